@@ -1,0 +1,26 @@
+// Figures are printed one per line so a script can read them:
+//   bench <name>: <value> <unit>[ ratio <r> to <reference>]
+#pragma once
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace zelbench {
+
+// scripts/bench <prefix> passes the prefix in ZEL_BENCH_FILTER.
+inline bool wanted(const char* name) {
+  const char* f = std::getenv("ZEL_BENCH_FILTER");
+  return !f || !*f || std::strncmp(name, f, std::strlen(f)) == 0;
+}
+
+inline void report(const char* name, double value, const char* unit) {
+  std::printf("bench %s: %.3f %s\n", name, value, unit);
+  std::fflush(stdout);
+}
+
+inline void report(const char* name, double value, const char* unit, double ratio, const char* ref) {
+  std::printf("bench %s: %.3f %s ratio %.3f to %s\n", name, value, unit, ratio, ref);
+  std::fflush(stdout);
+}
+
+}  // namespace zelbench

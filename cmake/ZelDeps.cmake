@@ -1,0 +1,30 @@
+# System libraries, all from Debian's packages (scripts/setup installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+
+# Imported target from a pkg-config module, only when present, so that the
+# tree configures while an area's packages are still being added.
+macro(zel_pkg target module)
+  pkg_check_modules(${target} IMPORTED_TARGET ${module})
+endmacro()
+
+zel_pkg(PC_EGL egl)
+zel_pkg(PC_GLES glesv1_cm)
+zel_pkg(PC_SDL2 sdl2)
+zel_pkg(PC_FREETYPE freetype2)
+zel_pkg(PC_MINIZIP minizip)
+zel_pkg(PC_PNG libpng)
+zel_pkg(PC_WEBP libwebp)
+zel_pkg(PC_OGG ogg)
+zel_pkg(PC_TREMOR vorbisidec)
+zel_pkg(PC_OPENAL openal)
+zel_pkg(PC_MPG123 libmpg123)
+zel_pkg(PC_PLIST libplist-2.0)
+zel_pkg(PC_OPENSSL libcrypto)
+find_package(JPEG)
+
+if(ZEL_TESTS OR ZEL_BENCH)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
