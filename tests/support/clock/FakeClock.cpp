@@ -1,0 +1,25 @@
+#include "support/clock/FakeClock.h"
+
+#include "ZEL_Platform/platform/zelTime.h"
+
+namespace zeltest {
+
+using namespace zelframe;
+
+FakeClock::FakeClock(uint64_t startMs) {
+  TestClock::setFake(startMs);
+  TestClock::setSleepAdvances(true);
+  TestClock::resetSlept();
+}
+FakeClock::~FakeClock() { TestClock::useReal(); }
+uint64_t FakeClock::now() const { return zelGetCurTime(); }
+void FakeClock::set(uint64_t ms) { TestClock::setFake(ms); }
+void FakeClock::advance(int64_t ms) { TestClock::advance(ms); }
+void FakeClock::sleepAdvances(bool on) { TestClock::setSleepAdvances(on); }
+int64_t FakeClock::takeSlept() {
+  int64_t s = TestClock::sleptTotal();
+  TestClock::resetSlept();
+  return s;
+}
+
+}  // namespace zeltest
