@@ -1,0 +1,88 @@
+#include "ZEL_Framework/framework/util/zelLog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "ZEL_Platform/platform/zelLogout.h"
+#include "ZEL_Platform/platform/zelTime.h"
+
+namespace zelframe {
+namespace {
+
+struct Entry {
+  std::string tag, text;
+};
+
+class LogLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tz = std::getenv("TZ");
+    hadTz_ = tz != nullptr;
+    if (tz) oldTz_ = tz;
+    setenv("TZ", "UTC", 1);
+    tzset();
+    setLogToStderr(false);
+    setLogHook([this](int, const char* tag, const char* text) { entries_.push_back({tag, text}); });
+  }
+  void TearDown() override {
+    setLogHook(nullptr);
+    setLogToStderr(true);
+    TestClock::useReal();
+    if (hadTz_) setenv("TZ", oldTz_.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+  static void at(int year, int mon, int day, int h, int m, int s) {
+    struct tm t {};
+    t.tm_year = year - 1900;
+    t.tm_mon = mon - 1;
+    t.tm_mday = day;
+    t.tm_hour = h;
+    t.tm_min = m;
+    t.tm_sec = s;
+    TestClock::setFake(uint64_t(timegm(&t)) * 1000u + 250u);
+  }
+  std::vector<Entry> entries_;
+  bool hadTz_ = false;
+  std::string oldTz_;
+};
+
+TEST_F(LogLine, HeadHasPaddedStampAndTag) {
+  at(2013, 3, 5, 9, 7, 3);
+  log("ZCLOG", "[LUA ERROR] %s %d", "boom", 42);
+  ASSERT_EQ(entries_.size(), 1u);
+  EXPECT_EQ(entries_[0].tag, "[ZEL_ 3- 5  9: 7: 3] ZCLOG");
+  EXPECT_EQ(entries_[0].text, "[LUA ERROR] boom 42");
+}
+
+TEST_F(LogLine, TwoDigitFieldsAreNotPadded) {
+  at(2020, 12, 31, 23, 59, 58);
+  log("T", "x");
+  ASSERT_EQ(entries_.size(), 1u);
+  EXPECT_EQ(entries_[0].tag, "[ZEL_12-31 23:59:58] T");
+}
+
+TEST_F(LogLine, LongMessageIsCut) {
+  at(2013, 1, 1, 0, 0, 0);
+  std::string big(5000, 'm');
+  big[4094] = 'L';
+  log("T", "%s", big.c_str());
+  ASSERT_EQ(entries_.size(), 1u);
+  EXPECT_EQ(entries_[0].text.size(), 4095u);
+  EXPECT_EQ(entries_[0].text.back(), 'L');
+}
+
+TEST_F(LogLine, SystemLogEntryIsPlainText) {
+  setLogToStderr(true);
+  ::testing::internal::CaptureStderr();
+  zelLogout(0, "[ZEL_ 1- 1  0: 0: 0] T", "100% %n %s");
+  std::string out = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(out, "[ZEL_ 1- 1  0: 0: 0] T : 100% %n %s\n");
+}
+
+}  // namespace
+}  // namespace zelframe
