@@ -1,0 +1,292 @@
+#include "ZEL_Platform/platform/zelTask.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "ZEL_Platform/platform/zelTime.h"
+
+namespace zelframe {
+
+// ---- zel_mutex
+
+zel_mutex::zel_mutex() : m_inited(false) {}
+
+zel_mutex::~zel_mutex() {
+  if (m_inited) pthread_mutex_destroy(&m_mutex);
+}
+
+bool zel_mutex::init() {
+  if (m_inited) return false;
+  pthread_mutexattr_t attr;
+  pthread_mutexattr_init(&attr);
+  pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+  int rc = pthread_mutex_init(&m_mutex, &attr);
+  pthread_mutexattr_destroy(&attr);
+  m_inited = rc == 0;
+  return m_inited;
+}
+
+bool zel_mutex::lock() { return m_inited && pthread_mutex_lock(&m_mutex) == 0; }
+bool zel_mutex::unlock() { return m_inited && pthread_mutex_unlock(&m_mutex) == 0; }
+
+// ---- zel_taskManager
+
+zel_taskManager::zel_taskManager() : m_count(0), m_lock(new zel_mutex) { m_lock->init(); }
+
+zel_taskManager::~zel_taskManager() {
+  destroy();
+  delete m_lock;
+}
+
+void zel_taskManager::add(zel_task* task) {
+  if (!task) return;
+  m_lock->lock();
+  m_tasks.push_back(task);
+  m_count = int(m_tasks.size());
+  m_lock->unlock();
+}
+
+bool zel_taskManager::execute() {
+  if (m_count == 0) return false;
+  m_lock->lock();
+  if (m_tasks.empty()) {
+    m_count = 0;
+    m_lock->unlock();
+    return true;
+  }
+  zel_task* task = m_tasks.front();
+  m_tasks.erase(m_tasks.begin());
+  m_count = int(m_tasks.size());
+  m_lock->unlock();
+  // Outside the lock, so the task may queue more work.
+  task->run();
+  delete task;
+  return true;
+}
+
+void zel_taskManager::destroy() {
+  m_lock->lock();
+  std::vector<zel_task*> pending;
+  pending.swap(m_tasks);
+  m_count = 0;
+  m_lock->unlock();
+  for (zel_task* t : pending) delete t;
+}
+
+// ---- CThreadSync
+
+CThreadSync::CThreadSync() {
+  pthread_mutexattr_t attr;
+  pthread_mutexattr_init(&attr);
+  pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+  pthread_mutex_init(&m_mutex, &attr);
+  pthread_mutexattr_destroy(&attr);
+  pthread_cond_init(&m_cond, nullptr);
+}
+
+CThreadSync::~CThreadSync() {
+  pthread_cond_destroy(&m_cond);
+  pthread_mutex_destroy(&m_mutex);
+}
+
+bool CThreadSync::lock() { return pthread_mutex_lock(&m_mutex) == 0; }
+bool CThreadSync::unlock() { return pthread_mutex_unlock(&m_mutex) == 0; }
+bool CThreadSync::signal() { return pthread_cond_signal(&m_cond) == 0; }
+bool CThreadSync::wait() { return pthread_cond_wait(&m_cond, &m_mutex) == 0; }
+
+bool CThreadSync::timedWait(int ms) {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  int64_t ns = int64_t(ts.tv_nsec) + int64_t(ms < 0 ? 0 : ms) * 1000000;
+  ts.tv_sec += time_t(ns / 1000000000);
+  ts.tv_nsec = long(ns % 1000000000);
+  return pthread_cond_timedwait(&m_cond, &m_mutex, &ts) == 0;
+}
+
+// ---- zel_thread
+
+namespace {
+
+// Bookkeeping of started threads; leaked on purpose so that detached
+// threads finishing during process exit never touch a destroyed list.
+struct ThreadList {
+  zel_mutex lock;
+  std::vector<zel_thread*> threads;
+  ThreadList() { lock.init(); }
+};
+
+ThreadList& threadList() {
+  static ThreadList* list = new ThreadList;
+  return *list;
+}
+
+}  // namespace
+
+zel_thread::zel_thread()
+    : m_active(false), m_waiting(false), m_thread(), m_tasks(new zel_taskManager), m_autoDelete(false) {
+  pthread_cond_init(&m_cond, nullptr);
+  m_lock.init();
+}
+
+zel_thread::~zel_thread() {
+  delete m_tasks;
+  pthread_cond_destroy(&m_cond);
+}
+
+void zel_thread::run() {
+  while (m_tasks->execute()) {
+  }
+}
+
+void zel_thread::addTask(zel_task* task) { m_tasks->add(task); }
+
+bool zel_thread::start() {
+  ThreadList& list = threadList();
+  list.lock.lock();
+  list.threads.push_back(this);
+  list.lock.unlock();
+  if (pthread_create(&m_thread, nullptr, &zel_thread::threadBody, this) != 0) {
+    list.lock.lock();
+    list.threads.erase(std::remove(list.threads.begin(), list.threads.end(), this), list.threads.end());
+    list.lock.unlock();
+    return false;
+  }
+  pthread_detach(m_thread);
+  return true;
+}
+
+void* zel_thread::threadBody(void* arg) {
+  zel_thread* self = static_cast<zel_thread*>(arg);
+  self->m_active = true;
+  self->run();
+  self->m_active = false;
+  ThreadList& list = threadList();
+  list.lock.lock();
+  list.threads.erase(std::remove(list.threads.begin(), list.threads.end(), self), list.threads.end());
+  list.lock.unlock();
+  if (self->m_autoDelete) delete self;
+  return nullptr;
+}
+
+void zel_thread::wait() {
+  if (m_waiting) return;
+  m_lock.lock();
+  m_waiting = true;
+  pthread_mutex_t parked = PTHREAD_MUTEX_INITIALIZER;
+  pthread_mutex_lock(&parked);
+  for (;;) pthread_cond_wait(&m_cond, &parked);
+}
+
+int zel_thread::liveThreadCount() {
+  ThreadList& list = threadList();
+  list.lock.lock();
+  int n = int(list.threads.size());
+  list.lock.unlock();
+  return n;
+}
+
+// ---- AsyncLoader
+
+namespace {
+
+class LoadedNotifyTask : public zel_task {
+ public:
+  LoadedNotifyTask(AsyncLoader* loader, void* data) : m_loader(loader), m_data(data) {}
+  void run() override { m_loader->asyncLoadedNotify(m_data); }
+
+ private:
+  AsyncLoader* m_loader;
+  void* m_data;
+};
+
+class LoadingTask : public zel_task {
+ public:
+  LoadingTask(AsyncLoader* loader, void* data) : m_loader(loader), m_data(data) {}
+  void run() override {
+    m_loader->asyncLoading(m_data);
+    zelAddTaskToMainThread(new LoadedNotifyTask(m_loader, m_data));
+  }
+
+ private:
+  AsyncLoader* m_loader;
+  void* m_data;
+};
+
+}  // namespace
+
+void AsyncLoader::asynStart(void* data) {
+  zel_thread* worker = new zel_thread;
+  worker->setAutoDelete(true);
+  worker->addTask(new LoadingTask(this, data));
+  if (!worker->start()) delete worker;
+}
+
+// ---- CPCUtils
+
+bool CPCUtils::createNormalThread(void* (*body)(void*), void* arg, pthread_t& out) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  int rc = pthread_create(&out, &attr, body, arg);
+  pthread_attr_destroy(&attr);
+  return rc == 0;
+}
+
+void CPCUtils::exitNormalThread(pthread_t&) { pthread_exit(nullptr); }
+
+void CPCUtils::msleep(int ms) { zelSleep(ms); }
+
+void CPCUtils::initNetwork() { signal(SIGPIPE, SIG_IGN); }
+
+void CPCUtils::cleanupNetwork() {}
+
+namespace {
+
+// Creates every missing folder of `dir` (owner-only, as the engine's folders are).
+bool makeFolders(const std::string& dir) {
+  for (size_t p = 1; p <= dir.size(); ++p) {
+    if (p < dir.size() && dir[p] != '/') continue;
+    std::string prefix = dir.substr(0, p);
+    struct stat st;
+    if (stat(prefix.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode)) return false;
+      continue;
+    }
+    if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+FILE* CPCUtils::getFile(char const* path, char const* mode) {
+  if (!path || !*path || !mode) return nullptr;
+  FILE* f = fopen(path, mode);
+  if (f) return f;
+  if (!strpbrk(mode, "+aw")) return nullptr;
+  std::string p(path);
+  size_t slash = p.rfind('/');
+  if (slash == std::string::npos || slash == 0) return nullptr;
+  if (!makeFolders(p.substr(0, slash))) return nullptr;
+  return fopen(path, mode);
+}
+
+bool CPCUtils::removeFile(char const* path) {
+  if (!path || !*path) return false;
+  return remove(path) == 0;
+}
+
+zel_taskManager& mainThreadTasks() {
+  static zel_taskManager* queue = new zel_taskManager;
+  return *queue;
+}
+
+}  // namespace zelframe
+
+void zelAddTaskToMainThread(zelframe::zel_task* task) { zelframe::mainThreadTasks().add(task); }
