@@ -1,0 +1,59 @@
+// Root of every engine object: a process-unique id, the script layer's
+// reference, an opt-in reference count and two ownership lists.
+#pragma once
+#include <vector>
+
+namespace zelframe {
+
+class ZelObject;
+
+// The object a copyWithZone call copies into.
+class ZCZone {
+public:
+    explicit ZCZone(ZelObject* copyInto = nullptr) : m_pCopyObject(copyInto) {}
+    ZelObject* m_pCopyObject;
+};
+
+class ZelObject {
+public:
+    ZelObject();
+    virtual ~ZelObject();
+
+    virtual void CopyFrom(ZelObject* src);
+    virtual bool isEqual(const ZelObject* other);
+    virtual ZelObject* copy();
+    virtual ZelObject* copyWithZone(ZCZone* zone);
+    // Counting only happens while the object is managed.
+    virtual int release();
+    virtual int retain();
+    virtual void update(float dt);
+    // Deleted outright when this object dies.
+    virtual void addToRecycleList(ZelObject* child);
+    // Adopted: managed, retained once, released when this object dies.
+    virtual void addToReleaseList(ZelObject* child);
+
+    unsigned int getObjectID() const { return m_uID; }
+    int getScriptRef() const { return m_nScriptRef; }
+    void setScriptRef(int ref) { m_nScriptRef = ref; }
+    int retainCount() const { return m_nReference; }
+    bool isManaged() const { return m_bManaged; }
+    void setManaged(bool managed) { m_bManaged = managed; }
+
+protected:
+    unsigned int m_uID;
+    int m_nScriptRef;
+    int m_nReference;
+    bool m_bManaged;
+    std::vector<ZelObject*>* m_pRecycleList;
+    std::vector<ZelObject*>* m_pReleaseList;
+
+private:
+    ZelObject(const ZelObject&) = delete;
+    ZelObject& operator=(const ZelObject&) = delete;
+};
+
+// Member function called by the scheduler with the elapsed time.
+typedef void (ZelObject::*SEL_SCHEDULE)(float);
+#define schedule_selector(_SELECTOR) (static_cast<zelframe::SEL_SCHEDULE>(&_SELECTOR))
+
+}  // namespace zelframe
