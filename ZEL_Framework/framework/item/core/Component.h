@@ -16,17 +16,6 @@ class Component;
 // component that raised the event and a second node.
 typedef bool (ZelObject::*SEL_ComponentAction)(ZelNode*, ZelNode*);
 
-// Script events handed to the script engine's component-event bridge.
-enum ComponentScriptEvent {
-  kComponentEventDestroyed = 0,
-  kComponentEventKeyPressed = 1,
-  kComponentEventKeyReleased = 2,
-  kComponentEventTouchDown = 3,
-  kComponentEventTouchMoved = 4,
-  kComponentEventTouchUp = 5,
-  kComponentEventShown = 6,
-  kComponentEventHidden = 7,
-};
 
 class Component : public ZelNode, public EventFace {
  public:
