@@ -1,0 +1,40 @@
+// Small helpers for network tests: a temp folder, bounded waits, files.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zeltest {
+
+// A fresh folder under $TMPDIR (or /tmp), removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(TempDir const&) = delete;
+    TempDir& operator=(TempDir const&) = delete;
+    std::string const& path() const { return m_path; }
+    std::string file(std::string const& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+// Polls `condition` until it holds or `timeoutMs` of real time passed.
+bool waitFor(std::function<bool()> const& condition, int timeoutMs = 5000);
+
+// Deterministic bytes, different for different seeds.
+std::vector<uint8_t> patternBytes(size_t size, uint32_t seed = 1);
+
+bool writeFileBytes(std::string const& path, std::vector<uint8_t> const& bytes);
+bool readFileBytes(std::string const& path, std::vector<uint8_t>& bytes);
+bool fileExists(std::string const& path);
+
+// Loopback address 127.0.0.1 in host byte order.
+constexpr uint32_t kLoopback = 0x7F000001u;
+
+// A loopback port that nothing listens on (bound once and released).
+uint16_t unusedLoopbackPort();
+
+}  // namespace zeltest
