@@ -35,8 +35,8 @@ FontState& font() {
 FT_Face faceAt(float px) {
   FontState& f = font();
   const std::string path = zelframe::Settings::get("zel.font_path", kDefaultFont);
-  if (f.face && path != f.path) {
-    FT_Done_Face(f.face);
+  if (path != f.path) {
+    if (f.face) FT_Done_Face(f.face);
     f.face = nullptr;
     f.failed = false;
   }
