@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelTextRender.h"
-#include "ZEL_Platform/platform/linux/gbkText.h"
 
 using zelframe::GLTexCoordBuffer;
 using zelframe::GLTextTexture;
@@ -348,7 +348,7 @@ void drawLine(int x1, int y1, int x2, int y2, unsigned colour, unsigned width) {
 void drawText(GLTextTexture& t, char const* gbkText, int x, int y, unsigned colour, unsigned fontSize,
               int, unsigned bold, float) {
   if (!gbkText || !*gbkText) return;
-  const std::string utf8 = zelframe::linuxhost::gbkToUtf8(gbkText);
+  const std::string utf8 = ZAduzev::G_CodeConverter::toUtf8(gbkText);
   const Rgb rgb = Rgb::fromIntColor(colour);
   const _zelColor col = {rgb.r, rgb.g, rgb.b, 1.0f};
   _zelRect rect = {0.0f, 0.0f, 888888.0f, 888888.0f};
@@ -380,7 +380,7 @@ void drawText(GLTextTexture& t, char const* gbkText, int x, int y, unsigned colo
 
 int getCharWidth(char const* gbkText, unsigned fontSize) {
   if (!gbkText) return 0;
-  const std::string utf8 = zelframe::linuxhost::gbkToUtf8(gbkText);
+  const std::string utf8 = ZAduzev::G_CodeConverter::toUtf8(gbkText);
   const _zelColor white = {1.0f, 1.0f, 1.0f, 1.0f};
   _zelRect rect = {0.0f, 0.0f, 888888.0f, 888888.0f};
   zelRenderText(utf8.c_str(), &rect, nullptr, float(fontSize), 0, white, 1, nullptr);

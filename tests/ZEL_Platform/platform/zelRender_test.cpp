@@ -2,12 +2,12 @@
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "support/gl/GLFixture.h"
 
 namespace {
@@ -201,16 +201,7 @@ TEST_F(RenderTest, OutlineAndLineStayOnTheirEdges) {
   EXPECT_TRUE(isBlack(atIn(px, 15, 20)));
 }
 
-std::string toGbk(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP936", "UTF-8");
-  std::vector<char> out(utf8.size() * 2 + 4);
-  char* in = const_cast<char*>(utf8.data());
-  size_t inLeft = utf8.size(), outLeft = out.size();
-  char* o = out.data();
-  iconv(cd, &in, &inLeft, &o, &outLeft);
-  iconv_close(cd);
-  return std::string(out.data(), size_t(o - out.data()));
-}
+std::string toGbk(const std::string& utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 
 // Ink per row of the drawable, top row first.
 std::vector<int> inkRows(const GLTest& t, const std::vector<uint8_t>& px, int w, int h) {
