@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace zelframe {
@@ -30,9 +31,16 @@ bool CNetUtility::parseDottedIPv4(char const* host, uint32_t& address) {
     return true;
 }
 
+namespace {
+std::atomic<CNetUtility::Resolver> s_resolver(nullptr);
+}
+
+void CNetUtility::setResolver(Resolver resolver) { s_resolver = resolver; }
+
 bool CNetUtility::resolveIPv4(char const* host, uint32_t& address) {
     if (!host || !*host) return false;
     if (parseDottedIPv4(host, address)) return true;
+    if (Resolver r = s_resolver.load()) return r(host, address);
     addrinfo hints;
     std::memset(&hints, 0, sizeof hints);
     hints.ai_family = AF_INET;

@@ -14,6 +14,11 @@ public:
     static bool resolveIPv4(char const* host, uint32_t& address);
     // True when `host` is a dotted IPv4 address; its value in host order.
     static bool parseDottedIPv4(char const* host, uint32_t& address);
+
+    // Replaces the system resolver for names (tests: no look-up leaves the
+    // machine). Null restores getaddrinfo.
+    typedef bool (*Resolver)(char const* host, uint32_t& address);
+    static void setResolver(Resolver resolver);
 };
 
 }  // namespace zelframe

@@ -89,3 +89,48 @@ uint16_t unusedLoopbackPort() {
 }
 
 }  // namespace zeltest
+
+#include <map>
+#include <mutex>
+
+#include "ZEL_Framework/framework/net/CNetUtility.h"
+
+namespace zeltest {
+
+namespace {
+std::mutex g_resolverLock;
+std::map<std::string, uint32_t> g_names;
+std::vector<std::string> g_asked;
+
+bool tableResolver(char const* host, uint32_t& address) {
+    std::lock_guard<std::mutex> g(g_resolverLock);
+    g_asked.push_back(host);
+    auto it = g_names.find(host);
+    if (it == g_names.end()) return false;
+    address = it->second;
+    return true;
+}
+}  // namespace
+
+ScopedResolver::ScopedResolver() {
+    {
+        std::lock_guard<std::mutex> g(g_resolverLock);
+        g_names.clear();
+        g_asked.clear();
+    }
+    zelframe::CNetUtility::setResolver(&tableResolver);
+}
+
+ScopedResolver::~ScopedResolver() { zelframe::CNetUtility::setResolver(nullptr); }
+
+void ScopedResolver::add(std::string const& name, uint32_t address) {
+    std::lock_guard<std::mutex> g(g_resolverLock);
+    g_names[name] = address;
+}
+
+std::vector<std::string> ScopedResolver::asked() const {
+    std::lock_guard<std::mutex> g(g_resolverLock);
+    return g_asked;
+}
+
+}  // namespace zeltest

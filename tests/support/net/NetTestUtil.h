@@ -38,3 +38,20 @@ constexpr uint32_t kLoopback = 0x7F000001u;
 uint16_t unusedLoopbackPort();
 
 }  // namespace zeltest
+
+namespace zeltest {
+
+// While alive, host names resolve from this table only (no look-up leaves
+// the machine); names not in it fail.
+class ScopedResolver {
+public:
+    ScopedResolver();
+    ~ScopedResolver();
+    ScopedResolver(ScopedResolver const&) = delete;
+    ScopedResolver& operator=(ScopedResolver const&) = delete;
+    void add(std::string const& name, uint32_t address);
+    // Names asked for so far, in order.
+    std::vector<std::string> asked() const;
+};
+
+}  // namespace zeltest

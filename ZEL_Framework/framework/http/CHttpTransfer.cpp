@@ -1,0 +1,220 @@
+#include "ZEL_Framework/framework/http/CHttpTransfer.h"
+
+#include <cstring>
+
+#include "ZEL_Framework/framework/net/CNameLookup.h"
+#include "ZEL_Framework/framework/net/CNetTransfer.h"
+#include "ZEL_Framework/framework/net/CNetUtility.h"
+
+namespace zelframe {
+
+namespace {
+const int kMaxSizeLine = 63;  // longest chunk-size line, extensions included
+
+int hexValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return 10 + c - 'a';
+    if (c >= 'A' && c <= 'F') return 10 + c - 'A';
+    return -1;
+}
+
+// Finds "\r\n" in [from, end); -1 when absent.
+int findLineEnd(unsigned char const* s, int from, int end) {
+    for (int i = from; i + 1 < end; ++i)
+        if (s[i] == '\r' && s[i + 1] == '\n') return i;
+    return -1;
+}
+}  // namespace
+
+unsigned int htoi(unsigned char const* text) {
+    if (!text) return 0;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text += 2;
+    unsigned int v = 0;
+    for (int d; (d = hexValue(*text)) >= 0; ++text) v = v * 16 + static_cast<unsigned>(d);
+    return v;
+}
+
+int _find_key(unsigned char const* data, int length, char const* key, int keyLength,
+              int* position) {
+    if (!data || !key || !position || keyLength <= 0) return 0;
+    int start = *position;
+    if (start < 0 || start > length - keyLength) return 0;
+    for (int i = start; i <= length - keyLength; ++i) {
+        if (std::memcmp(data + i, key, static_cast<size_t>(keyLength)) == 0) {
+            *position = i;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int de_chunked(unsigned char const* source, int length, unsigned char* target, int* targetLength) {
+    if (!source || !target || !targetLength || length < 0) return -1;
+    int p = 0;
+    int t = 0;
+    for (;;) {
+        int lineLimit = p + kMaxSizeLine + 2;
+        int end = findLineEnd(source, p, length < lineLimit ? length : lineLimit);
+        if (end < 0) return length >= lineLimit ? -1 : 0;
+        // Size: hexadecimal digits, then nothing, blanks or a ";" extension.
+        int i = p;
+        unsigned long long n = 0;
+        int digits = 0;
+        for (int d; i < end && (d = hexValue(source[i])) >= 0; ++i, ++digits) {
+            n = n * 16 + static_cast<unsigned>(d);
+            if (n > 0x7FFFFFFFull) return -1;
+        }
+        if (digits == 0) return -1;
+        while (i < end && (source[i] == ' ' || source[i] == '\t')) ++i;
+        if (i < end && source[i] != ';') return -1;
+        int data = end + 2;
+        if (n == 0) {
+            // Trailer fields up to the blank line.
+            int q = data;
+            for (;;) {
+                int e = findLineEnd(source, q, length);
+                if (e < 0) return 0;
+                if (e == q) {
+                    *targetLength = t;
+                    return 1;
+                }
+                q = e + 2;
+            }
+        }
+        long long after = static_cast<long long>(data) + static_cast<long long>(n);
+        if (after + 2 > length) return 0;
+        if (source[after] != '\r' || source[after + 1] != '\n') return -1;
+        std::memcpy(target + t, source + data, static_cast<size_t>(n));
+        t += static_cast<int>(n);
+        p = static_cast<int>(after) + 2;
+    }
+}
+
+CHttpTransfer::CHttpTransfer()
+    : m_tcp(new CNetTransfer(eProtocolTCP)),
+      m_sink(*this),
+      m_response(m_sink),
+      m_callback(nullptr),
+      m_lookup(nullptr),
+      m_connectStarted(0),
+      m_error(0),
+      m_chunkState(0) {}
+
+CHttpTransfer::CHttpTransfer(char const* url) : CHttpTransfer() { setURL(url); }
+
+CHttpTransfer::~CHttpTransfer() {
+    if (m_lookup) m_lookup->release();
+    delete m_tcp;
+}
+
+void CHttpTransfer::applyURL() {
+    m_request.setRequestURI(m_url.path);
+    m_request.setField("Host", m_url.hostField());
+}
+
+int CHttpTransfer::setURL(char const* url) {
+    if (!m_url.parse(url)) return 0;
+    applyURL();
+    return 1;
+}
+
+void CHttpTransfer::connect() {
+    uint32_t address = 0;
+    if (CNetUtility::parseDottedIPv4(m_url.host.c_str(), address)) {
+        m_tcp->connect(address, static_cast<unsigned short>(m_url.port));
+        return;
+    }
+    if (!m_lookup) {
+        m_lookup = CNameLookup::start(m_url.host, &m_error, eHostNotResolved);
+        return;
+    }
+    if (m_tcp->isNotConnect() && m_lookup->address() != 0) m_connectStarted = 0;
+}
+
+int CHttpTransfer::send(char const* data, int length) {
+    if (!m_pending.empty()) return 0;
+    if (!data || length <= 0) return 0;
+    m_pending.assign(data, data + length);
+    if (m_tcp->isNotConnect()) connect();
+    return 1;
+}
+
+int CHttpTransfer::sendData(char const* data, int length) {
+    if (!m_tcp->isConnected()) return 0;
+    if (length < 0 || (!data && length > 0)) return 0;
+    m_request.setContentLength(static_cast<unsigned int>(length));
+    std::string whole;
+    m_request.compose(whole);
+    if (length > 0) whole.append(data, static_cast<size_t>(length));
+    m_tcp->send(whole.data(), static_cast<int>(whole.size()));
+    return 1;
+}
+
+void CHttpTransfer::handle() {
+    if (m_lookup && m_lookup->address() != 0 && !m_connectStarted) {
+        m_connectStarted = 1;
+        m_tcp->connect(m_lookup->address(), static_cast<unsigned short>(m_url.port));
+    }
+    if (m_tcp->isConnected() && !m_pending.empty()) {
+        sendData(reinterpret_cast<char const*>(m_pending.data()), static_cast<int>(m_pending.size()));
+        m_pending.clear();
+    }
+    if (m_tcp->available() > 0) {
+        char piece[1024];
+        int n;
+        while ((n = m_tcp->recv(piece, sizeof piece)) > 0) m_response.input(piece, n);
+    }
+    int code = 0;
+    m_tcp->error(code);  // network errors show only as a reply that never completes
+}
+
+void CHttpTransfer::OnRecvContentData(char const* data, int length) {
+    if (length <= 0 || !data) return;
+    char const* te = m_response.getField("Transfer-Encoding");
+    if (!te || std::strcmp(te, "chunked") != 0) {
+        m_content.insert(m_content.end(), data, data + length);
+        return;
+    }
+    // Bytes after the last chunk belong to no body; a broken body stays raw.
+    if (m_chunkState == 1) return;
+    m_content.insert(m_content.end(), data, data + length);
+    if (m_chunkState < 0) return;
+    std::vector<uint8_t> decoded(m_content.size());
+    int decodedLength = 0;
+    int r = de_chunked(m_content.data(), static_cast<int>(m_content.size()), decoded.data(),
+                       &decodedLength);
+    if (r == 1) {
+        decoded.resize(static_cast<size_t>(decodedLength));
+        m_content.swap(decoded);
+        m_chunkState = 1;
+    } else if (r < 0) {
+        m_chunkState = -1;
+    }
+}
+
+int CHttpTransfer::recvContentData(char* buffer, int length) {
+    if (!buffer || length <= 0) return 0;
+    int n = length < static_cast<int>(m_content.size()) ? length : static_cast<int>(m_content.size());
+    if (n > 0) std::memcpy(buffer, m_content.data(), static_cast<size_t>(n));
+    return n;
+}
+
+bool CHttpTransfer::error(EError& code) const {
+    int e = m_error.load();
+    code = static_cast<EError>(e);
+    return e != 0;
+}
+
+bool CHttpTransfer::isNotConnect() { return m_tcp->isNotConnect(); }
+
+bool CHttpTransfer::isConnected() { return m_tcp->isConnected(); }
+
+void CHttpTransfer::clearOnce() {
+    m_content.clear();
+    m_chunkState = 0;
+    m_request.clear();
+    m_response.clear();
+    applyURL();
+}
+
+}  // namespace zelframe

@@ -1,0 +1,19 @@
+// The engine's reading of a plain "http://" URL into host, port and path.
+#pragma once
+#include <string>
+
+namespace zelframe {
+
+struct CHttpURL {
+    std::string url;   // as given, every space removed
+    std::string host;  // dotted address or name
+    int port = 80;
+    std::string path;  // from the first "/" after the host, query included
+
+    // False (and nothing changed) when no path follows the host.
+    bool parse(char const* text);
+    // The "Host" field: the host, plus ":port" unless the port is 80.
+    std::string hostField() const;
+};
+
+}  // namespace zelframe
