@@ -1,0 +1,154 @@
+// Base of every time-based effect run on a component, and the two thin
+// wrappers on it (speed and follow). Actions are managed from construction
+// with a count of 0: whoever keeps one retains it.
+#pragma once
+#include <vector>
+
+#include "ZEL_Framework/framework/item/object/ZelObject.h"
+#include "ZEL_Framework/framework/util/Geometry.h"
+
+namespace zelframe {
+
+class Component;
+class CProject;
+class zel_ifstream;
+class ZCActionInterval;
+
+enum { kZCActionTagInvalid = -1 };
+
+// Deletes a managed object that nobody holds yet (count 0): the fate of a
+// freshly made action that could not be used.
+void zcDiscardUnowned(ZelObject* object);
+
+class ZCAction : public ZelObject {
+public:
+    ZCAction();
+    ~ZCAction() override;
+
+    ZelObject* copyWithZone(ZCZone* zone) override;
+    void update(float t) override;
+
+    virtual bool isDone();
+    virtual void startWithTarget(Component* target);
+    virtual void stop();
+    virtual void step(float dt);
+    // Reads the node's record from an editor package: the base reads the
+    // child list of an action tree.
+    virtual void InputStream(zel_ifstream& stream, int version, CProject* project);
+    // A runnable action built from this tree node (null for a composite
+    // node without children).
+    virtual ZCAction* newZCActionFromChilds();
+    // A copy of this tree node and its subtree, numbers kept.
+    virtual ZCAction* getCopyChilds();
+
+    int getTag() const { return m_nTag; }
+    void setTag(int tag) { m_nTag = tag; }
+    Component* getTarget() { return m_pTarget; }
+    void setTarget(Component* target) { m_pTarget = target; }
+    Component* getOriginalTarget() { return m_pOriginalTarget; }
+    void setOriginalTarget(Component* target) { m_pOriginalTarget = target; }
+    std::vector<ZCAction*>* getChilds() { return m_pChilds; }
+    int getTreeNodeID() const { return m_nTreeNodeID; }
+    void setTreeNodeID(int id) { m_nTreeNodeID = id; }
+
+    // The child is owned by this node from now on (deleted with it).
+    void addChild(ZCAction* child);
+
+    // Depth-first search of a tree for the node numbered `id`.
+    static ZCAction* getSelectZCActionTree(ZCAction* node, int id);
+    static float intDecreaseToFloat(int v) { return v / 1000.0f; }
+    static float inputStreamSwitchAngle(float a) { return -a; }
+
+    // Running number of tree nodes while a tree is read.
+    static int treeNodeIndex;
+
+    // Maker of the default action for a package type code, null for an
+    // unknown code. Filled by the type-code table; without it, trees read
+    // no children.
+    typedef ZCAction* (*DefaultActionMaker)(signed char code);
+    static void setDefaultActionMaker(DefaultActionMaker maker);
+    static DefaultActionMaker getDefaultActionMaker();
+
+protected:
+    // Copies the child list of `src` (built with getCopyChilds) into this node.
+    void copyChildsFrom(ZCAction* src);
+
+    Component* m_pOriginalTarget;
+    Component* m_pTarget;
+    int m_nTag;
+    std::vector<ZCAction*>* m_pChilds;
+    int m_nTreeNodeID;
+};
+
+class ZCFiniteTimeAction : public ZCAction {
+public:
+    ZCFiniteTimeAction() : m_fDuration(0) {}
+
+    float getDuration() const { return m_fDuration; }
+    void setDuration(float duration) { m_fDuration = duration; }
+
+    ZelObject* copyWithZone(ZCZone* zone) override;
+    // An action that plays this one backwards; null here.
+    virtual ZCFiniteTimeAction* reverse();
+
+    // Bare finite action: duration 0, done at once (used as a neutral operand).
+    static ZCFiniteTimeAction* create();
+
+protected:
+    float m_fDuration;
+};
+
+class ZCSpeed : public ZCAction {
+public:
+    ZCSpeed() : m_fSpeed(1), m_pInnerAction(nullptr) {}
+    ~ZCSpeed() override;
+
+    static ZCSpeed* create(ZCActionInterval* action, float speed);
+    bool initWithAction(ZCActionInterval* action, float speed);
+
+    float getSpeed() const { return m_fSpeed; }
+    void setSpeed(float speed) { m_fSpeed = speed; }
+    ZCActionInterval* getInnerAction() { return m_pInnerAction; }
+    void setInnerAction(ZCActionInterval* action);
+
+    ZelObject* copyWithZone(ZCZone* zone) override;
+    bool isDone() override;
+    void startWithTarget(Component* target) override;
+    void stop() override;
+    void step(float dt) override;
+    ZCAction* newZCActionFromChilds() override;
+    ZCAction* getCopyChilds() override;
+    virtual ZCAction* reverse();
+
+protected:
+    float m_fSpeed;
+    ZCActionInterval* m_pInnerAction;
+};
+
+class ZCFollow : public ZCAction {
+public:
+    ZCFollow();
+    ~ZCFollow() override;
+
+    static ZCFollow* create(Component* followedNode, orect boundary = orect());
+    bool initWithTarget(Component* followedNode, orect boundary);
+
+    ZelObject* copyWithZone(ZCZone* zone) override;
+    void stop() override;
+    void step(float dt) override;
+
+    bool isBoundarySet() const { return m_bBoundarySet; }
+
+protected:
+    Component* m_pFollowedNode;
+    bool m_bBoundarySet;
+    bool m_bBoundaryFullyCovered;
+    opoint m_obHalfScreenSize;
+    opoint m_obFullScreenSize;
+    float m_fLeftBoundary;
+    float m_fRightBoundary;
+    float m_fTopBoundary;
+    float m_fBottomBoundary;
+};
+
+}  // namespace zelframe

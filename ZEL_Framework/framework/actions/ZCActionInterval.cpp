@@ -1,0 +1,711 @@
+#include "ZEL_Framework/framework/actions/ZCActionInterval.h"
+
+#include <cmath>
+#include <vector>
+
+#include "ZEL_Framework/framework/actions/ZCActionInstant.h"
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "ZEL_Framework/framework/item/object/ZCArray.h"
+#include "ZEL_Framework/framework/item/object/ZCAssert.h"
+#include "ZEL_Framework/framework/util/zel_ifstream.h"
+
+namespace zelframe {
+
+namespace {
+
+float durationRule(float d) { return d == 0.0f ? kZCMinimumDuration : d; }
+
+// The zone protocol: the object a subclass is building, or a new one.
+template <class T>
+T* copyTarget(ZCZone*& zone, ZCZone*& newZone) {
+    if (zone && zone->m_pCopyObject) return static_cast<T*>(zone->m_pCopyObject);
+    T* copy = new T();
+    zone = newZone = new ZCZone(copy);
+    return copy;
+}
+
+template <class T>
+T* copyOf(T* action) {
+    return action ? static_cast<T*>(action->copy()) : nullptr;
+}
+
+// Builds a child of a tree node; anything that is not the kind the
+// composite takes is dropped.
+template <class T>
+T* buildChild(ZCAction* child) {
+    ZCAction* built = child ? child->newZCActionFromChilds() : nullptr;
+    T* result = dynamic_cast<T*>(built);
+    if (!result) zcDiscardUnowned(built);
+    return result;
+}
+
+std::vector<ZCFiniteTimeAction*> buildFiniteChilds(std::vector<ZCAction*>* childs) {
+    std::vector<ZCFiniteTimeAction*> built;
+    if (!childs) return built;
+    for (ZCAction* child : *childs) {
+        if (ZCFiniteTimeAction* action = buildChild<ZCFiniteTimeAction>(child)) built.push_back(action);
+    }
+    return built;
+}
+
+void retainSet(ZCFiniteTimeAction*& slot, ZCFiniteTimeAction* action) {
+    if (action == slot) return;
+    if (action) action->retain();
+    if (slot) slot->release();
+    slot = action;
+}
+
+void releaseSlot(ZCFiniteTimeAction*& slot) {
+    if (slot) slot->release();
+    slot = nullptr;
+}
+
+}  // namespace
+
+// ---- ZCActionInterval
+
+ZCActionInterval* ZCActionInterval::create(float duration) {
+    ZCActionInterval* action = new ZCActionInterval();
+    action->initWithDuration(duration);
+    return action;
+}
+
+bool ZCActionInterval::initWithDuration(float duration) {
+    m_fDuration = durationRule(duration);
+    m_elapsed = 0;
+    m_bFirstTick = true;
+    return true;
+}
+
+ZelObject* ZCActionInterval::copyWithZone(ZCZone* zone) {
+    ZCZone* newZone = nullptr;
+    ZCActionInterval* copy = copyTarget<ZCActionInterval>(zone, newZone);
+    ZCFiniteTimeAction::copyWithZone(zone);
+    copy->initWithDuration(m_fDuration);
+    delete newZone;
+    return copy;
+}
+
+bool ZCActionInterval::isDone() { return m_elapsed >= m_fDuration; }
+
+void ZCActionInterval::startWithTarget(Component* target) {
+    ZCFiniteTimeAction::startWithTarget(target);
+    m_elapsed = 0;
+    m_bFirstTick = true;
+}
+
+void ZCActionInterval::step(float dt) {
+    if (m_bFirstTick) {
+        m_bFirstTick = false;
+        m_elapsed = 0;
+    } else {
+        m_elapsed += dt;
+    }
+    float t = m_elapsed / (m_fDuration > kZCMinimumDuration ? m_fDuration : kZCMinimumDuration);
+    update(t < 0 ? 0 : (t > 1 ? 1 : t));
+}
+
+ZCFiniteTimeAction* ZCActionInterval::reverse() { return nullptr; }
+
+// ---- ExtraAction
+
+ExtraAction* ExtraAction::create() { return new ExtraAction(); }
+
+ZelObject* ExtraAction::copyWithZone(ZCZone*) { return new ExtraAction(); }
+
+ZCFiniteTimeAction* ExtraAction::reverse() { return new ExtraAction(); }
+
+// ---- ZCSequence
+
+ZCSequence::ZCSequence() : m_split(0), m_last(-1) { m_pActions[0] = m_pActions[1] = nullptr; }
+
+ZCSequence::~ZCSequence() {
+    releaseSlot(m_pActions[0]);
+    releaseSlot(m_pActions[1]);
+}
+
+ZCSequence* ZCSequence::createWithTwoActions(ZCFiniteTimeAction* one, ZCFiniteTimeAction* two) {
+    ZCSequence* sequence = new ZCSequence();
+    if (!sequence->initWithTwoActions(one, two)) {
+        delete sequence;
+        return nullptr;
+    }
+    return sequence;
+}
+
+bool ZCSequence::initWithTwoActions(ZCFiniteTimeAction* one, ZCFiniteTimeAction* two) {
+    if (!ZC_ASSERT("ZCActionInterval", one != nullptr, "pActionOne != NULL")) return false;
+    if (!ZC_ASSERT("ZCActionInterval", two != nullptr, "pActionTwo != NULL")) return false;
+    initWithDuration(one->getDuration() + two->getDuration());
+    retainSet(m_pActions[0], one);
+    retainSet(m_pActions[1], two);
+    return true;
+}
+
+ZCSequence* ZCSequence::create(ZCFiniteTimeAction* first, ...) {
+    va_list args;
+    va_start(args, first);
+    ZCSequence* result = createWithVariableList(first, args);
+    va_end(args);
+    return result;
+}
+
+ZCSequence* ZCSequence::createWithVariableList(ZCFiniteTimeAction* first, va_list args) {
+    if (!first) return nullptr;
+    ZCFiniteTimeAction* now = va_arg(args, ZCFiniteTimeAction*);
+    if (!now) return createWithTwoActions(first, ExtraAction::create());
+    ZCSequence* prev = createWithTwoActions(first, now);
+    while ((now = va_arg(args, ZCFiniteTimeAction*)) != nullptr) prev = createWithTwoActions(prev, now);
+    return prev;
+}
+
+ZCSequence* ZCSequence::create(ZCArray* actions) {
+    if (!actions || actions->count() == 0) return nullptr;
+    std::vector<ZCFiniteTimeAction*> list;
+    for (unsigned int i = 0; i < actions->count(); ++i) {
+        if (auto* action = dynamic_cast<ZCFiniteTimeAction*>(actions->objectAtIndex(i))) list.push_back(action);
+    }
+    if (list.empty()) return nullptr;
+    if (list.size() == 1) return createWithTwoActions(list[0], ExtraAction::create());
+    ZCSequence* prev = createWithTwoActions(list[0], list[1]);
+    for (size_t i = 2; i < list.size(); ++i) prev = createWithTwoActions(prev, list[i]);
+    return prev;
+}
+
+ZelObject* ZCSequence::copyWithZone(ZCZone* zone) {
+    ZCZone* newZone = nullptr;
+    ZCSequence* copy = copyTarget<ZCSequence>(zone, newZone);
+    ZCActionInterval::copyWithZone(zone);
+    ZCFiniteTimeAction* one = copyOf(m_pActions[0]);
+    ZCFiniteTimeAction* two = copyOf(m_pActions[1]);
+    if (one && two) {
+        copy->initWithTwoActions(one, two);
+    } else {
+        zcDiscardUnowned(one);
+        zcDiscardUnowned(two);
+    }
+    delete newZone;
+    return copy;
+}
+
+void ZCSequence::startWithTarget(Component* target) {
+    ZCActionInterval::startWithTarget(target);
+    m_split = m_pActions[0] ? m_pActions[0]->getDuration() / m_fDuration : 0;
+    m_last = -1;
+}
+
+void ZCSequence::stop() {
+    if (m_last != -1 && m_pActions[m_last]) m_pActions[m_last]->stop();
+    ZCActionInterval::stop();
+}
+
+void ZCSequence::update(float t) {
+    if (!m_pActions[0] || !m_pActions[1]) return;
+    int found;
+    float newT;
+    if (t < m_split) {
+        found = 0;
+        newT = m_split != 0 ? t / m_split : 1;
+    } else {
+        found = 1;
+        newT = m_split == 1 ? 1 : (t - m_split) / (1 - m_split);
+        if (m_last == -1) {
+            // The first action was jumped over: run it whole.
+            m_pActions[0]->startWithTarget(m_pTarget);
+            m_pActions[0]->update(1.0f);
+            m_pActions[0]->stop();
+        } else if (m_last == 0) {
+            m_pActions[0]->update(1.0f);
+            m_pActions[0]->stop();
+        }
+    }
+    if (found == m_last && m_pActions[found]->isDone()) return;
+    if (found != m_last) m_pActions[found]->startWithTarget(m_pTarget);
+    m_pActions[found]->update(newT);
+    m_last = found;
+}
+
+ZCFiniteTimeAction* ZCSequence::reverse() {
+    if (!m_pActions[0] || !m_pActions[1]) return nullptr;
+    ZCFiniteTimeAction* two = m_pActions[1]->reverse();
+    ZCFiniteTimeAction* one = m_pActions[0]->reverse();
+    if (!one || !two) {
+        zcDiscardUnowned(one);
+        zcDiscardUnowned(two);
+        return nullptr;
+    }
+    return createWithTwoActions(two, one);
+}
+
+ZCAction* ZCSequence::newZCActionFromChilds() {
+    std::vector<ZCFiniteTimeAction*> built = buildFiniteChilds(m_pChilds);
+    if (built.empty()) return nullptr;
+    if (built.size() == 1) return createWithTwoActions(built[0], ExtraAction::create());
+    ZCSequence* prev = createWithTwoActions(built[0], built[1]);
+    for (size_t i = 2; i < built.size(); ++i) prev = createWithTwoActions(prev, built[i]);
+    return prev;
+}
+
+ZCAction* ZCSequence::getCopyChilds() {
+    ZCSequence* dup = createWithTwoActions(ZCFiniteTimeAction::create(), ZCFiniteTimeAction::create());
+    dup->copyChildsFrom(this);
+    dup->setTreeNodeID(m_nTreeNodeID);
+    return dup;
+}
+
+// ---- ZCSpawn
+
+ZCSpawn::ZCSpawn() : m_pOne(nullptr), m_pTwo(nullptr) {}
+
+ZCSpawn::~ZCSpawn() {
+    releaseSlot(m_pOne);
+    releaseSlot(m_pTwo);
+}
+
+ZCSpawn* ZCSpawn::createWithTwoActions(ZCFiniteTimeAction* one, ZCFiniteTimeAction* two) {
+    ZCSpawn* spawn = new ZCSpawn();
+    if (!spawn->initWithTwoActions(one, two)) {
+        delete spawn;
+        return nullptr;
+    }
+    return spawn;
+}
+
+bool ZCSpawn::initWithTwoActions(ZCFiniteTimeAction* one, ZCFiniteTimeAction* two) {
+    if (!ZC_ASSERT("ZCActionInterval", one != nullptr, "pAction1 != NULL")) return false;
+    if (!ZC_ASSERT("ZCActionInterval", two != nullptr, "pAction2 != NULL")) return false;
+    float d1 = one->getDuration();
+    float d2 = two->getDuration();
+    initWithDuration(d1 > d2 ? d1 : d2);
+    if (d2 < d1)
+        two = ZCSequence::createWithTwoActions(two, ZCDelayTime::create(d1 - d2));
+    else if (d2 > d1)
+        one = ZCSequence::createWithTwoActions(one, ZCDelayTime::create(d2 - d1));
+    retainSet(m_pOne, one);
+    retainSet(m_pTwo, two);
+    return true;
+}
+
+ZCSpawn* ZCSpawn::create(ZCFiniteTimeAction* first, ...) {
+    va_list args;
+    va_start(args, first);
+    ZCSpawn* result = createWithVariableList(first, args);
+    va_end(args);
+    return result;
+}
+
+ZCSpawn* ZCSpawn::createWithVariableList(ZCFiniteTimeAction* first, va_list args) {
+    if (!first) return nullptr;
+    ZCFiniteTimeAction* now = va_arg(args, ZCFiniteTimeAction*);
+    if (!now) return createWithTwoActions(first, ExtraAction::create());
+    ZCSpawn* prev = createWithTwoActions(first, now);
+    while ((now = va_arg(args, ZCFiniteTimeAction*)) != nullptr) prev = createWithTwoActions(prev, now);
+    return prev;
+}
+
+ZCSpawn* ZCSpawn::create(ZCArray* actions) {
+    if (!actions || actions->count() == 0) return nullptr;
+    std::vector<ZCFiniteTimeAction*> list;
+    for (unsigned int i = 0; i < actions->count(); ++i) {
+        if (auto* action = dynamic_cast<ZCFiniteTimeAction*>(actions->objectAtIndex(i))) list.push_back(action);
+    }
+    if (list.empty()) return nullptr;
+    if (list.size() == 1) return createWithTwoActions(list[0], ExtraAction::create());
+    ZCSpawn* prev = createWithTwoActions(list[0], list[1]);
+    for (size_t i = 2; i < list.size(); ++i) prev = createWithTwoActions(prev, list[i]);
+    return prev;
+}
+
+ZelObject* ZCSpawn::copyWithZone(ZCZone* zone) {
+    ZCZone* newZone = nullptr;
+    ZCSpawn* copy = copyTarget<ZCSpawn>(zone, newZone);
+    ZCActionInterval::copyWithZone(zone);
+    ZCFiniteTimeAction* one = copyOf(m_pOne);
+    ZCFiniteTimeAction* two = copyOf(m_pTwo);
+    if (one && two) {
+        copy->initWithTwoActions(one, two);
+    } else {
+        zcDiscardUnowned(one);
+        zcDiscardUnowned(two);
+    }
+    delete newZone;
+    return copy;
+}
+
+void ZCSpawn::startWithTarget(Component* target) {
+    ZCActionInterval::startWithTarget(target);
+    if (m_pOne) m_pOne->startWithTarget(target);
+    if (m_pTwo) m_pTwo->startWithTarget(target);
+}
+
+void ZCSpawn::stop() {
+    if (m_pOne) m_pOne->stop();
+    if (m_pTwo) m_pTwo->stop();
+    ZCActionInterval::stop();
+}
+
+void ZCSpawn::update(float t) {
+    if (m_pOne) m_pOne->update(t);
+    if (m_pTwo) m_pTwo->update(t);
+}
+
+ZCFiniteTimeAction* ZCSpawn::reverse() {
+    if (!m_pOne || !m_pTwo) return nullptr;
+    ZCFiniteTimeAction* one = m_pOne->reverse();
+    ZCFiniteTimeAction* two = m_pTwo->reverse();
+    if (!one || !two) {
+        zcDiscardUnowned(one);
+        zcDiscardUnowned(two);
+        return nullptr;
+    }
+    return createWithTwoActions(one, two);
+}
+
+ZCAction* ZCSpawn::newZCActionFromChilds() {
+    std::vector<ZCFiniteTimeAction*> built = buildFiniteChilds(m_pChilds);
+    if (built.empty()) return nullptr;
+    if (built.size() == 1) return createWithTwoActions(built[0], ExtraAction::create());
+    ZCSpawn* prev = createWithTwoActions(built[0], built[1]);
+    for (size_t i = 2; i < built.size(); ++i) prev = createWithTwoActions(prev, built[i]);
+    return prev;
+}
+
+ZCAction* ZCSpawn::getCopyChilds() {
+    ZCSpawn* dup = createWithTwoActions(ZCFiniteTimeAction::create(), ZCFiniteTimeAction::create());
+    dup->copyChildsFrom(this);
+    dup->setTreeNodeID(m_nTreeNodeID);
+    return dup;
+}
+
+// ---- ZCRepeat
+
+ZCRepeat::ZCRepeat() : m_uTimes(0), m_uTotal(0), m_fNextDt(0), m_bActionInstant(false), m_pInnerAction(nullptr) {}
+
+ZCRepeat::~ZCRepeat() { releaseSlot(m_pInnerAction); }
+
+ZCRepeat* ZCRepeat::create(ZCFiniteTimeAction* action, unsigned int times) {
+    ZCRepeat* repeat = new ZCRepeat();
+    if (!repeat->initWithAction(action, times)) {
+        delete repeat;
+        return nullptr;
+    }
+    return repeat;
+}
+
+bool ZCRepeat::initWithAction(ZCFiniteTimeAction* action, unsigned int times) {
+    if (!ZC_ASSERT("ZCActionInterval", action != nullptr, "pAction != NULL")) return false;
+    initWithDuration(action->getDuration() * times);
+    m_uTimes = times;
+    retainSet(m_pInnerAction, action);
+    m_bActionInstant = dynamic_cast<ZCActionInstant*>(action) != nullptr;
+    // An instant repeated n times runs n - 1 times; a count of 0 stays 0
+    // rather than wrapping round to billions of runs.
+    if (m_bActionInstant && m_uTimes > 0) m_uTimes -= 1;
+    m_uTotal = 0;
+    return true;
+}
+
+ZelObject* ZCRepeat::copyWithZone(ZCZone* zone) {
+    ZCZone* newZone = nullptr;
+    ZCRepeat* copy = copyTarget<ZCRepeat>(zone, newZone);
+    ZCActionInterval::copyWithZone(zone);
+    if (ZCFiniteTimeAction* inner = copyOf(m_pInnerAction)) {
+        copy->initWithAction(inner, m_uTimes);
+        // The instant reduction was applied to this repeat already.
+        copy->m_uTimes = m_uTimes;
+    }
+    delete newZone;
+    return copy;
+}
+
+void ZCRepeat::startWithTarget(Component* target) {
+    m_uTotal = 0;
+    m_fNextDt = m_pInnerAction ? m_pInnerAction->getDuration() / m_fDuration : 1;
+    ZCActionInterval::startWithTarget(target);
+    if (m_pInnerAction) m_pInnerAction->startWithTarget(target);
+}
+
+void ZCRepeat::stop() {
+    if (m_pInnerAction) m_pInnerAction->stop();
+    ZCActionInterval::stop();
+}
+
+void ZCRepeat::update(float t) {
+    if (!m_pInnerAction) return;
+    float share = m_pInnerAction->getDuration() / m_fDuration;
+    if (t < m_fNextDt) {
+        m_pInnerAction->update(std::fmod(t * m_uTimes, 1.0f));
+        return;
+    }
+    while (t > m_fNextDt && m_uTotal < m_uTimes) {
+        m_pInnerAction->update(1.0f);
+        m_uTotal++;
+        m_pInnerAction->stop();
+        m_pInnerAction->startWithTarget(m_pTarget);
+        m_fNextDt += share;
+    }
+    if (t >= 1.0f && m_uTotal < m_uTimes) m_uTotal++;
+    if (!m_bActionInstant) {
+        if (m_uTotal == m_uTimes) {
+            m_pInnerAction->update(1.0f);
+            m_pInnerAction->stop();
+        } else {
+            m_pInnerAction->update(t - (m_fNextDt - share));
+        }
+    }
+}
+
+bool ZCRepeat::isDone() { return m_uTotal == m_uTimes; }
+
+ZCFiniteTimeAction* ZCRepeat::reverse() {
+    if (!m_pInnerAction) return nullptr;
+    ZCFiniteTimeAction* inner = m_pInnerAction->reverse();
+    if (!inner) return nullptr;
+    return create(inner, m_uTimes);
+}
+
+void ZCRepeat::InputStream(zel_ifstream& stream, int version, CProject* project) {
+    ZCAction::InputStream(stream, version, project);
+    int times = static_cast<int>(m_uTimes);
+    stream >> times;
+    // A negative count in a package is malformed: it would wrap to billions.
+    m_uTimes = times < 0 ? 0u : static_cast<unsigned int>(times);
+}
+
+ZCAction* ZCRepeat::newZCActionFromChilds() {
+    if (!m_pChilds || m_pChilds->empty()) return nullptr;
+    ZCFiniteTimeAction* inner = buildChild<ZCFiniteTimeAction>(m_pChilds->front());
+    if (!inner) return nullptr;
+    return create(inner, m_uTimes);
+}
+
+ZCAction* ZCRepeat::getCopyChilds() {
+    ZCRepeat* dup = create(ZCFiniteTimeAction::create(), 1);
+    dup->copyChildsFrom(this);
+    dup->m_uTimes = m_uTimes;
+    dup->setTreeNodeID(m_nTreeNodeID);
+    return dup;
+}
+
+// ---- ZCRepeatForever
+
+ZCRepeatForever::ZCRepeatForever() : m_pInnerAction(nullptr) {}
+
+ZCRepeatForever::~ZCRepeatForever() {
+    if (m_pInnerAction) m_pInnerAction->release();
+}
+
+ZCRepeatForever* ZCRepeatForever::create(ZCActionInterval* action) {
+    ZCRepeatForever* forever = new ZCRepeatForever();
+    if (!forever->initWithAction(action)) {
+        delete forever;
+        return nullptr;
+    }
+    return forever;
+}
+
+bool ZCRepeatForever::initWithAction(ZCActionInterval* action) {
+    if (!ZC_ASSERT("ZCActionInterval", action != nullptr, "pAction != NULL")) return false;
+    if (action != m_pInnerAction) {
+        action->retain();
+        if (m_pInnerAction) m_pInnerAction->release();
+        m_pInnerAction = action;
+    }
+    return true;
+}
+
+ZelObject* ZCRepeatForever::copyWithZone(ZCZone* zone) {
+    ZCZone* newZone = nullptr;
+    ZCRepeatForever* copy = copyTarget<ZCRepeatForever>(zone, newZone);
+    ZCActionInterval::copyWithZone(zone);
+    if (ZCActionInterval* inner = copyOf(m_pInnerAction)) copy->initWithAction(inner);
+    delete newZone;
+    return copy;
+}
+
+void ZCRepeatForever::startWithTarget(Component* target) {
+    ZCActionInterval::startWithTarget(target);
+    if (m_pInnerAction) m_pInnerAction->startWithTarget(target);
+}
+
+void ZCRepeatForever::step(float dt) {
+    if (!m_pInnerAction) return;
+    m_pInnerAction->step(dt);
+    if (m_pInnerAction->isDone()) {
+        float diff = m_pInnerAction->getElapsed() - m_pInnerAction->getDuration();
+        m_pInnerAction->startWithTarget(m_pTarget);
+        // Its first tick, then the overshoot of the run that just ended.
+        m_pInnerAction->step(0.0f);
+        m_pInnerAction->step(diff);
+    }
+}
+
+bool ZCRepeatForever::isDone() { return false; }
+
+ZCFiniteTimeAction* ZCRepeatForever::reverse() {
+    if (!m_pInnerAction) return nullptr;
+    ZCFiniteTimeAction* inner = m_pInnerAction->reverse();
+    ZCActionInterval* interval = dynamic_cast<ZCActionInterval*>(inner);
+    if (!interval) {
+        zcDiscardUnowned(inner);
+        return nullptr;
+    }
+    return create(interval);
+}
+
+ZCAction* ZCRepeatForever::newZCActionFromChilds() {
+    if (!m_pChilds || m_pChilds->empty()) return nullptr;
+    ZCActionInterval* inner = buildChild<ZCActionInterval>(m_pChilds->front());
+    return inner ? create(inner) : nullptr;
+}
+
+ZCAction* ZCRepeatForever::getCopyChilds() {
+    ZCRepeatForever* dup = create(ZCActionInterval::create(0));
+    dup->copyChildsFrom(this);
+    dup->setTreeNodeID(m_nTreeNodeID);
+    return dup;
+}
+
+// ---- ZCDelayTime
+
+ZCDelayTime* ZCDelayTime::create(float duration) {
+    ZCDelayTime* delay = new ZCDelayTime();
+    delay->initWithDuration(duration);
+    return delay;
+}
+
+ZelObject* ZCDelayTime::copyWithZone(ZCZone* zone) {
+    ZCZone* newZone = nullptr;
+    ZCDelayTime* copy = copyTarget<ZCDelayTime>(zone, newZone);
+    ZCActionInterval::copyWithZone(zone);
+    delete newZone;
+    return copy;
+}
+
+void ZCDelayTime::update(float) {}
+
+ZCFiniteTimeAction* ZCDelayTime::reverse() { return create(m_fDuration); }
+
+void ZCDelayTime::InputStream(zel_ifstream& stream, int, CProject*) {
+    int ms = static_cast<int>(std::lround(m_fDuration * 1000.0f));
+    stream >> ms;
+    initWithDuration(intDecreaseToFloat(ms));
+}
+
+// ---- ZCReverseTime
+
+ZCReverseTime::ZCReverseTime() : m_pOther(nullptr) {}
+
+ZCReverseTime::~ZCReverseTime() { releaseSlot(m_pOther); }
+
+ZCReverseTime* ZCReverseTime::create(ZCFiniteTimeAction* action) {
+    ZCReverseTime* reverse = new ZCReverseTime();
+    if (!reverse->initWithAction(action)) {
+        delete reverse;
+        return nullptr;
+    }
+    return reverse;
+}
+
+bool ZCReverseTime::initWithAction(ZCFiniteTimeAction* action) {
+    if (!ZC_ASSERT("ZCActionInterval", action != nullptr, "pAction != NULL")) return false;
+    if (!ZC_ASSERT("ZCActionInterval", action != m_pOther, "pAction != m_pOther")) return false;
+    initWithDuration(action->getDuration());
+    retainSet(m_pOther, action);
+    return true;
+}
+
+ZelObject* ZCReverseTime::copyWithZone(ZCZone* zone) {
+    ZCZone* newZone = nullptr;
+    ZCReverseTime* copy = copyTarget<ZCReverseTime>(zone, newZone);
+    ZCActionInterval::copyWithZone(zone);
+    if (ZCFiniteTimeAction* inner = copyOf(m_pOther)) copy->initWithAction(inner);
+    delete newZone;
+    return copy;
+}
+
+void ZCReverseTime::startWithTarget(Component* target) {
+    ZCActionInterval::startWithTarget(target);
+    if (m_pOther) m_pOther->startWithTarget(target);
+}
+
+void ZCReverseTime::stop() {
+    if (m_pOther) m_pOther->stop();
+    ZCActionInterval::stop();
+}
+
+void ZCReverseTime::update(float t) {
+    if (m_pOther) m_pOther->update(1 - t);
+}
+
+ZCFiniteTimeAction* ZCReverseTime::reverse() { return copyOf(m_pOther); }
+
+ZCAction* ZCReverseTime::newZCActionFromChilds() {
+    if (!m_pChilds || m_pChilds->empty()) return nullptr;
+    ZCFiniteTimeAction* inner = buildChild<ZCFiniteTimeAction>(m_pChilds->front());
+    return inner ? create(inner) : nullptr;
+}
+
+ZCAction* ZCReverseTime::getCopyChilds() {
+    ZCReverseTime* dup = create(ZCFiniteTimeAction::create());
+    dup->copyChildsFrom(this);
+    dup->setTreeNodeID(m_nTreeNodeID);
+    return dup;
+}
+
+// ---- ZCTargetedAction
+
+ZCTargetedAction::ZCTargetedAction() : m_pForcedTarget(nullptr), m_pAction(nullptr) {}
+
+ZCTargetedAction::~ZCTargetedAction() {
+    if (m_pForcedTarget) static_cast<ZelObject*>(m_pForcedTarget)->release();
+    releaseSlot(m_pAction);
+}
+
+ZCTargetedAction* ZCTargetedAction::create(Component* target, ZCFiniteTimeAction* action) {
+    ZCTargetedAction* targeted = new ZCTargetedAction();
+    if (!targeted->initWithTarget(target, action)) {
+        delete targeted;
+        return nullptr;
+    }
+    return targeted;
+}
+
+bool ZCTargetedAction::initWithTarget(Component* target, ZCFiniteTimeAction* action) {
+    if (!ZC_ASSERT("ZCActionInterval", action != nullptr, "pAction != NULL")) return false;
+    initWithDuration(action->getDuration());
+    setForcedTarget(target);
+    retainSet(m_pAction, action);
+    return true;
+}
+
+void ZCTargetedAction::setForcedTarget(Component* target) {
+    if (target == m_pForcedTarget) return;
+    if (target) static_cast<ZelObject*>(target)->retain();
+    if (m_pForcedTarget) static_cast<ZelObject*>(m_pForcedTarget)->release();
+    m_pForcedTarget = target;
+}
+
+ZelObject* ZCTargetedAction::copyWithZone(ZCZone* zone) {
+    ZCZone* newZone = nullptr;
+    ZCTargetedAction* copy = copyTarget<ZCTargetedAction>(zone, newZone);
+    ZCActionInterval::copyWithZone(zone);
+    if (ZCFiniteTimeAction* inner = copyOf(m_pAction)) copy->initWithTarget(m_pForcedTarget, inner);
+    delete newZone;
+    return copy;
+}
+
+void ZCTargetedAction::startWithTarget(Component* target) {
+    ZCActionInterval::startWithTarget(target);
+    if (m_pAction) m_pAction->startWithTarget(m_pForcedTarget);
+}
+
+void ZCTargetedAction::stop() {
+    if (m_pAction) m_pAction->stop();
+}
+
+void ZCTargetedAction::update(float t) {
+    if (m_pAction) m_pAction->update(t);
+}
+
+}  // namespace zelframe
