@@ -1,0 +1,231 @@
+#include "ZEL_Framework/framework/util/FileUtil.h"
+
+#include <unzip.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ZEL_Framework/framework/util/CCrypt.h"
+#include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "ZEL_Platform/platform/zelFileSystem.h"
+
+namespace zelframe {
+
+namespace {
+
+const int kChunk = 131072;
+const int kCopy = 8192;
+
+// Absolute names and ".." components would land outside the target folder.
+bool unsafeEntryName(const char* name) {
+  if (name[0] == '/') return true;
+  const char* p = name;
+  while (*p) {
+    const char* end = p;
+    while (*end && *end != '/') ++end;
+    if (end - p == 2 && p[0] == '.' && p[1] == '.') return true;
+    if (!*end) break;
+    p = end + 1;
+  }
+  return false;
+}
+
+// minizip cannot open an archive that holds nothing but its end record; such
+// an archive is still a valid zip with no entries.
+bool isEmptyZip(const char* path) {
+  std::vector<char> b;
+  if (!FileUtil::getContentsOfFile(path, b) || b.size() < 22) return false;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(b.data());
+  auto le16 = [&](size_t at) { return unsigned(p[at]) | (unsigned(p[at + 1]) << 8); };
+  return p[0] == 'P' && p[1] == 'K' && p[2] == 5 && p[3] == 6 && le16(8) == 0 && le16(10) == 0 &&
+         22 + le16(20) == b.size();
+}
+
+int writeWhole(const char* path, const char* data, int length) {
+  if (!path) return 0;
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return 0;
+  size_t items = length > 0 && data ? std::fwrite(data, size_t(length), 1, f) : 0;
+  int closed = std::fclose(f);
+  return items == 1 && closed == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+bool FileUtil::getContentsOfFile(const char* path, std::vector<char>& out) {
+  if (!path) return false;
+  zel_ifstream in(path);
+  if (in.fail()) return false;
+  in.seek(0, 2);
+  long length = in.tell();
+  if (length <= 0) return false;
+  in.seek(0, 0);
+  std::vector<char> buf(static_cast<size_t>(length));
+  if (in.read(buf.data(), int(length)) != int(length)) return false;
+  out.swap(buf);
+  return true;
+}
+
+int FileUtil::getContentsOfFile(const char* path, std::vector<char>& out, const char* key, int keyLength) {
+  std::vector<char> cipher;
+  if (!getContentsOfFile(path, cipher)) return 0;
+  int length = int(cipher.size());
+  cipher.push_back('\0');
+  std::vector<unsigned char> plain(size_t(length) + 256);
+  int capacity = int(plain.size());
+  CCrypt crypt;
+  crypt.SetKey(reinterpret_cast<const unsigned char*>(key), keyLength);
+  if (crypt.Decrypt(reinterpret_cast<const unsigned char*>(cipher.data()), length, plain.data(), capacity) != 1)
+    return 0;
+  out.insert(out.begin(), plain.begin(), plain.begin() + capacity);
+  return 1;
+}
+
+int FileUtil::setContentsOfFile(const char* path, const char* data, int length) {
+  return writeWhole(path, data, length);
+}
+
+int FileUtil::setContentsOfFile(const char* path, const char* data, int length, const char* key,
+                                int keyLength) {
+  if (!path) return 0;
+  FILE* probe = std::fopen(path, "wb");
+  if (!probe) return 0;
+  std::fclose(probe);
+  if (length < 0) length = 0;
+  std::vector<unsigned char> cipher(size_t(length) + 256);
+  int outLength = 0;
+  CCrypt crypt;
+  crypt.SetKey(reinterpret_cast<const unsigned char*>(key), keyLength);
+  crypt.Encrypt(reinterpret_cast<const unsigned char*>(data), length, cipher.data(), outLength);
+  return writeWhole(path, reinterpret_cast<const char*>(cipher.data()), outLength);
+}
+
+int FileUtil::compress(const char* data, int length, std::vector<char>& out, int level) {
+  if (length < 0 || (length > 0 && !data)) return 0;
+  z_stream zs;
+  std::memset(&zs, 0, sizeof zs);
+  if (deflateInit(&zs, level) != Z_OK) return 0;
+  std::vector<char> chunk(kChunk);
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+  zs.avail_in = uInt(length);
+  while (zs.avail_in > 0) {
+    zs.next_out = reinterpret_cast<Bytef*>(chunk.data());
+    zs.avail_out = kChunk;
+    if (deflate(&zs, Z_NO_FLUSH) < 0) {
+      deflateEnd(&zs);
+      return 0;
+    }
+    out.insert(out.end(), chunk.data(), chunk.data() + (kChunk - zs.avail_out));
+  }
+  int r;
+  do {
+    zs.next_out = reinterpret_cast<Bytef*>(chunk.data());
+    zs.avail_out = kChunk;
+    r = deflate(&zs, Z_FINISH);
+    if (r < 0) {
+      deflateEnd(&zs);
+      return 0;
+    }
+    out.insert(out.end(), chunk.data(), chunk.data() + (kChunk - zs.avail_out));
+  } while (r != Z_STREAM_END);
+  deflateEnd(&zs);
+  return 1;
+}
+
+int FileUtil::unCompress(const char* data, int length, std::vector<char>& out) {
+  if (length < 0 || (length > 0 && !data)) return 0;
+  z_stream zs;
+  std::memset(&zs, 0, sizeof zs);
+  if (inflateInit(&zs) != Z_OK) return 0;
+  std::vector<char> chunk(kChunk);
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+  zs.avail_in = uInt(length);
+  int r;
+  do {
+    zs.next_out = reinterpret_cast<Bytef*>(chunk.data());
+    zs.avail_out = kChunk;
+    r = inflate(&zs, Z_NO_FLUSH);
+    out.insert(out.end(), chunk.data(), chunk.data() + (kChunk - zs.avail_out));
+    if (r == Z_NEED_DICT || r == Z_DATA_ERROR || r == Z_MEM_ERROR || r == Z_STREAM_ERROR) break;
+    if (r == Z_BUF_ERROR) break;  // no progress: the input ended early
+  } while (r != Z_STREAM_END && (zs.avail_in > 0 || zs.avail_out == 0));
+  inflateEnd(&zs);
+  // A stream cut short is an error, not a smaller result.
+  return r == Z_STREAM_END ? 1 : 0;
+}
+
+int FileUtil::unCompressFile(const char* zipPath, const char* targetFolder) {
+  if (!zipPath || !targetFolder) return 0;
+  unzFile zip = unzOpen(zipPath);
+  if (!zip) return isEmptyZip(zipPath) ? 1 : 0;
+  unz_global_info global;
+  if (unzGetGlobalInfo(zip, &global) != UNZ_OK) {
+    unzClose(zip);
+    return 0;
+  }
+  if (global.number_entry == 0) {
+    unzClose(zip);
+    return 1;
+  }
+  for (uLong i = 0; i < global.number_entry; ++i) {
+    char name[512];
+    unz_file_info info;
+    // An unreadable entry means the rest is not unpacked: that is a failure.
+    if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+      unzClose(zip);
+      return 0;
+    }
+    // A name that did not fit would be unpacked under a cut name: refuse it.
+    if (info.size_filename >= sizeof name || unsafeEntryName(name)) {
+      unzClose(zip);
+      return 0;
+    }
+    std::string target = std::string(targetFolder) + name;
+    size_t len = std::strlen(name);
+    if (len > 0 && name[len - 1] == '/') {
+      zelCreateDirectory(target.c_str());
+    } else {
+      if (unzOpenCurrentFile(zip) != UNZ_OK) {
+        unzClose(zip);
+        return 0;
+      }
+      FILE* f = std::fopen(target.c_str(), "wb");
+      if (!f) {
+        unzCloseCurrentFile(zip);
+        unzClose(zip);
+        return 0;
+      }
+      char buf[kCopy];
+      for (;;) {
+        int n = unzReadCurrentFile(zip, buf, kCopy);
+        if (n < 0 || (n > 0 && std::fwrite(buf, size_t(n), 1, f) != 1)) {
+          std::fclose(f);
+          unzCloseCurrentFile(zip);
+          unzClose(zip);
+          return 0;
+        }
+        if (n == 0) break;
+      }
+      if (std::fclose(f) != 0) {
+        unzCloseCurrentFile(zip);
+        unzClose(zip);
+        return 0;
+      }
+      // Closing checks the entry's CRC: a damaged entry fails the archive.
+      if (unzCloseCurrentFile(zip) != UNZ_OK) {
+        unzClose(zip);
+        return 0;
+      }
+    }
+    if (i + 1 < global.number_entry && unzGoToNextFile(zip) != UNZ_OK) {
+      unzClose(zip);
+      return 0;
+    }
+  }
+  unzClose(zip);
+  return 1;
+}
+
+}  // namespace zelframe

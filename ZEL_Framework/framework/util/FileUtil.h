@@ -1,0 +1,34 @@
+// Whole-file read and write (plain or enciphered with CCrypt under the
+// caller's key), zlib compression of buffers, and zip unpacking.
+#pragma once
+#include <vector>
+
+namespace zelframe {
+
+class FileUtil {
+ public:
+  // True when the file opened and is not empty; out holds its bytes.
+  // False leaves out untouched.
+  static bool getContentsOfFile(const char* path, std::vector<char>& out);
+  // Deciphers the whole file; the plain bytes go in front of out. 1 or 0.
+  static int getContentsOfFile(const char* path, std::vector<char>& out, const char* key, int keyLength);
+
+  // Creates or truncates the file and writes the block; 1 when written
+  // (0 also for length 0, which still leaves an empty file).
+  static int setContentsOfFile(const char* path, const char* data, int length);
+  static int setContentsOfFile(const char* path, const char* data, int length, const char* key,
+                               int keyLength);
+
+  // Appends one zlib stream (level -1 default, 0 to 9). 1 or 0.
+  static int compress(const char* data, int length, std::vector<char>& out, int level);
+  // Appends the inflated bytes of one zlib stream; 0 when the data is not a
+  // complete zlib stream (what was inflated before stays appended). Bytes
+  // after the end of the stream are ignored.
+  static int unCompress(const char* data, int length, std::vector<char>& out);
+
+  // Unpacks every entry below targetFolder (which ends in '/'). Entries
+  // with an absolute name or a ".." component make it fail. 1 or 0.
+  static int unCompressFile(const char* zipPath, const char* targetFolder);
+};
+
+}  // namespace zelframe

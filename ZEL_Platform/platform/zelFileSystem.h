@@ -1,0 +1,48 @@
+// Storage roots, files and folders.
+//
+// The three roots are settings (read once, on first use):
+//   "zel.res_root"    read-only resources shipped with the client
+//                     (default: the folder of the executable)
+//   "zel.flash_root"  flash resources and app data, also the cache root
+//                     (default: <data dir>/Caches)
+//   "zel.rom_root"    tickets, remembered logins, settings
+//                     (default: <data dir>/Documents)
+// where <data dir> is "zel.data_dir", default $HOME/.local/share/varnok.
+// Roots have no trailing '/'; callers append "/" and the rest.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct _ZEL_FILE_STATE {
+  uint64_t modifyTime;  // seconds since 1970-01-01 UTC
+  uint64_t otherTime;   // always 0 here
+  uint64_t size;        // bytes
+};
+
+const std::string& zelGetResRoot();
+const std::string& zelGetFlashResRoot();
+std::string zelGetAppDataRoot();
+std::string zelGetRomDataRoot();
+std::string zelGetApplicationSourceDir();
+
+// True when anything exists at the path (the two are the same test).
+bool zelCheckFileExist(const char* path);
+bool zelCheckFolderExist(const char* path);
+bool zelIsDirectory(const char* path);
+// Creates the folder and every missing folder above it (mode 0700).
+bool zelCreateDirectory(const char* path);
+// Entry names without "." and "..", in the system's order.
+std::vector<std::string> zelGetFilesInPath(const char* path);
+// Relative paths of all folders below, each folder before its contents.
+std::vector<std::string> zelGetPathsInPathRecursively(const char* path);
+// Removes a file; when that fails, the path as a folder tree.
+bool zelDeleteFile(const char* path);
+// Removes a folder with everything in it; false for anything but a folder.
+bool zelDeleteDirectory(const char* path);
+bool zelGetFileStat(const char* path, _ZEL_FILE_STATE* state);
+
+namespace zelframe {
+// Reads the root settings again (hosts after loading settings, tests).
+void reloadStorageRoots();
+}  // namespace zelframe
