@@ -1,0 +1,202 @@
+#include "ZEL_Platform/ZAduzev/image/G_Png.h"
+
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace ZAduzev {
+
+namespace {
+
+// One decode; plain data only, since libpng errors leave through longjmp.
+struct PngJob {
+  const unsigned char* data = nullptr;  // memory source
+  size_t length = 0;
+  size_t pos = 0;
+  FILE* file = nullptr;  // or stdio source
+  bool pad = true;
+  bool headerOnly = false;
+  unsigned char* pixels = nullptr;
+  png_bytep* rows = nullptr;
+  unsigned int width = 0, height = 0, texWidth = 0, texHeight = 0;
+  unsigned int bpp = 0, format = 0;
+  unsigned long long byteSize = 0;
+};
+
+void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngWarning(png_structp, png_const_charp) {}
+
+void pngReadMemory(png_structp png, png_bytep out, png_size_t n) {
+  PngJob* job = static_cast<PngJob*>(png_get_io_ptr(png));
+  if (n > job->length - job->pos) png_error(png, "read past the end of the buffer");
+  std::memcpy(out, job->data + job->pos, n);
+  job->pos += n;
+}
+
+bool runPng(PngJob* job) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::free(job->pixels);
+    job->pixels = nullptr;
+    std::free(job->rows);
+    job->rows = nullptr;
+    return false;
+  }
+  if (job->file)
+    png_init_io(png, job->file);
+  else
+    png_set_read_fn(png, job, pngReadMemory);
+  png_read_info(png, info);
+  png_uint_32 w = 0, h = 0;
+  int depth = 0, ctype = 0, interlace = 0;
+  png_get_IHDR(png, info, &w, &h, &depth, &ctype, &interlace, nullptr, nullptr);
+  const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  if (depth == 16) png_set_strip_16(png);
+  if (depth < 8) png_set_packing(png);
+  switch (ctype) {
+    case PNG_COLOR_TYPE_GRAY:
+      if (depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+      if (trns) {
+        png_set_tRNS_to_alpha(png);
+        job->bpp = 2;
+        job->format = ZEL_GL_LUMINANCE_ALPHA;
+      } else {
+        job->bpp = 1;
+        job->format = ZEL_GL_LUMINANCE;
+      }
+      break;
+    case PNG_COLOR_TYPE_PALETTE:
+      png_set_palette_to_rgb(png);
+      if (trns) png_set_tRNS_to_alpha(png);
+      job->bpp = trns ? 4 : 3;
+      job->format = trns ? ZEL_GL_RGBA : ZEL_GL_RGB;
+      break;
+    case PNG_COLOR_TYPE_RGB:
+      if (trns) png_set_tRNS_to_alpha(png);
+      job->bpp = trns ? 4 : 3;
+      job->format = trns ? ZEL_GL_RGBA : ZEL_GL_RGB;
+      break;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+      job->bpp = 4;
+      job->format = ZEL_GL_RGBA;
+      break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      job->bpp = 2;
+      job->format = ZEL_GL_LUMINANCE_ALPHA;
+      break;
+    default:
+      png_error(png, "unknown colour type");
+  }
+  job->width = w;
+  job->height = h;
+  job->texWidth = job->pad ? nextPowerOfTwo(w) : w;
+  job->texHeight = job->pad ? nextPowerOfTwo(h) : h;
+  if (job->headerOnly) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+  }
+  if (interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * job->bpp)
+    png_error(png, "unexpected row size");
+  const unsigned long long stride = static_cast<unsigned long long>(job->texWidth) * job->bpp;
+  job->byteSize = stride * job->texHeight;
+  if (job->byteSize == 0 || job->byteSize > 0xFFFFFFFFull) png_error(png, "image too large");
+  job->pixels = static_cast<unsigned char*>(std::calloc(1, job->byteSize));
+  job->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * h));
+  if (!job->pixels || !job->rows) png_error(png, "out of memory");
+  for (png_uint_32 y = 0; y < h; ++y) job->rows[y] = job->pixels + stride * y;
+  png_read_image(png, job->rows);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::free(job->rows);
+  job->rows = nullptr;
+  return true;
+}
+
+void storeResult(G_ABaseTexture* image, PngJob& job) {
+  image->bytesPerPixel = job.bpp;
+  image->pixelFormat = job.format;
+  image->pixelType = ZEL_GL_UNSIGNED_BYTE;
+  image->adoptLevel(0, job.pixels, static_cast<unsigned int>(job.byteSize), job.texWidth,
+                    job.texHeight, job.width, job.height);
+  job.pixels = nullptr;
+  image->levelCount = 1;
+}
+
+}  // namespace
+
+G_Png_Decoder* G_Png_Decoder::getInstance() {
+  static G_Png_Decoder instance;
+  return &instance;
+}
+
+bool G_Png_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data,
+                                            unsigned int length) {
+  if (!image) return false;
+  if (image->levelCount >= 0) return true;
+  if (!filterAccepted(image) || !data) return false;
+  PngJob job;
+  job.data = reinterpret_cast<const unsigned char*>(data);
+  job.length = length;
+  if (!runPng(&job)) return false;
+  storeResult(image, job);
+  return true;
+}
+
+bool G_Png_Decoder::decodeTextureWithExistingFile(FILE* file, G_ABaseTexture* image) {
+  if (!file || !filterAccepted(image)) return false;
+  PngJob job;
+  job.file = file;
+  job.pad = false;
+  bool ok = runPng(&job);
+  std::rewind(file);
+  if (!ok) return false;
+  storeResult(image, job);
+  return true;
+}
+
+bool G_Png_Decoder::decodeTextureInfo(G_ABaseTexture* image) {
+  if (!image) return false;
+  if (image->levelCount >= 0) return true;
+  FILE* f = zelOpenImageFile(image->filePath.c_str());
+  if (!f) return false;
+  PngJob job;
+  job.file = f;
+  job.pad = false;
+  job.headerOnly = true;
+  bool ok = runPng(&job);
+  std::fclose(f);
+  if (!ok) return false;
+  image->bytesPerPixel = job.bpp;
+  image->levels[0].width = job.width;
+  image->levels[0].height = job.height;
+  image->levels[0].originalWidth = job.width;
+  image->levels[0].originalHeight = job.height;
+  image->levelCount = 1;
+  return true;
+}
+
+bool G_Png_Decoder::decodeTexture(G_ABaseTexture* image) {
+  return G_ABaseTextureDecoder::decodeTexture(image);
+}
+
+unsigned int G_Png::generateTexture() {
+  return generateTextureWith(this, G_Png_Decoder::getInstance(), true);
+}
+unsigned int G_Png::getWidth(int level) {
+  return levelSizeWith(this, G_Png_Decoder::getInstance(), level, false);
+}
+unsigned int G_Png::getHeight(int level) {
+  return levelSizeWith(this, G_Png_Decoder::getInstance(), level, true);
+}
+
+}  // namespace ZAduzev

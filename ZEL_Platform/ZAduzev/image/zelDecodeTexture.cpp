@@ -1,0 +1,150 @@
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZEL_Platform/ZAduzev/image/G_ABaseTexture.h"
+#include "ZEL_Platform/ZAduzev/image/G_Bmp.h"
+#include "ZEL_Platform/ZAduzev/image/G_Gif.h"
+#include "ZEL_Platform/ZAduzev/image/G_Jpeg.h"
+#include "ZEL_Platform/ZAduzev/image/G_Png.h"
+#include "ZEL_Platform/ZAduzev/image/G_TextureUpload.h"
+#include "ZEL_Platform/ZAduzev/image/G_WebP.h"
+
+namespace ZAduzev {
+
+namespace {
+
+uint32_t be32(const unsigned char* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+eImageType detectFormat(const unsigned char* p, unsigned int n) {
+  static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) return IMAGE_TYPE_JPEG;
+  if (n >= 8 && std::memcmp(p, png, 8) == 0) return IMAGE_TYPE_PNG;
+  if (n >= 2 && p[0] == 'B' && p[1] == 'M') return IMAGE_TYPE_BMP;
+  if (n >= 4 && std::memcmp(p, "RIFF", 4) == 0) return IMAGE_TYPE_WEBP;
+  if (n >= 6 && std::memcmp(p, "GIF8", 4) == 0 && (p[4] == '7' || p[4] == '9') && p[5] == 'a')
+    return IMAGE_TYPE_GIF;
+  return IMAGE_TYPE_NONE;
+}
+
+}  // namespace
+
+bool unwrapImageContainer(const char* data, unsigned int length, std::string& out, bool& broken) {
+  broken = false;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+  if (!data || length < 6 || std::memcmp(p, "ZEL-", 4) != 0 || p[4] != 0 || p[5] != 1)
+    return false;
+  broken = true;
+  if (length < 10) return false;
+  uint64_t n = be32(p + 6);
+  if (10 + n + 4 > length) return false;
+  uint64_t L = be32(p + 10 + n);
+  if (14 + n + L > length || n > L) return false;
+  out.assign(data + 14 + n, static_cast<size_t>(L));
+  const unsigned char* key = p + 10;
+  for (uint64_t i = 0; i < n; ++i)
+    out[i] = static_cast<char>(static_cast<unsigned char>(out[i]) - key[i]);
+  broken = false;
+  return true;
+}
+
+}  // namespace ZAduzev
+
+using namespace ZAduzev;
+
+ZAduzev::G_ABaseTexture* zelDecodeTexture(char const* data, unsigned int length,
+                                          ZAduzev::eImageType type) {
+  if (!data || length < 9) return nullptr;
+  std::string payload;
+  const char* buf = data;
+  unsigned int len = length;
+  if (type == IMAGE_TYPE_AUTO) {
+    bool broken = false;
+    if (unwrapImageContainer(data, length, payload, broken)) {
+      buf = payload.data();
+      len = static_cast<unsigned int>(payload.size());
+    } else if (broken) {
+      return nullptr;
+    }
+    type = detectFormat(reinterpret_cast<const unsigned char*>(buf), len);
+  }
+  // Decoders never write to the buffer; the cast only meets their signature.
+  char* in = const_cast<char*>(buf);
+  G_ABaseTexture* image = nullptr;
+  bool ok = false;
+  switch (type) {
+    case IMAGE_TYPE_PNG: {
+      G_Png* img = new G_Png();
+      image = img;
+      ok = G_Png_Decoder::getInstance()->decodeTextureFromBuffer(img, in, len);
+      break;
+    }
+    case IMAGE_TYPE_BMP: {
+      G_Bmp* img = new G_Bmp();
+      image = img;
+      ok = G_Bmp_Decoder::getInstance()->decodeTextureFromBuffer(img, in, len);
+      break;
+    }
+    case IMAGE_TYPE_JPEG: {
+      G_Jpeg* img = new G_Jpeg();
+      image = img;
+      ok = G_Jpeg_Decoder::getInstance()->decodeTextureFromBuffer(img, in, len);
+      break;
+    }
+    case IMAGE_TYPE_WEBP: {
+      G_WebP* img = new G_WebP();
+      image = img;
+      ok = G_WebP_Decoder::getInstance()->decodeTextureFromBuffer(img, in, len);
+      break;
+    }
+    case IMAGE_TYPE_GIF: {
+      G_Gif* img = new G_Gif();
+      image = img;
+      ok = G_Gif_Decoder::getInstance()->decodeTextureFromBuffer(img, in, len);
+      break;
+    }
+    default:
+      return nullptr;
+  }
+  if (!ok) {
+    delete image;
+    return nullptr;
+  }
+  return image;
+}
+
+ZAduzev::G_ABaseTexture* zelDecodeTexture(char const* path) {
+  if (!path || !*path) return nullptr;
+  std::vector<char> bytes;
+  {
+    FILE* in = std::fopen(path, "rb");
+    if (!in) return nullptr;
+    long size = -1;
+    if (std::fseek(in, 0, SEEK_END) == 0) size = std::ftell(in);
+    if (size <= 0 || size > 0x7FFFFFFFL || std::fseek(in, 0, SEEK_SET) != 0) {
+      std::fclose(in);
+      return nullptr;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
+    std::fclose(in);
+    if (got == 0) return nullptr;
+    bytes.resize(got);
+  }
+  G_ABaseTexture* image =
+      zelDecodeTexture(bytes.data(), static_cast<unsigned int>(bytes.size()), IMAGE_TYPE_AUTO);
+  if (image) image->filePath = path;
+  return image;
+}
+
+void zelGenerateTexture(ZAduzev::G_ABaseTexture* image) {
+  if (!image) return;
+  image->normalize(INTERPOLATION_BILINEAR, -1, -1);
+  unsigned int id = zelUploadTexture(image);
+  if (id != 0) image->textureId = id;
+}
