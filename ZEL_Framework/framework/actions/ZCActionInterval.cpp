@@ -450,7 +450,10 @@ void ZCRepeat::update(float t) {
             m_pInnerAction->update(1.0f);
             m_pInnerAction->stop();
         } else {
-            m_pInnerAction->update(t - (m_fNextDt - share));
+            // Progress within the current run, on the same scale as the
+            // fmod path above (an unscaled value would jerk the inner
+            // action back on every frame that crosses a run boundary).
+            m_pInnerAction->update(share > 0 ? (t - (m_fNextDt - share)) / share : 1.0f);
         }
     }
 }
