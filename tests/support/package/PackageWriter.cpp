@@ -100,7 +100,10 @@ Bytes PackageWriter::clip(const ClipRec& c) const {
   ByteWriter w;
   if (atLeast(3, 1)) w.raw(common(c.common));
   if (c.noImage) {
+    // The top byte is 0xFF like any wide index, so from 4.2 on the 16-bit
+    // index follows here too.
     w.be32(-1).be32(-1);
+    if (atLeast(4, 2)) w.be16(c.res);
     return w.bytes();
   }
   bool wideIndex = atLeast(4, 2) && c.res >= 0xFF;

@@ -49,6 +49,9 @@ TEST(PackageWriterGolden, ClipWordsMatchTheWorkedExample) {
   zeltest::ClipRec none;
   none.noImage = true;
   EXPECT_EQ(PackageWriter(3, 0).clip(none), hex({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+  none.res = 3;
+  EXPECT_EQ(PackageWriter(4, 2).clip(none),
+            hex({0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x03}));
 }
 
 TEST(PackageWriterGolden, FrameEntriesPackOffsetsAndClip) {
