@@ -5,8 +5,6 @@
 #include "ZEL_Platform/platform/zelNativeView.h"
 #include "ZEL_Platform/platform/zelRender.h"
 
-int globalDeviceType = 8;
-
 namespace zelframe {
 
 int zelDeviceTypeForScreen(int width, int height) {

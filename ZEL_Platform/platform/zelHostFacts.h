@@ -4,7 +4,7 @@
 #include <vector>
 
 // Device-type code (1 iPhone 3, 2 iPhone 4, 3 iPad, 7 iPad 3, 11 iPhone 5,
-// 8 unknown), read through zelGetDeviceType.
+// 8 unknown), defined with the device facts and read through zelGetDeviceType.
 extern int globalDeviceType;
 
 namespace zelframe {
