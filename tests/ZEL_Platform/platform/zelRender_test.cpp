@@ -201,6 +201,27 @@ TEST_F(RenderTest, OutlineAndLineStayOnTheirEdges) {
   EXPECT_TRUE(isBlack(atIn(px, 15, 20)));
 }
 
+TEST_F(RenderTest, ScaleAndRotateAboutTheirCentreAndUnwind) {
+  ZEL_START_GL(32, 32);
+  zelBeginScale(2.0f, 2.0f, 1.0f, 8, 8);
+  fillRect(4, 4, 8, 8, 0xFFFF0000u, 0);  // logical 4..12 grows to 0..16 about (8, 8)
+  zelEndScale();
+  auto px = readPixels();
+  EXPECT_TRUE(isRed(atIn(px, 1, 1)));
+  EXPECT_TRUE(isRed(atIn(px, 15, 15)));
+  EXPECT_TRUE(isBlack(atIn(px, 17, 17)));
+
+  clear();
+  zelBeginRotate(90.0f, 16, 16);
+  fillRect(16, 0, 16, 4, 0xFFFF0000u, 0);  // a bar at the top right turns to the left edge
+  zelEndRotate();
+  fillRect(28, 28, 4, 4, 0xFF00FF00u, 0);  // after the end nothing is turned
+  px = readPixels();
+  EXPECT_TRUE(isRed(atIn(px, 2, 8)));
+  EXPECT_TRUE(isBlack(atIn(px, 24, 2)));
+  EXPECT_EQ(atIn(px, 30, 30).g, 255);
+}
+
 std::string toGbk(const std::string& utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 
 // Ink per row of the drawable, top row first.
