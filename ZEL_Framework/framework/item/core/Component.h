@@ -225,6 +225,8 @@ class Component : public ZelNode, public EventFace {
   void setMapFireToAction(bool on);
   bool getMapFireToAction();
   void registerItemActionCallback(ZelNode* target, SEL_ComponentAction callback);
+  SEL_ComponentAction getItemActionCallback() const { return m_itemActionCallback; }
+  ZelNode* getItemActionTarget() const { return m_itemActionTarget; }
   void registerKeyEventHandler(ZelNode* target, SEL_ComponentAction handler, int keyCode);
   ZelNode* getKeyEventTarget(int index);
   SEL_ComponentAction getKeyEventHandler(int index);
