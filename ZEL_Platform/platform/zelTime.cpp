@@ -9,6 +9,7 @@ namespace {
 std::atomic<bool> g_fake{false};
 std::atomic<uint64_t> g_fakeMs{0};
 std::atomic<bool> g_sleepAdvances{true};
+std::atomic<bool> g_realSleep{false};
 std::atomic<int64_t> g_slept{0};
 
 struct tm toEngineDate(time_t t) {
@@ -33,7 +34,7 @@ uint64_t zelGetCurTime() {
 void zelSleep(int milliseconds) {
   if (milliseconds < 0) milliseconds = 0;
   g_slept.fetch_add(milliseconds);
-  if (g_fake.load(std::memory_order_acquire)) {
+  if (g_fake.load(std::memory_order_acquire) && !g_realSleep.load()) {
     if (g_sleepAdvances.load()) g_fakeMs.fetch_add(uint64_t(milliseconds));
     return;
   }
@@ -60,8 +61,10 @@ bool isFake() { return g_fake.load(); }
 void useReal() {
   g_fake.store(false);
   g_sleepAdvances.store(true);
+  g_realSleep.store(false);
 }
 void setSleepAdvances(bool advances) { g_sleepAdvances.store(advances); }
+void setRealSleep(bool real) { g_realSleep.store(real); }
 int64_t sleptTotal() { return g_slept.load(); }
 void resetSlept() { g_slept.store(0); }
 

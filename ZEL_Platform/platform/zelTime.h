@@ -25,6 +25,9 @@ bool isFake();
 // Back to the real clock and real sleeps.
 void useReal();
 void setSleepAdvances(bool advances);
+// While fake: zelSleep really sleeps and leaves the fake time alone (for
+// worker loops that pace themselves with zelSleep). Off by default.
+void setRealSleep(bool real);
 // Sum of all milliseconds asked of zelSleep since the last reset.
 int64_t sleptTotal();
 void resetSlept();

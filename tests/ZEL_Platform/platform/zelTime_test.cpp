@@ -35,6 +35,15 @@ TEST(EngineClock, FakeClockIsSetAdvancedAndSleptThrough) {
   EXPECT_EQ(clock.takeSlept(), 100);
 }
 
+TEST(EngineClock, RealSleepOnTheFakeClockLeavesTheFakeTimeAlone) {
+  FakeClock clock(1000);
+  clock.realSleep(true);
+  auto t0 = std::chrono::steady_clock::now();
+  zelSleep(5);
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(5));
+  EXPECT_EQ(zelGetCurTime(), 1000u);
+}
+
 TEST(EngineClock, RealClockComesBackAfterTheFake) {
   { FakeClock clock(1); }
   EXPECT_GT(zelGetCurTime(), 1600000000000ull);

@@ -19,6 +19,8 @@ class FakeClock {
   void advance(int64_t ms);
   // Whether zelSleep moves the fake time forward (default yes).
   void sleepAdvances(bool on);
+  // Whether zelSleep really sleeps, leaving the fake time alone (default no).
+  void realSleep(bool on);
   // Milliseconds asked of zelSleep since construction or the last call.
   int64_t takeSlept();
 };
