@@ -4,6 +4,7 @@
 
 #include "ZEL_Platform/platform/zelNativeView.h"
 #include "ZEL_Platform/platform/zelOpenURLHook.h"
+#include "support/gl/GLFixture.h"
 
 namespace {
 
@@ -57,6 +58,16 @@ TEST(TouchTracksTest, CancelledTouchesSendNothingAndFreeTheirSlot) {
   EXPECT_EQ(tracks.size(), 0u);
   EXPECT_EQ(tracks.ended(&a), -1);  // an end after the cancel has no track
   EXPECT_EQ(tracks.began({&b})[0].index, 0);
+}
+
+class OrientationTest : public zeltest::GLTest {};
+
+TEST_F(OrientationTest, LandscapeScreensAcceptOnlyTheTwoLandscapeOrientations) {
+  ZEL_START_GL(96, 64, 640, 1024);
+  EXPECT_EQ(zelframe::zelSupportedOrientationMask(), 24);
+  TearDown();
+  ZEL_START_GL(64, 96, 640, 1024);
+  EXPECT_EQ(zelframe::zelSupportedOrientationMask(), 2);
 }
 
 TEST(OpenURLHook, NotHandledUntilAHandlerIsSet) {
