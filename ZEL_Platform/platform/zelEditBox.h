@@ -50,6 +50,13 @@ void zelOnButtonAction(const std::string& id, int action);
 // zelHideKeyboard, moveEGLViewOnKeyboardShow and restoreEGLViewOnKeyboardHide
 // are declared in zelKeyboard.h.
 
+// The host's own keyboard, typing into the box that holds the keyboard (as
+// the system keyboard would, through the same delegate checks). False when
+// no box holds it or the change was refused.
+bool zelNativeKeyboardInsert(const std::string& utf8);
+bool zelNativeKeyboardBackspace();
+bool zelNativeKeyboardReturn();
+
 // For the web views, which share the table: enter a view made elsewhere
 // (returns its id) and find a live one (null for an unknown id).
 std::string zelRegisterNativeView(const std::shared_ptr<UIView>& view);

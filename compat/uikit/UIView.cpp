@@ -5,6 +5,17 @@
 namespace {
 UIView* g_firstResponder = nullptr;
 double g_lastAnimation = 0;
+bool g_switching = false;  // one view hands the keyboard to another
+
+std::function<void(bool)>& keyboardObserver() {
+    static std::function<void(bool)> observer;
+    return observer;
+}
+
+void notifyKeyboard(bool shown) {
+    std::function<void(bool)> observer = keyboardObserver();
+    if (observer) observer(shown);
+}
 }  // namespace
 
 UIView::UIView() = default;
@@ -12,6 +23,7 @@ UIView::UIView() = default;
 UIView::UIView(const CGRect& frame) : frame_(frame) {}
 
 UIView::~UIView() {
+    // No keyboard notice from here: views also end during process exit.
     if (g_firstResponder == this) g_firstResponder = nullptr;
     for (auto& child : subviews_) child->superview_ = nullptr;
 }
@@ -54,8 +66,15 @@ bool UIView::becomeFirstResponder() {
     if (!canBecomeFirstResponder()) return false;
     if (g_firstResponder == this) return true;
     if (!shouldBeginEditing()) return false;
-    if (g_firstResponder && !g_firstResponder->resignFirstResponder()) return false;
+    bool keyboardUp = g_firstResponder != nullptr;
+    if (keyboardUp) {
+        g_switching = true;
+        bool resigned = g_firstResponder->resignFirstResponder();
+        g_switching = false;
+        if (!resigned) return false;
+    }
     g_firstResponder = this;
+    if (!keyboardUp) notifyKeyboard(true);
     return true;
 }
 
@@ -63,8 +82,11 @@ bool UIView::resignFirstResponder() {
     if (g_firstResponder != this) return false;
     g_firstResponder = nullptr;
     didEndEditing();
+    if (!g_switching) notifyKeyboard(false);
     return true;
 }
+
+void UIView::setKeyboardObserver(const std::function<void(bool)>& observer) { keyboardObserver() = observer; }
 
 bool UIView::isFirstResponder() const { return g_firstResponder == this; }
 

@@ -54,6 +54,11 @@ public:
     bool isFirstResponder() const;
     static UIView* currentFirstResponder();
 
+    // Told when the keyboard comes up (a view takes it while none had it) and
+    // when it goes away (the last holder gives it up), as the system's
+    // keyboard notifications would.
+    static void setKeyboardObserver(const std::function<void(bool shown)>& observer);
+
     // Headless: the changes apply at once; the duration is remembered for tests.
     static void animateWithDuration(double seconds, const std::function<void()>& changes);
     static double lastAnimationDuration();

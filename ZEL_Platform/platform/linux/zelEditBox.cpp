@@ -145,6 +145,18 @@ MultiLineDelegate& multiLineDelegate() {
     return d;
 }
 
+// The keyboard's comings and goings slide the GL view, as the host view's
+// keyboard notifications do on a device.
+const bool g_keyboardObserved = [] {
+    UIView::setKeyboardObserver([](bool shown) {
+        if (shown)
+            moveEGLViewOnKeyboardShow();
+        else
+            restoreEGLViewOnKeyboardHide();
+    });
+    return true;
+}();
+
 bool isEditBox(UIView* v) {
     return dynamic_cast<UITextField*>(v) != nullptr || dynamic_cast<UITextView*>(v) != nullptr;
 }
@@ -388,4 +400,21 @@ void restoreEGLViewOnKeyboardHide() {
     UIView* gl = zelGetGLView();
     CGPoint c = globalGLViewCenterDefault;
     UIView::animateWithDuration(0.3, [gl, c] { gl->setCenter(c); });
+}
+
+bool zelNativeKeyboardInsert(const std::string& utf8) {
+    auto* box = dynamic_cast<UITextControl*>(UIView::currentFirstResponder());
+    return box && box->typeText(utf8);
+}
+
+bool zelNativeKeyboardBackspace() {
+    auto* box = dynamic_cast<UITextControl*>(UIView::currentFirstResponder());
+    return box && box->deleteBackward();
+}
+
+bool zelNativeKeyboardReturn() {
+    UIView* holder = UIView::currentFirstResponder();
+    if (auto* field = dynamic_cast<UITextField*>(holder)) return field->pressReturn();
+    if (auto* view = dynamic_cast<UITextView*>(holder)) return view->typeText("\n");
+    return false;
 }

@@ -103,7 +103,9 @@ public:
             kind = 1;
         else
             return false;  // not one of ours: refused and ignored
-        snapshotToFile(zelGetAppDataRoot() + kShareFile);
+        std::string root = zelGetAppDataRoot();
+        zelCreateDirectory(root.c_str());
+        snapshotToFile(root + kShareFile);
         zelShare(kind);
         return false;
     }

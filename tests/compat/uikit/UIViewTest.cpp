@@ -109,6 +109,19 @@ TEST(UITextFieldHooks, DestroyedResponderIsForgotten) {
     EXPECT_EQ(UIView::currentFirstResponder(), nullptr);
 }
 
+TEST(UITextFieldHooks, KeyboardNoticesOnlyWhenItComesAndGoes) {
+    std::vector<bool> notices;
+    UIView::setKeyboardObserver([&](bool shown) { notices.push_back(shown); });
+    UITextField a, b;
+    a.becomeFirstResponder();
+    b.becomeFirstResponder();  // handed over: the keyboard stays up
+    a.becomeFirstResponder();
+    a.resignFirstResponder();
+    b.resignFirstResponder();  // not the holder: nothing
+    UIView::setKeyboardObserver(nullptr);
+    EXPECT_EQ(notices, (std::vector<bool>{true, false}));
+}
+
 struct CountingTextViewDelegate : UITextViewDelegate {
     int changes = 0;
     void textViewDidChange(UITextView*) override { ++changes; }

@@ -274,6 +274,27 @@ TEST_F(NativeViewTest, KeyboardSlideLiftsTheViewAboveTheLowestVisibleBox) {
     }
 }
 
+TEST_F(NativeViewTest, TakingAndLeavingTheKeyboardSlidesTheView) {
+    screen(320, 480, 320, 480, 0, 0, 1.0);
+    std::vector<Change> changes;
+    std::string low = box(0, 390, 100, 30);  // bottom 420: lifted by 187
+    zelSetOnTextChangedCallback(low, record, &changes);
+    const CGPoint rest = globalGLViewCenterDefault;
+    EXPECT_FALSE(zelNativeKeyboardInsert("x"));  // nobody holds the keyboard
+    ASSERT_TRUE(zelFindNativeView(low)->becomeFirstResponder());
+    EXPECT_DOUBLE_EQ(zelGetGLView()->center().y, rest.y - 187);
+
+    EXPECT_TRUE(zelNativeKeyboardInsert("ab"));
+    EXPECT_TRUE(zelNativeKeyboardBackspace());
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[1].newText, "a");
+    EXPECT_EQ(changes[1].oldText, "ab");
+    EXPECT_TRUE(zelNativeKeyboardReturn());
+    EXPECT_FALSE(zelFindNativeView(low)->isFirstResponder());
+    EXPECT_DOUBLE_EQ(zelGetGLView()->center().y, rest.y);
+    EXPECT_FALSE(zelNativeKeyboardReturn());
+}
+
 TEST_F(NativeViewTest, KeyboardSlideDoesNothingWhenBoxesAreHighEnough) {
     screen(320, 480, 320, 480, 0, 0, 1.0);
     box(0, 170, 100, 30);  // bottom 200: 200 + 240 - 480 + 7 < 1
