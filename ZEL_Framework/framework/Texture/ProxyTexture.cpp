@@ -164,6 +164,9 @@ void ProxyTexture::generateTexture() {
   {
     std::lock_guard<std::recursive_mutex> g(m_imageLock);
     if (!m_image || m_image->textureId != 0) return;
+    // Without pixels the upload would make a texture of undefined content;
+    // the owner decodes again first (through decodeProxyTexture).
+    if (!m_image->hasPixels(0)) return;
     zelGenerateTexture(m_image);
   }
   resfileTextureManager.checkImageMemoryCountWhenFrontRun();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ZEL_Platform/ZAduzev/image/G_TextureUpload.h"
 
@@ -33,13 +34,25 @@ bool G_ABaseTextureDecoder::decodeTexture(G_ABaseTexture* image) {
       std::fclose(f);
       return false;
     }
-  } else {
-    f = zelOpenImageFile(path.c_str());
-    if (!f) return false;
+    bool ok = decodeTextureWithExistingFile(f, image);
+    std::fclose(f);
+    return ok;
   }
-  bool ok = decodeTextureWithExistingFile(f, image);
+  // From a plain file the whole file goes through the memory decoder, so the
+  // picture gets the same padded layout as when it was first decoded.
+  f = zelOpenImageFile(path.c_str());
+  if (!f) return false;
+  std::vector<char> bytes;
+  long size = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  if (size > 0 && size < 0x7FFFFFFFL && std::fseek(f, 0, SEEK_SET) == 0) {
+    bytes.resize(static_cast<size_t>(size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  }
   std::fclose(f);
-  return ok;
+  if (bytes.empty()) return false;
+  image->levelCount = -1;
+  return decodeBuffer(image, bytes.data(), static_cast<unsigned int>(bytes.size()));
 }
 
 bool G_ABaseTextureDecoder::decodeTexture(G_ABaseTexture** imageRef, int, char const* packagePath,
