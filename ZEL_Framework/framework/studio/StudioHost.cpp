@@ -42,7 +42,12 @@ float systemSpeed() {
 }
 
 int64_t now() { return static_cast<int64_t>(zelGetCurTime()); }
-int touchIndex() { return zelGetTouchIndex(); }
+namespace {
+int g_testTouchIndex = -1;
+}
+
+void setTouchIndexForTest(int index) { g_testTouchIndex = index; }
+int touchIndex() { return g_testTouchIndex >= 0 ? g_testTouchIndex : zelGetTouchIndex(); }
 bool hideKeyboard() { return zelHideKeyboard(); }
 
 void drawBitmap(int texture, int texW, int texH, int x, int y, int w, int h, int u0, int v0, int u1, int v1,

@@ -24,6 +24,8 @@ void setTimePerFrameForTest(int64_t ms);
 float systemSpeed();
 int64_t now();
 int touchIndex();
+// Tests name the finger of the event being handled; -1 follows the engine.
+void setTouchIndexForTest(int index);
 bool hideKeyboard();
 
 void drawBitmap(int texture, int texW, int texH, int x, int y, int w, int h,
