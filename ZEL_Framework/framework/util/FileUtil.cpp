@@ -60,7 +60,8 @@ bool FileUtil::getContentsOfFile(const char* path, std::vector<char>& out) {
   if (in.fail()) return false;
   in.seek(0, 2);
   long length = in.tell();
-  if (length <= 0) return false;
+  // The reads and the callers count in int.
+  if (length <= 0 || length > 0x7FFFFFFFL - 512) return false;
   in.seek(0, 0);
   std::vector<char> buf(static_cast<size_t>(length));
   if (in.read(buf.data(), int(length)) != int(length)) return false;
