@@ -303,6 +303,14 @@ TEST_F(FileUtilTest, DamagedArchivesFail) {
   put("bad.zip", badData);
   EXPECT_EQ(FileUtil::unCompressFile(path("bad.zip").c_str(), target.c_str()), 0);
 
+  // An entry record that cannot be read leaves the rest unpacked: failure.
+  std::string badEntry = good;
+  size_t central = badEntry.find(std::string("PK\x01\x02", 4));
+  ASSERT_NE(central, std::string::npos);
+  badEntry[central + 2] = 9;
+  put("badentry.zip", badEntry);
+  EXPECT_EQ(FileUtil::unCompressFile(path("badentry.zip").c_str(), target.c_str()), 0);
+
   put("cut.zip", good.substr(0, good.size() / 2));
   EXPECT_EQ(FileUtil::unCompressFile(path("cut.zip").c_str(), target.c_str()), 0);
   put("junk.zip", "PK not really");
