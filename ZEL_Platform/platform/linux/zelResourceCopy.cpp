@@ -24,13 +24,20 @@ const char kResFolder[] = "/res/Varnok/ScreenSize.640x1024";
 const char* const kCopiedFolders[] = {"Script", "ClientDataTable", "Activity"};
 const char kVersionKey[] = "keyGameVersion";
 const int kMaxDepth = 64;  // a link loop must not recurse for ever
+const size_t kMaxRecord = 64 * 1024;  // the record is a few hundred bytes
 
 bool readWhole(const std::string& path, std::vector<char>& out) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        out.insert(out.end(), buf, buf + n);
+        if (out.size() > kMaxRecord) {
+            std::fclose(f);
+            return false;
+        }
+    }
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;

@@ -108,15 +108,18 @@ TEST_F(NativeViewTest, BoxSettingsFollowTheArguments) {
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->keyboardType(), c.type) << c.keyboard;
         EXPECT_EQ(b->hasTextAlignment(), c.aligned) << c.align;
-        if (c.aligned) EXPECT_EQ(b->textAlignment(), c.a) << c.align;
+        if (c.aligned) {
+            EXPECT_EQ(b->textAlignment(), c.a) << c.align;
+        }
         EXPECT_TRUE(b->isSecureTextEntry());
         EXPECT_EQ(b->autocorrectionType(), UITextAutocorrectionTypeNo);
         EXPECT_DOUBLE_EQ(b->textColor().alpha, 128 / 255.0);
         EXPECT_DOUBLE_EQ(b->textColor().red, 1.0);
         EXPECT_DOUBLE_EQ(b->textColor().blue, 64 / 255.0);
         EXPECT_DOUBLE_EQ(b->backgroundColor().alpha, 0.0);
-        if (auto* f = dynamic_cast<UITextField*>(b))
+        if (auto* f = dynamic_cast<UITextField*>(b)) {
             EXPECT_EQ(f->returnKeyType(), c.keyboard == 0 ? UIReturnKeyDone : UIReturnKeyDefault);
+        }
         if (auto* t = dynamic_cast<UITextView*>(b)) {
             EXPECT_DOUBLE_EQ(t->contentInset().top, -8);
             EXPECT_DOUBLE_EQ(t->contentInset().left, -8);
