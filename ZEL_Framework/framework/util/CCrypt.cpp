@@ -120,8 +120,18 @@ int CCrypt::Encrypt(const unsigned char* in, int length, unsigned char* out, int
   randomBytes(rnd, 1 + pad + 2);
   put((unsigned char)((rnd[0] & 0xF8) | pad));
   for (int i = 0; i < pad + 2; ++i) put(rnd[1 + i]);
-  for (int i = 0; i < length; ++i) put(in[i]);
-  for (int i = 0; i < 7; ++i) put(0);
+  int i = 0;
+  while (i < length) {
+    if (pos == 0 && length - i >= 8) {
+      std::memcpy(block, in + i, 8);  // whole payload blocks
+      pos = 8;
+      emit();
+      i += 8;
+    } else {
+      put(in[i++]);
+    }
+  }
+  for (int k = 0; k < 7; ++k) put(0);
   return 0;
 }
 
@@ -161,9 +171,23 @@ int CCrypt::Decrypt(const unsigned char* in, int length, unsigned char* out, int
   unsigned char b;
   for (int i = 0; i < 2; ++i)
     if (!next(b)) return 0;
-  for (int i = 0; i < plain; ++i) {
+  int i = 0;
+  while (i < plain) {
+    if (pos == 8 && plain - i >= 8 && consumed + 8 <= length) {
+      // A whole block of payload at once.
+      const unsigned char* n = in + consumed;
+      unsigned char x[8];
+      for (int k = 0; k < 8; ++k) x[k] = d[k] ^ n[k];
+      TeaDecryptECB(x, m_key, d);
+      for (int k = 0; k < 8; ++k) out[i + k] = d[k] ^ cur[k];
+      prevIn = cur;
+      cur = n;
+      consumed += 8;
+      i += 8;
+      continue;
+    }
     if (!next(b)) return 0;
-    out[i] = b;
+    out[i++] = b;
   }
   for (int i = 0; i < 7; ++i) {
     if (!next(b) || b != 0) return 0;
