@@ -4,7 +4,9 @@
 #include <climits>
 
 #include "ZEL_Framework/framework/item/core/ComponentRender.h"
+#include "ZEL_Framework/framework/Texture/ProxyTexture.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Platform/platform/zelEngine.h"
 #include "ZEL_Platform/platform/zelTime.h"
 
@@ -202,7 +204,7 @@ void SystemManager::onInit() {
 
 void SystemManager::onPause() {
   if (Component* c = getComponent(0)) static_cast<EventFace*>(c)->onPause();
-  if (hooks().textureCacheToBackground) hooks().textureCacheToBackground();
+  ProxyTexture::clearWhenBackRun();
 }
 
 void SystemManager::onResume() {
@@ -222,7 +224,12 @@ void SystemManager::onContextDestroy() {
   if (Component* c = getComponent(0)) static_cast<EventFace*>(c)->onContextDestroy();
 }
 void SystemManager::ContextDestroyed() {
-  if (hooks().freePackageFileResources) hooks().freePackageFileResources();
+  for (CProject* p : CProject::m_gProjectList) {
+    if (!p) continue;
+    if (std::vector<CABase*>* files = p->GetObjectList(ATYPE_FILE)) {
+      for (CABase* f : *files) CProject::FreeFileRes(f);
+    }
+  }
 }
 
 void SystemManager::onRestart() {}

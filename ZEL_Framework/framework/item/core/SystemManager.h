@@ -11,18 +11,14 @@
 
 namespace zelframe {
 
-// Services of higher layers that the root calls into; each hook may stay
-// empty (tests, or a build without that layer).
+// The touch velocity tracker of the scroll widgets, reached through hooks
+// that the widget layer fills; each may stay empty.
 struct SystemManagerHooks {
   // Touch velocity tracker of the scroll widgets.
   void* (*obtainVelocityTracker)() = nullptr;
   void (*addVelocityPoint)(void* tracker, float x, float y, int64_t timeMs) = nullptr;
   void (*recycleVelocityTracker)(void* tracker) = nullptr;
   void (*deleteVelocityTracker)(void* tracker) = nullptr;
-  // Texture cache: check image memory against the background limit.
-  void (*textureCacheToBackground)() = nullptr;
-  // Free the file resources of every loaded package.
-  void (*freePackageFileResources)() = nullptr;
 };
 
 class SystemManager : public Component {

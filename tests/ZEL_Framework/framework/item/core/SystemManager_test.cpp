@@ -275,18 +275,12 @@ TEST_F(SystemFixture, HooksForwardToTheCurrentScreen) {
   };
   EXPECT_EQ(sys->onAccelerometer(3, 0, 0, 0), 0);
   sys->onPause();  // no screen: nothing
-  int cacheCalls = 0;
-  static int* s_calls;
-  s_calls = &cacheCalls;
-  SystemManager::hooks().textureCacheToBackground = [] { (*s_calls)++; };
   Hooked* h = new Hooked();
   SystemManager::show(h);
   events.clear();
   sys->onPause();
   sys->onResume();
   EXPECT_EQ(sys->onAccelerometer(7, 0, 0, 0), 7);
-  SystemManager::hooks().textureCacheToBackground = nullptr;
-  EXPECT_EQ(cacheCalls, 1);
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0], "pause");
   EXPECT_EQ(events[1], "resume");
