@@ -93,6 +93,9 @@ public:
         std::string origin = zelWebViewOrigin(currentURL());
         // The command is logged without any query or fragment it may carry.
         std::string shown = command.substr(0, command.find_first_of("?#"));
+        if (shown.size() > 64) shown.resize(64);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';  // one line per entry
         zelframe::log("WebView", "bridge %s%s from %s", kBridgeScheme, shown.c_str(),
                       origin.empty() ? "(no page)" : origin.c_str());
         if (!originAllowed(origin)) return false;

@@ -298,6 +298,7 @@ TEST_F(WebViewTest, BridgeRefusesUnlistedPagesAndInexactCommands) {
         {"https://share.example.com/", "ios:lumoferrowShare(0)?token=abc"},
         {"https://share.example.com/", "ios://lumoferrowShare(0)"},
         {"https://share.example.com/", "ios:deleteEverything()"},
+        {"https://share.example.com/", "ios:x\nforged line#token=abc"},
     };
     for (const Case& c : cases) {
         UIWebView* v = showing(c.page);
@@ -307,7 +308,10 @@ TEST_F(WebViewTest, BridgeRefusesUnlistedPagesAndInexactCommands) {
     EXPECT_TRUE(shares.empty());
     struct stat st;
     EXPECT_NE(::stat(sharePath.c_str(), &st), 0);
-    for (const std::string& line : logged) EXPECT_EQ(line.find("token"), std::string::npos) << line;
+    for (const std::string& line : logged) {
+        EXPECT_EQ(line.find("token"), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    }
 
     // A view with no page yet has no origin to allow.
     UIWebView* blank = zelFindWebView(create(""));
