@@ -4,6 +4,7 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/PackIn.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
+#include "ZEL_Platform/ZAduzev/image/G_ABaseTexture.h"
 
 namespace zelframe {
 
@@ -163,27 +164,16 @@ void CPath::CopyFrom(ZelObject* source) {
   if (src && src != this) m_points = src->m_points;
 }
 
-#if __has_include("ZEL_Platform/ZAduzev/image/G_ABaseTexture.h")
-}  // namespace zelframe
-#include "ZEL_Platform/ZAduzev/image/G_ABaseTexture.h"
-namespace zelframe {
-#define ZEL_STUDIO_HAVE_DECODE 1
-#endif
-
 // --- CParticleFile ---------------------------------------------------------------
 
 CParticleFile::CParticleFile(CProject* project, int fileId) : m_project(project), m_fileId(fileId) {}
 
 CParticleFile::~CParticleFile() { deleteTexture(); }
 
-#ifdef ZEL_STUDIO_HAVE_DECODE
 void CParticleFile::deleteTexture() {
   delete m_texture;
   m_texture = nullptr;
 }
-#else
-void CParticleFile::deleteTexture() { m_texture = nullptr; }
-#endif
 
 bool CParticleFile::InputStream(zel_ifstream& stream, int format) {
   PackIn in(stream);
@@ -192,9 +182,7 @@ bool CParticleFile::InputStream(zel_ifstream& stream, int format) {
     std::vector<uint8_t> b;
     if (!in.array3(b, "particle file bytes")) return false;
     m_data.swap(b);
-#ifdef ZEL_STUDIO_HAVE_DECODE
     if (m_texture) m_texture->releaseImage();
-#endif
   }
   return in.str(m_fileName, "particle file name");
 }
@@ -206,7 +194,6 @@ std::string CParticleFile::getImagePath() {
   return studiohost::resRoot() + rel;
 }
 
-#ifdef ZEL_STUDIO_HAVE_DECODE
 void CParticleFile::CreatImage() {
   if (m_texture && m_texture->textureId != 0) return;
   if (!m_fileName.empty()) {
@@ -232,10 +219,6 @@ int CParticleFile::getTextureId() {
 void CParticleFile::FreeFilePariticle() {
   if (m_texture && m_texture->textureId != 0) m_texture->deleteTexture();
 }
-#else
-void CParticleFile::CreatImage() {}
-int CParticleFile::getTextureId() { return 0; }
-void CParticleFile::FreeFilePariticle() {}
-#endif
+
 
 }  // namespace zelframe

@@ -5,26 +5,7 @@
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "ZEL_Framework/framework/util/zel_ifstream.h"
 
-#if __has_include("ZEL_Framework/framework/Texture/ProxyTexture.h")
 #include "ZEL_Framework/framework/Texture/ProxyTexture.h"
-#else
-namespace zelframe {
-// Until the texture cache is part of the build, no image decodes.
-class ProxyTexture {
- public:
-  static ProxyTexture* decodeProxyTexture(char const*) { return nullptr; }
-  static ProxyTexture* decodeProxyTexture(char const*, unsigned int) { return nullptr; }
-  int getWidth() { return 0; }
-  int getHeight() { return 0; }
-  unsigned int getTextureID() { return 0; }
-  unsigned char* getImageData() { return nullptr; }
-  void releaseImage() {}
-  void generateTexture() {}
-  void deleteTexture() {}
-  int release() { return 0; }
-};
-}  // namespace zelframe
-#endif
 
 namespace zelframe {
 

@@ -1,0 +1,101 @@
+// A scene painted through its view window into real GL ES pixels, with its
+// images as separate files (".pakx") and inside the package (".pak").
+#include <gtest/gtest.h>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/CResFile.h"
+#include "ZEL_Framework/framework/studio/CScene.h"
+#include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "support/gl/GLFixture.h"
+#include "support/package/PackageDir.h"
+
+using namespace zelframe;
+using namespace zeltest;
+
+namespace {
+
+class ScenePaint : public GLTest {
+ protected:
+  // A 4 x 4 checkerboard of red and blue 16-pixel tiles.
+  void writePackage(PackFormat fmt, const std::string& path) {
+    PackageWriter w(4, 2, fmt);
+    Bytes red = tinyPng(16, 16, 0xFFFF0000), blue = tinyPng(16, 16, 0xFF0000FF);
+    FileRec r, b;
+    r.name = "red.png";
+    r.data = red;
+    b.name = "blue.png";
+    b.data = blue;
+    w.addFile(r);
+    w.addFile(b);
+    if (fmt == PAKX) {
+      ASSERT_TRUE(dir.putRes(path, "red.png", red));
+      ASSERT_TRUE(dir.putRes(path, "blue.png", blue));
+    }
+    ClipRec cr, cb;
+    cr.res = 0; cr.w = 16; cr.h = 16;
+    cb.res = 1; cb.w = 16; cb.h = 16;
+    w.addClip(cr);
+    w.addClip(cb);
+    SceneRec sc;
+    MapRec grid;
+    grid.chips = {PackageWriter::mapChip(0), PackageWriter::mapChip(1)};
+    grid.tileW = 16; grid.tileH = 16; grid.rows = 4; grid.cols = 4;
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 4; ++col) grid.tiles.push_back(static_cast<uint8_t>((row + col) % 2));
+    sc.layers = {grid};
+    w.addScene(sc);
+    ASSERT_TRUE(dir.put(w, path));
+  }
+
+  void paint(StudioWindow& win) {
+    clear();
+    win.draw();
+  }
+
+  static bool isRed(Pixel p) { return p.r > 200 && p.g < 50 && p.b < 50; }
+  static bool isBlue(Pixel p) { return p.b > 200 && p.r < 50 && p.g < 50; }
+
+  PackageDir dir;
+};
+
+TEST_F(ScenePaint, TilesAppearThroughTheViewWindow) {
+  for (PackFormat fmt : {PAKX, PAK}) {
+    SCOPED_TRACE(fmt == PAK ? "pak" : "pakx");
+    startGL(64, 64);
+    if (!haveGL()) GTEST_SKIP() << "no headless GL";
+    SystemManager sys;
+    sys.setPhysicalWidth(64);
+    sys.setPhysicalHeight(64);
+    std::string path = fmt == PAK ? "/res/Paint/p.pak" : "/res/Paint/p.pakx";
+    writePackage(fmt, path);
+    {
+      StudioWindow win;
+      win.setProject(new CProject(path, 0));
+      ASSERT_TRUE(win.getProject()->isLoaded());
+      win.loadMapScene(0, true);
+      ASSERT_NE(win.getScene(), nullptr);
+      paint(win);
+      std::vector<uint8_t> px = readPixels();
+      EXPECT_TRUE(isRed(atIn(px, 8, 8)));
+      EXPECT_TRUE(isBlue(atIn(px, 24, 8)));
+      EXPECT_TRUE(isBlue(atIn(px, 8, 24)));
+      EXPECT_TRUE(isRed(atIn(px, 24, 24)));
+
+      // Moving the view window by one tile shifts the board by one tile.
+      win.setViewWindow(16, 0, 64, 64);
+      paint(win);
+      px = readPixels();
+      EXPECT_TRUE(isBlue(atIn(px, 8, 8)));
+      EXPECT_TRUE(isRed(atIn(px, 24, 8)));
+      auto* file = dynamic_cast<CResFile*>(win.getProject()->GetObject(0, ATYPE_FILE));
+      ASSERT_NE(file, nullptr);
+      EXPECT_NE(file->getTextureId(), 0);
+      win.hideNotify();
+      EXPECT_EQ(file->getUsedTime(), 0);
+      EXPECT_EQ(file->getProxyTexture(), nullptr);  // released with the last user
+    }
+  }
+}
+
+}  // namespace
