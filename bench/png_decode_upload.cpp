@@ -1,0 +1,92 @@
+// Decode and upload of a 2048 x 2048 PNG, against libpng's own decode of
+// the same bytes in the same run.
+#include <GLES/gl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "ZEL_Platform/ZAduzev/image/G_ABaseTexture.h"
+#include "ZEL_Platform/platform/linux/zelHeadlessGL.h"
+#include "bench_report.h"
+
+namespace {
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::vector<uint8_t> readFile(const char* path) {
+  std::vector<uint8_t> out;
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return out;
+  unsigned char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+  std::fclose(f);
+  return out;
+}
+
+}  // namespace
+
+int main() {
+  if (!zelbench::wanted("png-decode-upload")) return 0;
+  zelframe::HeadlessGL gl;
+  if (!gl.create(64, 64)) {
+    std::fprintf(stderr, "png_decode_upload: %s\n", gl.error().c_str());
+    return 1;
+  }
+  const int n = 2048;
+  std::vector<uint8_t> rgba(size_t(n) * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      uint8_t* p = &rgba[(size_t(y) * n + x) * 4];
+      p[0] = uint8_t(x);
+      p[1] = uint8_t(y);
+      p[2] = uint8_t((x ^ y) * 3);
+      p[3] = uint8_t(255 - ((x + y) >> 4));
+    }
+  char path[] = "/tmp/zelbench.XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return 1;
+  close(fd);
+  if (!zelframe::zelWritePNG(path, n, n, rgba)) return 1;
+  const std::vector<uint8_t> bytes = readFile(path);
+  unlink(path);
+
+  std::vector<double> ref, ours;
+  std::vector<uint8_t> out(size_t(n) * n * 4);
+  for (int i = 0; i < 5; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_memory(&img, bytes.data(), bytes.size());
+    img.format = PNG_FORMAT_RGBA;
+    png_image_finish_read(&img, nullptr, out.data(), 0, nullptr);
+    png_image_free(&img);
+    ref.push_back(msSince(t0));
+
+    t0 = std::chrono::steady_clock::now();
+    std::unique_ptr<ZAduzev::G_ABaseTexture> tex(
+        zelDecodeTexture(reinterpret_cast<const char*>(bytes.data()),
+                         static_cast<unsigned>(bytes.size()), ZAduzev::IMAGE_TYPE_AUTO));
+    if (!tex) return 1;
+    zelGenerateTexture(tex.get());
+    glFinish();
+    ours.push_back(msSince(t0));
+    if (tex->textureId == 0) return 1;
+  }
+  const double m = median(ours);
+  zelbench::report("png-decode-upload", m, "ms", m / median(ref), "libpng");
+  return 0;
+}
