@@ -5,7 +5,10 @@ void UIWebView::loadRequest(const std::string& url) {
 }
 
 void UIWebView::reload() {
-    if (index_ >= 0) start(history_[index_], UIWebViewNavigationTypeReload, Reload, index_);
+    if (index_ >= 0)
+        start(history_[index_], UIWebViewNavigationTypeReload, Reload, index_);
+    else if (!firstRequest_.empty())  // the first page never arrived: ask again
+        start(firstRequest_, UIWebViewNavigationTypeReload, New, -1);
 }
 
 void UIWebView::stopLoading() { cancelRunning(); }
@@ -34,6 +37,7 @@ bool UIWebView::navigate(const std::string& url, UIWebViewNavigationType type) {
 bool UIWebView::start(const std::string& url, UIWebViewNavigationType type, Kind kind, int target) {
     if (delegate_ && !delegate_->webViewShouldStartLoadWithRequest(this, url, type)) return false;
     cancelRunning();
+    if (index_ < 0 && kind == New) firstRequest_ = url;
     pending_.url = url;
     pending_.kind = kind;
     pending_.target = target;

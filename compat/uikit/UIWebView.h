@@ -87,6 +87,7 @@ private:
     int index_ = -1;
     bool loading_ = false;
     Pending pending_;
+    std::string firstRequest_;  // what to reload while no page has arrived
     CGSize contentSize_;
     bool hasContentSize_ = false;
 };

@@ -86,6 +86,17 @@ TEST_F(WebViewModel, FailedBackKeepsPlaceAndReloadKeepsHistory) {
     EXPECT_EQ(log.events.back(), "finish");
 }
 
+TEST_F(WebViewModel, ReloadAfterAFailedFirstPageAsksForItAgain) {
+    view.reload();  // nothing asked for yet
+    EXPECT_FALSE(view.isLoading());
+    view.loadRequest("http://a/");
+    view.failLoad(NSURLErrorNotConnectedToInternet);
+    view.reload();
+    EXPECT_EQ(view.loadingURL(), "http://a/");
+    view.finishLoad();
+    EXPECT_EQ(view.history(), (std::vector<std::string>{"http://a/"}));
+}
+
 TEST_F(WebViewModel, NewLoadOrStopCancelsTheRunningOne) {
     view.loadRequest("http://a/");
     view.loadRequest("http://b/");
