@@ -48,11 +48,10 @@ int _find_key(unsigned char const* data, int length, char const* key, int keyLen
     return 0;
 }
 
-int de_chunked(unsigned char const* source, int length, unsigned char* target, int* targetLength) {
-    if (!source || !target || !targetLength || length < 0) return -1;
-    int p = 0;
-    int t = 0;
+int de_chunked_from(unsigned char const* source, int length, int* position, std::vector<uint8_t>& out) {
+    if (!source || !position || length < 0) return -1;
     for (;;) {
+        int p = *position;
         int lineLimit = p + kMaxSizeLine + 2;
         int end = findLineEnd(source, p, length < lineLimit ? length : lineLimit);
         if (end < 0) return length >= lineLimit ? -1 : 0;
@@ -74,20 +73,28 @@ int de_chunked(unsigned char const* source, int length, unsigned char* target, i
             for (;;) {
                 int e = findLineEnd(source, q, length);
                 if (e < 0) return 0;
-                if (e == q) {
-                    *targetLength = t;
-                    return 1;
-                }
+                if (e == q) return 1;
                 q = e + 2;
             }
         }
         long long after = static_cast<long long>(data) + static_cast<long long>(n);
         if (after + 2 > length) return 0;
         if (source[after] != '\r' || source[after + 1] != '\n') return -1;
-        std::memcpy(target + t, source + data, static_cast<size_t>(n));
-        t += static_cast<int>(n);
-        p = static_cast<int>(after) + 2;
+        out.insert(out.end(), source + data, source + after);
+        *position = static_cast<int>(after) + 2;
     }
+}
+
+int de_chunked(unsigned char const* source, int length, unsigned char* target, int* targetLength) {
+    if (!source || !target || !targetLength || length < 0) return -1;
+    int position = 0;
+    std::vector<uint8_t> out;
+    int r = de_chunked_from(source, length, &position, out);
+    if (r == 1) {
+        if (!out.empty()) std::memcpy(target, out.data(), out.size());
+        *targetLength = static_cast<int>(out.size());
+    }
+    return r;
 }
 
 CHttpTransfer::CHttpTransfer()
@@ -98,7 +105,8 @@ CHttpTransfer::CHttpTransfer()
       m_lookup(nullptr),
       m_connectStarted(0),
       m_error(0),
-      m_chunkState(0) {}
+      m_chunkState(0),
+      m_chunkPos(0) {}
 
 CHttpTransfer::CHttpTransfer(char const* url) : CHttpTransfer() { setURL(url); }
 
@@ -179,16 +187,17 @@ void CHttpTransfer::OnRecvContentData(char const* data, int length) {
     if (m_chunkState == 1) return;
     m_content.insert(m_content.end(), data, data + length);
     if (m_chunkState < 0) return;
-    std::vector<uint8_t> decoded(m_content.size());
-    int decodedLength = 0;
-    int r = de_chunked(m_content.data(), static_cast<int>(m_content.size()), decoded.data(),
-                       &decodedLength);
+    // Decoding resumes at the first chunk not yet complete, so a long body
+    // costs one pass over its bytes.
+    int r = de_chunked_from(m_content.data(), static_cast<int>(m_content.size()), &m_chunkPos,
+                            m_decoded);
     if (r == 1) {
-        decoded.resize(static_cast<size_t>(decodedLength));
-        m_content.swap(decoded);
+        m_content.swap(m_decoded);
+        m_decoded.clear();
         m_chunkState = 1;
     } else if (r < 0) {
         m_chunkState = -1;
+        m_decoded.clear();
     }
 }
 
@@ -211,6 +220,8 @@ bool CHttpTransfer::isConnected() { return m_tcp->isConnected(); }
 
 void CHttpTransfer::clearOnce() {
     m_content.clear();
+    m_decoded.clear();
+    m_chunkPos = 0;
     m_chunkState = 0;
     m_request.clear();
     m_response.clear();

@@ -84,6 +84,8 @@ private:
     int m_connectStarted;
     std::atomic<int> m_error;
     int m_chunkState;  // 0 gathering, 1 decoded, -1 malformed
+    int m_chunkPos;    // raw offset of the first chunk not yet decoded
+    std::vector<uint8_t> m_decoded;
 };
 
 // Value of the hexadecimal digits at the start of `text` (after an optional
@@ -96,5 +98,8 @@ int _find_key(unsigned char const* data, int length, char const* key, int keyLen
 // *targetLength set), 0 not complete yet, -1 malformed. `target` must hold
 // `length` bytes.
 int de_chunked(unsigned char const* source, int length, unsigned char* target, int* targetLength);
+// The same from *position on, appending complete chunks to `out` and
+// moving *position past them; an incomplete chunk is left for a later call.
+int de_chunked_from(unsigned char const* source, int length, int* position, std::vector<uint8_t>& out);
 
 }  // namespace zelframe

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,23 @@ TEST(DeChunked, HelpersReadHexAndFindKeys) {
     EXPECT_EQ(0, zelframe::_find_key(data, 8, "\r\n", 2, &pos));
     pos = 0;
     EXPECT_EQ(0, zelframe::_find_key(data, 8, nullptr, 2, &pos));
+}
+
+TEST(CHttpTransferBody, FixtureWritesTheTwoChunkExample) {
+    EXPECT_EQ("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+              "5\r\nhello\r\n3\r\nabc\r\n0\r\n\r\n",
+              FaultHttpServer::chunkedReply("helloabc", {5, 3}));
+}
+
+TEST(CHttpTransferBody, LongChunkedBodyFedInSmallPieces) {
+    const std::string body(300000, 'k');
+    std::vector<size_t> sizes(300, 1000);
+    const std::string reply = FaultHttpServer::chunkedReply(body, sizes);
+    CHttpTransfer t("http://127.0.0.1/x");
+    for (size_t at = 0; at < reply.size(); at += 1024)
+        t.getHttpHeadUnPacker().input(reply.data() + at, static_cast<int>(std::min<size_t>(1024, reply.size() - at)));
+    ASSERT_TRUE(t.isChunkedBodyComplete());
+    EXPECT_EQ(body, contentOf(t));
 }
 
 TEST(CHttpTransferBody, ChunkedReplySplitAtEveryByteDecodesOnlyWhenComplete) {
