@@ -37,7 +37,8 @@ protected:
 };
 
 TEST_F(IntervalTest, ZeroDurationBecomesTheSmallestStep) {
-    EXPECT_EQ(1.1920929e-7f, ZCActionInterval::create(0)->getDuration());
+    Hold empty(ZCActionInterval::create(0));
+    EXPECT_EQ(1.1920929e-7f, static_cast<ZCActionInterval*>(empty.o)->getDuration());
     ZCDelayTime* delay = ZCDelayTime::create(0);
     Hold h(delay);
     EXPECT_EQ(1.1920929e-7f, delay->getDuration());
