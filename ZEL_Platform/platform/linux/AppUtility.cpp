@@ -183,13 +183,13 @@ std::unique_ptr<AppLaunchOptions> AppUtility::parseLaunchOptionsFromURL(const st
         while (start <= query.size()) {
             size_t amp = query.find('&', start);
             if (amp == std::string::npos) amp = query.size();
-            std::string piece = query.substr(start, amp - start);
-            size_t eq = piece.find('=');
-            std::string key = piece.substr(0, eq);
+            std::string item = query.substr(start, amp - start);
+            size_t eq = item.find('=');
+            std::string key = item.substr(0, eq);
             std::string value;
             if (eq != std::string::npos) {
-                size_t next = piece.find('=', eq + 1);
-                value = piece.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
+                size_t next = item.find('=', eq + 1);
+                value = item.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
             }
             setParameter(options->parameters, key, value);
             start = amp + 1;
