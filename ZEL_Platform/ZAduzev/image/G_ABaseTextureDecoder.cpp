@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "ZEL_Platform/ZAduzev/image/G_TextureUpload.h"
+#include "ZEL_Platform/platform/zelTask.h"
 
 namespace ZAduzev {
 
 FILE* zelOpenImageFile(const char* path) {
-  if (!path || !*path) return nullptr;
-  return std::fopen(path, "rb");
+  return zelframe::CPCUtils::getFile(path, "rb");
 }
 
 bool G_ABaseTextureDecoder::filterAccepted(const G_ABaseTexture* image) {

@@ -12,6 +12,7 @@
 #include "ZEL_Platform/ZAduzev/image/G_Png.h"
 #include "ZEL_Platform/ZAduzev/image/G_TextureUpload.h"
 #include "ZEL_Platform/ZAduzev/image/G_WebP.h"
+#include "ZEL_Framework/framework/util/zel_ifstream.h"
 
 namespace ZAduzev {
 
@@ -122,19 +123,16 @@ ZAduzev::G_ABaseTexture* zelDecodeTexture(char const* path) {
   if (!path || !*path) return nullptr;
   std::vector<char> bytes;
   {
-    FILE* in = std::fopen(path, "rb");
-    if (!in) return nullptr;
-    long size = -1;
-    if (std::fseek(in, 0, SEEK_END) == 0) size = std::ftell(in);
-    if (size <= 0 || size > 0x7FFFFFFFL || std::fseek(in, 0, SEEK_SET) != 0) {
-      std::fclose(in);
-      return nullptr;
-    }
+    zelframe::zel_ifstream in(path);
+    if (in.fail()) return nullptr;
+    in.seek(0, 2);
+    long size = in.tell();
+    if (size <= 0 || size > 0x7FFFFFFFL) return nullptr;
+    in.seek(0, 0);
     bytes.resize(static_cast<size_t>(size));
-    size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
-    std::fclose(in);
-    if (got == 0) return nullptr;
-    bytes.resize(got);
+    int got = in.read(bytes.data(), static_cast<int>(size));
+    if (got <= 0) return nullptr;
+    bytes.resize(static_cast<size_t>(got));
   }
   G_ABaseTexture* image =
       zelDecodeTexture(bytes.data(), static_cast<unsigned int>(bytes.size()), IMAGE_TYPE_AUTO);
