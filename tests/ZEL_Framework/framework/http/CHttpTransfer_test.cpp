@@ -86,7 +86,9 @@ TEST(DeChunked, DecodesChunkByChunk) {
         int r = zelframe::de_chunked(reinterpret_cast<unsigned char const*>(c.raw.data()),
                                      static_cast<int>(c.raw.size()), target.data(), &n);
         EXPECT_EQ(c.result, r) << c.raw;
-        if (r == 1) EXPECT_EQ(c.decoded, std::string(target.begin(), target.begin() + n)) << c.raw;
+        if (r == 1) {
+            EXPECT_EQ(c.decoded, std::string(target.begin(), target.begin() + n)) << c.raw;
+        }
     }
 }
 

@@ -35,7 +35,9 @@ TEST(NetFileManagerDigest, Md5TextGolden) {
         std::string got = m->toMD5Str(reinterpret_cast<unsigned char const*>(c.in.data()), int(c.in.size()));
         ASSERT_EQ(32u, got.size());
         EXPECT_EQ(std::string::npos, got.find_first_not_of("0123456789abcdef")) << got;
-        if (!c.out.empty()) EXPECT_EQ(c.out, got) << c.in;
+        if (!c.out.empty()) {
+            EXPECT_EQ(c.out, got) << c.in;
+        }
     }
 }
 
