@@ -228,19 +228,46 @@ TEST_F(DownloadTest, RedirectWithoutLocationAndRedirectLoopsFail) {
     EXPECT_EQ(6u, loops);  // the first request and five redirects
 }
 
-TEST_F(DownloadTest, RangedRequestAnsweredWithTheWholeFileIsRefused) {
+TEST_F(DownloadTest, RepliesThatAreNotTheBytesAskedForAreRefused) {
     const std::string blob(3000, 'q');
-    FaultHttpServer server([&](HttpRequest const& r, HttpConnection& c) {
-        if (r.header("Range") == "bytes=0-")
-            serveBlob(r, c, blob);
-        else
-            c.send(FaultHttpServer::reply(200, "OK", blob));  // ignores the range
-    });
-    std::string target = dir_.file("w.bin");
-    ASSERT_NE(nullptr, start(server.url("/w"), target, 3, 3));
-    ASSERT_TRUE(finish(rec_));
-    EXPECT_EQ(zelframe::eDownloadErrorStatus, rec_.firstError());
-    EXPECT_FALSE(zeltest::fileExists(target));
+    const std::string range = "Content-Range: bytes ";
+    struct Case {
+        const char* what;
+        bool openRequest;  // the reply to the first request, else to a fragment's
+        std::string reply;
+    };
+    const Case cases[] = {
+        {"whole file for a range", false, FaultHttpServer::reply(200, "OK", blob)},
+        {"range elsewhere", false,
+         FaultHttpServer::reply(206, "Partial Content", blob.substr(0, 1000), range + "0-999/3000\r\n")},
+        {"other total", false,
+         FaultHttpServer::reply(206, "Partial Content", blob.substr(0, 1000), range + "1000-1999/4000\r\n")},
+        {"no range field", false, FaultHttpServer::reply(206, "Partial Content", blob.substr(0, 1000))},
+        {"short length", false,
+         FaultHttpServer::reply(206, "Partial Content", blob.substr(0, 10), range + "1000-1999/3000\r\n")},
+        {"part for the open request", true,
+         FaultHttpServer::reply(206, "Partial Content", blob.substr(0, 100), range + "0-99/3000\r\n")},
+        {"server error page", true, FaultHttpServer::reply(500, "Internal Server Error", "oops")},
+        {"not found page", true, FaultHttpServer::reply(404, "Not Found", "<html>missing</html>")},
+    };
+    for (auto const& c : cases) {
+        FaultHttpServer server([&](HttpRequest const& r, HttpConnection& conn) {
+            bool open = r.header("Range") == "bytes=0-";
+            if (open != c.openRequest)
+                serveBlob(r, conn, blob);
+            else if (c.openRequest || r.header("Range") == "bytes=1000-1999")
+                conn.send(c.reply);
+            else
+                serveBlob(r, conn, blob);
+        });
+        DownloadRecorder rec;
+        std::string target = dir_.file(std::string("w") + std::to_string(&c - cases));
+        ASSERT_NE(nullptr, start(server.url("/w"), target, 3, 3, zelframe::eChecksumNone, "", false, &rec));
+        ASSERT_TRUE(finish(rec)) << c.what;
+        EXPECT_EQ(zelframe::eDownloadErrorStatus, rec.firstError()) << c.what;
+        EXPECT_FALSE(zeltest::fileExists(target)) << c.what;
+        EXPECT_TRUE(waitFor([] { return CHttpDownloadManager::getInstance()->taskCount() == 0; })) << c.what;
+    }
 }
 
 TEST_F(DownloadTest, ServerClosingMidFragmentIsRetriedFromTheWrittenBytes) {
