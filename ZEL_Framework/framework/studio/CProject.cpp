@@ -3,6 +3,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "ZEL_Framework/framework/actions/ZCActionData.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CCombiner.h"
@@ -63,6 +64,8 @@ void CProject::resetPathFix() {
 void CProject::ConstructL(std::string const& path, unsigned int id) {
   m_projectId = id;
   m_sceneConfig = new SceneConfig();
+  // Combiner records hold action trees named by type codes.
+  ZCActionData::install();
   if (!doLoadResPackageL(studiohost::flashResRoot(), path)) doLoadResPackageL(studiohost::resRoot(), path);
 }
 
