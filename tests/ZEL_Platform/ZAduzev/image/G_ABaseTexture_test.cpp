@@ -135,7 +135,9 @@ TEST(Normalize, TargetSizes) {
     EXPECT_EQ(c.th, img->levels[0].height) << c.h;
     EXPECT_EQ(c.w, img->levels[0].originalWidth);
     EXPECT_EQ(size_t(c.tw) * c.th, img->levels[0].byteSize);
-    if (c.w == c.tw && c.h == c.th) EXPECT_EQ(before, img->levels[0].pixels);
+    if (c.w == c.tw && c.h == c.th) {
+      EXPECT_EQ(before, img->levels[0].pixels);
+    }
     // A flat picture stays flat through the bilinear weights, less at most
     // one per truncated term.
     for (unsigned i = 0; i < img->levels[0].byteSize; ++i) {
