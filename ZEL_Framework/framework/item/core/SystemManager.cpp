@@ -147,8 +147,9 @@ void SystemManager::handleFPS() {
     m_fpsWindowStart = now;
     m_fpsCount = 1;
     m_fpsRate = -1;
+  } else {
+    m_fpsCount++;
   }
-  m_fpsCount++;
   const uint64_t elapsed = now >= m_fpsWindowStart ? now - m_fpsWindowStart : 0;
   if (elapsed >= 1000) {
     m_fpsRate = (int)std::min<uint64_t>((uint64_t)m_fpsCount * 1000 / elapsed, 999);

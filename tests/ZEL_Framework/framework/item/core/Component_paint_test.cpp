@@ -173,3 +173,36 @@ TEST_F(ComponentPaint, OnlyTheTopPopComponentIsPainted) {
   EXPECT_RGB(atIn(px, 20, 20), 0, 0, 255);
   root.removeAllPopComponent();
 }
+
+namespace {
+
+// Notes the render alpha and tint its painting sees.
+class AlphaProbe : public Component {
+ public:
+  void paint() override {
+    seenAlpha = zelGetCurrentAlpha();
+    seenTint = zelGetTexColor();
+    Component::paint();
+  }
+  float seenAlpha = -1;
+  int seenTint = 0;
+};
+
+}  // namespace
+
+TEST_F(ComponentPaint, NearlyOpaqueAlphaAndUnchangedTintIssueNoStateChange) {
+  ZEL_START_GL(8, 8);
+  AlphaProbe c;
+  c.setSize(8, 8);
+  c.setAlpha(0.999995f);
+  paint(c);
+  EXPECT_EQ(c.seenAlpha, 1.0f);  // exactly untouched
+  c.setAlpha(0.5f);
+  paint(c);
+  EXPECT_FLOAT_EQ(c.seenAlpha, 0.5f);
+  c.setAlpha(1.0f);
+  c.setTexColor((int)0xFF336699);
+  paint(c);
+  EXPECT_EQ((unsigned)c.seenTint, 0xFF336699u);
+  EXPECT_EQ((unsigned)zelGetTexColor(), 0xFFFFFFFFu);  // restored after drawing
+}

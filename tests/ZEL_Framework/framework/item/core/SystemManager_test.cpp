@@ -334,3 +334,22 @@ TEST(WindowTest, WorkAreaBordersAndBackScreen) {
   EXPECT_EQ(backScreen.calls, 1);
   sys.removeAll();
 }
+
+TEST_F(SystemFixture, HandleFpsMeasuresFramesPerSecond) {
+  sys->handleFPS();
+  EXPECT_EQ(sys->getMeasuredFPS(), -1);
+  for (int i = 0; i < 29; i++) {
+    clock.advance(1000 / 30);
+    sys->handleFPS();
+  }
+  clock.advance(1000 - 29 * (1000 / 30));
+  sys->handleFPS();
+  // 31 frames counted in a window of exactly 1000 ms.
+  EXPECT_EQ(sys->getMeasuredFPS(), 31);
+  // A window longer than 10 frames restarts: the next second is measured alone.
+  for (int i = 0; i < 10; i++) {
+    clock.advance(100);
+    sys->handleFPS();
+  }
+  EXPECT_EQ(sys->getMeasuredFPS(), 11);
+}
