@@ -163,6 +163,32 @@ TEST(CodeConverter, EveryMappedGbkCodeRoundTrips) {
   EXPECT_GT(mapped, 20000);
 }
 
+// Random bytes: the sizing rules callers rely on always hold.
+TEST(CodeConverter, RandomBytesStayWithinCallerSizes) {
+  const G_CodeConverter* c = G_CodeConverter::getInstance();
+  uint32_t x = 88172645u;
+  for (int round = 0; round < 2000; ++round) {
+    std::string in;
+    int len = round % 40 + 1;
+    for (int i = 0; i < len; ++i) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      char b = char(x);
+      in += b ? b : 'z';
+    }
+    std::vector<char> gbk(in.size() + 1 + 8, '\x55');
+    int n = c->utf82gbk(in.c_str(), gbk.data());
+    ASSERT_LE(n, int(in.size()));
+    for (size_t i = in.size() + 1; i < gbk.size(); ++i) ASSERT_EQ(gbk[i], '\x55') << "overrun";
+    int need = c->gbk2utf8(in.c_str(), nullptr);
+    ASSERT_LE(need, int(in.size()) * 3 / 2 + 1);
+    std::vector<char> utf8(size_t(need) + 1 + 8, '\x55');
+    ASSERT_EQ(c->gbk2utf8(in.c_str(), utf8.data()), need);
+    for (size_t i = size_t(need) + 1; i < utf8.size(); ++i) ASSERT_EQ(utf8[i], '\x55') << "overrun";
+  }
+}
+
 TEST(CodeConverter, NullInputsAreEmpty) {
   char out[4] = {'x', 'x', 'x', 'x'};
   EXPECT_EQ(G_CodeConverter::getInstance()->utf82gbk(nullptr, out), 0);

@@ -150,6 +150,29 @@ TEST_F(Cipher, TamperedOrWrongKeyFails) {
   EXPECT_EQ(decrypt(shortened, back), 0);
 }
 
+// Random data of every shape: never a write past the capacity.
+TEST_F(Cipher, RandomInputNeverOverrunsOutput) {
+  uint32_t x = 123456789u;
+  for (int round = 0; round < 3000; ++round) {
+    int len = (round % 12) * 8 + (round % 7 == 0 ? 3 : 0);
+    Bytes in(static_cast<size_t>(len));
+    for (unsigned char& b : in) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      b = (unsigned char)x;
+    }
+    int capacity = round % 50;
+    Bytes out(size_t(capacity) + 16, 0x5A);
+    int n = capacity;
+    int r = crypt_.Decrypt(in.data(), len, out.data(), n);
+    ASSERT_LE(n, capacity);
+    ASSERT_GE(n, 0);
+    ASSERT_TRUE(r == 0 || r == 1);
+    for (int i = capacity; i < capacity + 16; ++i) ASSERT_EQ(out[size_t(i)], 0x5A) << "overrun";
+  }
+}
+
 TEST_F(Cipher, KeyOfOtherLengthIsIgnored) {
   Bytes c = encrypt(Bytes(5, 'k'));
   Bytes junk(15, 0x55);

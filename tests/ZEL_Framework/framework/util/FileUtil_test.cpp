@@ -205,6 +205,25 @@ TEST_F(FileUtilTest, UncompressRejectsBrokenStreams) {
   EXPECT_EQ(FileUtil::unCompress(flipped.data(), int(flipped.size()), out), 0);
 }
 
+TEST_F(FileUtilTest, UncompressRandomBytesIsRejectedOrHarmless) {
+  std::vector<char> packed;
+  std::string in = noisy(4000);
+  ASSERT_EQ(FileUtil::compress(in.data(), int(in.size()), packed, 9), 1);
+  uint32_t x = 977u;
+  for (int round = 0; round < 500; ++round) {
+    std::vector<char> data = packed;
+    for (int k = 0; k < 3; ++k) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      data[x % data.size()] ^= char(1 + (x >> 24) % 255);
+    }
+    std::vector<char> out;
+    int r = FileUtil::unCompress(data.data(), int(data.size()), out);
+    if (r == 1) EXPECT_EQ(str(out), in) << "a damaged stream that passes its checksum";
+  }
+}
+
 TEST_F(FileUtilTest, ZipFromZipCommand) {
   ASSERT_EQ(run("mkdir -p '" + path("src/a/b/c") + "' '" + path("src/emptydir") + "'"), 0);
   put("src/top.txt", "top");
