@@ -62,7 +62,9 @@ void zcArrayAppendObjectWithResize(_zcArray* arr, ZelObject* object) {
 }
 
 void zcArrayAppendArray(_zcArray* arr, _zcArray* plusArr) {
-    for (unsigned int i = 0; i < plusArr->num; ++i) zcArrayAppendObject(arr, plusArr->arr[i]);
+    // Counted first: appending an array to itself must not chase its own tail.
+    unsigned int n = plusArr->num;
+    for (unsigned int i = 0; i < n; ++i) zcArrayAppendObject(arr, plusArr->arr[i]);
 }
 
 void zcArrayAppendArrayWithResize(_zcArray* arr, _zcArray* plusArr) {

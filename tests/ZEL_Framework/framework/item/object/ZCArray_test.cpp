@@ -182,6 +182,22 @@ TEST_F(ZCArrayTest, CopyHoldsTheOneReferenceToEachCopy) {
     EXPECT_EQ(2, deaths);
 }
 
+TEST_F(ZCArrayTest, AppendingAnArrayToItselfDoublesItOnce) {
+    ZCArray arr;
+    Counted* a = make(1);
+    Counted* b = make(2);
+    arr.addObject(a);
+    arr.addObject(b);
+    arr.addObjectsFromArray(&arr);
+    ASSERT_EQ(4u, arr.count());
+    EXPECT_EQ(a, arr.objectAtIndex(2));
+    EXPECT_EQ(b, arr.objectAtIndex(3));
+    EXPECT_EQ(2, a->retainCount());
+    arr.removeObjectsInArray(&arr);
+    arr.removeAllObjects();
+    EXPECT_EQ(2, deaths);
+}
+
 TEST_F(ZCArrayTest, ArraysOfDifferentLengthAreNotEqual) {
     ZCArray a;
     ZCArray b;
