@@ -20,9 +20,12 @@ int screenWidth() { return getScreenWidth(); }
 int screenHeight() { return getScreenHeight(); }
 
 void switchViewSize(int w, int h) {
+  // The drawable keeps its pixel size; only the logical view changes, so
+  // the render environment is rebuilt for the same screen.
+  int sw = getScreenWidth(), sh = getScreenHeight();
   setViewWidth(w);
   setViewHeight(h);
-  zelOnSizeChanged(w, h);
+  zelOnSizeChanged(sw, sh);
 }
 
 namespace {

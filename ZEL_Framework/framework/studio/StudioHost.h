@@ -15,7 +15,8 @@ int viewWidth();
 int viewHeight();
 int screenWidth();
 int screenHeight();
-// Switches the logical view size and tells the engine.
+// Switches the logical view size and rebuilds the render environment for
+// the unchanged screen.
 void switchViewSize(int w, int h);
 
 int64_t timePerFrame();
