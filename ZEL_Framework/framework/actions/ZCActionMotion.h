@@ -89,6 +89,7 @@ class ZCSwingBy : public ZCJumpBy {
 
   ZelObject* copyWithZone(ZCZone* zone) override;
   ZCFiniteTimeAction* reverse() override;
+  // No package record of its own.
   void InputStream(zel_ifstream&, int, CProject*) override {}
 
  protected:
@@ -262,6 +263,8 @@ class ZCClolorTo : public ZCActionInterval {
   void update(float t) override;
   void stop() override;
   ZCFiniteTimeAction* reverse() override { return nullptr; }
+  // No package record of its own.
+  void InputStream(zel_ifstream&, int, CProject*) override {}
 
  protected:
   using ZCActionInterval::initWithDuration;
@@ -280,6 +283,8 @@ class ZCTintTo : public ZCActionInterval {
   void startWithTarget(Component* target) override;
   void update(float t) override;
   ZCFiniteTimeAction* reverse() override { return nullptr; }
+  // No package record of its own.
+  void InputStream(zel_ifstream&, int, CProject*) override {}
 
  protected:
   using ZCActionInterval::initWithDuration;
@@ -298,6 +303,8 @@ class ZCTintDelay : public ZCActionInterval {
   void update(float t) override;
   void stop() override;
   ZCFiniteTimeAction* reverse() override { return nullptr; }
+  // No package record of its own.
+  void InputStream(zel_ifstream&, int, CProject*) override {}
 
  protected:
   using ZCActionInterval::initWithDuration;
@@ -314,6 +321,8 @@ class ZCTintBy : public ZCActionInterval {
   void startWithTarget(Component* target) override;
   void update(float t) override;
   ZCFiniteTimeAction* reverse() override;
+  // No package record of its own.
+  void InputStream(zel_ifstream&, int, CProject*) override {}
 
  protected:
   using ZCActionInterval::initWithDuration;

@@ -22,6 +22,8 @@ class ZCShow : public ZCActionInstant {
   ZelObject* copyWithZone(ZCZone* zone) override;
   void update(float t) override;
   ZCFiniteTimeAction* reverse() override;
+  // No package record of its own.
+  void InputStream(zel_ifstream&, int, CProject*) override {}
 };
 
 class ZCHide : public ZCActionInstant {
@@ -30,6 +32,8 @@ class ZCHide : public ZCActionInstant {
   ZelObject* copyWithZone(ZCZone* zone) override;
   void update(float t) override;
   ZCFiniteTimeAction* reverse() override;
+  // No package record of its own.
+  void InputStream(zel_ifstream&, int, CProject*) override {}
 };
 
 class ZCToggleVisibility : public ZCActionInstant {
@@ -37,6 +41,8 @@ class ZCToggleVisibility : public ZCActionInstant {
   static ZCToggleVisibility* create();
   ZelObject* copyWithZone(ZCZone* zone) override;
   void update(float t) override;
+  // No package record of its own.
+  void InputStream(zel_ifstream&, int, CProject*) override {}
 };
 
 // Negates the component's x scale each run (the flag only steers reverse).
@@ -47,6 +53,8 @@ class ZCFlipX : public ZCActionInstant {
   ZelObject* copyWithZone(ZCZone* zone) override;
   void update(float t) override;
   ZCFiniteTimeAction* reverse() override;
+  // No package record of its own.
+  void InputStream(zel_ifstream&, int, CProject*) override {}
 
  protected:
   bool m_flip = false;
@@ -59,6 +67,8 @@ class ZCFlipY : public ZCActionInstant {
   ZelObject* copyWithZone(ZCZone* zone) override;
   void update(float t) override;
   ZCFiniteTimeAction* reverse() override;
+  // No package record of its own.
+  void InputStream(zel_ifstream&, int, CProject*) override {}
 
  protected:
   bool m_flip = false;
@@ -92,6 +102,8 @@ class ZCCallFunc : public ZCActionInstant {
   void update(float t) override;
   virtual bool initWithTarget(ZelObject* target);
   virtual void execute();
+  // No package record of its own.
+  void InputStream(zel_ifstream&, int, CProject*) override {}
 
   ZelObject* getTargetCallback() const { return m_pSelectorTarget; }
   void setTargetCallback(ZelObject* target) { m_pSelectorTarget = target; }

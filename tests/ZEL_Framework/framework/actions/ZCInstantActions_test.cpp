@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -266,4 +267,31 @@ TEST(InstantActions, NamedCallsReachTheSystemObject) {
     ASSERT_EQ(sys.keys.size(), 1u);
     EXPECT_EQ(sys.keys[0], k.key);
   }
+}
+
+TEST(InstantActions, ClassesWithoutARecordReadNothing) {
+  // The byte after the type code belongs to the next record.
+  std::vector<char> b = {1, 2, 3, 4};
+  const std::string path = recordFile(b);
+  std::vector<ZCAction*> actions = {ZCShow::create(),
+                                    ZCHide::create(),
+                                    ZCToggleVisibility::create(),
+                                    ZCFlipX::create(true),
+                                    ZCFlipY::create(true),
+                                    ZCCallFunc::create(nullptr, nullptr),
+                                    ZCCallFuncN::create(nullptr, nullptr),
+                                    ZCTintTo::create(1, 1, 2, 3),
+                                    ZCTintBy::create(1, 1, 2, 3),
+                                    ZCTintDelay::create(1, 1, 2, 3),
+                                    ZCClolorTo::create(1, 0),
+                                    ZCSwingBy::create(1, opoint(1, 1), 1, 1)};
+  for (ZCAction* a : actions) {
+    zel_ifstream in(path.c_str());
+    a->InputStream(in, 0, nullptr);
+    EXPECT_EQ(in.tell(), 0) << typeid(*a).name();
+    EXPECT_EQ(a->getChilds(), nullptr);
+    in.close();
+    delete a;
+  }
+  std::remove(path.c_str());
 }
