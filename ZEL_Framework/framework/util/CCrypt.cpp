@@ -44,8 +44,6 @@ CCrypt::CCrypt() : m_encipher(0), m_decipher(0) { std::memset(m_key, 0, sizeof m
 
 CCrypt::~CCrypt() {}
 
-void CCrypt::SetKey(unsigned char* key, int length) { SetKey(static_cast<const unsigned char*>(key), length); }
-
 void CCrypt::SetKey(const unsigned char* key, int length) {
   if (key && length == 16) std::memcpy(m_key, key, 16);
 }

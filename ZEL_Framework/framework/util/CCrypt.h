@@ -12,7 +12,6 @@ class CCrypt {
   virtual ~CCrypt();
 
   // Copies the key when `length` is 16; any other length keeps the old key.
-  void SetKey(unsigned char* key, int length);
   void SetKey(const unsigned char* key, int length);
   void SetArith(unsigned char encipher, unsigned char decipher);
 
