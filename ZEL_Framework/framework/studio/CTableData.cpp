@@ -72,8 +72,8 @@ bool CTableData::InputStream(zel_ifstream& stream, int format) {
   short cols = 0, rows = 0;
   if (!in.i16(cols, "table column count") || !in.i16(rows, "table row count")) return false;
   if (cols < 0 || rows < 0) return in.fail("negative table size");
-  // Each column holds at least its two header arrays.
-  if (!in.need(4L * cols, "table columns past the end")) return false;
+  // Each column holds at least its two header arrays and a byte per cell.
+  if (!in.need(static_cast<long>(cols) * (4L + rows), "table size past the end")) return false;
   m_data.assign(static_cast<size_t>(rows), std::vector<CTableType*>(static_cast<size_t>(cols), nullptr));
   m_cols = cols;
   m_rows = rows;
@@ -170,9 +170,14 @@ void const* CTableData::GetRealData(int row, int col, CProject* project) {
     int v = cell->GetIntData();
     CTableData* t = dynamic_cast<CTableData*>(project->GetObject(static_cast<int>(static_cast<uint32_t>(v) >> 16),
                                                                  ATYPE_TABLEDATA));
-    // A table naming itself would never end.
-    if (!t || t == this) return nullptr;
-    return t->GetRealData(v & 0xFFFF, 0, project);
+    if (!t) return nullptr;
+    // Tables that name each other in a ring would never end.
+    static thread_local int depth = 0;
+    if (depth >= 8) return nullptr;
+    ++depth;
+    void const* r = t->GetRealData(v & 0xFFFF, 0, project);
+    --depth;
+    return r;
   }
   int ot = objectTypeOf(type);
   if (ot < 0) return nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
@@ -281,6 +282,30 @@ TEST_F(ProjectTest, EveryTruncationFailsCleanly) {
     ASSERT_TRUE(dir.putBytes(full, path));
     CProject whole(path, 0);
     EXPECT_TRUE(whole.isLoaded());
+  }
+}
+
+// Damaged bytes anywhere: the load completes, and a refused package keeps
+// nothing. A fixed seed keeps the cases the same on every run.
+TEST_F(ProjectTest, RandomDamageNeverCrashes) {
+  PackageWriter w(7, 0);
+  fillStandard(w);
+  const Bytes good = w.bytes();
+  std::mt19937 rng(20261216);
+  for (int round = 0; round < 400; ++round) {
+    Bytes b = good;
+    int flips = 1 + static_cast<int>(rng() % 4);
+    for (int i = 0; i < flips; ++i) b[rng() % b.size()] = static_cast<uint8_t>(rng());
+    ASSERT_TRUE(dir.putBytes(b, kPkg));
+    CProject p(kPkg, 0);
+    if (!p.isLoaded())
+      for (int t = 0; t < ATYPE_MAX_NUM; ++t) ASSERT_EQ(p.GetSize(t), 0) << "round " << round;
+    // Whatever was read can be walked and copied.
+    for (int i = 0; i < p.GetSize(ATYPE_SCENE); ++i) {
+      CScene copy(&p);
+      copy.CopyFrom(p.GetObject(i, ATYPE_SCENE));
+      copy.handle(0);
+    }
   }
 }
 

@@ -574,3 +574,43 @@ TEST_F(StudioObjects, PathPointsAndMovement) {
 }
 
 }  // namespace
+
+namespace {
+
+// Choices where the layouts are silent: byte cells are unsigned, texts end at
+// their first zero byte, enum cells that name each other in a ring end.
+TEST_F(StudioTables, ByteCellsTextsAndEnumRings) {
+  PackageWriter w(3, 5);
+  TableRec t;
+  t.rows = 1;
+  Cell b, txt, toZero;
+  b.value = 0xC8;
+  txt.text = std::string("ab\0cd", 5);
+  t.columns = {{"b", "byte", {b}}, {"t", "String", {txt}}};
+  TableRec e0, e1;
+  e0.rows = e1.rows = 1;
+  Cell to1, to0;
+  to1.enumTable = 2; to0.enumTable = 1;
+  e0.columns = {{"e", "Enum", {to1}}};
+  e1.columns = {{"e", "Enum", {to0}}};
+  t.columns.push_back({"z", "Enum", {toZero}});  // names table 0 itself: its byte column
+  w.addTable(t);   // 0
+  w.addTable(e0);  // 1 -> 2
+  w.addTable(e1);  // 2 -> 1
+  auto p = load(w);
+  int v = -1;
+  EXPECT_TRUE(TableDataSearcher::searchValue(p.get(), 0, 0, 0, DTYPE_BYTE, v));
+  EXPECT_EQ(v, 200);
+  std::string s;
+  EXPECT_TRUE(TableDataSearcher::searchValue(p.get(), 0, 0, 1, DTYPE_STRING, s));
+  EXPECT_EQ(s, "ab");
+  auto* t1 = dynamic_cast<CTableData*>(p->GetObject(1, ATYPE_TABLEDATA));
+  ASSERT_NE(t1, nullptr);
+  EXPECT_EQ(t1->GetRealData(0, 0, p.get()), nullptr);  // 1 -> 2 -> 1 ... ends
+  auto* t0 = dynamic_cast<CTableData*>(p->GetObject(0, ATYPE_TABLEDATA));
+  const unsigned char* own = static_cast<const unsigned char*>(t0->GetRealData(0, 2, p.get()));
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(*own, 200);
+}
+
+}  // namespace
