@@ -386,7 +386,9 @@ void chunk(ByteWriter& w, const char* type, const Bytes& data) {
 }
 }  // namespace
 
-Bytes tinyPng(int w, int h, uint32_t argb) {
+Bytes tinyPng(int w, int h, uint32_t argb) { return tinyPngSplit(w, h, argb, argb); }
+
+Bytes tinyPngSplit(int w, int h, uint32_t left, uint32_t right) {
   ByteWriter out;
   const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   out.raw(Bytes(sig, sig + 8));
@@ -397,6 +399,7 @@ Bytes tinyPng(int w, int h, uint32_t argb) {
   for (int y = 0; y < h; ++y) {
     raw.push_back(0);
     for (int x = 0; x < w; ++x) {
+      uint32_t argb = x < w / 2 ? left : right;
       raw.push_back((argb >> 16) & 0xFF);
       raw.push_back((argb >> 8) & 0xFF);
       raw.push_back(argb & 0xFF);

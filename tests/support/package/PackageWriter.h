@@ -219,5 +219,7 @@ std::string resDirOf(const std::string& pkgPath);
 
 // A tiny valid PNG of w x h in one ARGB colour (for resource files).
 Bytes tinyPng(int w, int h, uint32_t argb);
+// The left half in one colour, the right half in another.
+Bytes tinyPngSplit(int w, int h, uint32_t left, uint32_t right);
 
 }  // namespace zeltest

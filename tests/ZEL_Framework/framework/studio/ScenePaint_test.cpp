@@ -99,3 +99,45 @@ TEST_F(ScenePaint, TilesAppearThroughTheViewWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clip of a half-red, half-blue image drawn in each of the eight
+// orientations: where the red half lands tells the transform apart.
+TEST_F(ScenePaint, ClipTransformsOrientTheImage) {
+  startGL(64, 64);
+  if (!haveGL()) GTEST_SKIP() << "no headless GL";
+  SystemManager sys;
+  sys.setPhysicalWidth(64);
+  sys.setPhysicalHeight(64);
+  PackageWriter w(4, 2);
+  FileRec f;
+  f.name = "split.png";
+  w.addFile(f);
+  ASSERT_TRUE(dir.putRes("/res/T/t.pakx", "split.png", tinyPngSplit(32, 16, 0xFFFF0000, 0xFF0000FF)));
+  for (int t = 0; t < 8; ++t) {
+    ClipRec c;
+    c.w = 32; c.h = 16; c.transform = t;
+    w.addClip(c);
+  }
+  ASSERT_TRUE(dir.put(w, "/res/T/t.pakx"));
+  CProject p("/res/T/t.pakx", 0);
+  // Where red appears: left, right, top or bottom of the drawn quad.
+  const char expected[8] = {'L', 'L', 'R', 'R', 'B', 'T', 'B', 'T'};
+  for (int t = 0; t < 8; ++t) {
+    CABase* clip = p.GetObject(t, ATYPE_CLIP);
+    ASSERT_NE(clip, nullptr);
+    clear();
+    clip->setPosition(0, 0);
+    clip->draw();
+    std::vector<uint8_t> px = readPixels();
+    bool wide = t < 4;  // 4 to 7 are drawn 16 wide and 32 high
+    Pixel a = wide ? atIn(px, 4, 8) : atIn(px, 8, 4);     // left or top
+    Pixel b = wide ? atIn(px, 28, 8) : atIn(px, 8, 28);   // right or bottom
+    char got = wide ? (isRed(a) ? 'L' : isRed(b) ? 'R' : '?') : (isRed(a) ? 'T' : isRed(b) ? 'B' : '?');
+    EXPECT_EQ(got, expected[t]) << "transform " << t;
+    EXPECT_TRUE(isRed(a) != isRed(b)) << "transform " << t;
+  }
+}
+
+}  // namespace
