@@ -116,23 +116,31 @@ TEST(Mutex, IsRecursiveAndRefusesUseBeforeInit) {
   EXPECT_TRUE(m.unlock());
 }
 
-TEST(ThreadSync, SignalWakesAWaiter) {
+TEST(ThreadSync, IsRecursiveAndSignalWakesAWaiter) {
   CThreadSync sync;
-  bool ready = false, woke = false;
+  EXPECT_TRUE(sync.lock());
+  EXPECT_TRUE(sync.lock());  // recursive
+  EXPECT_TRUE(sync.unlock());
+  EXPECT_TRUE(sync.unlock());
+  bool waiting = false, signalled = false;
   std::thread waiter([&] {
     sync.lock();
-    sync.lock();  // recursive
-    while (!ready) sync.timedWait(5000);
-    woke = true;
-    sync.unlock();
+    waiting = true;
+    // Bounded: a lost wake-up fails the test instead of hanging it.
+    signalled = sync.timedWait(10000);
     sync.unlock();
   });
-  sync.lock();
-  ready = true;
-  sync.signal();
+  // Once the lock can be had with `waiting` set, the waiter sits in its wait.
+  for (;;) {
+    sync.lock();
+    if (waiting) break;
+    sync.unlock();
+    std::this_thread::yield();
+  }
+  EXPECT_TRUE(sync.signal());
   sync.unlock();
   waiter.join();
-  EXPECT_TRUE(woke);
+  EXPECT_TRUE(signalled);
 }
 
 TEST(LockListTest, KeepsOrderAcrossProducerThreads) {
