@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Platform/platform/zelEngine.h"
+#include "support/clock/FakeClock.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "support/gl/GLFixture.h"
 
@@ -205,4 +208,30 @@ TEST_F(ComponentPaint, NearlyOpaqueAlphaAndUnchangedTintIssueNoStateChange) {
   paint(c);
   EXPECT_EQ((unsigned)c.seenTint, 0xFF336699u);
   EXPECT_EQ((unsigned)zelGetTexColor(), 0xFFFFFFFFu);  // restored after drawing
+}
+
+TEST_F(ComponentPaint, FramePaintsScreenAndTopDialogThroughTheEngine) {
+  ZEL_START_GL(128, 256, 64, 128);  // zoom 2 on both axes
+  zeltest::FakeClock clock;
+  clock.sleepAdvances(false);
+  auto* sys = new zelframe::SystemManager();
+  zelInit(sys);
+  Component screen, lowDialog, topDialog;
+  screen.setSize(64, 128);
+  screen.setBackColor(kBlue);
+  lowDialog.initBound(0, 0, 64, 128);
+  lowDialog.setBackColor(kGreen);
+  topDialog.initBound(16, 16, 32, 32);
+  topDialog.setBackColor(kRed);
+  zelframe::SystemManager::show(&screen);
+  sys->addPopComponent(&lowDialog);
+  sys->addPopComponent(&topDialog);
+  EXPECT_TRUE(zelRender());
+  auto px = readPixels();
+  EXPECT_RGB(atIn(px, 10, 10), 0, 0, 255);    // the screen, not the lower dialog
+  EXPECT_RGB(atIn(px, 64, 64), 255, 0, 0);    // logical (32, 32): the top dialog
+  EXPECT_RGB(atIn(px, 100, 250), 0, 0, 255);  // the screen fills the drawable
+  sys->removeAllPopComponent();
+  sys->removeAll();
+  zelFinish();
 }
