@@ -614,3 +614,27 @@ TEST_F(StudioTables, ByteCellsTextsAndEnumRings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StudioObjects, ParticleFilesByFormat) {
+  for (PackFormat fmt : {PAKX, PAK}) {
+    PackageWriter w(3, 1, fmt);
+    FileRec f;
+    f.name = "spark.png";
+    f.data = {7, 8, 9};
+    w.addParticle(f);
+    w.addParticle(f);
+    const char* path = fmt == PAK ? "/res/Obj/p.pak" : "/res/Obj/p.pakx";
+    ASSERT_TRUE(dir.put(w, path));
+    CProject p(path, 0);
+    ASSERT_TRUE(p.isLoaded());
+    auto* pf = dynamic_cast<CParticleFile*>(p.GetObject(1, ATYPE_PARTICLE));
+    ASSERT_NE(pf, nullptr);
+    EXPECT_EQ(pf->GetFileID(), 1);
+    EXPECT_EQ(pf->getFileName(), "spark.png");
+    EXPECT_EQ(pf->getFileData().size(), fmt == PAK ? 3u : 0u);
+  }
+}
+
+}  // namespace
