@@ -222,7 +222,10 @@ void ScrollBarRender::draw(bool overSlip, int x, int y, int width, int viewHeigh
 
 // ---- ScrollPanel ------------------------------------------------------------
 
-ScrollPanel::ScrollPanel() : m_scrollBarWidth(ScrollBar_Width), m_scroller(1.0f) {}
+ScrollPanel::ScrollPanel() : m_scrollBarWidth(ScrollBar_Width), m_scroller(1.0f) {
+  // The window sized itself before this class's setSize could run.
+  setSize(getWidth(), getHeight());
+}
 
 ScrollPanel::~ScrollPanel() {
   if (ZCScheduler* s = ZelNode::sharedScheduler())
@@ -327,6 +330,10 @@ void ScrollPanel::initScroll() {
     m_pendingDY = m_pendingDX = 0;
   }
   m_touchMode = TOUCH_MODE_SCROLL;
+  // Once dragging, the press is no longer pending: a late press delay would
+  // otherwise turn a bounce-back into DONE_WAITING and leave the content
+  // out of range.
+  m_pressTime = -1;
   cancelSelectedComponentTouch(this);
 }
 
@@ -461,8 +468,11 @@ void ScrollPanel::handleDragged(Touch_Mode mode) {
     if (y > my) y = my, m_edgeReached = true;
     if (x < 0) x = 0, m_edgeReached = true;
     if (x > mx) x = mx, m_edgeReached = true;
-  } else if (y < 0 || y > maxY() || x < 0 || x > maxX()) {
-    m_edgeReached = true;
+  } else {
+    if (y < 0 || y > maxY() || x < 0 || x > maxX()) m_edgeReached = true;
+    // Content that fits never moves on that axis.
+    if (!isShowScrolBarV()) y = std::max(0, std::min(y, maxY()));
+    if (!isShowScrolBarH()) x = std::max(0, std::min(x, maxX()));
   }
   setViewPortY(y);
   setViewPortX(x);
@@ -508,16 +518,18 @@ void ScrollPanel::handle(float dt) {
       }
       if (m_overscrollLimit == -1)
         m_overscrollLimit = isShowScrolBarV() || !m_canScrollH ? m_workHeight / 4 : getScrollFieldWidth() / 4;
+      // Judged on where this step would land, so the band is never passed.
       const int lim = spent ? 0 : m_overscrollLimit;
-      const bool yOk = !isShowScrolBarV() || (m_viewPortY >= -lim && m_viewPortY <= maxY() + lim);
-      const bool xOk = !isShowScrolBarH() || (m_viewPortX >= -lim && m_viewPortX <= maxX() + lim);
+      const int ty = m_viewPortY + m_pendingDY, tx = m_viewPortX + m_pendingDX;
+      const bool yOk = !isShowScrolBarV() || (ty >= -lim && ty <= maxY() + lim);
+      const bool xOk = !isShowScrolBarH() || (tx >= -lim && tx <= maxX() + lim);
       if (yOk && xOk) {
         handleDragged(TOUCH_MODE_FLING);
         break;
       }
       const int L = m_overscrollLimit;
-      if (isShowScrolBarV()) m_viewPortY = std::max(-L, std::min(maxY() + L, m_viewPortY));
-      if (isShowScrolBarH()) m_viewPortX = std::max(-L, std::min(maxX() + L, m_viewPortX));
+      if (isShowScrolBarV()) setViewPortY(std::max(-L, std::min(maxY() + L, ty)));
+      if (isShowScrolBarH()) setViewPortX(std::max(-L, std::min(maxX() + L, tx)));
       m_pendingDX = m_pendingDY = 0;
       startBounceBack();
       handleDragged(m_touchMode);
