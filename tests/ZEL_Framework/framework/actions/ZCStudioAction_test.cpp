@@ -81,7 +81,9 @@ class CombinerTrees : public ::testing::Test {
     auto p = std::make_unique<CProject>("/res/Comb/c.pakx", 0);
     EXPECT_TRUE(p->isLoaded());
     EXPECT_EQ(p->GetSize(ATYPE_COMBINER), 2);
-    if (CABase* second = p->GetObject(1, ATYPE_COMBINER)) EXPECT_EQ(second->getX(), 3);
+    if (CABase* second = p->GetObject(1, ATYPE_COMBINER)) {
+      EXPECT_EQ(second->getX(), 3);
+    }
     return p;
   }
   PackageDir dir;

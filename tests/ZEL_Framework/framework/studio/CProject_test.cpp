@@ -298,8 +298,9 @@ TEST_F(ProjectTest, RandomDamageNeverCrashes) {
     for (int i = 0; i < flips; ++i) b[rng() % b.size()] = static_cast<uint8_t>(rng());
     ASSERT_TRUE(dir.putBytes(b, kPkg));
     CProject p(kPkg, 0);
-    if (!p.isLoaded())
+    if (!p.isLoaded()) {
       for (int t = 0; t < ATYPE_MAX_NUM; ++t) ASSERT_EQ(p.GetSize(t), 0) << "round " << round;
+    }
     // Whatever was read can be walked and copied.
     for (int i = 0; i < p.GetSize(ATYPE_SCENE); ++i) {
       CScene copy(&p);

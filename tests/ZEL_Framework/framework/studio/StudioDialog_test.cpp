@@ -157,7 +157,9 @@ TEST_F(StudioDialogTest, KeysCloseOrForwardTheBackSprite) {
     EXPECT_EQ(d->keyPressed(c.key), c.used);
     EXPECT_EQ(d->getMotherWindow() == nullptr, c.closes);
     EXPECT_EQ(l.calls == 1, c.forwarded);
-    if (c.forwarded) EXPECT_EQ(l.item, &back);
+    if (c.forwarded) {
+      EXPECT_EQ(l.item, &back);
+    }
     if (!c.closes) {
       mother.removePopComponent(d);
       delete d;
