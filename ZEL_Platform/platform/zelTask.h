@@ -64,7 +64,8 @@ class CThreadSync {
   bool lock();
   bool unlock();
   bool signal();
-  // The caller holds the lock; it is released while waiting.
+  // The caller holds the lock once; it is released while waiting (a lock
+  // taken twice stays held and nobody can signal).
   bool wait();
   // As wait(), giving up after `ms` milliseconds of real time; false on timeout.
   bool timedWait(int ms);
