@@ -184,7 +184,9 @@ bool CParticleFile::InputStream(zel_ifstream& stream, int format) {
     m_data.swap(b);
     if (m_texture) m_texture->releaseImage();
   }
-  return in.str(m_fileName, "particle file name");
+  if (!in.str(m_fileName, "particle file name")) return false;
+  if (!PackIn::safeName(m_fileName)) return in.fail("particle file name outside its folder");
+  return true;
 }
 
 std::string CParticleFile::getImagePath() {

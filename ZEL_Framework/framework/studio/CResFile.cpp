@@ -30,7 +30,11 @@ bool CResFile::InputStream(zel_ifstream& stream, int format) {
     if (m_texture) m_texture->releaseImage();
     return true;
   }
-  return in.str(m_fileName, "resource file name");
+  if (!in.str(m_fileName, "resource file name")) return false;
+  // Names come from downloaded packages: they must not reach outside the
+  // package's resource folder.
+  if (!PackIn::safeName(m_fileName)) return in.fail("resource file name outside its folder");
+  return true;
 }
 
 std::string CResFile::getImagePath() {

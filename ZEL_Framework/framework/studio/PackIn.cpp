@@ -52,7 +52,7 @@ long PackIn::left() {
 }
 
 bool PackIn::fail(const char* what) {
-  log("studio", "package rejected: %s at byte %ld", what, s_.tell());
+  log("studio", "bad package data: %s at byte %ld", what, s_.tell());
   return false;
 }
 
@@ -161,6 +161,19 @@ bool PackIn::array3(std::vector<uint8_t>& v, const char* what) {
     len = l;
   }
   return bytes(v, len, what);
+}
+
+bool PackIn::safeName(std::string const& name) {
+  if (name.empty()) return true;
+  if (name[0] == '/' || name.find('\0') != std::string::npos || name.find('\\') != std::string::npos) return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0) return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 bool PackIn::array3Text(std::string& v, const char* what) {

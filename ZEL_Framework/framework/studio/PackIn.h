@@ -42,6 +42,9 @@ class PackIn {
   // Array of kind 3 taken as text up to its first zero byte.
   bool array3Text(std::string& v, const char* what);
 
+  // A file name that stays inside its folder: relative, no ".." part.
+  static bool safeName(std::string const& name);
+
   // The end of a package for streams the loader opened; other streams find
   // theirs by seeking.
   static void setEnd(zel_ifstream* s, long end);

@@ -348,6 +348,27 @@ TEST_F(ProjectTest, MalformedFieldsAreRefused) {
   }
 }
 
+TEST_F(ProjectTest, ResourceNamesStayInsideTheirFolder) {
+  struct Case {
+    const char* name;
+    bool ok;
+  };
+  const Case cases[] = {{"a.png", true}, {"sub/a.png", true}, {"..a.png", true}, {"../a.png", false},
+                        {"sub/../../a.png", false}, {"/etc/passwd", false}, {"sub/..", false}};
+  for (const Case& c : cases) {
+    for (bool particle : {false, true}) {
+      PackageWriter w(3, 3);
+      FileRec f;
+      f.name = c.name;
+      if (particle) w.addParticle(f);
+      else w.addFile(f);
+      ASSERT_TRUE(dir.put(w, kPkg));
+      CProject p(kPkg, 0);
+      EXPECT_EQ(p.isLoaded(), c.ok) << c.name;
+    }
+  }
+}
+
 TEST_F(ProjectTest, TableOrderDependsOnVersion) {
   // The same objects written in both orders give the same look-ups.
   for (Version v : {Version{3, 2}, Version{3, 3}}) {
