@@ -141,3 +141,66 @@ TEST_F(ScenePaint, ClipTransformsOrientTheImage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Layout layers: a clip copy on the map layer and a sprite (animation, frame,
+// clip) on the sprite layer, both moved by the view window.
+TEST_F(ScenePaint, LayoutEntriesAndSpritesFollowTheViewWindow) {
+  startGL(64, 64);
+  if (!haveGL()) GTEST_SKIP() << "no headless GL";
+  SystemManager sys;
+  sys.setPhysicalWidth(64);
+  sys.setPhysicalHeight(64);
+  PackageWriter w(4, 2, PAK);
+  FileRec red, blue;
+  red.data = tinyPng(8, 8, 0xFFFF0000);
+  blue.data = tinyPng(8, 8, 0xFF0000FF);
+  w.addFile(red);
+  w.addFile(blue);
+  ClipRec cr, cb;
+  cr.res = 0; cr.w = 8; cr.h = 8;
+  cb.res = 1; cb.w = 8; cb.h = 8;
+  w.addClip(cr);
+  w.addClip(cb);
+  FrameRec fr;
+  fr.entries = {{0, 0, 1, false}};
+  w.addFrame(fr);
+  ActionRec a;
+  a.layers[0].keys = {{1, 0, false, false}};
+  w.addAction(a);
+  SpriteRec s;
+  s.actions = {0};
+  w.addSprite(s);
+  SceneRec sc;
+  MapRec ground;
+  ground.layout = true;
+  ground.chips = {PackageWriter::mapChip(0)};
+  ground.entries = {{0, 20, 20}};
+  MapRec actors;
+  actors.layout = true;
+  actors.chips = {PackageWriter::spriteChip(0)};
+  actors.entries = {{0, 40, 20}};
+  ground.tileW = ground.tileH = 16;
+  ground.rows = ground.cols = 4;  // gives the scene its size
+  sc.layers = {ground, actors};
+  w.addScene(sc);
+  ASSERT_TRUE(dir.put(w, "/res/L/l.pak"));
+  StudioWindow win;
+  win.setProject(new CProject("/res/L/l.pak", 0));
+  win.loadMapScene(0, true);
+  ASSERT_NE(win.getScene(), nullptr);
+  paint(win);
+  std::vector<uint8_t> px = readPixels();
+  EXPECT_TRUE(isRed(atIn(px, 24, 24)));
+  EXPECT_TRUE(isBlue(atIn(px, 44, 24)));
+  EXPECT_FALSE(isRed(atIn(px, 14, 14)));
+  win.setViewWindow(10, 10, 64, 64);
+  paint(win);
+  px = readPixels();
+  EXPECT_TRUE(isRed(atIn(px, 14, 14)));
+  EXPECT_TRUE(isBlue(atIn(px, 34, 14)));
+  EXPECT_FALSE(isRed(atIn(px, 24, 24)));
+}
+
+}  // namespace
