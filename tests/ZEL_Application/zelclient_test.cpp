@@ -59,8 +59,9 @@ bool readPNG(const std::string& path, Image& out) {
   return png_image_finish_read(&img, nullptr, out.px.data(), 0, nullptr) != 0;
 }
 
-// Starts the client with the arguments; returns its pid.
-pid_t spawn(const std::vector<std::string>& args) {
+// Starts the client with the arguments; returns its pid. `display` keeps a
+// (fake) display so that the window path runs on SDL's offscreen driver.
+pid_t spawn(const std::vector<std::string>& args, const char* display = nullptr) {
   pid_t pid = fork();
   if (pid == 0) {
     std::vector<char*> argv;
@@ -72,6 +73,11 @@ pid_t spawn(const std::vector<std::string>& args) {
     setenv("ALSOFT_DRIVERS", "null", 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    if (display) {
+      setenv("DISPLAY", display, 1);
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
     freopen("/dev/null", "w", stderr);
     execv(exe.c_str(), argv.data());
     _exit(127);
@@ -128,6 +134,37 @@ TEST_F(HostTest, HeadlessRunPaintsTheSceneAndWritesSnapshotAndLog) {
   EXPECT_NE(text.find("open URL varnok://login: not handled"), std::string::npos) << text;
   EXPECT_NE(text.find("snapshot written to " + png), std::string::npos) << text;
   EXPECT_NE(text.find("3 frames"), std::string::npos) << text;
+}
+
+TEST_F(HostTest, WindowPathPaintsThroughSDL) {
+  const std::string png = dir_ + "/frame.png", log = dir_ + "/client.log";
+  pid_t pid = spawn({"--frames", "3", "--snapshot", png, "--log", log, "--set", "zel.window_size=320x512"},
+                    ":77");
+  ASSERT_EQ(waitExit(pid, 60), 0);
+  const std::string text = readFile(log);
+  if (text.find("window 320x512") == std::string::npos) GTEST_SKIP() << "no SDL GL ES window here: " << text;
+  Image img;
+  ASSERT_TRUE(readPNG(png, img));
+  EXPECT_EQ(img.w, 320);
+  EXPECT_EQ(img.rgb(50, 225), 0xC0392Bu);
+  EXPECT_EQ(img.rgb(5, 5), 0x1B2A49u);
+}
+
+TEST_F(HostTest, UnreachableDisplayFallsBackToHeadless) {
+  const std::string log = dir_ + "/client.log";
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("DISPLAY", ":77", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    freopen("/dev/null", "w", stderr);
+    std::string exe = clientPath();
+    execl(exe.c_str(), exe.c_str(), "--frames", "1", "--log", log.c_str(), (char*)nullptr);
+    _exit(127);
+  }
+  ASSERT_EQ(waitExit(pid, 60), 0);
+  EXPECT_NE(readFile(log).find("headless 640x1024"), std::string::npos) << readFile(log);
 }
 
 TEST_F(HostTest, TerminationEndsTheLoopCleanly) {

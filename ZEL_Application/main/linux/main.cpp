@@ -135,6 +135,7 @@ int runHeadless(const Options& o) {
     zelframe::log("host", "headless GL: %s", gl.error().c_str());
     return 1;
   }
+  zelframe::log("host", "headless %dx%d", w, h);
   EventFace* root = ZEL();
   startEngine(root, w, h, 1.0, o);
   long frames = 0;
@@ -171,6 +172,15 @@ int runWindow(const Options& o) {
     zelframe::log("host", "no window (%s); running headless", SDL_GetError());
     return -1;
   }
+  // SDL falls back to its invisible drivers when the display cannot be
+  // reached; without an explicit request that means no window: go headless.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = getenv("SDL_VIDEODRIVER");
+  if (!(asked && *asked) && driver && (!strcmp(driver, "offscreen") || !strcmp(driver, "dummy"))) {
+    zelframe::log("host", "display not reachable; running headless");
+    SDL_Quit();
+    return -1;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -188,6 +198,7 @@ int runWindow(const Options& o) {
   int dw = w, dh = h;
   SDL_GL_GetDrawableSize(win, &dw, &dh);
   double scale = double(dw) / double(w);
+  zelframe::log("host", "window %dx%d, drawable %dx%d (%s)", w, h, dw, dh, SDL_GetCurrentVideoDriver());
   EventFace* root = ZEL();
   startEngine(root, dw, dh, scale, o);
 
