@@ -150,6 +150,25 @@ TEST_F(HostTest, WindowPathPaintsThroughSDL) {
   EXPECT_EQ(img.rgb(5, 5), 0x1B2A49u);
 }
 
+TEST_F(HostTest, MouseIsTheFirstFingerAndEscapeIsTheBackKey) {
+  const std::string png = dir_ + "/frame.png", log = dir_ + "/client.log";
+  // The test scene marks the last touch and leaves on the back key (4).
+  pid_t pid = spawn({"--frames", "50", "--snapshot", png, "--log", log, "--set", "zel.window_size=320x512",
+                     "--events", "down:30,30;move:50,200;move:55,205;up:60,230;key:F1;key:Escape"},
+                    ":77");
+  ASSERT_EQ(waitExit(pid, 60), 0);
+  const std::string text = readFile(log);
+  if (text.find("window 320x512") == std::string::npos) GTEST_SKIP() << "no SDL GL ES window here: " << text;
+  EXPECT_NE(text.find("scene : key 82"), std::string::npos) << text;
+  // One event per frame: down, one move (the second is dropped), up, F1 down,
+  // F1 up, Escape down - the sixth frame ends the run.
+  EXPECT_NE(text.find(" 6 frames"), std::string::npos) << text;
+  Image img;
+  ASSERT_TRUE(readPNG(png, img));
+  EXPECT_EQ(img.rgb(60, 230), 0x808080u);  // the released marker
+  EXPECT_EQ(img.rgb(30, 30), 0x1B2A49u);
+}
+
 TEST_F(HostTest, UnreachableDisplayFallsBackToHeadless) {
   const std::string log = dir_ + "/client.log";
   pid_t pid = fork();

@@ -37,12 +37,13 @@ struct Options {
   long frames = -1;  // -1: until closed
   std::string snapshot, logFile;
   std::vector<std::string> urls;
+  std::string events;  // synthetic window input, "down:x,y;move:x,y;up:x,y;key:NAME"
 };
 
 void usage() {
   fprintf(stderr,
           "usage: zelclient [--headless] [--frames N] [--snapshot FILE] [--log FILE]\n"
-          "                 [--set key=value]... [--open-url URL]...\n");
+          "                 [--set key=value]... [--open-url URL]... [--events LIST]\n");
 }
 
 bool parseArgs(int argc, char** argv, Options& o) {
@@ -67,6 +68,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
       if (!value(o.logFile)) return false;
     } else if (a == "--set") {
       if (!value(v) || !Settings::parseAssignment(v)) return false;
+    } else if (a == "--events") {
+      if (!value(o.events)) return false;
     } else if (a == "--open-url") {
       if (!value(v)) return false;
       o.urls.push_back(v);
@@ -110,6 +113,48 @@ int keyCodeFor(SDL_Keycode k) {
     default:
       return -1;
   }
+}
+
+// Queues the synthetic input of --events as SDL events (window points).
+bool pushEvents(const std::string& spec) {
+  size_t pos = 0;
+  while (pos < spec.size()) {
+    size_t end = spec.find(';', pos);
+    if (end == std::string::npos) end = spec.size();
+    const std::string item = spec.substr(pos, end - pos);
+    pos = end + 1;
+    if (item.empty()) continue;
+    char kind[16] = {0};
+    int x = 0, y = 0;
+    char name[32] = {0};
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    if (sscanf(item.c_str(), "key:%31s", name) == 1) {
+      SDL_Keycode k = SDL_GetKeyFromName(name);
+      if (k == SDLK_UNKNOWN) return false;
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = k;
+      SDL_PushEvent(&e);
+      e.type = SDL_KEYUP;
+      SDL_PushEvent(&e);
+      continue;
+    }
+    if (sscanf(item.c_str(), "%15[a-z]:%d,%d", kind, &x, &y) != 3) return false;
+    if (!strcmp(kind, "down") || !strcmp(kind, "up")) {
+      e.type = !strcmp(kind, "down") ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    } else if (!strcmp(kind, "move")) {
+      e.type = SDL_MOUSEMOTION;
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      return false;
+    }
+    SDL_PushEvent(&e);
+  }
+  return true;
 }
 
 // The engine starts as the first layout of the view does: size, init, start.
@@ -202,6 +247,7 @@ int runWindow(const Options& o) {
   EventFace* root = ZEL();
   startEngine(root, dw, dh, scale, o);
 
+  if (!o.events.empty() && !pushEvents(o.events)) zelframe::log("host", "bad --events: %s", o.events.c_str());
   TouchTracks tracks;
   static const int kMouse = 0;  // the mouse is the one finger
   long frames = 0;
