@@ -1,0 +1,7 @@
+// Bmp images from downloaded resources, decoded from memory.
+#include "ZEL_Platform/ZAduzev/image/G_Bmp.h"
+#include "fuzz/ImageTarget.h"
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
+    return zelfuzz::fuzzImage<ZAduzev::G_Bmp_Decoder, ZAduzev::G_Bmp>(data, size);
+}

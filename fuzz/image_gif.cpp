@@ -1,0 +1,7 @@
+// Gif images from downloaded resources, decoded from memory.
+#include "ZEL_Platform/ZAduzev/image/G_Gif.h"
+#include "fuzz/ImageTarget.h"
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
+    return zelfuzz::fuzzImage<ZAduzev::G_Gif_Decoder, ZAduzev::G_Gif>(data, size);
+}
