@@ -34,7 +34,8 @@ class SmallPng : public ::testing::Test {
     out.insert(out.end(), key.begin(), key.end());
     be32(static_cast<uint32_t>(payload.size()));
     std::vector<uint8_t> scrambled = payload;
-    for (size_t i = 0; i < key.size(); ++i) scrambled[i] = static_cast<uint8_t>(payload[i] + key[i]);
+    for (size_t i = 0; i < key.size() && i < payload.size(); ++i)
+      scrambled[i] = static_cast<uint8_t>(payload[i] + key[i]);
     out.insert(out.end(), scrambled.begin(), scrambled.end());
     return out;
   }
