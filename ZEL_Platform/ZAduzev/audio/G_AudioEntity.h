@@ -1,5 +1,6 @@
 // One playing instance of a stream: an OpenAL source fed from eight buffers.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "ZEL_Platform/platform/zelTask.h"
@@ -64,11 +65,12 @@ class G_AudioEntity {
   bool sourceMade = false;
   float rolloff = 0.0f;
   int sourceRelative = 1;
-  volatile int state = AUDIO_STATE_STOPPED;
-  volatile int playMode = AUDIO_PLAY_ONCE;
+  // Written by callers, read by the feeder thread.
+  std::atomic<int> state{AUDIO_STATE_STOPPED};
+  std::atomic<int> playMode{AUDIO_PLAY_ONCE};
   G_ABaseAudioStream* stream;
-  volatile float volume = 1.0f;
-  volatile float gain = 1.0f;
+  std::atomic<float> volume{1.0f};
+  std::atomic<float> gain{1.0f};
   zelframe::CThreadSync lock;
 };
 

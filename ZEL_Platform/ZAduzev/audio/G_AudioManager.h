@@ -66,7 +66,7 @@ class G_AudioManager {
   std::atomic<bool> stopRequested{true};
   std::atomic<bool> paused{false};
   int feedIntervalMs = 100;
-  float globalVolume = 1.0f;
+  std::atomic<float> globalVolume{1.0f};
 };
 
 }  // namespace ZAduzev
