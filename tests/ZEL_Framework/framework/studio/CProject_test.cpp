@@ -209,18 +209,19 @@ TEST_F(ProjectTest, LooksUpAndSearchesLists) {
   EXPECT_EQ(p->GetSize(11), 0);
   EXPECT_EQ(p->GetResDir(), "/res/Test/ScreenSize.640x1024/res");
 
+  // The particle list of this package is empty: fill it with place holders.
   std::unique_ptr<CABase> extra(new CABase());
-  std::vector<CABase*>& paths = *p->GetObjectList(ATYPE_PATH);
-  paths.clear();
-  for (int i = 0; i < 4; ++i) paths.push_back(nullptr);
-  EXPECT_EQ(p->SearchActionID(ATYPE_PATH, extra.get()), 5);  // appended at 4, length returned
-  EXPECT_EQ(p->GetObject(4, ATYPE_PATH), extra.get());
-  paths[2] = extra.get();
-  EXPECT_EQ(p->SearchActionID(ATYPE_PATH, extra.get()), 4);  // the last position
-  EXPECT_EQ(p->removeObject(ATYPE_PATH, extra.get()), 1);
-  EXPECT_EQ(p->GetObject(3, ATYPE_PATH), extra.get());  // later entries moved up
+  std::vector<CABase*>& list = *p->GetObjectList(ATYPE_PARTICLE);
+  ASSERT_TRUE(list.empty());
+  for (int i = 0; i < 4; ++i) list.push_back(nullptr);
+  EXPECT_EQ(p->SearchActionID(ATYPE_PARTICLE, extra.get()), 5);  // appended at 4, length returned
+  EXPECT_EQ(p->GetObject(4, ATYPE_PARTICLE), extra.get());
+  list[2] = extra.get();
+  EXPECT_EQ(p->SearchActionID(ATYPE_PARTICLE, extra.get()), 4);  // the last position
+  EXPECT_EQ(p->removeObject(ATYPE_PARTICLE, extra.get()), 1);
+  EXPECT_EQ(p->GetObject(3, ATYPE_PARTICLE), extra.get());  // later entries moved up
   EXPECT_EQ(p->SearchActionID(12, extra.get()), -1);
-  paths.clear();
+  list.clear();  // the project must not delete what it does not own
 }
 
 TEST_F(ProjectTest, MissingPackageLeavesAnEmptyProject) {
