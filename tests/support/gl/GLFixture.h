@@ -48,11 +48,11 @@ class GLTest : public ::testing::Test {
   bool ok_ = false;
 };
 
-// Starts GL or skips the test when the machine has no GL ES 1 at all.
+// Starts GL; without a GL ES 1 context the test fails (with the reason) and stops.
 #define ZEL_START_GL(...)                                   \
   do {                                                      \
     startGL(__VA_ARGS__);                                   \
-    if (!haveGL()) GTEST_SKIP() << "no headless GL ES 1.1"; \
+    if (!haveGL()) return;                                  \
   } while (0)
 
 }  // namespace zeltest
