@@ -1,14 +1,13 @@
 #include "ZEL_Platform/platform/zelTask.h"
 
-#include <errno.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelTime.h"
 
 namespace zelframe {
@@ -246,25 +245,6 @@ void CPCUtils::initNetwork() { signal(SIGPIPE, SIG_IGN); }
 
 void CPCUtils::cleanupNetwork() {}
 
-namespace {
-
-// Creates every missing folder of `dir` (owner-only, as the engine's folders are).
-bool makeFolders(const std::string& dir) {
-  for (size_t p = 1; p <= dir.size(); ++p) {
-    if (p < dir.size() && dir[p] != '/') continue;
-    std::string prefix = dir.substr(0, p);
-    struct stat st;
-    if (stat(prefix.c_str(), &st) == 0) {
-      if (!S_ISDIR(st.st_mode)) return false;
-      continue;
-    }
-    if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 FILE* CPCUtils::getFile(char const* path, char const* mode) {
   if (!path || !*path || !mode) return nullptr;
   FILE* f = fopen(path, mode);
@@ -273,7 +253,7 @@ FILE* CPCUtils::getFile(char const* path, char const* mode) {
   std::string p(path);
   size_t slash = p.rfind('/');
   if (slash == std::string::npos || slash == 0) return nullptr;
-  if (!makeFolders(p.substr(0, slash))) return nullptr;
+  if (!zelCreateDirectory(p.substr(0, slash).c_str())) return nullptr;
   return fopen(path, mode);
 }
 
