@@ -6,6 +6,8 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/StudioDialog.h"
+#include "ZEL_Platform/platform/zelEditBox.h"
+#include "compat/uikit/UIView.h"
 #include "support/clock/FakeClock.h"
 #include "support/package/PackageDir.h"
 
@@ -196,6 +198,20 @@ TEST_F(StudioDialogTest, TapOutsideClosesOnlyANonModalDialog) {
   EXPECT_EQ(dlg->getMotherWindow(), &mother);
   EXPECT_TRUE(dlg->touchEventDown(-50, -50));
   EXPECT_TRUE(closedAndDeleted());
+}
+
+TEST_F(StudioDialogTest, TapOutsideThatHidesTheKeyboardOnlyHidesIt) {
+  std::string box = createEditText(0, 0, 100, 40, 20, 0, true, true, "", false, KEYBOARD_DEFAULT, ALIGN_LEFT, "");
+  UIView* view = zelFindNativeView(box);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->becomeFirstResponder());
+  dlg->setModuleDialog(false);
+  dlg->show(&mother);
+  EXPECT_TRUE(dlg->touchEventDown(-50, -50));
+  EXPECT_EQ(dlg->getMotherWindow(), &mother);  // only the keyboard went
+  EXPECT_TRUE(dlg->touchEventDown(-50, -50));
+  EXPECT_TRUE(closedAndDeleted());
+  removeView(box);
 }
 
 TEST_F(StudioDialogTest, ZoomInGrowsFromTheStartPoint) {
