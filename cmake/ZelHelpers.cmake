@@ -58,5 +58,7 @@ function(zel_test_area name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ZEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZEL_BUILD_DIR=${CMAKE_BINARY_DIR};EGL_PLATFORM=surfaceless;ALSOFT_DRIVERS=null")
+    # One variable only: discovered tests take a single ENVIRONMENT entry.
+    # scripts/test exports the rest (build dir, EGL and OpenAL back ends).
+    PROPERTIES ENVIRONMENT "ZEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
