@@ -78,7 +78,8 @@ void G_OggStream::closeStream() {
 // Decodes up to length bytes from decodePosition; the count, or -1 on error.
 int G_OggStream::decodeInto(char* out, unsigned int length) {
   if (!openStream()) return -1;
-  if (ov_pcm_seek(&decoder->vf, decodePosition) != 0) {
+  // Sequential reads are already in place; a seek would search the file.
+  if (ov_pcm_tell(&decoder->vf) != decodePosition && ov_pcm_seek(&decoder->vf, decodePosition) != 0) {
     decodePosition = 0;
     closeStream();
     return -1;
