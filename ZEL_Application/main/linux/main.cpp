@@ -15,8 +15,12 @@
 
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/linux/zelHeadlessGL.h"
+#include "ZEL_Platform/platform/AppUtility.h"
 #include "ZEL_Platform/platform/zelApp.h"
+#include "ZEL_Platform/platform/zelDevice.h"
+#include "ZEL_Platform/platform/zelEditBox.h"
 #include "ZEL_Platform/platform/zelEngine.h"
+#include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelHostFacts.h"
 #include "ZEL_Platform/platform/zelLogout.h"
 #include "ZEL_Platform/platform/zelOpenURLHook.h"
@@ -43,7 +47,8 @@ struct Options {
 void usage() {
   fprintf(stderr,
           "usage: zelclient [--headless] [--frames N] [--snapshot FILE] [--log FILE]\n"
-          "                 [--set key=value]... [--open-url URL]... [--events LIST]\n");
+          "                 [--settings FILE] [--set key=value]... [--open-url URL]...\n"
+          "                 [--events LIST]\n");
 }
 
 bool parseArgs(int argc, char** argv, Options& o) {
@@ -68,6 +73,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
       if (!value(o.logFile)) return false;
     } else if (a == "--set") {
       if (!value(v) || !Settings::parseAssignment(v)) return false;
+    } else if (a == "--settings") {
+      if (!value(v) || !Settings::loadFile(v)) return false;
     } else if (a == "--events") {
       if (!value(o.events)) return false;
     } else if (a == "--open-url") {
@@ -277,8 +284,16 @@ int runWindow(const Options& o) {
             if (index >= 0) zelOnTouchUp(int(e.button.x * scale), int(e.button.y * scale), index);
           }
           break;
+        case SDL_TEXTINPUT:
+          zelNativeKeyboardInsert(e.text.text);
+          break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+          // While a native edit box holds the keyboard, editing keys go to it.
+          if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE && zelNativeKeyboardBackspace()) break;
+          if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+              zelNativeKeyboardReturn())
+            break;
           int code = keyCodeFor(e.key.keysym.sym);
           if (code < 0 || e.key.repeat) break;
           if (e.type == SDL_KEYDOWN) {
@@ -360,6 +375,11 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
   zelSetKillHandler(&onKill);
+
+  // Roots, device facts and installed schemes are read once; settings are in place now.
+  zelframe::reloadStorageRoots();
+  zelframe::Device::reload();
+  zelLoadInstalledSchemes();
 
   int rc = -1;
   if (!o.headless && haveDisplay()) rc = runWindow(o);
