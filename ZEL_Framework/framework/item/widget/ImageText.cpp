@@ -1,0 +1,97 @@
+#include "ZEL_Framework/framework/item/widget/ImageText.h"
+
+#include <algorithm>
+
+#include "ZEL_Framework/framework/studio/CAction.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Platform/platform/zelRender.h"
+
+namespace zelframe {
+
+ImageText::ImageText(std::string const* charset, CSprite* sprite, int* frames, int count)
+    : m_glyphSprite(sprite), m_charset(const_cast<std::string*>(charset)), m_frames(frames), m_frameCount(count) {
+  setHeight(firstFrameHeight());
+}
+
+ImageText::ImageText(char const* charset, CSprite* sprite)
+    : m_glyphSprite(sprite), m_charset(new std::string(charset ? charset : "")) {
+  m_frameCount = (int)m_charset->size();
+  m_frames = new int[m_frameCount > 0 ? m_frameCount : 1];
+  for (int i = 0; i < m_frameCount; i++) m_frames[i] = i;
+  setHeight(firstFrameHeight());
+}
+
+ImageText::~ImageText() {
+  delete m_charset;
+  delete m_text;
+  delete[] m_frames;
+}
+
+int ImageText::getFrame(signed char c) const {
+  if (!m_charset) return -1;
+  const size_t p = m_charset->find((char)c);
+  return p == std::string::npos ? -1 : (int)p;
+}
+
+CABase* ImageText::glyph(int position) const {
+  if (!m_glyphSprite || position < 0 || position >= m_frameCount) return nullptr;
+  return m_glyphSprite->GetAction(m_frames[position]);
+}
+
+int ImageText::firstFrameHeight() const {
+  CABase* f = glyph(0);
+  return f ? f->GetActHeight() : 0;
+}
+
+int ImageText::totalWidth(bool animationsOnly) const {
+  if (!m_text) return 0;
+  int w = 0;
+  const int n = (int)m_text->size();
+  for (int i = 0; i < n; i++) {
+    CABase* f = glyph(getFrame((signed char)(*m_text)[i]));
+    if (!f || (animationsOnly && !dynamic_cast<CAction*>(f))) continue;
+    w += f->GetActWidth();
+    if (i != n - 1) w += m_charSpace;
+  }
+  return w;
+}
+
+void ImageText::setString(char const* text) {
+  if (!text) return;
+  delete m_text;
+  m_text = new std::string(text);
+  setSize(totalWidth(false), firstFrameHeight());
+}
+
+void ImageText::handle(float dt) {
+  StringItem::handle(dt);
+  if (!m_text) return;
+  for (char c : *m_text) {
+    if (auto* a = dynamic_cast<CAction*>(glyph(getFrame((signed char)c)))) a->handle(dt);
+  }
+}
+
+void ImageText::paintForeground() {
+  if (!m_text) return;
+  const int total = totalWidth(true);
+  int x = 0;
+  if (m_imageAlign == ALIGN_RIGHT)
+    x = std::max(0, m_width - total);
+  else if (m_imageAlign == ALIGN_CENTER)
+    x = std::max(0, (m_width - total) >> 1);
+  const int n = (int)m_text->size();
+  for (int i = 0; i < n; i++) {
+    CABase* f = glyph(getFrame((signed char)(*m_text)[i]));
+    if (!f || !dynamic_cast<CAction*>(f)) continue;
+    const int y = (m_height - f->GetActHeight()) >> 1;
+    // Frames are shared with the package: draw at an offset, not by moving them.
+    const int dx = x - f->getX(), dy = y - f->getY();
+    zelGlTranslate(dx, dy);
+    f->draw();
+    zelGlTranslate(-dx, -dy);
+    x += f->GetActWidth();
+    if (i != n - 1) x += m_charSpace;
+  }
+}
+
+}  // namespace zelframe
