@@ -9,6 +9,7 @@
 #include "ZEL_Framework/framework/http/CHttpHeadUnPacker.h"
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
 #include "ZEL_Framework/framework/http/CHttpURL.h"
+#include "ZEL_Framework/framework/net/CNetUtility.h"
 
 using namespace zelframe;
 
@@ -97,6 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 
     // Redirect targets come from the same replies.
     CHttpURL url;
-    if (url.parse(text.c_str())) (void)url.hostField();
+    if (url.parse(text.c_str())) {
+        (void)url.hostField();
+        uint32_t address = 0;
+        (void)CNetUtility::parseDottedIPv4(url.host.c_str(), address);
+    }
+    std::vector<char> trimmed(std::strlen(text.c_str()) + 1);
+    (void)CNetUtility::trim(text.c_str(), trimmed.data());
     return 0;
 }
