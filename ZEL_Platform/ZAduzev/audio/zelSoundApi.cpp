@@ -1,5 +1,6 @@
 #include "ZEL_Platform/ZAduzev/audio/zelSoundApi.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -31,12 +32,7 @@ PlayerMap& effectPlayers() {
   return m;
 }
 
-// The "%d" key of a handle.
-std::string keyOf(const void* handle) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d", static_cast<int>(reinterpret_cast<intptr_t>(handle)));
-  return buf;
-}
+std::string keyOf(const void* handle) { return zelsound::handleKey(handle); }
 
 class MyAVAudioPlayerDelegate : public AVAudioPlayerDelegate {
  public:
@@ -346,4 +342,12 @@ int platformPlayerCount() {
 }
 int entityCount() { return static_cast<int>(global_audioEntities.size()); }
 int backgroundEntityCount() { return static_cast<int>(global_backgroundAudioEntities.size()); }
+}  // namespace zelsound
+
+namespace zelsound {
+std::string handleKey(const void* handle) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%" PRIdPTR, reinterpret_cast<intptr_t>(handle));
+  return buf;
+}
 }  // namespace zelsound

@@ -1,6 +1,7 @@
 // The engine's sound interface: Ogg through the audio engine, other files
 // through the platform player. A handle names one playing sound.
 #pragma once
+#include <string>
 #include "ZEL_Platform/platform/zelSound.h"
 
 void* soundPlay(char const* path, bool loop, float volume, bool background, bool cacheDecoded,
@@ -28,6 +29,9 @@ void resumeSound(char const* key);
 void stopSound(char const* key);
 
 namespace zelsound {
+// Dictionary key of a handle: its whole address in decimal (a 32-bit "%d"
+// would let two players whose addresses share the low half collide).
+std::string handleKey(const void* handle);
 // Counts for tests: live platform players, recorded OpenAL sounds.
 int platformPlayerCount();
 int entityCount();

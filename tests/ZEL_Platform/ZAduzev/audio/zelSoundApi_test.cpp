@@ -155,3 +155,11 @@ TEST_F(SoundApi, HandleVolumeAndGlobalVolume) {
 }
 
 }  // namespace
+
+TEST(SoundHandleKey, WholeAddressSoHighHalvesNeverCollide) {
+  const void* low = reinterpret_cast<const void*>(intptr_t{0x1234});
+  const void* high = reinterpret_cast<const void*>(intptr_t{0x7f0000001234});
+  EXPECT_EQ(zelsound::handleKey(low), "4660");
+  EXPECT_EQ(zelsound::handleKey(high), "139637976732212");
+  EXPECT_NE(zelsound::handleKey(low), zelsound::handleKey(high));
+}
