@@ -205,3 +205,52 @@ TEST(TimerTest, ThreePeriodsThenCloses) {
   t.handle(0.016f);
   EXPECT_EQ(listener.subs.size(), 3u);
 }
+
+#include "support/script/RecordingScriptEngine.h"
+
+TEST(SliderTest, ScriptHearsStartChangeAndStop) {
+  zeltest::RecordingScriptEngine engine;
+  BlockSprite bars({{5, 10}, {5, 10}, {5, 10}});
+  auto* thumb = new CABase();
+  thumb->setSize(20, 10);
+  CABase track;
+  track.setSize(120, 20);
+  Slider slider(&track, thumb, new Progress(&bars.sprite));
+  slider.touchEventDown(50, 5);
+  EXPECT_EQ(engine.count("executeSliderChanged"), 0);  // no handler yet
+  slider.setScriptHandlerOnSliderChange(4);
+  slider.setFocus(true);
+  slider.setHavaTouchFocus(true);
+  slider.touchEventDown(50, 5);
+  EXPECT_EQ(thumb->GetSubIndex(), 0);  // a plain part has no pressed frame to show
+  slider.touchEventMoved(100, 5);
+  slider.touchEventUp(100, 5);
+  std::vector<int> events;
+  for (const auto& c : engine.calls)
+    if (c.op == "executeSliderChanged") events.push_back(c.event);
+  EXPECT_EQ(events, (std::vector<int>{SLIDE_StartTrackingTouch, SLIDE_ProgressChanged, SLIDE_StopTrackingTouch}));
+  EXPECT_FLOAT_EQ(engine.last("executeSliderChanged")->value, 1.0f);
+  slider.setScriptHandlerOnSliderChange(5);
+  EXPECT_EQ(engine.removedHandlers, std::vector<int>{4});
+}
+
+TEST(TimerTest, ShowAndCloseOnAWindow) {
+  zeltest::FakeClock clock;
+  Component window;
+  Timer t;
+  EXPECT_TRUE(t.isClosed());
+  EXPECT_EQ(t.getWidth(), 0);
+  t.show(&window);
+  EXPECT_FALSE(t.isClosed());
+  EXPECT_EQ(window.getComponentIndexOf(&t), 0);
+  t.start(500, 2);  // no listener: periods pass without actions and without closing
+  clock.advance(500);
+  window.handle(0.016f);
+  EXPECT_EQ(t.getTimes(), 1);
+  clock.advance(500);
+  window.handle(0.016f);
+  EXPECT_EQ(t.getTimes(), 0);
+  EXPECT_FALSE(t.isClosed());
+  t.close();
+  EXPECT_EQ(window.getComponentsCount(), 0);
+}

@@ -7,9 +7,12 @@
 
 #include "ZEL_Framework/framework/item/widget/Face.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 
 using zelframe::Face;
+using zelframe::Component;
 using zelframe::StringItem;
 
 namespace {
@@ -332,4 +335,70 @@ TEST(FaceRegistry, FacesWidenTheLineWhenInstalled) {
   item.setString(("a" + code).c_str(), 0, true);
   EXPECT_GE(StringItem::getGBKStringWidth(item.getFacePlaceholder().c_str(), 20), Face::mFaceSpriteWidth);
   Face::mFaceSpriteWidth = saved;
+}
+
+namespace {
+// Installs a face sprite of 54 frames of 12 x 10 for one test.
+struct FaceInstall {
+  FaceInstall() : sprite(nullptr) {
+    sprite.InitBaseActionSize(Face::FACE_COUNT);
+    for (int i = 0; i < Face::FACE_COUNT; i++) {
+      frames.emplace_back(new zelframe::CAction(nullptr));
+      frames.back()->setSize(12, 10);
+      sprite.SetAction(frames.back().get(), i);
+    }
+    Face::faceSprite = &sprite;
+    Face::mFaceSpriteWidth = 12;
+    Face::mFaceSpriteHeight = 10;
+  }
+  ~FaceInstall() {
+    Face::faceSprite = nullptr;
+    Face::mFaceSpriteWidth = Face::mFaceSpriteHeight = 0;
+  }
+  zelframe::CSprite sprite;
+  std::vector<std::unique_ptr<zelframe::CAction>> frames;
+};
+}  // namespace
+
+TEST(FaceRegistry, CodesBecomeCentredFacePictures) {
+  FaceInstall faces;
+  const std::string code = Face::FACE_TABLE[3];
+  StringItem item;
+  item.setSize(1000, 0);
+  item.setString(("ab" + code + "c").c_str(), 0, true);
+  ASSERT_EQ(item.getLineCount(), 1);
+  const std::string& blank = item.getFacePlaceholder();
+  EXPECT_EQ(item.getLine(0), "ab" + blank + "c");
+  ASSERT_EQ(item.getComponentsCount(), 1);
+  Component* face = item.getComponent(0);
+  EXPECT_FALSE(face->isFocusable());
+  EXPECT_EQ(face->getWidth(), 12);
+  const int blankW = StringItem::getGBKStringWidth(blank.c_str(), 20);
+  EXPECT_GE(blankW, 12);
+  EXPECT_EQ(face->getX(), StringItem::getGBKStringWidth("ab", 20) + (blankW - 12) / 2);
+  EXPECT_EQ(face->getY(), (20 - 10) / 2);
+  ASSERT_NE(item.getFirstLineFaces(), nullptr);
+  EXPECT_EQ(item.getFirstLineFaces()->size(), 1u);
+
+  // On the last of several lines the face is listed there.
+  StringItem two;
+  two.setSize(1000, 0);
+  two.setString(("a\nb" + code).c_str(), 0, true);
+  ASSERT_EQ(two.getLineCount(), 2);
+  ASSERT_NE(two.getLastLineFaces(), nullptr);
+  EXPECT_EQ(two.getComponent(0)->getY(), 1 * (20 + 4) + 5);
+  two.clear();
+  EXPECT_EQ(two.getComponentsCount(), 0);
+}
+
+TEST(FaceRegistry, AFaceThatPassesTheLimitStartsTheNextLine) {
+  FaceInstall faces;
+  StringItem item;
+  const std::string code = Face::FACE_TABLE[0];
+  const int limit = 3 * StringItem::getGBKCharWidth("a", 20);
+  item.setSize(limit, 0);
+  item.setString(("aaa" + code).c_str(), 0, true);
+  ASSERT_EQ(item.getLineCount(), 2);
+  EXPECT_EQ(item.getLine(0), "aaa");
+  EXPECT_EQ(item.getLine(1), item.getFacePlaceholder());
 }
