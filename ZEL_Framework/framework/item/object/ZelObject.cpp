@@ -1,12 +1,13 @@
 #include "ZEL_Framework/framework/item/object/ZelObject.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace zelframe {
 
 namespace {
-// Main thread only, like every object operation.
-unsigned int g_nextObjectID = 1;
+// Atomic: the texture cache makes proxies on loader threads too.
+std::atomic<unsigned int> g_nextObjectID{1};
 }  // namespace
 
 ZelObject::ZelObject()
