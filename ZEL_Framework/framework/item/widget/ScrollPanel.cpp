@@ -558,6 +558,11 @@ void ScrollPanel::handle(float dt) {
   }
 }
 
+bool ScrollPanel::keyPressed(int key) {
+  if (Component::keyPressed(key)) return true;
+  return key >= 19 && key <= 23 && scrollAction(key) != 0;
+}
+
 int ScrollPanel::scrollAction(int key) {
   const int before = key <= 20 ? m_viewPortY : m_viewPortX;
   const int H = m_contentHeight, W = m_contentWidth;

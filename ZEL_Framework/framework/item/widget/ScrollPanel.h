@@ -98,7 +98,9 @@ class ScrollPanel : public Window {
   void handle(float dt) override;
   void paint() override;
   void paintComponents() override {}
-  bool keyPressed(int key) override { return Component::keyPressed(key); }
+  // The component's key handling; an arrow or centre key nobody took moves
+  // the view or the focus (scrollAction).
+  bool keyPressed(int key) override;
   bool touchEventDown(int x, int y) override;
   bool touchEventMoved(int x, int y) override;
   bool touchEventUp(int x, int y) override;

@@ -154,6 +154,17 @@ TEST_F(ListTest, KeysMoveTheFocusAndTheViewFollows) {
   EXPECT_EQ(listener.actions[0].first, raw[6]);
 }
 
+TEST_F(ListTest, ArrowAndCentreKeysReachTheList) {
+  list.setList(List::EXCLUSIVE, raw);
+  EXPECT_TRUE(list.keyPressed(20));
+  EXPECT_EQ(list.getSelectedFocus(), 1);
+  EXPECT_TRUE(list.keyPressed(23));
+  EXPECT_TRUE(list.getSelectedFlags(1));
+  EXPECT_FALSE(list.getSelectedFlags(0));
+  ASSERT_EQ(listener.actions.size(), 1u);
+  EXPECT_FALSE(list.keyPressed(4));  // not a list key
+}
+
 TEST_F(ListTest, RemovingTheFocusedLastRowFocusesTheNewLast) {
   list.setList(List::IMPLICIT, raw);
   list.setSelectedFocus(9);
