@@ -15,6 +15,7 @@
 #include "ZEL_Framework/framework/studio/CABase.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "support/clock/FakeClock.h"
+#include "support/gl/GLFixture.h"
 #include "support/package/PackageDir.h"
 #include "support/package/PackageWriter.h"
 #include "support/script/RecordingScriptEngine.h"
@@ -300,4 +301,59 @@ TEST(InputFieldUserTest, LongTextKeepsItsEndInView) {
   EXPECT_TRUE(f.getStringItem()->getClipRectSetting());
   f.setString("m");
   EXPECT_EQ(f.getStringItem()->getOffsetPostion(), 0);
+}
+
+namespace {
+class KeyboardPaint : public GLTest {
+ protected:
+  void open(InputField_user& f, int& drawsIdle, int& drawsHeld, int key) {
+    f.edit();
+    for (int i = 0; i < 4; i++) sys->handle(0.016f);
+    VirtualKeyboard* kb = f.getVirtualKeyboard();
+    zelGlLoadIdentity();
+    kb->draw();  // renders the captions once
+    zelResetDrawCount();
+    zelGlLoadIdentity();
+    kb->draw();
+    drawsIdle = zelGetDrawCount();
+    kb->touchEventDown((key % 10) * kKey + 5, (key / 10) * kKey + 5);
+    zelGlLoadIdentity();
+    kb->draw();  // renders the preview once
+    zelResetDrawCount();
+    zelGlLoadIdentity();
+    kb->draw();
+    drawsHeld = zelGetDrawCount();
+    kb->touchEventUp((key % 10) * kKey + 5, (key / 10) * kKey + 5);
+  }
+  std::unique_ptr<SystemManager> sys;
+  Component screen;
+};
+}  // namespace
+
+TEST_F(KeyboardPaint, HeldKeyShowsAPreviewExceptOnTheNumberLayout) {
+  ZEL_START_GL(640, 1024);
+  FakeClock clock;
+  PackageDir dir;
+  sys.reset(new SystemManager());
+  sys->setResPath("/res/Kb/");
+  writeKeyboardPackage(dir, "/res/Kb/CommKeyboard.pakx");
+  screen.setSize(640, 1024);
+  sys->append(&screen);
+  int idle = 0, held = 0;
+  {
+    InputField_user letters("", TextItem::ANY, 10);
+    screen.append(&letters);
+    open(letters, idle, held, 0);
+    EXPECT_GT(held, idle);  // the key again and its enlarged caption
+    EXPECT_EQ(letters.getString(), "q");
+    screen.removeAll();
+  }
+  {
+    InputField_user numbers("", TextItem::NUMERIC, 10);
+    screen.append(&numbers);
+    open(numbers, idle, held, 0);
+    EXPECT_EQ(held, idle);
+    screen.removeAll();
+  }
+  sys->removeAll();
 }
