@@ -261,3 +261,20 @@ TEST(InputFieldSysTest, BoxGivesWayToADialogAndComesBack) {
   screenRoot.removeAll();
   sys.removeAll();
 }
+
+TEST(TextEditorTest, HidingRepaintsTheWholeScreenTwoFramesLater) {
+  screen();
+  SystemManager sys;
+  TextEditor e("", TextItem::ANY, 20);
+  e.initBound(0, 0, 100, 40);
+  e.hide();  // no box yet: only the component hides
+  EXPECT_TRUE(sys.isVisible());
+  e.show();
+  e.hide();
+  EXPECT_TRUE(box(&e)->isHidden());
+  EXPECT_FALSE(sys.isVisible());
+  sys.handle(0.016f);
+  EXPECT_FALSE(sys.isVisible());
+  sys.handle(0.016f);
+  EXPECT_TRUE(sys.isVisible());
+}
