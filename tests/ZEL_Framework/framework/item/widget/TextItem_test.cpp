@@ -278,3 +278,30 @@ TEST(TextEditorTest, HidingRepaintsTheWholeScreenTwoFramesLater) {
   sys.handle(0.016f);
   EXPECT_TRUE(sys.isVisible());
 }
+
+#include "support/gl/GLFixture.h"
+
+namespace {
+class InputFieldPaint : public zeltest::GLTest {};
+}  // namespace
+
+TEST_F(InputFieldPaint, NativeBoxFollowsTheDrawingOrigin) {
+  ZEL_START_GL(640, 1024);
+  screen();
+  InputField_sys f("", TextItem::ANY, 16);
+  f.setPosition(30, 40);
+  f.showNotify();
+  UITextField* b = box(f.getTextEditor());
+  ASSERT_NE(b, nullptr);
+  const double x0 = b->frame().origin.x, y0 = b->frame().origin.y;
+  zelGlLoadIdentity();
+  zelGlTranslate(0, 100);  // the screen scrolled or slid by 100
+  f.draw();
+  EXPECT_GT(b->frame().origin.y, y0 + 50);
+  EXPECT_GE(b->frame().origin.x, x0);
+  const double y1 = b->frame().origin.y;
+  zelGlLoadIdentity();
+  zelGlTranslate(0, 100);
+  f.draw();  // unchanged origin: the box is left alone
+  EXPECT_EQ(b->frame().origin.y, y1);
+}
