@@ -1,6 +1,7 @@
 #include "ZEL_Platform/ZAduzev/image/G_ABaseTextureDecoder.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -108,6 +109,28 @@ unsigned int generateTextureWith(G_ABaseTexture* image, G_ABaseTextureDecoder* d
   }
   if (normalise) image->normalize(INTERPOLATION_BILINEAR, -1, -1);
   return zelUploadTexture(image);
+}
+
+void adoptSingleLevel(G_ABaseTexture* image, unsigned char* pixels, unsigned int byteSize,
+                      unsigned int bytesPerPixel, G_TEX_GEN_TYPE format, unsigned int texWidth,
+                      unsigned int texHeight, unsigned int width, unsigned int height) {
+  image->bytesPerPixel = bytesPerPixel;
+  image->pixelFormat = format;
+  image->pixelType = ZEL_GL_UNSIGNED_BYTE;
+  image->adoptLevel(0, pixels, byteSize, texWidth, texHeight, width, height);
+  image->levelCount = 1;
+}
+
+bool adoptRgbaCopy(G_ABaseTexture* image, const unsigned char* rgba, int width, int height) {
+  const unsigned long long size = static_cast<unsigned long long>(width) * height * 4;
+  if (!rgba || width <= 0 || height <= 0 || size > 0xFFFFFFFFull) return false;
+  // Our levels own malloc'd blocks; the library keeps its own.
+  unsigned char* pixels = static_cast<unsigned char*>(std::malloc(size));
+  if (!pixels) return false;
+  std::memcpy(pixels, rgba, size);
+  adoptSingleLevel(image, pixels, static_cast<unsigned int>(size), 4, ZEL_GL_RGBA, width, height,
+                   width, height);
+  return true;
 }
 
 unsigned int levelSizeWith(G_ABaseTexture* image, G_ABaseTextureDecoder* decoder, int level,

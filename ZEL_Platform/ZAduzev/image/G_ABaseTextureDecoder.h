@@ -40,4 +40,44 @@ unsigned int generateTextureWith(G_ABaseTexture* image, G_ABaseTextureDecoder* d
                                  bool normalise);
 unsigned int levelSizeWith(G_ABaseTexture* image, G_ABaseTextureDecoder* decoder, int level,
                            bool height);
+// Makes a malloc'd block the image's one level, with its pixel layout.
+void adoptSingleLevel(G_ABaseTexture* image, unsigned char* pixels, unsigned int byteSize,
+                      unsigned int bytesPerPixel, G_TEX_GEN_TYPE format, unsigned int texWidth,
+                      unsigned int texHeight, unsigned int width, unsigned int height);
+// Copies a library-owned RGBA picture into the image's one level; false on a
+// bad size or no memory. The caller still frees rgba.
+bool adoptRgbaCopy(G_ABaseTexture* image, const unsigned char* rgba, int width, int height);
+
+// The image class of one format: its decoder singleton serves the upload and
+// the lazy size reads.
+template <class Decoder, unsigned int Kind, bool Normalise>
+class G_FormatTexture : public G_ABaseTexture {
+ public:
+  G_FormatTexture() { imageKind = Kind; }
+  unsigned int generateTexture() override {
+    return generateTextureWith(this, Decoder::getInstance(), Normalise);
+  }
+  unsigned int getWidth(int level) override {
+    return levelSizeWith(this, Decoder::getInstance(), level, false);
+  }
+  unsigned int getHeight(int level) override {
+    return levelSizeWith(this, Decoder::getInstance(), level, true);
+  }
+};
+
+// The decoder singleton of one format; Self supplies decodeTextureFromBuffer.
+template <class Self, class Image>
+class G_FormatDecoder : public G_ABaseTextureDecoder {
+ public:
+  static Self* getInstance() {
+    static Self instance;
+    return &instance;
+  }
+
+ protected:
+  G_ABaseTexture* createImage() override { return new Image(); }
+  bool decodeBuffer(G_ABaseTexture* image, char* data, unsigned int length) override {
+    return static_cast<Self*>(this)->decodeTextureFromBuffer(image, data, length);
+  }
+};
 }  // namespace ZAduzev

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ZEL_Platform/ZAduzev/image/G_ImageLimits.h"
+
 namespace ZAduzev {
 
 namespace {
@@ -90,11 +92,6 @@ void decodeRle(Canvas& c, const unsigned char* p, size_t n, int bits,
 
 }  // namespace
 
-G_Bmp_Decoder* G_Bmp_Decoder::getInstance() {
-  static G_Bmp_Decoder instance;
-  return &instance;
-}
-
 bool G_Bmp_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data,
                                             unsigned int length) {
   if (!image || !filterAccepted(image) || !data || length < 57) return false;
@@ -107,6 +104,7 @@ bool G_Bmp_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data,
   const uint32_t used = le32(p + 46);
   // A zero height has no rows to show; refused like the other sizes.
   if (width < 1 || height < -16383 || height > 16383 || height == 0) return false;
+  if (!imageSizeAllowed(width, height < 0 ? -static_cast<long long>(height) : height)) return false;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
   const uint32_t gap = dataOffset > 54 ? dataOffset - 54 : 0;
   if (dataOffset > length) return false;
@@ -193,12 +191,8 @@ bool G_Bmp_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data,
     }
   }
 
-  image->bytesPerPixel = 3;
-  image->pixelFormat = ZEL_GL_RGB;
-  image->pixelType = ZEL_GL_UNSIGNED_BYTE;
-  image->adoptLevel(0, out, static_cast<unsigned int>(outSize), texW, texH,
-                    static_cast<unsigned int>(width), rows);
-  image->levelCount = 1;
+  adoptSingleLevel(image, out, static_cast<unsigned int>(outSize), 3, ZEL_GL_RGB, texW, texH,
+                   static_cast<unsigned int>(width), rows);
   return true;
 }
 
@@ -210,20 +204,6 @@ bool G_Bmp_Decoder::decodeTextureInfo(G_ABaseTexture* image) {
   FILE* f = zelOpenImageFile(image->filePath.c_str());
   if (f) std::fclose(f);
   return false;
-}
-
-bool G_Bmp_Decoder::decodeTexture(G_ABaseTexture* image) {
-  return G_ABaseTextureDecoder::decodeTexture(image);
-}
-
-unsigned int G_Bmp::generateTexture() {
-  return generateTextureWith(this, G_Bmp_Decoder::getInstance(), false);
-}
-unsigned int G_Bmp::getWidth(int level) {
-  return levelSizeWith(this, G_Bmp_Decoder::getInstance(), level, false);
-}
-unsigned int G_Bmp::getHeight(int level) {
-  return levelSizeWith(this, G_Bmp_Decoder::getInstance(), level, true);
 }
 
 }  // namespace ZAduzev

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ZEL_Platform/ZAduzev/image/G_ImageLimits.h"
+
 // The one stb_image implementation of the engine, limited to GIF and kept
 // private to this file.
 #define STB_IMAGE_IMPLEMENTATION
@@ -11,6 +13,7 @@
 #define STBI_NO_STDIO
 #define STBI_NO_HDR
 #define STBI_NO_LINEAR
+#define STBI_MAX_DIMENSIONS 16384
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -29,6 +32,13 @@ namespace ZAduzev {
 namespace {
 bool isGif(const char* d, unsigned int n) {
   return n >= 6 && std::memcmp(d, "GIF8", 4) == 0 && (d[4] == '7' || d[4] == '9') && d[5] == 'a';
+}
+
+// stb_image allocates the whole logical screen before the first frame, so its
+// size (little-endian at 6 and 8) is checked first.
+bool canvasAllowed(const unsigned char* p, size_t n) {
+  if (n < 10) return false;
+  return imageSizeAllowed(p[6] | (p[7] << 8), p[8] | (p[9] << 8));
 }
 
 // stb_image reads zeros past the end of the data, so a cut file would still
@@ -68,38 +78,19 @@ bool firstFrameComplete(const unsigned char* p, size_t n) {
 
 }  // namespace
 
-G_Gif_Decoder* G_Gif_Decoder::getInstance() {
-  static G_Gif_Decoder instance;
-  return &instance;
-}
-
 bool G_Gif_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data,
                                             unsigned int length) {
   if (!image || !filterAccepted(image) || !data || !isGif(data, length)) return false;
   if (length > 0x7FFFFFFFu) return false;
-  if (!firstFrameComplete(reinterpret_cast<const unsigned char*>(data), length)) return false;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
+  if (!canvasAllowed(bytes, length) || !firstFrameComplete(bytes, length)) return false;
   int w = 0, h = 0, comps = 0;
   stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(data),
                                            static_cast<int>(length), &w, &h, &comps, 4);
   if (!decoded) return false;
-  const unsigned long long size = static_cast<unsigned long long>(w) * h * 4;
-  if (w <= 0 || h <= 0 || size > 0xFFFFFFFFull) {
-    stbi_image_free(decoded);
-    return false;
-  }
-  unsigned char* pixels = static_cast<unsigned char*>(std::malloc(size));
-  if (!pixels) {
-    stbi_image_free(decoded);
-    return false;
-  }
-  std::memcpy(pixels, decoded, size);
+  const bool ok = adoptRgbaCopy(image, decoded, w, h);
   stbi_image_free(decoded);
-  image->bytesPerPixel = 4;
-  image->pixelFormat = ZEL_GL_RGBA;
-  image->pixelType = ZEL_GL_UNSIGNED_BYTE;
-  image->adoptLevel(0, pixels, static_cast<unsigned int>(size), w, h, w, h);
-  image->levelCount = 1;
-  return true;
+  return ok;
 }
 
 bool G_Gif_Decoder::decodeTextureWithExistingFile(FILE*, G_ABaseTexture*) { return false; }
@@ -107,15 +98,5 @@ bool G_Gif_Decoder::decodeTextureInfo(G_ABaseTexture* image) {
   return image && image->levelCount >= 0;
 }
 bool G_Gif_Decoder::decodeTexture(G_ABaseTexture*) { return false; }
-
-unsigned int G_Gif::generateTexture() {
-  return generateTextureWith(this, G_Gif_Decoder::getInstance(), true);
-}
-unsigned int G_Gif::getWidth(int level) {
-  return levelSizeWith(this, G_Gif_Decoder::getInstance(), level, false);
-}
-unsigned int G_Gif::getHeight(int level) {
-  return levelSizeWith(this, G_Gif_Decoder::getInstance(), level, true);
-}
 
 }  // namespace ZAduzev

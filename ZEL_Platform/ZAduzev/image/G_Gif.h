@@ -4,31 +4,19 @@
 
 namespace ZAduzev {
 
-class G_Gif : public G_ABaseTexture {
- public:
-  G_Gif() { imageKind = IMAGE_KIND_GIF; }
-  ~G_Gif() override {}
-  unsigned int generateTexture() override;
-  unsigned int getWidth(int level) override;
-  unsigned int getHeight(int level) override;
-};
+class G_Gif_Decoder;
 
-class G_Gif_Decoder : public G_ABaseTextureDecoder {
+class G_Gif : public G_FormatTexture<G_Gif_Decoder, IMAGE_KIND_GIF, true> {};
+
+class G_Gif_Decoder : public G_FormatDecoder<G_Gif_Decoder, G_Gif> {
  public:
-  static G_Gif_Decoder* getInstance();
-  ~G_Gif_Decoder() override {}
   bool decodeTextureWithExistingFile(FILE* file, G_ABaseTexture* image) override;
   bool decodeTextureInfo(G_ABaseTexture* image) override;
+  // Never decodes again: an image that lost its pixels stays empty.
   using G_ABaseTextureDecoder::decodeTexture;
   bool decodeTexture(G_ABaseTexture* image) override;
   // True when the image was filled from the buffer (never written to).
   bool decodeTextureFromBuffer(G_ABaseTexture* image, char* data, unsigned int length);
-
- protected:
-  G_ABaseTexture* createImage() override { return new G_Gif(); }
-  bool decodeBuffer(G_ABaseTexture* image, char* data, unsigned int length) override {
-    return decodeTextureFromBuffer(image, data, length);
-  }
 };
 
 }  // namespace ZAduzev

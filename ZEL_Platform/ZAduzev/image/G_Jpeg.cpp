@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ZEL_Platform/ZAduzev/image/G_ImageLimits.h"
+
 namespace ZAduzev {
 
 namespace {
@@ -116,6 +118,9 @@ bool runJpeg(JpegJob* job) {
     job->cinfo.src = &job->mem.pub;
   }
   jpeg_read_header(&job->cinfo, TRUE);
+  // Sizes from the frame header, before the library allocates anything big.
+  if (!imageSizeAllowed(job->cinfo.image_width, job->cinfo.image_height))
+    ERREXIT1(&job->cinfo, JERR_IMAGE_TOO_BIG, kMaxImageSide);
   switch (job->cinfo.jpeg_color_space) {
     case JCS_GRAYSCALE:
     case JCS_RGB:
@@ -174,13 +179,9 @@ bool runJpeg(JpegJob* job) {
 }
 
 void storeResult(G_ABaseTexture* image, JpegJob& job) {
-  image->bytesPerPixel = 3;
-  image->pixelFormat = ZEL_GL_RGB;
-  image->pixelType = ZEL_GL_UNSIGNED_BYTE;
-  image->adoptLevel(0, job.pixels, static_cast<unsigned int>(job.byteSize), job.texWidth,
-                    job.texHeight, job.width, job.height);
+  adoptSingleLevel(image, job.pixels, static_cast<unsigned int>(job.byteSize), 3, ZEL_GL_RGB,
+                   job.texWidth, job.texHeight, job.width, job.height);
   job.pixels = nullptr;
-  image->levelCount = 1;
 }
 
 // Encoder destination: 4 KiB chunks appended to the caller's record.
@@ -278,11 +279,6 @@ bool runEncode(EncodeJob* job, const unsigned char* pixels, int quality, int src
 
 }  // namespace
 
-G_Jpeg_Decoder* G_Jpeg_Decoder::getInstance() {
-  static G_Jpeg_Decoder instance;
-  return &instance;
-}
-
 bool G_Jpeg_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data,
                                              unsigned int length) {
   if (!image || !filterAccepted(image) || !data) return false;
@@ -333,9 +329,6 @@ bool G_Jpeg_Decoder::decodeTextureInfo(G_ABaseTexture* image) {
   return false;
 }
 
-bool G_Jpeg_Decoder::decodeTexture(G_ABaseTexture* image) {
-  return G_ABaseTextureDecoder::decodeTexture(image);
-}
 
 int G_Jpeg_Decoder::encodeJpgBufferFromData(const unsigned char* pixels, int quality,
                                             int bitsPerPixel, int width, int height,
@@ -349,16 +342,6 @@ int G_Jpeg_Decoder::encodeJpgBufferFromData(const unsigned char* pixels, int qua
   bool ok = runEncode(job, pixels, quality, bpp, width, height);
   delete job;
   return ok ? 1 : 0;
-}
-
-unsigned int G_Jpeg::generateTexture() {
-  return generateTextureWith(this, G_Jpeg_Decoder::getInstance(), true);
-}
-unsigned int G_Jpeg::getWidth(int level) {
-  return levelSizeWith(this, G_Jpeg_Decoder::getInstance(), level, false);
-}
-unsigned int G_Jpeg::getHeight(int level) {
-  return levelSizeWith(this, G_Jpeg_Decoder::getInstance(), level, true);
 }
 
 }  // namespace ZAduzev

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ZEL_Platform/ZAduzev/image/G_ImageLimits.h"
+
 namespace ZAduzev {
 
 namespace {
@@ -58,6 +60,7 @@ bool runPng(PngJob* job) {
   png_uint_32 w = 0, h = 0;
   int depth = 0, ctype = 0, interlace = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &ctype, &interlace, nullptr, nullptr);
+  if (!imageSizeAllowed(w, h)) png_error(png, "image too large");
   const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   if (depth == 16) png_set_strip_16(png);
   if (depth < 8) png_set_packing(png);
@@ -123,21 +126,12 @@ bool runPng(PngJob* job) {
 }
 
 void storeResult(G_ABaseTexture* image, PngJob& job) {
-  image->bytesPerPixel = job.bpp;
-  image->pixelFormat = job.format;
-  image->pixelType = ZEL_GL_UNSIGNED_BYTE;
-  image->adoptLevel(0, job.pixels, static_cast<unsigned int>(job.byteSize), job.texWidth,
-                    job.texHeight, job.width, job.height);
+  adoptSingleLevel(image, job.pixels, static_cast<unsigned int>(job.byteSize), job.bpp, job.format,
+                   job.texWidth, job.texHeight, job.width, job.height);
   job.pixels = nullptr;
-  image->levelCount = 1;
 }
 
 }  // namespace
-
-G_Png_Decoder* G_Png_Decoder::getInstance() {
-  static G_Png_Decoder instance;
-  return &instance;
-}
 
 bool G_Png_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data,
                                             unsigned int length) {
@@ -183,20 +177,6 @@ bool G_Png_Decoder::decodeTextureInfo(G_ABaseTexture* image) {
   image->levels[0].originalHeight = job.height;
   image->levelCount = 1;
   return true;
-}
-
-bool G_Png_Decoder::decodeTexture(G_ABaseTexture* image) {
-  return G_ABaseTextureDecoder::decodeTexture(image);
-}
-
-unsigned int G_Png::generateTexture() {
-  return generateTextureWith(this, G_Png_Decoder::getInstance(), true);
-}
-unsigned int G_Png::getWidth(int level) {
-  return levelSizeWith(this, G_Png_Decoder::getInstance(), level, false);
-}
-unsigned int G_Png::getHeight(int level) {
-  return levelSizeWith(this, G_Png_Decoder::getInstance(), level, true);
 }
 
 }  // namespace ZAduzev

@@ -2,13 +2,38 @@
 
 #include <webp/decode.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "ZEL_Platform/ZAduzev/image/G_ImageLimits.h"
 
 namespace ZAduzev {
 
 namespace {
+
+// From the current position: a texture package's entry starts there. A RIFF
+// container says its own length, which also ends the entry; anything else
+// runs to the end of the file.
+bool readFromHere(FILE* f, std::vector<uint8_t>& out) {
+  const long start = std::ftell(f);
+  if (start < 0 || std::fseek(f, 0, SEEK_END) != 0) return false;
+  const long end = std::ftell(f);
+  if (end <= start || end - start > 0x7FFFFFFFL || std::fseek(f, start, SEEK_SET) != 0)
+    return false;
+  unsigned long long size = static_cast<unsigned long long>(end - start);
+  unsigned char head[8];
+  if (size >= 8 && std::fread(head, 1, 8, f) == 8) {
+    if (std::memcmp(head, "RIFF", 4) == 0) {
+      const unsigned long long riff =
+          8ull + (head[4] | (head[5] << 8) | (head[6] << 16) | (uint32_t(head[7]) << 24));
+      if (riff < size) size = riff;
+    }
+  }
+  if (std::fseek(f, start, SEEK_SET) != 0) return false;
+  out.resize(static_cast<size_t>(size));
+  return std::fread(out.data(), 1, out.size(), f) == out.size();
+}
 
 bool readWholeFile(FILE* f, std::vector<uint8_t>& out) {
   if (std::fseek(f, 0, SEEK_END) != 0) return false;
@@ -20,32 +45,15 @@ bool readWholeFile(FILE* f, std::vector<uint8_t>& out) {
 
 bool decodeWebP(G_ABaseTexture* image, const uint8_t* data, size_t length) {
   int w = 0, h = 0;
-  if (!WebPGetInfo(data, length, &w, &h) || w <= 0 || h <= 0) return false;
+  if (!WebPGetInfo(data, length, &w, &h) || !imageSizeAllowed(w, h)) return false;
   uint8_t* decoded = WebPDecodeRGBA(data, length, &w, &h);
   if (!decoded) return false;
-  const size_t size = static_cast<size_t>(w) * h * 4;
-  // Our levels own malloc'd blocks; the library's block is handed back.
-  unsigned char* pixels = static_cast<unsigned char*>(std::malloc(size));
-  if (!pixels) {
-    WebPFree(decoded);
-    return false;
-  }
-  std::memcpy(pixels, decoded, size);
+  const bool ok = adoptRgbaCopy(image, decoded, w, h);
   WebPFree(decoded);
-  image->bytesPerPixel = 4;
-  image->pixelFormat = ZEL_GL_RGBA;
-  image->pixelType = ZEL_GL_UNSIGNED_BYTE;
-  image->adoptLevel(0, pixels, static_cast<unsigned int>(size), w, h, w, h);
-  image->levelCount = 1;
-  return true;
+  return ok;
 }
 
 }  // namespace
-
-G_WebP_Decoder* G_WebP_Decoder::getInstance() {
-  static G_WebP_Decoder instance;
-  return &instance;
-}
 
 bool G_WebP_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data,
                                              unsigned int length) {
@@ -58,7 +66,7 @@ bool G_WebP_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data,
 bool G_WebP_Decoder::decodeTextureWithExistingFile(FILE* file, G_ABaseTexture* image) {
   if (!file || !filterAccepted(image)) return false;
   std::vector<uint8_t> bytes;
-  bool ok = readWholeFile(file, bytes) && decodeWebP(image, bytes.data(), bytes.size());
+  bool ok = readFromHere(file, bytes) && decodeWebP(image, bytes.data(), bytes.size());
   std::rewind(file);
   return ok;
 }
@@ -80,15 +88,5 @@ bool G_WebP_Decoder::decodeTextureInfo(G_ABaseTexture* image) {
 }
 
 bool G_WebP_Decoder::decodeTexture(G_ABaseTexture*) { return false; }
-
-unsigned int G_WebP::generateTexture() {
-  return generateTextureWith(this, G_WebP_Decoder::getInstance(), true);
-}
-unsigned int G_WebP::getWidth(int level) {
-  return levelSizeWith(this, G_WebP_Decoder::getInstance(), level, false);
-}
-unsigned int G_WebP::getHeight(int level) {
-  return levelSizeWith(this, G_WebP_Decoder::getInstance(), level, true);
-}
 
 }  // namespace ZAduzev
