@@ -1,6 +1,7 @@
 // Figures are printed one per line so a script can read them:
 //   bench <name>: <value> <unit>[ ratio <r> to <reference>]
 #pragma once
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,23 @@ inline void report(const char* name, double value, const char* unit) {
 inline void report(const char* name, double value, const char* unit, double ratio, const char* ref) {
   std::printf("bench %s: %.3f %s ratio %.3f to %s\n", name, value, unit, ratio, ref);
   std::fflush(stdout);
+}
+
+// Wall time of the best of three runs, in seconds.
+template <typename F>
+double bestSeconds(F&& f) {
+  double best = 1e30;
+  for (int i = 0; i < 3; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (s < best) best = s;
+  }
+  return best;
+}
+
+inline double msSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 }  // namespace zelbench

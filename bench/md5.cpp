@@ -1,7 +1,6 @@
 // MD5 of one 64 MiB buffer, against OpenSSL's EVP MD5 on the same bytes.
 #include <openssl/evp.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -13,18 +12,6 @@ namespace {
 
 const unsigned kSize = 64u * 1024u * 1024u;
 
-template <typename F>
-double bestSeconds(F&& f) {
-  double best = 1e30;
-  for (int i = 0; i < 3; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (s < best) best = s;
-  }
-  return best;
-}
-
 }  // namespace
 
 int main() {
@@ -34,8 +21,8 @@ int main() {
 
   unsigned char ours[16], theirs[16];
   zelframe::CMD5 md5;
-  double oursS = bestSeconds([&] { md5.MessageDigest(data.data(), kSize, ours, 1); });
-  double theirsS = bestSeconds([&] {
+  double oursS = zelbench::bestSeconds([&] { md5.MessageDigest(data.data(), kSize, ours, 1); });
+  double theirsS = zelbench::bestSeconds([&] {
     unsigned int n = 0;
     EVP_Digest(data.data(), kSize, theirs, &n, EVP_md5(), nullptr);
   });

@@ -10,14 +10,6 @@
 
 using namespace zeltest;
 
-namespace {
-
-double msSince(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-}  // namespace
-
 int main() {
   if (!zelbench::wanted("package-load")) return 0;
   PackageDir dir;
@@ -84,7 +76,7 @@ int main() {
       bytes = std::fread(buf.data(), 1, buf.size(), f);
       std::fclose(f);
     }
-    double t = msSince(t0);
+    double t = zelbench::msSince(t0);
     if (t < readMs) readMs = t;
 
     t0 = std::chrono::steady_clock::now();
@@ -94,7 +86,7 @@ int main() {
         std::fprintf(stderr, "package did not load\n");
         return 1;
       }
-      t = msSince(t0);
+      t = zelbench::msSince(t0);
     }
     if (t < loadMs) loadMs = t;
   }

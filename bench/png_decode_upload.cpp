@@ -17,10 +17,6 @@
 
 namespace {
 
-double msSince(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -74,7 +70,7 @@ int main() {
     img.format = PNG_FORMAT_RGBA;
     png_image_finish_read(&img, nullptr, out.data(), 0, nullptr);
     png_image_free(&img);
-    ref.push_back(msSince(t0));
+    ref.push_back(zelbench::msSince(t0));
 
     t0 = std::chrono::steady_clock::now();
     std::unique_ptr<ZAduzev::G_ABaseTexture> tex(
@@ -83,7 +79,7 @@ int main() {
     if (!tex) return 1;
     zelGenerateTexture(tex.get());
     glFinish();
-    ours.push_back(msSince(t0));
+    ours.push_back(zelbench::msSince(t0));
     if (tex->textureId == 0) return 1;
   }
   const double m = median(ours);

@@ -1,5 +1,4 @@
 // TEA in the engine's chained mode over one 16 MiB buffer, both directions.
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -9,18 +8,6 @@
 namespace {
 
 const int kSize = 16 * 1024 * 1024;
-
-template <typename F>
-double bestSeconds(F&& f) {
-  double best = 1e30;
-  for (int i = 0; i < 3; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (s < best) best = s;
-  }
-  return best;
-}
 
 }  // namespace
 
@@ -33,10 +20,10 @@ int main() {
   zelframe::CCrypt crypt;
   crypt.SetKey(key, 16);
   int cipherLength = 0;
-  double encS = bestSeconds([&] { crypt.Encrypt(plain.data(), kSize, cipher.data(), cipherLength); });
+  double encS = zelbench::bestSeconds([&] { crypt.Encrypt(plain.data(), kSize, cipher.data(), cipherLength); });
   int backLength = 0;
   int ok = 0;
-  double decS = bestSeconds([&] {
+  double decS = zelbench::bestSeconds([&] {
     backLength = int(back.size());
     ok = crypt.Decrypt(cipher.data(), cipherLength, back.data(), backLength);
   });
