@@ -40,13 +40,7 @@ ZCAction::~ZCAction() {
 
 ZelObject* ZCAction::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    ZCAction* copy;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<ZCAction*>(zone->m_pCopyObject);
-    } else {
-        copy = new ZCAction();
-        newZone = new ZCZone(copy);
-    }
+    ZCAction* copy = zcCopyTarget<ZCAction>(zone, newZone);
     copy->m_nTag = m_nTag;
     delete newZone;
     return copy;
@@ -117,13 +111,7 @@ ZCAction* ZCAction::getSelectZCActionTree(ZCAction* node, int id) {
 
 ZelObject* ZCFiniteTimeAction::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    ZCFiniteTimeAction* copy;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<ZCFiniteTimeAction*>(zone->m_pCopyObject);
-    } else {
-        copy = new ZCFiniteTimeAction();
-        zone = newZone = new ZCZone(copy);
-    }
+    ZCFiniteTimeAction* copy = zcCopyTarget<ZCFiniteTimeAction>(zone, newZone);
     ZCAction::copyWithZone(zone);
     copy->m_fDuration = m_fDuration;
     delete newZone;
@@ -161,13 +149,7 @@ void ZCSpeed::setInnerAction(ZCActionInterval* action) {
 
 ZelObject* ZCSpeed::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    ZCSpeed* copy;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<ZCSpeed*>(zone->m_pCopyObject);
-    } else {
-        copy = new ZCSpeed();
-        zone = newZone = new ZCZone(copy);
-    }
+    ZCSpeed* copy = zcCopyTarget<ZCSpeed>(zone, newZone);
     ZCAction::copyWithZone(zone);
     copy->initWithAction(m_pInnerAction ? static_cast<ZCActionInterval*>(m_pInnerAction->copy()) : nullptr,
                          m_fSpeed);
@@ -262,13 +244,7 @@ bool ZCFollow::initWithTarget(Component* followedNode, orect boundary) {
 
 ZelObject* ZCFollow::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    ZCFollow* copy;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<ZCFollow*>(zone->m_pCopyObject);
-    } else {
-        copy = new ZCFollow();
-        zone = newZone = new ZCZone(copy);
-    }
+    ZCFollow* copy = zcCopyTarget<ZCFollow>(zone, newZone);
     ZCAction::copyWithZone(zone);
     delete newZone;
     return copy;

@@ -20,6 +20,16 @@ enum { kZCActionTagInvalid = -1 };
 // freshly made action that could not be used.
 void zcDiscardUnowned(ZelObject* object);
 
+// The zone protocol of copyWithZone: the object a subclass is already copying
+// into, or a new T with a new zone in made (the caller deletes made).
+template <class T>
+T* zcCopyTarget(ZCZone*& zone, ZCZone*& made) {
+    if (zone && zone->m_pCopyObject) return static_cast<T*>(zone->m_pCopyObject);
+    T* copy = new T();
+    zone = made = new ZCZone(copy);
+    return copy;
+}
+
 class ZCAction : public ZelObject {
 public:
     ZCAction();

@@ -10,14 +10,6 @@ namespace {
 
 const float kPi = 3.1415927f;
 
-template <class T>
-T* copyTarget(ZCZone*& zone, ZCZone*& newZone) {
-    if (zone && zone->m_pCopyObject) return static_cast<T*>(zone->m_pCopyObject);
-    T* copy = new T();
-    zone = newZone = new ZCZone(copy);
-    return copy;
-}
-
 // The inner action reversed, when it reverses into an interval.
 ZCActionInterval* reversedInner(ZCActionInterval* inner) {
     if (!inner) return nullptr;
@@ -158,7 +150,7 @@ bool ZCActionEase::initWithAction(ZCActionInterval* action) {
 
 ZelObject* ZCActionEase::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    ZCActionEase* copy = copyTarget<ZCActionEase>(zone, newZone);
+    ZCActionEase* copy = zcCopyTarget<ZCActionEase>(zone, newZone);
     ZCActionInterval::copyWithZone(zone);
     if (m_pInner) copy->initWithAction(static_cast<ZCActionInterval*>(m_pInner->copy()));
     delete newZone;
@@ -197,7 +189,7 @@ bool ZCEaseRateAction::initWithAction(ZCActionInterval* action, float rate) {
 
 ZelObject* ZCEaseRateAction::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    ZCEaseRateAction* copy = copyTarget<ZCEaseRateAction>(zone, newZone);
+    ZCEaseRateAction* copy = zcCopyTarget<ZCEaseRateAction>(zone, newZone);
     ZCActionEase::copyWithZone(zone);
     copy->m_fRate = m_fRate;
     delete newZone;
@@ -229,7 +221,7 @@ bool ZCEaseElastic::initWithAction(ZCActionInterval* action, float period) {
 
 ZelObject* ZCEaseElastic::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    ZCEaseElastic* copy = copyTarget<ZCEaseElastic>(zone, newZone);
+    ZCEaseElastic* copy = zcCopyTarget<ZCEaseElastic>(zone, newZone);
     ZCActionEase::copyWithZone(zone);
     copy->m_fPeriod = m_fPeriod;
     delete newZone;
@@ -253,7 +245,7 @@ float ZCEaseBounce::bounceTime(float t) { return ease::bounce(t); }
 
 ZelObject* ZCEaseBounce::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseBounce>(zone, newZone);
+    zcCopyTarget<ZCEaseBounce>(zone, newZone);
     ZelObject* copy = ZCActionEase::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -271,7 +263,7 @@ ZCEaseIn* ZCEaseIn::create(ZCActionInterval* action, float rate) {
 
 ZelObject* ZCEaseIn::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseIn>(zone, newZone);
+    zcCopyTarget<ZCEaseIn>(zone, newZone);
     ZelObject* copy = ZCEaseRateAction::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -303,7 +295,7 @@ ZCEaseOut* ZCEaseOut::create(ZCActionInterval* action, float rate) {
 
 ZelObject* ZCEaseOut::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseOut>(zone, newZone);
+    zcCopyTarget<ZCEaseOut>(zone, newZone);
     ZelObject* copy = ZCEaseRateAction::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -335,7 +327,7 @@ ZCEaseInOut* ZCEaseInOut::create(ZCActionInterval* action, float rate) {
 
 ZelObject* ZCEaseInOut::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseInOut>(zone, newZone);
+    zcCopyTarget<ZCEaseInOut>(zone, newZone);
     ZelObject* copy = ZCEaseRateAction::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -367,7 +359,7 @@ ZCEaseElasticIn* ZCEaseElasticIn::create(ZCActionInterval* action, float period)
 
 ZelObject* ZCEaseElasticIn::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseElasticIn>(zone, newZone);
+    zcCopyTarget<ZCEaseElasticIn>(zone, newZone);
     ZelObject* copy = ZCEaseElastic::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -399,7 +391,7 @@ ZCEaseElasticOut* ZCEaseElasticOut::create(ZCActionInterval* action, float perio
 
 ZelObject* ZCEaseElasticOut::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseElasticOut>(zone, newZone);
+    zcCopyTarget<ZCEaseElasticOut>(zone, newZone);
     ZelObject* copy = ZCEaseElastic::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -431,7 +423,7 @@ ZCEaseElasticInOut* ZCEaseElasticInOut::create(ZCActionInterval* action, float p
 
 ZelObject* ZCEaseElasticInOut::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseElasticInOut>(zone, newZone);
+    zcCopyTarget<ZCEaseElasticInOut>(zone, newZone);
     ZelObject* copy = ZCEaseElastic::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -461,7 +453,7 @@ ZCEaseExponentialIn* ZCEaseExponentialIn::create(ZCActionInterval* action) {
 
 ZelObject* ZCEaseExponentialIn::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseExponentialIn>(zone, newZone);
+    zcCopyTarget<ZCEaseExponentialIn>(zone, newZone);
     ZelObject* copy = ZCActionEase::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -490,7 +482,7 @@ ZCEaseExponentialOut* ZCEaseExponentialOut::create(ZCActionInterval* action) {
 
 ZelObject* ZCEaseExponentialOut::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseExponentialOut>(zone, newZone);
+    zcCopyTarget<ZCEaseExponentialOut>(zone, newZone);
     ZelObject* copy = ZCActionEase::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -519,7 +511,7 @@ ZCEaseExponentialInOut* ZCEaseExponentialInOut::create(ZCActionInterval* action)
 
 ZelObject* ZCEaseExponentialInOut::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseExponentialInOut>(zone, newZone);
+    zcCopyTarget<ZCEaseExponentialInOut>(zone, newZone);
     ZelObject* copy = ZCActionEase::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -548,7 +540,7 @@ ZCEaseSineIn* ZCEaseSineIn::create(ZCActionInterval* action) {
 
 ZelObject* ZCEaseSineIn::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseSineIn>(zone, newZone);
+    zcCopyTarget<ZCEaseSineIn>(zone, newZone);
     ZelObject* copy = ZCActionEase::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -577,7 +569,7 @@ ZCEaseSineOut* ZCEaseSineOut::create(ZCActionInterval* action) {
 
 ZelObject* ZCEaseSineOut::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseSineOut>(zone, newZone);
+    zcCopyTarget<ZCEaseSineOut>(zone, newZone);
     ZelObject* copy = ZCActionEase::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -606,7 +598,7 @@ ZCEaseSineInOut* ZCEaseSineInOut::create(ZCActionInterval* action) {
 
 ZelObject* ZCEaseSineInOut::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseSineInOut>(zone, newZone);
+    zcCopyTarget<ZCEaseSineInOut>(zone, newZone);
     ZelObject* copy = ZCActionEase::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -635,7 +627,7 @@ ZCEaseBounceIn* ZCEaseBounceIn::create(ZCActionInterval* action) {
 
 ZelObject* ZCEaseBounceIn::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseBounceIn>(zone, newZone);
+    zcCopyTarget<ZCEaseBounceIn>(zone, newZone);
     ZelObject* copy = ZCEaseBounce::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -664,7 +656,7 @@ ZCEaseBounceOut* ZCEaseBounceOut::create(ZCActionInterval* action) {
 
 ZelObject* ZCEaseBounceOut::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseBounceOut>(zone, newZone);
+    zcCopyTarget<ZCEaseBounceOut>(zone, newZone);
     ZelObject* copy = ZCEaseBounce::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -693,7 +685,7 @@ ZCEaseBounceInOut* ZCEaseBounceInOut::create(ZCActionInterval* action) {
 
 ZelObject* ZCEaseBounceInOut::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseBounceInOut>(zone, newZone);
+    zcCopyTarget<ZCEaseBounceInOut>(zone, newZone);
     ZelObject* copy = ZCEaseBounce::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -722,7 +714,7 @@ ZCEaseBackIn* ZCEaseBackIn::create(ZCActionInterval* action) {
 
 ZelObject* ZCEaseBackIn::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseBackIn>(zone, newZone);
+    zcCopyTarget<ZCEaseBackIn>(zone, newZone);
     ZelObject* copy = ZCActionEase::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -751,7 +743,7 @@ ZCEaseBackOut* ZCEaseBackOut::create(ZCActionInterval* action) {
 
 ZelObject* ZCEaseBackOut::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseBackOut>(zone, newZone);
+    zcCopyTarget<ZCEaseBackOut>(zone, newZone);
     ZelObject* copy = ZCActionEase::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -780,7 +772,7 @@ ZCEaseBackInOut* ZCEaseBackInOut::create(ZCActionInterval* action) {
 
 ZelObject* ZCEaseBackInOut::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    copyTarget<ZCEaseBackInOut>(zone, newZone);
+    zcCopyTarget<ZCEaseBackInOut>(zone, newZone);
     ZelObject* copy = ZCActionEase::copyWithZone(zone);
     delete newZone;
     return copy;

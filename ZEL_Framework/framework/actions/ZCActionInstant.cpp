@@ -4,13 +4,7 @@ namespace zelframe {
 
 ZelObject* ZCActionInstant::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    ZCActionInstant* copy;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<ZCActionInstant*>(zone->m_pCopyObject);
-    } else {
-        copy = new ZCActionInstant();
-        zone = newZone = new ZCZone(copy);
-    }
+    ZCActionInstant* copy = zcCopyTarget<ZCActionInstant>(zone, newZone);
     ZCFiniteTimeAction::copyWithZone(zone);
     delete newZone;
     return copy;

@@ -15,15 +15,6 @@ namespace {
 
 float durationRule(float d) { return d == 0.0f ? kZCMinimumDuration : d; }
 
-// The zone protocol: the object a subclass is building, or a new one.
-template <class T>
-T* copyTarget(ZCZone*& zone, ZCZone*& newZone) {
-    if (zone && zone->m_pCopyObject) return static_cast<T*>(zone->m_pCopyObject);
-    T* copy = new T();
-    zone = newZone = new ZCZone(copy);
-    return copy;
-}
-
 template <class T>
 T* copyOf(T* action) {
     return action ? static_cast<T*>(action->copy()) : nullptr;
@@ -46,6 +37,35 @@ std::vector<ZCFiniteTimeAction*> buildFiniteChilds(std::vector<ZCAction*>* child
         if (ZCFiniteTimeAction* action = buildChild<ZCFiniteTimeAction>(child)) built.push_back(action);
     }
     return built;
+}
+
+// Nests a list into pairs from the left; a lone action is paired with a no-op.
+template <class Pair>
+Pair* chainPairs(const std::vector<ZCFiniteTimeAction*>& list) {
+    if (list.empty()) return nullptr;
+    if (list.size() == 1) return Pair::createWithTwoActions(list[0], ExtraAction::create());
+    Pair* prev = Pair::createWithTwoActions(list[0], list[1]);
+    for (size_t i = 2; i < list.size(); ++i) prev = Pair::createWithTwoActions(prev, list[i]);
+    return prev;
+}
+
+// The actions up to the terminating null.
+std::vector<ZCFiniteTimeAction*> argumentList(ZCFiniteTimeAction* first, va_list args) {
+    std::vector<ZCFiniteTimeAction*> list;
+    if (!first) return list;
+    list.push_back(first);
+    while (ZCFiniteTimeAction* now = va_arg(args, ZCFiniteTimeAction*)) list.push_back(now);
+    return list;
+}
+
+// The array's finite-time actions; anything else in it is passed over.
+std::vector<ZCFiniteTimeAction*> arrayList(ZCArray* actions) {
+    std::vector<ZCFiniteTimeAction*> list;
+    if (!actions) return list;
+    for (unsigned int i = 0; i < actions->count(); ++i) {
+        if (auto* action = dynamic_cast<ZCFiniteTimeAction*>(actions->objectAtIndex(i))) list.push_back(action);
+    }
+    return list;
 }
 
 void retainSet(ZCFiniteTimeAction*& slot, ZCFiniteTimeAction* action) {
@@ -79,7 +99,7 @@ bool ZCActionInterval::initWithDuration(float duration) {
 
 ZelObject* ZCActionInterval::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    ZCActionInterval* copy = copyTarget<ZCActionInterval>(zone, newZone);
+    ZCActionInterval* copy = zcCopyTarget<ZCActionInterval>(zone, newZone);
     ZCFiniteTimeAction::copyWithZone(zone);
     copy->initWithDuration(m_fDuration);
     delete newZone;
@@ -151,30 +171,14 @@ ZCSequence* ZCSequence::create(ZCFiniteTimeAction* first, ...) {
 }
 
 ZCSequence* ZCSequence::createWithVariableList(ZCFiniteTimeAction* first, va_list args) {
-    if (!first) return nullptr;
-    ZCFiniteTimeAction* now = va_arg(args, ZCFiniteTimeAction*);
-    if (!now) return createWithTwoActions(first, ExtraAction::create());
-    ZCSequence* prev = createWithTwoActions(first, now);
-    while ((now = va_arg(args, ZCFiniteTimeAction*)) != nullptr) prev = createWithTwoActions(prev, now);
-    return prev;
+    return chainPairs<ZCSequence>(argumentList(first, args));
 }
 
-ZCSequence* ZCSequence::create(ZCArray* actions) {
-    if (!actions || actions->count() == 0) return nullptr;
-    std::vector<ZCFiniteTimeAction*> list;
-    for (unsigned int i = 0; i < actions->count(); ++i) {
-        if (auto* action = dynamic_cast<ZCFiniteTimeAction*>(actions->objectAtIndex(i))) list.push_back(action);
-    }
-    if (list.empty()) return nullptr;
-    if (list.size() == 1) return createWithTwoActions(list[0], ExtraAction::create());
-    ZCSequence* prev = createWithTwoActions(list[0], list[1]);
-    for (size_t i = 2; i < list.size(); ++i) prev = createWithTwoActions(prev, list[i]);
-    return prev;
-}
+ZCSequence* ZCSequence::create(ZCArray* actions) { return chainPairs<ZCSequence>(arrayList(actions)); }
 
 ZelObject* ZCSequence::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    ZCSequence* copy = copyTarget<ZCSequence>(zone, newZone);
+    ZCSequence* copy = zcCopyTarget<ZCSequence>(zone, newZone);
     ZCActionInterval::copyWithZone(zone);
     ZCFiniteTimeAction* one = copyOf(m_pActions[0]);
     ZCFiniteTimeAction* two = copyOf(m_pActions[1]);
@@ -237,14 +241,7 @@ ZCFiniteTimeAction* ZCSequence::reverse() {
     return createWithTwoActions(two, one);
 }
 
-ZCAction* ZCSequence::newZCActionFromChilds() {
-    std::vector<ZCFiniteTimeAction*> built = buildFiniteChilds(m_pChilds);
-    if (built.empty()) return nullptr;
-    if (built.size() == 1) return createWithTwoActions(built[0], ExtraAction::create());
-    ZCSequence* prev = createWithTwoActions(built[0], built[1]);
-    for (size_t i = 2; i < built.size(); ++i) prev = createWithTwoActions(prev, built[i]);
-    return prev;
-}
+ZCAction* ZCSequence::newZCActionFromChilds() { return chainPairs<ZCSequence>(buildFiniteChilds(m_pChilds)); }
 
 ZCAction* ZCSequence::getCopyChilds() {
     ZCSequence* dup = createWithTwoActions(ZCFiniteTimeAction::create(), ZCFiniteTimeAction::create());
@@ -295,30 +292,14 @@ ZCSpawn* ZCSpawn::create(ZCFiniteTimeAction* first, ...) {
 }
 
 ZCSpawn* ZCSpawn::createWithVariableList(ZCFiniteTimeAction* first, va_list args) {
-    if (!first) return nullptr;
-    ZCFiniteTimeAction* now = va_arg(args, ZCFiniteTimeAction*);
-    if (!now) return createWithTwoActions(first, ExtraAction::create());
-    ZCSpawn* prev = createWithTwoActions(first, now);
-    while ((now = va_arg(args, ZCFiniteTimeAction*)) != nullptr) prev = createWithTwoActions(prev, now);
-    return prev;
+    return chainPairs<ZCSpawn>(argumentList(first, args));
 }
 
-ZCSpawn* ZCSpawn::create(ZCArray* actions) {
-    if (!actions || actions->count() == 0) return nullptr;
-    std::vector<ZCFiniteTimeAction*> list;
-    for (unsigned int i = 0; i < actions->count(); ++i) {
-        if (auto* action = dynamic_cast<ZCFiniteTimeAction*>(actions->objectAtIndex(i))) list.push_back(action);
-    }
-    if (list.empty()) return nullptr;
-    if (list.size() == 1) return createWithTwoActions(list[0], ExtraAction::create());
-    ZCSpawn* prev = createWithTwoActions(list[0], list[1]);
-    for (size_t i = 2; i < list.size(); ++i) prev = createWithTwoActions(prev, list[i]);
-    return prev;
-}
+ZCSpawn* ZCSpawn::create(ZCArray* actions) { return chainPairs<ZCSpawn>(arrayList(actions)); }
 
 ZelObject* ZCSpawn::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    ZCSpawn* copy = copyTarget<ZCSpawn>(zone, newZone);
+    ZCSpawn* copy = zcCopyTarget<ZCSpawn>(zone, newZone);
     ZCActionInterval::copyWithZone(zone);
     ZCFiniteTimeAction* one = copyOf(m_pOne);
     ZCFiniteTimeAction* two = copyOf(m_pTwo);
@@ -361,14 +342,7 @@ ZCFiniteTimeAction* ZCSpawn::reverse() {
     return createWithTwoActions(one, two);
 }
 
-ZCAction* ZCSpawn::newZCActionFromChilds() {
-    std::vector<ZCFiniteTimeAction*> built = buildFiniteChilds(m_pChilds);
-    if (built.empty()) return nullptr;
-    if (built.size() == 1) return createWithTwoActions(built[0], ExtraAction::create());
-    ZCSpawn* prev = createWithTwoActions(built[0], built[1]);
-    for (size_t i = 2; i < built.size(); ++i) prev = createWithTwoActions(prev, built[i]);
-    return prev;
-}
+ZCAction* ZCSpawn::newZCActionFromChilds() { return chainPairs<ZCSpawn>(buildFiniteChilds(m_pChilds)); }
 
 ZCAction* ZCSpawn::getCopyChilds() {
     ZCSpawn* dup = createWithTwoActions(ZCFiniteTimeAction::create(), ZCFiniteTimeAction::create());
@@ -407,7 +381,7 @@ bool ZCRepeat::initWithAction(ZCFiniteTimeAction* action, unsigned int times) {
 
 ZelObject* ZCRepeat::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    ZCRepeat* copy = copyTarget<ZCRepeat>(zone, newZone);
+    ZCRepeat* copy = zcCopyTarget<ZCRepeat>(zone, newZone);
     ZCActionInterval::copyWithZone(zone);
     if (ZCFiniteTimeAction* inner = copyOf(m_pInnerAction)) {
         copy->initWithAction(inner, m_uTimes);
@@ -519,7 +493,7 @@ bool ZCRepeatForever::initWithAction(ZCActionInterval* action) {
 
 ZelObject* ZCRepeatForever::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    ZCRepeatForever* copy = copyTarget<ZCRepeatForever>(zone, newZone);
+    ZCRepeatForever* copy = zcCopyTarget<ZCRepeatForever>(zone, newZone);
     ZCActionInterval::copyWithZone(zone);
     if (ZCActionInterval* inner = copyOf(m_pInnerAction)) copy->initWithAction(inner);
     delete newZone;
@@ -579,7 +553,7 @@ ZCDelayTime* ZCDelayTime::create(float duration) {
 
 ZelObject* ZCDelayTime::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    ZCDelayTime* copy = copyTarget<ZCDelayTime>(zone, newZone);
+    ZCDelayTime* copy = zcCopyTarget<ZCDelayTime>(zone, newZone);
     ZCActionInterval::copyWithZone(zone);
     delete newZone;
     return copy;
@@ -620,7 +594,7 @@ bool ZCReverseTime::initWithAction(ZCFiniteTimeAction* action) {
 
 ZelObject* ZCReverseTime::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    ZCReverseTime* copy = copyTarget<ZCReverseTime>(zone, newZone);
+    ZCReverseTime* copy = zcCopyTarget<ZCReverseTime>(zone, newZone);
     ZCActionInterval::copyWithZone(zone);
     if (ZCFiniteTimeAction* inner = copyOf(m_pOther)) copy->initWithAction(inner);
     delete newZone;
@@ -691,7 +665,7 @@ void ZCTargetedAction::setForcedTarget(Component* target) {
 
 ZelObject* ZCTargetedAction::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
-    ZCTargetedAction* copy = copyTarget<ZCTargetedAction>(zone, newZone);
+    ZCTargetedAction* copy = zcCopyTarget<ZCTargetedAction>(zone, newZone);
     ZCActionInterval::copyWithZone(zone);
     if (ZCFiniteTimeAction* inner = copyOf(m_pAction)) copy->initWithTarget(m_pForcedTarget, inner);
     delete newZone;

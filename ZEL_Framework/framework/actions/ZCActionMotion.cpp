@@ -12,15 +12,6 @@ namespace {
 
 const float kPi = 3.1415925f;
 
-// The object a copy is built in: the subclass's, or a new T.
-template <class T>
-T* zoneCopy(ZCZone*& zone, ZCZone*& made) {
-  if (zone && zone->m_pCopyObject) return static_cast<T*>(zone->m_pCopyObject);
-  T* c = new T();
-  zone = made = new ZCZone(c);
-  return c;
-}
-
 // A signed 32-bit record field; 0 when the record is cut short.
 int readInt(zel_ifstream& s) {
   int v = 0;
@@ -60,7 +51,7 @@ bool ZCMoveBy::initWithDuration(float duration, opoint const& delta) {
 
 ZelObject* ZCMoveBy::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCMoveBy* c = zoneCopy<ZCMoveBy>(zone, made);
+  ZCMoveBy* c = zcCopyTarget<ZCMoveBy>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   c->m_positionDelta = m_positionDelta;
   delete made;
@@ -110,7 +101,7 @@ bool ZCMoveTo::initWithDuration(float duration, opoint const& position) {
 
 ZelObject* ZCMoveTo::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCMoveTo* c = zoneCopy<ZCMoveTo>(zone, made);
+  ZCMoveTo* c = zcCopyTarget<ZCMoveTo>(zone, made);
   ZCMoveBy::copyWithZone(zone);
   c->m_endPosition = m_endPosition;
   delete made;
@@ -147,7 +138,7 @@ bool ZCJumpBy::initWithDuration(float duration, opoint const& delta, float heigh
 
 ZelObject* ZCJumpBy::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCJumpBy* c = zoneCopy<ZCJumpBy>(zone, made);
+  ZCJumpBy* c = zcCopyTarget<ZCJumpBy>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   c->m_positionDelta = m_positionDelta;
   c->m_height = m_height;
@@ -202,7 +193,7 @@ ZCJumpTo* ZCJumpTo::create(float duration, opoint const& position, float height,
 
 ZelObject* ZCJumpTo::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCJumpTo* c = zoneCopy<ZCJumpTo>(zone, made);
+  ZCJumpTo* c = zcCopyTarget<ZCJumpTo>(zone, made);
   ZCJumpBy::copyWithZone(zone);
   c->m_endPosition = m_endPosition;
   c->m_positionDelta = m_endPosition;
@@ -230,7 +221,7 @@ ZCSwingBy* ZCSwingBy::create(float duration, opoint const& delta, float height, 
 
 ZelObject* ZCSwingBy::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCSwingBy* c = zoneCopy<ZCSwingBy>(zone, made);
+  ZCSwingBy* c = zcCopyTarget<ZCSwingBy>(zone, made);
   ZCJumpBy::copyWithZone(zone);
   delete made;
   return c;
@@ -254,7 +245,7 @@ ZCSwingTo* ZCSwingTo::create(float duration, opoint const& position, float heigh
 
 ZelObject* ZCSwingTo::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCSwingTo* c = zoneCopy<ZCSwingTo>(zone, made);
+  ZCSwingTo* c = zcCopyTarget<ZCSwingTo>(zone, made);
   ZCSwingBy::copyWithZone(zone);
   c->m_endPosition = m_endPosition;
   c->m_positionDelta = m_endPosition;
@@ -283,7 +274,7 @@ bool ZCRotateTo::initWithDuration(float duration, float angle) {
 
 ZelObject* ZCRotateTo::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCRotateTo* c = zoneCopy<ZCRotateTo>(zone, made);
+  ZCRotateTo* c = zcCopyTarget<ZCRotateTo>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   c->m_dstAngle = m_dstAngle;
   c->m_anchorX = m_anchorX;
@@ -328,7 +319,7 @@ bool ZCRotateBy::initWithDuration(float duration, float angle) {
 
 ZelObject* ZCRotateBy::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCRotateBy* c = zoneCopy<ZCRotateBy>(zone, made);
+  ZCRotateBy* c = zcCopyTarget<ZCRotateBy>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   c->m_angle = m_angle;
   c->m_anchorX = m_anchorX;
@@ -376,7 +367,7 @@ bool ZCScaleTo::initWithDuration(float duration, float scaleX, float scaleY) {
 
 ZelObject* ZCScaleTo::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCScaleTo* c = zoneCopy<ZCScaleTo>(zone, made);
+  ZCScaleTo* c = zcCopyTarget<ZCScaleTo>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   c->m_endScaleX = m_endScaleX;
   c->m_endScaleY = m_endScaleY;
@@ -420,7 +411,7 @@ ZCScaleBy* ZCScaleBy::create(float duration, float scaleX, float scaleY) {
 
 ZelObject* ZCScaleBy::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCScaleBy* c = zoneCopy<ZCScaleBy>(zone, made);
+  ZCScaleBy* c = zcCopyTarget<ZCScaleBy>(zone, made);
   ZCScaleTo::copyWithZone(zone);
   delete made;
   return c;
@@ -450,7 +441,7 @@ bool ZCBlink::initWithDuration(float duration, unsigned int times) {
 
 ZelObject* ZCBlink::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCBlink* c = zoneCopy<ZCBlink>(zone, made);
+  ZCBlink* c = zcCopyTarget<ZCBlink>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   c->m_times = m_times;
   delete made;
@@ -490,7 +481,7 @@ ZCFadeIn* ZCFadeIn::create(float duration) {
 
 ZelObject* ZCFadeIn::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCFadeIn* c = zoneCopy<ZCFadeIn>(zone, made);
+  ZCFadeIn* c = zcCopyTarget<ZCFadeIn>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   delete made;
   return c;
@@ -512,7 +503,7 @@ ZCFadeOut* ZCFadeOut::create(float duration) {
 
 ZelObject* ZCFadeOut::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCFadeOut* c = zoneCopy<ZCFadeOut>(zone, made);
+  ZCFadeOut* c = zcCopyTarget<ZCFadeOut>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   delete made;
   return c;
@@ -540,7 +531,7 @@ bool ZCFadeTo::initWithDuration(float duration, unsigned char opacity) {
 
 ZelObject* ZCFadeTo::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCFadeTo* c = zoneCopy<ZCFadeTo>(zone, made);
+  ZCFadeTo* c = zcCopyTarget<ZCFadeTo>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   c->m_toOpacity = m_toOpacity;
   delete made;
@@ -583,7 +574,7 @@ bool ZCClolorTo::initWithDuration(float duration, int colour) {
 
 ZelObject* ZCClolorTo::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCClolorTo* c = zoneCopy<ZCClolorTo>(zone, made);
+  ZCClolorTo* c = zcCopyTarget<ZCClolorTo>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   c->initWithDuration(m_fDuration, m_color);
   delete made;
@@ -625,7 +616,7 @@ bool ZCTintTo::initWithDuration(float duration, unsigned char r, unsigned char g
 
 ZelObject* ZCTintTo::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCTintTo* c = zoneCopy<ZCTintTo>(zone, made);
+  ZCTintTo* c = zcCopyTarget<ZCTintTo>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   c->initWithDuration(m_fDuration, m_toR, m_toG, m_toB);
   delete made;
@@ -664,7 +655,7 @@ bool ZCTintDelay::initWithDuration(float duration, unsigned char r, unsigned cha
 
 ZelObject* ZCTintDelay::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCTintDelay* c = zoneCopy<ZCTintDelay>(zone, made);
+  ZCTintDelay* c = zcCopyTarget<ZCTintDelay>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   c->initWithDuration(m_fDuration, m_toR, m_toG, m_toB);
   delete made;
@@ -696,7 +687,7 @@ bool ZCTintBy::initWithDuration(float duration, short dr, short dg, short db) {
 
 ZelObject* ZCTintBy::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCTintBy* c = zoneCopy<ZCTintBy>(zone, made);
+  ZCTintBy* c = zcCopyTarget<ZCTintBy>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   c->initWithDuration(m_fDuration, m_deltaR, m_deltaG, m_deltaB);
   delete made;
@@ -744,7 +735,7 @@ bool ZCRoundBy::initWithDuration(float duration, opoint const& center, float rad
 
 ZelObject* ZCRoundBy::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCRoundBy* c = zoneCopy<ZCRoundBy>(zone, made);
+  ZCRoundBy* c = zcCopyTarget<ZCRoundBy>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   c->initWithDuration(m_fDuration, m_center, m_radius, m_sweep, m_selfSweep, m_radiusSpeed);
   delete made;

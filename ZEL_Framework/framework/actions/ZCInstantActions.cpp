@@ -14,14 +14,6 @@ namespace zelframe {
 
 namespace {
 
-template <class T>
-T* zoneCopy(ZCZone*& zone, ZCZone*& made) {
-  if (zone && zone->m_pCopyObject) return static_cast<T*>(zone->m_pCopyObject);
-  T* c = new T();
-  zone = made = new ZCZone(c);
-  return c;
-}
-
 // The instant's duration is 0 as it is, without the interval rule.
 template <class T>
 T* makeInstant() {
@@ -38,7 +30,7 @@ ZCShow* ZCShow::create() { return makeInstant<ZCShow>(); }
 
 ZelObject* ZCShow::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCShow* c = zoneCopy<ZCShow>(zone, made);
+  ZCShow* c = zcCopyTarget<ZCShow>(zone, made);
   ZCActionInstant::copyWithZone(zone);
   delete made;
   return c;
@@ -54,7 +46,7 @@ ZCHide* ZCHide::create() { return makeInstant<ZCHide>(); }
 
 ZelObject* ZCHide::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCHide* c = zoneCopy<ZCHide>(zone, made);
+  ZCHide* c = zcCopyTarget<ZCHide>(zone, made);
   ZCActionInstant::copyWithZone(zone);
   delete made;
   return c;
@@ -70,7 +62,7 @@ ZCToggleVisibility* ZCToggleVisibility::create() { return makeInstant<ZCToggleVi
 
 ZelObject* ZCToggleVisibility::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCToggleVisibility* c = zoneCopy<ZCToggleVisibility>(zone, made);
+  ZCToggleVisibility* c = zcCopyTarget<ZCToggleVisibility>(zone, made);
   ZCActionInstant::copyWithZone(zone);
   delete made;
   return c;
@@ -95,7 +87,7 @@ bool ZCFlipX::initWithFlipX(bool flip) {
 
 ZelObject* ZCFlipX::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCFlipX* c = zoneCopy<ZCFlipX>(zone, made);
+  ZCFlipX* c = zcCopyTarget<ZCFlipX>(zone, made);
   ZCActionInstant::copyWithZone(zone);
   c->m_flip = m_flip;
   delete made;
@@ -121,7 +113,7 @@ bool ZCFlipY::initWithFlipY(bool flip) {
 
 ZelObject* ZCFlipY::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCFlipY* c = zoneCopy<ZCFlipY>(zone, made);
+  ZCFlipY* c = zcCopyTarget<ZCFlipY>(zone, made);
   ZCActionInstant::copyWithZone(zone);
   c->m_flip = m_flip;
   delete made;
@@ -147,7 +139,7 @@ bool ZCPlace::initWithPosition(opoint const& position) {
 
 ZelObject* ZCPlace::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCPlace* c = zoneCopy<ZCPlace>(zone, made);
+  ZCPlace* c = zcCopyTarget<ZCPlace>(zone, made);
   ZCActionInstant::copyWithZone(zone);
   c->m_position = m_position;
   delete made;
@@ -193,7 +185,7 @@ bool ZCCallFunc::initWithTarget(ZelObject* target) {
 
 ZelObject* ZCCallFunc::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCCallFunc* c = zoneCopy<ZCCallFunc>(zone, made);
+  ZCCallFunc* c = zcCopyTarget<ZCCallFunc>(zone, made);
   ZCActionInstant::copyWithZone(zone);
   // The script handler stays with the original: a copy calls no script.
   c->initWithTarget(m_pSelectorTarget);
@@ -231,7 +223,7 @@ bool ZCCallFuncN::initWithTarget(ZelObject* target, SEL_CallFuncN selector) {
 
 ZelObject* ZCCallFuncN::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCCallFuncN* c = zoneCopy<ZCCallFuncN>(zone, made);
+  ZCCallFuncN* c = zcCopyTarget<ZCCallFuncN>(zone, made);
   ZCCallFunc::copyWithZone(zone);
   c->m_pCallFuncN = m_pCallFuncN;
   delete made;
@@ -272,7 +264,7 @@ bool ZCCallFuncND::initWithTarget(ZelObject* target, SEL_CallFuncND selector, vo
 
 ZelObject* ZCCallFuncND::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCCallFuncND* c = zoneCopy<ZCCallFuncND>(zone, made);
+  ZCCallFuncND* c = zcCopyTarget<ZCCallFuncND>(zone, made);
   ZCCallFuncN::copyWithZone(zone);
   c->m_pCallFuncND = m_pCallFuncND;
   c->m_pData = m_pData;
@@ -305,7 +297,7 @@ bool ZCCallFuncNormal::initWithKeyValue(std::string key, float value) {
 
 ZelObject* ZCCallFuncNormal::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCCallFuncNormal* c = zoneCopy<ZCCallFuncNormal>(zone, made);
+  ZCCallFuncNormal* c = zcCopyTarget<ZCCallFuncNormal>(zone, made);
   ZCActionInstant::copyWithZone(zone);
   c->initWithKeyValue(m_key, m_value);
   delete made;

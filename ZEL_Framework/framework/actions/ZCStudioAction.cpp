@@ -15,14 +15,6 @@ namespace zelframe {
 
 namespace {
 
-template <class T>
-T* zoneTarget(ZCZone*& zone, ZCZone*& made) {
-  if (zone && zone->m_pCopyObject) return static_cast<T*>(zone->m_pCopyObject);
-  T* c = new T();
-  zone = made = new ZCZone(c);
-  return c;
-}
-
 // Record fields read through the checked reader; a cut-short record leaves
 // the defaults.
 int readInt(PackIn& in, int def = 0) {
@@ -197,7 +189,7 @@ void SuperZCAction::stop() {
 
 ZelObject* SuperZCAction::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  SuperZCAction* c = zoneTarget<SuperZCAction>(zone, made);
+  SuperZCAction* c = zcCopyTarget<SuperZCAction>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   c->initWithDuration(m_componentType, m_component, m_position, m_rotation, m_scaleX, m_scaleY, m_opacity, m_visible,
                       m_innerAction, m_copyComponent);
@@ -305,7 +297,7 @@ void ZCStudioAction::stop() {
 
 ZelObject* ZCStudioAction::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  ZCStudioAction* c = zoneTarget<ZCStudioAction>(zone, made);
+  ZCStudioAction* c = zcCopyTarget<ZCStudioAction>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   c->initWithDuration(m_fDuration, m_component, m_componentType);
   delete made;
@@ -406,7 +398,7 @@ void TimeAction::stop() {
 
 ZelObject* TimeAction::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
-  TimeAction* c = zoneTarget<TimeAction>(zone, made);
+  TimeAction* c = zcCopyTarget<TimeAction>(zone, made);
   ZCActionInterval::copyWithZone(zone);
   c->initWithDuration(m_fDuration, m_container, m_component, m_position, m_innerAction, m_flip, false, false);
   c->setCTypeAndCIndex(m_componentTypeCode, m_componentIndex);
