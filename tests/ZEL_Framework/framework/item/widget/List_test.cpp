@@ -268,3 +268,31 @@ TEST(TableTest, FocusMovesWrapAndTheCentreKeyActs) {
   EXPECT_EQ(t.getRightFocusableItemIndex(0, 0), -1);
   EXPECT_EQ(t.getDownFocusableItemIndex(0, 0), -1);
 }
+
+TEST(TableTest, TapOnACellFocusesItAndActs) {
+  setViewWidth(640);
+  setViewHeight(1024);
+  zeltest::FakeClock clock;
+  Table t;
+  t.setSize(400, 300);
+  Listener l;
+  t.setActionListener(&l);
+  std::vector<std::unique_ptr<Component>> own;
+  std::vector<std::vector<Component*>> grid(2);
+  for (int r = 0; r < 2; r++)
+    for (int c = 0; c < 3; c++) {
+      own.emplace_back(new Component());
+      own.back()->setSize(100, 80);
+      grid[r].push_back(own.back().get());
+    }
+  t.setTable(grid);
+  t.setHavaTouchFocus(true);  // as its parent does when routing the press
+  const int x = grid[1][2]->getX() + 50, y = grid[1][2]->getY() + 40;
+  t.touchEventDown(x, y);
+  EXPECT_TRUE(t.touchEventUp(x, y));
+  EXPECT_EQ(t.getFocusIndexX(), 2);
+  EXPECT_EQ(t.getFocusIndexY(), 1);
+  ASSERT_EQ(l.actions.size(), 1u);
+  EXPECT_EQ(l.actions[0].first, grid[1][2]);
+  for (int i = 0; i < 3; i++) ZelNode::sharedScheduler()->update(0.016f);
+}
