@@ -402,3 +402,38 @@ TEST(FaceRegistry, AFaceThatPassesTheLimitStartsTheNextLine) {
   EXPECT_EQ(item.getLine(0), "aaa");
   EXPECT_EQ(item.getLine(1), item.getFacePlaceholder());
 }
+
+TEST(StringItemMarkup, BrokenMarkupNeverBreaksLayout) {
+  const char* texts[] = {
+      "[meta ",
+      "[meta /]",
+      "[meta fontColor=\"/]text",
+      "[meta fontSize=\"abc\"/]x[meta fontSize=\"-5\"/]y",
+      "[meta fontSize=\"99999999999999999999\"/]big[meta/]",
+      "a[meta fontColor=\"0xzz\"/][meta strokeColor=\"\"/]",
+      "\xC4[meta fontSize=\"12\"/]\xC4[meta fontSize=\"14\"/]\xC4",
+      "[meta [meta [meta fontSize=\"30\"/]/]/]",
+      "/]/]/][meta",
+  };
+  // An unclosed "[meta " is plain text, so it may show; nothing else may go wrong.
+  for (const char* t : texts) {
+    StringItem item;
+    item.setSize(100, 0);
+    item.setString(t, 0, true);
+    EXPECT_GE(item.getHeight(), 0) << t;
+    EXPECT_LE(item.getFontHeight(), 100) << t;
+    for (int i = 0; i < item.getComponentsCount(); i++) {
+      auto* seg = dynamic_cast<StringItem*>(item.getComponent(i));
+      ASSERT_NE(seg, nullptr) << t;
+      EXPECT_LE(seg->getFontHeight(), 100) << t;
+    }
+  }
+  // Many tags: one segment each, in a bounded flow.
+  std::string many;
+  for (int i = 0; i < 300; i++) many += "[meta fontSize=\"16\"/]ab";
+  StringItem item;
+  item.setSize(200, 0);
+  item.setString(many.c_str(), 0, true);
+  EXPECT_EQ(item.getComponentsCount(), 300);
+  EXPECT_GT(item.getHeight(), 16);
+}
