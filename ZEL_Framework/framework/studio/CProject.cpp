@@ -290,21 +290,13 @@ void CProject::RemoveProject(CProject* p) {
 int CProject::decode(zel_ifstream& s) {
   unsigned char b0 = 0;
   if (s.read(reinterpret_cast<char*>(&b0), 1) != 1) return 0;
-  int k;
-  uint32_t sign, mag;
-  if ((b0 & 0x80) == 0) { k = 0; sign = 0x40; mag = b0 & 0x3F; }
-  else if ((b0 & 0x40) == 0) { k = 1; sign = 0x20; mag = b0 & 0x1F; }
-  else if ((b0 & 0x20) == 0) { k = 2; sign = 0x10; mag = b0 & 0x0F; }
-  else if ((b0 & 0x10) == 0) { k = 3; sign = 0x08; mag = b0 & 0x07; }
-  else if ((b0 & 0x08) == 0) { k = 4; sign = 0x04; mag = b0 & 0x03; }
-  else if ((b0 & 0x04) == 0) { k = 5; sign = 0x02; mag = b0 & 0x01; }
-  else { k = 6 + ((b0 >> 1) & 1); sign = 0x01; mag = 0; }
-  for (int i = 0; i < k; ++i) {
+  PackVarint n(b0);
+  for (int i = 0; i < n.follow; ++i) {
     unsigned char b = 0;
     if (s.read(reinterpret_cast<char*>(&b), 1) != 1) continue;
-    mag = (mag << 8) | b;
+    n.add(b);
   }
-  return (b0 & sign) ? static_cast<int>(0u - mag) : static_cast<int>(mag);
+  return n.value();
 }
 
 }  // namespace zelframe

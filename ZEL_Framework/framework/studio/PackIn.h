@@ -11,6 +11,18 @@ namespace zelframe {
 
 class zel_ifstream;
 
+// A variable-length signed integer being read: its first byte tells how many
+// bytes follow, which bit is the sign and the top bits of the magnitude.
+struct PackVarint {
+  explicit PackVarint(unsigned char first);
+  void add(unsigned char next) { mag = (mag << 8) | next; }
+  int value() const { return (first & sign) ? static_cast<int>(0u - mag) : static_cast<int>(mag); }
+  unsigned char first;
+  int follow;
+  uint32_t sign;
+  uint32_t mag;
+};
+
 class PackIn {
  public:
   explicit PackIn(zel_ifstream& s);
