@@ -231,17 +231,20 @@ void CActionLayer::Reset() {
   m_finished = m_playedOnce = false;
 }
 
+bool CActionLayer::waitShowDelay() {
+  int delay = getShowDelay();
+  if (delay <= 0) return false;
+  setShowDelay(delay - 1);
+  if (delay - 1 == 0 && !isVisible()) {
+    setVisible(true);
+    addToFreshRect(0, 0, getWidth(), getHeight());
+  }
+  return true;
+}
+
 void CActionLayer::handle(float dt) {
   (void)dt;
-  int delay = getShowDelay();
-  if (delay > 0) {
-    setShowDelay(delay - 1);
-    if (delay - 1 == 0 && !isVisible()) {
-      setVisible(true);
-      addToFreshRect(0, 0, getWidth(), getHeight());
-    }
-    return;
-  }
+  if (waitShowDelay()) return;
   if (isVisible()) NextFrame();
 }
 
@@ -407,15 +410,7 @@ void CAction::handle(float dt) {
     CActionLayer::handle(dt);
     return;
   }
-  int delay = getShowDelay();
-  if (delay > 0) {
-    setShowDelay(delay - 1);
-    if (delay - 1 == 0 && !isVisible()) {
-      setVisible(true);
-      addToFreshRect(0, 0, getWidth(), getHeight());
-    }
-    return;
-  }
+  if (waitShowDelay()) return;
   if (isVisible()) UpdateLayers();
 }
 

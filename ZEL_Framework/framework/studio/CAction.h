@@ -67,6 +67,9 @@ class CActionLayer : public CABase {
 
  protected:
   void deleteTweens();
+  // Counts the show delay down a frame; true while it still runs. The layer
+  // is shown on the frame the count reaches zero.
+  bool waitShowDelay();
 
   bool m_circlePlay = true;
   bool m_playing = true;
