@@ -370,26 +370,29 @@ void ZCScheduler::unscheduleScriptEntry(unsigned int scheduleScriptEntryID) {
     }
 }
 
-void ZCScheduler::pauseTarget(ZelObject* target) {
+namespace {
+
+// Pausing and resuming a target set the same two flags.
+void setTargetPaused(_hashSelectorEntry* selectors, _hashUpdateEntry* updates, ZelObject* target,
+                     bool paused) {
     if (!ZC_ASSERT("ZCScheduler", target != nullptr, "pTarget != NULL")) return;
     _hashSelectorEntry* element = nullptr;
-    HASH_FIND_PTR(m_pHashForSelectors, &target, element);
-    if (element) element->paused = true;
+    HASH_FIND_PTR(selectors, &target, element);
+    if (element) element->paused = paused;
     _hashUpdateEntry* record = nullptr;
-    HASH_FIND_PTR(m_pHashForUpdates, &target, record);
+    HASH_FIND_PTR(updates, &target, record);
     if (record && ZC_ASSERT("ZCScheduler", record->entry != nullptr, "pElementUpdate->entry != NULL"))
-        record->entry->paused = true;
+        record->entry->paused = paused;
+}
+
+}  // namespace
+
+void ZCScheduler::pauseTarget(ZelObject* target) {
+    setTargetPaused(m_pHashForSelectors, m_pHashForUpdates, target, true);
 }
 
 void ZCScheduler::resumeTarget(ZelObject* target) {
-    if (!ZC_ASSERT("ZCScheduler", target != nullptr, "pTarget != NULL")) return;
-    _hashSelectorEntry* element = nullptr;
-    HASH_FIND_PTR(m_pHashForSelectors, &target, element);
-    if (element) element->paused = false;
-    _hashUpdateEntry* record = nullptr;
-    HASH_FIND_PTR(m_pHashForUpdates, &target, record);
-    if (record && ZC_ASSERT("ZCScheduler", record->entry != nullptr, "pElementUpdate->entry != NULL"))
-        record->entry->paused = false;
+    setTargetPaused(m_pHashForSelectors, m_pHashForUpdates, target, false);
 }
 
 bool ZCScheduler::isTargetPaused(ZelObject* target) {
