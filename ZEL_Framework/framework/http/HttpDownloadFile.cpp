@@ -131,15 +131,7 @@ int HttpDownloadFile::createWithFlagmentCount(unsigned int total, unsigned int c
     m_header.totalSize = total;
     m_header.flagmentCount = count;
     m_header.flagmentSize = total / count;
-    m_header.downloadedSize = 0;
-    publish();
-    if (!createTempFile()) return 0;
-    prepareFlagments();
-    if (!createFlagmentsFile()) {
-        CPCUtils::removeFile(m_tempPath.c_str());
-        return 0;
-    }
-    return 1;
+    return createFiles();
 }
 
 int HttpDownloadFile::createWithFlagmentSize(unsigned int total, unsigned int fragmentSize) {
@@ -148,6 +140,10 @@ int HttpDownloadFile::createWithFlagmentSize(unsigned int total, unsigned int fr
     m_header.totalSize = total;
     m_header.flagmentSize = fragmentSize;
     m_header.flagmentCount = static_cast<uint32_t>((static_cast<uint64_t>(total) + fragmentSize - 1) / fragmentSize);
+    return createFiles();
+}
+
+int HttpDownloadFile::createFiles() {
     m_header.downloadedSize = 0;
     publish();
     if (!createTempFile()) return 0;

@@ -76,6 +76,9 @@ public:
     void reset();
 
 private:
+    // With the sizes set: new temp and fragment files; the temp file goes
+    // again when the fragment file cannot be made.
+    int createFiles();
     void publish();
     bool flagmentsConsistent(HttpDownloadFileHeader const& saved) const;
 
