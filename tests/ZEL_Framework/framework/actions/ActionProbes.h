@@ -12,6 +12,19 @@ namespace actiontest {
 
 using Log = std::vector<std::string>;
 
+// Holds one reference to an action for the length of a test.
+struct Hold {
+    explicit Hold(zelframe::ZelObject* o) : o(o) {
+        if (o) o->retain();
+    }
+    ~Hold() {
+        if (o) o->release();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    zelframe::ZelObject* o;
+};
+
 inline std::string num(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);

@@ -15,16 +15,6 @@ using namespace actiontest;
 
 namespace {
 
-struct Hold {
-    explicit Hold(ZelObject* o) : o(o) {
-        if (o) o->retain();
-    }
-    ~Hold() {
-        if (o) o->release();
-    }
-    ZelObject* o;
-};
-
 // The curves written out again from their definitions, in double
 // precision, to check the engine's single-precision ones against.
 const double kPi = 3.14159265358979;

@@ -14,17 +14,6 @@ using namespace actiontest;
 
 namespace {
 
-// Holds one reference to an action for the length of a test.
-struct Hold {
-    explicit Hold(ZelObject* o) : o(o) {
-        if (o) o->retain();
-    }
-    ~Hold() {
-        if (o) o->release();
-    }
-    ZelObject* o;
-};
-
 class IntervalTest : public ::testing::Test {
 protected:
     // Starts the action on the component and steps it once per dt.

@@ -16,16 +16,6 @@ using namespace actiontest;
 
 namespace {
 
-struct Hold {
-    explicit Hold(ZelObject* o) : o(o) {
-        if (o) o->retain();
-    }
-    ~Hold() {
-        if (o) o->release();
-    }
-    ZelObject* o;
-};
-
 // Reads a whole tree the way the package reader does: root type code and
 // record, then the root gets the counter's final value.
 ZCAction* readTree(zel_ifstream& in) {
