@@ -1,5 +1,7 @@
 #include "FaultHttpServer.h"
 
+#include "NetTestUtil.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -39,18 +41,7 @@ void HttpConnection::stall() {
 
 FaultHttpServer::FaultHttpServer(Handler handler)
     : m_handler(std::move(handler)), m_listen(-1), m_port(0), m_stopping(false), m_connections(0) {
-    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int on = 1;
-    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a;
-    std::memset(&a, 0, sizeof a);
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(0x7F000001u);
-    ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(m_listen, 16);
-    socklen_t len = sizeof a;
-    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-    m_port = ntohs(a.sin_port);
+    m_listen = listenOnLoopback(16, m_port);
     m_acceptThread = std::thread([this] { acceptLoop(); });
 }
 

@@ -37,6 +37,10 @@ constexpr uint32_t kLoopback = 0x7F000001u;
 // A loopback port that nothing listens on (bound once and released).
 uint16_t unusedLoopbackPort();
 
+// A socket listening on a free loopback port, its number put in port; -1
+// when no socket could be made.
+int listenOnLoopback(int backlog, uint16_t& port);
+
 }  // namespace zeltest
 
 namespace zeltest {
