@@ -48,6 +48,14 @@ ScriptCall make(const char* op) {
     return c;
 }
 std::string str(const char* s) { return s ? std::string(s) : std::string(); }
+// The three text-changed hooks record the same fields.
+ScriptCall textChanged(const char* op, const void* source, const std::string& newText, const std::string& oldText) {
+    ScriptCall c = make(op);
+    c.first = source;
+    c.text1 = newText;
+    c.text2 = oldText;
+    return c;
+}
 }  // namespace
 
 void RecordingScriptEngine::removeScriptObjectByZCObject(ZelObject* object) {
@@ -141,27 +149,15 @@ int RecordingScriptEngine::executeSliderChanged(int event, Slider* slider, float
 }
 
 int RecordingScriptEngine::executeTextChanged(TextEditor* editor, std::string& newText, std::string& oldText) {
-    ScriptCall c = make("executeTextChanged:TextEditor");
-    c.first = editor;
-    c.text1 = newText;
-    c.text2 = oldText;
-    return record(c);
+    return record(textChanged("executeTextChanged:TextEditor", editor, newText, oldText));
 }
 
 int RecordingScriptEngine::executeTextChanged(InputField_sys* field, std::string& newText, std::string& oldText) {
-    ScriptCall c = make("executeTextChanged:InputField_sys");
-    c.first = field;
-    c.text1 = newText;
-    c.text2 = oldText;
-    return record(c);
+    return record(textChanged("executeTextChanged:InputField_sys", field, newText, oldText));
 }
 
 int RecordingScriptEngine::executeTextChanged(InputField_user* field, std::string& newText, std::string& oldText) {
-    ScriptCall c = make("executeTextChanged:InputField_user");
-    c.first = field;
-    c.text1 = newText;
-    c.text2 = oldText;
-    return record(c);
+    return record(textChanged("executeTextChanged:InputField_user", field, newText, oldText));
 }
 
 int RecordingScriptEngine::executeCallFuncActionEvent(ZCCallFunc* action, ZelObject* target) {
