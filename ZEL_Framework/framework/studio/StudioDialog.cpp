@@ -1,6 +1,9 @@
 #include "ZEL_Framework/framework/studio/StudioDialog.h"
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/item/widget/TextItem.h"
+#include "ZEL_Framework/framework/util/TextUtil.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 
@@ -71,11 +74,30 @@ void StudioDialog::setDialog(Component* content) {
 }
 
 void StudioDialog::setTextDialog(char const* text, orect rect, bool rich) {
-  // The text view joins the engine with the widget set; until then a text
-  // dialog has no content.
-  (void)text;
-  (void)rect;
-  (void)rich;
+  TextItem* view = new TextItem();
+  view->getStringItem()->setFocusable(false);
+  view->setPosition(rect.iax, rect.iay);
+  view->setSize(rect.getw(), rect.geth());
+  view->setFontHeight(m_fontSize);
+  if (!rich) {
+    view->setFrontColor(static_cast<int>(g_Dialog_Default_frontColor));
+    view->setTxtColor(static_cast<int>(g_Dialog_Default_frontColor));
+  }
+  view->setString(text ? text : "", rich);
+  view->setFocusChgAction(0, 0);
+
+  // A short text sits in the middle of the rectangle.
+  StringItem* label = view->getStringItem();
+  const int textHeight = label->getHeight();
+  if (textHeight < rect.geth()) {
+    int textWidth = view->getWidth();
+    if (label->getLineCount() == 1) {
+      textWidth = TextUtil::getStringWidth(label->getLine(0).c_str(), view->getFontHeight());
+    }
+    view->setPosition(rect.iax + (rect.getw() - textWidth) / 2, rect.iay + (rect.geth() - textHeight) / 2);
+    view->setSize(view->getWidth(), textHeight + 2 * view->getBorderV());
+  }
+  setDialog(view);
 }
 
 void StudioDialog::SetStartPoint(opoint p) {

@@ -6,6 +6,10 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/StudioDialog.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/item/widget/TextItem.h"
+#include "ZEL_Framework/framework/util/Geometry.h"
+#include "ZEL_Framework/framework/util/TextUtil.h"
 #include "ZEL_Platform/platform/zelEditBox.h"
 #include "compat/uikit/UIView.h"
 #include "support/clock/FakeClock.h"
@@ -242,6 +246,37 @@ TEST_F(StudioDialogTest, ContentIsOwnedAndReplaced) {
   EXPECT_TRUE(firstGone);
   EXPECT_EQ(dlg->getDialog(), second);
   EXPECT_EQ(dlg->getComponentsCount(), 1);
+}
+
+TEST_F(StudioDialogTest, TextDialogCentresAShortLineAndKeepsALongText) {
+  const orect rect(20, 40, 20 + 400, 40 + 300);
+  dlg->setTextDialog("OK", rect, false);
+  auto* view = dynamic_cast<TextItem*>(dlg->getDialog());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(dlg->getComponentsCount(), 1);
+  EXPECT_FALSE(view->getStringItem()->isFocusable());
+  EXPECT_EQ(view->getFontHeight(), dlg->getFontSize());
+  EXPECT_EQ(static_cast<unsigned>(view->getFrontColor()), g_Dialog_Default_frontColor);
+  const int textH = view->getStringItem()->getHeight();
+  const int lineW = TextUtil::getStringWidth("OK", dlg->getFontSize());
+  ASSERT_GT(textH, 0);
+  ASSERT_LT(textH, rect.geth());
+  EXPECT_EQ(view->getX(), rect.iax + (rect.getw() - lineW) / 2);
+  EXPECT_EQ(view->getY(), rect.iay + (rect.geth() - textH) / 2);
+  EXPECT_EQ(view->getHeight(), textH + 2 * view->getBorderV());
+
+  // Taller than the rectangle: the view keeps the rectangle.
+  std::string longText;
+  for (int i = 0; i < 60; ++i) longText += "word ";
+  const orect small(10, 10, 10 + 120, 10 + 40);
+  dlg->setTextDialog(longText.c_str(), small, true);
+  auto* tall = dynamic_cast<TextItem*>(dlg->getDialog());
+  ASSERT_NE(tall, nullptr);
+  EXPECT_EQ(dlg->getComponentsCount(), 1);
+  EXPECT_EQ(tall->getX(), 10);
+  EXPECT_EQ(tall->getY(), 10);
+  EXPECT_EQ(tall->getWidth(), 120);
+  EXPECT_EQ(tall->getHeight(), 40);
 }
 
 TEST(StudioDialogMade, FromAPackageNameClosesOnBack) {
