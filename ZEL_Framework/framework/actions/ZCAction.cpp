@@ -175,24 +175,16 @@ void ZCSpeed::step(float dt) {
 
 ZCAction* ZCSpeed::reverse() {
     if (!m_pInnerAction) return nullptr;
-    ZCFiniteTimeAction* inner = m_pInnerAction->reverse();
-    ZCActionInterval* interval = dynamic_cast<ZCActionInterval*>(inner);
-    if (!interval) {
-        zcDiscardUnowned(inner);
-        return nullptr;
-    }
+    ZCActionInterval* interval = zcKeepAs<ZCActionInterval>(m_pInnerAction->reverse());
+    if (!interval) return nullptr;
     return ZCSpeed::create(interval, m_fSpeed);
 }
 
 ZCAction* ZCSpeed::newZCActionFromChilds() {
     if (!m_pChilds || m_pChilds->empty()) return nullptr;
-    ZCAction* built = m_pChilds->front()->newZCActionFromChilds();
-    ZCActionInterval* interval = dynamic_cast<ZCActionInterval*>(built);
-    if (!interval) {
-        // Only an interval can be sped up.
-        zcDiscardUnowned(built);
-        return nullptr;
-    }
+    // Only an interval can be sped up.
+    ZCActionInterval* interval = zcKeepAs<ZCActionInterval>(m_pChilds->front()->newZCActionFromChilds());
+    if (!interval) return nullptr;
     return ZCSpeed::create(interval, m_fSpeed);
 }
 

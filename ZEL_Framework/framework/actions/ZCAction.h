@@ -20,6 +20,15 @@ enum { kZCActionTagInvalid = -1 };
 // freshly made action that could not be used.
 void zcDiscardUnowned(ZelObject* object);
 
+// The object as a T; null, with the object discarded, when it is not one
+// (a built or reversed action of a kind the caller cannot take).
+template <class T>
+T* zcKeepAs(ZelObject* object) {
+    T* kept = dynamic_cast<T*>(object);
+    if (!kept) zcDiscardUnowned(object);
+    return kept;
+}
+
 // The zone protocol of copyWithZone: the object a subclass is already copying
 // into, or a new T with a new zone in made (the caller deletes made).
 template <class T>

@@ -13,19 +13,13 @@ const float kPi = 3.1415927f;
 // The inner action reversed, when it reverses into an interval.
 ZCActionInterval* reversedInner(ZCActionInterval* inner) {
     if (!inner) return nullptr;
-    ZCFiniteTimeAction* reversed = inner->reverse();
-    ZCActionInterval* interval = dynamic_cast<ZCActionInterval*>(reversed);
-    if (!interval) zcDiscardUnowned(reversed);
-    return interval;
+    return zcKeepAs<ZCActionInterval>(inner->reverse());
 }
 
 // The eased action of a tree node: its first child, built.
 ZCActionInterval* builtFirstChild(std::vector<ZCAction*>* childs) {
     if (!childs || childs->empty()) return nullptr;
-    ZCAction* built = childs->front()->newZCActionFromChilds();
-    ZCActionInterval* interval = dynamic_cast<ZCActionInterval*>(built);
-    if (!interval) zcDiscardUnowned(built);
-    return interval;
+    return zcKeepAs<ZCActionInterval>(childs->front()->newZCActionFromChilds());
 }
 
 template <class T>

@@ -24,10 +24,7 @@ T* copyOf(T* action) {
 // composite takes is dropped.
 template <class T>
 T* buildChild(ZCAction* child) {
-    ZCAction* built = child ? child->newZCActionFromChilds() : nullptr;
-    T* result = dynamic_cast<T*>(built);
-    if (!result) zcDiscardUnowned(built);
-    return result;
+    return zcKeepAs<T>(child ? child->newZCActionFromChilds() : nullptr);
 }
 
 std::vector<ZCFiniteTimeAction*> buildFiniteChilds(std::vector<ZCAction*>* childs) {
@@ -66,6 +63,34 @@ std::vector<ZCFiniteTimeAction*> arrayList(ZCArray* actions) {
         if (auto* action = dynamic_cast<ZCFiniteTimeAction*>(actions->objectAtIndex(i))) list.push_back(action);
     }
     return list;
+}
+
+// Copies both halves into copy; when either fails, neither is used.
+template <class Pair>
+void copyHalvesInto(Pair* copy, ZCFiniteTimeAction* first, ZCFiniteTimeAction* second) {
+    ZCFiniteTimeAction* one = copyOf(first);
+    ZCFiniteTimeAction* two = copyOf(second);
+    if (one && two) {
+        copy->initWithTwoActions(one, two);
+    } else {
+        zcDiscardUnowned(one);
+        zcDiscardUnowned(two);
+    }
+}
+
+// A new pair of the two halves reversed (first reversed first); null when
+// either has no reverse.
+template <class Pair>
+Pair* pairOfReversed(ZCFiniteTimeAction* first, ZCFiniteTimeAction* second) {
+    if (!first || !second) return nullptr;
+    ZCFiniteTimeAction* one = first->reverse();
+    ZCFiniteTimeAction* two = second->reverse();
+    if (!one || !two) {
+        zcDiscardUnowned(one);
+        zcDiscardUnowned(two);
+        return nullptr;
+    }
+    return Pair::createWithTwoActions(one, two);
 }
 
 void retainSet(ZCFiniteTimeAction*& slot, ZCFiniteTimeAction* action) {
@@ -180,14 +205,7 @@ ZelObject* ZCSequence::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
     ZCSequence* copy = zcCopyTarget<ZCSequence>(zone, newZone);
     ZCActionInterval::copyWithZone(zone);
-    ZCFiniteTimeAction* one = copyOf(m_pActions[0]);
-    ZCFiniteTimeAction* two = copyOf(m_pActions[1]);
-    if (one && two) {
-        copy->initWithTwoActions(one, two);
-    } else {
-        zcDiscardUnowned(one);
-        zcDiscardUnowned(two);
-    }
+    copyHalvesInto(copy, m_pActions[0], m_pActions[1]);
     delete newZone;
     return copy;
 }
@@ -229,17 +247,8 @@ void ZCSequence::update(float t) {
     m_last = found;
 }
 
-ZCFiniteTimeAction* ZCSequence::reverse() {
-    if (!m_pActions[0] || !m_pActions[1]) return nullptr;
-    ZCFiniteTimeAction* two = m_pActions[1]->reverse();
-    ZCFiniteTimeAction* one = m_pActions[0]->reverse();
-    if (!one || !two) {
-        zcDiscardUnowned(one);
-        zcDiscardUnowned(two);
-        return nullptr;
-    }
-    return createWithTwoActions(two, one);
-}
+// The second action reversed runs first.
+ZCFiniteTimeAction* ZCSequence::reverse() { return pairOfReversed<ZCSequence>(m_pActions[1], m_pActions[0]); }
 
 ZCAction* ZCSequence::newZCActionFromChilds() { return chainPairs<ZCSequence>(buildFiniteChilds(m_pChilds)); }
 
@@ -301,14 +310,7 @@ ZelObject* ZCSpawn::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
     ZCSpawn* copy = zcCopyTarget<ZCSpawn>(zone, newZone);
     ZCActionInterval::copyWithZone(zone);
-    ZCFiniteTimeAction* one = copyOf(m_pOne);
-    ZCFiniteTimeAction* two = copyOf(m_pTwo);
-    if (one && two) {
-        copy->initWithTwoActions(one, two);
-    } else {
-        zcDiscardUnowned(one);
-        zcDiscardUnowned(two);
-    }
+    copyHalvesInto(copy, m_pOne, m_pTwo);
     delete newZone;
     return copy;
 }
@@ -330,17 +332,7 @@ void ZCSpawn::update(float t) {
     if (m_pTwo) m_pTwo->update(t);
 }
 
-ZCFiniteTimeAction* ZCSpawn::reverse() {
-    if (!m_pOne || !m_pTwo) return nullptr;
-    ZCFiniteTimeAction* one = m_pOne->reverse();
-    ZCFiniteTimeAction* two = m_pTwo->reverse();
-    if (!one || !two) {
-        zcDiscardUnowned(one);
-        zcDiscardUnowned(two);
-        return nullptr;
-    }
-    return createWithTwoActions(one, two);
-}
+ZCFiniteTimeAction* ZCSpawn::reverse() { return pairOfReversed<ZCSpawn>(m_pOne, m_pTwo); }
 
 ZCAction* ZCSpawn::newZCActionFromChilds() { return chainPairs<ZCSpawn>(buildFiniteChilds(m_pChilds)); }
 
@@ -521,12 +513,8 @@ bool ZCRepeatForever::isDone() { return false; }
 
 ZCFiniteTimeAction* ZCRepeatForever::reverse() {
     if (!m_pInnerAction) return nullptr;
-    ZCFiniteTimeAction* inner = m_pInnerAction->reverse();
-    ZCActionInterval* interval = dynamic_cast<ZCActionInterval*>(inner);
-    if (!interval) {
-        zcDiscardUnowned(inner);
-        return nullptr;
-    }
+    ZCActionInterval* interval = zcKeepAs<ZCActionInterval>(m_pInnerAction->reverse());
+    if (!interval) return nullptr;
     return create(interval);
 }
 

@@ -218,11 +218,8 @@ void SuperZCAction::InputStream(zel_ifstream& stream, int version, CProject* pro
 ZCAction* SuperZCAction::newZCActionFromChilds() {
   if (!m_pChilds || m_pChilds->empty()) return nullptr;
   ZCAction* built = m_pChilds->front() ? m_pChilds->front()->newZCActionFromChilds() : nullptr;
-  ZCFiniteTimeAction* inner = dynamic_cast<ZCFiniteTimeAction*>(built);
-  if (!inner) {
-    zcDiscardUnowned(built);
-    return nullptr;
-  }
+  ZCFiniteTimeAction* inner = zcKeepAs<ZCFiniteTimeAction>(built);
+  if (!inner) return nullptr;
   return create(m_componentType, m_component, m_position, m_rotation, m_scaleX, m_scaleY, m_opacity, m_visible, inner,
                 m_copyComponent);
 }
