@@ -28,6 +28,28 @@ void errorExit(j_common_ptr cinfo) {
 }
 void silentMessage(j_common_ptr) {}
 
+// Library errors jump back to the caller's setjmp; messages are dropped.
+jpeg_error_mgr* jumpingErrors(ErrorJump& err) {
+  jpeg_error_mgr* mgr = jpeg_std_error(&err.mgr);
+  mgr->error_exit = errorExit;
+  mgr->output_message = silentMessage;
+  return mgr;
+}
+
+// Skips within the bytes already handed over; what is left to skip past them.
+size_t skipBuffered(jpeg_source_mgr& pub, long count) {
+  if (count <= 0) return 0;
+  size_t n = static_cast<size_t>(count);
+  if (n <= pub.bytes_in_buffer) {
+    pub.next_input_byte += n;
+    pub.bytes_in_buffer -= n;
+    return 0;
+  }
+  n -= pub.bytes_in_buffer;
+  pub.bytes_in_buffer = 0;
+  return n;
+}
+
 struct MemorySource {
   jpeg_source_mgr pub;
   const JOCTET* data;
@@ -47,16 +69,9 @@ boolean memFill(j_decompress_ptr cinfo) {
   return TRUE;
 }
 void memSkip(j_decompress_ptr cinfo, long count) {
-  if (count <= 0) return;
   MemorySource* src = reinterpret_cast<MemorySource*>(cinfo->src);
-  size_t n = static_cast<size_t>(count);
-  if (n <= src->pub.bytes_in_buffer) {
-    src->pub.next_input_byte += n;
-    src->pub.bytes_in_buffer -= n;
-    return;
-  }
-  n -= src->pub.bytes_in_buffer;
-  src->pub.bytes_in_buffer = 0;
+  size_t n = skipBuffered(src->pub, count);
+  if (n == 0) return;
   src->pos = n > src->length - src->pos ? src->length : src->pos + n;
 }
 void memTerm(j_decompress_ptr) {}
@@ -76,17 +91,22 @@ boolean fileFill(j_decompress_ptr cinfo) {
   return TRUE;
 }
 void fileSkip(j_decompress_ptr cinfo, long count) {
-  if (count <= 0) return;
   FileSource* src = reinterpret_cast<FileSource*>(cinfo->src);
-  size_t n = static_cast<size_t>(count);
-  if (n <= src->pub.bytes_in_buffer) {
-    src->pub.next_input_byte += n;
-    src->pub.bytes_in_buffer -= n;
-    return;
-  }
-  n -= src->pub.bytes_in_buffer;
-  src->pub.bytes_in_buffer = 0;
+  size_t n = skipBuffered(src->pub, count);
+  if (n == 0) return;
   std::fseek(src->file, static_cast<long>(n), SEEK_CUR);
+}
+
+// A source that starts empty and refills through fill.
+void initSource(jpeg_source_mgr& pub, boolean (*fill)(j_decompress_ptr),
+                void (*skip)(j_decompress_ptr, long)) {
+  pub.init_source = memInit;
+  pub.fill_input_buffer = fill;
+  pub.skip_input_data = skip;
+  pub.resync_to_restart = jpeg_resync_to_restart;
+  pub.term_source = memTerm;
+  pub.next_input_byte = nullptr;
+  pub.bytes_in_buffer = 0;
 }
 
 struct JpegJob {
@@ -102,9 +122,7 @@ struct JpegJob {
 
 // The whole decode; plain data only, as library errors leave through longjmp.
 bool runJpeg(JpegJob* job) {
-  job->cinfo.err = jpeg_std_error(&job->err.mgr);
-  job->err.mgr.error_exit = errorExit;
-  job->err.mgr.output_message = silentMessage;
+  job->cinfo.err = jumpingErrors(job->err);
   if (setjmp(job->err.jump)) {
     jpeg_destroy_decompress(&job->cinfo);
     std::free(job->pixels);
@@ -229,9 +247,7 @@ struct EncodeJob {
 
 bool runEncode(EncodeJob* job, const unsigned char* pixels, int quality, int srcBpp, int width,
                int height) {
-  job->cinfo.err = jpeg_std_error(&job->err.mgr);
-  job->err.mgr.error_exit = errorExit;
-  job->err.mgr.output_message = silentMessage;
+  job->cinfo.err = jumpingErrors(job->err);
   if (setjmp(job->err.jump)) {
     jpeg_destroy_compress(&job->cinfo);
     std::free(job->row);
@@ -283,13 +299,7 @@ bool G_Jpeg_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data,
                                              unsigned int length) {
   if (!image || !filterAccepted(image) || !data) return false;
   JpegJob* job = new JpegJob();
-  job->mem.pub.init_source = memInit;
-  job->mem.pub.fill_input_buffer = memFill;
-  job->mem.pub.skip_input_data = memSkip;
-  job->mem.pub.resync_to_restart = jpeg_resync_to_restart;
-  job->mem.pub.term_source = memTerm;
-  job->mem.pub.next_input_byte = nullptr;
-  job->mem.pub.bytes_in_buffer = 0;
+  initSource(job->mem.pub, memFill, memSkip);
   job->mem.data = reinterpret_cast<const JOCTET*>(data);
   job->mem.length = length;
   job->mem.pos = 0;
@@ -303,13 +313,7 @@ bool G_Jpeg_Decoder::decodeTextureWithExistingFile(FILE* file, G_ABaseTexture* i
   if (!file || !filterAccepted(image)) return false;
   JpegJob* job = new JpegJob();
   FileSource* src = new FileSource();
-  src->pub.init_source = memInit;
-  src->pub.fill_input_buffer = fileFill;
-  src->pub.skip_input_data = fileSkip;
-  src->pub.resync_to_restart = jpeg_resync_to_restart;
-  src->pub.term_source = memTerm;
-  src->pub.next_input_byte = nullptr;
-  src->pub.bytes_in_buffer = 0;
+  initSource(src->pub, fileFill, fileSkip);
   src->file = file;
   job->fileSrc = src;
   job->pad = false;
