@@ -87,6 +87,11 @@ bool G_WebP_Decoder::decodeTextureInfo(G_ABaseTexture* image) {
   return true;
 }
 
-bool G_WebP_Decoder::decodeTexture(G_ABaseTexture*) { return false; }
+// Only images that came by path or package entry have a source to decode
+// again from (memory decodes leave filePath empty and still fail); the
+// by-path and package decodes run through here too.
+bool G_WebP_Decoder::decodeTexture(G_ABaseTexture* image) {
+  return G_ABaseTextureDecoder::decodeTexture(image);
+}
 
 }  // namespace ZAduzev

@@ -59,16 +59,24 @@ TEST_F(FileDecode, OpenFileVariantsAreUnpaddedAndRewind) {
     }
     std::fclose(f);
   }
-  // WebP reads the whole file.
+  // WebP, like the others, starts at the current position: behind some
+  // leading bytes here, as a package entry would be.
   std::string webp = dir.file("f.webp");
   ASSERT_TRUE(zeltest::runCommand("cwebp -quiet -lossless " + zeltest::shellQuote(make("w.png", 4)) +
                                   " -o " + zeltest::shellQuote(webp)));
+  std::vector<uint8_t> shifted(7, 0xAB);
+  const std::vector<uint8_t> webpBytes = zeltest::readBytes(webp);
+  shifted.insert(shifted.end(), webpBytes.begin(), webpBytes.end());
+  ASSERT_TRUE(zeltest::writeBytes(webp, shifted));
   FILE* f = std::fopen(webp.c_str(), "rb");
   ASSERT_TRUE(f);
-  std::fseek(f, 5, SEEK_SET);
+  std::fseek(f, 7, SEEK_SET);
   G_WebP w;
   EXPECT_TRUE(G_WebP_Decoder::getInstance()->decodeTextureWithExistingFile(f, &w));
   EXPECT_EQ(20u, w.levels[0].width);
+  EXPECT_EQ(0L, std::ftell(f));
+  G_WebP fromStart;
+  EXPECT_FALSE(G_WebP_Decoder::getInstance()->decodeTextureWithExistingFile(f, &fromStart));
   std::fclose(f);
 }
 
@@ -147,6 +155,39 @@ TEST_F(FileDecode, TexturePackageEntryIsFoundByName) {
   img = nullptr;
   EXPECT_FALSE(G_Png_Decoder::getInstance()->decodeTexture(&img, 0, pkgPath.c_str(), "ui/c.png",
                                                            ZEL_GL_LINEAR, ZEL_GL_CLAMP_TO_EDGE));
+  // A WebP entry between the others decodes from its own offset.
+  std::string webpPath = dir.file("p.webp");
+  ASSERT_TRUE(zeltest::runCommand("cwebp -quiet -lossless " + zeltest::shellQuote(make("q.png", 4, 6, 4)) +
+                                  " -o " + zeltest::shellQuote(webpPath)));
+  const std::vector<uint8_t> webp = zeltest::readBytes(webpPath);
+  ASSERT_FALSE(webp.empty());
+  std::vector<uint8_t> pkg3(12, 0);
+  std::memcpy(pkg3.data(), "ndt1", 4);
+  pkg3[8] = 3;
+  std::swap(pkg, pkg3);
+  const uint32_t first3 = 12 + 3 * 264;
+  entry("ui/a.png", first3);
+  entry("ui/w.webp", first3 + static_cast<uint32_t>(png.size()));
+  entry("ui/b.jpg", first3 + static_cast<uint32_t>(png.size() + webp.size()));
+  pkg.insert(pkg.end(), png.begin(), png.end());
+  pkg.insert(pkg.end(), webp.begin(), webp.end());
+  pkg.insert(pkg.end(), jpg.begin(), jpg.end());
+  std::string pkg3Path = dir.file("t3.ndt");
+  ASSERT_TRUE(zeltest::writeBytes(pkg3Path, pkg));
+  std::swap(pkg, pkg3);
+  ASSERT_TRUE(G_WebP_Decoder::getInstance()->decodeTexture(&img, 0, pkg3Path.c_str(), "ui/w.webp",
+                                                           ZEL_GL_LINEAR, ZEL_GL_CLAMP_TO_EDGE));
+  EXPECT_EQ(6u, img->levels[0].originalWidth);
+  EXPECT_EQ(4u, img->levels[0].originalHeight);
+  ImagePtr webpFromMemory = decode(webp);
+  ASSERT_TRUE(webpFromMemory);
+  EXPECT_EQ(0, maxDiff(picture(*webpFromMemory), picture(*img)));
+  // Decoding again from the package, as after a lost context.
+  img->releaseImage();
+  EXPECT_TRUE(G_WebP_Decoder::getInstance()->decodeTexture(img));
+  EXPECT_EQ(0, maxDiff(picture(*webpFromMemory), picture(*img)));
+  delete img;
+  img = nullptr;
   // A count larger than the file can hold is refused.
   pkg[8] = 0xFF;
   pkg[9] = 0xFF;
