@@ -47,6 +47,8 @@ bool CCombiner::InputStream(zel_ifstream& stream, int format) {
   signed char cls = 4;
   unsigned char code = 255;
   if (!in.s8(cls, "combiner class type") || !in.u8(code, "combiner action code")) return false;
+  // The class byte names an object list; any other value is a damaged record.
+  if (cls < 0 || cls >= ATYPE_MAX_NUM) return in.fail("combiner class type out of range");
   m_classType = cls;
   if (code != 255) {
     ZCAction::DefaultActionMaker maker = ZCAction::getDefaultActionMaker();

@@ -349,6 +349,31 @@ TEST_F(ProjectTest, MalformedFieldsAreRefused) {
   }
 }
 
+// The class byte picks the object list of the combiner's component.
+TEST_F(ProjectTest, CombinerClassOutsideTheObjectTypesIsRefused) {
+  struct Case {
+    int classType;
+    bool loads;
+  };
+  const Case cases[] = {{ATYPE_TABLEDATA, true}, {ATYPE_COMBINER, true}, {-1, false},
+                        {ATYPE_MAX_NUM, false}, {101, false},         {127, false}};
+  for (const Case& c : cases) {
+    PackageWriter w(4, 2);
+    fillStandard(w);
+    CombinerRec cb;
+    cb.classType = c.classType;
+    w.addCombiner(cb);
+    ASSERT_TRUE(dir.put(w, kPkg));
+    auto p = load();
+    EXPECT_EQ(c.loads, p->isLoaded()) << c.classType;
+    if (c.loads) {
+      auto* comb = dynamic_cast<CCombiner*>(p->GetObject(1, ATYPE_COMBINER));
+      ASSERT_NE(comb, nullptr);
+      EXPECT_EQ(c.classType, comb->getComponentClassType());
+    }
+  }
+}
+
 TEST_F(ProjectTest, ResourceNamesStayInsideTheirFolder) {
   struct Case {
     const char* name;
