@@ -222,6 +222,16 @@ void ZCScheduler::unscheduleSelector(SEL_SCHEDULE selector, ZelObject* target) {
     }
 }
 
+// The target's record in the update hash: which list and entry it is in.
+void ZCScheduler::addUpdateRecord(_listEntry** list, ZelObject* target, _listEntry* entry) {
+    _hashUpdateEntry* record = static_cast<_hashUpdateEntry*>(std::calloc(1, sizeof(_hashUpdateEntry)));
+    record->target = target;
+    target->retain();
+    record->list = list;
+    record->entry = entry;
+    HASH_ADD_PTR(m_pHashForUpdates, target, record);
+}
+
 void ZCScheduler::priorityIn(_listEntry** list, ZelObject* target, int priority, bool paused) {
     _listEntry* entry = static_cast<_listEntry*>(std::calloc(1, sizeof(_listEntry)));
     entry->target = target;
@@ -240,13 +250,7 @@ void ZCScheduler::priorityIn(_listEntry** list, ZelObject* target, int priority,
     } else {
         DL_APPEND(*list, entry);
     }
-
-    _hashUpdateEntry* record = static_cast<_hashUpdateEntry*>(std::calloc(1, sizeof(_hashUpdateEntry)));
-    record->target = target;
-    target->retain();
-    record->list = list;
-    record->entry = entry;
-    HASH_ADD_PTR(m_pHashForUpdates, target, record);
+    addUpdateRecord(list, target, entry);
 }
 
 void ZCScheduler::appendIn(_listEntry** list, ZelObject* target, bool paused) {
@@ -254,13 +258,7 @@ void ZCScheduler::appendIn(_listEntry** list, ZelObject* target, bool paused) {
     entry->target = target;
     entry->paused = paused;
     DL_APPEND(*list, entry);
-
-    _hashUpdateEntry* record = static_cast<_hashUpdateEntry*>(std::calloc(1, sizeof(_hashUpdateEntry)));
-    record->target = target;
-    target->retain();
-    record->list = list;
-    record->entry = entry;
-    HASH_ADD_PTR(m_pHashForUpdates, target, record);
+    addUpdateRecord(list, target, entry);
 }
 
 void ZCScheduler::scheduleUpdateForTarget(ZelObject* target, int priority, bool paused) {

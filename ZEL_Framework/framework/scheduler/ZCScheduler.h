@@ -97,6 +97,7 @@ private:
     void removeUpdateFromHash(_listEntry* entry);
     void priorityIn(_listEntry** list, ZelObject* target, int priority, bool paused);
     void appendIn(_listEntry** list, ZelObject* target, bool paused);
+    void addUpdateRecord(_listEntry** list, ZelObject* target, _listEntry* entry);
 
     float m_fTimeScale;
     _listEntry* m_pUpdatesNegList;
