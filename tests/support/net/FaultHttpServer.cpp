@@ -103,15 +103,20 @@ void FaultHttpServer::serve(int fd, int id) {
     std::string pending;
     char buf[16384];
     bool open = true;
+    // One more read into pending; false once the peer closed or failed.
+    auto readMore = [&] {
+        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) return false;
+        pending.append(buf, static_cast<size_t>(n));
+        return true;
+    };
     while (open && !m_stopping) {
         size_t headEnd;
         while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos) {
-            ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) {
+            if (!readMore()) {
                 open = false;
                 break;
             }
-            pending.append(buf, static_cast<size_t>(n));
         }
         if (!open) break;
         HttpRequest req;
@@ -137,12 +142,10 @@ void FaultHttpServer::serve(int fd, int id) {
         }
         size_t bodyLen = static_cast<size_t>(std::atol(req.header("Content-Length").c_str()));
         while (pending.size() < bodyLen) {
-            ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) {
+            if (!readMore()) {
                 open = false;
                 break;
             }
-            pending.append(buf, static_cast<size_t>(n));
         }
         if (!open) break;
         req.body = pending.substr(0, bodyLen);
