@@ -14,23 +14,13 @@
 #include "ZEL_Platform/ZAduzev/image/G_ABaseTexture.h"
 #include "ZEL_Platform/platform/linux/zelHeadlessGL.h"
 #include "bench_report.h"
+#include "support/media/MediaFiles.h"
 
 namespace {
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
-}
-
-std::vector<uint8_t> readFile(const char* path) {
-  std::vector<uint8_t> out;
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return out;
-  unsigned char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  std::fclose(f);
-  return out;
 }
 
 }  // namespace
@@ -57,7 +47,7 @@ int main() {
   if (fd < 0) return 1;
   close(fd);
   if (!zelframe::zelWritePNG(path, n, n, rgba)) return 1;
-  const std::vector<uint8_t> bytes = readFile(path);
+  const std::vector<uint8_t> bytes = zeltest::readBytes(path);
   unlink(path);
 
   std::vector<double> ref, ours;
