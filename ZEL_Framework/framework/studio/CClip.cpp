@@ -57,8 +57,8 @@ void CClip::SetClipRect(CResFile* file, int alpha, int transform, int x, int y, 
   int p1 = propValue(1), p2 = propValue(2);
   float sx = p1 < 1 ? 1.0f : p1 / 1000.0f;
   float sy = p2 < 1 ? 1.0f : p2 / 1000.0f;
-  int W = static_cast<int>(w * sx + 0.5f);
-  int H = static_cast<int>(h * sy + 0.5f);
+  int W = scaledLength(w, sx);
+  int H = scaledLength(h, sy);
   if (file) {
     delete m_item;
     m_item = new CImageItem(file);

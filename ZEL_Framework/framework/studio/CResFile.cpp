@@ -136,6 +136,14 @@ void CResFile::releaseImage() {
 
 // ---------------------------------------------------------------------------
 
+int scaledLength(int length, float scale) {
+  const float limit = static_cast<float>(1 << 20);
+  const float v = length * scale + 0.5f;
+  if (!(v > -limit)) return v != v ? 0 : -(1 << 20);  // NaN counts as nothing
+  if (v > limit) return 1 << 20;
+  return static_cast<int>(v);
+}
+
 CImageItem::CImageItem(CResFile*) {}
 
 CImageItem::~CImageItem() = default;
@@ -146,8 +154,8 @@ void CImageItem::InitImage(CResFile* file, int x, int y, int w, int h, float sca
   m_imgY = y;
   m_imgW = w;
   m_imgH = h;
-  m_itemW = static_cast<int>(w * scaleX + 0.5f);
-  m_itemH = static_cast<int>(h * scaleY + 0.5f);
+  m_itemW = scaledLength(w, scaleX);
+  m_itemH = scaledLength(h, scaleY);
 }
 
 void CImageItem::SetSize(int w, int h) {

@@ -57,6 +57,11 @@ class CResFile : public CABase {
   bool m_releaseOnDecode = true;
 };
 
+// A length scaled by an editor factor and rounded. A damaged scale property
+// must not overflow: results stay within +-2^20 pixels, far past any screen,
+// so that sums of positions and sizes stay in range as well.
+int scaledLength(int length, float scale);
+
 class CImageItem {
  public:
   explicit CImageItem(CResFile* file = nullptr);

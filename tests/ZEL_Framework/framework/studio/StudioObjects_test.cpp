@@ -58,6 +58,38 @@ TEST_F(StudioObjects, ClipWorkedExampleAndScale) {
   EXPECT_EQ(clip->getHeight(), 100);
 }
 
+// Scale properties are thousandths; a damaged one must not overflow the
+// scaled size, with or without an image behind the clip.
+TEST_F(StudioObjects, ClipScaleIsKeptInRange) {
+  struct Case {
+    int scale;
+    int w;
+    bool withFile;
+    int size;
+  };
+  const Case cases[] = {
+      {1500, 200, true, 300},          {1500, 200, false, 300},
+      {0x7FFFFFFF, 1327, true, 1 << 20}, {0x7FFFFFFF, 1327, false, 1 << 20},
+      {1000000, 1048, false, 1048000},  {1000000, 1049, true, 1 << 20},
+  };
+  for (const Case& c : cases) {
+    PackageWriter w(4, 2);
+    w.addFile(FileRec{});
+    ClipRec clipRec;
+    clipRec.common.props = {0, c.scale, c.scale};
+    clipRec.res = c.withFile ? 0 : 7;
+    clipRec.w = c.w;
+    clipRec.h = c.w;
+    w.addClip(clipRec);
+    auto p = load(w);
+    auto* clip = dynamic_cast<CClip*>(p->GetObject(0, ATYPE_CLIP));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(c.withFile, clip->GetImgItem() != nullptr) << c.scale << " " << c.w;
+    EXPECT_EQ(c.size, clip->getWidth()) << c.scale << " " << c.w;
+    EXPECT_EQ(c.size, clip->getHeight()) << c.scale << " " << c.w;
+  }
+}
+
 TEST_F(StudioObjects, ClipIndexFormsAcrossVersions) {
   struct Case {
     int major, minor;
