@@ -56,6 +56,17 @@ std::shared_ptr<UIView> findView(const std::string& id) {
     return v;
 }
 
+// Moves or resizes a view through its frame; false when there is no such view.
+template <class Change>
+bool changeFrame(const std::string& id, Change change) {
+    std::shared_ptr<UIView> v = findView(id);
+    if (!v) return false;
+    CGRect f = v->frame();
+    change(f);
+    v->setFrame(f);
+    return true;
+}
+
 std::string toUtf8(const std::string& gbk) { return ZAduzev::G_CodeConverter::toUtf8(gbk); }
 std::string toGbk(const std::string& utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 
@@ -266,31 +277,18 @@ bool removeView(const std::string& id) {
 }
 
 bool setViewPosition(const std::string& id, int x, int y) {
-    std::shared_ptr<UIView> v = findView(id);
-    if (!v) return false;
-    CGRect f = v->frame();
-    f.origin.x = placeX(x);
-    f.origin.y = placeY(y);
-    v->setFrame(f);
-    return true;
+    return changeFrame(id, [&](CGRect& f) {
+        f.origin.x = placeX(x);
+        f.origin.y = placeY(y);
+    });
 }
 
 bool setViewWidth(const std::string& id, int width) {
-    std::shared_ptr<UIView> v = findView(id);
-    if (!v) return false;
-    CGRect f = v->frame();
-    f.size.width = sizeW(width);
-    v->setFrame(f);
-    return true;
+    return changeFrame(id, [&](CGRect& f) { f.size.width = sizeW(width); });
 }
 
 bool setViewHeight(const std::string& id, int height) {
-    std::shared_ptr<UIView> v = findView(id);
-    if (!v) return false;
-    CGRect f = v->frame();
-    f.size.height = sizeH(height);
-    v->setFrame(f);
-    return true;
+    return changeFrame(id, [&](CGRect& f) { f.size.height = sizeH(height); });
 }
 
 bool setText(const std::string& id, const std::string& gbkText) {
