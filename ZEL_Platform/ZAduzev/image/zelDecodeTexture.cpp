@@ -33,6 +33,16 @@ eImageType detectFormat(const unsigned char* p, unsigned int n) {
   return IMAGE_TYPE_NONE;
 }
 
+// A new image of the decoder's format filled from the buffer; null when the
+// buffer does not decode.
+template <class Decoder, class Image>
+G_ABaseTexture* decodeAs(char* data, unsigned int length) {
+  Image* image = new Image();
+  if (Decoder::getInstance()->decodeTextureFromBuffer(image, data, length)) return image;
+  delete image;
+  return nullptr;
+}
+
 }  // namespace
 
 bool unwrapImageContainer(const char* data, unsigned int length, std::string& out, bool& broken) {
@@ -76,47 +86,20 @@ ZAduzev::G_ABaseTexture* zelDecodeTexture(char const* data, unsigned int length,
   }
   // Decoders never write to the buffer; the cast only meets their signature.
   char* in = const_cast<char*>(buf);
-  G_ABaseTexture* image = nullptr;
-  bool ok = false;
   switch (type) {
-    case IMAGE_TYPE_PNG: {
-      G_Png* img = new G_Png();
-      image = img;
-      ok = G_Png_Decoder::getInstance()->decodeTextureFromBuffer(img, in, len);
-      break;
-    }
-    case IMAGE_TYPE_BMP: {
-      G_Bmp* img = new G_Bmp();
-      image = img;
-      ok = G_Bmp_Decoder::getInstance()->decodeTextureFromBuffer(img, in, len);
-      break;
-    }
-    case IMAGE_TYPE_JPEG: {
-      G_Jpeg* img = new G_Jpeg();
-      image = img;
-      ok = G_Jpeg_Decoder::getInstance()->decodeTextureFromBuffer(img, in, len);
-      break;
-    }
-    case IMAGE_TYPE_WEBP: {
-      G_WebP* img = new G_WebP();
-      image = img;
-      ok = G_WebP_Decoder::getInstance()->decodeTextureFromBuffer(img, in, len);
-      break;
-    }
-    case IMAGE_TYPE_GIF: {
-      G_Gif* img = new G_Gif();
-      image = img;
-      ok = G_Gif_Decoder::getInstance()->decodeTextureFromBuffer(img, in, len);
-      break;
-    }
+    case IMAGE_TYPE_PNG:
+      return decodeAs<G_Png_Decoder, G_Png>(in, len);
+    case IMAGE_TYPE_BMP:
+      return decodeAs<G_Bmp_Decoder, G_Bmp>(in, len);
+    case IMAGE_TYPE_JPEG:
+      return decodeAs<G_Jpeg_Decoder, G_Jpeg>(in, len);
+    case IMAGE_TYPE_WEBP:
+      return decodeAs<G_WebP_Decoder, G_WebP>(in, len);
+    case IMAGE_TYPE_GIF:
+      return decodeAs<G_Gif_Decoder, G_Gif>(in, len);
     default:
       return nullptr;
   }
-  if (!ok) {
-    delete image;
-    return nullptr;
-  }
-  return image;
 }
 
 ZAduzev::G_ABaseTexture* zelDecodeTexture(char const* path) {
