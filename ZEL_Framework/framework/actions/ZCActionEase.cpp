@@ -22,6 +22,17 @@ ZCActionInterval* builtFirstChild(std::vector<ZCAction*>* childs) {
     return zcKeepAs<ZCActionInterval>(childs->front()->newZCActionFromChilds());
 }
 
+// The copy of a kind that adds no fields of its own: a new T (unless a
+// subclass is already copying) that its base fills.
+template <class T, class Base>
+ZelObject* copyAs(T* self, ZCZone* zone) {
+    ZCZone* newZone = nullptr;
+    zcCopyTarget<T>(zone, newZone);
+    ZelObject* copy = self->Base::copyWithZone(zone);
+    delete newZone;
+    return copy;
+}
+
 template <class T>
 T* makeEase(ZCActionInterval* action) {
     if (!action) return nullptr;
@@ -237,13 +248,7 @@ ZCEaseBounce* ZCEaseBounce::create(ZCActionInterval* action) { return makeEase<Z
 
 float ZCEaseBounce::bounceTime(float t) { return ease::bounce(t); }
 
-ZelObject* ZCEaseBounce::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseBounce>(zone, newZone);
-    ZelObject* copy = ZCActionEase::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseBounce::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseBounce, ZCActionEase>(this, zone); }
 
 ZCFiniteTimeAction* ZCEaseBounce::reverse() { return create(reversedInner(m_pInner)); }
 
@@ -255,13 +260,7 @@ ZCEaseIn* ZCEaseIn::create(ZCActionInterval* action, float rate) {
     return ease;
 }
 
-ZelObject* ZCEaseIn::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseIn>(zone, newZone);
-    ZelObject* copy = ZCEaseRateAction::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseIn::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseIn, ZCEaseRateAction>(this, zone); }
 
 void ZCEaseIn::update(float t) {
     if (m_pInner) m_pInner->update(ease::in(t, m_fRate));
@@ -287,13 +286,7 @@ ZCEaseOut* ZCEaseOut::create(ZCActionInterval* action, float rate) {
     return ease;
 }
 
-ZelObject* ZCEaseOut::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseOut>(zone, newZone);
-    ZelObject* copy = ZCEaseRateAction::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseOut, ZCEaseRateAction>(this, zone); }
 
 void ZCEaseOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::out(t, m_fRate));
@@ -319,13 +312,7 @@ ZCEaseInOut* ZCEaseInOut::create(ZCActionInterval* action, float rate) {
     return ease;
 }
 
-ZelObject* ZCEaseInOut::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseInOut>(zone, newZone);
-    ZelObject* copy = ZCEaseRateAction::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseInOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseInOut, ZCEaseRateAction>(this, zone); }
 
 void ZCEaseInOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::inOut(t, m_fRate));
@@ -351,13 +338,7 @@ ZCEaseElasticIn* ZCEaseElasticIn::create(ZCActionInterval* action, float period)
     return ease;
 }
 
-ZelObject* ZCEaseElasticIn::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseElasticIn>(zone, newZone);
-    ZelObject* copy = ZCEaseElastic::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseElasticIn::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseElasticIn, ZCEaseElastic>(this, zone); }
 
 void ZCEaseElasticIn::update(float t) {
     if (m_pInner) m_pInner->update(ease::elasticIn(t, m_fPeriod));
@@ -383,13 +364,7 @@ ZCEaseElasticOut* ZCEaseElasticOut::create(ZCActionInterval* action, float perio
     return ease;
 }
 
-ZelObject* ZCEaseElasticOut::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseElasticOut>(zone, newZone);
-    ZelObject* copy = ZCEaseElastic::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseElasticOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseElasticOut, ZCEaseElastic>(this, zone); }
 
 void ZCEaseElasticOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::elasticOut(t, m_fPeriod));
@@ -415,13 +390,7 @@ ZCEaseElasticInOut* ZCEaseElasticInOut::create(ZCActionInterval* action, float p
     return ease;
 }
 
-ZelObject* ZCEaseElasticInOut::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseElasticInOut>(zone, newZone);
-    ZelObject* copy = ZCEaseElastic::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseElasticInOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseElasticInOut, ZCEaseElastic>(this, zone); }
 
 void ZCEaseElasticInOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::elasticInOut(t, m_fPeriod));
@@ -445,13 +414,7 @@ ZCEaseExponentialIn* ZCEaseExponentialIn::create(ZCActionInterval* action) {
     return makeEase<ZCEaseExponentialIn>(action);
 }
 
-ZelObject* ZCEaseExponentialIn::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseExponentialIn>(zone, newZone);
-    ZelObject* copy = ZCActionEase::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseExponentialIn::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseExponentialIn, ZCActionEase>(this, zone); }
 
 void ZCEaseExponentialIn::update(float t) {
     if (m_pInner) m_pInner->update(ease::exponentialIn(t));
@@ -474,13 +437,7 @@ ZCEaseExponentialOut* ZCEaseExponentialOut::create(ZCActionInterval* action) {
     return makeEase<ZCEaseExponentialOut>(action);
 }
 
-ZelObject* ZCEaseExponentialOut::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseExponentialOut>(zone, newZone);
-    ZelObject* copy = ZCActionEase::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseExponentialOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseExponentialOut, ZCActionEase>(this, zone); }
 
 void ZCEaseExponentialOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::exponentialOut(t));
@@ -503,13 +460,7 @@ ZCEaseExponentialInOut* ZCEaseExponentialInOut::create(ZCActionInterval* action)
     return makeEase<ZCEaseExponentialInOut>(action);
 }
 
-ZelObject* ZCEaseExponentialInOut::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseExponentialInOut>(zone, newZone);
-    ZelObject* copy = ZCActionEase::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseExponentialInOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseExponentialInOut, ZCActionEase>(this, zone); }
 
 void ZCEaseExponentialInOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::exponentialInOut(t));
@@ -532,13 +483,7 @@ ZCEaseSineIn* ZCEaseSineIn::create(ZCActionInterval* action) {
     return makeEase<ZCEaseSineIn>(action);
 }
 
-ZelObject* ZCEaseSineIn::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseSineIn>(zone, newZone);
-    ZelObject* copy = ZCActionEase::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseSineIn::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseSineIn, ZCActionEase>(this, zone); }
 
 void ZCEaseSineIn::update(float t) {
     if (m_pInner) m_pInner->update(ease::sineIn(t));
@@ -561,13 +506,7 @@ ZCEaseSineOut* ZCEaseSineOut::create(ZCActionInterval* action) {
     return makeEase<ZCEaseSineOut>(action);
 }
 
-ZelObject* ZCEaseSineOut::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseSineOut>(zone, newZone);
-    ZelObject* copy = ZCActionEase::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseSineOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseSineOut, ZCActionEase>(this, zone); }
 
 void ZCEaseSineOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::sineOut(t));
@@ -590,13 +529,7 @@ ZCEaseSineInOut* ZCEaseSineInOut::create(ZCActionInterval* action) {
     return makeEase<ZCEaseSineInOut>(action);
 }
 
-ZelObject* ZCEaseSineInOut::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseSineInOut>(zone, newZone);
-    ZelObject* copy = ZCActionEase::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseSineInOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseSineInOut, ZCActionEase>(this, zone); }
 
 void ZCEaseSineInOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::sineInOut(t));
@@ -619,13 +552,7 @@ ZCEaseBounceIn* ZCEaseBounceIn::create(ZCActionInterval* action) {
     return makeEase<ZCEaseBounceIn>(action);
 }
 
-ZelObject* ZCEaseBounceIn::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseBounceIn>(zone, newZone);
-    ZelObject* copy = ZCEaseBounce::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseBounceIn::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseBounceIn, ZCEaseBounce>(this, zone); }
 
 void ZCEaseBounceIn::update(float t) {
     if (m_pInner) m_pInner->update(ease::bounceIn(t));
@@ -648,13 +575,7 @@ ZCEaseBounceOut* ZCEaseBounceOut::create(ZCActionInterval* action) {
     return makeEase<ZCEaseBounceOut>(action);
 }
 
-ZelObject* ZCEaseBounceOut::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseBounceOut>(zone, newZone);
-    ZelObject* copy = ZCEaseBounce::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseBounceOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseBounceOut, ZCEaseBounce>(this, zone); }
 
 void ZCEaseBounceOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::bounceOut(t));
@@ -677,13 +598,7 @@ ZCEaseBounceInOut* ZCEaseBounceInOut::create(ZCActionInterval* action) {
     return makeEase<ZCEaseBounceInOut>(action);
 }
 
-ZelObject* ZCEaseBounceInOut::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseBounceInOut>(zone, newZone);
-    ZelObject* copy = ZCEaseBounce::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseBounceInOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseBounceInOut, ZCEaseBounce>(this, zone); }
 
 void ZCEaseBounceInOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::bounceInOut(t));
@@ -706,13 +621,7 @@ ZCEaseBackIn* ZCEaseBackIn::create(ZCActionInterval* action) {
     return makeEase<ZCEaseBackIn>(action);
 }
 
-ZelObject* ZCEaseBackIn::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseBackIn>(zone, newZone);
-    ZelObject* copy = ZCActionEase::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseBackIn::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseBackIn, ZCActionEase>(this, zone); }
 
 void ZCEaseBackIn::update(float t) {
     if (m_pInner) m_pInner->update(ease::backIn(t));
@@ -735,13 +644,7 @@ ZCEaseBackOut* ZCEaseBackOut::create(ZCActionInterval* action) {
     return makeEase<ZCEaseBackOut>(action);
 }
 
-ZelObject* ZCEaseBackOut::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseBackOut>(zone, newZone);
-    ZelObject* copy = ZCActionEase::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseBackOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseBackOut, ZCActionEase>(this, zone); }
 
 void ZCEaseBackOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::backOut(t));
@@ -764,13 +667,7 @@ ZCEaseBackInOut* ZCEaseBackInOut::create(ZCActionInterval* action) {
     return makeEase<ZCEaseBackInOut>(action);
 }
 
-ZelObject* ZCEaseBackInOut::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<ZCEaseBackInOut>(zone, newZone);
-    ZelObject* copy = ZCActionEase::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCEaseBackInOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseBackInOut, ZCActionEase>(this, zone); }
 
 void ZCEaseBackInOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::backInOut(t));
