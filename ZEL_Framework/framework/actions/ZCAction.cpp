@@ -79,6 +79,12 @@ ZCAction* ZCAction::newZCActionFromChilds() {
     return static_cast<ZCAction*>(copy());
 }
 
+ZCAction* ZCAction::asTreeCopy(ZCAction* dup) {
+    dup->copyChildsFrom(this);
+    dup->setTreeNodeID(m_nTreeNodeID);
+    return dup;
+}
+
 ZCAction* ZCAction::getCopyChilds() {
     ZCAction* dup = static_cast<ZCAction*>(copy());
     if (dup) dup->setTreeNodeID(m_nTreeNodeID);
@@ -190,10 +196,8 @@ ZCAction* ZCSpeed::newZCActionFromChilds() {
 
 ZCAction* ZCSpeed::getCopyChilds() {
     ZCSpeed* dup = ZCSpeed::create(ZCActionInterval::create(0), 1);
-    dup->copyChildsFrom(this);
     dup->m_fSpeed = m_fSpeed;
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCFollow

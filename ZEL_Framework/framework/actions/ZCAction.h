@@ -91,6 +91,9 @@ public:
 protected:
     // Copies the child list of `src` (built with getCopyChilds) into this node.
     void copyChildsFrom(ZCAction* src);
+    // Finishes a copy made by getCopyChilds: dup takes this node's children
+    // and tree node id.
+    ZCAction* asTreeCopy(ZCAction* dup);
 
     Component* m_pOriginalTarget;
     Component* m_pTarget;

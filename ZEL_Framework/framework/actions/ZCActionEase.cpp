@@ -272,10 +272,8 @@ ZCAction* ZCEaseIn::newZCActionFromChilds() { return ZCEaseIn::create(builtFirst
 
 ZCAction* ZCEaseIn::getCopyChilds() {
     ZCEaseIn* dup = ZCEaseIn::create(ZCActionInterval::create(0), 0.5f);
-    dup->copyChildsFrom(this);
     dup->m_fRate = m_fRate;
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseOut
@@ -298,10 +296,8 @@ ZCAction* ZCEaseOut::newZCActionFromChilds() { return ZCEaseOut::create(builtFir
 
 ZCAction* ZCEaseOut::getCopyChilds() {
     ZCEaseOut* dup = ZCEaseOut::create(ZCActionInterval::create(0), 0.5f);
-    dup->copyChildsFrom(this);
     dup->m_fRate = m_fRate;
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseInOut
@@ -324,10 +320,8 @@ ZCAction* ZCEaseInOut::newZCActionFromChilds() { return ZCEaseInOut::create(buil
 
 ZCAction* ZCEaseInOut::getCopyChilds() {
     ZCEaseInOut* dup = ZCEaseInOut::create(ZCActionInterval::create(0), 0.5f);
-    dup->copyChildsFrom(this);
     dup->m_fRate = m_fRate;
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseElasticIn
@@ -350,10 +344,8 @@ ZCAction* ZCEaseElasticIn::newZCActionFromChilds() { return ZCEaseElasticIn::cre
 
 ZCAction* ZCEaseElasticIn::getCopyChilds() {
     ZCEaseElasticIn* dup = ZCEaseElasticIn::create(ZCActionInterval::create(0), 0.3f);
-    dup->copyChildsFrom(this);
     dup->m_fPeriod = m_fPeriod;
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseElasticOut
@@ -376,10 +368,8 @@ ZCAction* ZCEaseElasticOut::newZCActionFromChilds() { return ZCEaseElasticOut::c
 
 ZCAction* ZCEaseElasticOut::getCopyChilds() {
     ZCEaseElasticOut* dup = ZCEaseElasticOut::create(ZCActionInterval::create(0), 0.3f);
-    dup->copyChildsFrom(this);
     dup->m_fPeriod = m_fPeriod;
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseElasticInOut
@@ -402,10 +392,8 @@ ZCAction* ZCEaseElasticInOut::newZCActionFromChilds() { return ZCEaseElasticInOu
 
 ZCAction* ZCEaseElasticInOut::getCopyChilds() {
     ZCEaseElasticInOut* dup = ZCEaseElasticInOut::create(ZCActionInterval::create(0), 0.3f);
-    dup->copyChildsFrom(this);
     dup->m_fPeriod = m_fPeriod;
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseExponentialIn
@@ -426,9 +414,7 @@ ZCAction* ZCEaseExponentialIn::newZCActionFromChilds() { return ZCEaseExponentia
 
 ZCAction* ZCEaseExponentialIn::getCopyChilds() {
     ZCEaseExponentialIn* dup = ZCEaseExponentialIn::create(ZCActionInterval::create(0));
-    dup->copyChildsFrom(this);
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseExponentialOut
@@ -449,9 +435,7 @@ ZCAction* ZCEaseExponentialOut::newZCActionFromChilds() { return ZCEaseExponenti
 
 ZCAction* ZCEaseExponentialOut::getCopyChilds() {
     ZCEaseExponentialOut* dup = ZCEaseExponentialOut::create(ZCActionInterval::create(0));
-    dup->copyChildsFrom(this);
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseExponentialInOut
@@ -472,9 +456,7 @@ ZCAction* ZCEaseExponentialInOut::newZCActionFromChilds() { return ZCEaseExponen
 
 ZCAction* ZCEaseExponentialInOut::getCopyChilds() {
     ZCEaseExponentialInOut* dup = ZCEaseExponentialInOut::create(ZCActionInterval::create(0));
-    dup->copyChildsFrom(this);
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseSineIn
@@ -495,9 +477,7 @@ ZCAction* ZCEaseSineIn::newZCActionFromChilds() { return ZCEaseSineIn::create(bu
 
 ZCAction* ZCEaseSineIn::getCopyChilds() {
     ZCEaseSineIn* dup = ZCEaseSineIn::create(ZCActionInterval::create(0));
-    dup->copyChildsFrom(this);
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseSineOut
@@ -518,9 +498,7 @@ ZCAction* ZCEaseSineOut::newZCActionFromChilds() { return ZCEaseSineOut::create(
 
 ZCAction* ZCEaseSineOut::getCopyChilds() {
     ZCEaseSineOut* dup = ZCEaseSineOut::create(ZCActionInterval::create(0));
-    dup->copyChildsFrom(this);
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseSineInOut
@@ -541,9 +519,7 @@ ZCAction* ZCEaseSineInOut::newZCActionFromChilds() { return ZCEaseSineInOut::cre
 
 ZCAction* ZCEaseSineInOut::getCopyChilds() {
     ZCEaseSineInOut* dup = ZCEaseSineInOut::create(ZCActionInterval::create(0));
-    dup->copyChildsFrom(this);
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseBounceIn
@@ -564,9 +540,7 @@ ZCAction* ZCEaseBounceIn::newZCActionFromChilds() { return ZCEaseBounceIn::creat
 
 ZCAction* ZCEaseBounceIn::getCopyChilds() {
     ZCEaseBounceIn* dup = ZCEaseBounceIn::create(ZCActionInterval::create(0));
-    dup->copyChildsFrom(this);
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseBounceOut
@@ -587,9 +561,7 @@ ZCAction* ZCEaseBounceOut::newZCActionFromChilds() { return ZCEaseBounceOut::cre
 
 ZCAction* ZCEaseBounceOut::getCopyChilds() {
     ZCEaseBounceOut* dup = ZCEaseBounceOut::create(ZCActionInterval::create(0));
-    dup->copyChildsFrom(this);
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseBounceInOut
@@ -610,9 +582,7 @@ ZCAction* ZCEaseBounceInOut::newZCActionFromChilds() { return ZCEaseBounceInOut:
 
 ZCAction* ZCEaseBounceInOut::getCopyChilds() {
     ZCEaseBounceInOut* dup = ZCEaseBounceInOut::create(ZCActionInterval::create(0));
-    dup->copyChildsFrom(this);
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseBackIn
@@ -633,9 +603,7 @@ ZCAction* ZCEaseBackIn::newZCActionFromChilds() { return ZCEaseBackIn::create(bu
 
 ZCAction* ZCEaseBackIn::getCopyChilds() {
     ZCEaseBackIn* dup = ZCEaseBackIn::create(ZCActionInterval::create(0));
-    dup->copyChildsFrom(this);
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseBackOut
@@ -656,9 +624,7 @@ ZCAction* ZCEaseBackOut::newZCActionFromChilds() { return ZCEaseBackOut::create(
 
 ZCAction* ZCEaseBackOut::getCopyChilds() {
     ZCEaseBackOut* dup = ZCEaseBackOut::create(ZCActionInterval::create(0));
-    dup->copyChildsFrom(this);
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCEaseBackInOut
@@ -679,9 +645,7 @@ ZCAction* ZCEaseBackInOut::newZCActionFromChilds() { return ZCEaseBackInOut::cre
 
 ZCAction* ZCEaseBackInOut::getCopyChilds() {
     ZCEaseBackInOut* dup = ZCEaseBackInOut::create(ZCActionInterval::create(0));
-    dup->copyChildsFrom(this);
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 }  // namespace zelframe

@@ -254,9 +254,7 @@ ZCAction* ZCSequence::newZCActionFromChilds() { return chainPairs<ZCSequence>(bu
 
 ZCAction* ZCSequence::getCopyChilds() {
     ZCSequence* dup = createWithTwoActions(ZCFiniteTimeAction::create(), ZCFiniteTimeAction::create());
-    dup->copyChildsFrom(this);
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCSpawn
@@ -338,9 +336,7 @@ ZCAction* ZCSpawn::newZCActionFromChilds() { return chainPairs<ZCSpawn>(buildFin
 
 ZCAction* ZCSpawn::getCopyChilds() {
     ZCSpawn* dup = createWithTwoActions(ZCFiniteTimeAction::create(), ZCFiniteTimeAction::create());
-    dup->copyChildsFrom(this);
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCRepeat
@@ -450,10 +446,8 @@ ZCAction* ZCRepeat::newZCActionFromChilds() {
 
 ZCAction* ZCRepeat::getCopyChilds() {
     ZCRepeat* dup = create(ZCFiniteTimeAction::create(), 1);
-    dup->copyChildsFrom(this);
     dup->m_uTimes = m_uTimes;
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCRepeatForever
@@ -526,9 +520,7 @@ ZCAction* ZCRepeatForever::newZCActionFromChilds() {
 
 ZCAction* ZCRepeatForever::getCopyChilds() {
     ZCRepeatForever* dup = create(ZCActionInterval::create(0));
-    dup->copyChildsFrom(this);
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCDelayTime
@@ -613,9 +605,7 @@ ZCAction* ZCReverseTime::newZCActionFromChilds() {
 
 ZCAction* ZCReverseTime::getCopyChilds() {
     ZCReverseTime* dup = create(ZCFiniteTimeAction::create());
-    dup->copyChildsFrom(this);
-    dup->setTreeNodeID(m_nTreeNodeID);
-    return dup;
+    return asTreeCopy(dup);
 }
 
 // ---- ZCTargetedAction

@@ -226,7 +226,6 @@ ZCAction* SuperZCAction::newZCActionFromChilds() {
 
 ZCAction* SuperZCAction::getCopyChilds() {
   SuperZCAction* dup = ZCActionData::getDefaultSuperZCAction();
-  dup->copyChildsFrom(this);
   dup->m_componentType = m_componentType;
   dup->m_component = m_component;
   dup->m_position = m_position;
@@ -236,8 +235,7 @@ ZCAction* SuperZCAction::getCopyChilds() {
   dup->m_opacity = m_opacity;
   dup->m_visible = m_visible;
   dup->m_copyComponent = m_copyComponent;
-  dup->setTreeNodeID(m_nTreeNodeID);
-  return dup;
+  return asTreeCopy(dup);
 }
 
 // --- ZCStudioAction ---------------------------------------------------------------
