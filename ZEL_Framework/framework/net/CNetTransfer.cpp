@@ -284,7 +284,9 @@ void CNetTransferImp::thread_transfer_send() {
     }
 
     m_sendSync.lock();
-    if (m_sendQueue.empty()) {
+    // The state is checked again under the lock the reader takes to drop it,
+    // so bytes queued after a close never leave on the dead socket.
+    if (m_sendQueue.empty() || m_state != 3 || m_stopTransfer) {
         m_sendSync.unlock();
         return;
     }
@@ -350,8 +352,8 @@ void CNetTransferImp::recvLoop() {
     }
     delete[] buffer;
     m_stopRecv = false;
-    m_state = 0;
     m_sendSync.lock();
+    m_state = 0;
     m_sendSync.signal();
     m_sendSync.unlock();
     // Last: a new connection waits for this before it replaces the socket.

@@ -90,7 +90,9 @@ TEST_F(FileUtilTest, EncipheredRoundTrip) {
     std::string p = path("enc" + std::to_string(len));
     ASSERT_EQ(FileUtil::setContentsOfFile(p.c_str(), content.data(), len, kKey, 16), 1);
     EXPECT_EQ(int(slurp(p).size()), CCrypt::encryptedLength(len));
-    EXPECT_NE(slurp(p).find(content.substr(0, 16)), 0u);
+    // One random cipher byte matches one plain byte 1 time in 256: only a
+    // longer prefix says the file is not stored in the clear.
+    if (len >= 6) EXPECT_NE(slurp(p).find(content.substr(0, 16)), 0u);
     std::vector<char> out = {'T', 'A', 'I', 'L'};
     ASSERT_EQ(FileUtil::getContentsOfFile(p.c_str(), out, kKey, 16), 1) << len;
     EXPECT_EQ(str(out), content + "TAIL") << "plain bytes go in front";
