@@ -57,28 +57,20 @@ size_t lastCharLength(const std::string& s) {
 // The text view under (x, y) of `c`'s coordinates, with the parent that
 // holds it; pop components first (top down), then children (last first).
 TextItem* findTextView(Component* c, int x, int y, Component*& parent) {
-  for (int i = c->getPopComponentsCount() - 1; i >= 0; i--) {
-    Component* p = c->getPopComponent(i);
-    if (!p || !p->isVisible()) continue;
+  auto visit = [&](Component* p) -> TextItem* {
+    if (!p || !p->isVisible()) return nullptr;
     if (x < p->getX() || y < p->getY() || x >= p->getX() + p->getWidth() || y >= p->getY() + p->getHeight())
-      continue;
+      return nullptr;
     if (auto* t = dynamic_cast<TextItem*>(p)) {
       parent = c;
       return t;
     }
-    if (TextItem* t = findTextView(p, x - p->getX(), y - p->getY(), parent)) return t;
-  }
-  for (int i = c->getComponentsCount() - 1; i >= 0; i--) {
-    Component* p = c->getComponent(i);
-    if (!p || !p->isVisible()) continue;
-    if (x < p->getX() || y < p->getY() || x >= p->getX() + p->getWidth() || y >= p->getY() + p->getHeight())
-      continue;
-    if (auto* t = dynamic_cast<TextItem*>(p)) {
-      parent = c;
-      return t;
-    }
-    if (TextItem* t = findTextView(p, x - p->getX(), y - p->getY(), parent)) return t;
-  }
+    return findTextView(p, x - p->getX(), y - p->getY(), parent);
+  };
+  for (int i = c->getPopComponentsCount() - 1; i >= 0; i--)
+    if (TextItem* t = visit(c->getPopComponent(i))) return t;
+  for (int i = c->getComponentsCount() - 1; i >= 0; i--)
+    if (TextItem* t = visit(c->getComponent(i))) return t;
   return nullptr;
 }
 
