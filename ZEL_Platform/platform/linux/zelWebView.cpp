@@ -2,6 +2,8 @@
 // the "ios:" page bridge.
 #include "ZEL_Platform/platform/zelWebView.h"
 
+#include "ZEL_Platform/platform/linux/LoadingView.h"
+
 #include <png.h>
 #include <unistd.h>
 
@@ -80,9 +82,7 @@ bool writePngAtomically(const std::string& path, int width, int height, const st
 
 class MyWebView : public UIWebView, public UIWebViewDelegate {
 public:
-    explicit MyWebView(const CGRect& frame) : UIWebView(frame), loadingView_(std::make_shared<UIView>()) {
-        loadingView_->setUserInteractionEnabled(false);
-        loadingView_->setAlpha(0);
+    explicit MyWebView(const CGRect& frame) : UIWebView(frame), loadingView_(LoadingView::create()) {
         setDelegate(this);
     }
     bool isLoadingShown() const { return loadingView_->superview() == this; }
@@ -113,9 +113,7 @@ public:
         return false;
     }
     void webViewDidStartLoad(UIWebView*) override {
-        loadingView_->setFrame(bounds());
-        loadingView_->setAlpha(0.7);
-        addSubview(loadingView_);
+        loadingView_->show(this, false);
     }
     void webViewDidFinishLoad(UIWebView*) override { hideLoading(); }
     void webViewDidFailLoadWithError(UIWebView*, int code) override {
@@ -129,10 +127,7 @@ public:
     }
 
 private:
-    void hideLoading() {
-        loadingView_->setAlpha(0);
-        loadingView_->removeFromSuperview();
-    }
+    void hideLoading() { loadingView_->hide(); }
 
     // Nothing is rendered here, so the picture is the page area in the view's
     // background laid over white, at the size and scale a real one would have.
@@ -153,7 +148,7 @@ private:
             zelframe::log("WebView", "could not write the page snapshot");
     }
 
-    std::shared_ptr<UIView> loadingView_;
+    std::shared_ptr<LoadingView> loadingView_;
 };
 
 std::map<std::string, std::shared_ptr<MyWebView>>& webViews() {
