@@ -108,7 +108,7 @@ unsigned int generateTextureWith(G_ABaseTexture* image, G_ABaseTextureDecoder* d
     if (!decoder->decodeTexture(image)) return 0;
   }
   if (normalise) image->normalize(INTERPOLATION_BILINEAR, -1, -1);
-  return zelUploadTexture(image);
+  return G_OGLDriver::generateTexture(image);
 }
 
 void adoptSingleLevel(G_ABaseTexture* image, unsigned char* pixels, unsigned int byteSize,

@@ -6,7 +6,7 @@
 
 namespace ZAduzev {
 
-unsigned int zelUploadTexture(G_ABaseTexture* image) {
+unsigned int G_OGLDriver::generateTexture(G_ABaseTexture* image) {
   if (!image) return 0;
   const GLenum filter = image->filter;
   const bool mipmap = filter >= GL_NEAREST_MIPMAP_NEAREST && filter <= GL_LINEAR_MIPMAP_LINEAR;

@@ -126,6 +126,6 @@ ZAduzev::G_ABaseTexture* zelDecodeTexture(char const* path) {
 void zelGenerateTexture(ZAduzev::G_ABaseTexture* image) {
   if (!image) return;
   image->normalize(INTERPOLATION_BILINEAR, -1, -1);
-  unsigned int id = zelUploadTexture(image);
+  unsigned int id = G_OGLDriver::generateTexture(image);
   if (id != 0) image->textureId = id;
 }
