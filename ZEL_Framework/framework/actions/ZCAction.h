@@ -39,6 +39,17 @@ T* zcCopyTarget(ZCZone*& zone, ZCZone*& made) {
     return copy;
 }
 
+// copyWithZone of a kind that adds no fields of its own: a new T (unless a
+// subclass is already copying) that its base fills.
+template <class T, class Base>
+ZelObject* zcCopyPlain(T* self, ZCZone* zone) {
+    ZCZone* made = nullptr;
+    T* copy = zcCopyTarget<T>(zone, made);
+    self->Base::copyWithZone(zone);
+    delete made;
+    return copy;
+}
+
 class ZCAction : public ZelObject {
 public:
     ZCAction();

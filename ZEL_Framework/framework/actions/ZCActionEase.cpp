@@ -22,16 +22,6 @@ ZCActionInterval* builtFirstChild(std::vector<ZCAction*>* childs) {
     return zcKeepAs<ZCActionInterval>(childs->front()->newZCActionFromChilds());
 }
 
-// The copy of a kind that adds no fields of its own: a new T (unless a
-// subclass is already copying) that its base fills.
-template <class T, class Base>
-ZelObject* copyAs(T* self, ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    zcCopyTarget<T>(zone, newZone);
-    ZelObject* copy = self->Base::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
 
 template <class T>
 T* makeEase(ZCActionInterval* action) {
@@ -248,7 +238,7 @@ ZCEaseBounce* ZCEaseBounce::create(ZCActionInterval* action) { return makeEase<Z
 
 float ZCEaseBounce::bounceTime(float t) { return ease::bounce(t); }
 
-ZelObject* ZCEaseBounce::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseBounce, ZCActionEase>(this, zone); }
+ZelObject* ZCEaseBounce::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseBounce, ZCActionEase>(this, zone); }
 
 ZCFiniteTimeAction* ZCEaseBounce::reverse() { return create(reversedInner(m_pInner)); }
 
@@ -260,7 +250,7 @@ ZCEaseIn* ZCEaseIn::create(ZCActionInterval* action, float rate) {
     return ease;
 }
 
-ZelObject* ZCEaseIn::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseIn, ZCEaseRateAction>(this, zone); }
+ZelObject* ZCEaseIn::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseIn, ZCEaseRateAction>(this, zone); }
 
 void ZCEaseIn::update(float t) {
     if (m_pInner) m_pInner->update(ease::in(t, m_fRate));
@@ -284,7 +274,7 @@ ZCEaseOut* ZCEaseOut::create(ZCActionInterval* action, float rate) {
     return ease;
 }
 
-ZelObject* ZCEaseOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseOut, ZCEaseRateAction>(this, zone); }
+ZelObject* ZCEaseOut::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseOut, ZCEaseRateAction>(this, zone); }
 
 void ZCEaseOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::out(t, m_fRate));
@@ -308,7 +298,7 @@ ZCEaseInOut* ZCEaseInOut::create(ZCActionInterval* action, float rate) {
     return ease;
 }
 
-ZelObject* ZCEaseInOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseInOut, ZCEaseRateAction>(this, zone); }
+ZelObject* ZCEaseInOut::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseInOut, ZCEaseRateAction>(this, zone); }
 
 void ZCEaseInOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::inOut(t, m_fRate));
@@ -332,7 +322,7 @@ ZCEaseElasticIn* ZCEaseElasticIn::create(ZCActionInterval* action, float period)
     return ease;
 }
 
-ZelObject* ZCEaseElasticIn::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseElasticIn, ZCEaseElastic>(this, zone); }
+ZelObject* ZCEaseElasticIn::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseElasticIn, ZCEaseElastic>(this, zone); }
 
 void ZCEaseElasticIn::update(float t) {
     if (m_pInner) m_pInner->update(ease::elasticIn(t, m_fPeriod));
@@ -356,7 +346,7 @@ ZCEaseElasticOut* ZCEaseElasticOut::create(ZCActionInterval* action, float perio
     return ease;
 }
 
-ZelObject* ZCEaseElasticOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseElasticOut, ZCEaseElastic>(this, zone); }
+ZelObject* ZCEaseElasticOut::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseElasticOut, ZCEaseElastic>(this, zone); }
 
 void ZCEaseElasticOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::elasticOut(t, m_fPeriod));
@@ -380,7 +370,7 @@ ZCEaseElasticInOut* ZCEaseElasticInOut::create(ZCActionInterval* action, float p
     return ease;
 }
 
-ZelObject* ZCEaseElasticInOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseElasticInOut, ZCEaseElastic>(this, zone); }
+ZelObject* ZCEaseElasticInOut::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseElasticInOut, ZCEaseElastic>(this, zone); }
 
 void ZCEaseElasticInOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::elasticInOut(t, m_fPeriod));
@@ -402,7 +392,7 @@ ZCEaseExponentialIn* ZCEaseExponentialIn::create(ZCActionInterval* action) {
     return makeEase<ZCEaseExponentialIn>(action);
 }
 
-ZelObject* ZCEaseExponentialIn::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseExponentialIn, ZCActionEase>(this, zone); }
+ZelObject* ZCEaseExponentialIn::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseExponentialIn, ZCActionEase>(this, zone); }
 
 void ZCEaseExponentialIn::update(float t) {
     if (m_pInner) m_pInner->update(ease::exponentialIn(t));
@@ -423,7 +413,7 @@ ZCEaseExponentialOut* ZCEaseExponentialOut::create(ZCActionInterval* action) {
     return makeEase<ZCEaseExponentialOut>(action);
 }
 
-ZelObject* ZCEaseExponentialOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseExponentialOut, ZCActionEase>(this, zone); }
+ZelObject* ZCEaseExponentialOut::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseExponentialOut, ZCActionEase>(this, zone); }
 
 void ZCEaseExponentialOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::exponentialOut(t));
@@ -444,7 +434,7 @@ ZCEaseExponentialInOut* ZCEaseExponentialInOut::create(ZCActionInterval* action)
     return makeEase<ZCEaseExponentialInOut>(action);
 }
 
-ZelObject* ZCEaseExponentialInOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseExponentialInOut, ZCActionEase>(this, zone); }
+ZelObject* ZCEaseExponentialInOut::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseExponentialInOut, ZCActionEase>(this, zone); }
 
 void ZCEaseExponentialInOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::exponentialInOut(t));
@@ -465,7 +455,7 @@ ZCEaseSineIn* ZCEaseSineIn::create(ZCActionInterval* action) {
     return makeEase<ZCEaseSineIn>(action);
 }
 
-ZelObject* ZCEaseSineIn::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseSineIn, ZCActionEase>(this, zone); }
+ZelObject* ZCEaseSineIn::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseSineIn, ZCActionEase>(this, zone); }
 
 void ZCEaseSineIn::update(float t) {
     if (m_pInner) m_pInner->update(ease::sineIn(t));
@@ -486,7 +476,7 @@ ZCEaseSineOut* ZCEaseSineOut::create(ZCActionInterval* action) {
     return makeEase<ZCEaseSineOut>(action);
 }
 
-ZelObject* ZCEaseSineOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseSineOut, ZCActionEase>(this, zone); }
+ZelObject* ZCEaseSineOut::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseSineOut, ZCActionEase>(this, zone); }
 
 void ZCEaseSineOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::sineOut(t));
@@ -507,7 +497,7 @@ ZCEaseSineInOut* ZCEaseSineInOut::create(ZCActionInterval* action) {
     return makeEase<ZCEaseSineInOut>(action);
 }
 
-ZelObject* ZCEaseSineInOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseSineInOut, ZCActionEase>(this, zone); }
+ZelObject* ZCEaseSineInOut::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseSineInOut, ZCActionEase>(this, zone); }
 
 void ZCEaseSineInOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::sineInOut(t));
@@ -528,7 +518,7 @@ ZCEaseBounceIn* ZCEaseBounceIn::create(ZCActionInterval* action) {
     return makeEase<ZCEaseBounceIn>(action);
 }
 
-ZelObject* ZCEaseBounceIn::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseBounceIn, ZCEaseBounce>(this, zone); }
+ZelObject* ZCEaseBounceIn::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseBounceIn, ZCEaseBounce>(this, zone); }
 
 void ZCEaseBounceIn::update(float t) {
     if (m_pInner) m_pInner->update(ease::bounceIn(t));
@@ -549,7 +539,7 @@ ZCEaseBounceOut* ZCEaseBounceOut::create(ZCActionInterval* action) {
     return makeEase<ZCEaseBounceOut>(action);
 }
 
-ZelObject* ZCEaseBounceOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseBounceOut, ZCEaseBounce>(this, zone); }
+ZelObject* ZCEaseBounceOut::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseBounceOut, ZCEaseBounce>(this, zone); }
 
 void ZCEaseBounceOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::bounceOut(t));
@@ -570,7 +560,7 @@ ZCEaseBounceInOut* ZCEaseBounceInOut::create(ZCActionInterval* action) {
     return makeEase<ZCEaseBounceInOut>(action);
 }
 
-ZelObject* ZCEaseBounceInOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseBounceInOut, ZCEaseBounce>(this, zone); }
+ZelObject* ZCEaseBounceInOut::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseBounceInOut, ZCEaseBounce>(this, zone); }
 
 void ZCEaseBounceInOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::bounceInOut(t));
@@ -591,7 +581,7 @@ ZCEaseBackIn* ZCEaseBackIn::create(ZCActionInterval* action) {
     return makeEase<ZCEaseBackIn>(action);
 }
 
-ZelObject* ZCEaseBackIn::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseBackIn, ZCActionEase>(this, zone); }
+ZelObject* ZCEaseBackIn::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseBackIn, ZCActionEase>(this, zone); }
 
 void ZCEaseBackIn::update(float t) {
     if (m_pInner) m_pInner->update(ease::backIn(t));
@@ -612,7 +602,7 @@ ZCEaseBackOut* ZCEaseBackOut::create(ZCActionInterval* action) {
     return makeEase<ZCEaseBackOut>(action);
 }
 
-ZelObject* ZCEaseBackOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseBackOut, ZCActionEase>(this, zone); }
+ZelObject* ZCEaseBackOut::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseBackOut, ZCActionEase>(this, zone); }
 
 void ZCEaseBackOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::backOut(t));
@@ -633,7 +623,7 @@ ZCEaseBackInOut* ZCEaseBackInOut::create(ZCActionInterval* action) {
     return makeEase<ZCEaseBackInOut>(action);
 }
 
-ZelObject* ZCEaseBackInOut::copyWithZone(ZCZone* zone) { return copyAs<ZCEaseBackInOut, ZCActionEase>(this, zone); }
+ZelObject* ZCEaseBackInOut::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCEaseBackInOut, ZCActionEase>(this, zone); }
 
 void ZCEaseBackInOut::update(float t) {
     if (m_pInner) m_pInner->update(ease::backInOut(t));

@@ -2,13 +2,7 @@
 
 namespace zelframe {
 
-ZelObject* ZCActionInstant::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    ZCActionInstant* copy = zcCopyTarget<ZCActionInstant>(zone, newZone);
-    ZCFiniteTimeAction::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCActionInstant::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCActionInstant, ZCFiniteTimeAction>(this, zone); }
 
 void ZCActionInstant::update(float) {}
 

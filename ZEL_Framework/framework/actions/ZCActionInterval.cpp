@@ -531,13 +531,7 @@ ZCDelayTime* ZCDelayTime::create(float duration) {
     return delay;
 }
 
-ZelObject* ZCDelayTime::copyWithZone(ZCZone* zone) {
-    ZCZone* newZone = nullptr;
-    ZCDelayTime* copy = zcCopyTarget<ZCDelayTime>(zone, newZone);
-    ZCActionInterval::copyWithZone(zone);
-    delete newZone;
-    return copy;
-}
+ZelObject* ZCDelayTime::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCDelayTime, ZCActionInterval>(this, zone); }
 
 void ZCDelayTime::update(float) {}
 

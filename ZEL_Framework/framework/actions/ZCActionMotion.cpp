@@ -219,13 +219,7 @@ ZCSwingBy* ZCSwingBy::create(float duration, opoint const& delta, float height, 
   return a;
 }
 
-ZelObject* ZCSwingBy::copyWithZone(ZCZone* zone) {
-  ZCZone* made = nullptr;
-  ZCSwingBy* c = zcCopyTarget<ZCSwingBy>(zone, made);
-  ZCJumpBy::copyWithZone(zone);
-  delete made;
-  return c;
-}
+ZelObject* ZCSwingBy::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCSwingBy, ZCJumpBy>(this, zone); }
 
 void ZCSwingBy::offsetAt(float t, float f, float& ox, float& oy) const {
   ox = t * m_positionDelta.ix + 4 * m_height * f * (1 - f);
@@ -409,13 +403,7 @@ ZCScaleBy* ZCScaleBy::create(float duration, float scaleX, float scaleY) {
   return a;
 }
 
-ZelObject* ZCScaleBy::copyWithZone(ZCZone* zone) {
-  ZCZone* made = nullptr;
-  ZCScaleBy* c = zcCopyTarget<ZCScaleBy>(zone, made);
-  ZCScaleTo::copyWithZone(zone);
-  delete made;
-  return c;
-}
+ZelObject* ZCScaleBy::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCScaleBy, ZCScaleTo>(this, zone); }
 
 void ZCScaleBy::startWithTarget(Component* target) {
   ZCScaleTo::startWithTarget(target);
@@ -479,13 +467,7 @@ ZCFadeIn* ZCFadeIn::create(float duration) {
   return a;
 }
 
-ZelObject* ZCFadeIn::copyWithZone(ZCZone* zone) {
-  ZCZone* made = nullptr;
-  ZCFadeIn* c = zcCopyTarget<ZCFadeIn>(zone, made);
-  ZCActionInterval::copyWithZone(zone);
-  delete made;
-  return c;
-}
+ZelObject* ZCFadeIn::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCFadeIn, ZCActionInterval>(this, zone); }
 
 void ZCFadeIn::update(float t) {
   if (m_pTarget) m_pTarget->setAlpha(t);
@@ -501,13 +483,7 @@ ZCFadeOut* ZCFadeOut::create(float duration) {
   return a;
 }
 
-ZelObject* ZCFadeOut::copyWithZone(ZCZone* zone) {
-  ZCZone* made = nullptr;
-  ZCFadeOut* c = zcCopyTarget<ZCFadeOut>(zone, made);
-  ZCActionInterval::copyWithZone(zone);
-  delete made;
-  return c;
-}
+ZelObject* ZCFadeOut::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCFadeOut, ZCActionInterval>(this, zone); }
 
 void ZCFadeOut::update(float t) {
   if (m_pTarget) m_pTarget->setAlpha(1 - t);

@@ -28,13 +28,7 @@ T* makeInstant() {
 
 ZCShow* ZCShow::create() { return makeInstant<ZCShow>(); }
 
-ZelObject* ZCShow::copyWithZone(ZCZone* zone) {
-  ZCZone* made = nullptr;
-  ZCShow* c = zcCopyTarget<ZCShow>(zone, made);
-  ZCActionInstant::copyWithZone(zone);
-  delete made;
-  return c;
-}
+ZelObject* ZCShow::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCShow, ZCActionInstant>(this, zone); }
 
 void ZCShow::update(float) {
   if (m_pTarget) m_pTarget->setVisible(true);
@@ -44,13 +38,7 @@ ZCFiniteTimeAction* ZCShow::reverse() { return ZCHide::create(); }
 
 ZCHide* ZCHide::create() { return makeInstant<ZCHide>(); }
 
-ZelObject* ZCHide::copyWithZone(ZCZone* zone) {
-  ZCZone* made = nullptr;
-  ZCHide* c = zcCopyTarget<ZCHide>(zone, made);
-  ZCActionInstant::copyWithZone(zone);
-  delete made;
-  return c;
-}
+ZelObject* ZCHide::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCHide, ZCActionInstant>(this, zone); }
 
 void ZCHide::update(float) {
   if (m_pTarget) m_pTarget->setVisible(false);
@@ -60,13 +48,7 @@ ZCFiniteTimeAction* ZCHide::reverse() { return ZCShow::create(); }
 
 ZCToggleVisibility* ZCToggleVisibility::create() { return makeInstant<ZCToggleVisibility>(); }
 
-ZelObject* ZCToggleVisibility::copyWithZone(ZCZone* zone) {
-  ZCZone* made = nullptr;
-  ZCToggleVisibility* c = zcCopyTarget<ZCToggleVisibility>(zone, made);
-  ZCActionInstant::copyWithZone(zone);
-  delete made;
-  return c;
-}
+ZelObject* ZCToggleVisibility::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCToggleVisibility, ZCActionInstant>(this, zone); }
 
 void ZCToggleVisibility::update(float) {
   if (m_pTarget) m_pTarget->setVisible(!m_pTarget->isVisible());
