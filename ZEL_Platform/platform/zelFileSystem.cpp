@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,18 @@ Roots computeRoots() {
   zelCreateDirectory(r.rom.c_str());
   return r;
 }
+
+std::atomic<zelframe::RemoveFaultHook> g_removeFault{nullptr};
+
+bool removeRefused(const char* path) {
+  zelframe::RemoveFaultHook hook = g_removeFault.load();
+  if (!hook || !hook(path)) return false;
+  errno = EACCES;
+  return true;
+}
+
+int removeFile(const char* path) { return removeRefused(path) ? -1 : unlink(path); }
+int removeFolder(const char* path) { return removeRefused(path) ? -1 : rmdir(path); }
 
 std::mutex g_rootsLock;
 Roots* g_roots = nullptr;
@@ -101,6 +114,8 @@ void reloadStorageRoots() {
     *g_roots = std::move(fresh);
   }
 }
+
+void setRemoveFaultHook(RemoveFaultHook hook) { g_removeFault.store(hook); }
 }  // namespace zelframe
 
 const std::string& zelGetResRoot() { return roots().res; }
@@ -160,7 +175,7 @@ std::vector<std::string> zelGetPathsInPathRecursively(const char* path) {
 
 bool zelDeleteFile(const char* path) {
   if (!path) return false;
-  if (unlink(path) == 0) return true;
+  if (removeFile(path) == 0) return true;
   return zelDeleteDirectory(path);
 }
 
@@ -173,7 +188,7 @@ bool zelDeleteDirectory(const char* path) {
   for (const std::string& name : zelGetFilesInPath(path)) {
     if (!zelDeleteFile((base + name).c_str())) return false;
   }
-  return rmdir(path) == 0;
+  return removeFolder(path) == 0;
 }
 
 bool zelGetFileStat(const char* path, _ZEL_FILE_STATE* state) {

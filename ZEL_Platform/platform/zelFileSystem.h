@@ -45,4 +45,10 @@ bool zelGetFileStat(const char* path, _ZEL_FILE_STATE* state);
 namespace zelframe {
 // Reads the root settings again (hosts after loading settings, tests).
 void reloadStorageRoots();
+
+// Test hook: while set, a removal (of a file or an empty folder) whose path
+// the hook returns true for fails as if the system had refused it. Set it
+// only while no other thread removes files.
+typedef bool (*RemoveFaultHook)(const char* path);
+void setRemoveFaultHook(RemoveFaultHook hook);
 }  // namespace zelframe

@@ -23,6 +23,7 @@ class FileSystem : public ::testing::Test {
     dir_ = tmpl;
   }
   void TearDown() override {
+    zelframe::setRemoveFaultHook(nullptr);
     std::string cmd = "chmod -R u+rwx '" + dir_ + "' 2>/dev/null; rm -rf '" + dir_ + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
   }
@@ -169,13 +170,39 @@ TEST_F(FileSystem, DeleteNeverFollowsLinks) {
   EXPECT_TRUE(there("keep/precious"));
 }
 
+// Removals the fault hook was asked about; it refuses the path in
+// g_refused, or the very first one asked when g_refused is empty.
+std::vector<std::string> g_asked;
+std::string g_refused;
+bool refuse(const char* path) {
+  g_asked.push_back(path);
+  return g_refused.empty() ? g_asked.size() == 1 : g_refused == path;
+}
+
 TEST_F(FileSystem, DeleteStopsAtFirstFailure) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  // A refused file deep down: it and every folder above it stay.
   ASSERT_TRUE(zelCreateDirectory(p("t/locked").c_str()));
   file("t/locked/f");
-  ASSERT_EQ(chmod(p("t/locked").c_str(), 0500), 0);
+  g_asked.clear();
+  g_refused = p("t/locked/f");
+  zelframe::setRemoveFaultHook(refuse);
   EXPECT_FALSE(zelDeleteDirectory(p("t").c_str()));
   EXPECT_TRUE(there("t/locked/f"));
+  EXPECT_TRUE(isDir("t/locked"));
+
+  // The first refusal ends the walk, whichever entry the system lists first.
+  folder("u");
+  for (const char* name : {"u/a", "u/b", "u/c"}) file(name);
+  g_asked.clear();
+  g_refused.clear();
+  EXPECT_FALSE(zelDeleteDirectory(p("u").c_str()));
+  EXPECT_EQ(g_asked.size(), 1u);
+  for (const char* name : {"u/a", "u/b", "u/c"}) EXPECT_TRUE(there(name)) << name;
+
+  // Without the hook the same trees go.
+  zelframe::setRemoveFaultHook(nullptr);
+  EXPECT_TRUE(zelDeleteDirectory(p("t").c_str()));
+  EXPECT_TRUE(zelDeleteDirectory(p("u").c_str()));
 }
 
 TEST_F(FileSystem, FileStat) {
