@@ -22,8 +22,8 @@ public:
     int loadGameVersion();
     // Writes the record atomically; false when it could not be written.
     bool saveGameVersion(int version);
-    // Wipes the writable resource folder and copies the shipped folders in;
-    // false when any step failed.
+    // Replaces the writable resource folder by the shipped folders; false,
+    // with the old folder untouched, when any step failed.
     bool runResCopy();
 
     void asyncLoading(void* data) override;

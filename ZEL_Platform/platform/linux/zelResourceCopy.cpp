@@ -20,7 +20,12 @@ ZELGeneralPlatformRequestResponser globalResponser;
 
 namespace {
 
+const char kResRoot[] = "/res";
 const char kResFolder[] = "/res/Varnok/ScreenSize.640x1024";
+// The new resource folder is made beside the old one and swapped in whole,
+// so a failed copy leaves the old folder (and its updates) as it was.
+const char kStaging[] = "/res.copying";
+const char kRetired[] = "/res.old";
 const char* const kCopiedFolders[] = {"Script", "ClientDataTable", "Activity"};
 const char kVersionKey[] = "keyGameVersion";
 const int kMaxDepth = 64;  // a link loop must not recurse for ever
@@ -117,6 +122,26 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// Removes whatever is at the path; true when nothing is left there.
+bool removeAll(const std::string& path) {
+    if (!exists(path)) return true;
+    zelDeleteFile(path.c_str());
+    return !exists(path);
+}
+
+// Puts `fresh` where `current` is; the old content is left at `fresh` or at
+// `retired` for the caller to remove. On failure `current` is as it was.
+bool swapIn(const std::string& fresh, const std::string& current, const std::string& retired) {
+    if (!exists(current)) return ::rename(fresh.c_str(), current.c_str()) == 0;
+    if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, current.c_str(), RENAME_EXCHANGE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without an atomic exchange: two renames, undone on failure.
+    if (::rename(current.c_str(), retired.c_str()) != 0) return false;
+    if (::rename(fresh.c_str(), current.c_str()) == 0) return true;
+    ::rename(retired.c_str(), current.c_str());
+    return false;
+}
+
 }  // namespace
 
 std::string ZELGeneralPlatformRequestResponser::versionRecordPath() { return zelGetFlashResRoot() + "/gameVersion"; }
@@ -195,21 +220,34 @@ bool ZELGeneralPlatformRequestResponser::saveGameVersion(int version) {
 }
 
 bool ZELGeneralPlatformRequestResponser::runResCopy() {
-    const std::string res = zelGetFlashResRoot() + "/res";
+    const std::string root = zelGetFlashResRoot();
+    const std::string res = root + kResRoot;
+    const std::string staging = root + kStaging;
+    const std::string retired = root + kRetired;
     const std::string source = copySource();
-    const std::string target = copyTarget();
-    bool ok = true;
-    if (exists(res) && !zelDeleteDirectory(res.c_str()) && !zelDeleteFile(res.c_str())) ok = false;
-    if (!zelCreateDirectory(target.c_str()) || !isFolder(target)) {
-        zelframe::log("ResCopy", "cannot create %s", target.c_str());
+    // Leftovers of a copy that was cut short.
+    if (!removeAll(staging) || !removeAll(retired)) {
+        zelframe::log("ResCopy", "cannot clear the folders of an earlier copy");
         return false;
     }
+    const std::string target = staging + (kResFolder + sizeof kResRoot - 1);
+    bool ok = zelCreateDirectory(target.c_str()) && isFolder(target);
+    if (!ok) zelframe::log("ResCopy", "cannot create %s", target.c_str());
     for (const char* folder : kCopiedFolders) {
+        if (!ok) break;
         if (!copyTree(source + "/" + folder, target + "/" + folder, 0)) {
             zelframe::log("ResCopy", "copy of %s failed", folder);
             ok = false;
         }
     }
+    if (ok && !swapIn(staging, res, retired)) {
+        zelframe::log("ResCopy", "cannot put the new resource folder in place");
+        ok = false;
+    }
+    removeAll(staging);
+    // The old folder is out of the way already; what cannot be removed now
+    // goes at the next copy.
+    removeAll(retired);
     return ok;
 }
 

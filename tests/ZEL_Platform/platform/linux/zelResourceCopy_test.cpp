@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -45,6 +46,16 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+std::vector<std::string> entries(const std::string& folder) {
+    std::vector<std::string> names = zelGetFilesInPath(folder.c_str());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Refuses every removal below the folder named here.
+std::string g_guarded;
+bool refuseGuarded(const char* path) { return std::string(path).compare(0, g_guarded.size(), g_guarded) == 0; }
+
 const char kRecord916[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
     "<key>keyGameVersion</key><string>916</string></dict></plist>\n";
@@ -72,6 +83,7 @@ protected:
         g_otherReplies.clear();
     }
     void TearDown() override {
+        zelframe::setRemoveFaultHook(nullptr);
         zelDeleteDirectory(base.c_str());
         zelframe::Settings::unset("zel.res_root");
         zelframe::Settings::unset("zel.flash_root");
@@ -127,14 +139,20 @@ TEST_F(ResourceCopyTest, OlderRecordReplacesTheWholeResourceFolder) {
     EXPECT_EQ(globalResponser.loadGameVersion(), 917);
 }
 
-TEST_F(ResourceCopyTest, MissingSourceFailsKeepsRecordAndNextStartRetries) {
+TEST_F(ResourceCopyTest, FailedCopyKeepsFolderAndRecordAndNextStartRetries) {
     writeText(caches + "/gameVersion", kRecord916);
+    writeText(caches + "/res/update/patch.bin", "old update");
+    writeText(target + "/Script/main.lua", "updated script");
     zelDeleteDirectory((shipped + "/Activity").c_str());
     zelGeneralPlatformRequest(1, nullptr, 0, onReply);
     ASSERT_TRUE(waitForReply(g_replies));
     EXPECT_EQ(g_replies[0].text, "Fail");
     EXPECT_EQ(g_replies[0].length, 4);
     EXPECT_EQ(globalResponser.loadGameVersion(), 916);
+    // The downloaded updates are still there, as the record says.
+    EXPECT_EQ(readText(caches + "/res/update/patch.bin"), "old update");
+    EXPECT_EQ(readText(target + "/Script/main.lua"), "updated script");
+    EXPECT_EQ(entries(caches), (std::vector<std::string>{"gameVersion", "res"})) << "no half copy is left";
 
     writeText(shipped + "/Activity/a.txt", "act");
     g_replies.clear();
@@ -142,6 +160,33 @@ TEST_F(ResourceCopyTest, MissingSourceFailsKeepsRecordAndNextStartRetries) {
     ASSERT_TRUE(waitForReply(g_replies));
     EXPECT_EQ(g_replies[0].text, "Copy");
     EXPECT_EQ(readText(target + "/Activity/a.txt"), "act");
+    EXPECT_EQ(readText(target + "/Script/main.lua"), "print('hi')");
+    EXPECT_FALSE(exists(caches + "/res/update"));
+}
+
+TEST_F(ResourceCopyTest, LeftoversOfAnEarlierCopyAreClearedFirst) {
+    writeText(caches + "/res.copying/res/Varnok/ScreenSize.640x1024/Script/half.lua", "half");
+    writeText(caches + "/res.old/update/patch.bin", "old");
+    writeText(caches + "/res/update/patch.bin", "old update");
+    zelGeneralPlatformRequest(1, nullptr, 0, onReply);
+    ASSERT_TRUE(waitForReply(g_replies));
+    EXPECT_EQ(g_replies[0].text, "Copy");
+    EXPECT_EQ(entries(caches), (std::vector<std::string>{"gameVersion", "res"}));
+    EXPECT_EQ(entries(target + "/Script"), (std::vector<std::string>{"main.lua", "ui"}));
+}
+
+TEST_F(ResourceCopyTest, LeftoversThatCannotBeClearedFailTheCopy) {
+    writeText(caches + "/res.copying/stuck.txt", "stuck");
+    writeText(caches + "/res/update/patch.bin", "old update");
+    g_guarded = caches + "/res.copying";
+    zelframe::setRemoveFaultHook(refuseGuarded);
+    zelGeneralPlatformRequest(1, nullptr, 0, onReply);
+    bool replied = waitForReply(g_replies);
+    zelframe::setRemoveFaultHook(nullptr);
+    ASSERT_TRUE(replied);
+    EXPECT_EQ(g_replies[0].text, "Fail");
+    EXPECT_EQ(readText(caches + "/res/update/patch.bin"), "old update");
+    EXPECT_EQ(globalResponser.loadGameVersion(), -1);
 }
 
 TEST_F(ResourceCopyTest, TargetThatCannotBeMadeFails) {
