@@ -129,7 +129,7 @@ bool AppUtility::openApplication(const std::string& scheme) { return open(scheme
 
 bool AppUtility::openApplication(const std::string& scheme, const std::string& command,
                                  const AppParameters& parameters) {
-    if (command.empty()) return openApplication(scheme);
+    // An empty command still carries its parameters: "scheme://?k=v".
     std::string url = scheme + "://" + command;
     if (!parameters.empty()) {
         url += "?";

@@ -56,9 +56,10 @@ TEST_F(AppUtilityTest, OpeningFormsTheUrlFromCommandAndParametersInOrder) {
     EXPECT_TRUE(AppUtility::openApplication("lumoproduct008", "share", {}));
     EXPECT_TRUE(AppUtility::openApplication("lumoproduct008", "share", {{"z", "1"}, {"a", "x y"}}));
     EXPECT_FALSE(AppUtility::openApplication("lumoproduct1008"));
-    EXPECT_EQ(opened(), (std::vector<std::string>{"lumoproduct008://", "lumoproduct008://",
+    EXPECT_TRUE(AppUtility::openApplication("lumoproduct008", "", {}));
+    EXPECT_EQ(opened(), (std::vector<std::string>{"lumoproduct008://", "lumoproduct008://?a=1",
                                                   "lumoproduct008://share",
-                                                  "lumoproduct008://share?z=1&a=x y"}));
+                                                  "lumoproduct008://share?z=1&a=x y", "lumoproduct008://"}));
 }
 
 TEST_F(AppUtilityTest, FamilyAppsLaunchTheFirstSchemeThatAnswers) {
