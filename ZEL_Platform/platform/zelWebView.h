@@ -37,6 +37,7 @@ void zelShowToast(const std::string& utf8, int durationMs);
 std::vector<ZelToast> zelToastHistory();
 void zelClearToastHistory();
 
-// Setting: the page origins ("scheme://host[:port]", comma separated) whose
-// pages may use the bridge. None by default.
+// A page may use the bridge when its origin is one the client itself opened
+// in that view (webViewCreate, webViewLoadUrl), or one of this setting's
+// origins ("scheme://host[:port]", comma separated; none by default).
 #define ZEL_WEBVIEW_BRIDGE_ORIGINS_KEY "webview.bridge_origins"

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
@@ -42,8 +43,7 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
-bool originAllowed(const std::string& origin) {
-    if (origin.empty()) return false;
+bool listedOrigin(const std::string& origin) {
     std::string list = zelframe::Settings::get(ZEL_WEBVIEW_BRIDGE_ORIGINS_KEY, "");
     size_t start = 0;
     while (start <= list.size()) {
@@ -96,9 +96,12 @@ public:
         if (shown.size() > 64) shown.resize(64);
         for (char& c : shown)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';  // one line per entry
-        zelframe::log("WebView", "bridge %s%s from %s", kBridgeScheme, shown.c_str(),
-                      origin.empty() ? "(no page)" : origin.c_str());
-        if (!originAllowed(origin)) return false;
+        const char* from = origin.empty() ? "(no page)" : origin.c_str();
+        if (!originAllowed(origin)) {
+            zelframe::log("WebView", "bridge %s%s refused from %s", kBridgeScheme, shown.c_str(), from);
+            return false;
+        }
+        zelframe::log("WebView", "bridge %s%s from %s", kBridgeScheme, shown.c_str(), from);
         int kind;
         if (command == "lumoferrowShare(0)")
             kind = 0;
@@ -111,6 +114,10 @@ public:
         snapshotToFile(root + kShareFile);
         zelShare(kind);
         return false;
+    }
+    // The client opened an address of this origin in the view itself.
+    void trustOrigin(const std::string& origin) {
+        if (!origin.empty()) trusted_.insert(origin);
     }
     void webViewDidStartLoad(UIWebView*) override {
         loadingView_->show(this, false);
@@ -128,6 +135,9 @@ public:
 
 private:
     void hideLoading() { loadingView_->hide(); }
+    bool originAllowed(const std::string& origin) const {
+        return !origin.empty() && (trusted_.count(origin) || listedOrigin(origin));
+    }
 
     // Nothing is rendered here, so the picture is the page area in the view's
     // background laid over white, at the size and scale a real one would have.
@@ -149,6 +159,7 @@ private:
     }
 
     std::shared_ptr<LoadingView> loadingView_;
+    std::set<std::string> trusted_;
 };
 
 std::map<std::string, std::shared_ptr<MyWebView>>& webViews() {
@@ -164,7 +175,9 @@ MyWebView* find(const std::string& id) {
 
 void load(MyWebView& view, const std::string& gbkUrl) {
     if (gbkUrl.empty()) return;
-    view.loadRequest(zelWebViewNormalizeURL(ZAduzev::G_CodeConverter::toUtf8(gbkUrl)));
+    std::string url = zelWebViewNormalizeURL(ZAduzev::G_CodeConverter::toUtf8(gbkUrl));
+    view.trustOrigin(zelWebViewOrigin(url));
+    view.loadRequest(url);
 }
 
 std::vector<ZelToast>& toasts() {

@@ -103,6 +103,20 @@ protected:
         v->finishLoad();
         return v;
     }
+    // A view the client opened on a page of its own, that then followed a
+    // link to `page`.
+    UIWebView* wandered(const std::string& page) {
+        UIWebView* v = showing("https://start.example.org/home");
+        EXPECT_TRUE(v->navigate(page));
+        v->finishLoad();
+        return v;
+    }
+    std::vector<std::string> linesWith(const std::string& word) const {
+        std::vector<std::string> found;
+        for (const std::string& line : logged)
+            if (line.find(word) != std::string::npos) found.push_back(line);
+        return found;
+    }
     std::vector<int> shares;
     std::vector<std::string> ids;
     std::vector<std::string> logged;
@@ -254,7 +268,7 @@ TEST_F(WebViewTest, RemovingByNativeIdEndsTheWebViewToo) {
 
 TEST_F(WebViewTest, AllowedPageSharesAndStaysWithSnapshotFile) {
     zelframe::Settings::set(ZEL_WEBVIEW_BRIDGE_ORIGINS_KEY, "http://other.example, https://share.example.com/");
-    UIWebView* v = showing("https://share.example.com/event?id=5");
+    UIWebView* v = wandered("https://share.example.com/event?id=5");
     {
         std::ofstream(sharePath) << "old";
     }
@@ -301,7 +315,7 @@ TEST_F(WebViewTest, BridgeRefusesUnlistedPagesAndInexactCommands) {
         {"https://share.example.com/", "ios:x\nforged line#token=abc"},
     };
     for (const Case& c : cases) {
-        UIWebView* v = showing(c.page);
+        UIWebView* v = wandered(c.page);
         EXPECT_FALSE(v->navigate(c.url)) << c.url;  // an "ios" page is never opened
         EXPECT_EQ(v->currentURL(), c.page);
     }
@@ -321,10 +335,42 @@ TEST_F(WebViewTest, BridgeRefusesUnlistedPagesAndInexactCommands) {
     EXPECT_TRUE(blank->navigate("https://share.example.com/next"));
 }
 
-TEST_F(WebViewTest, BridgeIsClosedWithoutTheSetting) {
-    UIWebView* v = showing("https://share.example.com/");
+TEST_F(WebViewTest, PagesOfTheOriginTheClientOpenedMayShareWithoutTheSetting) {
+    UIWebView* v = showing("https://share.example.com/event?id=5");
     EXPECT_FALSE(v->navigate("ios:lumoferrowShare(0)"));
+    EXPECT_EQ(shares, (std::vector<int>{0}));
+    // Another page of the same origin, reached by a link, too.
+    v->navigate("https://share.example.com/other");
+    v->finishLoad();
+    v->navigate("ios:lumoferrowShare(1)");
+    EXPECT_EQ(shares, (std::vector<int>{0, 1}));
+
+    // An address the client loads later in the same view counts as well.
+    std::string id = create("https://start.example.org/");
+    zelFindWebView(id)->finishLoad();
+    webViewLoadUrl(id, "https://second.example.net/p");
+    zelFindWebView(id)->finishLoad();
+    zelFindWebView(id)->navigate("ios:lumoferrowShare(1)");
+    EXPECT_EQ(shares, (std::vector<int>{0, 1, 1}));
+}
+
+TEST_F(WebViewTest, PageOfAnotherOriginIsRefusedWithOneLogLine) {
+    UIWebView* v = wandered("https://evil.example.com/trap?session=s3cret");
+    logged.clear();
+    EXPECT_FALSE(v->navigate("ios:lumoferrowShare(0)?token=abc"));
     EXPECT_TRUE(shares.empty());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("refused"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("from https://evil.example.com"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("ios:lumoferrowShare(0)"), std::string::npos) << logged[0];
+    EXPECT_EQ(logged[0].find("token"), std::string::npos) << logged[0];
+    EXPECT_EQ(logged[0].find("s3cret"), std::string::npos) << logged[0];
+
+    // The origin another view opened does not carry over.
+    showing("https://evil.example.com/");
+    EXPECT_FALSE(wandered("https://share.example.com/")->navigate("ios:lumoferrowShare(0)"));
+    EXPECT_TRUE(shares.empty());
+    EXPECT_EQ(linesWith("refused").size(), 2u);
 }
 
 }  // namespace
