@@ -1,5 +1,7 @@
 // Full-screen film playback over the GL view. A handle names each film from
-// zelVideoPlay until its callback reports a finish (2 or 3). Main thread only.
+// zelVideoPlay until its callback reports a finish (2 or 3); the callback runs
+// between frames, as a main-thread task, never inside the call that ended the
+// film. Main thread only.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -10,6 +10,7 @@
 
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelNativeView.h"
+#include "ZEL_Platform/platform/zelTask.h"
 #include "compat/mediaplayer/MPMoviePlayerController.h"
 #include "compat/uikit/UIButton.h"
 
@@ -44,6 +45,9 @@ std::vector<std::shared_ptr<MyMoviePlayerViewController>> livePlayers() {
 
 void playbackFinished(MyMoviePlayerViewController* player, int reason) {
     if (player->onPaused()) return;
+    StaticVideo& v = video();
+    auto it = v.live.find(keyOf(player));
+    if (it == v.live.end() || it->second.get() != player) return;  // ended already
     int code;
     switch (reason) {
         case MPMovieFinishReasonUserExited:
@@ -63,13 +67,8 @@ void playbackFinished(MyMoviePlayerViewController* player, int reason) {
             break;
     }
     zelVideoHandle handle = handleOf(player);
-    StaticVideo& v = video();
-    auto it = v.live.find(keyOf(player));
-    std::shared_ptr<MyMoviePlayerViewController> keep;  // lives until we are done with it
-    if (it != v.live.end()) {
-        keep = it->second;
-        v.live.erase(it);
-    }
+    std::shared_ptr<MyMoviePlayerViewController> keep = it->second;  // lives until we are done with it
+    v.live.erase(it);
     player->view()->removeFromSuperview();
     player->moviePlayer()->setFinishObserver(nullptr);
 
@@ -79,6 +78,21 @@ void playbackFinished(MyMoviePlayerViewController* player, int reason) {
     if (code == VIDEO_PLAY_ERROR || code == VIDEO_PLAY_FINISHED) v.callbacks.erase(cb);
     if (call.function) call.function(handle, code, call.user);
 }
+
+// The finish notification is handled between frames, as the platform
+// delivers it: never inside the call that ended the film.
+class FinishTask : public zelframe::zel_task {
+public:
+    FinishTask(const std::weak_ptr<MyMoviePlayerViewController>& player, int reason)
+        : player_(player), reason_(reason) {}
+    void run() override {
+        if (std::shared_ptr<MyMoviePlayerViewController> p = player_.lock()) playbackFinished(p.get(), reason_);
+    }
+
+private:
+    std::weak_ptr<MyMoviePlayerViewController> player_;
+    int reason_;
+};
 
 }  // namespace
 
@@ -130,9 +144,9 @@ zelVideoHandle zelVideoPlay(const std::string& path, zelVideoPlayCallBack callba
     movie->setFullscreen(true);
     movie->setScalingMode(MPMovieScalingModeFill);
     movie->setControlStyle(MPMovieControlStyleNone);
-    // Observed and registered before playing: the stand-in reports an
-    // unplayable file at once, not on a later turn of the run loop.
-    movie->setFinishObserver([raw](int reason) { playbackFinished(raw, reason); });
+    // Observed before playing: an unplayable file ends at once.
+    std::weak_ptr<MyMoviePlayerViewController> weak = player;
+    movie->setFinishObserver([weak](int reason) { zelAddTaskToMainThread(new FinishTask(weak, reason)); });
     if (callback) {
         zelVideoPlayCallBackStruct s;
         s.function = callback;
@@ -141,7 +155,6 @@ zelVideoHandle zelVideoPlay(const std::string& path, zelVideoPlayCallBack callba
     }
     player->view()->setUserInteractionEnabled(true);
     player->play();
-    if (!v.live.count(keyOf(raw))) return handle;  // ended already (error)
 
     auto cover = std::make_shared<UIButton>(screen);  // swallows taps on the film
     cover->setOpaque(false);

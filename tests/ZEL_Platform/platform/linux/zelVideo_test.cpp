@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ZEL_Platform/platform/zelNativeView.h"
+#include "ZEL_Platform/platform/zelTask.h"
 #include "compat/mediaplayer/MPMoviePlayerController.h"
 
 namespace {
@@ -27,7 +28,15 @@ protected:
         std::ofstream(film) << "film";
         zelSetGLViewFacts(320, 480, 2.0);
     }
-    void TearDown() override { zelVideoStop(); }
+    void TearDown() override {
+        zelVideoStop();
+        betweenFrames();
+    }
+    // Runs what the frame loop runs between frames: the main-thread tasks.
+    static void betweenFrames() {
+        while (zelframe::mainThreadTasks().execute()) {
+        }
+    }
     zelVideoHandle play(const std::string& path) { return zelVideoPlay(path, recordEnd, &ends, false, 1.0f); }
     MPMoviePlayerController* movie(zelVideoHandle h) { return zelVideoFindPlayer(h)->moviePlayer(); }
     bool onScreen(zelVideoHandle h) {
@@ -67,6 +76,9 @@ TEST_F(VideoTest, FinishReasonsMapToEndCodes) {
         ends.clear();
         zelVideoHandle h = play(film);
         movie(h)->finish(c.reason);
+        movie(h)->finish(c.reason);  // a second notification of the same end
+        EXPECT_TRUE(ends.empty()) << "reported between frames";
+        betweenFrames();
         ASSERT_EQ(ends.size(), 1u) << c.reason;
         EXPECT_EQ(ends[0].handle, h);
         EXPECT_EQ(ends[0].code, c.code);
@@ -75,8 +87,12 @@ TEST_F(VideoTest, FinishReasonsMapToEndCodes) {
     EXPECT_EQ(zelVideoLiveCount(), 0);
 }
 
-TEST_F(VideoTest, MissingFileEndsWithTheErrorCode) {
+TEST_F(VideoTest, MissingFileEndsWithTheErrorCodeAfterTheHandleIsReturned) {
     zelVideoHandle h = play("/nonexistent/film.mp4");
+    // The caller has its handle before any end is reported.
+    EXPECT_TRUE(ends.empty());
+    EXPECT_EQ(reinterpret_cast<zelVideoHandle>(zelVideoFindPlayer(h)), h);
+    betweenFrames();
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].handle, h);
     EXPECT_EQ(ends[0].code, 2);
@@ -103,12 +119,14 @@ TEST_F(VideoTest, FinishWhilePausedIsIgnoredUntilALaterEnd) {
     movie(h)->advance(5);
     zelVideoPause();
     movie(h)->finish(MPMovieFinishReasonPlaybackEnded);
+    betweenFrames();
     EXPECT_TRUE(ends.empty());
     ASSERT_NE(zelVideoFindPlayer(h), nullptr);
     EXPECT_TRUE(onScreen(h));
     zelVideoResume();
     EXPECT_DOUBLE_EQ(movie(h)->currentPlaybackTime(), 5);
     movie(h)->finish(MPMovieFinishReasonPlaybackEnded);
+    betweenFrames();
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].code, 3);
 }
@@ -117,12 +135,15 @@ TEST_F(VideoTest, StopByHandleEndsThatFilmOnly) {
     zelVideoHandle a = play(film);
     zelVideoHandle b = play(film);
     zelVideoStop(a);
+    EXPECT_TRUE(ends.empty()) << "reported between frames";
+    betweenFrames();
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].handle, a);
     EXPECT_EQ(ends[0].code, 3);
     EXPECT_FALSE(onScreen(a));
     EXPECT_TRUE(onScreen(b));
     zelVideoStop(a);  // no longer live
+    betweenFrames();
     EXPECT_EQ(ends.size(), 1u);
 }
 
@@ -130,6 +151,8 @@ TEST_F(VideoTest, StopAllEndsPausedFilmsWithCodeThree) {
     zelVideoHandle h = play(film);
     zelVideoPause();
     zelVideoStop();
+    EXPECT_TRUE(ends.empty());
+    betweenFrames();
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].handle, h);
     EXPECT_EQ(ends[0].code, 3);
@@ -145,12 +168,14 @@ void stopFromCallback(zelVideoHandle, int, void* user) {
 TEST_F(VideoTest, CallbackWithoutUserDataAndReentrantStopAreSafe) {
     zelVideoHandle quiet = zelVideoPlay(film, nullptr, nullptr, false, 1.0f);
     zelVideoStop(quiet);
+    betweenFrames();
     EXPECT_EQ(zelVideoLiveCount(), 0);
 
     int calls = 0;
     zelVideoHandle a = zelVideoPlay(film, stopFromCallback, &calls, false, 1.0f);
     zelVideoPlay(film, stopFromCallback, &calls, false, 1.0f);
     zelVideoStop(a);
+    betweenFrames();
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(zelVideoLiveCount(), 0);
 }
