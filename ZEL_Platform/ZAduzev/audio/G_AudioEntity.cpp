@@ -2,6 +2,8 @@
 
 #include <AL/al.h>
 
+#include <mutex>
+
 #include "ZEL_Platform/ZAduzev/audio/G_ABaseAudioStream.h"
 #include "ZEL_Platform/ZAduzev/audio/G_AudioManager.h"
 
@@ -10,6 +12,7 @@ namespace ZAduzev {
 G_AudioManager* G_AudioEntity::mAudioManager = nullptr;
 
 namespace {
+typedef std::lock_guard<zelframe::CThreadSync> Guard;
 float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 float globalVolume() { return G_AudioEntity::mAudioManager ? G_AudioEntity::mAudioManager->getGlobalVolume() : 1.0f; }
 }  // namespace
@@ -43,7 +46,7 @@ int G_AudioEntity::queuedBufferCount() {
 int G_AudioEntity::fillBuffers() {
   int queued = 0;
   if (!stream) return 0;
-  lock.lock();
+  Guard guard(lock);
   for (int i = 0; i < kBufferCount; ++i) {
     int n = stream->getStreamBuffer(pcm, kBufferBytes, static_cast<unsigned int>(bytesFed));
     if (n < 1) {
@@ -59,7 +62,6 @@ int G_AudioEntity::fillBuffers() {
       break;
     }
   }
-  lock.unlock();
   return queued;
 }
 
@@ -122,9 +124,10 @@ bool G_AudioEntity::stop() {
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);  // unqueues every buffer of a stopped source
   }
-  lock.lock();
-  if (stream) stream->closeStream();
-  lock.unlock();
+  {
+    Guard guard(lock);
+    if (stream) stream->closeStream();
+  }
   if (sourceMade) {
     alDeleteSources(1, &source);
     sourceMade = false;
@@ -142,7 +145,7 @@ void G_AudioEntity::updateALBuffer() {
   if (n <= 0) return;
   buffersPlayed += n;
   if (totalBytes > 0 && static_cast<uint64_t>(buffersPlayed) * kBufferBytes >= totalBytes) buffersPlayed = 0;
-  lock.lock();
+  Guard guard(lock);
   for (ALint i = 0; i < n; ++i) {
     ALuint b = 0;
     alSourceUnqueueBuffers(source, 1, &b);
@@ -165,7 +168,6 @@ void G_AudioEntity::updateALBuffer() {
       bytesFed = 0;
     }
   }
-  lock.unlock();
 }
 
 void G_AudioEntity::apply() {

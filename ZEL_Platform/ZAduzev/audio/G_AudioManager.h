@@ -18,6 +18,10 @@ class G_AudioManager {
  public:
   static G_AudioManager* mInstance;
   static G_AudioManager* getInstance();
+  // Setting: the OpenAL devices to try, in order, comma separated
+  // ("default" is the system's default device; that alone by default).
+  // When none opens, the manager goes on without sound.
+  static const char kDevicesKey[];
 
   G_AudioManager();
   ~G_AudioManager();

@@ -133,7 +133,8 @@ bool isFileExist(char const* path) {
 
 void* soundPlay(char const* path, bool loop, float volume, bool background, bool cacheDecoded,
                 bool) {
-  if (!global_audioManager || !path) return nullptr;
+  // Without a device nothing can be heard: no sound is made at all.
+  if (!global_audioManager || !global_audioManager->hasOpenALEnv() || !path) return nullptr;
   collectFinishedPlayers();
   std::string p = path;
   if (isFileExist(path) && extensionOf(p) == "ogg") {
