@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "ZEL_Framework/framework/util/CCrypt.h"
@@ -17,6 +18,20 @@ namespace {
 
 const int kChunk = 131072;
 const int kCopy = 8192;
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+typedef std::unique_ptr<FILE, FileCloser> FileHandle;
+
+// Closing the archive also closes an entry left open.
+struct ZipCloser {
+  void operator()(void* zip) const { unzClose(zip); }
+};
+typedef std::unique_ptr<void, ZipCloser> ZipHandle;
+
+// fclose reports the last write; the handle is given up either way.
+bool closeChecked(FileHandle& f) { return std::fclose(f.release()) == 0; }
 
 // Absolute names and ".." components would land outside the target folder.
 bool unsafeEntryName(const char* name) {
@@ -45,11 +60,11 @@ bool isEmptyZip(const char* path) {
 
 int writeWhole(const char* path, const char* data, int length) {
   if (!path) return 0;
-  FILE* f = std::fopen(path, "wb");
+  FileHandle f(std::fopen(path, "wb"));
   if (!f) return 0;
-  size_t items = length > 0 && data ? std::fwrite(data, size_t(length), 1, f) : 0;
-  int closed = std::fclose(f);
-  return items == 1 && closed == 0 ? 1 : 0;
+  size_t items = length > 0 && data ? std::fwrite(data, size_t(length), 1, f.get()) : 0;
+  bool closed = closeChecked(f);
+  return items == 1 && closed ? 1 : 0;
 }
 
 }  // namespace
@@ -91,9 +106,7 @@ int FileUtil::setContentsOfFile(const char* path, const char* data, int length) 
 int FileUtil::setContentsOfFile(const char* path, const char* data, int length, const char* key,
                                 int keyLength) {
   if (!path) return 0;
-  FILE* probe = std::fopen(path, "wb");
-  if (!probe) return 0;
-  std::fclose(probe);
+  if (!FileHandle(std::fopen(path, "wb"))) return 0;
   if (length < 0) length = 0;
   std::vector<unsigned char> cipher(size_t(length) + 256);
   int outLength = 0;
@@ -159,73 +172,37 @@ int FileUtil::unCompress(const char* data, int length, std::vector<char>& out) {
 
 int FileUtil::unCompressFile(const char* zipPath, const char* targetFolder) {
   if (!zipPath || !targetFolder) return 0;
-  unzFile zip = unzOpen(zipPath);
+  ZipHandle zip(unzOpen(zipPath));
   if (!zip) return isEmptyZip(zipPath) ? 1 : 0;
   unz_global_info global;
-  if (unzGetGlobalInfo(zip, &global) != UNZ_OK) {
-    unzClose(zip);
-    return 0;
-  }
-  if (global.number_entry == 0) {
-    unzClose(zip);
-    return 1;
-  }
+  if (unzGetGlobalInfo(zip.get(), &global) != UNZ_OK) return 0;
   for (uLong i = 0; i < global.number_entry; ++i) {
     char name[512];
     unz_file_info info;
     // An unreadable entry means the rest is not unpacked: that is a failure.
-    if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
-      unzClose(zip);
-      return 0;
-    }
+    if (unzGetCurrentFileInfo(zip.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return 0;
     // A name that did not fit would be unpacked under a cut name: refuse it.
-    if (info.size_filename >= sizeof name || unsafeEntryName(name)) {
-      unzClose(zip);
-      return 0;
-    }
+    if (info.size_filename >= sizeof name || unsafeEntryName(name)) return 0;
     std::string target = std::string(targetFolder) + name;
     size_t len = std::strlen(name);
     if (len > 0 && name[len - 1] == '/') {
       zelCreateDirectory(target.c_str());
     } else {
-      if (unzOpenCurrentFile(zip) != UNZ_OK) {
-        unzClose(zip);
-        return 0;
-      }
-      FILE* f = std::fopen(target.c_str(), "wb");
-      if (!f) {
-        unzCloseCurrentFile(zip);
-        unzClose(zip);
-        return 0;
-      }
+      if (unzOpenCurrentFile(zip.get()) != UNZ_OK) return 0;
+      FileHandle f(std::fopen(target.c_str(), "wb"));
+      if (!f) return 0;
       char buf[kCopy];
       for (;;) {
-        int n = unzReadCurrentFile(zip, buf, kCopy);
-        if (n < 0 || (n > 0 && std::fwrite(buf, size_t(n), 1, f) != 1)) {
-          std::fclose(f);
-          unzCloseCurrentFile(zip);
-          unzClose(zip);
-          return 0;
-        }
+        int n = unzReadCurrentFile(zip.get(), buf, kCopy);
+        if (n < 0 || (n > 0 && std::fwrite(buf, size_t(n), 1, f.get()) != 1)) return 0;
         if (n == 0) break;
       }
-      if (std::fclose(f) != 0) {
-        unzCloseCurrentFile(zip);
-        unzClose(zip);
-        return 0;
-      }
+      if (!closeChecked(f)) return 0;
       // Closing checks the entry's CRC: a damaged entry fails the archive.
-      if (unzCloseCurrentFile(zip) != UNZ_OK) {
-        unzClose(zip);
-        return 0;
-      }
+      if (unzCloseCurrentFile(zip.get()) != UNZ_OK) return 0;
     }
-    if (i + 1 < global.number_entry && unzGoToNextFile(zip) != UNZ_OK) {
-      unzClose(zip);
-      return 0;
-    }
+    if (i + 1 < global.number_entry && unzGoToNextFile(zip.get()) != UNZ_OK) return 0;
   }
-  unzClose(zip);
   return 1;
 }
 

@@ -177,7 +177,7 @@ TEST_F(EngineTest, FramePacingSleepsTheRestOfTheBudgetLessOne) {
 TEST_F(EngineTest, OneFrameRunsTaskInputHandlePaintThenSnapshot) {
   BOOT();
   struct Mark : zelframe::zel_task {
-    explicit Mark(Seen& s) : s(s) {}
+    explicit Mark(Seen& seen) : s(seen) {}
     void run() override { s.calls.push_back("task"); }
     Seen& s;
   };
@@ -247,7 +247,7 @@ TEST_F(EngineTest, KeyEventsReachTheRootAndUnknownTypesAreSkipped) {
 TEST_F(EngineTest, EventsAndTasksFromManyThreadsArriveOnePerFrameInOrder) {
   BOOT();
   struct Mark : zelframe::zel_task {
-    Mark(Seen& s, int id) : s(s), id(id) {}
+    Mark(Seen& seen, int markId) : s(seen), id(markId) {}
     void run() override { s.calls.push_back("task " + std::to_string(id)); }
     Seen& s;
     int id;

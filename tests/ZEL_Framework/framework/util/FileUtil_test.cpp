@@ -85,14 +85,14 @@ TEST_F(FileUtilTest, PlainReadAndWrite) {
 const char kKey[17] = "0123456789abcdef";
 
 TEST_F(FileUtilTest, EncipheredRoundTrip) {
+  // A fixed generator: the padding and salt, so the ciphertexts, are the same every run.
+  CCrypt::seedRandom(20130917u);
   for (int len : {1, 6, 7, 100, 5000}) {
     std::string content = noisy(size_t(len), uint32_t(len) * 77u + 1u);
     std::string p = path("enc" + std::to_string(len));
     ASSERT_EQ(FileUtil::setContentsOfFile(p.c_str(), content.data(), len, kKey, 16), 1);
     EXPECT_EQ(int(slurp(p).size()), CCrypt::encryptedLength(len));
-    // One random cipher byte matches one plain byte 1 time in 256: only a
-    // longer prefix says the file is not stored in the clear.
-    if (len >= 6) EXPECT_NE(slurp(p).find(content.substr(0, 16)), 0u);
+    EXPECT_NE(slurp(p).compare(0, content.size(), content), 0) << len << ": stored in the clear";
     std::vector<char> out = {'T', 'A', 'I', 'L'};
     ASSERT_EQ(FileUtil::getContentsOfFile(p.c_str(), out, kKey, 16), 1) << len;
     EXPECT_EQ(str(out), content + "TAIL") << "plain bytes go in front";
@@ -207,7 +207,7 @@ TEST_F(FileUtilTest, UncompressRejectsBrokenStreams) {
   EXPECT_EQ(FileUtil::unCompress(flipped.data(), int(flipped.size()), out), 0);
 }
 
-TEST_F(FileUtilTest, UncompressRandomBytesIsRejectedOrHarmless) {
+TEST_F(FileUtilTest, UncompressRejectsRandomlyDamagedStreams) {
   std::vector<char> packed;
   std::string in = noisy(4000);
   ASSERT_EQ(FileUtil::compress(in.data(), int(in.size()), packed, 9), 1);
@@ -222,7 +222,8 @@ TEST_F(FileUtilTest, UncompressRandomBytesIsRejectedOrHarmless) {
     }
     std::vector<char> out;
     int r = FileUtil::unCompress(data.data(), int(data.size()), out);
-    if (r == 1) EXPECT_EQ(str(out), in) << "a damaged stream that passes its checksum";
+    // Three changed bytes never get past the block checks and the Adler-32.
+    EXPECT_EQ(r, 0) << "round " << round;
   }
 }
 
