@@ -1,6 +1,7 @@
 // A list guarded by one CThreadSync: filled from any thread, drained by one.
 #pragma once
 #include <list>
+#include <mutex>
 
 #include "ZEL_Platform/platform/zelTask.h"
 
@@ -10,32 +11,23 @@ template <typename T>
 class LockList {
  public:
   void push_back(T const& value) {
-    m_sync.lock();
+    std::lock_guard<CThreadSync> guard(m_sync);
     m_list.push_back(value);
-    m_sync.unlock();
   }
   bool pop_front(T& out) {
-    m_sync.lock();
-    if (m_list.empty()) {
-      m_sync.unlock();
-      return false;
-    }
+    std::lock_guard<CThreadSync> guard(m_sync);
+    if (m_list.empty()) return false;
     out = m_list.front();
     m_list.pop_front();
-    m_sync.unlock();
     return true;
   }
   bool empty() {
-    m_sync.lock();
-    bool e = m_list.empty();
-    m_sync.unlock();
-    return e;
+    std::lock_guard<CThreadSync> guard(m_sync);
+    return m_list.empty();
   }
   size_t size() {
-    m_sync.lock();
-    size_t n = m_list.size();
-    m_sync.unlock();
-    return n;
+    std::lock_guard<CThreadSync> guard(m_sync);
+    return m_list.size();
   }
 
  private:

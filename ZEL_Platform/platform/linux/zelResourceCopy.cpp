@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,21 +32,23 @@ const char kVersionKey[] = "keyGameVersion";
 const int kMaxDepth = 64;  // a link loop must not recurse for ever
 const size_t kMaxRecord = 64 * 1024;  // the record is a few hundred bytes
 
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+struct FolderCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
 bool readWhole(const std::string& path, std::vector<char>& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
     if (!f) return false;
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
         out.insert(out.end(), buf, buf + n);
-        if (out.size() > kMaxRecord) {
-            std::fclose(f);
-            return false;
-        }
+        if (out.size() > kMaxRecord) return false;
     }
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    return !std::ferror(f.get());
 }
 
 bool writeAll(int fd, const char* p, size_t n) {
@@ -92,10 +95,10 @@ bool copyTree(const std::string& from, const std::string& to, int depth) {
     struct stat st;
     if (::stat(from.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     if (::mkdir(to.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    DIR* dir = ::opendir(from.c_str());
+    std::unique_ptr<DIR, FolderCloser> dir(::opendir(from.c_str()));
     if (!dir) return false;
     bool ok = true;
-    while (struct dirent* e = ::readdir(dir)) {
+    while (struct dirent* e = ::readdir(dir.get())) {
         if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
         std::string src = from + "/" + e->d_name;
         std::string dst = to + "/" + e->d_name;
@@ -108,7 +111,6 @@ bool copyTree(const std::string& from, const std::string& to, int depth) {
             ok = copyFile(src, dst) && ok;
         }  // sockets, pipes and devices are not resources: skipped
     }
-    ::closedir(dir);
     return ok;
 }
 
