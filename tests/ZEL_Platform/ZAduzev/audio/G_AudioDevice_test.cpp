@@ -64,7 +64,7 @@ TEST_F(AudioDevice, DevicesAreTriedInOrderUntilOneOpens) {
     EXPECT_EQ(m->isFeederRunning(), c.opens) << c.devices;
     // Without a device: exactly one line says so.
     EXPECT_EQ(logged.size(), c.opens ? 0u : 1u) << c.devices;
-    if (!logged.empty()) EXPECT_NE(logged[0].find("without sound"), std::string::npos) << logged[0];
+    for (const std::string& line : logged) EXPECT_NE(line.find("without sound"), std::string::npos) << line;
     delete m;
     manager = nullptr;
   }
