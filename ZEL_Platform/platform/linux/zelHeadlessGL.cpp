@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ZEL_Framework/framework/util/zelLog.h"
+
 namespace zelframe {
 
 namespace {
@@ -66,8 +68,10 @@ FboCalls& fbo() {
 HeadlessGL::HeadlessGL() {}
 HeadlessGL::~HeadlessGL() { destroy(); }
 
-bool HeadlessGL::create(int width, int height) {
+bool HeadlessGL::create(int width, int height, Target target) {
   destroy();
+  m_hasTarget = false;
+  m_error.clear();
   m_width = width;
   m_height = height;
   EGLDisplay dpy = openDisplay();
@@ -81,11 +85,13 @@ bool HeadlessGL::create(int width, int height) {
   const EGLint pbufAttrs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
                               EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
                               EGL_NONE};
-  const EGLint anyAttrs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                             EGL_BLUE_SIZE, 8, EGL_NONE};
+  // Surface type 0: any config, since the framebuffer object needs no surface
+  // (the default would ask for windows, which the surfaceless platform lacks).
+  const EGLint anyAttrs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_RED_SIZE, 8,
+                             EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
   EGLConfig cfg = nullptr;
   EGLint n = 0;
-  bool pbuffer = eglChooseConfig(dpy, pbufAttrs, &cfg, 1, &n) && n > 0;
+  bool pbuffer = target == Target::Any && eglChooseConfig(dpy, pbufAttrs, &cfg, 1, &n) && n > 0;
   if (!pbuffer && !(eglChooseConfig(dpy, anyAttrs, &cfg, 1, &n) && n > 0)) {
     m_error = "no GL ES 1 config";
     return false;
@@ -127,12 +133,15 @@ bool HeadlessGL::create(int width, int height) {
     m_depth = rb[1];
     GLenum status = fbo().checkStatus(GL_FRAMEBUFFER_OES);
     if (status != GL_FRAMEBUFFER_COMPLETE_OES) {
+      // As a view whose framebuffer failed: the context stays, frames run.
       char buf[64];
       snprintf(buf, sizeof buf, "failed to make complete framebuffer object %x", status);
       m_error = buf;
-      return false;
+      zelframe::log("host", "%s", buf);
+      return true;
     }
   }
+  m_hasTarget = true;
   glViewport(0, 0, width, height);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);

@@ -1,5 +1,7 @@
 // A GL ES 1.1 context without a window: EGL on Mesa's surfaceless platform
 // with a pbuffer, or a framebuffer object when pbuffers are not offered.
+// A framebuffer object that cannot be completed is logged and leaves the
+// context without a usable target: frames still run, nothing is shown.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,14 +16,18 @@ class HeadlessGL {
   HeadlessGL(const HeadlessGL&) = delete;
   HeadlessGL& operator=(const HeadlessGL&) = delete;
 
-  // Creates and makes current a context drawing into width x height pixels.
-  bool create(int width, int height);
+  enum class Target { Any, FramebufferObject };
+  // Creates and makes current a context drawing into width x height pixels;
+  // false when there is no context. FramebufferObject skips the pbuffer.
+  bool create(int width, int height, Target target = Target::Any);
   void destroy();
   bool makeCurrent();
   // Binds the frame's target (the framebuffer object when one is used).
   void bindTarget();
   int width() const { return m_width; }
   int height() const { return m_height; }
+  // False after an incomplete framebuffer object: frames show nothing.
+  bool hasTarget() const { return m_hasTarget; }
   const std::string& error() const { return m_error; }
 
  private:
@@ -30,6 +36,7 @@ class HeadlessGL {
   void* m_surface = nullptr;
   unsigned m_fbo = 0, m_color = 0, m_depth = 0;
   int m_width = 0, m_height = 0;
+  bool m_hasTarget = false;
   std::string m_error;
 };
 
