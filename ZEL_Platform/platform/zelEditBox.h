@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ZEL_Platform/platform/zelKeyboard.h"
+#include "compat/uikit/UIGeometry.h"
 
 class UIView;
 
@@ -56,6 +57,20 @@ void zelOnButtonAction(const std::string& id, int action);
 bool zelNativeKeyboardInsert(const std::string& utf8);
 bool zelNativeKeyboardBackspace();
 bool zelNativeKeyboardReturn();
+
+// A host without native controls draws and edits the boxes itself. The
+// shown edit box under a point of the GL view (points), topmost first, or
+// empty; a tap on a box gives it the keyboard (false when it cannot take it);
+// whether a box holds the keyboard, and its frame in points.
+std::string zelEditBoxAt(double xPt, double yPt);
+bool zelTapEditBox(const std::string& id);
+bool zelKeyboardHolder(CGRect* framePt = nullptr);
+// Draws the shown boxes over the frame just painted (GL thread, after
+// zelRender): the text in the box's font and colour, bullets for a password,
+// and the caret of the box holding the keyboard.
+void zelDrawEditBoxes();
+// Lets go of the boxes' text textures while the GL context is still there.
+void zelReleaseEditBoxPictures();
 
 // For the web views, which share the table: enter a view made elsewhere
 // (returns its id) and find a live one (null for an unknown id).

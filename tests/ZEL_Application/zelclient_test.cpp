@@ -152,7 +152,7 @@ TEST_F(HostTest, WindowPathPaintsThroughSDL) {
 
 TEST_F(HostTest, MouseIsTheFirstFingerAndEscapeIsTheBackKey) {
   const std::string png = dir_ + "/frame.png", log = dir_ + "/client.log";
-  // The test scene marks the last touch and leaves on the back key (4).
+  // The test scene marks the last touch and leaves on the back key.
   pid_t pid = spawn({"--frames", "50", "--snapshot", png, "--log", log, "--set", "zel.window_size=320x512",
                      "--events", "down:30,30;move:50,200;move:55,205;up:60,230;key:F1;key:Escape"},
                     ":77");
@@ -167,6 +167,177 @@ TEST_F(HostTest, MouseIsTheFirstFingerAndEscapeIsTheBackKey) {
   ASSERT_TRUE(readPNG(png, img));
   EXPECT_EQ(img.rgb(60, 230), 0x808080u);  // the released marker
   EXPECT_EQ(img.rgb(30, 30), 0x1B2A49u);
+}
+
+// Pixels of the black text of a box on its white ground, inside a rectangle.
+int inkIn(const Image& img, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += img.rgb(x, y) == 0x000000u;
+  return n;
+}
+
+// The test scene's boxes in a 320 x 512 window (half the logical size).
+const char kTapNickname[] = "down:150,180;up:150,180;";
+const char kTapPassword[] = "down:150,430;up:150,430;";
+const int kNickname[4] = {60, 165, 260, 193}, kPassword[4] = {60, 420, 260, 444};
+
+struct WindowRun {
+  std::string log;
+  Image img;
+  bool window = false;
+};
+
+class WindowTest : public HostTest {
+ protected:
+  WindowRun run(const std::string& events, int frames = 8) {
+    WindowRun r;
+    const std::string png = dir_ + "/frame.png", log = dir_ + "/client.log";
+    pid_t pid = spawn({"--frames", std::to_string(frames), "--snapshot", png, "--log", log, "--set",
+                       "zel.window_size=320x512", "--events", events},
+                      ":77");
+    EXPECT_EQ(waitExit(pid, 60), 0);
+    r.log = readFile(log);
+    r.window = r.log.find("window 320x512") != std::string::npos;
+    if (r.window) {
+      EXPECT_TRUE(readPNG(png, r.img));
+    }
+    return r;
+  }
+};
+
+TEST_F(WindowTest, ATappedBoxTakesTheTypingAndShowsTextAndCaret) {
+  WindowRun r = run(std::string(kTapNickname) + "text:ab;text:\xE7\x8E\xA9;key:Backspace;text:c");
+  if (!r.window) GTEST_SKIP() << "no SDL GL ES window here: " << r.log;
+  // Each change reaches the callback with the new text before the old one.
+  const char* const lines[] = {"nickname \"ab\" was \"\"", "nickname \"ab\xE7\x8E\xA9\" was \"ab\"",
+                               "nickname \"ab\" was \"ab\xE7\x8E\xA9\"", "nickname \"abc\" was \"ab\""};
+  size_t at = 0;
+  for (const char* line : lines) {
+    size_t found = r.log.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line << "\n" << r.log;
+    if (found != std::string::npos) at = found;
+  }
+  EXPECT_GT(inkIn(r.img, kNickname[0], kNickname[1], kNickname[2], kNickname[3]), 40);
+  // The caret: a dark column just after the text, the full line high.
+  int caretColumn = -1;
+  for (int x = kNickname[2] - 1; x >= kNickname[0] && caretColumn < 0; --x)
+    if (inkIn(r.img, x, kNickname[1], x + 1, kNickname[3]) > 12) caretColumn = x;
+  ASSERT_GT(caretColumn, kNickname[0] + 10);
+  EXPECT_EQ(inkIn(r.img, caretColumn + 1, kNickname[1], kNickname[2], kNickname[3]), 0);
+  EXPECT_EQ(inkIn(r.img, kPassword[0], kPassword[1], kPassword[2], kPassword[3]), 0);
+}
+
+TEST_F(WindowTest, TextNeedsABoxHoldingTheKeyboard) {
+  struct Case {
+    const char* name;
+    std::string events;
+    bool typed;
+    uint32_t marker;  // the scene's touch marker at (30, 30)
+  } const cases[] = {
+      {"a tap on a box never reaches the scene", std::string("down:30,30;up:30,30;") + kTapNickname + "text:x",
+       true, 0x808080u},
+      // The engine takes one event a frame and gives the keyboard up after the touch's up.
+      {"a touch elsewhere gives the keyboard up", std::string(kTapNickname) + "down:30,30;up:30,30;wait:3;text:x",
+       false, 0x808080u},
+      {"typed before that touch is handled", std::string(kTapNickname) + "down:30,30;up:30,30;text:x", true,
+       0x808080u},
+      {"a press that leaves the box is no tap", "down:150,180;up:150,300;text:x", false, 0x1B2A49u},
+      {"nothing tapped", "text:x", false, 0x1B2A49u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowRun r = run(c.events);
+    if (!r.window) GTEST_SKIP() << "no SDL GL ES window here: " << r.log;
+    EXPECT_EQ(r.log.find("nickname \"x\" was \"\"") != std::string::npos, c.typed) << r.log;
+    EXPECT_EQ(r.img.rgb(30, 30), c.marker);
+  }
+}
+
+TEST_F(WindowTest, ReturnGivesTheKeyboardUpAndStaysWithTheBox) {
+  struct Case {
+    const char* name;
+    std::string events;
+    bool engineSeesReturn;
+  } const cases[] = {
+      {"box holds the keyboard", std::string(kTapNickname) + "text:a;key:Return;text:b", false},
+      {"no box holds it", "key:Return;text:b", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowRun r = run(c.events);
+    if (!r.window) GTEST_SKIP() << "no SDL GL ES window here: " << r.log;
+    EXPECT_EQ(r.log.find("scene : key 23") != std::string::npos, c.engineSeesReturn) << r.log;
+    EXPECT_EQ(r.log.find("scene : key up 23") != std::string::npos, c.engineSeesReturn) << r.log;
+    EXPECT_EQ(r.log.find("\"ab\""), std::string::npos) << r.log;  // typed after return: lost
+  }
+  // Without the keyboard the box shows its text and no caret.
+  WindowRun typed = run(std::string(kTapNickname) + "text:a");
+  WindowRun returned = run(std::string(kTapNickname) + "text:a;key:Return");
+  if (!typed.window) GTEST_SKIP();
+  const int* b = kNickname;
+  EXPECT_GT(inkIn(returned.img, b[0], b[1], b[2], b[3]), 20);
+  EXPECT_GT(inkIn(typed.img, b[0], b[1], b[2], b[3]), inkIn(returned.img, b[0], b[1], b[2], b[3]) + 8);
+}
+
+TEST_F(WindowTest, PasswordBoxShowsBulletsAndLogsNoText) {
+  WindowRun r = run(std::string(kTapPassword) + "text:s3c;text:r;key:Return");
+  if (!r.window) GTEST_SKIP() << "no SDL GL ES window here: " << r.log;
+  EXPECT_NE(r.log.find("password now 3 bytes, was 0"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("password now 4 bytes, was 3"), std::string::npos) << r.log;
+  // Four round bullets (no caret after return): four runs of ink along the middle row.
+  const int mid = (kPassword[1] + kPassword[3]) / 2;
+  int runs = 0;
+  bool inRun = false;
+  for (int x = kPassword[0]; x < kPassword[2]; ++x) {
+    const bool dark = r.img.rgb(x, mid) == 0x000000u && inkIn(r.img, x, kPassword[1], x + 1, kPassword[3]) < 30;
+    if (dark && !inRun) ++runs;
+    inRun = dark;
+  }
+  EXPECT_EQ(runs, 4);
+}
+
+TEST_F(HostTest, MinimisedWindowRunsNoFramesUntilRestored) {
+  struct Case {
+    const char* name;
+    const char* events;
+    bool stops;
+  } const cases[] = {
+      {"minimised", "minimize", true},
+      {"minimised and restored", "minimize;restore", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string log = dir_ + "/" + std::to_string(c.stops) + ".log";
+    pid_t pid = spawn({"--frames", "3", "--log", log, "--set", "zel.window_size=320x512", "--events", c.events},
+                      ":77");
+    if (!c.stops) {
+      ASSERT_EQ(waitExit(pid, 60), 0);
+      const std::string text = readFile(log);
+      if (text.find("window 320x512") == std::string::npos) GTEST_SKIP() << "no SDL GL ES window here: " << text;
+      EXPECT_NE(text.find("scene : paused"), std::string::npos) << text;
+      EXPECT_NE(text.find("scene : resumed"), std::string::npos) << text;
+      EXPECT_NE(text.find(" 3 frames"), std::string::npos) << text;
+      continue;
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (readFile(log).find("scene : paused") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Three frames would take a tenth of a second; a stopped loop waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    int status = 0;
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    EXPECT_EQ(ended, 0) << readFile(log);
+    if (ended == 0) {
+      kill(pid, SIGTERM);
+      EXPECT_EQ(waitExit(pid, 30), 0);
+    }
+    const std::string text = readFile(log);
+    if (text.find("window 320x512") == std::string::npos) GTEST_SKIP() << "no SDL GL ES window here: " << text;
+    EXPECT_NE(text.find("window inactive: frames stop"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 0 frames"), std::string::npos) << text;
+    EXPECT_EQ(text.find("scene : resumed"), std::string::npos) << text;
+  }
 }
 
 TEST_F(HostTest, UnreachableDisplayFallsBackToHeadless) {

@@ -3,7 +3,9 @@
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelApp.h"
+#include "ZEL_Platform/platform/zelEditBox.h"
 #include "ZEL_Platform/platform/zelEngine.h"
+#include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelRender.h"
 
 namespace zelframe {
@@ -13,12 +15,48 @@ TestSceneRoot::TestSceneRoot() {
     Line l{ZAduzev::G_CodeConverter::toGbk(utf8), x, y, colour, size, nullptr};
     m_lines.push_back(std::move(l));
   };
-  add("主公", 0, 120, 0xFFFFD700u, 96);
-  add("欢迎来到 Varnok 的世界，请选择你的阵营。", 0, 260, 0xFFFFFFFFu, 30);
-  add("点击屏幕任意位置", 0, 900, 0xFFA0C8FFu, 28);
+  add("主公", -1, 120, 0xFFFFD700u, 96);
+  add("欢迎来到 Varnok 的世界，请选择你的阵营。", -1, 260, 0xFFFFFFFFu, 30);
+  add("昵称", 40, 342, 0xFFFFFFFFu, 30);
+  add("密码", 40, 848, 0xFFFFFFFFu, 30);
+  add("点击屏幕任意位置", -1, 900, 0xFFA0C8FFu, 28);
 }
 
-TestSceneRoot::~TestSceneRoot() {}
+TestSceneRoot::~TestSceneRoot() {
+  for (Box& b : m_boxes) {
+    if (b.id.empty()) continue;
+    zelRemoveOnTextChangedCallback(b.id);
+    removeView(b.id);
+  }
+}
+
+// Called again on every size change: the boxes follow the new zoom.
+void TestSceneRoot::onInit() {
+  for (Box& b : m_boxes) {
+    if (b.id.empty()) {
+      b.id = createEditText(b.x, b.y, b.w, b.h, b.h * 9 / 10, int(0xFF000000u), true, true, std::string(),
+                            b.password, KEYBOARD_DEFAULT, ALIGN_LEFT, std::string());
+      zelSetOnTextChangedCallback(b.id, &TestSceneRoot::onText, &b);
+    } else {
+      setViewPosition(b.id, b.x, b.y);
+      setViewWidth(b.id, b.w);
+      setViewHeight(b.id, b.h);
+    }
+  }
+}
+
+void TestSceneRoot::onText(std::string newText, std::string oldText, void* user) {
+  const Box& b = *static_cast<const Box*>(user);
+  if (b.password) {
+    log("scene", "%s now %zu bytes, was %zu", b.name, newText.size(), oldText.size());
+  } else {
+    log("scene", "%s \"%s\" was \"%s\"", b.name, ZAduzev::G_CodeConverter::toUtf8(newText).c_str(),
+        ZAduzev::G_CodeConverter::toUtf8(oldText).c_str());
+  }
+}
+
+void TestSceneRoot::onPause() { log("scene", "paused"); }
+void TestSceneRoot::onResume() { log("scene", "resumed"); }
 
 void TestSceneRoot::handle(float) { ++m_frames; }
 
@@ -26,8 +64,8 @@ void TestSceneRoot::drawLine(Line& line) {
   if (!line.texture) {
     line.texture.reset(new GLTextTexture);
     // Centred across the view.
-    const int w = getCharWidth(line.gbk.c_str(), line.size);
-    ::drawText(*line.texture, line.gbk.c_str(), (m_w - w) / 2, line.y, line.colour, line.size, 0, 0, 0.0f);
+    const int x = line.x >= 0 ? line.x : (m_w - getCharWidth(line.gbk.c_str(), line.size)) / 2;
+    ::drawText(*line.texture, line.gbk.c_str(), x, line.y, line.colour, line.size, 0, 0, 0.0f);
   }
   if (line.texture->getGLTextureID() != 0)
     drawBitmap(int(line.texture->getGLTextureID()), line.texture->getGLVertexBuffer(),
@@ -41,16 +79,26 @@ void TestSceneRoot::draw() {
   fillRect(40, 620, 560, 200, 0xFF2980B9u, 0);
   fillRect(190, 480, 260, 260, 0x80F1C40Fu, 0);  // half-transparent over the others
   drawRect(20, 20, m_w - 40, m_h - 40, 0xFFFFFFFFu, 0);
+  // The boxes are drawn by the host over the frame; the scene lays their ground.
+  for (const Box& b : m_boxes) {
+    fillRect(b.x, b.y, b.w, b.h, 0xFFFFFFFFu, 0);
+    drawRect(b.x - 2, b.y - 2, b.w + 4, b.h + 4, 0xFFFFD700u, 0);
+  }
   for (Line& l : m_lines) drawLine(l);
   if (m_touchX >= 0) fillRect(m_touchX - 12, m_touchY - 12, 24, 24, m_touching ? 0xFFFFFFFFu : 0xFF808080u, 0);
 }
 
 bool TestSceneRoot::keyPressed(int key) {
-  if (key == 4) {  // back leaves the test scene
+  if (key == KEY_BACK) {  // back leaves the test scene
     zelExit();
     return true;
   }
   log("scene", "key %d", key);
+  return false;
+}
+
+bool TestSceneRoot::keyReleased(int key) {
+  log("scene", "key up %d", key);
   return false;
 }
 

@@ -4,12 +4,14 @@
 #include <SDL.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "ZEL_Platform/platform/zelEngine.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelHostFacts.h"
+#include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelLogout.h"
 #include "ZEL_Platform/platform/zelOpenURLHook.h"
 #include "ZEL_Platform/platform/zelRender.h"
@@ -41,7 +44,7 @@ struct Options {
   long frames = -1;  // -1: until closed
   std::string snapshot, logFile;
   std::vector<std::string> urls;
-  std::string events;  // synthetic window input, "down:x,y;move:x,y;up:x,y;key:NAME"
+  std::string events;  // synthetic window input, see pushEvents
 };
 
 void usage() {
@@ -101,30 +104,34 @@ int keyCodeFor(SDL_Keycode k) {
   switch (k) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
-      return 4;
+      return KEY_BACK;
     case SDLK_MENU:
     case SDLK_APPLICATION:
     case SDLK_F1:
-      return 82;
+      return KEY_MENU;
     case SDLK_UP:
-      return 19;
+      return KEY_DPAD_UP;
     case SDLK_DOWN:
-      return 20;
+      return KEY_DPAD_DOWN;
     case SDLK_LEFT:
-      return 21;
+      return KEY_DPAD_LEFT;
     case SDLK_RIGHT:
-      return 22;
+      return KEY_DPAD_RIGHT;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return 23;
+      return KEY_DPAD_CENTER;
     default:
       return -1;
   }
 }
 
-// Queues the synthetic input of --events as SDL events (window points).
-bool pushEvents(const std::string& spec) {
+// Queues the synthetic input of --events as SDL events (window points):
+// down/move/up:X,Y, key:NAME (press and release), text:UTF-8, minimize,
+// restore; wait:N holds the rest back for N frames (`spec` keeps it and
+// `holdFrames` says how long). False on a malformed item.
+bool pushEvents(std::string& spec, Uint32 windowId, int& holdFrames) {
   size_t pos = 0;
+  holdFrames = 0;
   while (pos < spec.size()) {
     size_t end = spec.find(';', pos);
     if (end == std::string::npos) end = spec.size();
@@ -136,6 +143,28 @@ bool pushEvents(const std::string& spec) {
     char name[32] = {0};
     SDL_Event e;
     memset(&e, 0, sizeof e);
+    if (sscanf(item.c_str(), "wait:%d", &x) == 1) {
+      if (x < 1) return false;
+      holdFrames = x;
+      spec.erase(0, std::min(pos, spec.size()));
+      return true;
+    }
+    if (item == "minimize" || item == "restore") {
+      e.type = SDL_WINDOWEVENT;
+      e.window.windowID = windowId;
+      e.window.event = item == "minimize" ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+      SDL_PushEvent(&e);
+      continue;
+    }
+    if (item.compare(0, 5, "text:") == 0) {
+      const std::string text = item.substr(5);
+      if (text.empty() || text.size() >= sizeof e.text.text) return false;
+      e.type = SDL_TEXTINPUT;
+      e.text.windowID = windowId;
+      memcpy(e.text.text, text.data(), text.size());
+      SDL_PushEvent(&e);
+      continue;
+    }
     if (sscanf(item.c_str(), "key:%31s", name) == 1) {
       SDL_Keycode k = SDL_GetKeyFromName(name);
       if (k == SDLK_UNKNOWN) return false;
@@ -161,6 +190,7 @@ bool pushEvents(const std::string& spec) {
     }
     SDL_PushEvent(&e);
   }
+  spec.clear();
   return true;
 }
 
@@ -194,12 +224,17 @@ int runHeadless(const Options& o) {
   bool paintedAny = false;
   while (!g_quit && (o.frames < 0 || frames < o.frames)) {
     gl.bindTarget();
-    paintedAny = zelRender() || paintedAny;
+    if (zelRender()) {
+      zelDrawEditBoxes();
+      paintedAny = true;
+    }
     ++frames;
   }
   // The offscreen target keeps the last painted frame.
   if (!o.snapshot.empty()) {
-    if (!paintedAny) {
+    if (!gl.hasTarget()) {
+      zelframe::log("host", "no framebuffer to read; no snapshot");
+    } else if (!paintedAny) {
       zelframe::log("host", "no frame was painted; no snapshot");
     } else if (zelWritePNG(o.snapshot, w, h, zelReadFramebuffer(w, h))) {
       zelframe::log("host", "snapshot written to %s", o.snapshot.c_str());
@@ -208,9 +243,170 @@ int runHeadless(const Options& o) {
     }
   }
   if (getAppInstance()) zelFinish();
+  zelReleaseEditBoxPictures();
   zelframe::log("host", "%ld frames", frames);
   return 0;
 }
+
+// The window's input and state between frames. The edit boxes are drawn
+// over the view here, so a click on one goes to it as a tap on a native
+// control would, and the keyboard types into the box that holds it.
+class WindowLoop {
+ public:
+  WindowLoop(SDL_Window* win, int drawableW, int drawableH, double scale)
+      : m_win(win), m_dw(drawableW), m_dh(drawableH), m_scale(scale), m_textInput(SDL_IsTextInputActive()) {}
+
+  // While minimised the frame drivers are stopped: no frame runs.
+  bool active() const { return m_active; }
+  int drawableWidth() const { return m_dw; }
+  int drawableHeight() const { return m_dh; }
+
+  void handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        g_quit = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) mouseDown(e.button.x, e.button.y);
+        break;
+      case SDL_MOUSEMOTION:
+        if (m_pressedBox.empty()) {
+          int index = m_tracks.moved(&kMouse);
+          if (index >= 0) zelOnTouchMove(int(e.motion.x * m_scale), int(e.motion.y * m_scale), index);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) mouseUp(e.button.x, e.button.y);
+        break;
+      case SDL_TEXTINPUT:
+        zelNativeKeyboardInsert(e.text.text);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        key(e.key);
+        break;
+      case SDL_WINDOWEVENT:
+        window(e.window);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Text input (and the input method's window) only while a box holds the keyboard.
+  void followKeyboard() {
+    CGRect f;
+    const bool holding = zelKeyboardHolder(&f);
+    if (holding == m_textInput) return;
+    m_textInput = holding;
+    if (holding) {
+      SDL_Rect r = {int(f.origin.x), int(f.origin.y), int(f.size.width), int(f.size.height)};
+      SDL_SetTextInputRect(&r);
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
+    }
+  }
+
+ private:
+  static const int kMouse;  // the mouse is the one finger
+
+  void mouseDown(int x, int y) {
+    if (!m_pressedBox.empty() || m_tracks.moved(&kMouse) >= 0) return;
+    m_pressedBox = zelEditBoxAt(x, y);
+    if (!m_pressedBox.empty()) return;  // the box takes the touch, the engine never sees it
+    int index = m_tracks.began({&kMouse})[0].index;
+    zelOnTouchDown(int(x * m_scale), int(y * m_scale), index);
+  }
+
+  void mouseUp(int x, int y) {
+    if (!m_pressedBox.empty()) {
+      // A tap: released on the box it began on.
+      if (zelEditBoxAt(x, y) == m_pressedBox) zelTapEditBox(m_pressedBox);
+      m_pressedBox.clear();
+      return;
+    }
+    int index = m_tracks.ended(&kMouse);
+    if (index >= 0) zelOnTouchUp(int(x * m_scale), int(y * m_scale), index);
+  }
+
+  void key(const SDL_KeyboardEvent& k) {
+    const SDL_Keycode sym = k.keysym.sym;
+    if (k.type == SDL_KEYUP) {
+      // The release of a key the box took stays with the box.
+      if (m_boxKeys.erase(sym)) return;
+    } else if (editBox(sym)) {
+      m_boxKeys.insert(sym);
+      return;
+    }
+    int code = keyCodeFor(sym);
+    if (code < 0 || k.repeat) return;
+    if (k.type == SDL_KEYDOWN) {
+      zelOnKeyDown(code);
+    } else {
+      zelOnKeyUp(code);
+    }
+  }
+
+  // Backspace and Enter edit the box that holds the keyboard.
+  static bool editBox(SDL_Keycode sym) {
+    if (!zelKeyboardHolder()) return false;
+    if (sym == SDLK_BACKSPACE) {
+      zelNativeKeyboardBackspace();
+      return true;
+    }
+    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
+      zelNativeKeyboardReturn();
+      return true;
+    }
+    return false;
+  }
+
+  void window(const SDL_WindowEvent& w) {
+    switch (w.event) {
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+        if (!m_active) break;
+        m_active = false;
+        zelframe::log("host", "window inactive: frames stop");
+        zelPause();
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        if (m_active) break;
+        m_active = true;
+        zelframe::log("host", "window active: frames run");
+        zelResume();
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(m_win, &ww, &wh);
+        SDL_GL_GetDrawableSize(m_win, &m_dw, &m_dh);
+        m_scale = ww > 0 ? double(m_dw) / double(ww) : 1.0;
+        zelRecordScreenFacts(m_dw, m_dh, m_scale);
+        zelOnSizeChanged(m_dw, m_dh);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  SDL_Window* m_win;
+  int m_dw, m_dh;
+  double m_scale;
+  bool m_active = true;
+  bool m_textInput;
+  TouchTracks m_tracks;
+  std::string m_pressedBox;  // the box a press began on
+  std::set<SDL_Keycode> m_boxKeys;
+};
+
+const int WindowLoop::kMouse = 0;
+
+// How long a stopped loop waits for an event before it looks at the signals again.
+const int kInactiveWaitMs = 100;
 
 int runWindow(const Options& o) {
   int w = 400, h = 640;
@@ -254,83 +450,38 @@ int runWindow(const Options& o) {
   EventFace* root = ZEL();
   startEngine(root, dw, dh, scale, o);
 
-  if (!o.events.empty() && !pushEvents(o.events)) zelframe::log("host", "bad --events: %s", o.events.c_str());
-  TouchTracks tracks;
-  static const int kMouse = 0;  // the mouse is the one finger
+  std::string events = o.events;
+  int holdFrames = 0;
+  auto feed = [&] {
+    if (!events.empty() && !pushEvents(events, SDL_GetWindowID(win), holdFrames)) {
+      zelframe::log("host", "bad --events: %s", o.events.c_str());
+      events.clear();
+    }
+  };
+  feed();
+  WindowLoop loop(win, dw, dh, scale);
   long frames = 0;
   std::vector<uint8_t> last;
   int lastW = 0, lastH = 0;
   while (!g_quit && (o.frames < 0 || frames < o.frames)) {
+    // Stopped: sleep until an event comes, without running a frame.
+    if (!loop.active() && !SDL_WaitEventTimeout(nullptr, kInactiveWaitMs)) continue;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          g_quit = true;
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT && tracks.moved(&kMouse) < 0) {
-            int index = tracks.began({&kMouse})[0].index;
-            zelOnTouchDown(int(e.button.x * scale), int(e.button.y * scale), index);
-          }
-          break;
-        case SDL_MOUSEMOTION: {
-          int index = tracks.moved(&kMouse);
-          if (index >= 0) zelOnTouchMove(int(e.motion.x * scale), int(e.motion.y * scale), index);
-          break;
-        }
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT) {
-            int index = tracks.ended(&kMouse);
-            if (index >= 0) zelOnTouchUp(int(e.button.x * scale), int(e.button.y * scale), index);
-          }
-          break;
-        case SDL_TEXTINPUT:
-          zelNativeKeyboardInsert(e.text.text);
-          break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-          // While a native edit box holds the keyboard, editing keys go to it.
-          if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE && zelNativeKeyboardBackspace()) break;
-          if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
-              zelNativeKeyboardReturn())
-            break;
-          int code = keyCodeFor(e.key.keysym.sym);
-          if (code < 0 || e.key.repeat) break;
-          if (e.type == SDL_KEYDOWN) {
-            zelOnKeyDown(code);
-          } else {
-            zelOnKeyUp(code);
-          }
-          break;
-        }
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-            zelPause();
-          } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-            zelResume();
-          } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            int ww = 0, wh = 0;
-            SDL_GetWindowSize(win, &ww, &wh);
-            SDL_GL_GetDrawableSize(win, &dw, &dh);
-            scale = ww > 0 ? double(dw) / double(ww) : 1.0;
-            zelRecordScreenFacts(dw, dh, scale);
-            zelOnSizeChanged(dw, dh);
-          }
-          break;
-        default:
-          break;
-      }
-    }
+    while (SDL_PollEvent(&e)) loop.handle(e);
+    loop.followKeyboard();
     if (g_quit) break;
+    if (!loop.active()) continue;
     if (zelRender()) {
+      zelDrawEditBoxes();
       if (!o.snapshot.empty()) {
-        last = zelReadFramebuffer(dw, dh);
-        lastW = dw;
-        lastH = dh;
+        lastW = loop.drawableWidth();
+        lastH = loop.drawableHeight();
+        last = zelReadFramebuffer(lastW, lastH);
       }
       SDL_GL_SwapWindow(win);
     }
     ++frames;
+    if (holdFrames > 0 && --holdFrames == 0) feed();
   }
   if (!o.snapshot.empty() && lastW > 0) {
     if (zelWritePNG(o.snapshot, lastW, lastH, last)) {
@@ -340,6 +491,7 @@ int runWindow(const Options& o) {
     }
   }
   if (getAppInstance()) zelFinish();
+  zelReleaseEditBoxPictures();
   SDL_GL_DeleteContext(ctx);
   SDL_DestroyWindow(win);
   SDL_Quit();
