@@ -6,6 +6,7 @@
 #include "ZEL_Framework/framework/util/TextUtil.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
+#include "ZEL_Platform/platform/zelKeyboard.h"
 
 namespace zelframe {
 
@@ -153,7 +154,7 @@ void StudioDialog::handle(float dt) {
 
 bool StudioDialog::keyPressed(int key) {
   if (Component::keyPressed(key)) return true;
-  if (key == 4) {
+  if (key == KEY_BACK) {
     if (getCloseAuto() || getCloseOnBackKey()) {
       dispose();
       return true;
@@ -165,7 +166,7 @@ bool StudioDialog::keyPressed(int key) {
     }
     return false;
   }
-  if (key == 82 && getCloseOnMenuKey()) {
+  if (key == KEY_MENU && getCloseOnMenuKey()) {
     dispose();
     return true;
   }

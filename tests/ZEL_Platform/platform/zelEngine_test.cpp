@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZEL_Platform/platform/EventFace.h"
+#include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "ZEL_Platform/platform/zelTask.h"
 #include "support/clock/FakeClock.h"
@@ -237,8 +238,8 @@ TEST_F(EngineTest, TouchesMapToDesignSpaceRelativeToTheRoot) {
 
 TEST_F(EngineTest, KeyEventsReachTheRootAndUnknownTypesAreSkipped) {
   BOOT();
-  zelOnKeyDown(4);
-  zelOnKeyUp(82);
+  zelOnKeyDown(KEY_BACK);
+  zelOnKeyUp(KEY_MENU);
   zelRender();
   zelRender();
   EXPECT_EQ(eventsOf(seen_.calls), std::vector<std::string>({"key+ 4,0 #0", "key- 82,0 #0"}));

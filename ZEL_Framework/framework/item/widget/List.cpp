@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelRender.h"
 
 namespace zelframe {
@@ -319,7 +320,7 @@ void List::cancelSelectedComponentTouch(Component* c) {
 
 int List::scrollAction(int key) {
   Component* row = getFocusItem();
-  if (key == 23) {
+  if (key == KEY_DPAD_CENTER) {
     if (m_choiceType != MULTIPLE) std::fill(m_selectedFlags.begin(), m_selectedFlags.end(), false);
     if (m_selectedFocus >= 0 && m_selectedFocus < (int)m_selectedFlags.size())
       m_selectedFlags[m_selectedFocus] = !m_selectedFlags[m_selectedFocus];
@@ -330,12 +331,12 @@ int List::scrollAction(int key) {
     }
     return 1;
   }
-  if (key == 19 || key == 20) {
+  if (key == KEY_DPAD_UP || key == KEY_DPAD_DOWN) {
     if (!row) return ScrollPanel::scrollAction(key);
     if (auto* inner = dynamic_cast<ScrollPanel*>(row)) {
       if (inner->isShowScrolBarV() && inner->scrollAction(key)) return 1;
     }
-    const bool down = key == 20;
+    const bool down = key == KEY_DPAD_DOWN;
     const bool edgeInside = down ? row->getY() + row->getHeight() <= m_workY + m_workHeight
                                  : row->getY() >= m_workY;
     if (!edgeInside) return ScrollPanel::scrollAction(key);

@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
+#include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "ZEL_Platform/platform/zelTime.h"
 
@@ -560,31 +561,31 @@ void ScrollPanel::handle(float dt) {
 
 bool ScrollPanel::keyPressed(int key) {
   if (Component::keyPressed(key)) return true;
-  return key >= 19 && key <= 23 && scrollAction(key) != 0;
+  return key >= KEY_DPAD_UP && key <= KEY_DPAD_CENTER && scrollAction(key) != 0;
 }
 
 int ScrollPanel::scrollAction(int key) {
-  const int before = key <= 20 ? m_viewPortY : m_viewPortX;
+  const int before = key == KEY_DPAD_UP || key == KEY_DPAD_DOWN ? m_viewPortY : m_viewPortX;
   const int H = m_contentHeight, W = m_contentWidth;
   switch (key) {
-    case 19:
+    case KEY_DPAD_UP:
       if (isShowScrolBarV() && m_viewPortY > 0) setViewPortY(std::max(m_viewPortY - m_scrollStepY, 0));
       break;
-    case 20:
+    case KEY_DPAD_DOWN:
       if (isShowScrolBarV() && m_viewPortY + m_workHeight < H)
         setViewPortY(std::min(m_viewPortY + m_scrollStepY, H - m_workHeight));
       break;
-    case 21:
+    case KEY_DPAD_LEFT:
       if (isShowScrolBarH() && m_viewPortX > 0) setViewPortX(std::max(m_viewPortX - m_scrollStepX, 0));
       break;
-    case 22:
+    case KEY_DPAD_RIGHT:
       if (isShowScrolBarH() && m_viewPortX + getScrollFieldWidth() < W)
         setViewPortX(std::min(m_viewPortX + m_scrollStepX, W - getScrollFieldWidth()));
       break;
     default:
       return 0;
   }
-  const int after = key <= 20 ? m_viewPortY : m_viewPortX;
+  const int after = key == KEY_DPAD_UP || key == KEY_DPAD_DOWN ? m_viewPortY : m_viewPortX;
   return after != before ? 1 : 0;
 }
 

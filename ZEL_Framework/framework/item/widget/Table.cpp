@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ZEL_Platform/platform/zelKeyboard.h"
+
 namespace zelframe {
 
 Table::Table() { setFocusChgAction(-1, -1); }
@@ -121,9 +123,9 @@ int Table::getRightFocusableItemIndex(int column, int row) const { return stepAc
 
 int Table::scrollAction(int key) {
   switch (key) {
-    case 19:
-    case 20: {
-      const int r = key == 19 ? getUpFocusableItemIndex(m_focusX, m_focusY)
+    case KEY_DPAD_UP:
+    case KEY_DPAD_DOWN: {
+      const int r = key == KEY_DPAD_UP ? getUpFocusableItemIndex(m_focusX, m_focusY)
                               : getDownFocusableItemIndex(m_focusX, m_focusY);
       if (r < 0) return 0;
       setSelectedFocus(m_focusX, r);
@@ -137,16 +139,16 @@ int Table::scrollAction(int key) {
       }
       return 1;
     }
-    case 21:
-    case 22: {
-      const int lin = key == 21 ? getLeftFocusableItemIndex(m_focusX, m_focusY)
+    case KEY_DPAD_LEFT:
+    case KEY_DPAD_RIGHT: {
+      const int lin = key == KEY_DPAD_LEFT ? getLeftFocusableItemIndex(m_focusX, m_focusY)
                                 : getRightFocusableItemIndex(m_focusX, m_focusY);
       const int n = getLineCount();
       if (lin < 0 || n <= 0) return 0;
       setSelectedFocus(lin % n, lin / n);
       return 1;
     }
-    case 23: {
+    case KEY_DPAD_CENTER: {
       Component* c = getFocusCell();
       if (c && !m_cells.empty()) {
         Component* l = getActionListener() ? getActionListener() : this;

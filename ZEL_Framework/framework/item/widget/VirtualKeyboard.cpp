@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/item/widget/TextItem.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelRender.h"
 
 namespace zelframe {
@@ -344,7 +345,7 @@ bool VirtualKeyboard::onLongPressed(Component*, Component*) {
 
 bool VirtualKeyboard::keyPressed(int key) {
   if (Component::keyPressed(key)) return true;
-  if (key == 4) {
+  if (key == KEY_BACK) {
     close();
     return true;
   }

@@ -11,6 +11,7 @@
 #include "ZEL_Framework/framework/util/Geometry.h"
 #include "ZEL_Framework/framework/util/TextUtil.h"
 #include "ZEL_Platform/platform/zelEditBox.h"
+#include "ZEL_Platform/platform/zelKeyboard.h"
 #include "compat/uikit/UIView.h"
 #include "support/clock/FakeClock.h"
 #include "support/package/PackageDir.h"
@@ -139,14 +140,14 @@ struct KeyCase {
 
 TEST_F(StudioDialogTest, KeysCloseOrForwardTheBackSprite) {
   const KeyCase cases[] = {
-      {"back closes when told", false, true, false, false, false, 4, true, true, false},
-      {"back closes automatically", true, false, false, true, true, 4, true, true, false},
-      {"back forwards the back sprite", false, false, false, true, true, 4, true, false, true},
-      {"back without a listener", false, false, false, false, true, 4, false, false, false},
-      {"back without a sprite", false, false, false, true, false, 4, false, false, false},
-      {"menu closes when told", false, false, true, false, false, 82, true, true, false},
-      {"menu otherwise", true, true, false, false, false, 82, false, false, false},
-      {"other keys", true, true, true, true, true, 19, false, false, false},
+      {"back closes when told", false, true, false, false, false, KEY_BACK, true, true, false},
+      {"back closes automatically", true, false, false, true, true, KEY_BACK, true, true, false},
+      {"back forwards the back sprite", false, false, false, true, true, KEY_BACK, true, false, true},
+      {"back without a listener", false, false, false, false, true, KEY_BACK, false, false, false},
+      {"back without a sprite", false, false, false, true, false, KEY_BACK, false, false, false},
+      {"menu closes when told", false, false, true, false, false, KEY_MENU, true, true, false},
+      {"menu otherwise", true, true, false, false, false, KEY_MENU, false, false, false},
+      {"other keys", true, true, true, true, true, KEY_DPAD_UP, false, false, false},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);

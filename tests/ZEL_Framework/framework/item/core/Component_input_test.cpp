@@ -6,6 +6,7 @@
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Platform/platform/zelEngine.h"
+#include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "support/clock/FakeClock.h"
 
@@ -230,10 +231,10 @@ TEST_F(TapFixture, MapFireToActionAndFireKey) {
   ASSERT_EQ(listener.actions.size(), 1u);
   EXPECT_EQ(listener.actions[0], &plain);
 
-  plain.setFireKey(23);
-  EXPECT_TRUE(plain.keyPressed(23));
+  plain.setFireKey(KEY_DPAD_CENTER);
+  EXPECT_TRUE(plain.keyPressed(KEY_DPAD_CENTER));
   EXPECT_EQ(listener.actions.size(), 2u);
-  EXPECT_FALSE(plain.keyPressed(22));
+  EXPECT_FALSE(plain.keyPressed(KEY_DPAD_RIGHT));
   screen.remove(&plain);
 }
 
@@ -312,7 +313,7 @@ struct FocusFixture : ::testing::Test {
     list.append(&a);
     list.append(&b);
     list.append(&c);
-    list.setFocusChgAction(19, 20);  // up, down
+    list.setFocusChgAction(KEY_DPAD_UP, KEY_DPAD_DOWN);
     list.setFocusChangedListener(&observer);
     list.setFocus(true);
   }
@@ -347,11 +348,11 @@ TEST_F(FocusFixture, SetFocusItemClampsAndRefusesUnfocusable) {
 
 TEST_F(FocusFixture, ArrowKeysMoveFocusSkippingUnfocusable) {
   b.setFocusable(false);
-  EXPECT_TRUE(list.keyPressed(20));
+  EXPECT_TRUE(list.keyPressed(KEY_DPAD_DOWN));
   EXPECT_EQ(list.getFocusItem(), &c);
-  EXPECT_FALSE(list.keyPressed(20));  // no further child
+  EXPECT_FALSE(list.keyPressed(KEY_DPAD_DOWN));  // no further child
   EXPECT_EQ(list.getFocusItem(), &c);
-  EXPECT_TRUE(list.keyPressed(19));
+  EXPECT_TRUE(list.keyPressed(KEY_DPAD_UP));
   EXPECT_EQ(list.getFocusItem(), &a);
   // The focused child saw each key first.
   EXPECT_EQ(a.keys.size(), 1u);
@@ -364,16 +365,16 @@ TEST_F(FocusFixture, ArrowKeysMoveFocusSkippingUnfocusable) {
 
 TEST_F(FocusFixture, OnlyTheFirstKeyHandlerForAKeyIsCalled) {
   Screen target;
-  list.registerKeyEventHandler(&target, static_cast<SEL_ComponentAction>(&Screen::onKey), 4);
-  list.registerKeyEventHandler(&target, static_cast<SEL_ComponentAction>(&Screen::onKey2), 4);
-  EXPECT_TRUE(list.keyPressed(4));
+  list.registerKeyEventHandler(&target, static_cast<SEL_ComponentAction>(&Screen::onKey), KEY_BACK);
+  list.registerKeyEventHandler(&target, static_cast<SEL_ComponentAction>(&Screen::onKey2), KEY_BACK);
+  EXPECT_TRUE(list.keyPressed(KEY_BACK));
   ASSERT_EQ(target.keyCalls.size(), 1u);
   EXPECT_EQ(target.keyCalls[0].which, 1);
   EXPECT_EQ(target.keyCalls[0].src, &list);
   EXPECT_EQ(target.keyCalls[0].target, &target);
 
   target.keyResult = false;
-  EXPECT_FALSE(list.keyPressed(4));  // the second one is never tried
+  EXPECT_FALSE(list.keyPressed(KEY_BACK));  // the second one is never tried
   EXPECT_EQ(target.keyCalls.size(), 2u);
   EXPECT_EQ(target.keyCalls[1].which, 1);
   EXPECT_EQ(list.getKeyEventTarget(1), &target);
@@ -397,7 +398,7 @@ TEST_F(FocusFixture, PopComponentTakesKeysAndMessages) {
   } d1, d2;
   list.addPopComponent(&d1);
   list.addPopComponent(&d2);
-  EXPECT_TRUE(list.keyPressed(20));
+  EXPECT_TRUE(list.keyPressed(KEY_DPAD_DOWN));
   EXPECT_EQ(d2.keys.size(), 1u);
   EXPECT_TRUE(d1.keys.empty());
   EXPECT_EQ(list.getFocusItem(), &a);  // focus did not move

@@ -9,6 +9,7 @@
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/item/widget/Table.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "support/clock/FakeClock.h"
 
@@ -133,36 +134,36 @@ TEST_F(ListTest, KeysMoveTheFocusAndTheViewFollows) {
   list.setList(List::IMPLICIT, raw);
   EXPECT_EQ(list.getSelectedFocus(), 0);
   EXPECT_TRUE(raw[0]->haveFocus());
-  for (int i = 0; i < 3; i++) EXPECT_EQ(list.scrollAction(20), 1);
+  for (int i = 0; i < 3; i++) EXPECT_EQ(list.scrollAction(KEY_DPAD_DOWN), 1);
   EXPECT_EQ(list.getSelectedFocus(), 3);
   EXPECT_FALSE(raw[0]->haveFocus());
   EXPECT_TRUE(raw[3]->haveFocus());
   EXPECT_EQ(list.getViewPortY(), 0);  // row 3 ends at 200: still inside
-  list.scrollAction(20);
+  list.scrollAction(KEY_DPAD_DOWN);
   EXPECT_EQ(list.getSelectedFocus(), 4);
   EXPECT_EQ(list.getViewPortY(), 50);
   EXPECT_EQ(raw[4]->getY() + 50, 200);
-  list.scrollAction(19);
+  list.scrollAction(KEY_DPAD_UP);
   EXPECT_EQ(list.getSelectedFocus(), 3);
   // Unfocusable rows are skipped.
   raw[5]->setFocusable(false);
-  list.scrollAction(20);
-  list.scrollAction(20);
+  list.scrollAction(KEY_DPAD_DOWN);
+  list.scrollAction(KEY_DPAD_DOWN);
   EXPECT_EQ(list.getSelectedFocus(), 6);
-  EXPECT_EQ(list.scrollAction(23), 1);
+  EXPECT_EQ(list.scrollAction(KEY_DPAD_CENTER), 1);
   ASSERT_EQ(listener.actions.size(), 1u);
   EXPECT_EQ(listener.actions[0].first, raw[6]);
 }
 
 TEST_F(ListTest, ArrowAndCentreKeysReachTheList) {
   list.setList(List::EXCLUSIVE, raw);
-  EXPECT_TRUE(list.keyPressed(20));
+  EXPECT_TRUE(list.keyPressed(KEY_DPAD_DOWN));
   EXPECT_EQ(list.getSelectedFocus(), 1);
-  EXPECT_TRUE(list.keyPressed(23));
+  EXPECT_TRUE(list.keyPressed(KEY_DPAD_CENTER));
   EXPECT_TRUE(list.getSelectedFlags(1));
   EXPECT_FALSE(list.getSelectedFlags(0));
   ASSERT_EQ(listener.actions.size(), 1u);
-  EXPECT_FALSE(list.keyPressed(4));  // not a list key
+  EXPECT_FALSE(list.keyPressed(KEY_BACK));  // not a list key
 }
 
 TEST_F(ListTest, RemovingTheFocusedLastRowFocusesTheNewLast) {
@@ -247,16 +248,16 @@ TEST(TableTest, FocusMovesWrapAndTheCentreKeyActs) {
   EXPECT_EQ(t.getFocusIndexX(), 0);
   EXPECT_EQ(t.getFocusIndexY(), 1);
   EXPECT_TRUE(grid[1][0]->haveFocus());
-  t.scrollAction(22);  // skips the unfocusable middle cell
+  t.scrollAction(KEY_DPAD_RIGHT);  // skips the unfocusable middle cell
   EXPECT_EQ(t.getFocusIndexX(), 2);
   EXPECT_EQ(t.getFocusIndexY(), 1);
-  t.scrollAction(22);  // off the row's end into the next row
+  t.scrollAction(KEY_DPAD_RIGHT);  // off the row's end into the next row
   EXPECT_EQ(t.getFocusIndexX(), 0);
   EXPECT_EQ(t.getFocusIndexY(), 2);
   EXPECT_EQ(t.getDownFocusableItemIndex(0, 2), 0);  // wraps to the top
   EXPECT_EQ(t.getUpFocusableItemIndex(1, 2), 0);    // row 1 column 1 is skipped
   EXPECT_EQ(t.getLeftFocusableItemIndex(0, 0), 8);  // wraps to the last cell
-  t.scrollAction(23);
+  t.scrollAction(KEY_DPAD_CENTER);
   ASSERT_EQ(l.actions.size(), 1u);
   EXPECT_EQ(l.actions[0].first, grid[2][0]);
   EXPECT_EQ(l.actions[0].second, &t);

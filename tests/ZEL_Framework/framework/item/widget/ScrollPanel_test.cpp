@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "support/clock/FakeClock.h"
 
@@ -155,26 +156,26 @@ TEST_F(ScrollPanelTest, ScrollBarShownWhileTouchedThenCountsDown) {
 
 TEST_F(ScrollPanelTest, KeysMoveByStepAndStopAtTheEnds) {
   panel.setScrollStepY(300);
-  EXPECT_EQ(panel.scrollAction(19), 0);
-  EXPECT_EQ(panel.scrollAction(20), 1);
+  EXPECT_EQ(panel.scrollAction(KEY_DPAD_UP), 0);
+  EXPECT_EQ(panel.scrollAction(KEY_DPAD_DOWN), 1);
   EXPECT_EQ(panel.getViewPortY(), 300);
-  panel.scrollAction(20);
-  panel.scrollAction(20);
+  panel.scrollAction(KEY_DPAD_DOWN);
+  panel.scrollAction(KEY_DPAD_DOWN);
   EXPECT_EQ(panel.getViewPortY(), 800);  // 1000 - 200
-  EXPECT_EQ(panel.scrollAction(20), 0);
-  panel.scrollAction(19);
+  EXPECT_EQ(panel.scrollAction(KEY_DPAD_DOWN), 0);
+  panel.scrollAction(KEY_DPAD_UP);
   EXPECT_EQ(panel.getViewPortY(), 500);
-  EXPECT_EQ(panel.scrollAction(21), 0);  // not horizontally scrollable
+  EXPECT_EQ(panel.scrollAction(KEY_DPAD_LEFT), 0);  // not horizontally scrollable
   EXPECT_EQ(panel.scrollAction(7), 0);
 
   panel.setCanScrollH(true);
   panel.setScrollBarHTotalWidth(450);
   panel.setScrollStepX(100);
   // The vertical bar (1 px) narrows the field to 199.
-  for (int i = 0; i < 3; i++) panel.scrollAction(22);
+  for (int i = 0; i < 3; i++) panel.scrollAction(KEY_DPAD_RIGHT);
   EXPECT_EQ(panel.getViewPortX(), 450 - 199);
-  EXPECT_EQ(panel.scrollAction(22), 0);
-  panel.scrollAction(21);
+  EXPECT_EQ(panel.scrollAction(KEY_DPAD_RIGHT), 0);
+  panel.scrollAction(KEY_DPAD_LEFT);
   EXPECT_EQ(panel.getViewPortX(), 151);
 }
 

@@ -13,6 +13,7 @@
 #include "ZEL_Framework/framework/item/widget/TextEditor.h"
 #include "ZEL_Framework/framework/item/widget/VirtualKeyboard.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
+#include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "support/clock/FakeClock.h"
 #include "support/gl/GLFixture.h"
@@ -274,7 +275,7 @@ TEST_F(KeyboardTest, BackKeyCloses) {
   InputField_user f("", TextItem::ANY, 10);
   screen.append(&f);
   VirtualKeyboard* kb = open(f);
-  EXPECT_TRUE(kb->keyPressed(4));
+  EXPECT_TRUE(kb->keyPressed(KEY_BACK));
   EXPECT_EQ(kb->getState(), VirtualKeyboard::STATE_CLOSING);
   screen.removeAll();
 }
