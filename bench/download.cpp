@@ -1,10 +1,12 @@
 // A 64 MiB file from a local nginx, fetched by the download manager and by
-// curl from the same server in the same run.
+// curl from the same server in the same run, and the peak resident memory
+// of the process while the download ran.
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,23 @@ bool runCurl(std::string const& url, std::string const& out) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Resets the process's resident high-water mark, so that what the set-up
+// held (the generated file) does not count.
+bool resetPeakRss() {
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
+    return static_cast<bool>(f);
+}
+
+// VmHWM in MiB; -1 when unknown.
+double peakRssMiB() {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.compare(0, 6, "VmHWM:") == 0) return std::stod(line.substr(6)) / 1024.0;
+    return -1;
+}
+
 }  // namespace
 
 int main() {
@@ -54,6 +73,7 @@ int main() {
     double curlSeconds = seconds(std::chrono::steady_clock::now() - c0);
 
     zeltest::DownloadRecorder rec;
+    bool peakKnown = resetPeakRss();
     auto t0 = std::chrono::steady_clock::now();
     auto* task = zelframe::CHttpDownloadManager::getInstance()->startDownload(
         url.c_str(), dir.file("engine.bin").c_str(), &rec, 1048576, 3, 3, 0, zelframe::eChecksumNone,
@@ -63,8 +83,10 @@ int main() {
         return 1;
     }
     double ours = seconds(std::chrono::steady_clock::now() - t0);
+    double peak = peakKnown ? peakRssMiB() : -1;
 
     double mib = static_cast<double>(kSize) / (1 << 20);
     zelbench::report("download", mib / ours, "MiB/s", curlSeconds / ours, "curl");
+    if (peak >= 0) zelbench::report("download-peak-rss", peak, "MiB");
     return 0;
 }
