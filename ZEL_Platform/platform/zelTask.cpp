@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "ZEL_Platform/platform/zelFileSystem.h"
@@ -36,33 +37,30 @@ bool zel_mutex::unlock() { return m_inited && pthread_mutex_unlock(&m_mutex) == 
 
 // ---- zel_taskManager
 
-zel_taskManager::zel_taskManager() : m_count(0), m_lock(new zel_mutex) { m_lock->init(); }
+zel_taskManager::zel_taskManager() : m_count(0) { m_lock.init(); }
 
-zel_taskManager::~zel_taskManager() {
-  destroy();
-  delete m_lock;
-}
+zel_taskManager::~zel_taskManager() { destroy(); }
 
 void zel_taskManager::add(zel_task* task) {
   if (!task) return;
-  m_lock->lock();
+  std::lock_guard<zel_mutex> guard(m_lock);
   m_tasks.push_back(task);
   m_count = int(m_tasks.size());
-  m_lock->unlock();
 }
 
 bool zel_taskManager::execute() {
   if (m_count == 0) return false;
-  m_lock->lock();
-  if (m_tasks.empty()) {
-    m_count = 0;
-    m_lock->unlock();
-    return true;
+  zel_task* task = nullptr;
+  {
+    std::lock_guard<zel_mutex> guard(m_lock);
+    if (m_tasks.empty()) {
+      m_count = 0;
+      return true;
+    }
+    task = m_tasks.front();
+    m_tasks.erase(m_tasks.begin());
+    m_count = int(m_tasks.size());
   }
-  zel_task* task = m_tasks.front();
-  m_tasks.erase(m_tasks.begin());
-  m_count = int(m_tasks.size());
-  m_lock->unlock();
   // Outside the lock, so the task may queue more work.
   task->run();
   delete task;
@@ -70,11 +68,12 @@ bool zel_taskManager::execute() {
 }
 
 void zel_taskManager::destroy() {
-  m_lock->lock();
   std::vector<zel_task*> pending;
-  pending.swap(m_tasks);
-  m_count = 0;
-  m_lock->unlock();
+  {
+    std::lock_guard<zel_mutex> guard(m_lock);
+    pending.swap(m_tasks);
+    m_count = 0;
+  }
   for (zel_task* t : pending) delete t;
 }
 
@@ -86,7 +85,11 @@ CThreadSync::CThreadSync() {
   pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
   pthread_mutex_init(&m_mutex, &attr);
   pthread_mutexattr_destroy(&attr);
-  pthread_cond_init(&m_cond, nullptr);
+  pthread_condattr_t condAttr;
+  pthread_condattr_init(&condAttr);
+  pthread_condattr_setclock(&condAttr, CLOCK_MONOTONIC);
+  pthread_cond_init(&m_cond, &condAttr);
+  pthread_condattr_destroy(&condAttr);
 }
 
 CThreadSync::~CThreadSync() {
@@ -101,7 +104,7 @@ bool CThreadSync::wait() { return pthread_cond_wait(&m_cond, &m_mutex) == 0; }
 
 bool CThreadSync::timedWait(int ms) {
   struct timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
+  clock_gettime(CLOCK_MONOTONIC, &ts);
   int64_t ns = int64_t(ts.tv_nsec) + int64_t(ms < 0 ? 0 : ms) * 1000000;
   ts.tv_sec += time_t(ns / 1000000000);
   ts.tv_nsec = long(ns % 1000000000);
@@ -128,32 +131,35 @@ ThreadList& threadList() {
 }  // namespace
 
 zel_thread::zel_thread()
-    : m_active(false), m_waiting(false), m_thread(), m_tasks(new zel_taskManager), m_autoDelete(false) {
+    : m_active(false), m_waiting(false), m_thread(), m_autoDelete(false) {
   pthread_cond_init(&m_cond, nullptr);
   m_lock.init();
 }
 
-zel_thread::~zel_thread() {
-  delete m_tasks;
-  pthread_cond_destroy(&m_cond);
-}
+zel_thread::~zel_thread() { pthread_cond_destroy(&m_cond); }
 
 void zel_thread::run() {
-  while (m_tasks->execute()) {
+  while (m_tasks.execute()) {
   }
 }
 
-void zel_thread::addTask(zel_task* task) { m_tasks->add(task); }
+void zel_thread::addTask(zel_task* task) { m_tasks.add(task); }
+
+namespace {
+void forgetThread(ThreadList& list, zel_thread* thread) {
+  std::lock_guard<zel_mutex> guard(list.lock);
+  list.threads.erase(std::remove(list.threads.begin(), list.threads.end(), thread), list.threads.end());
+}
+}  // namespace
 
 bool zel_thread::start() {
   ThreadList& list = threadList();
-  list.lock.lock();
-  list.threads.push_back(this);
-  list.lock.unlock();
+  {
+    std::lock_guard<zel_mutex> guard(list.lock);
+    list.threads.push_back(this);
+  }
   if (pthread_create(&m_thread, nullptr, &zel_thread::threadBody, this) != 0) {
-    list.lock.lock();
-    list.threads.erase(std::remove(list.threads.begin(), list.threads.end(), this), list.threads.end());
-    list.lock.unlock();
+    forgetThread(list, this);
     return false;
   }
   pthread_detach(m_thread);
@@ -165,17 +171,14 @@ void* zel_thread::threadBody(void* arg) {
   self->m_active = true;
   self->run();
   self->m_active = false;
-  ThreadList& list = threadList();
-  list.lock.lock();
-  list.threads.erase(std::remove(list.threads.begin(), list.threads.end(), self), list.threads.end());
-  list.lock.unlock();
+  forgetThread(threadList(), self);
   if (self->m_autoDelete) delete self;
   return nullptr;
 }
 
 void zel_thread::wait() {
   if (m_waiting) return;
-  m_lock.lock();
+  std::lock_guard<zel_mutex> guard(m_lock);
   m_waiting = true;
   pthread_mutex_t parked = PTHREAD_MUTEX_INITIALIZER;
   pthread_mutex_lock(&parked);
@@ -184,10 +187,8 @@ void zel_thread::wait() {
 
 int zel_thread::liveThreadCount() {
   ThreadList& list = threadList();
-  list.lock.lock();
-  int n = int(list.threads.size());
-  list.lock.unlock();
-  return n;
+  std::lock_guard<zel_mutex> guard(list.lock);
+  return int(list.threads.size());
 }
 
 // ---- AsyncLoader

@@ -18,6 +18,7 @@ class zel_task {
 };
 
 // Recursive mutex; lock and unlock report false before init() or on error.
+// Taken by scoped guards (std::lock_guard<zel_mutex>).
 class zel_mutex {
  public:
   zel_mutex();
@@ -50,11 +51,13 @@ class zel_taskManager {
 
  private:
   std::atomic<int> m_count;
-  zel_mutex* m_lock;
+  zel_mutex m_lock;
   std::vector<zel_task*> m_tasks;
 };
 
-// A recursive mutex with one condition.
+// A recursive mutex with one condition whose timed waits run on the
+// monotonic clock. Taken by scoped guards (std::lock_guard or
+// std::unique_lock of CThreadSync).
 class CThreadSync {
  public:
   CThreadSync();
@@ -67,7 +70,8 @@ class CThreadSync {
   // The caller holds the lock once; it is released while waiting (a lock
   // taken twice stays held and nobody can signal).
   bool wait();
-  // As wait(), giving up after `ms` milliseconds of real time; false on timeout.
+  // As wait(), giving up after `ms` milliseconds; false on timeout. A change
+  // of the wall clock neither shortens nor stretches the wait.
   bool timedWait(int ms);
 
  private:
@@ -95,7 +99,7 @@ class zel_thread {
   static int liveThreadCount();
 
  protected:
-  zel_taskManager* tasks() { return m_tasks; }
+  zel_taskManager* tasks() { return &m_tasks; }
 
  private:
   static void* threadBody(void* self);
@@ -105,7 +109,7 @@ class zel_thread {
   pthread_cond_t m_cond;
   zel_mutex m_lock;
   pthread_t m_thread;
-  zel_taskManager* m_tasks;
+  zel_taskManager m_tasks;
   bool m_autoDelete;
 };
 

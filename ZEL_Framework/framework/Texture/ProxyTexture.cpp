@@ -61,19 +61,13 @@ ProxyTexture::~ProxyTexture() {
 }
 
 int ProxyTexture::retain() {
-  CThreadSync& l = resfileTextureManager.lock();
-  l.lock();
-  int n = ZelObject::retain();
-  l.unlock();
-  return n;
+  std::lock_guard<CThreadSync> guard(resfileTextureManager.lock());
+  return ZelObject::retain();
 }
 
 int ProxyTexture::release() {
-  CThreadSync& l = resfileTextureManager.lock();
-  l.lock();
-  int n = ZelObject::release();
-  l.unlock();
-  return n;
+  std::lock_guard<CThreadSync> guard(resfileTextureManager.lock());
+  return ZelObject::release();
 }
 
 void ProxyTexture::destroyImage(ZAduzev::G_ABaseTexture* image) {
@@ -98,10 +92,12 @@ void ProxyTexture::replaceImage(ZAduzev::G_ABaseTexture* image) {
 ProxyTexture* ProxyTexture::decodeProxyTexture(char const* path) {
   if (!path) return nullptr;
   TextureManager& cache = resfileTextureManager;
-  cache.lock().lock();
-  ProxyTexture* p = cache.getTextureFromCache(path);
-  if (p) p->retain();
-  cache.lock().unlock();
+  ProxyTexture* p = nullptr;
+  {
+    std::lock_guard<CThreadSync> guard(cache.lock());
+    p = cache.getTextureFromCache(path);
+    if (p) p->retain();
+  }
   if (p) {
     bool needDecode;
     {
@@ -207,11 +203,9 @@ int TextureManager::getIndexOf(ProxyTexture* texture) {
 }
 
 ProxyTexture* TextureManager::getTextureFromCache(char const* path) {
-  m_lock.lock();
+  std::lock_guard<CThreadSync> guard(m_lock);
   int i = getIndexOf(path);
-  ProxyTexture* p = i >= 0 ? m_textures[i] : nullptr;
-  m_lock.unlock();
-  return p;
+  return i >= 0 ? m_textures[i] : nullptr;
 }
 
 void TextureManager::addTextureToCache(char const* path, ProxyTexture* texture) {
@@ -219,21 +213,19 @@ void TextureManager::addTextureToCache(char const* path, ProxyTexture* texture) 
   char* copy = static_cast<char*>(std::malloc(std::strlen(path) + 1));
   if (!copy) return;
   std::strcpy(copy, path);
-  m_lock.lock();
+  std::lock_guard<CThreadSync> guard(m_lock);
   m_paths.push_back(copy);
   m_textures.push_back(texture);
-  m_lock.unlock();
 }
 
 void TextureManager::removeTextureFromCache(ProxyTexture* texture) {
-  m_lock.lock();
+  std::lock_guard<CThreadSync> guard(m_lock);
   int i = getIndexOf(texture);
   if (i >= 0) {
     std::free(m_paths[i]);
     m_paths.erase(m_paths.begin() + i);
     m_textures.erase(m_textures.begin() + i);
   }
-  m_lock.unlock();
 }
 
 namespace {
@@ -245,7 +237,7 @@ int64_t liveImageMemory() {
 
 bool TextureManager::checkImageMemoryCount(int64_t limit) {
   if (liveImageMemory() <= limit) return false;
-  m_lock.lock();
+  std::lock_guard<CThreadSync> guard(m_lock);
   const size_t n = m_textures.size();
   for (size_t i = 0; i < n && !m_textures.empty(); ++i) {
     if (liveImageMemory() <= limit) break;
@@ -257,29 +249,22 @@ bool TextureManager::checkImageMemoryCount(int64_t limit) {
     m_textures.push_back(p);
     m_paths.push_back(path);
   }
-  m_lock.unlock();
   return true;
 }
 
 int TextureManager::size() {
-  m_lock.lock();
-  int n = static_cast<int>(m_textures.size());
-  m_lock.unlock();
-  return n;
+  std::lock_guard<CThreadSync> guard(m_lock);
+  return static_cast<int>(m_textures.size());
 }
 
 const char* TextureManager::pathAt(int i) {
-  m_lock.lock();
-  const char* p = i >= 0 && i < static_cast<int>(m_paths.size()) ? m_paths[i] : nullptr;
-  m_lock.unlock();
-  return p;
+  std::lock_guard<CThreadSync> guard(m_lock);
+  return i >= 0 && i < static_cast<int>(m_paths.size()) ? m_paths[i] : nullptr;
 }
 
 ProxyTexture* TextureManager::textureAt(int i) {
-  m_lock.lock();
-  ProxyTexture* p = i >= 0 && i < static_cast<int>(m_textures.size()) ? m_textures[i] : nullptr;
-  m_lock.unlock();
-  return p;
+  std::lock_guard<CThreadSync> guard(m_lock);
+  return i >= 0 && i < static_cast<int>(m_textures.size()) ? m_textures[i] : nullptr;
 }
 
 }  // namespace zelframe

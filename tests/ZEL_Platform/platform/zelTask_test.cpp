@@ -21,7 +21,8 @@ using namespace zelframe;
 
 // Appends its id to a log when run; counts deletions.
 struct LogTask : zel_task {
-  LogTask(std::vector<int>& log, int id, int* deleted = nullptr) : log(log), id(id), deleted(deleted) {}
+  LogTask(std::vector<int>& into, int taskId, int* deletions = nullptr)
+      : log(into), id(taskId), deleted(deletions) {}
   ~LogTask() override {
     if (deleted) ++*deleted;
   }
@@ -48,7 +49,7 @@ TEST(TaskQueue, RunsOneTaskPerCallInOrder) {
 
 TEST(TaskQueue, TaskAddingToItsOwnQueueRunsOnALaterCall) {
   struct Chain : zel_task {
-    Chain(zel_taskManager& q, std::vector<int>& log) : q(q), log(log) {}
+    Chain(zel_taskManager& queue, std::vector<int>& into) : q(queue), log(into) {}
     void run() override {
       log.push_back(0);
       q.add(new LogTask(log, 1));
@@ -177,7 +178,7 @@ bool waitFor(F done) {
 
 TEST(WorkerThread, RunsItsQueueDryAndDeletesItself) {
   struct Worker : zel_thread {
-    explicit Worker(std::atomic<bool>& gone) : gone(gone) {}
+    explicit Worker(std::atomic<bool>& flag) : gone(flag) {}
     ~Worker() override { gone = true; }
     std::atomic<bool>& gone;
   };
@@ -185,7 +186,7 @@ TEST(WorkerThread, RunsItsQueueDryAndDeletesItself) {
   std::mutex m;
   std::vector<int> log;
   struct Locked : zel_task {
-    Locked(std::mutex& m, std::vector<int>& log, int id) : m(m), log(log), id(id) {}
+    Locked(std::mutex& lock, std::vector<int>& into, int taskId) : m(lock), log(into), id(taskId) {}
     void run() override {
       std::lock_guard<std::mutex> g(m);
       log.push_back(id);
