@@ -5,9 +5,15 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "ZEL_Framework/framework/net/CNetTransferImp.h"
 #include "ZEL_Framework/framework/util/CBuffer.h"
@@ -16,170 +22,272 @@
 namespace zelframe {
 
 namespace {
-// Pacing of the socket threads is a real wait on the network, not engine
-// time, so it does not follow a test's fake clock.
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+// Pacing of the socket threads. These are real waits on the network, not
+// engine time, so they do not follow a test's fake clock.
+const int kIdlePollMs = 50;            // idle transfer thread; reader before the connection is up
+const int kSendPassMs = 100;           // between passes of a busy transfer thread
+const int kConnectWaitMs = 12000;      // one wait for a pending connect
+const int kSendWaitMs = 2000;          // one wait for room before a send
+const int kRecvRetryMs = 50;           // reader's wait when nothing is there, or after an error
+const int kRecvBufferSize = 0x8000;    // most bytes one socket read takes
+const int kRecvQueueLimit = 1 << 20;   // default of "net.recv_queue_limit"
 
 bool isRetryableSend(int e) {
     return e == EWOULDBLOCK || e == EAGAIN || e == EINTR || e == EINPROGRESS || e == ENOBUFS;
 }
+
+int recvQueueLimit() {
+    int limit = Settings::getInt("net.recv_queue_limit", kRecvQueueLimit);
+    return limit > 0 ? limit : kRecvQueueLimit;
+}
 }  // namespace
 
 std::atomic<int> CNetTransferImp::s_live(0);
+
+// ------------------------------------------------------------- signals
+
+void CNetReadySignal::notify() {
+    std::lock_guard<CThreadSync> guard(m_sync);
+    m_pending = true;
+    m_sync.signal();
+}
+
+bool CNetReadySignal::wait(int ms) {
+    std::lock_guard<CThreadSync> guard(m_sync);
+    if (!m_pending && ms > 0) m_sync.timedWait(ms);
+    bool notified = m_pending;
+    m_pending = false;
+    return notified;
+}
+
+CWakeFd::CWakeFd() : m_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+CWakeFd::~CWakeFd() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+void CWakeFd::raise() {
+    if (m_fd < 0) return;
+    uint64_t one = 1;
+    ssize_t written = ::write(m_fd, &one, sizeof one);
+    (void)written;  // a full counter is readable all the same
+}
 
 // ---------------------------------------------------------------- worker
 
 CNetTransferImp::CNetTransferImp(eProtocolType type)
     : CNetSocket(type),
       m_refCount(1),
-      m_state(0),
+      m_state(eSocketState::Idle),
       m_serverClosed(false),
       m_error(kNetNoError),
-      m_recvBufferSize(0x8000),
+      m_recvBufferSize(kRecvBufferSize),
+      m_recvQueueLimit(recvQueueLimit()),
       m_recvCount(0),
+      m_recvBytes(0),
       m_stopTransfer(false),
       m_stopRecv(false),
+      m_shutdown(false),
       m_transferRunning(false),
       m_recvRunning(false),
-      m_transferThread(),
-      m_recvThread() {
+      m_readySignal(nullptr) {
     std::memset(&m_peer, 0, sizeof m_peer);
     ++s_live;
 }
 
 CNetTransferImp::~CNetTransferImp() {
     close();
+    // The facade joins before it lets go; a thread object left over would
+    // end the process, so make sure none is.
+    for (std::thread* t : {&m_transferThread, &m_recvThread}) {
+        if (!t->joinable()) continue;
+        if (t->get_id() == std::this_thread::get_id())
+            t->detach();
+        else
+            t->join();
+    }
     CNetSocket::close();
     --s_live;
 }
 
 void CNetTransferImp::retain() {
-    m_refLock.lock();
+    std::lock_guard<CThreadSync> guard(m_refLock);
     ++m_refCount;
-    m_refLock.unlock();
 }
 
 void CNetTransferImp::release() {
-    m_refLock.lock();
-    int left = --m_refCount;
-    m_refLock.unlock();
+    int left;
+    {
+        std::lock_guard<CThreadSync> guard(m_refLock);
+        left = --m_refCount;
+    }
     if (left == 0) delete this;
 }
 
 int CNetTransferImp::connect(unsigned int address, unsigned short port) {
-    // The reference lock also orders a new request against a transfer
-    // thread that is on its way out.
-    m_refLock.lock();
-    int state = m_state.load();
-    if (state >= 1 && state <= 3) {
-        m_refLock.unlock();
-        return state - 1;
-    }
-    std::memset(&m_peer, 0, sizeof m_peer);
-    m_peer.sin_family = AF_INET;
-    m_peer.sin_port = htons(port);
-    m_peer.sin_addr.s_addr = htonl(address);
-    m_state = 1;
-    if (m_transferRunning) {
-        m_stopTransfer = false;  // keeps a stopping thread in its loop
-    } else {
-        ++m_refCount;
-        m_stopTransfer = false;
-        m_transferRunning = true;
-        if (!CPCUtils::createNormalThread(&CNetTransferImp::thread_transfer, this,
-                                          m_transferThread)) {
-            m_transferRunning = false;
-            --m_refCount;  // the facade still holds one
+    std::thread ended;  // a transfer thread on its way out, joined after the lock
+    {
+        // The reference lock also orders a new request against a transfer
+        // thread that is on its way out.
+        std::lock_guard<CThreadSync> guard(m_refLock);
+        eSocketState state = m_state.load();
+        if (state != eSocketState::Idle) return static_cast<int>(state) - 1;
+        std::memset(&m_peer, 0, sizeof m_peer);
+        m_peer.sin_family = AF_INET;
+        m_peer.sin_port = htons(port);
+        m_peer.sin_addr.s_addr = htonl(address);
+        m_state = eSocketState::ConnectRequested;
+        m_stopTransfer = false;  // also keeps a stopping thread in its loop
+        if (!m_transferRunning) {
+            ended = std::move(m_transferThread);
+            ++m_refCount;
+            m_transferRunning = true;
+            try {
+                m_transferThread = std::thread(&CNetTransferImp::thread_transfer, this);
+            } catch (std::system_error const&) {
+                m_transferRunning = false;
+                --m_refCount;  // the facade still holds one
+            }
         }
     }
-    m_refLock.unlock();
-    m_sendSync.lock();
+    if (ended.joinable()) ended.join();
+    std::lock_guard<CThreadSync> guard(m_sendSync);
     m_sendSync.signal();
-    m_sendSync.unlock();
     return 1;
 }
 
 int CNetTransferImp::send(void const* data, int length) {
     if (!data || length <= 0) return 0;
-    CBuffer* b = new CBuffer(length);
+    std::unique_ptr<CBuffer> b(new CBuffer(length));
     b->attachBack(data, length, 0);
-    m_sendSync.lock();
-    m_sendQueue.push_back(b);
+    std::lock_guard<CThreadSync> guard(m_sendSync);
+    m_sendQueue.push_back(std::move(b));
     m_sendSync.signal();
-    m_sendSync.unlock();
     return length;
 }
 
 int CNetTransferImp::recv(void* buffer, int length) {
     if (!buffer || length <= 0 || m_recvCount.load() == 0) return 0;
-    m_recvSync.lock();
-    if (m_recvQueue.empty()) {
-        m_recvSync.unlock();
-        return 0;
-    }
-    CBuffer* chunk = m_recvQueue.front();
-    int n = chunk->getLength() < length ? chunk->getLength() : length;
-    std::memcpy(buffer, chunk->getBuffer(), static_cast<size_t>(n));
-    if (n == chunk->getLength()) {
+    std::lock_guard<CThreadSync> guard(m_recvSync);
+    if (m_recvQueue.empty()) return 0;
+    CBuffer& chunk = *m_recvQueue.front();
+    int n = chunk.getLength() < length ? chunk.getLength() : length;
+    std::memcpy(buffer, chunk.getBuffer(), static_cast<size_t>(n));
+    if (n == chunk.getLength()) {
         m_recvQueue.pop_front();
         --m_recvCount;
-        delete chunk;
     } else {
-        chunk->detachFront(n);
+        chunk.detachFront(n);
     }
-    m_recvSync.unlock();
+    m_recvBytes -= n;
+    m_recvSync.signal();  // room for a reader held at the limit
     return n;
 }
 
 int CNetTransferImp::available() {
     if (m_recvCount.load() == 0) return 0;
-    int total = 0;
-    m_recvSync.lock();
-    for (CBuffer* b : m_recvQueue) total += b->getLength();
-    m_recvSync.unlock();
-    return total;
+    std::lock_guard<CThreadSync> guard(m_recvSync);
+    return m_recvBytes.load();
 }
 
-void CNetTransferImp::clearQueue(std::list<CBuffer*>& queue, CThreadSync& sync) {
-    sync.lock();
-    for (CBuffer* b : queue) delete b;
+void CNetTransferImp::clearQueue(BufferQueue& queue, CThreadSync& sync) {
+    std::lock_guard<CThreadSync> guard(sync);
     queue.clear();
-    sync.unlock();
 }
 
 void CNetTransferImp::stopThreads() {
     m_stopTransfer = true;
-    m_sendSync.lock();
-    m_sendSync.signal();
-    m_sendSync.unlock();
+    {
+        std::lock_guard<CThreadSync> guard(m_sendSync);
+        m_sendSync.signal();
+    }
     m_stopRecv = true;
-    m_recvSync.lock();
+    std::lock_guard<CThreadSync> guard(m_recvSync);
     m_recvSync.signal();
-    m_recvSync.unlock();
 }
 
 void CNetTransferImp::close() {
     stopThreads();
-    clearQueue(m_recvQueue, m_recvSync);
-    m_recvCount = 0;
+    {
+        std::lock_guard<CThreadSync> guard(m_recvSync);
+        m_recvQueue.clear();
+        m_recvCount = 0;
+        m_recvBytes = 0;
+        m_recvSync.signal();
+    }
     clearQueue(m_sendQueue, m_sendSync);
     m_error = kNetNoError;
-    m_state = 0;
+    m_state = eSocketState::Idle;
+}
+
+void CNetTransferImp::shutdown() {
+    m_shutdown = true;
+    m_wake.raise();
+    close();
+}
+
+void CNetTransferImp::joinThreads() {
+    // The transfer thread first: it is the one that starts a reader.
+    if (m_transferThread.joinable()) m_transferThread.join();
+    if (m_recvThread.joinable()) m_recvThread.join();
+}
+
+void CNetTransferImp::pause(int ms) {
+    pollfd p;
+    p.fd = m_wake.fd();
+    p.events = POLLIN;
+    p.revents = 0;
+    if (p.fd < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    ::poll(&p, 1, ms);
+}
+
+int CNetTransferImp::pollSocket(short events, int ms, short& revents) {
+    pollfd p[2];
+    p[0].fd = m_socket;
+    p[0].events = events;
+    p[0].revents = 0;
+    p[1].fd = m_wake.fd();  // a negative fd is left out by poll
+    p[1].events = POLLIN;
+    p[1].revents = 0;
+    int r = ::poll(p, 2, ms);
+    revents = p[0].revents;
+    return r;
+}
+
+void CNetTransferImp::notifyReady() {
+    if (CNetReadySignal* signal = m_readySignal.load()) signal->notify();
 }
 
 void CNetTransferImp::addRecvBuffer(unsigned char const* data, int length) {
-    CBuffer* b = new CBuffer(length);
+    std::unique_ptr<CBuffer> b(new CBuffer(length));
     b->attachBack(data, length, 0);
-    m_recvSync.lock();
-    m_recvQueue.push_back(b);
+    std::lock_guard<CThreadSync> guard(m_recvSync);
+    m_recvQueue.push_back(std::move(b));
     ++m_recvCount;
-    m_recvSync.unlock();
+    m_recvBytes += length;
+}
+
+bool CNetTransferImp::waitForRecvRoom() {
+    std::lock_guard<CThreadSync> guard(m_recvSync);
+    // Held here, the socket fills and TCP holds the sender back.
+    while (m_recvBytes.load() >= m_recvQueueLimit) {
+        if (m_stopRecv || stopping()) return false;
+        m_recvSync.timedWait(kIdlePollMs);
+    }
+    return !m_stopRecv && !stopping();
 }
 
 void CNetTransferImp::startRecvThread() {
+    // The reader of the last connection has ended (see the connect step).
+    if (m_recvThread.joinable()) m_recvThread.join();
     retain();
     m_recvRunning = true;
-    if (!CPCUtils::createNormalThread(&CNetTransferImp::thread_recv, this, m_recvThread)) {
+    try {
+        m_recvThread = std::thread(&CNetTransferImp::thread_recv, this);
+    } catch (std::system_error const&) {
         m_recvRunning = false;
         release();
     }
@@ -187,150 +295,137 @@ void CNetTransferImp::startRecvThread() {
 
 // ------------------------------------------------------- transfer thread
 
-void* CNetTransferImp::thread_transfer(void* self) {
-    CNetTransferImp* imp = static_cast<CNetTransferImp*>(self);
-    imp->transferLoop();
-    imp->release();
-    return nullptr;
+void CNetTransferImp::thread_transfer(CNetTransferImp* self) {
+    self->transferLoop();
+    self->release();
 }
 
 void CNetTransferImp::transferLoop() {
     for (;;) {
-        if (m_stopTransfer) {
-            m_refLock.lock();
-            if (m_stopTransfer) {
-                m_state = 0;
+        if (m_stopTransfer || stopping()) {
+            std::lock_guard<CThreadSync> guard(m_refLock);
+            if (m_stopTransfer || stopping()) {
+                m_state = eSocketState::Idle;
                 m_stopTransfer = false;
                 m_transferRunning = false;
-                m_refLock.unlock();
                 return;
             }
-            m_refLock.unlock();  // a new connect kept this thread alive
-            continue;
+            continue;  // a new connect kept this thread alive
         }
-        if (m_state == 0) {
-            pause(50);
+        if (m_state == eSocketState::Idle) {
+            pause(kIdlePollMs);
             continue;
         }
         thread_transfer_connect();
         thread_transfer_send();
-        pause(100);
+        pause(kSendPassMs);
     }
 }
 
 void CNetTransferImp::thread_transfer_connect() {
-    int state = m_state.load();
-    if (state == 1) {
+    eSocketState state = m_state.load();
+    if (state == eSocketState::ConnectRequested) {
         // The reader of an earlier connection still owns the socket.
         if (m_recvRunning) return;
         m_stopRecv = false;
         m_serverClosed = false;
-        m_state = 2;
+        m_state = eSocketState::Connecting;
         m_error = kNetNoError;
         int r = CNetSocket::connect(reinterpret_cast<sockaddr*>(&m_peer), sizeof m_peer);
         if (r == -1) {
             int e = errno;
             if (e == ENETUNREACH || e == EHOSTUNREACH || e == EHOSTDOWN) {
-                m_state = 0;
+                m_state = eSocketState::Idle;
                 m_error = e;
             }
         } else if (r == 0) {
-            m_state = 3;
+            m_state = eSocketState::Connected;
             startRecvThread();
         } else {
-            m_state = 0;
+            m_state = eSocketState::Idle;
         }
-    } else if (state == 2) {
-        int ms = Settings::getInt("net.connect_wait_ms", 12000);
-        pollfd p;
-        p.fd = m_socket;
-        p.events = POLLOUT | POLLPRI;
-        p.revents = 0;
-        if (p.fd < 0) {
-            m_state = 0;
+    } else if (state == eSocketState::Connecting) {
+        if (m_socket < 0) {
+            m_state = eSocketState::Idle;
             return;
         }
-        int r = ::poll(&p, 1, ms);
+        short revents = 0;
+        int r = pollSocket(POLLOUT | POLLPRI, Settings::getInt("net.connect_wait_ms", kConnectWaitMs),
+                           revents);
+        if (stopping()) return;
         if (r == 0 || (r < 0 && errno == EINTR)) return;
-        if (r > 0 && (p.revents & (POLLOUT | POLLERR))) {
-            m_state = 3;
+        if (r > 0 && (revents & (POLLOUT | POLLERR))) {
+            m_state = eSocketState::Connected;
             startRecvThread();
         } else {
-            m_state = 0;
+            m_state = eSocketState::Idle;
         }
     }
 }
 
 void CNetTransferImp::thread_transfer_send() {
-    if (m_state != 3) return;
-    m_sendSync.lock();
-    if (m_sendQueue.empty() && !m_stopTransfer && m_state == 3) m_sendSync.wait();
-    bool empty = m_sendQueue.empty();
-    m_sendSync.unlock();
-    if (empty || m_stopTransfer) return;
+    if (m_state != eSocketState::Connected) return;
+    {
+        std::lock_guard<CThreadSync> guard(m_sendSync);
+        if (m_sendQueue.empty() && !m_stopTransfer && !stopping() &&
+            m_state == eSocketState::Connected)
+            m_sendSync.wait();
+        if (m_sendQueue.empty() || m_stopTransfer || stopping()) return;
+    }
 
-    pollfd p;
-    p.fd = m_socket;
-    p.events = POLLOUT;
-    p.revents = 0;
-    int r = ::poll(&p, 1, 2000);
-    if (r == 0 || (r < 0 && errno == EINTR)) return;
-    if (r < 0) {
+    short revents = 0;
+    int r = pollSocket(POLLOUT, kSendWaitMs, revents);
+    if (r < 0 && errno != EINTR) {
         int e = errno;
         m_stopTransfer = true;
         m_stopRecv = true;
         m_error = e;
         return;
     }
+    if (stopping() || r <= 0 || revents == 0) return;
 
-    m_sendSync.lock();
+    std::lock_guard<CThreadSync> guard(m_sendSync);
     // The state is checked again under the lock the reader takes to drop it,
     // so bytes queued after a close never leave on the dead socket.
-    if (m_sendQueue.empty() || m_state != 3 || m_stopTransfer) {
-        m_sendSync.unlock();
-        return;
-    }
-    CBuffer* b = m_sendQueue.front();
+    if (m_sendQueue.empty() || m_state != eSocketState::Connected || m_stopTransfer) return;
+    std::unique_ptr<CBuffer> b = std::move(m_sendQueue.front());
     m_sendQueue.pop_front();
     int e = 0;
     int sent = CNetSocket::send(b->getBuffer(), static_cast<unsigned int>(b->getLength()), 0, &e);
-    if (sent == b->getLength()) {
-        delete b;
-    } else if (sent >= 0) {
-        if (sent > 0) b->detachFront(sent);
-        m_sendQueue.push_front(b);
-    } else {
-        m_sendQueue.push_front(b);
-        if (!isRetryableSend(e)) {
-            m_stopTransfer = true;
-            m_stopRecv = true;
-            m_error = e;
-        }
+    if (sent == b->getLength()) return;
+    if (sent > 0) b->detachFront(sent);
+    m_sendQueue.push_front(std::move(b));
+    if (sent < 0 && !isRetryableSend(e)) {
+        m_stopTransfer = true;
+        m_stopRecv = true;
+        m_error = e;
     }
-    m_sendSync.unlock();
 }
 
 // -------------------------------------------------------- receive thread
 
-void* CNetTransferImp::thread_recv(void* self) {
-    CNetTransferImp* imp = static_cast<CNetTransferImp*>(self);
-    imp->recvLoop();
-    imp->release();
-    return nullptr;
+void CNetTransferImp::thread_recv(CNetTransferImp* self) {
+    self->recvLoop();
+    self->release();
 }
 
 void CNetTransferImp::recvLoop() {
-    unsigned char* buffer = new unsigned char[static_cast<size_t>(m_recvBufferSize)];
-    while (!m_stopRecv) {
-        if (m_state != 3) {
-            pause(50);
+    std::vector<unsigned char> buffer(static_cast<size_t>(m_recvBufferSize));
+    notifyReady();  // the connection is up
+    while (!m_stopRecv && !stopping()) {
+        if (m_state != eSocketState::Connected) {
+            pause(kIdlePollMs);
             continue;
         }
+        if (!waitForRecvRoom()) break;
+        int room = m_recvQueueLimit - m_recvBytes.load();
+        int size = room < m_recvBufferSize ? room : m_recvBufferSize;
         int e = 0;
-        int r = CNetSocket::recv(buffer, static_cast<unsigned int>(m_recvBufferSize), 0, 0,
-                                 nullptr, nullptr, &e);
+        int r = CNetSocket::recv(buffer.data(), static_cast<unsigned int>(size), 0, 0, nullptr,
+                                 nullptr, &e);
         if (r > 0) {
-            addRecvBuffer(buffer, r);
+            addRecvBuffer(buffer.data(), r);
+            notifyReady();
             continue;
         }
         if (r == 0) {
@@ -341,21 +436,23 @@ void CNetTransferImp::recvLoop() {
             break;
         }
         if (e == EAGAIN || e == EWOULDBLOCK || e == EINTR) {
-            pause(50);
+            short revents = 0;
+            pollSocket(POLLIN, kRecvRetryMs, revents);
             continue;
         }
         m_stopRecv = true;
         m_stopTransfer = true;
         m_error = e;
-        pause(50);
+        pause(kRecvRetryMs);
         break;
     }
-    delete[] buffer;
     m_stopRecv = false;
-    m_sendSync.lock();
-    m_state = 0;
-    m_sendSync.signal();
-    m_sendSync.unlock();
+    {
+        std::lock_guard<CThreadSync> guard(m_sendSync);
+        m_state = eSocketState::Idle;
+        m_sendSync.signal();
+    }
+    notifyReady();  // the connection has ended
     // Last: a new connection waits for this before it replaces the socket.
     m_recvRunning = false;
 }
@@ -366,7 +463,9 @@ CNetTransfer::CNetTransfer(eProtocolType type)
     : m_worker(new CNetTransferImp(type)), m_address(0), m_port(0) {}
 
 CNetTransfer::~CNetTransfer() {
-    m_worker->close();
+    // Every wait of the threads wakes on shutdown, so the join is short.
+    m_worker->shutdown();
+    m_worker->joinThreads();
     m_worker->release();
 }
 
@@ -389,9 +488,11 @@ bool CNetTransfer::error(int& code) {
     return true;
 }
 
-bool CNetTransfer::isNotConnect() { return m_worker->getState() == 0; }
+bool CNetTransfer::isNotConnect() { return m_worker->getState() == eSocketState::Idle; }
 
-bool CNetTransfer::isConnected() { return m_worker->getState() == 3; }
+bool CNetTransfer::isConnected() { return m_worker->getState() == eSocketState::Connected; }
+
+void CNetTransfer::setReadySignal(CNetReadySignal* signal) { m_worker->setReadySignal(signal); }
 
 bool CNetTransfer::isServerClosed() { return m_worker->isServerClosed(); }
 

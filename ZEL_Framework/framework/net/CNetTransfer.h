@@ -2,6 +2,7 @@
 // request, send queues bytes, recv takes what a worker thread already read.
 #pragma once
 #include "ZEL_Framework/framework/net/CNetSocket.h"
+#include "ZEL_Platform/platform/zelTask.h"
 
 namespace zelframe {
 
@@ -11,6 +12,22 @@ class CNetTransferImp;
 enum {
     kNetNoError = -10001,
     kNetServerClosed = -10025,
+};
+
+// Woken by the receive threads of the transfers that name it: when bytes
+// arrive, when a connection comes up and when it ends. A poller waits on it
+// instead of sleeping, so it runs as soon as there is something to take.
+class CNetReadySignal {
+public:
+    CNetReadySignal() : m_pending(false) {}
+    void notify();
+    // At once when notified since the last wait, else after at most `ms`
+    // milliseconds or on the next notify; true when notified.
+    bool wait(int ms);
+
+private:
+    CThreadSync m_sync;
+    bool m_pending;
 };
 
 class CNetTransfer {
@@ -32,11 +49,15 @@ public:
     bool isNotConnect();
     bool isConnected();
     bool isServerClosed();
+    // Signal to notify from the receive thread; null for none. It must
+    // outlive this transfer.
+    void setReadySignal(CNetReadySignal* signal);
 
     unsigned int lastAddress() const { return m_address; }
     unsigned short lastPort() const { return m_port; }
 
-    // Workers not yet destroyed, process-wide (leak checks in tests).
+    // Workers not yet destroyed, process-wide (leak checks in tests). A
+    // worker is destroyed, its threads ended, when its facade is.
     static int liveWorkers();
 
 private:

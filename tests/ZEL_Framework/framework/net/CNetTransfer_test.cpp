@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "ZEL_Framework/framework/net/CNetUtility.h"
 #include "ZEL_Platform/platform/zelSettings.h"
@@ -30,6 +31,7 @@ protected:
         // Every worker must be gone once its threads have ended.
         EXPECT_TRUE(waitFor([&] { return CNetTransfer::liveWorkers() == baseline_; }, 5000));
         zelframe::Settings::unset("net.connect_wait_ms");
+        zelframe::Settings::unset("net.recv_queue_limit");
     }
     std::string drain(CNetTransfer& t) {
         std::string out;
@@ -187,6 +189,90 @@ TEST_F(NetTransferTest, DestroyingAConnectedTransferEndsItsThreads) {
     EXPECT_TRUE(waitFor([&] { return CNetTransfer::liveWorkers() == baseline_; }, 5000));
     // Our side is closed for good once the worker is gone.
     EXPECT_EQ("", peer.readUntilClosed(2000));
+}
+
+TEST_F(NetTransferTest, WorkerIsGoneAsSoonAsTheFacadeIs) {
+    enum Stage { kNeverConnected, kJustRequested, kConnected, kServerClosed };
+    struct Case {
+        const char* name;
+        Stage stage;
+    };
+    const Case cases[] = {
+        {"never connected", kNeverConnected},
+        {"connect just requested", kJustRequested},
+        {"connected, bytes exchanged", kConnected},
+        {"after the server closed", kServerClosed},
+    };
+    for (auto const& c : cases) {
+        LoopbackListener peer;
+        {
+            CNetTransfer t(zelframe::eProtocolTCP);
+            if (c.stage != kNeverConnected) t.connect(kLoopback, peer.port());
+            if (c.stage >= kConnected) {
+                ASSERT_TRUE(peer.accept()) << c.name;
+                ASSERT_TRUE(waitFor([&] { return t.isConnected(); })) << c.name;
+                t.send("x", 1);
+                EXPECT_EQ("x", peer.readExactly(1)) << c.name;
+            }
+            if (c.stage == kServerClosed) {
+                peer.closeConnection();
+                int code = 0;
+                ASSERT_TRUE(waitFor([&] { return t.error(code); })) << c.name;
+            }
+        }
+        // No waiting: a later test must never see this worker end.
+        EXPECT_EQ(baseline_, CNetTransfer::liveWorkers()) << c.name;
+    }
+}
+
+TEST_F(NetTransferTest, ReceiveQueueStopsAtItsLimitAndLosesNothing) {
+    const int kLimit = 65536;
+    zelframe::Settings::set("net.recv_queue_limit", std::to_string(kLimit));
+    LoopbackListener peer;
+    CNetTransfer t(zelframe::eProtocolTCP);
+    t.connect(kLoopback, peer.port());
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(waitFor([&] { return t.isConnected(); }));
+    std::vector<uint8_t> bytes = zeltest::patternBytes(4u << 20, 5);
+    std::thread writer([&] { peer.write(std::string(bytes.begin(), bytes.end())); });
+    ASSERT_TRUE(waitFor([&] { return t.available() >= kLimit; }));
+    // Held at the limit while nobody reads: the rest waits in the sockets.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(kLimit, t.available());
+    std::vector<uint8_t> got;
+    std::vector<uint8_t> piece(40000);
+    waitFor([&] {
+        int n;
+        while ((n = t.recv(piece.data(), static_cast<int>(piece.size()))) > 0) {
+            EXPECT_LE(t.available(), kLimit);
+            got.insert(got.end(), piece.begin(), piece.begin() + n);
+        }
+        return got.size() >= bytes.size();
+    }, 20000);
+    writer.join();
+    EXPECT_TRUE(got == bytes) << got.size() << " of " << bytes.size();
+    int code = 0;
+    EXPECT_FALSE(t.error(code));
+}
+
+TEST_F(NetTransferTest, ReadySignalWakesOnConnectBytesAndClose) {
+    zelframe::CNetReadySignal ready;
+    EXPECT_FALSE(ready.wait(10));
+    LoopbackListener peer;
+    CNetTransfer t(zelframe::eProtocolTCP);
+    t.setReadySignal(&ready);
+    t.connect(kLoopback, peer.port());
+    ASSERT_TRUE(peer.accept());
+    EXPECT_TRUE(ready.wait(5000));  // the connection came up
+    ASSERT_TRUE(waitFor([&] { return t.isConnected(); }));
+    ready.wait(0);
+    ASSERT_TRUE(peer.write("ping"));
+    EXPECT_TRUE(ready.wait(5000));
+    EXPECT_GT(t.available(), 0);
+    EXPECT_FALSE(ready.wait(0));
+    peer.closeConnection();
+    EXPECT_TRUE(ready.wait(5000));  // and it ended
+    EXPECT_TRUE(waitFor([&] { return t.isNotConnect(); }));
 }
 
 TEST(CNetUtility, TrimDropsEverySpace) {
