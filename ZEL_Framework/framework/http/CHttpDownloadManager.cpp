@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "ZEL_Framework/framework/net/CNameLookup.h"
 #include "ZEL_Framework/framework/net/CNetTransfer.h"
@@ -16,15 +17,20 @@ namespace zelframe {
 namespace {
 
 const int kMaxRedirects = 5;
-const int kMaxRetries = 5;
-const int kReadLimit = 65536;
-const size_t kWriteBatch = 65536;
+const int kMaxRetries = 5;            // re-requests after a close without progress
+const int kReadLimit = 65536;         // most bytes one pass takes from a connection
+const size_t kWriteBatch = 65536;     // bytes gathered before a write to the file
+const int kLookupTimeoutMs = 15000;
+const int kConnectTimeoutMs = 15000;
+const int kRecvTimeoutMs = 30000;
+const unsigned int kConnectionBudget = 3;  // transfer-limit units of all running tasks
+const int kPassIntervalMs = 30;       // longest wait of the manager between passes
 
 double now() { return static_cast<double>(zelGetCurTime()); }
 
-int lookupTimeout() { return Settings::getInt("download.lookup_timeout_ms", 15000); }
-int connectTimeout() { return Settings::getInt("download.connect_timeout_ms", 15000); }
-int recvTimeout() { return Settings::getInt("download.recv_timeout_ms", 30000); }
+int lookupTimeout() { return Settings::getInt("download.lookup_timeout_ms", kLookupTimeoutMs); }
+int connectTimeout() { return Settings::getInt("download.connect_timeout_ms", kConnectTimeoutMs); }
+int recvTimeout() { return Settings::getInt("download.recv_timeout_ms", kRecvTimeoutMs); }
 
 // "bytes F-L/T" (T may be "*", given as 0).
 bool parseContentRange(char const* text, unsigned long long& first, unsigned long long& last,
@@ -58,8 +64,7 @@ CHttpDownloadTransfer::CHttpDownloadTransfer(char const* url, HttpDownloadFile* 
                                              CHttpDownloadTask* task,
                                              CHttpDownloadListener* listener, unsigned int,
                                              unsigned int)
-    : m_tcp(new CNetTransfer(eProtocolTCP)),
-      m_sink(*this),
+    : m_sink(*this),
       m_response(m_sink),
       m_index(0),
       m_lookup(nullptr),
@@ -75,13 +80,13 @@ CHttpDownloadTransfer::CHttpDownloadTransfer(char const* url, HttpDownloadFile* 
       m_lookupStart(0),
       m_connectStart(0),
       m_lastRecv(0) {
+    makeConnection();
     m_request.setRequestMethod("GET");
     setURL(url);
 }
 
 CHttpDownloadTransfer::~CHttpDownloadTransfer() {
     if (m_lookup) m_lookup->release();
-    delete m_tcp;
 }
 
 int CHttpDownloadTransfer::setURL(char const* url) {
@@ -97,19 +102,25 @@ void CHttpDownloadTransfer::initHttpHeadPacker() {
 
 void CHttpDownloadTransfer::OnRecvContentData(char const* data, int length) {
     if (!data || length <= 0) return;
-    m_receivedLock.lock();
+    std::lock_guard<CThreadSync> guard(m_receivedLock);
     m_received.insert(m_received.end(), data, data + length);
-    m_receivedLock.unlock();
 }
 
 void CHttpDownloadTransfer::fail(eDownloadError error) {
     m_state = kStopped;
-    if (m_listener) m_listener->onError(this, m_task, error);
+    m_task->post(CHttpDownloadTask::Event::kError, this, error);
 }
 
-void CHttpDownloadTransfer::dropConnection() {
-    delete m_tcp;
-    m_tcp = nullptr;
+void CHttpDownloadTransfer::makeConnection() {
+    m_tcp.reset(new CNetTransfer(eProtocolTCP));
+    m_tcp->setReadySignal(&CHttpDownloadManager::readySignal());
+}
+
+void CHttpDownloadTransfer::dropConnection() { m_tcp.reset(); }
+
+bool CHttpDownloadTransfer::hasBufferedBytes() const {
+    int state = m_state.load();
+    return (state == kWaitingHead || state == kReceiving) && m_tcp && m_tcp->available() > 0;
 }
 
 int CHttpDownloadTransfer::startDownloadRequest(unsigned int index, bool restart) {
@@ -123,7 +134,7 @@ int CHttpDownloadTransfer::startDownloadRequest(unsigned int index, bool restart
             return 1;
         }
     }
-    if (!m_tcp) m_tcp = new CNetTransfer(eProtocolTCP);
+    if (!m_tcp) makeConnection();
     if (restart) m_file->resetFlagmentByIndex(index);
     if (!m_lookup) {
         m_state = kToConnect;
@@ -213,9 +224,10 @@ void CHttpDownloadTransfer::onServerConnected() {
     }
     std::string head;
     m_request.compose(head);
-    m_receivedLock.lock();
-    m_received.clear();
-    m_receivedLock.unlock();
+    {
+        std::lock_guard<CThreadSync> guard(m_receivedLock);
+        m_received.clear();
+    }
     int queued = m_tcp->send(head.data(), static_cast<int>(head.size()));
     if (queued == static_cast<int>(head.size())) {
         m_response.clear();
@@ -330,35 +342,33 @@ void CHttpDownloadTransfer::onHttpHeaderParsed() {
     if (m_file->getFileSizeTotal() == 0) m_task->onFileSizeFetched(contentTotal);
     m_task->onHttpHeaderParsed(this);
     m_state = kReceiving;
-    if (m_listener) m_listener->onStarted(this, m_task);
+    m_task->post(CHttpDownloadTask::Event::kStarted, this);
     onDataRecved();
 }
 
 void CHttpDownloadTransfer::onDataRecved() {
-    m_receivedLock.lock();
-    HttpDownloadFlagment* f = m_file->getFlagmentByIndex(m_index);
-    if (!f) {
-        m_receivedLock.unlock();
-        fail(eDownloadErrorWrite);
-        return;
+    bool ok;
+    {
+        std::lock_guard<CThreadSync> guard(m_receivedLock);
+        HttpDownloadFlagment* f = m_file->getFlagmentByIndex(m_index);
+        if (!f) {
+            ok = false;
+        } else {
+            size_t received = m_received.size();
+            size_t left = f->size - f->downloaded;
+            if (received < kWriteBatch && received < left) return;
+            m_retry = 0;
+            size_t n = received < left ? received : left;
+            ok = n == 0 || m_file->appendBufferToTempFile(m_index, m_received.data(),
+                                                          static_cast<unsigned int>(n)) == 1;
+            if (ok) m_received.clear();  // bytes beyond the fragment are dropped
+        }
     }
-    size_t received = m_received.size();
-    size_t left = f->size - f->downloaded;
-    if (received < kWriteBatch && received < left) {
-        m_receivedLock.unlock();
-        return;
-    }
-    m_retry = 0;
-    size_t n = received < left ? received : left;
-    bool ok = n == 0 || m_file->appendBufferToTempFile(m_index, m_received.data(),
-                                                       static_cast<unsigned int>(n)) == 1;
-    if (ok) m_received.clear();  // bytes beyond the fragment are dropped
-    m_receivedLock.unlock();
     if (!ok) {
         fail(eDownloadErrorWrite);
         return;
     }
-    if (m_listener) m_listener->onRecving(this, m_task);
+    m_task->post(CHttpDownloadTask::Event::kRecving, this);
     if (m_file->hasFlagmentDownloadFinished(m_index)) {
         m_state = kDone;
         dropConnection();
@@ -385,30 +395,78 @@ CHttpDownloadTask::CHttpDownloadTask(char const* url, char const* path,
       m_fragmentCount(fragmentCount),
       m_knownSize(knownSize),
       m_file(path, url, type, checksum),
-      m_listener(listener),
-      m_handling(0),
-      m_deferredStop(false) {}
+      m_listener(listener) {}
 
-CHttpDownloadTask::~CHttpDownloadTask() { deleteTransfers(); }
+CHttpDownloadTask::~CHttpDownloadTask() {
+    deleteTransfers();
+    reapTransfers();
+}
 
 std::string CHttpDownloadTask::getURL() {
-    m_urlLock.lock();
-    std::string u = m_url;
-    m_urlLock.unlock();
-    return u;
+    std::lock_guard<CThreadSync> guard(m_urlLock);
+    return m_url;
 }
 
 void CHttpDownloadTask::setURL(std::string const& url) {
-    m_urlLock.lock();
+    std::lock_guard<CThreadSync> guard(m_urlLock);
     m_url = url;
-    m_urlLock.unlock();
+}
+
+void CHttpDownloadTask::post(Event::Kind kind, CHttpDownloadTransfer* transfer,
+                             eDownloadError error) {
+    std::lock_guard<CThreadSync> guard(m_eventsLock);
+    m_events.push_back(Event{kind, transfer, error});
+}
+
+void CHttpDownloadTask::deliverEvents() {
+    std::vector<Event> events;
+    {
+        std::lock_guard<CThreadSync> guard(m_eventsLock);
+        events.swap(m_events);
+    }
+    if (!m_listener) return;
+    for (Event const& e : events) {
+        switch (e.kind) {
+        case Event::kStarted:
+            m_listener->onStarted(e.transfer, this);
+            break;
+        case Event::kRecving:
+            m_listener->onRecving(e.transfer, this);
+            break;
+        case Event::kFinished:
+            m_listener->onFinished(e.transfer, this);
+            break;
+        case Event::kError:
+            m_listener->onError(e.transfer, this, e.error);
+            break;
+        }
+    }
 }
 
 void CHttpDownloadTask::deleteTransfers() {
-    m_transfersLock.lock();
-    for (CHttpDownloadTransfer* t : m_transfers) delete t;
-    m_transfers.clear();
-    m_transfersLock.unlock();
+    std::lock_guard<CThreadSync> guard(m_transfersLock);
+    m_retired.splice(m_retired.end(), m_transfers);
+}
+
+void CHttpDownloadTask::reapTransfers() {
+    TransferList gone;
+    {
+        std::lock_guard<CThreadSync> guard(m_transfersLock);
+        gone.swap(m_retired);
+    }
+}
+
+bool CHttpDownloadTask::hasBufferedBytes() {
+    std::lock_guard<CThreadSync> guard(m_transfersLock);
+    for (auto const& t : m_transfers)
+        if (t->hasBufferedBytes()) return true;
+    return false;
+}
+
+CHttpDownloadTransfer* CHttpDownloadTask::addTransfer(std::string const& url) {
+    m_transfers.emplace_back(
+        new CHttpDownloadTransfer(url.c_str(), &m_file, this, m_listener, m_reserved, 0));
+    return m_transfers.back().get();
 }
 
 int CHttpDownloadTask::startDownloadRequest() {
@@ -424,24 +482,16 @@ int CHttpDownloadTask::startDownloadRequest() {
         return 1;
     }
     std::string url = getURL();
-    m_transfersLock.lock();
+    std::lock_guard<CThreadSync> guard(m_transfersLock);
     if (known == 0) {
-        CHttpDownloadTransfer* t =
-            new CHttpDownloadTransfer(url.c_str(), &m_file, this, m_listener, m_reserved, 0);
-        t->startDownloadRequest(0, false);
-        m_transfers.push_back(t);
+        addTransfer(url)->startDownloadRequest(0, false);
         m_state = kDownloading;
     } else {
         int index = getNextFlagmentForDownload();
-        if (index >= 0 && m_transfers.size() < m_transferLimit) {
-            CHttpDownloadTransfer* t =
-                new CHttpDownloadTransfer(url.c_str(), &m_file, this, m_listener, m_reserved, 0);
-            t->startDownloadRequest(static_cast<unsigned int>(index), false);
-            m_transfers.push_back(t);
-        }
+        if (index >= 0 && m_transfers.size() < m_transferLimit)
+            addTransfer(url)->startDownloadRequest(static_cast<unsigned int>(index), false);
         if (!m_transfers.empty()) m_state = kDownloading;
     }
-    m_transfersLock.unlock();
     return 1;
 }
 
@@ -449,72 +499,56 @@ void CHttpDownloadTask::finish() {
     int r = m_file.notifyFinishDownload();
     if (r == 0) {
         m_state = kFinished;
-        if (m_listener) m_listener->onFinished(nullptr, this);
+        post(Event::kFinished, nullptr);
     } else {
         m_state = kStopped;
-        if (m_listener)
-            m_listener->onError(nullptr, this, r == 2 ? eDownloadErrorChecksum : eDownloadErrorWrite);
+        post(Event::kError, nullptr, r == 2 ? eDownloadErrorChecksum : eDownloadErrorWrite);
     }
 }
 
 void CHttpDownloadTask::handle() {
     if (m_state != kDownloading) return;
-    m_transfersLock.lock();
-    ++m_handling;
     bool failed = false;
-    for (auto it = m_transfers.begin(); it != m_transfers.end() && !failed; ++it) {
-        CHttpDownloadTransfer* t = *it;
-        t->handle();
-        if (m_state == kStopped) {  // a listener stopped the task
-            failed = true;
-        } else if (t->getState() == CHttpDownloadTransfer::kDone && m_file.getFileSizeTotal() != 0) {
-            int index = getNextFlagmentForDownload();
-            if (index >= 0) t->startDownloadRequest(static_cast<unsigned int>(index), false);
-        } else if (t->getState() == CHttpDownloadTransfer::kStopped) {
-            failed = true;  // the transfer has reported its error
+    {
+        std::lock_guard<CThreadSync> guard(m_transfersLock);
+        // Transfers added during the pass (more fragments once the size is
+        // known) are handled in it too: a list keeps the iterator valid.
+        for (auto it = m_transfers.begin(); it != m_transfers.end() && !failed; ++it) {
+            CHttpDownloadTransfer* t = it->get();
+            t->handle();
+            if (t->getState() == CHttpDownloadTransfer::kDone && m_file.getFileSizeTotal() != 0) {
+                int index = getNextFlagmentForDownload();
+                if (index >= 0) t->startDownloadRequest(static_cast<unsigned int>(index), false);
+            } else if (t->getState() == CHttpDownloadTransfer::kStopped) {
+                failed = true;  // the transfer has reported its error
+            }
         }
     }
-    --m_handling;
     if (failed) {
-        m_transfersLock.unlock();
         stopDownload();
         return;
     }
-    if (m_deferredStop) {
-        m_deferredStop = false;
-        m_transfersLock.unlock();
-        deleteTransfers();
-        return;
-    }
-    m_transfersLock.unlock();
     if (m_state == kDownloading && m_file.hasDownloadFinished()) finish();
 }
 
 void CHttpDownloadTask::stopDownload() {
     m_state = kStopped;
-    m_transfersLock.lock();
-    if (m_handling > 0) {
-        m_deferredStop = true;  // transfers still on the stack are deleted after the pass
-        m_transfersLock.unlock();
-        return;
-    }
-    m_transfersLock.unlock();
     deleteTransfers();
 }
 
 void CHttpDownloadTask::pauseDownload() {
     if (m_state != kDownloading) return;
     m_state = kPaused;
-    m_transfersLock.lock();
-    for (CHttpDownloadTransfer* t : m_transfers) t->pause();
-    m_transfersLock.unlock();
+    std::lock_guard<CThreadSync> guard(m_transfersLock);
+    for (auto const& t : m_transfers) t->pause();
 }
 
 void CHttpDownloadTask::resumeDownload() {
     if (m_state != kPaused) return;
-    m_transfersLock.lock();
-    for (CHttpDownloadTransfer* t : m_transfers) t->startDownloadRequest(t->getFlagmentIndex(), false);
-    m_transfersLock.unlock();
+    {
+        std::lock_guard<CThreadSync> guard(m_transfersLock);
+        for (auto const& t : m_transfers) t->startDownloadRequest(t->getFlagmentIndex(), false);
+    }
     m_state = kDownloading;
 }
 
@@ -525,12 +559,10 @@ float CHttpDownloadTask::getDownloadProgress() const {
 }
 
 bool CHttpDownloadTask::isFlagmentDownloading(unsigned int index) {
-    m_transfersLock.lock();
-    bool held = false;
-    for (CHttpDownloadTransfer* t : m_transfers)
-        if (t->getFlagmentIndex() == index) held = true;
-    m_transfersLock.unlock();
-    return held;
+    std::lock_guard<CThreadSync> guard(m_transfersLock);
+    for (auto const& t : m_transfers)
+        if (t->getFlagmentIndex() == index) return true;
+    return false;
 }
 
 int CHttpDownloadTask::getNextFlagmentForDownload() {
@@ -555,19 +587,13 @@ void CHttpDownloadTask::onHttpHeaderParsed(CHttpDownloadTransfer* first) {
         if (r->address() != 0 && inet_ntop(AF_INET, &a, text, sizeof text)) connectHost = text;
     }
     std::string url = getURL();
+    std::lock_guard<CThreadSync> guard(m_transfersLock);
     for (;;) {
-        m_transfersLock.lock();
         int index = getNextFlagmentForDownload();
-        if (index < 0 || m_transfers.size() >= m_transferLimit) {
-            m_transfersLock.unlock();
-            return;
-        }
-        CHttpDownloadTransfer* t =
-            new CHttpDownloadTransfer(url.c_str(), &m_file, this, m_listener, m_reserved, 0);
+        if (index < 0 || m_transfers.size() >= m_transferLimit) return;
+        CHttpDownloadTransfer* t = addTransfer(url);
         t->setConnectHost(connectHost);
         t->startDownloadRequest(static_cast<unsigned int>(index), false);
-        m_transfers.push_back(t);
-        m_transfersLock.unlock();
     }
 }
 
@@ -578,7 +604,14 @@ CHttpDownloadManager* CHttpDownloadManager::getInstance() {
     return instance;
 }
 
-CHttpDownloadManager::CHttpDownloadManager() : m_budget(3), m_threadRunning(false) {}
+CNetReadySignal& CHttpDownloadManager::readySignal() {
+    // Never destroyed: receive threads may ring it while the process ends.
+    static CNetReadySignal* signal = new CNetReadySignal();
+    return *signal;
+}
+
+CHttpDownloadManager::CHttpDownloadManager()
+    : m_budget(kConnectionBudget), m_threadRunning(false), m_ending(0) {}
 
 CHttpDownloadManager::~CHttpDownloadManager() {}
 
@@ -589,17 +622,17 @@ CHttpDownloadTask* CHttpDownloadManager::startDownload(
     if (!url || !path || !*path || transferLimit == 0 || transferLimit > m_budget ||
         fragmentCount == 0)
         return nullptr;
-    m_runningLock.lock();
-    m_waitingLock.lock();
-    bool busy = false;
-    for (CHttpDownloadTask* t : m_running)
-        if (t->getLocalPathSaved() == path && t->getState() != CHttpDownloadTask::kStopped &&
-            t->getState() != CHttpDownloadTask::kFinished)
-            busy = true;
-    for (CHttpDownloadTask* t : m_waiting)
-        if (t->getLocalPathSaved() == path && t->getState() != CHttpDownloadTask::kStopped) busy = true;
     CHttpDownloadTask* task = nullptr;
-    if (!busy) {
+    {
+        std::lock_guard<CThreadSync> running(m_runningLock);
+        std::lock_guard<CThreadSync> waiting(m_waitingLock);
+        for (CHttpDownloadTask* t : m_running)
+            if (t->getLocalPathSaved() == path && t->getState() != CHttpDownloadTask::kStopped &&
+                t->getState() != CHttpDownloadTask::kFinished)
+                return nullptr;
+        for (CHttpDownloadTask* t : m_waiting)
+            if (t->getLocalPathSaved() == path && t->getState() != CHttpDownloadTask::kStopped)
+                return nullptr;
         task = new CHttpDownloadTask(url, path, listener, reserved, transferLimit, fragmentCount,
                                      knownSize, type, checksum, noResume);
         m_waiting.push_back(task);
@@ -608,100 +641,116 @@ CHttpDownloadTask* CHttpDownloadManager::startDownload(
             if (!start()) m_threadRunning = false;
         }
     }
-    m_waitingLock.unlock();
-    m_runningLock.unlock();
+    readySignal().notify();  // a waiting manager starts it now
     return task;
 }
 
 bool CHttpDownloadManager::isFileDownloading(char const* path) {
     if (!path) return false;
-    m_runningLock.lock();
-    bool found = false;
+    std::lock_guard<CThreadSync> guard(m_runningLock);
     for (CHttpDownloadTask* t : m_running)
-        if (t->getLocalPathSaved() == path) found = true;
-    m_runningLock.unlock();
-    return found;
+        if (t->getLocalPathSaved() == path) return true;
+    return false;
 }
 
 void CHttpDownloadManager::stopTask(CHttpDownloadTask* task) {
     if (!task) return;
-    m_waitingLock.lock();
-    for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
-        if (*it == task) {
-            m_waiting.erase(it);
-            m_waitingLock.unlock();
-            delete task;
-            return;
+    bool waited = false;
+    {
+        std::lock_guard<CThreadSync> guard(m_waitingLock);
+        for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
+            if (*it == task) {
+                m_waiting.erase(it);
+                waited = true;
+                break;
+            }
         }
     }
-    m_waitingLock.unlock();
-    m_runningLock.lock();
-    for (CHttpDownloadTask* t : m_running) {
-        if (t == task) {
+    if (waited) {
+        delete task;
+        return;
+    }
+    {
+        std::lock_guard<CThreadSync> guard(m_runningLock);
+        for (CHttpDownloadTask* t : m_running) {
+            if (t != task) continue;
             if (t->getState() != CHttpDownloadTask::kStopped &&
                 t->getState() != CHttpDownloadTask::kFinished)
                 t->stopDownload();
             break;
         }
     }
-    m_runningLock.unlock();
+    readySignal().notify();
 }
 
 size_t CHttpDownloadManager::taskCount() {
-    m_runningLock.lock();
-    m_waitingLock.lock();
-    size_t n = m_running.size() + m_waiting.size();
-    m_waitingLock.unlock();
-    m_runningLock.unlock();
-    return n;
+    std::lock_guard<CThreadSync> running(m_runningLock);
+    std::lock_guard<CThreadSync> waiting(m_waitingLock);
+    return m_running.size() + m_waiting.size() + m_ending.load();
 }
 
 void CHttpDownloadManager::run() {
     for (;;) {
-        m_runningLock.lock();
-        m_waitingLock.lock();
-        if (m_running.empty() && m_waiting.empty()) {
-            // Cleared under both locks, so a task added now starts a new thread.
-            m_threadRunning = false;
-            m_waitingLock.unlock();
-            m_runningLock.unlock();
-            return;
-        }
-        m_waitingLock.unlock();
-
-        unsigned int sum = 0;
-        for (auto it = m_running.begin(); it != m_running.end();) {
-            CHttpDownloadTask* t = *it;
-            t->handle();
-            int s = t->getState();
-            if (s == CHttpDownloadTask::kStopped || s == CHttpDownloadTask::kFinished) {
-                it = m_running.erase(it);
-                delete t;
-            } else {
-                sum += t->getTransferLimit();
-                ++it;
-            }
-        }
-
-        m_waitingLock.lock();
-        if (sum < m_budget) {
-            for (auto it = m_waiting.begin(); it != m_waiting.end();) {
-                CHttpDownloadTask* t = *it;
-                if (t->getState() == CHttpDownloadTask::kStopped) {
-                    it = m_waiting.erase(it);
-                    delete t;
-                    continue;
+        std::vector<CHttpDownloadTask*> handled;  // their calls go out after the pass
+        std::vector<CHttpDownloadTask*> ended;    // off the lists, deleted after that
+        bool pending = false;                     // bytes wait that this pass did not take
+        {
+            std::lock_guard<CThreadSync> running(m_runningLock);
+            {
+                std::lock_guard<CThreadSync> waiting(m_waitingLock);
+                if (m_running.empty() && m_waiting.empty()) {
+                    // Cleared under both locks, so a task added now starts a new thread.
+                    m_threadRunning = false;
+                    return;
                 }
-                if (sum + t->getTransferLimit() > m_budget) break;
-                it = m_waiting.erase(it);
-                t->startDownloadRequest();
-                m_running.push_back(t);
-                sum += t->getTransferLimit();
             }
+
+            unsigned int sum = 0;
+            for (auto it = m_running.begin(); it != m_running.end();) {
+                CHttpDownloadTask* t = *it;
+                t->handle();
+                handled.push_back(t);
+                int s = t->getState();
+                if (s == CHttpDownloadTask::kStopped || s == CHttpDownloadTask::kFinished) {
+                    it = m_running.erase(it);
+                    ended.push_back(t);
+                } else {
+                    sum += t->getTransferLimit();
+                    pending = pending || t->hasBufferedBytes();
+                    ++it;
+                }
+            }
+
+            std::lock_guard<CThreadSync> waiting(m_waitingLock);
+            if (sum < m_budget) {
+                for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+                    CHttpDownloadTask* t = *it;
+                    if (t->getState() == CHttpDownloadTask::kStopped) {
+                        it = m_waiting.erase(it);
+                        ended.push_back(t);
+                        continue;
+                    }
+                    if (sum + t->getTransferLimit() > m_budget) break;
+                    it = m_waiting.erase(it);
+                    t->startDownloadRequest();
+                    handled.push_back(t);
+                    m_running.push_back(t);
+                    sum += t->getTransferLimit();
+                }
+            }
+            m_ending += ended.size();
         }
-        m_waitingLock.unlock();
-        m_runningLock.unlock();
-        zelSleep(30);
+
+        // No lock held: a listener may wait for a thread that calls into the
+        // manager. Only this thread deletes running tasks, so the pointers hold.
+        for (CHttpDownloadTask* t : handled) t->deliverEvents();
+        for (CHttpDownloadTask* t : handled) t->reapTransfers();
+        for (CHttpDownloadTask* t : ended) delete t;
+        m_ending -= ended.size();
+
+        // The receive threads ring as bytes arrive, so a fast network is
+        // followed at its speed and an idle manager sleeps.
+        if (!pending) readySignal().wait(kPassIntervalMs);
     }
 }
 

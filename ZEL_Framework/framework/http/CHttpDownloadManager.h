@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 namespace zelframe {
 
 class CNetTransfer;
+class CNetReadySignal;
 class CNameLookup;
 
 class CHttpDownloadTransfer {
@@ -74,13 +76,16 @@ public:
     void setConnectHost(std::string const& host) { m_url.host = host; }
     CNameLookup* getNameRecord() const { return m_lookup; }
     CHttpHeadUnPacker& getHttpHeadUnPacker() { return m_response; }
+    // Bytes wait on the connection that the next pass takes.
+    bool hasBufferedBytes() const;
 
 private:
     void fail(eDownloadError error);
     bool acceptStatus(int status, unsigned int& contentTotal);
+    void makeConnection();
     void dropConnection();
 
-    CNetTransfer* m_tcp;
+    std::unique_ptr<CNetTransfer> m_tcp;
     CHttpHeadUnPackerAdapter m_sink;
     CHttpHeadUnPacker m_response;
     CHttpHeadPacker m_request;
@@ -106,6 +111,15 @@ private:
 class CHttpDownloadTask {
 public:
     enum { kCreated = 0, kDownloading = 1, kStopped = 2, kPaused = 3, kFinished = 4 };
+
+    // A listener call, queued during the manager's pass and delivered after
+    // it with no lock held, so that a listener may call into the manager.
+    struct Event {
+        enum Kind { kStarted, kRecving, kFinished, kError };
+        Kind kind;
+        CHttpDownloadTransfer* transfer;  // null for the task's own calls
+        eDownloadError error;
+    };
 
     CHttpDownloadTask(char const* url, char const* path, CHttpDownloadListener* listener,
                       unsigned int reserved, unsigned int transferLimit, unsigned int fragmentCount,
@@ -136,9 +150,20 @@ public:
     HttpDownloadFile& getFile() { return m_file; }
     CHttpDownloadListener* getListener() const { return m_listener; }
 
+    void post(Event::Kind kind, CHttpDownloadTransfer* transfer,
+              eDownloadError error = eDownloadErrorResolve);
+    // Manager thread, no lock held: the queued listener calls, in order.
+    void deliverEvents();
+    // Deletes the transfers that were stopped, once their calls are out.
+    void reapTransfers();
+    bool hasBufferedBytes();
+
 private:
+    typedef std::list<std::unique_ptr<CHttpDownloadTransfer>> TransferList;
+
     void finish();
     void deleteTransfers();
+    CHttpDownloadTransfer* addTransfer(std::string const& url);
 
     std::string m_url;
     CThreadSync m_urlLock;
@@ -150,10 +175,11 @@ private:
     unsigned int m_knownSize;
     HttpDownloadFile m_file;
     CHttpDownloadListener* m_listener;
-    std::list<CHttpDownloadTransfer*> m_transfers;
+    TransferList m_transfers;
+    TransferList m_retired;  // stopped, deleted after their calls went out
     CThreadSync m_transfersLock;
-    int m_handling;
-    bool m_deferredStop;
+    std::vector<Event> m_events;
+    CThreadSync m_eventsLock;
 };
 
 class CHttpDownloadManager : public zel_thread {
@@ -176,6 +202,10 @@ public:
     bool isThreadRunning() const { return m_threadRunning.load(); }
     size_t taskCount();
 
+    // Rung by the receive threads of every download connection; the manager
+    // waits on it between passes.
+    static CNetReadySignal& readySignal();
+
 private:
     CHttpDownloadManager();
     ~CHttpDownloadManager() override;
@@ -186,6 +216,7 @@ private:
     std::list<CHttpDownloadTask*> m_waiting;
     CThreadSync m_waitingLock;
     std::atomic<bool> m_threadRunning;
+    std::atomic<size_t> m_ending;  // off the lists, not yet deleted
 };
 
 }  // namespace zelframe

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -123,6 +124,69 @@ TEST_F(NginxDownloadTest, SplitsIntoFragmentsOnceTheSizeIsKnown) {
     EXPECT_EQ("GET /files/big.bin bytes=0- 206", lines[0]);
     EXPECT_EQ("GET /files/big.bin bytes=100000-199999 206", lines[1]);
     EXPECT_EQ("GET /files/big.bin bytes=200000-299999 206", lines[2]);
+}
+
+TEST_F(NginxDownloadTest, FollowsAFastConnectionInsteadOfSleepingBetweenPasses) {
+    // 8 MiB on one connection is 128 passes of 64 KiB: nearly 4 s when the
+    // manager sleeps 30 ms after each.
+    auto blob = zeltest::patternBytes(8u << 20, 4);
+    ASSERT_TRUE(nginx_->put("files/fast.bin", blob));
+    std::string target = dir_.file("out/fast.bin");
+    auto t0 = std::chrono::steady_clock::now();
+    ASSERT_NE(nullptr, start(nginx_->url("/files/fast.bin"), target, 1, 1));
+    ASSERT_TRUE(finish(rec_, 30000));
+    auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - t0).count();
+    ASSERT_TRUE(rec_.finished()) << rec_.firstError();
+    EXPECT_TRUE(blob == fileAt(target));
+    EXPECT_LT(tookMs, 2000);
+}
+
+// A listener that hands its call over to the main thread and waits for it,
+// as a screen does, while the main thread starts another download.
+TEST_F(NginxDownloadTest, ListenerWaitingForTheMainThreadDoesNotBlockStartDownload) {
+    struct Handoff : DownloadRecorder {
+        void onStarted(zelframe::CHttpDownloadTransfer* t, CHttpDownloadTask* task) override {
+            DownloadRecorder::onStarted(t, task);
+            std::unique_lock<std::mutex> l(lock);
+            if (entered) return;
+            entered = true;
+            changed.notify_all();
+            if (!changed.wait_for(l, std::chrono::seconds(3), [this] { return released; }))
+                timedOut = true;
+        }
+        std::mutex lock;
+        std::condition_variable changed;
+        bool entered = false;
+        bool released = false;
+        bool timedOut = false;
+    };
+    ASSERT_TRUE(nginx_->put("files/a.bin", zeltest::patternBytes(5000, 1)));
+    ASSERT_TRUE(nginx_->put("files/b.bin", zeltest::patternBytes(5000, 2)));
+    Handoff first;
+    ASSERT_NE(nullptr, start(nginx_->url("/files/a.bin"), dir_.file("out/a.bin"), 1, 1,
+                             zelframe::eChecksumNone, std::string(), false, &first));
+    {
+        std::unique_lock<std::mutex> l(first.lock);
+        ASSERT_TRUE(first.changed.wait_for(l, std::chrono::seconds(10), [&] { return first.entered; }));
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    CHttpDownloadTask* second = start(nginx_->url("/files/b.bin"), dir_.file("out/b.bin"));
+    auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - t0).count();
+    {
+        std::lock_guard<std::mutex> l(first.lock);
+        first.released = true;
+        first.changed.notify_all();
+    }
+    EXPECT_NE(nullptr, second);
+    EXPECT_LT(tookMs, 1000);
+    EXPECT_TRUE(finish(first));
+    EXPECT_TRUE(finish(rec_));
+    EXPECT_TRUE(first.finished()) << first.firstError();
+    EXPECT_TRUE(rec_.finished()) << rec_.firstError();
+    std::lock_guard<std::mutex> l(first.lock);
+    EXPECT_FALSE(first.timedOut);
 }
 
 TEST_F(NginxDownloadTest, CrcCheckOfTheFinishedFile) {
