@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 
 #include "ZEL_Framework/framework/util/CRC32.h"
 #include "ZEL_Platform/platform/zelTask.h"
@@ -45,13 +46,23 @@ long bytesLeft(FILE* f) {
     return static_cast<long>(st.st_size) - pos;
 }
 
-long fileLength(FILE* f) {
-    struct stat st;
-    if (::fstat(fileno(f), &st) != 0) return -1;
-    return static_cast<long>(st.st_size);
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+typedef std::unique_ptr<FILE, FileCloser> FileHandle;
+
+FileHandle openFile(std::string const& path, char const* mode) {
+    return FileHandle(CPCUtils::getFile(path.c_str(), mode));
 }
 
-bool closeOk(FILE* f) { return std::fclose(f) == 0; }
+// Closes a file that was written; false when the data may not have reached it.
+bool closeOk(FileHandle& f) { return std::fclose(f.release()) == 0; }
+
+bool sameStamp(struct stat const& a, struct stat const& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
 
 }  // namespace
 
@@ -110,7 +121,7 @@ bool HttpDownloadFileHeader::isEqualTo(HttpDownloadFileHeader const& other) cons
 
 HttpDownloadFile::HttpDownloadFile(char const* path, char const* url, eChecksumType type,
                                    std::string const& checksum)
-    : m_shownDownloaded(0), m_shownTotal(0) {
+    : m_shownDownloaded(0), m_shownTotal(0), m_flagmentStampValid(false) {
     m_header.path = path ? path : "";
     m_header.url = url ? url : "";
     m_header.checksumType = type;
@@ -156,9 +167,9 @@ int HttpDownloadFile::createFiles() {
 }
 
 int HttpDownloadFile::createTempFile() {
-    FILE* f = CPCUtils::getFile(m_tempPath.c_str(), "wb+");
+    FileHandle f = openFile(m_tempPath, "wb+");
     if (!f) return 0;
-    bool sized = ::ftruncate(fileno(f), static_cast<off_t>(m_header.totalSize)) == 0;
+    bool sized = ::ftruncate(fileno(f.get()), static_cast<off_t>(m_header.totalSize)) == 0;
     return closeOk(f) && sized ? 1 : 0;
 }
 
@@ -180,19 +191,21 @@ void HttpDownloadFile::prepareFlagments() {
 }
 
 int HttpDownloadFile::createFlagmentsFile() {
-    FILE* f = CPCUtils::getFile(m_flagmentPath.c_str(), "wb+");
+    forgetFlagmentStamp();
+    FileHandle f = openFile(m_flagmentPath, "wb+");
     if (!f) return 0;
-    bool ok = m_header.writeToFile(f) != 0;
+    bool ok = m_header.writeToFile(f.get()) != 0;
     for (auto const& fr : m_flagments) {
         if (!ok) break;
-        ok = writeU32(f, fr.index) && writeU32(f, fr.size) && writeU32(f, fr.offset) &&
-             writeU32(f, fr.downloaded);
+        ok = writeU32(f.get(), fr.index) && writeU32(f.get(), fr.size) &&
+             writeU32(f.get(), fr.offset) && writeU32(f.get(), fr.downloaded);
     }
     ok = closeOk(f) && ok;
     if (!ok) {
         CPCUtils::removeFile(m_flagmentPath.c_str());
         return 0;
     }
+    rememberFlagmentStamp();
     return 1;
 }
 
@@ -211,31 +224,21 @@ bool HttpDownloadFile::flagmentsConsistent(HttpDownloadFileHeader const& saved) 
 }
 
 int HttpDownloadFile::loadFlagmentFile() {
-    FILE* f = CPCUtils::getFile(m_flagmentPath.c_str(), "rb");
+    FileHandle f = openFile(m_flagmentPath, "rb");
     if (!f) return 0;
     HttpDownloadFileHeader saved;
-    if (!saved.readFromFile(f)) {
-        std::fclose(f);
+    if (!saved.readFromFile(f.get())) return 0;
+    if (!saved.isEqualTo(m_header)) return 1;  // another download's state: the caller starts afresh
+    long left = bytesLeft(f.get());
+    if (left < 0 || static_cast<uint64_t>(saved.flagmentCount) * 16 > static_cast<uint64_t>(left))
         return 0;
-    }
-    if (!saved.isEqualTo(m_header)) {
-        std::fclose(f);
-        return 1;  // another download's state: the caller starts afresh
-    }
-    long left = bytesLeft(f);
-    if (left < 0 || static_cast<uint64_t>(saved.flagmentCount) * 16 > static_cast<uint64_t>(left)) {
-        std::fclose(f);
-        return 0;
-    }
     std::vector<HttpDownloadFlagment> records(saved.flagmentCount);
     for (auto& r : records) {
-        if (!readU32(f, r.index) || !readU32(f, r.size) || !readU32(f, r.offset) ||
-            !readU32(f, r.downloaded)) {
-            std::fclose(f);
+        if (!readU32(f.get(), r.index) || !readU32(f.get(), r.size) ||
+            !readU32(f.get(), r.offset) || !readU32(f.get(), r.downloaded))
             return 0;
-        }
     }
-    std::fclose(f);
+    f.reset();
     std::vector<HttpDownloadFlagment> kept;
     kept.swap(m_flagments);
     m_flagments = records;
@@ -252,41 +255,47 @@ int HttpDownloadFile::loadFlagmentFile() {
 }
 
 int HttpDownloadFile::isTempFileExist() {
-    FILE* f = CPCUtils::getFile(m_tempPath.c_str(), "rb");
-    if (!f) return 0;
-    long len = fileLength(f);
-    std::fclose(f);
-    return len >= 0 && static_cast<uint64_t>(len) == m_header.totalSize ? 1 : 0;
+    struct stat st;
+    if (::stat(m_tempPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return static_cast<uint64_t>(st.st_size) == m_header.totalSize ? 1 : 0;
 }
 
 int HttpDownloadFile::isFlagmentFileExist() {
-    FILE* f = CPCUtils::getFile(m_flagmentPath.c_str(), "rb");
+    // Unchanged since this object wrote it: it still holds our header.
+    struct stat st;
+    if (m_flagmentStampValid && ::stat(m_flagmentPath.c_str(), &st) == 0 &&
+        sameStamp(st, m_flagmentStamp))
+        return 1;
+    FileHandle f = openFile(m_flagmentPath, "rb");
     if (!f) return 0;
     HttpDownloadFileHeader saved;
-    bool ok = saved.readFromFile(f) != 0 && saved.isEqualTo(m_header);
-    std::fclose(f);
-    return ok ? 1 : 0;
+    return saved.readFromFile(f.get()) != 0 && saved.isEqualTo(m_header) ? 1 : 0;
 }
 
 int HttpDownloadFile::saveFlagmentHeader() {
     if (!isFlagmentFileExist()) return createWithFlagmentSize(m_header.totalSize, m_header.flagmentSize);
-    FILE* f = CPCUtils::getFile(m_flagmentPath.c_str(), "rb+");
+    forgetFlagmentStamp();
+    FileHandle f = openFile(m_flagmentPath, "rb+");
     if (!f) return 0;
-    bool ok = std::fseek(f, 0, SEEK_SET) == 0 && m_header.writeToFile(f) != 0;
+    bool ok = std::fseek(f.get(), 0, SEEK_SET) == 0 && m_header.writeToFile(f.get()) != 0;
     ok = closeOk(f) && ok;
+    if (ok) rememberFlagmentStamp();
     return ok ? 1 : 0;
 }
 
 int HttpDownloadFile::saveFlagmentInfo(unsigned int index) {
     if (index >= m_flagments.size()) return 0;
     if (!isFlagmentFileExist()) return createWithFlagmentSize(m_header.totalSize, m_header.flagmentSize);
-    FILE* f = CPCUtils::getFile(m_flagmentPath.c_str(), "rb+");
+    forgetFlagmentStamp();
+    FileHandle f = openFile(m_flagmentPath, "rb+");
     if (!f) return 0;
     auto const& r = m_flagments[index];
     long at = static_cast<long>(m_header.diskSize() + 16u * index);
-    bool ok = std::fseek(f, at, SEEK_SET) == 0 && writeU32(f, r.index) && writeU32(f, r.size) &&
-              writeU32(f, r.offset) && writeU32(f, r.downloaded);
+    bool ok = std::fseek(f.get(), at, SEEK_SET) == 0 && writeU32(f.get(), r.index) &&
+              writeU32(f.get(), r.size) && writeU32(f.get(), r.offset) &&
+              writeU32(f.get(), r.downloaded);
     ok = closeOk(f) && ok;
+    if (ok) rememberFlagmentStamp();
     return ok ? 1 : 0;
 }
 
@@ -307,10 +316,12 @@ int HttpDownloadFile::appendBufferToTempFile(unsigned int index, unsigned char c
         if (index >= m_flagments.size()) return 0;
         position = m_flagments[index].offset;
     }
-    FILE* f = CPCUtils::getFile(m_tempPath.c_str(), "rb+");
+    FileHandle f = openFile(m_tempPath, "rb+");
     if (!f) return 0;
-    bool ok = std::fseek(f, static_cast<long>(position), SEEK_SET) == 0 &&
-              std::fwrite(data, 1, length, f) == length;
+    // Unbuffered: the block goes to the file in one write.
+    std::setvbuf(f.get(), nullptr, _IONBF, 0);
+    bool ok = std::fseek(f.get(), static_cast<long>(position), SEEK_SET) == 0 &&
+              std::fwrite(data, 1, length, f.get()) == length;
     ok = closeOk(f) && ok;
     if (!ok) return 0;
     HttpDownloadFlagment& fr = m_flagments[index];
@@ -370,7 +381,14 @@ void HttpDownloadFile::resetFlagmentByIndex(unsigned int index) {
     publish();
 }
 
+void HttpDownloadFile::rememberFlagmentStamp() {
+    m_flagmentStampValid = ::stat(m_flagmentPath.c_str(), &m_flagmentStamp) == 0;
+}
+
+void HttpDownloadFile::forgetFlagmentStamp() { m_flagmentStampValid = false; }
+
 void HttpDownloadFile::reset() {
+    forgetFlagmentStamp();
     m_header.downloadedSize = 0;
     prepareFlagments();
     publish();

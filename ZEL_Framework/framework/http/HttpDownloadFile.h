@@ -2,6 +2,8 @@
 // as the target from the start and filled fragment by fragment, and the
 // fragment file P + ".fg" with the download's identity and progress.
 #pragma once
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -81,6 +83,10 @@ private:
     int createFiles();
     void publish();
     bool flagmentsConsistent(HttpDownloadFileHeader const& saved) const;
+    // The fragment file as this object last wrote it, so that the check of
+    // every write need not read it back while nobody else touched it.
+    void rememberFlagmentStamp();
+    void forgetFlagmentStamp();
 
     std::string m_tempPath;
     std::string m_flagmentPath;
@@ -88,6 +94,8 @@ private:
     std::vector<HttpDownloadFlagment> m_flagments;
     std::atomic<unsigned int> m_shownDownloaded;
     std::atomic<unsigned int> m_shownTotal;
+    struct stat m_flagmentStamp;
+    bool m_flagmentStampValid;
 };
 
 }  // namespace zelframe
