@@ -112,7 +112,6 @@ CHttpTransfer::CHttpTransfer(char const* url) : CHttpTransfer() { setURL(url); }
 
 CHttpTransfer::~CHttpTransfer() {
     if (m_lookup) m_lookup->release();
-    delete m_tcp;
 }
 
 void CHttpTransfer::applyURL() {

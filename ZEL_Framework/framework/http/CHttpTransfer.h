@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,7 @@ public:
 private:
     void applyURL();
 
-    CNetTransfer* m_tcp;
+    std::unique_ptr<CNetTransfer> m_tcp;
     CHttpHeadUnPackerAdapter m_sink;
     CHttpHeadUnPacker m_response;
     CHttpHeadPacker m_request;

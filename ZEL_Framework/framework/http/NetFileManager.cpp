@@ -11,14 +11,14 @@ NetFileManager* NetFileManager::shareInstance() {
     return instance;
 }
 
-NetFileManager::NetFileManager() : m_md5(new CMD5()) {}
+NetFileManager::NetFileManager() {}
 
-NetFileManager::~NetFileManager() { delete m_md5; }
+NetFileManager::~NetFileManager() {}
 
 std::string NetFileManager::toMD5Str(unsigned char const* data, int length) {
     static const char hex[] = "0123456789abcdef";
     unsigned char digest[16];
-    m_md5->MessageDigest(data, length > 0 ? static_cast<unsigned int>(length) : 0u, digest, 1);
+    m_md5.MessageDigest(data, length > 0 ? static_cast<unsigned int>(length) : 0u, digest, 1);
     std::string out;
     for (unsigned char b : digest) {
         out += hex[b >> 4];

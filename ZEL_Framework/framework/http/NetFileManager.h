@@ -4,11 +4,12 @@
 #pragma once
 #include <string>
 
+#include "ZEL_Framework/framework/util/CMD5.h"
+
 namespace zelframe {
 
 class CHttpDownloadListener;
 class CHttpDownloadTask;
-class CMD5;
 
 class NetFileManager {
 public:
@@ -34,7 +35,7 @@ private:
     NetFileManager(NetFileManager const&) = delete;
     NetFileManager& operator=(NetFileManager const&) = delete;
 
-    CMD5* m_md5;
+    CMD5 m_md5;
 };
 
 }  // namespace zelframe

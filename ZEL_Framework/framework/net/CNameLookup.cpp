@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <mutex>
+
 #include "ZEL_Framework/framework/net/CNetUtility.h"
 #include "ZEL_Platform/platform/zelTask.h"
 
@@ -11,15 +13,11 @@ namespace {
 std::atomic<int> s_running(0);
 }
 
-struct CNameLookup::Lock {
-    CThreadSync sync;
-};
-
 CNameLookup::CNameLookup(std::string const& host, std::atomic<int>* errorTarget, int errorValue)
-    : m_lock(new Lock), m_refs(2), m_host(host), m_address(0), m_finished(false),
+    : m_refs(2), m_host(host), m_address(0), m_finished(false),
       m_errorTarget(errorTarget), m_errorValue(errorValue) {}
 
-CNameLookup::~CNameLookup() { delete m_lock; }
+CNameLookup::~CNameLookup() {}
 
 CNameLookup* CNameLookup::start(std::string const& host, std::atomic<int>* errorTarget,
                                 int errorValue) {
@@ -39,29 +37,33 @@ void* CNameLookup::resolveThread(void* self) {
     CNameLookup* r = static_cast<CNameLookup*>(self);
     uint32_t address = 0;
     bool ok = CNetUtility::resolveIPv4(r->m_host.c_str(), address) && address != 0;
-    r->m_lock->sync.lock();
-    if (ok)
-        r->m_address = address;
-    else if (r->m_errorTarget)
-        r->m_errorTarget->store(r->m_errorValue);
-    r->m_finished = true;
-    r->m_lock->sync.unlock();
+    {
+        std::lock_guard<CThreadSync> guard(r->m_lock);
+        if (ok)
+            r->m_address = address;
+        else if (r->m_errorTarget)
+            r->m_errorTarget->store(r->m_errorValue);
+        r->m_finished = true;
+    }
     r->drop();
     --s_running;
     return nullptr;
 }
 
 void CNameLookup::release() {
-    m_lock->sync.lock();
-    m_errorTarget = nullptr;
-    m_lock->sync.unlock();
+    {
+        std::lock_guard<CThreadSync> guard(m_lock);
+        m_errorTarget = nullptr;
+    }
     drop();
 }
 
 void CNameLookup::drop() {
-    m_lock->sync.lock();
-    int left = --m_refs;
-    m_lock->sync.unlock();
+    int left;
+    {
+        std::lock_guard<CThreadSync> guard(m_lock);
+        left = --m_refs;
+    }
     if (left == 0) delete this;
 }
 

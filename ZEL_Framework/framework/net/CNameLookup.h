@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ZEL_Platform/platform/zelTask.h"
+
 namespace zelframe {
 
 class CNameLookup {
@@ -31,8 +33,7 @@ private:
     static void* resolveThread(void* self);
     void drop();
 
-    struct Lock;
-    Lock* m_lock;
+    CThreadSync m_lock;
     int m_refs;
     std::string m_host;
     std::atomic<uint32_t> m_address;
