@@ -317,6 +317,9 @@ void CNetTransferImp::transferLoop() {
             continue;
         }
         thread_transfer_connect();
+        // The pause paces the send queue; a connect that is still pending
+        // has nothing to send and is waited for at once.
+        if (m_state == eSocketState::Connecting) continue;
         thread_transfer_send();
         pause(kSendPassMs);
     }

@@ -225,6 +225,24 @@ TEST_F(NetTransferTest, WorkerIsGoneAsSoonAsTheFacadeIs) {
     }
 }
 
+TEST_F(NetTransferTest, PendingConnectIsWaitedForWithoutASendPause) {
+    // The transfer thread sleeps 100 ms after a pass that sends; a pending
+    // connect must not wait that out. Best of three, for a loaded machine.
+    LoopbackListener peer;
+    long long bestMs = 1000000;
+    for (int i = 0; i < 3; ++i) {
+        CNetTransfer t(zelframe::eProtocolTCP);
+        auto t0 = std::chrono::steady_clock::now();
+        t.connect(kLoopback, peer.port());
+        ASSERT_TRUE(waitFor([&] { return t.isConnected(); }));
+        long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - t0).count();
+        if (ms < bestMs) bestMs = ms;
+        ASSERT_TRUE(peer.accept());
+    }
+    EXPECT_LT(bestMs, 50);
+}
+
 TEST_F(NetTransferTest, ReceiveQueueStopsAtItsLimitAndLosesNothing) {
     const int kLimit = 65536;
     zelframe::Settings::set("net.recv_queue_limit", std::to_string(kLimit));
