@@ -43,38 +43,38 @@ zel_taskManager::~zel_taskManager() { destroy(); }
 
 void zel_taskManager::add(zel_task* task) {
   if (!task) return;
+  std::unique_ptr<zel_task> owned(task);
   std::lock_guard<zel_mutex> guard(m_lock);
-  m_tasks.push_back(task);
+  m_tasks.push_back(std::move(owned));
   m_count = int(m_tasks.size());
 }
 
 bool zel_taskManager::execute() {
   if (m_count == 0) return false;
-  zel_task* task = nullptr;
+  std::unique_ptr<zel_task> task;
   {
     std::lock_guard<zel_mutex> guard(m_lock);
     if (m_tasks.empty()) {
       m_count = 0;
       return true;
     }
-    task = m_tasks.front();
+    task = std::move(m_tasks.front());
     m_tasks.erase(m_tasks.begin());
     m_count = int(m_tasks.size());
   }
   // Outside the lock, so the task may queue more work.
   task->run();
-  delete task;
   return true;
 }
 
 void zel_taskManager::destroy() {
-  std::vector<zel_task*> pending;
+  std::vector<std::unique_ptr<zel_task>> pending;
   {
     std::lock_guard<zel_mutex> guard(m_lock);
     pending.swap(m_tasks);
     m_count = 0;
   }
-  for (zel_task* t : pending) delete t;
+  for (auto& t : pending) t.reset();  // oldest first
 }
 
 // ---- CThreadSync

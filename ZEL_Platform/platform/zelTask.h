@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace zelframe {
@@ -52,7 +53,7 @@ class zel_taskManager {
  private:
   std::atomic<int> m_count;
   zel_mutex m_lock;
-  std::vector<zel_task*> m_tasks;
+  std::vector<std::unique_ptr<zel_task>> m_tasks;
 };
 
 // A recursive mutex with one condition whose timed waits run on the

@@ -626,16 +626,16 @@ CHttpDownloadTask* CHttpDownloadManager::startDownload(
     {
         std::lock_guard<CThreadSync> running(m_runningLock);
         std::lock_guard<CThreadSync> waiting(m_waitingLock);
-        for (CHttpDownloadTask* t : m_running)
+        for (auto const& t : m_running)
             if (t->getLocalPathSaved() == path && t->getState() != CHttpDownloadTask::kStopped &&
                 t->getState() != CHttpDownloadTask::kFinished)
                 return nullptr;
-        for (CHttpDownloadTask* t : m_waiting)
+        for (auto const& t : m_waiting)
             if (t->getLocalPathSaved() == path && t->getState() != CHttpDownloadTask::kStopped)
                 return nullptr;
         task = new CHttpDownloadTask(url, path, listener, reserved, transferLimit, fragmentCount,
                                      knownSize, type, checksum, noResume);
-        m_waiting.push_back(task);
+        m_waiting.emplace_back(task);
         if (!m_threadRunning) {
             m_threadRunning = true;
             if (!start()) m_threadRunning = false;
@@ -648,32 +648,29 @@ CHttpDownloadTask* CHttpDownloadManager::startDownload(
 bool CHttpDownloadManager::isFileDownloading(char const* path) {
     if (!path) return false;
     std::lock_guard<CThreadSync> guard(m_runningLock);
-    for (CHttpDownloadTask* t : m_running)
+    for (auto const& t : m_running)
         if (t->getLocalPathSaved() == path) return true;
     return false;
 }
 
 void CHttpDownloadManager::stopTask(CHttpDownloadTask* task) {
     if (!task) return;
-    bool waited = false;
+    std::unique_ptr<CHttpDownloadTask> waited;
     {
         std::lock_guard<CThreadSync> guard(m_waitingLock);
         for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
-            if (*it == task) {
+            if (it->get() == task) {
+                waited = std::move(*it);
                 m_waiting.erase(it);
-                waited = true;
                 break;
             }
         }
     }
-    if (waited) {
-        delete task;
-        return;
-    }
+    if (waited) return;  // deleted here, after the lock
     {
         std::lock_guard<CThreadSync> guard(m_runningLock);
-        for (CHttpDownloadTask* t : m_running) {
-            if (t != task) continue;
+        for (auto const& t : m_running) {
+            if (t.get() != task) continue;
             if (t->getState() != CHttpDownloadTask::kStopped &&
                 t->getState() != CHttpDownloadTask::kFinished)
                 t->stopDownload();
@@ -692,7 +689,7 @@ size_t CHttpDownloadManager::taskCount() {
 void CHttpDownloadManager::run() {
     for (;;) {
         std::vector<CHttpDownloadTask*> handled;  // their calls go out after the pass
-        std::vector<CHttpDownloadTask*> ended;    // off the lists, deleted after that
+        TaskList ended;                           // off the lists, deleted after that
         bool pending = false;                     // bytes wait that this pass did not take
         {
             std::lock_guard<CThreadSync> running(m_runningLock);
@@ -707,13 +704,12 @@ void CHttpDownloadManager::run() {
 
             unsigned int sum = 0;
             for (auto it = m_running.begin(); it != m_running.end();) {
-                CHttpDownloadTask* t = *it;
+                CHttpDownloadTask* t = it->get();
                 t->handle();
                 handled.push_back(t);
                 int s = t->getState();
                 if (s == CHttpDownloadTask::kStopped || s == CHttpDownloadTask::kFinished) {
-                    it = m_running.erase(it);
-                    ended.push_back(t);
+                    ended.splice(ended.end(), m_running, it++);
                 } else {
                     sum += t->getTransferLimit();
                     pending = pending || t->hasBufferedBytes();
@@ -724,17 +720,15 @@ void CHttpDownloadManager::run() {
             std::lock_guard<CThreadSync> waiting(m_waitingLock);
             if (sum < m_budget) {
                 for (auto it = m_waiting.begin(); it != m_waiting.end();) {
-                    CHttpDownloadTask* t = *it;
+                    CHttpDownloadTask* t = it->get();
                     if (t->getState() == CHttpDownloadTask::kStopped) {
-                        it = m_waiting.erase(it);
-                        ended.push_back(t);
+                        ended.splice(ended.end(), m_waiting, it++);
                         continue;
                     }
                     if (sum + t->getTransferLimit() > m_budget) break;
-                    it = m_waiting.erase(it);
+                    m_running.splice(m_running.end(), m_waiting, it++);
                     t->startDownloadRequest();
                     handled.push_back(t);
-                    m_running.push_back(t);
                     sum += t->getTransferLimit();
                 }
             }
@@ -745,8 +739,9 @@ void CHttpDownloadManager::run() {
         // manager. Only this thread deletes running tasks, so the pointers hold.
         for (CHttpDownloadTask* t : handled) t->deliverEvents();
         for (CHttpDownloadTask* t : handled) t->reapTransfers();
-        for (CHttpDownloadTask* t : ended) delete t;
-        m_ending -= ended.size();
+        size_t endedCount = ended.size();
+        ended.clear();
+        m_ending -= endedCount;
 
         // The receive threads ring as bytes arrive, so a fast network is
         // followed at its speed and an idle manager sleeps.

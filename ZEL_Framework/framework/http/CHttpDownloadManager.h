@@ -210,10 +210,12 @@ private:
     CHttpDownloadManager();
     ~CHttpDownloadManager() override;
 
-    std::list<CHttpDownloadTask*> m_running;
+    typedef std::list<std::unique_ptr<CHttpDownloadTask>> TaskList;
+
+    TaskList m_running;
     CThreadSync m_runningLock;
     unsigned int m_budget;
-    std::list<CHttpDownloadTask*> m_waiting;
+    TaskList m_waiting;
     CThreadSync m_waitingLock;
     std::atomic<bool> m_threadRunning;
     std::atomic<size_t> m_ending;  // off the lists, not yet deleted
