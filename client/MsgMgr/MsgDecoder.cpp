@@ -1,0 +1,119 @@
+#include "client/MsgMgr/MsgDecoder.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "ZEL_Framework/framework/util/CCrypt.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/platform/zelSettings.h"
+#include "client/MsgMgr/Common.h"
+#include "client/MsgMgr/MsgTable.h"
+#include "client/Protocol/CBytesStream.h"
+#include "client/Protocol/MsgHead.h"
+#include "client/Tickets/TicketsProtocol.h"
+
+namespace zelframe {
+
+const char* const kRecvBufferCapSetting = "protocol.recvBufferCap";
+
+namespace {
+
+const char* const kLogTag = "MsgDecoder";
+
+size_t configuredCap() {
+  int cap = Settings::getInt(kRecvBufferCapSetting, kDefaultRecvBufferCap);
+  // A packet can be 65535 bytes; a smaller cap could never hold one.
+  return cap < 65535 ? size_t(65535) : size_t(cap);
+}
+
+}  // namespace
+
+MsgDecoder::MsgDecoder() : m_scratch(kDecipherScratchSize), m_cap(configuredCap()) {}
+
+MsgDecoder::~MsgDecoder() = default;
+
+bool MsgDecoder::input(const unsigned char* bytes, int length) {
+  if (!bytes || length <= 0) return true;
+  if (m_state != kOk) return false;
+  if (m_buffer.size() + size_t(length) > m_cap) {
+    log(kLogTag, "receive buffer over its cap of %zu bytes; %d bytes dropped", m_cap, length);
+    m_state = kBufferOverflow;
+    return false;
+  }
+  m_buffer.insert(m_buffer.end(), bytes, bytes + length);
+  return true;
+}
+
+void MsgDecoder::clear() {
+  m_buffer.clear();
+  m_state = kOk;
+}
+
+MsgDecoder::State MsgDecoder::decode(std::vector<DecodedReply>& output) {
+  if (m_state == kOk && !m_buffer.empty()) {
+    int consumed = decode(m_buffer.data(), int(m_buffer.size()), output);
+    m_buffer.erase(m_buffer.begin(), m_buffer.begin() + consumed);
+  }
+  return m_state;
+}
+
+int MsgDecoder::decode(const unsigned char* bytes, int length, std::vector<DecodedReply>& output) {
+  int consumed = 0;
+  while (m_state == kOk && length - consumed >= 3) {
+    const unsigned char* p = bytes + consumed;
+    int packetLength = (p[0] << 8) | p[1];
+    if (packetLength < kMinPacketLength) {
+      // No length below a head's can be stepped over or waited on.
+      log(kLogTag, "broken stream: packet length %d", packetLength);
+      m_state = kFramingError;
+      break;
+    }
+    if (length - consumed < packetLength) break;
+    decodePackages(p + 2, packetLength - 2, output);
+    consumed += packetLength;
+  }
+  return consumed;
+}
+
+void MsgDecoder::decodePackages(const unsigned char* bytes, int length, std::vector<DecodedReply>& output) {
+  int msgId = -1;
+  try {
+    CBytesReader reader(bytes, length);
+    CCSHead csHead;
+    csHead.Decode(reader);
+    if (csHead.flags & kCSHeadFlagEncrypted) {
+      const std::string& key = TicketsProtocol::tickets.sessionKey;
+      if (key.size() < size_t(kSessionKeyLength)) {
+        log(kLogTag, "enciphered packet before a session key is held; dropped");
+        return;
+      }
+      CCrypt crypt;
+      crypt.SetArith(0, 0);
+      crypt.SetKey(reinterpret_cast<const unsigned char*>(key.data()), kSessionKeyLength);
+      int cipherLength = reader.available();
+      int plainLength = cipherLength;
+      if (!crypt.Decrypt(reader.data + reader.position, cipherLength, m_scratch.data(), plainLength)) {
+        log(kLogTag, "packet does not decipher; dropped");
+        return;
+      }
+      reader.reSetReaderData(m_scratch.data(), plainLength);
+    }
+    CMsgHead msgHead;
+    msgHead.Decode(reader);
+    reader.readShort();  // body length: not used
+    msgId = msgHead.msgId;
+    const ReplyEntry* entry = findReply(msgId);
+    if (!entry) return;
+    if (msgId == kMsgIdGameLogin) Common::sDialogID = csHead.dialogId;
+    std::unique_ptr<oyb::WyzStructBase> reply(entry->parse ? entry->parse(reader) : nullptr);
+    output.emplace_back(msgId, nullptr);
+    output.back().second = reply.release();
+  } catch (const std::exception& e) {
+    log(kLogTag, "packet %d dropped: %s", msgId, e.what());
+  } catch (...) {
+    log(kLogTag, "packet %d dropped", msgId);
+  }
+}
+
+}  // namespace zelframe

@@ -1,0 +1,7 @@
+#include "client/Tickets/TicketsProtocol.h"
+
+namespace zelframe {
+
+tickets_t TicketsProtocol::tickets;
+
+}  // namespace zelframe

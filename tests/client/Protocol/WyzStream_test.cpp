@@ -1,0 +1,370 @@
+#include "client/Protocol/WyzStream.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "WyzTestBytes.h"
+
+namespace {
+
+using namespace wyztest;
+using oyb::WyzReader;
+
+// A small structure written by hand, for nesting.
+struct Pair : oyb::WyzStructBase {
+  int a = 0;
+  int b = 0;
+  void readFrom(WyzReader& is) {
+    a = 0;
+    b = 0;
+    is.read(a, 0, true);
+    is.read(b, 1, false);
+  }
+  void writeTo(oyb::WyzWriter& os) const {
+    os.write(a, 0);
+    os.write(b, 1);
+  }
+};
+
+TEST(WyzWrite, IntegersTakeTheSmallestType) {
+  struct Case {
+    long long value;
+    const char* bytes;
+  } cases[] = {
+      {0, "0C"},
+      {127, "00 7F"},
+      {128, "01 00 80"},
+      {-128, "00 80"},
+      {-129, "01 FF 7F"},
+      {32767, "01 7F FF"},
+      {32768, "02 00 00 80 00"},
+      {-32769, "02 FF FF 7F FF"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(toHex(written(int(c.value))), toHex(hex(c.bytes))) << c.value;
+    EXPECT_EQ(toHex(written(c.value)), toHex(hex(c.bytes))) << c.value;
+  }
+  EXPECT_EQ(toHex(written(2147483648LL)), "03 00 00 00 00 80 00 00 00");
+  EXPECT_EQ(toHex(written(short(-2))), "00 FE");
+  EXPECT_EQ(toHex(written(char(0))), "0C");
+  EXPECT_EQ(toHex(written(true)), "00 01");
+  EXPECT_EQ(toHex(written(false)), "0C");
+  // Unsigned 32-bit values are zero-extended into the 64-bit form.
+  EXPECT_EQ(toHex(written(4294967295u)), "03 00 00 00 00 FF FF FF FF");
+}
+
+TEST(WyzWrite, HeadsStringsFloatsAndContainers) {
+  EXPECT_EQ(toHex(written(1, 14)), "E0 01");
+  EXPECT_EQ(toHex(written(1, 15)), "F0 0F 01");
+  EXPECT_EQ(toHex(written(1, 255)), "F0 FF 01");
+  EXPECT_EQ(toHex(written(0.0f)), "04 00 00 00 00");
+  EXPECT_EQ(toHex(written(1.5f, 2)), "24 3F C0 00 00");
+  EXPECT_EQ(toHex(written(std::string())), "06 00");
+
+  Bytes s255 = written(std::string(255, 'x'));
+  ASSERT_EQ(s255.size(), 257u);
+  EXPECT_EQ(toHex(Bytes(s255.begin(), s255.begin() + 2)), "06 FF");
+  Bytes s256 = written(std::string(256, 'x'));
+  ASSERT_EQ(s256.size(), 261u);
+  EXPECT_EQ(toHex(Bytes(s256.begin(), s256.begin() + 5)), "07 00 00 01 00");
+
+  EXPECT_EQ(toHex(written(std::vector<char>())), "0D 00 0C");
+  EXPECT_EQ(toHex(written(std::vector<char>{1, 2}, 1)), "1D 00 00 02 01 02");
+  EXPECT_EQ(toHex(written(std::vector<int>{0, 300})), "09 00 02 0C 01 01 2C");
+  Pair p;
+  p.a = 1;
+  EXPECT_EQ(toHex(written(std::vector<Pair>{p})), "09 00 01 0A 00 01 1C 0B");
+  // Keys in ascending order, key at tag 0, value at tag 1.
+  EXPECT_EQ(toHex(written(std::map<int, int>{{5, 1}, {2, 0}})), "08 00 02 00 02 1C 00 05 10 01");
+}
+
+TEST(WyzWrite, StringOverTheLimitRaisesAndWritesNothing) {
+  oyb::WyzWriter w;
+  std::string big(oyb::kWyzMaxStringLength + 1, 'a');
+  try {
+    w.write(big, 3);
+    FAIL() << "no exception";
+  } catch (const oyb::WyzDecodeInvalidValue& e) {
+    EXPECT_STREQ(e.what(), "invalid string size, tag: 3, size: 104857601");
+  }
+  EXPECT_EQ(w.getLength(), 0u);
+}
+
+// ---- reading ----
+
+template <typename T>
+T readAt0(const Bytes& b, bool required = true, T start = T()) {
+  WyzReader is(b.data(), b.size());
+  T v = start;
+  is.read(v, 0, required);
+  return v;
+}
+
+template <typename E, typename F>
+std::string raisedText(F&& f) {
+  try {
+    f();
+  } catch (const E& e) {
+    return e.what();
+  } catch (const std::exception& e) {
+    return std::string("wrong class: ") + e.what();
+  }
+  return "no exception";
+}
+
+TEST(WyzRead, WorkedValues) {
+  EXPECT_EQ(readAt0<long long>(hex("01 FF FE")), -2);
+  EXPECT_EQ(readAt0<int>(hex("00 80")), -128);
+  EXPECT_EQ(readAt0<int>(hex("02 80 00 00 00")), -2147483647 - 1);
+  EXPECT_EQ(readAt0<unsigned int>(hex("03 00 00 00 01 00 00 00 05")), 5u);  // low 32 bits
+  EXPECT_EQ(readAt0<unsigned int>(hex("02 FF FF FF FF")), 4294967295u);
+  EXPECT_EQ(readAt0<float>(hex("04 3F C0 00 00")), 1.5f);
+  EXPECT_EQ(readAt0<float>(hex("0C"), true, 9.0f), 0.0f);
+  EXPECT_TRUE(readAt0<bool>(hex("00 7F")));
+  EXPECT_EQ(readAt0<std::string>(hex("07 00 00 00 02 61 62")), "ab");
+  EXPECT_EQ(readAt0<std::vector<char>>(hex("09 00 02 00 01 0C")), (std::vector<char>{1, 0}));
+  EXPECT_EQ(readAt0<std::vector<char>>(hex("0D 00 00 02 05 06")), (std::vector<char>{5, 6}));
+}
+
+// Which wire types each reading takes. Each row is one reading, each
+// column a field of that type at tag 0 carrying a valid payload.
+TEST(WyzRead, TypeAcceptanceMatrix) {
+  const char* wire[14] = {
+      "00 05", "01 01 00", "02 00 01 00 00", "03 00 00 00 01 00 00 00 00", "04 3F C0 00 00",
+      "05 00 00 00 00 00 00 00 00", "06 01 61", "07 00 00 00 01 61", "08 0C", "09 0C", "0A 0C 0B",
+      "0B", "0C", "0D 00 0C",
+  };
+  struct Reading {
+    const char* name;
+    const char* accepted;  // one letter per wire type: y takes it, n mismatch
+    std::function<void(WyzReader&)> read;
+  } readings[] = {
+      {"int8", "ynnnnnnnnnnnyn", [](WyzReader& is) { char v; is.read(v, 0, true); }},
+      {"bool", "ynnnnnnnnnnnyn", [](WyzReader& is) { bool v; is.read(v, 0, true); }},
+      {"int16", "yynnnnnnnnnnyn", [](WyzReader& is) { short v; is.read(v, 0, true); }},
+      {"int32", "yyynnnnnnnnnyn", [](WyzReader& is) { int v; is.read(v, 0, true); }},
+      {"int64", "yyyynnnnnnnnyn", [](WyzReader& is) { long long v; is.read(v, 0, true); }},
+      {"uint32", "yyyynnnnnnnnyn", [](WyzReader& is) { unsigned v; is.read(v, 0, true); }},
+      {"float", "nnnnynnnnnnnyn", [](WyzReader& is) { float v; is.read(v, 0, true); }},
+      {"string", "nnnnnnyynnnnnn", [](WyzReader& is) { std::string v; is.read(v, 0, true); }},
+      {"vector", "nnnnnnnnnynnnn", [](WyzReader& is) { std::vector<int> v; is.read(v, 0, true); }},
+      {"bytes", "nnnnnnnnnynnny", [](WyzReader& is) { std::vector<char> v; is.read(v, 0, true); }},
+      {"map", "nnnnnnnnynnnnn", [](WyzReader& is) { std::map<int, int> v; is.read(v, 0, true); }},
+      {"struct", "nnnnnnnnnnynnn", [](WyzReader& is) { Pair v; is.read(v, 0, false); }},
+  };
+  for (const Reading& r : readings) {
+    for (int type = 0; type < 14; ++type) {
+      Bytes b = hex(wire[type]);
+      WyzReader is(b.data(), b.size());
+      if (type == oyb::kWyzStructEnd) {
+        // A structure end is never the field: a required reading misses it.
+        if (std::string(r.name) != "struct") {
+          EXPECT_THROW(r.read(is), oyb::WyzDecodeRequireNotExist) << r.name;
+        }
+        continue;
+      }
+      if (r.accepted[type] == 'y') {
+        EXPECT_NO_THROW(r.read(is)) << r.name << " of type " << type;
+        EXPECT_EQ(is.remaining(), 0u) << r.name << " of type " << type;
+      } else {
+        EXPECT_THROW(r.read(is), oyb::WyzDecodeMismatch) << r.name << " of type " << type;
+      }
+    }
+  }
+}
+
+TEST(WyzRead, MismatchTexts) {
+  EXPECT_EQ(raisedText<oyb::WyzDecodeMismatch>([] { readAt0<int>(hex("03 00 00 00 00 00 00 00 01")); }),
+            "read 'Int32' type mismatch, tag: 0, get type: 3.");
+  EXPECT_EQ(raisedText<oyb::WyzDecodeMismatch>([] { readAt0<int>(hex("04 00 00 00 00")); }),
+            "read 'Int32' type mismatch, tag: 0, get type: 4.");
+  EXPECT_EQ(raisedText<oyb::WyzDecodeMismatch>([] { readAt0<char>(hex("01 00 01")); }),
+            "read 'Char' type mismatch, tag: 0, get type: 1.");
+  EXPECT_EQ(raisedText<oyb::WyzDecodeMismatch>([] { readAt0<std::map<int, int>>(hex("09 0C")); }),
+            "read 'map' type mismatch, tag: 0, get type: 9.");
+  EXPECT_EQ(raisedText<oyb::WyzDecodeMismatch>([] { readAt0<std::vector<char>>(hex("0D 01 00 00")); }),
+            "type mismatch, tag: 0, type: 13, 1");
+}
+
+TEST(WyzRead, RequiredAndOptional) {
+  Bytes empty;
+  EXPECT_EQ(raisedText<oyb::WyzDecodeRequireNotExist>([&] { readAt0<int>(empty); }), "require field not exist, tag: 0");
+  EXPECT_EQ(raisedText<oyb::WyzDecodeRequireNotExist>([&] { readAt0<char>(empty); }),
+            "require field not exist, tag: 0.");
+  // An absent optional field keeps the value and does not consume the next field.
+  Bytes b = hex("10 05");
+  WyzReader is(b.data(), b.size());
+  int v0 = 42, v1 = 0;
+  is.read(v0, 0, false);
+  EXPECT_EQ(v0, 42);
+  is.read(v1, 1, true);
+  EXPECT_EQ(v1, 5);
+  // Out of order: the search for tag 1 stops at tag 2, which stays readable.
+  Bytes r = hex("20 02 10 01");
+  WyzReader rs(r.data(), r.size());
+  int a = 0, c = 0;
+  EXPECT_THROW(rs.read(c, 1, true), oyb::WyzDecodeRequireNotExist);
+  rs.read(a, 2, true);
+  EXPECT_EQ(a, 2);
+}
+
+// Every kind of field before the wanted tag is skipped.
+TEST(WyzRead, UnknownTagsAreSkipped) {
+  const char* skipped[] = {
+      "00 05", "01 01 00", "02 00 00 00 01", "03 00 00 00 00 00 00 00 01", "04 00 00 00 00",
+      "05 00 00 00 00 00 00 00 00", "06 02 61 62", "07 00 00 00 01 61", "08 00 01 00 01 16 01 78",
+      "09 00 02 0C 0A 0B", "0A 00 01 19 0C 0B", "0C", "0D 00 00 03 01 02 03", "F0 01 05",
+  };
+  for (const char* s : skipped) {
+    Bytes b = hex(s);
+    // Retag the field to 1 (heads below 15) so that the wanted tag 2 follows.
+    if (b[0] < 0xF0) b[0] = static_cast<unsigned char>(0x10 | (b[0] & 0x0F));
+    Bytes in = b;
+    for (unsigned char x : hex("20 07")) in.push_back(x);
+    WyzReader is(in.data(), in.size());
+    int v = 0;
+    is.read(v, 2, true);
+    EXPECT_EQ(v, 7) << s;
+    EXPECT_EQ(is.remaining(), 0u) << s;
+  }
+  // An unknown type cannot be skipped: the tag counts as absent.
+  Bytes bad = hex("1E 20 07");
+  WyzReader is(bad.data(), bad.size());
+  int v = 0;
+  EXPECT_THROW(is.read(v, 2, true), oyb::WyzDecodeRequireNotExist);
+  Bytes badSimple = hex("0D 01");
+  WyzReader bs(badSimple.data(), badSimple.size());
+  uint8_t type, tag;
+  bs.peekHead(type, tag);
+  bs.skip(1);
+  EXPECT_EQ(raisedText<oyb::WyzDecodeMismatch>([&] { bs.skipField(type); }),
+            "skipField with invalid type, type value: 13, 1.");
+  WyzReader us(bad.data(), bad.size());
+  EXPECT_EQ(raisedText<oyb::WyzDecodeMismatch>([&] { us.skipField(14); }), "skipField with invalid type, type value:14.");
+}
+
+TEST(WyzRead, ContainersAndStructures) {
+  // A repeated key keeps the first value.
+  auto m = readAt0<std::map<int, int>>(hex("08 00 02 00 05 10 01 00 05 10 02"));
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[5], 1);
+  // A map is cleared first; a vector keeps no element past the count.
+  std::map<int, int> held{{9, 9}};
+  EXPECT_EQ((readAt0<std::map<int, int>>(hex("08 0C"), true, held).size()), 0u);
+  EXPECT_EQ(readAt0<std::vector<int>>(hex("09 00 01 0C"), true, std::vector<int>{1, 2, 3}), (std::vector<int>{0}));
+  // A nested structure with more fields than the reader knows is read
+  // whole; reading goes on after its end.
+  Bytes b = hex("0A 00 01 10 02 26 01 61 3A 20 01 0B 0B 10 09");
+  WyzReader is(b.data(), b.size());
+  Pair p;
+  int after = 0;
+  is.read(p, 0, true);
+  is.read(after, 1, true);
+  EXPECT_EQ(p.a, 1);
+  EXPECT_EQ(p.b, 2);
+  EXPECT_EQ(after, 9);
+}
+
+TEST(WyzRead, BrokenSizesAreDecodeErrors) {
+  struct Case {
+    const char* what;
+    const char* bytes;
+    const char* text;
+    std::function<void(WyzReader&)> read;
+  } cases[] = {
+      {"negative list", "09 02 FF FF FF FF", "invalid size, tag: 0, type: 9, size: -1",
+       [](WyzReader& is) { std::vector<int> v; is.read(v, 0, true); }},
+      {"list longer than the bytes", "09 02 7F FF FF FF 0C", "invalid size, tag: 0, type: 9, size: 2147483647",
+       [](WyzReader& is) { std::vector<int> v; is.read(v, 0, true); }},
+      {"byte list longer than the bytes", "09 00 03 0C 0C", "invalid size, tag: 0, type: 9, size: 3",
+       [](WyzReader& is) { std::vector<char> v; is.read(v, 0, true); }},
+      {"negative simple list", "0D 00 00 FF", "invalid size, tag: 0, type: 13, 0, size: -1",
+       [](WyzReader& is) { std::vector<char> v; is.read(v, 0, true); }},
+      {"simple list longer than the bytes", "0D 00 01 10 00 00", "invalid size, tag: 0, type: 13, 0, size: 4096",
+       [](WyzReader& is) { std::vector<char> v; is.read(v, 0, true); }},
+      {"negative map", "08 00 FE", "invalid map, tag: 0, size: -2",
+       [](WyzReader& is) { std::map<int, int> v; is.read(v, 0, true); }},
+      {"map longer than the bytes", "08 00 02 0C 1C", "invalid map, tag: 0, size: 2",
+       [](WyzReader& is) { std::map<int, int> v; is.read(v, 0, true); }},
+      {"long string over the limit", "07 06 40 00 01", "invalid string size, tag: 0, size: 104857601",
+       [](WyzReader& is) { std::string v; is.read(v, 0, true); }},
+  };
+  for (const Case& c : cases) {
+    Bytes b = hex(c.bytes);
+    WyzReader is(b.data(), b.size());
+    EXPECT_EQ(raisedText<oyb::WyzDecodeInvalidValue>([&] { c.read(is); }), c.text) << c.what;
+  }
+  // A string running past the end, and reading past the end, are overflows.
+  Bytes s = hex("06 05 61");
+  WyzReader ss(s.data(), s.size());
+  std::string v;
+  EXPECT_EQ(raisedText<oyb::WyzDecodeException>([&] { ss.read(v, 0, true); }), "buffer overflow when peekBuf, over 3.");
+}
+
+// Skipping never steps backwards on a negative count: the count is refused,
+// so the field searched for behind it counts as absent.
+TEST(WyzRead, NegativeCountWhileSkipping) {
+  for (const char* s : {"0D 00 00 FF 20 07", "09 00 FF 20 07", "08 00 FF 20 07"}) {
+    Bytes b = hex(s);
+    WyzReader is(b.data(), b.size());
+    uint8_t type, tag;
+    is.skip(is.peekHead(type, tag));
+    EXPECT_THROW(is.skipField(type), oyb::WyzDecodeInvalidValue) << s;
+    WyzReader rs(b.data(), b.size());
+    int v = 0;
+    EXPECT_THROW(rs.read(v, 2, true), oyb::WyzDecodeRequireNotExist) << s;
+    EXPECT_GE(rs.position(), 1u);
+  }
+}
+
+Bytes nestedStructs(int depth, bool asMembers) {
+  Bytes b;
+  for (int i = 0; i < depth; ++i) b.push_back(asMembers ? 0x2A : 0x0A);  // structure at tag 2 or 0
+  for (int i = 0; i < depth; ++i) b.push_back(0x0B);
+  return b;
+}
+
+// Recursion through a structure that holds itself, as the game's are not.
+struct Deep : oyb::WyzStructBase {
+  std::vector<Deep> inner;
+  void readFrom(WyzReader& is) { is.read(inner, 0, false); }
+};
+
+TEST(WyzRead, NestingIsCapped) {
+  // Skipped nesting: 64 levels pass, 65 are refused (so the field behind is not found).
+  for (int depth : {64, 65}) {
+    Bytes b = nestedStructs(depth, true);
+    b.push_back(0x30);
+    b.push_back(0x07);
+    WyzReader is(b.data(), b.size());
+    int v = 0;
+    is.read(v, 3, false);
+    EXPECT_EQ(v, depth <= oyb::kWyzMaxDepth ? 7 : 0) << depth;
+  }
+  // Read nesting: a list inside a structure inside a list ... 
+  Bytes b;
+  const int levels = 40;
+  for (int i = 0; i < levels; ++i) {
+    for (unsigned char x : hex("09 00 01 0A")) b.push_back(x);
+  }
+  for (int i = 0; i < levels; ++i) b.push_back(0x0B);
+  Deep d;
+  WyzReader is(b.data(), b.size());
+  EXPECT_THROW(d.readFrom(is), oyb::WyzDecodeInvalidValue);
+  EXPECT_EQ(is.depth(), 0);
+}
+
+TEST(WyzWriter, GrowsToTwiceTheNeed) {
+  oyb::BufferWriter w;
+  w.append("abc", 3);
+  w.reserve(10);
+  w.append("defgh", 5);
+  EXPECT_EQ(w.getLength(), 8u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(w.getBuffer()), 8), "abcdefgh");
+}
+
+}  // namespace

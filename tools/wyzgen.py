@@ -1,0 +1,481 @@
+#!/usr/bin/env python3
+"""Wyz structure generator.
+
+Reads one description file per namespace and writes what is made from it:
+
+  header   the C++ declarations (fields, constructor, resetDefautlt,
+           readFrom, writeTo, received, equality)
+  source   their definitions
+  samples  test support: every structure filled with distinct values and
+           a list of round-trip checks over all of them
+  pkg      the tolua++ declarations of the script bindings
+
+Description format, one item per line, '#' starts a comment:
+
+  namespace GameSvrClientProto
+  include DirSvrClientProto          another namespace whose structures are used
+  struct TBattlePos                  a structure; its fields follow, indented
+    0 nRow int16 required 0          tag name type required|optional [default]
+
+Types: int8 bool int16 int32 int64 uint32 float string bytes vector<T>
+map<K,V> and structure names (Ns::Name for another namespace). Defaults are
+numbers, true/false or "quoted text"; '-' or nothing means the type's own.
+"""
+
+import argparse
+import os
+import re
+import sys
+
+SCALARS = {
+    "int8": "char",
+    "bool": "bool",
+    "int16": "short",
+    "int32": "int",
+    "int64": "long long",
+    "uint32": "unsigned int",
+    "float": "float",
+    "string": "std::string",
+    "bytes": "std::vector<char>",
+}
+INT_RANGES = {
+    "int8": (-128, 127),
+    "int16": (-32768, 32767),
+    "int32": (-(2**31), 2**31 - 1),
+    "int64": (-(2**63), 2**63 - 1),
+    "uint32": (0, 2**32 - 1),
+}
+MAX_TAG = 255
+
+
+class DescError(Exception):
+    pass
+
+
+class Type:
+    def __init__(self, kind, name=None, args=()):
+        self.kind = kind  # scalar, vector, map, struct
+        self.name = name
+        self.args = list(args)
+
+    def cpp(self):
+        if self.kind == "scalar":
+            return SCALARS[self.name]
+        if self.kind == "vector":
+            return "std::vector<%s>" % self.args[0].cpp()
+        if self.kind == "map":
+            return "std::map<%s, %s>" % (self.args[0].cpp(), self.args[1].cpp())
+        return self.name
+
+    def is_reset(self):
+        # resetDefautlt restores scalars and strings; containers and
+        # nested structures keep what they hold.
+        return self.kind == "scalar" and self.name != "bytes"
+
+
+def parse_type(text, where):
+    text = text.strip()
+    m = re.match(r"^(vector|map)<(.*)>$", text)
+    if m:
+        inner = split_args(m.group(2))
+        if m.group(1) == "vector":
+            if len(inner) != 1:
+                raise DescError("%s: vector takes one type" % where)
+            t = Type("vector", args=[parse_type(inner[0], where)])
+            if t.args[0].kind == "scalar" and t.args[0].name == "bool":
+                raise DescError("%s: vector<bool> is not supported" % where)
+            return t
+        if len(inner) != 2:
+            raise DescError("%s: map takes two types" % where)
+        return Type("map", args=[parse_type(inner[0], where), parse_type(inner[1], where)])
+    if text in SCALARS:
+        return Type("scalar", text)
+    if re.match(r"^[A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)?$", text):
+        return Type("struct", text)
+    raise DescError("%s: unknown type %r" % (where, text))
+
+
+def split_args(text):
+    parts, depth, cur = [], 0, ""
+    for ch in text:
+        if ch == "<":
+            depth += 1
+        elif ch == ">":
+            depth -= 1
+        if ch == "," and depth == 0:
+            parts.append(cur)
+            cur = ""
+        else:
+            cur += ch
+    parts.append(cur)
+    return [p.strip() for p in parts]
+
+
+class Field:
+    def __init__(self, tag, name, type_, required, default, where):
+        self.tag, self.name, self.type, self.required = tag, name, type_, required
+        self.default = default
+        self.where = where
+
+    def default_cpp(self):
+        t = self.type
+        if t.kind != "scalar" or t.name == "bytes":
+            if self.default is not None:
+                raise DescError("%s: only scalars and strings take a default" % self.where)
+            return None
+        d = self.default
+        if t.name == "string":
+            if d is None:
+                return None
+            if not (d.startswith('"') and d.endswith('"')):
+                raise DescError("%s: a string default is quoted" % self.where)
+            return d
+        if t.name == "bool":
+            if d is None:
+                return "false"
+            if d not in ("true", "false"):
+                raise DescError("%s: a bool default is true or false" % self.where)
+            return d
+        if t.name == "float":
+            if d is None:
+                return "0.0f"
+            try:
+                float(d)
+            except ValueError:
+                raise DescError("%s: bad float default %r" % (self.where, d))
+            return d + ("f" if "." in d or "e" in d else ".0f")
+        if d is None:
+            return "0"
+        try:
+            v = int(d, 0)
+        except ValueError:
+            raise DescError("%s: bad integer default %r" % (self.where, d))
+        lo, hi = INT_RANGES[t.name]
+        if not lo <= v <= hi:
+            raise DescError("%s: default %d out of range" % (self.where, v))
+        if t.name == "int64":
+            return "%dLL" % v if v != lo else "(-9223372036854775807LL - 1)"
+        if t.name == "uint32":
+            return "%du" % v
+        if t.name == "int32" and v == lo:
+            return "(-2147483647 - 1)"
+        if t.name == "int8":
+            return "char(%d)" % v
+        if t.name == "int16":
+            return "short(%d)" % v
+        return str(v)
+
+
+class Struct:
+    def __init__(self, name, where):
+        self.name = name
+        self.fields = []
+        self.where = where
+
+    def optional_fields(self):
+        return [f for f in self.fields if not f.required]
+
+
+class Desc:
+    def __init__(self):
+        self.namespace = None
+        self.includes = []
+        self.structs = []
+
+
+def parse(path):
+    desc = Desc()
+    cur = None
+    with open(path, encoding="utf-8") as f:
+        for no, raw in enumerate(f, 1):
+            where = "%s:%d" % (path, no)
+            line = raw.split("#", 1)[0].rstrip()
+            if not line.strip():
+                continue
+            words = line.split()
+            if not raw[0].isspace():
+                cur = None
+                if words[0] == "namespace" and len(words) == 2:
+                    desc.namespace = words[1]
+                elif words[0] == "include" and len(words) == 2:
+                    desc.includes.append(words[1])
+                elif words[0] == "struct" and len(words) == 2:
+                    cur = Struct(words[1], where)
+                    if any(s.name == cur.name for s in desc.structs):
+                        raise DescError("%s: structure %s twice" % (where, cur.name))
+                    desc.structs.append(cur)
+                else:
+                    raise DescError("%s: expected namespace, include or struct" % where)
+                continue
+            if cur is None:
+                raise DescError("%s: field outside a structure" % where)
+            m = re.match(r"^\s*(\d+)\s+(\w+)\s+(\S+(?:\s*,\s*\S+)?)\s+(required|optional)(?:\s+(\S.*))?$", line)
+            if not m:
+                raise DescError("%s: expected 'tag name type required|optional [default]'" % where)
+            tag = int(m.group(1))
+            if tag > MAX_TAG:
+                raise DescError("%s: tag %d above %d" % (where, tag, MAX_TAG))
+            default = m.group(5)
+            if default is not None:
+                default = default.strip()
+                if default == "-":
+                    default = None
+            field = Field(tag, m.group(2), parse_type(m.group(3), where), m.group(4) == "required", default, where)
+            if cur.fields and cur.fields[-1].tag >= tag:
+                raise DescError("%s: tags must ascend" % where)
+            if any(x.name == field.name for x in cur.fields):
+                raise DescError("%s: field %s twice" % (where, field.name))
+            field.default_cpp()  # validates
+            cur.fields.append(field)
+    if not desc.namespace:
+        raise DescError("%s: no namespace" % path)
+    for s in desc.structs:
+        if len(s.optional_fields()) > 64:
+            raise DescError("%s: more than 64 optional fields" % s.where)
+    order_structs(desc)
+    return desc
+
+
+def struct_deps(t):
+    if t.kind == "struct":
+        return [t.name]
+    out = []
+    for a in t.args:
+        out += struct_deps(a)
+    return out
+
+
+def order_structs(desc):
+    """Declaration order: a structure after the local ones it holds."""
+    local = {s.name: s for s in desc.structs}
+    done, order, busy = set(), [], set()
+
+    def visit(s):
+        if s.name in done:
+            return
+        if s.name in busy:
+            raise DescError("%s: structure %s holds itself" % (s.where, s.name))
+        busy.add(s.name)
+        for f in s.fields:
+            for d in struct_deps(f.type):
+                if d in local:
+                    visit(local[d])
+                elif "::" not in d:
+                    raise DescError("%s: unknown structure %s" % (f.where, d))
+        busy.discard(s.name)
+        done.add(s.name)
+        order.append(s)
+
+    for s in desc.structs:
+        visit(s)
+    desc.structs = order
+
+
+def header_path(ns):
+    return "client/Protocol/%s.h" % ns
+
+
+def emit_header(desc):
+    ns = desc.namespace
+    out = ["// Generated by tools/wyzgen.py from the %s description; do not edit." % ns, "#pragma once",
+           "#include <map>", "#include <string>", "#include <vector>", "",
+           '#include "client/Protocol/WyzStream.h"']
+    for inc in desc.includes:
+        out.append('#include "%s"' % header_path(inc))
+    out += ["", "namespace %s {" % ns, ""]
+    for s in desc.structs:
+        out.append("struct %s : public oyb::WyzStructBase {" % s.name)
+        for f in s.fields:
+            out.append("  %s %s;" % (f.type.cpp(), f.name))
+        out += ["",
+                "  %s();" % s.name,
+                "  void resetDefautlt();",
+                "  void readFrom(oyb::WyzInputStream<oyb::BufferReader>& is);",
+                "  void writeTo(oyb::WyzOutputStream<oyb::BufferWriter>& os) const;",
+                "  // Whether the last readFrom found this optional field; always false",
+                "  // for required ones (their absence fails the reading).",
+                "  bool received(int tag) const;"]
+        if s.optional_fields():
+            out += ["", " private:", "  unsigned long long wyzReceived_ = 0;"]
+        out += ["};", "bool operator==(const %s& a, const %s& b);" % (s.name, s.name),
+                "inline bool operator!=(const %s& a, const %s& b) { return !(a == b); }" % (s.name, s.name), ""]
+    out += ["}  // namespace %s" % ns, ""]
+    return "\n".join(out)
+
+
+def emit_source(desc):
+    ns = desc.namespace
+    out = ["// Generated by tools/wyzgen.py from the %s description; do not edit." % ns,
+           '#include "%s"' % header_path(ns), "", "namespace %s {" % ns, ""]
+    for s in desc.structs:
+        n = s.name
+        inits = []
+        for f in s.fields:
+            d = f.default_cpp()
+            if d is not None:
+                inits.append("%s(%s)" % (f.name, d))
+        out.append("%s::%s()%s {}" % (n, n, (" : " + ", ".join(inits)) if inits else ""))
+        out.append("")
+        out.append("void %s::resetDefautlt() {" % n)
+        for f in s.fields:
+            if f.type.is_reset():
+                d = f.default_cpp()
+                out.append("  %s = %s;" % (f.name, d) if d is not None else "  %s.clear();" % f.name)
+        if s.optional_fields():
+            out.append("  wyzReceived_ = 0;")
+        out += ["}", ""]
+        out.append("void %s::readFrom(oyb::WyzInputStream<oyb::BufferReader>& is) {" % n)
+        out.append("  resetDefautlt();")
+        bit = 0
+        for f in s.fields:
+            if f.required:
+                out.append("  is.read(%s, %d, true);" % (f.name, f.tag))
+            else:
+                out.append("  if (is.skipToTag(%d)) {" % f.tag)
+                out.append("    wyzReceived_ |= 1ULL << %d;" % bit)
+                out.append("    is.read(%s, %d, false);" % (f.name, f.tag))
+                out.append("  }")
+                bit += 1
+        out += ["}", ""]
+        out.append("void %s::writeTo(oyb::WyzOutputStream<oyb::BufferWriter>&%s) const {" % (n, " os" if s.fields else ""))
+        for f in s.fields:
+            out.append("  os.write(%s, %d);" % (f.name, f.tag))
+        out += ["}", ""]
+        opt = s.optional_fields()
+        out.append("bool %s::received(int%s) const {" % (n, " tag" if opt else ""))
+        if opt:
+            out.append("  switch (tag) {")
+            for i, f in enumerate(opt):
+                out.append("    case %d: return (wyzReceived_ >> %d) & 1;" % (f.tag, i))
+            out += ["    default: return false;", "  }"]
+        else:
+            out.append("  return false;")
+        out += ["}", ""]
+        cmp = " && ".join("a.%s == b.%s" % (f.name, f.name) for f in s.fields) or "true"
+        out.append("bool operator==(const %s&%s, const %s&%s) { return %s; }" %
+                   (n, " a" if s.fields else "", n, " b" if s.fields else "", cmp))
+        out.append("")
+    out += ["}  // namespace %s" % ns, ""]
+    return "\n".join(out)
+
+
+def sample_value(t, var, indent, counter):
+    """Lines that give `var` a value different from every default."""
+    pad = " " * indent
+    if t.kind == "scalar":
+        k = t.name
+        if k == "bool":
+            return ["%s%s = !%s;" % (pad, var, var)]
+        if k == "string":
+            return ["%s%s = \"s\" + std::to_string(n++);" % (pad, var)]
+        if k == "bytes":
+            return ["%s%s = {char(n++), char(0), char(-1)};" % (pad, var)]
+        if k == "float":
+            return ["%s%s = 0.5f + float(n++);" % (pad, var)]
+        if k == "int8":
+            return ["%s%s = char(1 + (n++ %% 100));" % (pad, var)]
+        if k == "int16":
+            return ["%s%s = short(200 + n++);" % (pad, var)]
+        if k == "int64":
+            return ["%s%s = 5000000000LL + n++;" % (pad, var)]
+        if k == "uint32":
+            return ["%s%s = 3000000000u + unsigned(n++);" % (pad, var)]
+        return ["%s%s = 70000 + n++;" % (pad, var)]
+    if t.kind == "struct":
+        return ["%swyzFillSample(%s, n);" % (pad, var)]
+    if t.kind == "vector":
+        counter[0] += 1
+        e = "e%d" % counter[0]
+        lines = ["%s%s.clear();" % (pad, var), "%sfor (int i%d = 0; i%d < 2; ++i%d) {" % ((pad,) + (counter[0],) * 3),
+                 "%s  %s %s{};" % (pad, t.args[0].cpp(), e)]
+        lines += sample_value(t.args[0], e, indent + 2, counter)
+        lines += ["%s  %s.push_back(%s);" % (pad, var, e), "%s}" % pad]
+        return lines
+    counter[0] += 1
+    k, v = "k%d" % counter[0], "v%d" % counter[0]
+    lines = ["%s%s.clear();" % (pad, var), "%sfor (int i%d = 0; i%d < 2; ++i%d) {" % ((pad,) + (counter[0],) * 3),
+             "%s  %s %s{};" % (pad, t.args[0].cpp(), k), "%s  %s %s{};" % (pad, t.args[1].cpp(), v)]
+    lines += sample_value(t.args[0], k, indent + 2, counter)
+    lines += sample_value(t.args[1], v, indent + 2, counter)
+    lines += ["%s  %s[%s] = %s;" % (pad, var, k, v), "%s}" % pad]
+    return lines
+
+
+def emit_samples(desc):
+    """Test support: distinct values for every field of every structure."""
+    ns = desc.namespace
+    out = ["// Generated by tools/wyzgen.py from the %s description; do not edit." % ns, "#pragma once",
+           "#include <string>", "#include <vector>", "", '#include "%s"' % header_path(ns)]
+    for inc in desc.includes:
+        out.append('#include "client/Protocol/%s_samples.h"' % inc)
+    out += ["", "namespace %s {" % ns, ""]
+    for s in desc.structs:
+        out.append("inline void wyzFillSample(%s& s, int& n);" % s.name)
+    out.append("")
+    for s in desc.structs:
+        out.append("inline void wyzFillSample(%s&%s, int&%s) {" % (s.name, " s" if s.fields else "", " n" if s.fields else ""))
+        counter = [0]
+        for f in s.fields:
+            out += sample_value(f.type, "s." + f.name, 2, counter)
+        out += ["}", ""]
+    out.append("// Each structure's name with a check: fill, write, read back, compare.")
+    out.append("template <typename Check>")
+    out.append("void wyzForEachStruct(Check&& check) {")
+    for s in desc.structs:
+        out.append('  check.template run<%s>("%s::%s");' % (s.name, ns, s.name))
+    out += ["}", "", "}  // namespace %s" % ns, ""]
+    return "\n".join(out)
+
+
+def emit_pkg(desc):
+    ns = desc.namespace
+    out = ["// Generated by tools/wyzgen.py from the %s description; do not edit." % ns,
+           '$#include "%s"' % header_path(ns), "", "namespace %s {" % ns, ""]
+    for s in desc.structs:
+        out.append("class %s : public oyb::WyzStructBase {" % s.name)
+        out.append("  %s();" % s.name)
+        for f in s.fields:
+            out.append("  %s %s;" % (f.type.cpp(), f.name))
+        out += ["};", ""]
+    out += ["}", ""]
+    return "\n".join(out)
+
+
+EMITTERS = {"header": (emit_header, ".h"), "source": (emit_source, ".cpp"),
+            "samples": (emit_samples, "_samples.h"), "pkg": (emit_pkg, ".pkg")}
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--out", required=True, help="folder of the outputs")
+    ap.add_argument("--emit", action="append", choices=sorted(EMITTERS), required=True)
+    ap.add_argument("descriptions", nargs="+")
+    a = ap.parse_args(argv)
+    try:
+        for path in a.descriptions:
+            desc = parse(path)
+            for kind in a.emit:
+                fn, suffix = EMITTERS[kind]
+                write_if_changed(os.path.join(a.out, desc.namespace + suffix), fn(desc))
+    except DescError as e:
+        print("wyzgen: %s" % e, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
