@@ -1,0 +1,343 @@
+#include "client/MsgMgr/MsgDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../Protocol/WyzTestBytes.h"
+#include "ZEL_Framework/framework/util/CCrypt.h"
+#include "ZEL_Platform/platform/zelSettings.h"
+#include "client/MsgMgr/Common.h"
+#include "client/Protocol/CBytesStream.h"
+#include "client/Protocol/DirSvrClientProto.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/MsgHead.h"
+#include "client/Tickets/TicketsProtocol.h"
+
+namespace zelframe {
+namespace {
+
+using namespace wyztest;
+
+const std::string kKey = "0123456789abcdefXYZ";  // longer than 16: the front counts
+
+void be16(Bytes& b, int v) {
+  b.push_back(uint8_t(v >> 8));
+  b.push_back(uint8_t(v));
+}
+void be32(Bytes& b, long v) {
+  be16(b, int(v >> 16));
+  be16(b, int(v));
+}
+
+// A packet as the server frames it: length, client/server head, then the
+// message head, body length and body, enciphered when asked.
+Bytes packet(int msgId, const Bytes& body, bool encrypted = false, int dialogId = 7, int sequence = 1,
+             int uin = 1234, int service = 180, int svrType = 0) {
+  Bytes rest;
+  be16(rest, msgId);
+  be16(rest, svrType);
+  be32(rest, sequence);
+  rest.push_back(0);
+  rest.push_back(uint8_t(service));
+  be16(rest, 0xFFFF);
+  be16(rest, service == 180 ? 1 : 0xFFFF);
+  be16(rest, int(body.size()) + 2);
+  rest.insert(rest.end(), body.begin(), body.end());
+  if (encrypted) {
+    CCrypt crypt;
+    crypt.SetArith(0, 0);
+    crypt.SetKey(reinterpret_cast<const unsigned char*>(kKey.data()), 16);
+    Bytes out(rest.size() + 32);
+    int n = 0;
+    crypt.Encrypt(rest.data(), int(rest.size()), out.data(), n);
+    out.resize(size_t(n));
+    rest = out;
+  }
+  Bytes p;
+  be16(p, 0);
+  be16(p, 0);
+  be32(p, sequence);
+  be16(p, dialogId);
+  be32(p, uin);
+  const std::string option = encrypted ? "opt" : "";
+  p.push_back(encrypted ? 0x11 : 0);
+  p.push_back(uint8_t(option.size()));
+  p.insert(p.end(), option.begin(), option.end());
+  p.insert(p.end(), rest.begin(), rest.end());
+  p[0] = uint8_t(p.size() >> 8);
+  p[1] = uint8_t(p.size());
+  return p;
+}
+
+// The framing of the request side's worked example: the first directory
+// request of a process, the configuration file of resource version 5.
+const char* const kCfgFileRequest =
+    "00 25 00 00 00 00 00 00 FC 18 00 01 38 80 00 00"
+    " 46 B6 00 00 00 00 00 00 00 B5 FF FF FF FF"
+    " 00 07"
+    " 0C 10 02 20 05";
+
+TEST(MsgFraming, AgreesWithTheRequestSidesWorkedExample) {
+  Bytes example = hex(kCfgFileRequest);
+  ASSERT_EQ(example.size(), 37u);
+  EXPECT_EQ(toHex(packet(18102, hex("0C 10 02 20 05"), false, -1000, 0, 80000, 181)), toHex(example));
+
+  CBytesReader reader(example.data() + 2, int(example.size()) - 2);
+  CCSHead cs;
+  cs.Decode(reader);
+  EXPECT_EQ(cs.sequence, 0);
+  EXPECT_EQ(cs.dialogId, -1000);
+  EXPECT_EQ(cs.uin, 80000);
+  EXPECT_EQ(cs.flags, 0);
+  EXPECT_EQ(cs.optionLength, 0);
+  CMsgHead head;
+  head.Decode(reader);
+  EXPECT_EQ(head.msgId, 18102);
+  EXPECT_EQ(head.service, 181);
+  EXPECT_EQ(reader.readShort(), 7);
+  oyb::WyzReader body(reader.data + reader.position, size_t(reader.available()));
+  int uin = -1, kind = 0, version = 0;
+  body.read(uin, 0, true);
+  body.read(kind, 1, true);
+  body.read(version, 2, true);
+  EXPECT_EQ(uin, 0);
+  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(version, 5);
+
+  // The decoder steps over it whole; the id is not a reply it reads here.
+  MsgDecoder decoder;
+  std::vector<DecodedReply> out;
+  EXPECT_EQ(decoder.decode(example.data(), int(example.size()), out), 37);
+  EXPECT_TRUE(out.empty());
+}
+
+class Decoding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = TicketsProtocol::tickets.sessionKey;
+    TicketsProtocol::tickets.sessionKey = kKey;
+    Common::sDialogID = kInitialDialogID;
+  }
+  void TearDown() override {
+    for (auto& r : out_) delete r.second;
+    TicketsProtocol::tickets.sessionKey = saved_;
+    Common::sDialogID = kInitialDialogID;
+  }
+
+  static Bytes loginBody(int iReturn) {
+    GameSvrClientProto::TUserLoginRsp rsp;
+    rsp.stUserInfo.iUin = 4000000001u;
+    rsp.stUserInfo.sName = "lord";
+    GameSvrClientProto::TGameHeroInfo hero;
+    hero.iID = 11;
+    hero.mapBuff[1] = {1000001};
+    rsp.stUserInfo.vecGameHerosInfo.push_back(hero);
+    rsp.iReturn = iReturn;
+    return writtenTop(rsp);
+  }
+  static Bytes zoneBody(const std::string& name) {
+    DirSvrClientProto::TGetZoneListRsp rsp;
+    DirSvrClientProto::TGameZoneInfo z;
+    z.nZoneID = 3;
+    z.sZoneName = name;
+    rsp.vecGameZoneInfo.push_back(z);
+    rsp.bUpdatePubKey = false;
+    return writtenTop(rsp);
+  }
+
+  // A stream with every case between good packets.
+  static Bytes mixedStream() {
+    Bytes s;
+    auto add = [&](const Bytes& p) { s.insert(s.end(), p.begin(), p.end()); };
+    add(packet(18001, loginBody(0), false, 41));
+    add(packet(18101, zoneBody("east"), true));
+    Bytes truncated = zoneBody("cut");
+    truncated.resize(truncated.size() - 3);
+    add(packet(18101, truncated));                              // broken body
+    add(packet(18002, hex("0C")));                              // not a reply the client reads
+    add(packet(7601, hex("01 02 03")));                         // no structure, whatever the body
+    Bytes bad = packet(18101, zoneBody("x"), true);
+    bad.pop_back();                                             // cipher text not a multiple of 8
+    bad[1] = uint8_t(bad[1] - 1);
+    add(bad);
+    Bytes extra = zoneBody("west");
+    extra.push_back(0x0C);                                      // bytes after the body are ignored
+    extra.push_back(0x5C);
+    add(packet(18101, extra, true));
+    return s;
+  }
+
+  void expectMixedResult() {
+    ASSERT_EQ(out_.size(), 4u);
+    EXPECT_EQ(out_[0].first, 18001);
+    auto* login = static_cast<GameSvrClientProto::TUserLoginRsp*>(out_[0].second);
+    EXPECT_EQ(login->stUserInfo.iUin, 4000000001u);
+    EXPECT_EQ(login->stUserInfo.sName, "lord");
+    ASSERT_EQ(login->stUserInfo.vecGameHerosInfo.size(), 1u);
+    EXPECT_EQ(login->stUserInfo.vecGameHerosInfo[0].mapBuff.at(1), std::vector<int>{1000001});
+    EXPECT_EQ(out_[1].first, 18101);
+    auto* zones = static_cast<DirSvrClientProto::TGetZoneListRsp*>(out_[1].second);
+    EXPECT_EQ(zones->vecGameZoneInfo.at(0).sZoneName, "east");
+    EXPECT_FALSE(zones->bUpdatePubKey);
+    EXPECT_EQ(out_[2].first, 7601);
+    EXPECT_EQ(out_[2].second, nullptr);
+    EXPECT_EQ(out_[3].first, 18101);
+    EXPECT_EQ(static_cast<DirSvrClientProto::TGetZoneListRsp*>(out_[3].second)->vecGameZoneInfo.at(0).sZoneName,
+              "west");
+    EXPECT_EQ(Common::sDialogID, 41);
+  }
+
+  std::vector<DecodedReply> out_;
+  std::string saved_;
+};
+
+TEST_F(Decoding, WholeByteByByteAndInRandomSplits) {
+  const Bytes stream = mixedStream();
+  {
+    MsgDecoder d;
+    ASSERT_TRUE(d.input(stream.data(), int(stream.size())));
+    EXPECT_EQ(d.decode(out_), MsgDecoder::kOk);
+    EXPECT_EQ(d.buffered(), 0u);
+    expectMixedResult();
+  }
+  for (auto& r : out_) delete r.second;
+  out_.clear();
+  {
+    MsgDecoder d;
+    for (unsigned char b : stream) {
+      d.input(&b, 1);
+      d.decode(out_);
+    }
+    EXPECT_EQ(d.buffered(), 0u);
+    expectMixedResult();
+  }
+  std::mt19937 rng(20261216);
+  for (int round = 0; round < 20; ++round) {
+    for (auto& r : out_) delete r.second;
+    out_.clear();
+    MsgDecoder d;
+    size_t at = 0;
+    while (at < stream.size()) {
+      size_t n = std::min(stream.size() - at, size_t(rng() % 97 + 1));
+      d.input(stream.data() + at, int(n));
+      at += n;
+      if (rng() % 3) d.decode(out_);
+    }
+    d.decode(out_);
+    EXPECT_EQ(d.buffered(), 0u) << "round " << round;
+    expectMixedResult();
+  }
+}
+
+TEST_F(Decoding, PartialPacketWaitsForTheRest) {
+  Bytes p = packet(18101, zoneBody("a"));
+  Bytes next = packet(7601, Bytes());
+  MsgDecoder d;
+  d.input(p.data(), 10);
+  d.decode(out_);
+  EXPECT_TRUE(out_.empty());
+  EXPECT_EQ(d.buffered(), 10u);
+  Bytes rest(p.begin() + 10, p.end());
+  rest.push_back(next[0]);
+  d.input(rest.data(), int(rest.size()));
+  d.decode(out_);
+  EXPECT_EQ(out_.size(), 1u);
+  EXPECT_EQ(d.buffered(), 1u);
+}
+
+// A length below a head's size cannot be stepped over: decoding stops and
+// says so, the packets before still arrive, nothing more is taken until the
+// connection starts again.
+TEST_F(Decoding, TooShortLengthIsAFramingError) {
+  for (int length : {0, 1, 2, 15}) {
+    for (auto& r : out_) delete r.second;
+    out_.clear();
+    Bytes s = packet(7601, Bytes());
+    Bytes bad = packet(7601, Bytes());
+    bad[0] = uint8_t(length >> 8);
+    bad[1] = uint8_t(length);
+    s.insert(s.end(), bad.begin(), bad.end());
+    Bytes good = packet(7601, Bytes());
+    s.insert(s.end(), good.begin(), good.end());
+    MsgDecoder d;
+    d.input(s.data(), int(s.size()));
+    EXPECT_EQ(d.decode(out_), MsgDecoder::kFramingError) << length;
+    EXPECT_EQ(out_.size(), 1u) << length;
+    EXPECT_FALSE(d.input(good.data(), int(good.size())));
+    EXPECT_EQ(d.decode(out_), MsgDecoder::kFramingError);
+    EXPECT_EQ(out_.size(), 1u);
+    d.clear();
+    EXPECT_EQ(d.state(), MsgDecoder::kOk);
+    d.input(good.data(), int(good.size()));
+    EXPECT_EQ(d.decode(out_), MsgDecoder::kOk);
+    EXPECT_EQ(out_.size(), 2u);
+  }
+}
+
+TEST_F(Decoding, ReceiveBufferIsCapped) {
+  MsgDecoder byDefault;
+  EXPECT_EQ(byDefault.capacityCap(), size_t(kDefaultRecvBufferCap));
+  Settings::set(kRecvBufferCapSetting, "100000");
+  MsgDecoder d;
+  Settings::unset(kRecvBufferCapSetting);
+  EXPECT_EQ(d.capacityCap(), 100000u);
+  Bytes chunk(60000, 0x01);  // an incomplete packet of length 257
+  EXPECT_TRUE(d.input(chunk.data(), int(chunk.size())));
+  EXPECT_FALSE(d.input(chunk.data(), int(chunk.size())));
+  EXPECT_EQ(d.state(), MsgDecoder::kBufferOverflow);
+  EXPECT_EQ(d.buffered(), 60000u);
+  d.clear();
+  EXPECT_EQ(d.buffered(), 0u);
+  EXPECT_TRUE(d.input(chunk.data(), int(chunk.size())));
+}
+
+TEST_F(Decoding, LoginReplySetsTheDialogIdEvenWhenItsBodyFails) {
+  Bytes body = loginBody(0);
+  body.pop_back();  // drops tag 1, the result code
+  Bytes p = packet(18001, body, false, 99);
+  MsgDecoder d;
+  d.input(p.data(), int(p.size()));
+  d.decode(out_);
+  EXPECT_TRUE(out_.empty());
+  EXPECT_EQ(Common::sDialogID, 99);
+}
+
+TEST_F(Decoding, EncipheredPacketsNeedTheSessionKey) {
+  Bytes p = packet(18101, zoneBody("a"), true);
+  TicketsProtocol::tickets.sessionKey = "short";
+  MsgDecoder d;
+  d.input(p.data(), int(p.size()));
+  d.decode(out_);
+  EXPECT_TRUE(out_.empty());
+  EXPECT_EQ(d.buffered(), 0u);
+  TicketsProtocol::tickets.sessionKey = "fedcba9876543210";  // wrong key
+  d.input(p.data(), int(p.size()));
+  d.decode(out_);
+  EXPECT_TRUE(out_.empty());
+  TicketsProtocol::tickets.sessionKey = kKey;
+  d.input(p.data(), int(p.size()));
+  d.decode(out_);
+  EXPECT_EQ(out_.size(), 1u);
+}
+
+TEST_F(Decoding, PacketShorterThanItsHeadsYieldsNothing) {
+  Bytes p = packet(18101, Bytes());
+  Bytes cut(p.begin(), p.begin() + 20);
+  cut[0] = 0;
+  cut[1] = 20;
+  Bytes s = cut;
+  Bytes good = packet(7601, Bytes());
+  s.insert(s.end(), good.begin(), good.end());
+  MsgDecoder d;
+  d.input(s.data(), int(s.size()));
+  EXPECT_EQ(d.decode(out_), MsgDecoder::kOk);
+  ASSERT_EQ(out_.size(), 1u);
+  EXPECT_EQ(out_[0].first, 7601);
+}
+
+}  // namespace
+}  // namespace zelframe
