@@ -4,7 +4,7 @@
 Reads one description file per namespace and writes what is made from it:
 
   header   the C++ declarations (fields, constructor, resetDefautlt,
-           readFrom, writeTo, received, equality)
+           readFrom, writeTo, received, mergeFrom, equality)
   source   their definitions
   samples  test support: every structure filled with distinct values and
            a list of round-trip checks over all of them
@@ -294,7 +294,10 @@ def emit_header(desc):
                 "  void writeTo(oyb::WyzOutputStream<oyb::BufferWriter>& os) const;",
                 "  // Whether the last readFrom found this optional field; always false",
                 "  // for required ones (their absence fails the reading).",
-                "  bool received(int tag) const;"]
+                "  bool received(int tag) const;",
+                "  // Applies a reply over held data: every required field, and the",
+                "  // optional ones the reply received, so an absent field keeps its value.",
+                "  void mergeFrom(const %s& reply);" % s.name]
         if s.optional_fields():
             out += ["", " private:", "  unsigned long long wyzReceived_ = 0;"]
         out += ["};", "bool operator==(const %s& a, const %s& b);" % (s.name, s.name),
@@ -350,6 +353,15 @@ def emit_source(desc):
             out += ["    default: return false;", "  }"]
         else:
             out.append("  return false;")
+        out += ["}", ""]
+        out.append("void %s::mergeFrom(const %s&%s) {" % (n, n, " reply" if s.fields else ""))
+        for f in s.fields:
+            if f.required:
+                out.append("  %s = reply.%s;" % (f.name, f.name))
+            else:
+                out.append("  if (reply.received(%d)) %s = reply.%s;" % (f.tag, f.name, f.name))
+        if opt:
+            out.append("  wyzReceived_ |= reply.wyzReceived_;")
         out += ["}", ""]
         cmp = " && ".join("a.%s == b.%s" % (f.name, f.name) for f in s.fields) or "true"
         out.append("bool operator==(const %s&%s, const %s&%s) { return %s; }" %
