@@ -368,3 +368,52 @@ TEST(WyzWriter, GrowsToTwiceTheNeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A variant's policy: one exception class for everything, and a structure
+// end that answers a search for tag 0.
+struct OneErrorPolicy {
+  [[noreturn]] static void fail(oyb::WyzError, const std::string& text) { throw oyb::WyzDecodeException(text); }
+  static const bool kStructEndMatchesTag = true;
+};
+using VariantReader = oyb::WyzInputStream<oyb::BufferReader, OneErrorPolicy>;
+using VariantWriter = oyb::WyzOutputStream<oyb::BufferWriter, OneErrorPolicy>;
+
+TEST(WyzVariant, SameBytesItsOwnErrors) {
+  VariantWriter w;
+  w.write(32768, 0);
+  w.write(std::string("ab"), 15);
+  EXPECT_EQ(toHex(w.bytes()), "02 00 00 80 00 F6 0F 02 61 62");
+
+  Bytes b = w.bytes();
+  VariantReader is(b.data(), b.size());
+  int v = 0;
+  std::string s;
+  is.read(v, 0, true);
+  is.read(s, 15, true);
+  EXPECT_EQ(v, 32768);
+  EXPECT_EQ(s, "ab");
+
+  // A mismatch is the one class, not the game's subclass.
+  VariantReader ms(b.data(), b.size());
+  short n = 0;
+  try {
+    ms.read(n, 0, true);
+    FAIL() << "no exception";
+  } catch (const oyb::WyzDecodeMismatch&) {
+    FAIL() << "the game's class";
+  } catch (const oyb::WyzDecodeException& e) {
+    EXPECT_STREQ(e.what(), "read 'Short' type mismatch, tag: 0, get type: 2.");
+  }
+  // Tag 0 wanted where a structure ends: the end counts as the field.
+  Bytes end = hex("0B");
+  VariantReader es(end.data(), end.size());
+  EXPECT_EQ(raisedText<oyb::WyzDecodeException>([&] { es.read(v, 0, true); }),
+            "read 'Int32' type mismatch, tag: 0, get type: 11.");
+  oyb::WyzReader gs(end.data(), end.size());
+  EXPECT_EQ(raisedText<oyb::WyzDecodeRequireNotExist>([&] { gs.read(v, 0, true); }),
+            "require field not exist, tag: 0");
+}
+
+}  // namespace
