@@ -107,25 +107,35 @@ void ZCTimer::update(float dt) {
 
 // ---- records
 
+struct _hashUpdateEntry;
+
 struct _listEntry {
     _listEntry* prev;
     _listEntry* next;
     ZelObject* target;
+    _hashUpdateEntry* record;
     int priority;
     bool paused;
     bool markedForDeletion;
 };
 
+// Both tables are keyed by the target's address. The key is cleared once
+// the target is freed, so that a new object at the same address never
+// finds the dead entry; the freed flag keeps the target from being touched.
 struct _hashUpdateEntry {
     _listEntry** list;
     _listEntry* entry;
     ZelObject* target;
+    ZelObject* key;
+    bool targetFreed;
     UT_hash_handle hh;
 };
 
 struct _hashSelectorEntry {
     _zcArray* timers;
     ZelObject* target;
+    ZelObject* key;
+    bool targetFreed;
     unsigned int timerIndex;
     ZCTimer* currentTimer;
     bool currentTimerSalvaged;
@@ -145,19 +155,32 @@ ZCScheduler::ZCScheduler()
       m_pCurrentTarget(nullptr),
       m_bCurrentTargetSalvaged(false),
       m_bUpdateHashLocked(false),
-      m_pScriptHandlerEntries(nullptr) {}
+      m_scriptHandlerEntries(kScriptEntriesCapacity) {}
 
-ZCScheduler::~ZCScheduler() {
-    unscheduleAll();
-    delete m_pScriptHandlerEntries;
-}
+ZCScheduler::~ZCScheduler() { unscheduleAll(); }
 
 void ZCScheduler::removeHashElement(_hashSelectorEntry* element) {
     zcArrayFree(element->timers);
     ZelObject* target = element->target;
+    bool freed = element->targetFreed;
     HASH_DEL(m_pHashForSelectors, element);
     std::free(element);
-    target->release();
+    if (!freed) target->release();
+}
+
+// The current timer survives until its own call returns; an entry in its
+// own turn goes at the end of that turn.
+void ZCScheduler::removeAllTimers(_hashSelectorEntry* element) {
+    if (element->currentTimer && zcArrayContainsObject(element->timers, element->currentTimer) &&
+        !element->currentTimerSalvaged) {
+        element->currentTimer->retain();
+        element->currentTimerSalvaged = true;
+    }
+    zcArrayRemoveAllObjects(element->timers);
+    if (m_pCurrentTarget == element)
+        m_bCurrentTargetSalvaged = true;
+    else
+        removeHashElement(element);
 }
 
 void ZCScheduler::scheduleSelector(SEL_SCHEDULE selector, ZelObject* target, float interval, bool paused) {
@@ -174,9 +197,10 @@ void ZCScheduler::scheduleSelector(SEL_SCHEDULE selector, ZelObject* target, flo
     if (!element) {
         element = static_cast<_hashSelectorEntry*>(std::calloc(1, sizeof(_hashSelectorEntry)));
         element->target = target;
+        element->key = target;
         target->retain();
         element->paused = paused;
-        HASH_ADD_PTR(m_pHashForSelectors, target, element);
+        HASH_ADD_PTR(m_pHashForSelectors, key, element);
     } else {
         ZC_ASSERT("ZCScheduler", element->paused == paused, "pElement->paused == bPaused");
     }
@@ -226,10 +250,12 @@ void ZCScheduler::unscheduleSelector(SEL_SCHEDULE selector, ZelObject* target) {
 void ZCScheduler::addUpdateRecord(_listEntry** list, ZelObject* target, _listEntry* entry) {
     _hashUpdateEntry* record = static_cast<_hashUpdateEntry*>(std::calloc(1, sizeof(_hashUpdateEntry)));
     record->target = target;
+    record->key = target;
     target->retain();
     record->list = list;
     record->entry = entry;
-    HASH_ADD_PTR(m_pHashForUpdates, target, record);
+    entry->record = record;
+    HASH_ADD_PTR(m_pHashForUpdates, key, record);
 }
 
 void ZCScheduler::priorityIn(_listEntry** list, ZelObject* target, int priority, bool paused) {
@@ -277,28 +303,30 @@ void ZCScheduler::scheduleUpdateForTarget(ZelObject* target, int priority, bool 
         priorityIn(&m_pUpdatesPosList, target, priority, paused);
 }
 
-void ZCScheduler::removeUpdateFromHash(_listEntry* entry) {
-    _hashUpdateEntry* record = nullptr;
-    ZelObject* key = entry->target;
-    HASH_FIND_PTR(m_pHashForUpdates, &key, record);
-    if (!record) return;
-    DL_DELETE(*record->list, record->entry);
-    std::free(record->entry);
+void ZCScheduler::removeUpdateEntry(_listEntry* entry) {
+    _hashUpdateEntry* record = entry->record;
+    DL_DELETE(*record->list, entry);
+    std::free(entry);
     ZelObject* target = record->target;
+    bool freed = record->targetFreed;
     HASH_DEL(m_pHashForUpdates, record);
     std::free(record);
-    target->release();
+    if (!freed) target->release();
+}
+
+// While the update runs, entries are only marked, never unlinked.
+void ZCScheduler::unscheduleUpdateEntry(_listEntry* entry) {
+    if (m_bUpdateHashLocked)
+        entry->markedForDeletion = true;
+    else
+        removeUpdateEntry(entry);
 }
 
 void ZCScheduler::unscheduleUpdateForTarget(const ZelObject* target) {
     if (!target) return;
     _hashUpdateEntry* record = nullptr;
     HASH_FIND_PTR(m_pHashForUpdates, &target, record);
-    if (!record) return;
-    if (m_bUpdateHashLocked)
-        record->entry->markedForDeletion = true;
-    else
-        removeUpdateFromHash(record->entry);
+    if (record) unscheduleUpdateEntry(record->entry);
 }
 
 void ZCScheduler::unscheduleAllForTarget(ZelObject* target) {
@@ -308,19 +336,29 @@ void ZCScheduler::unscheduleAllForTarget(ZelObject* target) {
     // release.
     _hashSelectorEntry* element = nullptr;
     HASH_FIND_PTR(m_pHashForSelectors, &target, element);
-    if (element) {
-        if (element->currentTimer && zcArrayContainsObject(element->timers, element->currentTimer) &&
-            !element->currentTimerSalvaged) {
-            element->currentTimer->retain();
-            element->currentTimerSalvaged = true;
-        }
-        zcArrayRemoveAllObjects(element->timers);
-        if (m_pCurrentTarget == element)
-            m_bCurrentTargetSalvaged = true;
-        else
-            removeHashElement(element);
-    }
+    if (element) removeAllTimers(element);
     unscheduleUpdateForTarget(target);
+}
+
+void ZCScheduler::unscheduleAllForFreedTarget(ZelObject* target) {
+    if (!target) return;
+    _hashSelectorEntry* element = nullptr;
+    HASH_FIND_PTR(m_pHashForSelectors, &target, element);
+    if (element) {
+        element->targetFreed = true;
+        element->key = nullptr;
+        for (unsigned int i = 0; i < element->timers->num; ++i)
+            static_cast<ZCTimer*>(element->timers->arr[i])->forgetTarget();
+        if (element->currentTimer) element->currentTimer->forgetTarget();
+        removeAllTimers(element);
+    }
+    _hashUpdateEntry* record = nullptr;
+    HASH_FIND_PTR(m_pHashForUpdates, &target, record);
+    if (record) {
+        record->targetFreed = true;
+        record->key = nullptr;
+        unscheduleUpdateEntry(record->entry);
+    }
 }
 
 void ZCScheduler::unscheduleAll() { unscheduleAllWithMinPriority(INT_MIN); }
@@ -329,38 +367,37 @@ void ZCScheduler::unscheduleAllWithMinPriority(int minPriority) {
     _hashSelectorEntry* element = m_pHashForSelectors;
     while (element) {
         _hashSelectorEntry* next = static_cast<_hashSelectorEntry*>(element->hh.next);
-        unscheduleAllForTarget(element->target);
+        // A freed target's entry has no timers left and goes at the end of its turn.
+        if (!element->targetFreed) unscheduleAllForTarget(element->target);
         element = next;
     }
     _listEntry* entry;
     _listEntry* tmp;
     if (minPriority < 0) {
         DL_FOREACH_SAFE(m_pUpdatesNegList, entry, tmp) {
-            if (entry->priority >= minPriority) unscheduleUpdateForTarget(entry->target);
+            if (entry->priority >= minPriority) unscheduleUpdateEntry(entry);
         }
     }
     if (minPriority <= 0) {
-        DL_FOREACH_SAFE(m_pUpdates0List, entry, tmp) { unscheduleUpdateForTarget(entry->target); }
+        DL_FOREACH_SAFE(m_pUpdates0List, entry, tmp) { unscheduleUpdateEntry(entry); }
     }
     DL_FOREACH_SAFE(m_pUpdatesPosList, entry, tmp) {
-        if (entry->priority >= minPriority) unscheduleUpdateForTarget(entry->target);
+        if (entry->priority >= minPriority) unscheduleUpdateEntry(entry);
     }
-    if (m_pScriptHandlerEntries) m_pScriptHandlerEntries->removeAllObjects();
+    m_scriptHandlerEntries.removeAllObjects();
 }
 
 unsigned int ZCScheduler::scheduleScriptFunc(unsigned int handler, float interval, bool paused) {
     ZCSchedulerScriptHandlerEntry* entry =
         ZCSchedulerScriptHandlerEntry::create(static_cast<int>(handler), interval, paused);
-    if (!m_pScriptHandlerEntries) m_pScriptHandlerEntries = new ZCArray(20);
-    m_pScriptHandlerEntries->addObject(entry);
+    m_scriptHandlerEntries.addObject(entry);
     return entry->getEntryId();
 }
 
 void ZCScheduler::unscheduleScriptEntry(unsigned int scheduleScriptEntryID) {
-    if (!m_pScriptHandlerEntries) return;
-    for (int i = static_cast<int>(m_pScriptHandlerEntries->count()) - 1; i >= 0; --i) {
+    for (int i = static_cast<int>(m_scriptHandlerEntries.count()) - 1; i >= 0; --i) {
         ZCSchedulerScriptHandlerEntry* entry =
-            static_cast<ZCSchedulerScriptHandlerEntry*>(m_pScriptHandlerEntries->data->arr[i]);
+            static_cast<ZCSchedulerScriptHandlerEntry*>(m_scriptHandlerEntries.data->arr[i]);
         if (entry->getEntryId() == scheduleScriptEntryID) {
             entry->markedForDeletion();
             break;
@@ -410,13 +447,14 @@ ZCSet* ZCScheduler::pauseAllTargetsWithMinPriority(int minPriority) {
     ZCSet* paused = new ZCSet();
     for (_hashSelectorEntry* element = m_pHashForSelectors; element;
          element = static_cast<_hashSelectorEntry*>(element->hh.next)) {
+        if (element->targetFreed) continue;
         element->paused = true;
         paused->addObject(element->target);
     }
     _listEntry* entry;
     if (minPriority < 0) {
         DL_FOREACH(m_pUpdatesNegList, entry) {
-            if (entry->priority >= minPriority) {
+            if (entry->priority >= minPriority && !entry->record->targetFreed) {
                 entry->paused = true;
                 paused->addObject(entry->target);
             }
@@ -424,12 +462,13 @@ ZCSet* ZCScheduler::pauseAllTargetsWithMinPriority(int minPriority) {
     }
     if (minPriority <= 0) {
         DL_FOREACH(m_pUpdates0List, entry) {
+            if (entry->record->targetFreed) continue;
             entry->paused = true;
             paused->addObject(entry->target);
         }
     }
     DL_FOREACH(m_pUpdatesPosList, entry) {
-        if (entry->priority >= minPriority) {
+        if (entry->priority >= minPriority && !entry->record->targetFreed) {
             entry->paused = true;
             paused->addObject(entry->target);
         }
@@ -483,19 +522,17 @@ void ZCScheduler::update(float dt) {
         element = next;
     }
 
-    if (m_pScriptHandlerEntries) {
-        for (int i = static_cast<int>(m_pScriptHandlerEntries->count()) - 1; i >= 0; --i) {
-            if (i >= static_cast<int>(m_pScriptHandlerEntries->count())) continue;
-            ZCSchedulerScriptHandlerEntry* entry =
-                static_cast<ZCSchedulerScriptHandlerEntry*>(m_pScriptHandlerEntries->data->arr[i]);
-            if (entry->isMarkedForDeletion())
-                m_pScriptHandlerEntries->removeObjectAtIndex(static_cast<unsigned int>(i));
-            else if (!entry->isPaused()) {
-                // The script may unschedule everything while it runs.
-                entry->retain();
-                entry->getTimer()->update(dt);
-                entry->release();
-            }
+    for (int i = static_cast<int>(m_scriptHandlerEntries.count()) - 1; i >= 0; --i) {
+        if (i >= static_cast<int>(m_scriptHandlerEntries.count())) continue;
+        ZCSchedulerScriptHandlerEntry* entry =
+            static_cast<ZCSchedulerScriptHandlerEntry*>(m_scriptHandlerEntries.data->arr[i]);
+        if (entry->isMarkedForDeletion())
+            m_scriptHandlerEntries.removeObjectAtIndex(static_cast<unsigned int>(i));
+        else if (!entry->isPaused()) {
+            // The script may unschedule everything while it runs.
+            entry->retain();
+            entry->getTimer()->update(dt);
+            entry->release();
         }
     }
 
@@ -503,7 +540,7 @@ void ZCScheduler::update(float dt) {
         _listEntry* entry;
         _listEntry* tmp;
         DL_FOREACH_SAFE(*head, entry, tmp) {
-            if (entry->markedForDeletion) removeUpdateFromHash(entry);
+            if (entry->markedForDeletion) removeUpdateEntry(entry);
         }
     }
 

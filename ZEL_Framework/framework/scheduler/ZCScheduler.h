@@ -2,11 +2,11 @@
 // function timers (a number of times or forever, after an optional first
 // delay) and script functions.
 #pragma once
+#include "ZEL_Framework/framework/item/object/ZCArray.h"
 #include "ZEL_Framework/framework/item/object/ZelObject.h"
 
 namespace zelframe {
 
-class ZCArray;
 class ZCScheduler;
 class ZCSet;
 
@@ -34,7 +34,10 @@ public:
     unsigned int getTimesExecuted() const { return m_uTimesExecuted; }
 
 protected:
+    friend class ZCScheduler;
     void trigger();
+    // The target is being freed: the timer never calls or names it again.
+    void forgetTarget() { m_pTarget = nullptr; }
 
     ZelObject* m_pTarget;
     float m_fElapsed;
@@ -73,6 +76,10 @@ public:
     void unscheduleUpdateForTarget(const ZelObject* target);
 
     void unscheduleAllForTarget(ZelObject* target);
+    // From a dying object: its timers and update entry go and the target is
+    // never touched again (not called, not released), even when it dies
+    // inside the update.
+    void unscheduleAllForFreedTarget(ZelObject* target);
     void unscheduleAll();
     void unscheduleAllWithMinPriority(int minPriority);
 
@@ -94,7 +101,9 @@ public:
 
 private:
     void removeHashElement(_hashSelectorEntry* element);
-    void removeUpdateFromHash(_listEntry* entry);
+    void removeAllTimers(_hashSelectorEntry* element);
+    void removeUpdateEntry(_listEntry* entry);
+    void unscheduleUpdateEntry(_listEntry* entry);
     void priorityIn(_listEntry** list, ZelObject* target, int priority, bool paused);
     void appendIn(_listEntry** list, ZelObject* target, bool paused);
     void addUpdateRecord(_listEntry** list, ZelObject* target, _listEntry* entry);
@@ -108,7 +117,8 @@ private:
     _hashSelectorEntry* m_pCurrentTarget;
     bool m_bCurrentTargetSalvaged;
     bool m_bUpdateHashLocked;
-    ZCArray* m_pScriptHandlerEntries;
+    static const unsigned int kScriptEntriesCapacity = 20;
+    ZCArray m_scriptHandlerEntries;
 };
 
 }  // namespace zelframe

@@ -46,6 +46,7 @@ ZelNode::ZelNode()
 
 ZelNode::~ZelNode() {
     if (m_bHasRunActions && m_pActionManager) m_pActionManager->removeAllActionsFromFreedTarget(this);
+    if (m_pScheduler) m_pScheduler->unscheduleAllForFreedTarget(this);
 }
 
 void ZelNode::CopyFrom(ZelObject* src) {

@@ -14,7 +14,7 @@ using Log = std::vector<std::string>;
 
 // Holds one reference to an action for the length of a test.
 struct Hold {
-    explicit Hold(zelframe::ZelObject* o) : o(o) {
+    explicit Hold(zelframe::ZelObject* held) : o(held) {
         if (o) o->retain();
     }
     ~Hold() {

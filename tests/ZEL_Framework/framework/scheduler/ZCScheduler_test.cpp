@@ -4,12 +4,14 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ZEL_Framework/framework/item/object/ZCAssert.h"
 #include "ZEL_Framework/framework/item/object/ZCSet.h"
 #include "support/script/RecordingScriptEngine.h"
+#include "tests/ZEL_Framework/framework/actions/FreedTargets.h"
 
 using namespace zelframe;
 
@@ -17,7 +19,8 @@ namespace {
 
 // A timer and update target that records what it is called with.
 struct Ticker : ZelObject {
-    explicit Ticker(std::vector<std::string>* log = nullptr, std::string name = "") : log(log), name(name) {}
+    explicit Ticker(std::vector<std::string>* updateLog = nullptr, std::string logName = "")
+        : log(updateLog), name(logName) {}
     ~Ticker() override {
         if (deaths) ++*deaths;
     }
@@ -327,6 +330,164 @@ TEST_F(ZCSchedulerTest, SchedulingRetainsManagedTargetsUntilUnscheduled) {
     t->release();
     scheduler.unscheduleAllForTarget(t);
     EXPECT_EQ(1, deaths);
+}
+
+// A node that the scheduler drives; deleting it leaves a tombstone that
+// counts anything still reaching it.
+struct Doomed : actiontest::Mortal {
+    void tick(float) {
+        ++ticks;
+        if (onTick) onTick();
+    }
+    void update(float) override {
+        ++updates;
+        if (onUpdate) onUpdate();
+    }
+    int ticks = 0;
+    int updates = 0;
+    std::function<void()> onTick, onUpdate;
+};
+
+// Frees the victim the first time it runs.
+std::function<void()> freeOnce(Doomed* victim) {
+    auto done = std::make_shared<bool>(false);
+    return [victim, done] {
+        if (*done) return;
+        *done = true;
+        actiontest::bury(victim);
+    };
+}
+
+struct FreeCase {
+    const char* name;
+    // Arranges for `doomed` to be deleted during an update; `other` must
+    // run on unharmed unless the case deletes it too (then it returns false).
+    std::function<bool(ZCScheduler&, Doomed* doomed, Doomed* other)> arrange;
+};
+
+class ZCSchedulerFreedTargetTest : public ::testing::TestWithParam<FreeCase> {
+protected:
+    ~ZCSchedulerFreedTargetTest() override { actiontest::Graveyard::clear(); }
+    ZCScheduler scheduler;
+};
+
+TEST_P(ZCSchedulerFreedTargetTest, NothingReachesATargetFreedDuringTheUpdate) {
+    Doomed* doomed = new Doomed();
+    Doomed* other = new Doomed();
+    doomed->setScheduler(&scheduler);
+    other->setScheduler(&scheduler);
+    bool otherSurvives = GetParam().arrange(scheduler, doomed, other);
+    for (int i = 0; i < 4; ++i) scheduler.update(0.1f);
+    EXPECT_EQ(0, actiontest::Tombstone::touches()) << GetParam().name;
+    if (otherSurvives) {
+        EXPECT_GE(other->ticks + other->updates, 3) << "the other target runs on";
+        scheduler.unscheduleAllForTarget(other);
+        delete other;  // an ordinary delete outside the update
+    }
+    EXPECT_EQ(0, actiontest::Tombstone::touches()) << GetParam().name;
+    // The scheduler still works for new targets.
+    Ticker fresh;
+    scheduler.scheduleSelector(schedule_selector(Ticker::tick), &fresh, 0, false);
+    scheduler.scheduleUpdateForTarget(&fresh, 0, false);
+    scheduler.update(0.1f);
+    scheduler.update(0.1f);
+    EXPECT_EQ(1u, fresh.ticks.size());
+    EXPECT_EQ(2u, fresh.updates.size());
+    scheduler.unscheduleAllForTarget(&fresh);
+}
+
+const SEL_SCHEDULE kTick = schedule_selector(Doomed::tick);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZCSchedulerFreedTargetTest,
+    ::testing::Values(
+        FreeCase{"update deletes its own target",
+                 [](ZCScheduler& s, Doomed* doomed, Doomed* other) {
+                     doomed->onUpdate = freeOnce(doomed);
+                     s.scheduleUpdateForTarget(doomed, 0, false);
+                     s.scheduleUpdateForTarget(other, 0, false);
+                     return true;
+                 }},
+        FreeCase{"update deletes a target later in the lists",
+                 [](ZCScheduler& s, Doomed* doomed, Doomed* other) {
+                     other->onUpdate = freeOnce(doomed);
+                     s.scheduleUpdateForTarget(other, -1, false);
+                     s.scheduleUpdateForTarget(doomed, 0, false);
+                     return true;
+                 }},
+        FreeCase{"timer deletes its own target",
+                 [](ZCScheduler& s, Doomed* doomed, Doomed* other) {
+                     doomed->onTick = freeOnce(doomed);
+                     s.scheduleSelector(kTick, doomed, 0, false);
+                     s.scheduleSelector(kTick, other, 0, false);
+                     return true;
+                 }},
+        FreeCase{"timer on its last repeat deletes its own target",
+                 [](ZCScheduler& s, Doomed* doomed, Doomed* other) {
+                     doomed->onTick = freeOnce(doomed);
+                     s.scheduleSelector(kTick, doomed, 0, 0, 0, false);
+                     s.scheduleSelector(kTick, other, 0, false);
+                     return true;
+                 }},
+        FreeCase{"timer deletes its target that also has an update entry",
+                 [](ZCScheduler& s, Doomed* doomed, Doomed* other) {
+                     doomed->onTick = freeOnce(doomed);
+                     s.scheduleUpdateForTarget(doomed, 0, false);
+                     s.scheduleSelector(kTick, doomed, 0, false);
+                     s.scheduleSelector(kTick, other, 0, false);
+                     return true;
+                 }},
+        FreeCase{"timer deletes another timer's target visited later",
+                 [](ZCScheduler& s, Doomed* doomed, Doomed* other) {
+                     other->onTick = freeOnce(doomed);
+                     s.scheduleSelector(kTick, other, 0, false);
+                     s.scheduleSelector(kTick, doomed, 0, false);
+                     return true;
+                 }},
+        FreeCase{"timer deletes another timer's target visited earlier",
+                 [](ZCScheduler& s, Doomed* doomed, Doomed* other) {
+                     other->onTick = freeOnce(doomed);
+                     s.scheduleSelector(kTick, doomed, 0, false);
+                     s.scheduleSelector(kTick, other, 0, false);
+                     return true;
+                 }},
+        FreeCase{"managed target held only by the scheduler, deleted by its own timer",
+                 [](ZCScheduler& s, Doomed* doomed, Doomed* other) {
+                     doomed->setManaged(true);
+                     doomed->onTick = freeOnce(doomed);
+                     s.scheduleSelector(kTick, doomed, 0, false);
+                     s.scheduleUpdateForTarget(doomed, 5, false);
+                     s.scheduleSelector(kTick, other, 0, false);
+                     return true;
+                 }},
+        FreeCase{"update deletes both targets before their timers run",
+                 [](ZCScheduler& s, Doomed* doomed, Doomed* other) {
+                     auto killOther = freeOnce(other);
+                     auto killSelf = freeOnce(doomed);
+                     doomed->onUpdate = [killOther, killSelf] {
+                         killOther();
+                         killSelf();
+                     };
+                     s.scheduleUpdateForTarget(doomed, -3, false);
+                     s.scheduleSelector(kTick, doomed, 0, false);
+                     s.scheduleSelector(kTick, other, 0, false);
+                     return false;
+                 }}),
+    [](const ::testing::TestParamInfo<FreeCase>& param) { return "Case" + std::to_string(param.index); });
+
+TEST_F(ZCSchedulerTest, TargetFreedOutsideTheUpdateLeavesNoEntry) {
+    Doomed* d = new Doomed();
+    d->setScheduler(&scheduler);
+    scheduler.scheduleSelector(schedule_selector(Doomed::tick), d, 0, false);
+    scheduler.scheduleUpdateForTarget(d, 0, false);
+    actiontest::bury(d);
+    frames(3, 0.1f);
+    EXPECT_EQ(0, actiontest::Tombstone::touches());
+    EXPECT_EQ(0u, scheduler.numberOfTimersInTarget(d));
+    ZCSet* paused = scheduler.pauseAllTargets();
+    EXPECT_EQ(0, paused->count());
+    delete paused;
+    actiontest::Graveyard::clear();
 }
 
 }  // namespace
