@@ -59,6 +59,11 @@ void ZCAction::stop() { m_pTarget = nullptr; }
 
 void ZCAction::step(float) {}
 
+void ZCAction::dropTarget() {
+    m_pTarget = nullptr;
+    m_pOriginalTarget = nullptr;
+}
+
 void ZCAction::InputStream(zel_ifstream& stream, int version, CProject* project) {
     signed char count = 0;
     stream >> count;
@@ -173,6 +178,11 @@ void ZCSpeed::startWithTarget(Component* target) {
 void ZCSpeed::stop() {
     if (m_pInnerAction) m_pInnerAction->stop();
     ZCAction::stop();
+}
+
+void ZCSpeed::dropTarget() {
+    ZCAction::dropTarget();
+    if (m_pInnerAction) m_pInnerAction->dropTarget();
 }
 
 void ZCSpeed::step(float dt) {

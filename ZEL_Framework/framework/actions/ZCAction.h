@@ -70,6 +70,11 @@ public:
     virtual ZCAction* newZCActionFromChilds();
     // A copy of this tree node and its subtree, numbers kept.
     virtual ZCAction* getCopyChilds();
+    // The target is being freed: forget it, and everything placed in it,
+    // without touching it, so that stopping or releasing this action later
+    // cannot reach it. Composites pass it on to the actions run on the
+    // same target.
+    virtual void dropTarget();
 
     int getTag() const { return m_nTag; }
     void setTag(int tag) { m_nTag = tag; }
@@ -151,6 +156,7 @@ public:
     void step(float dt) override;
     ZCAction* newZCActionFromChilds() override;
     ZCAction* getCopyChilds() override;
+    void dropTarget() override;
     virtual ZCAction* reverse();
 
 protected:

@@ -161,6 +161,11 @@ void ZCActionEase::startWithTarget(Component* target) {
     if (m_pInner) m_pInner->startWithTarget(target);
 }
 
+void ZCActionEase::dropTarget() {
+    ZCActionInterval::dropTarget();
+    if (m_pInner) m_pInner->dropTarget();
+}
+
 void ZCActionEase::stop() {
     if (m_pInner) m_pInner->stop();
     ZCActionInterval::stop();

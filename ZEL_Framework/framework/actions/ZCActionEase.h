@@ -21,6 +21,7 @@ public:
     void update(float t) override;
     void startWithTarget(Component* target) override;
     void stop() override;
+    void dropTarget() override;
     ZCFiniteTimeAction* reverse() override;
 
 protected:

@@ -221,6 +221,12 @@ void ZCSequence::stop() {
     ZCActionInterval::stop();
 }
 
+void ZCSequence::dropTarget() {
+    ZCActionInterval::dropTarget();
+    if (m_pActions[0]) m_pActions[0]->dropTarget();
+    if (m_pActions[1]) m_pActions[1]->dropTarget();
+}
+
 void ZCSequence::update(float t) {
     if (!m_pActions[0] || !m_pActions[1]) return;
     int found;
@@ -240,6 +246,8 @@ void ZCSequence::update(float t) {
             m_pActions[0]->update(1.0f);
             m_pActions[0]->stop();
         }
+        // The first action may have freed the target.
+        if (!m_pTarget) return;
     }
     if (found == m_last && m_pActions[found]->isDone()) return;
     if (found != m_last) m_pActions[found]->startWithTarget(m_pTarget);
@@ -325,6 +333,12 @@ void ZCSpawn::stop() {
     ZCActionInterval::stop();
 }
 
+void ZCSpawn::dropTarget() {
+    ZCActionInterval::dropTarget();
+    if (m_pOne) m_pOne->dropTarget();
+    if (m_pTwo) m_pTwo->dropTarget();
+}
+
 void ZCSpawn::update(float t) {
     if (m_pOne) m_pOne->update(t);
     if (m_pTwo) m_pTwo->update(t);
@@ -392,6 +406,11 @@ void ZCRepeat::stop() {
     ZCActionInterval::stop();
 }
 
+void ZCRepeat::dropTarget() {
+    ZCActionInterval::dropTarget();
+    if (m_pInnerAction) m_pInnerAction->dropTarget();
+}
+
 void ZCRepeat::update(float t) {
     if (!m_pInnerAction) return;
     float share = m_pInnerAction->getDuration() / m_fDuration;
@@ -403,6 +422,8 @@ void ZCRepeat::update(float t) {
         m_pInnerAction->update(1.0f);
         m_uTotal++;
         m_pInnerAction->stop();
+        // The run that just ended may have freed the target.
+        if (!m_pTarget) return;
         m_pInnerAction->startWithTarget(m_pTarget);
         m_fNextDt += share;
     }
@@ -491,10 +512,16 @@ void ZCRepeatForever::startWithTarget(Component* target) {
     if (m_pInnerAction) m_pInnerAction->startWithTarget(target);
 }
 
+void ZCRepeatForever::dropTarget() {
+    ZCActionInterval::dropTarget();
+    if (m_pInnerAction) m_pInnerAction->dropTarget();
+}
+
 void ZCRepeatForever::step(float dt) {
     if (!m_pInnerAction) return;
     m_pInnerAction->step(dt);
-    if (m_pInnerAction->isDone()) {
+    // The run may have freed the target.
+    if (m_pInnerAction->isDone() && m_pTarget) {
         float diff = m_pInnerAction->getElapsed() - m_pInnerAction->getDuration();
         m_pInnerAction->startWithTarget(m_pTarget);
         // Its first tick, then the overshoot of the run that just ended.
@@ -583,6 +610,11 @@ void ZCReverseTime::startWithTarget(Component* target) {
 void ZCReverseTime::stop() {
     if (m_pOther) m_pOther->stop();
     ZCActionInterval::stop();
+}
+
+void ZCReverseTime::dropTarget() {
+    ZCActionInterval::dropTarget();
+    if (m_pOther) m_pOther->dropTarget();
 }
 
 void ZCReverseTime::update(float t) {

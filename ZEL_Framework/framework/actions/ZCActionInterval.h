@@ -65,6 +65,7 @@ public:
     ZelObject* copyWithZone(ZCZone* zone) override;
     void startWithTarget(Component* target) override;
     void stop() override;
+    void dropTarget() override;
     void update(float t) override;
     ZCFiniteTimeAction* reverse() override;
     ZCAction* newZCActionFromChilds() override;
@@ -93,6 +94,7 @@ public:
     ZelObject* copyWithZone(ZCZone* zone) override;
     void startWithTarget(Component* target) override;
     void stop() override;
+    void dropTarget() override;
     void update(float t) override;
     ZCFiniteTimeAction* reverse() override;
     ZCAction* newZCActionFromChilds() override;
@@ -118,6 +120,7 @@ public:
     ZelObject* copyWithZone(ZCZone* zone) override;
     void startWithTarget(Component* target) override;
     void stop() override;
+    void dropTarget() override;
     void update(float t) override;
     bool isDone() override;
     ZCFiniteTimeAction* reverse() override;
@@ -149,6 +152,7 @@ public:
     ZelObject* copyWithZone(ZCZone* zone) override;
     void startWithTarget(Component* target) override;
     void step(float dt) override;
+    void dropTarget() override;
     bool isDone() override;
     ZCFiniteTimeAction* reverse() override;
     ZCAction* newZCActionFromChilds() override;
@@ -182,6 +186,7 @@ public:
     ZelObject* copyWithZone(ZCZone* zone) override;
     void startWithTarget(Component* target) override;
     void stop() override;
+    void dropTarget() override;
     void update(float t) override;
     ZCFiniteTimeAction* reverse() override;
     ZCAction* newZCActionFromChilds() override;

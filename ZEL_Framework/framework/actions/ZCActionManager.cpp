@@ -139,6 +139,10 @@ void ZCActionManager::removeAllActionsFromFreedTarget(ZelNode* target) {
     if (!element) return;
     element->targetFreed = true;
     element->key = nullptr;
+    // Their stop and release must not reach the half-destroyed target.
+    for (unsigned int i = 0; i < element->actions->num; ++i) {
+        if (ZCAction* action = static_cast<ZCAction*>(element->actions->arr[i])) action->dropTarget();
+    }
     removeAllActionsFromTarget(element);
 }
 

@@ -55,6 +55,8 @@ SuperZCAction::~SuperZCAction() {
 
 void SuperZCAction::dropInstance() {
   if (!m_instance) return;
+  // The sub-action must not reach the copy once it is gone.
+  if (m_innerAction && m_innerAction->getTarget() == m_instance) m_innerAction->dropTarget();
   removeFrom(m_placedIn, m_instance);
   delete m_instance;
   m_instance = nullptr;
@@ -182,6 +184,11 @@ void SuperZCAction::update(float t) {
   if (m_started && m_innerAction) m_innerAction->update(t);
 }
 
+void SuperZCAction::dropTarget() {
+  ZCActionInterval::dropTarget();
+  m_placedIn = nullptr;
+}
+
 void SuperZCAction::stop() {
   ZCActionInterval::stop();
   if (m_started && m_innerAction) m_innerAction->stop();
@@ -285,6 +292,11 @@ void ZCStudioAction::update(float) {
   m_started = true;
 }
 
+void ZCStudioAction::dropTarget() {
+  ZCActionInterval::dropTarget();
+  m_placedIn = nullptr;
+}
+
 void ZCStudioAction::stop() {
   removeFrom(m_placedIn, m_instance);
   ZCActionInterval::stop();
@@ -383,6 +395,12 @@ void TimeAction::startWithTarget(Component* target) {
 
 void TimeAction::update(float t) {
   if (m_innerAction) m_innerAction->update(t);
+}
+
+void TimeAction::dropTarget() {
+  // A container or holder of its own outlives the target.
+  if (m_placedIn == m_pTarget) m_placedIn = nullptr;
+  ZCActionInterval::dropTarget();
 }
 
 void TimeAction::stop() {

@@ -29,6 +29,7 @@ class SuperZCAction : public ZCActionInterval {
   void update(float t) override;
   void startWithTarget(Component* target) override;
   void stop() override;
+  void dropTarget() override;
   void InputStream(zel_ifstream& stream, int version, CProject* project) override;
   ZCAction* newZCActionFromChilds() override;
   ZCAction* getCopyChilds() override;
@@ -84,6 +85,7 @@ class ZCStudioAction : public ZCActionInterval {
   void update(float t) override;
   void startWithTarget(Component* target) override;
   void stop() override;
+  void dropTarget() override;
   void InputStream(zel_ifstream& stream, int version, CProject* project) override;
 
   Component* getComponent() { return m_component; }
@@ -121,6 +123,7 @@ class TimeAction : public ZCActionInterval {
   void update(float t) override;
   void startWithTarget(Component* target) override;
   void stop() override;
+  void dropTarget() override;
   void InputStream(zel_ifstream& stream, int version, CProject* project) override;
 
   Component* getComponent() { return m_component; }

@@ -10,7 +10,12 @@
 #include "ZEL_Framework/framework/item/object/ZCAssert.h"
 #include "ZEL_Framework/framework/item/object/ZCSet.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include <functional>
+
+#include "ZEL_Framework/framework/actions/ZCActionEase.h"
+#include "ZEL_Framework/framework/actions/ZCActionMotion.h"
 #include "tests/ZEL_Framework/framework/actions/ActionProbes.h"
+#include "tests/ZEL_Framework/framework/actions/FreedTargets.h"
 
 using namespace zelframe;
 using namespace actiontest;
@@ -288,6 +293,90 @@ TEST_F(ActionManagerTest, TargetFreedDuringAStepIsNeverSteppedOrReleasedAgain) {
     EXPECT_EQ(0u, manager.numberOfRunningActionsInTarget(fresh));
     fresh->runAction(Probe::create(1, &log, "fresh"));
     EXPECT_EQ(1u, manager.numberOfRunningActionsInTarget(fresh));
+}
+
+// How an action wraps a tint delay that runs on the same target.
+struct Wrapping {
+    const char* name;
+    std::function<ZCAction*(ZCTintDelay*)> wrap;
+};
+
+class FreedTargetActionTest : public ::testing::TestWithParam<Wrapping> {
+protected:
+    ~FreedTargetActionTest() override { Graveyard::clear(); }
+    ZCActionManager manager;
+};
+
+// Deleting a component while a tint delay runs on it: the delay's stop (run
+// again by its destructor) must find no target, or it would restore the
+// colour of a half-destroyed component.
+TEST_P(FreedTargetActionTest, ActionsDropTheTargetBeforeTheyAreReleased) {
+    Mortal* c = new Mortal();
+    c->setActionManager(&manager);
+    ZCTintDelay* tint = ZCTintDelay::create(1, 10, 20, 30);
+    ZCAction* action = GetParam().wrap(tint);
+    Hold keepTint(tint != action ? tint : nullptr);
+    Hold keepAction(action);
+    c->runAction(action);
+    manager.update(0.1f);
+    manager.update(0.1f);
+    ASSERT_EQ(c, tint->getTarget()) << GetParam().name;
+    bury(c);
+    EXPECT_EQ(nullptr, tint->getTarget()) << GetParam().name;
+    EXPECT_EQ(nullptr, tint->getOriginalTarget()) << GetParam().name;
+    EXPECT_EQ(nullptr, action->getTarget()) << GetParam().name;
+    EXPECT_EQ(nullptr, action->getOriginalTarget()) << GetParam().name;
+    EXPECT_EQ(1, action->retainCount()) << "the manager let go of it";
+    manager.update(0.1f);
+    EXPECT_EQ(0, Tombstone::touches());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FreedTargetActionTest,
+    ::testing::Values(
+        Wrapping{"alone", [](ZCTintDelay* tint) -> ZCAction* { return tint; }},
+        Wrapping{"sequence", [](ZCTintDelay* tint) -> ZCAction* { return ZCSequence::create(tint, ZCDelayTime::create(1), nullptr); }},
+        Wrapping{"spawn", [](ZCTintDelay* tint) -> ZCAction* { return ZCSpawn::create(ZCDelayTime::create(2), tint, nullptr); }},
+        Wrapping{"repeat", [](ZCTintDelay* tint) -> ZCAction* { return ZCRepeat::create(tint, 3); }},
+        Wrapping{"forever", [](ZCTintDelay* tint) -> ZCAction* { return ZCRepeatForever::create(tint); }},
+        Wrapping{"reverse time", [](ZCTintDelay* tint) -> ZCAction* { return ZCReverseTime::create(tint); }},
+        Wrapping{"ease", [](ZCTintDelay* tint) -> ZCAction* { return ZCEaseIn::create(tint, 2); }},
+        Wrapping{"speed", [](ZCTintDelay* tint) -> ZCAction* { return ZCSpeed::create(tint, 0.5f); }}),
+    [](const ::testing::TestParamInfo<Wrapping>& param) { return "Kind" + std::to_string(param.index); });
+
+TEST_F(ActionManagerTest, CompositeWhoseActionFreesTheTargetStartsNothingMore) {
+    Mortal* c = new Mortal();
+    c->setActionManager(&manager);
+    ZCTintBy* tail = ZCTintBy::create(1, 10, 10, 10);
+    Hold keepTail(tail);
+    // The call has no duration, so the first step runs it whole and then
+    // starts the tail in the same update.
+    c->runAction(ZCSequence::create(Call::create(&log, "kill", [c] { bury(c); }), tail, nullptr));
+    manager.update(0.1f);
+    EXPECT_EQ((Log{"kill.start", "kill!", "kill.stop"}), log);
+    EXPECT_EQ(nullptr, tail->getTarget());
+    EXPECT_EQ(0, Tombstone::touches());
+    Graveyard::clear();
+}
+
+TEST_F(ActionManagerTest, RepeatWhoseRunFreesTheTargetStartsNoFurtherRun) {
+    Mortal* c = new Mortal();
+    c->setActionManager(&manager);
+    int runs = 0;
+    Probe* inner = Probe::create(0.1f, &log, "p");
+    inner->onUpdate = [&runs, c](float t) {
+        if (t >= 1 && ++runs == 1) bury(c);
+    };
+    Hold keepInner(inner);
+    c->runAction(ZCRepeat::create(inner, 3));
+    log.clear();
+    manager.update(0.1f);
+    manager.update(0.25f);  // crosses two run boundaries at once
+    EXPECT_EQ(1, runs);
+    EXPECT_EQ(log.end(), std::find(log.begin(), log.end(), "p.start")) << "no second run";
+    EXPECT_EQ(nullptr, inner->getTarget());
+    EXPECT_EQ(0, Tombstone::touches());
+    Graveyard::clear();
 }
 
 }  // namespace

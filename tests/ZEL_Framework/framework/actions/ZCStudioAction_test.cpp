@@ -3,12 +3,14 @@
 // and taken out of, their target.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <typeinfo>
 
 #include "ZEL_Framework/framework/actions/ZCActionData.h"
 #include "ZEL_Framework/framework/actions/ZCActionEase.h"
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
+#include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/actions/ZCStudioAction.h"
@@ -17,6 +19,8 @@
 #include "ZEL_Framework/framework/studio/CCombiner.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "support/package/PackageDir.h"
+#include "tests/ZEL_Framework/framework/actions/ActionProbes.h"
+#include "tests/ZEL_Framework/framework/actions/FreedTargets.h"
 
 using namespace zelframe;
 using namespace zeltest;
@@ -241,5 +245,54 @@ TEST(TimeActionShow, SlotFourComponentIsShownInstead) {
   EXPECT_EQ(target.getComponentsCount(), 0);
   a->release();
 }
+
+struct PlacingCase {
+  const char* name;
+  std::function<ZCAction*(Component* model)> make;
+};
+
+class PlacedInAFreedTarget : public ::testing::TestWithParam<PlacingCase> {
+ protected:
+  ~PlacedInAFreedTarget() override { actiontest::Graveyard::clear(); }
+  ZCActionManager manager;
+};
+
+// The placed component must not be taken out of a target that is gone.
+TEST_P(PlacedInAFreedTarget, ReleasingTheActionLaterDoesNotReachTheTarget) {
+  Component model;
+  model.setSize(4, 4);
+  auto* target = new actiontest::Mortal();
+  target->setActionManager(&manager);
+  ZCAction* a = GetParam().make(&model);
+  actiontest::Hold keep(a);
+  target->runAction(a);
+  manager.update(0.1f);
+  manager.update(0.1f);
+  ASSERT_EQ(target->getComponentsCount(), 1) << GetParam().name;
+  actiontest::bury(target);
+  EXPECT_EQ(a->getTarget(), nullptr);
+  manager.update(0.1f);
+  EXPECT_EQ(actiontest::Tombstone::touches(), 0) << GetParam().name;
+  keep.o->release();
+  keep.o = nullptr;
+  EXPECT_EQ(actiontest::Tombstone::touches(), 0) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PlacedInAFreedTarget,
+    ::testing::Values(
+        PlacingCase{"studio action copy",
+                    [](Component* model) -> ZCAction* { return ZCStudioAction::create(1, model, -1); }},
+        PlacingCase{"super action copy with a tint on it",
+                    [](Component* model) -> ZCAction* {
+                      return SuperZCAction::create(static_cast<signed char>(255), model, opoint(0, 0), 0, 1, 1, 255,
+                                                   true, ZCTintDelay::create(1, 1, 2, 3), true);
+                    }},
+        PlacingCase{"super action placing the component itself",
+                    [](Component* model) -> ZCAction* {
+                      return SuperZCAction::create(static_cast<signed char>(255), model, opoint(0, 0), 0, 1, 1, 255,
+                                                   true, ZCDelayTime::create(1), false);
+                    }}),
+    [](const ::testing::TestParamInfo<PlacingCase>& param) { return "Kind" + std::to_string(param.index); });
 
 }  // namespace
