@@ -213,7 +213,7 @@ void SuperZCAction::InputStream(zel_ifstream& stream, int version, CProject* pro
   int sx = readInt(in), sy = readInt(in), opacity = readInt(in, 255);
   signed char visible = readByte(in, 1);
   m_componentType = type;
-  m_component = project ? project->GetObject(index, static_cast<ActionType>(type)) : nullptr;
+  m_component = project ? project->GetObjectOfType(index, type) : nullptr;
   m_position = opoint(static_cast<int>(x / 1000.0), static_cast<int>(y / 1000.0));
   m_rotation = -(rot / 1000.0f);
   m_scaleX = sx / 1000.0f;
@@ -316,7 +316,7 @@ void ZCStudioAction::InputStream(zel_ifstream& stream, int, CProject* project) {
   int ms = readInt(in);
   signed char type = readByte(in);
   int index = readInt(in);
-  initWithDuration(ms / 1000.0f, project ? project->GetObject(index, static_cast<ActionType>(type)) : nullptr, type);
+  initWithDuration(ms / 1000.0f, project ? project->GetObjectOfType(index, type) : nullptr, type);
 }
 
 // --- TimeAction ---------------------------------------------------------------------

@@ -64,7 +64,7 @@ bool CCombiner::InputStream(zel_ifstream& stream, int format) {
     }
   }
   setPosition(x, y);
-  m_component = m_project ? m_project->GetObject(index, static_cast<ActionType>(cls)) : nullptr;
+  m_component = m_project ? m_project->GetObjectOfType(index, cls) : nullptr;
   return true;
 }
 

@@ -202,7 +202,9 @@ bool CProject::InputStream(zel_ifstream& stream, int format) {
   return true;
 }
 
-CABase* CProject::GetObject(int id, ActionType type) {
+CABase* CProject::GetObject(int id, ActionType type) { return GetObjectOfType(id, static_cast<int>(type)); }
+
+CABase* CProject::GetObjectOfType(int id, int type) {
   if (type < 0 || type >= ATYPE_MAX_NUM) return nullptr;
   std::vector<CABase*>& l = m_lists[type];
   if (id < 0 || id >= static_cast<int>(l.size())) return nullptr;

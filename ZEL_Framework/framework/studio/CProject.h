@@ -11,7 +11,10 @@ namespace zelframe {
 
 class SceneConfig;
 
-enum ActionType {
+// A fixed underlying type, so that a stray number held as an ActionType is
+// still a defined value; numbers from packages are checked as integers
+// before they become one (GetObjectOfType).
+enum ActionType : int {
   ATYPE_TABLEDATA = 0,
   ATYPE_FILE = 1,
   ATYPE_CLIP = 2,
@@ -35,6 +38,9 @@ class CProject : public CABase {
   bool InputStream(zel_ifstream& stream, int format) override;
 
   CABase* GetObject(int id, ActionType type);
+  // The same for a type number read from a package: null for a number that
+  // names no type.
+  CABase* GetObjectOfType(int id, int type);
   std::vector<CABase*>* GetObjectList(int type);
   int GetSize(int type);
   int addObject(ActionType type, CABase* object);

@@ -181,7 +181,7 @@ void const* CTableData::GetRealData(int row, int col, CProject* project) {
   }
   int ot = objectTypeOf(type);
   if (ot < 0) return nullptr;
-  return project->GetObject(cell->GetIntData(), static_cast<ActionType>(ot));
+  return project->GetObjectOfType(cell->GetIntData(), ot);
 }
 
 int CTableData::GetIndexType(std::string const& t) {

@@ -148,6 +148,42 @@ TEST_F(CombinerTrees, APlacementTreeReadsItsRecord) {
   discard(run);
 }
 
+// The type byte of a placing node picks an object list; a byte that names
+// none gives no component (and is never turned into a type first).
+TEST_F(CombinerTrees, PlacingNodesWithATypeByteOfNoListHaveNoComponent) {
+  struct Case {
+    int type;
+    bool found;
+  };
+  const Case cases[] = {{ATYPE_SPRITE, true}, {ATYPE_ACTION, true}, {-1, false}, {-128, false},
+                        {ATYPE_MAX_NUM, false}, {100, false}, {127, false}};
+  for (const Case& k : cases) {
+    for (int code : {46, 47}) {
+      CombinerRec rec;
+      rec.actionCode = code;
+      ByteWriter tree;
+      if (code == 46) {
+        tree.be32(500).s8(k.type).be32(0);
+      } else {
+        tree.s8(1).u8(21).be32(250);
+        tree.s8(k.type).be32(0).be32(0).be32(0).be32(0).be32(1000).be32(1000).be32(255).s8(1);
+      }
+      rec.actionRecord = tree.bytes();
+      auto p = load(rec);
+      auto* c = dynamic_cast<CCombiner*>(p->GetObject(0, ATYPE_COMBINER));
+      ASSERT_NE(c, nullptr);
+      ZCAction* node = c->getBaseZCActionTree();
+      ASSERT_NE(node, nullptr) << code;
+      Component* component = code == 46 ? static_cast<ZCStudioAction*>(node)->getComponent()
+                                        : static_cast<SuperZCAction*>(node)->getComponent();
+      EXPECT_EQ(component != nullptr, k.found) << "code " << code << " type " << k.type;
+      if (k.found) {
+        EXPECT_EQ(component, p->GetObject(0, static_cast<ActionType>(k.type)));
+      }
+    }
+  }
+}
+
 TEST_F(CombinerTrees, NoTreeForCode255) {
   CombinerRec rec;
   auto p = load(rec);

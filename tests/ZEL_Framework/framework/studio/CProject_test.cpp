@@ -205,6 +205,10 @@ TEST_F(ProjectTest, LooksUpAndSearchesLists) {
   EXPECT_EQ(p->GetObject(-1, ATYPE_CLIP), nullptr);
   EXPECT_EQ(p->GetObject(2, ATYPE_CLIP), nullptr);
   EXPECT_EQ(p->GetObject(0, static_cast<ActionType>(10)), nullptr);
+  // Type numbers from packages are checked as integers.
+  for (int type : {-1, -128, 10, 127, 255, 1 << 20}) EXPECT_EQ(p->GetObjectOfType(0, type), nullptr) << type;
+  EXPECT_EQ(p->GetObjectOfType(1, ATYPE_CLIP), p->GetObject(1, ATYPE_CLIP));
+  EXPECT_NE(p->GetObjectOfType(1, ATYPE_CLIP), nullptr);
   EXPECT_EQ(p->GetObjectList(-1), nullptr);
   EXPECT_EQ(p->GetSize(11), 0);
   EXPECT_EQ(p->GetResDir(), "/res/Test/ScreenSize.640x1024/res");
