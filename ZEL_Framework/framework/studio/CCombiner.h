@@ -28,8 +28,12 @@ class CCombiner : public CABase {
   ZCAction* getZCAction();
   ZCAction* getBaseZCActionTree() { return m_tree; }
   void setBaseZCAction(ZCAction* tree);
+  // The shown package object; the tree's child access by index stays
+  // reachable beside it.
   Component* getComponent() { return m_component; }
   void setComponent(Component* c) { m_component = c; }
+  using CABase::getComponent;
+  using CABase::setComponent;
   signed char getComponentClassType() const { return m_classType; }
   void setComponentClassType(signed char t) { m_classType = t; }
 

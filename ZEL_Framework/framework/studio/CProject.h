@@ -63,6 +63,8 @@ class CProject : public CABase {
 
   static void InitFileRes(CABase* object);
   static void FreeFileRes(CABase* object);
+  // The project's own resources, as for any package object.
+  using CABase::FreeFileRes;
   static void InitTextureRes(CABase* object);
   static void FreeTextureRes(CABase* object);
   static CABase* getBaseInstance(CABase* object, CProject* project);

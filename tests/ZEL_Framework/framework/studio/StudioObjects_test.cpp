@@ -573,6 +573,31 @@ TEST_F(StudioObjects, LayoutConfigurationFromTheSceneConfigTable) {
   }
 }
 
+// --- combiners ------------------------------------------------------------------
+
+// A combiner's shown object and its children in the component tree are
+// reached by different overloads; neither may stand in for the other.
+TEST(StudioCombiner, ShownComponentAndTreeChildrenStayApart) {
+  CCombiner combiner(nullptr);
+  CSprite shown(nullptr);
+  Component child, other, replacement;
+  combiner.append(&child);
+  combiner.setComponent(&shown);
+  EXPECT_EQ(combiner.getComponent(), &shown);
+  EXPECT_EQ(combiner.getComponent(0), &child);
+  EXPECT_EQ(combiner.getComponentsCount(), 1);
+  combiner.setComponent(&replacement, 0);
+  EXPECT_EQ(combiner.getComponent(0), &replacement);
+  EXPECT_EQ(combiner.getComponent(), &shown);
+  combiner.setComponent(&other);
+  EXPECT_EQ(combiner.getComponent(), &other);
+  EXPECT_EQ(combiner.getComponent(0), &replacement);
+  // Through the tree's own type the calls mean the same.
+  Component& asTree = combiner;
+  EXPECT_EQ(asTree.getComponent(0), &replacement);
+  combiner.remove(&replacement);
+}
+
 // --- paths ---------------------------------------------------------------------
 
 TEST_F(StudioObjects, PathPointsAndMovement) {
