@@ -27,16 +27,12 @@ void ZCAction::setDefaultActionMaker(DefaultActionMaker maker) { g_defaultAction
 ZCAction::DefaultActionMaker ZCAction::getDefaultActionMaker() { return g_defaultActionMaker; }
 
 ZCAction::ZCAction()
-    : m_pOriginalTarget(nullptr), m_pTarget(nullptr), m_nTag(kZCActionTagInvalid), m_pChilds(nullptr),
-      m_nTreeNodeID(-1) {
+    : m_pOriginalTarget(nullptr), m_pTarget(nullptr), m_nTag(kZCActionTagInvalid), m_nTreeNodeID(-1) {
     setManaged(true);
 }
 
-ZCAction::~ZCAction() {
-    // The children themselves go with the recycle list.
-    delete m_pChilds;
-    m_pChilds = nullptr;
-}
+// The children themselves go with the recycle list.
+ZCAction::~ZCAction() = default;
 
 ZelObject* ZCAction::copyWithZone(ZCZone* zone) {
     ZCZone* newZone = nullptr;
@@ -80,7 +76,7 @@ void ZCAction::InputStream(zel_ifstream& stream, int version, CProject* project)
 }
 
 ZCAction* ZCAction::newZCActionFromChilds() {
-    if (m_pChilds && !m_pChilds->empty()) return nullptr;
+    if (!m_childs.empty()) return nullptr;
     return static_cast<ZCAction*>(copy());
 }
 
@@ -98,21 +94,18 @@ ZCAction* ZCAction::getCopyChilds() {
 
 void ZCAction::addChild(ZCAction* child) {
     if (!child) return;
-    if (!m_pChilds) m_pChilds = new std::vector<ZCAction*>();
-    m_pChilds->push_back(child);
+    m_childs.push_back(child);
     addToRecycleList(child);
 }
 
 void ZCAction::copyChildsFrom(ZCAction* src) {
-    if (!src->m_pChilds) return;
-    for (ZCAction* child : *src->m_pChilds) addChild(child->getCopyChilds());
+    for (ZCAction* child : src->m_childs) addChild(child->getCopyChilds());
 }
 
 ZCAction* ZCAction::getSelectZCActionTree(ZCAction* node, int id) {
     if (!node) return nullptr;
     if (node->m_nTreeNodeID == id) return node;
-    if (!node->m_pChilds) return nullptr;
-    for (ZCAction* child : *node->m_pChilds) {
+    for (ZCAction* child : node->m_childs) {
         if (ZCAction* found = getSelectZCActionTree(child, id)) return found;
     }
     return nullptr;
@@ -197,9 +190,9 @@ ZCAction* ZCSpeed::reverse() {
 }
 
 ZCAction* ZCSpeed::newZCActionFromChilds() {
-    if (!m_pChilds || m_pChilds->empty()) return nullptr;
+    if (m_childs.empty()) return nullptr;
     // Only an interval can be sped up.
-    ZCActionInterval* interval = zcKeepAs<ZCActionInterval>(m_pChilds->front()->newZCActionFromChilds());
+    ZCActionInterval* interval = zcKeepAs<ZCActionInterval>(m_childs.front()->newZCActionFromChilds());
     if (!interval) return nullptr;
     return ZCSpeed::create(interval, m_fSpeed);
 }

@@ -82,7 +82,7 @@ public:
     void setTarget(Component* target) { m_pTarget = target; }
     Component* getOriginalTarget() { return m_pOriginalTarget; }
     void setOriginalTarget(Component* target) { m_pOriginalTarget = target; }
-    std::vector<ZCAction*>* getChilds() { return m_pChilds; }
+    const std::vector<ZCAction*>& getChilds() const { return m_childs; }
     int getTreeNodeID() const { return m_nTreeNodeID; }
     void setTreeNodeID(int id) { m_nTreeNodeID = id; }
 
@@ -114,7 +114,7 @@ protected:
     Component* m_pOriginalTarget;
     Component* m_pTarget;
     int m_nTag;
-    std::vector<ZCAction*>* m_pChilds;
+    std::vector<ZCAction*> m_childs;
     int m_nTreeNodeID;
 };
 

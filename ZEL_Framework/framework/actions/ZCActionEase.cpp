@@ -17,9 +17,9 @@ ZCActionInterval* reversedInner(ZCActionInterval* inner) {
 }
 
 // The eased action of a tree node: its first child, built.
-ZCActionInterval* builtFirstChild(std::vector<ZCAction*>* childs) {
-    if (!childs || childs->empty()) return nullptr;
-    return zcKeepAs<ZCActionInterval>(childs->front()->newZCActionFromChilds());
+ZCActionInterval* builtFirstChild(const std::vector<ZCAction*>& childs) {
+    if (childs.empty()) return nullptr;
+    return zcKeepAs<ZCActionInterval>(childs.front()->newZCActionFromChilds());
 }
 
 
@@ -263,7 +263,7 @@ void ZCEaseIn::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseIn::reverse() { return ZCEaseIn::create(reversedInner(m_pInner), 1 / m_fRate); }
 
-ZCAction* ZCEaseIn::newZCActionFromChilds() { return ZCEaseIn::create(builtFirstChild(m_pChilds), m_fRate); }
+ZCAction* ZCEaseIn::newZCActionFromChilds() { return ZCEaseIn::create(builtFirstChild(m_childs), m_fRate); }
 
 ZCAction* ZCEaseIn::getCopyChilds() {
     ZCEaseIn* dup = ZCEaseIn::create(ZCActionInterval::create(0), 0.5f);
@@ -287,7 +287,7 @@ void ZCEaseOut::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseOut::reverse() { return ZCEaseOut::create(reversedInner(m_pInner), 1 / m_fRate); }
 
-ZCAction* ZCEaseOut::newZCActionFromChilds() { return ZCEaseOut::create(builtFirstChild(m_pChilds), m_fRate); }
+ZCAction* ZCEaseOut::newZCActionFromChilds() { return ZCEaseOut::create(builtFirstChild(m_childs), m_fRate); }
 
 ZCAction* ZCEaseOut::getCopyChilds() {
     ZCEaseOut* dup = ZCEaseOut::create(ZCActionInterval::create(0), 0.5f);
@@ -311,7 +311,7 @@ void ZCEaseInOut::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseInOut::reverse() { return ZCEaseInOut::create(reversedInner(m_pInner), m_fRate); }
 
-ZCAction* ZCEaseInOut::newZCActionFromChilds() { return ZCEaseInOut::create(builtFirstChild(m_pChilds), m_fRate); }
+ZCAction* ZCEaseInOut::newZCActionFromChilds() { return ZCEaseInOut::create(builtFirstChild(m_childs), m_fRate); }
 
 ZCAction* ZCEaseInOut::getCopyChilds() {
     ZCEaseInOut* dup = ZCEaseInOut::create(ZCActionInterval::create(0), 0.5f);
@@ -335,7 +335,7 @@ void ZCEaseElasticIn::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseElasticIn::reverse() { return ZCEaseElasticOut::create(reversedInner(m_pInner), m_fPeriod); }
 
-ZCAction* ZCEaseElasticIn::newZCActionFromChilds() { return ZCEaseElasticIn::create(builtFirstChild(m_pChilds), m_fPeriod); }
+ZCAction* ZCEaseElasticIn::newZCActionFromChilds() { return ZCEaseElasticIn::create(builtFirstChild(m_childs), m_fPeriod); }
 
 ZCAction* ZCEaseElasticIn::getCopyChilds() {
     ZCEaseElasticIn* dup = ZCEaseElasticIn::create(ZCActionInterval::create(0), 0.3f);
@@ -359,7 +359,7 @@ void ZCEaseElasticOut::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseElasticOut::reverse() { return ZCEaseElasticIn::create(reversedInner(m_pInner), m_fPeriod); }
 
-ZCAction* ZCEaseElasticOut::newZCActionFromChilds() { return ZCEaseElasticOut::create(builtFirstChild(m_pChilds), m_fPeriod); }
+ZCAction* ZCEaseElasticOut::newZCActionFromChilds() { return ZCEaseElasticOut::create(builtFirstChild(m_childs), m_fPeriod); }
 
 ZCAction* ZCEaseElasticOut::getCopyChilds() {
     ZCEaseElasticOut* dup = ZCEaseElasticOut::create(ZCActionInterval::create(0), 0.3f);
@@ -383,7 +383,7 @@ void ZCEaseElasticInOut::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseElasticInOut::reverse() { return ZCEaseElasticInOut::create(reversedInner(m_pInner), m_fPeriod); }
 
-ZCAction* ZCEaseElasticInOut::newZCActionFromChilds() { return ZCEaseElasticInOut::create(builtFirstChild(m_pChilds), m_fPeriod); }
+ZCAction* ZCEaseElasticInOut::newZCActionFromChilds() { return ZCEaseElasticInOut::create(builtFirstChild(m_childs), m_fPeriod); }
 
 ZCAction* ZCEaseElasticInOut::getCopyChilds() {
     ZCEaseElasticInOut* dup = ZCEaseElasticInOut::create(ZCActionInterval::create(0), 0.3f);
@@ -405,7 +405,7 @@ void ZCEaseExponentialIn::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseExponentialIn::reverse() { return ZCEaseExponentialOut::create(reversedInner(m_pInner)); }
 
-ZCAction* ZCEaseExponentialIn::newZCActionFromChilds() { return ZCEaseExponentialIn::create(builtFirstChild(m_pChilds)); }
+ZCAction* ZCEaseExponentialIn::newZCActionFromChilds() { return ZCEaseExponentialIn::create(builtFirstChild(m_childs)); }
 
 ZCAction* ZCEaseExponentialIn::getCopyChilds() {
     ZCEaseExponentialIn* dup = ZCEaseExponentialIn::create(ZCActionInterval::create(0));
@@ -426,7 +426,7 @@ void ZCEaseExponentialOut::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseExponentialOut::reverse() { return ZCEaseExponentialIn::create(reversedInner(m_pInner)); }
 
-ZCAction* ZCEaseExponentialOut::newZCActionFromChilds() { return ZCEaseExponentialOut::create(builtFirstChild(m_pChilds)); }
+ZCAction* ZCEaseExponentialOut::newZCActionFromChilds() { return ZCEaseExponentialOut::create(builtFirstChild(m_childs)); }
 
 ZCAction* ZCEaseExponentialOut::getCopyChilds() {
     ZCEaseExponentialOut* dup = ZCEaseExponentialOut::create(ZCActionInterval::create(0));
@@ -447,7 +447,7 @@ void ZCEaseExponentialInOut::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseExponentialInOut::reverse() { return ZCEaseExponentialInOut::create(reversedInner(m_pInner)); }
 
-ZCAction* ZCEaseExponentialInOut::newZCActionFromChilds() { return ZCEaseExponentialInOut::create(builtFirstChild(m_pChilds)); }
+ZCAction* ZCEaseExponentialInOut::newZCActionFromChilds() { return ZCEaseExponentialInOut::create(builtFirstChild(m_childs)); }
 
 ZCAction* ZCEaseExponentialInOut::getCopyChilds() {
     ZCEaseExponentialInOut* dup = ZCEaseExponentialInOut::create(ZCActionInterval::create(0));
@@ -468,7 +468,7 @@ void ZCEaseSineIn::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseSineIn::reverse() { return ZCEaseSineOut::create(reversedInner(m_pInner)); }
 
-ZCAction* ZCEaseSineIn::newZCActionFromChilds() { return ZCEaseSineIn::create(builtFirstChild(m_pChilds)); }
+ZCAction* ZCEaseSineIn::newZCActionFromChilds() { return ZCEaseSineIn::create(builtFirstChild(m_childs)); }
 
 ZCAction* ZCEaseSineIn::getCopyChilds() {
     ZCEaseSineIn* dup = ZCEaseSineIn::create(ZCActionInterval::create(0));
@@ -489,7 +489,7 @@ void ZCEaseSineOut::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseSineOut::reverse() { return ZCEaseSineIn::create(reversedInner(m_pInner)); }
 
-ZCAction* ZCEaseSineOut::newZCActionFromChilds() { return ZCEaseSineOut::create(builtFirstChild(m_pChilds)); }
+ZCAction* ZCEaseSineOut::newZCActionFromChilds() { return ZCEaseSineOut::create(builtFirstChild(m_childs)); }
 
 ZCAction* ZCEaseSineOut::getCopyChilds() {
     ZCEaseSineOut* dup = ZCEaseSineOut::create(ZCActionInterval::create(0));
@@ -510,7 +510,7 @@ void ZCEaseSineInOut::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseSineInOut::reverse() { return ZCEaseSineInOut::create(reversedInner(m_pInner)); }
 
-ZCAction* ZCEaseSineInOut::newZCActionFromChilds() { return ZCEaseSineInOut::create(builtFirstChild(m_pChilds)); }
+ZCAction* ZCEaseSineInOut::newZCActionFromChilds() { return ZCEaseSineInOut::create(builtFirstChild(m_childs)); }
 
 ZCAction* ZCEaseSineInOut::getCopyChilds() {
     ZCEaseSineInOut* dup = ZCEaseSineInOut::create(ZCActionInterval::create(0));
@@ -531,7 +531,7 @@ void ZCEaseBounceIn::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseBounceIn::reverse() { return ZCEaseBounceOut::create(reversedInner(m_pInner)); }
 
-ZCAction* ZCEaseBounceIn::newZCActionFromChilds() { return ZCEaseBounceIn::create(builtFirstChild(m_pChilds)); }
+ZCAction* ZCEaseBounceIn::newZCActionFromChilds() { return ZCEaseBounceIn::create(builtFirstChild(m_childs)); }
 
 ZCAction* ZCEaseBounceIn::getCopyChilds() {
     ZCEaseBounceIn* dup = ZCEaseBounceIn::create(ZCActionInterval::create(0));
@@ -552,7 +552,7 @@ void ZCEaseBounceOut::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseBounceOut::reverse() { return ZCEaseBounceIn::create(reversedInner(m_pInner)); }
 
-ZCAction* ZCEaseBounceOut::newZCActionFromChilds() { return ZCEaseBounceOut::create(builtFirstChild(m_pChilds)); }
+ZCAction* ZCEaseBounceOut::newZCActionFromChilds() { return ZCEaseBounceOut::create(builtFirstChild(m_childs)); }
 
 ZCAction* ZCEaseBounceOut::getCopyChilds() {
     ZCEaseBounceOut* dup = ZCEaseBounceOut::create(ZCActionInterval::create(0));
@@ -573,7 +573,7 @@ void ZCEaseBounceInOut::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseBounceInOut::reverse() { return ZCEaseBounceInOut::create(reversedInner(m_pInner)); }
 
-ZCAction* ZCEaseBounceInOut::newZCActionFromChilds() { return ZCEaseBounceInOut::create(builtFirstChild(m_pChilds)); }
+ZCAction* ZCEaseBounceInOut::newZCActionFromChilds() { return ZCEaseBounceInOut::create(builtFirstChild(m_childs)); }
 
 ZCAction* ZCEaseBounceInOut::getCopyChilds() {
     ZCEaseBounceInOut* dup = ZCEaseBounceInOut::create(ZCActionInterval::create(0));
@@ -594,7 +594,7 @@ void ZCEaseBackIn::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseBackIn::reverse() { return ZCEaseBackOut::create(reversedInner(m_pInner)); }
 
-ZCAction* ZCEaseBackIn::newZCActionFromChilds() { return ZCEaseBackIn::create(builtFirstChild(m_pChilds)); }
+ZCAction* ZCEaseBackIn::newZCActionFromChilds() { return ZCEaseBackIn::create(builtFirstChild(m_childs)); }
 
 ZCAction* ZCEaseBackIn::getCopyChilds() {
     ZCEaseBackIn* dup = ZCEaseBackIn::create(ZCActionInterval::create(0));
@@ -615,7 +615,7 @@ void ZCEaseBackOut::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseBackOut::reverse() { return ZCEaseBackIn::create(reversedInner(m_pInner)); }
 
-ZCAction* ZCEaseBackOut::newZCActionFromChilds() { return ZCEaseBackOut::create(builtFirstChild(m_pChilds)); }
+ZCAction* ZCEaseBackOut::newZCActionFromChilds() { return ZCEaseBackOut::create(builtFirstChild(m_childs)); }
 
 ZCAction* ZCEaseBackOut::getCopyChilds() {
     ZCEaseBackOut* dup = ZCEaseBackOut::create(ZCActionInterval::create(0));
@@ -636,7 +636,7 @@ void ZCEaseBackInOut::update(float t) {
 
 ZCFiniteTimeAction* ZCEaseBackInOut::reverse() { return ZCEaseBackInOut::create(reversedInner(m_pInner)); }
 
-ZCAction* ZCEaseBackInOut::newZCActionFromChilds() { return ZCEaseBackInOut::create(builtFirstChild(m_pChilds)); }
+ZCAction* ZCEaseBackInOut::newZCActionFromChilds() { return ZCEaseBackInOut::create(builtFirstChild(m_childs)); }
 
 ZCAction* ZCEaseBackInOut::getCopyChilds() {
     ZCEaseBackInOut* dup = ZCEaseBackInOut::create(ZCActionInterval::create(0));

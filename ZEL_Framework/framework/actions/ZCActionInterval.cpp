@@ -27,10 +27,9 @@ T* buildChild(ZCAction* child) {
     return zcKeepAs<T>(child ? child->newZCActionFromChilds() : nullptr);
 }
 
-std::vector<ZCFiniteTimeAction*> buildFiniteChilds(std::vector<ZCAction*>* childs) {
+std::vector<ZCFiniteTimeAction*> buildFiniteChilds(const std::vector<ZCAction*>& childs) {
     std::vector<ZCFiniteTimeAction*> built;
-    if (!childs) return built;
-    for (ZCAction* child : *childs) {
+    for (ZCAction* child : childs) {
         if (ZCFiniteTimeAction* action = buildChild<ZCFiniteTimeAction>(child)) built.push_back(action);
     }
     return built;
@@ -258,7 +257,7 @@ void ZCSequence::update(float t) {
 // The second action reversed runs first.
 ZCFiniteTimeAction* ZCSequence::reverse() { return pairOfReversed<ZCSequence>(m_pActions[1], m_pActions[0]); }
 
-ZCAction* ZCSequence::newZCActionFromChilds() { return chainPairs<ZCSequence>(buildFiniteChilds(m_pChilds)); }
+ZCAction* ZCSequence::newZCActionFromChilds() { return chainPairs<ZCSequence>(buildFiniteChilds(m_childs)); }
 
 ZCAction* ZCSequence::getCopyChilds() {
     ZCSequence* dup = createWithTwoActions(ZCFiniteTimeAction::create(), ZCFiniteTimeAction::create());
@@ -346,7 +345,7 @@ void ZCSpawn::update(float t) {
 
 ZCFiniteTimeAction* ZCSpawn::reverse() { return pairOfReversed<ZCSpawn>(m_pOne, m_pTwo); }
 
-ZCAction* ZCSpawn::newZCActionFromChilds() { return chainPairs<ZCSpawn>(buildFiniteChilds(m_pChilds)); }
+ZCAction* ZCSpawn::newZCActionFromChilds() { return chainPairs<ZCSpawn>(buildFiniteChilds(m_childs)); }
 
 ZCAction* ZCSpawn::getCopyChilds() {
     ZCSpawn* dup = createWithTwoActions(ZCFiniteTimeAction::create(), ZCFiniteTimeAction::create());
@@ -459,8 +458,8 @@ void ZCRepeat::InputStream(zel_ifstream& stream, int version, CProject* project)
 }
 
 ZCAction* ZCRepeat::newZCActionFromChilds() {
-    if (!m_pChilds || m_pChilds->empty()) return nullptr;
-    ZCFiniteTimeAction* inner = buildChild<ZCFiniteTimeAction>(m_pChilds->front());
+    if (m_childs.empty()) return nullptr;
+    ZCFiniteTimeAction* inner = buildChild<ZCFiniteTimeAction>(m_childs.front());
     if (!inner) return nullptr;
     return create(inner, m_uTimes);
 }
@@ -540,8 +539,8 @@ ZCFiniteTimeAction* ZCRepeatForever::reverse() {
 }
 
 ZCAction* ZCRepeatForever::newZCActionFromChilds() {
-    if (!m_pChilds || m_pChilds->empty()) return nullptr;
-    ZCActionInterval* inner = buildChild<ZCActionInterval>(m_pChilds->front());
+    if (m_childs.empty()) return nullptr;
+    ZCActionInterval* inner = buildChild<ZCActionInterval>(m_childs.front());
     return inner ? create(inner) : nullptr;
 }
 
@@ -624,8 +623,8 @@ void ZCReverseTime::update(float t) {
 ZCFiniteTimeAction* ZCReverseTime::reverse() { return copyOf(m_pOther); }
 
 ZCAction* ZCReverseTime::newZCActionFromChilds() {
-    if (!m_pChilds || m_pChilds->empty()) return nullptr;
-    ZCFiniteTimeAction* inner = buildChild<ZCFiniteTimeAction>(m_pChilds->front());
+    if (m_childs.empty()) return nullptr;
+    ZCFiniteTimeAction* inner = buildChild<ZCFiniteTimeAction>(m_childs.front());
     return inner ? create(inner) : nullptr;
 }
 

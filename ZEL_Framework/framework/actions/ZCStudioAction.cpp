@@ -223,8 +223,8 @@ void SuperZCAction::InputStream(zel_ifstream& stream, int version, CProject* pro
 }
 
 ZCAction* SuperZCAction::newZCActionFromChilds() {
-  if (!m_pChilds || m_pChilds->empty()) return nullptr;
-  ZCAction* built = m_pChilds->front() ? m_pChilds->front()->newZCActionFromChilds() : nullptr;
+  if (m_childs.empty()) return nullptr;
+  ZCAction* built = m_childs.front() ? m_childs.front()->newZCActionFromChilds() : nullptr;
   ZCFiniteTimeAction* inner = zcKeepAs<ZCFiniteTimeAction>(built);
   if (!inner) return nullptr;
   return create(m_componentType, m_component, m_position, m_rotation, m_scaleX, m_scaleY, m_opacity, m_visible, inner,
@@ -327,7 +327,6 @@ TimeAction::~TimeAction() {
   if (m_innerAction) m_innerAction->release();
   m_innerAction = nullptr;
   if (m_container) removeFrom(m_container, m_component);
-  delete m_position;
 }
 
 TimeAction* TimeAction::create(float duration, Component* container, Component* component, opoint* position,
@@ -349,8 +348,9 @@ bool TimeAction::initWithDuration(float duration, Component* container, Componen
   ZCActionInterval::initWithDuration(duration);
   m_container = container;
   m_component = component;
-  delete m_position;
-  m_position = position ? new opoint(*position) : nullptr;
+  std::optional<opoint> given;
+  if (position) given = *position;
+  m_position = given;
   if (action) action->retain();
   if (m_innerAction) m_innerAction->release();
   m_innerAction = action;
@@ -413,7 +413,8 @@ ZelObject* TimeAction::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
   TimeAction* c = zcCopyTarget<TimeAction>(zone, made);
   ZCActionInterval::copyWithZone(zone);
-  c->initWithDuration(m_fDuration, m_container, m_component, m_position, m_innerAction, m_flip, false, false);
+  c->initWithDuration(m_fDuration, m_container, m_component, m_position ? &*m_position : nullptr, m_innerAction,
+                      m_flip, false, false);
   c->setCTypeAndCIndex(m_componentTypeCode, m_componentIndex);
   delete made;
   return c;

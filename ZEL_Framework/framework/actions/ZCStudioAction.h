@@ -3,6 +3,8 @@
 // a package object that animates by itself (ZCStudioAction), and a
 // component shown on a target for a while (TimeAction).
 #pragma once
+#include <optional>
+
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
 
@@ -133,7 +135,7 @@ class TimeAction : public ZCActionInterval {
   Component* holder();
 
   bool m_flip = false;
-  opoint* m_position = nullptr;
+  std::optional<opoint> m_position;  // none: centred or left where it is
   bool m_keepRotateCenter = false;
   Component* m_container = nullptr;
   Component* m_component = nullptr;

@@ -246,8 +246,8 @@ TEST(EaseStreamTest, RateRecordIsReadInThousandths) {
     Hold h(node);
     node->InputStream(rec.stream(), 0, nullptr);
     EXPECT_EQ(2.0f, node->getRate());
-    ASSERT_NE(nullptr, node->getChilds());
-    ASSERT_EQ(1u, node->getChilds()->size());
+    ASSERT_FALSE(node->getChilds().empty());
+    ASSERT_EQ(1u, node->getChilds().size());
     ZCEaseOut* built = dynamic_cast<ZCEaseOut*>(node->newZCActionFromChilds());
     ASSERT_NE(nullptr, built);
     Hold b(built);
@@ -266,8 +266,8 @@ TEST(EaseStreamTest, PeriodRecordAndParameterlessRecords) {
     ZCEaseSineIn* sine = ZCEaseSineIn::create(ZCActionInterval::create(0));
     Hold s(sine);
     sine->InputStream(rec.stream(), 0, nullptr);
-    ASSERT_NE(nullptr, sine->getChilds());
-    EXPECT_EQ(1u, sine->getChilds()->size());
+    ASSERT_FALSE(sine->getChilds().empty());
+    EXPECT_EQ(1u, sine->getChilds().size());
     signed char next = 7;
     rec.stream() >> next;
     EXPECT_EQ(0, next);  // nothing read past the sine's child list
@@ -287,8 +287,8 @@ TEST(EaseTreeTest, CopyOfATreeKeepsNumbersAndParameter) {
     Hold d(dup);
     EXPECT_EQ(1.5f, dup->getRate());
     EXPECT_EQ(1, dup->getTreeNodeID());
-    ASSERT_NE(nullptr, dup->getChilds());
-    EXPECT_EQ(0, dup->getChilds()->front()->getTreeNodeID());
+    ASSERT_FALSE(dup->getChilds().empty());
+    EXPECT_EQ(0, dup->getChilds().front()->getTreeNodeID());
     Hold leaf(ZCEaseIn::create(ZCActionInterval::create(0), 1));
     EXPECT_EQ(nullptr, static_cast<ZCAction*>(leaf.o)->newZCActionFromChilds());  // no children
 }

@@ -32,11 +32,10 @@ ZCAction* readTree(zel_ifstream& in) {
 
 std::vector<int> ids(ZCAction* node) {
     std::vector<int> out;
-    if (node->getChilds())
-        for (ZCAction* c : *node->getChilds()) {
-            std::vector<int> sub = ids(c);
-            out.insert(out.end(), sub.begin(), sub.end());
-        }
+    for (ZCAction* c : node->getChilds()) {
+        std::vector<int> sub = ids(c);
+        out.insert(out.end(), sub.begin(), sub.end());
+    }
     out.push_back(node->getTreeNodeID());
     return out;
 }
@@ -50,7 +49,7 @@ TEST(ActionTreeTest, NodesAreNumberedInPostOrder) {
         Hold h(root);
         ASSERT_NE(nullptr, root);
         EXPECT_EQ((std::vector<int>{0, 1, 2}), ids(root));
-        EXPECT_FLOAT_EQ(0.2f, static_cast<ZCDelayTime*>(root->getChilds()->at(1))->getDuration());
+        EXPECT_FLOAT_EQ(0.2f, static_cast<ZCDelayTime*>(root->getChilds().at(1))->getDuration());
     }
     {
         // Sequence of (repeat of a delay, 2 times) and a delay.
@@ -60,7 +59,7 @@ TEST(ActionTreeTest, NodesAreNumberedInPostOrder) {
         Hold h(root);
         ASSERT_NE(nullptr, root);
         EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), ids(root));
-        ZCRepeat* rep = dynamic_cast<ZCRepeat*>(root->getChilds()->at(0));
+        ZCRepeat* rep = dynamic_cast<ZCRepeat*>(root->getChilds().at(0));
         ASSERT_NE(nullptr, rep);
         EXPECT_EQ(2u, rep->getTimes());
         EXPECT_EQ(rep, ZCAction::getSelectZCActionTree(root, 1));
@@ -77,7 +76,7 @@ TEST(ActionTreeTest, UnknownTypeCodesYieldNoChildAndSkipNothing) {
     ZCAction* root = readTree(rec.stream());
     Hold h(root);
     ASSERT_NE(nullptr, root);
-    ASSERT_EQ(1u, root->getChilds()->size());
+    ASSERT_EQ(1u, root->getChilds().size());
     EXPECT_EQ(1, root->getTreeNodeID());
     signed char next = 0;
     rec.stream() >> next;
@@ -91,7 +90,7 @@ TEST(ActionTreeTest, CutShortOrHostileRecordsEndQuietly) {
     ZCAction* root = readTree(rec.stream());
     Hold h(root);
     ASSERT_NE(nullptr, root);
-    EXPECT_EQ(1u, root->getChilds()->size());
+    EXPECT_EQ(1u, root->getChilds().size());
     // A negative repeat count is read as none at all.
     RecordStream rep(Bytes().i8(3).i8(1).i8(21).i32(100).i32(-1));
     ZCAction* r = readTree(rep.stream());
@@ -106,7 +105,7 @@ TEST(ActionTreeTest, CutShortOrHostileRecordsEndQuietly) {
     ZCSequence* seq = ZCSequence::createWithTwoActions(ZCFiniteTimeAction::create(), ZCFiniteTimeAction::create());
     Hold hs(seq);
     seq->InputStream(none.stream(), 0, nullptr);
-    EXPECT_EQ(nullptr, seq->getChilds());
+    EXPECT_TRUE(seq->getChilds().empty());
 }
 
 TEST(ActionTreeTest, BuildingARunnableActionLeavesTheTreeAlone) {
@@ -120,11 +119,11 @@ TEST(ActionTreeTest, BuildingARunnableActionLeavesTheTreeAlone) {
     Hold b(built);
     EXPECT_FLOAT_EQ(0.6f, built->getDuration());
     EXPECT_EQ(-1, built->getTreeNodeID());
-    EXPECT_EQ(nullptr, built->getChilds());
+    EXPECT_TRUE(built->getChilds().empty());
     EXPECT_NE(nullptr, dynamic_cast<ZCSequence*>(built->getAction(0)));  // chained from the left
-    EXPECT_EQ(3u, root->getChilds()->size());
+    EXPECT_EQ(3u, root->getChilds().size());
     // A leaf builds a copy: same parameters and tag, not part of a tree.
-    ZCAction* leaf = root->getChilds()->at(2);
+    ZCAction* leaf = root->getChilds().at(2);
     leaf->setTag(4);
     ZCDelayTime* dup = dynamic_cast<ZCDelayTime*>(leaf->newZCActionFromChilds());
     Hold d(dup);
@@ -159,10 +158,10 @@ TEST(ActionTreeTest, CopyOfATreeKeepsItsNumbers) {
     Hold d(dup);
     ASSERT_NE(nullptr, dynamic_cast<ZCSequence*>(dup));
     EXPECT_EQ(ids(root), ids(dup));
-    ZCRepeat* rep = dynamic_cast<ZCRepeat*>(dup->getChilds()->at(0));
+    ZCRepeat* rep = dynamic_cast<ZCRepeat*>(dup->getChilds().at(0));
     ASSERT_NE(nullptr, rep);
     EXPECT_EQ(4u, rep->getTimes());
-    EXPECT_NE(root->getChilds()->at(0), rep);
+    EXPECT_NE(root->getChilds().at(0), rep);
 }
 
 TEST(ActionTreeTest, ChildrenDieWithTheirNodeWhateverTheirCounts) {
@@ -174,7 +173,7 @@ TEST(ActionTreeTest, ChildrenDieWithTheirNodeWhateverTheirCounts) {
     child->retain();
     node->addChild(child);
     node->addChild(nullptr);
-    EXPECT_EQ(1u, node->getChilds()->size());
+    EXPECT_EQ(1u, node->getChilds().size());
     delete node;
     EXPECT_EQ(1, deaths);
 }

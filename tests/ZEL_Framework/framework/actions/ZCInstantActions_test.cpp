@@ -289,7 +289,7 @@ TEST(InstantActions, ClassesWithoutARecordReadNothing) {
     zel_ifstream in(path.c_str());
     a->InputStream(in, 0, nullptr);
     EXPECT_EQ(in.tell(), 0) << typeid(*a).name();
-    EXPECT_EQ(a->getChilds(), nullptr);
+    EXPECT_TRUE(a->getChilds().empty());
     in.close();
     delete a;
   }
