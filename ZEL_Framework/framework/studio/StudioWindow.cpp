@@ -297,7 +297,9 @@ bool StudioWindow::touchEventDown(int x, int y) {
   if (m_scene) m_selectSprite = dynamic_cast<CSprite*>(getBaseInRect(m_touchLayer, x, y));
   if (!m_selectSprite) return false;
   if (m_selectSprite->havaTouchSound()) playTouchSound();
-  m_selectSprite->SetFocus(true);
+  // The focus flag only: the pressed look comes from the touch focus, and
+  // only when the sprite has a click look.
+  m_selectSprite->setFocus(true);
   m_selectSprite->setHavaTouchFocus(true);
   return true;
 }
@@ -316,7 +318,7 @@ bool StudioWindow::touchEventUp(int x, int y) {
   if (studiohost::touchIndex() == 0 && m_selectSprite) {
     CSprite* s = m_selectSprite;
     bool focused = s->haveTouchFocus();
-    s->SetFocus(false);
+    s->setFocus(false);
     if (s->haveClickAni()) s->setHavaTouchFocus(false);
     if (focused && s->haveClickAction()) {
       bool handled = false;

@@ -75,6 +75,12 @@ void writeScenePackage(const PackageDir& dir) {
   ASSERT_TRUE(dir.put(w, kPkg));
 }
 
+// Counts the touch sounds it is asked to play.
+struct SoundWindow : StudioWindow {
+  int sounds = 0;
+  void playTouchSound() override { ++sounds; }
+};
+
 class StudioWindowTest : public ::testing::Test {
  protected:
   StudioWindowTest() {
@@ -93,7 +99,7 @@ class StudioWindowTest : public ::testing::Test {
 
   PackageDir dir;
   SystemManager sys;
-  StudioWindow win;
+  SoundWindow win;
 };
 
 TEST_F(StudioWindowTest, ShowsACopyOfTheSceneAndFindsItsParts) {
@@ -157,7 +163,10 @@ TEST_F(StudioWindowTest, FirstFingerClicksSprites) {
   ASSERT_TRUE(win.touchEventDown(15, 15));
   EXPECT_EQ(win.getSelectSprite(), s);
   EXPECT_EQ(s->GetSubIndex(), 1);  // pressed look
+  EXPECT_TRUE(s->haveFocus());
+  EXPECT_EQ(win.sounds, 1);
   win.touchEventUp(15, 15);
+  EXPECT_FALSE(s->haveFocus());
   ASSERT_EQ(listener.clicks.size(), 1u);
   EXPECT_EQ(listener.clicks[0].first, s);
   EXPECT_EQ(listener.clicks[0].second, &win);
@@ -190,16 +199,48 @@ TEST_F(StudioWindowTest, FirstFingerClicksSprites) {
   win.touchEventUp(15, 15);
   EXPECT_EQ(listener.clicks.size(), 2u);
 
-  win.disableSpriteClickInLayout(1);
-  CSprite* t = sprite(1);
-  EXPECT_FALSE(t->haveClickAni());
-  EXPECT_FALSE(t->havaTouchSound());
-  EXPECT_EQ(win.getBaseInRect(1, 45, 15), t);  // still hit
-  win.touchEventDown(45, 15);
-  EXPECT_EQ(t->GetSubIndex(), 1);  // focus look (auto focus) but no pressed look from the touch
-  win.touchEventUp(45, 15);
-  EXPECT_EQ(listener.clicks.size(), 2u);
   win.setActionListener(nullptr);
+}
+
+// A sprite whose clicks were disabled is still hit and takes the focus, but
+// neither sounds, changes its look nor clicks.
+TEST_F(StudioWindowTest, SpritesWithClicksDisabledNeitherSoundAnimateNorClick) {
+  struct Case {
+    const char* name;
+    bool all;
+  };
+  for (const Case& k : {Case{"by id", false}, Case{"all", true}}) {
+    ClickListener listener;
+    win.setActionListener(&listener);
+    win.loadMapScene(0, true);
+    win.setSlop(0);
+    win.sounds = 0;
+    if (k.all)
+      win.disableAllSpriteClickInLayout();
+    else
+      win.disableSpriteClickInLayout(1);
+    CSprite* t = sprite(1);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->haveClickAni());
+    EXPECT_FALSE(t->havaTouchSound());
+    EXPECT_FALSE(t->haveClickAction());
+    EXPECT_EQ(win.getBaseInRect(1, 45, 15), t) << k.name;  // still hit
+    win.touchEventDown(45, 15);
+    EXPECT_EQ(win.getSelectSprite(), t) << k.name;
+    EXPECT_TRUE(t->haveFocus()) << k.name;
+    EXPECT_EQ(t->GetSubIndex(), 0) << k.name << ": the look stays";
+    EXPECT_EQ(win.sounds, 0) << k.name;
+    win.touchEventUp(45, 15);
+    EXPECT_EQ(t->GetSubIndex(), 0) << k.name;
+    EXPECT_FALSE(t->haveFocus()) << k.name;
+    EXPECT_TRUE(listener.clicks.empty()) << k.name;
+    // The other sprite is untouched by a disable by id.
+    win.touchEventDown(15, 15);
+    EXPECT_EQ(sprite(0)->GetSubIndex(), k.all ? 0 : 1) << k.name;
+    win.touchEventUp(15, 15);
+    EXPECT_EQ(listener.clicks.size(), k.all ? 0u : 1u) << k.name;
+    win.setActionListener(nullptr);
+  }
 }
 
 TEST_F(StudioWindowTest, ClickReachesTheScriptCallbackAndRegisteredHandler) {
