@@ -1,5 +1,7 @@
 #include "ZEL_Framework/framework/studio/layoutconfig/SceneConfig.h"
 
+#include <cstdint>
+
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/studio/PackIn.h"
@@ -52,11 +54,29 @@ void SceneConfig::clear() {
 }
 
 namespace {
+
+// Enum cells that name each other in a ring end here, as in GetRealData.
+const int kMaxEnumHops = 8;
+
+// Whether GetRealData of the cell gives characters: a String cell, or an
+// Enum cell whose named row holds one. Numbers and objects are no text.
+bool givesText(CTableData* t, int row, int col, CProject* p, int hops) {
+  std::string type = t->GetColType(col);
+  if (type == "String") return t->GetData(row, col) != nullptr;
+  if (type != "Enum" || hops >= kMaxEnumHops || !p) return false;
+  CTableType* cell = t->GetData(row, col);
+  if (!cell) return false;
+  uint32_t v = static_cast<uint32_t>(cell->GetIntData());
+  auto* named = dynamic_cast<CTableData*>(p->GetObject(static_cast<int>(v >> 16), ATYPE_TABLEDATA));
+  return named && givesText(named, static_cast<int>(v & 0xFFFF), 0, p, hops + 1);
+}
+
 std::string textAt(CTableData* t, int row, int col, CProject* p) {
-  if (col < 0) return std::string();
+  if (col < 0 || !givesText(t, row, col, p, 0)) return std::string();
   void const* v = t->GetRealData(row, col, p);
   return v ? std::string(static_cast<char const*>(v)) : std::string();
 }
+
 }  // namespace
 
 void SceneConfig::LoadFromDataTable(CProject* project) {
@@ -74,9 +94,8 @@ void SceneConfig::LoadFromDataTable(CProject* project) {
   if (table) {
     int clsCol = -1, enCol = -1, titleCol = -1;
     for (int c = 0; c < table->GetColCount(); ++c) {
+      // Columns go by name; their cells are read as text where they give it.
       std::string n = table->GetColName(c);
-      // Only text columns can be read as text.
-      if (table->GetColType(c) != "String") continue;
       if (n == m_layoutColumn && clsCol < 0) clsCol = c;
       else if (n == m_enNameColumn && enCol < 0) enCol = c;
       else if (n == m_titleColumn && titleCol < 0) titleCol = c;

@@ -549,6 +549,44 @@ TEST_F(StudioObjects, LayoutConfigurationFromTheSceneConfigTable) {
     EXPECT_EQ(g->GetChipSet()[1], p->GetObject(5, ATYPE_CLIP));
     EXPECT_EQ(scene->GetLayoutMap(1)->GetChipSet()[0], p->GetObject(0, ATYPE_SPRITE));
   }
+  // The class column may be an Enum naming rows of another table: read as
+  // the text it leads to. Enum cells leading to numbers give no class.
+  {
+    PackageWriter w(3, 5);
+    TableRec classes;
+    classes.name = "Classes";
+    classes.rows = 2;
+    Cell map, sprite;
+    map.text = "layoutConfig.LayoutMapConfig";
+    sprite.text = "layoutConfig.LayoutSpriteConfig";
+    classes.columns = {{"name", "String", {map, sprite}}};
+    w.addTable(classes);
+    TableRec numbers;
+    numbers.name = "Numbers";
+    numbers.rows = 1;
+    Cell n;
+    n.value = 0x41414141;
+    numbers.columns = {{"n", "int", {n}}};
+    w.addTable(numbers);
+    TableRec cfgTable;
+    cfgTable.name = "SceneConfig";
+    cfgTable.rows = 3;
+    Cell toSprite, toMap, toNumber, t0, t1, t2;
+    toSprite.enumTable = 0; toSprite.enumRow = 1;
+    toMap.enumTable = 0; toMap.enumRow = 0;
+    toNumber.enumTable = 1; toNumber.enumRow = 0;
+    t0.text = "actors"; t1.text = "ground"; t2.text = "numbers";
+    cfgTable.columns = {{"titleName", "String", {t0, t1, t2}}, {"LayoutConfig", "Enum", {toSprite, toMap, toNumber}}};
+    w.addTable(cfgTable);
+    w.addScene(SceneRec{});
+    auto p = load(w);
+    SceneConfig* cfg = p->GetScenConfig();
+    ASSERT_EQ(cfg->GetLayoutConfigCount(), 2);
+    EXPECT_EQ(cfg->GetLayoutConfig(0)->getKind(), 1);
+    EXPECT_EQ(cfg->GetLayoutConfig(0)->getTitle(), "actors");
+    EXPECT_EQ(cfg->GetLayoutConfig(1)->getKind(), 0);
+    EXPECT_EQ(cfg->GetLayoutConfig(1)->getTitle(), "ground");
+  }
   // A third layer has no configuration: its chips cannot be read.
   {
     PackageWriter w(3, 5);
