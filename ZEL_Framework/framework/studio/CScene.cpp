@@ -70,10 +70,9 @@ bool CMap::InputStream(zel_ifstream& stream, int format) {
     short x = 0, y = 0;
     if (!in.u8(chip, "layout entry") || !in.i16(x, "layout entry") || !in.i16(y, "layout entry")) return false;
     if (chip == 255 || chip >= c) continue;
-    CABase* model = m_chips[chip];
-    // An entry naming no object has nothing to show.
-    if (!model) continue;
-    CABase* entry = m_ownsLayout ? GetBaseActionLayoutCopyed(chip) : model;
+    // Copy layers place a (then empty) copy even of a chip that names no
+    // object; a layer of the chip objects themselves has nothing to place.
+    CABase* entry = m_ownsLayout ? GetBaseActionLayoutCopyed(chip) : m_chips[chip];
     if (!entry) continue;
     entry->SetID(chip);
     entry->setPosition(x, y);
@@ -85,8 +84,7 @@ bool CMap::InputStream(zel_ifstream& stream, int format) {
 CABase* CMap::GetBaseActionLayoutCopyed(int chip) {
   chip &= 0xFF;
   if (chip >= static_cast<int>(m_chips.size())) return nullptr;
-  CABase* model = m_chips[chip];
-  if (!model) return nullptr;
+  CABase* model = m_chips[chip];  // may name no object: the copy stays empty
   if (m_kind == 1 || m_kind == 3) {
     CSprite* s = new CSprite(m_project);
     s->CopyFrom(model);

@@ -503,6 +503,65 @@ TEST_F(StudioObjects, SpriteLayerCopiesAreIndependentAndFoundById) {
   EXPECT_EQ(moved->getY(), 2);
 }
 
+// Entries placed from a chip that names no package object: copy layers
+// (map, sprite, sky) place an empty copy, the event layer places nothing.
+TEST_F(StudioObjects, EntriesOfMissingChipsAreEmptyCopiesOnCopyLayers) {
+  PackageWriter w(3, 3);
+  ClipRec c;
+  c.w = 4; c.h = 4;
+  w.addClip(c);
+  ActionRec a;
+  w.addAction(a);
+  SpriteRec s;
+  s.actions = {0};
+  w.addSprite(s);
+  SceneRec sc;
+  MapRec ground;
+  ground.layout = true;
+  ground.chips = {PackageWriter::mapChip(0), PackageWriter::mapChip(77)};
+  ground.entries = {{1, 3, 4}, {0, 0, 0}};
+  MapRec sprites;
+  sprites.layout = true;
+  sprites.chips = {PackageWriter::spriteChip(0), PackageWriter::spriteChip(9)};
+  sprites.entries = {{1, 30, 40}, {0, 5, 5}};
+  MapRec events;
+  events.layout = true;
+  events.chips = {{}};
+  events.entries = {{0, 1, 1}};
+  MapRec sky = sprites;
+  sc.layers = {ground, sprites, events, sky};
+  w.addScene(sc);
+  auto p = load(w);
+  auto* scene = dynamic_cast<CScene*>(p->GetObject(0, ATYPE_SCENE));
+  ASSERT_NE(scene, nullptr);
+  struct Case {
+    int layer;
+    bool clips;
+  };
+  for (const Case& k : {Case{0, true}, Case{1, false}, Case{3, false}}) {
+    std::vector<CABase*>& layout = scene->GetLayoutMap(k.layer)->GetLayout();
+    ASSERT_EQ(layout.size(), 2u) << "layer " << k.layer;
+    CABase* empty = layout[0];
+    EXPECT_EQ(empty->GetID(), 1) << "layer " << k.layer;
+    EXPECT_EQ(empty->getX(), k.clips ? 3 : 30);
+    EXPECT_EQ(empty->getY(), k.clips ? 4 : 40);
+    if (k.clips) {
+      EXPECT_NE(dynamic_cast<CClip*>(empty), nullptr);
+    } else {
+      ASSERT_NE(dynamic_cast<CSprite*>(empty), nullptr);
+      EXPECT_EQ(empty->GetActionCount(), 0);
+    }
+    EXPECT_EQ(layout[1]->GetID(), 0);
+  }
+  EXPECT_EQ(scene->GetSprite(1), scene->GetLayoutMap(1)->GetLayout()[0]);
+  EXPECT_TRUE(scene->GetLayoutMap(2)->GetLayout().empty());
+  scene->handle(0.1f);
+  // Copies of the scene copy the empty entries too.
+  CScene copy(p.get());
+  copy.CopyFrom(scene);
+  EXPECT_EQ(copy.GetLayoutMap(1)->GetLayout().size(), 2u);
+}
+
 TEST_F(StudioObjects, LayoutConfigurationFromTheSceneConfigTable) {
   // Without tables: map, sprite, event and sky layers.
   {
