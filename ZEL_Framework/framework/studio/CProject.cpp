@@ -129,10 +129,16 @@ bool CProject::LoadResPackageL(std::string const& root, std::string const& path)
   unsigned char major = 1, minor = 0;
   bool ok = in.i32(head, "package header") && in.u8(major, "package version") &&
             in.u8(minor, "package version");
+  m_trailingBytes = 0;
   if (ok) {
     m_major = major;
     m_minor = minor;
     ok = InputStream(s, format);
+  }
+  if (ok) {
+    m_trailingBytes = in.left();
+    if (m_trailingBytes > 0)
+      log("studio", "package %s has %ld bytes after its last record", full.c_str(), m_trailingBytes);
   }
   s.close();
   if (!ok) {

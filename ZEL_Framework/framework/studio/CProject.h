@@ -60,6 +60,9 @@ class CProject : public CABase {
 
   // True when the last load attempt found a package and read it whole.
   bool isLoaded() const { return m_loaded; }
+  // Bytes the package read last held after its last record (a warning is
+  // logged for any: a record was misread, or the package is damaged).
+  long getTrailingBytes() const { return m_trailingBytes; }
 
   static void InitFileRes(CABase* object);
   static void FreeFileRes(CABase* object);
@@ -96,6 +99,7 @@ class CProject : public CABase {
   SceneConfig* m_sceneConfig = nullptr;
   bool m_keep = false;
   bool m_loaded = false;
+  long m_trailingBytes = 0;
 };
 
 }  // namespace zelframe

@@ -14,6 +14,7 @@
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "ZEL_Platform/platform/zelLogout.h"
 #include "support/package/PackageDir.h"
 #include "support/package/PackageWriter.h"
 
@@ -97,6 +98,7 @@ TEST_P(EveryVersion, LoadsEveryObjectByIdAndType) {
   ASSERT_TRUE(dir.put(w, kPkg));
   auto p = load();
   ASSERT_TRUE(p->isLoaded());
+  EXPECT_EQ(p->getTrailingBytes(), 0);
   EXPECT_TRUE(p->checkVersion(GetParam().major, GetParam().minor));
   EXPECT_FALSE(p->checkVersion(GetParam().major, GetParam().minor + 1));
   EXPECT_EQ(p->getFPS(), 20);
@@ -226,6 +228,29 @@ TEST_F(ProjectTest, LooksUpAndSearchesLists) {
   EXPECT_EQ(p->GetObject(3, ATYPE_PARTICLE), extra.get());  // later entries moved up
   EXPECT_EQ(p->SearchActionID(12, extra.get()), -1);
   list.clear();  // the project must not delete what it does not own
+}
+
+// Bytes after the last record mean a misread or damaged package: the
+// objects read still load, and the leftover is reported.
+TEST_F(ProjectTest, BytesAfterTheLastRecordAreReported) {
+  std::vector<std::string> lines;
+  setLogHook([&](int, const char*, const char* text) { lines.push_back(text); });
+  for (size_t extra : {0u, 1u, 3u}) {
+    PackageWriter w(4, 2);
+    fillStandard(w);
+    Bytes b = w.bytes();
+    b.insert(b.end(), extra, 0xAB);
+    ASSERT_TRUE(dir.putBytes(b, kPkg));
+    lines.clear();
+    auto p = load();
+    EXPECT_TRUE(p->isLoaded()) << extra;
+    EXPECT_EQ(p->getTrailingBytes(), static_cast<long>(extra));
+    bool warned = false;
+    for (const std::string& l : lines)
+      if (l.find(std::to_string(extra) + " bytes after its last record") != std::string::npos) warned = true;
+    EXPECT_EQ(warned, extra > 0) << extra;
+  }
+  setLogHook({});
 }
 
 TEST_F(ProjectTest, MissingPackageLeavesAnEmptyProject) {

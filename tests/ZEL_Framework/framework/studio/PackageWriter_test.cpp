@@ -2,6 +2,11 @@
 // so that writer and loader cannot share one misreading.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "support/package/PackageDir.h"
 #include "support/package/PackageWriter.h"
 
 using zeltest::Bytes;
@@ -133,5 +138,106 @@ TEST(PackageWriterGolden, TableCellsByColumnType) {
                              0, 1, 'b', 0, 5, 'V', 'a', 'l', 'u', 'e', 0x42,
                              0, 1, 'c', 0, 4, 'E', 'n', 'u', 'm', 0, 2, 0, 5}));
 }
+
+// Every kind of record the writer makes, in every layout it knows, is read
+// back by the loader to the package's last byte: a record the two lay out
+// differently would leave bytes over (or fail the load).
+struct Layout {
+  int major, minor;
+  zeltest::PackFormat format;
+};
+
+class PackageWriterRoundTrip : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(PackageWriterRoundTrip, TheLoaderConsumesEveryByte) {
+  using namespace zeltest;
+  const Layout& l = GetParam();
+  PackageWriter w(l.major, l.minor, l.format);
+  w.extension = hex({1, 2, 3});
+  w.project.props = {0, 0, 0, 0, 0, 2};
+  w.project.user = {7, -8};
+  FileRec f;
+  f.name = "a.png";
+  f.data = hex({1, 2, 3, 4});
+  f.longLength = true;
+  w.addFile(f);
+  ClipRec clip;
+  clip.w = 4; clip.h = 4;
+  clip.common.props = {1, 2};
+  w.addClip(clip);
+  ClipRec none;
+  none.noImage = true;
+  w.addClip(none);
+  FrameRec frame;
+  frame.entries = {{1, 2, 0, false}, {3, 4, 1, true}};
+  w.addFrame(frame);
+  ActionRec action;
+  action.layers = {LayerRec{true, {{2, 0, true, false}, {70, 0, false, true}}}, LayerRec{}};
+  w.addAction(action);
+  SpriteRec sprite;
+  sprite.actions = {0};
+  w.addSprite(sprite);
+  SceneRec scene;
+  MapRec grid;
+  grid.chips = {PackageWriter::mapChip(0), PackageWriter::mapChip(0x1FFF)};
+  grid.tileW = 8; grid.tileH = 8; grid.rows = 1; grid.cols = 2;
+  grid.tiles = {0, 255};
+  MapRec sprites;
+  sprites.layout = true;
+  sprites.chips = {PackageWriter::spriteChip(0)};
+  sprites.entries = {{0, 1, 2}, {255, 0, 0}};
+  MapRec events;
+  events.layout = true;
+  events.entries = {{0, 5, 5}};
+  scene.layers = {grid, sprites, events, sprites};
+  w.addScene(scene);
+  TableRec table;
+  table.name = "All";
+  table.rows = 2;
+  const char* types[] = {"String", "byte", "short", "int", "boolean", "Value", "Enum", "Sprite", "Path",
+                         "File", "Particle", "Clip", "Frame", "Action", "Scene", "IDAlias", "Table", "Combiner"};
+  for (const char* type : types) {
+    Cell a, b;
+    a.text = "x";
+    b.textAbsent = true;
+    a.value = 1;
+    b.value = -70000;
+    a.enumTable = 0; a.enumRow = 1;
+    table.columns.push_back({std::string("c_") + type, type, {a, b}});
+  }
+  w.addTable(table);
+  PathRec path;
+  path.points = {{0, 0, 0, 0}, {5, 6, 100, 9}};
+  w.addPath(path);
+  w.addParticle(f);
+  CombinerRec combiner;
+  combiner.classType = 5;
+  combiner.actionCode = 1;  // a sequence of two delays
+  combiner.actionRecord = ByteWriter().s8(2).u8(21).be32(100).u8(21).be32(200).bytes();
+  w.addCombiner(combiner);
+  CombinerRec wide;
+  wide.wide = true;
+  wide.x = -5000;
+  w.addCombiner(wide);
+
+  PackageDir dir;
+  const std::string pkg = l.format == PAK ? "/res/RoundTrip/p.pak" : "/res/RoundTrip/p.pakx";
+  ASSERT_TRUE(dir.put(w, pkg));
+  zelframe::CProject loaded(pkg, 0);
+  ASSERT_TRUE(loaded.isLoaded());
+  EXPECT_EQ(loaded.getTrailingBytes(), 0);
+  const int counts[] = {1, 1, 2, 1, 1, 1, 1, 1, 1, 2};
+  for (int type = 0; type < zelframe::ATYPE_MAX_NUM; ++type) EXPECT_EQ(loaded.GetSize(type), counts[type]) << type;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PackageWriterRoundTrip,
+    ::testing::Values(Layout{3, 0, zeltest::PAKX}, Layout{3, 1, zeltest::PAK}, Layout{3, 2, zeltest::PAKX},
+                      Layout{3, 3, zeltest::PAK}, Layout{3, 5, zeltest::PAKX}, Layout{4, 0, zeltest::PAK},
+                      Layout{4, 2, zeltest::PAKX}, Layout{7, 0, zeltest::PAK}, Layout{7, 0, zeltest::PAKX}),
+    [](const ::testing::TestParamInfo<Layout>& param) {
+      return "v" + std::to_string(param.param.major) + "_" + std::to_string(param.param.minor) +
+             (param.param.format == zeltest::PAK ? "_pak" : "_pakx");
+    });
 
 }  // namespace
