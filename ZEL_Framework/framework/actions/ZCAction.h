@@ -16,6 +16,10 @@ class ZCActionInterval;
 
 enum { kZCActionTagInvalid = -1 };
 
+// Package records store durations in milliseconds and distances, angles,
+// scales and rates in thousandths.
+const int kZCRecordUnitsPerUnit = 1000;
+
 // Deletes a managed object that nobody holds yet (count 0): the fate of a
 // freshly made action that could not be used.
 void zcDiscardUnowned(ZelObject* object);
@@ -91,7 +95,7 @@ public:
 
     // Depth-first search of a tree for the node numbered `id`.
     static ZCAction* getSelectZCActionTree(ZCAction* node, int id);
-    static float intDecreaseToFloat(int v) { return v / 1000.0f; }
+    static float intDecreaseToFloat(int v) { return v / static_cast<float>(kZCRecordUnitsPerUnit); }
     static float inputStreamSwitchAngle(float a) { return -a; }
 
     // Running number of tree nodes while a tree is read.

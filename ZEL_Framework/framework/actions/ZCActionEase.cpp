@@ -200,7 +200,7 @@ ZCFiniteTimeAction* ZCEaseRateAction::reverse() { return create(reversedInner(m_
 
 void ZCEaseRateAction::InputStream(zel_ifstream& stream, int version, CProject* project) {
     ZCAction::InputStream(stream, version, project);
-    int rate = static_cast<int>(std::lround(m_fRate * 1000));
+    int rate = static_cast<int>(std::lround(m_fRate * kZCRecordUnitsPerUnit));
     stream >> rate;
     m_fRate = intDecreaseToFloat(rate);
 }
@@ -232,7 +232,7 @@ ZCFiniteTimeAction* ZCEaseElastic::reverse() { return nullptr; }
 
 void ZCEaseElastic::InputStream(zel_ifstream& stream, int version, CProject* project) {
     ZCAction::InputStream(stream, version, project);
-    int period = static_cast<int>(std::lround(m_fPeriod * 1000));
+    int period = static_cast<int>(std::lround(m_fPeriod * kZCRecordUnitsPerUnit));
     stream >> period;
     m_fPeriod = intDecreaseToFloat(period);
 }

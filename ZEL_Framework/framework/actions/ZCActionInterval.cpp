@@ -564,7 +564,7 @@ void ZCDelayTime::update(float) {}
 ZCFiniteTimeAction* ZCDelayTime::reverse() { return create(m_fDuration); }
 
 void ZCDelayTime::InputStream(zel_ifstream& stream, int, CProject*) {
-    int ms = static_cast<int>(std::lround(m_fDuration * 1000.0f));
+    int ms = static_cast<int>(std::lround(m_fDuration * kZCRecordUnitsPerUnit));
     stream >> ms;
     initWithDuration(intDecreaseToFloat(ms));
 }

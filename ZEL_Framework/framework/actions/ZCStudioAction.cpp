@@ -214,10 +214,12 @@ void SuperZCAction::InputStream(zel_ifstream& stream, int version, CProject* pro
   signed char visible = readByte(in, 1);
   m_componentType = type;
   m_component = project ? project->GetObjectOfType(index, type) : nullptr;
-  m_position = opoint(static_cast<int>(x / 1000.0), static_cast<int>(y / 1000.0));
-  m_rotation = -(rot / 1000.0f);
-  m_scaleX = sx / 1000.0f;
-  m_scaleY = sy / 1000.0f;
+  // Positions divide in double precision: a float loses whole pixels of large values.
+  m_position = opoint(static_cast<int>(x / static_cast<double>(kZCRecordUnitsPerUnit)),
+                      static_cast<int>(y / static_cast<double>(kZCRecordUnitsPerUnit)));
+  m_rotation = inputStreamSwitchAngle(intDecreaseToFloat(rot));
+  m_scaleX = intDecreaseToFloat(sx);
+  m_scaleY = intDecreaseToFloat(sy);
   m_opacity = opacity;
   m_visible = visible != 0;
 }
@@ -316,7 +318,7 @@ void ZCStudioAction::InputStream(zel_ifstream& stream, int, CProject* project) {
   int ms = readInt(in);
   signed char type = readByte(in);
   int index = readInt(in);
-  initWithDuration(ms / 1000.0f, project ? project->GetObjectOfType(index, type) : nullptr, type);
+  initWithDuration(intDecreaseToFloat(ms), project ? project->GetObjectOfType(index, type) : nullptr, type);
 }
 
 // --- TimeAction ---------------------------------------------------------------------
@@ -425,7 +427,7 @@ void TimeAction::InputStream(zel_ifstream& stream, int, CProject*) {
   int ms = readInt(in);
   signed char type = readByte(in);
   int index = readInt(in);
-  ZCActionInterval::initWithDuration(ms / 1000.0f);
+  ZCActionInterval::initWithDuration(intDecreaseToFloat(ms));
   setCTypeAndCIndex(type, index);
 }
 

@@ -46,7 +46,7 @@ bool CActionLayer::readLayer(PackIn& in) {
   if (!in.need(static_cast<long>(n) * (v4 ? 3 : 2), "key-frame count past the end")) return false;
   int fps = m_project ? m_project->getFPS() : 0;
   if (fps <= 0) return in.fail("no frame rate for key frames");
-  int64_t unit = 1000 / fps;
+  int64_t unit = kMsPerSecond / fps;
   InitBaseActionSize(n);
   m_tweenFlags.assign(static_cast<size_t>(n), 0);
   m_times.assign(static_cast<size_t>(n), 0);
@@ -358,7 +358,7 @@ int64_t CAction::GetActionTotalTime() {
   return best;
 }
 
-float CAction::GetActionTotalTimeOfSecond() { return static_cast<float>(GetActionTotalTime()) / 1000.0f; }
+float CAction::GetActionTotalTimeOfSecond() { return static_cast<float>(GetActionTotalTime()) / kMsPerSecond; }
 
 bool CAction::IsAllLayersFinish() {
   for (CActionLayer* l : m_layers) {

@@ -134,7 +134,7 @@ void StudioDialog::handle(float dt) {
     } else {
       SystemManager* sys = SystemManager::getSystemInstance();
       int fps = sys ? sys->getFPS() : getFPS();
-      m_delayTime -= 1000 / (fps > 0 ? fps : 1);
+      m_delayTime -= kMsPerSecond / (fps > 0 ? fps : 1);
       if (m_delayTime < 0) {
         dispose();
         return;

@@ -5,6 +5,11 @@
 #include <string>
 
 namespace zelframe {
+
+// Key-frame units, frame periods and delays of the studio objects count in
+// milliseconds.
+const int kMsPerSecond = 1000;
+
 namespace studiohost {
 
 std::string flashResRoot();
