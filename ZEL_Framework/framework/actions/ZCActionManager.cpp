@@ -125,10 +125,15 @@ void ZCActionManager::addAction(ZCAction* action, ZelNode* target, bool paused) 
 }
 
 void ZCActionManager::removeAllActions() {
-    for (_hashActionEntry* element = m_pTargets; element;) {
-        _hashActionEntry* next = static_cast<_hashActionEntry*>(element->hh.next);
+    // Each release may free further targets and take their entries with
+    // them, so every round starts again from the first entry still to go.
+    // The entry in its own turn is only emptied.
+    for (;;) {
+        _hashActionEntry* element = m_pTargets;
+        while (element && element == m_pCurrentTarget && element->actions->num == 0)
+            element = static_cast<_hashActionEntry*>(element->hh.next);
+        if (!element) break;
         removeAllActionsFromTarget(element);
-        element = next;
     }
 }
 
@@ -211,9 +216,12 @@ unsigned int ZCActionManager::numberOfRunningActionsInTarget(ZelNode* target) {
 }
 
 void ZCActionManager::update(float dt) {
+    // The entry visited next becomes current before the one just visited
+    // goes: releasing that one's target may free further targets, and the
+    // entry of a current target is only emptied, never unlinked.
+    m_pCurrentTarget = m_pTargets;
+    m_bCurrentTargetSalvaged = false;
     for (_hashActionEntry* element = m_pTargets; element;) {
-        m_pCurrentTarget = element;
-        m_bCurrentTargetSalvaged = false;
         if (!element->paused) {
             for (element->actionIndex = 0; element->actionIndex < element->actions->num && !element->targetFreed;
                  ++element->actionIndex) {
@@ -234,7 +242,10 @@ void ZCActionManager::update(float dt) {
             }
         }
         _hashActionEntry* next = static_cast<_hashActionEntry*>(element->hh.next);
-        if (m_bCurrentTargetSalvaged && element->actions->num == 0) deleteHashElement(element);
+        bool remove = m_bCurrentTargetSalvaged && element->actions->num == 0;
+        m_pCurrentTarget = next;
+        m_bCurrentTargetSalvaged = false;
+        if (remove) deleteHashElement(element);
         element = next;
     }
     m_pCurrentTarget = nullptr;

@@ -364,25 +364,24 @@ void ZCScheduler::unscheduleAllForFreedTarget(ZelObject* target) {
 void ZCScheduler::unscheduleAll() { unscheduleAllWithMinPriority(INT_MIN); }
 
 void ZCScheduler::unscheduleAllWithMinPriority(int minPriority) {
-    _hashSelectorEntry* element = m_pHashForSelectors;
-    while (element) {
-        _hashSelectorEntry* next = static_cast<_hashSelectorEntry*>(element->hh.next);
-        // A freed target's entry has no timers left and goes at the end of its turn.
-        if (!element->targetFreed) unscheduleAllForTarget(element->target);
-        element = next;
+    // Each release may free further targets and take their entries with
+    // them, so every round starts again from the first entry still to go.
+    // An entry in its own turn is only emptied, a freed one is empty.
+    for (;;) {
+        _hashSelectorEntry* element = m_pHashForSelectors;
+        while (element && (element->targetFreed || (element == m_pCurrentTarget && element->timers->num == 0)))
+            element = static_cast<_hashSelectorEntry*>(element->hh.next);
+        if (!element) break;
+        unscheduleAllForTarget(element->target);
     }
-    _listEntry* entry;
-    _listEntry* tmp;
-    if (minPriority < 0) {
-        DL_FOREACH_SAFE(m_pUpdatesNegList, entry, tmp) {
-            if (entry->priority >= minPriority) unscheduleUpdateEntry(entry);
+    // Entries of priority 0 hold priority 0, so one rule serves all three lists.
+    for (_listEntry** list : {&m_pUpdatesNegList, &m_pUpdates0List, &m_pUpdatesPosList}) {
+        for (;;) {
+            _listEntry* entry = *list;
+            while (entry && (entry->markedForDeletion || entry->priority < minPriority)) entry = entry->next;
+            if (!entry) break;
+            unscheduleUpdateEntry(entry);
         }
-    }
-    if (minPriority <= 0) {
-        DL_FOREACH_SAFE(m_pUpdates0List, entry, tmp) { unscheduleUpdateEntry(entry); }
-    }
-    DL_FOREACH_SAFE(m_pUpdatesPosList, entry, tmp) {
-        if (entry->priority >= minPriority) unscheduleUpdateEntry(entry);
     }
     m_scriptHandlerEntries.removeAllObjects();
 }
@@ -505,9 +504,12 @@ void ZCScheduler::update(float dt) {
         }
     }
 
+    // The entry visited next becomes current before the one just visited
+    // goes: releasing that one's target may free further targets, and the
+    // entry of a current target is only emptied, never unlinked.
+    m_pCurrentTarget = m_pHashForSelectors;
+    m_bCurrentTargetSalvaged = false;
     for (_hashSelectorEntry* element = m_pHashForSelectors; element;) {
-        m_pCurrentTarget = element;
-        m_bCurrentTargetSalvaged = false;
         if (!element->paused && element->timers) {
             for (element->timerIndex = 0; element->timerIndex < element->timers->num; ++element->timerIndex) {
                 element->currentTimer = static_cast<ZCTimer*>(element->timers->arr[element->timerIndex]);
@@ -518,7 +520,10 @@ void ZCScheduler::update(float dt) {
             }
         }
         _hashSelectorEntry* next = static_cast<_hashSelectorEntry*>(element->hh.next);
-        if (m_bCurrentTargetSalvaged && element->timers->num == 0) removeHashElement(element);
+        bool remove = m_bCurrentTargetSalvaged && element->timers->num == 0;
+        m_pCurrentTarget = next;
+        m_bCurrentTargetSalvaged = false;
+        if (remove) removeHashElement(element);
         element = next;
     }
 

@@ -379,4 +379,44 @@ TEST_F(ActionManagerTest, RepeatWhoseRunFreesTheTargetStartsNoFurtherRun) {
     Graveyard::clear();
 }
 
+// A component held only by its entry frees another component when it dies;
+// that one's entry is the one visited next.
+struct Owner : Mortal {
+    ~Owner() override {
+        if (onDeath) onDeath();
+    }
+    std::function<void()> onDeath;
+};
+
+TEST_F(ActionManagerTest, ReleasingATargetMayFreeTheTargetVisitedNext) {
+    struct Case {
+        const char* name;
+        bool byUpdate;  // the owner's last action ends, or all actions are removed
+    };
+    for (const Case& k : {Case{"update", true}, Case{"remove all", false}}) {
+        Owner* owner = new Owner();
+        Mortal* child = new Mortal();
+        Component* last = make();
+        owner->setActionManager(&manager);
+        child->setActionManager(&manager);
+        owner->setManaged(true);
+        owner->onDeath = [child] { bury(child); };
+        owner->runAction(Probe::create(0.05f, &log, "owner"));
+        child->runAction(Probe::create(1, &log, "child"));
+        last->runAction(Probe::create(1, &log, "last"));
+        log.clear();
+        if (k.byUpdate) {
+            manager.update(0.1f);
+            manager.update(0.1f);
+            EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "last(0.1)")) << k.name;
+        } else {
+            manager.removeAllActions();
+        }
+        EXPECT_EQ(0, Tombstone::touches()) << k.name;
+        EXPECT_EQ(log.end(), std::find(log.begin(), log.end(), "child(0.1)")) << k.name;
+        manager.removeAllActionsFromTarget(last);
+        Graveyard::clear();
+    }
+}
+
 }  // namespace

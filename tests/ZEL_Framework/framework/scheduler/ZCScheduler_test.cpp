@@ -335,6 +335,9 @@ TEST_F(ZCSchedulerTest, SchedulingRetainsManagedTargetsUntilUnscheduled) {
 // A node that the scheduler drives; deleting it leaves a tombstone that
 // counts anything still reaching it.
 struct Doomed : actiontest::Mortal {
+    ~Doomed() override {
+        if (onDeath) onDeath();
+    }
     void tick(float) {
         ++ticks;
         if (onTick) onTick();
@@ -345,7 +348,7 @@ struct Doomed : actiontest::Mortal {
     }
     int ticks = 0;
     int updates = 0;
-    std::function<void()> onTick, onUpdate;
+    std::function<void()> onTick, onUpdate, onDeath;
 };
 
 // Frees the victim the first time it runs.
@@ -488,6 +491,45 @@ TEST_F(ZCSchedulerTest, TargetFreedOutsideTheUpdateLeavesNoEntry) {
     EXPECT_EQ(0, paused->count());
     delete paused;
     actiontest::Graveyard::clear();
+}
+
+// An owner held only by the scheduler frees a target of its own when it
+// dies; that target's entry is the one visited next.
+class ZCSchedulerOwnerTest : public ZCSchedulerTest {
+protected:
+    ZCSchedulerOwnerTest() {
+        for (Doomed* d : {owner, child, last}) d->setScheduler(&scheduler);
+        owner->setManaged(true);
+        owner->onDeath = [this] { actiontest::bury(child); };
+        scheduler.scheduleSelector(kTick, owner, 0, false);
+        scheduler.scheduleSelector(kTick, child, 0, false);
+        scheduler.scheduleSelector(kTick, last, 0, false);
+    }
+    ~ZCSchedulerOwnerTest() override {
+        scheduler.unscheduleAllForTarget(last);
+        delete last;
+        actiontest::Graveyard::clear();
+    }
+    Doomed* owner = new Doomed();
+    Doomed* child = new Doomed();
+    Doomed* last = new Doomed();
+};
+
+TEST_F(ZCSchedulerOwnerTest, ReleaseAtTheEndOfATurnMayFreeTheTargetVisitedNext) {
+    owner->onTick = [this] { scheduler.unscheduleSelector(kTick, owner); };
+    frames(3, 0.1f);
+    EXPECT_EQ(0, actiontest::Tombstone::touches());
+    EXPECT_EQ(2, last->ticks);
+    EXPECT_EQ(1u, scheduler.numberOfTimersInTarget(last));
+}
+
+TEST_F(ZCSchedulerOwnerTest, UnschedulingAllMayFreeTheTargetsOfLaterEntries) {
+    scheduler.scheduleUpdateForTarget(last, 0, false);
+    scheduler.unscheduleAll();
+    EXPECT_EQ(0, actiontest::Tombstone::touches());
+    EXPECT_EQ(0u, scheduler.numberOfTimersInTarget(last));
+    frames(2, 0.1f);
+    EXPECT_EQ(0, last->ticks + last->updates);
 }
 
 }  // namespace
