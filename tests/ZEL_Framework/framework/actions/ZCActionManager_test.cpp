@@ -335,8 +335,14 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, FreedTargetActionTest,
     ::testing::Values(
         Wrapping{"alone", [](ZCTintDelay* tint) -> ZCAction* { return tint; }},
-        Wrapping{"sequence", [](ZCTintDelay* tint) -> ZCAction* { return ZCSequence::create(tint, ZCDelayTime::create(1), nullptr); }},
-        Wrapping{"spawn", [](ZCTintDelay* tint) -> ZCAction* { return ZCSpawn::create(ZCDelayTime::create(2), tint, nullptr); }},
+        Wrapping{"sequence",
+                 [](ZCTintDelay* tint) -> ZCAction* {
+                     return ZCSequence::create(tint, ZCDelayTime::create(1), nullptr);
+                 }},
+        Wrapping{"spawn",
+                 [](ZCTintDelay* tint) -> ZCAction* {
+                     return ZCSpawn::create(ZCDelayTime::create(2), tint, nullptr);
+                 }},
         Wrapping{"repeat", [](ZCTintDelay* tint) -> ZCAction* { return ZCRepeat::create(tint, 3); }},
         Wrapping{"forever", [](ZCTintDelay* tint) -> ZCAction* { return ZCRepeatForever::create(tint); }},
         Wrapping{"reverse time", [](ZCTintDelay* tint) -> ZCAction* { return ZCReverseTime::create(tint); }},
