@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 
 #include "WyzTestBytes.h"
@@ -29,24 +28,6 @@ T sample() {
   int n = 1;
   wyzFillSample(s, n);
   return s;
-}
-
-// The fields of a filled structure up to `lastTag`, written as its writeTo
-// would, so a body can stop early or leave one tag out.
-template <typename T>
-Bytes fieldsOf(const T& s, std::function<bool(int)> keep) {
-  // Write the whole structure, then re-read it field by field by head.
-  Bytes all = writtenTop(s);
-  Bytes out;
-  oyb::WyzReader is(all.data(), all.size());
-  while (is.remaining()) {
-    size_t start = is.position();
-    uint8_t type, tag;
-    is.skip(is.peekHead(type, tag));
-    is.skipField(type);
-    if (keep(tag)) out.insert(out.end(), all.begin() + long(start), all.begin() + long(is.position()));
-  }
-  return out;
 }
 
 TEST(LoginData, StopsAfterTag17WithLaterFieldsAtTheirDefaults) {

@@ -5,8 +5,18 @@
 #include <string>
 
 #include "WyzTestBytes.h"
+#include "client/Protocol/BloodyBattleComm_samples.h"
+#include "client/Protocol/BloodyBattle_samples.h"
+#include "client/Protocol/ClubComm_samples.h"
 #include "client/Protocol/DirSvrClientProto_samples.h"
+#include "client/Protocol/GameFriendSvrComm_samples.h"
 #include "client/Protocol/GameSvrClientProto_samples.h"
+#include "client/Protocol/HaremComm_samples.h"
+#include "client/Protocol/Harem_samples.h"
+#include "client/Protocol/ShopSvrClientProto_samples.h"
+#include "client/Protocol/TerritoryClient_samples.h"
+#include "client/Protocol/TerritoryComm_samples.h"
+#include "client/Protocol/VKFriendBean_samples.h"
 #include "client/Protocol/WyzGenCheck_samples.h"
 
 namespace {
@@ -109,6 +119,16 @@ TEST(WyzGen, EveryStructureRoundTrips) {
   RoundTrip check;
   GameSvrClientProto::wyzForEachStruct(check);
   DirSvrClientProto::wyzForEachStruct(check);
+  TerritoryComm::wyzForEachStruct(check);
+  TerritoryClient::wyzForEachStruct(check);
+  GameFriendSvrComm::wyzForEachStruct(check);
+  ShopSvrClientProto::wyzForEachStruct(check);
+  BloodyBattleComm::wyzForEachStruct(check);
+  BloodyBattle::wyzForEachStruct(check);
+  ClubComm::wyzForEachStruct(check);
+  Harem::wyzForEachStruct(check);
+  HaremComm::wyzForEachStruct(check);
+  VKFriendBean::wyzForEachStruct(check);
   WyzGenCheck::wyzForEachStruct(check);
   EXPECT_GT(check.count, 0);
 }

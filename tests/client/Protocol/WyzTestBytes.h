@@ -1,6 +1,7 @@
 // Hex helpers for the golden byte vectors of the Wyz tests.
 #pragma once
 #include <cctype>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,23 @@ Bytes writtenTop(const S& s) {
   oyb::WyzWriter w;
   s.writeTo(w);
   return w.bytes();
+}
+
+// The top-level fields of a structure's bytes whose tags `keep` accepts,
+// as its writeTo wrote them: a body that stops early or leaves tags out.
+template <typename T>
+Bytes fieldsOf(const T& s, std::function<bool(int)> keep) {
+  Bytes all = writtenTop(s);
+  Bytes out;
+  oyb::WyzReader is(all.data(), all.size());
+  while (is.remaining()) {
+    size_t start = is.position();
+    uint8_t type, tag;
+    is.skip(is.peekHead(type, tag));
+    is.skipField(type);
+    if (keep(tag)) out.insert(out.end(), all.begin() + long(start), all.begin() + long(is.position()));
+  }
+  return out;
 }
 
 }  // namespace wyztest
