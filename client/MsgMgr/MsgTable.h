@@ -1,5 +1,7 @@
 // The reply message table: which structure a reply's message id selects.
 #pragma once
+#include <cstddef>
+
 #include "client/Protocol/WyzStream.h"
 
 namespace zelframe {
@@ -18,5 +20,9 @@ struct ReplyEntry {
 
 // The row of the id, or null for an id the client does not understand.
 const ReplyEntry* findReply(int msgId);
+
+// Every row, in ascending order of id.
+size_t replyCount();
+const ReplyEntry& replyAt(size_t index);
 
 }  // namespace zelframe
