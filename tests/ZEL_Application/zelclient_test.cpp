@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/fs/TestDir.h"
+
 namespace {
 
 std::string buildDir() {
@@ -103,9 +105,7 @@ class HostTest : public ::testing::Test {
   void SetUp() override {
     struct stat st;
     if (stat(clientPath().c_str(), &st) != 0) GTEST_SKIP() << "zelclient not built";
-    char tmpl[] = "/tmp/zelclient_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = zeltest::testDir();
   }
   void TearDown() override {
     if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());

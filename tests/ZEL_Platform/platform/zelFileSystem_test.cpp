@@ -12,15 +12,14 @@
 #include <vector>
 
 #include "ZEL_Platform/platform/zelSettings.h"
+#include "support/fs/TestDir.h"
 
 namespace {
 
 class FileSystem : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zel_fs_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = zeltest::testDir();
   }
   void TearDown() override {
     zelframe::setRemoveFaultHook(nullptr);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "support/fs/TestDir.h"
+
 using namespace zelframe;
 
 class SettingsTest : public ::testing::Test {
@@ -24,7 +26,7 @@ TEST_F(SettingsTest, SetValueWinsOverEnvironmentAndDefault) {
 }
 
 TEST_F(SettingsTest, FileAndAssignments) {
-  std::string path = ::testing::TempDir() + "settings.txt";
+  std::string path = zeltest::testFile("settings.txt");
   {
     std::ofstream f(path);
     f << "# comment\n  net.iface = eth0 \n\nbad line\nn=12\nnotnum=12x\n";

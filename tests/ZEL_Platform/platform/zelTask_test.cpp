@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ZEL_Platform/platform/LockList.h"
+#include "support/fs/TestDir.h"
 
 namespace {
 
@@ -239,9 +240,7 @@ TEST(AsyncLoaderTest, NotifyRunsOnTheMainQueueAfterLoading) {
 class GetFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zel_getfile_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    root_ = zeltest::testDir();
   }
   void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
   std::string root_;

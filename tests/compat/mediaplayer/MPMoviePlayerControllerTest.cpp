@@ -6,12 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "support/fs/TestDir.h"
+
 namespace {
 
 class MoviePlayerModel : public ::testing::Test {
 protected:
     void SetUp() override {
-        path = ::testing::TempDir() + "film.mp4";
+        path = zeltest::testFile("film.mp4");
         std::ofstream(path) << "not really a film";
     }
     std::string path;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fs/TestDir.h"
+
 namespace {
 
 TEST(UIViewTree, ParentOwnsChildrenAndRemovalReleasesThem) {
@@ -150,7 +152,7 @@ TEST(UIButtonEvents, BoundActionsRunPerEventAndOthersAreIgnored) {
 }
 
 std::string writeTemp(const std::string& name, const std::vector<unsigned char>& bytes) {
-    std::string path = ::testing::TempDir() + name;
+    std::string path = zeltest::testFile(name);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "support/fs/TestDir.h"
 
 namespace actiontest {
 
@@ -32,9 +34,9 @@ struct Bytes {
 class RecordStream {
 public:
     explicit RecordStream(const Bytes& bytes) {
-        char name[] = "/tmp/zel_action_recordXXXXXX";
-        int fd = mkstemp(name);
-        path_ = name;
+        static int made = 0;
+        path_ = zeltest::testFile("record" + std::to_string(++made) + ".bin");
+        int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0) {
             if (!bytes.b.empty()) {
                 ssize_t n = write(fd, bytes.b.data(), bytes.b.size());

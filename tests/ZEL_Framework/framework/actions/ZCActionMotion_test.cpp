@@ -11,6 +11,7 @@
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "support/fs/TestDir.h"
 
 using namespace zelframe;
 
@@ -34,7 +35,7 @@ class Record {
   }
   // Reads the record into `a` and returns the bytes left unread.
   long into(ZCAction* a) {
-    const std::string path = ::testing::TempDir() + "motion_record.bin";
+    const std::string path = zeltest::testFile("motion_record.bin");
     FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes_.data(), 1, bytes_.size(), f);
     std::fclose(f);

@@ -17,6 +17,7 @@
 #include "ZEL_Framework/framework/util/zel_ifstream.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "support/script/RecordingScriptEngine.h"
+#include "support/fs/TestDir.h"
 
 using namespace zelframe;
 
@@ -43,7 +44,7 @@ class Listener : public Component {
 };
 
 std::string recordFile(const std::vector<char>& bytes) {
-  const std::string path = ::testing::TempDir() + "instant_record.bin";
+  const std::string path = zeltest::testFile("instant_record.bin");
   FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);

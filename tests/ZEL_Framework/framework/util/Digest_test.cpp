@@ -9,6 +9,7 @@
 
 #include "ZEL_Framework/framework/util/CMD5.h"
 #include "ZEL_Framework/framework/util/CRC32.h"
+#include "support/fs/TestDir.h"
 
 namespace zelframe {
 namespace {
@@ -62,9 +63,7 @@ TEST(Md5, ObjectIsReusable) {
 class DigestFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zel_digest_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = zeltest::testDir();
   }
   void TearDown() override {
     for (const std::string& f : files_) std::remove(f.c_str());

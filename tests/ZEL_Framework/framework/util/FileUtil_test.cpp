@@ -12,6 +12,7 @@
 
 #include "ZEL_Framework/framework/util/CCrypt.h"
 #include "support/zip/ZipWriter.h"
+#include "support/fs/TestDir.h"
 
 namespace zelframe {
 namespace {
@@ -32,9 +33,7 @@ std::string noisy(size_t n, uint32_t seed = 2463534242u) {
 class FileUtilTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zel_fileutil_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = zeltest::testDir();
   }
   void TearDown() override { run("rm -rf '" + dir_ + "'"); }
   static int run(const std::string& cmd) { return std::system(cmd.c_str()); }

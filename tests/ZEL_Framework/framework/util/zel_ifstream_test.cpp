@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "support/fs/TestDir.h"
+
 namespace zelframe {
 namespace {
 
 class StreamFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zel_ifstream_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = zeltest::testDir();
   }
   void TearDown() override {
     for (const std::string& f : files_) std::remove(f.c_str());

@@ -13,6 +13,7 @@
 #include "ZEL_Platform/platform/zelRender.h"
 #include "compat/uikit/UIButton.h"
 #include "compat/uikit/UITextInput.h"
+#include "support/fs/TestDir.h"
 
 namespace {
 
@@ -313,7 +314,7 @@ std::string writePng(const std::string& name, uint32_t w, uint32_t h) {
     for (uint32_t v : {w, h})
         for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<unsigned char>(v >> s));
     png.insert(png.end(), {8, 6, 0, 0, 0});
-    std::string path = ::testing::TempDir() + name;
+    std::string path = zeltest::testFile(name);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
                                                 static_cast<std::streamsize>(png.size()));
     return path;

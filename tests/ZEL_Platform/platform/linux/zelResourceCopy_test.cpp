@@ -15,6 +15,7 @@
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "ZEL_Platform/platform/zelTask.h"
+#include "support/fs/TestDir.h"
 
 namespace {
 
@@ -63,9 +64,7 @@ const char kRecord916[] =
 class ResourceCopyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/rescopyXXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        base = tmpl;
+        base = zeltest::testDir();
         bundle = base + "/bundle";
         caches = base + "/Caches";
         zelframe::Settings::set("zel.res_root", bundle);

@@ -9,6 +9,7 @@
 #include "ZEL_Platform/platform/zelNativeView.h"
 #include "ZEL_Platform/platform/zelTask.h"
 #include "compat/mediaplayer/MPMoviePlayerController.h"
+#include "support/fs/TestDir.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void recordEnd(zelVideoHandle handle, int code, void* user) {
 class VideoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        film = ::testing::TempDir() + "opening.mp4";
+        film = zeltest::testFile("opening.mp4");
         std::ofstream(film) << "film";
         zelSetGLViewFacts(320, 480, 2.0);
     }

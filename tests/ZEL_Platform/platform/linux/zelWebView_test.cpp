@@ -19,6 +19,7 @@
 #include "ZEL_Platform/platform/zelRender.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/uikit/UIWebView.h"
+#include "support/fs/TestDir.h"
 
 namespace {
 
@@ -76,9 +77,7 @@ protected:
         initGUIEnv(640, 960, 0, 0);
         zelSetGLViewFacts(320, 480, 2.0);
         zelClearToastHistory();
-        char tmpl[] = "/tmp/webviewXXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dataRoot = tmpl;
+        dataRoot = zeltest::testDir();
         zelframe::Settings::set("zel.flash_root", dataRoot);
         zelframe::reloadStorageRoots();
         sharePath = zelGetAppDataRoot() + "/share.jpeg";
