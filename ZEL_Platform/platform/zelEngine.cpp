@@ -222,6 +222,7 @@ void zelExit() { st().exitRequested = true; }
 void zelFinish() {
   EngineState& s = st();
   drainInput();
+  s.touchIndex = 0;  // no touch is being handled any more
   if (s.root) s.root->exit();
   soundStop();
   zelVideoStop();

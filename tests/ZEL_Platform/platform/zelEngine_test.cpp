@@ -236,6 +236,17 @@ TEST_F(EngineTest, TouchesMapToDesignSpaceRelativeToTheRoot) {
   EXPECT_EQ(eventsOf(seen_.calls), std::vector<std::string>({"up 10,20 #0"}));
 }
 
+TEST_F(EngineTest, FinishingLeavesNoTouchIndexForTheNextEngine) {
+  BOOT();
+  zelOnTouchUp(1, 1, 1);
+  zelRender();
+  ASSERT_EQ(zelGetTouchIndex(), 1);
+  zelFinish();
+  // Components driven without the engine (and the next engine's first
+  // frame) see the first finger, not the last finger of this run.
+  EXPECT_EQ(zelGetTouchIndex(), 0);
+}
+
 TEST_F(EngineTest, KeyEventsReachTheRootAndUnknownTypesAreSkipped) {
   BOOT();
   zelOnKeyDown(KEY_BACK);
