@@ -425,6 +425,7 @@ struct EngineInput : ::testing::Test {
   EngineInput() {
     setViewWidth(640);
     setViewHeight(1024);
+    initGUIEnv(640, 1024, 0, 0);  // zoom 1, whatever the case before left
     clock.sleepAdvances(false);
     sys = new zelframe::SystemManager();
     zelInit(sys);
