@@ -1,10 +1,12 @@
 // Figures are printed one per line so a script can read them:
 //   bench <name>: <value> <unit>[ ratio <r> to <reference>]
 #pragma once
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace zelbench {
 
@@ -39,6 +41,13 @@ double bestSeconds(F&& f) {
 
 inline double msSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The middle value (the upper one of the two for an even count); 0 for none.
+inline double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+  return v[v.size() / 2];
 }
 
 }  // namespace zelbench
