@@ -29,13 +29,6 @@ Component::~Component() {
   removeHandler(m_scriptExecute);
   removeHandler(m_scriptItemActionCallback);
   removeHandler(m_scriptPaint);
-  delete m_keyHandlers;
-  delete m_keyTargets;
-  delete m_keyCodes;
-  delete m_children;
-  delete m_pops;
-  cleanAllValue();
-  delete[] m_clipSave;
 }
 
 void Component::CopyFrom(ZelObject* src) {
@@ -58,13 +51,10 @@ void Component::CopyFrom(ZelObject* src) {
   m_touchFocus = o->m_touchFocus;
   m_clipRect = o->m_clipRect;
   m_canHandleMessageAsPop = o->m_canHandleMessageAsPop;
-  if (m_children) m_children->clear();
-  for (int i = 0; i < o->getComponentsCount(); i++) {
-    if (!m_children) m_children = new std::vector<Component*>();
-    m_children->push_back(o->getComponent(i));
-  }
+  m_children.clear();
+  for (int i = 0; i < o->getComponentsCount(); i++) m_children.push_back(o->getComponent(i));
   m_focusIndex = o->m_focusIndex;
-  if (m_pops) m_pops->clear();
+  m_pops.clear();
   for (int i = 0; i < o->getPopComponentsCount(); i++) addPopComponent(o->getPopComponent(i));
   m_showPriority = o->m_showPriority;
   m_prevFocusKey = o->m_prevFocusKey;
@@ -89,10 +79,9 @@ void Component::CopyFrom(ZelObject* src) {
   m_longPressThreshold = o->m_longPressThreshold;
   m_longPressListener = o->m_longPressListener;
   m_touchIntercept = o->m_touchIntercept;
-  cleanAllValue();
-  if (o->m_intValues) m_intValues = new std::vector<int>(*o->m_intValues);
-  if (o->m_stringValues) m_stringValues = new std::vector<std::string>(*o->m_stringValues);
-  if (o->m_pointerValues) m_pointerValues = new std::vector<void*>(*o->m_pointerValues);
+  m_intValues = o->m_intValues;
+  m_stringValues = o->m_stringValues;
+  m_pointerValues = o->m_pointerValues;
   m_focusBackground = o->m_focusBackground;
   m_whenTouch = o->m_whenTouch;
   m_background = o->m_background;
@@ -289,7 +278,6 @@ void Component::draw() {
   if (moved) zelGlTranslate(m_x, m_y);
   const bool clip = m_clipRect;
   if (clip) {
-    if (!m_clipSave) m_clipSave = new int[4]();
     const int cx = m_scaleCX, cy = m_scaleCY;
     zelBeginScissor(cx - (int)(m_scaleX * cx), cy - (int)(m_scaleY * cy), (int)(m_scaleX * m_width),
                     (int)(m_scaleY * m_height), m_clipSave);
@@ -357,26 +345,23 @@ void Component::paintPopComponents() {
 
 // ---- children ---------------------------------------------------------------
 
-int Component::getComponentsCount() { return m_children ? (int)m_children->size() : 0; }
+int Component::getComponentsCount() { return (int)m_children.size(); }
 
 Component* Component::getComponent(int index) {
-  if (!m_children || index < 0 || index >= (int)m_children->size()) return nullptr;
-  return (*m_children)[index];
+  if (index < 0 || index >= (int)m_children.size()) return nullptr;
+  return m_children[index];
 }
 
-Component* Component::getLastComponent() {
-  return (m_children && !m_children->empty()) ? m_children->back() : nullptr;
-}
+Component* Component::getLastComponent() { return m_children.empty() ? nullptr : m_children.back(); }
 
 void Component::insert(Component* c, int index) {
   if (!c) return;
-  if (!m_children) m_children = new std::vector<Component*>();
-  const int count = (int)m_children->size();
+  const int count = (int)m_children.size();
   if (index < 0) index = 0;  // a negative index would fall outside the vector
   if (index < count)
-    m_children->insert(m_children->begin() + index, c);
+    m_children.insert(m_children.begin() + index, c);
   else
-    m_children->push_back(c);
+    m_children.push_back(c);
   resetFocus();
   addToFreshRect(c->getX(), c->getY(), c->getWidth(), c->getHeight());
 }
@@ -385,7 +370,7 @@ void Component::append(Component* c) {
   if (!c) return;
   int pos = getComponentsCount();
   const int prio = c->getShowPriority();
-  while (pos > 0 && prio < (*m_children)[pos - 1]->getShowPriority()) pos--;
+  while (pos > 0 && prio < m_children[pos - 1]->getShowPriority()) pos--;
   insert(c, pos);
 }
 
@@ -395,7 +380,7 @@ void Component::setComponent(Component* c, int index) {
     append(c);
     return;
   }
-  (*m_children)[index] = c;
+  m_children[index] = c;
   resetFocus();
   addToFreshRect(c->getX(), c->getY(), c->getWidth(), c->getHeight());
 }
@@ -405,7 +390,7 @@ void Component::remove(Component* c) {
   if (c == m_touchSelected) m_touchSelected = nullptr;
   const int index = getComponentIndexOf(c);
   if (index < 0) return;
-  m_children->erase(m_children->begin() + index);
+  m_children.erase(m_children.begin() + index);
   resetFocus();
   addToFreshRect(c->getX(), c->getY(), c->getWidth(), c->getHeight());
 }
@@ -413,7 +398,7 @@ void Component::remove(Component* c) {
 void Component::remove(int index) {
   Component* c = getComponent(index);
   if (!c) return;
-  m_children->erase(m_children->begin() + index);
+  m_children.erase(m_children.begin() + index);
   resetFocus();
   addToFreshRect(c->getX(), c->getY(), c->getWidth(), c->getHeight());
 }
@@ -425,14 +410,14 @@ void Component::removeAll() {
 int Component::getComponentIndexOf(Component* c) {
   if (!c) return -1;
   for (int i = getComponentsCount() - 1; i >= 0; i--) {
-    if ((*m_children)[i] == c) return i;
+    if (m_children[i] == c) return i;
   }
   return -1;
 }
 
 Component* Component::getComponentInRect(int x, int y) {
   for (int i = getComponentsCount() - 1; i >= 0; i--) {
-    Component* c = (*m_children)[i];
+    Component* c = m_children[i];
     if (c && c->collidesWithRect(x, y, 1, 1)) return c;
   }
   return nullptr;
@@ -440,7 +425,7 @@ Component* Component::getComponentInRect(int x, int y) {
 
 Component* Component::getComponentAtPosition(int x, int y) {
   for (int i = getComponentsCount() - 1; i >= 0; i--) {
-    Component* c = (*m_children)[i];
+    Component* c = m_children[i];
     if (c && c->getX() == x && c->getY() == y) return c;
   }
   return nullptr;
@@ -451,8 +436,8 @@ void Component::sortSubComponent() {
   for (int pass = 0; pass < n; pass++) {
     bool swapped = false;
     for (int i = 0; i + 1 < n - pass; i++) {
-      Component*& a = (*m_children)[i];
-      Component*& b = (*m_children)[i + 1];
+      Component*& a = m_children[i];
+      Component*& b = m_children[i + 1];
       if (b->getShowPriority() < a->getShowPriority()) {
         std::swap(a, b);
         swapped = true;
@@ -472,19 +457,18 @@ void Component::addPopComponent(Component* p) {
   if (!p) return;
   int pos = getPopComponentsCount();
   const int prio = p->getShowPriority();
-  while (pos > 0 && prio < (*m_pops)[pos - 1]->getShowPriority()) pos--;
+  while (pos > 0 && prio < m_pops[pos - 1]->getShowPriority()) pos--;
   insertPopComponent(p, pos);
 }
 
 void Component::insertPopComponent(Component* p, int index) {
   if (!p || index < 0) return;
-  if (!m_pops) m_pops = new std::vector<Component*>();
-  const int count = (int)m_pops->size();
+  const int count = (int)m_pops.size();
   if (index < count) {
-    m_pops->insert(m_pops->begin() + index, p);
+    m_pops.insert(m_pops.begin() + index, p);
   } else {
     if (Component* oldTop = getPopComponent()) oldTop->hideNotify();
-    m_pops->push_back(p);
+    m_pops.push_back(p);
     p->showNotify();
     p->setFocus(true);
   }
@@ -494,10 +478,10 @@ void Component::insertPopComponent(Component* p, int index) {
 void Component::removePopComponent(Component* p) {
   const int index = getPopComponentIndexOf(p);
   if (index < 0) return;
-  const bool wasTop = index == (int)m_pops->size() - 1;
-  m_pops->erase(m_pops->begin() + index);
+  const bool wasTop = index == (int)m_pops.size() - 1;
+  m_pops.erase(m_pops.begin() + index);
   p->hideNotify();
-  if (wasTop && !m_pops->empty()) m_pops->back()->showNotify();
+  if (wasTop && !m_pops.empty()) m_pops.back()->showNotify();
   addToFreshRect(p->getX(), p->getY(), p->getWidth(), p->getHeight());
   notifyPopComponentRemoved(p);
 }
@@ -511,20 +495,18 @@ void Component::removeAllPopComponent() {
 int Component::getPopComponentIndexOf(Component* p) {
   if (!p) return -1;
   for (int i = getPopComponentsCount() - 1; i >= 0; i--) {
-    if ((*m_pops)[i] == p) return i;
+    if (m_pops[i] == p) return i;
   }
   return -1;
 }
 
-int Component::getPopComponentsCount() { return m_pops ? (int)m_pops->size() : 0; }
+int Component::getPopComponentsCount() { return (int)m_pops.size(); }
 
-Component* Component::getPopComponent() {
-  return (m_pops && !m_pops->empty()) ? m_pops->back() : nullptr;
-}
+Component* Component::getPopComponent() { return m_pops.empty() ? nullptr : m_pops.back(); }
 
 Component* Component::getPopComponent(int index) {
-  if (!m_pops || index < 0 || index >= (int)m_pops->size()) return nullptr;
-  return (*m_pops)[index];
+  if (index < 0 || index >= (int)m_pops.size()) return nullptr;
+  return m_pops[index];
 }
 
 bool Component::hasPopComponent(Component* p) { return getPopComponentIndexOf(p) >= 0; }
@@ -533,14 +515,13 @@ bool Component::hasPopComponent(Component* p) { return getPopComponentIndexOf(p)
 
 void Component::setIntValue(int index, int value) {
   if (index < 0) return;
-  if (!m_intValues) m_intValues = new std::vector<int>();
-  if ((int)m_intValues->size() <= index) m_intValues->resize(index + 1, 0);
-  (*m_intValues)[index] = value;
+  if ((int)m_intValues.size() <= index) m_intValues.resize(index + 1, 0);
+  m_intValues[index] = value;
 }
 
 int Component::getIntValue(int index) {
-  if (!m_intValues || index < 0 || index >= (int)m_intValues->size()) return 0;
-  return (*m_intValues)[index];
+  if (index < 0 || index >= (int)m_intValues.size()) return 0;
+  return m_intValues[index];
 }
 
 void Component::setLongValue(int index, long long value) {
@@ -551,53 +532,53 @@ void Component::setLongValue(int index, long long value) {
 }
 
 long long Component::getLongValue(int index) {
-  if (!m_intValues || index < 0 || index + 1 >= (int)m_intValues->size()) return 0;
-  const uint64_t lo = (uint32_t)(*m_intValues)[index];
-  const uint64_t hi = (uint32_t)(*m_intValues)[index + 1];
+  if (index < 0 || index + 1 >= (int)m_intValues.size()) return 0;
+  const uint64_t lo = (uint32_t)m_intValues[index];
+  const uint64_t hi = (uint32_t)m_intValues[index + 1];
   return (long long)((hi << 32) | lo);
 }
 
 void Component::setObjectValue(int index, std::string value) {
   if (index < 0) return;
-  if (!m_stringValues) m_stringValues = new std::vector<std::string>();
-  if ((int)m_stringValues->size() <= index) m_stringValues->resize(index + 1);
-  (*m_stringValues)[index] = std::move(value);
+  if ((int)m_stringValues.size() <= index) m_stringValues.resize(index + 1);
+  m_stringValues[index] = std::move(value);
 }
 
 std::string Component::getObjectValue(int index) {
-  if (!m_stringValues || index < 0 || index >= (int)m_stringValues->size()) return std::string();
-  return (*m_stringValues)[index];
+  if (index < 0 || index >= (int)m_stringValues.size()) return std::string();
+  return m_stringValues[index];
 }
 
 void Component::setObjectValue(void* key, void* value) {
   if (!key) return;
   const int index = *static_cast<int*>(key);
   if (index < 0) return;
-  if (!m_pointerValues) m_pointerValues = new std::vector<void*>();
-  if ((int)m_pointerValues->size() <= index) m_pointerValues->resize(index + 1, nullptr);
-  (*m_pointerValues)[index] = value;
+  if ((int)m_pointerValues.size() <= index) m_pointerValues.resize(index + 1, nullptr);
+  m_pointerValues[index] = value;
 }
 
 void* Component::getObjectValue(void* key) {
-  if (!key || !m_pointerValues) return nullptr;
+  if (!key) return nullptr;
   const int index = *static_cast<int*>(key);
-  if (index < 0 || index >= (int)m_pointerValues->size()) return nullptr;
-  return (*m_pointerValues)[index];
+  if (index < 0 || index >= (int)m_pointerValues.size()) return nullptr;
+  return m_pointerValues[index];
 }
 
 void Component::setPropArray(std::vector<int>* values) {
-  if (values == m_intValues) return;
-  delete m_intValues;
-  m_intValues = values;
+  if (values == &m_intValues) return;
+  // The vector is adopted: its values move in and the caller's is freed.
+  if (values) {
+    m_intValues = std::move(*values);
+    delete values;
+  } else {
+    m_intValues.clear();
+  }
 }
 
 void Component::cleanAllValue() {
-  delete m_intValues;
-  m_intValues = nullptr;
-  delete m_stringValues;
-  m_stringValues = nullptr;
-  delete m_pointerValues;
-  m_pointerValues = nullptr;
+  m_intValues.clear();
+  m_stringValues.clear();
+  m_pointerValues.clear();
 }
 
 // ---- dirty rectangles -------------------------------------------------------

@@ -203,7 +203,7 @@ class Component : public ZelNode, public EventFace {
   void setObjectValue(void* key, void* value);
   void* getObjectValue(void* key);
   void setPropArray(std::vector<int>* values);
-  std::vector<int>* getPropArray() const { return m_intValues; }
+  const std::vector<int>& getPropArray() const { return m_intValues; }
   void cleanAllValue();
 
   // Long press.
@@ -253,9 +253,9 @@ class Component : public ZelNode, public EventFace {
   int getScriptHandlerItemActionCallback() const { return m_scriptItemActionCallback; }
   int getScriptHandlerPaint() const { return m_scriptPaint; }
 
-  // Children and pop components as stored (null when never created).
-  std::vector<Component*>* getChildren() const { return m_children; }
-  std::vector<Component*>* getPopComponents() const { return m_pops; }
+  // Children and pop components as stored.
+  const std::vector<Component*>& getChildren() const { return m_children; }
+  const std::vector<Component*>& getPopComponents() const { return m_pops; }
 
  protected:
   // Script result of a component event, 0 without a handler or engine.
@@ -280,9 +280,9 @@ class Component : public ZelNode, public EventFace {
   int m_showDelay = 0;
   bool m_handleSeq = false;
   int m_fps = 10;
-  std::vector<Component*>* m_children = nullptr;
+  std::vector<Component*> m_children;
   int m_focusIndex = 0;
-  std::vector<Component*>* m_pops = nullptr;
+  std::vector<Component*> m_pops;
   int m_prevFocusKey = 0, m_nextFocusKey = 0, m_fireKey = 0;
   bool m_mapFireToAction = false;
   Component* m_focusChangedListener = nullptr;
@@ -297,9 +297,9 @@ class Component : public ZelNode, public EventFace {
   Component* m_longPressListener = nullptr;
   bool m_touchIntercept = true;
   int m_freshSX = 0, m_freshSY = 0, m_freshEX = 0, m_freshEY = 0;
-  std::vector<int>* m_intValues = nullptr;
-  std::vector<std::string>* m_stringValues = nullptr;
-  std::vector<void*>* m_pointerValues = nullptr;
+  std::vector<int> m_intValues;
+  std::vector<std::string> m_stringValues;
+  std::vector<void*> m_pointerValues;
   Component* m_focusBackground = nullptr;
   Component* m_whenTouch = nullptr;
   Component* m_background = nullptr;
@@ -315,12 +315,15 @@ class Component : public ZelNode, public EventFace {
   float m_scaleX = 1.0f, m_scaleY = 1.0f, m_scaleZ = 1.0f;
   int m_texColor = (int)0xFFFFFFFF;
   bool m_texColorEnabled = false;
-  int* m_clipSave = nullptr;
+  int m_clipSave[4] = {0, 0, 0, 0};  // scissor box to restore after a clipped draw
   SEL_ComponentAction m_itemActionCallback = nullptr;
   ZelNode* m_itemActionTarget = nullptr;
-  std::vector<SEL_ComponentAction>* m_keyHandlers = nullptr;
-  std::vector<ZelNode*>* m_keyTargets = nullptr;
-  std::vector<int>* m_keyCodes = nullptr;
+  struct KeyHandler {
+    ZelNode* target;
+    SEL_ComponentAction handler;
+    int keyCode;
+  };
+  std::vector<KeyHandler> m_keyHandlers;
 };
 
 }  // namespace zelframe

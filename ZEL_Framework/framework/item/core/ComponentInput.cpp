@@ -293,7 +293,7 @@ void Component::resetFocus() {
 int Component::getPreFocusIndex() {
   const int count = getComponentsCount();
   for (int i = std::min(m_focusIndex, count) - 1; i >= 0; i--) {
-    if ((*m_children)[i]->isFocusable()) return i;
+    if (m_children[i]->isFocusable()) return i;
   }
   return -1;
 }
@@ -301,7 +301,7 @@ int Component::getPreFocusIndex() {
 int Component::getNextFocusIndex() {
   const int count = getComponentsCount();
   for (int i = std::max(m_focusIndex + 1, 0); i < count; i++) {
-    if ((*m_children)[i]->isFocusable()) return i;
+    if (m_children[i]->isFocusable()) return i;
   }
   return -1;
 }
@@ -356,14 +356,10 @@ bool Component::keyPressed(int key) {
     }
     if (!moveKey && handled) return true;
   }
-  if (m_keyCodes) {
-    for (size_t i = 0; i < m_keyCodes->size(); i++) {
-      if ((*m_keyCodes)[i] != key) continue;
-      ZelNode* target = (*m_keyTargets)[i];
-      SEL_ComponentAction h = (*m_keyHandlers)[i];
-      if (target && h && (target->*h)(this, target)) return true;
-      break;  // only the first matching entry is tried
-    }
+  for (const KeyHandler& k : m_keyHandlers) {
+    if (k.keyCode != key) continue;
+    if (k.target && k.handler && (k.target->*k.handler)(this, k.target)) return true;
+    break;  // only the first matching entry is tried
   }
   if (m_fireKey != 0 && key == m_fireKey && m_mapFireToAction && m_actionListener &&
       m_actionListener->itemAction(this, nullptr))
@@ -383,24 +379,17 @@ bool Component::keyReleased(int key) {
 }
 
 void Component::registerKeyEventHandler(ZelNode* target, SEL_ComponentAction handler, int keyCode) {
-  if (!m_keyCodes) {
-    m_keyHandlers = new std::vector<SEL_ComponentAction>();
-    m_keyTargets = new std::vector<ZelNode*>();
-    m_keyCodes = new std::vector<int>();
-  }
-  m_keyHandlers->push_back(handler);
-  m_keyTargets->push_back(target);
-  m_keyCodes->push_back(keyCode);
+  m_keyHandlers.push_back(KeyHandler{target, handler, keyCode});
 }
 
 ZelNode* Component::getKeyEventTarget(int index) {
-  if (!m_keyTargets || index < 0 || index >= (int)m_keyTargets->size()) return nullptr;
-  return (*m_keyTargets)[index];
+  if (index < 0 || index >= (int)m_keyHandlers.size()) return nullptr;
+  return m_keyHandlers[index].target;
 }
 
 SEL_ComponentAction Component::getKeyEventHandler(int index) {
-  if (!m_keyHandlers || index < 0 || index >= (int)m_keyHandlers->size()) return nullptr;
-  return (*m_keyHandlers)[index];
+  if (index < 0 || index >= (int)m_keyHandlers.size()) return nullptr;
+  return m_keyHandlers[index].handler;
 }
 
 // ---- notifications and messages ---------------------------------------------
