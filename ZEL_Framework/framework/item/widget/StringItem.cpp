@@ -98,13 +98,8 @@ StringItem::~StringItem() { clear(); }
 void StringItem::clear() {
   delete[] m_string;
   m_string = nullptr;
-  for (GLTextTexture* t : m_textures) delete t;
   m_textures.clear();
-  if (m_lines) {
-    for (std::string* s : *m_lines) delete s;
-    delete m_lines;
-    m_lines = nullptr;
-  }
+  m_lines.clear();
   while (getComponentsCount() > 0) {
     Component* c = getComponent(getComponentsCount() - 1);
     remove(getComponentsCount() - 1);
@@ -112,10 +107,8 @@ void StringItem::clear() {
   }
   m_firstLineOffsetY = 0;
   m_lastLineOffsetY = 0;
-  delete m_firstLineFaces;
-  m_firstLineFaces = nullptr;
-  delete m_lastLineFaces;
-  m_lastLineFaces = nullptr;
+  m_firstLineFaces.clear();
+  m_lastLineFaces.clear();
   m_commonLineRows.clear();
   m_next = nullptr;
   m_facesShiftedX = false;
@@ -142,20 +135,20 @@ void StringItem::setAutoScroll_OnFocus(bool on, Component* owner) {
 }
 
 std::string StringItem::getLine(int i) const {
-  if (!m_lines || i < 0 || i >= (int)m_lines->size()) return std::string();
-  return *(*m_lines)[i];
+  if (i < 0 || i >= (int)m_lines.size()) return std::string();
+  return m_lines[i];
 }
 
 GLTextTexture* StringItem::getLineTexture(int i) const {
   if (i < 0 || i >= (int)m_textures.size()) return nullptr;
-  return m_textures[i];
+  return m_textures[i].get();
 }
 
 int StringItem::lineTextWidth(int i) {
-  if (!m_lines || i < 0 || i >= (int)m_lines->size()) return 0;
+  if (i < 0 || i >= (int)m_lines.size()) return 0;
   GLTextTexture* t = getLineTexture(i);
   if (t && t->getGLTextureID() != 0) return t->getTextureWidth();
-  return getGBKStringWidth((*m_lines)[i]->c_str(), (unsigned)m_fontHeight);
+  return getGBKStringWidth(m_lines[i].c_str(), (unsigned)m_fontHeight);
 }
 
 // ---- measurement ------------------------------------------------------------
@@ -443,8 +436,7 @@ void StringItem::setString(char const* text, int firstLineWidth, int width, bool
   }
   int used;
   if (width < 1) {
-    m_lines = new std::vector<std::string*>();
-    m_lines->push_back(new std::string(layoutText));
+    m_lines.assign(1, std::string(layoutText));
     used = getGBKStringWidth(layoutText, (unsigned)m_fontHeight);
     if (faces) {
       // Face codes measure as their placeholders.
@@ -459,13 +451,18 @@ void StringItem::setString(char const* text, int firstLineWidth, int width, bool
     }
     if (m_width == 0) setSize(used, m_fontHeight + 2 * m_spaceH);
   } else {
-    m_lines = splitBySeperator(layoutText, m_fontHeight, firstLineWidth, width, faces);
+    std::unique_ptr<std::vector<std::string*>> split(
+        splitBySeperator(layoutText, m_fontHeight, firstLineWidth, width, faces));
+    for (std::string* line : *split) {
+      m_lines.push_back(std::move(*line));
+      delete line;
+    }
     used = width;
   }
   delete[] stripped;
-  for (size_t i = 0; i < m_lines->size(); i++) m_textures.push_back(new GLTextTexture());
+  for (size_t i = 0; i < m_lines.size(); i++) m_textures.emplace_back(new GLTextTexture());
   if (faces) replaceFaces();
-  const int n = (int)m_lines->size();
+  const int n = (int)m_lines.size();
   const int h = n > 0 ? n * m_fontHeight + (n - 1) * m_lineSpace : 0;
   setSize(m_multiLine ? used : m_width, h + 2 * m_spaceH);
   m_actWidth = used;
@@ -473,9 +470,9 @@ void StringItem::setString(char const* text, int firstLineWidth, int width, bool
 }
 
 void StringItem::replaceFaces() {
-  const int n = (int)m_lines->size();
+  const int n = (int)m_lines.size();
   for (int li = 0; li < n; li++) {
-    std::string& line = *(*m_lines)[li];
+    std::string& line = m_lines[li];
     size_t i = 0;
     while (i < line.size()) {
       const int id = line[i] == '/' && Face::faceSprite ? Face::getFaceID(line.c_str() + i) : -1;
@@ -491,11 +488,9 @@ void StringItem::replaceFaces() {
                         li * (m_fontHeight + m_lineSpace) + (m_fontHeight - face->getHeight()) / 2);
       append(face);
       if (li == 0) {
-        if (!m_firstLineFaces) m_firstLineFaces = new std::vector<Component*>();
-        m_firstLineFaces->push_back(face);
+        m_firstLineFaces.push_back(face);
       } else if (li == n - 1) {
-        if (!m_lastLineFaces) m_lastLineFaces = new std::vector<Component*>();
-        m_lastLineFaces->push_back(face);
+        m_lastLineFaces.push_back(face);
       }
       i += m_facePlaceholder.size();
     }
@@ -575,11 +570,7 @@ void StringItem::setRichString(char const* text, int width, bool rich) {
   if (last && !(room >= width && width > 0)) h += last->getFontHeight();
   setSize(w, h);
   m_actWidth = w;
-  if (m_lines) {
-    for (std::string* s : *m_lines) delete s;
-    delete m_lines;
-    m_lines = nullptr;
-  }
+  m_lines.clear();
   fixLinesOffsetY();
 }
 
@@ -602,13 +593,12 @@ void StringItem::setFirstLineOffsetY(int v) {
 }
 
 void StringItem::fixFacesSpritesOnLastLine(int dy) {
-  if (!m_lastLineFaces) return;
-  for (Component* f : *m_lastLineFaces) f->setY(f->getY() + dy);
+  for (Component* f : m_lastLineFaces) f->setY(f->getY() + dy);
 }
 
 void StringItem::fixFacesSpritesAll(int dy) {
-  if (!m_facesShiftedX && m_firstLineFaces) {
-    for (Component* f : *m_firstLineFaces) f->setX(f->getX() + m_firstLineOffsetX);
+  if (!m_facesShiftedX && !m_firstLineFaces.empty()) {
+    for (Component* f : m_firstLineFaces) f->setX(f->getX() + m_firstLineOffsetX);
     m_facesShiftedX = true;
   }
   for (int i = 0; i < getComponentsCount(); i++) {
@@ -677,8 +667,8 @@ void StringItem::setAlign(int a) {
 // ---- drawing ----------------------------------------------------------------
 
 void StringItem::renderLine(int i) {
-  GLTextTexture* t = m_textures[i];
-  const std::string& s = *(*m_lines)[i];
+  GLTextTexture* t = m_textures[i].get();
+  const std::string& s = m_lines[i];
   if (s.empty()) return;
   drawText(*t, s.c_str(), 0, 0, 0xFFFFFFFFu, (unsigned)m_fontHeight, 0, (unsigned)getFontBoldValue(), 0.0f);
 }
@@ -730,7 +720,7 @@ void StringItem::paintForeground() {
 }
 
 void StringItem::drawString(bool mainPass) {
-  if (m_textures.empty() || !m_lines) return;
+  if (m_textures.empty() || m_lines.empty()) return;
   const int n = (int)m_textures.size();
   int y = m_spaceH;
   if (n == 1 && !(m_supportRichTxt && m_multiLine)) y = (m_height + 1 - m_fontHeight) / 2;
@@ -747,8 +737,8 @@ void StringItem::drawString(bool mainPass) {
     }
     if (!m_isArtString) {
       int x = m_offsetPostion + (i == 0 ? m_firstLineOffsetX : 0);
-      GLTextTexture* t = m_textures[i];
-      const bool empty = (*m_lines)[i]->empty();
+      GLTextTexture* t = m_textures[i].get();
+      const bool empty = m_lines[i].empty();
       if (t->getGLTextureID() == 0 && !empty) {
         renderLine(i);
         preLoadCount = 10;
@@ -817,7 +807,7 @@ void StringItem::handle(float dt) {
       m_offsetPostion = 0;
     }
   }
-  if (isVisible() && preLoadCount >= 1 && m_lines) {
+  if (isVisible() && preLoadCount >= 1 && !m_lines.empty()) {
     for (size_t i = 0; i < m_textures.size() && preLoadCount >= 1; i++) {
       if (m_textures[i]->getGLTextureID() != 0) continue;
       m_fontHeight = boundedFontSize(m_fontHeight);

@@ -3,6 +3,7 @@
 // time. Understands the "[meta .../]" mark-up; a text with two or more tags
 // is laid out as a flow of child segment items.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,7 @@ class StringItem : public Component {
   int getScrollDelay() const { return m_scrollDelay; }
 
   // Laid-out lines (mark-up removed); empty when none.
-  int getLineCount() const { return m_lines ? (int)m_lines->size() : 0; }
+  int getLineCount() const { return (int)m_lines.size(); }
   std::string getLine(int i) const;
   GLTextTexture* getLineTexture(int i) const;
   int getFirstLineOffsetX() const { return m_firstLineOffsetX; }
@@ -113,8 +114,8 @@ class StringItem : public Component {
   void setFirstLineOffsetY(int v);
   int getLastLineHeight();
   StringItem* getNext() const { return m_next; }
-  const std::vector<Component*>* getFirstLineFaces() const { return m_firstLineFaces; }
-  const std::vector<Component*>* getLastLineFaces() const { return m_lastLineFaces; }
+  const std::vector<Component*>& getFirstLineFaces() const { return m_firstLineFaces; }
+  const std::vector<Component*>& getLastLineFaces() const { return m_lastLineFaces; }
   const std::string& getFacePlaceholder() const { return m_facePlaceholder; }
 
   // Measurement, usable without an instance.
@@ -144,8 +145,8 @@ class StringItem : public Component {
   int lineTextWidth(int i);
 
   char* m_string = nullptr;
-  std::vector<GLTextTexture*> m_textures;
-  std::vector<std::string*>* m_lines = nullptr;
+  std::vector<std::unique_ptr<GLTextTexture>> m_textures;  // one per line
+  std::vector<std::string> m_lines;
   bool m_fontBold = false;
   int m_fontHeight = 20;
   int m_actWidth = 0;
@@ -175,8 +176,8 @@ class StringItem : public Component {
   int m_strokeColor = 0, m_strokeBorder = 0;
   int m_shadeColor = 0, m_shadeBorder = 0;
   std::vector<std::vector<StringItem*>> m_commonLineRows;
-  std::vector<Component*>* m_firstLineFaces = nullptr;
-  std::vector<Component*>* m_lastLineFaces = nullptr;
+  std::vector<Component*> m_firstLineFaces;  // face sprites (children) on the first line
+  std::vector<Component*> m_lastLineFaces;   // and on the last, when that is another
   StringItem* m_next = nullptr;
   int m_firstLineOffsetY = 0, m_lastLineOffsetY = 0;
   bool m_facesShiftedX = false;

@@ -377,15 +377,14 @@ TEST(FaceRegistry, CodesBecomeCentredFacePictures) {
   EXPECT_GE(blankW, 12);
   EXPECT_EQ(face->getX(), StringItem::getGBKStringWidth("ab", 20) + (blankW - 12) / 2);
   EXPECT_EQ(face->getY(), (20 - 10) / 2);
-  ASSERT_NE(item.getFirstLineFaces(), nullptr);
-  EXPECT_EQ(item.getFirstLineFaces()->size(), 1u);
+  EXPECT_EQ(item.getFirstLineFaces().size(), 1u);
 
   // On the last of several lines the face is listed there.
   StringItem two;
   two.setSize(1000, 0);
   two.setString(("a\nb" + code).c_str(), 0, true);
   ASSERT_EQ(two.getLineCount(), 2);
-  ASSERT_NE(two.getLastLineFaces(), nullptr);
+  ASSERT_EQ(two.getLastLineFaces().size(), 1u);
   EXPECT_EQ(two.getComponent(0)->getY(), 1 * (20 + 4) + 5);
   two.clear();
   EXPECT_EQ(two.getComponentsCount(), 0);
