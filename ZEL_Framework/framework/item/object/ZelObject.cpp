@@ -14,27 +14,20 @@ ZelObject::ZelObject()
     : m_uID(g_nextObjectID++),
       m_nScriptRef(0),
       m_nReference(0),
-      m_bManaged(false),
-      m_pRecycleList(nullptr),
-      m_pReleaseList(nullptr) {}
+      m_bManaged(false) {}
 
 ZelObject::~ZelObject() {
-    if (m_pReleaseList) {
-        // Detach first so that a child reaching back into us sees no list.
-        std::vector<ZelObject*>* list = m_pReleaseList;
-        m_pReleaseList = nullptr;
-        for (auto it = list->rbegin(); it != list->rend(); ++it) {
-            if (*it) (*it)->release();
-        }
-        delete list;
+    // Each list is detached before it is walked, so that a child reaching
+    // back into us finds it empty.
+    std::vector<ZelObject*> releases;
+    releases.swap(m_releaseList);
+    for (auto it = releases.rbegin(); it != releases.rend(); ++it) {
+        if (*it) (*it)->release();
     }
-    if (m_pRecycleList) {
-        std::vector<ZelObject*>* list = m_pRecycleList;
-        m_pRecycleList = nullptr;
-        for (auto it = list->rbegin(); it != list->rend(); ++it) {
-            delete *it;
-        }
-        delete list;
+    std::vector<ZelObject*> recycles;
+    recycles.swap(m_recycleList);
+    for (auto it = recycles.rbegin(); it != recycles.rend(); ++it) {
+        delete *it;
     }
 }
 
@@ -68,19 +61,16 @@ int ZelObject::retain() {
 void ZelObject::update(float) {}
 
 void ZelObject::addToRecycleList(ZelObject* child) {
-    if (!m_pRecycleList) m_pRecycleList = new std::vector<ZelObject*>();
-    if (std::find(m_pRecycleList->begin(), m_pRecycleList->end(), child) == m_pRecycleList->end())
-        m_pRecycleList->push_back(child);
+    if (std::find(m_recycleList.begin(), m_recycleList.end(), child) == m_recycleList.end())
+        m_recycleList.push_back(child);
 }
 
 void ZelObject::addToReleaseList(ZelObject* child) {
     if (!child) return;
-    if (!m_pReleaseList) m_pReleaseList = new std::vector<ZelObject*>();
-    if (std::find(m_pReleaseList->begin(), m_pReleaseList->end(), child) != m_pReleaseList->end())
-        return;
+    if (std::find(m_releaseList.begin(), m_releaseList.end(), child) != m_releaseList.end()) return;
     child->m_bManaged = true;
     child->retain();
-    m_pReleaseList->push_back(child);
+    m_releaseList.push_back(child);
 }
 
 }  // namespace zelframe

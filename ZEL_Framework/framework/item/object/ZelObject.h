@@ -44,8 +44,8 @@ protected:
     int m_nScriptRef;
     int m_nReference;
     bool m_bManaged;
-    std::vector<ZelObject*>* m_pRecycleList;
-    std::vector<ZelObject*>* m_pReleaseList;
+    std::vector<ZelObject*> m_recycleList;
+    std::vector<ZelObject*> m_releaseList;
 
 private:
     ZelObject(const ZelObject&) = delete;
