@@ -146,6 +146,12 @@ void List::setFocusItem(Component* row) {
   if (i >= 0) setSelectedFocus(i);
 }
 
+void List::setFocusItem(int index) {
+  if (m_rows.empty()) return;
+  index = std::max(0, std::min(index, (int)m_rows.size() - 1));
+  setFocusItem(m_rows[index]);
+}
+
 Component* List::getFocusItem() {
   if (m_selectedFocus < 0 || m_selectedFocus >= (int)m_rows.size()) return nullptr;
   return m_rows[m_selectedFocus];

@@ -20,6 +20,9 @@ class List : public ScrollPanel {
   void handle(float dt) override;
   void paint() override;
   void setFocusItem(Component* row) override;
+  // The row at index (clamped to the rows), as the row overload: the rows
+  // are not children, so the children's index means nothing here.
+  void setFocusItem(int index) override;
   Component* getFocusItem() override;
   void cancelSelectedComponentTouch(Component* c) override;
   void showNotify() override;

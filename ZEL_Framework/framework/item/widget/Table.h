@@ -13,6 +13,8 @@ class Table : public ScrollPanel {
   ~Table() override;
 
   bool touchEventUp(int x, int y) override;
+  // By cell pointer as Component does; it comes back here by index.
+  using Component::setFocusItem;
   void setFocusItem(int index) override;
   int scrollAction(int key) override;
 

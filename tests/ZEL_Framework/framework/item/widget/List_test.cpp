@@ -2,6 +2,7 @@
 // by key, removal, layout in view coordinates, grid gaps and cell sizes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -188,6 +189,37 @@ TEST_F(ListTest, RemovingTheFocusedLastRowFocusesTheNewLast) {
   EXPECT_EQ(list.getFocusItem(), nullptr);
 }
 
+// Both overloads reach the list through a List or a Component pointer: an
+// index names a row as a row pointer does (clamped as Component clamps).
+TEST_F(ListTest, FocusItemByIndexOrByRow) {
+  list.setList(List::IMPLICIT, raw);
+  List* asList = &list;
+  Component* asComponent = &list;
+  struct Case {
+    int start;
+    std::function<void()> call;
+    int want;
+  } cases[] = {
+      {3, [&] { asList->setFocusItem(0); }, 0},
+      {3, [&] { asComponent->setFocusItem(0); }, 0},
+      {0, [&] { asList->setFocusItem(4); }, 4},
+      {0, [&] { asList->setFocusItem(raw[6]); }, 6},
+      {0, [&] { asComponent->setFocusItem(raw[7]); }, 7},
+      {3, [&] { asList->setFocusItem(-5); }, 0},
+      {3, [&] { asList->setFocusItem(99); }, 9},
+  };
+  for (const Case& c : cases) {
+    list.setSelectedFocus(c.start);
+    c.call();
+    EXPECT_EQ(list.getSelectedFocus(), c.want) << "from " << c.start;
+    EXPECT_EQ(list.getFocusItem(), raw[c.want]);
+    EXPECT_TRUE(raw[c.want]->haveFocus());
+    if (c.want != c.start) {
+      EXPECT_FALSE(raw[c.start]->haveFocus());
+    }
+  }
+}
+
 TEST_F(ListTest, InvisibleRowsTakeNoSpaceAndViewCounts) {
   raw[1]->setVisible(false);
   list.setList(List::IMPLICIT, raw);
@@ -268,6 +300,33 @@ TEST(TableTest, FocusMovesWrapAndTheCentreKeyActs) {
     for (Component* c : r) c->setFocusable(false);
   EXPECT_EQ(t.getRightFocusableItemIndex(0, 0), -1);
   EXPECT_EQ(t.getDownFocusableItemIndex(0, 0), -1);
+}
+
+TEST(TableTest, FocusItemByCellOrByIndexTracksTheGridPosition) {
+  setViewWidth(640);
+  setViewHeight(1024);
+  Table t;
+  t.setSize(400, 300);
+  std::vector<std::unique_ptr<Component>> own;
+  std::vector<std::vector<Component*>> grid(2);
+  for (int r = 0; r < 2; r++)
+    for (int c = 0; c < 3; c++) {
+      own.emplace_back(new Component());
+      own.back()->setSize(100, 80);
+      grid[r].push_back(own.back().get());
+    }
+  t.setTable(grid);
+  t.setFocusItem(grid[1][2]);
+  EXPECT_TRUE(grid[1][2]->haveFocus());
+  EXPECT_EQ(t.getFocusIndexX(), 2);
+  EXPECT_EQ(t.getFocusIndexY(), 1);
+  Component* asComponent = &t;
+  asComponent->setFocusItem(grid[0][1]);
+  EXPECT_EQ(t.getFocusIndexX(), 1);
+  EXPECT_EQ(t.getFocusIndexY(), 0);
+  t.setFocusItem(t.getComponentIndexOf(grid[1][0]));
+  EXPECT_EQ(t.getFocusIndexX(), 0);
+  EXPECT_EQ(t.getFocusIndexY(), 1);
 }
 
 TEST(TableTest, TapOnACellFocusesItAndActs) {
