@@ -18,6 +18,8 @@ ScrollBarRender* ScrollPanel::scrollBarRender = nullptr;
 
 namespace {
 
+constexpr float kMsPerSecond = 1000.0f;
+
 // nearest(v): halves away from zero.
 int nearest(float v) { return (int)(2.0f * v - (float)(int)v); }
 
@@ -42,7 +44,7 @@ struct TrackerHooks {
 
 // ---- Scroller ---------------------------------------------------------------
 
-Scroller::Scroller(float friction) : m_deceleration(friction * 925.9823f) {}
+Scroller::Scroller(float friction) : m_deceleration(friction * kDecelerationPerFriction) {}
 
 float Scroller::viscousFluid(float x) const {
   x *= m_viscousFluidScale;
@@ -63,7 +65,7 @@ void Scroller::startScroll(int sx, int sy, int dx, int dy, int durationMs) {
   m_currX = sx, m_currY = sy;
   m_deltaX = (float)dx, m_deltaY = (float)dy;
   m_durationReciprocal = durationMs > 0 ? 1.0f / (float)durationMs : 0.0f;
-  m_viscousFluidScale = 8.0f;
+  m_viscousFluidScale = kViscousFluidScale;
   m_viscousFluidNormalize = 1.0f;
   m_viscousFluidNormalize = 1.0f / viscousFluid(1.0f);
 }
@@ -73,7 +75,7 @@ void Scroller::fling(int sx, int sy, int vx, int vy, int minX, int maxX, int min
   m_finished = false;
   const float velocity = (float)std::hypot((double)vx, (double)vy);
   m_velocity = velocity;
-  m_duration = (int)(1000.0f * velocity / m_deceleration);
+  m_duration = (int)(kMsPerSecond * velocity / m_deceleration);
   m_startTime = (int64_t)zelGetCurTime();
   m_startX = sx, m_startY = sy;
   m_currX = sx, m_currY = sy;
@@ -99,7 +101,7 @@ bool Scroller::computeScrollOffset() {
     m_currX = m_startX + nearest(f * m_deltaX);
     m_currY = m_startY + nearest(f * m_deltaY);
   } else {
-    const float s = (float)t / 1000.0f;
+    const float s = (float)t / kMsPerSecond;
     const float distance = m_velocity * s - m_deceleration * s * s / 2.0f;
     const int64_t cx = (int64_t)m_startX + nearest(distance * m_coeffX);
     const int64_t cy = (int64_t)m_startY + nearest(distance * m_coeffY);
@@ -146,7 +148,7 @@ void VelocityTracker::addPoint(float x, float y, int64_t timeMs) {
   int drop = -1;
   int i = 0;
   for (; i < kSamples && m_time[i] != 0; i++) {
-    if (m_time[i] < timeMs - 200) drop = i;
+    if (m_time[i] < timeMs - kHorizonMs) drop = i;
   }
   int firstEmpty = i;
   if (firstEmpty == kSamples && drop < 0) drop = 0;
@@ -266,8 +268,8 @@ void ScrollPanel::setSize(int w, int h) {
 void ScrollPanel::setTouchMode(Touch_Mode mode) {
   if (mode == m_touchMode) return;
   const bool bar = isShowScrolBarV() && !m_hideScrollBar;
-  if (bar && mode == TOUCH_MODE_DOWN) m_barCountdown = 0xFFFFFF, m_barAlpha = 1.0f;
-  if (bar && mode == TOUCH_MODE_REST) m_barCountdown = 30, m_barAlpha = 1.0f;
+  if (bar && mode == TOUCH_MODE_DOWN) m_barCountdown = kBarWhileTouchedFrames, m_barAlpha = 1.0f;
+  if (bar && mode == TOUCH_MODE_REST) m_barCountdown = kBarRestFrames, m_barAlpha = 1.0f;
   m_touchMode = mode;
 }
 
@@ -362,7 +364,7 @@ void ScrollPanel::startBounceBack() {
   int dx = 0, dy = 0;
   if (outOfRangeY(m_viewPortY)) dy = m_viewPortY > maxY() ? maxY() - m_viewPortY : -m_viewPortY;
   if (outOfRangeX(m_viewPortX)) dx = m_viewPortX > maxX() ? maxX() - m_viewPortX : -m_viewPortX;
-  m_scroller.startScroll(0, 0, dx, dy, 400);
+  m_scroller.startScroll(0, 0, dx, dy, kBounceBackMs);
 }
 
 void ScrollPanel::startFling(int vx, int vy) {
@@ -437,7 +439,7 @@ bool ScrollPanel::touchEventUpComponents(int x, int y) {
 // ---- frame ------------------------------------------------------------------
 
 void ScrollPanel::pressDelay() {
-  if (m_pressTime < 0 || (int64_t)zelGetCurTime() - m_pressTime <= 50) return;
+  if (m_pressTime < 0 || (int64_t)zelGetCurTime() - m_pressTime <= kPressDelayMs) return;
   m_pressTime = -1;
   if (m_touchMode == TOUCH_MODE_DONE_WAITING || m_touchMode == TOUCH_MODE_SCROLL ||
       m_touchMode == TOUCH_MODE_FLING)
@@ -502,8 +504,8 @@ void ScrollPanel::handle(float dt) {
         m_lastFlingY = m_scroller.getCurrY();
         m_lastFlingX = m_scroller.getCurrX();
         if (m_overSlip && (outOfRangeY(m_viewPortY) || outOfRangeX(m_viewPortX))) {
-          if ((isShowScrolBarV() && std::abs(m_pendingDY) < 20) ||
-              (isShowScrolBarH() && std::abs(m_pendingDX) <= 19))
+          if ((isShowScrolBarV() && std::abs(m_pendingDY) < kSpentFlingStep) ||
+              (isShowScrolBarH() && std::abs(m_pendingDX) < kSpentFlingStep))
             spent = true;
         }
       }
@@ -617,8 +619,8 @@ void ScrollPanel::drawScrollBar() {
   if (m_barCountdown <= 0 || !isShowScrolBarV() || m_hideScrollBar || m_scrollBarWidth <= 0 ||
       !scrollBarRender)
     return;
-  const bool fade = m_barCountdown <= 9;
-  if (fade) zelBeginAlpha((float)m_barCountdown / 10.0f);
+  const bool fade = m_barCountdown < kBarFadeFrames;
+  if (fade) zelBeginAlpha((float)m_barCountdown / (float)kBarFadeFrames);
   scrollBarRender->draw(m_overSlip, m_scrollBarX, m_scrollBarY, m_scrollBarWidth, m_viewHeight, m_viewPortY,
                         m_contentHeight);
   if (fade) zelEndAlpha();

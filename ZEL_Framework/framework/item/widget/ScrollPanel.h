@@ -14,6 +14,11 @@ class CABase;
 // deceleration), read against the engine clock.
 class Scroller {
  public:
+  // Deceleration of a fling per unit of friction, in pixels per second².
+  static constexpr float kDecelerationPerFriction = 925.9823f;
+  // The viscous-fluid scale of a scroll's curve.
+  static constexpr float kViscousFluidScale = 8.0f;
+
   explicit Scroller(float friction = 1.0f);
   void startScroll(int sx, int sy, int dx, int dy, int durationMs);
   void fling(int sx, int sy, int vx, int vy, int minX, int maxX, int minY, int maxY);
@@ -38,7 +43,7 @@ class Scroller {
   int m_duration = 0;
   float m_durationReciprocal = 0;
   float m_deltaX = 0, m_deltaY = 0;
-  float m_viscousFluidScale = 8.0f;
+  float m_viscousFluidScale = kViscousFluidScale;
   float m_viscousFluidNormalize = 1.0f;
   bool m_finished = true;
   float m_coeffX = 0.0f, m_coeffY = 1.0f;
@@ -50,6 +55,8 @@ class Scroller {
 class VelocityTracker {
  public:
   static const int kSamples = 10;
+  // Samples older than this before the newest one are dropped.
+  static constexpr int64_t kHorizonMs = 200;
   static VelocityTracker* obtain();
   void recycle();
   void clear();
@@ -91,6 +98,24 @@ enum Touch_Mode {
 
 class ScrollPanel : public Window {
  public:
+  // A press held this long (ms) without moving past the slop reaches the children.
+  static constexpr int kPressDelayMs = 50;
+  // Scrolling back into range after an overscroll takes this long (ms).
+  static constexpr int kBounceBackMs = 400;
+  // Frames the scroll bar stays after a release; while touched it stays
+  // (as good as) for ever.
+  static constexpr int kBarRestFrames = 30;
+  static constexpr int kBarWhileTouchedFrames = 0xFFFFFF;
+  // Over its last frames the bar fades out: alpha = frames left / this.
+  static constexpr int kBarFadeFrames = 10;
+  // Defaults of touchSlop (pixels), pixelPerSecond (velocity unit, ms) and
+  // minFlingVelocity (pixels per second).
+  static constexpr int kDefaultTouchSlop = 25;
+  static constexpr int kDefaultPixelPerSecond = 1000;
+  static constexpr int kDefaultMinFlingVelocity = 50;
+  // A fling past an end with overSlip is spent once a step moves less.
+  static constexpr int kSpentFlingStep = 20;
+
   ScrollPanel();
   ~ScrollPanel() override;
 
@@ -184,7 +209,7 @@ class ScrollPanel : public Window {
   bool m_hideScrollBar = false;
   Touch_Mode m_touchMode = TOUCH_MODE_REST;
   int m_titleFieldHeight = 0;
-  int m_touchSlop = 25;
+  int m_touchSlop = kDefaultTouchSlop;
   int m_lastFlingY = 0, m_lastFlingX = 0;
   int m_scrollBarX = 0, m_scrollBarY = 0;
   int m_scrollBarWidth;
@@ -199,8 +224,8 @@ class ScrollPanel : public Window {
   int m_lastTouchX = 0, m_lastTouchY = 0;
   int m_pendingDY = 0, m_pendingDX = 0;
   int64_t m_pressTime = -1;
-  int m_pixelPerSecond = 1000;
-  int m_minFlingVelocity = 50;
+  int m_pixelPerSecond = kDefaultPixelPerSecond;
+  int m_minFlingVelocity = kDefaultMinFlingVelocity;
   bool m_overSlip = true;
   int m_lastScrollX = 0, m_lastScrollY = 0;
   int m_overscrollLimit = -1;
