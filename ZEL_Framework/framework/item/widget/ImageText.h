@@ -19,6 +19,9 @@ class ImageText : public StringItem {
   ImageText(char const* charset, CSprite* sprite);
   ~ImageText() override;
 
+  // The label's other setString and setAlign forms stay callable.
+  using StringItem::setAlign;
+  using StringItem::setString;
   void setString(char const* text) override;
   char const* getString() override { return m_text ? m_text->c_str() : nullptr; }
   void handle(float dt) override;

@@ -104,6 +104,7 @@ class Timer : public Component {
 
   void handle(float dt) override;
   void setActionListener(Component* l) override;
+  using Component::start;  // the engine root's start() stays visible
   virtual void start(int frequencyMs, int times);
   virtual void start(int frequencyMs, int times, int preWarnMs);
   virtual void show(Component* parent);

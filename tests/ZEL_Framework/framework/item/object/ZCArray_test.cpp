@@ -15,7 +15,7 @@ namespace {
 // A managed object (as actions and timers are) that counts its deaths and
 // can be copied.
 struct Counted : ZelObject {
-    Counted(int* deaths, int value = 0) : deaths(deaths), value(value) { setManaged(true); }
+    Counted(int* deathCount, int v = 0) : deaths(deathCount), value(v) { setManaged(true); }
     ~Counted() override { ++*deaths; }
     ZelObject* copyWithZone(ZCZone*) override { return new Counted(deaths, value); }
     bool isEqual(const ZelObject* other) override {

@@ -8,7 +8,7 @@ namespace {
 
 // Counts its own destruction so that double frees and leaks show.
 struct Tracked : ZelObject {
-    explicit Tracked(int* deaths) : deaths(deaths) {}
+    explicit Tracked(int* deathCount) : deaths(deathCount) {}
     ~Tracked() override { ++*deaths; }
     int* deaths;
 };
@@ -98,7 +98,7 @@ TEST(ZelObjectTest, RecycleListDeletesWhateverTheCount) {
 TEST(ZelObjectTest, ReleaseListGoesBeforeRecycleListLastFirst) {
     std::vector<int> order;
     struct Ordered : ZelObject {
-        Ordered(std::vector<int>* o, int n) : order(o), n(n) {}
+        Ordered(std::vector<int>* o, int id) : order(o), n(id) {}
         ~Ordered() override { order->push_back(n); }
         std::vector<int>* order;
         int n;
