@@ -234,7 +234,7 @@ TEST_F(AssetStream, PathIsNormalisedAndAssetRead) {
 }
 
 TEST_F(AssetStream, FallsBackToNormalisedFilePath) {
-  std::string p = write("xyz");  // dir_ is absolute: "/tmp/..."
+  std::string p = write("xyz");  // dir_ is an absolute path
   std::string messy = p.substr(0, 4) + "///" + p.substr(4);
   std::string rel = p.substr(1);
   // Relative to "/" the normalised path names the same file.
