@@ -9,32 +9,28 @@
 namespace zelframe {
 
 ImageText::ImageText(std::string const* charset, CSprite* sprite, int* frames, int count)
-    : m_glyphSprite(sprite), m_charset(const_cast<std::string*>(charset)), m_frames(frames), m_frameCount(count) {
+    : m_glyphSprite(sprite), m_charset(charset ? *charset : std::string()) {
+  if (frames && count > 0) m_frames.assign(frames, frames + count);
+  delete charset;
+  delete[] frames;
   setHeight(firstFrameHeight());
 }
 
 ImageText::ImageText(char const* charset, CSprite* sprite)
-    : m_glyphSprite(sprite), m_charset(new std::string(charset ? charset : "")) {
-  m_frameCount = (int)m_charset->size();
-  m_frames = new int[m_frameCount > 0 ? m_frameCount : 1];
-  for (int i = 0; i < m_frameCount; i++) m_frames[i] = i;
+    : m_glyphSprite(sprite), m_charset(charset ? charset : "") {
+  for (int i = 0; i < (int)m_charset.size(); i++) m_frames.push_back(i);
   setHeight(firstFrameHeight());
 }
 
-ImageText::~ImageText() {
-  delete m_charset;
-  delete m_text;
-  delete[] m_frames;
-}
+ImageText::~ImageText() {}
 
 int ImageText::getFrame(signed char c) const {
-  if (!m_charset) return -1;
-  const size_t p = m_charset->find((char)c);
+  const size_t p = m_charset.find((char)c);
   return p == std::string::npos ? -1 : (int)p;
 }
 
 CABase* ImageText::glyph(int position) const {
-  if (!m_glyphSprite || position < 0 || position >= m_frameCount) return nullptr;
+  if (!m_glyphSprite || position < 0 || position >= (int)m_frames.size()) return nullptr;
   return m_glyphSprite->GetAction(m_frames[position]);
 }
 
@@ -44,11 +40,10 @@ int ImageText::firstFrameHeight() const {
 }
 
 int ImageText::totalWidth(bool animationsOnly) const {
-  if (!m_text) return 0;
   int w = 0;
-  const int n = (int)m_text->size();
+  const int n = (int)m_text.size();
   for (int i = 0; i < n; i++) {
-    CABase* f = glyph(getFrame((signed char)(*m_text)[i]));
+    CABase* f = glyph(getFrame((signed char)m_text[i]));
     if (!f || (animationsOnly && !dynamic_cast<CAction*>(f))) continue;
     w += f->GetActWidth();
     if (i != n - 1) w += m_charSpace;
@@ -58,30 +53,29 @@ int ImageText::totalWidth(bool animationsOnly) const {
 
 void ImageText::setString(char const* text) {
   if (!text) return;
-  delete m_text;
-  m_text = new std::string(text);
+  m_text = text;
+  m_hasText = true;
   setSize(totalWidth(false), firstFrameHeight());
 }
 
 void ImageText::handle(float dt) {
   StringItem::handle(dt);
-  if (!m_text) return;
-  for (char c : *m_text) {
+  for (char c : m_text) {
     if (auto* a = dynamic_cast<CAction*>(glyph(getFrame((signed char)c)))) a->handle(dt);
   }
 }
 
 void ImageText::paintForeground() {
-  if (!m_text) return;
+  if (!m_hasText) return;
   const int total = totalWidth(true);
   int x = 0;
   if (m_imageAlign == ALIGN_RIGHT)
     x = std::max(0, m_width - total);
   else if (m_imageAlign == ALIGN_CENTER)
     x = std::max(0, (m_width - total) >> 1);
-  const int n = (int)m_text->size();
+  const int n = (int)m_text.size();
   for (int i = 0; i < n; i++) {
-    CABase* f = glyph(getFrame((signed char)(*m_text)[i]));
+    CABase* f = glyph(getFrame((signed char)m_text[i]));
     if (!f || !dynamic_cast<CAction*>(f)) continue;
     const int y = (m_height - f->GetActHeight()) >> 1;
     // Frames are shared with the package: draw at an offset, not by moving them.

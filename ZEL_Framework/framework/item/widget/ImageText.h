@@ -2,6 +2,7 @@
 // of the screens); a frame may itself be an animation.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 
@@ -14,7 +15,8 @@ class ImageText : public StringItem {
  public:
   enum Align { ALIGN_LEFT = 0, ALIGN_CENTER = 1, ALIGN_RIGHT = 2 };
 
-  // Takes ownership of both (the frames array allocated with new[]).
+  // Takes ownership of both (the frames array allocated with new[]); their
+  // contents are kept and the two are freed at once.
   ImageText(std::string const* charset, CSprite* sprite, int* frames, int count);
   ImageText(char const* charset, CSprite* sprite);
   ~ImageText() override;
@@ -23,7 +25,7 @@ class ImageText : public StringItem {
   using StringItem::setAlign;
   using StringItem::setString;
   void setString(char const* text) override;
-  char const* getString() override { return m_text ? m_text->c_str() : nullptr; }
+  char const* getString() override { return m_hasText ? m_text.c_str() : nullptr; }
   void handle(float dt) override;
   void paintForeground() override;
   virtual void setAlign(ImageText::Align a) { m_imageAlign = a; }
@@ -39,10 +41,10 @@ class ImageText : public StringItem {
   int firstFrameHeight() const;
 
   CSprite* m_glyphSprite = nullptr;
-  std::string* m_charset = nullptr;
-  std::string* m_text = nullptr;
-  int* m_frames = nullptr;
-  int m_frameCount = 0;
+  std::string m_charset;
+  std::string m_text;
+  bool m_hasText = false;  // null until a text is set
+  std::vector<int> m_frames;  // frame of the sprite for each charset position
   int m_imageAlign = 0;
   int m_charSpace = 0;
 };

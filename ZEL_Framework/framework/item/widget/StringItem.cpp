@@ -96,8 +96,8 @@ StringItem::StringItem(char const* text, int fontHeight) {
 StringItem::~StringItem() { clear(); }
 
 void StringItem::clear() {
-  delete[] m_string;
-  m_string = nullptr;
+  m_string.clear();
+  m_hasString = false;
   m_textures.clear();
   m_lines.clear();
   while (getComponentsCount() > 0) {
@@ -411,17 +411,15 @@ void StringItem::setString(char const* text, int firstLineWidth, int width, bool
       return;
     }
   }
-  const size_t len = std::strlen(text);
-  m_string = new char[len + 1];
-  std::memcpy(m_string, text, len + 1);
-  char* stripped = nullptr;
+  m_string = text;
+  m_hasString = true;
+  std::unique_ptr<char[]> stripped;
   const char* layoutText = text;
   if (tagged) {
-    char* meta = getMeta(text, 0);
-    applyMeta(meta);
-    delete[] meta;
-    stripped = removeMetaFlag(text);
-    layoutText = stripped;
+    std::unique_ptr<char[]> meta(getMeta(text, 0));
+    applyMeta(meta.get());
+    stripped.reset(removeMetaFlag(text));
+    layoutText = stripped.get();
   }
   const bool faces = rich && Face::mFaceSpriteWidth >= 1;
   if (faces) {
@@ -459,7 +457,6 @@ void StringItem::setString(char const* text, int firstLineWidth, int width, bool
     }
     used = width;
   }
-  delete[] stripped;
   for (size_t i = 0; i < m_lines.size(); i++) m_textures.emplace_back(new GLTextTexture());
   if (faces) replaceFaces();
   const int n = (int)m_lines.size();

@@ -46,7 +46,7 @@ class StringItem : public Component {
   virtual void setAlign(int a);
   virtual bool isScrolling() { return m_offsetPostion > -m_actWidth; }
   virtual void setStep(int s) { m_step = s; }
-  virtual char const* getString() { return m_string; }
+  virtual char const* getString() { return m_hasString ? m_string.c_str() : nullptr; }
   virtual void drawString(bool mainPass);
   // New vector of new lines; null for a null text.
   virtual std::vector<std::string*>* splitBySeperator(char const* text, int size, int firstLineWidth,
@@ -144,7 +144,8 @@ class StringItem : public Component {
   void renderLine(int i);
   int lineTextWidth(int i);
 
-  char* m_string = nullptr;
+  std::string m_string;
+  bool m_hasString = false;  // null until a text is set
   std::vector<std::unique_ptr<GLTextTexture>> m_textures;  // one per line
   std::vector<std::string> m_lines;
   bool m_fontBold = false;
