@@ -35,7 +35,6 @@ InputField_sys::~InputField_sys() {
     m_textEditor->hide();
     delete m_textEditor;
   }
-  delete m_editText;
 }
 
 void InputField_sys::setScriptHandlerTextWatcher(int handler) {
@@ -55,8 +54,7 @@ void InputField_sys::setColor(int c) {
 }
 
 void InputField_sys::storeEditText(char const* text) {
-  if (!m_editText) m_editText = new std::string();
-  *m_editText = text;
+  m_editText = text;
   if (m_textEditor) m_textEditor->setString(text);
 }
 
@@ -80,8 +78,8 @@ void InputField_sys::setString(char const* text, bool rich) {
   if (!text) return;
   storeEditText(text);
   if (m_showImageText) {
-    *m_text = text;
-    const std::string shown = m_inputType == PASSWORD ? std::string(m_text->size(), '*') : *m_text;
+    m_text = text;
+    const std::string shown = m_inputType == PASSWORD ? std::string(m_text.size(), '*') : m_text;
     m_label->setString(shown.c_str());
     return;
   }
@@ -129,8 +127,7 @@ void InputField_sys::hideNotify() {
 void InputField_sys::myOnTextChangedCallback(std::string newText, std::string oldText, void* field) {
   auto* self = static_cast<InputField_sys*>(field);
   if (!self) return;
-  if (!self->m_editText) self->m_editText = new std::string();
-  *self->m_editText = newText;
+  self->m_editText = newText;
   if (self->m_inputListener) self->m_inputListener->onTextChanged(*self, newText, oldText);
   if (self->m_scriptHandler != 0) {
     if (ZCScriptEngineProtocol* e = componentScriptEngine()) e->executeTextChanged(self, newText, oldText);

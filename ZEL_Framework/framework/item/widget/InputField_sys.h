@@ -2,6 +2,7 @@
 // of the text while the box is up, keeps the box glued to the field and lets
 // it give way to dialogs on top, showing the text with its own label then.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "ZEL_Framework/framework/item/widget/TextItem.h"
@@ -47,7 +48,7 @@ class InputField_sys : public TextItem {
   void setScriptHandlerTextWatcher(int handler);
   void removeScriptHandlerTextWatcher();
   int getScriptHandlerTextWatcher() const { return m_scriptHandler; }
-  bool hasEditText() const { return m_editText != nullptr; }
+  bool hasEditText() const { return m_editText.has_value(); }
 
   static void myOnTextChangedCallback(std::string newText, std::string oldText, void* field);
 
@@ -63,7 +64,7 @@ class InputField_sys : public TextItem {
   TextWatcher* m_inputListener = nullptr;
   int m_scriptHandler = 0;
   TextEditor* m_textEditor = nullptr;
-  std::string* m_editText = nullptr;
+  std::optional<std::string> m_editText;
   int m_editorX = 0, m_editorY = 0;
   int m_color = (int)0xFF000000;
   int m_align = 0;

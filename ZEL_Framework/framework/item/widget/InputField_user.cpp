@@ -50,7 +50,7 @@ void InputField_user::closeVirtualKeyboard() {
 
 void InputField_user::setString(char const* text) {
   if (!text) return;
-  std::string oldText = m_showImageText ? m_label->getLine(0) : *m_text;
+  std::string oldText = m_showImageText ? m_label->getLine(0) : m_text;
   if (m_showImageText) {
     setString(text, false);
   } else {
@@ -77,8 +77,8 @@ void InputField_user::setString(char const* text) {
 void InputField_user::setString(char const* text, bool rich) {
   if (!text) return;
   if (m_showImageText) {
-    *m_text = text;
-    const std::string shown = m_inputType == PASSWORD ? std::string(m_text->size(), '*') : *m_text;
+    m_text = text;
+    const std::string shown = m_inputType == PASSWORD ? std::string(m_text.size(), '*') : m_text;
     m_label->setString(shown.c_str());
     return;
   }

@@ -17,8 +17,7 @@ TextEditor::~TextEditor() {
   if (m_viewId) {
     zelRemoveOnTextChangedCallback(*m_viewId);
     removeView(*m_viewId);
-    delete m_viewId;
-    m_viewId = nullptr;
+    m_viewId.reset();
   }
 }
 
@@ -50,7 +49,7 @@ void TextEditor::show() {
                        m_inputType == TextItem::PASSWORD,
                        m_inputType == TextItem::NUMERIC ? KEYBOARD_NUMBER : KEYBOARD_DEFAULT,
                        m_align == 0 ? ALIGN_LEFT : ALIGN_CENTER, m_hint);
-    m_viewId = new std::string(id);
+    m_viewId = id;
     zelSetOnTextChangedCallback(id, &TextEditor::myOnTextChangedCallback, this);
   }
   setViewPosition(*m_viewId, x, y);

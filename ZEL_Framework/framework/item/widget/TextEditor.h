@@ -2,6 +2,7 @@
 // keeps the box's settings until it exists, creates it on the first show,
 // keeps it on the component's rectangle and forwards its text changes.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
@@ -26,7 +27,7 @@ class TextEditor : public Component {
   virtual void show();
   virtual void hide();
   virtual void setMotherWindow(Component* w) { m_motherWindow = w; }
-  virtual std::string* getSystemFlag() { return m_viewId; }
+  virtual std::string* getSystemFlag() { return m_viewId ? &*m_viewId : nullptr; }
 
   void setHintString(char const* hint) { m_hint = hint ? hint : ""; }
   void setColor(int c) { m_color = c; }
@@ -42,7 +43,7 @@ class TextEditor : public Component {
 
  private:
   Component* m_motherWindow = nullptr;
-  std::string* m_viewId = nullptr;
+  std::optional<std::string> m_viewId;  // the native box, once shown
   std::string m_hint;
   int m_inputType;
   unsigned m_maxLength;

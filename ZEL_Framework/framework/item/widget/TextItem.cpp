@@ -11,7 +11,7 @@ namespace zelframe {
 
 int g_InputField_Cursor_frontColor = (int)0xFF000000;
 
-TextItem::TextItem() : m_label(new StringItem()), m_text(new std::string()) {
+TextItem::TextItem() : m_label(new StringItem()) {
   m_fontHeight = m_label->getFontHeight();
   m_label->setString("");
   m_label->setAlign(0);
@@ -24,7 +24,6 @@ TextItem::TextItem() : m_label(new StringItem()), m_text(new std::string()) {
 TextItem::~TextItem() {
   remove(m_label);
   delete m_label;
-  delete m_text;
 }
 
 void TextItem::setTxtColor(int argb) {
@@ -42,19 +41,19 @@ void TextItem::setFontHeight(int h) {
 void TextItem::setString(char const* text) { setString(text, m_richText); }
 
 std::string TextItem::maskedText(size_t previousLength) {
-  if (m_inputType != PASSWORD) return *m_text;
-  const size_t n = m_text->size();
+  if (m_inputType != PASSWORD) return m_text;
+  const size_t n = m_text.size();
   if (m_delayLastChar && n > previousLength && n > 0) {
     m_lastCharTimer = m_delayTimeLastChar;
-    return std::string(n - 1, '*') + m_text->back();
+    return std::string(n - 1, '*') + m_text.back();
   }
   return std::string(n, '*');
 }
 
 void TextItem::setString(char const* text, bool rich) {
   if (!text) return;
-  const size_t previous = m_text->size();
-  *m_text = text;
+  const size_t previous = m_text.size();
+  m_text = text;
   m_richText = rich;
   m_label->initBound(m_workX, m_workY, m_workWidth, m_workHeight);
   const std::string shown = maskedText(previous);
@@ -69,7 +68,7 @@ void TextItem::setString(char const* text, bool rich) {
 
 void TextItem::setBigString(char const* text, bool rich) {
   if (!text) return;
-  *m_text = text;
+  m_text = text;
   m_richText = rich;
   m_label->initBound(m_workX, m_workY, m_workWidth, m_workHeight);
   m_label->setString(text, m_workWidth - m_scrollBarWidth, rich);
@@ -142,7 +141,7 @@ void TextItem::handle(float dt) {
   if (m_enable && haveFocus()) addToFreshRect(0, 0, m_width, m_height);
   if (m_inputType == PASSWORD && m_lastCharTimer >= 0) {
     if (m_lastCharTimer == 0) {
-      const std::string stars(m_text->size(), '*');
+      const std::string stars(m_text.size(), '*');
       m_label->setString(stars.c_str(), m_label->getWidth(), m_richText);
       m_lastCharTimer = -1;
     } else {

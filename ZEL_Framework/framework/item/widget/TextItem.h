@@ -22,7 +22,7 @@ class TextItem : public ScrollPanel {
 
   virtual void setString(char const* text);
   virtual void setString(char const* text, bool rich);
-  virtual std::string& getString() { return *m_text; }
+  virtual std::string& getString() { return m_text; }
   virtual void edit() {}
   virtual int getCursorPositionX();
   virtual int getCursorPositionY();
@@ -41,7 +41,7 @@ class TextItem : public ScrollPanel {
   void setFontHeight(int h);
   int getFontHeight() const { return m_fontHeight; }
   void setBigString(char const* text, bool rich);
-  const char* getCString() const { return m_text->c_str(); }
+  const char* getCString() const { return m_text.c_str(); }
   void moveCursorToEnd();
   int getCursor() const;
   int getRightCursorPosition() const;
@@ -70,7 +70,7 @@ class TextItem : public ScrollPanel {
   int m_maxNum = 300;
   bool m_enable = false;
   StringItem* m_label;
-  std::string* m_text;
+  std::string m_text;
   int m_inputType = ANY;
   int m_cursorColumn = 0;
   int m_cursorLine = 0;
