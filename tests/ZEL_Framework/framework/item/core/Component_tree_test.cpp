@@ -236,6 +236,20 @@ TEST(ComponentValues, IntLongStringAndPointerSlots) {
   EXPECT_EQ(c.getObjectValue(&key), nullptr);
 }
 
+TEST(ComponentValues, PropArrayAdoptsTheGivenIntsInPlaceOfTheOldOnes) {
+  Component c;
+  c.setIntValue(5, 9);
+  c.setPropArray(new std::vector<int>{1, 2, 3});
+  EXPECT_EQ(c.getPropArray(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(c.getIntValue(1), 2);
+  EXPECT_EQ(c.getIntValue(5), 0);  // the old slots are gone
+  c.setIntValue(4, 7);             // and the adopted ones grow as before
+  EXPECT_EQ(c.getPropArray(), (std::vector<int>{1, 2, 3, 0, 7}));
+  c.setPropArray(nullptr);
+  EXPECT_TRUE(c.getPropArray().empty());
+  EXPECT_EQ(c.getIntValue(0), 0);
+}
+
 TEST(ComponentValues, AlphaOutsideRangeIsRefusedAndReported) {
   std::vector<std::string> reports;
   zelframe::zcSetAssertHandler([&](const char*, const char* text) { reports.push_back(text); });
