@@ -32,7 +32,7 @@ public:
     void removeAllObjects();
 
 private:
-    std::set<ZelObject*>* m_pSet;
+    std::set<ZelObject*> m_set;
 };
 
 }  // namespace zelframe
