@@ -1,16 +1,39 @@
-// The Lua script host's engine. No interpreter is linked yet: every
-// operation answers as a host with no scripts loaded would.
+// The engine's one Lua 5.1 host: the state, the script loader, the execute
+// operations and the bridges through which engine events reach script
+// handlers. The game derives its own engine from it.
 #pragma once
+#include <map>
 #include <string>
+#include <vector>
 
 #include "ZEL_Framework/framework/script/ZCScriptSupport.h"
 
+struct lua_State;
+
 namespace zelframe {
+
+// What loadAssociatedScript remembers per screen class.
+struct LuaScriptState {
+    int status;            // kScriptRan or kNoScript
+    std::string fileName;  // the last file tried
+};
 
 class ZCLuaEngine : public ZCScriptEngineProtocol {
 public:
+    static const int kScriptRan = 1;
+    static const int kNoScript = 2;
+
+    // The default engine; made and initialised on first use.
     static ZCLuaEngine* defaultEngine();
+
+    // Becomes the default engine at once (before init runs).
+    ZCLuaEngine();
     ~ZCLuaEngine() override;
+
+    // Opens the state, the standard libraries, the engine bindings, the
+    // registries, the XML module and the script searcher.
+    bool init();
+    lua_State* getLuaState() { return m_luaState; }
 
     ZCScriptType getScriptType() override { return kZCScriptTypeLua; }
     void removeScriptObjectByZCObject(ZelObject* object) override;
@@ -38,11 +61,44 @@ public:
     // Runs the class's script the first time the class is seen; returns the
     // name of its global table, empty when no script ran.
     std::string loadAssociatedScript(StudioWindow* window);
-    // Hands an engine object to scripts under its type name.
-    void pushZCObject(ZelObject* object, const char* typeName);
+
+    // Stack helpers of the game's own bridges.
+    void cleanStack();
+    int pushInt(int value);
+    int pushNil();
+    int pushString(const char* value);
+    // Hands an engine object to scripts under its type name (entered into
+    // the object registry on first push); returns the stack top.
+    int pushZCObject(ZelObject* object, const char* typeName);
+    bool pushFunction(int handler);
+    // Calls the handler with the top `argumentCount` values.
+    int executeFunctionByHandler(int handler, int argumentCount);
+    int executeFunctionInTable(const char* tableName, const char* functionName, int argumentCount);
+
+    // The search folders, in the order added (shared by every engine).
+    static const std::vector<std::string>& searchPaths();
+
+protected:
+    lua_State* m_luaState;
+    int m_callFromLua;
 
 private:
-    ZCLuaEngine() {}
+    int callProtected(int argumentCount, int handlerIndex);
+    int resultOfCall(int status, bool withHandler);
+
+    static ZCLuaEngine* m_defaultEngine;
+    static std::map<std::string, LuaScriptState> s_scriptStates;
+
+    ZCLuaEngine(const ZCLuaEngine&) = delete;
+    ZCLuaEngine& operator=(const ZCLuaEngine&) = delete;
 };
 
+// The searcher that init installs second in package.loaders.
+int lua_loader(lua_State* L);
+// Sets package.preload "cjson" to lua-cjson's opener.
+void luaopen_zel_extensions(lua_State* L);
+
 }  // namespace zelframe
+
+// The engine binding module (generated).
+int tolua_ZEL_open(lua_State* L);

@@ -13,12 +13,17 @@ ZCScriptEngineManager* ZCScriptEngineManager::sharedManager() {
 void ZCScriptEngineManager::purgeSharedManager() { sharedManager()->removeScriptEngine(); }
 
 namespace {
-unsigned int g_nextScriptEntryId = 1;
+unsigned int g_nextScriptEntryId = 0;
 }  // namespace
 
+ZCScriptHandlerEntry::ZCScriptHandlerEntry(int handler) : m_nHandler(handler), m_uEntryId(++g_nextScriptEntryId) {}
+
+ZCScriptHandlerEntry::~ZCScriptHandlerEntry() {
+    if (ZCScriptEngineProtocol* engine = zcScriptEngine()) engine->removeScriptHandler(m_nHandler);
+}
+
 ZCSchedulerScriptHandlerEntry::ZCSchedulerScriptHandlerEntry(int handler, float interval, bool paused)
-    : m_nHandler(handler),
-      m_uEntryId(g_nextScriptEntryId++),
+    : ZCScriptHandlerEntry(handler),
       m_pTimer(new ZCTimer()),
       m_bPaused(paused),
       m_bMarkedForDeletion(false) {

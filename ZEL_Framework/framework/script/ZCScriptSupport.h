@@ -92,16 +92,30 @@ inline ZCScriptEngineProtocol* zcScriptEngine() {
     return ZCScriptEngineManager::sharedManager()->getScriptEngine();
 }
 
+// A script handler held by an engine object; the handler is released
+// with the entry.
+class ZCScriptHandlerEntry : public ZelObject {
+public:
+    ~ZCScriptHandlerEntry() override;
+
+    int getHandler() const { return m_nHandler; }
+    unsigned int getEntryId() const { return m_uEntryId; }
+
+protected:
+    explicit ZCScriptHandlerEntry(int handler);
+
+    int m_nHandler;
+    unsigned int m_uEntryId;
+};
+
 // A script function scheduled with the scheduler (scheduleScriptFunc).
-class ZCSchedulerScriptHandlerEntry : public ZelObject {
+class ZCSchedulerScriptHandlerEntry : public ZCScriptHandlerEntry {
 public:
     ~ZCSchedulerScriptHandlerEntry() override;
 
     // Managed with count 0; the timer runs on the shared scheduler.
     static ZCSchedulerScriptHandlerEntry* create(int handler, float interval, bool paused);
 
-    int getHandler() const { return m_nHandler; }
-    unsigned int getEntryId() const { return m_uEntryId; }
     ZCTimer* getTimer() { return m_pTimer; }
     bool isPaused() const { return m_bPaused; }
     void setPaused(bool paused) { m_bPaused = paused; }
@@ -111,8 +125,6 @@ public:
 private:
     ZCSchedulerScriptHandlerEntry(int handler, float interval, bool paused);
 
-    int m_nHandler;
-    unsigned int m_uEntryId;
     ZCTimer* m_pTimer;
     bool m_bPaused;
     bool m_bMarkedForDeletion;

@@ -8,7 +8,10 @@ namespace zelframe {
 namespace {
 // Atomic: the texture cache makes proxies on loader threads too.
 std::atomic<unsigned int> g_nextObjectID{1};
+std::atomic<ZelObject::DestroyHook> g_destroyHook{nullptr};
 }  // namespace
+
+void ZelObject::setDestroyHook(DestroyHook hook) { g_destroyHook = hook; }
 
 ZelObject::ZelObject()
     : m_uID(g_nextObjectID++),
@@ -17,6 +20,7 @@ ZelObject::ZelObject()
       m_bManaged(false) {}
 
 ZelObject::~ZelObject() {
+    if (DestroyHook hook = g_destroyHook.load()) hook(this);
     // Each list is detached before it is walked, so that a child reaching
     // back into us finds it empty.
     std::vector<ZelObject*> releases;

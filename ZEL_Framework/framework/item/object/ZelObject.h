@@ -39,6 +39,11 @@ public:
     bool isManaged() const { return m_bManaged; }
     void setManaged(bool managed) { m_bManaged = managed; }
 
+    // Told first of every object's destruction, on the thread that destroys
+    // it (the script host forgets what scripts still hold of the object).
+    typedef void (*DestroyHook)(ZelObject* object);
+    static void setDestroyHook(DestroyHook hook);
+
 protected:
     unsigned int m_uID;
     int m_nScriptRef;

@@ -73,16 +73,30 @@ TEST(ScriptSupportTest, DoubleInstallsItselfAndRestoresThePreviousEngine) {
     EXPECT_EQ(nullptr, manager->getScriptEngine());
 }
 
-TEST(ScriptSupportTest, LuaEngineWithoutAnInterpreterAnswersAsAnEmptyHost) {
+TEST(ScriptSupportTest, TheDefaultLuaEngineIsARealHost) {
     ZCLuaEngine* lua = ZCLuaEngine::defaultEngine();
     EXPECT_EQ(lua, ZCLuaEngine::defaultEngine());
     EXPECT_EQ(kZCScriptTypeLua, lua->getScriptType());
     EXPECT_EQ("", lua->loadAssociatedScript(nullptr));
     EXPECT_EQ(0, lua->executeComponentEvent(nullptr, kZCComponentEventTouchDown, 1, 2));
     EXPECT_EQ(0, lua->executeStudioWindowMethod(nullptr, "T", "m"));
+    EXPECT_EQ(0, lua->executeString("answer = 6 * 7"));
+    EXPECT_EQ(0, lua->executeString("function answerOf() return answer end"));
+    EXPECT_EQ(42, lua->executeGlobalFunction("answerOf"));
     ZelObject obj;
-    lua->pushZCObject(&obj, "Component");
-    EXPECT_EQ(0, obj.getScriptRef());
+    lua->pushZCObject(&obj, "ZelObject");
+    EXPECT_EQ(static_cast<int>(obj.getObjectID()), obj.getScriptRef());
+    lua->cleanStack();
+}
+
+TEST(ScriptSupportTest, AnEntryReleasesItsHandlerWithIt) {
+    zeltest::RecordingScriptEngine engine;
+    ZCSchedulerScriptHandlerEntry* entry = ZCSchedulerScriptHandlerEntry::create(21, 0, false);
+    entry->retain();
+    EXPECT_TRUE(engine.removedHandlers.empty());
+    entry->release();
+    ASSERT_EQ(1u, engine.removedHandlers.size());
+    EXPECT_EQ(21, engine.removedHandlers[0]);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+// Script files: the reading procedure shared by the module searcher and
+// executeScriptFile, the script key, and the roots scripts may read from.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace zelframe {
+
+// The 16-byte key of enciphered scripts: the setting "script.key", by
+// default the built-in key.
+std::string scriptKey();
+
+// True when the path lies inside the writable or the read-only resource
+// root (after resolving "." , ".." and links).
+bool isInsideScriptRoots(const std::string& path);
+
+// Reads a script file in any of its four forms (plain, compressed,
+// enciphered, compressed then enciphered) into `chunk`. False when the file
+// is missing, empty, or outside the roots.
+bool readScriptFile(const std::string& path, std::vector<char>& chunk);
+
+}  // namespace zelframe

@@ -1,0 +1,24 @@
+# Runs tolua++ on the module's package file and applies what the generator
+# does not do itself, all in one place:
+#  - the hook header comes first, before tolua++.h, so that it can route
+#    deletion of engine objects and pushes of them through our own helpers;
+#  - LUA_FUNCTION arguments are checked as script functions and turned into
+#    handler ids by the script registries;
+#  - vector element access and pop_back are checked against the size.
+get_filename_component(outdir ${OUT} DIRECTORY)
+file(MAKE_DIRECTORY ${outdir})
+execute_process(COMMAND ${TOLUA} -n ZEL -o ${OUT}.tmp ${PKG} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "tolua++ failed on ${PKG}")
+endif()
+file(READ ${OUT}.tmp code)
+file(REMOVE ${OUT}.tmp)
+string(REGEX REPLACE "\\(tolua_isvaluenil\\(tolua_S,([0-9]+),&tolua_err\\) \\|\\| !tolua_isusertype\\(tolua_S,[0-9]+,\"LUA_FUNCTION\",0,&tolua_err\\)\\)"
+       "(tolua_isvaluenil(tolua_S,\\1,&tolua_err) || !toluaref_isfunction(tolua_S,\\1,&tolua_err))" code "${code}")
+string(REGEX REPLACE "\\*\\(\\(LUA_FUNCTION\\*\\)  tolua_tousertype\\(tolua_S,([0-9]+),0\\)\\)"
+       "toluaref_ref_function(tolua_S,\\1,0)" code "${code}")
+string(REPLACE "tolua_pushusertype(tolua_S,(void*)" "zelbind::push(tolua_S," code "${code}")
+string(REPLACE "self->operator[](index)" "zelbind::at(tolua_S,*self,index)" code "${code}")
+string(REPLACE "self->pop_back();" "zelbind::popBack(tolua_S,*self);" code "${code}")
+file(WRITE ${OUT}.new "#include \"ZEL_Framework/framework/script/bindings/ToluaHooks.h\"\n${code}")
+file(RENAME ${OUT}.new ${OUT})

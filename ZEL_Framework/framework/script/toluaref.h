@@ -1,0 +1,35 @@
+// The script registries (tables in the Lua registry): handler ids for
+// script functions, and the engine objects that the bridges pushed; and the
+// record of every engine object a script was given, so that its death
+// clears what the script still holds.
+#pragma once
+
+struct lua_State;
+struct tolua_Error;
+
+namespace zelframe {
+class ZelObject;
+}
+
+int toluaref_open(lua_State* L);
+// 0 when the value is no function; otherwise a new id (from 1, never reused).
+int toluaref_ref_function(lua_State* L, int index, int def);
+void toluaref_get_function_by_refid(lua_State* L, int id);
+void toluaref_remove_function_by_refid(lua_State* L, int id);
+int toluaref_isfunction(lua_State* L, int index, tolua_Error* err);
+// Registers the object under its id on first push (refId 0), then pushes it.
+int toluaref_pushusertype_zcobject(lua_State* L, int objectId, int* refId, zelframe::ZelObject* object,
+                                   const char* type);
+int toluaref_remove_zcobject_by_refid(lua_State* L, int refId);
+
+namespace zelscript {
+
+// `key` is the address the userdata holds (the pushed type's pointer).
+void notePushed(lua_State* L, const zelframe::ZelObject* object, void* key, const char* type);
+// False while an engine owner holds the object: a script must not free it.
+bool scriptMayFree(const zelframe::ZelObject* object);
+// A state opened (objects pushed on it are tracked) or about to close.
+void stateOpened(lua_State* L);
+void stateClosing(lua_State* L);
+
+}  // namespace zelscript
