@@ -137,6 +137,8 @@ bool ZCLuaEngine::init() {
     zelscript::stateOpened(L);
     tolua_ZEL_open(L);
     toluaref_open(L);
+    lua_getfield(L, LUA_REGISTRYINDEX, "toluaref_refid_function_mapping");
+    m_functionTableRef = luaL_ref(L, LUA_REGISTRYINDEX);
     luaopen_ZelXml_lib(L);
     lua_settop(L, 0);
     addLuaLoader(L, lua_loader);
@@ -268,15 +270,44 @@ int ZCLuaEngine::pushString(const char* value) {
 }
 
 int ZCLuaEngine::pushZCObject(ZelObject* object, const char* typeName) {
+    lua_State* L = m_luaState;
     int ref = object ? object->getScriptRef() : 0;
-    toluaref_pushusertype_zcobject(m_luaState, object ? static_cast<int>(object->getObjectID()) : 0,
-                                   object ? &ref : nullptr, object, typeName);
-    if (object) object->setScriptRef(ref);
-    return lua_gettop(m_luaState);
+    auto cache = m_boxCaches.find(typeName);
+    if (ref != 0 && cache != m_boxCaches.end()) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, cache->second);
+        lua_rawgeti(L, -1, ref);
+        // A cleared box (the object died or was removed) holds null.
+        if (lua_isuserdata(L, -1) && *static_cast<void**>(lua_touserdata(L, -1)) == object) {
+            lua_remove(L, -2);
+            return lua_gettop(L);
+        }
+        lua_pop(L, 2);
+    }
+    toluaref_pushusertype_zcobject(L, object ? static_cast<int>(object->getObjectID()) : 0, object ? &ref : nullptr,
+                                   object, typeName);
+    if (!object) return lua_gettop(L);
+    object->setScriptRef(ref);
+    if (ref != 0 && lua_isuserdata(L, -1)) {
+        if (cache == m_boxCaches.end()) {
+            lua_newtable(L);
+            lua_newtable(L);
+            lua_pushstring(L, "v");
+            lua_setfield(L, -2, "__mode");
+            lua_setmetatable(L, -2);
+            cache = m_boxCaches.emplace(typeName, luaL_ref(L, LUA_REGISTRYINDEX)).first;
+        }
+        lua_rawgeti(L, LUA_REGISTRYINDEX, cache->second);
+        lua_pushvalue(L, -2);
+        lua_rawseti(L, -2, ref);
+        lua_pop(L, 1);
+    }
+    return lua_gettop(L);
 }
 
 bool ZCLuaEngine::pushFunction(int handler) {
-    toluaref_get_function_by_refid(m_luaState, handler);
+    lua_rawgeti(m_luaState, LUA_REGISTRYINDEX, m_functionTableRef);
+    lua_rawgeti(m_luaState, -1, handler);
+    lua_remove(m_luaState, -2);
     if (!lua_isfunction(m_luaState, -1)) {
         lua_pop(m_luaState, 1);
         return false;
@@ -286,9 +317,24 @@ bool ZCLuaEngine::pushFunction(int handler) {
 
 // The error handler, when the scripts define one, goes below the function
 // at `handlerIndex` (negative, counted from the top); 0 when there is none.
+// Pushes the scripts' error handler, or nil when they define none. The
+// global is looked up on every call (scripts may define it any time), by a
+// name already made.
+void ZCLuaEngine::pushTraceback() {
+    lua_State* L = m_luaState;
+    if (m_tracebackNameRef == 0) {
+        lua_pushstring(L, kTracebackName);
+        m_tracebackNameRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_tracebackNameRef);
+    lua_gettable(L, LUA_GLOBALSINDEX);
+}
+
+// The error handler, when the scripts define one, goes below the function
+// at `handlerIndex` (negative, counted from the top); 0 when there is none.
 int ZCLuaEngine::callProtected(int argumentCount, int handlerIndex) {
     lua_State* L = m_luaState;
-    lua_getglobal(L, kTracebackName);
+    pushTraceback();
     int errfunc = 0;
     if (lua_isfunction(L, -1)) {
         lua_insert(L, handlerIndex);
@@ -296,6 +342,29 @@ int ZCLuaEngine::callProtected(int argumentCount, int handlerIndex) {
     } else {
         lua_pop(L, 1);
     }
+    ++m_callFromLua;
+    int status = lua_pcall(L, argumentCount, 1, errfunc);
+    --m_callFromLua;
+    return resultOfCall(status, errfunc != 0);
+}
+
+// Stack: [error handler], function; false (stack empty) when the handler
+// names no function.
+bool ZCLuaEngine::beginBridge(int handler) {
+    lua_State* L = m_luaState;
+    lua_settop(L, 0);
+    pushTraceback();
+    if (!lua_isfunction(L, -1)) lua_pop(L, 1);
+    if (!pushFunction(handler)) {
+        lua_settop(L, 0);
+        return false;
+    }
+    return true;
+}
+
+int ZCLuaEngine::endBridge(int argumentCount) {
+    lua_State* L = m_luaState;
+    int errfunc = lua_gettop(L) - argumentCount - 1;  // 1 with a handler below the function, else 0
     ++m_callFromLua;
     int status = lua_pcall(L, argumentCount, 1, errfunc);
     --m_callFromLua;
@@ -377,13 +446,12 @@ void ZCLuaEngine::removeScriptHandler(int handler) { toluaref_remove_function_by
 int ZCLuaEngine::executeComponentEvent(Component* component, int event, int a, int b) {
     if (!component) return 0;
     int handler = component->getScriptHandlerComponentEvent();
-    if (!handler) return 0;
-    cleanStack();
+    if (!handler || !beginBridge(handler)) return 0;
     pushZCObject(component, "Component");
-    pushInt(event);
-    pushInt(a);
-    pushInt(b);
-    return executeFunctionByHandler(handler, 4);
+    lua_pushinteger(m_luaState, event);
+    lua_pushinteger(m_luaState, a);
+    lua_pushinteger(m_luaState, b);
+    return endBridge(4);
 }
 
 int ZCLuaEngine::executeComponentItemAction(int handler, Component* source, Component* sub) {
@@ -397,10 +465,9 @@ int ZCLuaEngine::executeComponentItemAction(int handler, Component* source, Comp
 int ZCLuaEngine::executeComponentHandle(Component* component) {
     if (!component) return 0;
     int handler = component->getScriptHandlerHandle();
-    if (!handler) return 0;
-    cleanStack();
+    if (!handler || !beginBridge(handler)) return 0;
     pushZCObject(component, "Component");
-    return executeFunctionByHandler(handler, 1);
+    return endBridge(1);
 }
 
 int ZCLuaEngine::executeItemActionCallback(Component* item, Component* other) {
@@ -427,10 +494,9 @@ int ZCLuaEngine::executeComponentExecute(Component* component, int msgId, void* 
 int ZCLuaEngine::executeComponentPaint(Component* component) {
     if (!component) return 0;
     int handler = component->getScriptHandlerPaint();
-    if (!handler) return 0;
-    cleanStack();
+    if (!handler || !beginBridge(handler)) return 0;
     pushZCObject(component, "Component");
-    return executeFunctionByHandler(handler, 1);
+    return endBridge(1);
 }
 
 int ZCLuaEngine::executeSliderChanged(int, Slider* slider, float value) {

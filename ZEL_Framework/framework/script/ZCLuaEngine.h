@@ -83,7 +83,18 @@ protected:
     int m_callFromLua;
 
 private:
+    // Registered objects' userdata per pushed type name (weak values), so a
+    // bridge's repeated push of the same object skips the runtime's lookups.
+    std::map<const char*, int> m_boxCaches;
+    int m_tracebackNameRef = 0;
+    int m_functionTableRef = 0;
+    // The engine's own bridges: the stack is emptied and the handler's
+    // function pushed first, so the arguments need no moving.
+    bool beginBridge(int handler);
+    int endBridge(int argumentCount);
+
     int callProtected(int argumentCount, int handlerIndex);
+    void pushTraceback();
     int resultOfCall(int status, bool withHandler);
 
     static ZCLuaEngine* m_defaultEngine;

@@ -17,6 +17,9 @@ const char kTypeTable[] = "toluaref_refid_type_mapping";
 const char kFunctionTable[] = "toluaref_refid_function_mapping";
 
 int s_function_ref_id = 0;
+// The function table is also kept under this address key: the per-frame
+// bridges fetch it without hashing its name.
+char s_functionTableKey;
 
 void pushRegistryTable(lua_State* L, const char* name) {
     lua_pushstring(L, name);
@@ -122,6 +125,9 @@ int toluaref_open(lua_State* L) {
         lua_newtable(L);
         lua_rawset(L, LUA_REGISTRYINDEX);
     }
+    lua_pushlightuserdata(L, &s_functionTableKey);
+    pushRegistryTable(L, kFunctionTable);
+    lua_rawset(L, LUA_REGISTRYINDEX);
     return 0;
 }
 
@@ -138,7 +144,8 @@ int toluaref_ref_function(lua_State* L, int index, int) {
 }
 
 void toluaref_get_function_by_refid(lua_State* L, int id) {
-    pushRegistryTable(L, kFunctionTable);
+    lua_pushlightuserdata(L, &s_functionTableKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
     lua_pushinteger(L, id);
     lua_rawget(L, -2);
     lua_remove(L, -2);
@@ -175,7 +182,8 @@ int toluaref_pushusertype_zcobject(lua_State* L, int objectId, int* refId, zelfr
         lua_pushnil(L);
         return -1;
     }
-    if (*refId == 0) {
+    bool first = *refId == 0;
+    if (first) {
         *refId = objectId;
         pushRegistryTable(L, kPtrTable);
         lua_pushinteger(L, *refId);
@@ -189,7 +197,8 @@ int toluaref_pushusertype_zcobject(lua_State* L, int objectId, int* refId, zelfr
         lua_pop(L, 1);
     }
     tolua_pushusertype(L, object, type);
-    zelscript::notePushed(L, object, object, type);
+    // A registered object was noted at its first push.
+    if (first) zelscript::notePushed(L, object, object, type);
     return 0;
 }
 

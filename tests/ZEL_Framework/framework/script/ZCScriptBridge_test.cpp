@@ -162,6 +162,20 @@ TEST_F(ScriptBridgeTest, RemovingAnObjectClearsItsBoxAndRegistryEntry) {
     EXPECT_EQ(1, lua.engine().executeString("held:getX()"));
 }
 
+TEST_F(ScriptBridgeTest, ARemovedObjectIsPushedAfreshByTheNextEvent) {
+    Component c;
+    c.setPosition(8, 0);
+    lua.setGlobal("c", &c, "Component");
+    lua.run("c:setScriptHandlerComponentEvent(function(self) return self:getX() end)");
+    EXPECT_EQ(8, lua.engine().executeComponentEvent(&c, kZCComponentEventShown, 0, 0));
+    EXPECT_EQ(8, lua.engine().executeComponentEvent(&c, kZCComponentEventShown, 0, 0));
+    lua.engine().removeScriptObjectByZCObject(&c);
+    c.setPosition(9, 0);
+    EXPECT_EQ(9, lua.engine().executeComponentEvent(&c, kZCComponentEventShown, 0, 0));
+    EXPECT_NE(0, c.getScriptRef());
+    EXPECT_TRUE(lua.lines.empty());
+}
+
 TEST_F(ScriptBridgeTest, AnObjectKeepsItsFirstTypeAndItsUserdata) {
     Component c;
     lua.engine().pushZCObject(&c, "Component");
