@@ -136,6 +136,25 @@ TEST_F(ScriptBridgeTest, AFreedObjectRaisesInvalidSelfInTheScript) {
     EXPECT_NE(std::string::npos, lua.lines[0].find("invalid 'self' in function 'getX'")) << lua.lines[0];
 }
 
+TEST_F(ScriptBridgeTest, TheDestructionEventHandsOverAnObjectThatIsClearedRightAfter) {
+    Component* c = new Component();
+    lua.setGlobal("c", c, "Component");
+    lua.run("c:setScriptHandlerComponentEvent(function(self, event) if event == COMPONENT_DESTRUCTED then "
+            "last = self end end) c = nil");
+    delete c;
+    EXPECT_EQ(1, lua.engine().executeString("return last:getY()"));
+    ASSERT_EQ(1u, lua.lines.size());
+    EXPECT_NE(std::string::npos, lua.lines[0].find("invalid 'self' in function 'getY'")) << lua.lines[0];
+}
+
+TEST_F(ScriptBridgeTest, ATypeTheModuleDoesNotKnowIsPushedAsNil) {
+    Component c;
+    lua.engine().pushZCObject(&c, "NoSuchType");
+    EXPECT_TRUE(lua_isnil(lua.L(), -1));
+    EXPECT_EQ(0, c.getScriptRef());
+    lua_settop(lua.L(), 0);
+}
+
 TEST_F(ScriptBridgeTest, AnObjectReturnedByABindingIsClearedWhenItDies) {
     Component parent;
     Component* child = new Component();
