@@ -1,0 +1,153 @@
+#include "client/Scene/DBSearcher/FileSearcher.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "ZEL_Platform/platform/zelFileSystem.h"
+
+namespace zelframe {
+
+namespace {
+
+const char kTableFolder[] = "ClientDataTable/";
+
+// A decimal number of a file name; the name is outside input, so a number
+// too long for an int is clamped rather than overflowed.
+int parseNumber(const std::string& s, size_t first, size_t count) {
+  long long v = 0;
+  for (size_t i = first; i < first + count && i < s.size(); ++i) {
+    v = v * 10 + (s[i] - '0');
+    if (v > INT_MAX) return INT_MAX;
+  }
+  return int(v);
+}
+
+bool canonical(const std::string& path, std::string& out) {
+  std::unique_ptr<char, void (*)(void*)> real(realpath(path.c_str(), nullptr), std::free);
+  if (!real) return false;
+  out = real.get();
+  return true;
+}
+
+}  // namespace
+
+bool FileSearcher::FileDataInfo::isNum(const std::string& s, int first, int count) {
+  if (count <= 0) return true;
+  for (long long i = first; i < (long long)first + count; ++i) {
+    if (i < 0 || i >= (long long)s.size()) continue;
+    unsigned char c = static_cast<unsigned char>(s[size_t(i)]);
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+void FileSearcher::FileDataInfo::init(const std::string& name) {
+  size_t under = name.find('_');
+  size_t dot = name.rfind('.');
+  if (under == std::string::npos) {
+    if (dot == std::string::npos || !isNum(name, 0, int(dot))) return;
+    from = to = parseNumber(name, 0, dot);
+    return;
+  }
+  if (!isNum(name, 0, int(under))) return;
+  from = parseNumber(name, 0, under);
+  // The part between the separator and the extension; empty when the
+  // extension dot comes first.
+  int rest = dot == std::string::npos ? 0 : int(dot) - int(under + 1);
+  if (dot == std::string::npos || !isNum(name, int(under + 1), rest)) {
+    from = to = -1;
+    return;
+  }
+  to = rest > 0 ? parseNumber(name, under + 1, size_t(rest)) : 0;
+}
+
+std::string FileSearcher::tableRoot() {
+  SystemManager* sys = SystemManager::getSystemInstance();
+  std::string resPath = sys ? sys->getResPath() : std::string();
+  if (resPath.empty()) resPath = "/";
+  return zelGetFlashResRoot() + resPath + kTableFolder;
+}
+
+FileSearcher::FileSearcher(const char* relativePath, bool isFolder)
+    : m_root(tableRoot()), m_fullPath(m_root + (relativePath ? relativePath : "")), m_isFolder(isFolder) {}
+
+// Table files arrive by resource update: whatever the names and links in
+// the folder say, a read stays below the table root.
+bool FileSearcher::insideRoot(const std::string& path) {
+  if (m_canonicalRoot.empty() && !canonical(m_root, m_canonicalRoot)) return false;
+  std::string real;
+  if (!canonical(path, real)) return false;
+  return real.size() > m_canonicalRoot.size() && real.compare(0, m_canonicalRoot.size(), m_canonicalRoot) == 0 &&
+         real[m_canonicalRoot.size()] == '/';
+}
+
+void FileSearcher::lazyInit() {
+  if (m_loaded) return;
+  m_loaded = true;
+  if (!m_isFolder) {
+    FileDataInfo whole;
+    whole.path = m_fullPath;
+    m_entries.push_back(whole);
+    return;
+  }
+  if (!insideRoot(m_fullPath)) return;
+  for (const std::string& name : zelGetFilesInPath(m_fullPath.c_str())) {
+    FileDataInfo info;
+    info.init(name);
+    info.path = m_fullPath + name;
+    struct stat st;
+    if (lstat(info.path.c_str(), &st) != 0) {
+      info.readable = false;
+    } else if (S_ISLNK(st.st_mode)) {
+      info.readable = insideRoot(info.path) && stat(info.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    } else {
+      info.readable = S_ISREG(st.st_mode);
+    }
+    m_entries.push_back(info);
+  }
+}
+
+int FileSearcher::getFilesCount() {
+  lazyInit();
+  return int(m_entries.size());
+}
+
+std::unique_ptr<char[]> FileSearcher::loadData(int* outLength, int key) {
+  lazyInit();
+  const FileDataInfo* chosen = nullptr;
+  for (const FileDataInfo& e : m_entries) {
+    if (e.from <= key && key <= e.to) {
+      chosen = &e;
+      break;
+    }
+  }
+  if (!chosen) return nullptr;
+  m_lastPath = chosen->path;
+  if (!chosen->readable) return nullptr;
+  if (!m_isFolder) {
+    // The single file is checked when it is read: it may appear after the
+    // searcher was made.
+    struct stat st;
+    if (!insideRoot(chosen->path) || stat(chosen->path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  }
+  zel_ifstream in(chosen->path.c_str());
+  if (in.fail()) {
+    in.close();
+    return nullptr;
+  }
+  in.seek(0, SEEK_END);
+  long n = in.tell();
+  if (n < 0 || n > INT_MAX) return nullptr;
+  std::unique_ptr<char[]> bytes(new char[size_t(n)]);
+  in.seek(0, SEEK_SET);
+  if (in.read(bytes.get(), int(n)) != int(n)) return nullptr;
+  in.close();
+  if (outLength) *outLength = int(n);
+  return bytes;
+}
+
+}  // namespace zelframe

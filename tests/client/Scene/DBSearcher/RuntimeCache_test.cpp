@@ -1,0 +1,97 @@
+// The row cache: hits refresh the stamp, Put never replaces, and eviction
+// takes the last entry in key order older than the lowest key's.
+#include "client/Scene/DBSearcher/RuntimeCache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using zelframe::RuntimeCache;
+
+// Stamps handed out in the order a test lists them.
+std::vector<long> g_stamps;
+size_t g_next = 0;
+long scriptedStamp() { return g_next < g_stamps.size() ? g_stamps[g_next++] : 1000 + long(g_next++); }
+
+struct ScriptedStamps {
+  explicit ScriptedStamps(std::vector<long> stamps) {
+    g_stamps = std::move(stamps);
+    g_next = 0;
+    zelframe::g_runtimeCacheStampSource = scriptedStamp;
+  }
+  ~ScriptedStamps() { zelframe::g_runtimeCacheStampSource = nullptr; }
+};
+
+std::vector<int> keys(const RuntimeCache<int, std::string>& c) {
+  std::vector<int> k;
+  for (const auto& e : c.entries()) k.push_back(e.first);
+  return k;
+}
+
+TEST(RuntimeCache, EvictionExamples) {
+  struct Case {
+    long s1, s2, s3;
+    int evicted;
+  } cases[] = {
+      {50, 40, 60, 2},
+      {50, 20, 40, 3},  // not 2, although 2 is the oldest
+      {10, 40, 30, 1},
+      {30, 30, 30, 1},  // nothing strictly older than the lowest key
+  };
+  for (const Case& c : cases) {
+    ScriptedStamps stamps({c.s1, c.s2, c.s3});
+    RuntimeCache<int, std::string> cache;
+    cache.Put(1, "one");
+    cache.Put(2, "two");
+    cache.Put(3, "three");
+    cache.removeRencentlyLeastAccess();
+    std::vector<int> left;
+    for (int k : {1, 2, 3})
+      if (k != c.evicted) left.push_back(k);
+    EXPECT_EQ(keys(cache), left) << c.s1 << " " << c.s2 << " " << c.s3;
+  }
+  RuntimeCache<int, std::string> empty;
+  empty.removeRencentlyLeastAccess();
+  EXPECT_TRUE(empty.empty());
+}
+
+TEST(RuntimeCache, GetRefreshesTheStamp) {
+  ScriptedStamps stamps({10, 20, 30, 40});
+  RuntimeCache<int, std::string> cache;
+  cache.Put(1, "one");
+  cache.Put(2, "two");
+  cache.Put(3, "three");
+  ASSERT_NE(cache.Get(1), nullptr);  // key 1 now at 40: keys 2 and 3 are older
+  EXPECT_EQ(cache.entries().at(1).stamp, 40);
+  cache.removeRencentlyLeastAccess();
+  EXPECT_EQ(keys(cache), (std::vector<int>{1, 2}));
+  EXPECT_EQ(cache.Get(9), nullptr);
+}
+
+TEST(RuntimeCache, PutOnAFullCacheEvictsEvenForAPresentKey) {
+  ScriptedStamps stamps({10, 40, 30});
+  RuntimeCache<int, std::string> cache(3);
+  cache.Put(1, "one");
+  cache.Put(2, "two");
+  cache.Put(3, "three");
+  cache.Put(2, std::string("other"));
+  EXPECT_EQ(keys(cache), (std::vector<int>{2, 3}));
+  EXPECT_EQ(*cache.Get(2), "two");
+  // Below the capacity nothing is evicted and a present key is kept.
+  cache.Put(3, "again");
+  EXPECT_EQ(keys(cache), (std::vector<int>{2, 3}));
+  EXPECT_EQ(cache.entries().at(3).row, "three");
+}
+
+TEST(RuntimeCache, StampsWithoutASourceNeverRepeat) {
+  RuntimeCache<int, std::string> cache;
+  cache.Put(1, "one");
+  cache.Put(2, "two");
+  cache.Get(1);
+  EXPECT_GT(cache.entries().at(1).stamp, cache.entries().at(2).stamp);
+}
+
+}  // namespace
