@@ -52,10 +52,10 @@ struct TwoKeyTable {
 template <typename TD>
 bool readData(FileSearcher& searcher, TD& file, int key) {
   int length = 0;
-  std::unique_ptr<char[]> bytes = searcher.loadData(&length, key);
+  const char* bytes = searcher.loadData(&length, key);
   if (!bytes) return false;
   try {
-    oyb::WyzReader is(bytes.get(), size_t(length));
+    oyb::WyzReader is(bytes, size_t(length));
     file.readFrom(is);
   } catch (const std::exception& e) {
     file.mapData.clear();

@@ -1,9 +1,11 @@
 #include "client/Scene/DBSearcher/FileSearcher.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <climits>
 #include <cstdlib>
+#include <memory>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/util/zel_ifstream.h"
@@ -95,18 +97,28 @@ void FileSearcher::lazyInit() {
     return;
   }
   if (!insideRoot(m_fullPath)) return;
-  for (const std::string& name : zelGetFilesInPath(m_fullPath.c_str())) {
+  // The entries as the file system lists them, but "." and ".."; the
+  // listing tells each entry's kind, so only links cost a look of their own.
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(m_fullPath.c_str()), closedir);
+  if (!dir) return;
+  while (struct dirent* e = readdir(dir.get())) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
     FileDataInfo info;
     info.init(name);
     info.path = m_fullPath + name;
+    unsigned char kind = e->d_type;
     struct stat st;
-    if (lstat(info.path.c_str(), &st) != 0) {
-      info.readable = false;
-    } else if (S_ISLNK(st.st_mode)) {
-      info.readable = insideRoot(info.path) && stat(info.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    } else {
-      info.readable = S_ISREG(st.st_mode);
+    if (kind == DT_UNKNOWN) {
+      if (lstat(info.path.c_str(), &st) != 0)
+        kind = DT_DIR;  // gone: not readable
+      else
+        kind = S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : DT_DIR;
     }
+    if (kind == DT_LNK)
+      info.readable = insideRoot(info.path) && stat(info.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    else
+      info.readable = kind == DT_REG;
     m_entries.push_back(info);
   }
 }
@@ -116,7 +128,7 @@ int FileSearcher::getFilesCount() {
   return int(m_entries.size());
 }
 
-std::unique_ptr<char[]> FileSearcher::loadData(int* outLength, int key) {
+const char* FileSearcher::loadData(int* outLength, int key) {
   lazyInit();
   const FileDataInfo* chosen = nullptr;
   for (const FileDataInfo& e : m_entries) {
@@ -142,12 +154,13 @@ std::unique_ptr<char[]> FileSearcher::loadData(int* outLength, int key) {
   in.seek(0, SEEK_END);
   long n = in.tell();
   if (n < 0 || n > INT_MAX) return nullptr;
-  std::unique_ptr<char[]> bytes(new char[size_t(n)]);
+  // One byte more than the file, so an empty file still has an address.
+  if (m_bytes.size() < size_t(n) + 1) m_bytes.resize(size_t(n) + 1);
   in.seek(0, SEEK_SET);
-  if (in.read(bytes.get(), int(n)) != int(n)) return nullptr;
+  if (in.read(m_bytes.data(), int(n)) != int(n)) return nullptr;
   in.close();
   if (outLength) *outLength = int(n);
-  return bytes;
+  return m_bytes.data();
 }
 
 }  // namespace zelframe

@@ -2,7 +2,6 @@
 // whole. A table is one ".d" file, or a folder of files named by the key
 // range they cover: "from_to.d" (both included) or "id.d".
 #pragma once
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,8 +33,9 @@ class FileSearcher {
 
   // The whole content of the file that covers the key, its length stored
   // in outLength; null when no entry covers the key or the file cannot be
-  // read (outLength is then left as it was).
-  std::unique_ptr<char[]> loadData(int* outLength, int key);
+  // read (outLength is then left as it was). The bytes are the searcher's
+  // own, kept for the next file: valid until the next loadData.
+  const char* loadData(int* outLength, int key);
   // Entries of the table: the names in the folder, or 1 for a single file.
   int getFilesCount();
   // Lists the folder once; later files are seen only by a new searcher.
@@ -60,6 +60,7 @@ class FileSearcher {
   std::vector<FileDataInfo> m_entries;
   std::string m_canonicalRoot;
   std::string m_lastPath;
+  std::vector<char> m_bytes;
 };
 
 }  // namespace zelframe

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace zelframe {
@@ -26,6 +27,8 @@ class RuntimeCache {
   static const uint32_t kDefaultCapacity = 10000;
 
   struct tagValueEntry {
+    tagValueEntry(const T& r, long s) : row(r), stamp(s) {}
+    tagValueEntry(T&& r, long s) : row(std::move(r)), stamp(s) {}
     T row;
     long stamp;
   };
@@ -44,14 +47,19 @@ class RuntimeCache {
   // stamp. A full cache evicts one entry first, even for a present key.
   void Put(const K& key, const T& row) {
     makeRoom();
-    if (m_entries.find(key) == m_entries.end()) m_entries.emplace(key, tagValueEntry{row, runtimeCacheStamp()});
+    auto it = m_entries.lower_bound(key);
+    if (it == m_entries.end() || it->first != key)
+      m_entries.emplace_hint(it, std::piecewise_construct, std::forward_as_tuple(key),
+                             std::forward_as_tuple(row, runtimeCacheStamp()));
   }
   // The same, taking over a row the caller no longer needs.
   void Put(const K& key, T&& row) {
     makeRoom();
-    auto it = m_entries.lower_bound(key);
+    // Rows of a file arrive in ascending key order: most go at the end.
+    auto it = !m_entries.empty() && m_entries.rbegin()->first < key ? m_entries.end() : m_entries.lower_bound(key);
     if (it == m_entries.end() || it->first != key)
-      m_entries.emplace_hint(it, key, tagValueEntry{std::move(row), runtimeCacheStamp()});
+      m_entries.emplace_hint(it, std::piecewise_construct, std::forward_as_tuple(key),
+                             std::forward_as_tuple(std::move(row), runtimeCacheStamp()));
   }
 
   // Evicts one entry: the last one in key order whose stamp is earlier

@@ -22,9 +22,9 @@ TableBytes bytesOf(const std::string& text) { return TableBytes(text.begin(), te
 
 std::string loaded(FileSearcher& fs, int key) {
   int len = -7;
-  std::unique_ptr<char[]> data = fs.loadData(&len, key);
+  const char* data = fs.loadData(&len, key);
   if (!data) return len == -7 ? "<null>" : "<null, length written>";
-  return std::string(data.get(), size_t(len));
+  return std::string(data, size_t(len));
 }
 
 TEST(FileDataInfo, RangeFromName) {
