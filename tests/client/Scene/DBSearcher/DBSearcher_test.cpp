@@ -28,6 +28,22 @@ struct DBSearcherTest : ::testing::Test {
   zeltest::TableRoot tables;
 };
 
+// Log lines of the searcher, kept from standard error while it lives.
+struct LogCapture {
+  LogCapture() {
+    zelframe::setLogHook(
+        [this](int, const char* tag, const char* text) { lines.push_back(std::string(tag) + " " + text); });
+    zelframe::setLogToStderr(false);
+  }
+  ~LogCapture() {
+    zelframe::setLogHook(nullptr);
+    zelframe::setLogToStderr(true);
+  }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  std::vector<std::string> lines;
+};
+
 TRank rank(int id, int genExp, int equipExp) {
   TRank r;
   r.iID = id;
@@ -120,20 +136,18 @@ TEST_F(DBSearcherTest, FolderTableOverTheCapacityEvictsOneEntryPerNewRow) {
   // key order go: 9999 down to 9905.
   ASSERT_TRUE(tables.writeBytes("errorinfo/0_9999.d", TableBytes()));
   ASSERT_TRUE(tables.writeBytes("errorinfo/10000_10099.d", TableBytes()));
-  zelframe::setLogToStderr(false);
+  LogCapture quiet;
   struct {
     int code;
     bool cached;
   } cases[] = {{0, false},    {4, false},    {5, true},     {6, true},    {9904, true},
                {9905, false}, {9999, false}, {10000, true}, {10099, true}};
   for (const auto& c : cases) EXPECT_EQ(db()->searchError(c.code) != nullptr, c.cached) << c.code;
-  zelframe::setLogToStderr(true);
 }
 
 TEST_F(DBSearcherTest, FileThatFailsToDecodeIsLoggedAndAnswersNothing) {
-  std::vector<std::string> lines;
-  zelframe::setLogHook([&](int, const char* tag, const char* text) { lines.push_back(std::string(tag) + " " + text); });
-  zelframe::setLogToStderr(false);
+  LogCapture log;
+  std::vector<std::string>& lines = log.lines;
   struct Case {
     const char* what;
     TableBytes bytes;
@@ -157,8 +171,6 @@ TEST_F(DBSearcherTest, FileThatFailsToDecodeIsLoggedAndAnswersNothing) {
     EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find(tables.path("item.d")), std::string::npos) << lines[1];
   }
-  zelframe::setLogHook(nullptr);
-  zelframe::setLogToStderr(true);
   // A good file beside a broken one still answers.
   TBuff b;
   b.iID = 8;
@@ -176,10 +188,9 @@ TEST_F(DBSearcherTest, ARequiredFieldMissingFailsTheFile) {
   ASSERT_NE(db()->searchCurrency(3), nullptr);
   EXPECT_EQ(db()->searchCurrency(3)->iID, 3);
   EXPECT_EQ(db()->searchCurrency(3)->sName, "");
-  zelframe::setLogToStderr(false);
+  LogCapture quiet;
   ASSERT_TRUE(tables.writeBytes("develop.d", {0x16, 0x01, 'x'}));
   EXPECT_EQ(db()->searchDevelop(0), nullptr);
-  zelframe::setLogToStderr(true);
 }
 
 TEST_F(DBSearcherTest, TwoKeyTables) {
@@ -237,9 +248,10 @@ TEST_F(DBSearcherTest, WholeTableKeyAndFolderKeys) {
   lvl.fPropertyBonus = 1.5f;
   ASSERT_TRUE(tables.writeFile<TDGeneralLevel>("general/general_level.d", {{1, lvl}}));
   ASSERT_TRUE(tables.writeRangeFile<TDGeneral>("general/", 1, 999, {{1, TGeneral()}}));
-  zelframe::setLogToStderr(false);
+  LogCapture quiet;
   EXPECT_EQ(db()->searchHeroGeneral(-1), nullptr);
-  zelframe::setLogToStderr(true);
+  ASSERT_EQ(quiet.lines.size(), 1u);
+  EXPECT_NE(quiet.lines[0].find("general_level.d"), std::string::npos) << quiet.lines[0];
   ASSERT_NE(db()->searchHeroGeneral(1), nullptr);
   ASSERT_NE(db()->searchHeroGeneralLvl(1), nullptr);
   EXPECT_EQ(db()->searchHeroGeneralLvl(1)->fPropertyBonus, 1.5f);
