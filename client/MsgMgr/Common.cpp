@@ -3,5 +3,6 @@
 namespace zelframe {
 
 int16_t Common::sDialogID = kInitialDialogID;
+int Common::sAppStartPlatform = 0;
 
 }  // namespace zelframe

@@ -9,11 +9,15 @@
 #include "client/Protocol/BloodyBattle_samples.h"
 #include "client/Protocol/ClubComm_samples.h"
 #include "client/Protocol/DirSvrClientProto_samples.h"
+#include "client/Protocol/DirSvrClientReq_samples.h"
 #include "client/Protocol/GameFriendSvrComm_samples.h"
 #include "client/Protocol/GameSvrClientProto_samples.h"
+#include "client/Protocol/GameSvrClientReq_samples.h"
 #include "client/Protocol/HaremComm_samples.h"
 #include "client/Protocol/Harem_samples.h"
+#include "client/Protocol/HttpProto_samples.h"
 #include "client/Protocol/ShopSvrClientProto_samples.h"
+#include "client/Protocol/ShopSvrClientReq_samples.h"
 #include "client/Protocol/TerritoryClient_samples.h"
 #include "client/Protocol/TerritoryComm_samples.h"
 #include "client/Protocol/VKFriendBean_samples.h"
@@ -129,6 +133,11 @@ TEST(WyzGen, EveryStructureRoundTrips) {
   Harem::wyzForEachStruct(check);
   HaremComm::wyzForEachStruct(check);
   VKFriendBean::wyzForEachStruct(check);
+  // Namespaces described in a second file list theirs apart.
+  GameSvrClientProto::GameSvrClientReq::wyzForEachStruct(check);
+  DirSvrClientProto::DirSvrClientReq::wyzForEachStruct(check);
+  ShopSvrClientProto::ShopSvrClientReq::wyzForEachStruct(check);
+  HttpProto::wyzForEachStruct(check);
   WyzGenCheck::wyzForEachStruct(check);
   EXPECT_GT(check.count, 0);
 }

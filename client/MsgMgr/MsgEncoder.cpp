@@ -1,0 +1,276 @@
+#include "client/MsgMgr/MsgEncoder.h"
+
+
+#include "ZEL_Framework/framework/util/CCrypt.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/platform/zelDevice.h"
+#include "ZEL_Platform/platform/zelTime.h"
+#include "client/MsgMgr/Common.h"
+#include "client/Protocol/CBytesStream.h"
+#include "client/Protocol/DirSvrClientReq.h"
+#include "client/Protocol/GameSvrClientReq.h"
+#include "client/Protocol/HttpProto.h"
+#include "client/Protocol/MsgHead.h"
+#include "client/Protocol/ShopSvrClientReq.h"
+#include "client/Tickets/TicketsProtocol.h"
+
+namespace zelframe {
+
+const char* const kGameVersionText = "917";
+const char* const kChannelText = "10002";
+
+uint16_t MsgEncoder::iSeqNo = 0xFFFF;
+
+namespace {
+
+const char* const kLogTag = "MsgEncoder";
+// The message head's reserved word and the flag of non-game packets.
+const int16_t kAllOnes16 = -1;
+const int16_t kGameMsgFlag = 1;
+const int kLoginType = 1;
+
+LoginInfo& loginInfo() { return TicketsProtocol::getInstance()->getLoginInfo(); }
+
+int32_t nextSequence() {
+  ++MsgEncoder::iSeqNo;
+  return int32_t(int16_t(MsgEncoder::iSeqNo));
+}
+
+template <typename T>
+void writeBody(const T& body, oyb::WyzWriter& os) {
+  body.writeTo(os);
+}
+
+}  // namespace
+
+bool hasSessionKey() { return TicketsProtocol::tickets.sessionKey.size() >= size_t(kSessionKeyLength); }
+
+bool MsgEncoder::encrypt(const CBytesWriter& body, CBytesWriter& packet) {
+  if (!hasSessionKey()) return false;
+  CCrypt crypt;
+  crypt.SetArith(0, 0);
+  crypt.SetKey(reinterpret_cast<const unsigned char*>(TicketsProtocol::tickets.sessionKey.data()), kSessionKeyLength);
+  std::vector<unsigned char> out(kEncryptOutputSize);
+  int outLength = kEncryptOutputSize;
+  crypt.Encrypt(body.data(), body.getCount(), out.data(), outLength);
+  packet.write(out.data(), outLength);
+  return true;
+}
+
+void MsgEncoder::frame(int id, const unsigned char* payload, int payloadLength, bool encipher, int16_t dialogId,
+                       uint32_t uin, int svrMsgType, int service, int16_t flag) {
+  m_packet.clear();
+  // Checked before the sequence moves: a refused request takes no number.
+  if (encipher && !hasSessionKey()) {
+    log(kLogTag, "request %d not sent: no 16-byte session key to encipher it", id);
+    return;
+  }
+  CCSHead cs;
+  cs.reserved = 0;
+  cs.sequence = nextSequence();
+  cs.dialogId = dialogId;
+  cs.uin = int32_t(uin);
+  if (encipher) {
+    cs.flags = kCSHeadFlagsEncryptedWithOption;
+    cs.setOption(TicketsProtocol::tickets.packetOption);
+  } else {
+    cs.flags = 0;
+  }
+  cs.totalLength = uint16_t(kCSHeadSize + cs.optionLength);
+  CBytesWriter packet;
+  cs.Encode(packet);
+
+  CMsgHead mh;
+  mh.msgId = int16_t(id);
+  mh.svrMsgType = int16_t(svrMsgType);
+  mh.sequence = cs.sequence;
+  mh.reserved = 0;
+  mh.service = uint8_t(service);
+  mh.reserved2 = kAllOnes16;
+  mh.flag = flag;
+  CBytesWriter body;
+  mh.Encode(body);
+  body.write(payload, payloadLength);
+  body.fillSizeFlag(true);
+
+  // One rule on both sides: bit 0 of the flags means an enciphered body.
+  if (cs.flags & kCSHeadFlagEncrypted) {
+    encrypt(body, packet);
+  } else {
+    packet.writeBytesWriter(body);
+  }
+  if (packet.getCount() > 0xFFFF) {
+    log(kLogTag, "request %d not sent: %d bytes do not fit a packet", id, packet.getCount());
+    return;
+  }
+  m_packet = packet.toSocketMsgByteArray();
+}
+
+void MsgEncoder::encodeMsg(int id, const oyb::WyzWriter& payload, bool encipher, eumSVRMSGTYPE type) {
+  frame(id, payload.getBuffer(), int(payload.getLength()), encipher, Common::sDialogID, loginInfo().getUinValue(),
+        type, kServiceGame, kGameMsgFlag);
+}
+
+void MsgEncoder::encodeDirMsg(int id, const oyb::WyzWriter& payload, bool encipher, const std::string& uinText) {
+  uint32_t uin = kDirDefaultUin;
+  if (!uinText.empty()) {
+    LoginInfo given;
+    given.setUin(uinText);
+    uin = given.getUinValue();
+  } else if (loginInfo().hasLoginInfo()) {
+    uin = loginInfo().getUinValue();
+  }
+  frame(id, payload.getBuffer(), int(payload.getLength()), encipher, kDirDialogID, uin, SVR_MSG_TYPE_NORMAL,
+        kServiceDirectory, kAllOnes16);
+}
+
+void MsgEncoder::encodeBookRouterMsg() {
+  BookRouterReq req;
+  req.uin = loginInfo().getUinValue();
+  req.time = uint32_t(zelGetCurTime() / 1000);
+  req.zoneId = uint16_t(loginInfo().getSelectZoneID());
+  CBytesWriter payload;
+  req.encode(payload);
+  frame(kMsgIdBookRouterReq, payload.data(), payload.getCount(), true, kBookRouterDialogID, req.uin,
+        SVR_MSG_TYPE_ECHO, kServiceRouter, kAllOnes16);
+}
+
+void MsgEncoder::encodeHttpMsg(int cmd, const oyb::WyzWriter& payload) {
+  HttpProto::THttpComm env;
+  env.stHead.iCmd = cmd;
+  env.stHead.iUin = loginInfo().getUinValue();
+  env.stHead.sTicket = TicketsProtocol::tickets.httpTicket;
+  env.stBody.vecBytes.assign(payload.getBuffer(), payload.getBuffer() + payload.getLength());
+  oyb::WyzWriter os;
+  env.writeTo(os);
+  m_packet.assign(os.getBuffer(), os.getBuffer() + os.getLength());
+}
+
+void MsgEncoder::encodeZoneListMsg(const std::string& uinText) {
+  DirSvrClientProto::TGetZoneListReq req;
+  if (uinText.empty()) {
+    req.iUin = int(loginInfo().getUinValue());
+  } else {
+    LoginInfo given;
+    given.setUin(uinText);
+    req.iUin = int(given.getUinValue());
+  }
+  req.sDeviceId = zelGetDeviceIMEI();
+  req.iClientType = kClientType;
+  req.sGameVersion = kGameVersionText;
+  req.sChannel = kChannelText;
+  oyb::WyzWriter os;
+  writeBody(req, os);
+  encodeDirMsg(kMsgIdZoneList, os, false, uinText);
+}
+
+void MsgEncoder::encodeGetCfgFileReq(int version) {
+  DirSvrClientProto::TGetCfgFileReq req;
+  req.iUin = int(loginInfo().getUinValue());
+  req.iClientType = kClientType;
+  req.iResVersion = version;
+  oyb::WyzWriter os;
+  writeBody(req, os);
+  encodeDirMsg(kMsgIdGetCfgFile, os, false, std::string());
+}
+
+void MsgEncoder::encodeLoginMsg() {
+  TicketsProtocol* tp = TicketsProtocol::getInstance();
+  GameSvrClientProto::TUserLoginReq req;
+  req.iUin = loginInfo().getUinValue();
+  req.iLoginType = kLoginType;
+  req.iZoneID = loginInfo().getSelectZoneID();
+  req.iParam3 = 0;
+  req.sHttpTicket = TicketsProtocol::tickets.httpTicket;
+  req.sGameVersion = kGameVersionText;
+  req.sParam6 = "0";
+  req.sChannel = kChannelText;
+  req.iClientType = kClientType;
+  req.sDeviceId = zelGetDeviceIMEI();
+  req.iAccessType = Common::getAccessType();
+  req.sOpenId = tp->getOpenId();
+  req.sPayToken = tp->getPayToken();
+  req.sPf = tp->getPf();
+  req.sPfKey = tp->getPfKey();
+  oyb::WyzWriter os;
+  writeBody(req, os);
+  encodeMsg(kMsgIdUserLogin, os, true, SVR_MSG_TYPE_NORMAL);
+}
+
+void MsgEncoder::encodeLogout() {
+  GameSvrClientProto::TUserLogoutReq req;
+  req.iUin = loginInfo().getUinValue();
+  oyb::WyzWriter os;
+  writeBody(req, os);
+  encodeMsg(kMsgIdUserLogout, os, true, SVR_MSG_TYPE_NORMAL);
+}
+
+void MsgEncoder::encodeGoodsAutoIncreaseMsg() {
+  GameSvrClientProto::TGoodsAutoIncreaseReq req;
+  req.iUin = loginInfo().getUinValue();
+  oyb::WyzWriter os;
+  writeBody(req, os);
+  encodeMsg(kMsgIdGoodsAutoIncrease, os, true, SVR_MSG_TYPE_NORMAL);
+}
+
+void MsgEncoder::encodeSpeedTest(int sec, int usec) {
+  GameSvrClientProto::TMsgPushSpeedTest req;
+  req.iSec = sec;
+  req.iUSec = usec;
+  oyb::WyzWriter os;
+  writeBody(req, os);
+  encodeMsg(kMsgIdSpeedTest, os, true, SVR_MSG_TYPE_ECHO);
+}
+
+void MsgEncoder::encodeClientDataSaveReq(const GameSvrClientProto::TGameConfig& config) {
+  GameSvrClientProto::TClientDataSaveReq req;
+  req.iUin = loginInfo().getUinValue();
+  req.stGameConfig = config;
+  oyb::WyzWriter os;
+  writeBody(req, os);
+  encodeMsg(kMsgIdClientDataSave, os, true, SVR_MSG_TYPE_NORMAL);
+}
+
+void MsgEncoder::encodeLuaCommMsg(int type, const std::string& text) {
+  GameSvrClientProto::TLuaUniversalReq req;
+  req.iUin = loginInfo().getUinValue();
+  req.iLuaOperSource = type;
+  req.sLuaParam = text;
+  oyb::WyzWriter os;
+  writeBody(req, os);
+  encodeMsg(kMsgIdLuaUniversal, os, true, SVR_MSG_TYPE_NORMAL);
+}
+
+void MsgEncoder::encodeActionStatReq(int type, const std::string& text) {
+  DirSvrClientProto::TActionStatReq req;
+  req.sDeviceId = zelGetDeviceIMEI();
+  req.iStatType = type;
+  req.sStatInfo = text;
+  oyb::WyzWriter os;
+  writeBody(req, os);
+  encodeMsg(kMsgIdActionStat, os, true, SVR_MSG_TYPE_NORMAL);
+}
+
+void MsgEncoder::encodeTTwentyFourRefreshInfoReq() {
+  GameSvrClientProto::TTwentyFourRefreshInfoReq req;
+  req.iUin = loginInfo().getUinValue();
+  oyb::WyzWriter os;
+  writeBody(req, os);
+  encodeMsg(kMsgIdTwentyFourRefresh, os, true, SVR_MSG_TYPE_NORMAL);
+}
+
+void MsgEncoder::encodeUserNewSkeyInfoReq(const std::string& skey) {
+  ShopSvrClientProto::TUserNewSkeyInfoReq req;
+  req.iUin = loginInfo().getUinValue();
+  req.sSkey = skey;
+  oyb::WyzWriter os;
+  writeBody(req, os);
+  encodeMsg(kMsgIdUserNewSkey, os, true, SVR_MSG_TYPE_NORMAL);
+}
+
+void readHttpEnvelope(const unsigned char* bytes, size_t length, HttpProto::THttpComm& out) {
+  oyb::WyzReader is(bytes, length);
+  out.readFrom(is);
+}
+
+}  // namespace zelframe
