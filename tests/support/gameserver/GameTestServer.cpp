@@ -1,0 +1,417 @@
+#include "support/gameserver/GameTestServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "ZEL_Framework/framework/util/CCrypt.h"
+#include "client/Protocol/DirSvrClientProto.h"
+#include "client/Protocol/GameSvrClientProto.h"
+
+namespace zeltest {
+
+namespace {
+
+// The wire layout, written out here rather than taken from the client.
+const size_t kLengthBytes = 2;
+const size_t kFixedCSHead = 16;  // length bytes included, option excluded
+const size_t kMsgHeadWithSize = 16;
+const uint8_t kEncipheredBit = 0x01;
+const uint8_t kGameService = 180;
+const uint8_t kDirService = 181;
+const int kBookRouterId = 7601;
+const int kLoginId = 18001;
+const int kNoticeId = 18005;
+const int kSpeedTestId = 18020;
+const int kBroadcastId = 18032;
+const int kZoneListId = 18101;
+const int kCfgFileId = 18102;
+const int16_t kNothingToUpdate = 201;
+const int kPollMs = 10;
+const size_t kReadChunk = 4096;
+
+uint16_t be16(const unsigned char* p) { return uint16_t((p[0] << 8) | p[1]); }
+uint32_t be32(const unsigned char* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+void put16(std::vector<unsigned char>& out, uint32_t v) {
+  out.push_back(uint8_t(v >> 8));
+  out.push_back(uint8_t(v));
+}
+void put32(std::vector<unsigned char>& out, uint32_t v) {
+  put16(out, v >> 16);
+  put16(out, v & 0xFFFF);
+}
+
+bool fail(std::string* error, const std::string& why) {
+  if (error) *error = why;
+  return false;
+}
+
+int listenOn(uint16_t wanted, uint16_t& port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in a;
+  std::memset(&a, 0, sizeof a);
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(wanted);
+  socklen_t len = sizeof a;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 8) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  port = ntohs(a.sin_port);
+  return fd;
+}
+
+}  // namespace
+
+bool parseGamePacket(const std::vector<unsigned char>& bytes, const std::string& key, GamePacket& out,
+                     std::string* error) {
+  if (bytes.size() < kFixedCSHead) return fail(error, "shorter than the client/server head");
+  const unsigned char* b = bytes.data();
+  GamePacket p;
+  p.totalLength = be16(b);
+  if (p.totalLength != bytes.size()) return fail(error, "length field differs from the packet");
+  p.reserved = be16(b + 2);
+  p.sequence = int32_t(be32(b + 4));
+  p.dialogId = int16_t(be16(b + 8));
+  p.uin = be32(b + 10);
+  p.flags = b[14];
+  size_t optionLength = b[15];
+  if (bytes.size() < kFixedCSHead + optionLength) return fail(error, "option runs past the packet");
+  p.option.assign(reinterpret_cast<const char*>(b + kFixedCSHead), optionLength);
+  std::vector<unsigned char> body(bytes.begin() + long(kFixedCSHead + optionLength), bytes.end());
+  if (p.flags & kEncipheredBit) {
+    if (key.size() < 16) return fail(error, "enciphered but no key");
+    zelframe::CCrypt crypt;
+    crypt.SetArith(0, 0);
+    crypt.SetKey(reinterpret_cast<const unsigned char*>(key.data()), 16);
+    std::vector<unsigned char> plain(body.size() + 16);
+    int plainLength = int(plain.size());
+    if (!crypt.Decrypt(body.data(), int(body.size()), plain.data(), plainLength))
+      return fail(error, "body does not decipher");
+    plain.resize(size_t(plainLength));
+    body.swap(plain);
+  }
+  if (body.size() < kMsgHeadWithSize) return fail(error, "shorter than the message head");
+  const unsigned char* m = body.data();
+  p.msgId = be16(m);
+  p.svrMsgType = be16(m + 2);
+  p.msgSequence = int32_t(be32(m + 4));
+  p.msgReserved = m[8];
+  p.service = m[9];
+  p.msgReserved2 = be16(m + 10);
+  p.flag = be16(m + 12);
+  p.size = be16(m + 14);
+  p.payload.assign(body.begin() + long(kMsgHeadWithSize), body.end());
+  if (size_t(p.size) != p.payload.size() + 2) return fail(error, "size field differs from the payload");
+  out = std::move(p);
+  return true;
+}
+
+std::vector<unsigned char> frameGamePacket(const GamePacket& p, const std::string& key) {
+  std::vector<unsigned char> body;
+  put16(body, p.msgId);
+  put16(body, p.svrMsgType);
+  put32(body, uint32_t(p.msgSequence));
+  body.push_back(p.msgReserved);
+  body.push_back(p.service);
+  put16(body, p.msgReserved2);
+  put16(body, p.flag);
+  put16(body, uint32_t(p.payload.size() + 2));
+  body.insert(body.end(), p.payload.begin(), p.payload.end());
+  if ((p.flags & kEncipheredBit) && key.size() >= 16) {
+    zelframe::CCrypt crypt;
+    crypt.SetArith(0, 0);
+    crypt.SetKey(reinterpret_cast<const unsigned char*>(key.data()), 16);
+    std::vector<unsigned char> cipher(body.size() + 32);
+    int cipherLength = int(cipher.size());
+    crypt.Encrypt(body.data(), int(body.size()), cipher.data(), cipherLength);
+    cipher.resize(size_t(cipherLength));
+    body.swap(cipher);
+  }
+  std::vector<unsigned char> out;
+  size_t total = kFixedCSHead + p.option.size() + body.size();
+  put16(out, uint32_t(total));
+  put16(out, p.reserved);
+  put32(out, uint32_t(p.sequence));
+  put16(out, uint16_t(p.dialogId));
+  put32(out, p.uin);
+  out.push_back(p.flags);
+  out.push_back(uint8_t(p.option.size()));
+  out.insert(out.end(), p.option.begin(), p.option.end());
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+GameTestServer::GameTestServer() : GameTestServer(Options()) {}
+
+GameTestServer::GameTestServer(const Options& options) : m_options(options) { installDefaults(); }
+
+GameTestServer::~GameTestServer() { stop(); }
+
+void GameTestServer::installDefaults() {
+  m_handlers[kZoneListId] = [this](const GamePacket&) {
+    DirSvrClientProto::TGetZoneListRsp rsp;
+    short id = 1;
+    for (const std::string& name : m_options.zoneNames) {
+      DirSvrClientProto::TGameZoneInfo z;
+      z.nZoneID = id++;
+      z.sZoneName = name;
+      rsp.vecGameZoneInfo.push_back(z);
+    }
+    GamePacket r = reply(kZoneListId, wyzPayload(rsp), false);
+    r.service = kDirService;
+    return std::vector<GamePacket>{r};
+  };
+  m_handlers[kCfgFileId] = [this](const GamePacket&) {
+    DirSvrClientProto::TGetCfgFileRsp rsp;
+    rsp.nReturn = kNothingToUpdate;
+    GamePacket r = reply(kCfgFileId, wyzPayload(rsp), false);
+    r.service = kDirService;
+    return std::vector<GamePacket>{r};
+  };
+  // The booking is answered with its id and no structure.
+  m_handlers[kBookRouterId] = [this](const GamePacket&) {
+    return std::vector<GamePacket>{reply(kBookRouterId, {}, true)};
+  };
+  m_handlers[kLoginId] = [this](const GamePacket& req) {
+    GameSvrClientProto::TUserLoginRsp rsp;
+    rsp.stUserInfo.iUin = req.uin;
+    rsp.iReturn = m_options.loginReturn;
+    GamePacket r = reply(kLoginId, wyzPayload(rsp), true);
+    r.dialogId = m_options.loginDialogId;
+    return std::vector<GamePacket>{r};
+  };
+}
+
+void GameTestServer::on(int msgId, Handler handler) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_handlers[msgId] = std::move(handler);
+}
+
+GamePacket GameTestServer::reply(int msgId, const std::vector<unsigned char>& payload, bool encipher) const {
+  GamePacket p;
+  p.sequence = 0;
+  p.dialogId = -1;
+  p.flags = encipher ? kEncipheredBit : 0;
+  p.msgId = uint16_t(msgId);
+  p.service = kGameService;
+  p.msgReserved2 = 0xFFFF;
+  p.flag = 1;
+  p.payload = payload;
+  return p;
+}
+
+bool GameTestServer::start() {
+  m_listen = listenOn(m_options.port, m_port);
+  if (m_listen < 0) return false;
+  m_running = true;
+  m_thread = std::thread([this] { run(); });
+  return true;
+}
+
+void GameTestServer::stop() {
+  if (!m_running.exchange(false)) return;
+  if (m_thread.joinable()) m_thread.join();
+  std::lock_guard<std::mutex> guard(m_lock);
+  closeConnectionLocked();
+  if (m_listen >= 0) ::close(m_listen);
+  m_listen = -1;
+}
+
+void GameTestServer::closeConnectionLocked() {
+  if (m_conn >= 0) ::close(m_conn);
+  m_conn = -1;
+}
+
+void GameTestServer::dropConnection() { m_dropNow = true; }
+
+bool GameTestServer::sendOn(int fd, const std::vector<unsigned char>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+bool GameTestServer::push(const GamePacket& p) { return pushRaw(frameGamePacket(p, m_options.sessionKey)); }
+
+bool GameTestServer::pushRaw(const std::vector<unsigned char>& bytes) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (m_conn < 0) return false;
+  return sendOn(m_conn, bytes);
+}
+
+bool GameTestServer::pushNotice(int notifyId) {
+  GameSvrClientProto::TNotifySvrMsg msg;
+  msg.iNotifyID = notifyId;
+  return push(reply(kNoticeId, wyzPayload(msg)));
+}
+
+bool GameTestServer::pushSpeedTest(int sec, int usec) {
+  GameSvrClientProto::TMsgPushSpeedTestAck msg;
+  msg.iSec = sec;
+  msg.iUSec = usec;
+  return push(reply(kSpeedTestId, wyzPayload(msg)));
+}
+
+bool GameTestServer::pushBroadcast(const std::vector<std::string>& lines) {
+  GameSvrClientProto::TNotifyBroadCast msg;
+  msg.vecBroadCastMsg = lines;
+  return push(reply(kBroadcastId, wyzPayload(msg)));
+}
+
+std::vector<GamePacket> GameTestServer::received() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_received;
+}
+
+size_t GameTestServer::receivedCount() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_received.size();
+}
+
+std::vector<std::string> GameTestServer::errors() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_errors;
+}
+
+bool GameTestServer::waitForRequests(size_t count, int timeoutMs) const {
+  std::unique_lock<std::mutex> lock(m_lock);
+  return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_received.size() >= count; });
+}
+
+bool GameTestServer::waitForRequest(int msgId, GamePacket* out, int timeoutMs) const {
+  std::unique_lock<std::mutex> lock(m_lock);
+  const GamePacket* found = nullptr;
+  bool ok = m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+    for (const GamePacket& p : m_received)
+      if (p.msgId == msgId) found = &p;
+    return found != nullptr;
+  });
+  if (ok && out) *out = *found;
+  return ok;
+}
+
+bool GameTestServer::waitForConnections(int count, int timeoutMs) const {
+  std::unique_lock<std::mutex> lock(m_lock);
+  return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_accepted >= count; });
+}
+
+void GameTestServer::run() {
+  std::vector<unsigned char> buffer;
+  while (m_running) {
+    if (m_dropNow.exchange(false)) {
+      std::lock_guard<std::mutex> guard(m_lock);
+      closeConnectionLocked();
+      buffer.clear();
+    }
+    int conn;
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      conn = m_conn;
+    }
+    pollfd fds[2] = {{m_listen, POLLIN, 0}, {conn, POLLIN, 0}};
+    int n = ::poll(fds, conn >= 0 ? 2 : 1, kPollMs);
+    if (n <= 0) continue;
+    if (fds[0].revents & POLLIN) {
+      int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd >= 0) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        // One client at a time: a new connection replaces the old one.
+        closeConnectionLocked();
+        m_conn = fd;
+        conn = fd;
+        buffer.clear();
+        ++m_accepted;
+        if (m_options.log) std::printf("connection %d accepted\n", int(m_accepted));
+      }
+      m_changed.notify_all();
+    }
+    if (conn >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+      unsigned char chunk[kReadChunk];
+      ssize_t got = ::recv(conn, chunk, sizeof chunk, MSG_DONTWAIT);
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+      if (got <= 0) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_conn == conn) closeConnectionLocked();
+        buffer.clear();
+        continue;
+      }
+      buffer.insert(buffer.end(), chunk, chunk + got);
+      handleBytes(conn, buffer);
+    }
+  }
+}
+
+void GameTestServer::handleBytes(int fd, std::vector<unsigned char>& buffer) {
+  while (buffer.size() >= kLengthBytes) {
+    size_t length = be16(buffer.data());
+    if (length < kFixedCSHead) {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_errors.push_back("length field below the head");
+      closeConnectionLocked();
+      buffer.clear();
+      return;
+    }
+    if (buffer.size() < length) return;
+    std::vector<unsigned char> packet(buffer.begin(), buffer.begin() + long(length));
+    buffer.erase(buffer.begin(), buffer.begin() + long(length));
+    GamePacket p;
+    std::string why;
+    if (!parseGamePacket(packet, m_options.sessionKey, p, &why)) {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_errors.push_back(why);
+      if (m_options.log) std::printf("malformed request: %s\n", why.c_str());
+      continue;
+    }
+    handlePacket(fd, p);
+  }
+}
+
+void GameTestServer::handlePacket(int fd, const GamePacket& p) {
+  Handler handler;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_received.push_back(p);
+    auto it = m_handlers.find(p.msgId);
+    if (it != m_handlers.end()) handler = it->second;
+  }
+  m_changed.notify_all();
+  if (m_options.log)
+    std::printf("request %u seq %d dialog %d uin %u flags 0x%02X service %u, %zu payload bytes\n", unsigned(p.msgId),
+                int(p.sequence), int(p.dialogId), unsigned(p.uin), unsigned(p.flags), unsigned(p.service),
+                p.payload.size());
+  if (m_dropOn == int(p.msgId)) {
+    m_dropOn = -1;
+    std::lock_guard<std::mutex> guard(m_lock);
+    closeConnectionLocked();
+    return;
+  }
+  if (m_silent || !handler) return;
+  for (GamePacket r : handler(p)) {
+    r.sequence = p.sequence;
+    r.msgSequence = p.sequence;
+    r.uin = p.uin;
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_conn != fd) return;
+    sendOn(fd, frameGamePacket(r, m_options.sessionKey));
+  }
+}
+
+}  // namespace zeltest

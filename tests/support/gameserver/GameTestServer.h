@@ -1,0 +1,145 @@
+// A game and directory server on loopback that speaks the real framing:
+// two length bytes, the client/server head, the message head with the
+// service byte, the TEA-enciphered body, and a Wyz payload read and written
+// through the generated structures. Its packet reader and writer are its
+// own, written from the wire layout, so that the client's framers are
+// checked against an independent reading.
+//
+// It answers the zone list, the resource configuration, the router booking
+// and the game login, records every request, and on cue pushes notices,
+// stays silent or drops the connection. Later features register replies of
+// their own with on().
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/Protocol/WyzStream.h"
+
+namespace zeltest {
+
+// One packet as it travels, heads decoded.
+struct GamePacket {
+  // Client/server head.
+  uint16_t totalLength = 0;
+  uint16_t reserved = 0;
+  int32_t sequence = 0;
+  int16_t dialogId = 0;
+  uint32_t uin = 0;
+  uint8_t flags = 0;
+  std::string option;
+  // Message head.
+  uint16_t msgId = 0;
+  uint16_t svrMsgType = 0;
+  int32_t msgSequence = 0;
+  uint8_t msgReserved = 0;
+  uint8_t service = 0;
+  uint16_t msgReserved2 = 0;
+  uint16_t flag = 0;
+  uint16_t size = 0;
+  std::vector<unsigned char> payload;
+};
+
+// Reads one whole packet (length bytes included); deciphers with `key`
+// when flags bit 0 is set. False with a reason for anything malformed.
+bool parseGamePacket(const std::vector<unsigned char>& bytes, const std::string& key, GamePacket& out,
+                     std::string* error = nullptr);
+// Frames a packet; the body is enciphered with `key` when p.flags has bit 0.
+std::vector<unsigned char> frameGamePacket(const GamePacket& p, const std::string& key);
+
+// The payload bytes of a generated structure written at the top level.
+template <typename T>
+std::vector<unsigned char> wyzPayload(const T& s) {
+  oyb::WyzWriter os;
+  s.writeTo(os);
+  return std::vector<unsigned char>(os.getBuffer(), os.getBuffer() + os.getLength());
+}
+
+class GameTestServer {
+ public:
+  struct Options {
+    uint16_t port = 0;  // 0: an ephemeral port
+    std::string sessionKey = "0123456789ABCDEF";
+    int16_t loginDialogId = 0x0102;  // the dialog id the login reply carries
+    int loginReturn = 0;
+    std::vector<std::string> zoneNames = {"zone one", "zone two"};
+    bool log = false;  // print each packet (the program's --verbose)
+  };
+
+  // Handler of a request id: returns the replies to send (may be none).
+  using Handler = std::function<std::vector<GamePacket>(const GamePacket& request)>;
+
+  GameTestServer();
+  explicit GameTestServer(const Options& options);
+  ~GameTestServer();
+  GameTestServer(const GameTestServer&) = delete;
+  GameTestServer& operator=(const GameTestServer&) = delete;
+
+  bool start();
+  void stop();
+  uint16_t port() const { return m_port; }
+
+  void on(int msgId, Handler handler);
+
+  // A reply or push packet in the game server's framing: service 180,
+  // enciphered with the session key when `encipher`.
+  GamePacket reply(int msgId, const std::vector<unsigned char>& payload, bool encipher = true) const;
+  // Sends to the current connection; false without one.
+  bool push(const GamePacket& p);
+  bool pushRaw(const std::vector<unsigned char>& bytes);
+  bool pushNotice(int notifyId);
+  bool pushSpeedTest(int sec, int usec);
+  bool pushBroadcast(const std::vector<std::string>& lines);
+
+  // While silent, requests are recorded but nothing is answered.
+  void setSilent(bool on) { m_silent = on; }
+  // Closes the current connection now, or when the request `msgId` arrives.
+  void dropConnection();
+  void dropOnRequest(int msgId) { m_dropOn = msgId; }
+
+  // Requests received so far, in order.
+  std::vector<GamePacket> received() const;
+  size_t receivedCount() const;
+  // Waits (real time) until `count` requests have arrived.
+  bool waitForRequests(size_t count, int timeoutMs = 5000) const;
+  // Waits for a request of that id and gives the last one.
+  bool waitForRequest(int msgId, GamePacket* out = nullptr, int timeoutMs = 5000) const;
+  int connectionsAccepted() const { return m_accepted; }
+  bool waitForConnections(int count, int timeoutMs = 5000) const;
+  // Malformed requests seen (each logged with its reason).
+  std::vector<std::string> errors() const;
+
+ private:
+  void run();
+  void handleBytes(int fd, std::vector<unsigned char>& buffer);
+  void handlePacket(int fd, const GamePacket& p);
+  void installDefaults();
+  bool sendOn(int fd, const std::vector<unsigned char>& bytes);
+  void closeConnectionLocked();
+
+  Options m_options;
+  int m_listen = -1;
+  uint16_t m_port = 0;
+  std::thread m_thread;
+  std::atomic<bool> m_running{false};
+  std::atomic<bool> m_silent{false};
+  std::atomic<int> m_dropOn{-1};
+  std::atomic<bool> m_dropNow{false};
+  std::atomic<int> m_accepted{0};
+
+  mutable std::mutex m_lock;
+  mutable std::condition_variable m_changed;
+  int m_conn = -1;
+  std::map<int, Handler> m_handlers;
+  std::vector<GamePacket> m_received;
+  std::vector<std::string> m_errors;
+  int32_t m_sequence = 0;
+};
+
+}  // namespace zeltest
