@@ -20,6 +20,9 @@ class CNameLookup;
 class HttpCallback {
 public:
     virtual ~HttpCallback() {}
+    // A completed reply, decoded by the owner of the transfer (the game's
+    // communication manager hands over its envelope record).
+    virtual void handleMessage(void* reply) { (void)reply; }
 };
 
 class CHttpTransfer {

@@ -1,0 +1,330 @@
+#include "client/MsgMgr/CommunicationMgr.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "ZEL_Framework/framework/http/CHttpTransfer.h"
+#include "ZEL_Framework/framework/net/CNetTransfer.h"
+#include "ZEL_Framework/framework/script/ZCScriptSupport.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/platform/zelSettings.h"
+#include "ZEL_Platform/platform/zelTime.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/CWyzCommonData.h"
+#include "client/Protocol/HttpProto.h"
+#include "client/Tickets/TicketsProtocol.h"
+
+namespace zelframe {
+
+const char* const kServerAddressSetting = "comm.server_address";
+const char* const kServerPortSetting = "comm.server_port";
+const char* const kReconnectDefaultText = "主公，网络好像被敌军切断了！要不再尝试一下？";
+const char* const kKeyInvalidText = "主公，登录信息失效，请退出游戏重新登录。";
+
+namespace {
+
+const char* const kLogTag = "CommunicationMgr";
+const eProtocolType kTcp = eProtocolType(0);
+const int kMsPerSecond = 1000;
+
+uint32_t addressSetting() {
+  std::string text = Settings::get(kServerAddressSetting, "0.0.0.0");
+  in_addr a;
+  if (inet_pton(AF_INET, text.c_str(), &a) != 1) {
+    log(kLogTag, "%s is not a dotted IPv4 address: %s", kServerAddressSetting, text.c_str());
+    return 0;
+  }
+  return ntohl(a.s_addr);
+}
+
+template <typename T>
+void appendUnique(std::vector<T*>& list, T* item) {
+  if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+template <typename T>
+void removeFirst(std::vector<T*>& list, T* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
+void releaseScriptHandler(int handler) {
+  if (handler == 0) return;
+  if (ZCScriptEngineProtocol* engine = zcScriptEngine()) engine->removeScriptHandler(handler);
+}
+
+}  // namespace
+
+CommunicationMgr::CommunicationMgr()
+    : m_serverAddress(addressSetting()),
+      m_serverPort(uint16_t(Settings::getInt(kServerPortSetting, kDefaultServerPort))) {}
+
+CommunicationMgr::~CommunicationMgr() {
+  clearCountTime();
+  m_listeners.clear();
+  m_reconnListeners.clear();
+  clearReconnScriptHandler();
+  closeHttpTransfer();
+}
+
+int CommunicationMgr::startSocketCommunicatorCenter() {
+  if (m_socket) return 1;
+  m_lastError = kSocketNoError;
+  m_socket.reset(new CNetTransfer(kTcp));
+  m_socket->connect(m_serverAddress, m_serverPort);
+  return 1;
+}
+
+void CommunicationMgr::closeSocketCommunicatorCenter(bool) {
+  m_lastError = kSocketClosedByClient;
+  m_decoder.clear();
+  m_socket.reset();
+  clearCountTime();
+}
+
+int CommunicationMgr::sendSocketMsg(char* data, int len, bool startTimer) {
+  if (!m_socket || !data || len <= 0) return 0;
+  m_socket->send(data, len);
+  if (startTimer && m_reconnectionEnabled) startCountTime();
+  return len;
+}
+
+void CommunicationMgr::startHttpTransfer() { CWyzCommonData::getInstance()->initStartParam(); }
+
+void CommunicationMgr::closeHttpTransfer() {
+  while (!m_http.empty()) m_http.pop_back();
+}
+
+void CommunicationMgr::sendHttpData(const char* url, const char* data, int len, HttpCallback* callback) {
+  std::unique_ptr<CHttpTransfer> t(new CHttpTransfer());
+  if (t->isNotConnect()) {
+    t->setURL(url);
+    t->connect();
+  }
+  t->send(data, len);
+  t->setHttpCallback(callback);
+  m_http.push_back(PendingHttp{callback, std::move(t)});
+}
+
+void CommunicationMgr::removeHttpCallback(HttpCallback* callback) {
+  m_http.erase(std::remove_if(m_http.begin(), m_http.end(),
+                              [callback](const PendingHttp& p) { return p.callback == callback; }),
+               m_http.end());
+}
+
+void CommunicationMgr::handle() {
+  handleSocketMsg();
+  handleHttpMsg();
+}
+
+void CommunicationMgr::handleSocketMsg() {
+  if (m_socket) {
+    int total = 0;
+    int n;
+    bool overflow = false;
+    while ((n = m_socket->recv(m_recvBuffer, kRecvChunkSize)) > 0) {
+      if (!m_decoder.input(m_recvBuffer, n)) overflow = true;
+      total += n;
+    }
+    std::vector<DecodedReply> replies;
+    MsgDecoder::State state = MsgDecoder::kOk;
+    if (total > 0) state = m_decoder.decode(replies);
+    if (!replies.empty()) {
+      clearCountTime();
+      dispatch(replies);
+    }
+    if (overflow || state != MsgDecoder::kOk) {
+      // The stream cannot be resynchronised: start afresh on a new connection.
+      log(kLogTag, "broken reply stream (state %d); reconnecting", int(overflow ? MsgDecoder::kBufferOverflow : state));
+      closeSocketCommunicatorCenter(false);
+      handleReconnection(nullptr, true);
+      return;
+    }
+    int code = 0;
+    if (m_socket && m_socket->error(code)) {
+      m_lastError = code;
+      closeSocketCommunicatorCenter(false);
+      m_lastError = code;
+      handleReconnection(nullptr, true);
+      return;
+    }
+  }
+  if (m_timerRunning && zelGetCurTime() >= m_timerDeadlineMs) socketMsgTimeout(kReplyTimeoutSeconds);
+}
+
+void CommunicationMgr::dispatch(std::vector<DecodedReply>& replies) {
+  for (DecodedReply& r : replies) {
+    // A copy: a listener may register or remove listeners while asked. One
+    // removed during the dispatch is not asked afterwards.
+    std::vector<CommunicationListener*> listeners = m_listeners;
+    for (CommunicationListener* l : listeners) {
+      if (std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end()) continue;
+      bool taken = false;
+      try {
+        taken = l->execute(r.first, r.second);
+      } catch (const std::exception& e) {
+        log(kLogTag, "listener failed on reply %d: %s", r.first, e.what());
+        taken = true;
+      } catch (...) {
+        log(kLogTag, "listener failed on reply %d", r.first);
+        taken = true;
+      }
+      if (taken) break;
+    }
+  }
+  for (auto it = replies.rbegin(); it != replies.rend(); ++it) delete it->second;
+  replies.clear();
+}
+
+void CommunicationMgr::handleHttpMsg() {
+  for (size_t i = 0; i < m_http.size();) {
+    CHttpTransfer* t = m_http[i].transfer.get();
+    t->handle();
+    int length = t->getReceivedContentDataLen();
+    bool complete = t->isConnected() && length >= 1 && length == t->getHttpHeadUnPacker().getContentLength();
+    if (complete) {
+      std::vector<char> content(static_cast<size_t>(length));
+      t->recvContentData(content.data(), length);
+      try {
+        HttpProto::THttpComm envelope;
+        readHttpEnvelope(reinterpret_cast<const unsigned char*>(content.data()), content.size(), envelope);
+        if (HttpCallback* cb = t->getHttpCallback()) cb->handleMessage(&envelope);
+      } catch (const std::exception& e) {
+        log(kLogTag, "HTTP reply from %s dropped: %s", t->getURL().c_str(), e.what());
+      } catch (...) {
+        log(kLogTag, "HTTP reply from %s dropped", t->getURL().c_str());
+      }
+      // The callback may have removed its transfers (through removeHttpCallback).
+      if (i >= m_http.size() || m_http[i].transfer.get() != t) continue;
+      t->clearOnce();
+    }
+    CHttpTransfer::EError err = CHttpTransfer::eNoError;
+    if (complete || t->error(err)) {
+      m_http.erase(m_http.begin() + long(i));
+      continue;
+    }
+    ++i;
+  }
+}
+
+void CommunicationMgr::addNetMsgListener(CommunicationListener* l) { appendUnique(m_listeners, l); }
+void CommunicationMgr::removeNetMsgListener(CommunicationListener* l) { removeFirst(m_listeners, l); }
+void CommunicationMgr::addReconnListener(ReconnectionListener* l) { appendUnique(m_reconnListeners, l); }
+void CommunicationMgr::removeReconnListener(ReconnectionListener* l) { removeFirst(m_reconnListeners, l); }
+
+int CommunicationMgr::addReconnScriptHandler(int id) {
+  if (std::find(m_scriptHandlers.begin(), m_scriptHandlers.end(), id) != m_scriptHandlers.end()) return 0;
+  m_scriptHandlers.push_back(id);
+  return id;
+}
+
+void CommunicationMgr::removeReconnScriptHandler(int id) {
+  auto it = std::find(m_scriptHandlers.begin(), m_scriptHandlers.end(), id);
+  if (it == m_scriptHandlers.end()) return;
+  releaseScriptHandler(id);
+  m_scriptHandlers.erase(it);
+}
+
+void CommunicationMgr::clearReconnScriptHandler() {
+  for (int h : m_scriptHandlers) releaseScriptHandler(h);
+  m_scriptHandlers.clear();
+}
+
+void CommunicationMgr::clear() {
+  m_listeners.clear();
+  m_reconnListeners.clear();
+  clearReconnScriptHandler();
+  closeHttpTransfer();
+}
+
+void CommunicationMgr::notifyReplayStart() {
+  std::vector<ReconnectionListener*> listeners = m_reconnListeners;
+  for (ReconnectionListener* l : listeners) l->replayStart();
+  std::vector<int> handlers = m_scriptHandlers;
+  for (int h : handlers)
+    if (h != 0 && m_hooks.scriptReconnectionEvent) m_hooks.scriptReconnectionEvent(h, RECONNECTION_EVENT_START);
+}
+
+void CommunicationMgr::notifyReplaySuccess() {
+  std::vector<ReconnectionListener*> listeners = m_reconnListeners;
+  for (ReconnectionListener* l : listeners) l->replaySuccess();
+  std::vector<int> handlers = m_scriptHandlers;
+  for (int h : handlers)
+    if (h != 0 && m_hooks.scriptReconnectionEvent) m_hooks.scriptReconnectionEvent(h, RECONNECTION_EVENT_SUCCESS);
+}
+
+void CommunicationMgr::handleReconnection(const char* text, bool checkKey) {
+  if (checkKey && checkLumoGameKeyInvalid()) {
+    if (m_hooks.showConfirmDialog)
+      m_hooks.showConfirmDialog(kKeyInvalidText, [this] { lumoGameKeyInvalidCallback(nullptr, nullptr); });
+    return;
+  }
+  if (!m_reconnectionEnabled) return;
+  clearCountTime();
+  closeSocketCommunicatorCenter(false);
+  if (m_attempts < 1) {
+    if (m_hooks.isWaitingShown && m_hooks.isWaitingShown()) m_waitingWasUp = true;
+    reconnection();
+    return;
+  }
+  m_reconnecting = true;
+  if (m_hooks.disposeWaiting) m_hooks.disposeWaiting();
+  if (m_hooks.showReconnectDialog)
+    m_hooks.showReconnectDialog(text ? text : kReconnectDefaultText, [this] { okBtnAction(nullptr, nullptr); });
+}
+
+void CommunicationMgr::reconnectionTips(const char* text) {
+  m_reconnecting = true;
+  if (m_hooks.disposeWaiting) m_hooks.disposeWaiting();
+  if (m_hooks.showReconnectDialog)
+    m_hooks.showReconnectDialog(text ? text : kReconnectDefaultText, [this] { okBtnAction(nullptr, nullptr); });
+}
+
+void CommunicationMgr::reconnection() {
+  if (m_hooks.showWaiting) m_hooks.showWaiting();
+  ++m_attempts;
+  m_reconnecting = true;
+  closeSocketCommunicatorCenter(false);
+  startSocketCommunicatorCenter();
+  notifyReplayStart();
+  if (m_hooks.replayLogin) m_hooks.replayLogin();
+}
+
+bool CommunicationMgr::checkLumoGameKeyInvalid() {
+  const LoginInfo& info = TicketsProtocol::getInstance()->getLoginInfo();
+  int64_t loginTime = info.getLoginTime();
+  int64_t lifetime = info.getKeyLifetime();
+  if (loginTime <= 0 || lifetime < 1) return false;
+  int64_t margin = lifetime - kKeyExpiryMarginSeconds;
+  if (margin < 1) return false;
+  int64_t now = int64_t(zelGetCurTime() / kMsPerSecond);
+  return now - loginTime > margin;
+}
+
+bool CommunicationMgr::okBtnAction(ZelNode*, ZelNode*) {
+  reconnection();
+  return true;
+}
+
+bool CommunicationMgr::lumoGameKeyInvalidCallback(ZelNode*, ZelNode*) {
+  if (m_hooks.exitApplication) m_hooks.exitApplication();
+  return true;
+}
+
+void CommunicationMgr::startCountTime() {
+  if (!m_reconnectionEnabled || m_timerRunning) return;
+  m_timerRunning = true;
+  m_timerDeadlineMs = zelGetCurTime() + uint64_t(kReplyTimeoutSeconds * kMsPerSecond);
+}
+
+void CommunicationMgr::clearCountTime() { m_timerRunning = false; }
+
+void CommunicationMgr::socketMsgTimeout(float) {
+  m_timerRunning = false;
+  log(kLogTag, "no reply within %.0f s", double(kReplyTimeoutSeconds));
+  handleReconnection(nullptr, true);
+}
+
+}  // namespace zelframe

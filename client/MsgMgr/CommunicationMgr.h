@@ -1,0 +1,174 @@
+// The network hub: the one TCP connection to the game side with its reply
+// decoder, the message listeners decoded replies are offered to, the
+// pending HTTP requests, the reply time-out and the reconnection.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "client/MsgMgr/MsgDecoder.h"
+
+namespace HttpProto {
+struct THttpComm;
+}
+
+namespace zelframe {
+
+class CHttpTransfer;
+class CNetTransfer;
+class HttpCallback;
+
+// Offered every decoded reply; true takes it, so later listeners are not asked.
+class CommunicationListener {
+ public:
+  virtual ~CommunicationListener() {}
+  virtual bool execute(int msgId, void* msg) = 0;
+};
+
+class ReconnectionListener {
+ public:
+  virtual ~ReconnectionListener() {}
+  virtual void replayStart() = 0;
+  virtual void replaySuccess() = 0;
+};
+
+// Reconnection events as scripts see them.
+enum eReconnectionEvent { RECONNECTION_EVENT_START = 0, RECONNECTION_EVENT_SUCCESS = 1 };
+
+// What the manager asks of the screens and of the login flow; the game
+// layers above fill it (waiting animation, dialogs, the replayed login).
+// Unset parts do nothing, so the manager runs without a screen.
+struct CommunicationHooks {
+  std::function<bool()> isWaitingShown;
+  std::function<void()> showWaiting;
+  std::function<void()> disposeWaiting;
+  // A yes/no reconnection question; the callback runs on confirmation.
+  std::function<void(const std::string& text, std::function<void()> onConfirm)> showReconnectDialog;
+  // A one-button notice; the callback runs on confirmation.
+  std::function<void(const std::string& text, std::function<void()> onConfirm)> showConfirmDialog;
+  // Books the router again and replays the game login (the login flow).
+  std::function<void()> replayLogin;
+  // Calls a script's reconnection handler with the event.
+  std::function<void(int handler, int event)> scriptReconnectionEvent;
+  // Ends the application.
+  std::function<void()> exitApplication;
+};
+
+// Last-error values of the connection.
+const int kSocketNoError = -10001;
+const int kSocketClosedByClient = -10026;
+// The receive chunk of the pump.
+const int kRecvChunkSize = 2048;
+// Seconds without a decoded packet after a timed request.
+const float kReplyTimeoutSeconds = 12.0f;
+// A session key is given up this long before its lifetime ends.
+const int64_t kKeyExpiryMarginSeconds = 10800;
+// The connection's defaults before the start-up code sets them.
+const uint16_t kDefaultServerPort = 80;
+
+// Settings naming the game server (dotted IPv4 and port) for local runs.
+extern const char* const kServerAddressSetting;  // "comm.server_address"
+extern const char* const kServerPortSetting;     // "comm.server_port"
+
+extern const char* const kReconnectDefaultText;
+extern const char* const kKeyInvalidText;
+
+class CommunicationMgr : public ZelNode {
+ public:
+  CommunicationMgr();
+  ~CommunicationMgr() override;
+
+  // Connection.
+  virtual int startSocketCommunicatorCenter();
+  virtual void closeSocketCommunicatorCenter(bool unused);
+  virtual int sendSocketMsg(char* data, int len, bool startTimer);
+
+  // HTTP.
+  virtual void startHttpTransfer();
+  virtual void closeHttpTransfer();
+  virtual void sendHttpData(const char* url, const char* data, int len, HttpCallback* callback);
+  void removeHttpCallback(HttpCallback* callback);
+
+  // Per frame: socket pump, then HTTP pump.
+  virtual void handle();
+  virtual void handleSocketMsg();
+  virtual void handleHttpMsg();
+
+  // Listeners.
+  void addNetMsgListener(CommunicationListener* l);
+  void removeNetMsgListener(CommunicationListener* l);
+  void addReconnListener(ReconnectionListener* l);
+  void removeReconnListener(ReconnectionListener* l);
+  int addReconnScriptHandler(int id);
+  void removeReconnScriptHandler(int id);
+  void clearReconnScriptHandler();
+  void clear();
+  void notifyReplayStart();
+  void notifyReplaySuccess();
+
+  // Reconnection.
+  void handleReconnection(const char* text, bool checkKey);
+  void reconnectionTips(const char* text);
+  void reconnection();
+  bool checkLumoGameKeyInvalid();
+  bool okBtnAction(ZelNode* sender, ZelNode* item);
+  bool lumoGameKeyInvalidCallback(ZelNode* sender, ZelNode* item);
+
+  // Reply time-out, measured on the engine clock and checked by the pump.
+  void startCountTime();
+  void clearCountTime();
+  void socketMsgTimeout(float dt);
+
+  void setHooks(const CommunicationHooks& hooks) { m_hooks = hooks; }
+  CommunicationHooks& hooks() { return m_hooks; }
+
+  // State the login flow reads and writes.
+  void setServerAddress(uint32_t address) { m_serverAddress = address; }
+  uint32_t getServerAddress() const { return m_serverAddress; }
+  void setServerPort(uint16_t port) { m_serverPort = port; }
+  uint16_t getServerPort() const { return m_serverPort; }
+  bool isReconnecting() const { return m_reconnecting; }
+  void setReconnecting(bool on) { m_reconnecting = on; }
+  bool isReconnectionEnabled() const { return m_reconnectionEnabled; }
+  void setReconnectionEnabled(bool on) { m_reconnectionEnabled = on; }
+  int16_t getReconnectionAttempts() const { return m_attempts; }
+  void setReconnectionAttempts(int16_t n) { m_attempts = n; }
+  bool wasWaitingShown() const { return m_waitingWasUp; }
+  void setWaitingShown(bool on) { m_waitingWasUp = on; }
+  int getLastSocketError() const { return m_lastError; }
+  bool isReplyTimerRunning() const { return m_timerRunning; }
+  bool hasConnection() const { return m_socket != nullptr; }
+  size_t pendingHttpCount() const { return m_http.size(); }
+  const MsgDecoder& decoder() const { return m_decoder; }
+
+ private:
+  struct PendingHttp {
+    HttpCallback* callback;
+    std::unique_ptr<CHttpTransfer> transfer;
+  };
+  void dispatch(std::vector<DecodedReply>& replies);
+
+  unsigned char m_recvBuffer[kRecvChunkSize];
+  std::unique_ptr<CNetTransfer> m_socket;
+  std::vector<PendingHttp> m_http;
+  MsgDecoder m_decoder;
+  std::vector<CommunicationListener*> m_listeners;
+  std::vector<ReconnectionListener*> m_reconnListeners;
+  std::vector<int> m_scriptHandlers;
+  int m_lastError = kSocketNoError;
+  uint32_t m_serverAddress = 0;
+  uint16_t m_serverPort = kDefaultServerPort;
+  bool m_timerRunning = false;
+  uint64_t m_timerDeadlineMs = 0;
+  bool m_reconnecting = false;
+  bool m_reconnectionEnabled = false;
+  int16_t m_attempts = 0;
+  bool m_waitingWasUp = false;
+  CommunicationHooks m_hooks;
+};
+
+}  // namespace zelframe

@@ -1,0 +1,306 @@
+// The communication manager against the test server on loopback: dispatch
+// order with one taker, the reply time-out on a set clock, reconnection
+// after drops and silence, broken streams and undecodable packets, and the
+// session-key expiry rule.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Tickets/TicketsProtocol.h"
+#include "support/clock/FakeClock.h"
+#include "support/gameserver/GameTestServer.h"
+#include "support/gameserver/ProtocolState.h"
+#include "support/net/NetTestUtil.h"
+
+namespace {
+
+using namespace zelframe;
+using zeltest::GamePacket;
+using zeltest::GameTestServer;
+using zeltest::ProtocolState;
+
+struct Listener : CommunicationListener {
+  Listener(std::vector<std::string>& l, std::string n, bool t) : log(l), name(std::move(n)), takes(t) {}
+  bool execute(int id, void*) override {
+    log.push_back(name + ":" + std::to_string(id));
+    return takes;
+  }
+  std::vector<std::string>& log;
+  std::string name;
+  bool takes;
+};
+
+struct Reconn : ReconnectionListener {
+  int starts = 0, successes = 0;
+  void replayStart() override { ++starts; }
+  void replaySuccess() override { ++successes; }
+};
+
+class CommunicationMgrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock_.realSleep(true);
+    state_.login("10001", 2);
+    ASSERT_TRUE(server_.start());
+    mgr_.reset(new CommunicationMgr());
+    mgr_->setServerAddress(zeltest::kLoopback);
+    mgr_->setServerPort(server_.port());
+    CommunicationHooks& h = mgr_->hooks();
+    h.isWaitingShown = [this] { return waitingShown_; };
+    h.showWaiting = [this] { waitingShown_ = true; ++waitingShows_; };
+    h.disposeWaiting = [this] { waitingShown_ = false; };
+    h.showReconnectDialog = [this](const std::string& text, std::function<void()> ok) {
+      dialogs_.push_back(text);
+      confirm_ = ok;
+    };
+    h.showConfirmDialog = [this](const std::string& text, std::function<void()> ok) {
+      notices_.push_back(text);
+      confirm_ = ok;
+    };
+    h.replayLogin = [this] {
+      ++replays_;
+      MsgEncoder book;
+      book.encodeBookRouterMsg();
+      mgr_->sendSocketMsg(book.getBuffer(), book.getLength(), true);
+    };
+    h.exitApplication = [this] { ++exits_; };
+  }
+
+  void connect() {
+    int before = server_.connectionsAccepted();
+    mgr_->startSocketCommunicatorCenter();
+    ASSERT_TRUE(server_.waitForConnections(before + 1));
+  }
+  // Pumps until the listeners' log has `count` entries.
+  bool pumpUntil(size_t count) {
+    return zeltest::waitFor([&] {
+      mgr_->handle();
+      return log_.size() >= count;
+    });
+  }
+  bool pumpUntil(const std::function<bool()>& cond) {
+    return zeltest::waitFor([&] {
+      mgr_->handle();
+      return cond();
+    });
+  }
+  void sendTimed(bool timer = true) {
+    MsgEncoder e;
+    e.encodeGoodsAutoIncreaseMsg();
+    mgr_->sendSocketMsg(e.getBuffer(), e.getLength(), timer);
+  }
+
+  zeltest::FakeClock clock_;
+  ProtocolState state_;
+  GameTestServer server_;
+  std::unique_ptr<CommunicationMgr> mgr_;
+  std::vector<std::string> log_;
+  std::vector<std::string> dialogs_, notices_;
+  std::function<void()> confirm_;
+  bool waitingShown_ = false;
+  int waitingShows_ = 0, replays_ = 0, exits_ = 0;
+};
+
+TEST_F(CommunicationMgrTest, RepliesGoToTheFirstListenerThatTakesThem) {
+  Listener a(log_, "a", false), b(log_, "b", true), c(log_, "c", true);
+  mgr_->addNetMsgListener(&a);
+  mgr_->addNetMsgListener(&b);
+  mgr_->addNetMsgListener(&c);
+  mgr_->addNetMsgListener(&a);
+  connect();
+  ASSERT_TRUE(server_.pushNotice(7));
+  ASSERT_TRUE(server_.pushBroadcast({"x"}));
+  ASSERT_TRUE(pumpUntil(4));
+  EXPECT_EQ(log_, (std::vector<std::string>{"a:18005", "b:18005", "a:18032", "b:18032"}));
+  mgr_->removeNetMsgListener(&b);
+  ASSERT_TRUE(server_.pushNotice(7));
+  ASSERT_TRUE(pumpUntil(6));
+  EXPECT_EQ(log_[4], "a:18005");
+  EXPECT_EQ(log_[5], "c:18005");
+}
+
+TEST_F(CommunicationMgrTest, ScriptHandlersAreKeptOnceAndReplayNoticesReachEveryone) {
+  EXPECT_EQ(mgr_->addReconnScriptHandler(5), 5);
+  EXPECT_EQ(mgr_->addReconnScriptHandler(5), 0);
+  EXPECT_EQ(mgr_->addReconnScriptHandler(6), 6);
+  std::vector<std::pair<int, int>> events;
+  mgr_->hooks().scriptReconnectionEvent = [&](int h, int e) { events.emplace_back(h, e); };
+  Reconn r;
+  mgr_->addReconnListener(&r);
+  mgr_->addReconnListener(&r);
+  mgr_->notifyReplayStart();
+  mgr_->notifyReplaySuccess();
+  EXPECT_EQ(r.starts, 1);
+  EXPECT_EQ(r.successes, 1);
+  EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{5, RECONNECTION_EVENT_START},
+                                                       {6, RECONNECTION_EVENT_START},
+                                                       {5, RECONNECTION_EVENT_SUCCESS},
+                                                       {6, RECONNECTION_EVENT_SUCCESS}}));
+}
+
+TEST_F(CommunicationMgrTest, TheReplyTimerRunsOnlyForTimedRequestsOnceReconnectionIsEnabled) {
+  connect();
+  sendTimed(true);
+  EXPECT_FALSE(mgr_->isReplyTimerRunning());
+  mgr_->setReconnectionEnabled(true);
+  sendTimed(false);
+  EXPECT_FALSE(mgr_->isReplyTimerRunning());
+  sendTimed(true);
+  EXPECT_TRUE(mgr_->isReplyTimerRunning());
+}
+
+TEST_F(CommunicationMgrTest, SilenceForTwelveSecondsReconnectsAndAnyReplyStopsTheTimer) {
+  Listener a(log_, "a", true);
+  mgr_->addNetMsgListener(&a);
+  mgr_->setReconnectionEnabled(true);
+  connect();
+  server_.setSilent(true);
+  sendTimed();
+  ASSERT_TRUE(server_.waitForRequests(1));
+  clock_.advance(11999);
+  mgr_->handle();
+  EXPECT_TRUE(mgr_->isReplyTimerRunning());
+  EXPECT_EQ(replays_, 0);
+  clock_.advance(1);
+  mgr_->handle();
+  EXPECT_EQ(replays_, 1);
+  EXPECT_EQ(mgr_->getReconnectionAttempts(), 1);
+  EXPECT_TRUE(mgr_->isReconnecting());
+  EXPECT_TRUE(dialogs_.empty());
+  EXPECT_EQ(waitingShows_, 1);
+  ASSERT_TRUE(server_.waitForConnections(2));
+  ASSERT_TRUE(server_.waitForRequest(7601));
+
+  // The booking was timed; a pushed notice within the time stops the timer.
+  EXPECT_TRUE(mgr_->isReplyTimerRunning());
+  clock_.advance(5000);
+  ASSERT_TRUE(server_.pushNotice(9));
+  ASSERT_TRUE(pumpUntil(1));
+  EXPECT_FALSE(mgr_->isReplyTimerRunning());
+  clock_.advance(20000);
+  mgr_->handle();
+  EXPECT_EQ(replays_, 1);
+}
+
+TEST_F(CommunicationMgrTest, ADroppedConnectionIsOnlyClosedWhileReconnectionIsDisabled) {
+  connect();
+  server_.dropConnection();
+  ASSERT_TRUE(pumpUntil([&] { return !mgr_->hasConnection(); }));
+  EXPECT_NE(mgr_->getLastSocketError(), kSocketNoError);
+  EXPECT_EQ(replays_, 0);
+  EXPECT_TRUE(dialogs_.empty());
+  EXPECT_EQ(waitingShows_, 0);
+}
+
+TEST_F(CommunicationMgrTest, FirstFailureReconnectsSilentlyAndTheNextAsks) {
+  mgr_->setReconnectionEnabled(true);
+  connect();
+  server_.dropConnection();
+  ASSERT_TRUE(pumpUntil([&] { return replays_ == 1; }));
+  EXPECT_TRUE(dialogs_.empty());
+  ASSERT_TRUE(server_.waitForConnections(2));
+
+  server_.dropConnection();
+  ASSERT_TRUE(pumpUntil([&] { return !dialogs_.empty(); }));
+  EXPECT_EQ(dialogs_[0], kReconnectDefaultText);
+  EXPECT_EQ(replays_, 1);
+  EXPECT_FALSE(waitingShown_);
+  ASSERT_TRUE(confirm_);
+  confirm_();
+  EXPECT_EQ(mgr_->getReconnectionAttempts(), 2);
+  EXPECT_EQ(replays_, 2);
+  ASSERT_TRUE(server_.waitForConnections(3));
+}
+
+TEST_F(CommunicationMgrTest, TheWaitingFlagIsSetWhenASilentReconnectionStartsUnderIt) {
+  mgr_->setReconnectionEnabled(true);
+  connect();
+  waitingShown_ = true;
+  mgr_->handleReconnection(nullptr, false);
+  EXPECT_TRUE(mgr_->wasWaitingShown());
+  EXPECT_EQ(replays_, 1);
+}
+
+TEST_F(CommunicationMgrTest, ABrokenStreamClosesAndReconnects) {
+  Listener a(log_, "a", true);
+  mgr_->addNetMsgListener(&a);
+  mgr_->setReconnectionEnabled(true);
+  connect();
+  // A length of 5 can never be stepped over.
+  ASSERT_TRUE(server_.pushRaw({0x00, 0x05, 0x00, 0x00, 0x00}));
+  ASSERT_TRUE(pumpUntil([&] { return replays_ == 1; }));
+  EXPECT_TRUE(log_.empty());
+  ASSERT_TRUE(server_.waitForConnections(2));
+  // The new connection decodes from a clean buffer.
+  EXPECT_EQ(mgr_->decoder().state(), MsgDecoder::kOk);
+  ASSERT_TRUE(pumpUntil([&] { return server_.connectionsAccepted() >= 2 && server_.pushNotice(3); }));
+  // The booking's answer may come first.
+  ASSERT_TRUE(pumpUntil([&] { return std::find(log_.begin(), log_.end(), "a:18005") != log_.end(); }));
+}
+
+TEST_F(CommunicationMgrTest, AnUndecodablePacketIsDroppedAndTheRestDispatched) {
+  Listener a(log_, "a", true);
+  mgr_->addNetMsgListener(&a);
+  mgr_->setReconnectionEnabled(true);
+  connect();
+  // A notice whose body is a string where a structure's int stands.
+  GamePacket bad = server_.reply(18005, {0x06, 0x02, 'x', 'y'});
+  ASSERT_TRUE(server_.push(bad));
+  ASSERT_TRUE(server_.pushBroadcast({"ok"}));
+  ASSERT_TRUE(pumpUntil(1));
+  EXPECT_EQ(log_, std::vector<std::string>{"a:18032"});
+  EXPECT_TRUE(mgr_->hasConnection());
+  EXPECT_EQ(replays_, 0);
+}
+
+TEST_F(CommunicationMgrTest, ClosingClearsTheDecoderAndStopsTheTimer) {
+  mgr_->setReconnectionEnabled(true);
+  connect();
+  sendTimed();
+  mgr_->closeSocketCommunicatorCenter(false);
+  EXPECT_FALSE(mgr_->hasConnection());
+  EXPECT_FALSE(mgr_->isReplyTimerRunning());
+  EXPECT_EQ(mgr_->getLastSocketError(), kSocketClosedByClient);
+  EXPECT_EQ(mgr_->sendSocketMsg(nullptr, 0, true), 0);
+}
+
+TEST_F(CommunicationMgrTest, ASessionKeyIsGivenUpThreeHoursBeforeItsLifetimeEnds) {
+  LoginInfo& info = TicketsProtocol::getInstance()->getLoginInfo();
+  const int64_t now = int64_t(clock_.now() / 1000);
+  struct Case {
+    int64_t loginTime;
+    int32_t lifetime;
+    bool invalid;
+  };
+  const Case cases[] = {
+      {now - 75600, 86400, false}, {now - 75601, 86400, true}, {now - 999999, 10800, false},
+      {now - 999999, 0, false},    {0, 86400, false},          {now - 999999, 10801, true},
+  };
+  for (const Case& c : cases) {
+    info.setLoginTime(c.loginTime);
+    info.setKeyLifetime(c.lifetime);
+    EXPECT_EQ(mgr_->checkLumoGameKeyInvalid(), c.invalid) << c.loginTime << " " << c.lifetime;
+  }
+}
+
+TEST_F(CommunicationMgrTest, AnExpiringKeyEndsTheGameInsteadOfReconnecting) {
+  LoginInfo& info = TicketsProtocol::getInstance()->getLoginInfo();
+  info.setLoginTime(int64_t(clock_.now() / 1000) - 80000);
+  info.setKeyLifetime(86400);
+  mgr_->setReconnectionEnabled(true);
+  connect();
+  server_.dropConnection();
+  ASSERT_TRUE(pumpUntil([&] { return !notices_.empty(); }));
+  EXPECT_EQ(notices_[0], kKeyInvalidText);
+  EXPECT_EQ(replays_, 0);
+  confirm_();
+  EXPECT_EQ(exits_, 1);
+}
+
+}  // namespace
