@@ -11,6 +11,8 @@
 
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/MsgMgr/MsgEncoder.h"
+#include "client/MsgMgr/MsgHandle.h"
+#include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "support/clock/FakeClock.h"
@@ -301,6 +303,110 @@ TEST_F(CommunicationMgrTest, AnExpiringKeyEndsTheGameInsteadOfReconnecting) {
   EXPECT_EQ(replays_, 0);
   confirm_();
   EXPECT_EQ(exits_, 1);
+}
+
+// The fallback handler as the system object's routing reaches it: first
+// listener, before the later ones.
+struct Fallback : CommunicationListener {
+  bool execute(int id, void* msg) override { return MsgHandle::execute(id, msg) != 0; }
+};
+
+class MsgHandleTest : public CommunicationMgrTest {
+ protected:
+  void SetUp() override {
+    CommunicationMgrTest::SetUp();
+    MsgHandle::setCommunicationMgr(mgr_.get());
+    mgr_->addNetMsgListener(&fallback_);
+    mgr_->addNetMsgListener(&later_);
+  }
+  void TearDown() override {
+    MsgHandle::setCommunicationMgr(nullptr);
+    MsgHandle::setBroadcastSink(nullptr);
+  }
+  Fallback fallback_;
+  Listener later_{log_, "later", true};
+};
+
+TEST_F(MsgHandleTest, OfflineNoticeReconnectsOnlyWhenEnabled) {
+  connect();
+  ASSERT_TRUE(server_.pushNotice(E_SVR_NOTIFY_OFFLINE));
+  ASSERT_TRUE(server_.pushNotice(99));  // the fallback's id: taken, nothing done
+  // A reply no one before the later listener takes marks that both were seen.
+  ASSERT_TRUE(server_.push(server_.reply(7601, {})));
+  ASSERT_TRUE(pumpUntil(1));
+  EXPECT_EQ(log_, std::vector<std::string>{"later:7601"});
+  EXPECT_TRUE(mgr_->hasConnection());
+  EXPECT_EQ(replays_, 0);
+  EXPECT_TRUE(dialogs_.empty());
+
+  mgr_->setReconnectionEnabled(true);
+  ASSERT_TRUE(server_.pushNotice(E_SVR_NOTIFY_OFFLINE));
+  ASSERT_TRUE(pumpUntil([&] { return replays_ == 1; }));
+  EXPECT_TRUE(dialogs_.empty());
+}
+
+TEST_F(MsgHandleTest, LoggedInElsewhereClosesAndAsksEvenWhileDisabled) {
+  connect();
+  waitingShown_ = true;
+  ASSERT_TRUE(server_.pushNotice(E_SVR_NOTIFY_MULTILOGIN));
+  ASSERT_TRUE(pumpUntil([&] { return !dialogs_.empty(); }));
+  EXPECT_EQ(dialogs_[0], kMultiLoginText);
+  EXPECT_FALSE(mgr_->hasConnection());
+  EXPECT_FALSE(waitingShown_);
+  EXPECT_TRUE(mgr_->isReconnecting());
+  confirm_();
+  EXPECT_EQ(replays_, 1);
+  ASSERT_TRUE(server_.waitForConnections(2));
+}
+
+TEST_F(MsgHandleTest, SpeedTestIsEchoedUntimedWithTypeTwo) {
+  mgr_->setReconnectionEnabled(true);
+  connect();
+  ASSERT_TRUE(server_.pushSpeedTest(1700000000, 123456));
+  GamePacket echo;
+  ASSERT_TRUE(zeltest::waitFor([&] {
+    mgr_->handle();
+    return server_.waitForRequest(18020, &echo, 1);
+  }));
+  EXPECT_EQ(echo.svrMsgType, 2);
+  EXPECT_EQ(echo.flags, 0x11);
+  GameSvrClientProto::TMsgPushSpeedTest back;
+  oyb::WyzReader is(echo.payload.data(), echo.payload.size());
+  back.readFrom(is);
+  EXPECT_EQ(back.iSec, 1700000000);
+  EXPECT_EQ(back.iUSec, 123456);
+  EXPECT_FALSE(mgr_->isReplyTimerRunning());
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(MsgHandleTest, BroadcastLinesReachTheMainScreenOrAreDropped) {
+  connect();
+  // Before the main screen exists: taken and dropped.
+  ASSERT_TRUE(server_.pushBroadcast({"early"}));
+  ASSERT_TRUE(server_.push(server_.reply(7601, {})));
+  ASSERT_TRUE(pumpUntil(1));
+  EXPECT_EQ(log_, std::vector<std::string>{"later:7601"});
+  std::vector<std::string> shown;
+  MsgHandle::setBroadcastSink([&](const std::vector<std::string>& lines) {
+    shown.insert(shown.end(), lines.begin(), lines.end());
+    return true;
+  });
+  ASSERT_TRUE(server_.pushBroadcast({"a", "b"}));
+  ASSERT_TRUE(pumpUntil([&] { return shown.size() == 2; }));
+  EXPECT_EQ(shown, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(log_.size(), 1u);
+}
+
+TEST_F(MsgHandleTest, OtherIdsPassToLaterListenersAndNullStructuresAreHandled) {
+  connect();
+  ASSERT_TRUE(server_.push(server_.reply(7601, {})));
+  ASSERT_TRUE(pumpUntil(1));
+  EXPECT_EQ(log_[0], "later:7601");
+  EXPECT_EQ(MsgHandle::execute(18005, nullptr), 1);
+  EXPECT_EQ(MsgHandle::execute(18020, nullptr), 1);
+  EXPECT_EQ(MsgHandle::execute(18032, nullptr), 1);
+  EXPECT_EQ(MsgHandle::execute(18001, nullptr), 0);
+  EXPECT_EQ(server_.receivedCount(), 0u);
 }
 
 }  // namespace
