@@ -1,6 +1,7 @@
 #include "ZEL_Application/main/linux/TestSceneRoot.h"
 
 #include "ZEL_Framework/framework/util/zelLog.h"
+#include "client/AppEntry/PlaceholderScene.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelApp.h"
 #include "ZEL_Platform/platform/zelEditBox.h"
@@ -122,7 +123,10 @@ bool TestSceneRoot::touchEventUp(int x, int y) {
   return true;
 }
 
-// Until the game's system object provides the factory, the host shows this scene.
+// The game shows this scene first until its logo scene exists.
+const bool kPlaceholderRegistered = (registerPlaceholderScene([]() -> EventFace* { return new TestSceneRoot; }), true);
+
+// Without the game's system object linked in, the host shows this scene as its root.
 __attribute__((weak)) EventFace* ZEL() {
   setViewWidth(640);
   setViewHeight(1024);

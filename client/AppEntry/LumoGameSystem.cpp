@@ -1,0 +1,202 @@
+#include "client/AppEntry/LumoGameSystem.h"
+
+#include <algorithm>
+
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/platform/zelDevice.h"
+#include "ZEL_Platform/platform/zelEngine.h"
+#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "ZEL_Platform/platform/zelRender.h"
+#include "ZEL_Platform/platform/zelTask.h"
+#include "client/AppEntry/PlaceholderScene.h"
+#include "client/MsgMgr/Common.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/MsgMgr/MsgHandle.h"
+#include "client/Tickets/TicketsProtocol.h"
+
+namespace zelframe {
+
+const char* const kGameResPath = "/res/Varnok/ScreenSize.640x1024/";
+const char* const kGameSoundPath = "/res/Varnok/Sound/";
+const char* const kGameName = "Varnok";
+
+namespace {
+const char* const kLogTag = "LumoGameSystem";
+const int kSnapshotQuality = 100;
+}  // namespace
+
+LumoGameSystem::LumoGameSystem() {
+  CPCUtils::initNetwork();
+  m_comm.reset(new CommunicationMgr());
+  m_comm->addNetMsgListener(this);
+  CommunicationHooks& h = m_comm->hooks();
+  h.exitApplication = [] { zelExit(); };
+  // Until the login flow replays the whole login, a reconnection books the
+  // router again.
+  h.replayLogin = [this] {
+    MsgEncoder e;
+    e.encodeBookRouterMsg();
+    sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  };
+  MsgHandle::setCommunicationMgr(m_comm.get());
+  m_firstScene = &makePlaceholderScene;
+}
+
+LumoGameSystem::~LumoGameSystem() {
+  SystemManager::gc();
+  MsgHandle::setCommunicationMgr(nullptr);
+  if (m_comm) {
+    m_comm->removeNetMsgListener(this);
+    m_comm->clear();
+    m_comm->closeSocketCommunicatorCenter(false);
+  }
+  CPCUtils::cleanupNetwork();
+  TicketsProtocol::destroy();
+  m_comm.reset();
+}
+
+LumoGameSystem* LumoGameSystem::getSystemInstance() {
+  return dynamic_cast<LumoGameSystem*>(SystemManager::getSystemInstance());
+}
+
+void LumoGameSystem::start() {
+  SystemManager::start();
+  ZCLuaEngine* engine = ZCLuaEngine::defaultEngine();
+  ZCScriptEngineManager::sharedManager()->setScriptEngine(engine);
+  openBindingModules(engine);
+  // Updated scripts are found before the shipped ones.
+  const std::string res = getResPath();
+  const std::string roots[] = {zelGetFlashResRoot(), zelGetResRoot()};
+  for (const std::string& root : roots) {
+    engine->addSearchPath((root + res + "Script/").c_str());
+    engine->addSearchPath((root + res + "Script/common/").c_str());
+  }
+  if (m_firstScene) {
+    // The engine deletes the shown screen when it exits.
+    if (Component* scene = m_firstScene()) SystemManager::show(scene);
+  }
+}
+
+void LumoGameSystem::openBindingModules(ZCLuaEngine*) {
+  // The binding modules open here, in this order, as each one lands: the
+  // engine's (tolua_ZEL_open), then protocol, data centre, data model, game
+  // classes and the Lua extensions.
+}
+
+void LumoGameSystem::handle(float dt) {
+  SystemManager::handle(dt);
+  if (m_comm) m_comm->handle();
+  applyKeepAwakeRule();
+}
+
+void LumoGameSystem::applyKeepAwakeRule() {
+  // Unsigned: a clock that went backwards counts as long ago.
+  uint64_t elapsed = zelGetPollingTime() - getLastTouchTime();
+  bool next = keepAwakeAfter(m_keepAwake, elapsed);
+  // The platform is told only of a change.
+  if (next != m_keepAwake) {
+    m_keepAwake = next;
+    zelSetKeepScreenOn(next);
+  }
+}
+
+bool LumoGameSystem::keepAwakeAfter(bool on, uint64_t elapsedMs) {
+  if (on) return elapsedMs <= kKeepAwakeMs;
+  return elapsedMs < kKeepAwakeMs;
+}
+
+bool LumoGameSystem::keyPressed(int key) {
+  if (Component::keyPressed(key)) return true;
+  if (key == kBackKey && m_showQuitDialog) {
+    m_showQuitDialog();
+    return true;
+  }
+  return false;
+}
+
+bool LumoGameSystem::execute(int msgId, void* msg) {
+  if (!msg) return false;
+  for (int i = getPopComponentsCount() - 1; i >= 0; --i) {
+    Component* pop = getPopComponent(i);
+    if (pop && pop->execute(msgId, msg)) return true;
+  }
+  if (Component* scene = SystemManager::getRoot()) {
+    if (scene->execute(msgId, msg)) return true;
+  }
+  return MsgHandle::execute(msgId, msg) != 0;
+}
+
+void LumoGameSystem::onResume() { SystemManager::onResume(); }
+
+void LumoGameSystem::systemSnapScreenEventHandle() {
+  if (!m_snapPending) return;
+  m_snapPending = false;
+  int w = getScreenWidth(), h = getScreenHeight();
+  int outW = std::min(w, getViewWidth()), outH = std::min(h, getViewHeight());
+  std::vector<char> jpeg;
+  if (m_capture) jpeg = m_capture(0, 0, w, h, outW, outH, kSnapshotQuality);
+  SnapshotReceiver receiver = std::move(m_snapReceiver);
+  m_snapReceiver = nullptr;
+  if (receiver) receiver(jpeg, m_snapArg);
+}
+
+void LumoGameSystem::zelHandleLaunchOptions(bool, const std::string&, const std::vector<char>&) {}
+
+void LumoGameSystem::setCallFuncNormal(std::string name, float delay) {
+  // The named-call manager arrives with the fight screens.
+  log(kLogTag, "named call %s after %.2f s: no named-call manager yet", name.c_str(), double(delay));
+}
+
+int LumoGameSystem::startSocketCommunicatorCenter() { return m_comm ? m_comm->startSocketCommunicatorCenter() : 0; }
+void LumoGameSystem::closeSocketCommunicatorCenter(bool flag) {
+  if (m_comm) m_comm->closeSocketCommunicatorCenter(flag);
+}
+void LumoGameSystem::sendSocketMsg(char* data, int len, bool startTimer) {
+  if (m_comm) m_comm->sendSocketMsg(data, len, startTimer);
+}
+void LumoGameSystem::startHttpTransfer() {
+  if (m_comm) m_comm->startHttpTransfer();
+}
+void LumoGameSystem::closeHttpTransfer() {
+  if (m_comm) m_comm->closeHttpTransfer();
+}
+void LumoGameSystem::sendHttpData(const char* url, const char* data, int len, HttpCallback* callback) {
+  if (m_comm) m_comm->sendHttpData(url, data, len, callback);
+}
+void LumoGameSystem::startSystemSnapScreen(SnapshotReceiver receiver, int arg) {
+  m_snapReceiver = std::move(receiver);
+  m_snapArg = arg;
+  m_snapPending = true;
+}
+
+void LumoGameSystem::registerMsgListener(CommunicationListener* l) {
+  if (m_comm) m_comm->addNetMsgListener(l);
+}
+void LumoGameSystem::unregisterMsgListener(CommunicationListener* l) {
+  if (m_comm) m_comm->removeNetMsgListener(l);
+}
+void LumoGameSystem::registerReconnectionListener(ReconnectionListener* l) {
+  if (m_comm) m_comm->addReconnListener(l);
+}
+void LumoGameSystem::unregisterReconnectionListener(ReconnectionListener* l) {
+  if (m_comm) m_comm->removeReconnListener(l);
+}
+void LumoGameSystem::registerReconnectionScriptHandler(int handler) {
+  if (m_comm) m_comm->addReconnScriptHandler(handler);
+}
+void LumoGameSystem::unregisterReconnectionScriptHandler(int handler) {
+  if (m_comm) m_comm->removeReconnScriptHandler(handler);
+}
+void LumoGameSystem::unregisterHttpCallback(HttpCallback* callback) {
+  if (m_comm) m_comm->removeHttpCallback(callback);
+}
+
+void LumoGameSystem::setAppStartPlatform(int platform) {
+  m_appStartPlatform = platform;
+  Common::sAppStartPlatform = platform;
+}
+
+bool LumoGameSystem::isAppStartFromTavvi() const { return m_appStartPlatform == kAppPlatformTavvi; }
+
+}  // namespace zelframe

@@ -1,0 +1,101 @@
+// The game's system object: the engine root the platform drives, owner of
+// the communication manager, first listener of every decoded reply (routed
+// to the pop-ups, the shown scene, then the fallback handler), and the
+// per-frame network pump and keep-screen-awake rule.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+
+namespace zelframe {
+
+class HttpCallback;
+class ZCLuaEngine;
+
+// The screen is kept awake until this long after the last touch.
+const uint64_t kKeepAwakeMs = 300000;
+const int kBackKey = 4;
+// The factory's values.
+const int kDesignWidth = 640;
+const int kDesignHeight = 1024;
+extern const char* const kGameResPath;    // "/res/Varnok/ScreenSize.640x1024/"
+extern const char* const kGameSoundPath;  // "/res/Varnok/Sound/"
+extern const char* const kGameName;       // "Varnok"
+const int kGameVersion = 917;
+const int kGameId = 1;
+
+class LumoGameSystem : public SystemManager, public CommunicationListener {
+ public:
+  using SnapshotReceiver = std::function<void(std::vector<char>& jpeg, int arg)>;
+  // Captures the screen rectangle scaled to outW x outH as JPEG of the
+  // quality; empty when nothing could be read. Filled by the layer that
+  // owns the snapshot utility.
+  using SnapshotCapture =
+      std::function<std::vector<char>(int x, int y, int w, int h, int outW, int outH, int quality)>;
+
+  LumoGameSystem();
+  ~LumoGameSystem() override;
+
+  static LumoGameSystem* getSystemInstance();
+
+  void start() override;
+  void handle(float dt) override;
+  bool keyPressed(int key) override;
+  bool execute(int msgId, void* msg) override;
+  void onResume() override;
+  void systemSnapScreenEventHandle() override;
+  void zelHandleLaunchOptions(bool, const std::string&, const std::vector<char>&) override;
+  void setCallFuncNormal(std::string name, float delay) override;
+
+  // Networking, forwarded to the communication manager.
+  virtual int startSocketCommunicatorCenter();
+  virtual void closeSocketCommunicatorCenter(bool flag);
+  virtual void sendSocketMsg(char* data, int len, bool startTimer);
+  virtual void startHttpTransfer();
+  virtual void closeHttpTransfer();
+  virtual void sendHttpData(const char* url, const char* data, int len, HttpCallback* callback);
+  virtual void startSystemSnapScreen(SnapshotReceiver receiver, int arg);
+
+  void registerMsgListener(CommunicationListener* l);
+  void unregisterMsgListener(CommunicationListener* l);
+  void registerReconnectionListener(ReconnectionListener* l);
+  void unregisterReconnectionListener(ReconnectionListener* l);
+  void registerReconnectionScriptHandler(int handler);
+  void unregisterReconnectionScriptHandler(int handler);
+  void unregisterHttpCallback(HttpCallback* callback);
+
+  int getAppStartPlatform() const { return m_appStartPlatform; }
+  void setAppStartPlatform(int platform);
+  bool isAppStartFromTavvi() const;
+
+  CommunicationMgr* getCommunicationMgr() { return m_comm.get(); }
+  // The keep-awake state after a frame whose last touch was elapsedMs ago.
+  static bool keepAwakeAfter(bool on, uint64_t elapsedMs);
+  bool isKeepAwake() const { return m_keepAwake; }
+
+  // Seams the later screens fill.
+  void setQuitDialog(std::function<void()> show) { m_showQuitDialog = std::move(show); }
+  void setSnapshotCapture(SnapshotCapture capture) { m_capture = std::move(capture); }
+  // Makes the first scene; the placeholder until the logo scene exists.
+  void setFirstSceneFactory(std::function<Component*()> make) { m_firstScene = std::move(make); }
+
+ private:
+  void openBindingModules(ZCLuaEngine* engine);
+  void applyKeepAwakeRule();
+
+  SnapshotReceiver m_snapReceiver;
+  int m_snapArg = 0;
+  bool m_snapPending = false;
+  std::unique_ptr<CommunicationMgr> m_comm;
+  bool m_keepAwake = false;
+  int m_appStartPlatform = 0;
+  std::function<void()> m_showQuitDialog;
+  SnapshotCapture m_capture;
+  std::function<Component*()> m_firstScene;
+};
+
+}  // namespace zelframe
