@@ -22,6 +22,7 @@ zel_pkg(PC_OPENAL openal)
 zel_pkg(PC_MPG123 libmpg123)
 zel_pkg(PC_PLIST libplist-2.0)
 zel_pkg(PC_OPENSSL libcrypto)
+zel_pkg(PC_LIBSSL libssl)
 find_package(JPEG)
 
 if(ZEL_TESTS OR ZEL_BENCH)

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
@@ -20,6 +21,14 @@ namespace zelframe {
 
 const char* const kServerAddressSetting = "comm.server_address";
 const char* const kServerPortSetting = "comm.server_port";
+const char* const kFriendServiceUrlSetting = "comm.friends_url";
+const char* const kGiftCodeUrlSetting = "comm.giftcode_url";
+const char* const kDefaultFriendServiceUrl = "https://friends.varnok.local/friends";
+
+std::string friendServiceUrl() { return Settings::get(kFriendServiceUrlSetting, kDefaultFriendServiceUrl); }
+// The gift codes are exchanged at the friend service unless set apart.
+std::string giftCodeUrl() { return Settings::get(kGiftCodeUrlSetting, friendServiceUrl()); }
+
 const char* const kReconnectDefaultText = "主公，网络好像被敌军切断了！要不再尝试一下？";
 const char* const kKeyInvalidText = "主公，登录信息失效，请退出游戏重新登录。";
 
@@ -98,6 +107,11 @@ void CommunicationMgr::closeHttpTransfer() {
 }
 
 void CommunicationMgr::sendHttpData(const char* url, const char* data, int len, HttpCallback* callback) {
+  static bool warnedClear = false;
+  if (!warnedClear && url && std::strncmp(url, "http://", 7) == 0) {
+    warnedClear = true;
+    log(kLogTag, "HTTP service %s is not https: the ticket and tokens travel in the clear", url);
+  }
   std::unique_ptr<CHttpTransfer> t(new CHttpTransfer());
   if (t->isNotConnect()) {
     t->setURL(url);

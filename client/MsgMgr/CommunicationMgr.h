@@ -74,6 +74,13 @@ const uint16_t kDefaultServerPort = 80;
 extern const char* const kServerAddressSetting;  // "comm.server_address"
 extern const char* const kServerPortSetting;     // "comm.server_port"
 
+// The HTTP services; https unless a setting says otherwise.
+extern const char* const kFriendServiceUrlSetting;  // "comm.friends_url"
+extern const char* const kGiftCodeUrlSetting;       // "comm.giftcode_url"
+extern const char* const kDefaultFriendServiceUrl;
+std::string friendServiceUrl();
+std::string giftCodeUrl();
+
 extern const char* const kReconnectDefaultText;
 extern const char* const kKeyInvalidText;
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ZEL_Framework/framework/http/CTlsSession.h"
 #include "ZEL_Framework/framework/net/CNameLookup.h"
 #include "ZEL_Framework/framework/net/CNetTransfer.h"
 #include "ZEL_Framework/framework/net/CNetUtility.h"
@@ -148,19 +149,60 @@ int CHttpTransfer::send(char const* data, int length) {
 
 int CHttpTransfer::sendData(char const* data, int length) {
     if (!m_tcp->isConnected()) return 0;
+    if (m_url.tls && (!m_tls || !m_tls->ready())) return 0;
     if (length < 0 || (!data && length > 0)) return 0;
     m_request.setContentLength(static_cast<unsigned int>(length));
     std::string whole;
     m_request.compose(whole);
     if (length > 0) whole.append(data, static_cast<size_t>(length));
-    m_tcp->send(whole.data(), static_cast<int>(whole.size()));
+    if (m_url.tls) {
+        m_tls->write(whole.data(), static_cast<int>(whole.size()));
+        flushTls();
+    } else {
+        m_tcp->send(whole.data(), static_cast<int>(whole.size()));
+    }
     return 1;
+}
+
+void CHttpTransfer::flushTls() {
+    std::vector<char> out = m_tls->takeOutgoing();
+    if (!out.empty()) m_tcp->send(out.data(), static_cast<int>(out.size()));
+}
+
+void CHttpTransfer::handleTls() {
+    if (!m_tls) m_tls.reset(new CTlsSession(m_url.host));
+    char piece[4096];
+    int n;
+    while ((n = m_tcp->recv(piece, sizeof piece)) > 0) m_tls->feed(piece, n);
+    bool wasReady = m_tls->ready();
+    m_tls->handshake();
+    flushTls();
+    if (m_tls->failed()) {
+        // Never fall back to the clear: the request is given up.
+        m_error.store(eTlsFailed);
+        return;
+    }
+    if (!m_tls->ready()) return;
+    if (!wasReady) m_tls->handshake();
+    if (!m_pending.empty()) {
+        sendData(reinterpret_cast<char const*>(m_pending.data()), static_cast<int>(m_pending.size()));
+        m_pending.clear();
+    }
+    while ((n = m_tls->read(piece, sizeof piece)) > 0) m_response.input(piece, n);
+    flushTls();
+    if (m_tls->failed()) m_error.store(eTlsFailed);
 }
 
 void CHttpTransfer::handle() {
     if (m_lookup && m_lookup->address() != 0 && !m_connectStarted) {
         m_connectStarted = 1;
         m_tcp->connect(m_lookup->address(), static_cast<unsigned short>(m_url.port));
+    }
+    if (m_url.tls) {
+        if (m_tcp->isConnected() && m_error.load() == 0) handleTls();
+        int code = 0;
+        m_tcp->error(code);
+        return;
     }
     if (m_tcp->isConnected() && !m_pending.empty()) {
         sendData(reinterpret_cast<char const*>(m_pending.data()), static_cast<int>(m_pending.size()));

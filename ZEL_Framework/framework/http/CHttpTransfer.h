@@ -17,6 +17,8 @@ class CNetTransfer;
 class CNameLookup;
 
 // The owner's own callback object; the transfer only keeps it.
+class CTlsSession;
+
 class HttpCallback {
 public:
     virtual ~HttpCallback() {}
@@ -27,7 +29,8 @@ public:
 
 class CHttpTransfer {
 public:
-    enum EError { eNoError = 0, eHostNotResolved = 1 };
+    // eTlsFailed: the TLS handshake or the peer's certificate failed.
+    enum EError { eNoError = 0, eHostNotResolved = 1, eTlsFailed = 2 };
 
     class CHttpHeadUnPackerAdapter : public CHttpHeadUnPackerObserver {
     public:
@@ -75,8 +78,11 @@ public:
 
 private:
     void applyURL();
+    void handleTls();
+    void flushTls();
 
     std::unique_ptr<CNetTransfer> m_tcp;
+    std::unique_ptr<CTlsSession> m_tls;
     CHttpHeadUnPackerAdapter m_sink;
     CHttpHeadUnPacker m_response;
     CHttpHeadPacker m_request;

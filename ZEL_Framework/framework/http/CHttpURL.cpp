@@ -8,6 +8,11 @@
 
 namespace zelframe {
 
+namespace {
+const int kHttpPort = 80;
+const int kHttpsPort = 443;
+}  // namespace
+
 bool CHttpURL::parse(char const* text) {
     if (!text) return false;
     std::vector<char> buf(std::strlen(text) + 1);
@@ -15,8 +20,15 @@ bool CHttpURL::parse(char const* text) {
     std::string trimmed(buf.data());
 
     size_t start = 0;
+    bool secure = false;
     size_t scheme = trimmed.find("http://");
-    if (scheme != std::string::npos) start = scheme + 7;
+    size_t secureScheme = trimmed.find("https://");
+    if (secureScheme != std::string::npos && (scheme == std::string::npos || secureScheme < scheme)) {
+        start = secureScheme + 8;
+        secure = true;
+    } else if (scheme != std::string::npos) {
+        start = scheme + 7;
+    }
     size_t slash = trimmed.find('/', start);
     size_t colon = trimmed.find(':', start);
     // A ":" only names a port when it stands before the path; one in the
@@ -29,19 +41,21 @@ bool CHttpURL::parse(char const* text) {
         url = trimmed;
         host = h;
         port = p;
+        tls = secure;
         path = slash == std::string::npos ? std::string("/") : trimmed.substr(slash);
         return true;
     }
     if (slash == std::string::npos || slash == start) return false;
     url = trimmed;
     host = trimmed.substr(start, slash - start);
-    port = 80;
+    port = secure ? kHttpsPort : kHttpPort;
+    tls = secure;
     path = trimmed.substr(slash);
     return true;
 }
 
 std::string CHttpURL::hostField() const {
-    if (port == 80) return host;
+    if (port == (tls ? kHttpsPort : kHttpPort)) return host;
     return host + ":" + std::to_string(port);
 }
 
