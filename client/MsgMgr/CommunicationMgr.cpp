@@ -169,12 +169,15 @@ void CommunicationMgr::handleSocketMsg() {
 }
 
 void CommunicationMgr::dispatch(std::vector<DecodedReply>& replies) {
+  // A copy: a listener may register or remove listeners while asked. One
+  // removed during the dispatch is not asked afterwards.
+  std::vector<CommunicationListener*> listeners = m_listeners;
+  const unsigned removalsBefore = m_listenerRemovals;
   for (DecodedReply& r : replies) {
-    // A copy: a listener may register or remove listeners while asked. One
-    // removed during the dispatch is not asked afterwards.
-    std::vector<CommunicationListener*> listeners = m_listeners;
     for (CommunicationListener* l : listeners) {
-      if (std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end()) continue;
+      if (m_listenerRemovals != removalsBefore &&
+          std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end())
+        continue;
       bool taken = false;
       try {
         taken = l->execute(r.first, r.second);
@@ -186,6 +189,10 @@ void CommunicationMgr::dispatch(std::vector<DecodedReply>& replies) {
         taken = true;
       }
       if (taken) break;
+    }
+    // Listeners added by this reply's dispatch are asked from the next one on.
+    if (listeners.size() != m_listeners.size() || m_listenerRemovals != removalsBefore) {
+      listeners = m_listeners;
     }
   }
   for (auto it = replies.rbegin(); it != replies.rend(); ++it) delete it->second;
@@ -224,7 +231,10 @@ void CommunicationMgr::handleHttpMsg() {
 }
 
 void CommunicationMgr::addNetMsgListener(CommunicationListener* l) { appendUnique(m_listeners, l); }
-void CommunicationMgr::removeNetMsgListener(CommunicationListener* l) { removeFirst(m_listeners, l); }
+void CommunicationMgr::removeNetMsgListener(CommunicationListener* l) {
+  removeFirst(m_listeners, l);
+  ++m_listenerRemovals;
+}
 void CommunicationMgr::addReconnListener(ReconnectionListener* l) { appendUnique(m_reconnListeners, l); }
 void CommunicationMgr::removeReconnListener(ReconnectionListener* l) { removeFirst(m_reconnListeners, l); }
 

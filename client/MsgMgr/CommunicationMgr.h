@@ -164,6 +164,7 @@ class CommunicationMgr : public ZelNode {
   std::vector<PendingHttp> m_http;
   MsgDecoder m_decoder;
   std::vector<CommunicationListener*> m_listeners;
+  unsigned m_listenerRemovals = 0;
   std::vector<ReconnectionListener*> m_reconnListeners;
   std::vector<int> m_scriptHandlers;
   int m_lastError = kSocketNoError;
