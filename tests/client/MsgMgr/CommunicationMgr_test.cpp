@@ -127,6 +127,37 @@ TEST_F(CommunicationMgrTest, RepliesGoToTheFirstListenerThatTakesThem) {
   EXPECT_EQ(log_[5], "c:18005");
 }
 
+// Removes another listener when asked, then passes the reply on.
+struct Remover : CommunicationListener {
+  Remover(CommunicationMgr& m, CommunicationListener* v, std::vector<std::string>& l) : mgr(m), victim(v), log(l) {}
+  bool execute(int id, void*) override {
+    log.push_back("remover:" + std::to_string(id));
+    mgr.removeNetMsgListener(victim);
+    return false;
+  }
+  CommunicationMgr& mgr;
+  CommunicationListener* victim;
+  std::vector<std::string>& log;
+};
+
+TEST_F(CommunicationMgrTest, AListenerRemovedDuringADispatchIsNotAskedAgain) {
+  Listener victim(log_, "victim", true), last(log_, "last", true);
+  Remover remover(*mgr_, &victim, log_);
+  mgr_->addNetMsgListener(&remover);
+  mgr_->addNetMsgListener(&victim);
+  mgr_->addNetMsgListener(&last);
+  connect();
+  // Both in one burst, so one dispatch carries them.
+  std::vector<unsigned char> two = zeltest::frameGamePacket(server_.reply(18005, {0x0C, 0x1C, 0x26, 0x00}),
+                                                            ProtocolState::kSessionKey);
+  std::vector<unsigned char> second = zeltest::frameGamePacket(server_.reply(18032, {0x09, 0x0C}),
+                                                               ProtocolState::kSessionKey);
+  two.insert(two.end(), second.begin(), second.end());
+  ASSERT_TRUE(server_.pushRaw(two));
+  ASSERT_TRUE(pumpUntil(4));
+  EXPECT_EQ(log_, (std::vector<std::string>{"remover:18005", "last:18005", "remover:18032", "last:18032"}));
+}
+
 TEST_F(CommunicationMgrTest, ScriptHandlersAreKeptOnceAndReplayNoticesReachEveryone) {
   EXPECT_EQ(mgr_->addReconnScriptHandler(5), 5);
   EXPECT_EQ(mgr_->addReconnScriptHandler(5), 0);

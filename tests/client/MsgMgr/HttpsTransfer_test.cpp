@@ -145,6 +145,20 @@ TEST_F(HttpsTest, AMalformedReplyIsDroppedAndClosingCallsNoCallback) {
   EXPECT_TRUE(cb.replies.empty());
 }
 
+TEST_F(HttpsTest, AnEmptyReplyNeverCompletesAndStaysPending) {
+  ASSERT_TRUE(server_.setReply({}));  // Content-Length: 0
+  CommunicationMgr mgr;
+  Recorder cb;
+  mgr.sendHttpData(server_.tlsUrl().c_str(), "x", 1, &cb);
+  // The access log line is written once the reply went out.
+  ASSERT_TRUE(pumpUntil(mgr, [&] { return !server_.requestBodies().empty(); }));
+  for (int i = 0; i < 50; ++i) mgr.handle();
+  EXPECT_EQ(mgr.pendingHttpCount(), 1u);
+  EXPECT_TRUE(cb.replies.empty());
+  mgr.removeHttpCallback(&cb);
+  EXPECT_EQ(mgr.pendingHttpCount(), 0u);
+}
+
 TEST(HttpServiceUrls, DefaultToHttpsAndFollowTheirSettings) {
   EXPECT_EQ(friendServiceUrl().rfind("https://", 0), 0u);
   EXPECT_EQ(giftCodeUrl(), friendServiceUrl());

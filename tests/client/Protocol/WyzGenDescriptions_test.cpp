@@ -50,4 +50,27 @@ TEST(WyzGenDescriptions, RefusesWhatWouldReadWrongly) {
   EXPECT_NE(all.find("std::string b;"), std::string::npos);
 }
 
+TEST(WyzGenDescriptions, ASecondFileOfANamespaceGeneratesUnderItsOwnName) {
+  zeltest::TempDir dir;
+  ASSERT_EQ(generate(dir, "namespace Check\nstruct TReq\n  0 a int32 required\n", "header --emit source --emit samples"),
+            0);
+  // Written as Check.wyz above; the outputs follow the file, not the namespace.
+  std::ofstream(dir.file("CheckReq.wyz")) << "namespace Check\nstruct TMore\n  0 b int32 required\n";
+  const char* src = std::getenv("ZEL_SOURCE_DIR");
+  std::string cmd = "/usr/bin/python3 " + std::string(src ? src : ".") + "/tools/wyzgen.py --out " + dir.file("out") +
+                    " --emit header --emit source --emit samples " + dir.file("CheckReq.wyz");
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto read = [&](const char* name) {
+    std::ifstream in(dir.file(std::string("out/") + name));
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_NE(read("Check.h").find("struct TReq"), std::string::npos);
+  EXPECT_NE(read("CheckReq.h").find("namespace Check {"), std::string::npos);
+  EXPECT_NE(read("CheckReq.h").find("struct TMore"), std::string::npos);
+  EXPECT_NE(read("CheckReq.cpp").find("#include \"client/Protocol/CheckReq.h\""), std::string::npos);
+  // Its list of structures stands apart, so both sample headers fit in one file.
+  EXPECT_NE(read("CheckReq_samples.h").find("namespace CheckReq {"), std::string::npos);
+  EXPECT_EQ(read("Check_samples.h").find("namespace Check {\nnamespace"), std::string::npos);
+}
+
 }  // namespace

@@ -44,6 +44,10 @@ TEST(CHttpTransferURL, ParsesHostPortAndPath) {
         {"http:///x", 0, "", 80, "", ""},
         {"http://h:0/x", 0, "", 80, "", ""},
         {"http://h:70000/x", 0, "", 80, "", ""},
+        // https: port 443 unless given, and then no port in the Host field.
+        {"https://friends.test/friends", 1, "friends.test", 443, "/friends", "friends.test"},
+        {"https://127.0.0.1:8443/friends", 1, "127.0.0.1", 8443, "/friends", "127.0.0.1:8443"},
+        {"https://h:80/x", 1, "h", 80, "/x", "h:80"},
     };
     for (auto const& c : cases) {
         CHttpTransfer t;
