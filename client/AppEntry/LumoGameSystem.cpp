@@ -78,10 +78,13 @@ void LumoGameSystem::start() {
   }
 }
 
-void LumoGameSystem::openBindingModules(ZCLuaEngine*) {
-  // The binding modules open here, in this order, as each one lands: the
-  // engine's (tolua_ZEL_open), then protocol, data centre, data model, game
-  // classes and the Lua extensions.
+void LumoGameSystem::openBindingModules(ZCLuaEngine* engine) {
+  lua_State* L = engine->getLuaState();
+  if (!L) return;
+  // The engine's own binding module is open already (the engine's init).
+  // The game's modules open here first, in the order protocol, data centre,
+  // data model, game classes, as each one lands; the extensions come last.
+  luaopen_zel_extensions(L);
 }
 
 void LumoGameSystem::handle(float dt) {

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "ZEL_Platform/platform/zelApp.h"
+#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "ZEL_Platform/platform/zelSettings.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
@@ -122,6 +125,29 @@ TEST_F(LumoGameSystemTest, OnlyTheLastScreenshotReceiverIsCalledOnce) {
   game_->startSystemSnapScreen([&](std::vector<char>& jpeg, int) { calls.push_back(std::to_string(jpeg.size())); }, 0);
   game_->systemSnapScreenEventHandle();
   EXPECT_EQ(calls.back(), "100");
+}
+
+TEST_F(LumoGameSystemTest, StartInstallsTheLuaEngineAndUpdatedScriptsWinOverShippedOnes) {
+  zeltest::TempDir flash, res;
+  Settings::set("zel.flash_root", flash.path());
+  Settings::set("zel.res_root", res.path());
+  reloadStorageRoots();
+  const std::string rel = std::string(kGameResPath) + "Script/";
+  for (const std::string& root : {flash.path(), res.path()}) {
+    for (const char* part : {"/res", "/res/Varnok", "/res/Varnok/ScreenSize.640x1024", "/res/Varnok/ScreenSize.640x1024/Script",
+                             "/res/Varnok/ScreenSize.640x1024/Script/common"})
+      zelCreateDirectory((root + part).c_str());
+  }
+  ASSERT_TRUE(zeltest::writeFileBytes(flash.path() + rel + "pick.lua", {'r','e','t','u','r','n',' ','"','f','"'}));
+  ASSERT_TRUE(zeltest::writeFileBytes(res.path() + rel + "pick.lua", {'r','e','t','u','r','n',' ','"','r','"'}));
+  ASSERT_TRUE(zeltest::writeFileBytes(res.path() + rel + "common/only.lua", {'r','e','t','u','r','n',' ','1'}));
+  game_->start();
+  ZCLuaEngine* engine = ZCLuaEngine::defaultEngine();
+  EXPECT_EQ(ZCScriptEngineManager::sharedManager()->getScriptEngine(), engine);
+  EXPECT_EQ(engine->executeString("assert(require('pick') == 'f') assert(require('only') == 1)"), 0);
+  Settings::unset("zel.flash_root");
+  Settings::unset("zel.res_root");
+  reloadStorageRoots();
 }
 
 TEST(LumoGameSystemKeepAwake, SwitchesAtThreeHundredSecondsAfterTheLastTouch) {
