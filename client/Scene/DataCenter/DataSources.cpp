@@ -1,0 +1,247 @@
+#include "client/Scene/DataCenter/DataSources.h"
+
+namespace zelframe {
+
+namespace {
+
+template <typename V, typename E>
+bool holdsId(const V& list, const E& e) {
+  for (const auto& x : list) {
+    if (x.iID == e.iID) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+template <typename T>
+void EquipDataSource<T>::addData(const std::vector<gs::TEquipmentInfo>& list, bool notify) {
+  auto& held = this->m_data.vecEquipSimpleInfo;
+  for (const auto& e : list) {
+    if (!holdsId(held, e)) held.push_back(e);
+  }
+  if (notify) this->notifyObservers(nullptr);
+}
+
+template <typename T>
+void EquipDataSource<T>::notifyLordLvlUpgrade(bool notify) {
+  if (notify) notifyWithId(*this, UPDATE_LORD_LEVEL);
+}
+
+template <typename T>
+void SkillDataSource<T>::addData(const std::vector<gs::TGameSkill>& list, bool notify) {
+  auto& held = this->m_data.vecSkillSimpleInfo;
+  for (const auto& s : list) {
+    if (!holdsId(held, s)) held.push_back(s);
+  }
+  if (notify) this->notifyObservers(nullptr);
+}
+
+template <typename T>
+void SoulDataSource<T>::addData(const std::vector<gs::TUserHeroSoul>& list) {
+  auto& held = this->m_data.vecSoul;
+  for (const auto& s : list) {
+    bool found = false;
+    for (auto& h : held) {
+      if (h.iSoulID == s.iSoulID) {
+        h.iCount += s.iCount;
+        found = true;
+        break;
+      }
+    }
+    if (!found) held.push_back(s);
+  }
+  notifyWithId(*this, 0, const_cast<std::vector<gs::TUserHeroSoul>*>(&list));
+}
+
+template <typename T>
+void HeroDataSource<T>::addData(const std::vector<gs::TGameHeroInfo>& list, HERODATASOURCE_NOTIFY kind) {
+  auto& held = this->m_data.vecGameHerosInfo;
+  held.insert(held.end(), list.begin(), list.end());
+  notifyWithId(*this, kind, const_cast<std::vector<gs::TGameHeroInfo>*>(&list));
+}
+
+template <typename T>
+gs::TGameHeroInfo* HeroDataSource<T>::findHero(int id) {
+  for (auto& h : this->m_data.vecGameHerosInfo) {
+    if (h.iID == id) return &h;
+  }
+  return nullptr;
+}
+
+template <typename T>
+void HeroDataSource<T>::updateData(const std::vector<gs::TGameHeroInfo>& list) {
+  for (const auto& h : list) {
+    // A reply hero without its buff map keeps the held buffs.
+    if (gs::TGameHeroInfo* held = findHero(h.iID)) held->mergeFrom(h);
+  }
+  notifyWithId(*this, 0, nullptr, const_cast<std::vector<gs::TGameHeroInfo>*>(&list));
+}
+
+template <typename T>
+void PVEDataSource<T>::updateData(const gs::TPVEMonsterInfo& info, int value) {
+  gs::TBigGapPVEInfo& chapter = this->m_data.pveProgress[info.iChapterID];
+  gs::TPVEMonsterInfo& stage = chapter.mapPVEMonsterInfo[info.iStageID];
+  stage = info;
+  this->m_data.iLastUpdateValue = value;
+  notifyWithId(*this, 0, nullptr, &stage);
+}
+
+template <typename T>
+bool PVEDataSource<T>::updateProgress(const gs::TPVEProgressRsp& rsp) {
+  if (rsp.iReturn != 0) return false;
+  this->m_data.pveProgress = rsp.mapBigGapPVEInfo;
+  this->notifyObservers(nullptr);
+  return true;
+}
+
+template <typename T>
+void MainDataSource<T>::updatePopularityCount(int count) {
+  this->m_data.iPopularityCount = count;
+  notifyWithId(*this, 2);
+}
+
+template <typename T>
+void MainDataSource<T>::updateVipDynamicInfo(const shop::TVipDynamicInfo& info) {
+  T& d = this->m_data;
+  d.tVipDynamicInfo = info;
+  d.iNowLeftIngotBuyPvpTimes = info.iNowLeftIngotBuyPvpTimes;
+  d.iNowIngotPvpTimesAmount = info.iNowIngotPvpTimesAmount;
+  d.iNowLeftIngotBuyForageTimes = info.iNowLeftIngotBuyForageTimes;
+  d.iNowIngotForageAmount = info.iNowIngotForageAmount;
+  d.iNowLeftIngotBuyMOrdersTimes = info.iNowLeftIngotBuyMOrdersTimes;
+  d.iNowIngotMOrdersAmount = info.iNowIngotMOrdersAmount;
+  d.iNowLeftIngotBuyOtherTimes = info.iNowLeftIngotBuyOtherTimes;
+  d.iNowIngotOtherAmount = info.iNowIngotOtherAmount;
+}
+
+template <typename T>
+void ItemsDataSource<T>::addData(const std::vector<gs::TUserItemInfo>& list, bool notify) {
+  auto& held = this->m_data.vecItems;
+  for (const auto& it : list) {
+    bool found = false;
+    for (auto& h : held) {
+      if (h.iItemID == it.iItemID) {
+        h.iCount += it.iCount;
+        found = true;
+        break;
+      }
+    }
+    if (!found) held.push_back(it);
+  }
+  if (notify) this->notifyObservers(nullptr);
+}
+
+namespace {
+
+void putCity(std::map<int, TerritoryComm::TCityGroup>& groups, const TerritoryComm::TCity& city) {
+  TerritoryComm::TCityGroup& g = groups[city.iGroupID];
+  g.iGroupID = city.iGroupID;
+  g.mapCity[city.iCityID] = city;
+}
+
+}  // namespace
+
+template <typename T>
+void TerritoryDataSource<T>::updateData(const gs::TTerritoryFightRsp* rsp) {
+  if (!rsp) return;
+  if (rsp->stFightSequence.iWin == 0) putCity(this->m_data.mapCityGroup, rsp->stCity);
+  this->m_data.tLastFightRsp = *rsp;
+  notifyWithId(*this, kNotifyFight);
+}
+
+template <typename T>
+void TerritoryDataSource<T>::updateHornor(int honor) {
+  this->m_data.iHonor = honor;
+  notifyWithId(*this, kNotifyHonor);
+}
+
+template <typename T>
+void TerritoryDataSource<T>::updateTroops(int troops) {
+  this->m_data.iTroops = troops;
+  notifyWithId(*this, kNotifyTroops);
+}
+
+template <typename T>
+void EnemyTerritoryDataSource<T>::updateData(const gs::TMatcherTerritoryFightRsp* rsp) {
+  if (!rsp) return;
+  T& d = this->m_data;
+  d.tLastFightRsp = *rsp;
+  if (rsp->stFightSequence.iWin == 0) {
+    putCity(d.tMatcherInfo.mapCityGroup, rsp->stCity);
+    d.vecTakenCityIds.push_back(rsp->stCity.iCityID);
+  }
+  d.iParam6 = rsp->iParam6;
+  // Tag 11 is optional: an absent one keeps the held value.
+  if (rsp->received(11)) d.iParam11 = rsp->iParam11;
+  notifyWithId(*this, kNotifyFight);
+}
+
+template class EquipDataSource<EquipData>;
+template class SkillDataSource<SkillData>;
+template class SoulDataSource<SoulData>;
+template class HeroDataSource<HeroData>;
+template class PVEDataSource<PVEData>;
+template class MainDataSource<MainData>;
+template class ItemsDataSource<ItemsData>;
+template class TerritoryDataSource<TerritoryData>;
+template class EnemyTerritoryDataSource<EnemyTerritoryData>;
+
+// ---- equipment debris ----
+
+gs::TUserEquipDebris* EquipDebrisDataSource::find(int id) {
+  for (auto& d : m_data) {
+    if (d.iDebrisID == id) return &d;
+  }
+  return nullptr;
+}
+
+int EquipDebrisDataSource::updateEquipDebris(const gs::TUserEquipDebris& d, DEBRIS_NOTITY_TYPE kind) {
+  if (gs::TUserEquipDebris* held = find(d.iDebrisID)) {
+    if (d.iCount != 0) {
+      held->iCount = d.iCount;
+    } else {
+      m_data.erase(m_data.begin() + (held - m_data.data()));
+    }
+  } else {
+    m_data.push_back(d);
+  }
+  if (kind != DEBRIS_NOTIFY_NONE) sendDebrisNotify(const_cast<gs::TUserEquipDebris*>(&d), kind, false);
+  return 0;
+}
+
+int EquipDebrisDataSource::addEquipDebris(const gs::TUserEquipDebris& d, DEBRIS_NOTITY_TYPE kind) {
+  if (gs::TUserEquipDebris* held = find(d.iDebrisID)) {
+    if (held->iCount < 1) return -1;
+    held->iCount += d.iCount;
+  } else {
+    m_data.push_back(d);
+  }
+  if (kind != DEBRIS_NOTIFY_NONE) sendDebrisNotify(const_cast<gs::TUserEquipDebris*>(&d), kind, false);
+  return 0;
+}
+
+int EquipDebrisDataSource::addData(const std::vector<gs::TUserEquipDebris>& list, bool notify) {
+  // Every entry is applied whatever became of the others. An entry that
+  // adds nothing is not stored: a held count of 0 would refuse every later
+  // addition of that debris.
+  for (const auto& e : list) {
+    if (e.iCount == 0) continue;
+    addEquipDebris(e, DEBRIS_NOTIFY_NONE);
+  }
+  if (!list.empty() && notify) notifyObservers(nullptr);
+  return 0;
+}
+
+int EquipDebrisDataSource::sendDebrisNotify(void* data, DEBRIS_NOTITY_TYPE kind, bool) {
+  if (kind == DEBRIS_NOTIFY_ADD) {
+    notifyWithId(*this, kind, data);
+  } else if (kind == DEBRIS_NOTIFY_UPDATE) {
+    notifyWithId(*this, kind, nullptr, data);
+  } else {
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace zelframe

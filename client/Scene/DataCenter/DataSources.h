@@ -1,0 +1,124 @@
+// The domain sources of the data centre with the update operations the
+// data centre itself uses; each tells its observers what changed.
+#pragma once
+#include <vector>
+
+#include "client/Scene/DataCenter/DataRecords.h"
+#include "client/Scene/DataCenter/DataSource.h"
+
+namespace zelframe {
+
+template <typename T>
+class EquipDataSource : public DataSource<T> {
+ public:
+  // Appends the pieces not yet held (by iID).
+  void addData(const std::vector<gs::TEquipmentInfo>& list, bool notify);
+  void notifyLordLvlUpgrade(bool notify);
+};
+
+template <typename T>
+class SkillDataSource : public DataSource<T> {
+ public:
+  void addData(const std::vector<gs::TGameSkill>& list, bool notify);
+};
+
+template <typename T>
+class SoulDataSource : public DataSource<T> {
+ public:
+  // Counts of held souls grow; new souls are appended.
+  void addData(const std::vector<gs::TUserHeroSoul>& list);
+};
+
+template <typename T>
+class HeroDataSource : public DataSource<T> {
+ public:
+  void addData(const std::vector<gs::TGameHeroInfo>& list, HERODATASOURCE_NOTIFY kind);
+  // Overwrites held heroes of the same iID; heroes not held are ignored.
+  void updateData(const std::vector<gs::TGameHeroInfo>& list);
+  gs::TGameHeroInfo* findHero(int id);
+};
+
+template <typename T>
+class PVEDataSource : public DataSource<T> {
+ public:
+  void updateData(const gs::TPVEMonsterInfo& info, int value);
+  // The whole progress of a progress reply; a failed reply (non-zero
+  // result) carries none and leaves the held progress. True when applied.
+  bool updateProgress(const gs::TPVEProgressRsp& rsp);
+};
+
+template <typename T>
+class PVEFightDataSource : public DataSource<T> {};
+
+template <typename T>
+class MainDataSource : public DataSource<T> {
+ public:
+  void updatePopularityCount(int count);
+  void updateVipDynamicInfo(const shop::TVipDynamicInfo& info);
+};
+
+template <typename T>
+class GroupDataSource : public DataSource<T> {};
+
+template <typename T>
+class ItemsDataSource : public DataSource<T> {
+ public:
+  // Counts of held items grow; new items are appended.
+  void addData(const std::vector<gs::TUserItemInfo>& list, bool notify);
+};
+
+template <typename T>
+class TerritoryDataSource : public DataSource<T> {
+ public:
+  static const int kNotifyFight = 3;
+  static const int kNotifyHonor = 9;
+  static const int kNotifyTroops = 12;
+  void updateData(const gs::TTerritoryFightRsp* rsp);
+  void updateHornor(int honor);
+  void updateTroops(int troops);
+};
+
+template <typename T>
+class EnemyTerritoryDataSource : public DataSource<T> {
+ public:
+  static const int kNotifyFight = 2;
+  void updateData(const gs::TMatcherTerritoryFightRsp* rsp);
+};
+
+// Plain sources: their operations belong to the features that call them.
+template <typename T> class EquipSellDataSource : public DataSource<T> {};
+template <typename T> class InboxDataSource : public DataSource<T> {};
+template <typename T> class ShopDataSource : public DataSource<T> {};
+template <typename T> class LordDataSource : public DataSource<T> {};
+template <typename T> class HireDataSource : public DataSource<T> {};
+template <typename T> class PVPDataSource : public DataSource<T> {};
+template <typename T> class PVPRewardDataSource : public DataSource<T> {};
+template <typename T> class ActivityDataSource : public DataSource<T> {};
+template <typename T> class DefendDragonDataSource : public DataSource<T> {};
+template <typename T> class FriendDataSource : public DataSource<T> {};
+template <typename T> class DailyTaskDataSource : public DataSource<T> {};
+template <typename T> class LordPositionDataSource : public DataSource<T> {};
+template <typename T> class GiftBagDataSource : public DataSource<T> {};
+template <typename T> class FeedDataSource : public DataSource<T> {};
+template <typename T> class HonorDataSource : public DataSource<T> {};
+
+enum DEBRIS_NOTITY_TYPE {
+  DEBRIS_NOTIFY_NONE = 10086,
+  DEBRIS_NOTIFY_UPDATE = 10087,
+  DEBRIS_NOTIFY_ADD = 10088,
+};
+
+class EquipDebrisDataSource : public DataSource<std::vector<gs::TUserEquipDebris>> {
+ public:
+  // A count of 0 removes a held entry; an unheld id is appended as it is.
+  int updateEquipDebris(const gs::TUserEquipDebris& d, DEBRIS_NOTITY_TYPE kind);
+  // -1 (and no change) when the held entry's count is below 1.
+  int addEquipDebris(const gs::TUserEquipDebris& d, DEBRIS_NOTITY_TYPE kind);
+  int addData(const std::vector<gs::TUserEquipDebris>& list, bool notify);
+  int sendDebrisNotify(void* data, DEBRIS_NOTITY_TYPE kind, bool flag);
+
+ private:
+  gs::TUserEquipDebris* find(int id);
+};
+
+}  // namespace zelframe

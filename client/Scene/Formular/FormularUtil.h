@@ -1,0 +1,50 @@
+// Calls functions of global script tables with typed arguments and results.
+// Signatures are argument letters, '>', result letters: b (bool, passed as
+// int), d and f (numbers, passed as double), i (int32), s (text, arguments
+// only); for example "ii>b".
+#pragma once
+#include <cstdarg>
+
+namespace zelframe {
+
+// The operations the formulas need of a script state, in the terms of a
+// Lua stack: indexes are 1-based from the bottom, negative from the top.
+// The game's script engine installs an adapter over its state.
+class FormularScriptState {
+ public:
+  virtual int getTop() = 0;
+  virtual void pop(int count) = 0;
+  // False when the stack cannot take `extra` more values.
+  virtual bool checkStack(int extra) = 0;
+  virtual void pushBoolean(bool value) = 0;
+  virtual void pushNumber(double value) = 0;
+  virtual void pushString(const char* value) = 0;
+  virtual void getGlobal(const char* name) = 0;
+  // Pushes table[name] of the table at `index`.
+  virtual void getField(int index, const char* name) = 0;
+  virtual bool isTable(int index) = 0;
+  virtual bool isFunction(int index) = 0;
+  // Protected call without a message handler; 0 on success, else the error
+  // value lies on the stack.
+  virtual int pcall(int argumentCount, int resultCount) = 0;
+  virtual bool toBoolean(int index) = 0;
+  virtual double toNumber(int index) = 0;
+
+ protected:
+  ~FormularScriptState() = default;
+};
+
+class FormularUtil {
+ public:
+  // 1 on success, 0 on failure; the stack is left as it was found.
+  static int call_table_func_va(FormularScriptState* state, const char* table, const char* function,
+                                const char* signature, ...);
+  // Calls the function lying on top of the stack; it is consumed.
+  static int call_va(FormularScriptState* state, const char* signature, va_list args);
+
+  // The state of the game's script engine, set when the engine starts.
+  static void setDefaultState(FormularScriptState* state);
+  static FormularScriptState* defaultState();
+};
+
+}  // namespace zelframe

@@ -1,0 +1,172 @@
+#include "client/Scene/DataCenter/Observable.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "client/Scene/DataCenter/DataSource.h"
+
+namespace zelframe {
+namespace {
+
+// Records what reached it; `onUpdate` lets a case act during a notification.
+struct Recorder : Observer {
+  std::vector<int> ids;
+  std::vector<bool> updateAll;
+  std::vector<Observable*> senders;
+  std::function<void()> onUpdate;
+  void updateSelf(void* param) override {
+    ObserverParam* p = static_cast<ObserverParam*>(param);
+    ids.push_back(p->id);
+    updateAll.push_back(p->bUpdateAll);
+    senders.push_back(p->self);
+    if (onUpdate) onUpdate();
+  }
+};
+
+struct FakeScriptHost : ObserverScriptHost {
+  std::vector<int> released;
+  std::vector<int> called;
+  std::vector<bool> updateAll;
+  void removeScriptHandler(int handler) override { released.push_back(handler); }
+  void executeUpdateSelf(int handler, ObserverParam* p) override {
+    called.push_back(handler);
+    updateAll.push_back(p->bUpdateAll);
+  }
+};
+
+class ObservableTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Observable::setScriptHost(&host); }
+  void TearDown() override { Observable::setScriptHost(nullptr); }
+  FakeScriptHost host;
+};
+
+TEST_F(ObservableTest, RegistersOnceAndRemovesOnlyTheFirstEntry) {
+  Observable o;
+  Recorder a, b;
+  o.addObserver(&a);
+  o.addObserver(&b);
+  o.addObserver(&a);
+  ASSERT_EQ(o.observers(), (std::vector<Observer*>{&a, &b}));
+  o.removeObserver(&b);
+  o.removeObserver(&b);  // not listed: no change
+  EXPECT_EQ(o.observers(), (std::vector<Observer*>{&a}));
+  EXPECT_TRUE(o.isObserverExist(&a));
+  EXPECT_FALSE(o.isObserverExist(&b));
+  EXPECT_TRUE(o.equals(o));
+  Observable other;
+  EXPECT_FALSE(o.equals(other));
+}
+
+TEST_F(ObservableTest, ParameterReachesEveryoneAsSentFromTheSourceNotAsFullRefresh) {
+  Observable o;
+  Recorder a, b;
+  o.addObserver(&a);
+  o.addObserver(&b);
+  o.addScriptObserver(7);
+  ObserverParam p;
+  p.bUpdateAll = true;  // the sender's choice is overridden
+  p.id = 42;
+  o.notifyObservers(&p);
+  for (Recorder* r : {&a, &b}) {
+    ASSERT_EQ(r->ids, std::vector<int>{42});
+    EXPECT_FALSE(r->updateAll[0]);
+    EXPECT_EQ(r->senders[0], &o);
+  }
+  EXPECT_EQ(host.called, std::vector<int>{7});
+  EXPECT_EQ(host.updateAll, std::vector<bool>{false});
+}
+
+TEST_F(ObservableTest, NullParameterGivesEachAFreshFullRefresh) {
+  Observable o;
+  Recorder a;
+  o.addObserver(&a);
+  o.addScriptObserver(3);
+  o.notifyObservers(nullptr);
+  ASSERT_EQ(a.ids, std::vector<int>{0});
+  EXPECT_TRUE(a.updateAll[0]);
+  EXPECT_EQ(a.senders[0], &o);
+  EXPECT_EQ(host.updateAll, std::vector<bool>{true});
+}
+
+TEST_F(ObservableTest, ScriptHandlersAreOwnedAndReleased) {
+  FakeScriptHost* h = &host;
+  {
+    Observable o;
+    EXPECT_EQ(o.addScriptObserver(7), 7);
+    EXPECT_EQ(o.addScriptObserver(7), 0);
+    EXPECT_EQ(o.scriptObservers(), std::vector<int>{7});
+    o.addScriptObserver(8);
+    o.addScriptObserver(9);
+    o.addScriptObserver(0);  // a 0 entry is neither called nor released
+    o.removeScriptObserver(8);
+    o.removeScriptObserver(5);  // not listed: not released
+    EXPECT_EQ(h->released, std::vector<int>{8});
+    o.notifyObservers(nullptr);
+    EXPECT_EQ(h->called, (std::vector<int>{7, 9}));
+  }
+  EXPECT_EQ(h->released, (std::vector<int>{8, 7, 9}));
+}
+
+TEST_F(ObservableTest, EmptyListsTouchNoScriptEngine) {
+  Observable o;
+  o.notifyObservers(nullptr);
+  EXPECT_TRUE(host.called.empty());
+}
+
+// An observer that leaves, removes another or adds one during the walk:
+// nobody is skipped, nobody is called after leaving, and the newcomer
+// waits for the next notification.
+TEST_F(ObservableTest, ObserversChangingTheListDuringNotification) {
+  Observable o;
+  Recorder a, b, c, d, late;
+  a.onUpdate = [&] { o.removeObserver(&a); };
+  b.onUpdate = [&] {
+    o.removeObserver(&c);
+    o.addObserver(&late);
+  };
+  o.addObserver(&a);
+  o.addObserver(&b);
+  o.addObserver(&c);
+  o.addObserver(&d);
+  o.notifyObservers(nullptr);
+  EXPECT_EQ(a.ids.size(), 1u);
+  EXPECT_EQ(b.ids.size(), 1u);  // not skipped when a left before it
+  EXPECT_TRUE(c.ids.empty());   // removed before its turn
+  EXPECT_EQ(d.ids.size(), 1u);
+  EXPECT_TRUE(late.ids.empty());
+  EXPECT_EQ(o.observers(), (std::vector<Observer*>{&b, &d, &late}));
+  o.notifyObservers(nullptr);
+  EXPECT_EQ(late.ids.size(), 1u);
+}
+
+TEST_F(ObservableTest, ScriptHandlerRemovedDuringNotificationIsNotCalled) {
+  Observable o;
+  Recorder a;
+  a.onUpdate = [&] { o.removeScriptObserver(4); };
+  o.addObserver(&a);
+  o.addScriptObserver(4);
+  o.addScriptObserver(5);
+  o.notifyObservers(nullptr);
+  EXPECT_EQ(host.called, std::vector<int>{5});
+}
+
+TEST_F(ObservableTest, DataSourceSetDataCopiesAndRefreshesAll) {
+  struct Rec {
+    int v = 0;
+  };
+  DataSource<Rec> s;
+  Recorder a;
+  s.addObserver(&a);
+  Rec r;
+  r.v = 9;
+  s.setData(r);
+  r.v = 10;
+  EXPECT_EQ(s.getData().v, 9);
+  ASSERT_EQ(a.updateAll, std::vector<bool>{true});
+}
+
+}  // namespace
+}  // namespace zelframe
