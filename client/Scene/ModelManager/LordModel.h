@@ -18,7 +18,7 @@ struct TLordParam {
   int iLeadTroopsValue = 0;
 };
 
-class LordModel : public Model {
+class LordModel final : public Model {
  public:
   LordModel();
   ~LordModel();
@@ -38,7 +38,7 @@ class LordModel : public Model {
 };
 
 // Forwards the sale notifications (code 6004) of the equipment-sale source.
-class EquipSellModel : public Model {
+class EquipSellModel final : public Model {
  public:
   static const int kNotifySold = 6004;
 
