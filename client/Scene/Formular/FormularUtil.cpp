@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
+#include "client/Scene/Formular/LuaFormularState.h"
+
 namespace zelframe {
 
 namespace {
@@ -20,7 +23,31 @@ int toInt32(double v) {
 }  // namespace
 
 void FormularUtil::setDefaultState(FormularScriptState* state) { g_defaultState = state; }
-FormularScriptState* FormularUtil::defaultState() { return g_defaultState; }
+FormularScriptState* FormularUtil::defaultState() {
+  if (g_defaultState) return g_defaultState;
+  // Otherwise the state of the installed Lua engine.
+  static LuaFormularState installed;
+  ZCLuaEngine* lua = dynamic_cast<ZCLuaEngine*>(zcScriptEngine());
+  if (!lua || !lua->getLuaState()) return nullptr;
+  installed.bind(lua->getLuaState());
+  return &installed;
+}
+
+int FormularUtil::call_table_func_va(lua_State* L, const char* table, const char* function, const char* sig, ...) {
+  if (!L) return 0;
+  LuaFormularState state(L);
+  va_list vl;
+  va_start(vl, sig);
+  const int ok = callTableFunction(&state, table, function, sig, vl);
+  va_end(vl);
+  return ok;
+}
+
+int FormularUtil::call_va(lua_State* L, const char* sig, va_list args) {
+  if (!L) return 0;
+  LuaFormularState state(L);
+  return call_va(&state, sig, args);
+}
 
 int FormularUtil::call_va(FormularScriptState* L, const char* sig, va_list vl) {
   if (!L || !sig) return 0;
@@ -68,6 +95,15 @@ int FormularUtil::call_va(FormularScriptState* L, const char* sig, va_list vl) {
 
 int FormularUtil::call_table_func_va(FormularScriptState* L, const char* table, const char* function,
                                      const char* sig, ...) {
+  va_list vl;
+  va_start(vl, sig);
+  const int ok = callTableFunction(L, table, function, sig, vl);
+  va_end(vl);
+  return ok;
+}
+
+int FormularUtil::callTableFunction(FormularScriptState* L, const char* table, const char* function, const char* sig,
+                                    va_list vl) {
   if (!L || !table || !function) return 0;
   const int top = L->getTop();
   L->getGlobal(table);
@@ -80,10 +116,7 @@ int FormularUtil::call_table_func_va(FormularScriptState* L, const char* table, 
     L->pop(L->getTop() - top);
     return 0;
   }
-  va_list vl;
-  va_start(vl, sig);
   const int ok = call_va(L, sig, vl);
-  va_end(vl);
   L->pop(L->getTop() - top);  // the table
   return ok;
 }

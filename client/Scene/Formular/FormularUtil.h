@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdarg>
 
+struct lua_State;
+
 namespace zelframe {
 
 // The operations the formulas need of a script state, in the terms of a
@@ -42,9 +44,19 @@ class FormularUtil {
   // Calls the function lying on top of the stack; it is consumed.
   static int call_va(FormularScriptState* state, const char* signature, va_list args);
 
-  // The state of the game's script engine, set when the engine starts.
+  // The same over a Lua state.
+  static int call_table_func_va(lua_State* state, const char* table, const char* function, const char* signature,
+                                ...);
+  static int call_va(lua_State* state, const char* signature, va_list args);
+
+  // The state the data centre and the formulas use: the one set here, else
+  // that of the installed Lua engine, else null.
   static void setDefaultState(FormularScriptState* state);
   static FormularScriptState* defaultState();
+
+ private:
+  static int callTableFunction(FormularScriptState* state, const char* table, const char* function,
+                               const char* signature, va_list args);
 };
 
 }  // namespace zelframe
