@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "ZEL_Framework/framework/script/ZCScriptSupport.h"
 
 namespace zelframe {
@@ -15,6 +16,18 @@ void releaseHandler(int handler) {
     g_scriptHost->removeScriptHandler(handler);
   } else if (ZCScriptEngineProtocol* engine = zcScriptEngine()) {
     engine->removeScriptHandler(handler);
+  }
+}
+
+// A handler gets the record as its only argument, a script object of
+// class "ObserverParam".
+void callHandler(int handler, ObserverParam* p) {
+  if (g_scriptHost) {
+    g_scriptHost->executeUpdateSelf(handler, p);
+  } else if (ZCLuaEngine* lua = dynamic_cast<ZCLuaEngine*>(zcScriptEngine())) {
+    lua->cleanStack();
+    lua->pushZCObject(p, "ObserverParam");
+    lua->executeFunctionByHandler(handler, 1);
   }
 }
 
@@ -103,11 +116,11 @@ void Observable::notifyObservers(void* param) {
       deliver(this, param, [o](ObserverParam* p) { o->updateSelf(p); });
     }
   }
-  if (!m_scriptObservers.empty() && g_scriptHost) {
+  if (!m_scriptObservers.empty()) {
     const std::vector<int> snapshot = m_scriptObservers;
     for (int id : snapshot) {
       if (id == 0 || !isScriptObserverExist(id)) continue;
-      deliver(this, param, [id](ObserverParam* p) { g_scriptHost->executeUpdateSelf(id, p); });
+      deliver(this, param, [id](ObserverParam* p) { callHandler(id, p); });
     }
   }
 }

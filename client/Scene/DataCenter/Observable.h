@@ -33,9 +33,8 @@ class Observer {
   ~Observer() = default;  // never deleted through this interface
 };
 
-// Where script handlers go: the game's script engine fills this in. With
-// none installed, handlers are released through the engine's installed
-// script host and no script is called.
+// Where script handlers go: the game's script engine may fill this in.
+// Without it they go to the installed Lua engine.
 class ObserverScriptHost {
  public:
   virtual void removeScriptHandler(int handler) = 0;

@@ -5,7 +5,11 @@
 #include <functional>
 #include <vector>
 
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Scene/DataCenter/DataSource.h"
+#include "support/script/LuaEngineFixture.h"
+
+#include <lua.hpp>
 
 namespace zelframe {
 namespace {
@@ -166,6 +170,37 @@ TEST_F(ObservableTest, DataSourceSetDataCopiesAndRefreshesAll) {
   r.v = 10;
   EXPECT_EQ(s.getData().v, 9);
   ASSERT_EQ(a.updateAll, std::vector<bool>{true});
+}
+
+}  // namespace
+}  // namespace zelframe
+
+namespace zelframe {
+namespace {
+
+// Without a host of its own, handlers run in the installed Lua engine and
+// are released there.
+TEST(ObservableLuaTest, HandlersRunInTheInstalledEngine) {
+  zeltest::LuaEngineFixture fx;
+  fx.run("calls = 0\nfunction onChange(p) calls = calls + 1 end\n");
+  lua_State* L = fx.L();
+  lua_getglobal(L, "onChange");
+  const int handler = toluaref_ref_function(L, -1, 0);
+  lua_pop(L, 1);
+  ASSERT_NE(handler, 0);
+  {
+    Observable o;
+    EXPECT_EQ(o.addScriptObserver(handler), handler);
+    o.notifyObservers(nullptr);
+    ObserverParam p;
+    p.id = 5;
+    o.notifyObservers(&p);
+    EXPECT_EQ(fx.number("calls"), 2);
+  }
+  // Released with the observable: the id no longer names the function.
+  toluaref_get_function_by_refid(L, handler);
+  EXPECT_TRUE(lua_isnil(L, -1));
+  lua_pop(L, 1);
 }
 
 }  // namespace
