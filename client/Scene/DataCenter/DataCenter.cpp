@@ -2,6 +2,7 @@
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/script/ZCScriptSupport.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Formular/FormularUtil.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
@@ -11,7 +12,6 @@ namespace zelframe {
 namespace {
 
 DataCenter* g_dataCenter = nullptr;
-void (*g_teardownHook)() = nullptr;
 
 const char* const kReplayScriptFile = "AdventureScene_cpp.lua";
 const char* const kReplayTable = "AdventureScene";
@@ -61,13 +61,11 @@ void DataCenter::destroy() {
   }
 }
 
-void DataCenter::setTeardownHook(void (*hook)()) { g_teardownHook = hook; }
-
 DataCenter::~DataCenter() {
   // Models unregister from the sources while the sources still stand and
   // while sharedDataCenter() still answers with this object.
   ModelManager::destroyInstance();
-  if (g_teardownHook) g_teardownHook();
+  DBSearcher::destroyInstance();
   gameLoginUserInfo.reset();
   modelManager = nullptr;
   if (g_dataCenter == this) g_dataCenter = nullptr;

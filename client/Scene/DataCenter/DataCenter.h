@@ -19,9 +19,6 @@ class DataCenter : public ZelObject {
   static DataCenter* sharedDataCenter();
   // Deletes it at the end of the current frame; nothing when none exists.
   static void destroy();
-  // Tears down what the data centre's destructor must end with it (the
-  // table searcher's caches); filled by the table layer.
-  static void setTeardownHook(void (*hook)());
 
   ~DataCenter() override;
 

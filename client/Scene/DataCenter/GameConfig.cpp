@@ -1,5 +1,7 @@
 #include "client/Scene/DataCenter/GameConfig.h"
 
+#include "client/Scene/Config/ErrorText.h"
+
 namespace zelframe {
 
 namespace {
@@ -19,7 +21,7 @@ GameConfig::ResultReporter& resultReporter() {
 }
 
 void reportResult(int code) {
-  if (resultReporter()) resultReporter()(code);
+  if (resultReporter()) resultReporter()(code, serverErrorText(code));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // campaign-story progress. Received at login, saved at every change.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DataCenter/Observable.h"
@@ -15,8 +16,8 @@ class GameConfig : public Observable {
  public:
   // Sends a save request (18029) with the settings; the game layer sets it.
   using SaveSender = std::function<void(const GameSvrClientProto::TGameConfig&)>;
-  // Shows the toast of a failed save or query result code.
-  using ResultReporter = std::function<void(int code)>;
+  // Shows the toast of a failed save or query: the code and its text.
+  using ResultReporter = std::function<void(int code, const std::string& text)>;
 
   static GameConfig* shareInstance();
   static void setSaveSender(SaveSender sender);

@@ -6,6 +6,7 @@
 
 #include "DataCenterTestUtil.h"
 #include "client/Protocol/DataCenterTestProto.h"
+#include "client/Scene/Config/ErrorText.h"
 
 namespace zelframe {
 namespace {
@@ -31,7 +32,10 @@ class GameConfigTest : public ::testing::Test {
     cfg->initGameConfig(TGameConfig());
     cfg->onLogout();
     GameConfig::setSaveSender([this](const TGameConfig& c) { sent.push_back(c); });
-    GameConfig::setResultReporter([this](int code) { reported.push_back(code); });
+    GameConfig::setResultReporter([this](int code, const std::string& text) {
+      reported.push_back(code);
+      texts.push_back(text);
+    });
     // Acknowledge whatever an earlier case left pending.
     TClientDataSaveRsp ok;
     cfg->execute(kMsgIdClientDataSave, &ok);
@@ -45,6 +49,7 @@ class GameConfigTest : public ::testing::Test {
   GameConfig* cfg = nullptr;
   std::vector<TGameConfig> sent;
   std::vector<int> reported;
+  std::vector<std::string> texts;
   CountingObserver obs;
 };
 
@@ -57,6 +62,8 @@ TEST_F(GameConfigTest, SaveIsAcknowledgedOnlyBySuccess) {
   EXPECT_EQ(cfg->execute(kMsgIdClientDataSave, &failed), 1);
   EXPECT_FALSE(cfg->hasLastSavedSucceed());
   EXPECT_EQ(reported, std::vector<int>{5});
+  ASSERT_EQ(texts, std::vector<std::string>{serverErrorText(5)});
+  EXPECT_NE(texts[0].find("= 5"), std::string::npos);  // no table row: the unknown-code text
   TClientDataSaveRsp ok = throughWire<TClientDataSaveRsp>(TClientDataSaveRsp());
   cfg->execute(kMsgIdClientDataSave, &ok);
   EXPECT_TRUE(cfg->hasLastSavedSucceed());
