@@ -4,12 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DataCenter/Observable.h"
 
 namespace zelframe {
 
-const int kMsgIdClientDataSave = 18029;
+// The settings query reply (the save id kMsgIdClientDataSave is the encoder's).
 const int kMsgIdClientDataQuery = 18030;
 
 class GameConfig : public Observable {
