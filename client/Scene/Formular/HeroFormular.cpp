@@ -5,6 +5,7 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/script/ZCScriptSupport.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Formular/FormularUtil.h"
 
@@ -15,6 +16,39 @@ namespace {
 const char* const kTable = "HeroFormular";
 const char* const kScriptFile = "Script/HeroFormular.lua";
 const char kDestinySeparator = '|';
+
+// Destiny kinds (TDestiny iType) and the buff properties they raise.
+const int kDestinyFormation = 0;
+const int kDestinyEquipment = 1;
+const int kDestinySkill = 2;
+const int kPropertyAttack = 1040001;
+const int kPropertyDefence = 1040002;
+const int kPropertyHP = 1040003;
+
+// Walks the destiny ids of one kind; `isActive` tells whether a row holds.
+template <typename F>
+void walkDestinies(const std::vector<int>& ids, int kind, HeroDestinyAdditional& sum, std::vector<HeroDestiny>* out,
+                   F&& isActive) {
+  DBSearcher* db = DBSearcher::sharedInstance();
+  for (int id : ids) {
+    const GameDBConfigProto::TDestiny* row = db->searcheDestiny(id);
+    if (!row || row->iType != kind) continue;
+    HeroDestiny d;
+    d.name = row->sName;
+    d.description = row->sDesc;
+    d.active = isActive(*row);
+    if (d.active) {
+      // Copied before the next look-up may drop the destiny row.
+      const int buffId = row->iBuffID;
+      if (const GameDBConfigProto::TBuff* buff = db->searchBuf(buffId)) {
+        if (buff->iProperty == kPropertyAttack) sum.fAttack += buff->fValue;
+        else if (buff->iProperty == kPropertyDefence) sum.fDefence += buff->fValue;
+        else if (buff->iProperty == kPropertyHP) sum.fHP += buff->fValue;
+      }
+    }
+    if (out) out->push_back(d);
+  }
+}
 
 }  // namespace
 
@@ -83,6 +117,39 @@ void HeroFormular::clear() {
 
 GameSvrClientProto::TGameHeroInfo* HeroFormular::getGameHeroInfo(int id) {
   return DataCenter::sharedDataCenter()->heroDataSource.findHero(id);
+}
+
+HeroDestinyAdditional HeroFormular::getDestiny(int generalId, const std::vector<int>& formation, int equip1, int equip2,
+                                               int equip3, int skillId, std::vector<HeroDestiny>* out) {
+  HeroDestinyAdditional sum;
+  const GameDBConfigProto::TGeneral* general = DBSearcher::sharedInstance()->searchHeroGeneral(generalId);
+  if (!general) return sum;
+  const std::vector<int> ids = destinyToIDs(general->sDestiny);
+  if (ids.empty()) return sum;
+  getHeroDestiny(ids, formation, sum, out);
+  getEquipDestiny(ids, equip1, equip2, equip3, sum, out);
+  getSkillDestiny(ids, skillId, sum, out);
+  return sum;
+}
+
+void HeroFormular::getHeroDestiny(const std::vector<int>& ids, const std::vector<int>& formation,
+                                  HeroDestinyAdditional& sum, std::vector<HeroDestiny>* out) {
+  walkDestinies(ids, kDestinyFormation, sum, out, [&](const GameDBConfigProto::TDestiny& d) {
+    return countContain(formation, destinyToIDs(d.sGeneral), d.iGeneralNum) == 1;
+  });
+}
+
+void HeroFormular::getEquipDestiny(const std::vector<int>& ids, int equip1, int equip2, int equip3,
+                                   HeroDestinyAdditional& sum, std::vector<HeroDestiny>* out) {
+  walkDestinies(ids, kDestinyEquipment, sum, out, [&](const GameDBConfigProto::TDestiny& d) {
+    return d.iEquip >= 0 && (d.iEquip == equip1 || d.iEquip == equip2 || d.iEquip == equip3);
+  });
+}
+
+void HeroFormular::getSkillDestiny(const std::vector<int>& ids, int skillId, HeroDestinyAdditional& sum,
+                                   std::vector<HeroDestiny>* out) {
+  walkDestinies(ids, kDestinySkill, sum, out,
+                [&](const GameDBConfigProto::TDestiny& d) { return d.iSkill >= 0 && d.iSkill == skillId; });
 }
 
 std::vector<int> HeroFormular::destinyToIDs(const std::string& text) {

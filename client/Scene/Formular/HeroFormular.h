@@ -11,6 +11,20 @@ namespace zelframe {
 class FormularScriptState;
 class ZCScriptEngineProtocol;
 
+// The bonuses of a hero's active destinies, each a fraction (0.1 = +10 %).
+struct HeroDestinyAdditional {
+  float fHP = 0.0f;
+  float fAttack = 0.0f;
+  float fDefence = 0.0f;
+};
+
+// One destiny as the player sees it.
+struct HeroDestiny {
+  std::string name;
+  std::string description;
+  bool active = false;
+};
+
 class HeroFormular {
  public:
   // Runs the formula script through the installed script engine.
@@ -35,6 +49,17 @@ class HeroFormular {
 
   // The player's hero with this instance id, or null.
   static GameSvrClientProto::TGameHeroInfo* getGameHeroInfo(int id);
+  // The destinies of a general with the formation, equipment and skill
+  // given, computed from the configuration tables; listed in `out` in walk
+  // order when it is given.
+  static HeroDestinyAdditional getDestiny(int generalId, const std::vector<int>& formation, int equip1, int equip2,
+                                          int equip3, int skillId, std::vector<HeroDestiny>* out = nullptr);
+  static void getHeroDestiny(const std::vector<int>& destinyIds, const std::vector<int>& formation,
+                             HeroDestinyAdditional& sum, std::vector<HeroDestiny>* out);
+  static void getEquipDestiny(const std::vector<int>& destinyIds, int equip1, int equip2, int equip3,
+                              HeroDestinyAdditional& sum, std::vector<HeroDestiny>* out);
+  static void getSkillDestiny(const std::vector<int>& destinyIds, int skillId, HeroDestinyAdditional& sum,
+                              std::vector<HeroDestiny>* out);
   static std::vector<int> destinyToIDs(const std::string& text);
   static int countContain(const std::vector<int>& have, const std::vector<int>& need, int n);
 
