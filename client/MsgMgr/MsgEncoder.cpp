@@ -268,6 +268,15 @@ void MsgEncoder::encodeUserNewSkeyInfoReq(const std::string& skey) {
   encodeMsg(kMsgIdUserNewSkey, os, true, SVR_MSG_TYPE_NORMAL);
 }
 
+bool MsgEncoder::startsReplyTimer(int msgId) {
+  // Requests whose reply, if any, nobody waits for.
+  static const int kUntimed[] = {kMsgIdUserLogout, kMsgIdGoodsAutoIncrease,  kMsgIdSpeedTest,
+                                 kMsgIdActionStat, kMsgIdUpgradeCityConfirm, kMsgIdTwentyFourRefresh};
+  for (int id : kUntimed)
+    if (id == msgId) return false;
+  return true;
+}
+
 void readHttpEnvelope(const unsigned char* bytes, size_t length, HttpProto::THttpComm& out) {
   oyb::WyzReader is(bytes, length);
   out.readFrom(is);

@@ -4,14 +4,24 @@
 // One encoder per request, on the stack; its buffer lives with it.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "client/Protocol/GameEnum.h"
 #include "client/Protocol/WyzStream.h"
 
 namespace GameSvrClientProto {
 struct TGameConfig;
-}
+struct TUserBattle;
+struct TUserHeroSoul;
+struct TUserItemInfo;
+struct TMiniPVPPeriodReward;
+}  // namespace GameSvrClientProto
+namespace BloodyBattleComm {
+struct TAttrAdd;
+struct TBloodyBattleSpecialReward;
+}  // namespace BloodyBattleComm
 namespace HttpProto {
 struct THttpComm;
 }
@@ -45,6 +55,7 @@ const int kMsgIdClientDataSave = 18029;
 const int kMsgIdNotifyBroadCast = 18032;
 const int kMsgIdLuaUniversal = 18033;
 const int kMsgIdActionStat = 18050;
+const int kMsgIdUpgradeCityConfirm = 18080;
 const int kMsgIdTwentyFourRefresh = 18084;
 const int kMsgIdUserNewSkey = 18097;
 const int kMsgIdZoneList = 18101;
@@ -88,6 +99,97 @@ class MsgEncoder {
   void encodeTTwentyFourRefreshInfoReq();
   void encodeUserNewSkeyInfoReq(const std::string& skey);
 
+  // Heroes, skills, equipment, formations and the lord.
+  void encodeUpdateBattle(std::vector<GameSvrClientProto::TUserBattle>& formation);
+  void encodeEquipEvolutionMsg(int& equipId, std::vector<int>& materials);
+  void encodeHeroEvolve(int heroId, std::vector<int> materials);
+  void encodeSkillEvolutionMsg(int& skillId, std::vector<int>& materials);
+  void encodeEquipUpLevelMsg(int& equipId, int levels);
+  void encodeEquipUpLevelMsg(std::map<int, int>& upgrades);
+  void encodeTeach(int teacherHeroId, int studentHeroId, GameEnum::E_TEACH_TYPE type);
+  void encodeSoulRecruit(int soulId);
+  void encodeTrain(int heroId, int trainType, int trainCount);
+  void encodeHeroChartReq();
+  void encodeEquipDebirsComposeMsg(int debrisId);
+  void encodeHeavenMsg(std::vector<int>& offerings);
+  void encodeWashMsg(GameSvrClientProto::E_WASH_USEDTYPE type);
+  void encodeSetLordSkill(int skillId);
+  void encodeUpgradeLordSkill(int skillId, std::vector<GameSvrClientProto::TUserHeroSoul>& souls);
+  void encodeCustomHeroInitReq(int iconId, int sex, std::string name);
+  void encodeFateLockMsg(GameEnum::E_OPERATE_FATE_TYPE op, int fateId);
+  void encodeOfficialPositionShowMsgReq();
+  void encodeOfficialPositionDesignatedReq(int positionId, int heroId);
+  void encodeHaremReq();
+  void encodePickBeautyReq();
+  void encodeChangeBeautyReq();
+  void encodePresentJewelryReq(int beautyId, const std::vector<GameSvrClientProto::TUserItemInfo>& items);
+
+  // Campaigns, the ladder and dragon defence.
+  void encodePVEProgressMsg();
+  void encodePVEFightMsg(int stageId);
+  void encodePVPRankReq();
+  void encodePVPBattleReq(int targetUin, int matchType, int fightSource);
+  void encodePVPPlayerInfoReq(unsigned int targetUin, int fightSource);
+  void encodeReceivePvpReward(GameSvrClientProto::TMiniPVPPeriodReward reward);
+  void encodePVPPeriodRewardReq();
+  void encodeBloodyBattleInitReq();
+  void encodeBloodyBattleGetYDSpecialRewardReq();
+  void encodeBloodyBattleYDRewardReq(std::vector<BloodyBattleComm::TAttrAdd>& attrs);
+  void encodeBloodyBattleTodaySpecialRewardSelectedReq(BloodyBattleComm::TBloodyBattleSpecialReward& reward);
+  void encodeBloodyBattleFightReq(int stageIndex, int challengeId);
+
+  // Territory.
+  void encodeGetTerritoryProgressMsg();
+  void encodeTerritoryFightMsg(int cityId);
+  void encodeCastleUpgradeReq(int opType, std::vector<int> cities);
+  void encodeGetTerritoryFeedInfoReq();
+  void encodeGetMatcherReq(int matchOp);
+  void encodeTMatcherTerritoryFightReq(int matcherUin, int cityId);
+  void encodePayTaxesReq(int timesUsedUp);
+  void encodeAskGarrisonReq(int cityId, TerritoryClient::E_TERRITORY_CITY_OP_TYPE op);
+  void encodeGarrisonReq(unsigned int friendUin);
+  void encodeGetNowCityCanTaxesReq();
+  void encodeUpgradeCityConfirmReq(int cityId);
+  void encodeTerriShopGoodsListReq(bool flag);
+
+  // Shop, goods, gifts, activities, affairs and daily tasks.
+  void encodeItemListReq();
+  void encodeGetAccumulateInfoReq(int activityId);
+  void encodeGetAccumulateInfoDoReq(int activityId, int cfgId);
+  void encodeGiftBagInfoReq();
+  void encodeGiftBagGetReq(GameEnum::E_GIFT_PACKS_TYPE type, int value);
+  void encodeGetGovAffairDispatchReq(int queryParam);
+  // The first argument of the affair builders travels last.
+  void encodeSendGeneralToGovAffairDispatchReq(int a, int b, int c, int d);
+  void encodeGovAffairDispatchUnlockReq(int a, int b);
+  void encodeGovAffairDispatchGainReq(int a, int b, int c, int d);
+  void encodeDailyQuestGetMsgReq();
+  void encodeDailyQuestGetRewardReq(int questId);
+  void encodeQueryUserCoin();
+  void encodeShopGoodsList(int shopType);
+  void encodeShopGoodsDetail(int mallId);
+  void encodeBuyShopGoods(int mallId, int count, int buyType);
+  void encodeShopGainSageList(int listType);
+  void encodeShopGainSageDo(int mallId);
+  void encodeWhGoodsDetail(int goodsId, int source);
+  void encodeWhGoodsUse(int goodsId);
+  void encodeShopEquipSellReq(std::vector<int>& equipIds);
+  void encodeBuyHiddenItem(int goodsId, int buyType);
+  void encodeGiftInboxListInfo();
+
+  // The friend service and the gift-code exchange (HTTP envelope).
+  void encodeGetFriendReq();
+  void encodeAddFriendReq(const char* name);
+  void encodeDeleteFriendReq(int friendUin);
+  void encodeFriendNotifyReq();
+  void encodeGetPVPFeedFlagReq();
+  void encodeGetPVPFeedInfoReq();
+  void encodeCancelTopPVPFeedFlagReq();
+  void encodeCDKeyExchange(int param, std::string& key, std::vector<char>& data);
+
+  // Whether the caller sends the request of `msgId` with the reply timer.
+  static bool startsReplyTimer(int msgId);
+
   // The TEA step: false (nothing appended) without a 16-byte session key.
   static bool encrypt(const CBytesWriter& body, CBytesWriter& packet);
 
@@ -98,6 +200,20 @@ class MsgEncoder {
  private:
   void frame(int id, const unsigned char* payload, int payloadLength, bool encrypt, int16_t dialogId, uint32_t uin,
              int svrMsgType, int service, int16_t flag);
+
+  // Writes a request body at the top level and frames it for the game server.
+  template <typename T>
+  void sendBody(int id, const T& body) {
+    oyb::WyzWriter os;
+    body.writeTo(os);
+    encodeMsg(id, os, true, SVR_MSG_TYPE_NORMAL);
+  }
+  template <typename T>
+  void sendHttpBody(int cmd, const T& body) {
+    oyb::WyzWriter os;
+    body.writeTo(os);
+    encodeHttpMsg(cmd, os);
+  }
 
   std::vector<unsigned char> m_packet;
 };

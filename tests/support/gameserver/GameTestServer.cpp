@@ -14,6 +14,7 @@
 #include "ZEL_Framework/framework/util/CCrypt.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "support/gameserver/RequestCatalogue.h"
 
 namespace zeltest {
 
@@ -163,6 +164,21 @@ GameTestServer::GameTestServer(const Options& options) : m_options(options) { in
 GameTestServer::~GameTestServer() { stop(); }
 
 void GameTestServer::installDefaults() {
+  // Every request of the feature screens: read with its generated reader,
+  // answered with a default reply; a body that does not read is an error.
+  for (const CatalogueEntry& e : requestCatalogue()) {
+    if (e.http) continue;
+    const CatalogueEntry* entry = &e;
+    m_handlers[e.id] = [this, entry](const GamePacket& req) {
+      std::string why;
+      if (!entry->read(req.payload, &why)) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_errors.push_back(std::string(entry->request) + ": " + why);
+        return std::vector<GamePacket>();
+      }
+      return std::vector<GamePacket>{reply(entry->id, entry->reply(), true)};
+    };
+  }
   m_handlers[kZoneListId] = [this](const GamePacket&) {
     DirSvrClientProto::TGetZoneListRsp rsp;
     short id = 1;

@@ -1,0 +1,19 @@
+// The login-state values that request builders read afresh each time.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "client/Tickets/TicketsProtocol.h"
+
+namespace zelframe {
+namespace request {
+
+inline uint32_t uin() { return TicketsProtocol::getInstance()->getLoginInfo().getUinValue(); }
+// The few requests whose account number is a plain int.
+inline int32_t uin32() { return int32_t(uin()); }
+inline int zoneId() { return TicketsProtocol::getInstance()->getLoginInfo().getSelectZoneID(); }
+inline std::string openId() { return TicketsProtocol::getInstance()->getOpenId(); }
+inline std::string accessToken() { return TicketsProtocol::getInstance()->getAccessToke(); }
+
+}  // namespace request
+}  // namespace zelframe
