@@ -4,7 +4,10 @@
 #    deletion of engine objects and pushes of them through our own helpers;
 #  - LUA_FUNCTION arguments are checked as script functions and turned into
 #    handler ids by the script registries;
-#  - vector element access and pop_back are checked against the size.
+#  - vector element access and pop_back are checked against the size;
+#  - the checked forms named zelbind_chk_... (ToluaHooks.h) are called as
+#    free functions with the Lua state first, and self errors name the Lua
+#    function, not the checked form.
 get_filename_component(outdir ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${outdir})
 execute_process(COMMAND ${TOLUA} -n ZEL -o ${OUT}.tmp ${PKG} RESULT_VARIABLE rc)
@@ -20,5 +23,8 @@ string(REGEX REPLACE "\\*\\(\\(LUA_FUNCTION\\*\\)  tolua_tousertype\\(tolua_S,([
 string(REPLACE "tolua_pushusertype(tolua_S,(void*)" "zelbind::push(tolua_S," code "${code}")
 string(REPLACE "self->operator[](index)" "zelbind::at(tolua_S,*self,index)" code "${code}")
 string(REPLACE "self->pop_back();" "zelbind::popBack(tolua_S,*self);" code "${code}")
+string(REGEX REPLACE "[A-Za-z_]+::zelbind_chk_" "zelbind_chk_" code "${code}")
+string(REGEX REPLACE "zelbind_chk_([A-Za-z_]+)\\(" "zelbind_chk_\\1(tolua_S," code "${code}")
+string(REGEX REPLACE "in function 'zelbind_(chk_)?([A-Za-z]+)'" "in function '\\2'" code "${code}")
 file(WRITE ${OUT}.new "#include \"ZEL_Framework/framework/script/bindings/ToluaHooks.h\"\n${code}")
 file(RENAME ${OUT}.new ${OUT})

@@ -64,6 +64,74 @@ void popBack(lua_State* L, V& v) {
 
 }  // namespace zelbind
 
+namespace zelframe {
+class ZCAction;
+class ZCArray;
+class ZCSet;
+class ZCZone;
+class ZelNode;
+struct opoint;
+struct osize;
+struct orect;
+}  // namespace zelframe
+
+// Checked forms of engine calls (the .pkg files name them; the generator's
+// call gets the Lua state as its first argument from ToluaGenerate.cmake).
+// Each raises a Lua error for an index outside the container, a length
+// beyond its string, or a nil where the engine needs an object; nothing
+// reaches the engine then. They keep no C++ object alive across the error.
+zelframe::ZelObject* zelbind_chk_objectAtIndex(lua_State* L, zelframe::ZCArray* self, unsigned int index);
+void zelbind_chk_insertObject(lua_State* L, zelframe::ZCArray* self, zelframe::ZelObject* object,
+                              unsigned int index);
+void zelbind_chk_removeLastObject(lua_State* L, zelframe::ZCArray* self, bool releaseObject);
+void zelbind_chk_removeObjectAtIndex(lua_State* L, zelframe::ZCArray* self, unsigned int index, bool releaseObject);
+void zelbind_chk_fastRemoveObjectAtIndex(lua_State* L, zelframe::ZCArray* self, unsigned int index);
+void zelbind_chk_exchangeObjectAtIndex(lua_State* L, zelframe::ZCArray* self, unsigned int i, unsigned int j);
+void zelbind_chk_replaceObjectAtIndex(lua_State* L, zelframe::ZCArray* self, unsigned int index,
+                                      zelframe::ZelObject* object, bool releaseObject);
+zelframe::ZelObject* zelbind_chk_copyWithZone(lua_State* L, zelframe::ZCArray* self, zelframe::ZCZone* zone);
+zelframe::ZCSet* zelbind_copy(zelframe::ZCSet* self);
+
+zelframe::ZCAction* zelbind_chk_runAction(lua_State* L, zelframe::ZelNode* self, zelframe::ZCAction* action);
+void zelbind_chk_stopActionByTag(lua_State* L, zelframe::ZelNode* self, int tag);
+zelframe::ZCAction* zelbind_chk_getActionByTag(lua_State* L, zelframe::ZelNode* self, int tag);
+
+void zelbind_ZC_SAFE_RELEASE(zelframe::ZelObject* object);
+void zelbind_ZC_SAFE_RETAIN(zelframe::ZelObject* object);
+
+// File functions: byte blocks are checked against the Lua strings at their
+// stack slots; a path outside the client's own roots fails (false).
+bool zelbind_chk_getContentsOfFile(lua_State* L, const char* path, std::vector<char>& out);
+bool zelbind_chk_getContentsOfFileKey(lua_State* L, const char* path, std::vector<char>& out, const char* key,
+                                      int keyLength);
+bool zelbind_chk_setContentsOfFile(lua_State* L, const char* path, const char* data, int length);
+bool zelbind_chk_setContentsOfFileKey(lua_State* L, const char* path, const char* data, int length, const char* key,
+                                      int keyLength);
+bool zelbind_chk_compress(lua_State* L, const char* data, int length, std::vector<char>& out, int level);
+bool zelbind_chk_unCompress(lua_State* L, const char* data, int length, std::vector<char>& out);
+
+// Free geometry functions: integer coordinates, single-precision results.
+zelframe::opoint zelbind_opointMake(float x, float y);
+zelframe::osize zelbind_ZCSizeMake(float w, float h);
+zelframe::orect zelbind_ZCRectMake(float first, float second, float third, float fourth);
+zelframe::opoint zelbind_zcpNeg(const zelframe::opoint& p);
+zelframe::opoint zelbind_zcpAdd(const zelframe::opoint& a, const zelframe::opoint& b);
+zelframe::opoint zelbind_zcpSub(const zelframe::opoint& a, const zelframe::opoint& b);
+zelframe::opoint zelbind_zcpMult(const zelframe::opoint& p, float factor);
+zelframe::opoint zelbind_zcpMidpoint(const zelframe::opoint& a, const zelframe::opoint& b);
+float zelbind_zcpDot(const zelframe::opoint& a, const zelframe::opoint& b);
+float zelbind_zcpCross(const zelframe::opoint& a, const zelframe::opoint& b);
+zelframe::opoint zelbind_zcpPerp(const zelframe::opoint& p);
+zelframe::opoint zelbind_zcpRPerp(const zelframe::opoint& p);
+zelframe::opoint zelbind_zcpProject(const zelframe::opoint& a, const zelframe::opoint& b);
+zelframe::opoint zelbind_zcpRotate(const zelframe::opoint& a, const zelframe::opoint& b);
+zelframe::opoint zelbind_zcpUnrotate(const zelframe::opoint& a, const zelframe::opoint& b);
+float zelbind_zcpLengthSQ(const zelframe::opoint& p);
+float zelbind_zcpDistanceSQ(const zelframe::opoint& a, const zelframe::opoint& b);
+float zelbind_zcpLength(const zelframe::opoint& p);
+float zelbind_zcpDistance(const zelframe::opoint& a, const zelframe::opoint& b);
+zelframe::opoint zelbind_zcpNormalize(const zelframe::opoint& p);
+
 typedef int LUA_FUNCTION;
 using std::string;
 using std::vector;

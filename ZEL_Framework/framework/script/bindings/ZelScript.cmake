@@ -14,10 +14,10 @@ function(zel_script_bindings target)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DTOLUA=${TOLUA_EXECUTABLE} -DPKG=ZEL.pkg -DOUT=${out}
             -P ${dir}/ToluaGenerate.cmake
-    DEPENDS ${pkgs} ${dir}/ToluaGenerate.cmake
+    DEPENDS ${pkgs} ${dir}/ToluaGenerate.cmake ${dir}/ToluaHooks.h
     WORKING_DIRECTORY ${dir}
     COMMENT "tolua++: engine binding module")
-  target_sources(${target} PRIVATE ${out})
+  target_sources(${target} PRIVATE ${out} ${dir}/ToluaHooks.cpp)
   # Generated code: its unused locals and old-style casts are not ours to fix.
   set_source_files_properties(${out} PROPERTIES COMPILE_OPTIONS "-w")
   target_link_libraries(${target} PUBLIC ${TOLUA_LIBRARY} PkgConfig::PC_LUA_CJSON PkgConfig::PC_LUA)

@@ -1,0 +1,218 @@
+#include "ZEL_Framework/framework/script/bindings/ToluaHooks.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+#include "ZEL_Framework/framework/actions/ZCAction.h"
+#include "ZEL_Framework/framework/item/object/ZCArray.h"
+#include "ZEL_Framework/framework/item/object/ZCSet.h"
+#include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "ZEL_Framework/framework/script/ZCScriptFile.h"
+#include "ZEL_Framework/framework/util/FileUtil.h"
+#include "ZEL_Framework/framework/util/Geometry.h"
+
+using namespace zelframe;
+
+namespace {
+
+// Stack slots of the file functions' byte blocks (slot 1 is the class table).
+const int kReadKeySlot = 4;
+const int kWriteDataSlot = 3;
+const int kWriteKeySlot = 5;
+const int kCompressDataSlot = 2;
+
+void checkIndex(lua_State* L, const ZCArray* array, unsigned int index, unsigned int limit, const char* function) {
+    if (index >= limit) {
+        // Lua's own formatter has no unsigned conversion.
+        char text[128];
+        std::snprintf(text, sizeof text, "index %u out of range (count %u) in function '%s'", index, array->count(),
+                      function);
+        luaL_error(L, "%s", text);
+    }
+}
+
+// A byte block of `length` bytes read from the Lua string at `slot`.
+void checkLength(lua_State* L, int slot, int length, const char* what, const char* function) {
+    size_t available = lua_objlen(L, slot);
+    if (length < 0 || static_cast<size_t>(length) > available)
+        luaL_error(L, "%s length %d outside the string's %d bytes in function '%s'", what, length,
+                   static_cast<int>(available), function);
+}
+
+// The cipher takes a 16-byte key: a shorter string would be read past its end.
+void checkKey(lua_State* L, int slot, int keyLength, const char* function) {
+    checkLength(L, slot, keyLength, "key", function);
+}
+
+bool insideRoots(const char* path) { return path && isInsideScriptRoots(path); }
+
+// A 32-bit sum or product as the engine's int arithmetic forms it (wrapping).
+int wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
+// Single precision truncated toward zero; not-a-number is 0.
+int truncate(float f) {
+    if (std::isnan(f)) return 0;
+    if (f >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (f <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(f);
+}
+
+opoint pointOf(float x, float y) { return opoint(truncate(x), truncate(y)); }
+float asFloat(int v) { return static_cast<float>(v); }
+int dot(const opoint& a, const opoint& b) {
+    return wrap(static_cast<int64_t>(wrap(static_cast<int64_t>(a.ix) * b.ix)) +
+                wrap(static_cast<int64_t>(a.iy) * b.iy));
+}
+int mul(int a, int b) { return wrap(static_cast<int64_t>(a) * b); }
+
+}  // namespace
+
+ZelObject* zelbind_chk_objectAtIndex(lua_State* L, ZCArray* self, unsigned int index) {
+    checkIndex(L, self, index, self->count(), "objectAtIndex");
+    return self->objectAtIndex(index);
+}
+
+void zelbind_chk_insertObject(lua_State* L, ZCArray* self, ZelObject* object, unsigned int index) {
+    // Inserting at the end is allowed.
+    checkIndex(L, self, index, self->count() + 1, "insertObject");
+    self->insertObject(object, index);
+}
+
+void zelbind_chk_removeLastObject(lua_State* L, ZCArray* self, bool releaseObject) {
+    if (self->count() == 0) luaL_error(L, "removeLastObject on an empty array");
+    self->removeLastObject(releaseObject);
+}
+
+void zelbind_chk_removeObjectAtIndex(lua_State* L, ZCArray* self, unsigned int index, bool releaseObject) {
+    checkIndex(L, self, index, self->count(), "removeObjectAtIndex");
+    self->removeObjectAtIndex(index, releaseObject);
+}
+
+void zelbind_chk_fastRemoveObjectAtIndex(lua_State* L, ZCArray* self, unsigned int index) {
+    checkIndex(L, self, index, self->count(), "fastRemoveObjectAtIndex");
+    self->fastRemoveObjectAtIndex(index);
+}
+
+void zelbind_chk_exchangeObjectAtIndex(lua_State* L, ZCArray* self, unsigned int i, unsigned int j) {
+    checkIndex(L, self, i, self->count(), "exchangeObjectAtIndex");
+    checkIndex(L, self, j, self->count(), "exchangeObjectAtIndex");
+    self->exchangeObjectAtIndex(i, j);
+}
+
+void zelbind_chk_replaceObjectAtIndex(lua_State* L, ZCArray* self, unsigned int index, ZelObject* object,
+                                      bool releaseObject) {
+    checkIndex(L, self, index, self->count(), "replaceObjectAtIndex");
+    self->replaceObjectAtIndex(index, object, releaseObject);
+}
+
+ZelObject* zelbind_chk_copyWithZone(lua_State* L, ZCArray* self, ZCZone* zone) {
+    if (zone) luaL_error(L, "copyWithZone takes no zone (nil expected)");
+    return self->copyWithZone(nullptr);
+}
+
+ZCSet* zelbind_copy(ZCSet* self) { return static_cast<ZCSet*>(self->copy()); }
+
+ZCAction* zelbind_chk_runAction(lua_State* L, ZelNode* self, ZCAction* action) {
+    if (!action) luaL_error(L, "runAction needs an action (got nil)");
+    return self->runAction(action);
+}
+
+void zelbind_chk_stopActionByTag(lua_State* L, ZelNode* self, int tag) {
+    if (tag == kZCActionTagInvalid) luaL_error(L, "invalid action tag %d in function 'stopActionByTag'", tag);
+    self->stopActionByTag(tag);
+}
+
+ZCAction* zelbind_chk_getActionByTag(lua_State* L, ZelNode* self, int tag) {
+    if (tag == kZCActionTagInvalid) luaL_error(L, "invalid action tag %d in function 'getActionByTag'", tag);
+    return self->getActionByTag(tag);
+}
+
+void zelbind_ZC_SAFE_RELEASE(ZelObject* object) {
+    if (object) object->release();
+}
+
+void zelbind_ZC_SAFE_RETAIN(ZelObject* object) {
+    if (object) object->retain();
+}
+
+bool zelbind_chk_getContentsOfFile(lua_State*, const char* path, std::vector<char>& out) {
+    return insideRoots(path) && FileUtil::getContentsOfFile(path, out);
+}
+
+bool zelbind_chk_getContentsOfFileKey(lua_State* L, const char* path, std::vector<char>& out, const char* key,
+                                      int keyLength) {
+    checkKey(L, kReadKeySlot, keyLength, "getContentsOfFile");
+    return insideRoots(path) && FileUtil::getContentsOfFile(path, out, key, keyLength) == 1;
+}
+
+bool zelbind_chk_setContentsOfFile(lua_State* L, const char* path, const char* data, int length) {
+    checkLength(L, kWriteDataSlot, length, "data", "setContentsOfFile");
+    return insideRoots(path) && FileUtil::setContentsOfFile(path, data, length) == 1;
+}
+
+bool zelbind_chk_setContentsOfFileKey(lua_State* L, const char* path, const char* data, int length, const char* key,
+                                      int keyLength) {
+    checkLength(L, kWriteDataSlot, length, "data", "setContentsOfFile");
+    checkKey(L, kWriteKeySlot, keyLength, "setContentsOfFile");
+    return insideRoots(path) && FileUtil::setContentsOfFile(path, data, length, key, keyLength) == 1;
+}
+
+bool zelbind_chk_compress(lua_State* L, const char* data, int length, std::vector<char>& out, int level) {
+    checkLength(L, kCompressDataSlot, length, "data", "compress");
+    return FileUtil::compress(data, length, out, level) == 1;
+}
+
+bool zelbind_chk_unCompress(lua_State* L, const char* data, int length, std::vector<char>& out) {
+    checkLength(L, kCompressDataSlot, length, "data", "unCompress");
+    return FileUtil::unCompress(data, length, out) == 1;
+}
+
+opoint zelbind_opointMake(float x, float y) { return pointOf(x, y); }
+osize zelbind_ZCSizeMake(float w, float h) { return osize(truncate(w), truncate(h)); }
+orect zelbind_ZCRectMake(float first, float second, float third, float fourth) {
+    return orect(truncate(first), truncate(second), truncate(third), truncate(fourth));
+}
+opoint zelbind_zcpNeg(const opoint& p) {
+    return pointOf(asFloat(wrap(-static_cast<int64_t>(p.ix))), asFloat(wrap(-static_cast<int64_t>(p.iy))));
+}
+opoint zelbind_zcpAdd(const opoint& a, const opoint& b) {
+    return pointOf(asFloat(wrap(static_cast<int64_t>(a.ix) + b.ix)), asFloat(wrap(static_cast<int64_t>(a.iy) + b.iy)));
+}
+opoint zelbind_zcpSub(const opoint& a, const opoint& b) {
+    return pointOf(asFloat(wrap(static_cast<int64_t>(a.ix) - b.ix)), asFloat(wrap(static_cast<int64_t>(a.iy) - b.iy)));
+}
+opoint zelbind_zcpMult(const opoint& p, float factor) {
+    return pointOf(asFloat(p.ix) * factor, asFloat(p.iy) * factor);
+}
+opoint zelbind_zcpMidpoint(const opoint& a, const opoint& b) {
+    opoint s = zelbind_zcpAdd(a, b);
+    return pointOf(asFloat(s.ix) * 0.5f, asFloat(s.iy) * 0.5f);
+}
+float zelbind_zcpDot(const opoint& a, const opoint& b) { return asFloat(dot(a, b)); }
+float zelbind_zcpCross(const opoint& a, const opoint& b) {
+    return asFloat(wrap(static_cast<int64_t>(mul(a.ix, b.iy)) - mul(a.iy, b.ix)));
+}
+opoint zelbind_zcpPerp(const opoint& p) { return pointOf(asFloat(wrap(-static_cast<int64_t>(p.iy))), asFloat(p.ix)); }
+opoint zelbind_zcpRPerp(const opoint& p) { return pointOf(asFloat(p.iy), asFloat(wrap(-static_cast<int64_t>(p.ix)))); }
+opoint zelbind_zcpProject(const opoint& a, const opoint& b) {
+    float k = asFloat(dot(a, b)) / asFloat(dot(b, b));
+    return pointOf(asFloat(b.ix) * k, asFloat(b.iy) * k);
+}
+opoint zelbind_zcpRotate(const opoint& a, const opoint& b) {
+    return pointOf(asFloat(wrap(static_cast<int64_t>(mul(a.ix, b.ix)) - mul(a.iy, b.iy))),
+                   asFloat(wrap(static_cast<int64_t>(mul(a.iy, b.ix)) + mul(a.ix, b.iy))));
+}
+opoint zelbind_zcpUnrotate(const opoint& a, const opoint& b) {
+    return pointOf(asFloat(wrap(static_cast<int64_t>(mul(a.ix, b.ix)) + mul(a.iy, b.iy))),
+                   asFloat(wrap(static_cast<int64_t>(mul(a.iy, b.ix)) - mul(a.ix, b.iy))));
+}
+float zelbind_zcpLengthSQ(const opoint& p) { return asFloat(dot(p, p)); }
+float zelbind_zcpDistanceSQ(const opoint& a, const opoint& b) { return zelbind_zcpLengthSQ(zelbind_zcpSub(a, b)); }
+float zelbind_zcpLength(const opoint& p) { return std::sqrt(asFloat(dot(p, p))); }
+float zelbind_zcpDistance(const opoint& a, const opoint& b) { return zelbind_zcpLength(zelbind_zcpSub(a, b)); }
+opoint zelbind_zcpNormalize(const opoint& p) {
+    float k = 1.0f / zelbind_zcpLength(p);
+    return pointOf(asFloat(p.ix) * k, asFloat(p.iy) * k);
+}

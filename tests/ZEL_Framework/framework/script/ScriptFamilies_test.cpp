@@ -1,0 +1,70 @@
+// Lua scripts (beside this file, in lua/) that drive the engine's classes
+// through the generated bindings, one script per class family.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "support/script/LuaEngineFixture.h"
+#include "tolua++.h"
+
+namespace {
+
+// ctest names the source tree; by hand, the path the compiler saw (relative
+// to the build folder) is tried.
+std::string scriptDir() {
+    if (const char* source = std::getenv("ZEL_SOURCE_DIR"))
+        return std::string(source) + "/tests/ZEL_Framework/framework/script/lua/";
+    std::string file(__FILE__);
+    return file.substr(0, file.find_last_of('/')) + "/lua/";
+}
+
+std::string readScript(const std::string& name) {
+    std::ifstream in(scriptDir() + name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class ScriptFamilyTest : public ::testing::Test {
+protected:
+    zeltest::LuaEngineFixture lua;
+
+    // Runs the script and every function of its `cases` table, each in its
+    // own protected call; a failing case fails the test with its name.
+    void runCases(const std::string& name) {
+        std::string harness = readScript("harness.lua");
+        std::string script = readScript(name);
+        ASSERT_FALSE(harness.empty());
+        ASSERT_FALSE(script.empty()) << scriptDir() + name;
+        lua.run(harness);
+        lua.run(script);
+        lua.run(
+            "names = {} for k in pairs(cases) do names[#names + 1] = k end table.sort(names)\n"
+            "failures = {}\n"
+            "for _, k in ipairs(names) do\n"
+            "  local ok, err = pcall(cases[k])\n"
+            "  if not ok then failures[#failures + 1] = k .. ': ' .. tostring(err) end\n"
+            "  collectgarbage()\n"
+            "end\n"
+            "ran = #names report = table.concat(failures, '\\n')");
+        EXPECT_GT(lua.number("ran"), 0) << name << " defines no cases";
+        EXPECT_EQ("", lua.string("report")) << name;
+    }
+};
+
+TEST_F(ScriptFamilyTest, GeometryObjectsContainersAndFiles) {
+    lua.run("root = '" + lua.dirs().flash() + "/'");
+    runCases("objects.lua");
+}
+
+TEST_F(ScriptFamilyTest, Vectors) {
+    zelframe::Component held;
+    lua.setGlobal("held", &held, "Component");
+    runCases("vectors.lua");
+}
+
+}  // namespace
