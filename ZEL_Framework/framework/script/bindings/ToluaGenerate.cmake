@@ -7,7 +7,9 @@
 #  - vector element access and pop_back are checked against the size;
 #  - the checked forms named zelbind_chk_... (ToluaHooks.h) are called as
 #    free functions with the Lua state first, and self errors name the Lua
-#    function, not the checked form.
+#    function, not the checked form;
+#  - calls named zelbind_nn_... become the nil check of their object
+#    arguments followed by the engine call of the same name.
 get_filename_component(outdir ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${outdir})
 execute_process(COMMAND ${TOLUA} -n ZEL -o ${OUT}.tmp ${PKG} RESULT_VARIABLE rc)
@@ -25,6 +27,10 @@ string(REPLACE "self->operator[](index)" "zelbind::at(tolua_S,*self,index)" code
 string(REPLACE "self->pop_back();" "zelbind::popBack(tolua_S,*self);" code "${code}")
 string(REGEX REPLACE "[A-Za-z_]+::zelbind_chk_" "zelbind_chk_" code "${code}")
 string(REGEX REPLACE "zelbind_chk_([A-Za-z_]+)\\(" "zelbind_chk_\\1(tolua_S," code "${code}")
-string(REGEX REPLACE "in function 'zelbind_(chk_)?([A-Za-z]+)'" "in function '\\2'" code "${code}")
+string(REGEX REPLACE "self->zelbind_nn_([A-Za-z]+)\\(([^)]*)\\)"
+       "(zelbind::requireObjects(tolua_S,\"\\1\",\\2), self->\\1(\\2))" code "${code}")
+string(REGEX REPLACE "([A-Za-z_]+)::zelbind_nn_([A-Za-z]+)\\(([^)]*)\\)"
+       "(zelbind::requireObjects(tolua_S,\"\\2\",\\3), \\1::\\2(\\3))" code "${code}")
+string(REGEX REPLACE "in function 'zelbind_(chk_|nn_)?([A-Za-z]+)'" "in function '\\2'" code "${code}")
 file(WRITE ${OUT}.new "#include \"ZEL_Framework/framework/script/bindings/ToluaHooks.h\"\n${code}")
 file(RENAME ${OUT}.new ${OUT})

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ZEL_Framework/framework/actions/ZCAction.h"
+#include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/item/object/ZCArray.h"
 #include "ZEL_Framework/framework/item/object/ZCSet.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
@@ -216,3 +217,38 @@ opoint zelbind_zcpNormalize(const opoint& p) {
     float k = 1.0f / zelbind_zcpLength(p);
     return pointOf(asFloat(p.ix) * k, asFloat(p.iy) * k);
 }
+
+namespace zelbind {
+
+[[noreturn]] void nilError(lua_State* L, const char* function, int slot) {
+    luaL_error(L, "argument #%d of '%s' is nil; an object is needed", slot, function);
+    __builtin_unreachable();
+}
+
+}  // namespace zelbind
+
+namespace {
+// The boundary flag has no setter; a member pointer reaches it lawfully.
+struct FollowFields : ZCFollow {
+    static constexpr bool ZCFollow::*boundarySet = &FollowFields::m_bBoundarySet;
+};
+}  // namespace
+
+std::vector<ZCAction*>* zelbind_getChilds(ZCAction* self) {
+    const std::vector<ZCAction*>& childs = self->getChilds();
+    return childs.empty() ? nullptr : const_cast<std::vector<ZCAction*>*>(&childs);
+}
+
+float zelbind_inputStreamSwitchAngle(ZCAction*, float angle) { return ZCAction::inputStreamSwitchAngle(angle); }
+
+void zelbind_setBoudarySet(ZCFollow* self, bool flag) { self->*FollowFields::boundarySet = flag; }
+
+ZCSpeed* zelbind_reverse(ZCSpeed* self) { return dynamic_cast<ZCSpeed*>(self->reverse()); }
+
+ExtraAction* zelbind_reverse(ExtraAction* self) { return dynamic_cast<ExtraAction*>(self->reverse()); }
+
+ZCActionInterval* zelbind_reverse(ZCActionInterval* self) { return dynamic_cast<ZCActionInterval*>(self->reverse()); }
+
+ExtraAction* zelbind_create(ExtraAction*) { return ExtraAction::create(); }
+
+ZCActionInterval* zelbind_create(ZCActionInterval*, float duration) { return ZCActionInterval::create(duration); }

@@ -62,9 +62,32 @@ void popBack(lua_State* L, V& v) {
     v.pop_back();
 }
 
+// Calls named zelbind_nn_... in the .pkg files become this check followed by
+// the engine call (ToluaGenerate.cmake): a null pointer among the arguments
+// raises a Lua error naming its slot (slot 1 is self or the class table).
+[[noreturn]] void nilError(lua_State* L, const char* function, int slot);
+
+template <class T>
+void requireObject(lua_State* L, const char* function, int slot, const T& value) {
+    if constexpr (std::is_pointer<T>::value) {
+        if (!value) nilError(L, function, slot);
+    }
+}
+
+template <class... A>
+int requireObjects(lua_State* L, const char* function, const A&... args) {
+    int slot = 2;
+    (requireObject(L, function, slot++, args), ...);
+    return 0;
+}
+
 }  // namespace zelbind
 
 namespace zelframe {
+class ExtraAction;
+class ZCActionInterval;
+class ZCFollow;
+class ZCSpeed;
 class ZCAction;
 class ZCArray;
 class ZCSet;
@@ -95,6 +118,19 @@ zelframe::ZCSet* zelbind_copy(zelframe::ZCSet* self);
 zelframe::ZCAction* zelbind_chk_runAction(lua_State* L, zelframe::ZelNode* self, zelframe::ZCAction* action);
 void zelbind_chk_stopActionByTag(lua_State* L, zelframe::ZelNode* self, int tag);
 zelframe::ZCAction* zelbind_chk_getActionByTag(lua_State* L, zelframe::ZelNode* self, int tag);
+
+// Action accessors the engine has no plain member for.
+std::vector<zelframe::ZCAction*>* zelbind_getChilds(zelframe::ZCAction* self);
+float zelbind_inputStreamSwitchAngle(zelframe::ZCAction* self, float angle);
+void zelbind_setBoudarySet(zelframe::ZCFollow* self, bool flag);
+// reverse pushed under the type scripts see; nil when the engine's reverse
+// is of another kind.
+zelframe::ZCSpeed* zelbind_reverse(zelframe::ZCSpeed* self);
+zelframe::ExtraAction* zelbind_reverse(zelframe::ExtraAction* self);
+zelframe::ZCActionInterval* zelbind_reverse(zelframe::ZCActionInterval* self);
+// The create functions that scripts call on an instance.
+zelframe::ExtraAction* zelbind_create(zelframe::ExtraAction* self);
+zelframe::ZCActionInterval* zelbind_create(zelframe::ZCActionInterval* self, float duration);
 
 void zelbind_ZC_SAFE_RELEASE(zelframe::ZelObject* object);
 void zelbind_ZC_SAFE_RETAIN(zelframe::ZelObject* object);

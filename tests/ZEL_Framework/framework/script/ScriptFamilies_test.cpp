@@ -67,4 +67,13 @@ TEST_F(ScriptFamilyTest, Vectors) {
     runCases("vectors.lua");
 }
 
+TEST_F(ScriptFamilyTest, ActionManagerAndActions) {
+    zelframe::Component* held = new zelframe::Component();
+    held->setRunning(true);
+    lua.setGlobal("held", held, "Component");
+    runCases("actions.lua");
+    held->remvoveAllActions();
+    delete held;
+}
+
 }  // namespace
