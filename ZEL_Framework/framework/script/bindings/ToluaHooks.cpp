@@ -7,6 +7,7 @@
 
 #include "ZEL_Framework/framework/actions/ZCAction.h"
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
+#include "ZEL_Framework/framework/actions/ZCStudioAction.h"
 #include "ZEL_Framework/framework/item/object/ZCArray.h"
 #include "ZEL_Framework/framework/item/object/ZCSet.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
@@ -252,3 +253,10 @@ ZCActionInterval* zelbind_reverse(ZCActionInterval* self) { return dynamic_cast<
 ExtraAction* zelbind_create(ExtraAction*) { return ExtraAction::create(); }
 
 ZCActionInterval* zelbind_create(ZCActionInterval*, float duration) { return ZCActionInterval::create(duration); }
+
+void zelbind_setComponentPos(SuperZCAction* self, int x, int y) { self->setComponentPos(opoint(x, y)); }
+
+bool zelbind_setCTypeAndCIndex(TimeAction* self, signed char type, int index) {
+    self->setCTypeAndCIndex(type, index);
+    return false;
+}

@@ -132,6 +132,13 @@ zelframe::ZCActionInterval* zelbind_reverse(zelframe::ZCActionInterval* self);
 zelframe::ExtraAction* zelbind_create(zelframe::ExtraAction* self);
 zelframe::ZCActionInterval* zelbind_create(zelframe::ZCActionInterval* self, float duration);
 
+namespace zelframe {
+class SuperZCAction;
+class TimeAction;
+}  // namespace zelframe
+void zelbind_setComponentPos(zelframe::SuperZCAction* self, int x, int y);
+bool zelbind_setCTypeAndCIndex(zelframe::TimeAction* self, signed char type, int index);
+
 void zelbind_ZC_SAFE_RELEASE(zelframe::ZelObject* object);
 void zelbind_ZC_SAFE_RETAIN(zelframe::ZelObject* object);
 

@@ -20,6 +20,7 @@
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
+#include "ZEL_Framework/framework/actions/ZCStudioAction.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/util/FileUtil.h"
 #include "ZEL_Framework/framework/studio/CABase.h"

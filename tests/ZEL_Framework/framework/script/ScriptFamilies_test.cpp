@@ -76,4 +76,13 @@ TEST_F(ScriptFamilyTest, ActionManagerAndActions) {
     delete held;
 }
 
+TEST_F(ScriptFamilyTest, CompositeActionsTimersAndScheduler) {
+    zelframe::Component* held = new zelframe::Component();
+    held->setRunning(true);
+    lua.setGlobal("held", held, "Component");
+    runCases("scheduler.lua");
+    held->remvoveAllActions();
+    delete held;
+}
+
 }  // namespace
