@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/actions/ZCAction.h"
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/actions/ZCStudioAction.h"
+#include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/object/ZCArray.h"
 #include "ZEL_Framework/framework/item/object/ZCSet.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
@@ -259,4 +260,76 @@ void zelbind_setComponentPos(SuperZCAction* self, int x, int y) { self->setCompo
 bool zelbind_setCTypeAndCIndex(TimeAction* self, signed char type, int index) {
     self->setCTypeAndCIndex(type, index);
     return false;
+}
+
+namespace {
+
+int lowWord(long long colour) { return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(colour))); }
+
+void checkSlot(lua_State* L, int index, int slots, const char* function) {
+    if (index < 0 || index + slots > kZelValueSlotLimit)
+        luaL_error(L, "value slot %d outside 0 .. %d in function '%s'", index, kZelValueSlotLimit - 1, function);
+}
+
+// The slot a pointer key names: the int stored where the key points.
+int keySlot(lua_State* L, void* key, const char* function) {
+    if (!key) luaL_error(L, "argument #2 of '%s' is nil; a key is needed", function);
+    int index = *static_cast<int*>(key);
+    checkSlot(L, index, 1, function);
+    return index;
+}
+
+}  // namespace
+
+void zelbind_setFocusBackColor(Component* self, long long colour) { self->setFocusBackColor(lowWord(colour)); }
+void zelbind_setFocusBoundColor(Component* self, long long colour) { self->setFocusBoundColor(lowWord(colour)); }
+void zelbind_setBackColor(Component* self, long long colour) { self->setBackColor(lowWord(colour)); }
+void zelbind_setFrameColor(Component* self, long long colour) { self->setFrameColor(lowWord(colour)); }
+void zelbind_setFrontColor(Component* self, long long colour) { self->setFrontColor(lowWord(colour)); }
+
+void zelbind_chk_setIntValue(lua_State* L, Component* self, int index, int value) {
+    checkSlot(L, index, 1, "setIntValue");
+    self->setIntValue(index, value);
+}
+
+int zelbind_chk_getIntValue(lua_State* L, Component* self, int index) {
+    checkSlot(L, index, 1, "getIntValue");
+    return self->getIntValue(index);
+}
+
+void zelbind_chk_setLongValue(lua_State* L, Component* self, int index, long long value) {
+    checkSlot(L, index, 2, "setLongValue");
+    self->setLongValue(index, value);
+}
+
+long long zelbind_chk_getLongValue(lua_State* L, Component* self, int index) {
+    checkSlot(L, index, 2, "getLongValue");
+    return self->getLongValue(index);
+}
+
+void zelbind_chk_setObjectValue(lua_State* L, Component* self, int index, const char* text) {
+    checkSlot(L, index, 1, "setObjectValue");
+    self->setObjectValue(index, text);
+}
+
+void zelbind_chk_setObjectValue(lua_State* L, Component* self, void* key, void* value) {
+    keySlot(L, key, "setObjectValue");
+    self->setObjectValue(key, value);
+}
+
+std::string zelbind_chk_getObjectValue(lua_State* L, Component* self, int index) {
+    checkSlot(L, index, 1, "getObjectValue");
+    return self->getObjectValue(index);
+}
+
+void* zelbind_chk_getObjectValue(lua_State* L, Component* self, void* key) {
+    keySlot(L, key, "getObjectValue");
+    return self->getObjectValue(key);
+}
+
+void zelbind_addToRecycleList(Component* self, Component* object) { self->addToRecycleList(object); }
+
+void zelbind_chk_setAlpha(lua_State* L, Component* self, float alpha) {
+    if (!(alpha >= 0.0f && alpha <= 1.0f)) luaL_error(L, "alpha %f outside 0 .. 1 in function 'setAlpha'", alpha);
+    self->setAlpha(alpha);
 }

@@ -139,6 +139,28 @@ class TimeAction;
 void zelbind_setComponentPos(zelframe::SuperZCAction* self, int x, int y);
 bool zelbind_setCTypeAndCIndex(zelframe::TimeAction* self, signed char type, int index);
 
+namespace zelframe {
+class Component;
+}  // namespace zelframe
+// Value-store slots a script may reach: far beyond any screen's use, small
+// enough that growing to the last one is cheap.
+const int kZelValueSlotLimit = 4096;
+void zelbind_setFocusBackColor(zelframe::Component* self, long long colour);
+void zelbind_setFocusBoundColor(zelframe::Component* self, long long colour);
+void zelbind_setBackColor(zelframe::Component* self, long long colour);
+void zelbind_setFrameColor(zelframe::Component* self, long long colour);
+void zelbind_setFrontColor(zelframe::Component* self, long long colour);
+void zelbind_chk_setIntValue(lua_State* L, zelframe::Component* self, int index, int value);
+int zelbind_chk_getIntValue(lua_State* L, zelframe::Component* self, int index);
+void zelbind_chk_setLongValue(lua_State* L, zelframe::Component* self, int index, long long value);
+long long zelbind_chk_getLongValue(lua_State* L, zelframe::Component* self, int index);
+void zelbind_chk_setObjectValue(lua_State* L, zelframe::Component* self, int index, const char* text);
+void zelbind_chk_setObjectValue(lua_State* L, zelframe::Component* self, void* key, void* value);
+std::string zelbind_chk_getObjectValue(lua_State* L, zelframe::Component* self, int index);
+void* zelbind_chk_getObjectValue(lua_State* L, zelframe::Component* self, void* key);
+void zelbind_addToRecycleList(zelframe::Component* self, zelframe::Component* object);
+void zelbind_chk_setAlpha(lua_State* L, zelframe::Component* self, float alpha);
+
 void zelbind_ZC_SAFE_RELEASE(zelframe::ZelObject* object);
 void zelbind_ZC_SAFE_RETAIN(zelframe::ZelObject* object);
 

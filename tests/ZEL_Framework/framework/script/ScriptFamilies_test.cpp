@@ -85,4 +85,6 @@ TEST_F(ScriptFamilyTest, CompositeActionsTimersAndScheduler) {
     delete held;
 }
 
+TEST_F(ScriptFamilyTest, ComponentsAndWindows) { runCases("components.lua"); }
+
 }  // namespace
