@@ -13,6 +13,7 @@
 #include "ZEL_Framework/framework/item/object/ZCSet.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
+#include "ZEL_Framework/framework/studio/StudioDialog.h"
 #include "ZEL_Framework/framework/util/FileUtil.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
 
@@ -333,3 +334,5 @@ void zelbind_chk_setAlpha(lua_State* L, Component* self, float alpha) {
     if (!(alpha >= 0.0f && alpha <= 1.0f)) luaL_error(L, "alpha %f outside 0 .. 1 in function 'setAlpha'", alpha);
     self->setAlpha(alpha);
 }
+
+void zelbind_setTextDialog(StudioDialog* self, const char* text, orect area) { self->setTextDialog(text, area, false); }

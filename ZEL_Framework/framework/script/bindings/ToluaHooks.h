@@ -161,6 +161,11 @@ void* zelbind_chk_getObjectValue(lua_State* L, zelframe::Component* self, void* 
 void zelbind_addToRecycleList(zelframe::Component* self, zelframe::Component* object);
 void zelbind_chk_setAlpha(lua_State* L, zelframe::Component* self, float alpha);
 
+namespace zelframe {
+class StudioDialog;
+}  // namespace zelframe
+void zelbind_setTextDialog(zelframe::StudioDialog* self, const char* text, zelframe::orect area);
+
 void zelbind_ZC_SAFE_RELEASE(zelframe::ZelObject* object);
 void zelbind_ZC_SAFE_RETAIN(zelframe::ZelObject* object);
 
