@@ -10,6 +10,7 @@
 #include "ZEL_Framework/framework/actions/ZCStudioAction.h"
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/object/ZCArray.h"
+#include "ZEL_Framework/framework/item/widget/Progress.h"
 #include "ZEL_Framework/framework/item/object/ZCSet.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
@@ -336,3 +337,21 @@ void zelbind_chk_setAlpha(lua_State* L, Component* self, float alpha) {
 }
 
 void zelbind_setTextDialog(StudioDialog* self, const char* text, orect area) { self->setTextDialog(text, area, false); }
+
+namespace {
+void checkRange(lua_State* L, Slider* slider, const char* function) {
+    if (slider->getMaxValue() == slider->getMinValue())
+        luaL_error(L, "slider range is empty (minimum equals maximum %f) in function '%s'", slider->getMaxValue(),
+                   function);
+}
+}  // namespace
+
+void zelbind_chk_setValue(lua_State* L, Slider* self, float value) {
+    checkRange(L, self, "setValue");
+    self->setValue(value);
+}
+
+void zelbind_chk_doSlideProgress(lua_State* L, Slider* self, float value) {
+    checkRange(L, self, "doSlideProgress");
+    self->doSlideProgress(value);
+}

@@ -166,6 +166,12 @@ class StudioDialog;
 }  // namespace zelframe
 void zelbind_setTextDialog(zelframe::StudioDialog* self, const char* text, zelframe::orect area);
 
+namespace zelframe {
+class Slider;
+}  // namespace zelframe
+void zelbind_chk_setValue(lua_State* L, zelframe::Slider* self, float value);
+void zelbind_chk_doSlideProgress(lua_State* L, zelframe::Slider* self, float value);
+
 void zelbind_ZC_SAFE_RELEASE(zelframe::ZelObject* object);
 void zelbind_ZC_SAFE_RETAIN(zelframe::ZelObject* object);
 

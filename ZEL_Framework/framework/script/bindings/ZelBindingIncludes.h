@@ -6,6 +6,8 @@
 #include "ZEL_Framework/framework/item/widget/InputField_sys.h"
 #include "ZEL_Framework/framework/item/widget/InputField_user.h"
 #include "ZEL_Framework/framework/item/widget/Progress.h"
+#include "ZEL_Framework/framework/item/widget/ImageView.h"
+#include "ZEL_Framework/framework/studio/CResFile.h"
 #include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
 #include "ZEL_Framework/framework/item/widget/TextEditor.h"
 #include "ZEL_Framework/framework/item/widget/TextItem.h"

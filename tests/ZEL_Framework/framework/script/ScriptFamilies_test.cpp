@@ -87,4 +87,6 @@ TEST_F(ScriptFamilyTest, CompositeActionsTimersAndScheduler) {
 
 TEST_F(ScriptFamilyTest, ComponentsAndWindows) { runCases("components.lua"); }
 
+TEST_F(ScriptFamilyTest, ImageViewProgressAndSlider) { runCases("widgets.lua"); }
+
 }  // namespace
