@@ -336,7 +336,10 @@ void zelbind_chk_setAlpha(lua_State* L, Component* self, float alpha) {
     self->setAlpha(alpha);
 }
 
-void zelbind_setTextDialog(StudioDialog* self, const char* text, orect area) { self->setTextDialog(text, area, false); }
+// The runtime lets nil through as a string: it shows as the empty text.
+void zelbind_setTextDialog(StudioDialog* self, const char* text, orect area) {
+    self->setTextDialog(text ? text : "", area, false);
+}
 
 namespace {
 void checkRange(lua_State* L, Slider* slider, const char* function) {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "support/package/PackageWriter.h"
 #include "support/script/LuaEngineFixture.h"
 #include "tolua++.h"
 
@@ -88,5 +90,32 @@ TEST_F(ScriptFamilyTest, CompositeActionsTimersAndScheduler) {
 TEST_F(ScriptFamilyTest, ComponentsAndWindows) { runCases("components.lua"); }
 
 TEST_F(ScriptFamilyTest, ImageViewProgressAndSlider) { runCases("widgets.lua"); }
+
+TEST_F(ScriptFamilyTest, StudioWindowsAndDialogs) {
+    zelframe::SystemManager sys;
+    const std::string path = "/res/Studio/board.pakx";
+    zeltest::PackageWriter w(4, 2);
+    zeltest::FileRec file;
+    file.name = "red.png";
+    w.addFile(file);
+    ASSERT_TRUE(lua.dirs().putRes(path, "red.png", zeltest::tinyPng(16, 16, 0xFFFF0000)));
+    zeltest::ClipRec clip;
+    clip.w = 16;
+    clip.h = 16;
+    w.addClip(clip);
+    zeltest::SceneRec scene;
+    zeltest::MapRec grid;
+    grid.chips = {zeltest::PackageWriter::mapChip(0)};
+    grid.tileW = 16;
+    grid.tileH = 16;
+    grid.rows = 2;
+    grid.cols = 2;
+    grid.tiles = {0, 0, 0, 0};
+    scene.layers = {grid};
+    w.addScene(scene);
+    ASSERT_TRUE(lua.dirs().put(w, path));
+    lua.run("package = '" + path + "'");
+    runCases("studio.lua");
+}
 
 }  // namespace
