@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <cstdio>
 #include <limits>
 
@@ -17,6 +20,10 @@
 #include "ZEL_Framework/framework/studio/StudioDialog.h"
 #include "ZEL_Framework/framework/util/FileUtil.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
+#include "ZEL_Platform/ZAduzev/audio/zelSoundApi.h"
+#include "ZEL_Platform/platform/zelDevice.h"
+#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "ZEL_Platform/platform/zelTime.h"
 
 using namespace zelframe;
 
@@ -51,7 +58,25 @@ void checkKey(lua_State* L, int slot, int keyLength, const char* function) {
     checkLength(L, slot, keyLength, "key", function);
 }
 
-bool insideRoots(const char* path) { return path && isInsideScriptRoots(path); }
+// Inside the persistent data root (after resolving ".", ".." and links).
+bool insideRomRoot(const std::string& path) {
+    std::string root = zelGetRomDataRoot();
+    if (root.empty()) return false;
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    if (ec) return false;
+    std::filesystem::path r = std::filesystem::weakly_canonical(std::filesystem::absolute(root, ec), ec);
+    if (ec) return false;
+    auto pi = p.begin();
+    for (auto ri = r.begin(); ri != r.end(); ++ri, ++pi) {
+        if (ri->empty()) continue;
+        if (pi == p.end() || *pi != *ri) return false;
+    }
+    return true;
+}
+
+// The client's own roots: writable, resource and persistent data.
+bool insideRoots(const char* path) { return path && (isInsideScriptRoots(path) || insideRomRoot(path)); }
 
 // A 32-bit sum or product as the engine's int arithmetic forms it (wrapping).
 int wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
@@ -357,4 +382,27 @@ void zelbind_chk_setValue(lua_State* L, Slider* self, float value) {
 void zelbind_chk_doSlideProgress(lua_State* L, Slider* self, float value) {
     checkRange(L, self, "doSlideProgress");
     self->doSlideProgress(value);
+}
+
+void zelbind_logNothing(const char*, const char*) {}
+
+const char* zelbind_zelOpenURL(const char* url) {
+    const char* text = url ? url : "";
+    zelOpenURL(text);
+    return text;
+}
+
+double zelbind_zelGetCurTime() { return static_cast<double>(zelGetCurTime()); }
+
+bool zelbind_zelSetApnType(int type) { return zelSetApnType(static_cast<eApnType>(type)) != 0; }
+
+bool zelbind_zelCreateDirectory(const char* path) { return insideRoots(path) && zelCreateDirectory(path); }
+
+bool zelbind_zelDeleteFile(const char* path) { return insideRoots(path) && zelDeleteFile(path); }
+
+bool zelbind_zelDeleteDirectory(const char* path) { return insideRoots(path) && zelDeleteDirectory(path); }
+
+void* zelbind_soundPlay(const char* path, bool loop, float volume, bool background, bool cache) {
+    if (!path) return nullptr;
+    return soundPlay(path, loop, volume, background, cache, false);
 }

@@ -172,6 +172,15 @@ class Slider;
 void zelbind_chk_setValue(lua_State* L, zelframe::Slider* self, float value);
 void zelbind_chk_doSlideProgress(lua_State* L, zelframe::Slider* self, float value);
 
+void zelbind_logNothing(const char* tag, const char* message);
+const char* zelbind_zelOpenURL(const char* url);
+double zelbind_zelGetCurTime();
+bool zelbind_zelSetApnType(int type);
+bool zelbind_zelCreateDirectory(const char* path);
+bool zelbind_zelDeleteFile(const char* path);
+bool zelbind_zelDeleteDirectory(const char* path);
+void* zelbind_soundPlay(const char* path, bool loop, float volume, bool background, bool cache);
+
 void zelbind_ZC_SAFE_RELEASE(zelframe::ZelObject* object);
 void zelbind_ZC_SAFE_RETAIN(zelframe::ZelObject* object);
 

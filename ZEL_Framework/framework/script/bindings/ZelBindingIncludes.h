@@ -32,6 +32,56 @@
 #include "ZEL_Framework/framework/studio/CABase.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
 #include "ZEL_Framework/framework/script/ZCScriptSupport.h"
+#include "ZEL_Platform/ZAduzev/audio/zelSoundApi.h"
+#include "ZEL_Platform/platform/zelDevice.h"
+#include "ZEL_Platform/platform/zelEngine.h"
+#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "ZEL_Platform/platform/zelTime.h"
+#include "ZEL_Platform/platform/zelKeyboard.h"
+#include <ctime>
+
+// The key codes scripts know beyond those of the input queue: J is 75 and R
+// 84 (I + 2 and Q + 2), and Q shares 82 with the menu key.
+enum zelScriptKeyCode {
+    KEY_0 = 48,
+    KEY_1 = 49,
+    KEY_2 = 50,
+    KEY_3 = 51,
+    KEY_4 = 52,
+    KEY_5 = 53,
+    KEY_6 = 54,
+    KEY_7 = 55,
+    KEY_8 = 56,
+    KEY_9 = 57,
+    KEY_A = 65,
+    KEY_B = 66,
+    KEY_C = 67,
+    KEY_D = 68,
+    KEY_E = 69,
+    KEY_F = 70,
+    KEY_G = 71,
+    KEY_H = 72,
+    KEY_I = 73,
+    KEY_J = 75,
+    KEY_K = 76,
+    KEY_L = 77,
+    KEY_M = 78,
+    KEY_N = 79,
+    KEY_O = 80,
+    KEY_P = 81,
+    KEY_Q = 82,
+    KEY_R = 84,
+    KEY_S = 85,
+    KEY_T = 86,
+    KEY_U = 87,
+    KEY_V = 88,
+    KEY_W = 89,
+    KEY_X = 90,
+    KEY_Y = 91,
+    KEY_Z = 92,
+    KEY_VOLUME_DOWN = 25,
+    KEY_VOLUME_UP = 24
+};
 
 // The component events as scripts name them.
 #define COMPONENT_DESTRUCTED zelframe::kZCComponentEventDestroyed

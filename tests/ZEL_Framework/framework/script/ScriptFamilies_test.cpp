@@ -118,4 +118,9 @@ TEST_F(ScriptFamilyTest, StudioWindowsAndDialogs) {
     runCases("studio.lua");
 }
 
+TEST_F(ScriptFamilyTest, PlatformLogTimeAndSoundFunctions) {
+    lua.run("root = '" + lua.dirs().flash() + "/'");
+    runCases("platform.lua");
+}
+
 }  // namespace
