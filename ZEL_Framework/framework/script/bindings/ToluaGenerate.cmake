@@ -9,7 +9,8 @@
 #    free functions with the Lua state first, and self errors name the Lua
 #    function, not the checked form;
 #  - calls named zelbind_nn_... become the nil check of their object
-#    arguments followed by the engine call of the same name.
+#    arguments followed by the engine call of the same name;
+#  - StringItem's class variables are the engine's globals of those names.
 get_filename_component(outdir ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${outdir})
 execute_process(COMMAND ${TOLUA} -n ZEL -o ${OUT}.tmp ${PKG} RESULT_VARIABLE rc)
@@ -32,5 +33,7 @@ string(REGEX REPLACE "self->zelbind_nn_([A-Za-z]+)\\(([^)]*)\\)"
 string(REGEX REPLACE "([A-Za-z_]+)::zelbind_nn_([A-Za-z]+)\\(([^)]*)\\)"
        "(zelbind::requireObjects(tolua_S,\"\\2\",\\3), \\1::\\2(\\3))" code "${code}")
 string(REGEX REPLACE "in function 'zelbind_(chk_|nn_)?([A-Za-z]+)'" "in function '\\2'" code "${code}")
+string(REPLACE "StringItem::g_Default_" "g_Default_" code "${code}")
+string(REPLACE "StringItem::Graphics_" "Graphics_" code "${code}")
 file(WRITE ${OUT}.new "#include \"ZEL_Framework/framework/script/bindings/ToluaHooks.h\"\n${code}")
 file(RENAME ${OUT}.new ${OUT})

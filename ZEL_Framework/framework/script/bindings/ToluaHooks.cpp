@@ -12,7 +12,9 @@
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/actions/ZCStudioAction.h"
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/object/ZCArray.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/item/widget/Progress.h"
 #include "ZEL_Framework/framework/item/object/ZCSet.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
@@ -406,3 +408,15 @@ void* zelbind_soundPlay(const char* path, bool loop, float volume, bool backgrou
     if (!path) return nullptr;
     return soundPlay(path, loop, volume, background, cache, false);
 }
+
+void zelbind_setStrokeEffect(StringItem* self, long long colour, int width) {
+    self->setStrokeEffect(lowWord(colour), width);
+}
+
+// The engine's getFontSize answers its argument; scripts call it on the class.
+int zelbind_chk_getFontSize(lua_State*, int size) { return size; }
+
+// Called on an instance; the deferred deletions are the process's.
+void zelbind_gc(SystemManager*) { SystemManager::gc(); }
+
+void zelbind_setGameNameEN(SystemManager* self, const char* name) { self->setGameNameEN(name ? name : ""); }

@@ -181,6 +181,15 @@ bool zelbind_zelDeleteFile(const char* path);
 bool zelbind_zelDeleteDirectory(const char* path);
 void* zelbind_soundPlay(const char* path, bool loop, float volume, bool background, bool cache);
 
+namespace zelframe {
+class StringItem;
+class SystemManager;
+}  // namespace zelframe
+void zelbind_setStrokeEffect(zelframe::StringItem* self, long long colour, int width);
+int zelbind_chk_getFontSize(lua_State* L, int size);
+void zelbind_gc(zelframe::SystemManager* self);
+void zelbind_setGameNameEN(zelframe::SystemManager* self, const char* name);
+
 void zelbind_ZC_SAFE_RELEASE(zelframe::ZelObject* object);
 void zelbind_ZC_SAFE_RETAIN(zelframe::ZelObject* object);
 

@@ -6,6 +6,8 @@
 #include "ZEL_Framework/framework/item/widget/InputField_sys.h"
 #include "ZEL_Framework/framework/item/widget/InputField_user.h"
 #include "ZEL_Framework/framework/item/widget/Progress.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/ImageView.h"
 #include "ZEL_Framework/framework/studio/CResFile.h"
 #include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
@@ -39,6 +41,9 @@
 #include "ZEL_Platform/platform/zelTime.h"
 #include "ZEL_Platform/platform/zelKeyboard.h"
 #include <ctime>
+
+// The server environments that SystemManager::setServerEnv stores.
+enum zelServerEnv { SERVER_ENV_TEST = 0, SERVER_ENV_PRE = 1, SERVER_ENV_OK = 2 };
 
 // The key codes scripts know beyond those of the input queue: J is 75 and R
 // 84 (I + 2 and Q + 2), and Q shares 82 with the menu key.

@@ -123,4 +123,6 @@ TEST_F(ScriptFamilyTest, PlatformLogTimeAndSoundFunctions) {
     runCases("platform.lua");
 }
 
+TEST_F(ScriptFamilyTest, RichTextAndTheSystemManager) { runCases("text.lua"); }
+
 }  // namespace
