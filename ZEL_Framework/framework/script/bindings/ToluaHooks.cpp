@@ -7,6 +7,7 @@
 #include <system_error>
 #include <cstdio>
 #include <limits>
+#include <memory>
 
 #include "ZEL_Framework/framework/actions/ZCAction.h"
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
@@ -14,7 +15,11 @@
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/object/ZCArray.h"
+#include "ZEL_Framework/framework/item/widget/ImageText.h"
+#include "ZEL_Framework/framework/item/widget/List.h"
+#include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/item/widget/Table.h"
 #include "ZEL_Framework/framework/item/widget/Progress.h"
 #include "ZEL_Framework/framework/item/object/ZCSet.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
@@ -420,3 +425,79 @@ int zelbind_chk_getFontSize(lua_State*, int size) { return size; }
 void zelbind_gc(SystemManager*) { SystemManager::gc(); }
 
 void zelbind_setGameNameEN(SystemManager* self, const char* name) { self->setGameNameEN(name ? name : ""); }
+
+void zelbind_setTouchMode(ScrollPanel* self, int mode) { self->setTouchMode(static_cast<Touch_Mode>(mode)); }
+
+unsigned int zelbind_getTouchMode(ScrollPanel* self) { return static_cast<unsigned int>(self->getTouchMode()); }
+
+namespace {
+
+void checkListIndex(lua_State* L, List* list, int index, int limit, const char* function) {
+    if (index < 0 || index >= limit)
+        luaL_error(L, "index %d out of range (count %d) in function '%s'", index,
+                   static_cast<int>(list->getList().size()), function);
+}
+
+// The engine reads `count` labels from `first` on; a script holds one.
+void checkLabels(lua_State* L, StringItem* first, int count) {
+    if (count > 1) luaL_error(L, "count %d: a list from labels takes at most one in function 'setList'", count);
+    if (count == 1 && !first) luaL_error(L, "argument #3 of 'setList' is nil; a label is needed");
+}
+
+}  // namespace
+
+void zelbind_chk_setListLabels(lua_State* L, List* self, int type, StringItem* first, int count, bool flag) {
+    checkLabels(L, first, count);
+    self->setList(type, first, count, flag);
+}
+
+void zelbind_chk_setListLabels(lua_State* L, List* self, int type, StringItem* first, int count) {
+    checkLabels(L, first, count);
+    self->setList(type, first, count);
+}
+
+void zelbind_chk_setSelectedFlag(lua_State* L, List* self, int index, bool selected) {
+    checkListIndex(L, self, index, static_cast<int>(self->getList().size()), "setSelectedFlag");
+    self->setSelectedFlag(index, selected);
+}
+
+void zelbind_chk_updateList(lua_State* L, List* self, Component* item, int index) {
+    if (!item) zelbind::nilError(L, "updateList", 2);
+    checkListIndex(L, self, index, static_cast<int>(self->getList().size()), "updateList");
+    self->updateList(item, index);
+}
+
+void zelbind_chk_insertListItem(lua_State* L, List* self, Component* item, int index) {
+    if (!item) zelbind::nilError(L, "insertListItem", 2);
+    // Inserting at the end is allowed.
+    checkListIndex(L, self, index, static_cast<int>(self->getList().size()) + 1, "insertListItem");
+    self->insertListItem(item, index);
+}
+
+void zelbind_chk_removeListItem(lua_State* L, List* self, int index) {
+    checkListIndex(L, self, index, static_cast<int>(self->getList().size()), "removeListItem");
+    self->removeListItem(index);
+}
+
+std::vector<Component*> zelbind_getCurrentViewItems(List* self) {
+    std::unique_ptr<std::vector<Component*>> items(self->getCurrentViewItems());
+    return items ? *items : std::vector<Component*>();
+}
+
+int zelbind_getChoiceType(const List* self) { return static_cast<int>(self->getChoiceType()); }
+
+void zelbind_setChoiceType(List* self, int type) { self->setChoiceType(static_cast<List::ECHOICE_TYPE>(type)); }
+
+int zelbind_getLineCount(Table* self) { return self->getRowCount() == 0 || self->getLineCount() == 0 ? -1 : self->getLineCount(); }
+
+void zelbind_setImageAlign(ImageText* self, int alignment) { self->setAlign(static_cast<ImageText::Align>(alignment)); }
+
+// The engine's paintForeground has no result; scripts have always got 0.
+int zelbind_paintForeground(ImageText* self) {
+    self->paintForeground();
+    return 0;
+}
+
+void* zelbind_getImageString(ImageText* self) { return const_cast<char*>(self->getString()); }
+
+int zelbind_getFrame(ImageText* self, int code) { return self->getFrame(static_cast<signed char>(code)); }

@@ -190,6 +190,30 @@ int zelbind_chk_getFontSize(lua_State* L, int size);
 void zelbind_gc(zelframe::SystemManager* self);
 void zelbind_setGameNameEN(zelframe::SystemManager* self, const char* name);
 
+namespace zelframe {
+class ImageText;
+class List;
+class ScrollPanel;
+class Table;
+}  // namespace zelframe
+void zelbind_setTouchMode(zelframe::ScrollPanel* self, int mode);
+unsigned int zelbind_getTouchMode(zelframe::ScrollPanel* self);
+void zelbind_chk_setListLabels(lua_State* L, zelframe::List* self, int type, zelframe::StringItem* first, int count,
+                               bool flag);
+void zelbind_chk_setListLabels(lua_State* L, zelframe::List* self, int type, zelframe::StringItem* first, int count);
+void zelbind_chk_setSelectedFlag(lua_State* L, zelframe::List* self, int index, bool selected);
+void zelbind_chk_updateList(lua_State* L, zelframe::List* self, zelframe::Component* item, int index);
+void zelbind_chk_insertListItem(lua_State* L, zelframe::List* self, zelframe::Component* item, int index);
+void zelbind_chk_removeListItem(lua_State* L, zelframe::List* self, int index);
+std::vector<zelframe::Component*> zelbind_getCurrentViewItems(zelframe::List* self);
+int zelbind_getChoiceType(const zelframe::List* self);
+void zelbind_setChoiceType(zelframe::List* self, int type);
+int zelbind_getLineCount(zelframe::Table* self);
+void zelbind_setImageAlign(zelframe::ImageText* self, int alignment);
+int zelbind_paintForeground(zelframe::ImageText* self);
+void* zelbind_getImageString(zelframe::ImageText* self);
+int zelbind_getFrame(zelframe::ImageText* self, int code);
+
 void zelbind_ZC_SAFE_RELEASE(zelframe::ZelObject* object);
 void zelbind_ZC_SAFE_RETAIN(zelframe::ZelObject* object);
 

@@ -125,4 +125,6 @@ TEST_F(ScriptFamilyTest, PlatformLogTimeAndSoundFunctions) {
 
 TEST_F(ScriptFamilyTest, RichTextAndTheSystemManager) { runCases("text.lua"); }
 
+TEST_F(ScriptFamilyTest, ScrollPanelsListsTablesImageTextAndTimers) { runCases("scroll.lua"); }
+
 }  // namespace
