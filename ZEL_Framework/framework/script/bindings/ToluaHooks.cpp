@@ -20,6 +20,8 @@
 #include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/item/widget/Table.h"
+#include "ZEL_Framework/framework/item/widget/TextEditor.h"
+#include "ZEL_Framework/framework/item/widget/TextItem.h"
 #include "ZEL_Framework/framework/item/widget/Progress.h"
 #include "ZEL_Framework/framework/item/object/ZCSet.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
@@ -501,3 +503,17 @@ int zelbind_paintForeground(ImageText* self) {
 void* zelbind_getImageString(ImageText* self) { return const_cast<char*>(self->getString()); }
 
 int zelbind_getFrame(ImageText* self, int code) { return self->getFrame(static_cast<signed char>(code)); }
+
+void zelbind_setEditorString(TextEditor* self, const char* text) { self->setString(text ? text : ""); }
+
+// The id of the native box, empty while there is none.
+std::string zelbind_getSystemFlag(TextEditor* self) {
+    const std::string* id = self->getSystemFlag();
+    return id ? *id : std::string();
+}
+
+void zelbind_setEditorColor(TextEditor* self, long long colour) { self->setColor(lowWord(colour)); }
+
+void zelbind_setTxtColor(TextItem* self, long long colour) { self->setTxtColor(lowWord(colour)); }
+
+unsigned int zelbind_getMaxNum(TextItem* self) { return static_cast<unsigned int>(self->getMaxNum()); }

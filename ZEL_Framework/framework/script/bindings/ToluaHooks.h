@@ -214,6 +214,16 @@ int zelbind_paintForeground(zelframe::ImageText* self);
 void* zelbind_getImageString(zelframe::ImageText* self);
 int zelbind_getFrame(zelframe::ImageText* self, int code);
 
+namespace zelframe {
+class TextEditor;
+class TextItem;
+}  // namespace zelframe
+void zelbind_setEditorString(zelframe::TextEditor* self, const char* text);
+std::string zelbind_getSystemFlag(zelframe::TextEditor* self);
+void zelbind_setEditorColor(zelframe::TextEditor* self, long long colour);
+void zelbind_setTxtColor(zelframe::TextItem* self, long long colour);
+unsigned int zelbind_getMaxNum(zelframe::TextItem* self);
+
 void zelbind_ZC_SAFE_RELEASE(zelframe::ZelObject* object);
 void zelbind_ZC_SAFE_RETAIN(zelframe::ZelObject* object);
 

@@ -127,4 +127,6 @@ TEST_F(ScriptFamilyTest, RichTextAndTheSystemManager) { runCases("text.lua"); }
 
 TEST_F(ScriptFamilyTest, ScrollPanelsListsTablesImageTextAndTimers) { runCases("scroll.lua"); }
 
+TEST_F(ScriptFamilyTest, TextEditorAndTextItem) { runCases("edit.lua"); }
+
 }  // namespace
