@@ -19,7 +19,10 @@
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/item/widget/InputField_sys.h"
+#include "ZEL_Framework/framework/item/widget/InputField_user.h"
 #include "ZEL_Framework/framework/item/widget/Table.h"
+#include "ZEL_Framework/framework/item/widget/VirtualKeyboard.h"
 #include "ZEL_Framework/framework/item/widget/TextEditor.h"
 #include "ZEL_Framework/framework/item/widget/TextItem.h"
 #include "ZEL_Framework/framework/item/widget/Progress.h"
@@ -517,3 +520,39 @@ void zelbind_setEditorColor(TextEditor* self, long long colour) { self->setColor
 void zelbind_setTxtColor(TextItem* self, long long colour) { self->setTxtColor(lowWord(colour)); }
 
 unsigned int zelbind_getMaxNum(TextItem* self) { return static_cast<unsigned int>(self->getMaxNum()); }
+
+void zelbind_setFieldString(InputField_sys* self, const char* text, bool flag) { self->setString(text ? text : "", flag); }
+void zelbind_setFieldString(InputField_sys* self, const char* text) { self->setString(text ? text : ""); }
+void zelbind_setFieldString(InputField_user* self, const char* text, bool flag) { self->setString(text ? text : "", flag); }
+void zelbind_setFieldString(InputField_user* self, const char* text) { self->setString(text ? text : ""); }
+
+// The system field scrolls its native box, never its label.
+bool zelbind_needMove(InputField_sys*) { return false; }
+
+bool zelbind_needMove(InputField_user* self) {
+    StringItem* label = self->getStringItem();
+    return label && label->getWidth() < label->getActWidth();
+}
+
+void zelbind_setSysInputMethod(InputField_sys* self, int method) { self->setInputMethod(method); }
+
+void zelbind_setUserInputMethod(InputField_user* self, int method) {
+    self->setInputMethod(static_cast<VirtualKeyboard::EINPUT_METHOD>(method));
+}
+
+// The system field types through the native box and has no keyboard.
+VirtualKeyboard* zelbind_noKeyboard(InputField_sys*) { return nullptr; }
+
+void zelbind_setFieldColor(InputField_sys* self, long long colour) { self->setColor(lowWord(colour)); }
+
+void zelbind_initButtons(VirtualKeyboard* self, int method) {
+    self->initButtons(static_cast<VirtualKeyboard::EINPUT_METHOD>(method));
+}
+
+void zelbind_sendMessage(VirtualKeyboard* self, const char* key) {
+    if (key) self->sendMessage(key);
+}
+
+void zelbind_setKeyboardState(VirtualKeyboard* self, int state) {
+    self->setState(static_cast<VirtualKeyboard::EINPUT_STATE>(state));
+}

@@ -224,6 +224,25 @@ void zelbind_setEditorColor(zelframe::TextEditor* self, long long colour);
 void zelbind_setTxtColor(zelframe::TextItem* self, long long colour);
 unsigned int zelbind_getMaxNum(zelframe::TextItem* self);
 
+namespace zelframe {
+class InputField_sys;
+class InputField_user;
+class VirtualKeyboard;
+}  // namespace zelframe
+void zelbind_setFieldString(zelframe::InputField_sys* self, const char* text, bool flag);
+void zelbind_setFieldString(zelframe::InputField_sys* self, const char* text);
+void zelbind_setFieldString(zelframe::InputField_user* self, const char* text, bool flag);
+void zelbind_setFieldString(zelframe::InputField_user* self, const char* text);
+bool zelbind_needMove(zelframe::InputField_sys* self);
+bool zelbind_needMove(zelframe::InputField_user* self);
+void zelbind_setSysInputMethod(zelframe::InputField_sys* self, int method);
+void zelbind_setUserInputMethod(zelframe::InputField_user* self, int method);
+zelframe::VirtualKeyboard* zelbind_noKeyboard(zelframe::InputField_sys* self);
+void zelbind_setFieldColor(zelframe::InputField_sys* self, long long colour);
+void zelbind_initButtons(zelframe::VirtualKeyboard* self, int method);
+void zelbind_sendMessage(zelframe::VirtualKeyboard* self, const char* key);
+void zelbind_setKeyboardState(zelframe::VirtualKeyboard* self, int state);
+
 void zelbind_ZC_SAFE_RELEASE(zelframe::ZelObject* object);
 void zelbind_ZC_SAFE_RETAIN(zelframe::ZelObject* object);
 

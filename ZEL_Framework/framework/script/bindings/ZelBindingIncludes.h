@@ -10,6 +10,8 @@
 #include "ZEL_Framework/framework/item/widget/ImageText.h"
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/item/widget/Table.h"
+#include "ZEL_Framework/framework/item/widget/VirtualKeyboard.h"
+#include "ZEL_Framework/framework/item/widget/WebViewItem.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/ImageView.h"
 #include "ZEL_Framework/framework/studio/CResFile.h"
