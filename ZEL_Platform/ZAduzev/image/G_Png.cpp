@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,6 +27,62 @@ struct PngJob {
   unsigned long long byteSize = 0;
 };
 
+const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+// Chunk length, type and CRC around each chunk's data.
+const unsigned long long kChunkOverhead = 12;
+uint32_t be32(const unsigned char* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// libpng allocates a chunk's buffer from its declared length before reading
+// it, so a few bytes could ask for gigabytes: every chunk up to IEND must fit
+// in what is left of the source. Source: the bytes from the signature on,
+// read through next(header, 8) and skip(n).
+template <class Next, class Skip>
+bool chunksFit(unsigned long long left, Next next, Skip skip) {
+  unsigned char head[8];
+  if (left < sizeof kPngSignature || !next(head) || std::memcmp(head, kPngSignature, 8) != 0)
+    return false;
+  left -= sizeof kPngSignature;
+  while (left >= 8) {
+    if (!next(head)) return false;
+    const unsigned long long length = be32(head);
+    if (length > 0x7FFFFFFFull || length + kChunkOverhead > left) return false;
+    if (std::memcmp(head + 4, "IEND", 4) == 0) return true;
+    if (!skip(length + 4)) return false;
+    left -= length + kChunkOverhead;
+  }
+  return true;  // cut short: libpng reports the missing bytes itself
+}
+
+bool bufferChunksFit(const unsigned char* data, size_t length) {
+  size_t pos = 0;
+  return chunksFit(
+      length,
+      [&](unsigned char* out) {
+        std::memcpy(out, data + pos, 8);
+        pos += 8;
+        return true;
+      },
+      [&](unsigned long long n) {
+        pos += static_cast<size_t>(n);
+        return true;
+      });
+}
+
+// From the file's current position, which is left where it was.
+bool fileChunksFit(FILE* f) {
+  const long start = std::ftell(f);
+  if (start < 0 || std::fseek(f, 0, SEEK_END) != 0) return false;
+  const long end = std::ftell(f);
+  if (end < start || std::fseek(f, start, SEEK_SET) != 0) return false;
+  const bool fit = chunksFit(
+      static_cast<unsigned long long>(end - start),
+      [&](unsigned char* out) { return std::fread(out, 1, 8, f) == 8; },
+      [&](unsigned long long n) { return std::fseek(f, static_cast<long>(n), SEEK_CUR) == 0; });
+  return std::fseek(f, start, SEEK_SET) == 0 && fit;
+}
+
 void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void pngWarning(png_structp, png_const_charp) {}
 
@@ -37,6 +94,8 @@ void pngReadMemory(png_structp png, png_bytep out, png_size_t n) {
 }
 
 bool runPng(PngJob* job) {
+  if (job->file ? !fileChunksFit(job->file) : !bufferChunksFit(job->data, job->length))
+    return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
