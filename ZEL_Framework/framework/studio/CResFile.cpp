@@ -1,5 +1,7 @@
 #include "ZEL_Framework/framework/studio/CResFile.h"
 
+#include <climits>
+
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/PackIn.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
@@ -52,7 +54,9 @@ std::vector<unsigned char>& CResFile::GetFileData() {
       s.seek(0, 2);
       long n = s.tell();
       s.seek(0, 0);
-      if (n > 0) {
+      // A name that is a folder "opens" with a length of LONG_MAX; one read
+      // takes no more than an int anyway.
+      if (n > 0 && n <= INT_MAX) {
         m_data.resize(static_cast<size_t>(n));
         long got = s.read(reinterpret_cast<char*>(m_data.data()), static_cast<int>(n));
         if (got != n) m_data.clear();
