@@ -22,7 +22,11 @@ int bitCount16(uint32_t m) {
   return n;
 }
 
+// Masks may overlap, so the shift can pass every bit of the word: that
+// leaves nothing (a C++ shift that far is undefined).
 unsigned int shiftTo8(uint32_t v, int right) {
+  const int kWordBits = 32;
+  if (right >= kWordBits || -right >= kWordBits) return 0;
   return (right >= 0 ? (v >> right) : (v << -right)) & 0xFF;
 }
 

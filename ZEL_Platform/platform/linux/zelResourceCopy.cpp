@@ -182,16 +182,17 @@ int ZELGeneralPlatformRequestResponser::loadGameVersion() {
     if (plist_get_node_type(root) == PLIST_DICT) {
         plist_t item = plist_dict_get_item(root, kVersionKey);
         if (item && plist_get_node_type(item) == PLIST_STRING) {
-            char* text = nullptr;
-            plist_get_string_val(item, &text);
-            if (text && *text) {
+            // The copying getter asserts on a NUL inside the text; a record
+            // holding one is broken, not fatal.
+            uint64_t length = 0;
+            const char* text = plist_get_string_ptr(item, &length);
+            if (text && *text && length == std::strlen(text)) {
                 char* end = nullptr;
                 errno = 0;
                 long v = std::strtol(text, &end, 10);
                 if (errno == 0 && *end == '\0' && v >= -2147483647L && v <= 2147483647L)
                     version = static_cast<int>(v);
             }
-            std::free(text);
         }
     }
     plist_free(root);

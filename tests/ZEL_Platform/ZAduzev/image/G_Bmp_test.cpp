@@ -101,12 +101,19 @@ TEST(BmpDecoder, SixteenBitChannels) {
   put32(m565, 0, 0xF800);
   put32(m565, 4, 0x07E0);
   put32(m565, 8, 0x001F);
+  // Three full 16-bit masks: red would shift right by 16 + 16 + 16 - 8 = 40,
+  // green by 24, past every bit of the value.
+  std::vector<uint8_t> wide(12, 0);
+  put32(wide, 0, 0xFFFF);
+  put32(wide, 4, 0xFFFF);
+  put32(wide, 8, 0xFFFF);
   const Case cases[] = {
       {0, {}, 0x7FFF, {248, 248, 248}},
       {0, {}, 0x7C00, {248, 0, 0}},
       {3, m565, 0xFFFF, {248, 252, 248}},
       {3, m565, 0x07E0, {0, 252, 0}},
       {1, {}, 0xFFFF, {0, 0, 0}},  // unknown compression: masks of 0
+      {3, wide, 0xFFFF, {0, 0, 255}},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> px = {static_cast<uint8_t>(c.value), static_cast<uint8_t>(c.value >> 8),

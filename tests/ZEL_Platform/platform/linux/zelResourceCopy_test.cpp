@@ -229,6 +229,9 @@ TEST_F(ResourceCopyTest, UnusableRecordsCountAsMinusOne) {
         {"number node", "<plist version=\"1.0\"><dict><key>keyGameVersion</key><integer>917</integer></dict></plist>", -1},
         {"not decimal", "<plist version=\"1.0\"><dict><key>keyGameVersion</key><string>9x</string></dict></plist>", -1},
         {"array", "<plist version=\"1.0\"><array><string>917</string></array></plist>", -1},
+        // A NUL inside the text once tripped an assertion in the plist reader.
+        {"nul in the text", std::string("<plist version=\"1.0\"><dict><key>keyGameVersion</key><string>9\0"
+                                        "17</string></dict></plist>", 88), -1},
         {"oversized", std::string(kRecord916) + std::string(100000, ' '), -1},
         {"good", kRecord916, 916},
     };
