@@ -20,7 +20,10 @@ AVAudioPlayer* AVAudioPlayer::initWithContentsOfURL(const std::string& path, std
     if (error) *error = mpg123_plain_strerror(err);
     return nullptr;
   }
-  mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+  // ID3v2 tags are skipped, not parsed: parsing allocates the size the tag
+  // header declares (up to 256 MiB in ten bytes) before reading it, and
+  // nothing here reads the tags.
+  mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0.0);
   auto fail = [&](const char* what) -> AVAudioPlayer* {
     if (error) *error = what;
     mpg123_close(mh);
