@@ -1,5 +1,6 @@
 #include "ZEL_Framework/framework/studio/CTableData.h"
 
+#include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/PackIn.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 
@@ -237,6 +238,21 @@ int studioFindRow(CTableData* table, int keyCol, int key) {
     if (c && c->GetIntData() == key) return r;
   }
   return -1;
+}
+
+std::vector<CSprite*> TableDataSearcher::getAllSprite(CProject* p, int index, int column) {
+  std::vector<CSprite*> out;
+  CTableData* t = table(p, index);
+  if (!t) return out;
+  for (int r = 0; r < t->GetRowCount(); ++r) {
+    const CABase* o = static_cast<const CABase*>(t->GetRealData(r, column, p));
+    // Only object cells give objects; any other value is no sprite.
+    std::string type = t->GetColType(column);
+    bool objectCell = type != "String" && type != "int" && type != "short" && type != "byte" &&
+                      type != "boolean" && type != "Value" && type != "Enum";
+    out.push_back(objectCell ? dynamic_cast<CSprite*>(const_cast<CABase*>(o)) : nullptr);
+  }
+  return out;
 }
 
 }  // namespace zelframe

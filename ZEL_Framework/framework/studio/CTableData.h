@@ -83,7 +83,13 @@ bool studioCellValue(CTableType* cell, int type, int& out);
 bool studioCellValue(CTableType* cell, int type, bool& out);
 int studioFindRow(CTableData* table, int keyCol, int key);
 
+class CSprite;
+
 struct TableDataSearcher {
+  // For every row of table `index`, the object its cell in `column` names
+  // as a sprite (null entries included); empty without the table.
+  static std::vector<CSprite*> getAllSprite(CProject* p, int index, int column);
+
   static CTableData* table(CProject* p, int index) {
     if (!p) return nullptr;
     return dynamic_cast<CTableData*>(p->GetObject(index, ATYPE_TABLEDATA));
