@@ -1,0 +1,39 @@
+// The game's Lua engine: the engine's Lua host with the bridges through
+// which game classes call the handlers scripts registered with them.
+#pragma once
+#include <string>
+
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
+
+namespace zelframe {
+
+class Component;
+
+class VarnokLuaEngine : public ZCLuaEngine {
+ public:
+  // The process-wide engine, made and initialised on first use.
+  static VarnokLuaEngine* defaultEngine();
+
+  VarnokLuaEngine();
+  ~VarnokLuaEngine() override;
+
+  // Each bridge returns 0 at once for handler 0; otherwise it empties the
+  // stack, pushes its arguments in order and returns the handler's result.
+  // The move-end handlers are the scroll bar's and the page's own.
+  int executeScrollBarMoveEnd(int handler, Component* scrollBar);
+  int executePageMoveEnd(int handler, Component* page);
+  // The controller's reply handler (its execute handler).
+  int executeAdventureExecute(Component* controller, int subCommand, const std::string& payload);
+  // The event as its number (0 start, 1 success).
+  int executeReconnectionEvent(int handler, int event);
+  int executeInteralHourRefresh(int handler);
+  // The change record as an "ObserverParam" object, or nil.
+  int executeUpdateSelf(int handler, ZelObject* param);
+  int executeShouldShowNextGuideScene(int handler, Component* current, int a, Component* next, int b);
+  int executeOnGuideSceneEnd(int handler, Component* scene, int a);
+
+ private:
+  void pushObjectOrNil(ZelObject* object, const char* typeName);
+};
+
+}  // namespace zelframe
