@@ -1,0 +1,46 @@
+// A short text that fades in over the middle of the screen, stays a while
+// and fades out; a new one replaces the one shown (there is no queue).
+#pragma once
+#include <string>
+
+#include "ZEL_Framework/framework/studio/StudioWindow.h"
+
+namespace zelframe {
+
+class StringItem;
+
+const float TOAST_DEFAULT_DURATION = 1.0f;
+const float TOAST_DEFAULT_DELAY = 0.0f;
+// Seconds of each fade.
+const float kToastFadeSeconds = 0.4f;
+const int kToastShowPriority = 9;
+const int kToastScene = 10;
+const int kToastFontItem = 2;
+const unsigned kToastTextColour = 0xFFFFF799u;
+extern const char* const kCommonScenePackage;  // "CommonScene.pakx"
+
+class Toast : public StudioWindow {
+ public:
+  Toast();
+  ~Toast() override;
+
+  static Toast* getInstance();
+  // Deletes the instance (program end, tests).
+  static void destroyInstance();
+  static void show(std::string text, float duration = TOAST_DEFAULT_DURATION, float delay = TOAST_DEFAULT_DELAY);
+  static void clearToast();
+
+  void show();
+  void init(float duration, float delay, std::string& text, orect area);
+
+  StringItem* getTextItem() const { return m_textItem; }
+  float getDuration() const { return m_duration; }
+  float getDelay() const { return m_delay; }
+
+ private:
+  StringItem* m_textItem = nullptr;
+  float m_duration = TOAST_DEFAULT_DURATION;
+  float m_delay = TOAST_DEFAULT_DELAY;
+};
+
+}  // namespace zelframe

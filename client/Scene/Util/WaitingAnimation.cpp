@@ -1,0 +1,108 @@
+#include "client/Scene/Util/WaitingAnimation.h"
+
+#include <memory>
+
+#include "ZEL_Framework/framework/actions/ZCActionMotion.h"
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/Scene/Util/Toast.h"
+
+namespace zelframe {
+
+const char* const kNetworkTimeoutText = "主公，网络超时，请重试!";
+
+namespace {
+std::unique_ptr<WaitingAnimation>& instanceSlot() {
+  static std::unique_ptr<WaitingAnimation> instance;
+  return instance;
+}
+// The shown instance: null until the first show.
+WaitingAnimation* g_shown = nullptr;
+int g_count = 0;
+WaitingAnimation::ReconnectionStarter& starter() {
+  static WaitingAnimation::ReconnectionStarter s;
+  return s;
+}
+}  // namespace
+
+void WaitingAnimation::setReconnectionStarter(ReconnectionStarter s) { starter() = std::move(s); }
+
+WaitingAnimation::WaitingAnimation() {
+  setProject(ResManager::sharedInstance()->loadRes(kCommonScenePackage));
+  loadMapScene(kWaitingScene);
+}
+
+WaitingAnimation::~WaitingAnimation() {
+  if (g_shown == this) g_shown = nullptr;
+  if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
+  if (getMotherWindow()) getMotherWindow()->removePopComponent(this);
+  ResManager::sharedInstance()->releaseRes(kCommonScenePackage);
+}
+
+WaitingAnimation* WaitingAnimation::shareInstance() {
+  std::unique_ptr<WaitingAnimation>& slot = instanceSlot();
+  if (!slot) slot.reset(new WaitingAnimation());
+  return slot.get();
+}
+
+void WaitingAnimation::destroyInstance() {
+  instanceSlot().reset();
+  g_count = 0;
+}
+
+void WaitingAnimation::notifyShow() {
+  WaitingAnimation* w = shareInstance();
+  g_shown = w;
+  notifyDispose();
+  w->show(SystemManager::getSystemInstance());
+  w->runAction(ZCFadeIn::create(kWaitFadeInSeconds));
+  ZelNode::sharedScheduler()->scheduleSelector(schedule_selector(WaitingAnimation::reconnectionCallback), w,
+                                               kWaitReconnectSeconds, 0, 0.0f, false);
+}
+
+void WaitingAnimation::notifyDispose() {
+  if (g_shown) {
+    ZelNode::sharedScheduler()->unscheduleSelector(schedule_selector(WaitingAnimation::reconnectionCallback), g_shown);
+    // Taken down, not deleted: the instance is shown again next time.
+    if (Component* parent = g_shown->getMotherWindow()) {
+      parent->removePopComponent(g_shown);
+      g_shown->setMotherWindow(nullptr);
+    }
+  }
+  CountWaitingAnimation::clearCount();
+}
+
+bool WaitingAnimation::hasWaitingAnimation() {
+  if (!g_shown || !g_shown->getMotherWindow()) return false;
+  return g_shown->getMotherWindow()->hasPopComponent(g_shown);
+}
+
+void WaitingAnimation::reconnectionCallback(float) {
+  ZelNode::sharedScheduler()->scheduleSelector(schedule_selector(WaitingAnimation::reconnectionStartupCallback),
+                                               this, 0.0f, 0, 0.0f, false);
+}
+
+void WaitingAnimation::reconnectionStartupCallback(float) {
+  if (starter() && hasWaitingAnimation() && g_shown == this) starter()(kNetworkTimeoutText, false);
+}
+
+void CountWaitingAnimation::notifyShow() {
+  if (g_count == 0) {
+    WaitingAnimation::notifyShow();
+    g_count = 1;
+  } else {
+    ++g_count;
+  }
+}
+
+void CountWaitingAnimation::notifyDispose() {
+  g_count = g_count > 1 ? g_count - 1 : 0;
+  if (g_count == 0) WaitingAnimation::notifyDispose();
+}
+
+void CountWaitingAnimation::clearCount() { g_count = 0; }
+
+int CountWaitingAnimation::count() { return g_count; }
+
+}  // namespace zelframe
