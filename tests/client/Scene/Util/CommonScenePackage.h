@@ -36,18 +36,18 @@ inline void writeCommonScene(const zeltest::PackageDir& dir, const Options& o = 
   back.w = kSceneW;
   back.h = kSceneH;
   w.addClip(back);
-  ClipRec text;  // clip 1: a text area, no image
-  text.noImage = true;
+  ClipRec text;  // clip 1: a text area
+  text.res = 0;  // drawn as red over red
   text.w = kTextW;
   text.h = kTextH;
   w.addClip(text);
   ClipRec font;  // clip 2: the toast's font item
-  font.noImage = true;
+  font.res = 0;
   font.w = 10;
   font.h = kFontItemH;
   w.addClip(font);
   ClipRec button;  // clip 3: a button's area
-  button.noImage = true;
+  button.res = 0;
   button.w = kButtonSize;
   button.h = kButtonSize;
   w.addClip(button);

@@ -210,8 +210,9 @@ TEST_F(DialogTest, TheTextGoesIntoItsItem) {
   StudioDialog* d = DialogUtil::showComfirmDialog("text", &sys, nullptr, nullptr);
   TextItem* t = dynamic_cast<TextItem*>(d->getDialog());
   ASSERT_NE(t, nullptr);
-  EXPECT_GE(t->getX(), kTextX);
-  EXPECT_LE(t->getX() + t->getWidth(), kTextX + kTextW);
+  // Centred in the item's rectangle: a short text starts inside it.
+  EXPECT_GT(t->getX(), kTextX);
+  EXPECT_LT(t->getX(), kTextX + kTextW / 2);
   EXPECT_GE(t->getY(), kTextY);
   EXPECT_LE(t->getY(), kTextY + kTextH);
   EXPECT_EQ(t->getFontHeight(), kDialogFontSize);

@@ -1,0 +1,190 @@
+// Toasts and the network-wait dialog on a set clock: a toast's fade and
+// stay, one toast replacing another, the 30-second watch starting the
+// reconnection, and the counted shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "support/clock/FakeClock.h"
+#include "tests/client/Scene/Util/CommonScenePackage.h"
+
+using namespace zelframe;
+using namespace dialogtest;
+
+namespace {
+
+class NoticeTest : public ::testing::Test {
+ protected:
+  NoticeTest() {
+    sys.setPhysicalWidth(640);
+    sys.setPhysicalHeight(1024);
+    sys.setSize(640, 1024);
+    sys.setResPath(kResPath);
+    writeCommonScene(dir);
+    sys.handle(0);  // the frame clock starts here
+    WaitingAnimation::setReconnectionStarter([this](const std::string& text, bool silent) {
+      starts.push_back(text);
+      silents.push_back(silent);
+    });
+  }
+  ~NoticeTest() override {
+    WaitingAnimation::setReconnectionStarter(nullptr);
+    WaitingAnimation::notifyDispose();
+    WaitingAnimation::destroyInstance();
+    Toast::destroyInstance();
+    SystemManager::gc();
+  }
+  // Frames of `stepMs` until `ms` have gone by.
+  void run(int ms, int stepMs = 50) {
+    for (int t = 0; t < ms; t += stepMs) {
+      clock.advance(stepMs);
+      sys.handle(0);
+    }
+  }
+  int toastsShown() {
+    int n = 0;
+    for (Component* c : sys.getChildren()) n += c == Toast::getInstance();
+    return n;
+  }
+
+  zeltest::FakeClock clock;
+  zeltest::PackageDir dir;
+  SystemManager sys;
+  std::vector<std::string> starts;
+  std::vector<bool> silents;
+};
+
+TEST_F(NoticeTest, AToastFadesInStaysAndFadesOut) {
+  Toast::show("hello", TOAST_DEFAULT_DURATION, TOAST_DEFAULT_DELAY);
+  Toast* t = Toast::getInstance();
+  EXPECT_EQ(toastsShown(), 1);
+  EXPECT_TRUE(t->isVisible());
+  EXPECT_FALSE(t->isFocusable());
+  EXPECT_EQ(t->getShowPriority(), 9);
+  EXPECT_EQ(t->getX(), (640 - kSceneW) / 2);
+  EXPECT_EQ(t->getY(), (1024 - kSceneH) / 2);
+  StringItem* text = t->getTextItem();
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text->getString(), "hello");
+  EXPECT_EQ(text->getFontHeight(), kFontItemH);
+  EXPECT_EQ(text->getFrontColor(), static_cast<int>(0xFFFFF799));
+  EXPECT_FLOAT_EQ(t->getAlpha(), 0.0f);
+
+  run(200);
+  EXPECT_NEAR(t->getAlpha(), 0.5f, 0.15f);
+  run(300);  // 0.5 s: fully in
+  EXPECT_FLOAT_EQ(t->getAlpha(), 1.0f);
+  run(800);  // 1.3 s: still held
+  EXPECT_FLOAT_EQ(t->getAlpha(), 1.0f);
+  run(300);  // 1.6 s: fading out
+  EXPECT_LT(t->getAlpha(), 1.0f);
+  EXPECT_GT(t->getAlpha(), 0.0f);
+  run(300);  // 1.9 s: gone, still attached
+  EXPECT_FLOAT_EQ(t->getAlpha(), 0.0f);
+  EXPECT_EQ(toastsShown(), 1);
+}
+
+TEST_F(NoticeTest, TheDelayComesFirst) {
+  Toast::show("later", 3.0f, 0.5f);
+  Toast* t = Toast::getInstance();
+  run(450);
+  EXPECT_FLOAT_EQ(t->getAlpha(), 0.0f);
+  run(500);
+  EXPECT_FLOAT_EQ(t->getAlpha(), 1.0f);
+  run(3000);  // 3.95 s: held for the three seconds
+  EXPECT_FLOAT_EQ(t->getAlpha(), 1.0f);
+  run(500);
+  EXPECT_FLOAT_EQ(t->getAlpha(), 0.0f);
+}
+
+TEST_F(NoticeTest, ASecondToastReplacesTheFirst) {
+  Toast::show("first");
+  run(1000);
+  Toast::show("second");
+  Toast::show("third");
+  Toast* t = Toast::getInstance();
+  EXPECT_EQ(toastsShown(), 1);
+  EXPECT_EQ(t->getComponentsCount(), 1);  // one text item, the last one's
+  EXPECT_STREQ(t->getTextItem()->getString(), "third");
+  // The first one's sequence was stopped: the new one starts from 0.
+  EXPECT_FLOAT_EQ(t->getAlpha(), 0.0f);
+  run(1400);
+  EXPECT_FLOAT_EQ(t->getAlpha(), 1.0f);
+  Toast::clearToast();
+  EXPECT_FALSE(t->isVisible());
+}
+
+TEST_F(NoticeTest, TheWaitDialogStartsTheReconnectionAfterThirtySeconds) {
+  WaitingAnimation::notifyShow();
+  EXPECT_TRUE(WaitingAnimation::hasWaitingAnimation());
+  EXPECT_EQ(WaitingAnimation::shareInstance()->getMotherWindow(), &sys);
+  EXPECT_TRUE(WaitingAnimation::shareInstance()->getModuleDialog());
+  run(29900, 100);
+  EXPECT_TRUE(starts.empty());
+  // The timer and then the startup each take their first frame to arm.
+  run(500, 100);
+  ASSERT_EQ(starts, std::vector<std::string>{"主公，网络超时，请重试!"});
+  EXPECT_EQ(silents, std::vector<bool>{false});
+  EXPECT_TRUE(WaitingAnimation::hasWaitingAnimation());  // stays up meanwhile
+  run(60000, 1000);
+  EXPECT_EQ(starts.size(), 1u);  // it fires once
+}
+
+TEST_F(NoticeTest, AReplyBeforeThirtySecondsCancelsTheWatch) {
+  WaitingAnimation::notifyShow();
+  run(29900, 100);
+  WaitingAnimation::notifyDispose();
+  EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+  run(5000, 100);
+  EXPECT_TRUE(starts.empty());
+}
+
+TEST_F(NoticeTest, AReplyBetweenTheTimerAndTheStartupFindsTheDialogGone) {
+  WaitingAnimation::notifyShow();
+  run(100);  // the timer arms
+  clock.advance(30000);
+  sys.handle(0);  // the 30 s timer fires and schedules the startup
+  EXPECT_TRUE(starts.empty());
+  WaitingAnimation::notifyDispose();
+  run(1000);
+  EXPECT_TRUE(starts.empty());
+}
+
+TEST_F(NoticeTest, ASecondShowRestartsTheWatch) {
+  WaitingAnimation::notifyShow();
+  run(20000, 100);
+  WaitingAnimation::notifyShow();
+  EXPECT_EQ(sys.getPopComponentsCount(), 1);
+  run(20000, 100);
+  EXPECT_TRUE(starts.empty());
+  run(10500, 100);
+  EXPECT_EQ(starts.size(), 1u);
+}
+
+TEST_F(NoticeTest, CountedShowsTakeItDownWithTheLast) {
+  WaitingAnimation::notifyDispose();  // before any show: clears the counter only
+  EXPECT_EQ(CountWaitingAnimation::count(), 0);
+  for (int i = 0; i < 3; ++i) CountWaitingAnimation::notifyShow();
+  EXPECT_EQ(CountWaitingAnimation::count(), 3);
+  CountWaitingAnimation::notifyDispose();
+  CountWaitingAnimation::notifyDispose();
+  EXPECT_TRUE(WaitingAnimation::hasWaitingAnimation());
+  CountWaitingAnimation::notifyDispose();
+  EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+  CountWaitingAnimation::notifyDispose();
+  EXPECT_EQ(CountWaitingAnimation::count(), 0);
+
+  // Two plain shows: up once, and the counter cleared by the first's take-down.
+  CountWaitingAnimation::notifyShow();
+  WaitingAnimation::notifyShow();
+  WaitingAnimation::notifyShow();
+  EXPECT_EQ(sys.getPopComponentsCount(), 1);
+  EXPECT_EQ(CountWaitingAnimation::count(), 0);
+}
+
+}  // namespace
