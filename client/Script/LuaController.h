@@ -1,0 +1,33 @@
+// Lets scripts talk to the game server without a request of their own: the
+// universal request (a sub-command and a text payload) and its replies,
+// handed to the script's reply handler.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+
+namespace zelframe {
+
+// The result code of a login that is no longer valid.
+const int kResultLoginInvalid = 78;
+
+class LuaController : public CommunicationListener, public Component {
+ public:
+  // Lets the main model handle an invalid login (the log-in-again dialog);
+  // filled by the layer that owns it.
+  static void setTokenInvalidHandler(std::function<void()> handler);
+  // The next invalid-login reply is handled again (after a new login).
+  static void resetTokenInvalid();
+
+  LuaController();
+  ~LuaController() override;
+
+  // The reply handler is the component's execute handler: replacing or
+  // removing it releases the old one in the script engine.
+  void sendMessage(int subCommand, const std::string& payload);
+  bool execute(int msgId, void* msg) override;
+};
+
+}  // namespace zelframe
