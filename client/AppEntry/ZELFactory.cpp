@@ -2,6 +2,7 @@
 // definition takes the place of the host's weak stand-in.
 #include "ZEL_Platform/platform/zelApp.h"
 #include "ZEL_Platform/platform/zelRender.h"
+#include "client/AppEntry/GameServices.h"
 #include "client/AppEntry/LumoGameSystem.h"
 
 namespace zelframe {
@@ -16,6 +17,7 @@ EventFace* ZEL() {
   game->setGameId(kGameId);
   game->setGameNameEN(kGameName);
   game->setOrientation(0);
+  installGameServices(game);
   return game;
 }
 

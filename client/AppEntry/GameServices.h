@@ -1,0 +1,12 @@
+// Fills the seams of the system object and its communication manager with
+// the game's services: the waiting animation, the reconnection and notice
+// dialogs, the quit dialog of the back key and its logout request.
+#pragma once
+
+namespace zelframe {
+
+class LumoGameSystem;
+
+void installGameServices(LumoGameSystem* game);
+
+}  // namespace zelframe

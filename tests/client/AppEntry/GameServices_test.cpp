@@ -1,0 +1,87 @@
+// The system object made by the factory with the game's services in its
+// seams: the waiting animation, the reconnection and notice dialogs, the
+// quit dialog of the back key.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ZEL_Framework/framework/studio/StudioHost.h"
+#include "ZEL_Platform/platform/zelApp.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/Scene/Util/DialogUtil.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "support/gameserver/ProtocolState.h"
+#include "tests/client/Scene/Util/CommonScenePackage.h"
+
+using namespace zelframe;
+
+namespace {
+
+class GameServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.reset(static_cast<LumoGameSystem*>(ZEL()));
+    game->setFirstSceneFactory(nullptr);
+    game->setSize(640, 1024);
+    game->setPhysicalWidth(640);
+    game->setPhysicalHeight(1024);
+    game->setResPath(dialogtest::kResPath);
+    dialogtest::writeCommonScene(dirs);
+    studiohost::setTouchIndexForTest(0);
+  }
+  void TearDown() override {
+    studiohost::setTouchIndexForTest(-1);
+    WaitingAnimation::notifyDispose();
+    WaitingAnimation::destroyInstance();
+    game->removeAllPopComponent();
+    SystemManager::gc();
+    game.reset();
+  }
+  void tap(Component* d, int id) {
+    int x = d->getX() + dialogtest::buttonX(id) + 5, y = d->getY() + dialogtest::kButtonY + 5;
+    game->touchEventDown(x, y);
+    game->touchEventUp(x, y);
+  }
+
+  zeltest::ProtocolState state;
+  zeltest::PackageDir dirs;
+  std::unique_ptr<LumoGameSystem> game;
+};
+
+TEST_F(GameServicesTest, TheManagersHooksShowTheGamesDialogs) {
+  CommunicationHooks& h = game->getCommunicationMgr()->hooks();
+  ASSERT_TRUE(h.isWaitingShown && h.showWaiting && h.disposeWaiting);
+  EXPECT_FALSE(h.isWaitingShown());
+  h.showWaiting();
+  EXPECT_TRUE(h.isWaitingShown());
+  EXPECT_TRUE(WaitingAnimation::hasWaitingAnimation());
+  h.disposeWaiting();
+  EXPECT_FALSE(h.isWaitingShown());
+
+  int retries = 0;
+  h.showReconnectDialog("retry?", [&] { ++retries; });
+  ASSERT_EQ(game->getPopComponentsCount(), 1);
+  tap(game->getPopComponent(), 0);
+  EXPECT_EQ(retries, 1);
+  EXPECT_EQ(game->getPopComponentsCount(), 0);
+  SystemManager::gc();
+
+  int confirmed = 0;
+  h.showConfirmDialog("notice", [&] { ++confirmed; });
+  ASSERT_EQ(game->getPopComponentsCount(), 1);
+  tap(game->getPopComponent(), 1);
+  EXPECT_EQ(confirmed, 1);
+  SystemManager::gc();
+}
+
+TEST_F(GameServicesTest, TheBackKeyPutsUpTheQuitDialogAndASecondClosesIt) {
+  EXPECT_TRUE(game->keyPressed(4));
+  ASSERT_EQ(game->getPopComponentsCount(), 1);
+  EXPECT_NE(dynamic_cast<QuitDialog*>(game->getPopComponent()), nullptr);
+  EXPECT_TRUE(game->keyPressed(4));
+  EXPECT_EQ(game->getPopComponentsCount(), 0);
+  SystemManager::gc();
+}
+
+}  // namespace
