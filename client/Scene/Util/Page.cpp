@@ -24,7 +24,7 @@ constexpr int kTurnDivisor = 5;
 // With edge back the content may be pulled this fraction of the view past an
 // end.
 constexpr int kEdgeDivisor = 8;
-} // namespace
+}  // namespace
 
 Page::Page(SliderDir direction, orect rect) : m_dir(direction) {
   initBound(rect.iax, rect.iay, rect.getw(), rect.geth());
@@ -44,15 +44,13 @@ int Page::getPageCount() const { return m_items.empty() ? -1 : m_pageCount; }
 int Page::getCurPageIndex() const { return m_items.empty() ? -1 : m_curPage; }
 
 Component *Page::getItemByIndex(int index) {
-  if (index < 0 || index >= (int)m_items.size())
-    return nullptr;
+  if (index < 0 || index >= (int)m_items.size()) return nullptr;
   return m_items[index];
 }
 
 void Page::recomputePages() {
   const int n = (int)m_items.size();
-  m_pageCount =
-      (n == 0 || m_perPage <= 0) ? 0 : (n + m_perPage - 1) / m_perPage;
+  m_pageCount = (n == 0 || m_perPage <= 0) ? 0 : (n + m_perPage - 1) / m_perPage;
 }
 
 void Page::recomputeContent() {
@@ -64,8 +62,7 @@ void Page::recomputeContent() {
 }
 
 void Page::layoutItems() {
-  if (m_perPage <= 0 || m_perLine <= 0)
-    return;
+  if (m_perPage <= 0 || m_perLine <= 0) return;
   const int step = pageStep();
   for (int i = m_first; i <= m_last; i++) {
     Component *c = m_items[i];
@@ -92,18 +89,15 @@ void Page::rebuildWindow() {
     m_first = std::max(0, (m_curPage - 1) * m_perPage);
     m_last = std::min(n, m_first + kWindowPages * m_perPage) - 1;
     m_shown = m_last - m_first + 1;
-    for (int i = m_first; i <= m_last; i++)
-      append(m_items[i]);
+    for (int i = m_first; i <= m_last; i++) append(m_items[i]);
     layoutItems();
-    for (int i = m_first; i <= m_last; i++)
-      m_items[i]->setFocus(false);
+    for (int i = m_first; i <= m_last; i++) m_items[i]->setFocus(false);
   }
   addToFreshRect(0, 0, m_width, m_height);
 }
 
 void Page::addComponent(Component *item, int index) {
-  if (!item)
-    return; // a programming error; nothing to add
+  if (!item) return;  // a programming error; nothing to add
   if (index < 0 || index >= (int)m_items.size())
     m_items.push_back(item);
   else
@@ -114,23 +108,18 @@ void Page::addComponent(Component *item, int index) {
 }
 
 void Page::removeAt(int index, bool destroy) {
-  if (index < 0 || index >= (int)m_items.size())
-    return;
+  if (index < 0 || index >= (int)m_items.size()) return;
   Component *item = m_items[index];
   const int n = (int)m_items.size() - 1;
-  m_pageCount =
-      (n == 0 || m_perPage <= 0) ? 0 : (n + m_perPage - 1) / m_perPage;
-  if (m_curPage >= m_pageCount)
-    m_curPage = std::max(0, m_pageCount - 1);
+  m_pageCount = (n == 0 || m_perPage <= 0) ? 0 : (n + m_perPage - 1) / m_perPage;
+  if (m_curPage >= m_pageCount) m_curPage = std::max(0, m_pageCount - 1);
   m_offset = -m_curPage * pageStep();
-  if (item == m_touched)
-    m_touched = nullptr;
+  if (item == m_touched) m_touched = nullptr;
   remove(item);
   m_items.erase(m_items.begin() + index);
   recomputeContent();
   rebuildWindow();
-  if (destroy)
-    delete item;
+  if (destroy) delete item;
 }
 
 void Page::removePageItemtByIndex(int index) { removeAt(index, false); }
@@ -138,14 +127,12 @@ void Page::deletePageItemtByIndex(int index) { removeAt(index, true); }
 
 void Page::removePageItem(Component *item) {
   auto it = std::find(m_items.begin(), m_items.end(), item);
-  if (it != m_items.end())
-    removePageItemtByIndex((int)(it - m_items.begin()));
+  if (it != m_items.end()) removePageItemtByIndex((int)(it - m_items.begin()));
 }
 
 void Page::deletePageItem(Component *item) {
   auto it = std::find(m_items.begin(), m_items.end(), item);
-  if (it != m_items.end())
-    deletePageItemtByIndex((int)(it - m_items.begin()));
+  if (it != m_items.end()) deletePageItemtByIndex((int)(it - m_items.begin()));
 }
 
 void Page::clearItems(bool destroy) {
@@ -157,31 +144,27 @@ void Page::clearItems(bool destroy) {
   m_curPage = 0, m_pageCount = 0, m_offset = 0;
   recomputeContent();
   if (destroy)
-    for (Component *c : items)
-      delete c;
+    for (Component *c : items) delete c;
 }
 
 void Page::removeAllPageItem() { clearItems(false); }
 void Page::deleteAllPageItem() { clearItems(true); }
 
 void Page::setCurPageIndex(int index) {
-  if (index < 0 || index >= m_pageCount)
-    return;
+  if (index < 0 || index >= m_pageCount) return;
   m_curPage = index;
   m_offset = -index * pageStep();
   rebuildWindow();
 }
 
 void Page::pagePre() {
-  if (m_state != kIdle || m_curPage <= 0)
-    return;
+  if (m_state != kIdle || m_curPage <= 0) return;
   m_curPage--;
   m_state = kSettling;
 }
 
 void Page::pageNext() {
-  if (m_state != kIdle || m_curPage >= m_pageCount - 1)
-    return;
+  if (m_state != kIdle || m_curPage >= m_pageCount - 1) return;
   m_curPage++;
   m_state = kSettling;
 }
@@ -191,8 +174,7 @@ void Page::setMoveEndCallBack(Component *target, MoveEndCallback callback) {
   m_moveEnd = callback;
 }
 
-void Page::setItemSelectedCallBack(Component *target,
-                                   ItemSelectedCallback callback) {
+void Page::setItemSelectedCallBack(Component *target, ItemSelectedCallback callback) {
   m_selectedTarget = target;
   m_selected = callback;
 }
@@ -207,16 +189,13 @@ void Page::setLineNumAndPageMaxSHowNum(int perLine, int perPage) {
   m_perPage = perPage;
 }
 
-void Page::setLRAndTBDis(int itemGapX, int itemGapY, int pageGapX,
-                         int pageGapY) {
+void Page::setLRAndTBDis(int itemGapX, int itemGapY, int pageGapX, int pageGapY) {
   m_itemGapX = itemGapX, m_itemGapY = itemGapY;
   m_pageGapX = pageGapX, m_pageGapY = pageGapY;
 }
 
 void Page::setTouchDisalbe(bool disabled) { m_touchDisabled = disabled; }
-void Page::setItemMoveSpeed(int pixelsPerFrame) {
-  m_moveSpeed = pixelsPerFrame;
-}
+void Page::setItemMoveSpeed(int pixelsPerFrame) { m_moveSpeed = pixelsPerFrame; }
 
 void Page::setScriptHandlerMoveEnd(int handler) {
   removeScriptHandlerMoveEnd();
@@ -226,15 +205,12 @@ void Page::setScriptHandlerMoveEnd(int handler) {
 void Page::removeScriptHandlerMoveEnd() { removeHandler(m_scriptMoveEnd); }
 
 Component *Page::itemOfCurrentPageAt(int x, int y) {
-  if (m_perPage <= 0)
-    return nullptr;
+  if (m_perPage <= 0) return nullptr;
   const int from = m_curPage * m_perPage;
   const int to = std::min((int)m_items.size(), from + m_perPage);
   for (int i = from; i < to; i++) {
     Component *c = m_items[i];
-    if (x >= c->getX() && x < c->getX() + c->getWidth() && y >= c->getY() &&
-        y < c->getY() + c->getHeight())
-      return c;
+    if (x >= c->getX() && x < c->getX() + c->getWidth() && y >= c->getY() && y < c->getY() + c->getHeight()) return c;
   }
   return nullptr;
 }
@@ -247,16 +223,13 @@ void Page::pointerMoveLogic(int x, int y) {
   d = std::max(-len, std::min(d, len));
   m_lastPt.setxy(x, y);
   const int n = m_pageCount;
-  if (m_dir == UPORDOWN &&
-      ((m_curPage == 0 && d > 0) || (m_curPage == n - 1 && d < 0)))
-    return;
+  if (m_dir == UPORDOWN && ((m_curPage == 0 && d > 0) || (m_curPage == n - 1 && d < 0))) return;
   // The far bound is the last page's rest position, so that a drag from
   // there never jumps by the accumulated page gaps.
   const int lastRest = -(std::max(n, 1) - 1) * pageStep();
   m_offset += d;
   if (m_edgeBack)
-    m_offset = std::max(lastRest - len / kEdgeDivisor,
-                        std::min(m_offset, len / kEdgeDivisor + pageGap()));
+    m_offset = std::max(lastRest - len / kEdgeDivisor, std::min(m_offset, len / kEdgeDivisor + pageGap()));
   else
     m_offset = std::max(lastRest, std::min(m_offset, pageGap()));
   rebuildWindow();
@@ -270,47 +243,39 @@ void Page::pointerMoveLogic(int x, int y) {
 }
 
 bool Page::touchEventDown(int x, int y) {
-  if (m_touchDisabled)
-    return Component::touchEventDown(x, y);
+  if (m_touchDisabled) return Component::touchEventDown(x, y);
   if (m_dir == NOSLIDER) {
     m_state = kForwarding;
     queueTouch(x, y, QueuedTouch::kDown);
     return true;
   }
-  const bool inside = x >= m_touchRect.iax && x < m_touchRect.ibx &&
-                      y >= m_touchRect.iay && y < m_touchRect.iby;
-  if (!inside || m_state != kIdle)
-    return Component::touchEventDown(x, y);
+  const bool inside = x >= m_touchRect.iax && x < m_touchRect.ibx && y >= m_touchRect.iay && y < m_touchRect.iby;
+  if (!inside || m_state != kIdle) return Component::touchEventDown(x, y);
   m_down = true;
   m_lastPt.setxy(x, y);
   m_refPt.setxy(x, y);
   m_downTime = zelGetCurTime();
   m_touched = itemOfCurrentPageAt(x, y);
-  if (m_touched && m_selectedTarget && m_selected)
-    (m_selectedTarget->*m_selected)(m_touched);
+  if (m_touched && m_selectedTarget && m_selected) (m_selectedTarget->*m_selected)(m_touched);
   return true;
 }
 
 bool Page::touchEventMoved(int x, int y) {
-  if (m_touchDisabled)
-    return Component::touchEventMoved(x, y);
+  if (m_touchDisabled) return Component::touchEventMoved(x, y);
   if (m_dir == NOSLIDER) {
     queueTouch(x, y, QueuedTouch::kMoved);
     return true;
   }
-  if (!m_down)
-    return Component::touchEventMoved(x, y);
+  if (!m_down) return Component::touchEventMoved(x, y);
   if (m_state == kForwarding) {
     Component *t = m_touched;
-    if (t && x >= t->getX() && x < t->getX() + t->getWidth() &&
-        y >= t->getY() && y < t->getY() + t->getHeight()) {
+    if (t && x >= t->getX() && x < t->getX() + t->getWidth() && y >= t->getY() && y < t->getY() + t->getHeight()) {
       queueTouch(x, y, QueuedTouch::kMoved);
     } else {
       m_queue.clear();
       Component *selected = getTouchSelectedComponent();
       cancelSelectedComponentTouch(this);
-      if (selected)
-        selected->setHavaTouchFocus(false);
+      if (selected) selected->setHavaTouchFocus(false);
       m_touched = nullptr;
       m_lastPt.setxy(x, y);
       m_refPt.setxy(x, y);
@@ -319,12 +284,9 @@ bool Page::touchEventMoved(int x, int y) {
     }
     return true;
   }
-  if (std::abs(x - m_lastPt.ix) <= kListTapSlop &&
-      std::abs(y - m_lastPt.iy) <= kListTapSlop)
-    return true;
+  if (std::abs(x - m_lastPt.ix) <= kListTapSlop && std::abs(y - m_lastPt.iy) <= kListTapSlop) return true;
   const int d = axisOf(x, y) - axisOf(m_lastPt.ix, m_lastPt.iy);
-  const bool outward =
-      (m_curPage == 0 && d > 0) || (m_curPage == m_pageCount - 1 && d < 0);
+  const bool outward = (m_curPage == 0 && d > 0) || (m_curPage == m_pageCount - 1 && d < 0);
   if (m_edgeBack || m_state == kDragging || !outward) {
     m_state = kDragging;
     pointerMoveLogic(x, y);
@@ -334,16 +296,14 @@ bool Page::touchEventMoved(int x, int y) {
 }
 
 bool Page::touchEventUp(int x, int y) {
-  if (m_touchDisabled)
-    return Component::touchEventUp(x, y);
+  if (m_touchDisabled) return Component::touchEventUp(x, y);
   if (m_dir == NOSLIDER) {
     queueTouch(x, y, QueuedTouch::kUp);
     m_state = kIdle;
     Component::touchEventUp(x, y);
     return true;
   }
-  if (!m_down)
-    return Component::touchEventUp(x, y);
+  if (!m_down) return Component::touchEventUp(x, y);
   m_down = false;
   if (m_state == kDragging) {
     if (!m_pageTurned) {
@@ -362,8 +322,7 @@ bool Page::touchEventUp(int x, int y) {
     m_state = kSettling;
   } else if (m_touched) {
     m_touched = nullptr;
-    if (m_state != kForwarding)
-      queueTouch(m_lastPt.ix, m_lastPt.iy, QueuedTouch::kDown);
+    if (m_state != kForwarding) queueTouch(m_lastPt.ix, m_lastPt.iy, QueuedTouch::kDown);
     queueTouch(x, y, QueuedTouch::kUp);
     m_state = kIdle;
   }
@@ -374,10 +333,8 @@ bool Page::touchEventUp(int x, int y) {
 void Page::finishSettling() {
   rebuildWindow();
   m_state = kIdle;
-  if (m_moveEndTarget && m_moveEnd)
-    (m_moveEndTarget->*m_moveEnd)(this);
-  if (m_scriptMoveEnd != 0 && widgetScriptHooks().pageMoveEnd)
-    widgetScriptHooks().pageMoveEnd(this);
+  if (m_moveEndTarget && m_moveEnd) (m_moveEndTarget->*m_moveEnd)(this);
+  if (m_scriptMoveEnd != 0 && widgetScriptHooks().pageMoveEnd) widgetScriptHooks().pageMoveEnd(this);
 }
 
 void Page::handle(float dt) {
@@ -389,25 +346,23 @@ void Page::handle(float dt) {
     m_offset += std::max(-speed, std::min(delta, speed));
     layoutItems();
     addToFreshRect(0, 0, m_width, m_height);
-    if (m_offset == target)
-      finishSettling();
+    if (m_offset == target) finishSettling();
     return;
   }
-  if (m_queue.empty())
-    return;
+  if (m_queue.empty()) return;
   const QueuedTouch t = m_queue.front();
   m_queue.pop_front();
   switch (t.kind) {
-  case QueuedTouch::kDown:
-    Component::touchEventDown(t.x, t.y);
-    break;
-  case QueuedTouch::kMoved:
-    Component::touchEventMoved(t.x, t.y);
-    break;
-  default:
-    Component::touchEventUp(t.x, t.y);
-    break;
+    case QueuedTouch::kDown:
+      Component::touchEventDown(t.x, t.y);
+      break;
+    case QueuedTouch::kMoved:
+      Component::touchEventMoved(t.x, t.y);
+      break;
+    default:
+      Component::touchEventUp(t.x, t.y);
+      break;
   }
 }
 
-} // namespace zelframe
+}  // namespace zelframe

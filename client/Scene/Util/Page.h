@@ -22,7 +22,7 @@ struct QueuedTouch {
 constexpr int kListTapSlop = 25;
 
 class Page : public Component {
-public:
+ public:
   typedef void (Component::*MoveEndCallback)(Page *);
   typedef void (Component::*ItemSelectedCallback)(Component *);
 
@@ -42,12 +42,10 @@ public:
   virtual void addComponent(Component *item, int index);
   virtual void setCurPageIndex(int index);
   virtual void setMoveEndCallBack(Component *target, MoveEndCallback callback);
-  virtual void setItemSelectedCallBack(Component *target,
-                                       ItemSelectedCallback callback);
+  virtual void setItemSelectedCallBack(Component *target, ItemSelectedCallback callback);
   virtual void setStartPointAndItemSize(opoint start, osize itemSize);
   virtual void setLineNumAndPageMaxSHowNum(int perLine, int perPage);
-  virtual void setLRAndTBDis(int itemGapX, int itemGapY, int pageGapX,
-                             int pageGapY);
+  virtual void setLRAndTBDis(int itemGapX, int itemGapY, int pageGapX, int pageGapY);
   virtual void setTouchDisalbe(bool disabled);
   virtual void setItemMoveSpeed(int pixelsPerFrame);
 
@@ -74,7 +72,7 @@ public:
   int getLastChildIndex() const { return m_last; }
   size_t pendingTouchCount() const { return m_queue.size(); }
 
-private:
+ private:
   int pageStep() const;
   int axisOf(int x, int y) const { return m_dir == UPORDOWN ? y : x; }
   int viewLength() const { return m_dir == UPORDOWN ? m_height : m_width; }
@@ -118,4 +116,4 @@ private:
   bool m_edgeBack = true;
 };
 
-} // namespace zelframe
+}  // namespace zelframe

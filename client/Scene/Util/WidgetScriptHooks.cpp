@@ -7,4 +7,4 @@ WidgetScriptHooks &widgetScriptHooks() {
   return hooks;
 }
 
-} // namespace zelframe
+}  // namespace zelframe

@@ -15,4 +15,4 @@ struct WidgetScriptHooks {
 
 WidgetScriptHooks &widgetScriptHooks();
 
-} // namespace zelframe
+}  // namespace zelframe

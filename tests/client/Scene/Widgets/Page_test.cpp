@@ -1,6 +1,8 @@
 // The paged list driven through the engine's input queue on a set clock:
 // taps held back and replayed one event per frame, drags past the slop
 // moving the content, flings settling on pages, and the window of children.
+#include "client/Scene/Util/Page.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,7 +10,6 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Platform/platform/zelEngine.h"
 #include "ZEL_Platform/platform/zelRender.h"
-#include "client/Scene/Util/Page.h"
 #include "client/Scene/Util/WidgetScriptHooks.h"
 #include "support/clock/FakeClock.h"
 
@@ -19,7 +20,7 @@ namespace {
 int g_frame = 0;
 
 class Item : public Component {
-public:
+ public:
   bool touchEventDown(int x, int y) override {
     downFrames.push_back(g_frame);
     Component::touchEventDown(x, y);
@@ -34,7 +35,7 @@ public:
 };
 
 class Screen : public Component {
-public:
+ public:
   void onSelected(Component *c) { selected.push_back(c); }
   void onMoveEnd(Page *p) { moveEnds.push_back(p->getCurPageIndex()); }
   std::vector<Component *> selected;
@@ -55,12 +56,9 @@ struct PageInput : ::testing::Test {
     screen.setSize(640, 1024);
     page.setStartPointAndItemSize(opoint(0, 0), osize(50, 50));
     page.setLineNumAndPageMaxSHowNum(3, 3);
-    page.setItemSelectedCallBack(
-        &screen, static_cast<Page::ItemSelectedCallback>(&Screen::onSelected));
-    page.setMoveEndCallBack(
-        &screen, static_cast<Page::MoveEndCallback>(&Screen::onMoveEnd));
-    for (auto &it : items)
-      page.addComponent(&it, -1);
+    page.setItemSelectedCallBack(&screen, static_cast<Page::ItemSelectedCallback>(&Screen::onSelected));
+    page.setMoveEndCallBack(&screen, static_cast<Page::MoveEndCallback>(&Screen::onMoveEnd));
+    for (auto &it : items) page.addComponent(&it, -1);
     screen.append(&page);
     SystemManager::show(&screen);
     g_frame = 0;
@@ -80,8 +78,7 @@ struct PageInput : ::testing::Test {
   static int sx(int x) { return kPageX + x; }
   static int sy(int y) { return kPageY + y; }
   void settle() {
-    for (int i = 0; i < 100 && page.getState() != Page::kIdle; i++)
-      frame();
+    for (int i = 0; i < 100 && page.getState() != Page::kIdle; i++) frame();
   }
 
   zeltest::FakeClock clock;
@@ -91,22 +88,21 @@ struct PageInput : ::testing::Test {
   Item items[9];
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PageInput, TapIsHeldBackThenReplayedDownAndUpOneFrameApart) {
-  zelOnTouchDown(sx(60), sy(10), 0); // on item 1
+  zelOnTouchDown(sx(60), sy(10), 0);  // on item 1
   frame();
   ASSERT_EQ(screen.selected.size(), 1u);
-  EXPECT_EQ(screen.selected[0], &items[1]); // selected at once
-  EXPECT_TRUE(items[1].downFrames.empty()); // but the down is held back
-  zelOnTouchMove(sx(70), sy(15), 0);        // within the slop
+  EXPECT_EQ(screen.selected[0], &items[1]);  // selected at once
+  EXPECT_TRUE(items[1].downFrames.empty());  // but the down is held back
+  zelOnTouchMove(sx(70), sy(15), 0);         // within the slop
   frame();
   EXPECT_TRUE(items[1].downFrames.empty());
   EXPECT_EQ(page.getScrollOffset(), 0);
   zelOnTouchUp(sx(70), sy(15), 0);
   const int upFrame = g_frame + 1;
-  for (int i = 0; i < 4; i++)
-    frame();
+  for (int i = 0; i < 4; i++) frame();
   ASSERT_EQ(items[1].downFrames.size(), 1u);
   ASSERT_EQ(items[1].upFrames.size(), 1u);
   EXPECT_EQ(items[1].downFrames[0], upFrame);
@@ -121,7 +117,7 @@ TEST_F(PageInput, DragMovesOnlyWhenMoreThanTheSlopFromTheLastActedOnPoint) {
   // Six 10-pixel moves towards the next page: only the third and sixth act.
   const int expected[6] = {0, 0, -30, -30, -30, -60};
   for (int i = 0; i < 6; i++) {
-    clock.advance(200); // slowly: no fling
+    clock.advance(200);  // slowly: no fling
     zelOnTouchMove(sx(150 - 10 * (i + 1)), sy(10), 0);
     frame();
     EXPECT_EQ(page.getScrollOffset(), expected[i]) << "move " << i + 1;
@@ -137,34 +133,32 @@ TEST_F(PageInput, DragMovesOnlyWhenMoreThanTheSlopFromTheLastActedOnPoint) {
   EXPECT_EQ(page.getScrollOffset(), -(kW + 10));
   EXPECT_EQ(screen.moveEnds, std::vector<int>{1});
   // The drag forgot the touched item: nothing was replayed to it.
-  for (auto &it : items)
-    EXPECT_TRUE(it.downFrames.empty());
+  for (auto &it : items) EXPECT_TRUE(it.downFrames.empty());
 }
 
 TEST_F(PageInput, FastFlingTurnsOnePageAndSettlesOnIt) {
   zelOnTouchDown(sx(150), sy(10), 0);
   frame(5);
-  zelOnTouchMove(sx(120), sy(10), 0); // 30 pixels in 5 ms
+  zelOnTouchMove(sx(120), sy(10), 0);  // 30 pixels in 5 ms
   frame(5);
   zelOnTouchUp(sx(115), sy(10), 0);
   frame(5);
   EXPECT_EQ(page.getState(), Page::kSettling);
   EXPECT_EQ(page.getCurPageIndex(), 1);
   int frames = 0;
-  while (page.getState() == Page::kSettling && frames < 100)
-    frame(), frames++;
+  while (page.getState() == Page::kSettling && frames < 100) frame(), frames++;
   EXPECT_EQ(page.getScrollOffset(), -(kW + 10));
   // 180 pixels left at 30 per frame, the first step in the release's frame.
   EXPECT_EQ(frames, 5);
   EXPECT_EQ(screen.moveEnds, std::vector<int>{1});
-  EXPECT_EQ(items[3].getX(), 0); // first item of page 1 at the view's left
+  EXPECT_EQ(items[3].getX(), 0);  // first item of page 1 at the view's left
 }
 
 TEST_F(PageInput, SlowShortDragSpringsBack) {
   zelOnTouchDown(sx(150), sy(10), 0);
   frame();
   clock.advance(300);
-  zelOnTouchMove(sx(120), sy(10), 0); // 30: past the slop, short of a fifth
+  zelOnTouchMove(sx(120), sy(10), 0);  // 30: past the slop, short of a fifth
   frame();
   EXPECT_EQ(page.getScrollOffset(), -30);
   clock.advance(1000);
@@ -184,9 +178,9 @@ TEST_F(PageInput, DragPastAFifthTurnsThePageWhateverTheSpeed) {
     zelOnTouchMove(sx(x), sy(10), 0);
     frame();
   }
-  EXPECT_EQ(page.getCurPageIndex(), 1); // 60 > 200 / 5
+  EXPECT_EQ(page.getCurPageIndex(), 1);  // 60 > 200 / 5
   clock.advance(400);
-  zelOnTouchMove(sx(60), sy(10), 0); // a second fifth: still one page per drag
+  zelOnTouchMove(sx(60), sy(10), 0);  // a second fifth: still one page per drag
   frame();
   EXPECT_EQ(page.getCurPageIndex(), 1);
   clock.advance(1000);
@@ -202,7 +196,7 @@ TEST_F(PageInput, NextAndPreviousSettleAndReportTheMoveEndToScripts) {
   widgetScriptHooks().pageMoveEnd = [&](Page *p) { scripted.push_back(p); };
   page.setScriptHandlerMoveEnd(7);
   page.pageNext();
-  page.pageNext(); // ignored while settling
+  page.pageNext();  // ignored while settling
   settle();
   EXPECT_EQ(page.getCurPageIndex(), 1);
   page.pagePre();
@@ -223,16 +217,15 @@ struct WindowCase {
 
 class PageWindow : public ::testing::TestWithParam<WindowCase> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(PageWindow, ChildrenAreThePagesAroundTheCurrentOne) {
   const WindowCase c = GetParam();
   Page page(LEFTORRIGHT, orect(0, 0, 100, 100));
   page.setLineNumAndPageMaxSHowNum(2, 2);
   page.setStartPointAndItemSize(opoint(0, 0), osize(40, 40));
-  Component items[10]; // five pages
-  for (auto &it : items)
-    page.addComponent(&it, -1);
+  Component items[10];  // five pages
+  for (auto &it : items) page.addComponent(&it, -1);
   page.setCurPageIndex(c.page);
   EXPECT_EQ(page.getFirstChildIndex(), c.first);
   EXPECT_EQ(page.getLastChildIndex(), c.last);
@@ -242,9 +235,7 @@ TEST_P(PageWindow, ChildrenAreThePagesAroundTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FivePages, PageWindow,
-                         ::testing::Values(WindowCase{0, 0, 5},
-                                           WindowCase{2, 2, 7},
-                                           WindowCase{4, 6, 9}));
+                         ::testing::Values(WindowCase{0, 0, 5}, WindowCase{2, 2, 7}, WindowCase{4, 6, 9}));
 
 TEST(PageItems, RemovingFromTheLastPageMovesTheCurrentPageBack) {
   Page page(LEFTORRIGHT, orect(0, 0, 100, 100));
@@ -252,8 +243,7 @@ TEST(PageItems, RemovingFromTheLastPageMovesTheCurrentPageBack) {
   EXPECT_EQ(page.getCurPageIndex(), -1);
   page.setLineNumAndPageMaxSHowNum(3, 3);
   Component *items[7];
-  for (auto &it : items)
-    page.addComponent(it = new Component(), -1);
+  for (auto &it : items) page.addComponent(it = new Component(), -1);
   EXPECT_EQ(page.getPageCount(), 3);
   page.setCurPageIndex(2);
   page.removePageItemtByIndex(6);
@@ -261,8 +251,8 @@ TEST(PageItems, RemovingFromTheLastPageMovesTheCurrentPageBack) {
   EXPECT_EQ(page.getCurPageIndex(), 1);
   EXPECT_EQ(page.getItemCount(), 6);
   EXPECT_EQ(page.getComponentIndexOf(items[6]), -1);
-  page.removePageItemtByIndex(6); // out of range: ignored
-  page.removePageItem(items[6]);  // not in the list: ignored
+  page.removePageItemtByIndex(6);  // out of range: ignored
+  page.removePageItem(items[6]);   // not in the list: ignored
   EXPECT_EQ(page.getItemCount(), 6);
   delete items[6];
   Component *front = new Component();
