@@ -1,0 +1,107 @@
+#include "client/Scene/Util/ComponentPool.h"
+
+#include <uthash.h>
+
+#include <cstring>
+#include <memory>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+
+namespace zelframe {
+
+struct tCacheNode {
+  tCacheNode* prev = nullptr;  // towards the head
+  tCacheNode* next = nullptr;  // towards the tail
+  ZelObject* component = nullptr;
+  char key[ComponentPool::kMaxKeyLength + 1] = {};
+  UT_hash_handle hh;
+};
+
+namespace {
+// Keys longer than the node holds are cut, as the node's key field is.
+size_t keyLength(const char* key) { return strnlen(key, ComponentPool::kMaxKeyLength); }
+}  // namespace
+
+ComponentPool* ComponentPool::sharedInstance() {
+  // Emptied when the program ends.
+  static std::unique_ptr<ComponentPool> pool(new ComponentPool());
+  return pool.get();
+}
+
+ComponentPool::ComponentPool() = default;
+
+ComponentPool::~ComponentPool() { releaseAllComponent(); }
+
+tCacheNode* ComponentPool::find(const char* key) {
+  if (!key || !*key) return nullptr;
+  tCacheNode* node = nullptr;
+  HASH_FIND(hh, m_index, key, keyLength(key), node);
+  return node;
+}
+
+void ComponentPool::unlink(tCacheNode* node) {
+  if (node->prev)
+    node->prev->next = node->next;
+  else
+    m_head = node->next;
+  if (node->next)
+    node->next->prev = node->prev;
+  else
+    m_tail = node->prev;
+  node->prev = node->next = nullptr;
+}
+
+void ComponentPool::pushHead(tCacheNode* node) {
+  node->prev = nullptr;
+  node->next = m_head;
+  if (m_head) m_head->prev = node;
+  m_head = node;
+  if (!m_tail) m_tail = node;
+}
+
+Component* ComponentPool::pushComponent(Component* component, const char* key) {
+  if (!key || !*key) return component;  // a programming error: nothing cached
+  if (tCacheNode* cached = find(key)) return static_cast<Component*>(cached->component);
+  tCacheNode* node;
+  if (m_count < m_capacity) {
+    node = new tCacheNode();
+    m_count++;
+  } else {
+    node = m_tail;
+    HASH_DEL(m_index, node);
+    SystemManager::deleteGC(node->component);
+    unlink(node);
+  }
+  node->component = component;
+  const size_t n = keyLength(key);
+  memcpy(node->key, key, n);
+  node->key[n] = '\0';
+  pushHead(node);
+  HASH_ADD_KEYPTR(hh, m_index, node->key, n, node);
+  return component;
+}
+
+Component* ComponentPool::getComponent(const char* key) {
+  tCacheNode* node = find(key);
+  if (!node) return nullptr;
+  unlink(node);
+  pushHead(node);
+  return static_cast<Component*>(node->component);
+}
+
+bool ComponentPool::releaseComponent(const char* key) {
+  tCacheNode* node = find(key);
+  if (!node) return false;
+  HASH_DEL(m_index, node);
+  unlink(node);
+  m_count--;
+  SystemManager::deleteGC(node->component);
+  delete node;
+  return true;
+}
+
+void ComponentPool::releaseAllComponent() {
+  while (m_head) releaseComponent(m_head->key);
+}
+
+}  // namespace zelframe
