@@ -1,0 +1,121 @@
+#include "client/Scene/Util/RefreshTimer.h"
+
+#include <algorithm>
+
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "ZEL_Framework/framework/script/ZCScriptSupport.h"
+#include "ZEL_Platform/platform/zelTime.h"
+
+namespace zelframe {
+
+namespace {
+constexpr time_t kSecondsPerDay = 86400;
+
+time_t localNow() { return (time_t)(zelGetCurTime() / 1000u); }
+}  // namespace
+
+long RefreshTimer::serverTime = 0;
+long RefreshTimer::startTime = 0;
+
+std::vector<RefreshTimer*>& RefreshTimer::refreshTimers() {
+  static std::vector<RefreshTimer*> timers;
+  return timers;
+}
+
+RefreshTimerHooks& RefreshTimer::hooks() {
+  static RefreshTimerHooks h;
+  return h;
+}
+
+RefreshTimer::RefreshTimer(int hour) {
+  std::vector<int> hours(1, hour);
+  init(hours);
+}
+
+RefreshTimer::RefreshTimer(std::vector<int>& hours) { init(hours); }
+
+RefreshTimer::~RefreshTimer() {
+  auto& timers = refreshTimers();
+  timers.erase(std::remove(timers.begin(), timers.end(), this), timers.end());
+  removeScriptHandlerRefresh();
+  m_listener = nullptr;
+  sharedScheduler()->unscheduleAllForTarget(this);
+}
+
+void RefreshTimer::init(std::vector<int>& hours) {
+  refreshTimers().push_back(this);
+  m_points.clear();
+  for (int h : hours) m_points.push_back({h, 0, 0});
+  updateRefreshTime();
+  sharedScheduler()->scheduleSelector(static_cast<SEL_SCHEDULE>(&RefreshTimer::refreshCheckTime), this, kCheckInterval,
+                                      false);
+}
+
+void RefreshTimer::setScriptHandlerRefresh(int id) {
+  removeScriptHandlerRefresh();
+  m_scriptHandler = id;
+}
+
+void RefreshTimer::removeScriptHandlerRefresh() {
+  if (m_scriptHandler == 0) return;
+  if (ZCScriptEngineProtocol* e = zcScriptEngine()) e->removeScriptHandler(m_scriptHandler);
+  m_scriptHandler = 0;
+}
+
+bool RefreshTimer::canRefresh() { return m_due && hooks().connectionReady && hooks().connectionReady(); }
+
+void RefreshTimer::doRefresh() {
+  if (hooks().connectionReady && hooks().connectionReady()) {
+    if (m_listener) m_listener->notifyRefresh();
+    if (m_scriptHandler != 0 && hooks().executeHourRefresh) hooks().executeHourRefresh(m_scriptHandler);
+  }
+  m_due = false;
+}
+
+time_t RefreshTimer::serverNow() { return (time_t)serverTime + (localNow() - (time_t)startTime); }
+
+void RefreshTimer::updateRefreshTime() {
+  const time_t now = serverNow();
+  struct tm day;
+  localtime_r(&now, &day);
+  for (refresh_info& p : m_points) {
+    struct tm at = day;
+    at.tm_hour = p.hour, at.tm_min = 0, at.tm_sec = 0;
+    at.tm_isdst = -1;
+    time_t t = mktime(&at);
+    if (t - now < 0) t += kSecondsPerDay;
+    // After the clock was set back the same hour would come round again.
+    while (t <= p.lastDue) t += kSecondsPerDay;
+    p.next = t;
+  }
+}
+
+void RefreshTimer::doCheckTime() {
+  const time_t now = serverNow();
+  for (refresh_info& p : m_points) {
+    if (p.next < now) {
+      p.lastDue = p.next;
+      m_due = true;
+      updateRefreshTime();
+      return;
+    }
+  }
+}
+
+void RefreshTimer::refreshCheckTime(float) { doCheckTime(); }
+
+void RefreshTimer::resetStartTime(long server) {
+  serverTime = server;
+  startTime = (long)localNow();
+}
+
+void RefreshTimer::doCheckAllTime() {
+  // A listener may destroy a timer; walk a copy and skip those gone.
+  const std::vector<RefreshTimer*> timers = refreshTimers();
+  for (RefreshTimer* t : timers) {
+    const auto& live = refreshTimers();
+    if (std::find(live.begin(), live.end(), t) != live.end()) t->doCheckTime();
+  }
+}
+
+}  // namespace zelframe
