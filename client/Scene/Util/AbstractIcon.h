@@ -1,0 +1,122 @@
+// Icons of game objects: an image found by icon id and a frame found by
+// quality in the tables of a UI package, and a count or level in digits.
+#pragma once
+#include <string>
+
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "ZEL_Framework/framework/util/Geometry.h"
+
+namespace zelframe {
+
+class CAction;
+class CProject;
+class CSprite;
+class ImageText;
+
+// Package names of the icons.
+extern const char* const kShopPackage;
+extern const char* const kSkillPackage;
+extern const char* const kCharacterPackage;
+
+// Digit sprite of "Character.pakx" for a grade (quality, capped at 3): objects
+// 23, 22, 21, 20 for grades 0 to 3, object 0 for a negative grade.
+int digitSpriteObject(int grade);
+
+class AbstractIcon : public Component {
+ public:
+  AbstractIcon(const char* name, int iconId, int quality, int level, int extra);
+  ~AbstractIcon() override;
+
+  virtual int getIconId() { return m_iconId; }
+  virtual void initIcon(const char* name, int unused, int id);
+  virtual CAction* getIconById(int id);
+  virtual CProject* loadProject() { return nullptr; }
+  virtual int getTableId() { return -1; }
+  virtual int getTableIdCol() { return -1; }
+  virtual int getTableValueCol() { return -1; }
+
+  // A new copy of the action object that the row of `table` whose column
+  // `keyColumn` is `key` names in `valueColumn`; null when anything is missing.
+  static CAction* searchTableByColumn(CProject* project, int table, int key, int keyColumn, int valueColumn);
+
+  int getQuality() const { return m_quality; }
+  int getLevel() const { return m_level; }
+  int getExtra() const { return m_extra; }
+  Component* getContent() const { return m_content; }
+
+ protected:
+  // Takes a package through the icon package source (null without one).
+  static CProject* takePackage(const char* name);
+  static void releasePackage(const char* name);
+  static void centreIn(Component* element, int width, int height);
+
+  CProject* m_project = nullptr;
+  Component* m_content = nullptr;
+  int m_lastId = 0;
+  std::string m_name;
+  bool m_hasName = false;
+  int m_iconId;
+  int m_quality;
+  int m_level;
+  int m_extra;
+};
+
+// Item and currency icons: image and frame from "shop.pakx", a count "x%d".
+class ItemIcon : public AbstractIcon {
+ public:
+  ItemIcon(const char* name, int iconId, int quality, int level, int extra);
+  ~ItemIcon() override;
+
+  virtual void init(const orect* rect);
+  virtual void setItemCount(const orect* rect, int count);
+  CProject* loadProject() override;
+
+  int getItemCount() const { return m_count; }
+  ImageText* getCountText() const { return m_countText; }
+
+ protected:
+  virtual int imageTable() const { return 0; }
+  virtual void placeCount(const orect* rect, ImageText* text);
+
+  int m_count = 0;
+  ImageText* m_countText = nullptr;
+  CProject* m_characters = nullptr;
+  bool m_loaded = false;
+  Component* m_frame = nullptr;
+};
+
+class CurrencyIcon : public ItemIcon {
+ public:
+  CurrencyIcon(const char* name, int iconId, int quality, int level, int extra);
+
+ protected:
+  int imageTable() const override { return 2; }
+  void placeCount(const orect* rect, ImageText* text) override;
+};
+
+// Skill icons: image, frame and level badge from "Skill.pakx".
+class SkillIcon : public AbstractIcon {
+ public:
+  SkillIcon(const char* name, int iconId, int quality, int level, int extra);
+  ~SkillIcon() override;
+
+  virtual void init(const orect* rect);
+  virtual void init(CProject* unused, const orect* rect);
+  virtual void setLevel(CProject* characterPack, CAction* badge, int level, int unused, int width);
+  CProject* loadProject() override;
+  int getTableId() override { return 0; }
+  int getTableIdCol() override { return 1; }
+  int getTableValueCol() override { return 0; }
+
+  ImageText* getLevelText() const { return m_levelText; }
+  CAction* getBadge() const { return m_badge; }
+
+ private:
+  Component* m_container = nullptr;
+  ImageText* m_levelText = nullptr;
+  CProject* m_characters = nullptr;
+  CAction* m_badge = nullptr;
+  bool m_loaded = false;
+};
+
+}  // namespace zelframe

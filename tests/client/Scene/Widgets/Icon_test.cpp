@@ -1,0 +1,304 @@
+// Icons built from the tables of their UI packages and read back as pixels:
+// image under frame, the count and the skill level in digit images, the
+// digit grade rule, and rows that are missing leaving the icon empty.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/ImageText.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "ZEL_Platform/platform/zelRender.h"
+#include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/Util/IconBuilder.h"
+#include "client/Scene/Util/IconPackages.h"
+#include "support/gl/GLFixture.h"
+#include "support/package/PackageDir.h"
+
+using namespace zelframe;
+using namespace zeltest;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
+                   kYellow = 0xFFFFFF00;
+constexpr int kItemId = 60001, kCurrencyId = 7, kSkillId = 40001;
+
+// Builds a package of solid images: one file, clip, frame and action per
+// image, so that action i shows image i.
+struct Pack {
+  explicit Pack(std::string p) : path(std::move(p)) {}
+  int image(const PackageDir& dir, int w, int h, uint32_t colour) {
+    const int i = count++;
+    FileRec f;
+    // Names unique over all packages: the texture cache keys by name.
+    f.name = path.substr(path.rfind('/') + 1, 4) + std::to_string(i) + ".png";
+    writer.addFile(f);
+    EXPECT_TRUE(dir.putRes(path, f.name, tinyPng(w, h, colour)));
+    ClipRec c;
+    c.res = i, c.w = w, c.h = h;
+    writer.addClip(c);
+    FrameRec fr;
+    fr.entries = {FrameEntry{0, 0, i, false}};
+    writer.addFrame(fr);
+    ActionRec a;
+    a.layers[0].keys = {KeyFrame{1, i, false, false}};
+    return writer.addAction(a);
+  }
+  // An icon table: column 0 the action id, column 1 the key.
+  void table(const std::vector<std::pair<int, int>>& keyToAction) {
+    TableRec t;
+    t.name = "icons";
+    t.rows = (int)keyToAction.size();
+    Column value{"action", "int", {}}, key{"key", "int", {}};
+    for (auto& kv : keyToAction) {
+      Cell k, v;
+      k.value = kv.first, v.value = kv.second;
+      key.cells.push_back(k), value.cells.push_back(v);
+    }
+    t.columns = {value, key};
+    writer.addTable(t);
+  }
+  std::string path;
+  PackageWriter writer{4, 2};
+  int count = 0;
+};
+
+class Source : public IconPackageSource {
+ public:
+  CProject* takePackage(const char* name) override {
+    auto it = projects.find(name);
+    if (it == projects.end()) return nullptr;
+    taken[name]++;
+    return it->second.get();
+  }
+  void releasePackage(const char* name) override { taken[name]--; }
+  std::map<std::string, std::unique_ptr<CProject>> projects;
+  std::map<std::string, int> taken;
+};
+
+class Icons : public GLTest {
+ protected:
+  void SetUp() override {
+    ZEL_START_GL(200, 200);
+    sys.setPhysicalWidth(200);
+    sys.setPhysicalHeight(200);
+    // shop.pakx: item image 80 x 80 red, currency image 80 x 80 white, frame
+    // of quality 2 60 x 60 green.
+    Pack shop("/res/Icons/shop.pakx");
+    const int red = shop.image(dir, 80, 80, kRed), white = shop.image(dir, 80, 80, kWhite),
+              green = shop.image(dir, 60, 60, kGreen);
+    shop.table({{kItemId, red}});        // 0: item images
+    shop.table({});                      // 1
+    shop.table({{kCurrencyId, white}});  // 2: currency images
+    shop.table({});                      // 3
+    shop.table({});                      // 4
+    shop.table({{2, green}});            // 5: frames by quality
+    // Skill.pakx: image 70 x 70 red, badge 30 x 20 yellow, frame 50 x 50 green.
+    Pack skill("/res/Icons/Skill.pakx");
+    const int sImg = skill.image(dir, 70, 70, kRed), sBadge = skill.image(dir, 30, 20, kYellow),
+              sFrame = skill.image(dir, 50, 50, kGreen);
+    skill.table({{kSkillId, sImg}});          // 0: images
+    skill.table({});                          // 1
+    skill.table({{0, sBadge}, {1, sBadge}});  // 2: badges by quality
+    skill.table({{0, sFrame}, {1, sFrame}});  // 3: frames by quality
+    // Character.pakx: digit sprites 20 to 23, each glyph an 8 x 12 tile,
+    // blue for grade 0 (sprite 23), white for the others.
+    Pack chars("/res/Icons/Character.pakx");
+    const int blueDigit = chars.image(dir, 8, 12, kBlue), whiteDigit = chars.image(dir, 8, 12, kWhite);
+    for (int s = 0; s < 24; s++) {
+      SpriteRec sp;
+      if (s >= 20) sp.actions.assign(11, s == 23 ? blueDigit : whiteDigit);
+      chars.writer.addSprite(sp);
+    }
+    for (Pack* p : {&shop, &skill, &chars}) {
+      ASSERT_TRUE(dir.put(p->writer, p->path));
+      auto project = std::make_unique<CProject>(p->path, 0);
+      ASSERT_TRUE(project->isLoaded()) << p->path;
+      const std::string name = p->path.substr(p->path.rfind('/') + 1);
+      source.projects[name] = std::move(project);
+    }
+    setIconPackageSource(&source);
+  }
+  void TearDown() override {
+    setIconPackageSource(nullptr);
+    GLTest::TearDown();
+  }
+  std::vector<uint8_t> paint(Component& c) {
+    clear();
+    zelGlLoadIdentity();
+    c.draw();
+    return readPixels();
+  }
+  static bool is(Pixel p, uint32_t argb) {
+    auto near = [](int a, int b) { return a > b - 40 && a < b + 40; };
+    return near(p.r, (argb >> 16) & 0xFF) && near(p.g, (argb >> 8) & 0xFF) && near(p.b, argb & 0xFF);
+  }
+
+  PackageDir dir;
+  SystemManager sys;
+  Source source;
+};
+
+}  // namespace
+
+TEST_F(Icons, ItemIconShowsImageUnderFrameAndItsCount) {
+  const orect rect(0, 0, 100, 100);
+  {
+    ItemIcon icon("", kItemId, 2, -1, -1);
+    icon.init(&rect);
+    icon.setItemCount(&rect, 5);
+    ImageText* count = icon.getCountText();
+    ASSERT_NE(count, nullptr);
+    EXPECT_STREQ(count->getString(), "x5");
+    EXPECT_EQ(count->getX(), 100 - count->getWidth() - 12);
+    EXPECT_EQ(count->getY(), 100 - count->getHeight() - 12);
+    const auto px = paint(icon);
+    EXPECT_TRUE(is(atIn(px, 15, 15), kRed));    // the image's edge around the frame
+    EXPECT_TRUE(is(atIn(px, 50, 50), kGreen));  // the frame over the image
+    // The count in grade 2 digits.
+    EXPECT_TRUE(is(atIn(px, count->getX() + 2, count->getY() + 2), kWhite));
+    EXPECT_TRUE(is(atIn(px, 150, 150), 0xFF000000));
+    EXPECT_EQ(source.taken["shop.pakx"], 1);
+  }
+  EXPECT_EQ(source.taken["shop.pakx"], 0);
+  EXPECT_EQ(source.taken["Character.pakx"], 0);
+}
+
+TEST_F(Icons, CurrencyCountSitsInsideTheFrame) {
+  const orect rect(0, 0, 100, 100);
+  CurrencyIcon icon("", kCurrencyId, 2, -1, -1);
+  icon.init(&rect);
+  icon.setItemCount(&rect, 3);
+  ImageText* count = icon.getCountText();
+  ASSERT_NE(count, nullptr);
+  // Frame at (20, 20) of 60 x 60.
+  EXPECT_EQ(count->getX(), 20 + 60 - count->getWidth() - 10);
+  EXPECT_EQ(count->getY(), 20 + 60 - count->getHeight() - 16);
+  const auto px = paint(icon);
+  EXPECT_TRUE(is(atIn(px, 15, 15), kWhite));
+  EXPECT_TRUE(is(atIn(px, 30, 30), kGreen));
+  EXPECT_TRUE(is(atIn(px, count->getX() + 2, count->getY() + 2), kWhite));
+}
+
+TEST_F(Icons, SkillIconShowsItsLevelOnTheBadge) {
+  const orect rect(0, 0, 100, 100);
+  SkillIcon icon("", kSkillId, 1, 7, 0);
+  icon.init(&rect);
+  ASSERT_NE(icon.getBadge(), nullptr);
+  ASSERT_NE(icon.getLevelText(), nullptr);
+  EXPECT_STREQ(icon.getLevelText()->getString(), "7");
+  const auto px = paint(icon);
+  EXPECT_TRUE(is(atIn(px, 20, 60), kRed));    // image 70 x 70 at (15, 15)
+  EXPECT_TRUE(is(atIn(px, 50, 50), kGreen));  // frame 50 x 50 at (25, 25)
+  EXPECT_TRUE(is(atIn(px, 2, 2), kYellow));   // badge at (0, 0)
+  EXPECT_TRUE(is(atIn(px, 15, 10), kWhite));  // the level, centred on the badge
+  icon.init(&rect);                           // again: one content container
+  int containers = 0;
+  for (Component* c : icon.getChildren()) containers += c == icon.getContent();
+  EXPECT_EQ(containers, 1);
+  EXPECT_EQ(icon.getComponentsCount(), 2);  // container and the level text
+}
+
+TEST_F(Icons, SkillLevelMinusOneHidesBadgeAndNumber) {
+  const orect rect(0, 0, 100, 100);
+  SkillIcon icon("", kSkillId, 1, -1, -1);
+  icon.init(&rect);
+  ASSERT_NE(icon.getBadge(), nullptr);
+  EXPECT_FALSE(icon.getBadge()->isVisible());
+  EXPECT_EQ(icon.getLevelText(), nullptr);
+  EXPECT_FALSE(is(atIn(paint(icon), 2, 2), kYellow));
+}
+
+TEST_F(Icons, MissingRowsLeaveTheIconEmptyButTheCountIsDrawn) {
+  const orect rect(0, 0, 100, 100);
+  struct Case {
+    const char* name;
+    int id, quality;
+  };
+  for (const Case& c : {Case{"no image row", 99999, 2}, Case{"no frame row", kItemId, 4}}) {
+    SCOPED_TRACE(c.name);
+    ItemIcon icon("", c.id, c.quality, -1, -1);
+    icon.init(&rect);
+    EXPECT_EQ(icon.getContent(), nullptr);
+    icon.setItemCount(&rect, 12);
+    ImageText* count = icon.getCountText();
+    ASSERT_NE(count, nullptr);
+    const auto px = paint(icon);
+    EXPECT_TRUE(is(atIn(px, 50, 50), 0xFF000000));
+    EXPECT_TRUE(is(atIn(px, count->getX() + 2, count->getY() + 2), kWhite));
+  }
+  SkillIcon skill("", 12345, 1, 3, 0);
+  skill.init(&rect);
+  EXPECT_EQ(skill.getContent(), nullptr);
+  EXPECT_EQ(skill.getLevelText(), nullptr);
+}
+
+TEST_F(Icons, NoCountBelowOne) {
+  const orect rect(0, 0, 100, 100);
+  for (int count : {0, -3}) {
+    ItemIcon icon("", kItemId, 2, -1, -1);
+    icon.init(&rect);
+    icon.setItemCount(&rect, count);
+    EXPECT_EQ(icon.getCountText(), nullptr) << count;
+  }
+}
+
+TEST_F(Icons, WithoutPackagesIconsStayEmpty) {
+  setIconPackageSource(nullptr);
+  const orect rect(0, 0, 100, 100);
+  ItemIcon icon("", kItemId, 2, -1, -1);
+  icon.init(&rect);
+  icon.setItemCount(&rect, 4);
+  EXPECT_EQ(icon.getContent(), nullptr);
+  EXPECT_EQ(icon.getCountText(), nullptr);
+}
+
+TEST_F(Icons, SimpleIconsByTypeGoIntoTheWindow) {
+  StudioWindow window;
+  struct Case {
+    int type;
+    bool made;
+  };
+  for (const Case& c : {Case{IconBuilder::kItem, true}, Case{IconBuilder::kCurrency, true},
+                        Case{IconBuilder::kSkill, true}, Case{7, false}, Case{IconBuilder::kHero, false}}) {
+    const int before = window.getComponentsCount();
+    Component* icon = IconBuilder::createSimpleIcon(&window, orect(30, 40, 130, 140), kItemId, 2, c.type, 2, -1);
+    EXPECT_EQ(icon != nullptr, c.made) << c.type;
+    EXPECT_EQ(window.getComponentsCount(), before + (c.made ? 1 : 0)) << c.type;
+    if (icon) {
+      EXPECT_EQ(icon->getX(), 30);
+    }
+  }
+  EXPECT_EQ(IconBuilder::createSimpleIcon(nullptr, orect(0, 0, 10, 10), kItemId, 2, IconBuilder::kItem, 1, -1),
+            nullptr);
+  window.removeAll();
+}
+
+TEST_F(Icons, ExtraRaisesTheGradeOfTheSkillLevelDigits) {
+  const orect rect(0, 0, 100, 100);
+  struct Case {
+    int extra;
+    uint32_t colour;  // grade 0 digits are blue, higher grades white
+  };
+  for (const Case& c : {Case{0, kBlue}, Case{1, kWhite}}) {
+    SkillIcon icon("", kSkillId, 0, 5, c.extra);
+    icon.init(&rect);
+    ImageText* level = icon.getLevelText();
+    ASSERT_NE(level, nullptr) << c.extra;
+    const auto px = paint(icon);
+    EXPECT_TRUE(is(atIn(px, 15, 10), c.colour)) << c.extra;
+  }
+}
+
+TEST(IconDigits, GradeChoosesTheDigitSprite) {
+  struct Case {
+    int grade, object;
+  };
+  for (const Case& c : {Case{0, 23}, Case{1, 22}, Case{2, 21}, Case{3, 20}, Case{5, 20}, Case{-1, 0}})
+    EXPECT_EQ(digitSpriteObject(c.grade), c.object) << c.grade;
+}
