@@ -1,27 +1,109 @@
 // A 1,000-item paged list flung page after page at 640 x 1024: one frame is
 // the engine's handle and paint of the list, measured to the end of GL work,
-// as a ratio to the 16.7 ms frame budget. Each item is an icon-sized tile
-// with a framed background and a count text.
+// as a ratio to the 16.7 ms frame budget. Each item is an item icon (image,
+// frame and count) from packages written for the run.
 #include <GLES/gl.h>
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Platform/platform/linux/zelHeadlessGL.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "ZEL_Platform/platform/zelTime.h"
 #include "bench_report.h"
+#include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/Util/IconPackages.h"
 #include "client/Scene/Util/Page.h"
+#include "support/package/PackageDir.h"
 
 namespace {
 constexpr int kScreenW = 640, kScreenH = 1024;
 constexpr int kItems = 1000;
 constexpr int kFrames = 120;
 constexpr double kFrameBudgetMs = 16.7;
+constexpr int kQualities = 4;
+
+using namespace zeltest;
+
+// A package whose action i shows a solid image i.
+struct Pack {
+  explicit Pack(std::string p) : path(std::move(p)) {}
+  int image(const PackageDir& dir, int w, int h, uint32_t colour) {
+    const int i = count++;
+    FileRec f;
+    f.name = path.substr(path.rfind('/') + 1, 4) + std::to_string(i) + ".png";
+    writer.addFile(f);
+    dir.putRes(path, f.name, tinyPng(w, h, colour));
+    ClipRec c;
+    c.res = i, c.w = w, c.h = h;
+    writer.addClip(c);
+    FrameRec fr;
+    fr.entries = {FrameEntry{0, 0, i, false}};
+    writer.addFrame(fr);
+    ActionRec a;
+    a.layers[0].keys = {KeyFrame{1, i, false, false}};
+    return writer.addAction(a);
+  }
+  void table(const std::vector<std::pair<int, int>>& keyToAction) {
+    TableRec t;
+    t.name = "icons";
+    t.rows = (int)keyToAction.size();
+    Column value{"action", "int", {}}, key{"key", "int", {}};
+    for (auto& kv : keyToAction) {
+      Cell k, v;
+      k.value = kv.first, v.value = kv.second;
+      key.cells.push_back(k), value.cells.push_back(v);
+    }
+    t.columns = {value, key};
+    writer.addTable(t);
+  }
+  std::string path;
+  PackageWriter writer{4, 2};
+  int count = 0;
+};
+
+class Packages : public zelframe::IconPackageSource {
+ public:
+  zelframe::CProject* takePackage(const char* name) override {
+    auto it = projects.find(name);
+    return it == projects.end() ? nullptr : it->second.get();
+  }
+  void releasePackage(const char*) override {}
+  std::map<std::string, std::unique_ptr<zelframe::CProject>> projects;
+};
+
+// shop.pakx with an image per quality and a frame per quality, and the
+// digits of Character.pakx.
+bool writePackages(const PackageDir& dir, Packages& out) {
+  Pack shop("/res/Bench/shop.pakx");
+  std::vector<std::pair<int, int>> images, frames;
+  for (int q = 0; q < kQualities; q++) {
+    images.push_back({60000 + q, shop.image(dir, 90, 90, 0xFF203040u + 0x00301010u * (unsigned)q)});
+    frames.push_back({q, shop.image(dir, 100, 100, 0x80E0C060u)});
+  }
+  shop.table(images);
+  for (int t = 1; t < 5; t++) shop.table({});
+  shop.table(frames);
+  Pack chars("/res/Bench/Character.pakx");
+  const int digit = chars.image(dir, 10, 14, 0xFFFFFFFFu);
+  for (int s = 0; s < 24; s++) {
+    SpriteRec sp;
+    if (s >= 20) sp.actions.assign(11, digit);
+    chars.writer.addSprite(sp);
+  }
+  for (Pack* p : {&shop, &chars}) {
+    if (!dir.put(p->writer, p->path)) return false;
+    auto project = std::make_unique<zelframe::CProject>(p->path, 0);
+    if (!project->isLoaded()) return false;
+    out.projects[p->path.substr(p->path.rfind('/') + 1)] = std::move(project);
+  }
+  return true;
+}
 }  // namespace
 
 int main() {
@@ -36,22 +118,26 @@ int main() {
   initGUIEnv(kScreenW, kScreenH, 0, 0);
   zelframe::TestClock::setFake(1700000000000ull);
 
+  PackageDir dir;
+  Packages packages;
+  if (!writePackages(dir, packages)) {
+    fprintf(stderr, "paged_list: could not write the icon packages\n");
+    return 1;
+  }
+  zelframe::setIconPackageSource(&packages);
+
   zelframe::Page page(zelframe::UPORDOWN, zelframe::orect(0, 0, kScreenW, kScreenH));
   page.setStartPointAndItemSize(zelframe::opoint(10, 10), zelframe::osize(110, 110));
   page.setLineNumAndPageMaxSHowNum(5, 40);
   page.setLRAndTBDis(16, 16, 10, 10);
-  std::vector<std::unique_ptr<zelframe::Component>> tiles;
-  std::vector<std::unique_ptr<zelframe::StringItem>> counts;
+  std::vector<std::unique_ptr<zelframe::ItemIcon>> icons;
+  const zelframe::orect rect(0, 0, 110, 110);
   for (int i = 0; i < kItems; i++) {
-    tiles.emplace_back(new zelframe::Component());
-    tiles.back()->setBackColor((int)(0xFF203040u + (unsigned)(i % 7) * 0x00101010u));
-    tiles.back()->setFrameColor((int)0xFFE0C060u);
-    counts.emplace_back(new zelframe::StringItem());
-    counts.back()->setMultiLine(false);
-    counts.back()->setString(("x" + std::to_string(i * 3 + 1)).c_str());
-    counts.back()->setPosition(50, 80);
-    tiles.back()->append(counts.back().get());
-    page.addComponent(tiles.back().get(), -1);
+    const int q = i % kQualities;
+    icons.emplace_back(new zelframe::ItemIcon("", 60000 + q, q, -1, -1));
+    icons.back()->init(&rect);
+    icons.back()->setItemCount(&rect, i * 3 + 1);
+    page.addComponent(icons.back().get(), -1);
   }
 
   bool forward = true;
@@ -63,12 +149,12 @@ int main() {
       // that it turns the page, towards the far end and then back.
       if (!page.isCanPageNext()) forward = false;
       if (!page.isCanPagePrev()) forward = true;
-      const int dir = forward ? -1 : 1;
+      const int sign = forward ? -1 : 1;
       int y = forward ? 800 : 200;
       page.touchEventDown(300, y);
       for (int step : {100, 100, 60}) {
         zelframe::TestClock::advance(4);
-        y += dir * step;
+        y += sign * step;
         page.touchEventMoved(300, y);
       }
       page.touchEventUp(300, y);
@@ -89,7 +175,8 @@ int main() {
   fprintf(stderr, "paged_list: %d of %d frames settling, page %d of %d\n", settlingFrames, kFrames + 30,
           page.getCurPageIndex(), page.getPageCount());
   page.removeAllPageItem();
-  for (auto& t : tiles) t->removeAll();
+  icons.clear();
+  zelframe::setIconPackageSource(nullptr);
   zelframe::TestClock::useReal();
   return 0;
 }
