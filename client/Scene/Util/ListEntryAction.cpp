@@ -59,6 +59,8 @@ void ListEntryAction::startWithTarget(Component* target) {
         ZCDelayTime::create(kStagger * (float)i), ZCEaseExponentialOut::create(ZCMoveTo::create(kFlight, home)),
         ZCCallFunc::create(m_placers.back().get(), static_cast<SEL_CallFunc>(&Placer::place)), nullptr);
     if (!seq) continue;
+    // Held by this action alone; freed with it.
+    seq->setManaged(true);
     seq->retain();
     seq->startWithTarget(item);
     m_sequences.push_back(seq);
