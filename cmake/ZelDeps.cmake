@@ -1,12 +1,12 @@
 # System libraries, all from Debian's packages (scripts/setup installs them).
+# Every one is required: a missing package stops at configure, by name.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
+find_package(JPEG REQUIRED)
 
-# Imported target from a pkg-config module, only when present, so that the
-# tree configures while an area's packages are still being added.
 macro(zel_pkg target module)
-  pkg_check_modules(${target} IMPORTED_TARGET ${module})
+  pkg_check_modules(${target} REQUIRED IMPORTED_TARGET ${module})
 endmacro()
 
 zel_pkg(PC_EGL egl)
@@ -23,7 +23,8 @@ zel_pkg(PC_MPG123 libmpg123)
 zel_pkg(PC_PLIST libplist-2.0)
 zel_pkg(PC_OPENSSL libcrypto)
 zel_pkg(PC_LIBSSL libssl)
-find_package(JPEG)
+# Header-only: only its include folder is used.
+zel_pkg(PC_STB stb)
 
 if(ZEL_TESTS OR ZEL_BENCH)
   find_package(GTest REQUIRED)

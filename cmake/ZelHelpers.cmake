@@ -6,15 +6,25 @@ function(zel_subdir dir)
   endif()
 endfunction()
 
+# The warnings of every target; ZEL_WERROR makes them errors.
 function(zel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow
+    $<$<COMPILE_LANGUAGE:CXX>:-Woverloaded-virtual>)
+  if(ZEL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
-# zel_library(NAME DIRS d1 d2 ... [DEPS a b ...] [PRIVATE_DEPS ...])
+# zel_library(NAME DIRS d1 d2 ... [DEPS a b ...] [PRIVATE_DEPS ...]
+#             [EXCLUDE regex ...] [ANCHORS symbol ...])
 # Sources are every .cpp/.c below the given folders (relative to the
-# current source dir), so a new file needs no edit here.
+# current source dir), so a new file needs no edit here. A folder listed
+# for another library is that library's (see README.md, Layers), so DIRS
+# here must not take it in twice: EXCLUDE drops it.
+# ANCHORS: symbols of files that only register hooks with a lower layer;
+# every program linking the library is made to pull them in.
 function(zel_library name)
-  cmake_parse_arguments(A "" "" "DIRS;DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "" "" "DIRS;DEPS;PRIVATE_DEPS;EXCLUDE;ANCHORS" ${ARGN})
   set(srcs)
   foreach(d ${A_DIRS})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS
@@ -32,6 +42,9 @@ function(zel_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+  foreach(sym ${A_ANCHORS})
+    target_link_options(${name} INTERFACE "LINKER:--undefined=${sym}")
+  endforeach()
   zel_warnings(${name})
   if(ZEL_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
@@ -40,19 +53,23 @@ endfunction()
 
 # zel_test_area(NAME DIRS d1 ... LIBS l1 ...)
 # One GoogleTest executable per area, from every *.cpp below the folders
-# (relative to tests/). Areas with no sources yet are skipped.
+# (relative to tests/), excluding folders that are areas of their own
+# (EXCLUDE regexes). Areas with no sources yet are skipped.
 function(zel_test_area name)
-  cmake_parse_arguments(A "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DIRS;LIBS;EXCLUDE" ${ARGN})
   set(srcs)
   foreach(d ${A_DIRS})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
     list(APPEND srcs ${s})
   endforeach()
+  foreach(x ${A_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "${x}")
+  endforeach()
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} zel_test_support GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main)
   zel_warnings(${name})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -9,7 +9,7 @@
 #include "FuzzTemp.h"
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
-#include "ZEL_Framework/framework/util/FileUtil.h"
+#include "ZEL_Platform/platform/FileUtil.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "tolua++.h"

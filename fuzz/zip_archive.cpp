@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "ZEL_Framework/framework/util/FileUtil.h"
+#include "ZEL_Platform/platform/FileUtil.h"
 #include "fuzz/FuzzTemp.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/FileUtil.h"
+#include "ZEL_Platform/platform/FileUtil.h"
 
 using zelframe::FileUtil;
 

@@ -8,7 +8,7 @@
 
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
 #include "ZEL_Framework/framework/net/CNetTransfer.h"
-#include "ZEL_Framework/framework/script/ZCScriptSupport.h"
+#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "ZEL_Platform/platform/zelTime.h"

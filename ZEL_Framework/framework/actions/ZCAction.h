@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "ZEL_Framework/framework/item/object/ZelObject.h"
+#include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
 
 namespace zelframe {
@@ -13,8 +13,6 @@ class Component;
 class CProject;
 class zel_ifstream;
 class ZCActionInterval;
-
-enum { kZCActionTagInvalid = -1 };
 
 // Package records store durations in milliseconds and distances, angles,
 // scales and rates in thousandths.

@@ -24,6 +24,13 @@ extern "C" {
 #include "lua-cjson.h"
 }
 
+// Every program linking the script library pulls this file in, so windows
+// find their class scripts (see ZEL_Framework/CMakeLists.txt).
+extern "C" {
+extern const int zel_script_window_scripts;
+const int zel_script_window_scripts = 1;
+}
+
 namespace zelframe {
 
 namespace {
@@ -101,6 +108,13 @@ void luaopen_zel_extensions(lua_State* L) {
     lua_setfield(L, -2, "cjson");
     lua_settop(L, top);
 }
+
+namespace {
+const bool g_windowScripts = (StudioWindow::setScriptResolver([](StudioWindow* window) {
+                                return ZCLuaEngine::defaultEngine()->loadAssociatedScript(window);
+                              }),
+                              true);
+}  // namespace
 
 ZCLuaEngine* ZCLuaEngine::defaultEngine() {
     if (!m_defaultEngine) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/script/ZCScriptSupport.h"
+#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 
 struct lua_State;
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "ZEL_Framework/framework/util/FileUtil.h"
+#include "ZEL_Platform/platform/FileUtil.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelSettings.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "ZEL_Framework/framework/actions/ZCActionData.h"
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CCombiner.h"
@@ -12,6 +12,7 @@
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/studio/PackIn.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
+#include "ZEL_Framework/framework/studio/ZCActionData.h"
 #include "ZEL_Framework/framework/studio/layoutconfig/SceneConfig.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Framework/framework/util/zel_ifstream.h"
@@ -33,6 +34,16 @@ const ActionType kTablesOld[10] = {ATYPE_FILE, ATYPE_CLIP, ATYPE_FRAME, ATYPE_AC
                                    ATYPE_SCENE, ATYPE_TABLEDATA, ATYPE_PATH, ATYPE_PARTICLE, ATYPE_COMBINER};
 
 bool contains(std::string const& s, char const* part) { return s.find(part) != std::string::npos; }
+
+// The root manager's way to the listed projects' images, which lie above it.
+void freeListedPackageResources() {
+  for (CProject* p : CProject::m_gProjectList) {
+    if (!p) continue;
+    if (std::vector<CABase*>* files = p->GetObjectList(ATYPE_FILE)) {
+      for (CABase* f : *files) CProject::FreeFileRes(f);
+    }
+  }
+}
 }  // namespace
 
 CProject::CProject(std::string const& path, unsigned int id) {
@@ -286,6 +297,7 @@ CABase* CProject::getBaseInstance(CABase* object, CProject* project) {
 }
 
 void CProject::AddProject(CProject* p) {
+  SystemManager::hooks().freePackageResources = &freeListedPackageResources;
   if (kNeedAddList) m_gProjectList.push_back(p);
 }
 

@@ -1,8 +1,7 @@
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
-#include "ZEL_Framework/framework/script/ZCScriptSupport.h"
+#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
@@ -89,7 +88,7 @@ void StudioWindow::loadMapScene(int id, bool copy) {
   m_scene->handleEvent(1, nullptr, m_triggerListener, m_eventLayer);
 
   if (!ZCScriptEngineManager::sharedManager()->getScriptEngine()) return;
-  std::string table = resolver() ? resolver()(this) : ZCLuaEngine::defaultEngine()->loadAssociatedScript(this);
+  std::string table = resolver() ? resolver()(this) : std::string();
   if (!table.empty())
     ZCScriptEngineManager::sharedManager()->getScriptEngine()->executeStudioWindowMethod(this, table.c_str(),
                                                                                          "loadMapScene");

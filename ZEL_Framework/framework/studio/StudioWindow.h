@@ -68,8 +68,8 @@ class StudioWindow : public Window {
   void setTouchLayer(int l) { m_touchLayer = l; }
   int getEventLayer() const { return m_eventLayer; }
 
-  // Names the script table of a window's class, empty for none. The
-  // default asks the Lua host; tests and other hosts may replace it.
+  // Names the script table of a window's class, empty for none. The Lua
+  // host above installs its own (ZCLuaEngine.cpp); tests may replace it.
   typedef std::function<std::string(StudioWindow*)> ScriptResolver;
   static void setScriptResolver(ScriptResolver resolver);
 

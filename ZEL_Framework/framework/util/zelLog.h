@@ -1,10 +1,20 @@
 // The engine log line: "[ZEL_<stamp>] <tag> : <message>".
 #pragma once
+#include <ctime>
 
 namespace zelframe {
 
 // Formats the message (cut to 4,095 characters), stamps it with the local
-// month, day and time, and hands it to zelLogout.
+// month, day and time, and hands it to the log output.
 void log(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The system log and the engine clock lie in the platform layer above this
+// one, which installs them here (zelLogOutput.cpp). Until then lines go to
+// standard error with an empty date.
+struct LogOutput {
+  void (*write)(int type, const char* head, const char* text);
+  struct tm (*localDate)();
+};
+void setLogOutput(LogOutput output);
 
 }  // namespace zelframe

@@ -1,7 +1,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Framework/framework/script/ZCScriptSupport.h"
+#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Formular/FormularUtil.h"
 #include "client/Scene/ModelManager/LordModel.h"

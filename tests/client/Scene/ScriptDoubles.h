@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/script/ZCScriptSupport.h"
+#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "client/Scene/Formular/FormularUtil.h"
 
 namespace zeltest {

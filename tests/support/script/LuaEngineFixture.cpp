@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
-#include "ZEL_Framework/framework/util/FileUtil.h"
+#include "ZEL_Platform/platform/FileUtil.h"
 #include "ZEL_Platform/platform/zelLogout.h"
 #include "tolua++.h"
 

@@ -6,7 +6,6 @@
 #include "ZEL_Framework/framework/item/core/ComponentRender.h"
 #include "ZEL_Framework/framework/Texture/ProxyTexture.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
-#include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Platform/platform/zelEngine.h"
 #include "ZEL_Platform/platform/zelTime.h"
 
@@ -171,8 +170,7 @@ void SystemManager::drawFPS() {}
 void SystemManager::trackTouch(int x, int y) {
   SystemManagerHooks& h = hooks();
   if (!m_velocityTracker && h.obtainVelocityTracker) m_velocityTracker = h.obtainVelocityTracker();
-  if (m_velocityTracker && h.addVelocityPoint)
-    h.addVelocityPoint(m_velocityTracker, (float)x, (float)y, (int64_t)zelGetCurTime());
+  if (m_velocityTracker) m_velocityTracker->addPoint((float)x, (float)y, (int64_t)zelGetCurTime());
 }
 
 bool SystemManager::touchEventDown(int x, int y) {
@@ -189,7 +187,7 @@ bool SystemManager::touchEventMoved(int x, int y) {
 
 bool SystemManager::touchEventUp(int x, int y) {
   trackTouch(x, y);
-  if (m_velocityTracker && hooks().recycleVelocityTracker) hooks().recycleVelocityTracker(m_velocityTracker);
+  if (m_velocityTracker) m_velocityTracker->recycle();
   m_lastTouchTime = zelGetPollingTime();
   return Component::touchEventUp(x, y);
 }
@@ -225,12 +223,7 @@ void SystemManager::onContextDestroy() {
   if (Component* c = getComponent(0)) static_cast<EventFace*>(c)->onContextDestroy();
 }
 void SystemManager::ContextDestroyed() {
-  for (CProject* p : CProject::m_gProjectList) {
-    if (!p) continue;
-    if (std::vector<CABase*>* files = p->GetObjectList(ATYPE_FILE)) {
-      for (CABase* f : *files) CProject::FreeFileRes(f);
-    }
-  }
+  if (hooks().freePackageResources) hooks().freePackageResources();
 }
 
 void SystemManager::onRestart() {}

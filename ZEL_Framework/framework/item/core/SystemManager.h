@@ -11,14 +11,26 @@
 
 namespace zelframe {
 
-// The touch velocity tracker of the scroll widgets, reached through hooks
-// that the widget layer fills; each may stay empty.
+// The scroll widgets' touch velocity tracker, which the root manager feeds
+// with every touch point; the widget layer implements it.
+class TouchVelocityTracker {
+ public:
+  virtual void addPoint(float x, float y, int64_t timeMs) = 0;
+  // The touch ended: the tracker may go back to its pool.
+  virtual void recycle() = 0;
+
+ protected:
+  ~TouchVelocityTracker() = default;
+};
+
+// What the root manager needs of the layers above the component tree; each
+// fills in its part when it is linked, and any part may stay empty.
 struct SystemManagerHooks {
-  // Touch velocity tracker of the scroll widgets.
-  void* (*obtainVelocityTracker)() = nullptr;
-  void (*addVelocityPoint)(void* tracker, float x, float y, int64_t timeMs) = nullptr;
-  void (*recycleVelocityTracker)(void* tracker) = nullptr;
-  void (*deleteVelocityTracker)(void* tracker) = nullptr;
+  // Widgets: a tracker for the touches to come, and its disposal.
+  TouchVelocityTracker* (*obtainVelocityTracker)() = nullptr;
+  void (*deleteVelocityTracker)(TouchVelocityTracker* tracker) = nullptr;
+  // Studio: frees the image resources of every loaded package.
+  void (*freePackageResources)() = nullptr;
 };
 
 class SystemManager : public Component {
@@ -98,7 +110,7 @@ class SystemManager : public Component {
   void setGameNameEN(std::string name) { m_gameNameEN = std::move(name); }
   bool isFullScreen() const { return m_fullScreen; }
   uint64_t getLastTouchTime() const { return m_lastTouchTime; }
-  void* getVelocityTracker() const { return m_velocityTracker; }
+  TouchVelocityTracker* getVelocityTracker() const { return m_velocityTracker; }
   // Measured frame rate of handleFPS, -1 until the first window closed.
   int getMeasuredFPS() const { return m_fpsRate; }
   bool isQueuedForDeletion(ZelObject* obj) const;
@@ -121,7 +133,7 @@ class SystemManager : public Component {
   uint64_t m_lastUpdateTime = 0;
   float m_speed = 1.0f;
   std::list<ZelObject*>* m_deleteList;
-  void* m_velocityTracker = nullptr;
+  TouchVelocityTracker* m_velocityTracker = nullptr;
   unsigned m_serverEnv = 0;
   int m_gameId = 0;
   int m_gameVersion = 0;

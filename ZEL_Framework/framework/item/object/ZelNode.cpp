@@ -1,9 +1,7 @@
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 
-#include <climits>
+#include <atomic>
 
-#include "ZEL_Framework/framework/actions/ZCAction.h"
-#include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/item/object/ZCAssert.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 
@@ -11,41 +9,39 @@ namespace zelframe {
 
 namespace {
 
-// Made together on first need (thread-safe static), so the manager's
-// registration with the scheduler is in place before any node exists.
-struct SharedRunners {
-    SharedRunners() : scheduler(new ZCScheduler()), actionManager(new ZCActionManager()) {
-        scheduler->scheduleUpdateForTarget(actionManager, INT_MIN, false);
-    }
-    ~SharedRunners() {
-        // The scheduler must not touch the manager after it is gone.
-        scheduler->unscheduleUpdateForTarget(actionManager);
-        delete actionManager;
-        delete scheduler;
-    }
-    ZCScheduler* scheduler;
-    ZCActionManager* actionManager;
-};
+// Constant-initialised, so the actions layer's static installer may run first.
+std::atomic<ZelNodeActions*> g_nodeActions{nullptr};
 
-SharedRunners& sharedRunners() {
-    static SharedRunners runners;
-    return runners;
-}
+ZelNodeActions* nodeActions() { return g_nodeActions.load(std::memory_order_acquire); }
+
+// The interface to call for a node's manager; null when there is nothing to call.
+ZelNodeActions* actionsFor(ZCActionManager* manager) { return manager ? nodeActions() : nullptr; }
 
 }  // namespace
 
-ZCScheduler* ZelNode::sharedScheduler() { return sharedRunners().scheduler; }
+// Made on first need (thread-safe static); destroyed at exit after the
+// action manager, which was made after it.
+ZCScheduler* ZelNode::sharedScheduler() {
+    static ZCScheduler scheduler;
+    return &scheduler;
+}
 
-ZCActionManager* ZelNode::sharedActionManager() { return sharedRunners().actionManager; }
+ZCActionManager* ZelNode::sharedActionManager() {
+    ZelNodeActions* actions = nodeActions();
+    return actions ? actions->sharedActionManager() : nullptr;
+}
+
+void ZelNode::setNodeActions(ZelNodeActions* actions) { g_nodeActions.store(actions, std::memory_order_release); }
 
 ZelNode::ZelNode()
-    : m_pScheduler(sharedRunners().scheduler),
-      m_pActionManager(sharedRunners().actionManager),
+    : m_pScheduler(sharedScheduler()),
+      m_pActionManager(sharedActionManager()),
       m_bRunning(true),
       m_bHasRunActions(false) {}
 
 ZelNode::~ZelNode() {
-    if (m_bHasRunActions && m_pActionManager) m_pActionManager->removeAllActionsFromFreedTarget(this);
+    ZelNodeActions* a = m_bHasRunActions ? actionsFor(m_pActionManager) : nullptr;
+    if (a) a->removeAllActions(m_pActionManager, this, true);
     if (m_pScheduler) m_pScheduler->unscheduleAllForFreedTarget(this);
 }
 
@@ -61,22 +57,25 @@ void ZelNode::CopyFrom(ZelObject* src) {
 
 ZCAction* ZelNode::runAction(ZCAction* action) {
     m_bHasRunActions = true;
-    if (m_pActionManager) m_pActionManager->addAction(action, this, !m_bRunning);
+    if (ZelNodeActions* a = actionsFor(m_pActionManager)) a->addAction(m_pActionManager, action, this, !m_bRunning);
     return action;
 }
 
 void ZelNode::stopActionByTag(int tag) {
     if (!ZC_ASSERT("ZelNode", tag != kZCActionTagInvalid, "tag != kZCActionTagInvalid")) return;
-    if (m_pActionManager) m_pActionManager->removeActionByTag(static_cast<unsigned int>(tag), this);
+    if (ZelNodeActions* a = actionsFor(m_pActionManager))
+        a->removeActionByTag(m_pActionManager, static_cast<unsigned int>(tag), this);
 }
 
 ZCAction* ZelNode::getActionByTag(int tag) {
     if (!ZC_ASSERT("ZelNode", tag != kZCActionTagInvalid, "tag != kZCActionTagInvalid")) return nullptr;
-    return m_pActionManager ? m_pActionManager->getActionByTag(static_cast<unsigned int>(tag), this) : nullptr;
+    ZelNodeActions* a = actionsFor(m_pActionManager);
+    return a ? a->getActionByTag(m_pActionManager, static_cast<unsigned int>(tag), this) : nullptr;
 }
 
 void ZelNode::remvoveAllActions() {
-    if (m_bHasRunActions && m_pActionManager) m_pActionManager->removeAllActionsFromTarget(this);
+    ZelNodeActions* a = m_bHasRunActions ? actionsFor(m_pActionManager) : nullptr;
+    if (a) a->removeAllActions(m_pActionManager, this, false);
 }
 
 void ZelNode::unscheduleAllSelectors() {
@@ -85,12 +84,12 @@ void ZelNode::unscheduleAllSelectors() {
 
 void ZelNode::pauseSchedulerAndActions() {
     if (m_pScheduler) m_pScheduler->pauseTarget(this);
-    if (m_pActionManager) m_pActionManager->pauseTarget(this);
+    if (ZelNodeActions* a = actionsFor(m_pActionManager)) a->pauseTarget(m_pActionManager, this);
 }
 
 void ZelNode::resumeSchedulerAndActions() {
     if (m_pScheduler) m_pScheduler->resumeTarget(this);
-    if (m_pActionManager) m_pActionManager->resumeTarget(this);
+    if (ZelNodeActions* a = actionsFor(m_pActionManager)) a->resumeTarget(m_pActionManager, this);
 }
 
 }  // namespace zelframe

@@ -8,7 +8,7 @@
 #include "ZEL_Framework/framework/http/CHttpDownloadManager.h"
 #include "ZEL_Framework/framework/http/NetFileManager.h"
 #include "ZEL_Framework/framework/studio/CResFile.h"
-#include "ZEL_Framework/framework/util/FileUtil.h"
+#include "ZEL_Platform/platform/FileUtil.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "ZEL_Platform/platform/zelTime.h"

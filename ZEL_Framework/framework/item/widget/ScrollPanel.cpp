@@ -29,12 +29,8 @@ VelocityTracker* g_pooledTracker = new VelocityTracker();
 struct TrackerHooks {
   TrackerHooks() {
     SystemManagerHooks& h = SystemManager::hooks();
-    h.obtainVelocityTracker = []() -> void* { return VelocityTracker::obtain(); };
-    h.addVelocityPoint = [](void* t, float x, float y, int64_t ms) {
-      static_cast<VelocityTracker*>(t)->addPoint(x, y, ms);
-    };
-    h.recycleVelocityTracker = [](void* t) { static_cast<VelocityTracker*>(t)->recycle(); };
-    h.deleteVelocityTracker = [](void* t) {
+    h.obtainVelocityTracker = []() -> TouchVelocityTracker* { return VelocityTracker::obtain(); };
+    h.deleteVelocityTracker = [](TouchVelocityTracker* t) {
       if (t != g_pooledTracker) delete static_cast<VelocityTracker*>(t);
     };
   }

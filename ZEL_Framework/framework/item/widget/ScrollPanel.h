@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/core/Window.h"
 
 namespace zelframe {
@@ -52,15 +53,15 @@ class Scroller {
 };
 
 // Velocity from the touch points of the last 200 ms (ten samples at most).
-class VelocityTracker {
+class VelocityTracker final : public TouchVelocityTracker {
  public:
   static const int kSamples = 10;
   // Samples older than this before the newest one are dropped.
   static constexpr int64_t kHorizonMs = 200;
   static VelocityTracker* obtain();
-  void recycle();
+  void recycle() override;
   void clear();
-  void addPoint(float x, float y, int64_t timeMs);
+  void addPoint(float x, float y, int64_t timeMs) override;
   void computeCurrentVelocity(int units);
   float getXVelocity() const { return m_xVelocity; }
   float getYVelocity() const { return m_yVelocity; }

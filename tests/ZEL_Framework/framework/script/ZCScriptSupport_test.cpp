@@ -1,4 +1,4 @@
-#include "ZEL_Framework/framework/script/ZCScriptSupport.h"
+#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 
 #include <gtest/gtest.h>
 

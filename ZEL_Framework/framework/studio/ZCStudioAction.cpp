@@ -1,9 +1,9 @@
-#include "ZEL_Framework/framework/actions/ZCStudioAction.h"
+#include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 
 #include <cmath>
 #include <typeinfo>
 
-#include "ZEL_Framework/framework/actions/ZCActionData.h"
+#include "ZEL_Framework/framework/studio/ZCActionData.h"
 #include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/studio/CAction.h"

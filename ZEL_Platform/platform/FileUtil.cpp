@@ -1,4 +1,4 @@
-#include "ZEL_Framework/framework/util/FileUtil.h"
+#include "ZEL_Platform/platform/FileUtil.h"
 
 #include <unzip.h>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "ZEL_Framework/framework/util/FileUtil.h"
+#include "ZEL_Platform/platform/FileUtil.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

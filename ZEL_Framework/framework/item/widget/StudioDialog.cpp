@@ -1,4 +1,4 @@
-#include "ZEL_Framework/framework/studio/StudioDialog.h"
+#include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"

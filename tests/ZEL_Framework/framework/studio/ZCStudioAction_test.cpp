@@ -7,13 +7,13 @@
 #include <memory>
 #include <typeinfo>
 
-#include "ZEL_Framework/framework/actions/ZCActionData.h"
+#include "ZEL_Framework/framework/studio/ZCActionData.h"
 #include "ZEL_Framework/framework/actions/ZCActionEase.h"
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
-#include "ZEL_Framework/framework/actions/ZCStudioAction.h"
+#include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CCombiner.h"

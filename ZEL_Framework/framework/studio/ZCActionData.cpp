@@ -1,4 +1,4 @@
-#include "ZEL_Framework/framework/actions/ZCActionData.h"
+#include "ZEL_Framework/framework/studio/ZCActionData.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
-#include "ZEL_Framework/framework/actions/ZCStudioAction.h"
+#include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 
 namespace zelframe {
 
