@@ -52,14 +52,14 @@ Facts readFacts() {
   return f;
 }
 
-std::mutex g_lock;
+std::mutex g_factsLock;
 Facts* g_facts = nullptr;
 std::function<std::vector<zelframe::Device::NetInterface>()> g_source;
 std::function<void(const char*, bool)> g_switchHook;
 void (*g_accelSink)(double, double, double, double) = nullptr;
 
 Facts facts() {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_factsLock);
   if (!g_facts) g_facts = new Facts(readFacts());
   return *g_facts;
 }
@@ -103,7 +103,7 @@ std::string carrier() { return zelframe::Settings::get("zel.net.carrier", ""); }
 void notifySwitch(const char* which, bool on) {
   std::function<void(const char*, bool)> hook;
   {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_factsLock);
     hook = g_switchHook;
   }
   if (hook) hook(which, on);
@@ -183,7 +183,7 @@ void zelSetMultiTouchEnabled(bool on) {
 void zelVibrate(int) { ++g_vibrations; }
 
 bool zelSetAccelerometer(bool on) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_factsLock);
   if (on && !g_accelOn) {
     g_accelCreated = true;  // the listener stays for the life of the process
     g_accelInterval = 1.0 / 60.0;
@@ -217,20 +217,20 @@ namespace Device {
 std::vector<NetInterface> interfaces() {
   std::function<std::vector<NetInterface>()> source;
   {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_factsLock);
     source = g_source;
   }
   return source ? source() : zellinux::systemInterfaces();
 }
 
 void setInterfaceSource(std::function<std::vector<NetInterface>()> source) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_factsLock);
   g_source = std::move(source);
 }
 
 void reload() {
   Facts f = readFacts();
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_factsLock);
   delete g_facts;
   g_facts = new Facts(f);
 }
@@ -241,12 +241,12 @@ int vibrationCount() { return g_vibrations; }
 bool accelerometerOn() { return g_accelOn; }
 
 double accelerometerInterval() {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_factsLock);
   return g_accelInterval;
 }
 
 void setSwitchHook(std::function<void(const char*, bool)> hook) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_factsLock);
   g_switchHook = std::move(hook);
 }
 
@@ -254,14 +254,14 @@ void deliverAccelerometerSample(double x, double y, double z, double timestamp) 
   if (!g_accelOn) return;
   void (*sink)(double, double, double, double);
   {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_factsLock);
     sink = g_accelSink ? g_accelSink : ::zelOnAccelerometer;
   }
   if (sink) sink(x * 10, y * 10, z * 10, timestamp);
 }
 
 void setAccelerometerSink(void (*sink)(double, double, double, double)) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_factsLock);
   g_accelSink = sink;
 }
 

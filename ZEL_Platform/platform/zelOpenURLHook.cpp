@@ -3,7 +3,7 @@
 #include <mutex>
 
 namespace {
-std::mutex g_lock;
+std::mutex g_handlerLock;
 std::function<bool(const std::string&)>& handler() {
   static std::function<bool(const std::string&)> h;
   return h;
@@ -13,7 +13,7 @@ std::function<bool(const std::string&)>& handler() {
 bool zelHandleOpenURL(const std::string& url) {
   std::function<bool(const std::string&)> h;
   {
-    std::lock_guard<std::mutex> g(g_lock);
+    std::lock_guard<std::mutex> g(g_handlerLock);
     h = handler();
   }
   return h ? h(url) : false;
@@ -21,7 +21,7 @@ bool zelHandleOpenURL(const std::string& url) {
 
 namespace zelframe {
 void zelSetOpenURLHandler(std::function<bool(const std::string&)> h) {
-  std::lock_guard<std::mutex> g(g_lock);
+  std::lock_guard<std::mutex> g(g_handlerLock);
   handler() = std::move(h);
 }
 }  // namespace zelframe

@@ -8,7 +8,9 @@ namespace zelframe {
 
 namespace {
 
-const float kPi = 3.1415927f;
+// The float nearest pi, for the sine and elastic curves; orbits use their own
+// (kOrbitPi in ZCActionMotion.cpp).
+const float kElasticPi = 3.1415927f;
 
 // The inner action reversed, when it reverses into an interval.
 ZCActionInterval* reversedInner(ZCActionInterval* inner) {
@@ -61,19 +63,19 @@ float sineIn(float t) { return 1 - std::cos(t * 1.5707964f); }
 
 float sineOut(float t) { return std::sin(t * 1.5707964f); }
 
-float sineInOut(float t) { return -0.5f * (std::cos(t * kPi) - 1); }
+float sineInOut(float t) { return -0.5f * (std::cos(t * kElasticPi) - 1); }
 
 float elasticIn(float t, float p) {
     if (t == 0 || t == 1) return t;
     float s = p / 4;
     float u = t - 1;
-    return -std::pow(2.0f, 10 * u) * std::sin((u - s) * kPi * 2 / p);
+    return -std::pow(2.0f, 10 * u) * std::sin((u - s) * kElasticPi * 2 / p);
 }
 
 float elasticOut(float t, float p) {
     if (t == 0 || t == 1) return t;
     float s = p / 4;
-    return std::pow(2.0f, -10 * t) * std::sin((t - s) * kPi * 2 / p) + 1;
+    return std::pow(2.0f, -10 * t) * std::sin((t - s) * kElasticPi * 2 / p) + 1;
 }
 
 float elasticInOut(float t, float& p) {
@@ -81,8 +83,8 @@ float elasticInOut(float t, float& p) {
     if (p == 0) p = 0.3f * 1.5f;
     float s = p / 4;
     float u = t * 2 - 1;
-    if (u < 0) return -0.5f * std::pow(2.0f, 10 * u) * std::sin((u - s) * kPi * 2 / p);
-    return std::pow(2.0f, -10 * u) * std::sin((u - s) * kPi * 2 / p) * 0.5f + 1;
+    if (u < 0) return -0.5f * std::pow(2.0f, 10 * u) * std::sin((u - s) * kElasticPi * 2 / p);
+    return std::pow(2.0f, -10 * u) * std::sin((u - s) * kElasticPi * 2 / p) * 0.5f + 1;
 }
 
 float bounce(float t) {

@@ -10,7 +10,10 @@ namespace zelframe {
 
 namespace {
 
-const float kPi = 3.1415925f;
+// Orbits keep the pi their animations were tuned with, one float step below
+// the float nearest pi that the ease curves use (kElasticPi): a long orbit
+// would drift from its key frames with the other.
+const float kOrbitPi = 3.1415925f;
 
 // A signed 32-bit record field; 0 when the record is cut short.
 int readInt(zel_ifstream& s) {
@@ -721,9 +724,9 @@ ZelObject* ZCRoundBy::copyWithZone(ZCZone* zone) {
 void ZCRoundBy::startWithTarget(Component* target) {
   ZCActionInterval::startWithTarget(target);
   m_startRotation = target->getRotateAngle();
-  m_orbitSpeed = m_sweep / m_fDuration / 180 * kPi;
-  m_selfSpeed = m_selfSweep / m_fDuration / 180 * kPi;
-  m_orbitAngle = m_selfAngle = (float)m_startRotation / 180 * kPi;
+  m_orbitSpeed = m_sweep / m_fDuration / 180 * kOrbitPi;
+  m_selfSpeed = m_selfSweep / m_fDuration / 180 * kOrbitPi;
+  m_orbitAngle = m_selfAngle = (float)m_startRotation / 180 * kOrbitPi;
   m_currentRadius = m_radius;
   // Every run measures its progress afresh; carrying the last run's end
   // into a restart would step the orbit back by a whole run.
@@ -744,7 +747,7 @@ void ZCRoundBy::update(float t) {
   if (m_selfSpeed != 0) {
     m_selfAngle += m_selfSpeed * dt;
     if (m_pTarget) {
-      m_pTarget->setRotateAngle((int)(m_selfAngle / kPi * 180));
+      m_pTarget->setRotateAngle((int)(m_selfAngle / kOrbitPi * 180));
       m_pTarget->setRotateCenter((int)(m_pTarget->getWidth() * 0.5), (int)(m_pTarget->getHeight() * 0.5));
     }
   }

@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
+#include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "ZEL_Platform/platform/zelTime.h"
@@ -17,8 +18,6 @@ int ScrollPanel::ScrollBar_Width = 1;
 ScrollBarRender* ScrollPanel::scrollBarRender = nullptr;
 
 namespace {
-
-constexpr float kMsPerSecond = 1000.0f;
 
 // nearest(v): halves away from zero.
 int nearest(float v) { return (int)(2.0f * v - (float)(int)v); }
