@@ -187,7 +187,7 @@ int CCrypt::Decrypt(const unsigned char* in, int length, unsigned char* out, int
     if (!next(b)) return 0;
     out[i++] = b;
   }
-  for (int i = 0; i < 7; ++i) {
+  for (int k = 0; k < 7; ++k) {
     if (!next(b) || b != 0) return 0;
   }
   return 1;
