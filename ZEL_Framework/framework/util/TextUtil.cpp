@@ -8,28 +8,28 @@
 #include <cstdlib>
 #include <sstream>
 
-// The renderer's measurer, when the renderer is linked in.
-int getCharWidth(char const* gbkText, unsigned fontSize) __attribute__((weak));
-
 namespace zelframe {
 
 namespace {
 
-int rendererWidth(const char* text, unsigned int fontSize) {
-  return ::getCharWidth ? ::getCharWidth(text, fontSize) : 0;
-}
+int noWidth(const char*, unsigned int) { return 0; }
 
-std::atomic<TextUtil::CharWidthFunction> g_measure{&rendererWidth};
+// Constant-initialised, so the platform's static installer may run first.
+std::atomic<TextUtil::CharWidthFunction> g_defaultMeasure{&noWidth};
+std::atomic<TextUtil::CharWidthFunction> g_measure{nullptr};
 
 }  // namespace
 
-void TextUtil::setCharWidthFunction(CharWidthFunction fn) { g_measure.store(fn ? fn : &rendererWidth); }
+void TextUtil::setCharWidthFunction(CharWidthFunction fn) { g_measure.store(fn); }
+
+void TextUtil::setDefaultCharWidthFunction(CharWidthFunction fn) { g_defaultMeasure.store(fn ? fn : &noWidth); }
 
 int TextUtil::getGBKCharWidth(const char* s, unsigned int fontSize) {
   if (!s) return 0;
   char one[3] = {s[0], 0, 0};
   if (static_cast<unsigned char>(s[0]) & 0x80) one[1] = s[1];
-  return g_measure.load()(one, fontSize);
+  CharWidthFunction measure = g_measure.load();
+  return (measure ? measure : g_defaultMeasure.load())(one, fontSize);
 }
 
 int TextUtil::getGBKStringWidth(const char* s, unsigned int fontSize) {

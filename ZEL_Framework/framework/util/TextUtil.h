@@ -8,10 +8,12 @@ namespace zelframe {
 
 class TextUtil {
  public:
-  // Measures one NUL-terminated GBK text in pixels at a font size. By default
-  // the renderer's getCharWidth; tests install their own.
+  // Measures one NUL-terminated GBK text in pixels at a font size. Null
+  // means the default: the renderer's getCharWidth, which the platform layer
+  // above installs (zelUtilHooks.cpp), else 0. Tests install their own.
   using CharWidthFunction = int (*)(const char* gbkText, unsigned int fontSize);
   static void setCharWidthFunction(CharWidthFunction fn);
+  static void setDefaultCharWidthFunction(CharWidthFunction fn);
 
   // Width of the one character at s (two bytes when the first has the high
   // bit set).

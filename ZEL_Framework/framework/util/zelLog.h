@@ -9,7 +9,7 @@ namespace zelframe {
 void log(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The system log and the engine clock lie in the platform layer above this
-// one, which installs them here (zelLogOutput.cpp). Until then lines go to
+// one, which installs them here (zelUtilHooks.cpp). Until then lines go to
 // standard error with an empty date.
 struct LogOutput {
   void (*write)(int type, const char* head, const char* text);
