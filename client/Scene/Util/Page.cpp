@@ -6,7 +6,7 @@
 #include "ZEL_Framework/framework/item/core/ComponentRender.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
-#include "ZEL_Framework/framework/script/ZCScriptSupport.h"
+#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Platform/platform/zelTime.h"
 #include "client/Scene/Util/WidgetScriptHooks.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
-#include "ZEL_Framework/framework/script/ZCScriptSupport.h"
+#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Platform/platform/zelTime.h"
 
 namespace zelframe {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "ZEL_Framework/framework/studio/StudioDialog.h"
+#include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 
 namespace zelframe {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
-#include "ZEL_Framework/framework/script/ZCScriptSupport.h"
+#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Framework/framework/script/toluaref.h"
 #include "ZEL_Platform/platform/zelApp.h"
 #include "client/AppEntry/LumoGameSystem.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
-#include "ZEL_Framework/framework/script/ZCScriptSupport.h"
+#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Script/VarnokLuaEngine.h"
 #include "support/package/PackageDir.h"
