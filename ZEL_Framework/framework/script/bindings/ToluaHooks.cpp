@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -31,6 +32,11 @@
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "ZEL_Platform/platform/FileUtil.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/CResFile.h"
+#include "ZEL_Framework/framework/studio/CScene.h"
+#include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
 #include "ZEL_Platform/ZAduzev/audio/zelSoundApi.h"
 #include "ZEL_Platform/platform/zelDevice.h"
@@ -555,4 +561,101 @@ void zelbind_sendMessage(VirtualKeyboard* self, const char* key) {
 
 void zelbind_setKeyboardState(VirtualKeyboard* self, int state) {
     self->setState(static_cast<VirtualKeyboard::EINPUT_STATE>(state));
+}
+
+namespace {
+
+void checkCell(lua_State* L, const CTableData* table, int row, int col, const char* function) {
+    if (row < 0 || row >= table->GetRowCount() || col < 0 || col >= table->GetColCount())
+        luaL_error(L, "cell %d, %d outside the table's %d rows and %d columns in function '%s'", row, col,
+                   static_cast<int>(table->GetRowCount()), static_cast<int>(table->GetColCount()), function);
+}
+
+void checkUserInt(lua_State* L, int index, const char* function) {
+    if (index < 0 || index >= kZelUserIntLimit)
+        luaL_error(L, "user-defined int %d outside 0 .. %d in function '%s'", index, kZelUserIntLimit - 1, function);
+}
+
+void checkLayoutMap(lua_State* L, const CScene* scene, int index, const char* function) {
+    if (index < 0 || index >= scene->GetLayerCount())
+        luaL_error(L, "layout map %d outside the scene's %d in function '%s'", index, scene->GetLayerCount(), function);
+}
+
+// The layer's bound is protected and has only a copying getter; a member
+// pointer taken in a derived class reaches it lawfully.
+struct LayerBound : CActionLayer {
+    static constexpr orect CActionLayer::*field = &LayerBound::m_bound;
+};
+
+}  // namespace
+
+orect zelbind_GetRect(const CABase* self) { return const_cast<CABase*>(self)->GetRect(); }
+
+CABase* zelbind_GetAction(const CABase* self, int index) { return const_cast<CABase*>(self)->GetAction(index); }
+
+int zelbind_chk_getUserDefinedInt(lua_State* L, CABase* self, int index) {
+    checkUserInt(L, index, "getUserDefinedInt");
+    return self->getUserDefinedInt(index);
+}
+
+void zelbind_chk_setUserDefinedInt(lua_State* L, CABase* self, int index, int value) {
+    checkUserInt(L, index, "setUserDefinedInt");
+    self->setUserDefinedInt(index, value);
+}
+
+std::string zelbind_GetFileData(CResFile* self) {
+    const std::vector<unsigned char>& data = self->GetFileData();
+    auto end = std::find(data.begin(), data.end(), static_cast<unsigned char>(0));
+    return std::string(data.begin(), end);
+}
+
+void zelbind_chk_SetFileData(lua_State* L, CResFile* self, const char* data, int length) {
+    const int dataSlot = 2;
+    if (!data) zelbind::nilError(L, "SetFileData", dataSlot);
+    checkLength(L, dataSlot, length, "data", "SetFileData");
+    self->SetFileData(reinterpret_cast<const unsigned char*>(data), length);
+}
+
+CMap* zelbind_chk_GetLayoutMap(lua_State* L, CScene* self, int index) {
+    checkLayoutMap(L, self, index, "GetLayoutMap");
+    return self->GetLayoutMap(index);
+}
+
+void zelbind_chk_SetLayoutMap(lua_State* L, CScene* self, int index, CMap* map) {
+    checkLayoutMap(L, self, index, "SetLayoutMap");
+    if (!map) zelbind::nilError(L, "SetLayoutMap", 3);
+    self->SetLayoutMap(index, map);
+}
+
+CTableType* zelbind_chk_GetData(lua_State* L, CTableData* self, int row, int col) {
+    checkCell(L, self, row, col, "GetData");
+    return self->GetData(row, col);
+}
+
+void* zelbind_chk_GetRealData(lua_State* L, CTableData* self, int row, int col, CProject* project) {
+    checkCell(L, self, row, col, "GetRealData");
+    // Scripts only hold the address; they never write through it.
+    return const_cast<void*>(self->GetRealData(row, col, project));
+}
+
+void zelbind_chk_SetTableName(lua_State* L, CTableData* self, const char* name, int length) {
+    if (!name) return;  // nil leaves the name as it is
+    checkLength(L, 2, length, "name", "SetTableName");
+    self->SetTableName(reinterpret_cast<const unsigned char*>(name), length);
+}
+
+void* zelbind_GetKeyFrameTimeArray(CActionLayer* self) {
+    std::vector<int64_t>& times = self->GetKeyFrameTimeArray();
+    return times.empty() ? nullptr : times.data();
+}
+
+orect& zelbind_GetBound(CActionLayer* self) { return self->*LayerBound::field; }
+
+orect zelbind_GetSrcRect(CImageItem* self) {
+    orect r;
+    r.iax = self->GetImgX();
+    r.iay = self->GetImgY();
+    r.ibx = self->GetImgW();
+    r.iby = self->GetImgH();
+    return r;
 }

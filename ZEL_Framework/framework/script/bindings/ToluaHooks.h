@@ -243,6 +243,59 @@ void zelbind_initButtons(zelframe::VirtualKeyboard* self, int method);
 void zelbind_sendMessage(zelframe::VirtualKeyboard* self, const char* key);
 void zelbind_setKeyboardState(zelframe::VirtualKeyboard* self, int state);
 
+namespace zelframe {
+class CABase;
+class CActionLayer;
+class CImageItem;
+class CMap;
+class CProject;
+class CResFile;
+class CScene;
+class CTableData;
+class CTableType;
+}  // namespace zelframe
+
+// The cell types of package tables, as scripts name them.
+enum zelCellType {
+    ESTRING = 0,
+    ETINT = 1,
+    EWORD = 2,
+    EBYTE = 3,
+    EBOOL = 4,
+    EVALUE = 5,
+    EENUM = 6,
+    ESPRITE = 7,
+    EPATH = 8,
+    ERESFILE = 9,
+    EPARTICLEFILE = 10,
+    ECLIP = 11,
+    EFRAME = 12,
+    EACTION = 13,
+    ESCENE = 14,
+    EIDALIAS = 15,
+    EDATATABLE = 16
+};
+
+// User-defined ints a script may set: the editor writes a handful, and
+// growing the list to a script's stray index must stay cheap.
+const int kZelUserIntLimit = 4096;
+zelframe::orect zelbind_GetRect(const zelframe::CABase* self);
+zelframe::CABase* zelbind_GetAction(const zelframe::CABase* self, int index);
+int zelbind_chk_getUserDefinedInt(lua_State* L, zelframe::CABase* self, int index);
+void zelbind_chk_setUserDefinedInt(lua_State* L, zelframe::CABase* self, int index, int value);
+// The file's bytes up to the first zero byte (scripts get a C string).
+std::string zelbind_GetFileData(zelframe::CResFile* self);
+void zelbind_chk_SetFileData(lua_State* L, zelframe::CResFile* self, const char* data, int length);
+zelframe::CMap* zelbind_chk_GetLayoutMap(lua_State* L, zelframe::CScene* self, int index);
+void zelbind_chk_SetLayoutMap(lua_State* L, zelframe::CScene* self, int index, zelframe::CMap* map);
+zelframe::CTableType* zelbind_chk_GetData(lua_State* L, zelframe::CTableData* self, int row, int col);
+void* zelbind_chk_GetRealData(lua_State* L, zelframe::CTableData* self, int row, int col,
+                              zelframe::CProject* project);
+void zelbind_chk_SetTableName(lua_State* L, zelframe::CTableData* self, const char* name, int length);
+void* zelbind_GetKeyFrameTimeArray(zelframe::CActionLayer* self);
+zelframe::orect& zelbind_GetBound(zelframe::CActionLayer* self);
+zelframe::orect zelbind_GetSrcRect(zelframe::CImageItem* self);
+
 void zelbind_ZC_SAFE_RELEASE(zelframe::ZelObject* object);
 void zelbind_ZC_SAFE_RETAIN(zelframe::ZelObject* object);
 
