@@ -624,6 +624,10 @@ CMap* zelbind_chk_GetLayoutMap(lua_State* L, CScene* self, int index) {
 void zelbind_chk_SetLayoutMap(lua_State* L, CScene* self, int index, CMap* map) {
     checkLayoutMap(L, self, index, "SetLayoutMap");
     if (!map) zelbind::nilError(L, "SetLayoutMap", 3);
+    // The scene deletes its maps: one map at two indexes would be deleted twice.
+    for (int i = 0; i < self->GetLayerCount(); ++i)
+        if (i != index && self->GetLayoutMap(i) == map)
+            luaL_error(L, "layout map already held at %d in function 'SetLayoutMap'", i);
     self->SetLayoutMap(index, map);
 }
 

@@ -110,6 +110,8 @@ cases.scene_and_sprite_access = function()
   scene:SetViewWindow(0, 0, 64, 48)
   expect_eq(64, scene:GetViewWindow().ibx - scene:GetViewWindow().iax, 'view from numbers')
   expect_eq('CMap', tolua.type(scene:GetLayoutMap(1)), 'layout map')
+  scene:SetLayoutMap(1, scene:GetLayoutMap(1))
+  expect_eq('CMap', tolua.type(scene:GetLayoutMap(1)), 'a map set at its own index stays')
   expect_eq('CABase', tolua.type(scene:GetSprite(0)), 'sprite of the layout')
   local sprite = tolua.cast(scene:GetSprite(0), 'CSprite')
   expect_eq(nil, scene:GetSprite(99), 'no sprite of that id')
@@ -227,6 +229,7 @@ cases.misuse_raises_errors = function()
     {'layout map 3 outside', function() scene:GetLayoutMap(3) end},
     {'layout map -1 outside', function() scene:SetLayoutMap(-1, scene:GetLayoutMap(0)) end},
     {"argument #3 of 'SetLayoutMap' is nil", function() scene:SetLayoutMap(0, nil) end},
+    {'layout map already held at 0', function() scene:SetLayoutMap(1, scene:GetLayoutMap(0)) end},
     {'user-defined int -1 outside', function() sprite:getUserDefinedInt(-1) end},
     {'user-defined int 4096 outside', function() sprite:setUserDefinedInt(4096, 1) end},
     {'data length 6 outside', function() f:SetFileData('abc', 6) end},
