@@ -3,66 +3,17 @@
 // them, while files with real tags still play.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "ZEL_Platform/ZAduzev/audio/AVAudioPlayer.h"
 #include "support/media/MediaFiles.h"
+#include "support/process/PeakGrowth.h"
 
 using zeltest::shellQuote;
 
 namespace {
-
-long vmPeakKiB() {
-  std::ifstream in("/proc/self/status");
-  std::string word;
-  while (in >> word)
-    if (word == "VmPeak:") {
-      long kib = 0;
-      in >> kib;
-      return kib;
-    }
-  return -1;
-}
-
-struct Outcome {
-  bool decoded = false;
-  long peakGrowthMiB = -1;
-};
-
-// Runs the open in a child, whose peak address space starts at its current
-// size, and reports how far the peak grew.
-Outcome measured(const std::function<bool()>& open) {
-  int fds[2];
-  EXPECT_EQ(0, pipe(fds));
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    long before = vmPeakKiB();
-    long report[2] = {open() ? 1 : 0, 0};
-    report[1] = (vmPeakKiB() - before) / 1024;
-    ssize_t wrote = write(fds[1], report, sizeof report);
-    _exit(wrote == sizeof report ? 0 : 1);
-  }
-  close(fds[1]);
-  long report[2] = {0, -1};
-  ssize_t got = read(fds[0], report, sizeof report);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  Outcome out;
-  if (got == sizeof report && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    out.decoded = report[0] != 0;
-    out.peakGrowthMiB = report[1];
-  }
-  return out;
-}
 
 // Far below the 256 MiB the largest ID3v2 size field can state.
 const long kPeakBoundMiB = 32;
@@ -92,7 +43,7 @@ TEST(Mp3Player, DeclaredTagSizesCostNothingBeyondTheFile) {
   };
   for (const Case& c : cases) {
     const std::string path = dir.file(c.name);
-    Outcome o = measured([&] {
+    zeltest::PeakOutcome o = zeltest::measurePeakGrowth([&] {
       std::string error;
       AVAudioPlayer* p = AVAudioPlayer::initWithContentsOfURL(path, &error);
       bool ok = p && p->duration() > 0.2 && p->duration() < 0.5;

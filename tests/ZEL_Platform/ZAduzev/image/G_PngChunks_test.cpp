@@ -4,19 +4,16 @@
 // files alike.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "ZEL_Platform/ZAduzev/image/G_Png.h"
 #include "support/media/MediaFiles.h"
+#include "support/process/PeakGrowth.h"
 #include "tests/ZEL_Platform/ZAduzev/image/ImageTestUtil.h"
 
 using namespace imagetest;
@@ -86,51 +83,6 @@ std::vector<uint8_t> bigZText() {
   return body;
 }
 
-long vmPeakKiB() {
-  std::ifstream in("/proc/self/status");
-  std::string word;
-  while (in >> word)
-    if (word == "VmPeak:") {
-      long kib = 0;
-      in >> kib;
-      return kib;
-    }
-  return -1;
-}
-
-struct Outcome {
-  bool decoded = false;
-  long peakGrowthMiB = -1;
-};
-
-// Runs the decode in a child, whose peak address space starts at its
-// current size, and reports how far the peak grew.
-Outcome measured(const std::function<bool()>& decode) {
-  int fds[2];
-  EXPECT_EQ(0, pipe(fds));
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    long before = vmPeakKiB();
-    long report[2] = {decode() ? 1 : 0, 0};
-    report[1] = (vmPeakKiB() - before) / 1024;
-    ssize_t wrote = write(fds[1], report, sizeof report);
-    _exit(wrote == sizeof report ? 0 : 1);
-  }
-  close(fds[1]);
-  long report[2] = {0, -1};
-  ssize_t got = read(fds[0], report, sizeof report);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  Outcome out;
-  if (got == sizeof report && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    out.decoded = report[0] != 0;
-    out.peakGrowthMiB = report[1];
-  }
-  return out;
-}
-
 struct Case {
   const char* name;
   std::vector<uint8_t> bytes;
@@ -162,7 +114,7 @@ const long kPeakBoundMiB = 32;
 
 TEST(PngChunks, DeclaredLengthsAreCheckedAgainstTheBytesLeft) {
   for (const Case& c : cases()) {
-    Outcome o = measured([&] { return decode(c.bytes) != nullptr; });
+    zeltest::PeakOutcome o = zeltest::measurePeakGrowth([&] { return decode(c.bytes) != nullptr; });
     EXPECT_EQ(c.decodes, o.decoded) << c.name;
     EXPECT_GE(o.peakGrowthMiB, 0) << c.name;
     EXPECT_LT(o.peakGrowthMiB, kPeakBoundMiB) << c.name;
@@ -178,7 +130,7 @@ TEST(PngChunks, OpenFilesAreCheckedFromTheirPosition) {
     file.insert(file.end(), c.bytes.begin(), c.bytes.end());
     const std::string path = dir.file("entry.bin");
     ASSERT_TRUE(zeltest::writeBytes(path, file));
-    Outcome o = measured([&] {
+    zeltest::PeakOutcome o = zeltest::measurePeakGrowth([&] {
       FILE* f = std::fopen(path.c_str(), "rb");
       if (!f || std::fseek(f, 16, SEEK_SET) != 0) return false;
       ZAduzev::G_Png image;
