@@ -34,31 +34,7 @@ std::string screenScript() {
 class ScriptScreen : public GLTest {
 protected:
     // A 4 x 4 board of red and blue 16-pixel tiles, red at the top left.
-    void writeBoard(const std::string& path) {
-        PackageWriter w(4, 2);
-        Bytes red = tinyPng(16, 16, 0xFFFF0000), blue = tinyPng(16, 16, 0xFF0000FF);
-        FileRec r, b;
-        r.name = "red.png";
-        b.name = "blue.png";
-        w.addFile(r);
-        w.addFile(b);
-        ASSERT_TRUE(lua.dirs().putRes(path, "red.png", red));
-        ASSERT_TRUE(lua.dirs().putRes(path, "blue.png", blue));
-        ClipRec cr, cb;
-        cr.res = 0; cr.w = 16; cr.h = 16;
-        cb.res = 1; cb.w = 16; cb.h = 16;
-        w.addClip(cr);
-        w.addClip(cb);
-        SceneRec sc;
-        MapRec grid;
-        grid.chips = {PackageWriter::mapChip(0), PackageWriter::mapChip(1)};
-        grid.tileW = 16; grid.tileH = 16; grid.rows = 4; grid.cols = 4;
-        for (int row = 0; row < 4; ++row)
-            for (int col = 0; col < 4; ++col) grid.tiles.push_back(static_cast<uint8_t>((row + col) % 2));
-        sc.layers = {grid};
-        w.addScene(sc);
-        ASSERT_TRUE(lua.dirs().put(w, path));
-    }
+    void writeBoard(const std::string& path) { ASSERT_TRUE(lua.dirs().putCheckerboard(PAKX, path)); }
 
     static bool isRed(Pixel p) { return p.r > 200 && p.g < 50 && p.b < 50; }
     static bool isBlue(Pixel p) { return p.b > 200 && p.r < 50 && p.g < 50; }

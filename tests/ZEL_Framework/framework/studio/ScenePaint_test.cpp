@@ -18,35 +18,7 @@ namespace {
 class ScenePaint : public GLTest {
  protected:
   // A 4 x 4 checkerboard of red and blue 16-pixel tiles.
-  void writePackage(PackFormat fmt, const std::string& path) {
-    PackageWriter w(4, 2, fmt);
-    Bytes red = tinyPng(16, 16, 0xFFFF0000), blue = tinyPng(16, 16, 0xFF0000FF);
-    FileRec r, b;
-    r.name = "red.png";
-    r.data = red;
-    b.name = "blue.png";
-    b.data = blue;
-    w.addFile(r);
-    w.addFile(b);
-    if (fmt == PAKX) {
-      ASSERT_TRUE(dir.putRes(path, "red.png", red));
-      ASSERT_TRUE(dir.putRes(path, "blue.png", blue));
-    }
-    ClipRec cr, cb;
-    cr.res = 0; cr.w = 16; cr.h = 16;
-    cb.res = 1; cb.w = 16; cb.h = 16;
-    w.addClip(cr);
-    w.addClip(cb);
-    SceneRec sc;
-    MapRec grid;
-    grid.chips = {PackageWriter::mapChip(0), PackageWriter::mapChip(1)};
-    grid.tileW = 16; grid.tileH = 16; grid.rows = 4; grid.cols = 4;
-    for (int row = 0; row < 4; ++row)
-      for (int col = 0; col < 4; ++col) grid.tiles.push_back(static_cast<uint8_t>((row + col) % 2));
-    sc.layers = {grid};
-    w.addScene(sc);
-    ASSERT_TRUE(dir.put(w, path));
-  }
+  void writePackage(PackFormat fmt, const std::string& path) { ASSERT_TRUE(dir.putCheckerboard(fmt, path)); }
 
   void paint(StudioWindow& win) {
     clear();
