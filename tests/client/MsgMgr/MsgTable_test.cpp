@@ -23,19 +23,12 @@
 #include "client/Protocol/TerritoryClient_samples.h"
 #include "client/Protocol/VKFriendBean_samples.h"
 #include "client/Tickets/TicketsProtocol.h"
+#include "support/wyz/WyzSamples.h"
 
 namespace zelframe {
 namespace {
 
 using namespace wyztest;
-
-template <typename T>
-T sample() {
-  T s;
-  int n = 1;
-  wyzFillSample(s, n);
-  return s;
-}
 
 // One reply of the id, its body the filled sample written by its writer;
 // checks that exactly that structure comes back, equal to the sample.

@@ -21,6 +21,7 @@
 #include "client/Protocol/TerritoryClient_samples.h"
 #include "client/Protocol/VKFriendBeanReq_samples.h"
 #include "client/Protocol/VKFriendBean_samples.h"
+#include "support/wyz/WyzSamples.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ namespace T = TerritoryClient;
 struct RoundTrip {
   template <typename S>
   void run(const char* name) {
-    S value;
-    int n = 1;
-    wyzFillSample(value, n);
+    S value = sample<S>();
     Bytes bytes = writtenTop(value);
     S back;
     oyb::WyzReader is(bytes.data(), bytes.size());
@@ -65,14 +64,6 @@ TEST(CatalogueStructures, EveryRequestBodyRoundTrips) {
         "TerritoryClient::TGarrisonFriendCityReq", "ShopSvrClientProto::TTerriShopGoodsListReq",
         "VKFriendBean::TGetGiftByCDKeyReq"})
     EXPECT_TRUE(check.names.count(name)) << name;
-}
-
-template <typename T>
-T sample() {
-  T s;
-  int n = 1;
-  wyzFillSample(s, n);
-  return s;
 }
 
 // Decodes the fields of a full sample whose tags `keep` accepts into a

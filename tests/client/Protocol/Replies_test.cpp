@@ -12,27 +12,12 @@
 #include "client/Protocol/GameSvrClientProto_samples.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/TerritoryClient_samples.h"
+#include "support/wyz/WyzSamples.h"
 
 namespace {
 
 using namespace wyztest;
 namespace G = GameSvrClientProto;
-
-template <typename T>
-T decoded(const Bytes& b) {
-  T s;
-  oyb::WyzReader is(b.data(), b.size());
-  s.readFrom(is);
-  return s;
-}
-
-template <typename T>
-T sample() {
-  T s;
-  int n = 1;
-  wyzFillSample(s, n);
-  return s;
-}
 
 TEST(Replies, SmallBodiesAsWorkedOut) {
   // A zero head at tag 0.

@@ -8,27 +8,12 @@
 #include "WyzTestBytes.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Protocol/GameSvrClientProto_samples.h"
+#include "support/wyz/WyzSamples.h"
 
 namespace {
 
 using namespace wyztest;
 using namespace GameSvrClientProto;
-
-template <typename T>
-T decoded(const Bytes& b) {
-  T s;
-  oyb::WyzReader is(b.data(), b.size());
-  s.readFrom(is);
-  return s;
-}
-
-template <typename T>
-T sample() {
-  T s;
-  int n = 1;
-  wyzFillSample(s, n);
-  return s;
-}
 
 TEST(LoginData, StopsAfterTag17WithLaterFieldsAtTheirDefaults) {
   TGameLoginUserInfo full = sample<TGameLoginUserInfo>();

@@ -22,6 +22,7 @@
 #include "client/Protocol/TerritoryComm_samples.h"
 #include "client/Protocol/VKFriendBean_samples.h"
 #include "client/Protocol/WyzGenCheck_samples.h"
+#include "support/wyz/WyzSamples.h"
 
 namespace {
 
@@ -97,9 +98,7 @@ TEST(WyzGen, MissingRequiredFieldFails) {
 struct RoundTrip {
   template <typename T>
   void run(const char* name) {
-    T value;
-    int n = 1;
-    wyzFillSample(value, n);
+    T value = sample<T>();
     EXPECT_NE(value, T()) << name << ": the sample must differ from the defaults";
     Bytes bytes = writtenTop(value);
     T back;

@@ -12,25 +12,19 @@
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DBSearcher/GameDBConfigProto_samples.h"
 #include "support/table/TableWriter.h"
+#include "support/wyz/WyzSamples.h"
 
 namespace {
 
 using namespace GameDBConfigProto;
 using namespace ClientDataTable;
+using wyztest::sample;
 using zelframe::DBSearcher;
 using zeltest::TableBytes;
 using zeltest::TableRoot;
 
 template <typename TD>
 using RowOf = typename zeltest::TableRows<TD>::mapped_type;
-
-template <typename T>
-T sample() {
-  T row;
-  int n = 1;
-  wyzFillSample(row, n);
-  return row;
-}
 
 // The encoded fields of a row by tag.
 template <typename T>
