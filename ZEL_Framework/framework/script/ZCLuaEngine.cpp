@@ -1,5 +1,6 @@
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 
+#include <cstring>
 #include <typeinfo>
 
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
@@ -182,21 +183,10 @@ void ZCLuaEngine::addSearchPathRecursively(const char* path) {
     for (const std::string& sub : zelGetPathsInPathRecursively(path)) addSearchPath((std::string(path) + sub + "/").c_str());
 }
 
+// The text names its own chunk, as the string loader of the library does.
 int ZCLuaEngine::executeString(const char* codes) {
-    lua_State* L = m_luaState;
-    int rc = luaL_loadstring(L, codes ? codes : "");
-    if (rc == 0) {
-        ++m_callFromLua;
-        rc = lua_pcall(L, 0, LUA_MULTRET, 0);
-        --m_callFromLua;
-    }
-    ZC_ASSERT(kAssertSource, m_callFromLua >= 0, "m_callFromLua >= 0");
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    if (rc != 0) {
-        logError(L);
-        return 1;
-    }
-    return 0;
+    const char* text = codes ? codes : "";
+    return executeBuffer(text, static_cast<int>(std::strlen(text)), text);
 }
 
 int ZCLuaEngine::executeBuffer(const char* buffer, int length, const char* chunkName) {
