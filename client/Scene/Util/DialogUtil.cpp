@@ -93,18 +93,36 @@ StudioDialog* newDialog(int scene) {
   return d;
 }
 
-class ComfirmDialogListener : public Component {
+// A press of the dialog's yes or no button (or its close button, where that
+// counts) on a studio dialog; what follows is the listener's own.
+class ButtonListener : public Component {
  public:
-  ComfirmDialogListener(ZelNode* target, SEL_DialogCallback callback) : m_target(target), m_callback(callback) {}
-  bool itemAction(Component* sender, Component* dialog) override {
+  explicit ButtonListener(bool withClose = false) : m_withClose(withClose) {}
+  bool itemAction(Component* sender, Component* dialog) final {
     if (Component::itemAction(sender, dialog)) return true;
     int id = spriteId(sender);
-    if (id != kSpriteYes && id != kSpriteNo) return false;
+    if (id != kSpriteYes && id != kSpriteNo && !(m_withClose && id == kSpriteClose)) return false;
     StudioDialog* d = closable(dialog);
     if (!d) return false;
+    pressed(id, sender, dialog, d);
+    return true;
+  }
+
+ protected:
+  virtual void pressed(int id, Component* sender, Component* dialog, StudioDialog* d) = 0;
+
+ private:
+  bool m_withClose;
+};
+
+class ComfirmDialogListener : public ButtonListener {
+ public:
+  ComfirmDialogListener(ZelNode* target, SEL_DialogCallback callback) : m_target(target), m_callback(callback) {}
+
+ protected:
+  void pressed(int, Component* sender, Component* dialog, StudioDialog* d) override {
     if (m_target && m_callback) (m_target->*m_callback)(sender, dialog);
     d->dispose();
-    return true;
   }
 
  private:
@@ -112,33 +130,21 @@ class ComfirmDialogListener : public Component {
   SEL_DialogCallback m_callback;
 };
 
-class ComfirmDialogCloseAuto : public Component {
- public:
-  bool itemAction(Component* sender, Component* dialog) override {
-    if (Component::itemAction(sender, dialog)) return true;
-    int id = spriteId(sender);
-    if (id != kSpriteYes && id != kSpriteNo) return false;
-    StudioDialog* d = closable(dialog);
-    if (!d) return false;
-    d->dispose();
-    return true;
-  }
+class ComfirmDialogCloseAuto : public ButtonListener {
+ protected:
+  void pressed(int, Component*, Component*, StudioDialog* d) override { d->dispose(); }
 };
 
-class YesNoListener : public Component {
+class YesNoListener : public ButtonListener {
  public:
   YesNoListener(ZelNode* target, SEL_DialogCallback callback, bool notifyOnCancel)
-      : m_target(target), m_callback(callback), m_notifyOnCancel(notifyOnCancel) {}
-  bool itemAction(Component* sender, Component* dialog) override {
-    if (Component::itemAction(sender, dialog)) return true;
-    int id = spriteId(sender);
-    if (id != kSpriteYes && id != kSpriteNo && id != kSpriteClose) return false;
-    StudioDialog* d = closable(dialog);
-    if (!d) return false;
+      : ButtonListener(true), m_target(target), m_callback(callback), m_notifyOnCancel(notifyOnCancel) {}
+
+ protected:
+  void pressed(int id, Component* sender, Component* dialog, StudioDialog* d) override {
     d->dispose();
     bool call = id == kSpriteYes || m_notifyOnCancel;
     if (call && m_target && m_callback) (m_target->*m_callback)(sender, dialog);
-    return true;
   }
 
  private:
@@ -147,22 +153,18 @@ class YesNoListener : public Component {
   bool m_notifyOnCancel;
 };
 
-class ReconnectionListener : public Component {
+class ReconnectionListener : public ButtonListener {
  public:
   ReconnectionListener(ZelNode* target, SEL_DialogCallback callback) : m_target(target), m_callback(callback) {}
-  bool itemAction(Component* sender, Component* dialog) override {
-    if (Component::itemAction(sender, dialog)) return true;
-    int id = spriteId(sender);
-    if (id != kSpriteYes && id != kSpriteNo) return false;
-    StudioDialog* d = closable(dialog);
-    if (!d) return false;
+
+ protected:
+  void pressed(int id, Component* sender, Component* dialog, StudioDialog* d) override {
     d->dispose();
     if (id == kSpriteYes) {
       if (m_target && m_callback) (m_target->*m_callback)(sender, dialog);
     } else {
       DialogUtil::requestExit();
     }
-    return true;
   }
 
  private:
