@@ -43,19 +43,19 @@ class WyzException : public std::runtime_error {
 };
 class WyzDecodeException : public WyzException {
  public:
-  explicit WyzDecodeException(const std::string& what) : WyzException(what) {}
+  using WyzException::WyzException;
 };
 class WyzDecodeMismatch : public WyzDecodeException {
  public:
-  explicit WyzDecodeMismatch(const std::string& what) : WyzDecodeException(what) {}
+  using WyzDecodeException::WyzDecodeException;
 };
 class WyzDecodeRequireNotExist : public WyzDecodeException {
  public:
-  explicit WyzDecodeRequireNotExist(const std::string& what) : WyzDecodeException(what) {}
+  using WyzDecodeException::WyzDecodeException;
 };
 class WyzDecodeInvalidValue : public WyzDecodeException {
  public:
-  explicit WyzDecodeInvalidValue(const std::string& what) : WyzDecodeException(what) {}
+  using WyzDecodeException::WyzDecodeException;
 };
 
 enum class WyzError { Overflow, Mismatch, RequireNotExist, InvalidValue };
