@@ -171,6 +171,14 @@ struct PbArena {
     blocks.back().push_back(0);
     return blocks.back().data();
   }
+  // A repeated field: its count, and one built message per element.
+  template <typename M, typename V, typename F>
+  M** list(const std::vector<V>& v, size_t& n, F build) {
+    n = v.size();
+    M** out = array<M>(n);
+    for (size_t i = 0; i < n; ++i) out[i] = build(v[i]);
+    return out;
+  }
   std::deque<std::vector<char>> blocks;
 };
 
@@ -204,10 +212,7 @@ Wyzbench__UserLoginRsp* pbLogin(PbArena& a, const TUserLoginRsp& rsp) {
   g.forage_add = ag.iForageAddTime;
   g.server_time = ag.iServerTimeStamp;
   m.goods = a.make(g);
-  m.n_battle = u.vecUserBattle.size();
-  m.battle = a.array<Wyzbench__UserBattle>(m.n_battle);
-  for (size_t i = 0; i < m.n_battle; ++i) {
-    const TUserBattle& b = u.vecUserBattle[i];
+  m.battle = a.list<Wyzbench__UserBattle>(u.vecUserBattle, m.n_battle, [&](const TUserBattle& b) {
     Wyzbench__UserBattle x = WYZBENCH__USER_BATTLE__INIT;
     x.pos = pbPos(a, b.stPos);
     x.hero = b.iUserHeroID;
@@ -215,12 +220,9 @@ Wyzbench__UserLoginRsp* pbLogin(PbArena& a, const TUserLoginRsp& rsp) {
     x.defence = b.iUserDefenceID;
     x.skill = b.iUserSkillID;
     x.special = b.iUserSpecialID;
-    m.battle[i] = a.make(x);
-  }
-  m.n_heroes = u.vecGameHerosInfo.size();
-  m.heroes = a.array<Wyzbench__HeroInfo>(m.n_heroes);
-  for (size_t i = 0; i < m.n_heroes; ++i) {
-    const TGameHeroInfo& h = u.vecGameHerosInfo[i];
+    return a.make(x);
+  });
+  m.heroes = a.list<Wyzbench__HeroInfo>(u.vecGameHerosInfo, m.n_heroes, [&](const TGameHeroInfo& h) {
     Wyzbench__HeroInfo x = WYZBENCH__HERO_INFO__INIT;
     x.id = h.iID;
     x.hero_id = h.iHeroID;
@@ -245,12 +247,9 @@ Wyzbench__UserLoginRsp* pbLogin(PbArena& a, const TUserLoginRsp& rsp) {
       be.value = a.make(l);
       x.buff[k++] = a.make(be);
     }
-    m.heroes[i] = a.make(x);
-  }
-  m.n_skills = u.vecGameSkill.size();
-  m.skills = a.array<Wyzbench__Skill>(m.n_skills);
-  for (size_t i = 0; i < m.n_skills; ++i) {
-    const TGameSkill& s = u.vecGameSkill[i];
+    return a.make(x);
+  });
+  m.skills = a.list<Wyzbench__Skill>(u.vecGameSkill, m.n_skills, [&](const TGameSkill& s) {
     Wyzbench__Skill x = WYZBENCH__SKILL__INIT;
     x.id = s.iID;
     x.skill_id = s.iSkillID;
@@ -258,12 +257,9 @@ Wyzbench__UserLoginRsp* pbLogin(PbArena& a, const TUserLoginRsp& rsp) {
     x.evolution = s.iEvolution;
     x.source_type = s.iSourceType;
     x.pos = pbPos(a, s.stBattlePos);
-    m.skills[i] = a.make(x);
-  }
-  m.n_equipment = u.vecEquipmentInfo.size();
-  m.equipment = a.array<Wyzbench__Equipment>(m.n_equipment);
-  for (size_t i = 0; i < m.n_equipment; ++i) {
-    const TEquipmentInfo& e = u.vecEquipmentInfo[i];
+    return a.make(x);
+  });
+  m.equipment = a.list<Wyzbench__Equipment>(u.vecEquipmentInfo, m.n_equipment, [&](const TEquipmentInfo& e) {
     Wyzbench__Equipment x = WYZBENCH__EQUIPMENT__INIT;
     x.id = e.iID;
     x.equip_id = e.iEquipId;
@@ -274,8 +270,8 @@ Wyzbench__UserLoginRsp* pbLogin(PbArena& a, const TUserLoginRsp& rsp) {
     x.pos = pbPos(a, e.stBattlePos);
     x.has_last_upgrade_level = 1;
     x.last_upgrade_level = e.iLastUpgradeLevel;
-    m.equipment[i] = a.make(x);
-  }
+    return a.make(x);
+  });
   const TCustomHeroInfo& l = u.stCustomHeroInfo;
   Wyzbench__CustomHeroInfo lord = WYZBENCH__CUSTOM_HERO_INFO__INIT;
   lord.icon_id = l.iIconID;
@@ -312,28 +308,20 @@ Wyzbench__UserLoginRsp* pbLogin(PbArena& a, const TUserLoginRsp& rsp) {
   lord.n_locked_fate = l.vecLockedFate.size();
   lord.locked_fate = a.ints(l.vecLockedFate);
   m.lord = a.make(lord);
-  m.n_items = u.vecItemInfo.size();
-  m.items = a.array<Wyzbench__ItemInfo>(m.n_items);
-  for (size_t i = 0; i < m.n_items; ++i) {
+  m.items = a.list<Wyzbench__ItemInfo>(u.vecItemInfo, m.n_items, [&](const TUserItemInfo& v) {
     Wyzbench__ItemInfo x = WYZBENCH__ITEM_INFO__INIT;
-    x.item_id = u.vecItemInfo[i].iItemID;
-    x.count = u.vecItemInfo[i].iCount;
-    m.items[i] = a.make(x);
-  }
-  m.n_souls = u.vecSoul.size();
-  m.souls = a.array<Wyzbench__HeroSoul>(m.n_souls);
-  for (size_t i = 0; i < m.n_souls; ++i) {
+    x.item_id = v.iItemID;
+    x.count = v.iCount;
+    return a.make(x);
+  });
+  m.souls = a.list<Wyzbench__HeroSoul>(u.vecSoul, m.n_souls, [&](const TUserHeroSoul& v) {
     Wyzbench__HeroSoul x = WYZBENCH__HERO_SOUL__INIT;
-    x.soul_id = u.vecSoul[i].iSoulID;
-    x.count = u.vecSoul[i].iCount;
-    m.souls[i] = a.make(x);
-  }
-  m.n_m_names = u.vecMChoosedName.size();
-  m.m_names = a.array<char>(m.n_m_names);
-  for (size_t i = 0; i < m.n_m_names; ++i) m.m_names[i] = a.str(u.vecMChoosedName[i]);
-  m.n_f_names = u.vecFChoosedName.size();
-  m.f_names = a.array<char>(m.n_f_names);
-  for (size_t i = 0; i < m.n_f_names; ++i) m.f_names[i] = a.str(u.vecFChoosedName[i]);
+    x.soul_id = v.iSoulID;
+    x.count = v.iCount;
+    return a.make(x);
+  });
+  m.m_names = a.list<char>(u.vecMChoosedName, m.n_m_names, [&](const std::string& v) { return a.str(v); });
+  m.f_names = a.list<char>(u.vecFChoosedName, m.n_f_names, [&](const std::string& v) { return a.str(v); });
   Wyzbench__ExInfo ex = WYZBENCH__EX_INFO__INIT;
   const TExInfo& e = u.stExInfo;
   ex.a = e.iNowLeftIngotWashTimes;
@@ -358,26 +346,21 @@ Wyzbench__UserLoginRsp* pbLogin(PbArena& a, const TUserLoginRsp& rsp) {
   m.client_data = a.str(u.strClientData);
   m.has_prestige = 1;
   m.prestige = u.iPrestigeCount;
-  m.n_activities = u.vecActivityMsg.size();
-  m.activities = a.array<Wyzbench__ActivityMsg>(m.n_activities);
-  for (size_t i = 0; i < m.n_activities; ++i) {
-    const TActivityMsg& am = u.vecActivityMsg[i];
+  m.activities = a.list<Wyzbench__ActivityMsg>(u.vecActivityMsg, m.n_activities, [&](const TActivityMsg& am) {
     Wyzbench__ActivityMsg x = WYZBENCH__ACTIVITY_MSG__INIT;
     x.image = a.str(am.sImage);
     x.title = a.str(am.sTitle);
     x.desc = a.str(am.sDesc);
     x.expand = a.str(am.sExpand);
     x.weight = am.iWeight;
-    m.activities[i] = a.make(x);
-  }
-  m.n_lua_status = u.vecLuaStatusInfo.size();
-  m.lua_status = a.array<Wyzbench__LuaStatusInfo>(m.n_lua_status);
-  for (size_t i = 0; i < m.n_lua_status; ++i) {
+    return a.make(x);
+  });
+  m.lua_status = a.list<Wyzbench__LuaStatusInfo>(u.vecLuaStatusInfo, m.n_lua_status, [&](const TLuaStatusInfo& v) {
     Wyzbench__LuaStatusInfo x = WYZBENCH__LUA_STATUS_INFO__INIT;
-    x.source = u.vecLuaStatusInfo[i].iLuaOperSource;
-    x.json = a.str(u.vecLuaStatusInfo[i].sLuaJsonStatusInfo);
-    m.lua_status[i] = a.make(x);
-  }
+    x.source = v.iLuaOperSource;
+    x.json = a.str(v.sLuaJsonStatusInfo);
+    return a.make(x);
+  });
   m.has_combat_index = m.has_skey_refresh = m.has_param30 = m.has_param31 = m.has_param33 = 1;
   m.combat_index = u.iCombatIndex;
   m.skey_refresh = u.iSkeyRefreshIntervalSecs;
@@ -405,14 +388,12 @@ Wyzbench__UserLoginRsp* pbLogin(PbArena& a, const TUserLoginRsp& rsp) {
   other.second = u.stLoginOthersReward.iSecondDayRewardIngot;
   other.third = u.stLoginOthersReward.iThirdDayRewardIngot;
   m.others_reward = a.make(other);
-  m.n_debris = u.vecEquipDebris.size();
-  m.debris = a.array<Wyzbench__EquipDebris>(m.n_debris);
-  for (size_t i = 0; i < m.n_debris; ++i) {
+  m.debris = a.list<Wyzbench__EquipDebris>(u.vecEquipDebris, m.n_debris, [&](const TUserEquipDebris& v) {
     Wyzbench__EquipDebris x = WYZBENCH__EQUIP_DEBRIS__INIT;
-    x.debris_id = u.vecEquipDebris[i].iDebrisID;
-    x.count = u.vecEquipDebris[i].iCount;
-    m.debris[i] = a.make(x);
-  }
+    x.debris_id = v.iDebrisID;
+    x.count = v.iCount;
+    return a.make(x);
+  });
   Wyzbench__UserLoginRsp top = WYZBENCH__USER_LOGIN_RSP__INIT;
   top.user = a.make(m);
   top.result = rsp.iReturn;
