@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "bench_report.h"
+#include "login_reply.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 
 namespace {
 
 using namespace GameSvrClientProto;
+using zelbench::formationPos;
 using zelframe::DataCenter;
 
 const int kHeroes = 200;
@@ -18,13 +20,6 @@ const int kItems = 500;
 const int kEquipment = 300;
 const int kObservers = 50;
 const int kRounds = 100;  // logins or decodes per timed run
-
-TBattlePos pos(int i) {
-  TBattlePos p;
-  p.nRow = short(i % 5);
-  p.nCol = short((i / 5) % 5);
-  return p;
-}
 
 TUserLoginRsp makeLogin() {
   TUserLoginRsp rsp;
@@ -35,7 +30,7 @@ TUserLoginRsp makeLogin() {
   u.iSilverBalance = 4500000;
   for (int i = 0; i < 5; ++i) {
     TUserBattle b;
-    b.stPos = pos(i);
+    b.stPos = formationPos(i);
     b.iUserHeroID = 1000 + i;
     u.vecUserBattle.push_back(b);
   }
@@ -45,13 +40,13 @@ TUserLoginRsp makeLogin() {
     h.iHeroID = 100 + i % 50;
     h.iLevel = 1 + i % 80;
     h.iAttackValue = 2500 + 13 * i;
-    h.stBattlePos = pos(i);
+    h.stBattlePos = formationPos(i);
     h.mapBuff[1] = {1000001, 1000002};
     u.vecGameHerosInfo.push_back(h);
     TGameSkill s;
     s.iID = 3000 + i;
     s.iSkillID = 40000 + i;
-    s.stBattlePos = pos(i);
+    s.stBattlePos = formationPos(i);
     u.vecGameSkill.push_back(s);
   }
   for (int i = 0; i < kEquipment; ++i) {
@@ -59,7 +54,7 @@ TUserLoginRsp makeLogin() {
     e.iID = 5000 + i;
     e.iEquipId = 20000 + i;
     e.iEquipLevel = 1 + i % 60;
-    e.stBattlePos = pos(i);
+    e.stBattlePos = formationPos(i);
     u.vecEquipmentInfo.push_back(e);
   }
   for (int i = 0; i < kItems; ++i) {

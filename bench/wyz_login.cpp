@@ -9,22 +9,17 @@
 #include <vector>
 
 #include "bench_report.h"
+#include "login_reply.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "wyz_login.pb-c.h"
 
 namespace {
 
 using namespace GameSvrClientProto;
+using zelbench::formationPos;
 
 const int kHeroes = 200;
 const int kRounds = 200;  // decodes or encodes per timed run
-
-TBattlePos pos(int i) {
-  TBattlePos p;
-  p.nRow = short(i % 5);
-  p.nCol = short((i / 5) % 5);
-  return p;
-}
 
 TUserLoginRsp makeLogin() {
   TUserLoginRsp rsp;
@@ -45,7 +40,7 @@ TUserLoginRsp makeLogin() {
   u.stAutoIncreaseGoods.iServerTimeStamp = 1765000000;
   for (int i = 0; i < 5; ++i) {
     TUserBattle b;
-    b.stPos = pos(i);
+    b.stPos = formationPos(i);
     b.iUserHeroID = 1000 + i;
     b.iUserArmyID = 5000 + i;
     b.iUserDefenceID = 5200 + i;
@@ -64,7 +59,7 @@ TUserLoginRsp makeLogin() {
     h.iLeadTroopsValue = 8000 + 31 * i;
     h.iDefenseValue = 1800 + 7 * i;
     h.iSourceType = i % 2;
-    h.stBattlePos = pos(i);
+    h.stBattlePos = formationPos(i);
     h.mapBuff[1] = {1000001, 1000002};
     h.mapBuff[2] = {1000003};
     u.vecGameHerosInfo.push_back(h);
@@ -74,7 +69,7 @@ TUserLoginRsp makeLogin() {
     s.iLevel = 1 + i % 10;
     s.iEvolution = i % 4;
     s.iSourceType = 1;
-    s.stBattlePos = pos(i);
+    s.stBattlePos = formationPos(i);
     u.vecGameSkill.push_back(s);
     TEquipmentInfo e;
     e.iID = 5000 + i;
@@ -83,7 +78,7 @@ TUserLoginRsp makeLogin() {
     e.iEvolutionLevel = i % 5;
     e.iEvolution = i % 2;
     e.iSourceType = 1;
-    e.stBattlePos = pos(i);
+    e.stBattlePos = formationPos(i);
     e.iLastUpgradeLevel = i % 60;
     u.vecEquipmentInfo.push_back(e);
   }
