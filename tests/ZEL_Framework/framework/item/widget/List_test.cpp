@@ -27,6 +27,18 @@ class Listener : public Component {
   }
 };
 
+// Rows of three 100 x 80 cells, owned by `own`.
+std::vector<std::vector<Component*>> cellGrid(std::vector<std::unique_ptr<Component>>& own, int rows) {
+  std::vector<std::vector<Component*>> grid(static_cast<size_t>(rows));
+  for (auto& row : grid)
+    for (int c = 0; c < 3; c++) {
+      own.emplace_back(new Component());
+      own.back()->setSize(100, 80);
+      row.push_back(own.back().get());
+    }
+  return grid;
+}
+
 class ListTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -267,13 +279,7 @@ TEST(TableTest, FocusMovesWrapAndTheCentreKeyActs) {
   Listener l;
   t.setActionListener(&l);
   std::vector<std::unique_ptr<Component>> own;
-  std::vector<std::vector<Component*>> grid(3);
-  for (int r = 0; r < 3; r++)
-    for (int c = 0; c < 3; c++) {
-      own.emplace_back(new Component());
-      own.back()->setSize(100, 80);
-      grid[r].push_back(own.back().get());
-    }
+  std::vector<std::vector<Component*>> grid = cellGrid(own, 3);
   grid[1][1]->setFocusable(false);
   t.setTable(grid);
   t.setSelectedFocus(0, 1);
@@ -308,13 +314,7 @@ TEST(TableTest, FocusItemByCellOrByIndexTracksTheGridPosition) {
   Table t;
   t.setSize(400, 300);
   std::vector<std::unique_ptr<Component>> own;
-  std::vector<std::vector<Component*>> grid(2);
-  for (int r = 0; r < 2; r++)
-    for (int c = 0; c < 3; c++) {
-      own.emplace_back(new Component());
-      own.back()->setSize(100, 80);
-      grid[r].push_back(own.back().get());
-    }
+  std::vector<std::vector<Component*>> grid = cellGrid(own, 2);
   t.setTable(grid);
   t.setFocusItem(grid[1][2]);
   EXPECT_TRUE(grid[1][2]->haveFocus());
@@ -338,13 +338,7 @@ TEST(TableTest, TapOnACellFocusesItAndActs) {
   Listener l;
   t.setActionListener(&l);
   std::vector<std::unique_ptr<Component>> own;
-  std::vector<std::vector<Component*>> grid(2);
-  for (int r = 0; r < 2; r++)
-    for (int c = 0; c < 3; c++) {
-      own.emplace_back(new Component());
-      own.back()->setSize(100, 80);
-      grid[r].push_back(own.back().get());
-    }
+  std::vector<std::vector<Component*>> grid = cellGrid(own, 2);
   t.setTable(grid);
   t.setHavaTouchFocus(true);  // as its parent does when routing the press
   const int x = grid[1][2]->getX() + 50, y = grid[1][2]->getY() + 40;
