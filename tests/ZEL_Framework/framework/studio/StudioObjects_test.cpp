@@ -324,6 +324,17 @@ TEST(StudioSprite, FocusLooks) {
 
 class StudioTables : public StudioObjects {};
 
+// A named table of one row with a single int column.
+TableRec oneIntTable(const char* name, const char* column, int value) {
+  TableRec t;
+  t.name = name;
+  t.rows = 1;
+  Cell c;
+  c.value = value;
+  t.columns = {{column, "int", {c}}};
+  return t;
+}
+
 TEST_F(StudioTables, CellsLookUpsAndScratch) {
   PackageWriter w(3, 5);
   w.addSprite(SpriteRec{});
@@ -387,13 +398,7 @@ TEST_F(StudioTables, CellsLookUpsAndScratch) {
 TEST_F(StudioTables, NamesStartAt35AndUnknownColumnTypesAreRefused) {
   for (int minor : {4, 5}) {
     PackageWriter w(3, minor);
-    TableRec t;
-    t.name = "SceneConfig";
-    t.rows = 1;
-    Cell c;
-    c.value = 3;
-    t.columns = {{"id", "int", {c}}};
-    w.addTable(t);
+    w.addTable(oneIntTable("SceneConfig", "id", 3));
     auto p = load(w);
     auto* table = dynamic_cast<CTableData*>(p->GetObject(0, ATYPE_TABLEDATA));
     ASSERT_NE(table, nullptr);
@@ -620,13 +625,7 @@ TEST_F(StudioObjects, LayoutConfigurationFromTheSceneConfigTable) {
     sprite.text = "layoutConfig.LayoutSpriteConfig";
     classes.columns = {{"name", "String", {map, sprite}}};
     w.addTable(classes);
-    TableRec numbers;
-    numbers.name = "Numbers";
-    numbers.rows = 1;
-    Cell n;
-    n.value = 0x41414141;
-    numbers.columns = {{"n", "int", {n}}};
-    w.addTable(numbers);
+    w.addTable(oneIntTable("Numbers", "n", 0x41414141));
     TableRec cfgTable;
     cfgTable.name = "SceneConfig";
     cfgTable.rows = 3;
