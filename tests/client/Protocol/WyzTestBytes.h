@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/Protocol/WyzStream.h"
+#include "support/wyz/WyzFields.h"
 
 namespace wyztest {
 
@@ -59,14 +60,9 @@ template <typename T>
 Bytes fieldsOf(const T& s, std::function<bool(int)> keep) {
   Bytes all = writtenTop(s);
   Bytes out;
-  oyb::WyzReader is(all.data(), all.size());
-  while (is.remaining()) {
-    size_t start = is.position();
-    uint8_t type, tag;
-    is.skip(is.peekHead(type, tag));
-    is.skipField(type);
-    if (keep(tag)) out.insert(out.end(), all.begin() + long(start), all.begin() + long(is.position()));
-  }
+  forEachField(all, [&](int tag, size_t begin, size_t end) {
+    if (keep(tag)) out.insert(out.end(), all.begin() + long(begin), all.begin() + long(end));
+  });
   return out;
 }
 

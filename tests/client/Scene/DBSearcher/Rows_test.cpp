@@ -12,6 +12,7 @@
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DBSearcher/GameDBConfigProto_samples.h"
 #include "support/table/TableWriter.h"
+#include "support/wyz/WyzFields.h"
 #include "support/wyz/WyzSamples.h"
 
 namespace {
@@ -33,14 +34,9 @@ std::map<int, TableBytes> fieldsByTag(const T& row) {
   row.writeTo(os);
   TableBytes all = os.bytes();
   std::map<int, TableBytes> out;
-  oyb::WyzReader is(all.data(), all.size());
-  while (is.remaining()) {
-    size_t start = is.position();
-    uint8_t type, tag;
-    is.skip(is.peekHead(type, tag));
-    is.skipField(type);
-    out[tag] = TableBytes(all.begin() + long(start), all.begin() + long(is.position()));
-  }
+  wyztest::forEachField(all, [&](int tag, size_t begin, size_t end) {
+    out[tag] = TableBytes(all.begin() + long(begin), all.begin() + long(end));
+  });
   return out;
 }
 
