@@ -1,0 +1,121 @@
+#include "client/Scene/Util/GaugeScene.h"
+
+#include <cstdio>
+#include <string>
+
+#include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/Scene/Util/RandomTips.h"
+#include "client/Scene/Util/Setting.h"
+#include "client/Sound/SoundEngine.h"
+#include "client/Tickets/TicketsProtocol.h"
+
+namespace zelframe {
+
+namespace {
+
+const int kLayoutMap = 0;
+const char* const kZoneLabel = "[meta fontColor=\"0xff7d6c35\" /]当前服务器:[meta fontColor=\"0xff9e8537\"/]";
+
+std::function<void()>& zoneSceneOpener() {
+  static std::function<void()> f;
+  return f;
+}
+
+}  // namespace
+
+void GaugeScene::setZoneSceneOpener(std::function<void()> opener) { zoneSceneOpener() = std::move(opener); }
+
+GaugeScene::GaugeScene() {
+  setProject(ResManager::sharedInstance()->loadRes(kLoginResPackage));
+  loadMapScene(kGaugeScene);
+  init();
+}
+
+GaugeScene::~GaugeScene() {
+  if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
+  if (m_tips) {
+    remove(m_tips);
+    delete m_tips;
+    m_tips = nullptr;
+  }
+  if (m_zoneName) {
+    remove(m_zoneName);
+    delete m_zoneName;
+    m_zoneName = nullptr;
+  }
+  ResManager::sharedInstance()->releaseRes(kLoginResPackage);
+}
+
+void GaugeScene::init() {
+  CABase* area = getBaseInLayout(kLayoutMap, kTipsItem);
+  if (!area) std::fprintf(stderr, "GaugeScene: layout item %d missing, tips take no room\n", kTipsItem);
+  orect r = area ? orect(area->getX(), area->getY(), area->getX() + area->getWidth(), area->getY() + area->getHeight())
+                 : orect();
+  m_tips = new RandomTips(r);
+  append(m_tips);
+  if (CSprite* b = returnButton())
+    b->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&GaugeScene::returnAction));
+  // The back key gives up the login the same way as the button.
+  registerKeyEventHandler(this, static_cast<SEL_ComponentAction>(&GaugeScene::returnAction), kBackKey);
+  m_zoneName = new StringItem(false);
+  CABase* line = getBaseInLayout(kLayoutMap, kZoneNameItem);
+  if (!line) std::fprintf(stderr, "GaugeScene: layout item %d missing, server line at the top\n", kZoneNameItem);
+  m_zoneName->setPosition(getWidth() / 2 - kZoneNameOffset, line ? line->getY() : 0);
+  append(m_zoneName);
+  updateZoneName();
+}
+
+CSprite* GaugeScene::returnButton() { return dynamic_cast<CSprite*>(getBaseInLayout(m_touchLayer, kReturnButton)); }
+
+void GaugeScene::handle(float dt) { StudioWindow::handle(dt); }
+
+// Dispatched, so that the back key reaches returnAction instead of the
+// quit dialog: giving up a login belongs to the zone list.
+bool GaugeScene::keyPressed(int key) { return StudioWindow::keyPressed(key); }
+
+bool GaugeScene::itemAction(Component*, Component*) { return false; }
+
+void GaugeScene::showNotify() {
+  StudioWindow::showNotify();
+  diableGaugeSceneBtn();
+  bool hall = TicketsProtocol::getInstance()->getLoginInfo().isStartFromHall();
+  ZCScheduler* s = ZelNode::sharedScheduler();
+  s->unscheduleSelector(schedule_selector(GaugeScene::showCancelBtnCallback), this);
+  s->scheduleSelector(schedule_selector(GaugeScene::showCancelBtnCallback), this,
+                      hall ? kCancelDelayFromHall : kCancelDelay, 0, 0.0f, false);
+  updateZoneName();
+}
+
+void GaugeScene::diableGaugeSceneBtn() {
+  if (CSprite* b = returnButton()) b->setVisible(false);
+}
+
+void GaugeScene::enableGaugeSceneBtn() {
+  if (CSprite* b = returnButton()) b->setVisible(true);
+}
+
+void GaugeScene::showCancelBtnCallback(float) { enableGaugeSceneBtn(); }
+
+void GaugeScene::updateZoneName() {
+  if (!m_zoneName) return;
+  m_zoneName->setSize(0, 0);
+  // Engine text is GBK; the zone name of the login record already is.
+  static const std::string label = ZAduzev::G_CodeConverter::toGbk(kZoneLabel);
+  std::string text = label + TicketsProtocol::getInstance()->getLoginInfo().getSelectZoneName();
+  m_zoneName->setString(text.c_str(), 0, true);
+}
+
+bool GaugeScene::returnAction(ZelNode*, ZelNode*) {
+  PLAY_EFFECT(Press_EFFECT);
+  if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->closeSocketCommunicatorCenter(false);
+  if (zoneSceneOpener()) zoneSceneOpener()();
+  return true;
+}
+
+}  // namespace zelframe

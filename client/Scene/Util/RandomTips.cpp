@@ -1,0 +1,80 @@
+#include "client/Scene/Util/RandomTips.h"
+
+#include <random>
+#include <string>
+
+#include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "ZEL_Framework/framework/studio/CTableData.h"
+#include "client/AppEntry/ResManager.h"
+
+namespace zelframe {
+
+const char* const kLoginResPackage = "LoginRes.pakx";
+
+namespace {
+
+const int kAlignCentre = 1;  // the string item's centred alignment
+
+std::function<unsigned()>& randomSource() {
+  static std::function<unsigned()> source;
+  return source;
+}
+
+unsigned drawRandom() {
+  if (randomSource()) return randomSource()();
+  static std::mt19937 generator{std::random_device{}()};
+  return static_cast<unsigned>(generator());
+}
+
+}  // namespace
+
+void RandomTips::setRandomSource(std::function<unsigned()> source) { randomSource() = std::move(source); }
+
+RandomTips::RandomTips(orect area) : m_area(area) {
+  m_project = ResManager::sharedInstance()->loadRes(kLoginResPackage);
+  initUI();
+  start();
+}
+
+RandomTips::~RandomTips() {
+  if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
+  if (m_text) {
+    remove(m_text);
+    delete m_text;
+    m_text = nullptr;
+  }
+  ResManager::sharedInstance()->releaseRes(kLoginResPackage);
+}
+
+void RandomTips::initUI() {
+  int w = m_area.ibx - m_area.iax, h = m_area.iby - m_area.iay;
+  setPosition(m_area.iax, m_area.iay);
+  setSize(w, h);
+  m_text = new StringItem(false);
+  m_text->setSize(w, h);
+  m_text->setFontHeight(h);
+  m_text->setAlign(kAlignCentre);
+  m_text->setFrontColor(static_cast<int>(kTipColour));
+  append(m_text);
+  CTableData* table = TableDataSearcher::table(m_project, kTipTable);
+  m_count = table ? table->GetRowCount() : 0;
+}
+
+void RandomTips::start() {
+  if (m_count <= 0) return;
+  m_index = static_cast<int>(drawRandom() % static_cast<unsigned>(m_count));
+  changeTips(0);
+  ZelNode::sharedScheduler()->scheduleSelector(schedule_selector(RandomTips::changeTips), this, kTipInterval,
+                                               kZCRepeatForever, 0.0f, false);
+}
+
+void RandomTips::changeTips(float) {
+  m_index = m_index >= m_count - 1 ? 0 : m_index + 1;
+  std::string text;
+  TableDataSearcher::searchValue(m_project, kTipTable, kTipIndexColumn, m_index, kTipTextColumn, DTYPE_STRING, text);
+  if (m_text) m_text->setString(text.c_str());
+}
+
+}  // namespace zelframe

@@ -1,0 +1,292 @@
+// The login loading screen over a set clock: the return button hidden for
+// its delay, the tips turning every three seconds from a drawn start, the
+// server line, the return to the zone list, and the screen's pixels.
+#include "client/Scene/Util/GaugeScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/studio/StudioHost.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "ZEL_Platform/platform/zelRender.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/Scene/Util/RandomTips.h"
+#include "client/Tickets/TicketsProtocol.h"
+#include "support/clock/FakeClock.h"
+#include "support/gl/GLFixture.h"
+#include "support/package/PackageDir.h"
+
+using namespace zelframe;
+using namespace zeltest;
+
+namespace {
+
+const char* const kResPath = "/res/Varnok/ScreenSize.640x1024/";
+const int kSceneW = 200, kSceneH = 120;
+const int kTipsX = 20, kTipsY = 10, kTipsW = 160, kTipsH = 20;
+const int kLineY = 60;
+const int kButtonX = 150, kButtonY = 90, kButtonSize = 20;
+const uint32_t kBlue = 0xFF0000FF, kGreen = 0xFF00FF00;
+
+struct LoginRes {
+  std::vector<std::string> tips = {"tip 0", "tip 1", "tip 2"};
+  bool layoutItems = true;  // false: items 7 and 8 missing
+  bool button = true;       // false: no sprite 0
+};
+
+// "LoginRes.pakx": map scene 6 (scenes 0 to 5 alike) of 200 x 120 pixels,
+// a blue background (layout item 0), the tips' area (item 7) and the server
+// line (item 8) on layer 0, a green return button (sprite 0) on layer 1;
+// table 1 holds the tips keyed by index.
+void writeLoginRes(const PackageDir& dir, const LoginRes& o) {
+  PackageWriter w(4, 2);
+  const std::string pkg = std::string(kResPath) + "LoginRes.pakx";
+  for (auto [name, colour, width, height] : {std::make_tuple("gaugebg.png", kBlue, kSceneW, kSceneH),
+                                             std::make_tuple("gaugebtn.png", kGreen, kButtonSize, kButtonSize)}) {
+    FileRec f;
+    f.name = name;
+    w.addFile(f);
+    EXPECT_TRUE(dir.putRes(pkg, name, tinyPng(width, height, colour)));
+  }
+  ClipRec back;  // clip 0: background
+  back.res = 0, back.w = kSceneW, back.h = kSceneH;
+  w.addClip(back);
+  ClipRec tips;  // clip 1: the tips' area, drawn as the background
+  tips.res = 0, tips.w = kTipsW, tips.h = kTipsH;
+  w.addClip(tips);
+  ClipRec button;  // clip 2: the button
+  button.res = 1, button.w = kButtonSize, button.h = kButtonSize;
+  w.addClip(button);
+  FrameRec fr;
+  fr.entries = {{0, 0, 2, false}};
+  w.addFrame(fr);
+  ActionRec a;
+  a.layers[0].keys = {{1, 0, false, false}};
+  w.addAction(a);
+  w.addAction(a);
+  SpriteRec s;
+  s.actions = {0, 1};
+  w.addSprite(s);
+  for (int scene = 0; scene <= GaugeScene::kGaugeScene; ++scene) {
+    SceneRec sc;
+    MapRec items;
+    items.layout = true;
+    for (int chip = 0; chip <= 8; ++chip) items.chips.push_back(PackageWriter::mapChip(chip == 0 ? 0 : 1));
+    items.tileW = 10, items.tileH = 10, items.cols = kSceneW / 10, items.rows = kSceneH / 10;
+    items.entries = {{0, 0, 0}};
+    if (o.layoutItems) {
+      items.entries.push_back({7, kTipsX, kTipsY});
+      items.entries.push_back({8, kTipsX, kLineY});
+    }
+    MapRec sprites;
+    sprites.layout = true;
+    sprites.chips = {PackageWriter::spriteChip(0)};
+    if (o.button) sprites.entries = {{0, kButtonX, kButtonY}};
+    MapRec events;
+    events.layout = true;
+    sc.layers = {items, sprites, events};
+    w.addScene(sc);
+  }
+  TableRec other;
+  other.name = "other";
+  other.rows = 1;
+  other.columns = {{"v", "int", {Cell{"", 0}}}};
+  w.addTable(other);
+  TableRec t;
+  t.name = "tips";
+  t.rows = static_cast<int>(o.tips.size());
+  Column key{"index", "int", {}}, text{"tip", "String", {}};
+  for (size_t i = 0; i < o.tips.size(); ++i) {
+    key.cells.push_back(Cell{"", static_cast<int>(i)});
+    text.cells.push_back(Cell{o.tips[i], 0});
+  }
+  t.columns = {key, text};
+  w.addTable(t);
+  EXPECT_TRUE(dir.put(w, pkg));
+}
+
+class GaugeTest : public GLTest {
+ protected:
+  void SetUp() override {
+    sys.setPhysicalWidth(kSceneW);
+    sys.setPhysicalHeight(kSceneH);
+    sys.setSize(kSceneW, kSceneH);
+    sys.setResPath(kResPath);
+    sys.handle(0);
+    RandomTips::setRandomSource([this] { return draw; });
+    GaugeScene::setZoneSceneOpener([this] { ++zoneScenes; });
+    TicketsProtocol::getInstance()->getLoginInfo().reset();
+    studiohost::setTouchIndexForTest(0);
+  }
+  void TearDown() override {
+    studiohost::setTouchIndexForTest(-1);
+    RandomTips::setRandomSource(nullptr);
+    GaugeScene::setZoneSceneOpener(nullptr);
+    TicketsProtocol::getInstance()->getLoginInfo().reset();
+    SystemManager::gc();
+    GLTest::TearDown();
+  }
+  void run(int ms, int stepMs = 100) {
+    for (int t = 0; t < ms; t += stepMs) {
+      clock.advance(stepMs);
+      sys.handle(0);
+    }
+  }
+  CSprite* button(GaugeScene& g) { return dynamic_cast<CSprite*>(g.getBaseInLayout(1, 0)); }
+  std::string tip(GaugeScene& g) {
+    const char* t = g.getTips()->getTextItem()->getString();
+    return t ? t : "";
+  }
+
+  FakeClock clock;
+  PackageDir dir;
+  SystemManager sys;
+  unsigned draw = 0;
+  int zoneScenes = 0;
+};
+
+TEST_F(GaugeTest, TheReturnButtonWaitsFiveSecondsOrTenFromTheHall) {
+  writeLoginRes(dir, LoginRes());
+  struct Case {
+    bool hall;
+    int hiddenUntilMs;
+  };
+  for (Case c : {Case{false, 5000}, Case{true, 10000}}) {
+    SCOPED_TRACE(c.hall ? "from the hall" : "ordinary start");
+    TicketsProtocol::getInstance()->getLoginInfo().setStartFromHall(c.hall);
+    GaugeScene g;
+    g.showNotify();
+    ASSERT_NE(button(g), nullptr);
+    EXPECT_FALSE(button(g)->isVisible());
+    run(c.hiddenUntilMs - 200);
+    EXPECT_FALSE(button(g)->isVisible());  // a login this quick never sees it
+    run(400);
+    EXPECT_TRUE(button(g)->isVisible());
+    // Shown again: hidden again for the whole delay.
+    g.showNotify();
+    EXPECT_FALSE(button(g)->isVisible());
+  }
+}
+
+TEST_F(GaugeTest, TipsTurnEveryThreeSecondsStartingAfterTheDrawnOne) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> tips;
+    unsigned draw;
+    std::vector<std::string> shown;  // at once, after one turn, after two
+  };
+  const std::vector<Case> cases = {
+      {"three rows, draw 4 starts after row 1", {"a", "b", "c"}, 4, {"c", "a", "b"}},
+      {"one row shows it for ever", {"only"}, 7, {"only", "only", "only"}},
+      {"no rows leave the line empty", {}, 3, {"", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoginRes o;
+    o.tips = c.tips;
+    writeLoginRes(dir, o);
+    draw = c.draw;
+    GaugeScene g;
+    g.showNotify();
+    RandomTips* t = g.getTips();
+    EXPECT_EQ(t->getX(), kTipsX);
+    EXPECT_EQ(t->getY(), kTipsY);
+    EXPECT_EQ(t->getWidth(), kTipsW);
+    EXPECT_EQ(t->getTextItem()->getFontHeight(), kTipsH);
+    EXPECT_EQ(t->getTextItem()->getFrontColor(), static_cast<int>(RandomTips::kTipColour));
+    EXPECT_EQ(tip(g), c.shown[0]);
+    run(1500);
+    EXPECT_EQ(tip(g), c.shown[0]);
+    run(3000);  // mid-way between the turns: no frame-edge guessing
+    EXPECT_EQ(tip(g), c.shown[1]);
+    run(3000);
+    EXPECT_EQ(tip(g), c.shown[2]);
+  }
+}
+
+TEST_F(GaugeTest, TheServerLineCarriesTheSelectedZone) {
+  writeLoginRes(dir, LoginRes());
+  for (const char* zone : {"", "一区"}) {
+    SCOPED_TRACE(zone);
+    const std::string gbkZone = ZAduzev::G_CodeConverter::toGbk(zone);
+    TicketsProtocol::getInstance()->getLoginInfo().setSelectZoneName(gbkZone);
+    GaugeScene g;
+    StringItem* line = g.getZoneNameItem();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getX(), g.getWidth() / 2 - GaugeScene::kZoneNameOffset);
+    EXPECT_EQ(line->getY(), kLineY);
+    // Two segments in their two colours.
+    ASSERT_EQ(line->getComponentsCount(), 2);
+    StringItem* name = dynamic_cast<StringItem*>(line->getComponent(0));
+    StringItem* value = dynamic_cast<StringItem*>(line->getComponent(1));
+    ASSERT_TRUE(name && value);
+    EXPECT_EQ(name->getLine(0), ZAduzev::G_CodeConverter::toGbk("当前服务器:"));
+    EXPECT_EQ(name->getFrontColor(), static_cast<int>(0xff7d6c35));
+    EXPECT_EQ(value->getLine(0), gbkZone);
+    EXPECT_EQ(value->getFrontColor(), static_cast<int>(0xff9e8537));
+  }
+}
+
+TEST_F(GaugeTest, ReturnAndBackKeyGoBackToTheZoneList) {
+  writeLoginRes(dir, LoginRes());
+  GaugeScene g;
+  g.showNotify();
+  run(5300);
+  g.touchEventDown(kButtonX + 5, kButtonY + 5);
+  g.touchEventUp(kButtonX + 5, kButtonY + 5);
+  EXPECT_EQ(zoneScenes, 1);
+  EXPECT_TRUE(g.keyPressed(GaugeScene::kBackKey));
+  EXPECT_EQ(zoneScenes, 2);
+  EXPECT_FALSE(g.keyPressed(GaugeScene::kBackKey + 1));
+  EXPECT_FALSE(g.itemAction(&g, &g));
+}
+
+TEST_F(GaugeTest, APackageWithoutTheItemsOrButtonStillBuildsTheScreen) {
+  LoginRes o;
+  o.layoutItems = false;
+  o.button = false;
+  writeLoginRes(dir, o);
+  {
+    GaugeScene g;
+    g.showNotify();
+    run(6000);
+    EXPECT_EQ(g.getTips()->getWidth(), 0);
+    EXPECT_TRUE(g.returnAction(&g, &g));
+    EXPECT_EQ(zoneScenes, 1);
+  }
+  // Destroyed with its timers: the frames after it touch nothing freed.
+  run(4000);
+  EXPECT_EQ(ResManager::sharedInstance()->countOf(kLoginResPackage), 0);
+}
+
+TEST_F(GaugeTest, TheScreenDrawsItsBackgroundAndTheButtonOnlyOnceShown) {
+  ZEL_START_GL(kSceneW, kSceneH);
+  writeLoginRes(dir, LoginRes());
+  GaugeScene g;
+  g.showNotify();
+  auto paint = [&] {
+    clear();
+    zelGlLoadIdentity();
+    g.draw();
+    return readPixels();
+  };
+  auto is = [](Pixel p, uint32_t argb) {
+    auto near = [](int a, int b) { return a > b - 40 && a < b + 40; };
+    return near(p.r, (argb >> 16) & 0xFF) && near(p.g, (argb >> 8) & 0xFF) && near(p.b, argb & 0xFF);
+  };
+  std::vector<uint8_t> px = paint();
+  EXPECT_TRUE(is(atIn(px, 5, 110), kBlue));
+  EXPECT_TRUE(is(atIn(px, kButtonX + 10, kButtonY + 10), kBlue));  // hidden
+  run(5300);
+  px = paint();
+  EXPECT_TRUE(is(atIn(px, kButtonX + 10, kButtonY + 10), kGreen));
+  EXPECT_TRUE(is(atIn(px, 5, 110), kBlue));
+  savePNG("gauge_scene");
+}
+
+}  // namespace
