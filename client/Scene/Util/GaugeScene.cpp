@@ -61,6 +61,8 @@ void GaugeScene::init() {
   append(m_tips);
   if (CSprite* b = returnButton())
     b->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&GaugeScene::returnAction));
+  else
+    std::fprintf(stderr, "GaugeScene: no return button (sprite %d), the back key still returns\n", kReturnButton);
   // The back key gives up the login the same way as the button.
   registerKeyEventHandler(this, static_cast<SEL_ComponentAction>(&GaugeScene::returnAction), kBackKey);
   m_zoneName = new StringItem(false);

@@ -14,6 +14,7 @@
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelRender.h"
+#include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/RandomTips.h"
 #include "client/Tickets/TicketsProtocol.h"
@@ -110,6 +111,13 @@ void writeLoginRes(const PackageDir& dir, const LoginRes& o) {
   EXPECT_TRUE(dir.put(w, pkg));
 }
 
+// Records how the game-server connection is closed.
+class RecordingGame : public LumoGameSystem {
+ public:
+  void closeSocketCommunicatorCenter(bool flag) override { closes.push_back(flag); }
+  std::vector<bool> closes;
+};
+
 class GaugeTest : public GLTest {
  protected:
   void SetUp() override {
@@ -145,7 +153,7 @@ class GaugeTest : public GLTest {
 
   FakeClock clock;
   PackageDir dir;
-  SystemManager sys;
+  RecordingGame sys;
   unsigned draw = 0;
   int zoneScenes = 0;
 };
@@ -240,8 +248,10 @@ TEST_F(GaugeTest, ReturnAndBackKeyGoBackToTheZoneList) {
   g.touchEventDown(kButtonX + 5, kButtonY + 5);
   g.touchEventUp(kButtonX + 5, kButtonY + 5);
   EXPECT_EQ(zoneScenes, 1);
+  EXPECT_EQ(sys.closes, std::vector<bool>{false});  // closed before going back
   EXPECT_TRUE(g.keyPressed(GaugeScene::kBackKey));
   EXPECT_EQ(zoneScenes, 2);
+  EXPECT_EQ(sys.closes.size(), 2u);
   EXPECT_FALSE(g.keyPressed(GaugeScene::kBackKey + 1));
   EXPECT_FALSE(g.itemAction(&g, &g));
 }
