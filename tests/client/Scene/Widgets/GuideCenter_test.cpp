@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,9 +14,16 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "ZEL_Platform/ZAduzev/audio/zelSoundApi.h"
+#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "ZEL_Platform/platform/zelSettings.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/Util/Setting.h"
+#include "client/Sound/SoundEngine.h"
 #include "support/clock/FakeClock.h"
+#include "support/fs/TestDir.h"
 #include "support/package/PackageDir.h"
+#include "tests/client/Sound/SoundFiles.h"
 
 using namespace zelframe;
 using namespace zeltest;
@@ -136,7 +145,11 @@ class GuideTest : public ::testing::Test {
     sys.handle(0);
     guide.setHost(&host);
   }
-  ~GuideTest() override { SystemManager::gc(); }
+  ~GuideTest() override {
+    // The help button's click made the sound engine: none survives a test.
+    SoundEngine::destroyInstance();
+    SystemManager::gc();
+  }
   void run(int ms, int stepMs = 100) {
     for (int t = 0; t < ms; t += stepMs) {
       clock.advance(stepMs);
@@ -374,6 +387,41 @@ TEST_F(GuideTest, HelpButtonsOpenTheFirstMatchingRowsPage) {
   EXPECT_TRUE(guide.onHelpGuide(&bare, &bare));
   EXPECT_EQ(host.shown.size(), 1u);
   ResManager::sharedInstance()->releaseRes("HeroScene.pakx");
+}
+
+// The help button's press sound follows the effects setting.
+class HelpSoundTest : public GuideTest {
+ protected:
+  HelpSoundTest() {
+    Settings::set("zel.rom_root", testDir());
+    reloadStorageRoots();
+    std::remove(Setting::filePath().c_str());
+    EXPECT_TRUE(files.installInto(dir.bundle()));
+    sys.setSoundResPath(soundtest::kSoundPath);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    initAudioEnv();
+    SoundEngine::sharedInstance()->setEffectMusicVolume(1.0f);
+    Setting::sharedInstance()->reload();
+  }
+  ~HelpSoundTest() override {
+    SoundEngine::destroyInstance();
+    soundStop();
+    releaseAudioEnv();
+    Settings::unset("zel.rom_root");
+    reloadStorageRoots();
+  }
+  soundtest::SoundFiles files;
+};
+
+TEST_F(HelpSoundTest, TheHelpButtonClicksOnlyWithEffectsOn) {
+  writeHelpGuide(dir);
+  StudioWindow bare;
+  Setting::sharedInstance()->setCanPlayEffectSound(false);
+  EXPECT_TRUE(guide.onHelpGuide(&bare, &bare));
+  EXPECT_EQ(zelsound::entityCount(), 0);
+  Setting::sharedInstance()->setCanPlayEffectSound(true);
+  EXPECT_TRUE(guide.onHelpGuide(&bare, &bare));
+  EXPECT_EQ(zelsound::entityCount(), 1);
 }
 
 TEST_F(GuideTest, PackagesWithoutTheirTablesShowNothing) {
