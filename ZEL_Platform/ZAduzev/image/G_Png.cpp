@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ZEL_Platform/ZAduzev/image/G_ImageLimits.h"
+#include "ZEL_Platform/ZAduzev/image/G_BigEndian.h"
 
 namespace ZAduzev {
 
@@ -30,10 +31,6 @@ struct PngJob {
 const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 // Chunk length, type and CRC around each chunk's data.
 const unsigned long long kChunkOverhead = 12;
-uint32_t be32(const unsigned char* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
 // libpng allocates a chunk's buffer from its declared length before reading
 // it, so a few bytes could ask for gigabytes: every chunk up to IEND must fit
 // in what is left of the source. Source: the bytes from the signature on,
@@ -46,7 +43,7 @@ bool chunksFit(unsigned long long left, Next next, Skip skip) {
   left -= sizeof kPngSignature;
   while (left >= 8) {
     if (!next(head)) return false;
-    const unsigned long long length = be32(head);
+    const unsigned long long length = readBE32(head);
     if (length > 0x7FFFFFFFull || length + kChunkOverhead > left) return false;
     if (std::memcmp(head + 4, "IEND", 4) == 0) return true;
     if (!skip(length + 4)) return false;

@@ -13,14 +13,11 @@
 #include "ZEL_Platform/ZAduzev/image/G_TextureUpload.h"
 #include "ZEL_Platform/ZAduzev/image/G_WebP.h"
 #include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "ZEL_Platform/ZAduzev/image/G_BigEndian.h"
 
 namespace ZAduzev {
 
 namespace {
-
-uint32_t be32(const unsigned char* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
 
 eImageType detectFormat(const unsigned char* p, unsigned int n) {
   static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -52,9 +49,9 @@ bool unwrapImageContainer(const char* data, unsigned int length, std::string& ou
     return false;
   broken = true;
   if (length < 10) return false;
-  uint64_t n = be32(p + 6);
+  uint64_t n = readBE32(p + 6);
   if (10 + n + 4 > length) return false;
-  uint64_t L = be32(p + 10 + n);
+  uint64_t L = readBE32(p + 10 + n);
   if (14 + n + L > length || n > L) return false;
   out.assign(data + 14 + n, static_cast<size_t>(L));
   const unsigned char* key = p + 10;
