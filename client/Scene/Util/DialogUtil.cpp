@@ -11,6 +11,7 @@
 #include "ZEL_Platform/platform/zelEngine.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/Toast.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 
 namespace zelframe {
 
@@ -316,7 +317,8 @@ QuitDialog::QuitDialog() {
   m_question->setFontHeight(kQuitQuestionFont);
   m_question->setFrontColor(static_cast<int>(kQuitQuestionColour));
   m_question->setAlign(kAlignCenter);
-  m_question->setString(kQuitQuestionText);
+  // Engine text is GBK; the literal is UTF-8 source.
+  m_question->setString(ZAduzev::G_CodeConverter::toGbk(kQuitQuestionText).c_str());
   if (q) {
     m_question->setPosition(q->getX() + (q->getWidth() - m_question->getWidth()) / 2,
                             q->getY() + (q->getHeight() - m_question->getHeight()) / 2);

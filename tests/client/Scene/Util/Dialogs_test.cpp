@@ -17,6 +17,7 @@
 #include "client/Scene/Util/DialogUtil.h"
 #include "support/gl/GLFixture.h"
 #include "tests/client/Scene/Util/CommonScenePackage.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 
 using namespace zelframe;
 using namespace dialogtest;
@@ -229,7 +230,7 @@ TEST_F(DialogTest, QuitDialogTipAndQuestionThenLogoutAndExit) {
   EXPECT_EQ(q->getTipItem()->getFontHeight(), 20);
   EXPECT_EQ(q->getTipItem()->getFrontColor(), static_cast<int>(0xFF659F92));
   EXPECT_EQ(q->getTipItem()->getX(), kTextX);
-  EXPECT_STREQ(q->getQuestionItem()->getString(), "霸业尚未完成，主公确认退出？");
+  EXPECT_EQ(std::string(q->getQuestionItem()->getString()), ZAduzev::G_CodeConverter::toGbk("霸业尚未完成，主公确认退出？"));
   EXPECT_EQ(q->getQuestionItem()->getFrontColor(), static_cast<int>(0xFFF39939));
   EXPECT_TRUE(q->getCloseOnBackKey());
   EXPECT_FALSE(q->getModuleDialog());
