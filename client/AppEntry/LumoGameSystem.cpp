@@ -22,7 +22,7 @@ const char* const kGameSoundPath = "/res/Varnok/Sound/";
 const char* const kGameName = "Varnok";
 
 namespace {
-const char* const kLogTag = "LumoGameSystem";
+const char* const kGameLogTag = "LumoGameSystem";
 const int kSnapshotQuality = 100;
 }  // namespace
 
@@ -148,10 +148,12 @@ void LumoGameSystem::zelHandleLaunchOptions(bool, const std::string&, const std:
 
 void LumoGameSystem::setCallFuncNormal(std::string name, float delay) {
   // The named-call manager arrives with the fight screens.
-  log(kLogTag, "named call %s after %.2f s: no named-call manager yet", name.c_str(), double(delay));
+  log(kGameLogTag, "named call %s after %.2f s: no named-call manager yet", name.c_str(), double(delay));
 }
 
-int LumoGameSystem::startSocketCommunicatorCenter() { return m_comm ? m_comm->startSocketCommunicatorCenter() : 0; }
+int LumoGameSystem::startSocketCommunicatorCenter() {
+  return m_comm ? m_comm->startSocketCommunicatorCenter() : 0;
+}
 void LumoGameSystem::closeSocketCommunicatorCenter(bool flag) {
   if (m_comm) m_comm->closeSocketCommunicatorCenter(flag);
 }

@@ -34,7 +34,7 @@ const char* const kKeyInvalidText = "主公，登录信息失效，请退出游�
 
 namespace {
 
-const char* const kLogTag = "CommunicationMgr";
+const char* const kCommLogTag = "CommunicationMgr";
 const eProtocolType kTcp = eProtocolType(0);
 const int kMsPerSecond = 1000;
 
@@ -42,7 +42,7 @@ uint32_t addressSetting() {
   std::string text = Settings::get(kServerAddressSetting, "0.0.0.0");
   in_addr a;
   if (inet_pton(AF_INET, text.c_str(), &a) != 1) {
-    log(kLogTag, "%s is not a dotted IPv4 address: %s", kServerAddressSetting, text.c_str());
+    log(kCommLogTag, "%s is not a dotted IPv4 address: %s", kServerAddressSetting, text.c_str());
     return 0;
   }
   return ntohl(a.s_addr);
@@ -110,7 +110,7 @@ void CommunicationMgr::sendHttpData(const char* url, const char* data, int len, 
   static bool warnedClear = false;
   if (!warnedClear && url && std::strncmp(url, "http://", 7) == 0) {
     warnedClear = true;
-    log(kLogTag, "HTTP service %s is not https: the ticket and tokens travel in the clear", url);
+    log(kCommLogTag, "HTTP service %s is not https: the ticket and tokens travel in the clear", url);
   }
   std::unique_ptr<CHttpTransfer> t(new CHttpTransfer());
   if (t->isNotConnect()) {
@@ -151,7 +151,8 @@ void CommunicationMgr::handleSocketMsg() {
     }
     if (overflow || state != MsgDecoder::kOk) {
       // The stream cannot be resynchronised: start afresh on a new connection.
-      log(kLogTag, "broken reply stream (state %d); reconnecting", int(overflow ? MsgDecoder::kBufferOverflow : state));
+      log(kCommLogTag, "broken reply stream (state %d); reconnecting",
+          int(overflow ? MsgDecoder::kBufferOverflow : state));
       closeSocketCommunicatorCenter(false);
       handleReconnection(nullptr, true);
       return;
@@ -182,10 +183,10 @@ void CommunicationMgr::dispatch(std::vector<DecodedReply>& replies) {
       try {
         taken = l->execute(r.first, r.second);
       } catch (const std::exception& e) {
-        log(kLogTag, "listener failed on reply %d: %s", r.first, e.what());
+        log(kCommLogTag, "listener failed on reply %d: %s", r.first, e.what());
         taken = true;
       } catch (...) {
-        log(kLogTag, "listener failed on reply %d", r.first);
+        log(kCommLogTag, "listener failed on reply %d", r.first);
         taken = true;
       }
       if (taken) break;
@@ -213,9 +214,9 @@ void CommunicationMgr::handleHttpMsg() {
         readHttpEnvelope(reinterpret_cast<const unsigned char*>(content.data()), content.size(), envelope);
         if (HttpCallback* cb = t->getHttpCallback()) cb->handleMessage(&envelope);
       } catch (const std::exception& e) {
-        log(kLogTag, "HTTP reply from %s dropped: %s", t->getURL().c_str(), e.what());
+        log(kCommLogTag, "HTTP reply from %s dropped: %s", t->getURL().c_str(), e.what());
       } catch (...) {
-        log(kLogTag, "HTTP reply from %s dropped", t->getURL().c_str());
+        log(kCommLogTag, "HTTP reply from %s dropped", t->getURL().c_str());
       }
       // The callback may have removed its transfers (through removeHttpCallback).
       if (i >= m_http.size() || m_http[i].transfer.get() != t) continue;
@@ -268,7 +269,8 @@ void CommunicationMgr::notifyReplayStart() {
   for (ReconnectionListener* l : listeners) l->replayStart();
   std::vector<int> handlers = m_scriptHandlers;
   for (int h : handlers)
-    if (h != 0 && m_hooks.scriptReconnectionEvent) m_hooks.scriptReconnectionEvent(h, RECONNECTION_EVENT_START);
+    if (h != 0 && m_hooks.scriptReconnectionEvent)
+      m_hooks.scriptReconnectionEvent(h, RECONNECTION_EVENT_START);
 }
 
 void CommunicationMgr::notifyReplaySuccess() {
@@ -276,7 +278,8 @@ void CommunicationMgr::notifyReplaySuccess() {
   for (ReconnectionListener* l : listeners) l->replaySuccess();
   std::vector<int> handlers = m_scriptHandlers;
   for (int h : handlers)
-    if (h != 0 && m_hooks.scriptReconnectionEvent) m_hooks.scriptReconnectionEvent(h, RECONNECTION_EVENT_SUCCESS);
+    if (h != 0 && m_hooks.scriptReconnectionEvent)
+      m_hooks.scriptReconnectionEvent(h, RECONNECTION_EVENT_SUCCESS);
 }
 
 void CommunicationMgr::handleReconnection(const char* text, bool checkKey) {
@@ -296,14 +299,16 @@ void CommunicationMgr::handleReconnection(const char* text, bool checkKey) {
   m_reconnecting = true;
   if (m_hooks.disposeWaiting) m_hooks.disposeWaiting();
   if (m_hooks.showReconnectDialog)
-    m_hooks.showReconnectDialog(text ? text : kReconnectDefaultText, [this] { okBtnAction(nullptr, nullptr); });
+    m_hooks.showReconnectDialog(text ? text : kReconnectDefaultText,
+                                [this] { okBtnAction(nullptr, nullptr); });
 }
 
 void CommunicationMgr::reconnectionTips(const char* text) {
   m_reconnecting = true;
   if (m_hooks.disposeWaiting) m_hooks.disposeWaiting();
   if (m_hooks.showReconnectDialog)
-    m_hooks.showReconnectDialog(text ? text : kReconnectDefaultText, [this] { okBtnAction(nullptr, nullptr); });
+    m_hooks.showReconnectDialog(text ? text : kReconnectDefaultText,
+                                [this] { okBtnAction(nullptr, nullptr); });
 }
 
 void CommunicationMgr::reconnection() {
@@ -347,7 +352,7 @@ void CommunicationMgr::clearCountTime() { m_timerRunning = false; }
 
 void CommunicationMgr::socketMsgTimeout(float) {
   m_timerRunning = false;
-  log(kLogTag, "no reply within %.0f s", double(kReplyTimeoutSeconds));
+  log(kCommLogTag, "no reply within %.0f s", double(kReplyTimeoutSeconds));
   handleReconnection(nullptr, true);
 }
 

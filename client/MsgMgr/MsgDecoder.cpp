@@ -19,7 +19,7 @@ const char* const kRecvBufferCapSetting = "protocol.recvBufferCap";
 
 namespace {
 
-const char* const kLogTag = "MsgDecoder";
+const char* const kDecoderLogTag = "MsgDecoder";
 
 size_t configuredCap() {
   int cap = Settings::getInt(kRecvBufferCapSetting, kDefaultRecvBufferCap);
@@ -37,7 +37,7 @@ bool MsgDecoder::input(const unsigned char* bytes, int length) {
   if (!bytes || length <= 0) return true;
   if (m_state != kOk) return false;
   if (m_buffer.size() + size_t(length) > m_cap) {
-    log(kLogTag, "receive buffer over its cap of %zu bytes; %d bytes dropped", m_cap, length);
+    log(kDecoderLogTag, "receive buffer over its cap of %zu bytes; %d bytes dropped", m_cap, length);
     m_state = kBufferOverflow;
     return false;
   }
@@ -65,7 +65,7 @@ int MsgDecoder::decode(const unsigned char* bytes, int length, std::vector<Decod
     int packetLength = (p[0] << 8) | p[1];
     if (packetLength < kMinPacketLength) {
       // No length below a head's can be stepped over or waited on.
-      log(kLogTag, "broken stream: packet length %d", packetLength);
+      log(kDecoderLogTag, "broken stream: packet length %d", packetLength);
       m_state = kFramingError;
       break;
     }
@@ -85,7 +85,7 @@ void MsgDecoder::decodePackages(const unsigned char* bytes, int length, std::vec
     if (csHead.flags & kCSHeadFlagEncrypted) {
       const std::string& key = TicketsProtocol::tickets.sessionKey;
       if (key.size() < size_t(kSessionKeyLength)) {
-        log(kLogTag, "enciphered packet before a session key is held; dropped");
+        log(kDecoderLogTag, "enciphered packet before a session key is held; dropped");
         return;
       }
       CCrypt crypt;
@@ -94,7 +94,7 @@ void MsgDecoder::decodePackages(const unsigned char* bytes, int length, std::vec
       int cipherLength = reader.available();
       int plainLength = cipherLength;
       if (!crypt.Decrypt(reader.data + reader.position, cipherLength, m_scratch.data(), plainLength)) {
-        log(kLogTag, "packet does not decipher; dropped");
+        log(kDecoderLogTag, "packet does not decipher; dropped");
         return;
       }
       reader.reSetReaderData(m_scratch.data(), plainLength);
@@ -110,9 +110,9 @@ void MsgDecoder::decodePackages(const unsigned char* bytes, int length, std::vec
     output.emplace_back(msgId, nullptr);
     output.back().second = reply.release();
   } catch (const std::exception& e) {
-    log(kLogTag, "packet %d dropped: %s", msgId, e.what());
+    log(kDecoderLogTag, "packet %d dropped: %s", msgId, e.what());
   } catch (...) {
-    log(kLogTag, "packet %d dropped", msgId);
+    log(kDecoderLogTag, "packet %d dropped", msgId);
   }
 }
 

@@ -1,6 +1,5 @@
 #include "client/MsgMgr/MsgEncoder.h"
 
-
 #include "ZEL_Framework/framework/util/CCrypt.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelDevice.h"
@@ -23,7 +22,7 @@ uint16_t MsgEncoder::iSeqNo = 0xFFFF;
 
 namespace {
 
-const char* const kLogTag = "MsgEncoder";
+const char* const kEncoderLogTag = "MsgEncoder";
 // The message head's reserved word and the flag of non-game packets.
 const int16_t kAllOnes16 = -1;
 const int16_t kGameMsgFlag = 1;
@@ -49,7 +48,8 @@ bool MsgEncoder::encrypt(const CBytesWriter& body, CBytesWriter& packet) {
   if (!hasSessionKey()) return false;
   CCrypt crypt;
   crypt.SetArith(0, 0);
-  crypt.SetKey(reinterpret_cast<const unsigned char*>(TicketsProtocol::tickets.sessionKey.data()), kSessionKeyLength);
+  crypt.SetKey(reinterpret_cast<const unsigned char*>(TicketsProtocol::tickets.sessionKey.data()),
+               kSessionKeyLength);
   std::vector<unsigned char> out(kEncryptOutputSize);
   int outLength = kEncryptOutputSize;
   crypt.Encrypt(body.data(), body.getCount(), out.data(), outLength);
@@ -57,12 +57,12 @@ bool MsgEncoder::encrypt(const CBytesWriter& body, CBytesWriter& packet) {
   return true;
 }
 
-void MsgEncoder::frame(int id, const unsigned char* payload, int payloadLength, bool encipher, int16_t dialogId,
-                       uint32_t uin, int svrMsgType, int service, int16_t flag) {
+void MsgEncoder::frame(int id, const unsigned char* payload, int payloadLength, bool encipher,
+                       int16_t dialogId, uint32_t uin, int svrMsgType, int service, int16_t flag) {
   m_packet.clear();
   // Checked before the sequence moves: a refused request takes no number.
   if (encipher && !hasSessionKey()) {
-    log(kLogTag, "request %d not sent: no 16-byte session key to encipher it", id);
+    log(kEncoderLogTag, "request %d not sent: no 16-byte session key to encipher it", id);
     return;
   }
   CCSHead cs;
@@ -100,18 +100,19 @@ void MsgEncoder::frame(int id, const unsigned char* payload, int payloadLength, 
     packet.writeBytesWriter(body);
   }
   if (packet.getCount() > 0xFFFF) {
-    log(kLogTag, "request %d not sent: %d bytes do not fit a packet", id, packet.getCount());
+    log(kEncoderLogTag, "request %d not sent: %d bytes do not fit a packet", id, packet.getCount());
     return;
   }
   m_packet = packet.toSocketMsgByteArray();
 }
 
 void MsgEncoder::encodeMsg(int id, const oyb::WyzWriter& payload, bool encipher, eumSVRMSGTYPE type) {
-  frame(id, payload.getBuffer(), int(payload.getLength()), encipher, Common::sDialogID, loginInfo().getUinValue(),
-        type, kServiceGame, kGameMsgFlag);
+  frame(id, payload.getBuffer(), int(payload.getLength()), encipher, Common::sDialogID,
+        loginInfo().getUinValue(), type, kServiceGame, kGameMsgFlag);
 }
 
-void MsgEncoder::encodeDirMsg(int id, const oyb::WyzWriter& payload, bool encipher, const std::string& uinText) {
+void MsgEncoder::encodeDirMsg(int id, const oyb::WyzWriter& payload, bool encipher,
+                              const std::string& uinText) {
   uint32_t uin = kDirDefaultUin;
   if (!uinText.empty()) {
     LoginInfo given;

@@ -23,7 +23,7 @@ tickets_t TicketsProtocol::tickets;
 
 namespace {
 
-const char* const kLogTag = "Tickets";
+const char* const kTicketsLogTag = "Tickets";
 
 // The protected form: magic, nonce, ciphertext, tag. As a plain text length
 // the magic would be about 826 MB, so no plain file can start with it.
@@ -150,8 +150,8 @@ bool decodePlain(const unsigned char* data, size_t size, Record& out) {
   uint32_t zone;
   uint64_t time;
   if (!in.text(r.uin) || !in.text(r.ticket2) || !in.text(r.ticket3) || !in.text(r.sessionKey) ||
-      !in.text(r.packetOption) || !in.text(r.ticket1) || !in.u32(zone) || !in.text(r.httpTicket) || !in.u64(time) ||
-      !in.atEnd())
+      !in.text(r.packetOption) || !in.text(r.ticket1) || !in.u32(zone) || !in.text(r.httpTicket) ||
+      !in.u64(time) || !in.atEnd())
     return false;
   r.zoneId = static_cast<int32_t>(zone);
   r.loginTime = static_cast<int64_t>(time);
@@ -180,7 +180,8 @@ bool seal(const std::vector<unsigned char>& plain, const std::vector<unsigned ch
       EVP_EncryptUpdate(ctx.get(), nullptr, &n, kSealMagic, int(sizeof kSealMagic)) != 1 ||
       EVP_EncryptUpdate(ctx.get(), result.data() + head, &n, plain.data(), int(plain.size())) != 1 ||
       EVP_EncryptFinal_ex(ctx.get(), result.data() + head + n, &fin) != 1 ||
-      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, int(kTagSize), result.data() + head + plain.size()) != 1)
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, int(kTagSize),
+                          result.data() + head + plain.size()) != 1)
     return false;
   out = std::move(result);
   return true;
@@ -201,7 +202,8 @@ bool open(const unsigned char* data, size_t size, const std::vector<unsigned cha
   if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce) != 1 ||
       EVP_DecryptUpdate(ctx.get(), nullptr, &n, kSealMagic, int(sizeof kSealMagic)) != 1 ||
       EVP_DecryptUpdate(ctx.get(), result.data(), &n, cipher, int(cipherLen)) != 1 ||
-      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, int(kTagSize), const_cast<unsigned char*>(tag)) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, int(kTagSize), const_cast<unsigned char*>(tag)) !=
+          1 ||
       EVP_DecryptFinal_ex(ctx.get(), result.data() + n, &fin) != 1)
     return false;
   result.resize(size_t(n + fin));
@@ -226,12 +228,12 @@ bool loadOrCreateKey(const std::string& root, std::vector<unsigned char>& key) {
   }
   if (exists) {
     // A key of the wrong size cannot open anything written under it.
-    log(kLogTag, "key file %s is damaged; a new key is made", path.c_str());
+    log(kTicketsLogTag, "key file %s is damaged; a new key is made", path.c_str());
   }
   std::vector<unsigned char> fresh(kKeySize);
   if (RAND_bytes(fresh.data(), int(kKeySize)) != 1) return false;
   if (!writeFileAtomically(path, fresh, S_IRUSR | S_IWUSR)) {
-    log(kLogTag, "cannot write the key file %s", path.c_str());
+    log(kTicketsLogTag, "cannot write the key file %s", path.c_str());
     return false;
   }
   key = std::move(fresh);
@@ -258,7 +260,7 @@ bool LoginInfo::loadTicketsInfo() {
   bool sealed = read && TicketsFile::isSealed(bytes.data(), bytes.size());
   if (sealed && !TicketsFile::loadOrCreateKey(zelGetRomDataRoot(), key)) return false;
   if (!read || !TicketsFile::decodeFile(bytes.data(), bytes.size(), key, r)) {
-    log(kLogTag, "tickets file is damaged; taken as no tickets");
+    log(kTicketsLogTag, "tickets file is damaged; taken as no tickets");
     return false;
   }
   m_uin = r.uin;
@@ -290,11 +292,11 @@ bool LoginInfo::saveTicketsInfo() {
   if (!TicketsFile::loadOrCreateKey(zelGetRomDataRoot(), key) ||
       !TicketsFile::seal(TicketsFile::encodePlain(r), key, sealed)) {
     // Never written in the clear: the record holds the session key.
-    log(kLogTag, "tickets not saved: no key");
+    log(kTicketsLogTag, "tickets not saved: no key");
     return false;
   }
   if (!writeFileAtomically(ticketsPath(), sealed, S_IRUSR | S_IWUSR)) {
-    log(kLogTag, "tickets not saved: cannot write %s", ticketsPath().c_str());
+    log(kTicketsLogTag, "tickets not saved: cannot write %s", ticketsPath().c_str());
     return false;
   }
   return true;
@@ -326,7 +328,8 @@ void TicketsProtocol::destroy() {
 }
 
 void TicketsProtocol::addListener(TicketsListener* l) {
-  if (l && std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end()) m_listeners.push_back(l);
+  if (l && std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end())
+    m_listeners.push_back(l);
 }
 
 void TicketsProtocol::removeListener(TicketsListener* l) {
@@ -373,23 +376,18 @@ void TicketsProtocol::asyncLoadedNotify(void*) {
   for (TicketsListener* l : listeners) {
     if (std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end()) continue;
     switch (n.kind) {
-      case kNotifyTickets:
-        l->notifyTicketsInfo(tickets);
-        break;
-      case kNotifyVerifyCode:
-        l->notifyVerifyCodeInfo(n.text, n.image);
-        break;
-      case kNotifyFail:
-        l->notifyFailInfo(n.code, n.text);
-        break;
-      default:
-        break;
+      case kNotifyTickets: l->notifyTicketsInfo(tickets); break;
+      case kNotifyVerifyCode: l->notifyVerifyCodeInfo(n.text, n.image); break;
+      case kNotifyFail: l->notifyFailInfo(n.code, n.text); break;
+      default: break;
     }
   }
 }
 
 std::string TicketsProtocol::getOpenId() { return m_account ? m_account->getOpenId() : std::string(); }
-std::string TicketsProtocol::getAccessToke() { return m_account ? m_account->getAccessToke() : std::string(); }
+std::string TicketsProtocol::getAccessToke() {
+  return m_account ? m_account->getAccessToke() : std::string();
+}
 std::string TicketsProtocol::getPayToken() { return m_account ? m_account->getPayToken() : std::string(); }
 std::string TicketsProtocol::getPf() { return m_account ? m_account->getPf() : std::string(); }
 std::string TicketsProtocol::getPfKey() { return m_account ? m_account->getPfKey() : std::string(); }

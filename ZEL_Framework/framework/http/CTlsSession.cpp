@@ -13,7 +13,7 @@ namespace zelframe {
 const char* const kHttpCaFileSetting = "http.ca_file";
 
 namespace {
-const char* const kLogTag = "TLS";
+const char* const kTlsLogTag = "TLS";
 const int kChunk = 4096;
 
 bool inet_pton_check(const std::string& host, unsigned char* out) {
@@ -85,7 +85,7 @@ void CTlsSession::fail(const char* what) {
     if (v != X509_V_OK) m_failure += std::string(" (") + X509_verify_cert_error_string(v) + ")";
   }
   ERR_clear_error();
-  log(kLogTag, "%s", m_failure.c_str());
+  log(kTlsLogTag, "%s", m_failure.c_str());
 }
 
 void CTlsSession::feed(const char* data, int length) {
@@ -115,7 +115,8 @@ int CTlsSession::read(char* buffer, int length) {
   int r = SSL_read(m_ssl.get(), buffer, length);
   if (r > 0) return r;
   int e = SSL_get_error(m_ssl.get(), r);
-  if (e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE && e != SSL_ERROR_ZERO_RETURN) fail("read failed");
+  if (e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE && e != SSL_ERROR_ZERO_RETURN)
+    fail("read failed");
   return 0;
 }
 

@@ -19,6 +19,8 @@ function(zel_script_bindings target)
     COMMENT "tolua++: engine binding module")
   target_sources(${target} PRIVATE ${out} ${dir}/ToluaHooks.cpp)
   # Generated code: its unused locals and old-style casts are not ours to fix.
-  set_source_files_properties(${out} PROPERTIES COMPILE_OPTIONS "-w")
+  # It and the hooks redefine the runtime's macros, so neither joins a unity batch.
+  set_source_files_properties(${out} PROPERTIES COMPILE_OPTIONS "-w" SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(${dir}/ToluaHooks.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_link_libraries(${target} PUBLIC ${TOLUA_LIBRARY} PkgConfig::PC_LUA_CJSON PkgConfig::PC_LUA)
 endfunction()
