@@ -69,7 +69,8 @@ class Host : public GuideHost {
     ++destroyed;
   }
 
-  bool mainCity = true, popUp = false, storyOnTop = false, guideUp = false, freeRecruit = false, enabled = true;
+  bool mainCity = true, popUp = false, storyOnTop = false, guideUp = false, freeRecruit = false,
+       enabled = true;
   int forage = 0, bits = 0, saves = 0, destroyed = 0;
   std::vector<Shown> shown;
   std::set<PageToken> live;
@@ -100,8 +101,8 @@ void writeLevelGuide(const PackageDir& dir) {
   TableRec t;
   t.name = "levels";
   t.rows = 3;
-  t.columns = {intColumn("level", {5, 8, 10}), intColumn("after", {11, -1, 14}), intColumn("campaign", {12, 13, -1}),
-               intColumn("territory", {-1, 15, 16})};
+  t.columns = {intColumn("level", {5, 8, 10}), intColumn("after", {11, -1, 14}),
+               intColumn("campaign", {12, 13, -1}), intColumn("territory", {-1, 15, 16})};
   w.addTable(t);
   EXPECT_TRUE(dir.put(w, std::string(kResPath) + kLevelGuidePackage));
 }
@@ -393,6 +394,8 @@ TEST_F(GuideTest, HelpButtonsOpenTheFirstMatchingRowsPage) {
 class HelpSoundTest : public GuideTest {
  protected:
   HelpSoundTest() {
+    // Effect players made by earlier tests keep the paths they were made with.
+    SoundEngine::destroyInstance();
     Settings::set("zel.rom_root", testDir());
     reloadStorageRoots();
     std::remove(Setting::filePath().c_str());
