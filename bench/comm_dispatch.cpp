@@ -37,8 +37,8 @@ std::vector<unsigned char> replyBytes(const zeltest::GameTestServer& server) {
     GameSvrClientProto::TNotifySvrMsg notice;
     notice.iNotifyID = i;
     notice.strNotifyInfo = "n";
-    std::vector<unsigned char> p =
-        zeltest::frameGamePacket(server.reply(18005, zeltest::wyzPayload(notice)), zeltest::ProtocolState::kSessionKey);
+    std::vector<unsigned char> p = zeltest::frameGamePacket(server.reply(18005, zeltest::wyzPayload(notice)),
+                                                            zeltest::ProtocolState::kSessionKey);
     all.insert(all.end(), p.begin(), p.end());
   }
   return all;

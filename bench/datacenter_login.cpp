@@ -96,9 +96,9 @@ int main() {
     decoded.readFrom(is);
   }
   DataCenter* dc = DataCenter::sharedDataCenter();
-  zelframe::Observable* sources[] = {&dc->mainCityDataSource, &dc->itemsDataSource, &dc->groupDataSource,
-                                     &dc->equipDataSource,    &dc->skillDataSource, &dc->heroDataSource,
-                                     &dc->soulDataSource,     &dc->lordDataSource,  &dc->activityDataSource,
+  zelframe::Observable* sources[] = {&dc->mainCityDataSource,   &dc->itemsDataSource, &dc->groupDataSource,
+                                     &dc->equipDataSource,      &dc->skillDataSource, &dc->heroDataSource,
+                                     &dc->soulDataSource,       &dc->lordDataSource,  &dc->activityDataSource,
                                      &dc->equipDebrisDataSource};
   const int sourceCount = int(sizeof(sources) / sizeof(sources[0]));
   std::vector<Watcher> watchers(kObservers);

@@ -89,7 +89,8 @@ int main() {
   std::vector<Rect> rects;
   for (int i = 0; i < kRects; ++i) {
     int w = 20 + int(rng() % 200), h = 20 + int(rng() % 200);
-    rects.push_back(Rect{int(rng() % 600), int(rng() % 1000), w, h, unsigned(0x80000000u | (rng() & 0xFFFFFFu))});
+    rects.push_back(
+        Rect{int(rng() % 600), int(rng() % 1000), w, h, unsigned(0x80000000u | (rng() & 0xFFFFFFu))});
   }
   const std::string gbk = ZAduzev::G_CodeConverter::toGbk("主公，第");
   Lines lines;

@@ -33,7 +33,8 @@ int main() {
   for (int i = 0; i < 1000; i++) {
     rows.emplace_back(new zelframe::StringItem());
     rows.back()->setSize(600, 0);
-    rows.back()->setString(("Row " + std::to_string(i) + " of the ranking, score " + std::to_string(i * 37)).c_str());
+    rows.back()->setString(
+        ("Row " + std::to_string(i) + " of the ranking, score " + std::to_string(i * 37)).c_str());
     raw.push_back(rows.back().get());
   }
   zelframe::List list;

@@ -23,7 +23,10 @@ int main() {
   }
   for (int i = 0; i < 800; ++i) {
     ClipRec c;
-    c.res = i % files; c.x = i % 64; c.w = 32; c.h = 32;
+    c.res = i % files;
+    c.x = i % 64;
+    c.w = 32;
+    c.h = 32;
     w.addClip(c);
   }
   for (int i = 0; i < 500; ++i) {
@@ -49,7 +52,10 @@ int main() {
     for (int k = 0; k < 40; ++k) sprites.entries.push_back({k % 20, k * 10, k * 5});
     MapRec grid;
     grid.chips = {PackageWriter::mapChip(0)};
-    grid.tileW = 32; grid.tileH = 32; grid.rows = 10; grid.cols = 10;
+    grid.tileW = 32;
+    grid.tileH = 32;
+    grid.rows = 10;
+    grid.cols = 10;
     grid.tiles.assign(100, 0);
     sc.layers = {grid, sprites};
     w.addScene(sc);

@@ -63,9 +63,9 @@ int main() {
     ref.push_back(zelbench::msSince(t0));
 
     t0 = std::chrono::steady_clock::now();
-    std::unique_ptr<ZAduzev::G_ABaseTexture> tex(
-        zelDecodeTexture(reinterpret_cast<const char*>(bytes.data()),
-                         static_cast<unsigned>(bytes.size()), ZAduzev::IMAGE_TYPE_AUTO));
+    std::unique_ptr<ZAduzev::G_ABaseTexture> tex(zelDecodeTexture(reinterpret_cast<const char*>(bytes.data()),
+                                                                  static_cast<unsigned>(bytes.size()),
+                                                                  ZAduzev::IMAGE_TYPE_AUTO));
     if (!tex) return 1;
     zelGenerateTexture(tex.get());
     glFinish();

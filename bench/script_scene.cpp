@@ -44,43 +44,43 @@ const char kScene[] =
     "root:delete()\n";
 
 void nativeScene() {
-    Window* root = new Window();
-    ZCScheduler* sched = root->getScheduler();
-    std::vector<Window*> kids;
-    for (int i = 0; i < kComponents; ++i) {
-        Window* w = new Window();
-        w->initBound(i % 640, (i * 7) % 1024, 20, 20);
-        root->append(w);
-        w->runAction(ZCRepeatForever::create(ZCMoveBy::create(2, opoint(50, 30))));
-        w->runAction(ZCRotateBy::create(3, 360));
-        w->runAction(ZCFadeTo::create(5, 10));
-        kids.push_back(w);
-    }
-    for (int f = 0; f < kFrames; ++f) {
-        sched->update(kFrame);
-    }
-    root->removeAll();
-    for (Window* w : kids) {
-        w->remvoveAllActions();
-        delete w;
-    }
-    delete root;
+  Window* root = new Window();
+  ZCScheduler* sched = root->getScheduler();
+  std::vector<Window*> kids;
+  for (int i = 0; i < kComponents; ++i) {
+    Window* w = new Window();
+    w->initBound(i % 640, (i * 7) % 1024, 20, 20);
+    root->append(w);
+    w->runAction(ZCRepeatForever::create(ZCMoveBy::create(2, opoint(50, 30))));
+    w->runAction(ZCRotateBy::create(3, 360));
+    w->runAction(ZCFadeTo::create(5, 10));
+    kids.push_back(w);
+  }
+  for (int f = 0; f < kFrames; ++f) {
+    sched->update(kFrame);
+  }
+  root->removeAll();
+  for (Window* w : kids) {
+    w->remvoveAllActions();
+    delete w;
+  }
+  delete root;
 }
 
 }  // namespace
 
 int main() {
-    if (!zelbench::wanted("script-scene")) return 0;
-    zeltest::PackageDir dirs;
-    ZCLuaEngine* engine = new ZCLuaEngine();
-    engine->init();
-    ZCScriptEngineManager::sharedManager()->setScriptEngine(engine);
-    int failures = 0;
-    double script = zelbench::bestSeconds([&] { failures += engine->executeString(kScene); });
-    double native = zelbench::bestSeconds(nativeScene);
-    if (failures) std::fprintf(stderr, "the scene script failed\n");
-    zelbench::report("script-scene", script * 1e3, "ms", script / native, "the same scene from C++");
-    ZCScriptEngineManager::sharedManager()->setScriptEngine(nullptr);
-    delete engine;
-    return failures ? 1 : 0;
+  if (!zelbench::wanted("script-scene")) return 0;
+  zeltest::PackageDir dirs;
+  ZCLuaEngine* engine = new ZCLuaEngine();
+  engine->init();
+  ZCScriptEngineManager::sharedManager()->setScriptEngine(engine);
+  int failures = 0;
+  double script = zelbench::bestSeconds([&] { failures += engine->executeString(kScene); });
+  double native = zelbench::bestSeconds(nativeScene);
+  if (failures) std::fprintf(stderr, "the scene script failed\n");
+  zelbench::report("script-scene", script * 1e3, "ms", script / native, "the same scene from C++");
+  ZCScriptEngineManager::sharedManager()->setScriptEngine(nullptr);
+  delete engine;
+  return failures ? 1 : 0;
 }

@@ -64,7 +64,8 @@ int main() {
   if (!cold && !warm) return 0;
   zeltest::TableRoot tables;
   zeltest::TableRows<ClientDataTable::TDErrorInfo> rows = errorRows();
-  if (!tables.writeRanges<ClientDataTable::TDErrorInfo>("errorinfo/", rows, 0, kRowsPerFile, kFiles)) return 1;
+  if (!tables.writeRanges<ClientDataTable::TDErrorInfo>("errorinfo/", rows, 0, kRowsPerFile, kFiles))
+    return 1;
   std::vector<std::string> paths;
   for (int i = 0; i < kFiles; ++i)
     paths.push_back(tables.path("errorinfo/" + std::to_string(i * kRowsPerFile) + "_" +
@@ -108,7 +109,8 @@ int main() {
         for (int k : keys) seen += plain.find(k)->second.iID;
     });
     sink = sink + size_t(seen);
-    zelbench::report("table-warm", ours / (double(kWarmRounds) * kKeys) * 1e9, "ns", ours / theirs, "std::map::find");
+    zelbench::report("table-warm", ours / (double(kWarmRounds) * kKeys) * 1e9, "ns", ours / theirs,
+                     "std::map::find");
   }
   DBSearcher::destroyInstance();
   return sink == 0 ? 1 : 0;

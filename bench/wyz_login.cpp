@@ -350,12 +350,13 @@ Wyzbench__UserLoginRsp* pbLogin(PbArena& a, const TUserLoginRsp& rsp) {
     x.weight = am.iWeight;
     return a.make(x);
   });
-  m.lua_status = a.list<Wyzbench__LuaStatusInfo>(u.vecLuaStatusInfo, m.n_lua_status, [&](const TLuaStatusInfo& v) {
-    Wyzbench__LuaStatusInfo x = WYZBENCH__LUA_STATUS_INFO__INIT;
-    x.source = v.iLuaOperSource;
-    x.json = a.str(v.sLuaJsonStatusInfo);
-    return a.make(x);
-  });
+  m.lua_status =
+      a.list<Wyzbench__LuaStatusInfo>(u.vecLuaStatusInfo, m.n_lua_status, [&](const TLuaStatusInfo& v) {
+        Wyzbench__LuaStatusInfo x = WYZBENCH__LUA_STATUS_INFO__INIT;
+        x.source = v.iLuaOperSource;
+        x.json = a.str(v.sLuaJsonStatusInfo);
+        return a.make(x);
+      });
   m.has_combat_index = m.has_skey_refresh = m.has_param30 = m.has_param31 = m.has_param33 = 1;
   m.combat_index = u.iCombatIndex;
   m.skey_refresh = u.iSkeyRefreshIntervalSecs;

@@ -3,5 +3,5 @@
 #include "fuzz/ImageTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
-    return zelfuzz::fuzzImage<ZAduzev::G_Jpeg_Decoder, ZAduzev::G_Jpeg>(data, size);
+  return zelfuzz::fuzzImage<ZAduzev::G_Jpeg_Decoder, ZAduzev::G_Jpeg>(data, size);
 }

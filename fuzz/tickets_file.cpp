@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!TicketsFile::seal(TicketsFile::encodePlain(r), key, sealed)) std::abort();
   TicketsFile::Record back;
   if (!TicketsFile::decodeFile(sealed.data(), sealed.size(), key, back)) std::abort();
-  if (back.sessionKey != r.sessionKey || back.loginTime != r.loginTime || back.zoneId != r.zoneId) std::abort();
+  if (back.sessionKey != r.sessionKey || back.loginTime != r.loginTime || back.zoneId != r.zoneId)
+    std::abort();
   return 0;
 }

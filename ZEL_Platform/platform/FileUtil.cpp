@@ -93,7 +93,8 @@ int FileUtil::getContentsOfFile(const char* path, std::vector<char>& out, const 
   int capacity = int(plain.size());
   CCrypt crypt;
   crypt.SetKey(reinterpret_cast<const unsigned char*>(key), keyLength);
-  if (crypt.Decrypt(reinterpret_cast<const unsigned char*>(cipher.data()), length, plain.data(), capacity) != 1)
+  if (crypt.Decrypt(reinterpret_cast<const unsigned char*>(cipher.data()), length, plain.data(), capacity) !=
+      1)
     return 0;
   out.insert(out.begin(), plain.begin(), plain.begin() + capacity);
   return 1;
@@ -180,7 +181,8 @@ int FileUtil::unCompressFile(const char* zipPath, const char* targetFolder) {
     char name[512];
     unz_file_info info;
     // An unreadable entry means the rest is not unpacked: that is a failure.
-    if (unzGetCurrentFileInfo(zip.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return 0;
+    if (unzGetCurrentFileInfo(zip.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+      return 0;
     // A name that did not fit would be unpacked under a cut name: refuse it.
     if (info.size_filename >= sizeof name || unsafeEntryName(name)) return 0;
     std::string target = std::string(targetFolder) + name;

@@ -30,10 +30,10 @@ struct Facts {
 };
 
 const char* const kModels[][2] = {
-    {"iPhone1,1", "iPhone 1G"},     {"iPhone1,2", "iPhone 3G"},       {"iPhone2,1", "iPhone 3GS"},
-    {"iPhone3,1", "iPhone 4"},      {"iPod1,1", "iPod Touch 1G"},     {"iPod2,1", "iPod Touch 2G"},
-    {"iPod3,1", "iPod Touch 3G"},   {"iPod4,1", "iPod Touch 4G"},     {"iPad1,1", "iPad"},
-    {"iPad2,1", "iPad 2 Wifi"},     {"iPad2,2", "iPad 2 GSM"},        {"iPad2,3", "iPad 2 CDMA"},
+    {"iPhone1,1", "iPhone 1G"},   {"iPhone1,2", "iPhone 3G"},   {"iPhone2,1", "iPhone 3GS"},
+    {"iPhone3,1", "iPhone 4"},    {"iPod1,1", "iPod Touch 1G"}, {"iPod2,1", "iPod Touch 2G"},
+    {"iPod3,1", "iPod Touch 3G"}, {"iPod4,1", "iPod Touch 4G"}, {"iPad1,1", "iPad"},
+    {"iPad2,1", "iPad 2 Wifi"},   {"iPad2,2", "iPad 2 GSM"},    {"iPad2,3", "iPad 2 CDMA"},
     {"i386", "Simulator"},
 };
 
@@ -152,8 +152,10 @@ eApnType zelGetApnType() {
 std::string zelGetApnInfo(int info) {
   std::string result = "UNKNOWN";
   if (onWifi()) {
-    if (info == APN_NAME) result = "APN_WIFI";
-    else if (info == APN_ID) result = zelGetMacAddressWIFI();
+    if (info == APN_NAME)
+      result = "APN_WIFI";
+    else if (info == APN_ID)
+      result = zelGetMacAddressWIFI();
     return result;
   }
   std::string c = carrier();

@@ -12,19 +12,24 @@ class UIView;
 
 enum eKeyboardType { KEYBOARD_DEFAULT = 0, KEYBOARD_NUMBER = 1, KEYBOARD_ASCII = 2, KEYBOARD_PHONE = 3 };
 enum eAlignType { ALIGN_LEFT = 1, ALIGN_RIGHT = 2, ALIGN_CENTER = 4 };
-enum eButtonAction { BUTTON_TOUCH_DOWN = 0, BUTTON_TOUCH_UP_INSIDE = 1, BUTTON_CLICK = 2, BUTTON_TOUCH_CANCEL = 3 };
+enum eButtonAction {
+  BUTTON_TOUCH_DOWN = 0,
+  BUTTON_TOUCH_UP_INSIDE = 1,
+  BUTTON_CLICK = 2,
+  BUTTON_TOUCH_CANCEL = 3
+};
 
 // New text first, then the old one, both GBK.
 typedef void (*zelTextChangedFunc)(std::string newText, std::string oldText, void* user);
 typedef void (*zelButtonActionFunc)(int action, void* user);
 
 struct TextChangedCallBackStruct {
-    zelTextChangedFunc function = nullptr;
-    void* user = nullptr;
+  zelTextChangedFunc function = nullptr;
+  void* user = nullptr;
 };
 struct ButtonActionCallBackStruct {
-    zelButtonActionFunc function = nullptr;
-    void* user = nullptr;
+  zelButtonActionFunc function = nullptr;
+  void* user = nullptr;
 };
 
 std::string createEditText(int x, int y, int width, int height, int fontSize, int colour, bool visible,

@@ -78,14 +78,9 @@ void handleOneEvent() {
       }
       break;
     }
-    case EV_KEY_DOWN:
-      root->keyPressed(a);
-      break;
-    case EV_KEY_UP:
-      root->keyReleased(a);
-      break;
-    default:
-      break;
+    case EV_KEY_DOWN: root->keyPressed(a); break;
+    case EV_KEY_UP: root->keyReleased(a); break;
+    default: break;
   }
 }
 

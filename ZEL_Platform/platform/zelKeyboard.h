@@ -4,13 +4,13 @@
 
 // Key codes of the input queue (the names scripts know them by).
 enum zelKeyCode {
-    KEY_BACK = 4,
-    KEY_DPAD_UP = 19,
-    KEY_DPAD_DOWN = 20,
-    KEY_DPAD_LEFT = 21,
-    KEY_DPAD_RIGHT = 22,
-    KEY_DPAD_CENTER = 23,
-    KEY_MENU = 82,
+  KEY_BACK = 4,
+  KEY_DPAD_UP = 19,
+  KEY_DPAD_DOWN = 20,
+  KEY_DPAD_LEFT = 21,
+  KEY_DPAD_RIGHT = 22,
+  KEY_DPAD_CENTER = 23,
+  KEY_MENU = 82,
 };
 
 // Every view holding the keyboard gives it up; true when one did.

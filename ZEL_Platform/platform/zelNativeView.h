@@ -9,17 +9,17 @@
 class UIView;
 
 enum UIInterfaceOrientation {
-    UIInterfaceOrientationPortrait = 1,
-    UIInterfaceOrientationPortraitUpsideDown = 2,
-    UIInterfaceOrientationLandscapeRight = 3,
-    UIInterfaceOrientationLandscapeLeft = 4,
+  UIInterfaceOrientationPortrait = 1,
+  UIInterfaceOrientationPortraitUpsideDown = 2,
+  UIInterfaceOrientationLandscapeRight = 3,
+  UIInterfaceOrientationLandscapeLeft = 4,
 };
 
-extern double globalScaleFactor;        // pixels per point
-extern double globalEAGLViewHeight;     // view height along the current orientation
-extern double globalKeyboardHeight;     // half of the view height
+extern double globalScaleFactor;           // pixels per point
+extern double globalEAGLViewHeight;        // view height along the current orientation
+extern double globalKeyboardHeight;        // half of the view height
 extern CGPoint globalGLViewCenterDefault;  // resting centre of the view
-extern int globalStatusBarOrientation;  // UIInterfaceOrientation
+extern int globalStatusBarOrientation;     // UIInterfaceOrientation
 
 // The GL view; never null (a 320 x 480 view until the host sets the facts).
 UIView* zelGetGLView();

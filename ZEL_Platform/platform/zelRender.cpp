@@ -281,8 +281,8 @@ void zelIncreaseDrawCount() { ++env().drawCount; }
 int zelGetDrawCount() { return env().drawCount; }
 void zelResetDrawCount() { env().drawCount = 0; }
 
-void drawBitmap(int texture, int texW, int texH, int x, int y, int w, int h, int u0, int v0, int u1,
-                int v1, int u2, int v2, int u3, int v3) {
+void drawBitmap(int texture, int texW, int texH, int x, int y, int w, int h, int u0, int v0, int u1, int v1,
+                int u2, int v2, int u3, int v3) {
   const float fx = float(x), fy = float(y), fw = float(w), fh = float(h);
   // Strip order: bottom left, bottom right, top left, top right.
   const GLfloat verts[8] = {fx, -(fy + fh), fx + fw, -(fy + fh), fx, -fy, fx + fw, -fy};
@@ -307,8 +307,8 @@ void drawBitmap(int texture, GLVertexBuffer const& vertices, GLTexCoordBuffer co
 
 void drawRect(int x, int y, int w, int h, unsigned colour, unsigned) {
   const float fx = float(x), fy = float(y), fw = float(w), fh = float(h);
-  const GLfloat verts[10] = {fx + 0.1f, -fy, fx + 0.1f, 1 - fy - fh, fx + fw, 1 - fy - fh,
-                             fx + fw,   -fy, fx + 0.1f, -fy};
+  const GLfloat verts[10] = {fx + 0.1f,   -fy,     fx + 0.1f, 1 - fy - fh, fx + fw,
+                             1 - fy - fh, fx + fw, -fy,       fx + 0.1f,   -fy};
   zelBeginTexColor(int(colour));
   {
     Untextured u;
@@ -345,8 +345,8 @@ void drawLine(int x1, int y1, int x2, int y2, unsigned colour, unsigned width) {
   zelIncreaseDrawCount();
 }
 
-void drawText(GLTextTexture& t, char const* gbkText, int x, int y, unsigned colour, unsigned fontSize,
-              int, unsigned bold, float) {
+void drawText(GLTextTexture& t, char const* gbkText, int x, int y, unsigned colour, unsigned fontSize, int,
+              unsigned bold, float) {
   if (!gbkText || !*gbkText) return;
   const std::string utf8 = ZAduzev::G_CodeConverter::toUtf8(gbkText);
   const Rgb rgb = Rgb::fromIntColor(colour);

@@ -117,8 +117,8 @@ int zelGetDrawCount();
 void zelResetDrawCount();
 
 // Primitives, in logical coordinates relative to the cursor; colours ARGB.
-void drawBitmap(int texture, int texW, int texH, int x, int y, int w, int h, int u0, int v0, int u1,
-                int v1, int u2, int v2, int u3, int v3);
+void drawBitmap(int texture, int texW, int texH, int x, int y, int w, int h, int u0, int v0, int u1, int v1,
+                int u2, int v2, int u3, int v3);
 void drawBitmap(int texture, zelframe::GLVertexBuffer const& vertices,
                 zelframe::GLTexCoordBuffer const& texCoords);
 void drawRect(int x, int y, int w, int h, unsigned colour, unsigned unused = 0);

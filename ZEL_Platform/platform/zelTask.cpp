@@ -130,8 +130,7 @@ ThreadList& threadList() {
 
 }  // namespace
 
-zel_thread::zel_thread()
-    : m_active(false), m_waiting(false), m_thread(), m_autoDelete(false) {
+zel_thread::zel_thread() : m_active(false), m_waiting(false), m_thread(), m_autoDelete(false) {
   pthread_cond_init(&m_cond, nullptr);
   m_lock.init();
 }

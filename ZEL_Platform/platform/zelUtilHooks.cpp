@@ -15,7 +15,9 @@ const int zel_platform_util_hooks = 1;
 
 namespace {
 
-struct tm engineDate() { return zelGetCurDate(); }
+struct tm engineDate() {
+  return zelGetCurDate();
+}
 
 const bool g_installed = (zelframe::setLogOutput({&zelLogout, &engineDate}),
                           zelframe::TextUtil::setDefaultCharWidthFunction(&getCharWidth), true);

@@ -19,8 +19,8 @@ enum eVideoPlayCode { VIDEO_PLAY_ERROR = 2, VIDEO_PLAY_FINISHED = 3, VIDEO_PLAY_
 typedef void (*zelVideoPlayCallBack)(zelVideoHandle handle, int code, void* user);
 
 struct zelVideoPlayCallBackStruct {
-    zelVideoPlayCallBack function = nullptr;
-    void* user = nullptr;
+  zelVideoPlayCallBack function = nullptr;
+  void* user = nullptr;
 };
 
 // The flag and value are accepted and not used (callers pass false, 1.0).
@@ -31,27 +31,27 @@ zelVideoHandle zelVideoPlay(const std::string& path, zelVideoPlayCallBack callba
 void zelVideoStop(zelVideoHandle handle);
 
 class MyMoviePlayerViewController {
-public:
-    explicit MyMoviePlayerViewController(const std::string& path);
-    ~MyMoviePlayerViewController();
-    MyMoviePlayerViewController(const MyMoviePlayerViewController&) = delete;
-    MyMoviePlayerViewController& operator=(const MyMoviePlayerViewController&) = delete;
+ public:
+  explicit MyMoviePlayerViewController(const std::string& path);
+  ~MyMoviePlayerViewController();
+  MyMoviePlayerViewController(const MyMoviePlayerViewController&) = delete;
+  MyMoviePlayerViewController& operator=(const MyMoviePlayerViewController&) = delete;
 
-    void play();
-    void onPause();
-    void onResume();
-    void stop();
+  void play();
+  void onPause();
+  void onResume();
+  void stop();
 
-    MPMoviePlayerController* moviePlayer() const { return moviePlayer_.get(); }
-    const std::shared_ptr<UIView>& view() const { return view_; }
-    bool onPaused() const { return onPaused_; }
-    int pausedTimeOffset() const { return pausedTimeOffset_; }
+  MPMoviePlayerController* moviePlayer() const { return moviePlayer_.get(); }
+  const std::shared_ptr<UIView>& view() const { return view_; }
+  bool onPaused() const { return onPaused_; }
+  int pausedTimeOffset() const { return pausedTimeOffset_; }
 
-private:
-    std::shared_ptr<MPMoviePlayerController> moviePlayer_;
-    std::shared_ptr<UIView> view_;
-    bool onPaused_ = false;
-    int pausedTimeOffset_ = 0;
+ private:
+  std::shared_ptr<MPMoviePlayerController> moviePlayer_;
+  std::shared_ptr<UIView> view_;
+  bool onPaused_ = false;
+  int pausedTimeOffset_ = 0;
 };
 
 // Tests and the host: the live film of a handle (null when it is not live).

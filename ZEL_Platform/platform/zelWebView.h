@@ -30,8 +30,8 @@ bool zelWebViewIsLoadingShown(const std::string& id);
 
 // Short messages shown over the screen; recorded for tests (UTF-8).
 struct ZelToast {
-    std::string text;
-    int durationMs;
+  std::string text;
+  int durationMs;
 };
 void zelShowToast(const std::string& utf8, int durationMs);
 std::vector<ZelToast> zelToastHistory();

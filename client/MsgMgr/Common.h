@@ -22,7 +22,9 @@ class Common {
   // here so that the framers below it can read it.
   static int sAppStartPlatform;
 
-  static int getAccessType() { return sAppStartPlatform == kAppPlatformTavvi ? kAccessTypeTavvi : kAccessTypeOther; }
+  static int getAccessType() {
+    return sAppStartPlatform == kAppPlatformTavvi ? kAccessTypeTavvi : kAccessTypeOther;
+  }
 };
 
 }  // namespace zelframe

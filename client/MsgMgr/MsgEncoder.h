@@ -198,8 +198,8 @@ class MsgEncoder {
   const std::vector<unsigned char>& bytes() const { return m_packet; }
 
  private:
-  void frame(int id, const unsigned char* payload, int payloadLength, bool encrypt, int16_t dialogId, uint32_t uin,
-             int svrMsgType, int service, int16_t flag);
+  void frame(int id, const unsigned char* payload, int payloadLength, bool encrypt, int16_t dialogId,
+             uint32_t uin, int svrMsgType, int service, int16_t flag);
 
   // Writes a request body at the top level and frames it for the game server.
   template <typename T>

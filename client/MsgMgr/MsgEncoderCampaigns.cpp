@@ -100,7 +100,8 @@ void MsgEncoder::encodeBloodyBattleYDRewardReq(std::vector<BloodyBattleComm::TAt
   sendBody(kMsgIdBloodyBattleYDRewardSelected, req);
 }
 
-void MsgEncoder::encodeBloodyBattleTodaySpecialRewardSelectedReq(BloodyBattleComm::TBloodyBattleSpecialReward& reward) {
+void MsgEncoder::encodeBloodyBattleTodaySpecialRewardSelectedReq(
+    BloodyBattleComm::TBloodyBattleSpecialReward& reward) {
   B::TBloodyBattleTDSpecialRewardSelectedReq req;
   req.iUin = uin();
   req.stReward = reward;

@@ -242,11 +242,17 @@ void MsgEncoder::encodeDeleteFriendReq(int friendUin) {
   sendHttpBody(kCmdDelFriend, req);
 }
 
-void MsgEncoder::encodeFriendNotifyReq() { sendHttpBody(kCmdFriendNotify, playerInZone<V::TFriendNotifyReq>()); }
+void MsgEncoder::encodeFriendNotifyReq() {
+  sendHttpBody(kCmdFriendNotify, playerInZone<V::TFriendNotifyReq>());
+}
 
-void MsgEncoder::encodeGetPVPFeedFlagReq() { sendHttpBody(kCmdGetPVPFeedFlag, playerInZone<V::TGetPVPFeedFlagReq>()); }
+void MsgEncoder::encodeGetPVPFeedFlagReq() {
+  sendHttpBody(kCmdGetPVPFeedFlag, playerInZone<V::TGetPVPFeedFlagReq>());
+}
 
-void MsgEncoder::encodeGetPVPFeedInfoReq() { sendHttpBody(kCmdGetPVPFeedInfo, playerInZone<V::TGetPVPFeedInfoReq>()); }
+void MsgEncoder::encodeGetPVPFeedInfoReq() {
+  sendHttpBody(kCmdGetPVPFeedInfo, playerInZone<V::TGetPVPFeedInfoReq>());
+}
 
 void MsgEncoder::encodeCancelTopPVPFeedFlagReq() {
   sendHttpBody(kCmdCancelTopPVPFeedFlag, playerInZone<V::TCancelTopPVPFeedFlagReq>());

@@ -21,17 +21,10 @@ void MsgHandle::setBroadcastSink(BroadcastSink s) { sink() = std::move(s); }
 
 int MsgHandle::execute(int id, void* msg) {
   switch (id) {
-    case kMsgIdNotifySvrMsg:
-      parseNotify(msg);
-      return 1;
-    case kMsgIdNotifyBroadCast:
-      parseBroadCast(msg);
-      return 1;
-    case kMsgIdSpeedTest:
-      parseSpeedTest(msg);
-      return 1;
-    default:
-      return 0;
+    case kMsgIdNotifySvrMsg: parseNotify(msg); return 1;
+    case kMsgIdNotifyBroadCast: parseBroadCast(msg); return 1;
+    case kMsgIdSpeedTest: parseSpeedTest(msg); return 1;
+    default: return 0;
   }
 }
 

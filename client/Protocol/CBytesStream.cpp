@@ -42,7 +42,8 @@ void CBytesWriter::writeInt(int v) {
 
 void CBytesWriter::write(const unsigned char* src, int off, int len, int srcLen) {
   // off + len compared in 64 bits: the sum of two ints may overflow.
-  if (off < 0 || len < 0 || off > srcLen || (long long)off + len > srcLen) throw CBytesException(kOutOfBounds);
+  if (off < 0 || len < 0 || off > srcLen || (long long)off + len > srcLen)
+    throw CBytesException(kOutOfBounds);
   if (len == 0) return;
   ensure(len);
   std::memcpy(m_data.data() + m_count, src + off, size_t(len));
@@ -111,7 +112,8 @@ int CBytesReader::readInt() {
   }
   const unsigned char* p = data + position;
   position += 4;
-  return static_cast<int>((unsigned(p[0]) << 24) | (unsigned(p[1]) << 16) | (unsigned(p[2]) << 8) | unsigned(p[3]));
+  return static_cast<int>((unsigned(p[0]) << 24) | (unsigned(p[1]) << 16) | (unsigned(p[2]) << 8) |
+                          unsigned(p[3]));
 }
 
 }  // namespace zelframe

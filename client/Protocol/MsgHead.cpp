@@ -14,7 +14,8 @@ const int kBookGameService = 180;
 const int kBookWordSixteen = 16;
 }  // namespace
 
-CCSHead::CCSHead() : totalLength(0), reserved(0), sequence(0), dialogId(-1), uin(0), flags(0), optionLength(0) {
+CCSHead::CCSHead()
+    : totalLength(0), reserved(0), sequence(0), dialogId(-1), uin(0), flags(0), optionLength(0) {
   std::memset(option, 0, sizeof option);
 }
 
@@ -47,7 +48,8 @@ void CCSHead::Encode(CBytesWriter& writer) const {
   writer.write(option, optionLength);
 }
 
-CMsgHead::CMsgHead() : msgId(-1), svrMsgType(-1), sequence(-1), reserved(-1), service(0xFF), reserved2(-1), flag(-1) {}
+CMsgHead::CMsgHead()
+    : msgId(-1), svrMsgType(-1), sequence(-1), reserved(-1), service(0xFF), reserved2(-1), flag(-1) {}
 
 void CMsgHead::Decode(CBytesReader& reader) {
   msgId = int16_t(reader.readShort());

@@ -124,7 +124,9 @@ class BufferWriter {
   void reset() { m_len = 0; }
   const unsigned char* getBuffer() const { return m_buf.get(); }
   size_t getLength() const { return m_len; }
-  std::vector<unsigned char> bytes() const { return std::vector<unsigned char>(m_buf.get(), m_buf.get() + m_len); }
+  std::vector<unsigned char> bytes() const {
+    return std::vector<unsigned char>(m_buf.get(), m_buf.get() + m_len);
+  }
 
  protected:
   std::unique_ptr<unsigned char[]> m_buf;
@@ -203,7 +205,9 @@ class WyzInputStream : public Reader {
       case kWyzList: {
         int count = 0;
         read(count, 0, true);
-        if (count < 0) Policy::fail(WyzError::InvalidValue, wyzFormat("invalid size, skip, type: %d, size: %d", type, count));
+        if (count < 0)
+          Policy::fail(WyzError::InvalidValue,
+                       wyzFormat("invalid size, skip, type: %d, size: %d", type, count));
         DepthGuard guard(*this);
         size_t fields = size_t(count) * (type == kWyzMap ? 2 : 1);
         for (size_t i = 0; i < fields; ++i) {
@@ -224,14 +228,18 @@ class WyzInputStream : public Reader {
         uint8_t t, g;
         skip(peekHead(t, g));
         if (t != kWyzInt8)
-          Policy::fail(WyzError::Mismatch, wyzFormat("skipField with invalid type, type value: %d, %d.", type, t));
+          Policy::fail(WyzError::Mismatch,
+                       wyzFormat("skipField with invalid type, type value: %d, %d.", type, t));
         int count = 0;
         read(count, 0, true);
-        if (count < 0) Policy::fail(WyzError::InvalidValue, wyzFormat("invalid size, skip, type: %d, size: %d", type, count));
+        if (count < 0)
+          Policy::fail(WyzError::InvalidValue,
+                       wyzFormat("invalid size, skip, type: %d, size: %d", type, count));
         skip(size_t(count));
         break;
       }
-      default: Policy::fail(WyzError::Mismatch, wyzFormat("skipField with invalid type, type value:%d.", type));
+      default:
+        Policy::fail(WyzError::Mismatch, wyzFormat("skipField with invalid type, type value:%d.", type));
     }
   }
 
@@ -248,9 +256,12 @@ class WyzInputStream : public Reader {
   void read(char& v, uint8_t tag, bool required) {
     uint8_t type;
     if (!find(tag, required, "require field not exist, tag: %d.", type)) return;
-    if (type == kWyzZero) v = 0;
-    else if (type == kWyzInt8) v = char(readU8());
-    else mismatch("read 'Char' type mismatch, tag: %d, get type: %d.", tag, type);
+    if (type == kWyzZero)
+      v = 0;
+    else if (type == kWyzInt8)
+      v = char(readU8());
+    else
+      mismatch("read 'Char' type mismatch, tag: %d, get type: %d.", tag, type);
   }
   void read(bool& v, uint8_t tag, bool required) {
     char c = v ? 1 : 0;
@@ -317,7 +328,8 @@ class WyzInputStream : public Reader {
     } else if (type == kWyzString4) {
       uint32_t len = readU32();
       if (len > kWyzMaxStringLength)
-        Policy::fail(WyzError::InvalidValue, wyzFormat("invalid string size, tag: %d, size: %d", tag, int(len)));
+        Policy::fail(WyzError::InvalidValue,
+                     wyzFormat("invalid string size, tag: %d, size: %d", tag, int(len)));
       n = len;
     } else {
       mismatch("read 'string' type mismatch, tag: %d, get type: %d.", tag, type);
@@ -343,7 +355,8 @@ class WyzInputStream : public Reader {
       int count = 0;
       read(count, 0, true);
       if (count < 0 || size_t(count) > this->remaining())
-        Policy::fail(WyzError::InvalidValue, wyzFormat("invalid size, tag: %d, type: %d, %d, size: %d", tag, type, inner, count));
+        Policy::fail(WyzError::InvalidValue,
+                     wyzFormat("invalid size, tag: %d, type: %d, %d, size: %d", tag, type, inner, count));
       v.assign(reinterpret_cast<const char*>(this->m_buf + this->m_pos),
                reinterpret_cast<const char*>(this->m_buf + this->m_pos) + count);
       this->m_pos += size_t(count);
@@ -409,7 +422,8 @@ class WyzInputStream : public Reader {
   };
 
   [[noreturn]] void overflow() const {
-    Policy::fail(WyzError::Overflow, wyzFormat("buffer overflow when peekBuf, over %u.", unsigned(this->m_len)));
+    Policy::fail(WyzError::Overflow,
+                 wyzFormat("buffer overflow when peekBuf, over %u.", unsigned(this->m_len)));
   }
   [[noreturn]] static void mismatch(const char* format, int tag, int type) {
     Policy::fail(WyzError::Mismatch, wyzFormat(format, tag, type));
@@ -512,7 +526,8 @@ class WyzOutputStream : public Writer {
       this->appendByte(uint8_t(n));
     } else {
       if (n > kWyzMaxStringLength)
-        Policy::fail(WyzError::InvalidValue, wyzFormat("invalid string size, tag: %d, size: %u", tag, unsigned(n)));
+        Policy::fail(WyzError::InvalidValue,
+                     wyzFormat("invalid string size, tag: %d, size: %u", tag, unsigned(n)));
       writeHead(kWyzString4, tag);
       be(n, 4);
     }

@@ -11,7 +11,6 @@
 
 namespace zelframe {
 
-
 namespace {
 std::function<void()>& tokenInvalidHandler() {
   static std::function<void()> f;
@@ -41,7 +40,8 @@ void LuaController::sendMessage(int subCommand, const std::string& payload) {
   MsgEncoder enc;
   enc.encodeLuaCommMsg(subCommand, payload);
   if (enc.getLength() == 0) return;
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->sendSocketMsg(enc.getBuffer(), enc.getLength(), true);
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(enc.getBuffer(), enc.getLength(), true);
 }
 
 bool LuaController::execute(int msgId, void* msg) {

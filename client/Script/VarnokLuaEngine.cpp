@@ -44,7 +44,8 @@ int VarnokLuaEngine::executePageMoveEnd(int handler, Component* page) {
   return executeFunctionByHandler(handler, 1);
 }
 
-int VarnokLuaEngine::executeAdventureExecute(Component* controller, int subCommand, const std::string& payload) {
+int VarnokLuaEngine::executeAdventureExecute(Component* controller, int subCommand,
+                                             const std::string& payload) {
   int handler = controller ? controller->getScriptHandlerExecute() : 0;
   if (!handler) return 0;
   cleanStack();

@@ -6,43 +6,43 @@ MPMoviePlayerController::MPMoviePlayerController(const std::string& path)
     : path_(path), view_(std::make_shared<UIView>()) {}
 
 void MPMoviePlayerController::play() {
-    if (state_ == MPMoviePlaybackStatePlaying) return;
-    struct stat st;
-    if (::stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        finish(MPMovieFinishReasonPlaybackError);
-        return;
-    }
-    state_ = MPMoviePlaybackStatePlaying;
+  if (state_ == MPMoviePlaybackStatePlaying) return;
+  struct stat st;
+  if (::stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    finish(MPMovieFinishReasonPlaybackError);
+    return;
+  }
+  state_ = MPMoviePlaybackStatePlaying;
 }
 
 void MPMoviePlayerController::pause() {
-    if (state_ == MPMoviePlaybackStatePlaying) state_ = MPMoviePlaybackStatePaused;
+  if (state_ == MPMoviePlaybackStatePlaying) state_ = MPMoviePlaybackStatePaused;
 }
 
 void MPMoviePlayerController::stop() {
-    if (state_ == MPMoviePlaybackStateStopped) return;
-    finish(MPMovieFinishReasonUserExited);
+  if (state_ == MPMoviePlaybackStateStopped) return;
+  finish(MPMovieFinishReasonUserExited);
 }
 
 void MPMoviePlayerController::setCurrentPlaybackTime(double t) {
-    if (t < 0) t = 0;
-    if (duration_ > 0 && t > duration_) t = duration_;
-    time_ = t;
+  if (t < 0) t = 0;
+  if (duration_ > 0 && t > duration_) t = duration_;
+  time_ = t;
 }
 
 void MPMoviePlayerController::advance(double seconds) {
-    if (state_ != MPMoviePlaybackStatePlaying || seconds <= 0) return;
-    time_ += seconds;
-    if (duration_ > 0 && time_ >= duration_) {
-        time_ = duration_;
-        finish(MPMovieFinishReasonPlaybackEnded);
-    }
+  if (state_ != MPMoviePlaybackStatePlaying || seconds <= 0) return;
+  time_ += seconds;
+  if (duration_ > 0 && time_ >= duration_) {
+    time_ = duration_;
+    finish(MPMovieFinishReasonPlaybackEnded);
+  }
 }
 
 void MPMoviePlayerController::finish(int reason) {
-    state_ = MPMoviePlaybackStateStopped;
-    time_ = 0;
-    // The observer may drop itself, or this player, while it runs.
-    FinishObserver observer = observer_;
-    if (observer) observer(reason);
+  state_ = MPMoviePlaybackStateStopped;
+  time_ = 0;
+  // The observer may drop itself, or this player, while it runs.
+  FinishObserver observer = observer_;
+  if (observer) observer(reason);
 }

@@ -10,42 +10,42 @@
 #include "compat/uikit/UIView.h"
 
 class UIImage {
-public:
-    // Null when the file is missing or is not an image we can size (PNG, JPEG).
-    static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::string& path);
-    UIImage(const std::string& path, const CGSize& size) : path_(path), size_(size) {}
-    const std::string& path() const { return path_; }
-    const CGSize& size() const { return size_; }
+ public:
+  // Null when the file is missing or is not an image we can size (PNG, JPEG).
+  static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::string& path);
+  UIImage(const std::string& path, const CGSize& size) : path_(path), size_(size) {}
+  const std::string& path() const { return path_; }
+  const CGSize& size() const { return size_; }
 
-private:
-    std::string path_;
-    CGSize size_;
+ private:
+  std::string path_;
+  CGSize size_;
 };
 
 enum UIControlState {
-    UIControlStateNormal = 0,
-    UIControlStateHighlighted = 1 << 0,
-    UIControlStateSelected = 1 << 2,
+  UIControlStateNormal = 0,
+  UIControlStateHighlighted = 1 << 0,
+  UIControlStateSelected = 1 << 2,
 };
 
 enum UIControlEvents {
-    UIControlEventTouchDown = 1 << 0,
-    UIControlEventTouchUpInside = 1 << 6,
-    UIControlEventTouchCancel = 1 << 8,
+  UIControlEventTouchDown = 1 << 0,
+  UIControlEventTouchUpInside = 1 << 6,
+  UIControlEventTouchCancel = 1 << 8,
 };
 
 class UIButton : public UIView {
-public:
-    using UIView::UIView;
-    void setImage(const std::shared_ptr<UIImage>& image, UIControlState state);
-    std::shared_ptr<UIImage> imageForState(UIControlState state) const;
+ public:
+  using UIView::UIView;
+  void setImage(const std::shared_ptr<UIImage>& image, UIControlState state);
+  std::shared_ptr<UIImage> imageForState(UIControlState state) const;
 
-    // Binds an action to each event set in `events` (one action per event).
-    void addTarget(int events, const std::function<void()>& action);
-    // Test hook: delivers the events set in `events`, lowest bit first.
-    void sendActionsForControlEvents(int events);
+  // Binds an action to each event set in `events` (one action per event).
+  void addTarget(int events, const std::function<void()>& action);
+  // Test hook: delivers the events set in `events`, lowest bit first.
+  void sendActionsForControlEvents(int events);
 
-private:
-    std::map<int, std::shared_ptr<UIImage>> images_;
-    std::map<int, std::function<void()>> actions_;
+ private:
+  std::map<int, std::shared_ptr<UIImage>> images_;
+  std::map<int, std::function<void()>> actions_;
 };

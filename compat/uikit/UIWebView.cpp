@@ -1,76 +1,69 @@
 #include "compat/uikit/UIWebView.h"
 
-void UIWebView::loadRequest(const std::string& url) {
-    start(url, UIWebViewNavigationTypeOther, New, -1);
-}
+void UIWebView::loadRequest(const std::string& url) { start(url, UIWebViewNavigationTypeOther, New, -1); }
 
 void UIWebView::reload() {
-    if (index_ >= 0)
-        start(history_[index_], UIWebViewNavigationTypeReload, Reload, index_);
-    else if (!firstRequest_.empty())  // the first page never arrived: ask again
-        start(firstRequest_, UIWebViewNavigationTypeReload, New, -1);
+  if (index_ >= 0)
+    start(history_[index_], UIWebViewNavigationTypeReload, Reload, index_);
+  else if (!firstRequest_.empty())  // the first page never arrived: ask again
+    start(firstRequest_, UIWebViewNavigationTypeReload, New, -1);
 }
 
 void UIWebView::stopLoading() { cancelRunning(); }
 
 void UIWebView::goBack() {
-    if (canGoBack()) start(history_[index_ - 1], UIWebViewNavigationTypeBackForward, Jump, index_ - 1);
+  if (canGoBack()) start(history_[index_ - 1], UIWebViewNavigationTypeBackForward, Jump, index_ - 1);
 }
 
 void UIWebView::goForward() {
-    if (canGoForward())
-        start(history_[index_ + 1], UIWebViewNavigationTypeBackForward, Jump, index_ + 1);
+  if (canGoForward()) start(history_[index_ + 1], UIWebViewNavigationTypeBackForward, Jump, index_ + 1);
 }
 
-std::string UIWebView::currentURL() const {
-    return index_ >= 0 ? history_[index_] : std::string();
-}
+std::string UIWebView::currentURL() const { return index_ >= 0 ? history_[index_] : std::string(); }
 
-CGSize UIWebView::contentSize() const {
-    return hasContentSize_ ? contentSize_ : frame().size;
-}
+CGSize UIWebView::contentSize() const { return hasContentSize_ ? contentSize_ : frame().size; }
 
 bool UIWebView::navigate(const std::string& url, UIWebViewNavigationType type) {
-    return start(url, type, New, -1);
+  return start(url, type, New, -1);
 }
 
 bool UIWebView::start(const std::string& url, UIWebViewNavigationType type, Kind kind, int target) {
-    if (delegate_ && !delegate_->webViewShouldStartLoadWithRequest(this, url, type)) return false;
-    cancelRunning();
-    if (index_ < 0 && kind == New) firstRequest_ = url;
-    pending_.url = url;
-    pending_.kind = kind;
-    pending_.target = target;
-    loading_ = true;
-    if (delegate_) delegate_->webViewDidStartLoad(this);
-    return true;
+  if (delegate_ && !delegate_->webViewShouldStartLoadWithRequest(this, url, type)) return false;
+  cancelRunning();
+  if (index_ < 0 && kind == New) firstRequest_ = url;
+  pending_.url = url;
+  pending_.kind = kind;
+  pending_.target = target;
+  loading_ = true;
+  if (delegate_) delegate_->webViewDidStartLoad(this);
+  return true;
 }
 
 void UIWebView::cancelRunning() {
-    if (!loading_) return;
-    loading_ = false;
-    pending_ = Pending();
-    if (delegate_) delegate_->webViewDidFailLoadWithError(this, NSURLErrorCancelled);
+  if (!loading_) return;
+  loading_ = false;
+  pending_ = Pending();
+  if (delegate_) delegate_->webViewDidFailLoadWithError(this, NSURLErrorCancelled);
 }
 
 void UIWebView::finishLoad() {
-    if (!loading_) return;
-    Pending done = pending_;
-    loading_ = false;
-    pending_ = Pending();
-    if (done.kind == New) {
-        history_.resize(static_cast<size_t>(index_ + 1));  // a new page drops the forward list
-        history_.push_back(done.url);
-        index_ = static_cast<int>(history_.size()) - 1;
-    } else if (done.target >= 0 && done.target < static_cast<int>(history_.size())) {
-        index_ = done.target;
-    }
-    if (delegate_) delegate_->webViewDidFinishLoad(this);
+  if (!loading_) return;
+  Pending done = pending_;
+  loading_ = false;
+  pending_ = Pending();
+  if (done.kind == New) {
+    history_.resize(static_cast<size_t>(index_ + 1));  // a new page drops the forward list
+    history_.push_back(done.url);
+    index_ = static_cast<int>(history_.size()) - 1;
+  } else if (done.target >= 0 && done.target < static_cast<int>(history_.size())) {
+    index_ = done.target;
+  }
+  if (delegate_) delegate_->webViewDidFinishLoad(this);
 }
 
 void UIWebView::failLoad(int code) {
-    if (!loading_) return;
-    loading_ = false;
-    pending_ = Pending();
-    if (delegate_) delegate_->webViewDidFailLoadWithError(this, code);
+  if (!loading_) return;
+  loading_ = false;
+  pending_ = Pending();
+  if (delegate_) delegate_->webViewDidFailLoadWithError(this, code);
 }

@@ -138,8 +138,8 @@ TEST_F(HostTest, HeadlessRunPaintsTheSceneAndWritesSnapshotAndLog) {
 
 TEST_F(HostTest, WindowPathPaintsThroughSDL) {
   const std::string png = dir_ + "/frame.png", log = dir_ + "/client.log";
-  pid_t pid = spawn({"--frames", "3", "--snapshot", png, "--log", log, "--set", "zel.window_size=320x512"},
-                    ":77");
+  pid_t pid =
+      spawn({"--frames", "3", "--snapshot", png, "--log", log, "--set", "zel.window_size=320x512"}, ":77");
   ASSERT_EQ(waitExit(pid, 60), 0);
   const std::string text = readFile(log);
   if (text.find("window 320x512") == std::string::npos) GTEST_SKIP() << "no SDL GL ES window here: " << text;
@@ -235,11 +235,11 @@ TEST_F(WindowTest, TextNeedsABoxHoldingTheKeyboard) {
     bool typed;
     uint32_t marker;  // the scene's touch marker at (30, 30)
   } const cases[] = {
-      {"a tap on a box never reaches the scene", std::string("down:30,30;up:30,30;") + kTapNickname + "text:x",
-       true, 0x808080u},
+      {"a tap on a box never reaches the scene",
+       std::string("down:30,30;up:30,30;") + kTapNickname + "text:x", true, 0x808080u},
       // The engine takes one event a frame and gives the keyboard up after the touch's up.
-      {"a touch elsewhere gives the keyboard up", std::string(kTapNickname) + "down:30,30;up:30,30;wait:3;text:x",
-       false, 0x808080u},
+      {"a touch elsewhere gives the keyboard up",
+       std::string(kTapNickname) + "down:30,30;up:30,30;wait:3;text:x", false, 0x808080u},
       {"typed before that touch is handled", std::string(kTapNickname) + "down:30,30;up:30,30;text:x", true,
        0x808080u},
       {"a press that leaves the box is no tap", "down:150,180;up:150,300;text:x", false, 0x1B2A49u},
@@ -290,7 +290,8 @@ TEST_F(WindowTest, PasswordBoxShowsBulletsAndLogsNoText) {
   int runs = 0;
   bool inRun = false;
   for (int x = kPassword[0]; x < kPassword[2]; ++x) {
-    const bool dark = r.img.rgb(x, mid) == 0x000000u && inkIn(r.img, x, kPassword[1], x + 1, kPassword[3]) < 30;
+    const bool dark =
+        r.img.rgb(x, mid) == 0x000000u && inkIn(r.img, x, kPassword[1], x + 1, kPassword[3]) < 30;
     if (dark && !inRun) ++runs;
     inRun = dark;
   }
@@ -309,19 +310,21 @@ TEST_F(HostTest, MinimisedWindowRunsNoFramesUntilRestored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string log = dir_ + "/" + std::to_string(c.stops) + ".log";
-    pid_t pid = spawn({"--frames", "3", "--log", log, "--set", "zel.window_size=320x512", "--events", c.events},
-                      ":77");
+    pid_t pid = spawn(
+        {"--frames", "3", "--log", log, "--set", "zel.window_size=320x512", "--events", c.events}, ":77");
     if (!c.stops) {
       ASSERT_EQ(waitExit(pid, 60), 0);
       const std::string text = readFile(log);
-      if (text.find("window 320x512") == std::string::npos) GTEST_SKIP() << "no SDL GL ES window here: " << text;
+      if (text.find("window 320x512") == std::string::npos)
+        GTEST_SKIP() << "no SDL GL ES window here: " << text;
       EXPECT_NE(text.find("scene : paused"), std::string::npos) << text;
       EXPECT_NE(text.find("scene : resumed"), std::string::npos) << text;
       EXPECT_NE(text.find(" 3 frames"), std::string::npos) << text;
       continue;
     }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (readFile(log).find("scene : paused") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    while (readFile(log).find("scene : paused") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // Three frames would take a tenth of a second; a stopped loop waits.
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
@@ -333,7 +336,8 @@ TEST_F(HostTest, MinimisedWindowRunsNoFramesUntilRestored) {
       EXPECT_EQ(waitExit(pid, 30), 0);
     }
     const std::string text = readFile(log);
-    if (text.find("window 320x512") == std::string::npos) GTEST_SKIP() << "no SDL GL ES window here: " << text;
+    if (text.find("window 320x512") == std::string::npos)
+      GTEST_SKIP() << "no SDL GL ES window here: " << text;
     EXPECT_NE(text.find("window inactive: frames stop"), std::string::npos) << text;
     EXPECT_NE(text.find(" 0 frames"), std::string::npos) << text;
     EXPECT_EQ(text.find("scene : resumed"), std::string::npos) << text;

@@ -86,7 +86,8 @@ void TestSceneRoot::draw() {
     drawRect(b.x - 2, b.y - 2, b.w + 4, b.h + 4, 0xFFFFD700u, 0);
   }
   for (Line& l : m_lines) drawLine(l);
-  if (m_touchX >= 0) fillRect(m_touchX - 12, m_touchY - 12, 24, 24, m_touching ? 0xFFFFFFFFu : 0xFF808080u, 0);
+  if (m_touchX >= 0)
+    fillRect(m_touchX - 12, m_touchY - 12, 24, 24, m_touching ? 0xFFFFFFFFu : 0xFF808080u, 0);
 }
 
 bool TestSceneRoot::keyPressed(int key) {
@@ -124,7 +125,8 @@ bool TestSceneRoot::touchEventUp(int x, int y) {
 }
 
 // The game shows this scene first until its logo scene exists.
-const bool kPlaceholderRegistered = (registerPlaceholderScene([]() -> EventFace* { return new TestSceneRoot; }), true);
+const bool kPlaceholderRegistered =
+    (registerPlaceholderScene([]() -> EventFace* { return new TestSceneRoot; }), true);
 
 // Without the game's system object linked in, the host shows this scene as its root.
 __attribute__((weak)) EventFace* ZEL() {

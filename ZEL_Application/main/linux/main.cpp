@@ -103,25 +103,17 @@ bool haveDisplay() {
 int keyCodeFor(SDL_Keycode k) {
   switch (k) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-      return KEY_BACK;
+    case SDLK_AC_BACK: return KEY_BACK;
     case SDLK_MENU:
     case SDLK_APPLICATION:
-    case SDLK_F1:
-      return KEY_MENU;
-    case SDLK_UP:
-      return KEY_DPAD_UP;
-    case SDLK_DOWN:
-      return KEY_DPAD_DOWN;
-    case SDLK_LEFT:
-      return KEY_DPAD_LEFT;
-    case SDLK_RIGHT:
-      return KEY_DPAD_RIGHT;
+    case SDLK_F1: return KEY_MENU;
+    case SDLK_UP: return KEY_DPAD_UP;
+    case SDLK_DOWN: return KEY_DPAD_DOWN;
+    case SDLK_LEFT: return KEY_DPAD_LEFT;
+    case SDLK_RIGHT: return KEY_DPAD_RIGHT;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return KEY_DPAD_CENTER;
-    default:
-      return -1;
+    case SDLK_KP_ENTER: return KEY_DPAD_CENTER;
+    default: return -1;
   }
 }
 
@@ -263,9 +255,7 @@ class WindowLoop {
 
   void handle(const SDL_Event& e) {
     switch (e.type) {
-      case SDL_QUIT:
-        g_quit = true;
-        break;
+      case SDL_QUIT: g_quit = true; break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) mouseDown(e.button.x, e.button.y);
         break;
@@ -278,18 +268,11 @@ class WindowLoop {
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) mouseUp(e.button.x, e.button.y);
         break;
-      case SDL_TEXTINPUT:
-        zelNativeKeyboardInsert(e.text.text);
-        break;
+      case SDL_TEXTINPUT: zelNativeKeyboardInsert(e.text.text); break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        key(e.key);
-        break;
-      case SDL_WINDOWEVENT:
-        window(e.window);
-        break;
-      default:
-        break;
+      case SDL_KEYUP: key(e.key); break;
+      case SDL_WINDOWEVENT: window(e.window); break;
+      default: break;
     }
   }
 
@@ -388,8 +371,7 @@ class WindowLoop {
         zelOnSizeChanged(m_dw, m_dh);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 

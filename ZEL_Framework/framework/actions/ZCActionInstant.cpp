@@ -2,7 +2,9 @@
 
 namespace zelframe {
 
-ZelObject* ZCActionInstant::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCActionInstant, ZCFiniteTimeAction>(this, zone); }
+ZelObject* ZCActionInstant::copyWithZone(ZCZone* zone) {
+  return zcCopyPlain<ZCActionInstant, ZCFiniteTimeAction>(this, zone);
+}
 
 void ZCActionInstant::update(float) {}
 

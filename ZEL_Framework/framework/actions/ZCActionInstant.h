@@ -6,15 +6,15 @@
 namespace zelframe {
 
 class ZCActionInstant : public ZCFiniteTimeAction {
-public:
-    ZCActionInstant() {}
+ public:
+  ZCActionInstant() {}
 
-    ZelObject* copyWithZone(ZCZone* zone) override;
-    void update(float t) override;
-    bool isDone() override;
-    void step(float dt) override;
-    // A fresh copy: an instant plays the same both ways.
-    ZCFiniteTimeAction* reverse() override;
+  ZelObject* copyWithZone(ZCZone* zone) override;
+  void update(float t) override;
+  bool isDone() override;
+  void step(float dt) override;
+  // A fresh copy: an instant plays the same both ways.
+  ZCFiniteTimeAction* reverse() override;
 };
 
 }  // namespace zelframe

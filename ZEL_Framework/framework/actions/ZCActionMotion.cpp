@@ -414,7 +414,9 @@ void ZCScaleBy::startWithTarget(Component* target) {
   m_deltaY = m_startScaleY * m_endScaleY - m_startScaleY;
 }
 
-ZCFiniteTimeAction* ZCScaleBy::reverse() { return ZCScaleBy::create(m_fDuration, 1 / m_endScaleX, 1 / m_endScaleY); }
+ZCFiniteTimeAction* ZCScaleBy::reverse() {
+  return ZCScaleBy::create(m_fDuration, 1 / m_endScaleX, 1 / m_endScaleY);
+}
 
 // ---- blink and fades --------------------------------------------------------
 
@@ -470,7 +472,9 @@ ZCFadeIn* ZCFadeIn::create(float duration) {
   return a;
 }
 
-ZelObject* ZCFadeIn::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCFadeIn, ZCActionInterval>(this, zone); }
+ZelObject* ZCFadeIn::copyWithZone(ZCZone* zone) {
+  return zcCopyPlain<ZCFadeIn, ZCActionInterval>(this, zone);
+}
 
 void ZCFadeIn::update(float t) {
   if (m_pTarget) m_pTarget->setAlpha(t);
@@ -486,7 +490,9 @@ ZCFadeOut* ZCFadeOut::create(float duration) {
   return a;
 }
 
-ZelObject* ZCFadeOut::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCFadeOut, ZCActionInterval>(this, zone); }
+ZelObject* ZCFadeOut::copyWithZone(ZCZone* zone) {
+  return zcCopyPlain<ZCFadeOut, ZCActionInterval>(this, zone);
+}
 
 void ZCFadeOut::update(float t) {
   if (m_pTarget) m_pTarget->setAlpha(1 - t);
@@ -570,8 +576,8 @@ void ZCClolorTo::startWithTarget(Component* target) {
 
 void ZCClolorTo::update(float t) {
   if (!m_pTarget) return;
-  m_pTarget->setFrontColor((int)colourWord(channel(m_fromR, m_toR, t), channel(m_fromG, m_toG, t),
-                                           channel(m_fromB, m_toB, t)));
+  m_pTarget->setFrontColor(
+      (int)colourWord(channel(m_fromR, m_toR, t), channel(m_fromG, m_toG, t), channel(m_fromB, m_toB, t)));
 }
 
 void ZCClolorTo::stop() {
@@ -685,7 +691,8 @@ void ZCTintBy::update(float t) {
   if (!m_pTarget) return;
   // Clamped so that one channel never spills into its neighbour.
   auto ch = [t](short from, short delta) { return std::min(255, std::max(0, (int)(from + t * delta))); };
-  m_pTarget->setTexColor((int)colourWord(ch(m_fromR, m_deltaR), ch(m_fromG, m_deltaG), ch(m_fromB, m_deltaB)));
+  m_pTarget->setTexColor(
+      (int)colourWord(ch(m_fromR, m_deltaR), ch(m_fromG, m_deltaG), ch(m_fromB, m_deltaB)));
 }
 
 ZCFiniteTimeAction* ZCTintBy::reverse() {

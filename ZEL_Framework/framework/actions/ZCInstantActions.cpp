@@ -48,7 +48,9 @@ ZCFiniteTimeAction* ZCHide::reverse() { return ZCShow::create(); }
 
 ZCToggleVisibility* ZCToggleVisibility::create() { return makeInstant<ZCToggleVisibility>(); }
 
-ZelObject* ZCToggleVisibility::copyWithZone(ZCZone* zone) { return zcCopyPlain<ZCToggleVisibility, ZCActionInstant>(this, zone); }
+ZelObject* ZCToggleVisibility::copyWithZone(ZCZone* zone) {
+  return zcCopyPlain<ZCToggleVisibility, ZCActionInstant>(this, zone);
+}
 
 void ZCToggleVisibility::update(float) {
   if (m_pTarget) m_pTarget->setVisible(!m_pTarget->isVisible());

@@ -19,41 +19,41 @@ namespace {
 // Made on first need (thread-safe static), after the scheduler, so it is
 // destroyed before it and can leave the scheduler while that still exists.
 struct SharedManager {
-    SharedManager() : scheduler(ZelNode::sharedScheduler()), manager(new ZCActionManager()) {
-        scheduler->scheduleUpdateForTarget(manager, INT_MIN, false);
-    }
-    ~SharedManager() {
-        // The scheduler must not touch the manager after it is gone.
-        scheduler->unscheduleUpdateForTarget(manager);
-        delete manager;
-    }
-    ZCScheduler* scheduler;
-    ZCActionManager* manager;
+  SharedManager() : scheduler(ZelNode::sharedScheduler()), manager(new ZCActionManager()) {
+    scheduler->scheduleUpdateForTarget(manager, INT_MIN, false);
+  }
+  ~SharedManager() {
+    // The scheduler must not touch the manager after it is gone.
+    scheduler->unscheduleUpdateForTarget(manager);
+    delete manager;
+  }
+  ZCScheduler* scheduler;
+  ZCActionManager* manager;
 };
 
 class NodeActions final : public ZelNodeActions {
-public:
-    ZCActionManager* sharedActionManager() override {
-        static SharedManager shared;
-        return shared.manager;
-    }
-    void addAction(ZCActionManager* manager, ZCAction* action, ZelNode* target, bool paused) override {
-        manager->addAction(action, target, paused);
-    }
-    void removeActionByTag(ZCActionManager* manager, unsigned int tag, ZelNode* target) override {
-        manager->removeActionByTag(tag, target);
-    }
-    ZCAction* getActionByTag(ZCActionManager* manager, unsigned int tag, ZelNode* target) override {
-        return manager->getActionByTag(tag, target);
-    }
-    void removeAllActions(ZCActionManager* manager, ZelNode* target, bool targetFreed) override {
-        if (targetFreed)
-            manager->removeAllActionsFromFreedTarget(target);
-        else
-            manager->removeAllActionsFromTarget(target);
-    }
-    void pauseTarget(ZCActionManager* manager, ZelNode* target) override { manager->pauseTarget(target); }
-    void resumeTarget(ZCActionManager* manager, ZelNode* target) override { manager->resumeTarget(target); }
+ public:
+  ZCActionManager* sharedActionManager() override {
+    static SharedManager shared;
+    return shared.manager;
+  }
+  void addAction(ZCActionManager* manager, ZCAction* action, ZelNode* target, bool paused) override {
+    manager->addAction(action, target, paused);
+  }
+  void removeActionByTag(ZCActionManager* manager, unsigned int tag, ZelNode* target) override {
+    manager->removeActionByTag(tag, target);
+  }
+  ZCAction* getActionByTag(ZCActionManager* manager, unsigned int tag, ZelNode* target) override {
+    return manager->getActionByTag(tag, target);
+  }
+  void removeAllActions(ZCActionManager* manager, ZelNode* target, bool targetFreed) override {
+    if (targetFreed)
+      manager->removeAllActionsFromFreedTarget(target);
+    else
+      manager->removeAllActionsFromTarget(target);
+  }
+  void pauseTarget(ZCActionManager* manager, ZelNode* target) override { manager->pauseTarget(target); }
+  void resumeTarget(ZCActionManager* manager, ZelNode* target) override { manager->resumeTarget(target); }
 };
 
 NodeActions g_nodeActions;

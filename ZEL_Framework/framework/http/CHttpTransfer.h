@@ -20,90 +20,87 @@ class CNameLookup;
 class CTlsSession;
 
 class HttpCallback {
-public:
-    virtual ~HttpCallback() {}
-    // A completed reply, decoded by the owner of the transfer (the game's
-    // communication manager hands over its envelope record).
-    virtual void handleMessage(void* reply) { (void)reply; }
+ public:
+  virtual ~HttpCallback() {}
+  // A completed reply, decoded by the owner of the transfer (the game's
+  // communication manager hands over its envelope record).
+  virtual void handleMessage(void* reply) { (void)reply; }
 };
 
 class CHttpTransfer {
-public:
-    // eTlsFailed: the TLS handshake or the peer's certificate failed.
-    enum EError { eNoError = 0, eHostNotResolved = 1, eTlsFailed = 2 };
+ public:
+  // eTlsFailed: the TLS handshake or the peer's certificate failed.
+  enum EError { eNoError = 0, eHostNotResolved = 1, eTlsFailed = 2 };
 
-    class CHttpHeadUnPackerAdapter : public CHttpHeadUnPackerObserver {
-    public:
-        explicit CHttpHeadUnPackerAdapter(CHttpTransfer& owner) : m_owner(owner) {}
-        void notifyContentData(char const* data, int length) override {
-            m_owner.OnRecvContentData(data, length);
-        }
+  class CHttpHeadUnPackerAdapter : public CHttpHeadUnPackerObserver {
+   public:
+    explicit CHttpHeadUnPackerAdapter(CHttpTransfer& owner) : m_owner(owner) {}
+    void notifyContentData(char const* data, int length) override { m_owner.OnRecvContentData(data, length); }
 
-    private:
-        CHttpTransfer& m_owner;
-    };
+   private:
+    CHttpTransfer& m_owner;
+  };
 
-    CHttpTransfer();
-    explicit CHttpTransfer(char const* url);
-    virtual ~CHttpTransfer();
-    CHttpTransfer(CHttpTransfer const&) = delete;
-    CHttpTransfer& operator=(CHttpTransfer const&) = delete;
+  CHttpTransfer();
+  explicit CHttpTransfer(char const* url);
+  virtual ~CHttpTransfer();
+  CHttpTransfer(CHttpTransfer const&) = delete;
+  CHttpTransfer& operator=(CHttpTransfer const&) = delete;
 
-    virtual void OnRecvContentData(char const* data, int length);
-    // Keeps the body for the next handle(); 0 while one is still pending.
-    virtual int send(char const* data, int length);
+  virtual void OnRecvContentData(char const* data, int length);
+  // Keeps the body for the next handle(); 0 while one is still pending.
+  virtual int send(char const* data, int length);
 
-    int setURL(char const* url);
-    void connect();
-    int sendData(char const* data, int length);
-    void handle();
+  int setURL(char const* url);
+  void connect();
+  int sendData(char const* data, int length);
+  void handle();
 
-    int recvContentData(char* buffer, int length);
-    int getReceivedContentDataLen() const { return static_cast<int>(m_content.size()); }
-    CHttpHeadUnPacker& getHttpHeadUnPacker() { return m_response; }
-    CHttpHeadPacker& getHttpHeadPacker() { return m_request; }
-    void setHttpCallback(HttpCallback* callback) { m_callback = callback; }
-    HttpCallback* getHttpCallback() const { return m_callback; }
-    bool error(EError& code) const;
-    bool isNotConnect();
-    bool isConnected();
-    void clearOnce();
+  int recvContentData(char* buffer, int length);
+  int getReceivedContentDataLen() const { return static_cast<int>(m_content.size()); }
+  CHttpHeadUnPacker& getHttpHeadUnPacker() { return m_response; }
+  CHttpHeadPacker& getHttpHeadPacker() { return m_request; }
+  void setHttpCallback(HttpCallback* callback) { m_callback = callback; }
+  HttpCallback* getHttpCallback() const { return m_callback; }
+  bool error(EError& code) const;
+  bool isNotConnect();
+  bool isConnected();
+  void clearOnce();
 
-    std::string const& getHost() const { return m_url.host; }
-    int getPort() const { return m_url.port; }
-    std::string const& getPath() const { return m_url.path; }
-    std::string const& getURL() const { return m_url.url; }
-    // True once a chunked body ended with its size-0 chunk.
-    bool isChunkedBodyComplete() const { return m_chunkState == 1; }
+  std::string const& getHost() const { return m_url.host; }
+  int getPort() const { return m_url.port; }
+  std::string const& getPath() const { return m_url.path; }
+  std::string const& getURL() const { return m_url.url; }
+  // True once a chunked body ended with its size-0 chunk.
+  bool isChunkedBodyComplete() const { return m_chunkState == 1; }
 
-private:
-    void applyURL();
-    void handleTls();
-    void flushTls();
+ private:
+  void applyURL();
+  void handleTls();
+  void flushTls();
 
-    std::unique_ptr<CNetTransfer> m_tcp;
-    std::unique_ptr<CTlsSession> m_tls;
-    CHttpHeadUnPackerAdapter m_sink;
-    CHttpHeadUnPacker m_response;
-    CHttpHeadPacker m_request;
-    CHttpURL m_url;
-    std::vector<uint8_t> m_content;
-    std::vector<uint8_t> m_pending;
-    HttpCallback* m_callback;
-    CNameLookup* m_lookup;
-    int m_connectStarted;
-    std::atomic<int> m_error;
-    int m_chunkState;  // 0 gathering, 1 decoded, -1 malformed
-    int m_chunkPos;    // raw offset of the first chunk not yet decoded
-    std::vector<uint8_t> m_decoded;
+  std::unique_ptr<CNetTransfer> m_tcp;
+  std::unique_ptr<CTlsSession> m_tls;
+  CHttpHeadUnPackerAdapter m_sink;
+  CHttpHeadUnPacker m_response;
+  CHttpHeadPacker m_request;
+  CHttpURL m_url;
+  std::vector<uint8_t> m_content;
+  std::vector<uint8_t> m_pending;
+  HttpCallback* m_callback;
+  CNameLookup* m_lookup;
+  int m_connectStarted;
+  std::atomic<int> m_error;
+  int m_chunkState;  // 0 gathering, 1 decoded, -1 malformed
+  int m_chunkPos;    // raw offset of the first chunk not yet decoded
+  std::vector<uint8_t> m_decoded;
 };
 
 // Value of the hexadecimal digits at the start of `text` (after an optional
 // "0x"); reading stops at the first other character.
 unsigned int htoi(unsigned char const* text);
 // Offset of `key` in data at or after *position; 1 when found.
-int _find_key(unsigned char const* data, int length, char const* key, int keyLength,
-              int* position);
+int _find_key(unsigned char const* data, int length, char const* key, int keyLength, int* position);
 // Decodes a whole chunked body chunk by chunk: 1 complete (with
 // *targetLength set), 0 not complete yet, -1 malformed. `target` must hold
 // `length` bytes.

@@ -13,44 +13,48 @@
 namespace zelframe {
 
 class CHttpUrlTracker : public ZelObject, public CHttpTransfer, public AsyncLoader {
-public:
-    typedef bool (ZelObject::*Callback)(void*);
+ public:
+  typedef bool (ZelObject::*Callback)(void*);
 
-    explicit CHttpUrlTracker(char const* url)
-        : ZelObject(), CHttpTransfer(url), m_address(0), m_target(nullptr), m_callback(nullptr),
-          m_cancelled(false) {}
-    ~CHttpUrlTracker() override {}
+  explicit CHttpUrlTracker(char const* url)
+      : ZelObject(),
+        CHttpTransfer(url),
+        m_address(0),
+        m_target(nullptr),
+        m_callback(nullptr),
+        m_cancelled(false) {}
+  ~CHttpUrlTracker() override {}
 
-    void start(ZelObject* target, Callback callback) {
-        m_target = target;
-        m_callback = callback;
-        asynStart(nullptr);
-    }
+  void start(ZelObject* target, Callback callback) {
+    m_target = target;
+    m_callback = callback;
+    asynStart(nullptr);
+  }
 
-    // Worker thread: only the address is written here.
-    void asyncLoading(void*) override {
-        if (m_cancelled) return;
-        uint32_t address = 0;
-        if (!CNetUtility::resolveIPv4(getHost().c_str(), address)) address = 0;
-        m_address = address;
-    }
+  // Worker thread: only the address is written here.
+  void asyncLoading(void*) override {
+    if (m_cancelled) return;
+    uint32_t address = 0;
+    if (!CNetUtility::resolveIPv4(getHost().c_str(), address)) address = 0;
+    m_address = address;
+  }
 
-    // Main thread; the callback reads 0 as failure.
-    void asyncLoadedNotify(void*) override {
-        if (m_cancelled || !m_target || !m_callback) return;
-        unsigned int address = m_address.load();
-        (m_target->*m_callback)(&address);
-    }
+  // Main thread; the callback reads 0 as failure.
+  void asyncLoadedNotify(void*) override {
+    if (m_cancelled || !m_target || !m_callback) return;
+    unsigned int address = m_address.load();
+    (m_target->*m_callback)(&address);
+  }
 
-    void setCancelled(bool cancelled) { m_cancelled = cancelled; }
-    bool isCancelled() const { return m_cancelled; }
-    unsigned int getResolvedAddress() const { return m_address.load(); }
+  void setCancelled(bool cancelled) { m_cancelled = cancelled; }
+  bool isCancelled() const { return m_cancelled; }
+  unsigned int getResolvedAddress() const { return m_address.load(); }
 
-private:
-    std::atomic<unsigned int> m_address;
-    ZelObject* m_target;
-    Callback m_callback;
-    std::atomic<bool> m_cancelled;
+ private:
+  std::atomic<unsigned int> m_address;
+  ZelObject* m_target;
+  Callback m_callback;
+  std::atomic<bool> m_cancelled;
 };
 
 }  // namespace zelframe

@@ -12,30 +12,30 @@ class CHttpDownloadListener;
 class CHttpDownloadTask;
 
 class NetFileManager {
-public:
-    static NetFileManager* shareInstance();
+ public:
+  static NetFileManager* shareInstance();
 
-    // 32 lower-case hexadecimal digits of the MD5 digest.
-    std::string toMD5Str(unsigned char const* data, int length);
-    // The cache folder (application-data root + "/NetFileCache").
-    std::string getCacheFolder() const;
-    // The cache file of `url` under `key`: key + "_" + MD5 of the URL.
-    std::string getCacheFileName(std::string const& key, std::string const& url);
+  // 32 lower-case hexadecimal digits of the MD5 digest.
+  std::string toMD5Str(unsigned char const* data, int length);
+  // The cache folder (application-data root + "/NetFileCache").
+  std::string getCacheFolder() const;
+  // The cache file of `url` under `key`: key + "_" + MD5 of the URL.
+  std::string getCacheFileName(std::string const& key, std::string const& url);
 
-    // 0: the file exists and `path` names it. 1: a download to it started
-    // and `task` is set. -1: refused (for one, the file is already being
-    // fetched; or a key that is no plain name).
-    int getFilePath(CHttpDownloadListener* listener, std::string const& key, std::string const& url,
-                    std::string& path, CHttpDownloadTask*& task, bool force);
-    int releaseLoad(CHttpDownloadTask* task);
+  // 0: the file exists and `path` names it. 1: a download to it started
+  // and `task` is set. -1: refused (for one, the file is already being
+  // fetched; or a key that is no plain name).
+  int getFilePath(CHttpDownloadListener* listener, std::string const& key, std::string const& url,
+                  std::string& path, CHttpDownloadTask*& task, bool force);
+  int releaseLoad(CHttpDownloadTask* task);
 
-private:
-    NetFileManager();
-    ~NetFileManager();
-    NetFileManager(NetFileManager const&) = delete;
-    NetFileManager& operator=(NetFileManager const&) = delete;
+ private:
+  NetFileManager();
+  ~NetFileManager();
+  NetFileManager(NetFileManager const&) = delete;
+  NetFileManager& operator=(NetFileManager const&) = delete;
 
-    CMD5 m_md5;
+  CMD5 m_md5;
 };
 
 }  // namespace zelframe

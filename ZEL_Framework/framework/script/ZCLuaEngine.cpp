@@ -45,28 +45,28 @@ const int kLoaderSlot = 2;
 std::vector<std::string> s_searchPaths;
 
 void logError(lua_State* L) {
-    const char* msg = lua_tostring(L, -1);
-    log(kLogTag, "[LUA ERROR] %s", msg ? msg : "(error object is not a string)");
-    lua_pop(L, 1);
+  const char* msg = lua_tostring(L, -1);
+  log(kLogTag, "[LUA ERROR] %s", msg ? msg : "(error object is not a string)");
+  lua_pop(L, 1);
 }
 
 bool endsWith(const std::string& s, char c) { return !s.empty() && s.back() == c; }
 
 int addLuaLoader(lua_State* L, lua_CFunction loader) {
-    if (!loader) return 0;
-    int top = lua_gettop(L);
-    lua_getglobal(L, "package");
-    lua_getfield(L, -1, "loaders");
-    int n = static_cast<int>(lua_objlen(L, -1));
-    for (int i = n; i >= kLoaderSlot; --i) {
-        lua_rawgeti(L, -1, i);
-        lua_rawseti(L, -2, i + 1);
-    }
-    lua_pushcfunction(L, loader);
-    lua_rawseti(L, -2, kLoaderSlot);
-    lua_setfield(L, -2, "loaders");
-    lua_settop(L, top);
-    return 0;
+  if (!loader) return 0;
+  int top = lua_gettop(L);
+  lua_getglobal(L, "package");
+  lua_getfield(L, -1, "loaders");
+  int n = static_cast<int>(lua_objlen(L, -1));
+  for (int i = n; i >= kLoaderSlot; --i) {
+    lua_rawgeti(L, -1, i);
+    lua_rawseti(L, -2, i + 1);
+  }
+  lua_pushcfunction(L, loader);
+  lua_rawseti(L, -2, kLoaderSlot);
+  lua_setfield(L, -2, "loaders");
+  lua_settop(L, top);
+  return 0;
 }
 
 // Outcome of the searcher's file search; the Lua error, if any, is raised
@@ -74,18 +74,19 @@ int addLuaLoader(lua_State* L, lua_CFunction loader) {
 enum LoaderOutcome { kNotFound, kLoaded, kLoadFailed };
 
 LoaderOutcome findModule(lua_State* L, const char* name) {
-    std::string file = std::string(name) + ".lua";
-    std::vector<char> chunk;
-    for (const std::string& folder : s_searchPaths) {
-        std::string candidate = folder + file;
-        if (!readScriptFile(candidate, chunk)) continue;
-        if (luaL_loadbuffer(L, chunk.data(), chunk.size(), file.c_str()) == 0) return kLoaded;
-        const char* msg = lua_tostring(L, -1);
-        lua_pushfstring(L, "error loading module %s from file %s :\n\t%s", name, candidate.c_str(), msg ? msg : "");
-        lua_remove(L, -2);
-        return kLoadFailed;
-    }
-    return kNotFound;
+  std::string file = std::string(name) + ".lua";
+  std::vector<char> chunk;
+  for (const std::string& folder : s_searchPaths) {
+    std::string candidate = folder + file;
+    if (!readScriptFile(candidate, chunk)) continue;
+    if (luaL_loadbuffer(L, chunk.data(), chunk.size(), file.c_str()) == 0) return kLoaded;
+    const char* msg = lua_tostring(L, -1);
+    lua_pushfstring(L, "error loading module %s from file %s :\n\t%s", name, candidate.c_str(),
+                    msg ? msg : "");
+    lua_remove(L, -2);
+    return kLoadFailed;
+  }
+  return kNotFound;
 }
 
 }  // namespace
@@ -94,20 +95,20 @@ ZCLuaEngine* ZCLuaEngine::m_defaultEngine = nullptr;
 std::map<std::string, LuaScriptState> ZCLuaEngine::s_scriptStates;
 
 int lua_loader(lua_State* L) {
-    const char* name = luaL_checklstring(L, 1, nullptr);
-    LoaderOutcome outcome = findModule(L, name);
-    if (outcome == kLoadFailed) return lua_error(L);
-    if (outcome == kNotFound) lua_pushstring(L, name);
-    return 1;
+  const char* name = luaL_checklstring(L, 1, nullptr);
+  LoaderOutcome outcome = findModule(L, name);
+  if (outcome == kLoadFailed) return lua_error(L);
+  if (outcome == kNotFound) lua_pushstring(L, name);
+  return 1;
 }
 
 void luaopen_zel_extensions(lua_State* L) {
-    int top = lua_gettop(L);
-    lua_getglobal(L, "package");
-    lua_getfield(L, -1, "preload");
-    lua_pushcfunction(L, luaopen_cjson);
-    lua_setfield(L, -2, "cjson");
-    lua_settop(L, top);
+  int top = lua_gettop(L);
+  lua_getglobal(L, "package");
+  lua_getfield(L, -1, "preload");
+  lua_pushcfunction(L, luaopen_cjson);
+  lua_setfield(L, -2, "cjson");
+  lua_settop(L, top);
 }
 
 namespace {
@@ -118,205 +119,206 @@ const bool g_windowScripts = (StudioWindow::setScriptResolver([](StudioWindow* w
 }  // namespace
 
 ZCLuaEngine* ZCLuaEngine::defaultEngine() {
-    if (!m_defaultEngine) {
-        ZCLuaEngine* engine = new ZCLuaEngine();
-        engine->init();
-    }
-    return m_defaultEngine;
+  if (!m_defaultEngine) {
+    ZCLuaEngine* engine = new ZCLuaEngine();
+    engine->init();
+  }
+  return m_defaultEngine;
 }
 
 ZCLuaEngine::ZCLuaEngine() : m_luaState(nullptr), m_callFromLua(0) { m_defaultEngine = this; }
 
 ZCLuaEngine::~ZCLuaEngine() {
-    if (m_luaState) {
-        // Objects the collector frees now must not reach back into the state.
-        zelscript::stateClosing(m_luaState);
-        lua_close(m_luaState);
-        m_luaState = nullptr;
-    }
-    if (m_defaultEngine == this) m_defaultEngine = nullptr;
+  if (m_luaState) {
+    // Objects the collector frees now must not reach back into the state.
+    zelscript::stateClosing(m_luaState);
+    lua_close(m_luaState);
+    m_luaState = nullptr;
+  }
+  if (m_defaultEngine == this) m_defaultEngine = nullptr;
 }
 
 bool ZCLuaEngine::init() {
-    m_luaState = luaL_newstate();
-    lua_State* L = m_luaState;
-    luaL_openlibs(L);
-    // Scripts load from the client's own roots only: no system paths, no
-    // native libraries.
-    lua_getglobal(L, "package");
-    lua_pushstring(L, "");
-    lua_setfield(L, -2, "path");
-    lua_pushstring(L, "");
-    lua_setfield(L, -2, "cpath");
-    lua_pop(L, 1);
-    zelscript::stateOpened(L);
-    tolua_ZEL_open(L);
-    toluaref_open(L);
-    lua_getfield(L, LUA_REGISTRYINDEX, "toluaref_refid_function_mapping");
-    m_functionTableRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    luaopen_ZelXml_lib(L);
-    lua_settop(L, 0);
-    addLuaLoader(L, lua_loader);
-    return true;
+  m_luaState = luaL_newstate();
+  lua_State* L = m_luaState;
+  luaL_openlibs(L);
+  // Scripts load from the client's own roots only: no system paths, no
+  // native libraries.
+  lua_getglobal(L, "package");
+  lua_pushstring(L, "");
+  lua_setfield(L, -2, "path");
+  lua_pushstring(L, "");
+  lua_setfield(L, -2, "cpath");
+  lua_pop(L, 1);
+  zelscript::stateOpened(L);
+  tolua_ZEL_open(L);
+  toluaref_open(L);
+  lua_getfield(L, LUA_REGISTRYINDEX, "toluaref_refid_function_mapping");
+  m_functionTableRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  luaopen_ZelXml_lib(L);
+  lua_settop(L, 0);
+  addLuaLoader(L, lua_loader);
+  return true;
 }
 
 const std::vector<std::string>& ZCLuaEngine::searchPaths() { return s_searchPaths; }
 
 void ZCLuaEngine::addSearchPath(const char* path) {
-    if (!path) return;
-    std::string p(path);
-    for (const std::string& s : s_searchPaths)
-        if (s == p) return;
-    lua_State* L = m_luaState;
-    lua_getglobal(L, "package");
-    lua_getfield(L, -1, "path");
-    const char* old = lua_tostring(L, -1);
-    lua_pushfstring(L, "%s;%s/?.lua", old ? old : "", path);
-    lua_setfield(L, -3, "path");
-    lua_pop(L, 2);
-    s_searchPaths.push_back(p);
+  if (!path) return;
+  std::string p(path);
+  for (const std::string& s : s_searchPaths)
+    if (s == p) return;
+  lua_State* L = m_luaState;
+  lua_getglobal(L, "package");
+  lua_getfield(L, -1, "path");
+  const char* old = lua_tostring(L, -1);
+  lua_pushfstring(L, "%s;%s/?.lua", old ? old : "", path);
+  lua_setfield(L, -3, "path");
+  lua_pop(L, 2);
+  s_searchPaths.push_back(p);
 }
 
 void ZCLuaEngine::addSearchPathRecursively(const char* path) {
-    if (!path) return;
-    addSearchPath(path);
-    for (const std::string& sub : zelGetPathsInPathRecursively(path)) addSearchPath((std::string(path) + sub + "/").c_str());
+  if (!path) return;
+  addSearchPath(path);
+  for (const std::string& sub : zelGetPathsInPathRecursively(path))
+    addSearchPath((std::string(path) + sub + "/").c_str());
 }
 
 // The text names its own chunk, as the string loader of the library does.
 int ZCLuaEngine::executeString(const char* codes) {
-    const char* text = codes ? codes : "";
-    return executeBuffer(text, static_cast<int>(std::strlen(text)), text);
+  const char* text = codes ? codes : "";
+  return executeBuffer(text, static_cast<int>(std::strlen(text)), text);
 }
 
 int ZCLuaEngine::executeBuffer(const char* buffer, int length, const char* chunkName) {
-    lua_State* L = m_luaState;
-    int rc = luaL_loadbuffer(L, buffer, length > 0 ? static_cast<size_t>(length) : 0, chunkName);
-    if (rc == 0) {
-        ++m_callFromLua;
-        rc = lua_pcall(L, 0, LUA_MULTRET, 0);
-        --m_callFromLua;
-    }
-    ZC_ASSERT(kAssertSource, m_callFromLua >= 0, "m_callFromLua >= 0");
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    if (rc != 0) {
-        logError(L);
-        return 1;
-    }
-    return 0;
+  lua_State* L = m_luaState;
+  int rc = luaL_loadbuffer(L, buffer, length > 0 ? static_cast<size_t>(length) : 0, chunkName);
+  if (rc == 0) {
+    ++m_callFromLua;
+    rc = lua_pcall(L, 0, LUA_MULTRET, 0);
+    --m_callFromLua;
+  }
+  ZC_ASSERT(kAssertSource, m_callFromLua >= 0, "m_callFromLua >= 0");
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  if (rc != 0) {
+    logError(L);
+    return 1;
+  }
+  return 0;
 }
 
 int ZCLuaEngine::executeScriptFile(const char* filename) {
-    if (!filename) return 1;
-    std::string path(filename);
-    std::string resolvedPath;
-    if (isInsideScriptRoots(path) && zelCheckFileExist(path.c_str()) && !zelIsDirectory(path.c_str())) {
-        resolvedPath = path;
-    } else {
-        for (const std::string& s : s_searchPaths) {
-            std::string candidate;
-            bool pathSlash = !path.empty() && (path[0] == '/' || path[0] == '\\');
-            if (endsWith(s, '/') && !path.empty() && path[0] == '/')
-                candidate = s + path.substr(1);
-            else if (endsWith(s, '\\') && !path.empty() && path[0] == '\\')
-                candidate = s + path.substr(1);
-            else
-                candidate = s + (!endsWith(s, '/') && !endsWith(s, '\\') && !pathSlash ? "/" : "") + path;
-            if (isInsideScriptRoots(candidate) && zelCheckFileExist(candidate.c_str()) &&
-                !zelIsDirectory(candidate.c_str())) {
-                resolvedPath = candidate;
-                break;
-            }
-        }
+  if (!filename) return 1;
+  std::string path(filename);
+  std::string resolvedPath;
+  if (isInsideScriptRoots(path) && zelCheckFileExist(path.c_str()) && !zelIsDirectory(path.c_str())) {
+    resolvedPath = path;
+  } else {
+    for (const std::string& s : s_searchPaths) {
+      std::string candidate;
+      bool pathSlash = !path.empty() && (path[0] == '/' || path[0] == '\\');
+      if (endsWith(s, '/') && !path.empty() && path[0] == '/')
+        candidate = s + path.substr(1);
+      else if (endsWith(s, '\\') && !path.empty() && path[0] == '\\')
+        candidate = s + path.substr(1);
+      else
+        candidate = s + (!endsWith(s, '/') && !endsWith(s, '\\') && !pathSlash ? "/" : "") + path;
+      if (isInsideScriptRoots(candidate) && zelCheckFileExist(candidate.c_str()) &&
+          !zelIsDirectory(candidate.c_str())) {
+        resolvedPath = candidate;
+        break;
+      }
     }
-    if (resolvedPath.empty()) return 1;
-    std::vector<char> chunk;
-    if (!readScriptFile(resolvedPath, chunk)) return 1;
-    return executeBuffer(chunk.data(), static_cast<int>(chunk.size()), filename);
+  }
+  if (resolvedPath.empty()) return 1;
+  std::vector<char> chunk;
+  if (!readScriptFile(resolvedPath, chunk)) return 1;
+  return executeBuffer(chunk.data(), static_cast<int>(chunk.size()), filename);
 }
 
 int ZCLuaEngine::executeGlobalFunction(const char* functionName) {
-    lua_State* L = m_luaState;
-    lua_getglobal(L, functionName);
-    if (!lua_isfunction(L, -1)) {
-        log(kLogTag, "[LUA ERROR] name '%s' does not represent a Lua function", functionName);
-        lua_pop(L, 1);
-        return 0;
-    }
-    ++m_callFromLua;
-    int rc = lua_pcall(L, 0, 1, 0);
-    --m_callFromLua;
-    ZC_ASSERT(kAssertSource, m_callFromLua >= 0, "m_callFromLua >= 0");
-    if (rc != 0) {
-        logError(L);
-        return 0;
-    }
-    int result = lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : 0;
+  lua_State* L = m_luaState;
+  lua_getglobal(L, functionName);
+  if (!lua_isfunction(L, -1)) {
+    log(kLogTag, "[LUA ERROR] name '%s' does not represent a Lua function", functionName);
     lua_pop(L, 1);
-    return result;
+    return 0;
+  }
+  ++m_callFromLua;
+  int rc = lua_pcall(L, 0, 1, 0);
+  --m_callFromLua;
+  ZC_ASSERT(kAssertSource, m_callFromLua >= 0, "m_callFromLua >= 0");
+  if (rc != 0) {
+    logError(L);
+    return 0;
+  }
+  int result = lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : 0;
+  lua_pop(L, 1);
+  return result;
 }
 
 void ZCLuaEngine::cleanStack() { lua_settop(m_luaState, 0); }
 
 int ZCLuaEngine::pushInt(int value) {
-    lua_pushinteger(m_luaState, value);
-    return lua_gettop(m_luaState);
+  lua_pushinteger(m_luaState, value);
+  return lua_gettop(m_luaState);
 }
 
 int ZCLuaEngine::pushNil() {
-    lua_pushnil(m_luaState);
-    return lua_gettop(m_luaState);
+  lua_pushnil(m_luaState);
+  return lua_gettop(m_luaState);
 }
 
 int ZCLuaEngine::pushString(const char* value) {
-    lua_pushstring(m_luaState, value);
-    return lua_gettop(m_luaState);
+  lua_pushstring(m_luaState, value);
+  return lua_gettop(m_luaState);
 }
 
 int ZCLuaEngine::pushZCObject(ZelObject* object, const char* typeName) {
-    lua_State* L = m_luaState;
-    int ref = object ? object->getScriptRef() : 0;
-    auto cache = m_boxCaches.find(typeName);
-    if (ref != 0 && cache != m_boxCaches.end()) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, cache->second);
-        lua_rawgeti(L, -1, ref);
-        // A cleared box (the object died or was removed) holds null.
-        if (lua_isuserdata(L, -1) && *static_cast<void**>(lua_touserdata(L, -1)) == object) {
-            lua_remove(L, -2);
-            return lua_gettop(L);
-        }
-        lua_pop(L, 2);
+  lua_State* L = m_luaState;
+  int ref = object ? object->getScriptRef() : 0;
+  auto cache = m_boxCaches.find(typeName);
+  if (ref != 0 && cache != m_boxCaches.end()) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cache->second);
+    lua_rawgeti(L, -1, ref);
+    // A cleared box (the object died or was removed) holds null.
+    if (lua_isuserdata(L, -1) && *static_cast<void**>(lua_touserdata(L, -1)) == object) {
+      lua_remove(L, -2);
+      return lua_gettop(L);
     }
-    toluaref_pushusertype_zcobject(L, object ? static_cast<int>(object->getObjectID()) : 0, object ? &ref : nullptr,
-                                   object, typeName);
-    if (!object) return lua_gettop(L);
-    object->setScriptRef(ref);
-    if (ref != 0 && lua_isuserdata(L, -1)) {
-        if (cache == m_boxCaches.end()) {
-            lua_newtable(L);
-            lua_newtable(L);
-            lua_pushstring(L, "v");
-            lua_setfield(L, -2, "__mode");
-            lua_setmetatable(L, -2);
-            cache = m_boxCaches.emplace(typeName, luaL_ref(L, LUA_REGISTRYINDEX)).first;
-        }
-        lua_rawgeti(L, LUA_REGISTRYINDEX, cache->second);
-        lua_pushvalue(L, -2);
-        lua_rawseti(L, -2, ref);
-        lua_pop(L, 1);
+    lua_pop(L, 2);
+  }
+  toluaref_pushusertype_zcobject(L, object ? static_cast<int>(object->getObjectID()) : 0,
+                                 object ? &ref : nullptr, object, typeName);
+  if (!object) return lua_gettop(L);
+  object->setScriptRef(ref);
+  if (ref != 0 && lua_isuserdata(L, -1)) {
+    if (cache == m_boxCaches.end()) {
+      lua_newtable(L);
+      lua_newtable(L);
+      lua_pushstring(L, "v");
+      lua_setfield(L, -2, "__mode");
+      lua_setmetatable(L, -2);
+      cache = m_boxCaches.emplace(typeName, luaL_ref(L, LUA_REGISTRYINDEX)).first;
     }
-    return lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cache->second);
+    lua_pushvalue(L, -2);
+    lua_rawseti(L, -2, ref);
+    lua_pop(L, 1);
+  }
+  return lua_gettop(L);
 }
 
 bool ZCLuaEngine::pushFunction(int handler) {
-    lua_rawgeti(m_luaState, LUA_REGISTRYINDEX, m_functionTableRef);
-    lua_rawgeti(m_luaState, -1, handler);
-    lua_remove(m_luaState, -2);
-    if (!lua_isfunction(m_luaState, -1)) {
-        lua_pop(m_luaState, 1);
-        return false;
-    }
-    return true;
+  lua_rawgeti(m_luaState, LUA_REGISTRYINDEX, m_functionTableRef);
+  lua_rawgeti(m_luaState, -1, handler);
+  lua_remove(m_luaState, -2);
+  if (!lua_isfunction(m_luaState, -1)) {
+    lua_pop(m_luaState, 1);
+    return false;
+  }
+  return true;
 }
 
 // The error handler, when the scripts define one, goes below the function
@@ -325,233 +327,246 @@ bool ZCLuaEngine::pushFunction(int handler) {
 // global is looked up on every call (scripts may define it any time), by a
 // name already made.
 void ZCLuaEngine::pushTraceback() {
-    lua_State* L = m_luaState;
-    if (m_tracebackNameRef == 0) {
-        lua_pushstring(L, kTracebackName);
-        m_tracebackNameRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    }
-    lua_rawgeti(L, LUA_REGISTRYINDEX, m_tracebackNameRef);
-    lua_gettable(L, LUA_GLOBALSINDEX);
+  lua_State* L = m_luaState;
+  if (m_tracebackNameRef == 0) {
+    lua_pushstring(L, kTracebackName);
+    m_tracebackNameRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, m_tracebackNameRef);
+  lua_gettable(L, LUA_GLOBALSINDEX);
 }
 
 // The error handler, when the scripts define one, goes below the function
 // at `handlerIndex` (negative, counted from the top); 0 when there is none.
 int ZCLuaEngine::callProtected(int argumentCount, int handlerIndex) {
-    lua_State* L = m_luaState;
-    pushTraceback();
-    int errfunc = 0;
-    if (lua_isfunction(L, -1)) {
-        lua_insert(L, handlerIndex);
-        errfunc = lua_gettop(L) - argumentCount - 1;
-    } else {
-        lua_pop(L, 1);
-    }
-    ++m_callFromLua;
-    int status = lua_pcall(L, argumentCount, 1, errfunc);
-    --m_callFromLua;
-    return resultOfCall(status, errfunc != 0);
+  lua_State* L = m_luaState;
+  pushTraceback();
+  int errfunc = 0;
+  if (lua_isfunction(L, -1)) {
+    lua_insert(L, handlerIndex);
+    errfunc = lua_gettop(L) - argumentCount - 1;
+  } else {
+    lua_pop(L, 1);
+  }
+  ++m_callFromLua;
+  int status = lua_pcall(L, argumentCount, 1, errfunc);
+  --m_callFromLua;
+  return resultOfCall(status, errfunc != 0);
 }
 
 // Stack: [error handler], function; false (stack empty) when the handler
 // names no function.
 bool ZCLuaEngine::beginBridge(int handler) {
-    lua_State* L = m_luaState;
+  lua_State* L = m_luaState;
+  lua_settop(L, 0);
+  pushTraceback();
+  if (!lua_isfunction(L, -1)) lua_pop(L, 1);
+  if (!pushFunction(handler)) {
     lua_settop(L, 0);
-    pushTraceback();
-    if (!lua_isfunction(L, -1)) lua_pop(L, 1);
-    if (!pushFunction(handler)) {
-        lua_settop(L, 0);
-        return false;
-    }
-    return true;
+    return false;
+  }
+  return true;
 }
 
 int ZCLuaEngine::endBridge(int argumentCount) {
-    lua_State* L = m_luaState;
-    int errfunc = lua_gettop(L) - argumentCount - 1;  // 1 with a handler below the function, else 0
-    ++m_callFromLua;
-    int status = lua_pcall(L, argumentCount, 1, errfunc);
-    --m_callFromLua;
-    return resultOfCall(status, errfunc != 0);
+  lua_State* L = m_luaState;
+  int errfunc = lua_gettop(L) - argumentCount - 1;  // 1 with a handler below the function, else 0
+  ++m_callFromLua;
+  int status = lua_pcall(L, argumentCount, 1, errfunc);
+  --m_callFromLua;
+  return resultOfCall(status, errfunc != 0);
 }
 
 int ZCLuaEngine::resultOfCall(int status, bool withHandler) {
-    lua_State* L = m_luaState;
-    if (status != 0) {
-        // With a handler, it and the error value stay: it has reported.
-        if (!withHandler) lua_pop(L, 1);
-        return 0;
-    }
-    int result = 0;
-    if (lua_isnumber(L, -1))
-        result = static_cast<int>(lua_tointeger(L, -1));
-    else if (lua_isboolean(L, -1))
-        result = lua_toboolean(L, -1) ? 1 : 0;
-    lua_pop(L, 1);
-    return result;
+  lua_State* L = m_luaState;
+  if (status != 0) {
+    // With a handler, it and the error value stay: it has reported.
+    if (!withHandler) lua_pop(L, 1);
+    return 0;
+  }
+  int result = 0;
+  if (lua_isnumber(L, -1))
+    result = static_cast<int>(lua_tointeger(L, -1));
+  else if (lua_isboolean(L, -1))
+    result = lua_toboolean(L, -1) ? 1 : 0;
+  lua_pop(L, 1);
+  return result;
 }
 
 int ZCLuaEngine::executeFunctionByHandler(int handler, int argumentCount) {
-    lua_State* L = m_luaState;
-    if (!pushFunction(handler)) {
-        lua_pop(L, argumentCount);
-        return 0;
-    }
-    if (argumentCount > 0) lua_insert(L, -(argumentCount + 1));
-    return callProtected(argumentCount, -(argumentCount + 2));
+  lua_State* L = m_luaState;
+  if (!pushFunction(handler)) {
+    lua_pop(L, argumentCount);
+    return 0;
+  }
+  if (argumentCount > 0) lua_insert(L, -(argumentCount + 1));
+  return callProtected(argumentCount, -(argumentCount + 2));
 }
 
 int ZCLuaEngine::executeFunctionInTable(const char* tableName, const char* functionName, int argumentCount) {
-    if (!tableName || !functionName || argumentCount < 1) return 0;
-    lua_State* L = m_luaState;
-    lua_getglobal(L, tableName);
-    if (!lua_istable(L, -1)) return 0;
-    lua_getfield(L, -1, functionName);
-    if (!lua_isfunction(L, -1)) return 0;
-    lua_remove(L, -2);
-    lua_insert(L, -(argumentCount + 1));
-    return callProtected(argumentCount, -(argumentCount + 2));
+  if (!tableName || !functionName || argumentCount < 1) return 0;
+  lua_State* L = m_luaState;
+  lua_getglobal(L, tableName);
+  if (!lua_istable(L, -1)) return 0;
+  lua_getfield(L, -1, functionName);
+  if (!lua_isfunction(L, -1)) return 0;
+  lua_remove(L, -2);
+  lua_insert(L, -(argumentCount + 1));
+  return callProtected(argumentCount, -(argumentCount + 2));
 }
 
 int ZCLuaEngine::executeStudioWindowMethod(StudioWindow* window, const char* table, const char* method) {
-    cleanStack();
-    if (window)
-        pushZCObject(window, "StudioWindow");
-    else
-        pushNil();
-    return executeFunctionInTable(table, method, 1);
+  cleanStack();
+  if (window)
+    pushZCObject(window, "StudioWindow");
+  else
+    pushNil();
+  return executeFunctionInTable(table, method, 1);
 }
 
 std::string ZCLuaEngine::loadAssociatedScript(StudioWindow* window) {
-    if (!window) return std::string();
-    std::string name = TextUtil::normalizeRttiClassName(typeid(*window).name());
-    if (name.empty()) return std::string();
-    auto it = s_scriptStates.find(name);
-    if (it != s_scriptStates.end()) return it->second.status == kScriptRan ? name : std::string();
-    for (const char* suffix : {".lua", "_cpp.lua"}) {
-        std::string file = name + suffix;
-        if (defaultEngine()->executeScriptFile(file.c_str()) == 0) {
-            s_scriptStates[name] = LuaScriptState{kScriptRan, file};
-            return name;
-        }
-        s_scriptStates[name] = LuaScriptState{kNoScript, file};
+  if (!window) return std::string();
+  std::string name = TextUtil::normalizeRttiClassName(typeid(*window).name());
+  if (name.empty()) return std::string();
+  auto it = s_scriptStates.find(name);
+  if (it != s_scriptStates.end()) return it->second.status == kScriptRan ? name : std::string();
+  for (const char* suffix : {".lua", "_cpp.lua"}) {
+    std::string file = name + suffix;
+    if (defaultEngine()->executeScriptFile(file.c_str()) == 0) {
+      s_scriptStates[name] = LuaScriptState{kScriptRan, file};
+      return name;
     }
-    return std::string();
+    s_scriptStates[name] = LuaScriptState{kNoScript, file};
+  }
+  return std::string();
 }
 
 void ZCLuaEngine::removeScriptObjectByZCObject(ZelObject* object) {
-    if (!object) return;
-    toluaref_remove_zcobject_by_refid(m_luaState, object->getScriptRef());
-    object->setScriptRef(0);
+  if (!object) return;
+  toluaref_remove_zcobject_by_refid(m_luaState, object->getScriptRef());
+  object->setScriptRef(0);
 }
 
 void ZCLuaEngine::removeScriptHandler(int handler) { toluaref_remove_function_by_refid(m_luaState, handler); }
 
 int ZCLuaEngine::executeComponentEvent(Component* component, int event, int a, int b) {
-    if (!component) return 0;
-    int handler = component->getScriptHandlerComponentEvent();
-    if (!handler || !beginBridge(handler)) return 0;
-    pushZCObject(component, "Component");
-    lua_pushinteger(m_luaState, event);
-    lua_pushinteger(m_luaState, a);
-    lua_pushinteger(m_luaState, b);
-    return endBridge(4);
+  if (!component) return 0;
+  int handler = component->getScriptHandlerComponentEvent();
+  if (!handler || !beginBridge(handler)) return 0;
+  pushZCObject(component, "Component");
+  lua_pushinteger(m_luaState, event);
+  lua_pushinteger(m_luaState, a);
+  lua_pushinteger(m_luaState, b);
+  return endBridge(4);
 }
 
 int ZCLuaEngine::executeComponentItemAction(int handler, Component* source, Component* sub) {
-    if (!handler) return 0;
-    cleanStack();
-    if (source) pushZCObject(source, "Component"); else pushNil();
-    if (sub) pushZCObject(sub, "Component"); else pushNil();
-    return executeFunctionByHandler(handler, 2);
+  if (!handler) return 0;
+  cleanStack();
+  if (source)
+    pushZCObject(source, "Component");
+  else
+    pushNil();
+  if (sub)
+    pushZCObject(sub, "Component");
+  else
+    pushNil();
+  return executeFunctionByHandler(handler, 2);
 }
 
 int ZCLuaEngine::executeComponentHandle(Component* component) {
-    if (!component) return 0;
-    int handler = component->getScriptHandlerHandle();
-    if (!handler || !beginBridge(handler)) return 0;
-    pushZCObject(component, "Component");
-    return endBridge(1);
+  if (!component) return 0;
+  int handler = component->getScriptHandlerHandle();
+  if (!handler || !beginBridge(handler)) return 0;
+  pushZCObject(component, "Component");
+  return endBridge(1);
 }
 
 int ZCLuaEngine::executeItemActionCallback(Component* item, Component* other) {
-    if (!item) return 0;
-    int handler = item->getScriptHandlerItemActionCallback();
-    if (!handler) return 0;
-    cleanStack();
-    pushZCObject(item, "Component");
-    if (other) pushZCObject(other, "Component"); else pushNil();
-    return executeFunctionByHandler(handler, 2);
+  if (!item) return 0;
+  int handler = item->getScriptHandlerItemActionCallback();
+  if (!handler) return 0;
+  cleanStack();
+  pushZCObject(item, "Component");
+  if (other)
+    pushZCObject(other, "Component");
+  else
+    pushNil();
+  return executeFunctionByHandler(handler, 2);
 }
 
 int ZCLuaEngine::executeComponentExecute(Component* component, int msgId, void* msg) {
-    if (!component) return 0;
-    int handler = component->getScriptHandlerExecute();
-    if (!handler) return 0;
-    cleanStack();
-    pushZCObject(component, "Component");
-    pushInt(msgId);
-    lua_pushlightuserdata(m_luaState, msg);
-    return executeFunctionByHandler(handler, 3);
+  if (!component) return 0;
+  int handler = component->getScriptHandlerExecute();
+  if (!handler) return 0;
+  cleanStack();
+  pushZCObject(component, "Component");
+  pushInt(msgId);
+  lua_pushlightuserdata(m_luaState, msg);
+  return executeFunctionByHandler(handler, 3);
 }
 
 int ZCLuaEngine::executeComponentPaint(Component* component) {
-    if (!component) return 0;
-    int handler = component->getScriptHandlerPaint();
-    if (!handler || !beginBridge(handler)) return 0;
-    pushZCObject(component, "Component");
-    return endBridge(1);
+  if (!component) return 0;
+  int handler = component->getScriptHandlerPaint();
+  if (!handler || !beginBridge(handler)) return 0;
+  pushZCObject(component, "Component");
+  return endBridge(1);
 }
 
 int ZCLuaEngine::executeSliderChanged(int, Slider* slider, float value) {
-    if (!slider) return 0;
-    int handler = slider->getScriptHandlerOnSliderChange();
-    if (!handler) return 0;
-    cleanStack();
-    pushZCObject(slider, "Slider");
-    lua_pushnumber(m_luaState, value);
-    return executeFunctionByHandler(handler, 2);
+  if (!slider) return 0;
+  int handler = slider->getScriptHandlerOnSliderChange();
+  if (!handler) return 0;
+  cleanStack();
+  pushZCObject(slider, "Slider");
+  lua_pushnumber(m_luaState, value);
+  return executeFunctionByHandler(handler, 2);
 }
 
 namespace {
 template <class W>
-int textChanged(ZCLuaEngine* engine, W* widget, const char* type, std::string& newText, std::string& oldText) {
-    if (!widget) return 0;
-    int handler = widget->getScriptHandlerTextWatcher();
-    if (!handler) return 0;
-    engine->cleanStack();
-    engine->pushZCObject(widget, type);
-    engine->pushString(newText.c_str());
-    engine->pushString(oldText.c_str());
-    return engine->executeFunctionByHandler(handler, 3);
+int textChanged(ZCLuaEngine* engine, W* widget, const char* type, std::string& newText,
+                std::string& oldText) {
+  if (!widget) return 0;
+  int handler = widget->getScriptHandlerTextWatcher();
+  if (!handler) return 0;
+  engine->cleanStack();
+  engine->pushZCObject(widget, type);
+  engine->pushString(newText.c_str());
+  engine->pushString(oldText.c_str());
+  return engine->executeFunctionByHandler(handler, 3);
 }
 }  // namespace
 
 int ZCLuaEngine::executeTextChanged(TextEditor* editor, std::string& newText, std::string& oldText) {
-    return textChanged(this, editor, "TextEditor", newText, oldText);
+  return textChanged(this, editor, "TextEditor", newText, oldText);
 }
 
 int ZCLuaEngine::executeTextChanged(InputField_sys* field, std::string& newText, std::string& oldText) {
-    return textChanged(this, field, "InputField_sys", newText, oldText);
+  return textChanged(this, field, "InputField_sys", newText, oldText);
 }
 
 int ZCLuaEngine::executeTextChanged(InputField_user* field, std::string& newText, std::string& oldText) {
-    return textChanged(this, field, "InputField_user", newText, oldText);
+  return textChanged(this, field, "InputField_user", newText, oldText);
 }
 
 int ZCLuaEngine::executeCallFuncActionEvent(ZCCallFunc* action, ZelObject* target) {
-    if (!action) return 0;
-    int handler = action->getScriptHandler();
-    if (!handler) return 0;
-    cleanStack();
-    if (target) pushZCObject(target, "Component"); else pushNil();
-    return executeFunctionByHandler(handler, 1);
+  if (!action) return 0;
+  int handler = action->getScriptHandler();
+  if (!handler) return 0;
+  cleanStack();
+  if (target)
+    pushZCObject(target, "Component");
+  else
+    pushNil();
+  return executeFunctionByHandler(handler, 1);
 }
 
 int ZCLuaEngine::executeSchedule(int handler, float dt, ZelObject*) {
-    cleanStack();
-    lua_pushnumber(m_luaState, dt);
-    return executeFunctionByHandler(handler, 1);
+  cleanStack();
+  lua_pushnumber(m_luaState, dt);
+  return executeFunctionByHandler(handler, 1);
 }
 
 }  // namespace zelframe

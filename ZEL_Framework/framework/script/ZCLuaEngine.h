@@ -14,94 +14,94 @@ namespace zelframe {
 
 // What loadAssociatedScript remembers per screen class.
 struct LuaScriptState {
-    int status;            // kScriptRan or kNoScript
-    std::string fileName;  // the last file tried
+  int status;            // kScriptRan or kNoScript
+  std::string fileName;  // the last file tried
 };
 
 class ZCLuaEngine : public ZCScriptEngineProtocol {
-public:
-    static const int kScriptRan = 1;
-    static const int kNoScript = 2;
+ public:
+  static const int kScriptRan = 1;
+  static const int kNoScript = 2;
 
-    // The default engine; made and initialised on first use.
-    static ZCLuaEngine* defaultEngine();
+  // The default engine; made and initialised on first use.
+  static ZCLuaEngine* defaultEngine();
 
-    // Becomes the default engine at once (before init runs).
-    ZCLuaEngine();
-    ~ZCLuaEngine() override;
+  // Becomes the default engine at once (before init runs).
+  ZCLuaEngine();
+  ~ZCLuaEngine() override;
 
-    // Opens the state, the standard libraries, the engine bindings, the
-    // registries, the XML module and the script searcher.
-    bool init();
-    lua_State* getLuaState() { return m_luaState; }
+  // Opens the state, the standard libraries, the engine bindings, the
+  // registries, the XML module and the script searcher.
+  bool init();
+  lua_State* getLuaState() { return m_luaState; }
 
-    ZCScriptType getScriptType() override { return kZCScriptTypeLua; }
-    void removeScriptObjectByZCObject(ZelObject* object) override;
-    void removeScriptHandler(int handler) override;
-    int executeBuffer(const char* buffer, int length, const char* chunkName) override;
-    int executeString(const char* codes) override;
-    int executeScriptFile(const char* filename) override;
-    int executeGlobalFunction(const char* functionName) override;
-    int executeComponentEvent(Component* component, int event, int a, int b) override;
-    int executeComponentItemAction(int handler, Component* source, Component* sub) override;
-    int executeComponentHandle(Component* component) override;
-    int executeItemActionCallback(Component* item, Component* other) override;
-    int executeComponentExecute(Component* component, int msgId, void* msg) override;
-    int executeComponentPaint(Component* component) override;
-    int executeSliderChanged(int event, Slider* slider, float value) override;
-    int executeTextChanged(TextEditor* editor, std::string& newText, std::string& oldText) override;
-    int executeTextChanged(InputField_sys* field, std::string& newText, std::string& oldText) override;
-    int executeTextChanged(InputField_user* field, std::string& newText, std::string& oldText) override;
-    int executeCallFuncActionEvent(ZCCallFunc* action, ZelObject* target) override;
-    int executeSchedule(int handler, float dt, ZelObject* target) override;
-    void addSearchPath(const char* path) override;
-    void addSearchPathRecursively(const char* path) override;
-    int executeStudioWindowMethod(StudioWindow* window, const char* table, const char* method) override;
+  ZCScriptType getScriptType() override { return kZCScriptTypeLua; }
+  void removeScriptObjectByZCObject(ZelObject* object) override;
+  void removeScriptHandler(int handler) override;
+  int executeBuffer(const char* buffer, int length, const char* chunkName) override;
+  int executeString(const char* codes) override;
+  int executeScriptFile(const char* filename) override;
+  int executeGlobalFunction(const char* functionName) override;
+  int executeComponentEvent(Component* component, int event, int a, int b) override;
+  int executeComponentItemAction(int handler, Component* source, Component* sub) override;
+  int executeComponentHandle(Component* component) override;
+  int executeItemActionCallback(Component* item, Component* other) override;
+  int executeComponentExecute(Component* component, int msgId, void* msg) override;
+  int executeComponentPaint(Component* component) override;
+  int executeSliderChanged(int event, Slider* slider, float value) override;
+  int executeTextChanged(TextEditor* editor, std::string& newText, std::string& oldText) override;
+  int executeTextChanged(InputField_sys* field, std::string& newText, std::string& oldText) override;
+  int executeTextChanged(InputField_user* field, std::string& newText, std::string& oldText) override;
+  int executeCallFuncActionEvent(ZCCallFunc* action, ZelObject* target) override;
+  int executeSchedule(int handler, float dt, ZelObject* target) override;
+  void addSearchPath(const char* path) override;
+  void addSearchPathRecursively(const char* path) override;
+  int executeStudioWindowMethod(StudioWindow* window, const char* table, const char* method) override;
 
-    // Runs the class's script the first time the class is seen; returns the
-    // name of its global table, empty when no script ran.
-    std::string loadAssociatedScript(StudioWindow* window);
+  // Runs the class's script the first time the class is seen; returns the
+  // name of its global table, empty when no script ran.
+  std::string loadAssociatedScript(StudioWindow* window);
 
-    // Stack helpers of the game's own bridges.
-    void cleanStack();
-    int pushInt(int value);
-    int pushNil();
-    int pushString(const char* value);
-    // Hands an engine object to scripts under its type name (entered into
-    // the object registry on first push); returns the stack top.
-    int pushZCObject(ZelObject* object, const char* typeName);
-    bool pushFunction(int handler);
-    // Calls the handler with the top `argumentCount` values.
-    int executeFunctionByHandler(int handler, int argumentCount);
-    int executeFunctionInTable(const char* tableName, const char* functionName, int argumentCount);
+  // Stack helpers of the game's own bridges.
+  void cleanStack();
+  int pushInt(int value);
+  int pushNil();
+  int pushString(const char* value);
+  // Hands an engine object to scripts under its type name (entered into
+  // the object registry on first push); returns the stack top.
+  int pushZCObject(ZelObject* object, const char* typeName);
+  bool pushFunction(int handler);
+  // Calls the handler with the top `argumentCount` values.
+  int executeFunctionByHandler(int handler, int argumentCount);
+  int executeFunctionInTable(const char* tableName, const char* functionName, int argumentCount);
 
-    // The search folders, in the order added (shared by every engine).
-    static const std::vector<std::string>& searchPaths();
+  // The search folders, in the order added (shared by every engine).
+  static const std::vector<std::string>& searchPaths();
 
-protected:
-    lua_State* m_luaState;
-    int m_callFromLua;
+ protected:
+  lua_State* m_luaState;
+  int m_callFromLua;
 
-private:
-    // Registered objects' userdata per pushed type name (weak values), so a
-    // bridge's repeated push of the same object skips the runtime's lookups.
-    std::map<const char*, int> m_boxCaches;
-    int m_tracebackNameRef = 0;
-    int m_functionTableRef = 0;
-    // The engine's own bridges: the stack is emptied and the handler's
-    // function pushed first, so the arguments need no moving.
-    bool beginBridge(int handler);
-    int endBridge(int argumentCount);
+ private:
+  // Registered objects' userdata per pushed type name (weak values), so a
+  // bridge's repeated push of the same object skips the runtime's lookups.
+  std::map<const char*, int> m_boxCaches;
+  int m_tracebackNameRef = 0;
+  int m_functionTableRef = 0;
+  // The engine's own bridges: the stack is emptied and the handler's
+  // function pushed first, so the arguments need no moving.
+  bool beginBridge(int handler);
+  int endBridge(int argumentCount);
 
-    int callProtected(int argumentCount, int handlerIndex);
-    void pushTraceback();
-    int resultOfCall(int status, bool withHandler);
+  int callProtected(int argumentCount, int handlerIndex);
+  void pushTraceback();
+  int resultOfCall(int status, bool withHandler);
 
-    static ZCLuaEngine* m_defaultEngine;
-    static std::map<std::string, LuaScriptState> s_scriptStates;
+  static ZCLuaEngine* m_defaultEngine;
+  static std::map<std::string, LuaScriptState> s_scriptStates;
 
-    ZCLuaEngine(const ZCLuaEngine&) = delete;
-    ZCLuaEngine& operator=(const ZCLuaEngine&) = delete;
+  ZCLuaEngine(const ZCLuaEngine&) = delete;
+  ZCLuaEngine& operator=(const ZCLuaEngine&) = delete;
 };
 
 // The searcher that init installs second in package.loaders.

@@ -22,62 +22,62 @@ int s_function_ref_id = 0;
 char s_functionTableKey;
 
 void pushRegistryTable(lua_State* L, const char* name) {
-    lua_pushstring(L, name);
-    lua_rawget(L, LUA_REGISTRYINDEX);
+  lua_pushstring(L, name);
+  lua_rawget(L, LUA_REGISTRYINDEX);
 }
 
 // The box table in which tolua++ keeps the userdata of `type`'s objects.
 void pushUbox(lua_State* L, const char* type) {
-    luaL_getmetatable(L, type);
-    if (lua_istable(L, -1)) {
-        lua_pushstring(L, "tolua_ubox");
-        lua_rawget(L, -2);
-        lua_remove(L, -2);
-    } else {
-        lua_pop(L, 1);
-        lua_pushnil(L);
-    }
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        pushRegistryTable(L, "tolua_ubox");
-    }
+  luaL_getmetatable(L, type);
+  if (lua_istable(L, -1)) {
+    lua_pushstring(L, "tolua_ubox");
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+  } else {
+    lua_pop(L, 1);
+    lua_pushnil(L);
+  }
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    pushRegistryTable(L, "tolua_ubox");
+  }
 }
 
 // Clears the userdata of `key`: its pointer becomes null (later uses raise
 // "invalid 'self'"), its box entry and its collector entry go. -3 when no
 // userdata is found, -1 for one holding no address, 0 when cleared.
 int clearBox(lua_State* L, void* key, const char* type, int refId) {
-    int top = lua_gettop(L);
-    int rc = -3;
-    pushUbox(L, type);
-    if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, key);
-        lua_rawget(L, -2);
-        if (lua_isuserdata(L, -1)) {
-            void** box = static_cast<void**>(lua_touserdata(L, -1));
-            if (box && *box) {
-                *box = nullptr;
-                lua_pushlightuserdata(L, key);
-                lua_pushnil(L);
-                lua_rawset(L, -4);
-                rc = 0;
-            } else {
-                std::printf("[LUA ERROR] remove ZCObject with NULL userdata, refid: %d, ptr: %lx, type: %s\n", refId,
-                            reinterpret_cast<unsigned long>(key), type);
-                rc = -1;
-            }
-        }
-    }
-    lua_settop(L, top);
-    // A collector left behind would later free whatever lives at the address.
-    pushRegistryTable(L, "tolua_gc");
-    if (lua_istable(L, -1)) {
+  int top = lua_gettop(L);
+  int rc = -3;
+  pushUbox(L, type);
+  if (lua_istable(L, -1)) {
+    lua_pushlightuserdata(L, key);
+    lua_rawget(L, -2);
+    if (lua_isuserdata(L, -1)) {
+      void** box = static_cast<void**>(lua_touserdata(L, -1));
+      if (box && *box) {
+        *box = nullptr;
         lua_pushlightuserdata(L, key);
         lua_pushnil(L);
-        lua_rawset(L, -3);
+        lua_rawset(L, -4);
+        rc = 0;
+      } else {
+        std::printf("[LUA ERROR] remove ZCObject with NULL userdata, refid: %d, ptr: %lx, type: %s\n", refId,
+                    reinterpret_cast<unsigned long>(key), type);
+        rc = -1;
+      }
     }
-    lua_settop(L, top);
-    return rc;
+  }
+  lua_settop(L, top);
+  // A collector left behind would later free whatever lives at the address.
+  pushRegistryTable(L, "tolua_gc");
+  if (lua_istable(L, -1)) {
+    lua_pushlightuserdata(L, key);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+  }
+  lua_settop(L, top);
+  return rc;
 }
 
 // Tracked engine objects, per state. Objects die on any thread (texture
@@ -85,9 +85,9 @@ int clearBox(lua_State* L, void* key, const char* type, int refId) {
 // after the lock is released and only for objects a script was given,
 // which live on the main thread.
 struct Pushed {
-    lua_State* L;
-    void* key;
-    std::string type;
+  lua_State* L;
+  void* key;
+  std::string type;
 };
 
 std::mutex g_mutex;
@@ -95,174 +95,177 @@ std::unordered_map<const zelframe::ZelObject*, std::vector<Pushed>> g_pushed;
 std::vector<lua_State*> g_states;
 
 void onObjectDestroyed(zelframe::ZelObject* object) {
-    std::vector<Pushed> entries;
+  std::vector<Pushed> entries;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_pushed.find(object);
+    if (it == g_pushed.end()) return;
+    entries.swap(it->second);
+    g_pushed.erase(it);
+  }
+  for (const Pushed& p : entries) {
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        auto it = g_pushed.find(object);
-        if (it == g_pushed.end()) return;
-        entries.swap(it->second);
-        g_pushed.erase(it);
+      std::lock_guard<std::mutex> lock(g_mutex);
+      if (std::find(g_states.begin(), g_states.end(), p.L) == g_states.end()) continue;
     }
-    for (const Pushed& p : entries) {
-        {
-            std::lock_guard<std::mutex> lock(g_mutex);
-            if (std::find(g_states.begin(), g_states.end(), p.L) == g_states.end()) continue;
-        }
-        int ref = object->getScriptRef();
-        if (ref != 0) {
-            toluaref_remove_zcobject_by_refid(p.L, ref);
-            object->setScriptRef(0);
-        }
-        clearBox(p.L, p.key, p.type.c_str(), ref);
+    int ref = object->getScriptRef();
+    if (ref != 0) {
+      toluaref_remove_zcobject_by_refid(p.L, ref);
+      object->setScriptRef(0);
     }
+    clearBox(p.L, p.key, p.type.c_str(), ref);
+  }
 }
 
 }  // namespace
 
 int toluaref_open(lua_State* L) {
-    for (const char* name : {kPtrTable, kTypeTable, kFunctionTable}) {
-        lua_pushstring(L, name);
-        lua_newtable(L);
-        lua_rawset(L, LUA_REGISTRYINDEX);
-    }
-    lua_pushlightuserdata(L, &s_functionTableKey);
-    pushRegistryTable(L, kFunctionTable);
+  for (const char* name : {kPtrTable, kTypeTable, kFunctionTable}) {
+    lua_pushstring(L, name);
+    lua_newtable(L);
     lua_rawset(L, LUA_REGISTRYINDEX);
-    return 0;
+  }
+  lua_pushlightuserdata(L, &s_functionTableKey);
+  pushRegistryTable(L, kFunctionTable);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  return 0;
 }
 
 int toluaref_ref_function(lua_State* L, int index, int) {
-    if (!lua_isfunction(L, index)) return 0;
-    if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
-    ++s_function_ref_id;
-    pushRegistryTable(L, kFunctionTable);
-    lua_pushinteger(L, s_function_ref_id);
-    lua_pushvalue(L, index);
-    lua_rawset(L, -3);
-    lua_pop(L, 1);
-    return s_function_ref_id;
+  if (!lua_isfunction(L, index)) return 0;
+  if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
+  ++s_function_ref_id;
+  pushRegistryTable(L, kFunctionTable);
+  lua_pushinteger(L, s_function_ref_id);
+  lua_pushvalue(L, index);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+  return s_function_ref_id;
 }
 
 void toluaref_get_function_by_refid(lua_State* L, int id) {
-    lua_pushlightuserdata(L, &s_functionTableKey);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    lua_pushinteger(L, id);
-    lua_rawget(L, -2);
-    lua_remove(L, -2);
+  lua_pushlightuserdata(L, &s_functionTableKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  lua_pushinteger(L, id);
+  lua_rawget(L, -2);
+  lua_remove(L, -2);
 }
 
 void toluaref_remove_function_by_refid(lua_State* L, int id) {
-    pushRegistryTable(L, kFunctionTable);
-    lua_pushinteger(L, id);
-    lua_pushnil(L);
-    lua_rawset(L, -3);
-    lua_pop(L, 1);
+  pushRegistryTable(L, kFunctionTable);
+  lua_pushinteger(L, id);
+  lua_pushnil(L);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
 }
 
 int toluaref_isfunction(lua_State* L, int index, tolua_Error* err) {
-    int n = index < 0 ? -index : index;
-    if (lua_gettop(L) >= n && lua_isfunction(L, index)) return 1;
-    err->index = index;
-    err->array = 0;
-    err->type = "[not function]";
-    return 0;
+  int n = index < 0 ? -index : index;
+  if (lua_gettop(L) >= n && lua_isfunction(L, index)) return 1;
+  err->index = index;
+  err->array = 0;
+  err->type = "[not function]";
+  return 0;
 }
 
 int toluaref_pushusertype_zcobject(lua_State* L, int objectId, int* refId, zelframe::ZelObject* object,
                                    const char* type) {
-    if (!object || !refId) {
-        lua_pushnil(L);
-        return -1;
-    }
-    luaL_getmetatable(L, type);
-    bool known = lua_istable(L, -1);
+  if (!object || !refId) {
+    lua_pushnil(L);
+    return -1;
+  }
+  luaL_getmetatable(L, type);
+  bool known = lua_istable(L, -1);
+  lua_pop(L, 1);
+  if (!known) {
+    // A type the binding module does not know has no box to go in.
+    lua_pushnil(L);
+    return -1;
+  }
+  bool first = *refId == 0;
+  if (first) {
+    *refId = objectId;
+    pushRegistryTable(L, kPtrTable);
+    lua_pushinteger(L, *refId);
+    lua_pushlightuserdata(L, object);
+    lua_rawset(L, -3);
     lua_pop(L, 1);
-    if (!known) {
-        // A type the binding module does not know has no box to go in.
-        lua_pushnil(L);
-        return -1;
-    }
-    bool first = *refId == 0;
-    if (first) {
-        *refId = objectId;
-        pushRegistryTable(L, kPtrTable);
-        lua_pushinteger(L, *refId);
-        lua_pushlightuserdata(L, object);
-        lua_rawset(L, -3);
-        lua_pop(L, 1);
-        pushRegistryTable(L, kTypeTable);
-        lua_pushinteger(L, *refId);
-        lua_pushstring(L, type);
-        lua_rawset(L, -3);
-        lua_pop(L, 1);
-    }
-    tolua_pushusertype(L, object, type);
-    // A registered object was noted at its first push.
-    if (first) zelscript::notePushed(L, object, object, type);
-    return 0;
+    pushRegistryTable(L, kTypeTable);
+    lua_pushinteger(L, *refId);
+    lua_pushstring(L, type);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+  }
+  tolua_pushusertype(L, object, type);
+  // A registered object was noted at its first push.
+  if (first) zelscript::notePushed(L, object, object, type);
+  return 0;
 }
 
 int toluaref_remove_zcobject_by_refid(lua_State* L, int refId) {
-    if (refId == 0) return -1;
-    int top = lua_gettop(L);
-    pushRegistryTable(L, kPtrTable);
-    lua_pushinteger(L, refId);
-    lua_rawget(L, -2);
-    if (!lua_islightuserdata(L, -1)) {
-        lua_settop(L, top);
-        return -2;
-    }
-    void* ptr = lua_touserdata(L, -1);
-    lua_pop(L, 1);
-    lua_pushinteger(L, refId);
-    lua_pushnil(L);
-    lua_rawset(L, -3);
+  if (refId == 0) return -1;
+  int top = lua_gettop(L);
+  pushRegistryTable(L, kPtrTable);
+  lua_pushinteger(L, refId);
+  lua_rawget(L, -2);
+  if (!lua_islightuserdata(L, -1)) {
     lua_settop(L, top);
+    return -2;
+  }
+  void* ptr = lua_touserdata(L, -1);
+  lua_pop(L, 1);
+  lua_pushinteger(L, refId);
+  lua_pushnil(L);
+  lua_rawset(L, -3);
+  lua_settop(L, top);
 
-    pushRegistryTable(L, kTypeTable);
-    lua_pushinteger(L, refId);
-    lua_rawget(L, -2);
-    if (!lua_isstring(L, -1)) {
-        std::printf("[LUA ERROR] remove ZCObject with NULL type, refid: %d, ptr: %lx\n", refId,
-                    reinterpret_cast<unsigned long>(ptr));
-        lua_settop(L, top);
-        return -1;
-    }
-    std::string type = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    lua_pushinteger(L, refId);
-    lua_pushnil(L);
-    lua_rawset(L, -3);
+  pushRegistryTable(L, kTypeTable);
+  lua_pushinteger(L, refId);
+  lua_rawget(L, -2);
+  if (!lua_isstring(L, -1)) {
+    std::printf("[LUA ERROR] remove ZCObject with NULL type, refid: %d, ptr: %lx\n", refId,
+                reinterpret_cast<unsigned long>(ptr));
     lua_settop(L, top);
-    return clearBox(L, ptr, type.c_str(), refId);
+    return -1;
+  }
+  std::string type = lua_tostring(L, -1);
+  lua_pop(L, 1);
+  lua_pushinteger(L, refId);
+  lua_pushnil(L);
+  lua_rawset(L, -3);
+  lua_settop(L, top);
+  return clearBox(L, ptr, type.c_str(), refId);
 }
 
 namespace zelscript {
 
 void notePushed(lua_State* L, const zelframe::ZelObject* object, void* key, const char* type) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    std::vector<Pushed>& list = g_pushed[object];
-    for (const Pushed& p : list)
-        if (p.L == L) return;
-    list.push_back(Pushed{L, key, type});
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::vector<Pushed>& list = g_pushed[object];
+  for (const Pushed& p : list)
+    if (p.L == L) return;
+  list.push_back(Pushed{L, key, type});
 }
 
-bool scriptMayFree(const zelframe::ZelObject* object) { return !(object->isManaged() && object->retainCount() > 0); }
+bool scriptMayFree(const zelframe::ZelObject* object) {
+  return !(object->isManaged() && object->retainCount() > 0);
+}
 
 void stateOpened(lua_State* L) {
-    zelframe::ZelObject::setDestroyHook(&onObjectDestroyed);
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_states.push_back(L);
+  zelframe::ZelObject::setDestroyHook(&onObjectDestroyed);
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_states.push_back(L);
 }
 
 void stateClosing(lua_State* L) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_states.erase(std::remove(g_states.begin(), g_states.end(), L), g_states.end());
-    for (auto it = g_pushed.begin(); it != g_pushed.end();) {
-        std::vector<Pushed>& list = it->second;
-        list.erase(std::remove_if(list.begin(), list.end(), [L](const Pushed& p) { return p.L == L; }), list.end());
-        it = list.empty() ? g_pushed.erase(it) : std::next(it);
-    }
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_states.erase(std::remove(g_states.begin(), g_states.end(), L), g_states.end());
+  for (auto it = g_pushed.begin(); it != g_pushed.end();) {
+    std::vector<Pushed>& list = it->second;
+    list.erase(std::remove_if(list.begin(), list.end(), [L](const Pushed& p) { return p.L == L; }),
+               list.end());
+    it = list.empty() ? g_pushed.erase(it) : std::next(it);
+  }
 }
 
 }  // namespace zelscript
@@ -270,13 +273,13 @@ void stateClosing(lua_State* L) {
 namespace zelbind {
 
 [[noreturn]] void indexError(lua_State* L, int index, size_t size) {
-    luaL_error(L, "vector index %d out of range (size %d)", index, static_cast<int>(size));
-    __builtin_unreachable();
+  luaL_error(L, "vector index %d out of range (size %d)", index, static_cast<int>(size));
+  __builtin_unreachable();
 }
 
 [[noreturn]] void emptyError(lua_State* L) {
-    luaL_error(L, "pop_back on an empty vector");
-    __builtin_unreachable();
+  luaL_error(L, "pop_back on an empty vector");
+  __builtin_unreachable();
 }
 
 }  // namespace zelbind

@@ -252,8 +252,10 @@ void CActionLayer::paint() {
   if (!isVisible()) return;
   if (m_hideWhenFinish && m_finished && !m_loop) return;
   Tween* t = getTween(m_subIndex);
-  if (t) t->Paint(0, 0);
-  else CABase::paint();
+  if (t)
+    t->Paint(0, 0);
+  else
+    CABase::paint();
 }
 
 void CActionLayer::CopyFrom(ZelObject* source) {
@@ -347,8 +349,10 @@ void CAction::ResetLayers() {
 }
 
 void CAction::resetAction() {
-  if (IsMutiLayer()) ResetLayers();
-  else Reset();
+  if (IsMutiLayer())
+    ResetLayers();
+  else
+    Reset();
 }
 
 int64_t CAction::GetActionTotalTime() {
@@ -358,7 +362,9 @@ int64_t CAction::GetActionTotalTime() {
   return best;
 }
 
-float CAction::GetActionTotalTimeOfSecond() { return static_cast<float>(GetActionTotalTime()) / kMsPerSecond; }
+float CAction::GetActionTotalTimeOfSecond() {
+  return static_cast<float>(GetActionTotalTime()) / kMsPerSecond;
+}
 
 bool CAction::IsAllLayersFinish() {
   for (CActionLayer* l : m_layers) {
@@ -398,7 +404,8 @@ void CAction::UpdateLayers() {
     }
   }
   if (allDone) {
-    if (m_circlePlay) ResetLayers();
+    if (m_circlePlay)
+      ResetLayers();
     else
       for (CActionLayer* l : m_layers) l->SetFinish(true);
   }
@@ -444,7 +451,8 @@ Tween::Tween(int i, CActionLayer* layer) {
   CFrame* next = dynamic_cast<CFrame*>(layer->GetAction(i + 1));
   int duration = 0;
   std::vector<int64_t>& times = layer->GetKeyFrameTimeArray();
-  if (i >= 0 && i < static_cast<int>(times.size())) duration = static_cast<int>(static_cast<uint32_t>(times[i]));
+  if (i >= 0 && i < static_cast<int>(times.size()))
+    duration = static_cast<int>(static_cast<uint32_t>(times[i]));
   InitSubTweens(start, next, duration, layer);
 }
 
@@ -529,8 +537,10 @@ SubTween::SubTween(CFrame* start, CFrame* next, int k, int m, int dur, CActionLa
 double SubTween::progress() const {
   int32_t e = layer ? static_cast<int32_t>(static_cast<uint32_t>(layer->GetElapsedTime())) : 0;
   double t;
-  if (duration == 0) t = e > 0 ? 1.0 : 0.0;
-  else t = static_cast<double>(e) / duration;
+  if (duration == 0)
+    t = e > 0 ? 1.0 : 0.0;
+  else
+    t = static_cast<double>(e) / duration;
   if (t < 0) t = 0;
   if (t > 1) t = 1;
   return t;
@@ -550,8 +560,8 @@ int SubTween::GetAngleOffset() { return offset(angle); }
 
 void SubTween::Paint(int dx, int dy) {
   if (!startClip) return;
-  startClip->Paint(dx + x0 + GetXOffset(), dy + y0 + GetYOffset(), w0 + GetXScaleOffset(), h0 + GetYScaleOffset(),
-                   (alpha0 + GetAlphaOffset()) / 255.0f, GetAngleOffset());
+  startClip->Paint(dx + x0 + GetXOffset(), dy + y0 + GetYOffset(), w0 + GetXScaleOffset(),
+                   h0 + GetYScaleOffset(), (alpha0 + GetAlphaOffset()) / 255.0f, GetAngleOffset());
 }
 
 orect SubTween::GetFreshRect() {

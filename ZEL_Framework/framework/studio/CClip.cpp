@@ -88,15 +88,19 @@ void CClip::Paint(int x, int y, int w, int h, float alpha, int angle) {
 void CClip::HandleRes(bool free) {
   CResFile* f = m_item ? m_item->GetImageFile() : nullptr;
   if (!f) return;
-  if (free) f->DecUsedTime();
-  else f->AddUsedTime();
+  if (free)
+    f->DecUsedTime();
+  else
+    f->AddUsedTime();
 }
 
 void CClip::HandleTextureRes(bool free) {
   CResFile* f = m_item ? m_item->GetImageFile() : nullptr;
   if (!f) return;
-  if (free) f->DeleteTexture();
-  else f->CreatImage();
+  if (free)
+    f->DeleteTexture();
+  else
+    f->CreatImage();
 }
 
 void CClip::FreeFileRes() {
@@ -159,7 +163,8 @@ bool CFrame::InputStream(zel_ifstream& stream, int format) {
     int x, y, clip;
     if (e == -1) {
       short sx = 0, sy = 0, sc = 0;
-      if (!in.i16(sx, "frame entry") || !in.i16(sy, "frame entry") || !in.i16(sc, "frame entry")) return false;
+      if (!in.i16(sx, "frame entry") || !in.i16(sy, "frame entry") || !in.i16(sc, "frame entry"))
+        return false;
       x = sx;
       y = sy;
       clip = sc;
@@ -249,8 +254,10 @@ bool CSprite::InputStream(zel_ifstream& stream, int format) {
     m_actions[i] = m_project ? m_project->GetObject(idx, ATYPE_ACTION) : nullptr;
   }
   CABase* a0 = GetAction(0);
-  if (n >= 1 && a0) setSize(a0->getWidth(), a0->getHeight());
-  else setSize(0, 0);
+  if (n >= 1 && a0)
+    setSize(a0->getWidth(), a0->getHeight());
+  else
+    setSize(0, 0);
   if (getUserDefinedInt(0) == 1) setFocusable(false);
   return true;
 }

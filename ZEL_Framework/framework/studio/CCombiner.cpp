@@ -18,8 +18,10 @@ void CCombiner::setBaseZCAction(ZCAction* tree) {
   if (tree == m_tree) return;
   if (m_tree && m_ownsTree) {
     // The tree was read by this combiner and is held by nobody else.
-    if (m_tree->isManaged() && m_tree->retainCount() > 0) m_tree->release();
-    else delete m_tree;
+    if (m_tree->isManaged() && m_tree->retainCount() > 0)
+      m_tree->release();
+    else
+      delete m_tree;
   }
   m_tree = tree;
   m_ownsTree = tree != nullptr;
@@ -203,12 +205,15 @@ void CParticleFile::CreatImage() {
   if (!m_fileName.empty()) {
     deleteTexture();
     m_texture = zelDecodeTexture(getImagePath().c_str());
-    if (m_texture) setSize(static_cast<int>(m_texture->getWidth(0)), static_cast<int>(m_texture->getHeight(0)));
+    if (m_texture)
+      setSize(static_cast<int>(m_texture->getWidth(0)), static_cast<int>(m_texture->getHeight(0)));
   } else if (!(m_texture && m_texture->hasPixels(0)) && !m_data.empty()) {
     deleteTexture();
-    m_texture = zelDecodeTexture(reinterpret_cast<char const*>(m_data.data()),
-                                 static_cast<unsigned int>(m_data.size()), static_cast<ZAduzev::eImageType>(0));
-    if (m_texture) setSize(static_cast<int>(m_texture->getWidth(0)), static_cast<int>(m_texture->getHeight(0)));
+    m_texture =
+        zelDecodeTexture(reinterpret_cast<char const*>(m_data.data()),
+                         static_cast<unsigned int>(m_data.size()), static_cast<ZAduzev::eImageType>(0));
+    if (m_texture)
+      setSize(static_cast<int>(m_texture->getWidth(0)), static_cast<int>(m_texture->getHeight(0)));
   }
   if (!m_texture) return;
   zelGenerateTexture(m_texture);
@@ -223,6 +228,5 @@ int CParticleFile::getTextureId() {
 void CParticleFile::FreeFilePariticle() {
   if (m_texture && m_texture->textureId != 0) m_texture->deleteTexture();
 }
-
 
 }  // namespace zelframe

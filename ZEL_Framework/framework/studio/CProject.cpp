@@ -28,10 +28,10 @@ int g_designH = 0;
 // Text textures never need re-adding on this platform, so the list stays empty.
 const bool kNeedAddList = false;
 
-const ActionType kTablesNew[10] = {ATYPE_TABLEDATA, ATYPE_FILE, ATYPE_CLIP, ATYPE_FRAME, ATYPE_ACTION,
-                                   ATYPE_SPRITE, ATYPE_SCENE, ATYPE_PATH, ATYPE_PARTICLE, ATYPE_COMBINER};
-const ActionType kTablesOld[10] = {ATYPE_FILE, ATYPE_CLIP, ATYPE_FRAME, ATYPE_ACTION, ATYPE_SPRITE,
-                                   ATYPE_SCENE, ATYPE_TABLEDATA, ATYPE_PATH, ATYPE_PARTICLE, ATYPE_COMBINER};
+const ActionType kTablesNew[10] = {ATYPE_TABLEDATA, ATYPE_FILE,  ATYPE_CLIP, ATYPE_FRAME,    ATYPE_ACTION,
+                                   ATYPE_SPRITE,    ATYPE_SCENE, ATYPE_PATH, ATYPE_PARTICLE, ATYPE_COMBINER};
+const ActionType kTablesOld[10] = {ATYPE_FILE,  ATYPE_CLIP,      ATYPE_FRAME, ATYPE_ACTION,   ATYPE_SPRITE,
+                                   ATYPE_SCENE, ATYPE_TABLEDATA, ATYPE_PATH,  ATYPE_PARTICLE, ATYPE_COMBINER};
 
 bool contains(std::string const& s, char const* part) { return s.find(part) != std::string::npos; }
 
@@ -124,9 +124,12 @@ bool CProject::doLoadResPackageL(std::string const& root, std::string const& pat
 bool CProject::LoadResPackageL(std::string const& root, std::string const& path) {
   m_path = path;
   int format;
-  if (contains(path, ".pakx")) format = FORMAT_PAKX;
-  else if (contains(path, ".pak")) format = FORMAT_PAK;
-  else return false;
+  if (contains(path, ".pakx"))
+    format = FORMAT_PAKX;
+  else if (contains(path, ".pak"))
+    format = FORMAT_PAK;
+  else
+    return false;
 
   std::string full = root + path;
   zel_ifstream s(full.c_str());
@@ -138,8 +141,8 @@ bool CProject::LoadResPackageL(std::string const& root, std::string const& path)
   PackIn in(s);
   int head = 0;
   unsigned char major = 1, minor = 0;
-  bool ok = in.i32(head, "package header") && in.u8(major, "package version") &&
-            in.u8(minor, "package version");
+  bool ok =
+      in.i32(head, "package header") && in.u8(major, "package version") && in.u8(minor, "package version");
   m_trailingBytes = 0;
   if (ok) {
     m_major = major;

@@ -67,8 +67,10 @@ std::vector<unsigned char>& CResFile::GetFileData() {
 }
 
 void CResFile::SetFileData(unsigned char const* data, int length) {
-  if (data && length > 0) m_data.assign(data, data + length);
-  else m_data.clear();
+  if (data && length > 0)
+    m_data.assign(data, data + length);
+  else
+    m_data.clear();
   if (m_texture) m_texture->releaseImage();
 }
 

@@ -77,7 +77,10 @@ class CImageItem {
 
   int getItemX() const { return m_itemX; }
   int getItemY() const { return m_itemY; }
-  void setItemPos(int x, int y) { m_itemX = x; m_itemY = y; }
+  void setItemPos(int x, int y) {
+    m_itemX = x;
+    m_itemY = y;
+  }
   int getItemW() const { return m_itemW; }
   int getItemH() const { return m_itemH; }
   void setAlphaInt(int a) { m_alpha = a; }

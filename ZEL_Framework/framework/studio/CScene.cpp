@@ -68,7 +68,8 @@ bool CMap::InputStream(zel_ifstream& stream, int format) {
   for (int i = 0; i < m; ++i) {
     unsigned char chip = 0;
     short x = 0, y = 0;
-    if (!in.u8(chip, "layout entry") || !in.i16(x, "layout entry") || !in.i16(y, "layout entry")) return false;
+    if (!in.u8(chip, "layout entry") || !in.i16(x, "layout entry") || !in.i16(y, "layout entry"))
+      return false;
     if (chip == 255 || chip >= c) continue;
     // Copy layers place a (then empty) copy even of a chip that names no
     // object; a layer of the chip objects themselves has nothing to place.
@@ -144,7 +145,8 @@ opoint CMap::ToGraphicsPosition(int col, int row) {
   int tw = m_tileW, th = m_tileH;
   switch (m_mapType) {
     case 1:
-      return opoint((tw * row) / 2 + (tw * col) / 2, (th * row) / 2 - (th * col) / 2 - th / 2 + (th * m_cols) / 2);
+      return opoint((tw * row) / 2 + (tw * col) / 2,
+                    (th * row) / 2 - (th * col) / 2 - th / 2 + (th * m_cols) / 2);
     case 2:
       if (th > tw) {
         int x = nearest(tw * col + ((row & 1) ? tw * 0.5f : 0.0f));
@@ -153,8 +155,7 @@ opoint CMap::ToGraphicsPosition(int col, int row) {
         int y = nearest(th * row + ((col & 1) ? th * 0.5f : 0.0f));
         return opoint(col * nearest(tw - th / 3.4641016f), y);
       }
-    default:
-      return opoint(col * tw, row * th);
+    default: return opoint(col * tw, row * th);
   }
 }
 
@@ -199,8 +200,7 @@ opoint CMap::ToLogicPosition(int x, int y) {
       };
       return dist(A) <= dist(B) ? A : B;
     }
-    default:
-      return opoint(x / tw, y / th);
+    default: return opoint(x / tw, y / th);
   }
 }
 
@@ -252,8 +252,8 @@ void CMap::handle(float dt) {
     e->handle(dt);
     CABase* a = e->GetCurAction();
     if (a && a->isVisible() && a->GetActionCount() >= 2) {
-      addToFreshRect(e->getX() + a->getFreshSX(), e->getY() + a->getFreshSY(), a->getFreshEX() - a->getFreshSX(),
-                     a->getFreshEY() - a->getFreshSY());
+      addToFreshRect(e->getX() + a->getFreshSX(), e->getY() + a->getFreshSY(),
+                     a->getFreshEX() - a->getFreshSX(), a->getFreshEY() - a->getFreshSY());
       a->clearFreshRect();
     }
   }

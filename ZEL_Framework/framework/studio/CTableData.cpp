@@ -12,10 +12,10 @@ struct TypeName {
   const char* name;
   int code;
 };
-const TypeName kTypes[] = {{"String", 0}, {"byte", 1},     {"short", 2},    {"int", 3},      {"boolean", 4},
-                           {"Value", 5},  {"Enum", 6},     {"Sprite", 7},   {"Path", 8},     {"File", 9},
-                           {"Particle", 10}, {"Clip", 11}, {"Frame", 12},   {"Action", 13},  {"Scene", 14},
-                           {"IDAlias", 15}, {"Table", 16}, {"Combiner", 17}};
+const TypeName kTypes[] = {{"String", 0},    {"byte", 1},   {"short", 2},    {"int", 3},     {"boolean", 4},
+                           {"Value", 5},     {"Enum", 6},   {"Sprite", 7},   {"Path", 8},    {"File", 9},
+                           {"Particle", 10}, {"Clip", 11},  {"Frame", 12},   {"Action", 13}, {"Scene", 14},
+                           {"IDAlias", 15},  {"Table", 16}, {"Combiner", 17}};
 
 int typeCode(std::string const& name) {
   for (const TypeName& t : kTypes)
@@ -26,8 +26,11 @@ int typeCode(std::string const& name) {
 // Smallest number of bytes a cell of the type can take.
 long cellSize(int code) {
   switch (code) {
-    case 0: case 15: return 2;
-    case 1: case 4: case 5: return 1;
+    case 0:
+    case 15: return 2;
+    case 1:
+    case 4:
+    case 5: return 1;
     case 2: return 2;
     case 6: return 4;
     default: return 4;
@@ -91,7 +94,8 @@ bool CTableData::InputStream(zel_ifstream& stream, int format) {
       m_data[r][c] = cell;
       cell->SetType(code);
       switch (code) {
-        case 0: case 15: {
+        case 0:
+        case 15: {
           std::string text;
           if (!in.array3Text(text, "text cell")) return false;
           cell->SetStrData(text);
@@ -161,16 +165,31 @@ void const* CTableData::GetRealData(int row, int col, CProject* project) {
   CTableType* cell = GetData(row, col);
   if (!cell) return nullptr;
   if (type == "String") return cell->GetStrData().c_str();
-  if (type == "int") { m_resInt = cell->GetIntData(); return &m_resInt; }
-  if (type == "short") { m_resShort = cell->GetShortData(); return &m_resShort; }
-  if (type == "byte") { m_resByte = cell->GetByteData(); return &m_resByte; }
-  if (type == "boolean") { m_resBool = cell->GetBoolData(); return &m_resBool; }
-  if (type == "Value") { m_resValue = cell->GetIntData(); return &m_resValue; }
+  if (type == "int") {
+    m_resInt = cell->GetIntData();
+    return &m_resInt;
+  }
+  if (type == "short") {
+    m_resShort = cell->GetShortData();
+    return &m_resShort;
+  }
+  if (type == "byte") {
+    m_resByte = cell->GetByteData();
+    return &m_resByte;
+  }
+  if (type == "boolean") {
+    m_resBool = cell->GetBoolData();
+    return &m_resBool;
+  }
+  if (type == "Value") {
+    m_resValue = cell->GetIntData();
+    return &m_resValue;
+  }
   if (!project) return nullptr;
   if (type == "Enum") {
     int v = cell->GetIntData();
-    CTableData* t = dynamic_cast<CTableData*>(project->GetObject(static_cast<int>(static_cast<uint32_t>(v) >> 16),
-                                                                 ATYPE_TABLEDATA));
+    CTableData* t = dynamic_cast<CTableData*>(
+        project->GetObject(static_cast<int>(static_cast<uint32_t>(v) >> 16), ATYPE_TABLEDATA));
     if (!t) return nullptr;
     // Tables that name each other in a ring would never end.
     static thread_local int depth = 0;

@@ -128,7 +128,8 @@ struct TableDataSearcher {
 
   // A copy owned by the caller, attached to no project.
   template <typename T>
-  static T* searchAndCopyComponent(CProject* p, int index, int keyCol, int key, int valueCol, ActionType type) {
+  static T* searchAndCopyComponent(CProject* p, int index, int keyCol, int key, int valueCol,
+                                   ActionType type) {
     T* found = searchComponent<T>(p, index, keyCol, key, valueCol, type);
     if (!found) return nullptr;
     T* copy = new T(nullptr);

@@ -118,13 +118,35 @@ bool PackIn::skip(long n, const char* what) {
 }
 
 PackVarint::PackVarint(unsigned char b0) : first(b0) {
-  if ((b0 & 0x80) == 0) { follow = 0; sign = 0x40; mag = b0 & 0x3F; }
-  else if ((b0 & 0x40) == 0) { follow = 1; sign = 0x20; mag = b0 & 0x1F; }
-  else if ((b0 & 0x20) == 0) { follow = 2; sign = 0x10; mag = b0 & 0x0F; }
-  else if ((b0 & 0x10) == 0) { follow = 3; sign = 0x08; mag = b0 & 0x07; }
-  else if ((b0 & 0x08) == 0) { follow = 4; sign = 0x04; mag = b0 & 0x03; }
-  else if ((b0 & 0x04) == 0) { follow = 5; sign = 0x02; mag = b0 & 0x01; }
-  else { follow = 6 + ((b0 >> 1) & 1); sign = 0x01; mag = 0; }
+  if ((b0 & 0x80) == 0) {
+    follow = 0;
+    sign = 0x40;
+    mag = b0 & 0x3F;
+  } else if ((b0 & 0x40) == 0) {
+    follow = 1;
+    sign = 0x20;
+    mag = b0 & 0x1F;
+  } else if ((b0 & 0x20) == 0) {
+    follow = 2;
+    sign = 0x10;
+    mag = b0 & 0x0F;
+  } else if ((b0 & 0x10) == 0) {
+    follow = 3;
+    sign = 0x08;
+    mag = b0 & 0x07;
+  } else if ((b0 & 0x08) == 0) {
+    follow = 4;
+    sign = 0x04;
+    mag = b0 & 0x03;
+  } else if ((b0 & 0x04) == 0) {
+    follow = 5;
+    sign = 0x02;
+    mag = b0 & 0x01;
+  } else {
+    follow = 6 + ((b0 >> 1) & 1);
+    sign = 0x01;
+    mag = 0;
+  }
 }
 
 bool PackIn::varint(int& v, const char* what) {
@@ -167,7 +189,8 @@ bool PackIn::array3(std::vector<uint8_t>& v, const char* what) {
 
 bool PackIn::safeName(std::string const& name) {
   if (name.empty()) return true;
-  if (name[0] == '/' || name.find('\0') != std::string::npos || name.find('\\') != std::string::npos) return false;
+  if (name[0] == '/' || name.find('\0') != std::string::npos || name.find('\\') != std::string::npos)
+    return false;
   size_t start = 0;
   while (start <= name.size()) {
     size_t end = name.find('/', start);

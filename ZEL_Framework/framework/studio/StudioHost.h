@@ -34,8 +34,8 @@ int touchIndex();
 void setTouchIndexForTest(int index);
 bool hideKeyboard();
 
-void drawBitmap(int texture, int texW, int texH, int x, int y, int w, int h,
-                int u0, int v0, int u1, int v1, int u2, int v2, int u3, int v3);
+void drawBitmap(int texture, int texW, int texH, int x, int y, int w, int h, int u0, int v0, int u1, int v1,
+                int u2, int v2, int u3, int v3);
 void beginRotate(float degrees, int cx, int cy);
 void endRotate();
 void beginAlpha(float a);

@@ -82,7 +82,8 @@ void StudioWindow::loadMapScene(int id, bool copy) {
   SystemManager* sys = SystemManager::getSystemInstance();
   int w = sys ? sys->getPhysicalWidth() : studiohost::viewWidth();
   int h = sys ? sys->getPhysicalHeight() : studiohost::viewHeight();
-  setSize(m_scene->getWidth() < w ? m_scene->getWidth() : w, m_scene->getHeight() < h ? m_scene->getHeight() : h);
+  setSize(m_scene->getWidth() < w ? m_scene->getWidth() : w,
+          m_scene->getHeight() < h ? m_scene->getHeight() : h);
   m_scene->SetViewWindow(0, 0, w, h);
   addToFreshRect(0, 0, w, h);
   m_scene->handleEvent(1, nullptr, m_triggerListener, m_eventLayer);
@@ -256,7 +257,8 @@ void StudioWindow::hideNotify() {
     if (m_project && m_scene) CProject::FreeFileRes(m_scene);
   }
   SystemManager* sys = SystemManager::getSystemInstance();
-  if (sys && static_cast<Component*>(sys) != static_cast<Component*>(this)) sys->cancelSelectedComponentTouch(this);
+  if (sys && static_cast<Component*>(sys) != static_cast<Component*>(this))
+    sys->cancelSelectedComponentTouch(this);
 }
 
 void StudioWindow::handle(float dt) {
@@ -274,7 +276,8 @@ void StudioWindow::paint() {
 }
 
 void StudioWindow::paintPopComponents() {
-  if (m_needShadow && getPopComponentsCount() > 0) studiohost::fillRect(0, 0, getWidth(), getHeight(), 0x88000000u);
+  if (m_needShadow && getPopComponentsCount() > 0)
+    studiohost::fillRect(0, 0, getWidth(), getHeight(), 0x88000000u);
   Component::paintPopComponents();
 }
 

@@ -33,10 +33,14 @@ ZCActionEase* ZCActionData::getDefaultZCEaseBounceIn() { return ZCEaseBounceIn::
 ZCActionEase* ZCActionData::getDefaultZCEaseBounceInOut() { return ZCEaseBounceInOut::create(empty()); }
 ZCActionEase* ZCActionData::getDefaultZCEaseBounceOut() { return ZCEaseBounceOut::create(empty()); }
 ZCActionEase* ZCActionData::getDefaultZCEaseElasticIn() { return ZCEaseElasticIn::create(empty(), 0.3f); }
-ZCActionEase* ZCActionData::getDefaultZCEaseElasticInOut() { return ZCEaseElasticInOut::create(empty(), 0.3f); }
+ZCActionEase* ZCActionData::getDefaultZCEaseElasticInOut() {
+  return ZCEaseElasticInOut::create(empty(), 0.3f);
+}
 ZCActionEase* ZCActionData::getDefaultZCEaseElasticOut() { return ZCEaseElasticOut::create(empty(), 0.3f); }
 ZCActionEase* ZCActionData::getDefaultZCEaseExponentialIn() { return ZCEaseExponentialIn::create(empty()); }
-ZCActionEase* ZCActionData::getDefaultZCEaseExponentialInOut() { return ZCEaseExponentialInOut::create(empty()); }
+ZCActionEase* ZCActionData::getDefaultZCEaseExponentialInOut() {
+  return ZCEaseExponentialInOut::create(empty());
+}
 ZCActionEase* ZCActionData::getDefaultZCEaseExponentialOut() { return ZCEaseExponentialOut::create(empty()); }
 ZCActionEase* ZCActionData::getDefaultZCEaseIn() { return ZCEaseIn::create(empty(), 0.5f); }
 ZCActionEase* ZCActionData::getDefaultZCEaseInOut() { return ZCEaseInOut::create(empty(), 0.5f); }
@@ -44,7 +48,9 @@ ZCActionEase* ZCActionData::getDefaultZCEaseOut() { return ZCEaseOut::create(emp
 ZCActionEase* ZCActionData::getDefaultZCEaseSineIn() { return ZCEaseSineIn::create(empty()); }
 ZCActionEase* ZCActionData::getDefaultZCEaseSineInOut() { return ZCEaseSineInOut::create(empty()); }
 ZCActionEase* ZCActionData::getDefaultZCEaseSineOut() { return ZCEaseSineOut::create(empty()); }
-ZCCallFuncNormal* ZCActionData::getDefaultZCCallFuncNormal() { return ZCCallFuncNormal::create(std::string(), 0); }
+ZCCallFuncNormal* ZCActionData::getDefaultZCCallFuncNormal() {
+  return ZCCallFuncNormal::create(std::string(), 0);
+}
 SuperZCAction* ZCActionData::getDefaultSuperZCAction() {
   return SuperZCAction::create(0, nullptr, opoint(0, 0), 0, 0, 0, 255, true, nullptr, true);
 }

@@ -99,11 +99,16 @@ void SuperZCAction::setComponent(Component* component, bool copy) {
   m_copyComponent = copy;
   if (!component) return;
   const std::type_info& t = typeid(*component);
-  if (t == typeid(CClip)) m_componentType = 2;
-  else if (t == typeid(CFrame)) m_componentType = 3;
-  else if (t == typeid(CAction)) m_componentType = 4;
-  else if (t == typeid(CSprite)) m_componentType = 5;
-  else m_componentType = static_cast<signed char>(255);
+  if (t == typeid(CClip))
+    m_componentType = 2;
+  else if (t == typeid(CFrame))
+    m_componentType = 3;
+  else if (t == typeid(CAction))
+    m_componentType = 4;
+  else if (t == typeid(CSprite))
+    m_componentType = 5;
+  else
+    m_componentType = static_cast<signed char>(255);
 }
 
 orect SuperZCAction::getComponentRect() {
@@ -131,8 +136,10 @@ void SuperZCAction::initScale(Component* c) {
 void SuperZCAction::initRotation(Component* c) {
   float a = std::fmod(static_cast<float>(c->getRotateAngle()), 360.0f);
   float d = m_rotation - a;
-  if (d > 180) d -= 360;
-  else if (d < -180) d += 360;
+  if (d > 180)
+    d -= 360;
+  else if (d < -180)
+    d += 360;
   c->setRotateCenter(c->getWidth() / 2, c->getHeight() / 2);
   c->setRotateAngle(static_cast<int>(a + d));
 }
@@ -158,7 +165,8 @@ void SuperZCAction::update(float t) {
     Component* placed = nullptr;
     if (m_copyComponent) {
       // A second run replaces the copy of the first, which is no longer shown.
-      Component* fresh = zcMakeComponentOfType(m_componentType, m_componentType == static_cast<signed char>(255));
+      Component* fresh =
+          zcMakeComponentOfType(m_componentType, m_componentType == static_cast<signed char>(255));
       if (fresh) {
         dropInstance();
         m_instance = fresh;
@@ -198,8 +206,8 @@ ZelObject* SuperZCAction::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
   SuperZCAction* c = zcCopyTarget<SuperZCAction>(zone, made);
   ZCActionInterval::copyWithZone(zone);
-  c->initWithDuration(m_componentType, m_component, m_position, m_rotation, m_scaleX, m_scaleY, m_opacity, m_visible,
-                      m_innerAction, m_copyComponent);
+  c->initWithDuration(m_componentType, m_component, m_position, m_rotation, m_scaleX, m_scaleY, m_opacity,
+                      m_visible, m_innerAction, m_copyComponent);
   delete made;
   return c;
 }
@@ -229,8 +237,8 @@ ZCAction* SuperZCAction::newZCActionFromChilds() {
   ZCAction* built = m_childs.front() ? m_childs.front()->newZCActionFromChilds() : nullptr;
   ZCFiniteTimeAction* inner = zcKeepAs<ZCFiniteTimeAction>(built);
   if (!inner) return nullptr;
-  return create(m_componentType, m_component, m_position, m_rotation, m_scaleX, m_scaleY, m_opacity, m_visible, inner,
-                m_copyComponent);
+  return create(m_componentType, m_component, m_position, m_rotation, m_scaleX, m_scaleY, m_opacity,
+                m_visible, inner, m_copyComponent);
 }
 
 ZCAction* SuperZCAction::getCopyChilds() {
@@ -345,8 +353,9 @@ TimeAction* TimeAction::create(float duration, signed char type, int index, bool
   return a;
 }
 
-bool TimeAction::initWithDuration(float duration, Component* container, Component* component, opoint* position,
-                                  ZCFiniteTimeAction* action, bool flip, bool, bool keepRotateCenter) {
+bool TimeAction::initWithDuration(float duration, Component* container, Component* component,
+                                  opoint* position, ZCFiniteTimeAction* action, bool flip, bool,
+                                  bool keepRotateCenter) {
   ZCActionInterval::initWithDuration(duration);
   m_container = container;
   m_component = component;
@@ -375,7 +384,8 @@ void TimeAction::startWithTarget(Component* target) {
   int slot4 = 4;
   if (Component* shown = static_cast<Component*>(target->getObjectValue(&slot4))) m_component = shown;
   if (!m_component) return;
-  if (!m_keepRotateCenter) m_component->setRotateCenter(m_component->getWidth() / 2, m_component->getHeight() / 2);
+  if (!m_keepRotateCenter)
+    m_component->setRotateCenter(m_component->getWidth() / 2, m_component->getHeight() / 2);
   m_component->setRotateAngle(m_flip ? 180 : 0);
   if (m_position) {
     m_component->setPosition(m_position->ix, m_position->iy);
@@ -386,7 +396,8 @@ void TimeAction::startWithTarget(Component* target) {
   }
   Component* parent = holder();
   int slot1 = 1;
-  if (!m_container && target->getObjectValue(&slot1)) m_component->setPosition(target->getIntValue(2), target->getIntValue(3));
+  if (!m_container && target->getObjectValue(&slot1))
+    m_component->setPosition(target->getIntValue(2), target->getIntValue(3));
   if (parent) {
     removeFrom(m_placedIn, m_component);
     parent->append(m_component);
@@ -415,8 +426,8 @@ ZelObject* TimeAction::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
   TimeAction* c = zcCopyTarget<TimeAction>(zone, made);
   ZCActionInterval::copyWithZone(zone);
-  c->initWithDuration(m_fDuration, m_container, m_component, m_position ? &*m_position : nullptr, m_innerAction,
-                      m_flip, false, false);
+  c->initWithDuration(m_fDuration, m_container, m_component, m_position ? &*m_position : nullptr,
+                      m_innerAction, m_flip, false, false);
   c->setCTypeAndCIndex(m_componentTypeCode, m_componentIndex);
   delete made;
   return c;

@@ -22,8 +22,8 @@ class SuperZCAction : public ZCActionInterval {
   ~SuperZCAction() override;
 
   static SuperZCAction* create(signed char type, Component* component, opoint position, float rotation,
-                               float scaleX, float scaleY, int opacity, bool visible, ZCFiniteTimeAction* action,
-                               bool copy);
+                               float scaleX, float scaleY, int opacity, bool visible,
+                               ZCFiniteTimeAction* action, bool copy);
   bool initWithDuration(signed char type, Component* component, opoint position, float rotation, float scaleX,
                         float scaleY, int opacity, bool visible, ZCFiniteTimeAction* action, bool copy);
 

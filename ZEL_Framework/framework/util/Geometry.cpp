@@ -34,8 +34,7 @@ void split(const orect& r, const std::vector<orect>& covers, std::vector<orect>&
   if (r.iay < k.iay) out.push_back(orect(r.iax, r.iay, r.ibx, k.iay));
   if (r.iax < k.iax) split(orect(r.iax, std::max(r.iay, k.iay), k.iax, r.iby), rest, out);
   if (k.ibx < r.ibx) split(orect(k.ibx, std::max(r.iay, k.iay), r.ibx, r.iby), rest, out);
-  if (k.iby < r.iby)
-    split(orect(std::max(r.iax, k.iax), k.iby, std::min(k.ibx, r.ibx), r.iby), rest, out);
+  if (k.iby < r.iby) split(orect(std::max(r.iax, k.iax), k.iby, std::min(k.ibx, r.ibx), r.iby), rest, out);
 }
 
 }  // namespace

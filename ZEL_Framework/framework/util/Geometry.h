@@ -38,8 +38,7 @@ struct orect {
   int iby;  // bottom
 
   constexpr orect() : iax(0), iay(0), ibx(0), iby(0) {}
-  constexpr orect(int left, int top, int right, int bottom)
-      : iax(left), iay(top), ibx(right), iby(bottom) {}
+  constexpr orect(int left, int top, int right, int bottom) : iax(left), iay(top), ibx(right), iby(bottom) {}
   constexpr orect(const opoint& a, const opoint& b) : iax(a.ix), iay(a.iy), ibx(b.ix), iby(b.iy) {}
   constexpr orect(const opoint& p, const osize& s)
       : iax(p.ix), iay(p.iy), ibx(p.ix + s.iw), iby(p.iy + s.ih) {}

@@ -22,7 +22,9 @@ std::atomic<TextUtil::CharWidthFunction> g_measure{nullptr};
 
 void TextUtil::setCharWidthFunction(CharWidthFunction fn) { g_measure.store(fn); }
 
-void TextUtil::setDefaultCharWidthFunction(CharWidthFunction fn) { g_defaultMeasure.store(fn ? fn : &noWidth); }
+void TextUtil::setDefaultCharWidthFunction(CharWidthFunction fn) {
+  g_defaultMeasure.store(fn ? fn : &noWidth);
+}
 
 int TextUtil::getGBKCharWidth(const char* s, unsigned int fontSize) {
   if (!s) return 0;

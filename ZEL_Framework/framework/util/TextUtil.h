@@ -31,8 +31,7 @@ class TextUtil {
 
   // Clears out, then appends the pieces between separators; a trailing
   // separator adds no empty piece, an empty string gives none.
-  static std::vector<std::string>& split(const std::string& s, char separator,
-                                         std::vector<std::string>& out);
+  static std::vector<std::string>& split(const std::string& s, char separator, std::vector<std::string>& out);
 
   // "N8zelframe9RootSceneE" -> "RootScene"; empty when no name is found.
   static std::string normalizeRttiClassName(const std::string& typeName);

@@ -10,7 +10,9 @@ namespace {
 
 void writeToStderr(int, const char* head, const char* text) { std::fprintf(stderr, "%s : %s\n", head, text); }
 
-struct tm noDate() { return tm{}; }
+struct tm noDate() {
+  return tm{};
+}
 
 // Constant-initialised, so an output installed by another file's static
 // initialiser is never overwritten by this one's.
@@ -35,8 +37,8 @@ void log(const char* tag, const char* format, ...) {
   }
   struct tm now = g_localDate.load()();
   char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%2d-%2d %2d:%2d:%2d", now.tm_mon, now.tm_mday, now.tm_hour,
-                now.tm_min, now.tm_sec);
+  std::snprintf(stamp, sizeof stamp, "%2d-%2d %2d:%2d:%2d", now.tm_mon, now.tm_mday, now.tm_hour, now.tm_min,
+                now.tm_sec);
   char head[4096];
   std::snprintf(head, sizeof head, "[ZEL_%s] %s", stamp, tag ? tag : "");
   g_write.load()(0, head, message);

@@ -72,9 +72,7 @@ bool zel_ifstream::fail() const {
   return m_file == nullptr;
 }
 
-bool zel_ifstream::readFull(void* buf, int n) {
-  return read(static_cast<char*>(buf), n) == n;
-}
+bool zel_ifstream::readFull(void* buf, int n) { return read(static_cast<char*>(buf), n) == n; }
 
 // A short read (end of data inside the value) leaves the target as it was.
 zel_ifstream& zel_ifstream::operator>>(int& v) {

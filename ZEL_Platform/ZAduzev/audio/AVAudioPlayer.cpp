@@ -35,8 +35,7 @@ AVAudioPlayer* AVAudioPlayer::initWithContentsOfURL(const std::string& path, std
   if (mpg123_open(mh, path.c_str()) != MPG123_OK) return fail("the file cannot be opened");
   long rate = 0;
   int channels = 0, enc = 0;
-  if (mpg123_getformat(mh, &rate, &channels, &enc) != MPG123_OK)
-    return fail("the file is no MPEG audio");
+  if (mpg123_getformat(mh, &rate, &channels, &enc) != MPG123_OK) return fail("the file is no MPEG audio");
   mpg123_format_none(mh);
   if (mpg123_format(mh, rate, channels, MPG123_ENC_SIGNED_16) != MPG123_OK)
     return fail("unsupported sample format");

@@ -14,7 +14,9 @@ G_AudioManager* G_AudioEntity::mAudioManager = nullptr;
 namespace {
 typedef std::lock_guard<zelframe::CThreadSync> Guard;
 float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-float globalVolume() { return G_AudioEntity::mAudioManager ? G_AudioEntity::mAudioManager->getGlobalVolume() : 1.0f; }
+float globalVolume() {
+  return G_AudioEntity::mAudioManager ? G_AudioEntity::mAudioManager->getGlobalVolume() : 1.0f;
+}
 }  // namespace
 
 G_AudioEntity::G_AudioEntity(G_ABaseAudioStream* s) : stream(s) {

@@ -42,7 +42,8 @@ std::vector<std::string> deviceList() {
 // While probing, libasound prints its own errors for every card it cannot
 // find; the one line of ours says what matters. Its printer is silenced for
 // the probe and given back afterwards.
-typedef void (*AlsaErrorPrinter)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+typedef void (*AlsaErrorPrinter)(const char* file, int line, const char* function, int err, const char* fmt,
+                                 ...);
 typedef int (*AlsaSetPrinter)(AlsaErrorPrinter);
 
 void silentAlsaPrinter(const char*, int, const char*, int, const char*, ...) {}

@@ -36,9 +36,7 @@ std::string keyOf(const void* handle) { return zelsound::handleKey(handle); }
 
 class MyAVAudioPlayerDelegate : public AVAudioPlayerDelegate {
  public:
-  void audioPlayerDidFinishPlaying(AVAudioPlayer* player, bool) override {
-    pendingDelete.push_back(player);
-  }
+  void audioPlayerDidFinishPlaying(AVAudioPlayer* player, bool) override { pendingDelete.push_back(player); }
   std::vector<AVAudioPlayer*> pendingDelete;
 };
 MyAVAudioPlayerDelegate global_audioPlayerDelegate;
@@ -131,8 +129,7 @@ bool isFileExist(char const* path) {
   return true;
 }
 
-void* soundPlay(char const* path, bool loop, float volume, bool background, bool cacheDecoded,
-                bool) {
+void* soundPlay(char const* path, bool loop, float volume, bool background, bool cacheDecoded, bool) {
   // Without a device nothing can be heard: no sound is made at all.
   if (!global_audioManager || !global_audioManager->hasOpenALEnv() || !path) return nullptr;
   collectFinishedPlayers();
@@ -175,8 +172,8 @@ void* soundPlay(char const* path, bool loop, float volume, bool background, bool
   std::string error;
   AVAudioPlayer* player = AVAudioPlayer::initWithContentsOfURL(file, &error);
   if (!player) {
-    zelframe::log("Sound", "Unable to new player for soundFile %s, %s, which may not exist!",
-                  file.c_str(), error.c_str());
+    zelframe::log("Sound", "Unable to new player for soundFile %s, %s, which may not exist!", file.c_str(),
+                  error.c_str());
     return nullptr;
   }
   player->setVolume(volume);

@@ -13,8 +13,7 @@ namespace ZAduzev {
 namespace {
 
 // The power-of-two table the normalisations pick their target sizes from.
-const unsigned int TWO_N_POWER[15] = {1,   2,   4,    8,    16,   32,   64,  128,
-                                      256, 512, 1024, 2048, 4096, 8192, 16384};
+const unsigned int TWO_N_POWER[15] = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384};
 
 unsigned int pickPowerOfTwo(unsigned int v, int entries) {
   for (int i = 0; i < entries; ++i)
@@ -24,9 +23,7 @@ unsigned int pickPowerOfTwo(unsigned int v, int entries) {
 
 bool validLevel(int lvl) { return lvl >= 0 && lvl < G_ABaseTexture::kMaxLevels; }
 
-uint32_t swap32(uint32_t v) {
-  return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
-}
+uint32_t swap32(uint32_t v) { return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24); }
 
 struct TextureRecord {
   unsigned int id;
@@ -80,9 +77,9 @@ unsigned int G_ABaseTexture::getOriginalHeight(int lvl) const {
   return validLevel(lvl) ? levels[lvl].originalHeight : 0;
 }
 
-void G_ABaseTexture::adoptLevel(int lvl, unsigned char* pixels, unsigned int byteSize,
-                                unsigned int width, unsigned int height,
-                                unsigned int originalWidth, unsigned int originalHeight) {
+void G_ABaseTexture::adoptLevel(int lvl, unsigned char* pixels, unsigned int byteSize, unsigned int width,
+                                unsigned int height, unsigned int originalWidth,
+                                unsigned int originalHeight) {
   if (!validLevel(lvl)) {
     std::free(pixels);
     return;
@@ -94,12 +91,10 @@ void G_ABaseTexture::adoptLevel(int lvl, unsigned char* pixels, unsigned int byt
   levels[lvl].originalHeight = originalHeight;
 }
 
-bool G_ABaseTexture::hasPixels(int lvl) const {
-  return validLevel(lvl) && levels[lvl].pixels != nullptr;
-}
+bool G_ABaseTexture::hasPixels(int lvl) const { return validLevel(lvl) && levels[lvl].pixels != nullptr; }
 
-void G_ABaseTexture::initImage(char const* data, unsigned int length, unsigned int width,
-                               unsigned int height, unsigned int bpp, int lvl) {
+void G_ABaseTexture::initImage(char const* data, unsigned int length, unsigned int width, unsigned int height,
+                               unsigned int bpp, int lvl) {
   if (!data || length == 0 || !validLevel(lvl)) return;
   unsigned char* copy = static_cast<unsigned char*>(std::malloc(length));
   if (!copy) return;
@@ -188,8 +183,7 @@ unsigned int G_ABaseTexture::getPixel(int x, int y, ByteOrder order, int lvl) {
 float G_ABaseTexture::getPixelFloat(int x, int y, int lvl) {
   if (!validLevel(lvl) || bytesPerPixel != 4 || x < 0 || y < 0) return 0;
   const G_TextureLevel& l = levels[lvl];
-  unsigned long long idx = static_cast<unsigned long long>(x) +
-                           static_cast<unsigned long long>(y) * l.width;
+  unsigned long long idx = static_cast<unsigned long long>(x) + static_cast<unsigned long long>(y) * l.width;
   if (!l.pixels || idx >= static_cast<unsigned long long>(l.width) * l.height) return 0;
   if ((idx + 1) * 4 > l.byteSize) return 0;
   float f;
@@ -218,8 +212,7 @@ void G_ABaseTexture::normalize(InterpolationType type, int minWidth, int minHeig
     }
     if (l.width == tw && l.height == th) continue;
     const unsigned int sw = l.width, sh = l.height;
-    if (!l.pixels || sw == 0 || sh == 0 ||
-        static_cast<unsigned long long>(sw) * sh * bpp > l.byteSize)
+    if (!l.pixels || sw == 0 || sh == 0 || static_cast<unsigned long long>(sw) * sh * bpp > l.byteSize)
       continue;
     unsigned long long outSize = static_cast<unsigned long long>(tw) * th * bpp;
     unsigned char* out = static_cast<unsigned char*>(std::calloc(1, outSize));
@@ -242,12 +235,10 @@ void G_ABaseTexture::normalize(InterpolationType type, int minWidth, int minHeig
         const unsigned char* p00 = src + (static_cast<size_t>(y0) * sw + x0) * bpp;
         const unsigned char* p01 = hasBelow ? p00 + static_cast<size_t>(sw) * bpp : p00;
         const unsigned char* p10 = hasRight ? p00 + bpp : p00;
-        const unsigned char* p11 =
-            (hasRight && hasBelow) ? p00 + static_cast<size_t>(sw) * bpp + bpp : p00;
+        const unsigned char* p11 = (hasRight && hasBelow) ? p00 + static_cast<size_t>(sw) * bpp + bpp : p00;
         unsigned char* dst = out + (static_cast<size_t>(y) * tw + x) * bpp;
         for (unsigned int c = 0; c < bpp; ++c) {
-          int v = static_cast<int>((1 - fx) * (1 - fy) * p00[c]) +
-                  static_cast<int>((1 - fx) * fy * p01[c]) +
+          int v = static_cast<int>((1 - fx) * (1 - fy) * p00[c]) + static_cast<int>((1 - fx) * fy * p01[c]) +
                   static_cast<int>(fx * (1 - fy) * p10[c]) + static_cast<int>(fx * fy * p11[c]);
           dst[c] = static_cast<unsigned char>(v);
         }
@@ -298,8 +289,7 @@ void G_ABaseTexture::normalize(int anchor, unsigned int fill, int minWidth, int 
     for (unsigned int x = 0; x < sw; ++x) {
       long long dx = ox + x;
       if (dx < 0 || dx >= tw) continue;
-      std::memcpy(out + (dy * tw + dx) * bpp, l.pixels + (static_cast<size_t>(y) * sw + x) * bpp,
-                  bpp);
+      std::memcpy(out + (dy * tw + dx) * bpp, l.pixels + (static_cast<size_t>(y) * sw + x) * bpp, bpp);
     }
   }
   setLevelPixels(0, out, static_cast<unsigned int>(outSize));

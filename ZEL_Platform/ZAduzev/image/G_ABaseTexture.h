@@ -46,9 +46,9 @@ enum : unsigned int {
 struct G_TextureLevel {
   unsigned char* pixels = nullptr;  // owned; rows top to bottom
   unsigned int byteSize = 0;
-  unsigned int width = 0;           // texture size
+  unsigned int width = 0;  // texture size
   unsigned int height = 0;
-  unsigned int originalWidth = 0;   // picture inside the texture
+  unsigned int originalWidth = 0;  // picture inside the texture
   unsigned int originalHeight = 0;
 };
 
@@ -61,8 +61,8 @@ class G_ABaseTexture {
   G_ABaseTexture(const G_ABaseTexture&) = delete;
   G_ABaseTexture& operator=(const G_ABaseTexture&) = delete;
 
-  virtual void initImage(char const* data, unsigned int length, unsigned int width,
-                         unsigned int height, unsigned int bytesPerPixel, int level);
+  virtual void initImage(char const* data, unsigned int length, unsigned int width, unsigned int height,
+                         unsigned int bytesPerPixel, int level);
   virtual void initBufferSize(int length, unsigned int bytesPerPixel, int level);
   virtual void setPixel_rgb(int x, int y, char r, char g, char b, int level);
   virtual void setPixel_rgba(int x, int y, char r, char g, char b, char a, int level);
@@ -131,7 +131,6 @@ bool unwrapImageContainer(const char* data, unsigned int length, std::string& ou
 // Decode a file (automatic detection); null when missing, empty or undecodable.
 ZAduzev::G_ABaseTexture* zelDecodeTexture(char const* path);
 // Decode a memory buffer; the buffer is never modified.
-ZAduzev::G_ABaseTexture* zelDecodeTexture(char const* data, unsigned int length,
-                                          ZAduzev::eImageType type);
+ZAduzev::G_ABaseTexture* zelDecodeTexture(char const* data, unsigned int length, ZAduzev::eImageType type);
 // Normalise to powers of two and upload through the GL driver; null ignored.
 void zelGenerateTexture(ZAduzev::G_ABaseTexture* image);

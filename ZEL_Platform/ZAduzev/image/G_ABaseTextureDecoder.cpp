@@ -11,9 +11,7 @@
 
 namespace ZAduzev {
 
-FILE* zelOpenImageFile(const char* path) {
-  return zelframe::CPCUtils::getFile(path, "rb");
-}
+FILE* zelOpenImageFile(const char* path) { return zelframe::CPCUtils::getFile(path, "rb"); }
 
 bool G_ABaseTextureDecoder::filterAccepted(const G_ABaseTexture* image) {
   return image && (image->filter == ZEL_GL_NEAREST || image->filter == ZEL_GL_LINEAR);
@@ -57,8 +55,7 @@ bool G_ABaseTextureDecoder::decodeTexture(G_ABaseTexture* image) {
 }
 
 bool G_ABaseTextureDecoder::decodeTexture(G_ABaseTexture** imageRef, int, char const* packagePath,
-                                          char const* path, G_TEX_GEN_TYPE filter,
-                                          G_TEX_GEN_TYPE wrap) {
+                                          char const* path, G_TEX_GEN_TYPE filter, G_TEX_GEN_TYPE wrap) {
   if (!path || !imageRef) return false;
   G_ABaseTexture* image = *imageRef;
   if (image)
@@ -101,8 +98,7 @@ bool G_ABaseTextureDecoder::seekPackageEntry(FILE* f, const char* name, long& of
   return false;
 }
 
-unsigned int generateTextureWith(G_ABaseTexture* image, G_ABaseTextureDecoder* decoder,
-                                 bool normalise) {
+unsigned int generateTextureWith(G_ABaseTexture* image, G_ABaseTextureDecoder* decoder, bool normalise) {
   if (image->textureId != 0) return image->textureId;
   if (!image->hasPixels(0)) {
     if (!decoder->decodeTexture(image)) return 0;
@@ -128,13 +124,12 @@ bool adoptRgbaCopy(G_ABaseTexture* image, const unsigned char* rgba, int width, 
   unsigned char* pixels = static_cast<unsigned char*>(std::malloc(size));
   if (!pixels) return false;
   std::memcpy(pixels, rgba, size);
-  adoptSingleLevel(image, pixels, static_cast<unsigned int>(size), 4, ZEL_GL_RGBA, width, height,
-                   width, height);
+  adoptSingleLevel(image, pixels, static_cast<unsigned int>(size), 4, ZEL_GL_RGBA, width, height, width,
+                   height);
   return true;
 }
 
-unsigned int levelSizeWith(G_ABaseTexture* image, G_ABaseTextureDecoder* decoder, int level,
-                           bool height) {
+unsigned int levelSizeWith(G_ABaseTexture* image, G_ABaseTextureDecoder* decoder, int level, bool height) {
   if (image->levelCount == -1) decoder->decodeTextureInfo(image);
   if (level < 0 || level >= G_ABaseTexture::kMaxLevels) return 0;
   return height ? image->levels[level].height : image->levels[level].width;

@@ -36,10 +36,8 @@ FILE* zelOpenImageFile(const char* path);
 
 namespace ZAduzev {
 // Shared bodies of the subclasses' pure operations.
-unsigned int generateTextureWith(G_ABaseTexture* image, G_ABaseTextureDecoder* decoder,
-                                 bool normalise);
-unsigned int levelSizeWith(G_ABaseTexture* image, G_ABaseTextureDecoder* decoder, int level,
-                           bool height);
+unsigned int generateTextureWith(G_ABaseTexture* image, G_ABaseTextureDecoder* decoder, bool normalise);
+unsigned int levelSizeWith(G_ABaseTexture* image, G_ABaseTextureDecoder* decoder, int level, bool height);
 // Makes a malloc'd block the image's one level, with its pixel layout.
 void adoptSingleLevel(G_ABaseTexture* image, unsigned char* pixels, unsigned int byteSize,
                       unsigned int bytesPerPixel, G_TEX_GEN_TYPE format, unsigned int texWidth,

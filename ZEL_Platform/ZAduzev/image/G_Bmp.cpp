@@ -10,9 +10,7 @@ namespace ZAduzev {
 
 namespace {
 
-uint32_t le32(const unsigned char* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
-}
+uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 int bitCount16(uint32_t m) {
@@ -32,7 +30,7 @@ unsigned int shiftTo8(uint32_t v, int right) {
 
 struct Canvas {
   unsigned char* pixels;
-  size_t stride;      // bytes per output row
+  size_t stride;       // bytes per output row
   unsigned int width;  // picture width
   unsigned int rows;   // picture height
   bool bottomUp;
@@ -47,8 +45,7 @@ struct Canvas {
 };
 
 // Run-length pixels (RLE8 when bits is 8, RLE4 when 4).
-void decodeRle(Canvas& c, const unsigned char* p, size_t n, int bits,
-               const unsigned char (*palette)[3]) {
+void decodeRle(Canvas& c, const unsigned char* p, size_t n, int bits, const unsigned char (*palette)[3]) {
   size_t pos = 0;
   unsigned int row = 0, col = 0;
   while (pos + 2 <= n && row < c.rows) {
@@ -96,8 +93,7 @@ void decodeRle(Canvas& c, const unsigned char* p, size_t n, int bits,
 
 }  // namespace
 
-bool G_Bmp_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data,
-                                            unsigned int length) {
+bool G_Bmp_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data, unsigned int length) {
   if (!image || !filterAccepted(image) || !data || length < 57) return false;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
   const uint32_t dataOffset = le32(p + 10);

@@ -78,15 +78,14 @@ bool firstFrameComplete(const unsigned char* p, size_t n) {
 
 }  // namespace
 
-bool G_Gif_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data,
-                                            unsigned int length) {
+bool G_Gif_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data, unsigned int length) {
   if (!image || !filterAccepted(image) || !data || !isGif(data, length)) return false;
   if (length > 0x7FFFFFFFu) return false;
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
   if (!canvasAllowed(bytes, length) || !firstFrameComplete(bytes, length)) return false;
   int w = 0, h = 0, comps = 0;
-  stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(data),
-                                           static_cast<int>(length), &w, &h, &comps, 4);
+  stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(data), static_cast<int>(length),
+                                           &w, &h, &comps, 4);
   if (!decoded) return false;
   const bool ok = adoptRgbaCopy(image, decoded, w, h);
   stbi_image_free(decoded);
@@ -94,9 +93,7 @@ bool G_Gif_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data,
 }
 
 bool G_Gif_Decoder::decodeTextureWithExistingFile(FILE*, G_ABaseTexture*) { return false; }
-bool G_Gif_Decoder::decodeTextureInfo(G_ABaseTexture* image) {
-  return image && image->levelCount >= 0;
-}
+bool G_Gif_Decoder::decodeTextureInfo(G_ABaseTexture* image) { return image && image->levelCount >= 0; }
 bool G_Gif_Decoder::decodeTexture(G_ABaseTexture*) { return false; }
 
 }  // namespace ZAduzev

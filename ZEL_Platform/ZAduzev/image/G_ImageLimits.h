@@ -16,8 +16,7 @@ constexpr unsigned long long kMaxImagePixels = 4096ull * 4096ull;
 
 inline bool imageSizeAllowed(long long width, long long height) {
   return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide &&
-         static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) <=
-             kMaxImagePixels;
+         static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) <= kMaxImagePixels;
 }
 
 }  // namespace ZAduzev

@@ -142,15 +142,10 @@ bool runJpeg(JpegJob* job) {
   switch (job->cinfo.jpeg_color_space) {
     case JCS_GRAYSCALE:
     case JCS_RGB:
-    case JCS_YCbCr:
-      job->cinfo.out_color_space = JCS_RGB;
-      break;
+    case JCS_YCbCr: job->cinfo.out_color_space = JCS_RGB; break;
     case JCS_CMYK:
-    case JCS_YCCK:
-      job->cinfo.out_color_space = JCS_CMYK;
-      break;
-    default:
-      ERREXIT(&job->cinfo, JERR_CONVERSION_NOTIMPL);
+    case JCS_YCCK: job->cinfo.out_color_space = JCS_CMYK; break;
+    default: ERREXIT(&job->cinfo, JERR_CONVERSION_NOTIMPL);
   }
   job->cinfo.dct_method = JDCT_IFAST;
   jpeg_start_decompress(&job->cinfo);
@@ -166,8 +161,8 @@ bool runJpeg(JpegJob* job) {
   if (job->byteSize > 0xFFFFFFFFull) ERREXIT(&job->cinfo, JERR_WIDTH_OVERFLOW);
   job->pixels = static_cast<unsigned char*>(std::calloc(1, job->byteSize));
   if (!job->pixels) ERREXIT1(&job->cinfo, JERR_OUT_OF_MEMORY, 0);
-  JSAMPARRAY row = (*job->cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&job->cinfo),
-                                                   JPOOL_IMAGE, w * comps, 1);
+  JSAMPARRAY row =
+      (*job->cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&job->cinfo), JPOOL_IMAGE, w * comps, 1);
   const bool adobe = job->cinfo.saw_Adobe_marker != 0;
   while (job->cinfo.output_scanline < h) {
     unsigned int y = job->cinfo.output_scanline;
@@ -197,8 +192,8 @@ bool runJpeg(JpegJob* job) {
 }
 
 void storeResult(G_ABaseTexture* image, JpegJob& job) {
-  adoptSingleLevel(image, job.pixels, static_cast<unsigned int>(job.byteSize), 3, ZEL_GL_RGB,
-                   job.texWidth, job.texHeight, job.width, job.height);
+  adoptSingleLevel(image, job.pixels, static_cast<unsigned int>(job.byteSize), 3, ZEL_GL_RGB, job.texWidth,
+                   job.texHeight, job.width, job.height);
   job.pixels = nullptr;
 }
 
@@ -245,8 +240,7 @@ struct EncodeJob {
   unsigned char* row = nullptr;
 };
 
-bool runEncode(EncodeJob* job, const unsigned char* pixels, int quality, int srcBpp, int width,
-               int height) {
+bool runEncode(EncodeJob* job, const unsigned char* pixels, int quality, int srcBpp, int width, int height) {
   job->cinfo.err = jumpingErrors(job->err);
   if (setjmp(job->err.jump)) {
     jpeg_destroy_compress(&job->cinfo);
@@ -295,8 +289,7 @@ bool runEncode(EncodeJob* job, const unsigned char* pixels, int quality, int src
 
 }  // namespace
 
-bool G_Jpeg_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data,
-                                             unsigned int length) {
+bool G_Jpeg_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data, unsigned int length) {
   if (!image || !filterAccepted(image) || !data) return false;
   JpegJob* job = new JpegJob();
   initSource(job->mem.pub, memFill, memSkip);
@@ -333,10 +326,8 @@ bool G_Jpeg_Decoder::decodeTextureInfo(G_ABaseTexture* image) {
   return false;
 }
 
-
-int G_Jpeg_Decoder::encodeJpgBufferFromData(const unsigned char* pixels, int quality,
-                                            int bitsPerPixel, int width, int height,
-                                            G_JpegBuffer* out) {
+int G_Jpeg_Decoder::encodeJpgBufferFromData(const unsigned char* pixels, int quality, int bitsPerPixel,
+                                            int width, int height, G_JpegBuffer* out) {
   if (!pixels || !out || width <= 0 || height <= 0) return 0;
   int bpp = bitsPerPixel < 5 ? bitsPerPixel : bitsPerPixel / 8;
   if (bpp < 3) return 0;

@@ -22,8 +22,8 @@ class G_Jpeg_Decoder : public G_FormatDecoder<G_Jpeg_Decoder, G_Jpeg> {
   bool decodeTextureFromBuffer(G_ABaseTexture* image, char* data, unsigned int length);
   // Encodes bottom-up RGB(A) pixels (3/24 or 4/32 bits) as JPEG into out;
   // 1 on success, 0 on a library error. The caller frees out.bytes.
-  int encodeJpgBufferFromData(const unsigned char* pixels, int quality, int bitsPerPixel,
-                              int width, int height, G_JpegBuffer* out);
+  int encodeJpgBufferFromData(const unsigned char* pixels, int quality, int bitsPerPixel, int width,
+                              int height, G_JpegBuffer* out);
 };
 
 }  // namespace ZAduzev

@@ -38,8 +38,7 @@ const unsigned long long kChunkOverhead = 12;
 template <class Next, class Skip>
 bool chunksFit(unsigned long long left, Next next, Skip skip) {
   unsigned char head[8];
-  if (left < sizeof kPngSignature || !next(head) || std::memcmp(head, kPngSignature, 8) != 0)
-    return false;
+  if (left < sizeof kPngSignature || !next(head) || std::memcmp(head, kPngSignature, 8) != 0) return false;
   left -= sizeof kPngSignature;
   while (left >= 8) {
     if (!next(head)) return false;
@@ -91,8 +90,7 @@ void pngReadMemory(png_structp png, png_bytep out, png_size_t n) {
 }
 
 bool runPng(PngJob* job) {
-  if (job->file ? !fileChunksFit(job->file) : !bufferChunksFit(job->data, job->length))
-    return false;
+  if (job->file ? !fileChunksFit(job->file) : !bufferChunksFit(job->data, job->length)) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -151,8 +149,7 @@ bool runPng(PngJob* job) {
       job->bpp = 2;
       job->format = ZEL_GL_LUMINANCE_ALPHA;
       break;
-    default:
-      png_error(png, "unknown colour type");
+    default: png_error(png, "unknown colour type");
   }
   job->width = w;
   job->height = h;
@@ -189,8 +186,7 @@ void storeResult(G_ABaseTexture* image, PngJob& job) {
 
 }  // namespace
 
-bool G_Png_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data,
-                                            unsigned int length) {
+bool G_Png_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data, unsigned int length) {
   if (!image) return false;
   if (image->levelCount >= 0) return true;
   if (!filterAccepted(image) || !data) return false;

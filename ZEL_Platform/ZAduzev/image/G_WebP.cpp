@@ -19,8 +19,7 @@ bool readFromHere(FILE* f, std::vector<uint8_t>& out) {
   const long start = std::ftell(f);
   if (start < 0 || std::fseek(f, 0, SEEK_END) != 0) return false;
   const long end = std::ftell(f);
-  if (end <= start || end - start > 0x7FFFFFFFL || std::fseek(f, start, SEEK_SET) != 0)
-    return false;
+  if (end <= start || end - start > 0x7FFFFFFFL || std::fseek(f, start, SEEK_SET) != 0) return false;
   unsigned long long size = static_cast<unsigned long long>(end - start);
   unsigned char head[8];
   if (size >= 8 && std::fread(head, 1, 8, f) == 8) {
@@ -55,8 +54,7 @@ bool decodeWebP(G_ABaseTexture* image, const uint8_t* data, size_t length) {
 
 }  // namespace
 
-bool G_WebP_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data,
-                                             unsigned int length) {
+bool G_WebP_Decoder::decodeTextureFromBuffer(G_ABaseTexture* image, char* data, unsigned int length) {
   if (!image) return false;
   if (image->levelCount >= 0) return true;
   if (!filterAccepted(image) || !data) return false;

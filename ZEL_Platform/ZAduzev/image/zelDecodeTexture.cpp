@@ -45,8 +45,7 @@ G_ABaseTexture* decodeAs(char* data, unsigned int length) {
 bool unwrapImageContainer(const char* data, unsigned int length, std::string& out, bool& broken) {
   broken = false;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
-  if (!data || length < 6 || std::memcmp(p, "ZEL-", 4) != 0 || p[4] != 0 || p[5] != 1)
-    return false;
+  if (!data || length < 6 || std::memcmp(p, "ZEL-", 4) != 0 || p[4] != 0 || p[5] != 1) return false;
   broken = true;
   if (length < 10) return false;
   uint64_t n = readBE32(p + 6);
@@ -55,8 +54,7 @@ bool unwrapImageContainer(const char* data, unsigned int length, std::string& ou
   if (14 + n + L > length || n > L) return false;
   out.assign(data + 14 + n, static_cast<size_t>(L));
   const unsigned char* key = p + 10;
-  for (uint64_t i = 0; i < n; ++i)
-    out[i] = static_cast<char>(static_cast<unsigned char>(out[i]) - key[i]);
+  for (uint64_t i = 0; i < n; ++i) out[i] = static_cast<char>(static_cast<unsigned char>(out[i]) - key[i]);
   broken = false;
   return true;
 }
@@ -65,8 +63,7 @@ bool unwrapImageContainer(const char* data, unsigned int length, std::string& ou
 
 using namespace ZAduzev;
 
-ZAduzev::G_ABaseTexture* zelDecodeTexture(char const* data, unsigned int length,
-                                          ZAduzev::eImageType type) {
+ZAduzev::G_ABaseTexture* zelDecodeTexture(char const* data, unsigned int length, ZAduzev::eImageType type) {
   if (!data || length < 9) return nullptr;
   std::string payload;
   const char* buf = data;
@@ -84,18 +81,12 @@ ZAduzev::G_ABaseTexture* zelDecodeTexture(char const* data, unsigned int length,
   // Decoders never write to the buffer; the cast only meets their signature.
   char* in = const_cast<char*>(buf);
   switch (type) {
-    case IMAGE_TYPE_PNG:
-      return decodeAs<G_Png_Decoder, G_Png>(in, len);
-    case IMAGE_TYPE_BMP:
-      return decodeAs<G_Bmp_Decoder, G_Bmp>(in, len);
-    case IMAGE_TYPE_JPEG:
-      return decodeAs<G_Jpeg_Decoder, G_Jpeg>(in, len);
-    case IMAGE_TYPE_WEBP:
-      return decodeAs<G_WebP_Decoder, G_WebP>(in, len);
-    case IMAGE_TYPE_GIF:
-      return decodeAs<G_Gif_Decoder, G_Gif>(in, len);
-    default:
-      return nullptr;
+    case IMAGE_TYPE_PNG: return decodeAs<G_Png_Decoder, G_Png>(in, len);
+    case IMAGE_TYPE_BMP: return decodeAs<G_Bmp_Decoder, G_Bmp>(in, len);
+    case IMAGE_TYPE_JPEG: return decodeAs<G_Jpeg_Decoder, G_Jpeg>(in, len);
+    case IMAGE_TYPE_WEBP: return decodeAs<G_WebP_Decoder, G_WebP>(in, len);
+    case IMAGE_TYPE_GIF: return decodeAs<G_Gif_Decoder, G_Gif>(in, len);
+    default: return nullptr;
   }
 }
 

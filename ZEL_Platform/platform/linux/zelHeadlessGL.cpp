@@ -52,9 +52,8 @@ struct FboCalls {
     ZEL_LOAD(framebufferRenderbuffer, "glFramebufferRenderbufferOES");
     ZEL_LOAD(checkStatus, "glCheckFramebufferStatusOES");
 #undef ZEL_LOAD
-    return genFramebuffers && bindFramebuffer && deleteFramebuffers && genRenderbuffers &&
-           bindRenderbuffer && deleteRenderbuffers && renderbufferStorage && framebufferRenderbuffer &&
-           checkStatus;
+    return genFramebuffers && bindFramebuffer && deleteFramebuffers && genRenderbuffers && bindRenderbuffer &&
+           deleteRenderbuffers && renderbufferStorage && framebufferRenderbuffer && checkStatus;
   }
 };
 
@@ -82,13 +81,32 @@ bool HeadlessGL::create(int width, int height, Target target) {
   }
   m_display = dpy;
   eglBindAPI(EGL_OPENGL_ES_API);
-  const EGLint pbufAttrs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
-                              EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+  const EGLint pbufAttrs[] = {EGL_SURFACE_TYPE,
+                              EGL_PBUFFER_BIT,
+                              EGL_RENDERABLE_TYPE,
+                              EGL_OPENGL_ES_BIT,
+                              EGL_RED_SIZE,
+                              8,
+                              EGL_GREEN_SIZE,
+                              8,
+                              EGL_BLUE_SIZE,
+                              8,
+                              EGL_ALPHA_SIZE,
+                              8,
                               EGL_NONE};
   // Surface type 0: any config, since the framebuffer object needs no surface
   // (the default would ask for windows, which the surfaceless platform lacks).
-  const EGLint anyAttrs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_RED_SIZE, 8,
-                             EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+  const EGLint anyAttrs[] = {EGL_SURFACE_TYPE,
+                             0,
+                             EGL_RENDERABLE_TYPE,
+                             EGL_OPENGL_ES_BIT,
+                             EGL_RED_SIZE,
+                             8,
+                             EGL_GREEN_SIZE,
+                             8,
+                             EGL_BLUE_SIZE,
+                             8,
+                             EGL_NONE};
   EGLConfig cfg = nullptr;
   EGLint n = 0;
   bool pbuffer = target == Target::Any && eglChooseConfig(dpy, pbufAttrs, &cfg, 1, &n) && n > 0;

@@ -175,8 +175,8 @@ void paintLine(FT_Face face, const std::vector<uint32_t>& line, float penX, int 
       for (unsigned col = 0; col < bm.width; ++col) {
         const int x = x0 + int(col);
         if (x < 0 || x >= w) continue;
-        uint8_t v = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((src[col >> 3] >> (7 - (col & 7))) & 1) * 255
-                                                         : src[col];
+        uint8_t v =
+            bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((src[col >> 3] >> (7 - (col & 7))) & 1) * 255 : src[col];
         uint8_t& d = cov[size_t(y) * size_t(w) + size_t(x)];
         if (v > d) d = v;
       }

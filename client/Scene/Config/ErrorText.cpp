@@ -29,7 +29,8 @@ float GameDBConfigProto::TVIP::*const kVipColumns[kMaxVipLevel + 1] = {
 }  // namespace
 
 std::string serverErrorText(int code) {
-  if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code)) return row->sErrorDesc;
+  if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code))
+    return row->sErrorDesc;
   char text[96];
   std::snprintf(text, sizeof text, kUnknownCodeFormat, code);
   return ZAduzev::G_CodeConverter::toGbk(text);

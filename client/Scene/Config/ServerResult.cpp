@@ -5,8 +5,7 @@ namespace GameSvrClientProto {
 std::string etos(const E_SVR_RET& code) {
   switch (code) {
 #define GAME_SVR_RET_NAME(value, name) \
-  case E_SVR_RET_##name:               \
-    return "E_SVR_RET_" #name;
+  case E_SVR_RET_##name: return "E_SVR_RET_" #name;
     GAME_SVR_RET_CODES(GAME_SVR_RET_NAME)
 #undef GAME_SVR_RET_NAME
   }

@@ -67,7 +67,8 @@ bool readData(FileSearcher& searcher, TD& file, int key) {
 
 template <typename T>
 void fill(RuntimeCache<int, T>& cache, std::map<int, T>& rows) {
-  if (rows.size() > size_t(cache.capacity())) cache.setCapacity(uint32_t(std::min<size_t>(rows.size(), UINT32_MAX)));
+  if (rows.size() > size_t(cache.capacity()))
+    cache.setCapacity(uint32_t(std::min<size_t>(rows.size(), UINT32_MAX)));
   for (auto& r : rows) cache.Put(r.first, std::move(r.second));
 }
 
@@ -137,7 +138,8 @@ std::vector<int> keysIn(const RuntimeCache<int, T>& cache, long long low, long l
   std::vector<int> keys;
   if (low > high) return keys;
   const auto& e = cache.entries();
-  for (auto it = e.lower_bound(int(std::max<long long>(low, INT_MIN))); it != e.end() && it->first <= high; ++it)
+  for (auto it = e.lower_bound(int(std::max<long long>(low, INT_MIN))); it != e.end() && it->first <= high;
+       ++it)
     keys.push_back(it->first);
   return keys;
 }
@@ -226,7 +228,9 @@ TErrorInfo* DBSearcher::searchError(int code) { return searchData(m->errorInfo, 
 TGlobalVariable* DBSearcher::searchGlobalVariable(int id) { return searchData(m->globalVariable, id); }
 TTerritory* DBSearcher::getTerritoryCityInfo(int id) { return searchData(m->territory, id); }
 TCityLvl* DBSearcher::getTerritoryCityLvlInfo(int level) { return searchData(m->cityLvl, level); }
-TTerritoryBonus* DBSearcher::getTerritoryBonusInfo(int cities) { return searchData(m->territoryBonus, cities); }
+TTerritoryBonus* DBSearcher::getTerritoryBonusInfo(int cities) {
+  return searchData(m->territoryBonus, cities);
+}
 TEquipDebris* DBSearcher::searchEquipDebris(int id) { return searchData(m->equipDebris, id); }
 THarem* DBSearcher::searchHarem(int id) { return searchData(m->harem, id); }
 
@@ -277,7 +281,8 @@ namespace {
 // the keys [start, last]: a row whose requirement is over the amount ends
 // the walk with the row before it (or `firstOver` when it is the first).
 template <typename T, typename Over, typename FirstOver>
-T* walkToReached(RuntimeCache<int, T>& cache, long long start, long long last, Over over, FirstOver firstOver) {
+T* walkToReached(RuntimeCache<int, T>& cache, long long start, long long last, Over over,
+                 FirstOver firstOver) {
   bool havePrevious = false;
   int previous = 0;
   for (int key : keysIn(cache, start, last)) {
@@ -296,7 +301,8 @@ TRank* DBSearcher::getHeroRankWithExp(int start, int exp) {
   unsigned n = unsigned(m->rank.cache.size());
   if (unsigned(start) >= n) return nullptr;
   return walkToReached(
-      m->rank.cache, start, (long long)n - 1, [&](const TRank&, int key) { return getHeroTotalExpWithRank(key) > exp; },
+      m->rank.cache, start, (long long)n - 1,
+      [&](const TRank&, int key) { return getHeroTotalExpWithRank(key) > exp; },
       [&](int) { return searchRank(0); });
 }
 

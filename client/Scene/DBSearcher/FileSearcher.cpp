@@ -83,8 +83,8 @@ bool FileSearcher::insideRoot(const std::string& path) {
   if (m_canonicalRoot.empty() && !canonical(m_root, m_canonicalRoot)) return false;
   std::string real;
   if (!canonical(path, real)) return false;
-  return real.size() > m_canonicalRoot.size() && real.compare(0, m_canonicalRoot.size(), m_canonicalRoot) == 0 &&
-         real[m_canonicalRoot.size()] == '/';
+  return real.size() > m_canonicalRoot.size() &&
+         real.compare(0, m_canonicalRoot.size(), m_canonicalRoot) == 0 && real[m_canonicalRoot.size()] == '/';
 }
 
 void FileSearcher::lazyInit() {
@@ -144,7 +144,8 @@ const char* FileSearcher::loadData(int* outLength, int key) {
     // The single file is checked when it is read: it may appear after the
     // searcher was made.
     struct stat st;
-    if (!insideRoot(chosen->path) || stat(chosen->path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    if (!insideRoot(chosen->path) || stat(chosen->path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      return nullptr;
   }
   zel_ifstream in(chosen->path.c_str());
   if (in.fail()) {

@@ -56,7 +56,8 @@ class RuntimeCache {
   void Put(const K& key, T&& row) {
     makeRoom();
     // Rows of a file arrive in ascending key order: most go at the end.
-    auto it = !m_entries.empty() && m_entries.rbegin()->first < key ? m_entries.end() : m_entries.lower_bound(key);
+    auto it =
+        !m_entries.empty() && m_entries.rbegin()->first < key ? m_entries.end() : m_entries.lower_bound(key);
     if (it == m_entries.end() || it->first != key)
       m_entries.emplace_hint(it, std::piecewise_construct, std::forward_as_tuple(key),
                              std::forward_as_tuple(std::move(row), runtimeCacheStamp()));

@@ -41,7 +41,6 @@ void applyExInfo(MainData& d, const gs::TExInfo& ex) {
   if (ex.received(7)) d.iNowIngotMOrdersAmount = ex.iNowIngotMOrdersAmount;
 }
 
-
 }  // namespace
 
 DataCenter* DataCenter::sharedDataCenter() {
@@ -95,8 +94,8 @@ void DataCenter::replayScriptStates(const gs::TGameLoginUserInfo& info) {
   FormularScriptState* state = FormularUtil::defaultState();
   if (!state) return;
   for (const gs::TLuaStatusInfo& s : info.vecLuaStatusInfo) {
-    FormularUtil::call_table_func_va(state, kReplayTable, kReplayFunction, kReplaySignature, kReplayFirstArgument,
-                                     s.iLuaOperSource, s.sLuaJsonStatusInfo.c_str());
+    FormularUtil::call_table_func_va(state, kReplayTable, kReplayFunction, kReplaySignature,
+                                     kReplayFirstArgument, s.iLuaOperSource, s.sLuaJsonStatusInfo.c_str());
   }
 }
 
@@ -203,7 +202,8 @@ void DataCenter::lordAttributes(int out[kLordAttributeCount]) {
   out[BLOOD_ATTRIBUTE] = p.iLeadTroopsValue;
 }
 
-bool DataCenter::levelBookkeeping(PVEFightData& fight, int newLevel, const std::vector<gs::TGameHeroInfo>& heroes) {
+bool DataCenter::levelBookkeeping(PVEFightData& fight, int newLevel,
+                                  const std::vector<gs::TGameHeroInfo>& heroes) {
   const int before = mainCityDataSource.getData().iLevel;
   fight.levelUpHero.clear();
   fight.lordLevel = fight.lordUpgradeLevel = before;
@@ -242,7 +242,8 @@ void DataCenter::updatePVEFightInfo(gs::TPVERsp& rsp) {
   mainCityDataSource.notifyObservers(nullptr);
   if (rose) lordAttributes(pveFightDataSource.getData().lordUpgradeAttributeArr);
   // Tag 11 is optional: an absent one keeps the held value.
-  const int value = rsp.received(kPveTagStageExtra) ? rsp.iStageExtra : pveDataSource.getData().iLastUpdateValue;
+  const int value =
+      rsp.received(kPveTagStageExtra) ? rsp.iStageExtra : pveDataSource.getData().iLastUpdateValue;
   pveDataSource.updateData(rsp.stPVEMonsterInfo, value);
 }
 

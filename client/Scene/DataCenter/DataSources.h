@@ -86,21 +86,36 @@ class EnemyTerritoryDataSource : public DataSource<T> {
 };
 
 // Plain sources: their operations belong to the features that call them.
-template <typename T> class EquipSellDataSource : public DataSource<T> {};
-template <typename T> class InboxDataSource : public DataSource<T> {};
-template <typename T> class ShopDataSource : public DataSource<T> {};
-template <typename T> class LordDataSource : public DataSource<T> {};
-template <typename T> class HireDataSource : public DataSource<T> {};
-template <typename T> class PVPDataSource : public DataSource<T> {};
-template <typename T> class PVPRewardDataSource : public DataSource<T> {};
-template <typename T> class ActivityDataSource : public DataSource<T> {};
-template <typename T> class DefendDragonDataSource : public DataSource<T> {};
-template <typename T> class FriendDataSource : public DataSource<T> {};
-template <typename T> class DailyTaskDataSource : public DataSource<T> {};
-template <typename T> class LordPositionDataSource : public DataSource<T> {};
-template <typename T> class GiftBagDataSource : public DataSource<T> {};
-template <typename T> class FeedDataSource : public DataSource<T> {};
-template <typename T> class HonorDataSource : public DataSource<T> {};
+template <typename T>
+class EquipSellDataSource : public DataSource<T> {};
+template <typename T>
+class InboxDataSource : public DataSource<T> {};
+template <typename T>
+class ShopDataSource : public DataSource<T> {};
+template <typename T>
+class LordDataSource : public DataSource<T> {};
+template <typename T>
+class HireDataSource : public DataSource<T> {};
+template <typename T>
+class PVPDataSource : public DataSource<T> {};
+template <typename T>
+class PVPRewardDataSource : public DataSource<T> {};
+template <typename T>
+class ActivityDataSource : public DataSource<T> {};
+template <typename T>
+class DefendDragonDataSource : public DataSource<T> {};
+template <typename T>
+class FriendDataSource : public DataSource<T> {};
+template <typename T>
+class DailyTaskDataSource : public DataSource<T> {};
+template <typename T>
+class LordPositionDataSource : public DataSource<T> {};
+template <typename T>
+class GiftBagDataSource : public DataSource<T> {};
+template <typename T>
+class FeedDataSource : public DataSource<T> {};
+template <typename T>
+class HonorDataSource : public DataSource<T> {};
 
 enum DEBRIS_NOTITY_TYPE {
   DEBRIS_NOTIFY_NONE = 10086,

@@ -33,7 +33,8 @@ FormularScriptState* FormularUtil::defaultState() {
   return &installed;
 }
 
-int FormularUtil::call_table_func_va(lua_State* L, const char* table, const char* function, const char* sig, ...) {
+int FormularUtil::call_table_func_va(lua_State* L, const char* table, const char* function, const char* sig,
+                                     ...) {
   if (!L) return 0;
   LuaFormularState state(L);
   va_list vl;
@@ -102,8 +103,8 @@ int FormularUtil::call_table_func_va(FormularScriptState* L, const char* table, 
   return ok;
 }
 
-int FormularUtil::callTableFunction(FormularScriptState* L, const char* table, const char* function, const char* sig,
-                                    va_list vl) {
+int FormularUtil::callTableFunction(FormularScriptState* L, const char* table, const char* function,
+                                    const char* sig, va_list vl) {
   if (!L || !table || !function) return 0;
   const int top = L->getTop();
   L->getGlobal(table);

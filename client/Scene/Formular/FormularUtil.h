@@ -45,8 +45,8 @@ class FormularUtil {
   static int call_va(FormularScriptState* state, const char* signature, va_list args);
 
   // The same over a Lua state.
-  static int call_table_func_va(lua_State* state, const char* table, const char* function, const char* signature,
-                                ...);
+  static int call_table_func_va(lua_State* state, const char* table, const char* function,
+                                const char* signature, ...);
   static int call_va(lua_State* state, const char* signature, va_list args);
 
   // The state the data centre and the formulas use: the one set here, else

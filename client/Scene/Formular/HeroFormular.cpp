@@ -27,8 +27,8 @@ const int kPropertyHP = 1040003;
 
 // Walks the destiny ids of one kind; `isActive` tells whether a row holds.
 template <typename F>
-void walkDestinies(const std::vector<int>& ids, int kind, HeroDestinyAdditional& sum, std::vector<HeroDestiny>* out,
-                   F&& isActive) {
+void walkDestinies(const std::vector<int>& ids, int kind, HeroDestinyAdditional& sum,
+                   std::vector<HeroDestiny>* out, F&& isActive) {
   DBSearcher* db = DBSearcher::sharedInstance();
   for (int id : ids) {
     const GameDBConfigProto::TDestiny* row = db->searcheDestiny(id);
@@ -41,9 +41,12 @@ void walkDestinies(const std::vector<int>& ids, int kind, HeroDestinyAdditional&
       // Copied before the next look-up may drop the destiny row.
       const int buffId = row->iBuffID;
       if (const GameDBConfigProto::TBuff* buff = db->searchBuf(buffId)) {
-        if (buff->iProperty == kPropertyAttack) sum.fAttack += buff->fValue;
-        else if (buff->iProperty == kPropertyDefence) sum.fDefence += buff->fValue;
-        else if (buff->iProperty == kPropertyHP) sum.fHP += buff->fValue;
+        if (buff->iProperty == kPropertyAttack)
+          sum.fAttack += buff->fValue;
+        else if (buff->iProperty == kPropertyDefence)
+          sum.fDefence += buff->fValue;
+        else if (buff->iProperty == kPropertyHP)
+          sum.fHP += buff->fValue;
       }
     }
     if (out) out->push_back(d);
@@ -65,7 +68,8 @@ HeroFormular::HeroFormular(ZCScriptEngineProtocol* engine, FormularScriptState* 
   load(engine, state, scriptPath);
 }
 
-void HeroFormular::load(ZCScriptEngineProtocol* engine, FormularScriptState* state, const std::string& scriptPath) {
+void HeroFormular::load(ZCScriptEngineProtocol* engine, FormularScriptState* state,
+                        const std::string& scriptPath) {
   m_state = state;
   if (!engine || !state || engine->executeScriptFile(scriptPath.c_str()) != 0) {
     m_state = nullptr;
@@ -119,8 +123,9 @@ GameSvrClientProto::TGameHeroInfo* HeroFormular::getGameHeroInfo(int id) {
   return DataCenter::sharedDataCenter()->heroDataSource.findHero(id);
 }
 
-HeroDestinyAdditional HeroFormular::getDestiny(int generalId, const std::vector<int>& formation, int equip1, int equip2,
-                                               int equip3, int skillId, std::vector<HeroDestiny>* out) {
+HeroDestinyAdditional HeroFormular::getDestiny(int generalId, const std::vector<int>& formation, int equip1,
+                                               int equip2, int equip3, int skillId,
+                                               std::vector<HeroDestiny>* out) {
   HeroDestinyAdditional sum;
   const GameDBConfigProto::TGeneral* general = DBSearcher::sharedInstance()->searchHeroGeneral(generalId);
   if (!general) return sum;
@@ -158,7 +163,8 @@ std::vector<int> HeroFormular::destinyToIDs(const std::string& text) {
   size_t start = 0;
   for (;;) {
     const size_t bar = text.find(kDestinySeparator, start);
-    ids.push_back(std::atoi(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start).c_str()));
+    ids.push_back(
+        std::atoi(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start).c_str()));
     if (bar == std::string::npos) break;
     start = bar + 1;
   }

@@ -52,8 +52,9 @@ class HeroFormular {
   // The destinies of a general with the formation, equipment and skill
   // given, computed from the configuration tables; listed in `out` in walk
   // order when it is given.
-  static HeroDestinyAdditional getDestiny(int generalId, const std::vector<int>& formation, int equip1, int equip2,
-                                          int equip3, int skillId, std::vector<HeroDestiny>* out = nullptr);
+  static HeroDestinyAdditional getDestiny(int generalId, const std::vector<int>& formation, int equip1,
+                                          int equip2, int equip3, int skillId,
+                                          std::vector<HeroDestiny>* out = nullptr);
   static void getHeroDestiny(const std::vector<int>& destinyIds, const std::vector<int>& formation,
                              HeroDestinyAdditional& sum, std::vector<HeroDestiny>* out);
   static void getEquipDestiny(const std::vector<int>& destinyIds, int equip1, int equip2, int equip3,

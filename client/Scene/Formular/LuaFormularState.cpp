@@ -16,7 +16,9 @@ void LuaFormularState::getGlobal(const char* name) { lua_getglobal(m_L, name); }
 void LuaFormularState::getField(int index, const char* name) { lua_getfield(m_L, index, name); }
 bool LuaFormularState::isTable(int index) { return lua_istable(m_L, index); }
 bool LuaFormularState::isFunction(int index) { return lua_isfunction(m_L, index); }
-int LuaFormularState::pcall(int argumentCount, int resultCount) { return lua_pcall(m_L, argumentCount, resultCount, 0); }
+int LuaFormularState::pcall(int argumentCount, int resultCount) {
+  return lua_pcall(m_L, argumentCount, resultCount, 0);
+}
 bool LuaFormularState::toBoolean(int index) { return lua_toboolean(m_L, index) != 0; }
 double LuaFormularState::toNumber(int index) { return lua_tonumber(m_L, index); }
 

@@ -16,23 +16,23 @@ ModelFactory& factory(ModelSlot slot) {
 }
 
 const ModelSlot kCreationOrder[] = {
-    kModelMain,     kModelItems,    kModelHire,         kModelLord,     kModelEquip,         kModelEquipSell,
-    kModelSkill,    kModelHero,     kModelSoul,         kModelGroup,    kModelShop,          kModelPvp,
-    kModelPvpGift,  kModelInbox,    kModelActivity,     kModelDefendDragon, kModelFriend,    kModelDailyTask,
-    kModelLordPosition, kModelTerritory, kModelGiftBag, kModelFeed,     kModelHonor,         kModelLordHarem,
+    kModelMain,         kModelItems,     kModelHire,     kModelLord,         kModelEquip,  kModelEquipSell,
+    kModelSkill,        kModelHero,      kModelSoul,     kModelGroup,        kModelShop,   kModelPvp,
+    kModelPvpGift,      kModelInbox,     kModelActivity, kModelDefendDragon, kModelFriend, kModelDailyTask,
+    kModelLordPosition, kModelTerritory, kModelGiftBag,  kModelFeed,         kModelHonor,  kModelLordHarem,
 };
 
 const ModelSlot kDeletionOrder[] = {
-    kModelEquip,    kModelEquipSell, kModelSkill,       kModelHero,     kModelGroup,     kModelLord,
-    kModelSoul,     kModelMain,      kModelItems,       kModelShop,     kModelHire,      kModelPvp,
-    kModelPvpGift,  kModelInbox,     kModelActivity,    kModelDefendDragon, kModelFriend, kModelDailyTask,
-    kModelLordPosition, kModelTerritory, kModelGiftBag, kModelFeed,     kModelHonor,     kModelLordHarem,
+    kModelEquip,        kModelEquipSell, kModelSkill,    kModelHero,         kModelGroup,  kModelLord,
+    kModelSoul,         kModelMain,      kModelItems,    kModelShop,         kModelHire,   kModelPvp,
+    kModelPvpGift,      kModelInbox,     kModelActivity, kModelDefendDragon, kModelFriend, kModelDailyTask,
+    kModelLordPosition, kModelTerritory, kModelGiftBag,  kModelFeed,         kModelHonor,  kModelLordHarem,
 };
 
 // Notifier, observer.
 const ModelSlot kWiring[][2] = {
-    {kModelHero, kModelGroup},  {kModelLord, kModelGroup}, {kModelEquip, kModelHero},
-    {kModelSkill, kModelHero},  {kModelEquip, kModelLord}, {kModelSkill, kModelLord},
+    {kModelHero, kModelGroup}, {kModelLord, kModelGroup}, {kModelEquip, kModelHero},
+    {kModelSkill, kModelHero}, {kModelEquip, kModelLord}, {kModelSkill, kModelLord},
 };
 const int kWiringCount = sizeof(kWiring) / sizeof(kWiring[0]);
 
@@ -79,7 +79,8 @@ ModelManager::ModelManager() {
   SystemManager* sys = SystemManager::getSystemInstance();
   const float interval = sys ? sys->getSpeed() : 1.0f;
   ZCScheduler* scheduler = getScheduler() ? getScheduler() : ZelNode::sharedScheduler();
-  if (scheduler) scheduler->scheduleSelector(schedule_selector(ModelManager::timeCheckSchedule), this, interval, false);
+  if (scheduler)
+    scheduler->scheduleSelector(schedule_selector(ModelManager::timeCheckSchedule), this, interval, false);
 }
 
 ModelManager::~ModelManager() {
@@ -118,8 +119,6 @@ EquipSellModel* ModelManager::getEquipSellModel() const {
   return static_cast<EquipSellModel*>(m_models[kModelEquipSell]);
 }
 
-LordModel* ModelManager::getLordModel() const {
-  return static_cast<LordModel*>(m_models[kModelLord]);
-}
+LordModel* ModelManager::getLordModel() const { return static_cast<LordModel*>(m_models[kModelLord]); }
 
 }  // namespace zelframe

@@ -56,7 +56,9 @@ AbstractIcon::AbstractIcon(const char* name, int iconId, int quality, int level,
 
 AbstractIcon::~AbstractIcon() {}
 
-CProject* AbstractIcon::takePackage(const char* name) { return g_source ? g_source->takePackage(name) : nullptr; }
+CProject* AbstractIcon::takePackage(const char* name) {
+  return g_source ? g_source->takePackage(name) : nullptr;
+}
 
 void AbstractIcon::releasePackage(const char* name) {
   if (g_source) g_source->releasePackage(name);
@@ -66,7 +68,8 @@ void AbstractIcon::centreIn(Component* element, int width, int height) {
   element->setPosition((width - element->getWidth()) / 2, (height - element->getHeight()) / 2);
 }
 
-CAction* AbstractIcon::searchTableByColumn(CProject* project, int table, int key, int keyColumn, int valueColumn) {
+CAction* AbstractIcon::searchTableByColumn(CProject* project, int table, int key, int keyColumn,
+                                           int valueColumn) {
   if (!project) return nullptr;
   CAction* found =
       TableDataSearcher::searchComponent<CAction>(project, table, keyColumn, key, valueColumn, ATYPE_ACTION);

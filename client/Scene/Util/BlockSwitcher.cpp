@@ -25,7 +25,8 @@ CABase* copyBlock(CABase* block) {
 }
 }  // namespace
 
-BlockSwitcher::BlockSwitcher(CABase* area, CABase* block, _BlockType type, _BlockPos pos) : m_pos(pos), m_type(type) {
+BlockSwitcher::BlockSwitcher(CABase* area, CABase* block, _BlockType type, _BlockPos pos)
+    : m_pos(pos), m_type(type) {
   if (!area || !block) return;
   initBound(area->getX(), area->getY(), area->getWidth(), area->getHeight());
   m_block = copyBlock(block);

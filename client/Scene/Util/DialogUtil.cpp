@@ -118,7 +118,8 @@ class ButtonListener : public Component {
 
 class ComfirmDialogListener : public ButtonListener {
  public:
-  ComfirmDialogListener(ZelNode* target, SEL_DialogCallback callback) : m_target(target), m_callback(callback) {}
+  ComfirmDialogListener(ZelNode* target, SEL_DialogCallback callback)
+      : m_target(target), m_callback(callback) {}
 
  protected:
   void pressed(int, Component* sender, Component* dialog, StudioDialog* d) override {
@@ -156,7 +157,8 @@ class YesNoListener : public ButtonListener {
 
 class ReconnectionListener : public ButtonListener {
  public:
-  ReconnectionListener(ZelNode* target, SEL_DialogCallback callback) : m_target(target), m_callback(callback) {}
+  ReconnectionListener(ZelNode* target, SEL_DialogCallback callback)
+      : m_target(target), m_callback(callback) {}
 
  protected:
   void pressed(int id, Component* sender, Component* dialog, StudioDialog* d) override {
@@ -186,7 +188,8 @@ StudioDialog* showComfirmDialog(const char* text, Component* parent, Component* 
   return d;
 }
 
-StudioDialog* showComfirmDialog(const char* text, Component* parent, ZelNode* target, SEL_DialogCallback callback) {
+StudioDialog* showComfirmDialog(const char* text, Component* parent, ZelNode* target,
+                                SEL_DialogCallback callback) {
   StudioDialog* d = showComfirmDialog(text, parent, static_cast<Component*>(nullptr));
   d->setCloseAuto(false);
   Component* l = new ComfirmDialogListener(target, callback);
@@ -224,8 +227,9 @@ StudioDialog* showYesAndNoDialog(const char* text, Component* parent, Component*
   return d;
 }
 
-StudioDialog* showYesAndNoDialog(const char* text, ZelNode* target, Component* parent, SEL_DialogCallback callback,
-                                 bool notifyOnCancel, bool textFlag, int showPriority) {
+StudioDialog* showYesAndNoDialog(const char* text, ZelNode* target, Component* parent,
+                                 SEL_DialogCallback callback, bool notifyOnCancel, bool textFlag,
+                                 int showPriority) {
   Component* l = new YesNoListener(target, callback, notifyOnCancel);
   StudioDialog* d = showYesAndNoDialog(text, parent, l, textFlag, showPriority);
   d->addToRecycleList(l);
@@ -233,8 +237,8 @@ StudioDialog* showYesAndNoDialog(const char* text, ZelNode* target, Component* p
   return d;
 }
 
-StudioDialog* showYesAndNoDialog(const char* text, Component* owner, SEL_DialogCallback callback, bool notifyOnCancel,
-                                 bool textFlag) {
+StudioDialog* showYesAndNoDialog(const char* text, Component* owner, SEL_DialogCallback callback,
+                                 bool notifyOnCancel, bool textFlag) {
   return showYesAndNoDialog(text, owner, owner, callback, notifyOnCancel, textFlag, 0);
 }
 

@@ -28,17 +28,20 @@ class PayStudioDialog : public StudioDialog {
 namespace DialogUtil {
 
 StudioDialog* showComfirmDialog(const char* text, Component* parent, Component* listener);
-StudioDialog* showComfirmDialog(const char* text, Component* parent, ZelNode* target, SEL_DialogCallback callback);
+StudioDialog* showComfirmDialog(const char* text, Component* parent, ZelNode* target,
+                                SEL_DialogCallback callback);
 StudioDialog* showComfirmDialog(const char* text, ZelNode* target, SEL_DialogCallback callback);
 StudioDialog* showComfirmDialogCloseAuto(const char* text, Component* parent);
 StudioDialog* showComfirmDialogCloseAuto(const char* text);
-StudioDialog* showYesAndNoDialog(const char* text, ZelNode* target, Component* parent, SEL_DialogCallback callback,
-                                 bool notifyOnCancel, bool textFlag, int showPriority);
+StudioDialog* showYesAndNoDialog(const char* text, ZelNode* target, Component* parent,
+                                 SEL_DialogCallback callback, bool notifyOnCancel, bool textFlag,
+                                 int showPriority);
 StudioDialog* showYesAndNoDialog(const char* text, Component* parent, Component* listener, bool textFlag,
                                  int showPriority);
-StudioDialog* showYesAndNoDialog(const char* text, Component* owner, SEL_DialogCallback callback, bool notifyOnCancel,
-                                 bool textFlag);
-StudioDialog* showReconnectionDialog(const char* text, ZelNode* target, SEL_DialogCallback callback, bool flag);
+StudioDialog* showYesAndNoDialog(const char* text, Component* owner, SEL_DialogCallback callback,
+                                 bool notifyOnCancel, bool textFlag);
+StudioDialog* showReconnectionDialog(const char* text, ZelNode* target, SEL_DialogCallback callback,
+                                     bool flag);
 StudioDialog* showPayTipsDialog(const char* text, CProject* project, Component* parent, Component* listener,
                                 _TIPS_TYPE type);
 

@@ -55,25 +55,30 @@ GaugeScene::~GaugeScene() {
 void GaugeScene::init() {
   CABase* area = getBaseInLayout(kLayoutMap, kTipsItem);
   if (!area) std::fprintf(stderr, "GaugeScene: layout item %d missing, tips take no room\n", kTipsItem);
-  orect r = area ? orect(area->getX(), area->getY(), area->getX() + area->getWidth(), area->getY() + area->getHeight())
+  orect r = area ? orect(area->getX(), area->getY(), area->getX() + area->getWidth(),
+                         area->getY() + area->getHeight())
                  : orect();
   m_tips = new RandomTips(r);
   append(m_tips);
   if (CSprite* b = returnButton())
     b->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&GaugeScene::returnAction));
   else
-    std::fprintf(stderr, "GaugeScene: no return button (sprite %d), the back key still returns\n", kReturnButton);
+    std::fprintf(stderr, "GaugeScene: no return button (sprite %d), the back key still returns\n",
+                 kReturnButton);
   // The back key gives up the login the same way as the button.
   registerKeyEventHandler(this, static_cast<SEL_ComponentAction>(&GaugeScene::returnAction), kBackKey);
   m_zoneName = new StringItem(false);
   CABase* line = getBaseInLayout(kLayoutMap, kZoneNameItem);
-  if (!line) std::fprintf(stderr, "GaugeScene: layout item %d missing, server line at the top\n", kZoneNameItem);
+  if (!line)
+    std::fprintf(stderr, "GaugeScene: layout item %d missing, server line at the top\n", kZoneNameItem);
   m_zoneName->setPosition(getWidth() / 2 - kZoneNameOffset, line ? line->getY() : 0);
   append(m_zoneName);
   updateZoneName();
 }
 
-CSprite* GaugeScene::returnButton() { return dynamic_cast<CSprite*>(getBaseInLayout(m_touchLayer, kReturnButton)); }
+CSprite* GaugeScene::returnButton() {
+  return dynamic_cast<CSprite*>(getBaseInLayout(m_touchLayer, kReturnButton));
+}
 
 void GaugeScene::handle(float dt) { StudioWindow::handle(dt); }
 

@@ -74,8 +74,8 @@ void GuideCenter::scheduleMainIdleTips(float) {
   }
   if (m_idlePage != GuideHost::kNoPage) {
     stopAllTimers();
-    sharedScheduler()->scheduleSelector(schedule_selector(GuideCenter::scheduleMainGuiding), this, kIdleGuidingInterval,
-                                        false);
+    sharedScheduler()->scheduleSelector(schedule_selector(GuideCenter::scheduleMainGuiding), this,
+                                        kIdleGuidingInterval, false);
   }
 }
 
@@ -99,7 +99,8 @@ void GuideCenter::onMainGuideEnd(GuideScene*, int index) {
 
 void GuideCenter::onMainSceneHided() {
   stopAllTimers();
-  if (m_host && m_idlePage != GuideHost::kNoPage && m_host->pageExists(m_idlePage)) m_host->destroyPage(m_idlePage);
+  if (m_host && m_idlePage != GuideHost::kNoPage && m_host->pageExists(m_idlePage))
+    m_host->destroyPage(m_idlePage);
   forgetIdlePage();
 }
 
@@ -118,7 +119,8 @@ CProject* GuideCenter::helpGuide() {
 void GuideCenter::showLevelPage(int level, int column) {
   CProject* p = levelGuide();
   if (!TableDataSearcher::table(p, kGuideTable)) {
-    std::fprintf(stderr, "GuideCenter: %s has no table %d, no level guide\n", kLevelGuidePackage, kGuideTable);
+    std::fprintf(stderr, "GuideCenter: %s has no table %d, no level guide\n", kLevelGuidePackage,
+                 kGuideTable);
     return;
   }
   int page = -1;

@@ -21,8 +21,8 @@ void IconBuilder::registerKind(int type, KindFactory factory) {
     kinds().erase(type);
 }
 
-Component* IconBuilder::createSimpleIcon(StudioWindow* window, orect rect, int id, int quality, int type, int count,
-                                         int extra) {
+Component* IconBuilder::createSimpleIcon(StudioWindow* window, orect rect, int id, int quality, int type,
+                                         int count, int extra) {
   if (!window) return nullptr;
   Component* icon = nullptr;
   switch (type) {

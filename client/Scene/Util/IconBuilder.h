@@ -24,14 +24,15 @@ class IconBuilder {
 
   // Makes an icon of a kind whose class lives above the widgets (heroes and
   // equipment); the layer that owns those classes registers it.
-  typedef std::function<Component*(StudioWindow* window, orect rect, int id, int quality, int count, int extra)>
+  typedef std::function<Component*(StudioWindow* window, orect rect, int id, int quality, int count,
+                                   int extra)>
       KindFactory;
   static void registerKind(int type, KindFactory factory);
 
   // The icon placed at the rectangle's left and top, appended to the window
   // and put on its recycle list; null for an unknown kind or a null window.
-  static Component* createSimpleIcon(StudioWindow* window, orect rect, int id, int quality, int type, int count,
-                                     int extra);
+  static Component* createSimpleIcon(StudioWindow* window, orect rect, int id, int quality, int type,
+                                     int count, int extra);
 };
 
 }  // namespace zelframe

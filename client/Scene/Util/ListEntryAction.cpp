@@ -56,7 +56,8 @@ void ListEntryAction::startWithTarget(Component* target) {
     item->setVisible(true);
     m_placers.emplace_back(new Placer(item, home));
     ZCSequence* seq = ZCSequence::create(
-        ZCDelayTime::create(kStagger * (float)i), ZCEaseExponentialOut::create(ZCMoveTo::create(kFlight, home)),
+        ZCDelayTime::create(kStagger * (float)i),
+        ZCEaseExponentialOut::create(ZCMoveTo::create(kFlight, home)),
         ZCCallFunc::create(m_placers.back().get(), static_cast<SEL_CallFunc>(&Placer::place)), nullptr);
     if (!seq) continue;
     // Held by this action alone; freed with it.

@@ -43,7 +43,7 @@ int Page::pageStep() const { return viewLength() + pageGap(); }
 int Page::getPageCount() const { return m_items.empty() ? -1 : m_pageCount; }
 int Page::getCurPageIndex() const { return m_items.empty() ? -1 : m_curPage; }
 
-Component *Page::getItemByIndex(int index) {
+Component* Page::getItemByIndex(int index) {
   if (index < 0 || index >= (int)m_items.size()) return nullptr;
   return m_items[index];
 }
@@ -65,7 +65,7 @@ void Page::layoutItems() {
   if (m_perPage <= 0 || m_perLine <= 0) return;
   const int step = pageStep();
   for (int i = m_first; i <= m_last; i++) {
-    Component *c = m_items[i];
+    Component* c = m_items[i];
     const int q = i / m_perPage, k = i % m_perPage;
     const int line = k / m_perLine, col = k % m_perLine;
     int x = m_start.ix + col * (m_itemSize.iw + m_itemGapX);
@@ -96,7 +96,7 @@ void Page::rebuildWindow() {
   addToFreshRect(0, 0, m_width, m_height);
 }
 
-void Page::addComponent(Component *item, int index) {
+void Page::addComponent(Component* item, int index) {
   if (!item) return;  // a programming error; nothing to add
   if (index < 0 || index >= (int)m_items.size())
     m_items.push_back(item);
@@ -109,7 +109,7 @@ void Page::addComponent(Component *item, int index) {
 
 void Page::removeAt(int index, bool destroy) {
   if (index < 0 || index >= (int)m_items.size()) return;
-  Component *item = m_items[index];
+  Component* item = m_items[index];
   const int n = (int)m_items.size() - 1;
   m_pageCount = (n == 0 || m_perPage <= 0) ? 0 : (n + m_perPage - 1) / m_perPage;
   if (m_curPage >= m_pageCount) m_curPage = std::max(0, m_pageCount - 1);
@@ -125,26 +125,26 @@ void Page::removeAt(int index, bool destroy) {
 void Page::removePageItemtByIndex(int index) { removeAt(index, false); }
 void Page::deletePageItemtByIndex(int index) { removeAt(index, true); }
 
-void Page::removePageItem(Component *item) {
+void Page::removePageItem(Component* item) {
   auto it = std::find(m_items.begin(), m_items.end(), item);
   if (it != m_items.end()) removePageItemtByIndex((int)(it - m_items.begin()));
 }
 
-void Page::deletePageItem(Component *item) {
+void Page::deletePageItem(Component* item) {
   auto it = std::find(m_items.begin(), m_items.end(), item);
   if (it != m_items.end()) deletePageItemtByIndex((int)(it - m_items.begin()));
 }
 
 void Page::clearItems(bool destroy) {
   removeAll();
-  std::vector<Component *> items;
+  std::vector<Component*> items;
   items.swap(m_items);
   m_touched = nullptr;
   m_first = 0, m_last = -1, m_shown = 0;
   m_curPage = 0, m_pageCount = 0, m_offset = 0;
   recomputeContent();
   if (destroy)
-    for (Component *c : items) delete c;
+    for (Component* c : items) delete c;
 }
 
 void Page::removeAllPageItem() { clearItems(false); }
@@ -169,12 +169,12 @@ void Page::pageNext() {
   m_state = kSettling;
 }
 
-void Page::setMoveEndCallBack(Component *target, MoveEndCallback callback) {
+void Page::setMoveEndCallBack(Component* target, MoveEndCallback callback) {
   m_moveEndTarget = target;
   m_moveEnd = callback;
 }
 
-void Page::setItemSelectedCallBack(Component *target, ItemSelectedCallback callback) {
+void Page::setItemSelectedCallBack(Component* target, ItemSelectedCallback callback) {
   m_selectedTarget = target;
   m_selected = callback;
 }
@@ -204,13 +204,14 @@ void Page::setScriptHandlerMoveEnd(int handler) {
 
 void Page::removeScriptHandlerMoveEnd() { removeHandler(m_scriptMoveEnd); }
 
-Component *Page::itemOfCurrentPageAt(int x, int y) {
+Component* Page::itemOfCurrentPageAt(int x, int y) {
   if (m_perPage <= 0) return nullptr;
   const int from = m_curPage * m_perPage;
   const int to = std::min((int)m_items.size(), from + m_perPage);
   for (int i = from; i < to; i++) {
-    Component *c = m_items[i];
-    if (x >= c->getX() && x < c->getX() + c->getWidth() && y >= c->getY() && y < c->getY() + c->getHeight()) return c;
+    Component* c = m_items[i];
+    if (x >= c->getX() && x < c->getX() + c->getWidth() && y >= c->getY() && y < c->getY() + c->getHeight())
+      return c;
   }
   return nullptr;
 }
@@ -249,7 +250,8 @@ bool Page::touchEventDown(int x, int y) {
     queueTouch(x, y, QueuedTouch::kDown);
     return true;
   }
-  const bool inside = x >= m_touchRect.iax && x < m_touchRect.ibx && y >= m_touchRect.iay && y < m_touchRect.iby;
+  const bool inside =
+      x >= m_touchRect.iax && x < m_touchRect.ibx && y >= m_touchRect.iay && y < m_touchRect.iby;
   if (!inside || m_state != kIdle) return Component::touchEventDown(x, y);
   m_down = true;
   m_lastPt.setxy(x, y);
@@ -268,12 +270,13 @@ bool Page::touchEventMoved(int x, int y) {
   }
   if (!m_down) return Component::touchEventMoved(x, y);
   if (m_state == kForwarding) {
-    Component *t = m_touched;
-    if (t && x >= t->getX() && x < t->getX() + t->getWidth() && y >= t->getY() && y < t->getY() + t->getHeight()) {
+    Component* t = m_touched;
+    if (t && x >= t->getX() && x < t->getX() + t->getWidth() && y >= t->getY() &&
+        y < t->getY() + t->getHeight()) {
       queueTouch(x, y, QueuedTouch::kMoved);
     } else {
       m_queue.clear();
-      Component *selected = getTouchSelectedComponent();
+      Component* selected = getTouchSelectedComponent();
       cancelSelectedComponentTouch(this);
       if (selected) selected->setHavaTouchFocus(false);
       m_touched = nullptr;
@@ -308,9 +311,9 @@ bool Page::touchEventUp(int x, int y) {
   if (m_state == kDragging) {
     if (!m_pageTurned) {
       float v = 0;
-      SystemManager *sys = SystemManager::getSystemInstance();
+      SystemManager* sys = SystemManager::getSystemInstance();
       if (sys && sys->getVelocityTracker()) {
-        auto *t = static_cast<VelocityTracker *>(sys->getVelocityTracker());
+        auto* t = static_cast<VelocityTracker*>(sys->getVelocityTracker());
         t->computeCurrentVelocity(kFlingUnitMs);
         v = m_dir == UPORDOWN ? t->getYVelocity() : t->getXVelocity();
       }
@@ -353,15 +356,9 @@ void Page::handle(float dt) {
   const QueuedTouch t = m_queue.front();
   m_queue.pop_front();
   switch (t.kind) {
-    case QueuedTouch::kDown:
-      Component::touchEventDown(t.x, t.y);
-      break;
-    case QueuedTouch::kMoved:
-      Component::touchEventMoved(t.x, t.y);
-      break;
-    default:
-      Component::touchEventUp(t.x, t.y);
-      break;
+    case QueuedTouch::kDown: Component::touchEventDown(t.x, t.y); break;
+    case QueuedTouch::kMoved: Component::touchEventMoved(t.x, t.y); break;
+    default: Component::touchEventUp(t.x, t.y); break;
   }
 }
 

@@ -23,8 +23,8 @@ constexpr int kListTapSlop = 25;
 
 class Page : public Component {
  public:
-  typedef void (Component::*MoveEndCallback)(Page *);
-  typedef void (Component::*ItemSelectedCallback)(Component *);
+  typedef void (Component::*MoveEndCallback)(Page*);
+  typedef void (Component::*ItemSelectedCallback)(Component*);
 
   enum State { kIdle = 0, kDragging = 1, kSettling = 2, kForwarding = 3 };
 
@@ -35,21 +35,21 @@ class Page : public Component {
   virtual void pageNext();
   virtual void removeAllPageItem();
   virtual void removePageItemtByIndex(int index);
-  virtual void removePageItem(Component *item);
+  virtual void removePageItem(Component* item);
   virtual void deleteAllPageItem();
   virtual void deletePageItemtByIndex(int index);
-  virtual void deletePageItem(Component *item);
-  virtual void addComponent(Component *item, int index);
+  virtual void deletePageItem(Component* item);
+  virtual void addComponent(Component* item, int index);
   virtual void setCurPageIndex(int index);
-  virtual void setMoveEndCallBack(Component *target, MoveEndCallback callback);
-  virtual void setItemSelectedCallBack(Component *target, ItemSelectedCallback callback);
+  virtual void setMoveEndCallBack(Component* target, MoveEndCallback callback);
+  virtual void setItemSelectedCallBack(Component* target, ItemSelectedCallback callback);
   virtual void setStartPointAndItemSize(opoint start, osize itemSize);
   virtual void setLineNumAndPageMaxSHowNum(int perLine, int perPage);
   virtual void setLRAndTBDis(int itemGapX, int itemGapY, int pageGapX, int pageGapY);
   virtual void setTouchDisalbe(bool disabled);
   virtual void setItemMoveSpeed(int pixelsPerFrame);
 
-  Component *getItemByIndex(int index);
+  Component* getItemByIndex(int index);
   int getItemCount() const { return (int)m_items.size(); }
   int getPageCount() const;
   int getCurPageIndex() const;
@@ -82,7 +82,7 @@ class Page : public Component {
   void rebuildWindow();
   void layoutItems();
   void pointerMoveLogic(int x, int y);
-  Component *itemOfCurrentPageAt(int x, int y);
+  Component* itemOfCurrentPageAt(int x, int y);
   void removeAt(int index, bool destroy);
   void clearItems(bool destroy);
   void queueTouch(int x, int y, int kind) { m_queue.push_back({x, y, kind}); }
@@ -98,10 +98,10 @@ class Page : public Component {
   int m_offset = 0;
   SliderDir m_dir;
   int m_curPage = 0, m_pageCount = 0;
-  Component *m_moveEndTarget = nullptr;
+  Component* m_moveEndTarget = nullptr;
   MoveEndCallback m_moveEnd = nullptr;
   int m_scriptMoveEnd = 0;
-  Component *m_selectedTarget = nullptr;
+  Component* m_selectedTarget = nullptr;
   ItemSelectedCallback m_selected = nullptr;
   bool m_touchDisabled = false;
   int m_moveSpeed = 30;
@@ -109,10 +109,10 @@ class Page : public Component {
   opoint m_lastPt, m_refPt;
   int m_state = kIdle;
   bool m_pageTurned = false;
-  std::vector<Component *> m_items;
+  std::vector<Component*> m_items;
   std::deque<QueuedTouch> m_queue;
   uint64_t m_downTime = 0;
-  Component *m_touched = nullptr;
+  Component* m_touched = nullptr;
   bool m_edgeBack = true;
 };
 

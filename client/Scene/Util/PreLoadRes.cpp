@@ -11,7 +11,8 @@ PreLoadRes* PreLoadRes::sharedInstance() {
   return &instance;
 }
 
-void PreLoadRes::getIdsFromWyzData(std::vector<unsigned>& ids, const GameSvrClientProto::TFightSequence& fight) {
+void PreLoadRes::getIdsFromWyzData(std::vector<unsigned>& ids,
+                                   const GameSvrClientProto::TFightSequence& fight) {
   ids.clear();
   for (const auto& round : fight.vecRounds)
     for (const auto& turn : round.vecFightTurns) ids.push_back(static_cast<unsigned>(turn.iEffectID));

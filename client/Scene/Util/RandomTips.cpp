@@ -73,7 +73,8 @@ void RandomTips::start() {
 void RandomTips::changeTips(float) {
   m_index = m_index >= m_count - 1 ? 0 : m_index + 1;
   std::string text;
-  TableDataSearcher::searchValue(m_project, kTipTable, kTipIndexColumn, m_index, kTipTextColumn, DTYPE_STRING, text);
+  TableDataSearcher::searchValue(m_project, kTipTable, kTipIndexColumn, m_index, kTipTextColumn, DTYPE_STRING,
+                                 text);
   if (m_text) m_text->setString(text.c_str());
 }
 

@@ -47,8 +47,8 @@ void RefreshTimer::init(std::vector<int>& hours) {
   m_points.clear();
   for (int h : hours) m_points.push_back({h, 0, 0});
   updateRefreshTime();
-  sharedScheduler()->scheduleSelector(static_cast<SEL_SCHEDULE>(&RefreshTimer::refreshCheckTime), this, kCheckInterval,
-                                      false);
+  sharedScheduler()->scheduleSelector(static_cast<SEL_SCHEDULE>(&RefreshTimer::refreshCheckTime), this,
+                                      kCheckInterval, false);
 }
 
 void RefreshTimer::setScriptHandlerRefresh(int id) {

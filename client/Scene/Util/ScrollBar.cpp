@@ -28,14 +28,14 @@ ScrollBar::ScrollBar(ScrollBarSliderDir direction, orect rect) : m_dir(direction
 ScrollBar::~ScrollBar() {
   removeScriptHandlerMoveEnd();
   removeAll();
-  for (Component *c : m_items) delete c;
+  for (Component* c : m_items) delete c;
 }
 
 int ScrollBar::step() const { return horizontal() ? m_itemSize.iw + m_gapX : m_itemSize.ih + m_gapY; }
 
 int ScrollBar::maxIndex() const { return std::max(0, (int)m_items.size() - m_lineNum); }
 
-Component *ScrollBar::getItemByIndex(int index) {
+Component* ScrollBar::getItemByIndex(int index) {
   if (index < 0 || index >= (int)m_items.size()) return nullptr;
   return m_items[index];
 }
@@ -51,26 +51,26 @@ void ScrollBar::layoutItems() {
     m_items[i]->setSize(m_itemSize.iw, m_itemSize.ih);
   }
   const int span = (int)m_items.size() * st;
-  m_content =
-      horizontal() ? orect(m_offset, 0, m_offset + span, m_height) : orect(0, m_offset, m_width, m_offset + span);
+  m_content = horizontal() ? orect(m_offset, 0, m_offset + span, m_height)
+                           : orect(0, m_offset, m_width, m_offset + span);
   addToFreshRect(0, 0, m_width, m_height);
 }
 
-void ScrollBar::addComponent(Component *item, int index) {
+void ScrollBar::addComponent(Component* item, int index) {
   if (!item) return;
   if (index < 0 || index >= (int)m_items.size())
     m_items.push_back(item);
   else
     m_items.insert(m_items.begin() + index, item);
   removeAll();
-  for (Component *c : m_items) append(c);
+  for (Component* c : m_items) append(c);
   m_first = 0, m_lastChild = (int)m_items.size() - 1;
   layoutItems();
 }
 
 void ScrollBar::deleteScrollBarItemtByIndex(int index) {
   if (index < 0 || index >= (int)m_items.size()) return;
-  Component *item = m_items[index];
+  Component* item = m_items[index];
   if (item == m_touched) m_touched = nullptr;
   remove(item);
   m_items.erase(m_items.begin() + index);
@@ -82,22 +82,22 @@ void ScrollBar::deleteScrollBarItemtByIndex(int index) {
   delete item;
 }
 
-void ScrollBar::deleteScrollBarItem(Component *item) {
+void ScrollBar::deleteScrollBarItem(Component* item) {
   auto it = std::find(m_items.begin(), m_items.end(), item);
   if (it != m_items.end()) deleteScrollBarItemtByIndex((int)(it - m_items.begin()));
 }
 
 void ScrollBar::deleteAllScrollBarItem() {
   removeAll();
-  std::vector<Component *> items;
+  std::vector<Component*> items;
   items.swap(m_items);
   m_touched = nullptr;
   m_index = 0, m_offset = 0, m_lastChild = -1;
   layoutItems();
-  for (Component *c : items) delete c;
+  for (Component* c : items) delete c;
 }
 
-void ScrollBar::setCallBackTargetComponent(Component *target, MoveEndCallback callback) {
+void ScrollBar::setCallBackTargetComponent(Component* target, MoveEndCallback callback) {
   m_moveEndTarget = target;
   m_moveEnd = callback;
 }
@@ -136,9 +136,10 @@ void ScrollBar::tableListTo(int index, bool animate) {
   settleTo(std::min(index, maxIndex()), animate);
 }
 
-Component *ScrollBar::itemAt(int x, int y) {
-  for (Component *c : m_items) {
-    if (x >= c->getX() && x < c->getX() + c->getWidth() && y >= c->getY() && y < c->getY() + c->getHeight()) return c;
+Component* ScrollBar::itemAt(int x, int y) {
+  for (Component* c : m_items) {
+    if (x >= c->getX() && x < c->getX() + c->getWidth() && y >= c->getY() && y < c->getY() + c->getHeight())
+      return c;
   }
   return nullptr;
 }
@@ -177,7 +178,8 @@ bool ScrollBar::touchEventDown(int x, int y) {
     m_queue.push_back({x, y, QueuedTouch::kDown});
     return true;
   }
-  const bool inside = x >= m_touchRect.iax && x < m_touchRect.ibx && y >= m_touchRect.iay && y < m_touchRect.iby;
+  const bool inside =
+      x >= m_touchRect.iax && x < m_touchRect.ibx && y >= m_touchRect.iay && y < m_touchRect.iby;
   if (!inside || m_state != Page::kIdle) return Component::touchEventDown(x, y);
   m_down = true;
   m_lastPt.setxy(x, y);
@@ -195,12 +197,13 @@ bool ScrollBar::touchEventMoved(int x, int y) {
   if (!m_down) return Component::touchEventMoved(x, y);
   if (m_state == Page::kIdle && m_touched && zelGetCurTime() - m_downTime > kRestOnItemMs) startForwarding();
   if (m_state == Page::kForwarding) {
-    Component *t = m_touched;
-    if (t && x >= t->getX() && x < t->getX() + t->getWidth() && y >= t->getY() && y < t->getY() + t->getHeight()) {
+    Component* t = m_touched;
+    if (t && x >= t->getX() && x < t->getX() + t->getWidth() && y >= t->getY() &&
+        y < t->getY() + t->getHeight()) {
       m_queue.push_back({x, y, QueuedTouch::kMoved});
     } else {
       m_queue.clear();
-      Component *selected = getTouchSelectedComponent();
+      Component* selected = getTouchSelectedComponent();
       cancelSelectedComponentTouch(this);
       if (selected) selected->setHavaTouchFocus(false);
       m_touched = nullptr;
@@ -242,7 +245,8 @@ void ScrollBar::finishSettling() {
   m_state = Page::kIdle;
   m_animate = true;
   if (m_moveEndTarget && m_moveEnd) (m_moveEndTarget->*m_moveEnd)(this);
-  if (m_scriptMoveEnd != 0 && widgetScriptHooks().scrollBarMoveEnd) widgetScriptHooks().scrollBarMoveEnd(this);
+  if (m_scriptMoveEnd != 0 && widgetScriptHooks().scrollBarMoveEnd)
+    widgetScriptHooks().scrollBarMoveEnd(this);
 }
 
 void ScrollBar::handle(float dt) {

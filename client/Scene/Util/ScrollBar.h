@@ -15,7 +15,7 @@ enum ScrollBarSliderDir { LEFTRIGHT = 0, UPDOWN = 1, ITEMNOSLIDE_LEFTRIGHT = 2, 
 
 class ScrollBar : public Component {
  public:
-  typedef void (Component::*MoveEndCallback)(ScrollBar *);
+  typedef void (Component::*MoveEndCallback)(ScrollBar*);
 
   ScrollBar(ScrollBarSliderDir direction, orect rect);
   ~ScrollBar() override;
@@ -25,15 +25,15 @@ class ScrollBar : public Component {
   virtual void tableListTo(int index, bool animate);
   virtual void deleteAllScrollBarItem();
   virtual void deleteScrollBarItemtByIndex(int index);
-  virtual void deleteScrollBarItem(Component *item);
-  virtual void addComponent(Component *item, int index);
-  virtual void setCallBackTargetComponent(Component *target, MoveEndCallback callback);
+  virtual void deleteScrollBarItem(Component* item);
+  virtual void addComponent(Component* item, int index);
+  virtual void setCallBackTargetComponent(Component* target, MoveEndCallback callback);
   virtual void setStartPointAndItemSize(opoint start, osize itemSize);
   virtual void setLineNum(int visible);
   virtual void setLRAndTBDis(int gapX, int gapY);
 
   int getItemCount() const { return (int)m_items.size(); }
-  Component *getItemByIndex(int index);
+  Component* getItemByIndex(int index);
   int getCurrentItemIndex() const { return m_index; }
   void setScriptHandlerMoveEnd(int handler);
   void removeScriptHandlerMoveEnd();
@@ -55,7 +55,7 @@ class ScrollBar : public Component {
   int maxIndex() const;
   void layoutItems();
   void pointerMoveLogic(int x, int y);
-  Component *itemAt(int x, int y);
+  Component* itemAt(int x, int y);
   void startForwarding();
   void settleTo(int index, bool animate);
   void finishSettling();
@@ -70,16 +70,16 @@ class ScrollBar : public Component {
   int m_offset = 0;
   ScrollBarSliderDir m_dir;
   bool m_animate = true;
-  Component *m_moveEndTarget = nullptr;
+  Component* m_moveEndTarget = nullptr;
   MoveEndCallback m_moveEnd = nullptr;
   int m_scriptMoveEnd = 0;
   bool m_down = false;
   opoint m_lastPt, m_refPt;
   int m_state = Page::kIdle;
-  std::vector<Component *> m_items;
+  std::vector<Component*> m_items;
   std::deque<QueuedTouch> m_queue;
   uint64_t m_downTime = 0;
-  Component *m_touched = nullptr;
+  Component* m_touched = nullptr;
 };
 
 }  // namespace zelframe

@@ -75,7 +75,8 @@ void Setting::readSetting() {
   m_backSound = b[kOffBackSound] != 0;
   m_effectSound = b[kOffEffectSound] != 0;
   // Fields the version announces but the file lacks keep their defaults.
-  if (version >= kFightSpeedFromVersion && n >= kOffFightSpeed + 4) m_fightSpeed = int32At(b + kOffFightSpeed);
+  if (version >= kFightSpeedFromVersion && n >= kOffFightSpeed + 4)
+    m_fightSpeed = int32At(b + kOffFightSpeed);
   if (version >= kFeedStampFromVersion && n >= kOffFeedTimeStamp + 4)
     m_feedTimeStamp = int32At(b + kOffFeedTimeStamp);
 }

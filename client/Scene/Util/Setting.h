@@ -48,8 +48,8 @@ class Setting {
 }  // namespace zelframe
 
 // Plays an effect only when effects are on.
-#define PLAY_EFFECT(name)                                                    \
-  do {                                                                       \
-    if (::zelframe::Setting::sharedInstance()->getCanPlayEffectSound())      \
-      ::zelframe::SoundEngine::sharedInstance()->playEffect(name);           \
+#define PLAY_EFFECT(name)                                               \
+  do {                                                                  \
+    if (::zelframe::Setting::sharedInstance()->getCanPlayEffectSound()) \
+      ::zelframe::SoundEngine::sharedInstance()->playEffect(name);      \
   } while (0)

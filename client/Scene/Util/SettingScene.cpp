@@ -53,7 +53,8 @@ std::string& applicationId() {
 
 std::string base64(const std::string& in) {
   std::vector<unsigned char> out(4 * ((in.size() + 2) / 3) + 1);
-  int n = EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size()));
+  int n = EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char*>(in.data()),
+                          static_cast<int>(in.size()));
   if (n < 0) return std::string();
   size_t len = static_cast<size_t>(n) < kMaxBase64 ? static_cast<size_t>(n) : kMaxBase64;
   return std::string(reinterpret_cast<char*>(out.data()), len);
@@ -81,12 +82,14 @@ void SettingScene::initUI() {
   loadMapScene(kSettingScene);
   for (int id : {kHelpButton, kLogoutButton, kAccountButton, kNoticeButton}) {
     if (CSprite* s = dynamic_cast<CSprite*>(getBaseInLayout(kButtonLayer, id)))
-      s->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&SettingScene::callBackShowWebScene));
+      s->registerItemActionCallback(this,
+                                    static_cast<SEL_ComponentAction>(&SettingScene::callBackShowWebScene));
   }
   m_music = dynamic_cast<CSprite*>(getBaseInLayout(kButtonLayer, kMusicSwitch));
   m_effect = dynamic_cast<CSprite*>(getBaseInLayout(kButtonLayer, kEffectSwitch));
   for (CSprite* s : {m_music, m_effect})
-    if (s) s->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&SettingScene::callBackSetting));
+    if (s)
+      s->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&SettingScene::callBackSetting));
   updateSettingUI();
 }
 
@@ -115,7 +118,8 @@ bool SettingScene::callBackSetting(ZelNode* sender, ZelNode*) {
 std::string SettingScene::accountLine() {
   LumoGameSystem* game = LumoGameSystem::getSystemInstance();
   bool tavvi = game && game->isAppStartFromTavvi();
-  return TicketsProtocol::getInstance()->getOpenId() + "," + "," + applicationId() + "," + (tavvi ? "2" : "1");
+  return TicketsProtocol::getInstance()->getOpenId() + "," + "," + applicationId() + "," +
+         (tavvi ? "2" : "1");
 }
 
 bool SettingScene::callBackShowWebScene(ZelNode* sender, ZelNode*) {
@@ -143,8 +147,7 @@ bool SettingScene::callBackShowWebScene(ZelNode* sender, ZelNode*) {
       title = 1;
       flag = true;
       break;
-    default:
-      break;
+    default: break;
   }
   if (!url.empty() && pageOpener()) pageOpener()(url, title, ret, flag);
   PLAY_EFFECT(Press_EFFECT);

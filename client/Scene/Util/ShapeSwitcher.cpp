@@ -152,7 +152,8 @@ void ShapeSwitcher::returnCharacterState() {
   m_firstReturn = false;
   runAction(ZCSpawn::create(
       ZCSequence::create(ZCEaseExponentialOut::create(ZCAngleAction::create(duration, 0, -d)),
-                         ZCCallFunc::create(this, static_cast<SEL_CallFunc>(&ShapeSwitcher::endStep)), nullptr),
+                         ZCCallFunc::create(this, static_cast<SEL_CallFunc>(&ShapeSwitcher::endStep)),
+                         nullptr),
       ZCCallFunc::create(this, static_cast<SEL_CallFunc>(&ShapeSwitcher::poemFadeIn)), nullptr));
 }
 
@@ -186,9 +187,11 @@ void ShapeSwitcher::fling(int v) {
   const float T = (float)std::max(1.0, std::fabs(g / 180));
   runAction(ZCSpawn::create(
       ZCSequence::create(ZCEaseExponentialOut::create(ZCAngleAction::create(T, 0, h - g)),
-                         ZCCallFunc::create(this, static_cast<SEL_CallFunc>(&ShapeSwitcher::endStep)), nullptr),
+                         ZCCallFunc::create(this, static_cast<SEL_CallFunc>(&ShapeSwitcher::endStep)),
+                         nullptr),
       ZCSequence::create(ZCDelayTime::create(std::max(0.0f, T - kPoemFadeIn)),
-                         ZCCallFunc::create(this, static_cast<SEL_CallFunc>(&ShapeSwitcher::poemFadeIn)), nullptr),
+                         ZCCallFunc::create(this, static_cast<SEL_CallFunc>(&ShapeSwitcher::poemFadeIn)),
+                         nullptr),
       nullptr));
 }
 

@@ -11,8 +11,8 @@ const int kNoStroke = -1;
 const int kRectFontHeight = -1;
 }  // namespace
 
-StringItem* StringItemUtils::appendString(Component* parent, std::string text, orect rect, int colour, int align,
-                                          bool oneLine) {
+StringItem* StringItemUtils::appendString(Component* parent, std::string text, orect rect, int colour,
+                                          int align, bool oneLine) {
   StringItem* s = new StringItem(false);
   s->setFontHeight(rect.geth());
   s->setMultiLine(!oneLine);
@@ -33,8 +33,8 @@ StringItem* StringItemUtils::appendString(Component* parent, std::string text, o
   return s;
 }
 
-StringItem* StringItemUtils::createStringItem(std::string text, orect rect, int fontHeight, int colour, int stroke,
-                                              int align, bool oneLine) {
+StringItem* StringItemUtils::createStringItem(std::string text, orect rect, int fontHeight, int colour,
+                                              int stroke, int align, bool oneLine) {
   StringItem* s = new StringItem(false);
   s->setFontHeight(fontHeight == kRectFontHeight ? rect.geth() : fontHeight);
   s->setMultiLine(!oneLine);

@@ -83,14 +83,16 @@ void Toast::init(float duration, float delay, std::string& text, orect area) {
   m_textItem->setString(text.c_str());
   m_textItem->setShowPriority(kToastShowPriority);
   setPosition((area.getw() - getWidth()) / 2, (area.geth() - getHeight()) / 2);
-  m_textItem->setPosition((getWidth() - m_textItem->getWidth()) / 2, (getHeight() - m_textItem->getHeight()) / 2);
+  m_textItem->setPosition((getWidth() - m_textItem->getWidth()) / 2,
+                          (getHeight() - m_textItem->getHeight()) / 2);
   append(m_textItem);
 }
 
 void Toast::show() {
   setAlpha(0);
   runAction(ZCSequence::create(ZCDelayTime::create(m_delay), ZCFadeIn::create(kToastFadeSeconds),
-                               ZCDelayTime::create(m_duration), ZCFadeOut::create(kToastFadeSeconds), nullptr));
+                               ZCDelayTime::create(m_duration), ZCFadeOut::create(kToastFadeSeconds),
+                               nullptr));
 }
 
 }  // namespace zelframe

@@ -27,7 +27,8 @@ class Toast : public StudioWindow {
   static Toast* getInstance();
   // Deletes the instance (program end, tests).
   static void destroyInstance();
-  static void show(std::string text, float duration = TOAST_DEFAULT_DURATION, float delay = TOAST_DEFAULT_DELAY);
+  static void show(std::string text, float duration = TOAST_DEFAULT_DURATION,
+                   float delay = TOAST_DEFAULT_DELAY);
   static void clearToast();
 
   void show();

@@ -63,7 +63,8 @@ void WaitingAnimation::notifyShow() {
 
 void WaitingAnimation::notifyDispose() {
   if (g_shown) {
-    ZelNode::sharedScheduler()->unscheduleSelector(schedule_selector(WaitingAnimation::reconnectionCallback), g_shown);
+    ZelNode::sharedScheduler()->unscheduleSelector(schedule_selector(WaitingAnimation::reconnectionCallback),
+                                                   g_shown);
     // Taken down, not deleted: the instance is shown again next time.
     if (Component* parent = g_shown->getMotherWindow()) {
       parent->removePopComponent(g_shown);
@@ -79,8 +80,8 @@ bool WaitingAnimation::hasWaitingAnimation() {
 }
 
 void WaitingAnimation::reconnectionCallback(float) {
-  ZelNode::sharedScheduler()->scheduleSelector(schedule_selector(WaitingAnimation::reconnectionStartupCallback),
-                                               this, 0.0f, 0, 0.0f, false);
+  ZelNode::sharedScheduler()->scheduleSelector(
+      schedule_selector(WaitingAnimation::reconnectionStartupCallback), this, 0.0f, 0, 0.0f, false);
 }
 
 void WaitingAnimation::reconnectionStartupCallback(float) {

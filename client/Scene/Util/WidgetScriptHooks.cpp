@@ -2,7 +2,7 @@
 
 namespace zelframe {
 
-WidgetScriptHooks &widgetScriptHooks() {
+WidgetScriptHooks& widgetScriptHooks() {
   static WidgetScriptHooks hooks;
   return hooks;
 }

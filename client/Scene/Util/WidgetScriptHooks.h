@@ -9,10 +9,10 @@ class Page;
 class ScrollBar;
 
 struct WidgetScriptHooks {
-  std::function<void(Page *)> pageMoveEnd;
-  std::function<void(ScrollBar *)> scrollBarMoveEnd;
+  std::function<void(Page*)> pageMoveEnd;
+  std::function<void(ScrollBar*)> scrollBarMoveEnd;
 };
 
-WidgetScriptHooks &widgetScriptHooks();
+WidgetScriptHooks& widgetScriptHooks();
 
 }  // namespace zelframe

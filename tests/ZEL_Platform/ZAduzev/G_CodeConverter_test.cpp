@@ -46,10 +46,10 @@ TEST(CodeConverter, GbkToUtf8Golden) {
     const char* gbk;
     const char* utf8;
   } cases[] = {
-      {"\xB0\xA1", "\xE5\x95\x8A"},        // 啊: three-byte entry
-      {"\xA7\xD7", "\xD1\x91"},            // ё: the largest two-byte entry
+      {"\xB0\xA1", "\xE5\x95\x8A"},  // 啊: three-byte entry
+      {"\xA7\xD7", "\xD1\x91"},      // ё: the largest two-byte entry
       {"A", "A"},
-      {"\x81\x40", "\xE4\xB8\x82"},        // 丂, extension area
+      {"\x81\x40", "\xE4\xB8\x82"},  // 丂, extension area
       {"\xD6\xF7\xB9\xAB", "主公"},
       {"Hi \xA1\xA3!", "Hi \xE3\x80\x82!"},  // ideographic full stop
       {"A\xB0", "A"},                        // dangling lead byte dropped
@@ -65,7 +65,10 @@ TEST(CodeConverter, GbkToUtf8Golden) {
 TEST(CodeConverter, GbkWithoutCharacterBecomesZeroBytes) {
   // 0x80 is the code page's single-byte euro, left out of the tables: it
   // reads as a lead byte whose pair has no character.
-  Converted r = toUtf8("\x80" "A" "B");
+  Converted r = toUtf8(
+      "\x80"
+      "A"
+      "B");
   EXPECT_EQ(r.written, 3);
   EXPECT_EQ(hex(r.bytes), "00 00 42");
   EXPECT_EQ(G_CodeConverter::toUtf8("X\xA2\xE3Y"), "X");
@@ -80,12 +83,16 @@ TEST(CodeConverter, Utf8ToGbkGolden) {
       {"\xD1\x91", "\xA7\xD7"},
       {"主公 ok", "\xD6\xF7\xB9\xAB ok"},
       {std::string("\xE2\x82\xAC", 3), std::string("\0\0", 2)},  // euro: no GBK code
-      {"\x80" "A", "A"},                   // lone continuation byte skipped
-      {"\xFF\xF8Z", "Z"},                  // bytes that start nothing
-      {"A\xE5\x95" "B", "AB"},             // cut-short sequence, then a non-continuation
-      {"\xE5\x95", ""},                    // cut short at the end
+      {"\x80"
+       "A",
+       "A"},               // lone continuation byte skipped
+      {"\xFF\xF8Z", "Z"},  // bytes that start nothing
+      {"A\xE5\x95"
+       "B",
+       "AB"},                                        // cut-short sequence, then a non-continuation
+      {"\xE5\x95", ""},                              // cut short at the end
       {"\xF0\x9F\x98\x80", std::string("\0\0", 2)},  // reduced to U+F600, no GBK code
-      {"\xC1\x81", std::string("\0A", 2)},  // overlong 'A': two bytes, high one zero
+      {"\xC1\x81", std::string("\0A", 2)},           // overlong 'A': two bytes, high one zero
   };
   for (const Case& c : cases) {
     Converted r = toGbk(c.utf8);
@@ -128,8 +135,8 @@ TEST(CodeConverter, DecodeOneCharacter) {
 
 TEST(CodeConverter, RoundTripsTable) {
   const char* texts[] = {
-      "", "plain ascii 0123 ~!@#", "主公，欢迎回来。", "Ｖａｒｎｏｋ", "〇丂丄",
-      "ёЁαΩ", "混合 mixed 文本 text", "￥·—…“”",
+      "",     "plain ascii 0123 ~!@#", "主公，欢迎回来。", "Ｖａｒｎｏｋ", "〇丂丄",
+      "ёЁαΩ", "混合 mixed 文本 text",  "￥·—…“”",
   };
   for (const char* t : texts) {
     std::string gbk = G_CodeConverter::toGbk(t);

@@ -32,9 +32,7 @@ std::string noisy(size_t n, uint32_t seed = 2463534242u) {
 
 class FileUtilTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = zeltest::testDir();
-  }
+  void SetUp() override { dir_ = zeltest::testDir(); }
   void TearDown() override { run("rm -rf '" + dir_ + "'"); }
   static int run(const std::string& cmd) { return std::system(cmd.c_str()); }
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
@@ -283,11 +281,7 @@ TEST_F(FileUtilTest, ZipEntriesEscapingTheFolderAreRefused) {
   struct Case {
     std::string name;
   } cases[] = {
-      {"../escaped.txt"},
-      {"inner/../../escaped.txt"},
-      {".."},
-      {"inner/.."},
-      {outside},  // absolute
+      {"../escaped.txt"},        {"inner/../../escaped.txt"}, {".."}, {"inner/.."}, {outside},  // absolute
       {"/" + outside.substr(1)},
   };
   for (const Case& c : cases) {

@@ -31,8 +31,9 @@ class DeviceFacts : public ::testing::Test {
   void SetUp() override { use({iface("lo", true, true)}); }
   void TearDown() override {
     zelframe::Device::setInterfaceSource(nullptr);
-    for (const char* k : {"zel.device.machine", "zel.device.system_version", "zel.net.wifi_interfaces",
-                          "zel.net.mac_interface", "zel.net.carrier", "zel.net.wifi_bssid", "zel.net.wifi_ssid"})
+    for (const char* k :
+         {"zel.device.machine", "zel.device.system_version", "zel.net.wifi_interfaces",
+          "zel.net.mac_interface", "zel.net.carrier", "zel.net.wifi_bssid", "zel.net.wifi_ssid"})
       Settings::unset(k);
     zelframe::Device::reload();
   }
@@ -46,7 +47,7 @@ TEST_F(DeviceFacts, DeviceNameTable) {
     const char* machine;
     const char* name;
   } cases[] = {
-      {"iPhone3,1", "iPhone 4"}, {"iPad2,3", "iPad 2 CDMA"}, {"i386", "Simulator"},
+      {"iPhone3,1", "iPhone 4"},    {"iPad2,3", "iPad 2 CDMA"}, {"i386", "Simulator"},
       {"iPod4,1", "iPod Touch 4G"}, {"iPhone9,9", "iPhone9,9"},  // unknown: unchanged
       {"x86_64", "x86_64"},
   };
@@ -93,8 +94,8 @@ TEST_F(DeviceFacts, ApnType) {
     eApnType type;
   } cases[] = {
       {{iface("lo", true, true), iface("wlan0", true)}, "", APN_WIFI},
-      {{iface("enp3s0", true)}, kChinaMobile, APN_WIFI},         // Wi-Fi wins
-      {{iface("wlan0", false)}, kChinaMobile, APN_CMNET},        // no IPv4 on it
+      {{iface("enp3s0", true)}, kChinaMobile, APN_WIFI},   // Wi-Fi wins
+      {{iface("wlan0", false)}, kChinaMobile, APN_CMNET},  // no IPv4 on it
       {{iface("rmnet0", true)}, kChinaUnicom, APN_UNINET},
       {{iface("rmnet0", true)}, kChinaTelecom, APN_CTNET},
       {{iface("rmnet0", true)}, "Verizon", APN_CTNET},

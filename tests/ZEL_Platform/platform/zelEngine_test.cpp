@@ -143,9 +143,9 @@ class EngineTest : public zeltest::GLTest {
   FakeRoot* root_ = nullptr;
 };
 
-#define BOOT(...)                                          \
-  do {                                                     \
-    if (!boot(__VA_ARGS__)) return;                                \
+#define BOOT(...)                   \
+  do {                              \
+    if (!boot(__VA_ARGS__)) return; \
   } while (0)
 
 TEST_F(EngineTest, InitTakesTheViewSizeFromTheRootAndStartCallsStart) {
@@ -220,8 +220,10 @@ TEST_F(EngineTest, TouchesMapToDesignSpaceRelativeToTheRoot) {
     int x, y, index;
     const char* want;
   } cases[] = {
-      {0, 0, 0, "down 0,0 #0"},     {3, 3, 1, "down 2,1 #1"},  // 1.5 + 0.5 -> 2, 0.75 + 0.5 -> 1
-      {127, 255, 0, "down 64,64 #0"}, {1, 1, 2, "down 1,0 #2"},
+      {0, 0, 0, "down 0,0 #0"},
+      {3, 3, 1, "down 2,1 #1"},  // 1.5 + 0.5 -> 2, 0.75 + 0.5 -> 1
+      {127, 255, 0, "down 64,64 #0"},
+      {1, 1, 2, "down 1,0 #2"},
   };
   for (const Case& c : cases) {
     seen_.calls.clear();

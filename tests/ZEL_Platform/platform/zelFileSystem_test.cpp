@@ -18,9 +18,7 @@ namespace {
 
 class FileSystem : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = zeltest::testDir();
-  }
+  void SetUp() override { dir_ = zeltest::testDir(); }
   void TearDown() override {
     zelframe::setRemoveFaultHook(nullptr);
     std::string cmd = "chmod -R u+rwx '" + dir_ + "' 2>/dev/null; rm -rf '" + dir_ + "'";

@@ -13,7 +13,7 @@ using zelframe::TouchTracks;
 TEST(DeviceType, FromThePixelSizeInEitherOrientation) {
   struct Case {
     int w, h, type;
-  } cases[] = {{320, 480, 1},  {480, 320, 1},   {640, 960, 2},   {768, 1024, 3}, {1024, 768, 3},
+  } cases[] = {{320, 480, 1},   {480, 320, 1},   {640, 960, 2},  {768, 1024, 3}, {1024, 768, 3},
                {1536, 2048, 7}, {640, 1136, 11}, {640, 1024, 8}, {1, 1, 8},      {0, 0, 8}};
   for (const Case& c : cases)
     EXPECT_EQ(zelframe::zelDeviceTypeForScreen(c.w, c.h), c.type) << c.w << "x" << c.h;

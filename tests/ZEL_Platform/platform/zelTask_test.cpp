@@ -239,9 +239,7 @@ TEST(AsyncLoaderTest, NotifyRunsOnTheMainQueueAfterLoading) {
 
 class GetFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = zeltest::testDir();
-  }
+  void SetUp() override { root_ = zeltest::testDir(); }
   void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
   std::string root_;
 };

@@ -20,7 +20,9 @@ _zelRect measure(const char* text, float size, float left = 0, float top = 0) {
 struct Painted {
   int w, h;
   std::vector<unsigned char> px;
-  int alpha(int x, int rowFromTop) const { return px[(size_t(h - 1 - rowFromTop) * size_t(w) + size_t(x)) * 4 + 3]; }
+  int alpha(int x, int rowFromTop) const {
+    return px[(size_t(h - 1 - rowFromTop) * size_t(w) + size_t(x)) * 4 + 3];
+  }
   int inkInRows(int top, int bottom) const {
     int n = 0;
     for (int y = top; y < bottom && y < h; ++y)
@@ -46,7 +48,7 @@ TEST(TextMeasure, EmptyTextStillGrowsByOne) {
 }
 
 TEST(TextMeasure, WidthGrowsWithTheTextAndHeightWithTheSize) {
-  _zelRect one = measure("\xe4\xb8\xbb", 20);        // 主
+  _zelRect one = measure("\xe4\xb8\xbb", 20);              // 主
   _zelRect two = measure("\xe4\xb8\xbb\xe5\x85\xac", 20);  // 主公
   _zelRect big = measure("\xe4\xb8\xbb", 40);
   EXPECT_GE(one.right, 20.0f);

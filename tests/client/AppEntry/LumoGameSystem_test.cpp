@@ -111,18 +111,24 @@ TEST_F(LumoGameSystemTest, BackKeyGoesToTheTopPopupOrShowsTheQuitDialog) {
 
 TEST_F(LumoGameSystemTest, OnlyTheLastScreenshotReceiverIsCalledOnce) {
   std::vector<std::string> calls;
-  game_->startSystemSnapScreen([&](std::vector<char>& jpeg, int arg) {
-    calls.push_back("first " + std::to_string(arg) + " " + std::to_string(jpeg.size()));
-  }, 1);
-  game_->startSystemSnapScreen([&](std::vector<char>& jpeg, int arg) {
-    calls.push_back("second " + std::to_string(arg) + " " + std::to_string(jpeg.size()));
-  }, 2);
+  game_->startSystemSnapScreen(
+      [&](std::vector<char>& jpeg, int arg) {
+        calls.push_back("first " + std::to_string(arg) + " " + std::to_string(jpeg.size()));
+      },
+      1);
+  game_->startSystemSnapScreen(
+      [&](std::vector<char>& jpeg, int arg) {
+        calls.push_back("second " + std::to_string(arg) + " " + std::to_string(jpeg.size()));
+      },
+      2);
   game_->systemSnapScreenEventHandle();
   game_->systemSnapScreenEventHandle();
   // No capture utility yet: an empty picture still reaches the receiver.
   EXPECT_EQ(calls, std::vector<std::string>{"second 2 0"});
-  game_->setSnapshotCapture([](int, int, int, int, int, int, int q) { return std::vector<char>(size_t(q), 'j'); });
-  game_->startSystemSnapScreen([&](std::vector<char>& jpeg, int) { calls.push_back(std::to_string(jpeg.size())); }, 0);
+  game_->setSnapshotCapture(
+      [](int, int, int, int, int, int, int q) { return std::vector<char>(size_t(q), 'j'); });
+  game_->startSystemSnapScreen(
+      [&](std::vector<char>& jpeg, int) { calls.push_back(std::to_string(jpeg.size())); }, 0);
   game_->systemSnapScreenEventHandle();
   EXPECT_EQ(calls.back(), "100");
 }
@@ -134,13 +140,17 @@ TEST_F(LumoGameSystemTest, StartInstallsTheLuaEngineAndUpdatedScriptsWinOverShip
   reloadStorageRoots();
   const std::string rel = std::string(kGameResPath) + "Script/";
   for (const std::string& root : {flash.path(), res.path()}) {
-    for (const char* part : {"/res", "/res/Varnok", "/res/Varnok/ScreenSize.640x1024", "/res/Varnok/ScreenSize.640x1024/Script",
-                             "/res/Varnok/ScreenSize.640x1024/Script/common"})
+    for (const char* part :
+         {"/res", "/res/Varnok", "/res/Varnok/ScreenSize.640x1024", "/res/Varnok/ScreenSize.640x1024/Script",
+          "/res/Varnok/ScreenSize.640x1024/Script/common"})
       zelCreateDirectory((root + part).c_str());
   }
-  ASSERT_TRUE(zeltest::writeFileBytes(flash.path() + rel + "pick.lua", {'r','e','t','u','r','n',' ','"','f','"'}));
-  ASSERT_TRUE(zeltest::writeFileBytes(res.path() + rel + "pick.lua", {'r','e','t','u','r','n',' ','"','r','"'}));
-  ASSERT_TRUE(zeltest::writeFileBytes(res.path() + rel + "common/only.lua", {'r','e','t','u','r','n',' ','1'}));
+  ASSERT_TRUE(zeltest::writeFileBytes(flash.path() + rel + "pick.lua",
+                                      {'r', 'e', 't', 'u', 'r', 'n', ' ', '"', 'f', '"'}));
+  ASSERT_TRUE(zeltest::writeFileBytes(res.path() + rel + "pick.lua",
+                                      {'r', 'e', 't', 'u', 'r', 'n', ' ', '"', 'r', '"'}));
+  ASSERT_TRUE(zeltest::writeFileBytes(res.path() + rel + "common/only.lua",
+                                      {'r', 'e', 't', 'u', 'r', 'n', ' ', '1'}));
   game_->start();
   ZCLuaEngine* engine = ZCLuaEngine::defaultEngine();
   EXPECT_EQ(ZCScriptEngineManager::sharedManager()->getScriptEngine(), engine);

@@ -95,7 +95,7 @@ TEST_F(ResManagerTest, AbsolutePathsAreUsedUnchanged) {
 TEST_F(ResManagerTest, AnEntryWhoseProjectWasFreedIsReloaded) {
   CProject* p = res()->loadRes("CommonScene.pakx");
   res()->loadRes("CommonScene.pakx");
-  p->release();                          // an extra release elsewhere
+  p->release();                           // an extra release elsewhere
   res()->releaseRes("CommonScene.pakx");  // frees it: the count fell below 1
   EXPECT_TRUE(res()->isExist("CommonScene.pakx"));
   EXPECT_EQ(res()->countOf("CommonScene.pakx"), 1);

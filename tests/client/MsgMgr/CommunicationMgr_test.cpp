@@ -55,7 +55,10 @@ class CommunicationMgrTest : public ::testing::Test {
     mgr_->setServerPort(server_.port());
     CommunicationHooks& h = mgr_->hooks();
     h.isWaitingShown = [this] { return waitingShown_; };
-    h.showWaiting = [this] { waitingShown_ = true; ++waitingShows_; };
+    h.showWaiting = [this] {
+      waitingShown_ = true;
+      ++waitingShows_;
+    };
     h.disposeWaiting = [this] { waitingShown_ = false; };
     h.showReconnectDialog = [this](const std::string& text, std::function<void()> ok) {
       dialogs_.push_back(text);
@@ -129,7 +132,8 @@ TEST_F(CommunicationMgrTest, RepliesGoToTheFirstListenerThatTakesThem) {
 
 // Removes another listener when asked, then passes the reply on.
 struct Remover : CommunicationListener {
-  Remover(CommunicationMgr& m, CommunicationListener* v, std::vector<std::string>& l) : mgr(m), victim(v), log(l) {}
+  Remover(CommunicationMgr& m, CommunicationListener* v, std::vector<std::string>& l)
+      : mgr(m), victim(v), log(l) {}
   bool execute(int id, void*) override {
     log.push_back("remover:" + std::to_string(id));
     mgr.removeNetMsgListener(victim);
@@ -148,10 +152,10 @@ TEST_F(CommunicationMgrTest, AListenerRemovedDuringADispatchIsNotAskedAgain) {
   mgr_->addNetMsgListener(&last);
   connect();
   // Both in one burst, so one dispatch carries them.
-  std::vector<unsigned char> two = zeltest::frameGamePacket(server_.reply(18005, {0x0C, 0x1C, 0x26, 0x00}),
-                                                            ProtocolState::kSessionKey);
-  std::vector<unsigned char> second = zeltest::frameGamePacket(server_.reply(18032, {0x09, 0x0C}),
-                                                               ProtocolState::kSessionKey);
+  std::vector<unsigned char> two =
+      zeltest::frameGamePacket(server_.reply(18005, {0x0C, 0x1C, 0x26, 0x00}), ProtocolState::kSessionKey);
+  std::vector<unsigned char> second =
+      zeltest::frameGamePacket(server_.reply(18032, {0x09, 0x0C}), ProtocolState::kSessionKey);
   two.insert(two.end(), second.begin(), second.end());
   ASSERT_TRUE(server_.pushRaw(two));
   ASSERT_TRUE(pumpUntil(4));
@@ -172,9 +176,9 @@ TEST_F(CommunicationMgrTest, ScriptHandlersAreKeptOnceAndReplayNoticesReachEvery
   EXPECT_EQ(r.starts, 1);
   EXPECT_EQ(r.successes, 1);
   EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{5, RECONNECTION_EVENT_START},
-                                                       {6, RECONNECTION_EVENT_START},
-                                                       {5, RECONNECTION_EVENT_SUCCESS},
-                                                       {6, RECONNECTION_EVENT_SUCCESS}}));
+                                                      {6, RECONNECTION_EVENT_START},
+                                                      {5, RECONNECTION_EVENT_SUCCESS},
+                                                      {6, RECONNECTION_EVENT_SUCCESS}}));
 }
 
 TEST_F(CommunicationMgrTest, TheReplyTimerRunsOnlyForTimedRequestsOnceReconnectionIsEnabled) {

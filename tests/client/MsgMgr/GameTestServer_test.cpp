@@ -110,7 +110,9 @@ TEST_F(GameTestServerTest, ReadsTheClientsEncipheredLogin) {
 
 // A bare connection through the engine's transfer and the client's decoder.
 struct RawClient {
-  explicit RawClient(uint16_t port) : net(new CNetTransfer(eProtocolType(0))) { net->connect(zeltest::kLoopback, port); }
+  explicit RawClient(uint16_t port) : net(new CNetTransfer(eProtocolType(0))) {
+    net->connect(zeltest::kLoopback, port);
+  }
   void send(const MsgEncoder& e) { net->send(e.bytes().data(), int(e.bytes().size())); }
   std::vector<DecodedReply> waitReplies(size_t count, int timeoutMs = 5000) {
     std::vector<DecodedReply> out;

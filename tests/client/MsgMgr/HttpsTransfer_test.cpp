@@ -50,10 +50,12 @@ class HttpsTest : public ::testing::Test {
     return e.bytes();
   }
   bool pumpUntil(CommunicationMgr& mgr, const std::function<bool()>& done) {
-    return zeltest::waitFor([&] {
-      mgr.handle();
-      return done();
-    }, 10000);
+    return zeltest::waitFor(
+        [&] {
+          mgr.handle();
+          return done();
+        },
+        10000);
   }
 
   zeltest::ProtocolState state_;
@@ -109,10 +111,13 @@ TEST_F(HttpsTest, UntrustedOrMisnamedServersFailWithoutACallback) {
     ASSERT_EQ(t.setURL(server_.tlsUrl(c.host).c_str()), 1) << c.name;
     t.send("x", 1);
     CHttpTransfer::EError err = CHttpTransfer::eNoError;
-    EXPECT_TRUE(zeltest::waitFor([&] {
-      t.handle();
-      return t.error(err);
-    }, 10000)) << c.name;
+    EXPECT_TRUE(zeltest::waitFor(
+        [&] {
+          t.handle();
+          return t.error(err);
+        },
+        10000))
+        << c.name;
     EXPECT_EQ(err, CHttpTransfer::eTlsFailed) << c.name;
     EXPECT_EQ(t.getReceivedContentDataLen(), 0) << c.name;
 

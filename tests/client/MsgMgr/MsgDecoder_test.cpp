@@ -107,15 +107,15 @@ class Decoding : public ::testing::Test {
     add(packet(18101, zoneBody("east"), true));
     Bytes truncated = zoneBody("cut");
     truncated.resize(truncated.size() - 3);
-    add(packet(18101, truncated));                              // broken body
-    add(packet(18002, hex("0C")));                              // not a reply the client reads
-    add(packet(7601, hex("01 02 03")));                         // no structure, whatever the body
+    add(packet(18101, truncated));       // broken body
+    add(packet(18002, hex("0C")));       // not a reply the client reads
+    add(packet(7601, hex("01 02 03")));  // no structure, whatever the body
     Bytes bad = packet(18101, zoneBody("x"), true);
-    bad.pop_back();                                             // cipher text not a multiple of 8
+    bad.pop_back();  // cipher text not a multiple of 8
     bad[1] = uint8_t(bad[1] - 1);
     add(bad);
     Bytes extra = zoneBody("west");
-    extra.push_back(0x0C);                                      // bytes after the body are ignored
+    extra.push_back(0x0C);  // bytes after the body are ignored
     extra.push_back(0x5C);
     add(packet(18101, extra, true));
     return s;
@@ -136,8 +136,9 @@ class Decoding : public ::testing::Test {
     EXPECT_EQ(out_[2].first, 7601);
     EXPECT_EQ(out_[2].second, nullptr);
     EXPECT_EQ(out_[3].first, 18101);
-    EXPECT_EQ(static_cast<DirSvrClientProto::TGetZoneListRsp*>(out_[3].second)->vecGameZoneInfo.at(0).sZoneName,
-              "west");
+    EXPECT_EQ(
+        static_cast<DirSvrClientProto::TGetZoneListRsp*>(out_[3].second)->vecGameZoneInfo.at(0).sZoneName,
+        "west");
     EXPECT_EQ(Common::sDialogID, 41);
   }
 

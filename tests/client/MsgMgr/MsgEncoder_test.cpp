@@ -32,7 +32,8 @@ Bytes decipheredBody(const Bytes& packet) {
   crypt.SetKey(reinterpret_cast<const unsigned char*>(ProtocolState::kSessionKey), 16);
   Bytes out(packet.size());
   int outLength = int(out.size());
-  if (!crypt.Decrypt(packet.data() + start, int(packet.size() - start), out.data(), outLength)) return Bytes();
+  if (!crypt.Decrypt(packet.data() + start, int(packet.size() - start), out.data(), outLength))
+    return Bytes();
   out.resize(size_t(outLength));
   return out;
 }
@@ -199,10 +200,11 @@ TEST_F(MsgEncoderTest, GameLoginCarriesEveryFieldInTagOrder) {
   EXPECT_EQ(toHex(Bytes(p.begin() + 10, p.begin() + 14)), "B2 D0 5E 00");
   Bytes body = decipheredBody(p);
   ASSERT_GT(body.size(), 16u);
-  EXPECT_EQ(toHex(Bytes(body.begin() + 16, body.end())),
-            toHex(hex("03 00 00 00 00 B2 D0 5E 00  10 01  20 07  3C  46 01 68  56 03 39 31 37  66 01 30  76 00"
-                      "  86 05 31 30 30 30 32  96 00  A0 02  B6 00  C6 00  D0 01  E6 00"
-                      "  F6 0F 00  F6 10 00  F6 11 00  F6 12 00  F6 13 00")));
+  EXPECT_EQ(
+      toHex(Bytes(body.begin() + 16, body.end())),
+      toHex(hex("03 00 00 00 00 B2 D0 5E 00  10 01  20 07  3C  46 01 68  56 03 39 31 37  66 01 30  76 00"
+                "  86 05 31 30 30 30 32  96 00  A0 02  B6 00  C6 00  D0 01  E6 00"
+                "  F6 0F 00  F6 10 00  F6 11 00  F6 12 00  F6 13 00")));
 }
 
 TEST_F(MsgEncoderTest, AccountRequestsZeroExtendTheUin) {
@@ -215,7 +217,8 @@ TEST_F(MsgEncoderTest, AccountRequestsZeroExtendTheUin) {
   };
   const Case cases[] = {
       {"logout", [](MsgEncoder& e) { e.encodeLogout(); }, 18002, "03 00 00 00 00 B2 D0 5E 00"},
-      {"auto increase", [](MsgEncoder& e) { e.encodeGoodsAutoIncreaseMsg(); }, 18018, "03 00 00 00 00 B2 D0 5E 00"},
+      {"auto increase", [](MsgEncoder& e) { e.encodeGoodsAutoIncreaseMsg(); }, 18018,
+       "03 00 00 00 00 B2 D0 5E 00"},
       {"cross day", [](MsgEncoder& e) { e.encodeTTwentyFourRefreshInfoReq(); }, 18084,
        "03 00 00 00 00 B2 D0 5E 00"},
       {"script", [](MsgEncoder& e) { e.encodeLuaCommMsg(9, "ab"); }, 18033,
@@ -223,7 +226,8 @@ TEST_F(MsgEncoderTest, AccountRequestsZeroExtendTheUin) {
       {"statistics", [](MsgEncoder& e) { e.encodeActionStatReq(10, "n"); }, 18050, "06 00  10 0A  26 01 6E"},
       {"new key", [](MsgEncoder& e) { e.encodeUserNewSkeyInfoReq("k"); }, 18097,
        "03 00 00 00 00 B2 D0 5E 00  16 01 6B"},
-      {"settings save", [](MsgEncoder& e) { e.encodeClientDataSaveReq(GameSvrClientProto::TGameConfig()); }, 18029,
+      {"settings save", [](MsgEncoder& e) { e.encodeClientDataSaveReq(GameSvrClientProto::TGameConfig()); },
+       18029,
        // The empty configuration still holds its two records.
        "03 00 00 00 00 B2 D0 5E 00  16 00  2A  0A 0C 1C 29 0C 0B  1A 0C 1C 0B  0B"},
   };
@@ -272,7 +276,8 @@ TEST_F(MsgEncoderTest, HttpEnvelopeReaderRefusesAMissingOrMistypedPart) {
   };
   const Case cases[] = {
       {"no body", "0A 01 27 10 10 05 26 02 74 6B 0B", "require field not exist, tag: 1"},
-      {"head not a structure", "00 05 1A 0D 00 00 00 0B", "read 'struct' type mismatch, tag: 0, get type: 0."},
+      {"head not a structure", "00 05 1A 0D 00 00 00 0B",
+       "read 'struct' type mismatch, tag: 0, get type: 0."},
       {"head without ticket", "0A 01 27 10 10 05 0B 1A 0D 00 00 00 0B", "require field not exist, tag: 2"},
   };
   for (const Case& c : cases) {

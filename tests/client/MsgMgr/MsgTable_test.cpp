@@ -200,9 +200,9 @@ TEST_F(ReplyTable, HoldsExactlyTheRowsOfTheProtocol) {
 // The ids inside the game's range that the table leaves out, and ids beyond
 // it, yield nothing; the good packets around each still decode.
 TEST_F(ReplyTable, UnknownIdsAreDroppedBetweenGoodPackets) {
-  const int unknown[] = {18002, 18021, 18022, 18044, 18049, 18053, 18054, 18058, 18059, 18063, 18072,
-                         18083, 18094, 18098, 18099, 18100, 0,     -1,    7600,  7602,  10004, 10007,
-                         18000, 18103, 19000, 19004, 32767, -32768};
+  const int unknown[] = {18002, 18021, 18022, 18044, 18049, 18053, 18054, 18058, 18059, 18063,
+                         18072, 18083, 18094, 18098, 18099, 18100, 0,     -1,    7600,  7602,
+                         10004, 10007, 18000, 18103, 19000, 19004, 32767, -32768};
   GameSvrClientProto::TRenameRsp rename;
   rename.iReturn = 21;
   const Bytes good = packet(18003, writtenTop(rename));
@@ -227,7 +227,8 @@ TEST_F(ReplyTable, UnknownIdsAreDroppedBetweenGoodPackets) {
 
 // A reply of the table whose body breaks is dropped alone.
 TEST_F(ReplyTable, BrokenBodyOfAKnownIdIsDroppedAlone) {
-  GameSvrClientProto::TTwentyFourRefreshInfoRsp refresh = sample<GameSvrClientProto::TTwentyFourRefreshInfoRsp>();
+  GameSvrClientProto::TTwentyFourRefreshInfoRsp refresh =
+      sample<GameSvrClientProto::TTwentyFourRefreshInfoRsp>();
   Bytes noLoginReward = fieldsOf(refresh, [](int tag) { return tag != 1; });
   Harem::TGetHaremsRsp harems = sample<Harem::TGetHaremsRsp>();
   Bytes stream = packet(19001, writtenTop(harems));

@@ -143,8 +143,8 @@ const std::vector<Case>& gameCases() {
       {"hero chart", [](MsgEncoder& e) { e.encodeHeroChartReq(); }, 18051, true, U32},
       {"debris compose", [](MsgEncoder& e) { e.encodeEquipDebirsComposeMsg(90001); }, 18052, true,
        U64 "12 00 01 5F 91"},
-      {"fate unlock", [](MsgEncoder& e) { e.encodeFateLockMsg(GameEnum::E_OPERATE_FATE_UNLOCK, 9); }, 18062, true,
-       U64 "10 02 20 09"},
+      {"fate unlock", [](MsgEncoder& e) { e.encodeFateLockMsg(GameEnum::E_OPERATE_FATE_UNLOCK, 9); }, 18062,
+       true, U64 "10 02 20 09"},
       {"positions", [](MsgEncoder& e) { e.encodeOfficialPositionShowMsgReq(); }, 18064, true, U64},
       {"clear a position", [](MsgEncoder& e) { e.encodeOfficialPositionDesignatedReq(3, -1); }, 18065, true,
        U64 "10 03 20 FF"},
@@ -164,8 +164,8 @@ const std::vector<Case>& gameCases() {
       {"campaign progress", [](MsgEncoder& e) { e.encodePVEProgressMsg(); }, 18004, true, U32 "1C"},
       {"campaign fight", [](MsgEncoder& e) { e.encodePVEFightMsg(101); }, 18010, true, U64 "10 65"},
       {"ladder rank", [](MsgEncoder& e) { e.encodePVPRankReq(); }, 18024, true, U64},
-      {"friend fight carries the friend, not the player", [](MsgEncoder& e) { e.encodePVPBattleReq(kOtherUin, 3, 1); },
-       18025, true, "03 " OTHER "10 03 20 01"},
+      {"friend fight carries the friend, not the player",
+       [](MsgEncoder& e) { e.encodePVPBattleReq(kOtherUin, 3, 1); }, 18025, true, "03 " OTHER "10 03 20 01"},
       {"opponent formation", [](MsgEncoder& e) { e.encodePVPPlayerInfoReq(3000000001u, 0); }, 18026, true,
        "03 " OTHER "1C"},
       {"ladder reward sends goods and time only",
@@ -181,7 +181,8 @@ const std::vector<Case>& gameCases() {
        18027, true, U32 "12 00 00 EA 62 22 65 53 F1 00"},
       {"ladder period rewards", [](MsgEncoder& e) { e.encodePVPPeriodRewardReq(); }, 18028, true, U64},
       {"dragon defence", [](MsgEncoder& e) { e.encodeBloodyBattleInitReq(); }, 18034, true, U64},
-      {"yesterday's reward", [](MsgEncoder& e) { e.encodeBloodyBattleGetYDSpecialRewardReq(); }, 18035, true, U64},
+      {"yesterday's reward", [](MsgEncoder& e) { e.encodeBloodyBattleGetYDSpecialRewardReq(); }, 18035, true,
+       U64},
       {"yesterday's reward chosen",
        [](MsgEncoder& e) {
          BC::TAttrAdd a;
@@ -204,7 +205,8 @@ const std::vector<Case>& gameCases() {
          e.encodeBloodyBattleTodaySpecialRewardSelectedReq(r);
        },
        18037, true, U64 "1A 09 0C 19 00 01 0A 00 01 12 00 00 EA 61 20 02 30 04 0B 0B"},
-      {"dragon fight", [](MsgEncoder& e) { e.encodeBloodyBattleFightReq(2, 3); }, 18038, true, U32 "10 02 20 03"},
+      {"dragon fight", [](MsgEncoder& e) { e.encodeBloodyBattleFightReq(2, 3); }, 18038, true,
+       U32 "10 02 20 03"},
 
       // Territory.
       {"territory", [](MsgEncoder& e) { e.encodeGetTerritoryProgressMsg(); }, 18066, true,
@@ -219,25 +221,28 @@ const std::vector<Case>& gameCases() {
       {"matcher fight", [](MsgEncoder& e) { e.encodeTMatcherTerritoryFightReq(kOtherUin, 4); }, 18075, true,
        U64 "13 " OTHER "20 04"},
       {"taxes", [](MsgEncoder& e) { e.encodePayTaxesReq(1); }, 18076, true, U64 "10 01"},
-      {"open a city to friends", [](MsgEncoder& e) { e.encodeAskGarrisonReq(6, TerritoryClient::E_CITY_OP_OPEN); },
-       18077, true, U64 "10 06 20 02"},
+      {"open a city to friends",
+       [](MsgEncoder& e) { e.encodeAskGarrisonReq(6, TerritoryClient::E_CITY_OP_OPEN); }, 18077, true,
+       U64 "10 06 20 02"},
       {"garrison a friend", [](MsgEncoder& e) { e.encodeGarrisonReq(3000000001u); }, 18078, true,
        U64 "13 " OTHER "20 07 36 03 6F 69 64 46 03 74 6F 6B"},
       {"taxable cities", [](MsgEncoder& e) { e.encodeGetNowCityCanTaxesReq(); }, 18079, true, U64},
       {"upgrade confirmation, untimed", [](MsgEncoder& e) { e.encodeUpgradeCityConfirmReq(6); }, 18080, false,
        U64 "10 06"},
-      {"honour list, flag true", [](MsgEncoder& e) { e.encodeTerriShopGoodsListReq(true); }, 18082, true, U64 "1C"},
+      {"honour list, flag true", [](MsgEncoder& e) { e.encodeTerriShopGoodsListReq(true); }, 18082, true,
+       U64 "1C"},
       {"honour list, flag false", [](MsgEncoder& e) { e.encodeTerriShopGoodsListReq(false); }, 18082, true,
        U64 "10 01"},
 
       // Shop, goods, gifts, activities, affairs and daily tasks.
       {"items", [](MsgEncoder& e) { e.encodeItemListReq(); }, 18039, true, U32},
-      {"consumption activity", [](MsgEncoder& e) { e.encodeGetAccumulateInfoReq(8); }, 18040, true, U32 "10 08"},
+      {"consumption activity", [](MsgEncoder& e) { e.encodeGetAccumulateInfoReq(8); }, 18040, true,
+       U32 "10 08"},
       {"consumption reward", [](MsgEncoder& e) { e.encodeGetAccumulateInfoDoReq(8, 9); }, 18041, true,
        U32 "10 08 20 09"},
       {"gift bags", [](MsgEncoder& e) { e.encodeGiftBagInfoReq(); }, 18042, true, U64},
-      {"gift bag claim", [](MsgEncoder& e) { e.encodeGiftBagGetReq(GameEnum::E_GIFT_PACKS_LEVEL, 20); }, 18043, true,
-       U64 "10 03 20 14"},
+      {"gift bag claim", [](MsgEncoder& e) { e.encodeGiftBagGetReq(GameEnum::E_GIFT_PACKS_LEVEL, 20); },
+       18043, true, U64 "10 03 20 14"},
       {"affairs", [](MsgEncoder& e) { e.encodeGetGovAffairDispatchReq(1); }, 18045, true, U64 "10 01"},
       {"affair dispatch moves the first argument last",
        [](MsgEncoder& e) { e.encodeSendGeneralToGovAffairDispatchReq(1, 2, 3, 4); }, 18046, true,
@@ -247,7 +252,8 @@ const std::vector<Case>& gameCases() {
       {"affair gain", [](MsgEncoder& e) { e.encodeGovAffairDispatchGainReq(1, 2, 3, 4); }, 18048, true,
        U64 "10 02 20 03 30 04 40 01"},
       {"daily tasks", [](MsgEncoder& e) { e.encodeDailyQuestGetMsgReq(); }, 18055, true, U64},
-      {"daily task reward", [](MsgEncoder& e) { e.encodeDailyQuestGetRewardReq(12); }, 18057, true, U64 "10 0C"},
+      {"daily task reward", [](MsgEncoder& e) { e.encodeDailyQuestGetRewardReq(12); }, 18057, true,
+       U64 "10 0C"},
       {"coins", [](MsgEncoder& e) { e.encodeQueryUserCoin(); }, 18085, true, U64},
       {"all shops", [](MsgEncoder& e) { e.encodeShopGoodsList(-1); }, 18086, true, U64 "10 FF"},
       {"goods detail", [](MsgEncoder& e) { e.encodeShopGoodsDetail(1001); }, 18087, true, U64 "11 03 E9"},
@@ -275,13 +281,15 @@ const std::vector<Case>& httpCases() {
   static const std::vector<Case> cases = {
       {"friends", [](MsgEncoder& e) { e.encodeGetFriendReq(); }, 10000, true,
        U64 "10 07 2C 36 03 6F 69 64 46 03 74 6F 6B"},
-      {"add a friend", [](MsgEncoder& e) { e.encodeAddFriendReq("ab"); }, 10001, true, U64 "16 02 61 62 20 07"},
+      {"add a friend", [](MsgEncoder& e) { e.encodeAddFriendReq("ab"); }, 10001, true,
+       U64 "16 02 61 62 20 07"},
       {"delete a friend", [](MsgEncoder& e) { e.encodeDeleteFriendReq(kOtherUin); }, 10002, true,
        U64 "13 " OTHER "20 07"},
       {"friend notices", [](MsgEncoder& e) { e.encodeFriendNotifyReq(); }, 10003, true, U64 "10 07"},
       {"feed flag", [](MsgEncoder& e) { e.encodeGetPVPFeedFlagReq(); }, 10004, true, U64 "10 07"},
       {"feed", [](MsgEncoder& e) { e.encodeGetPVPFeedInfoReq(); }, 10005, true, U64 "10 07"},
-      {"feed flag cancel", [](MsgEncoder& e) { e.encodeCancelTopPVPFeedFlagReq(); }, 10006, true, U64 "10 07"},
+      {"feed flag cancel", [](MsgEncoder& e) { e.encodeCancelTopPVPFeedFlagReq(); }, 10006, true,
+       U64 "10 07"},
       {"gift code with no data",
        [](MsgEncoder& e) {
          std::string key = "k1";
@@ -311,7 +319,8 @@ TEST_F(RequestCatalogueTest, GameRequestsCarryTheirFieldsFramedAsTheServerReadsT
     c.build(e);
     GamePacket p;
     std::string why;
-    ASSERT_TRUE(zeltest::parseGamePacket(e.bytes(), ProtocolState::kSessionKey, p, &why)) << c.name << ": " << why;
+    ASSERT_TRUE(zeltest::parseGamePacket(e.bytes(), ProtocolState::kSessionKey, p, &why))
+        << c.name << ": " << why;
     EXPECT_EQ(p.msgId, c.id) << c.name;
     EXPECT_EQ(p.flags & 1, 1) << c.name;  // enciphered
     EXPECT_EQ(p.service, kServiceGame) << c.name;
@@ -349,7 +358,8 @@ TEST_F(RequestCatalogueTest, EveryRequestOfTheServerCatalogueHasACase) {
   for (const Case& c : httpCases()) covered.insert({c.id, true});
   for (const zeltest::CatalogueEntry& e : zeltest::requestCatalogue())
     EXPECT_TRUE(covered.count({e.id, e.http})) << e.request;
-  for (const auto& id : covered) EXPECT_NE(zeltest::findCatalogueEntry(id.first, id.second), nullptr) << id.first;
+  for (const auto& id : covered)
+    EXPECT_NE(zeltest::findCatalogueEntry(id.first, id.second), nullptr) << id.first;
 }
 
 TEST_F(RequestCatalogueTest, TheServerRefusesABodyThatIsNotItsStructure) {

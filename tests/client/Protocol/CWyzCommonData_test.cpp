@@ -15,9 +15,9 @@ TEST(CWyzCommonData, NetworkNamesByType) {
     const char* apn;
     const char* network;
   } cases[] = {
-      {APN_CMNET, "cmnet", "MOBILE"}, {APN_CMWAP, "cmwap", "MOBILE"},   {APN_WIFI, "wifi", "WIFI"},
-      {APN_UNINET, "uninet", "MOBILE"}, {APN_UNIWAP, "uniwap", "MOBILE"}, {APN_NET, "net", "MOBILE"},
-      {APN_WAP, "wap", "MOBILE"},     {APN_UNKNOWN, "unknown", "MOBILE"}, {APN_CTNET, "unknown", "MOBILE"},
+      {APN_CMNET, "cmnet", "MOBILE"},   {APN_CMWAP, "cmwap", "MOBILE"},     {APN_WIFI, "wifi", "WIFI"},
+      {APN_UNINET, "uninet", "MOBILE"}, {APN_UNIWAP, "uniwap", "MOBILE"},   {APN_NET, "net", "MOBILE"},
+      {APN_WAP, "wap", "MOBILE"},       {APN_UNKNOWN, "unknown", "MOBILE"}, {APN_CTNET, "unknown", "MOBILE"},
   };
   for (const Case& c : cases) {
     data->iNetworkType = c.type;

@@ -137,7 +137,8 @@ TEST(CatalogueStructures, RepliesWithoutTheirOptionalFieldsKeepTheConstructedDef
     EXPECT_EQ(r.iNowLeftIngotWashTimes, 0);
     EXPECT_EQ(r.iNowIngotWashAmount, 0);
   });
-  checkDefaults<G::TPVERsp>("campaign fight", upTo(10), [](const G::TPVERsp& r) { EXPECT_EQ(r.iStageExtra, 0); });
+  checkDefaults<G::TPVERsp>("campaign fight", upTo(10),
+                            [](const G::TPVERsp& r) { EXPECT_EQ(r.iStageExtra, 0); });
   checkDefaults<S::TQueryeUserCoinAcountRsp>(
       "coins", upTo(4),
       [](const S::TQueryeUserCoinAcountRsp& r) {

@@ -17,7 +17,7 @@ TEST(FightMeleeBar, WinnersShareOfItsBar) {
   } cases[] = {
       {0, 30, 60, 999, 0.5f},  // the requester won: its own soldiers count
       {1, 30, 999, 120, 0.25f},
-      {0, 80, 40, 0, 1.0f},    // more kept than after the turns: full
+      {0, 80, 40, 0, 1.0f},  // more kept than after the turns: full
       {0, 0, 50, 0, 0.0f},
       // Nothing kept and nothing left after the turns: an empty bar, not 0/0.
       {0, 0, 0, 7, 0.0f},

@@ -34,7 +34,8 @@ TEST(Replies, SmallBodiesAsWorkedOut) {
   EXPECT_EQ(decoded<G::TGoodsFullWarning>(warningBytes), warning);
 
   // Configuration file: empty text, 0, 0, then the int16 result 201.
-  DirSvrClientProto::TGetCfgFileRsp cfg = decoded<DirSvrClientProto::TGetCfgFileRsp>(hex("06 00 1C 2C 31 00 C9"));
+  DirSvrClientProto::TGetCfgFileRsp cfg =
+      decoded<DirSvrClientProto::TGetCfgFileRsp>(hex("06 00 1C 2C 31 00 C9"));
   EXPECT_EQ(cfg.nReturn, 201);
   EXPECT_EQ(cfg.sCfgFile, "");
 
@@ -120,28 +121,38 @@ TEST(Replies, TrueDefaultsSurviveRoundTrips) {
            return std::vector<bool*>{&s.bParam7, &s.bFriendGuard};
          });
        }},
-      {"gift packs", [&] {
-         roundTrip(G::TGiftPacksShowMsgRsp(), [](G::TGiftPacksShowMsgRsp& s) { return std::vector<bool*>{&s.bParam4}; });
+      {"gift packs",
+       [&] {
+         roundTrip(G::TGiftPacksShowMsgRsp(),
+                   [](G::TGiftPacksShowMsgRsp& s) { return std::vector<bool*>{&s.bParam4}; });
        }},
-      {"day-change refresh", [&] {
+      {"day-change refresh",
+       [&] {
          roundTrip(G::TTwentyFourRefreshInfoRsp(), [](G::TTwentyFourRefreshInfoRsp& s) {
            return std::vector<bool*>{&s.stGiftPacksInfo.bParam4};
          });
        }},
-      {"city group", [&] {
-         roundTrip(TerritoryComm::TCityGroup(), [](TerritoryComm::TCityGroup& s) { return std::vector<bool*>{&s.bParam3}; });
+      {"city group",
+       [&] {
+         roundTrip(TerritoryComm::TCityGroup(),
+                   [](TerritoryComm::TCityGroup& s) { return std::vector<bool*>{&s.bParam3}; });
        }},
-      {"feed entry", [&] {
+      {"feed entry",
+       [&] {
          roundTrip(TerritoryComm::TExpeditionFeedInfo(),
                    [](TerritoryComm::TExpeditionFeedInfo& s) { return std::vector<bool*>{&s.bParam6}; });
        }},
-      {"upgrade confirmation", [&] {
-         roundTrip(TerritoryClient::TUpgradeCityConfirmRsp(),
-                   [](TerritoryClient::TUpgradeCityConfirmRsp& s) { return std::vector<bool*>{&s.bUpgradeFinished}; });
+      {"upgrade confirmation",
+       [&] {
+         roundTrip(TerritoryClient::TUpgradeCityConfirmRsp(), [](TerritoryClient::TUpgradeCityConfirmRsp& s) {
+           return std::vector<bool*>{&s.bUpgradeFinished};
+         });
        }},
-      {"zone list", [&] {
-         roundTrip(DirSvrClientProto::TGetZoneListRsp(),
-                   [](DirSvrClientProto::TGetZoneListRsp& s) { return std::vector<bool*>{&s.bUpdatePubKey}; });
+      {"zone list",
+       [&] {
+         roundTrip(DirSvrClientProto::TGetZoneListRsp(), [](DirSvrClientProto::TGetZoneListRsp& s) {
+           return std::vector<bool*>{&s.bUpdatePubKey};
+         });
        }},
   };
   for (const Case& c : cases) {
@@ -177,15 +188,15 @@ TEST(Replies, MisfitsRaiseTheSerialisersMessages) {
     Kind kind;
     const char* message;
   };
-  auto as = [](auto proto) {
-    return [proto](const Bytes& b) { decoded<decltype(proto)>(b); };
-  };
+  auto as = [](auto proto) { return [proto](const Bytes& b) { decoded<decltype(proto)>(b); }; };
   const Case cases[] = {
       {"", as(G::TRenameRsp()), kMissing, "require field not exist, tag: 0"},
       // Required integers fail the reading too, as every other field does.
       {"19 0C 29 0C 39 0C 49 0C", as(G::TUpdateBattleRsp()), kMissing, "require field not exist, tag: 0"},
-      {"0C 1C 2C 3C 58 0C 68 0C 78 0C", as(G::TGiftPacksShowMsgRsp()), kMissing, "require field not exist, tag: 4."},
-      {"0C 1C 2C", as(TerritoryClient::TCancelGarrisonCityPushRsp()), kMissing, "require field not exist, tag: 3"},
+      {"0C 1C 2C 3C 58 0C 68 0C 78 0C", as(G::TGiftPacksShowMsgRsp()), kMissing,
+       "require field not exist, tag: 4."},
+      {"0C 1C 2C", as(TerritoryClient::TCancelGarrisonCityPushRsp()), kMissing,
+       "require field not exist, tag: 3"},
       {"0C 1C", as(G::TNotifySvrMsg()), kMissing, "require field not exist, tag: 2"},
       // A city group without its flag, though the flag's default is true.
       {"0C 18 0C 2C", as(TerritoryComm::TCityGroup()), kMissing, "require field not exist, tag: 3."},
@@ -194,11 +205,15 @@ TEST(Replies, MisfitsRaiseTheSerialisersMessages) {
        "read 'Char' type mismatch, tag: 4, get type: 6."},
       {"06 00 1C 2C 32 00 00 00 C9", as(DirSvrClientProto::TGetCfgFileRsp()), kMismatch,
        "read 'Short' type mismatch, tag: 3, get type: 2."},
-      {"0C 10 01 2C", as(BloodyBattleComm::TAttrAdd()), kMismatch, "read 'Float' type mismatch, tag: 1, get type: 0."},
-      {"06 00 19 0C 2C", as(G::TOperateFateRsp()), kMismatch, "read 'Int64' type mismatch, tag: 0, get type: 6."},
+      {"0C 10 01 2C", as(BloodyBattleComm::TAttrAdd()), kMismatch,
+       "read 'Float' type mismatch, tag: 1, get type: 0."},
+      {"06 00 19 0C 2C", as(G::TOperateFateRsp()), kMismatch,
+       "read 'Int64' type mismatch, tag: 0, get type: 6."},
       {"00 01", as(G::TNotifyBroadCast()), kMismatch, "read 'vector' type mismatch, tag: 0, get type: 0."},
-      {"0C 19 0C", as(G::TOfficialPositionShowMsgRsp()), kMismatch, "read 'map' type mismatch, tag: 1, get type: 9."},
-      {"0C 10 05", as(TerritoryClient::TInspectRsp()), kMismatch, "read 'struct' type mismatch, tag: 1, get type: 0."},
+      {"0C 19 0C", as(G::TOfficialPositionShowMsgRsp()), kMismatch,
+       "read 'map' type mismatch, tag: 1, get type: 9."},
+      {"0C 10 05", as(TerritoryClient::TInspectRsp()), kMismatch,
+       "read 'struct' type mismatch, tag: 1, get type: 0."},
       {"09 00 FF", as(G::TNotifyBroadCast()), kInvalid, "invalid size, tag: 0, type: 9, size: -1"},
       {"0C 18 00 FF", as(G::TOfficialPositionShowMsgRsp()), kInvalid, "invalid map, tag: 1, size: -1"},
       {"0C 16 05 61", as(G::TLuaUniversalRsp()), kOverflow, "buffer overflow when peekBuf, over 4."},
@@ -229,14 +244,16 @@ TEST(Replies, MisfitsRaiseTheSerialisersMessages) {
 // Optional tails left out keep their defaults; the required heads still decide.
 TEST(Replies, OptionalTailsKeepTheirDefaults) {
   G::TBloodyBattleFightRsp fight = sample<G::TBloodyBattleFightRsp>();
-  G::TBloodyBattleFightRsp head = decoded<G::TBloodyBattleFightRsp>(fieldsOf(fight, [](int tag) { return tag <= 10; }));
+  G::TBloodyBattleFightRsp head =
+      decoded<G::TBloodyBattleFightRsp>(fieldsOf(fight, [](int tag) { return tag <= 10; }));
   EXPECT_EQ(head.stIndexPageInfo, fight.stIndexPageInfo);
   EXPECT_EQ(head.iStarMutiple, 0);
   EXPECT_EQ(head.iParam17, 0);
   EXPECT_TRUE(head.vecGoodsInfo.empty());
 
   G::TTwentyFourRefreshInfoRsp refresh = sample<G::TTwentyFourRefreshInfoRsp>();
-  G::TTwentyFourRefreshInfoRsp two = decoded<G::TTwentyFourRefreshInfoRsp>(fieldsOf(refresh, [](int tag) { return tag <= 1; }));
+  G::TTwentyFourRefreshInfoRsp two =
+      decoded<G::TTwentyFourRefreshInfoRsp>(fieldsOf(refresh, [](int tag) { return tag <= 1; }));
   EXPECT_EQ(two.stConsLoginRewardInfo, refresh.stConsLoginRewardInfo);
   EXPECT_EQ(two.stGiftPacksInfo, G::TGiftPacksShowMsgRsp());
   EXPECT_TRUE(two.stGiftPacksInfo.bParam4);
@@ -252,7 +269,8 @@ TEST(Replies, OptionalTailsKeepTheirDefaults) {
   G::TCustomHeroInitRsp init = sample<G::TCustomHeroInitRsp>();
   EXPECT_THROW(decoded<G::TCustomHeroInitRsp>(fieldsOf(init, [](int tag) { return tag != 4; })),
                oyb::WyzDecodeRequireNotExist);
-  EXPECT_EQ(decoded<G::TCustomHeroInitRsp>(fieldsOf(init, [](int tag) { return tag != 5; })).iReturn, init.iReturn);
+  EXPECT_EQ(decoded<G::TCustomHeroInitRsp>(fieldsOf(init, [](int tag) { return tag != 5; })).iReturn,
+            init.iReturn);
 }
 
 }  // namespace

@@ -141,11 +141,11 @@ TEST(ZoneList, PublicKeySwitchAndStoredCopy) {
   stored.bUpdatePubKey = false;
   // Worked out by hand: the record as it is kept under "KEY_ZONELIST".
   const char* expected =
-      "09 00 01 0A 0C 1C 0B"                           // one login zone, both fields zero
-      " 19 00 01 0A 00 05 10 08 26 04 7A 6F 6E 65 0B"  // one game zone: 5, 8, "zone"
-      " 2C 3C 4C 56 00 66 00 76 00 86 00"              // result, numbers and texts at their defaults
+      "09 00 01 0A 0C 1C 0B"                                 // one login zone, both fields zero
+      " 19 00 01 0A 00 05 10 08 26 04 7A 6F 6E 65 0B"        // one game zone: 5, 8, "zone"
+      " 2C 3C 4C 56 00 66 00 76 00 86 00"                    // result, numbers and texts at their defaults
       " 9A 06 03 39 31 37 1C 26 00 36 00 4C 56 00 66 00 0B"  // the package offer
-      " AC BC";                                        // iParam10 0, bUpdatePubKey false
+      " AC BC";                                              // iParam10 0, bUpdatePubKey false
   Bytes bytes = writtenTop(stored);
   EXPECT_EQ(toHex(bytes), toHex(hex(expected)));
   TGetZoneListRsp back = decoded<TGetZoneListRsp>(bytes);

@@ -15,8 +15,8 @@ int generate(const zeltest::TempDir& dir, const std::string& text, const std::st
   const char* src = std::getenv("ZEL_SOURCE_DIR");
   std::string source = src ? src : ".";
   std::ofstream(dir.file("Check.wyz")) << text;
-  std::string cmd = "/usr/bin/python3 " + source + "/tools/wyzgen.py --out " + dir.file("out") + " --emit " + emit +
-                    " " + dir.file("Check.wyz") + " 2>" + dir.file("err");
+  std::string cmd = "/usr/bin/python3 " + source + "/tools/wyzgen.py --out " + dir.file("out") + " --emit " +
+                    emit + " " + dir.file("Check.wyz") + " 2>" + dir.file("err");
   return std::system(cmd.c_str());
 }
 
@@ -43,7 +43,9 @@ TEST(WyzGenDescriptions, RefusesWhatWouldReadWrongly) {
     EXPECT_NE(generate(dir, text, "header"), 0) << c.what;
   }
   zeltest::TempDir dir;
-  EXPECT_EQ(generate(dir, "namespace Check\nstruct T\n  0 a int32 required 3\n  15 b string optional \"x\"\n", "pkg"), 0);
+  EXPECT_EQ(generate(dir, "namespace Check\nstruct T\n  0 a int32 required 3\n  15 b string optional \"x\"\n",
+                     "pkg"),
+            0);
   std::ifstream pkg(dir.file("out/Check.pkg"));
   std::string all((std::istreambuf_iterator<char>(pkg)), std::istreambuf_iterator<char>());
   EXPECT_NE(all.find("class T : public oyb::WyzStructBase"), std::string::npos);
@@ -52,13 +54,15 @@ TEST(WyzGenDescriptions, RefusesWhatWouldReadWrongly) {
 
 TEST(WyzGenDescriptions, ASecondFileOfANamespaceGeneratesUnderItsOwnName) {
   zeltest::TempDir dir;
-  ASSERT_EQ(generate(dir, "namespace Check\nstruct TReq\n  0 a int32 required\n", "header --emit source --emit samples"),
+  ASSERT_EQ(generate(dir, "namespace Check\nstruct TReq\n  0 a int32 required\n",
+                     "header --emit source --emit samples"),
             0);
   // Written as Check.wyz above; the outputs follow the file, not the namespace.
   std::ofstream(dir.file("CheckReq.wyz")) << "namespace Check\nstruct TMore\n  0 b int32 required\n";
   const char* src = std::getenv("ZEL_SOURCE_DIR");
-  std::string cmd = "/usr/bin/python3 " + std::string(src ? src : ".") + "/tools/wyzgen.py --out " + dir.file("out") +
-                    " --emit header --emit source --emit samples " + dir.file("CheckReq.wyz");
+  std::string cmd = "/usr/bin/python3 " + std::string(src ? src : ".") + "/tools/wyzgen.py --out " +
+                    dir.file("out") + " --emit header --emit source --emit samples " +
+                    dir.file("CheckReq.wyz");
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   auto read = [&](const char* name) {
     std::ifstream in(dir.file(std::string("out/") + name));

@@ -31,7 +31,8 @@ TEST(WyzGenWide, ArrivalMarksReachPastTheFirstWord) {
   struct {
     int tag;
     bool received;
-  } cases[] = {{0, false}, {1, true}, {62, false}, {63, true}, {64, true}, {65, false}, {68, false}, {69, true}};
+  } cases[] = {{0, false}, {1, true},   {62, false}, {63, true},
+               {64, true}, {65, false}, {68, false}, {69, true}};
   for (const auto& c : cases) EXPECT_EQ(s.received(c.tag), c.received) << c.tag;
 
   // A merge takes only what arrived: held values past the first word stay.
@@ -65,7 +66,8 @@ TEST(WyzGenLayout, HeadersIncludeEachOtherFromTheirFolders) {
   std::ofstream(dir.file("Rows.wyz")) << "namespace Rows\ninclude GameSvrClientProto client/Protocol\n"
                                          "include Near\nstruct TRow\n  0 iID int32 optional\n";
   std::string cmd = "/usr/bin/python3 " + source + "/tools/wyzgen.py --out " + dir.file("out") +
-                    " --prefix client/Scene/X --emit header --emit source --emit samples " + dir.file("Rows.wyz");
+                    " --prefix client/Scene/X --emit header --emit source --emit samples " +
+                    dir.file("Rows.wyz");
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::string header = slurp(dir.file("out/Rows.h"));
   EXPECT_NE(header.find("#include \"client/Protocol/GameSvrClientProto.h\""), std::string::npos);

@@ -35,14 +35,8 @@ TEST(WyzWrite, IntegersTakeTheSmallestType) {
     long long value;
     const char* bytes;
   } cases[] = {
-      {0, "0C"},
-      {127, "00 7F"},
-      {128, "01 00 80"},
-      {-128, "00 80"},
-      {-129, "01 FF 7F"},
-      {32767, "01 7F FF"},
-      {32768, "02 00 00 80 00"},
-      {-32769, "02 FF FF 7F FF"},
+      {0, "0C"},          {127, "00 7F"},      {128, "01 00 80"},         {-128, "00 80"},
+      {-129, "01 FF 7F"}, {32767, "01 7F FF"}, {32768, "02 00 00 80 00"}, {-32769, "02 FF FF 7F FF"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(toHex(written(int(c.value))), toHex(hex(c.bytes))) << c.value;
@@ -134,27 +128,86 @@ TEST(WyzRead, WorkedValues) {
 // column a field of that type at tag 0 carrying a valid payload.
 TEST(WyzRead, TypeAcceptanceMatrix) {
   const char* wire[14] = {
-      "00 05", "01 01 00", "02 00 01 00 00", "03 00 00 00 01 00 00 00 00", "04 3F C0 00 00",
-      "05 00 00 00 00 00 00 00 00", "06 01 61", "07 00 00 00 01 61", "08 0C", "09 0C", "0A 0C 0B",
-      "0B", "0C", "0D 00 0C",
+      "00 05",
+      "01 01 00",
+      "02 00 01 00 00",
+      "03 00 00 00 01 00 00 00 00",
+      "04 3F C0 00 00",
+      "05 00 00 00 00 00 00 00 00",
+      "06 01 61",
+      "07 00 00 00 01 61",
+      "08 0C",
+      "09 0C",
+      "0A 0C 0B",
+      "0B",
+      "0C",
+      "0D 00 0C",
   };
   struct Reading {
     const char* name;
     const char* accepted;  // one letter per wire type: y takes it, n mismatch
     std::function<void(WyzReader&)> read;
   } readings[] = {
-      {"int8", "ynnnnnnnnnnnyn", [](WyzReader& is) { char v; is.read(v, 0, true); }},
-      {"bool", "ynnnnnnnnnnnyn", [](WyzReader& is) { bool v; is.read(v, 0, true); }},
-      {"int16", "yynnnnnnnnnnyn", [](WyzReader& is) { short v; is.read(v, 0, true); }},
-      {"int32", "yyynnnnnnnnnyn", [](WyzReader& is) { int v; is.read(v, 0, true); }},
-      {"int64", "yyyynnnnnnnnyn", [](WyzReader& is) { long long v; is.read(v, 0, true); }},
-      {"uint32", "yyyynnnnnnnnyn", [](WyzReader& is) { unsigned v; is.read(v, 0, true); }},
-      {"float", "nnnnynnnnnnnyn", [](WyzReader& is) { float v; is.read(v, 0, true); }},
-      {"string", "nnnnnnyynnnnnn", [](WyzReader& is) { std::string v; is.read(v, 0, true); }},
-      {"vector", "nnnnnnnnnynnnn", [](WyzReader& is) { std::vector<int> v; is.read(v, 0, true); }},
-      {"bytes", "nnnnnnnnnynnny", [](WyzReader& is) { std::vector<char> v; is.read(v, 0, true); }},
-      {"map", "nnnnnnnnynnnnn", [](WyzReader& is) { std::map<int, int> v; is.read(v, 0, true); }},
-      {"struct", "nnnnnnnnnnynnn", [](WyzReader& is) { Pair v; is.read(v, 0, false); }},
+      {"int8", "ynnnnnnnnnnnyn",
+       [](WyzReader& is) {
+         char v;
+         is.read(v, 0, true);
+       }},
+      {"bool", "ynnnnnnnnnnnyn",
+       [](WyzReader& is) {
+         bool v;
+         is.read(v, 0, true);
+       }},
+      {"int16", "yynnnnnnnnnnyn",
+       [](WyzReader& is) {
+         short v;
+         is.read(v, 0, true);
+       }},
+      {"int32", "yyynnnnnnnnnyn",
+       [](WyzReader& is) {
+         int v;
+         is.read(v, 0, true);
+       }},
+      {"int64", "yyyynnnnnnnnyn",
+       [](WyzReader& is) {
+         long long v;
+         is.read(v, 0, true);
+       }},
+      {"uint32", "yyyynnnnnnnnyn",
+       [](WyzReader& is) {
+         unsigned v;
+         is.read(v, 0, true);
+       }},
+      {"float", "nnnnynnnnnnnyn",
+       [](WyzReader& is) {
+         float v;
+         is.read(v, 0, true);
+       }},
+      {"string", "nnnnnnyynnnnnn",
+       [](WyzReader& is) {
+         std::string v;
+         is.read(v, 0, true);
+       }},
+      {"vector", "nnnnnnnnnynnnn",
+       [](WyzReader& is) {
+         std::vector<int> v;
+         is.read(v, 0, true);
+       }},
+      {"bytes", "nnnnnnnnnynnny",
+       [](WyzReader& is) {
+         std::vector<char> v;
+         is.read(v, 0, true);
+       }},
+      {"map", "nnnnnnnnynnnnn",
+       [](WyzReader& is) {
+         std::map<int, int> v;
+         is.read(v, 0, true);
+       }},
+      {"struct", "nnnnnnnnnnynnn",
+       [](WyzReader& is) {
+         Pair v;
+         is.read(v, 0, false);
+       }},
   };
   for (const Reading& r : readings) {
     for (int type = 0; type < 14; ++type) {
@@ -192,7 +245,8 @@ TEST(WyzRead, MismatchTexts) {
 
 TEST(WyzRead, RequiredAndOptional) {
   Bytes empty;
-  EXPECT_EQ(raisedText<oyb::WyzDecodeRequireNotExist>([&] { readAt0<int>(empty); }), "require field not exist, tag: 0");
+  EXPECT_EQ(raisedText<oyb::WyzDecodeRequireNotExist>([&] { readAt0<int>(empty); }),
+            "require field not exist, tag: 0");
   EXPECT_EQ(raisedText<oyb::WyzDecodeRequireNotExist>([&] { readAt0<char>(empty); }),
             "require field not exist, tag: 0.");
   // An absent optional field keeps the value and does not consume the next field.
@@ -215,9 +269,20 @@ TEST(WyzRead, RequiredAndOptional) {
 // Every kind of field before the wanted tag is skipped.
 TEST(WyzRead, UnknownTagsAreSkipped) {
   const char* skipped[] = {
-      "00 05", "01 01 00", "02 00 00 00 01", "03 00 00 00 00 00 00 00 01", "04 00 00 00 00",
-      "05 00 00 00 00 00 00 00 00", "06 02 61 62", "07 00 00 00 01 61", "08 00 01 00 01 16 01 78",
-      "09 00 02 0C 0A 0B", "0A 00 01 19 0C 0B", "0C", "0D 00 00 03 01 02 03", "F0 01 05",
+      "00 05",
+      "01 01 00",
+      "02 00 00 00 01",
+      "03 00 00 00 00 00 00 00 01",
+      "04 00 00 00 00",
+      "05 00 00 00 00 00 00 00 00",
+      "06 02 61 62",
+      "07 00 00 00 01 61",
+      "08 00 01 00 01 16 01 78",
+      "09 00 02 0C 0A 0B",
+      "0A 00 01 19 0C 0B",
+      "0C",
+      "0D 00 00 03 01 02 03",
+      "F0 01 05",
   };
   for (const char* s : skipped) {
     Bytes b = hex(s);
@@ -244,7 +309,8 @@ TEST(WyzRead, UnknownTagsAreSkipped) {
   EXPECT_EQ(raisedText<oyb::WyzDecodeMismatch>([&] { bs.skipField(type); }),
             "skipField with invalid type, type value: 13, 1.");
   WyzReader us(bad.data(), bad.size());
-  EXPECT_EQ(raisedText<oyb::WyzDecodeMismatch>([&] { us.skipField(14); }), "skipField with invalid type, type value:14.");
+  EXPECT_EQ(raisedText<oyb::WyzDecodeMismatch>([&] { us.skipField(14); }),
+            "skipField with invalid type, type value:14.");
 }
 
 TEST(WyzRead, ContainersAndStructures) {
@@ -255,7 +321,8 @@ TEST(WyzRead, ContainersAndStructures) {
   // A map is cleared first; a vector keeps no element past the count.
   std::map<int, int> held{{9, 9}};
   EXPECT_EQ((readAt0<std::map<int, int>>(hex("08 0C"), true, held).size()), 0u);
-  EXPECT_EQ(readAt0<std::vector<int>>(hex("09 00 01 0C"), true, std::vector<int>{1, 2, 3}), (std::vector<int>{0}));
+  EXPECT_EQ(readAt0<std::vector<int>>(hex("09 00 01 0C"), true, std::vector<int>{1, 2, 3}),
+            (std::vector<int>{0}));
   // A nested structure with more fields than the reader knows is read
   // whole; reading goes on after its end.
   Bytes b = hex("0A 00 01 10 02 26 01 61 3A 20 01 0B 0B 10 09");
@@ -277,21 +344,47 @@ TEST(WyzRead, BrokenSizesAreDecodeErrors) {
     std::function<void(WyzReader&)> read;
   } cases[] = {
       {"negative list", "09 02 FF FF FF FF", "invalid size, tag: 0, type: 9, size: -1",
-       [](WyzReader& is) { std::vector<int> v; is.read(v, 0, true); }},
-      {"list longer than the bytes", "09 02 7F FF FF FF 0C", "invalid size, tag: 0, type: 9, size: 2147483647",
-       [](WyzReader& is) { std::vector<int> v; is.read(v, 0, true); }},
+       [](WyzReader& is) {
+         std::vector<int> v;
+         is.read(v, 0, true);
+       }},
+      {"list longer than the bytes", "09 02 7F FF FF FF 0C",
+       "invalid size, tag: 0, type: 9, size: 2147483647",
+       [](WyzReader& is) {
+         std::vector<int> v;
+         is.read(v, 0, true);
+       }},
       {"byte list longer than the bytes", "09 00 03 0C 0C", "invalid size, tag: 0, type: 9, size: 3",
-       [](WyzReader& is) { std::vector<char> v; is.read(v, 0, true); }},
+       [](WyzReader& is) {
+         std::vector<char> v;
+         is.read(v, 0, true);
+       }},
       {"negative simple list", "0D 00 00 FF", "invalid size, tag: 0, type: 13, 0, size: -1",
-       [](WyzReader& is) { std::vector<char> v; is.read(v, 0, true); }},
-      {"simple list longer than the bytes", "0D 00 01 10 00 00", "invalid size, tag: 0, type: 13, 0, size: 4096",
-       [](WyzReader& is) { std::vector<char> v; is.read(v, 0, true); }},
+       [](WyzReader& is) {
+         std::vector<char> v;
+         is.read(v, 0, true);
+       }},
+      {"simple list longer than the bytes", "0D 00 01 10 00 00",
+       "invalid size, tag: 0, type: 13, 0, size: 4096",
+       [](WyzReader& is) {
+         std::vector<char> v;
+         is.read(v, 0, true);
+       }},
       {"negative map", "08 00 FE", "invalid map, tag: 0, size: -2",
-       [](WyzReader& is) { std::map<int, int> v; is.read(v, 0, true); }},
+       [](WyzReader& is) {
+         std::map<int, int> v;
+         is.read(v, 0, true);
+       }},
       {"map longer than the bytes", "08 00 02 0C 1C", "invalid map, tag: 0, size: 2",
-       [](WyzReader& is) { std::map<int, int> v; is.read(v, 0, true); }},
+       [](WyzReader& is) {
+         std::map<int, int> v;
+         is.read(v, 0, true);
+       }},
       {"long string over the limit", "07 06 40 00 01", "invalid string size, tag: 0, size: 104857601",
-       [](WyzReader& is) { std::string v; is.read(v, 0, true); }},
+       [](WyzReader& is) {
+         std::string v;
+         is.read(v, 0, true);
+       }},
   };
   for (const Case& c : cases) {
     Bytes b = hex(c.bytes);
@@ -302,7 +395,8 @@ TEST(WyzRead, BrokenSizesAreDecodeErrors) {
   Bytes s = hex("06 05 61");
   WyzReader ss(s.data(), s.size());
   std::string v;
-  EXPECT_EQ(raisedText<oyb::WyzDecodeException>([&] { ss.read(v, 0, true); }), "buffer overflow when peekBuf, over 3.");
+  EXPECT_EQ(raisedText<oyb::WyzDecodeException>([&] { ss.read(v, 0, true); }),
+            "buffer overflow when peekBuf, over 3.");
 }
 
 // Skipping never steps backwards on a negative count: the count is refused,
@@ -345,7 +439,7 @@ TEST(WyzRead, NestingIsCapped) {
     is.read(v, 3, false);
     EXPECT_EQ(v, depth <= oyb::kWyzMaxDepth ? 7 : 0) << depth;
   }
-  // Read nesting: a list inside a structure inside a list ... 
+  // Read nesting: a list inside a structure inside a list ...
   Bytes b;
   const int levels = 40;
   for (int i = 0; i < levels; ++i) {
@@ -374,7 +468,9 @@ namespace {
 // A variant's policy: one exception class for everything, and a structure
 // end that answers a search for tag 0.
 struct OneErrorPolicy {
-  [[noreturn]] static void fail(oyb::WyzError, const std::string& text) { throw oyb::WyzDecodeException(text); }
+  [[noreturn]] static void fail(oyb::WyzError, const std::string& text) {
+    throw oyb::WyzDecodeException(text);
+  }
   static const bool kStructEndMatchesTag = true;
 };
 using VariantReader = oyb::WyzInputStream<oyb::BufferReader, OneErrorPolicy>;

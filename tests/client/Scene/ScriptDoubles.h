@@ -23,10 +23,30 @@ struct ScriptValue {
   std::shared_ptr<std::map<std::string, ScriptValue>> table;
   Fn fn;
 
-  static ScriptValue boolean(bool v) { ScriptValue x; x.kind = Bool; x.b = v; return x; }
-  static ScriptValue number(double v) { ScriptValue x; x.kind = Number; x.n = v; return x; }
-  static ScriptValue string(const std::string& v) { ScriptValue x; x.kind = String; x.s = v; return x; }
-  static ScriptValue function(Fn f) { ScriptValue x; x.kind = Function; x.fn = std::move(f); return x; }
+  static ScriptValue boolean(bool v) {
+    ScriptValue x;
+    x.kind = Bool;
+    x.b = v;
+    return x;
+  }
+  static ScriptValue number(double v) {
+    ScriptValue x;
+    x.kind = Number;
+    x.n = v;
+    return x;
+  }
+  static ScriptValue string(const std::string& v) {
+    ScriptValue x;
+    x.kind = String;
+    x.s = v;
+    return x;
+  }
+  static ScriptValue function(Fn f) {
+    ScriptValue x;
+    x.kind = Function;
+    x.fn = std::move(f);
+    return x;
+  }
   static ScriptValue newTable() {
     ScriptValue x;
     x.kind = Table;

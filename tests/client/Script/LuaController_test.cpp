@@ -105,8 +105,8 @@ TEST_F(LuaControllerTest, TheUniversalRequestThroughTheTestServer) {
     GameSvrClientProto::TLuaUniversalReq r;
     oyb::WyzReader is(req.payload.data(), req.payload.size());
     r.readFrom(is);
-    return std::vector<zeltest::GamePacket>{
-        server.reply(kMsgIdLuaUniversal, zeltest::wyzPayload(reply(r.iLuaOperSource + 1, r.sLuaParam + "!", 0)))};
+    return std::vector<zeltest::GamePacket>{server.reply(
+        kMsgIdLuaUniversal, zeltest::wyzPayload(reply(r.iLuaOperSource + 1, r.sLuaParam + "!", 0)))};
   });
   ASSERT_TRUE(server.start());
   CommunicationMgr* mgr = game->getCommunicationMgr();

@@ -15,9 +15,10 @@ class SoundFiles {
   SoundFiles() {
     using zeltest::shellQuote;
     std::string wav = dir_.file("tone.wav");
-    ok_ = zeltest::runCommand("sox -n -r 44100 -c 2 -b 16 " + shellQuote(wav) + " synth 2.0 sine 440") &&
-          zeltest::runCommand("oggenc -Q -q 0 -o " + shellQuote(dir_.file("e.ogg")) + " " + shellQuote(wav)) &&
-          zeltest::runCommand("lame --quiet " + shellQuote(wav) + " " + shellQuote(dir_.file("m.mp3")));
+    ok_ =
+        zeltest::runCommand("sox -n -r 44100 -c 2 -b 16 " + shellQuote(wav) + " synth 2.0 sine 440") &&
+        zeltest::runCommand("oggenc -Q -q 0 -o " + shellQuote(dir_.file("e.ogg")) + " " + shellQuote(wav)) &&
+        zeltest::runCommand("lame --quiet " + shellQuote(wav) + " " + shellQuote(dir_.file("m.mp3")));
   }
   // Copies the effects and the menu music under root + the sound folder.
   bool installInto(const std::string& root) const {

@@ -134,9 +134,14 @@ TEST_F(TicketsTest, DamagedFilesCountAsNoTicketsAndChangeNothing) {
   Bytes cutSeal(sealed.begin(), sealed.end() - 1);
   Bytes magicOnly(sealed.begin(), sealed.begin() + 4);
   const Case cases[] = {
-      {"text past the end", longText}, {"length near 2 GB", hugeText}, {"short time", shortTime},
-      {"bytes left over", trailing},   {"empty", Bytes()},             {"tampered", tampered},
-      {"cut seal", cutSeal},           {"magic only", magicOnly},
+      {"text past the end", longText},
+      {"length near 2 GB", hugeText},
+      {"short time", shortTime},
+      {"bytes left over", trailing},
+      {"empty", Bytes()},
+      {"tampered", tampered},
+      {"cut seal", cutSeal},
+      {"magic only", magicOnly},
   };
   for (const Case& c : cases) {
     forgetMemory();
@@ -204,8 +209,8 @@ TEST_F(TicketsTest, NotificationsReachListenersInOrderOnTheMainThread) {
   tp->doNotifyVerifyCodeInfo("c", std::vector<char>(3));
   drainMainThread(6, log);
   tp->removeAllListeners();
-  EXPECT_EQ(log, (std::vector<std::string>{"a tickets P", "b tickets P", "a fail 5 x", "b fail 5 x", "a code c 3",
-                                           "b code c 3"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"a tickets P", "b tickets P", "a fail 5 x", "b fail 5 x",
+                                           "a code c 3", "b code c 3"}));
 }
 
 }  // namespace

@@ -309,7 +309,8 @@ std::vector<std::string> GameTestServer::errors() const {
 
 bool GameTestServer::waitForRequests(size_t count, int timeoutMs) const {
   std::unique_lock<std::mutex> lock(m_lock);
-  return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_received.size() >= count; });
+  return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                            [&] { return m_received.size() >= count; });
 }
 
 bool GameTestServer::waitForRequest(int msgId, GamePacket* out, int timeoutMs) const {
@@ -410,9 +411,9 @@ void GameTestServer::handlePacket(int fd, const GamePacket& p) {
   }
   m_changed.notify_all();
   if (m_options.log)
-    std::printf("request %u seq %d dialog %d uin %u flags 0x%02X service %u, %zu payload bytes\n", unsigned(p.msgId),
-                int(p.sequence), int(p.dialogId), unsigned(p.uin), unsigned(p.flags), unsigned(p.service),
-                p.payload.size());
+    std::printf("request %u seq %d dialog %d uin %u flags 0x%02X service %u, %zu payload bytes\n",
+                unsigned(p.msgId), int(p.sequence), int(p.dialogId), unsigned(p.uin), unsigned(p.flags),
+                unsigned(p.service), p.payload.size());
   if (m_dropOn == int(p.msgId)) {
     m_dropOn = -1;
     std::lock_guard<std::mutex> guard(m_lock);

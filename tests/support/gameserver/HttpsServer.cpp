@@ -50,8 +50,8 @@ bool HttpsServer::makeCertificates() {
     out << "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n";
   }
   const std::string q = "openssl ";
-  return run(q + "req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=zel-test-ca -keyout " + d + "/ca.key -out " +
-             m_caFile) &&
+  return run(q + "req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=zel-test-ca -keyout " + d +
+             "/ca.key -out " + m_caFile) &&
          run(q + "req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=zel-other-ca -keyout " + d +
              "/other.key -out " + m_otherCaFile) &&
          run(q + "req -newkey rsa:2048 -nodes -subj /CN=localhost -keyout " + d + "/server.key -out " + d +
@@ -78,8 +78,8 @@ bool HttpsServer::start() {
   const std::string& d = m_dir;
   // The front servers proxy /friends to the back one, which answers a POST
   // with the reply file; proxying makes nginx read and log the body.
-  std::string front =
-      "    location = /friends { proxy_pass http://127.0.0.1:" + std::to_string(m_backPort) + "/reply.bin; }\n";
+  std::string front = "    location = /friends { proxy_pass http://127.0.0.1:" + std::to_string(m_backPort) +
+                      "/reply.bin; }\n";
   conf << "daemon off;\nmaster_process off;\nworker_processes 1;\n"
        << "pid " << d << "/nginx.pid;\nerror_log " << d << "/error.log warn;\n"
        << "events { worker_connections 64; }\nhttp {\n"
@@ -89,11 +89,14 @@ bool HttpsServer::start() {
        << "  fastcgi_temp_path " << d << "/temp/fastcgi;\n  uwsgi_temp_path " << d << "/temp/uwsgi;\n"
        << "  scgi_temp_path " << d << "/temp/scgi;\n"
        << "  server {\n    listen 127.0.0.1:" << m_tlsPort << " ssl;\n"
-       << "    ssl_certificate " << d << "/pki/server.pem;\n    ssl_certificate_key " << d << "/pki/server.key;\n"
+       << "    ssl_certificate " << d << "/pki/server.pem;\n    ssl_certificate_key " << d
+       << "/pki/server.key;\n"
        << "    ssl_protocols TLSv1.2 TLSv1.3;\n"
-       << "    access_log " << d << "/bodies.log body;\n" << front << "  }\n"
+       << "    access_log " << d << "/bodies.log body;\n"
+       << front << "  }\n"
        << "  server {\n    listen 127.0.0.1:" << m_plainPort << ";\n"
-       << "    access_log " << d << "/bodies.log body;\n" << front << "  }\n"
+       << "    access_log " << d << "/bodies.log body;\n"
+       << front << "  }\n"
        << "  server {\n    listen 127.0.0.1:" << m_backPort << ";\n    access_log off;\n"
        << "    root " << d << "/www;\n    error_page 405 =200 $uri;\n  }\n"
        << "}\n";
@@ -139,7 +142,9 @@ std::string HttpsServer::tlsUrl(const std::string& host) const {
   return "https://" + host + ":" + std::to_string(m_tlsPort) + "/friends";
 }
 
-std::string HttpsServer::plainUrl() const { return "http://127.0.0.1:" + std::to_string(m_plainPort) + "/friends"; }
+std::string HttpsServer::plainUrl() const {
+  return "http://127.0.0.1:" + std::to_string(m_plainPort) + "/friends";
+}
 
 bool HttpsServer::setReply(const std::vector<unsigned char>& body) {
   return writeFileBytes(m_dir + "/www/reply.bin", std::vector<uint8_t>(body.begin(), body.end()));

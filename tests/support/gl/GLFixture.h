@@ -49,10 +49,10 @@ class GLTest : public ::testing::Test {
 };
 
 // Starts GL; without a GL ES 1 context the test fails (with the reason) and stops.
-#define ZEL_START_GL(...)                                   \
-  do {                                                      \
-    startGL(__VA_ARGS__);                                   \
-    if (!haveGL()) return;                                  \
+#define ZEL_START_GL(...)  \
+  do {                     \
+    startGL(__VA_ARGS__);  \
+    if (!haveGL()) return; \
   } while (0)
 
 }  // namespace zeltest

@@ -82,14 +82,12 @@ std::vector<uint8_t> testPicture(int w, int h, int channels) {
   return px;
 }
 
-bool encodeRaw(const std::vector<uint8_t>& raw, int w, int h, const std::string& kind,
-               const std::string& out, const std::string& options,
-               const std::string& outPrefix) {
+bool encodeRaw(const std::vector<uint8_t>& raw, int w, int h, const std::string& kind, const std::string& out,
+               const std::string& options, const std::string& outPrefix) {
   std::string rawPath = out + ".raw";
   if (!writeBytes(rawPath, raw)) return false;
-  std::string cmd = imageMagick() + " -size " + std::to_string(w) + "x" + std::to_string(h) +
-                    " -depth 8 " + kind + ":" + shellQuote(rawPath) + " " + options + " " +
-                    shellQuote(outPrefix + out);
+  std::string cmd = imageMagick() + " -size " + std::to_string(w) + "x" + std::to_string(h) + " -depth 8 " +
+                    kind + ":" + shellQuote(rawPath) + " " + options + " " + shellQuote(outPrefix + out);
   bool ok = runCommand(cmd);
   unlink(rawPath.c_str());
   return ok;

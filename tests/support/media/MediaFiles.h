@@ -37,9 +37,8 @@ std::string imageMagick();
 std::vector<uint8_t> testPicture(int w, int h, int channels);
 // Writes raw pixels ("rgb", "rgba" or "gray") and converts them with
 // ImageMagick into `out`, with extra options placed before the output.
-bool encodeRaw(const std::vector<uint8_t>& raw, int w, int h, const std::string& kind,
-               const std::string& out, const std::string& options = "",
-               const std::string& outPrefix = "");
+bool encodeRaw(const std::vector<uint8_t>& raw, int w, int h, const std::string& kind, const std::string& out,
+               const std::string& options = "", const std::string& outPrefix = "");
 // ImageMagick's own decoding of a file as 8-bit samples of `kind`.
 std::vector<uint8_t> referencePixels(const std::string& file, const std::string& kind);
 

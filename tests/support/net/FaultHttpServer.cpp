@@ -15,176 +15,176 @@
 namespace zeltest {
 
 bool HttpConnection::send(std::string const& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
 }
 
 bool HttpConnection::sendPieces(std::string const& bytes, size_t pieceSize, int pauseMs) {
-    if (pieceSize == 0) pieceSize = 1;
-    for (size_t at = 0; at < bytes.size(); at += pieceSize) {
-        if (!send(bytes.substr(at, pieceSize))) return false;
-        if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-    }
-    return true;
+  if (pieceSize == 0) pieceSize = 1;
+  for (size_t at = 0; at < bytes.size(); at += pieceSize) {
+    if (!send(bytes.substr(at, pieceSize))) return false;
+    if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+  }
+  return true;
 }
 
 void HttpConnection::stall() {
-    std::unique_lock<std::mutex> g(m_server.m_lock);
-    m_server.m_stopped.wait(g, [this] { return m_server.m_stopping.load(); });
-    m_close = true;
+  std::unique_lock<std::mutex> g(m_server.m_lock);
+  m_server.m_stopped.wait(g, [this] { return m_server.m_stopping.load(); });
+  m_close = true;
 }
 
 FaultHttpServer::FaultHttpServer(Handler handler)
     : m_handler(std::move(handler)), m_listen(-1), m_port(0), m_stopping(false), m_connections(0) {
-    m_listen = listenOnLoopback(16, m_port);
-    m_acceptThread = std::thread([this] { acceptLoop(); });
+  m_listen = listenOnLoopback(16, m_port);
+  m_acceptThread = std::thread([this] { acceptLoop(); });
 }
 
 FaultHttpServer::~FaultHttpServer() { stop(); }
 
 std::string FaultHttpServer::url(std::string const& path) const {
-    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+  return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
 std::vector<HttpRequest> FaultHttpServer::requests() {
-    std::lock_guard<std::mutex> g(m_lock);
-    return m_requests;
+  std::lock_guard<std::mutex> g(m_lock);
+  return m_requests;
 }
 
 size_t FaultHttpServer::requestCount() {
-    std::lock_guard<std::mutex> g(m_lock);
-    return m_requests.size();
+  std::lock_guard<std::mutex> g(m_lock);
+  return m_requests.size();
 }
 
 void FaultHttpServer::stop() {
-    {
-        std::lock_guard<std::mutex> g(m_lock);
-        if (m_stopping) return;
-        m_stopping = true;
-        for (int fd : m_fds) ::shutdown(fd, SHUT_RDWR);
-    }
-    m_stopped.notify_all();
-    if (m_acceptThread.joinable()) m_acceptThread.join();
-    std::vector<std::thread> threads;
-    {
-        std::lock_guard<std::mutex> g(m_lock);
-        threads.swap(m_threads);
-    }
-    for (auto& t : threads) t.join();
-    ::close(m_listen);
-    m_listen = -1;
+  {
+    std::lock_guard<std::mutex> g(m_lock);
+    if (m_stopping) return;
+    m_stopping = true;
+    for (int fd : m_fds) ::shutdown(fd, SHUT_RDWR);
+  }
+  m_stopped.notify_all();
+  if (m_acceptThread.joinable()) m_acceptThread.join();
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard<std::mutex> g(m_lock);
+    threads.swap(m_threads);
+  }
+  for (auto& t : threads) t.join();
+  ::close(m_listen);
+  m_listen = -1;
 }
 
 void FaultHttpServer::acceptLoop() {
-    while (!m_stopping) {
-        pollfd p{m_listen, POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0) continue;
-        int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
-        int on = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        int id = ++m_connections;
-        std::lock_guard<std::mutex> g(m_lock);
-        if (m_stopping) {
-            ::close(fd);
-            break;
-        }
-        m_fds.push_back(fd);
-        m_threads.emplace_back([this, fd, id] { serve(fd, id); });
+  while (!m_stopping) {
+    pollfd p{m_listen, POLLIN, 0};
+    if (::poll(&p, 1, 20) <= 0) continue;
+    int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    int id = ++m_connections;
+    std::lock_guard<std::mutex> g(m_lock);
+    if (m_stopping) {
+      ::close(fd);
+      break;
     }
+    m_fds.push_back(fd);
+    m_threads.emplace_back([this, fd, id] { serve(fd, id); });
+  }
 }
 
 void FaultHttpServer::serve(int fd, int id) {
-    std::string pending;
-    char buf[16384];
-    bool open = true;
-    // One more read into pending; false once the peer closed or failed.
-    auto readMore = [&] {
-        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) return false;
-        pending.append(buf, static_cast<size_t>(n));
-        return true;
-    };
-    while (open && !m_stopping) {
-        size_t headEnd;
-        while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos) {
-            if (!readMore()) {
-                open = false;
-                break;
-            }
-        }
-        if (!open) break;
-        HttpRequest req;
-        req.connection = id;
-        std::string head = pending.substr(0, headEnd);
-        pending.erase(0, headEnd + 4);
-        size_t lineEnd = head.find("\r\n");
-        std::string line = head.substr(0, lineEnd);
-        size_t s1 = line.find(' '), s2 = line.find(' ', s1 + 1);
-        if (s1 != std::string::npos && s2 != std::string::npos) {
-            req.method = line.substr(0, s1);
-            req.path = line.substr(s1 + 1, s2 - s1 - 1);
-            req.version = line.substr(s2 + 1);
-        }
-        size_t pos = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
-        while (pos < head.size()) {
-            size_t e = head.find("\r\n", pos);
-            if (e == std::string::npos) e = head.size();
-            std::string f = head.substr(pos, e - pos);
-            size_t c = f.find(": ");
-            if (c != std::string::npos) req.headers[f.substr(0, c)] = f.substr(c + 2);
-            pos = e + 2;
-        }
-        size_t bodyLen = static_cast<size_t>(std::atol(req.header("Content-Length").c_str()));
-        while (pending.size() < bodyLen) {
-            if (!readMore()) {
-                open = false;
-                break;
-            }
-        }
-        if (!open) break;
-        req.body = pending.substr(0, bodyLen);
-        pending.erase(0, bodyLen);
-        {
-            std::lock_guard<std::mutex> g(m_lock);
-            m_requests.push_back(req);
-        }
-        HttpConnection conn(*this, fd, id);
-        m_handler(req, conn);
-        if (conn.m_close) open = false;
+  std::string pending;
+  char buf[16384];
+  bool open = true;
+  // One more read into pending; false once the peer closed or failed.
+  auto readMore = [&] {
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) return false;
+    pending.append(buf, static_cast<size_t>(n));
+    return true;
+  };
+  while (open && !m_stopping) {
+    size_t headEnd;
+    while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos) {
+      if (!readMore()) {
+        open = false;
+        break;
+      }
     }
-    std::lock_guard<std::mutex> g(m_lock);
-    ::shutdown(fd, SHUT_RDWR);
-    ::close(fd);
-    for (auto& f : m_fds)
-        if (f == fd) f = -1;
+    if (!open) break;
+    HttpRequest req;
+    req.connection = id;
+    std::string head = pending.substr(0, headEnd);
+    pending.erase(0, headEnd + 4);
+    size_t lineEnd = head.find("\r\n");
+    std::string line = head.substr(0, lineEnd);
+    size_t s1 = line.find(' '), s2 = line.find(' ', s1 + 1);
+    if (s1 != std::string::npos && s2 != std::string::npos) {
+      req.method = line.substr(0, s1);
+      req.path = line.substr(s1 + 1, s2 - s1 - 1);
+      req.version = line.substr(s2 + 1);
+    }
+    size_t pos = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
+    while (pos < head.size()) {
+      size_t e = head.find("\r\n", pos);
+      if (e == std::string::npos) e = head.size();
+      std::string f = head.substr(pos, e - pos);
+      size_t c = f.find(": ");
+      if (c != std::string::npos) req.headers[f.substr(0, c)] = f.substr(c + 2);
+      pos = e + 2;
+    }
+    size_t bodyLen = static_cast<size_t>(std::atol(req.header("Content-Length").c_str()));
+    while (pending.size() < bodyLen) {
+      if (!readMore()) {
+        open = false;
+        break;
+      }
+    }
+    if (!open) break;
+    req.body = pending.substr(0, bodyLen);
+    pending.erase(0, bodyLen);
+    {
+      std::lock_guard<std::mutex> g(m_lock);
+      m_requests.push_back(req);
+    }
+    HttpConnection conn(*this, fd, id);
+    m_handler(req, conn);
+    if (conn.m_close) open = false;
+  }
+  std::lock_guard<std::mutex> g(m_lock);
+  ::shutdown(fd, SHUT_RDWR);
+  ::close(fd);
+  for (auto& f : m_fds)
+    if (f == fd) f = -1;
 }
 
 std::string FaultHttpServer::reply(int status, std::string const& reason, std::string const& body,
                                    std::string const& extraHeaders) {
-    return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\n" +
-           "Content-Length: " + std::to_string(body.size()) + "\r\n" + extraHeaders + "\r\n" + body;
+  return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\n" +
+         "Content-Length: " + std::to_string(body.size()) + "\r\n" + extraHeaders + "\r\n" + body;
 }
 
 std::string FaultHttpServer::chunkedReply(std::string const& body, std::vector<size_t> const& chunks) {
-    std::string out = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-    size_t at = 0;
-    for (size_t n : chunks) {
-        if (at + n > body.size()) n = body.size() - at;
-        char size[24];
-        std::snprintf(size, sizeof size, "%zx\r\n", n);
-        out += size;
-        out += body.substr(at, n);
-        out += "\r\n";
-        at += n;
-    }
-    out += "0\r\n\r\n";
-    return out;
+  std::string out = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  size_t at = 0;
+  for (size_t n : chunks) {
+    if (at + n > body.size()) n = body.size() - at;
+    char size[24];
+    std::snprintf(size, sizeof size, "%zx\r\n", n);
+    out += size;
+    out += body.substr(at, n);
+    out += "\r\n";
+    at += n;
+  }
+  out += "0\r\n\r\n";
+  return out;
 }
 
 }  // namespace zeltest

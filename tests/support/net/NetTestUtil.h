@@ -9,16 +9,16 @@ namespace zeltest {
 
 // A fresh folder under $TMPDIR (or /tmp), removed with everything in it.
 class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(TempDir const&) = delete;
-    TempDir& operator=(TempDir const&) = delete;
-    std::string const& path() const { return m_path; }
-    std::string file(std::string const& name) const { return m_path + "/" + name; }
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(TempDir const&) = delete;
+  TempDir& operator=(TempDir const&) = delete;
+  std::string const& path() const { return m_path; }
+  std::string file(std::string const& name) const { return m_path + "/" + name; }
 
-private:
-    std::string m_path;
+ private:
+  std::string m_path;
 };
 
 // Polls `condition` until it holds or `timeoutMs` of real time passed.
@@ -48,14 +48,14 @@ namespace zeltest {
 // While alive, host names resolve from this table only (no look-up leaves
 // the machine); names not in it fail.
 class ScopedResolver {
-public:
-    ScopedResolver();
-    ~ScopedResolver();
-    ScopedResolver(ScopedResolver const&) = delete;
-    ScopedResolver& operator=(ScopedResolver const&) = delete;
-    void add(std::string const& name, uint32_t address);
-    // Names asked for so far, in order.
-    std::vector<std::string> asked() const;
+ public:
+  ScopedResolver();
+  ~ScopedResolver();
+  ScopedResolver(ScopedResolver const&) = delete;
+  ScopedResolver& operator=(ScopedResolver const&) = delete;
+  void add(std::string const& name, uint32_t address);
+  // Names asked for so far, in order.
+  std::vector<std::string> asked() const;
 };
 
 }  // namespace zeltest

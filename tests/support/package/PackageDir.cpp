@@ -39,7 +39,8 @@ bool PackageDir::putBytes(const Bytes& b, const std::string& relPath, bool inFla
   return writeFile((inFlash ? flash_ : bundle_) + relPath, b);
 }
 
-bool PackageDir::putRes(const std::string& pkgPath, const std::string& name, const Bytes& b, bool inFlash) const {
+bool PackageDir::putRes(const std::string& pkgPath, const std::string& name, const Bytes& b,
+                        bool inFlash) const {
   return writeFile((inFlash ? flash_ : bundle_) + resDirOf(pkgPath) + "/" + name, b);
 }
 

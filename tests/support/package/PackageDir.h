@@ -20,7 +20,8 @@ class PackageDir {
   bool put(const PackageWriter& w, const std::string& relPath, bool inFlash = false) const;
   bool putBytes(const Bytes& b, const std::string& relPath, bool inFlash = false) const;
   // A resource of a ".pakx" package at pkgPath.
-  bool putRes(const std::string& pkgPath, const std::string& name, const Bytes& b, bool inFlash = false) const;
+  bool putRes(const std::string& pkgPath, const std::string& name, const Bytes& b,
+              bool inFlash = false) const;
   // A package whose one scene is a 4 x 4 board of red and blue 16-pixel
   // tiles, red at the top left, its images beside it for ".pakx".
   bool putCheckerboard(PackFormat fmt, const std::string& relPath) const;

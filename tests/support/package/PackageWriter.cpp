@@ -109,8 +109,8 @@ Bytes PackageWriter::clip(const ClipRec& c) const {
   bool wideIndex = atLeast(4, 2) && c.res >= 0xFF;
   uint32_t idx8 = wideIndex ? 0xFFu : static_cast<uint32_t>(c.res & 0xFF);
   uint32_t w0 = (idx8 << 24) | ((c.x & 0xFFFu) << 12) | (c.y & 0xFFFu);
-  uint32_t w1 = ((c.transparency & 0x7Fu) << 25) | ((c.transform & 7u) << 22) |
-                ((c.w & 0x7FFu) << 11) | (c.h & 0x7FFu);
+  uint32_t w1 =
+      ((c.transparency & 0x7Fu) << 25) | ((c.transform & 7u) << 22) | ((c.w & 0x7FFu) << 11) | (c.h & 0x7FFu);
   w.be32(w0).be32(w1);
   if (atLeast(4, 2) && (w0 >> 24) == 0xFF) w.be16(c.res);
   return w.bytes();
@@ -121,10 +121,8 @@ Bytes PackageWriter::frame(const FrameRec& f) const {
   if (atLeast(3, 1)) w.raw(common(f.common));
   w.be16(static_cast<int>(f.entries.size()));
   for (const FrameEntry& e : f.entries) {
-    bool fits = e.x >= -1024 && e.x <= 1023 && e.y >= -1024 && e.y <= 1023 &&
-                e.clip >= 0 && e.clip < 1024;
-    uint32_t word = (static_cast<uint32_t>(e.x + 1024) << 21) |
-                    (static_cast<uint32_t>(e.y + 1024) << 10) |
+    bool fits = e.x >= -1024 && e.x <= 1023 && e.y >= -1024 && e.y <= 1023 && e.clip >= 0 && e.clip < 1024;
+    uint32_t word = (static_cast<uint32_t>(e.x + 1024) << 21) | (static_cast<uint32_t>(e.y + 1024) << 10) |
                     static_cast<uint32_t>(e.clip & 0x3FF);
     if (e.wide || !fits || word == 0xFFFFFFFFu) {
       w.be32(-1).be16(e.x).be16(e.y).be16(e.clip);
@@ -226,8 +224,10 @@ Bytes PackageWriter::table(const TableRec& t) const {
       Cell cell = r < static_cast<int>(c.cells.size()) ? c.cells[r] : Cell{};
       const std::string& ty = c.type;
       if (ty == "String" || ty == "IDAlias") {
-        if (cell.textAbsent) w.be16(0);
-        else w.arr3(cell.text);
+        if (cell.textAbsent)
+          w.be16(0);
+        else
+          w.arr3(cell.text);
       } else if (ty == "byte" || ty == "boolean") {
         w.u8(cell.value);
       } else if (ty == "short") {
@@ -247,10 +247,9 @@ Bytes PackageWriter::table(const TableRec& t) const {
 Bytes PackageWriter::combiner(const CombinerRec& c) const {
   ByteWriter w;
   w.raw(common(c.common));
-  bool fits = c.x >= -1024 && c.x <= 1023 && c.y >= -1024 && c.y <= 1023 &&
-              c.component >= 0 && c.component < 1024;
-  uint32_t word = (static_cast<uint32_t>(c.x + 1024) << 21) |
-                  (static_cast<uint32_t>(c.y + 1024) << 10) |
+  bool fits =
+      c.x >= -1024 && c.x <= 1023 && c.y >= -1024 && c.y <= 1023 && c.component >= 0 && c.component < 1024;
+  uint32_t word = (static_cast<uint32_t>(c.x + 1024) << 21) | (static_cast<uint32_t>(c.y + 1024) << 10) |
                   static_cast<uint32_t>(c.component & 0x3FF);
   if (c.wide || !fits || word == 0xFFFFFFFFu) {
     w.be32(-1).be16(c.x).be16(c.y).be16(c.component);
@@ -274,8 +273,10 @@ Bytes PackageWriter::path(const PathRec& p) const {
 Bytes PackageWriter::file(const FileRec& f) const {
   ByteWriter w;
   if (atLeast(3, 1)) w.raw(common(f.common));
-  if (format_ == PAK) w.arr3(f.data, f.longLength);
-  else w.str16(f.name);
+  if (format_ == PAK)
+    w.arr3(f.data, f.longLength);
+  else
+    w.str16(f.name);
   return w.bytes();
 }
 

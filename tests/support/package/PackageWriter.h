@@ -46,16 +46,16 @@ struct CommonRec {
 
 struct ClipRec {
   CommonRec common;
-  bool noImage = false;    // both words all ones
-  int res = 0;             // resource index (or a 65280+ / 65520+ code)
+  bool noImage = false;  // both words all ones
+  int res = 0;           // resource index (or a 65280+ / 65520+ code)
   int x = 0, y = 0, w = 0, h = 0;
-  int transparency = 0;    // percent
+  int transparency = 0;  // percent
   int transform = 0;
 };
 
 struct FrameEntry {
   int x = 0, y = 0, clip = 0;
-  bool wide = false;       // force the -1 + three shorts form
+  bool wide = false;  // force the -1 + three shorts form
 };
 struct FrameRec {
   CommonRec common;
@@ -63,10 +63,10 @@ struct FrameRec {
 };
 
 struct KeyFrame {
-  int d = 1;               // duration in editor frames
+  int d = 1;  // duration in editor frames
   int frame = 0;
   bool tween = false;
-  bool wide = false;       // force the 0xFFFF form
+  bool wide = false;  // force the 0xFFFF form
 };
 struct LayerRec {
   bool loop = false;
@@ -83,7 +83,7 @@ struct SpriteRec {
 };
 
 struct LayoutEntry {
-  int chip = 0;            // byte
+  int chip = 0;  // byte
   int x = 0, y = 0;
 };
 struct MapRec {
@@ -100,15 +100,15 @@ struct SceneRec {
 };
 
 struct Cell {
-  std::string text;        // String / IDAlias
-  int value = 0;           // every other type
+  std::string text;  // String / IDAlias
+  int value = 0;     // every other type
   int enumTable = 0, enumRow = 0;
-  bool textAbsent = false; // write an empty array (count 0) for a text cell
+  bool textAbsent = false;  // write an empty array (count 0) for a text cell
 };
 struct Column {
   std::string name;
-  std::string type;        // "String", "int", ...
-  std::vector<Cell> cells; // one per row
+  std::string type;         // "String", "int", ...
+  std::vector<Cell> cells;  // one per row
 };
 struct TableRec {
   CommonRec common;
@@ -123,7 +123,7 @@ struct CombinerRec {
   bool wide = false;
   int classType = 4;
   int actionCode = 255;
-  Bytes actionRecord;      // the stored tree's record, written as given
+  Bytes actionRecord;  // the stored tree's record, written as given
 };
 
 struct PathPointRec {
@@ -136,9 +136,9 @@ struct PathRec {
 
 struct FileRec {
   CommonRec common;
-  std::string name;        // ".pakx"
-  Bytes data;              // ".pak"
-  bool longLength = false; // write FFFF + 32-bit length
+  std::string name;         // ".pakx"
+  Bytes data;               // ".pak"
+  bool longLength = false;  // write FFFF + 32-bit length
 };
 
 enum PackFormat { PAKX = 0, PAK = 1 };
@@ -160,7 +160,7 @@ class PackageWriter {
   uint8_t second0 = 1, second1 = 0;
   Bytes extension;
   CommonRec project;
-  int tableCount = 10;    // T; more than 10 adds empty typeless tables
+  int tableCount = 10;  // T; more than 10 adds empty typeless tables
 
   // Record encoders (also usable alone for golden tests).
   Bytes common(const CommonRec& c) const;
@@ -177,8 +177,8 @@ class PackageWriter {
   Bytes file(const FileRec& f) const;
   Bytes particle(const FileRec& f) const;
   // Chip records of the standard layer kinds.
-  static Bytes mapChip(int clipId);        // 12-bit form, or 0xFFF + 16-bit
-  static Bytes spriteChip(int spriteId);   // sprite and sky layers
+  static Bytes mapChip(int clipId);       // 12-bit form, or 0xFFF + 16-bit
+  static Bytes spriteChip(int spriteId);  // sprite and sky layers
 
   // Object adders; each returns the object's index in its type.
   int addRaw(int type, const Bytes& record);
@@ -194,8 +194,7 @@ class PackageWriter {
   int addCombiner(const CombinerRec& c) { return addRaw(9, combiner(c)); }
 
   // A "SceneConfig" table naming the given class names, one row each.
-  int addSceneConfig(const std::vector<std::string>& classNames,
-                     const std::vector<std::string>& titles = {},
+  int addSceneConfig(const std::vector<std::string>& classNames, const std::vector<std::string>& titles = {},
                      const std::vector<std::string>& enNames = {});
 
   // Type stored at table position i for this version.

@@ -23,9 +23,9 @@ long vmPeakKiB() {
   return -1;
 }
 
-} // namespace
+}  // namespace
 
-PeakOutcome measurePeakGrowth(const std::function<bool()> &work) {
+PeakOutcome measurePeakGrowth(const std::function<bool()>& work) {
   int fds[2];
   EXPECT_EQ(0, pipe(fds));
   pid_t pid = fork();
@@ -51,4 +51,4 @@ PeakOutcome measurePeakGrowth(const std::function<bool()> &work) {
   return out;
 }
 
-} // namespace zeltest
+}  // namespace zeltest

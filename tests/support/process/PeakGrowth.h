@@ -6,12 +6,12 @@
 namespace zeltest {
 
 struct PeakOutcome {
-  bool decoded = false;    // what the work returned
-  long peakGrowthMiB = -1; // -1 when the child did not report
+  bool decoded = false;     // what the work returned
+  long peakGrowthMiB = -1;  // -1 when the child did not report
 };
 
 // Runs work in a forked child and reports its result and how far the peak
 // grew while it ran.
-PeakOutcome measurePeakGrowth(const std::function<bool()> &work);
+PeakOutcome measurePeakGrowth(const std::function<bool()>& work);
 
-} // namespace zeltest
+}  // namespace zeltest

@@ -19,78 +19,78 @@ const int kDefaultCompression = -1;
 }
 
 bool writeScript(const std::string& path, const std::string& source, ScriptForm form) {
-    std::vector<char> data(source.begin(), source.end());
-    if (form == ScriptForm::kCompressed || form == ScriptForm::kCompressedEnciphered) {
-        std::vector<char> packed;
-        if (FileUtil::compress(data.data(), static_cast<int>(data.size()), packed, kDefaultCompression) != 1)
-            return false;
-        data.swap(packed);
-    }
-    if (form == ScriptForm::kEnciphered || form == ScriptForm::kCompressedEnciphered) {
-        std::string key = scriptKey();
-        return FileUtil::setContentsOfFile(path.c_str(), data.data(), static_cast<int>(data.size()), key.data(),
-                                           static_cast<int>(key.size())) == 1;
-    }
-    return writeBytes(path, data);
+  std::vector<char> data(source.begin(), source.end());
+  if (form == ScriptForm::kCompressed || form == ScriptForm::kCompressedEnciphered) {
+    std::vector<char> packed;
+    if (FileUtil::compress(data.data(), static_cast<int>(data.size()), packed, kDefaultCompression) != 1)
+      return false;
+    data.swap(packed);
+  }
+  if (form == ScriptForm::kEnciphered || form == ScriptForm::kCompressedEnciphered) {
+    std::string key = scriptKey();
+    return FileUtil::setContentsOfFile(path.c_str(), data.data(), static_cast<int>(data.size()), key.data(),
+                                       static_cast<int>(key.size())) == 1;
+  }
+  return writeBytes(path, data);
 }
 
 bool writeBytes(const std::string& path, const std::vector<char>& bytes) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!f) return false;
-    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!f) return false;
+  return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
 }
 
 LuaEngineFixture::LuaEngineFixture()
     : m_previous(ZCScriptEngineManager::sharedManager()->getScriptEngine()), m_engine(new ZCLuaEngine()) {
-    m_engine->init();
-    ZCScriptEngineManager::sharedManager()->setScriptEngine(m_engine);
-    setLogHook([this](int, const char* tag, const char* text) {
-        // The engine log stamps the tag: "[ZEL_<stamp>] ZCLOG".
-        std::string t(tag);
-        const std::string wanted = " ZCLOG";
-        if (t.size() >= wanted.size() && t.compare(t.size() - wanted.size(), wanted.size(), wanted) == 0)
-            lines.push_back(text);
-    });
+  m_engine->init();
+  ZCScriptEngineManager::sharedManager()->setScriptEngine(m_engine);
+  setLogHook([this](int, const char* tag, const char* text) {
+    // The engine log stamps the tag: "[ZEL_<stamp>] ZCLOG".
+    std::string t(tag);
+    const std::string wanted = " ZCLOG";
+    if (t.size() >= wanted.size() && t.compare(t.size() - wanted.size(), wanted.size(), wanted) == 0)
+      lines.push_back(text);
+  });
 }
 
 LuaEngineFixture::~LuaEngineFixture() {
-    setLogHook(LogHook());
-    ZCScriptEngineManager::sharedManager()->setScriptEngine(m_previous);
-    delete m_engine;
+  setLogHook(LogHook());
+  ZCScriptEngineManager::sharedManager()->setScriptEngine(m_previous);
+  delete m_engine;
 }
 
 void LuaEngineFixture::run(const std::string& code) {
-    size_t before = lines.size();
-    EXPECT_EQ(0, m_engine->executeString(code.c_str())) << code;
-    if (lines.size() > before) ADD_FAILURE() << lines.back();
+  size_t before = lines.size();
+  EXPECT_EQ(0, m_engine->executeString(code.c_str())) << code;
+  if (lines.size() > before) ADD_FAILURE() << lines.back();
 }
 
 double LuaEngineFixture::number(const char* global) {
-    lua_getglobal(L(), global);
-    double v = lua_tonumber(L(), -1);
-    lua_pop(L(), 1);
-    return v;
+  lua_getglobal(L(), global);
+  double v = lua_tonumber(L(), -1);
+  lua_pop(L(), 1);
+  return v;
 }
 
 std::string LuaEngineFixture::string(const char* global) {
-    lua_getglobal(L(), global);
-    size_t n = 0;
-    const char* s = lua_tolstring(L(), -1, &n);
-    std::string v = s ? std::string(s, n) : std::string("<not a string>");
-    lua_pop(L(), 1);
-    return v;
+  lua_getglobal(L(), global);
+  size_t n = 0;
+  const char* s = lua_tolstring(L(), -1, &n);
+  std::string v = s ? std::string(s, n) : std::string("<not a string>");
+  lua_pop(L(), 1);
+  return v;
 }
 
 bool LuaEngineFixture::isNil(const char* global) {
-    lua_getglobal(L(), global);
-    bool nil = lua_isnil(L(), -1);
-    lua_pop(L(), 1);
-    return nil;
+  lua_getglobal(L(), global);
+  bool nil = lua_isnil(L(), -1);
+  lua_pop(L(), 1);
+  return nil;
 }
 
 void LuaEngineFixture::setGlobal(const char* name, ZelObject* object, const char* type) {
-    m_engine->pushZCObject(object, type);
-    lua_setglobal(L(), name);
+  m_engine->pushZCObject(object, type);
+  lua_setglobal(L(), name);
 }
 
 }  // namespace zeltest

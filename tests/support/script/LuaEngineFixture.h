@@ -20,30 +20,30 @@ bool writeScript(const std::string& path, const std::string& source, ScriptForm 
 bool writeBytes(const std::string& path, const std::vector<char>& bytes);
 
 class LuaEngineFixture {
-public:
-    LuaEngineFixture();
-    ~LuaEngineFixture();
-    LuaEngineFixture(const LuaEngineFixture&) = delete;
-    LuaEngineFixture& operator=(const LuaEngineFixture&) = delete;
+ public:
+  LuaEngineFixture();
+  ~LuaEngineFixture();
+  LuaEngineFixture(const LuaEngineFixture&) = delete;
+  LuaEngineFixture& operator=(const LuaEngineFixture&) = delete;
 
-    zelframe::ZCLuaEngine& engine() { return *m_engine; }
-    lua_State* L() { return m_engine->getLuaState(); }
-    const PackageDir& dirs() const { return m_dirs; }
-    // Lines the engine logged with the tag "ZCLOG", as logged.
-    std::vector<std::string> lines;
+  zelframe::ZCLuaEngine& engine() { return *m_engine; }
+  lua_State* L() { return m_engine->getLuaState(); }
+  const PackageDir& dirs() const { return m_dirs; }
+  // Lines the engine logged with the tag "ZCLOG", as logged.
+  std::vector<std::string> lines;
 
-    // Runs the code; fails the test when it does not run.
-    void run(const std::string& code);
-    double number(const char* global);
-    std::string string(const char* global);
-    bool isNil(const char* global);
-    // Exposes an engine object to scripts as a global.
-    void setGlobal(const char* name, zelframe::ZelObject* object, const char* type);
+  // Runs the code; fails the test when it does not run.
+  void run(const std::string& code);
+  double number(const char* global);
+  std::string string(const char* global);
+  bool isNil(const char* global);
+  // Exposes an engine object to scripts as a global.
+  void setGlobal(const char* name, zelframe::ZelObject* object, const char* type);
 
-private:
-    PackageDir m_dirs;
-    zelframe::ZCScriptEngineProtocol* m_previous;
-    zelframe::ZCLuaEngine* m_engine;
+ private:
+  PackageDir m_dirs;
+  zelframe::ZCScriptEngineProtocol* m_previous;
+  zelframe::ZCLuaEngine* m_engine;
 };
 
 }  // namespace zeltest

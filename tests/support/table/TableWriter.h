@@ -94,7 +94,8 @@ class TableRoot {
   // A folder table: keys first .. first + files * perFile - 1 split into
   // `files` range files of `perFile` keys each.
   template <typename TD>
-  bool writeRanges(const std::string& folder, const TableRows<TD>& rows, int first, int perFile, int files) const {
+  bool writeRanges(const std::string& folder, const TableRows<TD>& rows, int first, int perFile,
+                   int files) const {
     for (int i = 0; i < files; ++i) {
       int from = first + i * perFile;
       if (!writeRangeFile<TD>(folder, from, from + perFile - 1, rows)) return false;

@@ -54,7 +54,7 @@ std::string ZipWriter::bytes() const {
     le16(out, 20);  // version needed
     le16(out, 0);   // flags
     le16(out, e.method);
-    le16(out, 0);  // time
+    le16(out, 0);     // time
     le16(out, 0x21);  // date: 1980-01-01
     le32(out, e.crc);
     le32(out, e.stored.size());

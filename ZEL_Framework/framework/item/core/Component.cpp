@@ -178,8 +178,7 @@ int Component::getShowPriority() { return m_showPriority; }
 
 void Component::setAlpha(float vAlpha) {
   // Out-of-range alphas are refused: the render layer multiplies them in.
-  if (!ZC_ASSERT("Component", vAlpha >= 0.0f && vAlpha <= 1.0f, "vAlpha >= 0.0f && vAlpha <= 1.0f"))
-    return;
+  if (!ZC_ASSERT("Component", vAlpha >= 0.0f && vAlpha <= 1.0f, "vAlpha >= 0.0f && vAlpha <= 1.0f")) return;
   m_alpha = vAlpha;
 }
 float Component::getAlpha() { return m_alpha; }

@@ -16,7 +16,6 @@ class Component;
 // component that raised the event and a second node.
 typedef bool (ZelObject::*SEL_ComponentAction)(ZelNode*, ZelNode*);
 
-
 class Component : public ZelNode, public EventFace {
  public:
   Component();

@@ -136,7 +136,8 @@ bool Component::touchEventUp(int x, int y) {
     handled = (m_itemActionTarget->*m_itemActionCallback)(this, nullptr);
   }
   if (!handled && m_mapFireToAction && haveTouchFocus()) {
-    handled = (m_actionListener && m_actionListener != this) ? m_actionListener->itemAction(this, nullptr) : false;
+    handled =
+        (m_actionListener && m_actionListener != this) ? m_actionListener->itemAction(this, nullptr) : false;
     if (m_scriptItemActionCallback != 0) {
       if (ZCScriptEngineProtocol* e = componentScriptEngine())
         handled = e->executeItemActionCallback(this, nullptr) != 0;

@@ -9,9 +9,9 @@ namespace zelframe {
 
 // Allocated with malloc; the first `num` slots are in use.
 struct _zcArray {
-    unsigned int num;
-    unsigned int allocated;
-    ZelObject** arr;
+  unsigned int num;
+  unsigned int allocated;
+  ZelObject** arr;
 };
 
 const unsigned int ZC_INVALID_INDEX = 0xFFFFFFFFu;
@@ -38,59 +38,59 @@ void zcArrayRemoveObject(_zcArray* arr, ZelObject* object, bool releaseObj = tru
 void zcArrayRemoveArray(_zcArray* arr, _zcArray* minusArr);
 
 class ZCArray : public ZelObject {
-public:
-    ZCArray();
-    explicit ZCArray(unsigned int capacity);
-    ~ZCArray() override;
+ public:
+  ZCArray();
+  explicit ZCArray(unsigned int capacity);
+  ~ZCArray() override;
 
-    static ZCArray* create();
-    static ZCArray* createWithCapacity(unsigned int capacity);
-    static ZCArray* createWithObject(ZelObject* object);
-    static ZCArray* createWithArray(ZCArray* otherArray);
-    // Arrays are never read from files here.
-    static ZCArray* createWithContentsOfFile(const char* fileName);
-    static ZCArray* createWithContentsOfFileThreadSafe(const char* fileName);
+  static ZCArray* create();
+  static ZCArray* createWithCapacity(unsigned int capacity);
+  static ZCArray* createWithObject(ZelObject* object);
+  static ZCArray* createWithArray(ZCArray* otherArray);
+  // Arrays are never read from files here.
+  static ZCArray* createWithContentsOfFile(const char* fileName);
+  static ZCArray* createWithContentsOfFileThreadSafe(const char* fileName);
 
-    bool init();
-    bool initWithCapacity(unsigned int capacity);
-    bool initWithObject(ZelObject* object);
-    bool initWithArray(ZCArray* otherArray);
+  bool init();
+  bool initWithCapacity(unsigned int capacity);
+  bool initWithObject(ZelObject* object);
+  bool initWithArray(ZCArray* otherArray);
 
-    unsigned int count() const;
-    unsigned int capacity() const;
-    unsigned int indexOfObject(ZelObject* object) const;
-    // Null (with a report) for an index at or beyond the count.
-    ZelObject* objectAtIndex(unsigned int index);
-    ZelObject* lastObject();
-    ZelObject* randomObject();
-    bool containsObject(ZelObject* object) const;
-    bool isEqualToArray(ZCArray* otherArray);
+  unsigned int count() const;
+  unsigned int capacity() const;
+  unsigned int indexOfObject(ZelObject* object) const;
+  // Null (with a report) for an index at or beyond the count.
+  ZelObject* objectAtIndex(unsigned int index);
+  ZelObject* lastObject();
+  ZelObject* randomObject();
+  bool containsObject(ZelObject* object) const;
+  bool isEqualToArray(ZCArray* otherArray);
 
-    void addObject(ZelObject* object);
-    void addObjectsFromArray(ZCArray* otherArray);
-    void insertObject(ZelObject* object, unsigned int index);
+  void addObject(ZelObject* object);
+  void addObjectsFromArray(ZCArray* otherArray);
+  void insertObject(ZelObject* object, unsigned int index);
 
-    void removeLastObject(bool releaseObj = true);
-    void removeObject(ZelObject* object, bool releaseObj = true);
-    void removeObjectAtIndex(unsigned int index, bool releaseObj = true);
-    void removeObjectsInArray(ZCArray* otherArray);
-    void removeAllObjects();
-    void fastRemoveObject(ZelObject* object);
-    void fastRemoveObjectAtIndex(unsigned int index);
+  void removeLastObject(bool releaseObj = true);
+  void removeObject(ZelObject* object, bool releaseObj = true);
+  void removeObjectAtIndex(unsigned int index, bool releaseObj = true);
+  void removeObjectsInArray(ZCArray* otherArray);
+  void removeAllObjects();
+  void fastRemoveObject(ZelObject* object);
+  void fastRemoveObjectAtIndex(unsigned int index);
 
-    void exchangeObject(ZelObject* object1, ZelObject* object2);
-    void exchangeObjectAtIndex(unsigned int index1, unsigned int index2);
-    // The replaced element is always released.
-    void replaceObjectAtIndex(unsigned int index, ZelObject* object, bool releaseObject = true);
-    void reverseObjects();
-    void reduceMemoryFootprint();
+  void exchangeObject(ZelObject* object1, ZelObject* object2);
+  void exchangeObjectAtIndex(unsigned int index1, unsigned int index2);
+  // The replaced element is always released.
+  void replaceObjectAtIndex(unsigned int index, ZelObject* object, bool releaseObject = true);
+  void reverseObjects();
+  void reduceMemoryFootprint();
 
-    ZelObject* copyWithZone(ZCZone* zone) override;
+  ZelObject* copyWithZone(ZCZone* zone) override;
 
-    // Seeds the draws of randomObject (tests).
-    static void seedRandom(unsigned int seed);
+  // Seeds the draws of randomObject (tests).
+  static void seedRandom(unsigned int seed);
 
-    _zcArray* data;
+  _zcArray* data;
 };
 
 }  // namespace zelframe

@@ -7,18 +7,18 @@ namespace zelframe {
 
 namespace {
 ZCAssertHandler& handlerSlot() {
-    static ZCAssertHandler handler;
-    return handler;
+  static ZCAssertHandler handler;
+  return handler;
 }
 }  // namespace
 
 void zcAssertFailed(const char* source, const char* text) {
-    ZCAssertHandler& h = handlerSlot();
-    if (h) {
-        h(source ? source : "", text ? text : "");
-        return;
-    }
-    std::fprintf(stderr, "[ZEL_%s] Assert failed: %s\n", source ? source : "", text ? text : "");
+  ZCAssertHandler& h = handlerSlot();
+  if (h) {
+    h(source ? source : "", text ? text : "");
+    return;
+  }
+  std::fprintf(stderr, "[ZEL_%s] Assert failed: %s\n", source ? source : "", text ? text : "");
 }
 
 void zcSetAssertHandler(ZCAssertHandler handler) { handlerSlot() = std::move(handler); }

@@ -17,5 +17,4 @@ void zcSetAssertHandler(ZCAssertHandler handler);
 }  // namespace zelframe
 
 // Evaluates to the condition; reports when it is false.
-#define ZC_ASSERT(source, cond, text) \
-    ((cond) ? true : (::zelframe::zcAssertFailed((source), (text)), false))
+#define ZC_ASSERT(source, cond, text) ((cond) ? true : (::zelframe::zcAssertFailed((source), (text)), false))

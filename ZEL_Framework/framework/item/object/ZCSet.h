@@ -7,32 +7,32 @@
 namespace zelframe {
 
 class ZCSet : public ZelObject {
-public:
-    typedef std::set<ZelObject*>::iterator iterator;
+ public:
+  typedef std::set<ZelObject*>::iterator iterator;
 
-    ZCSet();
-    ZCSet(const ZCSet& other);
-    ~ZCSet() override;
+  ZCSet();
+  ZCSet(const ZCSet& other);
+  ~ZCSet() override;
 
-    ZelObject* copy() override;
-    ZCSet* mutableCopy();
-    void update(float) override {}
+  ZelObject* copy() override;
+  ZCSet* mutableCopy();
+  void update(float) override {}
 
-    int count() const;
-    bool containsObject(ZelObject* object) const;
-    iterator begin();
-    iterator end();
-    // First non-null member in address order; null when empty.
-    ZelObject* anyObject();
+  int count() const;
+  bool containsObject(ZelObject* object) const;
+  iterator begin();
+  iterator end();
+  // First non-null member in address order; null when empty.
+  ZelObject* anyObject();
 
-    // Retains even when already a member (kept once).
-    void addObject(ZelObject* object);
-    // Releases only members.
-    void removeObject(ZelObject* object);
-    void removeAllObjects();
+  // Retains even when already a member (kept once).
+  void addObject(ZelObject* object);
+  // Releases only members.
+  void removeObject(ZelObject* object);
+  void removeAllObjects();
 
-private:
-    std::set<ZelObject*> m_set;
+ private:
+  std::set<ZelObject*> m_set;
 };
 
 }  // namespace zelframe

@@ -13,32 +13,28 @@ std::atomic<ZelObject::DestroyHook> g_destroyHook{nullptr};
 
 void ZelObject::setDestroyHook(DestroyHook hook) { g_destroyHook = hook; }
 
-ZelObject::ZelObject()
-    : m_uID(g_nextObjectID++),
-      m_nScriptRef(0),
-      m_nReference(0),
-      m_bManaged(false) {}
+ZelObject::ZelObject() : m_uID(g_nextObjectID++), m_nScriptRef(0), m_nReference(0), m_bManaged(false) {}
 
 ZelObject::~ZelObject() {
-    if (DestroyHook hook = g_destroyHook.load()) hook(this);
-    // Each list is detached before it is walked, so that a child reaching
-    // back into us finds it empty.
-    std::vector<ZelObject*> releases;
-    releases.swap(m_releaseList);
-    for (auto it = releases.rbegin(); it != releases.rend(); ++it) {
-        if (*it) (*it)->release();
-    }
-    std::vector<ZelObject*> recycles;
-    recycles.swap(m_recycleList);
-    for (auto it = recycles.rbegin(); it != recycles.rend(); ++it) {
-        delete *it;
-    }
+  if (DestroyHook hook = g_destroyHook.load()) hook(this);
+  // Each list is detached before it is walked, so that a child reaching
+  // back into us finds it empty.
+  std::vector<ZelObject*> releases;
+  releases.swap(m_releaseList);
+  for (auto it = releases.rbegin(); it != releases.rend(); ++it) {
+    if (*it) (*it)->release();
+  }
+  std::vector<ZelObject*> recycles;
+  recycles.swap(m_recycleList);
+  for (auto it = recycles.rbegin(); it != recycles.rend(); ++it) {
+    delete *it;
+  }
 }
 
 void ZelObject::CopyFrom(ZelObject* src) {
-    if (!src) return;
-    m_nReference = 0;
-    m_bManaged = src->m_bManaged;
+  if (!src) return;
+  m_nReference = 0;
+  m_bManaged = src->m_bManaged;
 }
 
 bool ZelObject::isEqual(const ZelObject* other) { return this == other; }
@@ -48,33 +44,33 @@ ZelObject* ZelObject::copy() { return copyWithZone(nullptr); }
 ZelObject* ZelObject::copyWithZone(ZCZone*) { return nullptr; }
 
 int ZelObject::release() {
-    if (!m_bManaged) return m_nReference;
-    --m_nReference;
-    if (m_nReference == 0) {
-        delete this;
-        return 0;
-    }
-    return m_nReference;
+  if (!m_bManaged) return m_nReference;
+  --m_nReference;
+  if (m_nReference == 0) {
+    delete this;
+    return 0;
+  }
+  return m_nReference;
 }
 
 int ZelObject::retain() {
-    if (m_bManaged) ++m_nReference;
-    return m_nReference;
+  if (m_bManaged) ++m_nReference;
+  return m_nReference;
 }
 
 void ZelObject::update(float) {}
 
 void ZelObject::addToRecycleList(ZelObject* child) {
-    if (std::find(m_recycleList.begin(), m_recycleList.end(), child) == m_recycleList.end())
-        m_recycleList.push_back(child);
+  if (std::find(m_recycleList.begin(), m_recycleList.end(), child) == m_recycleList.end())
+    m_recycleList.push_back(child);
 }
 
 void ZelObject::addToReleaseList(ZelObject* child) {
-    if (!child) return;
-    if (std::find(m_releaseList.begin(), m_releaseList.end(), child) != m_releaseList.end()) return;
-    child->m_bManaged = true;
-    child->retain();
-    m_releaseList.push_back(child);
+  if (!child) return;
+  if (std::find(m_releaseList.begin(), m_releaseList.end(), child) != m_releaseList.end()) return;
+  child->m_bManaged = true;
+  child->retain();
+  m_releaseList.push_back(child);
 }
 
 }  // namespace zelframe

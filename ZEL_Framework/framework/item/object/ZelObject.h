@@ -9,52 +9,52 @@ class ZelObject;
 
 // The object a copyWithZone call copies into.
 class ZCZone {
-public:
-    explicit ZCZone(ZelObject* copyInto = nullptr) : m_pCopyObject(copyInto) {}
-    ZelObject* m_pCopyObject;
+ public:
+  explicit ZCZone(ZelObject* copyInto = nullptr) : m_pCopyObject(copyInto) {}
+  ZelObject* m_pCopyObject;
 };
 
 class ZelObject {
-public:
-    ZelObject();
-    virtual ~ZelObject();
+ public:
+  ZelObject();
+  virtual ~ZelObject();
 
-    virtual void CopyFrom(ZelObject* src);
-    virtual bool isEqual(const ZelObject* other);
-    virtual ZelObject* copy();
-    virtual ZelObject* copyWithZone(ZCZone* zone);
-    // Counting only happens while the object is managed.
-    virtual int release();
-    virtual int retain();
-    virtual void update(float dt);
-    // Deleted outright when this object dies.
-    virtual void addToRecycleList(ZelObject* child);
-    // Adopted: managed, retained once, released when this object dies.
-    virtual void addToReleaseList(ZelObject* child);
+  virtual void CopyFrom(ZelObject* src);
+  virtual bool isEqual(const ZelObject* other);
+  virtual ZelObject* copy();
+  virtual ZelObject* copyWithZone(ZCZone* zone);
+  // Counting only happens while the object is managed.
+  virtual int release();
+  virtual int retain();
+  virtual void update(float dt);
+  // Deleted outright when this object dies.
+  virtual void addToRecycleList(ZelObject* child);
+  // Adopted: managed, retained once, released when this object dies.
+  virtual void addToReleaseList(ZelObject* child);
 
-    unsigned int getObjectID() const { return m_uID; }
-    int getScriptRef() const { return m_nScriptRef; }
-    void setScriptRef(int ref) { m_nScriptRef = ref; }
-    int retainCount() const { return m_nReference; }
-    bool isManaged() const { return m_bManaged; }
-    void setManaged(bool managed) { m_bManaged = managed; }
+  unsigned int getObjectID() const { return m_uID; }
+  int getScriptRef() const { return m_nScriptRef; }
+  void setScriptRef(int ref) { m_nScriptRef = ref; }
+  int retainCount() const { return m_nReference; }
+  bool isManaged() const { return m_bManaged; }
+  void setManaged(bool managed) { m_bManaged = managed; }
 
-    // Told first of every object's destruction, on the thread that destroys
-    // it (the script host forgets what scripts still hold of the object).
-    typedef void (*DestroyHook)(ZelObject* object);
-    static void setDestroyHook(DestroyHook hook);
+  // Told first of every object's destruction, on the thread that destroys
+  // it (the script host forgets what scripts still hold of the object).
+  typedef void (*DestroyHook)(ZelObject* object);
+  static void setDestroyHook(DestroyHook hook);
 
-protected:
-    unsigned int m_uID;
-    int m_nScriptRef;
-    int m_nReference;
-    bool m_bManaged;
-    std::vector<ZelObject*> m_recycleList;
-    std::vector<ZelObject*> m_releaseList;
+ protected:
+  unsigned int m_uID;
+  int m_nScriptRef;
+  int m_nReference;
+  bool m_bManaged;
+  std::vector<ZelObject*> m_recycleList;
+  std::vector<ZelObject*> m_releaseList;
 
-private:
-    ZelObject(const ZelObject&) = delete;
-    ZelObject& operator=(const ZelObject&) = delete;
+ private:
+  ZelObject(const ZelObject&) = delete;
+  ZelObject& operator=(const ZelObject&) = delete;
 };
 
 // Member function called by the scheduler with the elapsed time.

@@ -8,12 +8,11 @@ namespace zelframe {
 
 // No code is a prefix of another, so the first match is the only one.
 const char* const Face::FACE_TABLE[Face::FACE_COUNT] = {
-    "/smile", "/grin",  "/laugh", "/cry",   "/sob",   "/angry", "/mad",   "/cool",  "/wink",
-    "/kiss",  "/love",  "/heart", "/shy",   "/blush", "/sleep", "/yawn",  "/sick",  "/dizzy",
-    "/shock", "/wow",   "/sad",   "/pout",  "/cute",  "/proud", "/bored", "/think", "/nod",
-    "/wave",  "/clap",  "/fist",  "/ok",    "/yes",   "/nope",  "/bye",   "/hi",    "/rose",
-    "/gift",  "/cake",  "/beer",  "/tea",   "/sun",   "/moon",  "/star",  "/fire",  "/bomb",
-    "/skull", "/ghost", "/pig",   "/cat",   "/dog",   "/fish",  "/poop",  "/music", "/ball"};
+    "/smile", "/grin",  "/laugh", "/cry",   "/sob",  "/angry", "/mad",   "/cool",  "/wink",  "/kiss", "/love",
+    "/heart", "/shy",   "/blush", "/sleep", "/yawn", "/sick",  "/dizzy", "/shock", "/wow",   "/sad",  "/pout",
+    "/cute",  "/proud", "/bored", "/think", "/nod",  "/wave",  "/clap",  "/fist",  "/ok",    "/yes",  "/nope",
+    "/bye",   "/hi",    "/rose",  "/gift",  "/cake", "/beer",  "/tea",   "/sun",   "/moon",  "/star", "/fire",
+    "/bomb",  "/skull", "/ghost", "/pig",   "/cat",  "/dog",   "/fish",  "/poop",  "/music", "/ball"};
 
 CABase* Face::faceSprite = nullptr;
 int Face::mFaceSpriteWidth = 0;

@@ -43,7 +43,7 @@ class ImageText : public StringItem {
   CSprite* m_glyphSprite = nullptr;
   std::string m_charset;
   std::string m_text;
-  bool m_hasText = false;  // null until a text is set
+  bool m_hasText = false;     // null until a text is set
   std::vector<int> m_frames;  // frame of the sprite for each charset position
   int m_imageAlign = 0;
   int m_charSpace = 0;

@@ -75,8 +75,8 @@ void ImageView::paint() {
   if (!t) return;
   int c[8];
   transformCorners(m_transform, m_imgX, m_imgY, m_imgX + m_imgW, m_imgY + m_imgH, c);
-  drawBitmap(id, t->getWidth(), t->getHeight(), 0, 0, m_width, m_height, c[0], c[1], c[2], c[3], c[4], c[5], c[6],
-             c[7]);
+  drawBitmap(id, t->getWidth(), t->getHeight(), 0, 0, m_width, m_height, c[0], c[1], c[2], c[3], c[4], c[5],
+             c[6], c[7]);
 }
 
 // ---- NetImageView -----------------------------------------------------------

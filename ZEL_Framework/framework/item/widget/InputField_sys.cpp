@@ -102,7 +102,8 @@ const char* InputField_sys::getCString() {
 void InputField_sys::showNotify() {
   TextItem::showNotify();
   if (!m_textEditor) {
-    m_textEditor = new TextEditor(m_label->getString() ? m_label->getString() : "", m_inputType, (unsigned)m_maxNum);
+    m_textEditor =
+        new TextEditor(m_label->getString() ? m_label->getString() : "", m_inputType, (unsigned)m_maxNum);
     if (m_editText) m_textEditor->setString(m_editText->c_str());
     m_textEditor->setColor(m_color);
     m_textEditor->setAlign(m_align);

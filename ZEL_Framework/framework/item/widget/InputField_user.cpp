@@ -55,9 +55,10 @@ void InputField_user::setString(char const* text) {
     setString(text, false);
   } else {
     TextItem::setString(text);
-    const int tw = m_label->getLineCount() > 0 ? StringItem::getGBKStringWidth(m_label->getLine(0).c_str(),
-                                                                               (unsigned)m_label->getFontHeight())
-                                               : 0;
+    const int tw =
+        m_label->getLineCount() > 0
+            ? StringItem::getGBKStringWidth(m_label->getLine(0).c_str(), (unsigned)m_label->getFontHeight())
+            : 0;
     // A text wider than the label keeps its end in view.
     if (tw > m_label->getWidth()) {
       m_label->setOffsetPostion(-(tw - m_label->getWidth()));

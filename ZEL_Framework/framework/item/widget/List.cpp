@@ -32,8 +32,10 @@ void List::setList(int type, const std::vector<Component*>& rows) {
   m_viewPortX = 0;
   updateView();
   const int first = getFirstFocusableItemIndex();
-  if (first >= 0) setSelectedFocus(first);
-  else m_selectedFocus = 0;
+  if (first >= 0)
+    setSelectedFocus(first);
+  else
+    m_selectedFocus = 0;
   addToFreshRect(0, 0, m_width, m_height);
 }
 
@@ -306,7 +308,8 @@ int List::touchEventUpScrolPanel(int x, int y) {
   if (!r) return 0;
   const int ry = y - m_viewPortY;
   bool used = r->touchEventUp(x - r->getX(), ry - r->getY());
-  if (!used && r->isFocusable() && r->haveAbsoluteFocus() && ry >= r->getY() && ry < r->getY() + r->getHeight())
+  if (!used && r->isFocusable() && r->haveAbsoluteFocus() && ry >= r->getY() &&
+      ry < r->getY() + r->getHeight())
     used = scrollAction(23) != 0;
   if (m_touchedRow == r) {
     r->setHavaTouchFocus(false);
@@ -343,8 +346,8 @@ int List::scrollAction(int key) {
       if (inner->isShowScrolBarV() && inner->scrollAction(key)) return 1;
     }
     const bool down = key == KEY_DPAD_DOWN;
-    const bool edgeInside = down ? row->getY() + row->getHeight() <= m_workY + m_workHeight
-                                 : row->getY() >= m_workY;
+    const bool edgeInside =
+        down ? row->getY() + row->getHeight() <= m_workY + m_workHeight : row->getY() >= m_workY;
     if (!edgeInside) return ScrollPanel::scrollAction(key);
     const int next = down ? getNextFocusableItemIndex() : getPreFocusableItemIndex();
     if (next < 0) return ScrollPanel::scrollAction(key);

@@ -185,7 +185,8 @@ void Grid9::updateGrid() {
   auto W = [&](int i) { return m_parts[i]->GetActWidth(); };
   auto H = [&](int i) { return m_parts[i]->GetActHeight(); };
   auto put = [&](int i, int x, int y, float sx, float sy) {
-    m_places[i].x = x, m_places[i].y = y, m_places[i].sx = sx, m_places[i].sy = sy, m_places[i].hidden = false;
+    m_places[i].x = x, m_places[i].y = y, m_places[i].sx = sx, m_places[i].sy = sy,
+    m_places[i].hidden = false;
   };
   const int innerW = w + 2 * o - W(0) - W(2);
   const int innerH = h + 2 * o - H(0) - H(6);

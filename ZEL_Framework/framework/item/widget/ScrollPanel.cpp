@@ -79,8 +79,10 @@ void Scroller::fling(int sx, int sy, int vx, int vy, int minX, int maxX, int min
   const int total = (int)(velocity * velocity / (2.0f * m_deceleration));
   m_minX = minX, m_maxX = maxX, m_minY = minY, m_maxY = maxY;
   // Summed in 64 bits: starts near INT_MAX fling back towards 0.
-  m_finalX = (int)std::min<int64_t>(std::max<int64_t>((int64_t)sx + nearest((float)total * m_coeffX), minX), maxX);
-  m_finalY = (int)std::min<int64_t>(std::max<int64_t>((int64_t)sy + nearest((float)total * m_coeffY), minY), maxY);
+  m_finalX =
+      (int)std::min<int64_t>(std::max<int64_t>((int64_t)sx + nearest((float)total * m_coeffX), minX), maxX);
+  m_finalY =
+      (int)std::min<int64_t>(std::max<int64_t>((int64_t)sy + nearest((float)total * m_coeffY), minY), maxY);
 }
 
 bool Scroller::computeScrollOffset() {
@@ -384,9 +386,7 @@ bool ScrollPanel::touchEventUp(int x, int y) {
         s->scheduleSelector(schedule_selector(ScrollPanel::delayTouchCallBack), this, 0.0f, 0u, 0.0f, false);
       return Component::touchEventDown(x, y);
     }
-    case TOUCH_MODE_DONE_WAITING:
-      cancelSelectedComponentTouch(this);
-      return true;
+    case TOUCH_MODE_DONE_WAITING: cancelSelectedComponentTouch(this); return true;
     case TOUCH_MODE_SCROLL: {
       if (m_overSlip && (outOfRangeY(m_viewPortY) || outOfRangeX(m_viewPortX))) {
         startBounceBack();
@@ -408,8 +408,7 @@ bool ScrollPanel::touchEventUp(int x, int y) {
         setTouchMode(TOUCH_MODE_REST);
       return true;
     }
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -551,8 +550,7 @@ void ScrollPanel::handle(float dt) {
       handleDragged(m_touchMode);
       m_pendingDX = m_pendingDY = 0;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -579,8 +577,7 @@ int ScrollPanel::scrollAction(int key) {
       if (isShowScrolBarH() && m_viewPortX + getScrollFieldWidth() < W)
         setViewPortX(std::min(m_viewPortX + m_scrollStepX, W - getScrollFieldWidth()));
       break;
-    default:
-      return 0;
+    default: return 0;
   }
   const int after = key == KEY_DPAD_UP || key == KEY_DPAD_DOWN ? m_viewPortY : m_viewPortX;
   return after != before ? 1 : 0;

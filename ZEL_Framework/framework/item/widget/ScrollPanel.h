@@ -185,7 +185,9 @@ class ScrollPanel : public Window {
   bool canScrollRight() const { return m_viewWidth + m_viewPortX < m_contentWidth; }
   bool isShowScrolBarV() const { return m_canScrollV && (m_viewPortY > 0 || m_workHeight < m_contentHeight); }
   bool isShowScrolBarH() const { return m_canScrollH && (m_viewPortX > 0 || m_workWidth < m_contentWidth); }
-  int getScrollActualBarWidth() const { return (!isShowScrolBarV() || m_hideScrollBar) ? 0 : m_scrollBarWidth; }
+  int getScrollActualBarWidth() const {
+    return (!isShowScrolBarV() || m_hideScrollBar) ? 0 : m_scrollBarWidth;
+  }
   int getScrollFieldWidth() const { return m_workWidth - getScrollActualBarWidth(); }
   int getBarCountdown() const { return m_barCountdown; }
   float getBarAlpha() const { return m_barAlpha; }

@@ -42,9 +42,7 @@ int measureChar(char const* s, unsigned size) {
   return getCharWidth(tempChar, size);
 }
 
-int charLength(char const* s) {
-  return ((unsigned char)s[0] >= 0x80 && s[1] != 0) ? 2 : 1;
-}
+int charLength(char const* s) { return ((unsigned char)s[0] >= 0x80 && s[1] != 0) ? 2 : 1; }
 
 // Read as unsigned longs, as the mark-up has always been: a sign wraps
 // (a shadow of "-2" is -2 once stored in an int); hex allows "0x".
@@ -311,7 +309,7 @@ void StringItem::applyMeta(char const* meta) {
 // ---- line breaking ----------------------------------------------------------
 
 std::vector<std::string*>* StringItem::splitBySeperator(char const* text, int size, int firstLineWidth,
-                                                         int width, bool faces) {
+                                                        int width, bool faces) {
   if (!text) return nullptr;
   auto* lines = new std::vector<std::string*>();
   const int len = (int)std::strlen(text);

@@ -145,7 +145,7 @@ class StringItem : public Component {
   int lineTextWidth(int i);
 
   std::string m_string;
-  bool m_hasString = false;  // null until a text is set
+  bool m_hasString = false;                                // null until a text is set
   std::vector<std::unique_ptr<GLTextTexture>> m_textures;  // one per line
   std::vector<std::string> m_lines;
   bool m_fontBold = false;

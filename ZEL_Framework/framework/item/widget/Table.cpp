@@ -10,7 +10,8 @@ Table::Table() { setFocusChgAction(-1, -1); }
 Table::~Table() {}
 
 Component* Table::cell(int column, int row) const {
-  if (row < 0 || row >= (int)m_cells.size() || column < 0 || column >= (int)m_cells[row].size()) return nullptr;
+  if (row < 0 || row >= (int)m_cells.size() || column < 0 || column >= (int)m_cells[row].size())
+    return nullptr;
   return m_cells[row][column];
 }
 
@@ -126,7 +127,7 @@ int Table::scrollAction(int key) {
     case KEY_DPAD_UP:
     case KEY_DPAD_DOWN: {
       const int r = key == KEY_DPAD_UP ? getUpFocusableItemIndex(m_focusX, m_focusY)
-                              : getDownFocusableItemIndex(m_focusX, m_focusY);
+                                       : getDownFocusableItemIndex(m_focusX, m_focusY);
       if (r < 0) return 0;
       setSelectedFocus(m_focusX, r);
       Component* c = getFocusCell();
@@ -142,7 +143,7 @@ int Table::scrollAction(int key) {
     case KEY_DPAD_LEFT:
     case KEY_DPAD_RIGHT: {
       const int lin = key == KEY_DPAD_LEFT ? getLeftFocusableItemIndex(m_focusX, m_focusY)
-                                : getRightFocusableItemIndex(m_focusX, m_focusY);
+                                           : getRightFocusableItemIndex(m_focusX, m_focusY);
       const int n = getLineCount();
       if (lin < 0 || n <= 0) return 0;
       setSelectedFocus(lin % n, lin / n);
@@ -156,8 +157,7 @@ int Table::scrollAction(int key) {
       }
       return 1;
     }
-    default:
-      return ScrollPanel::scrollAction(key);
+    default: return ScrollPanel::scrollAction(key);
   }
 }
 

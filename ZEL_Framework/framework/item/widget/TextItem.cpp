@@ -118,7 +118,8 @@ int TextItem::getCursorPositionX() {
   if (m_cursorColumn == 0)
     x = m_label->getX() + 2;
   else
-    x = m_label->getX() + TextUtil::getStringWidth(line.substr(0, (size_t)m_cursorColumn).c_str(), m_fontHeight);
+    x = m_label->getX() +
+        TextUtil::getStringWidth(line.substr(0, (size_t)m_cursorColumn).c_str(), m_fontHeight);
   return std::min(x, m_width - m_borderH - 2);
 }
 
@@ -126,7 +127,8 @@ int TextItem::getCursorPositionY() { return (m_height - m_fontHeight) >> 1; }
 
 bool TextItem::cursorIsInRect() {
   // The label's own line pitch places the cursor's line.
-  const int top = m_label->getY() + m_label->getSpaceH() + m_cursorLine * (m_fontHeight + m_label->getLineSpace());
+  const int top =
+      m_label->getY() + m_label->getSpaceH() + m_cursorLine * (m_fontHeight + m_label->getLineSpace());
   return top >= m_viewPortY && top + m_fontHeight <= m_viewPortY + m_workHeight;
 }
 

@@ -53,44 +53,45 @@ const int kWriteDataSlot = 3;
 const int kWriteKeySlot = 5;
 const int kCompressDataSlot = 2;
 
-void checkIndex(lua_State* L, const ZCArray* array, unsigned int index, unsigned int limit, const char* function) {
-    if (index >= limit) {
-        // Lua's own formatter has no unsigned conversion.
-        char text[128];
-        std::snprintf(text, sizeof text, "index %u out of range (count %u) in function '%s'", index, array->count(),
-                      function);
-        luaL_error(L, "%s", text);
-    }
+void checkIndex(lua_State* L, const ZCArray* array, unsigned int index, unsigned int limit,
+                const char* function) {
+  if (index >= limit) {
+    // Lua's own formatter has no unsigned conversion.
+    char text[128];
+    std::snprintf(text, sizeof text, "index %u out of range (count %u) in function '%s'", index,
+                  array->count(), function);
+    luaL_error(L, "%s", text);
+  }
 }
 
 // A byte block of `length` bytes read from the Lua string at `slot`.
 void checkLength(lua_State* L, int slot, int length, const char* what, const char* function) {
-    size_t available = lua_objlen(L, slot);
-    if (length < 0 || static_cast<size_t>(length) > available)
-        luaL_error(L, "%s length %d outside the string's %d bytes in function '%s'", what, length,
-                   static_cast<int>(available), function);
+  size_t available = lua_objlen(L, slot);
+  if (length < 0 || static_cast<size_t>(length) > available)
+    luaL_error(L, "%s length %d outside the string's %d bytes in function '%s'", what, length,
+               static_cast<int>(available), function);
 }
 
 // The cipher takes a 16-byte key: a shorter string would be read past its end.
 void checkKey(lua_State* L, int slot, int keyLength, const char* function) {
-    checkLength(L, slot, keyLength, "key", function);
+  checkLength(L, slot, keyLength, "key", function);
 }
 
 // Inside the persistent data root (after resolving ".", ".." and links).
 bool insideRomRoot(const std::string& path) {
-    std::string root = zelGetRomDataRoot();
-    if (root.empty()) return false;
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
-    if (ec) return false;
-    std::filesystem::path r = std::filesystem::weakly_canonical(std::filesystem::absolute(root, ec), ec);
-    if (ec) return false;
-    auto pi = p.begin();
-    for (auto ri = r.begin(); ri != r.end(); ++ri, ++pi) {
-        if (ri->empty()) continue;
-        if (pi == p.end() || *pi != *ri) return false;
-    }
-    return true;
+  std::string root = zelGetRomDataRoot();
+  if (root.empty()) return false;
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+  if (ec) return false;
+  std::filesystem::path r = std::filesystem::weakly_canonical(std::filesystem::absolute(root, ec), ec);
+  if (ec) return false;
+  auto pi = p.begin();
+  for (auto ri = r.begin(); ri != r.end(); ++ri, ++pi) {
+    if (ri->empty()) continue;
+    if (pi == p.end() || *pi != *ri) return false;
+  }
+  return true;
 }
 
 // The client's own roots: writable, resource and persistent data.
@@ -101,175 +102,185 @@ int wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_c
 
 // Single precision truncated toward zero; not-a-number is 0.
 int truncate(float f) {
-    if (std::isnan(f)) return 0;
-    if (f >= 2147483648.0f) return std::numeric_limits<int>::max();
-    if (f <= -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(f);
+  if (std::isnan(f)) return 0;
+  if (f >= 2147483648.0f) return std::numeric_limits<int>::max();
+  if (f <= -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(f);
 }
 
 opoint pointOf(float x, float y) { return opoint(truncate(x), truncate(y)); }
 float asFloat(int v) { return static_cast<float>(v); }
 int dot(const opoint& a, const opoint& b) {
-    return wrap(static_cast<int64_t>(wrap(static_cast<int64_t>(a.ix) * b.ix)) +
-                wrap(static_cast<int64_t>(a.iy) * b.iy));
+  return wrap(static_cast<int64_t>(wrap(static_cast<int64_t>(a.ix) * b.ix)) +
+              wrap(static_cast<int64_t>(a.iy) * b.iy));
 }
 int mul(int a, int b) { return wrap(static_cast<int64_t>(a) * b); }
 
 }  // namespace
 
 ZelObject* zelbind_chk_objectAtIndex(lua_State* L, ZCArray* self, unsigned int index) {
-    checkIndex(L, self, index, self->count(), "objectAtIndex");
-    return self->objectAtIndex(index);
+  checkIndex(L, self, index, self->count(), "objectAtIndex");
+  return self->objectAtIndex(index);
 }
 
 void zelbind_chk_insertObject(lua_State* L, ZCArray* self, ZelObject* object, unsigned int index) {
-    // Inserting at the end is allowed.
-    checkIndex(L, self, index, self->count() + 1, "insertObject");
-    self->insertObject(object, index);
+  // Inserting at the end is allowed.
+  checkIndex(L, self, index, self->count() + 1, "insertObject");
+  self->insertObject(object, index);
 }
 
 void zelbind_chk_removeLastObject(lua_State* L, ZCArray* self, bool releaseObject) {
-    if (self->count() == 0) luaL_error(L, "removeLastObject on an empty array");
-    self->removeLastObject(releaseObject);
+  if (self->count() == 0) luaL_error(L, "removeLastObject on an empty array");
+  self->removeLastObject(releaseObject);
 }
 
 void zelbind_chk_removeObjectAtIndex(lua_State* L, ZCArray* self, unsigned int index, bool releaseObject) {
-    checkIndex(L, self, index, self->count(), "removeObjectAtIndex");
-    self->removeObjectAtIndex(index, releaseObject);
+  checkIndex(L, self, index, self->count(), "removeObjectAtIndex");
+  self->removeObjectAtIndex(index, releaseObject);
 }
 
 void zelbind_chk_fastRemoveObjectAtIndex(lua_State* L, ZCArray* self, unsigned int index) {
-    checkIndex(L, self, index, self->count(), "fastRemoveObjectAtIndex");
-    self->fastRemoveObjectAtIndex(index);
+  checkIndex(L, self, index, self->count(), "fastRemoveObjectAtIndex");
+  self->fastRemoveObjectAtIndex(index);
 }
 
 void zelbind_chk_exchangeObjectAtIndex(lua_State* L, ZCArray* self, unsigned int i, unsigned int j) {
-    checkIndex(L, self, i, self->count(), "exchangeObjectAtIndex");
-    checkIndex(L, self, j, self->count(), "exchangeObjectAtIndex");
-    self->exchangeObjectAtIndex(i, j);
+  checkIndex(L, self, i, self->count(), "exchangeObjectAtIndex");
+  checkIndex(L, self, j, self->count(), "exchangeObjectAtIndex");
+  self->exchangeObjectAtIndex(i, j);
 }
 
 void zelbind_chk_replaceObjectAtIndex(lua_State* L, ZCArray* self, unsigned int index, ZelObject* object,
                                       bool releaseObject) {
-    checkIndex(L, self, index, self->count(), "replaceObjectAtIndex");
-    self->replaceObjectAtIndex(index, object, releaseObject);
+  checkIndex(L, self, index, self->count(), "replaceObjectAtIndex");
+  self->replaceObjectAtIndex(index, object, releaseObject);
 }
 
 ZelObject* zelbind_chk_copyWithZone(lua_State* L, ZCArray* self, ZCZone* zone) {
-    if (zone) luaL_error(L, "copyWithZone takes no zone (nil expected)");
-    return self->copyWithZone(nullptr);
+  if (zone) luaL_error(L, "copyWithZone takes no zone (nil expected)");
+  return self->copyWithZone(nullptr);
 }
 
 ZCSet* zelbind_copy(ZCSet* self) { return static_cast<ZCSet*>(self->copy()); }
 
 ZCAction* zelbind_chk_runAction(lua_State* L, ZelNode* self, ZCAction* action) {
-    if (!action) luaL_error(L, "runAction needs an action (got nil)");
-    return self->runAction(action);
+  if (!action) luaL_error(L, "runAction needs an action (got nil)");
+  return self->runAction(action);
 }
 
 void zelbind_chk_stopActionByTag(lua_State* L, ZelNode* self, int tag) {
-    if (tag == kZCActionTagInvalid) luaL_error(L, "invalid action tag %d in function 'stopActionByTag'", tag);
-    self->stopActionByTag(tag);
+  if (tag == kZCActionTagInvalid) luaL_error(L, "invalid action tag %d in function 'stopActionByTag'", tag);
+  self->stopActionByTag(tag);
 }
 
 ZCAction* zelbind_chk_getActionByTag(lua_State* L, ZelNode* self, int tag) {
-    if (tag == kZCActionTagInvalid) luaL_error(L, "invalid action tag %d in function 'getActionByTag'", tag);
-    return self->getActionByTag(tag);
+  if (tag == kZCActionTagInvalid) luaL_error(L, "invalid action tag %d in function 'getActionByTag'", tag);
+  return self->getActionByTag(tag);
 }
 
 void zelbind_ZC_SAFE_RELEASE(ZelObject* object) {
-    if (object) object->release();
+  if (object) object->release();
 }
 
 void zelbind_ZC_SAFE_RETAIN(ZelObject* object) {
-    if (object) object->retain();
+  if (object) object->retain();
 }
 
 bool zelbind_chk_getContentsOfFile(lua_State*, const char* path, std::vector<char>& out) {
-    return insideRoots(path) && FileUtil::getContentsOfFile(path, out);
+  return insideRoots(path) && FileUtil::getContentsOfFile(path, out);
 }
 
 bool zelbind_chk_getContentsOfFileKey(lua_State* L, const char* path, std::vector<char>& out, const char* key,
                                       int keyLength) {
-    checkKey(L, kReadKeySlot, keyLength, "getContentsOfFile");
-    return insideRoots(path) && FileUtil::getContentsOfFile(path, out, key, keyLength) == 1;
+  checkKey(L, kReadKeySlot, keyLength, "getContentsOfFile");
+  return insideRoots(path) && FileUtil::getContentsOfFile(path, out, key, keyLength) == 1;
 }
 
 bool zelbind_chk_setContentsOfFile(lua_State* L, const char* path, const char* data, int length) {
-    checkLength(L, kWriteDataSlot, length, "data", "setContentsOfFile");
-    return insideRoots(path) && FileUtil::setContentsOfFile(path, data, length) == 1;
+  checkLength(L, kWriteDataSlot, length, "data", "setContentsOfFile");
+  return insideRoots(path) && FileUtil::setContentsOfFile(path, data, length) == 1;
 }
 
-bool zelbind_chk_setContentsOfFileKey(lua_State* L, const char* path, const char* data, int length, const char* key,
-                                      int keyLength) {
-    checkLength(L, kWriteDataSlot, length, "data", "setContentsOfFile");
-    checkKey(L, kWriteKeySlot, keyLength, "setContentsOfFile");
-    return insideRoots(path) && FileUtil::setContentsOfFile(path, data, length, key, keyLength) == 1;
+bool zelbind_chk_setContentsOfFileKey(lua_State* L, const char* path, const char* data, int length,
+                                      const char* key, int keyLength) {
+  checkLength(L, kWriteDataSlot, length, "data", "setContentsOfFile");
+  checkKey(L, kWriteKeySlot, keyLength, "setContentsOfFile");
+  return insideRoots(path) && FileUtil::setContentsOfFile(path, data, length, key, keyLength) == 1;
 }
 
 bool zelbind_chk_compress(lua_State* L, const char* data, int length, std::vector<char>& out, int level) {
-    checkLength(L, kCompressDataSlot, length, "data", "compress");
-    return FileUtil::compress(data, length, out, level) == 1;
+  checkLength(L, kCompressDataSlot, length, "data", "compress");
+  return FileUtil::compress(data, length, out, level) == 1;
 }
 
 bool zelbind_chk_unCompress(lua_State* L, const char* data, int length, std::vector<char>& out) {
-    checkLength(L, kCompressDataSlot, length, "data", "unCompress");
-    return FileUtil::unCompress(data, length, out) == 1;
+  checkLength(L, kCompressDataSlot, length, "data", "unCompress");
+  return FileUtil::unCompress(data, length, out) == 1;
 }
 
 opoint zelbind_opointMake(float x, float y) { return pointOf(x, y); }
 osize zelbind_ZCSizeMake(float w, float h) { return osize(truncate(w), truncate(h)); }
 orect zelbind_ZCRectMake(float first, float second, float third, float fourth) {
-    return orect(truncate(first), truncate(second), truncate(third), truncate(fourth));
+  return orect(truncate(first), truncate(second), truncate(third), truncate(fourth));
 }
 opoint zelbind_zcpNeg(const opoint& p) {
-    return pointOf(asFloat(wrap(-static_cast<int64_t>(p.ix))), asFloat(wrap(-static_cast<int64_t>(p.iy))));
+  return pointOf(asFloat(wrap(-static_cast<int64_t>(p.ix))), asFloat(wrap(-static_cast<int64_t>(p.iy))));
 }
 opoint zelbind_zcpAdd(const opoint& a, const opoint& b) {
-    return pointOf(asFloat(wrap(static_cast<int64_t>(a.ix) + b.ix)), asFloat(wrap(static_cast<int64_t>(a.iy) + b.iy)));
+  return pointOf(asFloat(wrap(static_cast<int64_t>(a.ix) + b.ix)),
+                 asFloat(wrap(static_cast<int64_t>(a.iy) + b.iy)));
 }
 opoint zelbind_zcpSub(const opoint& a, const opoint& b) {
-    return pointOf(asFloat(wrap(static_cast<int64_t>(a.ix) - b.ix)), asFloat(wrap(static_cast<int64_t>(a.iy) - b.iy)));
+  return pointOf(asFloat(wrap(static_cast<int64_t>(a.ix) - b.ix)),
+                 asFloat(wrap(static_cast<int64_t>(a.iy) - b.iy)));
 }
 opoint zelbind_zcpMult(const opoint& p, float factor) {
-    return pointOf(asFloat(p.ix) * factor, asFloat(p.iy) * factor);
+  return pointOf(asFloat(p.ix) * factor, asFloat(p.iy) * factor);
 }
 opoint zelbind_zcpMidpoint(const opoint& a, const opoint& b) {
-    opoint s = zelbind_zcpAdd(a, b);
-    return pointOf(asFloat(s.ix) * 0.5f, asFloat(s.iy) * 0.5f);
+  opoint s = zelbind_zcpAdd(a, b);
+  return pointOf(asFloat(s.ix) * 0.5f, asFloat(s.iy) * 0.5f);
 }
 float zelbind_zcpDot(const opoint& a, const opoint& b) { return asFloat(dot(a, b)); }
 float zelbind_zcpCross(const opoint& a, const opoint& b) {
-    return asFloat(wrap(static_cast<int64_t>(mul(a.ix, b.iy)) - mul(a.iy, b.ix)));
+  return asFloat(wrap(static_cast<int64_t>(mul(a.ix, b.iy)) - mul(a.iy, b.ix)));
 }
-opoint zelbind_zcpPerp(const opoint& p) { return pointOf(asFloat(wrap(-static_cast<int64_t>(p.iy))), asFloat(p.ix)); }
-opoint zelbind_zcpRPerp(const opoint& p) { return pointOf(asFloat(p.iy), asFloat(wrap(-static_cast<int64_t>(p.ix)))); }
+opoint zelbind_zcpPerp(const opoint& p) {
+  return pointOf(asFloat(wrap(-static_cast<int64_t>(p.iy))), asFloat(p.ix));
+}
+opoint zelbind_zcpRPerp(const opoint& p) {
+  return pointOf(asFloat(p.iy), asFloat(wrap(-static_cast<int64_t>(p.ix))));
+}
 opoint zelbind_zcpProject(const opoint& a, const opoint& b) {
-    float k = asFloat(dot(a, b)) / asFloat(dot(b, b));
-    return pointOf(asFloat(b.ix) * k, asFloat(b.iy) * k);
+  float k = asFloat(dot(a, b)) / asFloat(dot(b, b));
+  return pointOf(asFloat(b.ix) * k, asFloat(b.iy) * k);
 }
 opoint zelbind_zcpRotate(const opoint& a, const opoint& b) {
-    return pointOf(asFloat(wrap(static_cast<int64_t>(mul(a.ix, b.ix)) - mul(a.iy, b.iy))),
-                   asFloat(wrap(static_cast<int64_t>(mul(a.iy, b.ix)) + mul(a.ix, b.iy))));
+  return pointOf(asFloat(wrap(static_cast<int64_t>(mul(a.ix, b.ix)) - mul(a.iy, b.iy))),
+                 asFloat(wrap(static_cast<int64_t>(mul(a.iy, b.ix)) + mul(a.ix, b.iy))));
 }
 opoint zelbind_zcpUnrotate(const opoint& a, const opoint& b) {
-    return pointOf(asFloat(wrap(static_cast<int64_t>(mul(a.ix, b.ix)) + mul(a.iy, b.iy))),
-                   asFloat(wrap(static_cast<int64_t>(mul(a.iy, b.ix)) - mul(a.ix, b.iy))));
+  return pointOf(asFloat(wrap(static_cast<int64_t>(mul(a.ix, b.ix)) + mul(a.iy, b.iy))),
+                 asFloat(wrap(static_cast<int64_t>(mul(a.iy, b.ix)) - mul(a.ix, b.iy))));
 }
 float zelbind_zcpLengthSQ(const opoint& p) { return asFloat(dot(p, p)); }
-float zelbind_zcpDistanceSQ(const opoint& a, const opoint& b) { return zelbind_zcpLengthSQ(zelbind_zcpSub(a, b)); }
+float zelbind_zcpDistanceSQ(const opoint& a, const opoint& b) {
+  return zelbind_zcpLengthSQ(zelbind_zcpSub(a, b));
+}
 float zelbind_zcpLength(const opoint& p) { return std::sqrt(asFloat(dot(p, p))); }
-float zelbind_zcpDistance(const opoint& a, const opoint& b) { return zelbind_zcpLength(zelbind_zcpSub(a, b)); }
+float zelbind_zcpDistance(const opoint& a, const opoint& b) {
+  return zelbind_zcpLength(zelbind_zcpSub(a, b));
+}
 opoint zelbind_zcpNormalize(const opoint& p) {
-    float k = 1.0f / zelbind_zcpLength(p);
-    return pointOf(asFloat(p.ix) * k, asFloat(p.iy) * k);
+  float k = 1.0f / zelbind_zcpLength(p);
+  return pointOf(asFloat(p.ix) * k, asFloat(p.iy) * k);
 }
 
 namespace zelbind {
 
 [[noreturn]] void nilError(lua_State* L, const char* function, int slot) {
-    luaL_error(L, "argument #%d of '%s' is nil; an object is needed", slot, function);
-    __builtin_unreachable();
+  luaL_error(L, "argument #%d of '%s' is nil; an object is needed", slot, function);
+  __builtin_unreachable();
 }
 
 }  // namespace zelbind
@@ -277,16 +288,18 @@ namespace zelbind {
 namespace {
 // The boundary flag has no setter; a member pointer reaches it lawfully.
 struct FollowFields : ZCFollow {
-    static constexpr bool ZCFollow::*boundarySet = &FollowFields::m_bBoundarySet;
+  static constexpr bool ZCFollow::*boundarySet = &FollowFields::m_bBoundarySet;
 };
 }  // namespace
 
 std::vector<ZCAction*>* zelbind_getChilds(ZCAction* self) {
-    const std::vector<ZCAction*>& childs = self->getChilds();
-    return childs.empty() ? nullptr : const_cast<std::vector<ZCAction*>*>(&childs);
+  const std::vector<ZCAction*>& childs = self->getChilds();
+  return childs.empty() ? nullptr : const_cast<std::vector<ZCAction*>*>(&childs);
 }
 
-float zelbind_inputStreamSwitchAngle(ZCAction*, float angle) { return ZCAction::inputStreamSwitchAngle(angle); }
+float zelbind_inputStreamSwitchAngle(ZCAction*, float angle) {
+  return ZCAction::inputStreamSwitchAngle(angle);
+}
 
 void zelbind_setBoudarySet(ZCFollow* self, bool flag) { self->*FollowFields::boundarySet = flag; }
 
@@ -294,120 +307,131 @@ ZCSpeed* zelbind_reverse(ZCSpeed* self) { return dynamic_cast<ZCSpeed*>(self->re
 
 ExtraAction* zelbind_reverse(ExtraAction* self) { return dynamic_cast<ExtraAction*>(self->reverse()); }
 
-ZCActionInterval* zelbind_reverse(ZCActionInterval* self) { return dynamic_cast<ZCActionInterval*>(self->reverse()); }
+ZCActionInterval* zelbind_reverse(ZCActionInterval* self) {
+  return dynamic_cast<ZCActionInterval*>(self->reverse());
+}
 
 ExtraAction* zelbind_create(ExtraAction*) { return ExtraAction::create(); }
 
-ZCActionInterval* zelbind_create(ZCActionInterval*, float duration) { return ZCActionInterval::create(duration); }
+ZCActionInterval* zelbind_create(ZCActionInterval*, float duration) {
+  return ZCActionInterval::create(duration);
+}
 
 void zelbind_setComponentPos(SuperZCAction* self, int x, int y) { self->setComponentPos(opoint(x, y)); }
 
 bool zelbind_setCTypeAndCIndex(TimeAction* self, signed char type, int index) {
-    self->setCTypeAndCIndex(type, index);
-    return false;
+  self->setCTypeAndCIndex(type, index);
+  return false;
 }
 
 namespace {
 
-int lowWord(long long colour) { return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(colour))); }
+int lowWord(long long colour) {
+  return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(colour)));
+}
 
 void checkSlot(lua_State* L, int index, int slots, const char* function) {
-    if (index < 0 || index + slots > kZelValueSlotLimit)
-        luaL_error(L, "value slot %d outside 0 .. %d in function '%s'", index, kZelValueSlotLimit - 1, function);
+  if (index < 0 || index + slots > kZelValueSlotLimit)
+    luaL_error(L, "value slot %d outside 0 .. %d in function '%s'", index, kZelValueSlotLimit - 1, function);
 }
 
 // The slot a pointer key names: the int stored where the key points.
 int keySlot(lua_State* L, void* key, const char* function) {
-    if (!key) luaL_error(L, "argument #2 of '%s' is nil; a key is needed", function);
-    int index = *static_cast<int*>(key);
-    checkSlot(L, index, 1, function);
-    return index;
+  if (!key) luaL_error(L, "argument #2 of '%s' is nil; a key is needed", function);
+  int index = *static_cast<int*>(key);
+  checkSlot(L, index, 1, function);
+  return index;
 }
 
 }  // namespace
 
-void zelbind_setFocusBackColor(Component* self, long long colour) { self->setFocusBackColor(lowWord(colour)); }
-void zelbind_setFocusBoundColor(Component* self, long long colour) { self->setFocusBoundColor(lowWord(colour)); }
+void zelbind_setFocusBackColor(Component* self, long long colour) {
+  self->setFocusBackColor(lowWord(colour));
+}
+void zelbind_setFocusBoundColor(Component* self, long long colour) {
+  self->setFocusBoundColor(lowWord(colour));
+}
 void zelbind_setBackColor(Component* self, long long colour) { self->setBackColor(lowWord(colour)); }
 void zelbind_setFrameColor(Component* self, long long colour) { self->setFrameColor(lowWord(colour)); }
 void zelbind_setFrontColor(Component* self, long long colour) { self->setFrontColor(lowWord(colour)); }
 
 void zelbind_chk_setIntValue(lua_State* L, Component* self, int index, int value) {
-    checkSlot(L, index, 1, "setIntValue");
-    self->setIntValue(index, value);
+  checkSlot(L, index, 1, "setIntValue");
+  self->setIntValue(index, value);
 }
 
 int zelbind_chk_getIntValue(lua_State* L, Component* self, int index) {
-    checkSlot(L, index, 1, "getIntValue");
-    return self->getIntValue(index);
+  checkSlot(L, index, 1, "getIntValue");
+  return self->getIntValue(index);
 }
 
 void zelbind_chk_setLongValue(lua_State* L, Component* self, int index, long long value) {
-    checkSlot(L, index, 2, "setLongValue");
-    self->setLongValue(index, value);
+  checkSlot(L, index, 2, "setLongValue");
+  self->setLongValue(index, value);
 }
 
 long long zelbind_chk_getLongValue(lua_State* L, Component* self, int index) {
-    checkSlot(L, index, 2, "getLongValue");
-    return self->getLongValue(index);
+  checkSlot(L, index, 2, "getLongValue");
+  return self->getLongValue(index);
 }
 
 void zelbind_chk_setObjectValue(lua_State* L, Component* self, int index, const char* text) {
-    checkSlot(L, index, 1, "setObjectValue");
-    self->setObjectValue(index, text);
+  checkSlot(L, index, 1, "setObjectValue");
+  self->setObjectValue(index, text);
 }
 
 void zelbind_chk_setObjectValue(lua_State* L, Component* self, void* key, void* value) {
-    keySlot(L, key, "setObjectValue");
-    self->setObjectValue(key, value);
+  keySlot(L, key, "setObjectValue");
+  self->setObjectValue(key, value);
 }
 
 std::string zelbind_chk_getObjectValue(lua_State* L, Component* self, int index) {
-    checkSlot(L, index, 1, "getObjectValue");
-    return self->getObjectValue(index);
+  checkSlot(L, index, 1, "getObjectValue");
+  return self->getObjectValue(index);
 }
 
 void* zelbind_chk_getObjectValue(lua_State* L, Component* self, void* key) {
-    keySlot(L, key, "getObjectValue");
-    return self->getObjectValue(key);
+  keySlot(L, key, "getObjectValue");
+  return self->getObjectValue(key);
 }
 
 void zelbind_addToRecycleList(Component* self, Component* object) { self->addToRecycleList(object); }
 
 void zelbind_chk_setAlpha(lua_State* L, Component* self, float alpha) {
-    if (!(alpha >= 0.0f && alpha <= 1.0f)) luaL_error(L, "alpha %f outside 0 .. 1 in function 'setAlpha'", alpha);
-    self->setAlpha(alpha);
+  if (!(alpha >= 0.0f && alpha <= 1.0f))
+    luaL_error(L, "alpha %f outside 0 .. 1 in function 'setAlpha'", alpha);
+  self->setAlpha(alpha);
 }
 
 // The runtime lets nil through as a string: it shows as the empty text.
 void zelbind_setTextDialog(StudioDialog* self, const char* text, orect area) {
-    self->setTextDialog(text ? text : "", area, false);
+  self->setTextDialog(text ? text : "", area, false);
 }
 
 namespace {
 void checkRange(lua_State* L, Slider* slider, const char* function) {
-    if (slider->getMaxValue() == slider->getMinValue())
-        luaL_error(L, "slider range is empty (minimum equals maximum %f) in function '%s'", slider->getMaxValue(),
-                   function);
+  if (slider->getMaxValue() == slider->getMinValue())
+    luaL_error(L, "slider range is empty (minimum equals maximum %f) in function '%s'", slider->getMaxValue(),
+               function);
 }
 }  // namespace
 
 void zelbind_chk_setValue(lua_State* L, Slider* self, float value) {
-    checkRange(L, self, "setValue");
-    self->setValue(value);
+  checkRange(L, self, "setValue");
+  self->setValue(value);
 }
 
 void zelbind_chk_doSlideProgress(lua_State* L, Slider* self, float value) {
-    checkRange(L, self, "doSlideProgress");
-    self->doSlideProgress(value);
+  checkRange(L, self, "doSlideProgress");
+  self->doSlideProgress(value);
 }
 
 void zelbind_logNothing(const char*, const char*) {}
 
 const char* zelbind_zelOpenURL(const char* url) {
-    const char* text = url ? url : "";
-    zelOpenURL(text);
-    return text;
+  const char* text = url ? url : "";
+  zelOpenURL(text);
+  return text;
 }
 
 double zelbind_zelGetCurTime() { return static_cast<double>(zelGetCurTime()); }
@@ -421,12 +445,12 @@ bool zelbind_zelDeleteFile(const char* path) { return insideRoots(path) && zelDe
 bool zelbind_zelDeleteDirectory(const char* path) { return insideRoots(path) && zelDeleteDirectory(path); }
 
 void* zelbind_soundPlay(const char* path, bool loop, float volume, bool background, bool cache) {
-    if (!path) return nullptr;
-    return soundPlay(path, loop, volume, background, cache, false);
+  if (!path) return nullptr;
+  return soundPlay(path, loop, volume, background, cache, false);
 }
 
 void zelbind_setStrokeEffect(StringItem* self, long long colour, int width) {
-    self->setStrokeEffect(lowWord(colour), width);
+  self->setStrokeEffect(lowWord(colour), width);
 }
 
 // The engine's getFontSize answers its argument; scripts call it on the class.
@@ -439,74 +463,82 @@ void zelbind_setGameNameEN(SystemManager* self, const char* name) { self->setGam
 
 void zelbind_setTouchMode(ScrollPanel* self, int mode) { self->setTouchMode(static_cast<Touch_Mode>(mode)); }
 
-unsigned int zelbind_getTouchMode(ScrollPanel* self) { return static_cast<unsigned int>(self->getTouchMode()); }
+unsigned int zelbind_getTouchMode(ScrollPanel* self) {
+  return static_cast<unsigned int>(self->getTouchMode());
+}
 
 namespace {
 
 void checkListIndex(lua_State* L, List* list, int index, int limit, const char* function) {
-    if (index < 0 || index >= limit)
-        luaL_error(L, "index %d out of range (count %d) in function '%s'", index,
-                   static_cast<int>(list->getList().size()), function);
+  if (index < 0 || index >= limit)
+    luaL_error(L, "index %d out of range (count %d) in function '%s'", index,
+               static_cast<int>(list->getList().size()), function);
 }
 
 // The engine reads `count` labels from `first` on; a script holds one.
 void checkLabels(lua_State* L, StringItem* first, int count) {
-    if (count > 1) luaL_error(L, "count %d: a list from labels takes at most one in function 'setList'", count);
-    if (count == 1 && !first) luaL_error(L, "argument #3 of 'setList' is nil; a label is needed");
+  if (count > 1) luaL_error(L, "count %d: a list from labels takes at most one in function 'setList'", count);
+  if (count == 1 && !first) luaL_error(L, "argument #3 of 'setList' is nil; a label is needed");
 }
 
 }  // namespace
 
 void zelbind_chk_setListLabels(lua_State* L, List* self, int type, StringItem* first, int count, bool flag) {
-    checkLabels(L, first, count);
-    self->setList(type, first, count, flag);
+  checkLabels(L, first, count);
+  self->setList(type, first, count, flag);
 }
 
 void zelbind_chk_setListLabels(lua_State* L, List* self, int type, StringItem* first, int count) {
-    checkLabels(L, first, count);
-    self->setList(type, first, count);
+  checkLabels(L, first, count);
+  self->setList(type, first, count);
 }
 
 void zelbind_chk_setSelectedFlag(lua_State* L, List* self, int index, bool selected) {
-    checkListIndex(L, self, index, static_cast<int>(self->getList().size()), "setSelectedFlag");
-    self->setSelectedFlag(index, selected);
+  checkListIndex(L, self, index, static_cast<int>(self->getList().size()), "setSelectedFlag");
+  self->setSelectedFlag(index, selected);
 }
 
 void zelbind_chk_updateList(lua_State* L, List* self, Component* item, int index) {
-    if (!item) zelbind::nilError(L, "updateList", 2);
-    checkListIndex(L, self, index, static_cast<int>(self->getList().size()), "updateList");
-    self->updateList(item, index);
+  if (!item) zelbind::nilError(L, "updateList", 2);
+  checkListIndex(L, self, index, static_cast<int>(self->getList().size()), "updateList");
+  self->updateList(item, index);
 }
 
 void zelbind_chk_insertListItem(lua_State* L, List* self, Component* item, int index) {
-    if (!item) zelbind::nilError(L, "insertListItem", 2);
-    // Inserting at the end is allowed.
-    checkListIndex(L, self, index, static_cast<int>(self->getList().size()) + 1, "insertListItem");
-    self->insertListItem(item, index);
+  if (!item) zelbind::nilError(L, "insertListItem", 2);
+  // Inserting at the end is allowed.
+  checkListIndex(L, self, index, static_cast<int>(self->getList().size()) + 1, "insertListItem");
+  self->insertListItem(item, index);
 }
 
 void zelbind_chk_removeListItem(lua_State* L, List* self, int index) {
-    checkListIndex(L, self, index, static_cast<int>(self->getList().size()), "removeListItem");
-    self->removeListItem(index);
+  checkListIndex(L, self, index, static_cast<int>(self->getList().size()), "removeListItem");
+  self->removeListItem(index);
 }
 
 std::vector<Component*> zelbind_getCurrentViewItems(List* self) {
-    std::unique_ptr<std::vector<Component*>> items(self->getCurrentViewItems());
-    return items ? *items : std::vector<Component*>();
+  std::unique_ptr<std::vector<Component*>> items(self->getCurrentViewItems());
+  return items ? *items : std::vector<Component*>();
 }
 
 int zelbind_getChoiceType(const List* self) { return static_cast<int>(self->getChoiceType()); }
 
-void zelbind_setChoiceType(List* self, int type) { self->setChoiceType(static_cast<List::ECHOICE_TYPE>(type)); }
+void zelbind_setChoiceType(List* self, int type) {
+  self->setChoiceType(static_cast<List::ECHOICE_TYPE>(type));
+}
 
-int zelbind_getLineCount(Table* self) { return self->getRowCount() == 0 || self->getLineCount() == 0 ? -1 : self->getLineCount(); }
+int zelbind_getLineCount(Table* self) {
+  return self->getRowCount() == 0 || self->getLineCount() == 0 ? -1 : self->getLineCount();
+}
 
-void zelbind_setImageAlign(ImageText* self, int alignment) { self->setAlign(static_cast<ImageText::Align>(alignment)); }
+void zelbind_setImageAlign(ImageText* self, int alignment) {
+  self->setAlign(static_cast<ImageText::Align>(alignment));
+}
 
 // The engine's paintForeground has no result; scripts have always got 0.
 int zelbind_paintForeground(ImageText* self) {
-    self->paintForeground();
-    return 0;
+  self->paintForeground();
+  return 0;
 }
 
 void* zelbind_getImageString(ImageText* self) { return const_cast<char*>(self->getString()); }
@@ -517,8 +549,8 @@ void zelbind_setEditorString(TextEditor* self, const char* text) { self->setStri
 
 // The id of the native box, empty while there is none.
 std::string zelbind_getSystemFlag(TextEditor* self) {
-    const std::string* id = self->getSystemFlag();
-    return id ? *id : std::string();
+  const std::string* id = self->getSystemFlag();
+  return id ? *id : std::string();
 }
 
 void zelbind_setEditorColor(TextEditor* self, long long colour) { self->setColor(lowWord(colour)); }
@@ -527,23 +559,27 @@ void zelbind_setTxtColor(TextItem* self, long long colour) { self->setTxtColor(l
 
 unsigned int zelbind_getMaxNum(TextItem* self) { return static_cast<unsigned int>(self->getMaxNum()); }
 
-void zelbind_setFieldString(InputField_sys* self, const char* text, bool flag) { self->setString(text ? text : "", flag); }
+void zelbind_setFieldString(InputField_sys* self, const char* text, bool flag) {
+  self->setString(text ? text : "", flag);
+}
 void zelbind_setFieldString(InputField_sys* self, const char* text) { self->setString(text ? text : ""); }
-void zelbind_setFieldString(InputField_user* self, const char* text, bool flag) { self->setString(text ? text : "", flag); }
+void zelbind_setFieldString(InputField_user* self, const char* text, bool flag) {
+  self->setString(text ? text : "", flag);
+}
 void zelbind_setFieldString(InputField_user* self, const char* text) { self->setString(text ? text : ""); }
 
 // The system field scrolls its native box, never its label.
 bool zelbind_needMove(InputField_sys*) { return false; }
 
 bool zelbind_needMove(InputField_user* self) {
-    StringItem* label = self->getStringItem();
-    return label && label->getWidth() < label->getActWidth();
+  StringItem* label = self->getStringItem();
+  return label && label->getWidth() < label->getActWidth();
 }
 
 void zelbind_setSysInputMethod(InputField_sys* self, int method) { self->setInputMethod(method); }
 
 void zelbind_setUserInputMethod(InputField_user* self, int method) {
-    self->setInputMethod(static_cast<VirtualKeyboard::EINPUT_METHOD>(method));
+  self->setInputMethod(static_cast<VirtualKeyboard::EINPUT_METHOD>(method));
 }
 
 // The system field types through the native box and has no keyboard.
@@ -552,114 +588,118 @@ VirtualKeyboard* zelbind_noKeyboard(InputField_sys*) { return nullptr; }
 void zelbind_setFieldColor(InputField_sys* self, long long colour) { self->setColor(lowWord(colour)); }
 
 void zelbind_initButtons(VirtualKeyboard* self, int method) {
-    self->initButtons(static_cast<VirtualKeyboard::EINPUT_METHOD>(method));
+  self->initButtons(static_cast<VirtualKeyboard::EINPUT_METHOD>(method));
 }
 
 void zelbind_sendMessage(VirtualKeyboard* self, const char* key) {
-    if (key) self->sendMessage(key);
+  if (key) self->sendMessage(key);
 }
 
 void zelbind_setKeyboardState(VirtualKeyboard* self, int state) {
-    self->setState(static_cast<VirtualKeyboard::EINPUT_STATE>(state));
+  self->setState(static_cast<VirtualKeyboard::EINPUT_STATE>(state));
 }
 
 namespace {
 
 void checkCell(lua_State* L, const CTableData* table, int row, int col, const char* function) {
-    if (row < 0 || row >= table->GetRowCount() || col < 0 || col >= table->GetColCount())
-        luaL_error(L, "cell %d, %d outside the table's %d rows and %d columns in function '%s'", row, col,
-                   static_cast<int>(table->GetRowCount()), static_cast<int>(table->GetColCount()), function);
+  if (row < 0 || row >= table->GetRowCount() || col < 0 || col >= table->GetColCount())
+    luaL_error(L, "cell %d, %d outside the table's %d rows and %d columns in function '%s'", row, col,
+               static_cast<int>(table->GetRowCount()), static_cast<int>(table->GetColCount()), function);
 }
 
 void checkUserInt(lua_State* L, int index, const char* function) {
-    if (index < 0 || index >= kZelUserIntLimit)
-        luaL_error(L, "user-defined int %d outside 0 .. %d in function '%s'", index, kZelUserIntLimit - 1, function);
+  if (index < 0 || index >= kZelUserIntLimit)
+    luaL_error(L, "user-defined int %d outside 0 .. %d in function '%s'", index, kZelUserIntLimit - 1,
+               function);
 }
 
 void checkLayoutMap(lua_State* L, const CScene* scene, int index, const char* function) {
-    if (index < 0 || index >= scene->GetLayerCount())
-        luaL_error(L, "layout map %d outside the scene's %d in function '%s'", index, scene->GetLayerCount(), function);
+  if (index < 0 || index >= scene->GetLayerCount())
+    luaL_error(L, "layout map %d outside the scene's %d in function '%s'", index, scene->GetLayerCount(),
+               function);
 }
 
 // The layer's bound is protected and has only a copying getter; a member
 // pointer taken in a derived class reaches it lawfully.
 struct LayerBound : CActionLayer {
-    static constexpr orect CActionLayer::*field = &LayerBound::m_bound;
+  static constexpr orect CActionLayer::*field = &LayerBound::m_bound;
 };
 
 }  // namespace
 
 orect zelbind_GetRect(const CABase* self) { return const_cast<CABase*>(self)->GetRect(); }
 
-CABase* zelbind_GetAction(const CABase* self, int index) { return const_cast<CABase*>(self)->GetAction(index); }
+CABase* zelbind_GetAction(const CABase* self, int index) {
+  return const_cast<CABase*>(self)->GetAction(index);
+}
 
 int zelbind_chk_getUserDefinedInt(lua_State* L, CABase* self, int index) {
-    checkUserInt(L, index, "getUserDefinedInt");
-    return self->getUserDefinedInt(index);
+  checkUserInt(L, index, "getUserDefinedInt");
+  return self->getUserDefinedInt(index);
 }
 
 void zelbind_chk_setUserDefinedInt(lua_State* L, CABase* self, int index, int value) {
-    checkUserInt(L, index, "setUserDefinedInt");
-    self->setUserDefinedInt(index, value);
+  checkUserInt(L, index, "setUserDefinedInt");
+  self->setUserDefinedInt(index, value);
 }
 
 std::string zelbind_GetFileData(CResFile* self) {
-    const std::vector<unsigned char>& data = self->GetFileData();
-    auto end = std::find(data.begin(), data.end(), static_cast<unsigned char>(0));
-    return std::string(data.begin(), end);
+  const std::vector<unsigned char>& data = self->GetFileData();
+  auto end = std::find(data.begin(), data.end(), static_cast<unsigned char>(0));
+  return std::string(data.begin(), end);
 }
 
 void zelbind_chk_SetFileData(lua_State* L, CResFile* self, const char* data, int length) {
-    const int dataSlot = 2;
-    if (!data) zelbind::nilError(L, "SetFileData", dataSlot);
-    checkLength(L, dataSlot, length, "data", "SetFileData");
-    self->SetFileData(reinterpret_cast<const unsigned char*>(data), length);
+  const int dataSlot = 2;
+  if (!data) zelbind::nilError(L, "SetFileData", dataSlot);
+  checkLength(L, dataSlot, length, "data", "SetFileData");
+  self->SetFileData(reinterpret_cast<const unsigned char*>(data), length);
 }
 
 CMap* zelbind_chk_GetLayoutMap(lua_State* L, CScene* self, int index) {
-    checkLayoutMap(L, self, index, "GetLayoutMap");
-    return self->GetLayoutMap(index);
+  checkLayoutMap(L, self, index, "GetLayoutMap");
+  return self->GetLayoutMap(index);
 }
 
 void zelbind_chk_SetLayoutMap(lua_State* L, CScene* self, int index, CMap* map) {
-    checkLayoutMap(L, self, index, "SetLayoutMap");
-    if (!map) zelbind::nilError(L, "SetLayoutMap", 3);
-    // The scene deletes its maps: one map at two indexes would be deleted twice.
-    for (int i = 0; i < self->GetLayerCount(); ++i)
-        if (i != index && self->GetLayoutMap(i) == map)
-            luaL_error(L, "layout map already held at %d in function 'SetLayoutMap'", i);
-    self->SetLayoutMap(index, map);
+  checkLayoutMap(L, self, index, "SetLayoutMap");
+  if (!map) zelbind::nilError(L, "SetLayoutMap", 3);
+  // The scene deletes its maps: one map at two indexes would be deleted twice.
+  for (int i = 0; i < self->GetLayerCount(); ++i)
+    if (i != index && self->GetLayoutMap(i) == map)
+      luaL_error(L, "layout map already held at %d in function 'SetLayoutMap'", i);
+  self->SetLayoutMap(index, map);
 }
 
 CTableType* zelbind_chk_GetData(lua_State* L, CTableData* self, int row, int col) {
-    checkCell(L, self, row, col, "GetData");
-    return self->GetData(row, col);
+  checkCell(L, self, row, col, "GetData");
+  return self->GetData(row, col);
 }
 
 void* zelbind_chk_GetRealData(lua_State* L, CTableData* self, int row, int col, CProject* project) {
-    checkCell(L, self, row, col, "GetRealData");
-    // Scripts only hold the address; they never write through it.
-    return const_cast<void*>(self->GetRealData(row, col, project));
+  checkCell(L, self, row, col, "GetRealData");
+  // Scripts only hold the address; they never write through it.
+  return const_cast<void*>(self->GetRealData(row, col, project));
 }
 
 void zelbind_chk_SetTableName(lua_State* L, CTableData* self, const char* name, int length) {
-    if (!name) return;  // nil leaves the name as it is
-    checkLength(L, 2, length, "name", "SetTableName");
-    self->SetTableName(reinterpret_cast<const unsigned char*>(name), length);
+  if (!name) return;  // nil leaves the name as it is
+  checkLength(L, 2, length, "name", "SetTableName");
+  self->SetTableName(reinterpret_cast<const unsigned char*>(name), length);
 }
 
 void* zelbind_GetKeyFrameTimeArray(CActionLayer* self) {
-    std::vector<int64_t>& times = self->GetKeyFrameTimeArray();
-    return times.empty() ? nullptr : times.data();
+  std::vector<int64_t>& times = self->GetKeyFrameTimeArray();
+  return times.empty() ? nullptr : times.data();
 }
 
 orect& zelbind_GetBound(CActionLayer* self) { return self->*LayerBound::field; }
 
 orect zelbind_GetSrcRect(CImageItem* self) {
-    orect r;
-    r.iax = self->GetImgX();
-    r.iay = self->GetImgY();
-    r.ibx = self->GetImgW();
-    r.iby = self->GetImgH();
-    return r;
+  orect r;
+  r.iax = self->GetImgX();
+  r.iay = self->GetImgY();
+  r.ibx = self->GetImgW();
+  r.iby = self->GetImgH();
+  return r;
 }

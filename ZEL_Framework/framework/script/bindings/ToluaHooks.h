@@ -15,10 +15,10 @@ namespace zelbind {
 // that owner, so an object made with new_local is never freed twice.
 template <class T>
 void destroy(T* object) {
-    if constexpr (std::is_base_of<zelframe::ZelObject, T>::value) {
-        if (object && !zelscript::scriptMayFree(object)) return;
-    }
-    delete object;
+  if constexpr (std::is_base_of<zelframe::ZelObject, T>::value) {
+    if (object && !zelscript::scriptMayFree(object)) return;
+  }
+  delete object;
 }
 
 }  // namespace zelbind
@@ -33,10 +33,10 @@ namespace zelbind {
 // clears the script's box instead of leaving it pointing at freed memory.
 template <class T>
 void push(lua_State* L, T* object, const char* type) {
-    tolua_pushusertype(L, const_cast<void*>(static_cast<const void*>(object)), type);
-    if constexpr (std::is_base_of<zelframe::ZelObject, typename std::remove_cv<T>::type>::value) {
-        if (object) zelscript::notePushed(L, object, const_cast<void*>(static_cast<const void*>(object)), type);
-    }
+  tolua_pushusertype(L, const_cast<void*>(static_cast<const void*>(object)), type);
+  if constexpr (std::is_base_of<zelframe::ZelObject, typename std::remove_cv<T>::type>::value) {
+    if (object) zelscript::notePushed(L, object, const_cast<void*>(static_cast<const void*>(object)), type);
+  }
 }
 
 // Element access and pop_back checked against the size: a Lua error
@@ -46,20 +46,20 @@ void push(lua_State* L, T* object, const char* type) {
 
 template <class V>
 typename V::reference at(lua_State* L, V& v, int index) {
-    if (index < 0 || static_cast<size_t>(index) >= v.size()) indexError(L, index, v.size());
-    return v[static_cast<size_t>(index)];
+  if (index < 0 || static_cast<size_t>(index) >= v.size()) indexError(L, index, v.size());
+  return v[static_cast<size_t>(index)];
 }
 
 template <class V>
 typename V::const_reference at(lua_State* L, const V& v, int index) {
-    if (index < 0 || static_cast<size_t>(index) >= v.size()) indexError(L, index, v.size());
-    return v[static_cast<size_t>(index)];
+  if (index < 0 || static_cast<size_t>(index) >= v.size()) indexError(L, index, v.size());
+  return v[static_cast<size_t>(index)];
 }
 
 template <class V>
 void popBack(lua_State* L, V& v) {
-    if (v.empty()) emptyError(L);
-    v.pop_back();
+  if (v.empty()) emptyError(L);
+  v.pop_back();
 }
 
 // Calls named zelbind_nn_... in the .pkg files become this check followed by
@@ -69,16 +69,16 @@ void popBack(lua_State* L, V& v) {
 
 template <class T>
 void requireObject(lua_State* L, const char* function, int slot, const T& value) {
-    if constexpr (std::is_pointer<T>::value) {
-        if (!value) nilError(L, function, slot);
-    }
+  if constexpr (std::is_pointer<T>::value) {
+    if (!value) nilError(L, function, slot);
+  }
 }
 
 template <class... A>
 int requireObjects(lua_State* L, const char* function, const A&... args) {
-    int slot = 2;
-    (requireObject(L, function, slot++, args), ...);
-    return 0;
+  int slot = 2;
+  (requireObject(L, function, slot++, args), ...);
+  return 0;
 }
 
 }  // namespace zelbind
@@ -107,7 +107,8 @@ zelframe::ZelObject* zelbind_chk_objectAtIndex(lua_State* L, zelframe::ZCArray* 
 void zelbind_chk_insertObject(lua_State* L, zelframe::ZCArray* self, zelframe::ZelObject* object,
                               unsigned int index);
 void zelbind_chk_removeLastObject(lua_State* L, zelframe::ZCArray* self, bool releaseObject);
-void zelbind_chk_removeObjectAtIndex(lua_State* L, zelframe::ZCArray* self, unsigned int index, bool releaseObject);
+void zelbind_chk_removeObjectAtIndex(lua_State* L, zelframe::ZCArray* self, unsigned int index,
+                                     bool releaseObject);
 void zelbind_chk_fastRemoveObjectAtIndex(lua_State* L, zelframe::ZCArray* self, unsigned int index);
 void zelbind_chk_exchangeObjectAtIndex(lua_State* L, zelframe::ZCArray* self, unsigned int i, unsigned int j);
 void zelbind_chk_replaceObjectAtIndex(lua_State* L, zelframe::ZCArray* self, unsigned int index,
@@ -198,9 +199,10 @@ class Table;
 }  // namespace zelframe
 void zelbind_setTouchMode(zelframe::ScrollPanel* self, int mode);
 unsigned int zelbind_getTouchMode(zelframe::ScrollPanel* self);
-void zelbind_chk_setListLabels(lua_State* L, zelframe::List* self, int type, zelframe::StringItem* first, int count,
-                               bool flag);
-void zelbind_chk_setListLabels(lua_State* L, zelframe::List* self, int type, zelframe::StringItem* first, int count);
+void zelbind_chk_setListLabels(lua_State* L, zelframe::List* self, int type, zelframe::StringItem* first,
+                               int count, bool flag);
+void zelbind_chk_setListLabels(lua_State* L, zelframe::List* self, int type, zelframe::StringItem* first,
+                               int count);
 void zelbind_chk_setSelectedFlag(lua_State* L, zelframe::List* self, int index, bool selected);
 void zelbind_chk_updateList(lua_State* L, zelframe::List* self, zelframe::Component* item, int index);
 void zelbind_chk_insertListItem(lua_State* L, zelframe::List* self, zelframe::Component* item, int index);
@@ -257,23 +259,23 @@ class CTableType;
 
 // The cell types of package tables, as scripts name them.
 enum zelCellType {
-    ESTRING = 0,
-    ETINT = 1,
-    EWORD = 2,
-    EBYTE = 3,
-    EBOOL = 4,
-    EVALUE = 5,
-    EENUM = 6,
-    ESPRITE = 7,
-    EPATH = 8,
-    ERESFILE = 9,
-    EPARTICLEFILE = 10,
-    ECLIP = 11,
-    EFRAME = 12,
-    EACTION = 13,
-    ESCENE = 14,
-    EIDALIAS = 15,
-    EDATATABLE = 16
+  ESTRING = 0,
+  ETINT = 1,
+  EWORD = 2,
+  EBYTE = 3,
+  EBOOL = 4,
+  EVALUE = 5,
+  EENUM = 6,
+  ESPRITE = 7,
+  EPATH = 8,
+  ERESFILE = 9,
+  EPARTICLEFILE = 10,
+  ECLIP = 11,
+  EFRAME = 12,
+  EACTION = 13,
+  ESCENE = 14,
+  EIDALIAS = 15,
+  EDATATABLE = 16
 };
 
 // User-defined ints a script may set: the editor writes a handful, and
@@ -305,8 +307,8 @@ bool zelbind_chk_getContentsOfFile(lua_State* L, const char* path, std::vector<c
 bool zelbind_chk_getContentsOfFileKey(lua_State* L, const char* path, std::vector<char>& out, const char* key,
                                       int keyLength);
 bool zelbind_chk_setContentsOfFile(lua_State* L, const char* path, const char* data, int length);
-bool zelbind_chk_setContentsOfFileKey(lua_State* L, const char* path, const char* data, int length, const char* key,
-                                      int keyLength);
+bool zelbind_chk_setContentsOfFileKey(lua_State* L, const char* path, const char* data, int length,
+                                      const char* key, int keyLength);
 bool zelbind_chk_compress(lua_State* L, const char* data, int length, std::vector<char>& out, int level);
 bool zelbind_chk_unCompress(lua_State* L, const char* data, int length, std::vector<char>& out);
 

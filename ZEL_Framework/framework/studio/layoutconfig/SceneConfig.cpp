@@ -96,16 +96,21 @@ void SceneConfig::LoadFromDataTable(CProject* project) {
     for (int c = 0; c < table->GetColCount(); ++c) {
       // Columns go by name; their cells are read as text where they give it.
       std::string n = table->GetColName(c);
-      if (n == m_layoutColumn && clsCol < 0) clsCol = c;
-      else if (n == m_enNameColumn && enCol < 0) enCol = c;
-      else if (n == m_titleColumn && titleCol < 0) titleCol = c;
+      if (n == m_layoutColumn && clsCol < 0)
+        clsCol = c;
+      else if (n == m_enNameColumn && enCol < 0)
+        enCol = c;
+      else if (n == m_titleColumn && titleCol < 0)
+        titleCol = c;
     }
     for (int r = 0; r < table->GetRowCount() && clsCol >= 0; ++r) {
       std::string cls = textAt(table, r, clsCol, project);
       std::string en = textAt(table, r, enCol, project);
       std::string title = textAt(table, r, titleCol, project);
-      if (cls == "layoutConfig.LayoutMapConfig") m_configs.push_back(new LayoutMapConfig(title, en));
-      else if (cls == "layoutConfig.LayoutSpriteConfig") m_configs.push_back(new LayoutSpriteConfig(title, en));
+      if (cls == "layoutConfig.LayoutMapConfig")
+        m_configs.push_back(new LayoutMapConfig(title, en));
+      else if (cls == "layoutConfig.LayoutSpriteConfig")
+        m_configs.push_back(new LayoutSpriteConfig(title, en));
     }
   }
   if (m_configs.empty()) {

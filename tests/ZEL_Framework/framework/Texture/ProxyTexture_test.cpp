@@ -125,8 +125,8 @@ TEST_F(ProxyTextures, KeysAreExactPathStrings) {
 
 TEST_F(ProxyTextures, FromMemoryIsNotCached) {
   std::vector<uint8_t> bytes = zeltest::readBytes(png("d.png"));
-  ProxyTexture* a = hold(ProxyTexture::decodeProxyTexture(
-      reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned>(bytes.size())));
+  ProxyTexture* a = hold(ProxyTexture::decodeProxyTexture(reinterpret_cast<const char*>(bytes.data()),
+                                                          static_cast<unsigned>(bytes.size())));
   EXPECT_TRUE(a->hasImage());
   EXPECT_EQ(1, a->retainCount());
   EXPECT_EQ(0, resfileTextureManager.size());
@@ -140,8 +140,8 @@ class TextureBudget : public ProxyTextures {
   void makeThree() {
     for (int i = 0; i < 3; ++i) {
       std::string path = dir.file("big" + std::to_string(i) + ".png");
-      ASSERT_TRUE(zeltest::runCommand(zeltest::imageMagick() + " -size 1024x2048 xc:red PNG24:" +
-                                      zeltest::shellQuote(path)));
+      ASSERT_TRUE(zeltest::runCommand(zeltest::imageMagick() +
+                                      " -size 1024x2048 xc:red PNG24:" + zeltest::shellQuote(path)));
       ProxyTexture* p = hold(ProxyTexture::decodeProxyTexture(path.c_str()));
       p->generateTexture();
       ASSERT_NE(0u, p->getTextureID());
@@ -217,7 +217,7 @@ TEST_F(ProxyTextures, WorkerThreadsPostGlDeletionsToTheMainThread) {
   p->generateTexture();
   const GLuint second = p->getTextureID();
   ASSERT_NE(0u, second);
-  p->release();  // one reference left, the loader's
+  p->release();                               // one reference left, the loader's
   std::thread([&] { p->release(); }).join();  // destroyed there, its GL texture later
   EXPECT_EQ(0, resfileTextureManager.size());
   EXPECT_TRUE(glIsTexture(second));

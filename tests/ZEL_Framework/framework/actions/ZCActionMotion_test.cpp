@@ -160,10 +160,10 @@ TEST(MotionActions, RotateToTakesTheShorterWay) {
     float to;
     int half, end;
   } cases[] = {
-      {350, 10, 360, 370},    // +20, not -340
-      {-350, 10, -350, -350}, // diff 360 corrected to 0
-      {10, 350, 0, -10},      // -20
-      {720, 90, 45, 90},      // start reduced to 0
+      {350, 10, 360, 370},     // +20, not -340
+      {-350, 10, -350, -350},  // diff 360 corrected to 0
+      {10, 350, 0, -10},       // -20
+      {720, 90, 45, 90},       // start reduced to 0
   };
   for (const Case& k : cases) {
     Component c;

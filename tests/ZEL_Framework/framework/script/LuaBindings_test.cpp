@@ -9,107 +9,111 @@ using zeltest::LuaEngineFixture;
 namespace {
 
 class LuaBindingsTest : public ::testing::Test {
-protected:
-    LuaEngineFixture lua;
-    // The message of the error the code raises, without the position the
-    // runtime puts in front.
-    std::string errorOf(const std::string& code) {
-        lua.run("ok, err = pcall(function() " + code + " end) "
-                "if type(err) == 'string' then err = err:gsub('^%[string \".-\"%]:%d+: ', '') end");
-        return lua.isNil("err") ? std::string("<no error>") : lua.string("err");
-    }
+ protected:
+  LuaEngineFixture lua;
+  // The message of the error the code raises, without the position the
+  // runtime puts in front.
+  std::string errorOf(const std::string& code) {
+    lua.run("ok, err = pcall(function() " + code +
+            " end) "
+            "if type(err) == 'string' then err = err:gsub('^%[string \".-\"%]:%d+: ', '') end");
+    return lua.isNil("err") ? std::string("<no error>") : lua.string("err");
+  }
 };
 
 TEST_F(LuaBindingsTest, OverloadsFallBackDownTheChain) {
-    lua.run("r1 = orect(1, 2, 3, 4)\n"
-            "r2 = orect(opoint(1, 2), osize(3, 4))\n"
-            "r3 = orect(opoint(1, 2), opoint(7, 8))\n"
-            "r4 = orect()\n"
-            "a = {r1.iax, r1.iby, r2.ibx, r2.iby, r3.ibx, r3.iby, r4.ibx}\n"
-            "s = table.concat(a, ',')");
-    EXPECT_EQ("1,4,4,6,7,8,0", lua.string("s"));
-    lua.run("r = orect(0, 0, 10, 10) in1 = r:Contains(10, 10) in2 = r:Contains(opoint(11, 0))");
-    lua.run("assert(in1 == true and in2 == false)");
+  lua.run(
+      "r1 = orect(1, 2, 3, 4)\n"
+      "r2 = orect(opoint(1, 2), osize(3, 4))\n"
+      "r3 = orect(opoint(1, 2), opoint(7, 8))\n"
+      "r4 = orect()\n"
+      "a = {r1.iax, r1.iby, r2.ibx, r2.iby, r3.ibx, r3.iby, r4.ibx}\n"
+      "s = table.concat(a, ',')");
+  EXPECT_EQ("1,4,4,6,7,8,0", lua.string("s"));
+  lua.run("r = orect(0, 0, 10, 10) in1 = r:Contains(10, 10) in2 = r:Contains(opoint(11, 0))");
+  lua.run("assert(in1 == true and in2 == false)");
 }
 
 TEST_F(LuaBindingsTest, ErrorMessagesAreThoseOfTheRuntime) {
-    struct Case {
-        const char* code;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"local p = opoint(1, 2) p:setxy(1, 2, 3)",
-         "error in function 'setxy'.\n     argument #4 is 'number'; '[no object]' expected.\n"},
-        {"local p = opoint(1, 2) p:setxy('a', 2)",
-         "error in function 'setxy'.\n     argument #2 is 'string'; 'number' expected.\n"},
-        {"opoint.setxy(nil, 1, 2)", "invalid 'self' in function 'setxy'"},
-        {"local p = opoint(1, 2) p.ix = 'a'",
-         "invalid type in variable assignment.\n     value is 'string'; 'number' expected.\n"},
-        // No overload matches: the error names the first failing argument of overload 00.
-        {"orect('x')", "error in function 'new'.\n     argument #2 is 'string'; '[no object]' expected.\n"},
-        {"local p = opoint(1, 2) p:delete(1)",
-         "error in function 'delete'.\n     argument #2 is 'number'; '[no object]' expected.\n"},
-        {"held:setScriptHandlerComponentEvent(5)",
-         "error in function 'setScriptHandlerComponentEvent'.\n     argument #2 is 'number'; '[not function]' "
-         "expected.\n"},
-    };
-    zelframe::Component c;
-    lua.setGlobal("held", &c, "Component");
-    for (const Case& k : cases) EXPECT_EQ(k.message, errorOf(k.code)) << k.code;
+  struct Case {
+    const char* code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"local p = opoint(1, 2) p:setxy(1, 2, 3)",
+       "error in function 'setxy'.\n     argument #4 is 'number'; '[no object]' expected.\n"},
+      {"local p = opoint(1, 2) p:setxy('a', 2)",
+       "error in function 'setxy'.\n     argument #2 is 'string'; 'number' expected.\n"},
+      {"opoint.setxy(nil, 1, 2)", "invalid 'self' in function 'setxy'"},
+      {"local p = opoint(1, 2) p.ix = 'a'",
+       "invalid type in variable assignment.\n     value is 'string'; 'number' expected.\n"},
+      // No overload matches: the error names the first failing argument of overload 00.
+      {"orect('x')", "error in function 'new'.\n     argument #2 is 'string'; '[no object]' expected.\n"},
+      {"local p = opoint(1, 2) p:delete(1)",
+       "error in function 'delete'.\n     argument #2 is 'number'; '[no object]' expected.\n"},
+      {"held:setScriptHandlerComponentEvent(5)",
+       "error in function 'setScriptHandlerComponentEvent'.\n     argument #2 is 'number'; '[not function]' "
+       "expected.\n"},
+  };
+  zelframe::Component c;
+  lua.setGlobal("held", &c, "Component");
+  for (const Case& k : cases) EXPECT_EQ(k.message, errorOf(k.code)) << k.code;
 }
 
 TEST_F(LuaBindingsTest, CallAndNewLocalAreCollectedNewIsNot) {
-    lua.run("p = opoint(5, 6) q = opoint:new(5, 6) same = p:equals(q) q:delete()");
-    lua.run("assert(same == true and p.ix == 5 and p.iy == 6)");
-    lua.run("v = opoint:new_local() v:setxy(2, 3) x = v.ix");
-    EXPECT_EQ(2, lua.number("x"));
+  lua.run("p = opoint(5, 6) q = opoint:new(5, 6) same = p:equals(q) q:delete()");
+  lua.run("assert(same == true and p.ix == 5 and p.iy == 6)");
+  lua.run("v = opoint:new_local() v:setxy(2, 3) x = v.ix");
+  EXPECT_EQ(2, lua.number("x"));
 }
 
 TEST_F(LuaBindingsTest, VectorsAreZeroBasedAndCheckTheirBounds) {
-    lua.run("v = vector_int_() v:push_back(7) v:push_back(8) v[1] = 9\n"
-            "a, b, n = v[0], v[1], v:size()");
-    EXPECT_EQ(7, lua.number("a"));
-    EXPECT_EQ(9, lua.number("b"));
-    EXPECT_EQ(2, lua.number("n"));
-    struct Case {
-        const char* code;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"local v = vector_int_() v:push_back(1) return v[1]", "vector index 1 out of range (size 1)"},
-        {"local v = vector_int_() return v[-1]", "vector index -1 out of range (size 0)"},
-        {"local v = vector_string_() v[0] = 'a'", "vector index 0 out of range (size 0)"},
-        {"local v = vector_string_() v:pop_back()", "pop_back on an empty vector"},
-        {"local v = vector_Component__() v:push_back(held) v:pop_back() v:pop_back()", "pop_back on an empty vector"},
-    };
-    zelframe::Component c;
-    lua.setGlobal("held", &c, "Component");
-    for (const Case& k : cases) EXPECT_EQ(k.message, errorOf(k.code)) << k.code;
-    lua.run("s = vector_string_() s:push_back('x') e = s:empty() t = s[0]");
-    EXPECT_EQ("x", lua.string("t"));
+  lua.run(
+      "v = vector_int_() v:push_back(7) v:push_back(8) v[1] = 9\n"
+      "a, b, n = v[0], v[1], v:size()");
+  EXPECT_EQ(7, lua.number("a"));
+  EXPECT_EQ(9, lua.number("b"));
+  EXPECT_EQ(2, lua.number("n"));
+  struct Case {
+    const char* code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"local v = vector_int_() v:push_back(1) return v[1]", "vector index 1 out of range (size 1)"},
+      {"local v = vector_int_() return v[-1]", "vector index -1 out of range (size 0)"},
+      {"local v = vector_string_() v[0] = 'a'", "vector index 0 out of range (size 0)"},
+      {"local v = vector_string_() v:pop_back()", "pop_back on an empty vector"},
+      {"local v = vector_Component__() v:push_back(held) v:pop_back() v:pop_back()",
+       "pop_back on an empty vector"},
+  };
+  zelframe::Component c;
+  lua.setGlobal("held", &c, "Component");
+  for (const Case& k : cases) EXPECT_EQ(k.message, errorOf(k.code)) << k.code;
+  lua.run("s = vector_string_() s:push_back('x') e = s:empty() t = s[0]");
+  EXPECT_EQ("x", lua.string("t"));
 }
 
 TEST_F(LuaBindingsTest, ConstantsAndTheClassTree) {
-    lua.run("t = {COMPONENT_DESTRUCTED, COMPONENT_TOUCH_DOWN, COMPONENT_HIDE_NOTIFY}");
-    lua.run("s = table.concat(t, ',')");
-    EXPECT_EQ("0,3,7", lua.string("s"));
-    zelframe::Component c;
-    lua.setGlobal("held", &c, "Component");
-    // Base methods reach a Component; Component has no constructor.
-    lua.run("id = held:getObjectID() hasNew = (Component.new ~= nil)");
-    EXPECT_EQ(c.getObjectID(), static_cast<unsigned>(lua.number("id")));
-    lua.run("assert(hasNew == false)");
+  lua.run("t = {COMPONENT_DESTRUCTED, COMPONENT_TOUCH_DOWN, COMPONENT_HIDE_NOTIFY}");
+  lua.run("s = table.concat(t, ',')");
+  EXPECT_EQ("0,3,7", lua.string("s"));
+  zelframe::Component c;
+  lua.setGlobal("held", &c, "Component");
+  // Base methods reach a Component; Component has no constructor.
+  lua.run("id = held:getObjectID() hasNew = (Component.new ~= nil)");
+  EXPECT_EQ(c.getObjectID(), static_cast<unsigned>(lua.number("id")));
+  lua.run("assert(hasNew == false)");
 }
 
 TEST_F(LuaBindingsTest, ObjectsComeBackAsTheSameUserdata) {
-    zelframe::Component parent;
-    zelframe::Component* child = new zelframe::Component();
-    parent.append(child);
-    lua.setGlobal("parent", &parent, "Component");
-    lua.run("same = rawequal(parent:getComponent(0), parent:getComponent(0))");
-    lua.run("assert(same)");
-    parent.removeAll();
-    delete child;
+  zelframe::Component parent;
+  zelframe::Component* child = new zelframe::Component();
+  parent.append(child);
+  lua.setGlobal("parent", &parent, "Component");
+  lua.run("same = rawequal(parent:getComponent(0), parent:getComponent(0))");
+  lua.run("assert(same)");
+  parent.removeAll();
+  delete child;
 }
 
 }  // namespace

@@ -18,174 +18,173 @@ using zeltest::ScriptForm;
 namespace {
 
 class LuaEngineTest : public ::testing::Test {
-protected:
-    LuaEngineFixture lua;
-    std::string writable() { return lua.dirs().flash() + "/Script/"; }
-    std::string shipped() { return lua.dirs().bundle() + "/Script/"; }
-    void addFolders() {
-        zelCreateDirectory(writable().c_str());
-        zelCreateDirectory(shipped().c_str());
-        lua.engine().addSearchPath(writable().c_str());
-        lua.engine().addSearchPath(shipped().c_str());
-    }
+ protected:
+  LuaEngineFixture lua;
+  std::string writable() { return lua.dirs().flash() + "/Script/"; }
+  std::string shipped() { return lua.dirs().bundle() + "/Script/"; }
+  void addFolders() {
+    zelCreateDirectory(writable().c_str());
+    zelCreateDirectory(shipped().c_str());
+    lua.engine().addSearchPath(writable().c_str());
+    lua.engine().addSearchPath(shipped().c_str());
+  }
 };
 
 struct FormCase {
-    const char* name;
-    ScriptForm form;
+  const char* name;
+  ScriptForm form;
 };
 
 class ScriptFormTest : public LuaEngineTest, public ::testing::WithParamInterface<FormCase> {};
 
 TEST_P(ScriptFormTest, LoadsThroughRequireAndExecuteScriptFile) {
-    addFolders();
-    const std::string source = "loaded = (loaded or 0) + 1\nreturn { answer = 42 }\n";
-    ASSERT_TRUE(zeltest::writeScript(shipped() + "formmod.lua", source, GetParam().form));
+  addFolders();
+  const std::string source = "loaded = (loaded or 0) + 1\nreturn { answer = 42 }\n";
+  ASSERT_TRUE(zeltest::writeScript(shipped() + "formmod.lua", source, GetParam().form));
 
-    lua.run("local m = require('formmod'); answer = m.answer");
-    EXPECT_EQ(42, lua.number("answer"));
-    EXPECT_EQ(1, lua.number("loaded"));
+  lua.run("local m = require('formmod'); answer = m.answer");
+  EXPECT_EQ(42, lua.number("answer"));
+  EXPECT_EQ(1, lua.number("loaded"));
 
-    EXPECT_EQ(0, lua.engine().executeScriptFile("formmod.lua"));
-    EXPECT_EQ(2, lua.number("loaded"));
-    EXPECT_TRUE(lua.lines.empty());
+  EXPECT_EQ(0, lua.engine().executeScriptFile("formmod.lua"));
+  EXPECT_EQ(2, lua.number("loaded"));
+  EXPECT_TRUE(lua.lines.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ScriptFormTest,
-                         ::testing::Values(FormCase{"Plain", ScriptForm::kPlain},
-                                           FormCase{"Compressed", ScriptForm::kCompressed},
-                                           FormCase{"Enciphered", ScriptForm::kEnciphered},
-                                           FormCase{"CompressedEnciphered", ScriptForm::kCompressedEnciphered}),
-                         [](const ::testing::TestParamInfo<FormCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ScriptFormTest,
+    ::testing::Values(FormCase{"Plain", ScriptForm::kPlain}, FormCase{"Compressed", ScriptForm::kCompressed},
+                      FormCase{"Enciphered", ScriptForm::kEnciphered},
+                      FormCase{"CompressedEnciphered", ScriptForm::kCompressedEnciphered}),
+    [](const ::testing::TestParamInfo<FormCase>& i) { return std::string(i.param.name); });
 
 TEST_F(LuaEngineTest, TheKeyIsASettingWithTheBuiltInDefault) {
-    EXPECT_EQ("KROMVATELUDISWEP", scriptKey());
-    addFolders();
-    Settings::set("script.key", "ABCDEFGHIJKLMNOP");
-    ASSERT_TRUE(zeltest::writeScript(shipped() + "keyed.lua", "keyed = 7", ScriptForm::kEnciphered));
-    EXPECT_EQ(0, lua.engine().executeScriptFile("keyed.lua"));
-    EXPECT_EQ(7, lua.number("keyed"));
-    Settings::unset("script.key");
-    // Under the built-in key the cipher text is no Lua chunk.
-    EXPECT_EQ(1, lua.engine().executeScriptFile("keyed.lua"));
+  EXPECT_EQ("KROMVATELUDISWEP", scriptKey());
+  addFolders();
+  Settings::set("script.key", "ABCDEFGHIJKLMNOP");
+  ASSERT_TRUE(zeltest::writeScript(shipped() + "keyed.lua", "keyed = 7", ScriptForm::kEnciphered));
+  EXPECT_EQ(0, lua.engine().executeScriptFile("keyed.lua"));
+  EXPECT_EQ(7, lua.number("keyed"));
+  Settings::unset("script.key");
+  // Under the built-in key the cipher text is no Lua chunk.
+  EXPECT_EQ(1, lua.engine().executeScriptFile("keyed.lua"));
 }
 
 TEST_F(LuaEngineTest, TheWritableFolderShadowsTheShippedOne) {
-    addFolders();
-    ASSERT_TRUE(zeltest::writeScript(shipped() + "shade.lua", "return 'shipped'", ScriptForm::kPlain));
-    ASSERT_TRUE(zeltest::writeScript(writable() + "shade.lua", "return 'updated'", ScriptForm::kEnciphered));
-    lua.run("which = require('shade')");
-    EXPECT_EQ("updated", lua.string("which"));
+  addFolders();
+  ASSERT_TRUE(zeltest::writeScript(shipped() + "shade.lua", "return 'shipped'", ScriptForm::kPlain));
+  ASSERT_TRUE(zeltest::writeScript(writable() + "shade.lua", "return 'updated'", ScriptForm::kEnciphered));
+  lua.run("which = require('shade')");
+  EXPECT_EQ("updated", lua.string("which"));
 }
 
 TEST_F(LuaEngineTest, AnEmptyModuleFileCountsAsMissing) {
-    addFolders();
-    ASSERT_TRUE(zeltest::writeBytes(writable() + "hollow.lua", {}));
-    ASSERT_TRUE(zeltest::writeScript(shipped() + "hollow.lua", "return 'shipped'", ScriptForm::kPlain));
-    lua.run("which = require('hollow')");
-    EXPECT_EQ("shipped", lua.string("which"));
-    EXPECT_EQ(1, lua.engine().executeScriptFile(std::string(writable() + "hollow.lua").c_str()));
-    EXPECT_TRUE(lua.lines.empty());
+  addFolders();
+  ASSERT_TRUE(zeltest::writeBytes(writable() + "hollow.lua", {}));
+  ASSERT_TRUE(zeltest::writeScript(shipped() + "hollow.lua", "return 'shipped'", ScriptForm::kPlain));
+  lua.run("which = require('hollow')");
+  EXPECT_EQ("shipped", lua.string("which"));
+  EXPECT_EQ(1, lua.engine().executeScriptFile(std::string(writable() + "hollow.lua").c_str()));
+  EXPECT_TRUE(lua.lines.empty());
 }
 
 TEST_F(LuaEngineTest, ModuleNamesAreFileNamesLiterally) {
-    addFolders();
-    ASSERT_TRUE(zeltest::writeScript(shipped() + "a.b.lua", "return 'dotted'", ScriptForm::kPlain));
-    lua.run("which = require('a.b')");
-    EXPECT_EQ("dotted", lua.string("which"));
+  addFolders();
+  ASSERT_TRUE(zeltest::writeScript(shipped() + "a.b.lua", "return 'dotted'", ScriptForm::kPlain));
+  lua.run("which = require('a.b')");
+  EXPECT_EQ("dotted", lua.string("which"));
 }
 
 TEST_F(LuaEngineTest, SyntaxErrorsAreReported) {
-    addFolders();
-    ASSERT_TRUE(zeltest::writeScript(shipped() + "broken.lua", "x = = 1", ScriptForm::kCompressed));
-    EXPECT_EQ(1, lua.engine().executeScriptFile("broken.lua"));
-    ASSERT_EQ(1u, lua.lines.size());
-    EXPECT_EQ("[LUA ERROR] [string \"broken.lua\"]:1: unexpected symbol near '='", lua.lines[0]);
+  addFolders();
+  ASSERT_TRUE(zeltest::writeScript(shipped() + "broken.lua", "x = = 1", ScriptForm::kCompressed));
+  EXPECT_EQ(1, lua.engine().executeScriptFile("broken.lua"));
+  ASSERT_EQ(1u, lua.lines.size());
+  EXPECT_EQ("[LUA ERROR] [string \"broken.lua\"]:1: unexpected symbol near '='", lua.lines[0]);
 
-    EXPECT_EQ(0, lua.engine().executeString(
-                     "ok, msg = pcall(require, 'broken')"));
-    EXPECT_EQ("error loading module broken from file " + shipped() +
-                  "broken.lua :\n\t[string \"broken.lua\"]:1: unexpected symbol near '='",
-              lua.string("msg"));
+  EXPECT_EQ(0, lua.engine().executeString("ok, msg = pcall(require, 'broken')"));
+  EXPECT_EQ("error loading module broken from file " + shipped() +
+                "broken.lua :\n\t[string \"broken.lua\"]:1: unexpected symbol near '='",
+            lua.string("msg"));
 
-    EXPECT_EQ(1, lua.engine().executeString("y = = 2"));
-    ASSERT_EQ(2u, lua.lines.size());
-    EXPECT_EQ("[LUA ERROR] [string \"y = = 2\"]:1: unexpected symbol near '='", lua.lines[1]);
+  EXPECT_EQ(1, lua.engine().executeString("y = = 2"));
+  ASSERT_EQ(2u, lua.lines.size());
+  EXPECT_EQ("[LUA ERROR] [string \"y = = 2\"]:1: unexpected symbol near '='", lua.lines[1]);
 }
 
 TEST_F(LuaEngineTest, AMissingModuleAddsItsNameToRequiresMessage) {
-    addFolders();
-    EXPECT_EQ(0, lua.engine().executeString("ok, msg = pcall(require, 'nowhere')"));
-    EXPECT_NE(std::string::npos, lua.string("msg").find("module 'nowhere' not found:"));
-    EXPECT_NE(std::string::npos, lua.string("msg").find("no field package.preload['nowhere']nowhere"));
+  addFolders();
+  EXPECT_EQ(0, lua.engine().executeString("ok, msg = pcall(require, 'nowhere')"));
+  EXPECT_NE(std::string::npos, lua.string("msg").find("module 'nowhere' not found:"));
+  EXPECT_NE(std::string::npos, lua.string("msg").find("no field package.preload['nowhere']nowhere"));
 }
 
 TEST_F(LuaEngineTest, ScriptsStayInsideTheResourceRoots) {
-    addFolders();
-    // A file beside the roots, reachable by a relative path from a search folder.
-    std::string outside = lua.dirs().flash() + "/../outside.lua";
-    ASSERT_TRUE(zeltest::writeScript(outside, "escaped = true", ScriptForm::kPlain));
-    EXPECT_EQ(1, lua.engine().executeScriptFile(outside.c_str()));
-    EXPECT_EQ(1, lua.engine().executeScriptFile("../../outside.lua"));
-    EXPECT_EQ(0, lua.engine().executeString("ok = pcall(require, '../../outside')"));
-    EXPECT_TRUE(lua.isNil("escaped"));
-    EXPECT_FALSE(isInsideScriptRoots("/etc/passwd"));
-    EXPECT_TRUE(isInsideScriptRoots(shipped() + "x.lua"));
+  addFolders();
+  // A file beside the roots, reachable by a relative path from a search folder.
+  std::string outside = lua.dirs().flash() + "/../outside.lua";
+  ASSERT_TRUE(zeltest::writeScript(outside, "escaped = true", ScriptForm::kPlain));
+  EXPECT_EQ(1, lua.engine().executeScriptFile(outside.c_str()));
+  EXPECT_EQ(1, lua.engine().executeScriptFile("../../outside.lua"));
+  EXPECT_EQ(0, lua.engine().executeString("ok = pcall(require, '../../outside')"));
+  EXPECT_TRUE(lua.isNil("escaped"));
+  EXPECT_FALSE(isInsideScriptRoots("/etc/passwd"));
+  EXPECT_TRUE(isInsideScriptRoots(shipped() + "x.lua"));
 }
 
 TEST_F(LuaEngineTest, SearchFoldersAreAddedOnceAndJoinedWithOneSlash) {
-    std::string plain = lua.dirs().bundle() + "/NoSlash";
-    zelCreateDirectory(plain.c_str());
-    lua.engine().addSearchPath(plain.c_str());
-    lua.engine().addSearchPath(plain.c_str());
-    lua_getglobal(lua.L(), "package");
-    lua_getfield(lua.L(), -1, "path");
-    std::string path = lua_tostring(lua.L(), -1);
-    lua_pop(lua.L(), 2);
-    EXPECT_EQ(path.find(plain + "/?.lua"), path.rfind(plain + "/?.lua"));
-    ASSERT_TRUE(zeltest::writeScript(plain + "/joined.lua", "joined = 1", ScriptForm::kPlain));
-    EXPECT_EQ(0, lua.engine().executeScriptFile("joined.lua"));
-    addFolders();
-    ASSERT_TRUE(zeltest::writeScript(shipped() + "slashed.lua", "slashed = 1", ScriptForm::kPlain));
-    EXPECT_EQ(0, lua.engine().executeScriptFile("/slashed.lua"));
-    EXPECT_EQ(1, lua.number("joined"));
-    EXPECT_EQ(1, lua.number("slashed"));
+  std::string plain = lua.dirs().bundle() + "/NoSlash";
+  zelCreateDirectory(plain.c_str());
+  lua.engine().addSearchPath(plain.c_str());
+  lua.engine().addSearchPath(plain.c_str());
+  lua_getglobal(lua.L(), "package");
+  lua_getfield(lua.L(), -1, "path");
+  std::string path = lua_tostring(lua.L(), -1);
+  lua_pop(lua.L(), 2);
+  EXPECT_EQ(path.find(plain + "/?.lua"), path.rfind(plain + "/?.lua"));
+  ASSERT_TRUE(zeltest::writeScript(plain + "/joined.lua", "joined = 1", ScriptForm::kPlain));
+  EXPECT_EQ(0, lua.engine().executeScriptFile("joined.lua"));
+  addFolders();
+  ASSERT_TRUE(zeltest::writeScript(shipped() + "slashed.lua", "slashed = 1", ScriptForm::kPlain));
+  EXPECT_EQ(0, lua.engine().executeScriptFile("/slashed.lua"));
+  EXPECT_EQ(1, lua.number("joined"));
+  EXPECT_EQ(1, lua.number("slashed"));
 }
 
 TEST_F(LuaEngineTest, GlobalFunctionsReturnNumbersOnly) {
-    lua.run("function seven() return 7.9 end function yes() return true end t = {}");
-    EXPECT_EQ(7, lua.engine().executeGlobalFunction("seven"));
-    EXPECT_EQ(0, lua.engine().executeGlobalFunction("yes"));
-    EXPECT_EQ(0, lua.engine().executeGlobalFunction("t"));
-    ASSERT_EQ(1u, lua.lines.size());
-    EXPECT_EQ("[LUA ERROR] name 't' does not represent a Lua function", lua.lines[0]);
+  lua.run("function seven() return 7.9 end function yes() return true end t = {}");
+  EXPECT_EQ(7, lua.engine().executeGlobalFunction("seven"));
+  EXPECT_EQ(0, lua.engine().executeGlobalFunction("yes"));
+  EXPECT_EQ(0, lua.engine().executeGlobalFunction("t"));
+  ASSERT_EQ(1u, lua.lines.size());
+  EXPECT_EQ("[LUA ERROR] name 't' does not represent a Lua function", lua.lines[0]);
 }
 
 TEST_F(LuaEngineTest, CjsonIsPreloaded) {
-    luaopen_zel_extensions(lua.L());
-    lua.run("local cjson = require('cjson'); j = cjson.encode({1, 2}); v = cjson.decode('{\"a\":5}').a");
-    EXPECT_EQ("[1,2]", lua.string("j"));
-    EXPECT_EQ(5, lua.number("v"));
+  luaopen_zel_extensions(lua.L());
+  lua.run("local cjson = require('cjson'); j = cjson.encode({1, 2}); v = cjson.decode('{\"a\":5}').a");
+  EXPECT_EQ("[1,2]", lua.string("j"));
+  EXPECT_EQ(5, lua.number("v"));
 }
 
 TEST_F(LuaEngineTest, OurSearcherComesSecond) {
-    lua.run("n = #package.loaders; second = (package.loaders[2] ~= nil)");
-    EXPECT_EQ(5, lua.number("n"));
+  lua.run("n = #package.loaders; second = (package.loaders[2] ~= nil)");
+  EXPECT_EQ(5, lua.number("n"));
 }
 
 TEST(LuaEngineDefaultTest, ANewEngineBecomesTheDefaultUntilItDies) {
-    ZCLuaEngine* first = new ZCLuaEngine();
-    first->init();
-    EXPECT_EQ(first, ZCLuaEngine::defaultEngine());
-    ZCLuaEngine* second = new ZCLuaEngine();
-    second->init();
-    EXPECT_EQ(second, ZCLuaEngine::defaultEngine());
-    delete second;
-    ZCLuaEngine* fresh = ZCLuaEngine::defaultEngine();
-    EXPECT_NE(nullptr, fresh);
-    EXPECT_EQ(fresh, ZCLuaEngine::defaultEngine());
-    delete fresh;
-    delete first;
+  ZCLuaEngine* first = new ZCLuaEngine();
+  first->init();
+  EXPECT_EQ(first, ZCLuaEngine::defaultEngine());
+  ZCLuaEngine* second = new ZCLuaEngine();
+  second->init();
+  EXPECT_EQ(second, ZCLuaEngine::defaultEngine());
+  delete second;
+  ZCLuaEngine* fresh = ZCLuaEngine::defaultEngine();
+  EXPECT_NE(nullptr, fresh);
+  EXPECT_EQ(fresh, ZCLuaEngine::defaultEngine());
+  delete fresh;
+  delete first;
 }
 
 }  // namespace

@@ -15,238 +15,241 @@ using zeltest::ScriptForm;
 namespace {
 
 class ScriptBridgeTest : public ::testing::Test {
-protected:
-    LuaEngineFixture lua;
+ protected:
+  LuaEngineFixture lua;
 };
 
 struct ResultCase {
-    const char* returned;
-    int expected;
+  const char* returned;
+  int expected;
 };
 
 TEST_F(ScriptBridgeTest, HandlerResultsFollowTheConventions) {
-    const ResultCase cases[] = {{"true", 1}, {"false", 0}, {"2.7", 2},   {"-3.9", -3},
-                                {"'5'", 5},  {"'x'", 0},   {"nil", 0},   {"{}", 0}};
-    Component c;
-    lua.setGlobal("c", &c, "Component");
-    for (const ResultCase& rc : cases) {
-        lua.run(std::string("c:setScriptHandlerComponentEvent(function() return ") + rc.returned + " end)");
-        EXPECT_EQ(rc.expected, lua.engine().executeComponentEvent(&c, kZCComponentEventTouchDown, 0, 0))
-            << rc.returned;
-    }
+  const ResultCase cases[] = {{"true", 1}, {"false", 0}, {"2.7", 2}, {"-3.9", -3},
+                              {"'5'", 5},  {"'x'", 0},   {"nil", 0}, {"{}", 0}};
+  Component c;
+  lua.setGlobal("c", &c, "Component");
+  for (const ResultCase& rc : cases) {
+    lua.run(std::string("c:setScriptHandlerComponentEvent(function() return ") + rc.returned + " end)");
+    EXPECT_EQ(rc.expected, lua.engine().executeComponentEvent(&c, kZCComponentEventTouchDown, 0, 0))
+        << rc.returned;
+  }
 }
 
 TEST_F(ScriptBridgeTest, ATouchReachesItsHandlerWhichChangesTheComponent) {
-    Component c;
-    c.setSize(100, 100);
-    lua.setGlobal("c", &c, "Component");
-    lua.run(
-        "c:setScriptHandlerComponentEvent(function(self, event, x, y)\n"
-        "  got = {event, x, y, self == c}\n"
-        "  if event == COMPONENT_TOUCH_DOWN then self:setPosition(x * 2, y + 1) return true end\n"
-        "end)");
-    EXPECT_TRUE(c.touchEventDown(12, 30));
-    EXPECT_EQ(24, c.getX());
-    EXPECT_EQ(31, c.getY());
-    lua.run("e, x, y, same = got[1], got[2], got[3], got[4]");
-    EXPECT_EQ(3, lua.number("e"));
-    EXPECT_EQ(12, lua.number("x"));
-    EXPECT_EQ(30, lua.number("y"));
-    lua.run("assert(same)");
-    // A handler answering nothing leaves the event unhandled.
-    EXPECT_FALSE(c.touchEventMoved(1, 1));
+  Component c;
+  c.setSize(100, 100);
+  lua.setGlobal("c", &c, "Component");
+  lua.run(
+      "c:setScriptHandlerComponentEvent(function(self, event, x, y)\n"
+      "  got = {event, x, y, self == c}\n"
+      "  if event == COMPONENT_TOUCH_DOWN then self:setPosition(x * 2, y + 1) return true end\n"
+      "end)");
+  EXPECT_TRUE(c.touchEventDown(12, 30));
+  EXPECT_EQ(24, c.getX());
+  EXPECT_EQ(31, c.getY());
+  lua.run("e, x, y, same = got[1], got[2], got[3], got[4]");
+  EXPECT_EQ(3, lua.number("e"));
+  EXPECT_EQ(12, lua.number("x"));
+  EXPECT_EQ(30, lua.number("y"));
+  lua.run("assert(same)");
+  // A handler answering nothing leaves the event unhandled.
+  EXPECT_FALSE(c.touchEventMoved(1, 1));
 }
 
 TEST_F(ScriptBridgeTest, RemovedHandlersCallNothing) {
-    Component c;
-    lua.setGlobal("c", &c, "Component");
-    lua.run("calls = 0 c:setScriptHandlerComponentEvent(function() calls = calls + 1 return 1 end)");
-    int id = c.getScriptHandlerComponentEvent();
-    EXPECT_NE(0, id);
-    EXPECT_EQ(1, lua.engine().executeComponentEvent(&c, kZCComponentEventKeyPressed, 4, 0));
-    lua.run("c:removeScriptHandlerComponentEvent()");
-    EXPECT_EQ(0, c.getScriptHandlerComponentEvent());
-    EXPECT_EQ(0, lua.engine().executeComponentEvent(&c, kZCComponentEventKeyPressed, 4, 0));
-    // The id itself no longer names a function.
-    EXPECT_EQ(0, lua.engine().executeFunctionByHandler(id, 0));
-    EXPECT_EQ(1, lua.number("calls"));
+  Component c;
+  lua.setGlobal("c", &c, "Component");
+  lua.run("calls = 0 c:setScriptHandlerComponentEvent(function() calls = calls + 1 return 1 end)");
+  int id = c.getScriptHandlerComponentEvent();
+  EXPECT_NE(0, id);
+  EXPECT_EQ(1, lua.engine().executeComponentEvent(&c, kZCComponentEventKeyPressed, 4, 0));
+  lua.run("c:removeScriptHandlerComponentEvent()");
+  EXPECT_EQ(0, c.getScriptHandlerComponentEvent());
+  EXPECT_EQ(0, lua.engine().executeComponentEvent(&c, kZCComponentEventKeyPressed, 4, 0));
+  // The id itself no longer names a function.
+  EXPECT_EQ(0, lua.engine().executeFunctionByHandler(id, 0));
+  EXPECT_EQ(1, lua.number("calls"));
 }
 
 TEST_F(ScriptBridgeTest, OneFunctionRegisteredTwiceHasTwoIds) {
-    lua.run("f = function() return 9 end");
-    lua_getglobal(lua.L(), "f");
-    int a = toluaref_ref_function(lua.L(), -1, 0);
-    int b = toluaref_ref_function(lua.L(), -1, 0);
-    lua_pop(lua.L(), 1);
-    EXPECT_GT(a, 0);
-    EXPECT_EQ(a + 1, b);
-    lua.engine().removeScriptHandler(a);
-    EXPECT_EQ(0, lua.engine().executeFunctionByHandler(a, 0));
-    EXPECT_EQ(9, lua.engine().executeFunctionByHandler(b, 0));
-    lua_pushnumber(lua.L(), 1);
-    EXPECT_EQ(0, toluaref_ref_function(lua.L(), -1, 0));
-    lua_pop(lua.L(), 1);
+  lua.run("f = function() return 9 end");
+  lua_getglobal(lua.L(), "f");
+  int a = toluaref_ref_function(lua.L(), -1, 0);
+  int b = toluaref_ref_function(lua.L(), -1, 0);
+  lua_pop(lua.L(), 1);
+  EXPECT_GT(a, 0);
+  EXPECT_EQ(a + 1, b);
+  lua.engine().removeScriptHandler(a);
+  EXPECT_EQ(0, lua.engine().executeFunctionByHandler(a, 0));
+  EXPECT_EQ(9, lua.engine().executeFunctionByHandler(b, 0));
+  lua_pushnumber(lua.L(), 1);
+  EXPECT_EQ(0, toluaref_ref_function(lua.L(), -1, 0));
+  lua_pop(lua.L(), 1);
 }
 
 TEST_F(ScriptBridgeTest, ItemActionsPassNilForMissingComponents) {
-    lua.run("f = function(a, b) args = {a == nil, b == nil} return 1 end");
-    lua_getglobal(lua.L(), "f");
-    int id = toluaref_ref_function(lua.L(), -1, 0);
-    lua_pop(lua.L(), 1);
-    EXPECT_EQ(1, lua.engine().executeComponentItemAction(id, nullptr, nullptr));
-    lua.run("assert(args[1] and args[2])");
-    EXPECT_EQ(0, lua.engine().executeComponentItemAction(0, nullptr, nullptr));
+  lua.run("f = function(a, b) args = {a == nil, b == nil} return 1 end");
+  lua_getglobal(lua.L(), "f");
+  int id = toluaref_ref_function(lua.L(), -1, 0);
+  lua_pop(lua.L(), 1);
+  EXPECT_EQ(1, lua.engine().executeComponentItemAction(id, nullptr, nullptr));
+  lua.run("assert(args[1] and args[2])");
+  EXPECT_EQ(0, lua.engine().executeComponentItemAction(0, nullptr, nullptr));
 }
 
 TEST_F(ScriptBridgeTest, ErrorsGoOnlyToTheTraceback) {
-    Component c;
-    lua.setGlobal("c", &c, "Component");
-    lua.run("traced = {} function __ZEL_TRACEBACK__(e) traced[#traced + 1] = e return e end\n"
-            "c:setScriptHandlerComponentEvent(function() error('boom', 0) end)");
-    EXPECT_EQ(0, lua.engine().executeComponentEvent(&c, kZCComponentEventTouchUp, 0, 0));
-    lua.run("n = #traced msg = traced[1]");
-    EXPECT_EQ(1, lua.number("n"));
-    EXPECT_EQ("boom", lua.string("msg"));
-    EXPECT_TRUE(lua.lines.empty());
-    // Without one the error is dropped.
-    lua.run("__ZEL_TRACEBACK__ = nil");
-    EXPECT_EQ(0, lua.engine().executeComponentEvent(&c, kZCComponentEventTouchUp, 0, 0));
-    EXPECT_TRUE(lua.lines.empty());
+  Component c;
+  lua.setGlobal("c", &c, "Component");
+  lua.run(
+      "traced = {} function __ZEL_TRACEBACK__(e) traced[#traced + 1] = e return e end\n"
+      "c:setScriptHandlerComponentEvent(function() error('boom', 0) end)");
+  EXPECT_EQ(0, lua.engine().executeComponentEvent(&c, kZCComponentEventTouchUp, 0, 0));
+  lua.run("n = #traced msg = traced[1]");
+  EXPECT_EQ(1, lua.number("n"));
+  EXPECT_EQ("boom", lua.string("msg"));
+  EXPECT_TRUE(lua.lines.empty());
+  // Without one the error is dropped.
+  lua.run("__ZEL_TRACEBACK__ = nil");
+  EXPECT_EQ(0, lua.engine().executeComponentEvent(&c, kZCComponentEventTouchUp, 0, 0));
+  EXPECT_TRUE(lua.lines.empty());
 }
 
 TEST_F(ScriptBridgeTest, ScheduleAndTextBridgesPassTheirValues) {
-    lua.run("f = function(dt) last = dt return 0 end");
-    lua_getglobal(lua.L(), "f");
-    int id = toluaref_ref_function(lua.L(), -1, 0);
-    lua_pop(lua.L(), 1);
-    lua.engine().executeSchedule(id, 0.5f, nullptr);
-    EXPECT_DOUBLE_EQ(0.5, lua.number("last"));
-    EXPECT_EQ(0, lua.engine().executeSchedule(0, 0.5f, nullptr));
+  lua.run("f = function(dt) last = dt return 0 end");
+  lua_getglobal(lua.L(), "f");
+  int id = toluaref_ref_function(lua.L(), -1, 0);
+  lua_pop(lua.L(), 1);
+  lua.engine().executeSchedule(id, 0.5f, nullptr);
+  EXPECT_DOUBLE_EQ(0.5, lua.number("last"));
+  EXPECT_EQ(0, lua.engine().executeSchedule(0, 0.5f, nullptr));
 }
 
 // An engine object freed while a script still holds it.
 TEST_F(ScriptBridgeTest, AFreedObjectRaisesInvalidSelfInTheScript) {
-    Component* c = new Component();
-    lua.setGlobal("held", c, "Component");
-    lua.run("held:setPosition(3, 4)");
-    EXPECT_NE(0, c->getScriptRef());
-    delete c;
-    EXPECT_EQ(1, lua.engine().executeString("return held:getX()"));
-    ASSERT_EQ(1u, lua.lines.size());
-    EXPECT_NE(std::string::npos, lua.lines[0].find("invalid 'self' in function 'getX'")) << lua.lines[0];
+  Component* c = new Component();
+  lua.setGlobal("held", c, "Component");
+  lua.run("held:setPosition(3, 4)");
+  EXPECT_NE(0, c->getScriptRef());
+  delete c;
+  EXPECT_EQ(1, lua.engine().executeString("return held:getX()"));
+  ASSERT_EQ(1u, lua.lines.size());
+  EXPECT_NE(std::string::npos, lua.lines[0].find("invalid 'self' in function 'getX'")) << lua.lines[0];
 }
 
 TEST_F(ScriptBridgeTest, TheDestructionEventHandsOverAnObjectThatIsClearedRightAfter) {
-    Component* c = new Component();
-    lua.setGlobal("c", c, "Component");
-    lua.run("c:setScriptHandlerComponentEvent(function(self, event) if event == COMPONENT_DESTRUCTED then "
-            "last = self end end) c = nil");
-    delete c;
-    EXPECT_EQ(1, lua.engine().executeString("return last:getY()"));
-    ASSERT_EQ(1u, lua.lines.size());
-    EXPECT_NE(std::string::npos, lua.lines[0].find("invalid 'self' in function 'getY'")) << lua.lines[0];
+  Component* c = new Component();
+  lua.setGlobal("c", c, "Component");
+  lua.run(
+      "c:setScriptHandlerComponentEvent(function(self, event) if event == COMPONENT_DESTRUCTED then "
+      "last = self end end) c = nil");
+  delete c;
+  EXPECT_EQ(1, lua.engine().executeString("return last:getY()"));
+  ASSERT_EQ(1u, lua.lines.size());
+  EXPECT_NE(std::string::npos, lua.lines[0].find("invalid 'self' in function 'getY'")) << lua.lines[0];
 }
 
 TEST_F(ScriptBridgeTest, ATypeTheModuleDoesNotKnowIsPushedAsNil) {
-    Component c;
-    lua.engine().pushZCObject(&c, "NoSuchType");
-    EXPECT_TRUE(lua_isnil(lua.L(), -1));
-    EXPECT_EQ(0, c.getScriptRef());
-    lua_settop(lua.L(), 0);
+  Component c;
+  lua.engine().pushZCObject(&c, "NoSuchType");
+  EXPECT_TRUE(lua_isnil(lua.L(), -1));
+  EXPECT_EQ(0, c.getScriptRef());
+  lua_settop(lua.L(), 0);
 }
 
 TEST_F(ScriptBridgeTest, AnObjectReturnedByABindingIsClearedWhenItDies) {
-    Component parent;
-    Component* child = new Component();
-    parent.append(child);
-    lua.setGlobal("parent", &parent, "Component");
-    lua.run("kid = parent:getComponent(0) kid:setX(5)");
-    EXPECT_EQ(5, child->getX());
-    parent.removeAll();
-    delete child;
-    EXPECT_EQ(1, lua.engine().executeString("kid:setX(6)"));
-    ASSERT_EQ(1u, lua.lines.size());
-    EXPECT_NE(std::string::npos, lua.lines[0].find("invalid 'self' in function 'setX'")) << lua.lines[0];
+  Component parent;
+  Component* child = new Component();
+  parent.append(child);
+  lua.setGlobal("parent", &parent, "Component");
+  lua.run("kid = parent:getComponent(0) kid:setX(5)");
+  EXPECT_EQ(5, child->getX());
+  parent.removeAll();
+  delete child;
+  EXPECT_EQ(1, lua.engine().executeString("kid:setX(6)"));
+  ASSERT_EQ(1u, lua.lines.size());
+  EXPECT_NE(std::string::npos, lua.lines[0].find("invalid 'self' in function 'setX'")) << lua.lines[0];
 }
 
 TEST_F(ScriptBridgeTest, RemovingAnObjectClearsItsBoxAndRegistryEntry) {
-    Component c;
-    lua.setGlobal("held", &c, "Component");
-    int ref = c.getScriptRef();
-    EXPECT_EQ(static_cast<int>(c.getObjectID()), ref);
-    lua.engine().removeScriptObjectByZCObject(&c);
-    EXPECT_EQ(0, c.getScriptRef());
-    EXPECT_EQ(-2, toluaref_remove_zcobject_by_refid(lua.L(), ref));
-    EXPECT_EQ(-1, toluaref_remove_zcobject_by_refid(lua.L(), 0));
-    EXPECT_EQ(1, lua.engine().executeString("held:getX()"));
+  Component c;
+  lua.setGlobal("held", &c, "Component");
+  int ref = c.getScriptRef();
+  EXPECT_EQ(static_cast<int>(c.getObjectID()), ref);
+  lua.engine().removeScriptObjectByZCObject(&c);
+  EXPECT_EQ(0, c.getScriptRef());
+  EXPECT_EQ(-2, toluaref_remove_zcobject_by_refid(lua.L(), ref));
+  EXPECT_EQ(-1, toluaref_remove_zcobject_by_refid(lua.L(), 0));
+  EXPECT_EQ(1, lua.engine().executeString("held:getX()"));
 }
 
 TEST_F(ScriptBridgeTest, ARemovedObjectIsPushedAfreshByTheNextEvent) {
-    Component c;
-    c.setPosition(8, 0);
-    lua.setGlobal("c", &c, "Component");
-    lua.run("c:setScriptHandlerComponentEvent(function(self) return self:getX() end)");
-    EXPECT_EQ(8, lua.engine().executeComponentEvent(&c, kZCComponentEventShown, 0, 0));
-    EXPECT_EQ(8, lua.engine().executeComponentEvent(&c, kZCComponentEventShown, 0, 0));
-    lua.engine().removeScriptObjectByZCObject(&c);
-    c.setPosition(9, 0);
-    EXPECT_EQ(9, lua.engine().executeComponentEvent(&c, kZCComponentEventShown, 0, 0));
-    EXPECT_NE(0, c.getScriptRef());
-    EXPECT_TRUE(lua.lines.empty());
+  Component c;
+  c.setPosition(8, 0);
+  lua.setGlobal("c", &c, "Component");
+  lua.run("c:setScriptHandlerComponentEvent(function(self) return self:getX() end)");
+  EXPECT_EQ(8, lua.engine().executeComponentEvent(&c, kZCComponentEventShown, 0, 0));
+  EXPECT_EQ(8, lua.engine().executeComponentEvent(&c, kZCComponentEventShown, 0, 0));
+  lua.engine().removeScriptObjectByZCObject(&c);
+  c.setPosition(9, 0);
+  EXPECT_EQ(9, lua.engine().executeComponentEvent(&c, kZCComponentEventShown, 0, 0));
+  EXPECT_NE(0, c.getScriptRef());
+  EXPECT_TRUE(lua.lines.empty());
 }
 
 TEST_F(ScriptBridgeTest, AnObjectKeepsItsFirstTypeAndItsUserdata) {
-    Component c;
-    lua.engine().pushZCObject(&c, "Component");
-    lua.engine().pushZCObject(&c, "ZelNode");
-    EXPECT_TRUE(lua_rawequal(lua.L(), -1, -2));
-    lua_settop(lua.L(), 0);
-    lua_pushstring(lua.L(), "toluaref_refid_type_mapping");
-    lua_rawget(lua.L(), LUA_REGISTRYINDEX);
-    lua_rawgeti(lua.L(), -1, c.getScriptRef());
-    EXPECT_STREQ("Component", lua_tostring(lua.L(), -1));
-    lua_settop(lua.L(), 0);
+  Component c;
+  lua.engine().pushZCObject(&c, "Component");
+  lua.engine().pushZCObject(&c, "ZelNode");
+  EXPECT_TRUE(lua_rawequal(lua.L(), -1, -2));
+  lua_settop(lua.L(), 0);
+  lua_pushstring(lua.L(), "toluaref_refid_type_mapping");
+  lua_rawget(lua.L(), LUA_REGISTRYINDEX);
+  lua_rawgeti(lua.L(), -1, c.getScriptRef());
+  EXPECT_STREQ("Component", lua_tostring(lua.L(), -1));
+  lua_settop(lua.L(), 0);
 }
 
 // Counts its deaths, so that a double free shows.
 int g_probeDeaths = 0;
 class Probe : public ZelObject {
-public:
-    ~Probe() override { ++g_probeDeaths; }
+ public:
+  ~Probe() override { ++g_probeDeaths; }
 };
 
 // As new_local does: pushed with the class's collector registered.
 void pushCollected(lua_State* L, Probe* p) {
-    tolua_pushusertype(L, p, "ZelObject");
-    zelscript::notePushed(L, p, p, "ZelObject");
-    tolua_register_gc(L, lua_gettop(L));
+  tolua_pushusertype(L, p, "ZelObject");
+  zelscript::notePushed(L, p, p, "ZelObject");
+  tolua_register_gc(L, lua_gettop(L));
 }
 
 TEST_F(ScriptBridgeTest, ACollectedObjectThatTheEngineAdoptedIsFreedOnce) {
-    g_probeDeaths = 0;
-    ZelObject* owner = new ZelObject();
-    lua.setGlobal("owner", owner, "ZelObject");
-    pushCollected(lua.L(), new Probe());
-    lua_setglobal(lua.L(), "probe");
-    lua.run("owner:addToReleaseList(probe) probe = nil collectgarbage() collectgarbage()");
-    EXPECT_EQ(0, g_probeDeaths);
-    delete owner;
-    EXPECT_EQ(1, g_probeDeaths);
+  g_probeDeaths = 0;
+  ZelObject* owner = new ZelObject();
+  lua.setGlobal("owner", owner, "ZelObject");
+  pushCollected(lua.L(), new Probe());
+  lua_setglobal(lua.L(), "probe");
+  lua.run("owner:addToReleaseList(probe) probe = nil collectgarbage() collectgarbage()");
+  EXPECT_EQ(0, g_probeDeaths);
+  delete owner;
+  EXPECT_EQ(1, g_probeDeaths);
 
-    // Not adopted: the collector frees it.
-    pushCollected(lua.L(), new Probe());
-    lua_setglobal(lua.L(), "probe");
-    lua.run("probe = nil collectgarbage() collectgarbage()");
-    EXPECT_EQ(2, g_probeDeaths);
+  // Not adopted: the collector frees it.
+  pushCollected(lua.L(), new Probe());
+  lua_setglobal(lua.L(), "probe");
+  lua.run("probe = nil collectgarbage() collectgarbage()");
+  EXPECT_EQ(2, g_probeDeaths);
 }
 
 TEST_F(ScriptBridgeTest, NewLocalObjectsOfTheBindingFollowTheSameRule) {
-    ZelObject* owner = new ZelObject();
-    lua.setGlobal("owner", owner, "ZelObject");
-    lua.run("local o = ZelObject:new_local() owner:addToReleaseList(o) id = o:getObjectID() o = nil "
-            "collectgarbage() collectgarbage()");
-    delete owner;  // would free the object a second time
-    lua.run("local o = ZelObject(); o = nil; collectgarbage()");
+  ZelObject* owner = new ZelObject();
+  lua.setGlobal("owner", owner, "ZelObject");
+  lua.run(
+      "local o = ZelObject:new_local() owner:addToReleaseList(o) id = o:getObjectID() o = nil "
+      "collectgarbage() collectgarbage()");
+  delete owner;  // would free the object a second time
+  lua.run("local o = ZelObject(); o = nil; collectgarbage()");
 }
 
 class TableScene : public StudioWindow {};
@@ -254,38 +257,39 @@ class FallbackScene : public StudioWindow {};
 class BareScene : public StudioWindow {};
 
 TEST_F(ScriptBridgeTest, AClassScriptRunsOncePerClass) {
-    std::string folder = lua.dirs().bundle() + "/ClassScripts/";
-    zelCreateDirectory(folder.c_str());
-    lua.engine().addSearchPath(folder.c_str());
-    ASSERT_TRUE(zeltest::writeScript(folder + "TableScene.lua",
-                                     "runs = (runs or 0) + 1\n"
-                                     "TableScene = { loadMapScene = function(w) seen = (w ~= nil) return 3 end }",
-                                     ScriptForm::kCompressedEnciphered));
-    TableScene a, b;
-    EXPECT_EQ("TableScene", lua.engine().loadAssociatedScript(&a));
-    EXPECT_EQ("TableScene", lua.engine().loadAssociatedScript(&b));
-    EXPECT_EQ(1, lua.number("runs"));
-    EXPECT_EQ(3, lua.engine().executeStudioWindowMethod(&a, "TableScene", "loadMapScene"));
-    lua.run("assert(seen)");
-    EXPECT_EQ(0, lua.engine().executeStudioWindowMethod(&a, "TableScene", "missing"));
-    EXPECT_EQ(0, lua.engine().executeStudioWindowMethod(&a, "NoTable", "loadMapScene"));
+  std::string folder = lua.dirs().bundle() + "/ClassScripts/";
+  zelCreateDirectory(folder.c_str());
+  lua.engine().addSearchPath(folder.c_str());
+  ASSERT_TRUE(
+      zeltest::writeScript(folder + "TableScene.lua",
+                           "runs = (runs or 0) + 1\n"
+                           "TableScene = { loadMapScene = function(w) seen = (w ~= nil) return 3 end }",
+                           ScriptForm::kCompressedEnciphered));
+  TableScene a, b;
+  EXPECT_EQ("TableScene", lua.engine().loadAssociatedScript(&a));
+  EXPECT_EQ("TableScene", lua.engine().loadAssociatedScript(&b));
+  EXPECT_EQ(1, lua.number("runs"));
+  EXPECT_EQ(3, lua.engine().executeStudioWindowMethod(&a, "TableScene", "loadMapScene"));
+  lua.run("assert(seen)");
+  EXPECT_EQ(0, lua.engine().executeStudioWindowMethod(&a, "TableScene", "missing"));
+  EXPECT_EQ(0, lua.engine().executeStudioWindowMethod(&a, "NoTable", "loadMapScene"));
 }
 
 TEST_F(ScriptBridgeTest, ABrokenClassScriptFallsBackToItsCppScript) {
-    std::string folder = lua.dirs().bundle() + "/ClassScripts2/";
-    zelCreateDirectory(folder.c_str());
-    lua.engine().addSearchPath(folder.c_str());
-    ASSERT_TRUE(zeltest::writeScript(folder + "FallbackScene.lua", "FallbackScene = {", ScriptForm::kPlain));
-    ASSERT_TRUE(zeltest::writeScript(folder + "FallbackScene_cpp.lua", "FallbackScene = { cpp = true }",
-                                     ScriptForm::kCompressed));
-    FallbackScene w;
-    EXPECT_EQ("FallbackScene", lua.engine().loadAssociatedScript(&w));
-    lua.run("assert(FallbackScene.cpp)");
+  std::string folder = lua.dirs().bundle() + "/ClassScripts2/";
+  zelCreateDirectory(folder.c_str());
+  lua.engine().addSearchPath(folder.c_str());
+  ASSERT_TRUE(zeltest::writeScript(folder + "FallbackScene.lua", "FallbackScene = {", ScriptForm::kPlain));
+  ASSERT_TRUE(zeltest::writeScript(folder + "FallbackScene_cpp.lua", "FallbackScene = { cpp = true }",
+                                   ScriptForm::kCompressed));
+  FallbackScene w;
+  EXPECT_EQ("FallbackScene", lua.engine().loadAssociatedScript(&w));
+  lua.run("assert(FallbackScene.cpp)");
 
-    BareScene bare;
-    EXPECT_EQ("", lua.engine().loadAssociatedScript(&bare));
-    ASSERT_TRUE(zeltest::writeScript(folder + "BareScene.lua", "BareScene = {}", ScriptForm::kPlain));
-    EXPECT_EQ("", lua.engine().loadAssociatedScript(&bare));  // not tried again
+  BareScene bare;
+  EXPECT_EQ("", lua.engine().loadAssociatedScript(&bare));
+  ASSERT_TRUE(zeltest::writeScript(folder + "BareScene.lua", "BareScene = {}", ScriptForm::kPlain));
+  EXPECT_EQ("", lua.engine().loadAssociatedScript(&bare));  // not tried again
 }
 
 }  // namespace

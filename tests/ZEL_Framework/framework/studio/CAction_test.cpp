@@ -53,14 +53,20 @@ struct Timing {
   bool circle;
   bool forward;
   int start;
-  std::vector<int> sequence;   // current key frame after each NextFrame
+  std::vector<int> sequence;  // current key frame after each NextFrame
   bool playingAtEnd;
 };
 
 TEST_F(Animations, KeyFrameTimingTable) {
   const Timing cases[] = {
-      {"entered at T, left on the fourth call", 33, {1, 1, 1}, false, true, 0,
-       {0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 2}, false},
+      {"entered at T, left on the fourth call",
+       33,
+       {1, 1, 1},
+       false,
+       true,
+       0,
+       {0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 2},
+       false},
       {"time at most one step: one engine frame", 100, {1, 1, 1}, false, true, 0, {1, 2, 2}, false},
       {"circle play wraps", 100, {1, 1}, true, true, 0, {1, 0, 1, 0}, true},
       {"backward to the first and stop", 100, {1, 1, 1}, false, false, 2, {1, 0, 0}, false},
@@ -169,9 +175,12 @@ TEST_F(Animations, TweenInterpolatesBetweenMatchingClips) {
   w.fps = 10;
   w.addFile(FileRec{});
   ClipRec a;
-  a.w = 10; a.h = 10; a.transform = 1;
+  a.w = 10;
+  a.h = 10;
+  a.transform = 1;
   ClipRec b = a;
-  b.transform = 2; b.transparency = 78;  // alpha 57
+  b.transform = 2;
+  b.transparency = 78;  // alpha 57
   ClipRec other = a;
   other.x = 40;  // another source rectangle: no match
   w.addClip(a);
@@ -204,7 +213,7 @@ TEST_F(Animations, TweenInterpolatesBetweenMatchingClips) {
     int x, y, alpha, angle;
   };
   const Step steps[] = {
-      {0, 0, 0, 0, 0}, {500, 50, 25, -99, 90}, {1000, 100, 50, -198, 180}, {4000, 100, 50, -198, 180},
+      {0, 0, 0, 0, 0},   {500, 50, 25, -99, 90}, {1000, 100, 50, -198, 180}, {4000, 100, 50, -198, 180},
       {-10, 0, 0, 0, 0},
   };
   for (const Step& st : steps) {

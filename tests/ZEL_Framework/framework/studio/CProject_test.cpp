@@ -32,10 +32,14 @@ void fillStandard(PackageWriter& w) {
   f.data = tinyPng(32, 8, 0xFFFF0000);
   w.addFile(f);
   ClipRec c0;
-  c0.w = 16; c0.h = 8;
+  c0.w = 16;
+  c0.h = 8;
   w.addClip(c0);
   ClipRec c1;
-  c1.x = 16; c1.w = 8; c1.h = 8; c1.transparency = 50;
+  c1.x = 16;
+  c1.w = 8;
+  c1.h = 8;
+  c1.transparency = 50;
   w.addClip(c1);
   FrameRec f0;
   f0.entries = {{0, 0, 0, false}, {16, 0, 1, false}};
@@ -52,7 +56,10 @@ void fillStandard(PackageWriter& w) {
   SceneRec sc;
   MapRec grid;
   grid.chips = {PackageWriter::mapChip(0)};
-  grid.tileW = 16; grid.tileH = 8; grid.rows = 2; grid.cols = 3;
+  grid.tileW = 16;
+  grid.tileH = 8;
+  grid.rows = 2;
+  grid.cols = 3;
   grid.tiles = {0, 0, 255, 0, 255, 0};
   MapRec sprites;
   sprites.layout = true;
@@ -68,14 +75,20 @@ void fillStandard(PackageWriter& w) {
   t.name = "Items";
   t.rows = 2;
   Cell one, two, a1, b2;
-  one.value = 1; two.value = 2; a1.text = "A"; b2.text = "B";
+  one.value = 1;
+  two.value = 2;
+  a1.text = "A";
+  b2.text = "B";
   t.columns = {{"id", "int", {one, two}}, {"name", "String", {a1, b2}}};
   w.addTable(t);
   PathRec p;
   p.points = {{0, 0, 0, 0}, {100, 50, 1000, 0}};
   w.addPath(p);
   CombinerRec cb;
-  cb.x = 5; cb.y = -7; cb.component = 0; cb.classType = ATYPE_SPRITE;
+  cb.x = 5;
+  cb.y = -7;
+  cb.component = 0;
+  cb.classType = ATYPE_SPRITE;
   w.addCombiner(cb);
 }
 
@@ -173,8 +186,8 @@ TEST_P(EveryVersion, LoadsEveryObjectByIdAndType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, EveryVersion,
-                         ::testing::Values(Version{3, 0}, Version{3, 1}, Version{3, 2}, Version{3, 3}, Version{3, 5},
-                                           Version{4, 0}, Version{4, 2}, Version{7, 0}),
+                         ::testing::Values(Version{3, 0}, Version{3, 1}, Version{3, 2}, Version{3, 3},
+                                           Version{3, 5}, Version{4, 0}, Version{4, 2}, Version{7, 0}),
                          [](const ::testing::TestParamInfo<Version>& i) {
                            return "v" + std::to_string(i.param.major) + "_" + std::to_string(i.param.minor);
                          });
@@ -360,14 +373,15 @@ TEST_F(ProjectTest, MalformedFieldsAreRefused) {
       {"negative extension", false, header(3, 0, {1, 0, 0xFF, 0xFE, 30, 0})},
       {"extension past end", false, header(3, 0, {1, 0, 0x10, 0x00, 30, 0})},
       {"huge object count", false, header(3, 0, {1, 0, 0, 0, 30, 1, 0x7F, 0xFF})},
-      {"objects in a typeless table", false,
-       header(3, 0, {1, 0, 0, 0, 30, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0})},
+      {"objects in a typeless table", false, header(3, 0, {1, 0, 0, 0, 30, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                           0, 0, 0, 0, 0,  0,  0, 0, 0, 0, 0, 0, 1, 0})},
       {"huge property count", false, header(3, 1, {0xFF, 0xFF, 5})},
       {"frame count past end", false, header(3, 0, {1, 0, 0, 0, 30, 3, 0, 0, 0, 0, 0, 1, 0x40, 0x00})},
       {"negative frame count", false, header(3, 0, {1, 0, 0, 0, 30, 3, 0, 0, 0, 0, 0, 1, 0x80, 0x00})},
       {"negative string", false, header(3, 0, {1, 0, 0, 0, 30, 1, 0, 1, 0xFF, 0xFF})},
       {"huge pak array", true, header(3, 0, {1, 0, 0, 0, 30, 1, 0, 1, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF})},
-      {"negative pak array", true, header(3, 0, {1, 0, 0, 0, 30, 1, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
+      {"negative pak array", true,
+       header(3, 0, {1, 0, 0, 0, 30, 1, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
   };
   for (const Malformed& m : cases) {
     const char* path = m.pak ? "/res/T/m.pak" : "/res/T/m.pakx";
@@ -385,7 +399,7 @@ TEST_F(ProjectTest, CombinerClassOutsideTheObjectTypesIsRefused) {
     bool loads;
   };
   const Case cases[] = {{ATYPE_TABLEDATA, true}, {ATYPE_COMBINER, true}, {-1, false},
-                        {ATYPE_MAX_NUM, false}, {101, false},         {127, false}};
+                        {ATYPE_MAX_NUM, false},  {101, false},           {127, false}};
   for (const Case& c : cases) {
     PackageWriter w(4, 2);
     fillStandard(w);
@@ -408,15 +422,18 @@ TEST_F(ProjectTest, ResourceNamesStayInsideTheirFolder) {
     const char* name;
     bool ok;
   };
-  const Case cases[] = {{"a.png", true}, {"sub/a.png", true}, {"..a.png", true}, {"../a.png", false},
-                        {"sub/../../a.png", false}, {"/etc/passwd", false}, {"sub/..", false}};
+  const Case cases[] = {{"a.png", true},     {"sub/a.png", true},        {"..a.png", true},
+                        {"../a.png", false}, {"sub/../../a.png", false}, {"/etc/passwd", false},
+                        {"sub/..", false}};
   for (const Case& c : cases) {
     for (bool particle : {false, true}) {
       PackageWriter w(3, 3);
       FileRec f;
       f.name = c.name;
-      if (particle) w.addParticle(f);
-      else w.addFile(f);
+      if (particle)
+        w.addParticle(f);
+      else
+        w.addFile(f);
       ASSERT_TRUE(dir.put(w, kPkg));
       CProject p(kPkg, 0);
       EXPECT_EQ(p.isLoaded(), c.ok) << c.name;

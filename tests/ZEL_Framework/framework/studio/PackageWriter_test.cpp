@@ -21,7 +21,10 @@ Bytes hex(std::initializer_list<int> v) {
 }
 
 TEST(PackageWriterGolden, VariableIntegersUseTheDocumentedForms) {
-  struct Case { int value; Bytes bytes; };
+  struct Case {
+    int value;
+    Bytes bytes;
+  };
   const Case cases[] = {
       {5, hex({0x05})},
       {-5, hex({0x45})},
@@ -40,7 +43,13 @@ TEST(PackageWriterGolden, VariableIntegersUseTheDocumentedForms) {
 TEST(PackageWriterGolden, ClipWordsMatchTheWorkedExample) {
   PackageWriter w(4, 2);
   zeltest::ClipRec c;
-  c.res = 5; c.x = 300; c.y = 100; c.transparency = 5; c.transform = 1; c.w = 200; c.h = 200;
+  c.res = 5;
+  c.x = 300;
+  c.y = 100;
+  c.transparency = 5;
+  c.transform = 1;
+  c.w = 200;
+  c.h = 200;
   // common record (empty property array) then the two words
   EXPECT_EQ(w.clip(c), hex({0x00, 0x00, 0x05, 0x12, 0xC0, 0x64, 0x0A, 0x46, 0x40, 0xC8}));
 
@@ -63,8 +72,8 @@ TEST(PackageWriterGolden, FrameEntriesPackOffsetsAndClip) {
   PackageWriter w(3, 0);
   zeltest::FrameRec f;
   f.entries = {{-1, -1022, 5, false}, {2000, -3, 7, false}};
-  EXPECT_EQ(w.frame(f), hex({0x00, 0x02, 0x7F, 0xE0, 0x08, 0x05,
-                             0xFF, 0xFF, 0xFF, 0xFF, 0x07, 0xD0, 0xFF, 0xFD, 0x00, 0x07}));
+  EXPECT_EQ(w.frame(f), hex({0x00, 0x02, 0x7F, 0xE0, 0x08, 0x05, 0xFF, 0xFF, 0xFF, 0xFF, 0x07, 0xD0, 0xFF,
+                             0xFD, 0x00, 0x07}));
 }
 
 TEST(PackageWriterGolden, KeyFramesUseShortOrLongForm) {
@@ -91,7 +100,10 @@ TEST(PackageWriterGolden, HeaderAndTableOrderPerVersion) {
   PackageWriter v30(3, 0);
   v30.fps = 15;
   Bytes expect = hex({0, 0, 0, 0, 3, 0, 1, 0, 0, 0, 15, 10});
-  for (int i = 0; i < 10; ++i) { expect.push_back(0); expect.push_back(0); }
+  for (int i = 0; i < 10; ++i) {
+    expect.push_back(0);
+    expect.push_back(0);
+  }
   EXPECT_EQ(v30.bytes(), expect);
 
   // 3.1 carries the project's common record right after the version.
@@ -129,14 +141,15 @@ TEST(PackageWriterGolden, TableCellsByColumnType) {
   zeltest::Cell c;
   c.value = -2;
   zeltest::Cell e;
-  e.enumTable = 2; e.enumRow = 5;
+  e.enumTable = 2;
+  e.enumRow = 5;
   t.columns = {{"a", "short", {c}}, {"b", "Value", {c}}, {"c", "Enum", {e}}};
-  EXPECT_EQ(w.table(t), hex({0, 0,                       // common
-                             0, 1, 'T',                  // name
-                             0, 3, 0, 1,                 // columns, rows
-                             0, 1, 'a', 0, 5, 's', 'h', 'o', 'r', 't', 0xFF, 0xFE,
-                             0, 1, 'b', 0, 5, 'V', 'a', 'l', 'u', 'e', 0x42,
-                             0, 1, 'c', 0, 4, 'E', 'n', 'u', 'm', 0, 2, 0, 5}));
+  EXPECT_EQ(w.table(t),
+            hex({0,   0,            // common
+                 0,   1,   'T',     // name
+                 0,   3,   0,   1,  // columns, rows
+                 0,   1,   'a', 0,   5,    's', 'h', 'o', 'r', 't', 0xFF, 0xFE, 0,   1,   'b', 0, 5, 'V',
+                 'a', 'l', 'u', 'e', 0x42, 0,   1,   'c', 0,   4,   'E',  'n',  'u', 'm', 0,   2, 0, 5}));
 }
 
 // Every kind of record the writer makes, in every layout it knows, is read
@@ -162,7 +175,8 @@ TEST_P(PackageWriterRoundTrip, TheLoaderConsumesEveryByte) {
   f.longLength = true;
   w.addFile(f);
   ClipRec clip;
-  clip.w = 4; clip.h = 4;
+  clip.w = 4;
+  clip.h = 4;
   clip.common.props = {1, 2};
   w.addClip(clip);
   ClipRec none;
@@ -180,7 +194,10 @@ TEST_P(PackageWriterRoundTrip, TheLoaderConsumesEveryByte) {
   SceneRec scene;
   MapRec grid;
   grid.chips = {PackageWriter::mapChip(0), PackageWriter::mapChip(0x1FFF)};
-  grid.tileW = 8; grid.tileH = 8; grid.rows = 1; grid.cols = 2;
+  grid.tileW = 8;
+  grid.tileH = 8;
+  grid.rows = 1;
+  grid.cols = 2;
   grid.tiles = {0, 255};
   MapRec sprites;
   sprites.layout = true;
@@ -194,15 +211,17 @@ TEST_P(PackageWriterRoundTrip, TheLoaderConsumesEveryByte) {
   TableRec table;
   table.name = "All";
   table.rows = 2;
-  const char* types[] = {"String", "byte", "short", "int", "boolean", "Value", "Enum", "Sprite", "Path",
-                         "File", "Particle", "Clip", "Frame", "Action", "Scene", "IDAlias", "Table", "Combiner"};
+  const char* types[] = {"String", "byte",   "short", "int",     "boolean",  "Value",
+                         "Enum",   "Sprite", "Path",  "File",    "Particle", "Clip",
+                         "Frame",  "Action", "Scene", "IDAlias", "Table",    "Combiner"};
   for (const char* type : types) {
     Cell a, b;
     a.text = "x";
     b.textAbsent = true;
     a.value = 1;
     b.value = -70000;
-    a.enumTable = 0; a.enumRow = 1;
+    a.enumTable = 0;
+    a.enumRow = 1;
     table.columns.push_back({std::string("c_") + type, type, {a, b}});
   }
   w.addTable(table);
@@ -227,17 +246,20 @@ TEST_P(PackageWriterRoundTrip, TheLoaderConsumesEveryByte) {
   ASSERT_TRUE(loaded.isLoaded());
   EXPECT_EQ(loaded.getTrailingBytes(), 0);
   const int counts[] = {1, 1, 2, 1, 1, 1, 1, 1, 1, 2};
-  for (int type = 0; type < zelframe::ATYPE_MAX_NUM; ++type) EXPECT_EQ(loaded.GetSize(type), counts[type]) << type;
+  for (int type = 0; type < zelframe::ATYPE_MAX_NUM; ++type)
+    EXPECT_EQ(loaded.GetSize(type), counts[type]) << type;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, PackageWriterRoundTrip,
-    ::testing::Values(Layout{3, 0, zeltest::PAKX}, Layout{3, 1, zeltest::PAK}, Layout{3, 2, zeltest::PAKX},
-                      Layout{3, 3, zeltest::PAK}, Layout{3, 5, zeltest::PAKX}, Layout{4, 0, zeltest::PAK},
-                      Layout{4, 2, zeltest::PAKX}, Layout{7, 0, zeltest::PAK}, Layout{7, 0, zeltest::PAKX}),
-    [](const ::testing::TestParamInfo<Layout>& param) {
-      return "v" + std::to_string(param.param.major) + "_" + std::to_string(param.param.minor) +
-             (param.param.format == zeltest::PAK ? "_pak" : "_pakx");
-    });
+INSTANTIATE_TEST_SUITE_P(Layouts, PackageWriterRoundTrip,
+                         ::testing::Values(Layout{3, 0, zeltest::PAKX}, Layout{3, 1, zeltest::PAK},
+                                           Layout{3, 2, zeltest::PAKX}, Layout{3, 3, zeltest::PAK},
+                                           Layout{3, 5, zeltest::PAKX}, Layout{4, 0, zeltest::PAK},
+                                           Layout{4, 2, zeltest::PAKX}, Layout{7, 0, zeltest::PAK},
+                                           Layout{7, 0, zeltest::PAKX}),
+                         [](const ::testing::TestParamInfo<Layout>& param) {
+                           return "v" + std::to_string(param.param.major) + "_" +
+                                  std::to_string(param.param.minor) +
+                                  (param.param.format == zeltest::PAK ? "_pak" : "_pakx");
+                         });
 
 }  // namespace

@@ -89,7 +89,9 @@ TEST_F(ScenePaint, ClipTransformsOrientTheImage) {
   ASSERT_TRUE(dir.putRes("/res/T/t.pakx", "split.png", tinyPngSplit(32, 16, 0xFFFF0000, 0xFF0000FF)));
   for (int t = 0; t < 8; ++t) {
     ClipRec c;
-    c.w = 32; c.h = 16; c.transform = t;
+    c.w = 32;
+    c.h = 16;
+    c.transform = t;
     w.addClip(c);
   }
   ASSERT_TRUE(dir.put(w, "/res/T/t.pakx"));
@@ -103,9 +105,9 @@ TEST_F(ScenePaint, ClipTransformsOrientTheImage) {
     clip->setPosition(0, 0);
     clip->draw();
     std::vector<uint8_t> px = readPixels();
-    bool wide = t < 4;  // 4 to 7 are drawn 16 wide and 32 high
-    Pixel a = wide ? atIn(px, 4, 8) : atIn(px, 8, 4);     // left or top
-    Pixel b = wide ? atIn(px, 28, 8) : atIn(px, 8, 28);   // right or bottom
+    bool wide = t < 4;                                   // 4 to 7 are drawn 16 wide and 32 high
+    Pixel a = wide ? atIn(px, 4, 8) : atIn(px, 8, 4);    // left or top
+    Pixel b = wide ? atIn(px, 28, 8) : atIn(px, 8, 28);  // right or bottom
     char got = wide ? (isRed(a) ? 'L' : isRed(b) ? 'R' : '?') : (isRed(a) ? 'T' : isRed(b) ? 'B' : '?');
     EXPECT_EQ(got, expected[t]) << "transform " << t;
     EXPECT_TRUE(isRed(a) != isRed(b)) << "transform " << t;
@@ -131,8 +133,12 @@ TEST_F(ScenePaint, LayoutEntriesAndSpritesFollowTheViewWindow) {
   w.addFile(red);
   w.addFile(blue);
   ClipRec cr, cb;
-  cr.res = 0; cr.w = 8; cr.h = 8;
-  cb.res = 1; cb.w = 8; cb.h = 8;
+  cr.res = 0;
+  cr.w = 8;
+  cr.h = 8;
+  cb.res = 1;
+  cb.w = 8;
+  cb.h = 8;
   w.addClip(cr);
   w.addClip(cb);
   FrameRec fr;

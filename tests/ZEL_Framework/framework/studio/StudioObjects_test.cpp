@@ -39,7 +39,13 @@ TEST_F(StudioObjects, ClipWorkedExampleAndScale) {
   for (int i = 0; i < 6; ++i) w.addFile(FileRec{});
   ClipRec c;
   c.common.props = {0, 500, 500};
-  c.res = 5; c.x = 300; c.y = 100; c.transparency = 5; c.transform = 1; c.w = 200; c.h = 200;
+  c.res = 5;
+  c.x = 300;
+  c.y = 100;
+  c.transparency = 5;
+  c.transform = 1;
+  c.w = 200;
+  c.h = 200;
   w.addClip(c);
   auto p = load(w);
   auto* clip = dynamic_cast<CClip*>(p->GetObject(0, ATYPE_CLIP));
@@ -68,9 +74,12 @@ TEST_F(StudioObjects, ClipScaleIsKeptInRange) {
     int size;
   };
   const Case cases[] = {
-      {1500, 200, true, 300},          {1500, 200, false, 300},
-      {0x7FFFFFFF, 1327, true, 1 << 20}, {0x7FFFFFFF, 1327, false, 1 << 20},
-      {1000000, 1048, false, 1048000},  {1000000, 1049, true, 1 << 20},
+      {1500, 200, true, 300},
+      {1500, 200, false, 300},
+      {0x7FFFFFFF, 1327, true, 1 << 20},
+      {0x7FFFFFFF, 1327, false, 1 << 20},
+      {1000000, 1048, false, 1048000},
+      {1000000, 1049, true, 1 << 20},
   };
   for (const Case& c : cases) {
     PackageWriter w(4, 2);
@@ -100,24 +109,29 @@ TEST_F(StudioObjects, ClipIndexFormsAcrossVersions) {
   ClipRec none;
   none.noImage = true;
   ClipRec wide;
-  wide.res = 65530; wide.w = 4; wide.h = 4;
+  wide.res = 65530;
+  wide.w = 4;
+  wide.h = 4;
   ClipRec wideFile;
-  wideFile.res = 300; wideFile.w = 4; wideFile.h = 4;
+  wideFile.res = 300;
+  wideFile.w = 4;
+  wideFile.h = 4;
   ClipRec special;
-  special.res = 253; special.w = 4; special.h = 6;
+  special.res = 253;
+  special.w = 4;
+  special.h = 6;
   const Case cases[] = {
-      {4, 2, none, -1, false},
-      {4, 1, none, -1, false},
-      {4, 2, wide, 65530, false},
-      {4, 2, wideFile, 300, true},
-      {4, 1, special, 65533, false},
+      {4, 2, none, -1, false},     {4, 1, none, -1, false},       {4, 2, wide, 65530, false},
+      {4, 2, wideFile, 300, true}, {4, 1, special, 65533, false},
   };
   for (const Case& c : cases) {
     PackageWriter w(c.major, c.minor);
     for (int i = 0; i < 301; ++i) w.addFile(FileRec{});
     w.addClip(c.clip);
     ClipRec after;  // proves the record ended where it should
-    after.res = 7; after.w = 9; after.h = 9;
+    after.res = 7;
+    after.w = 9;
+    after.h = 9;
     w.addClip(after);
     auto p = load(w);
     auto* clip = dynamic_cast<CClip*>(p->GetObject(0, ATYPE_CLIP));
@@ -136,7 +150,9 @@ TEST_F(StudioObjects, NoImageClipOf42CarriesItsIndex) {
   PackageWriter w(4, 2);
   w.addRaw(ATYPE_CLIP, {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x03});
   ClipRec after;
-  after.res = 1; after.w = 5; after.h = 5;
+  after.res = 1;
+  after.w = 5;
+  after.h = 5;
   w.addClip(after);
   auto p = load(w);
   auto* clip = dynamic_cast<CClip*>(p->GetObject(0, ATYPE_CLIP));
@@ -152,7 +168,8 @@ TEST_F(StudioObjects, FrameEntriesAndBounds) {
   w.addFile(FileRec{});
   for (int i = 0; i < 6; ++i) {
     ClipRec c;
-    c.w = 10; c.h = 20;
+    c.w = 10;
+    c.h = 20;
     w.addClip(c);
   }
   w.addRaw(ATYPE_FRAME, {0x00, 0x01, 0x7F, 0xE0, 0x08, 0x05});
@@ -342,9 +359,14 @@ TEST_F(StudioTables, CellsLookUpsAndScratch) {
   t.name = "Items";
   t.rows = 2;
   Cell c1, c2, ta, tb, v1, v2, e, s0, s1;
-  c1.value = 1; c2.value = 2; ta.text = "A"; tb.text = "\xE4\xB8\xAD";  // UTF-8 for one CJK character
-  v1.value = -70000; v2.value = 5;
-  e.enumTable = 1; e.enumRow = 1;
+  c1.value = 1;
+  c2.value = 2;
+  ta.text = "A";
+  tb.text = "\xE4\xB8\xAD";  // UTF-8 for one CJK character
+  v1.value = -70000;
+  v2.value = 5;
+  e.enumTable = 1;
+  e.enumRow = 1;
   s0.value = 0;
   t.columns = {{"id", "int", {c1, c2}},
                {"name", "String", {ta, tb}},
@@ -356,7 +378,8 @@ TEST_F(StudioTables, CellsLookUpsAndScratch) {
   other.name = "Other";
   other.rows = 2;
   Cell x, y;
-  x.text = "first"; y.text = "second";
+  x.text = "first";
+  y.text = "second";
   other.columns = {{"label", "String", {x, y}}};
   w.addTable(other);
   auto p = load(w);
@@ -386,9 +409,11 @@ TEST_F(StudioTables, CellsLookUpsAndScratch) {
   EXPECT_EQ(v, 99);
   EXPECT_TRUE(TableDataSearcher::searchValue(p.get(), 0, 0, 1, 2, DTYPE_INT, v));
   EXPECT_EQ(v, -70000);
-  EXPECT_EQ(TableDataSearcher::searchComponent<CSprite>(p.get(), 0, 0, 2, 4, ATYPE_SPRITE), p->GetObject(0, ATYPE_SPRITE));
+  EXPECT_EQ(TableDataSearcher::searchComponent<CSprite>(p.get(), 0, 0, 2, 4, ATYPE_SPRITE),
+            p->GetObject(0, ATYPE_SPRITE));
   EXPECT_EQ(TableDataSearcher::searchComponent<CAction>(p.get(), 0, 0, 2, 4, ATYPE_SPRITE), nullptr);
-  std::unique_ptr<CSprite> copy(TableDataSearcher::searchAndCopyComponent<CSprite>(p.get(), 0, 0, 1, 4, ATYPE_SPRITE));
+  std::unique_ptr<CSprite> copy(
+      TableDataSearcher::searchAndCopyComponent<CSprite>(p.get(), 0, 0, 1, 4, ATYPE_SPRITE));
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy.get(), p->GetObject(0, ATYPE_SPRITE));
   EXPECT_EQ(CTableData::GetIndexType("Value"), -1);
@@ -435,7 +460,10 @@ TEST(StudioMap, SizesAndPositionsPerLattice) {
     PackageWriter w(3, 0);
     SceneRec sc;
     MapRec m;
-    m.tileW = g.tw; m.tileH = g.th; m.rows = g.rows; m.cols = g.cols;
+    m.tileW = g.tw;
+    m.tileH = g.th;
+    m.rows = g.rows;
+    m.cols = g.cols;
     m.tiles.assign(static_cast<size_t>(g.rows * g.cols), 255);
     sc.layers = {m};
     sc.common.props = {g.type};
@@ -513,7 +541,8 @@ TEST_F(StudioObjects, SpriteLayerCopiesAreIndependentAndFoundById) {
 TEST_F(StudioObjects, EntriesOfMissingChipsAreEmptyCopiesOnCopyLayers) {
   PackageWriter w(3, 3);
   ClipRec c;
-  c.w = 4; c.h = 4;
+  c.w = 4;
+  c.h = 4;
   w.addClip(c);
   ActionRec a;
   w.addAction(a);
@@ -581,12 +610,14 @@ TEST_F(StudioObjects, LayoutConfigurationFromTheSceneConfigTable) {
   // A table of two rows gives two layers, chips read by position.
   {
     PackageWriter w(3, 5);
-    w.addSceneConfig({"layoutConfig.LayoutMapConfig", "layoutConfig.LayoutSpriteConfig", "layoutConfig.Other"},
-                     {"ground", "actors", "x"}, {"Ground", "Actors", "X"});
+    w.addSceneConfig(
+        {"layoutConfig.LayoutMapConfig", "layoutConfig.LayoutSpriteConfig", "layoutConfig.Other"},
+        {"ground", "actors", "x"}, {"Ground", "Actors", "X"});
     w.addFile(FileRec{});
     for (int i = 0; i < 0x124; ++i) {
       ClipRec c;
-      c.w = 1; c.h = 1;
+      c.w = 1;
+      c.h = 1;
       w.addClip(c);
     }
     SpriteRec s;
@@ -630,11 +661,17 @@ TEST_F(StudioObjects, LayoutConfigurationFromTheSceneConfigTable) {
     cfgTable.name = "SceneConfig";
     cfgTable.rows = 3;
     Cell toSprite, toMap, toNumber, t0, t1, t2;
-    toSprite.enumTable = 0; toSprite.enumRow = 1;
-    toMap.enumTable = 0; toMap.enumRow = 0;
-    toNumber.enumTable = 1; toNumber.enumRow = 0;
-    t0.text = "actors"; t1.text = "ground"; t2.text = "numbers";
-    cfgTable.columns = {{"titleName", "String", {t0, t1, t2}}, {"LayoutConfig", "Enum", {toSprite, toMap, toNumber}}};
+    toSprite.enumTable = 0;
+    toSprite.enumRow = 1;
+    toMap.enumTable = 0;
+    toMap.enumRow = 0;
+    toNumber.enumTable = 1;
+    toNumber.enumRow = 0;
+    t0.text = "actors";
+    t1.text = "ground";
+    t2.text = "numbers";
+    cfgTable.columns = {{"titleName", "String", {t0, t1, t2}},
+                        {"LayoutConfig", "Enum", {toSprite, toMap, toNumber}}};
     w.addTable(cfgTable);
     w.addScene(SceneRec{});
     auto p = load(w);
@@ -743,13 +780,14 @@ TEST_F(StudioTables, ByteCellsTextsAndEnumRings) {
   TableRec e0, e1;
   e0.rows = e1.rows = 1;
   Cell to1, to0;
-  to1.enumTable = 2; to0.enumTable = 1;
+  to1.enumTable = 2;
+  to0.enumTable = 1;
   e0.columns = {{"e", "Enum", {to1}}};
   e1.columns = {{"e", "Enum", {to0}}};
   t.columns.push_back({"z", "Enum", {toZero}});  // names table 0 itself: its byte column
-  w.addTable(t);   // 0
-  w.addTable(e0);  // 1 -> 2
-  w.addTable(e1);  // 2 -> 1
+  w.addTable(t);                                 // 0
+  w.addTable(e0);                                // 1 -> 2
+  w.addTable(e1);                                // 2 -> 1
   auto p = load(w);
   int v = -1;
   EXPECT_TRUE(TableDataSearcher::searchValue(p.get(), 0, 0, 0, DTYPE_BYTE, v));

@@ -42,10 +42,12 @@ void writeScenePackage(const PackageDir& dir) {
   f.name = "tiles.png";
   w.addFile(f);
   ClipRec c;
-  c.w = 20; c.h = 20;
+  c.w = 20;
+  c.h = 20;
   w.addClip(c);
   ClipRec tile;
-  tile.w = 16; tile.h = 16;
+  tile.w = 16;
+  tile.h = 16;
   w.addClip(tile);
   FrameRec fr;
   fr.entries = {{0, 0, 0, false}};
@@ -62,7 +64,10 @@ void writeScenePackage(const PackageDir& dir) {
   SceneRec sc;
   MapRec grid;
   grid.chips = {PackageWriter::mapChip(1)};
-  grid.tileW = 16; grid.tileH = 16; grid.rows = 4; grid.cols = 4;
+  grid.tileW = 16;
+  grid.tileH = 16;
+  grid.rows = 4;
+  grid.cols = 4;
   grid.tiles.assign(16, 0);
   MapRec sprites;
   sprites.layout = true;

@@ -36,17 +36,38 @@ TEST(ActionTypeCodes, EachCodeMakesItsClass) {
     const std::type_info& type;
   };
   const Case cases[] = {
-      {1, typeid(ZCSequence)},        {2, typeid(ZCSpawn)},           {3, typeid(ZCRepeat)},
-      {4, typeid(ZCReverseTime)},     {5, typeid(ZCRepeatForever)},   {6, typeid(ZCSpeed)},
-      {7, typeid(ZCMoveTo)},          {8, typeid(ZCMoveBy)},          {9, typeid(ZCScaleTo)},
-      {10, typeid(ZCScaleBy)},        {11, typeid(ZCFadeIn)},         {12, typeid(ZCFadeOut)},
-      {13, typeid(ZCFadeTo)},         {14, typeid(ZCJumpBy)},         {15, typeid(ZCJumpTo)},
-      {16, typeid(ZCRotateBy)},       {17, typeid(ZCRotateTo)},       {20, typeid(ZCBlink)},
-      {21, typeid(ZCDelayTime)},      {23, typeid(ZCHide)},           {24, typeid(ZCShow)},
-      {25, typeid(ZCPlace)},          {26, typeid(ZCToggleVisibility)}, {27, typeid(ZCEaseBackIn)},
-      {32, typeid(ZCEaseBounceOut)},  {35, typeid(ZCEaseElasticOut)}, {39, typeid(ZCEaseIn)},
-      {44, typeid(ZCEaseSineOut)},    {45, typeid(ZCCallFuncNormal)}, {46, typeid(ZCStudioAction)},
-      {47, typeid(SuperZCAction)},    {48, typeid(ZCRoundBy)},
+      {1, typeid(ZCSequence)},
+      {2, typeid(ZCSpawn)},
+      {3, typeid(ZCRepeat)},
+      {4, typeid(ZCReverseTime)},
+      {5, typeid(ZCRepeatForever)},
+      {6, typeid(ZCSpeed)},
+      {7, typeid(ZCMoveTo)},
+      {8, typeid(ZCMoveBy)},
+      {9, typeid(ZCScaleTo)},
+      {10, typeid(ZCScaleBy)},
+      {11, typeid(ZCFadeIn)},
+      {12, typeid(ZCFadeOut)},
+      {13, typeid(ZCFadeTo)},
+      {14, typeid(ZCJumpBy)},
+      {15, typeid(ZCJumpTo)},
+      {16, typeid(ZCRotateBy)},
+      {17, typeid(ZCRotateTo)},
+      {20, typeid(ZCBlink)},
+      {21, typeid(ZCDelayTime)},
+      {23, typeid(ZCHide)},
+      {24, typeid(ZCShow)},
+      {25, typeid(ZCPlace)},
+      {26, typeid(ZCToggleVisibility)},
+      {27, typeid(ZCEaseBackIn)},
+      {32, typeid(ZCEaseBounceOut)},
+      {35, typeid(ZCEaseElasticOut)},
+      {39, typeid(ZCEaseIn)},
+      {44, typeid(ZCEaseSineOut)},
+      {45, typeid(ZCCallFuncNormal)},
+      {46, typeid(ZCStudioAction)},
+      {47, typeid(SuperZCAction)},
+      {48, typeid(ZCRoundBy)},
   };
   for (const Case& c : cases) {
     ZCAction* a = ZCActionData::getDefaultZCActionByClassType(static_cast<signed char>(c.code));
@@ -155,8 +176,8 @@ TEST_F(CombinerTrees, PlacingNodesWithATypeByteOfNoListHaveNoComponent) {
     int type;
     bool found;
   };
-  const Case cases[] = {{ATYPE_SPRITE, true}, {ATYPE_ACTION, true}, {-1, false}, {-128, false},
-                        {ATYPE_MAX_NUM, false}, {100, false}, {127, false}};
+  const Case cases[] = {{ATYPE_SPRITE, true},   {ATYPE_ACTION, true}, {-1, false}, {-128, false},
+                        {ATYPE_MAX_NUM, false}, {100, false},         {127, false}};
   for (const Case& k : cases) {
     for (int code : {46, 47}) {
       CombinerRec rec;
@@ -225,8 +246,8 @@ TEST(SuperAction, TurnsTheShorterWay) {
   Component target;
   Component c;
   c.setRotateAngle(350);
-  SuperZCAction* a = SuperZCAction::create(static_cast<signed char>(255), &c, opoint(0, 0), 10, 1, 1, 255, true,
-                                           ZCDelayTime::create(1), false);
+  SuperZCAction* a = SuperZCAction::create(static_cast<signed char>(255), &c, opoint(0, 0), 10, 1, 1, 255,
+                                           true, ZCDelayTime::create(1), false);
   a->retain();
   a->startWithTarget(&target);
   a->update(0);
@@ -321,13 +342,13 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Component* model) -> ZCAction* { return ZCStudioAction::create(1, model, -1); }},
         PlacingCase{"super action copy with a tint on it",
                     [](Component* model) -> ZCAction* {
-                      return SuperZCAction::create(static_cast<signed char>(255), model, opoint(0, 0), 0, 1, 1, 255,
-                                                   true, ZCTintDelay::create(1, 1, 2, 3), true);
+                      return SuperZCAction::create(static_cast<signed char>(255), model, opoint(0, 0), 0, 1,
+                                                   1, 255, true, ZCTintDelay::create(1, 1, 2, 3), true);
                     }},
         PlacingCase{"super action placing the component itself",
                     [](Component* model) -> ZCAction* {
-                      return SuperZCAction::create(static_cast<signed char>(255), model, opoint(0, 0), 0, 1, 1, 255,
-                                                   true, ZCDelayTime::create(1), false);
+                      return SuperZCAction::create(static_cast<signed char>(255), model, opoint(0, 0), 0, 1,
+                                                   1, 255, true, ZCDelayTime::create(1), false);
                     }}),
     [](const ::testing::TestParamInfo<PlacingCase>& param) { return "Kind" + std::to_string(param.index); });
 

@@ -13,7 +13,8 @@ using Bytes = std::vector<unsigned char>;
 
 Bytes fromHex(const std::string& h) {
   Bytes b;
-  for (size_t i = 0; i + 1 < h.size(); i += 2) b.push_back((unsigned char)std::stoi(h.substr(i, 2), nullptr, 16));
+  for (size_t i = 0; i + 1 < h.size(); i += 2)
+    b.push_back((unsigned char)std::stoi(h.substr(i, 2), nullptr, 16));
   return b;
 }
 std::string toHex(const unsigned char* p, size_t n) {

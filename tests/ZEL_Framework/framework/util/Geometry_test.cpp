@@ -17,8 +17,8 @@ static_assert(sizeof(orect) == 16 && sizeof(opoint) == 8 && sizeof(osize) == 8, 
   auto text = [](const std::vector<orect>& v) {
     std::string s;
     for (const orect& r : v)
-      s += "(" + std::to_string(r.iax) + "," + std::to_string(r.iay) + "," + std::to_string(r.ibx) +
-           "," + std::to_string(r.iby) + ")";
+      s += "(" + std::to_string(r.iax) + "," + std::to_string(r.iay) + "," + std::to_string(r.ibx) + "," +
+           std::to_string(r.iby) + ")";
     return s;
   };
   bool same = got.size() == want.size();
@@ -51,13 +51,11 @@ TEST(Geometry, ContainsIncludesAllFourEdges) {
     int x, y;
     bool in;
   } cases[] = {
-      {orect(10, 20, 110, 70), 110, 70, true},  {orect(10, 20, 110, 70), 111, 70, false},
-      {orect(10, 20, 110, 70), 10, 20, true},   {orect(10, 20, 110, 70), 9, 20, false},
-      {orect(10, 20, 110, 70), 50, 19, false},  {orect(10, 20, 110, 70), 50, 71, false},
-      {orect(opoint(5, 5), osize(0, 0)), 5, 5, true},
-      {orect(opoint(5, 5), osize(0, 0)), 6, 5, false},
-      {orect(opoint(5, 5), osize(0, 0)), 5, 4, false},
-      {orect(10, 10, 0, 0), 5, 5, false},  // inverted: empty
+      {orect(10, 20, 110, 70), 110, 70, true},         {orect(10, 20, 110, 70), 111, 70, false},
+      {orect(10, 20, 110, 70), 10, 20, true},          {orect(10, 20, 110, 70), 9, 20, false},
+      {orect(10, 20, 110, 70), 50, 19, false},         {orect(10, 20, 110, 70), 50, 71, false},
+      {orect(opoint(5, 5), osize(0, 0)), 5, 5, true},  {orect(opoint(5, 5), osize(0, 0)), 6, 5, false},
+      {orect(opoint(5, 5), osize(0, 0)), 5, 4, false}, {orect(10, 10, 0, 0), 5, 5, false},  // inverted: empty
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.r.Contains(c.x, c.y), c.in) << c.x << "," << c.y;
@@ -84,18 +82,17 @@ TEST(Geometry, MovesKeepSize) {
 TEST(Geometry, SplitWithoutOverlapReturnsInput) {
   orect r(0, 0, 100, 100);
   EXPECT_TRUE(sameRects(orect::splitRectWithRects(r, {}), {r}));
-  EXPECT_TRUE(sameRects(
-      orect::splitRectWithRects(r, {orect(101, 0, 200, 100), orect(0, 101, 100, 200),
-                                    orect(-50, -50, -1, -1)}),
-      {r}));
+  EXPECT_TRUE(sameRects(orect::splitRectWithRects(
+                            r, {orect(101, 0, 200, 100), orect(0, 101, 100, 200), orect(-50, -50, -1, -1)}),
+                        {r}));
 }
 
 TEST(Geometry, SplitAroundInnerCoverInFixedOrder) {
   orect r(0, 0, 100, 100);
   EXPECT_TRUE(sameRects(orect::splitRectWithRects(r, {orect(20, 30, 60, 70)}),
-                        {orect(0, 0, 100, 30),     // top band
-                         orect(0, 30, 20, 100),    // left strip
-                         orect(60, 30, 100, 100),  // right strip
+                        {orect(0, 0, 100, 30),       // top band
+                         orect(0, 30, 20, 100),      // left strip
+                         orect(60, 30, 100, 100),    // right strip
                          orect(20, 70, 60, 100)}));  // bottom band
 }
 
@@ -111,11 +108,11 @@ TEST(Geometry, SplitChoosesTopmostThenFirst) {
   orect r(0, 0, 100, 100);
   // Same top: the first one is cut first, the second applies to the strips.
   EXPECT_TRUE(sameRects(orect::splitRectWithRects(r, {orect(10, 10, 30, 30), orect(60, 10, 80, 30)}),
-                        {orect(0, 0, 100, 10),      // top band above both
-                         orect(0, 10, 10, 100),     // left of the first
-                         orect(30, 10, 60, 100),    // right of the first, left of the second
-                         orect(80, 10, 100, 100),   // right of the second
-                         orect(60, 30, 80, 100),    // below the second
+                        {orect(0, 0, 100, 10),       // top band above both
+                         orect(0, 10, 10, 100),      // left of the first
+                         orect(30, 10, 60, 100),     // right of the first, left of the second
+                         orect(80, 10, 100, 100),    // right of the second
+                         orect(60, 30, 80, 100),     // below the second
                          orect(10, 30, 30, 100)}));  // below the first
   // A lower top wins even when listed later.
   std::vector<orect> a = orect::splitRectWithRects(r, {orect(0, 50, 100, 100), orect(0, 20, 100, 40)});

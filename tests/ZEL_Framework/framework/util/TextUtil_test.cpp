@@ -68,8 +68,16 @@ TEST(TextUtil, StrToInt) {
     const char* s;
     int v;
   } cases[] = {
-      {"", 0},        {"12abc", 12}, {"abc", 0},   {" -7", -7}, {"0x10", 0},
-      {"+42", 42},    {"\t\n 9", 9}, {"-", 0},     {"3 4", 3},  {"99999999999999999999", INT_MAX},
+      {"", 0},
+      {"12abc", 12},
+      {"abc", 0},
+      {" -7", -7},
+      {"0x10", 0},
+      {"+42", 42},
+      {"\t\n 9", 9},
+      {"-", 0},
+      {"3 4", 3},
+      {"99999999999999999999", INT_MAX},
       {"-99999999999999999999", INT_MIN},
   };
   for (const Case& c : cases) EXPECT_EQ(TextUtil::strToInt(c.s), c.v) << '"' << c.s << '"';
@@ -108,11 +116,11 @@ TEST(TextUtil, NormalizeRttiClassName) {
       {"zelframe::RootScene", "RootScene"},
       {"class zelframe::RootScene", "RootScene"},
       {"N8zelframe8Level2ABE", "AB"},  // cut after the last digit, E dropped
-      {"N8zelframe7Level2AE", ""},    // one letter left after the digit
-      {"N8zelframe7Level22E", ""},    // ends in a digit
-      {"1A", ""},                     // one-letter class
-      {"5CodeE", "Code"},             // no namespace: trailing E lost
-      {"RootScene", ""},              // nothing to start after
+      {"N8zelframe7Level2AE", ""},     // one letter left after the digit
+      {"N8zelframe7Level22E", ""},     // ends in a digit
+      {"1A", ""},                      // one-letter class
+      {"5CodeE", "Code"},              // no namespace: trailing E lost
+      {"RootScene", ""},               // nothing to start after
       {"", ""},
       {"9", ""},
   };

@@ -32,8 +32,10 @@ class LogLine : public ::testing::Test {
     setLogHook(nullptr);
     setLogToStderr(true);
     TestClock::useReal();
-    if (hadTz_) setenv("TZ", oldTz_.c_str(), 1);
-    else unsetenv("TZ");
+    if (hadTz_)
+      setenv("TZ", oldTz_.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
   static void at(int year, int mon, int day, int h, int m, int s) {

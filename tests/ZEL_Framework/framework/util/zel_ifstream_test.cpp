@@ -16,9 +16,7 @@ namespace {
 
 class StreamFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = zeltest::testDir();
-  }
+  void SetUp() override { dir_ = zeltest::testDir(); }
   void TearDown() override {
     for (const std::string& f : files_) std::remove(f.c_str());
     rmdir(dir_.c_str());
@@ -36,7 +34,13 @@ class StreamFile : public ::testing::Test {
 };
 
 TEST_F(StreamFile, BigEndianGoldenReads) {
-  std::string p = write(std::string("\x00\x00\x01\x2C" "\xFF\xFE" "\xFF" "\xFF" "\x80\x00\x00\x00", 12));
+  std::string p =
+      write(std::string("\x00\x00\x01\x2C"
+                        "\xFF\xFE"
+                        "\xFF"
+                        "\xFF"
+                        "\x80\x00\x00\x00",
+                        12));
   zel_ifstream in(p.c_str());
   ASSERT_FALSE(in.fail());
   int i = 0;
@@ -55,7 +59,14 @@ TEST_F(StreamFile, BigEndianGoldenReads) {
 }
 
 TEST_F(StreamFile, Strings) {
-  std::string p = write(std::string("\x00\x03" "ABC" "\x00\x00" "\x00\x02\xD6\xF7" "\x00\x05" "xy", 15));
+  std::string p =
+      write(std::string("\x00\x03"
+                        "ABC"
+                        "\x00\x00"
+                        "\x00\x02\xD6\xF7"
+                        "\x00\x05"
+                        "xy",
+                        15));
   zel_ifstream in(p.c_str());
   std::string a = "old", b = "old", gbk, cut;
   in >> a;
@@ -74,7 +85,10 @@ TEST_F(StreamFile, Strings) {
 }
 
 TEST_F(StreamFile, NegativeStringLengthReadsNothingMore) {
-  std::string p = write(std::string("\xFF\xFF" "ABCD", 6));
+  std::string p =
+      write(std::string("\xFF\xFF"
+                        "ABCD",
+                        6));
   zel_ifstream in(p.c_str());
   std::string s = "old";
   in >> s;
@@ -217,7 +231,10 @@ class AssetStream : public StreamFile {
 };
 
 TEST_F(AssetStream, PathIsNormalisedAndAssetRead) {
-  g_assets["res/a/b.pak"] = std::string("\x00\x00\x00\x07" "tail", 8);
+  g_assets["res/a/b.pak"] = std::string(
+      "\x00\x00\x00\x07"
+      "tail",
+      8);
   int before = zel_ifstream::fileCounter.load();
   {
     zel_ifstream in("/res//a///b.pak");

@@ -22,7 +22,8 @@ TEST(Mp3Player, DeclaredTagSizesCostNothingBeyondTheFile) {
   zeltest::MediaDir dir;
   const std::string wav = dir.file("tone.wav");
   ASSERT_TRUE(zeltest::runCommand("sox -n -r 22050 -c 1 -b 16 " + shellQuote(wav) + " synth 0.3 sine 440"));
-  ASSERT_TRUE(zeltest::runCommand("lame --quiet " + shellQuote(wav) + " " + shellQuote(dir.file("plain.mp3"))));
+  ASSERT_TRUE(
+      zeltest::runCommand("lame --quiet " + shellQuote(wav) + " " + shellQuote(dir.file("plain.mp3"))));
   ASSERT_TRUE(zeltest::runCommand("lame --quiet --add-id3v2 --tt Title --ta Artist " + shellQuote(wav) + " " +
                                   shellQuote(dir.file("tagged.mp3"))));
   const std::vector<uint8_t> plain = zeltest::readBytes(dir.file("plain.mp3"));
@@ -37,9 +38,7 @@ TEST(Mp3Player, DeclaredTagSizesCostNothingBeyondTheFile) {
     bool plays;
   };
   const Case cases[] = {
-      {"plain.mp3", true},
-      {"tagged.mp3", true},
-      {"huge-tag.mp3", false},  // the tag swallows the whole file
+      {"plain.mp3", true}, {"tagged.mp3", true}, {"huge-tag.mp3", false},  // the tag swallows the whole file
   };
   for (const Case& c : cases) {
     const std::string path = dir.file(c.name);

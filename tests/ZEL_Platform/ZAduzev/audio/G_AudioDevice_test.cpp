@@ -73,8 +73,10 @@ TEST_F(AudioDevice, DevicesAreTriedInOrderUntilOneOpens) {
 TEST_F(AudioDevice, WithoutADeviceTheSoundApiMakesNoSound) {
   zeltest::MediaDir dir;
   std::string wav = dir.file("s.wav"), ogg = dir.file("s.ogg");
-  ASSERT_TRUE(zeltest::runCommand("sox -n -r 44100 -c 2 -b 16 " + zeltest::shellQuote(wav) + " synth 0.2 sine 440"));
-  ASSERT_TRUE(zeltest::runCommand("oggenc -Q -q 0 -o " + zeltest::shellQuote(ogg) + " " + zeltest::shellQuote(wav)));
+  ASSERT_TRUE(
+      zeltest::runCommand("sox -n -r 44100 -c 2 -b 16 " + zeltest::shellQuote(wav) + " synth 0.2 sine 440"));
+  ASSERT_TRUE(
+      zeltest::runCommand("oggenc -Q -q 0 -o " + zeltest::shellQuote(ogg) + " " + zeltest::shellQuote(wav)));
   zelframe::Settings::set(G_AudioManager::kDevicesKey, "no such device");
   initAudioEnv();
   ASSERT_EQ(logged.size(), 1u);

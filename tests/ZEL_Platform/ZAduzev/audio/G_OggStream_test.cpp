@@ -24,14 +24,12 @@ class OggFiles : public ::testing::Test {
     delete s_dir;
     s_dir = nullptr;
   }
-  static std::string makeOgg(const std::string& name, const std::string& format,
-                             const std::string& seconds) {
+  static std::string makeOgg(const std::string& name, const std::string& format, const std::string& seconds) {
     std::string wav = s_dir->file(name + ".wav"), ogg = s_dir->file(name + ".ogg");
-    if (!zeltest::runCommand("sox -n " + format + " -b 16 " + shellQuote(wav) + " synth " +
-                             seconds + " sine 440 sine 660"))
+    if (!zeltest::runCommand("sox -n " + format + " -b 16 " + shellQuote(wav) + " synth " + seconds +
+                             " sine 440 sine 660"))
       return "";
-    if (!zeltest::runCommand("oggenc -Q -q 2 -o " + shellQuote(ogg) + " " + shellQuote(wav)))
-      return "";
+    if (!zeltest::runCommand("oggenc -Q -q 2 -o " + shellQuote(ogg) + " " + shellQuote(wav))) return "";
     return ogg;
   }
   static std::vector<uint8_t> readAll(G_OggStream& s, unsigned chunk) {
@@ -114,8 +112,7 @@ TEST_F(OggFiles, BrokenFilesGiveErrors) {
   std::vector<char> big(1 << 20);
   unsigned offset = 0;
   int n;
-  while ((n = half.getStreamBuffer(big.data(), static_cast<unsigned>(big.size()), offset)) > 0)
-    offset += n;
+  while ((n = half.getStreamBuffer(big.data(), static_cast<unsigned>(big.size()), offset)) > 0) offset += n;
   EXPECT_LE(offset, half.getStreamTotalBytes());
   G_OggStream missing(s_dir->file("none.ogg"), false);
   EXPECT_EQ(0u, missing.getStreamTotalBytes());

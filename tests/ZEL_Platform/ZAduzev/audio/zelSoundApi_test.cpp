@@ -23,8 +23,7 @@ class SoundApi : public ::testing::Test {
     s_dir = new zeltest::MediaDir();
     auto wav = [](const std::string& name, const char* secs) {
       std::string w = s_dir->file(name + ".wav");
-      zeltest::runCommand("sox -n -r 44100 -c 2 -b 16 " + shellQuote(w) + " synth " + secs +
-                          " sine 440");
+      zeltest::runCommand("sox -n -r 44100 -c 2 -b 16 " + shellQuote(w) + " synth " + secs + " sine 440");
       return w;
     };
     std::string w = wav("long", "12.5"), s = wav("short", "0.15"), m = wav("music", "1.0");

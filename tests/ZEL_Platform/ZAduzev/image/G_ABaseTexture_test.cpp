@@ -24,8 +24,7 @@ class SmallPng : public ::testing::Test {
   }
   static std::vector<uint8_t> s_png;
 
-  static std::vector<uint8_t> wrap(const std::vector<uint8_t>& payload,
-                                   const std::vector<uint8_t>& key) {
+  static std::vector<uint8_t> wrap(const std::vector<uint8_t>& payload, const std::vector<uint8_t>& key) {
     std::vector<uint8_t> out = {'Z', 'E', 'L', '-', 0, 1};
     auto be32 = [&](uint32_t v) {
       for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -117,8 +116,7 @@ TEST_F(SmallPng, DecodeFromPathSetsFilePath) {
 // An image of w x h pixels of `bpp` bytes whose pixel bytes are given.
 ImagePtr rawImage(unsigned w, unsigned h, unsigned bpp, const std::vector<uint8_t>& px) {
   ImagePtr img(new G_Png());
-  img->initImage(reinterpret_cast<const char*>(px.data()), static_cast<unsigned>(px.size()), w, h,
-                 bpp, 0);
+  img->initImage(reinterpret_cast<const char*>(px.data()), static_cast<unsigned>(px.size()), w, h, bpp, 0);
   img->levelCount = 1;
   return img;
 }

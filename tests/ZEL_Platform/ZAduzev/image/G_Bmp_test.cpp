@@ -50,7 +50,7 @@ using RGB = std::vector<uint8_t>;
 
 // 3 x 2 picture, 24 bits: stored rows (BGR + 3 padding bytes).
 std::vector<uint8_t> rows3x2() {
-  return {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0,  // first stored row
+  return {1,  2,  3,  4,  5,  6,  7,  8,  9,  0, 0, 0,  // first stored row
           10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0};
 }
 
@@ -108,16 +108,12 @@ TEST(BmpDecoder, SixteenBitChannels) {
   put32(wide, 4, 0xFFFF);
   put32(wide, 8, 0xFFFF);
   const Case cases[] = {
-      {0, {}, 0x7FFF, {248, 248, 248}},
-      {0, {}, 0x7C00, {248, 0, 0}},
-      {3, m565, 0xFFFF, {248, 252, 248}},
-      {3, m565, 0x07E0, {0, 252, 0}},
-      {1, {}, 0xFFFF, {0, 0, 0}},  // unknown compression: masks of 0
+      {0, {}, 0x7FFF, {248, 248, 248}}, {0, {}, 0x7C00, {248, 0, 0}}, {3, m565, 0xFFFF, {248, 252, 248}},
+      {3, m565, 0x07E0, {0, 252, 0}},   {1, {}, 0xFFFF, {0, 0, 0}},  // unknown compression: masks of 0
       {3, wide, 0xFFFF, {0, 0, 255}},
   };
   for (const Case& c : cases) {
-    std::vector<uint8_t> px = {static_cast<uint8_t>(c.value), static_cast<uint8_t>(c.value >> 8),
-                               0, 0};
+    std::vector<uint8_t> px = {static_cast<uint8_t>(c.value), static_cast<uint8_t>(c.value >> 8), 0, 0};
     ImagePtr img = decode(bmp(1, 1, 16, c.compression, c.masks, px));
     ASSERT_TRUE(img) << c.value;
     EXPECT_EQ(c.expected, rgbAt(*img, 0, 0)) << std::hex << c.value;

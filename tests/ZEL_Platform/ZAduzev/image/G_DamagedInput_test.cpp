@@ -19,15 +19,16 @@ TEST(DamagedInput, MutatedFilesNeverBreakTheDecoders) {
     const char* opts;
     const char* prefix;
   };
-  const Src sources[] = {{"m.png", "", ""},          {"m8.png", "-colors 16", "PNG8:"},
-                         {"m.jpg", "-quality 80", ""}, {"m.gif", "-colors 32", ""},
+  const Src sources[] = {{"m.png", "", ""},
+                         {"m8.png", "-colors 16", "PNG8:"},
+                         {"m.jpg", "-quality 80", ""},
+                         {"m.gif", "-colors 32", ""},
                          {"m.bmp", "-colors 16 -type palette -compress RLE", "BMP3:"},
                          {"m24.bmp", "", "BMP3:"}};
   std::mt19937 rng(20261216);
   for (const Src& s : sources) {
     std::string path = dir.file(s.name);
-    ASSERT_TRUE(zeltest::encodeRaw(zeltest::testPicture(23, 17, 4), 23, 17, "rgba", path, s.opts,
-                                   s.prefix));
+    ASSERT_TRUE(zeltest::encodeRaw(zeltest::testPicture(23, 17, 4), 23, 17, "rgba", path, s.opts, s.prefix));
     const std::vector<uint8_t> good = zeltest::readBytes(path);
     ASSERT_TRUE(decode(good)) << s.name;
     for (int i = 0; i < 150; ++i) {

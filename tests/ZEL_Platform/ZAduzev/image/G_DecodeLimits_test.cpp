@@ -116,8 +116,8 @@ std::vector<uint8_t> png(uint32_t w) {
 std::vector<uint8_t> jpeg(int w) {
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * 3, 0x80);
   ZAduzev::G_JpegBuffer out;
-  EXPECT_EQ(1, ZAduzev::G_Jpeg_Decoder::getInstance()->encodeJpgBufferFromData(rgb.data(), 90, 24,
-                                                                                w, 1, &out));
+  EXPECT_EQ(1,
+            ZAduzev::G_Jpeg_Decoder::getInstance()->encodeJpgBufferFromData(rgb.data(), 90, 24, w, 1, &out));
   std::vector<uint8_t> bytes(out.bytes, out.bytes + out.length);
   std::free(out.bytes);
   return bytes;
@@ -166,9 +166,8 @@ TEST(DecodeLimits, OneSideOverTheLimitIsRefusedInEveryFormat) {
       // WebP cannot state more than 16384; its widest picture still decodes.
       {"webp 16383 x 1", webp(dir, 16383), true},
       // 34 bytes of bare lossless stream stating 8230 x 4890 of one colour.
-      {"webp 8230 x 4890",
-       fromHex("2f2560c6041f1053f5d5fff90f274646464646296000001f1053f1d5ff00ffe0ff3b"), false,
-       ZAduzev::IMAGE_TYPE_WEBP},
+      {"webp 8230 x 4890", fromHex("2f2560c6041f1053f5d5fff90f274646464646296000001f1053f1d5ff00ffe0ff3b"),
+       false, ZAduzev::IMAGE_TYPE_WEBP},
   };
   for (const Case& c : cases) {
     ASSERT_FALSE(c.bytes.empty()) << c.name;

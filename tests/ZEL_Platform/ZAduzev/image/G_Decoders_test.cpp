@@ -16,12 +16,12 @@ namespace {
 
 struct EncodedCase {
   const char* name;
-  int channels;          // of the raw source picture
-  const char* options;   // ImageMagick output options
-  const char* format;    // output prefix and extension
-  unsigned bpp;          // expected bytes per pixel
-  unsigned glFormat;     // expected pixel format
-  const char* refKind;   // ImageMagick's raw kind for the reference
+  int channels;         // of the raw source picture
+  const char* options;  // ImageMagick output options
+  const char* format;   // output prefix and extension
+  unsigned bpp;         // expected bytes per pixel
+  unsigned glFormat;    // expected pixel format
+  const char* refKind;  // ImageMagick's raw kind for the reference
   int tolerance;
 };
 
@@ -70,14 +70,14 @@ const EncodedCase kCases[] = {
     {"png_rgba", 4, "-define png:color-type=6", "png", 4, ZEL_GL_RGBA, "rgba", 0},
     {"png_palette", 3, "-colors 16 -define png:color-type=3", "png", 3, ZEL_GL_RGB, "rgb", 0},
     {"png_palette_trns", 4, "-colors 16 PNG8:", "png", 4, ZEL_GL_RGBA, "rgba", 0},
-    {"png_16bit", 3, "-depth 16 -define png:color-type=2 -define png:bit-depth=16", "png", 3,
-     ZEL_GL_RGB, "rgb", 1},
-    {"png_grey", 1, "-define png:color-type=0 -define png:bit-depth=8", "png", 1,
-     ZEL_GL_LUMINANCE, "gray", 0},
-    {"png_grey4", 1, "-define png:color-type=0 -define png:bit-depth=4", "png", 1,
-     ZEL_GL_LUMINANCE, "gray", 0},
-    {"png_grey_alpha", 4, "-colorspace gray -define png:color-type=4", "png", 2,
-     ZEL_GL_LUMINANCE_ALPHA, "graya", 0},
+    {"png_16bit", 3, "-depth 16 -define png:color-type=2 -define png:bit-depth=16", "png", 3, ZEL_GL_RGB,
+     "rgb", 1},
+    {"png_grey", 1, "-define png:color-type=0 -define png:bit-depth=8", "png", 1, ZEL_GL_LUMINANCE, "gray",
+     0},
+    {"png_grey4", 1, "-define png:color-type=0 -define png:bit-depth=4", "png", 1, ZEL_GL_LUMINANCE, "gray",
+     0},
+    {"png_grey_alpha", 4, "-colorspace gray -define png:color-type=4", "png", 2, ZEL_GL_LUMINANCE_ALPHA,
+     "graya", 0},
     {"jpeg_rgb", 3, "-quality 95", "jpg", 3, ZEL_GL_RGB, "rgb", 12},
     {"jpeg_grey", 1, "-quality 95", "jpg", 3, ZEL_GL_RGB, "rgb", 12},
     {"jpeg_cmyk", 3, "-colorspace CMYK -quality 95", "jpg", 3, ZEL_GL_RGB, "rgb", 12},
@@ -92,12 +92,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, EncodedImage, ::testing::ValuesIn(kCases),
 class ImageFiles : public ::testing::Test {
  protected:
   MediaDir dir;
-  std::vector<uint8_t> make(const std::string& name, int channels, const std::string& opts,
-                            int w = 100, int h = 60) {
+  std::vector<uint8_t> make(const std::string& name, int channels, const std::string& opts, int w = 100,
+                            int h = 60) {
     std::string out = dir.file(name);
     const std::string kind = channels == 4 ? "rgba" : channels == 3 ? "rgb" : "gray";
-    if (!zeltest::encodeRaw(zeltest::testPicture(w, h, channels), w, h, kind, out, opts))
-      return {};
+    if (!zeltest::encodeRaw(zeltest::testPicture(w, h, channels), w, h, kind, out, opts)) return {};
     return zeltest::readBytes(out);
   }
 };
@@ -118,8 +117,8 @@ TEST_F(ImageFiles, LosslessWebPKeepsItsOwnSize) {
   std::string png = dir.file("w.png");
   ASSERT_TRUE(zeltest::encodeRaw(zeltest::testPicture(100, 60, 4), 100, 60, "rgba", png));
   std::string webp = dir.file("w.webp");
-  ASSERT_TRUE(zeltest::runCommand("cwebp -quiet -lossless -exact " + zeltest::shellQuote(png) +
-                                  " -o " + zeltest::shellQuote(webp)));
+  ASSERT_TRUE(zeltest::runCommand("cwebp -quiet -lossless -exact " + zeltest::shellQuote(png) + " -o " +
+                                  zeltest::shellQuote(webp)));
   ImagePtr img = decode(zeltest::readBytes(webp));
   ASSERT_TRUE(img);
   EXPECT_EQ(unsigned(IMAGE_KIND_WEBP), img->imageKind);
@@ -141,16 +140,14 @@ TEST_F(ImageFiles, TruncatedAndBrokenFilesFail) {
     int channels;
     const char* opts;
   };
-  const In inputs[] = {{"t.png", 4, ""}, {"t.jpg", 3, "-quality 90"}, {"t.gif", 3, ""},
-                       {"t.bmp", 3, "BMP3"}};
+  const In inputs[] = {{"t.png", 4, ""}, {"t.jpg", 3, "-quality 90"}, {"t.gif", 3, ""}, {"t.bmp", 3, "BMP3"}};
   for (const In& in : inputs) {
     std::string name = in.name;
     std::string opts = in.opts;
     std::vector<uint8_t> bytes;
     if (opts == "BMP3") {
       std::string out = dir.file(name);
-      ASSERT_TRUE(zeltest::encodeRaw(zeltest::testPicture(100, 60, 3), 100, 60, "rgb", out, "",
-                                     "BMP3:"));
+      ASSERT_TRUE(zeltest::encodeRaw(zeltest::testPicture(100, 60, 3), 100, 60, "rgb", out, "", "BMP3:"));
       bytes = zeltest::readBytes(out);
     } else {
       bytes = make(name, in.channels, opts);
@@ -201,8 +198,7 @@ TEST_F(ImageFiles, JpegDecodesConcurrently) {
 
 TEST(JpegEncode, TwoByTwoRgbaIsWrittenBottomRowFirst) {
   // Bottom-up source: row 0 is the bottom (black), row 1 the top (white).
-  const unsigned char px[16] = {0,   0,   0,   255, 0,   0,   0,   255,
-                                255, 255, 255, 255, 255, 255, 255, 255};
+  const unsigned char px[16] = {0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255};
   G_JpegBuffer out;
   ASSERT_EQ(1, G_Jpeg_Decoder::getInstance()->encodeJpgBufferFromData(px, 100, 32, 2, 2, &out));
   ASSERT_GT(out.length, 100u);

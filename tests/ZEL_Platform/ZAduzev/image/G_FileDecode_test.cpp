@@ -62,8 +62,8 @@ TEST_F(FileDecode, OpenFileVariantsAreUnpaddedAndRewind) {
   // WebP, like the others, starts at the current position: behind some
   // leading bytes here, as a package entry would be.
   std::string webp = dir.file("f.webp");
-  ASSERT_TRUE(zeltest::runCommand("cwebp -quiet -lossless " + zeltest::shellQuote(make("w.png", 4)) +
-                                  " -o " + zeltest::shellQuote(webp)));
+  ASSERT_TRUE(zeltest::runCommand("cwebp -quiet -lossless " + zeltest::shellQuote(make("w.png", 4)) + " -o " +
+                                  zeltest::shellQuote(webp)));
   std::vector<uint8_t> shifted(7, 0xAB);
   const std::vector<uint8_t> webpBytes = zeltest::readBytes(webp);
   shifted.insert(shifted.end(), webpBytes.begin(), webpBytes.end());
@@ -98,22 +98,21 @@ TEST_F(FileDecode, SizesAskForHeaderInformationFirst) {
 TEST_F(FileDecode, DecodeByPathReusesOrDestroysTheImage) {
   std::string path = make("r.png", 4);
   G_ABaseTexture* img = nullptr;
-  ASSERT_TRUE(G_Png_Decoder::getInstance()->decodeTexture(&img, 0, nullptr, path.c_str(),
-                                                          ZEL_GL_NEAREST, ZEL_GL_CLAMP_TO_EDGE));
+  ASSERT_TRUE(G_Png_Decoder::getInstance()->decodeTexture(&img, 0, nullptr, path.c_str(), ZEL_GL_NEAREST,
+                                                          ZEL_GL_CLAMP_TO_EDGE));
   ASSERT_NE(nullptr, img);
   EXPECT_EQ(path, img->filePath);
   EXPECT_EQ(unsigned(ZEL_GL_NEAREST), img->filter);
   EXPECT_EQ(32u, img->levels[0].width);  // same padded layout as a memory decode
   G_ABaseTexture* same = img;
-  ASSERT_TRUE(G_Png_Decoder::getInstance()->decodeTexture(&img, 0, nullptr, path.c_str(),
-                                                          ZEL_GL_LINEAR, ZEL_GL_CLAMP_TO_EDGE));
+  ASSERT_TRUE(G_Png_Decoder::getInstance()->decodeTexture(&img, 0, nullptr, path.c_str(), ZEL_GL_LINEAR,
+                                                          ZEL_GL_CLAMP_TO_EDGE));
   EXPECT_EQ(same, img);
-  EXPECT_FALSE(G_Png_Decoder::getInstance()->decodeTexture(&img, 0, nullptr,
-                                                           dir.file("none.png").c_str(),
+  EXPECT_FALSE(G_Png_Decoder::getInstance()->decodeTexture(&img, 0, nullptr, dir.file("none.png").c_str(),
                                                            ZEL_GL_LINEAR, ZEL_GL_CLAMP_TO_EDGE));
   EXPECT_EQ(nullptr, img);
-  EXPECT_FALSE(G_Png_Decoder::getInstance()->decodeTexture(&img, 0, nullptr, nullptr,
-                                                           ZEL_GL_LINEAR, ZEL_GL_CLAMP_TO_EDGE));
+  EXPECT_FALSE(G_Png_Decoder::getInstance()->decodeTexture(&img, 0, nullptr, nullptr, ZEL_GL_LINEAR,
+                                                           ZEL_GL_CLAMP_TO_EDGE));
   // A filter that is no GL filter is refused by every decoder.
   G_Png png;
   png.filter = 0x1234;
@@ -148,8 +147,8 @@ TEST_F(FileDecode, TexturePackageEntryIsFoundByName) {
   EXPECT_EQ(5u, img->levels[0].originalWidth);
   delete img;
   img = nullptr;
-  ASSERT_TRUE(G_Png_Decoder::getInstance()->decodeTexture(&img, 0, pkgPath.c_str(), "ui/a.png",
-                                                          ZEL_GL_LINEAR, ZEL_GL_CLAMP_TO_EDGE));
+  ASSERT_TRUE(G_Png_Decoder::getInstance()->decodeTexture(&img, 0, pkgPath.c_str(), "ui/a.png", ZEL_GL_LINEAR,
+                                                          ZEL_GL_CLAMP_TO_EDGE));
   EXPECT_EQ(9u, img->levels[0].originalWidth);
   delete img;
   img = nullptr;

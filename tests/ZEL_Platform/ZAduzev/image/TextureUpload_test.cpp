@@ -53,8 +53,8 @@ TEST_F(TextureUpload, UploadedBitmapDrawsTheRightWayUp) {
   // Bottom row stored first: blue, white; then the top row: red, green.
   const uint8_t rows[] = {255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0};
   b.insert(b.end(), rows, rows + sizeof rows);
-  std::unique_ptr<G_ABaseTexture> img(zelDecodeTexture(
-      reinterpret_cast<const char*>(b.data()), static_cast<unsigned>(b.size()), IMAGE_TYPE_AUTO));
+  std::unique_ptr<G_ABaseTexture> img(zelDecodeTexture(reinterpret_cast<const char*>(b.data()),
+                                                       static_cast<unsigned>(b.size()), IMAGE_TYPE_AUTO));
   ASSERT_TRUE(img);
   img->filter = ZEL_GL_NEAREST;
   const uint64_t created0 = getImageCreateMemoryCount();
@@ -65,8 +65,7 @@ TEST_F(TextureUpload, UploadedBitmapDrawsTheRightWayUp) {
   zelGlLoadIdentity();
   drawBitmap(img->textureId, 2, 2, 0, 0, 64, 64, 0, 0, 2, 0, 0, 2, 2, 2);
   std::vector<uint8_t> px = readPixels();
-  zeltest::Pixel tl = atIn(px, 10, 10), tr = atIn(px, 50, 10), bl = atIn(px, 10, 50),
-                 br = atIn(px, 50, 50);
+  zeltest::Pixel tl = atIn(px, 10, 10), tr = atIn(px, 50, 10), bl = atIn(px, 10, 50), br = atIn(px, 50, 50);
   EXPECT_GT(tl.r, 200);
   EXPECT_LT(tl.g, 50);
   EXPECT_GT(tr.g, 200);

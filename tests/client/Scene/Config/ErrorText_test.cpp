@@ -80,8 +80,8 @@ struct ErrorTextTest : ::testing::Test {
 };
 
 TEST_F(ErrorTextTest, RowTextOrTheUnknownCodeFallback) {
-  ASSERT_TRUE((tables.writeRangeFile<ClientDataTable::TDErrorInfo>("errorinfo/", 0, 99,
-                                                                   {{15, row(15, "金条不足")}, {85, row(85, "")}})));
+  ASSERT_TRUE((tables.writeRangeFile<ClientDataTable::TDErrorInfo>(
+      "errorinfo/", 0, 99, {{15, row(15, "金条不足")}, {85, row(85, "")}})));
   ASSERT_NE(DBSearcher::sharedInstance()->searchError(15), nullptr);
   EXPECT_EQ(DBSearcher::sharedInstance()->searchError(15)->iID, 15);
   EXPECT_EQ(G_CodeConverter::toUtf8(zelframe::serverErrorText(15)), "金条不足");
@@ -89,8 +89,9 @@ TEST_F(ErrorTextTest, RowTextOrTheUnknownCodeFallback) {
   struct {
     int code;
     const char* text;
-  } fallbacks[] = {
-      {9999, "服务器返回未知错误码 = 9999"}, {16, "服务器返回未知错误码 = 16"}, {-3, "服务器返回未知错误码 = -3"}};
+  } fallbacks[] = {{9999, "服务器返回未知错误码 = 9999"},
+                   {16, "服务器返回未知错误码 = 16"},
+                   {-3, "服务器返回未知错误码 = -3"}};
   for (const auto& c : fallbacks) {
     std::string text = zelframe::serverErrorText(c.code);
     EXPECT_EQ(text, G_CodeConverter::toGbk(c.text)) << c.code;
@@ -106,8 +107,8 @@ TEST_F(ErrorTextTest, VipLevelTexts) {
   tip.fVIP5 = 3e10f;
   ASSERT_TRUE(tables.writeFile<ClientDataTable::TDVIP>("vip.d", {{1100, tip}}));
   ASSERT_TRUE((tables.writeRangeFile<ClientDataTable::TDErrorInfo>("errorinfo/", 0, 0, {{0, row(0, "无")}})));
-  ASSERT_TRUE(
-      (tables.writeRangeFile<ClientDataTable::TDErrorInfo>("errorinfo/", 2000, 2999, {{2001, row(2001, "三级")}})));
+  ASSERT_TRUE((tables.writeRangeFile<ClientDataTable::TDErrorInfo>("errorinfo/", 2000, 2999,
+                                                                   {{2001, row(2001, "三级")}})));
   struct {
     int level;
     const char* text;  // null: no text

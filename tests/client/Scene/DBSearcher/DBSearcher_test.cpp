@@ -214,8 +214,8 @@ TEST_F(DBSearcherTest, TwoKeyTables) {
 
   TQuest q;
   q.iID = 1003;
-  ASSERT_TRUE(
-      tables.writeIdFile<TDQuest>("quest/", 0, {{0, TQuest()}, {1, TQuest()}, {2, q}, {3, TQuest()}, {4, TQuest()}}));
+  ASSERT_TRUE(tables.writeIdFile<TDQuest>(
+      "quest/", 0, {{0, TQuest()}, {1, TQuest()}, {2, q}, {3, TQuest()}, {4, TQuest()}}));
   ASSERT_TRUE(tables.writeIdFile<TDQuest>("quest/", 1, {{0, TQuest()}, {1, TQuest()}, {2, TQuest()}}));
   DBSearcher::destroyInstance();
   EXPECT_EQ(db()->getChapterSize(), 2);
@@ -258,8 +258,8 @@ TEST_F(DBSearcherTest, WholeTableKeyAndFolderKeys) {
 }
 
 TEST_F(DBSearcherTest, Sums) {
-  ASSERT_TRUE(
-      tables.writeFile<TDRank>("rank.d", {{0, rank(0, 100, 10)}, {1, rank(1, 200, 20)}, {3, rank(3, 400, 40)}}));
+  ASSERT_TRUE(tables.writeFile<TDRank>(
+      "rank.d", {{0, rank(0, 100, 10)}, {1, rank(1, 200, 20)}, {3, rank(3, 400, 40)}}));
   TableRows<TDGeneralLevel> heroLevels;
   for (int k = 0; k < 4; ++k) heroLevels[k].iExp = 1 << k;
   ASSERT_TRUE(tables.writeFile<TDGeneralLevel>("general/general_level.d", heroLevels));
@@ -359,7 +359,8 @@ TEST_F(DBSearcherTest, EmptyTablesGiveNoRowAndNoFault) {
 
 TEST_F(DBSearcherTest, LargestRows) {
   ASSERT_TRUE(tables.writeFile<TDRank>(
-      "rank.d", {{0, rank(0, 0, 0)}, {1, rank(5, 0, 0)}, {2, rank(5, 1, 0)}, {3, rank(2, 0, 0)}, {9, rank(9, 0, 0)}}));
+      "rank.d",
+      {{0, rank(0, 0, 0)}, {1, rank(5, 0, 0)}, {2, rank(5, 1, 0)}, {3, rank(2, 0, 0)}, {9, rank(9, 0, 0)}}));
   // Keys 0..n-1 only; on a tie the first row stays.
   ASSERT_NE(db()->searchMaxRank(), nullptr);
   EXPECT_EQ(db()->searchMaxRank()->iGenExp, 0);

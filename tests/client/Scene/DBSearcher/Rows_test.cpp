@@ -84,7 +84,8 @@ template <typename T>
   for (const auto& f : have) {
     const TableBytes& want = f.first % 2 == 0 ? set[f.first] : defaults[f.first];
     if (f.second != want) return ::testing::AssertionFailure() << "tag " << f.first;
-    if (got->received(f.first) != (f.first % 2 == 0)) return ::testing::AssertionFailure() << "received " << f.first;
+    if (got->received(f.first) != (f.first % 2 == 0))
+      return ::testing::AssertionFailure() << "received " << f.first;
   }
   return ::testing::AssertionSuccess();
 }
@@ -96,14 +97,16 @@ Table oneKey(const char* name, const std::string& rel, bool folder, int key,
              std::function<RowOf<TD>*(DBSearcher*, int)> look) {
   using T = RowOf<TD>;
   const T row = sample<T>();
-  const std::string file = folder ? rel + std::to_string(key - 5) + "_" + std::to_string(key + 5) + ".d" : rel;
-  return Table{name,
-               [=](const TableRoot& t) {
-                 ASSERT_TRUE(t.writeFile<TD>(file, {{key, row}}));
-               },
-               [=](const TableRoot& t) { ASSERT_TRUE(t.writeBytes(file, fileOfOneRow(key, evenFields(row)))); },
-               [=](DBSearcher* db) { return sameRow<T>(look(db, key), row); },
-               [=](DBSearcher* db) { return evenFieldsOnly<T>(look(db, key), row); }};
+  const std::string file =
+      folder ? rel + std::to_string(key - 5) + "_" + std::to_string(key + 5) + ".d" : rel;
+  return Table{
+      name,
+      [=](const TableRoot& t) {
+        ASSERT_TRUE(t.writeFile<TD>(file, {{key, row}}));
+      },
+      [=](const TableRoot& t) { ASSERT_TRUE(t.writeBytes(file, fileOfOneRow(key, evenFields(row)))); },
+      [=](DBSearcher* db) { return sameRow<T>(look(db, key), row); },
+      [=](DBSearcher* db) { return evenFieldsOnly<T>(look(db, key), row); }};
 }
 
 // A table of two keys: the file named after the first key holds the row
@@ -114,26 +117,30 @@ Table twoKeys(const char* name, const std::string& folder, int first, int second
   using T = RowOf<TD>;
   const T row = sample<T>();
   const std::string file = folder + std::to_string(first) + ".d";
-  return Table{name,
-               [=](const TableRoot& t) {
-                 ASSERT_TRUE(t.writeFile<TD>(file, {{second, row}}));
-               },
-               [=](const TableRoot& t) { ASSERT_TRUE(t.writeBytes(file, fileOfOneRow(second, evenFields(row)))); },
-               [=](DBSearcher* db) { return sameRow<T>(look(db, first, second), row); },
-               [=](DBSearcher* db) { return evenFieldsOnly<T>(look(db, first, second), row); }};
+  return Table{
+      name,
+      [=](const TableRoot& t) {
+        ASSERT_TRUE(t.writeFile<TD>(file, {{second, row}}));
+      },
+      [=](const TableRoot& t) { ASSERT_TRUE(t.writeBytes(file, fileOfOneRow(second, evenFields(row)))); },
+      [=](DBSearcher* db) { return sameRow<T>(look(db, first, second), row); },
+      [=](DBSearcher* db) { return evenFieldsOnly<T>(look(db, first, second), row); }};
 }
 
 std::vector<Table> everyTable() {
   using D = DBSearcher;
   return {
-      oneKey<TDGeneral>("general", "general/", true, 101, [](D* d, int k) { return d->searchHeroGeneral(k); }),
+      oneKey<TDGeneral>("general", "general/", true, 101,
+                        [](D* d, int k) { return d->searchHeroGeneral(k); }),
       oneKey<TDGeneralLevel>("general level", "general/general_level.d", false, 30,
                              [](D* d, int k) { return d->searchHeroGeneralLvl(k); }),
       oneKey<TDEquip>("equip", "equip/", true, 20001, [](D* d, int k) { return d->searchEquip(k); }),
       oneKey<TDEquipLevel>("equip level", "equip/equip_level.d", false, 12,
                            [](D* d, int k) { return d->searchEquipLvl(k); }),
-      twoKeys<TDSkill>("skill level", "skilllvl/", 40001, 3, [](D* d, int a, int b) { return d->searchSkill(a, b); }),
-      oneKey<TDSkillItem>("skill item", "skillitem/", true, 40001, [](D* d, int k) { return d->searchSkillItem(k); }),
+      twoKeys<TDSkill>("skill level", "skilllvl/", 40001, 3,
+                       [](D* d, int a, int b) { return d->searchSkill(a, b); }),
+      oneKey<TDSkillItem>("skill item", "skillitem/", true, 40001,
+                          [](D* d, int k) { return d->searchSkillItem(k); }),
       oneKey<TDSoul>("soul", "soul/", true, 10001, [](D* d, int k) { return d->searchSoul(k); }),
       oneKey<TDNPC>("npc", "npc/", true, 501, [](D* d, int k) { return d->searchNPC(k); }),
       twoKeys<TDQuest>("quest", "quest/", 2, 4, [](D* d, int a, int b) { return d->searchQuest(a, b); }),
@@ -143,18 +150,23 @@ std::vector<Table> everyTable() {
       oneKey<TDDropBox>("drop box", "dropbox/", true, 3001, [](D* d, int k) { return d->searchDropBox(k); }),
       oneKey<TDVIP>("vip", "vip.d", false, 1100, [](D* d, int k) { return d->searchVip(k); }),
       oneKey<TDItem>("item", "item.d", false, 60001, [](D* d, int k) { return d->searcheItem(k); }),
-      oneKey<TDBossSkill>("lord skill", "boss/skill.d", false, 2, [](D* d, int k) { return d->searchBossSkill(k); }),
+      oneKey<TDBossSkill>("lord skill", "boss/skill.d", false, 2,
+                          [](D* d, int k) { return d->searchBossSkill(k); }),
       twoKeys<TDBossSkillLvl>("lord skill level", "boss/", 50001, 7,
                               [](D* d, int a, int b) { return d->searcheBossSkill(a, b); }),
       oneKey<TDDestiny>("destiny", "destiny/", true, 77, [](D* d, int k) { return d->searcheDestiny(k); }),
       oneKey<TDBuff>("buff", "buff/", true, 1040, [](D* d, int k) { return d->searchBuf(k); }),
-      oneKey<TDCurrency>("currency", "currency.d", false, 1, [](D* d, int k) { return d->searchCurrency(k); }),
+      oneKey<TDCurrency>("currency", "currency.d", false, 1,
+                         [](D* d, int k) { return d->searchCurrency(k); }),
       oneKey<TDDevelop>("develop", "develop.d", false, 2, [](D* d, int k) { return d->searchDevelop(k); }),
-      oneKey<TDErrorInfo>("error info", "errorinfo/", true, 86, [](D* d, int k) { return d->searchError(k); }),
+      oneKey<TDErrorInfo>("error info", "errorinfo/", true, 86,
+                          [](D* d, int k) { return d->searchError(k); }),
       oneKey<TDGlobalVariable>("global variable", "globalvariable.d", false, 20,
                                [](D* d, int k) { return d->searchGlobalVariable(k); }),
-      oneKey<TDTerritory>("territory", "territory.d", false, 9, [](D* d, int k) { return d->getTerritoryCityInfo(k); }),
-      oneKey<TDCityLvl>("city level", "citylvl.d", false, 4, [](D* d, int k) { return d->getTerritoryCityLvlInfo(k); }),
+      oneKey<TDTerritory>("territory", "territory.d", false, 9,
+                          [](D* d, int k) { return d->getTerritoryCityInfo(k); }),
+      oneKey<TDCityLvl>("city level", "citylvl.d", false, 4,
+                        [](D* d, int k) { return d->getTerritoryCityLvlInfo(k); }),
       oneKey<TDTerritoryBonus>("territory bonus", "territorybonus.d", false, 3,
                                [](D* d, int k) { return d->getTerritoryBonusInfo(k); }),
       oneKey<TDEquipDebris>("equipment debris", "equipdebris.d", false, 90001,

@@ -109,10 +109,10 @@ class DataCenterTest : public ::testing::Test {
 
   // The ten sources a login fills, by name.
   std::vector<std::pair<const char*, Observable*>> loginSources() {
-    return {{"main", &dc->mainCityDataSource}, {"items", &dc->itemsDataSource},
-            {"group", &dc->groupDataSource},   {"equip", &dc->equipDataSource},
-            {"skill", &dc->skillDataSource},   {"hero", &dc->heroDataSource},
-            {"soul", &dc->soulDataSource},     {"lord", &dc->lordDataSource},
+    return {{"main", &dc->mainCityDataSource},     {"items", &dc->itemsDataSource},
+            {"group", &dc->groupDataSource},       {"equip", &dc->equipDataSource},
+            {"skill", &dc->skillDataSource},       {"hero", &dc->heroDataSource},
+            {"soul", &dc->soulDataSource},         {"lord", &dc->lordDataSource},
             {"activity", &dc->activityDataSource}, {"debris", &dc->equipDebrisDataSource}};
   }
 

@@ -76,47 +76,125 @@ void none(Sources&) {}
 
 const std::vector<OpCase>& opCases() {
   static const std::vector<OpCase> cases = {
-      {"equipment addData skips held pieces and refreshes all", [](Sources& s) -> Observable& { return s.equip; },
+      {"equipment addData skips held pieces and refreshes all",
+       [](Sources& s) -> Observable& { return s.equip; },
        [](Sources& s) { s.equip.getData().vecEquipSimpleInfo = {equip(1)}; },
-       [](Sources& s) { s.equip.addData({equip(1), equip(2), equip(2)}, true); return 0; }, 0, {-1}, kNoData,
+       [](Sources& s) {
+         s.equip.addData({equip(1), equip(2), equip(2)}, true);
+         return 0;
+       },
+       0,
+       {-1},
+       kNoData,
        [](Sources& s) { EXPECT_EQ(s.equip.getData().vecEquipSimpleInfo.size(), 2u); }},
-      {"equipment addData of held pieces still notifies", [](Sources& s) -> Observable& { return s.equip; },
+      {"equipment addData of held pieces still notifies",
+       [](Sources& s) -> Observable& { return s.equip; },
        [](Sources& s) { s.equip.getData().vecEquipSimpleInfo = {equip(1)}; },
-       [](Sources& s) { s.equip.addData({equip(1)}, true); return 0; }, 0, {-1}, kNoData,
+       [](Sources& s) {
+         s.equip.addData({equip(1)}, true);
+         return 0;
+       },
+       0,
+       {-1},
+       kNoData,
        [](Sources& s) { EXPECT_EQ(s.equip.getData().vecEquipSimpleInfo.size(), 1u); }},
-      {"equipment addData silent", [](Sources& s) -> Observable& { return s.equip; }, none,
-       [](Sources& s) { s.equip.addData({equip(3)}, false); return 0; }, 0, {}, kNoData,
+      {"equipment addData silent",
+       [](Sources& s) -> Observable& { return s.equip; },
+       none,
+       [](Sources& s) {
+         s.equip.addData({equip(3)}, false);
+         return 0;
+       },
+       0,
+       {},
+       kNoData,
        [](Sources& s) { EXPECT_EQ(s.equip.getData().vecEquipSimpleInfo.size(), 1u); }},
-      {"equipment lord level notice", [](Sources& s) -> Observable& { return s.equip; }, none,
-       [](Sources& s) { s.equip.notifyLordLvlUpgrade(true); return 0; }, 0, {UPDATE_LORD_LEVEL}, kNoData, none},
-      {"equipment lord level notice held back", [](Sources& s) -> Observable& { return s.equip; }, none,
-       [](Sources& s) { s.equip.notifyLordLvlUpgrade(false); return 0; }, 0, {}, kNoData, none},
-      {"skill addData keyed by id", [](Sources& s) -> Observable& { return s.skill; },
+      {"equipment lord level notice",
+       [](Sources& s) -> Observable& { return s.equip; },
+       none,
+       [](Sources& s) {
+         s.equip.notifyLordLvlUpgrade(true);
+         return 0;
+       },
+       0,
+       {UPDATE_LORD_LEVEL},
+       kNoData,
+       none},
+      {"equipment lord level notice held back",
+       [](Sources& s) -> Observable& { return s.equip; },
+       none,
+       [](Sources& s) {
+         s.equip.notifyLordLvlUpgrade(false);
+         return 0;
+       },
+       0,
+       {},
+       kNoData,
+       none},
+      {"skill addData keyed by id",
+       [](Sources& s) -> Observable& { return s.skill; },
        [](Sources& s) { s.skill.getData().vecSkillSimpleInfo = {skill(7)}; },
-       [](Sources& s) { s.skill.addData({skill(7), skill(8)}, true); return 0; }, 0, {-1}, kNoData,
+       [](Sources& s) {
+         s.skill.addData({skill(7), skill(8)}, true);
+         return 0;
+       },
+       0,
+       {-1},
+       kNoData,
        [](Sources& s) { EXPECT_EQ(s.skill.getData().vecSkillSimpleInfo.size(), 2u); }},
-      {"souls of one new id: appended, then counted", [](Sources& s) -> Observable& { return s.soul; }, none,
-       [](Sources& s) { s.soul.addData({soul(5, 2), soul(5, 3)}); return 0; }, 0, {0}, kAdd,
+      {"souls of one new id: appended, then counted",
+       [](Sources& s) -> Observable& { return s.soul; },
+       none,
+       [](Sources& s) {
+         s.soul.addData({soul(5, 2), soul(5, 3)});
+         return 0;
+       },
+       0,
+       {0},
+       kAdd,
        [](Sources& s) {
          ASSERT_EQ(s.soul.getData().vecSoul.size(), 1u);
          EXPECT_EQ(s.soul.getData().vecSoul[0].iCount, 5);
        }},
-      {"heroes addData appends duplicates", [](Sources& s) -> Observable& { return s.hero; },
+      {"heroes addData appends duplicates",
+       [](Sources& s) -> Observable& { return s.hero; },
        [](Sources& s) { s.hero.getData().vecGameHerosInfo = {hero(1, 1)}; },
-       [](Sources& s) { s.hero.addData({hero(1, 1)}, HERODATASOURCE_NOTIFY_NONE); return 0; }, 0,
-       {HERODATASOURCE_NOTIFY_NONE}, kAdd,
+       [](Sources& s) {
+         s.hero.addData({hero(1, 1)}, HERODATASOURCE_NOTIFY_NONE);
+         return 0;
+       },
+       0,
+       {HERODATASOURCE_NOTIFY_NONE},
+       kAdd,
        [](Sources& s) { EXPECT_EQ(s.hero.getData().vecGameHerosInfo.size(), 2u); }},
-      {"heroes recruited from souls", [](Sources& s) -> Observable& { return s.hero; }, none,
-       [](Sources& s) { s.hero.addData({hero(2, 1)}, HERODATASOURCE_NOTIFY_SOUL_RECRUIT); return 0; }, 0,
-       {HERODATASOURCE_NOTIFY_SOUL_RECRUIT}, kAdd, none},
-      {"heroes updateData ignores heroes not held", [](Sources& s) -> Observable& { return s.hero; },
+      {"heroes recruited from souls",
+       [](Sources& s) -> Observable& { return s.hero; },
+       none,
+       [](Sources& s) {
+         s.hero.addData({hero(2, 1)}, HERODATASOURCE_NOTIFY_SOUL_RECRUIT);
+         return 0;
+       },
+       0,
+       {HERODATASOURCE_NOTIFY_SOUL_RECRUIT},
+       kAdd,
+       none},
+      {"heroes updateData ignores heroes not held",
+       [](Sources& s) -> Observable& { return s.hero; },
        [](Sources& s) { s.hero.getData().vecGameHerosInfo = {hero(1, 1)}; },
-       [](Sources& s) { s.hero.updateData({hero(1, 9), hero(4, 4)}); return 0; }, 0, {0}, kUpdate,
+       [](Sources& s) {
+         s.hero.updateData({hero(1, 9), hero(4, 4)});
+         return 0;
+       },
+       0,
+       {0},
+       kUpdate,
        [](Sources& s) {
          ASSERT_EQ(s.hero.getData().vecGameHerosInfo.size(), 1u);
          EXPECT_EQ(s.hero.getData().vecGameHerosInfo[0].iLevel, 9);
        }},
-      {"campaign progress creates chapter and stage", [](Sources& s) -> Observable& { return s.pve; }, none,
+      {"campaign progress creates chapter and stage",
+       [](Sources& s) -> Observable& { return s.pve; },
+       none,
        [](Sources& s) {
          TPVEMonsterInfo m;
          m.iChapterID = 3;
@@ -125,15 +203,26 @@ const std::vector<OpCase>& opCases() {
          s.pve.updateData(m, 11);
          return 0;
        },
-       0, {0}, kUpdate,
+       0,
+       {0},
+       kUpdate,
        [](Sources& s) {
          EXPECT_EQ(s.pve.getData().pveProgress.at(3).mapPVEMonsterInfo.at(4).iWinResultValue, 2);
          EXPECT_EQ(s.pve.getData().iLastUpdateValue, 11);
        }},
-      {"main popularity", [](Sources& s) -> Observable& { return s.main; }, none,
-       [](Sources& s) { s.main.updatePopularityCount(33); return 0; }, 0, {2}, kNoData,
+      {"main popularity",
+       [](Sources& s) -> Observable& { return s.main; },
+       none,
+       [](Sources& s) {
+         s.main.updatePopularityCount(33);
+         return 0;
+       },
+       0,
+       {2},
+       kNoData,
        [](Sources& s) { EXPECT_EQ(s.main.getData().iPopularityCount, 33); }},
-      {"items addData counts held items", [](Sources& s) -> Observable& { return s.items; },
+      {"items addData counts held items",
+       [](Sources& s) -> Observable& { return s.items; },
        [](Sources& s) {
          s.items.getData().vecItems = {TUserItemInfo()};
          s.items.getData().vecItems[0].iItemID = 60001;
@@ -146,8 +235,13 @@ const std::vector<OpCase>& opCases() {
          s.items.addData({i}, true);
          return 0;
        },
-       0, {-1}, kNoData, [](Sources& s) { EXPECT_EQ(s.items.getData().vecItems[0].iCount, 3); }},
-      {"territory fight won: city kept", [](Sources& s) -> Observable& { return s.territory; }, none,
+       0,
+       {-1},
+       kNoData,
+       [](Sources& s) { EXPECT_EQ(s.items.getData().vecItems[0].iCount, 3); }},
+      {"territory fight won: city kept",
+       [](Sources& s) -> Observable& { return s.territory; },
+       none,
        [](Sources& s) {
          TTerritoryFightRsp r;
          r.stCity.iGroupID = 2;
@@ -155,9 +249,13 @@ const std::vector<OpCase>& opCases() {
          s.territory.updateData(&r);
          return 0;
        },
-       0, {3}, kNoData,
+       0,
+       {3},
+       kNoData,
        [](Sources& s) { EXPECT_EQ(s.territory.getData().mapCityGroup.at(2).mapCity.count(21), 1u); }},
-      {"territory fight lost: reply kept, city not", [](Sources& s) -> Observable& { return s.territory; }, none,
+      {"territory fight lost: reply kept, city not",
+       [](Sources& s) -> Observable& { return s.territory; },
+       none,
        [](Sources& s) {
          TTerritoryFightRsp r;
          r.stFightSequence.iWin = 1;
@@ -165,18 +263,38 @@ const std::vector<OpCase>& opCases() {
          s.territory.updateData(&r);
          return 0;
        },
-       0, {3}, kNoData,
+       0,
+       {3},
+       kNoData,
        [](Sources& s) {
          EXPECT_TRUE(s.territory.getData().mapCityGroup.empty());
          EXPECT_EQ(s.territory.getData().tLastFightRsp.iParam4, 5);
        }},
-      {"territory honour", [](Sources& s) -> Observable& { return s.territory; }, none,
-       [](Sources& s) { s.territory.updateHornor(40); return 0; }, 0, {9}, kNoData,
+      {"territory honour",
+       [](Sources& s) -> Observable& { return s.territory; },
+       none,
+       [](Sources& s) {
+         s.territory.updateHornor(40);
+         return 0;
+       },
+       0,
+       {9},
+       kNoData,
        [](Sources& s) { EXPECT_EQ(s.territory.getData().iHonor, 40); }},
-      {"territory troops", [](Sources& s) -> Observable& { return s.territory; }, none,
-       [](Sources& s) { s.territory.updateTroops(41); return 0; }, 0, {12}, kNoData,
+      {"territory troops",
+       [](Sources& s) -> Observable& { return s.territory; },
+       none,
+       [](Sources& s) {
+         s.territory.updateTroops(41);
+         return 0;
+       },
+       0,
+       {12},
+       kNoData,
        [](Sources& s) { EXPECT_EQ(s.territory.getData().iTroops, 41); }},
-      {"enemy territory lost: no city taken", [](Sources& s) -> Observable& { return s.enemy; }, none,
+      {"enemy territory lost: no city taken",
+       [](Sources& s) -> Observable& { return s.enemy; },
+       none,
        [](Sources& s) {
          TMatcherTerritoryFightRsp r;
          r.stFightSequence.iWin = 1;
@@ -185,42 +303,75 @@ const std::vector<OpCase>& opCases() {
          s.enemy.updateData(&r);
          return 0;
        },
-       0, {2}, kNoData,
+       0,
+       {2},
+       kNoData,
        [](Sources& s) {
          EXPECT_TRUE(s.enemy.getData().vecTakenCityIds.empty());
          EXPECT_EQ(s.enemy.getData().iParam6, 6);
        }},
-      {"debris update replaces a held count", [](Sources& s) -> Observable& { return s.debris; },
+      {"debris update replaces a held count",
+       [](Sources& s) -> Observable& { return s.debris; },
        [](Sources& s) { s.debris.getData() = {debris(9, 4)}; },
-       [](Sources& s) { return s.debris.updateEquipDebris(debris(9, 1), DEBRIS_NOTIFY_UPDATE); }, 0,
-       {DEBRIS_NOTIFY_UPDATE}, kUpdate, [](Sources& s) { EXPECT_EQ(s.debris.getData()[0].iCount, 1); }},
-      {"debris update with 0 removes a held entry", [](Sources& s) -> Observable& { return s.debris; },
+       [](Sources& s) { return s.debris.updateEquipDebris(debris(9, 1), DEBRIS_NOTIFY_UPDATE); },
+       0,
+       {DEBRIS_NOTIFY_UPDATE},
+       kUpdate,
+       [](Sources& s) { EXPECT_EQ(s.debris.getData()[0].iCount, 1); }},
+      {"debris update with 0 removes a held entry",
+       [](Sources& s) -> Observable& { return s.debris; },
        [](Sources& s) { s.debris.getData() = {debris(9, 4)}; },
-       [](Sources& s) { return s.debris.updateEquipDebris(debris(9, 0), DEBRIS_NOTIFY_UPDATE); }, 0,
-       {DEBRIS_NOTIFY_UPDATE}, kUpdate, [](Sources& s) { EXPECT_TRUE(s.debris.getData().empty()); }},
-      {"debris update with 0 appends an unheld id", [](Sources& s) -> Observable& { return s.debris; }, none,
-       [](Sources& s) { return s.debris.updateEquipDebris(debris(9, 0), DEBRIS_NOTIFY_NONE); }, 0, {}, kNoData,
+       [](Sources& s) { return s.debris.updateEquipDebris(debris(9, 0), DEBRIS_NOTIFY_UPDATE); },
+       0,
+       {DEBRIS_NOTIFY_UPDATE},
+       kUpdate,
+       [](Sources& s) { EXPECT_TRUE(s.debris.getData().empty()); }},
+      {"debris update with 0 appends an unheld id",
+       [](Sources& s) -> Observable& { return s.debris; },
+       none,
+       [](Sources& s) { return s.debris.updateEquipDebris(debris(9, 0), DEBRIS_NOTIFY_NONE); },
+       0,
+       {},
+       kNoData,
        [](Sources& s) {
          ASSERT_EQ(s.debris.getData().size(), 1u);
          EXPECT_EQ(s.debris.getData()[0].iCount, 0);
        }},
-      {"debris add counts up", [](Sources& s) -> Observable& { return s.debris; },
+      {"debris add counts up",
+       [](Sources& s) -> Observable& { return s.debris; },
        [](Sources& s) { s.debris.getData() = {debris(9, 4)}; },
-       [](Sources& s) { return s.debris.addEquipDebris(debris(9, 2), DEBRIS_NOTIFY_ADD); }, 0, {DEBRIS_NOTIFY_ADD},
-       kAdd, [](Sources& s) { EXPECT_EQ(s.debris.getData()[0].iCount, 6); }},
-      {"debris add on a held 0 refuses", [](Sources& s) -> Observable& { return s.debris; },
+       [](Sources& s) { return s.debris.addEquipDebris(debris(9, 2), DEBRIS_NOTIFY_ADD); },
+       0,
+       {DEBRIS_NOTIFY_ADD},
+       kAdd,
+       [](Sources& s) { EXPECT_EQ(s.debris.getData()[0].iCount, 6); }},
+      {"debris add on a held 0 refuses",
+       [](Sources& s) -> Observable& { return s.debris; },
        [](Sources& s) { s.debris.getData() = {debris(9, 0)}; },
-       [](Sources& s) { return s.debris.addEquipDebris(debris(9, 2), DEBRIS_NOTIFY_ADD); }, -1, {}, kNoData,
+       [](Sources& s) { return s.debris.addEquipDebris(debris(9, 2), DEBRIS_NOTIFY_ADD); },
+       -1,
+       {},
+       kNoData,
        [](Sources& s) { EXPECT_EQ(s.debris.getData()[0].iCount, 0); }},
-      {"debris notice of another kind sends nothing", [](Sources& s) -> Observable& { return s.debris; }, none,
-       [](Sources& s) { return s.debris.sendDebrisNotify(nullptr, DEBRIS_NOTIFY_NONE, false); }, -1, {}, kNoData,
+      {"debris notice of another kind sends nothing",
+       [](Sources& s) -> Observable& { return s.debris; },
+       none,
+       [](Sources& s) { return s.debris.sendDebrisNotify(nullptr, DEBRIS_NOTIFY_NONE, false); },
+       -1,
+       {},
+       kNoData,
        none},
       // A reward with an entry of count 0 keeps every other entry, also the
       // later ones of the same debris.
-      {"debris reward with a zero entry keeps the others", [](Sources& s) -> Observable& { return s.debris; },
+      {"debris reward with a zero entry keeps the others",
+       [](Sources& s) -> Observable& { return s.debris; },
        [](Sources& s) { s.debris.getData() = {debris(1, 1)}; },
-       [](Sources& s) { return s.debris.addData({debris(7, 0), debris(2, 3), debris(7, 5), debris(1, 1)}, true); },
-       0, {-1}, kNoData,
+       [](Sources& s) {
+         return s.debris.addData({debris(7, 0), debris(2, 3), debris(7, 5), debris(1, 1)}, true);
+       },
+       0,
+       {-1},
+       kNoData,
        [](Sources& s) {
          const auto& d = s.debris.getData();
          ASSERT_EQ(d.size(), 3u);
@@ -230,8 +381,14 @@ const std::vector<OpCase>& opCases() {
          EXPECT_EQ(d[2].iDebrisID, 7);
          EXPECT_EQ(d[2].iCount, 5);
        }},
-      {"debris addData of nothing is silent", [](Sources& s) -> Observable& { return s.debris; }, none,
-       [](Sources& s) { return s.debris.addData({}, true); }, 0, {}, kNoData, none},
+      {"debris addData of nothing is silent",
+       [](Sources& s) -> Observable& { return s.debris; },
+       none,
+       [](Sources& s) { return s.debris.addData({}, true); },
+       0,
+       {},
+       kNoData,
+       none},
   };
   return cases;
 }
@@ -295,10 +452,11 @@ TEST(MainUpdateTest, VipDynamicInfoFillsThePurchaseFields) {
   v.iNowIngotOtherAmount = 8;
   s.updateVipDynamicInfo(v);
   const MainData& d = s.getData();
-  EXPECT_EQ(std::vector<int>({d.iNowLeftIngotBuyPvpTimes, d.iNowIngotPvpTimesAmount, d.iNowLeftIngotBuyForageTimes,
-                              d.iNowIngotForageAmount, d.iNowLeftIngotBuyMOrdersTimes, d.iNowIngotMOrdersAmount,
-                              d.iNowLeftIngotBuyOtherTimes, d.iNowIngotOtherAmount}),
-            std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(
+      std::vector<int>({d.iNowLeftIngotBuyPvpTimes, d.iNowIngotPvpTimesAmount, d.iNowLeftIngotBuyForageTimes,
+                        d.iNowIngotForageAmount, d.iNowLeftIngotBuyMOrdersTimes, d.iNowIngotMOrdersAmount,
+                        d.iNowLeftIngotBuyOtherTimes, d.iNowIngotOtherAmount}),
+      std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 }  // namespace

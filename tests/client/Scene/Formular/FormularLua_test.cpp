@@ -50,7 +50,9 @@ TEST_F(FormularLuaTest, EachArgumentAndResultTypeCrossesTheBridge) {
   double d = 0;
   int i = 0;
   float f = 0;
-  ASSERT_EQ(FormularUtil::call_table_func_va(L, "T", "echo", "bdfis>bdif", 1, 0.25, 0.5, 42, "text", &b, &d, &i, &f), 1);
+  ASSERT_EQ(FormularUtil::call_table_func_va(L, "T", "echo", "bdfis>bdif", 1, 0.25, 0.5, 42, "text", &b, &d,
+                                             &i, &f),
+            1);
   EXPECT_EQ(fx.string("kinds"), "boolean,number,number,number,string");
   EXPECT_EQ(fx.string("got"), "true,0.25,0.5,42,text");
   EXPECT_FALSE(b);  // nil is false

@@ -30,7 +30,8 @@ TEST(FormularUtilTest, ArgumentAndResultConversions) {
   double d = 0;
   int i = 0;
   float f = 0;
-  ASSERT_EQ(FormularUtil::call_table_func_va(&L, "T", "echo", "bdfis>bdif", 1, 0.25, 0.5, 42, "text", &b, &d, &i, &f),
+  ASSERT_EQ(FormularUtil::call_table_func_va(&L, "T", "echo", "bdfis>bdif", 1, 0.25, 0.5, 42, "text", &b, &d,
+                                             &i, &f),
             1);
   ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(seen[0].kind, ScriptValue::Bool);
@@ -55,7 +56,9 @@ TEST(FormularUtilTest, FailuresLeaveResultsAndTheStackAsTheyWere) {
     const char* name;
     const char* table;
     const char* function;
-  } cases[] = {{"script error", "T", "boom"}, {"missing table", "Nope", "boom"}, {"not a table", "N", "x"},
+  } cases[] = {{"script error", "T", "boom"},
+               {"missing table", "Nope", "boom"},
+               {"not a table", "N", "x"},
                {"missing function", "T", "nope"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,7 +85,9 @@ TEST(FormularUtilTest, TooManyArgumentsFailWithoutCalling) {
 
 TEST(FormularUtilTest, HugeNumbersClampToInt32) {
   FakeScriptState L;
-  L.define("T", "big", [](const Args&) { return Args{ScriptValue::number(1e20), ScriptValue::number(-1e20)}; });
+  L.define("T", "big", [](const Args&) {
+    return Args{ScriptValue::number(1e20), ScriptValue::number(-1e20)};
+  });
   int hi = 0, lo = 0;
   ASSERT_EQ(FormularUtil::call_table_func_va(&L, "T", "big", ">ii", &hi, &lo), 1);
   EXPECT_EQ(hi, 2147483647);
@@ -103,11 +108,14 @@ class HeroFormularTest : public ::testing::Test {
         calls.push_back("initPreview");
         return Args{ScriptValue::boolean(true)};
       });
-      L.define("HeroFormular", "getHeroHP", [this](const Args&) { return Args{ScriptValue::number(selected * 10.5)}; });
+      L.define("HeroFormular", "getHeroHP",
+               [this](const Args&) { return Args{ScriptValue::number(selected * 10.5)}; });
       L.define("HeroFormular", "getHeroAttack", [](const Args&) { return Args{ScriptValue::number(7.25)}; });
       L.define("HeroFormular", "getHeroDefence", [](const Args&) -> Args { throw ScriptError{"nil value"}; });
-      L.define("HeroFormular", "getHeroRankPreview", [](const Args&) { return Args{ScriptValue::number(4.9)}; });
-      L.define("HeroFormular", "getEvolvedHerosExp", [](const Args&) { return Args{ScriptValue::number(1200)}; });
+      L.define("HeroFormular", "getHeroRankPreview",
+               [](const Args&) { return Args{ScriptValue::number(4.9)}; });
+      L.define("HeroFormular", "getEvolvedHerosExp",
+               [](const Args&) { return Args{ScriptValue::number(1200)}; });
       L.define("HeroFormular", "clear", [this](const Args&) {
         calls.push_back("clear");
         return Args{ScriptValue::boolean(true)};

@@ -41,7 +41,8 @@ class ModelManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FeatureModel::log = &log;
-    const ModelSlot slots[] = {kModelEquip, kModelSkill, kModelHero, kModelGroup, kModelMain, kModelHire, kModelHonor};
+    const ModelSlot slots[] = {kModelEquip, kModelSkill, kModelHero, kModelGroup,
+                               kModelMain,  kModelHire,  kModelHonor};
     for (ModelSlot s : slots) {
       ModelFactory f;
       f.create = factoryFor(s);
@@ -50,7 +51,8 @@ class ModelManagerTest : public ::testing::Test {
         delete static_cast<FeatureModel*>(m);
       };
       f.check = [](Model* m, float dt) {
-        FeatureModel::log->push_back(static_cast<FeatureModel*>(m)->name + " check " + std::to_string(int(dt * 10)));
+        FeatureModel::log->push_back(static_cast<FeatureModel*>(m)->name + " check " +
+                                     std::to_string(int(dt * 10)));
       };
       ModelManager::setModelFactory(s, f);
     }
@@ -85,7 +87,7 @@ TEST_F(ModelManagerTest, OneRegistryUntilDestroyedThenFreshModels) {
   EXPECT_EQ(ModelManager::existingInstance(), nullptr);
   // Deleted in the registry's order through their own classes.
   EXPECT_EQ(log, (std::vector<std::string>{"deleted equip", "deleted skill", "deleted hero", "deleted group",
-                                            "deleted main", "deleted hire", "deleted honor"}));
+                                           "deleted main", "deleted hire", "deleted honor"}));
   ModelManager* b = ModelManager::sharedInstance();
   EXPECT_NE(b->getHeroModel(), nullptr);
   ModelManager::destroyInstance();

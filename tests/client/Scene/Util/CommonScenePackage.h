@@ -80,7 +80,8 @@ inline void writeCommonScene(const zeltest::PackageDir& dir, const Options& o = 
     }
     MapRec buttons;  // layer 1: sprites 0, 1, 2
     buttons.layout = true;
-    buttons.chips = {PackageWriter::spriteChip(0), PackageWriter::spriteChip(1), PackageWriter::spriteChip(2)};
+    buttons.chips = {PackageWriter::spriteChip(0), PackageWriter::spriteChip(1),
+                     PackageWriter::spriteChip(2)};
     for (int id = 0; id < 3; ++id) buttons.entries.push_back({id, buttonX(id), kButtonY});
     MapRec events;
     events.layout = true;

@@ -123,14 +123,15 @@ struct YesNoCase {
 
 TEST_F(DialogTest, YesNoClosesFirstAndCallsOnCancelOnlyWhenAsked) {
   const YesNoCase cases[] = {
-      {"yes", false, 0, true},          {"no", false, 1, false},         {"close", false, 2, false},
-      {"no, told", true, 1, true},      {"close, told", true, 2, true},  {"yes, told", true, 0, true},
+      {"yes", false, 0, true},     {"no", false, 1, false},        {"close", false, 2, false},
+      {"no, told", true, 1, true}, {"close, told", true, 2, true}, {"yes, told", true, 0, true},
   };
   for (const YesNoCase& c : cases) {
     SCOPED_TRACE(c.name);
     caller.ids.clear();
     caller.dialogUp.clear();
-    StudioDialog* d = DialogUtil::showYesAndNoDialog("yes or no", &caller, &sys, kOnPress, c.notify, false, 3);
+    StudioDialog* d =
+        DialogUtil::showYesAndNoDialog("yes or no", &caller, &sys, kOnPress, c.notify, false, 3);
     EXPECT_EQ(d->getShowPriority(), 3);
     EXPECT_TRUE(d->getCloseOnBackKey());
     tap(d, c.sprite);
@@ -230,7 +231,8 @@ TEST_F(DialogTest, QuitDialogTipAndQuestionThenLogoutAndExit) {
   EXPECT_EQ(q->getTipItem()->getFontHeight(), 20);
   EXPECT_EQ(q->getTipItem()->getFrontColor(), static_cast<int>(0xFF659F92));
   EXPECT_EQ(q->getTipItem()->getX(), kTextX);
-  EXPECT_EQ(std::string(q->getQuestionItem()->getString()), ZAduzev::G_CodeConverter::toGbk("霸业尚未完成，主公确认退出？"));
+  EXPECT_EQ(std::string(q->getQuestionItem()->getString()),
+            ZAduzev::G_CodeConverter::toGbk("霸业尚未完成，主公确认退出？"));
   EXPECT_EQ(q->getQuestionItem()->getFrontColor(), static_cast<int>(0xFFF39939));
   EXPECT_TRUE(q->getCloseOnBackKey());
   EXPECT_FALSE(q->getModuleDialog());

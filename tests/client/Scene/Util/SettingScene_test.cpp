@@ -125,7 +125,9 @@ class SettingSceneTest : public ::testing::Test {
     SoundEngine::sharedInstance()->setEffectMusicVolume(1.0f);
     Setting::sharedInstance()->reload();
     studiohost::setTouchIndexForTest(0);
-    SettingScene::setPageOpener([this](const std::string& u, int t, int r, bool f) { pages.push_back({u, t, r, f}); });
+    SettingScene::setPageOpener([this](const std::string& u, int t, int r, bool f) {
+      pages.push_back({u, t, r, f});
+    });
     SettingScene::setLogout([this] { ++logouts; });
     SettingScene::setApplicationId("APPID");
     TicketsProtocol::getInstance()->setAccountSource(&account);

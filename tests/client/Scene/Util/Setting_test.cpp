@@ -41,7 +41,8 @@ class SettingTest : public ::testing::Test {
 
 // The defaults as the file holds them: version 3, both flags on, speed and
 // time stamp 0, little-endian.
-const Bytes kDefaultFile = {0x03, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+const Bytes kDefaultFile = {0x03, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00,
+                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
 TEST_F(SettingTest, AMissingFileGivesTheDefaultsAndIsWritten) {
   s()->reload();
@@ -65,13 +66,22 @@ TEST_F(SettingTest, VersionsShortAndDamagedFiles) {
       {"version 3", {0x03, 0, 0, 0, 0x00, 0x01, 0x01, 0, 0, 0, 0x10, 0x27, 0, 0}, false, true, 1, 10000},
       {"version 1, 6 bytes", {0x01, 0, 0, 0, 0x01, 0x00}, true, false, 0, 0},
       {"version 2", {0x02, 0, 0, 0, 0x00, 0x00, 0x01, 0, 0, 0}, false, false, 1, 0},
-      {"version 2 with a stamp it does not announce", {0x02, 0, 0, 0, 0x01, 0x01, 0x01, 0, 0, 0, 9, 0, 0, 0},
-       true, true, 1, 0},
+      {"version 2 with a stamp it does not announce",
+       {0x02, 0, 0, 0, 0x01, 0x01, 0x01, 0, 0, 0, 9, 0, 0, 0},
+       true,
+       true,
+       1,
+       0},
       {"version 3 cut inside the speed", {0x03, 0, 0, 0, 0x00, 0x00, 0x05, 0}, false, false, 0, 0},
       {"version 3 cut inside the stamp", {0x03, 0, 0, 0, 0x00, 0x01, 0x02, 0, 0, 0, 0x07}, false, true, 2, 0},
       {"too short for the flags", {0x03, 0, 0, 0, 0x00}, true, true, 0, 0},
       {"empty", {}, true, true, 0, 0},
-      {"negative version", {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0, 0, 0, 1, 0, 0, 0}, false, false, 0, 0},
+      {"negative version",
+       {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0, 0, 0, 1, 0, 0, 0},
+       false,
+       false,
+       0,
+       0},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -31,7 +31,7 @@ TEST(MathUtilTest, FractionsAreCutNeverRounded) {
     const char* text;
   };
   const Case cases[] = {
-      {3.14159L, 3, "3.14"}, {2.0L, 3, "2"},   {0.5L, 1, "0."},      {0.5L, 0, "0"},
+      {3.14159L, 3, "3.14"}, {2.0L, 3, "2"},     {0.5L, 1, "0."},    {0.5L, 0, "0"},
       {2.999L, 2, "2.9"},    {1.25L, 3, "1.25"}, {1.25L, 9, "1.25"}, {-7.777L, 3, "-7.77"},
   };
   for (const Case& c : cases) EXPECT_EQ(MathUtil::do_fraction(c.value, c.n), c.text) << c.text;
@@ -59,7 +59,9 @@ TEST(PreLoadResTest, EffectIdsSortedWithoutRepeats) {
 }
 
 struct Events : CommEvent {
-  void add(const std::string& name, ZelObject* target, SEL_CommEvent f) { m_handlers[name].push_back({target, f}); }
+  void add(const std::string& name, ZelObject* target, SEL_CommEvent f) {
+    m_handlers[name].push_back({target, f});
+  }
 };
 
 struct Receiver : ZelObject {
@@ -124,7 +126,8 @@ TEST(TableDataSearcherTest, EverySpriteOfAColumnNullsIncluded) {
 
 TEST(StringItemUtilsTest, LabelsTakeTheirRectangleColourAndLines) {
   Component parent;
-  StringItem* multi = StringItemUtils::appendString(&parent, "abc", orect(10, 20, 110, 44), 0xFF123456, 1, false);
+  StringItem* multi =
+      StringItemUtils::appendString(&parent, "abc", orect(10, 20, 110, 44), 0xFF123456, 1, false);
   ASSERT_EQ(parent.getComponentsCount(), 1);
   EXPECT_EQ(parent.getComponent(0), multi);
   EXPECT_EQ(multi->getFontHeight(), 24);
@@ -147,7 +150,8 @@ TEST(StringItemUtilsTest, LabelsTakeTheirRectangleColourAndLines) {
       StringItemUtils::createStringItem("s", orect(0, 0, 40, 30), 0xFFFFFFFF, 0xFF000000, 0, false));
   EXPECT_EQ(stroked->getFontHeight(), 30);
   EXPECT_EQ(stroked->getStrokeColor(), static_cast<int>(0xFF000000));
-  std::unique_ptr<StringItem> sized(StringItemUtils::createStringItem("s", orect(0, 0, 40, 30), 18, 0, -1, 0, false));
+  std::unique_ptr<StringItem> sized(
+      StringItemUtils::createStringItem("s", orect(0, 0, 40, 30), 18, 0, -1, 0, false));
   EXPECT_EQ(sized->getFontHeight(), 18);
   EXPECT_EQ(parent.getComponentsCount(), 1);  // created labels are not appended
 }

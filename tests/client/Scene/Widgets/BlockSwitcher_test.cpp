@@ -33,7 +33,8 @@ struct SwitchTest : ::testing::Test {
   }
   std::unique_ptr<BlockSwitcher> make(_BlockType type, _BlockPos pos) {
     auto s = std::make_unique<BlockSwitcher>(&area, &block, type, pos);
-    s->setOnSwitcherChangeCallBack(&listener, static_cast<BlockSwitcher::ChangeCallback>(&Listener::onChange));
+    s->setOnSwitcherChangeCallBack(&listener,
+                                   static_cast<BlockSwitcher::ChangeCallback>(&Listener::onChange));
     return s;
   }
   void tap(BlockSwitcher& s, int downX, int upX) {

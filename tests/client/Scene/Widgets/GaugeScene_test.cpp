@@ -47,8 +47,9 @@ struct LoginRes {
 void writeLoginRes(const PackageDir& dir, const LoginRes& o) {
   PackageWriter w(4, 2);
   const std::string pkg = std::string(kResPath) + "LoginRes.pakx";
-  for (auto [name, colour, width, height] : {std::make_tuple("gaugebg.png", kBlue, kSceneW, kSceneH),
-                                             std::make_tuple("gaugebtn.png", kGreen, kButtonSize, kButtonSize)}) {
+  for (auto [name, colour, width, height] :
+       {std::make_tuple("gaugebg.png", kBlue, kSceneW, kSceneH),
+        std::make_tuple("gaugebtn.png", kGreen, kButtonSize, kButtonSize)}) {
     FileRec f;
     f.name = name;
     w.addFile(f);

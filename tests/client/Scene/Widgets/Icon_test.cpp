@@ -267,15 +267,17 @@ TEST_F(Icons, SimpleIconsByTypeGoIntoTheWindow) {
   for (const Case& c : {Case{IconBuilder::kItem, true}, Case{IconBuilder::kCurrency, true},
                         Case{IconBuilder::kSkill, true}, Case{7, false}, Case{IconBuilder::kHero, false}}) {
     const int before = window.getComponentsCount();
-    Component* icon = IconBuilder::createSimpleIcon(&window, orect(30, 40, 130, 140), kItemId, 2, c.type, 2, -1);
+    Component* icon =
+        IconBuilder::createSimpleIcon(&window, orect(30, 40, 130, 140), kItemId, 2, c.type, 2, -1);
     EXPECT_EQ(icon != nullptr, c.made) << c.type;
     EXPECT_EQ(window.getComponentsCount(), before + (c.made ? 1 : 0)) << c.type;
     if (icon) {
       EXPECT_EQ(icon->getX(), 30);
     }
   }
-  EXPECT_EQ(IconBuilder::createSimpleIcon(nullptr, orect(0, 0, 10, 10), kItemId, 2, IconBuilder::kItem, 1, -1),
-            nullptr);
+  EXPECT_EQ(
+      IconBuilder::createSimpleIcon(nullptr, orect(0, 0, 10, 10), kItemId, 2, IconBuilder::kItem, 1, -1),
+      nullptr);
   window.removeAll();
 }
 

@@ -50,7 +50,9 @@ TEST_F(EntryTest, VisibleItemsFlyInStaggered) {
   EXPECT_FALSE(list.isFocusable());
   ASSERT_EQ(a->sequences().size(), 4u);
   for (int i = 0; i < 4; i++) {
-    EXPECT_NEAR(a->sequences()[i]->getDuration(), ListEntryAction::kFlight + ListEntryAction::kStagger * i, 1e-5) << i;
+    EXPECT_NEAR(a->sequences()[i]->getDuration(), ListEntryAction::kFlight + ListEntryAction::kStagger * i,
+                1e-5)
+        << i;
     EXPECT_TRUE(rows[i]->isVisible());
     EXPECT_EQ(rows[i]->getX(), -600);
   }

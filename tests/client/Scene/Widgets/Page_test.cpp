@@ -36,9 +36,9 @@ class Item : public Component {
 
 class Screen : public Component {
  public:
-  void onSelected(Component *c) { selected.push_back(c); }
-  void onMoveEnd(Page *p) { moveEnds.push_back(p->getCurPageIndex()); }
-  std::vector<Component *> selected;
+  void onSelected(Component* c) { selected.push_back(c); }
+  void onMoveEnd(Page* p) { moveEnds.push_back(p->getCurPageIndex()); }
+  std::vector<Component*> selected;
   std::vector<int> moveEnds;
 };
 
@@ -58,7 +58,7 @@ struct PageInput : ::testing::Test {
     page.setLineNumAndPageMaxSHowNum(3, 3);
     page.setItemSelectedCallBack(&screen, static_cast<Page::ItemSelectedCallback>(&Screen::onSelected));
     page.setMoveEndCallBack(&screen, static_cast<Page::MoveEndCallback>(&Screen::onMoveEnd));
-    for (auto &it : items) page.addComponent(&it, -1);
+    for (auto& it : items) page.addComponent(&it, -1);
     screen.append(&page);
     SystemManager::show(&screen);
     g_frame = 0;
@@ -82,7 +82,7 @@ struct PageInput : ::testing::Test {
   }
 
   zeltest::FakeClock clock;
-  SystemManager *sys;
+  SystemManager* sys;
   Screen screen;
   Page page{LEFTORRIGHT, orect(kPageX, kPageY, kPageX + kW, kPageY + kH)};
   Item items[9];
@@ -133,7 +133,7 @@ TEST_F(PageInput, DragMovesOnlyWhenMoreThanTheSlopFromTheLastActedOnPoint) {
   EXPECT_EQ(page.getScrollOffset(), -(kW + 10));
   EXPECT_EQ(screen.moveEnds, std::vector<int>{1});
   // The drag forgot the touched item: nothing was replayed to it.
-  for (auto &it : items) EXPECT_TRUE(it.downFrames.empty());
+  for (auto& it : items) EXPECT_TRUE(it.downFrames.empty());
 }
 
 TEST_F(PageInput, FastFlingTurnsOnePageAndSettlesOnIt) {
@@ -192,8 +192,8 @@ TEST_F(PageInput, DragPastAFifthTurnsThePageWhateverTheSpeed) {
 }
 
 TEST_F(PageInput, NextAndPreviousSettleAndReportTheMoveEndToScripts) {
-  std::vector<Page *> scripted;
-  widgetScriptHooks().pageMoveEnd = [&](Page *p) { scripted.push_back(p); };
+  std::vector<Page*> scripted;
+  widgetScriptHooks().pageMoveEnd = [&](Page* p) { scripted.push_back(p); };
   page.setScriptHandlerMoveEnd(7);
   page.pageNext();
   page.pageNext();  // ignored while settling
@@ -225,7 +225,7 @@ TEST_P(PageWindow, ChildrenAreThePagesAroundTheCurrentOne) {
   page.setLineNumAndPageMaxSHowNum(2, 2);
   page.setStartPointAndItemSize(opoint(0, 0), osize(40, 40));
   Component items[10];  // five pages
-  for (auto &it : items) page.addComponent(&it, -1);
+  for (auto& it : items) page.addComponent(&it, -1);
   page.setCurPageIndex(c.page);
   EXPECT_EQ(page.getFirstChildIndex(), c.first);
   EXPECT_EQ(page.getLastChildIndex(), c.last);
@@ -242,8 +242,8 @@ TEST(PageItems, RemovingFromTheLastPageMovesTheCurrentPageBack) {
   EXPECT_EQ(page.getPageCount(), -1);
   EXPECT_EQ(page.getCurPageIndex(), -1);
   page.setLineNumAndPageMaxSHowNum(3, 3);
-  Component *items[7];
-  for (auto &it : items) page.addComponent(it = new Component(), -1);
+  Component* items[7];
+  for (auto& it : items) page.addComponent(it = new Component(), -1);
   EXPECT_EQ(page.getPageCount(), 3);
   page.setCurPageIndex(2);
   page.removePageItemtByIndex(6);
@@ -255,7 +255,7 @@ TEST(PageItems, RemovingFromTheLastPageMovesTheCurrentPageBack) {
   page.removePageItem(items[6]);   // not in the list: ignored
   EXPECT_EQ(page.getItemCount(), 6);
   delete items[6];
-  Component *front = new Component();
+  Component* front = new Component();
   page.addComponent(front, 0);
   EXPECT_EQ(page.getItemByIndex(0), front);
   EXPECT_EQ(page.getItemByIndex(7), nullptr);

@@ -144,6 +144,7 @@ TEST_F(RefreshTest, CheckAllReachesOnlyLiveTimersAndTheSchedulerChecksEachMinute
   std::vector<int> hours{1};
   RefreshTimer scheduled(hours);
   clock.advance(3600 * 1000);
-  for (int i = 0; i < 3 && !scheduled.isDue(); i++) ZelNode::sharedScheduler()->update(RefreshTimer::kCheckInterval);
+  for (int i = 0; i < 3 && !scheduled.isDue(); i++)
+    ZelNode::sharedScheduler()->update(RefreshTimer::kCheckInterval);
   EXPECT_TRUE(scheduled.isDue());
 }

@@ -18,7 +18,7 @@ namespace {
 
 class Item : public Component {
  public:
-  explicit Item(int *deaths = nullptr) : m_deaths(deaths) {}
+  explicit Item(int* deaths = nullptr) : m_deaths(deaths) {}
   ~Item() override {
     if (m_deaths) ++*m_deaths;
   }
@@ -35,12 +35,12 @@ class Item : public Component {
   int downs = 0, ups = 0;
 
  private:
-  int *m_deaths;
+  int* m_deaths;
 };
 
 class Screen : public Component {
  public:
-  void onMoveEnd(ScrollBar *b) { moveEnds.push_back(b->getCurrentItemIndex()); }
+  void onMoveEnd(ScrollBar* b) { moveEnds.push_back(b->getCurrentItemIndex()); }
   std::vector<int> moveEnds;
 };
 
@@ -60,7 +60,7 @@ struct StripInput : ::testing::Test {
     bar->setLRAndTBDis(0, 0);
     bar->setLineNum(4);
     bar->setCallBackTargetComponent(&screen, static_cast<ScrollBar::MoveEndCallback>(&Screen::onMoveEnd));
-    for (auto *&it : items) bar->addComponent(it = new Item(), -1);
+    for (auto*& it : items) bar->addComponent(it = new Item(), -1);
     screen.append(bar);
     SystemManager::show(&screen);
   }
@@ -79,10 +79,10 @@ struct StripInput : ::testing::Test {
   }
 
   zeltest::FakeClock clock;
-  SystemManager *sys;
+  SystemManager* sys;
   Screen screen;
-  ScrollBar *bar;
-  Item *items[8];
+  ScrollBar* bar;
+  Item* items[8];
 };
 
 }  // namespace
@@ -116,7 +116,7 @@ TEST_F(StripInput, QuickDragScrollsAndSettlesOnTheNearestItem) {
   settle();
   EXPECT_EQ(bar->getScrollOffset(), -50);
   EXPECT_EQ(screen.moveEnds, std::vector<int>{1});
-  for (Item *it : items) EXPECT_EQ(it->downs, 0);
+  for (Item* it : items) EXPECT_EQ(it->downs, 0);
 }
 
 TEST_F(StripInput, PullPastTheStartIsDamped) {
@@ -156,8 +156,8 @@ TEST(ScrollBarItems, DeletingBeforeTheCurrentItemKeepsItInView) {
     ScrollBar bar(UPDOWN, orect(0, 0, 50, 200));
     bar.setStartPointAndItemSize(opoint(0, 0), osize(50, 50));
     bar.setLineNum(2);
-    Item *items[6];
-    for (auto *&it : items) bar.addComponent(it = new Item(&deaths), -1);
+    Item* items[6];
+    for (auto*& it : items) bar.addComponent(it = new Item(&deaths), -1);
     bar.tableListTo(3, false);
     bar.handle(0.016f);
     ASSERT_EQ(bar.getCurrentItemIndex(), 3);

@@ -35,7 +35,9 @@ struct Band : ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; i++) band.handle(0.016f);
   }
-  static unsigned width(const std::string& s) { return (unsigned)StringItem::getGBKStringWidth(s.c_str(), 20); }
+  static unsigned width(const std::string& s) {
+    return (unsigned)StringItem::getGBKStringWidth(s.c_str(), 20);
+  }
   // Frames of kSpeed pixels until a line has moved more than `pixels`.
   static int framesPast(unsigned pixels) { return (int)(pixels / ScrollText::kSpeed) + 1; }
   // Children besides the background: one icon and one text per line in flight.

@@ -105,12 +105,11 @@ TEST_F(TapFixture, HitTestWithThreeTolerancePasses) {
     int x, y;
     bool hit;
   } cases[] = {
-      {149, 120, true},  // inside, first pass
-      {153, 120, true},  // 3 px outside: second pass (tolerance 5)
-      {158, 120, true},  // third pass (tolerance 10)
+      {149, 120, true},   // inside, first pass
+      {153, 120, true},   // 3 px outside: second pass (tolerance 5)
+      {158, 120, true},   // third pass (tolerance 10)
       {162, 120, false},  // 12 px outside
-      {120, 88, false},
-      {120, 91, true},
+      {120, 88, false},  {120, 91, true},
   };
   for (const Case& k : cases) {
     button.downs.clear();

@@ -21,10 +21,10 @@ const int kBlue = (int)0xFF0000FF;
 
 bool near(int a, int b, int tol = 3) { return std::abs(a - b) <= tol; }
 
-#define EXPECT_RGB(p, r_, g_, b_)                                                           \
-  EXPECT_TRUE(near((p).r, (r_)) && near((p).g, (g_)) && near((p).b, (b_)))                \
-      << "got " << int((p).r) << "," << int((p).g) << "," << int((p).b) << " want " << (r_) \
-      << "," << (g_) << "," << (b_)
+#define EXPECT_RGB(p, r_, g_, b_)                                                                          \
+  EXPECT_TRUE(near((p).r, (r_)) && near((p).g, (g_)) && near((p).b, (b_)))                                 \
+      << "got " << int((p).r) << "," << int((p).g) << "," << int((p).b) << " want " << (r_) << "," << (g_) \
+      << "," << (b_)
 
 class ComponentPaint : public zeltest::GLTest {
  protected:
@@ -47,9 +47,9 @@ TEST_F(ComponentPaint, BackColourChildrenAndParentClip) {
 
   paint(parent);
   auto px = readPixels();
-  EXPECT_RGB(atIn(px, 12, 12), 0, 0, 255);   // parent only
-  EXPECT_RGB(atIn(px, 20, 20), 255, 0, 0);   // child over parent
-  EXPECT_RGB(atIn(px, 50, 50), 255, 0, 0);   // child outside parent: not clipped
+  EXPECT_RGB(atIn(px, 12, 12), 0, 0, 255);  // parent only
+  EXPECT_RGB(atIn(px, 20, 20), 255, 0, 0);  // child over parent
+  EXPECT_RGB(atIn(px, 50, 50), 255, 0, 0);  // child outside parent: not clipped
   EXPECT_RGB(atIn(px, 5, 5), 0, 0, 0);
 
   clear();
@@ -93,7 +93,7 @@ TEST_F(ComponentPaint, AlphaMultipliesDownTheTree) {
   outer.append(&solid);
   paint(outer);
   auto px = readPixels();
-  EXPECT_RGB(atIn(px, 4, 4), 64, 64, 64);     // 0.5 x 0.5
+  EXPECT_RGB(atIn(px, 4, 4), 64, 64, 64);      // 0.5 x 0.5
   EXPECT_RGB(atIn(px, 20, 4), 128, 128, 128);  // 0.5
   outer.removeAll();
   // Drawing left the global alpha as it was.

@@ -32,13 +32,13 @@ struct Rect {
 
 Rect fresh(Component& c) { return {c.getFreshSX(), c.getFreshSY(), c.getFreshEX(), c.getFreshEY()}; }
 
-#define EXPECT_FRESH(c, a, b, d, e)             \
-  do {                                           \
-    Rect r_ = fresh(c);                          \
-    EXPECT_EQ(r_.sx, (a));                       \
-    EXPECT_EQ(r_.sy, (b));                       \
-    EXPECT_EQ(r_.ex, (d));                       \
-    EXPECT_EQ(r_.ey, (e));                       \
+#define EXPECT_FRESH(c, a, b, d, e) \
+  do {                              \
+    Rect r_ = fresh(c);             \
+    EXPECT_EQ(r_.sx, (a));          \
+    EXPECT_EQ(r_.sy, (b));          \
+    EXPECT_EQ(r_.ex, (d));          \
+    EXPECT_EQ(r_.ey, (e));          \
   } while (0)
 
 }  // namespace
@@ -85,7 +85,7 @@ TEST(ComponentTree, InsertSetRemoveAndLookups) {
   Component* c = p.make(40, 0);
   root.insert(nullptr, 0);
   root.insert(a, 0);
-  root.insert(b, 0);  // before a
+  root.insert(b, 0);   // before a
   root.insert(c, -3);  // negative goes to the bottom
   EXPECT_EQ(root.getComponent(0), c);
   EXPECT_EQ(root.getComponent(1), b);
@@ -126,11 +126,10 @@ TEST(ComponentTree, CollidesWithRectHonoursPaddingAndStrictEdges) {
     int x, y, w, h;
     bool hit;
   } cases[] = {
-      {120, 110, 1, 1, true},   // inside
-      {150, 110, 1, 1, false},  // right edge is outside
-      {99, 110, 1, 1, false},   // ends exactly at the left edge
-      {99, 110, 2, 1, true},
-      {159, 110, 1, 1, false},  // 9 right of the edge, no padding
+      {120, 110, 1, 1, true},                            // inside
+      {150, 110, 1, 1, false},                           // right edge is outside
+      {99, 110, 1, 1, false},                            // ends exactly at the left edge
+      {99, 110, 2, 1, true},   {159, 110, 1, 1, false},  // 9 right of the edge, no padding
   };
   for (const Case& k : cases) EXPECT_EQ(c.collidesWithRect(k.x, k.y, k.w, k.h), k.hit) << k.x << "," << k.y;
   c.setPadding(0, 10, 0, 0);

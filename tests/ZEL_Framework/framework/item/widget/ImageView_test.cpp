@@ -96,9 +96,10 @@ class NetImageTest : public ::testing::Test {
     Settings::set("zel.flash_root", dir_.path());
     reloadStorageRoots();
     png_ = zeltest::tinyPngSplit(20, 10, 0xFFFF0000u, 0xFF0000FFu);
-    server_.reset(new zeltest::FaultHttpServer([this](zeltest::HttpRequest const&, zeltest::HttpConnection& c) {
-      c.send(zeltest::FaultHttpServer::reply(200, "OK", std::string(png_.begin(), png_.end())));
-    }));
+    server_.reset(
+        new zeltest::FaultHttpServer([this](zeltest::HttpRequest const&, zeltest::HttpConnection& c) {
+          c.send(zeltest::FaultHttpServer::reply(200, "OK", std::string(png_.begin(), png_.end())));
+        }));
   }
   void TearDown() override {
     EXPECT_TRUE(zeltest::waitFor([] { return CHttpDownloadManager::getInstance()->taskCount() == 0; }));

@@ -212,12 +212,9 @@ TEST_F(ListTest, FocusItemByIndexOrByRow) {
     std::function<void()> call;
     int want;
   } cases[] = {
-      {3, [&] { asList->setFocusItem(0); }, 0},
-      {3, [&] { asComponent->setFocusItem(0); }, 0},
-      {0, [&] { asList->setFocusItem(4); }, 4},
-      {0, [&] { asList->setFocusItem(raw[6]); }, 6},
-      {0, [&] { asComponent->setFocusItem(raw[7]); }, 7},
-      {3, [&] { asList->setFocusItem(-5); }, 0},
+      {3, [&] { asList->setFocusItem(0); }, 0},           {3, [&] { asComponent->setFocusItem(0); }, 0},
+      {0, [&] { asList->setFocusItem(4); }, 4},           {0, [&] { asList->setFocusItem(raw[6]); }, 6},
+      {0, [&] { asComponent->setFocusItem(raw[7]); }, 7}, {3, [&] { asList->setFocusItem(-5); }, 0},
       {3, [&] { asList->setFocusItem(99); }, 9},
   };
   for (const Case& c : cases) {

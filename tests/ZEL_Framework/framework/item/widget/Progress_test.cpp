@@ -228,7 +228,8 @@ TEST(SliderTest, ScriptHearsStartChangeAndStop) {
   std::vector<int> events;
   for (const auto& c : engine.calls)
     if (c.op == "executeSliderChanged") events.push_back(c.event);
-  EXPECT_EQ(events, (std::vector<int>{SLIDE_StartTrackingTouch, SLIDE_ProgressChanged, SLIDE_StopTrackingTouch}));
+  EXPECT_EQ(events,
+            (std::vector<int>{SLIDE_StartTrackingTouch, SLIDE_ProgressChanged, SLIDE_StopTrackingTouch}));
   EXPECT_FLOAT_EQ(engine.last("executeSliderChanged")->value, 1.0f);
   slider.setScriptHandlerOnSliderChange(5);
   EXPECT_EQ(engine.removedHandlers, std::vector<int>{4});

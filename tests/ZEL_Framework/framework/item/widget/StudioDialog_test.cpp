@@ -206,7 +206,8 @@ TEST_F(StudioDialogTest, TapOutsideClosesOnlyANonModalDialog) {
 }
 
 TEST_F(StudioDialogTest, TapOutsideThatHidesTheKeyboardOnlyHidesIt) {
-  std::string box = createEditText(0, 0, 100, 40, 20, 0, true, true, "", false, KEYBOARD_DEFAULT, ALIGN_LEFT, "");
+  std::string box =
+      createEditText(0, 0, 100, 40, 20, 0, true, true, "", false, KEYBOARD_DEFAULT, ALIGN_LEFT, "");
   UIView* view = zelFindNativeView(box);
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(view->becomeFirstResponder());

@@ -44,7 +44,8 @@ class Watcher : public TextWatcher {
 };
 
 UITextField* box(TextEditor* e) {
-  return e && e->getSystemFlag() ? dynamic_cast<UITextField*>(zelFindNativeView(*e->getSystemFlag())) : nullptr;
+  return e && e->getSystemFlag() ? dynamic_cast<UITextField*>(zelFindNativeView(*e->getSystemFlag()))
+                                 : nullptr;
 }
 
 std::string gbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }

@@ -210,9 +210,9 @@ TEST_F(KeyboardTest, LimitsBackspaceAndLayouts) {
   tapKey(kb, 27);
   tapKey(kb, 36);  // NL_SWITCH: symbols
   EXPECT_EQ(kb->getInputMethod(), VirtualKeyboard::INPUT_METHOD_SYMBOL);
-  tapKey(kb, 21);  // the GBK middle dot, two bytes
+  tapKey(kb, 21);                    // the GBK middle dot, two bytes
   EXPECT_EQ(f.getString(), "abcd");  // 4 + 2 bytes would pass the limit of 5
-  tapKey(kb, 28);  // the symbols' backspace
+  tapKey(kb, 28);                    // the symbols' backspace
   EXPECT_EQ(f.getString(), "abc");
   tapKey(kb, 21);
   EXPECT_EQ(f.getString(), "abc\xA1\xA4");
