@@ -19,6 +19,7 @@
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/IconPackages.h"
 #include "client/Scene/Util/Page.h"
+#include "support/package/IconPack.h"
 #include "support/package/PackageDir.h"
 
 namespace {
@@ -29,43 +30,6 @@ constexpr double kFrameBudgetMs = 16.7;
 constexpr int kQualities = 4;
 
 using namespace zeltest;
-
-// A package whose action i shows a solid image i.
-struct Pack {
-  explicit Pack(std::string p) : path(std::move(p)) {}
-  int image(const PackageDir& dir, int w, int h, uint32_t colour) {
-    const int i = count++;
-    FileRec f;
-    f.name = path.substr(path.rfind('/') + 1, 4) + std::to_string(i) + ".png";
-    writer.addFile(f);
-    dir.putRes(path, f.name, tinyPng(w, h, colour));
-    ClipRec c;
-    c.res = i, c.w = w, c.h = h;
-    writer.addClip(c);
-    FrameRec fr;
-    fr.entries = {FrameEntry{0, 0, i, false}};
-    writer.addFrame(fr);
-    ActionRec a;
-    a.layers[0].keys = {KeyFrame{1, i, false, false}};
-    return writer.addAction(a);
-  }
-  void table(const std::vector<std::pair<int, int>>& keyToAction) {
-    TableRec t;
-    t.name = "icons";
-    t.rows = (int)keyToAction.size();
-    Column value{"action", "int", {}}, key{"key", "int", {}};
-    for (auto& kv : keyToAction) {
-      Cell k, v;
-      k.value = kv.first, v.value = kv.second;
-      key.cells.push_back(k), value.cells.push_back(v);
-    }
-    t.columns = {value, key};
-    writer.addTable(t);
-  }
-  std::string path;
-  PackageWriter writer{4, 2};
-  int count = 0;
-};
 
 class Packages : public zelframe::IconPackageSource {
  public:
@@ -80,7 +44,7 @@ class Packages : public zelframe::IconPackageSource {
 // shop.pakx with an image per quality and a frame per quality, and the
 // digits of Character.pakx.
 bool writePackages(const PackageDir& dir, Packages& out) {
-  Pack shop("/res/Bench/shop.pakx");
+  IconPack shop("/res/Bench/shop.pakx");
   std::vector<std::pair<int, int>> images, frames;
   for (int q = 0; q < kQualities; q++) {
     images.push_back({60000 + q, shop.image(dir, 90, 90, 0xFF203040u + 0x00301010u * (unsigned)q)});
@@ -89,14 +53,14 @@ bool writePackages(const PackageDir& dir, Packages& out) {
   shop.table(images);
   for (int t = 1; t < 5; t++) shop.table({});
   shop.table(frames);
-  Pack chars("/res/Bench/Character.pakx");
+  IconPack chars("/res/Bench/Character.pakx");
   const int digit = chars.image(dir, 10, 14, 0xFFFFFFFFu);
   for (int s = 0; s < 24; s++) {
     SpriteRec sp;
     if (s >= 20) sp.actions.assign(11, digit);
     chars.writer.addSprite(sp);
   }
-  for (Pack* p : {&shop, &chars}) {
+  for (IconPack* p : {&shop, &chars}) {
     if (!dir.put(p->writer, p->path)) return false;
     auto project = std::make_unique<zelframe::CProject>(p->path, 0);
     if (!project->isLoaded()) return false;

@@ -17,6 +17,7 @@
 #include "client/Scene/Util/IconBuilder.h"
 #include "client/Scene/Util/IconPackages.h"
 #include "support/gl/GLFixture.h"
+#include "support/package/IconPack.h"
 #include "support/package/PackageDir.h"
 
 using namespace zelframe;
@@ -27,46 +28,6 @@ namespace {
 constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
                    kYellow = 0xFFFFFF00;
 constexpr int kItemId = 60001, kCurrencyId = 7, kSkillId = 40001;
-
-// Builds a package of solid images: one file, clip, frame and action per
-// image, so that action i shows image i.
-struct Pack {
-  explicit Pack(std::string p) : path(std::move(p)) {}
-  int image(const PackageDir& dir, int w, int h, uint32_t colour) {
-    const int i = count++;
-    FileRec f;
-    // Names unique over all packages: the texture cache keys by name.
-    f.name = path.substr(path.rfind('/') + 1, 4) + std::to_string(i) + ".png";
-    writer.addFile(f);
-    EXPECT_TRUE(dir.putRes(path, f.name, tinyPng(w, h, colour)));
-    ClipRec c;
-    c.res = i, c.w = w, c.h = h;
-    writer.addClip(c);
-    FrameRec fr;
-    fr.entries = {FrameEntry{0, 0, i, false}};
-    writer.addFrame(fr);
-    ActionRec a;
-    a.layers[0].keys = {KeyFrame{1, i, false, false}};
-    return writer.addAction(a);
-  }
-  // An icon table: column 0 the action id, column 1 the key.
-  void table(const std::vector<std::pair<int, int>>& keyToAction) {
-    TableRec t;
-    t.name = "icons";
-    t.rows = (int)keyToAction.size();
-    Column value{"action", "int", {}}, key{"key", "int", {}};
-    for (auto& kv : keyToAction) {
-      Cell k, v;
-      k.value = kv.first, v.value = kv.second;
-      key.cells.push_back(k), value.cells.push_back(v);
-    }
-    t.columns = {value, key};
-    writer.addTable(t);
-  }
-  std::string path;
-  PackageWriter writer{4, 2};
-  int count = 0;
-};
 
 class Source : public IconPackageSource {
  public:
@@ -89,7 +50,7 @@ class Icons : public GLTest {
     sys.setPhysicalHeight(200);
     // shop.pakx: item image 80 x 80 red, currency image 80 x 80 white, frame
     // of quality 2 60 x 60 green.
-    Pack shop("/res/Icons/shop.pakx");
+    IconPack shop("/res/Icons/shop.pakx");
     const int red = shop.image(dir, 80, 80, kRed), white = shop.image(dir, 80, 80, kWhite),
               green = shop.image(dir, 60, 60, kGreen);
     shop.table({{kItemId, red}});        // 0: item images
@@ -99,7 +60,7 @@ class Icons : public GLTest {
     shop.table({});                      // 4
     shop.table({{2, green}});            // 5: frames by quality
     // Skill.pakx: image 70 x 70 red, badge 30 x 20 yellow, frame 50 x 50 green.
-    Pack skill("/res/Icons/Skill.pakx");
+    IconPack skill("/res/Icons/Skill.pakx");
     const int sImg = skill.image(dir, 70, 70, kRed), sBadge = skill.image(dir, 30, 20, kYellow),
               sFrame = skill.image(dir, 50, 50, kGreen);
     skill.table({{kSkillId, sImg}});          // 0: images
@@ -108,14 +69,14 @@ class Icons : public GLTest {
     skill.table({{0, sFrame}, {1, sFrame}});  // 3: frames by quality
     // Character.pakx: digit sprites 20 to 23, each glyph an 8 x 12 tile,
     // blue for grade 0 (sprite 23), white for the others.
-    Pack chars("/res/Icons/Character.pakx");
+    IconPack chars("/res/Icons/Character.pakx");
     const int blueDigit = chars.image(dir, 8, 12, kBlue), whiteDigit = chars.image(dir, 8, 12, kWhite);
     for (int s = 0; s < 24; s++) {
       SpriteRec sp;
       if (s >= 20) sp.actions.assign(11, s == 23 ? blueDigit : whiteDigit);
       chars.writer.addSprite(sp);
     }
-    for (Pack* p : {&shop, &skill, &chars}) {
+    for (IconPack* p : {&shop, &skill, &chars}) {
       ASSERT_TRUE(dir.put(p->writer, p->path));
       auto project = std::make_unique<CProject>(p->path, 0);
       ASSERT_TRUE(project->isLoaded()) << p->path;
