@@ -1,0 +1,65 @@
+// The server-facing half of the main screen: buys military orders, forage
+// and ladder challenges with ingots, shows the daily purchase-limit
+// warnings, records the ladder notices and keeps the ladder's "new" mark of
+// the function bar in step with the friend service.
+#pragma once
+
+#include "ZEL_Framework/framework/http/CHttpTransfer.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+
+namespace VKFriendBean {
+struct TGetPVPFeedFlagRsp;
+struct TCancelTopPVPFeedFlagRsp;
+}  // namespace VKFriendBean
+
+namespace zelframe {
+
+class CProject;
+
+class RootController : public CommunicationListener, public HttpCallback {
+ public:
+  static constexpr int kMsgCommonBuy = 18095;
+  static constexpr int kMsgGoodsFullWarning = 18081;
+  static constexpr int kMsgPvpNotify = 18061;
+  static constexpr int kHttpGetPvpFeedFlag = 10004;
+  static constexpr int kHttpCancelTopPvpFeedFlag = 10006;
+  static constexpr int kBuyMilitary = 0;
+  static constexpr int kBuyForage = 1;
+  static constexpr int kBuyPvpTimes = 2;
+  static constexpr int kMilitaryGoodsId = 70004;
+  static constexpr int kForageGoodsId = 70003;
+  static constexpr int kPvpTimesGoodsId = 70007;
+  static constexpr int kResultTokenInvalid = 78;  // 'N'
+  static constexpr int kResultNoMoreToday = 71;   // 'G'
+  static constexpr int kPvpFuncItem = 3;
+  static constexpr int kPvpNotifyBuy = 50004;
+  static constexpr int kPvpNotifyNotice = 50012;
+
+  RootController();
+  ~RootController() override;
+  RootController(const RootController&) = delete;
+  RootController& operator=(const RootController&) = delete;
+
+  static void requestBuyMilitary(int goodsId);
+  static void requestBuyForage(int goodsId);
+  static void requestBuyPvpCount(int goodsId);
+
+  void sendGetPVPFeedFlagReq();
+  void sendCancelTopPVPFeedFlagReq();
+
+  bool execute(int msgId, void* msg) override;
+  void handleMessage(void* reply) override;
+  static void parseGetPVPFeedFlagRsp(VKFriendBean::TGetPVPFeedFlagRsp* rsp);
+
+ private:
+  bool parseBuyPvpCount(void* msg);
+  bool parseBuyMilitary(void* msg);
+  bool parseBuyForage(void* msg);
+  void parseNotifyListLimit(void* msg);
+  void parseNotifyPvp(void* msg);
+  void parseCancelTopPVPFeedFlagRsp(VKFriendBean::TCancelTopPVPFeedFlagRsp* rsp);
+
+  CProject* m_commonScene = nullptr;
+};
+
+}  // namespace zelframe

@@ -1,0 +1,158 @@
+// The screen of the logged-in game: hosts the page of the current feature,
+// the two bars and the broadcast roll; owns the navigation between the
+// features, the stack of secondary pages over the current page, three
+// server pushes and the midnight refresh.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "ZEL_Framework/framework/util/Geometry.h"
+#include "ZEL_Platform/platform/zelTask.h"
+#include "client/Scene/MainScene/MainPages.h"
+#include "client/Scene/MainScene/RootController.h"
+#include "client/Scene/Util/RefreshTimer.h"
+
+namespace zelframe {
+
+class BroadcastArt;
+class CProject;
+class FuncSelScene;
+class PlayerInfo;
+class ScrollText;
+
+enum PosMainUI {
+  POS_FROM_HEAD = 0,
+  POS_IN_MIDDLE = 1,
+  POS_FULL_SCREEN = 2,
+  POS_SELF_MAKE = 3,
+};
+
+// Pool keys: the names of entries 0-13, null for SUB_PAGE.
+extern const char* const Component_Cache[ENTRY_MAX_UI];
+
+extern const char* const kMainScenePackage;  // "Mainscene.pakx"
+extern const char* const kStoryPackage;      // "Story.pakx"
+
+// The top-most child of the system object is a tutorial or a story scene.
+bool isShowingGuideOrStory();
+
+class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerListener {
+ public:
+  static constexpr int kRootMapScene = 0;
+  static constexpr int kRootLayout = 0;
+  static constexpr int kPlayerInfoItem = 3;
+  static constexpr int kPageItem = 4;
+  static constexpr int kLockTextTable = 3;
+  static constexpr int kLockTextColumn = 1;
+  static constexpr size_t kLockTextMax = 63;
+  static constexpr int kRefreshHour = 0;
+  static constexpr int kRollShowPriority = 11;
+  static constexpr int kRollWidth = 640;
+  static constexpr int kRollHeight = 42;
+  static constexpr int kPushGarrisonFriendCity = 18070;
+  static constexpr int kPushCancelGarrisonCity = 18071;
+  static constexpr int kReplyTwentyFourRefresh = 18084;
+
+  RootScene();
+  ~RootScene() override;
+
+  static RootScene* shareRootScene();
+  static void destroy();
+  static bool isInitialized();
+
+  // StudioWindow
+  void handle(float dt) override;
+  bool keyPressed(int key) override;
+  void showNotify() override;
+  bool itemAction(Component* source, Component* sub) override;
+  bool execute(int msgId, void* msg) override;
+  // AsyncLoader
+  void asyncLoading(void* data) override;
+  void asyncLoadedNotify(void* data) override;
+  // RefreshTimerListener
+  void notifyRefresh() override;
+
+  bool gotoMainScene();
+  bool gotoHero();
+  bool gotoEquip();
+  bool gotoSkill();
+  bool gotoSelf(eLordTabIndex tab);
+  bool gotoBag(eStoreTabIndex tab);
+  bool gotoBattle();
+  bool gotoAdventure(eAdventureIndex index);
+  bool gotoAlliance();
+  bool gotoShop(_SHOPTABINDEX tab);
+  bool gotoFriend();
+  bool gotoTerritory();
+  bool gotoLineUp();
+  bool gotoPlayInfoDetail();
+  bool gotoActivityList();
+  void showActivityLogined();
+  bool gotoNpcTip(int storyId);
+
+  void replaceMainUI(Component* page, PosMainUI pos, opoint point = opoint(), bool = false, bool = false);
+  void replaceMainUI(Component* page, PosMainUI pos);
+  void returnMainUI();
+  void setMainUI(Component* page);
+  Component* getMainUI();
+  void sceneLoadedNotify();
+  void releaseAlliance(bool flag = true);
+  void showBroadCast(std::vector<std::string>& lines);
+
+  FuncSelScene* getFuncSelScene() { return m_funcBar; }
+  PlayerInfo* getPlayerInfo() { return m_playerInfo; }
+  RootController* getRootControler() { return &m_rootController; }
+  GiftBagControl* getGiftBagController() { return m_giftBagController.get(); }
+  DailyTaskControl* getDailyTaskController() { return m_dailyTaskController.get(); }
+  void setHorseRaceTicketsUpdateFlag(int flag) { m_horseRaceTicketsUpdateFlag = flag; }
+  int getHorseRaceTicketsUpdateFlag() const { return m_horseRaceTicketsUpdateFlag; }
+  void sendTTwentyFourRefreshInfoReq();
+
+  EntryFromMainScene getCurrEntry() const { return m_currEntry; }
+  int getFuncSelIndex() const { return m_funcSelIndex; }
+  Component* getPreparedPage() const { return m_preparedPage; }
+  ScrollText* getRollMsgBar() { return m_rollMsgBar; }
+  RefreshTimer& getRefreshTimer() { return m_refreshTimer; }
+  bool isNpcTipShowing() const { return m_npcTipShowing; }
+  // "<application data>/download", emptied at the first start-up.
+  static std::string getDownloadFolder();
+
+ private:
+  void lazyInit();
+  void initRollMsgBar();
+  void initFuncBar();
+  void initPlayerInfo();
+  void appendMsgBar();
+  bool gotoEntry(EntryFromMainScene entry);
+  void updateMainFuncUI(bool showNow);
+  StudioWindow* createMainFuncUI(EntryFromMainScene entry);
+  void clearCurrMainUISubPage();
+  bool refuseLocked(int row, int level);
+  void highlightFuncBar(int index);
+  void playInfoDetailItemAction(Component* sender, void* data);
+  bool onShowNextContent(Component* story, int, int, void*);
+  bool parseTerritoryFriendGarrisonPush(void* msg);
+  bool parseTCancelGarrisonCityPushRsp(void* msg);
+  bool parseTTwentyFourRefreshInfo(void* msg);
+
+  bool m_npcTipShowing = false;
+  ScrollText* m_rollMsgBar = nullptr;
+  RefreshTimer m_refreshTimer{kRefreshHour};
+  EntryFromMainScene m_currEntry = ENTRY_MAINSCENE;
+  int m_funcSelIndex = 0;
+  StudioWindow* m_currPage = nullptr;
+  std::unique_ptr<DailyTaskControl> m_dailyTaskController;
+  std::unique_ptr<GiftBagControl> m_giftBagController;
+  bool m_activityShown = false;
+  RootController m_rootController;
+  int m_horseRaceTicketsUpdateFlag = 0;
+  StudioWindow* m_preparedPage = nullptr;
+  PlayerInfo* m_playerInfo = nullptr;
+  FuncSelScene* m_funcBar = nullptr;
+  std::unique_ptr<BroadcastArt> m_rollArt;
+  CProject* m_mainProject = nullptr;
+};
+
+}  // namespace zelframe
