@@ -2,8 +2,6 @@
 
 namespace zelframe {
 
-const char* const kMainScenePackage = "Mainscene.pakx";
-
 FuncSelScene::FuncSelScene() {}
 FuncSelScene::~FuncSelScene() {}
 void FuncSelScene::init() {}

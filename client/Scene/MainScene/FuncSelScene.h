@@ -9,8 +9,6 @@ class CSprite;
 class FunctionItem;
 class ScrollBar;
 
-extern const char* const kMainScenePackage;  // "Mainscene.pakx"
-
 // The function bar's indexes.
 enum FuncBarIndex {
   kFuncMainCity = 0,

@@ -2,8 +2,6 @@
 
 namespace zelframe {
 
-const char* const kCharacterPackage = "Character.pakx";
-
 PlayerInfo::PlayerInfo() {}
 PlayerInfo::~PlayerInfo() {}
 void PlayerInfo::updateSelf(void*) {}

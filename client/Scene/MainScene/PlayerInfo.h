@@ -14,8 +14,6 @@ class ImageNumber;
 class Progress;
 struct TMainParam;
 
-extern const char* const kCharacterPackage;  // "Character.pakx"
-
 class PlayerInfo : public StudioWindow, public Observer {
  public:
   PlayerInfo();
