@@ -27,14 +27,24 @@ std::unique_ptr<GuideCenter>& instanceSlot() {
 
 }  // namespace
 
-GuideCenter* GuideCenter::sharedInstance() {
+// shop, PVP, adventure, territory
+const GuideFeatureUnlock kGuideFeatureUnlocks[4] = {
+    {21, 4, 5, 33, 32, 570, 972},
+    {20, 9, 3, 31, 30, 365, 972},
+    {22, 4, 4, 29, 28, 469, 972},
+    {59, 21, 2, 91, 27, 265, 972},
+};
+
+GuideCenter* GuideCenter::shareInstance() {
   if (!instanceSlot()) instanceSlot().reset(new GuideCenter());
   return instanceSlot().get();
 }
 
 void GuideCenter::destroyInstance() { instanceSlot().reset(); }
 
-GuideCenter::GuideCenter() {}
+GuideCenter::GuideCenter() {
+  for (int f = 0; f < 4; ++f) m_unlockLevel[f] = kGuideFeatureUnlocks[f].defaultLevel;
+}
 
 GuideCenter::~GuideCenter() {
   if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForFreedTarget(this);
@@ -197,5 +207,89 @@ bool GuideCenter::onHelpGuide(ZelNode*, ZelNode* window) {
   if (w && w->getProject() && w->getScene()) startHelpGuide(w->getPath(), w->getScene()->GetID());
   return true;
 }
+
+// ---- tutorial (being built) -------------------------------------------------
+
+void GuideCenter::updateSelf(void*) {}
+void GuideCenter::onLogout() {}
+void GuideCenter::saveNewerGuideData() {}
+
+bool GuideCenter::isShowingGuide() { return false; }
+
+bool GuideCenter::shouldShowActivity() { return m_guideEnabled; }
+
+void GuideCenter::setGuidedAndSave(int mask) {
+  if (m_guidedBits & mask) return;
+  m_guidedBits |= mask;
+  saveNewerGuideData();
+}
+
+int GuideCenter::getNodeValue(int index) const {
+  if (index < 0 || index >= static_cast<int>(m_nodeValues.size())) return 0;
+  return m_nodeValues[index];
+}
+
+void GuideCenter::setNodeValue(int index, int value) {
+  if (index < 0) return;
+  if (index >= static_cast<int>(m_nodeValues.size())) m_nodeValues.resize(index + 1, 0);
+  m_nodeValues[index] = value;
+}
+
+bool GuideCenter::enterNewerGuideNode(int, int) { return false; }
+bool GuideCenter::enterTerritoryNode(int, int) { return false; }
+void GuideCenter::startSimpleGuide(eTriggerGuideMask, int, const char*) {}
+
+void GuideCenter::onMainSceneShowed() {}
+void GuideCenter::onPVESceneHided() {}
+void GuideCenter::onPVPSceneHided() {}
+void GuideCenter::onStageDialogShowed(int) {}
+void GuideCenter::onFightShowed(_E_Fight_Type, int, bool) {}
+void GuideCenter::onFightResultShowed(_E_Fight_Type type, int, int newLevel, bool won) {
+  onFightResultLevelGuide(type, newLevel, won);
+}
+void GuideCenter::onGroupUpdated() {}
+void GuideCenter::onShopHireShowed() {}
+void GuideCenter::onHireAnimationShowed() {}
+void GuideCenter::onLordSceneShowed() {}
+void GuideCenter::onLordPositionShowed() {}
+void GuideCenter::onLordPalaceShowed() {}
+void GuideCenter::onEquipSceneShowed() {}
+void GuideCenter::onTerritorySceneShowed() {}
+void GuideCenter::setTerritoryScene(StudioWindow* scene) { m_territoryScene = scene; }
+
+bool GuideCenter::onNewerGuiding(GuideScene*, int, GuideScene*, int) { return true; }
+void GuideCenter::onNewerGuideEnd(GuideScene*, int) {}
+bool GuideCenter::onTerritoryGuiding(GuideScene*, int, GuideScene*, int) { return true; }
+
+bool GuideCenter::execute(int msgId, void*) { return msgId == kMsgIdActionStat; }
+
+void GuideCenter::updateShopButtonEnabled() {}
+void GuideCenter::updatePVPButtonEnabled() {}
+void GuideCenter::updateAdventureButtonEnabled() {}
+void GuideCenter::updateTerritoryButtonEnabled() {}
+void GuideCenter::playShopEnabledAnimation() {}
+void GuideCenter::playPVPEnabledAnimation() {}
+void GuideCenter::playAdventureEnabledAnimation() {}
+void GuideCenter::playTerritoryEnabledAnimation() {}
+void GuideCenter::onShopEnabledAniStarted(Component*) {}
+void GuideCenter::onShopEnabledAniEnd(Component*) {}
+void GuideCenter::onPVPEnabledAniStarted(Component*) {}
+void GuideCenter::onPVPEnabledAniEnd(Component*) {}
+void GuideCenter::onAdventureEnabledAniStarted(Component*) {}
+void GuideCenter::onAdventureEnabledAniEnd(Component*) {}
+void GuideCenter::onTerritoryEnabledAniStarted(Component*) {}
+void GuideCenter::onTerritoryEnabledAniEnd(Component*) {}
+
+bool GuideCenter::playCGVideoOnStart() { return true; }
+void GuideCenter::playCGVideo(zelVideoPlayCallBack, void*) {}
+void GuideCenter::destroyVideoComponent() {}
+void GuideCenter::onVideoEndCallback(float) {}
+
+void GuideCenter::reportStatNode(int) {}
+void GuideCenter::loadGlobalVariables() {}
+void GuideCenter::loadNewerGuideData() {}
+
+void onVideoEndCallback(zelVideoHandle, int, void*) {}
+void onJumpActionCallback(int, void*) {}
 
 }  // namespace zelframe

@@ -1,17 +1,38 @@
-// The guidance that does not follow the tutorial's node order: idle tips on
-// the main city, level guides after fights and the screens' help pages.
-// The pages themselves and the screens it asks about lie above this
-// library; they fill GuideHost.
+// Every kind of player guidance: the new-player and territory tutorials
+// with their progress kept in the server-stored client settings, one-time
+// guides, idle tips on the main city, level guides after fights, the
+// screens' help pages, the level-gated feature buttons of the function bar
+// and the opening video. The screens it asks about lie above this library;
+// they fill GuideHost.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "ZEL_Platform/platform/zelVideoPlay.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Scene/DataCenter/Observable.h"
 
 namespace zelframe {
 
 class CProject;
+class CSprite;
 class GuideScene;
+class StudioWindow;
+
+enum eTriggerGuideMask {
+  TRIGGER_GUIDE_LORD = 1,
+  TRIGGER_GUIDE_EQUIP_UPGRADE = 2,
+  TRIGGER_GUIDE_LORD_POSITION = 4,
+  TRIGGER_GUIDE_TERRITORY = 8,
+  TRIGGER_GUIDE_HORSE_RACE = 16,
+  TRIGGER_GUIDE_TERRITORY_TOUR = 32,
+};
+
+enum eNodeIndex {
+  NODE_INDEX_TERRITORY = 0,
+};
 
 enum _E_Fight_Type {
   PVE_FIGHT_TYPE = 0,
@@ -55,7 +76,25 @@ class GuideHost {
   virtual void destroyPage(PageToken page) = 0;
 };
 
-class GuideCenter : public ZelNode {
+// The four level-gated features of the function bar.
+enum eGuideFeature {
+  GUIDE_FEATURE_SHOP,
+  GUIDE_FEATURE_PVP,
+  GUIDE_FEATURE_ADVENTURE,
+  GUIDE_FEATURE_TERRITORY
+};
+
+struct GuideFeatureUnlock {
+  int globalVariable;  // row of the global-variable table holding the level
+  int defaultLevel;    // when that row is missing
+  int functionItem;    // index in the function bar
+  int lockedSprite;    // sprite ids of the root screen's project
+  int unlockedSprite;
+  int aniX, aniY;  // where the unlock animation plays on the root screen
+};
+extern const GuideFeatureUnlock kGuideFeatureUnlocks[4];
+
+class GuideCenter : public Component, public CommunicationListener, public Observer {
  public:
   static constexpr int kIdleForagePage = 28;
   static constexpr int kIdleRecruitPage = 29;
@@ -75,13 +114,115 @@ class GuideCenter : public ZelNode {
   static constexpr int TRIGGER_GUIDE_TERRITORY_CLOUD = 64;
   static constexpr int kNoPendingLevel = -1;
 
-  static GuideCenter* sharedInstance();
+  static constexpr int kNodeFirst = 1;
+  static constexpr int kNodeLast = 11;
+  static constexpr int kIndexFinished = -1;
+  static constexpr int kTutorialMaxLordLevel = 5;
+  static constexpr int kLordPageLevel = 13;
+  static constexpr int kLastTutorialPage = 22;
+  static constexpr int kShopUnlockNextPage = 14;
+  static constexpr int kStatReportType = 10;
+  static constexpr int kMsgIdActionStat = 18050;
+  static constexpr int TRIGGER_GUIDE_LORD_PALACE = 128;
+
+  static GuideCenter* shareInstance();
+  static GuideCenter* sharedInstance() { return shareInstance(); }
   static void destroyInstance();
   // Not owned; null leaves every operation a no-op.
   void setHost(GuideHost* host) { m_host = host; }
+  GuideHost* getHost() const { return m_host; }
 
   GuideCenter();
   ~GuideCenter() override;
+
+  // Life cycle and queries.
+  void updateSelf(void* param) override;
+  void onLogout();
+  void saveNewerGuideData();
+  void setGuideEnabled(bool on) { m_guideEnabled = on; }
+  bool isGuideEnabled() const { return m_guideEnabled; }
+  bool isShopEnabled() const { return m_unlocked[GUIDE_FEATURE_SHOP]; }
+  bool isPVPEnabled() const { return m_unlocked[GUIDE_FEATURE_PVP]; }
+  bool isAdventureEnabled() const { return m_unlocked[GUIDE_FEATURE_ADVENTURE]; }
+  bool isTerritoryEnabled() const { return m_unlocked[GUIDE_FEATURE_TERRITORY]; }
+  int getShopEnabledLevel() const { return m_unlockLevel[GUIDE_FEATURE_SHOP]; }
+  int getPVPEnabledLevel() const { return m_unlockLevel[GUIDE_FEATURE_PVP]; }
+  int getAdventureEnabledLevel() const { return m_unlockLevel[GUIDE_FEATURE_ADVENTURE]; }
+  int getTerritoryEnabledLevel() const { return m_unlockLevel[GUIDE_FEATURE_TERRITORY]; }
+  static bool isShowingGuide();
+  bool shouldShowActivity();
+  bool hasGuided(int mask) const { return (m_guidedBits & mask) != 0; }
+  void setGuidedAndSave(int mask);
+  int getNodeValue(int index) const;
+  void setNodeValue(int index, int value);
+  int getKeyNodeId() const { return m_keyNodeId; }
+  int getGuidedBits() const { return m_guidedBits; }
+  bool isLoaded() const { return m_loaded; }
+
+  // Tutorial steps.
+  bool enterNewerGuideNode(int node, int page);
+  bool enterTerritoryNode(int node, int page);
+  void startSimpleGuide(eTriggerGuideMask mask, int page, const char* package);
+
+  // Hooks the screens call.
+  void onMainSceneShowed();
+  void onPVESceneHided();
+  void onPVPSceneShowed() {}
+  void onPVPSceneHided();
+  void onStageDialogShowed(int stageId);
+  void onFightShowed(_E_Fight_Type type, int stageId, bool won);
+  void onFightResultShowed(_E_Fight_Type type, int stageId, int newLevel, bool won);
+  void onGroupUpdated();
+  void onShopHireShowed();
+  void onHireAnimationShowed();
+  void onHireAnimationEnd(Component*) {}
+  void onLordSceneShowed();
+  void onLordPositionShowed();
+  void onLordPalaceShowed();
+  void onEquipSceneShowed();
+  void onTerritorySceneShowed();
+  void setTerritoryScene(StudioWindow* scene);
+
+  // Page callbacks.
+  bool onNewerGuiding(GuideScene* page, int index, GuideScene* next, int nextIndex);
+  void onNewerGuideEnd(GuideScene* page, int index);
+  bool onTerritoryGuiding(GuideScene* page, int index, GuideScene* next, int nextIndex);
+
+  // Reply 18050.
+  bool execute(int msgId, void* msg) override;
+
+  // Feature unlocks.
+  void updateShopButtonEnabled();
+  void updatePVPButtonEnabled();
+  void updateAdventureButtonEnabled();
+  void updateTerritoryButtonEnabled();
+  void playShopEnabledAnimation();
+  void playPVPEnabledAnimation();
+  void playAdventureEnabledAnimation();
+  void playTerritoryEnabledAnimation();
+  void onShopEnabledAniStarted(Component* ani);
+  void onShopEnabledAniEnd(Component* ani);
+  void onPVPEnabledAniStarted(Component* ani);
+  void onPVPEnabledAniEnd(Component* ani);
+  void onAdventureEnabledAniStarted(Component* ani);
+  void onAdventureEnabledAniEnd(Component* ani);
+  void onTerritoryEnabledAniStarted(Component* ani);
+  void onTerritoryEnabledAniEnd(Component* ani);
+
+  // The opening video.
+  bool playCGVideoOnStart();
+  void playCGVideo(zelVideoPlayCallBack callback, void* userData);
+  void destroyVideoComponent();
+  void onVideoEndCallback(float dt);
+  zelVideoHandle getVideoHandle() const { return m_videoHandle; }
+  void forgetVideoHandle() { m_videoHandle = 0; }
+  Component* getVideoWindow() const { return m_videoWindow; }
+  const std::string& getSkipButtonId() const { return m_skipButtonId; }
+
+  // Internal steps, open to the tests.
+  void reportStatNode(int value);
+  void loadGlobalVariables();
+  void loadNewerGuideData();
 
   // Idle tips.
   void armMainIdleTips();
@@ -104,6 +245,7 @@ class GuideCenter : public ZelNode {
   bool onHelpGuide(ZelNode* sender, ZelNode* window);
 
   int getPendingLevel() const { return m_pendingLevel; }
+  StudioWindow* getTerritoryScene() const { return m_territoryScene; }
   bool hasIdlePage() const { return m_idlePage != GuideHost::kNoPage; }
   GuideHost::PageToken getIdlePage() const { return m_idlePage; }
 
@@ -115,11 +257,28 @@ class GuideCenter : public ZelNode {
   CProject* helpGuide();
 
   GuideHost* m_host = nullptr;
+  int m_keyNodeId = 0;
+  int m_guidedBits = 0;
+  std::vector<int> m_nodeValues;
+  bool m_loaded = false;
+  bool m_guideEnabled = true;
+  bool m_unlocked[4] = {true, true, true, true};
+  int m_unlockLevel[4] = {4, 9, 4, 21};
+  Component* m_videoWindow = nullptr;
+  zelVideoHandle m_videoHandle = 0;
+  std::string m_skipButtonId;
+  CProject* m_unlockAniPackage = nullptr;
+  StudioWindow* m_territoryScene = nullptr;
   GuideHost::PageToken m_idlePage = GuideHost::kNoPage;
   uint64_t m_idleStart = 0;
   int m_pendingLevel = kNoPendingLevel;
   CProject* m_levelGuide = nullptr;
   CProject* m_helpGuide = nullptr;
 };
+
+// The platform's call-backs of the opening video and its skip button; the
+// user data is the controller.
+void onVideoEndCallback(zelVideoHandle handle, int code, void* userData);
+void onJumpActionCallback(int action, void* userData);
 
 }  // namespace zelframe
