@@ -1,0 +1,20 @@
+// The main city's server-facing partner: fetches the gift inbox.
+#pragma once
+#include "client/MsgMgr/CommunicationMgr.h"
+
+namespace zelframe {
+
+const int kMsgIdGiftInboxListInfo = 18096;
+
+class MainCityController : public CommunicationListener {
+ public:
+  MainCityController();
+  ~MainCityController() override;
+
+  static void sendGiftInboxListInfoReq();
+  bool execute(int id, void* msg) override;
+  // Reply 18096: a successful list replaces the inbox record.
+  static void parseGiftInboxListInfoReq(void* msg);
+};
+
+}  // namespace zelframe
