@@ -4,8 +4,6 @@
 
 namespace zelframe {
 
-const char* const kMainScenePackage = "Mainscene.pakx";
-
 namespace {
 
 MainCityFeatures& features() {

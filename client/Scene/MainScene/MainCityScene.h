@@ -3,6 +3,7 @@
 // marks that tell the player that something waits.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Scene/DataCenter/Observable.h"
@@ -14,17 +15,11 @@ class Component;
 class MainCityController;
 class RootScene;
 
-extern const char* const kMainScenePackage;  // "Mainscene.pakx"
-
-// What the city asks of features that lie above this layer. Unset hooks
-// mean nothing to take and no dialog.
+// What the city asks of the gift-bag and daily-task models, which lie
+// above this layer. Unset hooks mean nothing to take.
 struct MainCityFeatures {
-  bool (*giftBagCanReceive)() = nullptr;     // GiftBagModel::checkIfCanReceive
-  bool (*dailyTaskHasReward)() = nullptr;    // DailyTaskModel::hasReceivableReward
-  Component* (*createDailyTaskDialog)() = nullptr;
-  Component* (*createGiftBagDialog)() = nullptr;
-  void (*dailyTaskFrame)() = nullptr;        // DailyTaskController::sendReconnectGetTaskInfo
-  void (*giftBagFrame)(RootScene*) = nullptr;  // the root's GiftBagController::checkIfReSendGiftBagReq
+  std::function<bool()> giftBagCanReceive;   // GiftBagModel::checkIfCanReceive
+  std::function<bool()> dailyTaskHasReward;  // DailyTaskModel::hasReceivableReward
 };
 
 class MainCityScene : public StudioWindow, public Observer {
