@@ -1,0 +1,188 @@
+// The description's objects become the package records, table rows and
+// files the engine reads; bad descriptions are refused with their place.
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/Scene/DBSearcher/ClientDataTable.h"
+#include "support/fs/TestDir.h"
+#include "tools/demores/Description.h"
+#include "tools/demores/WyzJson.h"
+
+namespace fs = std::filesystem;
+using zeltest::Bytes;
+
+namespace {
+
+Json::Value parse(const std::string& text) {
+  Json::CharReaderBuilder b;
+  Json::Value v;
+  std::string errs;
+  std::unique_ptr<Json::CharReader> r(b.newCharReader());
+  EXPECT_TRUE(r->parse(text.data(), text.data() + text.size(), &v, &errs)) << errs;
+  return v;
+}
+
+const char kSmallPackage[] = R"({
+  "images": [{"name": "red", "w": 20, "h": 10, "colour": "#FF0000"}],
+  "clips": [{"name": "bg", "image": "red"}],
+  "scenes": [{"index": 0, "w": 20, "h": 10, "items": [{"id": 1, "clip": "bg", "x": 3, "y": 4}]}],
+  "tables": [{"index": 0, "name": "t", "columns": [{"name": "n", "type": "int"}, {"name": "s", "type": "String"}],
+              "rows": [[7, "好"]]}]
+})";
+
+demores::PackageModel small() { return demores::buildPackage("Demo.pakx", {{"demo.json", parse(kSmallPackage)}}); }
+
+}  // namespace
+
+// Records worked out by hand from the package layout of version 4.2.
+TEST(DemoDescription, SmallPackageGivesTheRecordsWorkedOutByHand) {
+  demores::PackageModel m = small();
+  zeltest::PackageWriter w = m.writer();
+  ASSERT_EQ(m.images.size(), 1u);
+  EXPECT_EQ(m.images[0].name, "Demo_red.png");
+  ASSERT_EQ(m.clips.size(), 1u);
+  // Common record (no properties), image 0 at 0,0, then 20 x 10.
+  EXPECT_EQ(w.clip(m.clips[0]), (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xA0, 0x0A}));
+  ASSERT_EQ(m.scenes.size(), 1u);
+  const Bytes emptyLayer = {0x80, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00};
+  Bytes scene = {0x00, 0x00, 0x00, 0x03,
+                 // the items: chips 0 and 1 (both clip 0), 10-pixel tiles, 1 row of 2,
+                 // one entry: chip 1 at 3,4
+                 0x80, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x02, 0x00,
+                 0x01, 0x01, 0x00, 0x03, 0x00, 0x04};
+  scene.insert(scene.end(), emptyLayer.begin(), emptyLayer.end());  // the sprites
+  scene.insert(scene.end(), emptyLayer.begin(), emptyLayer.end());  // the events
+  EXPECT_EQ(w.scene(m.scenes[0]), scene);
+  ASSERT_EQ(m.tables.size(), 1u);
+  // Name "t", 2 columns of 1 row: "n" int 7, "s" String in GBK.
+  EXPECT_EQ(w.table(m.tables[0]),
+            (Bytes{0x00, 0x00, 0x00, 0x01, 't',  0x00, 0x02, 0x00, 0x01, 0x00, 0x01, 'n',  0x00, 0x03, 'i',
+                   'n',  't',  0x00, 0x00, 0x00, 0x07, 0x00, 0x01, 's',  0x00, 0x06, 'S',  't',  'r',  'i',
+                   'n',  'g',  0x00, 0x02, 0xBA, 0xC3}));
+}
+
+TEST(DemoDescription, FragmentsShareNamesAndFillIndexGaps) {
+  demores::PackageModel m = demores::buildPackage(
+      "Two.pakx",
+      {{"a.json", parse(R"({"buttons": [{"name": "ok", "w": 20, "h": 10, "colour": "#00FF00", "pressed": "#008000"}],
+                            "scenes": [{"index": 2, "w": 40, "h": 20,
+                                        "sprites": [{"id": 0, "sprite": "ok", "x": 5, "y": 5}]}]})")},
+       {"b.json", parse(R"({"scenes": [{"index": 0, "w": 20, "h": 20,
+                                        "items": [{"id": 4, "w": 20, "h": 20, "colour": "#0000FF"}]}]})")}});
+  ASSERT_EQ(m.scenes.size(), 3u);
+  EXPECT_TRUE(m.scenes[1].layers[0].entries.empty());
+  ASSERT_EQ(m.sprites.size(), 1u);
+  // Action 0 shows the button at rest, action 1 pressed.
+  EXPECT_EQ(m.sprites[0].actions, (std::vector<int>{0, 1}));
+  EXPECT_EQ(m.images[1].png, zeltest::tinyPng(20, 10, 0xFF008000));
+  ASSERT_EQ(m.scenes[2].layers[1].entries.size(), 1u);
+  EXPECT_EQ(m.scenes[2].layers[1].chips[0], zeltest::PackageWriter::spriteChip(0));
+  // The rectangle item got an image and clip of its own, as chip 4.
+  ASSERT_EQ(m.scenes[0].layers[0].chips.size(), 5u);
+  EXPECT_EQ(m.scenes[0].layers[0].chips[4], zeltest::PackageWriter::mapChip(m.clipIndex.at("scene0.item4")));
+  EXPECT_EQ(m.images.back().png, zeltest::tinyPng(20, 20, 0xFF0000FF));
+}
+
+TEST(DemoDescription, BadDescriptionsAreRefusedWithTheirPlace) {
+  struct Case {
+    const char* json;
+    const char* says;
+  } cases[] = {
+      {R"({"clips": [{"name": "c", "image": "missing"}]})", "no image named \"missing\""},
+      {R"({"images": [{"name": "a", "w": 1, "h": 1, "colour": "red"}]})", "bad colour"},
+      {R"({"images": [{"name": "a", "w": 1, "h": 1, "colour": "#000000"}, {"name": "a", "w": 1, "h": 1,
+          "colour": "#000000"}]})",
+       "named twice"},
+      {R"({"scenes": [{"index": 0, "w": 10, "h": 10}, {"index": 0, "w": 10, "h": 10}]})", "given twice"},
+      {R"({"scenes": [{"index": 0, "w": 15, "h": 10}]})", "multiple of its tile"},
+      {R"({"scenes": [{"index": 0, "w": 10, "h": 10, "items": [{"id": 300, "w": 1, "h": 1, "colour": "#000000"}]}]})",
+       "out of 0..254"},
+      {R"({"tables": [{"index": 0, "name": "t", "columns": [{"name": "n", "type": "int"}], "rows": [["x"]]}]})",
+       "holds numbers"},
+      {R"({"tables": [{"index": 0, "name": "t", "columns": [{"name": "n", "type": "float"}]}]})",
+       "unknown column type"},
+      {R"({"scene": []})", "unknown section"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    try {
+      demores::buildPackage("Bad.pakx", {{"bad.json", parse(c.json)}});
+      ADD_FAILURE() << "accepted";
+    } catch (const demores::Error& e) {
+      EXPECT_NE(e.message.find(c.says), std::string::npos) << e.message;
+      EXPECT_NE(e.message.find("bad.json"), std::string::npos) << e.message;
+    }
+  }
+}
+
+class DemoWyz : public ::testing::Test {
+ protected:
+  DemoWyz() {
+    std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+    for (const char* d : {"GameDBConfigProto.wyz", "ClientDataTable.wyz"})
+      cat.load(src + "/client/Scene/DBSearcher/desc/" + d);
+  }
+  demores::WyzCatalogue cat;
+};
+
+// Tag 0 the whole number 5 in its one-byte form, tag 1 the text "ab".
+TEST_F(DemoWyz, RowBytesAreWorkedOutByHand) {
+  EXPECT_EQ(cat.encode("GameDBConfigProto::TErrorInfo", parse(R"({"iID": 5, "sErrorDesc": "ab"})")),
+            (std::vector<unsigned char>{0x00, 0x05, 0x16, 0x02, 'a', 'b'}));
+}
+
+TEST_F(DemoWyz, TableRowsReadBackThroughTheGeneratedStructure) {
+  auto body = cat.encode("ClientDataTable::TDErrorInfo",
+                         parse(R"({"mapData": {"12": {"iID": 12, "sErrorDesc": "错误"}, "3": {"iID": 3}}})"));
+  ClientDataTable::TDErrorInfo t;
+  oyb::WyzReader is(body.data(), body.size());
+  t.readFrom(is);
+  ASSERT_EQ(t.mapData.size(), 2u);
+  EXPECT_EQ(t.mapData[12].sErrorDesc, ZAduzev::G_CodeConverter::toGbk("错误"));
+  EXPECT_EQ(t.mapData[3].iID, 3);
+}
+
+TEST_F(DemoWyz, UnknownFieldsAndWrongKindsAreRefused) {
+  const char* bad[] = {R"({"iId": 5})", R"({"iID": "five"})", R"({"sErrorDesc": 5})"};
+  for (const char* b : bad) {
+    SCOPED_TRACE(b);
+    EXPECT_THROW(cat.encode("GameDBConfigProto::TErrorInfo", parse(b)), demores::Error);
+  }
+}
+
+// The whole set from a description folder: packages with their images
+// beside them, tables under the writable root, sounds under the sound path.
+TEST_F(DemoWyz, SetIsLaidOutAsTheResourceRootsExpect) {
+  const std::string base = zeltest::testDir();
+  fs::path desc = fs::path(base) / "desc";
+  fs::create_directories(desc / "packages/Demo.pakx");
+  fs::create_directories(desc / "tables");
+  fs::create_directories(desc / "media");
+  std::ofstream(desc / "packages/Demo.pakx/demo.json") << kSmallPackage;
+  std::ofstream(desc / "tables/errors.json")
+      << R"({"tables": [{"type": "TDErrorInfo", "file": "errorinfo/1_20.d", "rows": {"12": {"iID": 12}}}]})";
+  std::ofstream(desc / "media/sounds.json")
+      << R"({"files": [{"path": "res/Varnok/Sound/Effect/press.ogg", "hz": 880, "ms": 50},
+                       {"path": "res/Varnok/ScreenSize.640x1024/Video/donghua.mp4", "text": "film"}]})";
+  std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  std::string out = base + "/out";
+  demores::buildAll(desc.string(), {src + "/client/Scene/DBSearcher/desc/GameDBConfigProto.wyz",
+                                    src + "/client/Scene/DBSearcher/desc/ClientDataTable.wyz"},
+                    out);
+  const std::string res = out + "/bundle/res/Varnok/ScreenSize.640x1024/";
+  EXPECT_EQ(fs::file_size(res + "Demo.pakx"), small().writer().bytes().size());
+  EXPECT_TRUE(fs::exists(res + "res/Demo_red.png"));
+  EXPECT_TRUE(fs::exists(res + "Video/donghua.mp4"));
+  std::ifstream ogg(out + "/bundle/res/Varnok/Sound/Effect/press.ogg", std::ios::binary);
+  char magic[4] = {};
+  ogg.read(magic, 4);
+  EXPECT_EQ(std::string(magic, 4), "OggS");
+  EXPECT_TRUE(fs::exists(out + "/flash/res/Varnok/ScreenSize.640x1024/ClientDataTable/errorinfo/1_20.d"));
+  EXPECT_FALSE(fs::exists(out + ".tmp"));
+}

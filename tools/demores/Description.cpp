@@ -1,0 +1,545 @@
+#include "tools/demores/Description.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/Scene/DBSearcher/ClientDataTable.h"
+#include "support/table/TableWriter.h"
+#include "tools/demores/WyzJson.h"
+
+namespace fs = std::filesystem;
+
+namespace demores {
+
+using zeltest::Bytes;
+
+namespace {
+
+// The layers every scene has: its items, its sprites, its (empty) events.
+const int kItemLayer = 0, kSpriteLayer = 1;
+const int kSceneLayers = 3;
+// Layout entries name their chip in one byte.
+const int kMaxItemId = 254;
+
+const Json::Value& member(const Json::Value& v, const char* key) {
+  static const Json::Value null;
+  return v.isObject() && v.isMember(key) ? v[key] : null;
+}
+
+int num(const Json::Value& v, const char* key, const std::string& where, int def = 0, bool required = false) {
+  const Json::Value& x = member(v, key);
+  if (x.isNull()) {
+    if (required) throw Error{where + ": \"" + key + "\" is missing"};
+    return def;
+  }
+  if (!x.isIntegral()) throw Error{where + ": \"" + key + "\" must be a whole number"};
+  return x.asInt();
+}
+
+std::string text(const Json::Value& v, const char* key, const std::string& where, bool required = true) {
+  const Json::Value& x = member(v, key);
+  if (x.isNull() && !required) return std::string();
+  if (!x.isString()) throw Error{where + ": \"" + key + "\" must be a text"};
+  return x.asString();
+}
+
+uint32_t colour(const Json::Value& v, const char* key, const std::string& where) {
+  try {
+    return parseColour(text(v, key, where));
+  } catch (const Error& e) {
+    throw Error{where + ": " + e.message};
+  }
+}
+
+Json::Value readJson(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw Error{path + ": cannot read"};
+  Json::CharReaderBuilder b;
+  b["allowComments"] = true;
+  b["rejectDupKeys"] = true;
+  Json::Value v;
+  std::string errs;
+  if (!Json::parseFromStream(b, in, &v, &errs)) throw Error{path + ": " + errs};
+  return v;
+}
+
+class PackageBuilder {
+ public:
+  explicit PackageBuilder(const std::string& name) { m.name = name; stem_ = name.substr(0, name.find('.')); }
+
+  void fragment(const std::string& file, const Json::Value& v) {
+    static const std::set<std::string> known = {"images", "clips", "frames", "actions", "sprites",
+                                                "buttons", "scenes", "tables"};
+    if (!v.isObject()) throw Error{file + ": an object is expected"};
+    for (const std::string& k : v.getMemberNames())
+      if (!known.count(k)) throw Error{file + ": unknown section \"" + k + "\""};
+    where_ = file;
+    each(v, "images", [&](const Json::Value& x, const std::string& w) { image(x, w); });
+    each(v, "clips", [&](const Json::Value& x, const std::string& w) { clip(x, w); });
+    each(v, "frames", [&](const Json::Value& x, const std::string& w) { frame(x, w); });
+    each(v, "actions", [&](const Json::Value& x, const std::string& w) { action(x, w); });
+    each(v, "sprites", [&](const Json::Value& x, const std::string& w) { sprite(x, w); });
+    each(v, "buttons", [&](const Json::Value& x, const std::string& w) { button(x, w); });
+    // Scenes and tables refer to the objects of every fragment: kept for last.
+    each(v, "scenes", [&](const Json::Value& x, const std::string& w) { scenes_.push_back({x, w}); });
+    each(v, "tables", [&](const Json::Value& x, const std::string& w) { tables_.push_back({x, w}); });
+  }
+
+  PackageModel finish() {
+    std::map<int, zeltest::SceneRec> scenes;
+    for (auto& s : scenes_) {
+      int index = num(s.first, "index", s.second, 0, true);
+      if (index < 0 || scenes.count(index)) throw Error{s.second + ": scene " + std::to_string(index) + " given twice or negative"};
+      scenes[index] = scene(s.first, s.second);
+    }
+    m.scenes = fill(scenes, [] { return emptyScene(); });
+    std::map<int, zeltest::TableRec> tables;
+    for (auto& t : tables_) {
+      int index = num(t.first, "index", t.second, 0, true);
+      if (index < 0 || tables.count(index)) throw Error{t.second + ": table " + std::to_string(index) + " given twice or negative"};
+      tables[index] = table(t.first, t.second);
+    }
+    m.tables = fill(tables, [] {
+      zeltest::TableRec t;
+      t.name = "unused";
+      return t;
+    });
+    return m;
+  }
+
+ private:
+  template <typename T, typename F>
+  static std::vector<T> fill(const std::map<int, T>& byIndex, F empty) {
+    std::vector<T> out;
+    if (byIndex.empty()) return out;
+    for (int i = 0; i <= byIndex.rbegin()->first; ++i) {
+      auto it = byIndex.find(i);
+      out.push_back(it == byIndex.end() ? empty() : it->second);
+    }
+    return out;
+  }
+
+  static zeltest::MapRec layoutLayer() {
+    zeltest::MapRec l;
+    l.layout = true;
+    return l;
+  }
+  static zeltest::SceneRec emptyScene() {
+    zeltest::SceneRec s;
+    s.layers.assign(kSceneLayers, layoutLayer());
+    return s;
+  }
+
+  template <typename F>
+  void each(const Json::Value& v, const char* key, F f) {
+    const Json::Value& list = member(v, key);
+    if (list.isNull()) return;
+    if (!list.isArray()) throw Error{where_ + ": \"" + key + "\" must be a list"};
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i)
+      f(list[i], where_ + ": " + key + "[" + std::to_string(i) + "]");
+  }
+
+  int named(std::map<std::string, int>& index, const std::string& name, int next, const std::string& w) {
+    if (name.empty()) throw Error{w + ": a name is needed"};
+    if (!index.emplace(name, next).second) throw Error{w + ": \"" + name + "\" is named twice"};
+    return next;
+  }
+  int lookup(const std::map<std::string, int>& index, const std::string& name, const char* kind,
+             const std::string& w) const {
+    auto it = index.find(name);
+    if (it == index.end()) throw Error{w + ": no " + kind + " named \"" + name + "\""};
+    return it->second;
+  }
+
+  int addImage(const std::string& name, int w, int h, uint32_t argb, const Json::Value& right,
+               const std::string& where) {
+    if (w <= 0 || h <= 0) throw Error{where + ": an image needs a size"};
+    named(m.imageIndex, name, static_cast<int>(m.images.size()), where);
+    ImageFile f;
+    // The texture cache keys by file name: names unique over all packages.
+    f.name = stem_ + "_" + name + ".png";
+    f.w = w, f.h = h;
+    if (right.isNull()) {
+      f.png = zeltest::tinyPng(w, h, argb);
+    } else {
+      Json::Value holder;
+      holder["right"] = right;
+      f.png = zeltest::tinyPngSplit(w, h, argb, colour(holder, "right", where));
+    }
+    m.images.push_back(f);
+    return static_cast<int>(m.images.size()) - 1;
+  }
+  int addClip(const std::string& name, int image, int x, int y, int w, int h, const std::string& where) {
+    named(m.clipIndex, name, static_cast<int>(m.clips.size()), where);
+    zeltest::ClipRec c;
+    c.res = image, c.x = x, c.y = y, c.w = w, c.h = h;
+    m.clips.push_back(c);
+    return static_cast<int>(m.clips.size()) - 1;
+  }
+  int addFrame(const std::string& name, std::vector<zeltest::FrameEntry> entries, const std::string& where) {
+    named(m.frameIndex, name, static_cast<int>(m.frames.size()), where);
+    zeltest::FrameRec f;
+    f.entries = std::move(entries);
+    m.frames.push_back(f);
+    return static_cast<int>(m.frames.size()) - 1;
+  }
+  int addAction(const std::string& name, std::vector<zeltest::KeyFrame> keys, bool loop, const std::string& where) {
+    named(m.actionIndex, name, static_cast<int>(m.actions.size()), where);
+    zeltest::ActionRec a;
+    a.layers[0].loop = loop;
+    a.layers[0].keys = std::move(keys);
+    m.actions.push_back(a);
+    return static_cast<int>(m.actions.size()) - 1;
+  }
+  int addSprite(const std::string& name, std::vector<int> actions, const std::string& where) {
+    named(m.spriteIndex, name, static_cast<int>(m.sprites.size()), where);
+    zeltest::SpriteRec s;
+    s.actions = std::move(actions);
+    m.sprites.push_back(s);
+    return static_cast<int>(m.sprites.size()) - 1;
+  }
+  // A one-image clip, frame and action named after the image.
+  int solid(const std::string& name, int w, int h, uint32_t colour, const std::string& where) {
+    int img = addImage(name, w, h, colour, Json::Value(), where);
+    int c = addClip(name, img, 0, 0, w, h, where);
+    int f = addFrame(name, {zeltest::FrameEntry{0, 0, c, false}}, where);
+    return addAction(name, {zeltest::KeyFrame{1, f, false, false}}, false, where);
+  }
+
+  void image(const Json::Value& v, const std::string& w) {
+    addImage(text(v, "name", w), num(v, "w", w, 0, true), num(v, "h", w, 0, true),
+             colour(v, "colour", w), member(v, "right"), w);
+  }
+  void clip(const Json::Value& v, const std::string& w) {
+    std::string img = text(v, "image", w);
+    int i = lookup(m.imageIndex, img, "image", w);
+    // Without a size the clip is the whole image.
+    const ImageFile& f = m.images[i];
+    addClip(text(v, "name", w), i, num(v, "x", w), num(v, "y", w), num(v, "w", w, f.w), num(v, "h", w, f.h), w);
+  }
+  void frame(const Json::Value& v, const std::string& w) {
+    std::vector<zeltest::FrameEntry> entries;
+    const Json::Value& list = member(v, "clips");
+    if (!list.isArray() || list.empty()) throw Error{w + ": a frame needs \"clips\""};
+    for (const Json::Value& e : list)
+      entries.push_back({num(e, "x", w), num(e, "y", w), lookup(m.clipIndex, text(e, "clip", w), "clip", w), false});
+    addFrame(text(v, "name", w), entries, w);
+  }
+  void action(const Json::Value& v, const std::string& w) {
+    std::vector<zeltest::KeyFrame> keys;
+    const Json::Value& list = member(v, "keys");
+    if (!list.isArray() || list.empty()) throw Error{w + ": an action needs \"keys\""};
+    for (const Json::Value& k : list)
+      keys.push_back({num(k, "d", w, 1), lookup(m.frameIndex, text(k, "frame", w), "frame", w), false, false});
+    const Json::Value& loop = member(v, "loop");
+    addAction(text(v, "name", w), keys, loop.isBool() && loop.asBool(), w);
+  }
+  void sprite(const Json::Value& v, const std::string& w) {
+    std::vector<int> actions;
+    const Json::Value& list = member(v, "actions");
+    if (!list.isArray() || list.empty()) throw Error{w + ": a sprite needs \"actions\""};
+    for (const Json::Value& a : list) {
+      if (!a.isString()) throw Error{w + ": actions are named"};
+      actions.push_back(lookup(m.actionIndex, a.asString(), "action", w));
+    }
+    addSprite(text(v, "name", w), actions, w);
+  }
+  // A button: a sprite whose action 0 is its normal look, 1 its pressed one.
+  void button(const Json::Value& v, const std::string& w) {
+    std::string name = text(v, "name", w);
+    int bw = num(v, "w", w, 0, true), bh = num(v, "h", w, 0, true);
+    int normal = solid(name, bw, bh, colour(v, "colour", w), w);
+    int pressed = solid(name + ".pressed", bw, bh, colour(v, "pressed", w), w);
+    addSprite(name, {normal, pressed}, w);
+  }
+
+  // Chip i of a layer is the object of item i: the engine gives a layout
+  // entry its chip index as its id.
+  zeltest::SceneRec scene(const Json::Value& v, const std::string& w) {
+    int index = num(v, "index", w);
+    int sw = num(v, "w", w, 0, true), sh = num(v, "h", w, 0, true);
+    int tile = num(v, "tile", w, kDefaultTile);
+    if (sw <= 0 || sh <= 0 || tile <= 0 || sw % tile || sh % tile)
+      throw Error{w + ": a scene's size is a positive multiple of its tile (" + std::to_string(tile) + ")"};
+    zeltest::SceneRec s = emptyScene();
+    for (zeltest::MapRec& l : s.layers) {
+      l.tileW = tile, l.tileH = tile, l.cols = sw / tile, l.rows = sh / tile;
+    }
+    auto place = [&](const char* key, int layer, bool sprites) {
+      std::map<int, std::pair<int, std::pair<int, int>>> byId;  // id -> object, position
+      each(v, key, [&](const Json::Value& it, const std::string& iw) {
+        int id = num(it, "id", iw, 0, true);
+        if (id < 0 || id > kMaxItemId || byId.count(id)) throw Error{iw + ": item id given twice or out of 0..254"};
+        int object;
+        if (sprites) {
+          object = lookup(m.spriteIndex, text(it, "sprite", iw), "sprite", iw);
+        } else if (!member(it, "clip").isNull()) {
+          object = lookup(m.clipIndex, text(it, "clip", iw), "clip", iw);
+        } else {
+          // A rectangle of its own: an image and clip named after the item.
+          std::string name = "scene" + std::to_string(index) + ".item" + std::to_string(id);
+          int iwd = num(it, "w", iw, 0, true), iht = num(it, "h", iw, 0, true);
+          int img = addImage(name, iwd, iht, colour(it, "colour", iw), member(it, "right"), iw);
+          object = addClip(name, img, 0, 0, iwd, iht, iw);
+        }
+        byId[id] = {object, {num(it, "x", iw), num(it, "y", iw)}};
+      });
+      if (byId.empty()) return;
+      zeltest::MapRec& l = s.layers[layer];
+      int first = byId.begin()->second.first;
+      for (int id = 0; id <= byId.rbegin()->first; ++id) {
+        auto it = byId.find(id);
+        int object = it == byId.end() ? first : it->second.first;
+        l.chips.push_back(sprites ? zeltest::PackageWriter::spriteChip(object) : zeltest::PackageWriter::mapChip(object));
+      }
+      for (auto& e : byId) l.entries.push_back({e.first, e.second.second.first, e.second.second.second});
+    };
+    place("items", kItemLayer, false);
+    place("sprites", kSpriteLayer, true);
+    return s;
+  }
+
+  zeltest::TableRec table(const Json::Value& v, const std::string& w) {
+    zeltest::TableRec t;
+    t.name = text(v, "name", w);
+    const Json::Value& cols = member(v, "columns");
+    const Json::Value& rows = member(v, "rows");
+    if (!cols.isArray() || cols.empty()) throw Error{w + ": a table needs \"columns\""};
+    if (!rows.isNull() && !rows.isArray()) throw Error{w + ": \"rows\" must be a list"};
+    t.rows = static_cast<int>(rows.size());
+    for (const Json::Value& c : cols) {
+      zeltest::Column col;
+      col.name = text(c, "name", w);
+      col.type = text(c, "type", w);
+      static const std::set<std::string> types = {"String", "IDAlias", "byte", "boolean", "short", "int", "Value"};
+      if (!types.count(col.type)) throw Error{w + ": unknown column type \"" + col.type + "\""};
+      t.columns.push_back(col);
+    }
+    for (Json::ArrayIndex r = 0; r < rows.size(); ++r) {
+      const Json::Value& row = rows[r];
+      std::string rw = w + ".rows[" + std::to_string(r) + "]";
+      if (!row.isArray() || row.size() != cols.size()) throw Error{rw + ": one value per column"};
+      for (Json::ArrayIndex c = 0; c < row.size(); ++c) {
+        zeltest::Column& col = t.columns[c];
+        zeltest::Cell cell;
+        if (col.type == "String" || col.type == "IDAlias") {
+          if (!row[c].isString()) throw Error{rw + ": column " + col.name + " holds texts"};
+          // The engine reads package texts as GBK.
+          cell.text = ZAduzev::G_CodeConverter::toGbk(row[c].asString());
+        } else {
+          if (!row[c].isIntegral() && !row[c].isBool()) throw Error{rw + ": column " + col.name + " holds numbers"};
+          cell.value = row[c].isBool() ? (row[c].asBool() ? 1 : 0) : row[c].asInt();
+        }
+        col.cells.push_back(cell);
+      }
+    }
+    return t;
+  }
+
+  PackageModel m;
+  std::string stem_, where_;
+  std::vector<std::pair<Json::Value, std::string>> scenes_, tables_;
+};
+
+// ---- configuration tables -------------------------------------------------
+
+using TableEncoder = std::function<Bytes(const std::vector<unsigned char>& body)>;
+
+template <typename TD>
+Bytes tableBytes(const std::vector<unsigned char>& body) {
+  TD file;
+  oyb::WyzReader is(body.data(), body.size());
+  file.readFrom(is);
+  return zeltest::tableFileBytes<TD>(file.mapData);
+}
+
+const std::map<std::string, TableEncoder>& tableEncoders() {
+#define DEMORES_TABLE(T) {#T, &tableBytes<ClientDataTable::T>}
+  static const std::map<std::string, TableEncoder> encoders = {
+      DEMORES_TABLE(TDGeneral),     DEMORES_TABLE(TDGeneralLevel),   DEMORES_TABLE(TDEquip),
+      DEMORES_TABLE(TDEquipLevel),  DEMORES_TABLE(TDSkill),          DEMORES_TABLE(TDSkillItem),
+      DEMORES_TABLE(TDSoul),        DEMORES_TABLE(TDNPC),            DEMORES_TABLE(TDQuest),
+      DEMORES_TABLE(TDQuality),     DEMORES_TABLE(TDRank),           DEMORES_TABLE(TDLevel),
+      DEMORES_TABLE(TDDropBox),     DEMORES_TABLE(TDVIP),            DEMORES_TABLE(TDItem),
+      DEMORES_TABLE(TDBossSkill),   DEMORES_TABLE(TDBossSkillLvl),   DEMORES_TABLE(TDDestiny),
+      DEMORES_TABLE(TDBuff),        DEMORES_TABLE(TDCurrency),       DEMORES_TABLE(TDDevelop),
+      DEMORES_TABLE(TDErrorInfo),   DEMORES_TABLE(TDGlobalVariable), DEMORES_TABLE(TDTerritory),
+      DEMORES_TABLE(TDCityLvl),     DEMORES_TABLE(TDTerritoryBonus), DEMORES_TABLE(TDEquipDebris),
+      DEMORES_TABLE(TDHarem),
+  };
+#undef DEMORES_TABLE
+  return encoders;
+}
+
+std::vector<std::string> jsonFiles(const fs::path& dir) {
+  std::vector<std::string> out;
+  if (!fs::is_directory(dir)) return out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void writeOut(const fs::path& p, const Bytes& b) {
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  if (!out) throw Error{p.string() + ": cannot write"};
+}
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+void run(const std::string& cmd) {
+  if (std::system((cmd + " >/dev/null 2>&1").c_str()) != 0) throw Error{"command failed: " + cmd};
+}
+
+// A sound or another file of the bundle: a tone encoded by the tool its
+// extension names, or a text written as it stands.
+void media(const Json::Value& v, const std::string& w, const fs::path& bundle) {
+  std::string rel = text(v, "path", w);
+  if (rel.empty() || rel[0] == '/' || rel.find("..") != std::string::npos) throw Error{w + ": a relative path is needed"};
+  fs::path out = bundle / rel;
+  fs::create_directories(out.parent_path());
+  if (!member(v, "text").isNull()) {
+    std::string t = text(v, "text", w);
+    writeOut(out, Bytes(t.begin(), t.end()));
+    return;
+  }
+  int hz = num(v, "hz", w, 440), ms = num(v, "ms", w, 200);
+  std::string wav = out.string() + ".wav";
+  std::ostringstream synth;
+  synth << "sox -n -r 22050 -c 1 -b 16 " << quote(wav) << " synth " << ms / 1000.0 << " sine " << hz << " vol 0.3";
+  run(synth.str());
+  std::string ext = out.extension().string();
+  if (ext == ".ogg") {
+    run("oggenc -Q -o " + quote(out.string()) + " " + quote(wav));
+  } else if (ext == ".mp3") {
+    run("lame --quiet " + quote(wav) + " " + quote(out.string()));
+  } else {
+    fs::remove(wav);
+    throw Error{w + ": sounds are .ogg or .mp3"};
+  }
+  fs::remove(wav);
+}
+
+}  // namespace
+
+zeltest::PackageWriter PackageModel::writer() const {
+  zeltest::PackageWriter w(kPackageMajor, kPackageMinor);
+  for (const ImageFile& f : images) {
+    zeltest::FileRec r;
+    r.name = f.name;
+    w.addFile(r);
+  }
+  for (const auto& c : clips) w.addClip(c);
+  for (const auto& f : frames) w.addFrame(f);
+  for (const auto& a : actions) w.addAction(a);
+  for (const auto& s : sprites) w.addSprite(s);
+  for (const auto& s : scenes) w.addScene(s);
+  for (const auto& t : tables) w.addTable(t);
+  return w;
+}
+
+uint32_t parseColour(const std::string& t) {
+  bool ok = !t.empty() && t[0] == '#' && (t.size() == 7 || t.size() == 9) &&
+            t.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+  if (!ok) throw Error{"bad colour \"" + t + "\" (#RRGGBB or #AARRGGBB)"};
+  uint32_t v = static_cast<uint32_t>(std::stoul(t.substr(1), nullptr, 16));
+  return t.size() == 7 ? 0xFF000000u | v : v;
+}
+
+PackageModel buildPackage(const std::string& name, const std::vector<std::pair<std::string, Json::Value>>& fragments) {
+  PackageBuilder b(name);
+  for (const auto& f : fragments) b.fragment(f.first, f.second);
+  return b.finish();
+}
+
+void buildAll(const std::string& descRoot, const std::vector<std::string>& wyzDescriptions,
+              const std::string& outRoot) {
+  const fs::path desc(descRoot);
+  // Built beside the target and moved into place, so a failed build leaves
+  // no half set behind.
+  const fs::path out(outRoot), tmp(outRoot + ".tmp");
+  fs::remove_all(tmp);
+  const fs::path bundle = tmp / kBundleDir, flash = tmp / kFlashDir;
+  fs::create_directories(bundle / kResPath);
+  fs::create_directories(flash / kResPath / kTableFolder);
+
+  if (fs::is_directory(desc / "packages")) {
+    std::vector<fs::path> pkgs;
+    for (const auto& e : fs::directory_iterator(desc / "packages"))
+      if (e.is_directory()) pkgs.push_back(e.path());
+    std::sort(pkgs.begin(), pkgs.end());
+    for (const fs::path& p : pkgs) {
+      std::vector<std::pair<std::string, Json::Value>> fragments;
+      for (const std::string& f : jsonFiles(p)) fragments.push_back({f, readJson(f)});
+      PackageModel m = buildPackage(p.filename().string(), fragments);
+      fs::path pkg = bundle / kResPath / m.name;
+      writeOut(pkg, m.writer().bytes());
+      for (const ImageFile& f : m.images) writeOut(bundle / kResPath / "res" / f.name, f.png);
+    }
+  }
+
+  WyzCatalogue cat;
+  for (const std::string& d : wyzDescriptions) cat.load(d);
+  // Rows of one table file may come from several fragments.
+  std::map<std::string, std::pair<std::string, Json::Value>> files;  // file -> type, rows
+  for (const std::string& f : jsonFiles(desc / "tables")) {
+    Json::Value v = readJson(f);
+    const Json::Value& list = member(v, "tables");
+    if (!list.isArray()) throw Error{f + ": \"tables\" must be a list"};
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+      std::string w = f + ": tables[" + std::to_string(i) + "]";
+      std::string type = text(list[i], "type", w), file = text(list[i], "file", w);
+      if (!tableEncoders().count(type)) throw Error{w + ": unknown table type " + type};
+      if (file.empty() || file[0] == '/' || file.find("..") != std::string::npos) throw Error{w + ": bad file"};
+      auto& entry = files[file];
+      if (!entry.first.empty() && entry.first != type) throw Error{w + ": " + file + " has two types"};
+      entry.first = type;
+      const Json::Value& rows = member(list[i], "rows");
+      if (!rows.isObject()) throw Error{w + ": \"rows\" must be an object keyed by the row's key"};
+      for (const std::string& key : rows.getMemberNames()) {
+        if (entry.second.isMember(key)) throw Error{w + ": row " + key + " of " + file + " given twice"};
+        entry.second[key] = rows[key];
+      }
+    }
+  }
+  for (const auto& f : files) {
+    Json::Value body;
+    body["mapData"] = f.second.second;
+    Bytes bytes = tableEncoders().at(f.second.first)(cat.encode("ClientDataTable::" + f.second.first, body));
+    writeOut(flash / kResPath / kTableFolder / f.first, bytes);
+  }
+
+  for (const std::string& f : jsonFiles(desc / "media")) {
+    Json::Value v = readJson(f);
+    const Json::Value& list = member(v, "files");
+    if (!list.isArray()) throw Error{f + ": \"files\" must be a list"};
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i)
+      media(list[i], f + ": files[" + std::to_string(i) + "]", bundle);
+  }
+
+  for (const std::string& f : jsonFiles(desc / "replies")) {
+    Json::Value v = readJson(f);
+    std::string type = text(v, "type", f);
+    Bytes bytes = cat.encode(type, member(v, "fields"));
+    writeOut(tmp / "replies" / (fs::path(f).stem().string() + ".wyz"), bytes);
+  }
+
+  fs::remove_all(out);
+  fs::rename(tmp, out);
+}
+
+}  // namespace demores

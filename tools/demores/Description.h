@@ -1,0 +1,69 @@
+// The demo resource set: packages, configuration tables and sounds read
+// from a checked-in description (JSON) and written into a resource folder
+// laid out as the engine's resource roots expect.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/package/PackageWriter.h"
+
+namespace Json {
+class Value;
+}
+
+namespace demores {
+
+// The folders of a built set, below its root.
+const char* const kBundleDir = "bundle";           // the engine's resource root
+const char* const kFlashDir = "flash";             // copied into a writable root
+const char* const kResPath = "res/Varnok/ScreenSize.640x1024/";
+const char* const kSoundPath = "res/Varnok/Sound/";
+const char* const kTableFolder = "ClientDataTable/";
+// The package format version the set is written in.
+const int kPackageMajor = 4, kPackageMinor = 2;
+// Tile size of the scenes' layers: scene sizes are multiples of it.
+const int kDefaultTile = 10;
+
+struct ImageFile {
+  std::string name;  // file name in the package's resource folder
+  int w = 0, h = 0;
+  zeltest::Bytes png;
+};
+
+// One package's objects in the order of their indices.
+struct PackageModel {
+  std::string name;  // "CommonScene.pakx"
+  std::vector<ImageFile> images;
+  std::vector<zeltest::ClipRec> clips;
+  std::vector<zeltest::FrameRec> frames;
+  std::vector<zeltest::ActionRec> actions;
+  std::vector<zeltest::SpriteRec> sprites;
+  std::vector<zeltest::SceneRec> scenes;
+  std::vector<zeltest::TableRec> tables;
+  // Objects by name, for the tests and the screens' checks.
+  std::map<std::string, int> clipIndex, spriteIndex, actionIndex, frameIndex, imageIndex;
+
+  zeltest::PackageWriter writer() const;
+};
+
+// A description error names the file and what is wrong with it.
+struct Error {
+  std::string message;
+};
+
+// Builds one package from its fragments (already parsed, in file-name
+// order). Throws Error.
+PackageModel buildPackage(const std::string& name, const std::vector<std::pair<std::string, Json::Value>>& fragments);
+
+// "#RRGGBB" or "#AARRGGBB" as ARGB. Throws Error.
+uint32_t parseColour(const std::string& text);
+
+// Builds the whole set from the description folder into outRoot (replaced).
+// wyzDescriptions: the structure descriptions the tables and the login
+// reply are written with. Throws Error.
+void buildAll(const std::string& descRoot, const std::vector<std::string>& wyzDescriptions,
+              const std::string& outRoot);
+
+}  // namespace demores
