@@ -73,11 +73,14 @@ Json::Value readJson(const std::string& path) {
 
 class PackageBuilder {
  public:
-  explicit PackageBuilder(const std::string& name) { m.name = name; stem_ = name.substr(0, name.find('.')); }
+  explicit PackageBuilder(const std::string& name) {
+    m.name = name;
+    stem_ = name.substr(0, name.find('.'));
+  }
 
   void fragment(const std::string& file, const Json::Value& v) {
-    static const std::set<std::string> known = {"images", "clips", "frames", "actions", "sprites",
-                                                "buttons", "scenes", "tables"};
+    static const std::set<std::string> known = {"images",  "clips",   "frames", "actions",
+                                                "sprites", "buttons", "scenes", "tables"};
     if (!v.isObject()) throw Error{file + ": an object is expected"};
     for (const std::string& k : v.getMemberNames())
       if (!known.count(k)) throw Error{file + ": unknown section \"" + k + "\""};
@@ -97,14 +100,16 @@ class PackageBuilder {
     std::map<int, zeltest::SceneRec> scenes;
     for (auto& s : scenes_) {
       int index = num(s.first, "index", s.second, 0, true);
-      if (index < 0 || scenes.count(index)) throw Error{s.second + ": scene " + std::to_string(index) + " given twice or negative"};
+      if (index < 0 || scenes.count(index))
+        throw Error{s.second + ": scene " + std::to_string(index) + " given twice or negative"};
       scenes[index] = scene(s.first, s.second);
     }
     m.scenes = fill(scenes, [] { return emptyScene(); });
     std::map<int, zeltest::TableRec> tables;
     for (auto& t : tables_) {
       int index = num(t.first, "index", t.second, 0, true);
-      if (index < 0 || tables.count(index)) throw Error{t.second + ": table " + std::to_string(index) + " given twice or negative"};
+      if (index < 0 || tables.count(index))
+        throw Error{t.second + ": table " + std::to_string(index) + " given twice or negative"};
       tables[index] = table(t.first, t.second);
     }
     m.tables = fill(tables, [] {
@@ -191,7 +196,8 @@ class PackageBuilder {
     m.frames.push_back(f);
     return static_cast<int>(m.frames.size()) - 1;
   }
-  int addAction(const std::string& name, std::vector<zeltest::KeyFrame> keys, bool loop, const std::string& where) {
+  int addAction(const std::string& name, std::vector<zeltest::KeyFrame> keys, bool loop,
+                const std::string& where) {
     named(m.actionIndex, name, static_cast<int>(m.actions.size()), where);
     zeltest::ActionRec a;
     a.layers[0].loop = loop;
@@ -215,22 +221,24 @@ class PackageBuilder {
   }
 
   void image(const Json::Value& v, const std::string& w) {
-    addImage(text(v, "name", w), num(v, "w", w, 0, true), num(v, "h", w, 0, true),
-             colour(v, "colour", w), member(v, "right"), w);
+    addImage(text(v, "name", w), num(v, "w", w, 0, true), num(v, "h", w, 0, true), colour(v, "colour", w),
+             member(v, "right"), w);
   }
   void clip(const Json::Value& v, const std::string& w) {
     std::string img = text(v, "image", w);
     int i = lookup(m.imageIndex, img, "image", w);
     // Without a size the clip is the whole image.
     const ImageFile& f = m.images[i];
-    addClip(text(v, "name", w), i, num(v, "x", w), num(v, "y", w), num(v, "w", w, f.w), num(v, "h", w, f.h), w);
+    addClip(text(v, "name", w), i, num(v, "x", w), num(v, "y", w), num(v, "w", w, f.w), num(v, "h", w, f.h),
+            w);
   }
   void frame(const Json::Value& v, const std::string& w) {
     std::vector<zeltest::FrameEntry> entries;
     const Json::Value& list = member(v, "clips");
     if (!list.isArray() || list.empty()) throw Error{w + ": a frame needs \"clips\""};
     for (const Json::Value& e : list)
-      entries.push_back({num(e, "x", w), num(e, "y", w), lookup(m.clipIndex, text(e, "clip", w), "clip", w), false});
+      entries.push_back(
+          {num(e, "x", w), num(e, "y", w), lookup(m.clipIndex, text(e, "clip", w), "clip", w), false});
     addFrame(text(v, "name", w), entries, w);
   }
   void action(const Json::Value& v, const std::string& w) {
@@ -238,7 +246,8 @@ class PackageBuilder {
     const Json::Value& list = member(v, "keys");
     if (!list.isArray() || list.empty()) throw Error{w + ": an action needs \"keys\""};
     for (const Json::Value& k : list)
-      keys.push_back({num(k, "d", w, 1), lookup(m.frameIndex, text(k, "frame", w), "frame", w), false, false});
+      keys.push_back(
+          {num(k, "d", w, 1), lookup(m.frameIndex, text(k, "frame", w), "frame", w), false, false});
     const Json::Value& loop = member(v, "loop");
     addAction(text(v, "name", w), keys, loop.isBool() && loop.asBool(), w);
   }
@@ -277,7 +286,8 @@ class PackageBuilder {
       std::map<int, std::pair<int, std::pair<int, int>>> byId;  // id -> object, position
       each(v, key, [&](const Json::Value& it, const std::string& iw) {
         int id = num(it, "id", iw, 0, true);
-        if (id < 0 || id > kMaxItemId || byId.count(id)) throw Error{iw + ": item id given twice or out of 0..254"};
+        if (id < 0 || id > kMaxItemId || byId.count(id))
+          throw Error{iw + ": item id given twice or out of 0..254"};
         int object;
         if (sprites) {
           object = lookup(m.spriteIndex, text(it, "sprite", iw), "sprite", iw);
@@ -298,7 +308,8 @@ class PackageBuilder {
       for (int id = 0; id <= byId.rbegin()->first; ++id) {
         auto it = byId.find(id);
         int object = it == byId.end() ? first : it->second.first;
-        l.chips.push_back(sprites ? zeltest::PackageWriter::spriteChip(object) : zeltest::PackageWriter::mapChip(object));
+        l.chips.push_back(sprites ? zeltest::PackageWriter::spriteChip(object)
+                                  : zeltest::PackageWriter::mapChip(object));
       }
       for (auto& e : byId) l.entries.push_back({e.first, e.second.second.first, e.second.second.second});
     };
@@ -319,7 +330,8 @@ class PackageBuilder {
       zeltest::Column col;
       col.name = text(c, "name", w);
       col.type = text(c, "type", w);
-      static const std::set<std::string> types = {"String", "IDAlias", "byte", "boolean", "short", "int", "Value"};
+      static const std::set<std::string> types = {"String", "IDAlias", "byte", "boolean",
+                                                  "short",  "int",     "Value"};
       if (!types.count(col.type)) throw Error{w + ": unknown column type \"" + col.type + "\""};
       t.columns.push_back(col);
     }
@@ -335,7 +347,8 @@ class PackageBuilder {
           // The engine reads package texts as GBK.
           cell.text = ZAduzev::G_CodeConverter::toGbk(row[c].asString());
         } else {
-          if (!row[c].isIntegral() && !row[c].isBool()) throw Error{rw + ": column " + col.name + " holds numbers"};
+          if (!row[c].isIntegral() && !row[c].isBool())
+            throw Error{rw + ": column " + col.name + " holds numbers"};
           cell.value = row[c].isBool() ? (row[c].asBool() ? 1 : 0) : row[c].asInt();
         }
         col.cells.push_back(cell);
@@ -362,18 +375,23 @@ Bytes tableBytes(const std::vector<unsigned char>& body) {
 }
 
 const std::map<std::string, TableEncoder>& tableEncoders() {
-#define DEMORES_TABLE(T) {#T, &tableBytes<ClientDataTable::T>}
+#define DEMORES_TABLE(T) \
+  { #T, &tableBytes < ClientDataTable::T> }
   static const std::map<std::string, TableEncoder> encoders = {
-      DEMORES_TABLE(TDGeneral),     DEMORES_TABLE(TDGeneralLevel),   DEMORES_TABLE(TDEquip),
-      DEMORES_TABLE(TDEquipLevel),  DEMORES_TABLE(TDSkill),          DEMORES_TABLE(TDSkillItem),
-      DEMORES_TABLE(TDSoul),        DEMORES_TABLE(TDNPC),            DEMORES_TABLE(TDQuest),
-      DEMORES_TABLE(TDQuality),     DEMORES_TABLE(TDRank),           DEMORES_TABLE(TDLevel),
-      DEMORES_TABLE(TDDropBox),     DEMORES_TABLE(TDVIP),            DEMORES_TABLE(TDItem),
-      DEMORES_TABLE(TDBossSkill),   DEMORES_TABLE(TDBossSkillLvl),   DEMORES_TABLE(TDDestiny),
-      DEMORES_TABLE(TDBuff),        DEMORES_TABLE(TDCurrency),       DEMORES_TABLE(TDDevelop),
-      DEMORES_TABLE(TDErrorInfo),   DEMORES_TABLE(TDGlobalVariable), DEMORES_TABLE(TDTerritory),
-      DEMORES_TABLE(TDCityLvl),     DEMORES_TABLE(TDTerritoryBonus), DEMORES_TABLE(TDEquipDebris),
-      DEMORES_TABLE(TDHarem),
+      DEMORES_TABLE(TDGeneral),        DEMORES_TABLE(TDGeneralLevel),
+      DEMORES_TABLE(TDEquip),          DEMORES_TABLE(TDEquipLevel),
+      DEMORES_TABLE(TDSkill),          DEMORES_TABLE(TDSkillItem),
+      DEMORES_TABLE(TDSoul),           DEMORES_TABLE(TDNPC),
+      DEMORES_TABLE(TDQuest),          DEMORES_TABLE(TDQuality),
+      DEMORES_TABLE(TDRank),           DEMORES_TABLE(TDLevel),
+      DEMORES_TABLE(TDDropBox),        DEMORES_TABLE(TDVIP),
+      DEMORES_TABLE(TDItem),           DEMORES_TABLE(TDBossSkill),
+      DEMORES_TABLE(TDBossSkillLvl),   DEMORES_TABLE(TDDestiny),
+      DEMORES_TABLE(TDBuff),           DEMORES_TABLE(TDCurrency),
+      DEMORES_TABLE(TDDevelop),        DEMORES_TABLE(TDErrorInfo),
+      DEMORES_TABLE(TDGlobalVariable), DEMORES_TABLE(TDTerritory),
+      DEMORES_TABLE(TDCityLvl),        DEMORES_TABLE(TDTerritoryBonus),
+      DEMORES_TABLE(TDEquipDebris),    DEMORES_TABLE(TDHarem),
   };
 #undef DEMORES_TABLE
   return encoders;
@@ -409,7 +427,8 @@ void run(const std::string& cmd) {
 // extension names, or a text written as it stands.
 void media(const Json::Value& v, const std::string& w, const fs::path& bundle) {
   std::string rel = text(v, "path", w);
-  if (rel.empty() || rel[0] == '/' || rel.find("..") != std::string::npos) throw Error{w + ": a relative path is needed"};
+  if (rel.empty() || rel[0] == '/' || rel.find("..") != std::string::npos)
+    throw Error{w + ": a relative path is needed"};
   fs::path out = bundle / rel;
   fs::create_directories(out.parent_path());
   if (!member(v, "text").isNull()) {
@@ -420,7 +439,8 @@ void media(const Json::Value& v, const std::string& w, const fs::path& bundle) {
   int hz = num(v, "hz", w, 440), ms = num(v, "ms", w, 200);
   std::string wav = out.string() + ".wav";
   std::ostringstream synth;
-  synth << "sox -n -r 22050 -c 1 -b 16 " << quote(wav) << " synth " << ms / 1000.0 << " sine " << hz << " vol 0.3";
+  synth << "sox -n -r 22050 -c 1 -b 16 " << quote(wav) << " synth " << ms / 1000.0 << " sine " << hz
+        << " vol 0.3";
   run(synth.str());
   std::string ext = out.extension().string();
   if (ext == ".ogg") {
@@ -460,7 +480,8 @@ uint32_t parseColour(const std::string& t) {
   return t.size() == 7 ? 0xFF000000u | v : v;
 }
 
-PackageModel buildPackage(const std::string& name, const std::vector<std::pair<std::string, Json::Value>>& fragments) {
+PackageModel buildPackage(const std::string& name,
+                          const std::vector<std::pair<std::string, Json::Value>>& fragments) {
   PackageBuilder b(name);
   for (const auto& f : fragments) b.fragment(f.first, f.second);
   return b.finish();
@@ -504,7 +525,8 @@ void buildAll(const std::string& descRoot, const std::vector<std::string>& wyzDe
       std::string w = f + ": tables[" + std::to_string(i) + "]";
       std::string type = text(list[i], "type", w), file = text(list[i], "file", w);
       if (!tableEncoders().count(type)) throw Error{w + ": unknown table type " + type};
-      if (file.empty() || file[0] == '/' || file.find("..") != std::string::npos) throw Error{w + ": bad file"};
+      if (file.empty() || file[0] == '/' || file.find("..") != std::string::npos)
+        throw Error{w + ": bad file"};
       auto& entry = files[file];
       if (!entry.first.empty() && entry.first != type) throw Error{w + ": " + file + " has two types"};
       entry.first = type;

@@ -16,8 +16,8 @@ class Value;
 namespace demores {
 
 // The folders of a built set, below its root.
-const char* const kBundleDir = "bundle";           // the engine's resource root
-const char* const kFlashDir = "flash";             // copied into a writable root
+const char* const kBundleDir = "bundle";  // the engine's resource root
+const char* const kFlashDir = "flash";    // copied into a writable root
 const char* const kResPath = "res/Varnok/ScreenSize.640x1024/";
 const char* const kSoundPath = "res/Varnok/Sound/";
 const char* const kTableFolder = "ClientDataTable/";
@@ -55,7 +55,8 @@ struct Error {
 
 // Builds one package from its fragments (already parsed, in file-name
 // order). Throws Error.
-PackageModel buildPackage(const std::string& name, const std::vector<std::pair<std::string, Json::Value>>& fragments);
+PackageModel buildPackage(const std::string& name,
+                          const std::vector<std::pair<std::string, Json::Value>>& fragments);
 
 // "#RRGGBB" or "#AARRGGBB" as ARGB. Throws Error.
 uint32_t parseColour(const std::string& text);

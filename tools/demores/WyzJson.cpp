@@ -47,7 +47,8 @@ class Encoder {
     if (!fields) throw Error{path + ": unknown structure " + qualified};
     if (!v.isNull() && !v.isObject()) throw Error{path + ": an object is expected for " + qualified};
     for (const std::string& key : v.getMemberNames()) {
-      auto it = std::find_if(fields->begin(), fields->end(), [&](const WyzField& f) { return f.name == key; });
+      auto it =
+          std::find_if(fields->begin(), fields->end(), [&](const WyzField& f) { return f.name == key; });
       if (it == fields->end()) throw Error{path + ": " + qualified + " has no field " + key};
     }
     std::string ns = qualified.substr(0, qualified.find("::"));
@@ -119,7 +120,8 @@ class Encoder {
       if (!v.isNull() && !v.isObject()) throw Error{path + ": an object is expected"};
       // Keys in the map's own order, as the generated writer sorts them.
       std::vector<std::pair<long long, std::string>> keys;
-      for (const std::string& name : v.getMemberNames()) keys.push_back({integer(Json::Value(name), path), name});
+      for (const std::string& name : v.getMemberNames())
+        keys.push_back({integer(Json::Value(name), path), name});
       std::sort(keys.begin(), keys.end());
       os_.writeHead(oyb::kWyzMap, tg);
       os_.write(static_cast<int>(keys.size()), 0);
@@ -163,7 +165,8 @@ void WyzCatalogue::load(const std::string& path) {
     }
     if (!current) throw Error{path + ":" + std::to_string(lineNo) + ": a field outside a structure"};
     WyzField f;
-    if (!(words >> f.tag >> f.name >> f.type)) throw Error{path + ":" + std::to_string(lineNo) + ": bad field"};
+    if (!(words >> f.tag >> f.name >> f.type))
+      throw Error{path + ":" + std::to_string(lineNo) + ": bad field"};
     current->push_back(f);
   }
 }
@@ -173,7 +176,8 @@ const std::vector<WyzField>* WyzCatalogue::find(const std::string& qualified) co
   return it == structs_.end() ? nullptr : &it->second;
 }
 
-std::vector<unsigned char> WyzCatalogue::encode(const std::string& qualified, const Json::Value& value) const {
+std::vector<unsigned char> WyzCatalogue::encode(const std::string& qualified,
+                                                const Json::Value& value) const {
   oyb::WyzWriter os;
   Encoder(*this, os).body(qualified, value, qualified);
   return os.bytes();

@@ -19,7 +19,9 @@ uint32_t nextSerial() {
 }  // namespace
 
 GuideScene::GuideScene(Component* motherWindow, int page, const char* package)
-    : m_motherWindow(motherWindow), m_packageName(package ? package : "NewerGuide.pakx"), m_serial(nextSerial()) {
+    : m_motherWindow(motherWindow),
+      m_packageName(package ? package : "NewerGuide.pakx"),
+      m_serial(nextSerial()) {
   setShowPriority(kShowPriority);
   livePages()[m_serial] = this;
   initDisplay(page);
@@ -34,7 +36,8 @@ GuideScene* GuideScene::findLive(uint32_t serial) {
 
 void GuideScene::initDisplay(int page) { m_pageIndex = page; }
 
-void GuideScene::setShouldShowNextGuideSceneCallback(ZelObject* target, SEL_ShouldShowNextGuideScene callback) {
+void GuideScene::setShouldShowNextGuideSceneCallback(ZelObject* target,
+                                                     SEL_ShouldShowNextGuideScene callback) {
   m_shouldShowNextTarget = target;
   m_shouldShowNext = callback;
 }

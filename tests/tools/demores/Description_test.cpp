@@ -36,7 +36,9 @@ const char kSmallPackage[] = R"({
               "rows": [[7, "好"]]}]
 })";
 
-demores::PackageModel small() { return demores::buildPackage("Demo.pakx", {{"demo.json", parse(kSmallPackage)}}); }
+demores::PackageModel small() {
+  return demores::buildPackage("Demo.pakx", {{"demo.json", parse(kSmallPackage)}});
+}
 
 }  // namespace
 
@@ -54,23 +56,24 @@ TEST(DemoDescription, SmallPackageGivesTheRecordsWorkedOutByHand) {
   Bytes scene = {0x00, 0x00, 0x00, 0x03,
                  // the items: chips 0 and 1 (both clip 0), 10-pixel tiles, 1 row of 2,
                  // one entry: chip 1 at 3,4
-                 0x80, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x02, 0x00,
-                 0x01, 0x01, 0x00, 0x03, 0x00, 0x04};
+                 0x80, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x02,
+                 0x00, 0x01, 0x01, 0x00, 0x03, 0x00, 0x04};
   scene.insert(scene.end(), emptyLayer.begin(), emptyLayer.end());  // the sprites
   scene.insert(scene.end(), emptyLayer.begin(), emptyLayer.end());  // the events
   EXPECT_EQ(w.scene(m.scenes[0]), scene);
   ASSERT_EQ(m.tables.size(), 1u);
   // Name "t", 2 columns of 1 row: "n" int 7, "s" String in GBK.
   EXPECT_EQ(w.table(m.tables[0]),
-            (Bytes{0x00, 0x00, 0x00, 0x01, 't',  0x00, 0x02, 0x00, 0x01, 0x00, 0x01, 'n',  0x00, 0x03, 'i',
-                   'n',  't',  0x00, 0x00, 0x00, 0x07, 0x00, 0x01, 's',  0x00, 0x06, 'S',  't',  'r',  'i',
-                   'n',  'g',  0x00, 0x02, 0xBA, 0xC3}));
+            (Bytes{0x00, 0x00, 0x00, 0x01, 't', 0x00, 0x02, 0x00, 0x01, 0x00, 0x01, 'n',
+                   0x00, 0x03, 'i',  'n',  't', 0x00, 0x00, 0x00, 0x07, 0x00, 0x01, 's',
+                   0x00, 0x06, 'S',  't',  'r', 'i',  'n',  'g',  0x00, 0x02, 0xBA, 0xC3}));
 }
 
 TEST(DemoDescription, FragmentsShareNamesAndFillIndexGaps) {
   demores::PackageModel m = demores::buildPackage(
       "Two.pakx",
-      {{"a.json", parse(R"({"buttons": [{"name": "ok", "w": 20, "h": 10, "colour": "#00FF00", "pressed": "#008000"}],
+      {{"a.json",
+        parse(R"({"buttons": [{"name": "ok", "w": 20, "h": 10, "colour": "#00FF00", "pressed": "#008000"}],
                             "scenes": [{"index": 2, "w": 40, "h": 20,
                                         "sprites": [{"id": 0, "sprite": "ok", "x": 5, "y": 5}]}]})")},
        {"b.json", parse(R"({"scenes": [{"index": 0, "w": 20, "h": 20,
@@ -172,8 +175,9 @@ TEST_F(DemoWyz, SetIsLaidOutAsTheResourceRootsExpect) {
                        {"path": "res/Varnok/ScreenSize.640x1024/Video/donghua.mp4", "text": "film"}]})";
   std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
   std::string out = base + "/out";
-  demores::buildAll(desc.string(), {src + "/client/Scene/DBSearcher/desc/GameDBConfigProto.wyz",
-                                    src + "/client/Scene/DBSearcher/desc/ClientDataTable.wyz"},
+  demores::buildAll(desc.string(),
+                    {src + "/client/Scene/DBSearcher/desc/GameDBConfigProto.wyz",
+                     src + "/client/Scene/DBSearcher/desc/ClientDataTable.wyz"},
                     out);
   const std::string res = out + "/bundle/res/Varnok/ScreenSize.640x1024/";
   EXPECT_EQ(fs::file_size(res + "Demo.pakx"), small().writer().bytes().size());
