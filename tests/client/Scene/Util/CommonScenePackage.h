@@ -3,6 +3,8 @@
 // layout items the dialogs read (2, 3, 9, 18) and three button sprites
 // (ids 0, 1, 2 of the sprite layer); table 1 holds a tip per lord level.
 #pragma once
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,36 @@ inline void writeCommonScene(const zeltest::PackageDir& dir, const Options& o = 
   tips.columns = {level, tip};
   w.addTable(tips);
   EXPECT_TRUE(dir.put(w, std::string(kResPath) + "CommonScene.pakx"));
+}
+
+struct Rect {
+  int x, y, w, h;
+  bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// Where a text was drawn over the red background of `area` in an RGBA
+// read-back `stride` pixels wide: pixels off the background inside `textRect`
+// and outside it, and those in the text's own colour (0xAARRGGBB) within a
+// small tolerance.
+struct TextSpread {
+  int inside = 0, outside = 0, inColour = 0;
+};
+inline TextSpread textSpread(const std::vector<uint8_t>& px, int stride, Rect area, Rect textRect,
+                             unsigned colour) {
+  const int kTolerance = 24;
+  TextSpread s;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      const uint8_t* p = &px[(static_cast<size_t>(y) * stride + x) * 4];
+      if (p[0] > 200 && p[1] < 60 && p[2] < 60) continue;
+      (textRect.contains(x, y) ? s.inside : s.outside)++;
+      if (std::abs(p[0] - static_cast<int>((colour >> 16) & 0xFF)) <= kTolerance &&
+          std::abs(p[1] - static_cast<int>((colour >> 8) & 0xFF)) <= kTolerance &&
+          std::abs(p[2] - static_cast<int>(colour & 0xFF)) <= kTolerance)
+        ++s.inColour;
+    }
+  }
+  return s;
 }
 
 }  // namespace dialogtest

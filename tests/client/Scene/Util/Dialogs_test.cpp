@@ -2,6 +2,7 @@
 // buttons and closed; the quit dialog's lines; a dialog's pixels.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -281,26 +282,41 @@ TEST_F(DialogWithoutTextItemTest, StillShowsAndCloses) {
   EXPECT_EQ(caller.ids, (std::vector<int>{0, 0, 0}));
 }
 
-class DialogPixels : public zeltest::GLTest {};
+class DialogPixels : public zeltest::GLTest {
+ protected:
+  void SetUp() override {
+    sys.setPhysicalWidth(640);
+    sys.setPhysicalHeight(1024);
+    sys.setSize(640, 1024);
+    sys.setResPath(kResPath);
+    writeCommonScene(dir);
+  }
+  void TearDown() override {
+    sys.removeAllPopComponent();
+    SystemManager::gc();
+    zeltest::GLTest::TearDown();
+  }
+  std::vector<uint8_t> drawn() {
+    sys.handle(0);
+    clear();
+    sys.draw();
+    return readPixels();
+  }
+
+  zeltest::PackageDir dir;
+  SystemManager sys;
+  const int x0 = (640 - kSceneW) / 2, y0 = (1024 - kSceneH) / 2;
+  const Rect dialogArea{x0, y0, kSceneW, kSceneH};
+  const Rect textArea{x0 + kTextX, y0 + kTextY, kTextW, kTextH};
+};
 
 // The confirm dialog drawn by the system object: its red background centred
 // on the screen and nothing around it; gone once closed.
-TEST_F(DialogPixels, ConfirmDialogIsDrawnCentredWithItsText) {
+TEST_F(DialogPixels, ConfirmDialogIsDrawnCentred) {
   ZEL_START_GL(640, 1024);
-  zeltest::PackageDir dir;
-  SystemManager sys;
-  sys.setPhysicalWidth(640);
-  sys.setPhysicalHeight(1024);
-  sys.setSize(640, 1024);
-  sys.setResPath(kResPath);
-  writeCommonScene(dir);
   StudioDialog* d = DialogUtil::showComfirmDialog("WWWW", &sys, nullptr, nullptr);
   d->showNotify();
-  sys.handle(0);
-  clear();
-  sys.draw();
-  std::vector<uint8_t> px = readPixels();
-  int x0 = (640 - kSceneW) / 2, y0 = (1024 - kSceneH) / 2;
+  std::vector<uint8_t> px = drawn();
   auto isRed = [](zeltest::Pixel p) { return p.r > 200 && p.g < 60 && p.b < 60; };
   EXPECT_TRUE(isRed(atIn(px, x0 + 2, y0 + 2)));
   EXPECT_TRUE(isRed(atIn(px, x0 + kSceneW - 3, y0 + kSceneH - 3)));
@@ -309,7 +325,38 @@ TEST_F(DialogPixels, ConfirmDialogIsDrawnCentredWithItsText) {
   clear();
   sys.draw();
   EXPECT_FALSE(isRed(at(x0 + 2, y0 + 2)));
-  SystemManager::gc();
+}
+
+// Each dialog's text, Latin or GBK, is drawn in the dialog's text colour
+// inside its text item and nowhere else on the dialog.
+TEST_F(DialogPixels, TheTextIsDrawnInsideItsItemOnly) {
+  ZEL_START_GL(640, 1024);
+  const std::string gbk = ZAduzev::G_CodeConverter::toGbk("主公确认");
+  struct Case {
+    const char* name;
+    std::string text;
+    std::function<StudioDialog*(const char*)> show;
+  };
+  const Case cases[] = {
+      {"confirm", "WWWW",
+       [&](const char* t) { return DialogUtil::showComfirmDialog(t, &sys, nullptr, nullptr); }},
+      {"confirm, GBK", gbk,
+       [&](const char* t) { return DialogUtil::showComfirmDialog(t, &sys, nullptr, nullptr); }},
+      {"yes/no", gbk,
+       [&](const char* t) { return DialogUtil::showYesAndNoDialog(t, &sys, nullptr, false, 0); }},
+      {"reconnection", gbk,
+       [&](const char* t) { return DialogUtil::showReconnectionDialog(t, nullptr, nullptr, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StudioDialog* d = c.show(c.text.c_str());
+    TextSpread s = textSpread(drawn(), 640, dialogArea, textArea, g_Dialog_Default_frontColor);
+    EXPECT_GT(s.inside, 40);
+    EXPECT_GT(s.inColour, 10);
+    EXPECT_EQ(s.outside, 0);
+    d->dispose();
+    SystemManager::gc();
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
@@ -11,7 +12,9 @@
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "support/clock/FakeClock.h"
+#include "support/gl/GLFixture.h"
 #include "tests/client/Scene/Util/CommonScenePackage.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 
 using namespace zelframe;
 using namespace dialogtest;
@@ -185,6 +188,49 @@ TEST_F(NoticeTest, CountedShowsTakeItDownWithTheLast) {
   WaitingAnimation::notifyShow();
   EXPECT_EQ(sys.getPopComponentsCount(), 1);
   EXPECT_EQ(CountWaitingAnimation::count(), 0);
+}
+
+class ToastPixels : public zeltest::GLTest {};
+
+// Faded in, the toast's text is drawn in its colour inside its text item,
+// which sits in the middle of the toast, and nowhere else on the toast.
+TEST_F(ToastPixels, TheTextIsDrawnInsideItsItemOnly) {
+  ZEL_START_GL(640, 1024);
+  zeltest::FakeClock clock;
+  zeltest::PackageDir dir;
+  SystemManager sys;
+  sys.setPhysicalWidth(640);
+  sys.setPhysicalHeight(1024);
+  sys.setSize(640, 1024);
+  sys.setResPath(kResPath);
+  writeCommonScene(dir);
+  sys.handle(0);
+  const std::pair<const char*, std::string> texts[] = {{"Latin", "WWWW"},
+                                                       {"GBK", ZAduzev::G_CodeConverter::toGbk("主公确认")}};
+  for (const auto& [name, text] : texts) {
+    SCOPED_TRACE(name);
+    Toast::show(text);
+    for (int ms = 0; ms < 600; ms += 50) {  // past the fade-in
+      clock.advance(50);
+      sys.handle(0);
+    }
+    Toast* t = Toast::getInstance();
+    ASSERT_FLOAT_EQ(t->getAlpha(), 1.0f);
+    StringItem* item = t->getTextItem();
+    EXPECT_NEAR(item->getX() + item->getWidth() / 2, kSceneW / 2, 1);
+    EXPECT_NEAR(item->getY() + item->getHeight() / 2, kSceneH / 2, 1);
+    const Rect area{t->getX(), t->getY(), kSceneW, kSceneH};
+    const Rect textRect{t->getX() + item->getX(), t->getY() + item->getY(), item->getWidth(),
+                        item->getHeight()};
+    clear();
+    sys.draw();
+    TextSpread s = textSpread(readPixels(), 640, area, textRect, kToastTextColour);
+    EXPECT_GT(s.inside, 40);
+    EXPECT_GT(s.inColour, 10);
+    EXPECT_EQ(s.outside, 0);
+  }
+  Toast::destroyInstance();
+  SystemManager::gc();
 }
 
 }  // namespace
