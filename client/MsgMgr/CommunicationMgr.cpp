@@ -12,6 +12,7 @@
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "ZEL_Platform/platform/zelTime.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/CWyzCommonData.h"
 #include "client/Protocol/HttpProto.h"
@@ -35,6 +36,10 @@ const char* const kKeyInvalidText = "主公，登录信息失效，请退出游�
 namespace {
 
 const char* const kCommLogTag = "CommunicationMgr";
+
+// Engine text is GBK; the built-in texts are UTF-8 source. A text handed in
+// by a caller is engine text already and is passed on as it is.
+std::string engineText(const char* builtIn) { return ZAduzev::G_CodeConverter::toGbk(builtIn); }
 const eProtocolType kTcp = eProtocolType(0);
 const int kMsPerSecond = 1000;
 
@@ -285,7 +290,8 @@ void CommunicationMgr::notifyReplaySuccess() {
 void CommunicationMgr::handleReconnection(const char* text, bool checkKey) {
   if (checkKey && checkLumoGameKeyInvalid()) {
     if (m_hooks.showConfirmDialog)
-      m_hooks.showConfirmDialog(kKeyInvalidText, [this] { lumoGameKeyInvalidCallback(nullptr, nullptr); });
+      m_hooks.showConfirmDialog(engineText(kKeyInvalidText),
+                                [this] { lumoGameKeyInvalidCallback(nullptr, nullptr); });
     return;
   }
   if (!m_reconnectionEnabled) return;
@@ -299,7 +305,7 @@ void CommunicationMgr::handleReconnection(const char* text, bool checkKey) {
   m_reconnecting = true;
   if (m_hooks.disposeWaiting) m_hooks.disposeWaiting();
   if (m_hooks.showReconnectDialog)
-    m_hooks.showReconnectDialog(text ? text : kReconnectDefaultText,
+    m_hooks.showReconnectDialog(text ? std::string(text) : engineText(kReconnectDefaultText),
                                 [this] { okBtnAction(nullptr, nullptr); });
 }
 
@@ -307,7 +313,7 @@ void CommunicationMgr::reconnectionTips(const char* text) {
   m_reconnecting = true;
   if (m_hooks.disposeWaiting) m_hooks.disposeWaiting();
   if (m_hooks.showReconnectDialog)
-    m_hooks.showReconnectDialog(text ? text : kReconnectDefaultText,
+    m_hooks.showReconnectDialog(text ? std::string(text) : engineText(kReconnectDefaultText),
                                 [this] { okBtnAction(nullptr, nullptr); });
 }
 

@@ -3,6 +3,7 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 
 namespace zelframe {
 
@@ -35,7 +36,7 @@ void MsgHandle::parseNotify(void* msg) {
     g_mgr->handleReconnection(nullptr, false);
   } else if (notice->iNotifyID == E_SVR_NOTIFY_MULTILOGIN) {
     g_mgr->closeSocketCommunicatorCenter(false);
-    g_mgr->reconnectionTips(kMultiLoginText);
+    g_mgr->reconnectionTips(ZAduzev::G_CodeConverter::toGbk(kMultiLoginText).c_str());  // engine text is GBK
   }
 }
 

@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/Toast.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 
 namespace zelframe {
 
@@ -85,7 +86,10 @@ void WaitingAnimation::reconnectionCallback(float) {
 }
 
 void WaitingAnimation::reconnectionStartupCallback(float) {
-  if (starter() && hasWaitingAnimation() && g_shown == this) starter()(kNetworkTimeoutText, false);
+  if (starter() && hasWaitingAnimation() && g_shown == this) {
+    // Engine text is GBK; the literal is UTF-8 source.
+    starter()(ZAduzev::G_CodeConverter::toGbk(kNetworkTimeoutText), false);
+  }
 }
 
 void CountWaitingAnimation::notifyShow() {

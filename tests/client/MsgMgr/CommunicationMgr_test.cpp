@@ -15,6 +15,7 @@
 #include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Tickets/TicketsProtocol.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "support/clock/FakeClock.h"
 #include "support/gameserver/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"
@@ -245,7 +246,7 @@ TEST_F(CommunicationMgrTest, FirstFailureReconnectsSilentlyAndTheNextAsks) {
 
   server_.dropConnection();
   ASSERT_TRUE(pumpUntil([&] { return !dialogs_.empty(); }));
-  EXPECT_EQ(dialogs_[0], kReconnectDefaultText);
+  EXPECT_EQ(dialogs_[0], ZAduzev::G_CodeConverter::toGbk(kReconnectDefaultText));
   EXPECT_EQ(replays_, 1);
   EXPECT_FALSE(waitingShown_);
   ASSERT_TRUE(confirm_);
@@ -262,6 +263,22 @@ TEST_F(CommunicationMgrTest, TheWaitingFlagIsSetWhenASilentReconnectionStartsUnd
   mgr_->handleReconnection(nullptr, false);
   EXPECT_TRUE(mgr_->wasWaitingShown());
   EXPECT_EQ(replays_, 1);
+}
+
+// The dialog gets engine text: the built-in default converted to GBK, a
+// caller's text (GBK already, the wait dialog's for one) passed on as it is.
+TEST_F(CommunicationMgrTest, TheReconnectionDialogGetsGbkText) {
+  const std::string gbk = ZAduzev::G_CodeConverter::toGbk("主公，网络超时，请重试!");
+  mgr_->setReconnectionEnabled(true);
+  connect();
+  mgr_->handleReconnection(nullptr, false);  // the first attempt is silent
+  ASSERT_TRUE(dialogs_.empty());
+  mgr_->handleReconnection(gbk.c_str(), false);
+  mgr_->handleReconnection(nullptr, false);
+  mgr_->reconnectionTips(gbk.c_str());
+  mgr_->reconnectionTips(nullptr);
+  const std::string byDefault = ZAduzev::G_CodeConverter::toGbk(kReconnectDefaultText);
+  EXPECT_EQ(dialogs_, (std::vector<std::string>{gbk, byDefault, gbk, byDefault}));
 }
 
 TEST_F(CommunicationMgrTest, ABrokenStreamClosesAndReconnects) {
@@ -334,7 +351,7 @@ TEST_F(CommunicationMgrTest, AnExpiringKeyEndsTheGameInsteadOfReconnecting) {
   connect();
   server_.dropConnection();
   ASSERT_TRUE(pumpUntil([&] { return !notices_.empty(); }));
-  EXPECT_EQ(notices_[0], kKeyInvalidText);
+  EXPECT_EQ(notices_[0], ZAduzev::G_CodeConverter::toGbk(kKeyInvalidText));
   EXPECT_EQ(replays_, 0);
   confirm_();
   EXPECT_EQ(exits_, 1);
@@ -385,7 +402,7 @@ TEST_F(MsgHandleTest, LoggedInElsewhereClosesAndAsksEvenWhileDisabled) {
   waitingShown_ = true;
   ASSERT_TRUE(server_.pushNotice(E_SVR_NOTIFY_MULTILOGIN));
   ASSERT_TRUE(pumpUntil([&] { return !dialogs_.empty(); }));
-  EXPECT_EQ(dialogs_[0], kMultiLoginText);
+  EXPECT_EQ(dialogs_[0], ZAduzev::G_CodeConverter::toGbk(kMultiLoginText));
   EXPECT_FALSE(mgr_->hasConnection());
   EXPECT_FALSE(waitingShown_);
   EXPECT_TRUE(mgr_->isReconnecting());

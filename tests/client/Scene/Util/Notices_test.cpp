@@ -131,7 +131,8 @@ TEST_F(NoticeTest, TheWaitDialogStartsTheReconnectionAfterThirtySeconds) {
   EXPECT_TRUE(starts.empty());
   // The timer and then the startup each take their first frame to arm.
   run(500, 100);
-  ASSERT_EQ(starts, std::vector<std::string>{"主公，网络超时，请重试!"});
+  // As engine text: GBK.
+  ASSERT_EQ(starts, std::vector<std::string>{ZAduzev::G_CodeConverter::toGbk("主公，网络超时，请重试!")});
   EXPECT_EQ(silents, std::vector<bool>{false});
   EXPECT_TRUE(WaitingAnimation::hasWaitingAnimation());  // stays up meanwhile
   run(60000, 1000);
