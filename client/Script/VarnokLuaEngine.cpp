@@ -1,13 +1,46 @@
 #include "client/Script/VarnokLuaEngine.h"
 
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/Scene/DataCenter/Observable.h"
+#include "client/Scene/Util/Page.h"
+#include "client/Scene/Util/ScrollBar.h"
+#include "client/Scene/Util/WidgetScriptHooks.h"
+#include "client/Script/LuaController.h"
 #include "tolua++.h"
 
 namespace zelframe {
 
 namespace {
 VarnokLuaEngine* g_engine = nullptr;
+
+// The data sources' script handlers, through the engine while there is one.
+class ObserverBridge : public ObserverScriptHost {
+ public:
+  void removeScriptHandler(int handler) override {
+    if (g_engine) g_engine->removeScriptHandler(handler);
+  }
+  void executeUpdateSelf(int handler, ObserverParam* param) override {
+    if (g_engine) g_engine->executeUpdateSelf(handler, param);
+  }
+};
+ObserverBridge g_observerBridge;
+
+void installHooks() {
+  WidgetScriptHooks& w = widgetScriptHooks();
+  w.pageMoveEnd = [](Page* page) {
+    if (g_engine) g_engine->executePageMoveEnd(page);
+  };
+  w.scrollBarMoveEnd = [](ScrollBar* bar) {
+    if (g_engine) g_engine->executeScrollBarMoveEnd(bar);
+  };
+  Observable::setScriptHost(&g_observerBridge);
 }
+
+void removeHooks() {
+  widgetScriptHooks() = WidgetScriptHooks();
+  if (Observable::scriptHost() == &g_observerBridge) Observable::setScriptHost(nullptr);
+}
+}  // namespace
 
 VarnokLuaEngine* VarnokLuaEngine::defaultEngine() {
   if (!g_engine) {
@@ -17,10 +50,15 @@ VarnokLuaEngine* VarnokLuaEngine::defaultEngine() {
   return g_engine;
 }
 
-VarnokLuaEngine::VarnokLuaEngine() { g_engine = this; }
+VarnokLuaEngine::VarnokLuaEngine() {
+  g_engine = this;
+  installHooks();
+}
 
 VarnokLuaEngine::~VarnokLuaEngine() {
-  if (g_engine == this) g_engine = nullptr;
+  if (g_engine != this) return;
+  g_engine = nullptr;
+  removeHooks();
 }
 
 void VarnokLuaEngine::pushObjectOrNil(ZelObject* object, const char* typeName) {
@@ -30,21 +68,23 @@ void VarnokLuaEngine::pushObjectOrNil(ZelObject* object, const char* typeName) {
     pushNil();
 }
 
-int VarnokLuaEngine::executeScrollBarMoveEnd(int handler, Component* scrollBar) {
+int VarnokLuaEngine::executeScrollBarMoveEnd(ScrollBar* scrollBar) {
+  int handler = scrollBar ? scrollBar->getScriptHandlerMoveEnd() : 0;
   if (!handler) return 0;
   cleanStack();
-  pushObjectOrNil(scrollBar, "ScrollBar");
+  pushZCObject(scrollBar, "ScrollBar");
   return executeFunctionByHandler(handler, 1);
 }
 
-int VarnokLuaEngine::executePageMoveEnd(int handler, Component* page) {
+int VarnokLuaEngine::executePageMoveEnd(Page* page) {
+  int handler = page ? page->getScriptHandlerMoveEnd() : 0;
   if (!handler) return 0;
   cleanStack();
-  pushObjectOrNil(page, "Page");
+  pushZCObject(page, "Page");
   return executeFunctionByHandler(handler, 1);
 }
 
-int VarnokLuaEngine::executeAdventureExecute(Component* controller, int subCommand,
+int VarnokLuaEngine::executeAdventureExecute(LuaController* controller, int subCommand,
                                              const std::string& payload) {
   int handler = controller ? controller->getScriptHandlerExecute() : 0;
   if (!handler) return 0;
@@ -68,7 +108,7 @@ int VarnokLuaEngine::executeInteralHourRefresh(int handler) {
   return executeFunctionByHandler(handler, 0);
 }
 
-int VarnokLuaEngine::executeUpdateSelf(int handler, ZelObject* param) {
+int VarnokLuaEngine::executeUpdateSelf(int handler, ObserverParam* param) {
   if (!handler) return 0;
   cleanStack();
   pushObjectOrNil(param, "ObserverParam");

@@ -8,27 +8,33 @@
 namespace zelframe {
 
 class Component;
+class LuaController;
+class ObserverParam;
+class Page;
+class ScrollBar;
 
 class VarnokLuaEngine : public ZCLuaEngine {
  public:
   // The process-wide engine, made and initialised on first use.
   static VarnokLuaEngine* defaultEngine();
 
+  // Made, it is where the paged list, the scroll bar and the observable
+  // data sources send their script handlers, until it is destroyed.
   VarnokLuaEngine();
   ~VarnokLuaEngine() override;
 
   // Each bridge returns 0 at once for handler 0; otherwise it empties the
   // stack, pushes its arguments in order and returns the handler's result.
   // The move-end handlers are the scroll bar's and the page's own.
-  int executeScrollBarMoveEnd(int handler, Component* scrollBar);
-  int executePageMoveEnd(int handler, Component* page);
+  int executeScrollBarMoveEnd(ScrollBar* scrollBar);
+  int executePageMoveEnd(Page* page);
   // The controller's reply handler (its execute handler).
-  int executeAdventureExecute(Component* controller, int subCommand, const std::string& payload);
+  int executeAdventureExecute(LuaController* controller, int subCommand, const std::string& payload);
   // The event as its number (0 start, 1 success).
   int executeReconnectionEvent(int handler, int event);
   int executeInteralHourRefresh(int handler);
   // The change record as an "ObserverParam" object, or nil.
-  int executeUpdateSelf(int handler, ZelObject* param);
+  int executeUpdateSelf(int handler, ObserverParam* param);
   int executeShouldShowNextGuideScene(int handler, Component* current, int a, Component* next, int b);
   int executeOnGuideSceneEnd(int handler, Component* scene, int a);
 

@@ -37,6 +37,7 @@ class ScrollBar : public Component {
   int getCurrentItemIndex() const { return m_index; }
   void setScriptHandlerMoveEnd(int handler);
   void removeScriptHandlerMoveEnd();
+  int getScriptHandlerMoveEnd() const { return m_scriptMoveEnd; }
 
   void handle(float dt) override;
   bool touchEventDown(int x, int y) override;
