@@ -7,6 +7,7 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/WaitingAnimation.h"
+#include "client/Script/VarnokLuaEngine.h"
 
 namespace zelframe {
 
@@ -51,6 +52,9 @@ void installGameServices(LumoGameSystem* game) {
     DialogCallback* cb = new DialogCallback(std::move(onConfirm));
     StudioDialog* d = DialogUtil::showReconnectionDialog(text.c_str(), cb, kOnConfirm, false);
     d->addToRecycleList(cb);
+  };
+  h.scriptReconnectionEvent = [](int handler, int event) {
+    VarnokLuaEngine::defaultEngine()->executeReconnectionEvent(handler, event);
   };
   h.showConfirmDialog = [](const std::string& text, std::function<void()> onConfirm) {
     DialogCallback* cb = new DialogCallback(std::move(onConfirm));

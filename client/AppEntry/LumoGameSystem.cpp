@@ -13,6 +13,7 @@
 #include "client/MsgMgr/Common.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/MsgMgr/MsgHandle.h"
+#include "client/Script/VarnokLuaEngine.h"
 #include "client/Tickets/TicketsProtocol.h"
 
 namespace zelframe {
@@ -62,7 +63,8 @@ LumoGameSystem* LumoGameSystem::getSystemInstance() {
 
 void LumoGameSystem::start() {
   SystemManager::start();
-  ZCLuaEngine* engine = ZCLuaEngine::defaultEngine();
+  // The game's own engine, whose bridges reach the game classes' handlers.
+  ZCLuaEngine* engine = VarnokLuaEngine::defaultEngine();
   ZCScriptEngineManager::sharedManager()->setScriptEngine(engine);
   openBindingModules(engine);
   // Updated scripts are found before the shipped ones.

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "ZEL_Framework/framework/script/toluaref.h"
+#include "tolua++.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "ZEL_Platform/platform/zelApp.h"
 #include "client/AppEntry/LumoGameSystem.h"
@@ -13,6 +15,7 @@
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "support/gameserver/ProtocolState.h"
 #include "tests/client/Scene/Util/CommonScenePackage.h"
+#include "tests/client/Script/GameEngineFixture.h"
 
 using namespace zelframe;
 
@@ -82,6 +85,26 @@ TEST_F(GameServicesTest, TheBackKeyPutsUpTheQuitDialogAndASecondClosesIt) {
   EXPECT_TRUE(game->keyPressed(4));
   EXPECT_EQ(game->getPopComponentsCount(), 0);
   SystemManager::gc();
+}
+
+// A replay's start and success reach the scripts' reconnection handlers as
+// their event numbers, through the game's engine.
+TEST_F(GameServicesTest, ReconnectionEventsReachScriptHandlers) {
+  CommunicationHooks& h = game->getCommunicationMgr()->hooks();
+  ASSERT_TRUE(h.scriptReconnectionEvent);
+  zeltest::GameEngineFixture fresh;
+  VarnokLuaEngine* engine = fresh.engine();
+  ASSERT_EQ(engine->executeString("events = '' function r(e) events = events .. type(e) .. e .. ',' end"), 0);
+  lua_State* L = engine->getLuaState();
+  lua_getglobal(L, "r");
+  int handler = toluaref_ref_function(L, -1, 0);
+  lua_pop(L, 1);
+  h.scriptReconnectionEvent(handler, RECONNECTION_EVENT_START);
+  h.scriptReconnectionEvent(handler, RECONNECTION_EVENT_SUCCESS);
+  lua_getglobal(L, "events");
+  EXPECT_STREQ(lua_tostring(L, -1), "number0,number1,");
+  lua_pop(L, 1);
+  engine->removeScriptHandler(handler);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Script/VarnokLuaEngine.h"
 #include "support/gameserver/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -154,6 +155,7 @@ TEST_F(LumoGameSystemTest, StartInstallsTheLuaEngineAndUpdatedScriptsWinOverShip
   game_->start();
   ZCLuaEngine* engine = ZCLuaEngine::defaultEngine();
   EXPECT_EQ(ZCScriptEngineManager::sharedManager()->getScriptEngine(), engine);
+  EXPECT_EQ(engine, VarnokLuaEngine::defaultEngine());  // the game's own
   EXPECT_EQ(engine->executeString("assert(require('pick') == 'f') assert(require('only') == 1)"), 0);
   Settings::unset("zel.flash_root");
   Settings::unset("zel.res_root");

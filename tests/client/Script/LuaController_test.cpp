@@ -23,6 +23,7 @@
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 #include "tests/client/Scene/Util/CommonScenePackage.h"
+#include "tests/client/Script/GameEngineFixture.h"
 #include "tolua++.h"
 
 using namespace zelframe;
@@ -46,9 +47,8 @@ class LuaControllerTest : public ::testing::Test {
     game->setSize(640, 1024);
     game->setResPath(dialogtest::kResPath);
     dialogtest::writeCommonScene(dirs);
-    previous = ZCScriptEngineManager::sharedManager()->getScriptEngine();
-    engine = VarnokLuaEngine::defaultEngine();
-    ZCScriptEngineManager::sharedManager()->setScriptEngine(engine);
+    fresh.reset(new zeltest::GameEngineFixture());
+    engine = fresh->engine();
     LuaController::setTokenInvalidHandler([this] { ++tokenInvalid; });
     LuaController::resetTokenInvalid();
   }
@@ -57,8 +57,7 @@ class LuaControllerTest : public ::testing::Test {
     Toast::destroyInstance();
     WaitingAnimation::destroyInstance();
     game.reset();
-    ZCScriptEngineManager::sharedManager()->setScriptEngine(previous);
-    delete engine;
+    fresh.reset();
   }
   int handler(const std::string& code) {
     EXPECT_EQ(engine->executeString(("h = " + code).c_str()), 0);
@@ -93,7 +92,7 @@ class LuaControllerTest : public ::testing::Test {
   zeltest::ProtocolState state;
   zeltest::PackageDir dirs;
   std::unique_ptr<LumoGameSystem> game;
-  ZCScriptEngineProtocol* previous = nullptr;
+  std::unique_ptr<zeltest::GameEngineFixture> fresh;
   VarnokLuaEngine* engine = nullptr;
   int tokenInvalid = 0;
 };

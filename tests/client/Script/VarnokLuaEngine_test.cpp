@@ -13,6 +13,7 @@
 #include "client/Script/LuaController.h"
 #include "client/Script/VarnokLuaEngine.h"
 #include "support/package/PackageDir.h"
+#include "tests/client/Script/GameEngineFixture.h"
 #include "tolua++.h"
 
 using namespace zelframe;
@@ -28,9 +29,7 @@ int observerParamId(lua_State* L) {
 
 class VarnokLuaEngineTest : public ::testing::Test {
  protected:
-  VarnokLuaEngineTest() : previous(ZCScriptEngineManager::sharedManager()->getScriptEngine()) {
-    engine = VarnokLuaEngine::defaultEngine();
-    ZCScriptEngineManager::sharedManager()->setScriptEngine(engine);
+  VarnokLuaEngineTest() : engine(fresh.engine()) {
     // The game classes as the bindings will declare them.
     lua_State* L = engine->getLuaState();
     tolua_open(L);
@@ -43,10 +42,6 @@ class VarnokLuaEngineTest : public ::testing::Test {
     tolua_variable(L, "id", observerParamId, nullptr);
     tolua_endmodule(L);
     tolua_endmodule(L);
-  }
-  ~VarnokLuaEngineTest() override {
-    ZCScriptEngineManager::sharedManager()->setScriptEngine(previous);
-    delete engine;
   }
   void run(const std::string& code) { ASSERT_EQ(engine->executeString(code.c_str()), 0) << code; }
   // The id of a global function, as a handler.
@@ -68,7 +63,7 @@ class VarnokLuaEngineTest : public ::testing::Test {
   }
 
   zeltest::PackageDir dirs;
-  ZCScriptEngineProtocol* previous;
+  zeltest::GameEngineFixture fresh;
   VarnokLuaEngine* engine;
 };
 
