@@ -7,11 +7,12 @@
 
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Scene/Config/ServerResult.h"
 
 namespace zelframe {
 
 // The result code of a login that is no longer valid.
-const int kResultLoginInvalid = 78;
+const int kResultLoginInvalid = GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL;
 
 class LuaController : public CommunicationListener, public Component {
  public:
