@@ -34,9 +34,11 @@ CABase* ImageText::glyph(int position) const {
   return m_glyphSprite->GetAction(m_frames[position]);
 }
 
+// A glyph is measured by its own bounds: an animation's current key frame
+// reports no size of its own, so asking through it would measure 0.
 int ImageText::firstFrameHeight() const {
   CABase* f = glyph(0);
-  return f ? f->GetActHeight() : 0;
+  return f ? f->getHeight() : 0;
 }
 
 int ImageText::totalWidth(bool animationsOnly) const {
@@ -45,7 +47,7 @@ int ImageText::totalWidth(bool animationsOnly) const {
   for (int i = 0; i < n; i++) {
     CABase* f = glyph(getFrame((signed char)m_text[i]));
     if (!f || (animationsOnly && !dynamic_cast<CAction*>(f))) continue;
-    w += f->GetActWidth();
+    w += f->getWidth();
     if (i != n - 1) w += m_charSpace;
   }
   return w;
@@ -77,13 +79,13 @@ void ImageText::paintForeground() {
   for (int i = 0; i < n; i++) {
     CABase* f = glyph(getFrame((signed char)m_text[i]));
     if (!f || !dynamic_cast<CAction*>(f)) continue;
-    const int y = (m_height - f->GetActHeight()) >> 1;
+    const int y = (m_height - f->getHeight()) >> 1;
     // Frames are shared with the package: draw at an offset, not by moving them.
     const int dx = x - f->getX(), dy = y - f->getY();
     zelGlTranslate(dx, dy);
     f->draw();
     zelGlTranslate(-dx, -dy);
-    x += f->GetActWidth();
+    x += f->getWidth();
     if (i != n - 1) x += m_charSpace;
   }
 }

@@ -116,6 +116,8 @@ TEST_F(Icons, ItemIconShowsImageUnderFrameAndItsCount) {
     ImageText* count = icon.getCountText();
     ASSERT_NE(count, nullptr);
     EXPECT_STREQ(count->getString(), "x5");
+    EXPECT_EQ(count->getWidth(), 2 * 8);  // two 8 x 12 glyphs
+    EXPECT_EQ(count->getHeight(), 12);
     EXPECT_EQ(count->getX(), 100 - count->getWidth() - 12);
     EXPECT_EQ(count->getY(), 100 - count->getHeight() - 12);
     const auto px = paint(icon);

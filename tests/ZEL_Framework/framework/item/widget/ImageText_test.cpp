@@ -68,6 +68,22 @@ TEST(ImageTextTest, UnknownCharactersAddNothingAndSpacingSkipsTheLast) {
   EXPECT_EQ(t.getFrame('x'), -1);
 }
 
+TEST(ImageTextTest, AnimatedGlyphsAreMeasuredByTheirOwnBounds) {
+  // Package digits are animations with key frames; a key frame reports no
+  // size of its own, so the glyph's bounds must give the width.
+  DigitSprite d;
+  CFrame key(nullptr);
+  for (auto& f : d.frames) {
+    f->InitBaseActionSize(1);
+    f->SetAction(&key, 0);
+  }
+  ImageText t("0123456789", &d.sprite);
+  EXPECT_EQ(t.getHeight(), 12);
+  t.setString("2024");
+  EXPECT_EQ(t.getWidth(), 40);
+  for (auto& f : d.frames) f->SetAction(nullptr, 0);
+}
+
 TEST(ImageTextTest, OwnedCharsetAndFrameTable) {
   DigitSprite d;
   int* frames = new int[3]{9, 8, 7};
