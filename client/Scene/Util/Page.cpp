@@ -340,6 +340,19 @@ void Page::finishSettling() {
   if (m_scriptMoveEnd != 0 && widgetScriptHooks().pageMoveEnd) widgetScriptHooks().pageMoveEnd(this);
 }
 
+// The window holds the pages on either side of the current one; rows that lie
+// wholly outside the view are clipped away anyway, so they are not drawn.
+void Page::paintComponents() {
+  for (int i = 0; i < getComponentsCount(); i++) {
+    Component* c = getComponent(i);
+    if (!c) continue;
+    if (c->getX() >= m_width || c->getY() >= m_height || c->getX() + c->getWidth() <= 0 ||
+        c->getY() + c->getHeight() <= 0)
+      continue;
+    c->draw();
+  }
+}
+
 void Page::handle(float dt) {
   Component::handle(dt);
   if (m_state == kSettling && m_dir != NOSLIDER) {

@@ -61,6 +61,7 @@ class Page : public Component {
   int getScriptHandlerMoveEnd() const { return m_scriptMoveEnd; }
 
   void handle(float dt) override;
+  void paintComponents() override;
   bool touchEventDown(int x, int y) override;
   bool touchEventMoved(int x, int y) override;
   bool touchEventUp(int x, int y) override;

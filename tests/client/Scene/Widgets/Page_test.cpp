@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
@@ -12,6 +13,7 @@
 #include "ZEL_Platform/platform/zelRender.h"
 #include "client/Scene/Util/WidgetScriptHooks.h"
 #include "support/clock/FakeClock.h"
+#include "support/gl/GLFixture.h"
 
 using namespace zelframe;
 
@@ -263,3 +265,60 @@ TEST(PageItems, RemovingFromTheLastPageMovesTheCurrentPageBack) {
   EXPECT_EQ(page.getItemCount(), 0);
   EXPECT_EQ(page.getComponentsCount(), 0);
 }
+
+namespace {
+
+class Painted : public Component {
+ public:
+  void paint() override { painted = true; }
+  bool painted = false;
+};
+
+struct PaintCase {
+  const char* name;
+  int dragTo;  // x the finger moves to from 100; 100 for no drag
+  std::vector<int> painted;
+};
+
+class PagePaint : public zeltest::GLTest, public ::testing::WithParamInterface<PaintCase> {};
+
+}  // namespace
+
+// The window holds the pages on both sides of the current one; only rows
+// that reach into the view are drawn, including those cut by its edges.
+TEST_P(PagePaint, OnlyRowsReachingIntoTheViewAreDrawn) {
+  ZEL_START_GL(200, 100);
+  const PaintCase c = GetParam();
+  // Pages 210 px apart; three 50 px items 53 px apart per page.
+  Page page(LEFTORRIGHT, orect(0, 0, 200, 100));
+  page.setStartPointAndItemSize(opoint(0, 0), osize(50, 50));
+  page.setLineNumAndPageMaxSHowNum(3, 3);
+  Painted items[12];
+  for (auto& it : items) page.addComponent(&it, -1);
+  page.setCurPageIndex(1);
+  if (c.dragTo != 100) {
+    page.touchEventDown(100, 20);
+    page.touchEventMoved(c.dragTo, 20);
+  }
+  zelGlLoadIdentity();
+  page.draw();
+  std::vector<int> painted;
+  for (int i = 0; i < 12; i++)
+    if (items[i].painted) painted.push_back(i);
+  EXPECT_EQ(painted, c.painted);
+  page.removeAllPageItem();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, PagePaint,
+                         ::testing::Values(PaintCase{"at rest", 100, {3, 4, 5}},
+                                           // -40: item 3 spans -40..10 and item 6 170..220.
+                                           PaintCase{"dragged left", 60, {3, 4, 5, 6}},
+                                           // +60: item 1 spans -97..-47 (out), item 2 -44..6 and
+                                           // item 5 166..216.
+                                           PaintCase{"dragged right", 160, {2, 3, 4, 5}}),
+                         [](const ::testing::TestParamInfo<PaintCase>& i) {
+                           std::string n = i.param.name;
+                           for (char& ch : n)
+                             if (ch == ' ') ch = '_';
+                           return n;
+                         });
