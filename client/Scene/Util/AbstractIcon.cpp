@@ -14,11 +14,11 @@ namespace zelframe {
 const char* const kShopPackage = "shop.pakx";
 const char* const kSkillPackage = "Skill.pakx";
 const char* const kCharacterPackage = "Character.pakx";
+const char* const kIconDigits = "0123456789x";
 
 namespace {
 IconPackageSource* g_source = nullptr;
 
-const char* const kDigits = "0123456789x";
 // Highest digit grade; the sprites run downwards from the first one.
 constexpr int kTopGrade = 3;
 constexpr int kFirstDigitSprite = 23;
@@ -45,6 +45,31 @@ int digitSpriteObject(int grade) {
   if (grade < 0) return 0;
   if (grade > kTopGrade) grade = kTopGrade;
   return kFirstDigitSprite - grade;
+}
+
+int iconQualityStep(int quality, bool raise) {
+  const int step = quality + (raise ? 1 : 0);
+  return step > kTopGrade ? kTopGrade : step;
+}
+
+CAction* copyAction(CABase* source, CProject* project) {
+  auto* action = dynamic_cast<CAction*>(source);
+  if (!action) return nullptr;
+  auto* copy = new CAction(project);
+  copy->CopyFrom(action);
+  return copy;
+}
+
+CAction* copyQualityFrame(CSprite* sprite, int quality, bool raise) {
+  const int step = iconQualityStep(quality, raise);
+  if (!sprite || step < 0) return nullptr;
+  return copyAction(sprite->GetAction(kTopGrade - step), sprite->getProject());
+}
+
+CSprite* levelDigitSprite(CProject* characters, int quality, bool raise) {
+  const int step = iconQualityStep(quality, raise);
+  if (!characters || step < 0) return nullptr;
+  return digitSprite(characters, step);
 }
 
 // ---- AbstractIcon -------------------------------------------------------------
@@ -74,9 +99,7 @@ CAction* AbstractIcon::searchTableByColumn(CProject* project, int table, int key
   CAction* found =
       TableDataSearcher::searchComponent<CAction>(project, table, keyColumn, key, valueColumn, ATYPE_ACTION);
   if (!found) return nullptr;
-  auto* copy = new CAction(project);
-  copy->CopyFrom(found);
-  return copy;
+  return copyAction(found, project);
 }
 
 CAction* AbstractIcon::getIconById(int id) {
@@ -141,9 +164,9 @@ void ItemIcon::init(const orect* rect) {
 void ItemIcon::setItemCount(const orect* rect, int count) {
   m_count = count;
   if (count < 1) return;
-  CSprite* digits = digitSprite(m_characters, m_quality);
+  CSprite* digits = levelDigitSprite(m_characters, m_quality, false);
   if (!digits) return;
-  auto* text = new ImageText(kDigits, digits);
+  auto* text = new ImageText(kIconDigits, digits);
   text->setAlign(ImageText::ALIGN_LEFT);
   text->setFocusable(false);
   append(text);
@@ -242,7 +265,7 @@ void SkillIcon::setLevel(CProject* characterPack, CAction* badge, int level, int
     const int grade = m_quality + (m_extra > 0 ? 1 : 0);
     CSprite* digits = digitSprite(characterPack, grade);
     if (!digits) return;
-    m_levelText = new ImageText(kDigits, digits);
+    m_levelText = new ImageText(kIconDigits, digits);
     m_levelText->setAlign(ImageText::ALIGN_CENTER);
     m_levelText->setString("00");
     m_levelText->setPosition(0, 0);

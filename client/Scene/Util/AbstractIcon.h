@@ -8,6 +8,7 @@
 
 namespace zelframe {
 
+class CABase;
 class CAction;
 class CProject;
 class CSprite;
@@ -17,10 +18,24 @@ class ImageText;
 extern const char* const kShopPackage;
 extern const char* const kSkillPackage;
 extern const char* const kCharacterPackage;
+// The characters of the digit sprites: glyph i is frame i, frame 10 the "x".
+extern const char* const kIconDigits;
 
 // Digit sprite of "Character.pakx" for a grade (quality, capped at 3): objects
 // 23, 22, 21, 20 for grades 0 to 3, object 0 for a negative grade.
 int digitSpriteObject(int grade);
+
+// The colour step of a hero or equipment picture: the quality, one higher
+// when raised (a ranked hero or piece), capped at 3; negative for none.
+int iconQualityStep(int quality, bool raise);
+// A copy of the frame of a quality sprite (frames run from the highest
+// quality down) for the step; null for a negative step or a missing frame.
+CAction* copyQualityFrame(CSprite* sprite, int quality, bool raise);
+// The level digits of "Character.pakx" for the step: sprite 23 - step;
+// null for a negative step or without the package.
+CSprite* levelDigitSprite(CProject* characters, int quality, bool raise);
+// A new copy of a package action, or null.
+CAction* copyAction(CABase* source, CProject* project);
 
 class AbstractIcon : public Component {
  public:

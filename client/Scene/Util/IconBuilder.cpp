@@ -1,31 +1,43 @@
 #include "client/Scene/Util/IconBuilder.h"
 
-#include <map>
-
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/Util/EquipIcon.h"
+#include "client/Scene/Util/HeroIcon.h"
 
 namespace zelframe {
-
-namespace {
-std::map<int, IconBuilder::KindFactory>& kinds() {
-  static std::map<int, IconBuilder::KindFactory> k;
-  return k;
-}
-}  // namespace
-
-void IconBuilder::registerKind(int type, KindFactory factory) {
-  if (factory)
-    kinds()[type] = std::move(factory);
-  else
-    kinds().erase(type);
-}
 
 Component* IconBuilder::createSimpleIcon(StudioWindow* window, orect rect, int id, int quality, int type,
                                          int count, int extra) {
   if (!window) return nullptr;
   Component* icon = nullptr;
   switch (type) {
+    case kEquipment: {
+      auto* e = new EquipIcon("", id, quality, -1, -1);
+      e->init(&rect);
+      icon = e;
+      break;
+    }
+    case kHeroSoul:
+    case kHero: {
+      THeroHeadParam head;
+      head.iconID = id;
+      head.category = quality;
+      if (type == kHero)
+        head.level = 1;
+      else
+        head.soulCount = count;
+      auto* h = new HeroIcon();
+      h->set(window, rect, false, &head);
+      icon = h;
+      break;
+    }
+    case kEquipmentDebris: {
+      auto* d = new EquipDebrisIcon();
+      d->init(extra, count, rect);
+      icon = d;
+      break;
+    }
     case kSkill: {
       auto* s = new SkillIcon("", id, quality, -1, -1);
       s->init(&rect);
@@ -46,11 +58,7 @@ Component* IconBuilder::createSimpleIcon(StudioWindow* window, orect rect, int i
       icon = c;
       break;
     }
-    default: {
-      auto it = kinds().find(type);
-      if (it != kinds().end()) icon = it->second(window, rect, id, quality, count, extra);
-      break;
-    }
+    default: break;
   }
   if (!icon) return nullptr;
   icon->setPosition(rect.iax, rect.iay);

@@ -1,7 +1,5 @@
 // The one way screens create icons of game objects.
 #pragma once
-#include <functional>
-
 #include "ZEL_Framework/framework/util/Geometry.h"
 
 namespace zelframe {
@@ -22,15 +20,10 @@ class IconBuilder {
     kEquipmentDebris = 6,
   };
 
-  // Makes an icon of a kind whose class lives above the widgets (heroes and
-  // equipment); the layer that owns those classes registers it.
-  typedef std::function<Component*(StudioWindow* window, orect rect, int id, int quality, int count,
-                                   int extra)>
-      KindFactory;
-  static void registerKind(int type, KindFactory factory);
-
   // The icon placed at the rectangle's left and top, appended to the window
   // and put on its recycle list; null for an unknown kind or a null window.
+  // `extra` is the fragment id of an equipment-debris icon; `count` the
+  // soul, item or fragment count.
   static Component* createSimpleIcon(StudioWindow* window, orect rect, int id, int quality, int type,
                                      int count, int extra);
 };

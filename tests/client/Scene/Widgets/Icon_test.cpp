@@ -29,19 +29,6 @@ constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, k
                    kYellow = 0xFFFFFF00;
 constexpr int kItemId = 60001, kCurrencyId = 7, kSkillId = 40001;
 
-class Source : public IconPackageSource {
- public:
-  CProject* takePackage(const char* name) override {
-    auto it = projects.find(name);
-    if (it == projects.end()) return nullptr;
-    taken[name]++;
-    return it->second.get();
-  }
-  void releasePackage(const char* name) override { taken[name]--; }
-  std::map<std::string, std::unique_ptr<CProject>> projects;
-  std::map<std::string, int> taken;
-};
-
 class Icons : public GLTest {
  protected:
   void SetUp() override {
@@ -102,7 +89,7 @@ class Icons : public GLTest {
 
   PackageDir dir;
   SystemManager sys;
-  Source source;
+  IconSource source;
 };
 
 }  // namespace
@@ -227,8 +214,9 @@ TEST_F(Icons, SimpleIconsByTypeGoIntoTheWindow) {
     int type;
     bool made;
   };
-  for (const Case& c : {Case{IconBuilder::kItem, true}, Case{IconBuilder::kCurrency, true},
-                        Case{IconBuilder::kSkill, true}, Case{7, false}, Case{IconBuilder::kHero, false}}) {
+  for (const Case& c :
+       {Case{IconBuilder::kItem, true}, Case{IconBuilder::kCurrency, true}, Case{IconBuilder::kSkill, true},
+        Case{IconBuilder::kHero, true}, Case{7, false}, Case{-1, false}}) {
     const int before = window.getComponentsCount();
     Component* icon =
         IconBuilder::createSimpleIcon(&window, orect(30, 40, 130, 140), kItemId, 2, c.type, 2, -1);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,8 @@ struct PaintCase {
   int dragTo;  // x the finger moves to from 100; 100 for no drag
   std::vector<int> painted;
 };
+
+void PrintTo(const PaintCase& c, std::ostream* os) { *os << c.name; }
 
 class PagePaint : public zeltest::GLTest, public ::testing::WithParamInterface<PaintCase> {};
 

@@ -1,0 +1,61 @@
+// Hero heads: the head picture of "Character.pakx" inside a border by
+// quality, with the level on a plate or a soul count in digits.
+#pragma once
+#include "client/Scene/Util/AbstractIcon.h"
+
+namespace zelframe {
+
+class CSprite;
+class StudioWindow;
+
+// What a hero head shows; -1 leaves a number out.
+struct THeroHeadParam {
+  int iconID = -1;
+  int level = -1;
+  int soulCount = -1;
+  int category = -1;
+  int evolutionLevel = -1;
+  bool isNPC = false;
+  bool mask = false;
+};
+
+class HeroIcon : public AbstractIcon {
+ public:
+  // Objects of "Character.pakx".
+  static constexpr int kHeroTable = 0;      // column 0 icon id, column 1 head picture
+  static constexpr int kNpcTable = 2;       // column 0 icon id, column 3 head picture
+  static constexpr int kBorderSprite = 18;  // head borders by quality
+  static constexpr int kPlateSprite = 19;   // level plates by quality
+  static constexpr int kMaskSprite = 43;
+  // The head sits this far inside the rectangle when it is fitted.
+  static constexpr int kDefaultInset = 6;
+
+  HeroIcon();
+  ~HeroIcon() override;
+
+  void set(StudioWindow* owner, orect rect, CSprite* borderSprite, bool fit, const THeroHeadParam* head,
+           int insetX, int insetY);
+  void set(StudioWindow* owner, orect rect, bool fit, const THeroHeadParam* head);
+
+  void setHead(StudioWindow* owner, const THeroHeadParam* head);
+  void setLevel(CAction* plate, CSprite* digits, int level);
+  void setCount(CSprite* digits, int count);
+
+  Component* getHeadLayer() const { return m_head; }
+  CAction* getBorder() const { return m_border; }
+  CAction* getPlate() const { return m_plate; }
+  ImageText* getLevelText() const { return m_levelText; }
+  ImageText* getCountText() const { return m_countText; }
+
+ private:
+  CProject* m_characters = nullptr;
+  Component* m_head = nullptr;  // kept by the owner's recycle list
+  CAction* m_picture = nullptr;
+  CAction* m_border = nullptr;
+  Component* m_mask = nullptr;
+  CAction* m_plate = nullptr;
+  ImageText* m_levelText = nullptr;
+  ImageText* m_countText = nullptr;
+};
+
+}  // namespace zelframe

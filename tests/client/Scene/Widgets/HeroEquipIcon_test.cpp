@@ -1,0 +1,373 @@
+// Hero, soul, equipment and fragment icons made by the icon builder from
+// package tables and configuration rows, read back as pixels: picture under
+// border, the border and digits by quality step, level plates, counts, and
+// rows that are missing leaving the icon empty.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/ImageText.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
+#include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "ZEL_Platform/platform/zelRender.h"
+#include "client/Scene/DBSearcher/ClientDataTable.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/Util/EquipIcon.h"
+#include "client/Scene/Util/HeroIcon.h"
+#include "client/Scene/Util/IconBuilder.h"
+#include "support/gl/GLFixture.h"
+#include "support/package/IconPack.h"
+#include "support/package/PackageDir.h"
+#include "support/table/TableWriter.h"
+
+using namespace zelframe;
+using namespace zeltest;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00, kYellow = 0xFFFFFF00,
+                   kWhite = 0xFFFFFFFF, kCyan = 0xFF00FFFF, kMagenta = 0xFFFF00FF, kGrey = 0xFF808080,
+                   kBlack = 0xFF000000;
+// Border frames from the highest quality step down.
+constexpr uint32_t kBorderColours[4] = {kCyan, kMagenta, kGreen, kGrey};
+constexpr int kHeroIconId = 7, kNpcIconId = 9;
+constexpr int kEquipIconId = 501, kEquipId = 20001;
+constexpr int kDebrisId = 90001, kDebrisOfMissingEquip = 90003, kMissingEquipId = 20099;
+
+class HeroEquipIcons : public GLTest {
+ protected:
+  void SetUp() override {
+    ZEL_START_GL(200, 200);
+    sys.setPhysicalWidth(200);
+    sys.setPhysicalHeight(200);
+    DBSearcher::destroyInstance();
+    writeCharacters();
+    writeEquipment();
+    setIconPackageSource(&source);
+  }
+  void TearDown() override {
+    setIconPackageSource(nullptr);
+    DBSearcher::destroyInstance();
+    GLTest::TearDown();
+  }
+
+  // Character.pakx: hero head 60 x 60 red, NPC head 60 x 60 blue; head
+  // borders (sprite 18) 40 x 40 by step; level plates (19) 20 x 16 yellow;
+  // digits 8 x 12, blue for step 0 (sprite 23), white above.
+  void writeCharacters() {
+    IconPack chars("/res/Icons/Character.pakx");
+    const int hero = chars.image(dir, 60, 60, kRed), npc = chars.image(dir, 60, 60, kBlue);
+    std::vector<int> borders;
+    for (uint32_t c : kBorderColours) borders.push_back(chars.image(dir, 40, 40, c));
+    const int plate = chars.image(dir, 20, 16, kYellow);
+    const int blueDigit = chars.image(dir, 8, 12, kBlue), whiteDigit = chars.image(dir, 8, 12, kWhite);
+    chars.table({{kHeroIconId, hero}}, 0, 1, 4);  // 0: heroes, head in column 1
+    chars.table({});                              // 1
+    chars.table({{kNpcIconId, npc}}, 0, 3, 4);    // 2: NPCs, head in column 3
+    for (int s = 0; s < 44; s++) {
+      if (s == HeroIcon::kBorderSprite)
+        chars.sprite(borders);
+      else if (s == HeroIcon::kPlateSprite)
+        chars.sprite(std::vector<int>(4, plate));
+      else if (s >= 20 && s <= 23)
+        chars.sprite(std::vector<int>(11, s == 23 ? blueDigit : whiteDigit));
+      else
+        chars.sprite({});
+    }
+    ASSERT_TRUE(dir.put(chars.writer, chars.path));
+    ASSERT_TRUE(source.load(chars.path));
+  }
+
+  // Equipment.pakx: picture 70 x 70 red; borders 50 x 50 green and level
+  // plates 24 x 16 yellow for steps 1 and 2 only; the fragment mark.
+  void writeEquipment() {
+    IconPack equip("/res/Icons/Equipment.pakx");
+    const int picture = equip.image(dir, 70, 70, kRed), border = equip.image(dir, 50, 50, kGreen),
+              plate = equip.image(dir, 24, 16, kYellow), mark = equip.image(dir, 6, 6, kMagenta);
+    equip.table({{kEquipIconId, picture}});       // 0: pictures
+    for (int t = 1; t < 4; t++) equip.table({});  // 1 to 3
+    equip.table({{1, border}, {2, border}});      // 4: borders by step
+    equip.table({{1, plate}, {2, plate}});        // 5: plates by step
+    for (int s = 0; s <= EquipDebrisIcon::kMarkSprite; s++)
+      equip.sprite(s == EquipDebrisIcon::kMarkSprite ? std::vector<int>{mark} : std::vector<int>{});
+    ASSERT_TRUE(dir.put(equip.writer, equip.path));
+    ASSERT_TRUE(source.load(equip.path));
+  }
+
+  // The fragment 90001 of quality 2 composes into piece 20001; 90003 into a
+  // piece without a row. Level 1 and rank 0 rows exist unless left out.
+  void writeTables(bool levelRow = true, bool rankRow = true) {
+    using namespace ClientDataTable;
+    GameDBConfigProto::TEquipDebris debris, orphan;
+    debris.iID = kDebrisId, debris.iQuality = 2, debris.iEquipID = kEquipId;
+    orphan.iID = kDebrisOfMissingEquip, orphan.iQuality = 1, orphan.iEquipID = kMissingEquipId;
+    ASSERT_TRUE(tables.writeFile<TDEquipDebris>("equipdebris.d",
+                                                {{kDebrisId, debris}, {kDebrisOfMissingEquip, orphan}}));
+    GameDBConfigProto::TEquip piece;
+    piece.iID = kEquipId, piece.iIcon = kEquipIconId, piece.iQuality = 2;
+    ASSERT_TRUE(tables.writeRangeFile<TDEquip>("equip/", 20000, 20999, {{kEquipId, piece}}));
+    GameDBConfigProto::TEquipLvl level;
+    level.iLvl = 1;
+    ASSERT_TRUE(tables.writeFile<TDEquipLevel>(
+        "equip/equip_level.d", levelRow ? TableRows<TDEquipLevel>{{1, level}} : TableRows<TDEquipLevel>{}));
+    GameDBConfigProto::TRank rank;
+    rank.iID = 0;
+    ASSERT_TRUE(
+        tables.writeFile<TDRank>("rank.d", rankRow ? TableRows<TDRank>{{0, rank}} : TableRows<TDRank>{}));
+  }
+
+  std::vector<uint8_t> paint(Component& c) {
+    clear();
+    zelGlLoadIdentity();
+    c.draw();
+    return readPixels();
+  }
+  static bool is(Pixel p, uint32_t argb) {
+    auto near = [](int a, int b) { return a > b - 40 && a < b + 40; };
+    return near(p.r, (argb >> 16) & 0xFF) && near(p.g, (argb >> 8) & 0xFF) && near(p.b, argb & 0xFF);
+  }
+
+  // The system object carries the resource path the table root lies under.
+  struct System : SystemManager {
+    System() { setResPath(TableRoot::kResPath); }
+  };
+
+  PackageDir dir;
+  System sys;
+  TableRoot tables;
+  IconSource source;
+  StudioWindow window;
+};
+
+}  // namespace
+
+TEST_F(HeroEquipIcons, HeroHeadShowsPictureBorderAndLevelOne) {
+  const orect rect(0, 0, 100, 100);
+  auto* icon = dynamic_cast<HeroIcon*>(
+      IconBuilder::createSimpleIcon(&window, rect, kHeroIconId, 1, IconBuilder::kHero, 0, -1));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->getIconId(), kHeroIconId);
+  ASSERT_NE(icon->getLevelText(), nullptr);
+  EXPECT_STREQ(icon->getLevelText()->getString(), "1");
+  EXPECT_EQ(icon->getCountText(), nullptr);
+  // The one digit centred on the 20 x 16 plate at (0, 0).
+  EXPECT_EQ(icon->getLevelText()->getX(), (20 - 8) / 2);
+  EXPECT_EQ(icon->getLevelText()->getY(), (16 - 12) / 2);
+  const auto px = paint(*icon);
+  EXPECT_TRUE(is(atIn(px, 25, 75), kRed));    // head 60 x 60 at (20, 20)
+  EXPECT_TRUE(is(atIn(px, 50, 50), kGreen));  // border of step 1 at (30, 30)
+  EXPECT_TRUE(is(atIn(px, 2, 14), kYellow));  // plate
+  EXPECT_TRUE(is(atIn(px, 8, 6), kWhite));    // level digit of step 1
+  EXPECT_TRUE(is(atIn(px, 90, 90), kBlack));
+  window.removeAll();
+}
+
+TEST_F(HeroEquipIcons, BorderAndDigitsFollowTheQualityStep) {
+  struct Case {
+    int quality, rank;
+    uint32_t border, digit;
+  };
+  const Case cases[] = {
+      {0, 0, kGrey, kBlue},     {1, 0, kGreen, kWhite},
+      {2, 0, kMagenta, kWhite}, {2, 1, kCyan, kWhite},  // a rank raises the step
+      {5, 0, kCyan, kWhite},                            // capped at the highest
+      {-1, 1, kGrey, kBlue},                            // raised from below the lowest
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "quality " << c.quality << " rank " << c.rank);
+    THeroHeadParam head;
+    head.iconID = kHeroIconId;
+    head.category = c.quality;
+    head.evolutionLevel = c.rank;
+    head.level = 3;
+    HeroIcon icon;
+    icon.set(&window, orect(0, 0, 100, 100), false, &head);
+    const auto px = paint(icon);
+    EXPECT_TRUE(is(atIn(px, 50, 50), c.border));
+    EXPECT_TRUE(is(atIn(px, 8, 6), c.digit));
+  }
+  // No step at all: no border and no level.
+  THeroHeadParam head;
+  head.iconID = kHeroIconId;
+  head.category = -1;
+  head.level = 3;
+  HeroIcon icon;
+  icon.set(&window, orect(0, 0, 100, 100), false, &head);
+  EXPECT_EQ(icon.getBorder(), nullptr);
+  EXPECT_EQ(icon.getLevelText(), nullptr);
+  EXPECT_TRUE(is(atIn(paint(icon), 50, 50), kRed));
+}
+
+TEST_F(HeroEquipIcons, SoulShowsItsCountAtTheHeadsCorner) {
+  const orect rect(0, 0, 100, 100);
+  auto* icon = dynamic_cast<HeroIcon*>(
+      IconBuilder::createSimpleIcon(&window, rect, kHeroIconId, 2, IconBuilder::kHeroSoul, 3, -1));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->getLevelText(), nullptr);
+  EXPECT_EQ(icon->getPlate(), nullptr);
+  ImageText* count = icon->getCountText();
+  ASSERT_NE(count, nullptr);
+  EXPECT_STREQ(count->getString(), "x3");
+  // "x3" is two 8 x 12 glyphs; the head ends at (80, 80).
+  EXPECT_EQ(count->getX(), 80 - 16);
+  EXPECT_EQ(count->getY(), 80 - 12);
+  const auto px = paint(*icon);
+  EXPECT_TRUE(is(atIn(px, 70, 74), kWhite));
+  EXPECT_TRUE(is(atIn(px, 2, 14), kBlack));  // no plate
+  window.removeAll();
+}
+
+TEST_F(HeroEquipIcons, HeadPictureTableAndAMissingRow) {
+  struct Case {
+    const char* name;
+    int iconId;
+    bool npc;
+    uint32_t head;
+  };
+  for (const Case& c : {Case{"hero", kHeroIconId, false, kRed}, Case{"NPC", kNpcIconId, true, kBlue},
+                        Case{"hero not in the table", 99, false, kBlack},
+                        Case{"NPC id in the hero table", kNpcIconId, false, kBlack}}) {
+    SCOPED_TRACE(c.name);
+    THeroHeadParam head;
+    head.iconID = c.iconId;
+    head.category = 1;
+    head.isNPC = c.npc;
+    HeroIcon icon;
+    icon.set(&window, orect(0, 0, 100, 100), false, &head);
+    ASSERT_NE(icon.getHeadLayer(), nullptr);
+    EXPECT_EQ(icon.getHeadLayer()->isVisible(), c.head != kBlack);
+    const auto px = paint(icon);
+    EXPECT_TRUE(is(atIn(px, 25, 75), c.head));
+    EXPECT_TRUE(is(atIn(px, 50, 50), kGreen));  // the border shows either way
+  }
+}
+
+TEST_F(HeroEquipIcons, EquipmentShowsPictureBorderAndLevelOnThePlate) {
+  const orect rect(0, 0, 100, 100);
+  auto* simple = dynamic_cast<EquipIcon*>(
+      IconBuilder::createSimpleIcon(&window, rect, kEquipIconId, 1, IconBuilder::kEquipment, 0, -1));
+  ASSERT_NE(simple, nullptr);
+  ASSERT_NE(simple->getPlate(), nullptr);
+  EXPECT_FALSE(simple->getPlate()->isVisible());  // level -1
+  EXPECT_EQ(simple->getLevelText(), nullptr);
+  auto px = paint(*simple);
+  EXPECT_TRUE(is(atIn(px, 20, 80), kRed));    // picture 70 x 70 at (15, 15)
+  EXPECT_TRUE(is(atIn(px, 50, 50), kGreen));  // border 50 x 50 at (25, 25)
+  EXPECT_TRUE(is(atIn(px, 2, 14), kBlack));
+
+  EquipIcon levelled("", kEquipIconId, 1, 12, 0);
+  levelled.init(&rect);
+  ImageText* level = levelled.getLevelText();
+  ASSERT_NE(level, nullptr);
+  EXPECT_STREQ(level->getString(), "12");
+  EXPECT_EQ(level->getWidth(), 24);  // the plate's
+  EXPECT_EQ(level->getY(), (16 - 12) / 2);
+  px = paint(levelled);
+  EXPECT_TRUE(is(atIn(px, 1, 14), kYellow));  // plate at (0, 0)
+  EXPECT_TRUE(is(atIn(px, 6, 6), kWhite));    // "12" centred: glyphs from x 4
+  levelled.setLevel(7);
+  EXPECT_STREQ(level->getString(), "7");
+  window.removeAll();
+}
+
+TEST_F(HeroEquipIcons, EquipmentWithoutPictureBorderOrPlateShowsNothing) {
+  const orect rect(0, 0, 100, 100);
+  struct Case {
+    const char* name;
+    int iconId, quality, rank;
+  };
+  for (const Case& c :
+       {Case{"no picture row", 777, 1, 0}, Case{"no border or plate for step 0", kEquipIconId, 0, 0},
+        Case{"no border or plate for step 3", kEquipIconId, 2, 1}}) {
+    SCOPED_TRACE(c.name);
+    EquipIcon icon("", c.iconId, c.quality, 5, c.rank);
+    icon.init(&rect);
+    EXPECT_EQ(icon.getContent(), nullptr);
+    EXPECT_EQ(icon.getLevelText(), nullptr);
+    const auto px = paint(icon);
+    EXPECT_TRUE(is(atIn(px, 50, 50), kBlack));
+    EXPECT_TRUE(is(atIn(px, 20, 80), kBlack));
+  }
+  // A rank raises the step: quality 1 with a rank finds step 2.
+  EquipIcon ranked("", kEquipIconId, 1, 5, 1);
+  ranked.init(&rect);
+  EXPECT_NE(ranked.getContent(), nullptr);
+  EXPECT_EQ(ranked.getIconNumSpriteIdByCategory(1, 1), 21);
+  EXPECT_EQ(ranked.getIconNumSpriteIdByCategory(0, -1), 23);
+  EXPECT_EQ(ranked.getIconNumSpriteIdByCategory(-1, 0), 0);
+}
+
+TEST_F(HeroEquipIcons, FragmentShowsItsEquipmentTheMarkAndTheCount) {
+  writeTables();
+  const orect rect(0, 0, 100, 100);
+  auto* icon = dynamic_cast<EquipDebrisIcon*>(
+      IconBuilder::createSimpleIcon(&window, rect, 0, 0, IconBuilder::kEquipmentDebris, 5, kDebrisId));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->getEquipId(), kEquipId);
+  EXPECT_EQ(icon->getIconId(), kEquipIconId);
+  EXPECT_EQ(icon->getQuality(), 2);
+  ASSERT_NE(icon->getContent(), nullptr);
+  ImageText* count = icon->getCountText();
+  ASSERT_NE(count, nullptr);
+  EXPECT_STREQ(count->getString(), "x5");
+  EXPECT_EQ(count->getX(), 0);
+  EXPECT_EQ(count->getY(), 68);
+  EXPECT_EQ(count->getWidth(), 85);
+  EXPECT_EQ(count->getHeight(), 20);
+  const auto px = paint(*icon);
+  EXPECT_TRUE(is(atIn(px, 20, 80), kRed));
+  EXPECT_TRUE(is(atIn(px, 50, 50), kGreen));
+  // Right-aligned in 85 px: "x5" is 8 - 2 + 8 = 14 wide, from x 71; the 12 px
+  // glyphs sit in the middle of the 20 px band, from y 72.
+  EXPECT_TRUE(is(atIn(px, 73, 78), kWhite));
+  EXPECT_TRUE(is(atIn(px, 82, 78), kWhite));
+  EXPECT_FALSE(is(atIn(px, 66, 78), kWhite));
+  window.removeAll();
+}
+
+TEST_F(HeroEquipIcons, FragmentWithoutItsRowsShowsNothing) {
+  struct Case {
+    const char* name;
+    int debrisId;
+    bool levelRow, rankRow;
+  };
+  for (const Case& c :
+       {Case{"no fragment row", 90002, true, true},
+        Case{"no row of the equipment", kDebrisOfMissingEquip, true, true},
+        Case{"no level 1 row", kDebrisId, false, true}, Case{"no rank 0 row", kDebrisId, true, false}}) {
+    SCOPED_TRACE(c.name);
+    DBSearcher::destroyInstance();
+    writeTables(c.levelRow, c.rankRow);
+    EquipDebrisIcon icon;
+    icon.init(c.debrisId, 4, orect(0, 0, 100, 100));
+    EXPECT_EQ(icon.getContent(), nullptr);
+    EXPECT_EQ(icon.getCountText(), nullptr);
+    EXPECT_EQ(icon.getComponentsCount(), 0);
+    EXPECT_TRUE(is(atIn(paint(icon), 50, 50), kBlack));
+  }
+}
+
+TEST_F(HeroEquipIcons, FragmentWithoutACountShowsNoCountText) {
+  writeTables();
+  EquipDebrisIcon icon;
+  icon.init(kDebrisId, 0, orect(0, 0, 100, 100));
+  EXPECT_NE(icon.getContent(), nullptr);
+  EXPECT_EQ(icon.getCountText(), nullptr);
+}
+
+TEST_F(HeroEquipIcons, PackagesAreGivenBack) {
+  writeTables();
+  {
+    HeroIcon hero;
+    EquipIcon piece("", kEquipIconId, 1, -1, -1);
+    piece.init(nullptr);
+    EquipDebrisIcon fragment;
+    fragment.init(kDebrisId, 1, orect(0, 0, 100, 100));
+    EXPECT_EQ(source.taken["Character.pakx"], 3);
+    EXPECT_EQ(source.taken["Equipment.pakx"], 3);  // the fragment takes it twice
+  }
+  EXPECT_EQ(source.taken["Character.pakx"], 0);
+  EXPECT_EQ(source.taken["Equipment.pakx"], 0);
+}
