@@ -200,6 +200,11 @@ struct TerritoryData {
 };
 
 struct GiftBagData {
+  // The show reply's numbers, tags 1-4.
+  int iParam1 = 0;
+  int iParam2 = 0;
+  int iParam3 = 0;
+  bool bParam4 = true;
   std::map<int, gs::TGiftPacksInfo> mapGiftPacks1;
   std::map<int, gs::TGiftPacksInfo> mapGiftPacks2;
   std::map<int, gs::TGiftPacksInfo> mapGiftPacks3;
@@ -208,6 +213,9 @@ struct GiftBagData {
 struct FeedData {
   int iUnread = 0;
   int iTimeStamp = 0;
+  // The ladder feed's "new" flag and its top-feed flag (friend service).
+  int iFeedFlag = 0;
+  int iTopFeedFlag = 0;
   VKFriendBean::TPVPMinorFightInfo tMinorFight;
   gs::TPVPNotifyInfo tNotify;
   std::vector<VKFriendBean::TPVPMainFightInfo> vecMainFight;

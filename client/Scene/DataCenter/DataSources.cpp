@@ -140,6 +140,19 @@ void putCity(std::map<int, TerritoryComm::TCityGroup>& groups, const TerritoryCo
   g.mapCity[city.iCityID] = city;
 }
 
+// Garrison states (tag 1) and the cancel push's operation.
+const int kGarrisonStateFree = 1;
+const int kGarrisonStateUpdate = 2;
+const int kCancelOpReset = 1;
+
+GameFriendSvrComm::TGarrisonCityInfo* findGarrison(std::vector<GameFriendSvrComm::TGarrisonCityInfo>& list,
+                                                   int cityId) {
+  for (auto& g : list) {
+    if (g.iParam0 == cityId) return &g;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 template <typename T>
@@ -160,6 +173,75 @@ template <typename T>
 void TerritoryDataSource<T>::updateTroops(int troops) {
   this->m_data.iTroops = troops;
   notifyWithId(*this, kNotifyTroops);
+}
+
+template <typename T>
+void TerritoryDataSource<T>::updateData(const TerritoryClient::TGarrisonFriendCityPushRsp* push) {
+  if (!push) return;
+  GameFriendSvrComm::TGarrisonCityInfo pushed = push->stGarrisonCityInfo;
+  if (pushed.iParam1 == kGarrisonStateUpdate) {
+    GameFriendSvrComm::TGarrisonCityInfo* held = findGarrison(this->m_data.vecGarrisonCity, pushed.iParam0);
+    if (!held) return;
+    *held = pushed;
+  }
+  notifyWithId(*this, kNotifyFriendGarrison, nullptr, &pushed);
+}
+
+template <typename T>
+void TerritoryDataSource<T>::updateData(const TerritoryClient::TCancelGarrisonCityPushRsp* push) {
+  if (!push) return;
+  if (push->iOpType == kCancelOpReset) {
+    GameFriendSvrComm::TGarrisonCityInfo* held = findGarrison(this->m_data.vecGarrisonCity, push->iCityID);
+    if (!held) return;
+    held->iParam1 = kGarrisonStateFree;
+    held->iParam2 = 0;
+    held->iParam3 = 0;
+    held->iParam4 = 0;
+    held->sParam5.clear();
+    held->sParam6.clear();
+    held->iParam7 = 0;
+  }
+  TerritoryClient::TCancelGarrisonCityPushRsp copy = *push;
+  notifyWithId(*this, kNotifyCancelGarrison, nullptr, &copy);
+}
+
+template <typename T>
+void TerritoryDataSource<T>::updateReward(const std::vector<TerritoryClient::TRewardInspectClient>* list) {
+  if (list) {
+    this->m_data.vecRewardInspect = *list;
+  } else {
+    this->m_data.vecRewardInspect.clear();
+  }
+  notifyWithId(*this, kNotifyReward);
+}
+
+template <typename T>
+void TerritoryDataSource<T>::updateTerritoryTwentyFourRefreshInfo(const gs::TCrossDayDynamicInfo& info) {
+  this->m_data.iLeftFreePayTaxesCount = info.iParam0;
+  this->m_data.iTroops = info.iParam4;
+  notifyWithId(*this, kNotifyTwentyFourRefresh);
+}
+
+template <typename T>
+void DailyTaskDataSource<T>::updateGetInfoData(const gs::TDailyQuestGetMsgRsp& rsp) {
+  T& d = this->m_data;
+  d.iValue = rsp.iParam1;
+  d.vecTaskInfo = rsp.vecTaskInfo;
+  d.vecRewardInfo = rsp.vecRewardInfo;
+  this->notifyObservers(nullptr);
+}
+
+template <typename T>
+void GiftBagDataSource<T>::updateTGiftPacksShowMsgRsp(const gs::TGiftPacksShowMsgRsp& rsp) {
+  T& d = this->m_data;
+  d.iParam1 = rsp.iParam1;
+  d.iParam2 = rsp.iParam2;
+  d.iParam3 = rsp.iParam3;
+  d.bParam4 = rsp.bParam4;
+  d.mapGiftPacks1 = rsp.mapGiftPacks1;
+  d.mapGiftPacks2 = rsp.mapGiftPacks2;
+  d.mapGiftPacks3 = rsp.mapGiftPacks3;
+  notifyWithId(*this, 0);
 }
 
 template <typename T>
@@ -186,6 +268,8 @@ template class MainDataSource<MainData>;
 template class ItemsDataSource<ItemsData>;
 template class TerritoryDataSource<TerritoryData>;
 template class EnemyTerritoryDataSource<EnemyTerritoryData>;
+template class DailyTaskDataSource<DailyTaskData>;
+template class GiftBagDataSource<GiftBagData>;
 
 // ---- equipment debris ----
 

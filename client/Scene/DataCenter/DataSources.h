@@ -76,6 +76,20 @@ class TerritoryDataSource : public DataSource<T> {
   void updateData(const gs::TTerritoryFightRsp* rsp);
   void updateHornor(int honor);
   void updateTroops(int troops);
+  // The main screen's pushes and cross-day refresh.
+  static const int kNotifyReward = 2;
+  static const int kNotifyFriendGarrison = 5;
+  static const int kNotifyTwentyFourRefresh = 10;
+  static const int kNotifyCancelGarrison = 11;
+  // State 2 updates the garrison entry of the pushed city; a state-2 push
+  // for a city not held changes and tells nothing.
+  void updateData(const TerritoryClient::TGarrisonFriendCityPushRsp* push);
+  // Operation 1 resets the garrison entry of the city; for a city not held
+  // it changes and tells nothing.
+  void updateData(const TerritoryClient::TCancelGarrisonCityPushRsp* push);
+  // Null empties the reward inspections, a list replaces them.
+  void updateReward(const std::vector<TerritoryClient::TRewardInspectClient>* list);
+  void updateTerritoryTwentyFourRefreshInfo(const gs::TCrossDayDynamicInfo& info);
 };
 
 template <typename T>
@@ -107,11 +121,17 @@ class DefendDragonDataSource : public DataSource<T> {};
 template <typename T>
 class FriendDataSource : public DataSource<T> {};
 template <typename T>
-class DailyTaskDataSource : public DataSource<T> {};
+class DailyTaskDataSource : public DataSource<T> {
+ public:
+  void updateGetInfoData(const gs::TDailyQuestGetMsgRsp& rsp);
+};
 template <typename T>
 class LordPositionDataSource : public DataSource<T> {};
 template <typename T>
-class GiftBagDataSource : public DataSource<T> {};
+class GiftBagDataSource : public DataSource<T> {
+ public:
+  void updateTGiftPacksShowMsgRsp(const gs::TGiftPacksShowMsgRsp& rsp);
+};
 template <typename T>
 class FeedDataSource : public DataSource<T> {};
 template <typename T>

@@ -70,6 +70,15 @@ class StoryTip {
   virtual void setShouldShowNextContentCallback(NextContent next) = 0;
 };
 
+// The ladder's model offers its challenge times through this; the root
+// controller adds the times it buys.
+class PvpChallengeTimes {
+ public:
+  virtual ~PvpChallengeTimes() {}
+  virtual int getChallengeTime() = 0;
+  virtual void setChallengeTime(int times) = 0;
+};
+
 // The controllers the root scene holds for the daily tasks and the gift
 // bags; the main city calls them every frame.
 class DailyTaskControl {

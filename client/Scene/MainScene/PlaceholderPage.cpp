@@ -1,11 +1,39 @@
 #include "client/Scene/MainScene/PlaceholderPage.h"
 
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/util/Geometry.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/Scene/Util/StringItemUtils.h"
+
 namespace zelframe {
 
 PlaceholderPage::PlaceholderPage(const std::string& name, int width, int height) : m_name(name) {
   initBound(0, 0, width, height);
+  setBackColor(static_cast<int>(kBackColour));
+  orect line(opoint(kTextMargin, height / 3), osize(width - 2 * kTextMargin, kFontHeight));
+  m_text = StringItemUtils::appendString(this, m_name, line, static_cast<int>(kTextColour), Graphics_HCENTER,
+                                         true);
 }
 
 PlaceholderPage::~PlaceholderPage() {}
+
+bool PlaceholderPage::returnToBackUI() {
+  if (!m_returns || !getBackUI()) return false;
+  SystemManager::show(getBackUI());
+  SystemManager::deleteGC(this);
+  m_returns = false;
+  return true;
+}
+
+bool PlaceholderPage::keyPressed(int key) {
+  if (key == kBackKey && returnToBackUI()) return true;
+  return StudioWindow::keyPressed(key);
+}
+
+bool PlaceholderPage::touchEventUp(int x, int y) {
+  if (returnToBackUI()) return true;
+  return StudioWindow::touchEventUp(x, y);
+}
 
 }  // namespace zelframe

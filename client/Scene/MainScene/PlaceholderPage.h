@@ -1,5 +1,5 @@
-// Stands in for a feature whose page is not built yet: a plain panel that
-// names the feature, so that the navigation around it still works.
+// Stands in for a feature whose page or screen is not built yet: a plain
+// panel that names the feature, so that the navigation around it works.
 #pragma once
 #include <string>
 
@@ -12,19 +12,28 @@ class StringItem;
 class PlaceholderPage : public StudioWindow {
  public:
   static constexpr unsigned kBackColour = 0xFF20303C;
-  static constexpr unsigned kFrameColour = 0xFF8FA3B0;
   static constexpr unsigned kTextColour = 0xFFE0E7CF;
   static constexpr int kFontHeight = 24;
+  static constexpr int kTextMargin = 20;
 
-  // `name` is the feature's name as the log and the panel show it.
+  // `name` is the feature's name as the panel shows it.
   PlaceholderPage(const std::string& name, int width, int height);
   ~PlaceholderPage() override;
 
+  bool keyPressed(int key) override;
+  bool touchEventUp(int x, int y) override;
+
   const std::string& getName() const { return m_name; }
+  // A separate screen: the back key or a tap shows its back UI again and
+  // ends it.
+  void setReturnsToBackUI(bool on) { m_returns = on; }
 
  private:
+  bool returnToBackUI();
+
   std::string m_name;
-  StringItem* m_text = nullptr;
+  StringItem* m_text = nullptr;  // owned through the recycle list
+  bool m_returns = false;
 };
 
 }  // namespace zelframe

@@ -1,23 +1,314 @@
 #include "client/Scene/MainScene/RootController.h"
 
+#include <cstdio>
+#include <string>
+
+#include "ZEL_Framework/framework/studio/CTableData.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/HttpProto.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Protocol/VKFriendBean.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/MainPages.h"
+#include "client/Scene/MainScene/MainParts.h"
+#include "client/Scene/MainScene/RootScene.h"
+#include "client/Scene/ModelManager/Model.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Util/DialogUtil.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
 namespace zelframe {
 
-RootController::RootController() {}
-RootController::~RootController() {}
+namespace {
 
-void RootController::requestBuyMilitary(int) {}
-void RootController::requestBuyForage(int) {}
-void RootController::requestBuyPvpCount(int) {}
-void RootController::sendGetPVPFeedFlagReq() {}
-void RootController::sendCancelTopPVPFeedFlagReq() {}
-bool RootController::execute(int, void*) { return false; }
-void RootController::handleMessage(void*) {}
-void RootController::parseGetPVPFeedFlagRsp(VKFriendBean::TGetPVPFeedFlagRsp*) {}
-bool RootController::parseBuyPvpCount(void*) { return false; }
-bool RootController::parseBuyMilitary(void*) { return false; }
-bool RootController::parseBuyForage(void*) { return false; }
-void RootController::parseNotifyListLimit(void*) {}
-void RootController::parseNotifyPvp(void*) {}
-void RootController::parseCancelTopPVPFeedFlagRsp(VKFriendBean::TCancelTopPVPFeedFlagRsp*) {}
+const char* const kLogTag = "RootController";
+const float kToastSeconds = 1.0f;
+const float kToastDelay = 0.0f;
+// The purchase-limit texts: table 0 of "CommonScene.pakx", column 1.
+const int kLimitTextTable = 0;
+const int kLimitTextColumn = 1;
+const int kLimitRowsDaily[4] = {16, 18, 17, 19};  // check type 0, goods types 1-4
+const int kLimitRowsOther[4] = {20, 22, 21, 23};  // check type 1
+const int kPayTipsType = 3;
+
+const char* const kUnknownCodeText = "服务器返回错误码 = %d";
+const char* const kBoughtOrdersText = "成功购买军令数量";
+const char* const kBoughtForageText = "成功购买粮草数量";
+const char* const kBoughtPvpText = "成功购买挑战次数 ";
+const char* const kBoughtPvpSuffix = " 次!";
+const char* const kNoLimitText = "未找到提示字符串，CommonScene不是最新资源";
+const char* const kBadLimitText = "服务器返回的iType或者iCheckType不正确";
+
+std::string gbk(const std::string& utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
+
+void toast(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, kToastDelay); }
+
+// The main record's fields of one purchase kind, and the main model's.
+struct Kind {
+  int buyType;
+  int goodsId;
+  int MainData::*left;
+  int MainData::*price;
+};
+
+const Kind kMilitary = {RootController::kBuyMilitary, RootController::kMilitaryGoodsId,
+                        &MainData::iNowLeftIngotBuyMOrdersTimes, &MainData::iNowIngotMOrdersAmount};
+const Kind kForage = {RootController::kBuyForage, RootController::kForageGoodsId,
+                      &MainData::iNowLeftIngotBuyForageTimes, &MainData::iNowIngotForageAmount};
+const Kind kPvp = {RootController::kBuyPvpTimes, RootController::kPvpTimesGoodsId,
+                   &MainData::iNowLeftIngotBuyPvpTimes, &MainData::iNowIngotPvpTimesAmount};
+
+Model* pvpModel() {
+  ModelManager* models = ModelManager::existingInstance();
+  return models ? models->getPvpModel() : nullptr;
+}
+
+FuncSelScene* funcBar() {
+  RootScene* root = RootScene::shareRootScene();
+  return root ? root->getFuncSelScene() : nullptr;
+}
+
+void sendBuy(int goodsId, int buyType) {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeBuyHiddenItem(goodsId, buyType);
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+}
+
+// A failed purchase: 78 ends the login, 71 only records that none is left
+// today, anything else is shown as its error text.
+void purchaseFailed(const Kind& kind, const ShopSvrClientProto::TCommonBuyRsp& rsp) {
+  if (rsp.iReturn == RootController::kResultTokenInvalid) {
+    mainparts::handleTokenInvalid();
+    return;
+  }
+  if (rsp.iReturn == RootController::kResultNoMoreToday) {
+    DataCenter::sharedDataCenter()->mainCityDataSource.getData().*kind.left = rsp.iLeftBuyTimes;
+    mainparts::setMainParamLeft(kind.buyType, rsp.iLeftBuyTimes);
+    return;
+  }
+  if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(rsp.iReturn)) {
+    toast(row->sErrorDesc);
+    return;
+  }
+  char text[96];
+  std::snprintf(text, sizeof text, kUnknownCodeText, rsp.iReturn);
+  toast(gbk(text));
+}
+
+}  // namespace
+
+RootController::RootController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+RootController::~RootController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
+    sys->unregisterMsgListener(this);
+    sys->unregisterHttpCallback(this);
+  }
+  if (m_commonScene) ResManager::sharedInstance()->releaseRes(kCommonScenePackage);
+}
+
+void RootController::requestBuyMilitary(int goodsId) { sendBuy(goodsId, kBuyMilitary); }
+void RootController::requestBuyForage(int goodsId) { sendBuy(goodsId, kBuyForage); }
+void RootController::requestBuyPvpCount(int goodsId) { sendBuy(goodsId, kBuyPvpTimes); }
+
+void RootController::sendGetPVPFeedFlagReq() {
+  MsgEncoder e;
+  e.encodeGetPVPFeedFlagReq();
+  std::string url = friendServiceUrl();
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendHttpData(url.c_str(), e.getBuffer(), e.getLength(), this);
+}
+
+void RootController::sendCancelTopPVPFeedFlagReq() {
+  MsgEncoder e;
+  e.encodeCancelTopPVPFeedFlagReq();
+  std::string url = friendServiceUrl();
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendHttpData(url.c_str(), e.getBuffer(), e.getLength(), this);
+}
+
+bool RootController::execute(int msgId, void* msg) {
+  switch (msgId) {
+    case kMsgCommonBuy: return parseBuyPvpCount(msg) || parseBuyMilitary(msg) || parseBuyForage(msg);
+    case kMsgGoodsFullWarning: parseNotifyListLimit(msg); return true;
+    case kMsgPvpNotify: parseNotifyPvp(msg); return true;
+    default: return false;
+  }
+}
+
+namespace {
+
+// Buy type of a reply, -1 when the optional tag is absent.
+int buyTypeOf(const ShopSvrClientProto::TCommonBuyRsp& rsp) { return rsp.received(5) ? rsp.iBuyType : -1; }
+
+}  // namespace
+
+bool RootController::parseBuyPvpCount(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<ShopSvrClientProto::TCommonBuyRsp*>(msg);
+  if (!rsp || buyTypeOf(*rsp) != kBuyPvpTimes) return false;
+  if (rsp->stItem.iItemID != kPvp.goodsId) return true;
+  if (rsp->iReturn != 0) {
+    purchaseFailed(kPvp, *rsp);
+    return true;
+  }
+  MainDataSource<MainData>& source = DataCenter::sharedDataCenter()->mainCityDataSource;
+  MainData& main = source.getData();
+  int oldPrice = main.*kPvp.price;
+  main.*kPvp.left = rsp->iLeftBuyTimes;
+  main.*kPvp.price = rsp->iNextPrice;
+  PvpChallengeTimes* times = dynamic_cast<PvpChallengeTimes*>(pvpModel());
+  int oldTimes = times ? times->getChallengeTime() : 0;
+  main.iIngotLeftAmount -= oldPrice;
+  source.notifyObservers(nullptr);
+  if (times) times->setChallengeTime(oldTimes + rsp->stItem.iCount);
+  toast(gbk(std::string(kBoughtPvpText) + std::to_string(rsp->stItem.iCount) + kBoughtPvpSuffix));
+  if (Model* model = pvpModel()) notifyWithId(*model, kPvpNotifyBuy);
+  return true;
+}
+
+namespace {
+
+// Military orders and forage: the amount held comes with the reply.
+void boughtGoods(const Kind& kind, int GameSvrClientProto::TAutoIncreaseGoods::*amount, const char* text,
+                 const ShopSvrClientProto::TCommonBuyRsp& rsp) {
+  MainDataSource<MainData>& source = DataCenter::sharedDataCenter()->mainCityDataSource;
+  MainData& main = source.getData();
+  int oldPrice = main.*kind.price;
+  int oldAmount = main.tAutoIncreaseGoods.*amount;
+  main.*kind.left = rsp.iLeftBuyTimes;
+  main.*kind.price = rsp.iNextPrice;
+  main.tAutoIncreaseGoods.*amount = rsp.stItem.iCount;
+  main.iIngotLeftAmount -= oldPrice;
+  source.notifyObservers(nullptr);
+  toast(gbk(std::string(text) + std::to_string(rsp.stItem.iCount - oldAmount)));
+}
+
+}  // namespace
+
+bool RootController::parseBuyMilitary(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<ShopSvrClientProto::TCommonBuyRsp*>(msg);
+  if (!rsp || buyTypeOf(*rsp) != kBuyMilitary) return false;
+  if (rsp->stItem.iItemID != kMilitary.goodsId) return true;
+  if (rsp->iReturn != 0) {
+    purchaseFailed(kMilitary, *rsp);
+  } else {
+    boughtGoods(kMilitary, &GameSvrClientProto::TAutoIncreaseGoods::iMilitaryOrders, kBoughtOrdersText, *rsp);
+  }
+  return true;
+}
+
+bool RootController::parseBuyForage(void* msg) {
+  auto* rsp = static_cast<ShopSvrClientProto::TCommonBuyRsp*>(msg);
+  if (!rsp || buyTypeOf(*rsp) != kBuyForage) return false;
+  WaitingAnimation::notifyDispose();
+  if (rsp->stItem.iItemID != kForage.goodsId) return true;
+  if (rsp->iReturn != 0) {
+    purchaseFailed(kForage, *rsp);
+  } else {
+    boughtGoods(kForage, &GameSvrClientProto::TAutoIncreaseGoods::iForage, kBoughtForageText, *rsp);
+  }
+  return true;
+}
+
+void RootController::parseNotifyListLimit(void* msg) {
+  auto* warning = static_cast<GameSvrClientProto::TGoodsFullWarning*>(msg);
+  if (!warning) return;
+  if (!m_commonScene) m_commonScene = ResManager::sharedInstance()->loadRes(kCommonScenePackage);
+  // Tag 0 of the warning is the check type, tag 0 of its first entry the
+  // goods type (the generated names have them the other way round).
+  int checkType = warning->iType;
+  int goodsType = warning->vecWarningGoods.empty() ? 0 : warning->vecWarningGoods[0].iCheckType;
+  if (goodsType < 1 || goodsType > 4 || (checkType != 0 && checkType != 1)) {
+    toast(gbk(kBadLimitText));
+    return;
+  }
+  int row = (checkType == 0 ? kLimitRowsDaily : kLimitRowsOther)[goodsType - 1];
+  std::string text;
+  TableDataSearcher::searchValue(m_commonScene, kLimitTextTable, row, kLimitTextColumn, DTYPE_STRING, text);
+  if (text.empty()) {
+    toast(gbk(kNoLimitText));
+    return;
+  }
+  DialogUtil::showPayTipsDialog(text.c_str(), m_commonScene, LumoGameSystem::getSystemInstance(), nullptr,
+                                kPayTipsType);
+}
+
+void RootController::parseNotifyPvp(void* msg) {
+  auto* notice = static_cast<GameSvrClientProto::TPVPNotifyInfo*>(msg);
+  if (!notice || notice->iParam5 != 0) return;
+  FeedData& feed = DataCenter::sharedDataCenter()->feedDataSource.getData();
+  feed.tNotify = *notice;
+  feed.iTopFeedFlag = 1;
+  feed.iFeedFlag = 1;
+  int shown = 0;
+  if (Model* model = pvpModel()) notifyWithId(*model, kPvpNotifyNotice, &shown);
+  if (shown == 1) {
+    sendCancelTopPVPFeedFlagReq();
+  } else if (FuncSelScene* bar = funcBar()) {
+    mainparts::setNewFlag(bar, kPvpFuncItem, true);
+  }
+}
+
+namespace {
+
+// The reply inside an HTTP envelope's body; false when the bytes do not
+// hold one.
+template <typename T>
+bool readBody(const HttpProto::THttpComm& envelope, T& out) {
+  const std::vector<char>& bytes = envelope.stBody.vecBytes;
+  try {
+    oyb::WyzReader r(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    out.readFrom(r);
+  } catch (...) {
+    log(kLogTag, "friend-service reply %d dropped: broken body", envelope.stHead.iCmd);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void RootController::handleMessage(void* reply) {
+  auto* envelope = static_cast<HttpProto::THttpComm*>(reply);
+  if (!envelope) return;
+  if (envelope->stHead.iCmd == kHttpCancelTopPvpFeedFlag) {
+    VKFriendBean::TCancelTopPVPFeedFlagRsp rsp;
+    if (readBody(*envelope, rsp)) parseCancelTopPVPFeedFlagRsp(&rsp);
+  } else if (envelope->stHead.iCmd == kHttpGetPvpFeedFlag) {
+    VKFriendBean::TGetPVPFeedFlagRsp rsp;
+    rsp.iReturn = 0;
+    rsp.iFlag = 0;
+    rsp.iTopFlag = 0;
+    if (readBody(*envelope, rsp)) parseGetPVPFeedFlagRsp(&rsp);
+  }
+}
+
+void RootController::parseGetPVPFeedFlagRsp(VKFriendBean::TGetPVPFeedFlagRsp* rsp) {
+  if (!rsp || rsp->iReturn != 0) return;
+  FeedData& feed = DataCenter::sharedDataCenter()->feedDataSource.getData();
+  feed.iFeedFlag = rsp->iFlag;
+  feed.iTopFeedFlag = rsp->iTopFlag;
+  if (rsp->iFlag == 1) {
+    if (FuncSelScene* bar = funcBar()) mainparts::setNewFlag(bar, kPvpFuncItem, true);
+  }
+}
+
+void RootController::parseCancelTopPVPFeedFlagRsp(VKFriendBean::TCancelTopPVPFeedFlagRsp* rsp) {
+  if (!rsp || rsp->iReturn != 0) return;
+  DataCenter::sharedDataCenter()->feedDataSource.getData().iFeedFlag = rsp->iFlag;
+}
 
 }  // namespace zelframe

@@ -1,7 +1,32 @@
 #include "client/Scene/MainScene/RootScene.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/StudioDialog.h"
+#include "ZEL_Framework/framework/studio/CABase.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/CTableData.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/TerritoryClient.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Formular/FormularUtil.h"
+#include "client/Scene/MainScene/MainParts.h"
+#include "client/Scene/MainScene/PlaceholderPage.h"
+#include "client/Scene/Util/ComponentPool.h"
 #include "client/Scene/Util/ScrollText.h"
+#include "client/Scene/Util/Setting.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Sound/SoundEngine.h"
 
 namespace zelframe {
 
@@ -15,20 +40,192 @@ const char* const kMainScenePackage = "Mainscene.pakx";
 const char* const kStoryPackage = "Story.pakx";
 
 namespace {
+
+const char* const kLogTag = "RootScene";
+const char* const kPressEffect = "Effect/press.ogg";
+const char* const kDownloadFolder = "/download";
+const char* const kAdventureTable = "AdventureScene";
+const char* const kAdventureFunction = "showAdventureScene";
+const char* const kAdventureSignature = "ii>i";
+const float kLockToastSeconds = 1.0f;
+const float kLockToastDelay = 0.0f;
+// Broadcast art: sprite objects of "Mainscene.pakx".
+const int kRollBackgroundSprite = 55;
+const int kRollIconSprite = 56;
+
+// Where a page of an entry goes.
+enum PagePlace { PLACE_NONE, PLACE_ORIGIN, PLACE_ITEM, PLACE_ITEM_X };
+
+struct EntryInfo {
+  PagePlace place;
+  int funcIndex;  // -1 highlights nothing
+};
+
+const EntryInfo kEntries[ENTRY_MAX_UI] = {
+    {PLACE_ORIGIN, 0},  // ENTRY_MAINSCENE
+    {PLACE_NONE, -1},   // ENTRY_LINEUP: a screen of its own
+    {PLACE_ITEM, -1},   // ENTRY_HERO
+    {PLACE_ITEM, -1},   // ENTRY_EQUIP
+    {PLACE_ITEM, -1},   // ENTRY_SKILL
+    {PLACE_ITEM, -1},   // ENTRY_SELF
+    {PLACE_ITEM, -1},   // ENTRY_BAG
+    {PLACE_NONE, -1},   // ENTRY_SET
+    {PLACE_ORIGIN, 1},  // ENTRY_BATTLE
+    {PLACE_NONE, 4},    // ENTRY_ADVENTURE: made by the scripts
+    {PLACE_ITEM_X, 3},  // ENTRY_ALLIENCE
+    {PLACE_ITEM_X, 5},  // ENTRY_SHOP
+    {PLACE_ITEM, -1},   // ENTRY_FRIEND
+    {PLACE_ORIGIN, 2},  // ENTRY_TERRITORY
+    {PLACE_NONE, -1},   // SUB_PAGE
+};
+
 RootScene* g_rootScene = nullptr;
 bool g_initialized = false;
+
+std::function<unsigned()>& storyRandom() {
+  static std::function<unsigned()> source;
+  return source;
+}
+
+unsigned drawStoryContent() {
+  if (storyRandom()) return storyRandom()();
+  static std::mt19937 generator{std::random_device{}()};
+  return generator();
+}
+
+// What is not built yet is said once per run, not at every visit.
+void logMissingOnce(const char* what) {
+  static std::vector<std::string> said;
+  for (const std::string& s : said) {
+    if (s == what) return;
+  }
+  said.push_back(what);
+  log(kLogTag, "%s is not built yet: a placeholder stands in", what);
+}
+
+// The broadcast band's art from the root scene's package.
+class RootBroadcastArt : public BroadcastArt {
+ public:
+  explicit RootBroadcastArt(CProject* project) : m_project(project) {}
+  Component* makeBackground() override { return copy(kRollBackgroundSprite); }
+  Component* makeIcon() override { return copy(kRollIconSprite); }
+
+ private:
+  Component* copy(int id) {
+    if (!m_project) return nullptr;
+    CSprite* source = dynamic_cast<CSprite*>(m_project->GetObject(id, ATYPE_SPRITE));
+    if (!source) return nullptr;
+    CSprite* sprite = new CSprite(m_project);
+    sprite->CopyFrom(source);
+    return sprite;
+  }
+  CProject* m_project;
+};
+
+void playPressSound() {
+  if (Setting::sharedInstance()->getCanPlayEffectSound())
+    SoundEngine::sharedInstance()->playEffect(kPressEffect);
+}
+
 }  // namespace
 
-bool isShowingGuideOrStory() { return false; }
+bool isShowingGuideOrStory() {
+  SystemManager* sys = SystemManager::getSystemInstance();
+  if (!sys) return false;
+  Component* top = sys->getLastComponent();
+  if (!top) return false;
+  return mainparts::isGuideScene(top) || dynamic_cast<StoryTip*>(top) != nullptr;
+}
+
+std::string RootScene::formatLockText(const std::string& format, int level) {
+  std::string out;
+  bool used = false;
+  const size_t n = format.size();
+  for (size_t i = 0; i < n; ++i) {
+    char c = format[i];
+    if (c != '%') {
+      out += c;
+      continue;
+    }
+    if (i + 1 < n && format[i + 1] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    if (!used) {
+      // One integer conversion: flags, a width, a length, then d, i or u.
+      size_t j = i + 1;
+      std::string spec = "%";
+      while (j < n && std::strchr("-+ 0#", format[j]) && format[j] != '\0') spec += format[j++];
+      int width = 0;
+      while (j < n && std::isdigit(static_cast<unsigned char>(format[j]))) {
+        if (width <= static_cast<int>(kLockTextMax)) width = width * 10 + (format[j] - '0');
+        ++j;
+      }
+      while (j < n && (format[j] == 'h' || format[j] == 'l')) ++j;
+      if (j < n && (format[j] == 'd' || format[j] == 'i' || format[j] == 'u')) {
+        if (width > static_cast<int>(kLockTextMax)) width = static_cast<int>(kLockTextMax);
+        if (width > 0) spec += std::to_string(width);
+        char number[kLockTextMax + 2];
+        if (format[j] == 'u') {
+          spec += 'u';
+          std::snprintf(number, sizeof number, spec.c_str(), static_cast<unsigned>(level));
+        } else {
+          spec += 'd';
+          std::snprintf(number, sizeof number, spec.c_str(), level);
+        }
+        out += number;
+        used = true;
+        i = j;
+        continue;
+      }
+    }
+    // Any other percent sign is text.
+    out += c;
+  }
+  if (out.size() > kLockTextMax) out.resize(kLockTextMax);
+  return out;
+}
+
+void RootScene::setStoryRandom(std::function<unsigned()> source) { storyRandom() = std::move(source); }
 
 RootScene::RootScene()
     : m_dailyTaskController(MainPages::makeDailyTask()), m_giftBagController(MainPages::makeGiftBag()) {
   g_rootScene = this;
+  m_mainProject = ResManager::sharedInstance()->loadRes(kMainScenePackage);
+  setProject(m_mainProject);
+  loadMapScene(kRootMapScene);
+  lazyInit();
 }
 
 RootScene::~RootScene() {
+  m_refreshTimer.setListener(nullptr);
+  if (m_rollMsgBar) {
+    remove(m_rollMsgBar);
+    delete m_rollMsgBar;
+    m_rollMsgBar = nullptr;
+  }
+  if (Component* info = mainparts::asComponent(m_playerInfo)) {
+    remove(info);
+    delete info;
+  }
+  m_playerInfo = nullptr;
+  if (Component* bar = mainparts::asComponent(m_funcBar)) {
+    remove(bar);
+    delete bar;
+  }
+  m_funcBar = nullptr;
+  clearCurrMainUISubPage();
+  m_currPage = nullptr;
+  m_preparedPage = nullptr;
+  ComponentPool::sharedInstance()->releaseAllComponent();
+  setProject(nullptr);
+  if (m_mainProject) ResManager::sharedInstance()->releaseRes(kMainScenePackage);
+  m_mainProject = nullptr;
   g_initialized = false;
   if (g_rootScene == this) g_rootScene = nullptr;
+  // The members go next: the root controller, the gift-bag and daily-task
+  // controllers, then the timer.
 }
 
 RootScene* RootScene::shareRootScene() { return g_rootScene; }
@@ -39,49 +236,445 @@ void RootScene::destroy() {
 
 bool RootScene::isInitialized() { return g_initialized; }
 
-void RootScene::handle(float dt) { StudioWindow::handle(dt); }
-bool RootScene::keyPressed(int key) { return StudioWindow::keyPressed(key); }
-void RootScene::showNotify() { StudioWindow::showNotify(); }
+std::string RootScene::getDownloadFolder() { return zelGetAppDataRoot() + kDownloadFolder; }
+
+void RootScene::lazyInit() {
+  if (!g_initialized) {
+    m_refreshTimer.setListener(this);
+    initRollMsgBar();
+    initFuncBar();
+    initPlayerInfo();
+    if (Component* info = mainparts::asComponent(m_playerInfo)) {
+      if (CABase* item = getBaseInLayout(kRootLayout, kPlayerInfoItem))
+        info->setPosition(item->getX(), item->getY());
+      info->registerItemActionCallback(
+          this, static_cast<SEL_ComponentAction>(&RootScene::playInfoDetailItemAction));
+    }
+    if (Component* bar = mainparts::asComponent(m_funcBar))
+      bar->setPosition(0, getHeight() - bar->getHeight());
+    updateMainFuncUI(true);
+    highlightFuncBar(m_funcSelIndex);
+    if (zelCheckFolderExist(getDownloadFolder().c_str())) asynStart(nullptr);
+  }
+  g_initialized = true;
+}
+
+void RootScene::initRollMsgBar() {
+  if (m_rollMsgBar) return;
+  m_rollArt.reset(new RootBroadcastArt(m_mainProject));
+  m_rollMsgBar = new ScrollText(ROLL_RIGHT_TO_LEFT, m_rollArt.get());
+  m_rollMsgBar->initBound(0, 0, kRollWidth, kRollHeight);
+  m_rollMsgBar->setFocusable(false);
+}
+
+void RootScene::initFuncBar() {
+  if (!m_funcBar) m_funcBar = mainparts::makeFuncBar();
+}
+
+void RootScene::initPlayerInfo() {
+  if (!m_playerInfo) m_playerInfo = mainparts::makePlayerInfo();
+}
+
+void RootScene::appendMsgBar() {
+  if (!m_rollMsgBar || getComponentIndexOf(m_rollMsgBar) >= 0) return;
+  m_rollMsgBar->setShowPriority(kRollShowPriority);
+  append(m_rollMsgBar);
+}
+
+bool RootScene::playInfoDetailItemAction(ZelNode*, ZelNode*) {
+  playPressSound();
+  gotoPlayInfoDetail();
+  return true;
+}
+
+void RootScene::handle(float dt) {
+  StudioWindow::handle(dt);
+  if (m_refreshTimer.canRefresh()) m_refreshTimer.doRefresh();
+}
+
+void RootScene::showNotify() {
+  StudioWindow::showNotify();
+  appendMsgBar();
+}
 
 bool RootScene::itemAction(Component* source, Component* sub) {
   Component::itemAction(source, sub);
   return true;
 }
 
-bool RootScene::execute(int msgId, void* msg) { return StudioWindow::execute(msgId, msg); }
-void RootScene::asyncLoading(void*) {}
-void RootScene::asyncLoadedNotify(void*) {}
-void RootScene::notifyRefresh() {}
+bool RootScene::keyPressed(int key) {
+  if (StudioWindow::keyPressed(key)) return true;
+  if (key != kBackKey) return false;
+  if (m_currPage && m_currPage->getBackUI() && !mainparts::isShowingGuide()) {
+    returnMainUI();
+    return true;
+  }
+  if (m_currEntry == ENTRY_MAINSCENE) return false;
+  if (!isShowingGuideOrStory()) gotoMainScene();
+  return true;
+}
 
-bool RootScene::gotoMainScene() { return false; }
-bool RootScene::gotoHero() { return false; }
-bool RootScene::gotoEquip() { return false; }
-bool RootScene::gotoSkill() { return false; }
-bool RootScene::gotoSelf(eLordTabIndex) { return false; }
-bool RootScene::gotoBag(eStoreTabIndex) { return false; }
-bool RootScene::gotoBattle() { return false; }
-bool RootScene::gotoAdventure(eAdventureIndex) { return false; }
-bool RootScene::gotoAlliance() { return false; }
-bool RootScene::gotoShop(_SHOPTABINDEX) { return false; }
-bool RootScene::gotoFriend() { return false; }
-bool RootScene::gotoTerritory() { return false; }
-bool RootScene::gotoLineUp() { return true; }
-bool RootScene::gotoPlayInfoDetail() { return true; }
-bool RootScene::gotoActivityList() { return true; }
-void RootScene::showActivityLogined() {}
-bool RootScene::gotoNpcTip(int) { return true; }
+// Pages ------------------------------------------------------------------
 
-void RootScene::replaceMainUI(Component*, PosMainUI, opoint, bool, bool) {}
+StudioWindow* RootScene::createMainFuncUI(EntryFromMainScene entry) {
+  if (entry < 0 || entry >= ENTRY_MAX_UI || kEntries[entry].place == PLACE_NONE) return nullptr;
+  StudioWindow* page = nullptr;
+  if (entry == ENTRY_MAINSCENE) {
+    page = mainparts::makeMainCity(this);
+  } else {
+    page = MainPages::makePage(entry);
+  }
+  if (!page) {
+    logMissingOnce(Component_Cache[entry]);
+    page = new PlaceholderPage(Component_Cache[entry], getWidth(), getHeight());
+  }
+  opoint at;
+  CABase* item = getBaseInLayout(kRootLayout, kPageItem);
+  if (item && kEntries[entry].place == PLACE_ITEM) at = opoint(item->getX(), item->getY());
+  if (item && kEntries[entry].place == PLACE_ITEM_X) at = opoint(item->getX(), 0);
+  page->setPosition(at.ix, at.iy);
+  page->setVisible(false);
+  return page;
+}
+
+void RootScene::updateMainFuncUI(bool showNow) {
+  const char* key = Component_Cache[m_currEntry];
+  if (!key) return;
+  ComponentPool* pool = ComponentPool::sharedInstance();
+  if (Component* pooled = pool->getComponent(key)) {
+    m_preparedPage = dynamic_cast<StudioWindow*>(pooled);
+    sceneLoadedNotify();
+    return;
+  }
+  StudioWindow* page = createMainFuncUI(m_currEntry);
+  m_preparedPage = page;
+  if (!page) return;
+  pool->pushComponent(page, key);
+  if (showNow) sceneLoadedNotify();
+}
+
+void RootScene::sceneLoadedNotify() {
+  if (!m_preparedPage) return;
+  clearCurrMainUISubPage();
+  m_currPage = m_preparedPage;
+  m_preparedPage = nullptr;
+  m_currPage->setVisible(true);
+  append(m_currPage);
+  m_currPage->showNotify();
+  setFocusItem(m_currPage);
+}
+
+void RootScene::clearCurrMainUISubPage() {
+  if (!m_currPage) return;
+  m_currPage->hideNotify();
+  remove(m_currPage);
+  while (Component* back = m_currPage->getBackUI()) {
+    SystemManager::deleteGC(m_currPage);
+    m_currPage = dynamic_cast<StudioWindow*>(back);
+    if (!m_currPage) break;
+  }
+}
+
+void RootScene::highlightFuncBar(int index) { mainparts::highlight(m_funcBar, index); }
+
+bool RootScene::gotoEntry(EntryFromMainScene entry) {
+  if (m_currEntry == entry) return false;
+  m_currEntry = entry;
+  updateMainFuncUI(entry != ENTRY_BATTLE && entry != ENTRY_TERRITORY);
+  m_funcSelIndex = kEntries[entry].funcIndex;
+  highlightFuncBar(m_funcSelIndex);
+  return true;
+}
+
+bool RootScene::refuseLocked(int row, int level) {
+  highlightFuncBar(m_funcSelIndex);
+  std::string format;
+  TableDataSearcher::searchValue(getProject(), kLockTextTable, row, kLockTextColumn, DTYPE_STRING, format);
+  Toast::show(formatLockText(format, level), kLockToastSeconds, kLockToastDelay);
+  return false;
+}
+
+namespace {
+
+bool lockedFeature(mainparts::Feature feature) { return !mainparts::isEnabled(feature); }
+
+}  // namespace
+
+bool RootScene::gotoMainScene() {
+  if (!gotoEntry(ENTRY_MAINSCENE)) return false;
+  if (mainparts::shouldShowActivity()) showActivityLogined();
+  mainparts::onMainSceneShowed();
+  return true;
+}
+
+bool RootScene::gotoHero() { return gotoEntry(ENTRY_HERO); }
+bool RootScene::gotoEquip() { return gotoEntry(ENTRY_EQUIP); }
+bool RootScene::gotoSkill() { return gotoEntry(ENTRY_SKILL); }
+bool RootScene::gotoFriend() { return gotoEntry(ENTRY_FRIEND); }
+bool RootScene::gotoBattle() { return gotoEntry(ENTRY_BATTLE); }
+
+bool RootScene::gotoTabbedEntry(EntryFromMainScene entry, int tab) {
+  if (m_currEntry == entry) return false;
+  // A pooled page opens its tab before it is shown, a new one after.
+  Component* pooled = ComponentPool::sharedInstance()->getComponent(Component_Cache[entry]);
+  if (TabbedPage* page = dynamic_cast<TabbedPage*>(pooled)) page->initDisplay(tab);
+  gotoEntry(entry);
+  if (!pooled) {
+    if (TabbedPage* page = dynamic_cast<TabbedPage*>(m_currPage)) page->initDisplay(tab);
+  }
+  return true;
+}
+
+bool RootScene::gotoSelf(eLordTabIndex tab) { return gotoTabbedEntry(ENTRY_SELF, tab); }
+bool RootScene::gotoBag(eStoreTabIndex tab) { return gotoTabbedEntry(ENTRY_BAG, tab); }
+
+bool RootScene::gotoShop(_SHOPTABINDEX tab) {
+  if (lockedFeature(mainparts::FEATURE_SHOP))
+    return refuseLocked(mainparts::FEATURE_SHOP, mainparts::enabledLevel(mainparts::FEATURE_SHOP));
+  if (!gotoEntry(ENTRY_SHOP)) return false;
+  if (ShopTabPage* page = dynamic_cast<ShopTabPage*>(m_currPage)) page->setTab(tab);
+  return true;
+}
+
+bool RootScene::gotoTerritory() {
+  if (lockedFeature(mainparts::FEATURE_TERRITORY))
+    return refuseLocked(mainparts::FEATURE_TERRITORY, mainparts::enabledLevel(mainparts::FEATURE_TERRITORY));
+  return gotoEntry(ENTRY_TERRITORY);
+}
+
+bool RootScene::gotoAdventure(eAdventureIndex index) {
+  if (lockedFeature(mainparts::FEATURE_ADVENTURE))
+    return refuseLocked(mainparts::FEATURE_ADVENTURE, mainparts::enabledLevel(mainparts::FEATURE_ADVENTURE));
+  if (m_currEntry == ENTRY_ADVENTURE) return false;
+  m_currEntry = ENTRY_ADVENTURE;
+  if (FormularScriptState* state = FormularUtil::defaultState()) {
+    int ignored = 0;
+    FormularUtil::call_table_func_va(state, kAdventureTable, kAdventureFunction, kAdventureSignature, 0,
+                                     index, &ignored);
+  } else {
+    logMissingOnce(kAdventureTable);
+  }
+  m_funcSelIndex = kEntries[ENTRY_ADVENTURE].funcIndex;
+  highlightFuncBar(m_funcSelIndex);
+  return true;
+}
+
+bool RootScene::gotoAlliance() {
+  if (lockedFeature(mainparts::FEATURE_PVP))
+    return refuseLocked(mainparts::FEATURE_PVP, mainparts::enabledLevel(mainparts::FEATURE_PVP));
+  if (m_currEntry == ENTRY_ALLIENCE) return false;
+  m_currEntry = ENTRY_ALLIENCE;
+  updateMainFuncUI(true);
+  m_funcSelIndex = kEntries[ENTRY_ALLIENCE].funcIndex;
+  FeedData& feed = DataCenter::sharedDataCenter()->feedDataSource.getData();
+  if (feed.iFeedFlag == 1) {
+    // The tap on the item already highlighted it; only the mark goes.
+    feed.iFeedFlag = 0;
+    m_rootController.sendCancelTopPVPFeedFlagReq();
+    mainparts::setNewFlag(m_funcBar, m_funcSelIndex, false);
+  } else {
+    highlightFuncBar(m_funcSelIndex);
+  }
+  return true;
+}
+
+void RootScene::releaseAlliance(bool) {
+  ComponentPool::sharedInstance()->releaseComponent(Component_Cache[ENTRY_ALLIENCE]);
+}
+
+// Screens over the root scene --------------------------------------------
+
+namespace {
+
+// Shown over `root`: a dialog shows itself, anything else becomes a pop-up.
+void showOver(Component* root, Component* screen) {
+  if (StudioDialog* dialog = dynamic_cast<StudioDialog*>(screen)) {
+    dialog->show(root);
+  } else {
+    root->addPopComponent(screen);
+  }
+}
+
+}  // namespace
+
+bool RootScene::gotoLineUp() {
+  Component* screen = MainPages::makeScreen(MainPages::SCREEN_LINEUP);
+  if (!screen) {
+    logMissingOnce("GroupScene");
+    PlaceholderPage* page = new PlaceholderPage("GroupScene", getWidth(), getHeight());
+    page->setReturnsToBackUI(true);
+    screen = page;
+  }
+  if (Window* window = dynamic_cast<Window*>(screen)) window->setBackUI(this);
+  SystemManager::show(screen);
+  return true;
+}
+
+bool RootScene::gotoPlayInfoDetail() {
+  StudioWindow* dialog = mainparts::makePlayInfoDetail();
+  if (!dialog) return true;
+  dialog->setPosition(getWidth() / 2 - dialog->getWidth() / 2, getHeight() / 2 - dialog->getHeight() / 2);
+  showOver(this, dialog);
+  return true;
+}
+
+bool RootScene::gotoActivityList() {
+  Component* list = MainPages::makeScreen(MainPages::SCREEN_ACTIVITY_LIST);
+  if (!list) {
+    logMissingOnce("ActivityList");
+    return true;
+  }
+  list->setPosition((getWidth() - list->getWidth()) / 2, (getHeight() - list->getHeight()) / 2);
+  if (TabbedPage* page = dynamic_cast<TabbedPage*>(list)) page->initDisplay(kActivityListTab);
+  showOver(this, list);
+  return true;
+}
+
+void RootScene::showActivityLogined() {
+  if (m_activityShown) return;
+  m_activityShown = true;
+  gotoActivityList();
+}
+
+bool RootScene::gotoNpcTip(int storyId) {
+  SystemManager* sys = SystemManager::getSystemInstance();
+  Component* story = MainPages::makeStory(sys, kStoryPackage);
+  StoryTip* tip = dynamic_cast<StoryTip*>(story);
+  if (!tip || !sys) {
+    if (!story) logMissingOnce("StoryScene");
+    delete story;
+    return true;
+  }
+  int count = tip->getContentCount(storyId);
+  int index = count >= 1 ? static_cast<int>(drawStoryContent() % static_cast<unsigned>(count)) : 0;
+  if (!tip->initDisplay(storyId, index)) {
+    delete story;
+    return true;
+  }
+  tip->setShouldShowNextContentCallback([this, story](int, int) { return onShowNextContent(story); });
+  sys->append(story);
+  m_npcTipShowing = true;
+  return true;
+}
+
+bool RootScene::onShowNextContent(Component* story) {
+  if (SystemManager* sys = SystemManager::getSystemInstance()) sys->remove(story);
+  addToFreshRect(0, 0, getWidth(), getHeight());
+  SystemManager::deleteGC(story);
+  m_npcTipShowing = false;
+  return false;
+}
+
+// Secondary pages ----------------------------------------------------------
+
+void RootScene::replaceMainUI(Component* page, PosMainUI pos, opoint point, bool, bool) {
+  StudioWindow* window = dynamic_cast<StudioWindow*>(page);
+  if (!window) return;
+  if (m_currPage) {
+    m_currPage->hideNotify();
+    remove(m_currPage);
+  }
+  window->setBackUI(m_currPage);
+  m_currPage = window;
+  opoint at;
+  if (pos == POS_IN_MIDDLE) {
+    if (CABase* item = getBaseInLayout(kRootLayout, kPageItem)) at = opoint(item->getX(), item->getY());
+  } else if (pos == POS_SELF_MAKE) {
+    at = point;
+  }
+  window->setPosition(at.ix, at.iy);
+  append(window);
+  window->showNotify();
+  sortSubComponent();
+}
+
 void RootScene::replaceMainUI(Component* page, PosMainUI pos) {
   replaceMainUI(page, pos, opoint(), false, false);
 }
-void RootScene::returnMainUI() {}
-void RootScene::setMainUI(Component*) {}
+
+void RootScene::returnMainUI() {
+  if (!m_currPage || !m_currPage->getBackUI()) return;
+  StudioWindow* popped = m_currPage;
+  remove(popped);
+  m_currPage = dynamic_cast<StudioWindow*>(popped->getBackUI());
+  if (m_currPage) {
+    append(m_currPage);
+    m_currPage->showNotify();
+  }
+  SystemManager::deleteGC(popped);
+}
+
+void RootScene::setMainUI(Component* page) {
+  StudioWindow* window = dynamic_cast<StudioWindow*>(page);
+  if (!window) return;
+  clearCurrMainUISubPage();
+  m_currPage = window;
+  window->setVisible(true);
+  append(window);
+  window->showNotify();
+  setFocusItem(window);
+}
+
 Component* RootScene::getMainUI() { return m_currPage; }
-void RootScene::sceneLoadedNotify() {}
-void RootScene::releaseAlliance(bool) {}
-void RootScene::showBroadCast(std::vector<std::string>&) {}
-void RootScene::sendTTwentyFourRefreshInfoReq() {}
-std::string RootScene::getDownloadFolder() { return std::string(); }
+
+void RootScene::showBroadCast(std::vector<std::string>& lines) {
+  if (lines.empty() || !m_rollMsgBar) return;
+  m_rollMsgBar->setTextArray(lines);
+}
+
+// Server -----------------------------------------------------------------
+
+void RootScene::notifyRefresh() { sendTTwentyFourRefreshInfoReq(); }
+
+void RootScene::sendTTwentyFourRefreshInfoReq() {
+  MsgEncoder e;
+  e.encodeTTwentyFourRefreshInfoReq();
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), false);
+}
+
+bool RootScene::execute(int msgId, void* msg) {
+  switch (msgId) {
+    case kPushGarrisonFriendCity: parseTerritoryFriendGarrisonPush(msg); return true;
+    case kPushCancelGarrisonCity: parseTCancelGarrisonCityPushRsp(msg); return true;
+    case kReplyTwentyFourRefresh: parseTTwentyFourRefreshInfo(msg); return true;
+    default: return StudioWindow::execute(msgId, msg);
+  }
+}
+
+void RootScene::parseTerritoryFriendGarrisonPush(void* msg) {
+  auto* push = static_cast<TerritoryClient::TGarrisonFriendCityPushRsp*>(msg);
+  if (!push || push->iReturn != 0) return;
+  DataCenter::sharedDataCenter()->territoryDataSource.updateData(push);
+}
+
+void RootScene::parseTCancelGarrisonCityPushRsp(void* msg) {
+  auto* push = static_cast<TerritoryClient::TCancelGarrisonCityPushRsp*>(msg);
+  if (!push || push->iReturn != 0) return;
+  DataCenter::sharedDataCenter()->territoryDataSource.updateData(push);
+}
+
+void RootScene::parseTTwentyFourRefreshInfo(void* msg) {
+  auto* rsp = static_cast<GameSvrClientProto::TTwentyFourRefreshInfoRsp*>(msg);
+  if (!rsp || rsp->iReturn != 0) return;
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  MainData& main = dc->mainCityDataSource.getData();
+  main.tLoginReward = rsp->stConsLoginRewardInfo.stLoginReward;
+  main.tLoginOthersReward = rsp->stConsLoginRewardInfo.stLoginOthersReward;
+  dc->mainCityDataSource.notifyObservers(nullptr);
+  dc->dailyTaskDataSource.updateGetInfoData(rsp->stDailyQuestInfo);
+  dc->territoryDataSource.updateReward(nullptr);
+  dc->territoryDataSource.updateTerritoryTwentyFourRefreshInfo(rsp->stCrossDayDynamicInfo);
+  main.iNowLeftIngotBuyOtherTimes = rsp->stCrossDayDynamicInfo.iParam1;
+  main.iNowIngotOtherAmount = rsp->stCrossDayDynamicInfo.iParam2;
+  dc->mainCityDataSource.notifyObservers(nullptr);
+  dc->giftBagDataSource.updateTGiftPacksShowMsgRsp(rsp->stGiftPacksInfo);
+}
+
+// The download folder is emptied on a worker thread; nothing else is
+// touched there.
+void RootScene::asyncLoading(void*) { zelDeleteDirectory(getDownloadFolder().c_str()); }
+
+void RootScene::asyncLoadedNotify(void*) {}
 
 }  // namespace zelframe

@@ -3,6 +3,7 @@
 // features, the stack of secondary pages over the current page, three
 // server pushes and the midnight refresh.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   static constexpr int kPushGarrisonFriendCity = 18070;
   static constexpr int kPushCancelGarrisonCity = 18071;
   static constexpr int kReplyTwentyFourRefresh = 18084;
+  static constexpr int kActivityListTab = 1;
 
   RootScene();
   ~RootScene() override;
@@ -61,6 +63,12 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   static RootScene* shareRootScene();
   static void destroy();
   static bool isInitialized();
+  // The lock text with its one integer conversion replaced by the level,
+  // by hand: the text comes from a package, so it never reaches printf.
+  // Other percent signs stay; "%%" gives one. Cut to kLockTextMax bytes.
+  static std::string formatLockText(const std::string& format, int level);
+  // The draw of a story tip's content (tests); null restores the default.
+  static void setStoryRandom(std::function<unsigned()> source);
 
   // StudioWindow
   void handle(float dt) override;
@@ -126,16 +134,17 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   void initPlayerInfo();
   void appendMsgBar();
   bool gotoEntry(EntryFromMainScene entry);
+  bool gotoTabbedEntry(EntryFromMainScene entry, int tab);
   void updateMainFuncUI(bool showNow);
   StudioWindow* createMainFuncUI(EntryFromMainScene entry);
   void clearCurrMainUISubPage();
   bool refuseLocked(int row, int level);
   void highlightFuncBar(int index);
-  void playInfoDetailItemAction(Component* sender, void* data);
-  bool onShowNextContent(Component* story, int, int, void*);
-  bool parseTerritoryFriendGarrisonPush(void* msg);
-  bool parseTCancelGarrisonCityPushRsp(void* msg);
-  bool parseTTwentyFourRefreshInfo(void* msg);
+  bool playInfoDetailItemAction(ZelNode* sender, ZelNode* sub);
+  bool onShowNextContent(Component* story);
+  void parseTerritoryFriendGarrisonPush(void* msg);
+  void parseTCancelGarrisonCityPushRsp(void* msg);
+  void parseTTwentyFourRefreshInfo(void* msg);
 
   bool m_npcTipShowing = false;
   ScrollText* m_rollMsgBar = nullptr;
