@@ -28,12 +28,12 @@ bool PlaceholderPage::returnToBackUI() {
 
 bool PlaceholderPage::keyPressed(int key) {
   if (key == kBackKey && returnToBackUI()) return true;
-  return StudioWindow::keyPressed(key);
+  return SceneBase::keyPressed(key);
 }
 
 bool PlaceholderPage::touchEventUp(int x, int y) {
   if (returnToBackUI()) return true;
-  return StudioWindow::touchEventUp(x, y);
+  return SceneBase::touchEventUp(x, y);
 }
 
 }  // namespace zelframe

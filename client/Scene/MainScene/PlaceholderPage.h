@@ -3,13 +3,13 @@
 #pragma once
 #include <string>
 
-#include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/Scene/MainScene/SceneBase.h"
 
 namespace zelframe {
 
 class StringItem;
 
-class PlaceholderPage : public StudioWindow {
+class PlaceholderPage : public SceneBase {
  public:
   static constexpr unsigned kBackColour = 0xFF20303C;
   static constexpr unsigned kTextColour = 0xFFE0E7CF;

@@ -100,7 +100,7 @@ void logMissingOnce(const char* what) {
     if (s == what) return;
   }
   said.push_back(what);
-  log(kLogTag, "%s is not built yet: a placeholder stands in", what);
+  log(kLogTag, "%s is not built yet", what);
 }
 
 // The broadcast band's art from the root scene's package.
@@ -503,6 +503,8 @@ bool RootScene::gotoLineUp() {
     logMissingOnce("GroupScene");
     PlaceholderPage* page = new PlaceholderPage("GroupScene", getWidth(), getHeight());
     page->setReturnsToBackUI(true);
+    page->setHasPlayerInfo(false);
+    page->sethasFuncBar(false);
     screen = page;
   }
   if (Window* window = dynamic_cast<Window*>(screen)) window->setBackUI(this);

@@ -100,7 +100,7 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   void showActivityLogined();
   bool gotoNpcTip(int storyId);
 
-  void replaceMainUI(Component* page, PosMainUI pos, opoint point = opoint(), bool = false, bool = false);
+  void replaceMainUI(Component* page, PosMainUI pos, opoint point, bool, bool);
   void replaceMainUI(Component* page, PosMainUI pos);
   void returnMainUI();
   void setMainUI(Component* page);
