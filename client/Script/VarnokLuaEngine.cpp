@@ -2,6 +2,7 @@
 
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "client/Scene/DataCenter/Observable.h"
+#include "client/Scene/NewerGuide/GuideScene.h"
 #include "client/Scene/Util/Page.h"
 #include "client/Scene/Util/ScrollBar.h"
 #include "client/Scene/Util/WidgetScriptHooks.h"
@@ -115,8 +116,8 @@ int VarnokLuaEngine::executeUpdateSelf(int handler, ObserverParam* param) {
   return executeFunctionByHandler(handler, 1);
 }
 
-int VarnokLuaEngine::executeShouldShowNextGuideScene(int handler, Component* current, int a, Component* next,
-                                                     int b) {
+int VarnokLuaEngine::executeShouldShowNextGuideScene(int handler, GuideScene* current, int a,
+                                                     GuideScene* next, int b) {
   if (!handler) return 0;
   cleanStack();
   pushObjectOrNil(current, "GuideScene");
@@ -126,7 +127,7 @@ int VarnokLuaEngine::executeShouldShowNextGuideScene(int handler, Component* cur
   return executeFunctionByHandler(handler, 4);
 }
 
-int VarnokLuaEngine::executeOnGuideSceneEnd(int handler, Component* scene, int a) {
+int VarnokLuaEngine::executeOnGuideSceneEnd(int handler, GuideScene* scene, int a) {
   if (!handler) return 0;
   cleanStack();
   pushObjectOrNil(scene, "GuideScene");

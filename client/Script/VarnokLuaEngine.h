@@ -12,6 +12,7 @@ class LuaController;
 class ObserverParam;
 class Page;
 class ScrollBar;
+class GuideScene;
 
 class VarnokLuaEngine : public ZCLuaEngine {
  public:
@@ -35,8 +36,8 @@ class VarnokLuaEngine : public ZCLuaEngine {
   int executeInteralHourRefresh(int handler);
   // The change record as an "ObserverParam" object, or nil.
   int executeUpdateSelf(int handler, ObserverParam* param);
-  int executeShouldShowNextGuideScene(int handler, Component* current, int a, Component* next, int b);
-  int executeOnGuideSceneEnd(int handler, Component* scene, int a);
+  int executeShouldShowNextGuideScene(int handler, GuideScene* current, int a, GuideScene* next, int b);
+  int executeOnGuideSceneEnd(int handler, GuideScene* scene, int a);
 
  private:
   void pushObjectOrNil(ZelObject* object, const char* typeName);

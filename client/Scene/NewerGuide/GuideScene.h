@@ -74,6 +74,8 @@ class GuideScene : public Component {
   MaskPanel* getMaskPanel() const { return m_maskPanel; }
   const std::vector<StringItem*>& getTipItems() const { return m_tips; }
   bool ownsScriptHandlers() const { return m_ownsScriptHandlers; }
+  // destroySelf has run: the page waits for its deletion.
+  bool isDestroyed() const { return m_destroyed; }
 
   // Pages do not report their end: each has a serial number, and a holder
   // asks whether the page of a number still exists before touching it.
@@ -85,12 +87,15 @@ class GuideScene : public Component {
   static bool isGuidedSceneShowed(Component* root, const std::string& fileName, int sceneId);
 
   void updateDisplay(float dt);
+  void skipMissingPage(float dt);
   void onGuideSceneOpaque();
 
  private:
   void createMaskPanel(const std::vector<MaskRect>& rects, int shadowColor);
   void createTipsString();
   void startShowing();
+  // What a qualifying tap does: on to the next page, or the end.
+  void advance();
 
   Component* m_motherWindow = nullptr;
   std::string m_packageName;
@@ -119,6 +124,7 @@ class GuideScene : public Component {
   int m_shouldShowNextHandler = 0;
   int m_endHandler = 0;
   bool m_ownsScriptHandlers = true;
+  bool m_destroyed = false;
   uint32_t m_serial = 0;
 };
 

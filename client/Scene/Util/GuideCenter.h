@@ -6,6 +6,7 @@
 // they fill GuideHost.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,12 @@
 #include "ZEL_Platform/platform/zelVideoPlay.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/DataCenter/Observable.h"
+#include "client/Scene/NewerGuide/GuideScene.h"
 
 namespace zelframe {
 
 class CProject;
 class CSprite;
-class GuideScene;
 class StudioWindow;
 
 enum eTriggerGuideMask {
@@ -46,34 +47,51 @@ extern const char* const kNewerGuidePackage;  // "NewerGuide.pakx"
 extern const char* const kLevelGuidePackage;  // "LevelGuide.pakx"
 extern const char* const kHelpGuidePackage;   // "HelpGuide.pakx"
 
-// A page shown is known by a token; pages do not report their end of life,
-// so the controller asks whether a token's page still exists before it
-// touches it.
+// What the tutorial needs of the main screen; the main layer fills it.
+// Without it the queries answer "nothing there".
 class GuideHost {
  public:
-  using PageToken = int;
-  static constexpr PageToken kNoPage = 0;
   virtual ~GuideHost() {}
   // The root screen's current page is the main city.
-  virtual bool isMainCityShown() = 0;
+  virtual bool isMainCityShown() { return false; }
   // The main city or the root screen has a pop-up.
-  virtual bool hasMainPopUp() = 0;
-  // The system object's last child is a guide page or a story scene.
-  virtual bool isGuideOrStoryOnTop() = 0;
-  // A guide page is up (help pages wait for it).
-  virtual bool isGuideUp() = 0;
-  virtual int getForage() = 0;
+  virtual bool hasMainPopUp() { return false; }
+  // The player's forage (main model).
+  virtual int getForage() { return 0; }
+  // The root screen has its function bar.
+  virtual bool hasFunctionBar() { return false; }
+  // Puts a copy of the sprite on the function-bar item.
+  virtual void setFunctionItemSprite(int, CSprite*) {}
+  // The root screen: its project holds the function-bar sprites, and the
+  // unlock animations play on it.
+  virtual Component* getRootScreen() { return nullptr; }
+  virtual CProject* getRootProject() { return nullptr; }
+  // The main screen's entry is the equipment page.
+  virtual bool isEquipEntry() { return false; }
+  // The root screen's login activity list.
+  virtual void showActivityLogined() {}
+  // Creates the root screen and shows it (end of the opening video).
+  virtual void showRootScene() {}
+};
+
+// What the tutorial asks of the feature screens of later subsystems; each
+// fills its own. An empty hook is logged and the step goes on as if the
+// screen had nothing to report.
+struct GuideFeatureHooks {
   // Some recruit entry has free recruits and no running count-down.
-  virtual bool hasFreeRecruitWaiting() = 0;
-  virtual bool isGuideEnabled() = 0;
-  virtual int getGuidedBits() = 0;
-  virtual void saveGuidedBits(int bits) = 0;
-  // Shows `page` of `project` (named `package`) over the system object.
-  // With `idle`, onMainGuideEnd is its end callback and the system
-  // object's focus item is cleared; otherwise it takes the focus.
-  virtual PageToken showPage(const char* package, CProject* project, int page, bool idle) = 0;
-  virtual bool pageExists(PageToken page) = 0;
-  virtual void destroyPage(PageToken page) = 0;
+  std::function<bool()> hasFreeRecruitWaiting;
+  // Some formation slot has a weapon.
+  std::function<bool()> formationHasWeapon;
+  // The formation slot at (row, column) exists and holds a hero.
+  std::function<bool(int row, int column)> formationHasHeroAt;
+  // The number of cities the player owns.
+  std::function<int()> mineCityCount;
+  // Scrolls the territory screen's map so that the point is in view.
+  std::function<void(StudioWindow* scene, int x, int y)> setTerritoryMapPosition;
+  // The component is a campaign story scene.
+  std::function<bool(Component*)> isStoryScene;
+  // Starts the first-run resource copy with the start-up flow's completion.
+  std::function<void()> startResourceCopy;
 };
 
 // The four level-gated features of the function bar.
@@ -214,6 +232,8 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
   void playCGVideo(zelVideoPlayCallBack callback, void* userData);
   void destroyVideoComponent();
   void onVideoEndCallback(float dt);
+  // onVideoEndCallback(float) once, at the next scheduler update.
+  void scheduleVideoEnd();
   zelVideoHandle getVideoHandle() const { return m_videoHandle; }
   void forgetVideoHandle() { m_videoHandle = 0; }
   Component* getVideoWindow() const { return m_videoWindow; }
@@ -246,8 +266,16 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
 
   int getPendingLevel() const { return m_pendingLevel; }
   StudioWindow* getTerritoryScene() const { return m_territoryScene; }
-  bool hasIdlePage() const { return m_idlePage != GuideHost::kNoPage; }
-  GuideHost::PageToken getIdlePage() const { return m_idlePage; }
+  // The idle page while it exists.
+  GuideScene* getIdlePage() const;
+  bool hasIdlePage() const { return getIdlePage() != nullptr; }
+
+  static GuideFeatureHooks& featureHooks();
+  // Shows a page of a package (null: "NewerGuide.pakx") over the system
+  // object with the callbacks given; with focus it becomes the system
+  // object's focus item, else the focus item is cleared.
+  GuideScene* showPage(int page, const char* package, SEL_ShouldShowNextGuideScene next,
+                       SEL_OnGuideSceneEnd end, bool focus);
 
  private:
   void stopAllTimers();
@@ -255,6 +283,17 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
   void showLevelPage(int level, int column);
   CProject* levelGuide();
   CProject* helpGuide();
+  int lordLevel() const;
+  void updateFeatureButton(eGuideFeature feature);
+  void playEnabledAnimation(eGuideFeature feature);
+  void onEnabledAniStarted(eGuideFeature feature);
+  void onEnabledAniEnd(eGuideFeature feature, Component* ani);
+  void setFeatureSprite(eGuideFeature feature, int spriteId);
+  bool nodeAllowed(int node) const;
+  void setIndexAndSave(int index);
+  void setTerritoryNodeAndSave(int node);
+  void scrollTerritoryMap();
+  bool storyOnTop();
 
   GuideHost* m_host = nullptr;
   int m_keyNodeId = 0;
@@ -269,7 +308,7 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
   std::string m_skipButtonId;
   CProject* m_unlockAniPackage = nullptr;
   StudioWindow* m_territoryScene = nullptr;
-  GuideHost::PageToken m_idlePage = GuideHost::kNoPage;
+  uint32_t m_idlePage = 0;  // the serial of the idle page
   uint64_t m_idleStart = 0;
   int m_pendingLevel = kNoPendingLevel;
   CProject* m_levelGuide = nullptr;

@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Scene/DataCenter/Observable.h"
+#include "client/Scene/NewerGuide/GuideScene.h"
 #include "client/Scene/Util/Page.h"
 #include "client/Scene/Util/ScrollBar.h"
 #include "client/Script/LuaController.h"
@@ -174,7 +175,8 @@ TEST_F(VarnokLuaEngineTest, NumbersAndGuideScenesInTheirOrder) {
       "function e(s, n) got = tostring(s and tolua.type(s)) .. ',' .. n return 1 end\n"
       "function ev(x) got = 'event ' .. x return 1 end\n"
       "function h0(...) got = 'args ' .. select('#', ...) return 1 end");
-  Component a, b;
+  // Pages of a package that is not there: they still travel as objects.
+  GuideScene a(nullptr, 0), b(nullptr, 1);
   EXPECT_EQ(engine->executeShouldShowNextGuideScene(handler("g"), &a, 3, nullptr, 4), 1);
   EXPECT_EQ(str("got"), "GuideScene,3,nil,4");
   EXPECT_EQ(engine->executeShouldShowNextGuideScene(handler("g"), nullptr, 1, &b, 2), 1);
@@ -198,8 +200,9 @@ TEST_F(VarnokLuaEngineTest, HandlerZeroCallsNothing) {
   EXPECT_EQ(engine->executeReconnectionEvent(0, 0), 0);
   EXPECT_EQ(engine->executeInteralHourRefresh(0), 0);
   EXPECT_EQ(engine->executeUpdateSelf(0, &o), 0);
-  EXPECT_EQ(engine->executeShouldShowNextGuideScene(0, &c, 1, &c, 2), 0);
-  EXPECT_EQ(engine->executeOnGuideSceneEnd(0, &c, 1), 0);
+  GuideScene g(nullptr, 0);
+  EXPECT_EQ(engine->executeShouldShowNextGuideScene(0, &g, 1, &g, 2), 0);
+  EXPECT_EQ(engine->executeOnGuideSceneEnd(0, &g, 1), 0);
   EXPECT_EQ(lua_gettop(L), 1);
   EXPECT_EQ(str("got"), "untouched");
 }

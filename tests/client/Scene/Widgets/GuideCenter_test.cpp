@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -18,11 +19,14 @@
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/DataCenter/GameConfig.h"
+#include "client/Scene/NewerGuide/GuideScene.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
 #include "support/clock/FakeClock.h"
 #include "support/fs/TestDir.h"
 #include "support/package/PackageDir.h"
+#include "tests/client/Scene/NewerGuide/GuidePackage.h"
 #include "tests/client/Sound/SoundFiles.h"
 
 using namespace zelframe;
@@ -35,7 +39,7 @@ const char* const kResPath = "/res/Varnok/ScreenSize.640x1024/";
 struct Shown {
   std::string package;
   int page;
-  bool idle;
+  bool idle;  // shown without the focus
   bool operator==(const Shown& o) const { return package == o.package && page == o.page && idle == o.idle; }
 };
 
@@ -43,39 +47,14 @@ class Host : public GuideHost {
  public:
   bool isMainCityShown() override { return mainCity; }
   bool hasMainPopUp() override { return popUp; }
-  bool isGuideOrStoryOnTop() override { return storyOnTop; }
-  bool isGuideUp() override { return guideUp; }
   int getForage() override { return forage; }
-  bool hasFreeRecruitWaiting() override { return freeRecruit; }
-  bool isGuideEnabled() override { return enabled; }
-  int getGuidedBits() override { return bits; }
-  void saveGuidedBits(int b) override {
-    bits = b;
-    ++saves;
-  }
-  PageToken showPage(const char* package, CProject* project, int page, bool idle) override {
-    // A table's page comes from the package the table is in.
-    if (std::string(package) != kNewerGuidePackage) {
-      EXPECT_NE(project, nullptr) << package;
-    }
-    shown.push_back({package, page, idle});
-    live.insert(++lastToken);
-    return lastToken;
-  }
-  bool pageExists(PageToken p) override { return live.count(p) != 0; }
-  void destroyPage(PageToken p) override {
-    EXPECT_TRUE(live.count(p)) << "a destroyed page touched again";
-    live.erase(p);
-    ++destroyed;
-  }
 
-  bool mainCity = true, popUp = false, storyOnTop = false, guideUp = false, freeRecruit = false,
-       enabled = true;
-  int forage = 0, bits = 0, saves = 0, destroyed = 0;
-  std::vector<Shown> shown;
-  std::set<PageToken> live;
-  PageToken lastToken = kNoPage;
+  bool mainCity = true, popUp = false;
+  int forage = 0;
 };
+
+// A story scene as the campaign's screens will make it.
+struct Story : Component {};
 
 void addEmptyTables(PackageWriter& w, int n) {
   for (int i = 0; i < n; ++i) {
@@ -94,24 +73,23 @@ Column intColumn(const char* name, const std::vector<int>& v) {
 }
 
 // Table 3 by lord level: after the result, on a campaign result, on a
-// territory result.
+// territory result; pages 0 to 21.
 void writeLevelGuide(const PackageDir& dir) {
-  PackageWriter w(4, 2);
-  addEmptyTables(w, 3);
   TableRec t;
   t.name = "levels";
   t.rows = 3;
   t.columns = {intColumn("level", {5, 8, 10}), intColumn("after", {11, -1, 14}),
                intColumn("campaign", {12, 13, -1}), intColumn("territory", {-1, 15, 16})};
-  w.addTable(t);
-  EXPECT_TRUE(dir.put(w, std::string(kResPath) + kLevelGuidePackage));
+  guidetest::GuidePackage g;
+  g.pages = 22;
+  g.rows = guidetest::lastPages(0, 21);
+  g.moreTables = {t};
+  guidetest::writeGuidePackage(dir, kLevelGuidePackage, g);
 }
 
 // Table 3: screen package, map scene, page. Two rows match HeroScene
 // scene 2; the first must win.
 void writeHelpGuide(const PackageDir& dir) {
-  PackageWriter w(4, 2);
-  addEmptyTables(w, 3);
   TableRec t;
   t.name = "help";
   t.rows = 4;
@@ -119,8 +97,11 @@ void writeHelpGuide(const PackageDir& dir) {
   for (const char* f : {"Other.pakx", "HeroScene.pakx", "HeroScene.pakx", "HeroScene.pakx"})
     file.cells.push_back(Cell{f, 0});
   t.columns = {file, intColumn("scene", {2, 1, 2, 2}), intColumn("page", {7, -1, 5, 9})};
-  w.addTable(t);
-  EXPECT_TRUE(dir.put(w, std::string(kResPath) + kHelpGuidePackage));
+  guidetest::GuidePackage g;
+  g.pages = 10;
+  g.rows = guidetest::lastPages(0, 9);
+  g.moreTables = {t};
+  guidetest::writeGuidePackage(dir, kHelpGuidePackage, g);
 }
 
 // A screen package with three empty map scenes.
@@ -142,11 +123,28 @@ class GuideTest : public ::testing::Test {
   GuideTest() {
     sys.setPhysicalWidth(640);
     sys.setPhysicalHeight(1024);
+    sys.setSize(640, 1024);
     sys.setResPath(kResPath);
     sys.handle(0);
-    guide.setHost(&host);
+    guidetest::GuidePackage tutorial;
+    tutorial.rows = guidetest::lastPages(0, 69);
+    guidetest::writeGuidePackage(dir, kNewerGuidePackage, tutorial);
+    GameConfig::shareInstance()->onLogout();
+    GameConfig::setSaveSender([this](const GameSvrClientProto::TGameConfig& c) { saved.push_back(c); });
+    guide.reset(new GuideCenter());
+    guide->setHost(&host);
+    GuideCenter::featureHooks().hasFreeRecruitWaiting = [this] { return freeRecruit; };
+    GuideCenter::featureHooks().isStoryScene = [](Component* c) {
+      return dynamic_cast<Story*>(c) != nullptr;
+    };
+    GameConfig::shareInstance()->initGameConfig(GameSvrClientProto::TGameConfig());
   }
   ~GuideTest() override {
+    for (GuideScene* g : pagesUp()) g->destroySelf();
+    guide.reset();
+    GuideCenter::featureHooks() = GuideFeatureHooks();
+    GameConfig::setSaveSender(nullptr);
+    GameConfig::shareInstance()->onLogout();
     // The help button's click made the sound engine: none survives a test.
     SoundEngine::destroyInstance();
     SystemManager::gc();
@@ -157,12 +155,32 @@ class GuideTest : public ::testing::Test {
       sys.handle(0);
     }
   }
+  std::vector<GuideScene*> pagesUp() {
+    std::vector<GuideScene*> v;
+    for (Component* c : sys.getChildren())
+      if (GuideScene* g = dynamic_cast<GuideScene*>(c)) v.push_back(g);
+    return v;
+  }
+  // The pages shown since the last call (those still up).
+  std::vector<Shown> shown() {
+    std::vector<Shown> v;
+    uint32_t last = lastSerial;
+    for (GuideScene* g : pagesUp()) {
+      if (g->getSerial() <= last) continue;
+      v.push_back({g->getPackageName(), g->getPageIndex(), sys.getFocusItem() != g});
+      if (g->getSerial() > lastSerial) lastSerial = g->getSerial();
+    }
+    return v;
+  }
 
   FakeClock clock;
   PackageDir dir;
   SystemManager sys;
   Host host;
-  GuideCenter guide;
+  bool freeRecruit = false;
+  std::vector<GameSvrClientProto::TGameConfig> saved;
+  std::unique_ptr<GuideCenter> guide;
+  uint32_t lastSerial = 0;
 };
 
 TEST_F(GuideTest, AnIdleMainCityOffersFightingOrRecruitingAfterThirtySeconds) {
@@ -179,101 +197,120 @@ TEST_F(GuideTest, AnIdleMainCityOffersFightingOrRecruitingAfterThirtySeconds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    host.shown.clear();
     host.forage = c.forage;
-    host.freeRecruit = c.freeRecruit;
-    guide.armMainIdleTips();
+    freeRecruit = c.freeRecruit;
+    guide->armMainIdleTips();
     run(29500);
-    EXPECT_TRUE(host.shown.empty());
+    EXPECT_TRUE(shown().empty());
     run(1500);
     if (c.page < 0) {
-      EXPECT_TRUE(host.shown.empty());
+      EXPECT_TRUE(shown().empty());
       // Still checking each second: a recruit that becomes free shows.
-      host.freeRecruit = true;
+      freeRecruit = true;
       run(1200);
-      ASSERT_EQ(host.shown.size(), 1u);
-      EXPECT_EQ(host.shown[0], (Shown{kNewerGuidePackage, GuideCenter::kIdleRecruitPage, true}));
+      EXPECT_EQ(shown(), (std::vector<Shown>{{kNewerGuidePackage, GuideCenter::kIdleRecruitPage, true}}));
     } else {
-      ASSERT_EQ(host.shown.size(), 1u);
-      EXPECT_EQ(host.shown[0], (Shown{kNewerGuidePackage, c.page, true}));
+      EXPECT_EQ(shown(), (std::vector<Shown>{{kNewerGuidePackage, c.page, true}}));
     }
-    EXPECT_TRUE(guide.hasIdlePage());
+    EXPECT_TRUE(guide->hasIdlePage());
     run(5000);  // one page, not one a second
-    EXPECT_EQ(host.shown.size(), 1u);
-    guide.onMainSceneHided();
-    EXPECT_FALSE(guide.hasIdlePage());
-    EXPECT_TRUE(host.live.empty());
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(pagesUp().size(), 1u);
+    guide->onMainSceneHided();
+    EXPECT_FALSE(guide->hasIdlePage());
+    EXPECT_TRUE(pagesUp().empty());
   }
+}
+
+TEST_F(GuideTest, TheRecruitPageWaitsForTheShopToTellOfFreeRecruits) {
+  GuideCenter::featureHooks().hasFreeRecruitWaiting = nullptr;  // no shop yet
+  guide->armMainIdleTips();
+  run(35000);
+  EXPECT_TRUE(shown().empty());
+  host.forage = 1;
+  run(1000);
+  EXPECT_EQ(shown().size(), 1u);
 }
 
 TEST_F(GuideTest, PopUpsAndOtherPagesHoldTheIdleCount) {
   host.forage = 5;
-  guide.armMainIdleTips();
+  guide->armMainIdleTips();
   host.popUp = true;
   run(40000);
-  EXPECT_TRUE(host.shown.empty());
+  EXPECT_TRUE(shown().empty());
   host.popUp = false;
-  host.storyOnTop = true;
+  Story story;
+  sys.append(&story);
   run(2000);
-  EXPECT_TRUE(host.shown.empty());
-  host.storyOnTop = false;
+  EXPECT_TRUE(shown().empty());
+  sys.remove(&story);
+  // A guide page on top holds it too.
+  GuideScene* other = guide->showPage(3, nullptr, nullptr, nullptr, true);
+  shown();
+  run(2000);
+  EXPECT_TRUE(shown().empty());
+  other->destroySelf();
   run(1200);  // the 30 s were counted meanwhile
-  EXPECT_EQ(host.shown.size(), 1u);
+  EXPECT_EQ(shown().size(), 1u);
 }
 
 TEST_F(GuideTest, ADialogOverTheIdlePageRemovesItAndRestartsTheCount) {
   host.forage = 1;
-  guide.armMainIdleTips();
+  guide->armMainIdleTips();
   run(31000);
-  ASSERT_EQ(host.shown.size(), 1u);
+  ASSERT_EQ(shown().size(), 1u);
   host.popUp = true;
   run(300);
-  EXPECT_EQ(host.destroyed, 1);
-  EXPECT_FALSE(guide.hasIdlePage());
+  EXPECT_TRUE(pagesUp().empty());
+  EXPECT_FALSE(guide->hasIdlePage());
   host.popUp = false;
   run(29000);  // counted again from the dialog
-  EXPECT_EQ(host.shown.size(), 1u);
+  EXPECT_TRUE(shown().empty());
   run(2000);
-  EXPECT_EQ(host.shown.size(), 2u);
+  EXPECT_EQ(shown().size(), 1u);
 }
 
 TEST_F(GuideTest, APageGoneWithTheSequenceIsNeverTouched) {
   host.forage = 1;
-  guide.armMainIdleTips();
+  guide->armMainIdleTips();
   run(31000);
-  ASSERT_TRUE(guide.hasIdlePage());
-  host.live.clear();  // a tap moved the sequence on and destroyed the page
+  ASSERT_TRUE(guide->hasIdlePage());
+  // A tap on the page's hole ends it (its end callback re-arms the tips)...
+  sys.touchEventDown(guidetest::kHoleX + 5, guidetest::kHoleY + 5);
+  sys.touchEventUp(guidetest::kHoleX + 5, guidetest::kHoleY + 5);
+  SystemManager::gc();
+  EXPECT_FALSE(guide->hasIdlePage());
+  // ...and nothing reaches back for it afterwards.
   host.popUp = true;
   run(600);
-  EXPECT_EQ(host.destroyed, 0);
-  EXPECT_FALSE(guide.hasIdlePage());
-  guide.onMainSceneHided();
-  EXPECT_EQ(host.destroyed, 0);
+  guide->onMainSceneHided();
+  EXPECT_TRUE(pagesUp().empty());
 }
 
 TEST_F(GuideTest, TheIdleSequenceEndingArmsTheTipsAgain) {
   host.forage = 1;
-  guide.armMainIdleTips();
+  guide->armMainIdleTips();
   run(31000);
-  guide.onMainGuideEnd(nullptr, 3);  // not an idle sequence's last page
-  EXPECT_TRUE(guide.hasIdlePage());
-  host.live.clear();
-  guide.onMainGuideEnd(nullptr, GuideCenter::kIdleLastPage);
-  EXPECT_FALSE(guide.hasIdlePage());
+  ASSERT_EQ(shown().size(), 1u);
+  guide->onMainGuideEnd(nullptr, 3);  // not an idle sequence's last page
+  EXPECT_TRUE(guide->hasIdlePage());
+  for (GuideScene* g : pagesUp()) g->destroySelf();
+  guide->onMainGuideEnd(nullptr, GuideCenter::kIdleLastPage);
+  EXPECT_FALSE(guide->hasIdlePage());
   run(29000);
-  EXPECT_EQ(host.shown.size(), 1u);
+  EXPECT_TRUE(shown().empty());
   run(2000);
-  EXPECT_EQ(host.shown.size(), 2u);
+  EXPECT_EQ(shown().size(), 1u);
 }
 
 TEST_F(GuideTest, LeavingTheMainCityStopsTheTimers) {
   host.forage = 1;
-  guide.armMainIdleTips();
+  guide->armMainIdleTips();
   host.mainCity = false;
   run(2000);
   host.mainCity = true;
   run(40000);
-  EXPECT_TRUE(host.shown.empty());
+  EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(GuideTest, LevelGuidesOnTheResultAndAfterIt) {
@@ -297,51 +334,54 @@ TEST_F(GuideTest, LevelGuidesOnTheResultAndAfterIt) {
   };
   auto pages = [&] {
     std::vector<int> v;
-    for (const Shown& s : host.shown) {
-      EXPECT_EQ(s.package, kLevelGuidePackage);
-      EXPECT_FALSE(s.idle);
-      v.push_back(s.page);
+    // The campaign hook also runs the tutorial, whose pages are another package's.
+    for (const Shown& p : shown()) {
+      if (p.package != kLevelGuidePackage) continue;
+      EXPECT_FALSE(p.idle);
+      v.push_back(p.page);
     }
-    host.shown.clear();
+    for (GuideScene* g : pagesUp()) g->destroySelf();
     return v;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    guide.onFightResultLevelGuide(c.type, c.level, c.won);
+    guide->onFightResultLevelGuide(c.type, c.level, c.won);
     EXPECT_EQ(pages(), c.onResult);
-    guide.onPVESceneShowed();
+    guide->startLevelGuideAfterResult(-1);  // no row: nothing
+    guide->onPVESceneShowed();
     EXPECT_EQ(pages(), c.after);
-    guide.onPVESceneShowed();  // shown once
+    guide->onPVESceneShowed();  // shown once
     EXPECT_TRUE(pages().empty());
-    EXPECT_EQ(guide.getPendingLevel(), GuideCenter::kNoPendingLevel);
+    EXPECT_EQ(guide->getPendingLevel(), GuideCenter::kNoPendingLevel);
   }
   // The territory's win animation shows the pending page too, when enabled.
-  guide.onFightResultLevelGuide(TERRITORY_FIGHT_TYPE, 10, true);
+  guide->onFightResultLevelGuide(TERRITORY_FIGHT_TYPE, 10, true);
   EXPECT_EQ(pages(), std::vector<int>{16});
-  host.enabled = false;
-  guide.onTerritoryWinAniHided();
+  guide->setGuideEnabled(false);
+  guide->onTerritoryWinAniHided();
   EXPECT_TRUE(pages().empty());
-  host.enabled = true;
-  guide.onTerritoryWinAniHided();
+  guide->setGuideEnabled(true);
+  guide->onTerritoryWinAniHided();
   EXPECT_EQ(pages(), std::vector<int>{14});
   // Disabled guide: nothing on the result, nothing pending.
-  host.enabled = false;
-  guide.onFightResultLevelGuide(PVE_FIGHT_TYPE, 5, true);
+  guide->setGuideEnabled(false);
+  guide->onFightResultLevelGuide(PVE_FIGHT_TYPE, 5, true);
   EXPECT_TRUE(pages().empty());
-  EXPECT_EQ(guide.getPendingLevel(), GuideCenter::kNoPendingLevel);
-  // The package is taken once and kept.
+  EXPECT_EQ(guide->getPendingLevel(), GuideCenter::kNoPendingLevel);
+  // The package is taken once and kept (the pages take their own).
+  SystemManager::gc();
   EXPECT_EQ(ResManager::sharedInstance()->countOf(kLevelGuidePackage), 1);
 }
 
 TEST_F(GuideTest, TheTerritoryCloudPageShowsOnceAndIsSaved) {
   writeLevelGuide(dir);
-  host.enabled = false;  // not consulted here
-  guide.onTerritoryCloudAnimationEnd();
-  guide.onTerritoryCloudAnimationEnd();
-  ASSERT_EQ(host.shown.size(), 1u);
-  EXPECT_EQ(host.shown[0], (Shown{kLevelGuidePackage, GuideCenter::kTerritoryCloudPage, false}));
-  EXPECT_EQ(host.bits, GuideCenter::TRIGGER_GUIDE_TERRITORY_CLOUD);
-  EXPECT_EQ(host.saves, 1);
+  guide->setGuideEnabled(false);  // not consulted here
+  guide->onTerritoryCloudAnimationEnd();
+  guide->onTerritoryCloudAnimationEnd();
+  EXPECT_EQ(shown(), (std::vector<Shown>{{kLevelGuidePackage, GuideCenter::kTerritoryCloudPage, false}}));
+  EXPECT_EQ(guide->getGuidedBits(), GuideCenter::TRIGGER_GUIDE_TERRITORY_CLOUD);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].stNewerGuideData.iGuidedBits, GuideCenter::TRIGGER_GUIDE_TERRITORY_CLOUD);
 }
 
 TEST_F(GuideTest, HelpButtonsOpenTheFirstMatchingRowsPage) {
@@ -361,32 +401,34 @@ TEST_F(GuideTest, HelpButtonsOpenTheFirstMatchingRowsPage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    host.shown.clear();
-    guide.startHelpGuide(c.path, c.scene);
+    guide->startHelpGuide(c.path, c.scene);
     if (c.page < 0) {
-      EXPECT_TRUE(host.shown.empty());
+      EXPECT_TRUE(shown().empty());
     } else {
-      ASSERT_EQ(host.shown.size(), 1u);
-      EXPECT_EQ(host.shown[0], (Shown{kHelpGuidePackage, c.page, false}));
+      EXPECT_EQ(shown(), (std::vector<Shown>{{kHelpGuidePackage, c.page, false}}));
     }
+    for (GuideScene* g : pagesUp()) g->destroySelf();
   }
-  host.shown.clear();
-  host.guideUp = true;
-  guide.startHelpGuide("HeroScene.pakx", 2);
-  EXPECT_TRUE(host.shown.empty());
-  host.guideUp = false;
+  // Not over a guide page already up.
+  GuideScene* up = guide->showPage(1, nullptr, nullptr, nullptr, true);
+  shown();
+  guide->startHelpGuide("HeroScene.pakx", 2);
+  EXPECT_TRUE(shown().empty());
+  up->destroySelf();
 
   // The button's callback: the window's package and its current scene.
   StudioWindow screen;
   screen.setProject(ResManager::sharedInstance()->loadRes("HeroScene.pakx"));
   screen.loadMapScene(2);
   ASSERT_NE(screen.getScene(), nullptr);
-  EXPECT_TRUE(guide.onHelpGuide(&screen, &screen));
-  ASSERT_EQ(host.shown.size(), 1u);
-  EXPECT_EQ(host.shown[0].page, 5);
+  EXPECT_TRUE(guide->onHelpGuide(&screen, &screen));
+  std::vector<Shown> s = shown();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].page, 5);
   StudioWindow bare;  // no package: nothing, still handled
-  EXPECT_TRUE(guide.onHelpGuide(&bare, &bare));
-  EXPECT_EQ(host.shown.size(), 1u);
+  EXPECT_TRUE(guide->onHelpGuide(&bare, &bare));
+  EXPECT_TRUE(shown().empty());
+  screen.setProject(nullptr);
   ResManager::sharedInstance()->releaseRes("HeroScene.pakx");
 }
 
@@ -420,10 +462,10 @@ TEST_F(HelpSoundTest, TheHelpButtonClicksOnlyWithEffectsOn) {
   writeHelpGuide(dir);
   StudioWindow bare;
   Setting::sharedInstance()->setCanPlayEffectSound(false);
-  EXPECT_TRUE(guide.onHelpGuide(&bare, &bare));
+  EXPECT_TRUE(guide->onHelpGuide(&bare, &bare));
   EXPECT_EQ(zelsound::entityCount(), 0);
   Setting::sharedInstance()->setCanPlayEffectSound(true);
-  EXPECT_TRUE(guide.onHelpGuide(&bare, &bare));
+  EXPECT_TRUE(guide->onHelpGuide(&bare, &bare));
   EXPECT_EQ(zelsound::entityCount(), 1);
 }
 
@@ -432,10 +474,10 @@ TEST_F(GuideTest, PackagesWithoutTheirTablesShowNothing) {
   addEmptyTables(w, 1);
   ASSERT_TRUE(dir.put(w, std::string(kResPath) + kLevelGuidePackage));
   ASSERT_TRUE(dir.put(w, std::string(kResPath) + kHelpGuidePackage));
-  guide.onFightResultLevelGuide(PVE_FIGHT_TYPE, 5, true);
-  guide.onPVESceneShowed();
-  guide.startHelpGuide("HeroScene.pakx", 2);
-  EXPECT_TRUE(host.shown.empty());
+  guide->onFightResultLevelGuide(PVE_FIGHT_TYPE, 5, true);
+  guide->onPVESceneShowed();
+  guide->startHelpGuide("HeroScene.pakx", 2);
+  for (const Shown& p : shown()) EXPECT_EQ(p.package, kNewerGuidePackage);
 }
 
 }  // namespace
