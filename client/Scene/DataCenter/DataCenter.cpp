@@ -9,6 +9,11 @@
 
 namespace zelframe {
 
+unsigned int DataCenter::g_Default_fontColor = 0xffffffff;
+unsigned int DataCenter::g_List_Attibute_Name_fontColor = 0xffcae2f4;
+unsigned int DataCenter::g_List_Value_Name_fontColor = 0xffa5d500;
+unsigned int DataCenter::g_List_Owner_Name_fontColor = 0xff87a2b7;
+
 namespace {
 
 DataCenter* g_dataCenter = nullptr;

@@ -22,6 +22,13 @@ class DataCenter : public ZelObject {
 
   ~DataCenter() override;
 
+  // Text colours of labels and lists; the main city takes them from its
+  // package.
+  static unsigned int g_Default_fontColor;
+  static unsigned int g_List_Attibute_Name_fontColor;
+  static unsigned int g_List_Value_Name_fontColor;
+  static unsigned int g_List_Owner_Name_fontColor;
+
   void initDataCenter(gs::TGameLoginUserInfo& info);
   gs::TGameLoginUserInfo* getGameLoginUserInfo() { return gameLoginUserInfo.get(); }
 

@@ -1,15 +1,49 @@
 #include "client/Scene/MainScene/MainCityController.h"
 
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+
 namespace zelframe {
 
-MainCityController::MainCityController() {}
+namespace {
 
-MainCityController::~MainCityController() {}
+// The inbox source's kind for a new list.
+const int kInboxListKind = 0;
 
-void MainCityController::sendGiftInboxListInfoReq() {}
+}  // namespace
 
-bool MainCityController::execute(int, void*) { return false; }
+MainCityController::MainCityController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
 
-void MainCityController::parseGiftInboxListInfoReq(void*) {}
+MainCityController::~MainCityController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+}
+
+void MainCityController::sendGiftInboxListInfoReq() {
+  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
+  if (!sys) return;
+  MsgEncoder e;
+  e.encodeGiftInboxListInfo();
+  if (e.getLength() > 0) sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+}
+
+bool MainCityController::execute(int id, void* msg) {
+  if (id != kMsgIdGiftInboxListInfo) return false;
+  parseGiftInboxListInfoReq(msg);
+  return true;
+}
+
+void MainCityController::parseGiftInboxListInfoReq(void* msg) {
+  auto* rsp = static_cast<ShopSvrClientProto::TGiftInboxListInfoRsp*>(msg);
+  if (!rsp || rsp->iReturn != 0) return;
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  InboxData& inbox = dc->inboxDataSource.getData();
+  inbox.vecInboxInfo = rsp->vecGiftInboxInfo;
+  inbox.svrTimeStamp = static_cast<unsigned int>(rsp->iParam2);
+  notifyWithId(dc->inboxDataSource, kInboxListKind);
+}
 
 }  // namespace zelframe

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Scene/DataCenter/Observable.h"
+#include "client/Scene/MainScene/SceneBase.h"
 
 namespace zelframe {
 
@@ -22,9 +22,46 @@ struct MainCityFeatures {
   std::function<bool()> dailyTaskHasReward;  // DailyTaskModel::hasReceivableReward
 };
 
-class MainCityScene : public StudioWindow, public Observer {
+class MainCityScene : public SceneBase, public Observer {
  public:
   static constexpr int kCityMapScene = 1;
+  static constexpr int kCityLayout = 0;
+  // Sprites of the map scene.
+  static constexpr int kFriendMarkSprite = 0;
+  static constexpr int kPalaceSprite = 2;
+  static constexpr int kHeroSprite = 3;
+  static constexpr int kEquipSprite = 4;
+  static constexpr int kSkillSprite = 5;
+  static constexpr int kFriendSprite = 6;
+  static constexpr int kBagSprite = 7;
+  static constexpr int kFirstNpcSprite = 8;
+  static constexpr int kLastNpcSprite = 10;
+  static constexpr int kLordHintSprite = 25;
+  // Stories of the NPCs, in the order of their sprites.
+  static constexpr int kFirstNpcStory = 87;
+  // Sprite objects of the package.
+  static constexpr int kGiftIconObject = 46;
+  static constexpr int kInboxIconObject = 47;
+  static constexpr int kActivityButtonObject = 48;
+  static constexpr int kDailyTaskButtonObject = 49;
+  // Items of layout 0.
+  static constexpr int kDailyTaskItem = 2;
+  static constexpr int kFirstIconItem = 3;
+  static constexpr int kSecondIconItem = 4;
+  static constexpr int kActivityItem = 5;
+  // States of a button that has something to take, and of one that has not.
+  static constexpr int kRewardState = 2;
+  static constexpr int kIdleState = 0;
+  static constexpr float kIconMoveSecs = 0.2f;
+  // Guide bits the lord hint depends on.
+  static constexpr int kLordPositionGuide = 4;
+  static constexpr int kPalaceVisitedGuide = 128;
+  // Friend-source kinds that raise the friend notice.
+  static constexpr int kFriendNotifyStateKind = 20308;
+  static constexpr int kFriendFightNotifyKind = 20309;
+  // Table object of the package with the four text colours (column 1).
+  static constexpr int kFontColorTable = 1;
+  static constexpr int kFontColorColumn = 1;
   static constexpr int kEarlyLordHintVariable = 57;
   static constexpr int kLateLordHintVariable = 61;
   static constexpr int kDefaultEarlyLordHintLevel = 1;
@@ -75,6 +112,15 @@ class MainCityScene : public StudioWindow, public Observer {
   void loadGlobalVariables();
   void lazyInit();
   void initUiCallback(float dt);
+  void observeModels(bool on);
+  void wireSprite(int id, SEL_ComponentAction handler);
+  // A copy of a sprite object of the package, at an item of layout 0 and
+  // appended to the page; null without the object.
+  CSprite* placeObject(int object, int item);
+  bool itemPosition(int item, int& x, int& y);
+  void pressSound();
+  // The daily-task or gift-bag dialog, centred on the page, over the root scene.
+  void showDialog(int screen);
 
   RootScene* m_root;
   MainCityController* m_controller = nullptr;
