@@ -10,7 +10,6 @@
 #include <set>
 #include <sstream>
 
-#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"
 #include "support/table/TableWriter.h"
 #include "tools/demores/WyzJson.h"
@@ -275,12 +274,11 @@ class PackageBuilder {
   zeltest::SceneRec scene(const Json::Value& v, const std::string& w) {
     int index = num(v, "index", w);
     int sw = num(v, "w", w, 0, true), sh = num(v, "h", w, 0, true);
-    int tile = num(v, "tile", w, kDefaultTile);
-    if (sw <= 0 || sh <= 0 || tile <= 0 || sw % tile || sh % tile)
-      throw Error{w + ": a scene's size is a positive multiple of its tile (" + std::to_string(tile) + ")"};
+    if (sw <= 0 || sh <= 0) throw Error{w + ": a scene needs a positive size"};
     zeltest::SceneRec s = emptyScene();
+    // One tile as large as the scene: the scene's size is its first layer's.
     for (zeltest::MapRec& l : s.layers) {
-      l.tileW = tile, l.tileH = tile, l.cols = sw / tile, l.rows = sh / tile;
+      l.tileW = sw, l.tileH = sh, l.cols = 1, l.rows = 1;
     }
     auto place = [&](const char* key, int layer, bool sprites) {
       std::map<int, std::pair<int, std::pair<int, int>>> byId;  // id -> object, position
@@ -344,8 +342,9 @@ class PackageBuilder {
         zeltest::Cell cell;
         if (col.type == "String" || col.type == "IDAlias") {
           if (!row[c].isString()) throw Error{rw + ": column " + col.name + " holds texts"};
-          // The engine reads package texts as GBK.
-          cell.text = ZAduzev::G_CodeConverter::toGbk(row[c].asString());
+          // Packages keep their texts in UTF-8: the engine's table look-up
+          // hands them out as GBK.
+          cell.text = row[c].asString();
         } else {
           if (!row[c].isIntegral() && !row[c].isBool())
             throw Error{rw + ": column " + col.name + " holds numbers"};

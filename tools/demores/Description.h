@@ -23,8 +23,6 @@ const char* const kSoundPath = "res/Varnok/Sound/";
 const char* const kTableFolder = "ClientDataTable/";
 // The package format version the set is written in.
 const int kPackageMajor = 4, kPackageMinor = 2;
-// Tile size of the scenes' layers: scene sizes are multiples of it.
-const int kDefaultTile = 10;
 
 struct ImageFile {
   std::string name;  // file name in the package's resource folder

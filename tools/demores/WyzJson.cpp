@@ -53,8 +53,9 @@ class Encoder {
     }
     std::string ns = qualified.substr(0, qualified.find("::"));
     for (const WyzField& f : *fields) {
-      std::string t = f.type;
-      field(qualify(ns, t), v.isMember(f.name) ? v[f.name] : Json::Value(), f.tag, path + "." + f.name);
+      bool given = v.isObject() && v.isMember(f.name);
+      if (!given && !f.required) continue;
+      field(qualify(ns, f.type), given ? v[f.name] : Json::Value(), f.tag, path + "." + f.name);
     }
   }
 
@@ -165,8 +166,11 @@ void WyzCatalogue::load(const std::string& path) {
     }
     if (!current) throw Error{path + ":" + std::to_string(lineNo) + ": a field outside a structure"};
     WyzField f;
-    if (!(words >> f.tag >> f.name >> f.type))
+    std::string presence;
+    if (!(words >> f.tag >> f.name >> f.type >> presence) ||
+        (presence != "required" && presence != "optional"))
       throw Error{path + ":" + std::to_string(lineNo) + ": bad field"};
+    f.required = presence == "required";
     current->push_back(f);
   }
 }

@@ -16,6 +16,7 @@ struct WyzField {
   int tag = 0;
   std::string name;
   std::string type;
+  bool required = true;
 };
 
 class WyzCatalogue {
@@ -26,7 +27,8 @@ class WyzCatalogue {
   const std::vector<WyzField>* find(const std::string& qualified) const;
   // The structure's body (its fields, no head around them) from a JSON
   // object keyed by field name. Texts are UTF-8 and written as GBK.
-  // Fields left out are written with the type's own zero value. Throws
+  // Required fields left out are written with the type's own zero value,
+  // optional ones left out are not written. Throws
   // demores::Error naming the path of the bad value.
   std::vector<unsigned char> encode(const std::string& qualified, const Json::Value& value) const;
 

@@ -52,21 +52,21 @@ TEST(DemoDescription, SmallPackageGivesTheRecordsWorkedOutByHand) {
   // Common record (no properties), image 0 at 0,0, then 20 x 10.
   EXPECT_EQ(w.clip(m.clips[0]), (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xA0, 0x0A}));
   ASSERT_EQ(m.scenes.size(), 1u);
-  const Bytes emptyLayer = {0x80, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00};
+  const Bytes emptyLayer = {0x80, 0x00, 0x00, 0x00, 0x14, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
   Bytes scene = {0x00, 0x00, 0x00, 0x03,
-                 // the items: chips 0 and 1 (both clip 0), 10-pixel tiles, 1 row of 2,
+                 // the items: chips 0 and 1 (both clip 0), one 20 x 10 tile,
                  // one entry: chip 1 at 3,4
-                 0x80, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x02,
+                 0x80, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x14, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x01,
                  0x00, 0x01, 0x01, 0x00, 0x03, 0x00, 0x04};
   scene.insert(scene.end(), emptyLayer.begin(), emptyLayer.end());  // the sprites
   scene.insert(scene.end(), emptyLayer.begin(), emptyLayer.end());  // the events
   EXPECT_EQ(w.scene(m.scenes[0]), scene);
   ASSERT_EQ(m.tables.size(), 1u);
-  // Name "t", 2 columns of 1 row: "n" int 7, "s" String in GBK.
+  // Name "t", 2 columns of 1 row: "n" int 7, "s" String in UTF-8.
   EXPECT_EQ(w.table(m.tables[0]),
-            (Bytes{0x00, 0x00, 0x00, 0x01, 't', 0x00, 0x02, 0x00, 0x01, 0x00, 0x01, 'n',
-                   0x00, 0x03, 'i',  'n',  't', 0x00, 0x00, 0x00, 0x07, 0x00, 0x01, 's',
-                   0x00, 0x06, 'S',  't',  'r', 'i',  'n',  'g',  0x00, 0x02, 0xBA, 0xC3}));
+            (Bytes{0x00, 0x00, 0x00, 0x01, 't',  0x00, 0x02, 0x00, 0x01, 0x00, 0x01, 'n',  0x00,
+                   0x03, 'i',  'n',  't',  0x00, 0x00, 0x00, 0x07, 0x00, 0x01, 's',  0x00, 0x06,
+                   'S',  't',  'r',  'i',  'n',  'g',  0x00, 0x03, 0xE5, 0xA5, 0xBD}));
 }
 
 TEST(DemoDescription, FragmentsShareNamesAndFillIndexGaps) {
@@ -103,7 +103,7 @@ TEST(DemoDescription, BadDescriptionsAreRefusedWithTheirPlace) {
           "colour": "#000000"}]})",
        "named twice"},
       {R"({"scenes": [{"index": 0, "w": 10, "h": 10}, {"index": 0, "w": 10, "h": 10}]})", "given twice"},
-      {R"({"scenes": [{"index": 0, "w": 15, "h": 10}]})", "multiple of its tile"},
+      {R"({"scenes": [{"index": 0, "w": 0, "h": 10}]})", "positive size"},
       {R"({"scenes": [{"index": 0, "w": 10, "h": 10, "items": [{"id": 300, "w": 1, "h": 1, "colour": "#000000"}]}]})",
        "out of 0..254"},
       {R"({"tables": [{"index": 0, "name": "t", "columns": [{"name": "n", "type": "int"}], "rows": [["x"]]}]})",
@@ -134,10 +134,31 @@ class DemoWyz : public ::testing::Test {
   demores::WyzCatalogue cat;
 };
 
-// Tag 0 the whole number 5 in its one-byte form, tag 1 the text "ab".
+// Bytes worked out by hand: heads are (tag << 4) | type; an optional field
+// left out is not written, a required one is written as its zero.
 TEST_F(DemoWyz, RowBytesAreWorkedOutByHand) {
-  EXPECT_EQ(cat.encode("GameDBConfigProto::TErrorInfo", parse(R"({"iID": 5, "sErrorDesc": "ab"})")),
-            (std::vector<unsigned char>{0x00, 0x05, 0x16, 0x02, 'a', 'b'}));
+  struct Case {
+    const char* type;
+    const char* json;
+    std::vector<unsigned char> bytes;
+  } cases[] = {
+      // tag 0 the number 5 in its one-byte form, tag 1 the two-byte text
+      {"GameDBConfigProto::TErrorInfo",
+       R"({"iID": 5, "sErrorDesc": "ab"})",
+       {0x00, 0x05, 0x16, 0x02, 'a', 'b'}},
+      {"GameDBConfigProto::TErrorInfo", R"({"sErrorDesc": "ab"})", {0x16, 0x02, 'a', 'b'}},
+      {"GameDBConfigProto::TErrorInfo", "{}", {}},
+      // the required map: its head, then the count 0 as a zero field
+      {"ClientDataTable::TDErrorInfo", "{}", {0x08, 0x0C}},
+      // one row: count 1, key 7, then the row as structure tag 1 around tag 0 = 7
+      {"ClientDataTable::TDErrorInfo",
+       R"({"mapData": {"7": {"iID": 7}}})",
+       {0x08, 0x00, 0x01, 0x00, 0x07, 0x1A, 0x00, 0x07, 0x0B}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    EXPECT_EQ(cat.encode(c.type, parse(c.json)), c.bytes);
+  }
 }
 
 TEST_F(DemoWyz, TableRowsReadBackThroughTheGeneratedStructure) {

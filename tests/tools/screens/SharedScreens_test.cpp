@@ -1,0 +1,120 @@
+// The shared dialogs, notices, loading screen and settings page as the
+// harness draws them from the demo set: a few pixels of each where the
+// package's layout puts its rectangles, so a screen that paints nothing, or
+// paints it elsewhere, fails.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "tools/screens/Stage.h"
+
+namespace {
+
+// Colours of tools/demores/desc/packages/{CommonScene,LoginRes,Store}.pakx.
+const uint32_t kBlack = 0x000000, kGold = 0xC9A45C, kPanel = 0x3A2718, kOk = 0x3C8D40, kCancel = 0xA8432F,
+               kClose = 0x7A7A7A, kToast = 0x483828, kGaugeBg = 0x1E2A3A, kGaugeBand = 0x2F4A6A,
+               kGaugeFill = 0xF0D080, kSettingsBg = 0x14100C;
+// A 480 x 300 dialog centred on the 640 x 1024 screen.
+const int kDialogX = (640 - 480) / 2, kDialogY = (1024 - 300) / 2;
+// The toast's 440 x 60 background, 7/8 opaque over black.
+const int kToastX = (640 - 440) / 2, kToastY = (1024 - 60) / 2;
+const double kToastAlpha = 0xE0 / 255.0;
+
+struct Spot {
+  int x, y;
+  uint32_t rgb;
+  const char* what;
+};
+
+bool near(screens::Pixel p, uint32_t rgb) {
+  auto close = [](int a, int b) { return std::abs(a - b) <= 10; };
+  return close(p.r, (rgb >> 16) & 0xFF) && close(p.g, (rgb >> 8) & 0xFF) && close(p.b, rgb & 0xFF);
+}
+uint32_t over(uint32_t rgb, double alpha) {
+  auto ch = [&](int shift) { return uint32_t(((rgb >> shift) & 0xFF) * alpha + 0.5) << shift; };
+  return ch(16) | ch(8) | ch(0);
+}
+
+struct Case {
+  const char* screen;
+  std::vector<Spot> spots;
+};
+
+std::vector<Spot> dialog(int okX, int cancelX, bool close) {
+  std::vector<Spot> s = {{kDialogX + 1, kDialogY + 1, kGold, "border"},
+                         {kDialogX + 10, kDialogY + 10, kPanel, "panel"},
+                         {kDialogX - 5, kDialogY - 5, kBlack, "outside"}};
+  if (okX >= 0) s.push_back({kDialogX + okX + 10, kDialogY + 230, kOk, "sprite 0"});
+  if (cancelX >= 0) s.push_back({kDialogX + cancelX + 10, kDialogY + 230, kCancel, "sprite 1"});
+  if (close) s.push_back({kDialogX + 440, kDialogY + 20, kClose, "close sprite"});
+  return s;
+}
+
+class SharedScreens : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SharedScreens, PaintTheirLayout) {
+  const Case& c = GetParam();
+  screens::Stage stage;
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  std::string error;
+  ASSERT_TRUE(screens::renderScreen(c.screen, stage, &error)) << error;
+  for (const Spot& s : c.spots) {
+    screens::Pixel p = stage.at(s.x, s.y);
+    EXPECT_TRUE(near(p, s.rgb)) << s.what << " at " << s.x << "," << s.y << ": " << int(p.r) << ","
+                                << int(p.g) << "," << int(p.b) << " instead of " << std::hex << s.rgb;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, SharedScreens,
+    ::testing::Values(Case{"dialog-confirm", dialog(170, -1, true)},
+                      Case{"dialog-yesno", dialog(60, 280, true)},
+                      Case{"dialog-reconnection", dialog(60, 280, false)},
+                      Case{"dialog-spending-tips", dialog(60, 280, false)},
+                      Case{"dialog-quit", dialog(60, 280, false)},
+                      Case{"toast",
+                           {{kToastX + 3, kToastY + 3, over(kToast, kToastAlpha), "background"},
+                            {kToastX - 3, kToastY - 3, kBlack, "outside"}}},
+                      // The return button (sprite 0 at 500, 40) stays hidden for the first seconds.
+                      Case{"gauge",
+                           {{5, 5, kGaugeBg, "background"},
+                            {320, 400, kGaugeBand, "band"},
+                            {80, 830, kGaugeFill, "bar"},
+                            {560, 65, kGaugeBg, "hidden return button"}}},
+                      // Both switches on: sub-image 0.
+                      Case{"settings",
+                           {{5, 5, kSettingsBg, "background"},
+                            {42, 162, kGold, "panel border"},
+                            {480, 314, kOk, "effect switch on"},
+                            {480, 234, kOk, "music switch on"},
+                            {320, 772, kCancel, "logout button"}}}),
+    [](const ::testing::TestParamInfo<Case>& i) {
+      std::string n = i.param.screen;
+      for (char& ch : n)
+        if (ch == '-') ch = '_';
+      return n;
+    });
+
+// The wait dialog goes where its own code puts it: the package's square in
+// the middle of its dark box.
+TEST(SharedScreensWait, TheWaitDialogShowsItsBox) {
+  screens::Stage stage;
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  ASSERT_TRUE(screens::renderScreen("network-wait", stage));
+  zelframe::WaitingAnimation* w = zelframe::WaitingAnimation::shareInstance();
+  ASSERT_TRUE(zelframe::WaitingAnimation::hasWaitingAnimation());
+  EXPECT_TRUE(near(stage.at(w->getX() + 100, w->getY() + 100), kGold));
+  EXPECT_TRUE(near(stage.at(w->getX() + 10, w->getY() + 10), over(0x181818, 0xC0 / 255.0)));
+}
+
+TEST(SharedScreensHarness, AnUnknownScreenIsRefused) {
+  screens::Stage stage;
+  std::string error;
+  EXPECT_FALSE(screens::renderScreen("no-such-screen", stage, &error));
+  EXPECT_NE(error.find("no-such-screen"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "tools/screens/Stage.h"
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "ZEL_Platform/platform/linux/zelHeadlessGL.h"
+#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "ZEL_Platform/platform/zelRender.h"
+#include "ZEL_Platform/platform/zelSettings.h"
+#include "ZEL_Platform/platform/zelTime.h"
+#include "client/AppEntry/GameServices.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "client/Tickets/TicketsProtocol.h"
+#include "tools/demores/DemoRes.h"
+
+namespace fs = std::filesystem;
+using namespace zelframe;
+
+namespace screens {
+
+namespace {
+
+const char* const kDemoZone = "演示一区";
+const int kDemoZoneId = 1;
+
+// One context for the whole process: packages cached by the resource
+// manager keep their textures from one stage to the next.
+HeadlessGL* sharedGL(std::string& error) {
+  static HeadlessGL* gl = nullptr;
+  static std::string failure;
+  if (!gl && failure.empty()) {
+    std::unique_ptr<HeadlessGL> g(new HeadlessGL);
+    if (g->create(kScreenW, kScreenH))
+      gl = g.release();
+    else
+      failure = "headless GL: " + g->error();
+  }
+  error = failure;
+  return gl;
+}
+
+std::map<std::string, Screen>& registry() {
+  static std::map<std::string, Screen> r;
+  return r;
+}
+
+std::vector<uint8_t> readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+struct Stage::Impl {
+  std::string dir;
+  std::unique_ptr<LumoGameSystem> sys;
+  std::vector<Component*> adopted;
+};
+
+Stage::Stage() : m(new Impl) {
+  HeadlessGL* gl = sharedGL(error_);
+  if (!gl) return;
+  if (!fs::is_directory(demores::bundleRoot())) {
+    error_ = "no demo resource set at " + demores::builtRoot();
+    return;
+  }
+  // A folder of its own for the writable roots, holding a copy of the
+  // set's tables.
+  std::string tmpl = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) +
+                     "/zelscreens.XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  if (!mkdtemp(buf.data())) {
+    error_ = "cannot make a folder under " + tmpl;
+    return;
+  }
+  m->dir = buf.data();
+  fs::copy(demores::flashRoot(), m->dir + "/flash", fs::copy_options::recursive);
+  Settings::set("zel.data_dir", m->dir + "/data");
+  Settings::set("zel.res_root", demores::bundleRoot());
+  Settings::set("zel.flash_root", m->dir + "/flash");
+  reloadStorageRoots();
+  CProject::resetPathFix();
+  TestClock::setFake(kStartMs);
+  TestClock::setSleepAdvances(true);
+
+  gl->bindTarget();
+  setViewWidth(kScreenW);
+  setViewHeight(kScreenH);
+  initGUIEnv(kScreenW, kScreenH, 0, 0);
+
+  m->sys.reset(new LumoGameSystem());
+  LumoGameSystem& sys = *m->sys;
+  sys.setPhysicalWidth(kScreenW);
+  sys.setPhysicalHeight(kScreenH);
+  sys.setSize(kScreenW, kScreenH);
+  sys.setResPath(kGameResPath);
+  sys.setSoundResPath(kGameSoundPath);
+  sys.setGameVersion(kGameVersion);
+  sys.setGameId(kGameId);
+  sys.setGameNameEN(kGameName);
+  installGameServices(&sys);
+
+  // The demo login, as the login flow hands it to the data side.
+  std::vector<uint8_t> login = readAll(demores::replyPath("login"));
+  GameSvrClientProto::TUserLoginRsp rsp;
+  try {
+    oyb::WyzReader is(login.data(), login.size());
+    rsp.readFrom(is);
+  } catch (const std::exception& e) {
+    error_ = std::string("demo login: ") + e.what();
+    return;
+  }
+  LoginInfo& info = TicketsProtocol::getInstance()->getLoginInfo();
+  info.setSelectZoneName(ZAduzev::G_CodeConverter::toGbk(kDemoZone));
+  info.setSelectZoneID(kDemoZoneId);
+  DataCenter::sharedDataCenter()->initDataCenter(rsp.stUserInfo);
+  sys.handle(0);  // the frame clock starts here
+}
+
+Stage::~Stage() {
+  if (m->sys) {
+    WaitingAnimation::notifyDispose();
+    WaitingAnimation::destroyInstance();
+    Toast::destroyInstance();
+    m->sys->removeAllPopComponent();
+    m->sys->removeAll();
+    for (Component* c : m->adopted) delete c;
+    m->adopted.clear();
+    DataCenter::destroy();
+    SystemManager::gc();
+    m->sys.reset();
+    SystemManager::gc();
+    TicketsProtocol::getInstance()->getLoginInfo().reset();
+  }
+  TestClock::useReal();
+  if (!m->dir.empty()) {
+    Settings::unset("zel.data_dir");
+    Settings::unset("zel.res_root");
+    Settings::unset("zel.flash_root");
+    reloadStorageRoots();
+    CProject::resetPathFix();
+    std::error_code ec;
+    fs::remove_all(m->dir, ec);
+  }
+}
+
+LumoGameSystem& Stage::system() { return *m->sys; }
+
+void Stage::adopt(Component* c) {
+  m->adopted.push_back(c);
+  m->sys->append(c);
+}
+
+void Stage::advance(int ms) { TestClock::advance(ms); }
+
+void Stage::frames(int n) {
+  if (!ok()) return;
+  std::string ignored;
+  HeadlessGL* gl = sharedGL(ignored);
+  for (int i = 0; i < n; ++i) {
+    TestClock::advance(kFrameMs);
+    m->sys->handle(kFrameMs / 1000.0f);
+    gl->bindTarget();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    zelGlLoadIdentity();
+    m->sys->draw();
+  }
+  glFinish();
+  pixels_ = zelReadFramebuffer(kScreenW, kScreenH);
+}
+
+Pixel Stage::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH || pixels_.empty()) return Pixel{0, 0, 0, 0};
+  size_t i = (size_t(y) * kScreenW + size_t(x)) * 4;
+  return Pixel{pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+}
+
+bool Stage::writePNG(const std::string& path) const {
+  return !pixels_.empty() && zelWritePNG(path, kScreenW, kScreenH, pixels_);
+}
+
+bool registerScreen(const std::string& name, ShowScreen show, int frames) {
+  registry()[name] = Screen{name, std::move(show), frames};
+  return true;
+}
+
+std::vector<Screen> registeredScreens() {
+  std::vector<Screen> out;
+  for (auto& kv : registry()) out.push_back(kv.second);
+  return out;
+}
+
+bool renderScreen(const std::string& name, Stage& stage, std::string* error) {
+  auto it = registry().find(name);
+  std::string why = !stage.ok() ? stage.error() : it == registry().end() ? "no screen named " + name : "";
+  if (!why.empty()) {
+    if (error) *error = why;
+    return false;
+  }
+  it->second.show(stage);
+  stage.frames(it->second.frames);
+  return true;
+}
+
+}  // namespace screens
