@@ -162,7 +162,8 @@ TEST_F(RootSceneTest, SecondaryPagesStackOverTheCurrentPageAndPopOneByOne) {
   root_->replaceMainUI(second, POS_SELF_MAKE, opoint(7, 9), false, false);
   EXPECT_EQ(second->getX(), 7);
   EXPECT_EQ(second->getY(), 9);
-  EXPECT_EQ(log_, (std::vector<std::string>{"ENTRY_HERO hidden", "first shown", "first hidden", "second shown"}));
+  EXPECT_EQ(log_,
+            (std::vector<std::string>{"ENTRY_HERO hidden", "first shown", "first hidden", "second shown"}));
   log_.clear();
   root_->returnMainUI();
   EXPECT_EQ(root_->getMainUI(), first);
@@ -186,8 +187,10 @@ TEST_F(RootSceneTest, PositionsOfSecondaryPages) {
     PosMainUI pos;
     int x, y;
   };
-  const Case cases[] = {
-      {POS_FROM_HEAD, 0, 0}, {POS_IN_MIDDLE, kPageItemX, kPageItemY}, {POS_FULL_SCREEN, 0, 0}, {POS_SELF_MAKE, 3, 4}};
+  const Case cases[] = {{POS_FROM_HEAD, 0, 0},
+                        {POS_IN_MIDDLE, kPageItemX, kPageItemY},
+                        {POS_FULL_SCREEN, 0, 0},
+                        {POS_SELF_MAKE, 3, 4}};
   makeRoot();
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.pos));
@@ -292,7 +295,8 @@ TEST_F(RootSceneTest, PooledTabbedPagesOpenTheirTabBeforeTheyShowNewOnesAfter) {
   EXPECT_EQ(log_, (std::vector<std::string>{"ENTRY_SELF hidden", "ENTRY_BAG shown", "ENTRY_BAG tab 1"}));
   log_.clear();
   ASSERT_TRUE(root_->gotoShop(SHOP_TAB_VIP));
-  EXPECT_EQ(log_, (std::vector<std::string>{"ENTRY_BAG hidden", "ENTRY_SHOP shown", "ENTRY_SHOP shop tab 3"}));
+  EXPECT_EQ(log_,
+            (std::vector<std::string>{"ENTRY_BAG hidden", "ENTRY_SHOP shown", "ENTRY_SHOP shop tab 3"}));
 }
 
 TEST_F(RootSceneTest, AnUnfilledEntryShowsAPlaceholderNamingIt) {
