@@ -181,9 +181,11 @@ class PackageBuilder {
     m.images.push_back(f);
     return static_cast<int>(m.images.size()) - 1;
   }
-  int addClip(const std::string& name, int image, int x, int y, int w, int h, const std::string& where) {
+  int addClip(const std::string& name, int image, int x, int y, int w, int h, const std::string& where,
+              const Json::Value& user = Json::Value()) {
     named(m.clipIndex, name, static_cast<int>(m.clips.size()), where);
     zeltest::ClipRec c;
+    c.common = common(user, where);
     c.res = image, c.x = x, c.y = y, c.w = w, c.h = h;
     m.clips.push_back(c);
     return static_cast<int>(m.clips.size()) - 1;
@@ -217,6 +219,20 @@ class PackageBuilder {
     int c = addClip(name, img, 0, 0, w, h, where);
     int f = addFrame(name, {zeltest::FrameEntry{0, 0, c, false}}, where);
     return addAction(name, {zeltest::KeyFrame{1, f, false, false}}, false, where);
+  }
+
+  // The editor's user-defined ints of an object (the guide pages read their
+  // items' roles from them); property slot 5 says that they follow.
+  static zeltest::CommonRec common(const Json::Value& user, const std::string& where) {
+    zeltest::CommonRec c;
+    if (user.isNull()) return c;
+    if (!user.isArray() || user.empty()) throw Error{where + ": \"user\" must be a list of whole numbers"};
+    c.props = {0, 0, 0, 0, 0, 1};
+    for (const Json::Value& u : user) {
+      if (!u.isIntegral()) throw Error{where + ": \"user\" must be a list of whole numbers"};
+      c.user.push_back(u.asInt());
+    }
+    return c;
   }
 
   void image(const Json::Value& v, const std::string& w) {
@@ -296,7 +312,7 @@ class PackageBuilder {
           std::string name = "scene" + std::to_string(index) + ".item" + std::to_string(id);
           int iwd = num(it, "w", iw, 0, true), iht = num(it, "h", iw, 0, true);
           int img = addImage(name, iwd, iht, colour(it, "colour", iw), member(it, "right"), iw);
-          object = addClip(name, img, 0, 0, iwd, iht, iw);
+          object = addClip(name, img, 0, 0, iwd, iht, iw, member(it, "user"));
         }
         byId[id] = {object, {num(it, "x", iw), num(it, "y", iw)}};
       });
@@ -314,6 +330,20 @@ class PackageBuilder {
     place("items", kItemLayer, false);
     place("sprites", kSpriteLayer, true);
     return s;
+  }
+
+  // A cell naming an object of the package holds its index: {"action": "ok"}.
+  int objectCell(const Json::Value& v, const std::string& w) const {
+    const std::vector<std::string> keys = v.getMemberNames();
+    if (keys.size() != 1) throw Error{w + ": a cell names one object"};
+    const std::string& kind = keys[0];
+    if (!v[kind].isString()) throw Error{w + ": a cell names its object by a text"};
+    const std::string& name = v[kind].asString();
+    if (kind == "action") return lookup(m.actionIndex, name, "action", w);
+    if (kind == "sprite") return lookup(m.spriteIndex, name, "sprite", w);
+    if (kind == "clip") return lookup(m.clipIndex, name, "clip", w);
+    if (kind == "frame") return lookup(m.frameIndex, name, "frame", w);
+    throw Error{w + ": a cell names an action, sprite, clip or frame, not \"" + kind + "\""};
   }
 
   zeltest::TableRec table(const Json::Value& v, const std::string& w) {
@@ -345,6 +375,8 @@ class PackageBuilder {
           // Packages keep their texts in UTF-8: the engine's table look-up
           // hands them out as GBK.
           cell.text = row[c].asString();
+        } else if (row[c].isObject()) {
+          cell.value = objectCell(row[c], rw);
         } else {
           if (!row[c].isIntegral() && !row[c].isBool())
             throw Error{rw + ": column " + col.name + " holds numbers"};

@@ -92,6 +92,31 @@ TEST(DemoDescription, FragmentsShareNamesAndFillIndexGaps) {
   EXPECT_EQ(m.images.back().png, zeltest::tinyPng(20, 20, 0xFF0000FF));
 }
 
+// A guide page's item carries its role in the editor's user ints; tables
+// name the package's objects, which the tool turns into their indices.
+TEST(DemoDescription, ItemsCarryUserIntsAndCellsNameObjects) {
+  demores::PackageModel m = demores::buildPackage(
+      "Page.pakx",
+      {{"p.json",
+        parse(R"({"buttons": [{"name": "ok", "w": 20, "h": 10, "colour": "#00FF00", "pressed": "#008000"}],
+                            "scenes": [{"index": 0, "w": 40, "h": 40, "items": [{"id": 0, "x": 5, "y": 5,
+                                        "w": 30, "h": 20, "colour": "#FF0000", "user": [2, 0, 0]}]}],
+                            "tables": [{"index": 0, "name": "t",
+                                        "columns": [{"name": "a", "type": "int"}, {"name": "s", "type": "int"}],
+                                        "rows": [[{"action": "ok.pressed"}, {"sprite": "ok"}]]}]})")}});
+  zeltest::PackageWriter w = m.writer();
+  // The button made clips 0 and 1 and images 0 and 1: the item's clip is 2 on image 2.
+  const int clip = m.clipIndex.at("scene0.item0");
+  ASSERT_EQ(clip, 2);
+  // Properties: 6 slots, slot 5 = 1 (user ints follow); user ints 2, 0, 0;
+  // image 2 at 0,0; 30 x 20.
+  EXPECT_EQ(w.clip(m.clips[clip]), (Bytes{0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x03, 0x02,
+                                          0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x14}));
+  ASSERT_EQ(m.tables.size(), 1u);
+  EXPECT_EQ(m.tables[0].columns[0].cells[0].value, 1);
+  EXPECT_EQ(m.tables[0].columns[1].cells[0].value, 0);
+}
+
 TEST(DemoDescription, BadDescriptionsAreRefusedWithTheirPlace) {
   struct Case {
     const char* json;
@@ -111,6 +136,15 @@ TEST(DemoDescription, BadDescriptionsAreRefusedWithTheirPlace) {
       {R"({"tables": [{"index": 0, "name": "t", "columns": [{"name": "n", "type": "float"}]}]})",
        "unknown column type"},
       {R"({"scene": []})", "unknown section"},
+      {R"({"tables": [{"index": 0, "name": "t", "columns": [{"name": "n", "type": "int"}],
+          "rows": [[{"action": "nothing"}]]}]})",
+       "no action named \"nothing\""},
+      {R"({"tables": [{"index": 0, "name": "t", "columns": [{"name": "n", "type": "int"}],
+          "rows": [[{"scene": "x"}]]}]})",
+       "not \"scene\""},
+      {R"({"scenes": [{"index": 0, "w": 10, "h": 10, "items": [{"id": 0, "w": 1, "h": 1, "colour": "#000000",
+          "user": ["role"]}]}]})",
+       "list of whole numbers"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

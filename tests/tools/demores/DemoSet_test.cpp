@@ -1,0 +1,138 @@
+// The built demo set holds what the shared screens look up: the objects and
+// table rows by the numbers the client asks for, read back through the
+// engine's own package and table readers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ZEL_Framework/framework/studio/CAction.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/CTableData.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Util/AbstractIcon.h"
+#include "tools/screens/Stage.h"
+
+using namespace zelframe;
+
+namespace {
+
+class DemoSet : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(stage.ok()) << stage.error(); }
+  void TearDown() override {
+    for (const char* p : taken) ResManager::sharedInstance()->releaseRes(p);
+    DBSearcher::destroyInstance();
+  }
+  CProject* take(const char* name) {
+    CProject* p = ResManager::sharedInstance()->loadRes(name);
+    if (p) taken.push_back(name);
+    return p;
+  }
+  std::string text(CProject* p, int table, int keyCol, int key, int col) {
+    std::string out;
+    TableDataSearcher::searchValue(p, table, keyCol, key, col, DTYPE_STRING, out);
+    return out;
+  }
+  int number(CProject* p, int table, int keyCol, int key, int col) {
+    int out = -99;
+    TableDataSearcher::searchValue(p, table, keyCol, key, col, DTYPE_INT, out);
+    return out;
+  }
+
+  screens::Stage stage;
+  std::vector<const char*> taken;
+};
+
+// Icons: tables of (action, key), digit sprites of eleven glyphs.
+TEST_F(DemoSet, IconPackagesAnswerTheIconLookUps) {
+  struct Case {
+    const char* package;
+    int table, key;
+  } cases[] = {
+      {"shop.pakx", 0, 60001},  {"shop.pakx", 2, 1},  {"shop.pakx", 5, 0},  {"shop.pakx", 5, 5},
+      {"Skill.pakx", 0, 40001}, {"Skill.pakx", 2, 3}, {"Skill.pakx", 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.package) + " table " + std::to_string(c.table) + " key " +
+                 std::to_string(c.key));
+    CProject* p = take(c.package);
+    ASSERT_NE(p, nullptr);
+    CAction* a = AbstractIcon::searchTableByColumn(p, c.table, c.key, 1, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_GT(a->getWidth(), 0);
+    delete a;
+  }
+  CProject* chars = take("Character.pakx");
+  ASSERT_NE(chars, nullptr);
+  for (int sprite : {0, 20, 21, 22, 23}) {
+    SCOPED_TRACE(sprite);
+    CSprite* s = dynamic_cast<CSprite*>(chars->GetObject(sprite, ATYPE_SPRITE));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetActionCount(), 11);  // "0123456789x"
+  }
+  // The lord's head: table 4, key column 0, action in column 4 (the
+  // package's own object, not a copy).
+  EXPECT_NE(TableDataSearcher::searchComponent<CAction>(chars, 4, 0, 1, 4, ATYPE_ACTION), nullptr);
+  CProject* actions = take("Actions.pakx");
+  ASSERT_NE(actions, nullptr);
+  CSprite* effect = dynamic_cast<CSprite*>(actions->GetObject(3, ATYPE_SPRITE));
+  ASSERT_NE(effect, nullptr);
+  EXPECT_GE(effect->GetActionCount(), 1);
+}
+
+TEST_F(DemoSet, GuideTablesNameTheirPages) {
+  CProject* level = take("LevelGuide.pakx");
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(number(level, 3, 0, 5, 1), 1);    // level 5: page 1 after the result
+  EXPECT_EQ(number(level, 3, 0, 5, 2), 2);    // and page 2 on a campaign result
+  EXPECT_EQ(number(level, 2, 0, 21, 3), -1);  // the cloud page is the last
+  EXPECT_NE(level->GetObject(21, ATYPE_SCENE), nullptr);
+  CProject* help = take("HelpGuide.pakx");
+  ASSERT_NE(help, nullptr);
+  std::string file;
+  ASSERT_TRUE(TableDataSearcher::searchValue(help, 3, 0, 0, DTYPE_STRING, file));
+  EXPECT_EQ(file, "Store.pakx");
+  EXPECT_EQ(text(help, 1, 0, 1, 1), ZAduzev::G_CodeConverter::toGbk("主公，这里可以打开或关闭音乐与音效。"));
+  CProject* common = take("CommonScene.pakx");
+  ASSERT_NE(common, nullptr);
+  // The quit dialog's tip of the demo lord's level 12.
+  std::string tip;
+  ASSERT_TRUE(TableDataSearcher::searchValue(common, 1, 11, 1, DTYPE_STRING, tip));
+  EXPECT_FALSE(tip.empty());
+}
+
+// Configuration rows through the client's searcher, texts in GBK.
+TEST_F(DemoSet, ConfigurationTablesAnswerTheSearcher) {
+  DBSearcher* db = DBSearcher::sharedInstance();
+  GameDBConfigProto::TLevel* lv = db->searchLevel(12);
+  ASSERT_NE(lv, nullptr);
+  EXPECT_EQ(lv->iSpirit, 36);  // the demo lord's military-order cap
+  EXPECT_EQ(lv->iPower, 52);   // and forage cap
+  GameDBConfigProto::TErrorInfo* e = db->searchError(2);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->sErrorDesc, ZAduzev::G_CodeConverter::toGbk("元宝不足"));
+  EXPECT_NE(db->searchVip(1100), nullptr);
+  EXPECT_EQ(db->searchMaxVip(), 10);
+  GameDBConfigProto::TItem* item = db->searcheItem(60001);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->iIcon, 60001);
+}
+
+// The demo login fills the data centre with the player the screens show.
+TEST_F(DemoSet, TheDemoLoginFillsTheDataCentre) {
+  gs::TGameLoginUserInfo* info = DataCenter::sharedDataCenter()->getGameLoginUserInfo();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->sName, ZAduzev::G_CodeConverter::toGbk("赵子龙"));
+  EXPECT_EQ(info->iLevel, 12);
+  EXPECT_EQ(info->iVIPLevel, 3);
+  EXPECT_EQ(info->iIngotLeftAmount, 1280);
+  EXPECT_EQ(info->iSilverBalance, 56800);
+  EXPECT_EQ(info->stAutoIncreaseGoods.iMilitaryOrders, 28);
+  EXPECT_EQ(info->stAutoIncreaseGoods.iForage, 45);
+}
+
+}  // namespace
