@@ -25,6 +25,8 @@ namespace {
 // The layers every scene has: its items, its sprites, its (empty) events.
 const int kItemLayer = 0, kSpriteLayer = 1;
 const int kSceneLayers = 3;
+// Sprite chips and the table cells naming sprites hold 16-bit indices.
+const int kMaxObjectIndex = 32767;
 // Layout entries name their chip in one byte.
 const int kMaxItemId = 254;
 
@@ -96,6 +98,7 @@ class PackageBuilder {
   }
 
   PackageModel finish() {
+    placeSprites();
     std::map<int, zeltest::SceneRec> scenes;
     for (auto& s : scenes_) {
       int index = num(s.first, "index", s.second, 0, true);
@@ -206,12 +209,38 @@ class PackageBuilder {
     m.actions.push_back(a);
     return static_cast<int>(m.actions.size()) - 1;
   }
-  int addSprite(const std::string& name, std::vector<int> actions, const std::string& where) {
-    named(m.spriteIndex, name, static_cast<int>(m.sprites.size()), where);
-    zeltest::SpriteRec s;
-    s.actions = std::move(actions);
-    m.sprites.push_back(s);
-    return static_cast<int>(m.sprites.size()) - 1;
+  // Sprites get their indices once every fragment is read: the client looks
+  // many up by number, so a sprite may fix its index and the others fill
+  // the free ones in order.
+  void addSprite(const std::string& name, std::vector<std::string> actions, int index,
+                 const std::string& where) {
+    if (name.empty()) throw Error{where + ": a name is needed"};
+    for (const PendingSprite& p : sprites_)
+      if (p.name == name) throw Error{where + ": \"" + name + "\" is named twice"};
+    if (index < -1 || index > kMaxObjectIndex) throw Error{where + ": a sprite index lies in 0..32767"};
+    sprites_.push_back({name, std::move(actions), index, where});
+  }
+  void placeSprites() {
+    std::map<int, const PendingSprite*> byIndex;
+    for (const PendingSprite& p : sprites_) {
+      if (p.index < 0) continue;
+      if (byIndex.count(p.index))
+        throw Error{p.where + ": sprite " + std::to_string(p.index) + " is also " + byIndex[p.index]->name};
+      byIndex[p.index] = &p;
+    }
+    int next = 0;
+    for (const PendingSprite& p : sprites_) {
+      if (p.index >= 0) continue;
+      while (byIndex.count(next)) ++next;
+      byIndex[next] = &p;
+    }
+    if (byIndex.empty()) return;
+    m.sprites.assign(static_cast<size_t>(byIndex.rbegin()->first + 1), zeltest::SpriteRec());
+    for (const auto& kv : byIndex) {
+      for (const std::string& a : kv.second->actions)
+        m.sprites[kv.first].actions.push_back(lookup(m.actionIndex, a, "action", kv.second->where));
+      m.spriteIndex[kv.second->name] = kv.first;
+    }
   }
   // A one-image clip, frame and action named after the image.
   int solid(const std::string& name, int w, int h, uint32_t colour, const std::string& where) {
@@ -267,22 +296,22 @@ class PackageBuilder {
     addAction(text(v, "name", w), keys, loop.isBool() && loop.asBool(), w);
   }
   void sprite(const Json::Value& v, const std::string& w) {
-    std::vector<int> actions;
+    std::vector<std::string> actions;
     const Json::Value& list = member(v, "actions");
     if (!list.isArray() || list.empty()) throw Error{w + ": a sprite needs \"actions\""};
     for (const Json::Value& a : list) {
       if (!a.isString()) throw Error{w + ": actions are named"};
-      actions.push_back(lookup(m.actionIndex, a.asString(), "action", w));
+      actions.push_back(a.asString());
     }
-    addSprite(text(v, "name", w), actions, w);
+    addSprite(text(v, "name", w), actions, num(v, "index", w, -1), w);
   }
   // A button: a sprite whose action 0 is its normal look, 1 its pressed one.
   void button(const Json::Value& v, const std::string& w) {
     std::string name = text(v, "name", w);
     int bw = num(v, "w", w, 0, true), bh = num(v, "h", w, 0, true);
-    int normal = solid(name, bw, bh, colour(v, "colour", w), w);
-    int pressed = solid(name + ".pressed", bw, bh, colour(v, "pressed", w), w);
-    addSprite(name, {normal, pressed}, w);
+    solid(name, bw, bh, colour(v, "colour", w), w);
+    solid(name + ".pressed", bw, bh, colour(v, "pressed", w), w);
+    addSprite(name, {name, name + ".pressed"}, num(v, "index", w, -1), w);
   }
 
   // Chip i of a layer is the object of item i: the engine gives a layout
@@ -391,6 +420,13 @@ class PackageBuilder {
   PackageModel m;
   std::string stem_, where_;
   std::vector<std::pair<Json::Value, std::string>> scenes_, tables_;
+  struct PendingSprite {
+    std::string name;
+    std::vector<std::string> actions;  // resolved once all fragments are read
+    int index;
+    std::string where;
+  };
+  std::vector<PendingSprite> sprites_;
 };
 
 // ---- configuration tables -------------------------------------------------

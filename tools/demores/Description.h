@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,8 @@ struct PackageModel {
 };
 
 // A description error names the file and what is wrong with it.
-struct Error {
+struct Error : std::runtime_error {
+  explicit Error(const std::string& m) : std::runtime_error(m), message(m) {}
   std::string message;
 };
 

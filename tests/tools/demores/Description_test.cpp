@@ -117,6 +117,39 @@ TEST(DemoDescription, ItemsCarryUserIntsAndCellsNameObjects) {
   EXPECT_EQ(m.tables[0].columns[1].cells[0].value, 0);
 }
 
+// Sprites the client looks up by number keep the index given, whichever
+// fragment gives them; the others take the free indices in order.
+TEST(DemoDescription, SpritesKeepTheirIndicesAcrossFragments) {
+  demores::PackageModel m = demores::buildPackage(
+      "Main.pakx",
+      {{"a.json", parse(R"({"buttons": [{"name": "ok", "index": 5, "w": 10, "h": 10, "colour": "#00FF00",
+                                         "pressed": "#008000"}],
+                            "sprites": [{"name": "free", "actions": ["ok"]}]})")},
+       {"b.json", parse(R"({"sprites": [{"name": "two", "index": 2, "actions": ["ok.pressed"]},
+                                        {"name": "next", "actions": ["ok", "ok.pressed"]}],
+                            "scenes": [{"index": 0, "w": 20, "h": 20,
+                                        "sprites": [{"id": 0, "sprite": "ok", "x": 0, "y": 0}]}]})")}});
+  ASSERT_EQ(m.sprites.size(), 6u);
+  EXPECT_EQ(m.spriteIndex.at("free"), 0);
+  EXPECT_EQ(m.spriteIndex.at("next"), 1);
+  EXPECT_EQ(m.spriteIndex.at("two"), 2);
+  EXPECT_EQ(m.spriteIndex.at("ok"), 5);
+  EXPECT_EQ(m.sprites[5].actions, (std::vector<int>{0, 1}));
+  EXPECT_TRUE(m.sprites[3].actions.empty());  // a gap
+  EXPECT_EQ(m.scenes[0].layers[1].chips[0], zeltest::PackageWriter::spriteChip(5));
+  try {
+    demores::buildPackage("Two.pakx",
+                          {{"a.json", parse(R"({"buttons": [{"name": "a", "index": 3, "w": 1, "h": 1,
+                                            "colour": "#000000", "pressed": "#000000"}]})")},
+                           {"b.json", parse(R"({"sprites": [{"name": "b", "index": 3,
+                                            "actions": ["a"]}]})")}});
+    ADD_FAILURE() << "two sprites at index 3 accepted";
+  } catch (const demores::Error& e) {
+    EXPECT_NE(e.message.find("b.json"), std::string::npos) << e.message;
+    EXPECT_NE(e.message.find("sprite 3 is also a"), std::string::npos) << e.message;
+  }
+}
+
 TEST(DemoDescription, BadDescriptionsAreRefusedWithTheirPlace) {
   struct Case {
     const char* json;
