@@ -70,6 +70,7 @@ struct Stage::Impl {
   std::string dir;
   std::unique_ptr<LumoGameSystem> sys;
   std::vector<Component*> adopted;
+  std::vector<std::function<void()>> undo;
 };
 
 Stage::Stage() : m(new Impl) {
@@ -134,6 +135,7 @@ Stage::Stage() : m(new Impl) {
 }
 
 Stage::~Stage() {
+  for (auto it = m->undo.rbegin(); it != m->undo.rend(); ++it) (*it)();
   if (m->sys) {
     WaitingAnimation::notifyDispose();
     WaitingAnimation::destroyInstance();
@@ -168,6 +170,8 @@ void Stage::adopt(Component* c) {
 }
 
 void Stage::advance(int ms) { TestClock::advance(ms); }
+
+void Stage::onTeardown(std::function<void()> undo) { m->undo.push_back(std::move(undo)); }
 
 void Stage::frames(int n) {
   if (!ok()) return;

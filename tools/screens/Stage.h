@@ -47,6 +47,9 @@ class Stage {
   void frames(int n);
   // The set clock moves on without frames.
   void advance(int ms);
+  // Runs when the stage is taken down, before the system object goes: a
+  // screen undoes here what it set for itself (a hook, a seam).
+  void onTeardown(std::function<void()> undo);
 
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   // (0, 0) is the top left of the last frame.

@@ -110,6 +110,18 @@ TEST(SharedScreensWait, TheWaitDialogShowsItsBox) {
   EXPECT_TRUE(near(stage.at(w->getX() + 10, w->getY() + 10), over(0x181818, 0xC0 / 255.0)));
 }
 
+// The quit dialog's tip line, in its own colour, inside item 3 (420 x 40 at
+// 30, 50), for the demo lord's level.
+TEST(SharedScreensQuit, TheTipLineOfTheLordsLevelIsDrawn) {
+  screens::Stage stage;
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  ASSERT_TRUE(screens::renderScreen("dialog-quit", stage));
+  int tipPixels = 0;
+  for (int y = kDialogY + 50; y < kDialogY + 90; ++y)
+    for (int x = kDialogX + 30; x < kDialogX + 450; ++x) tipPixels += near(stage.at(x, y), 0x659F92);
+  EXPECT_GT(tipPixels, 20);
+}
+
 TEST(SharedScreensHarness, AnUnknownScreenIsRefused) {
   screens::Stage stage;
   std::string error;

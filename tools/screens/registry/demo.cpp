@@ -3,6 +3,7 @@
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/GaugeScene.h"
 #include "client/Scene/Util/SettingScene.h"
@@ -42,7 +43,17 @@ const bool registered[] = {
                               DialogUtil::showPayTipsDialog(gbk("元宝不足，是否前往充值？").c_str(), p,
                                                             &s.system(), nullptr, kPayTipsType);
                             }),
-    screens::registerScreen("dialog-quit", [](screens::Stage& s) { (new QuitDialog())->show(&s.system()); }),
+    // The lord's level picks the tip line: the demo login's.
+    screens::registerScreen("dialog-quit",
+                            [](screens::Stage& s) {
+                              QuitDialog::setLordLevelSource([] {
+                                gs::TGameLoginUserInfo* info =
+                                    DataCenter::sharedDataCenter()->getGameLoginUserInfo();
+                                return info ? info->iLevel : 0;
+                              });
+                              s.onTeardown([] { QuitDialog::setLordLevelSource(nullptr); });
+                              (new QuitDialog())->show(&s.system());
+                            }),
     screens::registerScreen(
         "toast",
         [](screens::Stage&) {
