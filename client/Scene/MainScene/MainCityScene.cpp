@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
+#include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
@@ -419,10 +420,11 @@ void MainCityScene::showDialog(int screen) {
   Component* d = MainPages::makeScreen(static_cast<MainPages::Screen>(screen));
   if (!d) return;
   d->setPosition((getWidth() - d->getWidth()) / 2, (getHeight() - d->getHeight()) / 2);
-  if (m_root)
-    m_root->addPopComponent(d);
+  Component* over = m_root ? static_cast<Component*>(m_root) : this;
+  if (StudioDialog* dialog = dynamic_cast<StudioDialog*>(d))
+    dialog->show(over);
   else
-    addPopComponent(d);
+    over->addPopComponent(d);
 }
 
 }  // namespace zelframe

@@ -16,6 +16,7 @@ const char* const kResPath = "/res/Varnok/ScreenSize.640x1024/";
 const int kScreenW = 640, kScreenH = 1024;
 const int kSpriteSize = 60;
 const int kItemSize = 20;
+const int kTile = 16;  // the scene is whole tiles: 40 x 64
 const unsigned kBackground = 0xFF204020;
 
 struct Point {
@@ -85,10 +86,10 @@ inline void writeMainScene(const zeltest::PackageDir& dir, const Options& o = Op
     items.layout = true;
     items.chips = {PackageWriter::mapChip(0)};
     for (int chip = 1; chip <= 5; ++chip) items.chips.push_back(PackageWriter::mapChip(2));
-    items.tileW = 10;
-    items.tileH = 10;
-    items.cols = kScreenW / 10;
-    items.rows = kScreenH / 10;
+    items.tileW = kTile;
+    items.tileH = kTile;
+    items.cols = kScreenW / kTile;
+    items.rows = kScreenH / kTile;
     MapRec sprites;
     sprites.layout = true;
     MapRec events;

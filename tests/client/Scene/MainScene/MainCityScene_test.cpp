@@ -19,6 +19,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/MainCityController.h"
 #include "client/Scene/MainScene/MainCityScene.h"
+#include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/ModelManager/Model.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/GuideCenter.h"
@@ -343,6 +344,47 @@ TEST_F(MainCityTest, TheFriendsBuildingHidesTheMark) {
   c.touchEventUp(p.x + 5, p.y + 5);
   EXPECT_FALSE(mapSprite(0)->isVisible());
   f.iNotifyState = 0;
+}
+
+struct DialogCase {
+  const char* name;
+  MainPages::Screen screen;
+  int item;  // where the tapped button stands
+  bool gift;
+};
+
+TEST_F(MainCityTest, TheTaskAndGiftButtonsOpenTheirDialogsCentred) {
+  const DialogCase cases[] = {{"daily tasks", MainPages::SCREEN_DAILY_TASK, 2, false},
+                              {"gift bags", MainPages::SCREEN_GIFT_BAG, 3, true}};
+  for (const DialogCase& dc : cases) {
+    SCOPED_TRACE(dc.name);
+    std::vector<MainPages::Screen> made;
+    for (MainPages::Screen s : {MainPages::SCREEN_DAILY_TASK, MainPages::SCREEN_GIFT_BAG})
+      MainPages::registerScreen(s, [&made, s] {
+        made.push_back(s);
+        Component* d = new Component();
+        d->setSize(200, 100);
+        return d;
+      });
+    MainCityScene& c = build();
+    Point p = itemAt(dc.item);
+    c.touchEventDown(p.x + 5, p.y + 5);
+    c.touchEventUp(p.x + 5, p.y + 5);
+    ASSERT_EQ(made, std::vector<MainPages::Screen>{dc.screen});
+    ASSERT_EQ(c.getPopComponentsCount(), 1);
+    Component* d = c.getPopComponent(0);
+    EXPECT_EQ(d->getX(), (kScreenW - 200) / 2);
+    EXPECT_EQ(d->getY(), (kScreenH - 100) / 2);
+    c.removePopComponent(d);
+    delete d;
+    MainPages::clear();
+  }
+  // Without a dialog made (the feature not there yet), a tap opens nothing.
+  MainCityScene& c = build();
+  Point p = itemAt(2);
+  c.touchEventDown(p.x + 5, p.y + 5);
+  c.touchEventUp(p.x + 5, p.y + 5);
+  EXPECT_EQ(c.getPopComponentsCount(), 0);
 }
 
 struct LordHintCase {
