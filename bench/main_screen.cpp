@@ -1,0 +1,96 @@
+// The main screen on the demo resource set and the software renderer, from
+// a data centre filled by the demo login (the screens harness's stage): the
+// first painted frame of the main city (package load, page build, first
+// paint) against six frames of 16.7 ms, and the median frame of the main
+// city afterwards against one.
+#include <GLES/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Platform/platform/zelRender.h"
+#include "bench_report.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/Scene/MainScene/MainCityScene.h"
+#include "client/Scene/MainScene/RootScene.h"
+#include "tools/screens/Stage.h"
+
+using namespace zelframe;
+
+namespace {
+
+constexpr double kFrameBudgetMs = 16.7;
+constexpr int kFirstFrameBudget = 6;
+constexpr int kFirstRounds = 5;
+constexpr int kFrames = 120;
+constexpr float kFrameSecs = 1.0f / 60;
+
+// One engine frame: the system object's per-frame work, then its paint,
+// waited for to the end of GL work.
+void frame(LumoGameSystem& sys) {
+  sys.handle(kFrameSecs);
+  glClear(GL_COLOR_BUFFER_BIT);
+  zelGlLoadIdentity();
+  sys.draw();
+  sys.clearFreshRect();
+  glFinish();
+}
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+int main() {
+  const bool wantFirst = zelbench::wanted("main-screen-first");
+  const bool wantFrame = zelbench::wanted("main-screen-frame");
+  if (!wantFirst && !wantFrame) return 0;
+  screens::Stage stage;
+  if (!stage.ok()) {
+    std::fprintf(stderr, "main-screen: %s\n", stage.error().c_str());
+    return 1;
+  }
+  LumoGameSystem& sys = stage.system();
+
+  // Each round builds the main screen anew: the packages are loaded again.
+  double first = 1e30;
+  RootScene* root = nullptr;
+  for (int round = 0; round < kFirstRounds; ++round) {
+    if (root) {
+      sys.remove(root);
+      delete root;
+      SystemManager::gc();
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    root = new RootScene();
+    SystemManager::show(root);
+    frame(sys);
+    first = std::min(first, msSince(t0));
+  }
+  if (!dynamic_cast<MainCityScene*>(root->getMainUI())) {
+    std::fprintf(stderr, "main-screen: the root scene shows no main city\n");
+    return 1;
+  }
+  if (wantFirst)
+    zelbench::report("main-screen-first", first, "ms", first / (kFirstFrameBudget * kFrameBudgetMs),
+                     "six frames of 16.7 ms");
+
+  std::vector<double> frames;
+  for (int i = 0; i < kFrames; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    frame(sys);
+    frames.push_back(msSince(t0));
+  }
+  std::sort(frames.begin(), frames.end());
+  double median = frames[frames.size() / 2];
+  if (wantFrame)
+    zelbench::report("main-screen-frame", median, "ms", median / kFrameBudgetMs, "a frame of 16.7 ms");
+  sys.remove(root);
+  delete root;
+  SystemManager::gc();
+  return 0;
+}

@@ -1,0 +1,47 @@
+// The main city as the harness draws it from the demo set: its ground and
+// buildings where map scene 1 of "Mainscene.pakx" puts their rectangles,
+// and the friend mark hidden while no friend notice waits.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tools/screens/Stage.h"
+
+namespace {
+
+// Colours of tools/demores/desc/packages/Mainscene.pakx/city.json.
+const uint32_t kGround = 0x3B6E3B, kPalace = 0xB71C1C, kHeroes = 0x1565C0, kEquipment = 0x6A1B9A,
+               kSkills = 0x00838F, kFriends = 0xEF6C00, kBag = 0x5D4037, kNpc = 0xFFD54F;
+
+struct Spot {
+  int x, y;
+  uint32_t rgb;
+  const char* what;
+};
+
+bool near(screens::Pixel p, uint32_t rgb) {
+  auto close = [](int a, int b) { return std::abs(a - b) <= 10; };
+  return close(p.r, (rgb >> 16) & 0xFF) && close(p.g, (rgb >> 8) & 0xFF) && close(p.b, rgb & 0xFF);
+}
+
+TEST(CityScreen, PaintsMapSceneOne) {
+  screens::Stage stage;
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  std::string error;
+  ASSERT_TRUE(screens::renderScreen("main-city", stage, &error)) << error;
+  const Spot spots[] = {
+      {320, 260, kPalace, "palace (item 10)"},    {120, 420, kHeroes, "heroes (item 11)"},
+      {320, 420, kEquipment, "equipment (12)"},   {520, 420, kSkills, "skills (13)"},
+      {120, 640, kFriends, "friends (14)"},       {520, 640, kBag, "bag (15)"},
+      {265, 615, kNpc, "first NPC (sprite 8)"},   {385, 615, kNpc, "third NPC (sprite 10)"},
+      {320, 520, kGround, "ground between rows"}, {195, 550, kGround, "friend mark hidden"},
+  };
+  for (const Spot& s : spots) {
+    screens::Pixel p = stage.at(s.x, s.y);
+    EXPECT_TRUE(near(p, s.rgb)) << s.what << " at " << s.x << "," << s.y << ": " << int(p.r) << ","
+                                << int(p.g) << "," << int(p.b) << " instead of " << std::hex << s.rgb;
+  }
+}
+
+}  // namespace
