@@ -4,7 +4,10 @@
 // fetched through the test server.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
@@ -23,10 +26,17 @@
 #include "client/Scene/ModelManager/Model.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/GuideCenter.h"
+#include "ZEL_Platform/ZAduzev/audio/zelSoundApi.h"
+#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "ZEL_Platform/platform/zelSettings.h"
+#include "client/Scene/Util/Setting.h"
+#include "client/Sound/SoundEngine.h"
+#include "support/fs/TestDir.h"
 #include "support/gameserver/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 #include "tests/client/Scene/MainScene/MainCityPackage.h"
+#include "tests/client/Sound/SoundFiles.h"
 
 using namespace zelframe;
 using namespace citytest;
@@ -330,6 +340,68 @@ TEST_F(MainCityTest, TheFriendMarkFollowsTheFriendModelInTheNextFrame) {
     }
     f.iNotifyState = 0;
     f.iFightNotify = 0;
+  }
+}
+
+// With the effects on the disk and allowed by the settings.
+class MainCitySoundTest : public MainCityTest {
+ protected:
+  static void SetUpTestSuite() { s_files = new soundtest::SoundFiles(); }
+  static void TearDownTestSuite() {
+    delete s_files;
+    s_files = nullptr;
+  }
+  void SetUp() override {
+    MainCityTest::SetUp();
+    Settings::set("zel.rom_root", zeltest::testDir());
+    reloadStorageRoots();
+    std::remove(Setting::filePath().c_str());
+    ASSERT_TRUE(s_files->installInto(dir.bundle()));
+    std::string effects = dir.bundle() + soundtest::kSoundPath + "Effect/";
+    ASSERT_TRUE(zeltest::writeFile(effects + "haojiao.ogg", zeltest::readBytes(effects + "press.ogg")));
+    game->setSoundResPath(soundtest::kSoundPath);
+    SoundEngine::destroyInstance();  // no effect player left from a case without the files
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    initAudioEnv();
+    SoundEngine::sharedInstance()->setEffectMusicVolume(1.0f);
+    Setting::sharedInstance()->reload();
+  }
+  void TearDown() override {
+    MainCityTest::TearDown();
+    SoundEngine::destroyInstance();
+    soundStop();
+    releaseAudioEnv();
+    Settings::unset("zel.rom_root");
+    reloadStorageRoots();
+  }
+  static soundtest::SoundFiles* s_files;
+};
+soundtest::SoundFiles* MainCitySoundTest::s_files = nullptr;
+
+TEST_F(MainCitySoundTest, TheFriendMarkSoundsOnlyForANotice) {
+  MainCityScene& c = build();
+  FriendData& f = DataCenter::sharedDataCenter()->friendDataSource.getData();
+  c.updateCityFriendState();  // states (0, 0)
+  EXPECT_EQ(zelsound::entityCount(), 0);
+  f.iNotifyState = 1;
+  f.iFightNotify = 1;
+  c.updateCityFriendState();
+  EXPECT_EQ(mapSprite(0)->GetSubIndex(), 1);
+  EXPECT_EQ(zelsound::entityCount(), 1);
+  f.iNotifyState = 0;
+  f.iFightNotify = 0;
+}
+
+TEST_F(MainCitySoundTest, TapsClickWhenEffectsAreAllowed) {
+  MainCityScene& c = build();
+  for (bool allowed : {false, true}) {
+    SCOPED_TRACE(allowed);
+    Setting::sharedInstance()->setCanPlayEffectSound(allowed);
+    int before = zelsound::entityCount();
+    Point p = spriteAt(3);
+    c.touchEventDown(p.x + 5, p.y + 5);
+    c.touchEventUp(p.x + 5, p.y + 5);
+    EXPECT_EQ(zelsound::entityCount(), before + (allowed ? 1 : 0));
   }
 }
 
