@@ -5,7 +5,9 @@
 
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
+#include "client/Scene/DataCenter/GameConfig.h"
 #include "client/Scene/Util/DialogUtil.h"
+#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Script/VarnokLuaEngine.h"
 
@@ -29,6 +31,16 @@ class DialogCallback : public ZelNode {
 
 const SEL_DialogCallback kOnConfirm = static_cast<SEL_DialogCallback>(&DialogCallback::onConfirm);
 
+// The client settings' replies (18029, 18030) reach GameConfig, which lies
+// below the message listeners' layer.
+struct GameConfigListener : CommunicationListener {
+  bool execute(int msgId, void* msg) override {
+    return GameConfig::shareInstance()->execute(msgId, msg) != 0;
+  }
+};
+
+const float kSettingsToastSeconds = 1.0f;
+
 }  // namespace
 
 void installGameServices(LumoGameSystem* game) {
@@ -43,6 +55,17 @@ void installGameServices(LumoGameSystem* game) {
     if (e.getLength() > 0) game->sendSocketMsg(e.getBuffer(), e.getLength(), false);
   });
   game->setQuitDialog([game] { (new QuitDialog())->show(game); });
+  // Sent through whichever system object is current when the save happens.
+  GameConfig::setSaveSender([](const GameSvrClientProto::TGameConfig& c) {
+    LumoGameSystem* current = LumoGameSystem::getSystemInstance();
+    MsgEncoder e;
+    e.encodeClientDataSaveReq(c);
+    if (current && e.getLength() > 0) current->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  });
+  GameConfig::setResultReporter(
+      [](int, const std::string& text) { Toast::show(text, kSettingsToastSeconds, 0); });
+  static GameConfigListener settingsListener;
+  game->registerMsgListener(&settingsListener);
   if (!comm) return;
   CommunicationHooks& h = comm->hooks();
   h.isWaitingShown = [] { return WaitingAnimation::hasWaitingAnimation(); };

@@ -1,7 +1,7 @@
 // Guide packages for the tutorial tests: full-screen 640 x 1024 pages, each
 // with one highlighted rectangle (a pass-through hole unless asked) and one
-// tip text; table 1 holds the texts, table 2 the page rows given; sprite 15
-// is a short yellow animation (the unlock animation) unless left out.
+// tip text; table 1 holds the texts, table 2 the page rows given; every
+// sprite (15 is the unlock animation) is a short yellow animation.
 #pragma once
 #include <string>
 #include <vector>
@@ -40,7 +40,7 @@ struct GuidePackage {
   std::vector<PageRow> rows;
   std::vector<std::string> texts = {"", "tap the hole"};  // by text id
   int holeRole = 3;                                       // 2: a hole that passes nothing
-  bool unlockSprite = true;
+  int sprites = kUnlockSprite + 1;            // sprite objects 0 .. sprites - 1, all the animation
   int frameSprite = 0;                        // > 0: the hole item names this sprite as its frame
   std::vector<zeltest::TableRec> moreTables;  // tables 3 and on
 };
@@ -100,7 +100,7 @@ inline void writeGuidePackage(const zeltest::PackageDir& dir, const std::string&
   w.addAction(a);
   SpriteRec s;
   s.actions = {0};
-  for (int i = 0; i < (g.unlockSprite ? kUnlockSprite + 1 : kUnlockSprite); ++i) w.addSprite(s);
+  for (int i = 0; i < g.sprites; ++i) w.addSprite(s);
 
   for (int page = 0; page < g.pages; ++page) {
     SceneRec sc;
