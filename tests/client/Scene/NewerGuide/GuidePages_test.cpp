@@ -87,7 +87,8 @@ TEST_F(GuidePagePixels, ALevelGuideOnACampaignResult) {
   g.rows = lastPages(0, 5);
   g.moreTables = {levels};
   writeGuidePackage(dir, kLevelGuidePackage, g);
-  show([](GuideCenter& guide) { guide.onFightResultShowed(PVE_FIGHT_TYPE, 101, 7, true); }, kLevelGuidePackage);
+  show([](GuideCenter& guide) { guide.onFightResultShowed(PVE_FIGHT_TYPE, 101, 7, true); },
+       kLevelGuidePackage);
 }
 
 }  // namespace

@@ -129,7 +129,8 @@ class TutorialTest : public ::testing::Test {
     dc->mainCityDataSource.notifyObservers(nullptr);
   }
   void setCampaignRecords(int records) {
-    std::map<int, gs::TBigGapPVEInfo>& chapters = DataCenter::sharedDataCenter()->pveDataSource.getData().pveProgress;
+    std::map<int, gs::TBigGapPVEInfo>& chapters =
+        DataCenter::sharedDataCenter()->pveDataSource.getData().pveProgress;
     chapters.clear();
     gs::TBigGapPVEInfo chapter;
     for (int i = 0; i < records; ++i) chapter.mapPVEMonsterInfo[100 + i] = gs::TPVEMonsterInfo();
@@ -301,9 +302,9 @@ TEST_F(TutorialTest, NodesAreAdmittedOnlyFromTheirIndices) {
     bool admitted;
   };
   const Case cases[] = {
-      {1, 1, true},  {1, 2, true},  {2, 1, false}, {1, 3, true},  {3, 3, true},   {4, 3, false},
-      {3, 4, true},  {4, 5, true},  {6, 5, false}, {5, 6, true},  {6, 7, false},  {7, 7, true},
-      {7, 9, false}, {8, 8, true},  {9, 9, true},  {10, 10, true}, {11, 11, true}, {10, 11, false},
+      {1, 1, true},  {1, 2, true},   {2, 1, false},  {1, 3, true},   {3, 3, true},   {4, 3, false},
+      {3, 4, true},  {4, 5, true},   {6, 5, false},  {5, 6, true},   {6, 7, false},  {7, 7, true},
+      {7, 9, false}, {8, 8, true},   {9, 9, true},   {10, 10, true}, {11, 11, true}, {10, 11, false},
       {5, 0, false}, {5, 12, false}, {-1, 4, false},
   };
   login();
@@ -378,8 +379,8 @@ TEST_F(TutorialTest, TheActivityListWaitsForTheTutorialsCityPages) {
     bool show;
   };
   const Case cases[] = {
-      {1, 0, 1, true},   {4, 0, 1, false},  {7, 0, 1, false},  {10, 0, 1, false}, {9, 0, 1, true},
-      {-1, 0, 12, true}, {-1, 0, 13, false}, {-1, 1, 13, true},
+      {1, 0, 1, true}, {4, 0, 1, false},  {7, 0, 1, false},   {10, 0, 1, false},
+      {9, 0, 1, true}, {-1, 0, 12, true}, {-1, 0, 13, false}, {-1, 1, 13, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
@@ -443,7 +444,8 @@ TEST_F(TutorialTest, TheOpeningVideoEndsOrIsSkippedIntoTheMainScreen) {
     EXPECT_TRUE(window->keyPressed(4));  // the back key does nothing
     ASSERT_NE(film(), nullptr);
     zelVideoHandle handle = guide->getVideoHandle();
-    EXPECT_NE(film()->contentPath().find("/res/Varnok/ScreenSize.640x1024/Video/donghua.mp4"), std::string::npos);
+    EXPECT_NE(film()->contentPath().find("/res/Varnok/ScreenSize.640x1024/Video/donghua.mp4"),
+              std::string::npos);
     std::string skip = guide->getSkipButtonId();
     ASSERT_FALSE(skip.empty());
     if (c.reason < 0) {

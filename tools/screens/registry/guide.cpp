@@ -1,0 +1,94 @@
+// The tutorial's screens: a tutorial step with its mask over a screen, and
+// the last frame of a feature's unlock animation over the main screen's
+// bottom bar.
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/studio/StudioHost.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/NewerGuide/GuideScene.h"
+#include "client/Scene/Util/GuideCenter.h"
+#include "tools/screens/Stage.h"
+
+using namespace zelframe;
+
+namespace {
+
+// Stands for the screen under the page: a plain field in one colour.
+const int kUnderColour = static_cast<int>(0xFF4E7A3Cu);
+// Page 0 fades in for 0.3 s.
+const int kStepFrames = 15;
+// The unlock animation's last key starts after 8 of its 30 frames; the frame
+// read back is within it.
+const int kUnlockFrames = 20;
+const int kShopLockLevel = 3, kShopOpenLevel = 4;
+
+// The screen under the pictures, adopted first so that the system object
+// runs it as its screen. An unlock animation still playing on it when the
+// stage ends goes with it, its actions too.
+struct Field : Component {
+  Field() {
+    setSize(screens::kScreenW, screens::kScreenH);
+    setBackColor(kUnderColour);
+  }
+  ~Field() override {
+    std::vector<Component*> left = getChildren();
+    for (Component* c : left) {
+      remove(c);
+      delete c;
+    }
+  }
+};
+
+Component* makeUnder(screens::Stage& s) {
+  Component* under = new Field();
+  s.adopt(under);
+  return under;
+}
+
+// The main screen as the unlock animation needs it: the screen it plays on
+// and a function bar whose item images are not part of this picture.
+struct UnlockHost : GuideHost {
+  bool hasFunctionBar() override { return true; }
+  Component* getRootScreen() override { return root; }
+  Component* root = nullptr;
+};
+
+void setLordLevel(int level) {
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  dc->mainCityDataSource.getData().iLevel = level;
+  dc->mainCityDataSource.notifyObservers(nullptr);
+}
+
+const bool registered[] = {
+    screens::registerScreen(
+        "tutorial-step",
+        [](screens::Stage& s) {
+          makeUnder(s);
+          GuideScene* page = new GuideScene(&s.system(), 0);
+          s.system().append(page);
+          s.system().setFocusItem(page);
+          page->showNotify();
+        },
+        kStepFrames),
+    screens::registerScreen(
+        "unlock-animation",
+        [](screens::Stage& s) {
+          // The stage runs no render loop, which gives studio animations
+          // their time per frame.
+          studiohost::setTimePerFrameForTest(screens::kFrameMs);
+          static UnlockHost host;
+          host.root = makeUnder(s);
+          GuideCenter* guide = new GuideCenter();
+          s.adopt(guide);
+          guide->setHost(&host);
+          ModelManager::sharedInstance();
+          setLordLevel(kShopLockLevel);
+          guide->updateShopButtonEnabled();
+          setLordLevel(kShopOpenLevel);
+          guide->updateShopButtonEnabled();
+        },
+        kUnlockFrames),
+};
+
+}  // namespace
