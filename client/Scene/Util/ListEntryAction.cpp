@@ -5,6 +5,12 @@
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/widget/List.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/ZCStudioAction.h"
+#include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/Util/IconPackages.h"
 
 namespace zelframe {
 
@@ -17,6 +23,8 @@ struct ListEntryAction::Placer : public ZelObject {
 };
 
 namespace {
+const char* const kActionsPackage = "Actions.pakx";
+
 void removeActionsOf(ZelNode* node) {
   if (ZCActionManager* m = node->getActionManager()) m->removeAllActionsFromTarget(node);
 }
@@ -27,6 +35,7 @@ ListEntryAction* ListEntryAction::create(List* list, orect rect, float duration)
   a->initWithDuration(duration);
   a->m_list = list;
   a->m_rect = rect;
+  if (IconPackageSource* source = iconPackageSource()) a->m_actions = source->takePackage(kActionsPackage);
   if (!list) return a;
   list->stopScroll();
   list->resetList();
@@ -43,7 +52,26 @@ ListEntryAction* ListEntryAction::create(List* list, orect rect, float duration)
 
 ListEntryAction::~ListEntryAction() {
   for (ZCSequence* s : m_sequences) s->release();
+  for (size_t i = 0; i < m_effects.size(); i++) {
+    if (!m_effects[i]) continue;
+    if (i < m_items.size()) m_items[i]->remove(m_effects[i]);
+    delete m_effects[i];
+  }
   if (m_list) m_list->setFocusable(true);
+  if (m_actions) {
+    if (IconPackageSource* source = iconPackageSource()) source->releasePackage(kActionsPackage);
+  }
+}
+
+CAction* ListEntryAction::makeEffect() const {
+  if (!m_actions) return nullptr;
+  auto* sprite = dynamic_cast<CSprite*>(m_actions->GetObject(kEffectSprite, ATYPE_SPRITE));
+  if (!sprite) return nullptr;
+  CAction* effect = copyAction(sprite->GetAction(0), m_actions);
+  if (!effect) return nullptr;
+  effect->resetAction();
+  effect->setFocusable(false);
+  return effect;
 }
 
 void ListEntryAction::startWithTarget(Component* target) {
@@ -55,10 +83,19 @@ void ListEntryAction::startWithTarget(Component* target) {
     item->setPosition(-item->getWidth(), home.iy);
     item->setVisible(true);
     m_placers.emplace_back(new Placer(item, home));
+    CAction* effect = makeEffect();
+    m_effects.push_back(effect);
+    ZCFiniteTimeAction* show = nullptr;
+    if (effect) {
+      opoint at(m_rect.iax + (m_rect.getw() - effect->getWidth()) / 2,
+                m_rect.iay + (m_rect.geth() - effect->getHeight()) / 2);
+      show = TimeAction::create(effect->GetActionTotalTimeOfSecond(), nullptr, effect, &at, nullptr, false,
+                                false, false);
+    }
     ZCSequence* seq = ZCSequence::create(
         ZCDelayTime::create(kStagger * (float)i),
         ZCEaseExponentialOut::create(ZCMoveTo::create(kFlight, home)),
-        ZCCallFunc::create(m_placers.back().get(), static_cast<SEL_CallFunc>(&Placer::place)), nullptr);
+        ZCCallFunc::create(m_placers.back().get(), static_cast<SEL_CallFunc>(&Placer::place)), show, nullptr);
     if (!seq) continue;
     // Held by this action alone; freed with it.
     seq->setManaged(true);
