@@ -1,6 +1,7 @@
 #include "ZEL_Platform/platform/zelRender.h"
 
 #include <GLES/gl.h>
+#include <malloc.h>
 
 #include <cassert>
 #include <cstdio>
@@ -130,7 +131,26 @@ const std::string& zelGetGLVersion() { return env().version; }
 void zelGetScissorBox(int box[4]) { memcpy(box, env().scissor, sizeof env().scissor); }
 float zelGetCurrentAlpha() { return env().alpha; }
 
+namespace {
+// The GL driver builds each frame's command buffers anew and frees them once
+// the frame is drawn. With the allocator's default trim threshold the freed
+// heap went back to the system and was faulted in again every frame, which
+// took about half of a list frame's main-thread time on the software
+// renderer. Keeping that much free heap costs memory, not work.
+constexpr int kFrameHeapKeptBytes = 64 << 20;
+constexpr int kFrameHeapPadBytes = 16 << 20;
+
+void keepHeapAcrossFrames() {
+#ifdef __GLIBC__
+  static const bool kept =
+      mallopt(M_TRIM_THRESHOLD, kFrameHeapKeptBytes) == 1 && mallopt(M_TOP_PAD, kFrameHeapPadBytes) == 1;
+  (void)kept;
+#endif
+}
+}  // namespace
+
 void initGUIEnv(int screenWidth, int screenHeight, int viewportX, int viewportY) {
+  keepHeapAcrossFrames();
   RenderEnv& e = env();
   if (e.viewWidth == 0 || e.viewHeight == 0) {
     fprintf(stderr, "initGUIEnv: the logical view size was never set\n");
