@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
+#include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Platform/platform/zelRender.h"
@@ -173,4 +174,34 @@ TEST(ListEntryEffect, WithoutThePackageNoEffectIsShown) {
   a->stop();
   a->release();
   list.removeAllListItem();
+}
+
+TEST_F(EffectTest, RunByTheEngineTheEffectsLeaveWhenTheAnimationEnds) {
+  ASSERT_TRUE(loaded);
+  // Outlives the list, which refers to it until it dies.
+  static ZCActionManager manager;
+  list.setActionManager(&manager);
+  ListEntryAction* a = ListEntryAction::create(&list, orect(0, 0, 640, 400), 2.0f);
+  list.runAction(a);
+  const std::vector<CAction*> effects = a->effects();
+  ASSERT_EQ(effects.size(), 4u);
+  const float effect = effects[0]->GetActionTotalTimeOfSecond();
+  // Item 0's effect starts at this share of the 2 s; item 3 lands later.
+  const float start0 = ListEntryAction::kFlight / (ListEntryAction::kFlight + effect);
+  // The engine's first step starts the clock of the action at 0.
+  constexpr float kStep = 0.05f;
+  float elapsed = -kStep;
+  auto step = [&]() { manager.update(kStep), elapsed += kStep; };
+  while (elapsed < 2.0f * start0 - 2 * kStep) step();
+  EXPECT_FALSE(shows(rows[0].get(), effects[0]));
+  for (int i = 0; i < 3; i++) step();
+  EXPECT_TRUE(shows(rows[0].get(), effects[0]));
+  EXPECT_FALSE(list.isFocusable());
+  while (elapsed < 2.0f + kStep) step();
+  // Done: stopped and released by the engine, the effects gone with it.
+  EXPECT_EQ(manager.numberOfRunningActionsInTarget(&list), 0u);
+  for (auto& r : rows) EXPECT_EQ(r->getComponentsCount(), 0);
+  EXPECT_TRUE(list.isFocusable());
+  EXPECT_EQ(source.taken["Actions.pakx"], 0);
+  for (int i = 0; i < 4; i++) EXPECT_EQ(rows[i]->getX(), 0) << i;
 }
