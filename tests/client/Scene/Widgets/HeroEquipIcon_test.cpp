@@ -371,3 +371,23 @@ TEST_F(HeroEquipIcons, PackagesAreGivenBack) {
   EXPECT_EQ(source.taken["Character.pakx"], 0);
   EXPECT_EQ(source.taken["Equipment.pakx"], 0);
 }
+
+TEST_F(HeroEquipIcons, FittedHeadFillsTheInsetRectangleAndCarriesTheCount) {
+  THeroHeadParam head;
+  head.iconID = kHeroIconId;
+  head.category = 1;
+  head.soulCount = 12;
+  HeroIcon icon;
+  icon.set(&window, orect(0, 0, 100, 100), true, &head);
+  ASSERT_NE(icon.getHeadLayer(), nullptr);
+  EXPECT_EQ(icon.getHeadLayer()->getX(), HeroIcon::kDefaultInset);
+  ImageText* count = icon.getCountText();
+  ASSERT_NE(count, nullptr);
+  // The 60 px head scaled to 88 px from (6, 6) ends at (94, 94); "x12" is 24 px.
+  EXPECT_EQ(count->getX(), 94 - 24);
+  EXPECT_EQ(count->getY(), 94 - 12);
+  const auto px = paint(icon);
+  EXPECT_TRUE(is(atIn(px, 8, 60), kRed));
+  EXPECT_TRUE(is(atIn(px, 3, 60), kBlack));
+  EXPECT_TRUE(is(atIn(px, 50, 50), kGreen));
+}
