@@ -198,6 +198,17 @@ TEST_F(Icons, NoCountBelowOne) {
   }
 }
 
+TEST_F(Icons, NoCountWithoutADigitSpriteForTheQuality) {
+  // A negative quality has no digit grade: the count is left out rather
+  // than drawn with an unrelated sprite of the package.
+  const orect rect(0, 0, 100, 100);
+  ItemIcon icon("", kItemId, -1, -1, -1);
+  icon.init(&rect);
+  icon.setItemCount(&rect, 4);
+  EXPECT_EQ(icon.getItemCount(), 4);
+  EXPECT_EQ(icon.getCountText(), nullptr);
+}
+
 TEST_F(Icons, WithoutPackagesIconsStayEmpty) {
   setIconPackageSource(nullptr);
   const orect rect(0, 0, 100, 100);
