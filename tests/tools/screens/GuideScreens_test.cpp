@@ -42,23 +42,22 @@ TEST_P(GuideScreens, PaintTheirLayout) {
   ASSERT_TRUE(screens::renderScreen(c.screen, stage, &error)) << error;
   for (const Spot& s : c.spots) {
     screens::Pixel p = stage.at(s.x, s.y);
-    EXPECT_TRUE(near(p, s.rgb)) << c.screen << ", " << s.what << " at (" << s.x << ", " << s.y << "): "
-                                << int(p.r) << " " << int(p.g) << " " << int(p.b);
+    EXPECT_TRUE(near(p, s.rgb)) << c.screen << ", " << s.what << " at (" << s.x << ", " << s.y
+                                << "): " << int(p.r) << " " << int(p.g) << " " << int(p.b);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tutorial, GuideScreens,
-    ::testing::Values(Case{"unlock-animation",
-                           {{570, 972, kGlow, "the animation's centre"},
-                            {525, 930, kGlow, "inside its square"},
-                            {500, 972, kUnder, "left of it"},
-                            {320, 500, kUnder, "the screen"}}}),
-    [](const ::testing::TestParamInfo<Case>& i) {
-      std::string n = i.param.screen;
-      for (char& ch : n)
-        if (ch == '-') ch = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Tutorial, GuideScreens,
+                         ::testing::Values(Case{"unlock-animation",
+                                                {{570, 972, kGlow, "the animation's centre"},
+                                                 {525, 930, kGlow, "inside its square"},
+                                                 {500, 972, kUnder, "left of it"},
+                                                 {320, 500, kUnder, "the screen"}}}),
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                           std::string n = i.param.screen;
+                           for (char& ch : n)
+                             if (ch == '-') ch = '_';
+                           return n;
+                         });
 
 }  // namespace
