@@ -1,0 +1,395 @@
+// The main screen's controller: purchases of military orders, forage and
+// ladder challenges and their results, the purchase-limit warnings, the
+// ladder notices, and the feed flags from the friend service over HTTP.
+#include "client/Scene/MainScene/RootController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "ZEL_Platform/platform/zelSettings.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/HttpProto.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Protocol/VKFriendBean.h"
+#include "client/Scene/MainScene/FuncSelScene.h"
+#include "client/Scene/MainScene/FunctionItem.h"
+#include "client/Scene/ModelManager/Model.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "support/gameserver/GameTestServer.h"
+#include "support/gameserver/HttpsServer.h"
+#include "tests/client/Scene/MainScene/RootSceneFixture.h"
+
+namespace roottest {
+namespace {
+
+using zeltest::GamePacket;
+namespace G = GameSvrClientProto;
+namespace S = ShopSvrClientProto;
+
+std::string gbk(const std::string& utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
+
+// The ladder's model as the controller sees it: challenge times and the
+// kinds it is told of; while "showing notices" it marks them seen.
+class FakePvpModel : public Model, public PvpChallengeTimes {
+ public:
+  static FakePvpModel* last;
+  FakePvpModel() { last = this; }
+  ~FakePvpModel() {
+    if (last == this) last = nullptr;
+  }
+  void updateSelf(void*) override {}
+  void* convertWyz2UiData(void* d) override { return d; }
+  int getChallengeTime() override { return times; }
+  void setChallengeTime(int t) override { times = t; }
+  int times = 0;
+};
+FakePvpModel* FakePvpModel::last = nullptr;
+
+struct PvpObserver : Observer {
+  void updateSelf(void* p) override {
+    auto* param = static_cast<ObserverParam*>(p);
+    kinds.push_back(param->id);
+    timesSeen.push_back(FakePvpModel::last ? FakePvpModel::last->times : -1);
+    if (param->id == RootController::kPvpNotifyNotice && showing) *static_cast<int*>(param->addData) = 1;
+  }
+  std::vector<int> kinds;
+  std::vector<int> timesSeen;
+  bool showing = false;
+};
+
+struct CountingObserver : Observer {
+  void updateSelf(void*) override { ++count; }
+  int count = 0;
+};
+
+class RootControllerTest : public RootSceneTest {
+ protected:
+  void SetUp() override {
+    ModelFactory f;
+    f.create = []() -> Model* { return new FakePvpModel(); };
+    f.destroy = [](Model* m) { delete static_cast<FakePvpModel*>(m); };
+    ModelManager::setModelFactory(kModelPvp, f);
+    ModelManager::sharedInstance();
+    makeRoot();
+    controller_ = root_->getRootControler();
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    dc->mainCityDataSource.addObserver(&mainObserver_);
+    pvp()->addObserver(&pvpObserver_);
+    MainData& main = dc->mainCityDataSource.getData();
+    main.iIngotLeftAmount = 100;
+    main.iNowIngotForageAmount = 10;
+    main.iNowIngotMOrdersAmount = 15;
+    main.iNowIngotPvpTimesAmount = 20;
+    main.tAutoIncreaseGoods.iForage = 12;
+    main.tAutoIncreaseGoods.iMilitaryOrders = 5;
+    Toast::clearToast();
+  }
+  void TearDown() override {
+    pvp()->removeObserver(&pvpObserver_);
+    DataCenter::sharedDataCenter()->mainCityDataSource.removeObserver(&mainObserver_);
+    destroyRoot();
+    ModelManager::destroyInstance();
+    ModelManager::setModelFactory(kModelPvp, ModelFactory());
+    WaitingAnimation::destroyInstance();
+  }
+  FakePvpModel* pvp() { return FakePvpModel::last; }
+  MainData& main() { return DataCenter::sharedDataCenter()->mainCityDataSource.getData(); }
+  std::string toastText() {
+    Toast* t = Toast::getInstance();
+    const char* s = t && t->getTextItem() ? t->getTextItem()->getString() : nullptr;
+    return s ? s : "";
+  }
+  static S::TCommonBuyRsp buy(int type, int goods, int count, int left, int price, int result) {
+    S::TCommonBuyRsp r;
+    r.stItem.iItemID = goods;
+    r.stItem.iCount = count;
+    r.iLeftBuyTimes = left;
+    r.iNextPrice = price;
+    r.iReturn = result;
+    r.iBuyType = type;
+    return received(r);
+  }
+  // As the client holds a reply: read from its bytes, so that the optional
+  // buy type counts as received.
+  template <typename T>
+  static T received(const T& sent) {
+    std::vector<unsigned char> bytes = zeltest::wyzPayload(sent);
+    oyb::WyzReader r(bytes.data(), bytes.size());
+    T got;
+    got.readFrom(r);
+    return got;
+  }
+
+  RootController* controller_ = nullptr;
+  CountingObserver mainObserver_;
+  PvpObserver pvpObserver_;
+};
+
+TEST_F(RootControllerTest, ForageBoughtAtItsPriceWithTheGainInTheToast) {
+  WaitingAnimation::notifyShow();
+  S::TCommonBuyRsp r = buy(RootController::kBuyForage, RootController::kForageGoodsId, 42, 4, 15, 0);
+  EXPECT_TRUE(controller_->execute(RootController::kMsgCommonBuy, &r));
+  EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+  EXPECT_EQ(main().iIngotLeftAmount, 90);
+  EXPECT_EQ(main().tAutoIncreaseGoods.iForage, 42);
+  EXPECT_EQ(main().iNowLeftIngotBuyForageTimes, 4);
+  EXPECT_EQ(main().iNowIngotForageAmount, 15);
+  EXPECT_EQ(mainObserver_.count, 1);
+  EXPECT_EQ(toastText(), gbk("成功购买粮草数量30"));
+}
+
+TEST_F(RootControllerTest, MilitaryOrdersBought) {
+  S::TCommonBuyRsp r = buy(RootController::kBuyMilitary, RootController::kMilitaryGoodsId, 25, 2, 30, 0);
+  EXPECT_TRUE(controller_->execute(RootController::kMsgCommonBuy, &r));
+  EXPECT_EQ(main().iIngotLeftAmount, 85);
+  EXPECT_EQ(main().tAutoIncreaseGoods.iMilitaryOrders, 25);
+  EXPECT_EQ(main().iNowLeftIngotBuyMOrdersTimes, 2);
+  EXPECT_EQ(main().iNowIngotMOrdersAmount, 30);
+  EXPECT_EQ(toastText(), gbk("成功购买军令数量20"));
+}
+
+TEST_F(RootControllerTest, LadderTimesAddToTheModelAndTellItsObservers) {
+  pvp()->times = 3;
+  S::TCommonBuyRsp r = buy(RootController::kBuyPvpTimes, RootController::kPvpTimesGoodsId, 5, 1, 40, 0);
+  EXPECT_TRUE(controller_->execute(RootController::kMsgCommonBuy, &r));
+  EXPECT_EQ(pvp()->times, 8);
+  EXPECT_EQ(main().iIngotLeftAmount, 80);
+  EXPECT_EQ(main().iNowLeftIngotBuyPvpTimes, 1);
+  EXPECT_EQ(main().iNowIngotPvpTimesAmount, 40);
+  EXPECT_EQ(pvpObserver_.kinds, std::vector<int>{RootController::kPvpNotifyBuy});
+  EXPECT_EQ(pvpObserver_.timesSeen, std::vector<int>{8});
+  EXPECT_EQ(toastText(), gbk("成功购买挑战次数 5 次!"));
+}
+
+TEST_F(RootControllerTest, RepliesOfAnotherKindOrGoodsAreTakenOnlyByTheirHandler) {
+  struct Case {
+    const char* name;
+    int type;
+    bool typed;
+    int goods;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"forage type with the orders' goods", RootController::kBuyForage, true, RootController::kMilitaryGoodsId, true},
+      {"orders type with the forage goods", RootController::kBuyMilitary, true, RootController::kForageGoodsId, true},
+      {"ladder type with other goods", RootController::kBuyPvpTimes, true, 1, true},
+      {"buy type 5", 5, true, RootController::kForageGoodsId, false},
+      {"no buy type", 0, false, RootController::kMilitaryGoodsId, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WaitingAnimation::notifyShow();
+    S::TCommonBuyRsp r = buy(c.type, c.goods, 99, 9, 99, 0);
+    if (!c.typed) r = S::TCommonBuyRsp(), r.stItem.iItemID = c.goods;
+    EXPECT_EQ(controller_->execute(RootController::kMsgCommonBuy, &r), c.taken);
+    EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+    EXPECT_EQ(main().iIngotLeftAmount, 100);
+    EXPECT_EQ(main().tAutoIncreaseGoods.iForage, 12);
+    EXPECT_EQ(main().tAutoIncreaseGoods.iMilitaryOrders, 5);
+    EXPECT_EQ(mainObserver_.count, 0);
+    EXPECT_EQ(toastText(), "");
+  }
+}
+
+TEST_F(RootControllerTest, NoMorePurchasesTodayOnlyRecordsWhatIsLeft) {
+  main().iNowLeftIngotBuyPvpTimes = 3;
+  S::TCommonBuyRsp r =
+      buy(RootController::kBuyPvpTimes, RootController::kPvpTimesGoodsId, 5, 0, 40, RootController::kResultNoMoreToday);
+  EXPECT_TRUE(controller_->execute(RootController::kMsgCommonBuy, &r));
+  EXPECT_EQ(main().iNowLeftIngotBuyPvpTimes, 0);
+  EXPECT_EQ(main().iNowIngotPvpTimesAmount, 20);
+  EXPECT_EQ(main().iIngotLeftAmount, 100);
+  EXPECT_EQ(mainObserver_.count, 0);
+  EXPECT_TRUE(pvpObserver_.kinds.empty());
+  EXPECT_EQ(toastText(), "");
+}
+
+TEST_F(RootControllerTest, OtherFailuresShowTheirErrorText) {
+  S::TCommonBuyRsp r = buy(RootController::kBuyForage, RootController::kForageGoodsId, 42, 4, 15, 512);
+  EXPECT_TRUE(controller_->execute(RootController::kMsgCommonBuy, &r));
+  // No error table here: the code itself.
+  EXPECT_EQ(toastText(), gbk("服务器返回错误码 = 512"));
+  EXPECT_EQ(main().tAutoIncreaseGoods.iForage, 12);
+  EXPECT_EQ(main().iIngotLeftAmount, 100);
+}
+
+TEST_F(RootControllerTest, OtherMessagesAreNotTaken) {
+  G::TGoodsFullWarning w;
+  EXPECT_FALSE(controller_->execute(18096, &w));
+  EXPECT_TRUE(controller_->execute(RootController::kMsgGoodsFullWarning, nullptr));
+  EXPECT_TRUE(controller_->execute(RootController::kMsgPvpNotify, nullptr));
+  EXPECT_FALSE(controller_->execute(RootController::kMsgCommonBuy, nullptr));
+}
+
+struct WarningCase {
+  const char* name;
+  int checkType;
+  std::vector<int> types;
+  const char* toast;  // UTF-8
+};
+
+TEST_F(RootControllerTest, WarningsOutsideTheirTableAreReportedAsSuch) {
+  const WarningCase cases[] = {
+      {"empty list", 0, {}, "服务器返回的iType或者iCheckType不正确"},
+      {"type 0", 0, {0}, "服务器返回的iType或者iCheckType不正确"},
+      {"type 5", 1, {5}, "服务器返回的iType或者iCheckType不正确"},
+      {"check type 2", 2, {1}, "服务器返回的iType或者iCheckType不正确"},
+      // The package here has no texts for rows 16-23.
+      {"no text", 1, {3}, "未找到提示字符串，CommonScene不是最新资源"},
+  };
+  for (const WarningCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Toast::clearToast();
+    G::TGoodsFullWarning w;
+    w.iType = c.checkType;  // tag 0: the check type
+    for (int t : c.types) {
+      G::TWarningGoods g;
+      g.iCheckType = t;  // tag 0: the goods type
+      w.vecWarningGoods.push_back(g);
+    }
+    EXPECT_TRUE(controller_->execute(RootController::kMsgGoodsFullWarning, &w));
+    EXPECT_EQ(toastText(), gbk(c.toast));
+  }
+}
+
+TEST_F(RootControllerTest, ALadderNoticeIsRecordedAndMarksTheLadderUnlessItIsShowingThem) {
+  struct Case {
+    const char* name;
+    bool showing;
+    bool marked;
+  };
+  const Case cases[] = {{"ladder not showing", false, true}, {"ladder showing its notices", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FeedData& feed = DataCenter::sharedDataCenter()->feedDataSource.getData();
+    feed = FeedData();
+    pvpObserver_.kinds.clear();
+    pvpObserver_.showing = c.showing;
+    FuncSelScene* bar = root_->getFuncSelScene();
+    bar->setFunctionItemNewFlag(RootController::kPvpFuncItem, false);
+    G::TPVPNotifyInfo n;
+    n.iParam0 = 4000000000u;
+    n.iParam1 = 2;
+    n.sName = "rival";
+    n.iParam3 = 7;
+    n.iParam4 = 8;
+    n.iParam5 = 0;
+    EXPECT_TRUE(controller_->execute(RootController::kMsgPvpNotify, &n));
+    EXPECT_EQ(feed.tNotify, n);
+    EXPECT_EQ(feed.iFeedFlag, 1);
+    EXPECT_EQ(feed.iTopFeedFlag, 1);
+    EXPECT_EQ(pvpObserver_.kinds, std::vector<int>{RootController::kPvpNotifyNotice});
+    FunctionItem* item = bar->getFunctionItem(RootController::kPvpFuncItem);
+    if (item) {
+      EXPECT_EQ(item->getNewFlag(), c.marked);
+    }
+  }
+  // A notice whose tag 5 is not 0 changes nothing.
+  FeedData& feed = DataCenter::sharedDataCenter()->feedDataSource.getData();
+  feed = FeedData();
+  G::TPVPNotifyInfo other;
+  other.iParam5 = 1;
+  EXPECT_TRUE(controller_->execute(RootController::kMsgPvpNotify, &other));
+  EXPECT_EQ(feed.iFeedFlag, 0);
+}
+
+// The friend service on loopback answers the feed-flag queries.
+class RootFeedTest : public RootControllerTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.start()) << server_.error();
+    Settings::set(kFriendServiceUrlSetting, server_.plainUrl());
+    RootControllerTest::SetUp();
+  }
+  void TearDown() override {
+    RootControllerTest::TearDown();
+    Settings::unset(kFriendServiceUrlSetting);
+  }
+  template <typename T>
+  void reply(int cmd, const T& rsp) {
+    oyb::WyzWriter body;
+    rsp.writeTo(body);
+    MsgEncoder e;
+    e.encodeHttpMsg(cmd, body);
+    ASSERT_TRUE(server_.setReply(e.bytes()));
+  }
+  bool pumpUntil(const std::function<bool()>& done) {
+    return zeltest::waitFor(
+        [&] {
+          sys_->getCommunicationMgr()->handle();
+          return done();
+        },
+        10000);
+  }
+  FeedData& feed() { return DataCenter::sharedDataCenter()->feedDataSource.getData(); }
+
+  zeltest::TempDir dir_;
+  zeltest::HttpsServer server_{dir_.path()};
+};
+
+TEST_F(RootFeedTest, TheFeedFlagQueryMarksTheLadderAsNew) {
+  VKFriendBean::TGetPVPFeedFlagRsp rsp;
+  rsp.iReturn = 0;
+  rsp.iFlag = 1;
+  rsp.iTopFlag = 1;
+  reply(RootController::kHttpGetPvpFeedFlag, rsp);
+  controller_->sendGetPVPFeedFlagReq();
+  ASSERT_TRUE(pumpUntil([&] { return feed().iFeedFlag == 1; }));
+  EXPECT_EQ(feed().iTopFeedFlag, 1);
+  FunctionItem* item = root_->getFuncSelScene()->getFunctionItem(RootController::kPvpFuncItem);
+  if (item) {
+    EXPECT_TRUE(item->getNewFlag());
+  }
+  std::vector<std::vector<unsigned char>> bodies = server_.requestBodies();
+  ASSERT_EQ(bodies.size(), 1u);
+  // The envelope's head: command 10004 at tag 0 of the head at tag 0.
+  EXPECT_EQ(bodies[0][0], 0x0A);
+}
+
+TEST_F(RootFeedTest, GoingToTheLadderWithTheFlagSetCancelsTheTopFeed) {
+  VKFriendBean::TCancelTopPVPFeedFlagRsp rsp;
+  rsp.iReturn = 0;
+  rsp.iFlag = 5;
+  reply(RootController::kHttpCancelTopPvpFeedFlag, rsp);
+  feed().iFeedFlag = 1;
+  FuncSelScene* bar = root_->getFuncSelScene();
+  bar->setFunctionItemNewFlag(RootController::kPvpFuncItem, true);
+  bar->updateScrollBar(0);
+  ASSERT_TRUE(root_->gotoAlliance());
+  EXPECT_EQ(feed().iFeedFlag, 0);
+  FunctionItem* item = bar->getFunctionItem(RootController::kPvpFuncItem);
+  if (item) {
+    EXPECT_FALSE(item->getNewFlag());
+  }
+  // The cancel's reply brings the flag the service keeps.
+  ASSERT_TRUE(pumpUntil([&] { return feed().iFeedFlag == 5; }));
+  EXPECT_EQ(server_.requestBodies().size(), 1u);
+}
+
+TEST_F(RootFeedTest, FailedOrBrokenFeedRepliesChangeNothing) {
+  VKFriendBean::TGetPVPFeedFlagRsp failed;
+  failed.iReturn = 1;
+  failed.iFlag = 1;
+  failed.iTopFlag = 1;
+  RootController::parseGetPVPFeedFlagRsp(&failed);
+  RootController::parseGetPVPFeedFlagRsp(nullptr);
+  EXPECT_EQ(feed().iFeedFlag, 0);
+  HttpProto::THttpComm envelope;
+  envelope.stHead.iCmd = RootController::kHttpGetPvpFeedFlag;
+  envelope.stBody.vecBytes = {0x7F, 0x01};
+  controller_->handleMessage(&envelope);
+  controller_->handleMessage(nullptr);
+  envelope.stHead.iCmd = 10005;
+  controller_->handleMessage(&envelope);
+  EXPECT_EQ(feed().iFeedFlag, 0);
+  EXPECT_EQ(feed().iTopFeedFlag, 0);
+}
+
+}  // namespace
+}  // namespace roottest
