@@ -3,17 +3,23 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/Util/StringItemUtils.h"
 
 namespace zelframe {
 
+namespace {
+const char* const kUnderConstruction = "功能建设中";
+}  // namespace
+
 PlaceholderPage::PlaceholderPage(const std::string& name, int width, int height) : m_name(name) {
   initBound(0, 0, width, height);
   setBackColor(static_cast<int>(kBackColour));
   orect line(opoint(kTextMargin, height / 3), osize(width - 2 * kTextMargin, kFontHeight));
-  m_text = StringItemUtils::appendString(this, m_name, line, static_cast<int>(kTextColour), Graphics_HCENTER,
-                                         true);
+  std::string text = m_name + " " + ZAduzev::G_CodeConverter::toGbk(kUnderConstruction);
+  m_text =
+      StringItemUtils::appendString(this, text, line, static_cast<int>(kTextColour), Graphics_HCENTER, true);
 }
 
 PlaceholderPage::~PlaceholderPage() {}

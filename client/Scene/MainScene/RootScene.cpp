@@ -324,14 +324,14 @@ StudioWindow* RootScene::createMainFuncUI(EntryFromMainScene entry) {
   } else {
     page = MainPages::makePage(entry);
   }
-  if (!page) {
-    logMissingOnce(Component_Cache[entry]);
-    page = new PlaceholderPage(Component_Cache[entry], getWidth(), getHeight());
-  }
   opoint at;
   CABase* item = getBaseInLayout(kRootLayout, kPageItem);
   if (item && kEntries[entry].place == PLACE_ITEM) at = opoint(item->getX(), item->getY());
   if (item && kEntries[entry].place == PLACE_ITEM_X) at = opoint(item->getX(), 0);
+  if (!page) {
+    logMissingOnce(Component_Cache[entry]);
+    page = new PlaceholderPage(Component_Cache[entry], getWidth() - at.ix, getHeight() - at.iy);
+  }
   page->setPosition(at.ix, at.iy);
   page->setVisible(false);
   return page;

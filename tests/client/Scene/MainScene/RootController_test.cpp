@@ -176,8 +176,10 @@ TEST_F(RootControllerTest, RepliesOfAnotherKindOrGoodsAreTakenOnlyByTheirHandler
     bool taken;
   };
   const Case cases[] = {
-      {"forage type with the orders' goods", RootController::kBuyForage, true, RootController::kMilitaryGoodsId, true},
-      {"orders type with the forage goods", RootController::kBuyMilitary, true, RootController::kForageGoodsId, true},
+      {"forage type with the orders' goods", RootController::kBuyForage, true,
+       RootController::kMilitaryGoodsId, true},
+      {"orders type with the forage goods", RootController::kBuyMilitary, true,
+       RootController::kForageGoodsId, true},
       {"ladder type with other goods", RootController::kBuyPvpTimes, true, 1, true},
       {"buy type 5", 5, true, RootController::kForageGoodsId, false},
       {"no buy type", 0, false, RootController::kMilitaryGoodsId, false},
@@ -199,8 +201,8 @@ TEST_F(RootControllerTest, RepliesOfAnotherKindOrGoodsAreTakenOnlyByTheirHandler
 
 TEST_F(RootControllerTest, NoMorePurchasesTodayOnlyRecordsWhatIsLeft) {
   main().iNowLeftIngotBuyPvpTimes = 3;
-  S::TCommonBuyRsp r =
-      buy(RootController::kBuyPvpTimes, RootController::kPvpTimesGoodsId, 5, 0, 40, RootController::kResultNoMoreToday);
+  S::TCommonBuyRsp r = buy(RootController::kBuyPvpTimes, RootController::kPvpTimesGoodsId, 5, 0, 40,
+                           RootController::kResultNoMoreToday);
   EXPECT_TRUE(controller_->execute(RootController::kMsgCommonBuy, &r));
   EXPECT_EQ(main().iNowLeftIngotBuyPvpTimes, 0);
   EXPECT_EQ(main().iNowIngotPvpTimesAmount, 20);

@@ -1,0 +1,67 @@
+// The root scene's screens as the harness draws them from the demo set: the
+// placeholder page of a feature not built yet fills the pages' place (item
+// 4 of map scene 0 of "Mainscene.pakx"), and broadcast lines run into the
+// band from its right end.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "client/Scene/MainScene/PlaceholderPage.h"
+#include "tools/screens/Stage.h"
+
+namespace {
+
+// tools/demores/desc/packages/Mainscene.pakx/root.json.
+const uint32_t kRootBackground = 0x1E2A33;
+const int kPagesY = 162;
+const int kBandH = 42;
+
+bool near(screens::Pixel p, uint32_t rgb, int tolerance = 10) {
+  auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
+  return close(p.r, (rgb >> 16) & 0xFF) && close(p.g, (rgb >> 8) & 0xFF) && close(p.b, rgb & 0xFF);
+}
+
+std::string show(screens::Pixel p) {
+  return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
+}
+
+TEST(RootScreens, ThePlaceholderFillsThePagesPlace) {
+  screens::Stage stage;
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  std::string error;
+  ASSERT_TRUE(screens::renderScreen("root-placeholder", stage, &error)) << error;
+  const uint32_t panel = zelframe::PlaceholderPage::kBackColour & 0xFFFFFF;
+  for (int y : {kPagesY + 2, 300, 600}) {
+    screens::Pixel p = stage.at(320, y);
+    EXPECT_TRUE(near(p, panel)) << "page at 320," << y << ": " << show(p);
+  }
+  screens::Pixel above = stage.at(320, kPagesY - 2);
+  EXPECT_FALSE(near(above, panel, 2)) << "above the pages' place: " << show(above);
+  EXPECT_TRUE(near(stage.at(320, 20), kRootBackground)) << show(stage.at(320, 20));
+}
+
+// The band's text colour, light on the dark root.
+bool textPixel(screens::Pixel p) { return p.r > 150 && p.g > 150 && p.b > 120; }
+
+TEST(RootScreens, BroadcastLinesEnterTheBandFromTheRight) {
+  screens::Stage stage;
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  std::string error;
+  ASSERT_TRUE(screens::renderScreen("root-broadcast", stage, &error)) << error;
+  int right = 0, left = 0, below = 0;
+  for (int y = 0; y < kBandH; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      bool t = textPixel(stage.at(x, y));
+      if (t && x >= 400) ++right;
+      if (t && x < 200) ++left;
+    }
+  }
+  for (int y = kBandH + 4; y < kBandH + 40; ++y)
+    for (int x = 400; x < 640; ++x) below += textPixel(stage.at(x, y));
+  EXPECT_GT(right, 20);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(below, 0);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// The root scene: a feature not built yet shown by its placeholder page,
+// and the broadcast band running over the main city.
+#include <string>
+#include <vector>
+
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/Scene/MainScene/RootScene.h"
+#include "tools/screens/Stage.h"
+
+using namespace zelframe;
+
+namespace {
+
+// At 3 pixels a frame the first line is well inside the band by then.
+const int kBandFrames = 60;
+
+RootScene* showRoot(screens::Stage& s) {
+  RootScene* root = new RootScene();
+  s.adopt(root);
+  root->showNotify();
+  return root;
+}
+
+const bool registered[] = {
+    screens::registerScreen("root-placeholder",
+                            [](screens::Stage& s) {
+                              RootScene* root = showRoot(s);
+                              root->gotoHero();
+                            }),
+    screens::registerScreen(
+        "root-broadcast",
+        [](screens::Stage& s) {
+          RootScene* root = showRoot(s);
+          std::vector<std::string> lines = {
+              ZAduzev::G_CodeConverter::toGbk("【公告】天梯赛季今晚结算，主公们抓紧冲榜！"),
+              ZAduzev::G_CodeConverter::toGbk("【公告】新武将即将登场。")};
+          root->showBroadCast(lines);
+        },
+        kBandFrames),
+};
+
+}  // namespace
