@@ -136,7 +136,8 @@ TEST_F(RootLockTest, TheAdventurePageIsMadeByTheScripts) {
   lua.run(
       "calls = 0\n"
       "AdventureScene = {}\n"
-      "function AdventureScene.showAdventureScene(a, b) calls = calls + 1; first = a; index = b; return 7 end\n");
+      "function AdventureScene.showAdventureScene(a, b) calls = calls + 1; first = a; index = b; return 7 "
+      "end\n");
   ASSERT_TRUE(root_->gotoAdventure(3));
   EXPECT_EQ(root_->getCurrEntry(), ENTRY_ADVENTURE);
   EXPECT_EQ(root_->getFuncSelIndex(), 4);

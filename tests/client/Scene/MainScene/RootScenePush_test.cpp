@@ -11,6 +11,9 @@
 
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Protocol/ShopSvrClientReqShop.h"
+#include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Protocol/TerritoryClient.h"
 #include "support/clock/FakeClock.h"
 #include "support/gameserver/GameTestServer.h"
@@ -268,6 +271,9 @@ TEST_F(RootPushTest, MidnightAsksForTheDaysDataAndTheReplyFillsTheDataCentre) {
   });
   RefreshTimer::resetStartTime(kMidnight - 90);
   showRoot();
+  // As after login; the cross-day refresh is one of the requests without
+  // the reply timer.
+  sys_->getCommunicationMgr()->setReconnectionEnabled(true);
   DataCenter* dc = DataCenter::sharedDataCenter();
   dc->territoryDataSource.getData().vecRewardInspect.resize(3);
   root_->handle(0.0f);
@@ -344,6 +350,74 @@ TEST_F(RootPushTest, OtherMessagesGoToTheWindowsOwnHandling) {
   EXPECT_FALSE(root_->execute(18032, &r));
   EXPECT_TRUE(main_.kinds.empty());
   EXPECT_TRUE(territory_.kinds.empty());
+}
+
+}  // namespace
+}  // namespace roottest
+
+namespace roottest {
+namespace {
+
+// A purchase from request to reply: the request carries the goods and the
+// buy type, the waiting animation is up until the reply, which reaches the
+// root controller through the system object and updates the main record.
+TEST_F(RootPushTest, APurchaseTravelsToTheServerAndItsReplyBack) {
+  struct Case {
+    const char* name;
+    std::function<void(int)> request;
+    int buyType;
+    int goodsId;
+  };
+  const Case cases[] = {
+      {"orders", &RootController::requestBuyMilitary, RootController::kBuyMilitary,
+       RootController::kMilitaryGoodsId},
+      {"forage", &RootController::requestBuyForage, RootController::kBuyForage,
+       RootController::kForageGoodsId},
+  };
+  std::atomic<int> count{0};
+  server_.on(RootController::kMsgCommonBuy, [&](const GamePacket& p) {
+    ShopSvrClientProto::TCommonBuyReq req;
+    oyb::WyzReader r(p.payload.data(), p.payload.size());
+    req.readFrom(r);
+    ShopSvrClientProto::TCommonBuyRsp rsp;
+    rsp.stItem.iItemID = req.iGoodsID;
+    rsp.stItem.iCount = 40 + ++count;
+    rsp.iLeftBuyTimes = 3;
+    rsp.iNextPrice = 9;
+    rsp.iReturn = 0;
+    rsp.iBuyType = req.iBuyType;
+    return std::vector<GamePacket>{server_.reply(RootController::kMsgCommonBuy, zeltest::wyzPayload(rsp))};
+  });
+  showRoot();
+  // As after login: requests with the reply timer start it.
+  sys_->getCommunicationMgr()->setReconnectionEnabled(true);
+  MainData& main = DataCenter::sharedDataCenter()->mainCityDataSource.getData();
+  main.iIngotLeftAmount = 100;
+  main.iNowIngotMOrdersAmount = 10;
+  main.iNowIngotForageAmount = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int before = main.iIngotLeftAmount;
+    size_t requests = server_.receivedCount();
+    c.request(c.goodsId);
+    EXPECT_TRUE(WaitingAnimation::hasWaitingAnimation());
+    ASSERT_TRUE(server_.waitForRequests(requests + 1));
+    GamePacket sent = server_.received().back();
+    EXPECT_EQ(sent.msgId, RootController::kMsgCommonBuy);
+    ShopSvrClientProto::TCommonBuyReq req;
+    oyb::WyzReader r(sent.payload.data(), sent.payload.size());
+    req.readFrom(r);
+    EXPECT_EQ(req.iGoodsID, c.goodsId);
+    EXPECT_EQ(req.iBuyType, c.buyType);
+    EXPECT_EQ(req.iUin, 10001u);
+    EXPECT_TRUE(sys_->getCommunicationMgr()->isReplyTimerRunning());
+    ASSERT_TRUE(pumpUntil([&] { return main.iIngotLeftAmount != before; }));
+    EXPECT_EQ(main.iIngotLeftAmount, before - 10);
+    EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+  }
+  EXPECT_EQ(main.tAutoIncreaseGoods.iMilitaryOrders, 41);
+  EXPECT_EQ(main.tAutoIncreaseGoods.iForage, 42);
+  WaitingAnimation::destroyInstance();
 }
 
 }  // namespace
