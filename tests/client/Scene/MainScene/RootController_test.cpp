@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "client/MsgMgr/MsgEncoder.h"
@@ -24,6 +25,7 @@
 #include "support/gameserver/GameTestServer.h"
 #include "support/gameserver/HttpsServer.h"
 #include "tests/client/Scene/MainScene/RootSceneFixture.h"
+#include "tests/client/Scene/Util/CommonScenePackage.h"
 
 namespace roottest {
 namespace {
@@ -391,6 +393,61 @@ TEST_F(RootFeedTest, FailedOrBrokenFeedRepliesChangeNothing) {
   controller_->handleMessage(&envelope);
   EXPECT_EQ(feed().iFeedFlag, 0);
   EXPECT_EQ(feed().iTopFeedFlag, 0);
+}
+
+}  // namespace
+}  // namespace roottest
+
+namespace roottest {
+namespace {
+
+// "CommonScene.pakx" with a text in every row of table 0.
+class RootWarningTest : public RootControllerTest {
+ protected:
+  void SetUp() override {
+    dialogtest::Options o;
+    for (int i = 0; i < 24; ++i) o.table0.push_back("limit " + std::to_string(i));
+    dialogtest::writeCommonScene(dir_, o);
+    RootControllerTest::SetUp();
+  }
+  void TearDown() override {
+    sys_->removeAllPopComponent();
+    RootControllerTest::TearDown();
+  }
+  // The text of the spending-tips dialog on the system object.
+  std::string dialogText() {
+    for (Component* pop : sys_->getPopComponents()) {
+      if (dynamic_cast<StudioDialog*>(pop)) return textIn(pop);
+    }
+    return "";
+  }
+  static std::string textIn(Component* c) {
+    if (auto* s = dynamic_cast<StringItem*>(c)) return s->getString() ? s->getString() : "";
+    for (Component* child : c->getChildren()) {
+      std::string t = textIn(child);
+      if (!t.empty()) return t;
+    }
+    return "";
+  }
+};
+
+TEST_F(RootWarningTest, EachCheckTypeAndGoodsTypeReadsItsRow) {
+  struct Case {
+    int checkType, goodsType, row;
+  };
+  const Case cases[] = {{0, 1, 16}, {0, 2, 18}, {0, 3, 17}, {0, 4, 19},
+                        {1, 1, 20}, {1, 2, 22}, {1, 3, 21}, {1, 4, 23}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    sys_->removeAllPopComponent();
+    G::TGoodsFullWarning w;
+    w.iType = c.checkType;
+    G::TWarningGoods g;
+    g.iCheckType = c.goodsType;
+    w.vecWarningGoods = {g, G::TWarningGoods()};
+    EXPECT_TRUE(controller_->execute(RootController::kMsgGoodsFullWarning, &w));
+    EXPECT_EQ(dialogText(), "limit " + std::to_string(c.row));
+  }
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ const int kFontItemH = 26;
 struct Options {
   bool textItems = true;  // false: no items 9 and 18 (a package lacking them)
   std::vector<std::string> tips = {"tip of level 1", "tip of level 2"};
+  // Texts of table 0, column 1, one row each (the purchase-limit warnings
+  // read rows 16 to 23); empty: the table's one plain row.
+  std::vector<std::string> table0;
 };
 
 inline void writeCommonScene(const zeltest::PackageDir& dir, const Options& o = Options()) {
@@ -94,6 +97,15 @@ inline void writeCommonScene(const zeltest::PackageDir& dir, const Options& o = 
   other.name = "other";
   other.rows = 1;
   other.columns = {{"v", "int", {Cell{"", 0}}}};
+  if (!o.table0.empty()) {
+    other.rows = static_cast<int>(o.table0.size());
+    Column row{"row", "int", {}}, texts{"text", "String", {}};
+    for (size_t i = 0; i < o.table0.size(); ++i) {
+      row.cells.push_back(Cell{"", static_cast<int>(i)});
+      texts.cells.push_back(Cell{o.table0[i], 0});
+    }
+    other.columns = {row, texts};
+  }
   w.addTable(other);
   TableRec tips;  // table 1: row = lord level - 1, column 1 = the tip
   tips.name = "tips";
