@@ -122,6 +122,19 @@ class RootBroadcastArt : public BroadcastArt {
   CProject* m_project;
 };
 
+// Empties the download folder on a worker. The job owns itself, not the
+// root scene: a logout may end the root scene before the job reports back
+// on the main thread.
+class DownloadFolderJob : public AsyncLoader {
+ public:
+  explicit DownloadFolderJob(std::string folder) : m_folder(std::move(folder)) {}
+  void asyncLoading(void*) override { zelDeleteDirectory(m_folder.c_str()); }
+  void asyncLoadedNotify(void*) override { delete this; }
+
+ private:
+  std::string m_folder;
+};
+
 void playPressSound() {
   if (Setting::sharedInstance()->getCanPlayEffectSound())
     SoundEngine::sharedInstance()->playEffect(kPressEffect);
@@ -254,7 +267,8 @@ void RootScene::lazyInit() {
       bar->setPosition(0, getHeight() - bar->getHeight());
     updateMainFuncUI(true);
     highlightFuncBar(m_funcSelIndex);
-    if (zelCheckFolderExist(getDownloadFolder().c_str())) asynStart(nullptr);
+    std::string folder = getDownloadFolder();
+    if (zelCheckFolderExist(folder.c_str())) (new DownloadFolderJob(folder))->asynStart(nullptr);
   }
   g_initialized = true;
 }
@@ -673,8 +687,8 @@ void RootScene::parseTTwentyFourRefreshInfo(void* msg) {
   dc->giftBagDataSource.updateTGiftPacksShowMsgRsp(rsp->stGiftPacksInfo);
 }
 
-// The download folder is emptied on a worker thread; nothing else is
-// touched there.
+// The download folder's job runs on its own (DownloadFolderJob); these stay
+// for the loaders that call a root scene.
 void RootScene::asyncLoading(void*) { zelDeleteDirectory(getDownloadFolder().c_str()); }
 
 void RootScene::asyncLoadedNotify(void*) {}
