@@ -13,6 +13,7 @@
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "client/Scene/MainScene/MainCityScene.h"
 #include "client/Scene/MainScene/PlaceholderPage.h"
+#include "client/Scene/NewerGuide/GuideScene.h"
 #include "client/Scene/Util/ScrollText.h"
 #include "support/net/NetTestUtil.h"
 #include "tests/client/Scene/MainScene/RootSceneFixture.h"
@@ -278,6 +279,23 @@ TEST_F(RootSceneTest, BackKeyUnderAStoryOnTopIsTakenAndChangesNothing) {
   EXPECT_EQ(root_->getCurrEntry(), ENTRY_EQUIP);
   sys_->remove(&story);
   EXPECT_FALSE(isShowingGuideOrStory());
+}
+
+TEST_F(RootSceneTest, BackKeyUnderATutorialPageKeepsTheSecondaryPage) {
+  makeRoot();
+  ASSERT_TRUE(root_->gotoHero());
+  auto* sub = new FakePage("sub", log_);
+  root_->replaceMainUI(sub, POS_FROM_HEAD);
+  GuideScene* page = new GuideScene(sys_.get(), 0, "NoSuchGuide.pakx");
+  sys_->append(page);
+  ASSERT_TRUE(isShowingGuideOrStory());
+  EXPECT_TRUE(root_->keyPressed(kBackKey));
+  EXPECT_EQ(root_->getMainUI(), sub);
+  EXPECT_EQ(root_->getCurrEntry(), ENTRY_HERO);
+  delete page;
+  EXPECT_FALSE(isShowingGuideOrStory());
+  EXPECT_TRUE(root_->keyPressed(kBackKey));
+  EXPECT_EQ(currentName(), "ENTRY_HERO");
 }
 
 TEST_F(RootSceneTest, PooledTabbedPagesOpenTheirTabBeforeTheyShowNewOnesAfter) {
