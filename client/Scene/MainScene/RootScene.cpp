@@ -93,16 +93,6 @@ unsigned drawStoryContent() {
   return generator();
 }
 
-// What is not built yet is said once per run, not at every visit.
-void logMissingOnce(const char* what) {
-  static std::vector<std::string> said;
-  for (const std::string& s : said) {
-    if (s == what) return;
-  }
-  said.push_back(what);
-  log(kLogTag, "%s is not built yet", what);
-}
-
 // The broadcast band's art from the root scene's package.
 class RootBroadcastArt : public BroadcastArt {
  public:
@@ -329,6 +319,12 @@ bool RootScene::keyPressed(int key) {
 }
 
 // Pages ------------------------------------------------------------------
+
+// What is not built yet is said once for a root scene, not at every visit.
+void RootScene::logMissingOnce(const char* what) {
+  if (!m_missingLogged.insert(what).second) return;
+  log(kLogTag, "%s is not built yet", what);
+}
 
 StudioWindow* RootScene::createMainFuncUI(EntryFromMainScene entry) {
   if (entry < 0 || entry >= ENTRY_MAX_UI || kEntries[entry].place == PLACE_NONE) return nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,7 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   void clearCurrMainUISubPage();
   bool refuseLocked(int row, int level);
   void highlightFuncBar(int index);
+  void logMissingOnce(const char* what);
   bool playInfoDetailItemAction(ZelNode* sender, ZelNode* sub);
   bool onShowNextContent(Component* story);
   void parseTerritoryFriendGarrisonPush(void* msg);
@@ -162,6 +164,7 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   FuncSelScene* m_funcBar = nullptr;
   std::unique_ptr<BroadcastArt> m_rollArt;
   CProject* m_mainProject = nullptr;
+  std::set<std::string> m_missingLogged;
 };
 
 }  // namespace zelframe

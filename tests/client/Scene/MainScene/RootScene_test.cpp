@@ -11,6 +11,7 @@
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
+#include "ZEL_Platform/platform/zelLogout.h"
 #include "client/Scene/MainScene/MainCityScene.h"
 #include "client/Scene/MainScene/PlaceholderPage.h"
 #include "client/Scene/NewerGuide/GuideScene.h"
@@ -317,9 +318,18 @@ TEST_F(RootSceneTest, PooledTabbedPagesOpenTheirTabBeforeTheyShowNewOnesAfter) {
             (std::vector<std::string>{"ENTRY_BAG hidden", "ENTRY_SHOP shown", "ENTRY_SHOP shop tab 3"}));
 }
 
-TEST_F(RootSceneTest, AnUnfilledEntryShowsAPlaceholderNamingIt) {
+TEST_F(RootSceneTest, AnUnfilledEntryShowsAPlaceholderNamingItAndLogsItOnce) {
+  std::vector<std::string> logged;
+  setLogHook([&](int, const char*, const char* text) {
+    if (std::string(text).find("ENTRY_HERO") != std::string::npos) logged.push_back(text);
+  });
   makeRoot(false);
   ASSERT_TRUE(root_->gotoHero());
+  ASSERT_TRUE(root_->gotoMainScene());
+  ComponentPool::sharedInstance()->releaseComponent("ENTRY_HERO");
+  ASSERT_TRUE(root_->gotoHero());  // built again, not said again
+  setLogHook(nullptr);
+  EXPECT_EQ(logged.size(), 1u);
   auto* page = dynamic_cast<PlaceholderPage*>(root_->getMainUI());
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->getName(), "ENTRY_HERO");
