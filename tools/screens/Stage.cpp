@@ -11,11 +11,13 @@
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/linux/zelHeadlessGL.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "ZEL_Platform/platform/zelSettings.h"
+#include "ZEL_Platform/platform/zelTask.h"
 #include "ZEL_Platform/platform/zelTime.h"
 #include "client/AppEntry/GameServices.h"
 #include "client/AppEntry/LumoGameSystem.h"
@@ -99,6 +101,9 @@ Stage::Stage() : m(new Impl) {
   CProject::resetPathFix();
   TestClock::setFake(kStartMs);
   TestClock::setSleepAdvances(true);
+  // Studio animations step by the engine's frame period, which only the
+  // engine's own frame loop sets: fixed here to the stage's.
+  studiohost::setTimePerFrameForTest(kFrameMs);
 
   gl->bindTarget();
   setViewWidth(kScreenW);
@@ -151,6 +156,7 @@ Stage::~Stage() {
     TicketsProtocol::getInstance()->getLoginInfo().reset();
   }
   TestClock::useReal();
+  studiohost::setTimePerFrameForTest(-1);
   if (!m->dir.empty()) {
     Settings::unset("zel.data_dir");
     Settings::unset("zel.res_root");
@@ -177,14 +183,17 @@ void Stage::frames(int n) {
   if (!ok()) return;
   std::string ignored;
   HeadlessGL* gl = sharedGL(ignored);
+  // As the engine's frame: the main thread's tasks, the frame's work, the paint.
   for (int i = 0; i < n; ++i) {
     TestClock::advance(kFrameMs);
+    mainThreadTasks().execute();
     m->sys->handle(kFrameMs / 1000.0f);
     gl->bindTarget();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     zelGlLoadIdentity();
     m->sys->draw();
+    m->sys->clearFreshRect();
   }
   glFinish();
   pixels_ = zelReadFramebuffer(kScreenW, kScreenH);

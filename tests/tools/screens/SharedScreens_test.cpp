@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "tools/screens/Stage.h"
 
@@ -120,6 +121,18 @@ TEST(SharedScreensQuit, TheTipLineOfTheLordsLevelIsDrawn) {
   for (int y = kDialogY + 50; y < kDialogY + 90; ++y)
     for (int x = kDialogX + 30; x < kDialogX + 450; ++x) tipPixels += near(stage.at(x, y), 0x659F92);
   EXPECT_GT(tipPixels, 20);
+}
+
+// Studio animations step by the stage's frame period while it lives (the
+// engine's own frame loop is not running), and by the engine's afterwards.
+TEST(SharedScreensHarness, AnimationsStepByTheStagesFrames) {
+  const int64_t engine = zelframe::studiohost::timePerFrame();
+  {
+    screens::Stage stage;
+    ASSERT_TRUE(stage.ok()) << stage.error();
+    EXPECT_EQ(zelframe::studiohost::timePerFrame(), screens::kFrameMs);
+  }
+  EXPECT_EQ(zelframe::studiohost::timePerFrame(), engine);
 }
 
 TEST(SharedScreensHarness, AnUnknownScreenIsRefused) {
