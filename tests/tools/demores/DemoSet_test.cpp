@@ -73,6 +73,12 @@ TEST_F(DemoSet, IconPackagesAnswerTheIconLookUps) {
     CSprite* s = dynamic_cast<CSprite*>(chars->GetObject(sprite, ATYPE_SPRITE));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->GetActionCount(), 11);  // "0123456789x"
+    // Every glyph as wide as the others, whatever segments it lights.
+    for (int g = 0; g < 11; ++g) {
+      ASSERT_NE(s->GetAction(g), nullptr);
+      EXPECT_EQ(s->GetAction(g)->getWidth(), 12) << "glyph " << g;
+      EXPECT_EQ(s->GetAction(g)->getHeight(), 18) << "glyph " << g;
+    }
   }
   // The lord's head: table 4, key column 0, action in column 4 (the
   // package's own object, not a copy).

@@ -85,6 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
                             {320, 400, kGaugeBand, "band"},
                             {80, 830, kGaugeFill, "bar"},
                             {560, 65, kGaugeBg, "hidden return button"}}},
+                      // Icons from shop.pakx, Skill.pakx and Character.pakx, each 100 x 100
+                      // rectangle showing its 80 x 80 (skill: 70 x 70) image and frame inset.
+                      Case{"icons",
+                           {{5, 5, 0x202830, "ground"},
+                            {52, 312, 0x4A90E2, "item frame, quality 2"},
+                            {60, 350, 0x2E8B57, "item 60002, left half"},
+                            {120, 350, 0x6FCF97, "item 60002, right half"},
+                            {212, 312, 0xF0A030, "currency frame, quality 4"},
+                            {220, 330, 0xF2C94C, "currency 1"},
+                            {377, 350, 0xA75FE0, "skill frame, quality 3"},
+                            {390, 350, 0x1F618D, "skill 40001"},
+                            {365, 305, 0xA75FE0, "level badge, quality 3"}}},
                       // Both switches on: sub-image 0.
                       Case{"settings",
                            {{5, 5, kSettingsBg, "background"},

@@ -4,8 +4,10 @@
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/GaugeScene.h"
+#include "client/Scene/Util/IconPackages.h"
 #include "client/Scene/Util/SettingScene.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
@@ -17,9 +19,36 @@ namespace {
 
 std::string gbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 
+// Icons take their packages from the resource manager, as the client's
+// start-up is to install.
+struct ResManagerIcons : IconPackageSource {
+  CProject* takePackage(const char* name) override { return ResManager::sharedInstance()->loadRes(name); }
+  void releasePackage(const char* name) override { ResManager::sharedInstance()->releaseRes(name); }
+};
+
+// A row of icons on a dark ground; the icons are its children and die with it.
+struct IconRow : Component {
+  IconRow() {
+    setSize(screens::kScreenW, screens::kScreenH);
+    setBackColor(static_cast<int>(kIconGround));
+  }
+  ~IconRow() override {
+    std::vector<Component*> icons = getChildren();
+    for (Component* c : icons) {
+      remove(c);
+      delete c;
+    }
+  }
+  static constexpr uint32_t kIconGround = 0xFF202830;
+};
+
 // Fades of 0.4 s (toast) and 0.5 s (wait dialog) are over by then.
 const int kFadedInFrames = 20;
 const int kPayTipsType = 1;
+// The icons' rectangles: 100 x 100 in a row at y = kIconRowY.
+const int kIconSize = 100, kIconRowY = 300;
+const int kItemIconX = 40, kCurrencyIconX = 200, kSkillIconX = 360;
+const int kDemoItem = 60002, kDemoCurrency = 1, kDemoSkill = 40001;
 
 const bool registered[] = {
     screens::registerScreen("dialog-confirm",
@@ -67,6 +96,30 @@ const bool registered[] = {
                               GaugeScene* g = new GaugeScene();
                               s.adopt(g);
                               g->showNotify();
+                            }),
+    // An item with its count, a currency with its amount, a skill with its level.
+    screens::registerScreen("icons",
+                            [](screens::Stage& s) {
+                              static ResManagerIcons source;
+                              setIconPackageSource(&source);
+                              s.onTeardown([] { setIconPackageSource(nullptr); });
+                              IconRow* row = new IconRow();
+                              s.adopt(row);
+                              const orect rect(0, 0, kIconSize, kIconSize);
+                              ItemIcon* item = new ItemIcon("", kDemoItem, 2, -1, -1);
+                              item->init(&rect);
+                              item->setItemCount(&rect, 5);
+                              item->setPosition(kItemIconX, kIconRowY);
+                              row->append(item);
+                              CurrencyIcon* money = new CurrencyIcon("", kDemoCurrency, 4, -1, -1);
+                              money->init(&rect);
+                              money->setItemCount(&rect, 1280);
+                              money->setPosition(kCurrencyIconX, kIconRowY);
+                              row->append(money);
+                              SkillIcon* skill = new SkillIcon("", kDemoSkill, 3, 7, 0);
+                              skill->init(&rect);
+                              skill->setPosition(kSkillIconX, kIconRowY);
+                              row->append(skill);
                             }),
     screens::registerScreen("settings",
                             [](screens::Stage& s) {
