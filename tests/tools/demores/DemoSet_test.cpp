@@ -3,6 +3,7 @@
 // engine's own package and table readers.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "ZEL_Framework/framework/studio/CAction.h"
@@ -10,10 +11,13 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Util/AbstractIcon.h"
+#include "client/Sound/SoundEngine.h"
+#include "tools/demores/DemoRes.h"
 #include "tools/screens/Stage.h"
 
 using namespace zelframe;
@@ -126,6 +130,59 @@ TEST_F(DemoSet, ConfigurationTablesAnswerTheSearcher) {
   GameDBConfigProto::TItem* item = db->searcheItem(60001);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->iIcon, 60001);
+}
+
+// Every sound the client names is there, in the format its player reads.
+TEST_F(DemoSet, EverySoundOfTheCatalogueIsThere) {
+  const char* effects[] = {Press_EFFECT,
+                           Kaizhan_EFFECT,
+                           Ruchang_EFFECT,
+                           Dead_EFFECT,
+                           Hunzhan_EFFECT,
+                           Attack_fangshu_EFFECT,
+                           Attack_mengjiang_EFFECT,
+                           Attack_shengong_EFFECT,
+                           attack_zhimou_EFFECT,
+                           Skill_fangshu1_EFFECT,
+                           Skill_fangshu2_EFFECT,
+                           Skill_mengjiang1_EFFECT,
+                           Skill_mengjiang2_EFFECT,
+                           Skill_shengong1_EFFECT,
+                           Skill_shengong2_EFFECT,
+                           Skill_zhimou1_EFFECT,
+                           Skill_zhimou2_EFFECT,
+                           King_jifengci_EFFECT,
+                           King_suiyunzhan_EFFECT,
+                           King_toutianhuanri_EFFECT,
+                           King_wangyueji_EFFECT,
+                           Sangezi_EFFECT,
+                           Sigezi_EFFECT,
+                           Yingxiongjinjie_EFFECT,
+                           Zhuangbeishengji_EFFECT,
+                           Xisui_EFFECT,
+                           Zhaohun_EFFECT,
+                           Zhaomu_EFFECT,
+                           Jitian_EFFECT,
+                           SNAP_SCREEN_EFFECT,
+                           Sanxingboss_EFFECT,
+                           Guoguan_EFFECT,
+                           haojiao_EFFECT};
+  const std::string sounds = demores::bundleRoot() + kGameSoundPath;
+  auto head = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char b[4] = {};
+    in.read(b, 4);
+    return std::string(b, in ? 4 : 0);
+  };
+  for (const char* e : effects) EXPECT_EQ(head(sounds + e), "OggS") << e;
+  for (const char* m : {Menu_MUSIC, "Music/qidong.mp3", "Music/battle.mp3", "Music/boss.mp3", "Music/win.mp3",
+                        "Music/lose.mp3", "Music/levelup.mp3"}) {
+    std::string h = head(sounds + m);
+    // An ID3 tag or an MPEG frame's sync bits.
+    EXPECT_TRUE(h.compare(0, 3, "ID3") == 0 ||
+                (h.size() == 4 && uint8_t(h[0]) == 0xFF && (uint8_t(h[1]) & 0xE0) == 0xE0))
+        << m;
+  }
 }
 
 // The demo login fills the data centre with the player the screens show.
