@@ -20,6 +20,7 @@
 #include "client/Protocol/TerritoryClient.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Formular/FormularUtil.h"
+#include "client/Scene/MainScene/MainGuideHost.h"
 #include "client/Scene/MainScene/MainParts.h"
 #include "client/Scene/MainScene/PlaceholderPage.h"
 #include "client/Scene/Util/ComponentPool.h"
@@ -195,6 +196,7 @@ void RootScene::setStoryRandom(std::function<unsigned()> source) { storyRandom()
 RootScene::RootScene()
     : m_dailyTaskController(MainPages::makeDailyTask()), m_giftBagController(MainPages::makeGiftBag()) {
   g_rootScene = this;
+  installMainGuideHost();
   m_mainProject = ResManager::sharedInstance()->loadRes(kMainScenePackage);
   setProject(m_mainProject);
   loadMapScene(kRootMapScene);

@@ -77,7 +77,6 @@ class RootControllerTest : public RootSceneTest {
     f.create = []() -> Model* { return new FakePvpModel(); };
     f.destroy = [](Model* m) { delete static_cast<FakePvpModel*>(m); };
     ModelManager::setModelFactory(kModelPvp, f);
-    ModelManager::sharedInstance();
     makeRoot();
     controller_ = root_->getRootControler();
     DataCenter* dc = DataCenter::sharedDataCenter();
@@ -332,6 +331,22 @@ class RootFeedTest : public RootControllerTest {
         10000);
   }
   FeedData& feed() { return DataCenter::sharedDataCenter()->feedDataSource.getData(); }
+  // The friend-service requests of one command; others (the main model's
+  // polls) may travel too.
+  size_t requestsOf(int cmd) {
+    size_t n = 0;
+    for (const std::vector<unsigned char>& body : server_.requestBodies()) {
+      HttpProto::THttpComm envelope;
+      try {
+        oyb::WyzReader r(body.data(), body.size());
+        envelope.readFrom(r);
+      } catch (...) {
+        continue;
+      }
+      n += envelope.stHead.iCmd == cmd;
+    }
+    return n;
+  }
 
   zeltest::TempDir dir_;
   zeltest::HttpsServer server_{dir_.path()};
@@ -350,10 +365,7 @@ TEST_F(RootFeedTest, TheFeedFlagQueryMarksTheLadderAsNew) {
   if (item) {
     EXPECT_TRUE(item->getNewFlag());
   }
-  std::vector<std::vector<unsigned char>> bodies = server_.requestBodies();
-  ASSERT_EQ(bodies.size(), 1u);
-  // The envelope's head: command 10004 at tag 0 of the head at tag 0.
-  EXPECT_EQ(bodies[0][0], 0x0A);
+  EXPECT_TRUE(zeltest::waitFor([&] { return requestsOf(RootController::kHttpGetPvpFeedFlag) == 1; }));
 }
 
 TEST_F(RootFeedTest, GoingToTheLadderWithTheFlagSetCancelsTheTopFeed) {
@@ -373,7 +385,8 @@ TEST_F(RootFeedTest, GoingToTheLadderWithTheFlagSetCancelsTheTopFeed) {
   }
   // The cancel's reply brings the flag the service keeps.
   ASSERT_TRUE(pumpUntil([&] { return feed().iFeedFlag == 5; }));
-  EXPECT_EQ(server_.requestBodies().size(), 1u);
+  EXPECT_TRUE(zeltest::waitFor([&] { return requestsOf(RootController::kHttpCancelTopPvpFeedFlag) == 1; }));
+  EXPECT_EQ(requestsOf(RootController::kHttpGetPvpFeedFlag), 0u);
 }
 
 TEST_F(RootFeedTest, FailedOrBrokenFeedRepliesChangeNothing) {

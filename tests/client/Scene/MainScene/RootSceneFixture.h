@@ -12,6 +12,7 @@
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/ComponentPool.h"
@@ -60,6 +61,7 @@ class RootSceneTest : public ::testing::Test {
   ~RootSceneTest() override {
     destroyRoot();
     MainPages::clear();
+    ModelManager::destroyInstance();
     GuideCenter::destroyInstance();
     Toast::destroyInstance();
     DataCenter::destroy();
@@ -69,9 +71,14 @@ class RootSceneTest : public ::testing::Test {
   virtual LockTexts lockTexts() { return LockTexts(); }
 
   // Registers recording pages for the entries that have one, then builds
-  // the root scene.
+  // the root scene, with the lord at lordLevel_ (every feature open by
+  // default).
   void makeRoot(bool fillPages = true) {
     writeMainScene(dir_, lockTexts());
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    ModelManager::sharedInstance();
+    dc->mainCityDataSource.getData().iLevel = lordLevel_;
+    dc->mainCityDataSource.notifyObservers(nullptr);
     if (fillPages) {
       for (EntryFromMainScene e : {ENTRY_HERO, ENTRY_EQUIP, ENTRY_SKILL, ENTRY_SELF, ENTRY_BAG, ENTRY_BATTLE,
                                    ENTRY_ALLIENCE, ENTRY_SHOP, ENTRY_FRIEND, ENTRY_TERRITORY}) {
@@ -102,6 +109,7 @@ class RootSceneTest : public ::testing::Test {
   zeltest::PackageDir dir_;
   std::unique_ptr<LumoGameSystem> sys_;
   RootScene* root_ = nullptr;
+  int lordLevel_ = 30;
   std::vector<std::string> log_;
   int made_[ENTRY_MAX_UI] = {};
 };

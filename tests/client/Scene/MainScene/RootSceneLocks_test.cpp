@@ -27,7 +27,7 @@ struct BarHost : GuideHost {
 class RootLockTest : public RootSceneTest {
  protected:
   void SetUp() override {
-    ModelManager::sharedInstance();  // the lord model: level 0
+    lordLevel_ = 0;
     makeRoot();
     guide_ = GuideCenter::shareInstance();
     guide_->setHost(&host_);
@@ -36,7 +36,6 @@ class RootLockTest : public RootSceneTest {
   void TearDown() override {
     guide_->setHost(nullptr);
     destroyRoot();
-    ModelManager::destroyInstance();
   }
   void lockAll() {
     guide_->updateShopButtonEnabled();
