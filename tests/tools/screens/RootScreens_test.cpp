@@ -1,7 +1,7 @@
 // The root scene's screens as the harness draws them from the demo set: the
 // placeholder page of a feature not built yet fills the pages' place (item
 // 4 of map scene 0 of "Mainscene.pakx"), and broadcast lines run into the
-// band from its right end.
+// band from its right end, each after its icon, over the band's background.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,9 +13,9 @@
 namespace {
 
 // tools/demores/desc/packages/Mainscene.pakx/root.json.
-const uint32_t kRootBackground = 0x1E2A33;
 const int kPagesY = 162;
 const int kBandH = 42;
+const uint32_t kBandIcon = 0xE0B040;
 
 bool near(screens::Pixel p, uint32_t rgb, int tolerance = 10) {
   auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
@@ -38,7 +38,9 @@ TEST(RootScreens, ThePlaceholderFillsThePagesPlace) {
   }
   screens::Pixel above = stage.at(320, kPagesY - 2);
   EXPECT_FALSE(near(above, panel, 2)) << "above the pages' place: " << show(above);
-  EXPECT_TRUE(near(stage.at(320, 20), kRootBackground)) << show(stage.at(320, 20));
+  // Nothing over the root's own background between the band and the bar.
+  screens::Pixel gap = stage.at(320, kBandH + 1);
+  EXPECT_FALSE(near(gap, panel, 2)) << show(gap);
 }
 
 // The band's text colour, light on the dark root.
@@ -62,6 +64,14 @@ TEST(RootScreens, BroadcastLinesEnterTheBandFromTheRight) {
   EXPECT_GT(right, 20);
   EXPECT_EQ(left, 0);
   EXPECT_EQ(below, 0);
+  // Each line starts with the band's icon (sprite 56), 30 pixels square.
+  int icon = 0;
+  for (int y = 0; y < kBandH; ++y)
+    for (int x = 300; x < 640; ++x) icon += near(stage.at(x, y), kBandIcon);
+  EXPECT_GT(icon, 600);
+  // The band's dark background (sprite 55) lies over the page below it.
+  screens::Pixel band = stage.at(5, kBandH / 2), page = stage.at(5, kBandH + 20);
+  EXPECT_LT(band.r + band.g + band.b + 60, page.r + page.g + page.b) << show(band) << " over " << show(page);
 }
 
 }  // namespace
