@@ -310,10 +310,7 @@ class RootFeedTest : public RootControllerTest {
     Settings::set(kFriendServiceUrlSetting, server_.plainUrl());
     RootControllerTest::SetUp();
   }
-  void TearDown() override {
-    RootControllerTest::TearDown();
-    Settings::unset(kFriendServiceUrlSetting);
-  }
+  void TearDown() override { RootControllerTest::TearDown(); }
   template <typename T>
   void reply(int cmd, const T& rsp) {
     oyb::WyzWriter body;
@@ -387,6 +384,25 @@ TEST_F(RootFeedTest, GoingToTheLadderWithTheFlagSetCancelsTheTopFeed) {
   ASSERT_TRUE(pumpUntil([&] { return feed().iFeedFlag == 5; }));
   EXPECT_TRUE(zeltest::waitFor([&] { return requestsOf(RootController::kHttpCancelTopPvpFeedFlag) == 1; }));
   EXPECT_EQ(requestsOf(RootController::kHttpGetPvpFeedFlag), 0u);
+}
+
+TEST_F(RootFeedTest, ANoticeTheLadderIsShowingCancelsTheTopFeedOnce) {
+  VKFriendBean::TCancelTopPVPFeedFlagRsp rsp;
+  rsp.iReturn = 0;
+  rsp.iFlag = 0;
+  reply(RootController::kHttpCancelTopPvpFeedFlag, rsp);
+  pvpObserver_.showing = true;
+  G::TPVPNotifyInfo n;
+  n.iParam5 = 0;
+  EXPECT_TRUE(controller_->execute(RootController::kMsgPvpNotify, &n));
+  EXPECT_EQ(feed().iFeedFlag, 1);
+  // The service's answer puts the flag it keeps.
+  ASSERT_TRUE(pumpUntil([&] { return feed().iFeedFlag == 0; }));
+  EXPECT_EQ(requestsOf(RootController::kHttpCancelTopPvpFeedFlag), 1u);
+  FunctionItem* item = root_->getFuncSelScene()->getFunctionItem(RootController::kPvpFuncItem);
+  if (item) {
+    EXPECT_FALSE(item->getNewFlag());
+  }
 }
 
 TEST_F(RootFeedTest, FailedOrBrokenFeedRepliesChangeNothing) {

@@ -9,6 +9,7 @@
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "ZEL_Platform/platform/zelSettings.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -57,6 +58,8 @@ class RootSceneTest : public ::testing::Test {
     sys_->setPhysicalHeight(kRootH);
     sys_->setSize(kRootW, kRootH);
     sys_->setResPath(kResPath);
+    // Nothing here may reach past loopback: the friend service is a closed port.
+    Settings::set(kFriendServiceUrlSetting, "http://127.0.0.1:9/friends");
   }
   ~RootSceneTest() override {
     destroyRoot();
@@ -67,6 +70,7 @@ class RootSceneTest : public ::testing::Test {
     DataCenter::destroy();
     SystemManager::gc();
     sys_.reset();
+    Settings::unset(kFriendServiceUrlSetting);
   }
   virtual LockTexts lockTexts() { return LockTexts(); }
 
