@@ -19,6 +19,8 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
+#include "client/Scene/DBSearcher/ClientDataTable.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/MainCityController.h"
 #include "client/Scene/MainScene/MainCityScene.h"
@@ -33,6 +35,7 @@
 #include "client/Sound/SoundEngine.h"
 #include "support/fs/TestDir.h"
 #include "support/gameserver/GameTestServer.h"
+#include "support/table/TableWriter.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 #include "tests/client/Scene/MainScene/MainCityPackage.h"
@@ -489,6 +492,40 @@ TEST_F(MainCityTest, TheLordHintByLevelAndGuide) {
     EXPECT_FALSE(mapSprite(25)->isFocusable());
   }
   GuideCenter::destroyInstance();
+}
+
+TEST_F(MainCityTest, TheHintLevelsComeFromGlobalVariables57And61) {
+  zeltest::TableRoot tables;
+  GameDBConfigProto::TGlobalVariable early, late;
+  early.iID = 57;
+  early.sParam = "5";
+  late.iID = 61;
+  late.sParam = "30";
+  ASSERT_TRUE(
+      tables.writeFile<ClientDataTable::TDGlobalVariable>("globalvariable.d", {{57, early}, {61, late}}));
+  DBSearcher::destroyInstance();
+  MainCityScene& c = build();
+  EXPECT_EQ(c.getEarlyLordHintLevel(), 5);
+  EXPECT_EQ(c.getLateLordHintLevel(), 30);
+  const LordHintCase cases[] = {
+      {"before the guide, level 4", 0, 4, false},
+      {"before the guide, level 5", 0, 5, true},
+      {"after the guide, level 29", 4, 29, false},
+      {"after the guide, level 30", 4, 30, true},
+  };
+  for (const LordHintCase& lc : cases) {
+    SCOPED_TRACE(lc.name);
+    GuideCenter::destroyInstance();
+    if (lc.guided) GuideCenter::sharedInstance()->setGuidedAndSave(lc.guided);
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    dc->mainCityDataSource.getData().iLevel = lc.level;
+    dc->mainCityDataSource.notifyObservers(nullptr);
+    c.updateLordState();
+    EXPECT_EQ(mapSprite(25)->isVisible(), lc.shown);
+  }
+  GuideCenter::destroyInstance();
+  city.reset();
+  DBSearcher::destroyInstance();
 }
 
 TEST_F(MainCityTest, TheControllerFetchesTheInboxThroughTheTestServer) {
