@@ -28,11 +28,11 @@ constexpr int kFirstRounds = 5;
 constexpr int kFrames = 120;
 constexpr float kFrameSecs = 1.0f / 60;
 
-// One engine frame: the system object's per-frame work, then its paint,
-// waited for to the end of GL work.
+// One engine frame as the frame loop runs it (no clear: the screen paints
+// every pixel): the system object's per-frame work, then its paint, waited
+// for to the end of GL work.
 void frame(LumoGameSystem& sys) {
   sys.handle(kFrameSecs);
-  glClear(GL_COLOR_BUFFER_BIT);
   zelGlLoadIdentity();
   sys.draw();
   sys.clearFreshRect();
