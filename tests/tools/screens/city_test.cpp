@@ -48,7 +48,7 @@ TEST(CityScreen, PaintsMapSceneOne) {
       {68, 188, kActivity, "activities at item 5"},
       {68, 828, kTask, "daily tasks at item 2"},
       // The demo lord (level 12) before the lord-position guide: the hint shows.
-      {418, 158, kHint, "lord-palace hint"},
+      {418, 188, kHint, "lord-palace hint"},
   };
   for (const Spot& s : spots) {
     screens::Pixel p = stage.at(s.x, s.y);
