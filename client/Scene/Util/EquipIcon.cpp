@@ -7,6 +7,8 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/Util/Setting.h"
+#include "client/Sound/SoundEngine.h"
 
 namespace zelframe {
 
@@ -20,6 +22,12 @@ constexpr int kComposedLevel = 1, kComposedRank = 0;
 constexpr float kCountWidthShare = 0.85f, kCountTopShare = 0.68f;
 constexpr int kCountHeightDivisor = 5;
 constexpr int kCountCharSpace = -2;
+const char* const kPressEffect = "Effect/press.ogg";
+
+EquipDebrisIcon::DetailHook& detailHook() {
+  static EquipDebrisIcon::DetailHook hook;
+  return hook;
+}
 
 CSprite* spriteOf(CProject* project, int id) {
   return project ? dynamic_cast<CSprite*>(project->GetObject(id, ATYPE_SPRITE)) : nullptr;
@@ -122,8 +130,12 @@ void EquipIcon::setLevel(int level) {
 
 // ---- EquipDebrisIcon ----------------------------------------------------------------
 
+void EquipDebrisIcon::setDetailHook(DetailHook hook) { detailHook() = std::move(hook); }
+
 EquipDebrisIcon::EquipDebrisIcon()
-    : EquipIcon("", -1, -1, -1, -1), m_equipment(takePackage(kEquipmentPackage)) {}
+    : EquipIcon("", -1, -1, -1, -1), m_equipment(takePackage(kEquipmentPackage)) {
+  m_equip.equipID = -1;
+}
 
 EquipDebrisIcon::~EquipDebrisIcon() {
   if (m_equipment) releasePackage(kEquipmentPackage);
@@ -143,16 +155,24 @@ void EquipDebrisIcon::init(int debrisId, int count, const orect& rect) {
   const int quality = debris->iQuality, equipId = debris->iEquipID;
   const GameDBConfigProto::TEquip* equip = tables->searchEquip(equipId);
   if (!equip) return;
-  const int iconId = equip->iIcon;
+  _TEquipmentPara piece;
+  piece.equipID = equipId;
+  piece.equipIconID = equip->iIcon;
+  piece.name = equip->sName;
+  piece.quality = equip->iQuality;
+  piece.equipLevel = kComposedLevel;
+  piece.iEvolutionLevel = kComposedRank;
   if (!tables->searchEquipLvl(kComposedLevel) || !tables->searchRank(kComposedRank)) return;
-  m_equipId = equipId;
-  m_iconId = iconId;
+  m_equip = piece;
+  m_iconId = piece.equipIconID;
   m_quality = quality;
   EquipIcon::init(&rect);
 
   CSprite* mark = getCopySprite(kMarkSprite, loadProject());
   append(mark);
   addToRecycleList(mark);
+  if (m_showDetail)
+    registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&EquipDebrisIcon::onDebrisIconClick));
 
   if (count <= 0) return;
   CSprite* digits = spriteOf(m_characters, getIconNumSpriteIdByCategory(quality, -1));
@@ -169,6 +189,14 @@ void EquipDebrisIcon::init(int debrisId, int count, const orect& rect) {
   m_countText->setFocusable(false);
   append(m_countText);
   addToRecycleList(m_countText);
+}
+
+bool EquipDebrisIcon::onDebrisIconClick(ZelNode*, ZelNode*) {
+  PLAY_EFFECT(kPressEffect);
+  // The piece may have left the tables since the icon was laid out.
+  if (!DBSearcher::sharedInstance()->searchEquip(m_equip.equipID)) return true;
+  if (detailHook()) detailHook()(m_equip);
+  return true;
 }
 
 }  // namespace zelframe

@@ -1,6 +1,9 @@
 // Equipment pieces and fragments: the picture of "Equipment.pakx" under a
 // border and a level plate by quality step, the level or a count in digits.
 #pragma once
+#include <functional>
+
+#include "client/Scene/ModelManager/HeroRecords.h"
 #include "client/Scene/Util/AbstractIcon.h"
 
 namespace zelframe {
@@ -52,8 +55,17 @@ class EquipDebrisIcon : public EquipIcon {
   // The fragment mark of "Equipment.pakx".
   static constexpr int kMarkSprite = 60;
 
+  // Opens the detail dialog of an equipment piece; the equipment screens
+  // fill it in. Without one a fragment's click only plays its sound.
+  typedef std::function<void(const _TEquipmentPara& equip)> DetailHook;
+  static void setDetailHook(DetailHook hook);
+
   EquipDebrisIcon();
   ~EquipDebrisIcon() override;
+
+  // Before init: makes the icon open its equipment's detail when clicked.
+  void setShowDetail(bool on) { m_showDetail = on; }
+  bool onDebrisIconClick(ZelNode* sender, ZelNode* data);
 
   // Shows nothing when the fragment's row or its equipment's rows are missing.
   void init(int debrisId, int count, const orect& rect);
@@ -63,12 +75,15 @@ class EquipDebrisIcon : public EquipIcon {
   // when there is none.
   static CSprite* getCopySprite(int objectId, CProject* project);
 
-  int getEquipId() const { return m_equipId; }
+  int getEquipId() const { return m_equip.equipID; }
+  // The piece the fragment composes into, at level 1 and rank 0.
+  const _TEquipmentPara& getEquipment() const { return m_equip; }
   ImageText* getCountText() const { return m_countText; }
 
  private:
   CProject* m_equipment = nullptr;
-  int m_equipId = -1;
+  _TEquipmentPara m_equip;
+  bool m_showDetail = false;
   ImageText* m_countText = nullptr;
 };
 

@@ -1,23 +1,13 @@
 // Hero heads: the head picture of "Character.pakx" inside a border by
 // quality, with the level on a plate or a soul count in digits.
 #pragma once
+#include "client/Scene/ModelManager/HeroRecords.h"
 #include "client/Scene/Util/AbstractIcon.h"
 
 namespace zelframe {
 
 class CSprite;
 class StudioWindow;
-
-// What a hero head shows; -1 leaves a number out.
-struct THeroHeadParam {
-  int iconID = -1;
-  int level = -1;
-  int soulCount = -1;
-  int category = -1;
-  int evolutionLevel = -1;
-  bool isNPC = false;
-  bool mask = false;
-};
 
 class HeroIcon : public AbstractIcon {
  public:

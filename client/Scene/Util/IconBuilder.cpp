@@ -2,10 +2,63 @@
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/ModelManager/HeroRecords.h"
 #include "client/Scene/Util/EquipIcon.h"
+#include "client/Scene/Util/HeroCardIcon.h"
 #include "client/Scene/Util/HeroIcon.h"
 
 namespace zelframe {
+
+HeroIcon* IconBuilder::createHeroIcon(StudioWindow* window, orect rect, GroupItemModel* slot, bool level) {
+  if (!window || !slot) return nullptr;
+  THeroHeadParam head;
+  head.iconID = slot->iconID;
+  head.category = slot->category;
+  head.evolutionLevel = slot->evolutionLevel;
+  if (level) head.level = slot->level;
+  auto* icon = new HeroIcon();
+  icon->set(window, rect, false, &head);
+  return icon;
+}
+
+HeroIcon* IconBuilder::createHeroIcon(StudioWindow* window, orect rect, THeroParam* hero) {
+  if (!window || !hero) return nullptr;
+  THeroHeadParam head;
+  head.setValue(hero, nullptr);
+  auto* icon = new HeroIcon();
+  icon->set(window, rect, false, &head);
+  return icon;
+}
+
+HeroCardIcon* IconBuilder::createHeroCard(StudioWindow* window, StudioWindow* owner, orect,
+                                          GroupItemModel* slot) {
+  if (!window || !slot) return nullptr;
+  THeroHeadCardParam card;
+  card.iconID = slot->iconID;
+  card.level = slot->level;
+  card.category = slot->category;
+  card.evolutionLevel = slot->evolutionLevel;
+  card.profession = slot->profession;
+  card.blood = slot->HP;
+  card.attack = slot->attack;
+  card.defence = slot->defense;
+  return new HeroCardIcon(window, owner, card);
+}
+
+EquipIcon* IconBuilder::createEquipIcon(orect rect, _TEquipmentPara* equip) {
+  if (!equip) return nullptr;
+  auto* icon =
+      new EquipIcon("", equip->equipIconID, equip->quality, equip->equipLevel, equip->iEvolutionLevel);
+  icon->init(&rect);
+  return icon;
+}
+
+SkillIcon* IconBuilder::createSkillIcon(orect rect, _TSkillPara* skill) {
+  if (!skill) return nullptr;
+  auto* icon = new SkillIcon("", skill->skillIconID, skill->quality, skill->skillLevel, -1);
+  icon->init(&rect);
+  return icon;
+}
 
 Component* IconBuilder::createSimpleIcon(StudioWindow* window, orect rect, int id, int quality, int type,
                                          int count, int extra) {

@@ -5,7 +5,15 @@
 namespace zelframe {
 
 class Component;
+class EquipIcon;
+class HeroCardIcon;
+class HeroIcon;
+class SkillIcon;
 class StudioWindow;
+struct GroupItemModel;
+struct THeroParam;
+struct _TEquipmentPara;
+struct _TSkillPara;
 
 class IconBuilder {
  public:
@@ -24,6 +32,19 @@ class IconBuilder {
   // and put on its recycle list; null for an unknown kind or a null window.
   // `extra` is the fragment id of an equipment-debris icon; `count` the
   // soul, item or fragment count.
+  // Icons from the records of heroes, formation slots, equipment and
+  // skills; a null record (or window) gives null. None is appended to the
+  // window: the hero icons keep their head or card picture in its recycle
+  // list.
+  // The slot's head; its level only when `level` is set.
+  static HeroIcon* createHeroIcon(StudioWindow* window, orect rect, GroupItemModel* slot, bool level);
+  static HeroIcon* createHeroIcon(StudioWindow* window, orect rect, THeroParam* hero);
+  // The slot's card, laid out by `owner`'s layout elements; `rect` is not used.
+  static HeroCardIcon* createHeroCard(StudioWindow* window, StudioWindow* owner, orect rect,
+                                      GroupItemModel* slot);
+  static EquipIcon* createEquipIcon(orect rect, _TEquipmentPara* equip);
+  static SkillIcon* createSkillIcon(orect rect, _TSkillPara* skill);
+
   static Component* createSimpleIcon(StudioWindow* window, orect rect, int id, int quality, int type,
                                      int count, int extra);
 };

@@ -391,3 +391,171 @@ TEST_F(HeroEquipIcons, FittedHeadFillsTheInsetRectangleAndCarriesTheCount) {
   EXPECT_TRUE(is(atIn(px, 3, 60), kBlack));
   EXPECT_TRUE(is(atIn(px, 50, 50), kGreen));
 }
+
+TEST_F(HeroEquipIcons, HeroHeadsFromSlotAndHeroRecords) {
+  GroupItemModel slot;
+  slot.iconID = kHeroIconId;
+  slot.level = 23;
+  slot.category = 1;
+  slot.evolutionLevel = 1;  // raised to step 2
+  slot.profession = 2;
+  THeroParam hero;
+  hero.iconID = kHeroIconId;
+  hero.level = 4;
+  hero.category = 0;
+  hero.rank = 0;
+  struct Case {
+    const char* name;
+    HeroIcon* icon;
+    const char* level;  // null: none shown
+    uint32_t border, digit;
+  };
+  const Case cases[] = {
+      {"slot with its level", IconBuilder::createHeroIcon(&window, orect(0, 0, 100, 100), &slot, true), "23",
+       kMagenta, kWhite},
+      {"slot without", IconBuilder::createHeroIcon(&window, orect(0, 0, 100, 100), &slot, false), nullptr,
+       kMagenta, kBlack},
+      {"hero", IconBuilder::createHeroIcon(&window, orect(0, 0, 100, 100), &hero), "4", kGrey, kBlue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.icon, nullptr);
+    EXPECT_EQ(c.icon->getIconId(), kHeroIconId);
+    EXPECT_EQ(c.icon->getCountText(), nullptr);
+    if (c.level) {
+      ASSERT_NE(c.icon->getLevelText(), nullptr);
+      EXPECT_STREQ(c.icon->getLevelText()->getString(), c.level);
+    } else {
+      EXPECT_EQ(c.icon->getLevelText(), nullptr);
+    }
+    const auto px = paint(*c.icon);
+    EXPECT_TRUE(is(atIn(px, 25, 75), kRed));
+    EXPECT_TRUE(is(atIn(px, 50, 50), c.border));
+    EXPECT_TRUE(is(atIn(px, 6, 6), c.digit));
+    delete c.icon;
+  }
+  EXPECT_EQ(window.getComponentsCount(), 0);  // the builder appends none of them
+}
+
+TEST_F(HeroEquipIcons, SoulHeadTakesItsGeneralsPictureAndCount) {
+  using namespace ClientDataTable;
+  constexpr int kGeneralId = 5, kOtherIcon = 99;
+  GameDBConfigProto::TGeneral general;
+  general.iID = kGeneralId;
+  general.iIcon = kHeroIconId;
+  ASSERT_TRUE(tables.writeRangeFile<TDGeneral>("general/", 1, 999, {{kGeneralId, general}}));
+  struct Case {
+    const char* name;
+    int generalId, iconId;
+  };
+  for (const Case& c :
+       {Case{"general found", kGeneralId, kHeroIconId}, Case{"no general row", 6, kOtherIcon}}) {
+    SCOPED_TRACE(c.name);
+    THeroParam hero;
+    hero.iconID = kOtherIcon;
+    hero.level = 9;
+    hero.category = 0;
+    hero.rank = 2;
+    TSoulParam soul;
+    soul.tSoul.iGeneral = c.generalId;
+    soul.count = 4;
+    soul.category = 2;
+    THeroHeadParam head;
+    head.setValue(&hero, &soul);
+    EXPECT_EQ(head.iconID, c.iconId);
+    EXPECT_EQ(head.level, 9);
+    EXPECT_EQ(head.soulCount, 4);
+    EXPECT_EQ(head.category, 2);  // the soul's
+    EXPECT_EQ(head.evolutionLevel, 2);
+  }
+  THeroHeadParam untouched;
+  untouched.setValue(nullptr, nullptr);
+  EXPECT_EQ(untouched.iconID, -1);
+  EXPECT_EQ(untouched.level, -1);
+  EXPECT_EQ(untouched.soulCount, -1);
+}
+
+TEST_F(HeroEquipIcons, EquipmentIconFromARecord) {
+  _TEquipmentPara equip;
+  equip.equipIconID = kEquipIconId;
+  equip.quality = 1;
+  equip.equipLevel = 12;
+  equip.iEvolutionLevel = 1;  // step 2
+  const orect rect(0, 0, 100, 100);
+  EquipIcon* icon = IconBuilder::createEquipIcon(rect, &equip);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->getRank(), 1);
+  ASSERT_NE(icon->getContent(), nullptr);
+  ASSERT_NE(icon->getLevelText(), nullptr);
+  EXPECT_STREQ(icon->getLevelText()->getString(), "12");
+  const auto px = paint(*icon);
+  EXPECT_TRUE(is(atIn(px, 20, 80), kRed));
+  EXPECT_TRUE(is(atIn(px, 50, 50), kGreen));
+  EXPECT_TRUE(is(atIn(px, 1, 14), kYellow));
+  EXPECT_TRUE(is(atIn(px, 6, 6), kWhite));
+  delete icon;
+  // A piece whose step has no border in the package shows nothing.
+  equip.quality = 2;
+  icon = IconBuilder::createEquipIcon(rect, &equip);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->getContent(), nullptr);
+  EXPECT_TRUE(is(atIn(paint(*icon), 50, 50), kBlack));
+  delete icon;
+}
+
+TEST_F(HeroEquipIcons, NullRecordsMakeNoIcon) {
+  const orect rect(0, 0, 100, 100);
+  GroupItemModel slot;
+  THeroParam hero;
+  EXPECT_EQ(IconBuilder::createHeroIcon(&window, rect, static_cast<GroupItemModel*>(nullptr), true), nullptr);
+  EXPECT_EQ(IconBuilder::createHeroIcon(&window, rect, static_cast<THeroParam*>(nullptr)), nullptr);
+  EXPECT_EQ(IconBuilder::createHeroIcon(nullptr, rect, &slot, true), nullptr);
+  EXPECT_EQ(IconBuilder::createHeroIcon(nullptr, rect, &hero), nullptr);
+  EXPECT_EQ(IconBuilder::createHeroCard(&window, &window, rect, nullptr), nullptr);
+  EXPECT_EQ(IconBuilder::createEquipIcon(rect, nullptr), nullptr);
+  EXPECT_EQ(IconBuilder::createSkillIcon(rect, nullptr), nullptr);
+  EXPECT_EQ(window.getComponentsCount(), 0);
+  EXPECT_EQ(source.taken["Character.pakx"], 0);
+}
+
+TEST_F(HeroEquipIcons, FragmentClickOpensItsPiecesDetail) {
+  writeTables();
+  std::vector<_TEquipmentPara> opened;
+  EquipDebrisIcon::setDetailHook([&](const _TEquipmentPara& e) { opened.push_back(e); });
+  struct Case {
+    const char* name;
+    bool showDetail;
+    int debrisId;
+    bool clickable, opens;
+  };
+  for (const Case& c : {Case{"shown with detail", true, kDebrisId, true, true},
+                        Case{"shown without", false, kDebrisId, false, false},
+                        Case{"fragment without rows", true, 90002, false, false}}) {
+    SCOPED_TRACE(c.name);
+    opened.clear();
+    EquipDebrisIcon icon;
+    icon.setShowDetail(c.showDetail);
+    icon.init(c.debrisId, 2, orect(0, 0, 100, 100));
+    ASSERT_EQ(icon.getItemActionCallback() != nullptr, c.clickable);
+    if (!c.clickable) continue;
+    EXPECT_EQ(icon.getItemActionTarget(), &icon);
+    (icon.getItemActionTarget()->*icon.getItemActionCallback())(&icon, nullptr);
+    ASSERT_EQ(opened.size(), c.opens ? 1u : 0u);
+    EXPECT_EQ(opened[0].equipID, kEquipId);
+    EXPECT_EQ(opened[0].equipIconID, kEquipIconId);
+    EXPECT_EQ(opened[0].quality, 2);
+    EXPECT_EQ(opened[0].equipLevel, 1);
+    EXPECT_EQ(opened[0].iEvolutionLevel, 0);
+  }
+  // The piece's row gone since the layout: the click opens nothing.
+  EquipDebrisIcon icon;
+  icon.setShowDetail(true);
+  icon.init(kDebrisId, 2, orect(0, 0, 100, 100));
+  DBSearcher::destroyInstance();
+  ASSERT_TRUE(tables.writeRangeFile<ClientDataTable::TDEquip>("equip/", 20000, 20999, {}));
+  opened.clear();
+  ASSERT_NE(icon.getItemActionCallback(), nullptr);
+  (icon.getItemActionTarget()->*icon.getItemActionCallback())(&icon, nullptr);
+  EXPECT_TRUE(opened.empty());
+  EquipDebrisIcon::setDetailHook(nullptr);
+}

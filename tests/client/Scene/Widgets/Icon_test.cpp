@@ -13,6 +13,7 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Platform/platform/zelRender.h"
+#include "client/Scene/ModelManager/HeroRecords.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/IconBuilder.h"
 #include "client/Scene/Util/IconPackages.h"
@@ -265,4 +266,28 @@ TEST(IconDigits, GradeChoosesTheDigitSprite) {
   };
   for (const Case& c : {Case{0, 23}, Case{1, 22}, Case{2, 21}, Case{3, 20}, Case{5, 20}, Case{-1, 0}})
     EXPECT_EQ(digitSpriteObject(c.grade), c.object) << c.grade;
+}
+
+TEST_F(Icons, SkillIconFromARecord) {
+  _TSkillPara skill;
+  skill.skillIconID = kSkillId;
+  skill.quality = 0;
+  skill.skillLevel = 12;
+  const orect rect(0, 0, 100, 100);
+  std::unique_ptr<SkillIcon> icon(IconBuilder::createSkillIcon(rect, &skill));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->getIconId(), kSkillId);
+  ASSERT_NE(icon->getLevelText(), nullptr);
+  EXPECT_STREQ(icon->getLevelText()->getString(), "12");
+  const auto px = paint(*icon);
+  EXPECT_TRUE(is(atIn(px, 20, 60), kRed));
+  EXPECT_TRUE(is(atIn(px, 50, 50), kGreen));
+  EXPECT_TRUE(is(atIn(px, 2, 2), kYellow));
+  EXPECT_TRUE(is(atIn(px, 9, 10), kBlue));  // grade 0 digits: "12" from x 7
+  // A record whose icon id is not in the package: an empty icon.
+  skill.skillIconID = 40999;
+  icon.reset(IconBuilder::createSkillIcon(rect, &skill));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->getContent(), nullptr);
+  EXPECT_TRUE(is(atIn(paint(*icon), 50, 50), 0xFF000000));
 }
