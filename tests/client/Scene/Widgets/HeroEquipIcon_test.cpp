@@ -4,17 +4,21 @@
 // rows that are missing leaving the icon empty.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/ImageText.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Util/EquipIcon.h"
+#include "client/Scene/Util/HeroCardIcon.h"
 #include "client/Scene/Util/HeroIcon.h"
 #include "client/Scene/Util/IconBuilder.h"
 #include "support/gl/GLFixture.h"
@@ -32,6 +36,10 @@ constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00, k
                    kBlack = 0xFF000000;
 // Border frames from the highest quality step down.
 constexpr uint32_t kBorderColours[4] = {kCyan, kMagenta, kGreen, kGrey};
+constexpr uint32_t kOrange = 0xFFFF8000, kDark = 0xFF404040;
+// Profession icon frames 0 to 3, and rank badges of ranks 1 to 9.
+constexpr uint32_t kJobColours[4] = {kGrey, kRed, kGreen, kBlue};
+constexpr uint32_t kRankColours[9] = {kRed, kGreen, kBlue, kYellow, kWhite, kCyan, kMagenta, kGrey, kOrange};
 constexpr int kHeroIconId = 7, kNpcIconId = 9;
 constexpr int kEquipIconId = 501, kEquipId = 20001;
 constexpr int kDebrisId = 90001, kDebrisOfMissingEquip = 90003, kMissingEquipId = 20099;
@@ -50,12 +58,18 @@ class HeroEquipIcons : public GLTest {
   void TearDown() override {
     setIconPackageSource(nullptr);
     DBSearcher::destroyInstance();
+    // The layout and its package go while the context lives.
+    layoutWindow.reset();
     GLTest::TearDown();
   }
 
   // Character.pakx: hero head 60 x 60 red, NPC head 60 x 60 blue; head
   // borders (sprite 18) 40 x 40 by step; level plates (19) 20 x 16 yellow;
-  // digits 8 x 12, blue for step 0 (sprite 23), white above.
+  // digits 8 x 12, blue for step 0 (sprite 23), white above. For the card:
+  // picture 40 x 50 orange; borders (25) 10 x 10 by step; stats panel (24)
+  // 90 x 60 dark; labels (31 to 33) 12 x 10; rank badges (35) 12 x 12, frame
+  // r - 1 for rank r; quality frames (36) 20 x 20 by step; profession icons
+  // (38) 16 x 16, frame f in kJobColours[f].
   void writeCharacters() {
     IconPack chars("/res/Icons/Character.pakx");
     const int hero = chars.image(dir, 60, 60, kRed), npc = chars.image(dir, 60, 60, kBlue);
@@ -63,9 +77,22 @@ class HeroEquipIcons : public GLTest {
     for (uint32_t c : kBorderColours) borders.push_back(chars.image(dir, 40, 40, c));
     const int plate = chars.image(dir, 20, 16, kYellow);
     const int blueDigit = chars.image(dir, 8, 12, kBlue), whiteDigit = chars.image(dir, 8, 12, kWhite);
-    chars.table({{kHeroIconId, hero}}, 0, 1, 4);  // 0: heroes, head in column 1
-    chars.table({});                              // 1
-    chars.table({{kNpcIconId, npc}}, 0, 3, 4);    // 2: NPCs, head in column 3
+    const int card = chars.image(dir, 40, 50, kOrange), panel = chars.image(dir, 90, 60, kDark),
+              label = chars.image(dir, 12, 10, kWhite);
+    std::vector<int> cardBorders, qualities, jobs, ranks;
+    for (uint32_t c : kBorderColours) cardBorders.push_back(chars.image(dir, 10, 10, c));
+    for (uint32_t c : kBorderColours) qualities.push_back(chars.image(dir, 20, 20, c));
+    for (uint32_t c : kJobColours) jobs.push_back(chars.image(dir, 16, 16, c));
+    for (uint32_t c : kRankColours) ranks.push_back(chars.image(dir, 12, 12, c));
+    // 0: heroes, head in column 1, card in column 3.
+    TableRec heroes;
+    heroes.name = "heroes";
+    heroes.rows = 1;
+    for (int value : {kHeroIconId, hero, 0, card})
+      heroes.columns.push_back(Column{"c", "int", {Cell{"", value}}});
+    chars.writer.addTable(heroes);
+    chars.table({});                            // 1
+    chars.table({{kNpcIconId, npc}}, 0, 3, 4);  // 2: NPCs, head in column 3
     for (int s = 0; s < 44; s++) {
       if (s == HeroIcon::kBorderSprite)
         chars.sprite(borders);
@@ -73,6 +100,18 @@ class HeroEquipIcons : public GLTest {
         chars.sprite(std::vector<int>(4, plate));
       else if (s >= 20 && s <= 23)
         chars.sprite(std::vector<int>(11, s == 23 ? blueDigit : whiteDigit));
+      else if (s == HeroCardIcon::kStatsSprite)
+        chars.sprite({panel});
+      else if (s == HeroCardIcon::kBorderSprite)
+        chars.sprite(cardBorders);
+      else if (s >= HeroCardIcon::kAttackLabelSprite && s <= HeroCardIcon::kDefenceLabelSprite)
+        chars.sprite({label});
+      else if (s == HeroCardIcon::kRankSprite)
+        chars.sprite(ranks);
+      else if (s == HeroCardIcon::kQualitySprite)
+        chars.sprite(qualities);
+      else if (s == HeroCardIcon::kJobSprite)
+        chars.sprite(jobs);
       else
         chars.sprite({});
     }
@@ -118,6 +157,39 @@ class HeroEquipIcons : public GLTest {
         tables.writeFile<TDRank>("rank.d", rankRow ? TableRows<TDRank>{{0, rank}} : TableRows<TDRank>{}));
   }
 
+  // CardLayout.pakx: scene 0 whose layer 0 places the card's elements;
+  // element i is sprite i, an image of the element's size.
+  struct Element {
+    int x, y, w, h;
+  };
+  static constexpr Element kCardElements[12] = {
+      {10, 10, 80, 100}, {0, 120, 20, 16},   {100, 10, 16, 16},  {100, 100, 90, 60},
+      {100, 40, 20, 20}, {150, 105, 30, 14}, {150, 125, 30, 14}, {150, 145, 30, 14},
+      {0, 170, 10, 10},  {0, 170, 10, 10},   {0, 170, 10, 10},   {130, 40, 20, 20},
+  };
+  void loadCardLayout() {
+    IconPack pack("/res/Icons/CardLayout.pakx");
+    SceneRec scene;
+    MapRec layer;
+    layer.layout = true;
+    layer.tileW = layer.tileH = 10;
+    layer.cols = layer.rows = 20;
+    for (int i = 0; i < 12; i++) {
+      const Element& e = kCardElements[i];
+      pack.sprite({pack.image(dir, e.w, e.h, kGrey)});
+      layer.chips.push_back(PackageWriter::spriteChip(i));
+      layer.entries.push_back({i, e.x, e.y});
+    }
+    scene.layers = {layer};
+    pack.writer.addScene(scene);
+    ASSERT_TRUE(dir.put(pack.writer, pack.path));
+    auto* project = new CProject(pack.path, 0);  // the window manages it
+    ASSERT_TRUE(project->isLoaded());
+    layout.setProject(project);
+    layout.loadMapScene(0);
+    ASSERT_NE(layout.getBaseInLayout(0, HeroCardIcon::kRankElement), nullptr);
+  }
+
   std::vector<uint8_t> paint(Component& c) {
     clear();
     zelGlLoadIdentity();
@@ -139,6 +211,8 @@ class HeroEquipIcons : public GLTest {
   TableRoot tables;
   IconSource source;
   StudioWindow window;
+  std::unique_ptr<StudioWindow> layoutWindow = std::make_unique<StudioWindow>();
+  StudioWindow& layout = *layoutWindow;
 };
 
 }  // namespace
@@ -558,4 +632,109 @@ TEST_F(HeroEquipIcons, FragmentClickOpensItsPiecesDetail) {
   (icon.getItemActionTarget()->*icon.getItemActionCallback())(&icon, nullptr);
   EXPECT_TRUE(opened.empty());
   EquipDebrisIcon::setDetailHook(nullptr);
+}
+
+TEST_F(HeroEquipIcons, HeroCardFromASlotPlacesItsPartsOnTheLayout) {
+  loadCardLayout();
+  GroupItemModel slot;
+  slot.iconID = kHeroIconId;
+  slot.level = 23;
+  slot.category = 1;
+  slot.evolutionLevel = 1;  // step 2, rank badge 1
+  slot.profession = 2;      // frame 3
+  slot.HP = 640;
+  slot.attack = 120;
+  slot.defense = 85;
+  std::unique_ptr<HeroCardIcon> card(IconBuilder::createHeroCard(&window, &layout, orect(0, 0, 1, 1), &slot));
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->getWidth(), layout.getWidth());
+  EXPECT_EQ(card->getHeight(), layout.getHeight());
+  EXPECT_EQ(window.getComponentsCount(), 0);
+  const THeroHeadCardParam& record = card->getCard();
+  EXPECT_EQ(record.blood, 640);
+  EXPECT_EQ(record.attack, 120);
+  EXPECT_EQ(record.defence, 85);
+  EXPECT_EQ(record.profession, 2);
+
+  ASSERT_NE(card->getLevelText(), nullptr);
+  EXPECT_STREQ(card->getLevelText()->getString(), "23");
+  EXPECT_EQ(card->getLevelText()->getX(), (20 - 16) / 2);
+  EXPECT_EQ(card->getLevelText()->getY(), 120 + (16 - 12) / 2);
+  struct Value {
+    StringItem* text;
+    const char* string;
+    int element;
+  };
+  for (const Value& v : {Value{card->getBloodText(), "640", HeroCardIcon::kHpElement},
+                         Value{card->getAttackText(), "120", HeroCardIcon::kAttackElement},
+                         Value{card->getDefenceText(), "85", HeroCardIcon::kDefenceElement}}) {
+    SCOPED_TRACE(v.string);
+    ASSERT_NE(v.text, nullptr);
+    EXPECT_STREQ(v.text->getString(), v.string);
+    EXPECT_EQ(v.text->getX(), kCardElements[v.element].x);
+    EXPECT_EQ(v.text->getY(), kCardElements[v.element].y);
+    EXPECT_EQ(v.text->getFontHeight(), kCardElements[v.element].h);
+    EXPECT_EQ((uint32_t)v.text->getFrontColor(), 0xFFFFF799u);
+    EXPECT_EQ((uint32_t)v.text->getStrokeColor(), 0xFF2F2F20u);
+    EXPECT_EQ(v.text->getStrokeBorder(), 2);
+  }
+
+  const auto px = paint(*card);
+  EXPECT_TRUE(is(atIn(px, 50, 100), kOrange));   // the 40 x 50 picture scaled to 80 x 100 at (10, 10)
+  EXPECT_TRUE(is(atIn(px, 88, 108), kOrange));   // its far corner
+  EXPECT_TRUE(is(atIn(px, 14, 14), kMagenta));   // border of step 2 over it
+  EXPECT_TRUE(is(atIn(px, 1, 134), kYellow));    // level plate at element 1
+  EXPECT_TRUE(is(atIn(px, 5, 126), kWhite));     // level digits of step 2
+  EXPECT_TRUE(is(atIn(px, 108, 18), kBlue));     // profession 2 shows frame 3
+  EXPECT_TRUE(is(atIn(px, 110, 50), kMagenta));  // quality frame of step 2
+  EXPECT_TRUE(is(atIn(px, 135, 45), kRed));      // rank 1 badge
+  EXPECT_TRUE(is(atIn(px, 105, 155), kDark));    // stats panel at element 3
+  EXPECT_TRUE(is(atIn(px, 140, 111), kWhite));   // HP label left of element 5
+  EXPECT_TRUE(is(atIn(px, 95, 5), kBlack));
+  card.reset();
+  EXPECT_EQ(source.taken["Character.pakx"], 0);
+}
+
+TEST_F(HeroEquipIcons, HeroCardLeavesOutWhatTheSlotDoesNotShow) {
+  loadCardLayout();
+  struct Case {
+    const char* name;
+    int iconId, level, rank, profession, hp;
+    bool picture, plate, job, badge, values;
+    uint32_t quality;  // the quality frame's colour
+  };
+  const Case cases[] = {
+      {"no rank: no badge, step 1", kHeroIconId, 3, 0, 0, 10, true, true, true, false, true, kGreen},
+      {"no level", kHeroIconId, -1, 0, 1, 10, true, false, true, false, true, kGreen},
+      {"no profession", kHeroIconId, 3, 0, -1, 10, true, true, false, false, true, kGreen},
+      {"profession out of range", kHeroIconId, 3, 0, 4, 10, true, true, false, false, true, kGreen},
+      {"no values", kHeroIconId, 3, 2, 0, -1, true, true, true, true, false, kMagenta},
+      {"no card picture", 99, 3, 0, 0, 10, false, true, true, false, true, kGreen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GroupItemModel slot;
+    slot.iconID = c.iconId;
+    slot.level = c.level;
+    slot.category = 1;
+    slot.evolutionLevel = c.rank;
+    slot.profession = c.profession;
+    slot.HP = slot.attack = slot.defense = c.hp;
+    std::unique_ptr<HeroCardIcon> card(IconBuilder::createHeroCard(&window, &layout, orect(), &slot));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getPicture() != nullptr, c.picture);
+    EXPECT_NE(card->getBorder(), nullptr);
+    EXPECT_EQ(card->getPlate() != nullptr, c.plate);
+    EXPECT_EQ(card->getLevelText() != nullptr, c.plate);
+    EXPECT_EQ(card->getJob() != nullptr, c.job);
+    EXPECT_EQ(card->getRankBadge() != nullptr, c.badge);
+    EXPECT_EQ(card->getBloodText() != nullptr, c.values);
+    const auto px = paint(*card);
+    EXPECT_TRUE(is(atIn(px, 50, 100), c.picture ? kOrange : kBlack));
+    EXPECT_TRUE(is(atIn(px, 110, 50), c.quality));
+    EXPECT_TRUE(is(atIn(px, 105, 155), c.values ? kDark : kBlack));
+    if (c.badge) {
+      EXPECT_TRUE(is(atIn(px, 135, 45), kGreen));  // rank 2: frame 1
+    }
+  }
 }
