@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "client/Scene/Util/IconPackages.h"
+#include "client/Scene/Util/HeroFactory.h"
 
 namespace zelframe {
 
@@ -64,12 +65,6 @@ CAction* copyQualityFrame(CSprite* sprite, int quality, bool raise) {
   const int step = iconQualityStep(quality, raise);
   if (!sprite || step < 0) return nullptr;
   return copyAction(sprite->GetAction(kTopGrade - step), sprite->getProject());
-}
-
-CSprite* levelDigitSprite(CProject* characters, int quality, bool raise) {
-  const int step = iconQualityStep(quality, raise);
-  if (!characters || step < 0) return nullptr;
-  return digitSprite(characters, step);
 }
 
 // ---- AbstractIcon -------------------------------------------------------------
@@ -164,7 +159,7 @@ void ItemIcon::init(const orect* rect) {
 void ItemIcon::setItemCount(const orect* rect, int count) {
   m_count = count;
   if (count < 1) return;
-  CSprite* digits = levelDigitSprite(m_characters, m_quality, false);
+  CSprite* digits = HeroFactory::makeLeveNumberSprite(m_characters, m_quality, false);
   if (!digits) return;
   auto* text = new ImageText(kIconDigits, digits);
   text->setAlign(ImageText::ALIGN_LEFT);

@@ -31,9 +31,6 @@ int iconQualityStep(int quality, bool raise);
 // A copy of the frame of a quality sprite (frames run from the highest
 // quality down) for the step; null for a negative step or a missing frame.
 CAction* copyQualityFrame(CSprite* sprite, int quality, bool raise);
-// The level digits of "Character.pakx" for the step: sprite 23 - step;
-// null for a negative step or without the package.
-CSprite* levelDigitSprite(CProject* characters, int quality, bool raise);
 // A new copy of a package action, or null.
 CAction* copyAction(CABase* source, CProject* project);
 

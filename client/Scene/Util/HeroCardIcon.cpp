@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/Scene/Util/HeroFactory.h"
 
 namespace zelframe {
 
@@ -131,7 +132,7 @@ void HeroCardIcon::setLevel() {
     place(m_plate, kPlateElement);
   }
   removeAndDelete(this, m_levelText);
-  CSprite* digits = levelDigitSprite(m_characters, m_card.category, raise);
+  CSprite* digits = HeroFactory::makeLeveNumberSprite(m_characters, m_card.category, raise);
   if (!digits) return;
   m_levelText = new ImageText(kIconDigits, digits);
   m_levelText->setAlign(ImageText::ALIGN_LEFT);

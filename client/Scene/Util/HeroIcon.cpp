@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/Scene/Util/HeroFactory.h"
 
 namespace zelframe {
 
@@ -119,7 +120,7 @@ void HeroIcon::set(StudioWindow* owner, orect rect, CSprite* borderSprite, bool 
     }
   }
 
-  CSprite* digits = levelDigitSprite(m_characters, head->category, raise);
+  CSprite* digits = HeroFactory::makeLeveNumberSprite(m_characters, head->category, raise);
   if (head->level >= 0) {
     CAction* plate = copyQualityFrame(spriteOf(m_characters, kPlateSprite), head->category, raise);
     if (digits)

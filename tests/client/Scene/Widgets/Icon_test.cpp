@@ -10,11 +10,13 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/ImageText.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "client/Scene/ModelManager/HeroRecords.h"
 #include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/Util/HeroFactory.h"
 #include "client/Scene/Util/IconBuilder.h"
 #include "client/Scene/Util/IconPackages.h"
 #include "support/gl/GLFixture.h"
@@ -290,4 +292,25 @@ TEST_F(Icons, SkillIconFromARecord) {
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->getContent(), nullptr);
   EXPECT_TRUE(is(atIn(paint(*icon), 50, 50), 0xFF000000));
+}
+
+TEST_F(Icons, LevelDigitSpriteByQualityAndRank) {
+  CProject* chars = source.projects["Character.pakx"].get();
+  struct Case {
+    int quality;
+    bool hasRank;
+    int object;  // -1: none
+  };
+  const Case cases[] = {{0, false, 23}, {1, false, 22}, {2, false, 21},  {3, false, 20}, {2, true, 20},
+                        {7, false, 20}, {-1, true, 23}, {-1, false, -1}, {-5, true, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "quality " << c.quality << " rank " << c.hasRank);
+    CSprite* expected =
+        c.object < 0 ? nullptr : dynamic_cast<CSprite*>(chars->GetObject(c.object, ATYPE_SPRITE));
+    EXPECT_EQ(HeroFactory::makeLeveNumberSprite(chars, c.quality, c.hasRank), expected);
+    if (c.object >= 0) {
+      EXPECT_NE(expected, nullptr);
+    }
+  }
+  EXPECT_EQ(HeroFactory::makeLeveNumberSprite(nullptr, 1, false), nullptr);
 }
