@@ -84,12 +84,12 @@ struct THeroHeadCardParam : THeroHeadParam {
 // One occupied place of the formation.
 struct GroupItemModel {
   int gHeroId = -1;  // below 0: no hero
+  int attack = 0, defense = 0, HP = 0;
+  int level = 0;
+  int category = -1;
+  int evolutionLevel = -1;
   int iconID = -1;
-  int level = 1;
-  int category = 0;
-  int evolutionLevel = 0;
   int profession = -1;
-  int HP = -1, attack = -1, defense = -1;
   _TEquipmentPara* weaponInfo = nullptr;  // not owned
 };
 
