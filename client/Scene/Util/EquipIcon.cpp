@@ -195,7 +195,10 @@ bool EquipDebrisIcon::onDebrisIconClick(ZelNode*, ZelNode*) {
   PLAY_EFFECT(kPressEffect);
   // The piece may have left the tables since the icon was laid out.
   if (!DBSearcher::sharedInstance()->searchEquip(m_equip.equipID)) return true;
-  if (detailHook()) detailHook()(m_equip);
+  // Copies: the dialog may close this icon's screen, or replace the hook.
+  const DetailHook hook = detailHook();
+  const _TEquipmentPara piece = m_equip;
+  if (hook) hook(piece);
   return true;
 }
 
