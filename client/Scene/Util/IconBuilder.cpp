@@ -10,7 +10,7 @@
 namespace zelframe {
 
 HeroIcon* IconBuilder::createHeroIcon(StudioWindow* window, orect rect, GroupItemModel* slot, bool level) {
-  if (!window || !slot) return nullptr;
+  if (!slot) return nullptr;
   THeroHeadParam head;
   head.iconID = slot->iconID;
   head.category = slot->category;
@@ -22,7 +22,7 @@ HeroIcon* IconBuilder::createHeroIcon(StudioWindow* window, orect rect, GroupIte
 }
 
 HeroIcon* IconBuilder::createHeroIcon(StudioWindow* window, orect rect, THeroParam* hero) {
-  if (!window || !hero) return nullptr;
+  if (!hero) return nullptr;
   THeroHeadParam head;
   head.setValue(hero, nullptr);
   auto* icon = new HeroIcon();
@@ -32,7 +32,7 @@ HeroIcon* IconBuilder::createHeroIcon(StudioWindow* window, orect rect, THeroPar
 
 HeroCardIcon* IconBuilder::createHeroCard(StudioWindow* window, StudioWindow* owner, orect,
                                           GroupItemModel* slot) {
-  if (!window || !slot) return nullptr;
+  if (!slot) return nullptr;
   THeroHeadCardParam card;
   card.iconID = slot->iconID;
   card.level = slot->level;

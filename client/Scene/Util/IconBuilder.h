@@ -33,9 +33,9 @@ class IconBuilder {
   // `extra` is the fragment id of an equipment-debris icon; `count` the
   // soul, item or fragment count.
   // Icons from the records of heroes, formation slots, equipment and
-  // skills; a null record (or window) gives null. None is appended to the
-  // window: the hero icons keep their head or card picture in its recycle
-  // list.
+  // skills; a null record gives null. None is appended to the window: the
+  // hero icons keep their head or card picture in its recycle list (in
+  // their own without a window).
   // The slot's head; its level only when `level` is set.
   static HeroIcon* createHeroIcon(StudioWindow* window, orect rect, GroupItemModel* slot, bool level);
   static HeroIcon* createHeroIcon(StudioWindow* window, orect rect, THeroParam* hero);

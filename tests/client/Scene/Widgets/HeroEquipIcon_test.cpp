@@ -583,13 +583,20 @@ TEST_F(HeroEquipIcons, NullRecordsMakeNoIcon) {
   THeroParam hero;
   EXPECT_EQ(IconBuilder::createHeroIcon(&window, rect, static_cast<GroupItemModel*>(nullptr), true), nullptr);
   EXPECT_EQ(IconBuilder::createHeroIcon(&window, rect, static_cast<THeroParam*>(nullptr)), nullptr);
-  EXPECT_EQ(IconBuilder::createHeroIcon(nullptr, rect, &slot, true), nullptr);
-  EXPECT_EQ(IconBuilder::createHeroIcon(nullptr, rect, &hero), nullptr);
   EXPECT_EQ(IconBuilder::createHeroCard(&window, &window, rect, nullptr), nullptr);
   EXPECT_EQ(IconBuilder::createEquipIcon(rect, nullptr), nullptr);
   EXPECT_EQ(IconBuilder::createSkillIcon(rect, nullptr), nullptr);
   EXPECT_EQ(window.getComponentsCount(), 0);
   EXPECT_EQ(source.taken["Character.pakx"], 0);
+  // Without a window the head keeps its picture itself.
+  slot.iconID = hero.iconID = kHeroIconId;
+  slot.category = hero.category = 1;
+  for (HeroIcon* icon : {IconBuilder::createHeroIcon(nullptr, rect, &slot, true),
+                         IconBuilder::createHeroIcon(nullptr, rect, &hero)}) {
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(is(atIn(paint(*icon), 25, 75), kRed));
+    delete icon;
+  }
 }
 
 TEST_F(HeroEquipIcons, FragmentClickOpensItsPiecesDetail) {
