@@ -111,7 +111,7 @@ std::unique_ptr<GuideCenter>& instanceSlot() {
   return slot;
 }
 
-// A hook that is not filled yet: logged once per hook.
+// A hook that no screen fills yet: the step goes on without it.
 void logMissingHook(const char* what) {
   log(kLogTag, "%s: no screen fills this yet, the step goes on", what);
 }

@@ -361,6 +361,30 @@ TEST_F(TutorialTest, AFailedProgressReplyKeepsTheHeldProgress) {
   EXPECT_EQ(store.stored().stNewerGuideData.iKeyNodeId, 5);
 }
 
+// Until the formation screens fill their hooks, the campaign's progress
+// alone moves the tutorial on: no weapon, and a hero in every slot.
+TEST_F(TutorialTest, WithoutTheFormationsHooksTheCampaignStepGoesOn) {
+  GuideCenter::featureHooks().formationHasWeapon = nullptr;
+  GuideCenter::featureHooks().formationHasHeroAt = nullptr;
+  struct Case {
+    int records;
+    int index;
+  };
+  const Case cases[] = {{2, 7}, {3, GuideCenter::kIndexFinished}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    gs::TGameConfig cfg;
+    cfg.stNewerGuideData.iKeyNodeId = 7;
+    store.setStored(cfg);
+    restart();
+    setCampaignRecords(c.records);
+    guide->onPVESceneShowed();
+    EXPECT_EQ(guide->getKeyNodeId(), c.index);
+    for (GuideScene* g : pagesUp()) g->destroySelf();
+    SystemManager::gc();
+  }
+}
+
 TEST_F(TutorialTest, SavesBeforeTheSettingsArriveAreSkipped) {
   guide.reset(new GuideCenter());
   guide->setHost(&host);
