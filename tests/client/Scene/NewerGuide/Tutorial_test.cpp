@@ -24,7 +24,12 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DataCenter/GameConfig.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DBSearcher/ClientDataTable.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/NewerGuide/GuideScene.h"
+#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "compat/mediaplayer/MPMoviePlayerController.h"
 #include "support/clock/FakeClock.h"
@@ -32,6 +37,7 @@
 #include "support/gameserver/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
+#include "support/table/TableWriter.h"
 #include "tests/client/Scene/NewerGuide/GuidePackage.h"
 
 using namespace zelframe;
@@ -101,6 +107,7 @@ class TutorialTest : public ::testing::Test {
     guide.reset();
     GuideCenter::featureHooks() = GuideFeatureHooks();
     GameConfig::shareInstance()->onLogout();
+    Toast::destroyInstance();
     ModelManager::destroyInstance();
     DataCenter::destroy();
     SystemManager::gc();
@@ -385,6 +392,20 @@ TEST_F(TutorialTest, WithoutTheFormationsHooksTheCampaignStepGoesOn) {
   }
 }
 
+TEST_F(TutorialTest, ARefusedStatisticsReportShowsItsErrorText) {
+  login();
+  store.setStatResult(5);
+  ASSERT_TRUE(guide->enterNewerGuideNode(2, -1));
+  ASSERT_TRUE(pumpUntil([] {
+    StringItem* t = Toast::getInstance()->getTextItem();
+    return t && t->getString() && std::string(t->getString()) == serverErrorText(5);
+  }));
+  // The reply is the controller's: nothing else sees it as unhandled.
+  GameSvrClientProto::TActionStatRsp ok;
+  EXPECT_TRUE(guide->execute(GuideCenter::kMsgIdActionStat, &ok));
+  EXPECT_FALSE(guide->execute(18001, &ok));
+}
+
 TEST_F(TutorialTest, SavesBeforeTheSettingsArriveAreSkipped) {
   guide.reset(new GuideCenter());
   guide->setHost(&host);
@@ -605,6 +626,32 @@ TEST_F(UnlockTest, WithoutTheAnimationTheItemOpensAtOnce) {
   EXPECT_EQ(host.itemSprites, (std::vector<std::pair<int, int>>{{5, 33}, {5, 32}}));
   EXPECT_TRUE(guide->isShopEnabled());
   EXPECT_EQ(rootScreen.getComponentsCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The unlock levels come from the global-variable table; a missing row
+// keeps the feature's own default.
+TEST(GuideUnlockLevels, ReadFromTheGlobalVariablesAtConstruction) {
+  zeltest::TableRoot tables;
+  DBSearcher::destroyInstance();
+  std::map<int, GameDBConfigProto::TGlobalVariable> rows;
+  GameDBConfigProto::TGlobalVariable shop, pvp;
+  shop.sParam = "6";
+  pvp.sParam = "12";
+  rows[21] = shop;
+  rows[20] = pvp;
+  ASSERT_TRUE(tables.writeFile<ClientDataTable::TDGlobalVariable>("globalvariable.d", rows));
+  {
+    GuideCenter guide;
+    EXPECT_EQ(guide.getShopEnabledLevel(), 6);
+    EXPECT_EQ(guide.getPVPEnabledLevel(), 12);
+    EXPECT_EQ(guide.getAdventureEnabledLevel(), 4);
+    EXPECT_EQ(guide.getTerritoryEnabledLevel(), 21);
+  }
+  DBSearcher::destroyInstance();
 }
 
 }  // namespace
