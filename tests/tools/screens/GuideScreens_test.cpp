@@ -1,5 +1,6 @@
 // The tutorial's screens as the harness draws them from the demo set: the
-// unlock animation's last key over the shop's item.
+// step's mask dark around its clear hole, and the unlock animation's last
+// key over the shop's item.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,10 +12,17 @@
 namespace {
 
 // The field under the pictures (tools/screens/registry/guide.cpp), and what
-// tools/demores/desc/packages/NewerGuide.pakx puts over it: sprite 15's last
-// key, a 96 x 96 square of #FFEB3B centred on the shop's point (570, 972).
+// tools/demores/desc/packages/NewerGuide.pakx puts over it: the shadow of
+// 0xBF000000, page 0's hole (100, 934, 110 x 90), sprite 15's last key (a
+// 96 x 96 square of #FFEB3B centred on the shop's point, (570, 972)).
 const uint32_t kUnder = 0x4E7A3C;
 const uint32_t kGlow = 0xFFEB3B;
+const double kShadowAlpha = 0xBF / 255.0;
+
+uint32_t shaded(uint32_t rgb) {
+  auto ch = [&](int shift) { return uint32_t(((rgb >> shift) & 0xFF) * (1 - kShadowAlpha) + 0.5) << shift; };
+  return ch(16) | ch(8) | ch(0);
+}
 
 bool near(screens::Pixel p, uint32_t rgb) {
   auto close = [](int a, int b) { return std::abs(a - b) <= 10; };
@@ -48,7 +56,14 @@ TEST_P(GuideScreens, PaintTheirLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, GuideScreens,
-                         ::testing::Values(Case{"unlock-animation",
+                         ::testing::Values(Case{"tutorial-step",
+                                                {{155, 979, kUnder, "inside the hole"},
+                                                 {102, 936, kUnder, "the hole's corner"},
+                                                 {90, 979, shaded(kUnder), "left of the hole"},
+                                                 {155, 1020, kUnder, "the hole's bottom"},
+                                                 {320, 500, shaded(kUnder), "the middle"},
+                                                 {630, 10, shaded(kUnder), "the top right"}}},
+                                           Case{"unlock-animation",
                                                 {{570, 972, kGlow, "the animation's centre"},
                                                  {525, 930, kGlow, "inside its square"},
                                                  {500, 972, kUnder, "left of it"},
