@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ZEL_Framework/framework/studio/StudioHost.h"
+#include "client/Scene/DataCenter/GameConfig.h"
+#include "client/Scene/NewerGuide/GuideScene.h"
 #include "tests/client/Scene/MainScene/RootSceneFixture.h"
+#include "tests/client/Scene/NewerGuide/GuidePackage.h"
 
 namespace roottest {
 namespace {
@@ -64,6 +68,58 @@ TEST_F(MainGuideHostTest, InstalledOnTheControllerOnce) {
   ASSERT_NE(dynamic_cast<MainGuideHost*>(installed), nullptr);
   installMainGuideHost();
   EXPECT_EQ(GuideCenter::shareInstance()->getHost(), installed);
+}
+
+}  // namespace
+}  // namespace roottest
+
+namespace roottest {
+namespace {
+
+// The tutorial's main-city page over a real root scene: shown when the main
+// city is shown again, gone with the tap on its hole, which reaches the
+// root scene underneath.
+class TutorialOverRootTest : public RootSceneTest {
+ protected:
+  void SetUp() override {
+    guidetest::GuidePackage p;
+    p.rows = guidetest::lastPages(0, 69);
+    guidetest::writeGuidePackage(dir_, kNewerGuidePackage, p);
+    GameConfig::shareInstance()->onLogout();
+    installMainGuideHost();
+  }
+  void TearDown() override {
+    for (Component* c : std::vector<Component*>(sys_->getChildren()))
+      if (GuideScene* g = dynamic_cast<GuideScene*>(c)) g->destroySelf();
+    GameConfig::shareInstance()->onLogout();
+  }
+  void loadIndex(int index) {
+    GameSvrClientProto::TGameConfig cfg;
+    cfg.stNewerGuideData.iKeyNodeId = index;
+    GameConfig::shareInstance()->initGameConfig(cfg);
+  }
+};
+
+TEST_F(TutorialOverRootTest, TheMainCitysPageComesBackWithTheMainCity) {
+  loadIndex(4);
+  makeRoot();
+  SystemManager::show(root_);
+  ASSERT_TRUE(root_->gotoHero());
+  EXPECT_FALSE(GuideCenter::isShowingGuide());
+  ASSERT_TRUE(root_->gotoMainScene());
+  ASSERT_TRUE(GuideCenter::isShowingGuide());
+  GuideScene* page = dynamic_cast<GuideScene*>(sys_->getLastComponent());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->getPageIndex(), 0);
+  EXPECT_EQ(GuideCenter::shareInstance()->getKeyNodeId(), 4);
+  // With the tutorial page up the activity list waits (index 4).
+  EXPECT_FALSE(GuideCenter::shareInstance()->shouldShowActivity());
+  studiohost::setTouchIndexForTest(0);
+  sys_->touchEventDown(guidetest::kHoleX + 5, guidetest::kHoleY + 5);
+  sys_->touchEventUp(guidetest::kHoleX + 5, guidetest::kHoleY + 5);
+  studiohost::setTouchIndexForTest(-1);
+  SystemManager::gc();
+  EXPECT_FALSE(GuideCenter::isShowingGuide());
 }
 
 }  // namespace
