@@ -5,7 +5,6 @@
 #include "client/Scene/MainScene/MainCityScene.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/MainScene/model/MainModel.h"
-#include "client/Scene/ModelManager/ModelManager.h"
 
 namespace zelframe {
 
@@ -29,10 +28,8 @@ bool MainGuideHost::hasMainPopUp() {
 }
 
 int MainGuideHost::getForage() {
-  ModelManager* mm = ModelManager::existingInstance();
-  MainModel* m = mm ? dynamic_cast<MainModel*>(mm->getMainModel()) : nullptr;
-  if (!m) return 0;
-  return m->hasEnoughForage(1) ? 1 : 0;
+  MainModel* m = MainModel::sharedModel();
+  return m && m->hasEnoughForage(1) ? 1 : 0;
 }
 
 bool MainGuideHost::hasFunctionBar() {
