@@ -406,6 +406,50 @@ TEST_F(TutorialTest, ARefusedStatisticsReportShowsItsErrorText) {
   EXPECT_FALSE(guide->execute(18001, &ok));
 }
 
+TEST_F(TutorialTest, ProgressComesBackWithTheSettingsQueryReply) {
+  gs::TGameConfig cfg;
+  cfg.stNewerGuideData.iKeyNodeId = 8;
+  cfg.stNewerGuideData.iGuidedBits = 4;
+  cfg.stNewerGuideData.vecExtraGuideNode = {2};
+  store.setStored(cfg);
+  guide.reset(new GuideCenter());
+  guide->setHost(&host);
+  EXPECT_FALSE(guide->isLoaded());
+  ASSERT_TRUE(store.pushQuery(0));
+  ASSERT_TRUE(pumpUntil([&] { return guide->isLoaded(); }));
+  EXPECT_EQ(guide->getKeyNodeId(), 8);
+  EXPECT_TRUE(guide->hasGuided(TRIGGER_GUIDE_LORD_POSITION));
+  EXPECT_EQ(guide->getNodeValue(NODE_INDEX_TERRITORY), 2);
+  EXPECT_EQ(guide->getNodeValue(5), 0);  // beyond the list
+}
+
+TEST_F(TutorialTest, LogoutResetsWhatTheRunBuiltButKeepsTheData) {
+  gs::TGameConfig cfg;
+  cfg.stNewerGuideData.iKeyNodeId = 7;
+  store.setStored(cfg);
+  login();
+  host.functionBar = true;
+  guide->updateShopButtonEnabled();  // lord level 1: locked
+  EXPECT_FALSE(guide->isShopEnabled());
+  guide->onFightResultLevelGuide(PVE_FIGHT_TYPE, 2, true);
+  EXPECT_EQ(guide->getPendingLevel(), 2);
+  guide->setGuideEnabled(false);
+  GuideScene* page = guide->showPage(3, nullptr, nullptr, nullptr, true);
+  uint32_t serial = page->getSerial();
+  guide->onLogout();
+  EXPECT_TRUE(guide->isGuideEnabled());
+  EXPECT_TRUE(guide->isShopEnabled());
+  EXPECT_FALSE(guide->isLoaded());
+  EXPECT_EQ(guide->getPendingLevel(), GuideCenter::kNoPendingLevel);
+  EXPECT_EQ(GuideScene::findLive(serial), nullptr);
+  EXPECT_EQ(guide->getKeyNodeId(), 7);
+  // The next login's settings are taken over again.
+  cfg.stNewerGuideData.iKeyNodeId = 9;
+  GameConfig::shareInstance()->onLogout();
+  GameConfig::shareInstance()->initGameConfig(cfg);
+  EXPECT_EQ(guide->getKeyNodeId(), 9);
+}
+
 TEST_F(TutorialTest, SavesBeforeTheSettingsArriveAreSkipped) {
   guide.reset(new GuideCenter());
   guide->setHost(&host);
