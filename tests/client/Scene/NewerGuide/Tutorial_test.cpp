@@ -14,6 +14,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
+#include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Platform/platform/zelEditBox.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelTask.h"
@@ -506,6 +507,29 @@ TEST_F(TutorialTest, TheTerritoryTutorialFollowsTheOwnedCities) {
     const std::vector<int>& v = store.stored().stNewerGuideData.vecExtraGuideNode;
     return !v.empty() && v[0] == -1;
   }));
+}
+
+// The territory screen does not report its end: the map is scrolled only
+// while that screen is on screen.
+TEST_F(TutorialTest, TheTerritoryMapScrollsOnlyWhileItsScreenIsShown) {
+  login();
+  std::vector<std::pair<int, int>> scrolls;
+  GuideCenter::featureHooks().setTerritoryMapPosition = [&](StudioWindow*, int x, int y) {
+    scrolls.push_back({x, y});
+  };
+  StudioWindow territory;
+  territory.setSize(kPageW, kPageH);
+  guide->setTerritoryScene(&territory);
+  guide->onTerritorySceneShowed();  // not on screen
+  EXPECT_TRUE(scrolls.empty());
+  EXPECT_EQ(guide->getTerritoryScene(), nullptr);
+  for (GuideScene* g : pagesUp()) g->destroySelf();
+  SystemManager::gc();
+  SystemManager::show(&territory);
+  guide->setTerritoryScene(&territory);
+  guide->onTerritorySceneShowed();
+  EXPECT_EQ(scrolls, (std::vector<std::pair<int, int>>{{260, 391}}));
+  game->remove(&territory);
 }
 
 TEST_F(TutorialTest, TheOpeningVideoEndsOrIsSkippedIntoTheMainScreen) {
