@@ -59,6 +59,7 @@ const int kSkipBottomOffset = 186;
 const int kNaturalSize = -2;  // the image's own size
 const int kBlack = static_cast<int>(0xFF000000u);
 const int kUnlockSprite = 15;
+const int kResourceCopyRequest = 1;
 const float kUnlockStartDelay = 0.2f;
 const int kTerritoryMapX = 260, kTerritoryMapY = 391;
 // Video end codes that end the film: 0, error, finished.
@@ -701,8 +702,8 @@ bool GuideCenter::playCGVideoOnStart() {
   m_skipButtonId = createImageButton(w - kSkipRightOffset, h - kSkipBottomOffset, kNaturalSize, kNaturalSize,
                                      0, base + kSkipNormalImage, base + kSkipPressedImage,
                                      ::zelframe::onJumpActionCallback, this);
-  if (featureHooks().startResourceCopy)
-    featureHooks().startResourceCopy();
+  if (featureHooks().resourceCopyDone)
+    zelGeneralPlatformRequest(kResourceCopyRequest, nullptr, 0, featureHooks().resourceCopyDone);
   else
     logMissingHook("first-run resource copy");
   return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "ZEL_Platform/platform/zelResourceCopy.h"
 #include "ZEL_Platform/platform/zelVideoPlay.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/DataCenter/Observable.h"
@@ -90,8 +91,9 @@ struct GuideFeatureHooks {
   std::function<void(StudioWindow* scene, int x, int y)> setTerritoryMapPosition;
   // The component is a campaign story scene.
   std::function<bool(Component*)> isStoryScene;
-  // Starts the first-run resource copy with the start-up flow's completion.
-  std::function<void()> startResourceCopy;
+  // The start-up flow's completion of the first-run resource copy, which
+  // runs (platform request 1) while the opening video plays.
+  zelGeneralPlatformRequestFunc resourceCopyDone = nullptr;
 };
 
 // The four level-gated features of the function bar.

@@ -580,13 +580,23 @@ TEST_F(TutorialTest, TheOpeningVideoEndsOrIsSkippedIntoTheMainScreen) {
     EXPECT_EQ(pageUp(), 0);
     EXPECT_EQ(guide->getKeyNodeId(), 4);
   }
-  // A player who left during the film (index 3 stored) sees it again.
+  // A player who left during the film (index 3 stored) sees it again; the
+  // first-run resource copy runs meanwhile and reports to the start-up flow.
+  static std::vector<std::string> copied;
+  copied.clear();
+  GuideCenter::featureHooks().resourceCopyDone = [](int type, const char* data, int length) {
+    EXPECT_EQ(type, 1);
+    copied.push_back(std::string(data, length));
+  };
   gs::TGameConfig cfg;
   cfg.stNewerGuideData.iKeyNodeId = 3;
   store.setStored(cfg);
   restart();
   EXPECT_TRUE(guide->enterNewerGuideNode(3, -1));
   EXPECT_NE(guide->getVideoWindow(), nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return !copied.empty(); }));
+  EXPECT_EQ(copied.size(), 1u);
+  EXPECT_TRUE(copied[0] == "Copy" || copied[0] == "Noth" || copied[0] == "Fail") << copied[0];
   endFilm();
 }
 
