@@ -451,6 +451,50 @@ TEST_F(TutorialTest, LogoutResetsWhatTheRunBuiltButKeepsTheData) {
   EXPECT_EQ(guide->getKeyNodeId(), 9);
 }
 
+TEST_F(TutorialTest, OneTimeGuidesShowOnceAndAreRemembered) {
+  struct Case {
+    const char* name;
+    std::function<void(GuideCenter&)> hook;
+    int bit;
+    int page;  // -1: none
+  };
+  const Case cases[] = {
+      {"lord screen", [](GuideCenter& g) { g.onLordSceneShowed(); }, TRIGGER_GUIDE_LORD, 24},
+      {"lord position", [](GuideCenter& g) { g.onLordPositionShowed(); }, TRIGGER_GUIDE_LORD_POSITION, 43},
+      {"lord palace", [](GuideCenter& g) { g.onLordPalaceShowed(); }, GuideCenter::TRIGGER_GUIDE_LORD_PALACE,
+       -1},
+      {"a script's guide", [](GuideCenter& g) { g.startSimpleGuide(TRIGGER_GUIDE_HORSE_RACE, 40, nullptr); },
+       TRIGGER_GUIDE_HORSE_RACE, 40},
+  };
+  login();
+  int saves = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.hook(*guide);
+    EXPECT_EQ(pageUp(), c.page);
+    EXPECT_TRUE(guide->hasGuided(c.bit));
+    ASSERT_TRUE(pumpUntil([&] { return store.saves() == saves + 1; }));
+    ++saves;
+    for (GuideScene* g : pagesUp()) g->destroySelf();
+    SystemManager::gc();
+    c.hook(*guide);  // remembered: nothing again
+    EXPECT_EQ(pageUp(), -1);
+  }
+  // The equipment page's guide waits for the equipment entry.
+  guide->onEquipSceneShowed();
+  EXPECT_EQ(pageUp(), -1);
+  EXPECT_FALSE(guide->hasGuided(TRIGGER_GUIDE_EQUIP_UPGRADE));
+  // A disabled guide shows none.
+  guide->setGuideEnabled(false);
+  guide->startSimpleGuide(TRIGGER_GUIDE_TERRITORY, 41, nullptr);
+  EXPECT_EQ(pageUp(), -1);
+  EXPECT_FALSE(guide->hasGuided(TRIGGER_GUIDE_TERRITORY));
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(store.stored().stNewerGuideData.iGuidedBits, TRIGGER_GUIDE_LORD | TRIGGER_GUIDE_LORD_POSITION |
+                                                             GuideCenter::TRIGGER_GUIDE_LORD_PALACE |
+                                                             TRIGGER_GUIDE_HORSE_RACE);
+}
+
 TEST_F(TutorialTest, SavesBeforeTheSettingsArriveAreSkipped) {
   guide.reset(new GuideCenter());
   guide->setHost(&host);
