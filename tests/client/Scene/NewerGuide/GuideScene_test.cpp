@@ -548,3 +548,73 @@ TEST_F(GuideScenePixels, TheMaskDarkensAllButTheHole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The panel alone: one hole per rectangle with the rectangle's colour and
+// its alpha, shades in the shadow colour over the rest; a new shadow colour
+// waits for the next build.
+TEST(MaskPanelTest, HolesAndShadesCoverThePanelOnce) {
+  MaskPanel panel;
+  panel.setSize(400, 300);
+  MaskRect tinted, clear;
+  tinted.rect = orect(0, 0, 100, 100);
+  tinted.color = static_cast<int>(0x80FF0000u);
+  clear.rect = orect(250, 150, 350, 250);
+  panel.setMaskRects({tinted, clear});
+  panel.setShadowColor(static_cast<int>(0xC0000000u));
+  panel.initDisplay();
+  ASSERT_EQ(panel.getHoles().size(), 2u);
+  EXPECT_NEAR(panel.getHoles()[0]->getAlpha(), 128 / 255.0f, 1e-4);
+  EXPECT_EQ(panel.getHoles()[0]->getBackColor(), static_cast<int>(0x80FF0000u));
+  EXPECT_EQ(panel.getHoles()[1]->getAlpha(), 0.0f);
+  EXPECT_EQ(panel.getHoles()[1]->getX(), 250);
+  EXPECT_EQ(panel.getHoles()[1]->getWidth(), 100);
+  long area = 0;
+  for (Component* s : panel.getShades()) {
+    EXPECT_EQ(s->getBackColor(), static_cast<int>(0xC0000000u));
+    area += long(s->getWidth()) * s->getHeight();
+  }
+  EXPECT_EQ(area, 400L * 300 - 2 * 100 * 100);
+  EXPECT_EQ(panel.getComponentsCount(), int(panel.getHoles().size() + panel.getShades().size()));
+  panel.setShadowColor(0);
+  EXPECT_EQ(panel.getShades()[0]->getBackColor(), static_cast<int>(0xC0000000u));
+  panel.initDisplay();
+  EXPECT_EQ(panel.getShades()[0]->getBackColor(), 0);
+  // No rectangles: one shade over everything.
+  panel.setMaskRects({});
+  panel.initDisplay();
+  EXPECT_TRUE(panel.getHoles().empty());
+  long whole = 0;
+  for (Component* s : panel.getShades()) whole += long(s->getWidth()) * s->getHeight();
+  EXPECT_EQ(whole, 400L * 300);
+}
+
+// A hole calls its callback only for a tap it holds the touch of.
+struct HoleTarget : ZelObject {
+  std::vector<std::pair<int, int>> taps;
+  bool onTap(Component*, int x, int y) {
+    taps.push_back({x, y});
+    return true;
+  }
+};
+
+TEST(MaskComponentTest, TheCallbackAnswersForATouchedHole) {
+  HoleTarget target;
+  MaskRect r;
+  r.rect = orect(10, 10, 60, 40);
+  r.target = &target;
+  r.callback = static_cast<SEL_MaskAction>(&HoleTarget::onTap);
+  MaskComponent hole(r);
+  EXPECT_FALSE(hole.touchEventUp(5, 5));  // no touch held
+  hole.setHavaTouchFocus(true);
+  EXPECT_TRUE(hole.touchEventUp(5, 6));
+  EXPECT_EQ(target.taps, (std::vector<std::pair<int, int>>{{5, 6}}));
+  MaskRect plain = r;
+  plain.callback = nullptr;
+  MaskComponent still(plain);
+  still.setHavaTouchFocus(true);
+  EXPECT_FALSE(still.touchEventUp(5, 5));
+}
+
+}  // namespace
