@@ -2,7 +2,6 @@
 // the last frame of a feature's unlock animation over the main screen's
 // bottom bar.
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/ModelManager/ModelManager.h"
@@ -74,9 +73,6 @@ const bool registered[] = {
     screens::registerScreen(
         "unlock-animation",
         [](screens::Stage& s) {
-          // The stage runs no render loop, which gives studio animations
-          // their time per frame.
-          studiohost::setTimePerFrameForTest(screens::kFrameMs);
           static UnlockHost host;
           host.root = makeUnder(s);
           GuideCenter* guide = new GuideCenter();

@@ -82,6 +82,7 @@ namespace {
 class TutorialOverRootTest : public RootSceneTest {
  protected:
   void SetUp() override {
+    lordLevel_ = 3;  // a new player's lord, still in the tutorial
     guidetest::GuidePackage p;
     p.rows = guidetest::lastPages(0, 69);
     guidetest::writeGuidePackage(dir_, kNewerGuidePackage, p);
