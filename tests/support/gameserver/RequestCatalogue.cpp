@@ -164,7 +164,7 @@ std::vector<CatalogueEntry> makeCatalogue() {
       http<V::TGetFriendReq>(10000, "VKFriendBean::TGetFriendReq", &noReply),
       http<V::TAddFriendReq>(10001, "VKFriendBean::TAddFriendReq", &noReply),
       http<V::TDelFriendReq>(10002, "VKFriendBean::TDelFriendReq", &noReply),
-      http<V::TFriendNotifyReq>(10003, "VKFriendBean::TFriendNotifyReq", &noReply),
+      http<V::TFriendNotifyReq>(10003, "VKFriendBean::TFriendNotifyReq", &writeReply<V::TFriendNotifyRsp>),
       http<V::TGetPVPFeedFlagReq>(10004, "VKFriendBean::TGetPVPFeedFlagReq",
                                   &writeReply<V::TGetPVPFeedFlagRsp>),
       http<V::TGetPVPFeedInfoReq>(10005, "VKFriendBean::TGetPVPFeedInfoReq",

@@ -1,55 +1,414 @@
 #include "client/Scene/MainScene/model/MainModel.h"
 
+#include <cstdlib>
+#include <exception>
+
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "ZEL_Platform/platform/zelTime.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/HttpProto.h"
+#include "client/Protocol/VKFriendBean.h"
+#include "client/Protocol/WyzStream.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "client/Script/LuaController.h"
+
 namespace zelframe {
 
 namespace {
+
+const int kMsgIdFriendFightNotify = 18060;
+const int kMsgIdQueryUserCoin = 18085;
+const int kHttpCmdFriendNotify = 10003;
+const float kToastDuration = 1.0f;
+const float kToastDelay = 0.0f;
+
+const char* const kTicketsFailText = "主公，数据好像出错了！请重新登录试试!";
+const char* const kSkeyLoginAgainText = "主公，数据总是出错！请重新登录试试!";
+const char* const kSkeyRetryText = "主公，数据总是出错！请重试一下!";
+const char* const kQueryCoinFailText = "拉取金条失败，请查错误码";
+
 MainLoginHooks& hooks() {
   static MainLoginHooks h;
   return h;
 }
+
+bool replayingLogin() { return hooks().isReplayLogin && hooks().isReplayLogin(); }
+
+void toast(const char* utf8) {
+  Toast::show(ZAduzev::G_CodeConverter::toGbk(utf8), kToastDuration, kToastDelay);
+}
+
+uint64_t localNow() { return zelGetCurTime() / 1000; }
+
+void sendSocket(MsgEncoder& e, bool startTimer) {
+  LumoGameSystem* game = LumoGameSystem::getSystemInstance();
+  if (game && e.getLength() > 0) game->sendSocketMsg(e.getBuffer(), e.getLength(), startTimer);
+}
+
+MainData& mainRecord() { return DataCenter::sharedDataCenter()->mainCityDataSource.getData(); }
+
+// The ten purchase values, in tag order, for the "nothing changed" test.
+bool sameVipInfo(const ShopSvrClientProto::TVipDynamicInfo& a, const ShopSvrClientProto::TVipDynamicInfo& b) {
+  return a.iNowLeftIngotWashTimes == b.iNowLeftIngotWashTimes &&
+         a.iNowIngotWashAmount == b.iNowIngotWashAmount &&
+         a.iNowLeftIngotBuyPvpTimes == b.iNowLeftIngotBuyPvpTimes &&
+         a.iNowIngotPvpTimesAmount == b.iNowIngotPvpTimesAmount &&
+         a.iNowLeftIngotBuyForageTimes == b.iNowLeftIngotBuyForageTimes &&
+         a.iNowIngotForageAmount == b.iNowIngotForageAmount &&
+         a.iNowLeftIngotBuyMOrdersTimes == b.iNowLeftIngotBuyMOrdersTimes &&
+         a.iNowIngotMOrdersAmount == b.iNowIngotMOrdersAmount &&
+         a.iNowLeftIngotBuyOtherTimes == b.iNowLeftIngotBuyOtherTimes &&
+         a.iNowIngotOtherAmount == b.iNowIngotOtherAmount;
+}
+
+Model* createMainModel() { return new MainModel(); }
+void destroyMainModel(Model* m) { delete static_cast<MainModel*>(m); }
+void checkMainModel(Model* m, float dt) { static_cast<MainModel*>(m)->mainCheckSchedule(dt); }
+
 }  // namespace
 
-TMainParam::TMainParam() {}
-void TMainParam::updateData() {}
-bool TMainParam::isMilitaryOrdersFull() const { return false; }
-bool TMainParam::isForageFull() const { return false; }
+TMainParam::TMainParam() {
+  stVipDynamicInfo.resetDefautlt();
+  stLoginReward.resetDefautlt();
+  stLoginOthersReward.resetDefautlt();
+}
+
+void TMainParam::updateData() {
+  MainData& d = mainRecord();
+  stLoginReward = d.tLoginReward;
+  stLoginOthersReward = d.tLoginOthersReward;
+  ingotLeftAmount = d.iIngotLeftAmount;
+  silverBalance = d.iSilverBalance;
+  vipLevel = d.iVIPLevel;
+  vipProgress = d.iVIPProgress;
+  stVipDynamicInfo = d.tVipDynamicInfo;
+  iIngotRecharge = d.iIngotRechargeState;
+  level = d.iLevel;
+  experienceValue = d.iExperienceValue;
+  iNowLeftIngotBuyPvpTimes = d.iNowLeftIngotBuyPvpTimes;
+  iNowIngotPvpTimesAmount = d.iNowIngotPvpTimesAmount;
+  iNowLeftIngotBuyMOrdersTimes = d.iNowLeftIngotBuyMOrdersTimes;
+  iNowIngotMOrdersAmount = d.iNowIngotMOrdersAmount;
+  iNowLeftIngotBuyForageTimes = d.iNowLeftIngotBuyForageTimes;
+  iNowIngotForageAmount = d.iNowIngotForageAmount;
+  iNowLeftIngotBuyOtherTimes = d.iNowLeftIngotBuyOtherTimes;
+  iNowIngotOtherAmount = d.iNowIngotOtherAmount;
+  iPrestigeCount = d.iPrestigeCount;
+  iSkeyRefreshIntervalSecs =
+      d.iSkeyRefreshIntervalSecs > 0 ? d.iSkeyRefreshIntervalSecs : kDefaultSkeyRefreshIntervalSecs;
+  tAutoIncreaseGoods = &d.tAutoIncreaseGoods;
+  // Sign-extended, as the server sends them.
+  initOrdersTime =
+      static_cast<uint64_t>(static_cast<int64_t>(d.tAutoIncreaseGoods.iMilitaryOrdersUpdateTime));
+  initForageTime = static_cast<uint64_t>(static_cast<int64_t>(d.tAutoIncreaseGoods.iForageUpdateTime));
+  startTime = localNow();
+  if (skeyStartTime == 0) skeyStartTime = startTime;
+  const GameDBConfigProto::TLevel* row = DBSearcher::sharedInstance()->searchLevel(level);
+  maxOrders = row ? row->iSpirit : kDefaultMaxOrders;
+  maxForage = row ? row->iPower : kDefaultMaxForage;
+}
+
+bool TMainParam::isMilitaryOrdersFull() const {
+  return tAutoIncreaseGoods && tAutoIncreaseGoods->iMilitaryOrders >= maxOrders;
+}
+
+bool TMainParam::isForageFull() const {
+  return tAutoIncreaseGoods && tAutoIncreaseGoods->iForage >= maxForage;
+}
 
 void MainModel::setLoginHooks(const MainLoginHooks& h) { hooks() = h; }
 const MainLoginHooks& MainModel::loginHooks() { return hooks(); }
-void MainModel::registerFactory() {}
-MainModel* MainModel::sharedModel() { return nullptr; }
 
-MainModel::MainModel() {}
-MainModel::~MainModel() {}
+void MainModel::registerFactory() {
+  ModelFactory f;
+  f.create = createMainModel;
+  f.destroy = destroyMainModel;
+  f.check = checkMainModel;
+  ModelManager::setModelFactory(kModelMain, f);
+  LuaController::setTokenInvalidHandler([] { MainModel::handleTokenInvalid(); });
+}
 
-void MainModel::updateSelf(void*) {}
-void* MainModel::convertWyz2UiData(void* data) { return data; }
-bool MainModel::execute(int, void*) { return false; }
-void MainModel::notifyTicketsInfo(tickets_t&) {}
-void MainModel::notifyVerifyCodeInfo(const std::string&, const std::vector<char>&) {}
-void MainModel::notifyFailInfo(int, const std::string&) {}
-void MainModel::handleMessage(void*) {}
-void MainModel::mainCheckSchedule(float) {}
-void MainModel::checkGoods(uint64_t) {}
-void MainModel::sendGoodsAutoIncreaseReq() {}
-bool MainModel::hasEnoughMilitaryOrder(int) { return false; }
-bool MainModel::hasEnoughForage(int) { return false; }
-bool MainModel::consumeMilitaryOrder(int) { return false; }
-bool MainModel::consumeForage(int) { return false; }
-bool MainModel::addMilitaryOrder(int) { return true; }
-bool MainModel::addForage(int) { return true; }
-void MainModel::checkTickets(uint64_t) {}
-void MainModel::queryUserCoinCallback(float) {}
-void MainModel::sendQueryUserCoinAccount() {}
-void MainModel::sendUserNewSkey(std::string) {}
-void MainModel::sendFriendStateMsg() {}
-void MainModel::handleTokenInvalid() {}
-void MainModel::clearLoginRewardData() {}
+MainModel* MainModel::sharedModel() {
+  ModelManager* mm = ModelManager::existingInstance();
+  return mm ? static_cast<MainModel*>(mm->getMainModel()) : nullptr;
+}
+
+MainModel::MainModel() {
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  m_mainParam.tAutoIncreaseGoods = &dc->mainCityDataSource.getData().tAutoIncreaseGoods;
+  if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->registerMsgListener(this);
+  dc->registerMainCityListener(this);
+}
+
+MainModel::~MainModel() {
+  ZelNode::sharedScheduler()->unscheduleAllForTarget(this);
+  if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) {
+    game->unregisterMsgListener(this);
+    game->unregisterHttpCallback(this);
+  }
+  TicketsProtocol::getInstance()->removeListener(this);
+  DataCenter::sharedDataCenter()->unRegisterMainCityDataListener(this);
+}
+
+void MainModel::updateSelf(void* param) {
+  convertWyz2UiData(param);
+  notifyObservers(param);
+}
+
+void* MainModel::convertWyz2UiData(void* data) {
+  m_mainParam.updateData();
+  return data;
+}
+
+void MainModel::checkGoods(uint64_t now) {
+  TMainParam& p = m_mainParam;
+  if (!p.tAutoIncreaseGoods) return;
+  GameSvrClientProto::TAutoIncreaseGoods& g = *p.tAutoIncreaseGoods;
+  uint64_t serverTime = now - p.startTime + static_cast<uint64_t>(static_cast<int64_t>(g.iServerTimeStamp));
+  bool sent = false;
+  if (g.iForageUpdateTime >= 1 && g.iForage < p.maxForage) {
+    g.iForageUpdateTime = static_cast<int>(static_cast<uint32_t>(serverTime));
+    if (serverTime - p.initForageTime > static_cast<uint64_t>(static_cast<int64_t>(g.iForageAddTime))) {
+      ++g.iForage;
+      p.initForageTime = now;
+      g.iForageUpdateTime = static_cast<int>(static_cast<uint32_t>(now));
+      sendGoodsAutoIncreaseReq();
+      sent = true;
+    }
+  }
+  if (g.iMilitaryOrdersUpdateTime >= 1 && g.iMilitaryOrders < p.maxOrders) {
+    g.iMilitaryOrdersUpdateTime = static_cast<int>(static_cast<uint32_t>(serverTime));
+    if (serverTime - p.initOrdersTime >
+        static_cast<uint64_t>(static_cast<int64_t>(g.iMilitaryOrderAddTime))) {
+      ++g.iMilitaryOrders;
+      p.initOrdersTime = now;
+      g.iMilitaryOrdersUpdateTime = static_cast<int>(static_cast<uint32_t>(now));
+      if (!sent) sendGoodsAutoIncreaseReq();
+    }
+  }
+}
+
+void MainModel::mainCheckSchedule(float) {
+  uint64_t now = localNow();
+  checkGoods(now);
+  if (m_lastFriendStatePoll != 0 &&
+      now - static_cast<uint64_t>(m_lastFriendStatePoll) > static_cast<uint64_t>(kFriendStatePollSecs))
+    sendFriendStateMsg();
+}
+
+void MainModel::sendGoodsAutoIncreaseReq() {
+  MsgEncoder e;
+  e.encodeGoodsAutoIncreaseMsg();
+  sendSocket(e, false);
+}
+
+bool MainModel::hasEnoughMilitaryOrder(int n) {
+  return m_mainParam.tAutoIncreaseGoods && m_mainParam.tAutoIncreaseGoods->iMilitaryOrders - n >= 0;
+}
+
+bool MainModel::hasEnoughForage(int n) {
+  return m_mainParam.tAutoIncreaseGoods && m_mainParam.tAutoIncreaseGoods->iForage - n >= 0;
+}
+
+bool MainModel::consumeMilitaryOrder(int n) {
+  if (!hasEnoughMilitaryOrder(n)) return false;
+  m_mainParam.tAutoIncreaseGoods->iMilitaryOrders -= n;
+  notifyObservers(nullptr);
+  return true;
+}
+
+bool MainModel::consumeForage(int n) {
+  if (!hasEnoughForage(n)) return false;
+  m_mainParam.tAutoIncreaseGoods->iForage -= n;
+  notifyObservers(nullptr);
+  return true;
+}
+
+bool MainModel::addMilitaryOrder(int n) {
+  if (m_mainParam.tAutoIncreaseGoods) m_mainParam.tAutoIncreaseGoods->iMilitaryOrders += n;
+  notifyObservers(nullptr);
+  return true;
+}
+
+bool MainModel::addForage(int n) {
+  if (m_mainParam.tAutoIncreaseGoods) m_mainParam.tAutoIncreaseGoods->iForage += n;
+  notifyObservers(nullptr);
+  return true;
+}
+
+void MainModel::checkTickets(uint64_t now) {
+  TMainParam& p = m_mainParam;
+  if (p.skeyStartTime == 0) return;
+  int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(now - p.skeyStartTime));
+  if (std::abs(static_cast<int64_t>(elapsed)) < p.iSkeyRefreshIntervalSecs) return;
+  p.skeyStartTime = now;
+  ZelNode::sharedScheduler()->scheduleSelector(schedule_selector(MainModel::queryUserCoinCallback), this,
+                                               kQueryUserCoinDelaySecs, 0, 0.0f, false);
+}
+
+void MainModel::queryUserCoinCallback(float) {
+  if (!replayingLogin()) sendQueryUserCoinAccount();
+}
+
+void MainModel::sendQueryUserCoinAccount() {
+  MsgEncoder e;
+  e.encodeQueryUserCoin();
+  sendSocket(e, true);
+}
+
+void MainModel::sendUserNewSkey(std::string key) {
+  MsgEncoder e;
+  e.encodeUserNewSkeyInfoReq(key);
+  sendSocket(e, true);
+}
+
+void MainModel::sendFriendStateMsg() {
+  m_lastFriendStatePoll = static_cast<int64_t>(localNow());
+  MsgEncoder e;
+  e.encodeFriendNotifyReq();
+  LumoGameSystem* game = LumoGameSystem::getSystemInstance();
+  if (game && e.getLength() > 0)
+    game->sendHttpData(friendServiceUrl().c_str(), e.getBuffer(), e.getLength(), this);
+}
+
+void MainModel::handleMessage(void* reply) {
+  HttpProto::THttpComm* envelope = static_cast<HttpProto::THttpComm*>(reply);
+  if (!envelope || envelope->stHead.iCmd != kHttpCmdFriendNotify) return;
+  const std::vector<char>& body = envelope->stBody.vecBytes;
+  VKFriendBean::TFriendNotifyRsp rsp;
+  try {
+    oyb::WyzReader is(reinterpret_cast<const unsigned char*>(body.data()), body.size());
+    rsp.readFrom(is);
+  } catch (const std::exception& e) {
+    log("MainModel", "friend notice reply dropped: %s", e.what());
+    return;
+  }
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  FriendData& f = dc->friendDataSource.getData();
+  f.iNotifyState = rsp.iNotifyState;
+  f.iFightNotify = rsp.iFightNotifyState;
+  notifyWithId(dc->friendDataSource, kFriendNotifyStateKind);
+}
+
+bool MainModel::execute(int msgId, void* msg) {
+  switch (msgId) {
+    case kMsgIdGoodsAutoIncrease: {
+      auto* rsp = static_cast<GameSvrClientProto::TGoodsAutoIncreaseRsp*>(msg);
+      // A failed reply carries no valid growth: the held amounts and times stay.
+      if (rsp && rsp->iReturn == 0)
+        DataCenter::sharedDataCenter()->updataMainInfo(nullptr, rsp->stAutoIncreaseGoods);
+      return true;
+    }
+    case kMsgIdFriendFightNotify: {
+      auto* notice = static_cast<GameSvrClientProto::TFriendFightNotify*>(msg);
+      if (notice) {
+        m_friendFightNotify = *notice;
+        notifyWithId(DataCenter::sharedDataCenter()->friendDataSource, kFriendFightNotifyKind,
+                     &m_friendFightNotify);
+      }
+      return true;
+    }
+    case kMsgIdQueryUserCoin:
+      parseQueryUserCoinAccount(static_cast<ShopSvrClientProto::TQueryeUserCoinAcountRsp*>(msg));
+      return true;
+    case kMsgIdUserNewSkey:
+      parseUserNewSkey(static_cast<ShopSvrClientProto::TUserNewSkeyInfoRsp*>(msg));
+      return true;
+    default: return false;
+  }
+}
+
+void MainModel::notifyTicketsInfo(tickets_t&) { sendUserNewSkey(TicketsProtocol::tickets.httpTicket); }
+
+void MainModel::notifyVerifyCodeInfo(const std::string&, const std::vector<char>&) {
+  toast(kTicketsFailText);
+}
+
+void MainModel::notifyFailInfo(int, const std::string&) { toast(kTicketsFailText); }
+
+void MainModel::parseUserNewSkey(ShopSvrClientProto::TUserNewSkeyInfoRsp* rsp) {
+  if (m_skeyTestFlag) {
+    m_skeyTestFlag = false;
+    return;
+  }
+  if (!rsp) return;
+  if (rsp->iReturn == 0) {
+    // Every renewed key is followed by a balance query; the failures in a
+    // row start again.
+    ++m_skeyRenewalSuccesses;
+    m_skeyRenewalFailures = 0;
+    sendQueryUserCoinAccount();
+    return;
+  }
+  // The first failure of a replayed login tries the reconnection once more;
+  // any other failure asks the player to log in again.
+  ++m_skeyRenewalFailures;
+  if (m_skeyRenewalFailures == 1 && replayingLogin()) {
+    if (LumoGameSystem* game = LumoGameSystem::getSystemInstance())
+      if (CommunicationMgr* comm = game->getCommunicationMgr())
+        comm->handleReconnection(kSkeyRetryText, false);
+    return;
+  }
+  WaitingAnimation::notifyDispose();
+  toast(kSkeyLoginAgainText);
+}
+
+void MainModel::parseQueryUserCoinAccount(ShopSvrClientProto::TQueryeUserCoinAcountRsp* rsp) {
+  if (!rsp) return;
+  if (rsp->iReturn == 0) {
+    if (replayingLogin() && hooks().loginEnd) hooks().loginEnd();
+    const TMainParam& p = m_mainParam;
+    if (rsp->iIngotLeftAmount == p.ingotLeftAmount && rsp->iVIPLevel == p.vipLevel &&
+        rsp->iVIPProgress == p.vipProgress && sameVipInfo(rsp->stVipDynamicInfo, p.stVipDynamicInfo))
+      return;
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    MainData& d = dc->mainCityDataSource.getData();
+    d.iIngotLeftAmount = rsp->iIngotLeftAmount;
+    d.iVIPLevel = rsp->iVIPLevel;
+    d.iVIPProgress = rsp->iVIPProgress;
+    d.iIngotRechargeState = rsp->iIngotRecharge;
+    dc->mainCityDataSource.updateVipDynamicInfo(rsp->stVipDynamicInfo);
+    LordData& lord = dc->lordDataSource.getData();
+    lord.tExInfo.iNowLeftIngotWashTimes = rsp->stVipDynamicInfo.iNowLeftIngotWashTimes;
+    lord.tExInfo.iNowIngotWashAmount = rsp->stVipDynamicInfo.iNowIngotWashAmount;
+    dc->mainCityDataSource.notifyObservers(nullptr);
+    dc->lordDataSource.notifyObservers(nullptr);
+    return;
+  }
+  if (rsp->iReturn == kResultLoginInvalid) {
+    handleTokenInvalid();
+    return;
+  }
+  const GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(rsp->iReturn);
+  if (row)
+    Toast::show(row->sErrorDesc, kToastDuration, kToastDelay);
+  else
+    toast(kQueryCoinFailText);
+  if (!replayingLogin()) WaitingAnimation::notifyDispose();
+}
+
+void MainModel::handleTokenInvalid() {
+  if (hooks().handleTokenInvalid) hooks().handleTokenInvalid();
+}
+
+void MainModel::clearLoginRewardData() {
+  MainData& d = mainRecord();
+  d.tLoginReward.resetDefautlt();
+  d.tLoginOthersReward.resetDefautlt();
+  m_mainParam.stLoginReward.resetDefautlt();
+  m_mainParam.stLoginOthersReward.resetDefautlt();
+}
+
 void MainModel::setSkeyCallback(ZelNode* target, SkeyCallback fn) {
   m_skeyTarget = target;
   m_skeyFn = fn;
 }
-void MainModel::parseUserNewSkey(ShopSvrClientProto::TUserNewSkeyInfoRsp*) {}
-void MainModel::parseQueryUserCoinAccount(ShopSvrClientProto::TQueryeUserCoinAcountRsp*) {}
 
 }  // namespace zelframe

@@ -132,6 +132,9 @@ class MainModel : public ZelNode,
   int getSkeyRenewalFailures() const { return m_skeyRenewalFailures; }
   int64_t getLastFriendStatePoll() const { return m_lastFriendStatePoll; }
   ZelNode* getSkeyCallbackTarget() const { return m_skeyTarget; }
+  // The last friend fight notice (18060), handed to the friend source's
+  // observers with its notification.
+  const GameSvrClientProto::TFriendFightNotify& getFriendFightNotify() const { return m_friendFightNotify; }
 
  private:
   void parseUserNewSkey(ShopSvrClientProto::TUserNewSkeyInfoRsp* rsp);
@@ -145,6 +148,7 @@ class MainModel : public ZelNode,
   ZelNode* m_skeyTarget = nullptr;
   SkeyCallback m_skeyFn = nullptr;
   int64_t m_lastFriendStatePoll = 0;
+  GameSvrClientProto::TFriendFightNotify m_friendFightNotify;
 };
 
 }  // namespace zelframe
