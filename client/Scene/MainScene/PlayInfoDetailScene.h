@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
@@ -46,13 +47,23 @@ class PlayInfoDetailScene : public StudioDialog, public Observer {
   ImageNumber* getNextVipNumber() const { return m_nextVipNumber; }
   Progress* getVipBar() const { return m_vipBar; }
   StringItem* getVipText() const { return m_vipText; }
+  // The text items of the rows, in the order they were made.
+  const std::vector<Component*>& getRowItems() const { return m_rowItems; }
 
  private:
+  orect item(int id);
+  void addLabel(int itemId, const char* utf8);
+  StringItem* addValue(int itemId, const std::string& gbk, unsigned colour);
+  void addGrowing(int itemId, int amount, int cap, std::pair<int, bool> full, int minutes);
+  int minutesToNextUnit(bool orders);
+
   TMainParam* m_mainParam;  // not owned
   ImageNumber* m_vipNumber = nullptr;
   ImageNumber* m_nextVipNumber = nullptr;
   Progress* m_vipBar = nullptr;
   StringItem* m_vipText = nullptr;
+  std::vector<Component*> m_rowItems;  // owned
+  Observable* m_observed = nullptr;    // the main model observed
 };
 
 }  // namespace zelframe

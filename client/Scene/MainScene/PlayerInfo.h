@@ -43,8 +43,14 @@ class PlayerInfo : public StudioWindow, public Observer {
   ImageNumber* getMaxForageNumber() const { return m_maxForageNumber; }
   CAction* getHead() const { return m_head; }
   TMainParam* getMainParam() const { return m_mainParam; }
+  CAction* getOrdersSeparator() const { return m_ordersSeparator; }
+  CAction* getForageSeparator() const { return m_forageSeparator; }
 
  private:
+  orect item(int id);
+  void placeStrength(ImageNumber*& number, CAction*& separator, ImageNumber*& cap, int itemId, int value,
+                     int capValue);
+
   ImageNumber* m_levelNumber = nullptr;
   Progress* m_expBar = nullptr;
   ImageNumber* m_vipNumber = nullptr;
@@ -56,9 +62,10 @@ class PlayerInfo : public StudioWindow, public Observer {
   ImageNumber* m_maxForageNumber = nullptr;
   CAction* m_ordersSeparator = nullptr;
   CAction* m_forageSeparator = nullptr;
-  CAction* m_head = nullptr;  // borrowed from "Character.pakx"
+  CAction* m_head = nullptr;  // a copy of the lord's head in "Character.pakx"
   CProject* m_character = nullptr;
   TMainParam* m_mainParam = nullptr;  // the main model's
+  Observable* m_observed = nullptr;   // the main model observed
 };
 
 }  // namespace zelframe

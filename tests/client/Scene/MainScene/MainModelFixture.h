@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Protocol/WyzStream.h"
@@ -86,14 +88,19 @@ inline GameDBConfigProto::TLevel levelRow(int level, int exp, int spirit, int po
   return r;
 }
 
-class LoggedInTest : public ::testing::Test {
+// A logged-in game over a test base (a plain test, or one with GL).
+template <typename Base>
+class LoggedIn : public Base {
  protected:
   void SetUp() override {
+    Base::SetUp();
     // A searcher left by an earlier test would not see this test's tables.
     zelframe::DBSearcher::destroyInstance();
     state.login();
     game.reset(new RecordingGame());
     game->setFirstSceneFactory(nullptr);
+    game->setPhysicalWidth(zelframe::kDesignWidth);
+    game->setPhysicalHeight(zelframe::kDesignHeight);
     game->setSize(zelframe::kDesignWidth, zelframe::kDesignHeight);
     game->setResPath(dialogtest::kResPath);
     dialogtest::writeCommonScene(dirs);
@@ -103,6 +110,7 @@ class LoggedInTest : public ::testing::Test {
     zelframe::WaitingAnimation::destroyInstance();
     game.reset();
     zelframe::DataCenter::destroy();
+    Base::TearDown();
   }
   zelframe::MainData& mainRecord() {
     return zelframe::DataCenter::sharedDataCenter()->mainCityDataSource.getData();
@@ -138,5 +146,7 @@ class LoggedInTest : public ::testing::Test {
   zeltest::PackageDir dirs;
   std::unique_ptr<RecordingGame> game;
 };
+
+using LoggedInTest = LoggedIn<::testing::Test>;
 
 }  // namespace maintest

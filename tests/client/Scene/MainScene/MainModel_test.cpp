@@ -35,7 +35,7 @@ struct Recorder : Observer {
 class MainModelTest : public maintest::LoggedInTest {
  protected:
   void SetUp() override {
-    LoggedInTest::SetUp();
+    maintest::LoggedInTest::SetUp();
     ASSERT_TRUE(maintest::writeTable<ClientDataTable::TDLevel>(
         dirs, "level.d", {{5, maintest::levelRow(5, 100, 40, 25)}, {6, maintest::levelRow(6, 200, 45, 30)}}));
     model.reset(new MainModel());
@@ -44,7 +44,7 @@ class MainModelTest : public maintest::LoggedInTest {
   void TearDown() override {
     MainModel::setLoginHooks(MainLoginHooks());
     model.reset();
-    LoggedInTest::TearDown();
+    maintest::LoggedInTest::TearDown();
   }
   TMainParam& param() { return *model->getMainParam(); }
   GameSvrClientProto::TAutoIncreaseGoods& goods() { return mainRecord().tAutoIncreaseGoods; }
@@ -334,13 +334,13 @@ TEST_F(MainModelTest, ABalanceReplyUpdatesTheRecordsOnlyWhenSomethingChanged) {
 
 TEST_F(MainModelTest, AFailedBalanceReplyIsShownAndChangesNothing) {
   fillMainRecord(5, 10, 4);
-  ASSERT_TRUE((maintest::writeTable<ClientDataTable::TDErrorInfo>(dirs, "errorinfo/0_99.d", {{15, [] {
-                                                                   GameDBConfigProto::TErrorInfo r;
-                                                                   r.iID = 15;
-                                                                   r.sErrorDesc =
-                                                                       ZAduzev::G_CodeConverter::toGbk("金条不足");
-                                                                   return r;
-                                                                 }()}})));
+  ASSERT_TRUE((maintest::writeTable<ClientDataTable::TDErrorInfo>(
+      dirs, "errorinfo/0_99.d", {{15, [] {
+                                    GameDBConfigProto::TErrorInfo r;
+                                    r.iID = 15;
+                                    r.sErrorDesc = ZAduzev::G_CodeConverter::toGbk("金条不足");
+                                    return r;
+                                  }()}})));
   int invalid = 0;
   MainLoginHooks hooks;
   hooks.handleTokenInvalid = [&] { ++invalid; };
