@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "ZEL_Framework/framework/item/widget/StudioDialog.h"
+#include "client/AppEntry/ResManager.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "support/gl/GLFixture.h"
@@ -21,7 +23,8 @@ class BarsTest : public maintest::LoggedIn<zeltest::GLTest> {
     writeMainScene(dirs, options());
     writeCharacter(dirs);
     ASSERT_TRUE(maintest::writeTable<ClientDataTable::TDLevel>(
-        dirs, "level.d", {{5, maintest::levelRow(5, 100, 40, 25)}, {12, maintest::levelRow(12, 300, 50, 35)}}));
+        dirs, "level.d",
+        {{5, maintest::levelRow(5, 100, 40, 25)}, {12, maintest::levelRow(12, 300, 50, 35)}}));
     zelframe::MainModel::registerFactory();
     zelframe::ModelManager::sharedInstance();
     fillMainRecord(5, 7, 3);
@@ -31,8 +34,18 @@ class BarsTest : public maintest::LoggedIn<zeltest::GLTest> {
   }
   void TearDown() override {
     game->removeAll();
-    game->removeAllPopComponent();
+    // Dialogs still up go as they would when closed.
+    while (game->getPopComponentsCount() > 0) {
+      zelframe::Component* pop = game->getPopComponent(0);
+      if (auto* d = dynamic_cast<zelframe::StudioDialog*>(pop))
+        d->dispose();
+      else
+        game->removePopComponent(pop);
+    }
     zelframe::SystemManager::gc();
+    // Every screen gave back the packages it took.
+    EXPECT_EQ(zelframe::ResManager::sharedInstance()->countOf("Mainscene.pakx"), 0);
+    EXPECT_EQ(zelframe::ResManager::sharedInstance()->countOf("Character.pakx"), 0);
     zelframe::ModelManager::destroyInstance();
     zelframe::ModelManager::setModelFactory(zelframe::kModelMain, zelframe::ModelFactory());
     LoggedIn::TearDown();
@@ -53,6 +66,7 @@ class BarsTest : public maintest::LoggedIn<zeltest::GLTest> {
       if (is(atIn(px, x, y), argb)) return true;
     return false;
   }
+  GameSvrClientProto::TAutoIncreaseGoods& goods() { return mainRecord().tAutoIncreaseGoods; }
   zelframe::MainModel* model() { return zelframe::MainModel::sharedModel(); }
   void notifyMain() { zelframe::DataCenter::sharedDataCenter()->mainCityDataSource.notifyObservers(nullptr); }
 };

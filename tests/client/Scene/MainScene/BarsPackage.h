@@ -32,7 +32,7 @@ struct Box {
 // Player bar.
 const int kBarW = 640, kBarH = 100;
 const std::map<int, Box> kBarItems = {
-    {5, {100, 10, 40, 20}},  {6, {20, 60, 60, 30}},  {7, {100, 70, 200, 12}}, {8, {340, 10, 120, 20}},
+    {5, {100, 10, 40, 20}},  {6, {20, 60, 60, 30}},    {7, {100, 70, 200, 12}},  {8, {340, 10, 120, 20}},
     {9, {340, 50, 120, 20}}, {10, {480, 10, 140, 20}}, {11, {480, 50, 140, 20}}, {12, {10, 5, 60, 50}},
 };
 const Box kFormationButton = {580, 60, 40, 30};
@@ -43,9 +43,9 @@ const int kFuncItemW = 80, kFuncItemH = 60;
 // Detail dialog.
 const int kDetailW = 400, kDetailH = 500;
 inline Box detailItem(int id) {
-  if (id >= 26) return {20 + (id - 26) * 90, 380, 80, 30};         // VIP part
-  if (id >= 20) return {160, 40 + (id - 20) * 50, 220, 30};        // values
-  return {20, 40 + (id - 14) * 50, 130, 30};                       // labels
+  if (id >= 26) return {20 + (id - 26) * 90, 380, 80, 30};   // VIP part
+  if (id >= 20) return {160, 40 + (id - 20) * 50, 220, 30};  // values
+  return {20, 40 + (id - 14) * 50, 130, 30};                 // labels
 }
 const Box kCloseButton = {340, 10, 40, 40};
 const Box kLogoutButton = {150, 440, 100, 40};
@@ -54,12 +54,12 @@ const Box kLogoutButton = {150, 440, 100, 40};
 const uint32_t kBarBack = 0xFF102040;
 const uint32_t kFuncBack = 0xFF202020;
 const uint32_t kDetailBack = 0xFF303030;
-const uint32_t kLevelDigit = 0xFFFF0000;  // sprite 22
-const uint32_t kVipDigit = 0xFF00FF00;    // sprite 21
-const uint32_t kAmountDigit = 0xFFFFFF00; // sprite 24
+const uint32_t kLevelDigit = 0xFFFF0000;   // sprite 22
+const uint32_t kVipDigit = 0xFF00FF00;     // sprite 21
+const uint32_t kAmountDigit = 0xFFFFFF00;  // sprite 24
 const uint32_t kSeparator = 0xFFFF00FF;
-const uint32_t kExpBar = 0xFF00FFFF;      // sprite 23
-const uint32_t kVipBar = 0xFF0080FF;      // sprite 40
+const uint32_t kExpBar = 0xFF00FFFF;  // sprite 23
+const uint32_t kVipBar = 0xFF0080FF;  // sprite 40
 const uint32_t kDetailVipDigit = 0xFFFF8000;
 const uint32_t kHead = 0xFFFFFFFF;
 const uint32_t kStateColour[4] = {0xFF808080, 0xFFFFD700, 0xFF400000, 0xFFFF1493};
@@ -165,7 +165,8 @@ inline void writeMainScene(const zeltest::PackageDir& dir, const Options& o = Op
   };
   auto states = [&](int count) {
     std::vector<int> acts;
-    for (int s = 0; s < count; ++s) acts.push_back(b.action(b.solid(kFuncItemW, kFuncItemH, kStateColour[s])));
+    for (int s = 0; s < count; ++s)
+      acts.push_back(b.action(b.solid(kFuncItemW, kFuncItemH, kStateColour[s])));
     return b.sprite(acts);
   };
   // Sprites 0-20 fill the numbers below the bars' own.
@@ -185,11 +186,13 @@ inline void writeMainScene(const zeltest::PackageDir& dir, const Options& o = Op
   for (int i = 0; i < 2; ++i) w.addScene(scene(b, 10, 10, 0xFF000000, {}, {}, 0));
   w.addScene(scene(b, kBarW, kBarH, kBarBack, kBarItems, {{button, kFormationButton}}, 12));
   w.addScene(scene(b, kFuncW, kFuncH, kFuncBack,
-                   {{1, {kFuncScroll.x, kFuncScroll.y, kFuncScroll.w, kFuncScroll.h}}, {2, {0, 0, kFuncItemW, kFuncItemH}}},
+                   {{1, {kFuncScroll.x, kFuncScroll.y, kFuncScroll.w, kFuncScroll.h}},
+                    {2, {0, 0, kFuncItemW, kFuncItemH}}},
                    {}, 2));
   std::map<int, Box> detail;
   for (int id = 14; id <= 29; ++id) detail[id] = detailItem(id);
-  w.addScene(scene(b, kDetailW, kDetailH, kDetailBack, detail, {{button, kCloseButton}, {button, kLogoutButton}}, 29));
+  w.addScene(scene(b, kDetailW, kDetailH, kDetailBack, detail,
+                   {{button, kCloseButton}, {button, kLogoutButton}}, 29));
   b.write();
 }
 

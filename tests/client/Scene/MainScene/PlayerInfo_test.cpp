@@ -73,7 +73,7 @@ TEST_F(PlayerInfoTest, TheExperienceBarFillsByTheLevelRow) {
       {5, 40, true, 80},    // 40 of 100 over 200 pixels
       {5, 150, true, 200},  // capped at full
       {12, 0, true, 0},
-      {7, 50, false, 0},    // no row: no bar
+      {7, 50, false, 0},  // no row: no bar
   };
   show();
   for (const Case& c : cases) {
