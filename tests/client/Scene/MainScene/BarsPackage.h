@@ -146,8 +146,17 @@ inline zeltest::SceneRec scene(Builder& b, int w, int h, uint32_t back, const st
   return sc;
 }
 
+// With the root scene's own part: map scene 0 (640 x 1024, item 3 the
+// player bar's place, item 4 the pages'), a plain map scene 1 for the main
+// city and table 3 with the four lock texts.
+const int kRootW = 640, kRootH = 1024;
+const uint32_t kRootBack = 0xFF000040;
+const Box kInfoPlace = {0, 0, 16, 16};
+const Box kPagePlace = {0, 100, 16, 16};
+
 struct Options {
   bool levelDigits = true;  // false: sprite 22 has no digits
+  bool root = false;
 };
 
 inline void writeMainScene(const zeltest::PackageDir& dir, const Options& o = Options()) {
@@ -183,7 +192,29 @@ inline void writeMainScene(const zeltest::PackageDir& dir, const Options& o = Op
   EXPECT_EQ(digits(kDetailVipDigit, false), 42);
 
   zeltest::PackageWriter& w = b.writer();
-  for (int i = 0; i < 2; ++i) w.addScene(scene(b, 10, 10, 0xFF000000, {}, {}, 0));
+  if (o.root) {
+    w.addScene(scene(b, kRootW, kRootH, kRootBack, {{3, kInfoPlace}, {4, kPagePlace}}, {}, 4));
+    w.addScene(scene(b, kRootW, kRootH, 0x00000000, {}, {}, 0));
+    for (int t = 0; t < 3; ++t) {
+      zeltest::TableRec empty;
+      empty.name = "t" + std::to_string(t);
+      empty.rows = 1;
+      empty.columns = {{"v", "int", {zeltest::Cell{"", 0}}}};
+      w.addTable(empty);
+    }
+    zeltest::TableRec locks;
+    locks.name = "locks";
+    locks.rows = 4;
+    zeltest::Column key{"row", "int", {}}, text{"text", "String", {}};
+    for (int r = 0; r < 4; ++r) {
+      key.cells.push_back(zeltest::Cell{"", r});
+      text.cells.push_back(zeltest::Cell{"%d", 0});
+    }
+    locks.columns = {key, text};
+    w.addTable(locks);
+  } else {
+    for (int i = 0; i < 2; ++i) w.addScene(scene(b, 10, 10, 0xFF000000, {}, {}, 0));
+  }
   w.addScene(scene(b, kBarW, kBarH, kBarBack, kBarItems, {{button, kFormationButton}}, 12));
   w.addScene(scene(b, kFuncW, kFuncH, kFuncBack,
                    {{1, {kFuncScroll.x, kFuncScroll.y, kFuncScroll.w, kFuncScroll.h}},

@@ -36,7 +36,8 @@ class PlayInfoDetailTest : public BarsTest {
     GameDBConfigProto::TGlobalVariable maxVip;
     maxVip.iID = 2;
     maxVip.sParam = "10";
-    ASSERT_TRUE(maintest::writeTable<ClientDataTable::TDGlobalVariable>(dirs, "globalvariable.d", {{2, maxVip}}));
+    ASSERT_TRUE(
+        maintest::writeTable<ClientDataTable::TDGlobalVariable>(dirs, "globalvariable.d", {{2, maxVip}}));
     DataCenter* dc = DataCenter::sharedDataCenter();
     dc->gameLoginUserInfo.reset(new GameSvrClientProto::TGameLoginUserInfo());
     dc->gameLoginUserInfo->iUin = 4000000001u;
@@ -63,7 +64,8 @@ class PlayInfoDetailTest : public BarsTest {
   std::string textAt(PlayInfoDetailScene* d, int x, int y) {
     for (Component* c : d->getRowItems()) {
       StringItem* s = dynamic_cast<StringItem*>(c);
-      if (s && s->getX() == x && s->getY() == y && s->getString()) return G_CodeConverter::toUtf8(s->getString());
+      if (s && s->getX() == x && s->getY() == y && s->getString())
+        return G_CodeConverter::toUtf8(s->getString());
     }
     return "<none>";
   }
@@ -106,8 +108,8 @@ TEST_F(PlayInfoDetailTest, GrowingAmountsTellTheNextUnitAndTheTimeToFull) {
   EXPECT_EQ(G_CodeConverter::toUtf8(d->makeFormat(10, {2, true}, 22)), orders);
   using Segments = std::vector<std::pair<std::string, unsigned>>;
   EXPECT_EQ(richAt(d, 20), (Segments{{mark("0xfffff799") + "10分钟后恢复1点，", 0xfffff799u},
-                                       {mark("0xfff39939") + "2小时", 0xfff39939u},
-                                       {mark("0xfffff799") + "后全满", 0xfffff799u}}));
+                                     {mark("0xfff39939") + "2小时", 0xfff39939u},
+                                     {mark("0xfffff799") + "后全满", 0xfffff799u}}));
   // Forage at its cap of 20.
   EXPECT_EQ(valueOf(d, 21), "20[已满]");
   d->dispose();
@@ -119,8 +121,8 @@ TEST_F(PlayInfoDetailTest, GrowingAmountsTellTheNextUnitAndTheTimeToFull) {
   d = open();
   EXPECT_EQ(d->getFullTimeOfForage(), std::make_pair(1, false));
   EXPECT_EQ(richAt(d, 21), (Segments{{mark("0xfffff799") + "1分钟后恢复1点，", 0xfffff799u},
-                                       {mark("0xfff39939") + "1分钟", 0xfff39939u},
-                                       {mark("0xfffff799") + "后全满", 0xfffff799u}}));
+                                     {mark("0xfff39939") + "1分钟", 0xfff39939u},
+                                     {mark("0xfffff799") + "后全满", 0xfffff799u}}));
 }
 
 TEST_F(PlayInfoDetailTest, TheRowsShowTheirLabelsAndValues) {
