@@ -72,6 +72,10 @@ Model* createMainModel() { return new MainModel(); }
 void destroyMainModel(Model* m) { delete static_cast<MainModel*>(m); }
 void checkMainModel(Model* m, float dt) { static_cast<MainModel*>(m)->mainCheckSchedule(dt); }
 
+// Any program holding the main screen's layer gets the main model in its
+// registry.
+const bool kFactoryRegistered = (MainModel::registerFactory(), true);
+
 }  // namespace
 
 TMainParam::TMainParam() {

@@ -47,7 +47,6 @@ class BarsTest : public maintest::LoggedIn<zeltest::GLTest> {
     EXPECT_EQ(zelframe::ResManager::sharedInstance()->countOf("Mainscene.pakx"), 0);
     EXPECT_EQ(zelframe::ResManager::sharedInstance()->countOf("Character.pakx"), 0);
     zelframe::ModelManager::destroyInstance();
-    zelframe::ModelManager::setModelFactory(zelframe::kModelMain, zelframe::ModelFactory());
     LoggedIn::TearDown();
   }
   virtual Options options() { return Options(); }

@@ -419,14 +419,13 @@ TEST_F(MainModelTest, FriendNoticesReachTheFriendSource) {
 
 TEST_F(MainModelTest, TheRegistryMakesTheModelThroughItsFactory) {
   model.reset();
-  MainModel::registerFactory();
+  // Registered by the layer itself at start-up.
   ModelManager* mm = ModelManager::sharedInstance();
   ASSERT_NE(MainModel::sharedModel(), nullptr);
   EXPECT_EQ(static_cast<Model*>(MainModel::sharedModel()), mm->getMainModel());
   fillMainRecord(6, 1, 1);
   EXPECT_EQ(MainModel::sharedModel()->getMainParam()->maxOrders, 45);
   ModelManager::destroyInstance();
-  ModelManager::setModelFactory(kModelMain, ModelFactory());
   EXPECT_EQ(MainModel::sharedModel(), nullptr);
 }
 
