@@ -443,3 +443,60 @@ TEST_F(MainModelTest, LoginRewardsAreCleared) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole round on the real framing: new tickets renew the key, the
+// renewal reply brings the balance query, its reply the new balance.
+TEST(MainModelServer, RenewedTicketsBringTheNewBalanceThroughTheTestServer) {
+  zeltest::ProtocolState state;
+  state.login();
+  zeltest::PackageDir dirs;
+  std::unique_ptr<LumoGameSystem> game(new LumoGameSystem());
+  game->setFirstSceneFactory(nullptr);
+  zeltest::GameTestServer server;
+  server.on(kMsgIdUserNewSkey, [&server](const zeltest::GamePacket&) {
+    ShopSvrClientProto::TUserNewSkeyInfoRsp rsp;
+    rsp.iReturn = 0;
+    return std::vector<zeltest::GamePacket>{server.reply(kMsgIdUserNewSkey, zeltest::wyzPayload(rsp))};
+  });
+  server.on(kQueryUserCoin, [&server](const zeltest::GamePacket&) {
+    ShopSvrClientProto::TQueryeUserCoinAcountRsp rsp;
+    rsp.iUin = 10001;
+    rsp.iReturn = 0;
+    rsp.iIngotLeftAmount = 777;
+    rsp.iVIPLevel = 4;
+    rsp.iVIPProgress = 9;
+    return std::vector<zeltest::GamePacket>{server.reply(kQueryUserCoin, zeltest::wyzPayload(rsp))};
+  });
+  ASSERT_TRUE(server.start());
+  CommunicationMgr* mgr = game->getCommunicationMgr();
+  mgr->setServerAddress(zeltest::kLoopback);
+  mgr->setServerPort(server.port());
+  ASSERT_EQ(game->startSocketCommunicatorCenter(), 1);
+  ASSERT_TRUE(server.waitForConnections(1));
+  {
+    MainModel model;
+    tickets_t t;
+    model.notifyTicketsInfo(t);
+    MainData& d = DataCenter::sharedDataCenter()->mainCityDataSource.getData();
+    ASSERT_TRUE(zeltest::waitFor([&] {
+      game->handle(0.016f);
+      return d.iIngotLeftAmount == 777;
+    }));
+    EXPECT_EQ(d.iVIPLevel, 4);
+    EXPECT_EQ(model.getMainParam()->ingotLeftAmount, 777);
+    zeltest::GamePacket renewal;
+    ASSERT_TRUE(server.waitForRequest(kMsgIdUserNewSkey, &renewal));
+    ShopSvrClientProto::TUserNewSkeyInfoReq req;
+    oyb::WyzReader is(renewal.payload.data(), renewal.payload.size());
+    req.readFrom(is);
+    EXPECT_EQ(req.sSkey, zeltest::ProtocolState::kHttpTicket);
+    EXPECT_TRUE(server.errors().empty());
+  }
+  Toast::destroyInstance();
+  game.reset();
+  DataCenter::destroy();
+}
+
+}  // namespace
