@@ -1,0 +1,84 @@
+// The player bar, the function bar and the player detail as the harness
+// draws them from the demo set: a few pixels where the fragment
+// tools/demores/desc/packages/Mainscene.pakx/bars.json puts its rectangles,
+// and one outside.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/screens/Stage.h"
+
+namespace {
+
+// Colours of the fragment and of the placeholder page below the bars.
+const uint32_t kPage = 0x20303C, kBarBack = 0x34465A, kFormation = 0x1F6F8B, kLevelDigit = 0xFFD34D,
+               kFuncBack = 0x101820, kSelected = 0xFFD34D, kNormal = 0x2A3B4C, kNew = 0xFF3FA4,
+               kCityInner = 0xC0392B, kDetailBack = 0x24303C, kClose = 0xB03A2E, kLogout = 0x2E7D32;
+// The function bar at the bottom: 14-pixel gaps between 90 x 80 buttons.
+const int kFuncY = 1024 - 120, kButtonY = kFuncY + 20;
+int button(int i) { return 14 + i * 104; }
+// The 520 x 560 detail centred on the screen.
+const int kDetailX = 320 - 260, kDetailY = 512 - 280;
+
+struct Spot {
+  int x, y;
+  uint32_t rgb;
+  const char* what;
+};
+
+bool near(screens::Pixel p, uint32_t rgb) {
+  auto close = [](int a, int b) { return std::abs(a - b) <= 10; };
+  return close(p.r, (rgb >> 16) & 0xFF) && close(p.g, (rgb >> 8) & 0xFF) && close(p.b, rgb & 0xFF);
+}
+
+struct Case {
+  const char* screen;
+  std::vector<Spot> spots;
+};
+
+class BarsScreens : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BarsScreens, PaintTheirLayout) {
+  const Case& c = GetParam();
+  screens::Stage stage;
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  std::string error;
+  ASSERT_TRUE(screens::renderScreen(c.screen, stage, &error)) << error;
+  for (const Spot& s : c.spots) {
+    screens::Pixel p = stage.at(s.x, s.y);
+    EXPECT_TRUE(near(p, s.rgb)) << s.what << " at " << s.x << "," << s.y << ": " << int(p.r) << ","
+                                << int(p.g) << "," << int(p.b) << " instead of " << std::hex << s.rgb;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, BarsScreens,
+                         ::testing::Values(
+                             // Level 12 of the demo login right-aligned in item 6 (86, 72, 44 x 26):
+                             // the top segment of its "2" at (118 + 4, 76).
+                             Case{"player-bar",
+                                  {{300, 100, kBarBack, "background"},
+                                   {580, 80, kFormation, "formation button"},
+                                   {122, 76, kLevelDigit, "level digit"},
+                                   {300, 300, kPage, "the page below"}}},
+                             Case{"function-bar",
+                                  {{5, kFuncY + 5, kFuncBack, "background"},
+                                   {button(0) + 3, kButtonY + 3, kSelected, "main city selected"},
+                                   {button(0) + 45, kButtonY + 40, kCityInner, "main city colour"},
+                                   {button(1) + 3, kButtonY + 3, kNormal, "campaign normal"},
+                                   {button(3) + 3, kButtonY + 3, kNew, "ladder marked new"},
+                                   {300, kFuncY - 20, kPage, "the page above"}}},
+                             Case{"player-detail",
+                                  {{kDetailX + 5, kDetailY + 5, kDetailBack, "background"},
+                                   {kDetailX + 466 + 10, kDetailY + 6 + 10, kClose, "close button"},
+                                   {kDetailX + 200 + 10, kDetailY + 508 + 10, kLogout, "log-out button"},
+                                   {kDetailX - 10, kDetailY + 5, kPage, "outside"}}}),
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                           std::string n = i.param.screen;
+                           for (char& ch : n)
+                             if (ch == '-') ch = '_';
+                           return n;
+                         });
+
+}  // namespace
