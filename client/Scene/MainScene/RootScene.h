@@ -119,6 +119,10 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   int getHorseRaceTicketsUpdateFlag() const { return m_horseRaceTicketsUpdateFlag; }
   void sendTTwentyFourRefreshInfoReq();
 
+  // The page of an entry, built, placed and hidden (a placeholder while the
+  // entry is not filled); null for entries without a page. Not pooled.
+  StudioWindow* createMainFuncUI(EntryFromMainScene entry);
+
   EntryFromMainScene getCurrEntry() const { return m_currEntry; }
   int getFuncSelIndex() const { return m_funcSelIndex; }
   Component* getPreparedPage() const { return m_preparedPage; }
@@ -137,7 +141,6 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   bool gotoEntry(EntryFromMainScene entry);
   bool gotoTabbedEntry(EntryFromMainScene entry, int tab);
   void updateMainFuncUI(bool showNow);
-  StudioWindow* createMainFuncUI(EntryFromMainScene entry);
   void clearCurrMainUISubPage();
   bool refuseLocked(int row, int level);
   void highlightFuncBar(int index);
