@@ -1,8 +1,8 @@
 // A small "Mainscene.pakx" for the root scene: map scene 0 of 640 x 1024
 // with its layout items 3 (the player bar's place) and 4 (the pages'
 // place), plain map scenes 1 to 3 for the city and the bars, sprite
-// objects up to 56 (55 and 56 the broadcast band's art) and table object 3
-// holding the four lock texts in column 1.
+// objects up to 56 (four looks each; 55 and 56 the broadcast band's art)
+// and table object 3 holding the four lock texts in column 1.
 #pragma once
 #include <string>
 #include <vector>
@@ -58,8 +58,8 @@ inline void writeMainScene(const zeltest::PackageDir& dir, const LockTexts& text
   ActionRec bandAction;
   bandAction.layers[0].keys = {{1, 0, false, false}};
   w.addAction(bandAction);
-  SpriteRec sprite;
-  sprite.actions = {0};
+  SpriteRec sprite;  // four looks, as the function bar's buttons have
+  sprite.actions = {0, 0, 0, 0};
   for (int i = 0; i <= 56; ++i) w.addSprite(sprite);
 
   for (int index = 0; index < 4; ++index) {
