@@ -160,7 +160,7 @@ std::string RootScene::formatLockText(const std::string& format, int level) {
       // One integer conversion: flags, a width, a length, then d, i or u.
       size_t j = i + 1;
       std::string spec = "%";
-      while (j < n && std::strchr("-+ 0#", format[j]) && format[j] != '\0') spec += format[j++];
+      while (j < n && format[j] != '\0' && std::strchr("-+ 0#", format[j])) spec += format[j++];
       int width = 0;
       while (j < n && std::isdigit(static_cast<unsigned char>(format[j]))) {
         if (width <= static_cast<int>(kLockTextMax)) width = width * 10 + (format[j] - '0');
