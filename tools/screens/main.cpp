@@ -1,5 +1,6 @@
 // Writes every registered screen to <out>/<name>.png (out/screens by
-// default): screens [--out DIR] [name...]
+// default): screens [--out DIR] [--list] [name...]
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,8 +15,11 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) {
       out = argv[++i];
+    } else if (a == "--list") {
+      for (const screens::Screen& s : screens::registeredScreens()) std::printf("%s\n", s.name.c_str());
+      return 0;
     } else if (!a.empty() && a[0] == '-') {
-      std::fprintf(stderr, "usage: screens [--out DIR] [name...]\n");
+      std::fprintf(stderr, "usage: screens [--out DIR] [--list] [name...]\n");
       return 2;
     } else {
       names.push_back(a);
@@ -35,7 +39,12 @@ int main(int argc, char** argv) {
       ++failed;
       continue;
     }
-    std::printf("screens: %s\n", path.c_str());
+    // A frame all of one colour is most likely a screen that drew nothing.
+    const std::vector<uint8_t>& px = stage.pixels();
+    bool flat = true;
+    for (size_t p = 4; p < px.size() && flat; p += 4)
+      flat = std::equal(px.begin(), px.begin() + 4, px.begin() + p);
+    std::printf("screens: %s%s\n", path.c_str(), flat ? " (all of one colour: nothing drawn?)" : "");
   }
   return failed ? 1 : 0;
 }
