@@ -27,6 +27,8 @@ const int kItemLayer = 0, kSpriteLayer = 1;
 const int kSceneLayers = 3;
 // Sprite chips and the table cells naming sprites hold 16-bit indices.
 const int kMaxObjectIndex = 32767;
+// A clip's place in its image and its size, as its record holds them.
+const int kMaxClipOffset = 0xFFF, kMaxClipSize = 0x7FF;
 // Layout entries name their chip in one byte.
 const int kMaxItemId = 254;
 
@@ -53,8 +55,9 @@ std::string text(const Json::Value& v, const char* key, const std::string& where
 }
 
 uint32_t colour(const Json::Value& v, const char* key, const std::string& where) {
+  const std::string t = text(v, key, where);
   try {
-    return parseColour(text(v, key, where));
+    return parseColour(t);
   } catch (const Error& e) {
     throw Error{where + ": " + e.message};
   }
@@ -186,6 +189,11 @@ class PackageBuilder {
   }
   int addClip(const std::string& name, int image, int x, int y, int w, int h, const std::string& where,
               const Json::Value& user = Json::Value()) {
+    // A clip record holds its place in 12 bits and its size in 11.
+    if (x < 0 || y < 0 || x > kMaxClipOffset || y > kMaxClipOffset || w <= 0 || h <= 0 || w > kMaxClipSize ||
+        h > kMaxClipSize)
+      throw Error{where + ": a clip lies within 0.." + std::to_string(kMaxClipOffset) +
+                  " of its image and is 1.." + std::to_string(kMaxClipSize) + " pixels wide and high"};
     named(m.clipIndex, name, static_cast<int>(m.clips.size()), where);
     zeltest::ClipRec c;
     c.common = common(user, where);
@@ -243,11 +251,11 @@ class PackageBuilder {
     }
   }
   // A one-image clip, frame and action named after the image.
-  int solid(const std::string& name, int w, int h, uint32_t colour, const std::string& where) {
+  void solid(const std::string& name, int w, int h, uint32_t colour, const std::string& where) {
     int img = addImage(name, w, h, colour, Json::Value(), where);
     int c = addClip(name, img, 0, 0, w, h, where);
     int f = addFrame(name, {zeltest::FrameEntry{0, 0, c, false}}, where);
-    return addAction(name, {zeltest::KeyFrame{1, f, false, false}}, false, where);
+    addAction(name, {zeltest::KeyFrame{1, f, false, false}}, false, where);
   }
 
   // The editor's user-defined ints of an object (the guide pages read their

@@ -169,6 +169,8 @@ TEST(DemoDescription, BadDescriptionsAreRefusedWithTheirPlace) {
       {R"({"tables": [{"index": 0, "name": "t", "columns": [{"name": "n", "type": "float"}]}]})",
        "unknown column type"},
       {R"({"scene": []})", "unknown section"},
+      {R"({"images": [{"name": "a", "w": 3000, "h": 1, "colour": "#000000"}], "clips": [{"name": "c", "image": "a"}]})",
+       "1..2047 pixels wide"},
       {R"({"tables": [{"index": 0, "name": "t", "columns": [{"name": "n", "type": "int"}],
           "rows": [[{"action": "nothing"}]]}]})",
        "no action named \"nothing\""},
