@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct Case {
   const char* screen;
   std::vector<Spot> spots;
 };
+// The test list names a case by its screen.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.screen; }
 
 std::vector<Spot> dialog(int okX, int cancelX, bool close) {
   std::vector<Spot> s = {{kDialogX + 1, kDialogY + 1, kGold, "border"},
