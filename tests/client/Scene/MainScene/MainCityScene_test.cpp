@@ -25,6 +25,7 @@
 #include "client/Scene/MainScene/MainCityController.h"
 #include "client/Scene/MainScene/MainCityScene.h"
 #include "client/Scene/MainScene/MainPages.h"
+#include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ModelManager/Model.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/GuideCenter.h"
@@ -233,6 +234,19 @@ TEST_F(MainCityNoTablesTest, DefaultsStandWithoutTheTableAndTheHint) {
   EXPECT_EQ(c.getLateLordHintLevel(), 44);
   c.updateLordState();  // no sprite 25: nothing to do
   EXPECT_EQ(mapSprite(25), nullptr);
+}
+
+// The main model is the registry's own wherever this layer is linked.
+TEST_F(MainCityTest, TheCityPollsFriendsOnceAndShowsTheGiftOnAMainChange) {
+  MainModel* main = MainModel::sharedModel();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->getLastFriendStatePoll(), 0);
+  MainCityScene& c = build();
+  EXPECT_GT(main->getLastFriendStatePoll(), 0);
+  c.setLoginRewardIconVisible(false);
+  DataCenter::sharedDataCenter()->mainCityDataSource.notifyObservers(nullptr);
+  EXPECT_TRUE(c.getGiftIcon()->isVisible());
+  EXPECT_TRUE(at(c.getGiftIcon(), 3));
 }
 
 TEST_F(MainCityTest, HidingTheGiftIconSlidesTheInboxIconOver) {
