@@ -6,7 +6,9 @@
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Scene/DataCenter/GameConfig.h"
+#include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/DialogUtil.h"
+#include "client/Scene/Util/IconPackages.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Script/VarnokLuaEngine.h"
@@ -41,10 +43,18 @@ struct GameConfigListener : CommunicationListener {
 
 const float kSettingsToastSeconds = 1.0f;
 
+// Icons and list items share their packages with the screens.
+struct ResManagerIcons : IconPackageSource {
+  CProject* takePackage(const char* name) override { return ResManager::sharedInstance()->loadRes(name); }
+  void releasePackage(const char* name) override { ResManager::sharedInstance()->releaseRes(name); }
+};
+
 }  // namespace
 
 void installGameServices(LumoGameSystem* game) {
   if (!game) return;
+  static ResManagerIcons icons;
+  setIconPackageSource(&icons);
   CommunicationMgr* comm = game->getCommunicationMgr();
   WaitingAnimation::setReconnectionStarter([game](const std::string& text, bool) {
     if (CommunicationMgr* c = game->getCommunicationMgr()) c->handleReconnection(text.c_str(), false);

@@ -10,6 +10,8 @@
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "ZEL_Platform/platform/zelApp.h"
 #include "client/AppEntry/LumoGameSystem.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/Scene/Util/IconPackages.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
@@ -51,6 +53,22 @@ class GameServicesTest : public ::testing::Test {
   zeltest::PackageDir dirs;
   std::unique_ptr<LumoGameSystem> game;
 };
+
+// Icons and list items take their packages through the resource manager,
+// sharing them with the screens; without the source every icon is empty.
+TEST_F(GameServicesTest, IconsTakeTheirPackagesFromTheResourceManager) {
+  IconPackageSource* source = iconPackageSource();
+  ASSERT_NE(source, nullptr);
+  ResManager* res = ResManager::sharedInstance();
+  CProject* screen = res->loadRes("CommonScene.pakx");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(source->takePackage("CommonScene.pakx"), screen);
+  EXPECT_EQ(res->countOf("CommonScene.pakx"), 2);
+  source->releasePackage("CommonScene.pakx");
+  EXPECT_EQ(res->countOf("CommonScene.pakx"), 1);
+  res->releaseRes("CommonScene.pakx");
+  EXPECT_FALSE(res->isExist("CommonScene.pakx"));
+}
 
 TEST_F(GameServicesTest, TheManagersHooksShowTheGamesDialogs) {
   CommunicationHooks& h = game->getCommunicationMgr()->hooks();

@@ -7,7 +7,6 @@
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/GaugeScene.h"
-#include "client/Scene/Util/IconPackages.h"
 #include "client/Scene/Util/SettingScene.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
@@ -18,13 +17,6 @@ using namespace zelframe;
 namespace {
 
 std::string gbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
-
-// Icons take their packages from the resource manager, as the client's
-// start-up is to install.
-struct ResManagerIcons : IconPackageSource {
-  CProject* takePackage(const char* name) override { return ResManager::sharedInstance()->loadRes(name); }
-  void releasePackage(const char* name) override { ResManager::sharedInstance()->releaseRes(name); }
-};
 
 // A row of icons on a dark ground; the icons are its children and die with it.
 struct IconRow : Component {
@@ -100,9 +92,6 @@ const bool registered[] = {
     // An item with its count, a currency with its amount, a skill with its level.
     screens::registerScreen("icons",
                             [](screens::Stage& s) {
-                              static ResManagerIcons source;
-                              setIconPackageSource(&source);
-                              s.onTeardown([] { setIconPackageSource(nullptr); });
                               IconRow* row = new IconRow();
                               s.adopt(row);
                               const orect rect(0, 0, kIconSize, kIconSize);
