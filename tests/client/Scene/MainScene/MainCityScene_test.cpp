@@ -187,6 +187,20 @@ TEST_F(MainCityTest, ButtonsAndIconsStandAtTheirItems) {
   EXPECT_EQ(ResManager::sharedInstance()->countOf("Mainscene.pakx"), 0);
 }
 
+TEST_F(MainCityTest, ThePageObservesTheFiveModelsWhileItLives) {
+  MainCityScene& c = build();
+  ModelManager* mm = ModelManager::existingInstance();
+  const ModelSlot slots[] = {kModelInbox, kModelMain, kModelFriend, kModelDailyTask, kModelGiftBag};
+  for (ModelSlot s : slots) {
+    ASSERT_NE(mm->getModel(s), nullptr) << s;
+    EXPECT_TRUE(static_cast<Observable*>(mm->getModel(s))->isObserverExist(&c)) << s;
+  }
+  Observer* page = &c;
+  city.reset();
+  for (ModelSlot s : slots)
+    EXPECT_FALSE(static_cast<Observable*>(mm->getModel(s))->isObserverExist(page)) << s;
+}
+
 TEST_F(MainCityTest, TheControllerComesWithTheNextFrames) {
   MainCityScene& c = build();
   EXPECT_EQ(c.getController(), nullptr);
