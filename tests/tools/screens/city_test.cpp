@@ -14,7 +14,8 @@ namespace {
 // Colours of tools/demores/desc/packages/Mainscene.pakx/city.json.
 const uint32_t kGround = 0x3B6E3B, kPalace = 0xB71C1C, kHeroes = 0x1565C0, kEquipment = 0x6A1B9A,
                kSkills = 0x00838F, kFriends = 0xEF6C00, kBag = 0x5D4037, kNpc = 0xFFD54F, kGift = 0xC2185B,
-               kActivity = 0xF9A825, kTask = 0x2E7D32, kHint = 0xFFEA00;
+               kActivity = 0xF9A825, kTask = 0x2E7D32, kHint = 0xFFEA00, kFriendRequest = 0xFF1744,
+               kGiftReady = 0xFF4081, kInbox = 0x7B1FA2;
 
 struct Spot {
   int x, y;
@@ -49,6 +50,25 @@ TEST(CityScreen, PaintsMapSceneOne) {
       {68, 828, kTask, "daily tasks at item 2"},
       // The demo lord (level 12) before the lord-position guide: the hint shows.
       {418, 188, kHint, "lord-palace hint"},
+  };
+  for (const Spot& s : spots) {
+    screens::Pixel p = stage.at(s.x, s.y);
+    EXPECT_TRUE(near(p, s.rgb)) << s.what << " at " << s.x << "," << s.y << ": " << int(p.r) << ","
+                                << int(p.g) << "," << int(p.b) << " instead of " << std::hex << s.rgb;
+  }
+}
+
+// A friend request, a gift to take and gifts in the inbox: the mark in its
+// first state, the gift icon in its reward look, the inbox icon beside it.
+TEST(CityScreen, ShowsWhatWaits) {
+  screens::Stage stage;
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  std::string error;
+  ASSERT_TRUE(screens::renderScreen("main-city-notices", stage, &error)) << error;
+  const Spot spots[] = {
+      {195, 550, kFriendRequest, "friend mark, state 0"},
+      {580, 210, kGiftReady, "gift icon, state 2 at item 3"},
+      {580, 310, kInbox, "inbox icon at item 4"},
   };
   for (const Spot& s : spots) {
     screens::Pixel p = stage.at(s.x, s.y);

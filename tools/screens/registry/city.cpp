@@ -1,4 +1,7 @@
-// The main city: the main screen on its first page, as the login leaves it.
+// The main city: the main screen on its first page, as the login leaves it,
+// and the same with a friend notice, a gift to take and gifts in the inbox.
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/MainCityScene.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "tools/screens/Stage.h"
 
@@ -6,12 +9,30 @@ using namespace zelframe;
 
 namespace {
 
+RootScene* showMainScreen(screens::Stage& s) {
+  RootScene* root = new RootScene();
+  s.adopt(root);
+  root->showNotify();
+  return root;
+}
+
 const bool registered[] = {
-    screens::registerScreen("main-city",
+    screens::registerScreen("main-city", [](screens::Stage& s) { showMainScreen(s); }),
+    screens::registerScreen("main-city-notices",
                             [](screens::Stage& s) {
-                              RootScene* root = new RootScene();
-                              s.adopt(root);
-                              root->showNotify();
+                              MainCityFeatures waiting;
+                              waiting.giftBagCanReceive = [] { return true; };
+                              MainCityScene::setFeatures(waiting);
+                              s.onTeardown([] { MainCityScene::setFeatures(MainCityFeatures()); });
+                              MainCityScene* city =
+                                  dynamic_cast<MainCityScene*>(showMainScreen(s)->getMainUI());
+                              if (!city) return;
+                              FriendData& f = DataCenter::sharedDataCenter()->friendDataSource.getData();
+                              f.iNotifyState = 1;
+                              f.iFightNotify = 0;
+                              city->updateCityFriendState();
+                              city->setInboxRewardIconVisible(true);
+                              city->updateGiftBagBtnState();
                             }),
 };
 
