@@ -69,4 +69,8 @@ void installMainGuideHost() {
   GuideCenter::shareInstance()->setHost(&host);
 }
 
+void onRootSceneGone(Component* root) {
+  if (GuideCenter* g = GuideCenter::existingInstance()) g->stopEnabledAnimations(root);
+}
+
 }  // namespace zelframe

@@ -25,4 +25,8 @@ class MainGuideHost : public GuideHost {
 // Gives the tutorial controller the main screen's host; idempotent.
 void installMainGuideHost();
 
+// The root scene is being deleted: what the tutorial controller plays on it
+// stops and leaves it first.
+void onRootSceneGone(Component* root);
+
 }  // namespace zelframe

@@ -204,6 +204,7 @@ RootScene::RootScene()
 }
 
 RootScene::~RootScene() {
+  onRootSceneGone(this);
   m_refreshTimer.setListener(nullptr);
   if (m_rollMsgBar) {
     remove(m_rollMsgBar);

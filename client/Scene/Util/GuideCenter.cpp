@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
+#include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
@@ -145,6 +146,8 @@ GuideCenter* GuideCenter::shareInstance() {
 
 void GuideCenter::destroyInstance() { instanceSlot().reset(); }
 
+GuideCenter* GuideCenter::existingInstance() { return instanceSlot().get(); }
+
 GuideFeatureHooks& GuideCenter::featureHooks() {
   static GuideFeatureHooks hooks;
   return hooks;
@@ -161,6 +164,7 @@ GuideCenter::~GuideCenter() {
   if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForFreedTarget(this);
   if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->unregisterMsgListener(this);
   GameConfig::shareInstance()->removeObserver(this);
+  stopEnabledAnimations();
   destroyVideoComponent();
   if (m_levelGuide) ResManager::sharedInstance()->releaseRes(kLevelGuidePackage);
   if (m_helpGuide) ResManager::sharedInstance()->releaseRes(kHelpGuidePackage);
@@ -650,6 +654,7 @@ void GuideCenter::playEnabledAnimation(eGuideFeature feature) {
   ani->StartAnim(false);
   opoint at(kGuideFeatureUnlocks[feature].aniX, kGuideFeatureUnlocks[feature].aniY);
   float duration = ani->GetActionTotalTimeOfSecond();
+  m_unlockAnis.push_back({feature, ani, ani, root, false});
   ani->runAction(ZCSpawn::create(
       ZCSequence::create(TimeAction::create(duration, root, ani, &at, nullptr, false, false, false),
                          ZCCallFuncN::create(this, kEnded[feature]), nullptr),
@@ -659,15 +664,51 @@ void GuideCenter::playEnabledAnimation(eGuideFeature feature) {
 }
 
 void GuideCenter::onEnabledAniStarted(eGuideFeature feature) {
+  for (RunningUnlock& r : m_unlockAnis)
+    if (r.feature == feature && !r.started) {
+      r.started = true;
+      break;
+    }
   setFeatureSprite(feature, kGuideFeatureUnlocks[feature].unlockedSprite);
 }
 
 void GuideCenter::onEnabledAniEnd(eGuideFeature, Component* ani) {
+  for (auto it = m_unlockAnis.begin(); it != m_unlockAnis.end(); ++it)
+    if (it->ani == ani) {
+      m_unlockAnis.erase(it);
+      break;
+    }
   if (m_unlockAniPackage) {
     m_unlockAniPackage = nullptr;
     ResManager::sharedInstance()->releaseRes(kNewerGuidePackage);
   }
   if (ani) SystemManager::deleteGC(ani);
+}
+
+void GuideCenter::stopEnabledAnimations(Component* root) {
+  std::vector<RunningUnlock> going;
+  for (auto it = m_unlockAnis.begin(); it != m_unlockAnis.end();) {
+    if (!root || it->root == root) {
+      going.push_back(*it);
+      it = m_unlockAnis.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const RunningUnlock& r : going) {
+    // A copy deleted with its screen took its actions along; only the
+    // package is left to give back.
+    if (ZelNode::sharedActionManager()->numberOfRunningActionsInTarget(r.node) == 0) {
+      onEnabledAniEnd(r.feature, nullptr);
+      continue;
+    }
+    // Dropping the actions takes the copy off the root screen and keeps
+    // their end from calling back later.
+    r.ani->remvoveAllActions();
+    if (r.root->getComponentIndexOf(r.ani) >= 0) r.root->remove(r.ani);
+    if (!r.started) onEnabledAniStarted(r.feature);
+    onEnabledAniEnd(r.feature, r.ani);
+  }
 }
 
 void GuideCenter::playShopEnabledAnimation() { playEnabledAnimation(GUIDE_FEATURE_SHOP); }

@@ -19,6 +19,7 @@
 
 namespace zelframe {
 
+class CAction;
 class CProject;
 class CSprite;
 class StudioWindow;
@@ -148,6 +149,8 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
   static GuideCenter* shareInstance();
   static GuideCenter* sharedInstance() { return shareInstance(); }
   static void destroyInstance();
+  // The controller if one was made; never makes one.
+  static GuideCenter* existingInstance();
   // Not owned; null leaves every operation a no-op.
   void setHost(GuideHost* host) { m_host = host; }
   GuideHost* getHost() const { return m_host; }
@@ -228,6 +231,11 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
   void onAdventureEnabledAniEnd(Component* ani);
   void onTerritoryEnabledAniStarted(Component* ani);
   void onTerritoryEnabledAniEnd(Component* ani);
+  // A root screen goes: the unlock animations running on it (null: all)
+  // stop and leave it before it is deleted, each feature taking its open
+  // state at once.
+  void stopEnabledAnimations(Component* root = nullptr);
+  int runningEnabledAnimations() const { return static_cast<int>(m_unlockAnis.size()); }
 
   // The opening video.
   bool playCGVideoOnStart();
@@ -309,6 +317,16 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
   zelVideoHandle m_videoHandle = 0;
   std::string m_skipButtonId;
   CProject* m_unlockAniPackage = nullptr;
+  // The unlock animations playing on the root screen; their actions hold
+  // the root screen and call back into this controller.
+  struct RunningUnlock {
+    eGuideFeature feature;
+    CAction* ani;
+    ZelNode* node;    // the copy as the action manager keys it
+    Component* root;  // where it plays
+    bool started;
+  };
+  std::vector<RunningUnlock> m_unlockAnis;
   StudioWindow* m_territoryScene = nullptr;
   uint32_t m_idlePage = 0;  // the serial of the idle page
   uint64_t m_idleStart = 0;

@@ -1,13 +1,16 @@
 // The tutorial controller's view of a real root scene: its current page,
 // its pop-ups, its function bar and package, its entry, and the root
-// screen shown at the end of the opening video.
+// screen shown at the end of the opening video; unlock animations over it
+// when it goes.
 #include "client/Scene/MainScene/MainGuideHost.h"
 
 #include <gtest/gtest.h>
 
+#include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "client/Scene/DataCenter/GameConfig.h"
 #include "client/Scene/NewerGuide/GuideScene.h"
+#include "support/clock/FakeClock.h"
 #include "tests/client/Scene/MainScene/RootSceneFixture.h"
 #include "tests/client/Scene/NewerGuide/GuidePackage.h"
 
@@ -121,6 +124,104 @@ TEST_F(TutorialOverRootTest, TheMainCitysPageComesBackWithTheMainCity) {
   studiohost::setTouchIndexForTest(-1);
   SystemManager::gc();
   EXPECT_FALSE(GuideCenter::isShowingGuide());
+}
+
+}  // namespace
+}  // namespace roottest
+
+namespace roottest {
+namespace {
+
+// A feature's unlock animation over a real root scene, and the root scene
+// or the controller going while it plays (logout, the system object's end).
+class UnlockOverRootTest : public RootSceneTest {
+ protected:
+  static constexpr int kFrameMs = 16;
+  static constexpr int kPastTheEndMs = 1500;  // the animation takes about a second
+
+  void SetUp() override {
+    clock_.realSleep(true);
+    lordLevel_ = 3;  // below the shop's level 4
+    guidetest::GuidePackage p;
+    p.rows = guidetest::lastPages(0, 69);
+    guidetest::writeGuidePackage(dir_, kNewerGuidePackage, p);
+    GameConfig::shareInstance()->onLogout();
+    installMainGuideHost();
+  }
+  void TearDown() override { GameConfig::shareInstance()->onLogout(); }
+  void setLordLevel(int level) {
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    dc->mainCityDataSource.getData().iLevel = level;
+    dc->mainCityDataSource.notifyObservers(nullptr);
+  }
+  void run(int ms) {
+    for (int t = 0; t < ms; t += kFrameMs) {
+      clock_.advance(kFrameMs);
+      sys_->handle(0);
+    }
+  }
+  static int animationsOn(Component* c) {
+    int n = 0;
+    for (Component* child : c->getChildren())
+      if (dynamic_cast<CAction*>(child)) ++n;
+    return n;
+  }
+  // Builds the root scene with every feature locked, then lets the lord
+  // reach level 4: the shop's and the adventure's animations play on it.
+  void startUnlocks() {
+    makeRoot();
+    GuideCenter* guide = GuideCenter::shareInstance();
+    guide->onMainSceneShowed();
+    ASSERT_FALSE(guide->isShopEnabled());
+    ASSERT_FALSE(guide->isAdventureEnabled());
+    setLordLevel(4);
+    guide->updatePVPButtonEnabled();
+    guide->updateAdventureButtonEnabled();
+    guide->updateShopButtonEnabled();
+    guide->updateTerritoryButtonEnabled();
+    run(kFrameMs * 2);
+    ASSERT_EQ(animationsOn(root_), 2);
+  }
+
+  zeltest::FakeClock clock_{1700000000000ull};
+};
+
+TEST_F(UnlockOverRootTest, TheRootSceneGoesWhileTheAnimationPlays) {
+  startUnlocks();
+  Component* shown = root_;
+  if (sys_->getComponentIndexOf(shown) >= 0) sys_->remove(shown);
+  root_ = nullptr;
+  RootScene::destroy();
+  SystemManager::gc();
+  ASSERT_EQ(RootScene::shareRootScene(), nullptr);
+  // The frames after it and the animation's end reach nothing freed.
+  run(kPastTheEndMs);
+  SystemManager::gc();
+  GuideCenter* guide = GuideCenter::shareInstance();
+  EXPECT_TRUE(guide->isShopEnabled());
+  EXPECT_TRUE(guide->isAdventureEnabled());
+  EXPECT_FALSE(guide->isPVPEnabled());
+  // The package taken for the animation is given back.
+  EXPECT_EQ(ResManager::sharedInstance()->countOf(kNewerGuidePackage), 1);
+  // The next root scene shows the shop open, with no second animation.
+  lordLevel_ = 4;
+  makeRoot();
+  guide->onMainSceneShowed();
+  run(kFrameMs * 2);
+  EXPECT_EQ(animationsOn(root_), 0);
+  EXPECT_TRUE(guide->isShopEnabled());
+  EXPECT_TRUE(guide->isAdventureEnabled());
+}
+
+TEST_F(UnlockOverRootTest, TheControllerGoesWhileTheAnimationPlays) {
+  startUnlocks();
+  GuideCenter::destroyInstance();
+  // Its end must not call back into the freed controller, and the copy
+  // leaves the root scene with it.
+  EXPECT_EQ(animationsOn(root_), 0);
+  run(kPastTheEndMs);
+  SystemManager::gc();
+  EXPECT_EQ(ResManager::sharedInstance()->countOf(kNewerGuidePackage), 0);
 }
 
 }  // namespace
