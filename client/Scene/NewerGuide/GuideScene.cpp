@@ -126,6 +126,15 @@ GuideScene* GuideScene::findLive(uint32_t serial) {
   return it == livePages().end() ? nullptr : it->second;
 }
 
+void GuideScene::destroyPagesOf(ZelObject* target) {
+  if (!target) return;
+  std::vector<GuideScene*> going;
+  for (const auto& p : livePages())
+    if (p.second->m_shouldShowNextTarget == target || p.second->m_endTarget == target)
+      going.push_back(p.second);
+  for (GuideScene* g : going) g->destroySelf();
+}
+
 void GuideScene::initDisplay(int page) {
   m_pageIndex = page;
   if (!m_pageWindow) {

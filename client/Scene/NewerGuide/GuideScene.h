@@ -81,6 +81,8 @@ class GuideScene : public Component {
   // asks whether the page of a number still exists before touching it.
   uint32_t getSerial() const { return m_serial; }
   static GuideScene* findLive(uint32_t serial);
+  // The owner of the callbacks goes: the pages that would call it go first.
+  static void destroyPagesOf(ZelObject* target);
 
   // Searches `root` for a shown studio window of that package file name and
   // map scene (itself, its pop-ups, its children; only through windows).

@@ -165,6 +165,7 @@ GuideCenter::~GuideCenter() {
   if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->unregisterMsgListener(this);
   GameConfig::shareInstance()->removeObserver(this);
   stopEnabledAnimations();
+  GuideScene::destroyPagesOf(this);
   destroyVideoComponent();
   if (m_levelGuide) ResManager::sharedInstance()->releaseRes(kLevelGuidePackage);
   if (m_helpGuide) ResManager::sharedInstance()->releaseRes(kHelpGuidePackage);

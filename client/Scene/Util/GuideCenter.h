@@ -235,7 +235,6 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
   // stop and leave it before it is deleted, each feature taking its open
   // state at once.
   void stopEnabledAnimations(Component* root = nullptr);
-  int runningEnabledAnimations() const { return static_cast<int>(m_unlockAnis.size()); }
 
   // The opening video.
   bool playCGVideoOnStart();

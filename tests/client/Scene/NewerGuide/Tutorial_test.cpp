@@ -750,6 +750,34 @@ TEST_F(UnlockTest, WithoutTheAnimationTheItemOpensAtOnce) {
   EXPECT_EQ(rootScreen.getComponentsCount(), 0);
 }
 
+// The controller going (the system object's end) takes the pages that would
+// call it back: a tap on one, or the next update of a page missing from its
+// package, reaches nothing freed.
+TEST_F(TutorialTest, PagesGoWithTheirController) {
+  struct Case {
+    const char* what;
+    int page;
+  };
+  const Case cases[] = {
+      {"a page waiting for its tap", 0},
+      {"a page missing from its package", 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    login();
+    ASSERT_EQ(pageUp(), -1);
+    GuideScene* page = guide->showPage(
+        c.page, nullptr, static_cast<SEL_ShouldShowNextGuideScene>(&GuideCenter::onNewerGuiding),
+        static_cast<SEL_OnGuideSceneEnd>(&GuideCenter::onNewerGuideEnd), true);
+    ASSERT_NE(page, nullptr);
+    guide.reset();
+    SystemManager::gc();
+    EXPECT_EQ(pageUp(), -1);
+    tapHole();
+    frame();
+  }
+}
+
 }  // namespace
 
 namespace {
