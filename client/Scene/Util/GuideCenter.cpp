@@ -1,6 +1,7 @@
 #include "client/Scene/Util/GuideCenter.h"
 
 #include <memory>
+#include <set>
 
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/actions/ZCActionManager.h"
@@ -105,10 +106,19 @@ const int kTerritoryLastPage = 66;
 const int kCampaignChapter = 0;
 const int kFormationRow = 0, kFormationColumn = 1;
 
+// The controllers alive now: the platform's film end carries a raw pointer
+// and may arrive after its controller went.
+std::set<const GuideCenter*>& liveControllers() {
+  static std::set<const GuideCenter*> live;
+  return live;
+}
+
 std::unique_ptr<GuideCenter>& instanceSlot() {
-  // The settings and the packages outlive the controller at program exit.
+  // The settings, the packages and the set of live controllers outlive the
+  // controller at program exit.
   GameConfig::shareInstance();
   ResManager::sharedInstance();
+  liveControllers();
   static std::unique_ptr<GuideCenter> slot;
   return slot;
 }
@@ -154,6 +164,7 @@ GuideFeatureHooks& GuideCenter::featureHooks() {
 }
 
 GuideCenter::GuideCenter() {
+  liveControllers().insert(this);
   loadGlobalVariables();
   GameConfig::shareInstance()->addObserver(this);
   ResManager::sharedInstance()->loadRes(kNewerGuidePackage);
@@ -161,6 +172,7 @@ GuideCenter::GuideCenter() {
 }
 
 GuideCenter::~GuideCenter() {
+  liveControllers().erase(this);
   if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForFreedTarget(this);
   if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->unregisterMsgListener(this);
   GameConfig::shareInstance()->removeObserver(this);
@@ -794,7 +806,7 @@ void GuideCenter::scheduleVideoEnd() {
 
 void onVideoEndCallback(zelVideoHandle, int code, void* userData) {
   GuideCenter* g = static_cast<GuideCenter*>(userData);
-  if (!g) return;
+  if (!g || !liveControllers().count(g)) return;
   if (code != kVideoEndCode && code != VIDEO_PLAY_ERROR && code != VIDEO_PLAY_FINISHED) return;
   g->scheduleVideoEnd();
 }

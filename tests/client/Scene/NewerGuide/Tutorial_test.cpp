@@ -750,6 +750,26 @@ TEST_F(UnlockTest, WithoutTheAnimationTheItemOpensAtOnce) {
   EXPECT_EQ(rootScreen.getComponentsCount(), 0);
 }
 
+// The film's end, handled between frames, may arrive after the controller
+// that played it went: it reaches nothing freed and shows no main screen.
+TEST_F(TutorialTest, AFilmEndingAfterItsControllerWentIsDropped) {
+  gs::TGameConfig cfg;
+  cfg.stNewerGuideData.iKeyNodeId = 2;
+  store.setStored(cfg);
+  restart();
+  ASSERT_TRUE(guide->enterNewerGuideNode(3, -1));
+  MPMoviePlayerController* playing = film();
+  ASSERT_NE(playing, nullptr);
+  zelVideoHandle handle = guide->getVideoHandle();
+  guide.reset();
+  SystemManager::gc();
+  playing->finish(MPMovieFinishReasonPlaybackEnded);
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(zelVideoFindPlayer(handle), nullptr);
+  EXPECT_EQ(host.rootScenes, 0);
+  login();
+}
+
 // The controller going (the system object's end) takes the pages that would
 // call it back: a tap on one, or the next update of a page missing from its
 // package, reaches nothing freed.
