@@ -289,9 +289,8 @@ TEST_F(RootControllerTest, ALadderNoticeIsRecordedAndMarksTheLadderUnlessItIsSho
     EXPECT_EQ(feed.iTopFeedFlag, 1);
     EXPECT_EQ(pvpObserver_.kinds, std::vector<int>{RootController::kPvpNotifyNotice});
     FunctionItem* item = bar->getFunctionItem(RootController::kPvpFuncItem);
-    if (item) {
-      EXPECT_EQ(item->getNewFlag(), c.marked);
-    }
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getNewFlag(), c.marked);
   }
   // A notice whose tag 5 is not 0 changes nothing.
   FeedData& feed = DataCenter::sharedDataCenter()->feedDataSource.getData();
@@ -359,9 +358,8 @@ TEST_F(RootFeedTest, TheFeedFlagQueryMarksTheLadderAsNew) {
   ASSERT_TRUE(pumpUntil([&] { return feed().iFeedFlag == 1; }));
   EXPECT_EQ(feed().iTopFeedFlag, 1);
   FunctionItem* item = root_->getFuncSelScene()->getFunctionItem(RootController::kPvpFuncItem);
-  if (item) {
-    EXPECT_TRUE(item->getNewFlag());
-  }
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->getNewFlag());
   EXPECT_TRUE(zeltest::waitFor([&] { return requestsOf(RootController::kHttpGetPvpFeedFlag) == 1; }));
 }
 
@@ -377,9 +375,8 @@ TEST_F(RootFeedTest, GoingToTheLadderWithTheFlagSetCancelsTheTopFeed) {
   ASSERT_TRUE(root_->gotoAlliance());
   EXPECT_EQ(feed().iFeedFlag, 0);
   FunctionItem* item = bar->getFunctionItem(RootController::kPvpFuncItem);
-  if (item) {
-    EXPECT_FALSE(item->getNewFlag());
-  }
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->getNewFlag());
   // The cancel's reply brings the flag the service keeps.
   ASSERT_TRUE(pumpUntil([&] { return feed().iFeedFlag == 5; }));
   EXPECT_TRUE(zeltest::waitFor([&] { return requestsOf(RootController::kHttpCancelTopPvpFeedFlag) == 1; }));
@@ -400,9 +397,8 @@ TEST_F(RootFeedTest, ANoticeTheLadderIsShowingCancelsTheTopFeedOnce) {
   ASSERT_TRUE(pumpUntil([&] { return feed().iFeedFlag == 0; }));
   EXPECT_EQ(requestsOf(RootController::kHttpCancelTopPvpFeedFlag), 1u);
   FunctionItem* item = root_->getFuncSelScene()->getFunctionItem(RootController::kPvpFuncItem);
-  if (item) {
-    EXPECT_FALSE(item->getNewFlag());
-  }
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->getNewFlag());
 }
 
 TEST_F(RootFeedTest, FailedOrBrokenFeedRepliesChangeNothing) {
