@@ -13,6 +13,7 @@
 #include "client/MsgMgr/Common.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/MsgMgr/MsgHandle.h"
+#include "client/Scene/Util/RefreshTimer.h"
 #include "client/Script/VarnokLuaEngine.h"
 #include "client/Tickets/TicketsProtocol.h"
 
@@ -42,9 +43,13 @@ LumoGameSystem::LumoGameSystem() {
   };
   MsgHandle::setCommunicationMgr(m_comm.get());
   m_firstScene = &makePlaceholderScene;
+  // Refresh timers refresh only over a connection that is not being
+  // re-established; a withheld refresh comes when it is.
+  RefreshTimer::hooks().connectionReady = [this] { return m_comm && !m_comm->isReconnecting(); };
 }
 
 LumoGameSystem::~LumoGameSystem() {
+  RefreshTimer::hooks().connectionReady = nullptr;
   SystemManager::gc();
   MsgHandle::setCommunicationMgr(nullptr);
   if (m_comm) {

@@ -74,7 +74,6 @@ class RootPushTest : public RootSceneTest {
     comm->setServerPort(server_.port());
     comm->startSocketCommunicatorCenter();
     ASSERT_TRUE(server_.waitForConnections(1));
-    RefreshTimer::hooks().connectionReady = [] { return true; };
   }
   void TearDown() override {
     DataCenter* dc = DataCenter::sharedDataCenter();
@@ -82,7 +81,6 @@ class RootPushTest : public RootSceneTest {
     dc->mainCityDataSource.removeObserver(&main_);
     dc->dailyTaskDataSource.removeObserver(&daily_);
     dc->giftBagDataSource.removeObserver(&gifts_);
-    RefreshTimer::hooks() = RefreshTimerHooks();
     destroyRoot();
     server_.stop();
     if (hadTz_)
@@ -283,6 +281,12 @@ TEST_F(RootPushTest, MidnightAsksForTheDaysDataAndTheReplyFillsTheDataCentre) {
   EXPECT_FALSE(server_.waitForRequest(RootScene::kReplyTwentyFourRefresh, nullptr, 200));
   clock_.advance(60000);  // past midnight
   root_->getRefreshTimer().doCheckTime();
+  // Withheld while the connection is being re-established, not lost.
+  sys_->getCommunicationMgr()->setReconnecting(true);
+  root_->handle(0.0f);
+  EXPECT_TRUE(root_->getRefreshTimer().isDue());
+  EXPECT_FALSE(server_.waitForRequest(RootScene::kReplyTwentyFourRefresh, nullptr, 200));
+  sys_->getCommunicationMgr()->setReconnecting(false);
   root_->handle(0.0f);
   GamePacket request;
   ASSERT_TRUE(server_.waitForRequest(RootScene::kReplyTwentyFourRefresh, &request));
