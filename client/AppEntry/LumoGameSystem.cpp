@@ -50,6 +50,7 @@ LumoGameSystem::LumoGameSystem() {
 
 LumoGameSystem::~LumoGameSystem() {
   RefreshTimer::hooks().connectionReady = nullptr;
+  if (m_endMainScreen) m_endMainScreen();
   SystemManager::gc();
   MsgHandle::setCommunicationMgr(nullptr);
   if (m_comm) {

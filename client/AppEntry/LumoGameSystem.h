@@ -79,6 +79,8 @@ class LumoGameSystem : public SystemManager, public CommunicationListener {
 
   // Seams the later screens fill.
   void setQuitDialog(std::function<void()> show) { m_showQuitDialog = std::move(show); }
+  // Ends the main screen when the system object goes (filled by it).
+  void setMainScreenEnd(std::function<void()> end) { m_endMainScreen = std::move(end); }
   void setSnapshotCapture(SnapshotCapture capture) { m_capture = std::move(capture); }
   // Makes the first scene; the placeholder until the logo scene exists.
   void setFirstSceneFactory(std::function<Component*()> make) { m_firstScene = std::move(make); }
@@ -94,6 +96,7 @@ class LumoGameSystem : public SystemManager, public CommunicationListener {
   bool m_keepAwake = false;
   int m_appStartPlatform = 0;
   std::function<void()> m_showQuitDialog;
+  std::function<void()> m_endMainScreen;
   SnapshotCapture m_capture;
   std::function<Component*()> m_firstScene;
 };

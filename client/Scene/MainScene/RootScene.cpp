@@ -196,6 +196,7 @@ void RootScene::setStoryRandom(std::function<unsigned()> source) { storyRandom()
 RootScene::RootScene()
     : m_dailyTaskController(MainPages::makeDailyTask()), m_giftBagController(MainPages::makeGiftBag()) {
   g_rootScene = this;
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->setMainScreenEnd(&RootScene::destroy);
   installMainGuideHost();
   m_mainProject = ResManager::sharedInstance()->loadRes(kMainScenePackage);
   setProject(m_mainProject);

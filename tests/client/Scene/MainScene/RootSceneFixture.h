@@ -97,7 +97,7 @@ class RootSceneTest : public ::testing::Test {
   }
   void destroyRoot() {
     if (!root_) return;
-    if (sys_->getComponentIndexOf(root_) >= 0) sys_->remove(root_);
+    if (sys_ && sys_->getComponentIndexOf(root_) >= 0) sys_->remove(root_);
     delete root_;
     root_ = nullptr;
     SystemManager::gc();

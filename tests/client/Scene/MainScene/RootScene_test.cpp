@@ -486,6 +486,17 @@ TEST_F(RootSceneTest, DestroyingReleasesThePoolAndTheNextRootInitialisesFully) {
   EXPECT_EQ(made_[ENTRY_HERO], 1);
 }
 
+TEST_F(RootSceneTest, TheSystemObjectEndsTheRootSceneWhenItGoes) {
+  makeRoot();
+  ASSERT_TRUE(root_->gotoHero());
+  root_ = nullptr;  // the system object's now
+  log_.clear();
+  sys_.reset();
+  EXPECT_EQ(RootScene::shareRootScene(), nullptr);
+  EXPECT_FALSE(RootScene::isInitialized());
+  EXPECT_EQ(log_, (std::vector<std::string>{"ENTRY_HERO hidden", "ENTRY_HERO deleted"}));
+}
+
 TEST_F(RootSceneTest, ReleasingTheLadderBuildsANewPageOnTheNextVisit) {
   makeRoot();
   ASSERT_TRUE(root_->gotoAlliance());
