@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/package/PackageDir.h"
+#include "support/package/ScenePackage.h"
 
 namespace dialogtest {
 
@@ -30,94 +30,36 @@ struct Options {
 
 inline void writeCommonScene(const zeltest::PackageDir& dir, const Options& o = Options()) {
   using namespace zeltest;
-  PackageWriter w(4, 2);
-  Bytes red = tinyPng(kSceneW, kSceneH, 0xFFFF0000);
-  FileRec bg;
-  bg.name = "bg.png";
-  w.addFile(bg);
-  EXPECT_TRUE(dir.putRes(std::string(kResPath) + "CommonScene.pakx", "bg.png", red));
-  ClipRec back;  // clip 0: the background
-  back.res = 0;
-  back.w = kSceneW;
-  back.h = kSceneH;
-  w.addClip(back);
-  ClipRec text;  // clip 1: a text area
-  text.res = 0;  // drawn as red over red
-  text.w = kTextW;
-  text.h = kTextH;
-  w.addClip(text);
-  ClipRec font;  // clip 2: the toast's font item
-  font.res = 0;
-  font.w = 10;
-  font.h = kFontItemH;
-  w.addClip(font);
-  ClipRec button;  // clip 3: a button's area
-  button.res = 0;
-  button.w = kButtonSize;
-  button.h = kButtonSize;
-  w.addClip(button);
-  FrameRec fr;
-  fr.entries = {{0, 0, 3, false}};
-  w.addFrame(fr);
-  ActionRec normal, pressed;
-  normal.layers[0].keys = {{1, 0, false, false}};
-  pressed.layers[0].keys = {{1, 0, false, false}, {1, 0, false, false}};
-  w.addAction(normal);
-  w.addAction(pressed);
-  SpriteRec s;
-  s.actions = {0, 1};
-  for (int i = 0; i < 3; ++i) w.addSprite(s);
+  ScenePackage p(dir, std::string(kResPath) + "CommonScene.pakx");
+  p.image("bg.png", kSceneW, kSceneH, 0xFFFF0000);
+  p.clip(0, kSceneW, kSceneH);          // clip 0: the background
+  p.clip(0, kTextW, kTextH);            // clip 1: a text area, drawn as red over red
+  p.clip(0, 10, kFontItemH);            // clip 2: the toast's font item
+  p.clip(0, kButtonSize, kButtonSize);  // clip 3: a button's area
+  p.frame(3);
+  p.action();   // normal
+  p.action(2);  // pressed
+  p.sprites({0, 1}, 3);
 
+  std::vector<int> itemClips;  // layer 0: clips by chip index = item id
+  for (int chip = 0; chip < 19; ++chip) itemClips.push_back(chip == 0 ? 0 : chip == 2 ? 2 : 1);
   for (int scene = 0; scene < 12; ++scene) {
-    SceneRec sc;
-    MapRec items;  // layer 0: clips by chip index = item id
-    items.layout = true;
-    for (int chip = 0; chip < 19; ++chip)
-      items.chips.push_back(PackageWriter::mapChip(chip == 0 ? 0 : chip == 2 ? 2 : 1));
-    items.tileW = 10;
-    items.tileH = 10;
-    items.cols = kSceneW / 10;
-    items.rows = kSceneH / 10;
+    MapRec items = layoutLayer(itemClips, 10, kSceneW, kSceneH);
     items.entries = {{0, 0, 0}, {2, 0, 0}, {3, kTextX, 0}};
     if (o.textItems) {
       items.entries.push_back({9, kTextX, kTextY});
       items.entries.push_back({18, kTextX, kTextY});
     }
-    MapRec buttons;  // layer 1: sprites 0, 1, 2
-    buttons.layout = true;
-    buttons.chips = {PackageWriter::spriteChip(0), PackageWriter::spriteChip(1),
-                     PackageWriter::spriteChip(2)};
+    MapRec buttons = spriteLayer({0, 1, 2});  // layer 1: sprites 0, 1, 2
     for (int id = 0; id < 3; ++id) buttons.entries.push_back({id, buttonX(id), kButtonY});
-    MapRec events;
-    events.layout = true;
-    sc.layers = {items, buttons, events};
-    w.addScene(sc);
+    p.scene({items, buttons, layoutLayer()});
   }
-  TableRec other;
-  other.name = "other";
-  other.rows = 1;
-  other.columns = {{"v", "int", {Cell{"", 0}}}};
-  if (!o.table0.empty()) {
-    other.rows = static_cast<int>(o.table0.size());
-    Column row{"row", "int", {}}, texts{"text", "String", {}};
-    for (size_t i = 0; i < o.table0.size(); ++i) {
-      row.cells.push_back(Cell{"", static_cast<int>(i)});
-      texts.cells.push_back(Cell{o.table0[i], 0});
-    }
-    other.columns = {row, texts};
-  }
-  w.addTable(other);
-  TableRec tips;  // table 1: row = lord level - 1, column 1 = the tip
-  tips.name = "tips";
-  tips.rows = static_cast<int>(o.tips.size());
-  Column level{"level", "int", {}}, tip{"tip", "String", {}};
-  for (size_t i = 0; i < o.tips.size(); ++i) {
-    level.cells.push_back(Cell{"", static_cast<int>(i + 1)});
-    tip.cells.push_back(Cell{o.tips[i], 0});
-  }
-  tips.columns = {level, tip};
-  w.addTable(tips);
-  EXPECT_TRUE(dir.put(w, std::string(kResPath) + "CommonScene.pakx"));
+  if (o.table0.empty())
+    p.fillerTable();
+  else
+    p.textTable("other", "row", "text", o.table0);
+  p.textTable("tips", "level", "tip", o.tips, 1);  // table 1: row = lord level - 1, column 1 = the tip
+  p.write();
 }
 
 struct Rect {

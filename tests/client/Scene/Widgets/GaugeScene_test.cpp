@@ -20,7 +20,7 @@
 #include "client/Tickets/TicketsProtocol.h"
 #include "support/clock/FakeClock.h"
 #include "support/gl/GLFixture.h"
-#include "support/package/PackageDir.h"
+#include "support/package/ScenePackage.h"
 
 using namespace zelframe;
 using namespace zeltest;
@@ -45,71 +45,32 @@ struct LoginRes {
 // line (item 8) on layer 0, a green return button (sprite 0) on layer 1;
 // table 1 holds the tips keyed by index.
 void writeLoginRes(const PackageDir& dir, const LoginRes& o) {
-  PackageWriter w(4, 2);
-  const std::string pkg = std::string(kResPath) + "LoginRes.pakx";
-  for (auto [name, colour, width, height] :
-       {std::make_tuple("gaugebg.png", kBlue, kSceneW, kSceneH),
-        std::make_tuple("gaugebtn.png", kGreen, kButtonSize, kButtonSize)}) {
-    FileRec f;
-    f.name = name;
-    w.addFile(f);
-    EXPECT_TRUE(dir.putRes(pkg, name, tinyPng(width, height, colour)));
-  }
-  ClipRec back;  // clip 0: background
-  back.res = 0, back.w = kSceneW, back.h = kSceneH;
-  w.addClip(back);
-  ClipRec tips;  // clip 1: the tips' area, drawn as the background
-  tips.res = 0, tips.w = kTipsW, tips.h = kTipsH;
-  w.addClip(tips);
-  ClipRec button;  // clip 2: the button
-  button.res = 1, button.w = kButtonSize, button.h = kButtonSize;
-  w.addClip(button);
-  FrameRec fr;
-  fr.entries = {{0, 0, 2, false}};
-  w.addFrame(fr);
-  ActionRec a;
-  a.layers[0].keys = {{1, 0, false, false}};
-  w.addAction(a);
-  w.addAction(a);
-  SpriteRec s;
-  s.actions = {0, 1};
-  w.addSprite(s);
+  ScenePackage p(dir, std::string(kResPath) + "LoginRes.pakx");
+  p.image("gaugebg.png", kSceneW, kSceneH, kBlue);
+  p.image("gaugebtn.png", kButtonSize, kButtonSize, kGreen);
+  p.clip(0, kSceneW, kSceneH);          // clip 0: background
+  p.clip(0, kTipsW, kTipsH);            // clip 1: the tips' area, drawn as the background
+  p.clip(1, kButtonSize, kButtonSize);  // clip 2: the button
+  p.frame(2);
+  p.action();
+  p.action();
+  p.sprites({0, 1}, 1);
+  std::vector<int> itemClips;
+  for (int chip = 0; chip <= 8; ++chip) itemClips.push_back(chip == 0 ? 0 : 1);
   for (int scene = 0; scene <= GaugeScene::kGaugeScene; ++scene) {
-    SceneRec sc;
-    MapRec items;
-    items.layout = true;
-    for (int chip = 0; chip <= 8; ++chip) items.chips.push_back(PackageWriter::mapChip(chip == 0 ? 0 : 1));
-    items.tileW = 10, items.tileH = 10, items.cols = kSceneW / 10, items.rows = kSceneH / 10;
+    MapRec items = layoutLayer(itemClips, 10, kSceneW, kSceneH);
     items.entries = {{0, 0, 0}};
     if (o.layoutItems) {
       items.entries.push_back({7, kTipsX, kTipsY});
       items.entries.push_back({8, kTipsX, kLineY});
     }
-    MapRec sprites;
-    sprites.layout = true;
-    sprites.chips = {PackageWriter::spriteChip(0)};
+    MapRec sprites = spriteLayer({0});
     if (o.button) sprites.entries = {{0, kButtonX, kButtonY}};
-    MapRec events;
-    events.layout = true;
-    sc.layers = {items, sprites, events};
-    w.addScene(sc);
+    p.scene({items, sprites, layoutLayer()});
   }
-  TableRec other;
-  other.name = "other";
-  other.rows = 1;
-  other.columns = {{"v", "int", {Cell{"", 0}}}};
-  w.addTable(other);
-  TableRec t;
-  t.name = "tips";
-  t.rows = static_cast<int>(o.tips.size());
-  Column key{"index", "int", {}}, text{"tip", "String", {}};
-  for (size_t i = 0; i < o.tips.size(); ++i) {
-    key.cells.push_back(Cell{"", static_cast<int>(i)});
-    text.cells.push_back(Cell{o.tips[i], 0});
-  }
-  t.columns = {key, text};
-  w.addTable(t);
-  EXPECT_TRUE(dir.put(w, pkg));
+  p.fillerTable();
+  p.textTable("tips", "index", "tip", o.tips);
+  p.write();
 }
 
 // Records how the game-server connection is closed.
