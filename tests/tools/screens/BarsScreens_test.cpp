@@ -4,13 +4,15 @@
 // and one outside.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-#include <vector>
-
-#include "tools/screens/Stage.h"
+#include "ScreenSpots.h"
 
 namespace {
+
+using screentest::Case;
+using screentest::caseName;
+using screentest::near;
+using screentest::ScreenSpots;
+using screentest::Spot;
 
 // Colours of the fragment and of the placeholder page below the bars.
 const uint32_t kPage = 0x20303C, kBarBack = 0x34465A, kFormation = 0x1F6F8B, kLevelDigit = 0xFFD34D,
@@ -22,36 +24,9 @@ int button(int i) { return 14 + i * 104; }
 // The 520 x 560 detail centred on the screen.
 const int kDetailX = 320 - 260, kDetailY = 512 - 280;
 
-struct Spot {
-  int x, y;
-  uint32_t rgb;
-  const char* what;
-};
+class BarsScreens : public ScreenSpots {};
 
-bool near(screens::Pixel p, uint32_t rgb) {
-  auto close = [](int a, int b) { return std::abs(a - b) <= 10; };
-  return close(p.r, (rgb >> 16) & 0xFF) && close(p.g, (rgb >> 8) & 0xFF) && close(p.b, rgb & 0xFF);
-}
-
-struct Case {
-  const char* screen;
-  std::vector<Spot> spots;
-};
-
-class BarsScreens : public ::testing::TestWithParam<Case> {};
-
-TEST_P(BarsScreens, PaintTheirLayout) {
-  const Case& c = GetParam();
-  screens::Stage stage;
-  ASSERT_TRUE(stage.ok()) << stage.error();
-  std::string error;
-  ASSERT_TRUE(screens::renderScreen(c.screen, stage, &error)) << error;
-  for (const Spot& s : c.spots) {
-    screens::Pixel p = stage.at(s.x, s.y);
-    EXPECT_TRUE(near(p, s.rgb)) << s.what << " at " << s.x << "," << s.y << ": " << int(p.r) << ","
-                                << int(p.g) << "," << int(p.b) << " instead of " << std::hex << s.rgb;
-  }
-}
+TEST_P(BarsScreens, PaintTheirLayout) { check(); }
 
 INSTANTIATE_TEST_SUITE_P(Demo, BarsScreens,
                          ::testing::Values(
@@ -74,11 +49,6 @@ INSTANTIATE_TEST_SUITE_P(Demo, BarsScreens,
                                    {kDetailX + 466 + 10, kDetailY + 6 + 10, kClose, "close button"},
                                    {kDetailX + 200 + 10, kDetailY + 508 + 10, kLogout, "log-out button"},
                                    {kDetailX - 10, kDetailY + 5, kPage, "outside"}}}),
-                         [](const ::testing::TestParamInfo<Case>& i) {
-                           std::string n = i.param.screen;
-                           for (char& ch : n)
-                             if (ch == '-') ch = '_';
-                           return n;
-                         });
+                         caseName);
 
 }  // namespace

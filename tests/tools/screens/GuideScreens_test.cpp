@@ -3,13 +3,15 @@
 // key over the shop's item.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-#include <vector>
-
-#include "tools/screens/Stage.h"
+#include "ScreenSpots.h"
 
 namespace {
+
+using screentest::Case;
+using screentest::caseName;
+using screentest::near;
+using screentest::ScreenSpots;
+using screentest::Spot;
 
 // The field under the pictures (tools/screens/registry/guide.cpp), and what
 // tools/demores/desc/packages/NewerGuide.pakx puts over it: the shadow of
@@ -24,36 +26,9 @@ uint32_t shaded(uint32_t rgb) {
   return ch(16) | ch(8) | ch(0);
 }
 
-bool near(screens::Pixel p, uint32_t rgb) {
-  auto close = [](int a, int b) { return std::abs(a - b) <= 10; };
-  return close(p.r, (rgb >> 16) & 0xFF) && close(p.g, (rgb >> 8) & 0xFF) && close(p.b, rgb & 0xFF);
-}
+class GuideScreens : public ScreenSpots {};
 
-struct Spot {
-  int x, y;
-  uint32_t rgb;
-  const char* what;
-};
-
-struct Case {
-  const char* screen;
-  std::vector<Spot> spots;
-};
-
-class GuideScreens : public ::testing::TestWithParam<Case> {};
-
-TEST_P(GuideScreens, PaintTheirLayout) {
-  const Case& c = GetParam();
-  screens::Stage stage;
-  ASSERT_TRUE(stage.ok()) << stage.error();
-  std::string error;
-  ASSERT_TRUE(screens::renderScreen(c.screen, stage, &error)) << error;
-  for (const Spot& s : c.spots) {
-    screens::Pixel p = stage.at(s.x, s.y);
-    EXPECT_TRUE(near(p, s.rgb)) << c.screen << ", " << s.what << " at (" << s.x << ", " << s.y
-                                << "): " << int(p.r) << " " << int(p.g) << " " << int(p.b);
-  }
-}
+TEST_P(GuideScreens, PaintTheirLayout) { check(); }
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, GuideScreens,
                          ::testing::Values(Case{"tutorial-step",
@@ -68,11 +43,6 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, GuideScreens,
                                                  {525, 930, kGlow, "inside its square"},
                                                  {500, 972, kUnder, "left of it"},
                                                  {320, 500, kUnder, "the screen"}}}),
-                         [](const ::testing::TestParamInfo<Case>& i) {
-                           std::string n = i.param.screen;
-                           for (char& ch : n)
-                             if (ch == '-') ch = '_';
-                           return n;
-                         });
+                         caseName);
 
 }  // namespace

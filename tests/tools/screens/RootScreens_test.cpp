@@ -4,23 +4,19 @@
 // band from its right end, each after its icon, over the band's background.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "client/Scene/MainScene/PlaceholderPage.h"
-#include "tools/screens/Stage.h"
+#include "ScreenSpots.h"
 
 namespace {
+
+using screentest::near;
 
 // tools/demores/desc/packages/Mainscene.pakx/root.json.
 const int kPagesY = 162;
 const int kBandH = 42;
 const uint32_t kBandIcon = 0xE0B040;
-
-bool near(screens::Pixel p, uint32_t rgb, int tolerance = 10) {
-  auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
-  return close(p.r, (rgb >> 16) & 0xFF) && close(p.g, (rgb >> 8) & 0xFF) && close(p.b, rgb & 0xFF);
-}
 
 std::string show(screens::Pixel p) {
   return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);

@@ -4,16 +4,20 @@
 // paints it elsewhere, fails.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "client/Scene/Util/WaitingAnimation.h"
-#include "tools/screens/Stage.h"
+#include "ScreenSpots.h"
 
 namespace {
+
+using screentest::Case;
+using screentest::caseName;
+using screentest::near;
+using screentest::ScreenSpots;
+using screentest::Spot;
 
 // Colours of tools/demores/desc/packages/{CommonScene,LoginRes,Store}.pakx.
 const uint32_t kBlack = 0x000000, kGold = 0xC9A45C, kPanel = 0x3A2718, kOk = 0x3C8D40, kCancel = 0xA8432F,
@@ -25,27 +29,10 @@ const int kDialogX = (640 - 480) / 2, kDialogY = (1024 - 300) / 2;
 const int kToastX = (640 - 440) / 2, kToastY = (1024 - 60) / 2;
 const double kToastAlpha = 0xE0 / 255.0;
 
-struct Spot {
-  int x, y;
-  uint32_t rgb;
-  const char* what;
-};
-
-bool near(screens::Pixel p, uint32_t rgb) {
-  auto close = [](int a, int b) { return std::abs(a - b) <= 10; };
-  return close(p.r, (rgb >> 16) & 0xFF) && close(p.g, (rgb >> 8) & 0xFF) && close(p.b, rgb & 0xFF);
-}
 uint32_t over(uint32_t rgb, double alpha) {
   auto ch = [&](int shift) { return uint32_t(((rgb >> shift) & 0xFF) * alpha + 0.5) << shift; };
   return ch(16) | ch(8) | ch(0);
 }
-
-struct Case {
-  const char* screen;
-  std::vector<Spot> spots;
-};
-// The test list names a case by its screen.
-void PrintTo(const Case& c, std::ostream* os) { *os << c.screen; }
 
 std::vector<Spot> dialog(int okX, int cancelX, bool close) {
   std::vector<Spot> s = {{kDialogX + 1, kDialogY + 1, kGold, "border"},
@@ -57,20 +44,9 @@ std::vector<Spot> dialog(int okX, int cancelX, bool close) {
   return s;
 }
 
-class SharedScreens : public ::testing::TestWithParam<Case> {};
+class SharedScreens : public ScreenSpots {};
 
-TEST_P(SharedScreens, PaintTheirLayout) {
-  const Case& c = GetParam();
-  screens::Stage stage;
-  ASSERT_TRUE(stage.ok()) << stage.error();
-  std::string error;
-  ASSERT_TRUE(screens::renderScreen(c.screen, stage, &error)) << error;
-  for (const Spot& s : c.spots) {
-    screens::Pixel p = stage.at(s.x, s.y);
-    EXPECT_TRUE(near(p, s.rgb)) << s.what << " at " << s.x << "," << s.y << ": " << int(p.r) << ","
-                                << int(p.g) << "," << int(p.b) << " instead of " << std::hex << s.rgb;
-  }
-}
+TEST_P(SharedScreens, PaintTheirLayout) { check(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, SharedScreens,
@@ -107,12 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {480, 314, kOk, "effect switch on"},
                             {480, 234, kOk, "music switch on"},
                             {320, 772, kCancel, "logout button"}}}),
-    [](const ::testing::TestParamInfo<Case>& i) {
-      std::string n = i.param.screen;
-      for (char& ch : n)
-        if (ch == '-') ch = '_';
-      return n;
-    });
+    caseName);
 
 // The wait dialog goes where its own code puts it: the package's square in
 // the middle of its dark box.

@@ -4,10 +4,7 @@
 // while no friend notice waits.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
-#include "tools/screens/Stage.h"
+#include "ScreenSpots.h"
 
 namespace {
 
@@ -17,64 +14,36 @@ const uint32_t kGround = 0x3B6E3B, kPalace = 0xB71C1C, kHeroes = 0x1565C0, kEqui
                kActivity = 0xF9A825, kTask = 0x2E7D32, kHint = 0xFFEA00, kFriendRequest = 0xFF1744,
                kGiftReady = 0xFF4081, kInbox = 0x7B1FA2;
 
-struct Spot {
-  int x, y;
-  uint32_t rgb;
-  const char* what;
-};
-
-bool near(screens::Pixel p, uint32_t rgb) {
-  auto close = [](int a, int b) { return std::abs(a - b) <= 10; };
-  return close(p.r, (rgb >> 16) & 0xFF) && close(p.g, (rgb >> 8) & 0xFF) && close(p.b, rgb & 0xFF);
-}
-
 TEST(CityScreen, PaintsMapSceneOne) {
-  screens::Stage stage;
-  ASSERT_TRUE(stage.ok()) << stage.error();
-  std::string error;
-  ASSERT_TRUE(screens::renderScreen("main-city", stage, &error)) << error;
-  const Spot spots[] = {
-      {320, 260, kPalace, "palace (item 10)"},
-      {120, 420, kHeroes, "heroes (item 11)"},
-      {320, 420, kEquipment, "equipment (12)"},
-      {520, 420, kSkills, "skills (13)"},
-      {120, 640, kFriends, "friends (14)"},
-      {520, 640, kBag, "bag (15)"},
-      {265, 615, kNpc, "first NPC (sprite 8)"},
-      {385, 615, kNpc, "third NPC (sprite 10)"},
-      {320, 520, kGround, "ground between rows"},
-      {195, 550, kGround, "friend mark hidden"},
-      {580, 180, kGift, "gift icon at item 3"},
-      {580, 280, kGround, "no inbox icon at item 4"},
-      {68, 188, kActivity, "activities at item 5"},
-      {68, 828, kTask, "daily tasks at item 2"},
-      // The demo lord (level 12) before the lord-position guide: the hint shows.
-      {418, 188, kHint, "lord-palace hint"},
-  };
-  for (const Spot& s : spots) {
-    screens::Pixel p = stage.at(s.x, s.y);
-    EXPECT_TRUE(near(p, s.rgb)) << s.what << " at " << s.x << "," << s.y << ": " << int(p.r) << ","
-                                << int(p.g) << "," << int(p.b) << " instead of " << std::hex << s.rgb;
-  }
+  screentest::expectSpots("main-city",
+                          {
+                              {320, 260, kPalace, "palace (item 10)"},
+                              {120, 420, kHeroes, "heroes (item 11)"},
+                              {320, 420, kEquipment, "equipment (12)"},
+                              {520, 420, kSkills, "skills (13)"},
+                              {120, 640, kFriends, "friends (14)"},
+                              {520, 640, kBag, "bag (15)"},
+                              {265, 615, kNpc, "first NPC (sprite 8)"},
+                              {385, 615, kNpc, "third NPC (sprite 10)"},
+                              {320, 520, kGround, "ground between rows"},
+                              {195, 550, kGround, "friend mark hidden"},
+                              {580, 180, kGift, "gift icon at item 3"},
+                              {580, 280, kGround, "no inbox icon at item 4"},
+                              {68, 188, kActivity, "activities at item 5"},
+                              {68, 828, kTask, "daily tasks at item 2"},
+                              // The demo lord (level 12) before the lord-position guide: the hint shows.
+                              {418, 188, kHint, "lord-palace hint"},
+                          });
 }
 
 // A friend request, a gift to take and gifts in the inbox: the mark in its
 // first state, the gift icon in its reward look, the inbox icon beside it.
 TEST(CityScreen, ShowsWhatWaits) {
-  screens::Stage stage;
-  ASSERT_TRUE(stage.ok()) << stage.error();
-  std::string error;
-  ASSERT_TRUE(screens::renderScreen("main-city-notices", stage, &error)) << error;
-  const Spot spots[] = {
-      {195, 550, kFriendRequest, "friend mark, state 0"},
-      {580, 210, kGiftReady, "gift icon, state 2 at item 3"},
-      {580, 310, kInbox, "inbox icon at item 4"},
-  };
-  for (const Spot& s : spots) {
-    screens::Pixel p = stage.at(s.x, s.y);
-    EXPECT_TRUE(near(p, s.rgb)) << s.what << " at " << s.x << "," << s.y << ": " << int(p.r) << ","
-                                << int(p.g) << "," << int(p.b) << " instead of " << std::hex << s.rgb;
-  }
+  screentest::expectSpots("main-city-notices", {
+                                                   {195, 550, kFriendRequest, "friend mark, state 0"},
+                                                   {580, 210, kGiftReady, "gift icon, state 2 at item 3"},
+                                                   {580, 310, kInbox, "inbox icon at item 4"},
+                                               });
 }
 
 }  // namespace
