@@ -4,7 +4,7 @@
 // and one outside.
 #include <gtest/gtest.h>
 
-#include "ScreenSpots.h"
+#include "tests/tools/screens/ScreenSpots.h"
 
 namespace {
 

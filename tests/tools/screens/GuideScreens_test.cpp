@@ -3,7 +3,7 @@
 // key over the shop's item.
 #include <gtest/gtest.h>
 
-#include "ScreenSpots.h"
+#include "tests/tools/screens/ScreenSpots.h"
 
 namespace {
 

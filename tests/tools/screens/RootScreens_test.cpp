@@ -7,7 +7,7 @@
 #include <string>
 
 #include "client/Scene/MainScene/PlaceholderPage.h"
-#include "ScreenSpots.h"
+#include "tests/tools/screens/ScreenSpots.h"
 
 namespace {
 

@@ -33,9 +33,8 @@ inline void expectSpots(const char* screen, const std::vector<Spot>& spots) {
   ASSERT_TRUE(screens::renderScreen(screen, stage, &error)) << error;
   for (const Spot& s : spots) {
     screens::Pixel p = stage.at(s.x, s.y);
-    EXPECT_TRUE(near(p, s.rgb)) << screen << ", " << s.what << " at " << s.x << "," << s.y << ": "
-                                << int(p.r) << "," << int(p.g) << "," << int(p.b) << " instead of "
-                                << std::hex << s.rgb;
+    EXPECT_TRUE(near(p, s.rgb)) << screen << ", " << s.what << " at " << s.x << "," << s.y << ": " << int(p.r)
+                                << "," << int(p.g) << "," << int(p.b) << " instead of " << std::hex << s.rgb;
   }
 }
 

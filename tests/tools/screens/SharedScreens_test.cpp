@@ -9,7 +9,7 @@
 
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "client/Scene/Util/WaitingAnimation.h"
-#include "ScreenSpots.h"
+#include "tests/tools/screens/ScreenSpots.h"
 
 namespace {
 

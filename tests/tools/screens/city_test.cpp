@@ -4,7 +4,7 @@
 // while no friend notice waits.
 #include <gtest/gtest.h>
 
-#include "ScreenSpots.h"
+#include "tests/tools/screens/ScreenSpots.h"
 
 namespace {
 
