@@ -21,10 +21,10 @@
 #include "client/Scene/Util/HeroCardIcon.h"
 #include "client/Scene/Util/HeroIcon.h"
 #include "client/Scene/Util/IconBuilder.h"
-#include "support/gl/GLFixture.h"
 #include "support/package/IconPack.h"
 #include "support/package/PackageDir.h"
 #include "support/table/TableWriter.h"
+#include "tests/client/Scene/Widgets/IconPaintTest.h"
 
 using namespace zelframe;
 using namespace zeltest;
@@ -44,7 +44,7 @@ constexpr int kHeroIconId = 7, kNpcIconId = 9;
 constexpr int kEquipIconId = 501, kEquipId = 20001;
 constexpr int kDebrisId = 90001, kDebrisOfMissingEquip = 90003, kMissingEquipId = 20099;
 
-class HeroEquipIcons : public GLTest {
+class HeroEquipIcons : public IconPaintTest {
  protected:
   void SetUp() override {
     ZEL_START_GL(200, 200);
@@ -188,17 +188,6 @@ class HeroEquipIcons : public GLTest {
     layout.setProject(project);
     layout.loadMapScene(0);
     ASSERT_NE(layout.getBaseInLayout(0, HeroCardIcon::kRankElement), nullptr);
-  }
-
-  std::vector<uint8_t> paint(Component& c) {
-    clear();
-    zelGlLoadIdentity();
-    c.draw();
-    return readPixels();
-  }
-  static bool is(Pixel p, uint32_t argb) {
-    auto near = [](int a, int b) { return a > b - 40 && a < b + 40; };
-    return near(p.r, (argb >> 16) & 0xFF) && near(p.g, (argb >> 8) & 0xFF) && near(p.b, argb & 0xFF);
   }
 
   // The system object carries the resource path the table root lies under.

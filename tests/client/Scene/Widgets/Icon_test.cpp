@@ -3,7 +3,6 @@
 // digit grade rule, and rows that are missing leaving the icon empty.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -19,9 +18,9 @@
 #include "client/Scene/Util/HeroFactory.h"
 #include "client/Scene/Util/IconBuilder.h"
 #include "client/Scene/Util/IconPackages.h"
-#include "support/gl/GLFixture.h"
 #include "support/package/IconPack.h"
 #include "support/package/PackageDir.h"
+#include "tests/client/Scene/Widgets/IconPaintTest.h"
 
 using namespace zelframe;
 using namespace zeltest;
@@ -32,7 +31,7 @@ constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, k
                    kYellow = 0xFFFFFF00;
 constexpr int kItemId = 60001, kCurrencyId = 7, kSkillId = 40001;
 
-class Icons : public GLTest {
+class Icons : public IconPaintTest {
  protected:
   void SetUp() override {
     ZEL_START_GL(200, 200);
@@ -68,26 +67,13 @@ class Icons : public GLTest {
     }
     for (IconPack* p : {&shop, &skill, &chars}) {
       ASSERT_TRUE(dir.put(p->writer, p->path));
-      auto project = std::make_unique<CProject>(p->path, 0);
-      ASSERT_TRUE(project->isLoaded()) << p->path;
-      const std::string name = p->path.substr(p->path.rfind('/') + 1);
-      source.projects[name] = std::move(project);
+      ASSERT_TRUE(source.load(p->path)) << p->path;
     }
     setIconPackageSource(&source);
   }
   void TearDown() override {
     setIconPackageSource(nullptr);
     GLTest::TearDown();
-  }
-  std::vector<uint8_t> paint(Component& c) {
-    clear();
-    zelGlLoadIdentity();
-    c.draw();
-    return readPixels();
-  }
-  static bool is(Pixel p, uint32_t argb) {
-    auto near = [](int a, int b) { return a > b - 40 && a < b + 40; };
-    return near(p.r, (argb >> 16) & 0xFF) && near(p.g, (argb >> 8) & 0xFF) && near(p.b, argb & 0xFF);
   }
 
   PackageDir dir;
