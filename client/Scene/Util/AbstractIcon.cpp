@@ -34,8 +34,7 @@ constexpr int kItemFrameTable = 5;
 constexpr int kSkillImageTable = 0, kSkillBadgeTable = 2, kSkillFrameTable = 3;
 
 CSprite* digitSprite(CProject* characters, int grade) {
-  if (!characters) return nullptr;
-  return dynamic_cast<CSprite*>(characters->GetObject(digitSpriteObject(grade), ATYPE_SPRITE));
+  return packageSprite(characters, digitSpriteObject(grade));
 }
 }  // namespace
 
@@ -59,6 +58,10 @@ CAction* copyAction(CABase* source, CProject* project) {
   auto* copy = new CAction(project);
   copy->CopyFrom(action);
   return copy;
+}
+
+CSprite* packageSprite(CProject* project, int id) {
+  return project ? dynamic_cast<CSprite*>(project->GetObject(id, ATYPE_SPRITE)) : nullptr;
 }
 
 CAction* copyQualityFrame(CSprite* sprite, int quality, bool raise) {
@@ -194,10 +197,7 @@ SkillIcon::SkillIcon(const char* name, int iconId, int quality, int level, int e
     : AbstractIcon(name, iconId, quality, level, extra), m_characters(takePackage(kCharacterPackage)) {}
 
 SkillIcon::~SkillIcon() {
-  if (m_container) {
-    remove(m_container);
-    delete m_container;
-  }
+  removeAndDelete(m_container);
   if (m_loaded) releasePackage(kSkillPackage);
   if (m_characters) releasePackage(kCharacterPackage);
 }
@@ -216,9 +216,7 @@ void SkillIcon::init(const orect* rect) {
   const int w = rect ? rect->getw() : 0, h = rect ? rect->geth() : 0;
   setSize(w, h);
   if (m_container) {
-    remove(m_container);
-    delete m_container;
-    m_container = nullptr;
+    removeAndDelete(m_container);
     m_content = nullptr;
     m_badge = nullptr;
   }

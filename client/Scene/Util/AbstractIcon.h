@@ -33,6 +33,8 @@ int iconQualityStep(int quality, bool raise);
 CAction* copyQualityFrame(CSprite* sprite, int quality, bool raise);
 // A new copy of a package action, or null.
 CAction* copyAction(CABase* source, CProject* project);
+// The sprite object `id` of a package; null without either.
+CSprite* packageSprite(CProject* project, int id);
 
 class AbstractIcon : public Component {
  public:
@@ -61,6 +63,14 @@ class AbstractIcon : public Component {
   static CProject* takePackage(const char* name);
   static void releasePackage(const char* name);
   static void centreIn(Component* element, int width, int height);
+  // Takes a part off the icon and deletes it; a null part stays null.
+  template <typename T>
+  void removeAndDelete(T*& part) {
+    if (!part) return;
+    remove(part);
+    delete part;
+    part = nullptr;
+  }
 
   CProject* m_project = nullptr;
   Component* m_content = nullptr;

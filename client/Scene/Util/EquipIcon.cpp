@@ -28,10 +28,6 @@ EquipDebrisIcon::DetailHook& detailHook() {
   static EquipDebrisIcon::DetailHook hook;
   return hook;
 }
-
-CSprite* spriteOf(CProject* project, int id) {
-  return project ? dynamic_cast<CSprite*>(project->GetObject(id, ATYPE_SPRITE)) : nullptr;
-}
 }  // namespace
 
 // ---- EquipIcon --------------------------------------------------------------------
@@ -40,10 +36,7 @@ EquipIcon::EquipIcon(const char* name, int iconId, int quality, int level, int r
     : AbstractIcon(name, iconId, quality, level, rank), m_characters(takePackage(kCharacterPackage)) {}
 
 EquipIcon::~EquipIcon() {
-  if (m_layer) {
-    remove(m_layer);
-    delete m_layer;
-  }
+  removeAndDelete(m_layer);
   if (m_loaded) releasePackage(kEquipmentPackage);
   if (m_characters) releasePackage(kCharacterPackage);
 }
@@ -67,11 +60,7 @@ int EquipIcon::getIconNumSpriteIdByCategory(int quality, int rank) {
 void EquipIcon::init(const orect* rect) {
   const int w = rect ? rect->getw() : 0, h = rect ? rect->geth() : 0;
   setSize(w, h);
-  if (m_layer) {
-    remove(m_layer);
-    delete m_layer;
-    m_layer = nullptr;
-  }
+  removeAndDelete(m_layer);
   m_content = nullptr;
   m_plate = m_border = nullptr;
   CProject* project = loadProject();
@@ -109,7 +98,7 @@ void EquipIcon::init(const orect* rect) {
 void EquipIcon::setLevel(int level) {
   m_level = level;
   if (!m_levelText) {
-    CSprite* digits = spriteOf(m_characters, digitSpriteObject(qualityStep()));
+    CSprite* digits = packageSprite(m_characters, digitSpriteObject(qualityStep()));
     if (!digits) return;
     m_levelText = new ImageText(kIconDigits, digits);
     m_levelText->setAlign(ImageText::ALIGN_CENTER);
@@ -143,7 +132,7 @@ EquipDebrisIcon::~EquipDebrisIcon() {
 
 CSprite* EquipDebrisIcon::getCopySprite(int objectId, CProject* project) {
   auto* copy = new CSprite(project);
-  if (CSprite* source = spriteOf(project, objectId)) copy->CopyFrom(source);
+  if (CSprite* source = packageSprite(project, objectId)) copy->CopyFrom(source);
   return copy;
 }
 
@@ -175,7 +164,7 @@ void EquipDebrisIcon::init(int debrisId, int count, const orect& rect) {
     registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&EquipDebrisIcon::onDebrisIconClick));
 
   if (count <= 0) return;
-  CSprite* digits = spriteOf(m_characters, getIconNumSpriteIdByCategory(quality, -1));
+  CSprite* digits = packageSprite(m_characters, getIconNumSpriteIdByCategory(quality, -1));
   if (!digits) return;
   m_countText = new ImageText(kIconDigits, digits);
   m_countText->setCharSpace(kCountCharSpace);

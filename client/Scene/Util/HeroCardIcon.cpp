@@ -21,14 +21,6 @@ constexpr int kProfessionCount = 4;
 // Rank badges exist for ranks 1 to 9, frame rank - 1.
 constexpr int kTopRank = 9;
 
-template <typename T>
-void removeAndDelete(Component* parent, T*& part) {
-  if (!part) return;
-  parent->remove(part);
-  delete part;
-  part = nullptr;
-}
-
 CAction* jobFrame(CSprite* sprite, int profession) {
   if (!sprite || profession < 0 || profession >= kProfessionCount) return nullptr;
   return copyAction(sprite->GetAction((profession + 1) % kProfessionCount), sprite->getProject());
@@ -50,15 +42,15 @@ HeroCardIcon::HeroCardIcon(StudioWindow* owner, StudioWindow* layout, const THer
 }
 
 HeroCardIcon::~HeroCardIcon() {
-  removeAndDelete(this, m_border);
-  removeAndDelete(this, m_job);
-  removeAndDelete(this, m_quality);
-  removeAndDelete(this, m_rankBadge);
-  removeAndDelete(this, m_stats);
-  for (CSprite*& label : m_labels) removeAndDelete(this, label);
-  for (StringItem*& value : m_values) removeAndDelete(this, value);
-  removeAndDelete(this, m_plate);
-  removeAndDelete(this, m_levelText);
+  removeAndDelete(m_border);
+  removeAndDelete(m_job);
+  removeAndDelete(m_quality);
+  removeAndDelete(m_rankBadge);
+  removeAndDelete(m_stats);
+  for (CSprite*& label : m_labels) removeAndDelete(label);
+  for (StringItem*& value : m_values) removeAndDelete(value);
+  removeAndDelete(m_plate);
+  removeAndDelete(m_levelText);
   if (m_characters) releasePackage(kCharacterPackage);
 }
 
@@ -66,9 +58,7 @@ CABase* HeroCardIcon::element(int id) const {
   return m_layout ? m_layout->getBaseInLayout(kLayoutLayer, id) : nullptr;
 }
 
-CSprite* HeroCardIcon::sprite(int id) const {
-  return m_characters ? dynamic_cast<CSprite*>(m_characters->GetObject(id, ATYPE_SPRITE)) : nullptr;
-}
+CSprite* HeroCardIcon::sprite(int id) const { return packageSprite(m_characters, id); }
 
 int HeroCardIcon::rankValue() const {
   return m_card.hasPreview ? m_card.evolutionLevelPreview : m_card.evolutionLevel;
@@ -106,11 +96,8 @@ void HeroCardIcon::setHead(CSprite* borderSprite) {
         addToRecycleList(m_picture);
     }
   }
-  int borderIndex = -1;
-  if (m_border) {
-    borderIndex = getComponentIndexOf(m_border);
-    removeAndDelete(this, m_border);
-  }
+  const int borderIndex = m_border ? getComponentIndexOf(m_border) : -1;
+  removeAndDelete(m_border);
   m_border = copyQualityFrame(borderSprite, m_card.category, raise);
   if (m_border) {
     m_border->setFocusable(false);
@@ -125,13 +112,13 @@ void HeroCardIcon::setHead(CSprite* borderSprite) {
 
 void HeroCardIcon::setLevel() {
   const bool raise = rankValue() > 0;
-  removeAndDelete(this, m_plate);
+  removeAndDelete(m_plate);
   m_plate = copyQualityFrame(sprite(kPlateSprite), m_card.category, raise);
   if (m_plate) {
     append(m_plate);
     place(m_plate, kPlateElement);
   }
-  removeAndDelete(this, m_levelText);
+  removeAndDelete(m_levelText);
   CSprite* digits = HeroFactory::makeLeveNumberSprite(m_characters, m_card.category, raise);
   if (!digits) return;
   m_levelText = new ImageText(kIconDigits, digits);
@@ -147,7 +134,7 @@ void HeroCardIcon::setLevel() {
 }
 
 void HeroCardIcon::setJob(CSprite* jobSprite) {
-  removeAndDelete(this, m_job);
+  removeAndDelete(m_job);
   m_job = jobFrame(jobSprite, m_card.profession);
   if (!m_job) return;
   m_job->setFocusable(false);
@@ -179,7 +166,7 @@ void HeroCardIcon::setBloodAttackDefence() {
                                  e->getY() + (e->getHeight() - m_labels[i]->getHeight()) / 2);
       }
     }
-    removeAndDelete(this, m_values[i]);
+    removeAndDelete(m_values[i]);
     if (!e) continue;
     char buf[kNumberBuffer];
     snprintf(buf, sizeof buf, "%d", values[i]);
@@ -197,13 +184,13 @@ void HeroCardIcon::setBloodAttackDefence() {
 
 void HeroCardIcon::setQuality(CSprite* qualitySprite, CSprite* rankSprite) {
   const int rank = rankValue();
-  removeAndDelete(this, m_quality);
+  removeAndDelete(m_quality);
   if (qualitySprite) m_quality = copyQualityFrame(qualitySprite, m_card.category, rank > 0);
   if (m_quality) {
     append(m_quality);
     place(m_quality, kQualityElement);
   }
-  removeAndDelete(this, m_rankBadge);
+  removeAndDelete(m_rankBadge);
   if (rank > 0 && m_quality) m_rankBadge = rankFrame(rankSprite, rank);
   if (m_rankBadge) {
     append(m_rankBadge);

@@ -9,7 +9,7 @@ namespace zelframe {
 CSprite* HeroFactory::makeLeveNumberSprite(CProject* project, int quality, bool hasRank) {
   const int step = iconQualityStep(quality, hasRank);
   if (!project || step < 0) return nullptr;
-  return dynamic_cast<CSprite*>(project->GetObject(digitSpriteObject(step), ATYPE_SPRITE));
+  return packageSprite(project, digitSpriteObject(step));
 }
 
 }  // namespace zelframe

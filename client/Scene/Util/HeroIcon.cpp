@@ -36,18 +36,6 @@ class HeadLayer : public Component {
   CAction* picture = nullptr;
 };
 
-CSprite* spriteOf(CProject* project, int id) {
-  return project ? dynamic_cast<CSprite*>(project->GetObject(id, ATYPE_SPRITE)) : nullptr;
-}
-
-template <typename T>
-void removeAndDelete(Component* parent, T*& part) {
-  if (!part) return;
-  parent->remove(part);
-  delete part;
-  part = nullptr;
-}
-
 // Centres `element` on `base`, or in the icon without one.
 void centreOn(Component* element, Component* base, int width, int height) {
   if (base)
@@ -69,7 +57,7 @@ HeroIcon::~HeroIcon() {
 }
 
 void HeroIcon::set(StudioWindow* owner, orect rect, bool fit, const THeroHeadParam* head) {
-  set(owner, rect, spriteOf(m_characters, kBorderSprite), fit, head, kDefaultInset, kDefaultInset);
+  set(owner, rect, packageSprite(m_characters, kBorderSprite), fit, head, kDefaultInset, kDefaultInset);
 }
 
 void HeroIcon::set(StudioWindow* owner, orect rect, CSprite* borderSprite, bool fit,
@@ -84,12 +72,8 @@ void HeroIcon::set(StudioWindow* owner, orect rect, CSprite* borderSprite, bool 
 
   setHead(owner, head);
 
-  int borderIndex = -1;
-  if (m_border) {
-    borderIndex = getComponentIndexOf(m_border);
-    remove(m_border);
-    delete m_border;
-  }
+  const int borderIndex = m_border ? getComponentIndexOf(m_border) : -1;
+  removeAndDelete(m_border);
   m_border = copyQualityFrame(borderSprite, head->category, raise);
   if (m_border) {
     if (borderIndex >= 0)
@@ -110,8 +94,8 @@ void HeroIcon::set(StudioWindow* owner, orect rect, CSprite* borderSprite, bool 
   }
 
   if (head->mask) {
-    if (CSprite* mask = spriteOf(m_characters, kMaskSprite)) {
-      removeAndDelete(this, m_mask);
+    if (CSprite* mask = packageSprite(m_characters, kMaskSprite)) {
+      removeAndDelete(m_mask);
       auto* copy = new CSprite(m_characters);
       copy->CopyFrom(mask);
       m_mask = copy;
@@ -122,7 +106,7 @@ void HeroIcon::set(StudioWindow* owner, orect rect, CSprite* borderSprite, bool 
 
   CSprite* digits = HeroFactory::makeLeveNumberSprite(m_characters, head->category, raise);
   if (head->level >= 0) {
-    CAction* plate = copyQualityFrame(spriteOf(m_characters, kPlateSprite), head->category, raise);
+    CAction* plate = copyQualityFrame(packageSprite(m_characters, kPlateSprite), head->category, raise);
     if (digits)
       setLevel(plate, digits, head->level);
     else
@@ -149,13 +133,13 @@ void HeroIcon::setHead(StudioWindow* owner, const THeroHeadParam* head) {
 
 void HeroIcon::setLevel(CAction* plate, CSprite* digits, int level) {
   if (plate) {
-    removeAndDelete(this, m_plate);
+    removeAndDelete(m_plate);
     m_plate = plate;
     m_plate->setPosition(0, 0);
     append(m_plate);
   }
   if (!digits) return;
-  removeAndDelete(this, m_levelText);
+  removeAndDelete(m_levelText);
   m_levelText = new ImageText(kIconDigits, digits);
   m_levelText->setAlign(ImageText::ALIGN_LEFT);
   m_levelText->setFocusable(false);
