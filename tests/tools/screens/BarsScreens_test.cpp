@@ -8,11 +8,7 @@
 
 namespace {
 
-using screentest::Case;
-using screentest::caseName;
-using screentest::near;
-using screentest::ScreenSpots;
-using screentest::Spot;
+using namespace screentest;
 
 // Colours of the fragment and of the placeholder page below the bars.
 const uint32_t kPage = 0x20303C, kBarBack = 0x34465A, kFormation = 0x1F6F8B, kLevelDigit = 0xFFD34D,

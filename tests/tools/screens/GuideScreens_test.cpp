@@ -7,11 +7,7 @@
 
 namespace {
 
-using screentest::Case;
-using screentest::caseName;
-using screentest::near;
-using screentest::ScreenSpots;
-using screentest::Spot;
+using namespace screentest;
 
 // The field under the pictures (tools/screens/registry/guide.cpp), and what
 // tools/demores/desc/packages/NewerGuide.pakx puts over it: the shadow of

@@ -13,11 +13,7 @@
 
 namespace {
 
-using screentest::Case;
-using screentest::caseName;
-using screentest::near;
-using screentest::ScreenSpots;
-using screentest::Spot;
+using namespace screentest;
 
 // Colours of tools/demores/desc/packages/{CommonScene,LoginRes,Store}.pakx.
 const uint32_t kBlack = 0x000000, kGold = 0xC9A45C, kPanel = 0x3A2718, kOk = 0x3C8D40, kCancel = 0xA8432F,
