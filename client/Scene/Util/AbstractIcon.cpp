@@ -77,7 +77,9 @@ AbstractIcon::AbstractIcon(const char* name, int iconId, int quality, int level,
   if (name) m_name = name, m_hasName = true;
 }
 
-AbstractIcon::~AbstractIcon() {}
+AbstractIcon::~AbstractIcon() {
+  if (m_ownPackage) releasePackage(m_ownPackage);
+}
 
 CProject* AbstractIcon::takePackage(const char* name) {
   return g_source ? g_source->takePackage(name) : nullptr;
@@ -85,6 +87,14 @@ CProject* AbstractIcon::takePackage(const char* name) {
 
 void AbstractIcon::releasePackage(const char* name) {
   if (g_source) g_source->releasePackage(name);
+}
+
+CProject* AbstractIcon::ownPackage(const char* name) {
+  if (!m_ownPackage) {
+    m_project = takePackage(name);
+    if (m_project) m_ownPackage = name;
+  }
+  return m_project;
 }
 
 void AbstractIcon::centreIn(Component* element, int width, int height) {
@@ -122,17 +132,10 @@ ItemIcon::ItemIcon(const char* name, int iconId, int quality, int level, int ext
     : AbstractIcon(name, iconId, quality, level, extra), m_characters(takePackage(kCharacterPackage)) {}
 
 ItemIcon::~ItemIcon() {
-  if (m_loaded) releasePackage(kShopPackage);
   if (m_characters) releasePackage(kCharacterPackage);
 }
 
-CProject* ItemIcon::loadProject() {
-  if (!m_loaded) {
-    m_project = takePackage(kShopPackage);
-    m_loaded = m_project != nullptr;
-  }
-  return m_project;
-}
+CProject* ItemIcon::loadProject() { return ownPackage(kShopPackage); }
 
 void ItemIcon::init(const orect* rect) {
   CProject* project = loadProject();
@@ -198,17 +201,10 @@ SkillIcon::SkillIcon(const char* name, int iconId, int quality, int level, int e
 
 SkillIcon::~SkillIcon() {
   removeAndDelete(m_container);
-  if (m_loaded) releasePackage(kSkillPackage);
   if (m_characters) releasePackage(kCharacterPackage);
 }
 
-CProject* SkillIcon::loadProject() {
-  if (!m_loaded) {
-    m_project = takePackage(kSkillPackage);
-    m_loaded = m_project != nullptr;
-  }
-  return m_project;
-}
+CProject* SkillIcon::loadProject() { return ownPackage(kSkillPackage); }
 
 void SkillIcon::init(CProject*, const orect* rect) { init(rect); }
 

@@ -62,6 +62,9 @@ class AbstractIcon : public Component {
   // Takes a package through the icon package source (null without one).
   static CProject* takePackage(const char* name);
   static void releasePackage(const char* name);
+  // The icon's own package into m_project, taken once (until it is had) and
+  // released with the icon.
+  CProject* ownPackage(const char* name);
   static void centreIn(Component* element, int width, int height);
   // Takes a part off the icon and deletes it; a null part stays null.
   template <typename T>
@@ -81,6 +84,9 @@ class AbstractIcon : public Component {
   int m_quality;
   int m_level;
   int m_extra;
+
+ private:
+  const char* m_ownPackage = nullptr;
 };
 
 // Item and currency icons: image and frame from "shop.pakx", a count "x%d".
@@ -103,7 +109,6 @@ class ItemIcon : public AbstractIcon {
   int m_count = 0;
   ImageText* m_countText = nullptr;
   CProject* m_characters = nullptr;
-  bool m_loaded = false;
   Component* m_frame = nullptr;
 };
 
@@ -138,7 +143,6 @@ class SkillIcon : public AbstractIcon {
   ImageText* m_levelText = nullptr;
   CProject* m_characters = nullptr;
   CAction* m_badge = nullptr;
-  bool m_loaded = false;
 };
 
 }  // namespace zelframe

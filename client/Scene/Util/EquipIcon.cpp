@@ -37,17 +37,10 @@ EquipIcon::EquipIcon(const char* name, int iconId, int quality, int level, int r
 
 EquipIcon::~EquipIcon() {
   removeAndDelete(m_layer);
-  if (m_loaded) releasePackage(kEquipmentPackage);
   if (m_characters) releasePackage(kCharacterPackage);
 }
 
-CProject* EquipIcon::loadProject() {
-  if (!m_loaded) {
-    m_project = takePackage(kEquipmentPackage);
-    m_loaded = m_project != nullptr;
-  }
-  return m_project;
-}
+CProject* EquipIcon::loadProject() { return ownPackage(kEquipmentPackage); }
 
 int EquipIcon::qualityStep() const { return iconQualityStep(m_quality, m_extra > 0); }
 

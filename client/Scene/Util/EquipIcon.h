@@ -45,7 +45,6 @@ class EquipIcon : public AbstractIcon {
   CAction* m_plate = nullptr;
   CAction* m_border = nullptr;
   ImageText* m_levelText = nullptr;
-  bool m_loaded = false;
 };
 
 // A fragment: the icon of the equipment it composes into, its fragment mark
