@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/package/PackageDir.h"
+#include "support/package/ScenePackage.h"
 
 namespace citytest {
 
@@ -49,68 +49,33 @@ struct Options {
 
 inline void writeMainScene(const zeltest::PackageDir& dir, const Options& o = Options()) {
   using namespace zeltest;
-  const std::string pkg = std::string(kResPath) + "Mainscene.pakx";
-  PackageWriter w(4, 2);
-  FileRec image;
-  image.name = "city.png";
-  w.addFile(image);
-  EXPECT_TRUE(dir.putRes(pkg, "city.png", tinyPng(kScreenW, kScreenH, kBackground)));
-  ClipRec back;  // clip 0: the background
-  back.w = kScreenW;
-  back.h = kScreenH;
-  w.addClip(back);
-  ClipRec sprite;  // clip 1: a sprite's area
-  sprite.w = kSpriteSize;
-  sprite.h = kSpriteSize;
-  w.addClip(sprite);
-  ClipRec item;  // clip 2: a layout item
-  item.w = kItemSize;
-  item.h = kItemSize;
-  w.addClip(item);
-  FrameRec fr;
-  fr.entries = {{0, 0, 1, false}};
-  w.addFrame(fr);
+  ScenePackage p(dir, std::string(kResPath) + "Mainscene.pakx");
+  p.image("city.png", kScreenW, kScreenH, kBackground);
+  p.clip(0, kScreenW, kScreenH);        // clip 0: the background
+  p.clip(0, kSpriteSize, kSpriteSize);  // clip 1: a sprite's area
+  p.clip(0, kItemSize, kItemSize);      // clip 2: a layout item
+  p.frame(1);
   // Actions 0-3: one frame each; the sprites' states.
-  for (int a = 0; a < 4; ++a) {
-    ActionRec act;
-    act.layers[0].keys = {{1, 0, false, false}, {1, 0, false, false}};
-    w.addAction(act);
-  }
-  SpriteRec s;
-  s.actions = {0, 1, 2, 3};
-  for (int i = 0; i < 50; ++i) w.addSprite(s);
+  for (int a = 0; a < 4; ++a) p.action(2);
+  p.sprites({0, 1, 2, 3}, 50);
 
+  std::vector<int> cityChips;
+  for (int chip = 0; chip <= 25; ++chip) cityChips.push_back(chip);
   for (int scene = 0; scene < 4; ++scene) {
-    SceneRec sc;
-    MapRec items;
-    items.layout = true;
-    items.chips = {PackageWriter::mapChip(0)};
-    for (int chip = 1; chip <= 5; ++chip) items.chips.push_back(PackageWriter::mapChip(2));
-    items.tileW = kTile;
-    items.tileH = kTile;
-    items.cols = kScreenW / kTile;
-    items.rows = kScreenH / kTile;
-    MapRec sprites;
-    sprites.layout = true;
-    MapRec events;
-    events.layout = true;
+    MapRec items = layoutLayer({0, 2, 2, 2, 2, 2}, kTile, kScreenW, kScreenH);
+    MapRec sprites = layoutLayer();
     if (scene == 1) {
       items.entries = {{0, 0, 0}};
       for (int id = 2; id <= 5; ++id) items.entries.push_back({id, itemAt(id).x, itemAt(id).y});
-      for (int chip = 0; chip <= 25; ++chip) sprites.chips.push_back(PackageWriter::spriteChip(chip));
+      sprites = spriteLayer(cityChips);
       for (int id : kCitySprites) {
         if (id == 25 && !o.lordHint) continue;
         sprites.entries.push_back({id, spriteAt(id).x, spriteAt(id).y});
       }
     }
-    sc.layers = {items, sprites, events};
-    w.addScene(sc);
+    p.scene({items, sprites, layoutLayer()});
   }
-  TableRec other;
-  other.name = "other";
-  other.rows = 1;
-  other.columns = {{"v", "int", {Cell{"", 0}}}};
-  w.addTable(other);
+  p.fillerTable();
   if (o.colourTable) {
     TableRec colours;  // table 1: row i, column 1 = colour i
     colours.name = "colours";
@@ -123,9 +88,9 @@ inline void writeMainScene(const zeltest::PackageDir& dir, const Options& o = Op
       colour.cells.push_back(o.colourText ? Cell{hex, 0} : Cell{"", static_cast<int>(o.colours[i])});
     }
     colours.columns = {row, colour};
-    w.addTable(colours);
+    p.table(colours);
   }
-  EXPECT_TRUE(dir.put(w, pkg));
+  p.write();
 }
 
 }  // namespace citytest

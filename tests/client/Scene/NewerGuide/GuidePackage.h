@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/package/PackageDir.h"
+#include "support/package/ScenePackage.h"
 
 namespace guidetest {
 
@@ -66,73 +66,26 @@ inline zeltest::CommonRec userInts(const std::vector<int>& ints) {
 inline void writeGuidePackage(const zeltest::PackageDir& dir, const std::string& name,
                               const GuidePackage& g) {
   using namespace zeltest;
-  const std::string path = std::string(kResPath) + name;
-  PackageWriter w(4, 2);
-  FileRec clear, gold;
-  clear.name = "clear.png";
-  gold.name = "gold.png";
-  w.addFile(clear);
-  w.addFile(gold);
-  EXPECT_TRUE(dir.putRes(path, "clear.png", tinyPng(kPageW, kPageH, 0x00000000u)));
-  EXPECT_TRUE(dir.putRes(path, "gold.png", tinyPng(kAniSize, kAniSize, kAniColour)));
-  ClipRec hole;  // clip 0: the highlighted rectangle, drawn transparent
-  hole.res = 0;
-  hole.w = kHoleW;
-  hole.h = kHoleH;
-  hole.common = userInts({g.holeRole, 0, 0, 0, 0, 0, 0, 0, g.frameSprite, 0});
-  w.addClip(hole);
-  ClipRec tip;  // clip 1: the tip text's rectangle
-  tip.res = 0;
-  tip.w = kTipW;
-  tip.h = kTipH;
-  tip.common = userInts({1, kTipTextId, kTipFont, 0, static_cast<int>(kTipColour), 0, 0, 1});
-  w.addClip(tip);
-  ClipRec ani;  // clip 2: the animation's picture
-  ani.res = 1;
-  ani.w = kAniSize;
-  ani.h = kAniSize;
-  w.addClip(ani);
-  FrameRec fr;
-  fr.entries = {{0, 0, 2, false}};
-  w.addFrame(fr);
-  ActionRec a;
-  a.layers[0].keys = {{kAniFrames, 0, false, false}};
-  w.addAction(a);
-  SpriteRec s;
-  s.actions = {0};
-  for (int i = 0; i < g.sprites; ++i) w.addSprite(s);
+  ScenePackage p(dir, std::string(kResPath) + name);
+  p.image("clear.png", kPageW, kPageH, 0x00000000u);
+  p.image("gold.png", kAniSize, kAniSize, kAniColour);
+  // clip 0: the highlighted rectangle, drawn transparent
+  p.clip(0, kHoleW, kHoleH, userInts({g.holeRole, 0, 0, 0, 0, 0, 0, 0, g.frameSprite, 0}));
+  // clip 1: the tip text's rectangle
+  p.clip(0, kTipW, kTipH, userInts({1, kTipTextId, kTipFont, 0, static_cast<int>(kTipColour), 0, 0, 1}));
+  p.clip(1, kAniSize, kAniSize);  // clip 2: the animation's picture
+  p.frame(2);
+  p.action(1, kAniFrames);
+  p.sprites({0}, g.sprites);
 
   for (int page = 0; page < g.pages; ++page) {
-    SceneRec sc;
-    MapRec items;
-    items.layout = true;
-    items.chips = {PackageWriter::mapChip(0), PackageWriter::mapChip(1)};
-    items.tileW = 64;
-    items.tileH = 64;
-    items.cols = kPageW / 64;
-    items.rows = kPageH / 64;
+    MapRec items = layoutLayer({0, 1}, 64, kPageW, kPageH);
     items.entries = {{0, kHoleX, kHoleY}, {1, kTipX, kTipY}};
-    MapRec empty;
-    empty.layout = true;
-    sc.layers = {items, empty, empty};
-    w.addScene(sc);
+    p.scene({items, layoutLayer(), layoutLayer()});
   }
-  TableRec other;
-  other.name = "other";
-  other.rows = 1;
-  other.columns = {{"v", "int", {Cell{"", 0}}}};
-  w.addTable(other);
-  TableRec texts;  // table 1: text id, text
-  texts.name = "texts";
-  texts.rows = static_cast<int>(g.texts.size());
-  Column id{"id", "int", {}}, text{"text", "String", {}};
-  for (size_t i = 0; i < g.texts.size(); ++i) {
-    id.cells.push_back(Cell{"", static_cast<int>(i)});
-    text.cells.push_back(Cell{g.texts[i], 0});
-  }
-  texts.columns = {id, text};
-  w.addTable(texts);
-  TableRec pages;  // table 2: one row per page
+  p.fillerTable();
+  p.textTable("texts", "id", "text", g.texts);  // table 1: text id, text
+  TableRec pages;                               // table 2: one row per page
   pages.name = "pages";
   pages.rows = static_cast<int>(g.rows.size());
   Column c0{"page", "int", {}}, c1{"shadow", "int", {}}, c2{"hide", "int", {}}, c3{"next", "int", {}},
@@ -148,9 +101,9 @@ inline void writeGuidePackage(const zeltest::PackageDir& dir, const std::string&
     c7.cells.push_back(Cell{"", r.windowScene});
   }
   pages.columns = {c0, c1, c2, c3, c4, c5, c6, c7};
-  w.addTable(pages);
-  for (const TableRec& t : g.moreTables) w.addTable(t);
-  EXPECT_TRUE(dir.put(w, path));
+  p.table(pages);
+  for (const TableRec& t : g.moreTables) p.table(t);
+  p.write();
 }
 
 }  // namespace guidetest
