@@ -19,6 +19,7 @@
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Script/LuaController.h"
 #include "client/Script/VarnokLuaEngine.h"
+#include "support/gameserver/GameConnection.h"
 #include "support/gameserver/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -108,11 +109,7 @@ TEST_F(LuaControllerTest, TheUniversalRequestThroughTheTestServer) {
         kMsgIdLuaUniversal, zeltest::wyzPayload(reply(r.iLuaOperSource + 1, r.sLuaParam + "!", 0)))};
   });
   ASSERT_TRUE(server.start());
-  CommunicationMgr* mgr = game->getCommunicationMgr();
-  mgr->setServerAddress(zeltest::kLoopback);
-  mgr->setServerPort(server.port());
-  ASSERT_EQ(game->startSocketCommunicatorCenter(), 1);
-  ASSERT_TRUE(server.waitForConnections(1));
+  ASSERT_TRUE(zeltest::connectTo(*game->getCommunicationMgr(), server));
 
   LuaController controller;
   controller.setScriptHandlerExecute(handler("function(cmd, data) got = cmd .. ':' .. data return 1 end"));

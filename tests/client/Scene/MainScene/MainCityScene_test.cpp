@@ -35,6 +35,7 @@
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
 #include "support/fs/TestDir.h"
+#include "support/gameserver/GameConnection.h"
 #include "support/gameserver/GameTestServer.h"
 #include "support/table/TableWriter.h"
 #include "support/gameserver/ProtocolState.h"
@@ -568,11 +569,7 @@ TEST_F(MainCityTest, TheControllerFetchesTheInboxThroughTheTestServer) {
     return std::vector<zeltest::GamePacket>{server.reply(kMsgIdGiftInboxListInfo, zeltest::wyzPayload(r))};
   });
   ASSERT_TRUE(server.start());
-  CommunicationMgr* mgr = game->getCommunicationMgr();
-  mgr->setServerAddress(zeltest::kLoopback);
-  mgr->setServerPort(server.port());
-  ASSERT_EQ(game->startSocketCommunicatorCenter(), 1);
-  ASSERT_TRUE(server.waitForConnections(1));
+  ASSERT_TRUE(zeltest::connectTo(*game->getCommunicationMgr(), server));
 
   MainCityScene& c = build();
   frames(2);  // the controller comes and asks

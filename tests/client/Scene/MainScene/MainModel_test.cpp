@@ -18,6 +18,7 @@
 #include "client/Protocol/VKFriendBean.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Script/LuaController.h"
+#include "support/gameserver/GameConnection.h"
 #include "tests/client/Scene/MainScene/MainModelFixture.h"
 
 using namespace zelframe;
@@ -470,11 +471,7 @@ TEST(MainModelServer, RenewedTicketsBringTheNewBalanceThroughTheTestServer) {
     return std::vector<zeltest::GamePacket>{server.reply(kQueryUserCoin, zeltest::wyzPayload(rsp))};
   });
   ASSERT_TRUE(server.start());
-  CommunicationMgr* mgr = game->getCommunicationMgr();
-  mgr->setServerAddress(zeltest::kLoopback);
-  mgr->setServerPort(server.port());
-  ASSERT_EQ(game->startSocketCommunicatorCenter(), 1);
-  ASSERT_TRUE(server.waitForConnections(1));
+  ASSERT_TRUE(zeltest::connectTo(*game->getCommunicationMgr(), server));
   {
     MainModel model;
     tickets_t t;

@@ -35,6 +35,7 @@
 #include "compat/mediaplayer/MPMoviePlayerController.h"
 #include "support/clock/FakeClock.h"
 #include "support/gameserver/ClientSettingsStore.h"
+#include "support/gameserver/GameConnection.h"
 #include "support/gameserver/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -83,11 +84,7 @@ class TutorialTest : public ::testing::Test {
     game->setSize(kPageW, kPageH);
     game->setResPath(kResPath);
     installGameServices(game.get());
-    CommunicationMgr* mgr = game->getCommunicationMgr();
-    mgr->setServerAddress(zeltest::kLoopback);
-    mgr->setServerPort(server.port());
-    ASSERT_EQ(game->startSocketCommunicatorCenter(), 1);
-    ASSERT_TRUE(server.waitForConnections(1));
+    ASSERT_TRUE(zeltest::connectTo(*game->getCommunicationMgr(), server));
     studiohost::setTouchIndexForTest(0);
     GuidePackage p;
     p.rows = lastPages(0, 69);
