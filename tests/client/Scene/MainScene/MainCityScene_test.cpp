@@ -89,6 +89,13 @@ using GiftBagModel = RelayModel<kModelGiftBag>;
 bool g_giftReady = false;
 bool g_taskReward = false;
 
+struct LordHintCase {
+  const char* name;
+  int guided;
+  int level;
+  bool shown;
+};
+
 class MainCityTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -142,6 +149,22 @@ class MainCityTest : public ::testing::Test {
     return *city;
   }
   CSprite* mapSprite(int id) { return dynamic_cast<CSprite*>(city->getScene()->GetSprite(id)); }
+  // Each case's guide steps and lord level set and the city told: the
+  // lord-palace hint (sprite 25) shown or hidden, never focusable.
+  void expectLordHints(MainCityScene& c, const std::vector<LordHintCase>& cases) {
+    for (const LordHintCase& lc : cases) {
+      SCOPED_TRACE(lc.name);
+      GuideCenter::destroyInstance();
+      if (lc.guided) GuideCenter::sharedInstance()->setGuidedAndSave(lc.guided);
+      DataCenter* dc = DataCenter::sharedDataCenter();
+      dc->mainCityDataSource.getData().iLevel = lc.level;
+      dc->mainCityDataSource.notifyObservers(nullptr);
+      c.updateLordState();
+      EXPECT_EQ(mapSprite(25)->isVisible(), lc.shown);
+      EXPECT_FALSE(mapSprite(25)->isFocusable());
+    }
+    GuideCenter::destroyInstance();
+  }
   static bool at(Component* c, int item) {
     return c->getX() == itemAt(item).x && c->getY() == itemAt(item).y;
   }
@@ -491,16 +514,9 @@ TEST_F(MainCityTest, TheTaskAndGiftButtonsOpenTheirDialogsCentred) {
   EXPECT_EQ(c.getPopComponentsCount(), 0);
 }
 
-struct LordHintCase {
-  const char* name;
-  int guided;
-  int level;
-  bool shown;
-};
-
 TEST_F(MainCityTest, TheLordHintByLevelAndGuide) {
   // No global-variable table: the early level is 1 and the late level 44.
-  const LordHintCase cases[] = {
+  const std::vector<LordHintCase> cases = {
       {"before the position guide, level 1", 0, 1, true},
       {"before the position guide, level 0", 0, 0, false},
       {"after the position guide, level 43", 4, 43, false},
@@ -508,19 +524,7 @@ TEST_F(MainCityTest, TheLordHintByLevelAndGuide) {
       {"palace visited", 4 | 128, 60, false},
       {"palace visited before the guide", 128, 60, true},
   };
-  MainCityScene& c = build();
-  for (const LordHintCase& lc : cases) {
-    SCOPED_TRACE(lc.name);
-    GuideCenter::destroyInstance();
-    if (lc.guided) GuideCenter::sharedInstance()->setGuidedAndSave(lc.guided);
-    DataCenter* dc = DataCenter::sharedDataCenter();
-    dc->mainCityDataSource.getData().iLevel = lc.level;
-    dc->mainCityDataSource.notifyObservers(nullptr);
-    c.updateLordState();
-    EXPECT_EQ(mapSprite(25)->isVisible(), lc.shown);
-    EXPECT_FALSE(mapSprite(25)->isFocusable());
-  }
-  GuideCenter::destroyInstance();
+  expectLordHints(build(), cases);
 }
 
 TEST_F(MainCityTest, TheHintLevelsComeFromGlobalVariables57And61) {
@@ -536,23 +540,13 @@ TEST_F(MainCityTest, TheHintLevelsComeFromGlobalVariables57And61) {
   MainCityScene& c = build();
   EXPECT_EQ(c.getEarlyLordHintLevel(), 5);
   EXPECT_EQ(c.getLateLordHintLevel(), 30);
-  const LordHintCase cases[] = {
+  const std::vector<LordHintCase> cases = {
       {"before the guide, level 4", 0, 4, false},
       {"before the guide, level 5", 0, 5, true},
       {"after the guide, level 29", 4, 29, false},
       {"after the guide, level 30", 4, 30, true},
   };
-  for (const LordHintCase& lc : cases) {
-    SCOPED_TRACE(lc.name);
-    GuideCenter::destroyInstance();
-    if (lc.guided) GuideCenter::sharedInstance()->setGuidedAndSave(lc.guided);
-    DataCenter* dc = DataCenter::sharedDataCenter();
-    dc->mainCityDataSource.getData().iLevel = lc.level;
-    dc->mainCityDataSource.notifyObservers(nullptr);
-    c.updateLordState();
-    EXPECT_EQ(mapSprite(25)->isVisible(), lc.shown);
-  }
-  GuideCenter::destroyInstance();
+  expectLordHints(c, cases);
   city.reset();
   DBSearcher::destroyInstance();
 }
