@@ -6,6 +6,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/MainScene/FunctionItem.h"
 #include "client/Scene/MainScene/RootScene.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/ScrollBar.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
@@ -53,10 +54,7 @@ FuncSelScene::FuncSelScene() {
 }
 
 FuncSelScene::~FuncSelScene() {
-  if (m_scrollBar) {
-    remove(m_scrollBar);
-    delete m_scrollBar;  // deletes its items
-  }
+  removeAndDelete(this, m_scrollBar);  // deletes its items
   ResManager::sharedInstance()->releaseRes(kMainScenePackage);
 }
 

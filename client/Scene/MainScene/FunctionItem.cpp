@@ -2,6 +2,7 @@
 
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
+#include "client/Scene/Util/ComponentUtil.h"
 
 namespace zelframe {
 
@@ -21,12 +22,7 @@ void showState(CSprite* s, int state) {
 
 FunctionItem::FunctionItem() {}
 
-FunctionItem::~FunctionItem() {
-  if (m_sprite) {
-    remove(m_sprite);
-    delete m_sprite;
-  }
-}
+FunctionItem::~FunctionItem() { removeAndDelete(this, m_sprite); }
 
 void FunctionItem::setCallBack(Component* target, CallBack callback) {
   m_target = target;
@@ -34,11 +30,7 @@ void FunctionItem::setCallBack(Component* target, CallBack callback) {
 }
 
 void FunctionItem::setSprite(CSprite* source) {
-  if (m_sprite) {
-    remove(m_sprite);
-    delete m_sprite;
-    m_sprite = nullptr;
-  }
+  removeAndDelete(this, m_sprite);
   if (!source) return;
   m_sprite = new CSprite(source->getProject());
   m_sprite->CopyFrom(source);

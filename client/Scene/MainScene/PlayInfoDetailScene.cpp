@@ -16,6 +16,7 @@
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
 #include "client/Tickets/TicketsProtocol.h"
@@ -276,11 +277,7 @@ void PlayInfoDetailScene::clearVipInfo() {
     delete *n;
     *n = nullptr;
   }
-  if (m_vipBar) {
-    remove(m_vipBar);
-    delete m_vipBar;
-    m_vipBar = nullptr;
-  }
+  removeAndDelete(this, m_vipBar);
   if (m_vipText) remove(m_vipText);
 }
 

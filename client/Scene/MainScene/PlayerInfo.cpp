@@ -15,6 +15,7 @@
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
 
@@ -46,14 +47,6 @@ const int kHeadTable = 4;
 const int kHeadKeyColumn = 0;
 const int kHeadActionColumn = 4;
 
-template <typename T>
-void dropChild(Component* parent, T*& child) {
-  if (!child) return;
-  parent->remove(child);
-  delete child;
-  child = nullptr;
-}
-
 }  // namespace
 
 PlayerInfo::PlayerInfo() {
@@ -66,18 +59,18 @@ PlayerInfo::~PlayerInfo() {
   // The model may be gone already at logout; only a living one is told.
   MainModel* model = MainModel::sharedModel();
   if (model && static_cast<Observable*>(model) == m_observed) model->removeObserver(this);
-  dropChild(this, m_levelNumber);
-  dropChild(this, m_expBar);
-  dropChild(this, m_vipNumber);
-  dropChild(this, m_ingotNumber);
-  dropChild(this, m_silverNumber);
-  dropChild(this, m_ordersNumber);
-  dropChild(this, m_forageNumber);
-  dropChild(this, m_maxOrdersNumber);
-  dropChild(this, m_maxForageNumber);
-  dropChild(this, m_ordersSeparator);
-  dropChild(this, m_forageSeparator);
-  dropChild(this, m_head);
+  removeAndDelete(this, m_levelNumber);
+  removeAndDelete(this, m_expBar);
+  removeAndDelete(this, m_vipNumber);
+  removeAndDelete(this, m_ingotNumber);
+  removeAndDelete(this, m_silverNumber);
+  removeAndDelete(this, m_ordersNumber);
+  removeAndDelete(this, m_forageNumber);
+  removeAndDelete(this, m_maxOrdersNumber);
+  removeAndDelete(this, m_maxForageNumber);
+  removeAndDelete(this, m_ordersSeparator);
+  removeAndDelete(this, m_forageSeparator);
+  removeAndDelete(this, m_head);
   if (m_character) ResManager::sharedInstance()->releaseRes(kCharacterPackage);
   ResManager::sharedInstance()->releaseRes(kMainScenePackage);
 }
@@ -120,7 +113,7 @@ bool PlayerInfo::groupItemAction(ZelNode*, ZelNode*) {
 }
 
 void PlayerInfo::initHead() {
-  dropChild(this, m_head);
+  removeAndDelete(this, m_head);
   ModelManager* mm = ModelManager::existingInstance();
   LordModel* lord = mm ? mm->getLordModel() : nullptr;
   if (!lord || !m_character) return;
@@ -184,7 +177,7 @@ void PlayerInfo::initEconomy() {
 
   // No balance known yet: no ingot number.
   if (m_mainParam->ingotLeftAmount < 0) {
-    dropChild(this, m_ingotNumber);
+    removeAndDelete(this, m_ingotNumber);
   } else {
     orect g = item(kIngotItem);
     if (!m_ingotNumber) {

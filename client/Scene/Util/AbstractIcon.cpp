@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/IconPackages.h"
 #include "client/Scene/Util/HeroFactory.h"
 
@@ -200,7 +201,7 @@ SkillIcon::SkillIcon(const char* name, int iconId, int quality, int level, int e
     : AbstractIcon(name, iconId, quality, level, extra), m_characters(takePackage(kCharacterPackage)) {}
 
 SkillIcon::~SkillIcon() {
-  removeAndDelete(m_container);
+  removeAndDelete(this, m_container);
   if (m_characters) releasePackage(kCharacterPackage);
 }
 
@@ -212,7 +213,7 @@ void SkillIcon::init(const orect* rect) {
   const int w = rect ? rect->getw() : 0, h = rect ? rect->geth() : 0;
   setSize(w, h);
   if (m_container) {
-    removeAndDelete(m_container);
+    removeAndDelete(this, m_container);
     m_content = nullptr;
     m_badge = nullptr;
   }

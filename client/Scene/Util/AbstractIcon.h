@@ -66,14 +66,6 @@ class AbstractIcon : public Component {
   // released with the icon.
   CProject* ownPackage(const char* name);
   static void centreIn(Component* element, int width, int height);
-  // Takes a part off the icon and deletes it; a null part stays null.
-  template <typename T>
-  void removeAndDelete(T*& part) {
-    if (!part) return;
-    remove(part);
-    delete part;
-    part = nullptr;
-  }
 
   CProject* m_project = nullptr;
   Component* m_content = nullptr;

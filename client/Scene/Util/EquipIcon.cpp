@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
 
@@ -36,7 +37,7 @@ EquipIcon::EquipIcon(const char* name, int iconId, int quality, int level, int r
     : AbstractIcon(name, iconId, quality, level, rank), m_characters(takePackage(kCharacterPackage)) {}
 
 EquipIcon::~EquipIcon() {
-  removeAndDelete(m_layer);
+  removeAndDelete(this, m_layer);
   if (m_characters) releasePackage(kCharacterPackage);
 }
 
@@ -53,7 +54,7 @@ int EquipIcon::getIconNumSpriteIdByCategory(int quality, int rank) {
 void EquipIcon::init(const orect* rect) {
   const int w = rect ? rect->getw() : 0, h = rect ? rect->geth() : 0;
   setSize(w, h);
-  removeAndDelete(m_layer);
+  removeAndDelete(this, m_layer);
   m_content = nullptr;
   m_plate = m_border = nullptr;
   CProject* project = loadProject();

@@ -10,6 +10,7 @@
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/RandomTips.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
@@ -39,16 +40,8 @@ GaugeScene::GaugeScene() {
 
 GaugeScene::~GaugeScene() {
   if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
-  if (m_tips) {
-    remove(m_tips);
-    delete m_tips;
-    m_tips = nullptr;
-  }
-  if (m_zoneName) {
-    remove(m_zoneName);
-    delete m_zoneName;
-    m_zoneName = nullptr;
-  }
+  removeAndDelete(this, m_tips);
+  removeAndDelete(this, m_zoneName);
   ResManager::sharedInstance()->releaseRes(kLoginResPackage);
 }
 

@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/HeroFactory.h"
 
 namespace zelframe {
@@ -42,15 +43,15 @@ HeroCardIcon::HeroCardIcon(StudioWindow* owner, StudioWindow* layout, const THer
 }
 
 HeroCardIcon::~HeroCardIcon() {
-  removeAndDelete(m_border);
-  removeAndDelete(m_job);
-  removeAndDelete(m_quality);
-  removeAndDelete(m_rankBadge);
-  removeAndDelete(m_stats);
-  for (CSprite*& label : m_labels) removeAndDelete(label);
-  for (StringItem*& value : m_values) removeAndDelete(value);
-  removeAndDelete(m_plate);
-  removeAndDelete(m_levelText);
+  removeAndDelete(this, m_border);
+  removeAndDelete(this, m_job);
+  removeAndDelete(this, m_quality);
+  removeAndDelete(this, m_rankBadge);
+  removeAndDelete(this, m_stats);
+  for (CSprite*& label : m_labels) removeAndDelete(this, label);
+  for (StringItem*& value : m_values) removeAndDelete(this, value);
+  removeAndDelete(this, m_plate);
+  removeAndDelete(this, m_levelText);
   if (m_characters) releasePackage(kCharacterPackage);
 }
 
@@ -97,7 +98,7 @@ void HeroCardIcon::setHead(CSprite* borderSprite) {
     }
   }
   const int borderIndex = m_border ? getComponentIndexOf(m_border) : -1;
-  removeAndDelete(m_border);
+  removeAndDelete(this, m_border);
   m_border = copyQualityFrame(borderSprite, m_card.category, raise);
   if (m_border) {
     m_border->setFocusable(false);
@@ -112,13 +113,13 @@ void HeroCardIcon::setHead(CSprite* borderSprite) {
 
 void HeroCardIcon::setLevel() {
   const bool raise = rankValue() > 0;
-  removeAndDelete(m_plate);
+  removeAndDelete(this, m_plate);
   m_plate = copyQualityFrame(sprite(kPlateSprite), m_card.category, raise);
   if (m_plate) {
     append(m_plate);
     place(m_plate, kPlateElement);
   }
-  removeAndDelete(m_levelText);
+  removeAndDelete(this, m_levelText);
   CSprite* digits = HeroFactory::makeLeveNumberSprite(m_characters, m_card.category, raise);
   if (!digits) return;
   m_levelText = new ImageText(kIconDigits, digits);
@@ -134,7 +135,7 @@ void HeroCardIcon::setLevel() {
 }
 
 void HeroCardIcon::setJob(CSprite* jobSprite) {
-  removeAndDelete(m_job);
+  removeAndDelete(this, m_job);
   m_job = jobFrame(jobSprite, m_card.profession);
   if (!m_job) return;
   m_job->setFocusable(false);
@@ -166,7 +167,7 @@ void HeroCardIcon::setBloodAttackDefence() {
                                  e->getY() + (e->getHeight() - m_labels[i]->getHeight()) / 2);
       }
     }
-    removeAndDelete(m_values[i]);
+    removeAndDelete(this, m_values[i]);
     if (!e) continue;
     char buf[kNumberBuffer];
     snprintf(buf, sizeof buf, "%d", values[i]);
@@ -184,13 +185,13 @@ void HeroCardIcon::setBloodAttackDefence() {
 
 void HeroCardIcon::setQuality(CSprite* qualitySprite, CSprite* rankSprite) {
   const int rank = rankValue();
-  removeAndDelete(m_quality);
+  removeAndDelete(this, m_quality);
   if (qualitySprite) m_quality = copyQualityFrame(qualitySprite, m_card.category, rank > 0);
   if (m_quality) {
     append(m_quality);
     place(m_quality, kQualityElement);
   }
-  removeAndDelete(m_rankBadge);
+  removeAndDelete(this, m_rankBadge);
   if (rank > 0 && m_quality) m_rankBadge = rankFrame(rankSprite, rank);
   if (m_rankBadge) {
     append(m_rankBadge);

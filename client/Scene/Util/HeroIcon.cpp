@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/HeroFactory.h"
 
 namespace zelframe {
@@ -73,7 +74,7 @@ void HeroIcon::set(StudioWindow* owner, orect rect, CSprite* borderSprite, bool 
   setHead(owner, head);
 
   const int borderIndex = m_border ? getComponentIndexOf(m_border) : -1;
-  removeAndDelete(m_border);
+  removeAndDelete(this, m_border);
   m_border = copyQualityFrame(borderSprite, head->category, raise);
   if (m_border) {
     if (borderIndex >= 0)
@@ -95,7 +96,7 @@ void HeroIcon::set(StudioWindow* owner, orect rect, CSprite* borderSprite, bool 
 
   if (head->mask) {
     if (CSprite* mask = packageSprite(m_characters, kMaskSprite)) {
-      removeAndDelete(m_mask);
+      removeAndDelete(this, m_mask);
       auto* copy = new CSprite(m_characters);
       copy->CopyFrom(mask);
       m_mask = copy;
@@ -133,13 +134,13 @@ void HeroIcon::setHead(StudioWindow* owner, const THeroHeadParam* head) {
 
 void HeroIcon::setLevel(CAction* plate, CSprite* digits, int level) {
   if (plate) {
-    removeAndDelete(m_plate);
+    removeAndDelete(this, m_plate);
     m_plate = plate;
     m_plate->setPosition(0, 0);
     append(m_plate);
   }
   if (!digits) return;
-  removeAndDelete(m_levelText);
+  removeAndDelete(this, m_levelText);
   m_levelText = new ImageText(kIconDigits, digits);
   m_levelText->setAlign(ImageText::ALIGN_LEFT);
   m_levelText->setFocusable(false);

@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/Util/ComponentUtil.h"
 
 namespace zelframe {
 
@@ -40,11 +41,7 @@ RandomTips::RandomTips(orect area) : m_area(area) {
 
 RandomTips::~RandomTips() {
   if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
-  if (m_text) {
-    remove(m_text);
-    delete m_text;
-    m_text = nullptr;
-  }
+  removeAndDelete(this, m_text);
   ResManager::sharedInstance()->releaseRes(kLoginResPackage);
 }
 

@@ -1,6 +1,7 @@
 #include "client/Scene/Util/ScrollText.h"
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "client/Scene/Util/ComponentUtil.h"
 
 namespace zelframe {
 
@@ -24,10 +25,7 @@ ScrollText::ScrollText(RollDirection direction, BroadcastArt* art)
 ScrollText::~ScrollText() {
   m_self.reset();
   for (TextStruct& e : m_inFlight) destroyEntry(e);
-  if (m_background) {
-    remove(m_background);
-    delete m_background;
-  }
+  removeAndDelete(this, m_background);
 }
 
 bool ScrollText::deliver(const std::weak_ptr<ScrollText*>& band, const std::vector<std::string>& lines) {

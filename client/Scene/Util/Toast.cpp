@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/Util/ComponentUtil.h"
 
 namespace zelframe {
 
@@ -29,11 +30,7 @@ Toast::Toast() {
 
 Toast::~Toast() {
   remvoveAllActions();
-  if (m_textItem) {
-    remove(m_textItem);
-    delete m_textItem;
-    m_textItem = nullptr;
-  }
+  removeAndDelete(this, m_textItem);
   // The window holds a reference of its own, given back after this.
   ResManager::sharedInstance()->releaseRes(kCommonScenePackage);
 }
@@ -71,11 +68,7 @@ void Toast::clearToast() {
 void Toast::init(float duration, float delay, std::string& text, orect area) {
   m_duration = duration;
   m_delay = delay;
-  if (m_textItem) {
-    remove(m_textItem);
-    delete m_textItem;
-    m_textItem = nullptr;
-  }
+  removeAndDelete(this, m_textItem);
   m_textItem = new StringItem(false);
   m_textItem->setSize(0, 0);
   m_textItem->setFrontColor(static_cast<int>(kToastTextColour));
