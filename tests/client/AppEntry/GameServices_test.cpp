@@ -16,6 +16,7 @@
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "support/gameserver/ProtocolState.h"
+#include "support/script/LuaRef.h"
 #include "tests/client/Scene/Util/CommonScenePackage.h"
 #include "tests/client/Script/GameEngineFixture.h"
 
@@ -114,9 +115,7 @@ TEST_F(GameServicesTest, ReconnectionEventsReachScriptHandlers) {
   VarnokLuaEngine* engine = fresh.engine();
   ASSERT_EQ(engine->executeString("events = '' function r(e) events = events .. type(e) .. e .. ',' end"), 0);
   lua_State* L = engine->getLuaState();
-  lua_getglobal(L, "r");
-  int handler = toluaref_ref_function(L, -1, 0);
-  lua_pop(L, 1);
+  int handler = zeltest::globalFunctionRef(L, "r");
   h.scriptReconnectionEvent(handler, RECONNECTION_EVENT_START);
   h.scriptReconnectionEvent(handler, RECONNECTION_EVENT_SUCCESS);
   lua_getglobal(L, "events");

@@ -23,6 +23,7 @@
 #include "support/gameserver/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
+#include "support/script/LuaRef.h"
 #include "tests/client/Scene/Util/CommonScenePackage.h"
 #include "tests/client/Script/GameEngineFixture.h"
 #include "tolua++.h"
@@ -62,11 +63,7 @@ class LuaControllerTest : public ::testing::Test {
   }
   int handler(const std::string& code) {
     EXPECT_EQ(engine->executeString(("h = " + code).c_str()), 0);
-    lua_State* L = engine->getLuaState();
-    lua_getglobal(L, "h");
-    int id = toluaref_ref_function(L, -1, 0);
-    lua_pop(L, 1);
-    return id;
+    return zeltest::globalFunctionRef(engine->getLuaState(), "h");
   }
   std::string global(const char* name) {
     lua_State* L = engine->getLuaState();

@@ -14,6 +14,7 @@
 #include "client/Script/LuaController.h"
 #include "client/Script/VarnokLuaEngine.h"
 #include "support/package/PackageDir.h"
+#include "support/script/LuaRef.h"
 #include "tests/client/Script/GameEngineFixture.h"
 #include "tolua++.h"
 
@@ -46,13 +47,7 @@ class VarnokLuaEngineTest : public ::testing::Test {
   }
   void run(const std::string& code) { ASSERT_EQ(engine->executeString(code.c_str()), 0) << code; }
   // The id of a global function, as a handler.
-  int handler(const char* global) {
-    lua_State* L = engine->getLuaState();
-    lua_getglobal(L, global);
-    int id = toluaref_ref_function(L, -1, 0);
-    lua_pop(L, 1);
-    return id;
-  }
+  int handler(const char* global) { return zeltest::globalFunctionRef(engine->getLuaState(), global); }
   std::string str(const char* global) {
     lua_State* L = engine->getLuaState();
     lua_getglobal(L, global);

@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Scene/DataCenter/DataSource.h"
 #include "support/script/LuaEngineFixture.h"
+#include "support/script/LuaRef.h"
 
 #include <lua.hpp>
 
@@ -184,9 +185,7 @@ TEST(ObservableLuaTest, HandlersRunInTheInstalledEngine) {
   zeltest::LuaEngineFixture fx;
   fx.run("calls = 0\nfunction onChange(p) calls = calls + 1 end\n");
   lua_State* L = fx.L();
-  lua_getglobal(L, "onChange");
-  const int handler = toluaref_ref_function(L, -1, 0);
-  lua_pop(L, 1);
+  const int handler = zeltest::globalFunctionRef(L, "onChange");
   ASSERT_NE(handler, 0);
   {
     Observable o;

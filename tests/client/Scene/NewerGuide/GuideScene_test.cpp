@@ -19,6 +19,7 @@
 #include "client/Script/VarnokLuaEngine.h"
 #include "support/clock/FakeClock.h"
 #include "support/gl/GLFixture.h"
+#include "support/script/LuaRef.h"
 #include "tests/client/Scene/NewerGuide/GuidePackage.h"
 #include "tolua++.h"
 
@@ -440,13 +441,7 @@ class GuideSceneScriptTest : public GuideSceneTest {
     delete engine;
   }
   void lua(const std::string& code) { ASSERT_EQ(engine->executeString(code.c_str()), 0) << code; }
-  int handler(const char* global) {
-    lua_State* L = engine->getLuaState();
-    lua_getglobal(L, global);
-    int id = toluaref_ref_function(L, -1, 0);
-    lua_pop(L, 1);
-    return id;
-  }
+  int handler(const char* global) { return zeltest::globalFunctionRef(engine->getLuaState(), global); }
   int number(const char* global) {
     lua_State* L = engine->getLuaState();
     lua_getglobal(L, global);
