@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/package/PackageDir.h"
+#include "support/package/ScenePackage.h"
 
 namespace roottest {
 
@@ -28,75 +28,25 @@ struct LockTexts {
 
 inline void writeMainScene(const zeltest::PackageDir& dir, const LockTexts& texts = LockTexts()) {
   using namespace zeltest;
-  const std::string pkg = std::string(kResPath) + "Mainscene.pakx";
-  PackageWriter w(4, 2);
-  FileRec root, roll;
-  root.name = "root.png";
-  roll.name = "roll.png";
-  w.addFile(root);  // file 0
-  w.addFile(roll);  // file 1
-  EXPECT_TRUE(dir.putRes(pkg, "root.png", tinyPng(kRootW, kRootH, kRootColour)));
-  EXPECT_TRUE(dir.putRes(pkg, "roll.png", tinyPng(kRollW, kRollH, kRollColour)));
-  ClipRec whole;  // clip 0: the root's background
-  whole.res = 0;
-  whole.w = kRootW;
-  whole.h = kRootH;
-  w.addClip(whole);
-  ClipRec band;  // clip 1: the band's background
-  band.res = 1;
-  band.w = kRollW;
-  band.h = kRollH;
-  w.addClip(band);
-  ClipRec mark;  // clip 2: a layout item that only marks a place
-  mark.res = 0;
-  mark.w = kTile;
-  mark.h = kTile;
-  w.addClip(mark);
-  FrameRec bandFrame;
-  bandFrame.entries = {{0, 0, 1, false}};
-  w.addFrame(bandFrame);
-  ActionRec bandAction;
-  bandAction.layers[0].keys = {{1, 0, false, false}};
-  w.addAction(bandAction);
-  SpriteRec sprite;  // four looks, as the function bar's buttons have
-  sprite.actions = {0, 0, 0, 0};
-  for (int i = 0; i <= 56; ++i) w.addSprite(sprite);
+  ScenePackage p(dir, std::string(kResPath) + "Mainscene.pakx");
+  p.image("root.png", kRootW, kRootH, kRootColour);  // file 0
+  p.image("roll.png", kRollW, kRollH, kRollColour);  // file 1
+  p.clip(0, kRootW, kRootH);                         // clip 0: the root's background
+  p.clip(1, kRollW, kRollH);                         // clip 1: the band's background
+  p.clip(0, kTile, kTile);                           // clip 2: a layout item that only marks a place
+  p.frame(1);
+  p.action();
+  p.sprites({0, 0, 0, 0}, 57);  // objects 0 to 56, four looks each as the function bar's buttons have
 
   for (int index = 0; index < 4; ++index) {
-    SceneRec sc;
-    MapRec items;  // layer 0: chip = item id
-    items.layout = true;
-    for (int chip = 0; chip < 5; ++chip) items.chips.push_back(PackageWriter::mapChip(chip == 0 ? 0 : 2));
-    items.tileW = kTile;
-    items.tileH = kTile;
-    items.cols = (index == 0 ? kRootW : 320) / kTile;
-    items.rows = (index == 0 ? kRootH : 96) / kTile;
+    // layer 0: chip = item id
+    MapRec items = layoutLayer({0, 2, 2, 2, 2}, kTile, index == 0 ? kRootW : 320, index == 0 ? kRootH : 96);
     if (index == 0) items.entries = {{0, 0, 0}, {3, kInfoItemX, kInfoItemY}, {4, kPageItemX, kPageItemY}};
-    MapRec sprites;
-    sprites.layout = true;
-    MapRec events;
-    events.layout = true;
-    sc.layers = {items, sprites, events};
-    w.addScene(sc);
+    p.scene({items, layoutLayer(), layoutLayer()});
   }
-  for (int t = 0; t < 3; ++t) {
-    TableRec other;
-    other.name = "other" + std::to_string(t);
-    other.rows = 1;
-    other.columns = {{"v", "int", {Cell{"", 0}}}};
-    w.addTable(other);
-  }
-  TableRec locks;
-  locks.name = "locks";
-  locks.rows = static_cast<int>(texts.rows.size());
-  Column id{"id", "int", {}}, text{"text", "String", {}};
-  for (size_t i = 0; i < texts.rows.size(); ++i) {
-    id.cells.push_back(Cell{"", static_cast<int>(i)});
-    text.cells.push_back(Cell{texts.rows[i], 0});
-  }
-  locks.columns = {id, text};
-  w.addTable(locks);
-  EXPECT_TRUE(dir.put(w, pkg));
+  for (int t = 0; t < 3; ++t) p.fillerTable("other" + std::to_string(t));
+  p.textTable("locks", "id", "text", texts.rows);
+  p.write();
 }
 
 }  // namespace roottest
