@@ -24,6 +24,7 @@
 #include "client/Scene/MainScene/MainParts.h"
 #include "client/Scene/MainScene/PlaceholderPage.h"
 #include "client/Scene/Util/ComponentPool.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/ScrollText.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/Toast.h"
@@ -207,11 +208,7 @@ RootScene::RootScene()
 RootScene::~RootScene() {
   onRootSceneGone(this);
   m_refreshTimer.setListener(nullptr);
-  if (m_rollMsgBar) {
-    remove(m_rollMsgBar);
-    delete m_rollMsgBar;
-    m_rollMsgBar = nullptr;
-  }
+  removeAndDelete(this, m_rollMsgBar);
   if (Component* info = mainparts::asComponent(m_playerInfo)) {
     remove(info);
     delete info;
