@@ -16,6 +16,7 @@
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Protocol/TerritoryClient.h"
 #include "support/clock/FakeClock.h"
+#include "support/gameserver/GameConnection.h"
 #include "support/gameserver/GameTestServer.h"
 #include "tests/client/Scene/MainScene/RootSceneFixture.h"
 
@@ -69,11 +70,7 @@ class RootPushTest : public RootSceneTest {
     clock_.realSleep(true);
     state_.login("10001", 2);
     ASSERT_TRUE(server_.start());
-    CommunicationMgr* comm = sys_->getCommunicationMgr();
-    comm->setServerAddress(zeltest::kLoopback);
-    comm->setServerPort(server_.port());
-    comm->startSocketCommunicatorCenter();
-    ASSERT_TRUE(server_.waitForConnections(1));
+    ASSERT_TRUE(zeltest::connectTo(*sys_->getCommunicationMgr(), server_));
   }
   void TearDown() override {
     DataCenter* dc = DataCenter::sharedDataCenter();
