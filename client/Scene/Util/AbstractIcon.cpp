@@ -74,12 +74,17 @@ CAction* copyQualityFrame(CSprite* sprite, int quality, bool raise) {
 // ---- AbstractIcon -------------------------------------------------------------
 
 AbstractIcon::AbstractIcon(const char* name, int iconId, int quality, int level, int extra)
-    : m_iconId(iconId), m_quality(quality), m_level(level), m_extra(extra) {
+    : m_characters(takePackage(kCharacterPackage)),
+      m_iconId(iconId),
+      m_quality(quality),
+      m_level(level),
+      m_extra(extra) {
   if (name) m_name = name, m_hasName = true;
 }
 
 AbstractIcon::~AbstractIcon() {
   if (m_ownPackage) releasePackage(m_ownPackage);
+  if (m_characters) releasePackage(kCharacterPackage);
 }
 
 CProject* AbstractIcon::takePackage(const char* name) {
@@ -130,11 +135,9 @@ void AbstractIcon::initIcon(const char*, int, int id) {
 // ---- ItemIcon and CurrencyIcon --------------------------------------------------
 
 ItemIcon::ItemIcon(const char* name, int iconId, int quality, int level, int extra)
-    : AbstractIcon(name, iconId, quality, level, extra), m_characters(takePackage(kCharacterPackage)) {}
+    : AbstractIcon(name, iconId, quality, level, extra) {}
 
-ItemIcon::~ItemIcon() {
-  if (m_characters) releasePackage(kCharacterPackage);
-}
+ItemIcon::~ItemIcon() {}
 
 CProject* ItemIcon::loadProject() { return ownPackage(kShopPackage); }
 
@@ -198,12 +201,9 @@ void CurrencyIcon::placeCount(const orect*, ImageText* text) {
 // ---- SkillIcon --------------------------------------------------------------------
 
 SkillIcon::SkillIcon(const char* name, int iconId, int quality, int level, int extra)
-    : AbstractIcon(name, iconId, quality, level, extra), m_characters(takePackage(kCharacterPackage)) {}
+    : AbstractIcon(name, iconId, quality, level, extra) {}
 
-SkillIcon::~SkillIcon() {
-  removeAndDelete(this, m_container);
-  if (m_characters) releasePackage(kCharacterPackage);
-}
+SkillIcon::~SkillIcon() { removeAndDelete(this, m_container); }
 
 CProject* SkillIcon::loadProject() { return ownPackage(kSkillPackage); }
 

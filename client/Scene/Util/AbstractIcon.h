@@ -68,6 +68,8 @@ class AbstractIcon : public Component {
   static void centreIn(Component* element, int width, int height);
 
   CProject* m_project = nullptr;
+  // "Character.pakx", held by every icon for its digits, plates and frames.
+  CProject* m_characters;
   Component* m_content = nullptr;
   int m_lastId = 0;
   std::string m_name;
@@ -100,7 +102,6 @@ class ItemIcon : public AbstractIcon {
 
   int m_count = 0;
   ImageText* m_countText = nullptr;
-  CProject* m_characters = nullptr;
   Component* m_frame = nullptr;
 };
 
@@ -133,7 +134,6 @@ class SkillIcon : public AbstractIcon {
  private:
   Component* m_container = nullptr;
   ImageText* m_levelText = nullptr;
-  CProject* m_characters = nullptr;
   CAction* m_badge = nullptr;
 };
 

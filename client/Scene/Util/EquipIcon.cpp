@@ -34,12 +34,9 @@ EquipDebrisIcon::DetailHook& detailHook() {
 // ---- EquipIcon --------------------------------------------------------------------
 
 EquipIcon::EquipIcon(const char* name, int iconId, int quality, int level, int rank)
-    : AbstractIcon(name, iconId, quality, level, rank), m_characters(takePackage(kCharacterPackage)) {}
+    : AbstractIcon(name, iconId, quality, level, rank) {}
 
-EquipIcon::~EquipIcon() {
-  removeAndDelete(this, m_layer);
-  if (m_characters) releasePackage(kCharacterPackage);
-}
+EquipIcon::~EquipIcon() { removeAndDelete(this, m_layer); }
 
 CProject* EquipIcon::loadProject() { return ownPackage(kEquipmentPackage); }
 

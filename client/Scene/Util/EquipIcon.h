@@ -35,9 +35,6 @@ class EquipIcon : public AbstractIcon {
   CAction* getBorder() const { return m_border; }
   ImageText* getLevelText() const { return m_levelText; }
 
- protected:
-  CProject* m_characters = nullptr;
-
  private:
   int qualityStep() const;
 

@@ -37,8 +37,7 @@ HeroCardIcon::HeroCardIcon(StudioWindow* owner, StudioWindow* layout, const THer
     : AbstractIcon(nullptr, card.iconID, card.category, card.level, card.evolutionLevel),
       m_owner(owner),
       m_layout(layout),
-      m_card(card),
-      m_characters(takePackage(kCharacterPackage)) {
+      m_card(card) {
   init();
 }
 
@@ -52,7 +51,6 @@ HeroCardIcon::~HeroCardIcon() {
   for (StringItem*& value : m_values) removeAndDelete(this, value);
   removeAndDelete(this, m_plate);
   removeAndDelete(this, m_levelText);
-  if (m_characters) releasePackage(kCharacterPackage);
 }
 
 CABase* HeroCardIcon::element(int id) const {

@@ -76,7 +76,6 @@ class HeroCardIcon : public AbstractIcon {
   StudioWindow* m_owner;
   StudioWindow* m_layout;
   THeroHeadCardParam m_card;
-  CProject* m_characters = nullptr;
   CAction* m_picture = nullptr;  // kept by the owner's recycle list
   CAction* m_border = nullptr;
   CAction* m_job = nullptr;

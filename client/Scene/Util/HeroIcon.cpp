@@ -47,14 +47,13 @@ void centreOn(Component* element, Component* base, int width, int height) {
 }
 }  // namespace
 
-HeroIcon::HeroIcon() : AbstractIcon(nullptr, 0, 0, -1, -1), m_characters(takePackage(kCharacterPackage)) {}
+HeroIcon::HeroIcon() : AbstractIcon(nullptr, 0, 0, -1, -1) {}
 
 HeroIcon::~HeroIcon() {
   delete m_border;
   delete m_mask;
   delete m_levelText;
   delete m_plate;
-  if (m_characters) releasePackage(kCharacterPackage);
 }
 
 void HeroIcon::set(StudioWindow* owner, orect rect, bool fit, const THeroHeadParam* head) {

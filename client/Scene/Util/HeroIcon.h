@@ -38,7 +38,6 @@ class HeroIcon : public AbstractIcon {
   ImageText* getCountText() const { return m_countText; }
 
  private:
-  CProject* m_characters = nullptr;
   Component* m_head = nullptr;  // kept by the owner's recycle list
   CAction* m_picture = nullptr;
   CAction* m_border = nullptr;
