@@ -4,20 +4,14 @@
 #include "client/Scene/MainScene/MainCityScene.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "tools/screens/Stage.h"
+#include "tools/screens/registry/RootStage.h"
 
 using namespace zelframe;
 
 namespace {
 
-RootScene* showMainScreen(screens::Stage& s) {
-  RootScene* root = new RootScene();
-  s.adopt(root);
-  root->showNotify();
-  return root;
-}
-
 const bool registered[] = {
-    screens::registerScreen("main-city", [](screens::Stage& s) { showMainScreen(s); }),
+    screens::registerScreen("main-city", [](screens::Stage& s) { screens::showRootScene(s); }),
     screens::registerScreen("main-city-notices",
                             [](screens::Stage& s) {
                               MainCityFeatures waiting;
@@ -25,7 +19,7 @@ const bool registered[] = {
                               MainCityScene::setFeatures(waiting);
                               s.onTeardown([] { MainCityScene::setFeatures(MainCityFeatures()); });
                               MainCityScene* city =
-                                  dynamic_cast<MainCityScene*>(showMainScreen(s)->getMainUI());
+                                  dynamic_cast<MainCityScene*>(screens::showRootScene(s)->getMainUI());
                               if (!city) return;
                               FriendData& f = DataCenter::sharedDataCenter()->friendDataSource.getData();
                               f.iNotifyState = 1;

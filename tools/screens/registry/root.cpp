@@ -6,6 +6,7 @@
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "tools/screens/Stage.h"
+#include "tools/screens/registry/RootStage.h"
 
 using namespace zelframe;
 
@@ -14,23 +15,16 @@ namespace {
 // At 3 pixels a frame the first line is well inside the band by then.
 const int kBandFrames = 60;
 
-RootScene* showRoot(screens::Stage& s) {
-  RootScene* root = new RootScene();
-  s.adopt(root);
-  root->showNotify();
-  return root;
-}
-
 const bool registered[] = {
     screens::registerScreen("root-placeholder",
                             [](screens::Stage& s) {
-                              RootScene* root = showRoot(s);
+                              RootScene* root = screens::showRootScene(s);
                               root->gotoHero();
                             }),
     screens::registerScreen(
         "root-broadcast",
         [](screens::Stage& s) {
-          RootScene* root = showRoot(s);
+          RootScene* root = screens::showRootScene(s);
           std::vector<std::string> lines = {
               ZAduzev::G_CodeConverter::toGbk("【公告】天梯赛季今晚结算，主公们抓紧冲榜！"),
               ZAduzev::G_CodeConverter::toGbk("【公告】新武将即将登场。")};
