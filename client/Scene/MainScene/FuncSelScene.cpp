@@ -62,8 +62,7 @@ void FuncSelScene::init() {
   createScrollBar();
   CProject* project = getProject();
   for (int i = 0; i < kFuncItemCount; ++i) {
-    CSprite* sprite =
-        project ? dynamic_cast<CSprite*>(project->GetObject(kItemSprite[i], ATYPE_SPRITE)) : nullptr;
+    CSprite* sprite = packageSprite(project, kItemSprite[i]);
     m_scrollBar->addComponent(createFunctionItem(sprite, i), -1);
   }
 }

@@ -5,6 +5,7 @@
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
+#include "client/Scene/Util/ComponentUtil.h"
 
 namespace zelframe {
 
@@ -28,7 +29,7 @@ void ImageNumber::setNumberComp(int value, CProject* project, int sprite, bool) 
   if (!project) return;
   clearDigits();
   m_value = value;
-  CSprite* digits = dynamic_cast<CSprite*>(project->GetObject(sprite, ATYPE_SPRITE));
+  CSprite* digits = packageSprite(project, sprite);
   if (!digits) {
     setSize(0, 0);
     return;

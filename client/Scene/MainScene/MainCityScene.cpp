@@ -22,6 +22,7 @@
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/Model.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
@@ -142,7 +143,7 @@ bool MainCityScene::itemPosition(int item, int& x, int& y) {
 
 CSprite* MainCityScene::placeObject(int object, int item) {
   CProject* p = getProject();
-  CSprite* source = p ? dynamic_cast<CSprite*>(p->GetObject(object, ATYPE_SPRITE)) : nullptr;
+  CSprite* source = packageSprite(p, object);
   if (!source) {
     log(kLogTag, "%s has no sprite object %d", kMainScenePackage, object);
     return nullptr;

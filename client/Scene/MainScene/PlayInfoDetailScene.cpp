@@ -246,8 +246,7 @@ void PlayInfoDetailScene::initVipInfo() {
   append(m_nextVipNumber);
 
   orect b = item(kVipBarItem);
-  CSprite* barSprite =
-      project ? dynamic_cast<CSprite*>(project->GetObject(kVipBarSprite, ATYPE_SPRITE)) : nullptr;
+  CSprite* barSprite = packageSprite(project, kVipBarSprite);
   m_vipBar = new Progress(barSprite);
   m_vipBar->setSize(b.getw(), b.geth());
   m_vipBar->setPosition(b.iax, b.iay);

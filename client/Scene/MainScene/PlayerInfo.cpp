@@ -142,8 +142,7 @@ void PlayerInfo::initLevel() {
   if (m_expBar) remove(m_expBar);
   orect e = item(kExpItem);
   if (!m_expBar) {
-    CSprite* sprite =
-        getProject() ? dynamic_cast<CSprite*>(getProject()->GetObject(kExpBarSprite, ATYPE_SPRITE)) : nullptr;
+    CSprite* sprite = packageSprite(getProject(), kExpBarSprite);
     m_expBar = new Progress(sprite);
     m_expBar->setSize(e.getw(), e.geth());
     m_expBar->setPosition(e.iax, e.iay);
@@ -211,8 +210,7 @@ void PlayerInfo::placeStrength(ImageNumber*& number, CAction*& separator, ImageN
   number->setNumberComp(value, getProject(), kAmountDigits, false);
   number->setPosition(r.iax, r.iay);
   if (!separator) {
-    CSprite* digits =
-        getProject() ? dynamic_cast<CSprite*>(getProject()->GetObject(kAmountDigits, ATYPE_SPRITE)) : nullptr;
+    CSprite* digits = packageSprite(getProject(), kAmountDigits);
     CAction* source = digits ? dynamic_cast<CAction*>(digits->GetAction(kSeparatorAction)) : nullptr;
     separator = new CAction(getProject());
     if (source) separator->CopyFrom(source);

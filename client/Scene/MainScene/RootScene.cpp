@@ -105,7 +105,7 @@ class RootBroadcastArt : public BroadcastArt {
  private:
   Component* copy(int id) {
     if (!m_project) return nullptr;
-    CSprite* source = dynamic_cast<CSprite*>(m_project->GetObject(id, ATYPE_SPRITE));
+    CSprite* source = packageSprite(m_project, id);
     if (!source) return nullptr;
     CSprite* sprite = new CSprite(m_project);
     sprite->CopyFrom(source);

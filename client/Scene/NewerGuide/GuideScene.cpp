@@ -19,6 +19,7 @@
 #include "ZEL_Platform/platform/zelTime.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/NewerGuide/MaskPanel.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Script/VarnokLuaEngine.h"
 
 namespace zelframe {
@@ -191,7 +192,7 @@ void GuideScene::initDisplay(int page) {
       }
       int spriteId = item->getUserDefinedInt(UI_FRAME_SPRITE);
       if (spriteId > 0 && m_project) {
-        CSprite* sprite = dynamic_cast<CSprite*>(m_project->GetObject(spriteId, ATYPE_SPRITE));
+        CSprite* sprite = packageSprite(m_project, spriteId);
         if (!sprite) continue;
         Grid9* frame = new Grid9(sprite);
         frame->setBorderOffset(item->getUserDefinedInt(UI_FRAME_BORDER));

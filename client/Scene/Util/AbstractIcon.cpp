@@ -61,10 +61,6 @@ CAction* copyAction(CABase* source, CProject* project) {
   return copy;
 }
 
-CSprite* packageSprite(CProject* project, int id) {
-  return project ? dynamic_cast<CSprite*>(project->GetObject(id, ATYPE_SPRITE)) : nullptr;
-}
-
 CAction* copyQualityFrame(CSprite* sprite, int quality, bool raise) {
   const int step = iconQualityStep(quality, raise);
   if (!sprite || step < 0) return nullptr;

@@ -33,8 +33,6 @@ int iconQualityStep(int quality, bool raise);
 CAction* copyQualityFrame(CSprite* sprite, int quality, bool raise);
 // A new copy of a package action, or null.
 CAction* copyAction(CABase* source, CProject* project);
-// The sprite object `id` of a package; null without either.
-CSprite* packageSprite(CProject* project, int id);
 
 class AbstractIcon : public Component {
  public:

@@ -1,8 +1,12 @@
-// Small helpers for the parts a component owns.
+// Small helpers for the parts a component owns and the package objects it
+// shows.
 #pragma once
 #include "ZEL_Framework/framework/item/core/Component.h"
 
 namespace zelframe {
+
+class CProject;
+class CSprite;
 
 // Takes `child` off `parent` and deletes it; a null child stays null.
 template <typename T>
@@ -12,5 +16,8 @@ void removeAndDelete(Component* parent, T*& child) {
   delete child;
   child = nullptr;
 }
+
+// The sprite object `id` of a package; null without either.
+CSprite* packageSprite(CProject* project, int id);
 
 }  // namespace zelframe

@@ -30,6 +30,7 @@
 #include "client/Scene/DataCenter/GameConfig.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Sound/SoundEngine.h"
@@ -607,7 +608,7 @@ bool GuideCenter::execute(int msgId, void* msg) {
 
 void GuideCenter::setFeatureSprite(eGuideFeature feature, int spriteId) {
   CProject* p = m_host ? m_host->getRootProject() : nullptr;
-  CSprite* sprite = p ? dynamic_cast<CSprite*>(p->GetObject(spriteId, ATYPE_SPRITE)) : nullptr;
+  CSprite* sprite = packageSprite(p, spriteId);
   if (!sprite) {
     log(kLogTag, "warning: the root screen has no sprite %d for function item %d", spriteId,
         kGuideFeatureUnlocks[feature].functionItem);
@@ -650,7 +651,7 @@ void GuideCenter::playEnabledAnimation(eGuideFeature feature) {
     m_unlockAniPackage = p;
   else if (p)
     ResManager::sharedInstance()->releaseRes(kNewerGuidePackage);
-  CSprite* sprite = p ? dynamic_cast<CSprite*>(p->GetObject(kUnlockSprite, ATYPE_SPRITE)) : nullptr;
+  CSprite* sprite = packageSprite(p, kUnlockSprite);
   CAction* source = sprite ? dynamic_cast<CAction*>(sprite->GetAction(0)) : nullptr;
   Component* root = m_host ? m_host->getRootScreen() : nullptr;
   if (!source || !root) {

@@ -10,6 +10,7 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 #include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/IconPackages.h"
 
 namespace zelframe {
@@ -65,7 +66,7 @@ ListEntryAction::~ListEntryAction() {
 
 CAction* ListEntryAction::makeEffect() const {
   if (!m_actions) return nullptr;
-  auto* sprite = dynamic_cast<CSprite*>(m_actions->GetObject(kEffectSprite, ATYPE_SPRITE));
+  auto* sprite = packageSprite(m_actions, kEffectSprite);
   if (!sprite) return nullptr;
   CAction* effect = copyAction(sprite->GetAction(0), m_actions);
   if (!effect) return nullptr;

@@ -1,0 +1,12 @@
+#include "client/Scene/Util/ComponentUtil.h"
+
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+
+namespace zelframe {
+
+CSprite* packageSprite(CProject* project, int id) {
+  return project ? dynamic_cast<CSprite*>(project->GetObject(id, ATYPE_SPRITE)) : nullptr;
+}
+
+}  // namespace zelframe
