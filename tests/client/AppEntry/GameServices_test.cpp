@@ -16,7 +16,7 @@
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "support/gameserver/ProtocolState.h"
-#include "support/script/LuaRef.h"
+#include "support/script/LuaGlobals.h"
 #include "tests/client/Scene/Util/CommonScenePackage.h"
 #include "tests/client/Script/GameEngineFixture.h"
 

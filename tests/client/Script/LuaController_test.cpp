@@ -23,7 +23,7 @@
 #include "support/gameserver/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
-#include "support/script/LuaRef.h"
+#include "support/script/LuaGlobals.h"
 #include "tests/client/Scene/Util/CommonScenePackage.h"
 #include "tests/client/Script/GameEngineFixture.h"
 #include "tolua++.h"
@@ -65,14 +65,7 @@ class LuaControllerTest : public ::testing::Test {
     EXPECT_EQ(engine->executeString(("h = " + code).c_str()), 0);
     return zeltest::globalFunctionRef(engine->getLuaState(), "h");
   }
-  std::string global(const char* name) {
-    lua_State* L = engine->getLuaState();
-    lua_getglobal(L, name);
-    const char* s = lua_tostring(L, -1);
-    std::string out = s ? s : "<nil>";
-    lua_pop(L, 1);
-    return out;
-  }
+  std::string global(const char* name) { return zeltest::globalString(engine->getLuaState(), name); }
   static GameSvrClientProto::TLuaUniversalRsp reply(int cmd, const std::string& data, int ret) {
     GameSvrClientProto::TLuaUniversalRsp r;
     r.iCmd = cmd;

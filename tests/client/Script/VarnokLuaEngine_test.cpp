@@ -14,7 +14,7 @@
 #include "client/Script/LuaController.h"
 #include "client/Script/VarnokLuaEngine.h"
 #include "support/package/PackageDir.h"
-#include "support/script/LuaRef.h"
+#include "support/script/LuaGlobals.h"
 #include "tests/client/Script/GameEngineFixture.h"
 #include "tolua++.h"
 
@@ -48,15 +48,7 @@ class VarnokLuaEngineTest : public ::testing::Test {
   void run(const std::string& code) { ASSERT_EQ(engine->executeString(code.c_str()), 0) << code; }
   // The id of a global function, as a handler.
   int handler(const char* global) { return zeltest::globalFunctionRef(engine->getLuaState(), global); }
-  std::string str(const char* global) {
-    lua_State* L = engine->getLuaState();
-    lua_getglobal(L, global);
-    size_t n = 0;
-    const char* s = lua_tolstring(L, -1, &n);
-    std::string out = s ? std::string(s, n) : std::string("<nil>");
-    lua_pop(L, 1);
-    return out;
-  }
+  std::string str(const char* global) { return zeltest::globalString(engine->getLuaState(), global); }
 
   zeltest::PackageDir dirs;
   zeltest::GameEngineFixture fresh;

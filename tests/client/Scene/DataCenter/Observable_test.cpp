@@ -8,7 +8,7 @@
 #include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Scene/DataCenter/DataSource.h"
 #include "support/script/LuaEngineFixture.h"
-#include "support/script/LuaRef.h"
+#include "support/script/LuaGlobals.h"
 
 #include <lua.hpp>
 

@@ -19,7 +19,7 @@
 #include "client/Script/VarnokLuaEngine.h"
 #include "support/clock/FakeClock.h"
 #include "support/gl/GLFixture.h"
-#include "support/script/LuaRef.h"
+#include "support/script/LuaGlobals.h"
 #include "tests/client/Scene/NewerGuide/GuidePackage.h"
 #include "tolua++.h"
 
@@ -442,13 +442,7 @@ class GuideSceneScriptTest : public GuideSceneTest {
   }
   void lua(const std::string& code) { ASSERT_EQ(engine->executeString(code.c_str()), 0) << code; }
   int handler(const char* global) { return zeltest::globalFunctionRef(engine->getLuaState(), global); }
-  int number(const char* global) {
-    lua_State* L = engine->getLuaState();
-    lua_getglobal(L, global);
-    int v = static_cast<int>(lua_tointeger(L, -1));
-    lua_pop(L, 1);
-    return v;
-  }
+  int number(const char* global) { return zeltest::globalInteger(engine->getLuaState(), global); }
   ZCScriptEngineProtocol* previous;
   VarnokLuaEngine* engine;
 };
