@@ -30,9 +30,9 @@ int ScenePackage::frame(int clip) {
   return writer.addFrame(f);
 }
 
-int ScenePackage::action(int keys, int duration) {
+int ScenePackage::action(int keys, int duration, int frame) {
   ActionRec a;
-  a.layers[0].keys.assign(static_cast<size_t>(keys), KeyFrame{duration, 0, false, false});
+  a.layers[0].keys.assign(static_cast<size_t>(keys), KeyFrame{duration, frame, false, false});
   return writer.addAction(a);
 }
 

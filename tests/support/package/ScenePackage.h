@@ -22,9 +22,9 @@ class ScenePackage {
   int clip(int res, int w, int h, const CommonRec& common = CommonRec());
   // A frame showing `clip` at its origin.
   int frame(int clip);
-  // An action of `keys` key frames, each showing frame 0 for `duration`
+  // An action of `keys` key frames, each showing `frame` for `duration`
   // editor frames.
-  int action(int keys = 1, int duration = 1);
+  int action(int keys = 1, int duration = 1, int frame = 0);
   // `count` alike sprites of the actions given; returns the first index.
   int sprites(const std::vector<int>& actions, int count);
   int scene(const std::vector<MapRec>& layers);

@@ -18,8 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "support/package/PackageDir.h"
-#include "support/package/PackageWriter.h"
+#include "support/package/ScenePackage.h"
 
 namespace barstest {
 
@@ -75,75 +74,47 @@ const int kFuncSprites[6] = {25, 26, 27, 30, 28, 32};
 
 class Builder {
  public:
-  explicit Builder(const zeltest::PackageDir& dir, const std::string& package) : dir_(dir), pkg_(package) {}
+  explicit Builder(const zeltest::PackageDir& dir, const std::string& package)
+      : p_(dir, std::string(kResPath) + package) {}
 
   // A clip of a w x h image of one colour.
   int solid(int w, int h, uint32_t argb) {
-    std::string name = "img" + std::to_string(files_) + ".png";
-    zeltest::FileRec f;
-    f.name = name;
-    w_.addFile(f);
-    EXPECT_TRUE(dir_.putRes(std::string(kResPath) + pkg_, name, zeltest::tinyPng(w, h, argb)));
-    zeltest::ClipRec c;
-    c.res = files_++;
-    c.w = w;
-    c.h = h;
-    return w_.addClip(c);
+    const int file = p_.image("img" + std::to_string(files_++) + ".png", w, h, argb);
+    return p_.clip(file, w, h);
   }
   // An action showing one clip.
-  int action(int clip) {
-    zeltest::FrameRec fr;
-    fr.entries = {{0, 0, clip, false}};
-    int frame = w_.addFrame(fr);
-    zeltest::ActionRec a;
-    a.layers[0].keys = {{1, frame, false, false}};
-    return w_.addAction(a);
-  }
-  int sprite(const std::vector<int>& actions) {
-    zeltest::SpriteRec s;
-    s.actions = actions;
-    return w_.addSprite(s);
-  }
-  zeltest::PackageWriter& writer() { return w_; }
-  void write() { EXPECT_TRUE(dir_.put(w_, std::string(kResPath) + pkg_)); }
+  int action(int clip) { return p_.action(1, 1, p_.frame(clip)); }
+  int sprite(const std::vector<int>& actions) { return p_.sprites(actions, 1); }
+  zeltest::ScenePackage& package() { return p_; }
+  void write() { p_.write(); }
 
  private:
-  const zeltest::PackageDir& dir_;
-  std::string pkg_;
-  zeltest::PackageWriter w_{4, 2};
+  zeltest::ScenePackage p_;
   int files_ = 0;
 };
 
 // A scene: layer 0 the items (item id = chip = clip), layer 1 the sprites.
-inline zeltest::SceneRec scene(Builder& b, int w, int h, uint32_t back, const std::map<int, Box>& items,
-                               const std::vector<std::pair<int, Box>>& sprites, int maxItem) {
-  zeltest::MapRec layout;
-  layout.layout = true;
-  layout.tileW = 10;
-  layout.tileH = 10;
-  layout.cols = w / 10;
-  layout.rows = h / 10;
+inline std::vector<zeltest::MapRec> scene(Builder& b, int w, int h, uint32_t back,
+                                          const std::map<int, Box>& items,
+                                          const std::vector<std::pair<int, Box>>& sprites, int maxItem) {
   int blank = b.solid(1, 1, 0x00000000);
+  std::vector<int> clips;
   for (int id = 0; id <= maxItem; ++id) {
     int clip = blank;
     if (id == 0) clip = b.solid(w, h, back);
     auto it = items.find(id);
     if (it != items.end()) clip = b.solid(it->second.w, it->second.h, 0x00000000);
-    layout.chips.push_back(zeltest::PackageWriter::mapChip(clip));
+    clips.push_back(clip);
   }
+  zeltest::MapRec layout = zeltest::layoutLayer(clips, 10, w, h);
   layout.entries.push_back({0, 0, 0});
   for (const auto& it : items) layout.entries.push_back({it.first, it.second.x, it.second.y});
-  zeltest::MapRec buttons;
-  buttons.layout = true;
-  for (size_t i = 0; i < sprites.size(); ++i) {
-    buttons.chips.push_back(zeltest::PackageWriter::spriteChip(sprites[i].first));
+  std::vector<int> ids;
+  for (const auto& sp : sprites) ids.push_back(sp.first);
+  zeltest::MapRec buttons = zeltest::spriteLayer(ids);
+  for (size_t i = 0; i < sprites.size(); ++i)
     buttons.entries.push_back({static_cast<int>(i), sprites[i].second.x, sprites[i].second.y});
-  }
-  zeltest::MapRec events;
-  events.layout = true;
-  zeltest::SceneRec sc;
-  sc.layers = {layout, buttons, events};
-  return sc;
+  return {layout, buttons, zeltest::layoutLayer()};
 }
 
 // With the root scene's own part: map scene 0 (640 x 1024, item 3 the
@@ -191,39 +162,24 @@ inline void writeMainScene(const zeltest::PackageDir& dir, const Options& o = Op
   EXPECT_EQ(digits(kDetailVipDigit, false), 41);
   EXPECT_EQ(digits(kDetailVipDigit, false), 42);
 
-  zeltest::PackageWriter& w = b.writer();
+  zeltest::ScenePackage& p = b.package();
   if (o.root) {
-    w.addScene(scene(b, kRootW, kRootH, kRootBack, {{3, kInfoPlace}, {4, kPagePlace}}, {}, 4));
-    w.addScene(scene(b, kRootW, kRootH, 0x00000000, {}, {}, 0));
-    for (int t = 0; t < 3; ++t) {
-      zeltest::TableRec empty;
-      empty.name = "t" + std::to_string(t);
-      empty.rows = 1;
-      empty.columns = {{"v", "int", {zeltest::Cell{"", 0}}}};
-      w.addTable(empty);
-    }
-    zeltest::TableRec locks;
-    locks.name = "locks";
-    locks.rows = 4;
-    zeltest::Column key{"row", "int", {}}, text{"text", "String", {}};
-    for (int r = 0; r < 4; ++r) {
-      key.cells.push_back(zeltest::Cell{"", r});
-      text.cells.push_back(zeltest::Cell{"%d", 0});
-    }
-    locks.columns = {key, text};
-    w.addTable(locks);
+    p.scene(scene(b, kRootW, kRootH, kRootBack, {{3, kInfoPlace}, {4, kPagePlace}}, {}, 4));
+    p.scene(scene(b, kRootW, kRootH, 0x00000000, {}, {}, 0));
+    for (int t = 0; t < 3; ++t) p.fillerTable("t" + std::to_string(t));
+    p.textTable("locks", "row", "text", std::vector<std::string>(4, "%d"));
   } else {
-    for (int i = 0; i < 2; ++i) w.addScene(scene(b, 10, 10, 0xFF000000, {}, {}, 0));
+    for (int i = 0; i < 2; ++i) p.scene(scene(b, 10, 10, 0xFF000000, {}, {}, 0));
   }
-  w.addScene(scene(b, kBarW, kBarH, kBarBack, kBarItems, {{button, kFormationButton}}, 12));
-  w.addScene(scene(b, kFuncW, kFuncH, kFuncBack,
-                   {{1, {kFuncScroll.x, kFuncScroll.y, kFuncScroll.w, kFuncScroll.h}},
-                    {2, {0, 0, kFuncItemW, kFuncItemH}}},
-                   {}, 2));
+  p.scene(scene(b, kBarW, kBarH, kBarBack, kBarItems, {{button, kFormationButton}}, 12));
+  p.scene(scene(b, kFuncW, kFuncH, kFuncBack,
+                {{1, {kFuncScroll.x, kFuncScroll.y, kFuncScroll.w, kFuncScroll.h}},
+                 {2, {0, 0, kFuncItemW, kFuncItemH}}},
+                {}, 2));
   std::map<int, Box> detail;
   for (int id = 14; id <= 29; ++id) detail[id] = detailItem(id);
-  w.addScene(scene(b, kDetailW, kDetailH, kDetailBack, detail,
-                   {{button, kCloseButton}, {button, kLogoutButton}}, 29));
+  p.scene(scene(b, kDetailW, kDetailH, kDetailBack, detail, {{button, kCloseButton}, {button, kLogoutButton}},
+                29));
   b.write();
 }
 
@@ -231,14 +187,8 @@ inline void writeCharacter(const zeltest::PackageDir& dir) {
   Builder b(dir, "Character.pakx");
   b.action(b.solid(1, 1, 0x00000000));
   int head = b.action(b.solid(60, 50, kHead));
-  zeltest::PackageWriter& w = b.writer();
-  for (int t = 0; t < 4; ++t) {
-    zeltest::TableRec filler;
-    filler.name = "t" + std::to_string(t);
-    filler.rows = 1;
-    filler.columns = {{"v", "int", {zeltest::Cell{"", 0}}}};
-    w.addTable(filler);
-  }
+  zeltest::ScenePackage& p = b.package();
+  for (int t = 0; t < 4; ++t) p.fillerTable("t" + std::to_string(t));
   zeltest::TableRec heads;  // column 0 the icon id, column 4 the action
   heads.name = "heads";
   heads.rows = 1;
@@ -247,7 +197,7 @@ inline void writeCharacter(const zeltest::PackageDir& dir) {
                    {"b", "int", {zeltest::Cell{"", 0}}},
                    {"c", "int", {zeltest::Cell{"", 0}}},
                    {"action", "int", {zeltest::Cell{"", head}}}};
-  w.addTable(heads);
+  p.table(heads);
   b.write();
 }
 
