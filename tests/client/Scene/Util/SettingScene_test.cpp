@@ -17,7 +17,7 @@
 #include "client/Sound/SoundEngine.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "support/fs/TestDir.h"
-#include "support/package/PackageDir.h"
+#include "support/package/ScenePackage.h"
 #include "tests/client/Sound/SoundFiles.h"
 
 using namespace zelframe;
@@ -32,61 +32,21 @@ const int kButtonY = 50;
 // Map scene 5 with sprites 0 to 5 on the sprite layer; table 2 holds the
 // page addresses by row (row 5 empty).
 void writeStore(const PackageDir& dir) {
-  PackageWriter w(4, 2);
-  ClipRec c;
-  c.w = 20;
-  c.h = 20;
-  w.addClip(c);
-  FrameRec fr;
-  fr.entries = {{0, 0, 0, false}};
-  w.addFrame(fr);
-  ActionRec on, off;
-  on.layers[0].keys = {{1, 0, false, false}};
-  off.layers[0].keys = {{1, 0, false, false}};
-  w.addAction(on);
-  w.addAction(off);
-  SpriteRec s;
-  s.actions = {0, 1};
-  for (int i = 0; i < 6; ++i) w.addSprite(s);
+  ScenePackage p(dir, std::string(kResPath) + "Store.pakx");
+  p.clip(0, 20, 20);
+  p.frame(0);
+  p.action();  // on
+  p.action();  // off
+  p.sprites({0, 1}, 6);
   for (int scene = 0; scene < 6; ++scene) {
-    SceneRec sc;
-    MapRec ground;
-    ground.layout = true;
-    ground.chips = {PackageWriter::mapChip(0)};
-    ground.tileW = 10;
-    ground.tileH = 10;
-    ground.cols = 40;
-    ground.rows = 12;
-    MapRec sprites;
-    sprites.layout = true;
-    for (int id = 0; id < 6; ++id) {
-      sprites.chips.push_back(PackageWriter::spriteChip(id));
-      sprites.entries.push_back({id, buttonX(id), kButtonY});
-    }
-    MapRec events;
-    events.layout = true;
-    sc.layers = {ground, sprites, events};
-    w.addScene(sc);
+    MapRec sprites = spriteLayer({0, 1, 2, 3, 4, 5});
+    for (int id = 0; id < 6; ++id) sprites.entries.push_back({id, buttonX(id), kButtonY});
+    p.scene({layoutLayer({0}, 10, 400, 120), sprites, layoutLayer()});
   }
-  for (const char* name : {"a", "b"}) {
-    TableRec t;
-    t.name = name;
-    t.rows = 1;
-    t.columns = {{"v", "int", {Cell{"", 0}}}};
-    w.addTable(t);
-  }
-  TableRec urls;
-  urls.name = "urls";
-  urls.rows = 6;
-  Column key{"row", "int", {}}, url{"url", "String", {}};
-  const char* texts[] = {"https://acct.example/u?d=", "r1", "r2", "help/index.html", "r4", ""};
-  for (int i = 0; i < 6; ++i) {
-    key.cells.push_back(Cell{"", i});
-    url.cells.push_back(Cell{texts[i], 0});
-  }
-  urls.columns = {key, url};
-  w.addTable(urls);
-  EXPECT_TRUE(dir.put(w, std::string(kResPath) + "Store.pakx"));
+  p.fillerTable("a");
+  p.fillerTable("b");
+  p.textTable("urls", "row", "url", {"https://acct.example/u?d=", "r1", "r2", "help/index.html", "r4", ""});
+  p.write();
 }
 
 struct Account : TicketsAccountSource {
