@@ -25,7 +25,7 @@
 #include "client/Sound/SoundEngine.h"
 #include "support/clock/FakeClock.h"
 #include "support/fs/TestDir.h"
-#include "support/package/PackageDir.h"
+#include "support/package/ScenePackage.h"
 #include "tests/client/Scene/NewerGuide/GuidePackage.h"
 #include "tests/client/Sound/SoundFiles.h"
 
@@ -55,16 +55,6 @@ class Host : public GuideHost {
 
 // A story scene as the campaign's screens will make it.
 struct Story : Component {};
-
-void addEmptyTables(PackageWriter& w, int n) {
-  for (int i = 0; i < n; ++i) {
-    TableRec t;
-    t.name = "t" + std::to_string(i);
-    t.rows = 1;
-    t.columns = {{"v", "int", {Cell{"", 0}}}};
-    w.addTable(t);
-  }
-}
 
 Column intColumn(const char* name, const std::vector<int>& v) {
   Column c{name, "int", {}};
@@ -106,16 +96,10 @@ void writeHelpGuide(const PackageDir& dir) {
 
 // A screen package with three empty map scenes.
 void writeScreen(const PackageDir& dir) {
-  PackageWriter w(4, 2);
-  for (int i = 0; i < 3; ++i) {
-    SceneRec sc;
-    MapRec m;
-    m.layout = true;
-    sc.layers = {m, m, m};
-    w.addScene(sc);
-  }
-  addEmptyTables(w, 1);
-  EXPECT_TRUE(dir.put(w, std::string(kResPath) + "HeroScene.pakx"));
+  ScenePackage p(dir, std::string(kResPath) + "HeroScene.pakx");
+  for (int i = 0; i < 3; ++i) p.scene({layoutLayer(), layoutLayer(), layoutLayer()});
+  p.fillerTable("t0");
+  p.write();
 }
 
 class GuideTest : public ::testing::Test {
@@ -470,10 +454,10 @@ TEST_F(HelpSoundTest, TheHelpButtonClicksOnlyWithEffectsOn) {
 }
 
 TEST_F(GuideTest, PackagesWithoutTheirTablesShowNothing) {
-  PackageWriter w(4, 2);
-  addEmptyTables(w, 1);
-  ASSERT_TRUE(dir.put(w, std::string(kResPath) + kLevelGuidePackage));
-  ASSERT_TRUE(dir.put(w, std::string(kResPath) + kHelpGuidePackage));
+  ScenePackage empty(dir, std::string(kResPath) + kLevelGuidePackage);
+  empty.fillerTable("t0");
+  ASSERT_TRUE(dir.put(empty.writer, empty.path));
+  ASSERT_TRUE(dir.put(empty.writer, std::string(kResPath) + kHelpGuidePackage));
   guide->onFightResultLevelGuide(PVE_FIGHT_TYPE, 5, true);
   guide->onPVESceneShowed();
   guide->startHelpGuide("HeroScene.pakx", 2);
