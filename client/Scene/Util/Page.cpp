@@ -365,13 +365,17 @@ void Page::handle(float dt) {
     if (m_offset == target) finishSettling();
     return;
   }
-  if (m_queue.empty()) return;
-  const QueuedTouch t = m_queue.front();
-  m_queue.pop_front();
+  replayNextTouch(m_queue, *this);
+}
+
+void replayNextTouch(std::deque<QueuedTouch>& queue, Component& host) {
+  if (queue.empty()) return;
+  const QueuedTouch t = queue.front();
+  queue.pop_front();
   switch (t.kind) {
-    case QueuedTouch::kDown: Component::touchEventDown(t.x, t.y); break;
-    case QueuedTouch::kMoved: Component::touchEventMoved(t.x, t.y); break;
-    default: Component::touchEventUp(t.x, t.y); break;
+    case QueuedTouch::kDown: host.Component::touchEventDown(t.x, t.y); break;
+    case QueuedTouch::kMoved: host.Component::touchEventMoved(t.x, t.y); break;
+    default: host.Component::touchEventUp(t.x, t.y); break;
   }
 }
 

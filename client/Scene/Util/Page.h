@@ -18,6 +18,10 @@ struct QueuedTouch {
   int x, y, kind;
 };
 
+// Hands the oldest held-back touch to `host`'s children, as the component
+// base dispatches it; nothing when none is held.
+void replayNextTouch(std::deque<QueuedTouch>& queue, Component& host);
+
 // Moves under this many pixels in both axes are not a drag.
 constexpr int kListTapSlop = 25;
 

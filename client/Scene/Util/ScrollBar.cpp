@@ -265,14 +265,7 @@ void ScrollBar::handle(float dt) {
     else
       return;
   }
-  const QueuedTouch t = m_queue.front();
-  m_queue.pop_front();
-  if (t.kind == QueuedTouch::kDown)
-    Component::touchEventDown(t.x, t.y);
-  else if (t.kind == QueuedTouch::kMoved)
-    Component::touchEventMoved(t.x, t.y);
-  else
-    Component::touchEventUp(t.x, t.y);
+  replayNextTouch(m_queue, *this);
 }
 
 }  // namespace zelframe
