@@ -7,6 +7,9 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Scene/DataCenter/GameConfig.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/AppEntry/SnapshotUtil.h"
+#include "client/Scene/ModelManager/LordModel.h"
+#include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/IconPackages.h"
 #include "client/Scene/Util/Toast.h"
@@ -65,6 +68,14 @@ void installGameServices(LumoGameSystem* game) {
     if (e.getLength() > 0) game->sendSocketMsg(e.getBuffer(), e.getLength(), false);
   });
   game->setQuitDialog([game] { (new QuitDialog())->show(game); });
+  // The tip line follows the lord's level; before the game login there is
+  // no lord and no tip.
+  QuitDialog::setLordLevelSource([] {
+    ModelManager* models = ModelManager::existingInstance();
+    LordModel* lord = models ? models->getLordModel() : nullptr;
+    return lord ? lord->getLordParam().iLevel : 0;
+  });
+  game->setSnapshotCapture(&SnapshotUtil::GetScreenSnapshotBuffer);
   // Sent through whichever system object is current when the save happens.
   GameConfig::setSaveSender([](const GameSvrClientProto::TGameConfig& c) {
     LumoGameSystem* current = LumoGameSystem::getSystemInstance();

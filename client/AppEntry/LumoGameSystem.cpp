@@ -13,9 +13,13 @@
 #include "client/MsgMgr/Common.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/MsgMgr/MsgHandle.h"
+#include "client/Notification/NotificationCenter.h"
+#include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Util/RefreshTimer.h"
 #include "client/Script/VarnokLuaEngine.h"
+#include "client/Sound/SoundEngine.h"
 #include "client/Tickets/TicketsProtocol.h"
+#include "client/Utils/GlobalDataUtil.h"
 
 namespace zelframe {
 
@@ -42,6 +46,7 @@ LumoGameSystem::LumoGameSystem() {
     sendSocketMsg(e.getBuffer(), e.getLength(), true);
   };
   MsgHandle::setCommunicationMgr(m_comm.get());
+  GlobalDataUtil::setBundle(&m_bundle);
   m_firstScene = &makePlaceholderScene;
   // Refresh timers refresh only over a connection that is not being
   // re-established; a withheld refresh comes when it is.
@@ -59,8 +64,14 @@ LumoGameSystem::~LumoGameSystem() {
     m_comm->closeSocketCommunicatorCenter(false);
   }
   CPCUtils::cleanupNetwork();
+  SoundEngine::destroyInstance();
+  NotificationCenter::destroyNotificationCenter();
   TicketsProtocol::destroy();
   m_comm.reset();
+  // Queued for the deferred deletion while a system object stands: gone now.
+  DataCenter::destroy();
+  SystemManager::gc();
+  if (GlobalDataUtil::bundle() == &m_bundle) GlobalDataUtil::setBundle(nullptr);
 }
 
 LumoGameSystem* LumoGameSystem::getSystemInstance() {
@@ -138,7 +149,11 @@ bool LumoGameSystem::execute(int msgId, void* msg) {
   return MsgHandle::execute(msgId, msg) != 0;
 }
 
-void LumoGameSystem::onResume() { SystemManager::onResume(); }
+void LumoGameSystem::onResume() {
+  SystemManager::onResume();
+  // A suspend may have slept past a refresh hour: check now, not a minute on.
+  RefreshTimer::doCheckAllTime();
+}
 
 void LumoGameSystem::systemSnapScreenEventHandle() {
   if (!m_snapPending) return;

@@ -10,6 +10,7 @@
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Utils/Bundle.h"
 
 namespace zelframe {
 
@@ -73,6 +74,8 @@ class LumoGameSystem : public SystemManager, public CommunicationListener {
   bool isAppStartFromTavvi() const;
 
   CommunicationMgr* getCommunicationMgr() { return m_comm.get(); }
+  // The running game's key/blob store (the zone-list record lives here).
+  Bundle& getBundle() { return m_bundle; }
   // The keep-awake state after a frame whose last touch was elapsedMs ago.
   static bool keepAwakeAfter(bool on, uint64_t elapsedMs);
   bool isKeepAwake() const { return m_keepAwake; }
@@ -93,6 +96,7 @@ class LumoGameSystem : public SystemManager, public CommunicationListener {
   int m_snapArg = 0;
   bool m_snapPending = false;
   std::unique_ptr<CommunicationMgr> m_comm;
+  Bundle m_bundle;
   bool m_keepAwake = false;
   int m_appStartPlatform = 0;
   std::function<void()> m_showQuitDialog;

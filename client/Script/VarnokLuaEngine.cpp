@@ -3,6 +3,7 @@
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/NewerGuide/GuideScene.h"
+#include "client/Scene/Util/RefreshTimer.h"
 #include "client/Scene/Util/Page.h"
 #include "client/Scene/Util/ScrollBar.h"
 #include "client/Scene/Util/WidgetScriptHooks.h"
@@ -35,11 +36,15 @@ void installHooks() {
     if (g_engine) g_engine->executeScrollBarMoveEnd(bar);
   };
   Observable::setScriptHost(&g_observerBridge);
+  RefreshTimer::hooks().executeHourRefresh = [](int handler) {
+    if (g_engine) g_engine->executeInteralHourRefresh(handler);
+  };
 }
 
 void removeHooks() {
   widgetScriptHooks() = WidgetScriptHooks();
   if (Observable::scriptHost() == &g_observerBridge) Observable::setScriptHost(nullptr);
+  RefreshTimer::hooks().executeHourRefresh = nullptr;
 }
 }  // namespace
 

@@ -55,8 +55,23 @@ void Observable::setScriptHost(ObserverScriptHost* host) { g_scriptHost = host; 
 ObserverScriptHost* Observable::scriptHost() { return g_scriptHost; }
 
 Observable::~Observable() {
+  // A notification still running up the stack stops after its current call.
+  for (Walk* w : m_walks) w->sourceGone = true;
+  m_walks.clear();
   m_observers.clear();
   clearScriptObserver();
+}
+
+void Observable::entryRemoved(const void* list, long index) {
+  for (Walk* w : m_walks) {
+    if (w->list == list && index <= w->index) --w->index;
+  }
+}
+
+void Observable::listCleared(const void* list) {
+  for (Walk* w : m_walks) {
+    if (w->list == list) w->index = -1;
+  }
 }
 
 void Observable::addObserver(Observer* o) {
@@ -72,9 +87,10 @@ bool Observable::isObserverExist(Observer* o) const {
 }
 
 void Observable::removeObserver(Observer* o) {
-  for (auto it = m_observers.begin(); it != m_observers.end(); ++it) {
-    if (*it && *it == o) {
-      m_observers.erase(it);
+  for (size_t i = 0; i < m_observers.size(); ++i) {
+    if (m_observers[i] && m_observers[i] == o) {
+      m_observers.erase(m_observers.begin() + static_cast<long>(i));
+      entryRemoved(&m_observers, static_cast<long>(i));
       return;
     }
   }
@@ -93,35 +109,47 @@ int Observable::addScriptObserver(int handler) {
 void Observable::removeScriptObserver(int handler) {
   auto it = std::find(m_scriptObservers.begin(), m_scriptObservers.end(), handler);
   if (it == m_scriptObservers.end()) return;
+  long index = it - m_scriptObservers.begin();
   m_scriptObservers.erase(it);
+  entryRemoved(&m_scriptObservers, index);
   releaseHandler(handler);
 }
 
 void Observable::clearScriptObserver() {
   std::vector<int> ids;
   ids.swap(m_scriptObservers);
+  listCleared(&m_scriptObservers);
   for (int id : ids) {
     if (id != 0) releaseHandler(id);
   }
 }
 
 void Observable::notifyObservers(void* param) {
-  // An observer may register or unregister itself or others while it is
-  // told: walk a snapshot and skip whoever left meanwhile, so no one is
-  // skipped by a shifted list and no one is called after it left.
+  // The walks run over the live lists and read their ends at every step: an
+  // observer registered while the others are told is told in this round
+  // too, and one that leaves (itself or another) moves the walk's place
+  // with it (entryRemoved).
   if (!m_observers.empty()) {
-    const std::vector<Observer*> snapshot = m_observers;
-    for (Observer* o : snapshot) {
-      if (!o || std::find(m_observers.begin(), m_observers.end(), o) == m_observers.end()) continue;
+    Walk walk{&m_observers, 0, false};
+    m_walks.push_back(&walk);
+    for (; walk.index < static_cast<long>(m_observers.size()); ++walk.index) {
+      Observer* o = m_observers[static_cast<size_t>(walk.index)];
+      if (!o) continue;
       deliver(this, param, [o](ObserverParam* p) { o->updateSelf(p); });
+      if (walk.sourceGone) return;
     }
+    m_walks.pop_back();
   }
   if (!m_scriptObservers.empty()) {
-    const std::vector<int> snapshot = m_scriptObservers;
-    for (int id : snapshot) {
-      if (id == 0 || !isScriptObserverExist(id)) continue;
+    Walk walk{&m_scriptObservers, 0, false};
+    m_walks.push_back(&walk);
+    for (; walk.index < static_cast<long>(m_scriptObservers.size()); ++walk.index) {
+      int id = m_scriptObservers[static_cast<size_t>(walk.index)];
+      if (id == 0) continue;
       deliver(this, param, [id](ObserverParam* p) { callHandler(id, p); });
+      if (walk.sourceGone) return;
     }
+    m_walks.pop_back();
   }
 }
 

@@ -68,10 +68,21 @@ class Observable {
   static ObserverScriptHost* scriptHost();
 
  private:
+  // A notification in progress over one of the lists: the index of the
+  // entry being told, moved back when an entry at or before it leaves, so
+  // that the walk over the live list skips no one and tells no one twice.
+  struct Walk {
+    const void* list;
+    long index;
+    bool sourceGone;
+  };
   bool isScriptObserverExist(int handler) const;
+  void entryRemoved(const void* list, long index);
+  void listCleared(const void* list);
 
   std::vector<Observer*> m_observers;
   std::vector<int> m_scriptObservers;
+  std::vector<Walk*> m_walks;  // innermost last; a notification may notify again
 };
 
 // Sends a fresh parameter with `id` (and the given data) and destroys it after.

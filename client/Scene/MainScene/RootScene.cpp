@@ -16,6 +16,7 @@
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
+#include "client/MsgMgr/MsgHandle.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/TerritoryClient.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -198,6 +199,14 @@ RootScene::RootScene()
     : m_dailyTaskController(MainPages::makeDailyTask()), m_giftBagController(MainPages::makeGiftBag()) {
   g_rootScene = this;
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->setMainScreenEnd(&RootScene::destroy);
+  // The server's broadcasts reach the band of whichever root scene is current.
+  MsgHandle::setBroadcastSink([](const std::vector<std::string>& lines) {
+    RootScene* root = shareRootScene();
+    if (!root) return false;
+    std::vector<std::string> copy(lines);
+    root->showBroadCast(copy);
+    return true;
+  });
   installMainGuideHost();
   m_mainProject = ResManager::sharedInstance()->loadRes(kMainScenePackage);
   setProject(m_mainProject);
@@ -361,7 +370,8 @@ void RootScene::updateMainFuncUI(bool showNow) {
   m_preparedPage = page;
   if (!page) return;
   pool->pushComponent(page, key);
-  if (showNow) sceneLoadedNotify();
+  // A stand-in loads nothing and never reports: it shows at once.
+  if (showNow || dynamic_cast<PlaceholderPage*>(page)) sceneLoadedNotify();
 }
 
 void RootScene::sceneLoadedNotify() {

@@ -15,6 +15,13 @@
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Util/RefreshTimer.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "client/Script/VarnokLuaEngine.h"
+#include "support/clock/FakeClock.h"
+#include "support/clock/UtcZone.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/script/LuaGlobals.h"
 #include "tests/client/Scene/Util/CommonScenePackage.h"
@@ -122,6 +129,43 @@ TEST_F(GameServicesTest, ReconnectionEventsReachScriptHandlers) {
   EXPECT_STREQ(lua_tostring(L, -1), "number0,number1,");
   lua_pop(L, 1);
   engine->removeScriptHandler(handler);
+}
+
+// The client as it starts: the factory's services and the system object's
+// start fill what the services reach, with no hook filled by the test. The
+// back key's quit dialog shows the tip of the lord's level, a resume finds
+// the midnight a suspend slept through, and the timer's refresh reaches the
+// script handler through the game's engine.
+TEST_F(GameServicesTest, TheStartedClientFillsTheSeamsItsServicesReach) {
+  zeltest::UtcZone utc;
+  zeltest::FakeClock clock;
+  game->start();
+  VarnokLuaEngine* engine = VarnokLuaEngine::defaultEngine();
+  ASSERT_EQ(ZCScriptEngineManager::sharedManager()->getScriptEngine(), engine);
+
+  DataCenter::sharedDataCenter()->mainCityDataSource.getData().iLevel = 2;
+  ModelManager::sharedInstance();
+  EXPECT_TRUE(game->keyPressed(kBackKey));
+  QuitDialog* quit = dynamic_cast<QuitDialog*>(game->getPopComponent());
+  ASSERT_NE(quit, nullptr);
+  ASSERT_NE(quit->getTipItem(), nullptr);
+  EXPECT_STREQ(quit->getTipItem()->getString(), "tip of level 2");
+  EXPECT_TRUE(game->keyPressed(kBackKey));
+  SystemManager::gc();
+
+  ASSERT_EQ(engine->executeString("hours = 0 function hourly() hours = hours + 1 end"), 0);
+  lua_State* L = engine->getLuaState();
+  RefreshTimer::resetStartTime(zeltest::kUtcMidnight - 30);
+  {
+    RefreshTimer timer(0);
+    timer.setScriptHandlerRefresh(zeltest::globalFunctionRef(L, "hourly"));
+    clock.advance(3600 * 1000);
+    game->onResume();
+    ASSERT_TRUE(timer.canRefresh());
+    timer.doRefresh();
+  }
+  EXPECT_EQ(zeltest::globalInteger(L, "hours"), 1);
+  ModelManager::destroyInstance();
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // taker (pop-ups top down, the shown scene, the fallback handler, later
 // listeners), the back key, screenshots and the keep-awake rule; and the
 // whole path from the test server through the frame.
+#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +17,22 @@
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Notification/NotificationCenter.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Util/RefreshTimer.h"
+#include "client/Protocol/DirSvrClientProto.h"
 #include "client/Script/VarnokLuaEngine.h"
+#include "client/Sound/SoundEngine.h"
+#include "client/Utils/GlobalDataUtil.h"
+#include "ZEL_Platform/ZAduzev/audio/zelSoundApi.h"
+#include "ZEL_Platform/ZAduzev/image/G_Jpeg.h"
+#include "ZEL_Platform/platform/zelRender.h"
+#include "support/clock/FakeClock.h"
+#include "support/clock/UtcZone.h"
 #include "support/gameserver/GameTestServer.h"
+#include "support/gl/GLFixture.h"
+#include "support/package/PackageDir.h"
+#include "tests/client/Sound/SoundFiles.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 
@@ -112,6 +128,7 @@ TEST_F(LumoGameSystemTest, BackKeyGoesToTheTopPopupOrShowsTheQuitDialog) {
 
 TEST_F(LumoGameSystemTest, OnlyTheLastScreenshotReceiverIsCalledOnce) {
   std::vector<std::string> calls;
+  game_->setSnapshotCapture(nullptr);
   game_->startSystemSnapScreen(
       [&](std::vector<char>& jpeg, int arg) {
         calls.push_back("first " + std::to_string(arg) + " " + std::to_string(jpeg.size()));
@@ -124,7 +141,7 @@ TEST_F(LumoGameSystemTest, OnlyTheLastScreenshotReceiverIsCalledOnce) {
       2);
   game_->systemSnapScreenEventHandle();
   game_->systemSnapScreenEventHandle();
-  // No capture utility yet: an empty picture still reaches the receiver.
+  // A capture that gives nothing: an empty picture still reaches the receiver.
   EXPECT_EQ(calls, std::vector<std::string>{"second 2 0"});
   game_->setSnapshotCapture(
       [](int, int, int, int, int, int, int q) { return std::vector<char>(size_t(q), 'j'); });
@@ -196,6 +213,100 @@ TEST_F(LumoGameSystemTest, PushesFromTheServerReachTheFallbackThenLaterListeners
   EXPECT_EQ(log_, std::vector<std::string>{"later:7601"});
   ASSERT_TRUE(server.waitForRequest(18020));
   game_->unregisterMsgListener(&later);
+}
+
+// A suspend that sleeps past midnight: the resume checks the refresh times
+// at once, without waiting for the timer's next minute.
+TEST_F(LumoGameSystemTest, ResumeChecksTheRefreshTimesAtOnce) {
+  zeltest::UtcZone utc;
+  zeltest::FakeClock clock;
+  RefreshTimer::resetStartTime(zeltest::kUtcMidnight - 30);
+  RefreshTimer timer(0);
+  clock.advance(2 * 3600 * 1000);  // asleep for two hours, no tick ran
+  EXPECT_FALSE(timer.isDue());
+  game_->onResume();
+  EXPECT_TRUE(timer.isDue());
+  EXPECT_TRUE(timer.canRefresh());  // over the system object's connection
+}
+
+// The zone-list record goes to the running game's bundle, and no longer
+// once that game has ended.
+TEST_F(LumoGameSystemTest, TheZoneListRecordLivesInTheSystemsBundle) {
+  ASSERT_EQ(GlobalDataUtil::bundle(), &game_->getBundle());
+  DirSvrClientProto::TGetZoneListRsp reply;
+  GlobalDataUtil::putZoneListData(&reply);
+  int size = 0;
+  EXPECT_NE(game_->getBundle().getVoidForKey(GlobalDataUtil::KEY_ZONELIST, size), nullptr);
+  Bundle* own = &game_->getBundle();
+  game_.reset();
+  EXPECT_NE(GlobalDataUtil::bundle(), own);
+}
+
+// What the system object's end takes with it: the main screen, the data
+// centre, the sound players.
+TEST(LumoGameSystemEnd, TheDestructorEndsTheGamesSingletons) {
+  soundtest::SoundFiles files;
+  zeltest::PackageDir dir;
+  ASSERT_TRUE(files.installInto(dir.bundle()));
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  initAudioEnv();
+  std::unique_ptr<LumoGameSystem> game(static_cast<LumoGameSystem*>(ZEL()));
+  int ended = 0;
+  game->setMainScreenEnd([&] { ++ended; });
+  SoundEngine::sharedInstance()->preloadEffectMusic(Press_EFFECT, false);
+  const unsigned press = SoundEngine::getIDfromStr(Press_EFFECT);
+  ASSERT_NE(SoundEngine::effectPlayer(press), nullptr);
+  DataCenter::sharedDataCenter()->mainCityDataSource.getData().iLevel = 17;
+  NotificationCenter* centre = NotificationCenter::sharedNotificationCenter();
+  ASSERT_NE(centre, nullptr);
+  game.reset();
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(SoundEngine::effectPlayer(press), nullptr);
+  EXPECT_EQ(DataCenter::sharedDataCenter()->mainCityDataSource.getData().iLevel, 0);
+  DataCenter::destroy();
+  soundStop();
+  releaseAudioEnv();
+}
+
+// The screenshot the services capture: the last frame, scaled to the view.
+class LumoGameSystemScreenshotTest : public zeltest::GLTest {};
+
+TEST_F(LumoGameSystemScreenshotTest, CapturesTheFrameAsJpegScaledToTheView) {
+  ZEL_START_GL(64, 32);
+  std::unique_ptr<LumoGameSystem> game(static_cast<LumoGameSystem*>(ZEL()));
+  game->setFirstSceneFactory(nullptr);
+  setViewWidth(32);
+  setViewHeight(16);
+  clear(1, 0, 0);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(32, 0, 32, 32);  // the right half blue
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  std::vector<char> jpeg;
+  int arg = 0;
+  game->startSystemSnapScreen(
+      [&](std::vector<char>& j, int a) {
+        jpeg = j;
+        arg = a;
+      },
+      7);
+  game->systemSnapScreenEventHandle();
+  EXPECT_EQ(arg, 7);
+  ASSERT_FALSE(jpeg.empty());
+  ZAduzev::G_Jpeg picture;
+  ASSERT_TRUE(ZAduzev::G_Jpeg_Decoder::getInstance()->decodeTextureFromBuffer(
+      &picture, jpeg.data(), static_cast<unsigned>(jpeg.size())));
+  const ZAduzev::G_TextureLevel& l = picture.levels[0];
+  ASSERT_EQ(l.originalWidth, 32u);
+  ASSERT_EQ(l.originalHeight, 16u);
+  auto rgb = [&](int x, int y) { return &l.pixels[(size_t(y) * l.width + size_t(x)) * 3]; };
+  EXPECT_GE(rgb(4, 8)[0], 230);  // red on the left
+  EXPECT_LE(rgb(4, 8)[2], 25);
+  EXPECT_LE(rgb(28, 8)[0], 25);  // blue on the right
+  EXPECT_GE(rgb(28, 8)[2], 230);
+  setViewWidth(kDesignWidth);
+  setViewHeight(kDesignHeight);
 }
 
 }  // namespace

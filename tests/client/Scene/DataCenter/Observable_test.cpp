@@ -122,40 +122,81 @@ TEST_F(ObservableTest, EmptyListsTouchNoScriptEngine) {
 }
 
 // An observer that leaves, removes another or adds one during the walk:
-// nobody is skipped, nobody is called after leaving, and the newcomer
-// waits for the next notification.
+// nobody is skipped, nobody is called after leaving or twice, and the
+// newcomer is told in the same round, since the walk reads the list's
+// current end at every step.
 TEST_F(ObservableTest, ObserversChangingTheListDuringNotification) {
   Observable o;
-  Recorder a, b, c, d, late;
+  Recorder a, b, c, d, e, late;
   a.onUpdate = [&] { o.removeObserver(&a); };
   b.onUpdate = [&] {
     o.removeObserver(&c);
     o.addObserver(&late);
   };
+  d.onUpdate = [&] { o.removeObserver(&b); };  // one already told, before it
   o.addObserver(&a);
   o.addObserver(&b);
   o.addObserver(&c);
   o.addObserver(&d);
+  o.addObserver(&e);
   o.notifyObservers(nullptr);
   EXPECT_EQ(a.ids.size(), 1u);
   EXPECT_EQ(b.ids.size(), 1u);  // not skipped when a left before it
   EXPECT_TRUE(c.ids.empty());   // removed before its turn
   EXPECT_EQ(d.ids.size(), 1u);
-  EXPECT_TRUE(late.ids.empty());
-  EXPECT_EQ(o.observers(), (std::vector<Observer*>{&b, &d, &late}));
-  o.notifyObservers(nullptr);
+  EXPECT_EQ(e.ids.size(), 1u);  // not skipped when d removed b
   EXPECT_EQ(late.ids.size(), 1u);
+  EXPECT_EQ(o.observers(), (std::vector<Observer*>{&d, &e, &late}));
+  o.notifyObservers(nullptr);
+  EXPECT_EQ(late.ids.size(), 2u);
+  EXPECT_EQ(e.ids.size(), 2u);
 }
 
-TEST_F(ObservableTest, ScriptHandlerRemovedDuringNotificationIsNotCalled) {
+TEST_F(ObservableTest, ScriptHandlersChangingTheListDuringNotification) {
   Observable o;
   Recorder a;
-  a.onUpdate = [&] { o.removeScriptObserver(4); };
+  a.onUpdate = [&] {
+    o.removeScriptObserver(4);
+    o.addScriptObserver(6);
+  };
   o.addObserver(&a);
   o.addScriptObserver(4);
   o.addScriptObserver(5);
   o.notifyObservers(nullptr);
-  EXPECT_EQ(host.called, std::vector<int>{5});
+  EXPECT_EQ(host.called, (std::vector<int>{5, 6}));
+}
+
+// A notification sent from inside another one, and a source that ends
+// while it is telling its observers.
+TEST_F(ObservableTest, NestedNotificationsAndASourceEndingMidWalk) {
+  Observable o;
+  Recorder a, b, c;
+  int depth = 0;
+  a.onUpdate = [&] {
+    if (depth++ == 0) {
+      o.removeObserver(&a);
+      o.notifyObservers(nullptr);  // b and c; a has left
+    }
+  };
+  o.addObserver(&a);
+  o.addObserver(&b);
+  o.addObserver(&c);
+  o.notifyObservers(nullptr);
+  EXPECT_EQ(a.ids.size(), 1u);
+  EXPECT_EQ(b.ids.size(), 2u);
+  EXPECT_EQ(c.ids.size(), 2u);
+
+  auto* gone = new Observable();
+  Recorder first, second;
+  first.onUpdate = [&] { delete gone; };
+  gone->addObserver(&first);
+  gone->addObserver(&second);
+  gone->addScriptObserver(8);
+  gone->notifyObservers(nullptr);
+  EXPECT_EQ(first.ids.size(), 1u);
+  EXPECT_TRUE(second.ids.empty());
+  EXPECT_TRUE(host.called.empty());
+  EXPECT_EQ(host.released, std::vector<int>{8});
 }
 
 TEST_F(ObservableTest, DataSourceSetDataCopiesAndRefreshesAll) {

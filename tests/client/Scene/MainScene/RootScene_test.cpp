@@ -12,6 +12,10 @@
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelLogout.h"
+#include "ZEL_Platform/platform/zelApp.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/MsgMgr/MsgHandle.h"
+#include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/MainScene/MainCityScene.h"
 #include "client/Scene/MainScene/PlaceholderPage.h"
 #include "client/Scene/NewerGuide/GuideScene.h"
@@ -340,6 +344,64 @@ TEST_F(RootSceneTest, AnUnfilledEntryShowsAPlaceholderNamingItAndLogsItOnce) {
   EXPECT_EQ(root_->getMainUI(), page);
 }
 
+// A stand-in has nothing to load and never reports: the campaign's and the
+// territory's show at once instead of leaving the main city on screen.
+TEST_F(RootSceneTest, UnfilledCampaignAndTerritoryStandInsShowAtOnce) {
+  makeRoot(false);
+  Component* city = root_->getMainUI();
+  for (EntryFromMainScene entry : {ENTRY_BATTLE, ENTRY_TERRITORY}) {
+    SCOPED_TRACE(Component_Cache[entry]);
+    ASSERT_TRUE(entry == ENTRY_BATTLE ? root_->gotoBattle() : root_->gotoTerritory());
+    auto* page = dynamic_cast<PlaceholderPage*>(root_->getMainUI());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getName(), Component_Cache[entry]);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(isChild(page));
+    EXPECT_FALSE(isChild(city));
+    EXPECT_EQ(root_->getPreparedPage(), nullptr);
+    ASSERT_TRUE(root_->gotoMainScene());
+    EXPECT_EQ(root_->getMainUI(), city);
+  }
+}
+
+// The main screen in the system object as the client makes and starts it:
+// nothing filled by the test but the resource path, and the system
+// object's end takes the root scene with it.
+class StartedClientRootSceneTest : public RootSceneTest {
+ protected:
+  StartedClientRootSceneTest() {
+    sys_.reset();  // the fixture's own goes first: one system object at a time
+    sys_.reset(static_cast<LumoGameSystem*>(ZEL()));
+    sys_->setFirstSceneFactory(nullptr);
+    sys_->setPhysicalWidth(kRootW);
+    sys_->setPhysicalHeight(kRootH);
+    sys_->setSize(kRootW, kRootH);
+    sys_->setResPath(kResPath);
+    sys_->start();
+  }
+};
+
+TEST_F(StartedClientRootSceneTest, FeaturesStandInAtOnceAndTheSystemsEndEndsTheRootScene) {
+  makeRoot(false);
+  for (EntryFromMainScene entry : {ENTRY_HERO, ENTRY_BATTLE, ENTRY_TERRITORY, ENTRY_SHOP, ENTRY_ALLIENCE}) {
+    SCOPED_TRACE(Component_Cache[entry]);
+    switch (entry) {
+      case ENTRY_HERO: ASSERT_TRUE(root_->gotoHero()); break;
+      case ENTRY_BATTLE: ASSERT_TRUE(root_->gotoBattle()); break;
+      case ENTRY_TERRITORY: ASSERT_TRUE(root_->gotoTerritory()); break;
+      case ENTRY_SHOP: ASSERT_TRUE(root_->gotoShop(SHOP_TAB_GOODS)); break;
+      default: ASSERT_TRUE(root_->gotoAlliance()); break;
+    }
+    auto* page = dynamic_cast<PlaceholderPage*>(root_->getMainUI());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getName(), Component_Cache[entry]);
+  }
+  ASSERT_TRUE(root_->gotoMainScene());
+  sys_.reset();
+  EXPECT_EQ(RootScene::shareRootScene(), nullptr);
+  root_ = nullptr;
+}
+
 TEST_F(RootSceneTest, AnUnfilledFormationScreenStandsInAndReturnsOnTheBackKey) {
   makeRoot(false);
   SystemManager::show(root_);
@@ -460,6 +522,20 @@ TEST_F(RootSceneTest, BroadcastLinesGoToTheBandAndAnEmptyListKeepsIt) {
   root_->showBroadCast(none);
   EXPECT_TRUE(band->isActive());
   EXPECT_EQ(band->lineIndex(), 0);
+}
+
+// The broadcast push reaches the band through the fallback handler; with
+// no root scene its lines are dropped.
+TEST_F(RootSceneTest, TheServersBroadcastPushRollsOnTheBand) {
+  GameSvrClientProto::TNotifyBroadCast push;
+  push.vecBroadCastMsg = {"line one", "line two"};
+  makeRoot();
+  ScrollText* band = root_->getRollMsgBar();
+  EXPECT_FALSE(band->isActive());
+  EXPECT_EQ(MsgHandle::execute(kMsgIdNotifyBroadCast, &push), 1);
+  EXPECT_TRUE(band->isActive());
+  destroyRoot();
+  EXPECT_EQ(MsgHandle::execute(kMsgIdNotifyBroadCast, &push), 1);
 }
 
 TEST_F(RootSceneTest, DestroyingReleasesThePoolAndTheNextRootInitialisesFully) {
