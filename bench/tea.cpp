@@ -20,8 +20,10 @@ int main() {
   zelframe::CCrypt crypt;
   crypt.SetKey(key, 16);
   int cipherLength = 0;
-  double encS =
-      zelbench::bestSeconds([&] { crypt.Encrypt(plain.data(), kSize, cipher.data(), cipherLength); });
+  double encS = zelbench::bestSeconds([&] {
+    cipherLength = int(cipher.size());
+    crypt.Encrypt(plain.data(), kSize, cipher.data(), cipherLength);
+  });
   int backLength = 0;
   int ok = 0;
   double decS = zelbench::bestSeconds([&] {

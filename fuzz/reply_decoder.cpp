@@ -1,6 +1,7 @@
 // The reply stream of the game connection: any bytes in, (id, structure)
-// pairs out. Fed whole and in small pieces, the stream must give the same
-// replies; every structure handed out is deleted again.
+// pairs out. Fed whole and in small pieces, buffered or decoded as they
+// arrive, the stream must give the same replies; every structure handed out
+// is deleted again.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -14,13 +15,17 @@ namespace {
 // The key the seed corpus is enciphered with.
 const char kKey[] = "0123456789abcdef";
 
-std::vector<int> decodeAll(const uint8_t* data, size_t size, size_t piece) {
+std::vector<int> decodeAll(const uint8_t* data, size_t size, size_t piece, bool asArriving) {
   zelframe::MsgDecoder decoder;
   std::vector<zelframe::DecodedReply> out;
   for (size_t at = 0; at < size; at += piece) {
     size_t n = size - at < piece ? size - at : piece;
-    decoder.input(data + at, int(n));
-    decoder.decode(out);
+    if (asArriving) {
+      decoder.receive(data + at, int(n), out);
+    } else {
+      decoder.input(data + at, int(n));
+      decoder.decode(out);
+    }
   }
   std::vector<int> ids;
   for (auto& r : out) {
@@ -39,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
-  std::vector<int> whole = decodeAll(data, size, size ? size : 1);
-  std::vector<int> pieces = decodeAll(data, size, 7);
-  if (whole != pieces) std::abort();
+  std::vector<int> whole = decodeAll(data, size, size ? size : 1, false);
+  if (decodeAll(data, size, 7, false) != whole || decodeAll(data, size, 7, true) != whole ||
+      decodeAll(data, size, 2048, true) != whole)
+    std::abort();
   return 0;
 }

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
   // Round trip of the same bytes as plain text.
   CCrypt::seedRandom(size);
   std::vector<unsigned char> sealed(static_cast<size_t>(CCrypt::encryptedLength(length)));
-  int sealedLength = 0;
+  int sealedLength = int(sealed.size());
   if (crypt.Encrypt(cipher.data(), length, sealed.data(), sealedLength) != 0) __builtin_trap();
   if (sealedLength != CCrypt::encryptedLength(length)) __builtin_trap();
   std::vector<unsigned char> back(static_cast<size_t>(sealedLength));

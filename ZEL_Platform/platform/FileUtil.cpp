@@ -110,7 +110,7 @@ int FileUtil::setContentsOfFile(const char* path, const char* data, int length, 
   if (!FileHandle(std::fopen(path, "wb"))) return 0;
   if (length < 0) length = 0;
   std::vector<unsigned char> cipher(size_t(length) + 256);
-  int outLength = 0;
+  int outLength = int(cipher.size());
   CCrypt crypt;
   crypt.SetKey(reinterpret_cast<const unsigned char*>(key), keyLength);
   crypt.Encrypt(reinterpret_cast<const unsigned char*>(data), length, cipher.data(), outLength);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/EventFace.h"
 #include "ZEL_Platform/platform/LockList.h"
 #include "ZEL_Platform/platform/zelKeyboard.h"
@@ -143,6 +144,8 @@ bool zelRender() {
     }
     root->clearFreshRect();
   }
+  // Lines repeated within the frame go out as one count.
+  zelframe::flushLog();
   const int64_t remaining = int64_t(s.frameStart + s.timePerFrame) - int64_t(zelGetCurTime());
   if (remaining >= 3) zelSleep(int(remaining - 1));
   root->systemSnapScreenEventHandle();
@@ -225,6 +228,7 @@ void zelFinish() {
   EventFace* root = s.root;
   s.root = nullptr;
   delete root;
+  zelframe::flushLog();
 }
 
 void zelKill() {

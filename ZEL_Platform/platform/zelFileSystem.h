@@ -41,6 +41,10 @@ bool zelDeleteFile(const char* path);
 // Removes a folder with everything in it; false for anything but a folder.
 bool zelDeleteDirectory(const char* path);
 bool zelGetFileStat(const char* path, _ZEL_FILE_STATE* state);
+// Writes the bytes to a new file beside `path`, made for this write alone
+// (never a leftover or a link planted there) with exactly `mode`, and
+// renames it over `path`: a reader sees the old content or all of the new.
+bool zelWriteFileAtomically(const char* path, const void* data, size_t length, unsigned mode);
 
 namespace zelframe {
 // Reads the root settings again (hosts after loading settings, tests).

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <string>
 
+#include "ZEL_Framework/framework/util/zelLog.h"
+
 namespace {
 
 std::mutex& logMutex() {
@@ -39,6 +41,9 @@ void zelLogout(int type, const char* tag, const char* text) {
 namespace zelframe {
 
 void setLogHook(LogHook hook) {
+  // A count held back goes to the hook it belongs to, and the new hook
+  // sees every line from here in full.
+  flushLog();
   std::lock_guard<std::mutex> lock(logMutex());
   logHook() = std::move(hook);
 }

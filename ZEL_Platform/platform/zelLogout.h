@@ -12,6 +12,7 @@ namespace zelframe {
 using LogHook = std::function<void(int type, const char* tag, const char* text)>;
 
 // Called for every entry after it was written; an empty hook removes it.
+// Repeats the engine log holds back are written first.
 void setLogHook(LogHook hook);
 // Whether entries go to standard error (on by default).
 void setLogToStderr(bool on);

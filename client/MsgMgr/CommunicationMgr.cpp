@@ -140,24 +140,25 @@ void CommunicationMgr::handle() {
 
 void CommunicationMgr::handleSocketMsg() {
   if (m_socket) {
-    int total = 0;
-    int n;
-    bool overflow = false;
-    while ((n = m_socket->recv(m_recvBuffer, kRecvChunkSize)) > 0) {
-      if (!m_decoder.input(m_recvBuffer, n)) overflow = true;
-      total += n;
-    }
+    // Decoded chunk by chunk, so only the start of one packet is ever held
+    // however much arrived. A server that never stops sending cannot hold
+    // the frame: past the budget the rest waits in the connection.
     std::vector<DecodedReply> replies;
     MsgDecoder::State state = MsgDecoder::kOk;
-    if (total > 0) state = m_decoder.decode(replies);
+    int total = 0;
+    int n;
+    while (state == MsgDecoder::kOk && total < kRecvFrameBudget &&
+           (n = m_socket->recv(m_recvBuffer, kRecvChunkSize)) > 0) {
+      state = m_decoder.receive(m_recvBuffer, n, replies);
+      total += n;
+    }
     if (!replies.empty()) {
       clearCountTime();
       dispatch(replies);
     }
-    if (overflow || state != MsgDecoder::kOk) {
+    if (state != MsgDecoder::kOk) {
       // The stream cannot be resynchronised: start afresh on a new connection.
-      log(kCommLogTag, "broken reply stream (state %d); reconnecting",
-          int(overflow ? MsgDecoder::kBufferOverflow : state));
+      log(kCommLogTag, "broken reply stream (state %d); reconnecting", int(state));
       closeSocketCommunicatorCenter(false);
       handleReconnection(nullptr, true);
       return;

@@ -63,6 +63,8 @@ const int kSocketNoError = -10001;
 const int kSocketClosedByClient = -10026;
 // The receive chunk of the pump.
 const int kRecvChunkSize = 2048;
+// Bytes taken from the connection in one frame at most.
+const int kRecvFrameBudget = 4 * 1024 * 1024;
 // Seconds without a decoded packet after a timed request.
 const float kReplyTimeoutSeconds = 12.0f;
 // A session key is given up this long before its lifetime ends.

@@ -45,6 +45,19 @@ bool MsgDecoder::input(const unsigned char* bytes, int length) {
   return true;
 }
 
+MsgDecoder::State MsgDecoder::receive(const unsigned char* bytes, int length,
+                                      std::vector<DecodedReply>& output) {
+  if (m_state != kOk || !bytes || length <= 0) return m_state;
+  if (!m_buffer.empty()) {
+    m_buffer.insert(m_buffer.end(), bytes, bytes + length);
+    return decode(output);
+  }
+  // Nothing held: decoded where the bytes lie, only the rest is copied.
+  int consumed = decode(bytes, length, output);
+  if (m_state == kOk) m_buffer.assign(bytes + consumed, bytes + length);
+  return m_state;
+}
+
 void MsgDecoder::clear() {
   m_buffer.clear();
   m_state = kOk;

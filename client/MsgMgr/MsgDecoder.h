@@ -44,6 +44,10 @@ class MsgDecoder {
   // Appends received bytes; false (and the overflow state) when they would
   // take the buffer past its cap.
   bool input(const unsigned char* bytes, int length);
+  // Decodes the complete packets as the bytes arrive and keeps only the
+  // start of the next one, so a burst of any size never fills the buffer.
+  // The caller owns the structures appended. Returns the state.
+  State receive(const unsigned char* bytes, int length, std::vector<DecodedReply>& output);
   void clear();
   // Decodes every complete packet buffered and keeps the incomplete rest.
   // The caller owns the structures appended. Returns the state.

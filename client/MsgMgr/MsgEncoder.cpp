@@ -27,13 +27,13 @@ const char* const kEncoderLogTag = "MsgEncoder";
 const int16_t kAllOnes16 = -1;
 const int16_t kGameMsgFlag = 1;
 const int kLoginType = 1;
+// The length field is 16 bits: no packet is longer.
+const int kMaxPacketLength = 0xFFFF;
 
 LoginInfo& loginInfo() { return TicketsProtocol::getInstance()->getLoginInfo(); }
 
-int32_t nextSequence() {
-  ++MsgEncoder::iSeqNo;
-  return int32_t(int16_t(MsgEncoder::iSeqNo));
-}
+// The number the next packet carries; taken only once the packet is made.
+int32_t nextSequence() { return int32_t(int16_t(uint16_t(MsgEncoder::iSeqNo + 1))); }
 
 template <typename T>
 void writeBody(const T& body, oyb::WyzWriter& os) {
@@ -46,13 +46,15 @@ bool hasSessionKey() { return TicketsProtocol::tickets.sessionKey.size() >= size
 
 bool MsgEncoder::encrypt(const CBytesWriter& body, CBytesWriter& packet) {
   if (!hasSessionKey()) return false;
+  // Checked before enciphering, so the output area is never overrun.
+  if (packet.getCount() + CCrypt::encryptedLength(body.getCount()) > kMaxPacketLength) return false;
   CCrypt crypt;
   crypt.SetArith(0, 0);
   crypt.SetKey(reinterpret_cast<const unsigned char*>(TicketsProtocol::tickets.sessionKey.data()),
                kSessionKeyLength);
   std::vector<unsigned char> out(kEncryptOutputSize);
   int outLength = kEncryptOutputSize;
-  crypt.Encrypt(body.data(), body.getCount(), out.data(), outLength);
+  if (crypt.Encrypt(body.data(), body.getCount(), out.data(), outLength) != 0) return false;
   packet.write(out.data(), outLength);
   return true;
 }
@@ -60,7 +62,7 @@ bool MsgEncoder::encrypt(const CBytesWriter& body, CBytesWriter& packet) {
 void MsgEncoder::frame(int id, const unsigned char* payload, int payloadLength, bool encipher,
                        int16_t dialogId, uint32_t uin, int svrMsgType, int service, int16_t flag) {
   m_packet.clear();
-  // Checked before the sequence moves: a refused request takes no number.
+  // A refused request takes no sequence number.
   if (encipher && !hasSessionKey()) {
     log(kEncoderLogTag, "request %d not sent: no 16-byte session key to encipher it", id);
     return;
@@ -94,15 +96,18 @@ void MsgEncoder::frame(int id, const unsigned char* payload, int payloadLength, 
   body.fillSizeFlag(true);
 
   // One rule on both sides: bit 0 of the flags means an enciphered body.
+  bool fits;
   if (cs.flags & kCSHeadFlagEncrypted) {
-    encrypt(body, packet);
+    fits = encrypt(body, packet);
   } else {
     packet.writeBytesWriter(body);
+    fits = packet.getCount() <= kMaxPacketLength;
   }
-  if (packet.getCount() > 0xFFFF) {
-    log(kEncoderLogTag, "request %d not sent: %d bytes do not fit a packet", id, packet.getCount());
+  if (!fits) {
+    log(kEncoderLogTag, "request %d not sent: a body of %d bytes does not fit a packet", id, body.getCount());
     return;
   }
+  ++iSeqNo;
   m_packet = packet.toSocketMsgByteArray();
 }
 

@@ -190,7 +190,8 @@ class MsgEncoder {
   // Whether the caller sends the request of `msgId` with the reply timer.
   static bool startsReplyTimer(int msgId);
 
-  // The TEA step: false (nothing appended) without a 16-byte session key.
+  // The TEA step: false (nothing appended) without a 16-byte session key or
+  // when the enciphered body would take the packet past its 16-bit length.
   static bool encrypt(const CBytesWriter& body, CBytesWriter& packet);
 
   char* getBuffer() { return m_packet.empty() ? nullptr : reinterpret_cast<char*>(m_packet.data()); }

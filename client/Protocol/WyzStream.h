@@ -205,9 +205,8 @@ class WyzInputStream : public Reader {
       case kWyzList: {
         int count = 0;
         read(count, 0, true);
-        if (count < 0)
-          Policy::fail(WyzError::InvalidValue,
-                       wyzFormat("invalid size, skip, type: %d, size: %d", type, count));
+        // A count below 1 skips nothing more.
+        if (count < 1) break;
         DepthGuard guard(*this);
         size_t fields = size_t(count) * (type == kWyzMap ? 2 : 1);
         for (size_t i = 0; i < fields; ++i) {
@@ -232,10 +231,7 @@ class WyzInputStream : public Reader {
                        wyzFormat("skipField with invalid type, type value: %d, %d.", type, t));
         int count = 0;
         read(count, 0, true);
-        if (count < 0)
-          Policy::fail(WyzError::InvalidValue,
-                       wyzFormat("invalid size, skip, type: %d, size: %d", type, count));
-        skip(size_t(count));
+        if (count > 0) skip(size_t(count));
         break;
       }
       default:

@@ -1,10 +1,8 @@
 #include "client/Tickets/TicketsProtocol.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -98,28 +96,12 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& out, boo
   return size == 0 || std::fread(out.data(), 1, out.size(), f.get()) == out.size();
 }
 
-// Written beside the target and renamed over it, so a failed save never
-// leaves half a file.
-bool writeFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes, mode_t mode) {
-  std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += size_t(n);
-  }
-  bool ok = done == bytes.size() && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
-}
-
 std::string ticketsPath() { return zelGetRomDataRoot() + kTicketsFileName; }
 
 TicketsProtocol* g_instance = nullptr;
+// The file is reread on every login query: a damaged one is told once,
+// until a file is read, written or removed again (or the folder changes).
+std::string g_damageTold;
 
 }  // namespace
 
@@ -232,7 +214,7 @@ bool loadOrCreateKey(const std::string& root, std::vector<unsigned char>& key) {
   }
   std::vector<unsigned char> fresh(kKeySize);
   if (RAND_bytes(fresh.data(), int(kKeySize)) != 1) return false;
-  if (!writeFileAtomically(path, fresh, S_IRUSR | S_IWUSR)) {
+  if (!zelWriteFileAtomically(path.c_str(), fresh.data(), fresh.size(), S_IRUSR | S_IWUSR)) {
     log(kTicketsLogTag, "cannot write the key file %s", path.c_str());
     return false;
   }
@@ -260,9 +242,11 @@ bool LoginInfo::loadTicketsInfo() {
   bool sealed = read && TicketsFile::isSealed(bytes.data(), bytes.size());
   if (sealed && !TicketsFile::loadOrCreateKey(zelGetRomDataRoot(), key)) return false;
   if (!read || !TicketsFile::decodeFile(bytes.data(), bytes.size(), key, r)) {
-    log(kTicketsLogTag, "tickets file is damaged; taken as no tickets");
+    if (g_damageTold != ticketsPath()) log(kTicketsLogTag, "tickets file is damaged; taken as no tickets");
+    g_damageTold = ticketsPath();
     return false;
   }
+  g_damageTold.clear();
   m_uin = r.uin;
   m_zoneId = r.zoneId;
   m_loginTime = r.loginTime;
@@ -295,14 +279,18 @@ bool LoginInfo::saveTicketsInfo() {
     log(kTicketsLogTag, "tickets not saved: no key");
     return false;
   }
-  if (!writeFileAtomically(ticketsPath(), sealed, S_IRUSR | S_IWUSR)) {
+  if (!zelWriteFileAtomically(ticketsPath().c_str(), sealed.data(), sealed.size(), S_IRUSR | S_IWUSR)) {
     log(kTicketsLogTag, "tickets not saved: cannot write %s", ticketsPath().c_str());
     return false;
   }
+  g_damageTold.clear();
   return true;
 }
 
-void LoginInfo::clearTicketsInfo() { CPCUtils::removeFile(ticketsPath().c_str()); }
+void LoginInfo::clearTicketsInfo() {
+  CPCUtils::removeFile(ticketsPath().c_str());
+  g_damageTold.clear();
+}
 
 bool LoginInfo::hasLoginInfo() {
   loadTicketsInfo();

@@ -88,6 +88,10 @@ void CCrypt::TeaDecryptECB(const unsigned char* in, const unsigned char* key, un
 int CCrypt::Encrypt(const unsigned char* in, int length, unsigned char* out, int& outLength) {
   if (m_encipher != 0) return m_encipher;
   if (length < 0) length = 0;
+  if (encryptedLength(length) > outLength) {
+    outLength = 0;
+    return kNoRoom;
+  }
   int pad = (length + 10) % 8;
   if (pad != 0) pad = 8 - pad;
 

@@ -15,16 +15,21 @@ class CCrypt {
   void SetKey(const unsigned char* key, int length);
   void SetArith(unsigned char encipher, unsigned char decipher);
 
-  // Enciphered length: the smallest multiple of 8 that is at least
-  // length + 10. Returns 0, or the selector when it is not TEA (then nothing
-  // is written).
+  // Refused (nothing written) when the output does not fit its capacity.
+  static constexpr int kNoRoom = -1;
+
+  // outLength: capacity on entry, enciphered length on success (the
+  // smallest multiple of 8 that is at least length + 10). Returns 0; the
+  // selector when it is not TEA (nothing written, outLength kept); kNoRoom
+  // when the capacity is short (nothing written, outLength 0).
   int Encrypt(const unsigned char* in, int length, unsigned char* out, int& outLength);
   // outLength: capacity on entry, payload length on success. 1 on success.
   // On a failed trailer check outLength is already set and out holds
   // garbage: discard both on 0.
   int Decrypt(const unsigned char* in, int length, unsigned char* out, int& outLength);
 
-  static int encryptedLength(int plainLength) { return (plainLength + 10 + 7) / 8 * 8; }
+  // Counted wide, so a length near the int limit does not wrap.
+  static int64_t encryptedLength(int64_t plainLength) { return (plainLength + 10 + 7) / 8 * 8; }
 
   static void TeaEncryptECB(const unsigned char* in, const unsigned char* key, unsigned char* out);
   static void TeaDecryptECB(const unsigned char* in, const unsigned char* key, unsigned char* out);

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
+#include <string>
 
 namespace zelframe {
 
@@ -18,6 +20,36 @@ struct tm noDate() {
 // initialiser is never overwritten by this one's.
 std::atomic<void (*)(int, const char*, const char*)> g_write{&writeToStderr};
 std::atomic<struct tm (*)()> g_localDate{&noDate};
+
+// The last line written and how often it came again since. Lines are
+// written outside the lock, so an output that logs cannot deadlock.
+struct Repeats {
+  std::mutex lock;
+  bool held = false;
+  std::string tag, text;
+  int count = 0;
+};
+Repeats& repeats() {
+  static Repeats* r = new Repeats();  // never destroyed: lines may come at exit
+  return *r;
+}
+
+void writeLine(const char* tag, const char* message) {
+  struct tm now = g_localDate.load()();
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%2d-%2d %2d:%2d:%2d", now.tm_mon, now.tm_mday, now.tm_hour, now.tm_min,
+                now.tm_sec);
+  char head[4096];
+  std::snprintf(head, sizeof head, "[ZEL_%s] %s", stamp, tag);
+  g_write.load()(0, head, message);
+}
+
+void writeCount(const std::string& tag, const std::string& text, int count) {
+  char message[4096];
+  // The count first, so a cut never loses it.
+  std::snprintf(message, sizeof message, "repeated %d more times: %s", count, text.c_str());
+  writeLine(tag.c_str(), message);
+}
 
 }  // namespace
 
@@ -35,13 +67,43 @@ void log(const char* tag, const char* format, ...) {
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
   }
-  struct tm now = g_localDate.load()();
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%2d-%2d %2d:%2d:%2d", now.tm_mon, now.tm_mday, now.tm_hour, now.tm_min,
-                now.tm_sec);
-  char head[4096];
-  std::snprintf(head, sizeof head, "[ZEL_%s] %s", stamp, tag ? tag : "");
-  g_write.load()(0, head, message);
+  if (!tag) tag = "";
+  std::string heldTag, heldText;
+  int heldCount = 0;
+  {
+    Repeats& r = repeats();
+    std::lock_guard<std::mutex> guard(r.lock);
+    if (r.held && r.tag == tag && r.text == message) {
+      ++r.count;
+      return;
+    }
+    if (r.count > 0) {
+      heldTag.swap(r.tag);
+      heldText.swap(r.text);
+      heldCount = r.count;
+    }
+    r.held = true;
+    r.tag = tag;
+    r.text = message;
+    r.count = 0;
+  }
+  if (heldCount > 0) writeCount(heldTag, heldText, heldCount);
+  writeLine(tag, message);
+}
+
+void flushLog() {
+  std::string heldTag, heldText;
+  int heldCount = 0;
+  {
+    Repeats& r = repeats();
+    std::lock_guard<std::mutex> guard(r.lock);
+    heldTag.swap(r.tag);
+    heldText.swap(r.text);
+    heldCount = r.count;
+    r.held = false;
+    r.count = 0;
+  }
+  if (heldCount > 0) writeCount(heldTag, heldText, heldCount);
 }
 
 }  // namespace zelframe

@@ -211,16 +211,7 @@ bool ZELGeneralPlatformRequestResponser::saveGameVersion(int version) {
   plist_free(dict);
   if (!xml) return false;
 
-  std::string path = versionRecordPath();
-  std::string tmp = path + ".tmp";
-  bool ok = false;
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    ok = writeAll(fd, xml, length) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-  }
+  bool ok = zelWriteFileAtomically(versionRecordPath().c_str(), xml, length, 0600);
   plist_to_xml_free(xml);
   return ok;
 }

@@ -216,6 +216,51 @@ TEST_F(FileSystem, FileStat) {
   EXPECT_FALSE(zelGetFileStat(nullptr, &st));
 }
 
+// The new content takes exactly the mode asked for, whatever the umask and
+// whatever was there before; a link in the target's place is replaced, not
+// followed; a failed write leaves the old file and no temporary behind.
+TEST_F(FileSystem, AtomicWriteMakesAFreshFileOfItsOwn) {
+  auto mode = [&](const std::string& rel) {
+    struct stat st;
+    return lstat(p(rel).c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+  };
+  auto content = [&](const std::string& rel) {
+    std::string s;
+    if (FILE* f = std::fopen(p(rel).c_str(), "rb")) {
+      char buf[64];
+      size_t n;
+      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+      std::fclose(f);
+    }
+    return s;
+  };
+  file("old", "before");
+  ASSERT_EQ(chmod(p("old").c_str(), 0644), 0);
+  const mode_t mask = umask(0077);
+  EXPECT_TRUE(zelWriteFileAtomically(p("old").c_str(), "after", 5, 0640));
+  umask(mask);
+  EXPECT_EQ(content("old"), "after");
+  EXPECT_EQ(mode("old"), 0640u);
+
+  file("target", "kept");
+  ASSERT_EQ(symlink(p("target").c_str(), p("link").c_str()), 0);
+  EXPECT_TRUE(zelWriteFileAtomically(p("link").c_str(), "new", 3, 0600));
+  EXPECT_EQ(content("target"), "kept");
+  EXPECT_EQ(content("link"), "new");
+  EXPECT_EQ(mode("link"), 0600u);
+  EXPECT_TRUE(zelWriteFileAtomically(p("empty").c_str(), nullptr, 0, 0600));
+  EXPECT_EQ(content("empty"), "");
+
+  EXPECT_FALSE(zelWriteFileAtomically(p("missing/f").c_str(), "x", 1, 0600));
+  // A folder in the way: the rename fails after the temporary was written.
+  folder("d");
+  EXPECT_FALSE(zelWriteFileAtomically(p("d").c_str(), "x", 1, 0600));
+  EXPECT_TRUE(isDir("d"));
+  std::vector<std::string> names = zelGetFilesInPath(dir_.c_str());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"d", "empty", "link", "old", "target"}));
+}
+
 TEST_F(FileSystem, RootsComeFromSettings) {
   zelframe::Settings::set("zel.data_dir", p("data/"));
   zelframe::Settings::set("zel.res_root", p("bundle/"));

@@ -16,6 +16,7 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "ZEL_Platform/platform/zelSettings.h"
 #include "support/clock/FakeClock.h"
 #include "support/gameserver/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"
@@ -296,6 +297,49 @@ TEST_F(CommunicationMgrTest, ABrokenStreamClosesAndReconnects) {
   ASSERT_TRUE(pumpUntil([&] { return server_.connectionsAccepted() >= 2 && server_.pushNotice(3); }));
   // The booking's answer may come first.
   ASSERT_TRUE(pumpUntil([&] { return std::find(log_.begin(), log_.end(), "a:18005") != log_.end(); }));
+}
+
+// Megabytes of small notices, all on the client's side of the connection
+// before its frame begins: decoded as they arrive, every one is delivered in
+// order, only the start of one packet is ever held and the connection stays.
+TEST_F(CommunicationMgrTest, ABurstOfManyMegabytesIsDeliveredInOrder) {
+  struct Ids : CommunicationListener {
+    std::vector<int> ids;
+    bool execute(int id, void* s) override {
+      if (id == 18005 && s) ids.push_back(static_cast<GameSvrClientProto::TNotifySvrMsg*>(s)->iNotifyID);
+      return true;
+    }
+  } listener;
+  mgr_->addNetMsgListener(&listener);
+  mgr_->setReconnectionEnabled(true);
+  // The connection may take the whole burst in before the client reads.
+  Settings::set("net.recv_queue_limit", "33554432");
+  connect();
+  Settings::unset("net.recv_queue_limit");
+  const int kCount = 110000;  // 48 bytes each: over 5 MB
+  std::vector<GamePacket> burst;
+  GameSvrClientProto::TNotifySvrMsg msg;
+  for (int i = 1; i <= kCount; ++i) {
+    msg.iNotifyID = i;
+    burst.push_back(server_.reply(18005, zeltest::wyzPayload(msg)));
+  }
+  ASSERT_GT(burst.size() * zeltest::frameGamePacket(burst.back(), ProtocolState::kSessionKey).size(),
+            size_t(4 * kDefaultRecvBufferCap));
+  ASSERT_TRUE(server_.pushBurst(burst));
+  ASSERT_TRUE(server_.waitForBurstSent(30000));
+  size_t held = 0;
+  ASSERT_TRUE(zeltest::waitFor(
+      [&] {
+        mgr_->handle();
+        held = std::max(held, mgr_->decoder().buffered());
+        return listener.ids.size() >= size_t(kCount) || !mgr_->hasConnection() || replays_ > 0;
+      },
+      30000));
+  EXPECT_TRUE(mgr_->hasConnection());
+  EXPECT_EQ(replays_, 0);
+  ASSERT_EQ(listener.ids.size(), size_t(kCount));
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(listener.ids[size_t(i)], i + 1) << i;
+  EXPECT_LT(held, 65535u);
 }
 
 TEST_F(CommunicationMgrTest, AnUndecodablePacketIsDroppedAndTheRestDispatched) {

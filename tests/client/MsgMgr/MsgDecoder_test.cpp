@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -244,6 +245,57 @@ TEST_F(Decoding, ReceiveBufferIsCapped) {
   d.clear();
   EXPECT_EQ(d.buffered(), 0u);
   EXPECT_TRUE(d.input(chunk.data(), int(chunk.size())));
+}
+
+// Decoded as they arrive, bytes far beyond the cap never fill the buffer:
+// whatever the chunking, only the start of one packet is held, and the
+// replies come out whole and in order, the longest packet possible too.
+TEST_F(Decoding, ReceivingDecodesAsTheBytesArrive) {
+  std::string name(65400, 'n');
+  Bytes longest = packet(18101, zoneBody(name));
+  name.resize(name.size() + 65535 - longest.size(), 'n');
+  longest = packet(18101, zoneBody(name));
+  ASSERT_EQ(longest.size(), 65535u);
+  const Bytes mixed = mixedStream();
+  const std::vector<std::string> mixedReplies = {"18001", "18101 east", "7601", "18101 west"};
+  Bytes stream;
+  std::vector<std::string> expected;
+  while (stream.size() < 3 * size_t(kDefaultRecvBufferCap)) {
+    const bool isLong = expected.size() % 40 == 0;
+    const Bytes& unit = isLong ? longest : mixed;
+    stream.insert(stream.end(), unit.begin(), unit.end());
+    if (isLong)
+      expected.push_back("18101 " + std::to_string(name.size()));
+    else
+      expected.insert(expected.end(), mixedReplies.begin(), mixedReplies.end());
+  }
+  for (size_t chunk : {size_t(1), size_t(7), size_t(2048), size_t(70000)}) {
+    MsgDecoder d;
+    size_t held = 0;
+    for (size_t at = 0; at < stream.size(); at += chunk) {
+      int n = int(std::min(chunk, stream.size() - at));
+      ASSERT_EQ(d.receive(stream.data() + at, n, out_), MsgDecoder::kOk) << chunk;
+      held = std::max(held, d.buffered());
+    }
+    EXPECT_EQ(d.buffered(), 0u) << chunk;
+    EXPECT_LT(held, 65535u) << chunk;
+    std::vector<std::string> got;
+    for (const DecodedReply& r : out_) {
+      std::string g = std::to_string(r.first);
+      if (r.first == 18101) {
+        const std::string& zone =
+            static_cast<DirSvrClientProto::TGetZoneListRsp*>(r.second)->vecGameZoneInfo.at(0).sZoneName;
+        g += " " + (zone.size() > 100 ? std::to_string(zone.size()) : zone);
+      }
+      got.push_back(g);
+      delete r.second;
+    }
+    out_.clear();
+    EXPECT_EQ(got, expected) << chunk;
+  }
+  // The same bytes put in whole are over the cap.
+  MsgDecoder whole;
+  EXPECT_FALSE(whole.input(stream.data(), int(stream.size())));
 }
 
 TEST_F(Decoding, LoginReplySetsTheDialogIdEvenWhenItsBodyFails) {

@@ -134,6 +134,58 @@ TEST_F(MsgEncoderTest, EncipheredLengthsFollowThePlainBody) {
   }
 }
 
+// The 16-bit length bounds a packet. Enciphered with the option "opt": 19
+// head bytes and 16 + m plain bytes, enciphered to 26 + m rounded up to 8,
+// so 65486 payload bytes are the most (65531 in all); plain: 32 + m, so
+// 65503. A longer
+// request is refused before anything is enciphered and takes no number.
+TEST_F(MsgEncoderTest, RequestsLongerThanAPacketAreRefusedBeforeEnciphering) {
+  state_.login();
+  struct Case {
+    int payloadBytes;
+    bool encipher, sent;
+  } cases[] = {
+      {65486, true, true},   {65487, true, false}, {65511, true, false},  {65600, true, false},
+      {200000, true, false}, {65503, false, true}, {65504, false, false},
+  };
+  for (const Case& c : cases) {
+    oyb::WyzWriter payload;
+    for (int i = 0; i < c.payloadBytes; ++i) payload.appendByte(0x0C);
+    const uint16_t before = MsgEncoder::iSeqNo;
+    MsgEncoder e;
+    e.encodeMsg(18003, payload, c.encipher, SVR_MSG_TYPE_NORMAL);
+    Bytes p = packetOf(e);
+    if (!c.sent) {
+      EXPECT_TRUE(p.empty()) << c.payloadBytes;
+      EXPECT_EQ(MsgEncoder::iSeqNo, before) << c.payloadBytes;
+      continue;
+    }
+    const size_t total = c.encipher ? 65531 : 65535;
+    ASSERT_EQ(p.size(), total) << c.payloadBytes;
+    EXPECT_EQ(size_t((p[0] << 8) | p[1]), total) << c.payloadBytes;
+    EXPECT_EQ(MsgEncoder::iSeqNo, uint16_t(before + 1)) << c.payloadBytes;
+    if (c.encipher) {
+      EXPECT_EQ(decipheredBody(p).size(), size_t(16 + c.payloadBytes)) << c.payloadBytes;
+    }
+  }
+  // A script's long text takes the same way.
+  MsgEncoder e;
+  e.encodeLuaCommMsg(1, std::string(70000, 'x'));
+  EXPECT_EQ(e.getLength(), 0);
+
+  // The TEA step itself: behind a 19-byte head, 65502 plain bytes are the
+  // most; 65527 and more would have run past its 64 KiB output area.
+  for (int bodyBytes : {65502, 65503, 65527, 65600}) {
+    CBytesWriter body, packet;
+    Bytes plain(size_t(bodyBytes), 0x5A);
+    body.write(plain.data(), bodyBytes);
+    packet.write(plain.data(), 19);
+    const bool fits = bodyBytes <= 65502;
+    EXPECT_EQ(MsgEncoder::encrypt(body, packet), fits) << bodyBytes;
+    EXPECT_EQ(packet.getCount(), fits ? 65531 : 19) << bodyBytes;
+  }
+}
+
 TEST_F(MsgEncoderTest, EncipheringWithoutAFullSessionKeyIsRefused) {
   state_.login();
   const char* keys[] = {"", "short", "0123456789ABCDE"};

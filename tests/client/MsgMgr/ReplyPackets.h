@@ -40,7 +40,7 @@ inline Bytes packet(int msgId, const Bytes& body, bool encrypted = false, int di
     crypt.SetArith(0, 0);
     crypt.SetKey(reinterpret_cast<const unsigned char*>(kKey.data()), 16);
     Bytes out(rest.size() + 32);
-    int n = 0;
+    int n = int(out.size());
     crypt.Encrypt(rest.data(), int(rest.size()), out.data(), n);
     out.resize(size_t(n));
     rest = out;

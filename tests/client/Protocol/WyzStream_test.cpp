@@ -399,19 +399,22 @@ TEST(WyzRead, BrokenSizesAreDecodeErrors) {
             "buffer overflow when peekBuf, over 3.");
 }
 
-// Skipping never steps backwards on a negative count: the count is refused,
-// so the field searched for behind it counts as absent.
-TEST(WyzRead, NegativeCountWhileSkipping) {
-  for (const char* s : {"0D 00 00 FF 20 07", "09 00 FF 20 07", "08 00 FF 20 07"}) {
+// Skipping a container whose count is below 1 skips nothing more: the
+// field behind it is found, and the position never moves backwards. Reading
+// one still refuses the count (the table above).
+TEST(WyzRead, CountBelowOneSkipsNothingMore) {
+  for (const char* s : {"0D 00 00 FF 20 07", "09 00 FF 20 07", "08 00 FF 20 07", "09 0C 20 07",
+                        "0D 00 0C 20 07", "08 02 80 00 00 00 20 07"}) {
     Bytes b = hex(s);
     WyzReader is(b.data(), b.size());
     uint8_t type, tag;
     is.skip(is.peekHead(type, tag));
-    EXPECT_THROW(is.skipField(type), oyb::WyzDecodeInvalidValue) << s;
+    EXPECT_NO_THROW(is.skipField(type)) << s;
+    EXPECT_EQ(is.position(), b.size() - 2) << s;
     WyzReader rs(b.data(), b.size());
     int v = 0;
-    EXPECT_THROW(rs.read(v, 2, true), oyb::WyzDecodeRequireNotExist) << s;
-    EXPECT_GE(rs.position(), 1u);
+    EXPECT_NO_THROW(rs.read(v, 2, true)) << s;
+    EXPECT_EQ(v, 7) << s;
   }
 }
 

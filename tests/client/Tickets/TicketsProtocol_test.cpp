@@ -4,11 +4,14 @@
 // ticket notifications.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "../Protocol/WyzTestBytes.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/platform/zelLogout.h"
 #include "ZEL_Platform/platform/zelTask.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "support/gameserver/ProtocolState.h"
@@ -153,6 +156,60 @@ TEST_F(TicketsTest, DamagedFilesCountAsNoTicketsAndChangeNothing) {
     EXPECT_EQ(TicketsProtocol::tickets.sessionKey, ProtocolState::kSessionKey) << c.name;
     EXPECT_EQ(TicketsProtocol::tickets.packetOption, ProtocolState::kOption) << c.name;
   }
+}
+
+// What lies beside the files where an old save left its temporary file is
+// neither reused nor followed: the saved files are the owner's alone, and
+// a link planted there leaves its target as it was.
+TEST_F(TicketsTest, LeftoversAndLinksBesideTheFilesAreNotUsed) {
+  const std::string root = state_.dataRoot();
+  const std::string victim = root + "/victim";
+  ASSERT_TRUE(zeltest::writeFileBytes(victim, {'v'}));
+  ASSERT_TRUE(zeltest::writeFileBytes(root + "/ticketsInfo.tmp", {'o', 'l', 'd'}));
+  ASSERT_EQ(chmod((root + "/ticketsInfo.tmp").c_str(), 0644), 0);
+  ASSERT_EQ(symlink(victim.c_str(), (root + "/ticketsKey.tmp").c_str()), 0);
+  const mode_t oldMask = umask(0);
+  state_.login("99", 3);
+  const bool saved = info().saveTicketsInfo();
+  umask(oldMask);
+  ASSERT_TRUE(saved);
+  for (const char* name : {"/ticketsInfo", "/ticketsKey"}) {
+    struct stat st;
+    ASSERT_EQ(lstat((root + name).c_str(), &st), 0) << name;
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
+  std::vector<uint8_t> v;
+  ASSERT_TRUE(zeltest::readFileBytes(victim, v));
+  EXPECT_EQ(v, std::vector<uint8_t>{'v'});
+  forgetMemory();
+  ASSERT_TRUE(info().loadTicketsInfo());
+  EXPECT_EQ(info().getUin(), "99");
+}
+
+// The file is reread on every login query; a damaged one is told once, and
+// again only after a good file was in its place.
+TEST_F(TicketsTest, ADamagedFileIsToldOnce) {
+  flushLog();  // nothing held over to fold the first line into
+  std::vector<std::string> lines;
+  setLogHook([&](int, const char*, const char* text) {
+    if (std::string(text).find("damaged") != std::string::npos) lines.push_back(text);
+  });
+  ASSERT_TRUE(zeltest::writeFileBytes(ticketsFile(state_), {1, 2, 3}));
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_FALSE(info().hasLoginInfo());
+    flushLog();
+  }
+  EXPECT_EQ(lines.size(), 1u);
+  state_.login("99", 3);
+  ASSERT_TRUE(info().saveTicketsInfo());
+  EXPECT_TRUE(info().loadTicketsInfo());
+  ASSERT_TRUE(zeltest::writeFileBytes(ticketsFile(state_), {1, 2, 3}));
+  EXPECT_FALSE(info().loadTicketsInfo());
+  EXPECT_FALSE(info().loadTicketsInfo());
+  flushLog();
+  setLogHook(nullptr);
+  EXPECT_EQ(lines.size(), 2u);
 }
 
 TEST_F(TicketsTest, AFileSealedUnderAnotherKeyIsRefused) {

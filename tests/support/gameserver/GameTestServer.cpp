@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -37,6 +38,7 @@ const int kCfgFileId = 18102;
 const int16_t kNothingToUpdate = 201;
 const int kPollMs = 10;
 const size_t kReadChunk = 4096;
+const size_t kWriteChunk = 64 * 1024;
 
 uint16_t be16(const unsigned char* p) { return uint16_t((p[0] << 8) | p[1]); }
 uint32_t be32(const unsigned char* p) {
@@ -251,6 +253,9 @@ void GameTestServer::stop() {
 void GameTestServer::closeConnectionLocked() {
   if (m_conn >= 0) ::close(m_conn);
   m_conn = -1;
+  m_queued.clear();
+  m_queuedSent = 0;
+  m_changed.notify_all();
 }
 
 void GameTestServer::dropConnection() { m_dropNow = true; }
@@ -270,7 +275,48 @@ bool GameTestServer::push(const GamePacket& p) { return pushRaw(frameGamePacket(
 bool GameTestServer::pushRaw(const std::vector<unsigned char>& bytes) {
   std::lock_guard<std::mutex> guard(m_lock);
   if (m_conn < 0) return false;
-  return sendOn(m_conn, bytes);
+  return sendOrQueueLocked(m_conn, bytes);
+}
+
+bool GameTestServer::sendOrQueueLocked(int fd, const std::vector<unsigned char>& bytes) {
+  if (m_queued.empty()) return sendOn(fd, bytes);
+  m_queued.insert(m_queued.end(), bytes.begin(), bytes.end());
+  return true;
+}
+
+bool GameTestServer::pushBurst(const std::vector<GamePacket>& packets) {
+  std::vector<unsigned char> bytes;
+  for (const GamePacket& p : packets) {
+    std::vector<unsigned char> one = frameGamePacket(p, m_options.sessionKey);
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (m_conn < 0) return false;
+  m_queued.insert(m_queued.end(), bytes.begin(), bytes.end());
+  return true;
+}
+
+bool GameTestServer::waitForBurstSent(int timeoutMs) const {
+  std::unique_lock<std::mutex> lock(m_lock);
+  return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_queued.empty(); });
+}
+
+void GameTestServer::writeQueued(int fd) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (m_conn != fd || m_queued.empty()) return;
+  size_t n = std::min(kWriteChunk, m_queued.size() - m_queuedSent);
+  ssize_t sent = ::send(fd, m_queued.data() + m_queuedSent, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+  if (sent <= 0) {
+    closeConnectionLocked();
+    return;
+  }
+  m_queuedSent += size_t(sent);
+  if (m_queuedSent == m_queued.size()) {
+    m_queued.clear();
+    m_queuedSent = 0;
+    m_changed.notify_all();
+  }
 }
 
 bool GameTestServer::pushNotice(int notifyId) {
@@ -339,11 +385,13 @@ void GameTestServer::run() {
       buffer.clear();
     }
     int conn;
+    bool queued;
     {
       std::lock_guard<std::mutex> guard(m_lock);
       conn = m_conn;
+      queued = !m_queued.empty();
     }
-    pollfd fds[2] = {{m_listen, POLLIN, 0}, {conn, POLLIN, 0}};
+    pollfd fds[2] = {{m_listen, POLLIN, 0}, {conn, short(POLLIN | (queued ? POLLOUT : 0)), 0}};
     int n = ::poll(fds, conn >= 0 ? 2 : 1, kPollMs);
     if (n <= 0) continue;
     if (fds[0].revents & POLLIN) {
@@ -360,6 +408,7 @@ void GameTestServer::run() {
       }
       m_changed.notify_all();
     }
+    if (conn >= 0 && (fds[1].revents & POLLOUT)) writeQueued(conn);
     if (conn >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
       unsigned char chunk[kReadChunk];
       ssize_t got = ::recv(conn, chunk, sizeof chunk, MSG_DONTWAIT);
@@ -427,7 +476,7 @@ void GameTestServer::handlePacket(int fd, const GamePacket& p) {
     r.uin = p.uin;
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_conn != fd) return;
-    sendOn(fd, frameGamePacket(r, m_options.sessionKey));
+    sendOrQueueLocked(fd, frameGamePacket(r, m_options.sessionKey));
   }
 }
 

@@ -96,6 +96,13 @@ class GameTestServer {
   bool pushNotice(int notifyId);
   bool pushSpeedTest(int sec, int usec);
   bool pushBroadcast(const std::vector<std::string>& lines);
+  // Queues the packets as one stream that the server's thread writes as
+  // fast as the client takes it, so the caller may pump the client while
+  // megabytes go out. Later pushes and replies follow it in order. False
+  // without a connection.
+  bool pushBurst(const std::vector<GamePacket>& packets);
+  // Waits (real time) until everything queued has been handed to the socket.
+  bool waitForBurstSent(int timeoutMs = 5000) const;
 
   // While silent, requests are recorded but nothing is answered.
   void setSilent(bool on) { m_silent = on; }
@@ -121,6 +128,9 @@ class GameTestServer {
   void handlePacket(int fd, const GamePacket& p);
   void installDefaults();
   bool sendOn(int fd, const std::vector<unsigned char>& bytes);
+  // Sends at once, or behind what is still queued.
+  bool sendOrQueueLocked(int fd, const std::vector<unsigned char>& bytes);
+  void writeQueued(int fd);
   void closeConnectionLocked();
 
   Options m_options;
@@ -139,6 +149,8 @@ class GameTestServer {
   std::map<int, Handler> m_handlers;
   std::vector<GamePacket> m_received;
   std::vector<std::string> m_errors;
+  std::vector<unsigned char> m_queued;
+  size_t m_queuedSent = 0;
   int32_t m_sequence = 0;
 };
 

@@ -55,7 +55,7 @@ class Cipher : public ::testing::Test {
   void SetUp() override { crypt_.SetKey(kKey.data(), 16); }
   Bytes encrypt(const Bytes& plain) {
     Bytes out(plain.size() + 17, 0xEE);
-    int n = -1;
+    int n = int(out.size());
     EXPECT_EQ(crypt_.Encrypt(plain.data(), int(plain.size()), out.data(), n), 0);
     out.resize(size_t(n));
     return out;
@@ -105,6 +105,43 @@ TEST_F(Cipher, RoundTripEveryLength) {
     ASSERT_EQ(back, plain) << len;
     // Exactly the needed capacity suffices.
     ASSERT_EQ(decrypt(c, back, len), 1) << len;
+  }
+}
+
+// The capacity given in outLength bounds what is written: a short one is
+// refused before a byte goes out, and exactly the enciphered length works.
+TEST_F(Cipher, EncipheringRefusesAnOutputThatDoesNotFit) {
+  const unsigned char plain[40] = {1, 2, 3};
+  struct Case {
+    int length, capacity;
+    bool fits;
+  } cases[] = {
+      {0, 16, true},
+      {0, 15, false},
+      {6, 16, true},
+      {7, 23, false},
+      {30, 40, true},
+      {30, 39, false},
+      {30, 0, false},
+      {30, -8, false},
+      // A length near the int limit must not wrap its way past the check.
+      {2147483647, 65536, false},
+      {2147483640, 2147483647, false},
+  };
+  for (const Case& c : cases) {
+    unsigned char out[96];
+    std::fill(out, out + sizeof out, 0xCD);
+    int n = c.capacity;
+    int r = crypt_.Encrypt(plain, c.length, out, n);
+    if (c.fits) {
+      EXPECT_EQ(r, 0) << c.length << " in " << c.capacity;
+      EXPECT_EQ(n, CCrypt::encryptedLength(c.length)) << c.length;
+      EXPECT_EQ(out[n], 0xCD) << c.length;
+    } else {
+      EXPECT_EQ(r, CCrypt::kNoRoom) << c.length << " in " << c.capacity;
+      EXPECT_EQ(n, 0) << c.length;
+      EXPECT_EQ(out[0], 0xCD) << c.length;
+    }
   }
 }
 
@@ -187,7 +224,7 @@ TEST_F(Cipher, KeyOfOtherLengthIsIgnored) {
   explicitZero.SetKey(zero.data(), 16);
   zeroKey.SetKey(junk.data(), 15);
   unsigned char enc[32];
-  int n = 0;
+  int n = sizeof enc;
   explicitZero.Encrypt(reinterpret_cast<const unsigned char*>("abc"), 3, enc, n);
   unsigned char out[32];
   int m = sizeof out;

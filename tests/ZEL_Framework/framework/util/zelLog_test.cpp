@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ZEL_Platform/platform/zelLogout.h"
@@ -26,9 +29,14 @@ class LogLine : public ::testing::Test {
     setenv("TZ", "UTC", 1);
     tzset();
     setLogToStderr(false);
-    setLogHook([this](int, const char* tag, const char* text) { entries_.push_back({tag, text}); });
+    flushLog();  // nothing held over from before
+    setLogHook([this](int, const char* tag, const char* text) {
+      std::lock_guard<std::mutex> guard(lock_);
+      entries_.push_back({tag, text});
+    });
   }
   void TearDown() override {
+    flushLog();
     setLogHook(nullptr);
     setLogToStderr(true);
     TestClock::useReal();
@@ -48,6 +56,7 @@ class LogLine : public ::testing::Test {
     t.tm_sec = s;
     TestClock::setFake(uint64_t(timegm(&t)) * 1000u + 250u);
   }
+  std::mutex lock_;
   std::vector<Entry> entries_;
   bool hadTz_ = false;
   std::string oldTz_;
@@ -76,6 +85,51 @@ TEST_F(LogLine, LongMessageIsCut) {
   ASSERT_EQ(entries_.size(), 1u);
   EXPECT_EQ(entries_[0].text.size(), 4095u);
   EXPECT_EQ(entries_[0].text.back(), 'L');
+}
+
+// A flood of one line shows as the line and one count; the count goes out
+// when another line comes (of another text or another tag) or on a flush,
+// after which the same line is written again.
+TEST_F(LogLine, RepeatedLinesAreFoldedIntoACount) {
+  at(2013, 1, 1, 0, 0, 0);
+  for (int i = 0; i < 60000; ++i) log("MsgDecoder", "packet does not decipher; dropped");
+  log("MsgDecoder", "packet %d dropped", 5);
+  log("Other", "packet 5 dropped");
+  log("Other", "packet 5 dropped");
+  flushLog();
+  flushLog();
+  log("Other", "packet 5 dropped");
+  log("Other", "packet 5 dropped");
+  log("Other", "packet 5 dropped");
+  flushLog();
+  std::vector<std::string> got;
+  for (const Entry& e : entries_) got.push_back(e.tag.substr(e.tag.find(']') + 2) + " : " + e.text);
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "MsgDecoder : packet does not decipher; dropped",
+                     "MsgDecoder : repeated 59999 more times: packet does not decipher; dropped",
+                     "MsgDecoder : packet 5 dropped",
+                     "Other : packet 5 dropped",
+                     "Other : repeated 1 more times: packet 5 dropped",
+                     "Other : packet 5 dropped",
+                     "Other : repeated 2 more times: packet 5 dropped",
+                 }));
+}
+
+// Lines from many threads at once are each written or counted, none lost.
+TEST_F(LogLine, FoldingKeepsEveryLineOfConcurrentSources) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([t] {
+      for (int i = 0; i < 2000; ++i) log("T", "source %d", t);
+    });
+  for (std::thread& t : threads) t.join();
+  flushLog();
+  long total = 0;
+  for (const Entry& e : entries_) {
+    int more = 0;
+    total += std::sscanf(e.text.c_str(), "repeated %d more times", &more) == 1 ? more : 1;
+  }
+  EXPECT_EQ(total, 8000);
 }
 
 TEST_F(LogLine, SystemLogEntryIsPlainText) {
