@@ -13,7 +13,8 @@ using namespace screentest;
 // Colours of the fragment and of the placeholder page below the bars.
 const uint32_t kPage = 0x20303C, kBarBack = 0x34465A, kFormation = 0x1F6F8B, kLevelDigit = 0xFFD34D,
                kFuncBack = 0x101820, kSelected = 0xFFD34D, kNormal = 0x2A3B4C, kNew = 0xFF3FA4,
-               kCityInner = 0xC0392B, kDetailBack = 0x24303C, kClose = 0xB03A2E, kLogout = 0x2E7D32;
+               kCityInner = 0xC0392B, kDetailBack = 0x24303C, kClose = 0xB03A2E, kLogout = 0x2E7D32,
+               kTrack = 0x1A232C, kExp = 0x3CB371, kVip = 0xFF9A2E;
 // The function bar at the bottom: 14-pixel gaps between 90 x 80 buttons.
 const int kFuncY = 1024 - 120, kButtonY = kFuncY + 20;
 int button(int i) { return 14 + i * 104; }
@@ -32,6 +33,12 @@ INSTANTIATE_TEST_SUITE_P(Demo, BarsScreens,
                                   {{300, 100, kBarBack, "background"},
                                    {580, 80, kFormation, "formation button"},
                                    {122, 76, kLevelDigit, "level digit"},
+                                   // 5200 of 14400 experience fill 65 of item 7's 180 pixels
+                                   // (150, 80): the middle piece stretched between the ends.
+                                   {152, 86, kExp, "experience bar, left end"},
+                                   {185, 86, kExp, "experience bar, middle"},
+                                   {212, 86, kExp, "experience bar, right end"},
+                                   {250, 86, kTrack, "experience bar's track"},
                                    {300, 300, kPage, "the page below"}}},
                              Case{"function-bar",
                                   {{5, kFuncY + 5, kFuncBack, "background"},
@@ -44,6 +51,10 @@ INSTANTIATE_TEST_SUITE_P(Demo, BarsScreens,
                                   {{kDetailX + 5, kDetailY + 5, kDetailBack, "background"},
                                    {kDetailX + 466 + 10, kDetailY + 6 + 10, kClose, "close button"},
                                    {kDetailX + 200 + 10, kDetailY + 508 + 10, kLogout, "log-out button"},
+                                   // The VIP bar in item 28 (40, 446, 440 x 14), 40 pixels filled.
+                                   {kDetailX + 42, kDetailY + 453, kVip, "VIP bar, left end"},
+                                   {kDetailX + 60, kDetailY + 453, kVip, "VIP bar, middle"},
+                                   {kDetailX + 300, kDetailY + 453, kTrack, "VIP bar's track"},
                                    {kDetailX - 10, kDetailY + 5, kPage, "outside"}}}),
                          caseName);
 
