@@ -99,16 +99,24 @@ INSTANTIATE_TEST_SUITE_P(
                             {200, 740, 240, 64, kCancel, "the logout button"}}}),
     caseName);
 
-// The wait dialog goes where its own code puts it: the package's square in
-// the middle of its dark box.
-TEST(SharedScreensWait, TheWaitDialogShowsItsBox) {
+// The wait dialog shades the whole screen over the main screen and shows
+// its sign in the middle.
+TEST(SharedScreensWait, TheWaitDialogShadesTheScreenWithItsSignInTheMiddle) {
   screens::Stage stage;
   ASSERT_TRUE(stage.ok()) << stage.error();
   ASSERT_TRUE(screens::renderScreen("network-wait", stage));
   zelframe::WaitingAnimation* w = zelframe::WaitingAnimation::shareInstance();
   ASSERT_TRUE(zelframe::WaitingAnimation::hasWaitingAnimation());
-  EXPECT_TRUE(near(stage.at(w->getX() + 100, w->getY() + 100), kGold));
-  EXPECT_TRUE(near(stage.at(w->getX() + 10, w->getY() + 10), over(0x181818, 0xC0 / 255.0)));
+  EXPECT_EQ(w->getWidth(), screens::kScreenW);
+  EXPECT_EQ(w->getHeight(), screens::kScreenH);
+  const double kShade = 1 - 0x99 / 255.0;
+  // The sign, 160 x 80 in the middle, says what is going on.
+  EXPECT_TRUE(near(stage.at(244, 476), kGold));
+  EXPECT_TRUE(near(stage.at(395, 547), kGold));
+  EXPECT_GE(inkIn(stage, {240, 472, 160, 80, kGold, "the sign"}), kLabelInk);
+  // The main city's ground and the function bar's selected item, shaded.
+  EXPECT_TRUE(near(stage.at(320, 520 + 200), over(0x3B6E3B, kShade), 12));
+  EXPECT_TRUE(near(stage.at(17, 947), over(0xFFD34D, kShade), 12));
 }
 
 // The quit dialog's tip line, in its own colour, inside item 3 (420 x 40 at
