@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "client/Scene/DBSearcher/ClientDataTable.h"
 #include "support/table/TableWriter.h"
 #include "tools/demores/WyzJson.h"
@@ -62,6 +64,10 @@ uint32_t colour(const Json::Value& v, const char* key, const std::string& where)
     throw Error{where + ": " + e.message};
   }
 }
+
+// Draws `label` centred into an image of one or two colours (PNG bytes).
+Bytes labelled(const Bytes& png, int w, int h, uint32_t argb, const std::string& label,
+               const std::string& where);
 
 Json::Value readJson(const std::string& path) {
   std::ifstream in(path);
@@ -170,7 +176,7 @@ class PackageBuilder {
   }
 
   int addImage(const std::string& name, int w, int h, uint32_t argb, const Json::Value& right,
-               const std::string& where) {
+               const std::string& where, const std::string& label = std::string()) {
     if (w <= 0 || h <= 0) throw Error{where + ": an image needs a size"};
     named(m.imageIndex, name, static_cast<int>(m.images.size()), where);
     ImageFile f;
@@ -184,6 +190,7 @@ class PackageBuilder {
       holder["right"] = right;
       f.png = zeltest::tinyPngSplit(w, h, argb, colour(holder, "right", where));
     }
+    if (!label.empty()) f.png = labelled(f.png, w, h, argb, label, where);
     m.images.push_back(f);
     return static_cast<int>(m.images.size()) - 1;
   }
@@ -251,8 +258,9 @@ class PackageBuilder {
     }
   }
   // A one-image clip, frame and action named after the image.
-  void solid(const std::string& name, int w, int h, uint32_t colour, const std::string& where) {
-    int img = addImage(name, w, h, colour, Json::Value(), where);
+  void solid(const std::string& name, int w, int h, uint32_t colour, const std::string& where,
+             const std::string& label) {
+    int img = addImage(name, w, h, colour, Json::Value(), where, label);
     int c = addClip(name, img, 0, 0, w, h, where);
     int f = addFrame(name, {zeltest::FrameEntry{0, 0, c, false}}, where);
     addAction(name, {zeltest::KeyFrame{1, f, false, false}}, false, where);
@@ -274,7 +282,7 @@ class PackageBuilder {
 
   void image(const Json::Value& v, const std::string& w) {
     addImage(text(v, "name", w), num(v, "w", w, 0, true), num(v, "h", w, 0, true), colour(v, "colour", w),
-             member(v, "right"), w);
+             member(v, "right"), w, text(v, "label", w, false));
   }
   void clip(const Json::Value& v, const std::string& w) {
     std::string img = text(v, "image", w);
@@ -317,8 +325,12 @@ class PackageBuilder {
   void button(const Json::Value& v, const std::string& w) {
     std::string name = text(v, "name", w);
     int bw = num(v, "w", w, 0, true), bh = num(v, "h", w, 0, true);
-    solid(name, bw, bh, colour(v, "colour", w), w);
-    solid(name + ".pressed", bw, bh, colour(v, "pressed", w), w);
+    // The pressed look says the same unless it has a label of its own (a
+    // switch's off state).
+    const std::string label = text(v, "label", w, false);
+    const std::string pressedLabel = member(v, "pressedLabel").isNull() ? label : text(v, "pressedLabel", w);
+    solid(name, bw, bh, colour(v, "colour", w), w, label);
+    solid(name + ".pressed", bw, bh, colour(v, "pressed", w), w, pressedLabel);
     addSprite(name, {name, name + ".pressed"}, num(v, "index", w, -1), w);
   }
 
@@ -348,7 +360,8 @@ class PackageBuilder {
           // A rectangle of its own: an image and clip named after the item.
           std::string name = "scene" + std::to_string(index) + ".item" + std::to_string(id);
           int iwd = num(it, "w", iw, 0, true), iht = num(it, "h", iw, 0, true);
-          int img = addImage(name, iwd, iht, colour(it, "colour", iw), member(it, "right"), iw);
+          int img = addImage(name, iwd, iht, colour(it, "colour", iw), member(it, "right"), iw,
+                             text(it, "label", iw, false));
           object = addClip(name, img, 0, 0, iwd, iht, iw, member(it, "user"));
         }
         byId[id] = {object, {num(it, "x", iw), num(it, "y", iw)}};
@@ -496,6 +509,69 @@ std::string quote(const std::string& s) {
 
 void run(const std::string& cmd) {
   if (std::system((cmd + " >/dev/null 2>&1").c_str()) != 0) throw Error{"command failed: " + cmd};
+}
+
+Bytes readOut(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw Error{p.string() + ": cannot read"};
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The CJK font the labels are drawn in (fonts-wqy-zenhei).
+const char* const kLabelFont = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+// The largest and smallest label text, in pixels.
+const int kLabelMaxPx = 30, kLabelMinPx = 8;
+
+// A point size at which the label fits the image: CJK characters are about
+// one em wide, others about half.
+int labelPixels(const std::string& utf8, int w, int h) {
+  double ems = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if ((c & 0xC0) == 0x80) continue;
+    ems += c < 0x80 ? 0.6 : 1.0;
+  }
+  const double byWidth = ems > 0 ? w * 0.85 / ems : kLabelMaxPx;
+  const double px = std::min({h * 0.6, byWidth, static_cast<double>(kLabelMaxPx)});
+  return std::max(kLabelMinPx, static_cast<int>(px));
+}
+
+// White on dark colours, near black on light ones.
+const char* inkFor(uint32_t argb) {
+  const int a = argb >> 24, r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+  const double luminance = 0.299 * r + 0.587 * g + 0.114 * b;
+  return a >= 0x80 && luminance > 150 ? "#202020" : "#FFFFFF";
+}
+
+Bytes labelled(const Bytes& png, int w, int h, uint32_t argb, const std::string& label,
+               const std::string& where) {
+  // ImageMagick reads a text starting with '@' from a file and expands '%'
+  // and '\\' escapes: labels are plain words.
+  if (label[0] == '@' || label.find_first_of("%\\\n") != std::string::npos)
+    throw Error{where + ": a label is plain text (no '@' first, no '%', '\\' or line break)"};
+  if (!fs::exists(kLabelFont)) throw Error{std::string(kLabelFont) + ": the label font is missing"};
+  static int serial = 0;
+  const fs::path dir = fs::temp_directory_path() /
+                       ("demores-label-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path in = dir / "plain.png", out = dir / "labelled.png";
+  writeOut(in, png);
+  std::ostringstream cmd;
+  // png32 keeps the 8-bit RGBA layout of the plain images; no time chunks,
+  // so the same description gives the same bytes.
+  cmd << "convert " << quote(in.string()) << " -font " << quote(kLabelFont) << " -pointsize "
+      << labelPixels(label, w, h) << " -fill " << quote(inkFor(argb)) << " -gravity center -annotate +0+0 "
+      << quote(label) << " -define png:exclude-chunks=date,time " << quote("png32:" + out.string());
+  try {
+    run(cmd.str());
+  } catch (const Error&) {
+    fs::remove_all(dir);
+    throw Error{where + ": drawing the label \"" + label + "\" failed (ImageMagick's convert)"};
+  }
+  Bytes result = readOut(out);
+  fs::remove_all(dir);
+  return result;
 }
 
 // A sound or another file of the bundle: a tone encoded by the tool its

@@ -215,9 +215,12 @@ bool zelWritePNG(const std::string& path, int width, int height, const std::vect
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // The screen shows no alpha: what blending leaves in the framebuffer's
+  // alpha is dropped, so the picture looks as the screen does.
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
   for (int y = 0; y < height; ++y)
     png_write_row(png, const_cast<png_bytep>(&rgba[size_t(y) * size_t(width) * 4]));
   png_write_end(png, nullptr);

@@ -42,7 +42,8 @@ class HeadlessGL {
 
 // The current framebuffer as RGBA rows, top row first.
 std::vector<uint8_t> zelReadFramebuffer(int width, int height);
-// Writes RGBA rows (top row first) as a PNG file.
+// Writes RGBA rows (top row first) as an opaque RGB PNG file (the alpha
+// is left out, as the screen shows none).
 bool zelWritePNG(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
 }  // namespace zelframe

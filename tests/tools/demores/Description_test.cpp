@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "ZEL_Platform/ZAduzev/image/G_ABaseTexture.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"
 #include "support/fs/TestDir.h"
 #include "tools/demores/Description.h"
@@ -150,6 +151,80 @@ TEST(DemoDescription, SpritesKeepTheirIndicesAcrossFragments) {
   }
 }
 
+namespace {
+
+// An image of the set decoded as the engine decodes it.
+struct Decoded {
+  explicit Decoded(const Bytes& png)
+      : t(zelDecodeTexture(reinterpret_cast<const char*>(png.data()), static_cast<unsigned>(png.size()),
+                           ZAduzev::IMAGE_TYPE_PNG)) {}
+  ~Decoded() { delete t; }
+  uint32_t rgb(int x, int y) const {
+    uint32_t v = t->getPixel(x, y, ZAduzev::BYTE_ORDER_MEMORY, 0);  // R, G, B, A in memory
+    return (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF);
+  }
+  // Pixels far from the ground colour; the lightest and darkest channel
+  // among them.
+  int ink(uint32_t ground, int* lightest = nullptr, int* darkest = nullptr) const {
+    int n = 0, top = 0, bottom = 255;
+    for (int y = 0; y < static_cast<int>(t->getOriginalHeight(0)); ++y)
+      for (int x = 0; x < static_cast<int>(t->getOriginalWidth(0)); ++x) {
+        uint32_t p = rgb(x, y);
+        int far = 0, high = 0, low = 255;
+        for (int sh : {16, 8, 0}) {
+          int c = int(p >> sh & 0xFF);
+          far = std::max(far, std::abs(c - int(ground >> sh & 0xFF)));
+          high = std::max(high, c);
+          low = std::min(low, c);
+        }
+        if (far > 80) ++n, top = std::max(top, high), bottom = std::min(bottom, low);
+      }
+    if (lightest) *lightest = top;
+    if (darkest) *darkest = bottom;
+    return n;
+  }
+  ZAduzev::G_ABaseTexture* t;
+};
+
+}  // namespace
+
+// A labelled image keeps its size and colour round the text; the text is
+// white on dark grounds and dark on light ones.
+TEST(DemoDescription, LabelsAreDrawnIntoTheirImages) {
+  demores::PackageModel m = demores::buildPackage("Labels.pakx", {{"labels.json", parse(R"({
+    "images": [{"name": "plain", "w": 120, "h": 50, "colour": "#203040"},
+               {"name": "named", "w": 120, "h": 50, "colour": "#203040", "label": "主城"},
+               {"name": "light", "w": 120, "h": 50, "colour": "#F0E0C0", "label": "OK"}],
+    "buttons": [{"name": "switch", "w": 80, "h": 40, "colour": "#3C8D40", "pressed": "#7A2E20",
+                 "label": "开", "pressedLabel": "关"}],
+    "scenes": [{"index": 0, "w": 200, "h": 100,
+                "items": [{"id": 0, "x": 0, "y": 0, "w": 160, "h": 80, "colour": "#B71C1C", "label": "武将"}]}]
+  })")}});
+  auto image = [&](const char* name) -> const Bytes& { return m.images.at(m.imageIndex.at(name)).png; };
+  int bright = 0, dark = 255;
+  Decoded plain(image("plain")), named(image("named")), light(image("light"));
+  ASSERT_TRUE(plain.t && named.t && light.t);
+  EXPECT_EQ(plain.ink(0x203040), 0);
+  EXPECT_EQ(named.t->getOriginalWidth(0), 120u);
+  EXPECT_EQ(named.t->getOriginalHeight(0), 50u);
+  for (auto xy : {std::make_pair(1, 1), {118, 1}, {1, 48}, {118, 48}, {5, 25}})
+    EXPECT_EQ(named.rgb(xy.first, xy.second), 0x203040u) << xy.first << "," << xy.second;
+  EXPECT_GT(named.ink(0x203040, &bright), 60);
+  EXPECT_GT(bright, 200);
+  EXPECT_GT(light.ink(0xF0E0C0, nullptr, &dark), 30);
+  EXPECT_LT(dark, 60);
+
+  Decoded on(image("switch")), off(image("switch.pressed"));
+  ASSERT_TRUE(on.t && off.t);
+  EXPECT_GT(on.ink(0x3C8D40), 20);
+  EXPECT_GT(off.ink(0x7A2E20), 20);
+  EXPECT_NE(on.ink(0x3C8D40), off.ink(0x7A2E20));  // two different words
+
+  Decoded item(image("scene0.item0"));
+  ASSERT_TRUE(item.t);
+  EXPECT_GT(item.ink(0xB71C1C), 60);
+}
+
 TEST(DemoDescription, BadDescriptionsAreRefusedWithTheirPlace) {
   struct Case {
     const char* json;
@@ -180,6 +255,11 @@ TEST(DemoDescription, BadDescriptionsAreRefusedWithTheirPlace) {
       {R"({"scenes": [{"index": 0, "w": 10, "h": 10, "items": [{"id": 0, "w": 1, "h": 1, "colour": "#000000",
           "user": ["role"]}]}]})",
        "list of whole numbers"},
+      {R"({"images": [{"name": "a", "w": 40, "h": 20, "colour": "#000000", "label": "@/etc/hostname"}]})",
+       "a label is plain text"},
+      {R"({"buttons": [{"name": "b", "w": 40, "h": 20, "colour": "#000000", "pressed": "#000000",
+          "label": "50%"}]})",
+       "a label is plain text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

@@ -1,7 +1,7 @@
 // The player bar, the function bar and the player detail as the harness
 // draws them from the demo set: a few pixels where the fragment
 // tools/demores/desc/packages/Mainscene.pakx/bars.json puts its rectangles,
-// and one outside.
+// away from their labels, and one outside; and the labels.
 #include <gtest/gtest.h>
 
 #include "tests/tools/screens/ScreenSpots.h"
@@ -13,7 +13,8 @@ using namespace screentest;
 // Colours of the fragment and of the placeholder page below the bars.
 const uint32_t kPage = 0x20303C, kBarBack = 0x34465A, kFormation = 0x1F6F8B, kLevelDigit = 0xFFD34D,
                kFuncBack = 0x101820, kSelected = 0xFFD34D, kNormal = 0x2A3B4C, kNew = 0xFF3FA4,
-               kCityInner = 0xC0392B, kDetailBack = 0x24303C, kClose = 0xB03A2E, kLogout = 0x2E7D32;
+               kCityInner = 0xC0392B, kDetailBack = 0x24303C, kClose = 0xB03A2E, kLogout = 0x2E7D32,
+               kTrack = 0x1A232C, kExp = 0x3CB371, kVip = 0xFF9A2E;
 // The function bar at the bottom: 14-pixel gaps between 90 x 80 buttons.
 const int kFuncY = 1024 - 120, kButtonY = kFuncY + 20;
 int button(int i) { return 14 + i * 104; }
@@ -30,21 +31,41 @@ INSTANTIATE_TEST_SUITE_P(Demo, BarsScreens,
                              // the top segment of its "2" at (118 + 4, 76).
                              Case{"player-bar",
                                   {{300, 100, kBarBack, "background"},
-                                   {580, 80, kFormation, "formation button"},
+                                   {563, 67, kFormation, "formation button"},
                                    {122, 76, kLevelDigit, "level digit"},
-                                   {300, 300, kPage, "the page below"}}},
+                                   // 5200 of 14400 experience fill 65 of item 7's 180 pixels
+                                   // (150, 80): the middle piece stretched between the ends.
+                                   {152, 86, kExp, "experience bar, left end"},
+                                   {185, 86, kExp, "experience bar, middle"},
+                                   {212, 86, kExp, "experience bar, right end"},
+                                   {250, 86, kTrack, "experience bar's track"},
+                                   {300, 300, kPage, "the page below"}},
+                                  {{560, 64, 70, 40, kFormation, "the formation button"}}},
                              Case{"function-bar",
                                   {{5, kFuncY + 5, kFuncBack, "background"},
                                    {button(0) + 3, kButtonY + 3, kSelected, "main city selected"},
-                                   {button(0) + 45, kButtonY + 40, kCityInner, "main city colour"},
+                                   {button(0) + 12, kButtonY + 22, kCityInner, "main city colour"},
                                    {button(1) + 3, kButtonY + 3, kNormal, "campaign normal"},
                                    {button(3) + 3, kButtonY + 3, kNew, "ladder marked new"},
-                                   {300, kFuncY - 20, kPage, "the page above"}}},
-                             Case{"player-detail",
-                                  {{kDetailX + 5, kDetailY + 5, kDetailBack, "background"},
-                                   {kDetailX + 466 + 10, kDetailY + 6 + 10, kClose, "close button"},
-                                   {kDetailX + 200 + 10, kDetailY + 508 + 10, kLogout, "log-out button"},
-                                   {kDetailX - 10, kDetailY + 5, kPage, "outside"}}}),
+                                   {300, kFuncY - 20, kPage, "the page above"}},
+                                  {{button(0) + 10, kButtonY + 20, 70, 40, kCityInner, "main city"},
+                                   {button(1) + 10, kButtonY + 20, 70, 40, 0xD35400, "campaign"},
+                                   {button(2) + 10, kButtonY + 20, 70, 40, 0x27AE60, "territory"},
+                                   {button(3) + 10, kButtonY + 20, 70, 40, 0x2980B9, "ladder"},
+                                   {button(4) + 10, kButtonY + 20, 70, 40, 0x8E44AD, "adventure"},
+                                   {button(5) + 10, kButtonY + 20, 70, 40, 0xF1C40F, "shop"}}},
+                             Case{
+                                 "player-detail",
+                                 {{kDetailX + 5, kDetailY + 5, kDetailBack, "background"},
+                                  {kDetailX + 466 + 3, kDetailY + 6 + 3, kClose, "close button"},
+                                  {kDetailX + 200 + 3, kDetailY + 508 + 3, kLogout, "log-out button"},
+                                  // The VIP bar in item 28 (40, 446, 440 x 14), 40 pixels filled.
+                                  {kDetailX + 42, kDetailY + 453, kVip, "VIP bar, left end"},
+                                  {kDetailX + 60, kDetailY + 453, kVip, "VIP bar, middle"},
+                                  {kDetailX + 300, kDetailY + 453, kTrack, "VIP bar's track"},
+                                  {kDetailX - 10, kDetailY + 5, kPage, "outside"}},
+                                 {{kDetailX + 466, kDetailY + 6, 44, 44, kClose, "the close button"},
+                                  {kDetailX + 200, kDetailY + 508, 120, 44, kLogout, "the log-out button"}}}),
                          caseName);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The tutorial's screens as the harness draws them from the demo set: the
 // step's mask dark around its clear hole, and the unlock animation's last
-// key over the shop's item.
+// key over the shop's item of the root scene's function bar.
 #include <gtest/gtest.h>
 
 #include "tests/tools/screens/ScreenSpots.h"
@@ -9,12 +9,14 @@ namespace {
 
 using namespace screentest;
 
-// The field under the pictures (tools/screens/registry/guide.cpp), and what
-// tools/demores/desc/packages/NewerGuide.pakx puts over it: the shadow of
-// 0xBF000000, page 0's hole (100, 934, 110 x 90), sprite 15's last key (a
-// 96 x 96 square of #FFEB3B centred on the shop's point, (570, 972)).
+// The field under the tutorial page (tools/screens/registry/guide.cpp), and
+// what tools/demores/desc/packages/NewerGuide.pakx puts over it: the shadow
+// of 0xBF000000, page 0's hole (100, 934, 110 x 90). The unlock animation
+// plays over the root scene on the main city: sprite 15's last key is a
+// 96 x 96 square of #FFEB3B centred on the shop's point, (570, 972), over
+// the function bar (Mainscene.pakx).
 const uint32_t kUnder = 0x4E7A3C;
-const uint32_t kGlow = 0xFFEB3B;
+const uint32_t kGlow = 0xFFEB3B, kFuncBack = 0x101820, kSelected = 0xFFD34D, kCityGround = 0x3B6E3B;
 const double kShadowAlpha = 0xBF / 255.0;
 
 uint32_t shaded(uint32_t rgb) {
@@ -35,10 +37,12 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, GuideScreens,
                                                  {320, 500, shaded(kUnder), "the middle"},
                                                  {630, 10, shaded(kUnder), "the top right"}}},
                                            Case{"unlock-animation",
-                                                {{570, 972, kGlow, "the animation's centre"},
-                                                 {525, 930, kGlow, "inside its square"},
-                                                 {500, 972, kUnder, "left of it"},
-                                                 {320, 500, kUnder, "the screen"}}}),
+                                                {{526, 928, kGlow, "inside its square"},
+                                                 {614, 1016, kGlow, "its far corner"},
+                                                 {560, 910, kFuncBack, "the function bar above it"},
+                                                 {17, 947, kSelected, "the main city's item, selected"},
+                                                 {320, 520, kCityGround, "the main city"}},
+                                                {{522, 924, 96, 96, kGlow, "the animation"}}}),
                          caseName);
 
 }  // namespace

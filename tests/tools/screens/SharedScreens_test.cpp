@@ -18,7 +18,7 @@ using namespace screentest;
 // Colours of tools/demores/desc/packages/{CommonScene,LoginRes,Store}.pakx.
 const uint32_t kBlack = 0x000000, kGold = 0xC9A45C, kPanel = 0x3A2718, kOk = 0x3C8D40, kCancel = 0xA8432F,
                kClose = 0x7A7A7A, kToast = 0x483828, kGaugeBg = 0x1E2A3A, kGaugeBand = 0x2F4A6A,
-               kGaugeFill = 0xF0D080, kSettingsBg = 0x14100C;
+               kGaugeFill = 0xF0D080, kSettingsBg = 0x14100C, kSwitchRow = 0x5A4128, kPage = 0x8C6A3A;
 // A 480 x 300 dialog centred on the 640 x 1024 screen.
 const int kDialogX = (640 - 480) / 2, kDialogY = (1024 - 300) / 2;
 // The toast's 440 x 60 background, 7/8 opaque over black.
@@ -30,14 +30,26 @@ uint32_t over(uint32_t rgb, double alpha) {
   return ch(16) | ch(8) | ch(0);
 }
 
-std::vector<Spot> dialog(int okX, int cancelX, bool close) {
-  std::vector<Spot> s = {{kDialogX + 1, kDialogY + 1, kGold, "border"},
-                         {kDialogX + 10, kDialogY + 10, kPanel, "panel"},
-                         {kDialogX - 5, kDialogY - 5, kBlack, "outside"}};
-  if (okX >= 0) s.push_back({kDialogX + okX + 10, kDialogY + 230, kOk, "sprite 0"});
-  if (cancelX >= 0) s.push_back({kDialogX + cancelX + 10, kDialogY + 230, kCancel, "sprite 1"});
-  if (close) s.push_back({kDialogX + 440, kDialogY + 20, kClose, "close sprite"});
-  return s;
+// A dialog's spots, and its buttons' labels.
+Case dialog(const char* screen, int okX, int cancelX, bool close) {
+  Case c{screen,
+         {{kDialogX + 1, kDialogY + 1, kGold, "border"},
+          {kDialogX + 10, kDialogY + 10, kPanel, "panel"},
+          {kDialogX - 5, kDialogY - 5, kBlack, "outside"}}};
+  std::vector<Spot>& s = c.spots;
+  if (okX >= 0) {
+    s.push_back({kDialogX + okX + 4, kDialogY + 224, kOk, "sprite 0"});
+    c.labels.push_back({kDialogX + okX, kDialogY + 220, 140, 56, kOk, "sprite 0"});
+  }
+  if (cancelX >= 0) {
+    s.push_back({kDialogX + cancelX + 4, kDialogY + 224, kCancel, "sprite 1"});
+    c.labels.push_back({kDialogX + cancelX, kDialogY + 220, 140, 56, kCancel, "sprite 1"});
+  }
+  if (close) {
+    s.push_back({kDialogX + 428, kDialogY + 12, kClose, "close sprite"});
+    c.labels.push_back({kDialogX + 424, kDialogY + 8, 48, 48, kClose, "close sprite"});
+  }
+  return c;
 }
 
 class SharedScreens : public ScreenSpots {};
@@ -46,11 +58,9 @@ TEST_P(SharedScreens, PaintTheirLayout) { check(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, SharedScreens,
-    ::testing::Values(Case{"dialog-confirm", dialog(170, -1, true)},
-                      Case{"dialog-yesno", dialog(60, 280, true)},
-                      Case{"dialog-reconnection", dialog(60, 280, false)},
-                      Case{"dialog-spending-tips", dialog(60, 280, false)},
-                      Case{"dialog-quit", dialog(60, 280, false)},
+    ::testing::Values(dialog("dialog-confirm", 170, -1, true), dialog("dialog-yesno", 60, 280, true),
+                      dialog("dialog-reconnection", 60, 280, false),
+                      dialog("dialog-spending-tips", 60, 280, false), dialog("dialog-quit", 60, 280, false),
                       Case{"toast",
                            {{kToastX + 3, kToastY + 3, over(kToast, kToastAlpha), "background"},
                             {kToastX - 3, kToastY - 3, kBlack, "outside"}}},
@@ -76,21 +86,37 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"settings",
                            {{5, 5, kSettingsBg, "background"},
                             {42, 162, kGold, "panel border"},
-                            {480, 314, kOk, "effect switch on"},
-                            {480, 234, kOk, "music switch on"},
-                            {320, 772, kCancel, "logout button"}}}),
+                            {424, 294, kOk, "effect switch on"},
+                            {424, 214, kOk, "music switch on"},
+                            {204, 744, kCancel, "logout button"}},
+                           {{420, 290, 120, 48, kOk, "the effect switch"},
+                            {420, 210, 120, 48, kOk, "the music switch"},
+                            {80, 290, 260, 48, kSwitchRow, "the effects row"},
+                            {80, 210, 260, 48, kSwitchRow, "the music row"},
+                            {70, 400, 240, 64, kPage, "page button 1"},
+                            {330, 400, 240, 64, kPage, "page button 2"},
+                            {70, 500, 240, 64, kPage, "page button 3"},
+                            {200, 740, 240, 64, kCancel, "the logout button"}}}),
     caseName);
 
-// The wait dialog goes where its own code puts it: the package's square in
-// the middle of its dark box.
-TEST(SharedScreensWait, TheWaitDialogShowsItsBox) {
+// The wait dialog shades the whole screen over the main screen and shows
+// its sign in the middle.
+TEST(SharedScreensWait, TheWaitDialogShadesTheScreenWithItsSignInTheMiddle) {
   screens::Stage stage;
   ASSERT_TRUE(stage.ok()) << stage.error();
   ASSERT_TRUE(screens::renderScreen("network-wait", stage));
   zelframe::WaitingAnimation* w = zelframe::WaitingAnimation::shareInstance();
   ASSERT_TRUE(zelframe::WaitingAnimation::hasWaitingAnimation());
-  EXPECT_TRUE(near(stage.at(w->getX() + 100, w->getY() + 100), kGold));
-  EXPECT_TRUE(near(stage.at(w->getX() + 10, w->getY() + 10), over(0x181818, 0xC0 / 255.0)));
+  EXPECT_EQ(w->getWidth(), screens::kScreenW);
+  EXPECT_EQ(w->getHeight(), screens::kScreenH);
+  const double kShade = 1 - 0x99 / 255.0;
+  // The sign, 160 x 80 in the middle, says what is going on.
+  EXPECT_TRUE(near(stage.at(244, 476), kGold));
+  EXPECT_TRUE(near(stage.at(395, 547), kGold));
+  EXPECT_GE(inkIn(stage, {240, 472, 160, 80, kGold, "the sign"}), kLabelInk);
+  // The main city's ground and the function bar's selected item, shaded.
+  EXPECT_TRUE(near(stage.at(320, 520 + 200), over(0x3B6E3B, kShade), 12));
+  EXPECT_TRUE(near(stage.at(17, 947), over(0xFFD34D, kShade), 12));
 }
 
 // The quit dialog's tip line, in its own colour, inside item 3 (420 x 40 at

@@ -11,6 +11,7 @@
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "tools/screens/Stage.h"
+#include "tools/screens/registry/RootStage.h"
 
 using namespace zelframe;
 
@@ -81,8 +82,14 @@ const bool registered[] = {
           Toast::show(gbk("功能尚未开放"), TOAST_DEFAULT_DURATION, TOAST_DEFAULT_DELAY);
         },
         kFadedInFrames),
+    // Over the main screen, as a request leaves it waiting.
     screens::registerScreen(
-        "network-wait", [](screens::Stage&) { WaitingAnimation::notifyShow(); }, kFadedInFrames),
+        "network-wait",
+        [](screens::Stage& s) {
+          screens::showRootScene(s);
+          WaitingAnimation::notifyShow();
+        },
+        kFadedInFrames),
     screens::registerScreen("gauge",
                             [](screens::Stage& s) {
                               GaugeScene* g = new GaugeScene();

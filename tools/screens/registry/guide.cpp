@@ -1,6 +1,5 @@
 // The tutorial's screens: a tutorial step with its mask over a screen, and
-// the last frame of a feature's unlock animation over the main screen's
-// bottom bar.
+// the last frame of a feature's unlock animation over the main screen.
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -8,6 +7,7 @@
 #include "client/Scene/NewerGuide/GuideScene.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "tools/screens/Stage.h"
+#include "tools/screens/registry/RootStage.h"
 
 using namespace zelframe;
 
@@ -22,9 +22,8 @@ const int kStepFrames = 15;
 const int kUnlockFrames = 20;
 const int kShopLockLevel = 3, kShopOpenLevel = 4;
 
-// The screen under the pictures, adopted first so that the system object
-// runs it as its screen. An unlock animation still playing on it when the
-// stage ends goes with it, its actions too.
+// The screen under the tutorial page, adopted first so that the system
+// object runs it as its screen.
 struct Field : Component {
   Field() {
     setSize(screens::kScreenW, screens::kScreenH);
@@ -45,14 +44,6 @@ Component* makeUnder(screens::Stage& s) {
   return under;
 }
 
-// The main screen as the unlock animation needs it: the screen it plays on
-// and a function bar whose item images are not part of this picture.
-struct UnlockHost : GuideHost {
-  bool hasFunctionBar() override { return true; }
-  Component* getRootScreen() override { return root; }
-  Component* root = nullptr;
-};
-
 void setLordLevel(int level) {
   DataCenter* dc = DataCenter::sharedDataCenter();
   dc->mainCityDataSource.getData().iLevel = level;
@@ -70,14 +61,14 @@ const bool registered[] = {
           page->showNotify();
         },
         kStepFrames),
+    // The shop opening over the root scene it belongs to: the tutorial
+    // controller plays it on the root scene, next to the function bar's
+    // shop item.
     screens::registerScreen(
         "unlock-animation",
         [](screens::Stage& s) {
-          static UnlockHost host;
-          host.root = makeUnder(s);
-          GuideCenter* guide = new GuideCenter();
-          s.adopt(guide);
-          guide->setHost(&host);
+          screens::showRootScene(s);
+          GuideCenter* guide = GuideCenter::shareInstance();
           ModelManager::sharedInstance();
           setLordLevel(kShopLockLevel);
           guide->updateShopButtonEnabled();

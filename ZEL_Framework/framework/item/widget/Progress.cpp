@@ -10,6 +10,14 @@
 
 namespace zelframe {
 
+namespace {
+// A piece's size is its own: an animation is as large as its first key
+// frame, a sprite as its first animation. Asking the shown key frame
+// instead would give 0, as frames report no size of their own.
+int pieceWidth(CABase* part) { return part ? part->getWidth() : 0; }
+int pieceHeight(CABase* part) { return part ? part->getHeight() : 0; }
+}  // namespace
+
 void drawSpritePart(CABase* part, int x, int y, float sx, float sy) {
   if (!part) return;
   // Part positions inside the sprite are ignored: (x, y) is its corner.
@@ -33,11 +41,11 @@ void Progress::paint() {
   CABase* middle = m_sprite->GetAction(1);
   CABase* right = m_sprite->GetAction(2);
   if (!left || !middle || !right) return;
-  const int w = m_progress, L = left->GetActWidth(), R = right->GetActWidth();
-  const int y = (m_height - left->GetActHeight()) / 2;
+  const int w = m_progress, L = pieceWidth(left), R = pieceWidth(right);
+  const int y = (m_height - pieceHeight(left)) / 2;
   if (w - L - R >= 1) {
     drawSpritePart(left, 0, y, 1.0f, 1.0f);
-    const int mw = middle->GetActWidth();
+    const int mw = pieceWidth(middle);
     if (mw > 0) drawSpritePart(middle, L, y, (float)(w - L - R) / (float)mw, 1.0f);
     drawSpritePart(right, w - R, y, 1.0f, 1.0f);
   } else if (w >= 1) {
@@ -60,7 +68,7 @@ Slider::Slider(CABase* track, CABase* thumb, Progress* progress) : m_progress(pr
     m_thumb->SetSubIndex(0);
     // The thumb and the bar are drawing only: the slider takes the touch.
     m_thumb->setFocusable(false);
-    m_thumb->setPosition(0, (m_height - m_thumb->GetActHeight()) / 2);
+    m_thumb->setPosition(0, (m_height - pieceHeight(m_thumb)) / 2);
   }
   if (m_progress) {
     m_progress->setFocusable(false);
@@ -100,7 +108,7 @@ void Slider::setValue(float v) {
 }
 
 void Slider::doSlide(int x) {
-  const int T = m_thumb ? m_thumb->GetActWidth() : 0;
+  const int T = pieceWidth(m_thumb);
   const int span = m_width - T;
   float v = m_minValue;
   if (span > 0) v = m_minValue + (float)x / (float)span * (m_maxValue - m_minValue);
@@ -110,7 +118,7 @@ void Slider::doSlide(int x) {
 }
 
 void Slider::doSlideProgress(float value) {
-  const int T = m_thumb ? m_thumb->GetActWidth() : 0;
+  const int T = pieceWidth(m_thumb);
   const float range = m_maxValue - m_minValue;
   // An empty range has no position: the thumb stays at the start.
   const int p = range != 0.0f ? (int)((value - m_minValue) / range * (float)(m_width - T)) : 0;
@@ -182,8 +190,8 @@ void Grid9::updateGrid() {
   for (CABase* p : m_parts)
     if (!p) return;
   const int o = m_borderOffset, w = m_width, h = m_height;
-  auto W = [&](int i) { return m_parts[i]->GetActWidth(); };
-  auto H = [&](int i) { return m_parts[i]->GetActHeight(); };
+  auto W = [&](int i) { return pieceWidth(m_parts[i]); };
+  auto H = [&](int i) { return pieceHeight(m_parts[i]); };
   auto put = [&](int i, int x, int y, float sx, float sy) {
     m_places[i].x = x, m_places[i].y = y, m_places[i].sx = sx, m_places[i].sy = sy,
     m_places[i].hidden = false;

@@ -141,16 +141,22 @@ TEST_F(EditBoxDrawTest, CaretStandsAfterTheTextOfTheBoxHoldingTheKeyboard) {
   EXPECT_LE(after.right - before.right, 4);
 }
 
+// A nickname or a password longer than the box scrolls: its end and the
+// caret stay in sight, nothing is drawn past the box.
 TEST_F(EditBoxDrawTest, TypingWiderThanTheBoxKeepsTheEndInSight) {
-  std::string id = box("");
-  ASSERT_TRUE(zelTapEditBox(id));
-  std::string text;
-  for (int i = 0; i < 30; ++i) text += "W";
-  ASSERT_TRUE(zelNativeKeyboardInsert(text));
-  Ink ink = draw();
-  EXPECT_GE(ink.left, 50);  // clipped to the box
-  EXPECT_LE(ink.right, 249);
-  EXPECT_GE(ink.right, 246);  // the caret at the right edge
+  for (bool password : {false, true}) {
+    SCOPED_TRACE(password ? "password" : "nickname");
+    std::string id = box("", password);
+    ASSERT_TRUE(zelTapEditBox(id));
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "W";
+    ASSERT_TRUE(zelNativeKeyboardInsert(text));
+    Ink ink = draw();
+    EXPECT_GE(ink.left, 50);  // clipped to the box
+    EXPECT_LE(ink.right, 249);
+    EXPECT_GE(ink.right, 246);  // the caret at the right edge
+    removeView(id);
+  }
 }
 
 TEST_F(EditBoxDrawTest, TextViewDrawsItsLinesFromTheTop) {

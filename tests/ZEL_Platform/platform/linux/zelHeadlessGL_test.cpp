@@ -2,11 +2,14 @@
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ZEL_Platform/platform/zelLogout.h"
+#include "support/fs/TestDir.h"
 
 namespace {
 
@@ -55,6 +58,37 @@ TEST(HeadlessGLTest, FramebufferObjectTargetIsCompleteOrLoggedAndKeepsTheContext
       EXPECT_EQ(gl.error(), log.lines[0]);
     }
   }
+}
+
+// A picture of the screen is as the screen shows it: opaque, whatever alpha
+// blending left in the framebuffer.
+TEST(HeadlessGLTest, PicturesOfTheFrameAreOpaque) {
+  HeadlessGL gl;
+  ASSERT_TRUE(gl.create(8, 4, HeadlessGL::Target::FramebufferObject)) << gl.error();
+  ASSERT_TRUE(gl.makeCurrent());
+  gl.bindTarget();
+  glClearColor(0.2f, 0.4f, 0.6f, 0.5f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  std::vector<uint8_t> px = zelframe::zelReadFramebuffer(8, 4);
+  ASSERT_EQ(px.size(), 8u * 4u * 4u);
+  const std::string path = zeltest::testFile("frame.png");
+  ASSERT_TRUE(zelframe::zelWritePNG(path, 8, 4, px));
+
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&img, path.c_str()));
+  EXPECT_EQ(img.format & PNG_FORMAT_FLAG_ALPHA, 0u);
+  img.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> back(PNG_IMAGE_SIZE(img));
+  ASSERT_TRUE(png_image_finish_read(&img, nullptr, back.data(), 0, nullptr));
+  ASSERT_EQ(back.size(), px.size());
+  for (size_t i = 0; i < back.size(); i += 4) {
+    EXPECT_EQ(back[i], px[i]);
+    EXPECT_EQ(back[i + 1], px[i + 1]);
+    EXPECT_EQ(back[i + 2], px[i + 2]);
+    EXPECT_EQ(back[i + 3], 255) << i / 4;
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -119,8 +119,10 @@ TEST_F(PlayerInfoTest, TheBarRedrawsWhenTheModelChanges) {
   // Level 5: one red digit ending at item 6's right edge.
   EXPECT_TRUE(is(atIn(px, 79, 74), kLevelDigit));
   EXPECT_FALSE(is(atIn(px, 63, 74), kLevelDigit));
-  // Experience 40 of 100: the bar's end piece stands at 80 of its 200 pixels.
+  // Experience 40 of 100: the bar fills 80 of its 200 pixels, its middle
+  // stretched between the end pieces.
   EXPECT_TRUE(is(atIn(px, 101, 78), kExpBar));
+  EXPECT_TRUE(is(atIn(px, 140, 78), kExpBar));
   EXPECT_TRUE(anyIn(px, 172, 188, 78, kExpBar));
   EXPECT_FALSE(anyIn(px, 190, 300, 78, kExpBar));
   // Orders 7 (20 pixels), separator, cap 40.
@@ -138,7 +140,7 @@ TEST_F(PlayerInfoTest, TheBarRedrawsWhenTheModelChanges) {
   EXPECT_TRUE(is(atIn(px, 63, 74), kLevelDigit));  // "12" is 18 pixels wide
   // 150 of 300: half the bar.
   EXPECT_TRUE(anyIn(px, 192, 208, 78, kExpBar));
-  EXPECT_FALSE(anyIn(px, 172, 188, 78, kExpBar));
+  EXPECT_TRUE(is(atIn(px, 185, 78), kExpBar));
   EXPECT_FALSE(anyIn(px, 210, 300, 78, kExpBar));
   // Spending orders: 7 becomes 1 (8 pixels), so the separator moves left.
   ASSERT_TRUE(model()->consumeMilitaryOrder(6));

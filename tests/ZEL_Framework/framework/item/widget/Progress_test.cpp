@@ -17,19 +17,35 @@ using namespace zelframe;
 
 namespace {
 
-// A sprite whose actions (animations, as in packages) are plain coloured blocks.
+// A sprite whose actions (animations, as in packages) are plain coloured
+// blocks. As a loaded animation, each shows a key frame of its size: a
+// frame itself reports no width, the animation has its first frame's size.
 struct BlockSprite {
   explicit BlockSprite(const std::vector<std::pair<int, int>>& sizes, const std::vector<int>& colours = {})
       : sprite(nullptr) {
     sprite.InitBaseActionSize((int)sizes.size());
     for (size_t i = 0; i < sizes.size(); i++) {
+      frames.emplace_back(new CFrame(nullptr));
+      frames.back()->setSize(sizes[i].first, sizes[i].second);
       parts.emplace_back(new CAction(nullptr));
+      parts.back()->InitBaseActionSize(1);
+      parts.back()->SetAction(frames.back().get(), 0);
       parts.back()->setSize(sizes[i].first, sizes[i].second);
       if (i < colours.size()) parts.back()->setBackColor(colours[i]);
       sprite.SetAction(parts.back().get(), (int)i);
     }
   }
+  // A thumb as a package gives it: a sprite of these animations, as wide as
+  // its first. Owned by the caller.
+  CSprite* newSprite() const {
+    auto* s = new CSprite(nullptr);
+    s->InitBaseActionSize((int)parts.size());
+    for (size_t i = 0; i < parts.size(); i++) s->SetAction(parts[i].get(), (int)i);
+    s->setSize(parts[0]->getWidth(), parts[0]->getHeight());
+    return s;
+  }
   CSprite sprite;
+  std::vector<std::unique_ptr<CFrame>> frames;
   std::vector<std::unique_ptr<CABase>> parts;
 };
 
@@ -90,10 +106,10 @@ TEST_F(ProgressPaint, ThreePiecesStretchedOrSqueezed) {
 
 TEST(SliderTest, PressSlidesThumbAndFillsTheBar) {
   BlockSprite bars({{5, 10}, {5, 10}, {5, 10}});
+  BlockSprite thumbLooks({{20, 10}, {20, 10}});  // normal, pressed
   auto* track = new CABase();
   track->initBound(7, 9, 300, 30);
-  auto* thumb = new CABase();
-  thumb->setSize(20, 10);
+  CABase* thumb = thumbLooks.newSprite();
   auto* progress = new Progress(&bars.sprite);
   Slider slider(track, thumb, progress);
   delete track;
