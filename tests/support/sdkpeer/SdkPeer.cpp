@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -298,6 +299,9 @@ SdkPeer::~SdkPeer() { stop(); }
 bool SdkPeer::start() {
   if (m_listen >= 0) return true;
   if (m_options.tls) {
+    // OpenSSL writes to the socket itself; a client that hangs up must not
+    // end the test process.
+    std::signal(SIGPIPE, SIG_IGN);
     TestCa ca;
     if (!makeTestCa(m_options.pkiDir, ca)) {
       m_error = "openssl could not make the test certificates";
