@@ -43,6 +43,9 @@ int listenOnLoopback(int backlog, uint16_t& port);
 // The same on port `wanted` (0: any free one).
 int listenOnLoopbackAt(int backlog, uint16_t wanted, uint16_t& port);
 
+// A blocking socket connected to 127.0.0.1:port; -1 when refused.
+int connectToLoopback(uint16_t port);
+
 }  // namespace zeltest
 
 namespace zeltest {

@@ -25,7 +25,6 @@ namespace zeltest {
 
 namespace {
 
-const int kAcceptPollMs = 20;
 // Heads beyond this are refused: the peer is a test fixture, not a proxy.
 const size_t kMaxHead = 64 * 1024;
 
@@ -324,27 +323,14 @@ bool SdkPeer::start() {
     m_error = "cannot listen on 127.0.0.1:" + std::to_string(m_options.port);
     return false;
   }
-  m_stopping = false;
-  m_acceptThread = std::thread([this] { acceptLoop(); });
+  m_conns.reset(new ConnectionThreads);
+  m_conns->start(m_listen, [this](int fd, int id) { serve(fd, id); });
   return true;
 }
 
 void SdkPeer::stop() {
-  {
-    std::lock_guard<std::mutex> g(m_lock);
-    if (m_listen < 0 || m_stopping) return;
-    m_stopping = true;
-    for (int fd : m_fds)
-      if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
-  }
-  m_changed.notify_all();
-  if (m_acceptThread.joinable()) m_acceptThread.join();
-  std::vector<std::thread> threads;
-  {
-    std::lock_guard<std::mutex> g(m_lock);
-    threads.swap(m_threads);
-  }
-  for (auto& t : threads) t.join();
+  if (m_listen < 0) return;
+  m_conns->stop();
   ::close(m_listen);
   m_listen = -1;
 }
@@ -412,11 +398,6 @@ void SdkPeer::clearRequests() {
   m_requests.clear();
 }
 
-bool SdkPeer::sleepUnlessStopped(int ms) {
-  std::unique_lock<std::mutex> g(m_lock);
-  return !m_changed.wait_for(g, std::chrono::milliseconds(ms), [this] { return m_stopping.load(); });
-}
-
 PeerReply SdkPeer::dispatch(const PeerRequest& request) {
   Handler handler;
   {
@@ -435,25 +416,6 @@ PeerReply SdkPeer::dispatch(const PeerRequest& request) {
   // Called unlocked, so that a handler may route or read the recorder.
   if (handler) return handler(request);
   return PeerReply::text(404, "not routed: " + request.path + "\n");
-}
-
-void SdkPeer::acceptLoop() {
-  while (!m_stopping) {
-    pollfd p{m_listen, POLLIN, 0};
-    if (::poll(&p, 1, kAcceptPollMs) <= 0) continue;
-    int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    int id = ++m_connections;
-    std::lock_guard<std::mutex> g(m_lock);
-    if (m_stopping) {
-      ::close(fd);
-      break;
-    }
-    m_fds.push_back(fd);
-    m_threads.emplace_back([this, fd, id] { serve(fd, id); });
-  }
 }
 
 void SdkPeer::serve(int fd, int id) {
@@ -484,7 +446,7 @@ void SdkPeer::serve(int fd, int id) {
     return true;
   };
   bool open = stream.handshake();
-  while (open && !m_stopping) {
+  while (open && !m_conns->stopping()) {
     std::string head;
     if (!readUntil("\r\n\r\n", kMaxHead, head)) break;
     PeerRequest req;
@@ -538,7 +500,7 @@ void SdkPeer::serve(int fd, int id) {
     }
     m_changed.notify_all();
     PeerReply reply = dispatch(req);
-    if (reply.delayMs > 0 && !sleepUnlessStopped(reply.delayMs)) break;
+    if (reply.delayMs > 0 && !m_conns->sleepUnlessStopped(reply.delayMs)) break;
     std::ostringstream out;
     out << "HTTP/1.1 " << reply.status << ' '
         << (reply.reason.empty() ? reasonOf(reply.status) : reply.reason) << "\r\n";
@@ -560,11 +522,6 @@ void SdkPeer::serve(int fd, int id) {
       break;
     }
   }
-  std::lock_guard<std::mutex> g(m_lock);
-  ::shutdown(fd, SHUT_RDWR);
-  ::close(fd);
-  for (auto& f : m_fds)
-    if (f == fd) f = -1;
 }
 
 RawBehaviour RawBehaviour::fixedReply(const std::string& bytes) {
@@ -589,7 +546,13 @@ RawBehaviour RawBehaviour::neverAccept() {
 RawListener::RawListener(RawBehaviour behaviour, uint16_t port) : m_behaviour(std::move(behaviour)) {
   m_listen = listenOnLoopbackAt(8, port, m_port);
   if (m_listen >= 0 && m_behaviour.kind != RawBehaviour::Kind::NeverAccept)
-    m_acceptThread = std::thread([this] { acceptLoop(); });
+    m_conns.start(m_listen, [this](int fd, int id) {
+      {
+        std::lock_guard<std::mutex> g(m_lock);
+        if (m_received.size() < static_cast<size_t>(id)) m_received.resize(static_cast<size_t>(id));
+      }
+      serve(fd, static_cast<size_t>(id - 1));
+    });
 }
 
 RawListener::~RawListener() { stop(); }
@@ -611,43 +574,9 @@ bool RawListener::waitForReceived(size_t bytes, int timeoutMs) const {
 }
 
 void RawListener::stop() {
-  {
-    std::lock_guard<std::mutex> g(m_lock);
-    if (m_stopping) return;
-    m_stopping = true;
-    for (int fd : m_fds)
-      if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
-  }
-  if (m_acceptThread.joinable()) m_acceptThread.join();
-  std::vector<std::thread> threads;
-  {
-    std::lock_guard<std::mutex> g(m_lock);
-    threads.swap(m_threads);
-  }
-  for (auto& t : threads) t.join();
+  m_conns.stop();
   if (m_listen >= 0) ::close(m_listen);
   m_listen = -1;
-}
-
-void RawListener::acceptLoop() {
-  while (!m_stopping) {
-    pollfd p{m_listen, POLLIN, 0};
-    if (::poll(&p, 1, kAcceptPollMs) <= 0) continue;
-    int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    ++m_connections;
-    std::lock_guard<std::mutex> g(m_lock);
-    if (m_stopping) {
-      ::close(fd);
-      break;
-    }
-    m_fds.push_back(fd);
-    m_received.emplace_back();
-    size_t index = m_received.size() - 1;
-    m_threads.emplace_back([this, fd, index] { serve(fd, index); });
-  }
 }
 
 void RawListener::serve(int fd, size_t index) {
@@ -672,7 +601,7 @@ void RawListener::serve(int fd, size_t index) {
   else if (limit == 0)
     open = false;
   char buf[16384];
-  while (open && !m_stopping) {
+  while (open && !m_conns.stopping()) {
     ssize_t n = ::recv(fd, buf, sizeof buf, 0);
     if (n <= 0) break;
     {
@@ -681,11 +610,6 @@ void RawListener::serve(int fd, size_t index) {
     }
     if (m_behaviour.kind == RawBehaviour::Kind::Echo) open = sendSome(buf, static_cast<size_t>(n));
   }
-  std::lock_guard<std::mutex> g(m_lock);
-  ::shutdown(fd, SHUT_RDWR);
-  ::close(fd);
-  for (auto& f : m_fds)
-    if (f == fd) f = -1;
 }
 
 }  // namespace zeltest

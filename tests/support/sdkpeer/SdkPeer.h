@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/net/ConnectionThreads.h"
+
 namespace zeltest {
 
 using PeerHeaders = std::vector<std::pair<std::string, std::string>>;
@@ -114,31 +116,25 @@ class SdkPeer {
   // Waits up to `timeoutMs` until `count` requests were recorded.
   bool waitForRequests(size_t count, int timeoutMs = 5000) const;
   void clearRequests();
-  int connectionCount() const { return m_connections.load(); }
+  int connectionCount() const { return m_conns ? m_conns->connectionCount() : 0; }
 
  private:
   struct Tls;
   class Stream;
-  void acceptLoop();
   void serve(int fd, int id);
   PeerReply dispatch(const PeerRequest& request);
-  bool sleepUnlessStopped(int ms);
 
   Options m_options;
   std::unique_ptr<Tls> m_tls;
   std::string m_caFile, m_otherCaFile, m_error;
   int m_listen = -1;
   uint16_t m_port = 0;
-  std::atomic<bool> m_stopping{false};
-  std::atomic<int> m_connections{0};
-  std::thread m_acceptThread;
   mutable std::mutex m_lock;
   mutable std::condition_variable m_changed;
   std::map<std::string, Handler> m_routes;
   std::vector<std::pair<std::string, Handler>> m_prefixes;
   std::vector<PeerRequest> m_requests;
-  std::vector<std::thread> m_threads;
-  std::vector<int> m_fds;
+  std::unique_ptr<ConnectionThreads> m_conns;
 };
 
 // A raw TCP peer on 127.0.0.1 that serves every connection the same way.
@@ -163,26 +159,21 @@ class RawListener {
 
   uint16_t port() const { return m_port; }
   bool listening() const { return m_listen >= 0; }
-  int connectionCount() const { return m_connections.load(); }
+  int connectionCount() const { return m_conns.connectionCount(); }
   // Bytes received on each connection so far, in the order they were taken.
   std::vector<std::string> received() const;
   bool waitForReceived(size_t bytes, int timeoutMs = 5000) const;
   void stop();
 
  private:
-  void acceptLoop();
   void serve(int fd, size_t index);
 
   RawBehaviour m_behaviour;
   int m_listen = -1;
   uint16_t m_port = 0;
-  std::atomic<bool> m_stopping{false};
-  std::atomic<int> m_connections{0};
-  std::thread m_acceptThread;
   mutable std::mutex m_lock;
   std::vector<std::string> m_received;
-  std::vector<std::thread> m_threads;
-  std::vector<int> m_fds;
+  ConnectionThreads m_conns;
 };
 
 }  // namespace zeltest

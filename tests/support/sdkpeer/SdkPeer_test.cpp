@@ -18,20 +18,6 @@
 namespace zeltest {
 namespace {
 
-int connectTo(uint16_t port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a;
-  std::memset(&a, 0, sizeof a);
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(kLoopback);
-  a.sin_port = htons(port);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 // Reads until the peer closes or nothing comes for `quietMs`.
 std::string readAll(int fd, int quietMs = 3000) {
   std::string out;
@@ -48,7 +34,7 @@ std::string readAll(int fd, int quietMs = 3000) {
 
 // One exchange over a fresh connection: what came back until the close.
 std::string talk(uint16_t port, const std::string& bytes, int quietMs = 3000) {
-  int fd = connectTo(port);
+  int fd = connectToLoopback(port);
   if (fd < 0) return "no connection";
   ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
   std::string out = readAll(fd, quietMs);
@@ -118,7 +104,7 @@ TEST_F(SdkPeerTest, RoutesAnswerWithTheirScriptedReplies) {
 TEST_F(SdkPeerTest, KeepAliveServesRequestsInTurnOnOneConnection) {
   peer.on("/a", PeerReply::text(200, "A"));
   peer.on("/b", PeerReply::text(200, "B"));
-  int fd = connectTo(peer.port());
+  int fd = connectToLoopback(peer.port());
   ASSERT_GE(fd, 0);
   std::string two =
       "GET /a HTTP/1.1\r\nHost: x\r\n\r\nGET /b HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
@@ -207,7 +193,7 @@ TEST_F(SdkPeerTest, ADelayedReplyOutlastsAShortClientTimeOutAndStopEndsTheWait) 
   CurlResult r = curl("--max-time 0.3 " + peer.url("/slow"));
   EXPECT_EQ(28, r.exitCode);  // curl: operation timed out
   EXPECT_EQ(1u, peer.requestsTo("/slow").size());
-  int fd = connectTo(peer.port());
+  int fd = connectToLoopback(peer.port());
   std::string req = "GET /slow HTTP/1.1\r\nHost: x\r\n\r\n";
   ::send(fd, req.data(), req.size(), MSG_NOSIGNAL);
   ASSERT_TRUE(peer.waitForRequests(2));
@@ -251,7 +237,7 @@ TEST(RawListenerTest, ServesEachBehaviour) {
   for (auto& c : cases) {
     RawListener l(c.behaviour);
     ASSERT_TRUE(l.listening()) << c.name;
-    int fd = connectTo(l.port());
+    int fd = connectToLoopback(l.port());
     ASSERT_GE(fd, 0) << c.name;
     if (!c.send.empty()) ::send(fd, c.send.data(), c.send.size(), MSG_NOSIGNAL);
     // Echo stays open: read only what is expected.
@@ -280,7 +266,7 @@ TEST(RawListenerTest, ServesEachBehaviour) {
 TEST(RawListenerTest, NeverAcceptingLeavesAConnectionSilent) {
   RawListener l(RawBehaviour::neverAccept());
   ASSERT_TRUE(l.listening());
-  int fd = connectTo(l.port());  // the kernel's backlog completes the handshake
+  int fd = connectToLoopback(l.port());  // the kernel's backlog completes the handshake
   ASSERT_GE(fd, 0);
   ::send(fd, "x", 1, MSG_NOSIGNAL);
   pollfd p{fd, POLLIN, 0};
