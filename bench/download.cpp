@@ -1,9 +1,6 @@
 // A 64 MiB file from a local nginx, fetched by the download manager and by
 // curl from the same server in the same run, and the peak resident memory
 // of the process while the download ran.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -12,25 +9,14 @@
 
 #include "ZEL_Framework/framework/http/CHttpDownloadManager.h"
 #include "bench_report.h"
+#include "curl_reference.h"
 #include "support/net/DownloadRecorder.h"
 #include "support/net/NetTestUtil.h"
 #include "support/net/NginxServer.h"
 
-extern char** environ;
-
 namespace {
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-bool runCurl(std::string const& url, std::string const& out) {
-  const char* argv[] = {"curl", "-s", "-f", "-o", out.c_str(), url.c_str(), nullptr};
-  pid_t pid;
-  if (posix_spawnp(&pid, "curl", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
-    return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // Resets the process's resident high-water mark, so that what the set-up
 // held (the generated file) does not count.
@@ -64,7 +50,7 @@ int main() {
   const std::string url = nginx.url("/big.bin");
 
   auto c0 = std::chrono::steady_clock::now();
-  if (!runCurl(url, dir.file("curl.bin"))) {
+  if (!zelbench::runCurl(url, dir.file("curl.bin"))) {
     std::fprintf(stderr, "curl failed\n");
     return 1;
   }

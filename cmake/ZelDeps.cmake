@@ -23,6 +23,8 @@ zel_pkg(PC_MPG123 libmpg123)
 zel_pkg(PC_PLIST libplist-2.0)
 zel_pkg(PC_OPENSSL libcrypto)
 zel_pkg(PC_LIBSSL libssl)
+zel_pkg(PC_CURL libcurl)
+zel_pkg(PC_JSONCPP jsoncpp)
 # Header-only: only its include folder is used.
 zel_pkg(PC_STB stb)
 

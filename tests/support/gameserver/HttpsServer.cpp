@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "support/net/NetTestUtil.h"
+#include "support/net/TestCa.h"
 
 namespace zeltest {
 
@@ -23,8 +23,6 @@ std::string nginxBinary() {
     if (::access(p, X_OK) == 0) return p;
   return "nginx";
 }
-
-bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -40,24 +38,11 @@ HttpsServer::HttpsServer(const std::string& dir) : m_dir(dir + "/https") {}
 HttpsServer::~HttpsServer() { stop(); }
 
 bool HttpsServer::makeCertificates() {
-  const std::string d = m_dir + "/pki";
-  ::mkdir(d.c_str(), 0700);
-  m_caFile = d + "/ca.pem";
-  m_otherCaFile = d + "/other-ca.pem";
-  const std::string ext = d + "/ext.cnf";
-  {
-    std::ofstream out(ext);
-    out << "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n";
-  }
-  const std::string q = "openssl ";
-  return run(q + "req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=zel-test-ca -keyout " + d +
-             "/ca.key -out " + m_caFile) &&
-         run(q + "req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=zel-other-ca -keyout " + d +
-             "/other.key -out " + m_otherCaFile) &&
-         run(q + "req -newkey rsa:2048 -nodes -subj /CN=localhost -keyout " + d + "/server.key -out " + d +
-             "/server.csr") &&
-         run(q + "x509 -req -days 2 -in " + d + "/server.csr -CA " + m_caFile + " -CAkey " + d +
-             "/ca.key -CAcreateserial -extfile " + ext + " -out " + d + "/server.pem");
+  TestCa ca;
+  if (!makeTestCa(m_dir + "/pki", ca)) return false;
+  m_caFile = ca.caFile;
+  m_otherCaFile = ca.otherCaFile;
+  return true;
 }
 
 bool HttpsServer::start() {

@@ -4,8 +4,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,15 +32,13 @@ bool HttpConnection::sendPieces(std::string const& bytes, size_t pieceSize, int 
 }
 
 void HttpConnection::stall() {
-  std::unique_lock<std::mutex> g(m_server.m_lock);
-  m_server.m_stopped.wait(g, [this] { return m_server.m_stopping.load(); });
+  m_server.m_conns.waitUntilStopped();
   m_close = true;
 }
 
-FaultHttpServer::FaultHttpServer(Handler handler)
-    : m_handler(std::move(handler)), m_listen(-1), m_port(0), m_stopping(false), m_connections(0) {
+FaultHttpServer::FaultHttpServer(Handler handler) : m_handler(std::move(handler)), m_listen(-1), m_port(0) {
   m_listen = listenOnLoopback(16, m_port);
-  m_acceptThread = std::thread([this] { acceptLoop(); });
+  m_conns.start(m_listen, [this](int fd, int id) { serve(fd, id); });
 }
 
 FaultHttpServer::~FaultHttpServer() { stop(); }
@@ -62,41 +58,9 @@ size_t FaultHttpServer::requestCount() {
 }
 
 void FaultHttpServer::stop() {
-  {
-    std::lock_guard<std::mutex> g(m_lock);
-    if (m_stopping) return;
-    m_stopping = true;
-    for (int fd : m_fds) ::shutdown(fd, SHUT_RDWR);
-  }
-  m_stopped.notify_all();
-  if (m_acceptThread.joinable()) m_acceptThread.join();
-  std::vector<std::thread> threads;
-  {
-    std::lock_guard<std::mutex> g(m_lock);
-    threads.swap(m_threads);
-  }
-  for (auto& t : threads) t.join();
-  ::close(m_listen);
+  m_conns.stop();
+  if (m_listen >= 0) ::close(m_listen);
   m_listen = -1;
-}
-
-void FaultHttpServer::acceptLoop() {
-  while (!m_stopping) {
-    pollfd p{m_listen, POLLIN, 0};
-    if (::poll(&p, 1, 20) <= 0) continue;
-    int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    int id = ++m_connections;
-    std::lock_guard<std::mutex> g(m_lock);
-    if (m_stopping) {
-      ::close(fd);
-      break;
-    }
-    m_fds.push_back(fd);
-    m_threads.emplace_back([this, fd, id] { serve(fd, id); });
-  }
 }
 
 void FaultHttpServer::serve(int fd, int id) {
@@ -110,7 +74,7 @@ void FaultHttpServer::serve(int fd, int id) {
     pending.append(buf, static_cast<size_t>(n));
     return true;
   };
-  while (open && !m_stopping) {
+  while (open && !m_conns.stopping()) {
     size_t headEnd;
     while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos) {
       if (!readMore()) {
@@ -158,11 +122,6 @@ void FaultHttpServer::serve(int fd, int id) {
     m_handler(req, conn);
     if (conn.m_close) open = false;
   }
-  std::lock_guard<std::mutex> g(m_lock);
-  ::shutdown(fd, SHUT_RDWR);
-  ::close(fd);
-  for (auto& f : m_fds)
-    if (f == fd) f = -1;
 }
 
 std::string FaultHttpServer::reply(int status, std::string const& reason, std::string const& body,

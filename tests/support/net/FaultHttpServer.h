@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "ConnectionThreads.h"
+
 namespace zeltest {
 
 struct HttpRequest {
@@ -64,7 +66,7 @@ class FaultHttpServer {
   std::string url(std::string const& path) const;
   std::vector<HttpRequest> requests();
   size_t requestCount();
-  int connectionCount() const { return m_connections.load(); }
+  int connectionCount() const { return m_conns.connectionCount(); }
   void stop();
 
   // A complete reply with Content-Length.
@@ -75,20 +77,14 @@ class FaultHttpServer {
 
  private:
   friend class HttpConnection;
-  void acceptLoop();
   void serve(int fd, int id);
 
   Handler m_handler;
   int m_listen;
   uint16_t m_port;
-  std::atomic<bool> m_stopping;
-  std::atomic<int> m_connections;
-  std::thread m_acceptThread;
   std::mutex m_lock;
-  std::condition_variable m_stopped;
-  std::vector<std::thread> m_threads;
-  std::vector<int> m_fds;
   std::vector<HttpRequest> m_requests;
+  ConnectionThreads m_conns;
 };
 
 }  // namespace zeltest

@@ -40,6 +40,11 @@ uint16_t unusedLoopbackPort();
 // A socket listening on a free loopback port, its number put in port; -1
 // when no socket could be made.
 int listenOnLoopback(int backlog, uint16_t& port);
+// The same on port `wanted` (0: any free one).
+int listenOnLoopbackAt(int backlog, uint16_t wanted, uint16_t& port);
+
+// A blocking socket connected to 127.0.0.1:port; -1 when refused.
+int connectToLoopback(uint16_t port);
 
 }  // namespace zeltest
 

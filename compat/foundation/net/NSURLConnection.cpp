@@ -1,0 +1,303 @@
+#include "compat/foundation/net/NSURLConnection.h"
+
+#include <strings.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "compat/foundation/RunLoop.h"
+#include "compat/foundation/net/CurlTransfer.h"
+
+namespace fnd {
+
+namespace {
+
+using detail::Transfer;
+using detail::TransferLoop;
+
+// Body bytes a connection holds for its run loop before its transfer waits:
+// enough that a loop turned once a frame does not slow a fast link.
+const size_t kMaxPendingBytes = 16u << 20;
+const int kMaxRedirects = 16;
+const int kWorkerIdleWaitMs = 1000;
+
+// The thread that runs every asynchronous transfer. It lives as long as the
+// process: transfers may outlast any object that could own it.
+class Worker {
+ public:
+  static Worker& shared() {
+    static Worker* w = new Worker;
+    return *w;
+  }
+  void add(const std::shared_ptr<Transfer>& t) {
+    command([t](TransferLoop& l) { l.add(t); });
+  }
+  void cancel(const std::shared_ptr<Transfer>& t) {
+    command([t](TransferLoop& l) { l.remove(t.get()); });
+  }
+  void resume(const std::shared_ptr<Transfer>& t) {
+    command([t](TransferLoop& l) { l.resume(t.get()); });
+  }
+
+ private:
+  Worker() {
+    std::thread([this] { run(); }).detach();
+  }
+  void command(std::function<void(TransferLoop&)> c) {
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      commands_.push_back(std::move(c));
+    }
+    loop_.wake();
+  }
+  void run() {
+    for (;;) {
+      std::vector<std::function<void(TransferLoop&)>> now;
+      {
+        std::lock_guard<std::mutex> g(lock_);
+        now.swap(commands_);
+      }
+      for (auto& c : now) c(loop_);
+      loop_.step(kWorkerIdleWaitMs);
+    }
+  }
+
+  std::mutex lock_;
+  std::vector<std::function<void(TransferLoop&)>> commands_;
+  TransferLoop loop_;
+};
+
+bool methodIs(const NSURLRequest& r, const char* m) { return strcasecmp(r.HTTPMethod().c_str(), m) == 0; }
+
+}  // namespace
+
+// The connection's state shared with its transfer: the worker fills the
+// pending data and posts events; the run loop's turns deliver them.
+struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_this<NSURLConnection::Core> {
+  NSURLConnection* owner = nullptr;
+  std::shared_ptr<NSURLConnection> self;  // while loading
+  NSURLConnectionDelegate* delegate = nullptr;
+  std::shared_ptr<NSRunLoop> loop;
+  std::atomic<bool> cancelled{false};
+  bool started = false;
+  int redirects = 0;
+  std::shared_ptr<Transfer> transfer;  // the one now loading (run loop's side)
+
+  std::mutex lock;
+  Bytes pending;
+  bool dataPosted = false;
+  bool paused = false;
+
+  void post(std::function<void()> work) { loop->perform(std::move(work)); }
+
+  // Worker side.
+  void onResponse(const NSHTTPURLResponse& response) override {
+    auto c = shared_from_this();
+    post([c, response] { c->deliverResponse(response); });
+  }
+  void onRedirect(const NSHTTPURLResponse& response, const std::string& location) override {
+    auto c = shared_from_this();
+    post([c, response, location] { c->deliverRedirect(response, location); });
+  }
+  bool onData(const char* data, size_t size) override {
+    std::lock_guard<std::mutex> g(lock);
+    if (pending.size() >= kMaxPendingBytes) {
+      paused = true;
+      return false;
+    }
+    pending.insert(pending.end(), data, data + size);
+    if (!dataPosted) {
+      dataPosted = true;
+      auto c = shared_from_this();
+      post([c] { c->deliverData(); });
+    }
+    return true;
+  }
+  void onEnd(const NSError* error) override {
+    auto c = shared_from_this();
+    if (error) {
+      NSError e = *error;
+      post([c, e] { c->deliverEnd(&e); });
+    } else {
+      post([c] { c->deliverEnd(nullptr); });
+    }
+  }
+
+  // Run loop side.
+  bool live() const { return !cancelled && self && delegate; }
+
+  void startTransfer(const NSURLRequest& request) {
+    transfer = std::make_shared<Transfer>(request, shared_from_this(), false);
+    Worker::shared().add(transfer);
+  }
+
+  void deliverResponse(const NSHTTPURLResponse& response) {
+    if (!live()) return;
+    auto keep = self;
+    delegate->connectionDidReceiveResponse(owner, response);
+  }
+
+  void deliverData() {
+    Bytes chunk;
+    bool resume;
+    {
+      std::lock_guard<std::mutex> g(lock);
+      chunk.swap(pending);
+      dataPosted = false;
+      resume = paused;
+      paused = false;
+    }
+    if (resume && transfer) Worker::shared().resume(transfer);
+    if (!live() || chunk.empty()) return;
+    auto keep = self;
+    delegate->connectionDidReceiveData(owner, chunk);
+  }
+
+  void deliverRedirect(const NSHTTPURLResponse& response, const std::string& location) {
+    if (!live()) return;
+    auto keep = self;
+    if (++redirects > kMaxRedirects) {
+      NSError e(
+          NSURLErrorDomain, NSURLErrorHTTPTooManyRedirects,
+          {{NSLocalizedDescriptionKey, "too many redirects"}, {NSURLErrorFailingURLStringKey, location}});
+      deliverEnd(&e);
+      return;
+    }
+    NSURLRequest next = owner->current_;
+    next.setURL(location);
+    long status = response.statusCode();
+    // As browsers do: 303 always, and 301/302 for a POST, go on as a GET.
+    if (status == 303 ||
+        ((status == 301 || status == 302) && !methodIs(next, "GET") && !methodIs(next, "HEAD"))) {
+      next.setHTTPMethod("GET");
+      next.setHTTPBody(Bytes());
+      next.setValueForHTTPHeaderField("", "Content-Type");
+      next.setValueForHTTPHeaderField("", "Content-Length");
+    }
+    bool go = delegate->connectionWillSendRequestRedirectResponse(owner, next, &response);
+    if (!live()) return;
+    if (!go) {
+      delegate->connectionDidReceiveResponse(owner, response);
+      if (live()) deliverEnd(nullptr);
+      return;
+    }
+    owner->current_ = next;
+    startTransfer(next);
+  }
+
+  void deliverEnd(const NSError* error) {
+    if (!live()) return;
+    auto keep = std::move(self);
+    transfer.reset();
+    if (error)
+      delegate->connectionDidFailWithError(owner, *error);
+    else
+      delegate->connectionDidFinishLoading(owner);
+  }
+
+  void cancel() {
+    cancelled = true;
+    if (transfer) Worker::shared().cancel(transfer);
+    transfer.reset();
+    auto keep = std::move(self);
+  }
+};
+
+NSURLConnection::NSURLConnection(const NSURLRequest& request, NSURLConnectionDelegate* delegate)
+    : original_(request), current_(request), core_(std::make_shared<Core>()) {
+  core_->owner = this;
+  core_->delegate = delegate;
+}
+
+NSURLConnection::~NSURLConnection() { core_->cancelled = true; }
+
+std::shared_ptr<NSURLConnection> NSURLConnection::create(const NSURLRequest& request,
+                                                         NSURLConnectionDelegate* delegate,
+                                                         bool startImmediately) {
+  std::shared_ptr<NSURLConnection> c(new NSURLConnection(request, delegate));
+  if (startImmediately) c->start();
+  return c;
+}
+
+std::shared_ptr<NSURLConnection> NSURLConnection::connectionWithRequest(const NSURLRequest& request,
+                                                                        NSURLConnectionDelegate* delegate) {
+  return create(request, delegate, true);
+}
+
+void NSURLConnection::scheduleInRunLoop(const std::shared_ptr<NSRunLoop>& loop, const std::string&) {
+  if (!core_->started) core_->loop = loop;
+}
+
+void NSURLConnection::start() {
+  Core& c = *core_;
+  if (c.started || c.cancelled) return;
+  c.started = true;
+  if (!c.loop) c.loop = NSRunLoop::currentRunLoop();
+  c.self = shared_from_this();
+  auto keep = c.self;
+  // The first question comes before anything goes out, from start itself,
+  // so that loading begins without waiting for a turn of the run loop.
+  NSURLRequest first = current_;
+  if (c.delegate && !c.delegate->connectionWillSendRequestRedirectResponse(this, first, nullptr)) {
+    c.cancel();
+    return;
+  }
+  if (!c.live()) return;
+  current_ = first;
+  c.startTransfer(first);
+}
+
+void NSURLConnection::cancel() {
+  auto keep = core_;
+  keep->cancel();
+}
+
+bool NSURLConnection::isLoading() const { return core_->self != nullptr; }
+
+namespace {
+
+// Gathers a synchronous request's outcome.
+struct SyncSink : detail::TransferSink {
+  NSHTTPURLResponse response;
+  Bytes body;
+  bool ended = false;
+  bool failed = false;
+  NSError error;
+  void onResponse(const NSHTTPURLResponse& r) override { response = r; }
+  void onRedirect(const NSHTTPURLResponse& r, const std::string&) override { response = r; }
+  bool onData(const char* data, size_t size) override {
+    body.insert(body.end(), data, data + size);
+    return true;
+  }
+  void onEnd(const NSError* e) override {
+    ended = true;
+    if (e) {
+      failed = true;
+      error = *e;
+    }
+  }
+};
+
+const int kSyncStepMs = 100;
+
+}  // namespace
+
+std::optional<Bytes> NSURLConnection::sendSynchronousRequest(const NSURLRequest& request,
+                                                             NSHTTPURLResponse* response, NSError* error) {
+  auto sink = std::make_shared<SyncSink>();
+  TransferLoop loop;
+  auto transfer = std::make_shared<Transfer>(request, sink, true);
+  loop.add(transfer);
+  while (!sink->ended) loop.step(kSyncStepMs);
+  if (response) *response = sink->response;
+  if (sink->failed) {
+    if (error) *error = sink->error;
+    return std::nullopt;
+  }
+  return std::move(sink->body);
+}
+
+}  // namespace fnd

@@ -1,0 +1,88 @@
+// The SDK test peer as a program: serves scripted replies and raw TCP
+// listeners on loopback until interrupted, printing each request.
+//
+//   zel_sdkpeer [--port N] [--tls] [--reply PATH STATUS BODY]...
+//               [--echo PORT] [--fixed PORT TEXT] [--quiet]
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/net/NetTestUtil.h"
+#include "support/sdkpeer/SdkPeer.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: zel_sdkpeer [--port N] [--tls] [--reply PATH STATUS BODY]...\n"
+               "                   [--echo PORT] [--fixed PORT TEXT] [--quiet]\n");
+  return 2;
+}
+
+struct Route {
+  std::string path;
+  int status;
+  std::string body;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zeltest::SdkPeer::Options o;
+  o.log = true;
+  std::vector<Route> routes;
+  std::vector<std::unique_ptr<zeltest::RawListener>> raw;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    int left = argc - i - 1;
+    if (a == "--port" && left >= 1) {
+      o.port = uint16_t(std::atoi(argv[++i]));
+    } else if (a == "--tls") {
+      o.tls = true;
+    } else if (a == "--reply" && left >= 3) {
+      routes.push_back({argv[i + 1], std::atoi(argv[i + 2]), argv[i + 3]});
+      i += 3;
+    } else if (a == "--echo" && left >= 1) {
+      raw.emplace_back(
+          new zeltest::RawListener(zeltest::RawBehaviour::echo(), uint16_t(std::atoi(argv[++i]))));
+    } else if (a == "--fixed" && left >= 2) {
+      raw.emplace_back(new zeltest::RawListener(zeltest::RawBehaviour::fixedReply(argv[i + 2]),
+                                                uint16_t(std::atoi(argv[i + 1]))));
+      i += 2;
+    } else if (a == "--quiet") {
+      o.log = false;
+    } else {
+      return usage();
+    }
+  }
+  zeltest::TempDir pki;
+  o.pkiDir = pki.path();
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+  zeltest::SdkPeer peer(o);
+  for (auto const& r : routes) peer.on(r.path, zeltest::PeerReply::text(r.status, r.body));
+  if (!peer.start()) {
+    std::fprintf(stderr, "zel_sdkpeer: %s\n", peer.error().c_str());
+    return 1;
+  }
+  std::printf("zel_sdkpeer serving %s\n", peer.url("/").c_str());
+  if (o.tls) std::printf("test CA: %s\n", peer.caFile().c_str());
+  for (auto const& l : raw) {
+    if (!l->listening()) {
+      std::fprintf(stderr, "zel_sdkpeer: a raw listener could not listen\n");
+      return 1;
+    }
+    std::printf("raw listener on 127.0.0.1:%u\n", unsigned(l->port()));
+  }
+  std::fflush(stdout);
+  while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  peer.stop();
+  return 0;
+}
