@@ -252,22 +252,12 @@ void dispatch_sync(const dispatch_queue_t& queue, dispatch_block_t block) {
     NSRunLoop::mainRunLoop()->performAndWait([&] { runAs(queue, block); });
     return;
   }
-  struct Done {
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
-  };
-  auto d = std::make_shared<Done>();
-  enqueueSerial(queue, [d, &block] {
+  auto done = std::make_shared<detail::Completion>();
+  enqueueSerial(queue, [done, &block] {
     block();
-    {
-      std::lock_guard<std::mutex> g(d->m);
-      d->done = true;
-    }
-    d->cv.notify_all();
+    done->finish();
   });
-  std::unique_lock<std::mutex> lk(d->m);
-  detail::blockingWait(lk, d->cv, [&] { return d->done; });
+  done->wait();
 }
 
 dispatch_time_t dispatch_time(dispatch_time_t base, int64_t delta) {

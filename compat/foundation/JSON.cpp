@@ -169,6 +169,8 @@ Value NSJSONSerialization::JSONObjectWithString(const std::string& text, unsigne
   Json::CharReaderBuilder::strictMode(&b.settings_);
   b.settings_["strictRoot"] = (options & NSJSONReadingAllowFragments) == 0;
   b.settings_["stackLimit"] = kMaxDepth;
+  // Repeated keys are legal JSON: the last one wins, as on the phone.
+  b.settings_["rejectDupKeys"] = false;
   std::unique_ptr<Json::CharReader> reader(b.newCharReader());
   Json::Value root;
   Value out;

@@ -26,8 +26,10 @@ class Synchronized {
   Entry* entry_;
 };
 
+namespace detail {
 // Lockable, so std::lock_guard and std::unique_lock take them.
-class NSLock {
+template <typename Mutex>
+class BasicLock {
  public:
   void lock() { m_.lock(); }
   void unlock() { m_.unlock(); }
@@ -35,18 +37,11 @@ class NSLock {
   bool try_lock() { return m_.try_lock(); }
 
  private:
-  std::mutex m_;
+  Mutex m_;
 };
+}  // namespace detail
 
-class NSRecursiveLock {
- public:
-  void lock() { m_.lock(); }
-  void unlock() { m_.unlock(); }
-  bool tryLock() { return m_.try_lock(); }
-  bool try_lock() { return m_.try_lock(); }
-
- private:
-  std::recursive_mutex m_;
-};
+class NSLock : public detail::BasicLock<std::mutex> {};
+class NSRecursiveLock : public detail::BasicLock<std::recursive_mutex> {};
 
 }  // namespace fnd

@@ -142,23 +142,13 @@ void NSRunLoop::performAndWait(std::function<void()> work) {
     work();
     return;
   }
-  struct Done {
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
-  };
-  auto d = std::make_shared<Done>();
-  post(Item{[d, work = std::move(work)] {
+  auto done = std::make_shared<detail::Completion>();
+  post(Item{[done, work = std::move(work)] {
               work();
-              {
-                std::lock_guard<std::mutex> g(d->m);
-                d->done = true;
-              }
-              d->cv.notify_all();
+              done->finish();
             },
             true});
-  std::unique_lock<std::mutex> lk(d->m);
-  detail::blockingWait(lk, d->cv, [&] { return d->done; });
+  done->wait();
 }
 
 int NSRunLoop::runWaited() {

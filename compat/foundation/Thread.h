@@ -64,5 +64,27 @@ bool blockingWaitUntil(std::unique_lock<std::mutex>& lk, std::condition_variable
   return true;
 }
 
+// A one-time signal between the thread doing some work and the one waiting
+// for it (shared by both, so either may go first).
+class Completion {
+ public:
+  void finish() {
+    {
+      std::lock_guard<std::mutex> g(m_);
+      done_ = true;
+    }
+    cv_.notify_all();
+  }
+  void wait() {
+    std::unique_lock<std::mutex> lk(m_);
+    blockingWait(lk, cv_, [this] { return done_; });
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool done_ = false;
+};
+
 }  // namespace detail
 }  // namespace fnd

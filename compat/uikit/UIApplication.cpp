@@ -10,6 +10,8 @@ struct UrlState {
   std::mutex lock;
   std::vector<std::string> schemes;  // lower case
   std::vector<std::string> opened;
+  UIApplicationState appState = UIApplicationStateActive;
+  UIApplication::OpenURLHandler handler;
 };
 
 UrlState& state() {
@@ -84,4 +86,32 @@ void UIApplication::clearOpenedURLs() {
   UrlState& s = state();
   std::lock_guard<std::mutex> g(s.lock);
   s.opened.clear();
+}
+
+UIApplicationState UIApplication::applicationState() const {
+  UrlState& s = state();
+  std::lock_guard<std::mutex> g(s.lock);
+  return s.appState;
+}
+
+void UIApplication::setApplicationState(UIApplicationState st) {
+  UrlState& s = state();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.appState = st;
+}
+
+void UIApplication::setOpenURLHandler(OpenURLHandler handler) {
+  UrlState& s = state();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.handler = std::move(handler);
+}
+
+bool UIApplication::handleOpenURL(const std::string& url, const std::string& sourceApplication) {
+  OpenURLHandler h;
+  {
+    UrlState& s = state();
+    std::lock_guard<std::mutex> g(s.lock);
+    h = s.handler;
+  }
+  return h ? h(url, sourceApplication) : false;
 }

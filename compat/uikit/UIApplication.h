@@ -1,10 +1,18 @@
-// Stand-in for the application object's URL services: which URL schemes other
-// installed applications answer, and a record of every URL handed over to be
-// opened. Linux has no launch services, so the installed applications are a
-// list fed in by the platform layer (from its setting) or by tests.
+// Stand-in for the application object: its state, its handler of the URLs
+// that open it, which URL schemes other installed applications answer, and
+// a record of every URL handed over to be opened. Linux has no launch
+// services, so the installed applications are a list fed in by the platform
+// layer (from its setting) or by tests.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
+
+enum UIApplicationState {
+  UIApplicationStateActive = 0,
+  UIApplicationStateInactive = 1,
+  UIApplicationStateBackground = 2,
+};
 
 class UIApplication {
  public:
@@ -25,6 +33,19 @@ class UIApplication {
   // Test hooks: every URL opened so far, oldest first, and a reset.
   std::vector<std::string> openedURLs() const;
   void clearOpenedURLs();
+
+  // Active, inactive or background; the life cycle moves it (the host's
+  // pause and resume, see compat/foundation/Application.h).
+  UIApplicationState applicationState() const;
+  void setApplicationState(UIApplicationState state);
+
+  // The application's answer to a URL that opens it (the delegate's
+  // application:openURL:sourceApplication:annotation:): true when handled.
+  using OpenURLHandler = std::function<bool(const std::string& url, const std::string& sourceApplication)>;
+  // An empty handler leaves such URLs unhandled.
+  void setOpenURLHandler(OpenURLHandler handler);
+  // Delivers a URL that opened the application; false without a handler.
+  bool handleOpenURL(const std::string& url, const std::string& sourceApplication = std::string());
 
   // The scheme of a URL text in lower case ("" when the text has none):
   // a letter, then letters, digits, '+', '-' or '.', up to the first ':'.

@@ -1,5 +1,4 @@
-// Image and button models. An image knows its file and its size in points;
-// a button shows one image per state and calls what is bound to its touch
+// Button model: a button shows one image per state and calls what is bound to its touch
 // events. Test hooks send the events a finger would.
 #pragma once
 #include <functional>
@@ -7,20 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "compat/uikit/UIImage.h"
 #include "compat/uikit/UIView.h"
-
-class UIImage {
- public:
-  // Null when the file is missing or is not an image we can size (PNG, JPEG).
-  static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::string& path);
-  UIImage(const std::string& path, const CGSize& size) : path_(path), size_(size) {}
-  const std::string& path() const { return path_; }
-  const CGSize& size() const { return size_; }
-
- private:
-  std::string path_;
-  CGSize size_;
-};
 
 enum UIControlState {
   UIControlStateNormal = 0,

@@ -1,5 +1,7 @@
 #include "compat/uikit/UIWebView.h"
 
+#include <mutex>
+
 void UIWebView::loadRequest(const std::string& url) { start(url, UIWebViewNavigationTypeOther, New, -1); }
 
 void UIWebView::reload() {
@@ -66,4 +68,27 @@ void UIWebView::failLoad(int code) {
   loading_ = false;
   pending_ = Pending();
   if (delegate_) delegate_->webViewDidFailLoadWithError(this, code);
+}
+
+namespace {
+std::mutex g_scriptLock;
+UIWebView::ScriptHook& scriptHook() {
+  static UIWebView::ScriptHook h;
+  return h;
+}
+}  // namespace
+
+std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
+  scripts_.push_back(script);
+  ScriptHook h;
+  {
+    std::lock_guard<std::mutex> g(g_scriptLock);
+    h = scriptHook();
+  }
+  return h ? h(this, script) : std::string();
+}
+
+void UIWebView::setScriptHook(ScriptHook hook) {
+  std::lock_guard<std::mutex> g(g_scriptLock);
+  scriptHook() = std::move(hook);
 }

@@ -3,6 +3,7 @@
 // pending until a test hook finishes or fails it, and a page "navigates" by
 // a hook as a link or a script would.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,14 @@ class UIWebView : public UIView {
     hasContentSize_ = true;
   }
 
+  // Runs a script in the page: the answer of the script hook below ("" when
+  // none is set). Every script is recorded, oldest first.
+  std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
+  const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
+  // Test hook answering the scripts of every web view; empty: none.
+  using ScriptHook = std::function<std::string(UIWebView*, const std::string& script)>;
+  static void setScriptHook(ScriptHook hook);
+
   // Test hooks.
   void finishLoad();        // the pending load arrives
   void failLoad(int code);  // the pending load fails with `code`
@@ -75,6 +84,7 @@ class UIWebView : public UIView {
   bool navigate(const std::string& url, UIWebViewNavigationType type = UIWebViewNavigationTypeLinkClicked);
 
  private:
+  std::vector<std::string> scripts_;
   enum Kind { New, Reload, Jump };
   struct Pending {
     std::string url;

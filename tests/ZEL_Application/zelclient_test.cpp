@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
@@ -134,6 +135,12 @@ TEST_F(HostTest, HeadlessRunPaintsTheSceneAndWritesSnapshotAndLog) {
   EXPECT_NE(text.find("open URL varnok://login: not handled"), std::string::npos) << text;
   EXPECT_NE(text.find("snapshot written to " + png), std::string::npos) << text;
   EXPECT_NE(text.find("3 frames"), std::string::npos) << text;
+  // The launch notices come in the main run loop's first turn, which only
+  // the host's frames run; the end is announced before the engine finishes.
+  const size_t active = text.find("app : UIApplicationDidBecomeActiveNotification");
+  EXPECT_LT(text.find("app : UIApplicationDidFinishLaunchingNotification"), active) << text;
+  EXPECT_NE(active, std::string::npos) << text;
+  EXPECT_LT(active, text.find("app : UIApplicationWillTerminateNotification")) << text;
 }
 
 TEST_F(HostTest, WindowPathPaintsThroughSDL) {
@@ -320,6 +327,15 @@ TEST_F(HostTest, MinimisedWindowRunsNoFramesUntilRestored) {
       EXPECT_NE(text.find("scene : paused"), std::string::npos) << text;
       EXPECT_NE(text.find("scene : resumed"), std::string::npos) << text;
       EXPECT_NE(text.find(" 3 frames"), std::string::npos) << text;
+      // The life-cycle notices around the engine's pause and resume.
+      std::vector<size_t> at;
+      for (const char* n :
+           {"WillResignActive", "DidEnterBackground", "WillEnterForeground", "DidBecomeActive"})
+        at.push_back(
+            text.find(std::string("app : UIApplication") + n + "Notification", text.find("window inactive")));
+      for (size_t i = 0; i < at.size(); ++i) EXPECT_NE(at[i], std::string::npos) << i << text;
+      EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << text;
+      EXPECT_LT(at[1], text.find("scene : resumed")) << text;
       continue;
     }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -29,6 +29,7 @@
 #include "ZEL_Platform/platform/zelOpenURLHook.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "ZEL_Platform/platform/zelSettings.h"
+#include "compat/foundation/Application.h"
 
 using namespace zelframe;
 
@@ -192,6 +193,7 @@ void startEngine(EventFace* root, int width, int height, double scale, const Opt
   zelOnSizeChanged(width, height);
   zelInit(root);
   zelStart();
+  fnd::ApplicationLifecycle::launched();
   for (const std::string& url : o.urls) {
     bool handled = zelHandleOpenURL(url);
     zelframe::log("host", "open URL %s: %s", url.c_str(), handled ? "handled" : "not handled");
@@ -215,6 +217,7 @@ int runHeadless(const Options& o) {
   long frames = 0;
   bool paintedAny = false;
   while (!g_quit && (o.frames < 0 || frames < o.frames)) {
+    fnd::ApplicationLifecycle::frame();
     gl.bindTarget();
     if (zelRender()) {
       zelDrawEditBoxes();
@@ -234,6 +237,7 @@ int runHeadless(const Options& o) {
       zelframe::log("host", "cannot write the snapshot %s", o.snapshot.c_str());
     }
   }
+  fnd::ApplicationLifecycle::terminate();
   if (getAppInstance()) zelFinish();
   zelReleaseEditBoxPictures();
   zelframe::log("host", "%ld frames", frames);
@@ -352,7 +356,7 @@ class WindowLoop {
         if (!m_active) break;
         m_active = false;
         zelframe::log("host", "window inactive: frames stop");
-        zelPause();
+        fnd::ApplicationLifecycle::enterBackground(&zelPause);
         break;
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_SHOWN:
@@ -360,7 +364,7 @@ class WindowLoop {
         if (m_active) break;
         m_active = true;
         zelframe::log("host", "window active: frames run");
-        zelResume();
+        fnd::ApplicationLifecycle::enterForeground(&zelResume);
         break;
       case SDL_WINDOWEVENT_SIZE_CHANGED: {
         int ww = 0, wh = 0;
@@ -446,7 +450,9 @@ int runWindow(const Options& o) {
   std::vector<uint8_t> last;
   int lastW = 0, lastH = 0;
   while (!g_quit && (o.frames < 0 || frames < o.frames)) {
-    // Stopped: sleep until an event comes, without running a frame.
+    // Stopped: sleep until an event comes, without running a frame; the
+    // main run loop still turns, so that work posted to it is not held up.
+    fnd::ApplicationLifecycle::frame();
     if (!loop.active() && !SDL_WaitEventTimeout(nullptr, kInactiveWaitMs)) continue;
     SDL_Event e;
     while (SDL_PollEvent(&e)) loop.handle(e);
@@ -472,6 +478,7 @@ int runWindow(const Options& o) {
       zelframe::log("host", "cannot write the snapshot %s", o.snapshot.c_str());
     }
   }
+  fnd::ApplicationLifecycle::terminate();
   if (getAppInstance()) zelFinish();
   zelReleaseEditBoxPictures();
   SDL_GL_DeleteContext(ctx);

@@ -39,6 +39,13 @@ TEST(JSON, WritesInInsertionOrderAsThePlatformDoes) {
             "{\n  \"k\" : [\n    1,\n    \"\xe4\xb8\xad\"\n  ]\n}");
 }
 
+TEST(JSON, RepeatedKeyKeepsTheLastValue) {
+  Value v = NSJSONSerialization::JSONObjectWithString(R"({"a":1,"a":2})");
+  ASSERT_TRUE(v.isDictionary());
+  EXPECT_EQ(v.count(), 1u);
+  EXPECT_EQ(v["a"].intValue(), 2);
+}
+
 TEST(JSON, FragmentsOnlyWhenAsked) {
   EXPECT_TRUE(NSJSONSerialization::JSONObjectWithString("42").isNull());
   EXPECT_EQ(NSJSONSerialization::JSONObjectWithString("42", NSJSONReadingAllowFragments).intValue(), 42);

@@ -129,3 +129,13 @@ TEST_F(WebViewModel, ContentSizeDefaultsToFrame) {
 }
 
 }  // namespace
+
+TEST(UIWebViewScript, ScriptsAreRecordedAndAnsweredByTheHook) {
+  UIWebView v;
+  EXPECT_EQ(v.stringByEvaluatingJavaScriptFromString("document.title"), "");
+  UIWebView::setScriptHook(
+      [](UIWebView*, const std::string& s) { return s == "document.title" ? "Share" : ""; });
+  EXPECT_EQ(v.stringByEvaluatingJavaScriptFromString("document.title"), "Share");
+  UIWebView::setScriptHook(nullptr);
+  EXPECT_EQ(v.evaluatedScripts(), (std::vector<std::string>{"document.title", "document.title"}));
+}
