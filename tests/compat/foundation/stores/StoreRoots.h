@@ -23,10 +23,12 @@ class StoreRoots : public ::testing::Test {
     zelframe::Settings::set("zel.rom_root", home + "/Documents");
     zelframe::Settings::set("zel.flash_root", home + "/Caches");
     zelframe::Settings::set("zel.res_root", res);
+    zelframe::Settings::set("zel.pasteboard_dir", testFile("pasteboards"));
     forget();
   }
   void TearDown() override {
-    for (const char* k : {"zel.data_dir", "zel.rom_root", "zel.flash_root", "zel.res_root"}) {
+    for (const char* k :
+         {"zel.data_dir", "zel.rom_root", "zel.flash_root", "zel.res_root", "zel.pasteboard_dir"}) {
       zelframe::Settings::unset(k);
     }
     forget();
