@@ -1,7 +1,6 @@
 #include "compat/foundation/Keychain.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,32 +20,6 @@ constexpr int kStoreVersion = 1;
 constexpr size_t kMaxStore = size_t(16) << 20;
 
 std::mutex g_lock;
-
-// Holds the file lock other processes take too.
-class FileLock {
- public:
-  explicit FileLock(const std::string& path)
-      : m_fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
-    if (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0) {
-      ::close(m_fd);
-      m_fd = -1;
-    }
-  }
-  ~FileLock() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  bool ok() const { return m_fd >= 0; }
-
- private:
-  int m_fd;
-};
-
-std::string folderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
 
 bool matches(const KeychainItem& item, const KeychainQuery& q) {
   return (!q.service || *q.service == item.service) && (!q.account || *q.account == item.account) &&
@@ -81,8 +54,8 @@ KeychainItem fromValue(const Value& v) {
 template <class Change>
 int32_t withStore(const std::string& path, Change change) {
   std::lock_guard<std::mutex> guard(g_lock);
-  if (!makeDirectories(folderOf(path))) return errSecIO;
-  chmod(folderOf(path).c_str(), 0700);
+  if (!makeDirectories(folderOfPath(path))) return errSecIO;
+  chmod(folderOfPath(path).c_str(), 0700);
   FileLock lock(path + ".lock");
   if (!lock.ok()) return errSecIO;
   std::vector<KeychainItem> items;

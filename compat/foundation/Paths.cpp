@@ -1,6 +1,7 @@
 #include "compat/foundation/Paths.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,12 +25,6 @@ std::string madeFolder(const std::string& path) {
   return path;
 }
 
-std::string folderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 bool writeAll(int fd, const uint8_t* p, size_t n) {
   while (n > 0) {
     ssize_t w = ::write(fd, p, n);
@@ -43,10 +38,13 @@ bool writeAll(int fd, const uint8_t* p, size_t n) {
 
 }  // namespace
 
-std::string homeDirectory() {
+std::string userShareDirectory() {
   const char* env = std::getenv("HOME");
-  std::string base = env && *env ? std::string(env) : std::string("/tmp");
-  return madeFolder(stripSlash(zelframe::Settings::get("zel.data_dir", base + "/.local/share/varnok")));
+  return (env && *env ? std::string(env) : std::string("/tmp")) + "/.local/share";
+}
+
+std::string homeDirectory() {
+  return madeFolder(stripSlash(zelframe::Settings::get("zel.data_dir", userShareDirectory() + "/varnok")));
 }
 
 std::string documentsDirectory() { return madeFolder(zelGetRomDataRoot()); }
@@ -59,9 +57,27 @@ bool makeDirectories(const std::string& path) {
   return zelCreateDirectory(path.c_str()) || zelIsDirectory(path.c_str());
 }
 
+std::string folderOfPath(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+FileLock::FileLock(const std::string& lockPath)
+    : m_fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+  if (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0) {
+    ::close(m_fd);
+    m_fd = -1;
+  }
+}
+
+FileLock::~FileLock() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
   if (path.empty() || path.back() == '/') return false;
-  std::string folder = folderOf(path);
+  std::string folder = folderOfPath(path);
   std::string temp = path + ".XXXXXX";
   int fd = mkostemp(&temp[0], O_CLOEXEC);  // O_CREAT | O_EXCL, mode 0600
   if (fd < 0) return false;

@@ -17,6 +17,9 @@
 namespace fnd {
 
 std::string homeDirectory();
+// The user's data folder, shared by the user's programs: $HOME/.local/share
+// (/tmp/.local/share without a home).
+std::string userShareDirectory();
 std::string documentsDirectory();
 std::string cachesDirectory();
 std::string libraryDirectory();
@@ -34,5 +37,21 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t max
 
 // Makes the folder and those above it (mode 0700); true when it exists.
 bool makeDirectories(const std::string& path);
+// The folder part of a path ("." without one).
+std::string folderOfPath(const std::string& path);
+
+// An exclusive lock on a lock file (made 0600 when missing) that other
+// processes take too; held for the object's life.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& lockPath);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool ok() const { return m_fd >= 0; }
+
+ private:
+  int m_fd;
+};
 
 }  // namespace fnd

@@ -1,7 +1,6 @@
 #include "compat/foundation/UIPasteboard.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,9 +30,7 @@ std::map<std::string, std::unique_ptr<UIPasteboard>>& registry() {
 }
 
 std::string folder() {
-  const char* env = std::getenv("HOME");
-  std::string base = env && *env ? std::string(env) : std::string("/tmp");
-  std::string dir = zelframe::Settings::get("zel.pasteboard_dir", base + "/.local/share/pasteboards");
+  std::string dir = zelframe::Settings::get("zel.pasteboard_dir", userShareDirectory() + "/pasteboards");
   makeDirectories(dir);
   chmod(dir.c_str(), 0700);
   return dir;
@@ -58,26 +55,6 @@ std::string fileNameOf(const std::string& name) {
 }
 
 std::string pathOf(const std::string& name) { return folder() + "/" + fileNameOf(name); }
-
-class FileLock {
- public:
-  explicit FileLock(const std::string& path)
-      : m_fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
-    if (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0) {
-      ::close(m_fd);
-      m_fd = -1;
-    }
-  }
-  ~FileLock() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  bool ok() const { return m_fd >= 0; }
-
- private:
-  int m_fd;
-};
 
 UIPasteboard* registered(const std::string& name) {
   auto& r = registry();
