@@ -168,14 +168,21 @@ std::unique_ptr<Statement> Database::prepare(const std::string& sql) {
   return std::unique_ptr<Statement>(new Statement(s));
 }
 
-bool Database::executeUpdate(const std::string& sql, const Array& arguments) {
+std::unique_ptr<Statement> Database::prepareBound(const std::string& sql, const Array& arguments) {
   auto s = prepare(sql);
-  if (!s) return false;
+  if (!s) return nullptr;
   int rc = s->bindAll(arguments);
   if (rc != SQLITE_OK) {
     noteResult(rc);
-    return false;
+    return nullptr;
   }
+  return s;
+}
+
+bool Database::executeUpdate(const std::string& sql, const Array& arguments) {
+  auto s = prepareBound(sql, arguments);
+  if (!s) return false;
+  int rc;
   do {
     rc = s->step();
   } while (rc == SQLITE_ROW);
@@ -184,13 +191,8 @@ bool Database::executeUpdate(const std::string& sql, const Array& arguments) {
 }
 
 std::unique_ptr<ResultSet> Database::executeQuery(const std::string& sql, const Array& arguments) {
-  auto s = prepare(sql);
+  auto s = prepareBound(sql, arguments);
   if (!s) return nullptr;
-  int rc = s->bindAll(arguments);
-  if (rc != SQLITE_OK) {
-    noteResult(rc);
-    return nullptr;
-  }
   return std::unique_ptr<ResultSet>(new ResultSet(std::move(s)));
 }
 

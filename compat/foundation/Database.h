@@ -111,6 +111,7 @@ class Database {
 
  private:
   void noteResult(int code);
+  std::unique_ptr<Statement> prepareBound(const std::string& sql, const Array& arguments);
   std::string m_path;
   sqlite3* m_db = nullptr;
   int m_errorCode = 0;

@@ -262,17 +262,7 @@ std::optional<Bytes> NSKeyedArchiver::finishEncoding() {
   for (plist_t o : m->objects) plist_array_append_item(list, o);
   m->objects.clear();
   plist_dict_set_item(root.get(), "$objects", list);
-  char* out = nullptr;
-  uint32_t length = 0;
-  if (m_format == PropertyListFormat::Binary) {
-    plist_to_bin(root.get(), &out, &length);
-  } else {
-    plist_to_xml(root.get(), &out, &length);
-  }
-  if (!out) return std::nullopt;
-  Bytes bytes(reinterpret_cast<uint8_t*>(out), reinterpret_cast<uint8_t*>(out) + length);
-  std::free(out);
-  return bytes;
+  return dataFromPlist(root.get(), m_format);
 }
 
 std::optional<Bytes> NSKeyedArchiver::archivedDataWithRootObject(const Value& root) {
@@ -422,17 +412,7 @@ struct NSKeyedUnarchiver::Impl {
 };
 
 NSKeyedUnarchiver::NSKeyedUnarchiver(const Bytes& data) : m(new Impl) {
-  if (data.empty() || data.size() > UINT32_MAX) {
-    m->fail("no archive data");
-    return;
-  }
-  const char* p = reinterpret_cast<const char*>(data.data());
-  plist_t root = nullptr;
-  if (plist_is_binary(p, static_cast<uint32_t>(data.size()))) {
-    plist_from_bin(p, static_cast<uint32_t>(data.size()), &root);
-  } else {
-    plist_from_xml(p, static_cast<uint32_t>(data.size()), &root);
-  }
+  plist_t root = plistFromData(data);
   m->root.reset(root);
   if (!root || plist_get_node_type(root) != PLIST_DICT) {
     m->fail("not a property list");

@@ -134,15 +134,14 @@ std::optional<Value> fromPlist(plist_t node, int depth) {
 plist_t plistFromValue(const Value& value) { return toPlist(value, 0); }
 std::optional<Value> valueFromPlist(plist_t node) { return fromPlist(node, 0); }
 
-std::optional<Bytes> dataFromPropertyList(const Value& value, PropertyListFormat format) {
-  Node node(plistFromValue(value));
+std::optional<Bytes> dataFromPlist(plist_t node, PropertyListFormat format) {
   if (!node) return std::nullopt;
   char* out = nullptr;
   uint32_t length = 0;
   if (format == PropertyListFormat::Binary) {
-    plist_to_bin(node.get(), &out, &length);
+    plist_to_bin(node, &out, &length);
   } else {
-    plist_to_xml(node.get(), &out, &length);
+    plist_to_xml(node, &out, &length);
   }
   if (!out) return std::nullopt;
   Bytes bytes(reinterpret_cast<uint8_t*>(out), reinterpret_cast<uint8_t*>(out) + length);
@@ -150,8 +149,8 @@ std::optional<Bytes> dataFromPropertyList(const Value& value, PropertyListFormat
   return bytes;
 }
 
-std::optional<Value> propertyListFromData(const Bytes& data, PropertyListFormat* format) {
-  if (data.empty() || data.size() > UINT32_MAX) return std::nullopt;
+plist_t plistFromData(const Bytes& data, PropertyListFormat* format) {
+  if (data.empty() || data.size() > UINT32_MAX) return nullptr;
   const char* p = reinterpret_cast<const char*>(data.data());
   plist_t root = nullptr;
   bool binary = plist_is_binary(p, static_cast<uint32_t>(data.size())) != 0;
@@ -160,9 +159,18 @@ std::optional<Value> propertyListFromData(const Bytes& data, PropertyListFormat*
   } else {
     plist_from_xml(p, static_cast<uint32_t>(data.size()), &root);
   }
-  Node node(root);
+  if (root && format) *format = binary ? PropertyListFormat::Binary : PropertyListFormat::Xml;
+  return root;
+}
+
+std::optional<Bytes> dataFromPropertyList(const Value& value, PropertyListFormat format) {
+  Node node(plistFromValue(value));
+  return dataFromPlist(node.get(), format);
+}
+
+std::optional<Value> propertyListFromData(const Bytes& data, PropertyListFormat* format) {
+  Node node(plistFromData(data, format));
   if (!node) return std::nullopt;
-  if (format) *format = binary ? PropertyListFormat::Binary : PropertyListFormat::Xml;
   return valueFromPlist(node.get());
 }
 

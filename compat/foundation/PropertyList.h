@@ -35,6 +35,11 @@ bool writePropertyListFile(const std::string& path, const Value& value,
 constexpr int kMaxPropertyListDepth = 64;
 plist_t plistFromValue(const Value& value);
 std::optional<Value> valueFromPlist(plist_t node);
+// The node's binary or XML data; the node stays the caller's.
+std::optional<Bytes> dataFromPlist(plist_t node, PropertyListFormat format);
+// The node of binary or XML data (null when it is neither); `format`, when
+// given, learns which it was.
+plist_t plistFromData(const Bytes& data, PropertyListFormat* format = nullptr);
 
 // Seconds between 1970-01-01 and the lists' reference date, 2001-01-01.
 constexpr double kReferenceDate1970 = 978307200.0;

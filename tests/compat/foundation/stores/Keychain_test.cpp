@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Plistutil.h"
 #include "StoreRoots.h"
 #include "support/clock/FakeClock.h"
 #include "support/media/MediaFiles.h"
@@ -77,11 +78,7 @@ TEST_F(KeychainStore, FileIsOwnerOnlyAndReadByPlistutil) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_EQ(stat((home + "/Library/Keychains").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  std::string xml = zeltest::testFile("keychain.xml");
-  ASSERT_TRUE(
-      zeltest::runCommand("plistutil -i " + zeltest::shellQuote(path) + " -o " + zeltest::shellQuote(xml)));
-  auto b = zeltest::readBytes(xml);
-  std::string s(b.begin(), b.end());
+  std::string s = zeltest::plistutilXml(path);
   EXPECT_NE(s.find("<key>service</key>"), std::string::npos) << s;
   EXPECT_NE(s.find("<string>push.token</string>"), std::string::npos);
   EXPECT_NE(s.find("c2VjcmV0LXRva2Vu"), std::string::npos);  // the data, in Base64

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Plistutil.h"
 #include "support/fs/TestDir.h"
 #include "support/media/MediaFiles.h"
 
@@ -18,12 +19,8 @@ Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 std::string plistutilXml(const Bytes& archive) {
   std::string in = zeltest::testFile("archive.bin");
-  std::string out = zeltest::testFile("archive.xml");
   zeltest::writeBytes(in, archive);
-  if (!zeltest::runCommand("plistutil -i " + zeltest::shellQuote(in) + " -o " + zeltest::shellQuote(out)))
-    return "";
-  Bytes b = zeltest::readBytes(out);
-  return std::string(b.begin(), b.end());
+  return zeltest::plistutilXml(in);
 }
 
 // A record of the kind the SDKs archive: a version, texts, a dictionary of

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "Plistutil.h"
 #include "StoreRoots.h"
 #include "compat/foundation/PropertyList.h"
 #include "support/media/MediaFiles.h"
@@ -56,11 +57,7 @@ TEST_F(UserDefaults, FileIsABinaryListPlistutilReadsWithOwnerOnlyMode) {
   auto raw = zeltest::readBytes(path);
   ASSERT_GE(raw.size(), 8u);
   EXPECT_EQ(std::string(raw.begin(), raw.begin() + 8), "bplist00");
-  std::string xml = zeltest::testFile("defaults.xml");
-  ASSERT_TRUE(
-      zeltest::runCommand("plistutil -i " + zeltest::shellQuote(path) + " -o " + zeltest::shellQuote(xml)));
-  auto text = zeltest::readBytes(xml);
-  std::string s(text.begin(), text.end());
+  std::string s = zeltest::plistutilXml(path);
   EXPECT_NE(s.find("<key>BV_Channel</key>\n\t<string>orvex</string>"), std::string::npos) << s;
   EXPECT_NE(s.find("<key>count</key>\n\t<integer>7</integer>"), std::string::npos);
 }

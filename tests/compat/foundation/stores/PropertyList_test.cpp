@@ -5,6 +5,7 @@
 
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "compat/foundation/Paths.h"
+#include "Plistutil.h"
 #include "support/fs/TestDir.h"
 #include "support/media/MediaFiles.h"
 
@@ -25,17 +26,6 @@ Value sample() {
   d.setObject(Value::date(978307200.0 + 86400), Value("when"));
   d.setObject(Value(Array{Value(1), Value("two")}), Value("list"));
   return Value(std::move(d));
-}
-
-std::string toXmlWithPlistutil(const std::string& in) {
-  std::string out = in + ".xml";
-  if (!zeltest::runCommand("plistutil -i " + zeltest::shellQuote(in) + " -o " + zeltest::shellQuote(out) +
-                           " -f xml") &&
-      !zeltest::runCommand("plistutil -i " + zeltest::shellQuote(in) + " -o " + zeltest::shellQuote(out))) {
-    return std::string();
-  }
-  Bytes b = zeltest::readBytes(out);
-  return std::string(b.begin(), b.end());
 }
 
 }  // namespace
@@ -65,7 +55,7 @@ TEST(PropertyList, BinaryAndXmlRoundTripKeepingKindsAndOrder) {
 TEST(PropertyList, BinaryFileIsReadByPlistutil) {
   std::string path = zeltest::testFile("sample.plist");
   ASSERT_TRUE(fnd::writePropertyListFile(path, sample()));
-  std::string xml = toXmlWithPlistutil(path);
+  std::string xml = zeltest::plistutilXml(path);
   EXPECT_NE(xml.find("<key>neg</key>\n\t<integer>-5</integer>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<string>text 中文</string>"), std::string::npos);
   EXPECT_NE(xml.find("<date>2001-01-02T00:00:00Z</date>"), std::string::npos);
