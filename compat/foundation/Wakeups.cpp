@@ -38,14 +38,12 @@ void removeWaker(const void* owner) {
   }
 }
 
+// Called under the lock, so that no waiter is woken after it removed
+// itself; a wake-up only notifies and takes no lock of this list.
 void wakeAllWaiters() {
-  std::vector<std::function<void()>> copy;
-  {
-    Wakers& w = wakers();
-    std::lock_guard<std::mutex> g(w.lock);
-    for (auto& e : w.list) copy.push_back(e.second);
-  }
-  for (auto& f : copy) f();
+  Wakers& w = wakers();
+  std::lock_guard<std::mutex> g(w.lock);
+  for (auto& e : w.list) e.second();
 }
 
 }  // namespace detail
