@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 
+#include "compat/foundation/Text.h"
+
 namespace fnd {
 
 namespace {
@@ -68,23 +70,12 @@ void rc4(Bytes& data, const std::string& key) {
   RC4(&state, data.size(), data.data(), data.data());
 }
 
-namespace {
-
-void appendHex(std::string& text, uint8_t byte, bool upperCase) {
-  const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
-  text += digits[byte >> 4];
-  text += digits[byte & 15];
-}
-
-}  // namespace
-
 std::string md5Hex(const void* data, size_t size, bool upperCase) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   EVP_Digest(data, size, digest, &length, EVP_md5(), nullptr);
-  std::string text;
-  for (unsigned int i = 0; i < length; ++i) appendHex(text, digest[i], upperCase);
-  return text;
+  Bytes d(digest, digest + length);
+  return upperCase ? hexUpper(d) : hexLower(d);
 }
 
 namespace {
@@ -183,11 +174,8 @@ std::string uuidString() {
   if (!randomBytes(u, sizeof(u))) return std::string();
   u[6] = static_cast<uint8_t>((u[6] & 0x0F) | 0x40);  // version 4
   u[8] = static_cast<uint8_t>((u[8] & 0x3F) | 0x80);  // RFC 4122 variant
-  std::string text;
-  for (int i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-    appendHex(text, u[i], true);
-  }
+  std::string text = hexUpper(Bytes(u, u + sizeof(u)));
+  for (size_t at : {20, 16, 12, 8}) text.insert(at, 1, '-');
   return text;
 }
 

@@ -46,6 +46,8 @@ std::vector<std::string> splitList(const std::string& text) {
 
 }  // namespace
 
+namespace fnd {
+
 UIDevice* UIDevice::currentDevice() {
   static UIDevice device;
   return &device;
@@ -61,13 +63,13 @@ std::string UIDevice::identifierForVendor() const {
   std::string set = get("zel.device.vendor_id", "");
   if (!set.empty()) return set;
   std::lock_guard<std::mutex> lock(g_vendorLock);
-  std::string path = fnd::libraryDirectory() + kVendorIdFile;
-  if (auto kept = fnd::readFile(path, 64)) {
+  std::string path = libraryDirectory() + kVendorIdFile;
+  if (auto kept = readFile(path, 64)) {
     std::string text(kept->begin(), kept->end());
     if (isUuid(text)) return text;
   }
-  std::string made = fnd::uuidString();
-  fnd::writeFileAtomically(path, std::vector<uint8_t>(made.begin(), made.end()), 0600);
+  std::string made = uuidString();
+  writeFileAtomically(path, std::vector<uint8_t>(made.begin(), made.end()), 0600);
   return made;
 }
 
@@ -83,7 +85,6 @@ UIScreen* UIScreen::mainScreen() {
 CGRect UIScreen::bounds() const { return zelGetGLView()->bounds(); }
 double UIScreen::scale() const { return globalScaleFactor; }
 
-namespace fnd {
 namespace device {
 
 std::string machine() { return get("zel.device.machine", "iPhone5,2"); }

@@ -21,6 +21,8 @@
 
 #include "compat/uikit/UIGeometry.h"
 
+namespace fnd {
+
 class UIDevice {
  public:
   static UIDevice* currentDevice();
@@ -49,7 +51,6 @@ class UIScreen {
   double scale() const;
 };
 
-namespace fnd {
 namespace device {
 
 // The hardware identifier of "zel.device.machine".

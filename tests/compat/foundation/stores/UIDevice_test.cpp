@@ -9,7 +9,7 @@
 using Device = zeltest::StoreRoots;
 
 TEST_F(Device, FactsComeFromSettingsWithPhoneDefaults) {
-  UIDevice* d = UIDevice::currentDevice();
+  fnd::UIDevice* d = fnd::UIDevice::currentDevice();
   EXPECT_EQ(d->systemName(), "iPhone OS");
   EXPECT_EQ(d->systemVersion(), "7.0");
   EXPECT_FLOAT_EQ(d->systemVersionNumber(), 7.0f);
@@ -31,7 +31,7 @@ TEST_F(Device, FactsComeFromSettingsWithPhoneDefaults) {
 }
 
 TEST_F(Device, VendorIdentifierIsMadeOnceAndKept) {
-  UIDevice* d = UIDevice::currentDevice();
+  fnd::UIDevice* d = fnd::UIDevice::currentDevice();
   std::string first = d->identifierForVendor();
   ASSERT_EQ(first.size(), 36u);
   EXPECT_EQ(d->identifierForVendor(), first);
@@ -59,7 +59,7 @@ TEST(DeviceFacts, MemoryDiskProcessorAndProcessFactsOfThisMachine) {
 
 TEST(Screen, BoundsAndScaleAreTheHostsView) {
   zelSetGLViewFacts(320, 480, 2);
-  EXPECT_DOUBLE_EQ(UIScreen::mainScreen()->bounds().size.width, 320);
-  EXPECT_DOUBLE_EQ(UIScreen::mainScreen()->bounds().size.height, 480);
-  EXPECT_DOUBLE_EQ(UIScreen::mainScreen()->scale(), 2);
+  EXPECT_DOUBLE_EQ(fnd::UIScreen::mainScreen()->bounds().size.width, 320);
+  EXPECT_DOUBLE_EQ(fnd::UIScreen::mainScreen()->bounds().size.height, 480);
+  EXPECT_DOUBLE_EQ(fnd::UIScreen::mainScreen()->scale(), 2);
 }
