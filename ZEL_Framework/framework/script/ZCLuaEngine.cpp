@@ -134,6 +134,7 @@ ZCLuaEngine::~ZCLuaEngine() {
     zelscript::stateClosing(m_luaState);
     lua_close(m_luaState);
     m_luaState = nullptr;
+    Component::freeReleased();
   }
   if (m_defaultEngine == this) m_defaultEngine = nullptr;
 }
@@ -201,6 +202,9 @@ int ZCLuaEngine::executeBuffer(const char* buffer, int length, const char* chunk
   }
   ZC_ASSERT(kAssertSource, m_callFromLua >= 0, "m_callFromLua >= 0");
   lua_gc(L, LUA_GCCOLLECT, 0);
+  // What the collector left to the engine's holders and they let go of
+  // meanwhile; not from inside a handler, whose objects are in use.
+  if (m_callFromLua == 0) Component::freeReleased();
   if (rc != 0) {
     logError(L);
     return 1;

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/object/ZelObject.h"
 #include "tolua++.h"
 
@@ -247,8 +249,17 @@ void notePushed(lua_State* L, const zelframe::ZelObject* object, void* key, cons
   list.push_back(Pushed{L, key, type});
 }
 
-bool scriptMayFree(const zelframe::ZelObject* object) {
-  return !(object->isManaged() && object->retainCount() > 0);
+bool scriptMayFree(zelframe::ZelObject* object) {
+  if (object->isManaged() && object->retainCount() > 0) return false;
+  if (object->isRecycled()) return false;
+  zelframe::SystemManager* system = zelframe::SystemManager::getSystemInstance();
+  if (system && system->isQueuedForDeletion(object)) return false;
+  auto* component = dynamic_cast<zelframe::Component*>(object);
+  if (component && zelframe::Component::holdCount(component) > 0) {
+    component->releaseToHolders();
+    return false;
+  }
+  return true;
 }
 
 void stateOpened(lua_State* L) {

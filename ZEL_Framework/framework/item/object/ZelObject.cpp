@@ -61,6 +61,7 @@ int ZelObject::retain() {
 void ZelObject::update(float) {}
 
 void ZelObject::addToRecycleList(ZelObject* child) {
+  if (child) child->m_bRecycled = true;
   if (std::find(m_recycleList.begin(), m_recycleList.end(), child) == m_recycleList.end())
     m_recycleList.push_back(child);
 }

@@ -37,6 +37,8 @@ class ZelObject {
   void setScriptRef(int ref) { m_nScriptRef = ref; }
   int retainCount() const { return m_nReference; }
   bool isManaged() const { return m_bManaged; }
+  // In an owner's recycle list: that owner deletes it.
+  bool isRecycled() const { return m_bRecycled; }
   void setManaged(bool managed) { m_bManaged = managed; }
 
   // Told first of every object's destruction, on the thread that destroys
@@ -49,6 +51,7 @@ class ZelObject {
   int m_nScriptRef;
   int m_nReference;
   bool m_bManaged;
+  bool m_bRecycled = false;
   std::vector<ZelObject*> m_recycleList;
   std::vector<ZelObject*> m_releaseList;
 
