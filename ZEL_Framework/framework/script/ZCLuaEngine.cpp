@@ -11,6 +11,7 @@
 #include "ZEL_Framework/framework/item/widget/Progress.h"
 #include "ZEL_Framework/framework/item/widget/TextEditor.h"
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
+#include "ZEL_Framework/framework/script/ZCScriptLibraries.h"
 #include "ZEL_Framework/framework/script/ZelXml.h"
 #include "ZEL_Framework/framework/script/toluaref.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
@@ -159,6 +160,7 @@ bool ZCLuaEngine::init() {
   luaopen_ZelXml_lib(L);
   lua_settop(L, 0);
   addLuaLoader(L, lua_loader);
+  confineStandardLibraries(L, kLoaderSlot);
   return true;
 }
 

@@ -60,6 +60,11 @@ bool isInsideScriptRoots(const std::string& path) {
   return within(p, zelGetFlashResRoot()) || within(p, zelGetResRoot());
 }
 
+bool isInsideClientRoots(const std::string& path) {
+  std::filesystem::path p = resolved(path);
+  return within(p, zelGetFlashResRoot()) || within(p, zelGetResRoot()) || within(p, zelGetRomDataRoot());
+}
+
 bool readScriptFile(const std::string& path, std::vector<char>& chunk) {
   chunk.clear();
   if (!isInsideScriptRoots(path)) return false;

@@ -13,6 +13,9 @@ std::string scriptKey();
 // True when the path lies inside the writable or the read-only resource
 // root (after resolving "." , ".." and links).
 bool isInsideScriptRoots(const std::string& path);
+// The same, or inside the persistent data root: every file a script may
+// reach.
+bool isInsideClientRoots(const std::string& path);
 
 // Reads a script file in any of its four forms (plain, compressed,
 // enciphered, compressed then enciphered) into `chunk`. False when the file

@@ -1,8 +1,10 @@
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
+#include "ZEL_Platform/platform/FileUtil.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "support/script/LuaEngineFixture.h"
@@ -167,9 +169,67 @@ TEST_F(LuaEngineTest, CjsonIsPreloaded) {
   EXPECT_EQ(5, lua.number("v"));
 }
 
-TEST_F(LuaEngineTest, OurSearcherComesSecond) {
+TEST_F(LuaEngineTest, OnlyPreloadAndOurSearcherServeRequire) {
   lua.run("n = #package.loaders; second = (package.loaders[2] ~= nil)");
-  EXPECT_EQ(5, lua.number("n"));
+  EXPECT_EQ(2, lua.number("n"));
+  // Lua's own file searcher would follow package.path out of the roots.
+  std::string outside = lua.dirs().flash() + "/../";
+  ASSERT_TRUE(zeltest::writeScript(outside + "pathmod.lua", "escaped = true", ScriptForm::kPlain));
+  lua.run("package.path = '" + outside + "?.lua' ok, msg = pcall(require, 'pathmod')");
+  EXPECT_TRUE(lua.isNil("escaped"));
+  EXPECT_EQ(std::string::npos, lua.string("msg").find("no file")) << "no file searcher was asked";
+}
+
+// Files only inside the client's roots (links out of them refused); no
+// commands, no native code, no registry.
+TEST_F(LuaEngineTest, ScriptsReachOnlyTheClientsRoots) {
+  const std::string inside = lua.dirs().flash() + "/mine.txt";
+  const std::string outside = lua.dirs().flash() + "/../theirs.txt";
+  const std::string link = lua.dirs().flash() + "/link.txt";
+  ASSERT_TRUE(zeltest::writeBytes(outside, {'k', 'e', 'e', 'p'}));
+  ASSERT_EQ(0, symlink(outside.c_str(), link.c_str()));
+  lua.run("inside, outside, link = '" + inside + "', '" + outside + "', '" + link + "'");
+  lua.run(
+      "local f = io.open(inside, 'w') f:write('one\\ntwo') f:close()\n"
+      "lines = {} for l in io.lines(inside) do lines[#lines + 1] = l end read = table.concat(lines, ',')\n"
+      "renamed = os.rename(inside, inside .. '.2') removed = os.remove(inside .. '.2')");
+  EXPECT_EQ("one,two", lua.string("read"));
+  lua.run("assert(renamed and removed)");
+  struct Case {
+    const char* code;
+    const char* wanted;  // a part of the error text
+  };
+  const Case refused[] = {
+      {"local f, e = io.open(outside, 'w') assert(not f) error(e)", "outside the client's roots"},
+      {"local f, e = io.open(link, 'r') assert(not f) error(e)", "outside the client's roots"},
+      {"local f, e = io.open(inside .. '/../../theirs.txt', 'a') assert(not f) error(e)", "outside"},
+      {"for l in io.lines(outside) do end", "outside the client's roots"},
+      {"io.input(outside)", "outside"},
+      {"local ok, e = os.remove(outside) assert(not ok) error(e)", "outside the client's roots"},
+      {"local ok, e = os.rename(outside, inside) assert(not ok) error(e)", "outside the client's roots"},
+      {"dofile(outside)", "outside the client's roots"},
+      {"local f, e = loadfile(outside) assert(not f) error(e)", "outside the client's roots"},
+      {"os.execute('true')", "attempt to call field 'execute'"},
+      {"io.popen('true')", "attempt to call field 'popen'"},
+      {"os.exit(3)", "attempt to call field 'exit'"},
+      {"os.getenv('HOME')", "attempt to call field 'getenv'"},
+      {"package.loadlib('libc.so.6', 'puts')", "attempt to call field 'loadlib'"},
+      {"debug.getregistry()", "attempt to call field 'getregistry'"},
+      {"require('debug').sethook()", "attempt to call field 'sethook'"},
+  };
+  for (const Case& k : refused) {
+    lua.run(std::string("ok, err = pcall(function() ") + k.code +
+            " end) ok = ok and 1 or 0 err = tostring(err)");
+    EXPECT_TRUE(lua.number("ok") == 0 && lua.string("err").find(k.wanted) != std::string::npos)
+        << k.code << ": " << lua.string("err");
+  }
+  lua.run("t = debug.traceback('here')");
+  EXPECT_EQ(0u, lua.string("t").find("here\nstack traceback:"));
+  std::vector<char> kept;
+  ASSERT_TRUE(zelframe::FileUtil::getContentsOfFile(outside.c_str(), kept));
+  EXPECT_EQ("keep", std::string(kept.begin(), kept.end()));
+  unlink(link.c_str());
+  unlink(outside.c_str());
 }
 
 TEST(LuaEngineDefaultTest, ANewEngineBecomesTheDefaultUntilItDies) {
