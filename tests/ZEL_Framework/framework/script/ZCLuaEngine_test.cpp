@@ -114,6 +114,50 @@ TEST_F(LuaEngineTest, SyntaxErrorsAreReported) {
   EXPECT_EQ("[LUA ERROR] [string \"y = = 2\"]:1: unexpected symbol near '='", lua.lines[1]);
 }
 
+// A damaged enciphered or compressed script is still loaded as it is, but
+// the log names the file and what failed; one inflating beyond the limit is
+// refused.
+TEST_F(LuaEngineTest, DamagedAndOversizedScriptsAreLogged) {
+  addFolders();
+  const std::string source = "damaged = true\n";
+  ASSERT_TRUE(zeltest::writeScript(shipped() + "ciphered.lua", source, ScriptForm::kEnciphered));
+  ASSERT_TRUE(zeltest::writeScript(shipped() + "packed.lua", source, ScriptForm::kCompressed));
+  std::vector<char> bytes;
+  ASSERT_TRUE(FileUtil::getContentsOfFile((shipped() + "ciphered.lua").c_str(), bytes));
+  bytes[bytes.size() - 3] ^= 0x40;  // the last block no longer checks
+  ASSERT_TRUE(zeltest::writeBytes(shipped() + "ciphered.lua", bytes));
+  ASSERT_TRUE(FileUtil::getContentsOfFile((shipped() + "packed.lua").c_str(), bytes));
+  bytes[bytes.size() - 1] ^= 0x40;  // the checksum no longer checks
+  ASSERT_TRUE(zeltest::writeBytes(shipped() + "packed.lua", bytes));
+  struct Case {
+    const char* file;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"ciphered.lua", "deciphering failed; loading it as it is"},
+      {"packed.lua", "inflating failed; loading it as it is"},
+  };
+  for (const Case& k : cases) {
+    lua.lines.clear();
+    EXPECT_EQ(1, lua.engine().executeScriptFile(k.file)) << "garbage does not run";
+    ASSERT_LE(2u, lua.lines.size()) << k.file;
+    EXPECT_EQ("script " + shipped() + k.file + ": " + k.logged, lua.lines[0]);
+    EXPECT_EQ(0u, lua.lines.back().find("[LUA ERROR]"));
+  }
+
+  Settings::set("zel.inflate_limit_mb", "1");
+  ASSERT_TRUE(zeltest::writeScript(shipped() + "huge.lua", "huge = true" + std::string(2u << 20, ' '),
+                                   ScriptForm::kCompressedEnciphered));
+  lua.lines.clear();
+  EXPECT_EQ(1, lua.engine().executeScriptFile("huge.lua"));
+  EXPECT_EQ(0, lua.engine().executeString("ok, msg = pcall(require, 'huge')"));
+  Settings::unset("zel.inflate_limit_mb");
+  EXPECT_TRUE(lua.isNil("huge"));
+  ASSERT_EQ(4u, lua.lines.size());
+  EXPECT_EQ(0u, lua.lines[0].find("inflating a zlib stream refused: it grows beyond 1 MiB"));
+  EXPECT_EQ("script " + shipped() + "huge.lua refused: it inflates beyond the limit", lua.lines[1]);
+}
+
 TEST_F(LuaEngineTest, AMissingModuleAddsItsNameToRequiresMessage) {
   addFolders();
   EXPECT_EQ(0, lua.engine().executeString("ok, msg = pcall(require, 'nowhere')"));
