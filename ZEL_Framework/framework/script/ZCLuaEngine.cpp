@@ -344,7 +344,7 @@ void ZCLuaEngine::pushTraceback() {
 
 // The error handler, when the scripts define one, goes below the function
 // at `handlerIndex` (negative, counted from the top); 0 when there is none.
-int ZCLuaEngine::callProtected(int argumentCount, int handlerIndex) {
+int ZCLuaEngine::callProtected(int argumentCount, int handlerIndex, const Called& called) {
   lua_State* L = m_luaState;
   pushTraceback();
   int errfunc = 0;
@@ -357,7 +357,7 @@ int ZCLuaEngine::callProtected(int argumentCount, int handlerIndex) {
   ++m_callFromLua;
   int status = lua_pcall(L, argumentCount, 1, errfunc);
   --m_callFromLua;
-  return resultOfCall(status, errfunc != 0);
+  return resultOfCall(status, errfunc != 0, called);
 }
 
 // Stack: [error handler], function; false (stack empty) when the handler
@@ -374,20 +374,27 @@ bool ZCLuaEngine::beginBridge(int handler) {
   return true;
 }
 
-int ZCLuaEngine::endBridge(int argumentCount) {
+int ZCLuaEngine::endBridge(int handler, int argumentCount) {
   lua_State* L = m_luaState;
   int errfunc = lua_gettop(L) - argumentCount - 1;  // 1 with a handler below the function, else 0
   ++m_callFromLua;
   int status = lua_pcall(L, argumentCount, 1, errfunc);
   --m_callFromLua;
-  return resultOfCall(status, errfunc != 0);
+  return resultOfCall(status, errfunc != 0, Called{handler, nullptr, nullptr});
 }
 
-int ZCLuaEngine::resultOfCall(int status, bool withHandler) {
+int ZCLuaEngine::resultOfCall(int status, bool withHandler, const Called& called) {
   lua_State* L = m_luaState;
   if (status != 0) {
     // With a handler, it and the error value stay: it has reported.
-    if (!withHandler) lua_pop(L, 1);
+    if (withHandler) return 0;
+    std::string key = called.table
+                          ? std::string(called.table) + "." + (called.function ? called.function : "")
+                          : std::to_string(called.handler);
+    if (m_loggedFailures.insert(key).second)
+      logError(L);
+    else
+      lua_pop(L, 1);
     return 0;
   }
   int result = 0;
@@ -406,7 +413,7 @@ int ZCLuaEngine::executeFunctionByHandler(int handler, int argumentCount) {
     return 0;
   }
   if (argumentCount > 0) lua_insert(L, -(argumentCount + 1));
-  return callProtected(argumentCount, -(argumentCount + 2));
+  return callProtected(argumentCount, -(argumentCount + 2), Called{handler, nullptr, nullptr});
 }
 
 int ZCLuaEngine::executeFunctionInTable(const char* tableName, const char* functionName, int argumentCount) {
@@ -418,7 +425,7 @@ int ZCLuaEngine::executeFunctionInTable(const char* tableName, const char* funct
   if (!lua_isfunction(L, -1)) return 0;
   lua_remove(L, -2);
   lua_insert(L, -(argumentCount + 1));
-  return callProtected(argumentCount, -(argumentCount + 2));
+  return callProtected(argumentCount, -(argumentCount + 2), Called{0, tableName, functionName});
 }
 
 int ZCLuaEngine::executeStudioWindowMethod(StudioWindow* window, const char* table, const char* method) {
@@ -463,7 +470,7 @@ int ZCLuaEngine::executeComponentEvent(Component* component, int event, int a, i
   lua_pushinteger(m_luaState, event);
   lua_pushinteger(m_luaState, a);
   lua_pushinteger(m_luaState, b);
-  return endBridge(4);
+  return endBridge(handler, 4);
 }
 
 int ZCLuaEngine::executeComponentItemAction(int handler, Component* source, Component* sub) {
@@ -485,7 +492,7 @@ int ZCLuaEngine::executeComponentHandle(Component* component) {
   int handler = component->getScriptHandlerHandle();
   if (!handler || !beginBridge(handler)) return 0;
   pushZCObject(component, "Component");
-  return endBridge(1);
+  return endBridge(handler, 1);
 }
 
 int ZCLuaEngine::executeItemActionCallback(Component* item, Component* other) {
@@ -517,7 +524,7 @@ int ZCLuaEngine::executeComponentPaint(Component* component) {
   int handler = component->getScriptHandlerPaint();
   if (!handler || !beginBridge(handler)) return 0;
   pushZCObject(component, "Component");
-  return endBridge(1);
+  return endBridge(handler, 1);
 }
 
 int ZCLuaEngine::executeSliderChanged(int, Slider* slider, float value) {
