@@ -154,6 +154,7 @@ bool ZCLuaEngine::init() {
   lua_pop(L, 1);
   zelscript::stateOpened(L);
   tolua_ZEL_open(L);
+  zelscript::collectUnownedObjects(L);
   toluaref_open(L);
   lua_getfield(L, LUA_REGISTRYINDEX, "toluaref_refid_function_mapping");
   m_functionTableRef = luaL_ref(L, LUA_REGISTRYINDEX);

@@ -259,7 +259,49 @@ bool scriptMayFree(zelframe::ZelObject* object) {
     component->releaseToHolders();
     return false;
   }
+  if (!component && !object->isManaged() && object->isHeldUncounted()) {
+    object->leaveToHolders();
+    return false;
+  }
   return true;
+}
+
+bool unowned(const zelframe::ZelObject* object) {
+  return object->isManaged() && object->retainCount() == 0 && !object->isRecycled();
+}
+
+namespace {
+int collectUnowned(lua_State* L) {
+  void* address = lua_isuserdata(L, 1) ? *static_cast<void**>(lua_touserdata(L, 1)) : nullptr;
+  auto* object = static_cast<zelframe::ZelObject*>(address);
+  if (object && unowned(object)) delete object;
+  return 0;
+}
+}  // namespace
+
+void collectUnownedObjects(lua_State* L) {
+  int top = lua_gettop(L);
+  lua_pushstring(L, "tolua_super");
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_istable(L, top + 1)) {
+    lua_pushnil(L);
+    while (lua_next(L, top + 1) != 0) {
+      // key: a class metatable, value: the names of its bases.
+      lua_getfield(L, -1, "ZelObject");
+      bool derived = lua_toboolean(L, -1);
+      lua_pop(L, 2);
+      if (!derived || !lua_istable(L, -1)) continue;
+      lua_pushliteral(L, ".collector");
+      lua_rawget(L, -2);
+      bool has = !lua_isnil(L, -1);
+      lua_pop(L, 1);
+      if (has) continue;
+      lua_pushliteral(L, ".collector");
+      lua_pushcfunction(L, collectUnowned);
+      lua_rawset(L, -3);
+    }
+  }
+  lua_settop(L, top);
 }
 
 void stateOpened(lua_State* L) {

@@ -79,6 +79,18 @@ void Component::freeReleased() {
 
 Component::Component() {}
 
+int Component::retain() {
+  if (isManaged()) return ZelObject::retain();
+  hold(this);
+  return retainCount();
+}
+
+int Component::release() {
+  if (isManaged()) return ZelObject::release();
+  unhold(this);
+  return retainCount();
+}
+
 Component::~Component() {
   if (m_scriptComponentEvent != 0) {
     if (ZCScriptEngineProtocol* e = componentScriptEngine())

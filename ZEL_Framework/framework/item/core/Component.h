@@ -22,6 +22,10 @@ class Component : public ZelNode, public EventFace {
   ~Component() override;
 
   void CopyFrom(ZelObject* src) override;
+  // An uncounted component counts a retain as a hold (a container or an
+  // action manager keeping it), and a release as letting go.
+  int retain() override;
+  int release() override;
 
   virtual void setVisible(bool visible);
   bool isVisible() override;

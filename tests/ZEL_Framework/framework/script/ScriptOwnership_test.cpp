@@ -133,6 +133,25 @@ TEST_F(ScriptOwnershipTest, OwnersAndRetainsFreeTheirObjectsOnce) {
   collect();
 }
 
+// Containers hold what they retain, and what the create functions return
+// is freed once the script and every container let go of it.
+TEST_F(ScriptOwnershipTest, ContainersHoldTheirObjectsAndCreatedObjectsAreCollected) {
+  lua.run("arr = ZCArray:create() do arr:addObject(made()) arr:addObject(ZelObject()) end");
+  collect();
+  EXPECT_EQ(0, freed()) << "the array holds it";
+  lua.run("assert(arr:objectAtIndex(0):getObjectID() > 0 and arr:objectAtIndex(1):getObjectID() > 0)");
+  lua.run("arr:removeAllObjects()");
+  collect();
+  EXPECT_EQ(1, freed());
+  // An array the script drops goes, and lets go of what it held.
+  lua.run("freed = 0 do local a = ZCArray:create() a:addObject(made()) end");
+  collect();
+  EXPECT_EQ(1, freed());
+  // A made action that the script drops without running it.
+  lua.run("do local d = ZCSequence:createWithTwoActions(ZCDelayTime:create(1), ZCShow:create()) end");
+  collect();
+}
+
 // A released component moved to another holder before the sweep stays.
 TEST_F(ScriptOwnershipTest, MovedBeforeTheSweepStaysAliveAndUnheldObjectsAreCollected) {
   lua.run("do local s = made() end");
