@@ -5,10 +5,13 @@
 
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "ZEL_Framework/framework/item/core/Window.h"
 #include "ZEL_Framework/framework/item/object/ZCAssert.h"
 #include "ZEL_Framework/framework/item/widget/InputField_sys.h"
 #include "ZEL_Framework/framework/item/widget/InputField_user.h"
 #include "ZEL_Framework/framework/item/widget/Progress.h"
+#include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/item/widget/TextEditor.h"
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
 #include "ZEL_Framework/framework/script/ZCScriptLibraries.h"
@@ -282,8 +285,45 @@ int ZCLuaEngine::pushString(const char* value) {
   return lua_gettop(m_luaState);
 }
 
+namespace {
+
+bool isBound(lua_State* L, const char* typeName) {
+  luaL_getmetatable(L, typeName);
+  bool bound = lua_istable(L, -1);
+  lua_pop(L, 1);
+  return bound;
+}
+
+template <class T>
+bool isA(ZelObject* object) {
+  return dynamic_cast<T*>(object) != nullptr;
+}
+
+// The nearest bound class of an object whose own class has no bindings
+// yet, most derived first.
+const char* nearestBoundType(ZelObject* object) {
+  static const struct {
+    const char* name;
+    bool (*is)(ZelObject*);
+  } kBases[] = {
+      {"StudioWindow", isA<StudioWindow>}, {"ScrollPanel", isA<ScrollPanel>}, {"Window", isA<Window>},
+      {"StringItem", isA<StringItem>},     {"Component", isA<Component>},     {"ZelNode", isA<ZelNode>},
+  };
+  for (const auto& b : kBases)
+    if (b.is(object)) return b.name;
+  return "ZelObject";
+}
+
+}  // namespace
+
 int ZCLuaEngine::pushZCObject(ZelObject* object, const char* typeName) {
   lua_State* L = m_luaState;
+  if (object && typeName && !isBound(L, typeName)) {
+    const char* bound = nearestBoundType(object);
+    if (m_unboundTypes.insert(typeName).second)
+      log(kLogTag, "scripts have no class %s; its objects reach them as %s", typeName, bound);
+    typeName = bound;
+  }
   int ref = object ? object->getScriptRef() : 0;
   auto cache = m_boxCaches.find(typeName);
   if (ref != 0 && cache != m_boxCaches.end()) {

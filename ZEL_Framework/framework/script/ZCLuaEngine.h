@@ -69,7 +69,8 @@ class ZCLuaEngine : public ZCScriptEngineProtocol {
   int pushNil();
   int pushString(const char* value);
   // Hands an engine object to scripts under its type name (entered into
-  // the object registry on first push); returns the stack top.
+  // the object registry on first push); returns the stack top. A type the
+  // bindings lack is pushed as its nearest bound base class.
   int pushZCObject(ZelObject* object, const char* typeName);
   bool pushFunction(int handler);
   // Calls the handler with the top `argumentCount` values.
@@ -107,6 +108,7 @@ class ZCLuaEngine : public ZCScriptEngineProtocol {
   // Each failing function is logged once: a timer failing on every tick
   // would flood the log.
   std::set<std::string> m_loggedFailures;
+  std::set<std::string> m_unboundTypes;
 
   static ZCLuaEngine* m_defaultEngine;
   static std::map<std::string, LuaScriptState> s_scriptStates;

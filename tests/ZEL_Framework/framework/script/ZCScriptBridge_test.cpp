@@ -190,12 +190,37 @@ TEST_F(ScriptBridgeTest, TheDestructionEventHandsOverAnObjectThatIsClearedRightA
   EXPECT_NE(std::string::npos, lua.lines[0].find("invalid 'self' in function 'getY'")) << lua.lines[0];
 }
 
-TEST_F(ScriptBridgeTest, ATypeTheModuleDoesNotKnowIsPushedAsNil) {
-  Component c;
-  lua.engine().pushZCObject(&c, "NoSuchType");
-  EXPECT_TRUE(lua_isnil(lua.L(), -1));
-  EXPECT_EQ(0, c.getScriptRef());
+// The game's own classes have no bindings yet: their objects reach scripts
+// as their nearest bound base class, never as nil, and each such class is
+// logged once.
+TEST_F(ScriptBridgeTest, ATypeTheModuleDoesNotKnowIsPushedAsItsNearestBoundBase) {
+  Component page;
+  StudioWindow window;
+  ZelObject param;
+  struct Case {
+    ZelObject* object;
+    const char* pushedAs;
+    const char* reached;
+  };
+  const Case cases[] = {
+      {&page, "Page", "Component"},
+      {&page, "ScrollBar", "Component"},
+      {&window, "GuideScene", "StudioWindow"},
+      {&param, "ObserverParam", "ZelObject"},
+  };
+  for (const Case& k : cases) {
+    lua.engine().cleanStack();
+    lua.engine().pushZCObject(k.object, k.pushedAs);
+    lua_setglobal(lua.L(), "got");
+    lua.run("kind = tolua.type(got) id = got:getObjectID()");
+    EXPECT_EQ(k.reached, lua.string("kind")) << k.pushedAs;
+    EXPECT_EQ(k.object->getObjectID(), static_cast<unsigned>(lua.number("id"))) << k.pushedAs;
+  }
+  lua.engine().pushZCObject(&page, "Page");
   lua_settop(lua.L(), 0);
+  ASSERT_EQ(4u, lua.lines.size());
+  EXPECT_EQ("scripts have no class Page; its objects reach them as Component", lua.lines[0]);
+  lua.run("got = nil");
 }
 
 TEST_F(ScriptBridgeTest, AnObjectReturnedByABindingIsClearedWhenItDies) {
