@@ -83,7 +83,8 @@ LoaderOutcome findModule(lua_State* L, const char* name) {
   for (const std::string& folder : s_searchPaths) {
     std::string candidate = folder + file;
     if (!readScriptFile(candidate, chunk)) continue;
-    if (luaL_loadbuffer(L, chunk.data(), chunk.size(), file.c_str()) == 0) return kLoaded;
+    std::string chunkName = chunkNameOf(candidate);
+    if (luaL_loadbuffer(L, chunk.data(), chunk.size(), chunkName.c_str()) == 0) return kLoaded;
     const char* msg = lua_tostring(L, -1);
     lua_pushfstring(L, "error loading module %s from file %s :\n\t%s", name, candidate.c_str(),
                     msg ? msg : "");
@@ -244,7 +245,8 @@ int ZCLuaEngine::executeScriptFile(const char* filename) {
   if (resolvedPath.empty()) return 1;
   std::vector<char> chunk;
   if (!readScriptFile(resolvedPath, chunk)) return 1;
-  return executeBuffer(chunk.data(), static_cast<int>(chunk.size()), filename);
+  // Named by its place under the root: the same name in two folders differs.
+  return executeBuffer(chunk.data(), static_cast<int>(chunk.size()), chunkNameOf(resolvedPath).c_str());
 }
 
 int ZCLuaEngine::executeGlobalFunction(const char* functionName) {

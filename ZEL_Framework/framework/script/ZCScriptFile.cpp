@@ -96,6 +96,16 @@ bool isInsideScriptRoots(const std::string& path) {
   return within(p, zelGetFlashResRoot()) || within(p, zelGetResRoot());
 }
 
+std::string chunkNameOf(const std::string& path) {
+  std::filesystem::path p = resolved(path);
+  for (const std::string& root : {zelGetFlashResRoot(), zelGetResRoot()}) {
+    if (!within(p, root)) continue;
+    std::filesystem::path below = p.lexically_relative(resolved(root));
+    if (!below.empty()) return below.generic_string();
+  }
+  return path;
+}
+
 bool isInsideClientRoots(const std::string& path) {
   std::filesystem::path p = resolved(path);
   return within(p, zelGetFlashResRoot()) || within(p, zelGetResRoot()) || within(p, zelGetRomDataRoot());

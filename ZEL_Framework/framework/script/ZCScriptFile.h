@@ -17,6 +17,10 @@ bool isInsideScriptRoots(const std::string& path);
 // reach.
 bool isInsideClientRoots(const std::string& path);
 
+// The path below the root that holds it ("Script/common/X.lua"), which
+// names its chunk; the path itself outside the roots.
+std::string chunkNameOf(const std::string& path);
+
 // Reads a script file in any of its four forms (plain, compressed,
 // enciphered, compressed then enciphered) into `chunk`. False when the file
 // is missing, empty, or outside the roots.

@@ -102,16 +102,29 @@ TEST_F(LuaEngineTest, SyntaxErrorsAreReported) {
   ASSERT_TRUE(zeltest::writeScript(shipped() + "broken.lua", "x = = 1", ScriptForm::kCompressed));
   EXPECT_EQ(1, lua.engine().executeScriptFile("broken.lua"));
   ASSERT_EQ(1u, lua.lines.size());
-  EXPECT_EQ("[LUA ERROR] [string \"broken.lua\"]:1: unexpected symbol near '='", lua.lines[0]);
+  // Chunks are named by their path under the resource root.
+  EXPECT_EQ("[LUA ERROR] [string \"Script/broken.lua\"]:1: unexpected symbol near '='", lua.lines[0]);
 
   EXPECT_EQ(0, lua.engine().executeString("ok, msg = pcall(require, 'broken')"));
   EXPECT_EQ("error loading module broken from file " + shipped() +
-                "broken.lua :\n\t[string \"broken.lua\"]:1: unexpected symbol near '='",
+                "broken.lua :\n\t[string \"Script/broken.lua\"]:1: unexpected symbol near '='",
             lua.string("msg"));
 
   EXPECT_EQ(1, lua.engine().executeString("y = = 2"));
   ASSERT_EQ(2u, lua.lines.size());
   EXPECT_EQ("[LUA ERROR] [string \"y = = 2\"]:1: unexpected symbol near '='", lua.lines[1]);
+
+  // The same file name in another folder tells itself apart.
+  const std::string common = shipped() + "common/";
+  zelCreateDirectory(common.c_str());
+  lua.engine().addSearchPath(common.c_str());
+  ASSERT_TRUE(zeltest::writeScript(common + "twin.lua", "x = = 1", ScriptForm::kPlain));
+  ASSERT_TRUE(zeltest::writeScript(writable() + "twin.lua", "error('writable twin')", ScriptForm::kPlain));
+  EXPECT_EQ(0, lua.engine().executeString("ok, msg = pcall(require, 'twin')"));
+  EXPECT_EQ("[string \"Script/twin.lua\"]:1: writable twin", lua.string("msg"));
+  EXPECT_EQ(1, lua.engine().executeScriptFile("common/twin.lua"));
+  EXPECT_EQ("[LUA ERROR] [string \"Script/common/twin.lua\"]:1: unexpected symbol near '='",
+            lua.lines.back());
 }
 
 // A damaged enciphered or compressed script is still loaded as it is, but
