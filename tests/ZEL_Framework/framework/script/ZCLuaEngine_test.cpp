@@ -132,7 +132,9 @@ TEST_F(LuaEngineTest, SyntaxErrorsAreReported) {
 // refused.
 TEST_F(LuaEngineTest, DamagedAndOversizedScriptsAreLogged) {
   addFolders();
-  const std::string source = "damaged = true\n";
+  // Long enough that its enciphered bytes hold control bytes, as any real
+  // script's do.
+  const std::string source = "damaged = true\n" + std::string(400, '-') + "\n";
   ASSERT_TRUE(zeltest::writeScript(shipped() + "ciphered.lua", source, ScriptForm::kEnciphered));
   ASSERT_TRUE(zeltest::writeScript(shipped() + "packed.lua", source, ScriptForm::kCompressed));
   std::vector<char> bytes;
