@@ -9,8 +9,10 @@
 #include <string>
 
 #include "ZEL_Framework/framework/util/CCrypt.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Framework/framework/util/zel_ifstream.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
+#include "ZEL_Platform/platform/zelSettings.h"
 
 namespace zelframe {
 
@@ -18,6 +20,13 @@ namespace {
 
 const int kChunk = 131072;
 const int kCopy = 8192;
+const char kInflateLimitKey[] = "zel.inflate_limit_mb";
+const int kDefaultInflateLimitMb = 64;
+
+void tooLarge(const char* what, size_t limit) {
+  log("ZCLOG", "inflating %s refused: it grows beyond %u MiB (setting %s)", what,
+      static_cast<unsigned>(limit >> 20), kInflateLimitKey);
+}
 
 struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
@@ -149,8 +158,16 @@ int FileUtil::compress(const char* data, int length, std::vector<char>& out, int
   return 1;
 }
 
+size_t FileUtil::inflateLimit() {
+  int mb = Settings::getInt(kInflateLimitKey, kDefaultInflateLimitMb);
+  if (mb <= 0) mb = kDefaultInflateLimitMb;
+  return static_cast<size_t>(mb) << 20;
+}
+
 int FileUtil::unCompress(const char* data, int length, std::vector<char>& out) {
   if (length < 0 || (length > 0 && !data)) return 0;
+  const size_t before = out.size();
+  const size_t limit = inflateLimit();
   z_stream zs;
   std::memset(&zs, 0, sizeof zs);
   if (inflateInit(&zs) != Z_OK) return 0;
@@ -162,7 +179,15 @@ int FileUtil::unCompress(const char* data, int length, std::vector<char>& out) {
     zs.next_out = reinterpret_cast<Bytef*>(chunk.data());
     zs.avail_out = kChunk;
     r = inflate(&zs, Z_NO_FLUSH);
-    out.insert(out.end(), chunk.data(), chunk.data() + (kChunk - zs.avail_out));
+    const size_t produced = kChunk - zs.avail_out;
+    if (out.size() - before + produced > limit) {
+      inflateEnd(&zs);
+      out.resize(before);
+      out.shrink_to_fit();
+      tooLarge("a zlib stream", limit);
+      return kInflateTooLarge;
+    }
+    out.insert(out.end(), chunk.data(), chunk.data() + produced);
     if (r == Z_NEED_DICT || r == Z_DATA_ERROR || r == Z_MEM_ERROR || r == Z_STREAM_ERROR) break;
     if (r == Z_BUF_ERROR) break;  // no progress: the input ended early
   } while (r != Z_STREAM_END && (zs.avail_in > 0 || zs.avail_out == 0));
@@ -194,10 +219,18 @@ int FileUtil::unCompressFile(const char* zipPath, const char* targetFolder) {
       FileHandle f(std::fopen(target.c_str(), "wb"));
       if (!f) return 0;
       char buf[kCopy];
+      size_t written = 0;
       for (;;) {
         int n = unzReadCurrentFile(zip.get(), buf, kCopy);
         if (n < 0 || (n > 0 && std::fwrite(buf, size_t(n), 1, f.get()) != 1)) return 0;
         if (n == 0) break;
+        written += size_t(n);
+        if (written > inflateLimit()) {
+          f.reset();
+          std::remove(target.c_str());
+          tooLarge(name, inflateLimit());
+          return 0;
+        }
       }
       if (!closeChecked(f)) return 0;
       // Closing checks the entry's CRC: a damaged entry fails the archive.

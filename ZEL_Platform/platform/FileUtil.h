@@ -1,6 +1,7 @@
 // Whole-file read and write (plain or enciphered with CCrypt under the
 // caller's key), zlib compression of buffers, and zip unpacking.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace zelframe {
@@ -23,12 +24,20 @@ class FileUtil {
   static int compress(const char* data, int length, std::vector<char>& out, int level);
   // Appends the inflated bytes of one zlib stream; 0 when the data is not a
   // complete zlib stream (what was inflated before stays appended). Bytes
-  // after the end of the stream are ignored.
+  // after the end of the stream are ignored. A stream that inflates beyond
+  // inflateLimit() is refused with a log line: kInflateTooLarge, and out is
+  // left as it was.
   static int unCompress(const char* data, int length, std::vector<char>& out);
+  static constexpr int kInflateTooLarge = -1;
 
   // Unpacks every entry below targetFolder (which ends in '/'). Entries
-  // with an absolute name or a ".." component make it fail. 1 or 0.
+  // with an absolute name or a ".." component, or one inflating beyond
+  // inflateLimit(), make it fail. 1 or 0.
   static int unCompressFile(const char* zipPath, const char* targetFolder);
+
+  // The most bytes one inflated stream or zip entry may become: the setting
+  // "zel.inflate_limit_mb" in MiB, 64 by default.
+  static size_t inflateLimit();
 };
 
 }  // namespace zelframe

@@ -5,12 +5,16 @@
 
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "ZEL_Framework/framework/item/core/Window.h"
 #include "ZEL_Framework/framework/item/object/ZCAssert.h"
 #include "ZEL_Framework/framework/item/widget/InputField_sys.h"
 #include "ZEL_Framework/framework/item/widget/InputField_user.h"
 #include "ZEL_Framework/framework/item/widget/Progress.h"
+#include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/item/widget/TextEditor.h"
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
+#include "ZEL_Framework/framework/script/ZCScriptLibraries.h"
 #include "ZEL_Framework/framework/script/ZelXml.h"
 #include "ZEL_Framework/framework/script/toluaref.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
@@ -79,7 +83,8 @@ LoaderOutcome findModule(lua_State* L, const char* name) {
   for (const std::string& folder : s_searchPaths) {
     std::string candidate = folder + file;
     if (!readScriptFile(candidate, chunk)) continue;
-    if (luaL_loadbuffer(L, chunk.data(), chunk.size(), file.c_str()) == 0) return kLoaded;
+    std::string chunkName = chunkNameOf(candidate);
+    if (luaL_loadbuffer(L, chunk.data(), chunk.size(), chunkName.c_str()) == 0) return kLoaded;
     const char* msg = lua_tostring(L, -1);
     lua_pushfstring(L, "error loading module %s from file %s :\n\t%s", name, candidate.c_str(),
                     msg ? msg : "");
@@ -134,6 +139,7 @@ ZCLuaEngine::~ZCLuaEngine() {
     zelscript::stateClosing(m_luaState);
     lua_close(m_luaState);
     m_luaState = nullptr;
+    Component::freeReleased();
   }
   if (m_defaultEngine == this) m_defaultEngine = nullptr;
 }
@@ -152,12 +158,14 @@ bool ZCLuaEngine::init() {
   lua_pop(L, 1);
   zelscript::stateOpened(L);
   tolua_ZEL_open(L);
+  zelscript::collectUnownedObjects(L);
   toluaref_open(L);
   lua_getfield(L, LUA_REGISTRYINDEX, "toluaref_refid_function_mapping");
   m_functionTableRef = luaL_ref(L, LUA_REGISTRYINDEX);
   luaopen_ZelXml_lib(L);
   lua_settop(L, 0);
   addLuaLoader(L, lua_loader);
+  confineStandardLibraries(L, kLoaderSlot);
   return true;
 }
 
@@ -201,6 +209,9 @@ int ZCLuaEngine::executeBuffer(const char* buffer, int length, const char* chunk
   }
   ZC_ASSERT(kAssertSource, m_callFromLua >= 0, "m_callFromLua >= 0");
   lua_gc(L, LUA_GCCOLLECT, 0);
+  // What the collector left to the engine's holders and they let go of
+  // meanwhile; not from inside a handler, whose objects are in use.
+  if (m_callFromLua == 0) Component::freeReleased();
   if (rc != 0) {
     logError(L);
     return 1;
@@ -234,7 +245,8 @@ int ZCLuaEngine::executeScriptFile(const char* filename) {
   if (resolvedPath.empty()) return 1;
   std::vector<char> chunk;
   if (!readScriptFile(resolvedPath, chunk)) return 1;
-  return executeBuffer(chunk.data(), static_cast<int>(chunk.size()), filename);
+  // Named by its place under the root: the same name in two folders differs.
+  return executeBuffer(chunk.data(), static_cast<int>(chunk.size()), chunkNameOf(resolvedPath).c_str());
 }
 
 int ZCLuaEngine::executeGlobalFunction(const char* functionName) {
@@ -275,8 +287,45 @@ int ZCLuaEngine::pushString(const char* value) {
   return lua_gettop(m_luaState);
 }
 
+namespace {
+
+bool isBound(lua_State* L, const char* typeName) {
+  luaL_getmetatable(L, typeName);
+  bool bound = lua_istable(L, -1);
+  lua_pop(L, 1);
+  return bound;
+}
+
+template <class T>
+bool isA(ZelObject* object) {
+  return dynamic_cast<T*>(object) != nullptr;
+}
+
+// The nearest bound class of an object whose own class has no bindings
+// yet, most derived first.
+const char* nearestBoundType(ZelObject* object) {
+  static const struct {
+    const char* name;
+    bool (*is)(ZelObject*);
+  } kBases[] = {
+      {"StudioWindow", isA<StudioWindow>}, {"ScrollPanel", isA<ScrollPanel>}, {"Window", isA<Window>},
+      {"StringItem", isA<StringItem>},     {"Component", isA<Component>},     {"ZelNode", isA<ZelNode>},
+  };
+  for (const auto& b : kBases)
+    if (b.is(object)) return b.name;
+  return "ZelObject";
+}
+
+}  // namespace
+
 int ZCLuaEngine::pushZCObject(ZelObject* object, const char* typeName) {
   lua_State* L = m_luaState;
+  if (object && typeName && !isBound(L, typeName)) {
+    const char* bound = nearestBoundType(object);
+    if (m_unboundTypes.insert(typeName).second)
+      log(kLogTag, "scripts have no class %s; its objects reach them as %s", typeName, bound);
+    typeName = bound;
+  }
   int ref = object ? object->getScriptRef() : 0;
   auto cache = m_boxCaches.find(typeName);
   if (ref != 0 && cache != m_boxCaches.end()) {
@@ -338,7 +387,7 @@ void ZCLuaEngine::pushTraceback() {
 
 // The error handler, when the scripts define one, goes below the function
 // at `handlerIndex` (negative, counted from the top); 0 when there is none.
-int ZCLuaEngine::callProtected(int argumentCount, int handlerIndex) {
+int ZCLuaEngine::callProtected(int argumentCount, int handlerIndex, const Called& called) {
   lua_State* L = m_luaState;
   pushTraceback();
   int errfunc = 0;
@@ -351,7 +400,7 @@ int ZCLuaEngine::callProtected(int argumentCount, int handlerIndex) {
   ++m_callFromLua;
   int status = lua_pcall(L, argumentCount, 1, errfunc);
   --m_callFromLua;
-  return resultOfCall(status, errfunc != 0);
+  return resultOfCall(status, errfunc != 0, called);
 }
 
 // Stack: [error handler], function; false (stack empty) when the handler
@@ -368,20 +417,27 @@ bool ZCLuaEngine::beginBridge(int handler) {
   return true;
 }
 
-int ZCLuaEngine::endBridge(int argumentCount) {
+int ZCLuaEngine::endBridge(int handler, int argumentCount) {
   lua_State* L = m_luaState;
   int errfunc = lua_gettop(L) - argumentCount - 1;  // 1 with a handler below the function, else 0
   ++m_callFromLua;
   int status = lua_pcall(L, argumentCount, 1, errfunc);
   --m_callFromLua;
-  return resultOfCall(status, errfunc != 0);
+  return resultOfCall(status, errfunc != 0, Called{handler, nullptr, nullptr});
 }
 
-int ZCLuaEngine::resultOfCall(int status, bool withHandler) {
+int ZCLuaEngine::resultOfCall(int status, bool withHandler, const Called& called) {
   lua_State* L = m_luaState;
   if (status != 0) {
     // With a handler, it and the error value stay: it has reported.
-    if (!withHandler) lua_pop(L, 1);
+    if (withHandler) return 0;
+    std::string key = called.table
+                          ? std::string(called.table) + "." + (called.function ? called.function : "")
+                          : std::to_string(called.handler);
+    if (m_loggedFailures.insert(key).second)
+      logError(L);
+    else
+      lua_pop(L, 1);
     return 0;
   }
   int result = 0;
@@ -400,7 +456,7 @@ int ZCLuaEngine::executeFunctionByHandler(int handler, int argumentCount) {
     return 0;
   }
   if (argumentCount > 0) lua_insert(L, -(argumentCount + 1));
-  return callProtected(argumentCount, -(argumentCount + 2));
+  return callProtected(argumentCount, -(argumentCount + 2), Called{handler, nullptr, nullptr});
 }
 
 int ZCLuaEngine::executeFunctionInTable(const char* tableName, const char* functionName, int argumentCount) {
@@ -412,7 +468,7 @@ int ZCLuaEngine::executeFunctionInTable(const char* tableName, const char* funct
   if (!lua_isfunction(L, -1)) return 0;
   lua_remove(L, -2);
   lua_insert(L, -(argumentCount + 1));
-  return callProtected(argumentCount, -(argumentCount + 2));
+  return callProtected(argumentCount, -(argumentCount + 2), Called{0, tableName, functionName});
 }
 
 int ZCLuaEngine::executeStudioWindowMethod(StudioWindow* window, const char* table, const char* method) {
@@ -457,7 +513,7 @@ int ZCLuaEngine::executeComponentEvent(Component* component, int event, int a, i
   lua_pushinteger(m_luaState, event);
   lua_pushinteger(m_luaState, a);
   lua_pushinteger(m_luaState, b);
-  return endBridge(4);
+  return endBridge(handler, 4);
 }
 
 int ZCLuaEngine::executeComponentItemAction(int handler, Component* source, Component* sub) {
@@ -479,7 +535,7 @@ int ZCLuaEngine::executeComponentHandle(Component* component) {
   int handler = component->getScriptHandlerHandle();
   if (!handler || !beginBridge(handler)) return 0;
   pushZCObject(component, "Component");
-  return endBridge(1);
+  return endBridge(handler, 1);
 }
 
 int ZCLuaEngine::executeItemActionCallback(Component* item, Component* other) {
@@ -511,7 +567,7 @@ int ZCLuaEngine::executeComponentPaint(Component* component) {
   int handler = component->getScriptHandlerPaint();
   if (!handler || !beginBridge(handler)) return 0;
   pushZCObject(component, "Component");
-  return endBridge(1);
+  return endBridge(handler, 1);
 }
 
 int ZCLuaEngine::executeSliderChanged(int, Slider* slider, float value) {

@@ -3,6 +3,7 @@
 // handlers. The game derives its own engine from it.
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,8 @@ class ZCLuaEngine : public ZCScriptEngineProtocol {
   int pushNil();
   int pushString(const char* value);
   // Hands an engine object to scripts under its type name (entered into
-  // the object registry on first push); returns the stack top.
+  // the object registry on first push); returns the stack top. A type the
+  // bindings lack is pushed as its nearest bound base class.
   int pushZCObject(ZelObject* object, const char* typeName);
   bool pushFunction(int handler);
   // Calls the handler with the top `argumentCount` values.
@@ -91,11 +93,22 @@ class ZCLuaEngine : public ZCScriptEngineProtocol {
   // The engine's own bridges: the stack is emptied and the handler's
   // function pushed first, so the arguments need no moving.
   bool beginBridge(int handler);
-  int endBridge(int argumentCount);
+  int endBridge(int handler, int argumentCount);
 
-  int callProtected(int argumentCount, int handlerIndex);
+  // Names the called function in the log (a handler id, or a
+  // table and function name) when its error has no handler to go to.
+  struct Called {
+    int handler;
+    const char* table;
+    const char* function;
+  };
+  int callProtected(int argumentCount, int handlerIndex, const Called& called);
   void pushTraceback();
-  int resultOfCall(int status, bool withHandler);
+  int resultOfCall(int status, bool withHandler, const Called& called);
+  // Each failing function is logged once: a timer failing on every tick
+  // would flood the log.
+  std::set<std::string> m_loggedFailures;
+  std::set<std::string> m_unboundTypes;
 
   static ZCLuaEngine* m_defaultEngine;
   static std::map<std::string, LuaScriptState> s_scriptStates;

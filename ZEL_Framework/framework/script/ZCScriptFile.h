@@ -13,6 +13,13 @@ std::string scriptKey();
 // True when the path lies inside the writable or the read-only resource
 // root (after resolving "." , ".." and links).
 bool isInsideScriptRoots(const std::string& path);
+// The same, or inside the persistent data root: every file a script may
+// reach.
+bool isInsideClientRoots(const std::string& path);
+
+// The path below the root that holds it ("Script/common/X.lua"), which
+// names its chunk; the path itself outside the roots.
+std::string chunkNameOf(const std::string& path);
 
 // Reads a script file in any of its four forms (plain, compressed,
 // enciphered, compressed then enciphered) into `chunk`. False when the file

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/object/ZelObject.h"
 #include "tolua++.h"
 
@@ -247,8 +249,59 @@ void notePushed(lua_State* L, const zelframe::ZelObject* object, void* key, cons
   list.push_back(Pushed{L, key, type});
 }
 
-bool scriptMayFree(const zelframe::ZelObject* object) {
-  return !(object->isManaged() && object->retainCount() > 0);
+bool scriptMayFree(zelframe::ZelObject* object) {
+  if (object->isManaged() && object->retainCount() > 0) return false;
+  if (object->isRecycled()) return false;
+  zelframe::SystemManager* system = zelframe::SystemManager::getSystemInstance();
+  if (system && system->isQueuedForDeletion(object)) return false;
+  auto* component = dynamic_cast<zelframe::Component*>(object);
+  if (component && zelframe::Component::holdCount(component) > 0) {
+    component->releaseToHolders();
+    return false;
+  }
+  if (!component && !object->isManaged() && object->isHeldUncounted()) {
+    object->leaveToHolders();
+    return false;
+  }
+  return true;
+}
+
+bool unowned(const zelframe::ZelObject* object) {
+  return object->isManaged() && object->retainCount() == 0 && !object->isRecycled();
+}
+
+namespace {
+int collectUnowned(lua_State* L) {
+  void* address = lua_isuserdata(L, 1) ? *static_cast<void**>(lua_touserdata(L, 1)) : nullptr;
+  auto* object = static_cast<zelframe::ZelObject*>(address);
+  if (object && unowned(object)) delete object;
+  return 0;
+}
+}  // namespace
+
+void collectUnownedObjects(lua_State* L) {
+  int top = lua_gettop(L);
+  lua_pushstring(L, "tolua_super");
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_istable(L, top + 1)) {
+    lua_pushnil(L);
+    while (lua_next(L, top + 1) != 0) {
+      // key: a class metatable, value: the names of its bases.
+      lua_getfield(L, -1, "ZelObject");
+      bool derived = lua_toboolean(L, -1);
+      lua_pop(L, 2);
+      if (!derived || !lua_istable(L, -1)) continue;
+      lua_pushliteral(L, ".collector");
+      lua_rawget(L, -2);
+      bool has = !lua_isnil(L, -1);
+      lua_pop(L, 1);
+      if (has) continue;
+      lua_pushliteral(L, ".collector");
+      lua_pushcfunction(L, collectUnowned);
+      lua_rawset(L, -3);
+    }
+  }
+  lua_settop(L, top);
 }
 
 void stateOpened(lua_State* L) {

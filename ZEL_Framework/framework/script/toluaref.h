@@ -27,7 +27,14 @@ namespace zelscript {
 // `key` is the address the userdata holds (the pushed type's pointer).
 void notePushed(lua_State* L, const zelframe::ZelObject* object, void* key, const char* type);
 // False while an engine owner holds the object: a script must not free it.
-bool scriptMayFree(const zelframe::ZelObject* object);
+// A component held in the tree is then left to its holders, which free it
+// once none of them holds it any more.
+bool scriptMayFree(zelframe::ZelObject* object);
+// A counted object no owner retains: only the script that got it can free it.
+bool unowned(const zelframe::ZelObject* object);
+// Gives every class of engine objects without a collector of its own the
+// collector of unowned objects (freed when still unowned).
+void collectUnownedObjects(lua_State* L);
 // A state opened (objects pushed on it are tracked) or about to close.
 void stateOpened(lua_State* L);
 void stateClosing(lua_State* L);

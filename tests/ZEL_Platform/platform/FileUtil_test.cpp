@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/util/CCrypt.h"
+#include "ZEL_Platform/platform/zelLogout.h"
+#include "ZEL_Platform/platform/zelSettings.h"
 #include "support/zip/ZipWriter.h"
 #include "support/fs/TestDir.h"
 
@@ -263,6 +265,42 @@ TEST_F(FileUtilTest, WriterArchivesAreValidZips) {
   ASSERT_EQ(FileUtil::unCompressFile(path("w.zip").c_str(), (path("out") + "/").c_str()), 1);
   EXPECT_EQ(slurp(path("out/d/stored.txt")), "stored text");
   EXPECT_EQ(slurp(path("out/d/packed.txt")), std::string(5000, 'p'));
+}
+
+// A small input may inflate into far more than any resource needs: the
+// stream and the zip entry are refused beyond the limit, at it they pass.
+TEST_F(FileUtilTest, InflatingStopsAtTheLimit) {
+  Settings::set("zel.inflate_limit_mb", "1");
+  std::vector<std::string> logged;
+  setLogHook([&](int, const char*, const char* text) { logged.push_back(text); });
+  const std::string atLimit(1u << 20, ' ');
+  const std::string beyond = atLimit + "x";
+  std::vector<char> packed, out;
+  ASSERT_EQ(FileUtil::compress(beyond.data(), int(beyond.size()), packed, 9), 1);
+  EXPECT_LT(packed.size(), 4096u);
+  out.assign(3, 'k');
+  EXPECT_EQ(FileUtil::kInflateTooLarge, FileUtil::unCompress(packed.data(), int(packed.size()), out));
+  EXPECT_EQ("kkk", str(out)) << "out as it was";
+  ASSERT_EQ(1u, logged.size());
+  EXPECT_EQ("inflating a zlib stream refused: it grows beyond 1 MiB (setting zel.inflate_limit_mb)",
+            logged[0]);
+  packed.clear();
+  out.clear();
+  ASSERT_EQ(FileUtil::compress(atLimit.data(), int(atLimit.size()), packed, 9), 1);
+  EXPECT_EQ(1, FileUtil::unCompress(packed.data(), int(packed.size()), out));
+  EXPECT_EQ(atLimit.size(), out.size());
+
+  zeltest::ZipWriter w;
+  w.add("big.txt", beyond, true);
+  ASSERT_TRUE(w.writeTo(path("big.zip")));
+  ASSERT_EQ(run("mkdir '" + path("out") + "'"), 0);
+  EXPECT_EQ(0, FileUtil::unCompressFile(path("big.zip").c_str(), (path("out") + "/").c_str()));
+  EXPECT_FALSE(exists(path("out/big.txt"))) << "no part of the entry is left";
+  ASSERT_EQ(2u, logged.size());
+  EXPECT_EQ("inflating big.txt refused: it grows beyond 1 MiB (setting zel.inflate_limit_mb)", logged[1]);
+  setLogHook(LogHook());
+  Settings::unset("zel.inflate_limit_mb");
+  EXPECT_EQ(size_t(64) << 20, FileUtil::inflateLimit()) << "the default";
 }
 
 TEST_F(FileUtilTest, ZipWithoutEntries) {

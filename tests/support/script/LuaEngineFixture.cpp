@@ -16,7 +16,34 @@ using namespace zelframe;
 
 namespace {
 const int kDefaultCompression = -1;
+
+// Test-only reach past what scripts may touch: the registry, and files
+// anywhere (to set up and check what a confined script must not reach).
+int testRegistry(lua_State* L) {
+  lua_pushvalue(L, LUA_REGISTRYINDEX);
+  return 1;
 }
+int testWrite(lua_State* L) {
+  size_t n = 0;
+  const char* text = luaL_checklstring(L, 2, &n);
+  lua_pushboolean(L, writeBytes(luaL_checkstring(L, 1), std::vector<char>(text, text + n)));
+  return 1;
+}
+int testRead(lua_State* L) {
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(luaL_checkstring(L, 1), "rb"), &std::fclose);
+  if (!f) return 0;
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) text.append(buf, n);
+  lua_pushlstring(L, text.data(), text.size());
+  return 1;
+}
+int testRemove(lua_State* L) {
+  lua_pushboolean(L, std::remove(luaL_checkstring(L, 1)) == 0);
+  return 1;
+}
+}  // namespace
 
 bool writeScript(const std::string& path, const std::string& source, ScriptForm form) {
   std::vector<char> data(source.begin(), source.end());
@@ -43,6 +70,10 @@ bool writeBytes(const std::string& path, const std::vector<char>& bytes) {
 LuaEngineFixture::LuaEngineFixture()
     : m_previous(ZCScriptEngineManager::sharedManager()->getScriptEngine()), m_engine(new ZCLuaEngine()) {
   m_engine->init();
+  lua_register(L(), "test_registry", testRegistry);
+  lua_register(L(), "test_write", testWrite);
+  lua_register(L(), "test_read", testRead);
+  lua_register(L(), "test_remove", testRemove);
   ZCScriptEngineManager::sharedManager()->setScriptEngine(m_engine);
   setLogHook([this](int, const char* tag, const char* text) {
     // The engine log stamps the tag: "[ZEL_<stamp>] ZCLOG".

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "ZEL_Framework/framework/item/core/ComponentRender.h"
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/object/ZCAssert.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
 #include "ZEL_Platform/platform/zelTime.h"
@@ -14,9 +16,80 @@ namespace {
 
 inline bool colourSet(int c) { return (unsigned)c > 0x00FFFFFFu; }
 
+// Holds are kept beside the components, not in them: a parent that dies
+// after a child it never removed must not write into the dead child. Both
+// tables live for the whole process (components die at exit too).
+struct HoldRecord {
+  int count = 0;
+  bool released = false;
+};
+std::unordered_map<const Component*, HoldRecord>& holds() {
+  static auto* table = new std::unordered_map<const Component*, HoldRecord>();
+  return *table;
+}
+// Released components whose last hold went, waiting for freeReleased.
+std::vector<Component*>& unheld() {
+  static auto* list = new std::vector<Component*>();
+  return *list;
+}
+
 }  // namespace
 
+int Component::holdCount(const Component* c) {
+  auto it = holds().find(c);
+  return it == holds().end() ? 0 : it->second.count;
+}
+
+void Component::hold(Component* c) {
+  if (c) ++holds()[c].count;
+}
+
+void Component::unhold(Component* c) {
+  auto it = holds().find(c);
+  if (it == holds().end() || it->second.count <= 0) return;
+  if (--it->second.count > 0) return;
+  if (it->second.released) {
+    std::vector<Component*>& list = unheld();
+    if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+  } else {
+    holds().erase(it);
+  }
+}
+
+void Component::releaseToHolders() {
+  HoldRecord& r = holds()[this];
+  r.released = true;
+  if (r.count == 0) unhold(this);
+}
+
+void Component::freeReleased() {
+  std::vector<Component*>& list = unheld();
+  while (!list.empty()) {
+    Component* c = list.back();
+    list.pop_back();
+    auto it = holds().find(c);
+    if (it == holds().end() || it->second.count > 0) continue;
+    // Owned elsewhere: a recycling owner, a retain, the end-of-frame queue.
+    SystemManager* s = SystemManager::getSystemInstance();
+    if (c->isRecycled() || (c->isManaged() && c->retainCount() > 0) || (s && s->isQueuedForDeletion(c)))
+      continue;
+    delete c;  // its own children's holds go with it
+  }
+}
+
 Component::Component() {}
+
+int Component::retain() {
+  if (isManaged()) return ZelObject::retain();
+  hold(this);
+  return retainCount();
+}
+
+int Component::release() {
+  if (isManaged()) return ZelObject::release();
+  unhold(this);
+  return retainCount();
+}
 
 Component::~Component() {
   if (m_scriptComponentEvent != 0) {
@@ -29,6 +102,11 @@ Component::~Component() {
   removeHandler(m_scriptExecute);
   removeHandler(m_scriptItemActionCallback);
   removeHandler(m_scriptPaint);
+  for (Component* c : m_children) unhold(c);
+  for (Component* p : m_pops) unhold(p);
+  holds().erase(this);
+  std::vector<Component*>& list = unheld();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 void Component::CopyFrom(ZelObject* src) {
@@ -51,11 +129,18 @@ void Component::CopyFrom(ZelObject* src) {
   m_touchFocus = o->m_touchFocus;
   m_clipRect = o->m_clipRect;
   m_canHandleMessageAsPop = o->m_canHandleMessageAsPop;
-  m_children.clear();
-  for (int i = 0; i < o->getComponentsCount(); i++) m_children.push_back(o->getComponent(i));
+  std::vector<Component*> oldChildren;
+  oldChildren.swap(m_children);
+  for (int i = 0; i < o->getComponentsCount(); i++) {
+    m_children.push_back(o->getComponent(i));
+    hold(o->getComponent(i));
+  }
+  for (Component* c : oldChildren) unhold(c);
   m_focusIndex = o->m_focusIndex;
-  m_pops.clear();
+  std::vector<Component*> oldPops;
+  oldPops.swap(m_pops);
   for (int i = 0; i < o->getPopComponentsCount(); i++) addPopComponent(o->getPopComponent(i));
+  for (Component* p : oldPops) unhold(p);
   m_showPriority = o->m_showPriority;
   m_prevFocusKey = o->m_prevFocusKey;
   m_nextFocusKey = o->m_nextFocusKey;
@@ -361,6 +446,7 @@ void Component::insert(Component* c, int index) {
     m_children.insert(m_children.begin() + index, c);
   else
     m_children.push_back(c);
+  hold(c);
   resetFocus();
   addToFreshRect(c->getX(), c->getY(), c->getWidth(), c->getHeight());
 }
@@ -379,9 +465,12 @@ void Component::setComponent(Component* c, int index) {
     append(c);
     return;
   }
+  Component* old = m_children[index];
   m_children[index] = c;
+  hold(c);
   resetFocus();
   addToFreshRect(c->getX(), c->getY(), c->getWidth(), c->getHeight());
+  unhold(old);
 }
 
 void Component::remove(Component* c) {
@@ -392,6 +481,7 @@ void Component::remove(Component* c) {
   m_children.erase(m_children.begin() + index);
   resetFocus();
   addToFreshRect(c->getX(), c->getY(), c->getWidth(), c->getHeight());
+  unhold(c);
 }
 
 void Component::remove(int index) {
@@ -400,6 +490,7 @@ void Component::remove(int index) {
   m_children.erase(m_children.begin() + index);
   resetFocus();
   addToFreshRect(c->getX(), c->getY(), c->getWidth(), c->getHeight());
+  unhold(c);
 }
 
 void Component::removeAll() {
@@ -465,9 +556,11 @@ void Component::insertPopComponent(Component* p, int index) {
   const int count = (int)m_pops.size();
   if (index < count) {
     m_pops.insert(m_pops.begin() + index, p);
+    hold(p);
   } else {
     if (Component* oldTop = getPopComponent()) oldTop->hideNotify();
     m_pops.push_back(p);
+    hold(p);
     p->showNotify();
     p->setFocus(true);
   }
@@ -483,6 +576,7 @@ void Component::removePopComponent(Component* p) {
   if (wasTop && !m_pops.empty()) m_pops.back()->showNotify();
   addToFreshRect(p->getX(), p->getY(), p->getWidth(), p->getHeight());
   notifyPopComponentRemoved(p);
+  unhold(p);
 }
 
 void Component::notifyPopComponentRemoved(Component*) {}

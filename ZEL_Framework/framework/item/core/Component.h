@@ -22,6 +22,10 @@ class Component : public ZelNode, public EventFace {
   ~Component() override;
 
   void CopyFrom(ZelObject* src) override;
+  // An uncounted component counts a retain as a hold (a container or an
+  // action manager keeping it), and a release as letting go.
+  int retain() override;
+  int release() override;
 
   virtual void setVisible(bool visible);
   bool isVisible() override;
@@ -256,12 +260,22 @@ class Component : public ZelNode, public EventFace {
   const std::vector<Component*>& getChildren() const { return m_children; }
   const std::vector<Component*>& getPopComponents() const { return m_pops; }
 
+  // Places that hold a component: a parent's children or pops, a list's
+  // rows. A component whose script owner lets go of it while it is held
+  // (releaseToHolders) lives on and is freed by the next freeReleased once
+  // nothing holds it any more.
+  static int holdCount(const Component* c);
+  void releaseToHolders();
+  static void freeReleased();
+
  protected:
   // Script result of a component event, 0 without a handler or engine.
   int scriptEvent(int event, int a, int b);
   void removeHandler(int& slot);
   bool isChildOrPop(Component* c);
   void runLongPressCheck();
+  static void hold(Component* c);
+  static void unhold(Component* c);
 
   int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
   int m_focusBackColor = 0;

@@ -105,6 +105,7 @@ void SystemManager::deleteGC(ZelObject* obj) {
 }
 
 void SystemManager::gc() {
+  Component::freeReleased();
   SystemManager* s = getSystemInstance();
   if (!s || !s->m_deleteList) return;
   while (!s->m_deleteList->empty()) {

@@ -297,7 +297,9 @@ ZelObject* ZCArray::copyWithZone(ZCZone* zone) {
     if (!element) break;
     ZelObject* dup = element->copy();
     if (!dup) continue;  // classes without a copy cannot be duplicated
-    // Copies start with no holder, so the array's retain is the one reference.
+    // Copies start with no holder, so the array's retain is the one reference
+    // (an uncounted copy is counted from here, or nothing would free it).
+    if (!dup->isManaged()) dup->setManaged(true);
     result->addObject(dup);
   }
   return result;

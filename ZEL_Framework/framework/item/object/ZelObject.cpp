@@ -44,7 +44,13 @@ ZelObject* ZelObject::copy() { return copyWithZone(nullptr); }
 ZelObject* ZelObject::copyWithZone(ZCZone*) { return nullptr; }
 
 int ZelObject::release() {
-  if (!m_bManaged) return m_nReference;
+  if (!m_bManaged) {
+    if (m_nHolds > 0 && --m_nHolds == 0 && m_bReleasedToHolders) {
+      delete this;
+      return 0;
+    }
+    return m_nReference;
+  }
   --m_nReference;
   if (m_nReference == 0) {
     delete this;
@@ -54,13 +60,17 @@ int ZelObject::release() {
 }
 
 int ZelObject::retain() {
-  if (m_bManaged) ++m_nReference;
+  if (m_bManaged)
+    ++m_nReference;
+  else
+    ++m_nHolds;
   return m_nReference;
 }
 
 void ZelObject::update(float) {}
 
 void ZelObject::addToRecycleList(ZelObject* child) {
+  if (child) child->m_bRecycled = true;
   if (std::find(m_recycleList.begin(), m_recycleList.end(), child) == m_recycleList.end())
     m_recycleList.push_back(child);
 }

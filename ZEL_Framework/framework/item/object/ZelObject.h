@@ -37,6 +37,13 @@ class ZelObject {
   void setScriptRef(int ref) { m_nScriptRef = ref; }
   int retainCount() const { return m_nReference; }
   bool isManaged() const { return m_bManaged; }
+  // In an owner's recycle list: that owner deletes it.
+  bool isRecycled() const { return m_bRecycled; }
+  // An uncounted object still notes retains (a container holding it)
+  // without showing them in its count: a script that lets go of it while
+  // held leaves it to the last release.
+  bool isHeldUncounted() const { return m_nHolds > 0; }
+  void leaveToHolders() { m_bReleasedToHolders = true; }
   void setManaged(bool managed) { m_bManaged = managed; }
 
   // Told first of every object's destruction, on the thread that destroys
@@ -49,6 +56,9 @@ class ZelObject {
   int m_nScriptRef;
   int m_nReference;
   bool m_bManaged;
+  bool m_bRecycled = false;
+  int m_nHolds = 0;
+  bool m_bReleasedToHolders = false;
   std::vector<ZelObject*> m_recycleList;
   std::vector<ZelObject*> m_releaseList;
 

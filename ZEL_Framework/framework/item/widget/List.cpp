@@ -9,7 +9,9 @@
 namespace zelframe {
 
 List::List() {}
-List::~List() {}
+List::~List() {
+  for (Component* r : m_rows) unhold(r);
+}
 
 bool List::usable(int i) const {
   return i >= 0 && i < (int)m_rows.size() && m_rows[i] && m_rows[i]->isFocusable() && m_rows[i]->isVisible();
@@ -20,7 +22,10 @@ bool List::usable(int i) const {
 void List::setList(int type, const std::vector<Component*>& rows) {
   dropTouchedRow();
   m_selectedFlags.clear();
-  m_rows.clear();
+  std::vector<Component*> oldRows;
+  oldRows.swap(m_rows);
+  for (Component* r : rows) hold(r);
+  for (Component* r : oldRows) unhold(r);
   if (!rows.empty() && rows[0]) m_scrollStepY = rows[0]->getHeight();
   m_markIndent = type != IMPLICIT ? 26 : 0;
   m_selectedFlags.assign(rows.size(), false);
@@ -57,13 +62,17 @@ void List::setList(int type, StringItem* items, int count, bool) { setList(type,
 void List::updateList(Component* row, int i) {
   if (i < 0 || i >= (int)m_rows.size()) return;
   if (m_rows[i] == m_touchedRow) dropTouchedRow();
+  Component* old = m_rows[i];
   m_rows[i] = row;
+  hold(row);
   updateView();
+  unhold(old);
 }
 
 void List::insertListItem(Component* row, int i) {
   i = std::max(0, std::min(i, (int)m_rows.size()));
   m_rows.insert(m_rows.begin() + i, row);
+  hold(row);
   m_selectedFlags.insert(m_selectedFlags.begin() + i, false);
   updateView();
 }
@@ -83,6 +92,7 @@ void List::removeListItem(int i) {
   m_viewPortY = std::max(0, m_viewPortY - h);
   updateView();
   addToFreshRect(0, 0, m_width, m_height);
+  unhold(row);
 }
 
 int List::removeListItem(Component* row) {
@@ -107,7 +117,9 @@ void List::destroyAllListItem() {
 
 void List::clear() {
   dropTouchedRow();
-  m_rows.clear();
+  std::vector<Component*> oldRows;
+  oldRows.swap(m_rows);
+  for (Component* r : oldRows) unhold(r);
   m_selectedFlags.clear();
 }
 

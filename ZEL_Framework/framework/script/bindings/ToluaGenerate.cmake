@@ -4,6 +4,8 @@
 #    deletion of engine objects and pushes of them through our own helpers;
 #  - LUA_FUNCTION arguments are checked as script functions and turned into
 #    handler ids by the script registries;
+#  - what the create, copy and other factory functions return goes
+#    through pushMade: counted, the script's to collect;
 #  - vector element access and pop_back are checked against the size;
 #  - the checked forms named zelbind_chk_... (ToluaHooks.h) are called as
 #    free functions with the Lua state first, and self errors name the Lua
@@ -24,6 +26,8 @@ string(REGEX REPLACE "\\(tolua_isvaluenil\\(tolua_S,([0-9]+),&tolua_err\\) \\|\\
 string(REGEX REPLACE "\\*\\(\\(LUA_FUNCTION\\*\\)  tolua_tousertype\\(tolua_S,([0-9]+),0\\)\\)"
        "toluaref_ref_function(tolua_S,\\1,0)" code "${code}")
 string(REPLACE "tolua_pushusertype(tolua_S,(void*)" "zelbind::push(tolua_S," code "${code}")
+string(REGEX REPLACE "((::|self->|zelbind_|zelbind_chk_)(create[A-Za-z]*|copy|copyWithZone|pauseAllTargets[A-Za-z]*|timerWithScriptHandler)\\([^\n]*\n *)zelbind::push\\("
+       "\\1zelbind::pushMade(" code "${code}")
 string(REPLACE "self->operator[](index)" "zelbind::at(tolua_S,*self,index)" code "${code}")
 string(REPLACE "self->pop_back();" "zelbind::popBack(tolua_S,*self);" code "${code}")
 string(REGEX REPLACE "[A-Za-z_]+::zelbind_chk_" "zelbind_chk_" code "${code}")

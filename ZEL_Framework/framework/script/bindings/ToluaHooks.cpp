@@ -2,9 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -77,25 +75,8 @@ void checkKey(lua_State* L, int slot, int keyLength, const char* function) {
   checkLength(L, slot, keyLength, "key", function);
 }
 
-// Inside the persistent data root (after resolving ".", ".." and links).
-bool insideRomRoot(const std::string& path) {
-  std::string root = zelGetRomDataRoot();
-  if (root.empty()) return false;
-  std::error_code ec;
-  std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
-  if (ec) return false;
-  std::filesystem::path r = std::filesystem::weakly_canonical(std::filesystem::absolute(root, ec), ec);
-  if (ec) return false;
-  auto pi = p.begin();
-  for (auto ri = r.begin(); ri != r.end(); ++ri, ++pi) {
-    if (ri->empty()) continue;
-    if (pi == p.end() || *pi != *ri) return false;
-  }
-  return true;
-}
-
 // The client's own roots: writable, resource and persistent data.
-bool insideRoots(const char* path) { return path && (isInsideScriptRoots(path) || insideRomRoot(path)); }
+bool insideRoots(const char* path) { return path && isInsideClientRoots(path); }
 
 // A 32-bit sum or product as the engine's int arithmetic forms it (wrapping).
 int wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/object/ZelObject.h"
 #include "ZEL_Framework/framework/script/toluaref.h"
 
@@ -31,12 +32,34 @@ namespace zelbind {
 
 // Every push of an engine object is noted, so that the object's death
 // clears the script's box instead of leaving it pointing at freed memory.
+// A counted object that nothing retains yet (what the create functions
+// return) is the script's to collect, unless an owner retains it first.
 template <class T>
 void push(lua_State* L, T* object, const char* type) {
-  tolua_pushusertype(L, const_cast<void*>(static_cast<const void*>(object)), type);
+  void* address = const_cast<void*>(static_cast<const void*>(object));
+  tolua_pushusertype(L, address, type);
   if constexpr (std::is_base_of<zelframe::ZelObject, typename std::remove_cv<T>::type>::value) {
-    if (object) zelscript::notePushed(L, object, const_cast<void*>(static_cast<const void*>(object)), type);
+    if (!object) return;
+    zelscript::notePushed(L, object, address, type);
+    const zelframe::ZelObject* root = object;
+    if (static_cast<const void*>(root) == address && zelscript::unowned(root))
+      tolua_register_gc(L, lua_gettop(L));
   }
+}
+
+// What a create or copy function returns is counted from then on, so that
+// a container's retain holds it, and is the script's to collect while
+// nothing retains it. Components stay uncounted: the tree's holds keep
+// them (an action's retain of its target must not free a component that
+// only the tree holds).
+template <class T>
+void pushMade(lua_State* L, T* object, const char* type) {
+  if constexpr (std::is_base_of<zelframe::ZelObject, T>::value) {
+    if (object && !object->isManaged() && object->retainCount() == 0 &&
+        !dynamic_cast<const zelframe::Component*>(static_cast<const zelframe::ZelObject*>(object)))
+      object->setManaged(true);
+  }
+  push(L, object, type);
 }
 
 // Element access and pop_back checked against the size: a Lua error

@@ -1,8 +1,10 @@
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
+#include "ZEL_Platform/platform/FileUtil.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "support/script/LuaEngineFixture.h"
@@ -100,16 +102,75 @@ TEST_F(LuaEngineTest, SyntaxErrorsAreReported) {
   ASSERT_TRUE(zeltest::writeScript(shipped() + "broken.lua", "x = = 1", ScriptForm::kCompressed));
   EXPECT_EQ(1, lua.engine().executeScriptFile("broken.lua"));
   ASSERT_EQ(1u, lua.lines.size());
-  EXPECT_EQ("[LUA ERROR] [string \"broken.lua\"]:1: unexpected symbol near '='", lua.lines[0]);
+  // Chunks are named by their path under the resource root.
+  EXPECT_EQ("[LUA ERROR] [string \"Script/broken.lua\"]:1: unexpected symbol near '='", lua.lines[0]);
 
   EXPECT_EQ(0, lua.engine().executeString("ok, msg = pcall(require, 'broken')"));
   EXPECT_EQ("error loading module broken from file " + shipped() +
-                "broken.lua :\n\t[string \"broken.lua\"]:1: unexpected symbol near '='",
+                "broken.lua :\n\t[string \"Script/broken.lua\"]:1: unexpected symbol near '='",
             lua.string("msg"));
 
   EXPECT_EQ(1, lua.engine().executeString("y = = 2"));
   ASSERT_EQ(2u, lua.lines.size());
   EXPECT_EQ("[LUA ERROR] [string \"y = = 2\"]:1: unexpected symbol near '='", lua.lines[1]);
+
+  // The same file name in another folder tells itself apart.
+  const std::string common = shipped() + "common/";
+  zelCreateDirectory(common.c_str());
+  lua.engine().addSearchPath(common.c_str());
+  ASSERT_TRUE(zeltest::writeScript(common + "twin.lua", "x = = 1", ScriptForm::kPlain));
+  ASSERT_TRUE(zeltest::writeScript(writable() + "twin.lua", "error('writable twin')", ScriptForm::kPlain));
+  EXPECT_EQ(0, lua.engine().executeString("ok, msg = pcall(require, 'twin')"));
+  EXPECT_EQ("[string \"Script/twin.lua\"]:1: writable twin", lua.string("msg"));
+  EXPECT_EQ(1, lua.engine().executeScriptFile("common/twin.lua"));
+  EXPECT_EQ("[LUA ERROR] [string \"Script/common/twin.lua\"]:1: unexpected symbol near '='",
+            lua.lines.back());
+}
+
+// A damaged enciphered or compressed script is still loaded as it is, but
+// the log names the file and what failed; one inflating beyond the limit is
+// refused.
+TEST_F(LuaEngineTest, DamagedAndOversizedScriptsAreLogged) {
+  addFolders();
+  // Long enough that its enciphered bytes hold control bytes, as any real
+  // script's do.
+  const std::string source = "damaged = true\n" + std::string(400, '-') + "\n";
+  ASSERT_TRUE(zeltest::writeScript(shipped() + "ciphered.lua", source, ScriptForm::kEnciphered));
+  ASSERT_TRUE(zeltest::writeScript(shipped() + "packed.lua", source, ScriptForm::kCompressed));
+  std::vector<char> bytes;
+  ASSERT_TRUE(FileUtil::getContentsOfFile((shipped() + "ciphered.lua").c_str(), bytes));
+  bytes[bytes.size() - 3] ^= 0x40;  // the last block no longer checks
+  ASSERT_TRUE(zeltest::writeBytes(shipped() + "ciphered.lua", bytes));
+  ASSERT_TRUE(FileUtil::getContentsOfFile((shipped() + "packed.lua").c_str(), bytes));
+  bytes[bytes.size() - 1] ^= 0x40;  // the checksum no longer checks
+  ASSERT_TRUE(zeltest::writeBytes(shipped() + "packed.lua", bytes));
+  struct Case {
+    const char* file;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"ciphered.lua", "deciphering failed; loading it as it is"},
+      {"packed.lua", "inflating failed; loading it as it is"},
+  };
+  for (const Case& k : cases) {
+    lua.lines.clear();
+    EXPECT_EQ(1, lua.engine().executeScriptFile(k.file)) << "garbage does not run";
+    ASSERT_LE(2u, lua.lines.size()) << k.file;
+    EXPECT_EQ("script " + shipped() + k.file + ": " + k.logged, lua.lines[0]);
+    EXPECT_EQ(0u, lua.lines.back().find("[LUA ERROR]"));
+  }
+
+  Settings::set("zel.inflate_limit_mb", "1");
+  ASSERT_TRUE(zeltest::writeScript(shipped() + "huge.lua", "huge = true" + std::string(2u << 20, ' '),
+                                   ScriptForm::kCompressedEnciphered));
+  lua.lines.clear();
+  EXPECT_EQ(1, lua.engine().executeScriptFile("huge.lua"));
+  EXPECT_EQ(0, lua.engine().executeString("ok, msg = pcall(require, 'huge')"));
+  Settings::unset("zel.inflate_limit_mb");
+  EXPECT_TRUE(lua.isNil("huge"));
+  ASSERT_EQ(4u, lua.lines.size());
+  EXPECT_EQ(0u, lua.lines[0].find("inflating a zlib stream refused: it grows beyond 1 MiB"));
+  EXPECT_EQ("script " + shipped() + "huge.lua refused: it inflates beyond the limit", lua.lines[1]);
 }
 
 TEST_F(LuaEngineTest, AMissingModuleAddsItsNameToRequiresMessage) {
@@ -167,9 +228,67 @@ TEST_F(LuaEngineTest, CjsonIsPreloaded) {
   EXPECT_EQ(5, lua.number("v"));
 }
 
-TEST_F(LuaEngineTest, OurSearcherComesSecond) {
+TEST_F(LuaEngineTest, OnlyPreloadAndOurSearcherServeRequire) {
   lua.run("n = #package.loaders; second = (package.loaders[2] ~= nil)");
-  EXPECT_EQ(5, lua.number("n"));
+  EXPECT_EQ(2, lua.number("n"));
+  // Lua's own file searcher would follow package.path out of the roots.
+  std::string outside = lua.dirs().flash() + "/../";
+  ASSERT_TRUE(zeltest::writeScript(outside + "pathmod.lua", "escaped = true", ScriptForm::kPlain));
+  lua.run("package.path = '" + outside + "?.lua' ok, msg = pcall(require, 'pathmod')");
+  EXPECT_TRUE(lua.isNil("escaped"));
+  EXPECT_EQ(std::string::npos, lua.string("msg").find("no file")) << "no file searcher was asked";
+}
+
+// Files only inside the client's roots (links out of them refused); no
+// commands, no native code, no registry.
+TEST_F(LuaEngineTest, ScriptsReachOnlyTheClientsRoots) {
+  const std::string inside = lua.dirs().flash() + "/mine.txt";
+  const std::string outside = lua.dirs().flash() + "/../theirs.txt";
+  const std::string link = lua.dirs().flash() + "/link.txt";
+  ASSERT_TRUE(zeltest::writeBytes(outside, {'k', 'e', 'e', 'p'}));
+  ASSERT_EQ(0, symlink(outside.c_str(), link.c_str()));
+  lua.run("inside, outside, link = '" + inside + "', '" + outside + "', '" + link + "'");
+  lua.run(
+      "local f = io.open(inside, 'w') f:write('one\\ntwo') f:close()\n"
+      "lines = {} for l in io.lines(inside) do lines[#lines + 1] = l end read = table.concat(lines, ',')\n"
+      "renamed = os.rename(inside, inside .. '.2') removed = os.remove(inside .. '.2')");
+  EXPECT_EQ("one,two", lua.string("read"));
+  lua.run("assert(renamed and removed)");
+  struct Case {
+    const char* code;
+    const char* wanted;  // a part of the error text
+  };
+  const Case refused[] = {
+      {"local f, e = io.open(outside, 'w') assert(not f) error(e)", "outside the client's roots"},
+      {"local f, e = io.open(link, 'r') assert(not f) error(e)", "outside the client's roots"},
+      {"local f, e = io.open(inside .. '/../../theirs.txt', 'a') assert(not f) error(e)", "outside"},
+      {"for l in io.lines(outside) do end", "outside the client's roots"},
+      {"io.input(outside)", "outside"},
+      {"local ok, e = os.remove(outside) assert(not ok) error(e)", "outside the client's roots"},
+      {"local ok, e = os.rename(outside, inside) assert(not ok) error(e)", "outside the client's roots"},
+      {"dofile(outside)", "outside the client's roots"},
+      {"local f, e = loadfile(outside) assert(not f) error(e)", "outside the client's roots"},
+      {"os.execute('true')", "attempt to call field 'execute'"},
+      {"io.popen('true')", "attempt to call field 'popen'"},
+      {"os.exit(3)", "attempt to call field 'exit'"},
+      {"os.getenv('HOME')", "attempt to call field 'getenv'"},
+      {"package.loadlib('libc.so.6', 'puts')", "attempt to call field 'loadlib'"},
+      {"debug.getregistry()", "attempt to call field 'getregistry'"},
+      {"require('debug').sethook()", "attempt to call field 'sethook'"},
+  };
+  for (const Case& k : refused) {
+    lua.run(std::string("ok, err = pcall(function() ") + k.code +
+            " end) ok = ok and 1 or 0 err = tostring(err)");
+    EXPECT_TRUE(lua.number("ok") == 0 && lua.string("err").find(k.wanted) != std::string::npos)
+        << k.code << ": " << lua.string("err");
+  }
+  lua.run("t = debug.traceback('here')");
+  EXPECT_EQ(0u, lua.string("t").find("here\nstack traceback:"));
+  std::vector<char> kept;
+  ASSERT_TRUE(zelframe::FileUtil::getContentsOfFile(outside.c_str(), kept));
+  EXPECT_EQ("keep", std::string(kept.begin(), kept.end()));
+  unlink(link.c_str());
+  unlink(outside.c_str());
 }
 
 TEST(LuaEngineDefaultTest, ANewEngineBecomesTheDefaultUntilItDies) {

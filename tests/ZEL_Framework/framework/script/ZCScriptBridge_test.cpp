@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "ZEL_Framework/framework/actions/ZCInstantActions.h"
+
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "ZEL_Framework/framework/script/toluaref.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "support/script/LuaEngineFixture.h"
+#include "support/script/LuaGlobals.h"
 #include "tolua++.h"
 
 using namespace zelframe;
@@ -109,10 +114,46 @@ TEST_F(ScriptBridgeTest, ErrorsGoOnlyToTheTraceback) {
   EXPECT_EQ(1, lua.number("n"));
   EXPECT_EQ("boom", lua.string("msg"));
   EXPECT_TRUE(lua.lines.empty());
-  // Without one the error is dropped.
-  lua.run("__ZEL_TRACEBACK__ = nil");
-  EXPECT_EQ(0, lua.engine().executeComponentEvent(&c, kZCComponentEventTouchUp, 0, 0));
-  EXPECT_TRUE(lua.lines.empty());
+}
+
+// Without a traceback handler each failing handler is logged once, with
+// its chunk and line, however often it fails (a timer fails every tick).
+TEST_F(ScriptBridgeTest, WithoutATracebackEachFailingHandlerIsLoggedOnce) {
+  Component c;
+  lua.setGlobal("c", &c, "Component");
+  lua.run(
+      "c:setScriptHandlerComponentEvent(function() error('touch failed') end)\n"
+      "function ticked(dt) error('tick failed') end\n"
+      "function called(node) error('call failed') end\n"
+      "Screen = { loadMapScene = function(w) error('method failed') end }");
+  int ticked = zeltest::globalFunctionRef(lua.L(), "ticked");
+  int called = zeltest::globalFunctionRef(lua.L(), "called");
+  ZCCallFunc* action = ZCCallFunc::create(called);
+  action->retain();
+  struct Case {
+    const char* name;
+    std::function<int()> fire;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"touch handler",
+       [&] { return lua.engine().executeComponentEvent(&c, kZCComponentEventTouchUp, 0, 0); },
+       "[LUA ERROR] [string \"c:setScriptHandlerComponentEvent(function()...\"]:1: touch failed"},
+      {"scheduled function", [&] { return lua.engine().executeSchedule(ticked, 0.1f, nullptr); },
+       "[LUA ERROR] [string \"c:setScriptHandlerComponentEvent(function()...\"]:2: tick failed"},
+      {"call-function action", [&] { return lua.engine().executeCallFuncActionEvent(action, &c); },
+       "[LUA ERROR] [string \"c:setScriptHandlerComponentEvent(function()...\"]:3: call failed"},
+      {"script table method",
+       [&] { return lua.engine().executeStudioWindowMethod(nullptr, "Screen", "loadMapScene"); },
+       "[LUA ERROR] [string \"c:setScriptHandlerComponentEvent(function()...\"]:4: method failed"},
+  };
+  for (const Case& k : cases) {
+    lua.lines.clear();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(0, k.fire()) << k.name;
+    ASSERT_EQ(1u, lua.lines.size()) << k.name;
+    EXPECT_EQ(k.logged, lua.lines[0]) << k.name;
+  }
+  action->release();
 }
 
 TEST_F(ScriptBridgeTest, ScheduleAndTextBridgesPassTheirValues) {
@@ -149,12 +190,37 @@ TEST_F(ScriptBridgeTest, TheDestructionEventHandsOverAnObjectThatIsClearedRightA
   EXPECT_NE(std::string::npos, lua.lines[0].find("invalid 'self' in function 'getY'")) << lua.lines[0];
 }
 
-TEST_F(ScriptBridgeTest, ATypeTheModuleDoesNotKnowIsPushedAsNil) {
-  Component c;
-  lua.engine().pushZCObject(&c, "NoSuchType");
-  EXPECT_TRUE(lua_isnil(lua.L(), -1));
-  EXPECT_EQ(0, c.getScriptRef());
+// The game's own classes have no bindings yet: their objects reach scripts
+// as their nearest bound base class, never as nil, and each such class is
+// logged once.
+TEST_F(ScriptBridgeTest, ATypeTheModuleDoesNotKnowIsPushedAsItsNearestBoundBase) {
+  Component page;
+  StudioWindow window;
+  ZelObject param;
+  struct Case {
+    ZelObject* object;
+    const char* pushedAs;
+    const char* reached;
+  };
+  const Case cases[] = {
+      {&page, "Page", "Component"},
+      {&page, "ScrollBar", "Component"},
+      {&window, "GuideScene", "StudioWindow"},
+      {&param, "ObserverParam", "ZelObject"},
+  };
+  for (const Case& k : cases) {
+    lua.engine().cleanStack();
+    lua.engine().pushZCObject(k.object, k.pushedAs);
+    lua_setglobal(lua.L(), "got");
+    lua.run("kind = tolua.type(got) id = got:getObjectID()");
+    EXPECT_EQ(k.reached, lua.string("kind")) << k.pushedAs;
+    EXPECT_EQ(k.object->getObjectID(), static_cast<unsigned>(lua.number("id"))) << k.pushedAs;
+  }
+  lua.engine().pushZCObject(&page, "Page");
   lua_settop(lua.L(), 0);
+  ASSERT_EQ(4u, lua.lines.size());
+  EXPECT_EQ("scripts have no class Page; its objects reach them as Component", lua.lines[0]);
+  lua.run("got = nil");
 }
 
 TEST_F(ScriptBridgeTest, AnObjectReturnedByABindingIsClearedWhenItDies) {

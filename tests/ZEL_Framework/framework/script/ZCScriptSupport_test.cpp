@@ -87,6 +87,7 @@ TEST(ScriptSupportTest, TheDefaultLuaEngineIsARealHost) {
   lua->pushZCObject(&obj, "ZelObject");
   EXPECT_EQ(static_cast<int>(obj.getObjectID()), obj.getScriptRef());
   lua->cleanStack();
+  delete lua;
 }
 
 TEST(ScriptSupportTest, AnEntryReleasesItsHandlerWithIt) {

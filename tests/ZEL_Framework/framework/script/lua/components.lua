@@ -1,6 +1,6 @@
 -- Components and windows: the component surface on real windows.
 
-local function functions() return debug.getregistry().toluaref_refid_function_mapping end
+local function functions() return test_registry().toluaref_refid_function_mapping end
 
 cases.handlers_kind_by_kind = function()
   local w = Window()

@@ -37,6 +37,6 @@ end
 -- Entries in the runtime's table of collected userdata.
 function collected_count()
   local n = 0
-  for _ in pairs(debug.getregistry().tolua_gc) do n = n + 1 end
+  for _ in pairs(test_registry().tolua_gc) do n = n + 1 end
   return n
 end

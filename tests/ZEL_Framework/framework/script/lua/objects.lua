@@ -217,7 +217,10 @@ end
 
 cases.zones = function()
   expect_true(ZCZone.delete == nil, 'no delete')
-  expect_true(ZCZone() ~= nil and ZCZone:new(ZelObject()) ~= nil, 'constructed')
+  -- A zone made with new has no delete: the test hands it to the collector.
+  local made = ZCZone:new(ZelObject())
+  expect_true(ZCZone() ~= nil and made ~= nil, 'constructed')
+  tolua.takeownership(made)
 end
 
 cases.files = function()

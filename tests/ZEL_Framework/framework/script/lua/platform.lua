@@ -48,10 +48,10 @@ cases.file_functions_stay_in_the_roots = function()
   expect_true(not zelCreateDirectory(outside), 'create outside')
   expect_eq(nil, io.open(outside .. '/x', 'w'), 'nothing made outside')
   local victim = root .. '../victim_' .. tostring(os.time()) .. '.txt'
-  local v = io.open(victim, 'w') v:write('keep') v:close()
+  test_write(victim, 'keep')
   expect_true(not zelDeleteFile(victim), 'delete outside')
-  expect_true(io.open(victim, 'r') ~= nil, 'the outside file stays')
-  os.remove(victim)
+  expect_eq('keep', test_read(victim), 'the outside file stays')
+  test_remove(victim)
   expect_true(not zelDeleteDirectory(root .. '..'), 'the parent of a root')
   expect_true(not zelCreateDirectory(nil) and not zelDeleteFile(nil) and not zelDeleteDirectory(nil), 'nil paths')
 end
