@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "ZEL_Framework/framework/util/zelEnds.h"
 #include "ZEL_Platform/platform/EventFace.h"
 #include "ZEL_Platform/platform/LockList.h"
 #include "ZEL_Platform/platform/zelKeyboard.h"
@@ -225,6 +226,8 @@ void zelFinish() {
   EventFace* root = s.root;
   s.root = nullptr;
   delete root;
+  // The singletons go after the system object, in the order they need.
+  zelframe::zelRunEnds();
 }
 
 void zelKill() {

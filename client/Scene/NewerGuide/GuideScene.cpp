@@ -61,9 +61,10 @@ enum {
 };
 enum { ALIGN_CENTRED = 0, ALIGN_RIGHT = 2 };
 
+// Never destroyed: a page's owner may go after the exit handlers ran.
 std::map<uint32_t, GuideScene*>& livePages() {
-  static std::map<uint32_t, GuideScene*> pages;
-  return pages;
+  static auto* pages = new std::map<uint32_t, GuideScene*>;
+  return *pages;
 }
 
 uint32_t nextSerial() {
