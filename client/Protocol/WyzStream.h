@@ -253,20 +253,11 @@ class WyzInputStream : public Reader {
   }
 
   // ---- scalars ----
-  void read(char& v, uint8_t tag, bool required) {
-    uint8_t type;
-    if (!find(tag, required, "require field not exist, tag: %d.", type)) return;
-    if (type == kWyzZero)
-      v = 0;
-    else if (type == kWyzInt8)
-      v = char(readU8());
-    else
-      mismatch("read 'Char' type mismatch, tag: %d, get type: %d.", tag, type);
-  }
+  void read(char& v, uint8_t tag, bool required) { readChar(v, tag, required); }
+  // A missing field leaves the caller's value unread as well as unchanged.
   void read(bool& v, uint8_t tag, bool required) {
-    char c = v ? 1 : 0;
-    read(c, tag, required);
-    v = c != 0;
+    char c = 0;
+    if (readChar(c, tag, required)) v = c != 0;
   }
   void read(short& v, uint8_t tag, bool required) {
     uint8_t type;
@@ -427,6 +418,19 @@ class WyzInputStream : public Reader {
   }
   [[noreturn]] static void mismatch(const char* format, int tag, int type) {
     Policy::fail(WyzError::Mismatch, wyzFormat(format, tag, type));
+  }
+
+  // False when an optional field is absent.
+  bool readChar(char& v, uint8_t tag, bool required) {
+    uint8_t type;
+    if (!find(tag, required, "require field not exist, tag: %d.", type)) return false;
+    if (type == kWyzZero)
+      v = 0;
+    else if (type == kWyzInt8)
+      v = char(readU8());
+    else
+      mismatch("read 'Char' type mismatch, tag: %d, get type: %d.", tag, type);
+    return true;
   }
 
   // Finds the field and consumes its head; false when an optional field is absent.
