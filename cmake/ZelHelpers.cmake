@@ -68,8 +68,9 @@ function(zel_test_area name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main)
+  # Every program ends the singletons its tests leave (tests/support/ends).
+  add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/ends/EndsEnvironment.cpp)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} zel_util GTest::gmock GTest::gtest_main)
   zel_warnings(${name})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

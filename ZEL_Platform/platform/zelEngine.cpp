@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Framework/framework/util/zelEnds.h"
 #include "ZEL_Platform/platform/EventFace.h"
 #include "ZEL_Platform/platform/LockList.h"
 #include "ZEL_Platform/platform/zelKeyboard.h"
@@ -229,6 +230,8 @@ void zelFinish() {
   s.root = nullptr;
   delete root;
   zelframe::flushLog();
+  // The singletons go after the system object, in the order they need.
+  zelframe::zelRunEnds();
 }
 
 void zelKill() {

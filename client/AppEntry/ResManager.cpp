@@ -6,13 +6,26 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/object/ZCAssert.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/util/zelEnds.h"
 
 namespace zelframe {
 
+namespace {
+ResManager* g_instance = nullptr;
+void endInstance() {
+  ResManager* r = g_instance;
+  g_instance = nullptr;
+  delete r;
+}
+}  // namespace
+
 ResManager* ResManager::sharedInstance() {
-  // Destroyed at process exit, which removes every entry.
-  static std::unique_ptr<ResManager> instance(new ResManager());
-  return instance.get();
+  // Its end removes every entry (zelRunEnds).
+  if (!g_instance) {
+    g_instance = new ResManager();
+    zelAddEnd(&endInstance);
+  }
+  return g_instance;
 }
 
 ResManager::~ResManager() {

@@ -1,19 +1,27 @@
 #include "client/Notification/NotificationCenter.h"
 
-#include <memory>
+#include "ZEL_Framework/framework/util/zelEnds.h"
 
 namespace zelframe {
 
 namespace {
-std::unique_ptr<NotificationCenter> g_center;
-}
+// Ended by zelRunEnds, never by the exit handlers.
+NotificationCenter* g_center = nullptr;
+}  // namespace
 
 NotificationCenter* NotificationCenter::sharedNotificationCenter() {
-  if (!g_center) g_center.reset(new NotificationCenter());
-  return g_center.get();
+  if (!g_center) {
+    g_center = new NotificationCenter();
+    zelAddEnd(&NotificationCenter::destroyNotificationCenter);
+  }
+  return g_center;
 }
 
-void NotificationCenter::destroyNotificationCenter() { g_center.reset(); }
+void NotificationCenter::destroyNotificationCenter() {
+  NotificationCenter* c = g_center;
+  g_center = nullptr;
+  delete c;
+}
 
 void NotificationCenter::removeObserver(ZelObject* observer, const char* name) {
   std::string n = name ? name : "";

@@ -249,20 +249,11 @@ class WyzInputStream : public Reader {
   }
 
   // ---- scalars ----
-  void read(char& v, uint8_t tag, bool required) {
-    uint8_t type;
-    if (!find(tag, required, "require field not exist, tag: %d.", type)) return;
-    if (type == kWyzZero)
-      v = 0;
-    else if (type == kWyzInt8)
-      v = char(readU8());
-    else
-      mismatch("read 'Char' type mismatch, tag: %d, get type: %d.", tag, type);
-  }
+  void read(char& v, uint8_t tag, bool required) { readChar(v, tag, required); }
+  // A missing field leaves the caller's value unread as well as unchanged.
   void read(bool& v, uint8_t tag, bool required) {
-    char c = v ? 1 : 0;
-    read(c, tag, required);
-    v = c != 0;
+    char c = 0;
+    if (readChar(c, tag, required)) v = c != 0;
   }
   void read(short& v, uint8_t tag, bool required) {
     uint8_t type;
@@ -285,23 +276,12 @@ class WyzInputStream : public Reader {
       default: mismatch("read 'Int32' type mismatch, tag: %d, get type: %d.", tag, type);
     }
   }
-  void read(long long& v, uint8_t tag, bool required) {
-    uint8_t type;
-    if (!find(tag, required, "require field not exist, tag: %d", type)) return;
-    switch (type) {
-      case kWyzZero: v = 0; break;
-      case kWyzInt8: v = static_cast<signed char>(readU8()); break;
-      case kWyzInt16: v = static_cast<short>(readU16()); break;
-      case kWyzInt32: v = static_cast<int>(readU32()); break;
-      case kWyzInt64: v = static_cast<long long>(readU64()); break;
-      default: mismatch("read 'Int64' type mismatch, tag: %d, get type: %d.", tag, type);
-    }
-  }
+  void read(long long& v, uint8_t tag, bool required) { readInt64(v, tag, required); }
   // Unsigned 32-bit fields travel as 64-bit integers; the low 32 bits count.
+  // A missing field leaves the caller's value unread as well as unchanged.
   void read(unsigned int& v, uint8_t tag, bool required) {
-    long long wide = v;
-    read(wide, tag, required);
-    v = static_cast<unsigned int>(wide);
+    long long wide = 0;
+    if (readInt64(wide, tag, required)) v = static_cast<unsigned int>(wide);
   }
   void read(float& v, uint8_t tag, bool required) {
     uint8_t type;
@@ -423,6 +403,34 @@ class WyzInputStream : public Reader {
   }
   [[noreturn]] static void mismatch(const char* format, int tag, int type) {
     Policy::fail(WyzError::Mismatch, wyzFormat(format, tag, type));
+  }
+
+  // False when an optional field is absent.
+  bool readInt64(long long& v, uint8_t tag, bool required) {
+    uint8_t type;
+    if (!find(tag, required, "require field not exist, tag: %d", type)) return false;
+    switch (type) {
+      case kWyzZero: v = 0; break;
+      case kWyzInt8: v = static_cast<signed char>(readU8()); break;
+      case kWyzInt16: v = static_cast<short>(readU16()); break;
+      case kWyzInt32: v = static_cast<int>(readU32()); break;
+      case kWyzInt64: v = static_cast<long long>(readU64()); break;
+      default: mismatch("read 'Int64' type mismatch, tag: %d, get type: %d.", tag, type);
+    }
+    return true;
+  }
+
+  // False when an optional field is absent.
+  bool readChar(char& v, uint8_t tag, bool required) {
+    uint8_t type;
+    if (!find(tag, required, "require field not exist, tag: %d.", type)) return false;
+    if (type == kWyzZero)
+      v = 0;
+    else if (type == kWyzInt8)
+      v = char(readU8());
+    else
+      mismatch("read 'Char' type mismatch, tag: %d, get type: %d.", tag, type);
+    return true;
   }
 
   // Finds the field and consumes its head; false when an optional field is absent.

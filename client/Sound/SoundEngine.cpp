@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/util/zelEnds.h"
 #include "ZEL_Platform/ZAduzev/audio/zelSoundApi.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "client/Sound/SoundPlayer.h"
@@ -15,14 +16,22 @@ namespace {
 
 const unsigned kFnvPrime = 16777619u;
 
+// Never destroyed; SoundEngine::destroyInstance, run by zelRunEnds, closes
+// them while the audio layer is still there.
 SoundPlayer& sharedMusic() {
-  static SoundPlayer music;
-  return music;
+  static SoundPlayer* music = [] {
+    zelAddEnd(&SoundEngine::destroyInstance);
+    return new SoundPlayer;
+  }();
+  return *music;
 }
 
 std::map<unsigned, std::unique_ptr<SoundPlayer>>& sharedList() {
-  static std::map<unsigned, std::unique_ptr<SoundPlayer>> list;
-  return list;
+  static auto* list = [] {
+    zelAddEnd(&SoundEngine::destroyInstance);
+    return new std::map<unsigned, std::unique_ptr<SoundPlayer>>;
+  }();
+  return *list;
 }
 
 std::string fullPath(const char* path, bool absolute) {

@@ -62,9 +62,33 @@ bool readPNG(const std::string& path, Image& out) {
   return png_image_finish_read(&img, nullptr, out.px.data(), 0, nullptr) != 0;
 }
 
-// Starts the client with the arguments; returns its pid. `display` keeps a
-// (fake) display so that the window path runs on SDL's offscreen driver.
-pid_t spawn(const std::vector<std::string>& args, const char* display = nullptr) {
+// The first display from 77 on that no X server holds: neither its socket in
+// `socketDir` nor its lock file beside that folder exists.
+std::string freeDisplay(const std::string& socketDir = "/tmp/.X11-unix") {
+  const std::string lockDir = socketDir.substr(0, socketDir.rfind('/'));
+  for (int n = 77;; ++n) {
+    struct stat st;
+    const std::string num = std::to_string(n);
+    if (stat((socketDir + "/X" + num).c_str(), &st) != 0 &&
+        stat((lockDir + "/.X" + num + "-lock").c_str(), &st) != 0)
+      return ":" + num;
+  }
+}
+
+TEST(FreeDisplay, SkipsDisplaysWithASocketOrALock) {
+  const std::string root = zeltest::testDir(), sockets = root + "/.X11-unix";
+  ASSERT_EQ(mkdir(sockets.c_str(), 0700), 0);
+  EXPECT_EQ(freeDisplay(sockets), ":77");
+  std::ofstream(sockets + "/X77").put('x');
+  std::ofstream(root + "/.X78-lock").put('x');
+  EXPECT_EQ(freeDisplay(sockets), ":79");
+  std::system(("rm -rf '" + root + "'").c_str());
+}
+
+// Starts the client with the arguments; returns its pid. `display` sets a
+// display nobody serves so that the window path runs on SDL's offscreen
+// driver.
+pid_t spawn(const std::vector<std::string>& args, bool display = false) {
   pid_t pid = fork();
   if (pid == 0) {
     std::vector<char*> argv;
@@ -78,7 +102,7 @@ pid_t spawn(const std::vector<std::string>& args, const char* display = nullptr)
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
     if (display) {
-      setenv("DISPLAY", display, 1);
+      setenv("DISPLAY", freeDisplay().c_str(), 1);
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
     freopen("/dev/null", "w", stderr);
@@ -146,7 +170,7 @@ TEST_F(HostTest, HeadlessRunPaintsTheSceneAndWritesSnapshotAndLog) {
 TEST_F(HostTest, WindowPathPaintsThroughSDL) {
   const std::string png = dir_ + "/frame.png", log = dir_ + "/client.log";
   pid_t pid =
-      spawn({"--frames", "3", "--snapshot", png, "--log", log, "--set", "zel.window_size=320x512"}, ":77");
+      spawn({"--frames", "3", "--snapshot", png, "--log", log, "--set", "zel.window_size=320x512"}, true);
   ASSERT_EQ(waitExit(pid, 60), 0);
   const std::string text = readFile(log);
   if (text.find("window 320x512") == std::string::npos) GTEST_SKIP() << "no SDL GL ES window here: " << text;
@@ -162,7 +186,7 @@ TEST_F(HostTest, MouseIsTheFirstFingerAndEscapeIsTheBackKey) {
   // The test scene marks the last touch and leaves on the back key.
   pid_t pid = spawn({"--frames", "50", "--snapshot", png, "--log", log, "--set", "zel.window_size=320x512",
                      "--events", "down:30,30;move:50,200;move:55,205;up:60,230;key:F1;key:Escape"},
-                    ":77");
+                    true);
   ASSERT_EQ(waitExit(pid, 60), 0);
   const std::string text = readFile(log);
   if (text.find("window 320x512") == std::string::npos) GTEST_SKIP() << "no SDL GL ES window here: " << text;
@@ -202,7 +226,7 @@ class WindowTest : public HostTest {
     const std::string png = dir_ + "/frame.png", log = dir_ + "/client.log";
     pid_t pid = spawn({"--frames", std::to_string(frames), "--snapshot", png, "--log", log, "--set",
                        "zel.window_size=320x512", "--events", events},
-                      ":77");
+                      true);
     EXPECT_EQ(waitExit(pid, 60), 0);
     r.log = readFile(log);
     r.window = r.log.find("window 320x512") != std::string::npos;
@@ -318,7 +342,7 @@ TEST_F(HostTest, MinimisedWindowRunsNoFramesUntilRestored) {
     SCOPED_TRACE(c.name);
     const std::string log = dir_ + "/" + std::to_string(c.stops) + ".log";
     pid_t pid = spawn(
-        {"--frames", "3", "--log", log, "--set", "zel.window_size=320x512", "--events", c.events}, ":77");
+        {"--frames", "3", "--log", log, "--set", "zel.window_size=320x512", "--events", c.events}, true);
     if (!c.stops) {
       ASSERT_EQ(waitExit(pid, 60), 0);
       const std::string text = readFile(log);
@@ -364,7 +388,7 @@ TEST_F(HostTest, UnreachableDisplayFallsBackToHeadless) {
   const std::string log = dir_ + "/client.log";
   pid_t pid = fork();
   if (pid == 0) {
-    setenv("DISPLAY", ":77", 1);
+    setenv("DISPLAY", freeDisplay().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
     setenv("ALSOFT_DRIVERS", "null", 1);

@@ -25,6 +25,7 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Tickets/TicketsProtocol.h"
@@ -153,6 +154,9 @@ Stage::~Stage() {
     SystemManager::gc();
     m->sys.reset();
     SystemManager::gc();
+    // The tutorial's state (its pages, unlocks, idle tips) is one screen's;
+    // the main screen's parts still call on it as they go.
+    GuideCenter::destroyInstance();
     TicketsProtocol::getInstance()->getLoginInfo().reset();
   }
   TestClock::useReal();

@@ -9,6 +9,7 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "ZEL_Framework/framework/util/MemberCall.h"
 
 namespace zelframe {
 
@@ -181,7 +182,7 @@ ZelObject* ZCCallFunc::copyWithZone(ZCZone* zone) {
 void ZCCallFunc::update(float) { execute(); }
 
 void ZCCallFunc::execute() {
-  if (m_pCallFunc && m_pSelectorTarget) (m_pSelectorTarget->*m_pCallFunc)();
+  if (m_pCallFunc && m_pSelectorTarget) callMember(m_pSelectorTarget, m_pCallFunc);
   if (m_nScriptHandler != 0) {
     if (ZCScriptEngineProtocol* e = zcScriptEngine()) e->executeCallFuncActionEvent(this, nullptr);
   }
@@ -215,7 +216,7 @@ ZelObject* ZCCallFuncN::copyWithZone(ZCZone* zone) {
 }
 
 void ZCCallFuncN::execute() {
-  if (m_pCallFuncN && m_pSelectorTarget) (m_pSelectorTarget->*m_pCallFuncN)(m_pTarget);
+  if (m_pCallFuncN && m_pSelectorTarget) callMember(m_pSelectorTarget, m_pCallFuncN, m_pTarget);
   if (m_nScriptHandler != 0) {
     if (ZCScriptEngineProtocol* e = zcScriptEngine()) e->executeCallFuncActionEvent(this, m_pTarget);
   }
@@ -259,7 +260,7 @@ ZelObject* ZCCallFuncND::copyWithZone(ZCZone* zone) {
 unsigned int ZCCallFuncND::getClassTypeInfo() { return typeId(); }
 
 void ZCCallFuncND::execute() {
-  if (m_pCallFuncND && m_pSelectorTarget) (m_pSelectorTarget->*m_pCallFuncND)(m_pTarget, m_pData);
+  if (m_pCallFuncND && m_pSelectorTarget) callMember(m_pSelectorTarget, m_pCallFuncND, m_pTarget, m_pData);
 }
 
 // ---- named calls ------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "ZEL_Framework/framework/item/object/ZelObject.h"
 #include "ZEL_Framework/framework/net/CNetUtility.h"
 #include "ZEL_Platform/platform/zelTask.h"
+#include "ZEL_Framework/framework/util/MemberCall.h"
 
 namespace zelframe {
 
@@ -43,7 +44,7 @@ class CHttpUrlTracker : public ZelObject, public CHttpTransfer, public AsyncLoad
   void asyncLoadedNotify(void*) override {
     if (m_cancelled || !m_target || !m_callback) return;
     unsigned int address = m_address.load();
-    (m_target->*m_callback)(&address);
+    callMember(m_target, m_callback, &address);
   }
 
   void setCancelled(bool cancelled) { m_cancelled = cancelled; }

@@ -11,6 +11,7 @@
 #include "ZEL_Framework/framework/item/object/ZCAssert.h"
 #include "ZEL_Framework/framework/item/object/ZCSet.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
+#include "ZEL_Framework/framework/util/MemberCall.h"
 
 namespace zelframe {
 
@@ -67,7 +68,7 @@ bool ZCTimer::initWithScriptHandler(int handler, float interval, ZCScheduler* sc
 }
 
 void ZCTimer::trigger() {
-  if (m_pTarget && m_pfnSelector) (m_pTarget->*m_pfnSelector)(m_fElapsed);
+  if (m_pTarget && m_pfnSelector) callMember(m_pTarget, m_pfnSelector, m_fElapsed);
   if (m_nScriptHandler) {
     if (ZCScriptEngineProtocol* engine = zcScriptEngine())
       engine->executeSchedule(m_nScriptHandler, m_fElapsed, nullptr);

@@ -6,6 +6,7 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
+#include "ZEL_Framework/framework/util/MemberCall.h"
 
 namespace zelframe {
 
@@ -327,7 +328,7 @@ bool StudioWindow::touchEventUp(int x, int y) {
       ZCScriptEngineProtocol* engine = ZCScriptEngineManager::sharedManager()->getScriptEngine();
       if (s->getScriptHandlerItemActionCallback() != 0 && engine) engine->executeItemActionCallback(s, this);
       if (s->getItemActionCallback() && s->getItemActionTarget()) {
-        handled = (s->getItemActionTarget()->*(s->getItemActionCallback()))(s, this);
+        handled = callMember(s->getItemActionTarget(), s->getItemActionCallback(), s, this);
       } else {
         Component* listener = getActionListener();
         handled = listener ? listener->itemAction(s, this) : itemAction(s, this);

@@ -38,9 +38,11 @@ struct Registry {
   uint64_t deleted = 0;
 };
 
+// Never destroyed: packages that hold textures may go after the exit
+// handlers ran.
 Registry& registry() {
-  static Registry r;
-  return r;
+  static Registry* r = new Registry;
+  return *r;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "client/Scene/Util/ComponentUtil.h"
+#include "ZEL_Framework/framework/util/MemberCall.h"
 
 namespace zelframe {
 
@@ -81,7 +82,7 @@ void FunctionItem::setNewFlag(bool on) {
 
 bool FunctionItem::itemAction(Component* source, Component*) {
   if (!m_sprite || source != m_sprite) return false;
-  if (m_target && m_callback) (m_target->*m_callback)(this, nullptr);
+  if (m_target && m_callback) callMember(m_target, m_callback, this, nullptr);
   return true;
 }
 

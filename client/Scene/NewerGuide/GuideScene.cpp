@@ -21,6 +21,7 @@
 #include "client/Scene/NewerGuide/MaskPanel.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Script/VarnokLuaEngine.h"
+#include "ZEL_Framework/framework/util/MemberCall.h"
 
 namespace zelframe {
 
@@ -60,9 +61,10 @@ enum {
 };
 enum { ALIGN_CENTRED = 0, ALIGN_RIGHT = 2 };
 
+// Never destroyed: a page's owner may go after the exit handlers ran.
 std::map<uint32_t, GuideScene*>& livePages() {
-  static std::map<uint32_t, GuideScene*> pages;
-  return pages;
+  static auto* pages = new std::map<uint32_t, GuideScene*>;
+  return *pages;
 }
 
 uint32_t nextSerial() {
@@ -380,7 +382,7 @@ void GuideScene::advance() {
   }
   bool goOn = true;
   if (m_shouldShowNextTarget && m_shouldShowNext)
-    goOn = (m_shouldShowNextTarget->*m_shouldShowNext)(this, m_pageIndex, next, m_nextPageIndex);
+    goOn = callMember(m_shouldShowNextTarget, m_shouldShowNext, this, m_pageIndex, next, m_nextPageIndex);
   if (m_shouldShowNextHandler > 0) {
     VarnokLuaEngine* e = guideScriptEngine();
     goOn = e && e->executeShouldShowNextGuideScene(m_shouldShowNextHandler, this, m_pageIndex, next,
@@ -390,7 +392,7 @@ void GuideScene::advance() {
     m_ownsScriptHandlers = false;
     destroySelf();
   } else if (goOn) {
-    if (m_endTarget && m_end) (m_endTarget->*m_end)(this, m_pageIndex);
+    if (m_endTarget && m_end) callMember(m_endTarget, m_end, this, m_pageIndex);
     if (m_endHandler > 0) {
       if (VarnokLuaEngine* e = guideScriptEngine())
         e->executeOnGuideSceneEnd(m_endHandler, this, m_pageIndex);

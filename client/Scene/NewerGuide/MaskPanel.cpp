@@ -1,4 +1,5 @@
 #include "client/Scene/NewerGuide/MaskPanel.h"
+#include "ZEL_Framework/framework/util/MemberCall.h"
 
 namespace zelframe {
 
@@ -10,7 +11,7 @@ MaskComponent::MaskComponent(const MaskRect& rect) : m_target(rect.target), m_ca
 
 bool MaskComponent::touchEventUp(int x, int y) {
   if (Component::touchEventUp(x, y)) return true;
-  if (haveTouchFocus() && m_target && m_callback) return (m_target->*m_callback)(this, x, y);
+  if (haveTouchFocus() && m_target && m_callback) return callMember(m_target, m_callback, this, x, y);
   return false;
 }
 

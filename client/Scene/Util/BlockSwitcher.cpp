@@ -6,6 +6,7 @@
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/util/MemberCall.h"
 
 namespace zelframe {
 
@@ -84,7 +85,7 @@ void BlockSwitcher::doMoveAction(int x) {
 void BlockSwitcher::switchTo(_BlockPos pos, int x) {
   m_pos = pos;
   doMoveAction(x);
-  if (m_changeTarget && m_change) (m_changeTarget->*m_change)(this, &m_pos);
+  if (m_changeTarget && m_change) callMember(m_changeTarget, m_change, this, &m_pos);
 }
 
 bool BlockSwitcher::touchEventDown(int x, int y) {

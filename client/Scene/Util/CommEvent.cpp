@@ -1,6 +1,7 @@
 #include "client/Scene/Util/CommEvent.h"
 
 #include "ZEL_Framework/framework/item/object/ZelObject.h"
+#include "ZEL_Framework/framework/util/MemberCall.h"
 
 namespace zelframe {
 
@@ -9,7 +10,7 @@ void CommEvent::trigger(std::string name, void* data) {
   auto it = m_handlers.find(name);
   if (it != m_handlers.end()) list = it->second;
   for (const Handler& h : list)
-    if (h.target && h.function) (h.target->*h.function)(data);
+    if (h.target && h.function) callMember(h.target, h.function, data);
 }
 
 }  // namespace zelframe

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/util/zelEnds.h"
 
 namespace zelframe {
 
@@ -23,9 +24,12 @@ size_t keyLength(const char* key) { return strnlen(key, ComponentPool::kMaxKeyLe
 }  // namespace
 
 ComponentPool* ComponentPool::sharedInstance() {
-  // Emptied when the program ends.
-  static std::unique_ptr<ComponentPool> pool(new ComponentPool());
-  return pool.get();
+  // Emptied by zelRunEnds; the pool itself stays.
+  static ComponentPool* pool = [] {
+    zelAddEnd([] { ComponentPool::sharedInstance()->releaseAllComponent(); });
+    return new ComponentPool();
+  }();
+  return pool;
 }
 
 ComponentPool::ComponentPool() = default;

@@ -12,6 +12,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/Toast.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "ZEL_Framework/framework/util/MemberCall.h"
 
 namespace zelframe {
 
@@ -123,7 +124,7 @@ class ComfirmDialogListener : public ButtonListener {
 
  protected:
   void pressed(int, Component* sender, Component* dialog, StudioDialog* d) override {
-    if (m_target && m_callback) (m_target->*m_callback)(sender, dialog);
+    if (m_target && m_callback) callMember(m_target, m_callback, sender, dialog);
     d->dispose();
   }
 
@@ -146,7 +147,7 @@ class YesNoListener : public ButtonListener {
   void pressed(int id, Component* sender, Component* dialog, StudioDialog* d) override {
     d->dispose();
     bool call = id == kSpriteYes || m_notifyOnCancel;
-    if (call && m_target && m_callback) (m_target->*m_callback)(sender, dialog);
+    if (call && m_target && m_callback) callMember(m_target, m_callback, sender, dialog);
   }
 
  private:
@@ -164,7 +165,7 @@ class ReconnectionListener : public ButtonListener {
   void pressed(int id, Component* sender, Component* dialog, StudioDialog* d) override {
     d->dispose();
     if (id == kSpriteYes) {
-      if (m_target && m_callback) (m_target->*m_callback)(sender, dialog);
+      if (m_target && m_callback) callMember(m_target, m_callback, sender, dialog);
     } else {
       DialogUtil::requestExit();
     }

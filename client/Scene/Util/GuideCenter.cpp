@@ -15,6 +15,7 @@
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
+#include "ZEL_Framework/framework/util/zelEnds.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelEditBox.h"
@@ -108,19 +109,16 @@ const int kCampaignChapter = 0;
 const int kFormationRow = 0, kFormationColumn = 1;
 
 // The controllers alive now: the platform's film end carries a raw pointer
-// and may arrive after its controller went.
+// and may arrive after its controller went. Never destroyed, so that a
+// controller going late still finds it.
 std::set<const GuideCenter*>& liveControllers() {
-  static std::set<const GuideCenter*> live;
-  return live;
+  static auto* live = new std::set<const GuideCenter*>;
+  return *live;
 }
 
-std::unique_ptr<GuideCenter>& instanceSlot() {
-  // The settings, the packages and the set of live controllers outlive the
-  // controller at program exit.
-  GameConfig::shareInstance();
-  ResManager::sharedInstance();
-  liveControllers();
-  static std::unique_ptr<GuideCenter> slot;
+// Ended by zelRunEnds, never by the exit handlers.
+GuideCenter*& instanceSlot() {
+  static GuideCenter* slot = nullptr;
   return slot;
 }
 
@@ -151,13 +149,20 @@ bool isInTree(Component* root, Component* c) {
 }  // namespace
 
 GuideCenter* GuideCenter::shareInstance() {
-  if (!instanceSlot()) instanceSlot().reset(new GuideCenter());
-  return instanceSlot().get();
+  if (!instanceSlot()) {
+    instanceSlot() = new GuideCenter();
+    zelAddEnd(&GuideCenter::destroyInstance);
+  }
+  return instanceSlot();
 }
 
-void GuideCenter::destroyInstance() { instanceSlot().reset(); }
+void GuideCenter::destroyInstance() {
+  GuideCenter* g = instanceSlot();
+  instanceSlot() = nullptr;
+  delete g;
+}
 
-GuideCenter* GuideCenter::existingInstance() { return instanceSlot().get(); }
+GuideCenter* GuideCenter::existingInstance() { return instanceSlot(); }
 
 GuideFeatureHooks& GuideCenter::featureHooks() {
   static GuideFeatureHooks hooks;

@@ -9,6 +9,7 @@
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Platform/platform/zelTime.h"
 #include "client/Scene/Util/WidgetScriptHooks.h"
+#include "ZEL_Framework/framework/util/MemberCall.h"
 
 namespace zelframe {
 
@@ -258,7 +259,7 @@ bool Page::touchEventDown(int x, int y) {
   m_refPt.setxy(x, y);
   m_downTime = zelGetCurTime();
   m_touched = itemOfCurrentPageAt(x, y);
-  if (m_touched && m_selectedTarget && m_selected) (m_selectedTarget->*m_selected)(m_touched);
+  if (m_touched && m_selectedTarget && m_selected) callMember(m_selectedTarget, m_selected, m_touched);
   return true;
 }
 
@@ -336,7 +337,7 @@ bool Page::touchEventUp(int x, int y) {
 void Page::finishSettling() {
   rebuildWindow();
   m_state = kIdle;
-  if (m_moveEndTarget && m_moveEnd) (m_moveEndTarget->*m_moveEnd)(this);
+  if (m_moveEndTarget && m_moveEnd) callMember(m_moveEndTarget, m_moveEnd, this);
   if (m_scriptMoveEnd != 0 && widgetScriptHooks().pageMoveEnd) widgetScriptHooks().pageMoveEnd(this);
 }
 

@@ -5,6 +5,7 @@
 
 #include "ZEL_Platform/platform/zelTime.h"
 #include "client/Scene/Util/WidgetScriptHooks.h"
+#include "ZEL_Framework/framework/util/MemberCall.h"
 
 namespace zelframe {
 
@@ -244,7 +245,7 @@ bool ScrollBar::touchEventUp(int x, int y) {
 void ScrollBar::finishSettling() {
   m_state = Page::kIdle;
   m_animate = true;
-  if (m_moveEndTarget && m_moveEnd) (m_moveEndTarget->*m_moveEnd)(this);
+  if (m_moveEndTarget && m_moveEnd) callMember(m_moveEndTarget, m_moveEnd, this);
   if (m_scriptMoveEnd != 0 && widgetScriptHooks().scrollBarMoveEnd)
     widgetScriptHooks().scrollBarMoveEnd(this);
 }

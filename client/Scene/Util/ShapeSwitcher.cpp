@@ -9,6 +9,7 @@
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
+#include "ZEL_Framework/framework/util/MemberCall.h"
 
 namespace zelframe {
 
@@ -118,7 +119,7 @@ ShapeSwitcherItem* ShapeSwitcher::getCurCharacter() {
 
 void ShapeSwitcher::endStep() {
   m_state = kIdle;
-  if (m_stopTarget && m_stop) (m_stopTarget->*m_stop)();
+  if (m_stopTarget && m_stop) callMember(m_stopTarget, m_stop);
 }
 
 void ShapeSwitcher::poemFadeIn() {

@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
+#include "ZEL_Framework/framework/util/zelEnds.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/ComponentUtil.h"
 
@@ -15,9 +16,10 @@ namespace zelframe {
 const char* const kCommonScenePackage = "CommonScene.pakx";
 
 namespace {
+// Ended by zelRunEnds, never by the exit handlers.
 std::unique_ptr<Toast>& instanceSlot() {
-  static std::unique_ptr<Toast> instance;
-  return instance;
+  static auto* instance = new std::unique_ptr<Toast>;
+  return *instance;
 }
 }  // namespace
 
@@ -37,7 +39,10 @@ Toast::~Toast() {
 
 Toast* Toast::getInstance() {
   std::unique_ptr<Toast>& slot = instanceSlot();
-  if (!slot) slot.reset(new Toast());
+  if (!slot) {
+    slot.reset(new Toast());
+    zelAddEnd(&Toast::destroyInstance);
+  }
   return slot.get();
 }
 

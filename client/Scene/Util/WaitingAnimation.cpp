@@ -5,6 +5,7 @@
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "ZEL_Framework/framework/util/zelEnds.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/Toast.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
@@ -14,9 +15,10 @@ namespace zelframe {
 const char* const kNetworkTimeoutText = "主公，网络超时，请重试!";
 
 namespace {
+// Ended by zelRunEnds, never by the exit handlers.
 std::unique_ptr<WaitingAnimation>& instanceSlot() {
-  static std::unique_ptr<WaitingAnimation> instance;
-  return instance;
+  static auto* instance = new std::unique_ptr<WaitingAnimation>;
+  return *instance;
 }
 // The shown instance: null until the first show.
 WaitingAnimation* g_shown = nullptr;
@@ -43,7 +45,10 @@ WaitingAnimation::~WaitingAnimation() {
 
 WaitingAnimation* WaitingAnimation::shareInstance() {
   std::unique_ptr<WaitingAnimation>& slot = instanceSlot();
-  if (!slot) slot.reset(new WaitingAnimation());
+  if (!slot) {
+    slot.reset(new WaitingAnimation());
+    zelAddEnd(&WaitingAnimation::destroyInstance);
+  }
   return slot.get();
 }
 

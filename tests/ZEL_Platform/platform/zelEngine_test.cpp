@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "ZEL_Framework/framework/util/zelEnds.h"
 #include "ZEL_Platform/platform/EventFace.h"
 #include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelRender.h"
@@ -350,6 +351,22 @@ TEST_F(EngineTest, FinishFreesQueuedEventsWithoutDeliveringThem) {
   // Without a root, input is ignored.
   zelOnTouchDown(1, 1, 0);
   EXPECT_EQ(zelframe::zelPendingInputCount(), 0);
+}
+
+// A singleton's end, checking that the root went before it.
+Seen* g_endSeen = nullptr;
+bool g_endedAfterRoot = false;
+void endAfterRoot() { g_endedAfterRoot = g_endSeen && g_endSeen->deleted; }
+
+TEST_F(EngineTest, FinishEndsTheSingletonsAfterTheRoot) {
+  BOOT();
+  g_endSeen = &seen_;
+  g_endedAfterRoot = false;
+  zelframe::zelAddEnd(&endAfterRoot);
+  zelFinish();
+  EXPECT_TRUE(g_endedAfterRoot);
+  EXPECT_EQ(zelframe::zelPendingEnds(), 0);
+  g_endSeen = nullptr;
 }
 
 TEST_F(EngineTest, SizeChangeRebuildsTheEnvironmentAndMarksTheRoot) {

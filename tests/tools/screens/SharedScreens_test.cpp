@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/studio/StudioHost.h"
+#include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "tests/tools/screens/ScreenSpots.h"
 
@@ -141,6 +142,18 @@ TEST(SharedScreensHarness, AnimationsStepByTheStagesFrames) {
     EXPECT_EQ(zelframe::studiohost::timePerFrame(), screens::kFrameMs);
   }
   EXPECT_EQ(zelframe::studiohost::timePerFrame(), engine);
+}
+
+// The main screen's parts make the tutorial controller as they show; the
+// next screen starts without it.
+TEST(SharedScreensHarness, EachStageStartsWithoutTheTutorialController) {
+  {
+    screens::Stage stage;
+    ASSERT_TRUE(stage.ok()) << stage.error();
+    ASSERT_TRUE(screens::renderScreen("main-city", stage));
+    ASSERT_NE(zelframe::GuideCenter::existingInstance(), nullptr);
+  }
+  EXPECT_EQ(zelframe::GuideCenter::existingInstance(), nullptr);
 }
 
 TEST(SharedScreensHarness, AnUnknownScreenIsRefused) {

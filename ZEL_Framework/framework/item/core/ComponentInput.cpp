@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ZEL_Platform/platform/zelTime.h"
+#include "ZEL_Framework/framework/util/MemberCall.h"
 
 namespace zelframe {
 
@@ -133,7 +134,7 @@ bool Component::touchEventUp(int x, int y) {
   }
   bool handled = touchEventUpComponents(x, y);
   if (!handled && haveTouchFocus() && m_itemActionCallback && m_itemActionTarget) {
-    handled = (m_itemActionTarget->*m_itemActionCallback)(this, nullptr);
+    handled = callMember(m_itemActionTarget, m_itemActionCallback, this, nullptr);
   }
   if (!handled && m_mapFireToAction && haveTouchFocus()) {
     handled =
@@ -359,7 +360,7 @@ bool Component::keyPressed(int key) {
   }
   for (const KeyHandler& k : m_keyHandlers) {
     if (k.keyCode != key) continue;
-    if (k.target && k.handler && (k.target->*k.handler)(this, k.target)) return true;
+    if (k.target && k.handler && callMember(k.target, k.handler, this, k.target)) return true;
     break;  // only the first matching entry is tried
   }
   if (m_fireKey != 0 && key == m_fireKey && m_mapFireToAction && m_actionListener &&

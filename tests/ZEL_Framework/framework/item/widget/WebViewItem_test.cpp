@@ -105,6 +105,9 @@ TEST_F(WebViewItemTest, ViewFollowsTheWindowThatHoldsTheItem) {
   EXPECT_FALSE(v->isHidden());
   EXPECT_DOUBLE_EQ(v->frame().origin.x, 110);
   EXPECT_DOUBLE_EQ(v->frame().origin.y, 220);
+  // A window does not own what it holds.
+  window->remove(item);
+  delete item;
   delete window;
 }
 
