@@ -148,12 +148,22 @@ class TutorialTest : public ::testing::Test {
     clock.advance(kFrameMs);
     game->handle(0);
   }
-  // Ends a film left playing, so that no end reaches a later controller.
+  // Ends a film left playing, so that no end reaches a later controller:
+  // its end waits in the main-thread queue behind whatever else is there.
   void endFilm() {
     zelVideoHandle h = guide->getVideoHandle();
     if (h) zelVideoStop(h);
-    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_TRUE(pumpUntil([] { return zelVideoLiveCount() == 0; }));
     guide->destroyVideoComponent();
+    settleSaves();
+  }
+  // Waits until the server holds the progress the client last sent: a save
+  // still on its way would land over the next case's stored progress.
+  void settleSaves() {
+    EXPECT_TRUE(pumpUntil([&] {
+      return store.stored().stNewerGuideData.iKeyNodeId ==
+             GameConfig::shareInstance()->settings().stNewerGuideData.iKeyNodeId;
+    }));
   }
   bool pumpUntil(const std::function<bool()>& done) {
     return zeltest::waitFor([&] {
@@ -620,6 +630,7 @@ TEST_F(TutorialTest, TheOpeningVideoEndsOrIsSkippedIntoTheMainScreen) {
     EXPECT_EQ(zelVideoFindPlayer(handle), nullptr);
     EXPECT_EQ(pageUp(), 0);
     EXPECT_EQ(guide->getKeyNodeId(), 4);
+    settleSaves();
   }
   // A player who left during the film (index 3 stored) sees it again; the
   // first-run resource copy runs meanwhile and reports to the start-up flow.
