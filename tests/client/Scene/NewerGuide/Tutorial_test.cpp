@@ -778,6 +778,41 @@ TEST_F(TutorialTest, AFilmEndingAfterItsControllerWentIsDropped) {
   login();
 }
 
+// A controller made where a gone one lived (same address) while the gone
+// one's film still ends: that end is not taken for the new film's.
+TEST_F(TutorialTest, AGoneControllersFilmEndLeavesANewFilmAtTheSameAddressPlaying) {
+  gs::TGameConfig cfg;
+  cfg.stNewerGuideData.iKeyNodeId = 2;
+  store.setStored(cfg);
+  alignas(GuideCenter) unsigned char room[sizeof(GuideCenter)];
+  GuideCenter* first = new (room) GuideCenter();
+  first->setHost(&host);
+  GameConfig::shareInstance()->initGameConfig(store.stored());
+  ASSERT_TRUE(first->enterNewerGuideNode(3, -1));
+  MPMoviePlayerController* gone = zelVideoFindPlayer(first->getVideoHandle())->moviePlayer();
+  first->~GuideCenter();
+  SystemManager::gc();
+  GameConfig::shareInstance()->onLogout();
+  GuideCenter* second = new (room) GuideCenter();
+  second->setHost(&host);
+  GameConfig::shareInstance()->initGameConfig(store.stored());
+  ASSERT_TRUE(second->enterNewerGuideNode(3, -1));
+  zelVideoHandle playing = second->getVideoHandle();
+  gone->finish(MPMovieFinishReasonPlaybackEnded);
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(host.rootScenes, 0);
+  EXPECT_NE(second->getVideoWindow(), nullptr);
+  EXPECT_EQ(second->getVideoHandle(), playing);
+  if (playing) zelVideoStop(playing);
+  EXPECT_TRUE(pumpUntil([&] { return zelVideoLiveCount() == 0; }));
+  second->destroyVideoComponent();
+  for (GuideScene* g : pagesUp()) g->destroySelf();
+  second->~GuideCenter();
+  SystemManager::gc();
+  settleSaves();
+  login();
+}
+
 // The controller going (the system object's end) takes the pages that would
 // call it back: a tap on one, or the next update of a page missing from its
 // package, reaches nothing freed.
