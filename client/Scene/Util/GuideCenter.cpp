@@ -810,9 +810,11 @@ void GuideCenter::scheduleVideoEnd() {
                                       false);
 }
 
-void onVideoEndCallback(zelVideoHandle, int code, void* userData) {
+void onVideoEndCallback(zelVideoHandle handle, int code, void* userData) {
   GuideCenter* g = static_cast<GuideCenter*>(userData);
-  if (!g || !liveControllers().count(g)) return;
+  // A controller made where a gone one lived shares its address: only the
+  // end of its own film counts.
+  if (!g || !liveControllers().count(g) || g->getVideoHandle() != handle) return;
   if (code != kVideoEndCode && code != VIDEO_PLAY_ERROR && code != VIDEO_PLAY_FINISHED) return;
   g->scheduleVideoEnd();
 }

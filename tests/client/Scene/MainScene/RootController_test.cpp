@@ -395,7 +395,8 @@ TEST_F(RootFeedTest, ANoticeTheLadderIsShowingCancelsTheTopFeedOnce) {
   EXPECT_EQ(feed().iFeedFlag, 1);
   // The service's answer puts the flag it keeps.
   ASSERT_TRUE(pumpUntil([&] { return feed().iFeedFlag == 0; }));
-  EXPECT_EQ(requestsOf(RootController::kHttpCancelTopPvpFeedFlag), 1u);
+  // The server logs a request after answering it.
+  EXPECT_TRUE(zeltest::waitFor([&] { return requestsOf(RootController::kHttpCancelTopPvpFeedFlag) == 1; }));
   FunctionItem* item = root_->getFuncSelScene()->getFunctionItem(RootController::kPvpFuncItem);
   ASSERT_NE(item, nullptr);
   EXPECT_FALSE(item->getNewFlag());

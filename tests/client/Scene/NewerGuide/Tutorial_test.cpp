@@ -148,12 +148,22 @@ class TutorialTest : public ::testing::Test {
     clock.advance(kFrameMs);
     game->handle(0);
   }
-  // Ends a film left playing, so that no end reaches a later controller.
+  // Ends a film left playing, so that no end reaches a later controller:
+  // its end waits in the main-thread queue behind whatever else is there.
   void endFilm() {
     zelVideoHandle h = guide->getVideoHandle();
     if (h) zelVideoStop(h);
-    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_TRUE(pumpUntil([] { return zelVideoLiveCount() == 0; }));
     guide->destroyVideoComponent();
+    settleSaves();
+  }
+  // Waits until the server holds the progress the client last sent: a save
+  // still on its way would land over the next case's stored progress.
+  void settleSaves() {
+    EXPECT_TRUE(pumpUntil([&] {
+      return store.stored().stNewerGuideData.iKeyNodeId ==
+             GameConfig::shareInstance()->settings().stNewerGuideData.iKeyNodeId;
+    }));
   }
   bool pumpUntil(const std::function<bool()>& done) {
     return zeltest::waitFor([&] {
@@ -620,6 +630,7 @@ TEST_F(TutorialTest, TheOpeningVideoEndsOrIsSkippedIntoTheMainScreen) {
     EXPECT_EQ(zelVideoFindPlayer(handle), nullptr);
     EXPECT_EQ(pageUp(), 0);
     EXPECT_EQ(guide->getKeyNodeId(), 4);
+    settleSaves();
   }
   // A player who left during the film (index 3 stored) sees it again; the
   // first-run resource copy runs meanwhile and reports to the start-up flow.
@@ -764,6 +775,41 @@ TEST_F(TutorialTest, AFilmEndingAfterItsControllerWentIsDropped) {
   for (int i = 0; i < 10; ++i) frame();
   EXPECT_EQ(zelVideoFindPlayer(handle), nullptr);
   EXPECT_EQ(host.rootScenes, 0);
+  login();
+}
+
+// A controller made where a gone one lived (same address) while the gone
+// one's film still ends: that end is not taken for the new film's.
+TEST_F(TutorialTest, AGoneControllersFilmEndLeavesANewFilmAtTheSameAddressPlaying) {
+  gs::TGameConfig cfg;
+  cfg.stNewerGuideData.iKeyNodeId = 2;
+  store.setStored(cfg);
+  alignas(GuideCenter) unsigned char room[sizeof(GuideCenter)];
+  GuideCenter* first = new (room) GuideCenter();
+  first->setHost(&host);
+  GameConfig::shareInstance()->initGameConfig(store.stored());
+  ASSERT_TRUE(first->enterNewerGuideNode(3, -1));
+  MPMoviePlayerController* gone = zelVideoFindPlayer(first->getVideoHandle())->moviePlayer();
+  first->~GuideCenter();
+  SystemManager::gc();
+  GameConfig::shareInstance()->onLogout();
+  GuideCenter* second = new (room) GuideCenter();
+  second->setHost(&host);
+  GameConfig::shareInstance()->initGameConfig(store.stored());
+  ASSERT_TRUE(second->enterNewerGuideNode(3, -1));
+  zelVideoHandle playing = second->getVideoHandle();
+  gone->finish(MPMovieFinishReasonPlaybackEnded);
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(host.rootScenes, 0);
+  EXPECT_NE(second->getVideoWindow(), nullptr);
+  EXPECT_EQ(second->getVideoHandle(), playing);
+  if (playing) zelVideoStop(playing);
+  EXPECT_TRUE(pumpUntil([&] { return zelVideoLiveCount() == 0; }));
+  second->destroyVideoComponent();
+  for (GuideScene* g : pagesUp()) g->destroySelf();
+  second->~GuideCenter();
+  SystemManager::gc();
+  settleSaves();
   login();
 }
 
