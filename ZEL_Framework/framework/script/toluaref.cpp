@@ -277,6 +277,85 @@ int collectUnowned(lua_State* L) {
   if (object && unowned(object)) delete object;
   return 0;
 }
+
+bool derivesFrom(lua_State* L, int mt, const char* base) {
+  luaL_getmetatable(L, base);
+  bool same = lua_rawequal(L, mt, -1);
+  lua_pop(L, 1);
+  if (same) return true;
+  lua_pushstring(L, "tolua_super");
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  lua_pushvalue(L, mt);
+  lua_rawget(L, -2);
+  bool derived = false;
+  if (lua_istable(L, -1)) {
+    lua_getfield(L, -1, base);
+    derived = lua_toboolean(L, -1);
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 2);
+  return derived;
+}
+
+lua_CFunction collectorOf(lua_State* L, int mt) {
+  lua_pushliteral(L, ".collector");
+  lua_rawget(L, mt);
+  lua_CFunction f = lua_tocfunction(L, -1);
+  lua_pop(L, 1);
+  return f;
+}
+
+// tolua's cast gives the box the class asked for, while the box's collection
+// stays registered under the class it had: the collector passes over a box
+// whose class no longer derives from that one, and the object is never
+// freed. The runtime collects with the box's present class, so the
+// registration follows the cast only where both classes collect alike,
+// through the object root (what the create functions made); a class of its
+// own collector would delete the object as what it is not.
+int castKeepingCollection(lua_State* L) {
+  void* address = lua_type(L, 1) == LUA_TUSERDATA ? *static_cast<void**>(lua_touserdata(L, 1)) : nullptr;
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  if (!address || lua_type(L, -1) != LUA_TUSERDATA || *static_cast<void**>(lua_touserdata(L, -1)) != address)
+    return 1;
+  int result = lua_gettop(L);
+  lua_pushstring(L, "tolua_gc");
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  int gc = result + 1;
+  lua_pushlightuserdata(L, address);
+  lua_rawget(L, gc);
+  int registered = gc + 1;
+  if (lua_istable(L, registered) && lua_getmetatable(L, result)) {
+    int now = registered + 1;
+    lua_pushvalue(L, registered);
+    lua_rawget(L, LUA_REGISTRYINDEX);  // the runtime keeps each class's name under its metatable
+    const char* name = lua_tostring(L, -1);
+    bool kept = name && derivesFrom(L, now, name);
+    lua_pop(L, 1);
+    if (!kept && collectorOf(L, now) == collectUnowned && collectorOf(L, registered) == collectUnowned) {
+      lua_pushlightuserdata(L, address);
+      lua_pushvalue(L, now);
+      lua_rawset(L, gc);
+    }
+  }
+  lua_settop(L, result);
+  return 1;
+}
+
+void wrapCast(lua_State* L) {
+  lua_getglobal(L, "tolua");
+  if (lua_istable(L, -1)) {
+    lua_getfield(L, -1, "cast");
+    if (lua_isfunction(L, -1)) {
+      lua_pushcclosure(L, castKeepingCollection, 1);
+      lua_setfield(L, -2, "cast");
+    } else {
+      lua_pop(L, 1);
+    }
+  }
+  lua_pop(L, 1);
+}
 }  // namespace
 
 void collectUnownedObjects(lua_State* L) {
@@ -302,6 +381,7 @@ void collectUnownedObjects(lua_State* L) {
     }
   }
   lua_settop(L, top);
+  wrapCast(L);
 }
 
 void stateOpened(lua_State* L) {

@@ -33,7 +33,8 @@ bool scriptMayFree(zelframe::ZelObject* object);
 // A counted object no owner retains: only the script that got it can free it.
 bool unowned(const zelframe::ZelObject* object);
 // Gives every class of engine objects without a collector of its own the
-// collector of unowned objects (freed when still unowned).
+// collector of unowned objects (freed when still unowned); a cast of a box
+// keeps its collection.
 void collectUnownedObjects(lua_State* L);
 // A state opened (objects pushed on it are tracked) or about to close.
 void stateOpened(lua_State* L);

@@ -121,7 +121,16 @@ cases.action_state_and_trees = function()
   expect_eq(2 ^ -23, ZCActionInterval.create(d, 0):getDuration(), 'the smallest duration')
   expect_error("error in function 'create'.", function() ZCActionInterval:create(1) end, 'on the class table')
   -- No engine call hands out an ExtraAction; create ignores its instance.
-  expect_eq('ExtraAction', tolua.type(ExtraAction.create(tolua.cast(ZCShow:create(), 'ExtraAction'))), 'ExtraAction')
+  -- The cast box is still collected: the show is freed once dropped.
+  local function cast_show()
+    local show = ZCShow:create()
+    local freed = death_probe(show)
+    expect_eq('ExtraAction', tolua.type(ExtraAction.create(tolua.cast(show, 'ExtraAction'))), 'ExtraAction')
+    return freed
+  end
+  local show_freed = cast_show()
+  collectgarbage()
+  expect_true(show_freed(), 'a cast object is collected')
   d:setDuration(4)
   expect_eq(4, d:getDuration(), 'duration')
   expect_eq(0, d:getElapsed(), 'elapsed')

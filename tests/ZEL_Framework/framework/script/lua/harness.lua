@@ -40,3 +40,15 @@ function collected_count()
   for _ in pairs(test_registry().tolua_gc) do n = n + 1 end
   return n
 end
+
+-- Tells whether obj was freed: a component in obj's release list is freed
+-- with it and says so.
+function death_probe(obj)
+  local freed = false
+  local probe = StringItem('probe', 20)
+  probe:setScriptHandlerComponentEvent(function(_, e)
+    if e == COMPONENT_DESTRUCTED then freed = true end
+  end)
+  obj:addToReleaseList(probe)
+  return function() return freed end
+end

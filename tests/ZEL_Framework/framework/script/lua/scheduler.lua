@@ -55,7 +55,12 @@ cases.timers = function()
   t:setInterval(2)
   expect_eq(2, t:getInterval(), 'set interval')
   expect_error("error in function 'timerWithScriptHandler'.", function() ZCTimer:timerWithScriptHandler(nil, 1, sched) end)
-  t:release()
+  -- Nothing retained it, so the script's collection frees it (a release
+  -- here would take its count below zero and keep it for ever).
+  local freed = death_probe(t)
+  t = nil
+  collectgarbage()
+  expect_true(freed(), 'the timer is collected')
 end
 
 cases.updates_for_targets = function()
