@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "compat/foundation/Paths.h"
+#include "compat/foundation/Text.h"
 
 namespace fnd {
 
@@ -18,6 +19,10 @@ struct PlistFree {
 };
 using Node = std::unique_ptr<void, PlistFree>;
 
+// libplist takes texts as C strings and re-encodes them as UTF-16: a NUL
+// or a byte that is no UTF-8 would silently cut the text short.
+bool writableText(const std::string& s) { return s.find('\0') == std::string::npos && isValidUTF8(s); }
+
 plist_t toPlist(const Value& v, int depth) {
   if (depth > kMaxPropertyListDepth) return nullptr;
   switch (v.kind()) {
@@ -27,7 +32,7 @@ plist_t toPlist(const Value& v, int depth) {
       if (v.isFloatingPoint()) return plist_new_real(v.doubleValue());
       return plist_new_uint(static_cast<uint64_t>(v.isUnsigned() ? v.unsignedLongLongValue()
                                                                  : static_cast<uint64_t>(v.longLongValue())));
-    case Value::Kind::String: return plist_new_string(v.str().c_str());
+    case Value::Kind::String: return writableText(v.str()) ? plist_new_string(v.str().c_str()) : nullptr;
     case Value::Kind::Data:
       return plist_new_data(reinterpret_cast<const char*>(v.bytes().data()), v.bytes().size());
     case Value::Kind::Date: {
@@ -49,7 +54,7 @@ plist_t toPlist(const Value& v, int depth) {
     case Value::Kind::Map: {
       Node d(plist_new_dict());
       for (const auto& entry : v.dict()) {
-        if (!entry.first.isString()) return nullptr;
+        if (!entry.first.isString() || !writableText(entry.first.str())) return nullptr;
         plist_t item = toPlist(entry.second, depth + 1);
         if (!item) return nullptr;
         plist_dict_set_item(d.get(), entry.first.str().c_str(), item);

@@ -16,7 +16,8 @@ namespace fnd {
 enum class PropertyListFormat { Binary, Xml };
 
 // Binary or XML data of the value; nothing when it holds what a property
-// list cannot (a null value, a dictionary key that is not a string).
+// list cannot (a null value, a dictionary key that is not a string, a text
+// that is not UTF-8 or holds a NUL).
 std::optional<Bytes> dataFromPropertyList(const Value& value,
                                           PropertyListFormat format = PropertyListFormat::Binary);
 // The value of binary or XML data (told apart by the data), or nothing

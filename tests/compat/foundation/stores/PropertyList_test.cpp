@@ -69,6 +69,17 @@ TEST(PropertyList, RefusesWhatAListCannotHoldAndBadData) {
   Dictionary numberKey;
   numberKey.setObject(Value(1), Value(2));
   EXPECT_FALSE(fnd::dataFromPropertyList(Value(numberKey)));
+  // Texts the list would cut short, as values and as keys, in both formats.
+  for (const std::string& text : {std::string("C\x82"
+                                              "F$UID"),
+                                  std::string("a\0b", 3)}) {
+    Dictionary key;
+    key.setObject(Value(1), Value(text));
+    for (auto format : {fnd::PropertyListFormat::Binary, fnd::PropertyListFormat::Xml}) {
+      EXPECT_FALSE(fnd::dataFromPropertyList(Value(text), format));
+      EXPECT_FALSE(fnd::dataFromPropertyList(Value(key), format));
+    }
+  }
 
   auto good = fnd::dataFromPropertyList(sample());
   ASSERT_TRUE(good.has_value());
