@@ -42,6 +42,11 @@ std::optional<Bytes> dataFromPlist(plist_t node, PropertyListFormat format);
 // given, learns which it was.
 plist_t plistFromData(const Bytes& data, PropertyListFormat* format = nullptr);
 
+// libplist takes texts as C strings and re-encodes them as UTF-16: a NUL
+// or a byte that is no UTF-8 would cut the text short, so such a text is
+// refused rather than written.
+bool isPropertyListText(const std::string& s);
+
 // Seconds between 1970-01-01 and the lists' reference date, 2001-01-01.
 constexpr double kReferenceDate1970 = 978307200.0;
 
