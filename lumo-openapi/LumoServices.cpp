@@ -41,6 +41,12 @@ void noteCredentialsTo(const std::string& url) {
   lumoLog("service " + origin + " is not https: tokens and credentials travel in the clear");
 }
 
+std::string joinWithCommas(const std::vector<std::string>& items) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
+  return out;
+}
+
 void lumoLog(const std::string& text) { zelframe::log("LumoSDK", "%s", text.c_str()); }
 
 }  // namespace lumo

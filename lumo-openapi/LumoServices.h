@@ -4,6 +4,7 @@
 // travel in the clear.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace lumo {
 
@@ -31,6 +32,9 @@ std::string pasteboardPrefix();
 void noteCredentialsTo(const std::string& url);
 // "scheme://host[:port]" of a URL, lower case; "" when it has none.
 std::string originOf(const std::string& url);
+
+// Permission names as the services take them: "a,b,c".
+std::string joinWithCommas(const std::vector<std::string>& items);
 
 // The SDK's log line (tag "LumoSDK"); texts are never formats.
 void lumoLog(const std::string& text);

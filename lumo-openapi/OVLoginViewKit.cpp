@@ -23,12 +23,6 @@ const char* const kLoginErrorDomain = "orvexLoginErrDomain";
 const long kLoginStateMismatch = -2;
 const long kLoginServerError = -3;
 
-std::string joined(const std::vector<std::string>& items) {
-  std::string out;
-  for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
-  return out;
-}
-
 std::string afterScheme(const std::string& uri) {
   size_t at = uri.find("://");
   return at == std::string::npos ? uri : uri.substr(at + 3);
@@ -139,7 +133,7 @@ bool OVLoginViewKit::openWithExtraParams(const fnd::Dictionary& extra) {
   fnd::Dictionary query = fixedQuery(state_);
   merge(query, OvApiTool::SDKInfo());
   merge(query, extra);
-  if (!permissions_.empty()) query.setObject(fnd::Value(joined(permissions_)), fnd::Value("scope"));
+  if (!permissions_.empty()) query.setObject(fnd::Value(joinWithCommas(permissions_)), fnd::Value("scope"));
   if (isBrowserError_) {
     query.setObject(fnd::Value("1"), fnd::Value("browser_error"));
     isBrowserError_ = false;
@@ -172,7 +166,7 @@ bool OVLoginViewKit::openWithSafariAndExtraParams(const fnd::Dictionary& extra) 
   query.setObject(fnd::Value(serial_), fnd::Value("serial"));
   merge(query, OvApiTool::SDKInfo());
   merge(query, extra);
-  if (!permissions_.empty()) query.setObject(fnd::Value(joined(permissions_)), fnd::Value("scope"));
+  if (!permissions_.empty()) query.setObject(fnd::Value(joinWithCommas(permissions_)), fnd::Value("scope"));
   if (!OvApiTool::isRegistSchemeInfoPlistFile("orvex" + appId_)) return false;
   query.setObject(fnd::Value(getOwnBaseUrl()), fnd::Value("redirect_uri"));
   OrvexParams params;

@@ -68,12 +68,6 @@ void dropRequestPasteboard() {
   s.requestPasteboard.clear();
 }
 
-std::string joined(const std::vector<std::string>& items) {
-  std::string out;
-  for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
-  return out;
-}
-
 }  // namespace
 
 double expiryFromReply(const fnd::Value& expiresIn) {
@@ -148,7 +142,7 @@ bool OpenApi::authorizeWithPermission(const std::vector<std::string>& permission
     lumoLog("SDK错误 拉起Lumo登录错误,请重新尝试登录");
     return false;
   }
-  fnd::Dictionary request{{kOPEN_KEY_AUTH_PERSSION_LIST, joined(permissions)},
+  fnd::Dictionary request{{kOPEN_KEY_AUTH_PERSSION_LIST, joinWithCommas(permissions)},
                           {kOPEN_KEY_AUTH_APPID, appId},
                           {kOPEN_KEY_AUTH_CLIENTID, appId},
                           {kOPEN_KEY_AUTH_APPNAME, name},
