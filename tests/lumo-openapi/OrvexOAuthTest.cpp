@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "LumoFixture.h"
@@ -355,14 +356,16 @@ TEST_F(OAuthTest, AnIncrementalLoginThroughTheLumoAppReportsItsAction) {
   app.setReply({{"openid", "O1"}, {"access_token", "T1"}});
   ASSERT_TRUE(app.answer());
   EXPECT_EQ(Events{"update"}, session.events);
-  EXPECT_TRUE(peer.waitForRequests(1));
   auto reports = [&] {
     std::vector<std::string> actions;
     for (const auto& r : peer.requestsTo("/report/report")) actions.push_back(r.queryValue("nValue"));
     return actions;
   };
   ASSERT_TRUE(pumpUntil([&] { return reports().size() >= 2; }));
-  EXPECT_EQ((std::vector<std::string>{"10786", "10788"}), reports());
+  // Two requests on their own connections: they may arrive either way round.
+  std::vector<std::string> actions = reports();
+  std::sort(actions.begin(), actions.end());
+  EXPECT_EQ((std::vector<std::string>{"10786", "10788"}), actions);
 }
 
 }  // namespace
