@@ -1,8 +1,9 @@
 // The SDK test peer as a program: serves scripted replies and raw TCP
 // listeners on loopback until interrupted, printing each request.
 //
-//   zel_sdkpeer [--port N] [--tls] [--reply PATH STATUS BODY]...
+//   zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...
 //               [--echo PORT] [--fixed PORT TEXT] [--quiet]
+// --lumo serves the Lumo open platform's login services (LumoPeer.h).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "support/net/NetTestUtil.h"
+#include "support/sdkpeer/LumoPeer.h"
 #include "support/sdkpeer/SdkPeer.h"
 
 namespace {
@@ -21,7 +23,7 @@ void onSignal(int) { g_stop = 1; }
 
 int usage() {
   std::fprintf(stderr,
-               "usage: zel_sdkpeer [--port N] [--tls] [--reply PATH STATUS BODY]...\n"
+               "usage: zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...\n"
                "                   [--echo PORT] [--fixed PORT TEXT] [--quiet]\n");
   return 2;
 }
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
   zeltest::SdkPeer::Options o;
   o.log = true;
   std::vector<Route> routes;
+  bool lumo = false;
+  zeltest::LumoPeerScript lumoScript;
   std::vector<std::unique_ptr<zeltest::RawListener>> raw;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -46,6 +50,8 @@ int main(int argc, char** argv) {
       o.port = uint16_t(std::atoi(argv[++i]));
     } else if (a == "--tls") {
       o.tls = true;
+    } else if (a == "--lumo") {
+      lumo = true;
     } else if (a == "--reply" && left >= 3) {
       routes.push_back({argv[i + 1], std::atoi(argv[i + 2]), argv[i + 3]});
       i += 3;
@@ -67,6 +73,7 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   zeltest::SdkPeer peer(o);
+  if (lumo) zeltest::teachLumoServices(peer, lumoScript);
   for (auto const& r : routes) peer.on(r.path, zeltest::PeerReply::text(r.status, r.body));
   if (!peer.start()) {
     std::fprintf(stderr, "zel_sdkpeer: %s\n", peer.error().c_str());
