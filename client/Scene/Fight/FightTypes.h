@@ -1,18 +1,9 @@
-// The kinds the battle tells apart: fights, professions, card buffs and
-// skill classes, with the numbers the server and the packages use.
+// The kinds the battle tells apart: professions, card buffs and skill
+// classes (and the fight kinds), with the numbers the server and the packages use.
 #pragma once
+#include "client/Scene/Util/FightType.h"
 
 namespace zelframe {
-
-// Where a fight comes from; it picks the art tables, music and results.
-enum _E_Fight_Type {
-  PVE_FIGHT_TYPE = 0,
-  PVP_FIGHT_TYPE = 1,
-  DRAGON_FIGHT_TYPE = 2,
-  FRIEND_FIGHT_TYPE = 3,
-  TERRITORY_FIGHT_TYPE = 4,
-  ENEMY_TERRITORY_FIGHT_TYPE = 5,
-};
 
 // A hero's profession; 0 to 3 have art of their own.
 enum E_PROFESSION {
