@@ -84,47 +84,29 @@ void SkillManager::replace(NormalSkill* next) {
 NormalSkill* SkillManager::getSkill(GameSvrClientProto::TFightTurn& turn) {
   replace(nullptr);
   SkillRow row{m_project, kSkillTable, turn.iEffectID};
-  // Columns of the common and general skills' table.
-  bool shoot = false, rotate = false, move = false, bg = false, charge = false, afterMove = false,
-       onAll = true, extra = false, tint = true;
-  int delay = 0, dieDelay = 0;
-  std::string prepareSound, attackSound;
-  row.flag(2, shoot);
-  row.flag(3, rotate);
-  row.flag(4, move);
-  row.flag(5, bg);
-  row.flag(6, charge);
-  row.flag(7, afterMove);
-  row.number(8, delay);
-  row.flag(9, onAll);
-  row.flag(10, extra);
-  row.flag(11, tint);
-  row.text(12, prepareSound);
-  row.text(13, attackSound);
-  row.number(14, dieDelay);
-
-  CSprite* effect = row.sprite();
-  CAction* attack = spriteAction(effect, 0);
-  CAction* hurt = spriteAction(effect, 1);
-  CAction* background = bg ? spriteAction(effect, 2) : nullptr;
-  if (extra) spriteAction(effect, 3);  // read, as the table asks, but not kept
   CSprite* outcomes = packageSprite(m_project, kOutcomeSprite);
-  Skill* s = new Skill(turn.iEffectID, turn.iEffectID, attack, hurt, nullptr, nullptr,
+  Skill* s = new Skill(turn.iEffectID, turn.iEffectID, nullptr, nullptr, nullptr, nullptr,
                        spriteAction(outcomes, 0), spriteAction(outcomes, 1));
-  s->bgEffectAction = background;
-  s->isShoot = shoot;
-  s->rotateHurt = rotate;
-  s->isMove = move;
-  s->hasBgEffect = bg;
-  s->hasChargeEffect = charge;
-  s->attackAfterMove = afterMove;
-  s->hurtDelayMs = delay;
-  s->hurtEffectOnAll = onAll;
-  s->unusedFlag = extra;
-  s->tintOnHurt = tint;
-  s->text1 = prepareSound;
-  s->text2 = attackSound;
-  s->dieDelayMs = dieDelay;
+  // Columns of the common and general skills' table; an absent cell keeps
+  // the record's default.
+  row.flag(2, s->isShoot);
+  row.flag(3, s->rotateHurt);
+  row.flag(4, s->isMove);
+  row.flag(5, s->hasBgEffect);
+  row.flag(6, s->hasChargeEffect);
+  row.flag(7, s->attackAfterMove);
+  row.number(8, s->hurtDelayMs);
+  row.flag(9, s->hurtEffectOnAll);
+  row.flag(10, s->unusedFlag);
+  row.flag(11, s->tintOnHurt);
+  row.text(12, s->text1);
+  row.text(13, s->text2);
+  row.number(14, s->dieDelayMs);
+  CSprite* effect = row.sprite();
+  s->attackAction = spriteAction(effect, 0);
+  s->hurtAction = spriteAction(effect, 1);
+  if (s->hasBgEffect) s->bgEffectAction = spriteAction(effect, 2);
+  if (s->unusedFlag) spriteAction(effect, 3);  // read, as the table asks, but not kept
   replace(s);
   return s;
 }
@@ -132,32 +114,29 @@ NormalSkill* SkillManager::getSkill(GameSvrClientProto::TFightTurn& turn) {
 NormalSkill* SkillManager::getBossSkill(GameSvrClientProto::TFightTurn& turn, int iconId) {
   replace(nullptr);
   SkillRow row{m_project, kBossTable, turn.iEffectID};
-  bool rotate = false, move = false, bg = false, afterMove = false, onAll = true, extra = false, flip = false,
-       tint = true, asHit = false, skip = false;
-  int delay = 0, area = 0;
-  std::string prepareSound, attackSound;
-  row.flag(4, rotate);
-  row.flag(5, move);  // read, but a boss never moves
-  row.flag(6, bg);
-  row.flag(7, afterMove);
-  row.number(8, delay);
-  row.flag(9, onAll);
-  row.flag(10, extra);
-  row.flag(11, flip);
-  row.number(12, area);
-  row.flag(13, tint);
-  row.text(14, prepareSound);
-  row.text(15, attackSound);
-  row.flag(16, asHit);
-  row.flag(17, skip);
-
-  CSprite* effect = row.sprite();
   CSprite* outcomes = packageSprite(m_project, kOutcomeSprite);
-  NormalSkill* s = new NormalSkill(turn.iEffectID, spriteAction(effect, 1), spriteAction(effect, 2), nullptr,
-                                   nullptr, spriteAction(outcomes, 0), spriteAction(outcomes, 1));
+  NormalSkill* s = new NormalSkill(turn.iEffectID, nullptr, nullptr, nullptr, nullptr,
+                                   spriteAction(outcomes, 0), spriteAction(outcomes, 1));
+  row.flag(4, s->rotateHurt);
+  row.flag(5, s->isMove);  // read, but a boss never moves (below)
+  row.flag(6, s->hasBgEffect);
+  row.flag(7, s->attackAfterMove);
+  row.number(8, s->hurtDelayMs);
+  row.flag(9, s->hurtEffectOnAll);
+  row.flag(10, s->unusedFlag);
+  row.flag(11, s->bossFlipOnSide1);
+  row.number(12, s->bossAttackArea);
+  row.flag(13, s->tintOnHurt);
+  row.text(14, s->text1);
+  row.text(15, s->text2);
+  row.flag(16, s->attackAsHitWhenNoDamage);
+  row.flag(17, s->skipBossAttackAction);
+  CSprite* effect = row.sprite();
   s->bossPrepareAction = spriteAction(effect, 0);
-  s->bgEffectAction = bg ? spriteAction(effect, 3) : nullptr;
-  if (extra) spriteAction(effect, 4);
+  s->attackAction = spriteAction(effect, 1);
+  s->hurtAction = spriteAction(effect, 2);
+  if (s->hasBgEffect) s->bgEffectAction = spriteAction(effect, 3);
+  if (s->unusedFlag) spriteAction(effect, 4);
   // The boss's own prepare animations, by its icon, else the row for any.
   int key = iconId;
   if (studioFindRow(TableDataSearcher::table(m_project, kBossSideTable), kBossIconColumn, key) < 0)
@@ -165,19 +144,6 @@ NormalSkill* SkillManager::getBossSkill(GameSvrClientProto::TFightTurn& turn, in
   for (int side = 0; side < 2; ++side)
     s->bossSideActions[side] = onceFrom(TableDataSearcher::searchComponent<CAction>(
         m_project, kBossSideTable, kBossIconColumn, key, side, ATYPE_ACTION));
-  s->rotateHurt = rotate;
-  s->hasBgEffect = bg;
-  s->attackAfterMove = afterMove;
-  s->hurtDelayMs = delay;
-  s->hurtEffectOnAll = onAll;
-  s->unusedFlag = extra;
-  s->bossFlipOnSide1 = flip;
-  s->bossAttackArea = area;
-  s->tintOnHurt = tint;
-  s->text1 = prepareSound;
-  s->text2 = attackSound;
-  s->attackAsHitWhenNoDamage = asHit;
-  s->skipBossAttackAction = skip;
   s->isShoot = false;
   s->isMove = false;
   s->hasChargeEffect = false;
