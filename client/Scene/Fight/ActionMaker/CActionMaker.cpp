@@ -16,9 +16,15 @@ std::vector<ZCAction*> CActionMaker::m_Actions;
 
 namespace {
 
+// Numbers beyond this are taken as this: the motions turn and move
+// components by whole degrees and pixels.
+const float kValueLimit = 1e6f;
+
 // Value i of a group, 0 when the group gives fewer; never a non-number.
 float valueAt(const std::vector<float>& v, size_t i) {
   if (i >= v.size() || !std::isfinite(v[i])) return 0;
+  if (v[i] > kValueLimit) return kValueLimit;
+  if (v[i] < -kValueLimit) return -kValueLimit;
   return v[i];
 }
 
@@ -30,13 +36,7 @@ unsigned repeatsAt(const std::vector<float>& v, size_t i) {
 }
 
 // Positions are whole pixels of the design space.
-int pixelsAt(const std::vector<float>& v, size_t i) {
-  const float kLimit = 1e6f;
-  float f = valueAt(v, i);
-  if (f > kLimit) f = kLimit;
-  if (f < -kLimit) f = -kLimit;
-  return static_cast<int>(f);
-}
+int pixelsAt(const std::vector<float>& v, size_t i) { return static_cast<int>(valueAt(v, i)); }
 
 bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }
 

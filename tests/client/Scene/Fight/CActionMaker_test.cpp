@@ -152,6 +152,14 @@ TEST(ActionScript, ScriptsThatAreNotWellFormedGiveWhatTheyCan) {
       {"(C:inf,1,1)", "scale:0"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.script), c.tree) << c.script;
+  // Huge numbers are capped: a rotation stays within whole degrees.
+  Component c;
+  ZCAction* spin = CActionMaker::makeActionFromStr("(D:1,33333333333333)");
+  spin->retain();
+  spin->startWithTarget(&c);
+  spin->update(1);
+  EXPECT_EQ(c.getRotateAngle(), 1000000);
+  spin->release();
   // What a script leaves over never joins the next one.
   parse("(D:1,90)(D:2,45)(D:3,10)");
   EXPECT_EQ(parse("(C:1,2,2)|"), "seq(scale:1,extra)");
