@@ -17,6 +17,7 @@
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "bench_report.h"
+#include "engine_frame.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Fight/Actions/NumberAction.h"
@@ -37,13 +38,7 @@ constexpr float kFrameSecs = 1.0f / 60;
 constexpr int kSideCards = 5, kNumbers = 10, kShots = 2;
 constexpr float kNumberSecs = 0.8f, kShotSecs = 0.5f;
 
-void frame(LumoGameSystem& sys) {
-  sys.handle(kFrameSecs);
-  zelGlLoadIdentity();
-  sys.draw();
-  sys.clearFreshRect();
-  glFinish();
-}
+void frame(LumoGameSystem& sys) { zelbench::engineFrame(sys, kFrameSecs); }
 
 // An action kept to see when it ends.
 struct Kept {
