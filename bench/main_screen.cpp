@@ -13,6 +13,7 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "bench_report.h"
+#include "engine_frame.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/MainScene/MainCityScene.h"
 #include "client/Scene/MainScene/RootScene.h"
@@ -28,16 +29,7 @@ constexpr int kFirstRounds = 5;
 constexpr int kFrames = 120;
 constexpr float kFrameSecs = 1.0f / 60;
 
-// One engine frame as the frame loop runs it (no clear: the screen paints
-// every pixel): the system object's per-frame work, then its paint, waited
-// for to the end of GL work.
-void frame(LumoGameSystem& sys) {
-  sys.handle(kFrameSecs);
-  zelGlLoadIdentity();
-  sys.draw();
-  sys.clearFreshRect();
-  glFinish();
-}
+void frame(LumoGameSystem& sys) { zelbench::engineFrame(sys, kFrameSecs); }
 
 double msSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

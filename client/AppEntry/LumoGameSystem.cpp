@@ -169,9 +169,18 @@ void LumoGameSystem::systemSnapScreenEventHandle() {
 
 void LumoGameSystem::zelHandleLaunchOptions(bool, const std::string&, const std::vector<char>&) {}
 
+namespace {
+LumoGameSystem::NamedCallRunner g_namedCallRunner = nullptr;
+}
+
+void LumoGameSystem::setNamedCallRunner(NamedCallRunner runner) { g_namedCallRunner = runner; }
+
 void LumoGameSystem::setCallFuncNormal(std::string name, float delay) {
-  // The named-call manager arrives with the fight screens.
-  log(kGameLogTag, "named call %s after %.2f s: no named-call manager yet", name.c_str(), double(delay));
+  // The manager says itself when nobody registered the name.
+  if (g_namedCallRunner)
+    g_namedCallRunner(name, delay);
+  else
+    log(kGameLogTag, "named call %s after %.2f s: nothing registered", name.c_str(), double(delay));
 }
 
 int LumoGameSystem::startSocketCommunicatorCenter() {

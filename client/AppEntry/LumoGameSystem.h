@@ -51,6 +51,10 @@ class LumoGameSystem : public SystemManager, public CommunicationListener {
   void systemSnapScreenEventHandle() override;
   void zelHandleLaunchOptions(bool, const std::string&, const std::vector<char>&) override;
   void setCallFuncNormal(std::string name, float delay) override;
+  // Where named calls go: the battle's named-call manager puts itself here
+  // when it is made. Answers whether the name was registered.
+  using NamedCallRunner = bool (*)(const std::string& name, float seconds);
+  static void setNamedCallRunner(NamedCallRunner runner);
 
   // Networking, forwarded to the communication manager.
   virtual int startSocketCommunicatorCenter();

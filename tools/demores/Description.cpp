@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,8 +90,8 @@ class PackageBuilder {
   }
 
   void fragment(const std::string& file, const Json::Value& v) {
-    static const std::set<std::string> known = {"images",  "clips",   "frames", "actions",
-                                                "sprites", "buttons", "scenes", "tables"};
+    static const std::set<std::string> known = {"images",  "clips",  "frames", "actions",  "sprites",
+                                                "buttons", "scenes", "tables", "combiners"};
     if (!v.isObject()) throw Error{file + ": an object is expected"};
     for (const std::string& k : v.getMemberNames())
       if (!known.count(k)) throw Error{file + ": unknown section \"" + k + "\""};
@@ -104,6 +105,7 @@ class PackageBuilder {
     // Scenes and tables refer to the objects of every fragment: kept for last.
     each(v, "scenes", [&](const Json::Value& x, const std::string& w) { scenes_.push_back({x, w}); });
     each(v, "tables", [&](const Json::Value& x, const std::string& w) { tables_.push_back({x, w}); });
+    each(v, "combiners", [&](const Json::Value& x, const std::string& w) { combiners_.push_back({x, w}); });
   }
 
   PackageModel finish() {
@@ -128,6 +130,15 @@ class PackageBuilder {
       t.name = "unused";
       return t;
     });
+    std::map<int, zeltest::CombinerRec> combiners;
+    for (auto& c : combiners_) {
+      int index = num(c.first, "index", c.second, 0, true);
+      if (index < 0 || combiners.count(index))
+        throw Error{c.second + ": combiner " + std::to_string(index) + " given twice or negative"};
+      combiners[index] = combiner(c.first, c.second);
+    }
+    // Gaps hold combiners without a tree.
+    m.combiners = fill(combiners, [] { return zeltest::CombinerRec(); });
     return m;
   }
 
@@ -396,6 +407,34 @@ class PackageBuilder {
     throw Error{w + ": a cell names an action, sprite, clip or frame, not \"" + kind + "\""};
   }
 
+  // The object a description names: {"sprite": "name"} and the like, with
+  // its package type.
+  std::pair<int, int> namedObject(const Json::Value& v, const std::string& w) const {
+    if (!v.isObject() || v.size() != 1) throw Error{w + ": an object is named as {\"sprite\": name}"};
+    const std::string kind = v.getMemberNames()[0];
+    static const std::map<std::string, int> types = {{"clip", 2}, {"frame", 3}, {"action", 4}, {"sprite", 5}};
+    auto t = types.find(kind);
+    if (t == types.end()) throw Error{w + ": a combiner shows a clip, frame, action or sprite"};
+    return {t->second, objectCell(v, w)};
+  }
+  zeltest::CombinerRec combiner(const Json::Value& v, const std::string& w) {
+    zeltest::CombinerRec c;
+    std::pair<int, int> shown = namedObject(member(v, "object"), w);
+    c.classType = shown.first;
+    c.component = shown.second;
+    c.x = num(v, "x", w);
+    c.y = num(v, "y", w);
+    TreeRecord t =
+        encodeActionTree(member(v, "tree"), w, [&](const std::string& kind, const std::string& name) {
+          Json::Value o;
+          o[kind] = name;
+          return objectCell(o, w);
+        });
+    c.actionCode = t.code;
+    c.actionRecord = t.record;
+    return c;
+  }
+
   zeltest::TableRec table(const Json::Value& v, const std::string& w) {
     zeltest::TableRec t;
     t.name = text(v, "name", w);
@@ -440,7 +479,7 @@ class PackageBuilder {
 
   PackageModel m;
   std::string stem_, where_;
-  std::vector<std::pair<Json::Value, std::string>> scenes_, tables_;
+  std::vector<std::pair<Json::Value, std::string>> scenes_, tables_, combiners_;
   struct PendingSprite {
     std::string name;
     std::vector<std::string> actions;  // resolved once all fragments are read
@@ -605,7 +644,139 @@ void media(const Json::Value& v, const std::string& w, const fs::path& bundle) {
   fs::remove(wav);
 }
 
+// ---- action trees of combiners ------------------------------------------------
+
+// Type codes of the engine's action-tree nodes.
+const int kNodeSequence = 1, kNodeSpawn = 2, kNodeMoveTo = 7, kNodeMoveBy = 8, kNodeScaleTo = 9,
+          kNodeFadeIn = 11, kNodeFadeOut = 12, kNodeDelay = 21, kNodeCallNormal = 45, kNodePlaced = 47;
+// Records keep seconds as milliseconds and the rest in thousandths.
+const double kThousandths = 1000.0;
+// Placed objects: unturned, unscaled, opaque and visible.
+const int kPlacedOpaque = 255;
+
+int thousandths(const Json::Value& v, const char* key, const std::string& w, double def) {
+  const Json::Value& x = member(v, key);
+  if (x.isNull()) return static_cast<int>(std::lround(def * kThousandths));
+  if (!x.isNumeric()) throw Error{w + ": \"" + key + "\" must be a number"};
+  return static_cast<int>(std::lround(x.asDouble() * kThousandths));
+}
+
+class TreeEncoder {
+ public:
+  TreeEncoder(const std::string& where, const std::function<int(const std::string&, const std::string&)>& o)
+      : where_(where), objects_(o) {}
+
+  // The node's type code and record; `counter` numbers the nodes below it
+  // as the engine's reader will.
+  std::pair<int, Bytes> node(const Json::Value& v, const std::string& w) {
+    static const std::set<std::string> kinds = {"seq",    "spawn",   "moveTo", "moveBy", "scale",
+                                                "fadeIn", "fadeOut", "delay",  "call",   "place"};
+    std::string kind;
+    for (const std::string& k : v.getMemberNames()) {
+      if (k == "id") continue;
+      if (!kinds.count(k) || !kind.empty())
+        throw Error{w +
+                    ": a node is one of seq, spawn, moveTo, moveBy, "
+                    "scale, fadeIn, fadeOut, delay, call, place"};
+      kind = k;
+    }
+    if (kind.empty()) throw Error{w + ": a node needs its kind"};
+    const Json::Value& a = v[kind];
+    zeltest::ByteWriter out;
+    if (kind == "seq" || kind == "spawn") {
+      if (!a.isArray() || a.empty()) throw Error{w + ": \"" + kind + "\" lists its nodes"};
+      out.raw(children(a, w + "." + kind));
+      return {kind == "seq" ? kNodeSequence : kNodeSpawn, out.bytes()};
+    }
+    if (kind == "place") {
+      const Json::Value& inner = member(a, "run");
+      if (inner.isNull()) throw Error{w + ": a placed object runs one node (\"run\")"};
+      Json::Value list(Json::arrayValue);
+      list.append(inner);
+      out.raw(children(list, w + ".place"));
+      const Json::Value& object = member(a, "object");
+      if (!object.isObject() || object.size() != 1) throw Error{w + ": a placed object is named"};
+      const std::string objectKind = object.getMemberNames()[0];
+      static const std::map<std::string, int> types = {
+          {"clip", 2}, {"frame", 3}, {"action", 4}, {"sprite", 5}};
+      if (!types.count(objectKind) || !object[objectKind].isString())
+        throw Error{w + ": a placed object is a clip, frame, action or sprite"};
+      out.s8(types.at(objectKind)).be32(objects_(objectKind, object[objectKind].asString()));
+      out.be32(thousandths(a, "x", w, 0)).be32(thousandths(a, "y", w, 0));
+      out.be32(0).be32(static_cast<int>(kThousandths)).be32(static_cast<int>(kThousandths));
+      out.be32(kPlacedOpaque).s8(1);
+      return {kNodePlaced, out.bytes()};
+    }
+    const int ms = num(a, "ms", w);
+    if (ms < 0) throw Error{w + ": \"ms\" is not negative"};
+    if (kind == "moveTo" || kind == "moveBy") {
+      out.be32(ms).be32(thousandths(a, "x", w, 0)).be32(thousandths(a, "y", w, 0));
+      return {kind == "moveTo" ? kNodeMoveTo : kNodeMoveBy, out.bytes()};
+    }
+    if (kind == "scale") {
+      out.be32(ms).be32(thousandths(a, "x", w, 1)).be32(thousandths(a, "y", w, 1));
+      return {kNodeScaleTo, out.bytes()};
+    }
+    if (kind == "fadeIn" || kind == "fadeOut") {
+      out.be32(ms);
+      return {kind == "fadeIn" ? kNodeFadeIn : kNodeFadeOut, out.bytes()};
+    }
+    if (kind == "delay") {
+      out.be32(ms);
+      return {kNodeDelay, out.bytes()};
+    }
+    // call: the name and its seconds
+    std::string name = text(a, "name", w);
+    out.arr3(name).be32(thousandths(a, "seconds", w, 0));
+    return {kNodeCallNormal, out.bytes()};
+  }
+
+  // A child list: its count, then each child's code and record; a child is
+  // numbered once its own children are.
+  Bytes children(const Json::Value& list, const std::string& w) {
+    if (list.size() > 127) throw Error{w + ": at most 127 nodes in a list"};
+    zeltest::ByteWriter out;
+    out.s8(static_cast<int>(list.size()));
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+      std::string cw = w + "[" + std::to_string(i) + "]";
+      std::pair<int, Bytes> c = node(list[i], cw);
+      out.u8(static_cast<unsigned>(c.first)).raw(c.second);
+      check(list[i], counter++, cw);
+    }
+    return out.bytes();
+  }
+
+  void check(const Json::Value& v, int id, const std::string& w) const {
+    const Json::Value& given = member(v, "id");
+    if (given.isNull()) return;
+    if (!given.isIntegral() || given.asInt() != id)
+      throw Error{w + ": this node is number " + std::to_string(id) + ", not " + given.toStyledString()};
+  }
+
+  int counter = 0;
+
+ private:
+  std::string where_;
+  const std::function<int(const std::string&, const std::string&)>& objects_;
+};
+
 }  // namespace
+
+TreeRecord encodeActionTree(const Json::Value& tree, const std::string& where,
+                            const std::function<int(const std::string&, const std::string&)>& objects) {
+  TreeRecord r;
+  if (tree.isNull()) return r;
+  if (!tree.isObject()) throw Error{where + ": a tree is a node"};
+  TreeEncoder e(where, objects);
+  std::pair<int, Bytes> root = e.node(tree, where + ".tree");
+  r.code = root.first;
+  r.record = root.second;
+  r.rootId = e.counter;
+  e.check(tree, e.counter, where + ".tree");
+  return r;
+}
+
+namespace {}  // namespace
 
 zeltest::PackageWriter PackageModel::writer() const {
   zeltest::PackageWriter w(kPackageMajor, kPackageMinor);
@@ -620,6 +791,7 @@ zeltest::PackageWriter PackageModel::writer() const {
   for (const auto& s : sprites) w.addSprite(s);
   for (const auto& s : scenes) w.addScene(s);
   for (const auto& t : tables) w.addTable(t);
+  for (const auto& c : combiners) w.addCombiner(c);
   return w;
 }
 

@@ -3,6 +3,7 @@
 // laid out as the engine's resource roots expect.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,7 @@ struct PackageModel {
   std::vector<zeltest::SpriteRec> sprites;
   std::vector<zeltest::SceneRec> scenes;
   std::vector<zeltest::TableRec> tables;
+  std::vector<zeltest::CombinerRec> combiners;
   // Objects by name, for the tests and the screens' checks.
   std::map<std::string, int> clipIndex, spriteIndex, actionIndex, frameIndex, imageIndex;
 
@@ -57,6 +59,18 @@ struct Error : std::runtime_error {
 // order). Throws Error.
 PackageModel buildPackage(const std::string& name,
                           const std::vector<std::pair<std::string, Json::Value>>& fragments);
+
+// The record of a combiner's action tree: the root's type code and what
+// follows it (the description's node form, README). Throws Error; `where`
+// names the place in the description. `objects` gives the index of a named
+// object of the package: (kind, name) -> index, throwing when unknown.
+struct TreeRecord {
+  int code = 255;
+  zeltest::Bytes record;
+  int rootId = 0;  // the root's node number
+};
+TreeRecord encodeActionTree(const Json::Value& tree, const std::string& where,
+                            const std::function<int(const std::string&, const std::string&)>& objects);
 
 // "#RRGGBB" or "#AARRGGBB" as ARGB. Throws Error.
 uint32_t parseColour(const std::string& text);

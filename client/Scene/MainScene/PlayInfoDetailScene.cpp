@@ -11,7 +11,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
-#include "client/Scene/MainScene/ImageNumber.h"
+#include "client/Scene/Util/ImageNumber.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ModelManager/LordModel.h"

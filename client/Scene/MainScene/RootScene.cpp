@@ -1,9 +1,9 @@
+#include "client/Utils/GameRandom.h"
 #include "client/Scene/MainScene/RootScene.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
@@ -84,17 +84,6 @@ const EntryInfo kEntries[ENTRY_MAX_UI] = {
 
 RootScene* g_rootScene = nullptr;
 bool g_initialized = false;
-
-std::function<unsigned()>& storyRandom() {
-  static std::function<unsigned()> source;
-  return source;
-}
-
-unsigned drawStoryContent() {
-  if (storyRandom()) return storyRandom()();
-  static std::mt19937 generator{std::random_device{}()};
-  return generator();
-}
 
 // The broadcast band's art from the root scene's package.
 class RootBroadcastArt : public BroadcastArt {
@@ -192,8 +181,6 @@ std::string RootScene::formatLockText(const std::string& format, int level) {
   if (out.size() > kLockTextMax) out.resize(kLockTextMax);
   return out;
 }
-
-void RootScene::setStoryRandom(std::function<unsigned()> source) { storyRandom() = std::move(source); }
 
 RootScene::RootScene()
     : m_dailyTaskController(MainPages::makeDailyTask()), m_giftBagController(MainPages::makeGiftBag()) {
@@ -569,7 +556,7 @@ bool RootScene::gotoNpcTip(int storyId) {
     return true;
   }
   int count = tip->getContentCount(storyId);
-  int index = count >= 1 ? static_cast<int>(drawStoryContent() % static_cast<unsigned>(count)) : 0;
+  int index = GameRandom::below(count);
   if (!tip->initDisplay(storyId, index)) {
     delete story;
     return true;

@@ -68,8 +68,6 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   // by hand: the text comes from a package, so it never reaches printf.
   // Other percent signs stay; "%%" gives one. Cut to kLockTextMax bytes.
   static std::string formatLockText(const std::string& format, int level);
-  // The draw of a story tip's content (tests); null restores the default.
-  static void setStoryRandom(std::function<unsigned()> source);
 
   // StudioWindow
   void handle(float dt) override;

@@ -16,6 +16,7 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/NewerGuide/GuideScene.h"
+#include "client/Scene/Util/FightType.h"
 
 namespace zelframe {
 
@@ -35,14 +36,6 @@ enum eTriggerGuideMask {
 
 enum eNodeIndex {
   NODE_INDEX_TERRITORY = 0,
-};
-
-enum _E_Fight_Type {
-  PVE_FIGHT_TYPE = 0,
-  PVP_FIGHT_TYPE = 1,
-  DRAGON_FIGHT_TYPE = 2,
-  FRIEND_FIGHT_TYPE = 3,
-  TERRITORY_FIGHT_TYPE = 4,
 };
 
 extern const char* const kNewerGuidePackage;  // "NewerGuide.pakx"

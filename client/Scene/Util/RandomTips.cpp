@@ -1,6 +1,5 @@
 #include "client/Scene/Util/RandomTips.h"
 
-#include <random>
 #include <string>
 
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
@@ -9,6 +8,7 @@
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/ComponentUtil.h"
+#include "client/Utils/GameRandom.h"
 
 namespace zelframe {
 
@@ -18,20 +18,7 @@ namespace {
 
 const int kAlignCentre = 1;  // the string item's centred alignment
 
-std::function<unsigned()>& randomSource() {
-  static std::function<unsigned()> source;
-  return source;
-}
-
-unsigned drawRandom() {
-  if (randomSource()) return randomSource()();
-  static std::mt19937 generator{std::random_device{}()};
-  return static_cast<unsigned>(generator());
-}
-
 }  // namespace
-
-void RandomTips::setRandomSource(std::function<unsigned()> source) { randomSource() = std::move(source); }
 
 RandomTips::RandomTips(orect area) : m_area(area) {
   m_project = ResManager::sharedInstance()->loadRes(kLoginResPackage);
@@ -61,7 +48,7 @@ void RandomTips::initUI() {
 
 void RandomTips::start() {
   if (m_count <= 0) return;
-  m_index = static_cast<int>(drawRandom() % static_cast<unsigned>(m_count));
+  m_index = GameRandom::below(m_count);
   changeTips(0);
   ZelNode::sharedScheduler()->scheduleSelector(schedule_selector(RandomTips::changeTips), this, kTipInterval,
                                                kZCRepeatForever, 0.0f, false);

@@ -21,10 +21,6 @@ class RandomTips : public Component {
   static constexpr float kTipInterval = 3.0f;
   static constexpr unsigned kTipColour = 0xFFF39939;
 
-  // The draw that picks the first tip; tests set it, null restores the
-  // default generator.
-  static void setRandomSource(std::function<unsigned()> source);
-
   explicit RandomTips(orect area);
   ~RandomTips() override;
 

@@ -260,6 +260,16 @@ TEST(DemoDescription, BadDescriptionsAreRefusedWithTheirPlace) {
       {R"({"buttons": [{"name": "b", "w": 40, "h": 20, "colour": "#000000", "pressed": "#000000",
           "label": "50%"}]})",
        "a label is plain text"},
+      {R"({"combiners": [{"index": 0, "object": {"sprite": "none"}}]})", "no sprite named \"none\""},
+      {R"({"images": [{"name": "a", "w": 1, "h": 1, "colour": "#000000"}], "clips": [{"name": "a", "image": "a"}],
+          "combiners": [{"index": 0, "object": {"clip": "a"}, "tree": {"jump": {"ms": 1}}}]})",
+       "a node is one of"},
+      {R"({"images": [{"name": "a", "w": 1, "h": 1, "colour": "#000000"}], "clips": [{"name": "a", "image": "a"}],
+          "combiners": [{"index": 0, "object": {"clip": "a"}, "tree": {"seq": [{"delay": {"ms": 1}, "id": 1}]}}]})",
+       "this node is number 0, not 1"},
+      {R"({"images": [{"name": "a", "w": 1, "h": 1, "colour": "#000000"}], "clips": [{"name": "a", "image": "a"}],
+          "combiners": [{"index": 0, "object": {"clip": "a"}, "tree": {"delay": {"ms": -5}}}]})",
+       "is not negative"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -271,6 +281,51 @@ TEST(DemoDescription, BadDescriptionsAreRefusedWithTheirPlace) {
       EXPECT_NE(e.message.find("bad.json"), std::string::npos) << e.message;
     }
   }
+}
+
+// A combiner's record and its action tree, worked out by hand from the
+// combiner record and the records of each node kind.
+TEST(DemoDescription, CombinerTreeGivesTheRecordWorkedOutByHand) {
+  const char kCombiner[] = R"({
+    "images": [{"name": "dot", "w": 4, "h": 4, "colour": "#FFFFFF"}],
+    "clips": [{"name": "dot", "image": "dot"}],
+    "frames": [{"name": "dot", "clips": [{"clip": "dot"}]}],
+    "actions": [{"name": "dot", "keys": [{"frame": "dot"}]}],
+    "sprites": [{"name": "dot", "actions": ["dot"], "index": 2}],
+    "combiners": [{"index": 1, "object": {"sprite": "dot"}, "x": 10, "y": -4,
+      "tree": {"id": 7, "seq": [
+        {"moveTo": {"ms": 150, "x": 12, "y": -3}, "id": 0},
+        {"spawn": [{"scale": {"ms": 500, "x": 1.5, "y": 2}}, {"delay": {"ms": 1000}, "id": 2}], "id": 3},
+        {"call": {"name": "close", "seconds": 0.25}, "id": 4},
+        {"place": {"object": {"sprite": "dot"}, "x": 4, "y": 5, "run": {"fadeOut": {"ms": 300}, "id": 5}}, "id": 6}
+      ]}}]
+  })";
+  demores::PackageModel m = demores::buildPackage("Demo.pakx", {{"demo.json", parse(kCombiner)}});
+  ASSERT_EQ(m.combiners.size(), 2u);
+  zeltest::PackageWriter w = m.writer();
+  // Index 0 is a gap: no tree (action code 255) on sprite 0 at the origin.
+  EXPECT_EQ(w.combiner(m.combiners[0]), (Bytes{0x00, 0x00, 0x80, 0x10, 0x00, 0x00, 0x04, 0xFF}));
+  const Bytes expected = {
+      0x00, 0x00,              // common record: no properties
+      0x81, 0x4F, 0xF0, 0x02,  // x 10 + 1024 << 21 | y -4 + 1024 << 10 | component 2
+      0x05,                    // a sprite
+      0x01,                    // the root: a sequence
+      0x04,                    // of four
+      0x07, 0x00, 0x00, 0x00, 0x96, 0x00, 0x00, 0x2E, 0xE0, 0xFF, 0xFF, 0xF4,
+      0x48,        // move to 12,-3 in 150 ms
+      0x02, 0x02,  // spawn of two
+      0x09, 0x00, 0x00, 0x01, 0xF4, 0x00, 0x00, 0x05, 0xDC, 0x00, 0x00, 0x07,
+      0xD0,                                                                    // scale to 1.5,2 in 500 ms
+      0x15, 0x00, 0x00, 0x03, 0xE8,                                            // delay 1000 ms
+      0x2D, 0x00, 0x05, 'c',  'l',  'o',  's',  'e',  0x00, 0x00, 0x00, 0xFA,  // call "close", 0.25 s
+      0x2F, 0x01, 0x0C, 0x00, 0x00, 0x01, 0x2C,        // placed object running a fade-out of 300 ms
+      0x05, 0x00, 0x00, 0x00, 0x02,                    // sprite 2
+      0x00, 0x00, 0x0F, 0xA0, 0x00, 0x00, 0x13, 0x88,  // at 4,5
+      0x00, 0x00, 0x00, 0x00,                          // unturned
+      0x00, 0x00, 0x03, 0xE8, 0x00, 0x00, 0x03, 0xE8,  // unscaled
+      0x00, 0x00, 0x00, 0xFF, 0x01,                    // opaque, visible
+  };
+  EXPECT_EQ(w.combiner(m.combiners[1]), expected);
 }
 
 class DemoWyz : public ::testing::Test {

@@ -12,7 +12,7 @@
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "client/Scene/MainScene/ImageNumber.h"
+#include "client/Scene/Util/ImageNumber.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "tests/client/Scene/MainScene/BarsFixture.h"
 

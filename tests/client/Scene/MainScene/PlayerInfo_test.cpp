@@ -10,7 +10,7 @@
 #include "ZEL_Framework/framework/item/widget/Progress.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
-#include "client/Scene/MainScene/ImageNumber.h"
+#include "client/Scene/Util/ImageNumber.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "tests/client/Scene/MainScene/BarsFixture.h"

@@ -20,6 +20,7 @@
 #include "client/Scene/MainScene/PlaceholderPage.h"
 #include "client/Scene/NewerGuide/GuideScene.h"
 #include "client/Scene/Util/ScrollText.h"
+#include "client/Utils/GameRandom.h"
 #include "support/net/NetTestUtil.h"
 #include "tests/client/Scene/MainScene/RootSceneFixture.h"
 
@@ -486,7 +487,7 @@ TEST_F(RootSceneTest, StoryTipsDrawOneContentAndEndAfterIt) {
       package = pkg;
       return made = new FakeStory(c.count, c.shows, log_);
     });
-    RootScene::setStoryRandom([&] { return c.draw; });
+    GameRandom::setDraws([&] { return c.draw; });
     int id = 87 + static_cast<int>(&c - cases);
     EXPECT_TRUE(root_->gotoNpcTip(id));
     EXPECT_EQ(parent, sys_.get());
@@ -506,7 +507,7 @@ TEST_F(RootSceneTest, StoryTipsDrawOneContentAndEndAfterIt) {
     SystemManager::gc();
     EXPECT_EQ(log_.back(), "story deleted");
   }
-  RootScene::setStoryRandom(nullptr);
+  GameRandom::reset();
 }
 
 TEST_F(RootSceneTest, BroadcastLinesGoToTheBandAndAnEmptyListKeepsIt) {

@@ -18,6 +18,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/RandomTips.h"
 #include "client/Tickets/TicketsProtocol.h"
+#include "client/Utils/GameRandom.h"
 #include "support/clock/FakeClock.h"
 #include "support/gl/GLFixture.h"
 #include "support/package/ScenePackage.h"
@@ -88,14 +89,14 @@ class GaugeTest : public GLTest {
     sys.setSize(kSceneW, kSceneH);
     sys.setResPath(kResPath);
     sys.handle(0);
-    RandomTips::setRandomSource([this] { return draw; });
+    GameRandom::setDraws([this] { return draw; });
     GaugeScene::setZoneSceneOpener([this] { ++zoneScenes; });
     TicketsProtocol::getInstance()->getLoginInfo().reset();
     studiohost::setTouchIndexForTest(0);
   }
   void TearDown() override {
     studiohost::setTouchIndexForTest(-1);
-    RandomTips::setRandomSource(nullptr);
+    GameRandom::reset();
     GaugeScene::setZoneSceneOpener(nullptr);
     TicketsProtocol::getInstance()->getLoginInfo().reset();
     SystemManager::gc();

@@ -1,0 +1,43 @@
+// Pops a damage or healing number up over a card: the number in the fight
+// package's glyphs, grown and faded by its pop-up combiner.
+#pragma once
+#include "ZEL_Framework/framework/actions/ZCActionInterval.h"
+#include "ZEL_Framework/framework/util/Geometry.h"
+
+namespace zelframe {
+
+class CProject;
+class ImageNumber;
+
+class NumberAction : public ZCActionInterval {
+ public:
+  // Glyph sprites of the fight package: damage (0 or less) and healing,
+  // plain and critical; the pop-up combiner; the number's priority.
+  static constexpr int kDamageSprite = 4, kHealSprite = 5, kCriticalDamageSprite = 6, kCriticalHealSprite = 7;
+  static constexpr int kPopUpCombiner = 23;
+  static constexpr int kNumberPriority = 11;
+
+  ~NumberAction() override;
+
+  static NumberAction* create(float duration, Component* layer, const int& number, const opoint& position,
+                              const osize& size, bool critical, bool unused);
+  bool initWithDuration(float duration, Component* layer, const int& number, const opoint& position,
+                        const osize& size, bool critical, bool unused);
+
+  void update(float t) override;
+
+  static int glyphSprite(int number, bool critical);
+  ImageNumber* getNumber() { return m_image; }
+
+ private:
+  NumberAction();
+
+  int m_number = 0;
+  opoint m_position;
+  ZCAction* m_popUp = nullptr;  // retained
+  Component* m_layer = nullptr;
+  ImageNumber* m_image = nullptr;  // owned
+  CProject* m_project;             // "FightRes.pakx", one reference
+};
+
+}  // namespace zelframe

@@ -1,0 +1,52 @@
+#include "client/Scene/Fight/Card/HeroCard.h"
+
+#include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/Scene/Fight/Card/CardItem.h"
+
+namespace zelframe {
+
+HeroCard::HeroCard(StudioWindow* win, CProject* characterPackage, int r, int c, int icon, int quality,
+                   int rank, E_PROFESSION prof, bool me, _E_Fight_Type type, bool isHuman,
+                   _E_ADDITIONAL_BUFF buff)
+    : cardItem(new CardItem(win, characterPackage, icon, quality, rank, prof, me, type, isHuman, buff)),
+      iconId(icon),
+      row(r),
+      col(c),
+      window(win),
+      profession(prof),
+      isMe(me) {
+  setVisible(false);
+  if (window) window->append(cardItem);
+}
+
+HeroCard::~HeroCard() {
+  if (window) window->remove(cardItem);
+  delete cardItem;
+}
+
+void HeroCard::die(ZelObject* target, SEL_CardCallback callback) { cardItem->setDie(target, callback); }
+
+void HeroCard::runAction(ZCAction* action) {
+  if (action) cardItem->runAction(action);
+}
+
+void HeroCard::setCardDamage(int damage) {
+  lastDamage = damage;
+  if (soldiers < damage) {
+    soldiers = 0;
+  } else {
+    int left = soldiers - damage;
+    soldiers = left < maxSoldiers ? left : maxSoldiers;
+  }
+}
+
+void HeroCard::startTrailAction(Component*, void* point) {
+  opoint* p = static_cast<opoint*>(point);
+  if (!p) return;
+  cardItem->startTrail(*p);
+  delete p;
+}
+
+void HeroCard::clearTrailEffect() { cardItem->stopTrail(); }
+
+}  // namespace zelframe

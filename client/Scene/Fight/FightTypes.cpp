@@ -1,0 +1,7 @@
+#include "client/Scene/Fight/FightTypes.h"
+
+namespace zelframe {
+
+const char* const kFightLogTag = "Fight";
+
+}  // namespace zelframe

@@ -1,0 +1,36 @@
+// The kinds the battle tells apart: professions, card buffs and skill
+// classes (and the fight kinds), with the numbers the server and the packages use.
+#pragma once
+#include "client/Scene/Util/FightType.h"
+
+namespace zelframe {
+
+// A hero's profession; 0 to 3 have art of their own.
+enum E_PROFESSION {
+  E_PROFESSION_0 = 0,
+  E_PROFESSION_1 = 1,
+  E_PROFESSION_2 = 2,
+  E_PROFESSION_3 = 3,
+};
+const int kProfessionsWithArt = 4;
+
+// A harem beauty's buff on a card: none, or one of two borders.
+enum _E_ADDITIONAL_BUFF {
+  E_ADDITIONAL_BUFF_NONE = 0,
+  E_ADDITIONAL_BUFF_1 = 1,
+  E_ADDITIONAL_BUFF_2 = 2,
+};
+
+enum E_SKILL_CLASS {
+  E_SKILL_CLASS_COMMON = 1,
+  E_SKILL_CLASS_GENERAL = 2,
+  E_SKILL_CLASS_BOSS = 3,
+};
+
+// Attack side 0 is the player's (the lower half of the board).
+const int E_F_SELF_SIDE = 0;
+
+// The log tag of the battle's pieces.
+extern const char* const kFightLogTag;
+
+}  // namespace zelframe
