@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "server/GameTestServer.h"
+
 namespace zeltest {
 
 namespace {
@@ -79,22 +81,8 @@ FileServer::~FileServer() { stop(); }
 std::string FileServer::url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
 
 bool FileServer::start() {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int fd = listenOnLoopback(m_wanted, m_port);
   if (fd < 0) return false;
-  int on = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  sockaddr_in a;
-  std::memset(&a, 0, sizeof a);
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(m_wanted);
-  socklen_t len = sizeof a;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-    ::close(fd);
-    return false;
-  }
-  m_port = ntohs(a.sin_port);
   m_listen = fd;
   m_running = true;
   m_acceptor = std::thread([this] { acceptLoop(); });

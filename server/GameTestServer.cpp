@@ -53,7 +53,9 @@ bool fail(std::string* error, const std::string& why) {
   return false;
 }
 
-int listenOn(uint16_t wanted, uint16_t& port) {
+}  // namespace
+
+int listenOnLoopback(uint16_t wanted, uint16_t& port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   int on = 1;
@@ -72,8 +74,6 @@ int listenOn(uint16_t wanted, uint16_t& port) {
   port = ntohs(a.sin_port);
   return fd;
 }
-
-}  // namespace
 
 bool parseGamePacket(const std::vector<unsigned char>& bytes, const std::string& key, GamePacket& out,
                      std::string* error) {
@@ -210,7 +210,7 @@ GamePacket GameTestServer::reply(int msgId, const std::vector<unsigned char>& pa
 }
 
 bool GameTestServer::start() {
-  m_listen = listenOn(m_options.port, m_port);
+  m_listen = listenOnLoopback(m_options.port, m_port);
   if (m_listen < 0) return false;
   m_running = true;
   m_thread = std::thread([this] { run(); });

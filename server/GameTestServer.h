@@ -47,6 +47,10 @@ struct GamePacket {
   std::vector<unsigned char> payload;
 };
 
+// A listening socket on 127.0.0.1 (`wanted` 0: a free port, given in
+// `port`); -1 when it cannot be had.
+int listenOnLoopback(uint16_t wanted, uint16_t& port);
+
 // Reads one whole packet (length bytes included); deciphers with `key`
 // when flags bit 0 is set. False with a reason for anything malformed.
 bool parseGamePacket(const std::vector<unsigned char>& bytes, const std::string& key, GamePacket& out,
