@@ -1,5 +1,6 @@
 #include "client/Scene/Logo/LogoScene.h"
 
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/util/TextUtil.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
@@ -53,7 +54,10 @@ void LogoScene::showLoginScene() {
   GuideCenter::shareInstance()->enterNewerGuideNode(kFirstGuideNode, -1);
   // A scene must stay shown: until a login screen replaces it, the logo does.
   if (SystemManager::getRoot() == this) {
+    // Its start-up is over: no timer or late reply may hand over twice.
     log(kLogoSceneLogTag, "no login screen was shown: the logo stays");
+    m_controller.getScheduler()->unscheduleAllForTarget(&m_controller);
+    if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(&m_controller);
     return;
   }
   SystemManager::deleteGC(this);

@@ -11,6 +11,7 @@
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Utils/GlobalDataUtil.h"
+#include "server/Directory.h"
 #include "tests/client/Scene/Logo/StartupFixture.h"
 
 namespace startuptest {
@@ -34,7 +35,12 @@ class LogoSceneTest : public StartupTest {
   }
 };
 
-TEST_F(LogoSceneTest, ShowsTheLogoAndHandsOverToTheLoginAtTheEnd) {
+// An update (skipped: no update scene yet) resolves the check before the
+// floor, whose timer must not hand over a second time.
+TEST_F(LogoSceneTest, ShowsTheLogoAndHandsOverToTheLoginOnce) {
+  zeltest::DirectoryOptions d;
+  d.config = zeltest::DirectoryOptions::Config::Ini;
+  zeltest::installDirectory(*server, d);
   LogoScene* logo = new LogoScene();
   ASSERT_NE(logo->getScene(), nullptr);  // map scene 0 of the login package
   EXPECT_EQ(logo->getController().getListener(), logo);
@@ -42,8 +48,9 @@ TEST_F(LogoSceneTest, ShowsTheLogoAndHandsOverToTheLoginAtTheEnd) {
   ASSERT_TRUE(runUntil([] { return LoginManager::sharedInstance()->loginStarts() > 0; }, 4.0f));
   EXPECT_EQ(LoginManager::sharedInstance()->loginStarts(), 1);
   // No login screen came: the logo stays the shown scene.
-  frame(kFrame);
+  runFor(2.5f);
   EXPECT_EQ(SystemManager::getRoot(), logo);
+  EXPECT_EQ(LoginManager::sharedInstance()->loginStarts(), 1);
   game->setComponent(nullptr, 0);
   delete logo;
 }
