@@ -33,6 +33,19 @@ class LogoSceneTest : public StartupTest {
     TextItem* t = d ? dynamic_cast<TextItem*>(d->getDialog()) : nullptr;
     return t ? utf8(t->getString()) : std::string();
   }
+  // Closes every dialog on `parent` as its buttons would; they go at the
+  // frame's end.
+  void closeDialogs(Component* parent) {
+    while (int n = parent->getPopComponentsCount()) {
+      Component* top = parent->getPopComponent(n - 1);
+      if (StudioDialog* d = dynamic_cast<StudioDialog*>(top)) {
+        d->dispose();
+      } else {
+        parent->removePopComponent(top);
+      }
+    }
+    game->gc();
+  }
 };
 
 // An update (skipped: no update scene yet) resolves the check before the
@@ -87,7 +100,7 @@ TEST_F(LogoSceneTest, ReconnectionDialogsRetryTheirStepOrExit) {
   int before = logo->getController().getScheduler()->numberOfTimersInTarget(&logo->getController());
   EXPECT_TRUE(logo->dnsDialogBtnItemAction(&retry.sprite, nullptr));  // the poll again
   EXPECT_EQ(logo->getController().getScheduler()->numberOfTimersInTarget(&logo->getController()), before + 1);
-  game->removeAllPopComponent();
+  closeDialogs(game.get());
   game->setComponent(nullptr, 0);
   delete logo;
 }
@@ -98,7 +111,7 @@ TEST_F(LogoSceneTest, UpgradePromptOpensOnlyAnAllowedLinkAndAlwaysExits) {
   std::string empty;
   logo->onPackageUpdate(empty);
   EXPECT_EQ(topDialogText(logo), "是否版本升级？");
-  logo->removeAllPopComponent();
+  closeDialogs(logo);
   UIApplication::sharedApplication()->clearOpenedURLs();
   struct Case {
     const char* link;
