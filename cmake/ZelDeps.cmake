@@ -26,6 +26,7 @@ zel_pkg(PC_OPENSSL libcrypto)
 zel_pkg(PC_LIBSSL libssl)
 zel_pkg(PC_CURL libcurl)
 zel_pkg(PC_JSONCPP jsoncpp)
+zel_pkg(PC_INIH inih)
 # Header-only: only its include folder is used.
 zel_pkg(PC_STB stb)
 

@@ -8,6 +8,7 @@
 #include "ZEL_Platform/platform/zelEngine.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelRender.h"
+#include "ZEL_Platform/platform/zelSettings.h"
 #include "ZEL_Platform/platform/zelTask.h"
 #include "client/AppEntry/PlaceholderScene.h"
 #include "client/MsgMgr/Common.h"
@@ -30,7 +31,15 @@ const char* const kGameName = "Varnok";
 namespace {
 const char* const kGameLogTag = "LumoGameSystem";
 const int kSnapshotQuality = 100;
+const char* const kFirstSceneSetting = "zel.first_scene";
+
+std::function<Component*()>& registeredFirstScene() {
+  static std::function<Component*()> make;
+  return make;
+}
 }  // namespace
+
+void registerFirstScene(std::function<Component*()> make) { registeredFirstScene() = std::move(make); }
 
 LumoGameSystem::LumoGameSystem() {
   CPCUtils::initNetwork();
@@ -47,7 +56,9 @@ LumoGameSystem::LumoGameSystem() {
   };
   MsgHandle::setCommunicationMgr(m_comm.get());
   GlobalDataUtil::setBundle(&m_bundle);
-  m_firstScene = &makePlaceholderScene;
+  m_firstScene = registeredFirstScene();
+  // The host's own test scene on request: its tests drive the host with it.
+  if (!m_firstScene || Settings::get(kFirstSceneSetting) == "test") m_firstScene = &makePlaceholderScene;
   // Refresh timers refresh only over a connection that is not being
   // re-established; a withheld refresh comes when it is.
   RefreshTimer::hooks().connectionReady = [this] { return m_comm && !m_comm->isReconnecting(); };

@@ -29,6 +29,10 @@ extern const char* const kGameName;       // "Varnok"
 const int kGameVersion = 917;
 const int kGameId = 1;
 
+// The first scene of every system object made afterwards, registered by the
+// layer that owns it (the start-up's logo); without one, the placeholder.
+void registerFirstScene(std::function<Component*()> make);
+
 class LumoGameSystem : public SystemManager, public CommunicationListener {
  public:
   using SnapshotReceiver = std::function<void(std::vector<char>& jpeg, int arg)>;
@@ -89,7 +93,7 @@ class LumoGameSystem : public SystemManager, public CommunicationListener {
   // Ends the main screen when the system object goes (filled by it).
   void setMainScreenEnd(std::function<void()> end) { m_endMainScreen = std::move(end); }
   void setSnapshotCapture(SnapshotCapture capture) { m_capture = std::move(capture); }
-  // Makes the first scene; the placeholder until the logo scene exists.
+  // Makes the first scene (the registered one by default).
   void setFirstSceneFactory(std::function<Component*()> make) { m_firstScene = std::move(make); }
 
  private:

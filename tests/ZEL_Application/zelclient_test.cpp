@@ -101,6 +101,8 @@ pid_t spawn(const std::vector<std::string>& args, bool display = false) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
+    // The host's test scene, not the game's logo.
+    setenv("ZEL_SET_zel_first_scene", "test", 1);
     if (display) {
       setenv("DISPLAY", freeDisplay().c_str(), 1);
       setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -255,6 +255,8 @@ StudioDialog* showReconnectionDialog(const char* text, ZelNode* target, SEL_Dial
   return d;
 }
 
+int pressedButtonId(ZelNode* sender) { return spriteId(dynamic_cast<Component*>(sender)); }
+
 void setExitRequest(std::function<void()> request) { exitRequest() = std::move(request); }
 
 void requestExit() {

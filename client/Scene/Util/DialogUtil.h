@@ -45,6 +45,10 @@ StudioDialog* showReconnectionDialog(const char* text, ZelNode* target, SEL_Dial
 StudioDialog* showPayTipsDialog(const char* text, CProject* project, Component* parent, Component* listener,
                                 _TIPS_TYPE type);
 
+// The id of the dialog button a callback was called with (0 the first
+// button, 1 the second, 2 the close button); -1 when it is no button.
+int pressedButtonId(ZelNode* sender);
+
 // What "exit" asks of the engine (zelExit unless replaced; tests).
 void setExitRequest(std::function<void()> request);
 void requestExit();

@@ -29,7 +29,7 @@
 #include "ZEL_Platform/platform/zelRender.h"
 #include "support/clock/FakeClock.h"
 #include "support/clock/UtcZone.h"
-#include "support/gameserver/GameTestServer.h"
+#include "server/GameTestServer.h"
 #include "support/gl/GLFixture.h"
 #include "support/package/PackageDir.h"
 #include "tests/client/Sound/SoundFiles.h"

@@ -18,7 +18,7 @@
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "support/clock/FakeClock.h"
-#include "support/gameserver/GameTestServer.h"
+#include "server/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 

@@ -13,7 +13,7 @@
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Protocol/GameSvrClientReq.h"
 #include "client/Tickets/TicketsProtocol.h"
-#include "support/gameserver/GameTestServer.h"
+#include "server/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 

@@ -3,7 +3,7 @@
 // tag order with their wire types; the test server reads each with the
 // generated reader, and answers each over loopback with a reply the client
 // decodes. The friend-service requests travel in the HTTP envelope over TLS.
-#include "support/gameserver/RequestCatalogue.h"
+#include "server/RequestCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@
 #include "client/Protocol/HttpProto.h"
 #include "client/Protocol/VKFriendBean.h"
 #include "client/Tickets/TicketsProtocol.h"
-#include "support/gameserver/GameTestServer.h"
+#include "server/GameTestServer.h"
 #include "support/gameserver/HttpsServer.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"

@@ -20,7 +20,7 @@
 #include "client/Script/LuaController.h"
 #include "client/Script/VarnokLuaEngine.h"
 #include "support/gameserver/GameConnection.h"
-#include "support/gameserver/GameTestServer.h"
+#include "server/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 #include "support/script/LuaGlobals.h"

@@ -1,7 +1,7 @@
 #include "support/gameserver/GameConnection.h"
 
 #include "client/MsgMgr/CommunicationMgr.h"
-#include "support/gameserver/GameTestServer.h"
+#include "server/GameTestServer.h"
 #include "support/net/NetTestUtil.h"
 
 namespace zeltest {

@@ -15,7 +15,7 @@
 #include "client/Protocol/GameSvrClientReq.h"
 #include "client/Scene/DataCenter/GameConfig.h"
 #include "support/clock/FakeClock.h"
-#include "support/gameserver/GameTestServer.h"
+#include "server/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 

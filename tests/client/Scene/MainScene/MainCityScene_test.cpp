@@ -36,7 +36,7 @@
 #include "client/Sound/SoundEngine.h"
 #include "support/fs/TestDir.h"
 #include "support/gameserver/GameConnection.h"
-#include "support/gameserver/GameTestServer.h"
+#include "server/GameTestServer.h"
 #include "support/table/TableWriter.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"

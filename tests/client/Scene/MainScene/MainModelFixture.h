@@ -21,7 +21,7 @@
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "support/clock/FakeClock.h"
-#include "support/gameserver/GameTestServer.h"
+#include "server/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 #include "support/package/PackageDir.h"

@@ -22,7 +22,7 @@
 #include "client/Scene/ModelManager/Model.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/WaitingAnimation.h"
-#include "support/gameserver/GameTestServer.h"
+#include "server/GameTestServer.h"
 #include "support/gameserver/HttpsServer.h"
 #include "tests/client/Scene/MainScene/RootSceneFixture.h"
 #include "tests/client/Scene/Util/CommonScenePackage.h"

@@ -17,7 +17,7 @@
 #include "client/Protocol/TerritoryClient.h"
 #include "support/clock/FakeClock.h"
 #include "support/gameserver/GameConnection.h"
-#include "support/gameserver/GameTestServer.h"
+#include "server/GameTestServer.h"
 #include "tests/client/Scene/MainScene/RootSceneFixture.h"
 
 namespace roottest {

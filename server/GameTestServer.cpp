@@ -1,4 +1,4 @@
-#include "support/gameserver/GameTestServer.h"
+#include "server/GameTestServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -13,9 +13,8 @@
 #include <cstring>
 
 #include "ZEL_Framework/framework/util/CCrypt.h"
-#include "client/Protocol/DirSvrClientProto.h"
 #include "client/Protocol/GameSvrClientProto.h"
-#include "support/gameserver/RequestCatalogue.h"
+#include "server/RequestCatalogue.h"
 
 namespace zeltest {
 
@@ -27,15 +26,11 @@ const size_t kFixedCSHead = 16;  // length bytes included, option excluded
 const size_t kMsgHeadWithSize = 16;
 const uint8_t kEncipheredBit = 0x01;
 const uint8_t kGameService = 180;
-const uint8_t kDirService = 181;
 const int kBookRouterId = 7601;
 const int kLoginId = 18001;
 const int kNoticeId = 18005;
 const int kSpeedTestId = 18020;
 const int kBroadcastId = 18032;
-const int kZoneListId = 18101;
-const int kCfgFileId = 18102;
-const int16_t kNothingToUpdate = 201;
 const int kPollMs = 10;
 const size_t kReadChunk = 4096;
 const size_t kWriteChunk = 64 * 1024;
@@ -58,7 +53,9 @@ bool fail(std::string* error, const std::string& why) {
   return false;
 }
 
-int listenOn(uint16_t wanted, uint16_t& port) {
+}  // namespace
+
+int listenOnLoopback(uint16_t wanted, uint16_t& port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   int on = 1;
@@ -77,8 +74,6 @@ int listenOn(uint16_t wanted, uint16_t& port) {
   port = ntohs(a.sin_port);
   return fd;
 }
-
-}  // namespace
 
 bool parseGamePacket(const std::vector<unsigned char>& bytes, const std::string& key, GamePacket& out,
                      std::string* error) {
@@ -181,26 +176,7 @@ void GameTestServer::installDefaults() {
       return std::vector<GamePacket>{reply(entry->id, entry->reply(), true)};
     };
   }
-  m_handlers[kZoneListId] = [this](const GamePacket&) {
-    DirSvrClientProto::TGetZoneListRsp rsp;
-    short id = 1;
-    for (const std::string& name : m_options.zoneNames) {
-      DirSvrClientProto::TGameZoneInfo z;
-      z.nZoneID = id++;
-      z.sZoneName = name;
-      rsp.vecGameZoneInfo.push_back(z);
-    }
-    GamePacket r = reply(kZoneListId, wyzPayload(rsp), false);
-    r.service = kDirService;
-    return std::vector<GamePacket>{r};
-  };
-  m_handlers[kCfgFileId] = [this](const GamePacket&) {
-    DirSvrClientProto::TGetCfgFileRsp rsp;
-    rsp.nReturn = kNothingToUpdate;
-    GamePacket r = reply(kCfgFileId, wyzPayload(rsp), false);
-    r.service = kDirService;
-    return std::vector<GamePacket>{r};
-  };
+  installDirectory(*this, m_options.directory);
   // The booking is answered with its id and no structure.
   m_handlers[kBookRouterId] = [this](const GamePacket&) {
     return std::vector<GamePacket>{reply(kBookRouterId, {}, true)};
@@ -234,7 +210,7 @@ GamePacket GameTestServer::reply(int msgId, const std::vector<unsigned char>& pa
 }
 
 bool GameTestServer::start() {
-  m_listen = listenOn(m_options.port, m_port);
+  m_listen = listenOnLoopback(m_options.port, m_port);
   if (m_listen < 0) return false;
   m_running = true;
   m_thread = std::thread([this] { run(); });

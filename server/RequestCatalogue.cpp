@@ -1,4 +1,4 @@
-#include "support/gameserver/RequestCatalogue.h"
+#include "server/RequestCatalogue.h"
 
 #include "client/Protocol/BloodyBattle.h"
 #include "client/Protocol/BloodyBattleReq.h"

@@ -5,10 +5,10 @@
 // own, written from the wire layout, so that the client's framers are
 // checked against an independent reading.
 //
-// It answers the zone list, the resource configuration, the router booking
-// and the game login, records every request, and on cue pushes notices,
-// stays silent or drops the connection. Later features register replies of
-// their own with on().
+// It answers the zone list and the resource configuration (Directory.h),
+// the router booking and the game login, records every request, and on cue
+// pushes notices, stays silent or drops the connection. Later features
+// register replies of their own with on().
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "client/Protocol/WyzStream.h"
+#include "server/Directory.h"
 
 namespace zeltest {
 
@@ -46,6 +47,10 @@ struct GamePacket {
   std::vector<unsigned char> payload;
 };
 
+// A listening socket on 127.0.0.1 (`wanted` 0: a free port, given in
+// `port`); -1 when it cannot be had.
+int listenOnLoopback(uint16_t wanted, uint16_t& port);
+
 // Reads one whole packet (length bytes included); deciphers with `key`
 // when flags bit 0 is set. False with a reason for anything malformed.
 bool parseGamePacket(const std::vector<unsigned char>& bytes, const std::string& key, GamePacket& out,
@@ -68,8 +73,8 @@ class GameTestServer {
     std::string sessionKey = "0123456789ABCDEF";
     int16_t loginDialogId = 0x0102;  // the dialog id the login reply carries
     int loginReturn = 0;
-    std::vector<std::string> zoneNames = {"zone one", "zone two"};
-    bool log = false;  // print each packet (the program's --verbose)
+    DirectoryOptions directory;  // the zone list and the resource configuration
+    bool log = false;            // print each packet (the program's --verbose)
   };
 
   // Handler of a request id: returns the replies to send (may be none).

@@ -1,8 +1,8 @@
-#include "support/gameserver/ClientSettingsStore.h"
+#include "server/ClientSettingsStore.h"
 
 #include "client/Protocol/DirSvrClientReq.h"
 #include "client/Protocol/GameSvrClientReq.h"
-#include "support/gameserver/GameTestServer.h"
+#include "server/GameTestServer.h"
 
 namespace zeltest {
 

@@ -1,0 +1,8 @@
+// Linked into every program of the start-up library (its anchor): the logo
+// becomes the first scene of the game's system object.
+#include "client/Scene/Logo/LogoScene.h"
+
+extern "C" {
+extern const int client_startup_installed;
+const int client_startup_installed = (zelframe::installStartup(), 1);
+}

@@ -1,0 +1,247 @@
+#include "server/FileServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "server/GameTestServer.h"
+
+namespace zeltest {
+
+namespace {
+
+const int kFilePollMs = 20;
+const size_t kMaxHead = 16 * 1024;
+const size_t kSendChunk = 64 * 1024;
+
+bool sendAllBytes(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::send(fd, p, n, MSG_NOSIGNAL);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= size_t(w);
+  }
+  return true;
+}
+
+std::string lowerText(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
+std::string trimText(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t\r");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// A path of the request kept inside the root: no "..", no empty start.
+bool safeRelative(const std::string& path, std::string& out) {
+  if (path.empty() || path[0] != '/') return false;
+  std::string rel = path.substr(1);
+  size_t q = rel.find('?');
+  if (q != std::string::npos) rel.resize(q);
+  std::stringstream parts(rel);
+  std::string part;
+  while (std::getline(parts, part, '/'))
+    if (part == "..") return false;
+  if (rel.empty()) return false;
+  out = rel;
+  return true;
+}
+
+bool parseNumber(const std::string& s, uint64_t& v) {
+  if (s.empty() || s.size() > 19) return false;
+  v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + uint64_t(c - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
+FileServer::FileServer(std::string root, uint16_t port) : m_root(std::move(root)), m_wanted(port) {}
+
+FileServer::~FileServer() { stop(); }
+
+std::string FileServer::url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+
+bool FileServer::start() {
+  int fd = listenOnLoopback(m_wanted, m_port);
+  if (fd < 0) return false;
+  m_listen = fd;
+  m_running = true;
+  m_acceptor = std::thread([this] { acceptLoop(); });
+  return true;
+}
+
+void FileServer::stop() {
+  if (!m_running.exchange(false)) return;
+  if (m_acceptor.joinable()) m_acceptor.join();
+  std::vector<std::thread> workers;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    workers.swap(m_workers);
+  }
+  for (std::thread& t : workers) t.join();
+  ::close(m_listen);
+  m_listen = -1;
+}
+
+std::vector<FileServer::Request> FileServer::requests() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_requests;
+}
+
+void FileServer::acceptLoop() {
+  while (m_running) {
+    pollfd p = {m_listen, POLLIN, 0};
+    if (::poll(&p, 1, kFilePollMs) <= 0) continue;
+    int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_workers.emplace_back([this, fd] { serve(fd); });
+  }
+}
+
+void FileServer::serve(int fd) {
+  std::string buffer;
+  while (m_running) {
+    size_t end = buffer.find("\r\n\r\n");
+    if (end != std::string::npos) {
+      std::string head = buffer.substr(0, end + 4);
+      buffer.erase(0, end + 4);
+      if (!answer(fd, head)) break;
+      continue;
+    }
+    if (buffer.size() > kMaxHead) break;
+    pollfd p = {fd, POLLIN, 0};
+    if (::poll(&p, 1, kFilePollMs) <= 0) continue;
+    char chunk[4096];
+    ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+    if (got <= 0) break;
+    buffer.append(chunk, size_t(got));
+  }
+  ::close(fd);
+}
+
+bool FileServer::parseRange(const std::string& field, uint64_t size, uint64_t& first, uint64_t& last) {
+  std::string f = trimText(field);
+  const std::string unit = "bytes=";
+  if (lowerText(f.substr(0, unit.size())) != unit) return false;
+  std::string spec = trimText(f.substr(unit.size()));
+  if (spec.find(',') != std::string::npos) return false;  // one range only
+  size_t dash = spec.find('-');
+  if (dash == std::string::npos || size == 0) return false;
+  std::string a = trimText(spec.substr(0, dash)), b = trimText(spec.substr(dash + 1));
+  uint64_t x = 0, y = 0;
+  if (a.empty()) {  // the last y bytes
+    if (!parseNumber(b, y) || y == 0) return false;
+    first = y >= size ? 0 : size - y;
+    last = size - 1;
+    return true;
+  }
+  if (!parseNumber(a, x) || x >= size) return false;
+  if (b.empty()) {
+    y = size - 1;
+  } else if (!parseNumber(b, y) || y < x) {
+    return false;
+  }
+  first = x;
+  last = y >= size ? size - 1 : y;
+  return true;
+}
+
+bool FileServer::answer(int fd, const std::string& head) {
+  std::istringstream lines(head);
+  std::string line;
+  std::getline(lines, line);
+  std::istringstream first(line);
+  Request r;
+  std::string version;
+  first >> r.method >> r.path >> version;
+  bool keepAlive = version == "HTTP/1.1";
+  while (std::getline(lines, line)) {
+    size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::string name = lowerText(trimText(line.substr(0, colon)));
+    std::string value = trimText(line.substr(colon + 1));
+    if (name == "range") r.range = value;
+    if (name == "connection") keepAlive = lowerText(value) != "close";
+  }
+  std::string rel, body;
+  std::ostringstream out;
+  uint64_t size = 0, from = 0, to = 0;
+  struct stat st;
+  std::string path;
+  bool found = !m_root.empty() && safeRelative(r.path, rel) &&
+               ::stat((path = m_root + "/" + rel).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (r.method != "GET" && r.method != "HEAD") {
+    r.status = 405;
+  } else if (!found) {
+    r.status = 404;
+  } else {
+    size = uint64_t(st.st_size);
+    if (r.range.empty()) {
+      r.status = 200;
+      from = 0;
+      to = size ? size - 1 : 0;
+    } else if (parseRange(r.range, size, from, to)) {
+      r.status = 206;
+    } else {
+      r.status = 416;
+    }
+  }
+  uint64_t length = r.status == 200 ? size : r.status == 206 ? to - from + 1 : 0;
+  const char* reason = r.status == 200   ? "OK"
+                       : r.status == 206 ? "Partial Content"
+                       : r.status == 404 ? "Not Found"
+                       : r.status == 416 ? "Range Not Satisfiable"
+                                         : "Method Not Allowed";
+  out << "HTTP/1.1 " << r.status << " " << reason << "\r\n";
+  out << "Content-Length: " << length << "\r\n";
+  out << "Accept-Ranges: bytes\r\n";
+  if (r.status == 206) out << "Content-Range: bytes " << from << "-" << to << "/" << size << "\r\n";
+  if (r.status == 416) out << "Content-Range: bytes */" << size << "\r\n";
+  out << "Content-Type: application/octet-stream\r\n";
+  out << "Connection: " << (keepAlive ? "keep-alive" : "close") << "\r\n\r\n";
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_requests.push_back(r);
+  }
+  if (m_log)
+    std::printf("http %s %s%s%s -> %d\n", r.method.c_str(), r.path.c_str(), r.range.empty() ? "" : " ",
+                r.range.c_str(), r.status);
+  std::string headText = out.str();
+  if (!sendAllBytes(fd, headText.data(), headText.size())) return false;
+  if (r.method == "GET" && length > 0) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(std::streamoff(from));
+    std::vector<char> chunk(kSendChunk);
+    uint64_t left = length;
+    while (left > 0 && in) {
+      size_t n = size_t(std::min<uint64_t>(left, chunk.size()));
+      in.read(chunk.data(), std::streamsize(n));
+      size_t got = size_t(in.gcount());
+      if (got == 0 || !sendAllBytes(fd, chunk.data(), got)) return false;
+      left -= got;
+    }
+  }
+  return keepAlive;
+}
+
+}  // namespace zeltest

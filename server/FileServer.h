@@ -1,0 +1,59 @@
+// The update file server of the local server: plain HTTP/1.1 on loopback
+// serving the files of one folder, whole (200) or by byte range (206, as
+// resumable downloads ask), with keep-alive; HEAD gives the size alone.
+// Paths stay inside the folder.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zeltest {
+
+class FileServer {
+ public:
+  struct Request {
+    std::string method;
+    std::string path;
+    std::string range;  // the Range field as sent, empty without one
+    int status = 0;
+  };
+
+  // `root` must exist while the server runs.
+  explicit FileServer(std::string root, uint16_t port = 0);
+  ~FileServer();
+  FileServer(const FileServer&) = delete;
+  FileServer& operator=(const FileServer&) = delete;
+
+  bool start();
+  void stop();
+  uint16_t port() const { return m_port; }
+  std::string url() const;  // "http://127.0.0.1:<port>/"
+  std::vector<Request> requests() const;
+  void setLog(bool on) { m_log = on; }
+
+  // What a Range field asks of a file of `size` bytes: false when it is
+  // not a single satisfiable range; `first` and `last` are inclusive.
+  static bool parseRange(const std::string& field, uint64_t size, uint64_t& first, uint64_t& last);
+
+ private:
+  void acceptLoop();
+  void serve(int fd);
+  // One request from its head; false when the connection should close.
+  bool answer(int fd, const std::string& head);
+
+  std::string m_root;
+  uint16_t m_wanted;
+  uint16_t m_port = 0;
+  int m_listen = -1;
+  std::atomic<bool> m_running{false};
+  bool m_log = false;
+  std::thread m_acceptor;
+  mutable std::mutex m_lock;
+  std::vector<std::thread> m_workers;
+  std::vector<Request> m_requests;
+};
+
+}  // namespace zeltest

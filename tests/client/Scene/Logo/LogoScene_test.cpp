@@ -1,0 +1,144 @@
+// The logo scene: its dialogs and their buttons, the upgrade prompt, and
+// the hand-over to the login at the end of the start-up.
+#include "client/Scene/Logo/LogoScene.h"
+
+#include <gtest/gtest.h>
+
+#include "ZEL_Framework/framework/item/widget/StudioDialog.h"
+#include "ZEL_Framework/framework/item/widget/TextItem.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "compat/uikit/UIApplication.h"
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "client/Protocol/DirSvrClientProto.h"
+#include "client/Utils/GlobalDataUtil.h"
+#include "server/Directory.h"
+#include "tests/client/Scene/Logo/StartupFixture.h"
+
+namespace startuptest {
+namespace {
+
+// A press of dialog button `id` as the dialogs hand it to their callbacks.
+struct Button {
+  explicit Button(int id) : sprite(nullptr) { sprite.SetID(id); }
+  CSprite sprite;
+};
+
+class LogoSceneTest : public StartupTest {
+ protected:
+  // The text of the dialog on top of `parent`, in UTF-8; empty without one.
+  std::string topDialogText(Component* parent) {
+    int n = parent->getPopComponentsCount();
+    if (n == 0) return std::string();
+    StudioDialog* d = dynamic_cast<StudioDialog*>(parent->getPopComponent(n - 1));
+    TextItem* t = d ? dynamic_cast<TextItem*>(d->getDialog()) : nullptr;
+    return t ? utf8(t->getString()) : std::string();
+  }
+  // Closes every dialog on `parent` as its buttons would; they go at the
+  // frame's end.
+  void closeDialogs(Component* parent) {
+    while (int n = parent->getPopComponentsCount()) {
+      Component* top = parent->getPopComponent(n - 1);
+      if (StudioDialog* d = dynamic_cast<StudioDialog*>(top)) {
+        d->dispose();
+      } else {
+        parent->removePopComponent(top);
+      }
+    }
+    game->gc();
+  }
+};
+
+// An update (skipped: no update scene yet) resolves the check before the
+// floor, whose timer must not hand over a second time.
+TEST_F(LogoSceneTest, ShowsTheLogoAndHandsOverToTheLoginOnce) {
+  zeltest::DirectoryOptions d;
+  d.config = zeltest::DirectoryOptions::Config::Ini;
+  zeltest::installDirectory(*server, d);
+  LogoScene* logo = new LogoScene();
+  ASSERT_NE(logo->getScene(), nullptr);  // map scene 0 of the login package
+  EXPECT_EQ(logo->getController().getListener(), logo);
+  SystemManager::show(logo);
+  ASSERT_TRUE(runUntil([] { return LoginManager::sharedInstance()->loginStarts() > 0; }, 4.0f));
+  EXPECT_EQ(LoginManager::sharedInstance()->loginStarts(), 1);
+  // No login screen came: the logo stays the shown scene.
+  runFor(2.5f);
+  EXPECT_EQ(SystemManager::getRoot(), logo);
+  EXPECT_EQ(LoginManager::sharedInstance()->loginStarts(), 1);
+  game->setComponent(nullptr, 0);
+  delete logo;
+}
+
+TEST_F(LogoSceneTest, ALoginScreenShownInTheHandOverMakesTheLogoGoAtTheFramesEnd) {
+  LogoScene* logo = new LogoScene();
+  SystemManager::show(logo);
+  Component next;
+  SystemManager::show(&next);  // as the login screen will
+  logo->showLoginScene();
+  EXPECT_EQ(LoginManager::sharedInstance()->loginStarts(), 1);
+  EXPECT_TRUE(game->isQueuedForDeletion(logo));  // deleted at the frame's end
+  game->gc();
+  game->setComponent(nullptr, 0);
+}
+
+TEST_F(LogoSceneTest, ReconnectionDialogsRetryTheirStepOrExit) {
+  server->setSilent(true);
+  LogoScene* logo = new LogoScene();
+  SystemManager::show(logo);
+  ASSERT_TRUE(runUntil([&] { return server->receivedCount() == 1; }));
+  logo->onCfgFileTimeout(ZAduzev::G_CodeConverter::toGbk("主公，网络好像被敌军切断了！要不再尝试一下？"));
+  EXPECT_EQ(topDialogText(game.get()), "主公，网络好像被敌军切断了！要不再尝试一下？");
+  // A retry after the configuration time-out asks for the zone list again.
+  Button retry(0), exit(1);
+  EXPECT_TRUE(logo->zoneDialogBtnItemAction(&retry.sprite, nullptr));
+  ASSERT_TRUE(runUntil([&] { return server->receivedCount() == 2; }));
+  EXPECT_EQ(server->received().back().msgId, 18101);
+  EXPECT_EQ(exits, 0);
+  EXPECT_TRUE(logo->zoneDialogBtnItemAction(&exit.sprite, nullptr));
+  EXPECT_TRUE(logo->dnsDialogBtnItemAction(&exit.sprite, nullptr));
+  EXPECT_TRUE(logo->dnsDialogBtnItemAction(nullptr, nullptr));
+  EXPECT_EQ(exits, 3);
+  int before = logo->getController().getScheduler()->numberOfTimersInTarget(&logo->getController());
+  EXPECT_TRUE(logo->dnsDialogBtnItemAction(&retry.sprite, nullptr));  // the poll again
+  EXPECT_EQ(logo->getController().getScheduler()->numberOfTimersInTarget(&logo->getController()), before + 1);
+  closeDialogs(game.get());
+  game->setComponent(nullptr, 0);
+  delete logo;
+}
+
+TEST_F(LogoSceneTest, UpgradePromptOpensOnlyAnAllowedLinkAndAlwaysExits) {
+  LogoScene* logo = new LogoScene();
+  SystemManager::show(logo);
+  std::string empty;
+  logo->onPackageUpdate(empty);
+  EXPECT_EQ(topDialogText(logo), "是否版本升级？");
+  closeDialogs(logo);
+  UIApplication::sharedApplication()->clearOpenedURLs();
+  struct Case {
+    const char* link;
+    int button;
+    bool opened;
+  };
+  Settings::set(kUpgradeHostsSetting, "dl.varnok.example");
+  const Case cases[] = {
+      {"https://dl.varnok.example/app", 0, true},
+      {"http://dl.varnok.example/app", 0, false},
+      {"https://other.example/app", 0, false},
+      {"https://dl.varnok.example/app", 1, false},  // no: exits at once
+  };
+  int exitsBefore = exits;
+  for (const Case& c : cases) {
+    DirSvrClientProto::TGetZoneListRsp reply;
+    reply.sAppDownloadUrl = c.link;
+    GlobalDataUtil::putZoneListData(&reply);
+    size_t opened = UIApplication::sharedApplication()->openedURLs().size();
+    Button b(c.button);
+    EXPECT_TRUE(logo->packageUpgradeComfirm(&b.sprite, nullptr));
+    EXPECT_EQ(UIApplication::sharedApplication()->openedURLs().size(), opened + (c.opened ? 1 : 0)) << c.link;
+  }
+  EXPECT_EQ(exits, exitsBefore + 4);
+  game->setComponent(nullptr, 0);
+  delete logo;
+}
+
+}  // namespace
+}  // namespace startuptest
