@@ -92,6 +92,11 @@ class UnfilledLumoShare : public LumoShareApi {
  public:
   bool isLumoInstalled() override { return drop("isLumoInstalled"); }
   bool isLumoSupportApi() override { return drop("isLumoSupportApi"); }
+  int sendReq(const LumoShareMessage&) override {
+    drop("sendReq");
+    return -1;
+  }
+  bool handleOpenURL(const std::string&, LumoShareReplies*) override { return drop("handleOpenURL"); }
 
  private:
   static bool drop(const char* call) {

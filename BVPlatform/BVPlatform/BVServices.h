@@ -55,12 +55,35 @@ class TavviLink {
   virtual std::string getApiVersion() = 0;
 };
 
+// A message for the Lumo app: a news object (URL, title, description,
+// preview) or an image object (data and preview), with its scene flag.
+struct LumoShareMessage {
+  enum Kind { kNews, kImage };
+  Kind kind = kNews;
+  int cflag = 0;
+  std::optional<std::string> url, title, description;
+  std::optional<fnd::Bytes> data, previewImageData;
+};
+
+// What the share API hands back from the Lumo app.
+class LumoShareReplies {
+ public:
+  virtual ~LumoShareReplies() = default;
+  virtual void onReq(int type) = 0;
+  // `isSendMessageResp`: the reply of a sent message; `result` its text.
+  virtual void onResp(int type, bool isSendMessageResp, const std::string& result) = 0;
+};
+
 // The Lumo share API (the share half of the Lumo open-API SDK).
 class LumoShareApi {
  public:
   virtual ~LumoShareApi() = default;
   virtual bool isLumoInstalled() = 0;
   virtual bool isLumoSupportApi() = 0;
+  // SendMessageToLumoReq through sendReq:; the send code.
+  virtual int sendReq(const LumoShareMessage& message) = 0;
+  // handleOpenURL:delegate:; whether the URL was the share API's.
+  virtual bool handleOpenURL(const std::string& url, LumoShareReplies* delegate) = 0;
 };
 
 // The calls of an unfilled point, counted by name.
