@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "compat/foundation/NSBundle.h"
+#include "BVPlatform/common/BVCommonMethods.h"
 #include "compat/foundation/Paths.h"
 #include "compat/foundation/Text.h"
 #include "compat/foundation/UIDevice.h"
@@ -25,13 +25,6 @@ constexpr uint32_t kIsWWAN = 0x40000;
 // The phone's kernel CPU codes of the host's processor.
 constexpr int kCpuTypeX86_64 = 0x01000007, kCpuSubtypeX86_64All = 3;
 constexpr int kCpuTypeArm64 = 0x0100000C, kCpuSubtypeArm64All = 0;
-
-std::optional<std::string> infoText(const char* key) {
-  fnd::Value v = fnd::NSBundle::mainBundle()->objectForInfoDictionaryKey(key);
-  if (v.isString()) return v.str();
-  if (v.isNumber()) return v.stringValue();
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -137,7 +130,7 @@ std::string AnaDevicesUtil::getAPN() {
   return fnd::percentEscape(name) + ";" + (is2G() ? "2G" : "3G");
 }
 
-std::optional<std::string> AnaDevicesUtil::getChannelId() { return infoText("CHANNEL_KRELL"); }
+std::optional<std::string> AnaDevicesUtil::getChannelId() { return infoPlistText("CHANNEL_KRELL"); }
 
 fnd::Dictionary AnaDevicesUtil::createAppLaunchEventParam(const std::string& openId) {
   std::optional<std::string> channel = getChannelId();
@@ -163,7 +156,7 @@ fnd::Dictionary AnaDevicesUtil::createAppLaunchEventParam(const std::string& ope
   }
   channel = getChannelId();
   if (channel && !channel->empty()) put("A23", fnd::Value(*channel));
-  auto version = infoText("CFBundleVersion");
+  auto version = infoPlistText("CFBundleVersion");
   if (version && !version->empty()) put("A24", fnd::Value(*version));
   return d;
 }

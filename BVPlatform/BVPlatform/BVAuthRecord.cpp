@@ -5,7 +5,6 @@
 #include "BVPlatform/BelvoDBHelper/BelvoDBHelper.h"
 #include "BVPlatform/common/BVCommonMethods.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
-#include "compat/foundation/Clock.h"
 #include "compat/foundation/Description.h"
 #include "compat/foundation/NSUserDefaults.h"
 
@@ -84,7 +83,7 @@ bool saveTo(BelvoDBHelper* table, const LoginColumns& c, const loginRet_& record
   put(second + "Type", fnd::Value(secondType));
   if (secondValue) put(second + "Value", fnd::Value(*secondValue));
   put(second + "Expiration", fnd::Value(secondExpiration));
-  put("updateTime", fnd::Value(static_cast<int32_t>(fnd::Clock::now())));
+  put("updateTime", fnd::Value(static_cast<int32_t>(nowSeconds())));
   BVCommonMethods::belvoLogWith(logTitle, fnd::Value(row));
   return table->insert(row);
 }
@@ -141,7 +140,7 @@ bool BVAuthRecord::CheckPermission(const char* name) {
 }
 
 void BVAuthRecord::CheckExperied(loginRet_& record) {
-  int64_t now = static_cast<int32_t>(fnd::Clock::now());
+  int64_t now = static_cast<int32_t>(nowSeconds());
   bool expired = false;
   if (record.platform == ePlatform_Lumo) {
     for (const TokenRet& t : record.token) {

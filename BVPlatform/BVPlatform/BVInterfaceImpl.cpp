@@ -49,11 +49,6 @@ const char* loginTypeOf(int platform) {
   }
 }
 
-std::string infoText(const char* key) {
-  fnd::Value v = fnd::NSBundle::mainBundle()->objectForInfoDictionaryKey(key);
-  return v.isString() ? v.str() : v.isNumber() ? v.stringValue() : std::string();
-}
-
 // Whether the scheme is one the app declares as its own (Info.plist
 // "CFBundleURLTypes" / "CFBundleURLSchemes"); schemes compare without case.
 bool isOwnScheme(const std::string& scheme) {
@@ -236,8 +231,8 @@ void BVInterfaceImpl::setOpenID(const char* openId) {
 
 bool BVInterface::HandleOpenURL(const std::string& url) {
   BVInterfaceImpl::createAllInstance();
-  std::string lumoAppId = infoText("LumoAppID");
-  std::string tavviAppId = infoText("TAVVIAppID");
+  std::string lumoAppId = infoPlistText("LumoAppID").value_or("");
+  std::string tavviAppId = infoPlistText("TAVVIAppID").value_or("");
   zelframe::log("Belvo", "%s(%d): urlPath: %s", "HandleOpenURL", 27, url.c_str());
   auto parsed = fnd::NSURL::URLWithString(url);
   if (!parsed || !isOwnScheme(parsed->scheme())) {

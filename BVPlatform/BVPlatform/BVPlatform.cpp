@@ -11,7 +11,6 @@
 #include "BVPlatform/common/BVCommonMethods.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
-#include "compat/foundation/NSBundle.h"
 #include "compat/foundation/NSUserDefaults.h"
 #include "compat/foundation/Paths.h"
 
@@ -22,11 +21,6 @@ BVPlatform* BVPlatform::m_pInst = nullptr;
 namespace {
 
 fnd::NSUserDefaults* defaults() { return fnd::NSUserDefaults::standardUserDefaults(); }
-
-std::string infoText(const char* key) {
-  fnd::Value v = fnd::NSBundle::mainBundle()->objectForInfoDictionaryKey(key);
-  return v.isString() ? v.str() : v.isNumber() ? v.stringValue() : std::string();
-}
 
 }  // namespace
 
@@ -60,8 +54,8 @@ void BVPlatform::BVEnableCrashReport(bool crashReport, bool qivExceptionCaught) 
   qiv.setAutoExceptionCaught(qivExceptionCaught);
   qiv.setChannel(channel);
   qiv.setDebugEnable(true);
-  std::string lumoId = infoText("LumoAppID");
-  std::string key = !lumoId.empty() ? "Ilumo" + lumoId : "Itavvi" + infoText("TAVVIAppID");
+  std::string lumoId = infoPlistText("LumoAppID").value_or("");
+  std::string key = !lumoId.empty() ? "Ilumo" + lumoId : "Itavvi" + infoPlistText("TAVVIAppID").value_or("");
   qiv.setChannel(channel);
   // One start: the checked start starts QIV itself, and a second start
   // would store the key twice.
@@ -203,7 +197,7 @@ void BVPlatform::BVRefreshTAVVIToken() {
 }
 
 bool BVPlatform::BVIsPlatformInstalled(_ePlatform platform) {
-  tavviLink().registerApp(infoText("TAVVIAppID"));
+  tavviLink().registerApp(infoPlistText("TAVVIAppID").value_or(""));
   if (platform == ePlatform_Lumo) return lumoShareApi().isLumoInstalled();
   if (platform == ePlatform_Tavvi) return tavviLink().isTAVVIAppInstalled();
   return false;

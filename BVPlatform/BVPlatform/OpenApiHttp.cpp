@@ -9,7 +9,6 @@
 #include "BVPlatform/common/BVCommonMethods.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelSettings.h"
-#include "compat/foundation/Clock.h"
 #include "compat/foundation/Crypto.h"
 #include "compat/foundation/JSON.h"
 #include "compat/foundation/NSBundle.h"
@@ -32,16 +31,6 @@ fnd::Dictionary infoDictionary() {
   fnd::Value info = fnd::NSBundle::mainBundle()->infoDictionary();
   return info.isDictionary() ? info.dict() : fnd::Dictionary();
 }
-
-// Ids and keys as stored: a text, or a number's decimal text.
-std::optional<std::string> infoAsStored(const char* key) {
-  fnd::Value v = infoDictionary().objectForKey(fnd::Value(key));
-  if (v.isString()) return v.str();
-  if (v.isNumber()) return v.stringValue();
-  return std::nullopt;
-}
-
-long long nowSeconds() { return static_cast<long long>(fnd::Clock::now()); }
 
 fnd::Dictionary parseReply(const std::string& data) {
   fnd::Value v = fnd::NSJSONSerialization::JSONObjectWithString(data);
@@ -145,7 +134,7 @@ std::optional<std::string> OpenApiCommon::getAppKeyByPlatform(int platform) {
                     : platform == ePlatform_Lumo ? "LumoAppKey"
                                                  : nullptr;
   if (!key) return std::nullopt;
-  auto v = infoAsStored(key);
+  auto v = infoPlistText(key);
   if (!v || v->empty()) zelframe::log("Belvo", "你的工程没有配置%s,这可能导致协议通讯失败", key);
   return v;
 }
@@ -155,7 +144,7 @@ std::optional<std::string> OpenApiCommon::getAppIdByPlatform(int platform) {
                     : platform == ePlatform_Lumo ? "LumoAppID"
                                                  : nullptr;
   if (!key) return std::nullopt;
-  auto v = infoAsStored(key);
+  auto v = infoPlistText(key);
   if (!v || v->empty()) zelframe::log("Belvo", "你的工程没有配置%s,这可能导致协议通讯失败", key);
   return v;
 }

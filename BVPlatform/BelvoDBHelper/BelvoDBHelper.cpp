@@ -7,7 +7,6 @@
 #include "BVPlatform/BelvoDBHelper/DBHelper.h"
 #include "BVPlatform/common/BVCommonMethods.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
-#include "compat/foundation/Clock.h"
 #include "compat/foundation/Crypto.h"
 #include "compat/foundation/Keychain.h"
 #include "compat/foundation/NSUserDefaults.h"
@@ -78,12 +77,18 @@ std::unique_ptr<LumoDBHelper> g_lumo;
 std::unique_ptr<TAVVIDBHelper> g_tavvi;
 std::unique_ptr<PermissionDBHeper> g_permission;
 
-long long nowSeconds() { return static_cast<long long>(fnd::Clock::now()); }
-
 fnd::Dictionary structureOf(std::initializer_list<std::pair<const char*, const char*>> columns) {
   fnd::Dictionary d;
   for (const auto& c : columns) d.setObject(fnd::Value(c.second), fnd::Value(c.first));
   return d;
+}
+
+// The table of a slot, made on first use.
+template <typename Table, typename Make>
+Table* tableOf(std::unique_ptr<Table>& slot, Make make) {
+  std::lock_guard<std::mutex> guard(g_tablesLock);
+  if (!slot) slot.reset(make());
+  return slot.get();
 }
 
 const char* const kPermissionColumns[] = {"BVLoginLumo",   "BVLoginTAVVI",           "BVSendToLumo",
@@ -204,9 +209,7 @@ LumoDBHelper::LumoDBHelper()
                     true) {}
 
 LumoDBHelper* LumoDBHelper::shareInstance() {
-  std::lock_guard<std::mutex> guard(g_tablesLock);
-  if (!g_lumo) g_lumo.reset(new LumoDBHelper());
-  return g_lumo.get();
+  return tableOf(g_lumo, [] { return new LumoDBHelper(); });
 }
 
 TAVVIDBHelper::TAVVIDBHelper()
@@ -226,9 +229,7 @@ TAVVIDBHelper::TAVVIDBHelper()
                     true) {}
 
 TAVVIDBHelper* TAVVIDBHelper::shareInstance() {
-  std::lock_guard<std::mutex> guard(g_tablesLock);
-  if (!g_tavvi) g_tavvi.reset(new TAVVIDBHelper());
-  return g_tavvi.get();
+  return tableOf(g_tavvi, [] { return new TAVVIDBHelper(); });
 }
 
 PermissionDBHeper::PermissionDBHeper()
@@ -253,9 +254,7 @@ PermissionDBHeper::PermissionDBHeper()
 }
 
 PermissionDBHeper* PermissionDBHeper::shareInstance() {
-  std::lock_guard<std::mutex> guard(g_tablesLock);
-  if (!g_permission) g_permission.reset(new PermissionDBHeper());
-  return g_permission.get();
+  return tableOf(g_permission, [] { return new PermissionDBHeper(); });
 }
 
 }  // namespace belvo

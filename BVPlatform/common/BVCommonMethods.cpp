@@ -1,8 +1,10 @@
 #include "BVPlatform/common/BVCommonMethods.h"
 
 #include "ZEL_Framework/framework/util/zelLog.h"
+#include "compat/foundation/Clock.h"
 #include "compat/foundation/Crypto.h"
 #include "compat/foundation/Description.h"
+#include "compat/foundation/NSBundle.h"
 #include "compat/foundation/NSUserDefaults.h"
 #include "compat/foundation/Text.h"
 
@@ -197,6 +199,15 @@ const fnd::Value* lookUp(const fnd::Dictionary& d, const std::string& key) {
 bool isNumeric(const fnd::Value& v) { return v.isNumber() || v.isString(); }
 
 }  // namespace
+
+std::optional<std::string> infoPlistText(const std::string& key) {
+  fnd::Value v = fnd::NSBundle::mainBundle()->objectForInfoDictionaryKey(key);
+  if (v.isString()) return v.str();
+  if (v.isNumber()) return v.stringValue();
+  return std::nullopt;
+}
+
+long long nowSeconds() { return static_cast<long long>(fnd::Clock::now()); }
 
 std::string maskedDescription(const fnd::Value& value) { return fnd::descriptionOf(maskedCopy(value)); }
 

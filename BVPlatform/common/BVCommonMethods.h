@@ -25,6 +25,12 @@ class BVCommonMethods {
   static void belvoLogWith(const std::string& title, const fnd::Value& value);
 };
 
+// The Info.plist's text under the key (a number as its decimal text);
+// none when absent or of another kind.
+std::optional<std::string> infoPlistText(const std::string& key);
+// The current time in whole seconds since 1970, truncated toward zero.
+long long nowSeconds();
+
 // The value's description with every secret it holds (tokens, codes, the
 // pf key) replaced by "***", for the log.
 std::string maskedDescription(const fnd::Value& value);
