@@ -14,7 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto back = fnd::propertyListFromData(*bytes);
     if (!back) std::abort();
     // XML keeps dates to the second only.
-    if (format == fnd::PropertyListFormat::Binary && !(*back == *v)) std::abort();
+    // NaN is unequal to itself: what differs must at least write the same.
+    if (format == fnd::PropertyListFormat::Binary && !(*back == *v)) {
+      auto again = fnd::dataFromPropertyList(*back, format);
+      if (!again || *again != *bytes) std::abort();
+    }
   }
   return 0;
 }

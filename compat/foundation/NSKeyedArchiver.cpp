@@ -135,6 +135,8 @@ struct NSKeyedArchiver::Impl {
         auto found = strings.find(v.str());
         if (found != strings.end()) {
           uid = found->second;
+        } else if (!isPropertyListText(v.str())) {
+          failed = true;
         } else {
           uid = add(plist_new_string(v.str().c_str()));
           strings[v.str()] = uid;

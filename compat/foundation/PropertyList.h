@@ -16,7 +16,8 @@ namespace fnd {
 enum class PropertyListFormat { Binary, Xml };
 
 // Binary or XML data of the value; nothing when it holds what a property
-// list cannot (a null value, a dictionary key that is not a string).
+// list cannot (a null value, a dictionary key that is not a string, a text
+// that is not UTF-8 or holds a NUL).
 std::optional<Bytes> dataFromPropertyList(const Value& value,
                                           PropertyListFormat format = PropertyListFormat::Binary);
 // The value of binary or XML data (told apart by the data), or nothing
@@ -40,6 +41,11 @@ std::optional<Bytes> dataFromPlist(plist_t node, PropertyListFormat format);
 // The node of binary or XML data (null when it is neither); `format`, when
 // given, learns which it was.
 plist_t plistFromData(const Bytes& data, PropertyListFormat* format = nullptr);
+
+// libplist takes texts as C strings and re-encodes them as UTF-16: a NUL
+// or a byte that is no UTF-8 would cut the text short, so such a text is
+// refused rather than written.
+bool isPropertyListText(const std::string& s);
 
 // Seconds between 1970-01-01 and the lists' reference date, 2001-01-01.
 constexpr double kReferenceDate1970 = 978307200.0;

@@ -1,8 +1,16 @@
 #include "compat/uikit/UIWebView.h"
 
+#include <cctype>
 #include <mutex>
 
-void UIWebView::loadRequest(const std::string& url) { start(url, UIWebViewNavigationTypeOther, New, -1); }
+UIWebView::~UIWebView() {
+  if (loading_ && loader_) loader_->stopLoading(this);
+}
+
+void UIWebView::loadRequest(const std::string& url, double timeoutInterval) {
+  timeout_ = timeoutInterval;
+  start(url, UIWebViewNavigationTypeOther, New, -1);
+}
 
 void UIWebView::reload() {
   if (index_ >= 0)
@@ -37,12 +45,26 @@ bool UIWebView::start(const std::string& url, UIWebViewNavigationType type, Kind
   pending_.kind = kind;
   pending_.target = target;
   loading_ = true;
+  pendingText_.clear();
   if (delegate_) delegate_->webViewDidStartLoad(this);
+  if (loading_ && loader_ && pending_.url == url) loader_->startLoading(this, url, timeout_);
+  return true;
+}
+
+bool UIWebView::followRedirect(const std::string& url) {
+  if (!loading_) return false;
+  if (delegate_ && !delegate_->webViewShouldStartLoadWithRequest(this, url, UIWebViewNavigationTypeOther)) {
+    failLoad(WebKitErrorFrameLoadInterrupted);
+    return false;
+  }
+  if (!loading_) return false;
+  pending_.url = url;
   return true;
 }
 
 void UIWebView::cancelRunning() {
   if (!loading_) return;
+  if (loader_) loader_->stopLoading(this);
   loading_ = false;
   pending_ = Pending();
   if (delegate_) delegate_->webViewDidFailLoadWithError(this, NSURLErrorCancelled);
@@ -53,6 +75,8 @@ void UIWebView::finishLoad() {
   Pending done = pending_;
   loading_ = false;
   pending_ = Pending();
+  pageText_ = std::move(pendingText_);
+  pendingText_.clear();
   if (done.kind == New) {
     history_.resize(static_cast<size_t>(index_ + 1));  // a new page drops the forward list
     history_.push_back(done.url);
@@ -65,6 +89,7 @@ void UIWebView::finishLoad() {
 
 void UIWebView::failLoad(int code) {
   if (!loading_) return;
+  if (loader_) loader_->stopLoading(this);
   loading_ = false;
   pending_ = Pending();
   if (delegate_) delegate_->webViewDidFailLoadWithError(this, code);
@@ -72,6 +97,20 @@ void UIWebView::failLoad(int code) {
 
 namespace {
 std::mutex g_scriptLock;
+
+// The text between the first <title> and its end tag, any case of the tag.
+std::string titleOfPage(const std::string& page) {
+  std::string lower(page);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  size_t open = lower.find("<title");
+  if (open == std::string::npos) return std::string();
+  size_t start = lower.find('>', open);
+  if (start == std::string::npos) return std::string();
+  size_t end = lower.find("</title", ++start);
+  if (end == std::string::npos) return std::string();
+  return page.substr(start, end - start);
+}
+
 UIWebView::ScriptHook& scriptHook() {
   static UIWebView::ScriptHook h;
   return h;
@@ -85,7 +124,8 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
     std::lock_guard<std::mutex> g(g_scriptLock);
     h = scriptHook();
   }
-  return h ? h(this, script) : std::string();
+  if (h) return h(this, script);
+  return script == "document.title" ? titleOfPage(pageText_) : std::string();
 }
 
 void UIWebView::setScriptHook(ScriptHook hook) {

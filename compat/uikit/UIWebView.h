@@ -1,9 +1,13 @@
 // Headless web view: requests, a back/forward history, stop and reload, and
-// the delegate calls of a real one. Nothing is fetched: a started load stays
-// pending until a test hook finishes or fails it, and a page "navigates" by
-// a hook as a link or a script would.
+// the delegate calls of a real one. Without a page loader nothing is
+// fetched: a started load stays pending until a test hook finishes or fails
+// it, and a page "navigates" by a hook as a link or a script would. With a
+// loader (URL loading lives in a layer above this one) pages are fetched,
+// server redirects are put to the delegate as navigations, and the page's
+// text is kept; no script of the page runs.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,9 @@ enum {
   NSURLErrorCannotFindHost = -1003,
   NSURLErrorNotConnectedToInternet = -1009,
 };
+// Positive codes are the web kit's own: a navigation the delegate refused
+// mid-load (a server redirect) interrupts the frame.
+enum { WebKitErrorFrameLoadInterrupted = 102 };
 
 class UIWebView;
 
@@ -41,13 +48,27 @@ class UIWebViewDelegate {
   virtual void webViewDidFailLoadWithError(UIWebView*, int /*code*/) {}
 };
 
+// Fetches the pages of the web views it is given to. It reports back
+// through followRedirect, setPageText, finishLoad and failLoad.
+class UIWebViewPageLoader {
+ public:
+  virtual ~UIWebViewPageLoader() = default;
+  virtual void startLoading(UIWebView* view, const std::string& url, double timeoutInterval) = 0;
+  // Nothing more may reach the view for the load it was loading.
+  virtual void stopLoading(UIWebView* view) = 0;
+};
+
 class UIWebView : public UIView {
  public:
+  static constexpr double kDefaultTimeoutInterval = 60.0;
   using UIView::UIView;
+  ~UIWebView() override;
   void setDelegate(UIWebViewDelegate* d) { delegate_ = d; }  // not owned
   UIWebViewDelegate* delegate() const { return delegate_; }
+  void setPageLoader(std::shared_ptr<UIWebViewPageLoader> loader) { loader_ = std::move(loader); }
 
-  void loadRequest(const std::string& url);
+  // The time-out is the silence a page loader tolerates.
+  void loadRequest(const std::string& url, double timeoutInterval = kDefaultTimeoutInterval);
   void reload();
   // Cancels a running load (the delegate hears NSURLErrorCancelled).
   void stopLoading();
@@ -69,17 +90,26 @@ class UIWebView : public UIView {
     hasContentSize_ = true;
   }
 
-  // Runs a script in the page: the answer of the script hook below ("" when
-  // none is set). Every script is recorded, oldest first.
+  // Runs a script in the page: the answer of the script hook below; with
+  // none set, "document.title" answers the title of the page's text and
+  // every other script "". Every script is recorded, oldest first.
   std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
   const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
   // Test hook answering the scripts of every web view; empty: none.
   using ScriptHook = std::function<std::string(UIWebView*, const std::string& script)>;
   static void setScriptHook(ScriptHook hook);
 
-  // Test hooks.
+  // The text of the page on show, as its loader fetched it.
+  const std::string& pageText() const { return pageText_; }
+
+  // Test and loader hooks.
   void finishLoad();        // the pending load arrives
   void failLoad(int code);  // the pending load fails with `code`
+  // The page loading is sent elsewhere by its server: the delegate is asked
+  // as for a navigation. True: the load goes on there. False: the load ends
+  // with WebKitErrorFrameLoadInterrupted.
+  bool followRedirect(const std::string& url);
+  void setPageText(std::string text) { pendingText_ = std::move(text); }
   // The page asks to go to `url`; true when the load started.
   bool navigate(const std::string& url, UIWebViewNavigationType type = UIWebViewNavigationTypeLinkClicked);
 
@@ -102,4 +132,7 @@ class UIWebView : public UIView {
   std::string firstRequest_;  // what to reload while no page has arrived
   CGSize contentSize_;
   bool hasContentSize_ = false;
+  std::shared_ptr<UIWebViewPageLoader> loader_;
+  double timeout_ = kDefaultTimeoutInterval;
+  std::string pageText_, pendingText_;
 };

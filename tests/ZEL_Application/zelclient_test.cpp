@@ -105,6 +105,8 @@ pid_t spawn(const std::vector<std::string>& args, bool display = false) {
       setenv("DISPLAY", freeDisplay().c_str(), 1);
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
+    // Under the leak checker, libraries the client unloads at its end.
+    if (const char* preload = getenv("ZEL_CLIENT_PRELOAD")) setenv("LD_PRELOAD", preload, 1);
     freopen("/dev/null", "w", stderr);
     execv(exe.c_str(), argv.data());
     _exit(127);

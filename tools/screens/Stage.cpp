@@ -146,7 +146,11 @@ Stage::~Stage() {
     WaitingAnimation::notifyDispose();
     WaitingAnimation::destroyInstance();
     Toast::destroyInstance();
-    m->sys->removeAllPopComponent();
+    // A dialog taken down without its dispose is nobody's.
+    while (Component* top = m->sys->getPopComponent()) {
+      if (auto* d = dynamic_cast<StudioDialog*>(top)) d->dispose();
+      if (m->sys->getPopComponent() == top) m->sys->removePopComponent(top);
+    }
     m->sys->removeAll();
     for (Component* c : m->adopted) delete c;
     m->adopted.clear();

@@ -1,5 +1,6 @@
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -47,7 +48,9 @@ bool looksCompressed(const std::vector<char>& d) {
 // precompiled chunk holds.
 bool looksEnciphered(const std::vector<char>& d) {
   if (d.size() < 16 || d.size() % 8 != 0) return false;
-  if (d[0] == '\x1b') return false;
+  // A precompiled chunk; a lone escape byte is as likely as any other
+  // first cipher byte.
+  if (std::memcmp(d.data(), "\x1bLua", 4) == 0) return false;
   for (char c : d) {
     unsigned char u = static_cast<unsigned char>(c);
     if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f' && u != '\v') return true;

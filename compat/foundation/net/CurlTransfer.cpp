@@ -1,5 +1,7 @@
 #include "compat/foundation/net/CurlTransfer.h"
 
+#include <cctype>
+
 #include <curl/curl.h>
 #include <strings.h>
 
@@ -48,6 +50,18 @@ std::string resolveUrl(const std::string& base, const std::string& location) {
   curl_free(text);
   curl_url_cleanup(u);
   return out;
+}
+
+// An absolute reference: a letter, then letters, digits, '+', '-' or '.' up to ':'.
+bool hasOwnScheme(const std::string& location) {
+  size_t colon = location.find(':');
+  if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(location[0])))
+    return false;
+  for (size_t i = 1; i < colon; ++i) {
+    unsigned char c = static_cast<unsigned char>(location[i]);
+    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -164,6 +178,9 @@ size_t Transfer::onHeaderLine(char* data, size_t size, size_t count, void* self)
   if (isRedirect(status) && !location.empty()) {
     if (t->follow_) return n;
     t->redirectTo_ = resolveUrl(t->response_.URL(), location);
+    // A scheme the transfer cannot load (an app's own) still goes to the
+    // delegate, as written.
+    if (t->redirectTo_.empty() && hasOwnScheme(location)) t->redirectTo_ = location;
     if (!t->redirectTo_.empty()) return 0;  // stops here; finish() tells the sink
   }
   t->headDone_ = true;

@@ -47,7 +47,7 @@ class GameServicesTest : public ::testing::Test {
     studiohost::setTouchIndexForTest(-1);
     WaitingAnimation::notifyDispose();
     WaitingAnimation::destroyInstance();
-    game->removeAllPopComponent();
+    dialogtest::closeAll(*game);
     SystemManager::gc();
     game.reset();
   }

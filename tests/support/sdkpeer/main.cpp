@@ -1,9 +1,10 @@
 // The SDK test peer as a program: serves scripted replies and raw TCP
 // listeners on loopback until interrupted, printing each request.
 //
-//   zel_sdkpeer [--port N] [--tls] [--reply PATH STATUS BODY]...
+//   zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...
 //               [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--quiet]
-// --belvo serves the platform's login service for the app ids given.
+// --lumo serves the Lumo open platform's login services (LumoPeer.h);
+// --belvo the platform's login service for the app ids given (BelvoService.h).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include "support/net/NetTestUtil.h"
 #include "support/sdkpeer/BelvoService.h"
+#include "support/sdkpeer/LumoPeer.h"
 #include "support/sdkpeer/SdkPeer.h"
 
 namespace {
@@ -24,7 +26,7 @@ void onSignal(int) { g_stop = 1; }
 
 int usage() {
   std::fprintf(stderr,
-               "usage: zel_sdkpeer [--port N] [--tls] [--reply PATH STATUS BODY]...\n"
+               "usage: zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...\n"
                "                   [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--quiet]\n");
   return 2;
 }
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
   zeltest::SdkPeer::Options o;
   o.log = true;
   std::vector<Route> routes;
+  bool lumo = false;
+  zeltest::LumoPeerScript lumoScript;
   std::vector<std::unique_ptr<zeltest::RawListener>> raw;
   std::map<std::string, std::string> belvoKeys;
   for (int i = 1; i < argc; ++i) {
@@ -50,6 +54,8 @@ int main(int argc, char** argv) {
       o.port = uint16_t(std::atoi(argv[++i]));
     } else if (a == "--tls") {
       o.tls = true;
+    } else if (a == "--lumo") {
+      lumo = true;
     } else if (a == "--reply" && left >= 3) {
       routes.push_back({argv[i + 1], std::atoi(argv[i + 2]), argv[i + 3]});
       i += 3;
@@ -76,6 +82,7 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   zeltest::SdkPeer peer(o);
+  if (lumo) zeltest::teachLumoServices(peer, lumoScript);
   for (auto const& r : routes) peer.on(r.path, zeltest::PeerReply::text(r.status, r.body));
   std::unique_ptr<zeltest::BelvoService> belvo;
   if (!belvoKeys.empty()) {

@@ -144,6 +144,10 @@ TEST_F(LuaEngineTest, DamagedAndOversizedScriptsAreLogged) {
   ASSERT_TRUE(FileUtil::getContentsOfFile((shipped() + "packed.lua").c_str(), bytes));
   bytes[bytes.size() - 1] ^= 0x40;  // the checksum no longer checks
   ASSERT_TRUE(zeltest::writeBytes(shipped() + "packed.lua", bytes));
+  // Cipher bytes may start with the escape byte of a precompiled chunk.
+  std::vector<char> escaped(16, '\x01');
+  escaped[0] = '\x1b';
+  ASSERT_TRUE(zeltest::writeBytes(shipped() + "escaped.lua", escaped));
   struct Case {
     const char* file;
     const char* logged;
@@ -151,6 +155,7 @@ TEST_F(LuaEngineTest, DamagedAndOversizedScriptsAreLogged) {
   const Case cases[] = {
       {"ciphered.lua", "deciphering failed; loading it as it is"},
       {"packed.lua", "inflating failed; loading it as it is"},
+      {"escaped.lua", "deciphering failed; loading it as it is"},
   };
   for (const Case& k : cases) {
     lua.lines.clear();

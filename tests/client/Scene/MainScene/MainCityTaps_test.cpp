@@ -73,6 +73,11 @@ class MainCityTapTest : public ::testing::Test {
   }
   void TearDown() override {
     studiohost::setTouchIndexForTest(-1);
+    // The pages shown over the root are the test's own.
+    while (Component* top = root->getPopComponent()) {
+      root->removePopComponent(top);
+      if (dynamic_cast<TabPage*>(top)) delete top;
+    }
     delete root;
     SystemManager::gc();
     MainPages::clear();

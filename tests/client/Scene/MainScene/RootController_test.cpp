@@ -437,7 +437,7 @@ class RootWarningTest : public RootControllerTest {
     RootControllerTest::SetUp();
   }
   void TearDown() override {
-    sys_->removeAllPopComponent();
+    dialogtest::closeAll(*sys_);
     RootControllerTest::TearDown();
   }
   // The text of the spending-tips dialog on the system object.
@@ -465,7 +465,7 @@ TEST_F(RootWarningTest, EachCheckTypeAndGoodsTypeReadsItsRow) {
                         {1, 1, 20}, {1, 2, 22}, {1, 3, 21}, {1, 4, 23}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
-    sys_->removeAllPopComponent();
+    dialogtest::closeAll(*sys_);
     G::TGoodsFullWarning w;
     w.iType = c.checkType;
     G::TWarningGoods g;

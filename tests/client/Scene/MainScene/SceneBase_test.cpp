@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -192,9 +193,11 @@ TEST_F(SceneBaseTest, ThePlayerBarOpensTheDetailAndTheFormation) {
   SystemManager::gc();
   // The formation button: the formation screen becomes the shown screen.
   int lineUps = 0;
+  std::unique_ptr<Page> lineUp;
   MainPages::registerScreen(MainPages::SCREEN_LINEUP, [&]() -> Component* {
     ++lineUps;
-    return new Page(false, false);
+    lineUp.reset(new Page(false, false));
+    return lineUp.get();
   });
   x = info()->getX() + kFormationButton.x + 5;
   y = info()->getY() + kFormationButton.y + 5;
@@ -202,6 +205,8 @@ TEST_F(SceneBaseTest, ThePlayerBarOpensTheDetailAndTheFormation) {
   game->touchEventUp(x, y);
   EXPECT_EQ(lineUps, 1);
   EXPECT_EQ(root->getPopComponentsCount(), 0);
+  // The shown screen is the test's own.
+  if (lineUp) game->remove(lineUp.get());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/package/ScenePackage.h"
+#include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 
 namespace dialogtest {
 
@@ -27,6 +28,15 @@ struct Options {
   // read rows 16 to 23); empty: the table's one plain row.
   std::vector<std::string> table0;
 };
+
+// Takes down what is still up on `parent`: a dialog taken down without its
+// dispose is nobody's, so the dialogs are disposed and the rest removed.
+inline void closeAll(zelframe::Component& parent) {
+  while (zelframe::Component* top = parent.getPopComponent()) {
+    if (auto* d = dynamic_cast<zelframe::StudioDialog*>(top)) d->dispose();
+    if (parent.getPopComponent() == top) parent.removePopComponent(top);
+  }
+}
 
 inline void writeCommonScene(const zeltest::PackageDir& dir, const Options& o = Options()) {
   using namespace zeltest;

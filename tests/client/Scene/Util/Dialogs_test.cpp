@@ -65,7 +65,7 @@ class DialogTest : public ::testing::Test {
   ~DialogTest() override {
     DialogUtil::setExitRequest(nullptr);
     studiohost::setTouchIndexForTest(-1);
-    sys.removeAllPopComponent();
+    closeAll(sys);
     SystemManager::gc();
   }
   virtual Options options() { return Options(); }
@@ -292,7 +292,7 @@ class DialogPixels : public zeltest::GLTest {
     writeCommonScene(dir);
   }
   void TearDown() override {
-    sys.removeAllPopComponent();
+    closeAll(sys);
     SystemManager::gc();
     zeltest::GLTest::TearDown();
   }

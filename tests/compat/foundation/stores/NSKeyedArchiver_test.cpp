@@ -263,3 +263,14 @@ TEST_F(KeyedArchive, SharedReferencesCannotMultiplyTheWork) {
   EXPECT_TRUE(NSKeyedUnarchiver::unarchiveObjectWithData(data, &error).isNil());
   EXPECT_NE(error, "");
 }
+
+TEST_F(KeyedArchive, TextsAListWouldCutShortAreNotArchived) {
+  for (const std::string& text : {std::string("C\x82"
+                                              "F$UID"),
+                                  std::string("a\0b", 3)}) {
+    Dictionary keyed;
+    keyed.setObject(Value(1), Value(text));
+    EXPECT_FALSE(NSKeyedArchiver::archivedDataWithRootObject(Value(text)));
+    EXPECT_FALSE(NSKeyedArchiver::archivedDataWithRootObject(Value(keyed)));
+  }
+}

@@ -52,6 +52,28 @@ TEST(PropertyList, BinaryAndXmlRoundTripKeepingKindsAndOrder) {
   EXPECT_DOUBLE_EQ(fnd::propertyListFromData(*bin)->timeIntervalSince1970(), 1500000000.25);
 }
 
+// Binary dates keep their microseconds, before 2001 too, and once read go
+// round unchanged however often they are written.
+TEST(PropertyList, BinaryDatesKeepTheirMicrosecondsBothSidesOfTheReference) {
+  const double kRef = fnd::kReferenceDate1970;
+  // 86400.000133 cannot be kept exactly and drifted a microsecond per
+  // round; -4.7 read back as -3.3.
+  for (double since2001 : {86400.000133038, 310.58970474129006, 1e9 + 0.999999, -4.7, -86400.25, 0.5}) {
+    SCOPED_TRACE(since2001);
+    Value v = Value::date(kRef + since2001);
+    for (int round = 0; round < 3; ++round) {
+      auto bin = fnd::dataFromPropertyList(v);
+      ASSERT_TRUE(bin.has_value());
+      Value back = *fnd::propertyListFromData(*bin);
+      EXPECT_NEAR(back.timeIntervalSince1970() - kRef, since2001, 2e-6);
+      if (round > 0) {
+        EXPECT_EQ(back, v);
+      }
+      v = back;
+    }
+  }
+}
+
 TEST(PropertyList, BinaryFileIsReadByPlistutil) {
   std::string path = zeltest::testFile("sample.plist");
   ASSERT_TRUE(fnd::writePropertyListFile(path, sample()));
@@ -69,12 +91,35 @@ TEST(PropertyList, RefusesWhatAListCannotHoldAndBadData) {
   Dictionary numberKey;
   numberKey.setObject(Value(1), Value(2));
   EXPECT_FALSE(fnd::dataFromPropertyList(Value(numberKey)));
+  // Texts the list would cut short, as values and as keys, in both formats.
+  for (const std::string& text : {std::string("C\x82"
+                                              "F$UID"),
+                                  std::string("a\0b", 3)}) {
+    Dictionary key;
+    key.setObject(Value(1), Value(text));
+    for (auto format : {fnd::PropertyListFormat::Binary, fnd::PropertyListFormat::Xml}) {
+      EXPECT_FALSE(fnd::dataFromPropertyList(Value(text), format));
+      EXPECT_FALSE(fnd::dataFromPropertyList(Value(key), format));
+    }
+  }
 
   auto good = fnd::dataFromPropertyList(sample());
   ASSERT_TRUE(good.has_value());
   for (size_t cut : {size_t(0), size_t(8), good->size() / 2, good->size() - 1}) {
     EXPECT_FALSE(fnd::propertyListFromData(Bytes(good->begin(), good->begin() + cut))) << cut;
   }
+  // A binary dictionary whose UTF-16 key "a\0b" libplist asserts on when
+  // it is read.
+  const uint8_t nulKey[] = {'b',  'p', 'l', 'i', 's', 't', '0', '0',
+                            0xD1, 1,   2,                             // object 0: { key 1: value 2 }
+                            0x63, 0,   'a', 0,   0,   0,   'b',       // object 1: u"a\0b"
+                            0x10, 1,                                  // object 2: 1
+                            8,    11,  18,                            // offsets of the objects
+                            0,    0,   0,   0,   0,   0,   1,   1,    // offset and reference sizes
+                            0,    0,   0,   0,   0,   0,   0,   3,    // objects
+                            0,    0,   0,   0,   0,   0,   0,   0,    // top object
+                            0,    0,   0,   0,   0,   0,   0,   20};  // offset table
+  EXPECT_FALSE(fnd::propertyListFromData(Bytes(std::begin(nulKey), std::end(nulKey))));
   const std::string junk = "not a list at all";
   EXPECT_FALSE(fnd::propertyListFromData(Bytes(junk.begin(), junk.end())));
 

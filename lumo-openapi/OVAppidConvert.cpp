@@ -1,0 +1,190 @@
+#include "lumo-openapi/OVAppidConvert.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace lumo {
+
+namespace {
+
+const size_t kMaxDecimalDigits = 10;
+const size_t kMLumoDigits = 8;
+const char kMLumoPrefix[] = "Lumo";
+
+// Apps whose two forms are different numbers.
+const COVAppidConvert::Pair kAppIdTable[] = {
+    {0x4C0A0000U, 1101000000U}, {0x4C0A2F1DU, 1101004094U},
+    {0x4C0A5E3AU, 1101008190U}, {0x4C0A8D57U, 1101012288U},
+    {0x4C0ABC74U, 1101016388U}, {0x4C0AEB91U, 1101020490U},
+    {0x4C0B1AAEU, 1101024594U}, {0x4C0B49CBU, 1101028700U},
+    {0x4C0B78E8U, 1101032808U}, {0x4C0BA805U, 1101036918U},
+    {0x4C0BD722U, 1101041030U}, {0x4C0C063FU, 1101045144U},
+    {0x4C0C355CU, 1101049260U}, {0x4C0C6479U, 1101053378U},
+    {0x4C0C9396U, 1101057498U}, {0x4C0CC2B3U, 1101061620U},
+    {0x4C0CF1D0U, 1101065744U}, {0x4C0D20EDU, 1101069870U},
+    {0x4C0D500AU, 1101073998U}, {0x4C0D7F27U, 1101078128U},
+    {0x4C0DAE44U, 1101082260U}, {0x4C0DDD61U, 1101086394U},
+    {0x4C0E0C7EU, 1101090530U}, {0x4C0E3B9BU, 1101094668U},
+    {0x4C0E6AB8U, 1101098808U}, {0x4C0E99D5U, 1101102950U},
+    {0x4C0EC8F2U, 1101107094U}, {0x4C0EF80FU, 1101111240U},
+    {0x4C0F272CU, 1101115388U}, {0x4C0F5649U, 1101119538U},
+    {0x4C0F8566U, 1101123690U}, {0x4C0FB483U, 1101127844U},
+    {0x4C0FE3A0U, 1101131003U}, {0x4C1012BDU, 1101135161U},
+    {0x4C1041DAU, 1101139321U}, {0x4C1070F7U, 1101143483U},
+    {0x4C10A014U, 1101147647U}, {0x4C10CF31U, 1101151813U},
+    {0x4C10FE4EU, 1101155981U}, {0x4C112D6BU, 1101160151U},
+    {0x4C115C88U, 1101164323U}, {0x4C118BA5U, 1101168497U},
+    {0x4C11BAC2U, 1101172673U}, {0x4C11E9DFU, 1101176851U},
+    {0x4C1218FCU, 1101181031U}, {0x4C124819U, 1101184216U},
+    {0x4C127736U, 1101188400U}, {0x4C12A653U, 1101192586U},
+    {0x4C12D570U, 1101196774U}, {0x4C13048DU, 1101200964U},
+    {0x4C1333AAU, 1101205156U}, {0x4C1362C7U, 1101209350U},
+    {0x4C1391E4U, 1101213546U}, {0x4C13C101U, 1101217744U},
+    {0x4C13F01EU, 1101221944U}, {0x4C141F3BU, 1101225149U},
+    {0x4C144E58U, 1101229353U}, {0x4C147D75U, 1101233559U},
+    {0x4C14AC92U, 1101237767U}, {0x4C14DBAFU, 1101241977U},
+    {0x4C150ACCU, 1101246189U}, {0x4C1539E9U, 1101250403U},
+    {0x4C156906U, 1101254619U}, {0x4C159823U, 1101258837U},
+    {0x4C15C740U, 1101262060U}, {0x4C15F65DU, 1101266282U},
+    {0x4C16257AU, 1101270506U}, {0x4C165497U, 1101274732U},
+    {0x4C1683B4U, 1101278960U}, {0x4C16B2D1U, 1101283190U},
+    {0x4C16E1EEU, 1101287422U}, {0x4C17110BU, 1101290659U},
+    {0x4C174028U, 1101294895U}, {0x4C176F45U, 1101299133U},
+    {0x4C179E62U, 1101303373U}, {0x4C17CD7FU, 1101307615U},
+    {0x4C17FC9CU, 1101311859U}, {0x4C182BB9U, 1101316105U},
+    {0x4C185AD6U, 1101319356U}, {0x4C1889F3U, 1101323606U},
+    {0x4C18B910U, 1101327858U}, {0x4C18E82DU, 1101332112U},
+    {0x4C19174AU, 1101336368U}, {0x4C194667U, 1101340626U},
+    {0x4C197584U, 1101343889U}, {0x4C19A4A1U, 1101348151U},
+    {0x4C19D3BEU, 1101352415U}, {0x4C1A02DBU, 1101356681U},
+    {0x4C1A31F8U, 1101360949U}, {0x4C1A6115U, 1101365219U},
+    {0x4C1A9032U, 1101368494U}, {0x4C1ABF4FU, 1101372768U},
+    {0x4C1AEE6CU, 1101377044U}, {0x4C1B1D89U, 1101381322U},
+    {0x4C1B4CA6U, 1101385602U}, {0x4C1B7BC3U, 1101388887U},
+    {0x4C1BAAE0U, 1101393171U}, {0x4C1BD9FDU, 1101397457U},
+    {0x4C1C091AU, 1101401745U}, {0x4C1C3837U, 1101406035U},
+    {0x4C1C6754U, 1101409330U}, {0x4C1C9671U, 1101413624U},
+    {0x4C1CC58EU, 1101417920U}, {0x4C1CF4ABU, 1101422218U},
+    {0x4C1D23C8U, 1101426518U}, {0x4C1D52E5U, 1101429823U},
+    {0x4C1D8202U, 1101434127U}, {0x4C1DB11FU, 1101438433U},
+    {0x4C1DE03CU, 1101442741U}, {0x4C1E0F59U, 1101447051U},
+    {0x4C1E3E76U, 1101450366U}, {0x4C1E6D93U, 1101454680U},
+    {0x4C1E9CB0U, 1101458996U}, {0x4C1ECBCDU, 1101463314U},
+    {0x4C1EFAEAU, 1101466637U}, {0x4C1F2A07U, 1101470959U},
+    {0x4C1F5924U, 1101475283U}, {0x4C1F8841U, 1101479609U},
+    {0x4C1FB75EU, 1101483937U}, {0x4C1FE67BU, 1101487270U},
+    {0x4C201598U, 1101491602U}, {0x4C2044B5U, 1101495936U},
+    {0x4C2073D2U, 1101500272U}, {0x4C20A2EFU, 1101503613U},
+    {0x4C20D20CU, 1101507953U}, {0x4C210129U, 1101512295U},
+    {0x4C213046U, 1101516639U}, {0x4C215F63U, 1101519988U},
+    {0x4C218E80U, 1101524336U}, {0x4C21BD9DU, 1101528686U},
+    {0x4C21ECBAU, 1101533038U}, {0x4C221BD7U, 1101536395U},
+    {0x4C224AF4U, 1101540751U}, {0x4C227A11U, 1101545109U},
+    {0x4C22A92EU, 1101548472U}, {0x4C22D84BU, 1101552834U},
+    {0x4C230768U, 1101557198U}, {0x4C233685U, 1101561564U},
+    {0x4C2365A2U, 1101564935U}, {0x4C2394BFU, 1101569305U},
+    {0x4C23C3DCU, 1101573677U}, {0x4C23F2F9U, 1101578051U},
+    {0x4C242216U, 1101581430U}, {0x4C245133U, 1101585808U},
+    {0x4C248050U, 1101590188U}, {0x4C24AF6DU, 1101593573U},
+    {0x4C24DE8AU, 1101597957U}, {0x4C250DA7U, 1101602343U},
+    {0x4C253CC4U, 1101606731U}, {0x4C256BE1U, 1101610124U},
+    {0x4C259AFEU, 1101614516U}, {0x4C25CA1BU, 1101618910U},
+    {0x4C25F938U, 1101622309U}, {0x4C262855U, 1101626707U},
+    {0x4C265772U, 1101631107U}, {0x4C26868FU, 1101634512U},
+    {0x4C26B5ACU, 1101638916U}, {0x4C26E4C9U, 1101643322U},
+    {0x4C2713E6U, 1101646733U}, {0x4C274303U, 1101651143U},
+    {0x4C277220U, 1101655555U}, {0x4C27A13DU, 1101659969U},
+    {0x4C27D05AU, 1101663388U}, {0x4C27FF77U, 1101667806U},
+    {0x4C282E94U, 1101672226U}, {0x4C285DB1U, 1101675651U},
+    {0x4C288CCEU, 1101680075U}, {0x4C28BBEBU, 1101684501U},
+    {0x4C28EB08U, 1101687932U}, {0x4C291A25U, 1101692362U},
+    {0x4C294942U, 1101696794U}, {0x4C29785FU, 1101700231U},
+    {0x4C29A77CU, 1101704667U}, {0x4C29D699U, 1101708108U},
+    {0x4C2A05B6U, 1101712548U}, {0x4C2A34D3U, 1101716990U},
+    {0x4C2A63F0U, 1101720437U}, {0x4C2A930DU, 1101724883U},
+    {0x4C2AC22AU, 1101729331U}, {0x4C2AF147U, 1101732784U},
+    {0x4C2B2064U, 1101737236U}, {0x4C2B4F81U, 1101741690U},
+    {0x4C2B7E9EU, 1101745149U}, {0x4C2BADBBU, 1101749607U},
+    {0x4C2BDCD8U, 1101754067U}, {0x4C2C0BF5U, 1101757532U},
+    {0x4C2C3B12U, 1101761996U}, {0x4C2C6A2FU, 1101765465U},
+    {0x4C2C994CU, 1101769933U}, {0x4C2CC869U, 1101774403U},
+    {0x4C2CF786U, 1101777878U}, {0x4C2D26A3U, 1101782352U},
+    {0x4C2D55C0U, 1101786828U}, {0x4C2D84DDU, 1101790309U},
+    {0x4C2DB3FAU, 1101794789U}, {0U, 0U},
+};
+
+COVAppidConvert& staticConverter() {
+  static COVAppidConvert converter;
+  return converter;
+}
+
+}  // namespace
+
+const COVAppidConvert::Pair* COVAppidConvert::GetAppIdTable() { return kAppIdTable; }
+
+bool COVAppidConvert::IsConnectionAppId(const char* text) {
+  if (!text) return false;
+  size_t n = std::strlen(text);
+  if (n > kMaxDecimalDigits) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  return true;
+}
+
+bool COVAppidConvert::IsMLumoAppId(const char* text) {
+  if (!text) return false;
+  size_t prefix = std::strlen(kMLumoPrefix);
+  if (std::strlen(text) != prefix + kMLumoDigits || std::strncmp(text, kMLumoPrefix, prefix) != 0)
+    return false;
+  for (size_t i = prefix; i < prefix + kMLumoDigits; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  return true;
+}
+
+int COVAppidConvert::InitWithAppId(const char* text) {
+  m_connection[0] = 0;
+  m_mlumo[0] = 0;
+  uint32_t d = 0, m = 0;
+  if (IsConnectionAppId(text)) {
+    unsigned long long v = std::strtoull(text, nullptr, 10);
+    d = static_cast<uint32_t>(v);
+    m = d;
+    for (const Pair* p = kAppIdTable; p->mlumo || p->connection; ++p)
+      if (p->connection == d) {
+        m = p->mlumo;
+        break;
+      }
+  } else if (IsMLumoAppId(text)) {
+    m = static_cast<uint32_t>(std::strtoul(text + std::strlen(kMLumoPrefix), nullptr, 16));
+    d = m;
+    for (const Pair* p = kAppIdTable; p->mlumo || p->connection; ++p)
+      if (p->mlumo == m) {
+        d = p->connection;
+        break;
+      }
+  } else {
+    return 0;
+  }
+  std::snprintf(m_connection, sizeof m_connection, "%u", d);
+  std::snprintf(m_mlumo, sizeof m_mlumo, "Lumo%08X", m);
+  return 1;
+}
+
+bool OVAppidConvert::InitWithAppId(const std::string& appId) {
+  return staticConverter().InitWithAppId(appId.c_str()) == 1;
+}
+
+std::optional<std::string> OVAppidConvert::GetConnectionAppId() {
+  const char* d = staticConverter().connectionAppId();
+  if (!*d) return std::nullopt;
+  return std::string(d);
+}
+
+std::optional<std::string> OVAppidConvert::GetMLumoAppId() {
+  if (!*staticConverter().connectionAppId()) return std::nullopt;
+  return std::string(staticConverter().mlumoAppId());
+}
+
+}  // namespace lumo

@@ -1,0 +1,135 @@
+// The SDK's own web window: a page in a web view (OVWebViewController)
+// inside a window that slides in over the game and out again
+// (OVWebViewKit). Its pages load for real through URL loading; the window
+// itself is a headless view. Main thread only.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "compat/foundation/NSError.h"
+#include "compat/uikit/UIView.h"
+#include "compat/uikit/UIWebView.h"
+
+namespace lumo {
+
+extern const char* const kWebKitErrorDomain;  // "WebKitErrorDomain"
+// A load error of the web view as an error object: the web kit's own codes
+// are positive, URL loading's negative.
+fnd::NSError webViewError(int code);
+
+class OVWebViewController;
+
+class OVWebViewControllerDelegate {
+ public:
+  virtual ~OVWebViewControllerDelegate() = default;
+  virtual void webViewControllerDidCloseWithLastError(OVWebViewController*,
+                                                      const std::optional<fnd::NSError>&) {}
+  virtual void webViewControllerDidFailLoadWithError(OVWebViewController*, const fnd::NSError&) {}
+  virtual bool webViewControllerShouldStartLoadWithRequest(OVWebViewController*, const std::string& /*url*/,
+                                                           UIWebViewNavigationType) {
+    return true;
+  }
+};
+
+class OVWebViewController : public UIWebViewDelegate {
+ public:
+  static constexpr double kLoadTimeout = 30.0;
+  OVWebViewController(const std::string& requestURL, const std::optional<std::string>& title,
+                      OVWebViewControllerDelegate* delegate);
+  ~OVWebViewController() override;
+
+  // Makes the web view (fetching through URL loading), then loadURL.
+  void viewDidLoad();
+  void loadURL();
+  // Reports the close once, with the last load error.
+  void doClose();
+  void viewDidDisappear() { doClose(); }
+
+  bool webViewShouldStartLoadWithRequest(UIWebView*, const std::string& url,
+                                         UIWebViewNavigationType type) override;
+  void webViewDidStartLoad(UIWebView*) override { indicatorAnimating_ = true; }
+  void webViewDidFinishLoad(UIWebView*) override;
+  void webViewDidFailLoadWithError(UIWebView*, int code) override;
+
+  UIWebView* webview() const { return webview_.get(); }
+  const std::optional<std::string>& webTitle() const { return webTitle_; }
+  void setWebTitle(const std::optional<std::string>& t) { webTitle_ = t; }
+  const std::string& requestURLStr() const { return requestURLStr_; }
+  void setRequestURLStr(const std::string& u) { requestURLStr_ = u; }
+  const std::optional<fnd::NSError>& error() const { return error_; }
+  void setDelegate(OVWebViewControllerDelegate* d) { delegate_ = d; }
+  bool indicatorAnimating() const { return indicatorAnimating_; }
+
+ private:
+  std::shared_ptr<UIWebView> webview_;
+  bool indicatorAnimating_ = false;
+  std::optional<std::string> webTitle_;
+  std::string requestURLStr_;
+  std::optional<fnd::NSError> error_;
+  OVWebViewControllerDelegate* delegate_;
+};
+
+class OVWebViewKit;
+
+class OVWebViewKitDelegate {
+ public:
+  virtual ~OVWebViewKitDelegate() = default;
+  virtual void webViewKitDidFinishedWithError(OVWebViewKit*, const std::optional<fnd::NSError>&) {}
+  virtual void webViewKitDidLoadWithContentError(OVWebViewKit*, const fnd::NSError&) {}
+  virtual void webViewKitDidLoadWithNetworkError(OVWebViewKit*, const fnd::NSError&) {}
+  virtual bool webViewKitShouldStartLoadWithRequest(OVWebViewKit*, const std::string& /*url*/,
+                                                    UIWebViewNavigationType) {
+    return true;
+  }
+};
+
+class OVWebViewKit : public OVWebViewControllerDelegate {
+ public:
+  static constexpr double kSlideIn = 0.2;
+  static constexpr double kSlideOut = 0.3;
+  OVWebViewKit() = default;
+  OVWebViewKit(const std::string& url, const std::string& webTitle, OVWebViewKitDelegate* delegate);
+  ~OVWebViewKit() override;
+
+  virtual bool open();
+  bool openWithUrl(const std::string& url, const std::string& webTitle, OVWebViewKitDelegate* delegate);
+  virtual void loadURL(const std::string& url, const std::string& webTitle, OVWebViewKitDelegate* delegate);
+  // The close button ("关闭").
+  void onClickClose();
+  void doClose();
+  void closeWindow();
+
+  void webViewControllerDidCloseWithLastError(OVWebViewController*,
+                                              const std::optional<fnd::NSError>&) override;
+  void webViewControllerDidFailLoadWithError(OVWebViewController*, const fnd::NSError&) override;
+  bool webViewControllerShouldStartLoadWithRequest(OVWebViewController*, const std::string& url,
+                                                   UIWebViewNavigationType type) override;
+
+  OVWebViewController* webViewController() const { return webViewController_.get(); }
+  UIView* window() const { return window_.get(); }
+  bool isOpen() const { return window_ != nullptr; }
+  bool isClosing() const { return isClosing_; }
+  const std::string& requestUrl() const { return requestUrl_; }
+  // The navigation item's title and its left button.
+  const std::string& navigationTitle() const { return navigationTitle_; }
+  static const char* closeButtonTitle() { return "关闭"; }
+  OVWebViewKitDelegate* delegate() const { return delegate_; }
+  void setDelegate(OVWebViewKitDelegate* d) { delegate_ = d; }
+  // How many times a window slid in (tests).
+  int slidesIn() const { return slidesIn_; }
+  int slidesOut() const { return slidesOut_; }
+
+ protected:
+  std::string requestUrl_, webTitle_;
+  OVWebViewKitDelegate* delegate_ = nullptr;
+
+ private:
+  std::unique_ptr<OVWebViewController> webViewController_;
+  std::shared_ptr<UIView> window_;
+  std::string navigationTitle_;
+  bool isClosing_ = false;
+  int slidesIn_ = 0, slidesOut_ = 0;
+};
+
+}  // namespace lumo

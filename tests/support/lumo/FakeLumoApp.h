@@ -1,0 +1,45 @@
+// A Lumo app on the same "device" for tests: installing it registers its
+// URL schemes; answer() takes the last URL handed to it, reads the login
+// request from the pasteboard the URL names, writes the reply there and
+// opens the client's callback URL (through the application's URL handler).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "compat/foundation/Value.h"
+
+namespace zeltest {
+
+class FakeLumoApp {
+ public:
+  // Level 4: every scheme, the general pasteboard; 1: the login scheme only.
+  explicit FakeLumoApp(int level = 4);
+  ~FakeLumoApp();
+  FakeLumoApp(const FakeLumoApp&) = delete;
+  FakeLumoApp& operator=(const FakeLumoApp&) = delete;
+
+  // What the app answers (written archived where the request lay).
+  void setReply(const fnd::Dictionary& reply) { reply_ = reply; }
+  // Leaves the pasteboard as the app found it (the reply is gone).
+  void setWriteNoReply(bool on) { writeNoReply_ = on; }
+
+  // Whether a login URL was waiting; the request it read and the callback
+  // URL it opened, and what the client's handler answered.
+  bool answer();
+  const fnd::Value& lastRequest() const { return request_; }
+  const std::string& lastURL() const { return url_; }
+  const std::string& callbackURL() const { return callback_; }
+  bool handled() const { return handled_; }
+  bool usedGeneralPasteboard() const { return general_; }
+  const std::string& pasteboard() const { return where_; }
+
+ private:
+  fnd::Dictionary reply_;
+  bool writeNoReply_ = false;
+  fnd::Value request_;
+  std::string url_, callback_, where_;
+  bool handled_ = false, general_ = false;
+  std::vector<std::string> before_;
+};
+
+}  // namespace zeltest
