@@ -7,8 +7,10 @@
 #include "BVPlatform/BVPlatform/BVAuthRecord.h"
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BVPlatform/BVServices.h"
+#include "BVPlatform/BVPlatform/LumoInterface.h"
 #include "BVPlatform/BVPlatform/OpenApiHttp.h"
 #include "BVPlatform/common/BVCommonMethods.h"
+#include "lumo-openapi/QivServices.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/NSBundle.h"
@@ -118,7 +120,10 @@ void BVInterfaceImpl::createAllInstance() {
   auto& f = factories();
   if (!g_tavviInterface && f.count(ePlatform_Tavvi) && f[ePlatform_Tavvi])
     g_tavviInterface = f[ePlatform_Tavvi]();
-  if (!g_lumoInterface && f.count(ePlatform_Lumo) && f[ePlatform_Lumo]) g_lumoInterface = f[ePlatform_Lumo]();
+  if (!g_lumoInterface) {
+    bool custom = f.count(ePlatform_Lumo) && f[ePlatform_Lumo];
+    g_lumoInterface = custom ? f[ePlatform_Lumo]() : std::unique_ptr<BVInterfaceImpl>(new LumoInterface());
+  }
 }
 
 BVInterfaceImpl* BVInterfaceImpl::getLoginInstance(int platform) {
@@ -167,8 +172,8 @@ void BVInterfaceImpl::doUploadDeviceInfo(const std::string& openId) {
   BVCommonMethods::belvoLogWith(openId, fnd::Value(params));
   vnyReporting().onDirectUserAction("bvLogin", true, 0, 0, params);
   vnyReporting().onLogin(true, 0, 0, params);
-  qivAnalytics().reportLumo(openId);
-  qivAnalytics().trackCustomKeyValueEvent("bvLogin", params);
+  lumo::qivServices()->reportLumo(openId);
+  lumo::qivServices()->trackCustomKeyValueEvent("bvLogin", params);
 }
 
 std::string BVInterfaceImpl::feedbackBody(int platform, const std::string& gameId, const std::string& openId,

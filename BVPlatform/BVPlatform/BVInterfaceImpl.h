@@ -42,9 +42,10 @@ class BVInterfaceImpl {
   static void UploadDeviceInfo(const std::string& openId);
   static void doUploadDeviceInfo(const std::string& openId);
 
-  // Who makes the adapter of a platform (1 Tavvi, 2 Lumo). The Tavvi
-  // adapter's library fills its slot; tests put fakes in either. Takes
-  // effect for adapters not made yet.
+  // Who makes the adapter of a platform (1 Tavvi, 2 Lumo; an empty one
+  // makes the Lumo adapter of this library). The Tavvi adapter's library
+  // fills its slot; tests put fakes in either. Takes effect for adapters
+  // not made yet.
   static void setAdapterFactory(int platform, Factory factory);
   // Tests: drops the adapters and the last requested platform.
   static void resetForTesting();

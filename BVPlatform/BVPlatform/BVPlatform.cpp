@@ -9,10 +9,12 @@
 #include "BVPlatform/BVPlatform/OpenApiHttp.h"
 #include "BVPlatform/BelvoDBHelper/BelvoDBHelper.h"
 #include "BVPlatform/common/BVCommonMethods.h"
+#include "lumo-openapi/QivServices.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "compat/foundation/NSUserDefaults.h"
 #include "compat/foundation/Paths.h"
+#include "lumo-openapi/OrvexOAuth.h"
 
 namespace belvo {
 
@@ -49,7 +51,8 @@ void BVPlatform::BVEnableCrashReport(bool crashReport, bool qivExceptionCaught) 
   VnyReporting& vny = vnyReporting();
   vny.enableAnalytics(openId.empty() ? std::nullopt : std::optional<std::string>(openId), std::nullopt);
   vny.enableCrashReport(crashReport);
-  QivAnalytics& qiv = qivAnalytics();
+  std::shared_ptr<lumo::QivServices> qivClient = lumo::qivServices();
+  lumo::QivServices& qiv = *qivClient;
   std::string channel = AnaDevicesUtil::getChannelId().value_or("");
   qiv.setAutoExceptionCaught(qivExceptionCaught);
   qiv.setChannel(channel);
@@ -169,7 +172,7 @@ void BVPlatform::BVReportEvent(const char* name, const char* body, bool isRealTi
     case ePlatform_Lumo: params.setObject(fnd::Value("Lumo"), fnd::Value("loginType")); break;
     default: break;
   }
-  qivAnalytics().trackCustomKeyValueEvent(event, params);
+  lumo::qivServices()->trackCustomKeyValueEvent(event, params);
 }
 
 std::string BVPlatform::BVGetChannelId() {
@@ -209,7 +212,7 @@ bool BVPlatform::BVIsPlatformSupportApi(_ePlatform platform) {
   return false;
 }
 
-int BVPlatform::BVGetIphoneLumoVersion() { return 0; }
+int BVPlatform::BVGetIphoneLumoVersion() { return lumo::OrvexOAuth::iphoneLumoVersion(); }
 
 std::string BVPlatform::BVGetPf() {
   fnd::Value v = defaults()->objectForKey(kPf);
@@ -236,6 +239,8 @@ void BVPlatform::BVLogPlatformSDKVersion() {
   BVCommonMethods::belvoLogWith("TAVVI version =", tavviLink().getApiVersion());
   BVCommonMethods::belvoLogWith("QIV version =", std::string(kQivSdkVersion));
   BVCommonMethods::belvoLogWith("Krell version = ", vnyReporting().getSDKVersion());
+  BVCommonMethods::belvoLogWith("lumo sdk version =", lumo::OrvexOAuth::sdkVersion());
+  BVCommonMethods::belvoLogWith("lumo version =", std::to_string(lumo::OrvexOAuth::iphoneLumoVersion()));
 }
 
 }  // namespace belvo

@@ -52,25 +52,6 @@ class UnfilledVny : public VnyReporting {
   }
 };
 
-class UnfilledQiv : public QivAnalytics {
- public:
-  void setAutoExceptionCaught(bool) override { drop("setAutoExceptionCaught"); }
-  void setDebugEnable(bool) override { drop("setDebugEnable"); }
-  void setChannel(const std::string&) override { drop("setChannel"); }
-  void startWithAppkey(const std::string&) override { drop("startWithAppkey"); }
-  bool startWithAppkeyCheckedSdkVersion(const std::string&, const std::string&) override {
-    drop("startWithAppkeyCheckedSdkVersion");
-    return true;  // no version to refuse: nothing failed
-  }
-  void trackCustomKeyValueEvent(const std::string&, const fnd::Dictionary&) override {
-    drop("trackCustomKeyValueEvent");
-  }
-  void reportLumo(const std::string&) override { drop("reportLumo"); }
-
- private:
-  static void drop(const char* call) { dropped().note("QIV", call); }
-};
-
 class UnfilledTavviLink : public TavviLink {
  public:
   bool registerApp(const std::string&) override { return drop("registerApp"); }
@@ -128,10 +109,6 @@ Slot<VnyReporting, UnfilledVny>& vnySlot() {
   static Slot<VnyReporting, UnfilledVny> s;
   return s;
 }
-Slot<QivAnalytics, UnfilledQiv>& qivSlot() {
-  static Slot<QivAnalytics, UnfilledQiv> s;
-  return s;
-}
 Slot<TavviLink, UnfilledTavviLink>& tavviLinkSlot() {
   static Slot<TavviLink, UnfilledTavviLink> s;
   return s;
@@ -145,8 +122,6 @@ Slot<LumoShareApi, UnfilledLumoShare>& lumoShareSlot() {
 
 VnyReporting& vnyReporting() { return vnySlot().get(); }
 void setVnyReporting(std::shared_ptr<VnyReporting> client) { vnySlot().set(std::move(client)); }
-QivAnalytics& qivAnalytics() { return qivSlot().get(); }
-void setQivAnalytics(std::shared_ptr<QivAnalytics> client) { qivSlot().set(std::move(client)); }
 TavviLink& tavviLink() { return tavviLinkSlot().get(); }
 void setTavviLink(std::shared_ptr<TavviLink> link) { tavviLinkSlot().set(std::move(link)); }
 LumoShareApi& lumoShareApi() { return lumoShareSlot().get(); }

@@ -1,5 +1,6 @@
 // What the platform SDK calls in clients built elsewhere: VNY reporting,
-// QIV analytics, the Tavvi link and the Lumo share API. Each is a
+// the Tavvi link and the Lumo share API (QIV analytics it calls through
+// the Lumo SDK's registration point, lumo::setQivServices). Each is a
 // registration point the client's own library fills; until one is filled,
 // its calls are counted and dropped (one log line per kind of call), and
 // the answers are the ones of a client that is switched off.
@@ -30,19 +31,6 @@ class VnyReporting {
   virtual void onLogin(bool isSucceed, int32_t elapse, int32_t size, const fnd::Dictionary& params) = 0;
   virtual void setUserId(const std::string& userId) = 0;
   virtual std::string getSDKVersion() = 0;
-};
-
-// The calls of QIV's configuration and class interface.
-class QivAnalytics {
- public:
-  virtual ~QivAnalytics() = default;
-  virtual void setAutoExceptionCaught(bool on) = 0;
-  virtual void setDebugEnable(bool on) = 0;
-  virtual void setChannel(const std::string& channel) = 0;
-  virtual void startWithAppkey(const std::string& appKey) = 0;
-  virtual bool startWithAppkeyCheckedSdkVersion(const std::string& appKey, const std::string& sdkVersion) = 0;
-  virtual void trackCustomKeyValueEvent(const std::string& eventId, const fnd::Dictionary& props) = 0;
-  virtual void reportLumo(const std::string& account) = 0;
 };
 
 // The Tavvi app link as the facade asks it.
@@ -101,8 +89,6 @@ class DroppedCalls {
 // unfilled one back.
 VnyReporting& vnyReporting();
 void setVnyReporting(std::shared_ptr<VnyReporting> client);
-QivAnalytics& qivAnalytics();
-void setQivAnalytics(std::shared_ptr<QivAnalytics> client);
 TavviLink& tavviLink();
 void setTavviLink(std::shared_ptr<TavviLink> link);
 LumoShareApi& lumoShareApi();

@@ -57,6 +57,16 @@ void RecordingQiv::setAutoExceptionCaught(bool on) {
 }
 void RecordingQiv::setDebugEnable(bool on) { calls.push_back("setDebugEnable(" + b(on) + ")"); }
 void RecordingQiv::setChannel(const std::string& channel) { calls.push_back("setChannel(" + channel + ")"); }
+void RecordingQiv::setSendPeriodMinutes(unsigned minutes) {
+  calls.push_back("setSendPeriodMinutes(" + std::to_string(minutes) + ")");
+}
+void RecordingQiv::setReportStrategy(int strategy) {
+  calls.push_back("setReportStrategy(" + std::to_string(strategy) + ")");
+}
+void RecordingQiv::setStatEnable(bool on) { calls.push_back("setStatEnable(" + b(on) + ")"); }
+void RecordingQiv::trackCustomEvent(const std::string& id, const std::vector<std::string>&) {
+  calls.push_back("trackCustomEvent(" + id + ")");
+}
 void RecordingQiv::startWithAppkey(const std::string& key) {
   calls.push_back("startWithAppkey(" + key + ")");
 }
@@ -97,7 +107,7 @@ void BelvoTest::SetUp() {
   belvo::BVInterfaceImpl::resetForTesting();
   belvo::DBHelper::resetForTesting();
   belvo::setVnyReporting(vny);
-  belvo::setQivAnalytics(qiv);
+  lumo::setQivServices(qiv);
   writeInfo();
 }
 
@@ -108,7 +118,7 @@ void BelvoTest::TearDown() {
   belvo::BVInterfaceImpl::setAdapterFactory(belvo::ePlatform_Tavvi, nullptr);
   belvo::DBHelper::resetForTesting();
   belvo::setVnyReporting(nullptr);
-  belvo::setQivAnalytics(nullptr);
+  lumo::setQivServices(nullptr);
   belvo::setTavviLink(nullptr);
   belvo::setLumoShareApi(nullptr);
   for (const char* k :

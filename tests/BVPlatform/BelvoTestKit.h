@@ -14,6 +14,7 @@
 #include "BVPlatform/BVPlatform/BVServices.h"
 #include "compat/foundation/Value.h"
 #include "compat/foundation/stores/StoreRoots.h"
+#include "lumo-openapi/QivServices.h"
 #include "support/clock/FakeClock.h"
 
 namespace belvotest {
@@ -44,13 +45,17 @@ class RecordingVny : public belvo::VnyReporting {
   std::vector<fnd::Dictionary> params;  // of each user action and login, in order
 };
 
-class RecordingQiv : public belvo::QivAnalytics {
+class RecordingQiv : public lumo::QivServices {
  public:
   std::vector<std::string> calls;
   bool versionAccepted = true;
   void setAutoExceptionCaught(bool on) override;
   void setDebugEnable(bool on) override;
   void setChannel(const std::string& channel) override;
+  void setSendPeriodMinutes(unsigned minutes) override;
+  void setReportStrategy(int strategy) override;
+  void setStatEnable(bool on) override;
+  void trackCustomEvent(const std::string& id, const std::vector<std::string>& args) override;
   void startWithAppkey(const std::string& key) override;
   bool startWithAppkeyCheckedSdkVersion(const std::string& key, const std::string& version) override;
   void trackCustomKeyValueEvent(const std::string& id, const fnd::Dictionary& props) override;
