@@ -6,6 +6,7 @@
 #include "compat/foundation/NSBundle.h"
 #include "compat/foundation/Paths.h"
 #include "compat/foundation/PropertyList.h"
+#include "ZEL_Platform/platform/zelFileSystem.h"
 
 namespace belvotest {
 
@@ -112,6 +113,8 @@ void BelvoTest::SetUp() {
 }
 
 void BelvoTest::TearDown() {
+  service.reset();
+  peer.reset();
   belvo::BVPlatform::resetForTesting();
   belvo::BVInterfaceImpl::resetForTesting();
   belvo::BVInterfaceImpl::setAdapterFactory(belvo::ePlatform_Lumo, nullptr);
@@ -155,6 +158,23 @@ void BelvoTest::writeInfo(const fnd::Dictionary& changes) {
   ASSERT_TRUE(
       fnd::writePropertyListFile(res + "/Info.plist", fnd::Value(info), fnd::PropertyListFormat::Xml));
   fnd::NSBundle::mainBundle()->reload();
+}
+
+void BelvoTest::startPlatformPeer() {
+  std::string pki = zeltest::testFile("pki");
+  zelCreateDirectory(pki.c_str());
+  zeltest::SdkPeer::Options o;
+  o.tls = true;
+  o.pkiDir = pki;
+  peer.reset(new zeltest::SdkPeer(o));
+  ASSERT_TRUE(peer->start()) << peer->error();
+  zelframe::Settings::set("http.ca_file", peer->caFile());
+  zeltest::BelvoService::Options so;
+  so.appKeys = {{kLumoAppId, kLumoAppKey}, {kTavviAppId, kTavviAppKey}};
+  so.now = [this] { return static_cast<long long>(clock.now() / 1000); };
+  service.reset(new zeltest::BelvoService(*peer, so));
+  peerBase = peer->url("");
+  writeInfo();
 }
 
 void BelvoTest::useFakeAdapters() {

@@ -16,6 +16,8 @@
 #include "compat/foundation/stores/StoreRoots.h"
 #include "lumo-openapi/QivServices.h"
 #include "support/clock/FakeClock.h"
+#include "support/sdkpeer/BelvoService.h"
+#include "support/sdkpeer/SdkPeer.h"
 
 namespace belvotest {
 
@@ -104,6 +106,9 @@ class BelvoTest : public zeltest::StoreRoots {
   // A Lumo login with an access and a pay token valid from now.
   belvo::loginRet_ lumoLogin(const std::string& openId = "OPENID-LUMO-1") const;
   belvo::loginRet_ tavviLogin(const std::string& openId = "oTv-1") const;
+  // A TLS peer under the test CA serving the platform's service for both
+  // app ids, written into the Info.plist as "Belvo_URL".
+  void startPlatformPeer();
   // Ends the facade and the tables as the end of a run would.
   void restart();
   std::string databasePath() const;
@@ -114,6 +119,8 @@ class BelvoTest : public zeltest::StoreRoots {
   RecordingObserver observer;
   std::vector<std::string> adapterCalls;
   std::string peerBase;  // the "Belvo_URL" written
+  std::unique_ptr<zeltest::SdkPeer> peer;
+  std::unique_ptr<zeltest::BelvoService> service;
 };
 
 std::string describe(const fnd::Dictionary& d);

@@ -25,9 +25,7 @@ class Adapters : public belvotest::BelvoTest {
  protected:
   void SetUp() override {
     BelvoTest::SetUp();
-    ASSERT_TRUE(peer.start()) << peer.error();
-    peerBase = peer.url("");
-    writeInfo();
+    startPlatformPeer();
     useFakeAdapters();
     BVPlatform::GetInstance();
   }
@@ -38,9 +36,8 @@ class Adapters : public belvotest::BelvoTest {
   // Whether a 6005 went out, after the run loop had time to send it.
   size_t pfQueries() {
     fnd::NSRunLoop::currentRunLoop()->runUntil([] { return false; }, 0.3);
-    return peer.requestsTo("/auth/getlogin_info/").size();
+    return peer->requestsTo("/auth/getlogin_info/").size();
   }
-  zeltest::SdkPeer peer;
 };
 
 TEST_F(Adapters, TheFactoryAnswersByPlatformAndRemembersTheLastAsked) {
@@ -160,13 +157,13 @@ TEST_F(Adapters, TokenAndOpenIdUpdatesKeepToTheirPlatform) {
 }
 
 TEST_F(Adapters, FeedbackIsPostedEscapedAndWhole) {
-  peer.on("/index.php", zeltest::PeerReply::text(200, "ok"));
-  zelframe::Settings::set("belvo.feedback_url", peer.url("/index.php"));
+  peer->on("/index.php", zeltest::PeerReply::text(200, "ok"));
+  zelframe::Settings::set("belvo.feedback_url", peer->url("/index.php"));
   storeLogin(lumoLogin("id&x=1"));
   std::string question = "卡住了 & platID=9 " + std::string(120000, 'q');
   EXPECT_EQ(0, BVInterfaceImpl::getLoginInstance(2)->feedBack("game 1", question.c_str()));
-  ASSERT_TRUE(peer.waitForRequests(1));
-  zeltest::PeerRequest got = peer.requestsTo("/index.php").at(0);
+  ASSERT_TRUE(peer->waitForRequests(1));
+  zeltest::PeerRequest got = peer->requestsTo("/index.php").at(0);
   EXPECT_EQ("POST", got.method);
   EXPECT_EQ("2", got.formValue("platID"));
   EXPECT_EQ("game 1", got.formValue("gameID"));

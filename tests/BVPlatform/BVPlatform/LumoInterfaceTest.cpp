@@ -62,26 +62,13 @@ class LumoLogin : public belvotest::BelvoTest {
  protected:
   void SetUp() override {
     BelvoTest::SetUp();
-    std::string pki = zeltest::testFile("pki");
-    zelCreateDirectory(pki.c_str());
-    zeltest::SdkPeer::Options o;
-    o.tls = true;
-    o.pkiDir = pki;
-    peer.reset(new zeltest::SdkPeer(o));
-    ASSERT_TRUE(peer->start()) << peer->error();
+    startPlatformPeer();
     zeltest::teachLumoServices(*peer, script);
-    zeltest::BelvoService::Options so;
-    so.appKeys = {{belvotest::kLumoAppId, belvotest::kLumoAppKey}};
-    so.now = [this] { return static_cast<long long>(clock.now() / 1000); };
-    service.reset(new zeltest::BelvoService(*peer, so));
-    zelframe::Settings::set("http.ca_file", peer->caFile());
     zelframe::Settings::set("lumo.oauth_base", peer->url("/oauth2.0/"));
     zelframe::Settings::set("lumo.connect_base", peer->url(""));
     zelframe::Settings::set("lumo.report_url", peer->url("/report/report"));
     zelframe::Settings::set("lumo.portal_host", "127.0.0.1");
     zelframe::Settings::set("lumo.static_page", peer->url("/static/"));
-    peerBase = peer->url("");
-    writeInfo();
     lumo::ConfigManager::GetInstance()->init();
     lumo::OpenApi::setOrvexAuthorizeState(lumo::kOrvexAuthorizeNone);
     UIApplication::sharedApplication()->setOpenURLHandler(
@@ -96,8 +83,6 @@ class LumoLogin : public belvotest::BelvoTest {
     UIAlertView::dismissAll();
     fnd::NetworkReachability::setFlagsForTesting(std::nullopt);
     lumo::OpenApi::clearParam();
-    service.reset();
-    peer.reset();
     for (const char* k : kLumoSettings) zelframe::Settings::unset(k);
     BelvoTest::TearDown();
   }
@@ -115,9 +100,7 @@ class LumoLogin : public belvotest::BelvoTest {
     return static_cast<LumoInterface*>(belvo::BVInterfaceImpl::getLoginInstance(belvo::ePlatform_Lumo));
   }
 
-  std::unique_ptr<zeltest::SdkPeer> peer;
   zeltest::LumoPeerScript script;
-  std::unique_ptr<zeltest::BelvoService> service;
 };
 
 TEST_F(LumoLogin, ALoginEndsInAStoredRecordAndOneSuccessAtTheObserver) {

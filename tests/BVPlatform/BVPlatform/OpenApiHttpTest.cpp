@@ -27,28 +27,9 @@ class WebService : public belvotest::BelvoTest {
  protected:
   void SetUp() override {
     BelvoTest::SetUp();
-    std::string pki = zeltest::testFile("pki");
-    zelCreateDirectory(pki.c_str());
-    zeltest::SdkPeer::Options o;
-    o.tls = true;
-    o.pkiDir = pki;
-    peer.reset(new zeltest::SdkPeer(o));
-    ASSERT_TRUE(peer->start()) << peer->error();
-    zelframe::Settings::set("http.ca_file", peer->caFile());
+    startPlatformPeer();
     zelframe::Settings::set("belvo.request_timeout_s", "1");
-    BelvoService::Options so;
-    so.appKeys = {{belvotest::kLumoAppId, belvotest::kLumoAppKey},
-                  {belvotest::kTavviAppId, belvotest::kTavviAppKey}};
-    so.now = [this] { return static_cast<long long>(clock.now() / 1000); };
-    service.reset(new BelvoService(*peer, so));
-    peerBase = peer->url("");
-    writeInfo();
     BVPlatform::GetInstance()->BVSetObserver(&observer);
-  }
-  void TearDown() override {
-    service.reset();
-    peer.reset();
-    BelvoTest::TearDown();
   }
   // Turns the run loop until the observer heard `count` logins and no
   // request is left.
@@ -70,9 +51,6 @@ class WebService : public belvotest::BelvoTest {
   fnd::Dictionary permissionRow() {
     return belvo::PermissionDBHeper::shareInstance()->query(nullptr, nullptr, nullptr).at(0).dict();
   }
-
-  std::unique_ptr<zeltest::SdkPeer> peer;
-  std::unique_ptr<BelvoService> service;
 };
 
 TEST_F(WebService, TheUrlIsSignedWithTheKeyAndTheSecond) {
