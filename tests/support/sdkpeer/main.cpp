@@ -2,17 +2,20 @@
 // listeners on loopback until interrupted, printing each request.
 //
 //   zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...
-//               [--echo PORT] [--fixed PORT TEXT] [--quiet]
-// --lumo serves the Lumo open platform's login services (LumoPeer.h).
+//               [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--quiet]
+// --lumo serves the Lumo open platform's login services (LumoPeer.h);
+// --belvo the platform's login service for the app ids given (BelvoService.h).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/net/NetTestUtil.h"
+#include "support/sdkpeer/BelvoService.h"
 #include "support/sdkpeer/LumoPeer.h"
 #include "support/sdkpeer/SdkPeer.h"
 
@@ -24,7 +27,7 @@ void onSignal(int) { g_stop = 1; }
 int usage() {
   std::fprintf(stderr,
                "usage: zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...\n"
-               "                   [--echo PORT] [--fixed PORT TEXT] [--quiet]\n");
+               "                   [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--quiet]\n");
   return 2;
 }
 
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
   bool lumo = false;
   zeltest::LumoPeerScript lumoScript;
   std::vector<std::unique_ptr<zeltest::RawListener>> raw;
+  std::map<std::string, std::string> belvoKeys;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     int left = argc - i - 1;
@@ -62,6 +66,11 @@ int main(int argc, char** argv) {
       raw.emplace_back(new zeltest::RawListener(zeltest::RawBehaviour::fixedReply(argv[i + 2]),
                                                 uint16_t(std::atoi(argv[i + 1]))));
       i += 2;
+    } else if (a == "--belvo" && left >= 1) {
+      std::string pair = argv[++i];
+      size_t colon = pair.find(':');
+      if (colon == std::string::npos) return usage();
+      belvoKeys[pair.substr(0, colon)] = pair.substr(colon + 1);
     } else if (a == "--quiet") {
       o.log = false;
     } else {
@@ -75,6 +84,12 @@ int main(int argc, char** argv) {
   zeltest::SdkPeer peer(o);
   if (lumo) zeltest::teachLumoServices(peer, lumoScript);
   for (auto const& r : routes) peer.on(r.path, zeltest::PeerReply::text(r.status, r.body));
+  std::unique_ptr<zeltest::BelvoService> belvo;
+  if (!belvoKeys.empty()) {
+    zeltest::BelvoService::Options bo;
+    bo.appKeys = belvoKeys;
+    belvo.reset(new zeltest::BelvoService(peer, bo));
+  }
   if (!peer.start()) {
     std::fprintf(stderr, "zel_sdkpeer: %s\n", peer.error().c_str());
     return 1;
