@@ -1,5 +1,7 @@
 #include "client/Scene/Logo/LogoController.h"
 
+#include <arpa/inet.h>
+
 #include <sstream>
 
 #include "ZEL_Framework/framework/http/CHttpUrlTracker.h"
@@ -50,6 +52,18 @@ const char* const kCopyReply = "Copy";
 const float kToastHoldSeconds = 1.0f;
 const float kServerToastHoldSeconds = 3.0f;
 const int kDirectoryPortMax = 65535;
+
+// A directory server on this machine needs no network beyond the loopback.
+bool directoryOnLoopback() {
+  const std::string url = Settings::get(kDirectoryUrlSetting, kDefaultDirectoryUrl);
+  size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  if (url.compare(start, 5, "[::1]") == 0) return true;
+  const std::string host = url.substr(start, url.find_first_of("/:", start) - start);
+  in_addr a{};
+  if (host == "localhost") return true;
+  return inet_pton(AF_INET, host.c_str(), &a) == 1 && (ntohl(a.s_addr) >> 24) == 127;
+}
 
 // Process-wide, as the start-up runs once per process.
 bool g_isRequestComplete = false;
@@ -243,7 +257,7 @@ void LogoController::sendDnsRequest() {
 }
 
 void LogoController::dnsSendCallback(float) {
-  if (!IsNetworkAvailable()) {
+  if (!IsNetworkAvailable() && !directoryOnLoopback()) {
     scheduler()->unscheduleSelector(schedule_selector(LogoController::dnsSendCallback), this);
     log(kLogoLogTag, "no network");
     if (m_listener) m_listener->onDnsTimeout(gbkText(kNoNetworkText));

@@ -145,14 +145,40 @@ TEST_F(StartupTest, FailedLookupUsesTheDefaultServerAndALateOneStillAsks) {
   EXPECT_EQ(l.events.front(), std::string("dns:") + kCut);
 }
 
-TEST_F(StartupTest, NoNetworkStopsThePollAndAsks) {
-  Device::setInterfaceSource([] { return std::vector<Device::NetInterface>(); });
-  RecordingListener l;
-  LogoController c;
-  c.setListener(&l);
-  runFor(1.2f);
-  EXPECT_EQ(l.events, std::vector<std::string>{"dns:主公，当前没有网络连接，请检查手机网络设置。"});
-  EXPECT_EQ(server->receivedCount(), 0u);
+// With no interface but the loopback, only a directory server on this
+// machine is asked.
+TEST_F(StartupTest, NoNetworkStopsThePollAndAsksUnlessTheDirectoryIsLocal) {
+  struct Case {
+    const char* url;
+    bool asks;
+  } const cases[] = {
+      {"http://dir.varnok.invalid/", false},
+      {"http://127.0.0.1/", true},
+      {"http://localhost:18800/", true},
+      {"http://127.example.com/", false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.url);
+    LogoController::resetProcessState();
+    Settings::set(kDirectoryUrlSetting, k.url);
+    Device::setInterfaceSource([] {
+      Device::NetInterface lo;
+      lo.name = "lo";
+      lo.up = lo.ipv4 = lo.loopback = true;
+      return std::vector<Device::NetInterface>{lo};
+    });
+    RecordingListener l;
+    LogoController c;
+    c.setListener(&l);
+    if (k.asks) {
+      const size_t before = server->receivedCount();
+      EXPECT_TRUE(runUntil([&] { return server->receivedCount() > before; }));
+      EXPECT_TRUE(l.events.empty() || l.events.front() != "dns:主公，当前没有网络连接，请检查手机网络设置。");
+    } else {
+      runFor(1.2f);
+      EXPECT_EQ(l.events, std::vector<std::string>{"dns:主公，当前没有网络连接，请检查手机网络设置。"});
+    }
+  }
 }
 
 struct ReplyCase {
