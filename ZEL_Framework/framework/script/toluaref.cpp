@@ -1,6 +1,8 @@
 #include "ZEL_Framework/framework/script/toluaref.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -413,6 +415,102 @@ namespace zelbind {
 [[noreturn]] void emptyError(lua_State* L) {
   luaL_error(L, "pop_back on an empty vector");
   __builtin_unreachable();
+}
+
+[[noreturn]] void clearedError(lua_State* L, int slot) {
+  luaL_error(L, "argument #%d is a view whose owner was collected", slot);
+  __builtin_unreachable();
+}
+
+int toInt32(double number) {
+  if (std::isnan(number)) return 0;
+  if (number <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (number >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(number);
+}
+
+unsigned int toUint32(double number) {
+  if (!(number > 0)) return 0;  // also NaN
+  if (number >= 4294967295.0) return 4294967295u;
+  return static_cast<unsigned int>(number);
+}
+
+int toPosition(double number) {
+  unsigned int position = toUint32(number);
+  // Far beyond any vector: the range check refuses it either way.
+  return position > static_cast<unsigned int>(std::numeric_limits<int>::max())
+             ? std::numeric_limits<int>::max()
+             : static_cast<int>(position);
+}
+
+namespace {
+
+struct MemberView {
+  void* address;
+  const char* type;
+};
+// Collector-owned objects with the views scripts took of their members,
+// and each such view's owner (views of views lead to the same owner).
+std::unordered_map<const void*, std::vector<MemberView>> g_memberViews;
+std::unordered_map<const void*, const void*> g_viewOwner;
+
+bool collectorOwns(lua_State* L, const void* object) {
+  lua_pushstring(L, "tolua_gc");
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  bool owned = false;
+  if (lua_istable(L, -1)) {
+    lua_pushlightuserdata(L, const_cast<void*>(object));
+    lua_rawget(L, -2);
+    owned = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  return owned;
+}
+
+// Empties the box scripts hold for a view and forgets it, so that a later
+// object at that address gets a box of its own.
+void clearViewBox(lua_State* L, const MemberView& view) {
+  luaL_getmetatable(L, view.type);
+  if (lua_istable(L, -1)) {
+    lua_pushstring(L, "tolua_ubox");
+    lua_rawget(L, -2);
+    if (lua_istable(L, -1)) {
+      lua_pushlightuserdata(L, view.address);
+      lua_rawget(L, -2);
+      if (void** box = static_cast<void**>(lua_touserdata(L, -1))) *box = nullptr;
+      lua_pop(L, 1);
+      lua_pushlightuserdata(L, view.address);
+      lua_pushnil(L);
+      lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+}
+
+}  // namespace
+
+void pushView(lua_State* L, void* member, const char* type) {
+  const void* self = tolua_tousertype(L, 1, 0);
+  tolua_pushusertype(L, member, type);
+  auto up = g_viewOwner.find(self);
+  const void* owner = up != g_viewOwner.end() ? up->second : self;
+  if (up == g_viewOwner.end() && !collectorOwns(L, self)) return;
+  if (g_viewOwner.emplace(member, owner).second) g_memberViews[owner].push_back({member, type});
+}
+
+void dropViews(lua_State* L, const void* owner, size_t size) {
+  auto it = g_memberViews.find(owner);
+  if (it == g_memberViews.end()) return;
+  std::vector<MemberView> views = std::move(it->second);
+  g_memberViews.erase(it);
+  const char* begin = static_cast<const char*>(owner);
+  for (const MemberView& view : views) {
+    g_viewOwner.erase(view.address);
+    const char* at = static_cast<const char*>(view.address);
+    if (at >= begin && at < begin + size) clearViewBox(L, view);
+  }
 }
 
 }  // namespace zelbind
