@@ -255,4 +255,179 @@ TEST_F(ProtocolBindingTest, ListViewsChangeTheirOwner) {
   delete fight;
 }
 
+// A login reply as the server sends it after 18001: a lord, three heroes
+// on the formation, items and souls.
+GameSvrClientProto::TGameLoginUserInfo demoLoginReply() {
+  GameSvrClientProto::TGameLoginUserInfo u;
+  u.iUin = 3000000001u;
+  u.iZoneId = 7;
+  u.sName = "\xD5\xC5\xC8\xFD";  // GBK name
+  u.iLevel = 12;
+  u.iVIPLevel = 2;
+  u.stAutoIncreaseGoods.iForage = 300;
+  for (int i = 0; i < 3; ++i) {
+    GameSvrClientProto::TGameHeroInfo hero;
+    hero.iID = 100 + i;
+    hero.iHeroID = 5000 + i;
+    hero.iLevel = 10 + i;
+    hero.stBattlePos.nRow = static_cast<short>(i);
+    hero.stBattlePos.nCol = static_cast<short>(2 - i);
+    u.vecGameHerosInfo.push_back(hero);
+    GameSvrClientProto::TUserBattle cell;
+    cell.stPos = hero.stBattlePos;
+    cell.iUserHeroID = hero.iID;
+    u.vecUserBattle.push_back(cell);
+  }
+  for (int i = 0; i < 4; ++i) {
+    GameSvrClientProto::TUserItemInfo item;
+    item.iItemID = 900 + i;
+    item.iCount = i * 5;
+    u.vecItemInfo.push_back(item);
+  }
+  GameSvrClientProto::TUserHeroSoul soul;
+  soul.iSoulID = 61;
+  soul.iCount = 9;
+  u.vecSoul.push_back(soul);
+  u.stCustomHeroInfo.sFateId = "1,2";
+  u.stCustomHeroInfo.mapCustSkill[3].iCustSkillLevel = 4;
+  u.vecMChoosedName = {"a", "b"};
+  u.stLoginReward.nSecondDayFlag = -1;
+  u.iPrestigeCount = 4000000000u;
+  return u;
+}
+
+TEST_F(ProtocolBindingTest, AScriptReadsTheLoginReplyWhole) {
+  GameSvrClientProto::TGameLoginUserInfo user = demoLoginReply();
+  give("user", &user, "TGameLoginUserInfo");
+  ASSERT_EQ("",
+            run("local t = {}\n"
+                "local function add(x) t[#t + 1] = tostring(x) end\n"
+                "add(user.iUin) add(user.iZoneId) add(user.sName) add(user.iLevel) add(user.iVIPLevel)\n"
+                "add(user.stAutoIncreaseGoods.iForage) add(user.iPrestigeCount) "
+                "add(user.stLoginReward.nSecondDayFlag)\n"
+                "local heroes = user.vecGameHerosInfo\n"
+                "for i = 0, heroes:size() - 1 do local h = heroes[i]\n"
+                "  add(h.iID .. ':' .. h.iHeroID .. ':' .. h.iLevel .. '@' .. h.stBattlePos.nRow .. ',' .. "
+                "h.stBattlePos.nCol) end\n"
+                "local cells = user.vecUserBattle\n"
+                "for i = 0, cells:size() - 1 do add(cells[i].iUserHeroID .. '@' .. cells[i].stPos.nRow) end\n"
+                "for i = 0, user.vecItemInfo:size() - 1 do local it = user.vecItemInfo[i] add(it.iItemID .. "
+                "'x' .. it.iCount) end\n"
+                "add(user.vecSoul[0].iSoulID .. 'x' .. user.vecSoul[0].iCount)\n"
+                "add(user.stCustomHeroInfo.sFateId) add(tolua.type(user.stCustomHeroInfo.mapCustSkill))\n"
+                "add(user.vecMChoosedName:size() .. user.vecMChoosedName[1]) "
+                "add(tolua.type(user.vecLuaStatusInfo))\n"
+                "result = table.concat(t, ' ')"));
+  EXPECT_EQ(
+      "3000000001 7 \xD5\xC5\xC8\xFD 12 2 300 4000000000 -1 100:5000:10@0,2 101:5001:11@1,1 102:5002:12@2,0 "
+      "100@0 101@1 102@2 900x0 901x5 902x10 903x15 61x9 1,2 map<int,TCustSkill> 2b vector<TLuaStatusInfo>",
+      text("result"));
+}
+
+TEST_F(ProtocolBindingTest, GameMessagesStartAtTheirDefaults) {
+  struct Case {
+    const char* expression;
+    const char* expected;
+  } cases[] = {
+      {"TBattlePos().nRow .. TBattlePos().nCol", "00"},
+      {"(function() local m = TActivityMsg() return '[' .. m.sImage .. m.sTitle .. m.sDesc .. m.sExpand .. "
+       "']' .. m.iWeight end)()",
+       "[]0"},
+      {"(function() local b = TRewardBag() return b.vecItem:size() + b.vecEquip:size() + "
+       "b.vecGeneral:size() + b.vecSkill:size() + b.vecSoul:size() end)()",
+       "0"},
+      {"(function() local g = TShopGoodsInfo() local c = g.stMallItemCfgInfo return g.iPrice .. g.iNum .. "
+       "'[' .. "
+       "g.sName .. g.sDesc .. c.sName .. c.sDesc .. ']' .. c.iQuality .. c.iMaxNum end)()",
+       "00[]00"},
+      {"tolua.type(TRewardBag().mapCurrency)", "map<int,int>"},
+      {"tolua.type(TGainShowedHeroInfo().vecGoldGainedHeroIds)", "vector<int>"},
+      {"tolua.type(TBigGapPVEInfo().mapPVEMonsterInfo)", "map<int,TPVEMonsterInfo>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.expected, text(c.expression)) << c.expression;
+}
+
+TEST_F(ProtocolBindingTest, GameMessageMembersRefuseWhatIsNotTheirType) {
+  GameSvrClientProto::TGovAffairDispatchGainRsp gain;
+  GameSvrClientProto::TGetGovAffairDispatchRsp get;
+  GameSvrClientProto::TSendGeneralToGovAffairDispatchRsp send;
+  GameSvrClientProto::TGovAffairDispatchUnlockRsp unlock;
+  for (auto* list :
+       {&gain.vecAffairSlotInfo, &get.vecAffairSlotInfo, &send.vecAffairSlotInfo, &unlock.vecAffairSlotInfo})
+    list->resize(2);
+  give("gain", &gain, "TGovAffairDispatchGainRsp");
+  give("get", &get, "TGetGovAffairDispatchRsp");
+  give("send", &send, "TSendGeneralToGovAffairDispatchRsp");
+  give("unlock", &unlock, "TGovAffairDispatchUnlockRsp");
+  ASSERT_EQ("", run("bag = TRewardBag() bag.vecItem:push_back(TUserItemInfo())"));
+  const char* faulty[] = {
+      "bag.vecItem = nil",
+      "bag.vecItem = bag.vecSoul",
+      "TShopGoodsInfo().stMallItemCfgInfo = TItemBriefCfgInfo()",
+      "gain.vecAffairSlotInfo = nil",
+      "get.vecAffairSlotInfo = nil",
+      "send.vecAffairSlotInfo = nil",
+      "unlock.vecAffairSlotInfo = nil",
+  };
+  for (const char* code : faulty)
+    EXPECT_NE(std::string::npos, run(code).find("invalid type in variable assignment.")) << code;
+  EXPECT_EQ(1, number("bag.vecItem:size()"));
+  for (auto* list :
+       {&gain.vecAffairSlotInfo, &get.vecAffairSlotInfo, &send.vecAffairSlotInfo, &unlock.vecAffairSlotInfo})
+    EXPECT_EQ(2u, list->size());
+  for (const char* cls : {"TGameLoginUserInfo", "TSendGeneralToGovAffairDispatchReq",
+                          "TGovAffairDispatchGainReq", "TGovAffairDispatchUnlockReq", "TPVPRankInfoClient"})
+    EXPECT_NE(std::string::npos, run(std::string(cls) + ":new()").find("attempt to call method 'new'"))
+        << cls;
+  EXPECT_NE(std::string::npos, run("TBattlePos:new(1)").find("error in function 'new'."));
+}
+
+TEST_F(ProtocolBindingTest, AssigningAMemberStructureCopiesAllOfItAndKeepsViews) {
+  GameSvrClientProto::TGameConfig from, to;
+  from.stNewerGuideData.iKeyNodeId = 4;
+  from.stNewerGuideData.vecExtraGuideNode = {7, 8};
+  give("from", &from, "TGameConfig");
+  give("to", &to, "TGameConfig");
+  EXPECT_EQ("", run("to.stNewerGuideData = from.stNewerGuideData"));
+  EXPECT_EQ(4, to.stNewerGuideData.iKeyNodeId);
+  EXPECT_EQ((std::vector<int>{7, 8}), to.stNewerGuideData.vecExtraGuideNode);  // unseen by scripts, copied
+
+  ASSERT_EQ(
+      "", run("local a, b = TGameSkill(), TGameSkill() a.stBattlePos.nRow = 2 b.stBattlePos = a.stBattlePos"
+              " a.stBattlePos.nRow = 5 copied = b.stBattlePos.nRow"
+              " hero = TGameHeroInfo() kept = hero.stBattlePos kept.nCol = 3 hero_col = hero.stBattlePos.nCol"
+              " local other = TBattlePos() other.nRow = 6 hero.stBattlePos = other kept_row = kept.nRow"));
+  EXPECT_EQ(2, number("copied"));
+  EXPECT_EQ(3, number("hero_col"));
+  EXPECT_EQ(6, number("kept_row"));
+
+  GameSvrClientProto::TGovAffairDispatchGainRsp gain;
+  give("gain", &gain, "TGovAffairDispatchGainRsp");
+  EXPECT_EQ("", run("gain.stGeneral.iLevel = 30"));
+  EXPECT_EQ(30, gain.stGeneral.iLevel);
+
+  GameSvrClientProto::TPVPRankInfo rankA, rankB;
+  rankA.vecEnemy = {1u, 4000000000u};
+  give("ra", &rankA, "TPVPRankInfo");
+  give("rb", &rankB, "TPVPRankInfo");
+  EXPECT_EQ("", run("rb.vecEnemy = ra.vecEnemy"));
+  EXPECT_EQ(rankA.vecEnemy, rankB.vecEnemy);
+  EXPECT_NE("", run("return ra.vecEnemy:size()"));  // no operations on this list
+
+  EXPECT_EQ(
+      4294967295.0,
+      number(
+          "(function() local n = TFriendFightNotify() n.iFriendUin = 4294967295 return n.iFriendUin end)()"));
+}
+
+TEST_F(ProtocolBindingTest, ListCopiesOfCollectorOnlyClassesAreFreed) {
+  // Under LSan: every copy read out is freed by the element's collector.
+  std::vector<GameSvrClientProto::TPVPRankInfoClient> ranks(3);
+  ranks[2].sName = std::string(64, 'n');
+  give("ranks", &ranks, "vector<TPVPRankInfoClient>");
+  EXPECT_EQ(64 * 200,
+            number("(function() local n = 0 for i = 1, 200 do n = n + #ranks[2].sName end return n end)()"));
+  collect();
+}
+
 }  // namespace
