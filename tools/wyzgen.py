@@ -526,7 +526,7 @@ def bind_type(t, where):
 
 
 def parse_members(path):
-    """Member list: '<Class> new|gc|- * | field...' or 'vector <Element>'."""
+    """Member list: '<Class> new|gc|- * | field...', 'vector <Element>' or 'const <NAME> <value>'."""
     items = []
     with open(path, encoding="utf-8") as f:
         for no, raw in enumerate(f, 1):
@@ -534,12 +534,14 @@ def parse_members(path):
             if not words:
                 continue
             where = "%s:%d" % (path, no)
-            if words[0] == "vector" and len(words) == 2:
+            if words[0] == "const" and len(words) == 3 and re.match(r"^-?\d+$", words[2]):
+                items.append(("const", words[1], int(words[2]), None, where))
+            elif words[0] == "vector" and len(words) == 2:
                 items.append(("vector", words[1], None, None, where))
             elif len(words) >= 3 and words[1] in ("new", "gc", "-"):
                 items.append(("class", words[0], words[1], words[2:], where))
             else:
-                raise DescError("%s: expected '<Class> new|gc|- fields' or 'vector <Element>'" % where)
+                raise DescError("%s: expected '<Class> new|gc|- fields', 'vector <Element>' or 'const <NAME> <value>'" % where)
     return items
 
 
@@ -551,7 +553,7 @@ def emit_bind(descs, members):
             found.setdefault(s.name, []).append((d, s))
     structs = {}
     for kind, name, ctor, fields, where in members:
-        if kind == "vector":
+        if kind != "class":
             continue
         if name not in found:
             raise DescError("%s: no structure %s" % (where, name))
@@ -586,8 +588,15 @@ def emit_bind(descs, members):
     out.append("")
     seen = set()
     for kind, name, ctor, fields, where in members:
-        if name in seen and kind == "class":
+        if kind != "vector" and name in seen or kind == "vector" and name in used:
             raise DescError("%s: %s listed twice" % (where, name))
+        if kind == "const":
+            # A constant's C name of its own, so that no native enumerator
+            # of the same name is touched; scripts see the plain name.
+            seen.add(name)
+            out.append("$static const double zelconst_%s = %d;" % (name, ctor))
+            out.append("#define zelconst_%s @ %s" % (name, name))
+            continue
         if kind == "vector":
             if name not in seen:
                 raise DescError("%s: vector of %s before its class" % (where, name))

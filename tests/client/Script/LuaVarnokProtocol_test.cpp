@@ -255,6 +255,59 @@ TEST_F(ProtocolBindingTest, ListViewsChangeTheirOwner) {
   delete fight;
 }
 
+TEST_F(ProtocolBindingTest, ConstantsAreGlobalNumbers) {
+  struct Case {
+    const char* name;
+    double value;
+  } cases[] = {
+      {"E_SVR_RET_SUCC", 0},
+      {"E_PROF_NONE", -1},
+      {"E_GOODS_TYPE_ITEM_MAX", 79999},
+      {"E_GM_SPECIAL_ITEM_VIP_ID", 90000},
+      {"E_PROP_DEFENSE_BROKEN_BASE", 1050002},
+      {"E_SHOP_LABLE_VIP", 2},
+      {"E_SHOP_LABLE_PVP", 4},
+      {"E_BLOODY_BATTLE_TDREWARD_TYPE_HP", 2},
+      {"E_BLOODY_BATTLE_TDREWARD_TYPE_GOODS", 10},
+      {"E_REWARD_POS_1", 0},
+      {"E_GLOBAL_INDEX_TERRITORY_FRIEND_GUARD_LVL", 63},
+      {"E_GLOBAL_INDEX_GENERAL_THRESHOLD", 90},
+      {"C2S_MSG_ID_GAME_LOGIN", 18001},
+      {"C2S_MSG_ID_GAME_PVE", 18010},
+      {"C2S_MSG_ID_GAME_GET_ACCUMULATE_RECEIVE", 18041},
+      {"C2S_MSG_ID_GAME_GET_GOV_AFFAIR_INFO", 18045},
+      {"E_SVR_NOTIFY_MULTILOGIN", 1},
+      {"E_SVR_NOTIFY_ACTION_LOGIN", 1},
+      {"E_NEWUSER_INIT", 10},
+      {"E_TORVEN_ENVIRONMENT_STATUS_TEST", 1},
+      {"E_WASH_INGOT", 1},
+      {"E_S_G_CHART_NOT_OPEN", 3},
+      {"E_F_OPP_SIDE", 1},
+      {"E_SKIP_TIME_THIRD_ROUND", 3},
+      {"VK_FRIEND_MSG_ID_DELETE_FRIEND", 10002},
+      {"VK_FRIEND_RET_USER_NOT_IN_FRIEND", 10055},
+      {"VK_FRIEND_RET_GET_LUMO_FRIEND_FAILED", 10101},
+      {"E_FRIEND_TYPE_LUMO", 1},
+  };
+  for (const Case& c : cases) {
+    lua_getglobal(L, c.name);
+    EXPECT_TRUE(lua_type(L, -1) == LUA_TNUMBER) << c.name;
+    EXPECT_EQ(c.value, lua_tonumber(L, -1)) << c.name;
+    lua_pop(L, 1);
+  }
+  for (const char* absent : {"C2S_MSG_ID_GAME_18042", "E_SHOP_LABLE_3"}) {
+    lua_getglobal(L, absent);
+    EXPECT_TRUE(lua_isnil(L, -1)) << absent;
+    lua_pop(L, 1);
+  }
+  // Only E_PROF_NONE is negative, and every value is whole.
+  EXPECT_EQ("E_PROF_NONE",
+            text("(function() local n = {} for k, v in pairs(_G) do"
+                 " if type(v) == 'number' and k:match('^[A-Z][A-Z0-9_]*$') and k ~= '_VERSION' then"
+                 " assert(v == math.floor(v), k) if v < 0 then n[#n + 1] = k end end end"
+                 " return table.concat(n, ' ') end)()"));
+}
+
 // A login reply as the server sends it after 18001: a lord, three heroes
 // on the formation, items and souls.
 GameSvrClientProto::TGameLoginUserInfo demoLoginReply() {
