@@ -473,6 +473,92 @@ TEST_F(ProtocolBindingTest, AssigningAMemberStructureCopiesAllOfItAndKeepsViews)
           "(function() local n = TFriendFightNotify() n.iFriendUin = 4294967295 return n.iFriendUin end)()"));
 }
 
+// A fight as the server computes it: two rounds, each turn with its hurts.
+TFightSequence fixtureFight() {
+  TFightSequence fight;
+  fight.iWeather = 2;
+  fight.iWin = 1;
+  for (int side = 0; side < 2; ++side) {
+    GameSvrClientProto::TFightPlayerBase player;
+    player.iHeroID = 70 + side;
+    player.iSoliderNum = 1000 * (side + 1);
+    player.iBeautyID = 5;  // not shown to scripts, still copied
+    (side ? fight.vecEnemyFightPlayers : fight.vecMeFightPlayers).push_back(player);
+  }
+  for (int r = 0; r < 2; ++r) {
+    GameSvrClientProto::TRound round;
+    round.bRoundID = static_cast<char>(r + 1);
+    for (int t = 0; t < 2; ++t) {
+      GameSvrClientProto::TFightTurn turn;
+      turn.iAttackSide = t;
+      turn.iSkillID = 10 * r + t;
+      turn.stMainPos.nRow = static_cast<short>(t);
+      for (int h = 0; h <= t; ++h) {
+        GameSvrClientProto::TFightHurt hurt;
+        hurt.iHeroID = 70 + (1 - t);
+        hurt.iDamage = 100 * r + 10 * t + h;
+        hurt.bFlag = static_cast<short>(h ? -1 : 1);
+        turn.vecFightHurt.push_back(hurt);
+      }
+      round.vecFightTurns.push_back(turn);
+    }
+    fight.vecRounds.push_back(round);
+  }
+  return fight;
+}
+
+TEST_F(ProtocolBindingTest, AScriptWalksAFightsRoundsTurnsAndHurts) {
+  TFightSequence fight = fixtureFight();
+  give("fight", &fight, "TFightSequence");
+  ASSERT_EQ(
+      "",
+      run("local t = {}\n"
+          "t[#t + 1] = fight.iWeather .. '/' .. fight.iWin .. '/' .. fight.vecMeFightPlayers[0].iSoliderNum "
+          ".. '/'"
+          "  .. fight.vecEnemyFightPlayers[0].iHeroID\n"
+          "local rounds = fight.vecRounds\n"
+          "for r = 0, rounds:size() - 1 do local round = rounds[r]\n"
+          "  t[#t + 1] = 'R' .. round.bRoundID\n"
+          "  for i = 0, round.vecFightTurns:size() - 1 do local turn = round.vecFightTurns[i]\n"
+          "    t[#t + 1] = 'T' .. turn.iAttackSide .. ':' .. turn.iSkillID .. '@' .. turn.stMainPos.nRow\n"
+          "    for h = 0, turn.vecFightHurt:size() - 1 do local hurt = turn.vecFightHurt[h]\n"
+          "      t[#t + 1] = hurt.iHeroID .. '-' .. hurt.iDamage .. '(' .. hurt.bFlag .. ')' end end end\n"
+          "result = table.concat(t, ' ')"));
+  EXPECT_EQ(
+      "2/1/1000/71 R1 T0:0@0 71-0(1) T1:1@1 70-10(1) 70-11(-1) R2 T0:10@0 71-100(1) T1:11@1 70-110(1) "
+      "70-111(-1)",
+      text("result"));
+  // Copies of players carry what scripts cannot see.
+  EXPECT_EQ("", run("fight.vecMeFightPlayers[0] = fight.vecEnemyFightPlayers[0]"));
+  EXPECT_EQ(5, fight.vecMeFightPlayers[0].iBeautyID);
+  EXPECT_EQ(71, fight.vecMeFightPlayers[0].iHeroID);
+}
+
+TEST_F(ProtocolBindingTest, FightPartsCopyOutAndStoreBack) {
+  ASSERT_EQ(
+      "",
+      run("f = TFightSequence() r = TRound() r.vecFightTurns:push_back(TFightTurn()) f.vecRounds:push_back(r)"
+          " r.bRoundID = 9"));
+  EXPECT_EQ(0, number("f.vecRounds[0].bRoundID"));
+  EXPECT_EQ(1, number("f.vecRounds[0].vecFightTurns:size()"));
+  EXPECT_EQ("", run("local c = f.vecRounds[0] c.bRoundID = 5"));
+  EXPECT_EQ(0, number("f.vecRounds[0].bRoundID"));
+  EXPECT_EQ("", run("local c = f.vecRounds[0] c.bRoundID = 5 f.vecRounds[0] = c"));
+  EXPECT_EQ(5, number("f.vecRounds[0].bRoundID"));
+  EXPECT_EQ("", run("f.vecMeFightPlayers = vector_TFightPlayerBase_()"));
+  EXPECT_EQ(0, number("f.vecEnemyFightPlayers:size() + f.vecMeFightPlayers:size()"));
+  EXPECT_EQ(-25536, number("(function() local h = TFightHurt() h.bFlag = 40000 return h.bFlag end)()"));
+  EXPECT_EQ(4,
+            number("(function() local t = TFightTurn() t.stMainPos.nRow = 4 return t.stMainPos.nRow end)()"));
+  EXPECT_EQ(7, number("(function() local p = TRoundPlayerHP() p.iSoliderNum = 7 return p.iSoliderNum + "
+                      "p.stPos.nRow end)()"));
+  EXPECT_NE(std::string::npos,
+            run("TFightHurt().stPos = TFightTurn()").find("invalid type in variable assignment."));
+  EXPECT_NE(std::string::npos, run("f.vecRounds = nil").find("invalid type in variable assignment."));
+  EXPECT_NE(std::string::npos, run("return f.vecRounds.size()").find("error in function 'size'."));
+  EXPECT_EQ(0, number("TGoodsReward().vecItem:size() + TGoodsReward().vecSoul:size()"));
+}
+
 TEST_F(ProtocolBindingTest, ListCopiesOfCollectorOnlyClassesAreFreed) {
   // Under LSan: every copy read out is freed by the element's collector.
   std::vector<GameSvrClientProto::TPVPRankInfoClient> ranks(3);
