@@ -418,7 +418,7 @@ namespace zelbind {
 }
 
 [[noreturn]] void clearedError(lua_State* L, int slot) {
-  luaL_error(L, "argument #%d is a view whose owner was collected", slot);
+  luaL_error(L, "argument #%d is a null object", slot);
   __builtin_unreachable();
 }
 
@@ -444,73 +444,25 @@ int toPosition(double number) {
 }
 
 namespace {
-
-struct MemberView {
-  void* address;
-  const char* type;
-};
-// Collector-owned objects with the views scripts took of their members,
-// and each such view's owner (views of views lead to the same owner).
-std::unordered_map<const void*, std::vector<MemberView>> g_memberViews;
-std::unordered_map<const void*, const void*> g_viewOwner;
-
-bool collectorOwns(lua_State* L, const void* object) {
-  lua_pushstring(L, "tolua_gc");
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  bool owned = false;
-  if (lua_istable(L, -1)) {
-    lua_pushlightuserdata(L, const_cast<void*>(object));
-    lua_rawget(L, -2);
-    owned = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-  }
-  lua_pop(L, 1);
-  return owned;
-}
-
-// Empties the box scripts hold for a view and forgets it, so that a later
-// object at that address gets a box of its own.
-void clearViewBox(lua_State* L, const MemberView& view) {
-  luaL_getmetatable(L, view.type);
-  if (lua_istable(L, -1)) {
-    lua_pushstring(L, "tolua_ubox");
-    lua_rawget(L, -2);
-    if (lua_istable(L, -1)) {
-      lua_pushlightuserdata(L, view.address);
-      lua_rawget(L, -2);
-      if (void** box = static_cast<void**>(lua_touserdata(L, -1))) *box = nullptr;
-      lua_pop(L, 1);
-      lua_pushlightuserdata(L, view.address);
-      lua_pushnil(L);
-      lua_rawset(L, -3);
-    }
-    lua_pop(L, 1);
-  }
-  lua_pop(L, 1);
-}
-
+// The key in a view's peer table that holds its owner; no script can name it.
+char g_viewOwnerKey;
 }  // namespace
 
 void pushView(lua_State* L, void* member, const char* type) {
-  const void* self = tolua_tousertype(L, 1, 0);
   tolua_pushusertype(L, member, type);
-  auto up = g_viewOwner.find(self);
-  const void* owner = up != g_viewOwner.end() ? up->second : self;
-  if (up == g_viewOwner.end() && !collectorOwns(L, self)) return;
-  if (g_viewOwner.emplace(member, owner).second) g_memberViews[owner].push_back({member, type});
-}
-
-void dropViews(lua_State* L, const void* owner, size_t size) {
-  auto it = g_memberViews.find(owner);
-  if (it == g_memberViews.end()) return;
-  std::vector<MemberView> views = std::move(it->second);
-  g_memberViews.erase(it);
-  const char* begin = static_cast<const char*>(owner);
-  for (const MemberView& view : views) {
-    g_viewOwner.erase(view.address);
-    const char* at = static_cast<const char*>(view.address);
-    if (at >= begin && at < begin + size) clearViewBox(L, view);
+  if (!lua_isuserdata(L, -1)) return;
+  // The owner lives as long as the view: its peer table holds it.
+  lua_getfenv(L, -1);
+  if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfenv(L, -3);
   }
+  lua_pushlightuserdata(L, &g_viewOwnerKey);
+  lua_pushvalue(L, 1);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
 }
 
 }  // namespace zelbind

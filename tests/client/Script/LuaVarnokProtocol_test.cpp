@@ -184,20 +184,27 @@ TEST_F(ProtocolBindingTest, StructureMembersAreViewsAndAssignmentCopies) {
   delete hurt;
 }
 
-// Under ASan: a view kept past its collected owner never reads freed memory.
-TEST_F(ProtocolBindingTest, AViewOutlivingItsOwnerRaisesAnError) {
-  ASSERT_EQ("", run("local t = TFightTurn() t.stPos.nRow = 3 t.vecFightHurt:push_back(TFightHurt())"
-                    " pos = t.stPos hurts = t.vecFightHurt first = hurts[0] inner = first.stPos"
-                    " t = nil"));
+// Under ASan: a view never reads freed memory; it keeps its owner alive,
+// also when the owner is a passing copy read out of a list.
+TEST_F(ProtocolBindingTest, AViewKeepsItsOwnerAlive) {
+  ASSERT_EQ(
+      "",
+      run("local t = TFightTurn() t.stPos.nRow = 3 local h = TFightHurt() h.iDamage = 8"
+          " t.vecFightHurt:push_back(h) pos = t.stPos hurts = t.vecFightHurt t = nil"
+          " local f = TFightSequence() local r = TRound() r.vecFightTurns:push_back(TFightTurn()) "
+          "f.vecRounds:push_back(r)"
+          " turns = f.vecRounds[0].vecFightTurns deep = f.vecRounds[0].vecFightTurns[0].stMainPos f = nil"));
   collect();
-  EXPECT_NE(std::string::npos, run("return pos.nRow").find("invalid 'self' in accessing variable 'nRow'"));
-  EXPECT_NE(std::string::npos, run("return hurts:size()").find("invalid 'self' in function 'size'"));
-  EXPECT_NE(std::string::npos, run("TFightHurt().stPos = pos").find("view whose owner was collected"));
-  // The element read out is a copy of its own, with its own views.
-  EXPECT_EQ(0, number("inner.nRow"));
-  // Fresh objects at reused addresses get boxes of their own.
+  EXPECT_EQ(3, number("pos.nRow"));
+  EXPECT_EQ(8, number("hurts[0].iDamage"));
+  EXPECT_EQ(1, number("turns:size()"));
+  EXPECT_EQ("", run("deep.nCol = 4"));
+  EXPECT_EQ(4, number("deep.nCol"));
+  EXPECT_EQ(3, number("(function() local o = TFightHurt() o.stPos = pos return o.stPos.nRow end)()"));
+  // Once the views go, so do their owners (LSan sees no leak).
+  EXPECT_EQ("", run("pos, hurts, turns, deep = nil, nil, nil, nil"));
+  collect();
   for (int i = 0; i < 50; ++i) EXPECT_EQ(0, number("TFightTurn().stPos.nRow"));
-  collect();
 }
 
 TEST_F(ProtocolBindingTest, ListsCopyTheirElementsInAndOut) {

@@ -11,26 +11,20 @@
 
 namespace zelbind {
 
-// Views of members that scripts were handed from the object at owner (of
-// size bytes) stop pointing into it: their boxes read as null from then on.
-void dropViews(lua_State* L, const void* owner, size_t size);
-
 // Collection and "delete" of an engine object that an engine owner still
 // holds (adopted, or retained by an action manager, an array...) leave it to
 // that owner, so an object made with new_local is never freed twice.
 template <class T>
-void destroy(lua_State* L, T* object) {
+void destroy(T* object) {
   if constexpr (std::is_base_of<zelframe::ZelObject, T>::value) {
     if (object && !zelscript::scriptMayFree(object)) return;
-  } else {
-    if (object) dropViews(L, object, sizeof(T));
   }
   delete object;
 }
 
 }  // namespace zelbind
 
-#define Mtolua_delete(EXP) zelbind::destroy(tolua_S, EXP)
+#define Mtolua_delete(EXP) zelbind::destroy(EXP)
 
 #include "tolua++.h"
 
@@ -118,12 +112,12 @@ unsigned int toUint32(double number);
 int toPosition(double number);
 
 // A structure, vector or map member handed out as a view into the object
-// at slot 1. When that object (or the object it is itself a view of) is
-// one the collector owns, its collection clears the view, so a view kept
-// past its owner raises a Lua error instead of reading freed memory.
+// at slot 1. The view holds its owner, so an owner the collector frees
+// (a list element read out, an object of new_local) outlives every view
+// of its members, also one taken from a passing copy.
 void pushView(lua_State* L, void* member, const char* type);
 
-// An object argument copied by value; a cleared view is refused.
+// An object argument copied by value; a null one is refused.
 [[noreturn]] void clearedError(lua_State* L, int slot);
 template <class T>
 const T& deref(lua_State* L, int slot) {
