@@ -566,6 +566,176 @@ TEST_F(ProtocolBindingTest, FightPartsCopyOutAndStoreBack) {
   EXPECT_EQ(0, number("TGoodsReward().vecItem:size() + TGoodsReward().vecSoul:size()"));
 }
 
+TEST_F(ProtocolBindingTest, ConfigurationRowsAreReadAndWrittenInPlace) {
+  GameDBConfigProto::TLevel level;
+  level.iTroops = 6;
+  give("level", &level, "TLevel");
+  give("same", &level, "TLevel");
+  EXPECT_EQ("", run("level.fAttackMax = 0.1 level.iExp = 7.9 level.sOpenLocation = nil level.iWage = -2"));
+  EXPECT_EQ(0.100000001490116119384765625, number("same.fAttackMax"));
+  EXPECT_EQ(7, number("same.iExp"));
+  EXPECT_EQ(-2, number("same.iWage"));
+  EXPECT_EQ("", text("same.sOpenLocation"));
+  EXPECT_EQ(0.1f, level.fAttackMax);
+  // The member after fHPMax has no field: reading finds nothing, writing
+  // never reaches the row.
+  EXPECT_EQ("nil", text("tostring(level.iTroops)"));
+  EXPECT_EQ("", run("level.iTroops = 9"));
+  EXPECT_EQ(6, level.iTroops);
+  EXPECT_NE(std::string::npos, run("level.iExp = {}").find("invalid type in variable assignment."));
+  EXPECT_EQ(7, level.iExp);
+  EXPECT_NE(std::string::npos, run("return TLevel.iLvl").find("invalid 'self' in accessing variable 'iLvl'"));
+
+  GameDBConfigProto::TDropBox box;
+  GameDBConfigProto::TDropGroup group;
+  GameDBConfigProto::TRank rank;
+  box.iGroupRate5 = 55;
+  group.iModify4 = 44;
+  rank.fPriceBenus = 1.5f;
+  give("box", &box, "TDropBox");
+  give("group", &group, "TDropGroup");
+  give("rank", &rank, "TRank");
+  EXPECT_EQ(55 + 44 + 1.5, number("box.iGroupRate5 + group.iModify4 + rank.fPriceBenus"));
+}
+
+// The classes, their entries and their field counts, as scripts rely on them.
+TEST_F(ProtocolBindingTest, RegisteredClassesHaveTheirFieldsAndEntries) {
+  enum class Kind { kPlain, kNew, kCollected };
+  struct Case {
+    const char* name;
+    int fields;
+    Kind kind;
+  } cases[] = {
+      // Configuration rows
+      {"TLevel", 21, Kind::kPlain},
+      {"TGeneral", 38, Kind::kPlain},
+      {"TSoul", 14, Kind::kPlain},
+      {"TItem", 26, Kind::kPlain},
+      {"TEquip", 31, Kind::kPlain},
+      {"TSkillItem", 13, Kind::kPlain},
+      {"TGeneralLvl", 19, Kind::kPlain},
+      {"TEquipLvl", 6, Kind::kPlain},
+      {"TQuality", 18, Kind::kPlain},
+      {"TRank", 7, Kind::kPlain},
+      {"TDropBox", 95, Kind::kPlain},
+      {"TDropGroup", 12, Kind::kPlain},
+      {"TSkill", 18, Kind::kPlain},
+      {"TBossSkillLvl", 18, Kind::kPlain},
+      {"TBossSkill", 3, Kind::kPlain},
+      {"TBuff", 4, Kind::kPlain},
+      // Game-server messages and records
+      {"TBattlePos", 2, Kind::kNew},
+      {"TGameSkill", 6, Kind::kNew},
+      {"TEquipmentInfo", 8, Kind::kNew},
+      {"TInfuriatingInfo", 3, Kind::kNew},
+      {"TGameHeroInfo", 11, Kind::kNew},
+      {"TCustSkill", 4, Kind::kNew},
+      {"TCustomHeroInfo", 16, Kind::kNew},
+      {"TUserItemInfo", 2, Kind::kNew},
+      {"TUserHeroSoul", 2, Kind::kNew},
+      {"TUserBattle", 6, Kind::kNew},
+      {"TPVEMonsterInfo", 7, Kind::kNew},
+      {"TBigGapPVEInfo", 4, Kind::kNew},
+      {"TAutoIncreaseGoods", 7, Kind::kNew},
+      {"TLoginReward", 6, Kind::kNew},
+      {"TLoginOthersReward", 3, Kind::kNew},
+      {"TExInfo", 9, Kind::kNew},
+      {"TActivityMsg", 5, Kind::kNew},
+      {"TLuaStatusInfo", 2, Kind::kPlain},
+      {"TNewerGuideData", 2, Kind::kPlain},
+      {"TPVEStoryData", 2, Kind::kPlain},
+      {"TGameConfig", 2, Kind::kPlain},
+      {"TGameLoginUserInfo", 30, Kind::kPlain},
+      {"TNotifySvrMsg", 3, Kind::kPlain},
+      {"TRewardBag", 6, Kind::kNew},
+      {"TMsgPushSpeedTest", 2, Kind::kPlain},
+      {"TMsgPushSpeedTestAck", 2, Kind::kPlain},
+      {"TPVPRankInfo", 10, Kind::kPlain},
+      {"TPVPRankInfoClient", 10, Kind::kCollected},
+      {"TFateInfo", 2, Kind::kNew},
+      {"TPVPGameSkillInfo", 3, Kind::kNew},
+      {"TPVPEquipmentInfo", 4, Kind::kNew},
+      {"TPVPCustomHeroInfo", 12, Kind::kNew},
+      {"TPVPGameHeroInfo", 8, Kind::kNew},
+      {"TMiniPVPPeriodReward", 5, Kind::kNew},
+      {"TMallItemBriefCfgInfo", 14, Kind::kNew},
+      {"TShopGoodsInfo", 12, Kind::kNew},
+      {"TNotifyBroadCast", 1, Kind::kNew},
+      {"TGeneralChartState", 2, Kind::kNew},
+      {"TItemBriefCfgInfo", 15, Kind::kNew},
+      {"TGainShowedHeroInfo", 3, Kind::kNew},
+      {"TAccumulateInfo", 5, Kind::kNew},
+      {"TFriendFightNotify", 3, Kind::kNew},
+      {"TGovAffairDispatchInfo", 4, Kind::kNew},
+      {"TGovAffairDispatchSlotInfo", 6, Kind::kNew},
+      {"TGetGovAffairDispatchRsp", 4, Kind::kPlain},
+      {"TSendGeneralToGovAffairDispatchReq", 5, Kind::kPlain},
+      {"TSendGeneralToGovAffairDispatchRsp", 2, Kind::kPlain},
+      {"TGovAffairDispatchGainReq", 5, Kind::kPlain},
+      {"TGovAffairDispatchGainRsp", 4, Kind::kPlain},
+      {"TGovAffairDispatchUnlockReq", 3, Kind::kPlain},
+      {"TGovAffairDispatchUnlockRsp", 3, Kind::kPlain},
+      // Fight replay and fight rewards
+      {"TGoodsReward", 5, Kind::kNew},
+      {"TFightHurt", 5, Kind::kNew},
+      {"TFightTurn", 8, Kind::kNew},
+      {"TRound", 2, Kind::kNew},
+      {"TFightPlayerBase", 10, Kind::kCollected},
+      {"TRoundPlayerHP", 3, Kind::kNew},
+      {"TFightSequence", 13, Kind::kNew},
+  };
+  for (const Case& c : cases) {
+    std::string t = c.name;
+    EXPECT_EQ(c.fields, number("(function() local n = 0 for _ in pairs(rawget(" + t +
+                               ", '.get')) do n = n + 1 end"
+                               " for _ in pairs(rawget(" +
+                               t + ", '.set')) do n = n + 1 end return n / 2 end)()"))
+        << t;
+    bool made = c.kind == Kind::kNew;
+    EXPECT_EQ(made ? "function function function" : "nil nil nil",
+              text("type(rawget(" + t + ", 'new')) .. ' ' .. type(rawget(" + t +
+                   ", 'new_local')) .. ' ' .. type(rawget(" + t + ", '.call'))"))
+        << t;
+    EXPECT_EQ(c.kind == Kind::kPlain ? "nil" : "function", text("type(rawget(" + t + ", '.collector'))"))
+        << t;
+    EXPECT_EQ("nil", text("type(rawget(" + t + ", 'delete'))")) << t;
+  }
+  const char* lists[] = {"TUserBattle",
+                         "TGameHeroInfo",
+                         "TGameSkill",
+                         "TEquipmentInfo",
+                         "TUserItemInfo",
+                         "TUserHeroSoul",
+                         "TActivityMsg",
+                         "TPVPRankInfoClient",
+                         "TFateInfo",
+                         "TPVPGameHeroInfo",
+                         "TPVPGameSkillInfo",
+                         "TPVPEquipmentInfo",
+                         "TShopGoodsInfo",
+                         "TMiniPVPPeriodReward",
+                         "TGeneralChartState",
+                         "TItemBriefCfgInfo",
+                         "TGovAffairDispatchInfo",
+                         "TGovAffairDispatchSlotInfo",
+                         "TRewardBag",
+                         "TFightHurt",
+                         "TFightTurn",
+                         "TFightPlayerBase",
+                         "TRound"};
+  for (const char* element : lists) {
+    std::string t = std::string("vector_") + element + "_";
+    EXPECT_EQ(
+        "clear size .geti .seti push_back pop_back empty new new_local .call delete .collector",
+        text("(function() local t = {} for _, k in ipairs({'clear', 'size', '.geti', '.seti', 'push_back',"
+             " 'pop_back', 'empty', 'new', 'new_local', '.call', 'delete', '.collector'}) do"
+             " if type(rawget(" +
+             t + ", k)) == 'function' then t[#t + 1] = k end end return table.concat(t, ' ') end)()"))
+        << t;
+    EXPECT_EQ(std::string("vector<") + element + ">", text("tolua.type(" + t + "())")) << t;
+  }
+}
+
 TEST_F(ProtocolBindingTest, ListCopiesOfCollectorOnlyClassesAreFreed) {
   // Under LSan: every copy read out is freed by the element's collector.
   std::vector<GameSvrClientProto::TPVPRankInfoClient> ranks(3);
