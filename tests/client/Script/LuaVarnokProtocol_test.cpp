@@ -598,6 +598,35 @@ TEST_F(ProtocolBindingTest, ConfigurationRowsAreReadAndWrittenInPlace) {
   EXPECT_EQ(55 + 44 + 1.5, number("box.iGroupRate5 + group.iModify4 + rank.fPriceBenus"));
 }
 
+TEST_F(ProtocolBindingTest, RowMembersKeepTheirKindsWhateverTheirNames) {
+  GameDBConfigProto::TActivity activity;
+  activity.sServerID = 7;
+  give("activity", &activity, "TActivity");
+  EXPECT_EQ("number 7", text("type(activity.sServerID) .. ' ' .. activity.sServerID"));
+  EXPECT_EQ("", run("activity.sServerID = '12' activity.sWeight = 3.7 activity.sTitle = 12"));
+  EXPECT_EQ(12, activity.sServerID);
+  EXPECT_EQ(3, activity.sWeight);
+  EXPECT_EQ("12", activity.sTitle);
+  EXPECT_NE(std::string::npos,
+            run("activity.sServerID = 'twelve'").find("invalid type in variable assignment."));
+  EXPECT_EQ(12, activity.sServerID);
+
+  GameDBConfigProto::TQuest quest;
+  quest.iRepeat = 30;
+  quest.iReserved30 = 31;
+  give("quest", &quest, "TQuest");
+  EXPECT_EQ("30 nil", text("quest.iRepeat .. ' ' .. tostring(quest.iReserved30)"));
+
+  GameDBConfigProto::TLongMaiStage stage;
+  stage.iStar9Money = 9;
+  give("stage", &stage, "TLongMaiStage");
+  EXPECT_EQ("iStar1Money iStar2Money iStar3Money iStar4Money iStar6Money iStar9Money",
+            text("(function() local t = {} for i = 1, 9 do local k = 'iStar' .. i .. 'Money'"
+                 " if rawget(TLongMaiStage, '.get')[k] then t[#t + 1] = k end end return table.concat(t, ' "
+                 "') end)()"));
+  EXPECT_EQ(9, number("stage.iStar9Money"));
+}
+
 // The classes, their entries and their field counts, as scripts rely on them.
 TEST_F(ProtocolBindingTest, RegisteredClassesHaveTheirFieldsAndEntries) {
   enum class Kind { kPlain, kNew, kCollected };
@@ -623,6 +652,31 @@ TEST_F(ProtocolBindingTest, RegisteredClassesHaveTheirFieldsAndEntries) {
       {"TBossSkillLvl", 18, Kind::kPlain},
       {"TBossSkill", 3, Kind::kPlain},
       {"TBuff", 4, Kind::kPlain},
+      {"TDestiny", 14, Kind::kPlain},
+      {"TCurrency", 4, Kind::kPlain},
+      {"TIBMall", 16, Kind::kPlain},
+      {"TPropertyName", 6, Kind::kPlain},
+      {"TVIP", 27, Kind::kPlain},
+      {"TErrorInfo", 2, Kind::kPlain},
+      {"TRefrQuality", 27, Kind::kPlain},
+      {"TDevelop", 14, Kind::kPlain},
+      {"TGlobalVariable", 2, Kind::kPlain},
+      {"TPVPPeriodReward", 6, Kind::kPlain},
+      {"TPVPReward", 11, Kind::kPlain},
+      {"TPVPInterval", 6, Kind::kPlain},
+      {"TCommonCondition", 2, Kind::kPlain},
+      {"TSpecialDrop", 5, Kind::kPlain},
+      {"TGeneralChart", 4, Kind::kPlain},
+      {"TAffair", 11, Kind::kPlain},
+      {"TNPC", 16, Kind::kPlain},
+      {"TQuest", 30, Kind::kPlain},
+      {"TEvent", 7, Kind::kPlain},
+      {"TName", 6, Kind::kPlain},
+      {"TLongMaiTeam", 14, Kind::kPlain},
+      {"TLongMaiStage", 18, Kind::kPlain},
+      {"TLongMaiStar", 2, Kind::kPlain},
+      {"TPVPRobots", 14, Kind::kPlain},
+      {"TActivity", 10, Kind::kPlain},
       // Game-server messages and records
       {"TBattlePos", 2, Kind::kNew},
       {"TGameSkill", 6, Kind::kNew},
