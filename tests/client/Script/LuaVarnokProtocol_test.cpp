@@ -7,7 +7,10 @@
 #include <string>
 
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
+#include "client/Protocol/BloodyBattleComm.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Protocol/VKFriendBean.h"
 #include "client/Scene/DBSearcher/GameDBConfigProto.h"
 #include "client/Script/LuaVarnokProtocol.h"
 #include "lualib.h"
@@ -737,6 +740,26 @@ TEST_F(ProtocolBindingTest, RegisteredClassesHaveTheirFieldsAndEntries) {
       {"TFightPlayerBase", 10, Kind::kCollected},
       {"TRoundPlayerHP", 3, Kind::kNew},
       {"TFightSequence", 13, Kind::kNew},
+      // Bloody battle
+      {"TAttrAdd", 3, Kind::kCollected},
+      {"TGoodsInfo", 4, Kind::kCollected},
+      {"TBloodyBattleSpecialReward", 2, Kind::kPlain},
+      {"TBattleReportInfo", 4, Kind::kPlain},
+      {"TIndexPageInfo", 2, Kind::kPlain},
+      {"TGeneralBrief", 3, Kind::kCollected},
+      {"TBoodyBattleChildChapterInfo", 4, Kind::kCollected},
+      {"TBloodyBattleChapterInfo", 2, Kind::kPlain},
+      {"TBloodyBattleChapterPage", 3, Kind::kPlain},
+      {"TYDSpecialRewardPageInfo", 2, Kind::kPlain},
+      {"TTDSpecialRewardPageInfo", 3, Kind::kPlain},
+      // Shop
+      {"TVipDynamicInfo", 8, Kind::kNew},
+      {"TGoodsBriefInfo", 5, Kind::kNew},
+      {"TShopGainSageInfo", 8, Kind::kNew},
+      {"TUserCurrencyInfo", 3, Kind::kNew},
+      {"TGiftInboxInfo", 2, Kind::kNew},
+      // Friends
+      {"TFriendInfo", 12, Kind::kNew},
   };
   for (const Case& c : cases) {
     std::string t = c.name;
@@ -773,10 +796,20 @@ TEST_F(ProtocolBindingTest, RegisteredClassesHaveTheirFieldsAndEntries) {
                          "TGovAffairDispatchInfo",
                          "TGovAffairDispatchSlotInfo",
                          "TRewardBag",
+                         "TAttrAdd",
+                         "TGoodsInfo",
+                         "TGeneralBrief",
+                         "TBoodyBattleChildChapterInfo",
                          "TFightHurt",
                          "TFightTurn",
                          "TFightPlayerBase",
-                         "TRound"};
+                         "TRound",
+                         "TGoodsBriefInfo",
+                         "TShopGainSageInfo",
+                         "TUserCurrencyInfo",
+                         "TGiftInboxInfo",
+                         "TVipDynamicInfo",
+                         "TFriendInfo"};
   for (const char* element : lists) {
     std::string t = std::string("vector_") + element + "_";
     EXPECT_EQ(
@@ -788,6 +821,94 @@ TEST_F(ProtocolBindingTest, RegisteredClassesHaveTheirFieldsAndEntries) {
         << t;
     EXPECT_EQ(std::string("vector<") + element + ">", text("tolua.type(" + t + "())")) << t;
   }
+}
+
+TEST_F(ProtocolBindingTest, ShopRecordsAndTheirLists) {
+  EXPECT_EQ(
+      0,
+      number("(function() local c = TUserCurrencyInfo:new_local() return c.iCurryType + c.iGainedCurryCount"
+             " + c.iLeftCurryCount end)()"));
+  EXPECT_EQ("[]",
+            text("(function() local g = TGoodsBriefInfo() return '[' .. g.sName .. g.sDesc .. ']' end)()"));
+  EXPECT_EQ(2147483647,
+            number("(function() local s = TShopGainSageInfo() s.iPrice = 2147483647 return s.iPrice end)()"));
+  ASSERT_EQ("", run("gift = TGiftInboxInfo() gift.stShopGoodsInfo.iMallID = 12"));
+  EXPECT_EQ(12, number("gift.stShopGoodsInfo.iMallID"));
+  EXPECT_NE(std::string::npos,
+            run("gift.stShopGoodsInfo = nil").find("invalid type in variable assignment."));
+  EXPECT_EQ(12, number("gift.stShopGoodsInfo.iMallID"));
+
+  std::vector<ShopSvrClientProto::TVipDynamicInfo> vips(1), out;
+  vips[0].iNowLeftIngotBuyOtherTimes = 3;  // shown to no script
+  vips[0].iNowIngotOtherAmount = 4;
+  give("vips", &vips, "vector<TVipDynamicInfo>");
+  give("out", &out, "vector<TVipDynamicInfo>");
+  EXPECT_EQ("", run("out:push_back(vips[0]) vips[0].iNowIngotWashAmount = 9"));
+  ASSERT_EQ(1u, out.size());
+  EXPECT_EQ(3, out[0].iNowLeftIngotBuyOtherTimes);
+  EXPECT_EQ(4, out[0].iNowIngotOtherAmount);
+  EXPECT_EQ(0, vips[0].iNowIngotWashAmount);  // the copy changed, not the list
+}
+
+TEST_F(ProtocolBindingTest, BloodyBattlePagesAndChapters) {
+  BloodyBattleComm::TIndexPageInfo page;
+  BloodyBattleComm::TBloodyBattleChapterInfo chapter;
+  chapter.vecChildChapterInfo.resize(1);
+  give("page", &page, "TIndexPageInfo");
+  give("chapter", &chapter, "TBloodyBattleChapterInfo");
+  EXPECT_EQ("", run("page.stBattleReportInfo.iTotalStars = 7 page.stBattleReportInfo.iLeftStars = -2"));
+  EXPECT_EQ(7, page.stBattleReportInfo.iTotalStars);
+  EXPECT_EQ(-2, page.stBattleReportInfo.iLeftStars);  // signed members keep their sign
+  std::vector<BloodyBattleComm::TAttrAdd> attrs(1);
+  std::vector<BloodyBattleComm::TGeneralBrief> briefs(1);
+  briefs[0].iIcon = 33;
+  give("attrs", &attrs, "vector<TAttrAdd>");
+  give("briefs", &briefs, "vector<TGeneralBrief>");
+  EXPECT_EQ("", run("local a = attrs[0] a.fAttrValue = 0.1 attrs[0] = a"));
+  EXPECT_EQ(0.100000001490116119384765625, number("attrs[0].fAttrValue"));
+  // A child chapter read out is a copy: the chapter changes only when it is stored back.
+  EXPECT_EQ("", run("child = chapter.vecChildChapterInfo[0] child.vecGeneralBrief:push_back(briefs[0])"));
+  EXPECT_TRUE(chapter.vecChildChapterInfo[0].vecGeneralBrief.empty());
+  EXPECT_EQ("", run("chapter.vecChildChapterInfo[0] = child"));
+  ASSERT_EQ(1u, chapter.vecChildChapterInfo[0].vecGeneralBrief.size());
+  EXPECT_EQ(33, chapter.vecChildChapterInfo[0].vecGeneralBrief[0].iIcon);
+  BloodyBattleComm::TYDSpecialRewardPageInfo yesterday;
+  BloodyBattleComm::TTDSpecialRewardPageInfo today;
+  give("yd", &yesterday, "TYDSpecialRewardPageInfo");
+  give("td", &today, "TTDSpecialRewardPageInfo");
+  EXPECT_EQ("vector<TAttrAdd> vector<TAttrAdd> vector<TGoodsInfo>",
+            text("tolua.type(yd.vecYDAttrAdd) .. ' ' .. tolua.type(td.vecTotalAttrAdd) .. ' ' .. "
+                 "tolua.type(td.stReward.vecGoodsInfo)"));
+  EXPECT_EQ("", run("td.stReward.vecAttrAdd:push_back(attrs[0])"));
+  EXPECT_EQ(1u, today.stReward.vecAttrAdd.size());
+  EXPECT_TRUE(today.stReward.vecGoodsInfo.empty());
+}
+
+TEST_F(ProtocolBindingTest, FriendRecords) {
+  EXPECT_EQ("0[]0", text("(function() local f = TFriendInfo() return f.iUin .. '[' .. f.sName .. ']' .. "
+                         "f.iLastLoginDiffTime end)()"));
+  struct Case {
+    const char* field;
+    const char* value;
+    double expected;
+  } cases[] = {
+      {"iUin", "4294967295", 4294967295.0},  {"iUin", "-5", 0},     {"iUin", "4294967296", 4294967295.0},
+      {"iZoneID", "4294967295", 2147483647}, {"iZoneID", "-5", -5},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, number(std::string("(function() local f = TFriendInfo() f.") + c.field + " = " +
+                                 c.value + " return f." + c.field + " end)()"))
+        << c.field << " = " << c.value;
+  std::vector<VKFriendBean::TFriendInfo> friends;
+  give("friends", &friends, "vector<TFriendInfo>");
+  ASSERT_EQ("", run("local f = TFriendInfo() f.iUin = 3000000000 f.sName = '\\213\\197' f.iFriendType = "
+                    "E_FRIEND_TYPE_LUMO"
+                    " friends:push_back(f) back = friends[0]"));
+  ASSERT_EQ(1u, friends.size());
+  EXPECT_EQ(3000000000u, friends[0].iUin);
+  EXPECT_EQ("\xD5\xC5", friends[0].sName);
+  EXPECT_EQ(1, friends[0].iFriendType);
+  EXPECT_EQ("3000000000 1", text("back.iUin .. ' ' .. back.iFriendType"));
 }
 
 TEST_F(ProtocolBindingTest, ListCopiesOfCollectorOnlyClassesAreFreed) {
