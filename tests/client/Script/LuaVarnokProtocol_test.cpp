@@ -60,6 +60,18 @@ class ProtocolBindingTest : public ::testing::Test {
     tolua_pushusertype(L, object, type);
     lua_setglobal(L, name);
   }
+  // Each chunk fails with an error holding its text.
+  struct Faulty {
+    const char* code;
+    const char* error;
+  };
+  template <size_t N>
+  void expectErrors(const Faulty (&cases)[N]) {
+    for (const Faulty& c : cases) {
+      std::string error = run(c.code);
+      EXPECT_NE(std::string::npos, error.find(c.error)) << c.code << " gave " << error;
+    }
+  }
   void collect() {
     lua_gc(L, LUA_GCCOLLECT, 0);
     lua_gc(L, LUA_GCCOLLECT, 0);
@@ -99,10 +111,7 @@ TEST_F(ProtocolBindingTest, NewObjectsStartAtTheDefaults) {
 }
 
 TEST_F(ProtocolBindingTest, FaultyCallsRaiseTheirErrors) {
-  struct Case {
-    const char* code;
-    const char* error;
-  } cases[] = {
+  const Faulty cases[] = {
       {"TFightSequence.new()", "error in function 'new'."},
       {"TFightSequence:new(1)", "error in function 'new'."},
       {"TFightSequence.new_local()", "error in function 'new'."},
@@ -113,10 +122,7 @@ TEST_F(ProtocolBindingTest, FaultyCallsRaiseTheirErrors) {
       {"TFightHurt().stPos = nil", "invalid type in variable assignment."},
       {"TFightHurt().stPos = TRound()", "invalid type in variable assignment."},
   };
-  for (const Case& c : cases) {
-    std::string error = run(c.code);
-    EXPECT_NE(std::string::npos, error.find(c.error)) << c.code << " gave " << error;
-  }
+  expectErrors(cases);
 }
 
 TEST_F(ProtocolBindingTest, NumbersAreConvertedByTheMembersWidth) {
@@ -224,10 +230,7 @@ TEST_F(ProtocolBindingTest, ListsCopyTheirElementsInAndOut) {
   EXPECT_EQ(8, number("v[1.9].bRoundID"));
   EXPECT_EQ(7, number("v[-1].bRoundID"));
   EXPECT_EQ(7, number("v[-0.5].bRoundID"));
-  struct Case {
-    const char* code;
-    const char* error;
-  } cases[] = {
+  const Faulty cases[] = {
       {"return v[2]", "out of range"},
       {"v[5] = TRound()", "out of range"},
       {"local e = vector_TRound_() e:pop_back()", "pop_back on an empty vector"},
@@ -238,10 +241,7 @@ TEST_F(ProtocolBindingTest, ListsCopyTheirElementsInAndOut) {
       {"vector_TRound_.new()", "error in function 'new'."},
       {"vector_TRound_.new_local()", "error in function 'new'."},
   };
-  for (const Case& c : cases) {
-    std::string error = run(c.code);
-    EXPECT_NE(std::string::npos, error.find(c.error)) << c.code << " gave " << error;
-  }
+  expectErrors(cases);
   EXPECT_EQ(2, number("v:size()"));
   EXPECT_EQ("", run("v:clear()"));
   EXPECT_EQ(0, number("v:size()"));
