@@ -1,6 +1,8 @@
 #include "ZEL_Framework/framework/script/toluaref.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -413,6 +415,54 @@ namespace zelbind {
 [[noreturn]] void emptyError(lua_State* L) {
   luaL_error(L, "pop_back on an empty vector");
   __builtin_unreachable();
+}
+
+[[noreturn]] void clearedError(lua_State* L, int slot) {
+  luaL_error(L, "argument #%d is a null object", slot);
+  __builtin_unreachable();
+}
+
+int toInt32(double number) {
+  if (std::isnan(number)) return 0;
+  if (number <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (number >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(number);
+}
+
+unsigned int toUint32(double number) {
+  if (!(number > 0)) return 0;  // also NaN
+  if (number >= 4294967295.0) return 4294967295u;
+  return static_cast<unsigned int>(number);
+}
+
+int toPosition(double number) {
+  unsigned int position = toUint32(number);
+  // Far beyond any vector: the range check refuses it either way.
+  return position > static_cast<unsigned int>(std::numeric_limits<int>::max())
+             ? std::numeric_limits<int>::max()
+             : static_cast<int>(position);
+}
+
+namespace {
+// The key in a view's peer table that holds its owner; no script can name it.
+char g_viewOwnerKey;
+}  // namespace
+
+void pushView(lua_State* L, void* member, const char* type) {
+  tolua_pushusertype(L, member, type);
+  if (!lua_isuserdata(L, -1)) return;
+  // The owner lives as long as the view: its peer table holds it.
+  lua_getfenv(L, -1);
+  if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfenv(L, -3);
+  }
+  lua_pushlightuserdata(L, &g_viewOwnerKey);
+  lua_pushvalue(L, 1);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
 }
 
 }  // namespace zelbind

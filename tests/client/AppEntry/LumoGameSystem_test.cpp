@@ -174,6 +174,8 @@ TEST_F(LumoGameSystemTest, StartInstallsTheLuaEngineAndUpdatedScriptsWinOverShip
   EXPECT_EQ(ZCScriptEngineManager::sharedManager()->getScriptEngine(), engine);
   EXPECT_EQ(engine, VarnokLuaEngine::defaultEngine());  // the game's own
   EXPECT_EQ(engine->executeString("assert(require('pick') == 'f') assert(require('only') == 1)"), 0);
+  // The protocol structures are the scripts' from the start.
+  EXPECT_EQ(engine->executeString("assert(TFightSequence().iWin == 0)"), 0);
   Settings::unset("zel.flash_root");
   Settings::unset("zel.res_root");
   reloadStorageRoots();

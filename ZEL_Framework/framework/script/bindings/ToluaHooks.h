@@ -104,6 +104,28 @@ int requireObjects(lua_State* L, const char* function, const A&... args) {
   return 0;
 }
 
+// Script numbers stored into integer members and used as positions:
+// truncated toward zero and saturated (NaN gives 0). Signed members keep
+// their sign; positions and unsigned members clamp negatives to 0.
+int toInt32(double number);
+unsigned int toUint32(double number);
+int toPosition(double number);
+
+// A structure, vector or map member handed out as a view into the object
+// at slot 1. The view holds its owner, so an owner the collector frees
+// (a list element read out, an object of new_local) outlives every view
+// of its members, also one taken from a passing copy.
+void pushView(lua_State* L, void* member, const char* type);
+
+// An object argument copied by value; a null one is refused.
+[[noreturn]] void clearedError(lua_State* L, int slot);
+template <class T>
+const T& deref(lua_State* L, int slot) {
+  const void* p = tolua_tousertype(L, slot, 0);
+  if (!p) clearedError(L, slot);
+  return *static_cast<const T*>(p);
+}
+
 }  // namespace zelbind
 
 namespace zelframe {

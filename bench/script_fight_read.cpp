@@ -1,0 +1,84 @@
+// A script walking every hurt of a 200-round fight through the protocol
+// bindings (each round and turn read by position, as scripts do), against
+// the same walk over the native structure in C++.
+#include <cstdio>
+
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
+#include "bench_report.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Script/LuaVarnokProtocol.h"
+#include "lualib.h"
+#include "tolua++.h"
+
+using GameSvrClientProto::TFightSequence;
+
+namespace {
+
+TFightSequence makeFight() {
+  TFightSequence fight;
+  for (int r = 0; r < 200; ++r) {
+    GameSvrClientProto::TRound round;
+    round.bRoundID = static_cast<char>(r);
+    for (int t = 0; t < 6; ++t) {
+      GameSvrClientProto::TFightTurn turn;
+      turn.iHeroID = t;
+      for (int h = 0; h < 3; ++h) {
+        GameSvrClientProto::TFightHurt hurt;
+        hurt.iDamage = r + t + h;
+        turn.vecFightHurt.push_back(hurt);
+      }
+      round.vecFightTurns.push_back(turn);
+    }
+    fight.vecRounds.push_back(round);
+  }
+  return fight;
+}
+
+}  // namespace
+
+int main() {
+  if (!zelbench::wanted("script-fight-read")) return 0;
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  tolua_ZEL_open(L);
+  tolua_VarnokProtocol_open(L);
+  TFightSequence fight = makeFight();
+  tolua_pushusertype(L, &fight, "TFightSequence");
+  lua_setglobal(L, "fight");
+  luaL_dostring(L,
+                "function walk()\n"
+                "  local sum, rounds = 0, fight.vecRounds\n"
+                "  for r = 0, rounds:size() - 1 do\n"
+                "    local turns = rounds[r].vecFightTurns\n"
+                "    for t = 0, turns:size() - 1 do\n"
+                "      local hurts = turns[t].vecFightHurt\n"
+                "      for h = 0, hurts:size() - 1 do sum = sum + hurts[h].iDamage end\n"
+                "    end\n"
+                "  end\n"
+                "  return sum\n"
+                "end");
+  const int kWalks = 20;
+  double scriptSum = 0;
+  double script = zelbench::bestSeconds([&] {
+    for (int i = 0; i < kWalks; ++i) {
+      lua_getglobal(L, "walk");
+      if (lua_pcall(L, 0, 1, 0) == 0) scriptSum += lua_tonumber(L, -1);
+      lua_pop(L, 1);
+    }
+  });
+  volatile long nativeSum = 0;
+  double native = zelbench::bestSeconds([&] {
+    for (int i = 0; i < kWalks; ++i) {
+      long sum = 0;
+      for (const auto& round : fight.vecRounds)
+        for (const auto& turn : round.vecFightTurns)
+          for (const auto& hurt : turn.vecFightHurt) sum += hurt.iDamage;
+      nativeSum = nativeSum + sum;
+    }
+  });
+  if (scriptSum != static_cast<double>(nativeSum)) std::printf("script walk disagrees with the native one\n");
+  zelbench::report("script-fight-read", script * 1e3 / kWalks, "ms/walk", script / native,
+                   "the same walk in C++");
+  lua_close(L);
+  return 0;
+}
