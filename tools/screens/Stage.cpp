@@ -147,10 +147,14 @@ Stage::~Stage() {
     WaitingAnimation::destroyInstance();
     Toast::destroyInstance();
     // A dialog taken down without its dispose is nobody's.
-    while (Component* top = m->sys->getPopComponent()) {
-      if (auto* d = dynamic_cast<StudioDialog*>(top)) d->dispose();
-      if (m->sys->getPopComponent() == top) m->sys->removePopComponent(top);
-    }
+    auto closeAll = [](Component* parent) {
+      while (Component* top = parent->getPopComponent()) {
+        if (auto* d = dynamic_cast<StudioDialog*>(top)) d->dispose();
+        if (parent->getPopComponent() == top) parent->removePopComponent(top);
+      }
+    };
+    closeAll(m->sys.get());
+    for (Component* c : m->adopted) closeAll(c);
     m->sys->removeAll();
     for (Component* c : m->adopted) delete c;
     m->adopted.clear();
