@@ -14,6 +14,7 @@
 
 #include "ZEL_Framework/framework/util/CCrypt.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "server/LoopbackListener.h"
 #include "server/RequestCatalogue.h"
 
 namespace zeltest {
@@ -56,23 +57,7 @@ bool fail(std::string* error, const std::string& why) {
 }  // namespace
 
 int listenOnLoopback(uint16_t wanted, uint16_t& port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  int on = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  sockaddr_in a;
-  std::memset(&a, 0, sizeof a);
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(wanted);
-  socklen_t len = sizeof a;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 8) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  port = ntohs(a.sin_port);
-  return fd;
+  return localserver::listenOnLoopback(8, wanted, port);
 }
 
 bool parseGamePacket(const std::vector<unsigned char>& bytes, const std::string& key, GamePacket& out,

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <thread>
 
+#include "server/LoopbackListener.h"
+
 namespace zeltest {
 
 TempDir::TempDir() {
@@ -91,23 +93,7 @@ uint16_t unusedLoopbackPort() {
 int listenOnLoopback(int backlog, uint16_t& port) { return listenOnLoopbackAt(backlog, 0, port); }
 
 int listenOnLoopbackAt(int backlog, uint16_t wanted, uint16_t& port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  int on = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  sockaddr_in a;
-  std::memset(&a, 0, sizeof a);
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(kLoopback);
-  a.sin_port = htons(wanted);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, backlog) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  port = ntohs(a.sin_port);
-  return fd;
+  return localserver::listenOnLoopback(backlog, wanted, port);
 }
 
 int connectToLoopback(uint16_t port) {
