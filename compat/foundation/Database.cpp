@@ -39,7 +39,8 @@ int Statement::bind(int index, const Value& v) {
       return sqlite3_bind_blob64(m_stmt, index, v.bytes().data(), v.bytes().size(), SQLITE_TRANSIENT);
     case Value::Kind::Date: return sqlite3_bind_double(m_stmt, index, v.timeIntervalSince1970());
     case Value::Kind::List:
-    case Value::Kind::Map: break;
+    case Value::Kind::Map:
+    case Value::Kind::Object: break;
   }
   return SQLITE_MISMATCH;
 }

@@ -122,6 +122,7 @@ std::string descriptionOf(const Value& v) { return descriptionOf(v, 0); }
 std::string descriptionOf(const Value& v, int indent) {
   switch (v.kind()) {
     case Value::Kind::Null: return "<null>";
+    case Value::Kind::Object: return v.object()->description();
     case Value::Kind::Bool:
     case Value::Kind::Number: return numberText(v);
     case Value::Kind::String: return v.str();

@@ -130,7 +130,8 @@ struct NSKeyedArchiver::Impl {
     }
     uint64_t uid = 0;
     switch (v.kind()) {
-      case Value::Kind::Null: break;
+      case Value::Kind::Null:
+      case Value::Kind::Object: break;
       case Value::Kind::String: {
         auto found = strings.find(v.str());
         if (found != strings.end()) {

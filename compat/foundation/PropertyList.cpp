@@ -74,7 +74,8 @@ std::optional<double> dateOf(plist_t node) {
 plist_t toPlist(const Value& v, int depth) {
   if (depth > kMaxPropertyListDepth) return nullptr;
   switch (v.kind()) {
-    case Value::Kind::Null: return nullptr;
+    case Value::Kind::Null:
+    case Value::Kind::Object: return nullptr;
     case Value::Kind::Bool: return plist_new_bool(v.boolValue() ? 1 : 0);
     case Value::Kind::Number:
       if (v.isFloatingPoint()) return plist_new_real(v.doubleValue());

@@ -69,6 +69,17 @@ Value::Value(const char* s) {
 Value::Value(std::string s) { *this = ValueAccess::make(Kind::String, std::move(s)); }
 Value::Value(Array a) { *this = ValueAccess::make(Kind::List, std::move(a)); }
 Value::Value(Dictionary d) { *this = ValueAccess::make(Kind::Map, std::move(d)); }
+Value::Value(std::shared_ptr<ValueObject> object) {
+  if (!object) return;
+  kind_ = Kind::Object;
+  heap_ = std::move(object);
+}
+
+std::shared_ptr<ValueObject> Value::object() const {
+  return kind_ == Kind::Object ? std::static_pointer_cast<ValueObject>(heap_) : nullptr;
+}
+
+std::string ValueObject::description() const { return std::string("<") + className() + ">"; }
 
 Value Value::numberWithChar(signed char v) { return Value(NumberType::Char, v); }
 Value Value::numberWithUnsignedChar(unsigned char v) { return Value(NumberType::UnsignedChar, v); }
@@ -97,6 +108,7 @@ const char* Value::className() const {
     case Kind::Date: return "NSDate";
     case Kind::List: return "NSArray";
     case Kind::Map: return "NSDictionary";
+    case Kind::Object: return object()->className();
   }
   return "NSObject";
 }
@@ -218,6 +230,7 @@ bool Value::isEqual(const Value& o) const {
       }
       return true;
     }
+    case Kind::Object: return object()->isEqualToObject(*o.object());
     default: return false;
   }
 }

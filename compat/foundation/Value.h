@@ -15,6 +15,18 @@ namespace fnd {
 
 class Value;
 class Dictionary;
+
+// An object of an SDK's own class (a serialiser's structure, a pair) that a
+// value refers to: copies of the value share the one object, as references
+// do on the phone.
+class ValueObject {
+ public:
+  virtual ~ValueObject() = default;
+  virtual const char* className() const = 0;
+  virtual std::string description() const;
+  // Identity unless the class compares by content.
+  virtual bool isEqualToObject(const ValueObject& other) const { return this == &other; }
+};
 using Array = std::vector<Value>;
 using Bytes = std::vector<uint8_t>;
 
@@ -38,8 +50,8 @@ enum class NumberType : char {
 
 class Value {
  public:
-  // List holds an Array, Map a Dictionary.
-  enum class Kind : uint8_t { Null, Bool, Number, String, Data, Date, List, Map };
+  // List holds an Array, Map a Dictionary, Object a ValueObject.
+  enum class Kind : uint8_t { Null, Bool, Number, String, Data, Date, List, Map, Object };
 
   Value() = default;  // null
   Value(std::nullptr_t) {}
@@ -56,6 +68,7 @@ class Value {
   Value(std::string s);
   Value(Array a);
   Value(Dictionary d);
+  Value(std::shared_ptr<ValueObject> object);  // null pointer: null value
 
   static Value numberWithChar(signed char v);
   static Value numberWithUnsignedChar(unsigned char v);
@@ -87,8 +100,16 @@ class Value {
   bool isDate() const { return kind_ == Kind::Date; }
   bool isArray() const { return kind_ == Kind::List; }
   bool isDictionary() const { return kind_ == Kind::Map; }
+  bool isObject() const { return kind_ == Kind::Object; }
+  // The object referred to, or null for any other kind.
+  std::shared_ptr<ValueObject> object() const;
+  // The object as T (null when it is not one).
+  template <typename T>
+  std::shared_ptr<T> objectAs() const {
+    return std::dynamic_pointer_cast<T>(object());
+  }
   // The kind's class name ("NSNull", "NSNumber", "NSString", "NSData",
-  // "NSDate", "NSArray", "NSDictionary").
+  // "NSDate", "NSArray", "NSDictionary"; an object's own).
   const char* className() const;
 
   // Numbers: the type code ('c' for booleans, as the phone reports them);

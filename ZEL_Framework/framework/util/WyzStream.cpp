@@ -1,4 +1,4 @@
-#include "client/Protocol/WyzStream.h"
+#include "ZEL_Framework/framework/util/WyzStream.h"
 
 #include <cstdarg>
 #include <cstdio>

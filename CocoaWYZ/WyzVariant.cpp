@@ -1,0 +1,48 @@
+#include "CocoaWYZ/WyzVariant.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "CocoaWYZ/WyzObjects.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
+
+namespace wyz {
+
+std::string pushReason(const char* operation, int line, const std::string& condition) {
+  return std::string(operation) + ", " + std::to_string(line) + ": assert(" + condition + ") fail!";
+}
+
+void pushLog(const char* operation, int line, const std::string& condition) {
+  zelframe::log("KPWyz", "exception.name= %s", "HixSerializableException");
+  zelframe::log("KPWyz", "exception.reason= %s", pushReason(operation, line, condition).c_str());
+}
+
+void wyzLog(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  zelframe::log("Wyz", "%s", text);
+}
+
+Value numberOfType(const Value& number, char code) {
+  switch (code) {
+    case 'c': return Value::numberWithChar(static_cast<signed char>(number.longLongValue()));
+    case 'C': return Value::numberWithUnsignedChar(static_cast<unsigned char>(number.longLongValue()));
+    case 's': return Value::numberWithShort(static_cast<short>(number.longLongValue()));
+    case 'S': return Value::numberWithUnsignedShort(static_cast<unsigned short>(number.longLongValue()));
+    case 'i': return Value(static_cast<int>(number.longLongValue()));
+    case 'I': return Value(static_cast<unsigned>(number.longLongValue()));
+    case 'l':
+    case 'q': return Value(static_cast<long long>(number.longLongValue()));
+    case 'L':
+    case 'Q': return Value(static_cast<unsigned long long>(number.longLongValue()));
+    case 'B': return Value(number.longLongValue() != 0);
+    case 'f': return Value(number.floatValue());
+    case 'd': return Value(number.doubleValue());
+    default: return number;
+  }
+}
+
+}  // namespace wyz

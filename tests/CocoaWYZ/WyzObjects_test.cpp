@@ -1,0 +1,165 @@
+// Structures declared by property names, under both variants' rules.
+#include <gtest/gtest.h>
+
+#include "tests/CocoaWYZ/WyzTestTypes.h"
+
+namespace wyztest {
+namespace {
+
+using fnd::Value;
+using wyz::Bytes;
+
+template <class V>
+class WyzObjectsTest : public ::testing::Test {};
+using Variants = ::testing::Types<Sdk, Push>;
+TYPED_TEST_SUITE(WyzObjectsTest, Variants);
+
+TYPED_TEST(WyzObjectsTest, FieldsGoOutInTagOrderOptionalScalarsAlways) {
+  typename TypeParam::AB ab;
+  ab.setWyz_a("x");
+  Bytes out;
+  ASSERT_TRUE(ab.toData(out));
+  EXPECT_EQ(hex(out), hex(B({0x16, 0x01, 'x', 0x2C}))) << "tag 1 first; the optional int 0 as a zero head";
+  auto back = TypeParam::AB::objectFromData(B({0x16, 0x01, 'y', 0x20, 0x05}));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->wyz_a().str(), "y");
+  EXPECT_EQ(back->wyz_b(), 5);
+  EXPECT_FALSE(TypeParam::AB::objectFromData(Bytes())) << "no instance for no bytes";
+}
+
+TYPED_TEST(WyzObjectsTest, ListsOfStructuresAndMapsComeBackTyped) {
+  auto leaf = std::make_shared<typename TypeParam::Leaf>();
+  leaf->setWyz_flag(1);
+  leaf->setWyz_level(3);
+  Bytes leafBytes;
+  ASSERT_TRUE(leaf->toData(leafBytes));
+  EXPECT_EQ(hex(leafBytes), hex(B({0x10, 0x01, 0x2C, 0x30, 0x03})));
+
+  typename TypeParam::Holder holder;
+  holder.setWyz_leaves(Value(fnd::Array{Value(std::shared_ptr<fnd::ValueObject>(leaf))}));
+  fnd::Dictionary counts;
+  counts.setObject(Value(9), Value("n"));
+  holder.setWyz_counts(Value(counts));
+  Bytes bytes;
+  ASSERT_TRUE(holder.toData(bytes));
+  EXPECT_EQ(hex(bytes), hex(B({0x39, 0x00, 0x01, 0x0A, 0x10, 0x01, 0x2C, 0x30, 0x03, 0x0B, 0x48, 0x00, 0x01,
+                               0x06, 0x01, 'n', 0x10, 0x09})));
+  auto back = TypeParam::Holder::objectFromData(bytes);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->wyz_leaves().count(), 1u);
+  auto first = back->wyz_leaves().objectAtIndex(0).template objectAs<typename TypeParam::Leaf>();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->wyz_level(), 3);
+  EXPECT_EQ(back->wyz_counts()["n"].intValue(), 9);
+}
+
+TEST(WyzObjectsVariantsTest, RequiredNilEndsTheSdkEncodingAndIsLeftOutByThePushClient) {
+  sdk::AB a;
+  Bytes out;
+  EXPECT_FALSE(a.toData(out));
+  push::AB b;
+  ASSERT_TRUE(b.toData(out));
+  EXPECT_EQ(hex(out), hex(B({0x2C})));
+}
+
+TEST(WyzObjectsVariantsTest, PropertyNamesParseByEachVariantsRules) {
+  struct Case {
+    const char* property;
+    bool sdkField;
+    const char* sdkName;
+    bool pushField;
+    const char* pushName;
+    int tag;
+    bool required;
+  };
+  const Case cases[] = {
+      {"wyzv2_p_1_r_my_name", true, "wyz_my", true, "wyz_my_name", 1, true},
+      {"wyzv2_p_12_o_appid", true, "wyz_appid", true, "wyz_appid", 12, false},
+      {"wyzv2_p_3_r_vips__x_VOVIP", true, "wyz_vips", true, "wyz_vips__x_VOVIP", 3, true},
+      {"wyzv2_p_1_o_list__b0x9i_VONSNumber", true, "wyz_list", true, "wyz_list", 1, false},
+      {"p_1_r_a", false, "", false, "", 0, false},
+  };
+  for (const Case& c : cases) {
+    hix::WyzPropertyInfo s;
+    bool sdkOk = false;
+    try {
+      sdkOk = wyz::parsePropertyName<hix::WyzSdkPolicy>(c.property, s);
+    } catch (const wyz::AssertionFailure&) {
+    }
+    EXPECT_EQ(sdkOk, c.sdkField) << c.property;
+    if (sdkOk) {
+      EXPECT_EQ(s.name, c.sdkName) << c.property;
+    }
+    kp::KPWyzPropertyInfo p;
+    bool pushOk = wyz::parsePropertyName<kp::KPWyzPolicy>(c.property, p);
+    EXPECT_EQ(pushOk, c.pushField) << c.property;
+    if (!pushOk) continue;
+    EXPECT_EQ(p.name, c.pushName) << c.property;
+    EXPECT_EQ(p.tag, c.tag) << c.property;
+    EXPECT_EQ(p.flag, c.required) << c.property;
+  }
+}
+
+TEST(WyzObjectsVariantsTest, DescriptionStringsParseToPairsAndClasses) {
+  using D = hix::WyzDesc;
+  auto d = wyz::analyzeExtStr<hix::WyzSdkPolicy>("M09ONSStringVONSNumber");
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->kind, D::Pair);
+  EXPECT_EQ(d->key->kind, D::String);
+  ASSERT_EQ(d->value->kind, D::Pair);
+  EXPECT_FALSE(d->value->key);
+  EXPECT_EQ(d->value->value->kind, D::Number);
+
+  auto nested = wyz::pairFromExtStr<hix::WyzSdkPolicy>("M09ONSStringM09ONSStringONSData");
+  ASSERT_TRUE(nested);
+  EXPECT_EQ(nested->value->value->kind, D::Data);
+  EXPECT_THROW(wyz::pairFromExtStr<hix::WyzSdkPolicy>("ONSString"), wyz::AssertionFailure);
+  EXPECT_THROW(wyz::pairFromExtStr<hix::WyzSdkPolicy>("V" + std::string(127, 'O')), wyz::AssertionFailure);
+  EXPECT_THROW(wyz::analyzeExtStr<hix::WyzSdkPolicy>("X"), wyz::AssertionFailure);
+  EXPECT_FALSE(wyz::analyzeExtStr<hix::WyzSdkPolicy>("ONoSuchClass"));
+  EXPECT_FALSE(wyz::analyzeExtStr<kp::KPWyzPolicy>("X")) << "the push client answers nil";
+}
+
+// A field of unsigned 64 bits is neither written nor read.
+class WideField : public hix::WyzObjectV2 {
+ public:
+  WideField() : hix::WyzObjectV2(info()) {}
+  static const hix::WyzClassInfo& info() {
+    static const hix::WyzClassInfo* made =
+        hix::WyzClassInfo::define("WideField", "Test.WideField", [] { return std::make_shared<WideField>(); },
+                                  {{"wyzv2_p_1_r_big", "Q", [] { return Value(0ull); }, nullptr}});
+    return *made;
+  }
+};
+
+TEST(WyzObjectsVariantsTest, UnsignedSixtyFourBitFieldFailsTheSdkEncoding) {
+  WideField w;
+  Bytes out;
+  EXPECT_FALSE(w.toData(out));
+  EXPECT_FALSE(w.fromData(B({0x10, 0x01})));
+}
+
+class ColorHelper : public hix::WyzEnumHelper {
+ public:
+  std::string className() const override { return "ColorHelper"; }
+  std::string etos(int v) const override { return v == 1 ? "Color_RED" : ""; }
+  int stoe(const std::string& s) const override {
+    asked = s;
+    return s == "Color_RED" ? 1 : -1;
+  }
+  mutable std::string asked;
+};
+
+TEST(WyzObjectsVariantsTest, EnumerationNamesDropTheEnumerationsName) {
+  ColorHelper h;
+  EXPECT_EQ(h.eto_s(1), "RED");
+  EXPECT_EQ(h.eto_s(2), "");
+  EXPECT_EQ(h._stoe("RED"), 1);
+  EXPECT_EQ(h.asked, "Color_RED");
+  std::string ab = "ab", ax = "ax", ab2 = "ab";
+  EXPECT_FALSE(hix::isWyzEnumStringEqual(&ab, &ax));
+  EXPECT_TRUE(hix::isWyzEnumStringEqual(&ab, &ab2));
+}
+
+}  // namespace
+}  // namespace wyztest
