@@ -622,6 +622,8 @@ const std::map<int, PropertyInfo<P>>& ClassInfo<P>::fields() const {
   auto* table = new std::map<int, PropertyInfo<P>>();
   fields_ = table;
   for (const auto& decl : properties) {
+    // The classes the field names are known by name before it is parsed.
+    if (decl.uses) decl.uses();
     PropertyInfo<P> info;
     info.type = decl.type;
     if (!parsePropertyName<P>(decl.name, info)) continue;
@@ -629,7 +631,7 @@ const std::map<int, PropertyInfo<P>>& ClassInfo<P>::fields() const {
     info.slot = slot == slotOfKey.end() ? -1 : slot->second;
     if (info.type.size() > 3 && info.type[0] == '@') {
       std::string cls = info.type.substr(2, info.type.size() - 3);
-      info.classDesc = *analyzeExtStr<P>("O" + cls);
+      if (auto d = analyzeExtStr<P>("O" + cls)) info.classDesc = *d;
       info.cls = info.classDesc.cls;
     }
     (*table)[info.tag] = std::move(info);

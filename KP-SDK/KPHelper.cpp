@@ -1,0 +1,94 @@
+#include "KP-SDK/KPHelper.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "compat/foundation/Crypto.h"
+#include "compat/foundation/NSBundle.h"
+#include "compat/foundation/UIDevice.h"
+#include "compat/foundation/net/NetworkFacts.h"
+
+namespace kp {
+
+namespace {
+
+const char* const kTimeFormat = "yyyy-MM-dd HH:mm:ss";
+
+fnd::NSDateFormatter timeFormatter() {
+  fnd::NSDateFormatter f;
+  f.setDateFormat(kTimeFormat);
+  return f;
+}
+
+}  // namespace
+
+KPHelper* KPHelper::getInstance() {
+  static KPHelper* helper = new KPHelper();
+  return helper;
+}
+
+std::string KPHelper::md5(const std::string& text) { return fnd::md5Lower(text); }
+
+std::string KPHelper::getAppVersion() {
+  fnd::NSBundle* bundle = fnd::NSBundle::mainBundle();
+  for (const char* key : {"CFBundleShortVersionString", "CFBundleVersion"}) {
+    fnd::Value v = bundle->objectForInfoDictionaryKey(key);
+    if (v.isString() && !v.str().empty()) return v.str();
+  }
+  return "unknown";
+}
+
+std::string KPHelper::DeviceTypeName() { return fnd::device::machine(); }
+
+bool KPHelper::IsSimulatorDevice() {
+  std::string m = DeviceTypeName();
+  return m == "x86_64" || m == "i386" || m == "i586";
+}
+
+fnd::Dictionary KPHelper::fetchSSIDInfo() {
+  fnd::Dictionary out;
+  out.setObject(fnd::Value("Not Found"), fnd::Value("SSID"));
+  out.setObject(fnd::Value("Not Found"), fnd::Value("BSSID"));
+  std::vector<std::string> interfaces = fnd::supportedWifiInterfaces();
+  if (interfaces.empty()) return out;
+  fnd::Dictionary info = fnd::currentNetworkInfo(interfaces.front());
+  for (const char* key : {"SSID", "BSSID"}) {
+    fnd::Value v = info.objectForKey(fnd::Value(key));
+    if (v.isString()) out.setObject(v, fnd::Value(key));
+  }
+  return out;
+}
+
+std::optional<std::string> KPHelper::getMacAddress() {
+  std::string name = fnd::interfaceNameFor("en0");
+  if (fnd::interfaceIndexOf(name) == 0) {
+    zelframe::log("KPPush", "Error: %s", "if_nametoindex failure");
+    return std::nullopt;
+  }
+  auto mac = fnd::linkAddressOf(name);
+  if (!mac) {
+    zelframe::log("KPPush", "Error: %s", "sysctl msgBuffer failure");
+    return std::nullopt;
+  }
+  char text[18];
+  std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", (*mac)[0], (*mac)[1], (*mac)[2],
+                (*mac)[3], (*mac)[4], (*mac)[5]);
+  return std::string(text);
+}
+
+bool KPHelper::isWiFiAvailable() { return fnd::ipv4AddressOf(fnd::interfaceNameFor("en0")).has_value(); }
+
+std::string KPHelper::getCurrentTime() { return timeToStr(fnd::NSDate::date()); }
+
+std::string KPHelper::timeToStr(const fnd::NSDate& date) { return timeFormatter().stringFromDate(date); }
+
+std::optional<fnd::NSDate> KPHelper::strToTime(const std::string& text) {
+  return timeFormatter().dateFromString(text);
+}
+
+int32_t KPHelper::secondsBetweenTimes(const fnd::NSDate& start, const fnd::NSDate& end) {
+  return static_cast<int32_t>(std::trunc(end.timeIntervalSinceDate(start)));
+}
+
+}  // namespace kp

@@ -1,0 +1,63 @@
+// The push client's facade (KPPush), its settings (KPConfig) and the token
+// text (KPDevice). The game never starts the push client.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "compat/foundation/Value.h"
+
+namespace kp {
+
+class KPConfig {
+ public:
+  static KPConfig* getInstance();
+
+  uint32_t appId = 0;
+  std::optional<std::string> appkey;
+  std::optional<std::string> account;
+  std::optional<std::string> deviceToken;
+  std::string channel = "appstore";
+  bool debugEnable = false;
+  uint32_t sessionTimeoutSecs = 30;
+  uint32_t maxLoadEventCount = 30;
+  uint32_t maxSendRetryCount = 3;
+  uint32_t minBatchReportCount = 30;
+  uint32_t maxStoreEventCount = 1024;
+  uint32_t sendPeriodMinutes = 1440;
+  int32_t reportStrategy = 3;
+  uint32_t maxParallelTimingEvents = 1024;
+  bool smartReporting = true;
+  bool autoExceptionCaught = true;
+  uint32_t maxReportEventLength = 4096;
+
+  // An app id and an app key are set (" appID is not inited" when not).
+  bool isStarted() const;
+};
+
+class KPDevice {
+ public:
+  static KPDevice* getInstance();
+  // The token bytes as lower-case hex; a changed token unregisters the old
+  // one first; the new one is stored.
+  std::optional<std::string> getDeviceToken(const fnd::Bytes* token);
+  std::optional<std::string> getLocalDeviceToken();
+};
+
+class KPPush {
+ public:
+  static void startApp(uint32_t appId, const std::string& appKey);
+  static void setAccount(const std::string& account);
+  // The token text registered, or the stored one when it cannot proceed.
+  static std::optional<std::string> registerDevice(const fnd::Bytes& token);
+  static void unRegisterDevice();
+  static void setTag(const std::string& tag);
+  static void delTag(const std::string& tag);
+  // A notification payload: its "kp" part names the broadcast; reported as
+  // opened (1) or, while the app is in front, as received (2).
+  static void handleReceiveNotification(const fnd::Value& payload);
+  static void handleLaunching(const fnd::Value& options);
+  static std::string registerError(const std::string& localizedDescription) { return localizedDescription; }
+};
+
+}  // namespace kp

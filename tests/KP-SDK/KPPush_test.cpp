@@ -1,0 +1,266 @@
+// The push client's store and exchanges against the test peer's push server.
+#include "KP-SDK/KPPush.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "KP-SDK/KPDornExchange.h"
+#include "KP-SDK/KPHelper.h"
+#include "KP-SDK/KPStore.h"
+#include "KP-SDK/dorn_client/DornClient.h"
+#include "ZEL_Platform/platform/zelSettings.h"
+#include "compat/foundation/Paths.h"
+#include "compat/foundation/net/Reachability.h"
+#include "compat/uikit/UIApplication.h"
+#include "support/clock/FakeClock.h"
+#include "support/net/NetTestUtil.h"
+#include "support/sdkpeer/PushPeer.h"
+#include "tests/CocoaWYZ/WyzTestTypes.h"
+#include "tests/compat/foundation/stores/StoreRoots.h"
+
+namespace {
+
+using fnd::Value;
+using wyz::Bytes;
+using zeltest::PushPeer;
+
+class KPPushTest : public zeltest::StoreRoots {
+ protected:
+  void SetUp() override {
+    StoreRoots::SetUp();
+    zelframe::Settings::set("zel.keychain_file", zeltest::testFile("home/Library/Keychains/keychain.plist"));
+    zelframe::Settings::set("kp.server", "127.0.0.1");
+    zelframe::Settings::set("kp.port", std::to_string(peer.port()));
+    fnd::NetworkReachability::setFlagsForTesting(uint32_t(fnd::kReachabilityReachable));
+    kp::KPDornExchange::setCallbackQueue(fnd::dispatch_queue_create("kp-test"));
+    kp::KPSqlite::getInstance()->closeDB();
+    kp::KPSqlite::getInstance()->initDB();
+    *kp::KPConfig::getInstance() = kp::KPConfig();
+  }
+  void TearDown() override {
+    EXPECT_TRUE(zeltest::waitFor([] { return kp::KPDornExchange::liveCount() == 0; }, 5000));
+    kp::KPSqlite::getInstance()->waitForQueue();
+    kp::KPSqlite::getInstance()->closeDB();
+    kp::KPDornExchange::setCallbackQueue(nullptr);
+    fnd::NetworkReachability::setFlagsForTesting(std::nullopt);
+    UIApplication::sharedApplication()->setApplicationState(UIApplicationStateActive);
+    for (const char* k : {"zel.keychain_file", "kp.server", "kp.port", "kp.timeout_s", "zel.device.machine"})
+      zelframe::Settings::unset(k);
+    StoreRoots::TearDown();
+  }
+  bool exchangesEnd() {
+    return zeltest::waitFor([] { return kp::KPDornExchange::liveCount() == 0; }, 5000);
+  }
+  template <class T>
+  std::shared_ptr<T> seenAs(size_t i) {
+    auto s = peer.seen();
+    return i < s.size() ? T::objectFromData(Bytes(s[i].message.begin(), s[i].message.end())) : nullptr;
+  }
+  std::string databasePath() const { return fnd::documentsDirectory() + "/.orvex_analysis.db"; }
+
+  PushPeer peer;
+};
+
+TEST_F(KPPushTest, RegisteringSendsTheTokenItsKeyDigestAndTheFirstAutoTag) {
+  kp::KPPush::startApp(7, "key");
+  kp::KPPush::setAccount("lord");
+  auto text = kp::KPPush::registerDevice(wyztest::B({0xAB, 0x0A, 0x00, 0xFF}));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, "ab0a00ff");
+  ASSERT_TRUE(peer.waitForSeen(1));
+  EXPECT_EQ(peer.seen()[0].command, kp::kCmdRegister);
+  auto req = seenAs<kp::KPDornRegisterReq>(0);
+  ASSERT_TRUE(req);
+  EXPECT_EQ(req->wyz_accessId(), 7u);
+  EXPECT_EQ(req->wyz_token().str(), "ab0a00ff");
+  EXPECT_EQ(req->wyz_accessKey().str(), kp::KPHelper::md5("ab0a00ffkey"));
+  EXPECT_EQ(req->wyz_account().str(), "lord");
+  EXPECT_EQ(req->wyz_deviceType(), 1);
+  EXPECT_EQ(req->wyz_keyEncrypted(), 1);
+  EXPECT_EQ(req->wyz_updateAutoTag(), 2);
+  ASSERT_TRUE(req->wyz_mutableInfo());
+  EXPECT_EQ(req->wyz_mutableInfo()->wyz_ssid().str(), "not found");
+  EXPECT_EQ(req->wyz_mutableInfo()->wyz_mac().str().find("failure"), std::string::npos);
+  EXPECT_TRUE(exchangesEnd());
+  EXPECT_EQ(kp::KPStore::getInstance()->getLocalToken().value_or(""), "ab0a00ff");
+}
+
+TEST_F(KPPushTest, BeforeStartingNothingIsSentAndTheStoredTokenAnswers) {
+  kp::KPStore::getInstance()->saveToken("cafe");
+  EXPECT_EQ(kp::KPPush::registerDevice(wyztest::B({1, 2})).value_or(""), "cafe");
+  kp::KPPush::setTag("t");
+  EXPECT_FALSE(peer.waitForSeen(1, 300));
+}
+
+// The automatic tag goes out again once nine hours passed since the last
+// full registration.
+TEST_F(KPPushTest, TheAutoTagFollowsTheNineHourRuleOnTheClock) {
+  zeltest::FakeClock clock(1700000000000ull);
+  kp::KPPush::startApp(7, "key");
+  struct Step {
+    int64_t advanceMs;
+    int autoTag;
+  };
+  const Step steps[] = {
+      {0, 2},                            // nothing stored
+      {(8 * 3600 + 59 * 60) * 1000, 1},  // 8 h 59 min later: the time stays
+      {60 * 1000, 2},                    // exactly 9 h after the stored time
+      {-3600 * 1000, 1},                 // the clock set back
+  };
+  size_t n = 0;
+  for (const Step& s : steps) {
+    clock.advance(s.advanceMs);
+    kp::KPPush::registerDevice(wyztest::B({0xAB}));
+    ASSERT_TRUE(peer.waitForSeen(++n));
+    ASSERT_TRUE(exchangesEnd());
+    kp::KPSqlite::getInstance()->waitForQueue();
+    auto req = seenAs<kp::KPDornRegisterReq>(n - 1);
+    ASSERT_TRUE(req);
+    EXPECT_EQ(req->wyz_updateAutoTag(), s.autoTag) << "step " << n;
+  }
+}
+
+TEST_F(KPPushTest, ANewTokenUnregistersTheOldOneFirstInTwoSteps) {
+  kp::KPPush::startApp(7, "key");
+  kp::KPStore::getInstance()->saveToken("0001");
+  peer.script(kp::kCmdReconnect, {PushPeer::Reply::Kind::Split, 0, {0x0C}});
+  kp::KPPush::registerDevice(wyztest::B({0x00, 0x01}));
+  EXPECT_TRUE(peer.waitForSeen(1, 300));
+  ASSERT_TRUE(exchangesEnd());
+  EXPECT_EQ(peer.seen().size(), 1u) << "the same token: no unregister";
+
+  kp::KPPush::registerDevice(wyztest::B({0x00, 0x02}));
+  ASSERT_TRUE(peer.waitForSeen(4));
+  ASSERT_TRUE(exchangesEnd());
+  std::map<int, std::vector<int>> byConnection;
+  for (const auto& s : peer.seen()) byConnection[s.connection].push_back(s.command);
+  std::vector<std::vector<int>> flows;
+  for (const auto& e : byConnection) flows.push_back(e.second);
+  EXPECT_NE(std::find(flows.begin(), flows.end(), std::vector<int>{6, 5}), flows.end());
+  for (size_t i = 0; i < peer.seen().size(); ++i) {
+    if (peer.seen()[i].command != kp::kCmdUnregister) continue;
+    auto unreg = seenAs<kp::KPDornUnregisterReq>(i);
+    ASSERT_TRUE(unreg);
+    EXPECT_EQ(unreg->wyz_unregInfo()->wyz_appInfo()->wyz_accessKey().str(), kp::KPHelper::md5("0001key"));
+    EXPECT_EQ(unreg->wyz_unregInfo()->wyz_isUninstall(), 1);
+  }
+}
+
+TEST_F(KPPushTest, TagsAndClickReportsFollowAnyReconnectReply) {
+  kp::KPPush::startApp(7, "key");
+  kp::KPStore::getInstance()->saveToken("abcd");
+  peer.script(kp::kCmdReconnect, {PushPeer::Reply::Kind::Frame, 1, {}});
+  kp::KPPush::setTag("vip");
+  ASSERT_TRUE(peer.waitForSeen(2));
+  ASSERT_TRUE(exchangesEnd());
+  auto seen = peer.seen();
+  EXPECT_EQ(seen[0].frame.size(), 32u) << "the reconnect frame of a four-character token";
+  EXPECT_EQ(seen[1].command, kp::kCmdTokenTag);
+  auto tag = seenAs<kp::KPDornTokenTagReq>(1);
+  ASSERT_TRUE(tag);
+  EXPECT_EQ(tag->wyz_tag().str(), "vip");
+  EXPECT_EQ(tag->wyz_flag(), 1);
+
+  UIApplication::sharedApplication()->setApplicationState(UIApplicationStateActive);
+  fnd::Dictionary kpPart{{Value("bid"), Value(5)}, {Value("ts"), Value(9)}};
+  kp::KPPush::handleReceiveNotification(Value(fnd::Dictionary{{Value("kp"), Value(kpPart)}}));
+  ASSERT_TRUE(peer.waitForSeen(4));
+  ASSERT_TRUE(exchangesEnd());
+  auto click = seenAs<kp::KPDornPushClickReq>(3);
+  ASSERT_TRUE(click);
+  auto report = click->wyz_msgClickList().objectAtIndex(0).objectAs<kp::KPDornClickClientReport>();
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->wyz_broadcastId(), 5u);
+  EXPECT_EQ(report->wyz_timestamp(), 9u);
+  EXPECT_EQ(report->wyz_type(), 2u) << "arrived while in front";
+
+  kp::KPPush::handleReceiveNotification(Value(fnd::Dictionary{{Value("aps"), Value("x")}}));
+  EXPECT_FALSE(peer.waitForSeen(5, 300)) << "no kp part: nothing starts";
+}
+
+// A server that never answers, or closes early, ends the exchange.
+TEST_F(KPPushTest, SilenceAndAnEarlyCloseEndTheExchange) {
+  zelframe::Settings::set("kp.timeout_s", "1");
+  kp::KPPush::startApp(7, "key");
+  kp::KPStore::getInstance()->saveToken("abcd");
+  for (auto kind : {PushPeer::Reply::Kind::Silence, PushPeer::Reply::Kind::Close}) {
+    peer.script(kp::kCmdReconnect, {kind, 0, {}});
+    kp::KPPush::unRegisterDevice();
+    EXPECT_TRUE(zeltest::waitFor([] { return kp::KPDornExchange::liveCount() == 0; }, 4000));
+  }
+  for (const auto& s : peer.seen()) EXPECT_EQ(s.command, kp::kCmdReconnect);
+}
+
+TEST_F(KPPushTest, KeychainItemsAndTheSimulatorToken) {
+  kp::KPStore* store = kp::KPStore::getInstance();
+  store->saveToken("beef");
+  store->saveToken("");
+  EXPECT_EQ(store->getLocalToken().value_or(""), "beef");
+  EXPECT_EQ(store->getDeviceTokenRetryNum(), 0);
+  store->saveDeviceTokenRetryNum(3);
+  EXPECT_EQ(store->getDeviceTokenRetryNum(), 3);
+  EXPECT_FALSE(store->ifDeviceTokenRegistered());
+  store->saveDeviceTokenRegistered();
+  EXPECT_TRUE(store->ifDeviceTokenRegistered());
+  zelframe::Settings::set("zel.device.machine", "x86_64");
+  EXPECT_EQ(store->getLocalToken().value_or("").size(), 64u);
+  EXPECT_EQ(kp::KPHelper::md5(""), "d41d8cd98f00b204e9800998ecf8427e");
+  fnd::NSDate start(100.0);
+  EXPECT_EQ(kp::KPHelper::secondsBetweenTimes(start, fnd::NSDate(101.9)), 1);
+  EXPECT_EQ(kp::KPHelper::secondsBetweenTimes(start, fnd::NSDate(98.5)), -1);
+}
+
+// The database file is the analytics store's: the push store adds its table
+// and leaves the file, its old name and the other tables alone.
+TEST_F(KPPushTest, TheRegisterTableLivesBesideTheAnalyticsTablesWithoutTouchingThem) {
+  kp::KPSqlite* sql = kp::KPSqlite::getInstance();
+  sql->closeDB();
+  std::string folder = fnd::documentsDirectory();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(databasePath().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "create table qiv_events(id INTEGER); insert into qiv_events values(5);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_TRUE(zeltest::writeFileBytes(folder + "/orvex_analysis.db", {'o', 'l', 'd'}));
+
+  sql->initDB();
+  EXPECT_FALSE(sql->loadRegisterUpdateTime());
+  sql->storeRegisterUpdateTime();
+  sql->waitForQueue();
+  auto stored = sql->loadRegisterUpdateTime();
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(kp::KPHelper::strToTime(*stored));
+  sql->closeDB();
+
+  EXPECT_TRUE(zeltest::fileExists(folder + "/orvex_analysis.db")) << "the old name is not moved";
+  ASSERT_EQ(sqlite3_open(databasePath().c_str(), &db), SQLITE_OK);
+  int count = -1;
+  sqlite3_exec(
+      db, "select count(*) from qiv_events;",
+      [](void* c, int, char** v, char**) {
+        *static_cast<int*>(c) = std::atoi(v[0]);
+        return 0;
+      },
+      &count, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(count, 1);
+}
+
+TEST_F(KPPushTest, AMalformedDatabaseIsNeverDeleted) {
+  kp::KPSqlite* sql = kp::KPSqlite::getInstance();
+  sql->closeDB();
+  Bytes junk(4096, 0x5A);
+  ASSERT_TRUE(zeltest::writeFileBytes(databasePath(), junk));
+  sql->initDB();
+  sql->storeRegisterUpdateTime();
+  sql->waitForQueue();
+  EXPECT_FALSE(sql->loadRegisterUpdateTime());
+  sql->closeDB();
+  Bytes after;
+  ASSERT_TRUE(zeltest::readFileBytes(databasePath(), after));
+  EXPECT_EQ(after, junk);
+}
+
+}  // namespace
