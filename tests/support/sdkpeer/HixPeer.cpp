@@ -17,7 +17,8 @@ HixPeer::HixPeer(SdkPeer& peer) {
     s.headers = request.headers;
     size_t next = 0;
     for (const auto& h : request.headers)
-      if (next < headerOrder().size() && strcasecmp(h.first.c_str(), headerOrder()[next].c_str()) == 0) ++next;
+      if (next < headerOrder().size() && strcasecmp(h.first.c_str(), headerOrder()[next].c_str()) == 0)
+        ++next;
     s.headersInOrder = next == headerOrder().size() && request.method == "POST";
     std::lock_guard<std::mutex> g(m_lock);
     m_seen.push_back(s);
