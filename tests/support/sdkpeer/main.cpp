@@ -2,9 +2,12 @@
 // listeners on loopback until interrupted, printing each request.
 //
 //   zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...
-//               [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--quiet]
+//               [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--hix]
+//               [--push PORT] [--quiet]
 // --lumo serves the Lumo open platform's login services (LumoPeer.h);
-// --belvo the platform's login service for the app ids given (BelvoService.h).
+// --belvo the platform's login service for the app ids given (BelvoService.h);
+// --hix the Hix endpoint (HixPeer.h, an empty reply); --push the push server
+// (PushPeer.h, empty replies) on that port.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +19,9 @@
 
 #include "support/net/NetTestUtil.h"
 #include "support/sdkpeer/BelvoService.h"
+#include "support/sdkpeer/HixPeer.h"
 #include "support/sdkpeer/LumoPeer.h"
+#include "support/sdkpeer/PushPeer.h"
 #include "support/sdkpeer/SdkPeer.h"
 
 namespace {
@@ -27,7 +32,8 @@ void onSignal(int) { g_stop = 1; }
 int usage() {
   std::fprintf(stderr,
                "usage: zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...\n"
-               "                   [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--quiet]\n");
+               "                   [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--hix]\n"
+               "                   [--push PORT] [--quiet]\n");
   return 2;
 }
 
@@ -47,6 +53,8 @@ int main(int argc, char** argv) {
   zeltest::LumoPeerScript lumoScript;
   std::vector<std::unique_ptr<zeltest::RawListener>> raw;
   std::map<std::string, std::string> belvoKeys;
+  bool hix = false;
+  std::unique_ptr<zeltest::PushPeer> push;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     int left = argc - i - 1;
@@ -71,6 +79,10 @@ int main(int argc, char** argv) {
       size_t colon = pair.find(':');
       if (colon == std::string::npos) return usage();
       belvoKeys[pair.substr(0, colon)] = pair.substr(colon + 1);
+    } else if (a == "--hix") {
+      hix = true;
+    } else if (a == "--push" && left >= 1) {
+      push.reset(new zeltest::PushPeer(uint16_t(std::atoi(argv[++i]))));
     } else if (a == "--quiet") {
       o.log = false;
     } else {
@@ -90,6 +102,8 @@ int main(int argc, char** argv) {
     bo.appKeys = belvoKeys;
     belvo.reset(new zeltest::BelvoService(peer, bo));
   }
+  std::unique_ptr<zeltest::HixPeer> hixPeer;
+  if (hix) hixPeer.reset(new zeltest::HixPeer(peer));
   if (!peer.start()) {
     std::fprintf(stderr, "zel_sdkpeer: %s\n", peer.error().c_str());
     return 1;
@@ -103,6 +117,7 @@ int main(int argc, char** argv) {
     }
     std::printf("raw listener on 127.0.0.1:%u\n", unsigned(l->port()));
   }
+  if (push) std::printf("push server on 127.0.0.1:%u\n", unsigned(push->port()));
   std::fflush(stdout);
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   peer.stop();
