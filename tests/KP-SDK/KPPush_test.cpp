@@ -86,6 +86,19 @@ TEST_F(KPPushTest, RegisteringSendsTheTokenItsKeyDigestAndTheFirstAutoTag) {
   EXPECT_EQ(kp::KPStore::getInstance()->getLocalToken().value_or(""), "ab0a00ff");
 }
 
+// An address that cannot be read is no address: the failure's text is
+// never sent in its place.
+TEST_F(KPPushTest, AnUnreadableMacAddressIsLeftEmpty) {
+  zelframe::Settings::set("net.interface.en0", "nosuch0");
+  kp::KPPush::startApp(7, "key");
+  kp::KPPush::registerDevice(wyztest::B({0xAB}));
+  ASSERT_TRUE(peer.waitForSeen(1));
+  auto req = seenAs<kp::KPDornRegisterReq>(0);
+  zelframe::Settings::unset("net.interface.en0");
+  ASSERT_TRUE(req);
+  EXPECT_EQ(req->wyz_mutableInfo()->wyz_mac().str(), "");
+}
+
 TEST_F(KPPushTest, BeforeStartingNothingIsSentAndTheStoredTokenAnswers) {
   kp::KPStore::getInstance()->saveToken("cafe");
   EXPECT_EQ(kp::KPPush::registerDevice(wyztest::B({1, 2})).value_or(""), "cafe");
