@@ -173,6 +173,8 @@ class InputStream : public oyb::WyzInputStream<oyb::BufferReader, CorePolicy<P>>
   bool fits(int64_t n);
   template <typename R, typename F>
   R guarded(R fallback, F f);
+  template <typename T>
+  T readReal(int tag, int type, const char* op);
   void skipRest();
 
   Bytes own_;

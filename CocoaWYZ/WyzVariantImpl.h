@@ -222,6 +222,17 @@ bool InputStream<P>::fits(int64_t n) {
   return false;
 }
 
+inline float bitsToFloat(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+inline double bitsToDouble(uint64_t bits) {
+  double d;
+  std::memcpy(&d, &bits, 8);
+  return d;
+}
+
 #define WYZ_RAW_READ_(Ret, Name, Type, Body)                                                 \
   template <class P>                                                                         \
   Ret InputStream<P>::Name() {                                                               \
@@ -232,29 +243,9 @@ WYZ_RAW_READ_(int8_t, readInt1, 0, static_cast<int8_t>(this->readU8()))
 WYZ_RAW_READ_(int16_t, readInt2, 1, static_cast<int16_t>(this->readU16()))
 WYZ_RAW_READ_(int32_t, readInt4, 2, static_cast<int32_t>(this->readU32()))
 WYZ_RAW_READ_(int64_t, readInt8, 3, static_cast<int64_t>(this->readU64()))
+WYZ_RAW_READ_(float, readFloat, 4, bitsToFloat(this->readU32()))
+WYZ_RAW_READ_(double, readDouble, 5, bitsToDouble(this->readU64()))
 #undef WYZ_RAW_READ_
-
-template <class P>
-float InputStream<P>::readFloat() {
-  if (!P::kPush && headType_ != oyb::kWyzFloat) P::failed("readFloat", __LINE__, Text<P>::headType(4));
-  return guarded<float>(0.0f, [&] {
-    uint32_t bits = this->readU32();
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-  });
-}
-
-template <class P>
-double InputStream<P>::readDouble() {
-  if (!P::kPush && headType_ != oyb::kWyzDouble) P::failed("readDouble", __LINE__, Text<P>::headType(5));
-  return guarded<double>(0.0, [&] {
-    uint64_t bits = this->readU64();
-    double d;
-    std::memcpy(&d, &bits, 8);
-    return d;
-  });
-}
 
 template <class P>
 Bytes InputStream<P>::readBytes(unsigned n) {
@@ -299,34 +290,30 @@ int64_t InputStream<P>::readInt(int tag) {
 }
 
 template <class P>
-float InputStream<P>::readFloat(int tag) {
+template <typename T>
+T InputStream<P>::readReal(int tag, int type, const char* op) {
   if (!readHead()) {
     fits(1);
-    return 0;
+    return T(0);
   }
-  if (headTag_ != tag) P::failed("-[WyzInputStream readFloat:]", __LINE__, "_headTag == tag");
-  if (headType_ != oyb::kWyzFloat) P::failed("-[WyzInputStream readFloat:]", __LINE__, Text<P>::headType(4));
+  if (headTag_ != tag) P::failed(op, __LINE__, "_headTag == tag");
+  if (headType_ != type) P::failed(op, __LINE__, Text<P>::headType(type));
+  // The push variant reads the width anyway.
   int saved = headType_;
-  headType_ = oyb::kWyzFloat;
-  float f = readFloat();
+  headType_ = type;
+  T v = type == oyb::kWyzFloat ? T(readFloat()) : T(readDouble());
   headType_ = saved;
-  return f;
+  return v;
+}
+
+template <class P>
+float InputStream<P>::readFloat(int tag) {
+  return readReal<float>(tag, oyb::kWyzFloat, "-[WyzInputStream readFloat:]");
 }
 
 template <class P>
 double InputStream<P>::readDouble(int tag) {
-  if (!readHead()) {
-    fits(1);
-    return 0;
-  }
-  if (headTag_ != tag) P::failed("-[WyzInputStream readDouble:]", __LINE__, "_headTag == tag");
-  if (headType_ != oyb::kWyzDouble)
-    P::failed("-[WyzInputStream readDouble:]", __LINE__, Text<P>::headType(5));
-  int saved = headType_;
-  headType_ = oyb::kWyzDouble;
-  double d = readDouble();
-  headType_ = saved;
-  return d;
+  return readReal<double>(tag, oyb::kWyzDouble, "-[WyzInputStream readDouble:]");
 }
 
 template <class P>
@@ -338,18 +325,8 @@ Value InputStream<P>::readNumber(int tag, bool required) {
       case oyb::kWyzInt16: return Value::numberWithShort(static_cast<short>(this->readU16()));
       case oyb::kWyzInt32: return Value(static_cast<int>(this->readU32()));
       case oyb::kWyzInt64: return Value(static_cast<long long>(this->readU64()));
-      case oyb::kWyzFloat: {
-        uint32_t bits = this->readU32();
-        float f;
-        std::memcpy(&f, &bits, 4);
-        return Value(f);
-      }
-      case oyb::kWyzDouble: {
-        uint64_t bits = this->readU64();
-        double d;
-        std::memcpy(&d, &bits, 8);
-        return Value(d);
-      }
+      case oyb::kWyzFloat: return Value(bitsToFloat(this->readU32()));
+      case oyb::kWyzDouble: return Value(bitsToDouble(this->readU64()));
       case oyb::kWyzZero: return Value::numberWithChar(0);
       default: P::failed("-[WyzInputStream readNumber:required:]", __LINE__, "0"); return Value();
     }

@@ -168,6 +168,15 @@ void KPDornRegister::onReply(long, const std::optional<fnd::Bytes>& message) {
   closeSocket();
 }
 
+void KPDornTwoStep::onReply(long tag, const std::optional<fnd::Bytes>& message) {
+  if (tag == 0) {
+    logDecoded<KPDornReconnectRsp>(message, "reconnect reply");
+    return sendSecond();
+  }
+  checkSecondReply(message);
+  closeSocket();
+}
+
 // ---- unregister ----
 
 void KPDornUnregister::send(const std::string& token) {
@@ -193,13 +202,8 @@ void KPDornUnregister::sendSecond() {
   if (req->toData(message) && sendMessage(message, kCmdUnregister, 1)) readReply(1);
 }
 
-void KPDornUnregister::onReply(long tag, const std::optional<fnd::Bytes>& message) {
-  if (tag == 0) {
-    logDecoded<KPDornReconnectRsp>(message, "reconnect reply");
-    return sendSecond();
-  }
+void KPDornUnregister::checkSecondReply(const std::optional<fnd::Bytes>& message) {
   logDecoded<KPDornUnregisterRsp>(message, "unregister reply");
-  closeSocket();
 }
 
 // ---- tags ----
@@ -219,13 +223,8 @@ void KPDornTokenTag::sendSecond() {
   if (req->toData(message) && sendMessage(message, kCmdTokenTag, 1)) readReply(1);
 }
 
-void KPDornTokenTag::onReply(long tag, const std::optional<fnd::Bytes>& message) {
-  if (tag == 0) {
-    logDecoded<KPDornReconnectRsp>(message, "reconnect reply");
-    return sendSecond();
-  }
+void KPDornTokenTag::checkSecondReply(const std::optional<fnd::Bytes>& message) {
   logDecoded<KPDornTokenTagRsp>(message, "tag reply");
-  closeSocket();
 }
 
 // ---- click reports ----
@@ -248,13 +247,8 @@ void KPDornPushClick::sendSecond() {
   if (req->toData(message) && sendMessage(message, kCmdPushClick, 1)) readReply(1);
 }
 
-void KPDornPushClick::onReply(long tag, const std::optional<fnd::Bytes>& message) {
-  if (tag == 0) {
-    logDecoded<KPDornReconnectRsp>(message, "reconnect reply");
-    return sendSecond();
-  }
+void KPDornPushClick::checkSecondReply(const std::optional<fnd::Bytes>& message) {
   logDecoded<KPDornPushClickRsp>(message, "click reply");
-  closeSocket();
 }
 
 }  // namespace kp

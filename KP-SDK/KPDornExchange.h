@@ -65,38 +65,50 @@ class KPDornRegister : public KPDornExchange {
   void onReply(long tag, const std::optional<fnd::Bytes>& message) override;
 };
 
-class KPDornUnregister : public KPDornExchange {
+// The exchanges that send the reconnect message first: its reply (any
+// result) brings the second message, the reply to that ends the exchange.
+class KPDornTwoStep : public KPDornExchange {
+ public:
+  virtual void sendSecond() = 0;
+
+ protected:
+  void onReply(long tag, const std::optional<fnd::Bytes>& message) override;
+  // Logs a second reply that does not decode as the exchange's.
+  virtual void checkSecondReply(const std::optional<fnd::Bytes>& message) = 0;
+};
+
+class KPDornUnregister : public KPDornTwoStep {
  public:
   static std::shared_ptr<KPDornUnregister> create() {
     return std::shared_ptr<KPDornUnregister>(new KPDornUnregister());
   }
   void send(const std::string& token);
-  void sendSecond();
+  void sendSecond() override;
 
  private:
   KPDornUnregister() = default;
-  void onReply(long tag, const std::optional<fnd::Bytes>& message) override;
+  void checkSecondReply(const std::optional<fnd::Bytes>& message) override;
   std::string token_;
 };
 
-class KPDornTokenTag : public KPDornExchange {
+class KPDornTokenTag : public KPDornTwoStep {
  public:
   static std::shared_ptr<KPDornTokenTag> create() {
     return std::shared_ptr<KPDornTokenTag>(new KPDornTokenTag());
   }
   void send(const std::string& tag, uint8_t flag);
-  void sendSecond();
+  void sendSecond() override;
   const std::string& tag() const { return tag_; }
   uint8_t flag() const { return flag_; }
 
  private:
   KPDornTokenTag() = default;
-  void onReply(long tag, const std::optional<fnd::Bytes>& message) override;
+  void checkSecondReply(const std::optional<fnd::Bytes>& message) override;
   std::string tag_;
   uint8_t flag_ = 0;
 };
 
-class KPDornPushClick : public KPDornExchange {
+class KPDornPushClick : public KPDornTwoStep {
  public:
   static std::shared_ptr<KPDornPushClick> create() {
     return std::shared_ptr<KPDornPushClick>(new KPDornPushClick());
@@ -104,11 +116,11 @@ class KPDornPushClick : public KPDornExchange {
   void setBid(uint32_t bid) { bid_ = bid; }
   void setTs(uint32_t ts) { ts_ = ts; }
   void send(uint32_t type);
-  void sendSecond();
+  void sendSecond() override;
 
  private:
   KPDornPushClick() = default;
-  void onReply(long tag, const std::optional<fnd::Bytes>& message) override;
+  void checkSecondReply(const std::optional<fnd::Bytes>& message) override;
   uint32_t bid_ = 0, ts_ = 0, type_ = 0;
 };
 
