@@ -16,6 +16,7 @@
 #include "client/Scene/Fight/ActionFactory/ActionFactory.h"
 #include "client/Scene/Fight/Card/CardManager.h"
 #include "client/Scene/Fight/FightRegistry.h"
+#include "client/Scene/Fight/Melee/Melee.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/ComponentUtil.h"
@@ -102,6 +103,18 @@ FightScene::FightScene(StageModel* stage, GameSvrClientProto::TFightSequence* se
 }
 
 FightScene::~FightScene() {
+  // The opening's dialogs still up (a fight left before its end) go with
+  // the scene; the melee belongs to the recycle list.
+  std::vector<Component*> pops;
+  for (int i = 0; i < getPopComponentsCount(); ++i) pops.push_back(getPopComponent(i));
+  Component* melee = m_cards ? static_cast<Component*>(m_cards->getMelee()) : nullptr;
+  for (Component* p : pops) {
+    StudioDialog* d = dynamic_cast<StudioDialog*>(p);
+    if (!d || p == melee) continue;
+    removePopComponent(d);
+    d->remvoveAllActions();
+    delete d;
+  }
   delete m_cards;
   m_cards = nullptr;
   for (CSprite* s : {m_skip, m_speed, m_roundFlag})

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
@@ -67,6 +68,7 @@ FightGaugeScene::FightGaugeScene(StageModel* stage, gs::TFightSequence* sequence
 }
 
 FightGaugeScene::~FightGaugeScene() {
+  if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
   m_cancel = true;
   joinWorker();
   if (LumoGameSystem* g = LumoGameSystem::getSystemInstance()) g->unregisterReconnectionListener(this);
@@ -74,12 +76,20 @@ FightGaugeScene::~FightGaugeScene() {
 
 void FightGaugeScene::showNotify() {
   StudioDialog::showNotify();
+  // The wait animation shown over us hides us: that is no leaving.
+  m_raisingWait = true;
   WaitingAnimation::notifyShow();
+  m_raisingWait = false;
 }
 
 void FightGaugeScene::hideNotify() {
-  WaitingAnimation::notifyDispose();
+  if (!m_raisingWait) WaitingAnimation::notifyDispose();
   StudioDialog::hideNotify();
+}
+
+void FightGaugeScene::dispose() {
+  WaitingAnimation::notifyDispose();
+  StudioDialog::dispose();
 }
 
 void FightGaugeScene::joinWorker() {
@@ -94,6 +104,8 @@ void FightGaugeScene::startPreload() {
     asyncLoading();
     m_loaded = true;
   });
+  if (ZCScheduler* s = ZelNode::sharedScheduler())
+    s->scheduleSelector(schedule_selector(FightGaugeScene::checkLoaded), this, 0, kZCRepeatForever, 0, false);
 }
 
 void FightGaugeScene::replayFightProgress() {
@@ -121,12 +133,12 @@ void FightGaugeScene::forEachPreloaded(void (*step)(CABase*)) {
 
 void FightGaugeScene::asyncLoading() { forEachPreloaded(&CProject::InitFileRes); }
 
-void FightGaugeScene::handle(float dt) {
-  StudioDialog::handle(dt);
-  if (m_loaded && m_worker.joinable() && !m_closed) {
-    joinWorker();
-    asyncLoadedNotify();
-  }
+void FightGaugeScene::checkLoaded(float) {
+  if (!m_loaded || !m_worker.joinable() || m_closed) return;
+  if (ZCScheduler* s = ZelNode::sharedScheduler())
+    s->unscheduleSelector(schedule_selector(FightGaugeScene::checkLoaded), this);
+  joinWorker();
+  asyncLoadedNotify();
 }
 
 void FightGaugeScene::asyncLoadedNotify() {
@@ -155,15 +167,15 @@ bool FightGaugeScene::execute(int msgId, void* msg) {
       if (RootScene::isInitialized()) SystemManager::show(RootScene::shareRootScene());
       Toast::show(ZAduzev::G_CodeConverter::toGbk(kPVEErrorText) + std::to_string(m_pveRsp.iReturn), 1.0f, 0);
       closeWithoutFight();
-      GuideCenter::shareInstance()->onPVESceneShowed();
+      if (GuideCenter* guide = GuideCenter::existingInstance()) guide->onPVESceneShowed();
       return true;
     }
     m_pveArrived = true;
     m_WyzData = m_pveRsp.stFightSequence;
     lastFight() = m_WyzData;
     startPreload();
-    if (m_stage)
-      GuideCenter::shareInstance()->onFightShowed(PVE_FIGHT_TYPE, m_stage->id, m_WyzData.iWin == 0);
+    GuideCenter* guide = GuideCenter::existingInstance();
+    if (guide && m_stage) guide->onFightShowed(PVE_FIGHT_TYPE, m_stage->id, m_WyzData.iWin == 0);
     return true;
   }
   m_territoryRsp = *static_cast<gs::TTerritoryFightRsp*>(msg);
@@ -186,8 +198,8 @@ bool FightGaugeScene::execute(int msgId, void* msg) {
   m_WyzData = m_territoryRsp.stFightSequence;
   lastFight() = m_WyzData;
   startPreload();
-  GuideCenter::shareInstance()->onFightShowed(TERRITORY_FIGHT_TYPE, m_territoryRsp.stCity.iCityID,
-                                              m_WyzData.iWin == 0);
+  if (GuideCenter* guide = GuideCenter::existingInstance())
+    guide->onFightShowed(TERRITORY_FIGHT_TYPE, m_territoryRsp.stCity.iCityID, m_WyzData.iWin == 0);
   return true;
 }
 

@@ -28,7 +28,8 @@ class FightGaugeScene : public StudioDialog, public ReconnectionListener {
 
   void showNotify() override;
   void hideNotify() override;
-  void handle(float dt) override;
+  // The wait animation goes with the dialog, whichever way it closes.
+  void dispose() override;
   bool execute(int msgId, void* msg) override;
   void replayStart() override {}
   void replaySuccess() override;
@@ -50,6 +51,9 @@ class FightGaugeScene : public StudioDialog, public ReconnectionListener {
 
  private:
   void startPreload();
+  // Polled every frame while the worker runs (the dialog may lie under
+  // the wait animation, which takes the frame's handling).
+  void checkLoaded(float);
   void joinWorker();
   void closeWithoutFight();
   void forEachPreloaded(void (*step)(CABase*));
@@ -69,6 +73,7 @@ class FightGaugeScene : public StudioDialog, public ReconnectionListener {
   std::atomic<bool> m_cancel{false};
   std::atomic<bool> m_loaded{false};
   bool m_closed = false;
+  bool m_raisingWait = false;
 };
 
 }  // namespace zelframe
