@@ -32,7 +32,7 @@ const char* const kSceneFightEffectPackage = "FightEffect.pakx";
 const char* const kBossMusic = "Music/boss.mp3";
 const char* const kBattleMusic = "Music/battle.mp3";
 const float kSpeedToastSeconds = 1.0f;
-const int kKeyColumn = 1, kValueColumn = 0;
+const int kBackgroundKeyColumn = 1, kBackgroundValueColumn = 0;
 
 std::string formatInt(const char* utf8Format, int value) {
   char text[64];
@@ -52,8 +52,8 @@ CSprite* ownCopy(CProject* p, int id) {
 int FightScene::backgroundScene(CProject* fightRes, StageModel* stage, _E_Fight_Type type) {
   int scene = 0;
   if (stage)
-    TableDataSearcher::searchValue(fightRes, kStageBackgroundTable, kKeyColumn, stage->id, kValueColumn,
-                                   DTYPE_INT, scene);
+    TableDataSearcher::searchValue(fightRes, kStageBackgroundTable, kBackgroundKeyColumn, stage->id,
+                                   kBackgroundValueColumn, DTYPE_INT, scene);
   (void)type;  // the dragon stage's table waits for the dragon defence
   std::vector<CABase*>* scenes = fightRes ? fightRes->GetObjectList(ATYPE_SCENE) : nullptr;
   int count = scenes ? static_cast<int>(scenes->size()) : 0;

@@ -15,6 +15,7 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "ZEL_Platform/platform/zelTime.h"
@@ -40,16 +41,16 @@ namespace zelframe {
 namespace gs = GameSvrClientProto;
 
 namespace {
-const char* const kFightEffectPackage = "FightEffect.pakx";
-const char* const kCharacterPackage = "Character.pakx";
-const char* const kFightResPackage = "FightRes.pakx";
-const char* const kActionsPackage = "Actions.pakx";
+const char* const kReplayFightEffect = "FightEffect.pakx";
+const char* const kReplayCharacter = "Character.pakx";
+const char* const kReplayFightRes = "FightRes.pakx";
+const char* const kReplayActions = "Actions.pakx";
 const char* const kFashen = "fashenjineng";
 const char* const kStallSetting = "fight.stall_timeout_s";
 // The shake's way out and back, each 0.8 eighteenths of a second.
-const float kShakeSeconds = 0.8f / 18;
-const int kShakeBackColour = static_cast<int>(0xff000000);
-const float kEighteenth = 1.0f / 18;
+const float kReplayShakeSeconds = 0.8f / 18;
+const int kReplayShakeBackColour = static_cast<int>(0xff000000);
+const float kReplayEighteenth = 1.0f / 18;
 const int kDodgedBits = 1, kCriticalMask = 3, kCritical = 2, kParryMask = 7, kParried = 4;
 const float kHurtStagger = 0.1f;
 const int kStaggerEvery = 3;
@@ -177,7 +178,7 @@ void Turn::gotoNextTurn() {
 // ---- CardManager: construction ----------------------------------------------
 
 CardManager::CardManager(StudioWindow* window) : m_window(window) {
-  m_fightEffect = ResManager::sharedInstance()->loadRes(kFightEffectPackage);
+  m_fightEffect = ResManager::sharedInstance()->loadRes(kReplayFightEffect);
   m_attackPara.cardManager = this;
   m_hurtPara.cardManager = this;
   m_attackPara.layer = window;
@@ -193,9 +194,9 @@ CardManager::CardManager(const gs::TFightSequence& sequence, StudioWindow* windo
   m_isReplay = isReplay;
   m_startMs = zelGetCurTime();
   m_stallSeconds = static_cast<float>(Settings::getInt(kStallSetting, kDefaultStallSeconds));
-  m_character = ResManager::sharedInstance()->loadRes(kCharacterPackage);
-  m_fightRes = ResManager::sharedInstance()->loadRes(kFightResPackage);
-  m_actions = ResManager::sharedInstance()->loadRes(kActionsPackage);
+  m_character = ResManager::sharedInstance()->loadRes(kReplayCharacter);
+  m_fightRes = ResManager::sharedInstance()->loadRes(kReplayFightRes);
+  m_actions = ResManager::sharedInstance()->loadRes(kReplayActions);
   m_grid = new GridManager();
   m_grid->setAppendWin(window);
   m_grid->initCreateGrids(kBoardRows, kBoardCols, kBoardGap, kBoardTop, kBoardBottom);
@@ -226,12 +227,12 @@ CardManager::~CardManager() {
       delete m_mask;
     }
     CallFuncManager::sharedInstance()->removeScudCallFunc(kFashen, m_window);
-    ResManager::sharedInstance()->releaseRes(kCharacterPackage);
-    ResManager::sharedInstance()->releaseRes(kFightResPackage);
-    ResManager::sharedInstance()->releaseRes(kActionsPackage);
+    ResManager::sharedInstance()->releaseRes(kReplayCharacter);
+    ResManager::sharedInstance()->releaseRes(kReplayFightRes);
+    ResManager::sharedInstance()->releaseRes(kReplayActions);
     if (MeleeActionFactory::pCardManager == this) MeleeActionFactory::pCardManager = nullptr;
   }
-  ResManager::sharedInstance()->releaseRes(kFightEffectPackage);
+  ResManager::sharedInstance()->releaseRes(kReplayFightEffect);
 }
 
 GridManager* CardManager::getGrid() { return m_grid ? m_grid : GridManager::shareInstance(); }
@@ -359,10 +360,15 @@ void CardManager::createCardAnimation(Component* picture, float delay, int row, 
   if (CSprite* s = packageSprite(m_fightRes, kEntryFlashSprite))
     flash = fightfx::freshCopy(m_window, dynamic_cast<CAction*>(s->GetAction(0)));
   if (flash) flash->setShowPriority(-1);
-  ZCFiniteTimeAction* flashing =
-      flash ? fightfx::effectAt(m_window, flash, opoint(picture->getX(), picture->getY()), false, false)
-            : static_cast<ZCFiniteTimeAction*>(ExtraAction::create());
-  (void)kFlashShorter;
+  ZCFiniteTimeAction* flashing = ExtraAction::create();
+  if (flash) {
+    // The flash ends a little before its last frame.
+    float seconds = std::max(0.0f, flash->GetActionTotalTimeOfSecond() - kFlashShorter);
+    flash->resetAction();
+    flash->StartAnim(false);
+    opoint at(picture->getX(), picture->getY());
+    flashing = TimeAction::create(seconds, m_window, flash, &at, nullptr, false, false, false);
+  }
   picture->runAction(ZCSpawn::create(
       ZCCallFuncND::create(this, callfuncND_selector(CardManager::resetAllCardsShowPriority), nullptr),
       ZCSequence::create(
@@ -371,14 +377,14 @@ void CardManager::createCardAnimation(Component* picture, float delay, int row, 
           ZCCallFuncND::create(this, callfuncND_selector(CardManager::playCardEnterSound), nullptr),
           ZCShow::create(), ZCScaleTo::create(0, kEnterScale),
           ZCTintTo::create(0, kEnterTint, kEnterTint, kEnterTint),
-          ZCSpawn::create(ZCEaseIn::create(ZCScaleTo::create(2 * kEighteenth, kEnterSettle), kEaseRate),
-                          ZCTintTo::create(2 * kEighteenth, 255, 255, 255), ZCFadeIn::create(2 * kEighteenth),
-                          nullptr),
+          ZCSpawn::create(ZCEaseIn::create(ZCScaleTo::create(2 * kReplayEighteenth, kEnterSettle), kEaseRate),
+                          ZCTintTo::create(2 * kReplayEighteenth, 255, 255, 255),
+                          ZCFadeIn::create(2 * kReplayEighteenth), nullptr),
           ZCCallFuncND::create(this, callfuncND_selector(CardManager::cardEnterCreateScreenViberate),
                                new opoint(row, index)),
           ZCSpawn::create(flashing,
-                          ZCSequence::create(ZCScaleTo::create(1.2f * kEighteenth, kEnterBounce),
-                                             ZCScaleTo::create(kEighteenth, 1.0f), nullptr),
+                          ZCSequence::create(ZCScaleTo::create(1.2f * kReplayEighteenth, kEnterBounce),
+                                             ZCScaleTo::create(kReplayEighteenth, 1.0f), nullptr),
                           nullptr),
           nullptr),
       nullptr));
@@ -459,9 +465,10 @@ void CardManager::cardEnterCreateScreenViberate(Component*, void* point) {
   int a = p && p->ix == 0 && p->iy == 0 ? kBigShake : kSmallShake;
   delete p;
   if (!m_window) return;
-  if (SystemManager* s = SystemManager::getSystemInstance()) s->setBackColor(kShakeBackColour);
+  if (SystemManager* s = SystemManager::getSystemInstance()) s->setBackColor(kReplayShakeBackColour);
   m_window->runAction(ZCSequence::create(
-      ZCMoveBy::create(kShakeSeconds, opoint(a, a)), ZCMoveBy::create(kShakeSeconds, opoint(-a, -a)),
+      ZCMoveBy::create(kReplayShakeSeconds, opoint(a, a)),
+      ZCMoveBy::create(kReplayShakeSeconds, opoint(-a, -a)),
       ZCCallFuncND::create(this, callfuncND_selector(CardManager::viberateEndCallback), nullptr), nullptr));
 }
 
@@ -1003,7 +1010,7 @@ void CardManager::createScreenVibrate(int type) {
     CCombiner* c = dynamic_cast<CCombiner*>(m_fightRes->GetObject(combiner, ATYPE_COMBINER));
     ZCAction* a = c ? c->getZCAction() : nullptr;
     if (!a) return;
-    if (SystemManager* s = SystemManager::getSystemInstance()) s->setBackColor(kShakeBackColour);
+    if (SystemManager* s = SystemManager::getSystemInstance()) s->setBackColor(kReplayShakeBackColour);
     trace("screen shake " + std::to_string(combiner));
     m_window->runAction(ZCSequence::create(
         static_cast<ZCFiniteTimeAction*>(a),

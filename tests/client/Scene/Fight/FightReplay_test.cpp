@@ -20,7 +20,11 @@
 #include "client/Scene/Fight/FightScene.h"
 #include "client/Scene/Fight/Grid/GridManager.h"
 #include "client/Scene/Fight/Melee/Melee.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Util/Setting.h"
+#include "client/Scene/Util/Toast.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "server/FightFixtures.h"
 #include "tests/client/Scene/Fight/FightFixture.h"
 
@@ -425,6 +429,7 @@ TEST_F(ReplayTest, TheEndOpensTheResultDialogOfTheFightType) {
 }
 
 TEST_F(ReplayTest, TheSpeedButtonIsLockedBelowTheUnlockLevel) {
+  // Without the unlock level's row the button is locked and says nothing.
   FightScene* s = play(fixture("basic"));
   ASSERT_NE(s->getSpeedButton(), nullptr);
   EXPECT_EQ(s->getSpeedButton()->GetSubIndex(), 0);
@@ -432,6 +437,22 @@ TEST_F(ReplayTest, TheSpeedButtonIsLockedBelowTheUnlockLevel) {
   s->speedActionForBtn(nullptr, nullptr);
   EXPECT_EQ(Setting::sharedInstance()->getFightSpeed(), 0);
   EXPECT_EQ(s->getSpeedButton()->GetSubIndex(), 0);
+  Toast* t = Toast::getInstance();
+  EXPECT_TRUE(!t->getTextItem() || !t->getTextItem()->getString() || !*t->getTextItem()->getString());
+
+  // With the demo tables (level 15 unlocks) a lord below it is told so.
+  Settings::set("zel.flash_root", demores::flashRoot());
+  reloadStorageRoots();
+  DBSearcher::destroyInstance();
+  s->speedActionForBtn(nullptr, nullptr);
+  EXPECT_EQ(Setting::sharedInstance()->getFightSpeed(), 0);
+  ASSERT_NE(Toast::getInstance()->getTextItem(), nullptr);
+  const char* shown = Toast::getInstance()->getTextItem()->getString();
+  EXPECT_EQ(std::string(shown ? shown : ""), ZAduzev::G_CodeConverter::toGbk("15级开启速度X2"));
+  DBSearcher::destroyInstance();
+  Settings::unset("zel.flash_root");
+  reloadStorageRoots();
+  Toast::destroyInstance();
 }
 
 }  // namespace
