@@ -77,6 +77,8 @@ FightGaugeScene::~FightGaugeScene() {
 void FightGaugeScene::showNotify() {
   StudioDialog::showNotify();
   // The wait animation shown over us hides us: that is no leaving.
+  // Nor is being shown again as the wait comes down while we close.
+  if (m_leaving) return;
   m_raisingWait = true;
   WaitingAnimation::notifyShow();
   m_raisingWait = false;
@@ -88,8 +90,9 @@ void FightGaugeScene::hideNotify() {
 }
 
 void FightGaugeScene::dispose() {
-  WaitingAnimation::notifyDispose();
+  m_leaving = true;
   StudioDialog::dispose();
+  WaitingAnimation::notifyDispose();
 }
 
 void FightGaugeScene::joinWorker() {

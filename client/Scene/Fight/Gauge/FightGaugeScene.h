@@ -74,6 +74,7 @@ class FightGaugeScene : public StudioDialog, public ReconnectionListener {
   std::atomic<bool> m_loaded{false};
   bool m_closed = false;
   bool m_raisingWait = false;
+  bool m_leaving = false;
 };
 
 }  // namespace zelframe
