@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "server/FightFixtures.h"
 #include "server/FileServer.h"
 #include "server/GameTestServer.h"
 
@@ -22,7 +23,7 @@ int usage() {
       "         [--zone NAME[:STATE]]... [--login-zone ID]... [--announcement TEXT]\n"
       "         [--zone-result CODE] [--upgrade full|inc] [--upgrade-url URL] [--upgrade-prompt TEXT]\n"
       "         [--config uptodate|empty|ini|bad-ini|corrupt|error:CODE] [--config-stamp N]\n"
-      "         [--res-version N] [--key KEY] [--dialog ID] [--login-return CODE]\n");
+      "         [--res-version N] [--key KEY] [--dialog ID] [--login-return CODE] [--fight NAME]\n");
   return 2;
 }
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   uint16_t httpPort = 0;
   std::string files;
   bool zonesGiven = false;
+  std::string fight;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool hasValue = i + 1 < argc;
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
       o.sessionKey = v;
     } else if (a == "--dialog") {
       o.loginDialogId = int16_t(std::atoi(v.c_str()));
+    } else if (a == "--fight") {
+      fight = v;
     } else if (a == "--login-return") {
       o.loginReturn = std::atoi(v.c_str());
     } else if (a == "--zone") {
@@ -122,6 +126,11 @@ int main(int argc, char** argv) {
     d.incPackageFile = files + "/inc.zip";
   }
   zeltest::GameTestServer server(o);
+  std::string why;
+  if (!fight.empty() && !zeltest::serveFightFixture(server, fight, &why)) {
+    std::fprintf(stderr, "zel_localserver: %s\n", why.c_str());
+    return usage();
+  }
   if (!server.start()) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(o.port));
     return 1;

@@ -1,6 +1,7 @@
 #include "client/AppEntry/LumoGameSystem.h"
 
 #include <algorithm>
+#include <map>
 
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
@@ -42,6 +43,17 @@ std::function<Component*()>& registeredFirstScene() {
 
 void registerFirstScene(std::function<Component*()> make) { registeredFirstScene() = std::move(make); }
 
+namespace {
+std::map<std::string, std::function<Component*()>>& namedFirstScenes() {
+  static std::map<std::string, std::function<Component*()>> named;
+  return named;
+}
+}  // namespace
+
+void registerNamedFirstScene(const std::string& name, std::function<Component*()> make) {
+  namedFirstScenes()[name] = std::move(make);
+}
+
 LumoGameSystem::LumoGameSystem() {
   CPCUtils::initNetwork();
   m_comm.reset(new CommunicationMgr());
@@ -60,6 +72,8 @@ LumoGameSystem::LumoGameSystem() {
   m_firstScene = registeredFirstScene();
   // The host's own test scene on request: its tests drive the host with it.
   if (!m_firstScene || Settings::get(kFirstSceneSetting) == "test") m_firstScene = &makePlaceholderScene;
+  auto named = namedFirstScenes().find(Settings::get(kFirstSceneSetting));
+  if (named != namedFirstScenes().end() && named->second) m_firstScene = named->second;
   // Refresh timers refresh only over a connection that is not being
   // re-established; a withheld refresh comes when it is.
   RefreshTimer::hooks().connectionReady = [this] { return m_comm && !m_comm->isReconnecting(); };

@@ -32,6 +32,9 @@ const int kGameId = 1;
 // The first scene of every system object made afterwards, registered by the
 // layer that owns it (the start-up's logo); without one, the placeholder.
 void registerFirstScene(std::function<Component*()> make);
+// A first scene chosen by name with the setting "zel.first_scene" (a
+// development entry of a layer above, such as the battle's demo fight).
+void registerNamedFirstScene(const std::string& name, std::function<Component*()> make);
 
 class LumoGameSystem : public SystemManager, public CommunicationListener {
  public:

@@ -13,6 +13,8 @@ namespace zelframe {
 class CAction;
 class CCombiner;
 class CProject;
+class GridManager;
+class Melee;
 class ZCAction;
 class ZCFiniteTimeAction;
 
@@ -20,8 +22,10 @@ class ZCFiniteTimeAction;
 namespace fightfx {
 // The card picture's centre; the origin without a card.
 opoint centreOf(HeroCard* card);
+// The fight's board (the shared one without a manager).
+GridManager* gridOf(CardManager* manager);
 // The centre of the board's middle cell of a row.
-opoint middleCellCentre(int row);
+opoint middleCellCentre(CardManager* manager, int row);
 // A timed action as long as the animation that shows it at the point on
 // the layer (turned by 180 degrees when asked), and takes it off at its end.
 ZCFiniteTimeAction* effectAt(Component* layer, CAction* animation, opoint point, bool flip, bool keepPivot);
@@ -114,6 +118,11 @@ class MeleeActionFactory {
  public:
   // The card manager of the latest melee.
   static CardManager* pCardManager;
+
+  // Starts the charge: the melee animation plays on the layer while, after
+  // a second, the cards charge (the melee's own call back) and the
+  // animation fades; then the block's callback. Null without an animation.
+  static ZCAction* createCardAction(Melee* melee, CardManager* cardManager, const MeleeDataPara* p);
 
   // Every row's cards charge, each after its offset.
   static void cardMove(const MeleeDataPara* p);

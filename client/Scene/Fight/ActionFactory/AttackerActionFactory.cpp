@@ -59,8 +59,12 @@ opoint centreOf(HeroCard* card) {
   return opoint(c->getX() + c->getWidth() / 2, c->getY() + c->getHeight() / 2);
 }
 
-opoint middleCellCentre(int row) {
-  orect r = GridManager::shareInstance()->getRectAtRowCol(row, kMiddleColumn);
+GridManager* gridOf(CardManager* manager) {
+  return manager ? manager->getGrid() : GridManager::shareInstance();
+}
+
+opoint middleCellCentre(CardManager* manager, int row) {
+  orect r = gridOf(manager)->getRectAtRowCol(row, kMiddleColumn);
   return opoint((r.iax + r.ibx) / 2, (r.iay + r.iby) / 2);
 }
 
@@ -139,7 +143,7 @@ ZCAction* AttackerActionFactory::createCardMoveAction(const AttackDataPara* p) {
     picture->setShowPriority(kFlyingCardPriority);
     if (p->layer) p->layer->sortSubComponent();
   }
-  opoint destination = GridManager::shareInstance()->getAttackPos(p->attacker, main);
+  opoint destination = fightfx::gridOf(p->cardManager)->getAttackPos(p->attacker, main);
   if (p->cardManager) p->cardManager->getHurtPara().attackerHome = opoint(picture->getX(), picture->getY());
   ZCFiniteTimeAction* trail =
       ZCCallFuncND::create(p->attacker, callfuncND_selector(HeroCard::startTrailAction),
@@ -180,7 +184,8 @@ void AttackerActionFactory::runBossSkillPrepareAction(const AttackDataPara* p, C
     if (p->cardManager) p->cardManager->bossSkillPrepareFinished();
     return;
   }
-  opoint centre = fightfx::middleCellCentre(p->attackSide == E_F_SELF_SIDE ? kOwnBossRow : kOtherBossRow);
+  opoint centre =
+      fightfx::middleCellCentre(p->cardManager, p->attackSide == E_F_SELF_SIDE ? kOwnBossRow : kOtherBossRow);
   Component* shown = c->getComponent();
   int w = shown ? shown->getWidth() : 0, h = shown ? shown->getHeight() : 0;
   holder->setPosition(centre.ix - w / 2, centre.iy - h / 2);
@@ -203,9 +208,10 @@ opoint AttackerActionFactory::bossAttackPoint(const AttackDataPara* p) {
   int area = p->skill ? p->skill->bossAttackArea : 0;
   if (area == 5) {
     if (p->targets.empty() || !p->targets.front()) return opoint();
-    return fightfx::middleCellCentre(p->targets.front()->row);
+    return fightfx::middleCellCentre(p->cardManager, p->targets.front()->row);
   }
-  if (area == 1) return fightfx::middleCellCentre(p->attackSide == 1 ? kOwnBossRow : kOtherBossRow);
+  if (area == 1)
+    return fightfx::middleCellCentre(p->cardManager, p->attackSide == 1 ? kOwnBossRow : kOtherBossRow);
   return fightfx::centreOf(p->attacker);
 }
 

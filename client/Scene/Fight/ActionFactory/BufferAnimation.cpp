@@ -70,7 +70,7 @@ void BufferAnimation::showSide(Component* holder, int combiner, int row, int shi
     holder->runAction(ZCSequence::create(ZCDelayTime::create(m_para.delay), end, nullptr));
     return;
   }
-  opoint centre = fightfx::middleCellCentre(row);
+  opoint centre = fightfx::middleCellCentre(m_para.cardManager, row);
   Component* shown = c->getComponent();
   int w = shown ? shown->getWidth() : 0, h = shown ? shown->getHeight() : 0;
   holder->setPosition(centre.ix - w / 2, centre.iy + shift - h / 2);

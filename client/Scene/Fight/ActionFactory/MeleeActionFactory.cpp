@@ -1,10 +1,13 @@
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
+#include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "client/Scene/Fight/ActionFactory/ActionFactory.h"
 #include "client/Scene/Fight/Card/CardItem.h"
 #include "client/Scene/Fight/Card/CardManager.h"
 #include "client/Scene/Fight/Card/HeroCard.h"
+#include "client/Scene/Fight/Melee/Melee.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
 
 namespace zelframe {
 
@@ -15,6 +18,7 @@ namespace {
 // The charge is timed in eighteenths of a second.
 const float kEighteenth = 1.0f / 18;
 const float kChargeScale = 1.3f;
+const float kChargeStart = 1.0f, kFadeSeconds = 0.7f, kAfterFadeSeconds = 0.3f, kExtraSeconds = 2.0f;
 
 ZCFiniteTimeAction* hop(CardManager* manager) {
   ZCFiniteTimeAction* shake =
@@ -27,6 +31,43 @@ ZCFiniteTimeAction* hop(CardManager* manager) {
 }
 
 }  // namespace
+
+ZCAction* MeleeActionFactory::createCardAction(Melee* melee, CardManager* cardManager,
+                                               const MeleeDataPara* p) {
+  pCardManager = cardManager;
+  if (!p) return nullptr;
+  CAction* animation = p->meleeAction;
+  ZCFiniteTimeAction* end =
+      p->callbackTarget && p->callback
+          ? static_cast<ZCFiniteTimeAction*>(ZCCallFuncND::create(p->callbackTarget, p->callback, nullptr))
+          : ExtraAction::create();
+  ZCFiniteTimeAction* charge =
+      melee ? static_cast<ZCFiniteTimeAction*>(
+                  ZCCallFuncND::create(melee, callfuncND_selector(Melee::showAnimationEndCallBack), nullptr))
+            : ExtraAction::create();
+  if (!animation) {
+    // No animation to carry it: the charge and the end still come.
+    if (melee)
+      melee->runAction(ZCSequence::create(ZCDelayTime::create(kChargeStart), charge,
+                                          ZCDelayTime::create(kFadeSeconds + kAfterFadeSeconds), end,
+                                          nullptr));
+    return nullptr;
+  }
+  animation->setAlpha(1.0f);
+  float total = static_cast<float>(static_cast<int>(animation->GetActionTotalTimeOfSecond() + kExtraSeconds));
+  animation->resetAction();
+  animation->StartAnim(false);
+  opoint origin(0, 0);
+  ZCFiniteTimeAction* shown =
+      TimeAction::create(total, p->layer, animation, &origin, nullptr, false, false, false);
+  ZCAction* run = ZCSpawn::create(
+      shown,
+      ZCSequence::create(ZCDelayTime::create(kChargeStart), charge, ZCFadeOut::create(kFadeSeconds),
+                         ZCDelayTime::create(kAfterFadeSeconds), end, nullptr),
+      nullptr);
+  animation->runAction(run);
+  return run;
+}
 
 void MeleeActionFactory::cardMove(const MeleeDataPara* p) {
   float offset = 0;

@@ -32,12 +32,11 @@ void HeroCard::runAction(ZCAction* action) {
 
 void HeroCard::setCardDamage(int damage) {
   lastDamage = damage;
-  if (soldiers < damage) {
-    soldiers = 0;
-  } else {
-    int left = soldiers - damage;
-    soldiers = left < maxSoldiers ? left : maxSoldiers;
-  }
+  // In 64 bits: a damage at the integer limits must not wrap.
+  long long left = static_cast<long long>(soldiers) - damage;
+  if (left < 0) left = 0;
+  if (left > maxSoldiers) left = maxSoldiers;
+  soldiers = static_cast<int>(left);
 }
 
 void HeroCard::startTrailAction(Component*, void* point) {

@@ -15,6 +15,12 @@ class StudioWindow;
 
 class GridManager {
  public:
+  // A board of its own (each fight's replay owns one); the shared one stays
+  // for the factories used without a replay.
+  GridManager() = default;
+  ~GridManager();
+  GridManager(const GridManager&) = delete;
+  GridManager& operator=(const GridManager&) = delete;
   static GridManager* shareInstance();
   static void destroyInstance();
 
@@ -46,8 +52,6 @@ class GridManager {
   GridItem* gridAt(int row, int col);
 
  private:
-  GridManager() = default;
-  ~GridManager();
   void clearGrids();
 
   std::vector<GridItem*> m_grids;  // owned

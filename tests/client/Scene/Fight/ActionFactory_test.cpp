@@ -227,8 +227,10 @@ TEST_F(FactoryTest, BossAttacksCentreByTheirArea) {
     std::vector<HeroCard*> targets;
     opoint point;
   } cases[] = {
-      {5, 1, {target}, fightfx::middleCellCentre(4)}, {5, 1, {}, opoint(0, 0)},
-      {1, 1, {target}, fightfx::middleCellCentre(3)}, {1, 0, {target}, fightfx::middleCellCentre(1)},
+      {5, 1, {target}, fightfx::middleCellCentre(manager.get(), 4)},
+      {5, 1, {}, opoint(0, 0)},
+      {1, 1, {target}, fightfx::middleCellCentre(manager.get(), 3)},
+      {1, 0, {target}, fightfx::middleCellCentre(manager.get(), 1)},
       {3, 1, {target}, fightfx::centreOf(boss)},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,58 @@
+// The fight scene replaying the skills fixture (a general's skill under the
+// mask, a charge, a volley, the boss's skills) on the demo battle packages
+// and the software renderer: the median painted frame over the replay,
+// against a frame of 16.7 ms.
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Platform/platform/zelTime.h"
+#include "bench_report.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/Scene/Fight/Card/CardManager.h"
+#include "client/Scene/Fight/FightScene.h"
+#include "engine_frame.h"
+#include "server/FightFixtures.h"
+#include "tools/screens/Stage.h"
+
+using namespace zelframe;
+
+namespace {
+constexpr double kFrameBudgetMs = 16.7;
+constexpr int kFrameMs = 16;
+constexpr int kMaxFrames = 3000;
+}  // namespace
+
+int main() {
+  if (!zelbench::wanted("fight-frame")) return 0;
+  screens::Stage stage;
+  GameSvrClientProto::TPVERsp fight;
+  if (!stage.ok() || !zeltest::fightFixtureReply("skills", fight)) {
+    std::fprintf(stderr, "fight-frame: no stage or no skills fixture\n");
+    return 1;
+  }
+  LumoGameSystem& sys = stage.system();
+  bool over = false;
+  CardManager::setTraceSink([&over](const FightTraceEvent& e) { over = over || e.event == "fight over"; });
+  // The loading dialog's two references, handed on to the scene.
+  ResManager::sharedInstance()->loadRes("FightEffect.pakx");
+  ResManager::sharedInstance()->loadRes("FightRes.pakx");
+  FightScene* scene = new FightScene(nullptr, &fight.stFightSequence, true, PVE_FIGHT_TYPE, false);
+  SystemManager::show(scene);
+  std::vector<double> times;
+  for (int i = 0; i < kMaxFrames && !over; ++i) {
+    TestClock::advance(kFrameMs);
+    auto t0 = std::chrono::steady_clock::now();
+    zelbench::engineFrame(sys, kFrameMs / 1000.0f);
+    times.push_back(zelbench::msSince(t0));
+  }
+  CardManager::setTraceSink(nullptr);
+  double median = zelbench::median(times);
+  zelbench::report("fight-frame", median, "ms", median / kFrameBudgetMs, "a frame of 16.7 ms");
+  sys.remove(scene);
+  delete scene;
+  SystemManager::gc();
+  return 0;
+}

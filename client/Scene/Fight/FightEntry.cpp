@@ -1,0 +1,101 @@
+#include "client/Scene/Fight/FightEntry.h"
+
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/platform/zelSettings.h"
+#include "client/Scene/Fight/FightTypes.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Tickets/TicketsProtocol.h"
+#include "client/Scene/Fight/FightRegistry.h"
+#include "client/Scene/Fight/Gauge/FightGaugeScene.h"
+#include "client/Scene/MainScene/MainPages.h"
+#include "client/Scene/MainScene/PlaceholderPage.h"
+#include "client/Scene/MainScene/RootScene.h"
+
+namespace zelframe {
+
+const char* const kDemoStageSetting = "fight.demo_stage";
+const char* const kDemoSessionKeySetting = "fight.demo_session_key";
+
+namespace {
+// Takes the main screen back to its city once the fight has been asked
+// for, so that the fight's end comes back there and not to the entry.
+class BackToCity : public ZelObject {
+ public:
+  void go(float) {
+    if (RootScene* root = RootScene::shareRootScene()) root->gotoMainScene();
+  }
+};
+
+// The campaign entry's page until the campaigns land: showing it starts the
+// demo fight.
+class DemoCampaignPage : public PlaceholderPage {
+ public:
+  DemoCampaignPage(int w, int h) : PlaceholderPage("ENTRY_BATTLE", w, h) {}
+  void showNotify() override {
+    static BackToCity back;
+    PlaceholderPage::showNotify();
+    startCampaignFight(demoStage(), RootScene::shareRootScene());
+    if (ZCScheduler* s = ZelNode::sharedScheduler())
+      s->scheduleSelector(schedule_selector(BackToCity::go), &back, 0, 0, 0, false);
+  }
+};
+// The development entry "fight" (zel.first_scene=fight): the main screen
+// over a connection to the game server, and its campaign entry a moment
+// later, when the connection stands.
+const size_t kSessionKeyBytes = 16;
+
+class DemoEntry : public ZelObject {
+ public:
+  static constexpr float kConnectSeconds = 1.0f;
+  void go(float) {
+    log(kFightLogTag, "demo fight of stage %d from the main screen", demoStage()->id);
+    if (RootScene* root = RootScene::shareRootScene()) root->gotoBattle();
+  }
+};
+
+Component* makeDemoEntry() {
+  static DemoEntry entry;
+  // No login has given a session key: the development server's comes from
+  // the setting (scripts/run passes the local server's).
+  std::string key = Settings::get(kDemoSessionKeySetting);
+  if (TicketsProtocol::tickets.sessionKey.empty() && key.size() == kSessionKeyBytes)
+    TicketsProtocol::tickets.sessionKey = key;
+  if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->startSocketCommunicatorCenter();
+  RootScene* root = RootScene::shareRootScene();
+  if (!root) root = new RootScene();
+  if (ZCScheduler* s = ZelNode::sharedScheduler())
+    s->scheduleSelector(schedule_selector(DemoEntry::go), &entry, 0, 0, DemoEntry::kConnectSeconds, false);
+  return root;
+}
+}  // namespace
+
+StageModel* demoStage() {
+  static StageModel stage;
+  stage.id = Settings::getInt(kDemoStageSetting, kDefaultDemoStage);
+  return &stage;
+}
+
+FightGaugeScene* startCampaignFight(StageModel* stage, Component* back) {
+  LumoGameSystem* game = LumoGameSystem::getSystemInstance();
+  if (!game || !stage) return nullptr;
+  FightGaugeScene* gauge = new FightGaugeScene(stage, nullptr, PVE_FIGHT_TYPE, false, false);
+  gauge->setBackUI(back ? back : game->getComponent(0));
+  gauge->show(game);
+  MsgEncoder e;
+  e.encodePVEFightMsg(stage->id);
+  if (e.getLength() > 0) game->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  log(kFightLogTag, "campaign fight of stage %d asked (%d bytes)", stage->id, e.getLength());
+  return gauge;
+}
+
+void installFightEntries() {
+  registerNamedFirstScene("fight", &makeDemoEntry);
+  MainPages::registerPage(ENTRY_BATTLE, []() -> StudioWindow* {
+    SystemManager* s = SystemManager::getSystemInstance();
+    return new DemoCampaignPage(s ? s->getWidth() : 0, s ? s->getHeight() : 0);
+  });
+}
+
+}  // namespace zelframe

@@ -1,0 +1,225 @@
+#include "client/Scene/Fight/Gauge/FightGaugeScene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/CTableData.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Fight/FightRegistry.h"
+#include "client/Scene/Fight/FightScene.h"
+#include "client/Scene/MainScene/RootScene.h"
+#include "client/Scene/Util/GuideCenter.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace gs = GameSvrClientProto;
+
+namespace {
+const char* const kGaugeFightEffect = "FightEffect.pakx";
+const char* const kGaugeFightRes = "FightRes.pakx";
+const int kBlack = static_cast<int>(0xff000000);
+const char* const kPVEErrorText = "战斗情报出错，error:";
+const char* const kUnknownCodeText = "服务器返回未知错误码 = %d";
+}  // namespace
+
+gs::TFightSequence& FightGaugeScene::lastFight() {
+  static gs::TFightSequence last;
+  return last;
+}
+
+std::vector<int> FightGaugeScene::getIdsFromWyzData(const gs::TFightSequence& fight) {
+  std::vector<int> ids;
+  for (const gs::TRound& r : fight.vecRounds)
+    for (const gs::TFightTurn& t : r.vecFightTurns) ids.push_back(t.iEffectID);
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return ids;
+}
+
+FightGaugeScene::FightGaugeScene(StageModel* stage, gs::TFightSequence* sequence, _E_Fight_Type type,
+                                 bool isReplay, bool blackBackground)
+    : m_stage(stage), m_type(type), m_isReplay(isReplay) {
+  if (blackBackground) setBackColor(kBlack);
+  setCanHandleMessageAsPop(true);
+  SystemManager* s = SystemManager::getSystemInstance();
+  initBound(0, 0, s ? s->getWidth() : 0, s ? s->getHeight() : 0);
+  setModuleDialog(false);
+  m_fightEffect = ResManager::sharedInstance()->loadRes(kGaugeFightEffect);
+  m_fightRes = ResManager::sharedInstance()->loadRes(kGaugeFightRes);
+  if (sequence) {
+    m_WyzData = *sequence;
+    lastFight() = m_WyzData;
+    startPreload();
+  } else if (!isReplay && (type == PVE_FIGHT_TYPE || type == TERRITORY_FIGHT_TYPE)) {
+    m_awaiting = true;
+  }
+  if (LumoGameSystem* g = LumoGameSystem::getSystemInstance()) g->registerReconnectionListener(this);
+}
+
+FightGaugeScene::~FightGaugeScene() {
+  if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
+  m_cancel = true;
+  joinWorker();
+  if (LumoGameSystem* g = LumoGameSystem::getSystemInstance()) g->unregisterReconnectionListener(this);
+}
+
+void FightGaugeScene::showNotify() {
+  StudioDialog::showNotify();
+  // The wait animation shown over us hides us: that is no leaving.
+  // Nor is being shown again as the wait comes down while we close.
+  if (m_leaving) return;
+  m_raisingWait = true;
+  WaitingAnimation::notifyShow();
+  m_raisingWait = false;
+}
+
+void FightGaugeScene::hideNotify() {
+  if (!m_raisingWait) WaitingAnimation::notifyDispose();
+  StudioDialog::hideNotify();
+}
+
+void FightGaugeScene::dispose() {
+  m_leaving = true;
+  StudioDialog::dispose();
+  WaitingAnimation::notifyDispose();
+}
+
+void FightGaugeScene::joinWorker() {
+  if (m_worker.joinable()) m_worker.join();
+}
+
+void FightGaugeScene::startPreload() {
+  if (m_worker.joinable() || m_closed) return;
+  m_loaded = false;
+  m_cancel = false;
+  m_worker = std::thread([this] {
+    asyncLoading();
+    m_loaded = true;
+  });
+  if (ZCScheduler* s = ZelNode::sharedScheduler())
+    s->scheduleSelector(schedule_selector(FightGaugeScene::checkLoaded), this, 0, kZCRepeatForever, 0, false);
+}
+
+void FightGaugeScene::replayFightProgress() {
+  if (m_worker.joinable() || m_closed) return;
+  m_WyzData = lastFight();
+  m_WyzData.iIsSkippable = 1;
+  m_WyzData.iSkipTime = 0;
+  startPreload();
+}
+
+void FightGaugeScene::forEachPreloaded(void (*step)(CABase*)) {
+  for (int id : getIdsFromWyzData(m_WyzData)) {
+    if (m_cancel) return;
+    if (CSprite* s = TableDataSearcher::searchComponent<CSprite>(
+            m_fightEffect, kEffectTable, kEffectKeyColumn, id, kEffectSpriteColumn, ATYPE_SPRITE))
+      step(s);
+  }
+  for (auto table :
+       {std::make_pair(m_fightEffect, kEffectPreloadTable), std::make_pair(m_fightRes, kResPreloadTable)})
+    for (CSprite* s : TableDataSearcher::getAllSprite(table.first, table.second, 0)) {
+      if (m_cancel) return;
+      if (s) step(s);
+    }
+}
+
+void FightGaugeScene::asyncLoading() { forEachPreloaded(&CProject::InitFileRes); }
+
+void FightGaugeScene::checkLoaded(float) {
+  if (!m_loaded || !m_worker.joinable() || m_closed) return;
+  if (ZCScheduler* s = ZelNode::sharedScheduler())
+    s->unscheduleSelector(schedule_selector(FightGaugeScene::checkLoaded), this);
+  joinWorker();
+  asyncLoadedNotify();
+}
+
+void FightGaugeScene::asyncLoadedNotify() {
+  forEachPreloaded(&CProject::InitTextureRes);
+  DataCenter* d = DataCenter::sharedDataCenter();
+  if (d && m_type == PVE_FIGHT_TYPE && m_pveArrived) d->updatePVEFightInfo(m_pveRsp);
+  if (d && m_type == TERRITORY_FIGHT_TYPE && m_territoryArrived) d->updateTerritoryFightInfo(&m_territoryRsp);
+  FightScene* scene = new FightScene(m_stage, &m_WyzData, true, m_type, m_isReplay);
+  scene->setBackUI(getBackUI());
+  m_closed = true;
+  SystemManager::show(scene);
+  dispose();
+}
+
+bool FightGaugeScene::execute(int msgId, void* msg) {
+  if (msgId != kPVEReply && msgId != kTerritoryReply) return false;
+  // Only the reply this dialog waits for: a stray fight travels on and
+  // never touches a fight being loaded.
+  if (!m_awaiting || m_closed) return false;
+  if (msgId == kTerritoryReply) WaitingAnimation::notifyDispose();
+  if (!msg) return false;
+  m_awaiting = false;
+  if (msgId == kPVEReply) {
+    m_pveRsp = *static_cast<gs::TPVERsp*>(msg);
+    if (m_pveRsp.iReturn != 0) {
+      if (RootScene::isInitialized()) SystemManager::show(RootScene::shareRootScene());
+      Toast::show(ZAduzev::G_CodeConverter::toGbk(kPVEErrorText) + std::to_string(m_pveRsp.iReturn), 1.0f, 0);
+      closeWithoutFight();
+      if (GuideCenter* guide = GuideCenter::existingInstance()) guide->onPVESceneShowed();
+      return true;
+    }
+    m_pveArrived = true;
+    m_WyzData = m_pveRsp.stFightSequence;
+    lastFight() = m_WyzData;
+    startPreload();
+    GuideCenter* guide = GuideCenter::existingInstance();
+    if (guide && m_stage) guide->onFightShowed(PVE_FIGHT_TYPE, m_stage->id, m_WyzData.iWin == 0);
+    return true;
+  }
+  m_territoryRsp = *static_cast<gs::TTerritoryFightRsp*>(msg);
+  if (m_territoryRsp.iReturn != 0) {
+    DBSearcher* db = DBSearcher::sharedInstance();
+    auto* row = db ? db->searchError(m_territoryRsp.iReturn) : nullptr;
+    std::string text;
+    if (row) {
+      text = row->sErrorDesc;
+    } else {
+      char line[96];
+      std::snprintf(line, sizeof line, kUnknownCodeText, m_territoryRsp.iReturn);
+      text = ZAduzev::G_CodeConverter::toGbk(line);
+    }
+    Toast::show(text, 1.0f, 0);
+    closeWithoutFight();
+    return true;
+  }
+  m_territoryArrived = true;
+  m_WyzData = m_territoryRsp.stFightSequence;
+  lastFight() = m_WyzData;
+  startPreload();
+  if (GuideCenter* guide = GuideCenter::existingInstance())
+    guide->onFightShowed(TERRITORY_FIGHT_TYPE, m_territoryRsp.stCity.iCityID, m_WyzData.iWin == 0);
+  return true;
+}
+
+void FightGaugeScene::closeWithoutFight() {
+  if (m_closed) return;
+  m_closed = true;
+  // The worker goes before the dialog (and the packages it reads) do.
+  m_cancel = true;
+  joinWorker();
+  ResManager::sharedInstance()->releaseRes(kGaugeFightEffect);
+  ResManager::sharedInstance()->releaseRes(kGaugeFightRes);
+  dispose();
+}
+
+void FightGaugeScene::replaySuccess() {
+  log(kFightLogTag, "reconnected while a fight was loading: the fight is abandoned");
+  closeWithoutFight();
+}
+
+}  // namespace zelframe

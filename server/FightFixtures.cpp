@@ -1,0 +1,137 @@
+#include "server/FightFixtures.h"
+
+#include <json/json.h>
+
+#include <memory>
+
+#include "server/GameTestServer.h"
+
+namespace zeltest {
+
+extern const char* const kFightFixturesJson;
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+const int kCampaignFightId = 18010;
+
+const Json::Value& fixtures() {
+  static Json::Value root = [] {
+    Json::Value v;
+    Json::CharReaderBuilder b;
+    std::unique_ptr<Json::CharReader> r(b.newCharReader());
+    std::string errors;
+    const char* text = kFightFixturesJson;
+    if (!r->parse(text, text + std::char_traits<char>::length(text), &v, &errors)) v = Json::Value();
+    return v;
+  }();
+  return root;
+}
+
+int num(const Json::Value& v, const char* key) { return v.isMember(key) ? v[key].asInt() : 0; }
+
+gs::TBattlePos pos(const Json::Value& v, const char* key) {
+  gs::TBattlePos p;
+  p.nRow = p.nCol = 0;
+  if (v.isMember(key) && v[key].size() == 2) {
+    p.nRow = static_cast<int16_t>(v[key][0].asInt());
+    p.nCol = static_cast<int16_t>(v[key][1].asInt());
+  }
+  return p;
+}
+
+std::vector<gs::TFightPlayerBase> players(const Json::Value& list) {
+  std::vector<gs::TFightPlayerBase> out;
+  for (const Json::Value& v : list) {
+    gs::TFightPlayerBase p;
+    p.iHeroID = num(v, "hero");
+    p.stPos = pos(v, "pos");
+    p.iSoliderNum = num(v, "soldiers");
+    p.iAttack = num(v, "attack");
+    p.iDefense = num(v, "defense");
+    p.iIconID = num(v, "icon");
+    p.iProfession = num(v, "profession");
+    p.iQuality = num(v, "quality");
+    p.iIsMaster = num(v, "master");
+    p.iRank = num(v, "rank");
+    p.iBeautyID = num(v, "beauty");
+    p.iBeautyBuffID = num(v, "beautyBuff");
+    out.push_back(p);
+  }
+  return out;
+}
+
+gs::TFightTurn turn(const Json::Value& v) {
+  gs::TFightTurn t;
+  t.iAttackSide = num(v, "side");
+  t.iHeroID = num(v, "hero");
+  t.stPos = pos(v, "pos");
+  t.iSkillID = num(v, "skill");
+  t.iSkillClass = num(v, "class");
+  t.iEffectID = num(v, "effect");
+  t.stMainPos = pos(v, "main");
+  for (const Json::Value& h : v["hurts"]) {
+    gs::TFightHurt hurt;
+    hurt.iAttackSide = num(h, "side");
+    hurt.iHeroID = num(h, "hero");
+    hurt.stPos = pos(h, "pos");
+    hurt.iDamage = num(h, "damage");
+    hurt.bFlag = static_cast<int16_t>(num(h, "flag"));
+    t.vecFightHurt.push_back(hurt);
+  }
+  return t;
+}
+
+}  // namespace
+
+std::vector<std::string> fightFixtureNames() {
+  std::vector<std::string> names;
+  const Json::Value& f = fixtures()["fights"];
+  for (auto it = f.begin(); it != f.end(); ++it) names.push_back(it.name());
+  return names;
+}
+
+bool fightFixtureReply(const std::string& name, gs::TPVERsp& out, std::string* error) {
+  const Json::Value& all = fixtures()["fights"];
+  if (!all.isObject() || !all.isMember(name)) {
+    if (error) *error = "no fixture fight named \"" + name + "\"";
+    return false;
+  }
+  const Json::Value& v = all[name];
+  out = gs::TPVERsp();
+  out.iReturn = num(v, "return");
+  gs::TFightSequence& s = out.stFightSequence;
+  s.vecMeFightPlayers = players(v["me"]);
+  s.vecEnemyFightPlayers = players(v["enemy"]);
+  for (const Json::Value& r : v["rounds"]) {
+    gs::TRound round;
+    round.bRoundID = static_cast<int8_t>(num(r, "id"));
+    for (const Json::Value& t : r["turns"]) round.vecFightTurns.push_back(turn(t));
+    int repeat = r.isMember("repeat") ? r["repeat"].asInt() : 1;
+    for (int i = 0; i < repeat; ++i) {
+      s.vecRounds.push_back(round);
+      // Repeated rounds count on from the first one's id.
+      if (round.bRoundID > 0) round.bRoundID = static_cast<int8_t>(round.bRoundID + 1);
+    }
+  }
+  s.iWin = num(v, "win");
+  s.iNeedMelee = num(v, "melee");
+  s.iWinSideLeaveSoliders = num(v, "winLeft");
+  s.iMeLeftHPAfterTurn = num(v, "meLeft");
+  s.iEnemyLeftHPAfterTurn = num(v, "enemyLeft");
+  s.iIsSkippable = num(v, "skippable");
+  s.iSkipTime = num(v, "skipTime");
+  s.iSkipTimeType = num(v, "skipType");
+  return true;
+}
+
+bool serveFightFixture(GameTestServer& server, const std::string& name, std::string* error) {
+  gs::TPVERsp rsp;
+  if (!fightFixtureReply(name, rsp, error)) return false;
+  server.on(kCampaignFightId, [&server, rsp](const GamePacket&) {
+    return std::vector<GamePacket>{server.reply(kCampaignFightId, wyzPayload(rsp), true)};
+  });
+  return true;
+}
+
+}  // namespace zeltest

@@ -1,0 +1,39 @@
+// The fight scene on fixture fights of the local server: the opening, a
+// turn with its numbers, a general's skill, and the melee's face-off.
+#include "client/AppEntry/ResManager.h"
+#include "client/Scene/Fight/FightScene.h"
+#include "server/FightFixtures.h"
+#include "tools/screens/Stage.h"
+
+using namespace zelframe;
+
+namespace {
+
+void showFight(screens::Stage& s, const char* fixture) {
+  GameSvrClientProto::TPVERsp r;
+  zeltest::fightFixtureReply(fixture, r);
+  // The references the loading dialog would hand on.
+  ResManager::sharedInstance()->loadRes("FightEffect.pakx");
+  ResManager::sharedInstance()->loadRes("FightRes.pakx");
+  FightScene* scene = new FightScene(nullptr, &r.stFightSequence, true, PVE_FIGHT_TYPE, false);
+  s.adopt(scene);
+  scene->showNotify();
+}
+
+// Frames at the stage's period: the cards have entered; the first blow's
+// number is up; the skill's hit lands under the mask; the face-off bars
+// have emptied.
+const int kOpeningFrames = 20, kMidTurnFrames = 48, kSkillFrames = 44, kMeleeFrames = 150;
+
+const bool registered[] = {
+    screens::registerScreen(
+        "fight-opening", [](screens::Stage& s) { showFight(s, "basic"); }, kOpeningFrames),
+    screens::registerScreen(
+        "fight-midturn", [](screens::Stage& s) { showFight(s, "basic"); }, kMidTurnFrames),
+    screens::registerScreen(
+        "fight-skill", [](screens::Stage& s) { showFight(s, "skills"); }, kSkillFrames),
+    screens::registerScreen(
+        "fight-melee", [](screens::Stage& s) { showFight(s, "melee-won"); }, kMeleeFrames),
+};
+
+}  // namespace
