@@ -3,6 +3,7 @@
 // functions (init and the three stats of each hero) by bare lua_pcall.
 #include <cstdio>
 #include <filesystem>
+#include <lua.hpp>
 #include <string>
 
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"

@@ -16,7 +16,7 @@ namespace zelframe {
 namespace {
 const char* const kEquipmentPackage = "Equipment.pakx";
 constexpr int kKeyColumn = 1, kValueColumn = 0;
-constexpr size_t kNumberBuffer = 64;
+constexpr size_t kEquipNumberBuffer = 64;
 // A fragment shows the piece it composes into as new: level 1, no rank.
 constexpr int kComposedLevel = 1, kComposedRank = 0;
 // The fragment count: a band across the lower part of the icon.
@@ -98,7 +98,7 @@ void EquipIcon::setLevel(int level) {
     append(m_levelText);
     addToRecycleList(m_levelText);
   }
-  char buf[kNumberBuffer];
+  char buf[kEquipNumberBuffer];
   snprintf(buf, sizeof buf, "%d", level);
   m_levelText->setString(buf);
   if (m_plate) {
@@ -149,7 +149,7 @@ void EquipDebrisIcon::init(int debrisId, int count, const orect& rect) {
   if (!digits) return;
   m_countText = new ImageText(kIconDigits, digits);
   m_countText->setCharSpace(kCountCharSpace);
-  char buf[kNumberBuffer];
+  char buf[kEquipNumberBuffer];
   snprintf(buf, sizeof buf, "x%d", count);
   m_countText->setString(buf);
   const int w = rect.getw(), h = rect.geth();

@@ -15,8 +15,8 @@ namespace zelframe {
 
 namespace {
 constexpr int kLayoutLayer = 0;
-constexpr int kHeroKeyColumn = 0;
-constexpr size_t kNumberBuffer = 64;
+constexpr int kCardKeyColumn = 0;
+constexpr size_t kCardNumberBuffer = 64;
 
 CAction* jobFrame(CSprite* sprite, int profession) {
   return sprite ? copyAction(HeroFactory::makeJobIcon(sprite, profession), sprite->getProject()) : nullptr;
@@ -80,7 +80,7 @@ void HeroCardIcon::setHead(CSprite* borderSprite) {
   const bool raise = rankValue() > 0;
   CABase* frame = element(kPictureElement);
   if (!m_picture) {
-    m_picture = searchTableByColumn(m_characters, kHeroTable, m_card.iconID, kHeroKeyColumn, kCardColumn);
+    m_picture = searchTableByColumn(m_characters, kHeroTable, m_card.iconID, kCardKeyColumn, kCardColumn);
     if (m_picture) {
       const int w = m_picture->getWidth(), h = m_picture->getHeight();
       if (frame && w > 0 && h > 0) {
@@ -123,7 +123,7 @@ void HeroCardIcon::setLevel() {
   m_levelText = new ImageText(kIconDigits, digits);
   m_levelText->setAlign(ImageText::ALIGN_LEFT);
   m_levelText->setFocusable(false);
-  char buf[kNumberBuffer];
+  char buf[kCardNumberBuffer];
   snprintf(buf, sizeof buf, "%d", m_card.level);
   m_levelText->setString(buf);
   append(m_levelText);
@@ -167,7 +167,7 @@ void HeroCardIcon::setBloodAttackDefence() {
     }
     removeAndDelete(this, m_values[i]);
     if (!e) continue;
-    char buf[kNumberBuffer];
+    char buf[kCardNumberBuffer];
     snprintf(buf, sizeof buf, "%d", values[i]);
     m_values[i] =
         HeroFactory::makeSingleStrokeText(e, buf, kValueColour, kValueStrokeColour, kValueStrokeWidth);
@@ -176,7 +176,7 @@ void HeroCardIcon::setBloodAttackDefence() {
 }
 
 std::string HeroCardIcon::makePreviewString(int v) {
-  char buf[kNumberBuffer];
+  char buf[kCardNumberBuffer];
   snprintf(buf, sizeof buf, v >= 0 ? "(+%d)" : "(%d)", v);
   return buf;
 }

@@ -106,11 +106,9 @@ void* HeroModel::convertWyz2UiData(void*) {
        DataCenter::sharedDataCenter()->heroDataSource.getData().vecGameHerosInfo) {
     const GameDBConfigProto::TGeneral* row = db->searchHeroGeneral(info.iHeroID);
     if (!row) continue;
-    // The row is copied: the formulas may look other rows up meanwhile.
-    const GameDBConfigProto::TGeneral general = *row;
     THeroParam* h = new THeroParam();
     m_heros.push_back(h);  // found by the wearer look-ups of this pass
-    h->updateBaseInfo(&info, &general);
+    h->updateBaseInfo(&info, row);
   }
   return &m_heros;
 }
@@ -242,7 +240,8 @@ bool HeroModel::entryWearer(const gs::TUserBattle& entry, const char** name, int
     return true;
   }
   const THeroParam* hero = getHeroParam(entry.iUserHeroID);
-  const GameDBConfigProto::TGeneral* row = hero ? DBSearcher::sharedInstance()->searchHeroGeneral(hero->heroID) : nullptr;
+  const GameDBConfigProto::TGeneral* row =
+      hero ? DBSearcher::sharedInstance()->searchHeroGeneral(hero->heroID) : nullptr;
   if (!row) return false;
   *name = row->sName.c_str();
   *iconId = row->iIcon;

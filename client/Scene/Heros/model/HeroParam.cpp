@@ -81,6 +81,14 @@ void THeroParam::updateBaseInfo(const gs::TGameHeroInfo* info, const GameDBConfi
   experience = info->iExperienceValue;
   evolution = info->iEvolution;
 
+  // The row first: the formula scripts may look other rows up and the
+  // searcher's cache may then drop this one.
+  heroName = row->sName;
+  category = row->iQuality;
+  profession = row->iClass;
+  destiny = row->sDestiny;
+  iconID = row->iIcon;
+
   const auto& buffs = info->mapBuff;
   HeroFormular* f = heroFormular();
   f->init(gHeroID);
@@ -90,12 +98,6 @@ void THeroParam::updateBaseInfo(const gs::TGameHeroInfo* info, const GameDBConfi
   attack = baseAttack + getBuffTotalValue(kAttackBuffs.base, buffs);
   defence = baseDefence + getBuffTotalValue(kDefenceBuffs.base, buffs);
   hp = baseHP + getBuffTotalValue(kHpBuffs.base, buffs);
-
-  heroName = row->sName;
-  category = row->iQuality;
-  profession = row->iClass;
-  destiny = row->sDestiny;
-  iconID = row->iIcon;
 
   const gs::TUserBattle* entry = formationEntry(gHeroID);
   if (entry) {

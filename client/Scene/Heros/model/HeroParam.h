@@ -9,13 +9,8 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DBSearcher/GameDBConfigProto.h"
 
-namespace zelframe {
-
-struct HeroDestiny;
-struct _TEquipmentPara;
-struct _TSkillPara;
-
-// Buff properties (the iProperty of a TBuff row).
+// Buff properties (the iProperty of a TBuff row), beside the protocol's
+// other enumerations.
 namespace GameEnum {
 enum E_PROP_NAME {
   E_PROP_BASE_ATTACK = 1000001,
@@ -32,6 +27,12 @@ enum E_PROP_NAME {
   E_PROP_FINAL_HP_ADD = 1040103,
 };
 }  // namespace GameEnum
+
+namespace zelframe {
+
+struct HeroDestiny;
+struct _TEquipmentPara;
+struct _TSkillPara;
 
 // The sum of the fValue of the hero's buffs (every group of its map) whose
 // property is `property`.
