@@ -10,6 +10,8 @@
 #include "server/FightFixtures.h"
 #include "server/FileServer.h"
 #include "server/GameTestServer.h"
+#include "server/HeroService.h"
+#include "server/PlayerFile.h"
 
 namespace {
 
@@ -23,7 +25,8 @@ int usage() {
       "         [--zone NAME[:STATE]]... [--login-zone ID]... [--announcement TEXT]\n"
       "         [--zone-result CODE] [--upgrade full|inc] [--upgrade-url URL] [--upgrade-prompt TEXT]\n"
       "         [--config uptodate|empty|ini|bad-ini|corrupt|error:CODE] [--config-stamp N]\n"
-      "         [--res-version N] [--key KEY] [--dialog ID] [--login-return CODE] [--fight NAME]\n");
+      "         [--res-version N] [--key KEY] [--dialog ID] [--login-return CODE] [--fight NAME]\n"
+      "         [--player FILE]\n");
   return 2;
 }
 
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
   std::string files;
   bool zonesGiven = false;
   std::string fight;
+  std::string playerFile;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool hasValue = i + 1 < argc;
@@ -108,6 +112,8 @@ int main(int argc, char** argv) {
       d.configStamp = std::atoi(v.c_str());
     } else if (a == "--res-version") {
       d.resMaxVersion = std::atoi(v.c_str());
+    } else if (a == "--player") {
+      playerFile = v;
     } else {
       return usage();
     }
@@ -131,6 +137,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zel_localserver: %s\n", why.c_str());
     return usage();
   }
+  // The heroes the hero requests change: those of a login reply.
+  zeltest::HeroService::Player player;
+  if (!playerFile.empty() && !zeltest::readPlayerFile(playerFile, player)) {
+    std::fprintf(stderr, "zel_localserver: %s is no login reply\n", playerFile.c_str());
+    return 1;
+  }
+  zeltest::HeroService heroes(player);
+  heroes.install(server);
   if (!server.start()) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(o.port));
     return 1;

@@ -36,6 +36,12 @@ std::string serverErrorText(int code) {
   return ZAduzev::G_CodeConverter::toGbk(text);
 }
 
+std::string serverErrorText(int code, const std::string& fallback) {
+  if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code))
+    return row->sErrorDesc;
+  return fallback;
+}
+
 const std::string* vipLevelText(int vipLevel) {
   DBSearcher* db = DBSearcher::sharedInstance();
   GameDBConfigProto::TVIP* tip = db->searchVip(kVipPrivilegeTip);

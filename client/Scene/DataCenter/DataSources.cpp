@@ -38,6 +38,56 @@ void SkillDataSource<T>::addData(const std::vector<gs::TGameSkill>& list, bool n
 }
 
 template <typename T>
+void SkillDataSource<T>::removeData(const std::vector<int>& ids, bool notify) {
+  auto& held = this->m_data.vecSkillSimpleInfo;
+  for (int id : ids) {
+    for (auto it = held.begin(); it != held.end(); ++it) {
+      if (it->iID != id) continue;
+      held.erase(it);
+      break;
+    }
+  }
+  if (notify) this->notifyObservers(nullptr);
+}
+
+template <typename T>
+void SkillDataSource<T>::updateData(const std::vector<gs::TGameSkill>& list, bool notify,
+                                    ObserverParam* param) {
+  for (const auto& s : list) {
+    for (auto& h : this->m_data.vecSkillSimpleInfo) {
+      if (h.iID != s.iID) continue;
+      h = s;
+      break;
+    }
+  }
+  if (notify) this->notifyObservers(param);
+}
+
+template <typename T>
+void SoulDataSource<T>::updateData(const std::vector<gs::TUserHeroSoul>& list) {
+  for (const auto& s : list) {
+    for (auto& h : this->m_data.vecSoul) {
+      if (h.iSoulID == s.iSoulID) h.iCount = s.iCount;
+    }
+  }
+  notifyWithId(*this, 0, nullptr, const_cast<std::vector<gs::TUserHeroSoul>*>(&list));
+}
+
+template <typename T>
+void SoulDataSource<T>::removeData(const std::vector<gs::TUserHeroSoul>& list) {
+  auto& held = this->m_data.vecSoul;
+  for (const auto& s : list) {
+    for (auto it = held.begin(); it != held.end();) {
+      if (it->iSoulID == s.iSoulID)
+        it = held.erase(it);
+      else
+        ++it;
+    }
+  }
+  notifyWithId(*this, 0, nullptr, nullptr, const_cast<std::vector<gs::TUserHeroSoul>*>(&list));
+}
+
+template <typename T>
 void SoulDataSource<T>::addData(const std::vector<gs::TUserHeroSoul>& list) {
   auto& held = this->m_data.vecSoul;
   for (const auto& s : list) {
@@ -76,6 +126,33 @@ void HeroDataSource<T>::updateData(const std::vector<gs::TGameHeroInfo>& list) {
     if (gs::TGameHeroInfo* held = findHero(h.iID)) held->mergeFrom(h);
   }
   notifyWithId(*this, 0, nullptr, const_cast<std::vector<gs::TGameHeroInfo>*>(&list));
+}
+
+template <typename T>
+void HeroDataSource<T>::update(ObserverParam* param) {
+  if (!param) {
+    this->notifyObservers(nullptr);
+    return;
+  }
+  auto& held = this->m_data.vecGameHerosInfo;
+  if (auto* add = static_cast<std::vector<gs::TGameHeroInfo>*>(param->addData))
+    held.insert(held.end(), add->begin(), add->end());
+  if (auto* gone = static_cast<std::vector<gs::TGameHeroInfo>*>(param->deleteData)) {
+    for (const auto& g : *gone) {
+      for (auto it = held.begin(); it != held.end(); ++it) {
+        if (it->iID != g.iID) continue;
+        held.erase(it);
+        break;
+      }
+    }
+  }
+  if (auto* changed = static_cast<std::vector<gs::TGameHeroInfo>*>(param->updateData)) {
+    for (const auto& h : *changed) {
+      if (gs::TGameHeroInfo* mine = findHero(h.iID)) mine->mergeFrom(h);
+    }
+  }
+  param->bUpdateAll = false;
+  this->notifyObservers(param);
 }
 
 template <typename T>

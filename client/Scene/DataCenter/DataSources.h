@@ -20,6 +20,10 @@ template <typename T>
 class SkillDataSource : public DataSource<T> {
  public:
   void addData(const std::vector<gs::TGameSkill>& list, bool notify);
+  // Drops the held skills with these instance ids (unknown ids are ignored).
+  void removeData(const std::vector<int>& ids, bool notify);
+  // Overwrites held skills of the same iID; skills not held are not added.
+  void updateData(const std::vector<gs::TGameSkill>& list, bool notify, ObserverParam* param);
 };
 
 template <typename T>
@@ -27,6 +31,10 @@ class SoulDataSource : public DataSource<T> {
  public:
   // Counts of held souls grow; new souls are appended.
   void addData(const std::vector<gs::TUserHeroSoul>& list);
+  // Replaces the held counts of these kinds; tells the list as updateData.
+  void updateData(const std::vector<gs::TUserHeroSoul>& list);
+  // Drops these kinds (by iSoulID); tells the list as deleteData.
+  void removeData(const std::vector<gs::TUserHeroSoul>& list);
 };
 
 template <typename T>
@@ -35,6 +43,10 @@ class HeroDataSource : public DataSource<T> {
   void addData(const std::vector<gs::TGameHeroInfo>& list, HERODATASOURCE_NOTIFY kind);
   // Overwrites held heroes of the same iID; heroes not held are ignored.
   void updateData(const std::vector<gs::TGameHeroInfo>& list);
+  // Appends `addData`, drops `deleteData` (by iID), overwrites with
+  // `updateData` (lists of TGameHeroInfo, each optional), clears the
+  // full-update flag and tells the parameter.
+  void update(ObserverParam* param);
   gs::TGameHeroInfo* findHero(int id);
 };
 

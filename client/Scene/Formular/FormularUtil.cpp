@@ -1,5 +1,6 @@
 #include "client/Scene/Formular/FormularUtil.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
@@ -14,7 +15,6 @@ const char kResultMark = '>';
 
 // Cut toward zero; what int32 cannot hold is clamped, not undefined.
 int toInt32(double v) {
-  if (!(v == v)) return 0;
   if (v >= 2147483647.0) return 2147483647;
   if (v <= -2147483648.0) return -2147483647 - 1;
   return int(v);
@@ -80,6 +80,17 @@ int FormularUtil::call_va(FormularScriptState* L, const char* sig, va_list vl) {
   if (L->pcall(narg, nres) != 0) {
     L->pop(L->getTop() - base);  // the error value
     return 0;
+  }
+  // A number that is not finite (a division by zero in the script) is no
+  // result: the caller keeps its defaults.
+  {
+    int index = -nres;
+    for (const char* r = sig; *r; ++r, ++index) {
+      if ((*r == 'd' || *r == 'f' || *r == 'i') && !std::isfinite(L->toNumber(index))) {
+        L->pop(L->getTop() - base);
+        return 0;
+      }
+    }
   }
   for (int index = -nres; *sig; ++sig, ++index) {
     switch (*sig) {

@@ -2,9 +2,6 @@
 
 #include <cstdlib>
 
-#include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Formular/FormularUtil.h"
@@ -14,7 +11,7 @@ namespace zelframe {
 namespace {
 
 const char* const kTable = "HeroFormular";
-const char* const kScriptFile = "Script/HeroFormular.lua";
+const char* const kScriptName = "HeroFormular.lua";
 const char kDestinySeparator = '|';
 
 // Destiny kinds (TDestiny iType) and the buff properties they raise.
@@ -25,10 +22,11 @@ const int kPropertyAttack = 1040001;
 const int kPropertyDefence = 1040002;
 const int kPropertyHP = 1040003;
 
-// Walks the destiny ids of one kind; `isActive` tells whether a row holds.
-template <typename F>
+// Walks the destiny ids of one kind; `isActive` tells whether a row holds,
+// `canActive` whether the player owns what would make an inactive one hold.
+template <typename F, typename H>
 void walkDestinies(const std::vector<int>& ids, int kind, HeroDestinyAdditional& sum,
-                   std::vector<HeroDestiny>* out, F&& isActive) {
+                   std::vector<HeroDestiny>* out, const DestinyHints* hints, F&& isActive, H&& canActive) {
   DBSearcher* db = DBSearcher::sharedInstance();
   for (int id : ids) {
     const GameDBConfigProto::TDestiny* row = db->searcheDestiny(id);
@@ -37,16 +35,17 @@ void walkDestinies(const std::vector<int>& ids, int kind, HeroDestinyAdditional&
     d.name = row->sName;
     d.description = row->sDesc;
     d.active = isActive(*row);
+    if (!d.active && out && hints) d.canActive = canActive(*row, *hints);
     if (d.active) {
       // Copied before the next look-up may drop the destiny row.
       const int buffId = row->iBuffID;
       if (const GameDBConfigProto::TBuff* buff = db->searchBuf(buffId)) {
         if (buff->iProperty == kPropertyAttack)
-          sum.fAttack += buff->fValue;
+          sum.attackAdd += buff->fValue;
         else if (buff->iProperty == kPropertyDefence)
-          sum.fDefence += buff->fValue;
+          sum.defenceAdd += buff->fValue;
         else if (buff->iProperty == kPropertyHP)
-          sum.fHP += buff->fValue;
+          sum.hpAdd += buff->fValue;
       }
     }
     if (out) out->push_back(d);
@@ -55,54 +54,22 @@ void walkDestinies(const std::vector<int>& ids, int kind, HeroDestinyAdditional&
 
 }  // namespace
 
-std::string HeroFormular::defaultScriptPath() {
-  std::string path = zelGetFlashResRoot();
-  if (SystemManager* sys = SystemManager::getSystemInstance()) path += sys->getResPath();
-  return path + kScriptFile;
-}
+std::string HeroFormular::defaultScriptPath() { return scriptPath(kScriptName); }
 
-HeroFormular::HeroFormular() { load(zcScriptEngine(), FormularUtil::defaultState(), defaultScriptPath()); }
+HeroFormular::HeroFormular() : FormularBridge(kTable) { loadDefault(kScriptName); }
 
 HeroFormular::HeroFormular(ZCScriptEngineProtocol* engine, FormularScriptState* state,
-                           const std::string& scriptPath) {
+                           const std::string& scriptPath)
+    : FormularBridge(kTable) {
   load(engine, state, scriptPath);
 }
 
-void HeroFormular::load(ZCScriptEngineProtocol* engine, FormularScriptState* state,
-                        const std::string& scriptPath) {
-  m_state = state;
-  if (!engine || !state || engine->executeScriptFile(scriptPath.c_str()) != 0) {
-    m_state = nullptr;
-    m_loaded = false;
-    return;
-  }
-  m_loaded = true;
-}
-
-bool HeroFormular::init(int heroId) {
-  bool ok = false;
-  if (m_loaded) FormularUtil::call_table_func_va(m_state, kTable, "init", "i>b", heroId, &ok);
-  return ok;
-}
+bool HeroFormular::init(int heroId) { return callBool("init", heroId); }
 
 bool HeroFormular::initPreview(int heroId, const std::vector<int>& ids) {
   if (!init(heroId)) return false;
   m_useHeroList = ids;
-  bool ok = false;
-  FormularUtil::call_table_func_va(m_state, kTable, "initPreview", ">b", &ok);
-  return ok;
-}
-
-float HeroFormular::callFloat(const char* function) {
-  float v = 0.0f;
-  if (m_loaded) FormularUtil::call_table_func_va(m_state, kTable, function, ">f", &v);
-  return v;
-}
-
-int HeroFormular::callInt(const char* function) {
-  int v = 0;
-  if (m_loaded) FormularUtil::call_table_func_va(m_state, kTable, function, ">i", &v);
-  return v;
+  return callBool("initPreview");
 }
 
 float HeroFormular::getHP() { return callFloat("getHeroHP"); }
@@ -114,10 +81,7 @@ float HeroFormular::getDefenceForPreview() { return callFloat("getHeroDefenceFor
 int HeroFormular::getRankPreview() { return callInt("getHeroRankPreview"); }
 int HeroFormular::getEvolvedHerosExp() { return callInt("getEvolvedHerosExp"); }
 
-void HeroFormular::clear() {
-  bool unused = false;
-  if (m_loaded) FormularUtil::call_table_func_va(m_state, kTable, "clear", ">b", &unused);
-}
+void HeroFormular::clear() { callBool("clear"); }
 
 GameSvrClientProto::TGameHeroInfo* HeroFormular::getGameHeroInfo(int id) {
   return DataCenter::sharedDataCenter()->heroDataSource.findHero(id);
@@ -125,36 +89,52 @@ GameSvrClientProto::TGameHeroInfo* HeroFormular::getGameHeroInfo(int id) {
 
 HeroDestinyAdditional HeroFormular::getDestiny(int generalId, const std::vector<int>& formation, int equip1,
                                                int equip2, int equip3, int skillId,
-                                               std::vector<HeroDestiny>* out) {
+                                               std::vector<HeroDestiny>* out, const DestinyHints* hints) {
   HeroDestinyAdditional sum;
   const GameDBConfigProto::TGeneral* general = DBSearcher::sharedInstance()->searchHeroGeneral(generalId);
   if (!general) return sum;
   const std::vector<int> ids = destinyToIDs(general->sDestiny);
   if (ids.empty()) return sum;
-  getHeroDestiny(ids, formation, sum, out);
-  getEquipDestiny(ids, equip1, equip2, equip3, sum, out);
-  getSkillDestiny(ids, skillId, sum, out);
+  getHeroDestiny(ids, formation, sum, out, hints);
+  getEquipDestiny(ids, equip1, equip2, equip3, sum, out, hints);
+  getSkillDestiny(ids, skillId, sum, out, hints);
   return sum;
 }
 
 void HeroFormular::getHeroDestiny(const std::vector<int>& ids, const std::vector<int>& formation,
-                                  HeroDestinyAdditional& sum, std::vector<HeroDestiny>* out) {
-  walkDestinies(ids, kDestinyFormation, sum, out, [&](const GameDBConfigProto::TDestiny& d) {
-    return countContain(formation, destinyToIDs(d.sGeneral), d.iGeneralNum) == 1;
-  });
+                                  HeroDestinyAdditional& sum, std::vector<HeroDestiny>* out,
+                                  const DestinyHints* hints) {
+  walkDestinies(
+      ids, kDestinyFormation, sum, out, hints,
+      [&](const GameDBConfigProto::TDestiny& d) {
+        return countContain(formation, destinyToIDs(d.sGeneral), d.iGeneralNum) == 1;
+      },
+      [](const GameDBConfigProto::TDestiny& d, const DestinyHints& h) {
+        return h.ownsGenerals && h.ownsGenerals(destinyToIDs(d.sGeneral), d.iGeneralNum);
+      });
 }
 
 void HeroFormular::getEquipDestiny(const std::vector<int>& ids, int equip1, int equip2, int equip3,
-                                   HeroDestinyAdditional& sum, std::vector<HeroDestiny>* out) {
-  walkDestinies(ids, kDestinyEquipment, sum, out, [&](const GameDBConfigProto::TDestiny& d) {
-    return d.iEquip >= 0 && (d.iEquip == equip1 || d.iEquip == equip2 || d.iEquip == equip3);
-  });
+                                   HeroDestinyAdditional& sum, std::vector<HeroDestiny>* out,
+                                   const DestinyHints* hints) {
+  walkDestinies(
+      ids, kDestinyEquipment, sum, out, hints,
+      [&](const GameDBConfigProto::TDestiny& d) {
+        return d.iEquip >= 0 && (d.iEquip == equip1 || d.iEquip == equip2 || d.iEquip == equip3);
+      },
+      [](const GameDBConfigProto::TDestiny& d, const DestinyHints& h) {
+        return h.ownsEquip && h.ownsEquip(d.iEquip);
+      });
 }
 
 void HeroFormular::getSkillDestiny(const std::vector<int>& ids, int skillId, HeroDestinyAdditional& sum,
-                                   std::vector<HeroDestiny>* out) {
-  walkDestinies(ids, kDestinySkill, sum, out,
-                [&](const GameDBConfigProto::TDestiny& d) { return d.iSkill >= 0 && d.iSkill == skillId; });
+                                   std::vector<HeroDestiny>* out, const DestinyHints* hints) {
+  walkDestinies(
+      ids, kDestinySkill, sum, out, hints,
+      [&](const GameDBConfigProto::TDestiny& d) { return d.iSkill >= 0 && d.iSkill == skillId; },
+      [](const GameDBConfigProto::TDestiny& d, const DestinyHints& h) {
+        return h.ownsSkill && h.ownsSkill(d.iSkill);
+      });
 }
 
 std::vector<int> HeroFormular::destinyToIDs(const std::string& text) {

@@ -62,9 +62,8 @@ CAction* copyAction(CABase* source, CProject* project) {
 }
 
 CAction* copyQualityFrame(CSprite* sprite, int quality, bool raise) {
-  const int step = iconQualityStep(quality, raise);
-  if (!sprite || step < 0) return nullptr;
-  return copyAction(sprite->GetAction(kTopGrade - step), sprite->getProject());
+  return sprite ? copyAction(HeroFactory::makeHeadBorder(sprite, quality, raise), sprite->getProject())
+                : nullptr;
 }
 
 // ---- AbstractIcon -------------------------------------------------------------

@@ -3,6 +3,8 @@
 // engine's own package and table readers.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <fstream>
 #include <string>
 
@@ -17,6 +19,10 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Sound/SoundEngine.h"
+#include "client/Scene/Equipment/EquipModel.h"
+#include "client/Scene/Heros/model/HeroModel.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Skill/SkillModel.h"
 #include "tools/demores/DemoRes.h"
 #include "tools/screens/Stage.h"
 
@@ -199,6 +205,33 @@ TEST_F(DemoSet, TheDemoLoginFillsTheDataCentre) {
   ASSERT_EQ(info->vecItemInfo.size(), 6u);  // the bag: every demo item
   EXPECT_EQ(info->vecItemInfo[0].iItemID, 60001);
   EXPECT_EQ(info->vecItemInfo[0].iCount, 12);
+}
+
+// The demo login's heroes, souls, skills and pieces fill the hero models
+// with every quality and profession.
+TEST_F(DemoSet, TheDemoLoginsHeroesFillTheModels) {
+  const bool made = ModelManager::existingInstance() == nullptr;
+  ModelManager::sharedInstance();
+  HeroModel* heros = HeroModel::sharedModel();
+  ASSERT_NE(heros, nullptr);
+  std::set<std::pair<int, int>> kinds;
+  for (const THeroParam* h : heros->getHeroParamList()) kinds.insert({h->category, h->profession});
+  EXPECT_EQ(kinds.size(), 16u);  // qualities 0 to 3 by professions 0 to 3
+  THeroParam* guan = HeroModel::getHeroParam(1001);
+  ASSERT_NE(guan, nullptr);
+  EXPECT_TRUE(guan->hasBattlePos());
+  EXPECT_NE(guan->getEquip(), nullptr);
+  EXPECT_NE(guan->getSkill(), nullptr);
+  EXPECT_TRUE(guan->canEvolution());  // hero 1017 is of the same general
+  std::set<int> equipQualities, skillQualities;
+  for (const _TEquipmentPara* e : *EquipModel::sharedModel()->getEquipParaInfoList())
+    equipQualities.insert(e->quality);
+  for (const _TSkillPara* k : SkillModel::sharedModel()->getSkillParaInfoList())
+    skillQualities.insert(k->quality);
+  EXPECT_EQ(equipQualities, (std::set<int>{0, 1, 2, 3}));
+  EXPECT_EQ(skillQualities, (std::set<int>{0, 1, 2, 3}));
+  EXPECT_FALSE(SoulModel::sharedModel()->getSoulParamList().empty());
+  if (made) ModelManager::destroyInstance();
 }
 
 }  // namespace

@@ -78,9 +78,9 @@ TEST_F(HeroDestinyTest, ActiveDestiniesAddTheirBuffsInWalkOrder) {
   // Only hero 20 of the pair is in the formation; the sword is worn; a slot
   // holding -1 does not make the empty-hand destiny active.
   HeroDestinyAdditional sum = HeroFormular::getDestiny(7, {20, 30}, 500, -1, 0, 40001, &out);
-  EXPECT_FLOAT_EQ(sum.fAttack, 0.2f);  // old friend and famous sword
-  EXPECT_FLOAT_EQ(sum.fHP, 0.0f);      // the pair is not complete
-  EXPECT_FLOAT_EQ(sum.fDefence, 0.0f);
+  EXPECT_FLOAT_EQ(sum.attackAdd, 0.2f);  // old friend and famous sword
+  EXPECT_FLOAT_EQ(sum.hpAdd, 0.0f);      // the pair is not complete
+  EXPECT_FLOAT_EQ(sum.defenceAdd, 0.0f);
   ASSERT_EQ(out.size(), 5u);
   const char* names[] = {"sworn brothers", "old friend", "famous sword", "empty hand", "secret art"};
   const bool active[] = {false, true, true, false, true};
@@ -94,8 +94,8 @@ TEST_F(HeroDestinyTest, ActiveDestiniesAddTheirBuffsInWalkOrder) {
 
 TEST_F(HeroDestinyTest, CompleteFormationAddsItsBonus) {
   HeroDestinyAdditional sum = HeroFormular::getDestiny(7, {21, 20}, 0, 0, 0, 0);
-  EXPECT_FLOAT_EQ(sum.fHP, 0.3f);
-  EXPECT_FLOAT_EQ(sum.fAttack, 0.1f);
+  EXPECT_FLOAT_EQ(sum.hpAdd, 0.3f);
+  EXPECT_FLOAT_EQ(sum.attackAdd, 0.1f);
 }
 
 TEST_F(HeroDestinyTest, NoGeneralOrNoDestiniesGiveZeros) {
@@ -103,7 +103,7 @@ TEST_F(HeroDestinyTest, NoGeneralOrNoDestiniesGiveZeros) {
     SCOPED_TRACE(general);
     std::vector<HeroDestiny> out;
     HeroDestinyAdditional sum = HeroFormular::getDestiny(general, {20, 21}, 500, 0, 0, 40001, &out);
-    EXPECT_EQ(sum.fHP + sum.fAttack + sum.fDefence, 0.0f);
+    EXPECT_EQ(sum.hpAdd + sum.attackAdd + sum.defenceAdd, 0.0f);
     EXPECT_TRUE(out.empty());
   }
 }

@@ -1,4 +1,4 @@
-#include "client/Scene/Util/HeroCardIcon.h"
+#include "client/Scene/Icon/HeroCardIcon.h"
 
 #include <cstdio>
 
@@ -15,21 +15,20 @@ namespace zelframe {
 
 namespace {
 constexpr int kLayoutLayer = 0;
-constexpr int kHeroKeyColumn = 0;
-constexpr size_t kNumberBuffer = 64;
-// Profession icon frames: professions 0 to 3 show frames 1, 2, 3, 0.
-constexpr int kProfessionCount = 4;
-// Rank badges exist for ranks 1 to 9, frame rank - 1.
-constexpr int kTopRank = 9;
+constexpr int kCardKeyColumn = 0;
+constexpr size_t kCardNumberBuffer = 64;
 
 CAction* jobFrame(CSprite* sprite, int profession) {
-  if (!sprite || profession < 0 || profession >= kProfessionCount) return nullptr;
-  return copyAction(sprite->GetAction((profession + 1) % kProfessionCount), sprite->getProject());
+  return sprite ? copyAction(HeroFactory::makeJobIcon(sprite, profession), sprite->getProject()) : nullptr;
 }
 
 CAction* rankFrame(CSprite* sprite, int rank) {
-  if (!sprite || rank < 1 || rank > kTopRank) return nullptr;
-  return copyAction(sprite->GetAction(rank - 1), sprite->getProject());
+  return sprite ? copyAction(HeroFactory::makeRankIcon(sprite, rank), sprite->getProject()) : nullptr;
+}
+
+orect rectOf(Component* c) {
+  if (!c) return orect(0, 0, 0, 0);
+  return orect(c->getX(), c->getY(), c->getX() + c->getWidth(), c->getY() + c->getHeight());
 }
 }  // namespace
 
@@ -49,6 +48,7 @@ HeroCardIcon::~HeroCardIcon() {
   removeAndDelete(this, m_stats);
   for (CSprite*& label : m_labels) removeAndDelete(this, label);
   for (StringItem*& value : m_values) removeAndDelete(this, value);
+  for (StringItem*& preview : m_previews) removeAndDelete(this, preview);
   removeAndDelete(this, m_plate);
   removeAndDelete(this, m_levelText);
 }
@@ -80,7 +80,7 @@ void HeroCardIcon::setHead(CSprite* borderSprite) {
   const bool raise = rankValue() > 0;
   CABase* frame = element(kPictureElement);
   if (!m_picture) {
-    m_picture = searchTableByColumn(m_characters, kHeroTable, m_card.iconID, kHeroKeyColumn, kCardColumn);
+    m_picture = searchTableByColumn(m_characters, kHeroTable, m_card.iconID, kCardKeyColumn, kCardColumn);
     if (m_picture) {
       const int w = m_picture->getWidth(), h = m_picture->getHeight();
       if (frame && w > 0 && h > 0) {
@@ -123,7 +123,7 @@ void HeroCardIcon::setLevel() {
   m_levelText = new ImageText(kIconDigits, digits);
   m_levelText->setAlign(ImageText::ALIGN_LEFT);
   m_levelText->setFocusable(false);
-  char buf[kNumberBuffer];
+  char buf[kCardNumberBuffer];
   snprintf(buf, sizeof buf, "%d", m_card.level);
   m_levelText->setString(buf);
   append(m_levelText);
@@ -167,19 +167,63 @@ void HeroCardIcon::setBloodAttackDefence() {
     }
     removeAndDelete(this, m_values[i]);
     if (!e) continue;
-    char buf[kNumberBuffer];
+    char buf[kCardNumberBuffer];
     snprintf(buf, sizeof buf, "%d", values[i]);
-    auto* text = new StringItem(false);
-    text->setSize(0, 0);
-    text->setFontHeight(e->getHeight());
-    text->setFrontColor(kValueColour);
-    text->setStrokeEffect(kValueStrokeColour, kValueStrokeWidth);
-    text->setString(buf);
-    text->setPosition(e->getX(), e->getY());
-    append(text);
-    m_values[i] = text;
+    m_values[i] =
+        HeroFactory::makeSingleStrokeText(e, buf, kValueColour, kValueStrokeColour, kValueStrokeWidth);
+    append(m_values[i]);
   }
 }
+
+std::string HeroCardIcon::makePreviewString(int v) {
+  char buf[kCardNumberBuffer];
+  snprintf(buf, sizeof buf, v >= 0 ? "(+%d)" : "(%d)", v);
+  return buf;
+}
+
+void HeroCardIcon::setBloodAttackDefencePreview() {
+  if (!m_card.hasPreview) return;
+  const int elements[3] = {kHpPreviewElement, kAttackPreviewElement, kDefencePreviewElement};
+  const int values[3] = {m_card.bloodPreview, m_card.attackPreview, m_card.defencePreview};
+  for (int i = 0; i < 3; i++) {
+    removeAndDelete(this, m_previews[i]);
+    CABase* e = element(elements[i]);
+    if (!e) continue;
+    m_previews[i] = HeroFactory::makeSingleStrokeText(e, makePreviewString(values[i]).c_str(), kPreviewColour,
+                                                      kValueStrokeColour, kValueStrokeWidth);
+    append(m_previews[i]);
+  }
+}
+
+void HeroCardIcon::clearPreview() {
+  for (StringItem*& preview : m_previews) removeAndDelete(this, preview);
+}
+
+void HeroCardIcon::update(const THeroHeadCardParam& card) {
+  m_card = card;
+  setHead(sprite(kBorderSprite));
+  if (m_card.level >= 0) setLevel();
+  setQuality(sprite(kQualitySprite), sprite(kRankSprite));
+  setBloodAttackDefence();
+  setBloodAttackDefencePreview();
+}
+
+void HeroCardIcon::updateForEvolve(const THeroHeadCardParam& card) {
+  m_card = card;
+  setHead(sprite(kBorderSprite));
+  if (m_card.level >= 0) setLevel();
+  setQuality(sprite(kQualitySprite), sprite(kPreviewRankSprite));
+  setBloodAttackDefencePreview();
+}
+
+void HeroCardIcon::updateAttribute(const THeroHeadCardParam& card) {
+  m_card = card;
+  setBloodAttackDefence();
+}
+
+orect HeroCardIcon::getBloodRect() const { return rectOf(m_values[0]); }
+orect HeroCardIcon::getAttackRect() const { return rectOf(m_values[1]); }
+orect HeroCardIcon::getDefenceRect() const { return rectOf(m_values[2]); }
 
 void HeroCardIcon::setQuality(CSprite* qualitySprite, CSprite* rankSprite) {
   const int rank = rankValue();

@@ -1,11 +1,14 @@
-#include "client/Scene/Util/IconBuilder.h"
+#include "client/Scene/Icon/IconBuilder.h"
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Scene/Util/AbstractIcon.h"
-#include "client/Scene/ModelManager/HeroRecords.h"
-#include "client/Scene/Util/EquipIcon.h"
-#include "client/Scene/Util/HeroCardIcon.h"
-#include "client/Scene/Util/HeroIcon.h"
+#include "client/Scene/Equipment/EquipModel.h"
+#include "client/Scene/GroupScene/GroupItemModel.h"
+#include "client/Scene/Heros/model/HeroParam.h"
+#include "client/Scene/Skill/SkillModel.h"
+#include "client/Scene/Icon/EquipIcon.h"
+#include "client/Scene/Icon/HeroCardIcon.h"
+#include "client/Scene/Icon/HeroIcon.h"
 
 namespace zelframe {
 

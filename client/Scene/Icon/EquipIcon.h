@@ -3,7 +3,7 @@
 #pragma once
 #include <functional>
 
-#include "client/Scene/ModelManager/HeroRecords.h"
+#include "client/Scene/Equipment/EquipModel.h"
 #include "client/Scene/Util/AbstractIcon.h"
 
 namespace zelframe {
@@ -71,7 +71,7 @@ class EquipDebrisIcon : public EquipIcon {
   // when there is none.
   static CSprite* getCopySprite(int objectId, CProject* project);
 
-  int getEquipId() const { return m_equip.equipID; }
+  int getEquipId() const { return m_equip.equipId; }
   // The piece the fragment composes into, at level 1 and rank 0.
   const _TEquipmentPara& getEquipment() const { return m_equip; }
   ImageText* getCountText() const { return m_countText; }

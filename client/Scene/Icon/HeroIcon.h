@@ -1,7 +1,7 @@
 // Hero heads: the head picture of "Character.pakx" inside a border by
 // quality, with the level on a plate or a soul count in digits.
 #pragma once
-#include "client/Scene/ModelManager/HeroRecords.h"
+#include "client/Scene/Heros/model/HeroParam.h"
 #include "client/Scene/Util/AbstractIcon.h"
 
 namespace zelframe {
@@ -26,6 +26,9 @@ class HeroIcon : public AbstractIcon {
   void set(StudioWindow* owner, orect rect, CSprite* borderSprite, bool fit, const THeroHeadParam* head,
            int insetX, int insetY);
   void set(StudioWindow* owner, orect rect, bool fit, const THeroHeadParam* head);
+  // The layout window's size, border 18, no fit, and an inset of half the
+  // difference between its width and that of its layout element 0.
+  void set(StudioWindow* owner, StudioWindow* layout, const THeroHeadParam* head);
 
   void setHead(StudioWindow* owner, const THeroHeadParam* head);
   void setLevel(CAction* plate, CSprite* digits, int level);

@@ -8,15 +8,20 @@
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/ImageText.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Platform/platform/zelRender.h"
-#include "client/Scene/ModelManager/HeroRecords.h"
+#include "client/Scene/Equipment/EquipModel.h"
+#include "client/Scene/GroupScene/GroupItemModel.h"
+#include "client/Scene/Heros/model/HeroParam.h"
+#include "client/Scene/Skill/SkillModel.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/HeroFactory.h"
-#include "client/Scene/Util/IconBuilder.h"
+#include "client/Scene/Icon/IconBuilder.h"
 #include "client/Scene/Util/IconPackages.h"
 #include "support/package/IconPack.h"
 #include "support/package/PackageDir.h"
@@ -300,3 +305,58 @@ TEST_F(Icons, LevelDigitSpriteByQualityAndRank) {
   }
   EXPECT_EQ(HeroFactory::makeLeveNumberSprite(nullptr, 1, false), nullptr);
 }
+
+namespace {
+
+// Frames by quality step, profession and rank, and the small texts.
+TEST(HeroFactoryFrames, QualityProfessionAndRankPickTheirFrames) {
+  zeltest::PackageDir dir;
+  zeltest::IconPack pack("/res/Icons/Frames.pakx");
+  std::vector<int> actions;
+  for (int i = 0; i < 10; i++) actions.push_back(pack.image(dir, 4, 4, 0xFF000000u + uint32_t(i)));
+  const int spriteId = pack.sprite(actions);
+  ASSERT_TRUE(dir.put(pack.writer, pack.path));
+  CProject project(pack.path, 0);
+  ASSERT_TRUE(project.isLoaded());
+  CSprite* s = dynamic_cast<CSprite*>(project.GetObject(spriteId, ATYPE_SPRITE));
+  ASSERT_NE(s, nullptr);
+  auto frame = [&](int i) { return i < 0 ? nullptr : s->GetAction(i); };
+  struct Quality {
+    int quality;
+    bool rank;
+    int frame;
+  };
+  for (const Quality& c : {Quality{0, false, 3}, Quality{2, true, 0}, Quality{3, false, 0},
+                           Quality{7, false, 0}, Quality{-1, true, 3}, Quality{-1, false, -1}}) {
+    SCOPED_TRACE(testing::Message() << "quality " << c.quality << " rank " << c.rank);
+    EXPECT_EQ(HeroFactory::getActionIndexOfHeadBorder(c.quality, c.rank), c.frame);
+    EXPECT_EQ(HeroFactory::makeHeadBorder(s, c.quality, c.rank), frame(c.frame));
+    EXPECT_EQ(HeroFactory::makeQualityIconSmall(s, c.quality, c.rank), frame(c.frame));
+    EXPECT_EQ(HeroFactory::makeLevelPanel(s, c.quality, c.rank), frame(c.frame));
+  }
+  EXPECT_EQ(HeroFactory::makeHeadBorderBig(nullptr, 1, false), nullptr);
+  for (const auto& c : {std::make_pair(0, 1), std::make_pair(1, 2), std::make_pair(2, 3),
+                        std::make_pair(3, 0), std::make_pair(4, -1), std::make_pair(-1, -1)})
+    EXPECT_EQ(HeroFactory::makeJobIcon(s, c.first), frame(c.second)) << "profession " << c.first;
+  for (const auto& c :
+       {std::make_pair(1, 0), std::make_pair(9, 8), std::make_pair(0, -1), std::make_pair(10, -1)})
+    EXPECT_EQ(HeroFactory::makeRankIcon(s, c.first), frame(c.second)) << "rank " << c.first;
+
+  s->initBound(10, 20, 30, 16);
+  std::vector<StringItem*> name =
+      HeroFactory::makeNameVerticalShow(s, ZAduzev::G_CodeConverter::toGbk("关羽张"), int(0xFFFFFFFF));
+  ASSERT_EQ(name.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(name[i]->getX(), 10);
+    EXPECT_EQ(name[i]->getY(), 20 + 16 * i);
+    EXPECT_EQ(name[i]->getFontHeight(), 16);
+    delete name[i];
+  }
+  StringItem* stroke = HeroFactory::makeSingleStrokeText(s, "12", int(0xFF00FF00), int(0xFF000000), 2);
+  EXPECT_STREQ(stroke->getString(), "12");
+  EXPECT_EQ(stroke->getStrokeBorder(), 2);
+  EXPECT_FALSE(stroke->isFocusable());
+  delete stroke;
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-#include "client/Scene/Util/HeroIcon.h"
+#include "client/Scene/Icon/HeroIcon.h"
 
 #include <cstdio>
 
@@ -58,6 +58,14 @@ HeroIcon::~HeroIcon() {
 
 void HeroIcon::set(StudioWindow* owner, orect rect, bool fit, const THeroHeadParam* head) {
   set(owner, rect, packageSprite(m_characters, kBorderSprite), fit, head, kDefaultInset, kDefaultInset);
+}
+
+void HeroIcon::set(StudioWindow* owner, StudioWindow* layout, const THeroHeadParam* head) {
+  if (!layout) return;
+  const int w = layout->getWidth(), h = layout->getHeight();
+  CABase* first = layout->getBaseInLayout(0, 0);
+  const int inset = first ? (w - first->getWidth()) / 2 : 0;
+  set(owner, orect(0, 0, w, h), packageSprite(m_characters, kBorderSprite), false, head, inset, inset);
 }
 
 void HeroIcon::set(StudioWindow* owner, orect rect, CSprite* borderSprite, bool fit,

@@ -17,10 +17,11 @@
 #include "ZEL_Platform/platform/zelRender.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
-#include "client/Scene/Util/EquipIcon.h"
-#include "client/Scene/Util/HeroCardIcon.h"
-#include "client/Scene/Util/HeroIcon.h"
-#include "client/Scene/Util/IconBuilder.h"
+#include "client/Scene/Icon/EquipIcon.h"
+#include "client/Scene/Icon/HeroCardIcon.h"
+#include "client/Scene/Icon/HeroIcon.h"
+#include "client/Scene/GroupScene/GroupItemModel.h"
+#include "client/Scene/Icon/IconBuilder.h"
 #include "support/package/IconPack.h"
 #include "support/package/PackageDir.h"
 #include "support/table/TableWriter.h"
@@ -611,7 +612,7 @@ TEST_F(HeroEquipIcons, FragmentClickOpensItsPiecesDetail) {
     EXPECT_EQ(icon.getItemActionTarget(), &icon);
     (icon.getItemActionTarget()->*icon.getItemActionCallback())(&icon, nullptr);
     ASSERT_EQ(opened.size(), c.opens ? 1u : 0u);
-    EXPECT_EQ(opened[0].equipID, kEquipId);
+    EXPECT_EQ(opened[0].equipId, kEquipId);
     EXPECT_EQ(opened[0].equipIconID, kEquipIconId);
     EXPECT_EQ(opened[0].quality, 2);
     EXPECT_EQ(opened[0].equipLevel, 1);
@@ -733,4 +734,64 @@ TEST_F(HeroEquipIcons, HeroCardLeavesOutWhatTheSlotDoesNotShow) {
       EXPECT_TRUE(is(atIn(px, 135, 45), kGreen));  // rank 2: frame 1
     }
   }
+}
+
+TEST_F(HeroEquipIcons, HeroCardPreviewsAreGainsAtTheirElements) {
+  loadCardLayout();
+  for (const auto& c : {std::make_pair(5, "(+5)"), std::make_pair(0, "(+0)"), std::make_pair(-5, "(-5)")})
+    EXPECT_EQ(HeroCardIcon::makePreviewString(c.first), c.second);
+  THeroHeadCardParam card;
+  card.iconID = kHeroIconId;
+  card.category = 1;
+  card.level = 4;
+  card.blood = 300;
+  card.attack = 40;
+  card.defence = 20;
+  HeroCardIcon icon(&window, &layout, card);
+  EXPECT_EQ(icon.getPreviewText(0), nullptr);
+  const orect blood = icon.getBloodRect();
+  ASSERT_NE(icon.getBloodText(), nullptr);
+  EXPECT_EQ(blood.iax, icon.getBloodText()->getX());
+  EXPECT_EQ(blood.iby, icon.getBloodText()->getY() + icon.getBloodText()->getHeight());
+  // Without a pending evolution the preview fields are not drawn.
+  card.bloodPreview = 9;
+  icon.updateForEvolve(card);
+  EXPECT_EQ(icon.getPreviewText(0), nullptr);
+  card.hasPreview = true;
+  card.bloodPreview = 5;
+  card.attackPreview = 0;
+  card.defencePreview = -5;
+  card.evolutionLevelPreview = 1;
+  icon.update(card);
+  const char* const texts[] = {"(+5)", "(+0)", "(-5)"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(texts[i]);
+    StringItem* t = icon.getPreviewText(i);
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(t->getString(), texts[i]);
+    EXPECT_EQ(t->getX(), kCardElements[HeroCardIcon::kHpPreviewElement + i].x);
+    EXPECT_EQ((uint32_t)t->getFrontColor(), 0xFFF39939u);
+  }
+  EXPECT_NE(icon.getRankBadge(), nullptr);  // the preview's rank 1
+  card.blood = 333;
+  icon.updateAttribute(card);
+  EXPECT_STREQ(icon.getBloodText()->getString(), "333");
+  icon.clearPreview();
+  EXPECT_EQ(icon.getPreviewText(2), nullptr);
+  window.removeAll();
+}
+
+TEST_F(HeroEquipIcons, HeroHeadInALayoutWindow) {
+  loadCardLayout();
+  THeroHeadParam head;
+  head.iconID = kHeroIconId;
+  head.category = 0;
+  HeroIcon icon;
+  icon.set(&window, nullptr, &head);
+  EXPECT_EQ(icon.getBorder(), nullptr);  // no layout: nothing
+  icon.set(&window, &layout, &head);
+  EXPECT_EQ(icon.getWidth(), layout.getWidth());
+  EXPECT_EQ(icon.getHeight(), layout.getHeight());
+  EXPECT_NE(icon.getBorder(), nullptr);
+  window.removeAll();
 }

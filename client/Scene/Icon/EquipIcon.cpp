@@ -1,4 +1,4 @@
-#include "client/Scene/Util/EquipIcon.h"
+#include "client/Scene/Icon/EquipIcon.h"
 
 #include <cstdio>
 
@@ -16,7 +16,7 @@ namespace zelframe {
 namespace {
 const char* const kEquipmentPackage = "Equipment.pakx";
 constexpr int kKeyColumn = 1, kValueColumn = 0;
-constexpr size_t kNumberBuffer = 64;
+constexpr size_t kEquipNumberBuffer = 64;
 // A fragment shows the piece it composes into as new: level 1, no rank.
 constexpr int kComposedLevel = 1, kComposedRank = 0;
 // The fragment count: a band across the lower part of the icon.
@@ -98,7 +98,7 @@ void EquipIcon::setLevel(int level) {
     append(m_levelText);
     addToRecycleList(m_levelText);
   }
-  char buf[kNumberBuffer];
+  char buf[kEquipNumberBuffer];
   snprintf(buf, sizeof buf, "%d", level);
   m_levelText->setString(buf);
   if (m_plate) {
@@ -113,9 +113,7 @@ void EquipIcon::setLevel(int level) {
 void EquipDebrisIcon::setDetailHook(DetailHook hook) { detailHook() = std::move(hook); }
 
 EquipDebrisIcon::EquipDebrisIcon()
-    : EquipIcon("", -1, -1, -1, -1), m_equipment(takePackage(kEquipmentPackage)) {
-  m_equip.equipID = -1;
-}
+    : EquipIcon("", -1, -1, -1, -1), m_equipment(takePackage(kEquipmentPackage)) {}
 
 EquipDebrisIcon::~EquipDebrisIcon() {
   if (m_equipment) releasePackage(kEquipmentPackage);
@@ -133,16 +131,8 @@ void EquipDebrisIcon::init(int debrisId, int count, const orect& rect) {
   const GameDBConfigProto::TEquipDebris* debris = tables->searchEquipDebris(debrisId);
   if (!debris) return;
   const int quality = debris->iQuality, equipId = debris->iEquipID;
-  const GameDBConfigProto::TEquip* equip = tables->searchEquip(equipId);
-  if (!equip) return;
   _TEquipmentPara piece;
-  piece.equipID = equipId;
-  piece.equipIconID = equip->iIcon;
-  piece.name = equip->sName;
-  piece.quality = equip->iQuality;
-  piece.equipLevel = kComposedLevel;
-  piece.iEvolutionLevel = kComposedRank;
-  if (!tables->searchEquipLvl(kComposedLevel) || !tables->searchRank(kComposedRank)) return;
+  if (!EquipModel::searchEquipDetailById(piece, equipId, kComposedLevel, kComposedRank)) return;
   m_equip = piece;
   m_iconId = piece.equipIconID;
   m_quality = quality;
@@ -159,7 +149,7 @@ void EquipDebrisIcon::init(int debrisId, int count, const orect& rect) {
   if (!digits) return;
   m_countText = new ImageText(kIconDigits, digits);
   m_countText->setCharSpace(kCountCharSpace);
-  char buf[kNumberBuffer];
+  char buf[kEquipNumberBuffer];
   snprintf(buf, sizeof buf, "x%d", count);
   m_countText->setString(buf);
   const int w = rect.getw(), h = rect.geth();
@@ -174,7 +164,7 @@ void EquipDebrisIcon::init(int debrisId, int count, const orect& rect) {
 bool EquipDebrisIcon::onDebrisIconClick(ZelNode*, ZelNode*) {
   PLAY_EFFECT(kPressEffect);
   // The piece may have left the tables since the icon was laid out.
-  if (!DBSearcher::sharedInstance()->searchEquip(m_equip.equipID)) return true;
+  if (!DBSearcher::sharedInstance()->searchEquip(m_equip.equipId)) return true;
   // Copies: the dialog may close this icon's screen, or replace the hook.
   const DetailHook hook = detailHook();
   const _TEquipmentPara piece = m_equip;

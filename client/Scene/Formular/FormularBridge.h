@@ -1,0 +1,54 @@
+// What the formula objects share: the script of one global table, run once
+// from the writable root (updated scripts) or else the resource root, and
+// calls of its functions that answer a neutral value when anything fails.
+#pragma once
+#include <set>
+#include <string>
+
+namespace zelframe {
+
+class FormularScriptState;
+class ZCScriptEngineProtocol;
+
+class FormularBridge {
+ public:
+  bool isLoaded() const { return m_loaded; }
+  // "<writable root><res path>Script/<name>" when that file exists, else the
+  // same below the resource root: updated scripts win over shipped ones.
+  static std::string scriptPath(const char* name);
+
+ protected:
+  explicit FormularBridge(const char* table) : m_table(table) {}
+  ~FormularBridge() = default;
+
+  // Runs the script; without an engine or a state, or when the script does
+  // not run, the bridge stays inert.
+  void load(ZCScriptEngineProtocol* engine, FormularScriptState* state, const std::string& path);
+  // From the installed script engine and formula state.
+  void loadDefault(const char* name);
+
+  // Each answers false or 0 when the script is not loaded or the call fails
+  // (a missing function, a Lua error, a result that is not a finite number);
+  // a failure is logged once per function.
+  bool callBool(const char* function);
+  bool callBool(const char* function, int a);
+  bool callBool(const char* function, int a, int b);
+  int callInt(const char* function);
+  int callInt(const char* function, int a);
+  float callFloat(const char* function);
+
+  FormularScriptState* state() const { return m_state; }
+
+ private:
+  void failed(const char* function);
+
+  const char* m_table;
+  FormularScriptState* m_state = nullptr;
+  bool m_loaded = false;
+  std::set<std::string> m_logged;
+};
+
+// A float of a formula cut toward zero; what int cannot hold is clamped.
+int formulaTrunc(float value);
+
+}  // namespace zelframe

@@ -1,0 +1,122 @@
+#include "client/Scene/Heros/HerosController.h"
+
+#include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Util/Setting.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "client/Sound/SoundEngine.h"
+
+namespace zelframe {
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+const char* const kEvolutionFailed = "英雄进化失败";
+const char* const kRecruitFailed = "魂魄招募失败";
+const char* const kChartFailed = "英雄谱信息失败";
+const char* const kEvolvedSound = "Effect/yingxiongjinjie.ogg";
+const char* const kRecruitedSound = "Effect/zhaohun.ogg";
+
+void send(MsgEncoder& e) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  WaitingAnimation::notifyShow();
+}
+
+// False (after the toast) for a failed reply.
+bool succeeded(int result, const char* ownText) {
+  if (result == 0) return true;
+  Toast::show(serverErrorText(result, ZAduzev::G_CodeConverter::toGbk(ownText)), 1.0f, 0.0f);
+  return false;
+}
+
+}  // namespace
+
+HerosController::HerosController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+HerosController::~HerosController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+}
+
+void HerosController::setMsgNotify(ZelNode* target, NotifyHandler handler) {
+  m_target = target;
+  m_handler = handler;
+}
+
+void HerosController::sendHeroEvolutionReq(int gHeroID, std::vector<int> materialIds) {
+  MsgEncoder e;
+  e.encodeHeroEvolve(gHeroID, materialIds);
+  send(e);
+}
+
+void HerosController::sendSoulRecruitReq(int soulID) {
+  MsgEncoder e;
+  e.encodeSoulRecruit(soulID);
+  send(e);
+}
+
+void HerosController::sendHeroChartReq() {
+  MsgEncoder e;
+  e.encodeHeroChartReq();
+  send(e);
+}
+
+bool HerosController::execute(int msgId, void* msg) {
+  switch (msgId) {
+    case kMsgHeroChart: parseHeroChartRsp(msg); return true;
+    case kMsgSoulRecruit: parseSoulRecruitRsp(msg); return true;
+    case kMsgHeroEvolution: parseHeroEvolutionRsp(msg); return true;
+    default: return false;
+  }
+}
+
+void HerosController::parseHeroEvolutionRsp(void* msg) {
+  auto* rsp = static_cast<gs::THeroEvolutionRsp*>(msg);
+  if (rsp && succeeded(rsp->iReturn, kEvolutionFailed)) {
+    HeroDataSource<HeroData>& heros = DataCenter::sharedDataCenter()->heroDataSource;
+    std::vector<gs::TGameHeroInfo> consumed;
+    for (int id : rsp->vecCostHeroID)
+      if (const gs::TGameHeroInfo* h = heros.findHero(id)) consumed.push_back(*h);
+    std::vector<gs::TGameHeroInfo> evolved{rsp->stGameHeroInfo};
+    ObserverParam param;
+    param.deleteData = &consumed;
+    param.updateData = &evolved;
+    param.id = 0;
+    heros.update(&param);
+    PLAY_EFFECT(kEvolvedSound);
+  }
+  WaitingAnimation::notifyDispose();
+}
+
+void HerosController::parseSoulRecruitRsp(void* msg) {
+  auto* rsp = static_cast<gs::THeroRecruitRsp*>(msg);
+  if (rsp && succeeded(rsp->iReturn, kRecruitFailed)) {
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    std::vector<gs::TGameHeroInfo> recruited{rsp->stGameHeroInfo};
+    dc->heroDataSource.addData(recruited, HERODATASOURCE_NOTIFY_SOUL_RECRUIT);
+    std::vector<gs::TUserHeroSoul> soul{rsp->stUserHeroSoul};
+    if (rsp->stUserHeroSoul.iCount != 0)
+      dc->soulDataSource.updateData(soul);
+    else
+      dc->soulDataSource.removeData(soul);
+    PLAY_EFFECT(kRecruitedSound);
+  }
+  WaitingAnimation::notifyDispose();
+}
+
+void HerosController::parseHeroChartRsp(void* msg) {
+  auto* rsp = static_cast<gs::TGetGeneralChartRsp*>(msg);
+  if (rsp && succeeded(rsp->iReturn, kChartFailed) && m_target && m_handler)
+    (m_target->*m_handler)(kMsgHeroChart, msg);
+  WaitingAnimation::notifyDispose();
+}
+
+}  // namespace zelframe

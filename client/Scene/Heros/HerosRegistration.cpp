@@ -1,0 +1,32 @@
+// Puts the hero, soul, skill and equipment models into the model registry
+// when the heroes' library is linked.
+#include "client/Scene/Equipment/EquipModel.h"
+#include "client/Scene/Heros/model/HeroModel.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Skill/SkillModel.h"
+
+namespace zelframe {
+
+namespace {
+
+template <typename M>
+void registerModel(ModelSlot slot) {
+  ModelFactory f;
+  f.create = []() -> Model* { return new M(); };
+  f.destroy = [](Model* m) { delete static_cast<M*>(m); };
+  ModelManager::setModelFactory(slot, f);
+}
+
+}  // namespace
+
+void installHeroModels() {
+  registerModel<EquipModel>(kModelEquip);
+  registerModel<SkillModel>(kModelSkill);
+  registerModel<HeroModel>(kModelHero);
+  registerModel<SoulModel>(kModelSoul);
+}
+
+}  // namespace zelframe
+
+extern const int client_heros_installed;
+const int client_heros_installed = (zelframe::installHeroModels(), 1);

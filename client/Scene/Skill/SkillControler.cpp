@@ -1,0 +1,74 @@
+#include "client/Scene/Skill/SkillControler.h"
+
+#include <cstdio>
+
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Skill/SkillModel.h"
+#include "client/Scene/Util/Setting.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "client/Sound/SoundEngine.h"
+
+namespace zelframe {
+
+namespace {
+const char* const kSkillErrorFormat = "服务器返回错误码=%d";
+const char* const kSkillEvolvedSound = "Effect/yingxiongjinjie.ogg";
+}  // namespace
+
+SkillControler::SkillControler() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+SkillControler::~SkillControler() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+}
+
+void SkillControler::sendSkillEvolutionReq(int dstId, std::vector<int>& materialIds) {
+  MsgEncoder e;
+  e.encodeSkillEvolutionMsg(dstId, materialIds);
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  WaitingAnimation::notifyShow();
+}
+
+bool SkillControler::execute(int msgId, void* msg) {
+  if (msgId != kMsgSkillEvolution) return false;
+  parseSkillEvolutionRep(msg);
+  return true;
+}
+
+_TSkillPara* SkillControler::getSkillData(int iId) {
+  SkillModel* model = SkillModel::sharedModel();
+  if (!model) return nullptr;
+  for (_TSkillPara* p : model->getSkillParaInfoList())
+    if (p->iId == iId) return p;
+  return nullptr;
+}
+
+void SkillControler::parseSkillEvolutionRep(void* msg) {
+  auto* rsp = static_cast<GameSvrClientProto::TSkillEvolutionRsp*>(msg);
+  if (rsp && rsp->iReturn != 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, kSkillErrorFormat, rsp->iReturn);
+    Toast::show(serverErrorText(rsp->iReturn, ZAduzev::G_CodeConverter::toGbk(text)), 1.0f, 0.0f);
+  } else if (rsp) {
+    SkillDataSource<SkillData>& source = DataCenter::sharedDataCenter()->skillDataSource;
+    source.removeData(rsp->vecCostSkillID, false);
+    ObserverParam param;
+    param.id = SkillModel::kNotifyEvolved;
+    param.bUpdateAll = true;
+    std::vector<GameSvrClientProto::TGameSkill> evolved{rsp->stGameSkill};
+    source.updateData(evolved, true, &param);
+    PLAY_EFFECT(kSkillEvolvedSound);
+  }
+  notifyObservers(nullptr);
+  WaitingAnimation::notifyDispose();
+}
+
+}  // namespace zelframe

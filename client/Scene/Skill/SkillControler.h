@@ -1,0 +1,30 @@
+// The skill evolution request (18009): chosen skills are consumed to give
+// experience to a target skill; the reply updates the data centre.
+#pragma once
+#include <vector>
+
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Scene/DataCenter/Observable.h"
+
+namespace zelframe {
+
+struct _TSkillPara;
+
+class SkillControler : public CommunicationListener, public Observable {
+ public:
+  static constexpr int kMsgSkillEvolution = 18009;
+
+  SkillControler();
+  ~SkillControler() override;
+  SkillControler(const SkillControler&) = delete;
+  SkillControler& operator=(const SkillControler&) = delete;
+
+  void sendSkillEvolutionReq(int dstId, std::vector<int>& materialIds);
+  bool execute(int msgId, void* msg) override;
+  static _TSkillPara* getSkillData(int iId);
+
+ private:
+  void parseSkillEvolutionRep(void* msg);
+};
+
+}  // namespace zelframe

@@ -1,0 +1,214 @@
+#include "server/HeroService.h"
+
+#include <algorithm>
+#include <set>
+
+#include "client/Protocol/GameSvrClientReqHeroes.h"
+#include "client/Protocol/WyzStream.h"
+#include "server/GameTestServer.h"
+
+namespace zeltest {
+
+namespace {
+
+namespace G = GameSvrClientProto;
+
+const int kEvolveHeroId = 18008;
+const int kEvolveSkillId = 18009;
+const int kRecruitId = 18017;
+const int kChartId = 18051;
+const int kChartMet = 1;
+const int kChartOwned = 2;
+const int kSkillPointsPerMaterialLevel = 10;
+
+template <typename Req>
+bool readHeroRequest(const GamePacket& p, Req& req) {
+  try {
+    oyb::WyzReader is(p.payload.data(), p.payload.size());
+    req.readFrom(is);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+template <typename V>
+auto findById(V& list, int id) -> decltype(&list[0]) {
+  for (auto& x : list)
+    if (x.iID == id) return &x;
+  return nullptr;
+}
+
+// Distinct, held and not the target itself.
+template <typename V>
+bool validMaterials(V& list, int target, const std::vector<int>& materials) {
+  std::set<int> seen;
+  for (int id : materials) {
+    if (id == target || !seen.insert(id).second || !findById(list, id)) return false;
+  }
+  return !materials.empty();
+}
+
+template <typename V>
+void removeIds(V& list, const std::vector<int>& ids) {
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&](const typename V::value_type& x) {
+                              return std::find(ids.begin(), ids.end(), x.iID) != ids.end();
+                            }),
+             list.end());
+}
+
+}  // namespace
+
+HeroService::HeroService(const Player& player) : m_player(player) {}
+
+HeroService::HeroService(const Player& player, const Options& options)
+    : m_player(player), m_options(options) {}
+
+HeroService::Player HeroService::playerOf(const G::TGameLoginUserInfo& login) {
+  Player p;
+  p.heroes = login.vecGameHerosInfo;
+  p.souls = login.vecSoul;
+  p.skills = login.vecGameSkill;
+  p.equipment = login.vecEquipmentInfo;
+  return p;
+}
+
+HeroService::Player HeroService::player() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_player;
+}
+
+G::THeroEvolutionRsp HeroService::evolveHero(int heroId, const std::vector<int>& materials) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  G::THeroEvolutionRsp rsp;
+  G::TGameHeroInfo* hero = findById(m_player.heroes, heroId);
+  if (!hero) {
+    rsp.iReturn = kNoSuchHero;
+    return rsp;
+  }
+  bool same = validMaterials(m_player.heroes, heroId, materials);
+  int points = 0;
+  for (int id : materials) {
+    const G::TGameHeroInfo* m = same ? findById(m_player.heroes, id) : nullptr;
+    same = same && m && m->iHeroID == hero->iHeroID;
+    if (same) points += m->iEvolutionLevel + 1;
+  }
+  if (!same) {
+    rsp.iReturn = kBadMaterial;
+    return rsp;
+  }
+  hero->iEvolution += points;
+  while (hero->iEvolution >= kEvolutionPointsPerRank) {
+    hero->iEvolution -= kEvolutionPointsPerRank;
+    ++hero->iEvolutionLevel;
+  }
+  rsp.iReturn = 0;
+  rsp.stGameHeroInfo = *hero;
+  rsp.vecCostHeroID = materials;
+  removeIds(m_player.heroes, materials);
+  return rsp;
+}
+
+G::TSkillEvolutionRsp HeroService::evolveSkill(int skillId, const std::vector<int>& materials) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  G::TSkillEvolutionRsp rsp;
+  G::TGameSkill* skill = findById(m_player.skills, skillId);
+  if (!skill || !validMaterials(m_player.skills, skillId, materials)) {
+    rsp.iReturn = kBadMaterial;
+    return rsp;
+  }
+  for (int id : materials)
+    skill->iEvolution += findById(m_player.skills, id)->iLevel * kSkillPointsPerMaterialLevel;
+  while (skill->iEvolution >= kSkillPointsPerLevel) {
+    skill->iEvolution -= kSkillPointsPerLevel;
+    ++skill->iLevel;
+  }
+  rsp.iReturn = 0;
+  rsp.stGameSkill = *skill;
+  rsp.vecCostSkillID = materials;
+  removeIds(m_player.skills, materials);
+  return rsp;
+}
+
+G::THeroRecruitRsp HeroService::recruit(int soulId) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  G::THeroRecruitRsp rsp;
+  auto soul = std::find_if(m_player.souls.begin(), m_player.souls.end(),
+                           [&](const G::TUserHeroSoul& s) { return s.iSoulID == soulId; });
+  if (soul == m_player.souls.end()) {
+    rsp.iReturn = kNoSuchSoul;
+    return rsp;
+  }
+  if (soul->iCount < m_options.soulsPerRecruit) {
+    rsp.iReturn = kNotEnoughSouls;
+    return rsp;
+  }
+  soul->iCount -= m_options.soulsPerRecruit;
+  int next = 0;
+  for (const G::TGameHeroInfo& h : m_player.heroes) next = std::max(next, h.iID);
+  G::TGameHeroInfo hero;
+  hero.iID = next + 1;
+  auto named = m_options.soulGeneral.find(soulId);
+  hero.iHeroID = named != m_options.soulGeneral.end() ? named->second : soulId;
+  hero.iLevel = 1;
+  hero.stBattlePos.nRow = -1;
+  hero.stBattlePos.nCol = -1;
+  m_player.heroes.push_back(hero);
+  rsp.iReturn = 0;
+  rsp.stGameHeroInfo = hero;
+  rsp.stUserHeroSoul = *soul;
+  if (soul->iCount == 0) m_player.souls.erase(soul);
+  return rsp;
+}
+
+G::TGetGeneralChartRsp HeroService::chart() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  std::map<int, int> states;
+  for (const G::TUserHeroSoul& s : m_player.souls) {
+    auto named = m_options.soulGeneral.find(s.iSoulID);
+    states[named != m_options.soulGeneral.end() ? named->second : s.iSoulID] = kChartMet;
+  }
+  for (const G::TGameHeroInfo& h : m_player.heroes) states[h.iHeroID] = kChartOwned;
+  G::TGetGeneralChartRsp rsp;
+  rsp.iReturn = 0;
+  for (const auto& e : states) {
+    G::TGeneralChartState c;
+    c.iGeneralID = e.first;
+    c.iState = e.second;
+    rsp.vecGeneralChartState.push_back(c);
+  }
+  return rsp;
+}
+
+void HeroService::install(GameTestServer& server) {
+  GameTestServer* s = &server;
+  server.on(kEvolveHeroId, [this, s](const GamePacket& p) {
+    G::THeroEvolutionReq req;
+    std::vector<GamePacket> out;
+    if (readHeroRequest(p, req))
+      out.push_back(s->reply(kEvolveHeroId, wyzPayload(evolveHero(req.iHeroID, req.vecCostHeroID))));
+    return out;
+  });
+  server.on(kEvolveSkillId, [this, s](const GamePacket& p) {
+    G::TSkillEvolutionReq req;
+    std::vector<GamePacket> out;
+    if (readHeroRequest(p, req))
+      out.push_back(s->reply(kEvolveSkillId, wyzPayload(evolveSkill(req.iSkillID, req.vecCostSkillID))));
+    return out;
+  });
+  server.on(kRecruitId, [this, s](const GamePacket& p) {
+    G::THeroRecruitReq req;
+    std::vector<GamePacket> out;
+    if (readHeroRequest(p, req)) out.push_back(s->reply(kRecruitId, wyzPayload(recruit(req.iSoulID))));
+    return out;
+  });
+  server.on(kChartId, [this, s](const GamePacket& p) {
+    G::TGetGeneralChartReq req;
+    std::vector<GamePacket> out;
+    if (readHeroRequest(p, req)) out.push_back(s->reply(kChartId, wyzPayload(chart())));
+    return out;
+  });
+}
+
+}  // namespace zeltest

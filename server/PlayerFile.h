@@ -1,0 +1,12 @@
+// A player's heroes, souls, skills and equipment from a login reply file
+// (a TUserLoginRsp as the game server writes it, like the demo login).
+#pragma once
+#include <string>
+
+#include "server/HeroService.h"
+
+namespace zeltest {
+
+bool readPlayerFile(const std::string& path, HeroService::Player& out);
+
+}  // namespace zeltest

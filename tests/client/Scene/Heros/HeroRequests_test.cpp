@@ -1,0 +1,186 @@
+// The hero and skill controllers' requests and replies through the local
+// server's hero service, over the small hero world (HeroWorld.h).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/Protocol/GameSvrClientReqHeroes.h"
+#include "client/Scene/Heros/HerosController.h"
+#include "client/Scene/Heros/model/HeroModel.h"
+#include "client/Scene/Skill/SkillControler.h"
+#include "client/Scene/Skill/SkillModel.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "server/GameTestServer.h"
+#include "server/HeroService.h"
+#include "support/gameserver/GameConnection.h"
+#include "support/gameserver/ProtocolState.h"
+#include "support/net/NetTestUtil.h"
+#include "tests/client/Scene/Heros/HeroWorld.h"
+
+namespace zelframe {
+namespace {
+
+namespace gs = GameSvrClientProto;
+
+LumoGameSystem* makeGame() {
+  auto* g = new LumoGameSystem();
+  g->setFirstSceneFactory(nullptr);
+  g->setResPath(zeltest::TableRoot::kResPath);
+  return g;
+}
+
+// Receives the chart the controller hands on.
+class ChartScreen : public ZelNode {
+ public:
+  void onReply(int msgId, void* msg) {
+    ids.push_back(msgId);
+    states = static_cast<gs::TGetGeneralChartRsp*>(msg)->vecGeneralChartState;
+  }
+  std::vector<int> ids;
+  std::vector<gs::TGeneralChartState> states;
+};
+
+struct Counter : Observer {
+  void updateSelf(void* p) override { ids.push_back(p ? static_cast<ObserverParam*>(p)->id : -1); }
+  std::vector<int> ids;
+};
+
+class HeroRequests : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zeltest::HeroService::Options options;
+    options.soulsPerRecruit = 4;
+    options.soulGeneral[801] = 103;
+    service.reset(new zeltest::HeroService(
+        zeltest::HeroService::Player{
+            DataCenter::sharedDataCenter()->heroDataSource.getData().vecGameHerosInfo,
+            DataCenter::sharedDataCenter()->soulDataSource.getData().vecSoul,
+            DataCenter::sharedDataCenter()->skillDataSource.getData().vecSkillSimpleInfo,
+            {}},
+        options));
+    service->install(server);
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(zeltest::connectTo(*game->getCommunicationMgr(), server));
+  }
+  void TearDown() override {
+    server.stop();
+    Toast::destroyInstance();
+    WaitingAnimation::destroyInstance();
+  }
+  bool pumpUntil(const std::function<bool()>& done) {
+    return zeltest::waitFor([&] {
+      game->handle(0.016f);
+      return done();
+    });
+  }
+  std::string toastText() {
+    Toast* t = Toast::getInstance();
+    if (!t->getTextItem() || !t->getTextItem()->getString()) return std::string();
+    return ZAduzev::G_CodeConverter::toUtf8(t->getTextItem()->getString());
+  }
+  template <typename Req>
+  Req lastRequest(int msgId) {
+    zeltest::GamePacket p;
+    EXPECT_TRUE(server.waitForRequest(msgId, &p));
+    Req r;
+    oyb::WyzReader is(p.payload.data(), p.payload.size());
+    r.readFrom(is);
+    return r;
+  }
+
+  struct LoggedIn : zeltest::ProtocolState {
+    LoggedIn() { login(); }
+  } state;
+  std::unique_ptr<LumoGameSystem> game{makeGame()};
+  zeltest::HeroWorld world;
+  zeltest::GameTestServer server;
+  std::unique_ptr<zeltest::HeroService> service;
+  HerosController heros;
+};
+
+TEST_F(HeroRequests, EvolutionConsumesTheHeroesOfTheSameGeneral) {
+  HerosController::sendHeroEvolutionReq(12, {13});
+  ASSERT_TRUE(pumpUntil([] { return HeroModel::getHeroParam(13) == nullptr; }));
+  gs::THeroEvolutionReq req = lastRequest<gs::THeroEvolutionReq>(HerosController::kMsgHeroEvolution);
+  EXPECT_EQ(req.iHeroID, 12);
+  EXPECT_EQ(req.vecCostHeroID, std::vector<int>{13});
+  EXPECT_EQ(HeroModel::getHeroParam(12)->getEvolution(), 1);
+  EXPECT_EQ(DataCenter::sharedDataCenter()->heroDataSource.findHero(13), nullptr);
+  EXPECT_EQ(service->player().heroes.size(), 4u);
+  EXPECT_TRUE(server.errors().empty());
+}
+
+TEST_F(HeroRequests, RefusedEvolutionShowsTheControllersOwnTextAndChangesNothing) {
+  HerosController::sendHeroEvolutionReq(12, {15});  // another general
+  ASSERT_TRUE(pumpUntil([&] { return !toastText().empty(); }));
+  EXPECT_EQ(toastText(), "英雄进化失败");
+  EXPECT_NE(HeroModel::getHeroParam(15), nullptr);
+  EXPECT_EQ(HeroModel::getHeroParam(12)->getEvolution(), 0);
+}
+
+TEST_F(HeroRequests, RecruitingTheLastSoulsAddsTheHeroAndDropsTheSoul) {
+  Counter watch;
+  HeroModel::sharedModel()->addObserver(&watch);
+  HerosController::sendSoulRecruitReq(801);
+  ASSERT_TRUE(pumpUntil([] { return SoulModel::getSoulParam(801) == nullptr; }));
+  THeroParam* recruited = HeroModel::getHeroParam(16);
+  ASSERT_NE(recruited, nullptr);
+  EXPECT_EQ(recruited->heroID, 103);
+  EXPECT_EQ(watch.ids.front(), HERODATASOURCE_NOTIFY_SOUL_RECRUIT);
+  HeroModel::sharedModel()->removeObserver(&watch);
+  // No souls left: refused with the error text the tables lack.
+  HerosController::sendSoulRecruitReq(801);
+  ASSERT_TRUE(pumpUntil([&] { return !toastText().empty(); }));
+  EXPECT_EQ(toastText(), "魂魄招募失败");
+}
+
+TEST_F(HeroRequests, TheChartGoesToTheScreenThatAsked) {
+  ChartScreen screen;
+  heros.setMsgNotify(&screen, static_cast<HerosController::NotifyHandler>(&ChartScreen::onReply));
+  HerosController::sendHeroChartReq();
+  ASSERT_TRUE(pumpUntil([&] { return !screen.ids.empty(); }));
+  EXPECT_EQ(screen.ids, std::vector<int>{HerosController::kMsgHeroChart});
+  // Owned 101, 102, 103 (also a soul's) and 999 (hero 14); met 802 and 803 by their souls.
+  ASSERT_EQ(screen.states.size(), 6u);
+  EXPECT_EQ(screen.states[3].iGeneralID, 802);
+  EXPECT_EQ(screen.states[3].iState, 1);
+  EXPECT_EQ(screen.states[2].iGeneralID, 103);
+  EXPECT_EQ(screen.states[2].iState, 2);
+  // Without a target the reply only takes the wait down.
+  heros.setMsgNotify(nullptr, nullptr);
+  const size_t before = server.receivedCount();
+  HerosController::sendHeroChartReq();
+  ASSERT_TRUE(server.waitForRequests(before + 1));
+  for (int i = 0; i < 20; ++i) game->handle(0.016f);
+  EXPECT_EQ(screen.ids.size(), 1u);
+}
+
+TEST_F(HeroRequests, SkillEvolutionRemovesTheMaterialBeforeUpdatingTheTarget) {
+  SkillControler controller;
+  Counter sourceWatch, modelWatch, controllerWatch;
+  DataCenter::sharedDataCenter()->skillDataSource.addObserver(&sourceWatch);
+  SkillModel::sharedModel()->addObserver(&modelWatch);
+  controller.addObserver(&controllerWatch);
+  std::vector<int> materials{73};
+  controller.sendSkillEvolutionReq(71, materials);
+  ASSERT_TRUE(pumpUntil([&] { return !controllerWatch.ids.empty(); }));
+  gs::TSkillEvolutionReq req = lastRequest<gs::TSkillEvolutionReq>(SkillControler::kMsgSkillEvolution);
+  EXPECT_EQ(req.iSkillID, 71);
+  EXPECT_EQ(req.vecCostSkillID, materials);
+  EXPECT_EQ(sourceWatch.ids, std::vector<int>{SkillModel::kNotifyEvolved});
+  EXPECT_EQ(modelWatch.ids, std::vector<int>{SkillModel::kNotifyEvolved});
+  EXPECT_EQ(SkillModel::sharedModel()->searchSkillParaById(73), nullptr);
+  EXPECT_EQ(SkillControler::getSkillData(71)->iEvolution, 10);
+  DataCenter::sharedDataCenter()->skillDataSource.removeObserver(&sourceWatch);
+  SkillModel::sharedModel()->removeObserver(&modelWatch);
+  controller.removeObserver(&controllerWatch);
+}
+
+}  // namespace
+}  // namespace zelframe
