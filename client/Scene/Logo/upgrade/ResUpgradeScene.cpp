@@ -383,27 +383,23 @@ bool ResUpgradeScene::cancelDialogItemAction(ZelNode* button, ZelNode*) {
 }
 
 bool ResUpgradeScene::verifyDialogItemAction(ZelNode* button, ZelNode*) {
-  if (button && DialogUtil::pressedButtonId(button) == kConfirmButton) {
+  return retryOrExit(button, [this] {
     m_incInfo.reset();
     startDownload(true);
-  } else {
-    DialogUtil::requestExit();
-  }
-  return true;
+  });
 }
 
 bool ResUpgradeScene::retryDialogItemAction(ZelNode* button, ZelNode*) {
-  if (button && DialogUtil::pressedButtonId(button) == kConfirmButton) {
-    startDownload(false);
-  } else {
-    DialogUtil::requestExit();
-  }
-  return true;
+  return retryOrExit(button, [this] { startDownload(false); });
 }
 
 bool ResUpgradeScene::unzipFailDialogItemAction(ZelNode* button, ZelNode*) {
+  return retryOrExit(button, [this] { startDownload(true); });
+}
+
+bool ResUpgradeScene::retryOrExit(ZelNode* button, const std::function<void()>& retry) {
   if (button && DialogUtil::pressedButtonId(button) == kConfirmButton) {
-    startDownload(true);
+    retry();
   } else {
     DialogUtil::requestExit();
   }

@@ -7,6 +7,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -89,6 +90,8 @@ class ResUpgradeScene : public StudioWindow, public AsyncLoader, public CHttpDow
   class InstallJob;
   void placeCentred(const std::string& utf8Text);
   void showRetryDialog(const char* text, SEL_DialogCallback callback);
+  // The first button retries, any other (or none) ends the application.
+  bool retryOrExit(ZelNode* button, const std::function<void()>& retry);
   int progressWidth();
 
   Progress* m_progressBar = nullptr;

@@ -245,8 +245,13 @@ TEST_F(ResUpgradeSceneTest, ACrcMismatchRetriesWithTheFullPackageFromScratch) {
   scene->startDownload(false);
   ASSERT_TRUE(drive([&] { return !dialogText().empty(); }));
   EXPECT_EQ(dialogText(), kVerifyFailedText);
-  scene->verifyDialogItemAction(&yes.sprite, nullptr);
+  // The manager has freed the failed task: the scene holds it no longer,
+  // so a cancel now touches nothing freed.
+  EXPECT_EQ(scene->getDownloadTask(), nullptr);
+  scene->cancelItemAction(nullptr, nullptr);
+  EXPECT_EQ(dialogText(), kCancelAskText);
   closeDialogs();
+  scene->verifyDialogItemAction(&yes.sprite, nullptr);
   EXPECT_TRUE(scene->getIncInfo().url.empty());
   EXPECT_TRUE(scene->getCurrentInfo() == fullInfo);
   ASSERT_TRUE(drive([&] { return spy.calls > 0; }));
