@@ -2,6 +2,7 @@
 // download manager with its CRC-32 check, then the install (SHA-256 of the
 // archive against the signed digest, unpacking into the staging tree, the
 // swap), against curl, sha256sum and unzip doing the same in the same run.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <zlib.h>
@@ -26,11 +27,16 @@ namespace {
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// The tool with its output dropped: only the figure lines go to stdout.
 bool runTool(std::vector<const char*> argv) {
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv.data()), environ) != 0)
-    return false;
+  int rc = posix_spawnp(&pid, argv[0], &quiet, nullptr, const_cast<char* const*>(argv.data()), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (rc != 0) return false;
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
