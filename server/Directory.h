@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "server/UpdateService.h"
+
 namespace zeltest {
 
 class GameTestServer;
@@ -42,12 +44,10 @@ struct DirectoryOptions {
   std::string packageBaseUrl = "http://127.0.0.1/";
   std::string fullPackageFile;
   std::string incPackageFile;
+  // The signing key, the packages offered and a fault (server/UpdateService.h).
+  UpdateOptions update;
 };
 
-// The configuration INI for a client holding `installedVersion`: the main
-// section with the versions and the full package, and one incremental
-// section "<installed>_<max>".
-std::string resourceConfigText(const DirectoryOptions& o, int installedVersion);
 // zlib's compress of the bytes.
 std::vector<unsigned char> deflateBytes(const std::string& text);
 

@@ -102,6 +102,12 @@ void FileServer::stop() {
   m_listen = -1;
 }
 
+void FileServer::setBodyFault(const std::string& path, BodyFault fault) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_faultPath = path;
+  m_fault = fault;
+}
+
 std::vector<FileServer::Request> FileServer::requests() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_requests;
@@ -228,17 +234,31 @@ bool FileServer::answer(int fd, const std::string& head) {
                 r.range.c_str(), r.status);
   std::string headText = out.str();
   if (!sendAllBytes(fd, headText.data(), headText.size())) return false;
+  BodyFault fault = BodyFault::None;
+  if (r.method == "GET" && length > 1) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_fault != BodyFault::None && r.path == m_faultPath) std::swap(fault, m_fault);
+  }
   if (r.method == "GET" && length > 0) {
     std::ifstream in(path, std::ios::binary);
     in.seekg(std::streamoff(from));
     std::vector<char> chunk(kSendChunk);
-    uint64_t left = length;
+    uint64_t left = fault == BodyFault::None ? length : length / 2;
     while (left > 0 && in) {
       size_t n = size_t(std::min<uint64_t>(left, chunk.size()));
       in.read(chunk.data(), std::streamsize(n));
       size_t got = size_t(in.gcount());
       if (got == 0 || !sendAllBytes(fd, chunk.data(), got)) return false;
       left -= got;
+    }
+    if (fault == BodyFault::Close) return false;
+    // Silent until the client closes or the server stops.
+    while (fault == BodyFault::Stall && m_running) {
+      pollfd p = {fd, POLLIN, 0};
+      if (::poll(&p, 1, kFilePollMs) > 0) {
+        char sink[512];
+        if (::recv(fd, sink, sizeof sink, 0) <= 0) return false;
+      }
     }
   }
   return keepAlive;

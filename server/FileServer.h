@@ -34,6 +34,11 @@ class FileServer {
   std::vector<Request> requests() const;
   void setLog(bool on) { m_log = on; }
 
+  // The next GET of `path` with a body sends half of it, then closes the
+  // connection or holds it silent until the client gives up (once).
+  enum class BodyFault { None, Close, Stall };
+  void setBodyFault(const std::string& path, BodyFault fault);
+
   // What a Range field asks of a file of `size` bytes: false when it is
   // not a single satisfiable range; `first` and `last` are inclusive.
   static bool parseRange(const std::string& field, uint64_t size, uint64_t& first, uint64_t& last);
@@ -54,6 +59,8 @@ class FileServer {
   mutable std::mutex m_lock;
   std::vector<std::thread> m_workers;
   std::vector<Request> m_requests;
+  std::string m_faultPath;
+  BodyFault m_fault = BodyFault::None;
 };
 
 }  // namespace zeltest

@@ -26,7 +26,8 @@ int usage() {
       "         [--zone-result CODE] [--upgrade full|inc] [--upgrade-url URL] [--upgrade-prompt TEXT]\n"
       "         [--config uptodate|empty|ini|bad-ini|corrupt|error:CODE] [--config-stamp N]\n"
       "         [--res-version N] [--key KEY] [--dialog ID] [--login-return CODE] [--fight NAME]\n"
-      "         [--player FILE]\n");
+      "         [--player FILE] [--sign-key FILE] [--res-update inc|full]\n"
+      "         [--res-fault none|bad-crc|bad-hash|bad-sig|unsigned|close|stall]\n");
   return 2;
 }
 
@@ -58,7 +59,9 @@ int main(int argc, char** argv) {
   zeltest::DirectoryOptions& d = o.directory;
   o.port = 18800;
   uint16_t httpPort = 0;
-  std::string files;
+  // The demo update made at build time, unless told otherwise.
+  std::string files = ZEL_UPDATE_DIR;
+  d.update.signingKeyFile = std::string(ZEL_UPDATE_DIR) + "/dev-key.pem";
   bool zonesGiven = false;
   std::string fight;
   std::string playerFile;
@@ -114,6 +117,11 @@ int main(int argc, char** argv) {
       d.resMaxVersion = std::atoi(v.c_str());
     } else if (a == "--player") {
       playerFile = v;
+    } else if (a == "--sign-key") {
+      d.update.signingKeyFile = v;
+    } else if (a == "--res-update" && (v == "inc" || v == "full")) {
+      d.update.incremental = v == "inc";
+    } else if (a == "--res-fault" && zeltest::parseUpdateFault(v, d.update.fault)) {
     } else {
       return usage();
     }
@@ -127,6 +135,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   d.packageBaseUrl = fileServer.url();
+  zeltest::applyUpdateFaults(fileServer, d);
   if (!files.empty()) {
     d.fullPackageFile = files + "/full.zip";
     d.incPackageFile = files + "/inc.zip";

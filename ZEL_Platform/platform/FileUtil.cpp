@@ -197,46 +197,75 @@ int FileUtil::unCompress(const char* data, int length, std::vector<char>& out) {
 }
 
 int FileUtil::unCompressFile(const char* zipPath, const char* targetFolder) {
-  if (!zipPath || !targetFolder) return 0;
+  return unCompressFile(zipPath, targetFolder, UnzipLimits(), nullptr);
+}
+
+int FileUtil::unCompressFile(const char* zipPath, const char* targetFolder, const UnzipLimits& limits,
+                             std::string* why) {
+  auto fail = [why](const std::string& what) {
+    if (why) *why = what;
+    return 0;
+  };
+  if (!zipPath || !targetFolder) return fail("no archive");
   ZipHandle zip(unzOpen(zipPath));
-  if (!zip) return isEmptyZip(zipPath) ? 1 : 0;
+  if (!zip) return isEmptyZip(zipPath) ? 1 : fail("not a zip archive");
   unz_global_info global;
-  if (unzGetGlobalInfo(zip.get(), &global) != UNZ_OK) return 0;
+  if (unzGetGlobalInfo(zip.get(), &global) != UNZ_OK) return fail("no directory");
+  if (limits.maxEntries && global.number_entry > limits.maxEntries)
+    return fail(std::to_string(global.number_entry) + " entries, more than " +
+                std::to_string(limits.maxEntries));
+  uint64_t total = 0;
   for (uLong i = 0; i < global.number_entry; ++i) {
     char name[512];
     unz_file_info info;
     // An unreadable entry means the rest is not unpacked: that is a failure.
     if (unzGetCurrentFileInfo(zip.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
-      return 0;
+      return fail("an unreadable entry");
     // A name that did not fit would be unpacked under a cut name: refuse it.
-    if (info.size_filename >= sizeof name || unsafeEntryName(name)) return 0;
+    if (info.size_filename >= sizeof name || unsafeEntryName(name))
+      return fail(std::string("an entry leaving the folder: ") + name);
+    // Made on a system keeping Unix modes, the mode's type says link.
+    const unsigned kUnixMadeBy = 3, kTypeMask = 0170000, kLinkType = 0120000;
+    if (limits.refuseLinks && (info.version >> 8) == kUnixMadeBy &&
+        ((info.external_fa >> 16) & kTypeMask) == kLinkType)
+      return fail(std::string("a link entry: ") + name);
     std::string target = std::string(targetFolder) + name;
     size_t len = std::strlen(name);
     if (len > 0 && name[len - 1] == '/') {
       zelCreateDirectory(target.c_str());
     } else {
-      if (unzOpenCurrentFile(zip.get()) != UNZ_OK) return 0;
-      FileHandle f(std::fopen(target.c_str(), "wb"));
-      if (!f) return 0;
+      if (limits.replaceFiles) {
+        size_t slash = target.rfind('/');
+        if (slash != std::string::npos) zelCreateDirectory(target.substr(0, slash).c_str());
+        std::remove(target.c_str());
+      }
+      if (unzOpenCurrentFile(zip.get()) != UNZ_OK) return fail(std::string("an entry not opened: ") + name);
+      FileHandle f(std::fopen(target.c_str(), limits.replaceFiles ? "wbx" : "wb"));
+      if (!f) return fail(std::string("not written: ") + name);
       char buf[kCopy];
       size_t written = 0;
       for (;;) {
         int n = unzReadCurrentFile(zip.get(), buf, kCopy);
-        if (n < 0 || (n > 0 && std::fwrite(buf, size_t(n), 1, f.get()) != 1)) return 0;
+        if (n < 0 || (n > 0 && std::fwrite(buf, size_t(n), 1, f.get()) != 1))
+          return fail(std::string("not unpacked: ") + name);
         if (n == 0) break;
         written += size_t(n);
+        total += uint64_t(n);
         if (written > inflateLimit()) {
           f.reset();
           std::remove(target.c_str());
           tooLarge(name, inflateLimit());
-          return 0;
+          return fail(std::string("an entry too large: ") + name);
         }
+        if (limits.maxTotalBytes && total > limits.maxTotalBytes)
+          return fail("more than " + std::to_string(limits.maxTotalBytes) + " bytes in all");
       }
-      if (!closeChecked(f)) return 0;
+      if (!closeChecked(f)) return fail(std::string("not written: ") + name);
       // Closing checks the entry's CRC: a damaged entry fails the archive.
-      if (unzCloseCurrentFile(zip.get()) != UNZ_OK) return 0;
+      if (unzCloseCurrentFile(zip.get()) != UNZ_OK) return fail(std::string("a damaged entry: ") + name);
     }
-    if (i + 1 < global.number_entry && unzGoToNextFile(zip.get()) != UNZ_OK) return 0;
+    if (i + 1 < global.number_entry && unzGoToNextFile(zip.get()) != UNZ_OK)
+      return fail("a damaged directory");
   }
   return 1;
 }

@@ -2,6 +2,8 @@
 // caller's key), zlib compression of buffers, and zip unpacking.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zelframe {
@@ -34,6 +36,19 @@ class FileUtil {
   // with an absolute name or a ".." component, or one inflating beyond
   // inflateLimit(), make it fail. 1 or 0.
   static int unCompressFile(const char* zipPath, const char* targetFolder);
+
+  // What an unpacking of outside archives allows besides the above.
+  struct UnzipLimits {
+    size_t maxEntries = 0;       // 0: any number
+    uint64_t maxTotalBytes = 0;  // of all entries together; 0: no cap
+    bool refuseLinks = false;    // an entry marked as a symbolic link fails it
+    // Folders above an entry are made, and a file already there is removed
+    // first (never written through: it may be a link to another file).
+    bool replaceFiles = false;
+  };
+  // As above under the limits; `why` (when given) says what failed.
+  static int unCompressFile(const char* zipPath, const char* targetFolder, const UnzipLimits& limits,
+                            std::string* why);
 
   // The most bytes one inflated stream or zip entry may become: the setting
   // "zel.inflate_limit_mb" in MiB, 64 by default.

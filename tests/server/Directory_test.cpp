@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "ZEL_Framework/framework/util/SignedText.h"
 #include "support/net/NetTestUtil.h"
 
 namespace {
 
-TEST(LocalDirectory, ConfigurationTextNamesThePackagesWithTheirCrcAndSize) {
+TEST(LocalDirectory, ConfigurationTextNamesThePackagesWithTheirCrcSizeAndDigest) {
   zeltest::TempDir dir;
   ASSERT_TRUE(zeltest::writeFileBytes(dir.path() + "/full.zip", {'a', 'b', 'c'}));  // CRC-32 352441C2
   zeltest::DirectoryOptions o;
@@ -22,13 +23,16 @@ TEST(LocalDirectory, ConfigurationTextNamesThePackagesWithTheirCrcAndSize) {
       "[Main]\n"
       "ResPkgMinVer = 10000457\n"
       "ResPkgMaxVer = 10000459\n"
+      "ResPkgStamp = 1\n"
       "FullResPkgUrl = http://127.0.0.1:8080/full.zip\n"
       "FullResPkgCRC = 352441C2\n"
       "FullResPkgSize = 3\n"
+      "FullResPkgSHA256 = ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad\n"
       "[10000457_10000459]\n"
       "IncResPkgUrl = http://127.0.0.1:8080/missing.zip\n"
       "IncResPkgCRC = 00000000\n"
-      "IncResPkgSize = 0\n";
+      "IncResPkgSize = 0\n"
+      "IncResPkgSHA256 = \n";
   EXPECT_EQ(zeltest::resourceConfigText(o, 10000457), golden);
   // What goes on the wire inflates back to the text.
   std::vector<unsigned char> packed = zeltest::deflateBytes(golden);
@@ -36,6 +40,55 @@ TEST(LocalDirectory, ConfigurationTextNamesThePackagesWithTheirCrcAndSize) {
   uLongf length = uLongf(back.size());
   ASSERT_EQ(uncompress(back.data(), &length, packed.data(), uLong(packed.size())), Z_OK);
   EXPECT_EQ(std::string(back.begin(), back.begin() + long(length)), golden);
+}
+
+}  // namespace
+
+namespace {
+
+// What each fault makes of the text the directory sends.
+TEST(LocalDirectory, ServedConfigurationIsSignedUnlessAFaultSaysOtherwise) {
+  using zelframe::SignedText::Bytes;
+  namespace st = zelframe::SignedText;
+  zeltest::TempDir dir;
+  Bytes priv, pub;
+  ASSERT_TRUE(st::generateKeyPair(priv, pub));
+  std::string pem = st::privateKeyPem(priv);
+  ASSERT_TRUE(zeltest::writeFileBytes(dir.file("key.pem"), std::vector<uint8_t>(pem.begin(), pem.end())));
+  ASSERT_TRUE(zeltest::writeFileBytes(dir.path() + "/inc.zip", {'a', 'b', 'c'}));
+  zeltest::DirectoryOptions o;
+  o.update.signingKeyFile = dir.file("key.pem");
+  o.incPackageFile = dir.path() + "/inc.zip";
+  o.fullPackageFile = dir.path() + "/full.zip";
+  const std::string plain = zeltest::resourceConfigText(o, 10000457);
+  using F = zeltest::UpdateOptions::Fault;
+  struct Case {
+    F fault;
+    bool verifies;
+    const char* lineOf;  // a line the text must hold
+  };
+  const Case cases[] = {
+      {F::None, true, "IncResPkgCRC = 352441C2\n"},
+      {F::BadCrc, true, "IncResPkgCRC = 352441C3\n"},
+      {F::BadHash, true,
+       "IncResPkgSHA256 = ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ae\n"},
+      {F::BadSignature, false, "ResPkgMaxVer = 10000459\n"},
+      {F::Unsigned, false, "IncResPkgCRC = 352441C2\n"},
+  };
+  for (const Case& c : cases) {
+    o.update.fault = c.fault;
+    std::string text = zeltest::servedResourceConfig(o, 10000457), body;
+    EXPECT_EQ(st::verify(text, {pub}, body), c.verifies) << int(c.fault);
+    EXPECT_NE(text.find(c.lineOf), std::string::npos) << int(c.fault);
+    EXPECT_EQ(text.find("#sig ") != std::string::npos, c.fault != F::Unsigned) << int(c.fault);
+  }
+  o.update.fault = F::None;
+  std::string body;
+  ASSERT_TRUE(st::verify(zeltest::servedResourceConfig(o, 10000457), {pub}, body));
+  EXPECT_EQ(body, plain);
+  // Only the full package offered: no incremental section.
+  o.update.incremental = false;
+  EXPECT_EQ(zeltest::resourceConfigText(o, 10000457).find("[10000457_"), std::string::npos);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/Logo/upgrade/ResPackageInstaller.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Tickets/TicketsProtocol.h"
@@ -117,6 +118,12 @@ LogoController::LogoController() {
                                 0, false);
   scheduler()->scheduleSelector(schedule_selector(LogoController::dnsSendCallback), this, kNetworkPollSeconds,
                                 false);
+  if (ResPackageInstaller::interruptedInstall(zelGetFlashResRoot())) {
+    // A swap of resources never ended: start again from the shipped ones.
+    log(kLogoLogTag, "an update was interrupted: the resources are copied again");
+    asynStart(nullptr);
+    return;
+  }
   log(kLogoLogTag, "logo shown; first-run resource copy asked");
   startResCopy(false);
 }
@@ -419,17 +426,30 @@ void LogoController::parseGetCfgFile(void* msg) {
   ResUpgradeCfg cfg;
   // Partial text of a broken stream could parse into a wrong decision.
   int inflated = FileUtil::unCompress(reply->sCfgFile.data(), int(reply->sCfgFile.size()), text);
-  int parsed = inflated == 1 ? ResUpgradeHelper::parseCfgIni(text, &cfg) : -1;
+  // Only a text signed by a trusted key decides anything.
+  int parsed = inflated == 1 ? ResUpgradeHelper::parseSignedCfgIni(text, &cfg) : -1;
   if (parsed != 0) {
-    log(kLogoLogTag, "resource configuration does not %s (%d)", inflated == 1 ? "parse" : "inflate", parsed);
+    log(kLogoLogTag, "resource configuration does not %s (%d)", inflated == 1 ? "verify or parse" : "inflate",
+        parsed);
     if (m_listener) m_listener->onCfgFileTimeout(gbkText(kCfgParseFailedText));
     return;
   }
   ResVersionInfo info = ResUpgradeHelper::readResVersionInfo();
   if (cfg.resPkgMaxVer > info.version && m_listener) {
+    // The record takes the signed stamp; an old signed text comes back only
+    // with a stamp not above the stored one.
+    if (!cfg.hasStamp || cfg.stamp <= info.stamp) {
+      log(kLogoLogTag, "resource configuration refused: stamp %s is not above the stored %u",
+          cfg.hasStamp ? std::to_string(cfg.stamp).c_str() : "(none)", unsigned(info.stamp));
+      if (m_listener) m_listener->onCfgFileTimeout(gbkText(kCfgParseFailedText));
+      return;
+    }
+    if (uint32_t(reply->iParam1) != cfg.stamp)
+      log(kLogoLogTag, "the reply's stamp %d differs from the signed %u: the signed one counts",
+          int(reply->iParam1), unsigned(cfg.stamp));
     log(kLogoLogTag, "resource configuration: update from %d to %d", int(info.version),
         int(cfg.resPkgMaxVer));
-    m_listener->onResUpdate(cfg, reply->iParam1);
+    m_listener->onResUpdate(cfg, int(cfg.stamp));
     return;
   }
   log(kLogoLogTag, "resource configuration: version %d is current", int(info.version));
@@ -458,6 +478,8 @@ void LogoController::onResUpgradeFinised() {
 void LogoController::asyncLoading(void*) {
   zelDeleteDirectory((zelGetFlashResRoot() + "/res").c_str());
   ResUpgradeHelper::deleteResVersionFile();
+  // With it goes the mark of the interrupted swap.
+  zelDeleteDirectory(ResPackageInstaller::downloadFolder(zelGetFlashResRoot()).c_str());
 }
 
 void LogoController::asyncLoadedNotify(void*) { startResCopy(true); }

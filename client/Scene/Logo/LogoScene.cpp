@@ -10,6 +10,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Scene/Login/LoginManager.h"
+#include "client/Scene/Logo/upgrade/ResUpgradeScene.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/RandomTips.h"
@@ -52,6 +53,10 @@ void LogoScene::showNextScene() {
 void LogoScene::showLoginScene() {
   LoginManager::sharedInstance()->loginStart();
   GuideCenter::shareInstance()->enterNewerGuideNode(kFirstGuideNode, -1);
+  // The update scene that has just finished goes at the frame's end: the
+  // logo takes its place until a login screen comes.
+  if (m_update && SystemManager::getRoot() == m_update) SystemManager::show(this);
+  m_update = nullptr;
   // A scene must stay shown: until a login screen replaces it, the logo does.
   if (SystemManager::getRoot() == this) {
     // Its start-up is over: no timer or late reply may hand over twice.
@@ -119,13 +124,15 @@ void LogoScene::onResUpdate(ResUpgradeCfg& cfg, int stamp) {
   ResVersionInfo info = ResUpgradeHelper::readResVersionInfo();
   std::string current = TextUtil::intToString(info.version), target = TextUtil::intToString(cfg.resPkgMaxVer);
   UpgradeInfo_t* inc = cfg.findIncInfoWithVersion(current.c_str(), target.c_str());
-  const UpgradeInfo_t& package = inc ? *inc : cfg.fullResPkg;
-  // The update scene is not built yet: the start-up goes on with the
-  // resources it has.
-  log(kLogoSceneLogTag,
-      "resource update %s -> %s (stamp %d) by the %s package %s: no update scene yet, skipped",
-      current.c_str(), target.c_str(), stamp, inc ? "incremental" : "full", package.url.c_str());
-  m_controller.onResUpgradeFinised();
+  log(kLogoSceneLogTag, "resource update %s -> %s (stamp %d), %s", current.c_str(), target.c_str(), stamp,
+      inc ? "an incremental package fits" : "by the full package");
+  ResUpgradeScene* update = new ResUpgradeScene(stamp, inc, &cfg.fullResPkg, cfg.resPkgMaxVer);
+  update->setResUpgradeFinNotify(
+      &m_controller, static_cast<ResUpgradeScene::FinishCallback>(&LogoController::onResUpgradeFinised));
+  update->startDownload(false);
+  m_update = update;
+  // The logo stays alive behind it: its controller hears the finish.
+  SystemManager::show(update);
 }
 
 void installStartup() {

@@ -36,6 +36,7 @@ class LogoScene : public StudioWindow, public LogoController::ControllerListener
 
  private:
   LogoController m_controller;
+  Component* m_update = nullptr;  // the update scene while it is shown
 };
 
 // Makes the logo the game's first scene and the start-up the end of the

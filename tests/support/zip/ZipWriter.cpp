@@ -46,6 +46,11 @@ void ZipWriter::add(const std::string& name, const std::string& data, bool defla
   entries_.push_back(e);
 }
 
+void ZipWriter::addLink(const std::string& name, const std::string& target) {
+  add(name, target);
+  entries_.back().link = true;
+}
+
 std::string ZipWriter::bytes() const {
   std::string out, central;
   for (const Entry& e : entries_) {
@@ -80,7 +85,7 @@ std::string ZipWriter::bytes() const {
     le16(central, 0);  // disk
     le16(central, 0);  // internal attributes
     bool folder = !e.name.empty() && e.name.back() == '/';
-    le32(central, (folder ? 040755ul : 0100644ul) << 16);
+    le32(central, (e.link ? 0120777ul : folder ? 040755ul : 0100644ul) << 16);
     le32(central, offset);
     central += e.name;
   }

@@ -11,6 +11,8 @@ class ZipWriter {
  public:
   // A name ending in '/' is a folder entry (its data is ignored).
   void add(const std::string& name, const std::string& data, bool deflated = false);
+  // A symbolic link entry as Unix zip tools store one: the data is the target.
+  void addLink(const std::string& name, const std::string& target);
   // The whole archive: local entries, central directory, end record.
   std::string bytes() const;
   bool writeTo(const std::string& path) const;
@@ -22,6 +24,7 @@ class ZipWriter {
     unsigned long crc;
     unsigned long size;
     unsigned short method;
+    bool link = false;
   };
   std::vector<Entry> entries_;
 };

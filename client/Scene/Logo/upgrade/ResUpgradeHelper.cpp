@@ -12,6 +12,7 @@
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Protocol/DirSvrClientProto.h"
+#include "client/Scene/Logo/upgrade/UpdateTrust.h"
 
 namespace zelframe {
 
@@ -44,6 +45,19 @@ std::string crcText(uint32_t crc) {
                 (crc >> 20) & 0xF, (crc >> 16) & 0xF, (crc >> 12) & 0xF, (crc >> 8) & 0xF, (crc >> 4) & 0xF,
                 crc & 0xF);
   return text;
+}
+
+// A stamp is plain decimal digits within 32 bits; anything else is none.
+bool stampValue(const char* text, uint32_t& out) {
+  uint64_t v = 0;
+  if (!*text) return false;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    v = v * 10 + uint64_t(*p - '0');
+    if (v > 0xFFFFFFFFull) return false;
+  }
+  out = uint32_t(v);
+  return true;
 }
 
 std::string& appCrcCache() {
@@ -88,6 +102,12 @@ int parseCfgIni(const std::vector<char>& text, ResUpgradeCfg* cfg) {
   return ini_parse_string(copy.c_str(), &handler, cfg);
 }
 
+int parseSignedCfgIni(const std::vector<char>& text, ResUpgradeCfg* cfg) {
+  std::string body;
+  if (!UpdateTrust::verifyConfigText(std::string(text.begin(), text.end()), body)) return -1;
+  return parseCfgIni(std::vector<char>(body.begin(), body.end()), cfg);
+}
+
 int handler(void* user, const char* section, const char* key, const char* value) {
   if (!section) return 0;
   ResUpgradeCfg* cfg = static_cast<ResUpgradeCfg*>(user);
@@ -112,6 +132,14 @@ int handler(void* user, const char* section, const char* key, const char* value)
       cfg->fullResPkg.size = std::atoi(value);
       return 1;
     }
+    if (!std::strcmp(key, "FullResPkgSHA256")) {
+      cfg->fullResPkg.sha256 = value;
+      return 1;
+    }
+    if (!std::strcmp(key, "ResPkgStamp")) {
+      cfg->hasStamp = stampValue(value, cfg->stamp);
+      return 1;
+    }
   }
   UpgradeInfo_t* info = cfg->findIncInfoWithSection(section);
   if (!info) {
@@ -132,6 +160,8 @@ void handleIncInfo(UpgradeInfo_t* info, const char* section, const char* key, co
     info->crc = value;
   } else if (!std::strcmp(key, "IncResPkgSize")) {
     info->size = std::atoi(value);
+  } else if (!std::strcmp(key, "IncResPkgSHA256")) {
+    info->sha256 = value;
   }
 }
 

@@ -19,6 +19,7 @@ struct UpgradeInfo_t {
   std::string url;
   std::string crc;  // eight upper-case hexadecimal digits
   int32_t size = 0;
+  std::string sha256;  // of the whole archive, from the signed text
 
   void reset();
   // The section is not compared.
@@ -28,6 +29,10 @@ struct UpgradeInfo_t {
 struct ResUpgradeCfg {
   int32_t resPkgMinVer = 0;
   int32_t resPkgMaxVer = 0;
+  // The stamp the version record takes once the update is installed (the
+  // signed "ResPkgStamp"); false while the text names none.
+  uint32_t stamp = 0;
+  bool hasStamp = false;
   UpgradeInfo_t fullResPkg;
   std::vector<UpgradeInfo_t> incResPkgs;  // in the order their sections first appear
 
@@ -59,6 +64,9 @@ namespace ResUpgradeHelper {
 // Parses the INI text into `cfg` with inih; 0 on success, else the number
 // of the first line in error.
 int parseCfgIni(const std::vector<char>& text, ResUpgradeCfg* cfg);
+// The same for a configuration that must carry its signature line: a text
+// that no trusted key signed gives -1 and leaves `cfg` untouched.
+int parseSignedCfgIni(const std::vector<char>& text, ResUpgradeCfg* cfg);
 // The inih callback: 1 for every pair, 0 for a missing section name.
 int handler(void* cfg, const char* section, const char* key, const char* value);
 void handleIncInfo(UpgradeInfo_t* info, const char* section, const char* key, const char* value);

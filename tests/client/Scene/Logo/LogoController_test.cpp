@@ -13,6 +13,8 @@
 #include "client/Utils/GlobalDataUtil.h"
 #include "client/Utils/UserDefault.h"
 #include "server/Directory.h"
+#include "ZEL_Platform/platform/FileUtil.h"
+#include "client/Scene/Logo/upgrade/ResPackageInstaller.h"
 #include "tests/client/Scene/Logo/StartupFixture.h"
 
 namespace startuptest {
@@ -187,30 +189,45 @@ struct ReplyCase {
   int16_t result;
   int maxVersion;
   std::string event;  // what the listener hears
+  zeltest::UpdateOptions::Fault fault;
+  uint32_t storedStamp;  // of the version record before the reply
 };
 
+// Every refusal leaves the version record as it was.
 TEST_F(StartupTest, ConfigurationRepliesEachToTheirOutcome) {
   GameDBConfigProto::TErrorInfo row;
   row.iID = 7;
   row.sErrorDesc = ZAduzev::G_CodeConverter::toGbk("资源服务器维护中");
   ASSERT_TRUE((tables->writeRangeFile<ClientDataTable::TDErrorInfo>("errorinfo/", 0, 99, {{7, row}})));
   using C = zeltest::DirectoryOptions::Config;
+  using F = zeltest::UpdateOptions::Fault;
+  const std::string refused = "cfg:资源配置文件解析失败";
   const ReplyCase cases[] = {
-      {"up to date", C::UpToDate, 0, 0, "goto"},
-      {"no bytes", C::Empty, 0, 0, "goto"},
-      {"an update", C::Ini, 0, 10000460, "update:10000460:1"},
-      {"already there", C::Ini, 0, 10000457, "goto"},
-      {"does not parse", C::BadIni, 0, 0, "cfg:资源配置文件解析失败"},
-      {"does not inflate", C::Corrupt, 0, 0, "cfg:资源配置文件解析失败"},
-      {"code with a text", C::Error, 7, 0, "cfg:资源服务器维护中"},
-      {"code without one", C::Error, 42, 0, "cfg:获取资源配置文件失败"},
+      {"up to date", C::UpToDate, 0, 0, "goto", F::None, 0},
+      {"no bytes", C::Empty, 0, 0, "goto", F::None, 0},
+      {"an update", C::Ini, 0, 10000460, "update:10000460:1", F::None, 0},
+      {"already there", C::Ini, 0, 10000457, "goto", F::None, 0},
+      {"does not parse", C::BadIni, 0, 0, refused, F::None, 0},
+      {"does not inflate", C::Corrupt, 0, 0, refused, F::None, 0},
+      {"code with a text", C::Error, 7, 0, "cfg:资源服务器维护中", F::None, 0},
+      {"code without one", C::Error, 42, 0, "cfg:获取资源配置文件失败", F::None, 0},
+      {"unsigned", C::Ini, 0, 10000460, refused, F::Unsigned, 0},
+      {"tampered after signing", C::Ini, 0, 10000460, refused, F::BadSignature, 0},
+      {"unsigned and current", C::Ini, 0, 10000457, refused, F::Unsigned, 0},
+      {"a stamp not above the stored one", C::Ini, 0, 10000460, refused, F::None, 1},
+      {"a stamp above it", C::Ini, 0, 10000460, "update:10000460:1", F::None, 0},
   };
   for (const ReplyCase& rc : cases) {
     LogoController::resetProcessState();
-    zeltest::DirectoryOptions d;
+    ResVersionInfo stored;
+    stored.stamp = rc.storedStamp;
+    stored.version = kResVersionBaseline;
+    ASSERT_TRUE(ResUpgradeHelper::saveResVersionInfo(stored));
+    zeltest::DirectoryOptions d = options();
     d.config = rc.config;
     d.configResult = rc.result;
     d.resMaxVersion = rc.maxVersion;
+    d.update.fault = rc.fault;
     zeltest::installDirectory(*server, d);
     RecordingListener l;
     {
@@ -219,6 +236,52 @@ TEST_F(StartupTest, ConfigurationRepliesEachToTheirOutcome) {
       ASSERT_TRUE(runUntil([&] { return !l.events.empty(); }, 4.0f)) << rc.what;
       EXPECT_EQ(l.events, std::vector<std::string>{rc.event}) << rc.what;
     }
+    std::vector<char> bytes;
+    ASSERT_TRUE(FileUtil::getContentsOfFile(ResUpgradeHelper::resVersionPath().c_str(), bytes));
+    std::vector<unsigned char> expected = ResUpgradeHelper::encodeResVersionInfo(stored);
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.end()), expected) << rc.what;
+  }
+}
+
+// A swap of resources that never ended: the start-up deletes "/res" and the
+// record and has the shipped resources copied again before anything else.
+TEST_F(StartupTest, AnInterruptedUpdateIsRecoveredFromTheShippedResources) {
+  const std::string root = zelGetFlashResRoot();
+  zelCreateDirectory((root + "/res/half").c_str());
+  ASSERT_TRUE(FileUtil::setContentsOfFile((root + "/res/half/file.txt").c_str(), "x", 1));
+  zelCreateDirectory((root + "/resdownload").c_str());
+  ASSERT_TRUE(FileUtil::setContentsOfFile((root + "/resdownload/installing").c_str(), "", 0) == 0);
+  ASSERT_TRUE(ResPackageInstaller::interruptedInstall(root));
+  ResVersionInfo r;
+  r.stamp = 4;
+  r.version = 10000470;
+  ASSERT_TRUE(ResUpgradeHelper::saveResVersionInfo(r));
+  RecordingListener l;
+  LogoController c;
+  c.setListener(&l);
+  ASSERT_TRUE(waitStill([] { return LogoController::isRequestComplete(); }));
+  EXPECT_FALSE(zelCheckFileExist((root + "/res/half").c_str()));
+  EXPECT_FALSE(ResPackageInstaller::interruptedInstall(root));
+  ResVersionInfo after = ResUpgradeHelper::readResVersionInfo();
+  EXPECT_EQ(after.version, kResVersionBaseline);  // the earlier update is forgotten
+  EXPECT_EQ(after.stamp, 0u);
+}
+
+// Without the development key (or with another one) nothing is trusted.
+TEST_F(StartupTest, AConfigurationOfAnotherKeyIsRefused) {
+  UpdateKeys other;
+  for (const std::string& trusted : {std::string(), other.publicPath()}) {
+    LogoController::resetProcessState();
+    Settings::set(kUpdateDevKeySetting, trusted);
+    zeltest::DirectoryOptions d = options();
+    d.config = zeltest::DirectoryOptions::Config::Ini;
+    d.resMaxVersion = 10000460;
+    zeltest::installDirectory(*server, d);
+    RecordingListener l;
+    LogoController c;
+    c.setListener(&l);
+    ASSERT_TRUE(runUntil([&] { return !l.events.empty(); }, 4.0f));
+    EXPECT_EQ(l.events, std::vector<std::string>{"cfg:资源配置文件解析失败"}) << trusted;
   }
 }
 
@@ -237,7 +300,7 @@ TEST_F(StartupTest, ZoneListRepliesEachToTheirOutcome) {
   };
   for (const Case& zc : cases) {
     LogoController::resetProcessState();
-    zeltest::DirectoryOptions d;
+    zeltest::DirectoryOptions d = options();
     d.zoneResult = zc.result;
     d.upgrade = zc.upgrade;
     d.announcement = "公告";

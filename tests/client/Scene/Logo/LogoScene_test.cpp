@@ -11,7 +11,11 @@
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Utils/GlobalDataUtil.h"
+#include "ZEL_Platform/platform/FileUtil.h"
+#include "client/Scene/Logo/upgrade/ResUpgradeScene.h"
 #include "server/Directory.h"
+#include "server/FileServer.h"
+#include "support/zip/ZipWriter.h"
 #include "tests/client/Scene/Logo/StartupFixture.h"
 
 namespace startuptest {
@@ -48,18 +52,41 @@ class LogoSceneTest : public StartupTest {
   }
 };
 
-// An update (skipped: no update scene yet) resolves the check before the
-// floor, whose timer must not hand over a second time.
-TEST_F(LogoSceneTest, ShowsTheLogoAndHandsOverToTheLoginOnce) {
-  zeltest::DirectoryOptions d;
+// A signed configuration asking for an update: the update scene takes the
+// logo's place, installs the incremental package of the local server, and
+// the start-up hands over to the login once, the logo shown again.
+TEST_F(LogoSceneTest, UpdatesTheResourcesThenHandsOverToTheLoginOnce) {
+  zeltest::TempDir served;
+  zeltest::FileServer files(served.path());
+  ASSERT_TRUE(files.start());
+  zeltest::ZipWriter inc, full;
+  inc.add("res/Varnok/updated.txt", "from the update");
+  full.add("res/Varnok/full.txt", "whole");
+  ASSERT_TRUE(inc.writeTo(served.file("inc.zip")));
+  ASSERT_TRUE(full.writeTo(served.file("full.zip")));
+  zeltest::DirectoryOptions d = options();
   d.config = zeltest::DirectoryOptions::Config::Ini;
+  d.resMaxVersion = 10000460;
+  d.configStamp = 9;
+  d.packageBaseUrl = files.url();
+  d.incPackageFile = served.file("inc.zip");
+  d.fullPackageFile = served.file("full.zip");
   zeltest::installDirectory(*server, d);
   LogoScene* logo = new LogoScene();
   ASSERT_NE(logo->getScene(), nullptr);  // map scene 0 of the login package
   EXPECT_EQ(logo->getController().getListener(), logo);
   SystemManager::show(logo);
-  ASSERT_TRUE(runUntil([] { return LoginManager::sharedInstance()->loginStarts() > 0; }, 4.0f));
-  EXPECT_EQ(LoginManager::sharedInstance()->loginStarts(), 1);
+  ASSERT_TRUE(
+      runUntil([&] { return dynamic_cast<ResUpgradeScene*>(SystemManager::getRoot()) != nullptr; }, 4.0f));
+  ASSERT_TRUE(runUntil([] { return LoginManager::sharedInstance()->loginStarts() > 0; }, 20.0f));
+  EXPECT_EQ(SystemManager::getRoot(), logo);
+  std::vector<char> text;
+  ASSERT_TRUE(FileUtil::getContentsOfFile((zelGetFlashResRoot() + "/res/Varnok/updated.txt").c_str(), text));
+  EXPECT_EQ(std::string(text.begin(), text.end()), "from the update");
+  ResVersionInfo record = ResUpgradeHelper::readResVersionInfo();
+  EXPECT_EQ(record.version, 10000460);
+  EXPECT_EQ(record.stamp, 9u);
+  EXPECT_TRUE(record.pendingCrc.empty());
   // No login screen came: the logo stays the shown scene.
   runFor(2.5f);
   EXPECT_EQ(SystemManager::getRoot(), logo);

@@ -22,12 +22,15 @@
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Login/LoginManager.h"
+#include "ZEL_Framework/framework/util/SignedText.h"
 #include "client/Scene/Logo/LogoController.h"
+#include "client/Scene/Logo/upgrade/UpdateTrust.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/Toast.h"
 #include "server/GameTestServer.h"
 #include "support/clock/FakeClock.h"
 #include "support/gameserver/ProtocolState.h"
+#include "support/net/NetTestUtil.h"
 #include "support/table/TableWriter.h"
 #include "tools/demores/DemoRes.h"
 
@@ -50,11 +53,34 @@ struct RecordingListener : LogoController::ControllerListener {
   }
 };
 
+// A key pair of the test's own: the server signs with one half, the client
+// trusts the other through the development-key setting.
+struct UpdateKeys {
+  UpdateKeys() {
+    SignedText::Bytes priv, pub;
+    EXPECT_TRUE(SignedText::generateKeyPair(priv, pub));
+    std::string a = SignedText::privateKeyPem(priv), b = SignedText::publicKeyPem(pub);
+    EXPECT_TRUE(zeltest::writeFileBytes(privatePath(), std::vector<uint8_t>(a.begin(), a.end())));
+    EXPECT_TRUE(zeltest::writeFileBytes(publicPath(), std::vector<uint8_t>(b.begin(), b.end())));
+  }
+  std::string privatePath() const { return dir.file("update.pem"); }
+  std::string publicPath() const { return dir.file("update.pub.pem"); }
+  zeltest::TempDir dir;
+};
+
 class StartupTest : public ::testing::Test {
  protected:
   const float kFrame = 0.05f;
 
+  // The directory's defaults, its configuration signed by the trusted key.
+  zeltest::DirectoryOptions options() const {
+    zeltest::DirectoryOptions d;
+    d.update.signingKeyFile = keys.privatePath();
+    return d;
+  }
+
   void SetUp() override {
+    Settings::set(kUpdateDevKeySetting, keys.publicPath());
     Settings::set("zel.res_root", demores::bundleRoot());
     reloadStorageRoots();
     game.reset(static_cast<LumoGameSystem*>(ZEL()));
@@ -66,7 +92,7 @@ class StartupTest : public ::testing::Test {
     LogoController::resetProcessState();
     LoginManager::destroy();
     DialogUtil::setExitRequest([this] { ++exits; });
-    startServer(zeltest::DirectoryOptions());
+    startServer(options());
     Settings::set(kFallbackServersSetting, "127.0.0.1,127.0.0.2,127.0.0.3,127.0.0.4");
     Settings::set(kDirectoryUrlSetting, "http://127.0.0.1/");
     // A network is there, whatever the machine running the tests has.
@@ -91,7 +117,7 @@ class StartupTest : public ::testing::Test {
     tables.reset();
     DBSearcher::destroyInstance();
     for (const char* k : {kFallbackServersSetting, kDirectoryUrlSetting, kServerPortSetting,
-                          kZoneTimeoutSetting, kUpgradeHostsSetting, "zel.res_root"})
+                          kZoneTimeoutSetting, kUpgradeHostsSetting, "zel.res_root", kUpdateDevKeySetting})
       Settings::unset(k);
     reloadStorageRoots();
   }
@@ -141,6 +167,7 @@ class StartupTest : public ::testing::Test {
     }
   }
 
+  UpdateKeys keys;
   zeltest::ProtocolState state;
   zeltest::FakeClock clock;
   std::unique_ptr<LumoGameSystem> game;
