@@ -10,6 +10,8 @@
 #    owner's collection clears, and an object argument that was cleared so
 #    is refused instead of read;
 #  - a nil string stores the empty string;
+#  - an element read out of a list or map is copied once, into a box that
+#    holds the copy;
 #  - collector-only classes of the member list (MEMBERS, when given) keep
 #    their collector but get no "delete".
 get_filename_component(outdir ${OUT} DIRECTORY)
@@ -32,6 +34,12 @@ string(REGEX REPLACE "\\*\\(\\(([A-Za-z_][A-Za-z0-9_<>,]*)\\*\\)  tolua_touserty
        "zelbind::deref<\\1>(tolua_S,\\2)" code "${code}")
 string(REPLACE "self->operator[](index)" "zelbind::at(tolua_S,*self,index)" code "${code}")
 string(REPLACE "self->pop_back();" "zelbind::popBack(tolua_S,*self);" code "${code}")
+# An element read out of a list or map is copied once, into a box that
+# holds it (ToluaGameHooks.h).
+string(REGEX REPLACE "(const )?([A-Za-z_][A-Za-z0-9_<>,]*) tolua_ret = \\((const )?[A-Za-z_][A-Za-z0-9_<>,]*\\)  (zelbind::at\\(tolua_S,\\*self,index\\)|self->operator\\[\\]\\(key\\));"
+       "const \\2& tolua_ret = \\4;" code "${code}")
+string(REGEX REPLACE "void\\* tolua_obj = Mtolua_new\\(\\(([A-Za-z_][A-Za-z0-9_<>,]*)\\)\\(tolua_ret\\)\\);\n +tolua_pushusertype\\(tolua_S,tolua_obj,\"([^\"]+)\"\\);\n +tolua_register_gc\\(tolua_S,lua_gettop\\(tolua_S\\)\\);"
+       "zelgamebind::pushCopy<\\1>(tolua_S,tolua_ret,\"\\2\");" code "${code}")
 set(gc_lines)
 if(MEMBERS)
   file(STRINGS ${MEMBERS} gc_lines REGEX "^[A-Za-z0-9_]+[ \t]+gc([ \t]|$)")
@@ -44,5 +52,5 @@ endforeach()
 foreach(cls ${gc_only})
   string(REPLACE "tolua_function(tolua_S,\"delete\",tolua_${MODULE}_${cls}_delete00);" "" code "${code}")
 endforeach()
-file(WRITE ${OUT}.new "#include \"ZEL_Framework/framework/script/bindings/ToluaHooks.h\"\n${code}")
+file(WRITE ${OUT}.new "#include \"ZEL_Framework/framework/script/bindings/ToluaHooks.h\"\n#include \"client/Script/ToluaGameHooks.h\"\n${code}")
 file(RENAME ${OUT}.new ${OUT})

@@ -248,6 +248,34 @@ TEST_F(ProtocolBindingTest, ListsCopyTheirElementsInAndOut) {
   EXPECT_EQ("", run("local m = vector_TRound_:new() m:push_back(TRound()) m:delete()"));
 }
 
+// An element copy is an object of its class like any other, freed once
+// when the collector takes it, also after a script took it into the
+// runtime's ownership (ASan and LSan watch both).
+TEST_F(ProtocolBindingTest, ElementCopiesAreFreedOnce) {
+  ASSERT_EQ("", run("v = vector_TRound_() local r = TRound() local t = TFightTurn() "
+                    "t.vecFightHurt:push_back(TFightHurt())"
+                    " r.vecFightTurns:push_back(t) v:push_back(r)"));
+  EXPECT_EQ("TRound", text("tolua.type(v[0])"));
+  EXPECT_EQ(
+      1, number("(function() local n = 0 for i = 1, 500 do n = v[0].vecFightTurns[0].vecFightHurt:size() end"
+                " return n end)()"));
+  ASSERT_EQ("", run("e = v[0] tolua.takeownership(e)"));
+  lua_getglobal(L, "e");
+  void* copy = tolua_tousertype(L, -1, nullptr);
+  lua_pop(L, 1);
+  ASSERT_NE(nullptr, copy);
+  EXPECT_EQ("", run("e = nil"));
+  collect();
+  // No entry is left behind that a later object at that address would
+  // count as already owned.
+  lua_getfield(L, LUA_REGISTRYINDEX, "tolua_gc");
+  lua_pushlightuserdata(L, copy);
+  lua_rawget(L, -2);
+  EXPECT_TRUE(lua_isnil(L, -1));
+  lua_pop(L, 2);
+  EXPECT_EQ(0, number("v[0].bRoundID"));
+}
+
 TEST_F(ProtocolBindingTest, ListViewsChangeTheirOwner) {
   ASSERT_EQ("",
             run("f = TFightSequence:new() f.vecRounds:push_back(TRound()) f.vecRounds:push_back(TRound())"));
