@@ -8,15 +8,13 @@
 #include <map>
 #include <string>
 
-#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Script/LuaVarnok.h"
 #include "client/Script/LuaVarnokProtocol.h"
-#include "lualib.h"
 #include "support/table/TableWriter.h"
-#include "tolua++.h"
+#include "tests/client/Script/BindingTest.h"
 
 namespace {
 
@@ -27,48 +25,22 @@ using GameSvrClientProto::TRewardBag;
 using zelframe::DBSearcher;
 using zeltest::TableRows;
 
-class GameBindingTest : public ::testing::Test {
+class GameBindingTest : public zeltest::BindingTest {
  protected:
-  GameBindingTest() : L(luaL_newstate()) {
+  GameBindingTest() {
     DBSearcher::destroyInstance();
-    luaL_openlibs(L);
-    tolua_ZEL_open(L);
     tolua_VarnokProtocol_open(L);
     EXPECT_EQ(1, tolua_Varnok_open(L));
     EXPECT_EQ("", run("db = DBSearcher:sharedInstance()"));
   }
-  ~GameBindingTest() override {
-    lua_close(L);
-    DBSearcher::destroyInstance();
-  }
+  ~GameBindingTest() override { DBSearcher::destroyInstance(); }
 
-  // Runs a chunk; "" when it succeeds, else the error text.
-  std::string run(const std::string& code) {
-    if (luaL_dostring(L, code.c_str()) == 0) return "";
-    std::string error = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return error.empty() ? "(empty error)" : error;
-  }
   // What the chunk returns, as Lua's tostring gives it.
-  std::string text(const std::string& chunk) {
-    std::string error = run("result = tostring((function() " + chunk + " end)())");
-    if (!error.empty()) return error;
-    lua_getglobal(L, "result");
-    std::string out = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return out;
-  }
-  void give(const char* name, void* object, const char* type) {
-    tolua_pushusertype(L, object, type);
-    lua_setglobal(L, name);
-  }
-  void collect() {
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    lua_gc(L, LUA_GCCOLLECT, 0);
+  std::string returned(const std::string& chunk) {
+    return text("tostring((function() " + chunk + " end)())");
   }
 
   zeltest::TableRoot tables;
-  lua_State* L;
 };
 
 // One row of each table the searcher loads, found by its look-up from a
@@ -268,7 +240,7 @@ TEST_F(GameBindingTest, EveryTableRowIsReadThroughTheSearcher) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(c.write(tables)) << c.chunk;
-    EXPECT_EQ(c.expected, text(c.chunk)) << c.chunk;
+    EXPECT_EQ(c.expected, returned(c.chunk)) << c.chunk;
   }
 }
 
@@ -279,8 +251,8 @@ TEST_F(GameBindingTest, KeysWithoutARowGiveNil) {
   for (const char* chunk :
        {"return db:searchRank(1)", "return db:searchSkill(40001, 1)", "return db:searchSkill(40002, 0)",
         "return db:searchHeroGeneral(1)", "return db:searchPvpPeriodReward(1)"})
-    EXPECT_EQ("nil", text(chunk)) << chunk;
-  EXPECT_EQ("-1", text("return db:searchMaxVip()"));
+    EXPECT_EQ("nil", returned(chunk)) << chunk;
+  EXPECT_EQ("-1", returned("return db:searchMaxVip()"));
 }
 
 // The searcher's computations take their keys in the declared order.
@@ -324,7 +296,7 @@ TEST_F(GameBindingTest, ComputationsTakeTheirKeysInOrder) {
       {"return db:getQuestsOfChapter(1)", "2"},
       {"return db:getQuestsOfChapter(9)", "0"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.expected, text(c.chunk)) << c.chunk;
+  for (const Case& c : cases) EXPECT_EQ(c.expected, returned(c.chunk)) << c.chunk;
 }
 
 // Key numbers saturate at 32 bits in every argument, as the members' do.
@@ -336,9 +308,9 @@ TEST_F(GameBindingTest, KeysBeyondThirtyTwoBitsSaturate) {
   low.iLevel = INT_MIN;
   high.iLevel = INT_MAX;
   ASSERT_TRUE(tables.writeIdFile<TDSkill>("skilllvl/", 40001, {{INT_MIN, low}, {INT_MAX, high}}));
-  EXPECT_EQ("77", text("return db:searchRank(1e12).iID"));
-  EXPECT_EQ("-2147483648", text("return db:searchSkill(40001, -1e12).iLevel"));
-  EXPECT_EQ("2147483647", text("return db:searchSkill(40001, 1e12).iLevel"));
+  EXPECT_EQ("77", returned("return db:searchRank(1e12).iID"));
+  EXPECT_EQ("-2147483648", returned("return db:searchSkill(40001, -1e12).iLevel"));
+  EXPECT_EQ("2147483647", returned("return db:searchSkill(40001, 1e12).iLevel"));
 }
 
 // A row is the cache's own: the same object every time, and what a script
@@ -348,30 +320,24 @@ TEST_F(GameBindingTest, RowsAreBorrowedFromTheCache) {
   silver.iID = 2;
   silver.sName = "Silver";
   ASSERT_TRUE(tables.writeFile<TDCurrency>("currency.d", {{2, silver}}));
-  EXPECT_EQ("true", text("return db:searchCurrency(2) == db:searchCurrency(2)"));
+  EXPECT_EQ("true", returned("return db:searchCurrency(2) == db:searchCurrency(2)"));
   EXPECT_EQ("", run("db:searchCurrency(2).sName = 'Gold'"));
   ASSERT_NE(nullptr, DBSearcher::sharedInstance()->searchCurrency(2));
   EXPECT_EQ("Gold", DBSearcher::sharedInstance()->searchCurrency(2)->sName);
   // No collector: dropping the script's boxes leaves the rows.
   collect();
-  EXPECT_EQ("Gold", text("return db:searchCurrency(2).sName"));
+  EXPECT_EQ("Gold", returned("return db:searchCurrency(2).sName"));
 }
 
 TEST_F(GameBindingTest, FaultyLookUpsRaiseTheirErrors) {
-  struct Case {
-    const char* code;
-    const char* error;
-  } cases[] = {
+  const Faulty cases[] = {
       {"db:searchSkill(40001)", "error in function 'searchSkill'."},
       {"db:searchSkill(40001, 1, 2)", "error in function 'searchSkill'."},
       {"db:searchRank({})", "error in function 'searchRank'."},
       {"DBSearcher.searchRank(TRank, 1)", "error in function 'searchRank'."},
       {"DBSearcher:new()", "attempt to call method 'new'"},
   };
-  for (const Case& c : cases) {
-    std::string error = run(c.code);
-    EXPECT_NE(std::string::npos, error.find(c.error)) << c.code << " gave " << error;
-  }
+  expectErrors(cases);
 }
 
 // The integer map: entries by key, a missing key read in with 0, and the
@@ -380,14 +346,14 @@ TEST_F(GameBindingTest, IntegerMapsAreReadAndWrittenByKey) {
   TRewardBag bag;
   bag.mapCurrency[2] = 50;
   give("bag", &bag, "TRewardBag");
-  EXPECT_EQ("50 1", text("local m = bag.mapCurrency return m[2]..' '..m:size()"));
+  EXPECT_EQ("50 1", returned("local m = bag.mapCurrency return m[2]..' '..m:size()"));
   EXPECT_EQ("0 2 false",
-            text("local m = bag.mapCurrency return m[7]..' '..m:size()..' '..tostring(m:empty())"));
+            returned("local m = bag.mapCurrency return m[7]..' '..m:size()..' '..tostring(m:empty())"));
   EXPECT_EQ("", run("bag.mapCurrency[-1] = -5 bag.mapCurrency[2] = 4294967296"));
   EXPECT_EQ(-5, bag.mapCurrency[-1]);
   EXPECT_EQ(INT_MAX, bag.mapCurrency[2]);
   EXPECT_EQ(0, bag.mapCurrency.at(7));
-  EXPECT_EQ("true", text("bag.mapCurrency:clear() return bag.mapCurrency:empty()"));
+  EXPECT_EQ("true", returned("bag.mapCurrency:clear() return bag.mapCurrency:empty()"));
   EXPECT_TRUE(bag.mapCurrency.empty());
   // A map of the script's own, assigned whole into the member.
   EXPECT_EQ("", run("local m = map_int_int_() m[3] = 30 bag.mapCurrency = m m[3] = 31"));
@@ -400,29 +366,23 @@ TEST_F(GameBindingTest, RecordMapsHandOutCopies) {
   TCustomHeroInfo hero;
   hero.mapCustSkill[1].iCustSkillLevel = 3;
   give("hero", &hero, "TCustomHeroInfo");
-  EXPECT_EQ("3", text("return hero.mapCustSkill[1].iCustSkillLevel"));
+  EXPECT_EQ("3", returned("return hero.mapCustSkill[1].iCustSkillLevel"));
   // A field of the copy changes the copy only.
-  EXPECT_EQ("3", text("local s = hero.mapCustSkill[1] s.iCustSkillLevel = 9 return "
-                      "hero.mapCustSkill[1].iCustSkillLevel"));
+  EXPECT_EQ("3", returned("local s = hero.mapCustSkill[1] s.iCustSkillLevel = 9 return "
+                          "hero.mapCustSkill[1].iCustSkillLevel"));
   EXPECT_EQ("", run("local s = hero.mapCustSkill[1] s.iCustSkillLevel = 9 hero.mapCustSkill[4] = s "
                     "s.iCustSkillLevel = 10"));
   EXPECT_EQ(9, hero.mapCustSkill.at(4).iCustSkillLevel);
   EXPECT_EQ(3, hero.mapCustSkill.at(1).iCustSkillLevel);
   // A missing key is read in as a default record.
-  EXPECT_EQ("0 3", text("local m = hero.mapCustSkill return m[8].iCustSkillSlot..' '..m:size()"));
-  struct Case {
-    const char* code;
-    const char* error;
-  } faulty[] = {
+  EXPECT_EQ("0 3", returned("local m = hero.mapCustSkill return m[8].iCustSkillSlot..' '..m:size()"));
+  const Faulty faulty[] = {
       {"hero.mapCustSkill[2] = nil", "error in function '.seti'."},
       {"hero.mapCustSkill[2] = TRank", "error in function '.seti'."},
       {"hero.mapCustSkill[2] = 5", "error in function '.seti'."},
       {"bag = map_int_int_() bag[1] = {}", "error in function '.seti'."},
   };
-  for (const Case& c : faulty) {
-    std::string error = run(c.code);
-    EXPECT_NE(std::string::npos, error.find(c.error)) << c.code << " gave " << error;
-  }
+  expectErrors(faulty);
   EXPECT_EQ(3u, hero.mapCustSkill.size());
 }
 
