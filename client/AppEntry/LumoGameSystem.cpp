@@ -18,6 +18,7 @@
 #include "client/Notification/NotificationCenter.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Util/RefreshTimer.h"
+#include "client/Script/LuaVarnok.h"
 #include "client/Script/LuaVarnokProtocol.h"
 #include "client/Script/VarnokLuaEngine.h"
 #include "client/Sound/SoundEngine.h"
@@ -130,6 +131,7 @@ void LumoGameSystem::openBindingModules(ZCLuaEngine* engine) {
   // The game's modules open here first, in the order protocol, data centre,
   // data model, game classes, as each one lands; the extensions come last.
   tolua_VarnokProtocol_open(L);
+  tolua_Varnok_open(L);
   luaopen_zel_extensions(L);
 }
 

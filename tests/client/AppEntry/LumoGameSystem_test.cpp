@@ -176,6 +176,10 @@ TEST_F(LumoGameSystemTest, StartInstallsTheLuaEngineAndUpdatedScriptsWinOverShip
   EXPECT_EQ(engine->executeString("assert(require('pick') == 'f') assert(require('only') == 1)"), 0);
   // The protocol structures are the scripts' from the start.
   EXPECT_EQ(engine->executeString("assert(TFightSequence().iWin == 0)"), 0);
+  // So are the table searcher and the maps of their members.
+  EXPECT_EQ(engine->executeString("assert(DBSearcher:sharedInstance() ~= nil)"
+                                  " assert(TCustomHeroInfo().mapCustSkill:size() == 0)"),
+            0);
   Settings::unset("zel.flash_root");
   Settings::unset("zel.res_root");
   reloadStorageRoots();

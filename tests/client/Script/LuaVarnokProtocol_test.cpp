@@ -14,6 +14,7 @@
 #include "client/Scene/DBSearcher/GameDBConfigProto.h"
 #include "client/Script/LuaVarnokProtocol.h"
 #include "lualib.h"
+#include "tests/client/Script/BindingTest.h"
 #include "tolua++.h"
 
 namespace {
@@ -22,62 +23,9 @@ using GameSvrClientProto::TBattlePos;
 using GameSvrClientProto::TFightHurt;
 using GameSvrClientProto::TFightSequence;
 
-class ProtocolBindingTest : public ::testing::Test {
+class ProtocolBindingTest : public zeltest::BindingTest {
  protected:
-  ProtocolBindingTest() : L(luaL_newstate()) {
-    luaL_openlibs(L);
-    tolua_ZEL_open(L);
-    EXPECT_EQ(1, tolua_VarnokProtocol_open(L));
-  }
-  ~ProtocolBindingTest() override { lua_close(L); }
-
-  // Runs a chunk; "" when it succeeds, else the error text.
-  std::string run(const std::string& code) {
-    if (luaL_dostring(L, code.c_str()) == 0) return "";
-    std::string error = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return error.empty() ? "(empty error)" : error;
-  }
-  // The chunk's one result as a number or a string.
-  double number(const std::string& expression) {
-    EXPECT_EQ("", run("result = " + expression));
-    lua_getglobal(L, "result");
-    double n = lua_tonumber(L, -1);
-    lua_pop(L, 1);
-    return n;
-  }
-  std::string text(const std::string& expression) {
-    EXPECT_EQ("", run("result = " + expression));
-    lua_getglobal(L, "result");
-    size_t length = 0;
-    const char* s = lua_tolstring(L, -1, &length);
-    std::string out = s ? std::string(s, length) : "(nil)";
-    lua_pop(L, 1);
-    return out;
-  }
-  // Hands a native object to scripts as a global, the way other modules do.
-  void give(const char* name, void* object, const char* type) {
-    tolua_pushusertype(L, object, type);
-    lua_setglobal(L, name);
-  }
-  // Each chunk fails with an error holding its text.
-  struct Faulty {
-    const char* code;
-    const char* error;
-  };
-  template <size_t N>
-  void expectErrors(const Faulty (&cases)[N]) {
-    for (const Faulty& c : cases) {
-      std::string error = run(c.code);
-      EXPECT_NE(std::string::npos, error.find(c.error)) << c.code << " gave " << error;
-    }
-  }
-  void collect() {
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    lua_gc(L, LUA_GCCOLLECT, 0);
-  }
-
-  lua_State* L;
+  ProtocolBindingTest() { EXPECT_EQ(1, tolua_VarnokProtocol_open(L)); }
 };
 
 TEST_F(ProtocolBindingTest, ClassesAreGlobalTablesWithTheirConstructors) {
@@ -246,6 +194,34 @@ TEST_F(ProtocolBindingTest, ListsCopyTheirElementsInAndOut) {
   EXPECT_EQ("", run("v:clear()"));
   EXPECT_EQ(0, number("v:size()"));
   EXPECT_EQ("", run("local m = vector_TRound_:new() m:push_back(TRound()) m:delete()"));
+}
+
+// An element copy is an object of its class like any other, freed once
+// when the collector takes it, also after a script took it into the
+// runtime's ownership (ASan and LSan watch both).
+TEST_F(ProtocolBindingTest, ElementCopiesAreFreedOnce) {
+  ASSERT_EQ("", run("v = vector_TRound_() local r = TRound() local t = TFightTurn() "
+                    "t.vecFightHurt:push_back(TFightHurt())"
+                    " r.vecFightTurns:push_back(t) v:push_back(r)"));
+  EXPECT_EQ("TRound", text("tolua.type(v[0])"));
+  EXPECT_EQ(
+      1, number("(function() local n = 0 for i = 1, 500 do n = v[0].vecFightTurns[0].vecFightHurt:size() end"
+                " return n end)()"));
+  ASSERT_EQ("", run("e = v[0] tolua.takeownership(e)"));
+  lua_getglobal(L, "e");
+  void* copy = tolua_tousertype(L, -1, nullptr);
+  lua_pop(L, 1);
+  ASSERT_NE(nullptr, copy);
+  EXPECT_EQ("", run("e = nil"));
+  collect();
+  // No entry is left behind that a later object at that address would
+  // count as already owned.
+  lua_getfield(L, LUA_REGISTRYINDEX, "tolua_gc");
+  lua_pushlightuserdata(L, copy);
+  lua_rawget(L, -2);
+  EXPECT_TRUE(lua_isnil(L, -1));
+  lua_pop(L, 2);
+  EXPECT_EQ(0, number("v[0].bRoundID"));
 }
 
 TEST_F(ProtocolBindingTest, ListViewsChangeTheirOwner) {

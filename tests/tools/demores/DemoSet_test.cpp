@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
@@ -18,11 +19,15 @@
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Util/AbstractIcon.h"
+#include "client/Script/LuaVarnok.h"
+#include "client/Script/LuaVarnokProtocol.h"
 #include "client/Sound/SoundEngine.h"
 #include "client/Scene/Equipment/EquipModel.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Skill/SkillModel.h"
+#include "lualib.h"
+#include "tolua++.h"
 #include "tools/demores/DemoRes.h"
 #include "tools/screens/Stage.h"
 
@@ -136,6 +141,26 @@ TEST_F(DemoSet, ConfigurationTablesAnswerTheSearcher) {
   GameDBConfigProto::TItem* item = db->searcheItem(60001);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->iIcon, 60001);
+}
+
+// The same rows reach a script through the searcher's binding.
+TEST_F(DemoSet, AScriptReadsTheRowsThroughTheSearcher) {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  tolua_ZEL_open(L);
+  tolua_VarnokProtocol_open(L);
+  tolua_Varnok_open(L);
+  ASSERT_EQ(
+      0, luaL_dostring(L,
+                       "local db = DBSearcher:sharedInstance()"
+                       " return db:searchLevel(12).iSpirit, db:searchMaxVip(), db:searcheItem(60001).iIcon,"
+                       " db:searchError(2).sErrorDesc"))
+      << lua_tostring(L, -1);
+  EXPECT_EQ(36, lua_tonumber(L, -4));
+  EXPECT_EQ(10, lua_tonumber(L, -3));
+  EXPECT_EQ(60001, lua_tonumber(L, -2));
+  EXPECT_EQ(ZAduzev::G_CodeConverter::toGbk("元宝不足"), lua_tostring(L, -1));
+  lua_close(L);
 }
 
 // Every sound the client names is there, in the format its player reads.

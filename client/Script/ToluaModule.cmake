@@ -1,17 +1,22 @@
-# Runs tolua++ on the protocol binding package and applies what the
-# generator does not do itself (the helpers are in the engine's hook header):
-#  - integer members take a script number with saturation; signed ones keep
-#    their sign, 16- and 8-bit ones keep the low bits of a 32-bit value;
+# Runs tolua++ on a game binding package (MODULE names the module) and
+# applies what the generator does not do itself (the helpers are in the
+# engine's hook header):
+#  - integer members and arguments take a script number with saturation;
+#    signed ones keep their sign, 16- and 8-bit ones keep the low bits of a
+#    32-bit value;
 #  - vector positions saturate to unsigned 32 bits, and element access and
 #    pop_back are checked against the size;
 #  - structure, vector and map members are pushed as views that their
 #    owner's collection clears, and an object argument that was cleared so
 #    is refused instead of read;
 #  - a nil string stores the empty string;
-#  - collector-only classes keep their collector but get no "delete".
+#  - an element read out of a list or map is copied once, into a box that
+#    holds the copy;
+#  - collector-only classes of the member list (MEMBERS, when given) keep
+#    their collector but get no "delete".
 get_filename_component(outdir ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${outdir})
-execute_process(COMMAND ${TOLUA} -n VarnokProtocol -o ${OUT}.tmp ${PKG} RESULT_VARIABLE rc)
+execute_process(COMMAND ${TOLUA} -n ${MODULE} -o ${OUT}.tmp ${PKG} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "tolua++ failed on ${PKG}")
 endif()
@@ -19,7 +24,8 @@ file(READ ${OUT}.tmp code)
 file(REMOVE ${OUT}.tmp)
 string(REPLACE "((unsigned int)  tolua_tonumber(tolua_S,2,0))" "zelbind::toUint32(tolua_tonumber(tolua_S,2,0))" code "${code}")
 string(REPLACE "int index = ((int)  tolua_tonumber(tolua_S,2,0));" "int index = zelbind::toPosition(tolua_tonumber(tolua_S,2,0));" code "${code}")
-string(REPLACE "((int)  tolua_tonumber(tolua_S,2,0))" "zelbind::toInt32(tolua_tonumber(tolua_S,2,0))" code "${code}")
+string(REGEX REPLACE "\\(\\((const )?int\\)  tolua_tonumber\\(tolua_S,([0-9]+),0\\)\\)" "zelbind::toInt32(tolua_tonumber(tolua_S,\\2,0))"
+       code "${code}")
 string(REPLACE "((short)  tolua_tonumber(tolua_S,2,0))" "static_cast<short>(zelbind::toInt32(tolua_tonumber(tolua_S,2,0)))" code "${code}")
 string(REPLACE "((char)  tolua_tonumber(tolua_S,2,0))" "static_cast<char>(zelbind::toInt32(tolua_tonumber(tolua_S,2,0)))" code "${code}")
 string(REPLACE "tolua_tocppstring(tolua_S,2,0)" "tolua_tocppstring(tolua_S,2,\"\")" code "${code}")
@@ -28,14 +34,23 @@ string(REGEX REPLACE "\\*\\(\\(([A-Za-z_][A-Za-z0-9_<>,]*)\\*\\)  tolua_touserty
        "zelbind::deref<\\1>(tolua_S,\\2)" code "${code}")
 string(REPLACE "self->operator[](index)" "zelbind::at(tolua_S,*self,index)" code "${code}")
 string(REPLACE "self->pop_back();" "zelbind::popBack(tolua_S,*self);" code "${code}")
-file(STRINGS ${MEMBERS} gc_lines REGEX "^[A-Za-z0-9_]+[ \t]+gc([ \t]|$)")
+# An element read out of a list or map is copied once, into a box that
+# holds it (ToluaGameHooks.h).
+string(REGEX REPLACE "(const )?([A-Za-z_][A-Za-z0-9_<>,]*) tolua_ret = \\((const )?[A-Za-z_][A-Za-z0-9_<>,]*\\)  (zelbind::at\\(tolua_S,\\*self,index\\)|self->operator\\[\\]\\(key\\));"
+       "const \\2& tolua_ret = \\4;" code "${code}")
+string(REGEX REPLACE "void\\* tolua_obj = Mtolua_new\\(\\(([A-Za-z_][A-Za-z0-9_<>,]*)\\)\\(tolua_ret\\)\\);\n +tolua_pushusertype\\(tolua_S,tolua_obj,\"([^\"]+)\"\\);\n +tolua_register_gc\\(tolua_S,lua_gettop\\(tolua_S\\)\\);"
+       "zelgamebind::pushCopy<\\1>(tolua_S,tolua_ret,\"\\2\");" code "${code}")
+set(gc_lines)
+if(MEMBERS)
+  file(STRINGS ${MEMBERS} gc_lines REGEX "^[A-Za-z0-9_]+[ \t]+gc([ \t]|$)")
+endif()
 set(gc_only)
 foreach(line ${gc_lines})
   string(REGEX MATCH "^[A-Za-z0-9_]+" cls "${line}")
   list(APPEND gc_only ${cls})
 endforeach()
 foreach(cls ${gc_only})
-  string(REPLACE "tolua_function(tolua_S,\"delete\",tolua_VarnokProtocol_${cls}_delete00);" "" code "${code}")
+  string(REPLACE "tolua_function(tolua_S,\"delete\",tolua_${MODULE}_${cls}_delete00);" "" code "${code}")
 endforeach()
-file(WRITE ${OUT}.new "#include \"ZEL_Framework/framework/script/bindings/ToluaHooks.h\"\n${code}")
+file(WRITE ${OUT}.new "#include \"ZEL_Framework/framework/script/bindings/ToluaHooks.h\"\n#include \"client/Script/ToluaGameHooks.h\"\n${code}")
 file(RENAME ${OUT}.new ${OUT})
