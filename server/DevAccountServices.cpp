@@ -1,11 +1,12 @@
 #include "server/DevAccountServices.h"
 
 #include <json/json.h>
-#include <openssl/evp.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include "ZEL_Framework/framework/util/CMD5.h"
 
 namespace zeltest {
 
@@ -38,14 +39,14 @@ DevServiceReply refusal(int status, const char* why) {
 }
 
 std::string md5Hex(const std::string& text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  EVP_Digest(text.data(), text.size(), digest, &n, EVP_md5(), nullptr);
+  unsigned char digest[16];
+  zelframe::CMD5().MessageDigest(reinterpret_cast<const unsigned char*>(text.data()), unsigned(text.size()),
+                                 digest);
+  static const char kHex[] = "0123456789abcdef";
   std::string hex;
-  char two[3];
-  for (unsigned i = 0; i < n; ++i) {
-    std::snprintf(two, sizeof two, "%02x", digest[i]);
-    hex += two;
+  for (unsigned char b : digest) {
+    hex += kHex[b >> 4];
+    hex += kHex[b & 15];
   }
   return hex;
 }

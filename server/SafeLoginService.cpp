@@ -30,7 +30,7 @@ namespace zeltest {
 
 namespace safeloginsvc {
 
-const int kPollMs = 50;
+const int kPollMs = 20;
 const size_t kMaxRequest = 64 * 1024;
 const size_t kRandKeyLength = 16;
 // Printable key bytes: no zero byte can cut a key short on the way.
@@ -49,29 +49,6 @@ std::string readFile(const std::string& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-
-std::string trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return std::string();
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
-
-bool sendAll(int fd, const std::string& bytes) {
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    sent += size_t(n);
-  }
-  return true;
 }
 
 std::vector<unsigned char> base64Decode(const std::string& text) {
@@ -227,30 +204,12 @@ SafeLoginService::SafeLoginService(const Options& options, AccountKeys* keys)
 SafeLoginService::~SafeLoginService() { stop(); }
 
 bool SafeLoginService::start() {
-  int fd = localserver::listenOnLoopback(8, m_options.port, m_port);
-  if (fd < 0) return false;
-  m_listen = fd;
-  m_running = true;
-  m_acceptor = std::thread([this] { acceptLoop(); });
-  return true;
+  return m_acceptor.start(m_options.port, [this](int fd) { serve(fd); });
 }
 
-void SafeLoginService::stop() {
-  if (!m_running.exchange(false)) return;
-  if (m_acceptor.joinable()) m_acceptor.join();
-  std::vector<std::thread> workers;
-  {
-    std::lock_guard<std::mutex> guard(m_lock);
-    workers.swap(m_workers);
-  }
-  for (std::thread& t : workers) t.join();
-  ::close(m_listen);
-  m_listen = -1;
-}
+void SafeLoginService::stop() { m_acceptor.stop(); }
 
-std::string SafeLoginService::url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(m_port) + path;
-}
+std::string SafeLoginService::url(const std::string& path) const { return m_acceptor.url() + path; }
 
 std::vector<SafeLoginService::Request> SafeLoginService::requests() const {
   std::lock_guard<std::mutex> guard(m_lock);
@@ -260,17 +219,6 @@ std::vector<SafeLoginService::Request> SafeLoginService::requests() const {
 void SafeLoginService::addAccount(const SafeLoginAccount& a) {
   std::lock_guard<std::mutex> guard(m_lock);
   m_options.accounts.push_back(a);
-}
-
-void SafeLoginService::acceptLoop() {
-  while (m_running) {
-    pollfd p = {m_listen, POLLIN, 0};
-    if (::poll(&p, 1, safeloginsvc::kPollMs) <= 0) continue;
-    int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_workers.emplace_back([this, fd] { serve(fd); });
-  }
 }
 
 std::string SafeLoginService::answerLogin(const std::string& body) {
@@ -336,7 +284,7 @@ void SafeLoginService::serve(int fd) {
   size_t headEnd = std::string::npos;
   size_t contentLength = 0;
   Request r;
-  while (m_running) {
+  while (m_acceptor.running()) {
     if (headEnd == std::string::npos) {
       headEnd = buffer.find("\r\n\r\n");
       if (headEnd != std::string::npos) {
@@ -348,8 +296,9 @@ void SafeLoginService::serve(int fd) {
         while (std::getline(lines, line)) {
           size_t colon = line.find(':');
           if (colon == std::string::npos) continue;
-          std::string name = safeloginsvc::lower(safeloginsvc::trim(line.substr(0, colon)));
-          std::string value = safeloginsvc::trim(line.substr(colon + 1));
+          std::string name = localserver::LoopbackAcceptor::lowerText(
+              localserver::LoopbackAcceptor::trimText(line.substr(0, colon)));
+          std::string value = localserver::LoopbackAcceptor::trimText(line.substr(colon + 1));
           if (name == "content-length") contentLength = size_t(std::strtoul(value.c_str(), nullptr, 10));
           if (name == "range") r.range = value;
           if (name == "cookie") r.cookie = value;
@@ -426,7 +375,8 @@ void SafeLoginService::serve(int fd) {
     std::lock_guard<std::mutex> guard(m_lock);
     m_requests.push_back(r);
   }
-  safeloginsvc::sendAll(fd, head + body);
+  const std::string all = head + body;
+  localserver::LoopbackAcceptor::sendAll(fd, all.data(), all.size());
   ::close(fd);
 }
 

@@ -8,13 +8,13 @@
 // keys, each enciphered under the request's random key. The game server
 // learns every account's keys from it (AccountKeys).
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "server/LoopbackAcceptor.h"
 
 namespace zeltest {
 
@@ -82,7 +82,7 @@ class SafeLoginService {
 
   bool start();
   void stop();
-  uint16_t port() const { return m_port; }
+  uint16_t port() const { return m_acceptor.port(); }
   std::string url(const std::string& path) const;
   std::vector<Request> requests() const;
   // An account the Lumo stand-in issued a token for.
@@ -98,18 +98,14 @@ class SafeLoginService {
   static std::string pinOf(const std::string& publicKeyFile);
 
  private:
-  void acceptLoop();
   void serve(int fd);
 
   Options m_options;
   AccountKeys* m_keys;
-  int m_listen = -1;
-  uint16_t m_port = 0;
-  std::atomic<bool> m_running{false};
-  std::thread m_acceptor;
   mutable std::mutex m_lock;
-  std::vector<std::thread> m_workers;
   std::vector<Request> m_requests;
+  // Last: its workers end before the members they use.
+  localserver::LoopbackAcceptor m_acceptor;
 };
 
 }  // namespace zeltest

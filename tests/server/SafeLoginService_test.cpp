@@ -64,17 +64,8 @@ TEST(ReplyCipher, MatchesTheWorkedBlocks) {
   EXPECT_EQ(m, std::vector<unsigned char>(out.begin(), out.begin() + n));
 }
 
-// One request on its own connection; the whole reply.
 std::string ask(uint16_t port, const std::string& request) {
-  int fd = zeltest::connectToLoopback(port);
-  if (fd < 0) return std::string();
-  ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-  std::string reply;
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) reply.append(buf, size_t(n));
-  ::close(fd);
-  return reply;
+  return zeltest::exchangeOnLoopback(port, request);
 }
 
 std::string bodyOf(const std::string& reply) {
