@@ -143,6 +143,10 @@ TEST_F(LumoLoginManager, RepliesThatAreNoSuccessFailWithTheirResult) {
       {"success without keys", "{\"result\":0,\"myuin\":5}", "failed:登录失败, 请再尝试一次(0)。"},
       {"success with a short body key", "{\"result\":0,\"myuin\":5,\"skey\":\"%S\",\"enckey\":\"%s\"}",
        "failed:登录失败, 请再尝试一次(0)。"},
+      {"success with a session key too long for the packet head",
+       "{\"result\":0,\"myuin\":5,\"skey\":\"%L\",\"enckey\":\"%E\"}", "failed:登录失败, 请再尝试一次(0)。"},
+      {"success with an empty session key", "{\"result\":0,\"myuin\":5,\"skey\":\"%0\",\"enckey\":\"%E\"}",
+       "failed:登录失败, 请再尝试一次(0)。"},
       {"success with keys that do not decipher",
        "{\"result\":0,\"myuin\":5,\"skey\":\"QUJD\",\"enckey\":\"%E\"}",
        "failed:登录失败, 请再尝试一次(0)。"},
@@ -163,6 +167,8 @@ TEST_F(LumoLoginManager, RepliesThatAreNoSuccessFailWithTheirResult) {
     put("%S", sealed(longKey));
     put("%E", sealed("BODYKEY-0123456789"));
     put("%s", sealed("SHORT-15-BYTES!"));
+    put("%L", sealed(std::string(256, 'L')));
+    put("%0", sealed(""));
     manager()->NotifyEvent(zelframe::kEventSafeLoginRaw, &reply);
     ASSERT_EQ(std::vector<std::string>{c.event}, listener.events);
     bool ok = std::string(c.event) == "succ";
