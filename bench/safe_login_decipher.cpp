@@ -22,23 +22,31 @@ int main() {
   crypt.SetKey(reinterpret_cast<const unsigned char*>(key), 16);
   int cipherLength = int(cipher.size());
   crypt.Encrypt(plain.data(), kSize, cipher.data(), cipherLength);
-  bool ok = false;
-  int n = 0;
-  double replyS = zelbench::bestSeconds([&] {
-    n = int(back.size());
-    ok = zelframe::lumo_symmetry_decrypt2(reinterpret_cast<const char*>(cipher.data()), cipherLength, key,
-                                          reinterpret_cast<char*>(back.data()), &n);
-  });
-  if (!ok || n != kSize) {
+  bool ok = true;
+  int n = int(back.size());
+  // Alternating rounds on warm buffers, the best of each, so that a busy
+  // machine weighs on both alike.
+  crypt.Decrypt(cipher.data(), cipherLength, back.data(), n);
+  double replyS = 1e30, engineS = 1e30;
+  for (int round = 0; round < 7; ++round) {
+    double r = zelbench::bestSeconds([&] {
+      n = int(back.size());
+      ok = ok &&
+           zelframe::lumo_symmetry_decrypt2(reinterpret_cast<const char*>(cipher.data()), cipherLength, key,
+                                            reinterpret_cast<char*>(back.data()), &n) &&
+           n == kSize;
+    });
+    double e = zelbench::bestSeconds([&] {
+      n = int(back.size());
+      ok = ok && crypt.Decrypt(cipher.data(), cipherLength, back.data(), n) == 1;
+    });
+    if (r < replyS) replyS = r;
+    if (e < engineS) engineS = e;
+  }
+  if (!ok) {
     std::fprintf(stderr, "safe-login-decipher: round trip failed\n");
     return 1;
   }
-  int engineOk = 0;
-  double engineS = zelbench::bestSeconds([&] {
-    n = int(back.size());
-    engineOk = crypt.Decrypt(cipher.data(), cipherLength, back.data(), n);
-  });
-  if (engineOk != 1) return 1;
   const double mib = double(kSize) / (1024.0 * 1024.0);
   zelbench::report("safe-login-decipher", mib / replyS, "MiB/s", replyS / engineS, "CCrypt decipher");
   return 0;
