@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 
   std::vector<unsigned char> decoded(4096);
   unsigned int dn = unsigned(decoded.size());
-  zelframe::base64_decode(reinterpret_cast<const unsigned char*>(text.data()), unsigned(text.size()), decoded.data(),
-                          dn);
+  zelframe::base64_decode(reinterpret_cast<const unsigned char*>(text.data()), unsigned(text.size()),
+                          decoded.data(), dn);
   if (dn >= decoded.size()) __builtin_trap();
   std::vector<unsigned char> again(dn * 2 + 8);
   unsigned int an = unsigned(again.size());
