@@ -25,27 +25,10 @@ const int kFilePollMs = 20;
 const size_t kMaxHead = 16 * 1024;
 const size_t kSendChunk = 64 * 1024;
 
-bool sendAllBytes(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::send(fd, p, n, MSG_NOSIGNAL);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= size_t(w);
-  }
-  return true;
-}
-
-std::string lowerText(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-
-std::string trimText(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t\r");
-  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
+using localserver::LoopbackAcceptor;
+bool sendAllBytes(int fd, const char* p, size_t n) { return LoopbackAcceptor::sendAll(fd, p, n); }
+std::string lowerText(const std::string& s) { return LoopbackAcceptor::lowerText(s); }
+std::string trimText(const std::string& s) { return LoopbackAcceptor::trimText(s); }
 
 // A path of the request kept inside the root: no "..", no empty start.
 bool safeRelative(const std::string& path, std::string& out) {
@@ -78,29 +61,13 @@ FileServer::FileServer(std::string root, uint16_t port) : m_root(std::move(root)
 
 FileServer::~FileServer() { stop(); }
 
-std::string FileServer::url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+std::string FileServer::url() const { return m_acceptor.url() + "/"; }
 
 bool FileServer::start() {
-  int fd = listenOnLoopback(m_wanted, m_port);
-  if (fd < 0) return false;
-  m_listen = fd;
-  m_running = true;
-  m_acceptor = std::thread([this] { acceptLoop(); });
-  return true;
+  return m_acceptor.start(m_wanted, [this](int fd) { serve(fd); });
 }
 
-void FileServer::stop() {
-  if (!m_running.exchange(false)) return;
-  if (m_acceptor.joinable()) m_acceptor.join();
-  std::vector<std::thread> workers;
-  {
-    std::lock_guard<std::mutex> guard(m_lock);
-    workers.swap(m_workers);
-  }
-  for (std::thread& t : workers) t.join();
-  ::close(m_listen);
-  m_listen = -1;
-}
+void FileServer::stop() { m_acceptor.stop(); }
 
 void FileServer::setBodyFault(const std::string& path, BodyFault fault) {
   std::lock_guard<std::mutex> guard(m_lock);
@@ -113,20 +80,9 @@ std::vector<FileServer::Request> FileServer::requests() const {
   return m_requests;
 }
 
-void FileServer::acceptLoop() {
-  while (m_running) {
-    pollfd p = {m_listen, POLLIN, 0};
-    if (::poll(&p, 1, kFilePollMs) <= 0) continue;
-    int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_workers.emplace_back([this, fd] { serve(fd); });
-  }
-}
-
 void FileServer::serve(int fd) {
   std::string buffer;
-  while (m_running) {
+  while (m_acceptor.running()) {
     size_t end = buffer.find("\r\n\r\n");
     if (end != std::string::npos) {
       std::string head = buffer.substr(0, end + 4);
@@ -253,7 +209,7 @@ bool FileServer::answer(int fd, const std::string& head) {
     }
     if (fault == BodyFault::Close) return false;
     // Silent until the client closes or the server stops.
-    while (fault == BodyFault::Stall && m_running) {
+    while (fault == BodyFault::Stall && m_acceptor.running()) {
       pollfd p = {fd, POLLIN, 0};
       if (::poll(&p, 1, kFilePollMs) > 0) {
         char sink[512];

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "server/LoopbackAcceptor.h"
+
 namespace zeltest {
 
 class FileServer {
@@ -29,7 +31,7 @@ class FileServer {
 
   bool start();
   void stop();
-  uint16_t port() const { return m_port; }
+  uint16_t port() const { return m_acceptor.port(); }
   std::string url() const;  // "http://127.0.0.1:<port>/"
   std::vector<Request> requests() const;
   void setLog(bool on) { m_log = on; }
@@ -44,23 +46,19 @@ class FileServer {
   static bool parseRange(const std::string& field, uint64_t size, uint64_t& first, uint64_t& last);
 
  private:
-  void acceptLoop();
   void serve(int fd);
   // One request from its head; false when the connection should close.
   bool answer(int fd, const std::string& head);
 
   std::string m_root;
   uint16_t m_wanted;
-  uint16_t m_port = 0;
-  int m_listen = -1;
-  std::atomic<bool> m_running{false};
   bool m_log = false;
-  std::thread m_acceptor;
   mutable std::mutex m_lock;
-  std::vector<std::thread> m_workers;
   std::vector<Request> m_requests;
   std::string m_faultPath;
   BodyFault m_fault = BodyFault::None;
+  // Last: its workers end before the members they use.
+  localserver::LoopbackAcceptor m_acceptor;
 };
 
 }  // namespace zeltest

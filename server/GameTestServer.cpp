@@ -16,6 +16,7 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "server/LoopbackListener.h"
 #include "server/RequestCatalogue.h"
+#include "server/SafeLoginService.h"
 
 namespace zeltest {
 
@@ -231,7 +232,7 @@ bool GameTestServer::sendOn(int fd, const std::vector<unsigned char>& bytes) {
   return true;
 }
 
-bool GameTestServer::push(const GamePacket& p) { return pushRaw(frameGamePacket(p, m_options.sessionKey)); }
+bool GameTestServer::push(const GamePacket& p) { return pushRaw(frameGamePacket(p, keyFor(p.uin))); }
 
 bool GameTestServer::pushRaw(const std::vector<unsigned char>& bytes) {
   std::lock_guard<std::mutex> guard(m_lock);
@@ -248,7 +249,7 @@ bool GameTestServer::sendOrQueueLocked(int fd, const std::vector<unsigned char>&
 bool GameTestServer::pushBurst(const std::vector<GamePacket>& packets) {
   std::vector<unsigned char> bytes;
   for (const GamePacket& p : packets) {
-    std::vector<unsigned char> one = frameGamePacket(p, m_options.sessionKey);
+    std::vector<unsigned char> one = frameGamePacket(p, keyFor(p.uin));
     bytes.insert(bytes.end(), one.begin(), one.end());
   }
   std::lock_guard<std::mutex> guard(m_lock);
@@ -400,8 +401,18 @@ void GameTestServer::handleBytes(int fd, std::vector<unsigned char>& buffer) {
     std::vector<unsigned char> packet(buffer.begin(), buffer.begin() + long(length));
     buffer.erase(buffer.begin(), buffer.begin() + long(length));
     GamePacket p;
-    std::string why;
-    if (!parseGamePacket(packet, m_options.sessionKey, p, &why)) {
+    std::string why, option;
+    const std::string key = keyFor(be32(packet.data() + 10), &option);
+    // An account's packets carry its option; the head shows it before the
+    // body is deciphered.
+    const size_t optionLength = packet[15];
+    bool parsed =
+        option.empty() || (packet.size() >= kFixedCSHead + optionLength &&
+                           std::string(packet.begin() + long(kFixedCSHead),
+                                       packet.begin() + long(kFixedCSHead + optionLength)) == option);
+    if (!parsed) why = "option is not the account's key";
+    if (parsed) parsed = parseGamePacket(packet, key, p, &why);
+    if (!parsed) {
       std::lock_guard<std::mutex> guard(m_lock);
       m_errors.push_back(why);
       if (m_options.log) std::printf("malformed request: %s\n", why.c_str());
@@ -437,8 +448,17 @@ void GameTestServer::handlePacket(int fd, const GamePacket& p) {
     r.uin = p.uin;
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_conn != fd) return;
-    sendOrQueueLocked(fd, frameGamePacket(r, m_options.sessionKey));
+    sendOrQueueLocked(fd, frameGamePacket(r, keyFor(p.uin)));
   }
+}
+
+std::string GameTestServer::keyFor(uint32_t uin, std::string* option) const {
+  AccountKeys::Keys keys;
+  if (m_accountKeys && m_accountKeys->find(uin, keys)) {
+    if (option) *option = keys.option;
+    return keys.bodyKey;
+  }
+  return m_options.sessionKey;
 }
 
 }  // namespace zeltest

@@ -25,6 +25,8 @@
 
 namespace zeltest {
 
+class AccountKeys;
+
 // One packet as it travels, heads decoded.
 struct GamePacket {
   // Client/server head.
@@ -91,6 +93,10 @@ class GameTestServer {
   uint16_t port() const { return m_port; }
 
   void on(int msgId, Handler handler);
+  // The keys of accounts that logged in at the safe-login service: a packet
+  // of such an account must carry its option and is read and answered
+  // under its body key; other packets keep the server's own key.
+  void setAccountKeys(AccountKeys* keys) { m_accountKeys = keys; }
 
   // A reply or push packet in the game server's framing: service 180,
   // enciphered with the session key when `encipher`.
@@ -137,6 +143,8 @@ class GameTestServer {
   bool sendOrQueueLocked(int fd, const std::vector<unsigned char>& bytes);
   void writeQueued(int fd);
   void closeConnectionLocked();
+  // The body key of a packet of `uin`, and its option ("" for any).
+  std::string keyFor(uint32_t uin, std::string* option = nullptr) const;
 
   Options m_options;
   int m_listen = -1;
@@ -157,6 +165,7 @@ class GameTestServer {
   std::vector<unsigned char> m_queued;
   size_t m_queuedSent = 0;
   int32_t m_sequence = 0;
+  AccountKeys* m_accountKeys = nullptr;
 };
 
 }  // namespace zeltest

@@ -12,6 +12,7 @@
 #include "server/GameTestServer.h"
 #include "server/HeroService.h"
 #include "server/PlayerFile.h"
+#include "server/SafeLoginService.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ int usage() {
       "         [--config uptodate|empty|ini|bad-ini|corrupt|error:CODE] [--config-stamp N]\n"
       "         [--res-version N] [--key KEY] [--dialog ID] [--login-return CODE] [--fight NAME]\n"
       "         [--player FILE] [--sign-key FILE] [--res-update inc|full]\n"
-      "         [--res-fault none|bad-crc|bad-hash|bad-sig|unsigned|close|stall]\n");
+      "         [--res-fault none|bad-crc|bad-hash|bad-sig|unsigned|close|stall]\n"
+      "         [--safe-login-port N] [--account OPENID:TOKEN:UIN]... [--safe-login-result CODE]\n"
+      "         [--app APPID:KEY]...\n");
   return 2;
 }
 
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
   bool zonesGiven = false;
   std::string fight;
   std::string playerFile;
+  zeltest::SafeLoginService::Options safe;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool hasValue = i + 1 < argc;
@@ -89,6 +93,19 @@ int main(int argc, char** argv) {
       fight = v;
     } else if (a == "--login-return") {
       o.loginReturn = std::atoi(v.c_str());
+    } else if (a == "--safe-login-port") {
+      safe.port = uint16_t(std::atoi(v.c_str()));
+    } else if (a == "--safe-login-result") {
+      safe.result = std::atoi(v.c_str());
+    } else if (a == "--app") {
+      size_t colon = v.find(':');
+      if (colon == std::string::npos) return usage();
+      safe.appKeys[v.substr(0, colon)] = v.substr(colon + 1);
+    } else if (a == "--account") {
+      size_t c1 = v.find(':'), c2 = v.rfind(':');
+      if (c1 == std::string::npos || c2 == c1) return usage();
+      safe.accounts.push_back({v.substr(0, c1), v.substr(c1 + 1, c2 - c1 - 1),
+                               uint32_t(std::strtoul(v.c_str() + c2 + 1, nullptr, 10))});
     } else if (a == "--zone") {
       if (!zonesGiven) d.zones.clear();
       zonesGiven = true;
@@ -140,6 +157,15 @@ int main(int argc, char** argv) {
     d.fullPackageFile = files + "/full.zip";
     d.incPackageFile = files + "/inc.zip";
   }
+  // The development account unless the flags name accounts.
+  if (safe.accounts.empty()) safe.accounts.push_back({"DEV-OPENID-1", "DEV-TOKEN-1", 10001});
+  safe.log = o.log;
+  zeltest::AccountKeys accountKeys;
+  zeltest::SafeLoginService safeLogin(safe, &accountKeys);
+  if (!safeLogin.start()) {
+    std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(safe.port));
+    return 1;
+  }
   zeltest::GameTestServer server(o);
   std::string why;
   if (!fight.empty() && !zeltest::serveFightFixture(server, fight, &why)) {
@@ -154,15 +180,20 @@ int main(int argc, char** argv) {
   }
   zeltest::HeroService heroes(player);
   heroes.install(server);
+  server.setAccountKeys(&accountKeys);
   if (!server.start()) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(o.port));
     return 1;
   }
   std::printf("zel_localserver listening on 127.0.0.1:%u\n", unsigned(server.port()));
   std::printf("zel_localserver files on %s\n", fileServer.url().c_str());
+  std::printf("zel_localserver safe login on %s\n", safeLogin.url("").c_str());
+  std::printf("zel_localserver safe login key pin %s\n",
+              zeltest::SafeLoginService::pinOf(zeltest::SafeLoginService::defaultPublicKeyFile()).c_str());
   std::fflush(stdout);
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   server.stop();
+  safeLogin.stop();
   fileServer.stop();
   return 0;
 }

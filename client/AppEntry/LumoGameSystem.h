@@ -83,6 +83,14 @@ class LumoGameSystem : public SystemManager, public CommunicationListener {
   int getAppStartPlatform() const { return m_appStartPlatform; }
   void setAppStartPlatform(int platform);
   bool isAppStartFromTavvi() const;
+  // The latest wake-up of the app by the platform SDK, as it reported it.
+  struct WakeupRecord {
+    int flag = 0;
+    int platform = 0;
+    std::string texts[6];
+  };
+  void setWakeupRecord(const WakeupRecord& r) { m_wakeup = r; }
+  const WakeupRecord& getWakeupRecord() const { return m_wakeup; }
 
   CommunicationMgr* getCommunicationMgr() { return m_comm.get(); }
   // The running game's key/blob store (the zone-list record lives here).
@@ -110,6 +118,7 @@ class LumoGameSystem : public SystemManager, public CommunicationListener {
   Bundle m_bundle;
   bool m_keepAwake = false;
   int m_appStartPlatform = 0;
+  WakeupRecord m_wakeup;
   std::function<void()> m_showQuitDialog;
   std::function<void()> m_endMainScreen;
   SnapshotCapture m_capture;

@@ -44,22 +44,7 @@ TEST(LocalFileServer, RangeFields) {
 
 // One request on a fresh connection; the whole reply as it came.
 std::string ask(uint16_t port, const std::string& request) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    ::close(fd);
-    return std::string();
-  }
-  ::send(fd, request.data(), request.size(), 0);
-  std::string reply;
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) reply.append(buf, size_t(n));
-  ::close(fd);
-  return reply;
+  return zeltest::exchangeOnLoopback(port, request);
 }
 
 std::string get(uint16_t port, const std::string& path, const std::string& extra = std::string(),

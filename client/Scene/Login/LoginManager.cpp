@@ -1,6 +1,7 @@
 #include "client/Scene/Login/LoginManager.h"
 
 #include "ZEL_Framework/framework/util/zelLog.h"
+#include "client/Scene/AccessSdks/Belvo/TL/CTLAccount.h"
 
 namespace zelframe {
 
@@ -9,7 +10,11 @@ LoginManager* g_loginManager = nullptr;
 }  // namespace
 
 LoginManager* LoginManager::sharedInstance() {
-  if (!g_loginManager) g_loginManager = new LoginManager();
+  if (!g_loginManager) {
+    g_loginManager = new LoginManager();
+    // The tickets ask the account facade for the account's identity.
+    CTLAccount::installAsTicketsSource();
+  }
   return g_loginManager;
 }
 

@@ -111,6 +111,18 @@ int connectToLoopback(uint16_t port) {
   return fd;
 }
 
+std::string exchangeOnLoopback(uint16_t port, const std::string& request) {
+  int fd = connectToLoopback(port);
+  if (fd < 0) return std::string();
+  ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  std::string reply;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) reply.append(buf, size_t(n));
+  ::close(fd);
+  return reply;
+}
+
 }  // namespace zeltest
 
 #include <map>

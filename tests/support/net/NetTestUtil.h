@@ -45,6 +45,9 @@ int listenOnLoopbackAt(int backlog, uint16_t wanted, uint16_t& port);
 
 // A blocking socket connected to 127.0.0.1:port; -1 when refused.
 int connectToLoopback(uint16_t port);
+// One request on a fresh connection to 127.0.0.1:port; the whole reply as
+// it came until the peer closed (empty when refused).
+std::string exchangeOnLoopback(uint16_t port, const std::string& request);
 
 }  // namespace zeltest
 
