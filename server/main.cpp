@@ -9,6 +9,7 @@
 
 #include "server/FileServer.h"
 #include "server/GameTestServer.h"
+#include "server/QivReportService.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ int usage() {
       "         [--zone NAME[:STATE]]... [--login-zone ID]... [--announcement TEXT]\n"
       "         [--zone-result CODE] [--upgrade full|inc] [--upgrade-url URL] [--upgrade-prompt TEXT]\n"
       "         [--config uptodate|empty|ini|bad-ini|corrupt|error:CODE] [--config-stamp N]\n"
-      "         [--res-version N] [--key KEY] [--dialog ID] [--login-return CODE]\n");
+      "         [--res-version N] [--key KEY] [--dialog ID] [--login-return CODE]\n"
+      "         [--qiv-port N] [--qiv-key KEY]\n");
   return 2;
 }
 
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
   zeltest::DirectoryOptions& d = o.directory;
   o.port = 18800;
   uint16_t httpPort = 0;
+  uint16_t qivPort = 0;
+  std::string qivKey;
   std::string files;
   bool zonesGiven = false;
   for (int i = 1; i < argc; ++i) {
@@ -70,6 +74,10 @@ int main(int argc, char** argv) {
       o.port = uint16_t(std::atoi(v.c_str()));
     } else if (a == "--http-port") {
       httpPort = uint16_t(std::atoi(v.c_str()));
+    } else if (a == "--qiv-port") {
+      qivPort = uint16_t(std::atoi(v.c_str()));
+    } else if (a == "--qiv-key") {
+      qivKey = v;
     } else if (a == "--files") {
       files = v;
     } else if (a == "--key") {
@@ -121,6 +129,11 @@ int main(int argc, char** argv) {
     d.fullPackageFile = files + "/full.zip";
     d.incPackageFile = files + "/inc.zip";
   }
+  zeltest::QivReportService qivReports(qivKey, qivPort);
+  if (!qivReports.start()) {
+    std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(qivPort));
+    return 1;
+  }
   zeltest::GameTestServer server(o);
   if (!server.start()) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(o.port));
@@ -128,9 +141,11 @@ int main(int argc, char** argv) {
   }
   std::printf("zel_localserver listening on 127.0.0.1:%u\n", unsigned(server.port()));
   std::printf("zel_localserver files on %s\n", fileServer.url().c_str());
+  std::printf("zel_localserver qiv reports on %s\n", qivReports.url().c_str());
   std::fflush(stdout);
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   server.stop();
+  qivReports.stop();
   fileServer.stop();
   return 0;
 }
