@@ -166,6 +166,8 @@ bool QIVDispatcher::nsRequest(const fnd::Bytes& body, const std::string& encodin
   request.setValueForHTTPHeaderField("json", "Content-Type");
   request.setValueForHTTPHeaderField(encoding, "Content-Encoding");
   request.setHTTPBody(body);
+  // The reply names its cipher as its Content-Encoding.
+  request.setDecodesContent(false);
   fnd::NSHTTPURLResponse head;
   fnd::NSError error;
   std::optional<fnd::Bytes> data = fnd::NSURLConnection::sendSynchronousRequest(request, &head, &error);

@@ -7,6 +7,7 @@
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/NSBundle.h"
 #include "compat/foundation/NSUserDefaults.h"
+#include "compat/foundation/PropertyList.h"
 #include "compat/foundation/net/Reachability.h"
 #include "qiv/QIV.h"
 #include "qiv/QIVConfig.h"
@@ -33,6 +34,9 @@ void QivTest::SetUp() {
   std::string home = zeltest::testFile("home");
   std::string res = zeltest::testFile("res");
   zelCreateDirectory(res.c_str());
+  fnd::writePropertyListFile(res + "/Info.plist",
+                             fnd::Value(fnd::Dictionary{{"CFBundleIdentifier", fnd::Value("com.maker.game")},
+                                                        {"CFBundleShortVersionString", fnd::Value("3.1")}}));
   zelframe::Settings::set("zel.data_dir", home);
   zelframe::Settings::set("zel.rom_root", home + "/Documents");
   zelframe::Settings::set("zel.flash_root", home + "/Caches");
