@@ -2,9 +2,10 @@
 // listeners on loopback until interrupted, printing each request.
 //
 //   zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...
-//               [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--quiet]
+//               [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--qiv] [--quiet]
 // --lumo serves the Lumo open platform's login services (LumoPeer.h);
-// --belvo the platform's login service for the app ids given (BelvoService.h).
+// --belvo the platform's login service for the app ids given (BelvoService.h);
+// --qiv the QIV report endpoint answering 200 (QivPeer.h).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "support/net/NetTestUtil.h"
 #include "support/sdkpeer/BelvoService.h"
 #include "support/sdkpeer/LumoPeer.h"
+#include "support/sdkpeer/QivPeer.h"
 #include "support/sdkpeer/SdkPeer.h"
 
 namespace {
@@ -25,9 +27,10 @@ volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
 
 int usage() {
-  std::fprintf(stderr,
-               "usage: zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...\n"
-               "                   [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--quiet]\n");
+  std::fprintf(
+      stderr,
+      "usage: zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...\n"
+      "                   [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--qiv] [--quiet]\n");
   return 2;
 }
 
@@ -44,6 +47,8 @@ int main(int argc, char** argv) {
   o.log = true;
   std::vector<Route> routes;
   bool lumo = false;
+  bool qiv = false;
+  zeltest::QivPeerScript qivScript;
   zeltest::LumoPeerScript lumoScript;
   std::vector<std::unique_ptr<zeltest::RawListener>> raw;
   std::map<std::string, std::string> belvoKeys;
@@ -56,6 +61,8 @@ int main(int argc, char** argv) {
       o.tls = true;
     } else if (a == "--lumo") {
       lumo = true;
+    } else if (a == "--qiv") {
+      qiv = true;
     } else if (a == "--reply" && left >= 3) {
       routes.push_back({argv[i + 1], std::atoi(argv[i + 2]), argv[i + 3]});
       i += 3;
@@ -83,6 +90,8 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, onSignal);
   zeltest::SdkPeer peer(o);
   if (lumo) zeltest::teachLumoServices(peer, lumoScript);
+  std::unique_ptr<zeltest::QivPeer> qivPeer;
+  if (qiv) qivPeer.reset(new zeltest::QivPeer(peer, qivScript));
   for (auto const& r : routes) peer.on(r.path, zeltest::PeerReply::text(r.status, r.body));
   std::unique_ptr<zeltest::BelvoService> belvo;
   if (!belvoKeys.empty()) {
