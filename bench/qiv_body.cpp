@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelSettings.h"
 #include "bench_report.h"
+#include "qiv_bench.h"
 #include "qiv/QIV.h"
 #include "qiv/QIVDispatcher.h"
 #include "qiv/QIVEvent.h"
@@ -22,9 +22,7 @@ const int kRounds = 2000;
 int main() {
   if (!zelbench::wanted("qiv-body")) return 0;
   zeltest::TempDir dir;
-  zelframe::Settings::set("zel.data_dir", dir.path());
-  zelframe::Settings::set("zel.rom_root", dir.path() + "/Documents");
-  zelframe::Settings::set("zel.pasteboard_dir", dir.path() + "/pasteboards");
+  zelbench::useQivRoots(dir.path());
   std::string json = "[";
   for (int i = 0; i < kEvents; ++i) {
     qiv::QIVCustomEvent e;

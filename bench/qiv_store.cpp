@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
 #include "bench_report.h"
-#include "compat/foundation/NSUserDefaults.h"
+#include "qiv_bench.h"
 #include "qiv/QIV.h"
 #include "qiv/QIVEvent.h"
 #include "qiv/QIVStore.h"
@@ -95,12 +93,7 @@ void runBare(const std::vector<std::string>& texts, const std::string& path) {
 int main() {
   if (!zelbench::wanted("qiv-store")) return 0;
   zeltest::TempDir dir;
-  zelframe::Settings::set("zel.data_dir", dir.path());
-  zelframe::Settings::set("zel.rom_root", dir.path() + "/Documents");
-  zelframe::Settings::set("zel.flash_root", dir.path() + "/Caches");
-  zelframe::Settings::set("zel.pasteboard_dir", dir.path() + "/pasteboards");
-  zelframe::reloadStorageRoots();
-  fnd::NSUserDefaults::standardUserDefaults()->reload();
+  zelbench::useQivRoots(dir.path());
   // The same texts the store writes.
   std::vector<std::string> texts;
   for (int i = 0; i < kEvents; ++i) {

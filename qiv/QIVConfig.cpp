@@ -146,13 +146,9 @@ void QIVDataConfig::encodeWithNoContent(fnd::Dictionary& into) const {
 
 namespace {
 
-QIVDataConfigHolder*& holderSlot() {
-  static QIVDataConfigHolder* holder = nullptr;
-  return holder;
-}
-std::mutex& holderMutex() {
-  static std::mutex m;
-  return m;
+InstanceSlot<QIVDataConfigHolder>& holderSlot() {
+  static InstanceSlot<QIVDataConfigHolder>* slot = new InstanceSlot<QIVDataConfigHolder>();
+  return *slot;
 }
 
 std::vector<std::string> listSetting(const std::string& text) {
@@ -169,24 +165,13 @@ std::vector<std::string> listSetting(const std::string& text) {
 }  // namespace
 
 QIVDataConfigHolder* QIVDataConfigHolder::initSingleton(const std::function<void()>& block) {
-  std::lock_guard<std::mutex> g(holderMutex());
-  if (!holderSlot()) holderSlot() = new QIVDataConfigHolder(block);
-  return holderSlot();
+  return holderSlot().get([&block] { return new QIVDataConfigHolder(block); });
 }
 
-QIVDataConfigHolder* QIVDataConfigHolder::getInstance() {
-  std::lock_guard<std::mutex> g(holderMutex());
-  return holderSlot();
-}
+QIVDataConfigHolder* QIVDataConfigHolder::getInstance() { return holderSlot().peek(); }
 
 void QIVDataConfigHolder::resetForTesting() {
-  QIVDataConfigHolder* h;
-  {
-    std::lock_guard<std::mutex> g(holderMutex());
-    h = holderSlot();
-    holderSlot() = nullptr;
-  }
-  if (h) {
+  if (QIVDataConfigHolder* h = holderSlot().take()) {
     fnd::dispatch_sync(h->m_queue, [] {});
     delete h;
   }

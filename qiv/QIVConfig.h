@@ -126,6 +126,32 @@ class QIVConfig {
 void qivLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void qivDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// A process-wide instance made on first use; tests take it back.
+template <typename T>
+class InstanceSlot {
+ public:
+  template <typename Make>
+  T* get(Make make) {
+    std::lock_guard<std::mutex> g(m_lock);
+    if (!m_instance) m_instance = make();
+    return m_instance;
+  }
+  T* peek() {
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_instance;
+  }
+  T* take() {
+    std::lock_guard<std::mutex> g(m_lock);
+    T* p = m_instance;
+    m_instance = nullptr;
+    return p;
+  }
+
+ private:
+  std::mutex m_lock;
+  T* m_instance = nullptr;
+};
+
 // Queued work of the client's queues, counted so that drainQueues can tell
 // when every chain of work has run out.
 void qivAsync(const fnd::dispatch_queue_t& queue, std::function<void()> work);

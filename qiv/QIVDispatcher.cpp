@@ -26,13 +26,9 @@ constexpr int kLookupTimeoutMs = 10000;
 constexpr int kConnectTimeoutMs = 10000;
 constexpr int kDefaultSpeedPort = 80;
 
-QIVDispatcher*& dispatcherSlot() {
-  static QIVDispatcher* d = nullptr;
-  return d;
-}
-std::mutex& dispatcherMutex() {
-  static std::mutex m;
-  return m;
+InstanceSlot<QIVDispatcher>& dispatcherSlot() {
+  static InstanceSlot<QIVDispatcher>* slot = new InstanceSlot<QIVDispatcher>();
+  return *slot;
 }
 
 std::atomic<bool> g_plainHttpLogged{false};
@@ -66,20 +62,14 @@ std::optional<ReportBody> makeReportBody(const std::string& json) {
 }
 
 QIVDispatcher* QIVDispatcher::getInstance() {
-  std::lock_guard<std::mutex> g(dispatcherMutex());
-  if (!dispatcherSlot()) dispatcherSlot() = new QIVDispatcher();
-  return dispatcherSlot();
+  return dispatcherSlot().get([] { return new QIVDispatcher(); });
 }
 
 void QIVDispatcher::resetForTesting() {
-  QIVDispatcher* d;
-  {
-    std::lock_guard<std::mutex> g(dispatcherMutex());
-    d = dispatcherSlot();
-    dispatcherSlot() = nullptr;
+  if (QIVDispatcher* d = dispatcherSlot().take()) {
+    fnd::dispatch_sync(d->m_queue, [] {});
+    delete d;
   }
-  if (d) fnd::dispatch_sync(d->m_queue, [] {});
-  delete d;
   g_plainHttpLogged = false;
 }
 

@@ -27,13 +27,9 @@ namespace {
 const char* const kNotFound = "Not Found";
 const char* const kNoDeviceId = "0";
 
-QIVHelper*& helperSlot() {
-  static QIVHelper* helper = nullptr;
-  return helper;
-}
-std::mutex& helperMutex() {
-  static std::mutex m;
-  return m;
+InstanceSlot<QIVHelper>& helperSlot() {
+  static InstanceSlot<QIVHelper>* slot = new InstanceSlot<QIVHelper>();
+  return *slot;
 }
 
 std::string textOf(const fnd::Value& v) { return v.isString() ? v.str() : std::string(); }
@@ -58,16 +54,10 @@ std::string networkKindText() {
 }
 
 QIVHelper* QIVHelper::getInstance() {
-  std::lock_guard<std::mutex> g(helperMutex());
-  if (!helperSlot()) helperSlot() = new QIVHelper();
-  return helperSlot();
+  return helperSlot().get([] { return new QIVHelper(); });
 }
 
-void QIVHelper::resetForTesting() {
-  std::lock_guard<std::mutex> g(helperMutex());
-  delete helperSlot();
-  helperSlot() = nullptr;
-}
+void QIVHelper::resetForTesting() { delete helperSlot().take(); }
 
 QIVHelper::QIVHelper() {
   fnd::UIDevice* device = fnd::UIDevice::currentDevice();

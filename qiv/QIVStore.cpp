@@ -36,13 +36,9 @@ const char* const kReplaceConfig =
     "replace into config(type, content, md5sum, version) values(@TYPE, @CONTENT, @MD5, @VER)";
 constexpr int kCurrentDatabaseVersion = 1;
 
-QIVStore*& storeSlot() {
-  static QIVStore* store = nullptr;
-  return store;
-}
-std::mutex& storeMutex() {
-  static std::mutex m;
-  return m;
+InstanceSlot<QIVStore>& storeSlot() {
+  static InstanceSlot<QIVStore>* slot = new InstanceSlot<QIVStore>();
+  return *slot;
 }
 
 bool isDamaged(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
@@ -52,18 +48,11 @@ uint32_t u32(const fnd::Value& v) { return uint32_t(v.longLongValue()); }
 }  // namespace
 
 QIVStore* QIVStore::getInstance() {
-  std::lock_guard<std::mutex> g(storeMutex());
-  if (!storeSlot()) storeSlot() = new QIVStore();
-  return storeSlot();
+  return storeSlot().get([] { return new QIVStore(); });
 }
 
 void QIVStore::resetForTesting() {
-  QIVStore* s;
-  {
-    std::lock_guard<std::mutex> g(storeMutex());
-    s = storeSlot();
-    storeSlot() = nullptr;
-  }
+  QIVStore* s = storeSlot().take();
   if (!s) return;
   fnd::dispatch_sync(s->m_queue, [] {});
   s->closeDB();

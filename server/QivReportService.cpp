@@ -13,7 +13,6 @@
 #include <memory>
 #include <sstream>
 
-#include "server/LoopbackListener.h"
 #include "server/QivReportBody.h"
 
 namespace zeltest {
@@ -69,109 +68,37 @@ QivReportService::QivReportService(std::string key, uint16_t port)
 QivReportService::~QivReportService() { stop(); }
 
 std::string QivReportService::url() const {
-  return "http://127.0.0.1:" + std::to_string(m_port) + kQivReportPath;
+  return "http://127.0.0.1:" + std::to_string(port()) + kQivReportPath;
 }
 
 bool QivReportService::start() {
-  int fd = localserver::listenOnLoopback(16, m_wanted, m_port);
-  if (fd < 0) return false;
-  m_listen = fd;
-  m_running = true;
-  m_acceptor = std::thread([this] { acceptLoop(); });
-  return true;
+  return m_acceptor.start(m_wanted, kQivPollMs, [this](int fd) { serve(fd); });
 }
 
-void QivReportService::stop() {
-  if (!m_running.exchange(false)) return;
-  if (m_acceptor.joinable()) m_acceptor.join();
-  std::vector<std::thread> workers;
-  {
-    std::lock_guard<std::mutex> guard(m_lock);
-    workers.swap(m_workers);
-  }
-  for (std::thread& t : workers) t.join();
-  ::close(m_listen);
-  m_listen = -1;
-}
+void QivReportService::stop() { m_acceptor.stop(); }
 
 std::vector<QivReportService::Report> QivReportService::reports() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_reports;
 }
 
-void QivReportService::acceptLoop() {
-  while (m_running) {
-    pollfd p = {m_listen, POLLIN, 0};
-    if (::poll(&p, 1, kQivPollMs) <= 0) continue;
-    int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_workers.emplace_back([this, fd] { serve(fd); });
-  }
-}
-
 void QivReportService::serve(int fd) {
   std::string buffer;
-  while (m_running) {
+  while (m_acceptor.running()) {
     size_t end = buffer.find("\r\n\r\n");
     if (end != std::string::npos) {
       std::string head = buffer.substr(0, end + 4);
-      std::string lengthText = qivHeadField(head, "Content-Length");
-      size_t length = size_t(std::strtoull(lengthText.c_str(), nullptr, 10));
+      size_t length = size_t(std::strtoull(qivHeadField(head, "Content-Length").c_str(), nullptr, 10));
       if (length > kQivMaxBody) break;
-      if (buffer.size() < end + 4 + length) {
-        pollfd p = {fd, POLLIN, 0};
-        if (::poll(&p, 1, kQivPollMs) <= 0) continue;
-        char chunk[16384];
-        ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
-        if (got <= 0) break;
-        buffer.append(chunk, size_t(got));
+      if (buffer.size() >= end + 4 + length) {
+        std::string body = buffer.substr(end + 4, length);
+        buffer.erase(0, end + 4 + length);
+        answer(fd, head, body);
         continue;
       }
-      std::string body = buffer.substr(end + 4, length);
-      buffer.erase(0, end + 4 + length);
-      std::istringstream first(head);
-      std::string method, target;
-      first >> method >> target;
-      if (method != "POST" || target.substr(0, target.find('?')) != kQivReportPath) {
-        qivAnswer(fd, 404, "Not Found");
-        continue;
-      }
-      Report r;
-      r.encoding = qivHeadField(head, "Content-Encoding");
-      std::string error;
-      std::optional<std::string> json = localserver::decodeQivReportBody(body, r.encoding, m_key, &error);
-      if (json) {
-        r.json = *json;
-        Json::Value events;
-        Json::CharReaderBuilder builder;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        if (reader->parse(r.json.data(), r.json.data() + r.json.size(), &events, &error) &&
-            events.isArray()) {
-          r.events = int(events.size());
-        }
-      }
-      if (m_log) {
-        if (r.events >= 0) {
-          std::printf("zel_localserver qiv report: %d events (%s, %zu bytes)\n", r.events, r.encoding.c_str(),
-                      body.size());
-        } else {
-          std::printf("zel_localserver qiv report refused: %s\n", json ? "not a JSON array" : error.c_str());
-        }
-        std::fflush(stdout);
-      }
-      {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_reports.push_back(r);
-      }
-      if (r.events >= 0) {
-        qivAnswer(fd, 200, "OK");
-      } else {
-        qivAnswer(fd, 400, "Bad Request");
-      }
-      continue;
+    } else if (buffer.size() > kQivMaxHead) {
+      break;
     }
-    if (buffer.size() > kQivMaxHead) break;
     pollfd p = {fd, POLLIN, 0};
     if (::poll(&p, 1, kQivPollMs) <= 0) continue;
     char chunk[16384];
@@ -180,6 +107,47 @@ void QivReportService::serve(int fd) {
     buffer.append(chunk, size_t(got));
   }
   ::close(fd);
+}
+
+void QivReportService::answer(int fd, const std::string& head, const std::string& body) {
+  std::istringstream first(head);
+  std::string method, target;
+  first >> method >> target;
+  if (method != "POST" || target.substr(0, target.find('?')) != kQivReportPath) {
+    qivAnswer(fd, 404, "Not Found");
+    return;
+  }
+  Report r;
+  r.encoding = qivHeadField(head, "Content-Encoding");
+  std::string error;
+  std::optional<std::string> json = localserver::decodeQivReportBody(body, r.encoding, m_key, &error);
+  if (json) {
+    r.json = *json;
+    Json::Value events;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    if (reader->parse(r.json.data(), r.json.data() + r.json.size(), &events, &error) && events.isArray()) {
+      r.events = int(events.size());
+    }
+  }
+  if (m_log) {
+    if (r.events >= 0) {
+      std::printf("zel_localserver qiv report: %d events (%s, %zu bytes)\n", r.events, r.encoding.c_str(),
+                  body.size());
+    } else {
+      std::printf("zel_localserver qiv report refused: %s\n", json ? "not a JSON array" : error.c_str());
+    }
+    std::fflush(stdout);
+  }
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_reports.push_back(r);
+  }
+  if (r.events >= 0) {
+    qivAnswer(fd, 200, "OK");
+  } else {
+    qivAnswer(fd, 400, "Bad Request");
+  }
 }
 
 }  // namespace zeltest

@@ -3,12 +3,12 @@
 // each report counted and logged ("qiv report: ..."), answered 200 with no
 // body.
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "server/LoopbackAcceptor.h"
 
 namespace zeltest {
 
@@ -27,24 +27,21 @@ class QivReportService {
 
   bool start();
   void stop();
-  uint16_t port() const { return m_port; }
+  uint16_t port() const { return m_acceptor.port(); }
   std::string url() const;  // "http://127.0.0.1:<port>/mstat/report"
   std::vector<Report> reports() const;
   void setLog(bool on) { m_log = on; }
 
  private:
-  void acceptLoop();
   void serve(int fd);
+  // One request of `head` and `body`; answers it.
+  void answer(int fd, const std::string& head, const std::string& body);
 
   std::string m_key;
   uint16_t m_wanted;
-  uint16_t m_port = 0;
-  int m_listen = -1;
-  std::atomic<bool> m_running{false};
   bool m_log = true;
-  std::thread m_acceptor;
+  localserver::LoopbackAcceptor m_acceptor;
   mutable std::mutex m_lock;
-  std::vector<std::thread> m_workers;
   std::vector<Report> m_reports;
 };
 
