@@ -10,6 +10,7 @@
 #include <string>
 
 #include "server/QivReportBody.h"
+#include "support/zip/ZipWriter.h"
 
 namespace zeltest {
 namespace {
@@ -20,17 +21,7 @@ using localserver::qivRc4;
 
 // The gzip stream of a text, made here by hand with zlib.
 std::string gzipOf(const std::string& text) {
-  z_stream zs{};
-  deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&zs, uLong(text.size())), '\0');
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  zs.avail_in = uInt(text.size());
-  zs.next_out = reinterpret_cast<Bytef*>(&out[0]);
-  zs.avail_out = uInt(out.size());
-  deflate(&zs, Z_FINISH);
-  out.resize(zs.total_out);
-  deflateEnd(&zs);
-  return out;
+  return zlibDeflate(text, 16 + MAX_WBITS, Z_DEFAULT_COMPRESSION);
 }
 
 std::string lengthOf(uint32_t n) { return std::string{char(n >> 24), char(n >> 16), char(n >> 8), char(n)}; }
