@@ -13,6 +13,7 @@
 #include "server/HeroService.h"
 #include "server/PlayerFile.h"
 #include "server/SafeLoginService.h"
+#include "server/QivReportService.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int usage() {
       "         [--player FILE] [--sign-key FILE] [--res-update inc|full]\n"
       "         [--res-fault none|bad-crc|bad-hash|bad-sig|unsigned|close|stall]\n"
       "         [--safe-login-port N] [--account OPENID:TOKEN:UIN]... [--safe-login-result CODE]\n"
-      "         [--app APPID:KEY]...\n");
+      "         [--app APPID:KEY]... [--qiv-port N] [--qiv-key KEY]\n");
   return 2;
 }
 
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
   zeltest::DirectoryOptions& d = o.directory;
   o.port = 18800;
   uint16_t httpPort = 0;
+  uint16_t qivPort = 0;
+  std::string qivKey;
   // The demo update made at build time, unless told otherwise.
   std::string files = ZEL_UPDATE_DIR;
   d.update.signingKeyFile = std::string(ZEL_UPDATE_DIR) + "/dev-key.pem";
@@ -83,6 +86,10 @@ int main(int argc, char** argv) {
       o.port = uint16_t(std::atoi(v.c_str()));
     } else if (a == "--http-port") {
       httpPort = uint16_t(std::atoi(v.c_str()));
+    } else if (a == "--qiv-port") {
+      qivPort = uint16_t(std::atoi(v.c_str()));
+    } else if (a == "--qiv-key") {
+      qivKey = v;
     } else if (a == "--files") {
       files = v;
     } else if (a == "--key") {
@@ -166,6 +173,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(safe.port));
     return 1;
   }
+  zeltest::QivReportService qivReports(qivKey, qivPort);
+  if (!qivReports.start()) {
+    std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(qivPort));
+    return 1;
+  }
   zeltest::GameTestServer server(o);
   std::string why;
   if (!fight.empty() && !zeltest::serveFightFixture(server, fight, &why)) {
@@ -190,10 +202,12 @@ int main(int argc, char** argv) {
   std::printf("zel_localserver safe login on %s\n", safeLogin.url("").c_str());
   std::printf("zel_localserver safe login key pin %s\n",
               zeltest::SafeLoginService::pinOf(zeltest::SafeLoginService::defaultPublicKeyFile()).c_str());
+  std::printf("zel_localserver qiv reports on %s\n", qivReports.url().c_str());
   std::fflush(stdout);
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   server.stop();
   safeLogin.stop();
+  qivReports.stop();
   fileServer.stop();
   return 0;
 }

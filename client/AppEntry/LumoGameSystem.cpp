@@ -122,6 +122,7 @@ void LumoGameSystem::start() {
     // The engine deletes the shown screen when it exits.
     if (Component* scene = m_firstScene()) SystemManager::show(scene);
   }
+  if (m_startAction) m_startAction();
 }
 
 void LumoGameSystem::openBindingModules(ZCLuaEngine* engine) {

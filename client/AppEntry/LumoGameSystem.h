@@ -51,6 +51,9 @@ class LumoGameSystem : public SystemManager, public CommunicationListener {
   static LumoGameSystem* getSystemInstance();
 
   void start() override;
+  // Runs at the end of start(): the platform SDK's start in the running
+  // client.
+  void setStartAction(std::function<void()> action) { m_startAction = std::move(action); }
   void handle(float dt) override;
   bool keyPressed(int key) override;
   bool execute(int msgId, void* msg) override;
@@ -123,6 +126,7 @@ class LumoGameSystem : public SystemManager, public CommunicationListener {
   std::function<void()> m_endMainScreen;
   SnapshotCapture m_capture;
   std::function<Component*()> m_firstScene;
+  std::function<void()> m_startAction;
 };
 
 }  // namespace zelframe

@@ -4,6 +4,7 @@
 #include "ZEL_Platform/platform/zelRender.h"
 #include "client/AppEntry/GameServices.h"
 #include "client/AppEntry/LumoGameSystem.h"
+#include "client/AppEntry/PlatformServices.h"
 
 namespace zelframe {
 
@@ -18,6 +19,7 @@ EventFace* ZEL() {
   game->setGameNameEN(kGameName);
   game->setOrientation(0);
   installGameServices(game);
+  installPlatformServices(game);
   return game;
 }
 

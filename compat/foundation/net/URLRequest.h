@@ -42,6 +42,11 @@ class NSURLRequest {
   void setTimeoutInterval(double seconds) { timeout_ = seconds; }
   NSURLRequestCachePolicy cachePolicy() const { return cachePolicy_; }
   void setCachePolicy(NSURLRequestCachePolicy policy) { cachePolicy_ = policy; }
+  // Whether gzip and deflate bodies are inflated on arrival (the default).
+  // Off, a body comes as sent and a Content-Encoding of the service's own
+  // (such as a cipher's name) is no error.
+  bool decodesContent() const { return decodesContent_; }
+  void setDecodesContent(bool on) { decodesContent_ = on; }
 
   // Header fields in the order set; names compare without case.
   const std::vector<std::pair<std::string, std::string>>& allHTTPHeaderFields() const { return headers_; }
@@ -57,6 +62,7 @@ class NSURLRequest {
   Bytes body_;
   double timeout_ = kDefaultTimeoutInterval;
   NSURLRequestCachePolicy cachePolicy_ = NSURLRequestUseProtocolCachePolicy;
+  bool decodesContent_ = true;
   std::vector<std::pair<std::string, std::string>> headers_;
 };
 

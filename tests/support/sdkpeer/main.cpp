@@ -3,11 +3,12 @@
 //
 //   zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...
 //               [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--hix]
-//               [--push PORT] [--quiet]
+//               [--push PORT] [--qiv] [--quiet]
 // --lumo serves the Lumo open platform's login services (LumoPeer.h);
 // --belvo the platform's login service for the app ids given (BelvoService.h);
 // --hix the Hix endpoint (HixPeer.h, an empty reply); --push the push server
-// (PushPeer.h, empty replies) on that port.
+// (PushPeer.h, empty replies) on that port; --qiv the QIV report endpoint
+// answering 200 (QivPeer.h).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "support/sdkpeer/HixPeer.h"
 #include "support/sdkpeer/LumoPeer.h"
 #include "support/sdkpeer/PushPeer.h"
+#include "support/sdkpeer/QivPeer.h"
 #include "support/sdkpeer/SdkPeer.h"
 
 namespace {
@@ -33,7 +35,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...\n"
                "                   [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--hix]\n"
-               "                   [--push PORT] [--quiet]\n");
+               "                   [--push PORT] [--qiv] [--quiet]\n");
   return 2;
 }
 
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
   o.log = true;
   std::vector<Route> routes;
   bool lumo = false;
+  bool qiv = false;
+  zeltest::QivPeerScript qivScript;
   zeltest::LumoPeerScript lumoScript;
   std::vector<std::unique_ptr<zeltest::RawListener>> raw;
   std::map<std::string, std::string> belvoKeys;
@@ -64,6 +68,8 @@ int main(int argc, char** argv) {
       o.tls = true;
     } else if (a == "--lumo") {
       lumo = true;
+    } else if (a == "--qiv") {
+      qiv = true;
     } else if (a == "--reply" && left >= 3) {
       routes.push_back({argv[i + 1], std::atoi(argv[i + 2]), argv[i + 3]});
       i += 3;
@@ -95,6 +101,8 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, onSignal);
   zeltest::SdkPeer peer(o);
   if (lumo) zeltest::teachLumoServices(peer, lumoScript);
+  std::unique_ptr<zeltest::QivPeer> qivPeer;
+  if (qiv) qivPeer.reset(new zeltest::QivPeer(peer, qivScript));
   for (auto const& r : routes) peer.on(r.path, zeltest::PeerReply::text(r.status, r.body));
   std::unique_ptr<zeltest::BelvoService> belvo;
   if (!belvoKeys.empty()) {

@@ -18,10 +18,12 @@ void le32(std::string& s, unsigned long v) {
   le16(s, unsigned((v >> 16) & 0xFFFF));
 }
 
-std::string rawDeflate(const std::string& data) {
+}  // namespace
+
+std::string zlibDeflate(const std::string& data, int windowBits, int level) {
   z_stream zs;
   std::memset(&zs, 0, sizeof zs);
-  deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  deflateInit2(&zs, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
   std::string out(deflateBound(&zs, uLong(data.size())) + 16, '\0');
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
   zs.avail_in = uInt(data.size());
@@ -33,8 +35,6 @@ std::string rawDeflate(const std::string& data) {
   return out;
 }
 
-}  // namespace
-
 void ZipWriter::add(const std::string& name, const std::string& data, bool deflated) {
   Entry e;
   e.name = name;
@@ -42,7 +42,7 @@ void ZipWriter::add(const std::string& name, const std::string& data, bool defla
   e.crc = crc32(0L, reinterpret_cast<const Bytef*>(content.data()), uInt(content.size()));
   e.size = content.size();
   e.method = deflated ? 8 : 0;
-  e.stored = deflated ? rawDeflate(content) : content;
+  e.stored = deflated ? zlibDeflate(content, -15, Z_BEST_COMPRESSION) : content;
   entries_.push_back(e);
 }
 

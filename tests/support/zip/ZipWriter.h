@@ -7,6 +7,10 @@
 
 namespace zeltest {
 
+// The deflate stream of `data` with zlib's window bits (-15 raw, 15 zlib,
+// 31 gzip) and level.
+std::string zlibDeflate(const std::string& data, int windowBits, int level);
+
 class ZipWriter {
  public:
   // A name ending in '/' is a folder entry (its data is ignored).

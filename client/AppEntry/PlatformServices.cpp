@@ -1,0 +1,52 @@
+#include "client/AppEntry/PlatformServices.h"
+
+#include "BVPlatform/BVPlatform/BVPlatform.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/Utils/GameRandom.h"
+#include "lumo-openapi/QivServices.h"
+#include "qiv/QIV.h"
+#include "qiv/QIVConfig.h"
+
+namespace zelframe {
+
+namespace {
+
+class QivClientServices : public lumo::QivServices {
+ public:
+  void setAutoExceptionCaught(bool on) override { qiv::QIVConfig::getInstance()->setAutoExceptionCaught(on); }
+  void setDebugEnable(bool on) override { qiv::QIVConfig::getInstance()->setDebugEnable(on); }
+  void setChannel(const std::string& channel) override { qiv::QIVConfig::getInstance()->setChannel(channel); }
+  void setSendPeriodMinutes(unsigned minutes) override {
+    qiv::QIVConfig::getInstance()->setSendPeriodMinutes(minutes);
+  }
+  void setReportStrategy(int strategy) override {
+    qiv::QIVConfig::getInstance()->setReportStrategy(strategy);
+  }
+  void setStatEnable(bool on) override { qiv::QIVConfig::getInstance()->setStatEnable(on); }
+  void startWithAppkey(const std::string& appKey) override { qiv::QIV::startWithAppkey(appKey); }
+  bool startWithAppkeyCheckedSdkVersion(const std::string& appKey, const std::string& sdkVersion) override {
+    return qiv::QIV::startWithAppkeyCheckedSdkVersion(appKey, sdkVersion);
+  }
+  void trackCustomEvent(const std::string& eventId, const std::vector<std::string>& args) override {
+    fnd::Array list;
+    for (const std::string& a : args) list.push_back(fnd::Value(a));
+    qiv::QIV::trackCustomEvent(eventId, list);
+  }
+  void trackCustomKeyValueEvent(const std::string& eventId, const fnd::Dictionary& props) override {
+    qiv::QIV::trackCustomKeyValueEvent(eventId, props);
+  }
+  void reportLumo(const std::string& account) override { qiv::QIV::reportLumo(account); }
+};
+
+}  // namespace
+
+std::shared_ptr<lumo::QivServices> makeQivServices() { return std::make_shared<QivClientServices>(); }
+
+void installPlatformServices(LumoGameSystem* game) {
+  qiv::QIV::setRandomSource([] { return uint32_t(GameRandom::next()); });
+  lumo::setQivServices(makeQivServices());
+  // The game's first call of the platform SDK, which starts its reporting.
+  if (game) game->setStartAction([] { belvo::BVPlatform::GetInstance(); });
+}
+
+}  // namespace zelframe

@@ -1,0 +1,82 @@
+// The running client's analytics: the platform SDK's reports reach the
+// report endpoint through the QIV client put behind lumo::setQivServices.
+#include "client/AppEntry/PlatformServices.h"
+
+#include <gtest/gtest.h>
+
+#include "BVPlatform/BVPlatform/BVPlatform.h"
+#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "ZEL_Platform/platform/zelSettings.h"
+#include "compat/foundation/NSBundle.h"
+#include "compat/foundation/NSUserDefaults.h"
+#include "compat/foundation/net/Reachability.h"
+#include "lumo-openapi/QivServices.h"
+#include "qiv/QIV.h"
+#include "qiv/QIVConfig.h"
+#include "support/fs/TestDir.h"
+#include "support/sdkpeer/QivPeer.h"
+
+namespace zelframe {
+namespace {
+
+const char* const kSettings[] = {"zel.data_dir", "zel.rom_root", "zel.flash_root", "zel.pasteboard_dir",
+                                 "qiv.report_url"};
+
+class PlatformAnalytics : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string home = zeltest::testFile("home");
+    Settings::set("zel.data_dir", home);
+    Settings::set("zel.rom_root", home + "/Documents");
+    Settings::set("zel.flash_root", home + "/Caches");
+    Settings::set("zel.pasteboard_dir", zeltest::testFile("pasteboards"));
+    reload();
+    fnd::NetworkReachability::setFlagsForTesting(fnd::kReachabilityReachable);
+    ASSERT_TRUE(peer.start());
+    Settings::set("qiv.report_url", peer.url(zeltest::kQivReportPath));
+    qiv::QIV::resetForTesting();
+    belvo::BVPlatform::resetForTesting();
+  }
+  void TearDown() override {
+    belvo::BVPlatform::resetForTesting();
+    qiv::QIV::resetForTesting();
+    qiv::QIV::setRandomSource(nullptr);
+    lumo::setQivServices(nullptr);
+    fnd::NetworkReachability::setFlagsForTesting(std::nullopt);
+    peer.stop();
+    for (const char* k : kSettings) Settings::unset(k);
+    reload();
+  }
+  static void reload() {
+    reloadStorageRoots();
+    fnd::NSBundle::mainBundle()->reload();
+    fnd::NSUserDefaults::standardUserDefaults()->reload();
+  }
+
+  zeltest::SdkPeer peer;
+  zeltest::QivPeerScript script;
+  zeltest::QivPeer reports{peer, script};
+};
+
+TEST_F(PlatformAnalytics, ThePlatformSdksReportsReachTheEndpoint) {
+  installPlatformServices(nullptr);
+  lumo::clearDroppedQivCalls();
+  belvo::BVPlatform::GetInstance()->BVReportEvent("openShop", "{\"a\":1}", false);
+  qiv::QIV::drainQueues();
+  EXPECT_TRUE(lumo::droppedQivCalls().empty());
+  bool session = false, custom = false;
+  for (const Json::Value& e : reports.events()) {
+    session = session || e["et"].asInt() == 2;
+    if (e["et"].asInt() == 1000 && e["ei"].asString() == "openShop") {
+      custom = true;
+      EXPECT_EQ("{\"a\":1}", e["kv"]["evtBody"].asString());
+    }
+  }
+  EXPECT_TRUE(session);
+  EXPECT_TRUE(custom);
+  // The platform switches QIV's own exception capture off.
+  EXPECT_FALSE(qiv::QIVConfig::getInstance()->autoExceptionCaught());
+}
+
+}  // namespace
+}  // namespace zelframe
