@@ -45,7 +45,8 @@ class KPPushTest : public zeltest::StoreRoots {
     kp::KPDornExchange::setCallbackQueue(nullptr);
     fnd::NetworkReachability::setFlagsForTesting(std::nullopt);
     UIApplication::sharedApplication()->setApplicationState(UIApplicationStateActive);
-    for (const char* k : {"zel.keychain_file", "kp.server", "kp.port", "kp.timeout_s", "zel.device.machine"})
+    for (const char* k : {"zel.keychain_file", "kp.server", "kp.port", "kp.timeout_s", "zel.device.machine",
+                          "kp.tls", "kp.ca_file"})
       zelframe::Settings::unset(k);
     StoreRoots::TearDown();
   }
@@ -274,6 +275,61 @@ TEST_F(KPPushTest, AMalformedDatabaseIsNeverDeleted) {
   Bytes after;
   ASSERT_TRUE(zeltest::readFileBytes(databasePath(), after));
   EXPECT_EQ(after, junk);
+}
+
+// The push connection under TLS: the same exchanges reach a server whose
+// certificate the CA file vouches for, replies split over TLS reads too.
+class KPPushTlsTest : public KPPushTest {
+ protected:
+  void SetUp() override {
+    KPPushTest::SetUp();
+    ASSERT_EQ(tlsPeer.error(), "");
+    zelframe::Settings::set("kp.port", std::to_string(tlsPeer.port()));
+    zelframe::Settings::set("kp.tls", "1");
+    zelframe::Settings::set("kp.ca_file", tlsPeer.caFile());
+  }
+  zeltest::TempDir pki;
+  PushPeer tlsPeer{0, pki.path()};
+};
+
+TEST_F(KPPushTlsTest, RegisterAndATwoStepExchangeRunOverTls) {
+  kp::KPPush::startApp(7, "key");
+  ASSERT_TRUE(kp::KPPush::registerDevice(wyztest::B({0xAB, 0x0A})));
+  ASSERT_TRUE(tlsPeer.waitForSeen(1));
+  ASSERT_TRUE(exchangesEnd());
+  auto first = tlsPeer.seen()[0];
+  EXPECT_EQ(first.command, kp::kCmdRegister);
+  auto req = kp::KPDornRegisterReq::objectFromData(Bytes(first.message.begin(), first.message.end()));
+  ASSERT_TRUE(req);
+  EXPECT_EQ(req->wyz_token().str(), "ab0a");
+  EXPECT_EQ(req->wyz_accessKey().str(), kp::KPHelper::md5("ab0akey"));
+
+  tlsPeer.script(kp::kCmdReconnect, {PushPeer::Reply::Kind::Split, 0, {0x0C}});
+  kp::KPPush::setTag("vip");
+  ASSERT_TRUE(tlsPeer.waitForSeen(3));
+  ASSERT_TRUE(exchangesEnd());
+  auto seen = tlsPeer.seen();
+  EXPECT_EQ(seen[1].command, kp::kCmdReconnect);
+  EXPECT_EQ(seen[2].command, kp::kCmdTokenTag) << "the split reply was put together";
+  EXPECT_TRUE(peer.seen().empty());
+}
+
+// A certificate that no trusted CA signed ends the exchange before any
+// message is sent, and nothing goes out in the clear instead.
+TEST_F(KPPushTlsTest, AnUntrustedCertificateIsRefused) {
+  struct Case {
+    const char* what;
+    std::string caFile;
+  };
+  for (const Case& c : {Case{"another CA", tlsPeer.otherCaFile()}, Case{"the system's CAs", ""}}) {
+    SCOPED_TRACE(c.what);
+    zelframe::Settings::set("kp.ca_file", c.caFile);
+    kp::KPPush::startApp(7, "key");
+    kp::KPPush::registerDevice(wyztest::B({0x01, static_cast<uint8_t>(c.caFile.size())}));
+    EXPECT_TRUE(exchangesEnd());
+  }
+  EXPECT_FALSE(tlsPeer.waitForSeen(1, 300));
+  EXPECT_GE(tlsPeer.closedCount(), 2);
 }
 
 }  // namespace
