@@ -730,7 +730,22 @@ ObjectV2<P>::ObjectV2(const ClassInfo<P>& info) : Object<P>(info) {
   for (const auto& p : info.properties) this->slots_.push_back(p.initial ? p.initial() : Value());
 }
 
-inline bool isIntegerCode(char c) { return std::strchr("cilqsBCILS", c) != nullptr && c != 0; }
+// Asked for every field packed and unpacked: a switch, not a string search.
+inline bool isIntegerCode(char c) {
+  switch (c) {
+    case 'c':
+    case 'i':
+    case 'l':
+    case 'q':
+    case 's':
+    case 'B':
+    case 'C':
+    case 'I':
+    case 'L':
+    case 'S': return true;
+    default: return false;
+  }
+}
 
 template <class P>
 void ObjectV2<P>::pack(OutputStream<P>& out) {

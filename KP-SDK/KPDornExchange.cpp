@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "KP-SDK/KPHelper.h"
 #include "KP-SDK/KPPush.h"
@@ -9,6 +10,7 @@
 #include "KP-SDK/dorn_client/DornClient.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelSettings.h"
+#include "ZEL_Platform/platform/zelTlsSession.h"
 #include "compat/foundation/Clock.h"
 
 namespace kp {
@@ -59,6 +61,14 @@ bool KPDornExchange::connect() {
     zelframe::log("KPPush", "socket get error: %s", "no push server set (kp.server)");
     return false;
   }
+  if (zelframe::Settings::getInt("kp.tls", 0) != 0) {
+    tls_ = std::make_unique<zelframe::CTlsSession>(host, zelframe::Settings::get("kp.ca_file"));
+    if (tls_->failed()) {
+      zelframe::log("KPPush", "socket get error: %s", tls_->failure().c_str());
+      tls_.reset();
+      return false;
+    }
+  }
   socket_ = std::make_unique<fnd::AsyncTcpSocket>(this, callbackQueue());
   self_ = shared_from_this();
   if (!socket_->connectToHost(host, uint16_t(port), &error, exchangeTimeout())) {
@@ -85,8 +95,27 @@ void KPDornExchange::closeSocket() {
 bool KPDornExchange::sendMessage(const fnd::Bytes& message, int cmd, long tag) {
   auto frame = KPWyz::toFullWyzData(message, cmd);
   if (!socket_ || !frame) return false;
-  socket_->writeData(*frame, exchangeTimeout(), tag);
+  if (tls_ && !tls_->ready()) {
+    waiting_.insert(waiting_.end(), frame->begin(), frame->end());
+    return true;
+  }
+  writeRaw(*frame, tag);
   return true;
+}
+
+void KPDornExchange::writeRaw(const fnd::Bytes& bytes, long tag) {
+  if (!tls_) return socket_->writeData(bytes, exchangeTimeout(), tag);
+  tls_->write(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+  flushTls(tag);
+}
+
+bool KPDornExchange::flushTls(long tag) {
+  std::vector<char> out = tls_->takeOutgoing();
+  if (!out.empty() && socket_) socket_->writeData(fnd::Bytes(out.begin(), out.end()), exchangeTimeout(), tag);
+  if (!tls_->failed()) return true;
+  // The session logged why.
+  closeSocket();
+  return false;
 }
 
 void KPDornExchange::readReply(long tag) {
@@ -94,10 +123,29 @@ void KPDornExchange::readReply(long tag) {
 }
 
 void KPDornExchange::socketDidConnectToHostPort(fnd::AsyncTcpSocket*, const std::string&, uint16_t) {
+  if (tls_) {
+    tls_->handshake();
+    if (!flushTls(0)) return;
+  }
   readReply(0);
 }
 
 void KPDornExchange::socketDidReadDataWithTag(fnd::AsyncTcpSocket*, const fnd::Bytes& data, long tag) {
+  if (!tls_) return takeReplyBytes(data, tag);
+  tls_->feed(reinterpret_cast<const char*>(data.data()), int(data.size()));
+  if (!tls_->ready()) {
+    if (tls_->handshake() && !waiting_.empty()) writeRaw(std::exchange(waiting_, {}), tag);
+    if (!flushTls(tag)) return;
+  }
+  fnd::Bytes plain;
+  char piece[4096];
+  int n;
+  while ((n = tls_->read(piece, int(sizeof piece))) > 0) plain.insert(plain.end(), piece, piece + n);
+  if (!flushTls(tag)) return;
+  takeReplyBytes(plain, tag);
+}
+
+void KPDornExchange::takeReplyBytes(const fnd::Bytes& data, long tag) {
   frames_.append(data);
   auto frame = frames_.next();
   if (frames_.failed()) {

@@ -2,7 +2,10 @@
 // register, unregister, tag, click report. The exchange keeps itself alive
 // from `connect` until its connection is gone; results go to the log only.
 // Replies are reassembled across reads by their length field, and every
-// connect, write and read waits at most "kp.timeout_s" seconds (30).
+// connect, write and read waits at most "kp.timeout_s" seconds (30). With
+// "kp.tls" at 1 the connection runs TLS, the server's certificate and name
+// checked against the system's CAs or the PEM file "kp.ca_file"; it never
+// falls back to the clear.
 #pragma once
 #include <atomic>
 #include <memory>
@@ -12,6 +15,10 @@
 #include "KP-SDK/KPWyz.h"
 #include "compat/foundation/Dispatch.h"
 #include "compat/foundation/net/AsyncTcpSocket.h"
+
+namespace zelframe {
+class CTlsSession;
+}
 
 namespace kp {
 
@@ -47,7 +54,15 @@ class KPDornExchange : public fnd::AsyncTcpSocketDelegate,
   virtual void onReply(long tag, const std::optional<fnd::Bytes>& message) = 0;
 
  private:
+  void writeRaw(const fnd::Bytes& bytes, long tag);
+  // Plain reply bytes: a whole frame goes to onReply, a part waits for more.
+  void takeReplyBytes(const fnd::Bytes& data, long tag);
+  // Sends what TLS has to send; false (the exchange closed) when TLS failed.
+  bool flushTls(long tag);
+
   std::unique_ptr<fnd::AsyncTcpSocket> socket_;
+  std::unique_ptr<zelframe::CTlsSession> tls_;
+  fnd::Bytes waiting_;  // frames written before the handshake ended
   std::shared_ptr<KPDornExchange> self_;
   KPFrameReader frames_;
 };

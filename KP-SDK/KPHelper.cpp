@@ -5,6 +5,7 @@
 
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "compat/foundation/Crypto.h"
+#include "compat/foundation/JSON.h"
 #include "compat/foundation/NSBundle.h"
 #include "compat/foundation/UIDevice.h"
 #include "compat/foundation/net/NetworkFacts.h"
@@ -22,6 +23,29 @@ fnd::NSDateFormatter timeFormatter() {
 }
 
 }  // namespace
+
+KPEnv KPHelper::makeEnv() {
+  KPEnv env;
+  fnd::UIDevice* device = fnd::UIDevice::currentDevice();
+  env.platform = device->systemName();
+  env.os_version = device->systemVersion();
+  env.devicename = DeviceTypeName();
+  env.modulename = device->model();
+  std::vector<std::string> languages = fnd::device::preferredLanguages();
+  if (!languages.empty()) env.language = languages.front();
+  fnd::UIScreen* screen = fnd::UIScreen::mainScreen();
+  char resolution[64];
+  std::snprintf(resolution, sizeof resolution, "%.fx%.f", screen->bounds().size.width * screen->scale(),
+                screen->bounds().size.height * screen->scale());
+  env.resolution = resolution;
+  env.timezone = fnd::NSTimeZone::systemTimeZone().name();
+  if (auto carrier = fnd::subscriberCarrier())
+    env.mccmnc = carrier->mobileCountryCode + carrier->mobileNetworkCode;
+  env.app_name = fnd::NSBundle::mainBundle()->bundleIdentifier();
+  env.app_version = getAppVersion();
+  if (device->systemVersionNumber() >= 6.0f) env.ifv = device->identifierForVendor();
+  return env;
+}
 
 KPHelper* KPHelper::getInstance() {
   static KPHelper* helper = new KPHelper();
@@ -89,6 +113,48 @@ std::optional<fnd::NSDate> KPHelper::strToTime(const std::string& text) {
 
 int32_t KPHelper::secondsBetweenTimes(const fnd::NSDate& start, const fnd::NSDate& end) {
   return static_cast<int32_t>(std::trunc(end.timeIntervalSinceDate(start)));
+}
+
+int KPHelper::GZip(const fnd::Bytes& in, fnd::Bytes* out) {
+  if (in.empty() || !out) return -1;
+  auto packed = fnd::gzip(in);
+  if (!packed) return -1;
+  *out = std::move(*packed);
+  return 0;
+}
+
+int KPHelper::GUnzip(const fnd::Bytes& in, fnd::Bytes* out) {
+  if (in.empty() || !out) return -1;
+  fnd::Inflated inflated = fnd::gunzip(in);
+  if (!inflated.complete()) {
+    zelframe::log("KPPush", "Gunzip failed with status == %d", inflated.error ? -3 : -5);
+    return -1;
+  }
+  *out = std::move(inflated.bytes);
+  return 0;
+}
+
+std::optional<std::string> KPHelper::getJson(const fnd::Value& object) {
+  auto text = fnd::NSJSONSerialization::stringWithJSONObject(object);
+  if (!text) {
+    zelframe::log("KPPush", "error json format");
+    return std::nullopt;
+  }
+  zelframe::log("KPPush", "jsonStr is %s", text->c_str());
+  return text;
+}
+
+fnd::Value KPHelper::json2Obj(const std::string& text) {
+  std::string error;
+  fnd::Value v =
+      fnd::NSJSONSerialization::JSONObjectWithString(text, fnd::NSJSONReadingAllowFragments, &error);
+  if (v.isDictionary()) {
+    zelframe::log("KPPush", "Successfully deserialized...");
+    return v;
+  }
+  if (v.isArray()) return v;
+  if (error.empty()) zelframe::log("KPPush", "An error happened while deserializing the JSON data.");
+  return fnd::Value();
 }
 
 }  // namespace kp

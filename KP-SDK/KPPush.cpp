@@ -3,7 +3,10 @@
 #include "KP-SDK/KPDornExchange.h"
 #include "KP-SDK/KPStore.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
+#include "compat/foundation/NSBundle.h"
+#include "compat/foundation/UILocalNotification.h"
 #include "compat/foundation/net/Reachability.h"
+#include "compat/uikit/UIAlertView.h"
 #include "compat/uikit/UIApplication.h"
 
 namespace kp {
@@ -138,5 +141,55 @@ void KPPush::handleLaunching(const fnd::Value& options) {
   clickReport(kpPart, 1);
   zelframe::log("KPPush", "[kppush success]clicked message on launching");
 }
+
+// ---- local notifications ----
+
+namespace {
+
+bool holdsUserValue(const UILocalNotification& n, const std::string& key, const std::string& value) {
+  if (!n.userInfo.isDictionary()) return false;
+  fnd::Value held = n.userInfo.objectForKey(fnd::Value(key));
+  return held.isString() && held.str() == value;
+}
+
+}  // namespace
+
+std::shared_ptr<UILocalNotification> KPPush::localNotification(const fnd::NSDate& fireDate,
+                                                               const std::string& alertBody, int badge,
+                                                               const std::string& actionKey,
+                                                               const fnd::Value& userInfo) {
+  auto n = std::make_shared<UILocalNotification>();
+  n->fireDate = fireDate;
+  n->timeZone = fnd::NSTimeZone::defaultTimeZone().name();
+  n->alertBody = alertBody;
+  n->alertAction = fnd::NSBundle::mainBundle()->localizedStringForKey(actionKey, "");
+  n->soundName = UILocalNotificationDefaultSoundName;
+  if (badge != -1) n->applicationIconBadgeNumber = badge;
+  n->userInfo = userInfo;
+  UIApplication::sharedApplication()->scheduleLocalNotification(n);
+  return n;
+}
+
+bool KPPush::localNotificationAtFrontEnd(const std::shared_ptr<UILocalNotification>& notification,
+                                         const std::string& key, const std::string& value) {
+  if (!notification) return false;
+  if (UIApplication::sharedApplication()->applicationState() != UIApplicationStateActive) return false;
+  if (!holdsUserValue(*notification, key, value)) return false;
+  std::string title = fnd::NSBundle::mainBundle()->objectForInfoDictionaryKey("CFBundleDisplayName").str();
+  std::make_shared<UIAlertView>(title, notification->alertBody, nullptr, "关闭")->show();
+  return true;
+}
+
+void KPPush::delLocationNotification(const std::string& key, const std::string& value) {
+  UIApplication* app = UIApplication::sharedApplication();
+  for (const auto& n : app->scheduledLocalNotifications())
+    if (holdsUserValue(*n, key, value)) app->cancelLocalNotification(n);
+}
+
+void KPPush::delLocationNotification(const std::shared_ptr<UILocalNotification>& notification) {
+  UIApplication::sharedApplication()->cancelLocalNotification(notification);
+}
+
+void KPPush::clearLocalNotifications() { UIApplication::sharedApplication()->cancelAllLocalNotifications(); }
 
 }  // namespace kp

@@ -2,10 +2,14 @@
 // text (KPDevice). The game never starts the push client.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "compat/foundation/Date.h"
 #include "compat/foundation/Value.h"
+
+class UILocalNotification;
 
 namespace kp {
 
@@ -58,6 +62,22 @@ class KPPush {
   static void handleReceiveNotification(const fnd::Value& payload);
   static void handleLaunching(const fnd::Value& options);
   static std::string registerError(const std::string& localizedDescription) { return localizedDescription; }
+
+  // Local notifications, scheduled with the application. The action text
+  // is the main bundle's string for `actionKey`; a badge of -1 leaves the
+  // badge number alone.
+  static std::shared_ptr<UILocalNotification> localNotification(const fnd::NSDate& fireDate,
+                                                                const std::string& alertBody, int badge,
+                                                                const std::string& actionKey,
+                                                                const fnd::Value& userInfo);
+  // While the app is in front, shows the notification as an alert when its
+  // user information holds `value` under `key`; true when it did.
+  static bool localNotificationAtFrontEnd(const std::shared_ptr<UILocalNotification>& notification,
+                                          const std::string& key, const std::string& value);
+  // Cancels the scheduled ones holding `value` under `key`.
+  static void delLocationNotification(const std::string& key, const std::string& value);
+  static void delLocationNotification(const std::shared_ptr<UILocalNotification>& notification);
+  static void clearLocalNotifications();
 };
 
 }  // namespace kp

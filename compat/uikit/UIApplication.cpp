@@ -12,6 +12,7 @@ struct UrlState {
   std::vector<std::string> opened;
   UIApplicationState appState = UIApplicationStateActive;
   UIApplication::OpenURLHandler handler;
+  std::vector<std::shared_ptr<UILocalNotification>> scheduled;
 };
 
 UrlState& state() {
@@ -114,4 +115,29 @@ bool UIApplication::handleOpenURL(const std::string& url, const std::string& sou
     h = s.handler;
   }
   return h ? h(url, sourceApplication) : false;
+}
+
+void UIApplication::scheduleLocalNotification(std::shared_ptr<UILocalNotification> notification) {
+  if (!notification) return;
+  UrlState& s = state();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.scheduled.push_back(std::move(notification));
+}
+
+std::vector<std::shared_ptr<UILocalNotification>> UIApplication::scheduledLocalNotifications() const {
+  UrlState& s = state();
+  std::lock_guard<std::mutex> g(s.lock);
+  return s.scheduled;
+}
+
+void UIApplication::cancelLocalNotification(const std::shared_ptr<UILocalNotification>& notification) {
+  UrlState& s = state();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.scheduled.erase(std::remove(s.scheduled.begin(), s.scheduled.end(), notification), s.scheduled.end());
+}
+
+void UIApplication::cancelAllLocalNotifications() {
+  UrlState& s = state();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.scheduled.clear();
 }

@@ -1,12 +1,17 @@
 // Stand-in for the application object: its state, its handler of the URLs
 // that open it, which URL schemes other installed applications answer, and
-// a record of every URL handed over to be opened. Linux has no launch
-// services, so the installed applications are a list fed in by the platform
-// layer (from its setting) or by tests.
+// a record of every URL handed over to be opened, and the scheduled local
+// notifications. Linux has no launch services, so the installed
+// applications are a list fed in by the platform layer (from its setting)
+// or by tests; no local notification fires.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+// compat/foundation/UILocalNotification.h
+class UILocalNotification;
 
 enum UIApplicationState {
   UIApplicationStateActive = 0,
@@ -46,6 +51,13 @@ class UIApplication {
   void setOpenURLHandler(OpenURLHandler handler);
   // Delivers a URL that opened the application; false without a handler.
   bool handleOpenURL(const std::string& url, const std::string& sourceApplication = std::string());
+
+  // Local notifications waiting for their fire date, in the order they
+  // were scheduled; a notification is cancelled by its object.
+  void scheduleLocalNotification(std::shared_ptr<UILocalNotification> notification);
+  std::vector<std::shared_ptr<UILocalNotification>> scheduledLocalNotifications() const;
+  void cancelLocalNotification(const std::shared_ptr<UILocalNotification>& notification);
+  void cancelAllLocalNotifications();
 
   // The scheme of a URL text in lower case ("" when the text has none):
   // a letter, then letters, digits, '+', '-' or '.', up to the first ':'.

@@ -11,7 +11,10 @@
 #include "KP-SDK/dorn_client/DornClient.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/Paths.h"
+#include "compat/foundation/PropertyList.h"
+#include "compat/foundation/UILocalNotification.h"
 #include "compat/foundation/net/Reachability.h"
+#include "compat/uikit/UIAlertView.h"
 #include "compat/uikit/UIApplication.h"
 #include "support/clock/FakeClock.h"
 #include "support/net/NetTestUtil.h"
@@ -45,7 +48,8 @@ class KPPushTest : public zeltest::StoreRoots {
     kp::KPDornExchange::setCallbackQueue(nullptr);
     fnd::NetworkReachability::setFlagsForTesting(std::nullopt);
     UIApplication::sharedApplication()->setApplicationState(UIApplicationStateActive);
-    for (const char* k : {"zel.keychain_file", "kp.server", "kp.port", "kp.timeout_s", "zel.device.machine"})
+    for (const char* k : {"zel.keychain_file", "kp.server", "kp.port", "kp.timeout_s", "zel.device.machine",
+                          "kp.tls", "kp.ca_file"})
       zelframe::Settings::unset(k);
     StoreRoots::TearDown();
   }
@@ -274,6 +278,159 @@ TEST_F(KPPushTest, AMalformedDatabaseIsNeverDeleted) {
   Bytes after;
   ASSERT_TRUE(zeltest::readFileBytes(databasePath(), after));
   EXPECT_EQ(after, junk);
+}
+
+// The push connection under TLS: the same exchanges reach a server whose
+// certificate the CA file vouches for, replies split over TLS reads too.
+class KPPushTlsTest : public KPPushTest {
+ protected:
+  void SetUp() override {
+    KPPushTest::SetUp();
+    ASSERT_EQ(tlsPeer.error(), "");
+    zelframe::Settings::set("kp.port", std::to_string(tlsPeer.port()));
+    zelframe::Settings::set("kp.tls", "1");
+    zelframe::Settings::set("kp.ca_file", tlsPeer.caFile());
+  }
+  zeltest::TempDir pki;
+  PushPeer tlsPeer{0, pki.path()};
+};
+
+TEST_F(KPPushTlsTest, RegisterAndATwoStepExchangeRunOverTls) {
+  kp::KPPush::startApp(7, "key");
+  ASSERT_TRUE(kp::KPPush::registerDevice(wyztest::B({0xAB, 0x0A})));
+  ASSERT_TRUE(tlsPeer.waitForSeen(1));
+  ASSERT_TRUE(exchangesEnd());
+  auto first = tlsPeer.seen()[0];
+  EXPECT_EQ(first.command, kp::kCmdRegister);
+  auto req = kp::KPDornRegisterReq::objectFromData(Bytes(first.message.begin(), first.message.end()));
+  ASSERT_TRUE(req);
+  EXPECT_EQ(req->wyz_token().str(), "ab0a");
+  EXPECT_EQ(req->wyz_accessKey().str(), kp::KPHelper::md5("ab0akey"));
+
+  tlsPeer.script(kp::kCmdReconnect, {PushPeer::Reply::Kind::Split, 0, {0x0C}});
+  kp::KPPush::setTag("vip");
+  ASSERT_TRUE(tlsPeer.waitForSeen(3));
+  ASSERT_TRUE(exchangesEnd());
+  auto seen = tlsPeer.seen();
+  EXPECT_EQ(seen[1].command, kp::kCmdReconnect);
+  EXPECT_EQ(seen[2].command, kp::kCmdTokenTag) << "the split reply was put together";
+  EXPECT_TRUE(peer.seen().empty());
+}
+
+// A certificate that no trusted CA signed ends the exchange before any
+// message is sent, and nothing goes out in the clear instead.
+TEST_F(KPPushTlsTest, AnUntrustedCertificateIsRefused) {
+  struct Case {
+    const char* what;
+    std::string caFile;
+  };
+  for (const Case& c : {Case{"another CA", tlsPeer.otherCaFile()}, Case{"the system's CAs", ""}}) {
+    SCOPED_TRACE(c.what);
+    zelframe::Settings::set("kp.ca_file", c.caFile);
+    kp::KPPush::startApp(7, "key");
+    kp::KPPush::registerDevice(wyztest::B({0x01, static_cast<uint8_t>(c.caFile.size())}));
+    EXPECT_TRUE(exchangesEnd());
+  }
+  EXPECT_FALSE(tlsPeer.waitForSeen(1, 300));
+  EXPECT_GE(tlsPeer.closedCount(), 2);
+}
+
+// Local notifications go to the application's schedule; nothing fires them
+// here, so the schedule and the alerts shown are what the tests read.
+class KPLocalNotificationTest : public zeltest::StoreRoots {
+ protected:
+  void SetUp() override {
+    StoreRoots::SetUp();
+    ASSERT_TRUE(fnd::writePropertyListFile(res + "/Info.plist",
+                                           Value(fnd::Dictionary{{"CFBundleDisplayName", "Varnok"}})));
+    forget();
+    app->cancelAllLocalNotifications();
+    UIAlertView::dismissAll();
+  }
+  void TearDown() override {
+    app->cancelAllLocalNotifications();
+    UIAlertView::dismissAll();
+    app->setApplicationState(UIApplicationStateActive);
+    StoreRoots::TearDown();
+  }
+  static Value info(const char* key, Value value) { return Value(fnd::Dictionary{{Value(key), value}}); }
+  UIApplication* app = UIApplication::sharedApplication();
+};
+
+TEST_F(KPLocalNotificationTest, SchedulingKeepsTheTextsTheSoundAndABadgeOtherThanMinusOne) {
+  struct Case {
+    int badge;
+    long expected;
+  };
+  for (const Case& c : {Case{3, 3}, Case{0, 0}, Case{-1, 0}}) {
+    SCOPED_TRACE(c.badge);
+    app->cancelAllLocalNotifications();
+    fnd::NSDate when(1.8e9);
+    auto n = kp::KPPush::localNotification(when, "march", c.badge, "open", info("id", Value("a")));
+    ASSERT_TRUE(n);
+    auto scheduled = app->scheduledLocalNotifications();
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_EQ(scheduled[0], n);
+    EXPECT_EQ(n->fireDate.timeIntervalSince1970(), 1.8e9);
+    EXPECT_EQ(n->timeZone, fnd::NSTimeZone::defaultTimeZone().name());
+    EXPECT_EQ(n->alertBody, "march");
+    EXPECT_EQ(n->alertAction, "open") << "no strings table: the key itself";
+    EXPECT_EQ(n->soundName, UILocalNotificationDefaultSoundName);
+    EXPECT_EQ(n->applicationIconBadgeNumber, c.expected);
+    EXPECT_EQ(n->userInfo.objectForKey(Value("id")).str(), "a");
+  }
+}
+
+TEST_F(KPLocalNotificationTest, AnAlertInFrontOnlyForTheMatchingValueWhileActive) {
+  auto n = kp::KPPush::localNotification(fnd::NSDate(), "troops are back", -1, "", info("id", Value("a")));
+  auto numbered = kp::KPPush::localNotification(fnd::NSDate(), "x", -1, "", info("id", Value(1)));
+  struct Case {
+    const char* what;
+    std::shared_ptr<UILocalNotification> notification;
+    UIApplicationState state;
+    const char* key;
+    const char* value;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"matching, active", n, UIApplicationStateActive, "id", "a", true},
+      {"in the background", n, UIApplicationStateBackground, "id", "a", false},
+      {"inactive", n, UIApplicationStateInactive, "id", "a", false},
+      {"another value", n, UIApplicationStateActive, "id", "b", false},
+      {"another key", n, UIApplicationStateActive, "kind", "a", false},
+      {"a number, not a string", numbered, UIApplicationStateActive, "id", "1", false},
+      {"no notification", nullptr, UIApplicationStateActive, "id", "a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UIAlertView::dismissAll();
+    app->setApplicationState(c.state);
+    EXPECT_EQ(kp::KPPush::localNotificationAtFrontEnd(c.notification, c.key, c.value), c.shown);
+    auto alerts = UIAlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), c.shown ? 1u : 0u);
+    if (!c.shown) continue;
+    EXPECT_EQ(alerts[0]->title(), "Varnok");
+    EXPECT_EQ(alerts[0]->message(), "troops are back");
+    ASSERT_EQ(alerts[0]->numberOfButtons(), 1);
+    EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "关闭");
+    EXPECT_EQ(alerts[0]->delegate(), nullptr);
+  }
+}
+
+TEST_F(KPLocalNotificationTest, CancellingByValueByObjectAndAll) {
+  kp::KPPush::delLocationNotification("id", "a");  // nothing scheduled: nothing happens
+  auto a1 = kp::KPPush::localNotification(fnd::NSDate(), "1", -1, "", info("id", Value("a")));
+  auto b = kp::KPPush::localNotification(fnd::NSDate(), "2", -1, "", info("id", Value("b")));
+  auto a2 = kp::KPPush::localNotification(fnd::NSDate(), "3", -1, "", info("id", Value("a")));
+  auto none = kp::KPPush::localNotification(fnd::NSDate(), "4", -1, "", Value());
+  kp::KPPush::delLocationNotification("id", "a");
+  auto left = app->scheduledLocalNotifications();
+  EXPECT_EQ(left, (std::vector<std::shared_ptr<UILocalNotification>>{b, none}));
+  kp::KPPush::delLocationNotification(b);
+  EXPECT_EQ(app->scheduledLocalNotifications(), std::vector<std::shared_ptr<UILocalNotification>>{none});
+  kp::KPPush::localNotification(fnd::NSDate(), "5", -1, "", Value());
+  kp::KPPush::clearLocalNotifications();
+  EXPECT_TRUE(app->scheduledLocalNotifications().empty());
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include <cstring>
 
-#include "ZEL_Framework/framework/http/CTlsSession.h"
 #include "ZEL_Framework/framework/net/CNameLookup.h"
 #include "ZEL_Framework/framework/net/CNetTransfer.h"
 #include "ZEL_Framework/framework/net/CNetUtility.h"
+#include "ZEL_Platform/platform/zelSettings.h"
+#include "ZEL_Platform/platform/zelTlsSession.h"
 
 namespace zelframe {
+
+const char* const kHttpCaFileSetting = "http.ca_file";
 
 namespace {
 const int kMaxSizeLine = 63;  // longest chunk-size line, extensions included
@@ -169,7 +172,7 @@ void CHttpTransfer::flushTls() {
 }
 
 void CHttpTransfer::handleTls() {
-  if (!m_tls) m_tls.reset(new CTlsSession(m_url.host));
+  if (!m_tls) m_tls.reset(new CTlsSession(m_url.host, Settings::get(kHttpCaFileSetting)));
   char piece[4096];
   int n;
   while ((n = m_tcp->recv(piece, sizeof piece)) > 0) m_tls->feed(piece, n);

@@ -16,6 +16,9 @@ namespace zelframe {
 class CNetTransfer;
 class CNameLookup;
 
+// A PEM file of trusted CAs used instead of the system's store for https.
+extern const char* const kHttpCaFileSetting;  // "http.ca_file"
+
 // The owner's own callback object; the transfer only keeps it.
 class CTlsSession;
 

@@ -10,7 +10,6 @@
 
 #include "../Protocol/WyzTestBytes.h"
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
-#include "ZEL_Framework/framework/http/CTlsSession.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/MsgMgr/MsgEncoder.h"

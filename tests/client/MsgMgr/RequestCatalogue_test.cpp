@@ -14,7 +14,6 @@
 
 #include "../Protocol/WyzTestBytes.h"
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
-#include "ZEL_Framework/framework/http/CTlsSession.h"
 #include "ZEL_Framework/framework/net/CNetTransfer.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "client/MsgMgr/CommunicationMgr.h"

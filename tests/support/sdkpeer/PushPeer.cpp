@@ -8,8 +8,13 @@
 
 namespace zeltest {
 
-PushPeer::PushPeer(uint16_t port) {
+PushPeer::PushPeer(uint16_t port, const std::string& tlsPkiDir) {
+  if (!tlsPkiDir.empty() && !m_tls.start(tlsPkiDir)) {
+    m_error = m_tls.error();
+    return;
+  }
   m_listen = listenOnLoopbackAt(8, port, m_port);
+  if (m_listen < 0) m_error = "cannot listen on 127.0.0.1:" + std::to_string(port);
   if (m_listen >= 0) m_conns.start(m_listen, [this](int fd, int id) { serve(fd, id); });
 }
 
@@ -63,29 +68,20 @@ std::vector<uint8_t> PushPeer::frame(int command, uint8_t result, const std::vec
   return f;
 }
 
-namespace {
-
-bool writeAll(int fd, const uint8_t* p, size_t n) {
-  while (n) {
-    ssize_t w = ::send(fd, p, n, MSG_NOSIGNAL);
-    if (w <= 0) return false;
-    p += w;
-    n -= size_t(w);
-  }
-  return true;
-}
-
-}  // namespace
-
 void PushPeer::serve(int fd, int id) {
+  PeerStream stream(fd, &m_tls);
   std::vector<uint8_t> buffer;
-  uint8_t chunk[4096];
+  char chunk[4096];
+  // A client that refuses the certificate ends the connection here.
+  if (!stream.handshake()) goto done;
   for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    int ready = ::poll(&p, 1, 100);
-    if (m_conns.stopping()) break;
-    if (ready <= 0) continue;
-    ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+    if (!stream.pending()) {
+      pollfd p{fd, POLLIN, 0};
+      int ready = ::poll(&p, 1, 100);
+      if (m_conns.stopping()) break;
+      if (ready <= 0) continue;
+    }
+    long n = stream.read(chunk, sizeof chunk);
     if (n <= 0) break;
     buffer.insert(buffer.end(), chunk, chunk + n);
     while (buffer.size() >= 17) {
@@ -111,10 +107,11 @@ void PushPeer::serve(int fd, int id) {
       std::vector<uint8_t> out = frame(s.command, reply.result, reply.message);
       if (reply.kind == Reply::Kind::Split) {
         size_t half = out.size() / 2;
-        if (!writeAll(fd, out.data(), half)) goto done;
+        const char* bytes = reinterpret_cast<const char*>(out.data());
+        if (!stream.write(bytes, half)) goto done;
         if (!m_conns.sleepUnlessStopped(150)) goto done;
-        if (!writeAll(fd, out.data() + half, out.size() - half)) goto done;
-      } else if (!writeAll(fd, out.data(), out.size())) {
+        if (!stream.write(bytes + half, out.size() - half)) goto done;
+      } else if (!stream.write(reinterpret_cast<const char*>(out.data()), out.size())) {
         goto done;
       }
     }

@@ -3,14 +3,11 @@
 #include <json/reader.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <openssl/err.h>
-#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -19,7 +16,7 @@
 #include <sstream>
 
 #include "support/net/NetTestUtil.h"
-#include "support/net/TestCa.h"
+#include "support/sdkpeer/PeerTls.h"
 
 namespace zeltest {
 
@@ -235,60 +232,6 @@ PeerReply PeerReply::redirect(const std::string& location, int status) {
   return r;
 }
 
-// The server's TLS context, made once per peer.
-struct SdkPeer::Tls {
-  struct CtxFree {
-    void operator()(SSL_CTX* c) const { SSL_CTX_free(c); }
-  };
-  std::unique_ptr<SSL_CTX, CtxFree> ctx;
-};
-
-// One connection's bytes, through TLS when the peer has it.
-class SdkPeer::Stream {
- public:
-  Stream(int fd, SSL_CTX* ctx) : m_fd(fd) {
-    if (!ctx) return;
-    m_ssl = SSL_new(ctx);
-    if (m_ssl) SSL_set_fd(m_ssl, fd);
-  }
-  ~Stream() {
-    if (m_ssl) SSL_free(m_ssl);
-  }
-  Stream(const Stream&) = delete;
-  Stream& operator=(const Stream&) = delete;
-
-  bool handshake() { return !m_ssl || SSL_accept(m_ssl) == 1; }
-  long read(char* buf, size_t size) {
-    if (m_ssl) {
-      int n = SSL_read(m_ssl, buf, static_cast<int>(size));
-      return n > 0 ? n : -1;
-    }
-    ssize_t n = ::recv(m_fd, buf, size, 0);
-    return n > 0 ? static_cast<long>(n) : -1;
-  }
-  bool write(const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      long n;
-      if (m_ssl)
-        n = SSL_write(m_ssl, bytes.data() + done, static_cast<int>(bytes.size() - done));
-      else
-        n = static_cast<long>(::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL));
-      if (n <= 0) return false;
-      done += static_cast<size_t>(n);
-    }
-    return true;
-  }
-  // A clean end tells a TLS client that the body is complete.
-  void finish() {
-    if (m_ssl) SSL_shutdown(m_ssl);
-  }
-
- private:
-  int m_fd;
-  SSL* m_ssl = nullptr;
-};
-
 SdkPeer::SdkPeer() : SdkPeer(Options()) {}
 
 SdkPeer::SdkPeer(Options options) : m_options(std::move(options)) {}
@@ -298,25 +241,12 @@ SdkPeer::~SdkPeer() { stop(); }
 bool SdkPeer::start() {
   if (m_listen >= 0) return true;
   if (m_options.tls) {
-    // OpenSSL writes to the socket itself; a client that hangs up must not
-    // end the test process.
-    std::signal(SIGPIPE, SIG_IGN);
-    TestCa ca;
-    if (!makeTestCa(m_options.pkiDir, ca)) {
-      m_error = "openssl could not make the test certificates";
+    m_tls.reset(new PeerTls);
+    if (!m_tls->start(m_options.pkiDir)) {
+      m_error = m_tls->error();
+      m_tls.reset();
       return false;
     }
-    m_caFile = ca.caFile;
-    m_otherCaFile = ca.otherCaFile;
-    m_tls.reset(new Tls);
-    m_tls->ctx.reset(SSL_CTX_new(TLS_server_method()));
-    if (!m_tls->ctx ||
-        SSL_CTX_use_certificate_file(m_tls->ctx.get(), ca.serverCert.c_str(), SSL_FILETYPE_PEM) != 1 ||
-        SSL_CTX_use_PrivateKey_file(m_tls->ctx.get(), ca.serverKey.c_str(), SSL_FILETYPE_PEM) != 1) {
-      m_error = "the TLS context refused the test certificate";
-      return false;
-    }
-    SSL_CTX_set_min_proto_version(m_tls->ctx.get(), TLS1_2_VERSION);
   }
   m_listen = listenOnLoopbackAt(32, m_options.port, m_port);
   if (m_listen < 0) {
@@ -333,6 +263,16 @@ void SdkPeer::stop() {
   m_conns->stop();
   ::close(m_listen);
   m_listen = -1;
+}
+
+const std::string& SdkPeer::caFile() const {
+  static const std::string none;
+  return m_tls ? m_tls->caFile() : none;
+}
+
+const std::string& SdkPeer::otherCaFile() const {
+  static const std::string none;
+  return m_tls ? m_tls->otherCaFile() : none;
 }
 
 std::string SdkPeer::url(const std::string& path) const {
@@ -419,7 +359,7 @@ PeerReply SdkPeer::dispatch(const PeerRequest& request) {
 }
 
 void SdkPeer::serve(int fd, int id) {
-  Stream stream(fd, m_tls ? m_tls->ctx.get() : nullptr);
+  PeerStream stream(fd, m_tls.get());
   std::string pending;
   char buf[16384];
   auto readMore = [&] {

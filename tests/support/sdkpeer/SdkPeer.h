@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/net/ConnectionThreads.h"
+#include "support/sdkpeer/PeerTls.h"
 
 namespace zeltest {
 
@@ -97,8 +98,8 @@ class SdkPeer {
   bool tls() const { return m_options.tls; }
   // http(s)://127.0.0.1:port + path
   std::string url(const std::string& path) const;
-  const std::string& caFile() const { return m_caFile; }
-  const std::string& otherCaFile() const { return m_otherCaFile; }
+  const std::string& caFile() const;
+  const std::string& otherCaFile() const;
   const std::string& error() const { return m_error; }
 
   // Routes by exact path (no query); a later route of a path replaces the
@@ -119,14 +120,12 @@ class SdkPeer {
   int connectionCount() const { return m_conns ? m_conns->connectionCount() : 0; }
 
  private:
-  struct Tls;
-  class Stream;
   void serve(int fd, int id);
   PeerReply dispatch(const PeerRequest& request);
 
   Options m_options;
-  std::unique_ptr<Tls> m_tls;
-  std::string m_caFile, m_otherCaFile, m_error;
+  std::unique_ptr<PeerTls> m_tls;
+  std::string m_error;
   int m_listen = -1;
   uint16_t m_port = 0;
   mutable std::mutex m_lock;

@@ -3,12 +3,12 @@
 //
 //   zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...
 //               [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--hix]
-//               [--push PORT] [--qiv] [--quiet]
+//               [--push PORT] [--push-tls] [--qiv] [--quiet]
 // --lumo serves the Lumo open platform's login services (LumoPeer.h);
 // --belvo the platform's login service for the app ids given (BelvoService.h);
 // --hix the Hix endpoint (HixPeer.h, an empty reply); --push the push server
-// (PushPeer.h, empty replies) on that port; --qiv the QIV report endpoint
-// answering 200 (QivPeer.h).
+// (PushPeer.h, empty replies) on that port, under TLS with --push-tls; --qiv
+// the QIV report endpoint answering 200 (QivPeer.h).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +35,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...\n"
                "                   [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--hix]\n"
-               "                   [--push PORT] [--qiv] [--quiet]\n");
+               "                   [--push PORT] [--push-tls] [--qiv] [--quiet]\n");
   return 2;
 }
 
@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> belvoKeys;
   bool hix = false;
   std::unique_ptr<zeltest::PushPeer> push;
+  int pushPort = -1;
+  bool pushTls = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     int left = argc - i - 1;
@@ -88,7 +90,9 @@ int main(int argc, char** argv) {
     } else if (a == "--hix") {
       hix = true;
     } else if (a == "--push" && left >= 1) {
-      push.reset(new zeltest::PushPeer(uint16_t(std::atoi(argv[++i]))));
+      pushPort = std::atoi(argv[++i]);
+    } else if (a == "--push-tls") {
+      pushTls = true;
     } else if (a == "--quiet") {
       o.log = false;
     } else {
@@ -97,6 +101,14 @@ int main(int argc, char** argv) {
   }
   zeltest::TempDir pki;
   o.pkiDir = pki.path();
+  zeltest::TempDir pushPki;
+  if (pushPort >= 0) {
+    push.reset(new zeltest::PushPeer(uint16_t(pushPort), pushTls ? pushPki.path() : std::string()));
+    if (!push->error().empty()) {
+      std::fprintf(stderr, "zel_sdkpeer: %s\n", push->error().c_str());
+      return 1;
+    }
+  }
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   zeltest::SdkPeer peer(o);
@@ -126,6 +138,7 @@ int main(int argc, char** argv) {
     std::printf("raw listener on 127.0.0.1:%u\n", unsigned(l->port()));
   }
   if (push) std::printf("push server on 127.0.0.1:%u\n", unsigned(push->port()));
+  if (push && pushTls) std::printf("push test CA: %s\n", push->caFile().c_str());
   std::fflush(stdout);
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   peer.stop();

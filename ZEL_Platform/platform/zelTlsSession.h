@@ -1,7 +1,8 @@
 // TLS over a transport the caller drives: ciphertext goes in and out
-// through memory buffers, so the polled HTTP transfer can run TLS over its
-// TCP transfer. TLS 1.2 or later; the peer's certificate and host name are
-// verified against the system's CA store, or the CA file of the setting.
+// through memory buffers, so the polled HTTP transfer and the push client's
+// socket can run TLS over their own TCP. TLS 1.2 or later; the peer's
+// certificate and host name are verified against the system's CA store, or
+// against the CA file given.
 #pragma once
 #include <memory>
 #include <string>
@@ -12,12 +13,11 @@ typedef struct ssl_ctx_st SSL_CTX;
 
 namespace zelframe {
 
-// A PEM file of trusted CAs used instead of the system's store.
-extern const char* const kHttpCaFileSetting;  // "http.ca_file"
-
 class CTlsSession {
  public:
-  explicit CTlsSession(const std::string& host);
+  // `caFile`: a PEM file of trusted CAs used instead of the system's store
+  // (empty: the system's).
+  CTlsSession(const std::string& host, const std::string& caFile);
   ~CTlsSession();
   CTlsSession(const CTlsSession&) = delete;
   CTlsSession& operator=(const CTlsSession&) = delete;

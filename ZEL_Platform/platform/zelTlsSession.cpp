@@ -1,4 +1,4 @@
-#include "ZEL_Framework/framework/http/CTlsSession.h"
+#include "ZEL_Platform/platform/zelTlsSession.h"
 
 #include <arpa/inet.h>
 #include <openssl/err.h>
@@ -6,11 +6,8 @@
 #include <openssl/x509v3.h>
 
 #include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelSettings.h"
 
 namespace zelframe {
-
-const char* const kHttpCaFileSetting = "http.ca_file";
 
 namespace {
 const char* const kTlsLogTag = "TLS";
@@ -24,7 +21,7 @@ bool inet_pton_check(const std::string& host, unsigned char* out) {
 void CTlsSession::CtxCloser::operator()(SSL_CTX* c) const { SSL_CTX_free(c); }
 void CTlsSession::SslCloser::operator()(SSL* s) const { SSL_free(s); }
 
-CTlsSession::CTlsSession(const std::string& host) {
+CTlsSession::CTlsSession(const std::string& host, const std::string& caFile) {
   m_ctx.reset(SSL_CTX_new(TLS_client_method()));
   if (!m_ctx) {
     fail("no TLS context");
@@ -32,7 +29,6 @@ CTlsSession::CTlsSession(const std::string& host) {
   }
   SSL_CTX_set_min_proto_version(m_ctx.get(), TLS1_2_VERSION);
   SSL_CTX_set_verify(m_ctx.get(), SSL_VERIFY_PEER, nullptr);
-  std::string caFile = Settings::get(kHttpCaFileSetting);
   int loaded = caFile.empty() ? SSL_CTX_set_default_verify_paths(m_ctx.get())
                               : SSL_CTX_load_verify_locations(m_ctx.get(), caFile.c_str(), nullptr);
   if (loaded != 1) {

@@ -1,0 +1,3 @@
+#include "compat/foundation/UILocalNotification.h"
+
+const char* const UILocalNotificationDefaultSoundName = "UILocalNotificationDefaultSoundName";
