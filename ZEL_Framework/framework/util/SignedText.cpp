@@ -36,15 +36,6 @@ struct FileClose {
 typedef std::unique_ptr<EVP_PKEY, PkeyFree> Pkey;
 typedef std::unique_ptr<EVP_MD_CTX, MdCtxFree> MdCtx;
 
-int base64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
 std::string hexOf(const unsigned char* p, size_t n) {
   static const char digits[] = "0123456789abcdef";
   std::string out;
@@ -109,6 +100,15 @@ bool rawOf(EVP_PKEY* key, bool privatePart, Bytes& out) {
 }
 
 }  // namespace
+
+int base64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
 
 std::string base64Encode(const Bytes& bytes) {
   std::string out;

@@ -19,6 +19,8 @@ const size_t kSignatureBytes = 64;
 // Standard base64 with padding; decoding refuses anything else (false).
 std::string base64Encode(const Bytes& bytes);
 bool base64Decode(const std::string& text, Bytes& out);
+// The value of one base64 digit, -1 for anything else ("=" included).
+int base64Value(char c);
 
 // The text split at its signature line: `body` every byte before it,
 // `signature` the decoded 64 bytes. False when the last line (a final line

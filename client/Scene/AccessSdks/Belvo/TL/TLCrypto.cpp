@@ -7,26 +7,17 @@
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "ZEL_Framework/framework/util/CCrypt.h"
+#include "ZEL_Framework/framework/util/SignedText.h"
 
 namespace zelframe {
 
 namespace tlcrypto {
-
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int valueOf(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
 
 struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
@@ -93,26 +84,15 @@ bool samePin(const std::string& a, const std::string& b) {
 void base64_encode(const unsigned char* in, unsigned int inLen, unsigned char* out, unsigned int& outLen) {
   unsigned int room = outLen;
   outLen = 0;
-  if (!in || inLen == 0 || !out || room == 0) {
-    if (out && room) out[0] = 0;
-    return;
-  }
-  unsigned int n = 0;
-  auto put = [&](char c) {
-    if (n + 1 < room) out[n++] = static_cast<unsigned char>(c);
-  };
-  for (unsigned int i = 0; i < inLen; i += 3) {
-    unsigned int left = inLen - i;
-    uint32_t v = uint32_t(in[i]) << 16;
-    if (left > 1) v |= uint32_t(in[i + 1]) << 8;
-    if (left > 2) v |= in[i + 2];
-    put(tlcrypto::kAlphabet[(v >> 18) & 63]);
-    put(tlcrypto::kAlphabet[(v >> 12) & 63]);
-    put(left > 1 ? tlcrypto::kAlphabet[(v >> 6) & 63] : '=');
-    put(left > 2 ? tlcrypto::kAlphabet[v & 63] : '=');
-  }
+  if (!out || room == 0) return;
+  out[0] = 0;
+  if (!in || inLen == 0) return;
+  // What does not fit the room is cut; the text stays terminated.
+  std::string text = SignedText::base64Encode(SignedText::Bytes(in, in + inLen));
+  size_t n = std::min<size_t>(text.size(), room - 1);
+  std::memcpy(out, text.data(), n);
   out[n] = 0;
-  outLen = n;
+  outLen = static_cast<unsigned int>(n);
 }
 
 void base64_decode(const unsigned char* in, unsigned int inLen, unsigned char* out, unsigned int& outLen) {
@@ -126,7 +106,7 @@ void base64_decode(const unsigned char* in, unsigned int inLen, unsigned char* o
     if (n + 1 < room) out[n++] = b;
   };
   for (unsigned int i = 0; i < inLen; ++i) {
-    int v = tlcrypto::valueOf(in[i]);
+    int v = SignedText::base64Value(static_cast<char>(in[i]));
     if (v < 0) break;  // "=" or a foreign character ends the text
     acc = (acc << 6) | uint32_t(v);
     if (++have == 4) {
