@@ -161,14 +161,9 @@ void BelvoTest::writeInfo(const fnd::Dictionary& changes) {
 }
 
 void BelvoTest::startPlatformPeer() {
-  std::string pki = zeltest::testFile("pki");
-  zelCreateDirectory(pki.c_str());
-  zeltest::SdkPeer::Options o;
-  o.tls = true;
-  o.pkiDir = pki;
-  peer.reset(new zeltest::SdkPeer(o));
-  ASSERT_TRUE(peer->start()) << peer->error();
-  zelframe::Settings::set("http.ca_file", peer->caFile());
+  std::string error;
+  peer = zeltest::startTrustedTlsPeer(zeltest::testFile("pki"), error);
+  ASSERT_TRUE(peer) << error;
   zeltest::BelvoService::Options so;
   so.appKeys = {{kLumoAppId, kLumoAppKey}, {kTavviAppId, kTavviAppKey}};
   so.now = [this] { return static_cast<long long>(clock.now() / 1000); };

@@ -46,14 +46,9 @@ class ListDelegate : public hix::HixAgentDelegate {
 class HixAgentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pki = zeltest::testFile("pki");
-    zelCreateDirectory(pki.c_str());
-    zeltest::SdkPeer::Options o;
-    o.tls = true;
-    o.pkiDir = pki;
-    peer.reset(new zeltest::SdkPeer(o));
-    ASSERT_TRUE(peer->start()) << peer->error();
-    zelframe::Settings::set("http.ca_file", peer->caFile());
+    std::string error;
+    peer = zeltest::startTrustedTlsPeer(zeltest::testFile("pki"), error);
+    ASSERT_TRUE(peer) << error;
     hixPeer.reset(new zeltest::HixPeer(*peer));
     HixPacket reply;
     hix::setInt(7, reply.attributes(), "r");

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "ZEL_Platform/platform/zelSettings.h"
 #include "support/net/NetTestUtil.h"
 #include "support/sdkpeer/PeerTls.h"
 
@@ -550,6 +552,20 @@ void RawListener::serve(int fd, size_t index) {
     }
     if (m_behaviour.kind == RawBehaviour::Kind::Echo) open = sendSome(buf, static_cast<size_t>(n));
   }
+}
+
+std::unique_ptr<SdkPeer> startTrustedTlsPeer(const std::string& pkiDir, std::string& error) {
+  zelCreateDirectory(pkiDir.c_str());
+  SdkPeer::Options o;
+  o.tls = true;
+  o.pkiDir = pkiDir;
+  std::unique_ptr<SdkPeer> peer(new SdkPeer(o));
+  if (!peer->start()) {
+    error = peer->error();
+    return nullptr;
+  }
+  zelframe::Settings::set("http.ca_file", peer->caFile());
+  return peer;
 }
 
 }  // namespace zeltest

@@ -175,4 +175,9 @@ class RawListener {
   ConnectionThreads m_conns;
 };
 
+// A TLS peer under a test CA made in `pkiDir` (created if missing), started,
+// and trusted by the client's https requests ("http.ca_file"). Null when it
+// cannot start, with the reason in `error`.
+std::unique_ptr<SdkPeer> startTrustedTlsPeer(const std::string& pkiDir, std::string& error);
+
 }  // namespace zeltest
