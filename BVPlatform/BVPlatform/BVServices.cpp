@@ -1,5 +1,6 @@
 #include "BVPlatform/BVPlatform/BVServices.h"
 
+#include "BVPlatform/BVPlatform/LumoShareBridge.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 
 namespace belvo {
@@ -69,23 +70,6 @@ class UnfilledTavviLink : public TavviLink {
   }
 };
 
-class UnfilledLumoShare : public LumoShareApi {
- public:
-  bool isLumoInstalled() override { return drop("isLumoInstalled"); }
-  bool isLumoSupportApi() override { return drop("isLumoSupportApi"); }
-  int sendReq(const LumoShareMessage&) override {
-    drop("sendReq");
-    return -1;
-  }
-  bool handleOpenURL(const std::string&, LumoShareReplies*) override { return drop("handleOpenURL"); }
-
- private:
-  static bool drop(const char* call) {
-    dropped().note("Lumo share API", call);
-    return false;
-  }
-};
-
 // One slot per client: the filled one, or the unfilled default.
 template <typename T, typename Unfilled>
 class Slot {
@@ -113,8 +97,8 @@ Slot<TavviLink, UnfilledTavviLink>& tavviLinkSlot() {
   static Slot<TavviLink, UnfilledTavviLink> s;
   return s;
 }
-Slot<LumoShareApi, UnfilledLumoShare>& lumoShareSlot() {
-  static Slot<LumoShareApi, UnfilledLumoShare> s;
+Slot<LumoShareApi, LumoShareBridge>& lumoShareSlot() {
+  static Slot<LumoShareApi, LumoShareBridge> s;
   return s;
 }
 
