@@ -1,0 +1,110 @@
+#include "support/tavvi/FakeTavviApp.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "compat/foundation/PropertyList.h"
+#include "compat/foundation/Text.h"
+#include "compat/foundation/UIPasteboard.h"
+#include "compat/uikit/UIApplication.h"
+
+namespace zeltest {
+
+namespace {
+
+// The general pasteboard's "content" as another process reads it.
+std::optional<fnd::Bytes> readContentInChild() {
+  int fds[2];
+  if (pipe(fds) != 0) return std::nullopt;
+  pid_t child = fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) {
+    close(fds[0]);
+    auto data = fnd::UIPasteboard::generalPasteboard()->dataForPasteboardType("content");
+    if (!data) _exit(1);
+    size_t off = 0;
+    while (off < data->size()) {
+      ssize_t n = write(fds[1], data->data() + off, data->size() - off);
+      if (n <= 0) _exit(2);
+      off += static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  fnd::Bytes out;
+  uint8_t buf[65536];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.insert(out.end(), buf, buf + n);
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+FakeTavviApp::FakeTavviApp(const std::string& gameAppId, bool withApi) : id_(gameAppId) {
+  UIApplication* app = UIApplication::sharedApplication();
+  before_ = app->installedSchemes();
+  std::vector<std::string> schemes = before_;
+  schemes.push_back(withApi ? "tavvi" : "tavvi-old");
+  app->setInstalledSchemes(schemes);
+}
+
+FakeTavviApp::~FakeTavviApp() { UIApplication::sharedApplication()->setInstalledSchemes(before_); }
+
+std::string FakeTavviApp::takeURL(const std::string& prefix) {
+  UIApplication* app = UIApplication::sharedApplication();
+  std::string found;
+  for (const std::string& u : app->openedURLs())
+    if (u.compare(0, prefix.size(), prefix) == 0) found = u;
+  if (!found.empty()) app->clearOpenedURLs();
+  return found;
+}
+
+bool FakeTavviApp::answerAuth(const std::string& code, const std::string* state) {
+  std::string url = takeURL("tavvi://app/" + id_ + "/auth/?");
+  if (url.empty()) return false;
+  url_ = url;
+  size_t at = url.find("&state=");
+  state_ = at == std::string::npos ? std::string()
+                                   : fnd::percentUnescape(url.substr(at + 7)).value_or(std::string());
+  std::string answer =
+      id_ + "://oauth?code=" + code + "&state=" + fnd::percentEscape(state ? *state : state_, "&=+?#");
+  handled_ = UIApplication::sharedApplication()->handleOpenURL(answer, "com.tavvi.app");
+  return true;
+}
+
+bool FakeTavviApp::answerShare(int result) {
+  std::string url = takeURL("tavvi://app/" + id_ + "/sendreq/?");
+  if (url.empty()) return false;
+  url_ = url;
+  record_ = fnd::Dictionary();
+  if (auto data = readContentInChild())
+    if (auto list = fnd::propertyListFromData(*data))
+      if ((*list)[id_].isDictionary()) record_ = (*list)[id_].dict();
+  return deliver(
+      fnd::Dictionary{{"command", "2020"}, {"result", std::to_string(result)}, {"account", "tv-acct"}});
+}
+
+bool FakeTavviApp::sendLaunch(const std::string& openId) {
+  return deliver(fnd::Dictionary{{"command", "2040"}, {"openID", openId}, {"messageExt", "ext"}});
+}
+
+bool FakeTavviApp::sendShow(const std::string& openId, const std::string& extInfo) {
+  return deliver(
+      fnd::Dictionary{{"command", "1010"}, {"openID", openId}, {"objectType", "7"}, {"extInfo", extInfo}});
+}
+
+bool FakeTavviApp::deliver(const fnd::Dictionary& record) {
+  fnd::Dictionary all;
+  all.setObject(fnd::Value(record), fnd::Value(id_));
+  auto data = fnd::dataFromPropertyList(fnd::Value(all));
+  if (!data) return false;
+  fnd::UIPasteboard::generalPasteboard()->setDataForTypeKeepingOthers(*data, "content");
+  handled_ = UIApplication::sharedApplication()->handleOpenURL(id_ + "://", "com.tavvi.app");
+  return true;
+}
+
+}  // namespace zeltest
