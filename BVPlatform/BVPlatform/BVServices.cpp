@@ -1,6 +1,7 @@
 #include "BVPlatform/BVPlatform/BVServices.h"
 
 #include "BVPlatform/BVPlatform/LumoShareBridge.h"
+#include "BVPlatform/BVPlatform/TAVVIInterface.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 
 namespace belvo {
@@ -53,23 +54,6 @@ class UnfilledVny : public VnyReporting {
   }
 };
 
-class UnfilledTavviLink : public TavviLink {
- public:
-  bool registerApp(const std::string&) override { return drop("registerApp"); }
-  bool isTAVVIAppInstalled() override { return drop("isTAVVIAppInstalled"); }
-  bool isTAVVIAppSupportApi() override { return drop("isTAVVIAppSupportApi"); }
-  std::string getApiVersion() override {
-    drop("getApiVersion");
-    return std::string();
-  }
-
- private:
-  static bool drop(const char* call) {
-    dropped().note("Tavvi link", call);
-    return false;
-  }
-};
-
 // One slot per client: the filled one, or the unfilled default.
 template <typename T, typename Unfilled>
 class Slot {
@@ -93,8 +77,8 @@ Slot<VnyReporting, UnfilledVny>& vnySlot() {
   static Slot<VnyReporting, UnfilledVny> s;
   return s;
 }
-Slot<TavviLink, UnfilledTavviLink>& tavviLinkSlot() {
-  static Slot<TavviLink, UnfilledTavviLink> s;
+Slot<TavviLink, TavviLinkBridge>& tavviLinkSlot() {
+  static Slot<TavviLink, TavviLinkBridge> s;
   return s;
 }
 Slot<LumoShareApi, LumoShareBridge>& lumoShareSlot() {

@@ -4,7 +4,8 @@
 // registration point the client's own library fills; until one is filled,
 // its calls are counted and dropped (one log line per kind of call), and
 // the answers are the ones of a client that is switched off. The Lumo
-// share API is the Lumo SDK's own from the start (LumoShareBridge.h).
+// share API and the Tavvi link are this library's own from the start
+// (LumoShareBridge.h, TAVVIInterface.h).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -90,8 +91,8 @@ class DroppedCalls {
 };
 
 // The clients in use; the unfilled ones until set. Setting null puts the
-// unfilled one back (for the Lumo share API: the Lumo SDK's own, which is
-// the default).
+// unfilled one back (for the Lumo share API and the Tavvi link: their
+// own, which are the defaults).
 VnyReporting& vnyReporting();
 void setVnyReporting(std::shared_ptr<VnyReporting> client);
 TavviLink& tavviLink();

@@ -65,11 +65,22 @@ std::string FakeTavviApp::takeURL(const std::string& prefix) {
 
 bool FakeTavviApp::answerAuth(const std::string& code, const std::string* state) {
   std::string url = takeURL("tavvi://app/" + id_ + "/auth/?");
-  if (url.empty()) return false;
+  if (!url.empty()) {
+    size_t at = url.find("&state=");
+    state_ = at == std::string::npos ? std::string()
+                                     : fnd::percentUnescape(url.substr(at + 7)).value_or(std::string());
+  } else {
+    // The request as a record (command 1030) in the game's slot.
+    url = takeURL("tavvi://app/" + id_ + "/sendreq/?");
+    if (url.empty()) return false;
+    record_ = fnd::Dictionary();
+    if (auto data = readContentInChild())
+      if (auto list = fnd::propertyListFromData(*data))
+        if ((*list)[id_].isDictionary()) record_ = (*list)[id_].dict();
+    if (record_.objectForKey(fnd::Value("command")).stringValue() != "1030") return false;
+    state_ = record_.objectForKey(fnd::Value("state")).stringValue();
+  }
   url_ = url;
-  size_t at = url.find("&state=");
-  state_ = at == std::string::npos ? std::string()
-                                   : fnd::percentUnescape(url.substr(at + 7)).value_or(std::string());
   std::string answer =
       id_ + "://oauth?code=" + code + "&state=" + fnd::percentEscape(state ? *state : state_, "&=+?#");
   handled_ = UIApplication::sharedApplication()->handleOpenURL(answer, "com.tavvi.app");
