@@ -67,8 +67,10 @@ namespace {
 
 const char* const kSharePrefix = "mlumoapi://share/to_fri?";
 
-// The pasteboard item as another process reads it.
-std::optional<fnd::Bytes> readInChild(const std::string& board, const std::string& type, bool general) {
+}  // namespace
+
+std::optional<fnd::Bytes> readPasteboardInChild(const std::string& board, const std::string& type,
+                                                bool general) {
   int fds[2];
   if (pipe(fds) != 0) return std::nullopt;
   pid_t child = fork();
@@ -98,8 +100,6 @@ std::optional<fnd::Bytes> readInChild(const std::string& board, const std::strin
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return out;
 }
-
-}  // namespace
 
 void FakeLumoApp::takeShares() {
   UIApplication* app = UIApplication::sharedApplication();
@@ -139,7 +139,7 @@ bool FakeLumoApp::answerShare(const std::string& error) {
       share_.items.objectForKey(fnd::Value("generalpastboard")).stringValue() == "1";
   if (share_.items.objectForKey(fnd::Value("objectlocation")).stringValue() == "pasteboard") {
     std::string board = prefix + "mlumo.api.apiLargeData";
-    if (auto data = readInChild(board, board, share_.fromGeneralPasteboard))
+    if (auto data = readPasteboardInChild(board, board, share_.fromGeneralPasteboard))
       share_.largeData = fnd::NSKeyedUnarchiver::unarchiveObjectWithData(*data).value;
   }
   ++shares_;

@@ -3,12 +3,18 @@
 // request from the pasteboard the URL names, writes the reply there and
 // opens the client's callback URL (through the application's URL handler).
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "compat/foundation/Value.h"
 
 namespace zeltest {
+
+// The data of a type on a named (or the general) pasteboard as another
+// process reads it; nothing when there is none.
+std::optional<fnd::Bytes> readPasteboardInChild(const std::string& board, const std::string& type,
+                                                bool general);
 
 class FakeLumoApp {
  public:

@@ -1,7 +1,6 @@
 #include "support/tavvi/FakeTavviApp.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/lumo/FakeLumoApp.h"
 
 #include "compat/foundation/PropertyList.h"
 #include "compat/foundation/Text.h"
@@ -12,34 +11,8 @@ namespace zeltest {
 
 namespace {
 
-// The general pasteboard's "content" as another process reads it.
 std::optional<fnd::Bytes> readContentInChild() {
-  int fds[2];
-  if (pipe(fds) != 0) return std::nullopt;
-  pid_t child = fork();
-  if (child < 0) return std::nullopt;
-  if (child == 0) {
-    close(fds[0]);
-    auto data = fnd::UIPasteboard::generalPasteboard()->dataForPasteboardType("content");
-    if (!data) _exit(1);
-    size_t off = 0;
-    while (off < data->size()) {
-      ssize_t n = write(fds[1], data->data() + off, data->size() - off);
-      if (n <= 0) _exit(2);
-      off += static_cast<size_t>(n);
-    }
-    _exit(0);
-  }
-  close(fds[1]);
-  fnd::Bytes out;
-  uint8_t buf[65536];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.insert(out.end(), buf, buf + n);
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return out;
+  return readPasteboardInChild(std::string(), "content", true);
 }
 
 }  // namespace
