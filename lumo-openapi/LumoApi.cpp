@@ -44,7 +44,7 @@ std::optional<std::string> infoText(const char* key) {
   return v.str();
 }
 
-bool canOpen(const char* url) { return LumoOpenApiUtility::canOpenURL(std::string(url)); }
+bool canOpenScheme(const char* url) { return LumoOpenApiUtility::canOpenURL(std::string(url)); }
 
 }  // namespace
 
@@ -230,9 +230,9 @@ std::optional<std::vector<std::shared_ptr<LumoApiAdItem>>> LumoApi::getAdItemArr
   return LumoApiDatastore::instance()->getAdItemArray();
 }
 
-bool LumoApi::isLumoInstalled() { return canOpen("mlumo://"); }
-bool LumoApi::isLumoSupportApi() { return canOpen("mlumoapi://"); }
-bool LumoApi::isLumoSupportApiForZRC() { return canOpen("mlumozrc://"); }
+bool LumoApi::isLumoInstalled() { return canOpenScheme("mlumo://"); }
+bool LumoApi::isLumoSupportApi() { return canOpenScheme("mlumoapi://"); }
+bool LumoApi::isLumoSupportApiForZRC() { return canOpenScheme("mlumozrc://"); }
 std::string LumoApi::getLumoInstallURL() { return lumoInstallURL(); }
 
 bool LumoApi::openLumoApp() {

@@ -15,7 +15,7 @@ namespace {
 
 BVPlatformObserver* tavviObserver() { return BVPlatform::GetInstance()->GetObserver(); }
 
-tavvi::Text textOf(const char* s) { return s ? tavvi::Text(s) : std::nullopt; }
+tavvi::Text tavviText(const char* s) { return s ? tavvi::Text(s) : std::nullopt; }
 
 void reportTavviLogin(int flag) {
   loginRet_ login;
@@ -152,15 +152,15 @@ void TAVVIInterface::sendAppContentMediaTagName(int scene, const char* title, co
                                                 const uint8_t* imgData, int imgDataLen) {
   if (reportMissingApp(false)) return;
   auto message = tavvi::TAVVIMediaMessage::message();
-  message->title = textOf(title);
-  message->description = textOf(desc);
+  message->title = tavviText(title);
+  message->description = tavviText(desc);
   if (imgData && imgDataLen > 0 && imgDataLen < kThumbLimit)
     message->thumbData = fnd::Bytes(imgData, imgData + imgDataLen);
   auto object = tavvi::TAVVIAppExtendObject::object();
-  object->extInfo = textOf(mediaTagName);
-  object->url = textOf(url);
+  object->extInfo = tavviText(mediaTagName);
+  object->url = tavviText(url);
   message->mediaObject = object;
-  message->mediaTagName = textOf(mediaTagName);
+  message->mediaTagName = tavviText(mediaTagName);
   sendShare(scene, message);
 }
 
@@ -174,7 +174,7 @@ void TAVVIInterface::sendPhotoContent(int scene, const char* mediaTagName, const
   auto object = tavvi::TAVVIImageObject::object();
   object->imageData = data;
   message->mediaObject = object;
-  message->mediaTagName = textOf(mediaTagName);
+  message->mediaTagName = tavviText(mediaTagName);
   sendShare(scene, message);
 }
 
