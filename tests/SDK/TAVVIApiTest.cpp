@@ -5,7 +5,7 @@
 
 #include "SDK/ZRApiRegister.h"
 #include "ZRExtention/OpenApi/AppCommunicate/TavviApiUtil.h"
-#include "compat/foundation/Clock.h"
+#include "support/clock/FakeClock.h"
 #include "compat/foundation/PropertyList.h"
 #include "compat/foundation/UIPasteboard.h"
 #include "compat/foundation/stores/StoreRoots.h"
@@ -55,6 +55,7 @@ class TavviLink : public zeltest::StoreRoots {
 }  // namespace
 
 TEST_F(TavviLink, RegistrationKeepsTheFirstLaunchAndOtherApps) {
+  zeltest::FakeClock clock(1700000000000ull);
   fnd::UIPasteboard* p = fnd::UIPasteboard::pasteboardWithName("tavvi_register", true);
   fnd::Dictionary other{{"other", fnd::Value(fnd::Dictionary{{"appID", "other"}})}};
   p->setDataForPasteboardType(*fnd::dataFromPropertyList(fnd::Value(other)), "content");
@@ -65,18 +66,19 @@ TEST_F(TavviLink, RegistrationKeepsTheFirstLaunchAndOtherApps) {
   EXPECT_EQ(mine["appID"].str(), kId);
   EXPECT_TRUE(mine["appDescriptionSDK"].isNull());
   EXPECT_TRUE(first->find(fnd::Value("other")));
-  std::string firstLaunch = mine["firstLaunchTime"].str();
-  EXPECT_EQ(firstLaunch, std::to_string(static_cast<long>(fnd::Clock::now())).substr(0, firstLaunch.size()));
+  EXPECT_EQ(mine["firstLaunchTime"].str(), "1700000000");
+  EXPECT_EQ(mine["laststLaunchTime"].str(), "1700000000");
 
   fnd::Dictionary changed = *first;
   fnd::Dictionary mineChanged = mine.dict();
   mineChanged.setObject(fnd::Value("1000"), fnd::Value("firstLaunchTime"));
   changed.setObject(fnd::Value(mineChanged), fnd::Value(kId));
   p->setDataForPasteboardType(*fnd::dataFromPropertyList(fnd::Value(changed)), "content");
+  clock.advance(5000);
   ASSERT_TRUE(TAVVIApi::registerApp(kId, std::string("the game")));
   fnd::Value again = ZRApiRegister::getRegisterDictionary(p)->objectForKey(fnd::Value(kId));
   EXPECT_EQ(again["firstLaunchTime"].str(), "1000");
-  EXPECT_NE(again["laststLaunchTime"].str(), "1000");
+  EXPECT_EQ(again["laststLaunchTime"].str(), "1700000005");
   EXPECT_EQ(again["appDescriptionSDK"].str(), "the game");
 }
 
