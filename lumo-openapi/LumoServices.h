@@ -24,6 +24,11 @@ std::string callbackHost();
 // The social network's static page where a Lumo-app login leaves its token
 // ("lumo.static_page", a base URL ending in "/").
 std::string staticPage();
+// The open-API server: the share check page "/api/check", the open-API
+// calls and the story page ("lumo.openapi_base").
+std::string openApiBase();
+// The Lumo app's store page ("lumo.install_url").
+std::string lumoInstallURL();
 // The reverse-domain prefix of the general-pasteboard item shared with the
 // Lumo app ("lumo.pasteboard_prefix").
 std::string pasteboardPrefix();

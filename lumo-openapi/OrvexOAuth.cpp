@@ -9,6 +9,7 @@
 #include "compat/foundation/net/Reachability.h"
 #include "compat/uikit/UIAlertView.h"
 #include "lumo-openapi/ConfigManager.h"
+#include "lumo-openapi/LumoApi.h"
 #include "lumo-openapi/LumoServices.h"
 #include "lumo-openapi/OVAppidConvert.h"
 #include "lumo-openapi/OVWebViewLoadJs.h"
@@ -74,6 +75,8 @@ OrvexOAuth::OrvexOAuth(const std::string& appId, OrvexSessionDelegate* delegate)
   redirectURI_ = portalHost();
   userGetUserInfo_ = true;
   OpenApi::registerApp(appId_, delegate, this);
+  LumoApi::registerLumoConnectAppId(appId_);
+  if (auto messenger = OVAppidConvert::GetMLumoAppId()) LumoApi::registerPluginWithId(*messenger);
   ConfigManager::GetInstance()->setAppid(appId);
   ConfigManager::GetInstance()->requestConfig();
   OVDataReport::qivStart(appId);
@@ -185,7 +188,15 @@ bool OrvexOAuth::isSessionValid() const {
 
 bool OrvexOAuth::isOpenIdValid() const { return (!uin_.empty() && !skey_.empty()) || !openId_.empty(); }
 
-void OrvexOAuth::setOpenId(const std::string& openId) { openId_ = openId; }
+void OrvexOAuth::setOpenId(const std::string& openId) {
+  openId_ = openId;
+  if (!openId.empty()) LumoApi::registerLumoConnectOpenId(openId);
+}
+
+void OrvexOAuth::setUin(const std::string& uin) {
+  uin_ = uin;
+  if (!uin.empty()) LumoApi::registerLumoUin(uin);
+}
 
 void OrvexOAuth::setEncryToken(const std::string& token) {
   encryToken_ = token;

@@ -168,7 +168,8 @@ class OrvexOAuth : public OrvexLoginDelegate, public OVLoginViewDelegate, public
   const std::string& userNick() const { return userNick_; }
   void setUserNick(const std::string& n) { userNick_ = n; }
   const std::string& uin() const { return uin_; }
-  void setUin(const std::string& uin) { uin_ = uin; }
+  // Also registered with the share API when not empty.
+  void setUin(const std::string& uin);
   const std::string& skey() const { return skey_; }
   void setSkey(const std::string& skey) { skey_ = skey; }
   std::string getOwnBaseUrl() const;

@@ -8,6 +8,7 @@
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BVPlatform/BVServices.h"
 #include "BVPlatform/BVPlatform/LumoInterface.h"
+#include "BVPlatform/BVPlatform/TAVVIInterface.h"
 #include "BVPlatform/BVPlatform/OpenApiHttp.h"
 #include "BVPlatform/common/BVCommonMethods.h"
 #include "lumo-openapi/QivServices.h"
@@ -118,8 +119,10 @@ bool BVInterfaceImpl::doHandleOpenURL(const std::string&) { return false; }
 
 void BVInterfaceImpl::createAllInstance() {
   auto& f = factories();
-  if (!g_tavviInterface && f.count(ePlatform_Tavvi) && f[ePlatform_Tavvi])
-    g_tavviInterface = f[ePlatform_Tavvi]();
+  if (!g_tavviInterface) {
+    bool custom = f.count(ePlatform_Tavvi) && f[ePlatform_Tavvi];
+    g_tavviInterface = custom ? f[ePlatform_Tavvi]() : std::unique_ptr<BVInterfaceImpl>(new TAVVIInterface());
+  }
   if (!g_lumoInterface) {
     bool custom = f.count(ePlatform_Lumo) && f[ePlatform_Lumo];
     g_lumoInterface = custom ? f[ePlatform_Lumo]() : std::unique_ptr<BVInterfaceImpl>(new LumoInterface());

@@ -43,9 +43,8 @@ class BVInterfaceImpl {
   static void doUploadDeviceInfo(const std::string& openId);
 
   // Who makes the adapter of a platform (1 Tavvi, 2 Lumo; an empty one
-  // makes the Lumo adapter of this library). The Tavvi adapter's library
-  // fills its slot; tests put fakes in either. Takes effect for adapters
-  // not made yet.
+  // makes this library's own adapter); tests put fakes in either. Takes
+  // effect for adapters not made yet.
   static void setAdapterFactory(int platform, Factory factory);
   // Tests: drops the adapters and the last requested platform.
   static void resetForTesting();

@@ -1,5 +1,7 @@
 #include "BVPlatform/BVPlatform/BVServices.h"
 
+#include "BVPlatform/BVPlatform/LumoShareBridge.h"
+#include "BVPlatform/BVPlatform/TAVVIInterface.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 
 namespace belvo {
@@ -52,40 +54,6 @@ class UnfilledVny : public VnyReporting {
   }
 };
 
-class UnfilledTavviLink : public TavviLink {
- public:
-  bool registerApp(const std::string&) override { return drop("registerApp"); }
-  bool isTAVVIAppInstalled() override { return drop("isTAVVIAppInstalled"); }
-  bool isTAVVIAppSupportApi() override { return drop("isTAVVIAppSupportApi"); }
-  std::string getApiVersion() override {
-    drop("getApiVersion");
-    return std::string();
-  }
-
- private:
-  static bool drop(const char* call) {
-    dropped().note("Tavvi link", call);
-    return false;
-  }
-};
-
-class UnfilledLumoShare : public LumoShareApi {
- public:
-  bool isLumoInstalled() override { return drop("isLumoInstalled"); }
-  bool isLumoSupportApi() override { return drop("isLumoSupportApi"); }
-  int sendReq(const LumoShareMessage&) override {
-    drop("sendReq");
-    return -1;
-  }
-  bool handleOpenURL(const std::string&, LumoShareReplies*) override { return drop("handleOpenURL"); }
-
- private:
-  static bool drop(const char* call) {
-    dropped().note("Lumo share API", call);
-    return false;
-  }
-};
-
 // One slot per client: the filled one, or the unfilled default.
 template <typename T, typename Unfilled>
 class Slot {
@@ -109,12 +77,12 @@ Slot<VnyReporting, UnfilledVny>& vnySlot() {
   static Slot<VnyReporting, UnfilledVny> s;
   return s;
 }
-Slot<TavviLink, UnfilledTavviLink>& tavviLinkSlot() {
-  static Slot<TavviLink, UnfilledTavviLink> s;
+Slot<TavviLink, TavviLinkBridge>& tavviLinkSlot() {
+  static Slot<TavviLink, TavviLinkBridge> s;
   return s;
 }
-Slot<LumoShareApi, UnfilledLumoShare>& lumoShareSlot() {
-  static Slot<LumoShareApi, UnfilledLumoShare> s;
+Slot<LumoShareApi, LumoShareBridge>& lumoShareSlot() {
+  static Slot<LumoShareApi, LumoShareBridge> s;
   return s;
 }
 

@@ -3,7 +3,9 @@
 // the Lumo SDK's registration point, lumo::setQivServices). Each is a
 // registration point the client's own library fills; until one is filled,
 // its calls are counted and dropped (one log line per kind of call), and
-// the answers are the ones of a client that is switched off.
+// the answers are the ones of a client that is switched off. The Lumo
+// share API and the Tavvi link are this library's own from the start
+// (LumoShareBridge.h, TAVVIInterface.h).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -65,10 +67,13 @@ class LumoShareReplies {
 // The Lumo share API (the share half of the Lumo open-API SDK).
 class LumoShareApi {
  public:
+  // What sendReq answers: handed over (or the browser share page opened),
+  // the message waits for its preview, or why it was not sent.
+  enum SendCode { kSent = 0, kNotInstalled = 1, kNotSupported = 2, kPending = 7, kFailed = -1 };
   virtual ~LumoShareApi() = default;
   virtual bool isLumoInstalled() = 0;
   virtual bool isLumoSupportApi() = 0;
-  // SendMessageToLumoReq through sendReq:; the send code.
+  // SendMessageToLumoReq through sendReq:.
   virtual int sendReq(const LumoShareMessage& message) = 0;
   // handleOpenURL:delegate:; whether the URL was the share API's.
   virtual bool handleOpenURL(const std::string& url, LumoShareReplies* delegate) = 0;
@@ -86,7 +91,8 @@ class DroppedCalls {
 };
 
 // The clients in use; the unfilled ones until set. Setting null puts the
-// unfilled one back.
+// unfilled one back (for the Lumo share API and the Tavvi link: their
+// own, which are the defaults).
 VnyReporting& vnyReporting();
 void setVnyReporting(std::shared_ptr<VnyReporting> client);
 TavviLink& tavviLink();

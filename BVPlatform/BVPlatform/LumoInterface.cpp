@@ -184,7 +184,7 @@ void LumoInterface::sendAppContent(int scene, const char* title, const char* des
   m.title = textOf(title);
   m.description = textOf(desc);
   m.previewImageData = bytesOf(imgData, imgDataLen);
-  lumoShareApi().sendReq(m);
+  reportSendFailure(lumoShareApi().sendReq(m));
 }
 
 void LumoInterface::sendPhotoContent(int scene, const char*, const uint8_t* imgData, int imgDataLen) {
@@ -203,7 +203,19 @@ void LumoInterface::sendPhotoContent(int scene, const char*, const uint8_t* imgD
   m.previewImageData = m.data;
   m.title = std::string();
   m.description = std::string();
-  lumoShareApi().sendReq(m);
+  reportSendFailure(lumoShareApi().sendReq(m));
+}
+
+void LumoInterface::reportSendFailure(int code) {
+  // A share handed over (or waiting for its preview) reports when the Lumo
+  // app answers; one that never left says so now.
+  switch (code) {
+    case LumoShareApi::kSent:
+    case LumoShareApi::kPending: return;
+    case LumoShareApi::kNotInstalled: return reportShare(eFlag_Lumo_NotInstall);
+    case LumoShareApi::kNotSupported: return reportShare(eFlag_Lumo_NotSupportApi);
+    default: return reportShare(eFlag_Lumo_NetworkErr);
+  }
 }
 
 void LumoInterface::handleSendResult(int code) {

@@ -50,6 +50,7 @@ class LumoInterface : public BVInterfaceImpl, public lumo::OrvexSessionDelegate,
  private:
   void reportLoginFailure(int flag);
   void reportShare(int flag);
+  void reportSendFailure(int code);
 
   std::unique_ptr<lumo::OrvexOAuth> _orvexOAuth;
 };

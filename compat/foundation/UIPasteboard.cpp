@@ -191,6 +191,24 @@ bool UIPasteboard::setDataForPasteboardType(const Bytes& data, const std::string
   return change([&](Content& c) { c.items = {Item{{type, data}}}; });
 }
 
+bool UIPasteboard::setDataForTypeKeepingOthers(const Bytes& data, const std::string& type) {
+  return change([&](Content& c) {
+    if (c.items.empty()) c.items.emplace_back();
+    c.items.front()[type] = data;
+  });
+}
+
+bool UIPasteboard::removePasteboardType(const std::string& type) {
+  return change([&](Content& c) {
+    std::vector<Item> kept;
+    for (Item& item : c.items) {
+      item.erase(type);
+      if (!item.empty()) kept.push_back(std::move(item));
+    }
+    c.items = std::move(kept);
+  });
+}
+
 bool UIPasteboard::setItems(const std::vector<Item>& items) {
   return change([&](Content& c) { c.items = items; });
 }

@@ -40,6 +40,11 @@ class UIPasteboard {
   std::vector<std::string> pasteboardTypes();
   // Replaces every item by one holding the data under the type.
   bool setDataForPasteboardType(const Bytes& data, const std::string& type);
+  // Puts the data under the type into the first item (a new one when the
+  // pasteboard is empty); every other type and item stays.
+  bool setDataForTypeKeepingOthers(const Bytes& data, const std::string& type);
+  // Removes the type from every item (items left empty go); the rest stays.
+  bool removePasteboardType(const std::string& type);
   std::vector<Item> items();
   // Replaces every item (an empty list clears the pasteboard).
   bool setItems(const std::vector<Item>& items);

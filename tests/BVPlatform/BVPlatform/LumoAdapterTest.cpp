@@ -20,9 +20,10 @@ class RecordingShare : public belvo::LumoShareApi {
   belvo::LumoShareReplies* delegate = nullptr;
   bool isLumoInstalled() override { return installed; }
   bool isLumoSupportApi() override { return supported; }
+  int code = 0;
   int sendReq(const LumoShareMessage& m) override {
     sent.push_back(m);
-    return 0;
+    return code;
   }
   bool handleOpenURL(const std::string& url, belvo::LumoShareReplies* d) override {
     urls.push_back(url);
@@ -139,3 +140,25 @@ TEST_F(LumoAdapter, SendCodesHaveTheirAlerts) {
 }
 
 }  // namespace
+
+TEST_F(LumoAdapter, ASendThatNeverLeftIsReportedAtOnce) {
+  BVPlatform::GetInstance()->observer = &observer;
+  const uint8_t img[4] = {9, 8, 7, 6};
+  struct Case {
+    int code;
+    int flag;  // -1: nothing now (the Lumo app's answer reports)
+  } cases[] = {{belvo::LumoShareApi::kSent, -1},           {belvo::LumoShareApi::kPending, -1},
+               {belvo::LumoShareApi::kNotInstalled, 1004}, {belvo::LumoShareApi::kNotSupported, 1005},
+               {belvo::LumoShareApi::kFailed, 1003},       {5, 1003}};
+  for (const Case& c : cases) {
+    observer.shares.clear();
+    share->code = c.code;
+    lumo->sendAppContent(1, "t", "d", "https://x.example/a", img, 4);
+    if (c.flag < 0) {
+      EXPECT_TRUE(observer.shares.empty()) << c.code;
+    } else {
+      ASSERT_EQ(1u, observer.shares.size()) << c.code;
+      EXPECT_EQ(c.flag, observer.shares[0].flag);
+    }
+  }
+}

@@ -106,3 +106,27 @@ TEST_F(Pasteboards, ABrokenFileReadsEmptyAndIsReplacedByTheNextWriter) {
   ASSERT_TRUE(p->setDataForPasteboardType(Bytes{5}, "t"));
   EXPECT_EQ(p->dataForPasteboardType("t"), Bytes{5});
 }
+
+TEST_F(Pasteboards, TypeLocalWritesAndRemovalsLeaveOtherTypesAlone) {
+  UIPasteboard* p = UIPasteboard::generalPasteboard();
+  ASSERT_TRUE(p->setItems({{{"public.text", Bytes{'h', 'i'}}}, {{"public.png", Bytes{9}}}}));
+  ASSERT_TRUE(p->setDataForTypeKeepingOthers(Bytes{1}, "content"));
+  ASSERT_TRUE(p->setDataForTypeKeepingOthers(Bytes{2}, "content"));
+  auto items = p->items();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].at("public.text"), (Bytes{'h', 'i'}));
+  EXPECT_EQ(items[0].at("content"), Bytes{2});
+  EXPECT_EQ(items[1].at("public.png"), Bytes{9});
+
+  ASSERT_TRUE(p->removePasteboardType("public.png"));
+  ASSERT_TRUE(p->removePasteboardType("content"));
+  items = p->items();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].size(), 1u);
+  EXPECT_TRUE(p->containsPasteboardType("public.text"));
+
+  // An empty pasteboard gets one item for the type.
+  ASSERT_TRUE(p->setItems({}));
+  ASSERT_TRUE(p->setDataForTypeKeepingOthers(Bytes{3}, "content"));
+  EXPECT_EQ(p->dataForPasteboardType("content"), Bytes{3});
+}
