@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/Clock.h"
@@ -88,7 +89,9 @@ float AnaDeviceUtil::getToalMem() {
 }
 
 float AnaDeviceUtil::getCpuUsage() {
+  static std::mutex lock;
   static fnd::device::CpuTicks previous;
+  std::lock_guard<std::mutex> guard(lock);
   fnd::device::CpuTicks now = fnd::device::cpuTicks();
   if (!now.ok) {
     std::fprintf(stderr, "Failed to fetch vm statistics\n");
