@@ -3,12 +3,13 @@
 //
 //   zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...
 //               [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--hix]
-//               [--push PORT] [--push-tls] [--qiv] [--quiet]
+//               [--push PORT] [--push-tls] [--qiv] [--vny] [--quiet]
 // --lumo serves the Lumo open platform's login services (LumoPeer.h);
 // --belvo the platform's login service for the app ids given (BelvoService.h);
 // --hix the Hix endpoint (HixPeer.h, an empty reply); --push the push server
 // (PushPeer.h, empty replies) on that port, under TLS with --push-tls; --qiv
-// the QIV report endpoint answering 200 (QivPeer.h).
+// the QIV report endpoint answering 200 (QivPeer.h); --vny the VNY report
+// server answering every command with result 0 and no body (VnyPeer.h).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "support/sdkpeer/PushPeer.h"
 #include "support/sdkpeer/QivPeer.h"
 #include "support/sdkpeer/SdkPeer.h"
+#include "support/vnypeer/VnyPeer.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: zel_sdkpeer [--port N] [--tls] [--lumo] [--reply PATH STATUS BODY]...\n"
                "                   [--echo PORT] [--fixed PORT TEXT] [--belvo APPID:KEY]... [--hix]\n"
-               "                   [--push PORT] [--push-tls] [--qiv] [--quiet]\n");
+               "                   [--push PORT] [--push-tls] [--qiv] [--vny] [--quiet]\n");
   return 2;
 }
 
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
   std::vector<Route> routes;
   bool lumo = false;
   bool qiv = false;
+  bool vny = false;
+  zeltest::VnyPeerScript vnyScript;
   zeltest::QivPeerScript qivScript;
   zeltest::LumoPeerScript lumoScript;
   std::vector<std::unique_ptr<zeltest::RawListener>> raw;
@@ -72,6 +76,8 @@ int main(int argc, char** argv) {
       lumo = true;
     } else if (a == "--qiv") {
       qiv = true;
+    } else if (a == "--vny") {
+      vny = true;
     } else if (a == "--reply" && left >= 3) {
       routes.push_back({argv[i + 1], std::atoi(argv[i + 2]), argv[i + 3]});
       i += 3;
@@ -115,6 +121,8 @@ int main(int argc, char** argv) {
   if (lumo) zeltest::teachLumoServices(peer, lumoScript);
   std::unique_ptr<zeltest::QivPeer> qivPeer;
   if (qiv) qivPeer.reset(new zeltest::QivPeer(peer, qivScript));
+  std::unique_ptr<zeltest::VnyPeer> vnyPeer;
+  if (vny) vnyPeer.reset(new zeltest::VnyPeer(peer, vnyScript));
   for (auto const& r : routes) peer.on(r.path, zeltest::PeerReply::text(r.status, r.body));
   std::unique_ptr<zeltest::BelvoService> belvo;
   if (!belvoKeys.empty()) {

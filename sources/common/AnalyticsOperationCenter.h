@@ -1,0 +1,39 @@
+// The reporting client's three operation queues: general work (three at
+// once), network requests (one at a time) and refreshes of the network
+// facts (one at a time).
+#pragma once
+#include <atomic>
+#include <memory>
+
+#include "compat/foundation/Operation.h"
+
+namespace vny {
+
+class AnalyticsOperationCenter {
+ public:
+  static AnalyticsOperationCenter* sharedInstance();
+
+  void addOperation(const std::shared_ptr<fnd::NSOperation>& op);
+  // Dropped while network requests are cancelled.
+  void addReqOperation(const std::shared_ptr<fnd::NSOperation>& op);
+  void addRefreshNetinfoThreadOperation(const std::shared_ptr<fnd::NSOperation>& op);
+  unsigned getRefreshNetinfoOperationCount() const;
+  // Stops taking requests, cancels those queued and waits for them to end.
+  void cancelNetReq();
+  void restoreNetReq() { m_enabled = true; }
+  bool cancelAll();
+  bool enabled() const { return m_enabled; }
+
+  fnd::NSOperationQueue& opQueue() { return m_opQueue; }
+  fnd::NSOperationQueue& reqQueue() { return m_reqQueue; }
+  fnd::NSOperationQueue& netInfoRefreshQueue() { return m_netInfoRefreshQueue; }
+
+ private:
+  AnalyticsOperationCenter();
+  fnd::NSOperationQueue m_opQueue;
+  fnd::NSOperationQueue m_reqQueue;
+  fnd::NSOperationQueue m_netInfoRefreshQueue;
+  std::atomic<bool> m_enabled{true};
+};
+
+}  // namespace vny

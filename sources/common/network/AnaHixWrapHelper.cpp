@@ -1,0 +1,180 @@
+#include "sources/common/network/AnaHixWrapHelper.h"
+
+#include <atomic>
+#include <exception>
+
+#include "sources/common/model/NSRequestPackage.h"
+#include "sources/common/model/common.h"
+#include "sources/common/utils/AnaEncryptUtil.h"
+#include "sources/common/utils/AnaErrorPopulator.h"
+#include "sources/common/utils/AnaLog.h"
+#include "sources/common/utils/HixPacket.h"
+
+namespace vny {
+
+const char* const STATUS_RESULT_CODE = "STATUS_RESULT_CODE";
+const char* const STATUS_RESULT_DESC = "STATUS_RESULT_DESC";
+
+namespace {
+
+const int kNoStep = -1;
+const int kGzip = 2;
+const int kDes = 1;
+const char* const kRequestTypeName = "common.RequestPackage";
+
+// Envelopes count up from 0 for the process; two packers at once may take
+// one number twice, which nothing depends on.
+std::atomic<int> g_requestId{0};
+
+void fail(fnd::NSError* error, int code, const std::string& description) {
+  AnaErrorPopulator::populateError(error, code, description);
+}
+
+std::string formatted(const char* format, const char* text) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, format, text);
+  return buf;
+}
+
+}  // namespace
+
+int AnaHixWrapHelper::nextRequestId() { return g_requestId; }
+
+std::optional<fnd::Bytes> AnaHixWrapHelper::createReqData(
+    const std::shared_ptr<NSRequestPackage>& package, const std::optional<std::string>& reqKey,
+    const std::optional<std::string>& reqService, const std::optional<std::string>& reqFunc, int zipAlg,
+    int encAlg, const std::optional<std::string>& encKey, fnd::NSError* error) {
+  if (!reqKey) {
+    fail(error, kAnaErrNilArgument, "error requestKey is nil ");
+    return std::nullopt;
+  }
+  if (!reqService) {
+    fail(error, kAnaErrNilArgument, "error requestService is nil ");
+    return std::nullopt;
+  }
+  if (!reqFunc) {
+    fail(error, kAnaErrNilArgument, "error requestFunc is nil ");
+    return std::nullopt;
+  }
+  common::RequestPackage model;
+  try {
+    if (package) package->createHIXModel(&model);
+  } catch (const std::exception& e) {
+    vnyLog("ERROR: create hix request protocol meet crash %s", e.what());
+    fail(error, kAnaErrException, formatted("error create req hix model %s", e.what()));
+    return std::nullopt;
+  }
+  if (!model.sBuffer.empty()) {
+    std::string key = encKey.value_or(std::string());
+    if (encAlg == kNoStep || !encKey) key = anaDefaultEncKey();
+    if (zipAlg == kNoStep) zipAlg = kGzip;
+    if (encAlg == kNoStep) encAlg = kDes;
+    fnd::Bytes body(model.sBuffer.begin(), model.sBuffer.end());
+    AnaZip* zipper = AnaZipUtil::getAnaZipUtil(zipAlg);
+    if (!zipper) {
+      fail(error, kAnaErrUtil, "error got zip util");
+      return std::nullopt;
+    }
+    std::optional<fnd::Bytes> zipped = zipper->zip(body);
+    model.zipType = char(zipAlg);
+    AnaEncrypt* cipher = AnaEncryptUtil::getEncrypt(encAlg);
+    if (!cipher) {
+      fail(error, kAnaErrUtil, "error got encrypt util");
+      return std::nullopt;
+    }
+    std::optional<fnd::Bytes> sealed = cipher->encrypt(zipped ? *zipped : body, key);
+    model.encryType = char(encAlg);
+    if (!sealed) {
+      vnyLog("ERROR: error encrypt or zip data");
+      fail(error, kAnaErrUtil, "error encrypt or zip data");
+      return std::nullopt;
+    }
+    model.sBuffer.assign(sealed->begin(), sealed->end());
+  }
+  try {
+    analyticshix::HixPacket packet;
+    packet.iRequestId = g_requestId++;
+    packet.sServiceName = *reqService;
+    packet.sFuncName = *reqFunc;
+    packet.put(*reqKey, model);
+    std::string encoded;
+    packet.encode(encoded);
+    return fnd::Bytes(encoded.begin(), encoded.end());
+  } catch (const std::exception& e) {
+    vnyLog("ERROR: create hix request protocol meet crash %s", e.what());
+    fail(error, kAnaErrException, formatted("error encode req packet %s", e.what()));
+    return std::nullopt;
+  }
+}
+
+int AnaHixWrapHelper::createRespPkg(common::ResponsePackage* model, const fnd::Bytes& data,
+                                    const std::optional<std::string>& rspKey,
+                                    const std::optional<std::string>& encPubKey, fnd::NSError* error) {
+  if (!rspKey) {
+    fail(error, kAnaErrNilArgument, "error requestKey is nil ");
+    return -1;
+  }
+  try {
+    analyticshix::HixPacket packet;
+    packet.decode(reinterpret_cast<const char*>(data.data()), data.size());
+    packet.get(*rspKey, *model);
+  } catch (const std::exception& e) {
+    vnyLog("ERROR: create hix response protocol meet crash %s", e.what());
+    fail(error, kAnaErrException, formatted("error decode rsp packet %s", e.what()));
+    return -1;
+  }
+  if (model->sBuffer.empty()) return 0;
+  fnd::Bytes body(model->sBuffer.begin(), model->sBuffer.end());
+  std::optional<fnd::Bytes> result = body;
+  bool applied = false;
+  if (model->encryType != kNoStep) {
+    AnaEncrypt* cipher = AnaEncryptUtil::getEncrypt(model->encryType);
+    if (!cipher) {
+      fail(error, kAnaErrUtil, "error got encrypt util");
+      return -1;
+    }
+    result = cipher->decrypt(body, encPubKey ? *encPubKey : anaDefaultEncPubKey());
+    applied = true;
+  }
+  if (model->zipType != kNoStep) {
+    if (!result) result = body;
+    AnaZip* zipper = AnaZipUtil::getAnaZipUtil(model->zipType);
+    if (!zipper) {
+      fail(error, kAnaErrUtil, "error got zip util");
+      return -1;
+    }
+    result = zipper->unzip(*result);
+    applied = true;
+  }
+  if (result) {
+    model->sBuffer.assign(result->begin(), result->end());
+    return 0;
+  }
+  if (applied) {
+    // The body stays as it came; the reply counts as failed, so nothing
+    // reads the undecoded bytes as a body.
+    vnyLog("ERROR: error decrypt or unzip data");
+    fail(error, kAnaErrUtil, "error encrypt or zip data");
+  }
+  return -1;
+}
+
+std::shared_ptr<NSResponsePackage> AnaHixWrapHelper::createRspData(
+    const fnd::Bytes& data, const std::optional<std::string>& rspKey,
+    const std::optional<std::string>& encPubKey, fnd::NSError* error) {
+  common::ResponsePackage model;
+  int rc = createRespPkg(&model, data, rspKey, encPubKey, error);
+  try {
+    if (rc != 0) {
+      // A body that could not be opened is not handed to a body class.
+      model.sBuffer.clear();
+    }
+    return NSResponsePackage::initWithHIXModel(&model);
+  } catch (const std::exception& e) {
+    vnyLog("ERROR: create hix response protocol meet crash %s", e.what());
+    fail(error, kAnaErrException, formatted("error create rsp local model %s", e.what()));
+    return nullptr;
+  }
+}
+
+}  // namespace vny
