@@ -66,14 +66,6 @@ FightResultScene::RewardIcon& rewardIcon() {
   return make;
 }
 
-CSprite* spriteCopy(CProject* p, int id) {
-  CSprite* own = packageSprite(p, id);
-  if (!own) return nullptr;
-  CSprite* copy = new CSprite(p);
-  copy->CopyFrom(own);
-  return copy;
-}
-
 void centre(Component* c) {
   SystemManager* s = SystemManager::getSystemInstance();
   if (s) c->setPosition((s->getWidth() - c->getWidth()) / 2, (s->getHeight() - c->getHeight()) / 2);
@@ -310,7 +302,7 @@ void FightResultScene::callBackShowWinAnimation() {
     const int stars = m_model ? m_model->stars : 1;
     const int frame = stars >= 3 ? 0 : stars == 2 ? 1 : 2;
     for (int node : kStarNodes)
-      if (CSprite* star = spriteCopy(p, kStarSprite)) {
+      if (CSprite* star = copyPackageSprite(p, kStarSprite)) {
         star->SetSubIndex(frame);
         m_parts.own(star, m_winHolder);
         fightresult::bindNode(tree, node, star, false);

@@ -24,13 +24,6 @@ const int kLevelKeyColumn = 0, kDescriptionColumn = 1;
 const int kDescriptionAlign = 1;
 enum { kAttack = 0, kDefence = 1, kBlood = 2 };
 
-CSprite* spriteCopy(CProject* p, int id) {
-  CSprite* own = packageSprite(p, id);
-  if (!own) return nullptr;
-  CSprite* copy = new CSprite(p);
-  copy->CopyFrom(own);
-  return copy;
-}
 }  // namespace
 
 UpgradePanel::UpgradePanel(FightResultModel* model, _E_Fight_Type type) : m_model(model), m_type(type) {
@@ -95,7 +88,7 @@ void UpgradePanel::initFontColor() {
 }
 
 void UpgradePanel::initBtnState() {
-  if (m_return || !(m_return = spriteCopy(getProject(), kReturnSprite))) return;
+  if (m_return || !(m_return = copyPackageSprite(getProject(), kReturnSprite))) return;
   m_return->setPosition(m_rects[kReturnItem].iax, m_rects[kReturnItem].iay);
   m_return->registerItemActionCallback(this,
                                        static_cast<SEL_ComponentAction>(&UpgradePanel::itemActionReturn));
@@ -165,7 +158,7 @@ void UpgradePanel::createUpgradeLvlAnimation() {
     m_levelGroup->setPosition(m_level->getX(), m_level->getY());
     m_level->setPosition(0, 0);
     m_levelGroup->append(m_parts.own(m_level, m_levelGroup));
-    if ((m_levelSprite = m_parts.own(spriteCopy(getProject(), kLevelSprite), m_levelGroup))) {
+    if ((m_levelSprite = m_parts.own(copyPackageSprite(getProject(), kLevelSprite), m_levelGroup))) {
       m_levelSprite->setPosition(m_level->getWidth(), kLevelSpriteDrop);
       m_levelGroup->append(m_levelSprite);
     }

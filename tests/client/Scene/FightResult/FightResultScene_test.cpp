@@ -85,6 +85,13 @@ class DialogTest : public ResultTest {
     const char* s = t ? t->getStringItem()->getString() : nullptr;
     return s ? s : "";
   }
+  // A tap through the system object, as the host's touches come.
+  void tap(int x, int y) {
+    sys->touchEventDown(x, y);
+    frames(1);
+    sys->touchEventUp(x, y);
+    frames(1);
+  }
   // Presses a prompt's button as its sprite's click does.
   static void press(StudioDialog* prompt, int id) {
     CSprite* b = button(prompt, id);
@@ -185,6 +192,19 @@ TEST_F(DialogTest, TheLordsRiseHoldsTheButtonsUntilHisPanelShows) {
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->getLevelNumber()->getNumber(), 13);
   EXPECT_FALSE(panel->getDescription()->getString() == nullptr);
+
+  // A tap on the panel's button closes it; one on the dialog's return
+  // button then goes back where the fight came from.
+  CSprite* ok = panel->getReturnButton();
+  ASSERT_NE(ok, nullptr);
+  tap(r->getX() + panel->getX() + ok->getX() + ok->getWidth() / 2,
+      r->getY() + panel->getY() + ok->getY() + ok->getHeight() / 2);
+  EXPECT_FALSE(r->hasPopComponent(panel));
+  CSprite* hide = button(r, FightResultScene::kWinHide);
+  tap(r->getX() + hide->getX() + hide->getWidth() / 2, r->getY() + hide->getY() + hide->getHeight() / 2);
+  frames(2);
+  EXPECT_EQ(sys->getComponent(0), window);
+  fight = nullptr;
 }
 
 TEST_F(DialogTest, ReplayingLoadsTheStoredFightSkippableAtOnce) {
