@@ -82,6 +82,81 @@ gs::TFightTurn turn(const Json::Value& v) {
   return t;
 }
 
+// Pairs [a, b] of a list.
+template <typename F>
+void pairs(const Json::Value& list, F add) {
+  for (const Json::Value& v : list)
+    if (v.isArray() && v.size() >= 2) add(v[0].asInt(), v[1].asInt());
+}
+
+gs::TRewardBag rewardBag(const Json::Value& v) {
+  gs::TRewardBag bag;
+  const Json::Value& c = v["currency"];
+  for (auto it = c.begin(); it != c.end(); ++it) bag.mapCurrency[std::stoi(it.name())] = it->asInt();
+  for (const Json::Value& id : v["equip"]) {
+    gs::TEquipmentInfo e;
+    e.iID = e.iEquipId = id.asInt();
+    bag.vecEquip.push_back(e);
+  }
+  pairs(v["souls"], [&](int id, int n) {
+    gs::TUserHeroSoul s;
+    s.iSoulID = id;
+    s.iCount = n;
+    bag.vecSoul.push_back(s);
+  });
+  pairs(v["items"], [&](int id, int n) {
+    gs::TUserItemInfo i;
+    i.iItemID = id;
+    i.iCount = n;
+    bag.vecItem.push_back(i);
+  });
+  pairs(v["fragments"], [&](int id, int n) {
+    gs::TUserEquipDebris f;
+    f.iDebrisID = id;
+    f.iCount = n;
+    bag.vecEquipDebris.push_back(f);
+  });
+  pairs(v["generals"], [&](int id, int hero) {
+    gs::TGameHeroInfo g;
+    g.iID = id;
+    g.iHeroID = hero;
+    g.iLevel = 1;
+    bag.vecGeneral.push_back(g);
+  });
+  pairs(v["skills"], [&](int id, int skill) {
+    gs::TGameSkill k;
+    k.iID = id;
+    k.iSkillID = skill;
+    k.iLevel = 1;
+    bag.vecSkill.push_back(k);
+  });
+  return bag;
+}
+
+// What the reply says around the fight.
+void fillResult(const Json::Value& r, gs::TPVERsp& out) {
+  if (!r.isObject()) return;
+  out.iLevel = num(r, "level");
+  out.iExperienceValue = num(r, "exp");
+  out.iSilverBalance = num(r, "silver");
+  out.stAutoIncreaseGoods.iForage = num(r, "forage");
+  const Json::Value& stage = r["stage"];
+  if (stage.isArray() && stage.size() == 3) {
+    out.stPVEMonsterInfo.iChapterID = stage[0].asInt();
+    out.stPVEMonsterInfo.iStageID = stage[1].asInt();
+    out.stPVEMonsterInfo.iWinResultValue = stage[2].asInt();
+  }
+  for (const Json::Value& h : r["heroes"])
+    if (h.isArray() && h.size() == 3) {
+      gs::TGameHeroInfo g;
+      g.iID = h[0].asInt();
+      g.iHeroID = h[1].asInt();
+      g.iLevel = h[2].asInt();
+      out.vecGameHerosInfo.push_back(g);
+    }
+  out.stRewardBag = rewardBag(r["rewards"]);
+}
+
 }  // namespace
 
 std::vector<std::string> fightFixtureNames() {
@@ -122,6 +197,7 @@ bool fightFixtureReply(const std::string& name, gs::TPVERsp& out, std::string* e
   s.iIsSkippable = num(v, "skippable");
   s.iSkipTime = num(v, "skipTime");
   s.iSkipTimeType = num(v, "skipType");
+  fillResult(v["result"], out);
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "server/FightFixtures.h"
 #include "server/FileServer.h"
+#include "server/ForageService.h"
 #include "server/GameTestServer.h"
 #include "server/HeroService.h"
 #include "server/PlayerFile.h"
@@ -192,6 +193,11 @@ int main(int argc, char** argv) {
   }
   zeltest::HeroService heroes(player);
   heroes.install(server);
+  // The forage purchases of the result dialogs: the login reply's stock.
+  GameSvrClientProto::TUserLoginRsp login;
+  if (!playerFile.empty()) zeltest::readLoginFile(playerFile, login);
+  zeltest::ForageService forage(zeltest::ForageService::stockOf(login));
+  forage.install(server);
   server.setAccountKeys(&accountKeys);
   if (!server.start()) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(o.port));

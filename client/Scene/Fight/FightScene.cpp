@@ -40,13 +40,6 @@ std::string formatInt(const char* utf8Format, int value) {
   return text;
 }
 
-CSprite* ownCopy(CProject* p, int id) {
-  CSprite* own = packageSprite(p, id);
-  if (!own) return nullptr;
-  CSprite* copy = new CSprite(p);
-  copy->CopyFrom(own);
-  return copy;
-}
 }  // namespace
 
 int FightScene::backgroundScene(CProject* fightRes, StageModel* stage, _E_Fight_Type type) {
@@ -76,14 +69,14 @@ FightScene::FightScene(StageModel* stage, GameSvrClientProto::TFightSequence* se
   loadMapScene(backgroundScene(res, stage, type));
   if (sequence) m_sequence = *sequence;
   m_cards = new CardManager(m_sequence, this, type, isReplay);
-  if ((m_skip = ownCopy(res, kSkipSprite))) {
+  if ((m_skip = copyPackageSprite(res, kSkipSprite))) {
     m_skip->setPosition((getWidth() - m_skip->getWidth()) / 2, getHeight() - m_skip->getHeight());
     m_skip->setShowPriority(kControlPriority);
     m_skip->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&FightScene::skipActionForBtn));
     m_skip->setVisible(false);
     append(m_skip);
   }
-  if ((m_speed = ownCopy(res, kSpeedSprite))) {
+  if ((m_speed = copyPackageSprite(res, kSpeedSprite))) {
     m_speed->setPosition(getWidth() - m_speed->getWidth(), 0);
     m_speed->setShowPriority(kControlPriority);
     m_speed->registerItemActionCallback(this,
@@ -94,7 +87,7 @@ FightScene::FightScene(StageModel* stage, GameSvrClientProto::TFightSequence* se
     m_speed->SetSubIndex(frame);
     append(m_speed);
   }
-  if ((m_roundFlag = ownCopy(res, kRoundFlagSprite))) {
+  if ((m_roundFlag = copyPackageSprite(res, kRoundFlagSprite))) {
     m_roundFlag->SetSubIndex(0);
     m_roundFlag->setPosition(0, 0);
     m_roundFlag->setFocusable(false);

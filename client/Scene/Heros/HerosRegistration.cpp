@@ -2,6 +2,7 @@
 // when the heroes' library is linked.
 #include "client/Scene/Equipment/EquipModel.h"
 #include "client/Scene/Heros/model/HeroModel.h"
+#include "client/Scene/Icon/FightResultIcons.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Skill/SkillModel.h"
 
@@ -24,6 +25,7 @@ void installHeroModels() {
   registerModel<SkillModel>(kModelSkill);
   registerModel<HeroModel>(kModelHero);
   registerModel<SoulModel>(kModelSoul);
+  installFightResultIcons();
 }
 
 }  // namespace zelframe

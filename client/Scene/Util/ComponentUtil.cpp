@@ -9,4 +9,12 @@ CSprite* packageSprite(CProject* project, int id) {
   return project ? dynamic_cast<CSprite*>(project->GetObject(id, ATYPE_SPRITE)) : nullptr;
 }
 
+CSprite* copyPackageSprite(CProject* project, int id) {
+  CSprite* own = packageSprite(project, id);
+  if (!own) return nullptr;
+  CSprite* copy = new CSprite(project);
+  copy->CopyFrom(own);
+  return copy;
+}
+
 }  // namespace zelframe

@@ -19,5 +19,7 @@ void removeAndDelete(Component* parent, T*& child) {
 
 // The sprite object `id` of a package; null without either.
 CSprite* packageSprite(CProject* project, int id);
+// A copy of it that the caller owns (null without it).
+CSprite* copyPackageSprite(CProject* project, int id);
 
 }  // namespace zelframe

@@ -15,7 +15,8 @@ void showFight(screens::Stage& s, const char* fixture) {
   // The references the loading dialog would hand on.
   ResManager::sharedInstance()->loadRes("FightEffect.pakx");
   ResManager::sharedInstance()->loadRes("FightRes.pakx");
-  FightScene* scene = new FightScene(nullptr, &r.stFightSequence, true, PVE_FIGHT_TYPE, false);
+  // No result dialog at the end: it has screens of its own (fightresult.cpp).
+  FightScene* scene = new FightScene(nullptr, &r.stFightSequence, false, PVE_FIGHT_TYPE, false);
   s.adopt(scene);
   scene->showNotify();
 }

@@ -1,0 +1,41 @@
+// The forage purchase with ingots (request 18095 of buy type 1, goods
+// 70003): the local server sells a fixed amount per purchase while the
+// day's purchases and the player's ingots last, each one dearer.
+#pragma once
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+
+namespace zeltest {
+
+class GameTestServer;
+
+class ForageService {
+ public:
+  static constexpr int kBuyForage = 1, kForageGoodsId = 70003;
+  // Result codes of refused purchases: none left today, too few ingots.
+  static constexpr int kNoMoreToday = 71, kTooFewIngots = 27;
+
+  struct Stock {
+    int forage = 0;
+    int purchasesLeft = 0;
+    int price = 0;
+    int ingots = 0;
+    int perPurchase = 20;
+    int priceStep = 10;
+  };
+
+  explicit ForageService(const Stock& stock) : m_stock(stock) {}
+  // The stock a login reply gives the player.
+  static Stock stockOf(const GameSvrClientProto::TUserLoginRsp& login);
+
+  // Answers the forage purchases on the server from now on (other buy
+  // types keep their default reply); the service must outlive the run.
+  void install(GameTestServer& server);
+  ShopSvrClientProto::TCommonBuyRsp buy();
+  const Stock& stock() const { return m_stock; }
+
+ private:
+  Stock m_stock;
+};
+
+}  // namespace zeltest

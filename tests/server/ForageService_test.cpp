@@ -1,0 +1,90 @@
+// The local server's forage purchase: what it sells while the day's
+// purchases and the ingots last, what it refuses, and the stock a login
+// reply gives; and the fixture fights' replies around the fight.
+#include <gtest/gtest.h>
+
+#include "server/FightFixtures.h"
+#include "server/ForageService.h"
+
+namespace zeltest {
+namespace {
+
+TEST(ForageService, PurchasesSellUntilTheDayOrTheIngotsRunOut) {
+  ForageService::Stock s;
+  s.forage = 5;
+  s.purchasesLeft = 2;
+  s.price = 30;
+  s.ingots = 75;
+  ForageService service(s);
+  struct Step {
+    int code, forage, left, nextPrice;
+  };
+  // 30 then 40 ingots: the third purchase has none left today.
+  const Step steps[] = {{0, 25, 1, 40}, {0, 45, 0, 50}, {ForageService::kNoMoreToday, 45, 0, 50}};
+  for (const Step& st : steps) {
+    ShopSvrClientProto::TCommonBuyRsp r = service.buy();
+    EXPECT_EQ(r.iReturn, st.code);
+    EXPECT_EQ(r.iBuyType, ForageService::kBuyForage);
+    EXPECT_EQ(r.stItem.iItemID, ForageService::kForageGoodsId);
+    EXPECT_EQ(r.stItem.iCount, st.forage);
+    EXPECT_EQ(r.iLeftBuyTimes, st.left);
+    EXPECT_EQ(r.iNextPrice, st.nextPrice);
+  }
+  EXPECT_EQ(service.stock().ingots, 5);
+
+  ForageService::Stock poor = s;
+  poor.ingots = 29;
+  ForageService refused(poor);
+  EXPECT_EQ(refused.buy().iReturn, ForageService::kTooFewIngots);
+  EXPECT_EQ(refused.stock().forage, 5);
+  EXPECT_EQ(refused.stock().ingots, 29);
+}
+
+TEST(ForageService, TheStockIsTheLoginsOwn) {
+  GameSvrClientProto::TUserLoginRsp login;
+  login.stUserInfo.stAutoIncreaseGoods.iForage = 45;
+  login.stUserInfo.iIngotLeftAmount = 1280;
+  login.stUserInfo.stExInfo.iNowLeftIngotBuyForageTimes = 4;
+  login.stUserInfo.stExInfo.iNowIngotForageAmount = 30;
+  ForageService::Stock s = ForageService::stockOf(login);
+  EXPECT_EQ(s.forage, 45);
+  EXPECT_EQ(s.ingots, 1280);
+  EXPECT_EQ(s.purchasesLeft, 4);
+  EXPECT_EQ(s.price, 30);
+}
+
+// Worked from the fixtures' "result" entries.
+TEST(FightFixtures, RepliesCarryTheirRewardsAndTheLordsFigures) {
+  GameSvrClientProto::TPVERsp r;
+  ASSERT_TRUE(fightFixtureReply("basic", r));
+  EXPECT_EQ(r.iLevel, 12);
+  EXPECT_EQ(r.stAutoIncreaseGoods.iForage, 44);
+  EXPECT_EQ(r.stPVEMonsterInfo.iChapterID, 1);
+  EXPECT_EQ(r.stPVEMonsterInfo.iStageID, 1);
+  EXPECT_EQ(r.stPVEMonsterInfo.iWinResultValue, 3);
+  EXPECT_EQ(r.stRewardBag.mapCurrency.at(1), 500);
+  EXPECT_EQ(r.stRewardBag.mapCurrency.at(5), 120);
+  ASSERT_EQ(r.stRewardBag.vecEquip.size(), 2u);
+  EXPECT_EQ(r.stRewardBag.vecEquip[1].iEquipId, 501);
+  ASSERT_EQ(r.stRewardBag.vecSoul.size(), 1u);
+  EXPECT_EQ(r.stRewardBag.vecSoul[0].iCount, 3);
+
+  ASSERT_TRUE(fightFixtureReply("melee-won", r));
+  EXPECT_EQ(r.iLevel, 13);
+  ASSERT_EQ(r.vecGameHerosInfo.size(), 1u);
+  EXPECT_EQ(r.vecGameHerosInfo[0].iID, 2);
+  EXPECT_EQ(r.vecGameHerosInfo[0].iLevel, 9);
+
+  ASSERT_TRUE(fightFixtureReply("outcomes", r));
+  const GameSvrClientProto::TRewardBag& b = r.stRewardBag;
+  EXPECT_EQ(b.vecEquip.size() + b.vecSkill.size() + b.vecGeneral.size() + b.vecSoul.size() + b.vecItem.size(),
+            5u);
+
+  // A fixture without a result keeps the reply's zeros.
+  ASSERT_TRUE(fightFixtureReply("empty", r));
+  EXPECT_EQ(r.iLevel, 0);
+  EXPECT_TRUE(r.stRewardBag.mapCurrency.empty());
+}
+
+}  // namespace
+}  // namespace zeltest
