@@ -9,6 +9,13 @@
 namespace zeltest {
 
 bool readPlayerFile(const std::string& path, HeroService::Player& out) {
+  GameSvrClientProto::TGameLoginUserInfo login;
+  if (!readLoginFile(path, login)) return false;
+  out = HeroService::playerOf(login);
+  return true;
+}
+
+bool readLoginFile(const std::string& path, GameSvrClientProto::TGameLoginUserInfo& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -19,7 +26,7 @@ bool readPlayerFile(const std::string& path, HeroService::Player& out) {
   } catch (const std::exception&) {
     return false;
   }
-  out = HeroService::playerOf(rsp.stUserInfo);
+  out = rsp.stUserInfo;
   return true;
 }
 

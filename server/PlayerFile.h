@@ -8,5 +8,7 @@
 namespace zeltest {
 
 bool readPlayerFile(const std::string& path, HeroService::Player& out);
+// The whole login record of such a file.
+bool readLoginFile(const std::string& path, GameSvrClientProto::TGameLoginUserInfo& out);
 
 }  // namespace zeltest

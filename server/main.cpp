@@ -10,6 +10,7 @@
 #include "server/FightFixtures.h"
 #include "server/FileServer.h"
 #include "server/GameTestServer.h"
+#include "server/EquipService.h"
 #include "server/HeroService.h"
 #include "server/PlayerFile.h"
 #include "server/SafeLoginService.h"
@@ -192,6 +193,11 @@ int main(int argc, char** argv) {
   }
   zeltest::HeroService heroes(player);
   heroes.install(server);
+  // The equipment requests change the same login's pieces, fragments and money.
+  GameSvrClientProto::TGameLoginUserInfo equipLogin;
+  if (!playerFile.empty()) zeltest::readLoginFile(playerFile, equipLogin);
+  zeltest::EquipService equipment(zeltest::EquipService::playerOf(equipLogin));
+  equipment.install(server);
   server.setAccountKeys(&accountKeys);
   if (!server.start()) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(o.port));
