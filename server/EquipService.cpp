@@ -21,17 +21,6 @@ const int kComposeId = 18052;
 const int kSellId = 18093;
 const int kNoPlace = -1;
 
-template <typename Req>
-bool readEquipRequest(const GamePacket& p, Req& req) {
-  try {
-    oyb::WyzReader is(p.payload.data(), p.payload.size());
-    req.readFrom(is);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 G::TEquipmentInfo* pieceOf(std::vector<G::TEquipmentInfo>& list, int id) {
   for (G::TEquipmentInfo& e : list)
     if (e.iID == id) return &e;
@@ -232,27 +221,26 @@ void EquipService::install(GameTestServer& server) {
   server.on(kUpLevelId, [this, s](const GamePacket& p) {
     G::TEquipUpLevelReq req;
     std::vector<GamePacket> out;
-    if (readEquipRequest(p, req))
-      out.push_back(s->reply(kUpLevelId, wyzPayload(upgrade(req.mapEquipUpLevel))));
+    if (readWyzPayload(p, req)) out.push_back(s->reply(kUpLevelId, wyzPayload(upgrade(req.mapEquipUpLevel))));
     return out;
   });
   server.on(kEvolveId, [this, s](const GamePacket& p) {
     G::TEquipEvolutionReq req;
     std::vector<GamePacket> out;
-    if (readEquipRequest(p, req))
+    if (readWyzPayload(p, req))
       out.push_back(s->reply(kEvolveId, wyzPayload(evolve(req.iDstEquipID, req.vecCostEquipID))));
     return out;
   });
   server.on(kComposeId, [this, s](const GamePacket& p) {
     G::TEquipDebrisComposeReq req;
     std::vector<GamePacket> out;
-    if (readEquipRequest(p, req)) out.push_back(s->reply(kComposeId, wyzPayload(compose(req.iDebrisID))));
+    if (readWyzPayload(p, req)) out.push_back(s->reply(kComposeId, wyzPayload(compose(req.iDebrisID))));
     return out;
   });
   server.on(kSellId, [this, s](const GamePacket& p) {
     S::TShopEquipSellReq req;
     std::vector<GamePacket> out;
-    if (readEquipRequest(p, req)) out.push_back(s->reply(kSellId, wyzPayload(sell(req.vecEquipID))));
+    if (readWyzPayload(p, req)) out.push_back(s->reply(kSellId, wyzPayload(sell(req.vecEquipID))));
     return out;
   });
 }
