@@ -398,15 +398,23 @@ void UpgradeAnimation::showUpgradeAnimation() {
   }
   ZCFiniteTimeAction* end =
       ZCCallFunc::create(this, callfunc_selector(UpgradeAnimation::onUpgradeAnimationEnd));
-  if (m_number)
-    equipui::runCombiner(m_actions, kCombiner, m_container, *this,
-                         {{kTitleNode, m_title}, {kNumberNode, m_number}}, end);
-  else
-    equipui::runCombiner(m_actions, kCombiner, m_container, *this,
-                         {{kTitleNode, m_title}, {kPlusNode, nullptr}}, end);
+  const bool ran = m_number ? equipui::runCombiner(m_actions, kCombiner, m_container, *this,
+                                                   {{kTitleNode, m_title}, {kNumberNode, m_number}}, end)
+                            : equipui::runCombiner(m_actions, kCombiner, m_container, *this,
+                                                   {{kTitleNode, m_title}, {kPlusNode, nullptr}}, end);
+  if (ran) return;
+  // Without the effect the dialog would wait for a call that never comes
+  // and hold every touch: it closes at once.
+  m_closeAllowed = true;
+  m_container->runAction(
+      ZCCallFunc::create(this, callfunc_selector(UpgradeAnimation::onUpgradeAnimationEnd)));
 }
 
-void UpgradeAnimation::onUpgradeAnimationEnd() { dispose(); }
+void UpgradeAnimation::onUpgradeAnimationEnd() {
+  if (m_ended) return;
+  m_ended = true;
+  dispose();
+}
 
 void UpgradeAnimation::onCloseCallBack() { m_closeAllowed = true; }
 

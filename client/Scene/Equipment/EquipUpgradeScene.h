@@ -139,6 +139,7 @@ class UpgradeAnimation : public StudioDialog {
   CAction* m_title = nullptr;
   ImageNumber* m_number = nullptr;
   bool m_closeAllowed = false;
+  bool m_ended = false;
   CProject* m_actions = nullptr;
 };
 

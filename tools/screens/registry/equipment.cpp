@@ -1,6 +1,6 @@
 // The equipment screens over the demo login: the equipment page from the
 // main screen (its attack and fragment tabs), the sell page with two pieces
-// ticked, the upgrade screen, the evolution screen with two materials and
+// ticked, the upgrade screen and its critical level-up effect, the evolution screen with two materials and
 // its picker, and the compose effect.
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
@@ -67,6 +67,16 @@ const bool registered[] = {
                                 root->replaceMainUI(new EquipUpgradeScene(p), POS_FROM_HEAD, opoint(0, 0),
                                                     false, false);
                             }),
+    screens::registerScreen(
+        "equipment-levelup",
+        [](screens::Stage& s) {
+          RootScene* root = screens::showRootScene(s);
+          if (_TEquipmentPara* p = piece(2002))
+            root->replaceMainUI(new EquipUpgradeScene(p), POS_FROM_HEAD, opoint(0, 0), false, false);
+          if (auto* page = dynamic_cast<EquipUpgradeScene*>(root->getMainUI()))
+            page->showUpgradeAnimation(1, 2);
+        },
+        20),
     screens::registerScreen("equipment-evolve",
                             [](screens::Stage& s) {
                               RootScene* root = screens::showRootScene(s);
