@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -66,6 +67,19 @@ std::vector<unsigned char> wyzPayload(const T& s) {
   oyb::WyzWriter os;
   s.writeTo(os);
   return std::vector<unsigned char>(os.getBuffer(), os.getBuffer() + os.getLength());
+}
+
+// Reads a request's payload into a generated structure; false when it does
+// not read.
+template <typename T>
+bool readWyzPayload(const GamePacket& p, T& out) {
+  try {
+    oyb::WyzReader is(p.payload.data(), p.payload.size());
+    out.readFrom(is);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 class GameTestServer {

@@ -21,17 +21,6 @@ const int kChartMet = 1;
 const int kChartOwned = 2;
 const int kSkillPointsPerMaterialLevel = 10;
 
-template <typename Req>
-bool readHeroRequest(const GamePacket& p, Req& req) {
-  try {
-    oyb::WyzReader is(p.payload.data(), p.payload.size());
-    req.readFrom(is);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 template <typename V>
 auto findById(V& list, int id) -> decltype(&list[0]) {
   for (auto& x : list)
@@ -186,27 +175,27 @@ void HeroService::install(GameTestServer& server) {
   server.on(kEvolveHeroId, [this, s](const GamePacket& p) {
     G::THeroEvolutionReq req;
     std::vector<GamePacket> out;
-    if (readHeroRequest(p, req))
+    if (readWyzPayload(p, req))
       out.push_back(s->reply(kEvolveHeroId, wyzPayload(evolveHero(req.iHeroID, req.vecCostHeroID))));
     return out;
   });
   server.on(kEvolveSkillId, [this, s](const GamePacket& p) {
     G::TSkillEvolutionReq req;
     std::vector<GamePacket> out;
-    if (readHeroRequest(p, req))
+    if (readWyzPayload(p, req))
       out.push_back(s->reply(kEvolveSkillId, wyzPayload(evolveSkill(req.iSkillID, req.vecCostSkillID))));
     return out;
   });
   server.on(kRecruitId, [this, s](const GamePacket& p) {
     G::THeroRecruitReq req;
     std::vector<GamePacket> out;
-    if (readHeroRequest(p, req)) out.push_back(s->reply(kRecruitId, wyzPayload(recruit(req.iSoulID))));
+    if (readWyzPayload(p, req)) out.push_back(s->reply(kRecruitId, wyzPayload(recruit(req.iSoulID))));
     return out;
   });
   server.on(kChartId, [this, s](const GamePacket& p) {
     G::TGetGeneralChartReq req;
     std::vector<GamePacket> out;
-    if (readHeroRequest(p, req)) out.push_back(s->reply(kChartId, wyzPayload(chart())));
+    if (readWyzPayload(p, req)) out.push_back(s->reply(kChartId, wyzPayload(chart())));
     return out;
   });
 }

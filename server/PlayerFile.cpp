@@ -21,10 +21,17 @@ bool readLoginFile(const std::string& path, GameSvrClientProto::TUserLoginRsp& o
   return true;
 }
 
-bool readPlayerFile(const std::string& path, HeroService::Player& out) {
+bool readLoginFile(const std::string& path, GameSvrClientProto::TGameLoginUserInfo& out) {
   GameSvrClientProto::TUserLoginRsp rsp;
   if (!readLoginFile(path, rsp)) return false;
-  out = HeroService::playerOf(rsp.stUserInfo);
+  out = rsp.stUserInfo;
+  return true;
+}
+
+bool readPlayerFile(const std::string& path, HeroService::Player& out) {
+  GameSvrClientProto::TGameLoginUserInfo login;
+  if (!readLoginFile(path, login)) return false;
+  out = HeroService::playerOf(login);
   return true;
 }
 

@@ -10,5 +10,7 @@ namespace zeltest {
 bool readPlayerFile(const std::string& path, HeroService::Player& out);
 // The whole login reply of such a file.
 bool readLoginFile(const std::string& path, GameSvrClientProto::TUserLoginRsp& out);
+// Its login record alone.
+bool readLoginFile(const std::string& path, GameSvrClientProto::TGameLoginUserInfo& out);
 
 }  // namespace zeltest

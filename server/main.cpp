@@ -11,6 +11,7 @@
 #include "server/FileServer.h"
 #include "server/ForageService.h"
 #include "server/GameTestServer.h"
+#include "server/EquipService.h"
 #include "server/HeroService.h"
 #include "server/PlayerFile.h"
 #include "server/SafeLoginService.h"
@@ -198,6 +199,11 @@ int main(int argc, char** argv) {
   if (!playerFile.empty()) zeltest::readLoginFile(playerFile, login);
   zeltest::ForageService forage(zeltest::ForageService::stockOf(login));
   forage.install(server);
+  // The equipment requests change the same login's pieces, fragments and money.
+  GameSvrClientProto::TGameLoginUserInfo equipLogin;
+  if (!playerFile.empty()) zeltest::readLoginFile(playerFile, equipLogin);
+  zeltest::EquipService equipment(zeltest::EquipService::playerOf(equipLogin));
+  equipment.install(server);
   server.setAccountKeys(&accountKeys);
   if (!server.start()) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(o.port));

@@ -12,6 +12,28 @@ bool holdsId(const V& list, const E& e) {
   return false;
 }
 
+template <typename V>
+void removeHeldIds(V& held, const std::vector<int>& ids) {
+  for (int id : ids) {
+    for (auto it = held.begin(); it != held.end(); ++it) {
+      if (it->iID != id) continue;
+      held.erase(it);
+      break;
+    }
+  }
+}
+
+template <typename V, typename L>
+void overwriteHeld(V& held, const L& list) {
+  for (const auto& e : list) {
+    for (auto& h : held) {
+      if (h.iID != e.iID) continue;
+      h = e;
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 template <typename T>
@@ -29,6 +51,19 @@ void EquipDataSource<T>::notifyLordLvlUpgrade(bool notify) {
 }
 
 template <typename T>
+void EquipDataSource<T>::removeData(const std::vector<int>& ids, bool notify) {
+  removeHeldIds(this->m_data.vecEquipSimpleInfo, ids);
+  if (notify) this->notifyObservers(nullptr);
+}
+
+template <typename T>
+void EquipDataSource<T>::updateData(const std::vector<gs::TEquipmentInfo>& list, bool notify,
+                                    ObserverParam* param) {
+  overwriteHeld(this->m_data.vecEquipSimpleInfo, list);
+  if (notify) this->notifyObservers(param);
+}
+
+template <typename T>
 void SkillDataSource<T>::addData(const std::vector<gs::TGameSkill>& list, bool notify) {
   auto& held = this->m_data.vecSkillSimpleInfo;
   for (const auto& s : list) {
@@ -39,27 +74,14 @@ void SkillDataSource<T>::addData(const std::vector<gs::TGameSkill>& list, bool n
 
 template <typename T>
 void SkillDataSource<T>::removeData(const std::vector<int>& ids, bool notify) {
-  auto& held = this->m_data.vecSkillSimpleInfo;
-  for (int id : ids) {
-    for (auto it = held.begin(); it != held.end(); ++it) {
-      if (it->iID != id) continue;
-      held.erase(it);
-      break;
-    }
-  }
+  removeHeldIds(this->m_data.vecSkillSimpleInfo, ids);
   if (notify) this->notifyObservers(nullptr);
 }
 
 template <typename T>
 void SkillDataSource<T>::updateData(const std::vector<gs::TGameSkill>& list, bool notify,
                                     ObserverParam* param) {
-  for (const auto& s : list) {
-    for (auto& h : this->m_data.vecSkillSimpleInfo) {
-      if (h.iID != s.iID) continue;
-      h = s;
-      break;
-    }
-  }
+  overwriteHeld(this->m_data.vecSkillSimpleInfo, list);
   if (notify) this->notifyObservers(param);
 }
 

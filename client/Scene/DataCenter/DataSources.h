@@ -14,6 +14,10 @@ class EquipDataSource : public DataSource<T> {
   // Appends the pieces not yet held (by iID).
   void addData(const std::vector<gs::TEquipmentInfo>& list, bool notify);
   void notifyLordLvlUpgrade(bool notify);
+  // Drops the held pieces with these instance ids (unknown ids are ignored).
+  void removeData(const std::vector<int>& ids, bool notify);
+  // Overwrites held pieces of the same iID; pieces not held are not added.
+  void updateData(const std::vector<gs::TEquipmentInfo>& list, bool notify, ObserverParam* param);
 };
 
 template <typename T>

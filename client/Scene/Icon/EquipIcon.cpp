@@ -165,11 +165,15 @@ bool EquipDebrisIcon::onDebrisIconClick(ZelNode*, ZelNode*) {
   PLAY_EFFECT(kPressEffect);
   // The piece may have left the tables since the icon was laid out.
   if (!DBSearcher::sharedInstance()->searchEquip(m_equip.equipId)) return true;
-  // Copies: the dialog may close this icon's screen, or replace the hook.
-  const DetailHook hook = detailHook();
-  const _TEquipmentPara piece = m_equip;
-  if (hook) hook(piece);
+  openDetail(m_equip);
   return true;
+}
+
+void EquipDebrisIcon::openDetail(const _TEquipmentPara& equip) {
+  // Copies: the dialog may close the opener's screen, or replace the hook.
+  const DetailHook hook = detailHook();
+  const _TEquipmentPara piece = equip;
+  if (hook) hook(piece);
 }
 
 }  // namespace zelframe

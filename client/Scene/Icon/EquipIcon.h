@@ -55,6 +55,8 @@ class EquipDebrisIcon : public EquipIcon {
   // fill it in. Without one a fragment's click only plays its sound.
   typedef std::function<void(const _TEquipmentPara& equip)> DetailHook;
   static void setDetailHook(DetailHook hook);
+  // Opens the detail dialog through the hook (the equipment rows too).
+  static void openDetail(const _TEquipmentPara& equip);
 
   EquipDebrisIcon();
   ~EquipDebrisIcon() override;

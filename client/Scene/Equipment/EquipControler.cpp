@@ -1,0 +1,196 @@
+#include "client/Scene/Equipment/EquipControler.h"
+
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Equipment/EquipModel.h"
+#include "client/Scene/ModelManager/LordModel.h"
+#include "client/Scene/Util/Setting.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "client/Sound/SoundEngine.h"
+
+namespace zelframe {
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+
+const char* const kUpgradeSound = "Effect/zhuangbeishengji.ogg";
+const char* const kEvolvedSound = "Effect/yingxiongjinjie.ogg";
+const float kToastSeconds = 1.0f;
+
+std::string gbkOf(const std::string& utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
+
+void toast(const std::string& gbk) { Toast::show(gbk, kToastSeconds, 0.0f); }
+
+void sendBuilt(MsgEncoder& e) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  WaitingAnimation::notifyShow();
+}
+
+// A refused equipment reply: the error table's text, else the code.
+void showEquipError(int code) { toast(serverErrorText(code, gbkOf("错误码：" + std::to_string(code)))); }
+
+template <typename L>
+void registerListener(L* listener) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(listener);
+}
+
+template <typename L>
+void unregisterListener(L* listener) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(listener);
+}
+
+}  // namespace
+
+EquipControler::EquipControler() { registerListener(this); }
+
+EquipControler::~EquipControler() { unregisterListener(this); }
+
+void EquipControler::sendEquipUpLevelReq(int count) {
+  EquipModel* model = EquipModel::sharedModel();
+  int id = model ? model->getDstEquipID() : -1;
+  MsgEncoder e;
+  e.encodeEquipUpLevelMsg(id, count);
+  sendBuilt(e);
+}
+
+void EquipControler::sendEquipEvolutionReq(int dstId, std::vector<int>& materialIds) {
+  MsgEncoder e;
+  e.encodeEquipEvolutionMsg(dstId, materialIds);
+  sendBuilt(e);
+}
+
+void EquipControler::sendEquipDebirsComposeReq(int debrisId) {
+  MsgEncoder e;
+  e.encodeEquipDebirsComposeMsg(debrisId);
+  sendBuilt(e);
+}
+
+bool EquipControler::execute(int msgId, void* msg) {
+  switch (msgId) {
+    case kMsgDebrisCompose: parseEquipDebrisComposeRsp(msg); return true;
+    case kMsgEquipUpLevel: parseEquipUpLevelRep(msg); return true;
+    case kMsgEquipEvolution: parseEquipEvolutionRep(msg); return true;
+    default: return false;
+  }
+}
+
+_TEquipmentPara* EquipControler::getEquipData(int iID) {
+  EquipModel* model = EquipModel::sharedModel();
+  if (!model) return nullptr;
+  for (_TEquipmentPara* p : *model->getEquipParaInfoList())
+    if (p->iID == iID) return p;
+  return nullptr;
+}
+
+void EquipControler::parseEquipUpLevelRep(void* msg) {
+  auto* rsp = static_cast<gs::TEquipUpLevelRsp*>(msg);
+  if (rsp && rsp->iReturn != 0) {
+    showEquipError(rsp->iReturn);
+  } else if (rsp) {
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    dc->mainCityDataSource.getData().iSilverBalance = rsp->iSilverBalance;
+    dc->mainCityDataSource.notifyObservers(nullptr);
+    EquipUpgradeNotice notice;
+    notice.list = rsp->vecEquipmentInfo;
+    notice.critFlag = rsp->iCritFlag;
+    ObserverParam param;
+    param.id = EquipModel::kNotifyUpgraded;
+    param.updateData = &notice;
+    dc->equipDataSource.updateData(rsp->vecEquipmentInfo, true, &param);
+    param.updateData = nullptr;
+    if (EquipModel* model = EquipModel::sharedModel())
+      model->setEquipUpgradeCritFlag(rsp->vecEquipmentInfo, rsp->iCritFlag);
+    PLAY_EFFECT(kUpgradeSound);
+  }
+  WaitingAnimation::notifyDispose();
+}
+
+void EquipControler::parseEquipEvolutionRep(void* msg) {
+  auto* rsp = static_cast<gs::TEquipEvolutionRsp*>(msg);
+  if (rsp && rsp->iReturn != 0) {
+    showEquipError(rsp->iReturn);
+  } else if (rsp) {
+    EquipDataSource<EquipData>& source = DataCenter::sharedDataCenter()->equipDataSource;
+    source.removeData(rsp->vecCostEquipID, false);
+    ObserverParam param;
+    param.id = EquipModel::kNotifyEvolved;
+    std::vector<gs::TEquipmentInfo> evolved{rsp->stEquipmentInfo};
+    source.updateData(evolved, true, &param);
+    PLAY_EFFECT(kEvolvedSound);
+  }
+  WaitingAnimation::notifyDispose();
+}
+
+void EquipControler::parseEquipDebrisComposeRsp(void* msg) {
+  auto* rsp = static_cast<gs::TEquipDebrisComposeRsp*>(msg);
+  if (rsp && rsp->iReturn != 0) {
+    showEquipError(rsp->iReturn);
+  } else if (rsp) {
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    std::vector<gs::TEquipmentInfo> composed{rsp->stEquipmentInfo};
+    dc->equipDataSource.addData(composed, true);
+    dc->equipDebrisDataSource.updateEquipDebris(rsp->stUserEquipDebris, DEBRIS_NOTIFY_UPDATE);
+  }
+  WaitingAnimation::notifyDispose();
+}
+
+EquipSellControler::EquipSellControler() { registerListener(this); }
+
+EquipSellControler::~EquipSellControler() { unregisterListener(this); }
+
+void EquipSellControler::sendShopEquipSellReq(std::vector<int>& ids) {
+  MsgEncoder e;
+  e.encodeShopEquipSellReq(ids);
+  sendBuilt(e);
+}
+
+bool EquipSellControler::execute(int msgId, void* msg) {
+  if (msgId != kMsgEquipSell) return false;
+  parseShopEquipSellRsp(msg);
+  return true;
+}
+
+std::string EquipSellControler::currencyName(int type) {
+  if (type == kCurrencySilver) return gbkOf("银两");
+  if (type == kCurrencyIngot) return gbkOf("元宝");
+  const GameDBConfigProto::TCurrency* row = DBSearcher::sharedInstance()->searchCurrency(type);
+  return row ? row->sName : std::string();
+}
+
+void EquipSellControler::parseShopEquipSellRsp(void* msg) {
+  auto* rsp = static_cast<ShopSvrClientProto::TShopEquipSellRsp*>(msg);
+  if (rsp && rsp->iReturn != 0) {
+    // Every refusal is shown, with the table's reason when it has one.
+    std::string text = gbkOf("请求待出售装备列表信息出错,errorcode:" + std::to_string(rsp->iReturn));
+    if (const GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(rsp->iReturn))
+      text += gbkOf("错误原因:") + row->sErrorDesc;
+    toast(text);
+  } else if (rsp) {
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    dc->equipDataSource.removeData(rsp->vecEquipID, true);
+    EquipSellData& sold = dc->equipSellDataSource.getData();
+    sold.vecIDs = rsp->vecEquipID;
+    sold.vecUserCurrencyInfo = rsp->vecUserCurrencyInfo;
+    notifyWithId(dc->equipSellDataSource, EquipSellModel::kNotifySold);
+    MainData& main = dc->mainCityDataSource.getData();
+    for (const ShopSvrClientProto::TUserCurrencyInfo& c : rsp->vecUserCurrencyInfo) {
+      if (c.iCurryType == kCurrencySilver && c.iLeftCurryCount >= 1) main.iSilverBalance = c.iLeftCurryCount;
+      if (c.iCurryType == kCurrencyIngot && c.iLeftCurryCount >= 1) main.iIngotLeftAmount = c.iLeftCurryCount;
+      toast(gbkOf("出售成功，获得" + std::to_string(c.iGainedCurryCount)) + currencyName(c.iCurryType));
+    }
+    dc->equipSellDataSource.notifyObservers(nullptr);
+    dc->mainCityDataSource.notifyObservers(nullptr);
+  }
+  WaitingAnimation::notifyDispose();
+}
+
+}  // namespace zelframe

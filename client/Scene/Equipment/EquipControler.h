@@ -1,0 +1,61 @@
+// The equipment requests: upgrading a piece (18011), evolving it with
+// materials (18007), composing a piece from fragments (18052) and selling
+// pieces (18093). Each screen that sends one owns its controller; the
+// replies update the data centre, whose notices reach the models.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Scene/DataCenter/Observable.h"
+
+namespace zelframe {
+
+struct _TEquipmentPara;
+
+class EquipControler : public CommunicationListener, public Observable {
+ public:
+  static constexpr int kMsgEquipEvolution = 18007;
+  static constexpr int kMsgEquipUpLevel = 18011;
+  static constexpr int kMsgDebrisCompose = 18052;
+
+  EquipControler();
+  ~EquipControler() override;
+  EquipControler(const EquipControler&) = delete;
+  EquipControler& operator=(const EquipControler&) = delete;
+
+  // For the equipment model's upgrade target.
+  void sendEquipUpLevelReq(int count);
+  void sendEquipEvolutionReq(int dstId, std::vector<int>& materialIds);
+  void sendEquipDebirsComposeReq(int debrisId);
+  bool execute(int msgId, void* msg) override;
+  static _TEquipmentPara* getEquipData(int iID);
+
+ private:
+  static void parseEquipUpLevelRep(void* msg);
+  static void parseEquipEvolutionRep(void* msg);
+  static void parseEquipDebrisComposeRsp(void* msg);
+};
+
+class EquipSellControler : public CommunicationListener, public Observable {
+ public:
+  static constexpr int kMsgEquipSell = 18093;
+  // The sale reply's currency types.
+  static constexpr int kCurrencySilver = 1;
+  static constexpr int kCurrencyIngot = 2;
+
+  EquipSellControler();
+  ~EquipSellControler() override;
+  EquipSellControler(const EquipSellControler&) = delete;
+  EquipSellControler& operator=(const EquipSellControler&) = delete;
+
+  void sendShopEquipSellReq(std::vector<int>& ids);
+  bool execute(int msgId, void* msg) override;
+  // The name (GBK) of a currency the sale pays in.
+  static std::string currencyName(int type);
+
+ private:
+  static void parseShopEquipSellRsp(void* msg);
+};
+
+}  // namespace zelframe

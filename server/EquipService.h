@@ -1,0 +1,84 @@
+// The equipment requests of the local server, over a player's pieces,
+// fragments, silver and ingots (the demo login's, or a test's): upgrade
+// (18011), evolution (18007), composition from fragments (18052) and sale
+// (18093). Replies follow simple rules of this server's own, not the game's:
+// - raising a piece from level L costs L x kSilverPerLevel silver; a piece
+//   goes no higher than the player's level; every `critEvery`-th upgrade
+//   that gains a level is critical and gains one more level for nothing;
+// - evolution consumes pieces of the same equipment id; each gives its rank
+//   + 1 points, and rank r needs (r + 1) x kPointsPerRank points to rise, up
+//   to `maxRank`;
+// - composing takes `debrisPerPiece` fragments of a kind and adds a level-1
+//   piece of the equipment the fragment names (`debrisEquip`, else the
+//   fragment's own id, as the demo set numbers them);
+// - a sold piece pays (level + 1) x kSilverPerSoldLevel silver, and a ranked
+//   one its rank in ingots besides; worn pieces are not sold.
+#pragma once
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+
+namespace zeltest {
+
+class GameTestServer;
+
+class EquipService {
+ public:
+  static constexpr int kSilverPerLevel = 100;
+  static constexpr int kPointsPerRank = 3;
+  static constexpr int kSilverPerSoldLevel = 10;
+  // Result codes of refused requests.
+  static constexpr int kNoSuchPiece = 40;
+  static constexpr int kOverPlayerLevel = 41;
+  static constexpr int kNotEnoughSilver = 42;
+  static constexpr int kBadMaterial = 43;
+  static constexpr int kTopRank = 44;
+  static constexpr int kNoSuchDebris = 45;
+  static constexpr int kNotEnoughDebris = 46;
+  static constexpr int kWornPiece = 47;
+  static constexpr int kNothingToSell = 48;
+  // The sale's currency types.
+  static constexpr int kSilver = 1;
+  static constexpr int kIngot = 2;
+
+  struct Player {
+    std::vector<GameSvrClientProto::TEquipmentInfo> equipment;
+    std::vector<GameSvrClientProto::TUserEquipDebris> debris;
+    int silver = 0;
+    int ingots = 0;
+    int level = 1;
+  };
+  struct Options {
+    int critEvery = 3;
+    int maxRank = 5;
+    int debrisPerPiece = 10;
+    std::map<int, int> debrisEquip;  // fragment id -> equipment id
+  };
+
+  explicit EquipService(const Player& player);
+  EquipService(const Player& player, const Options& options);
+  static Player playerOf(const GameSvrClientProto::TGameLoginUserInfo& login);
+
+  // Answers the four requests on the server from now on; the service must
+  // outlive the server's run.
+  void install(GameTestServer& server);
+  Player player() const;
+
+  GameSvrClientProto::TEquipUpLevelRsp upgrade(const std::map<int, int>& levels);
+  GameSvrClientProto::TEquipEvolutionRsp evolve(int pieceId, const std::vector<int>& materials);
+  GameSvrClientProto::TEquipDebrisComposeRsp compose(int debrisId);
+  ShopSvrClientProto::TShopEquipSellRsp sell(const std::vector<int>& pieces);
+
+ private:
+  int upgradeOne(GameSvrClientProto::TEquipmentInfo& piece, int count);
+
+  mutable std::mutex m_lock;
+  Player m_player;
+  Options m_options;
+  int m_upgrades = 0;
+};
+
+}  // namespace zeltest
