@@ -1,25 +1,13 @@
 #include "server/PlayerFile.h"
 
-#include <fstream>
-#include <iterator>
-#include <vector>
-
-#include "client/Protocol/WyzStream.h"
+#include "server/FormationService.h"
 
 namespace zeltest {
 
 bool readPlayerFile(const std::string& path, HeroService::Player& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  GameSvrClientProto::TUserLoginRsp rsp;
-  try {
-    oyb::WyzReader is(bytes.data(), bytes.size());
-    rsp.readFrom(is);
-  } catch (const std::exception&) {
-    return false;
-  }
-  out = HeroService::playerOf(rsp.stUserInfo);
+  GameSvrClientProto::TGameLoginUserInfo login;
+  if (!readLoginFile(path, login)) return false;
+  out = HeroService::playerOf(login);
   return true;
 }
 

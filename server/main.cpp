@@ -10,6 +10,7 @@
 #include "server/FightFixtures.h"
 #include "server/FileServer.h"
 #include "server/GameTestServer.h"
+#include "server/FormationService.h"
 #include "server/HeroService.h"
 #include "server/PlayerFile.h"
 #include "server/SafeLoginService.h"
@@ -192,6 +193,11 @@ int main(int argc, char** argv) {
   }
   zeltest::HeroService heroes(player);
   heroes.install(server);
+  // The formation requests over the same login reply's formation and silver.
+  GameSvrClientProto::TGameLoginUserInfo formationLogin;
+  if (!playerFile.empty()) zeltest::readLoginFile(playerFile, formationLogin);
+  zeltest::FormationService formations(formationLogin);
+  formations.install(server);
   server.setAccountKeys(&accountKeys);
   if (!server.start()) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(o.port));

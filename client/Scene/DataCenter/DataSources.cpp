@@ -29,6 +29,19 @@ void EquipDataSource<T>::notifyLordLvlUpgrade(bool notify) {
 }
 
 template <typename T>
+void EquipDataSource<T>::updateData(const std::vector<gs::TEquipmentInfo>& list, bool notify,
+                                    ObserverParam* param) {
+  for (const auto& e : list) {
+    for (auto& held : this->m_data.vecEquipSimpleInfo) {
+      if (held.iID != e.iID) continue;
+      held = e;
+      break;
+    }
+  }
+  if (notify) this->notifyObservers(param);
+}
+
+template <typename T>
 void SkillDataSource<T>::addData(const std::vector<gs::TGameSkill>& list, bool notify) {
   auto& held = this->m_data.vecSkillSimpleInfo;
   for (const auto& s : list) {

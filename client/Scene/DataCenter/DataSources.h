@@ -14,6 +14,8 @@ class EquipDataSource : public DataSource<T> {
   // Appends the pieces not yet held (by iID).
   void addData(const std::vector<gs::TEquipmentInfo>& list, bool notify);
   void notifyLordLvlUpgrade(bool notify);
+  // Overwrites held pieces of the same iID; pieces not held are not added.
+  void updateData(const std::vector<gs::TEquipmentInfo>& list, bool notify, ObserverParam* param);
 };
 
 template <typename T>

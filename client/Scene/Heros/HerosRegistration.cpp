@@ -26,7 +26,9 @@ void installHeroModels() {
   registerModel<SoulModel>(kModelSoul);
 }
 
+void installFormations();  // GroupScene/GroupRegistration.cpp
+
 }  // namespace zelframe
 
 extern const int client_heros_installed;
-const int client_heros_installed = (zelframe::installHeroModels(), 1);
+const int client_heros_installed = (zelframe::installHeroModels(), zelframe::installFormations(), 1);
