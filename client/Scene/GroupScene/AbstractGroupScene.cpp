@@ -22,6 +22,7 @@
 #include "client/Scene/Icon/HeroIcon.h"
 #include "client/Scene/Icon/IconBuilder.h"
 #include "client/Scene/Skill/SkillModel.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/StringItemUtils.h"
 #include "client/Sound/SoundEngine.h"
@@ -55,12 +56,6 @@ void removeAndQueue(Component* parent, Component* c) {
   if (!c) return;
   if (parent) parent->remove(c);
   SystemManager::deleteGC(c);
-}
-
-void removeAndDelete(Component* parent, Component* c) {
-  if (!c) return;
-  if (parent) parent->remove(c);
-  delete c;
 }
 
 void logMissingGroupHook(const char* what) {

@@ -76,6 +76,9 @@ GroupScene::GroupScene() {
   setProject(ResManager::sharedInstance()->loadRes(kGroupScenePackage));
   setGroupModel(GroupModel::sharedModel());
   m_observing = m_groupModel != nullptr;
+  // A registry made after the data arrived has sent no notice yet: the
+  // places are built from the hero and lord models as they stand.
+  if (m_groupModel) m_groupModel->convertWyz2UiData(nullptr);
   m_controller = new GroupController(this);
   ResManager::sharedInstance()->loadRes(kGroupEquipmentPackage);
   ResManager::sharedInstance()->loadRes(kGroupSkillPackage);
