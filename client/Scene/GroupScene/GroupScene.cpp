@@ -341,9 +341,11 @@ void GroupScene::slotSelected(opoint pos) {
   }
 }
 
-bool GroupScene::callBackSlotAction(ZelNode*, ZelNode* component) {
+bool GroupScene::callBackSlotAction(ZelNode* sender, ZelNode* component) {
   PLAY_EFFECT(Press_EFFECT);
-  Component* c = dynamic_cast<Component*>(static_cast<ZelObject*>(component));
+  // A package sprite comes as the second node, a tapped component (an icon,
+  // the destiny area) as the sender.
+  Component* c = dynamic_cast<Component*>(static_cast<ZelObject*>(component ? component : sender));
   if (c) showListPanel(c->getIntValue(kGroupKindSlot));
   return true;
 }

@@ -10,7 +10,9 @@
 
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/GroupScene/GroupModel.h"
+#include "client/Scene/GroupScene/GroupScene.h"
 #include "client/Scene/GroupScene/GroupSceneHooks.h"
+#include "client/Scene/GroupScene/IconListPanel.h"
 #include "tests/tools/screens/ScreenSpots.h"
 
 namespace {
@@ -108,6 +110,24 @@ TEST_F(FormationTouches, ALongPressOnAHeadOpensItsDetailAndAMovedFingerDoesNot) 
   hold(900);
   EXPECT_EQ(detail.calls, 1);
   up(placeCentre(0, 1));
+}
+
+TEST_F(FormationTouches, TappingAnEmptyPlaceOrASlotOpensItsListAndAnOccupiedPlaceClosesIt) {
+  GroupScene* scene = dynamic_cast<GroupScene*>(stage.system().getComponent(0));
+  ASSERT_NE(scene, nullptr);
+  down(placeCentre(0, 3));
+  up(placeCentre(0, 3));
+  ASSERT_NE(scene->getListPanel(), nullptr);
+  EXPECT_EQ(scene->getListPanel()->getListKind(), IconListPanel::LIST_HEROES);
+  // The weapon slot's frame (layout 1 object 7 at 240, 80) of the lord's place.
+  down(placeCentre(1, 0));
+  up(placeCentre(1, 0));
+  stage.frames(30);  // the drawer slides out and goes
+  EXPECT_EQ(scene->getListPanel(), nullptr);
+  down(opoint(285, 125));
+  up(opoint(285, 125));
+  ASSERT_NE(scene->getListPanel(), nullptr);
+  EXPECT_EQ(scene->getListPanel()->getListKind(), IconListPanel::LIST_WEAPONS);
 }
 
 TEST_F(FormationTouches, ALockedPlaceTakesNeitherATouchNorADrop) {
