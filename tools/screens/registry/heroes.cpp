@@ -1,0 +1,67 @@
+// The hero screens shared by every hero page over the demo login: the hero,
+// soul and selection rows, the hero, skill and equipment details (opened by
+// kind and id as any widget opens them), the atlas, the selections and
+// training.
+#include <vector>
+
+#include "ZEL_Framework/framework/item/widget/List.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/Scene/Heros/HeroItem.h"
+#include "client/Scene/Heros/model/HeroModel.h"
+#include "tools/screens/Stage.h"
+
+using namespace zelframe;
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+
+// Heroes and pieces of the demo login (tools/demores/desc/replies/login.json).
+const int kRank1Hero = 1002, kRank2Hero = 1003, kWeapon = 2001, kSkill = 3002;
+
+// The rows on a window of the heroes package's list scene: three hero rows
+// and three soul rows, as the heroes screen lists them.
+class RowsPage : public StudioWindow {
+ public:
+  RowsPage() {
+    setProject(ResManager::sharedInstance()->loadRes("Heros.pakx"));
+    loadMapScene(0);
+    CABase* list = getBaseInLayout(0, 10);
+    CABase* area = getBaseInLayout(0, 11);
+    std::vector<Component*> rows;
+    std::vector<THeroParam*>& heroes = HeroModel::sharedModel()->getHeroParamList();
+    for (size_t i = 0; i < heroes.size() && i < 3; ++i) {
+      auto* row = new HeroListItem(heroes[i]);
+      row->initBound(area->getX() - list->getX(), area->getY(), area->getWidth(), area->getHeight());
+      row->init(this, nullptr, area);
+      rows.push_back(row);
+    }
+    std::vector<TSoulParam*>& souls = SoulModel::sharedModel()->getSoulParamList();
+    for (size_t i = 0; i < souls.size() && i < 3; ++i) {
+      auto* row = new SoulListItem(souls[i]);
+      row->initBound(area->getX() - list->getX(), area->getY(), area->getWidth(), area->getHeight());
+      row->init(this, nullptr, area);
+      rows.push_back(row);
+    }
+    m_rows = rows;
+    m_list.initBound(list->getX(), list->getY(), list->getWidth(), list->getHeight());
+    m_list.setList(List::IMPLICIT, rows);
+    append(&m_list);
+  }
+  ~RowsPage() override {
+    remove(&m_list);
+    for (Component* r : m_rows) delete r;
+    ResManager::sharedInstance()->releaseRes("Heros.pakx");
+  }
+
+ private:
+  List m_list;
+  std::vector<Component*> m_rows;
+};
+
+const bool registered[] = {
+    screens::registerScreen("hero-rows", [](screens::Stage& s) { s.adopt(new RowsPage()); }),
+};
+
+}  // namespace
