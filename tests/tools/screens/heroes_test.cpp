@@ -28,7 +28,27 @@ INSTANTIATE_TEST_SUITE_P(
                             {612, 212, kRow, "first row"},
                             {524, 186, kBrown, "train button of the first row"},
                             {524, 546, kOk, "recruit button of the first soul"}},
-                           {{520, 182, 90, 40, kBrown, "the train button"}}}),
+                           {{520, 182, 90, 40, kBrown, "the train button"}}},
+                      Case{
+                          "hero-detail",
+                          {{kHeroX + 545, kHeroY + 400, kDialog, "panel"},
+                           {kHeroX + 474, kHeroY + 12, kClose, "close sprite"},
+                           {kHeroX + 214, kHeroY + 692, kBrown, "history sprite"},
+                           {kHeroX + 34, kHeroY + 152, kBlueBorder, "head border of a ranked quality-0 hero"},
+                           {10, 10, kBlack, "outside"}},
+                          {{kHeroX + 470, kHeroY + 8, 80, 48, kClose, "close"},
+                           {kHeroX + 210, kHeroY + 688, 140, 56, kBrown, "history"}}},
+                      Case{"skill-detail",
+                           {{kSkillX + 505, kSkillY + 405, kDialog, "panel"},
+                            {kSkillX + 434, kSkillY + 12, kClose, "close sprite"},
+                            {kSkillX + 404, kSkillY + 80, kBlue, "class badge of class 1"}},
+                           {{kSkillX + 430, kSkillY + 8, 80, 48, kClose, "close"}}},
+                      Case{"equip-detail",
+                           {{kEquipX + 505, kEquipY + 445, kDialog, "panel"},
+                            {kEquipX + 434, kEquipY + 12, kClose, "close sprite"},
+                            {kEquipX + 154, kEquipY + 124, kRed, "weapon type picture"},
+                            {kEquipX + 154, kEquipY + 164, kRed, "attack picture"}},
+                           {{kEquipX + 430, kEquipY + 8, 80, 48, kClose, "close"}}}),
     caseName);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/Heros/DetailSceneCreator.h"
 #include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "tools/screens/Stage.h"
@@ -62,6 +63,21 @@ class RowsPage : public StudioWindow {
 
 const bool registered[] = {
     screens::registerScreen("hero-rows", [](screens::Stage& s) { s.adopt(new RowsPage()); }),
+    screens::registerScreen("hero-detail",
+                            [](screens::Stage&) {
+                              DetailSceneCreator::showDetailScene(nullptr, kRank1Hero,
+                                                                  DetailSceneCreator::kOwnedHero);
+                            }),
+    screens::registerScreen("skill-detail",
+                            [](screens::Stage&) {
+                              DetailSceneCreator::showDetailScene(nullptr, kSkill,
+                                                                  DetailSceneCreator::kOwnedSkill);
+                            }),
+    screens::registerScreen("equip-detail",
+                            [](screens::Stage&) {
+                              DetailSceneCreator::showDetailScene(nullptr, kWeapon,
+                                                                  DetailSceneCreator::kOwnedWeapon);
+                            }),
 };
 
 }  // namespace
