@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
                             {kEquipX + 434, kEquipY + 12, kClose, "close sprite"},
                             {kEquipX + 154, kEquipY + 124, kRed, "weapon type picture"},
                             {kEquipX + 154, kEquipY + 164, kRed, "attack picture"}},
-                           {{kEquipX + 430, kEquipY + 8, 80, 48, kClose, "close"}}}),
+                           {{kEquipX + 430, kEquipY + 8, 80, 48, kClose, "close"}}},
+                      Case{"hero-atlas",
+                           {{610, 910, kGround, "page"},
+                            {70, 165, kGreenBorder, "first head's border"},
+                            {10, 10, kBlack, "outside"}}}),
     caseName);
 
 }  // namespace

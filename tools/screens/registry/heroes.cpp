@@ -9,6 +9,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Heros/DetailSceneCreator.h"
 #include "client/Scene/Heros/HeroItem.h"
+#include "client/Scene/Heros/HeroTreeScene.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "tools/screens/Stage.h"
 
@@ -61,6 +62,18 @@ class RowsPage : public StudioWindow {
   std::vector<Component*> m_rows;
 };
 
+// Every demo general, owned (1), met (0 or 2) or unknown (3) by turns.
+std::vector<gs::TGeneralChartState> demoChart() {
+  std::vector<gs::TGeneralChartState> states;
+  for (int id = 101; id <= 116; ++id) {
+    gs::TGeneralChartState s;
+    s.iGeneralID = id;
+    s.iState = id % 4 == 0 ? 3 : (id % 3 == 0 ? 2 : 1);
+    states.push_back(s);
+  }
+  return states;
+}
+
 const bool registered[] = {
     screens::registerScreen("hero-rows", [](screens::Stage& s) { s.adopt(new RowsPage()); }),
     screens::registerScreen("hero-detail",
@@ -77,6 +90,14 @@ const bool registered[] = {
                             [](screens::Stage&) {
                               DetailSceneCreator::showDetailScene(nullptr, kWeapon,
                                                                   DetailSceneCreator::kOwnedWeapon);
+                            }),
+    screens::registerScreen("hero-atlas",
+                            [](screens::Stage& s) {
+                              auto* atlas = new HeroTreeScene();
+                              atlas->setPosition(20, 100);
+                              s.adopt(atlas);
+                              std::vector<gs::TGeneralChartState> states = demoChart();
+                              atlas->updateUI(states);
                             }),
 };
 
