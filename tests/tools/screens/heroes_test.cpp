@@ -17,6 +17,17 @@ const uint32_t kBlack = 0x000000, kGround = 0x1E1812, kRow = 0x3A2E22, kDialog =
 // 520 x 420, equipment 520 x 460.
 const int kHeroX = 40, kHeroY = 132, kSkillX = 60, kSkillY = 302, kEquipX = 60, kEquipY = 282;
 
+// A selection screen: ground, the first row, its empty mark, OK and cancel.
+Case selection(const char* screen) {
+  return Case{screen,
+              {{5, 990, kGround, "ground"},
+               {612, 212, kRow, "first row"},
+               {570, 150, kEmptyMark, "first row's empty mark"},
+               {114, 934, kOk, "sprite 5"},
+               {354, 934, kClose, "sprite 6"}},
+              {{110, 930, 180, 56, kOk, "OK"}, {350, 930, 180, 56, kClose, "cancel"}}};
+}
+
 class HeroScreens : public ScreenSpots {};
 
 TEST_P(HeroScreens, PaintTheirLayout) { check(); }
@@ -52,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"hero-atlas",
                            {{610, 910, kGround, "page"},
                             {70, 165, kGreenBorder, "first head's border"},
-                            {10, 10, kBlack, "outside"}}}),
+                            {10, 10, kBlack, "outside"}}},
+                      selection("hero-select"), selection("soul-select")),
     caseName);
 
 }  // namespace

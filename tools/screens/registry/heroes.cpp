@@ -9,6 +9,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Heros/DetailSceneCreator.h"
 #include "client/Scene/Heros/HeroItem.h"
+#include "client/Scene/Heros/HeroSelectScene.h"
 #include "client/Scene/Heros/HeroTreeScene.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "tools/screens/Stage.h"
@@ -99,6 +100,13 @@ const bool registered[] = {
                               std::vector<gs::TGeneralChartState> states = demoChart();
                               atlas->updateUI(states);
                             }),
+    screens::registerScreen("hero-select",
+                            [](screens::Stage& s) {
+                              s.adopt(new HeroSelectScene(-1, {kRank2Hero}, {}, 5, E_HERO_COMPARATOR_1, false,
+                                                          true, nullptr));
+                            }),
+    screens::registerScreen("soul-select",
+                            [](screens::Stage& s) { s.adopt(new SoulSelectScene(-1, {}, {}, 5)); }),
 };
 
 }  // namespace
