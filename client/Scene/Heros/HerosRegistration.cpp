@@ -1,5 +1,7 @@
 // Puts the hero, soul, skill and equipment models into the model registry
-// when the heroes' library is linked.
+// when the heroes' library is linked, and opens the equipment detail of a
+// fragment icon.
+#include "client/Scene/Equipment/EquipDetailScene.h"
 #include "client/Scene/Equipment/EquipModel.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
@@ -24,6 +26,7 @@ void installHeroModels() {
   registerModel<SkillModel>(kModelSkill);
   registerModel<HeroModel>(kModelHero);
   registerModel<SoulModel>(kModelSoul);
+  EquipDetailScene::installFragmentDetail();
 }
 
 void installFormations();  // GroupScene/GroupRegistration.cpp
