@@ -3,6 +3,8 @@
 // questions about the formation.
 #include "client/Scene/Equipment/EquipModel.h"
 #include "client/Scene/GroupScene/GroupModel.h"
+#include "client/Scene/GroupScene/GroupSceneHooks.h"
+#include "client/Scene/Heros/DetailSceneCreator.h"
 #include "client/Scene/GroupScene/GroupScene.h"
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/ModelManager/LordModel.h"
@@ -56,6 +58,9 @@ void installFormations() {
   GuideFeatureHooks& hooks = GuideCenter::featureHooks();
   hooks.formationHasWeapon = &formationHasWeapon;
   hooks.formationHasHeroAt = &formationHasHeroAt;
+  groupSceneHooks().showDetailScene = [](Component* from, int id, int kind) {
+    DetailSceneCreator::showDetailScene(from, id, kind);
+  };
   MainPages::registerScreen(MainPages::SCREEN_LINEUP, []() -> Component* { return new GroupScene(); });
   installFormationEntry();
 }

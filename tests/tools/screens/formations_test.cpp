@@ -5,6 +5,7 @@
 // head, a locked place takes neither.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ class FormationTouches : public ::testing::Test {
     ASSERT_TRUE(stage.ok()) << stage.error();
     std::string error;
     ASSERT_TRUE(screens::renderScreen("formation", stage, &error)) << error;
+    realDetail = groupSceneHooks().showDetailScene;
     groupSceneHooks().showDetailScene = [this](Component*, int id, int kind) {
       detail.id = id;
       detail.kind = kind;
@@ -44,7 +46,7 @@ class FormationTouches : public ::testing::Test {
     model = GroupModel::sharedModel();
     ASSERT_NE(model, nullptr);
   }
-  void TearDown() override { groupSceneHooks().showDetailScene = nullptr; }
+  void TearDown() override { groupSceneHooks().showDetailScene = realDetail; }
   // One frame per event, as the engine's frame hands a queued touch to the
   // root: in the root's own coordinates, before the frame's handling.
   void down(opoint p) {
@@ -74,6 +76,7 @@ class FormationTouches : public ::testing::Test {
   screens::Stage stage;
   GroupModel* model = nullptr;
   Detail detail;
+  std::function<void(Component*, int, int)> realDetail;
 };
 
 TEST_F(FormationTouches, DraggingAHeadOntoAnEmptyPlaceMovesTheHeroThere) {

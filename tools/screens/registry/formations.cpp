@@ -109,6 +109,12 @@ const bool registered[] = {
           scene->showListPanel(0);
         },
         kDrawerFrames),
+    // A long press on a head: the hero's detail through the detail hook.
+    screens::registerScreen("formation-detail",
+                            [](screens::Stage& s) {
+                              if (GroupScene* scene = openFormation(s))
+                                showGroupDetail(scene, 1001, GROUP_ICON_HERO);
+                            }),
     screens::registerScreen("formation-opponent",
                             [](screens::Stage& s) {
                               makeModels(s);
