@@ -12,6 +12,7 @@
 #include "server/ForageService.h"
 #include "server/GameTestServer.h"
 #include "server/EquipService.h"
+#include "server/FormationService.h"
 #include "server/HeroService.h"
 #include "server/PlayerFile.h"
 #include "server/SafeLoginService.h"
@@ -194,16 +195,16 @@ int main(int argc, char** argv) {
   }
   zeltest::HeroService heroes(player);
   heroes.install(server);
-  // The forage purchases of the result dialogs: the login reply's stock.
+  // The forage, equipment and formation requests work on the same login
+  // reply: its stock, pieces, fragments, money and formation.
   GameSvrClientProto::TUserLoginRsp login;
   if (!playerFile.empty()) zeltest::readLoginFile(playerFile, login);
   zeltest::ForageService forage(zeltest::ForageService::stockOf(login));
   forage.install(server);
-  // The equipment requests change the same login's pieces, fragments and money.
-  GameSvrClientProto::TGameLoginUserInfo equipLogin;
-  if (!playerFile.empty()) zeltest::readLoginFile(playerFile, equipLogin);
-  zeltest::EquipService equipment(zeltest::EquipService::playerOf(equipLogin));
+  zeltest::EquipService equipment(zeltest::EquipService::playerOf(login.stUserInfo));
   equipment.install(server);
+  zeltest::FormationService formations(login.stUserInfo);
+  formations.install(server);
   server.setAccountKeys(&accountKeys);
   if (!server.start()) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(o.port));

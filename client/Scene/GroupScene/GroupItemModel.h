@@ -1,20 +1,40 @@
-// One occupied place of the formation, as its icons read it. The formation
-// model fills it; until it exists, callers fill it by hand.
+// One occupied place of the formation, as the formation screens and the
+// icons read it. The formation models (GroupModel.h) make them.
 #pragma once
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/util/Geometry.h"
 
 namespace zelframe {
 
 struct _TEquipmentPara;
+struct _TSkillPara;
+
+// One destiny line of a place.
+struct DestinyParam {
+  std::string infinityName;
+  std::string infinityDes;
+  bool isActive = false;
+  bool canActive = false;  // not in force, but the player owns what would activate it
+};
 
 struct GroupItemModel {
-  int gHeroId = -1;  // below 0: no hero
+  opoint pos;        // (row, column)
+  int gHeroId = -1;  // 1 for the lord; -1 on another player's formation
+  int heroId = -1;   // the general id; -1 for the lord
   int attack = 0, defense = 0, HP = 0;
   int level = 0;
   int category = -1;
   int evolutionLevel = -1;
   int iconID = -1;
   int profession = -1;
-  _TEquipmentPara* weaponInfo = nullptr;  // not owned
+  std::vector<DestinyParam> destinyInfo;
+  // The player's own: the equipment and skill models' records (not owned).
+  _TEquipmentPara* weaponInfo = nullptr;
+  _TEquipmentPara* armorInfo = nullptr;
+  _TEquipmentPara* specialInfo = nullptr;
+  _TSkillPara* skillInfo = nullptr;
 };
 
 }  // namespace zelframe

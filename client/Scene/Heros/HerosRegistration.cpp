@@ -1,5 +1,7 @@
 // Puts the hero, soul, skill and equipment models into the model registry
-// when the heroes' library is linked.
+// when the heroes' library is linked, and opens the equipment detail of a
+// fragment icon.
+#include "client/Scene/Equipment/EquipDetailScene.h"
 #include "client/Scene/Equipment/EquipModel.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/Icon/FightResultIcons.h"
@@ -26,9 +28,12 @@ void installHeroModels() {
   registerModel<HeroModel>(kModelHero);
   registerModel<SoulModel>(kModelSoul);
   installFightResultIcons();
+  EquipDetailScene::installFragmentDetail();
 }
+
+void installFormations();  // GroupScene/GroupRegistration.cpp
 
 }  // namespace zelframe
 
 extern const int client_heros_installed;
-const int client_heros_installed = (zelframe::installHeroModels(), 1);
+const int client_heros_installed = (zelframe::installHeroModels(), zelframe::installFormations(), 1);

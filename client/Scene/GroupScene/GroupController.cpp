@@ -1,0 +1,105 @@
+#include "client/Scene/GroupScene/GroupController.h"
+
+#include <map>
+
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Equipment/EquipModel.h"
+#include "client/Scene/GroupScene/GroupModel.h"
+#include "client/Scene/Skill/SkillModel.h"
+#include "client/Scene/Util/GuideCenter.h"
+#include "client/Scene/Util/Setting.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "client/Sound/SoundEngine.h"
+
+namespace zelframe {
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+const char* const kUpgradedSound = "Effect/zhuangbeishengji.ogg";
+
+void sendGroupRequest(MsgEncoder& e) {
+  WaitingAnimation::notifyShow();
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+}
+
+}  // namespace
+
+GroupController::GroupController(GroupControllerScreen* scene) : m_scene(scene) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+GroupController::~GroupController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+}
+
+void GroupController::sendUpdateBattle(std::vector<gs::TUserBattle>& entries) {
+  MsgEncoder e;
+  e.encodeUpdateBattle(entries);
+  sendGroupRequest(e);
+}
+
+void GroupController::sendEquipUpLevelReq() {
+  std::map<int, int> levels;
+  GroupModel* model = GroupModel::sharedModel();
+  if (GroupItemModel* cur = model ? model->getCurGroupItemModel() : nullptr) {
+    for (_TEquipmentPara* piece : {cur->weaponInfo, cur->armorInfo, cur->specialInfo})
+      if (piece) levels[piece->iID] = kUpLevelAsMuchAsPossible;
+  }
+  MsgEncoder e;
+  e.encodeEquipUpLevelMsg(levels);
+  sendGroupRequest(e);
+}
+
+bool GroupController::execute(int msgId, void* msg) {
+  switch (msgId) {
+    case kMsgEquipUpLevel: parseEquipUpLevelRep(msg); return true;
+    case kMsgUpdateBattle: parseUpdateBattle(msg); return true;
+    default: return false;
+  }
+}
+
+void GroupController::parseUpdateBattle(void* reply) {
+  WaitingAnimation::notifyDispose();
+  const gs::TUpdateBattleRsp* rsp = static_cast<const gs::TUpdateBattleRsp*>(reply);
+  if (!rsp) return;
+  if (rsp->iReturn != 0) {
+    Toast::show("errorCode:" + std::to_string(rsp->iReturn), 1.0f, 0.0f);
+    return;
+  }
+  if (GuideCenter* guide = GuideCenter::existingInstance()) guide->onGroupUpdated();
+  if (m_scene) m_scene->removeAllObservers();
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  dc->updateGroupInfo(rsp->vecUserBattle);
+  if (!rsp->vecEquipmentInfo.empty()) dc->equipDataSource.updateData(rsp->vecEquipmentInfo, true, nullptr);
+  if (!rsp->vecGameSkill.empty()) dc->skillDataSource.updateData(rsp->vecGameSkill, true, nullptr);
+  if (!rsp->vecGameHerosInfo.empty()) dc->heroDataSource.updateData(rsp->vecGameHerosInfo);
+  if (m_scene) m_scene->dispose();
+}
+
+void GroupController::parseEquipUpLevelRep(void* reply) {
+  WaitingAnimation::notifyDispose();
+  const gs::TEquipUpLevelRsp* rsp = static_cast<const gs::TEquipUpLevelRsp*>(reply);
+  if (!rsp) return;
+  if (rsp->iReturn != 0) {
+    const GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(rsp->iReturn);
+    std::string text =
+        row ? row->sErrorDesc : ZAduzev::G_CodeConverter::toGbk("错误码：") + std::to_string(rsp->iReturn);
+    Toast::show(text, 1.0f, 0.0f);
+    return;
+  }
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  dc->mainCityDataSource.getData().iSilverBalance = rsp->iSilverBalance;
+  dc->mainCityDataSource.notifyObservers(nullptr);
+  if (!rsp->vecEquipmentInfo.empty()) dc->equipDataSource.updateData(rsp->vecEquipmentInfo, true, nullptr);
+  if (m_scene) m_scene->showUpgradeAnimation();
+  PLAY_EFFECT(kUpgradedSound);
+}
+
+}  // namespace zelframe

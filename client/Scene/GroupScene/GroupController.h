@@ -1,0 +1,48 @@
+// The formation screen's requests: the formation save (18006), sent when
+// the player leaves with changes, and the strengthening of the current
+// place's equipment (18011). Confirmed results go into the data centre.
+#pragma once
+#include <vector>
+
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/GameSvrClientProto.h"
+
+namespace zelframe {
+
+// What the controller tells the screen that owns it.
+class GroupControllerScreen {
+ public:
+  // Stops observing the formation model before a confirmed save is stored.
+  virtual void removeAllObservers() = 0;
+  // Closes the screen after a confirmed save.
+  virtual void dispose() = 0;
+  virtual void showUpgradeAnimation() = 0;
+
+ protected:
+  ~GroupControllerScreen() = default;
+};
+
+class GroupController : public CommunicationListener {
+ public:
+  static constexpr int kMsgUpdateBattle = 18006;
+  static constexpr int kMsgEquipUpLevel = 18011;
+  // Every worn piece is asked as far as it can go.
+  static constexpr int kUpLevelAsMuchAsPossible = 9999;
+
+  explicit GroupController(GroupControllerScreen* scene);
+  ~GroupController() override;
+  GroupController(const GroupController&) = delete;
+  GroupController& operator=(const GroupController&) = delete;
+
+  void sendUpdateBattle(std::vector<GameSvrClientProto::TUserBattle>& entries);
+  void sendEquipUpLevelReq();
+
+  bool execute(int msgId, void* msg) override;
+  void parseUpdateBattle(void* reply);
+  void parseEquipUpLevelRep(void* reply);
+
+ private:
+  GroupControllerScreen* m_scene;
+};
+
+}  // namespace zelframe

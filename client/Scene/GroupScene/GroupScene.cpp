@@ -1,0 +1,406 @@
+#include "client/Scene/GroupScene/GroupScene.h"
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/CScene.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/Scene/GroupScene/GroupModel.h"
+#include "client/Scene/GroupScene/GroupSceneHooks.h"
+#include "client/Scene/GroupScene/IconListPanel.h"
+#include "client/Scene/ModelManager/LordModel.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Util/DialogUtil.h"
+#include "client/Scene/Util/GuideCenter.h"
+#include "client/Scene/Util/Setting.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Sound/SoundEngine.h"
+
+namespace zelframe {
+
+namespace {
+
+const char* const kGroupEquipmentPackage = "Equipment.pakx";
+const char* const kGroupSkillPackage = "Skill.pakx";
+const int kOwnScene = 3;
+const int kShareScene = 5;
+const int kOwnAreas = 0, kOwnSprites = 1;
+// Sprites (layout 1) and areas (layout 0) of the own formation scene.
+const int kCardFrame = 8;
+const int kItemFrames[4] = {7, 6, 5, 4};  // weapon, armour, special, skill
+const int kItemNames[4] = {2, 3, 4, 1};
+const int kDestinyArea = 5;
+const int kFirstDestinyLine = 6;
+const int kGridArea = 12;
+const int kCloseSprite = 11;
+const int kOwnCloseArea = 15;
+const int kHelpChip = 1;
+const int kHelpArea = 17;
+const int kUpgradeButton = 11;
+const int kReplaceHeroButton = 3;
+const int kShareButton = 2;
+const int kShareCover = 0;
+const int kCloseSlop = 30;
+const int kTopPriority = 9;
+const int kGridPriority = 5;
+const int kFlashPriority = 10;
+const int kOwnBackKey = 4;
+const int kLumoPlatform = 2;
+const int kUpgradeRaise = 200;
+const unsigned kShareCaptionColour = 0xffceb991;
+const int kShareCaptionHeight = 28;
+
+std::string sceneGbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
+
+CSprite* copiedSprite(CABase* source, CProject* project) {
+  CSprite* from = dynamic_cast<CSprite*>(source);
+  if (!from || !project) return nullptr;
+  CSprite* s = new CSprite(project);
+  s->CopyFrom(from);
+  return s;
+}
+
+void logGroupHookOnce(bool& told, const char* what) {
+  if (told) return;
+  told = true;
+  log("GroupScene", "%s is not built yet", what);
+}
+
+}  // namespace
+
+GroupScene::GroupScene() {
+  setProject(ResManager::sharedInstance()->loadRes(kGroupScenePackage));
+  setGroupModel(GroupModel::sharedModel());
+  m_observing = m_groupModel != nullptr;
+  // A registry made after the data arrived has sent no notice yet: the
+  // places are built from the hero and lord models as they stand.
+  if (m_groupModel) m_groupModel->convertWyz2UiData(nullptr);
+  m_controller = new GroupController(this);
+  ResManager::sharedInstance()->loadRes(kGroupEquipmentPackage);
+  ResManager::sharedInstance()->loadRes(kGroupSkillPackage);
+  initUI();
+}
+
+GroupScene::~GroupScene() {
+  deleteSlots();
+  if (m_listPanel) {
+    remove(m_listPanel);
+    delete m_listPanel;
+    m_listPanel = nullptr;
+  }
+  delete m_controller;
+  removeAllObservers();
+  removeShareWindow();
+  ResManager* res = ResManager::sharedInstance();
+  res->releaseRes(kGroupScenePackage);
+  res->releaseRes(kGroupEquipmentPackage);
+  res->releaseRes(kGroupSkillPackage);
+}
+
+void GroupScene::initUI() {
+  loadMapScene(kOwnScene);
+  initIconSlots();
+  initDestiny();
+  initSlotPanel();
+  initBtn();
+  initShareSprite();
+}
+
+void GroupScene::initIconSlots() { initSlots(kCardFrame, kItemFrames, kItemNames); }
+
+void GroupScene::initDestiny() {
+  Component* area = new Component();
+  orect r = groupLayoutRect(this, kOwnAreas, kDestinyArea);
+  area->initBound(r.iax, r.iay, r.getw(), r.geth());
+  area->setIntValue(kGroupKindSlot, GROUP_ICON_DESTINY);
+  area->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&GroupScene::callBackSlotAction));
+  append(area);
+  addToRecycleList(area);
+  initDestinyLines(kFirstDestinyLine);
+}
+
+void GroupScene::initSlotPanel() {
+  m_slotPanel = new SlotPanel(m_groupModel);
+  orect r = groupLayoutRect(this, kOwnAreas, kGridArea);
+  m_slotPanel->setPosition(r.iax, r.iay);
+  m_slotPanel->setShowPriority(kGridPriority);
+  m_slotPanel->addSlotListener(this);
+  append(m_slotPanel);
+  addToRecycleList(m_slotPanel);
+}
+
+void GroupScene::initBtn() {
+  CProject* project = getProject();
+  // Copies of the package's objects: the screen owns what it appends.
+  if (CSprite* close =
+          copiedSprite(project ? project->GetObject(kCloseSprite, ATYPE_SPRITE) : nullptr, project)) {
+    orect r = groupLayoutRect(this, kOwnAreas, kOwnCloseArea);
+    close->setPosition(r.iax, r.iay);
+    close->setSlop(kCloseSlop);
+    close->setShowPriority(kTopPriority);
+    close->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&GroupScene::callBackClose));
+    append(close);
+    addToRecycleList(close);
+    m_closeButton = close;
+  }
+  registerKeyEventHandler(this, static_cast<SEL_ComponentAction>(&GroupScene::callBackClose), kOwnBackKey);
+  if (CABase* up = getBaseInLayout(kOwnSprites, kUpgradeButton))
+    up->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&GroupScene::callBackUpgrade));
+  if (CABase* replace = getBaseInLayout(kOwnSprites, kReplaceHeroButton))
+    replace->registerItemActionCallback(this,
+                                        static_cast<SEL_ComponentAction>(&GroupScene::callBackReplaceHero));
+  if (CSprite* help = copiedSprite(getBaseInChipSet(kOwnSprites, kHelpChip), project)) {
+    orect r = groupLayoutRect(this, kOwnAreas, kHelpArea);
+    help->setPosition(r.iax, r.iay);
+    help->setShowPriority(kTopPriority);
+    help->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&GroupScene::callBackHelp));
+    append(help);
+    addToRecycleList(help);
+  }
+  sortSubComponent();
+}
+
+void GroupScene::initShareSprite() {
+  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
+  if (!sys || sys->getAppStartPlatform() != kLumoPlatform) return;
+  if (CABase* cover = getBaseInLayout(kOwnSprites, kShareCover)) cover->setVisible(false);
+  CABase* button = getBaseInLayout(kOwnSprites, kShareButton);
+  if (!button) return;
+  button->setVisible(true);
+  GroupSceneHooks& h = groupSceneHooks();
+  const bool canShare = h.canShareToSarn && h.canShareToSarn();
+  if (canShare && h.registerShareButton) {
+    m_shareButton = button;
+    if (!m_shareRegistered) h.registerShareButton(this, button);
+    m_shareRegistered = true;
+  } else {
+    if (!h.registerShareButton) {
+      static bool told = false;
+      logGroupHookOnce(told, "the share function");
+    }
+    button->registerItemActionCallback(this,
+                                       static_cast<SEL_ComponentAction>(&GroupScene::callBackNoInstall));
+  }
+}
+
+void GroupScene::runSnapAnimation(ZCAction* action) {
+  if (m_flashLayer) return;
+  m_flashLayer = new Component();
+  m_flashLayer->setPosition(0, 0);
+  m_flashLayer->setShowPriority(kFlashPriority);
+  m_flashLayer->setFocusable(false);
+  append(m_flashLayer);
+  sortSubComponent();
+  if (action) m_flashLayer->runAction(action);
+}
+
+void GroupScene::appendShareWindow() {
+  if (!m_shareWindow) {
+    m_shareWindow = new StudioWindow();
+    m_shareWindow->setProject(getProject());
+    m_shareWindow->loadMapScene(kShareScene);
+    m_shareWindow->setPosition(0, getHeight() - m_shareWindow->getHeight());
+    m_shareWindow->setFocusable(false);
+    append(m_shareWindow);
+  }
+  if (!m_shareCaption) {
+    m_shareCaption = new StringItem(false);
+    m_shareCaption->setFrontColor(int(kShareCaptionColour));
+    m_shareCaption->setFontHeight(kShareCaptionHeight);
+    orect r = groupLayoutRect(m_shareWindow, kOwnAreas, 0);
+    m_shareCaption->setPosition(r.iax, r.iay);
+    m_shareCaption->setSize(r.getw(), r.geth());
+    m_shareCaption->setAlign(2);
+    ModelManager* mm = ModelManager::existingInstance();
+    LordModel* lord = mm ? mm->getLordModel() : nullptr;
+    m_shareCaption->setString(lord ? lord->getLordParam().sName.c_str() : "");
+    m_shareWindow->append(m_shareCaption);
+  }
+  if (m_closeButton) m_closeButton->setVisible(false);
+}
+
+void GroupScene::removeShareWindow() {
+  if (m_shareWindow) {
+    if (m_shareCaption) m_shareWindow->remove(m_shareCaption);
+    delete m_shareCaption;
+    m_shareCaption = nullptr;
+    remove(m_shareWindow);
+    delete m_shareWindow;
+    m_shareWindow = nullptr;
+    if (m_flashLayer) {
+      m_flashLayer->remvoveAllActions();
+      remove(m_flashLayer);
+      delete m_flashLayer;
+      m_flashLayer = nullptr;
+    }
+  }
+  if (m_closeButton) m_closeButton->setVisible(true);
+}
+
+void GroupScene::removeAllObservers() {
+  if (m_observing && m_groupModel) m_groupModel->removeObserver(this);
+  m_observing = false;
+}
+
+void GroupScene::dispose() { AbstractGroupScene::dispose(); }
+
+void GroupScene::showListPanel(int kind) {
+  if (!m_listPanel) {
+    m_listPanel = new IconListPanel(this);
+    m_listPanel->show();
+  }
+  m_listPanel->initList(kind);
+}
+
+void GroupScene::disposeListPanel() {
+  if (!m_listPanel) return;
+  remove(m_listPanel);
+  SystemManager::deleteGC(m_listPanel);
+  m_listPanel = nullptr;
+}
+
+void GroupScene::showUpgradeAnimation() {
+  GroupSceneHooks& h = groupSceneHooks();
+  Component* ani = h.makeUpgradeAnimation ? h.makeUpgradeAnimation() : nullptr;
+  if (!ani) {
+    static bool told = false;
+    logGroupHookOnce(told, "the strengthening animation");
+    return;
+  }
+  ani->setShowPriority(kTopPriority);
+  ani->setPosition(getX() + (getWidth() - ani->getWidth()) / 2,
+                   getY() + (getHeight() - ani->getHeight()) / 2 + kUpgradeRaise);
+  if (StudioDialog* dialog = dynamic_cast<StudioDialog*>(ani)) {
+    dialog->show(this);
+  } else {
+    addPopComponent(ani);
+  }
+}
+
+void GroupScene::updateSelf(void* param) {
+  ObserverParam* p = static_cast<ObserverParam*>(param);
+  const int id = p ? p->id : UI_UPDATE_NONE;
+  auto cardAndItems = [this] {
+    setCard();
+    setWeapon();
+    setArmor();
+    setSkill();
+    setSpecial();
+    setDestiny();
+  };
+  auto grid = [this] {
+    if (m_slotPanel) m_slotPanel->updateSlotMap();
+  };
+  switch (id) {
+    case UI_UPDATE_ALL:
+      cardAndItems();
+      grid();
+      break;
+    case UI_UPDATE_CARD_AND_EQUIP: cardAndItems(); break;
+    case UI_UPDATE_SLOT: grid(); break;
+    case UI_UPDATE_WEAPON:
+      setWeapon();
+      setCard();
+      setDestiny();
+      break;
+    case UI_UPDATE_ARMOR:
+      setArmor();
+      setCard();
+      setDestiny();
+      break;
+    case UI_UPDATE_SPECIAL:
+      setSpecial();
+      setCard();
+      setDestiny();
+      break;
+    case UI_UPDATE_SKILL:
+      setSkill();
+      setCard();
+      setDestiny();
+      break;
+    case UI_UPDATE_CARD_AND_SLOT:
+      setCard();
+      setDestiny();
+      grid();
+      break;
+    default: break;
+  }
+}
+
+void GroupScene::slotSelected(opoint pos) {
+  if (!m_groupModel) return;
+  m_groupModel->setCurGroupItemPos(pos);
+  if (m_groupModel->getCurGroupItemModel()) {
+    if (m_listPanel) m_listPanel->hide();
+  } else {
+    showListPanel(0);
+  }
+}
+
+bool GroupScene::callBackSlotAction(ZelNode* sender, ZelNode* component) {
+  PLAY_EFFECT(Press_EFFECT);
+  // A package sprite comes as the second node, a tapped component (an icon,
+  // the destiny area) as the sender.
+  Component* c = dynamic_cast<Component*>(static_cast<ZelObject*>(component ? component : sender));
+  if (c) showListPanel(c->getIntValue(kGroupKindSlot));
+  return true;
+}
+
+bool GroupScene::onLongPressed(Component* component, Component*) {
+  if (component)
+    showGroupDetail(this, component->getIntValue(kGroupIdSlot), component->getIntValue(kGroupKindSlot));
+  return true;
+}
+
+bool GroupScene::callBackClose(ZelNode*, ZelNode*) {
+  PLAY_EFFECT(Press_EFFECT);
+  if (!m_groupModel || !m_groupModel->isChanged()) {
+    if (GuideCenter* guide = GuideCenter::existingInstance()) guide->onGroupUpdated();
+    dispose();
+    return true;
+  }
+  std::vector<GameSvrClientProto::TUserBattle> entries = m_groupModel->convertToWyzData();
+  m_controller->sendUpdateBattle(entries);
+  return true;
+}
+
+bool GroupScene::callBackUpgrade(ZelNode*, ZelNode*) {
+  PLAY_EFFECT(Press_EFFECT);
+  const int check = m_groupModel ? m_groupModel->upgradeCheck() : UPGRADE_CHECK_NO_EQUIP;
+  switch (check) {
+    case UPGRADE_CHECK_OK: m_controller->sendEquipUpLevelReq(); break;
+    case UPGRADE_CHECK_NOT_ENOUGH_MONEY:
+      DialogUtil::showComfirmDialogCloseAuto(sceneGbk("你的银两不足以继续强化了").c_str());
+      break;
+    case UPGRADE_CHECK_LEVEL_LIMIT:
+      DialogUtil::showComfirmDialogCloseAuto(sceneGbk("所有装备已经达到等级上限").c_str());
+      break;
+    default: DialogUtil::showComfirmDialogCloseAuto(sceneGbk("没有可强化装备").c_str()); break;
+  }
+  return true;
+}
+
+bool GroupScene::callBackReplaceHero(ZelNode*, ZelNode*) {
+  PLAY_EFFECT(Press_EFFECT);
+  showListPanel(0);
+  return true;
+}
+
+bool GroupScene::callBackHelp(ZelNode* sender, ZelNode*) {
+  if (GuideCenter* guide = GuideCenter::existingInstance()) return guide->onHelpGuide(sender, this);
+  PLAY_EFFECT(Press_EFFECT);
+  return true;
+}
+
+bool GroupScene::callBackNoInstall(ZelNode*, ZelNode*) {
+  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
+  if (sys && sys->getAppStartPlatform() == kLumoPlatform)
+    Toast::show(sceneGbk("请安装最新版本手机Lumo"), 1.0f, 0.0f);
+  return true;
+}
+
+}  // namespace zelframe

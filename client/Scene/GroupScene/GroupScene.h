@@ -1,0 +1,65 @@
+// The player's formation screen: the place grid, the current place's card,
+// items and destinies, the icon list to choose what goes in, strengthening
+// in one step, the screenshot share, and the save when the player leaves.
+#pragma once
+#include "client/Scene/GroupScene/AbstractGroupScene.h"
+#include "client/Scene/GroupScene/GroupController.h"
+
+namespace zelframe {
+
+class CABase;
+class IconListPanel;
+class ZCAction;
+
+class GroupScene : public AbstractGroupScene, public GroupControllerScreen {
+ public:
+  GroupScene();
+  ~GroupScene() override;
+
+  void initUI() override;
+  void updateSelf(void* param) override;
+  void slotSelected(opoint pos) override;
+  bool callBackSlotAction(ZelNode* sender, ZelNode* component) override;
+  bool onLongPressed(Component* component, Component* icon) override;
+  void dispose() override;
+
+  void removeAllObservers() override;
+  void showUpgradeAnimation() override;
+
+  void showListPanel(int kind);
+  void disposeListPanel();
+  IconListPanel* getListPanel() const { return m_listPanel; }
+  GroupController* getController() const { return m_controller; }
+
+  // The share listener's operations.
+  void initShareSprite();
+  void runSnapAnimation(ZCAction* action);
+  void appendShareWindow();
+  void removeShareWindow();
+  StudioWindow* getShareWindow() const { return m_shareWindow; }
+  Component* getShareButton() const { return m_shareButton; }
+
+  bool callBackClose(ZelNode*, ZelNode*);
+  bool callBackUpgrade(ZelNode*, ZelNode*);
+  bool callBackReplaceHero(ZelNode*, ZelNode*);
+  bool callBackHelp(ZelNode*, ZelNode*);
+  bool callBackNoInstall(ZelNode*, ZelNode*);
+
+ private:
+  void initIconSlots();
+  void initDestiny();
+  void initSlotPanel();
+  void initBtn();
+
+  IconListPanel* m_listPanel = nullptr;
+  GroupController* m_controller = nullptr;
+  CABase* m_closeButton = nullptr;
+  bool m_observing = false;
+  bool m_shareRegistered = false;
+  Component* m_shareButton = nullptr;
+  StudioWindow* m_shareWindow = nullptr;
+  StringItem* m_shareCaption = nullptr;
+  Component* m_flashLayer = nullptr;
+};
+
+}  // namespace zelframe

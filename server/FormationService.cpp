@@ -1,0 +1,247 @@
+#include "server/FormationService.h"
+
+#include <set>
+
+#include "client/Protocol/GameSvrClientReqCampaigns.h"
+#include "client/Protocol/GameSvrClientReqHeroes.h"
+#include "client/Protocol/WyzStream.h"
+#include "server/GameTestServer.h"
+
+namespace zeltest {
+
+namespace {
+
+namespace G = GameSvrClientProto;
+
+const int kUpdateBattleId = 18006;
+const int kEquipUpLevelId = 18011;
+const int kPlayerBattlesId = 18026;
+const int kLordId = 1;
+const int kRows = 2, kColumns = 5;
+
+template <typename Req>
+bool readFormationRequest(const GamePacket& p, Req& req) {
+  try {
+    oyb::WyzReader is(p.payload.data(), p.payload.size());
+    req.readFrom(is);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool samePos(const G::TBattlePos& a, const G::TBattlePos& b) { return a.nRow == b.nRow && a.nCol == b.nCol; }
+
+G::TBattlePos noPos() {
+  G::TBattlePos p;
+  p.nRow = p.nCol = -1;
+  return p;
+}
+
+}  // namespace
+
+const char* const FormationService::kOpponentName = "演武对手";
+
+FormationService::FormationService(const G::TGameLoginUserInfo& login) : m_login(login) {}
+
+std::vector<G::TUserBattle> FormationService::formation() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_login.vecUserBattle;
+}
+
+int FormationService::silver() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_login.iSilverBalance;
+}
+
+int FormationService::checkEntries(const std::vector<G::TUserBattle>& entries) const {
+  std::set<std::pair<int, int>> places;
+  std::set<int> heroes, worn;
+  bool lord = false;
+  for (const G::TUserBattle& b : entries) {
+    if (b.stPos.nRow < 0 || b.stPos.nRow >= kRows || b.stPos.nCol < 0 || b.stPos.nCol >= kColumns)
+      return kBadPlace;
+    if (!places.insert({b.stPos.nRow, b.stPos.nCol}).second) return kBadPlace;
+    if (!heroes.insert(b.iUserHeroID).second) return kBadHero;
+    if (b.iUserHeroID == kLordId) {
+      lord = true;
+    } else {
+      bool owned = false;
+      for (const G::TGameHeroInfo& h : m_login.vecGameHerosInfo) owned = owned || h.iID == b.iUserHeroID;
+      if (!owned) return kBadHero;
+    }
+    for (int piece : {b.iUserArmyID, b.iUserDefenceID, b.iUserSpecialID}) {
+      if (piece <= 0) continue;
+      bool owned = false;
+      for (const G::TEquipmentInfo& e : m_login.vecEquipmentInfo) owned = owned || e.iID == piece;
+      if (!owned || !worn.insert(piece).second) return kBadItem;
+    }
+    if (b.iUserSkillID > 0) {
+      bool owned = false;
+      for (const G::TGameSkill& s : m_login.vecGameSkill) owned = owned || s.iID == b.iUserSkillID;
+      if (!owned || !worn.insert(-b.iUserSkillID).second) return kBadItem;
+    }
+  }
+  return lord ? 0 : kNoLord;
+}
+
+G::TUpdateBattleRsp FormationService::updateBattle(const std::vector<G::TUserBattle>& entries) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  G::TUpdateBattleRsp rsp;
+  rsp.iReturn = checkEntries(entries);
+  if (rsp.iReturn != 0) {
+    rsp.vecUserBattle = m_login.vecUserBattle;
+    return rsp;
+  }
+  m_login.vecUserBattle = entries;
+  auto placeOf = [&](auto match) {
+    for (const G::TUserBattle& b : entries)
+      if (match(b)) return b.stPos;
+    return noPos();
+  };
+  for (G::TGameHeroInfo& h : m_login.vecGameHerosInfo) {
+    G::TBattlePos p = placeOf([&](const G::TUserBattle& b) { return b.iUserHeroID == h.iID; });
+    if (samePos(p, h.stBattlePos)) continue;
+    h.stBattlePos = p;
+    rsp.vecGameHerosInfo.push_back(h);
+  }
+  for (G::TGameSkill& s : m_login.vecGameSkill) {
+    G::TBattlePos p = placeOf([&](const G::TUserBattle& b) { return b.iUserSkillID == s.iID; });
+    if (samePos(p, s.stBattlePos)) continue;
+    s.stBattlePos = p;
+    rsp.vecGameSkill.push_back(s);
+  }
+  for (G::TEquipmentInfo& e : m_login.vecEquipmentInfo) {
+    G::TBattlePos p = placeOf([&](const G::TUserBattle& b) {
+      return b.iUserArmyID == e.iID || b.iUserDefenceID == e.iID || b.iUserSpecialID == e.iID;
+    });
+    if (samePos(p, e.stBattlePos)) continue;
+    e.stBattlePos = p;
+    rsp.vecEquipmentInfo.push_back(e);
+  }
+  rsp.vecUserBattle = m_login.vecUserBattle;
+  return rsp;
+}
+
+G::TEquipUpLevelRsp FormationService::upLevel(const std::map<int32_t, int32_t>& levels) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  G::TEquipUpLevelRsp rsp;
+  rsp.iSilverBalance = m_login.iSilverBalance;
+  std::vector<G::TEquipmentInfo*> pieces;
+  int cost = 0;
+  for (const auto& asked : levels) {
+    G::TEquipmentInfo* piece = nullptr;
+    for (G::TEquipmentInfo& e : m_login.vecEquipmentInfo)
+      if (e.iID == asked.first) piece = &e;
+    if (!piece || asked.second <= 0) {
+      rsp.iReturn = kNoSuchPiece;
+      return rsp;
+    }
+    pieces.push_back(piece);
+    cost += kSilverPerLevel * (piece->iEquipLevel + 1);
+  }
+  if (pieces.empty()) {
+    rsp.iReturn = kNoSuchPiece;
+    return rsp;
+  }
+  if (cost > m_login.iSilverBalance) {
+    rsp.iReturn = kNotEnoughSilver;
+    return rsp;
+  }
+  m_login.iSilverBalance -= cost;
+  for (G::TEquipmentInfo* piece : pieces) {
+    piece->iLastUpgradeLevel = piece->iEquipLevel;
+    piece->iEquipLevel += 1;
+    rsp.vecEquipmentInfo.push_back(*piece);
+  }
+  rsp.iSilverBalance = m_login.iSilverBalance;
+  return rsp;
+}
+
+G::TGetPlayerBattlesRsp FormationService::playerBattles(uint32_t uin) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  G::TGetPlayerBattlesRsp rsp;
+  if (uin == 0) {
+    rsp.iReturn = kNoSuchPlayer;
+    return rsp;
+  }
+  const G::TCustomHeroInfo& lord = m_login.stCustomHeroInfo;
+  G::TPVPCustomHeroInfo& l = rsp.stCustomHeroInfo;
+  l.iIconID = lord.iIconID;
+  l.sName = kOpponentName;
+  l.iLevel = m_login.iLevel;
+  l.iSex = lord.iSex;
+  l.iProfession = lord.iProfession;
+  l.iCategory = lord.iCategory;
+  l.iAttackValue = lord.iAttackValue;
+  l.iLeadTroopsValue = lord.iLeadTroopsValue;
+  l.iDefenseValue = lord.iDefenseValue;
+  l.stBattlePos = noPos();
+  l.iMasterRank = lord.iRank;
+  for (const G::TUserBattle& b : m_login.vecUserBattle) {
+    if (b.iUserHeroID == kLordId) {
+      l.stBattlePos = b.stPos;
+    } else {
+      for (const G::TGameHeroInfo& h : m_login.vecGameHerosInfo) {
+        if (h.iID != b.iUserHeroID) continue;
+        G::TPVPGameHeroInfo p;
+        p.iHeroID = h.iHeroID;
+        p.iLevel = h.iLevel;
+        p.iEvolutionLevel = h.iEvolutionLevel;
+        p.iAttackValue = h.iAttackValue;
+        p.iLeadTroopsValue = h.iLeadTroopsValue;
+        p.iDefenseValue = h.iDefenseValue;
+        p.stBattlePos = b.stPos;
+        rsp.vecGameHeroInfo.push_back(p);
+      }
+    }
+    for (const G::TEquipmentInfo& e : m_login.vecEquipmentInfo) {
+      if (e.iID != b.iUserArmyID && e.iID != b.iUserDefenceID && e.iID != b.iUserSpecialID) continue;
+      G::TPVPEquipmentInfo p;
+      p.iEquipId = e.iEquipId;
+      p.iEquipLevel = e.iEquipLevel;
+      p.iEvolutionLevel = e.iEvolutionLevel;
+      p.stBattlePos = b.stPos;
+      rsp.vecEquipmentInfo.push_back(p);
+    }
+    for (const G::TGameSkill& s : m_login.vecGameSkill) {
+      if (s.iID != b.iUserSkillID) continue;
+      G::TPVPGameSkillInfo p;
+      p.iSkillID = s.iSkillID;
+      p.iLevel = s.iLevel;
+      p.stBattlePos = b.stPos;
+      rsp.vecGameSkillInfo.push_back(p);
+    }
+  }
+  rsp.iParam5 = kOpponentCombat;
+  rsp.iParam6 = kOpponentRank;
+  rsp.iParam8 = uin;
+  return rsp;
+}
+
+void FormationService::install(GameTestServer& server) {
+  GameTestServer* s = &server;
+  server.on(kUpdateBattleId, [this, s](const GamePacket& p) {
+    G::TUpdateBattleReq req;
+    std::vector<GamePacket> out;
+    if (readFormationRequest(p, req))
+      out.push_back(s->reply(kUpdateBattleId, wyzPayload(updateBattle(req.vecUserBattle))));
+    return out;
+  });
+  server.on(kEquipUpLevelId, [this, s](const GamePacket& p) {
+    G::TEquipUpLevelReq req;
+    std::vector<GamePacket> out;
+    if (readFormationRequest(p, req))
+      out.push_back(s->reply(kEquipUpLevelId, wyzPayload(upLevel(req.mapEquipUpLevel))));
+    return out;
+  });
+  server.on(kPlayerBattlesId, [this, s](const GamePacket& p) {
+    G::TGetPlayerBattlesReq req;
+    std::vector<GamePacket> out;
+    if (readFormationRequest(p, req))
+      out.push_back(s->reply(kPlayerBattlesId, wyzPayload(playerBattles(req.iTargetUin))));
+    return out;
+  });
+}
+
+}  // namespace zeltest

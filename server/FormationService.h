@@ -1,0 +1,63 @@
+// The formation requests of the local server, over a player's formation,
+// heroes, skills, equipment and silver (the demo login's, or a test's): the
+// formation save (18006), the strengthening of equipment (18011) and
+// another player's formation (18026). Rules of this server's own:
+// - a save is taken whole when every place lies on the 2 x 5 grid, no two
+//   entries share a place or a hero, the lord (hero 1) stands in it, every
+//   other hero is owned, and every worn piece or skill is owned and worn
+//   once (the server knows no equipment table, so not the kind); the reply carries
+//   the stored list and the heroes, skills and pieces whose place changed;
+// - strengthening raises each named piece by one level for
+//   kSilverPerLevel x its new level of silver, and is refused whole when a
+//   piece is not owned or the silver does not cover every piece;
+// - another player's formation is the player's own shown under the name
+//   kOpponentName, with the asked account number; account 0 is no player.
+#pragma once
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "client/Protocol/GameSvrClientProto.h"
+
+namespace zeltest {
+
+class GameTestServer;
+
+class FormationService {
+ public:
+  static constexpr int kSilverPerLevel = 100;
+  static constexpr int kOpponentRank = 12;
+  static constexpr int kOpponentCombat = 3456;
+  static const char* const kOpponentName;  // UTF-8
+  // Result codes of refused requests.
+  static constexpr int kBadPlace = 7;
+  static constexpr int kBadHero = 23;
+  static constexpr int kBadItem = 3;
+  static constexpr int kNoLord = 8;
+  static constexpr int kNotEnoughSilver = 12;
+  static constexpr int kNoSuchPiece = 31;
+  static constexpr int kNoSuchPlayer = 17;
+
+  explicit FormationService(const GameSvrClientProto::TGameLoginUserInfo& login);
+
+  // Answers the three requests on the server from now on; the service must
+  // outlive the server's run.
+  void install(GameTestServer& server);
+
+  GameSvrClientProto::TUpdateBattleRsp updateBattle(
+      const std::vector<GameSvrClientProto::TUserBattle>& entries);
+  GameSvrClientProto::TEquipUpLevelRsp upLevel(const std::map<int32_t, int32_t>& levels);
+  GameSvrClientProto::TGetPlayerBattlesRsp playerBattles(uint32_t uin) const;
+
+  std::vector<GameSvrClientProto::TUserBattle> formation() const;
+  int silver() const;
+
+ private:
+  int checkEntries(const std::vector<GameSvrClientProto::TUserBattle>& entries) const;
+
+  mutable std::mutex m_lock;
+  GameSvrClientProto::TGameLoginUserInfo m_login;
+};
+
+}  // namespace zeltest

@@ -1,0 +1,188 @@
+// The formation controller's save and strengthening through the local
+// server's formation service, over the small hero world (HeroWorld.h).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/Protocol/GameSvrClientReqHeroes.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/GroupScene/GroupController.h"
+#include "client/Scene/GroupScene/GroupModel.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "server/FormationService.h"
+#include "server/GameTestServer.h"
+#include "support/gameserver/GameConnection.h"
+#include "support/gameserver/ProtocolState.h"
+#include "support/net/NetTestUtil.h"
+#include "tests/client/Scene/Heros/HeroWorld.h"
+
+namespace zelframe {
+namespace {
+
+namespace gs = GameSvrClientProto;
+
+LumoGameSystem* makeGroupGame() {
+  auto* g = new LumoGameSystem();
+  g->setFirstSceneFactory(nullptr);
+  g->setResPath(zeltest::TableRoot::kResPath);
+  return g;
+}
+
+// What the controller tells the formation screen.
+struct FakeScreen : GroupControllerScreen {
+  void removeAllObservers() override { calls.push_back("unobserve"); }
+  void dispose() override { calls.push_back("dispose"); }
+  void showUpgradeAnimation() override { calls.push_back("animation"); }
+  std::vector<std::string> calls;
+};
+
+class GroupRequests : public ::testing::Test {
+ protected:
+  static constexpr int kServerSilver = 500;
+  void SetUp() override {
+    gs::TGameLoginUserInfo login;
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    login.vecUserBattle = dc->groupDataSource.getData().vecGroupInfo;
+    login.vecGameHerosInfo = dc->heroDataSource.getData().vecGameHerosInfo;
+    login.vecGameSkill = dc->skillDataSource.getData().vecSkillSimpleInfo;
+    login.vecEquipmentInfo = dc->equipDataSource.getData().vecEquipSimpleInfo;
+    login.iSilverBalance = kServerSilver;
+    service.reset(new zeltest::FormationService(login));
+    service->install(server);
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(zeltest::connectTo(*game->getCommunicationMgr(), server));
+    model = GroupModel::sharedModel();
+    ASSERT_NE(model, nullptr);
+    model->convertWyz2UiData(nullptr);
+  }
+  void TearDown() override {
+    server.stop();
+    Toast::destroyInstance();
+    WaitingAnimation::destroyInstance();
+  }
+  bool pumpUntil(const std::function<bool()>& done) {
+    return zeltest::waitFor([&] {
+      game->handle(0.016f);
+      return done();
+    });
+  }
+  std::string toastText() {
+    Toast* t = Toast::getInstance();
+    if (!t->getTextItem() || !t->getTextItem()->getString()) return std::string();
+    return ZAduzev::G_CodeConverter::toUtf8(t->getTextItem()->getString());
+  }
+  template <typename Req>
+  Req lastRequest(int msgId) {
+    zeltest::GamePacket p;
+    EXPECT_TRUE(server.waitForRequest(msgId, &p));
+    Req r;
+    oyb::WyzReader is(p.payload.data(), p.payload.size());
+    r.readFrom(is);
+    return r;
+  }
+  std::vector<gs::TUserBattle> stored() {
+    return DataCenter::sharedDataCenter()->groupDataSource.getData().vecGroupInfo;
+  }
+
+  struct LoggedIn : zeltest::ProtocolState {
+    LoggedIn() { login(); }
+  } state;
+  std::unique_ptr<LumoGameSystem> game{makeGroupGame()};
+  zeltest::HeroWorld world;
+  zeltest::GameTestServer server;
+  std::unique_ptr<zeltest::FormationService> service;
+  FakeScreen screen;
+  GroupController controller{&screen};
+  GroupModel* model = nullptr;
+};
+
+TEST_F(GroupRequests, ASavedSwapIsStoredAndClosesTheScreen) {
+  model->switchGroupPos(opoint(0, 1), opoint(0, 3));
+  ASSERT_TRUE(model->isChanged());
+  std::vector<gs::TUserBattle> entries = model->convertToWyzData();
+  controller.sendUpdateBattle(entries);
+  gs::TUpdateBattleReq req = lastRequest<gs::TUpdateBattleReq>(GroupController::kMsgUpdateBattle);
+  ASSERT_EQ(req.vecUserBattle.size(), 3u);
+  auto hero11 = std::find_if(req.vecUserBattle.begin(), req.vecUserBattle.end(), UserBattleFinder{11});
+  ASSERT_NE(hero11, req.vecUserBattle.end());
+  EXPECT_EQ(hero11->stPos.nCol, 3);
+  EXPECT_EQ(hero11->iUserDefenceID, 0);
+  ASSERT_TRUE(pumpUntil([&] { return !screen.calls.empty(); }));
+  EXPECT_EQ(screen.calls, std::vector<std::string>({"unobserve", "dispose"}));
+  EXPECT_EQ(stored().size(), 3u);
+  EXPECT_FALSE(model->isChanged());
+  EXPECT_EQ(service->formation().size(), 3u);
+  // The hero's record follows its new place.
+  const gs::TGameHeroInfo* h = DataCenter::sharedDataCenter()->heroDataSource.findHero(11);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->stBattlePos.nCol, 3);
+}
+
+TEST_F(GroupRequests, ARefusedSaveShowsItsCodeAndKeepsTheLocalFormation) {
+  // Without the lord the server refuses the save (its code 8).
+  std::vector<gs::TUserBattle> entries = model->convertToWyzData();
+  entries.erase(std::remove_if(entries.begin(), entries.end(), UserBattleFinder{1}), entries.end());
+  const std::vector<gs::TUserBattle> before = stored();
+  controller.sendUpdateBattle(entries);
+  ASSERT_TRUE(pumpUntil([&] { return !toastText().empty(); }));
+  EXPECT_EQ(toastText(), "errorCode:" + std::to_string(zeltest::FormationService::kNoLord));
+  EXPECT_TRUE(screen.calls.empty());
+  EXPECT_EQ(stored().size(), before.size());
+}
+
+TEST_F(GroupRequests, StrengtheningAsksEveryWornPieceAndStoresSilverAndLevels) {
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  // The lord's place wears weapon 62 and, for this case, special piece 63.
+  std::vector<gs::TUserBattle> list = stored();
+  for (gs::TUserBattle& b : list)
+    if (b.iUserHeroID == 1) b.iUserSpecialID = 63;
+  dc->updateGroupInfo(list);
+  model->setCurGroupItemPos(opoint(1, 0));
+  controller.sendEquipUpLevelReq();
+  gs::TEquipUpLevelReq req = lastRequest<gs::TEquipUpLevelReq>(GroupController::kMsgEquipUpLevel);
+  EXPECT_EQ(req.mapEquipUpLevel, (std::map<int32_t, int32_t>{{62, 9999}, {63, 9999}}));
+  EXPECT_EQ(req.nBatch, 1);
+  ASSERT_TRUE(pumpUntil([&] { return !screen.calls.empty(); }));
+  EXPECT_EQ(screen.calls, std::vector<std::string>({"animation"}));
+  // Both at level 1: each rises to 2 for 200 silver.
+  EXPECT_EQ(dc->mainCityDataSource.getData().iSilverBalance, kServerSilver - 2 * 200);
+  const std::vector<gs::TEquipmentInfo>& pieces = dc->equipDataSource.getData().vecEquipSimpleInfo;
+  for (const gs::TEquipmentInfo& e : pieces) {
+    if (e.iID == 62 || e.iID == 63) {
+      EXPECT_EQ(e.iEquipLevel, 2) << e.iID;
+    }
+  }
+}
+
+TEST_F(GroupRequests, ARefusedStrengtheningShowsTheCodeWithoutATableText) {
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  MainData main = dc->mainCityDataSource.getData();
+  main.iSilverBalance = 250;
+  dc->mainCityDataSource.setData(main);
+  // Three pieces at level 1 on one place cost 600 silver: more than the
+  // server's 500.
+  model->setCurGroupItemPos(opoint(0, 1));
+  std::vector<gs::TUserBattle> list = stored();
+  for (gs::TUserBattle& b : list) {
+    if (b.iUserHeroID != 11) continue;
+    b.iUserDefenceID = 63;
+    b.iUserSpecialID = 62;
+  }
+  dc->updateGroupInfo(list);
+  controller.sendEquipUpLevelReq();
+  ASSERT_TRUE(pumpUntil([&] { return !toastText().empty(); }));
+  EXPECT_EQ(toastText(), "错误码：" + std::to_string(zeltest::FormationService::kNotEnoughSilver));
+  EXPECT_TRUE(screen.calls.empty());
+  EXPECT_EQ(dc->mainCityDataSource.getData().iSilverBalance, 250);
+}
+
+}  // namespace
+}  // namespace zelframe
