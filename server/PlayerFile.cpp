@@ -9,6 +9,10 @@
 namespace zeltest {
 
 bool readPlayerFile(const std::string& path, HeroService::Player& out) {
+  return readPlayerFile(path, out, nullptr);
+}
+
+bool readPlayerFile(const std::string& path, HeroService::Player& out, HeroService::Purse* purse) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -20,6 +24,7 @@ bool readPlayerFile(const std::string& path, HeroService::Player& out) {
     return false;
   }
   out = HeroService::playerOf(rsp.stUserInfo);
+  if (purse) *purse = HeroService::purseOf(rsp.stUserInfo);
   return true;
 }
 

@@ -8,5 +8,7 @@
 namespace zeltest {
 
 bool readPlayerFile(const std::string& path, HeroService::Player& out);
+// The same, with what training spends (the items and ingots).
+bool readPlayerFile(const std::string& path, HeroService::Player& out, HeroService::Purse* purse);
 
 }  // namespace zeltest
