@@ -12,6 +12,7 @@
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Heros/model/HeroParam.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/AbstractIcon.h"
@@ -24,7 +25,6 @@ namespace zelframe {
 
 namespace herodetail {
 
-const char* const kHerosPackage = "Heros.pakx";
 // Table 0 of "Character.pakx": icon id in column 0, the detail picture in 3.
 constexpr int kPictureTable = 0, kPictureKeyColumn = 0, kPictureColumn = 3;
 constexpr unsigned kLevelColour = 0xFFFFF799, kWhite = 0xFFFFFFFF, kDestinyColour = 0xFF659F92;
@@ -53,6 +53,7 @@ StringItem* whiteText(CABase const* element, std::string const& text, unsigned c
 }  // namespace herodetail
 
 using namespace herodetail;
+using heroitem::kHerosPackage;
 
 // ---- BaseInfo
 

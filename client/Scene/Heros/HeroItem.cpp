@@ -14,8 +14,18 @@
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/HeroFactory.h"
+#include "client/Scene/Util/Toast.h"
 
 namespace zelframe {
+
+namespace heroitem {
+const char* const kHerosPackage = "Heros.pakx";
+constexpr float kToastSeconds = 1.0f;
+
+void toast(const std::string& text) { Toast::show(text, kToastSeconds, 0.0f); }
+
+void toastUtf8(const char* text) { toast(ZAduzev::G_CodeConverter::toGbk(text)); }
+}  // namespace heroitem
 
 using namespace heroitem;
 
@@ -331,22 +341,47 @@ void SelectMarks::show(bool checked) {
   if (empty) empty->setVisible(!checked);
 }
 
-// ---- HeroSelectItem
+// ---- the selection rows
+
+SelectItemBase::~SelectItemBase() { removeMarks(this, m_marks); }
+
+void SelectItemBase::makeMarks(StudioWindow* window, SEL_ComponentAction callback) {
+  m_marks.make(this, windowProject(window));
+  for (CSprite* mark : {m_marks.check, m_marks.empty})
+    if (mark) mark->registerItemActionCallback(this, callback);
+}
+
+void SelectItemBase::appendMarks() {
+  for (CSprite* mark : {m_marks.check, m_marks.empty})
+    if (mark && getComponentIndexOf(mark) < 0) append(mark);
+}
+
+void SelectItemBase::setChecked(CABase* element, CSprite*, CSprite*, bool checked) {
+  m_checked = checked;
+  m_markElement = element;
+  m_marks.place(this, getRelativeX(element), getRelativeY(element), checked);
+}
+
+void SelectItemBase::setChecked(bool checked) {
+  setChecked(m_markElement, m_marks.check, m_marks.empty, checked);
+}
+
+bool SelectItemBase::isEmptyMark(ZelNode* clicked) const {
+  return clicked && clicked == static_cast<ZelNode*>(m_marks.empty);
+}
+
+void SelectItemBase::showChecked(bool checked) {
+  m_checked = checked;
+  m_marks.show(checked);
+}
 
 HeroSelectItem::HeroSelectItem(THeroParam* hero) : m_hero(hero), m_characters(takeCharacters()) {}
 
-HeroSelectItem::~HeroSelectItem() {
-  removeMarks(this, m_marks);
-  releaseCharacters();
-}
+HeroSelectItem::~HeroSelectItem() { releaseCharacters(); }
 
 void HeroSelectItem::init(StudioWindow* window, CProject*, CABase* itemArea) {
   setItemArea(itemArea);
-  m_marks.make(this, windowProject(window));
-  for (CSprite* mark : {m_marks.check, m_marks.empty})
-    if (mark)
-      mark->registerItemActionCallback(this,
-                                       static_cast<SEL_ComponentAction>(&HeroSelectItem::selectCallback));
+  makeMarks(window, static_cast<SEL_ComponentAction>(&HeroSelectItem::selectCallback));
   if (window && m_hero) {
     setBg(copySprite(windowSprite(window, kBackgroundSprite)));
     THeroHeadParam head;
@@ -362,18 +397,7 @@ void HeroSelectItem::init(StudioWindow* window, CProject*, CABase* itemArea) {
                m_hero->rank > 0);
     setChecked(layoutElement(window, 18), m_marks.check, m_marks.empty, false);
   }
-  for (CSprite* mark : {m_marks.check, m_marks.empty})
-    if (mark && getComponentIndexOf(mark) < 0) append(mark);
-}
-
-void HeroSelectItem::setChecked(CABase* element, CSprite*, CSprite*, bool checked) {
-  m_checked = checked;
-  m_markElement = element;
-  m_marks.place(this, getRelativeX(element), getRelativeY(element), checked);
-}
-
-void HeroSelectItem::setChecked(bool checked) {
-  setChecked(m_markElement, m_marks.check, m_marks.empty, checked);
+  appendMarks();
 }
 
 void HeroSelectItem::setNotify(Component* target, Notify handler) {
@@ -382,29 +406,20 @@ void HeroSelectItem::setNotify(Component* target, Notify handler) {
 }
 
 bool HeroSelectItem::selectCallback(ZelNode* clicked, ZelNode*) {
-  const bool checked = clicked && clicked == static_cast<ZelNode*>(m_marks.empty);
+  const bool checked = isEmptyMark(clicked);
   if (m_target && m_notify && (m_target->*m_notify)(this, m_hero, checked)) {
     m_checked = false;
     return true;
   }
-  m_checked = checked;
-  m_marks.show(checked);
+  showChecked(checked);
   return true;
 }
 
-// ---- SoulSelectItem
-
 SoulSelectItem::SoulSelectItem(TSoulParam* soul) : m_soul(soul) {}
-
-SoulSelectItem::~SoulSelectItem() { removeMarks(this, m_marks); }
 
 void SoulSelectItem::init(StudioWindow* window, CProject*, CABase* itemArea) {
   setItemArea(itemArea);
-  m_marks.make(this, windowProject(window));
-  for (CSprite* mark : {m_marks.check, m_marks.empty})
-    if (mark)
-      mark->registerItemActionCallback(this,
-                                       static_cast<SEL_ComponentAction>(&SoulSelectItem::selectCallback));
+  makeMarks(window, static_cast<SEL_ComponentAction>(&SoulSelectItem::selectCallback));
   if (!window || !m_soul) return;
   setBg(copySprite(windowSprite(window, kBackgroundSprite)));
   THeroHeadParam head;
@@ -421,26 +436,15 @@ void SoulSelectItem::init(StudioWindow* window, CProject*, CABase* itemArea) {
   setSoulCountRecruit(layoutElement(window, 13), soulCountText(format, m_soul->tSoul.iSoulNum), colour);
 }
 
-void SoulSelectItem::setChecked(CABase* element, CSprite*, CSprite*, bool checked) {
-  m_checked = checked;
-  m_markElement = element;
-  m_marks.place(this, getRelativeX(element), getRelativeY(element), checked);
-}
-
-void SoulSelectItem::setChecked(bool checked) {
-  setChecked(m_markElement, m_marks.check, m_marks.empty, checked);
-}
-
 void SoulSelectItem::setNotify(Component* target, Notify handler) {
   m_target = target;
   m_notify = handler;
 }
 
 bool SoulSelectItem::selectCallback(ZelNode* clicked, ZelNode*) {
-  const bool checked = clicked && clicked == static_cast<ZelNode*>(m_marks.empty);
+  const bool checked = isEmptyMark(clicked);
   if (m_target && m_notify && (m_target->*m_notify)(m_soul ? m_soul->soulID : 0, checked)) {
-    m_checked = checked;
-    m_marks.show(checked);
+    showChecked(checked);
     return true;
   }
   m_checked = false;

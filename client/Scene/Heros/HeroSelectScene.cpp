@@ -24,16 +24,12 @@
 namespace zelframe {
 
 namespace heroselect {
-const char* const kHerosPackage = "Heros.pakx";
 const char* const kCountDigits = "0123456789(/)";
 const char* const kHeroInfoError = "抱歉，英雄信息出错了";
 const char* const kDeployedRefused = "主公请注意，不能选择上阵的英雄";
 const char* const kMaximumReached = "英雄选择数量已经达到最大值";
-constexpr float kToastSeconds = 1.0f;
 constexpr unsigned kEmptyFill = 0xFFB5B29C, kEmptyStroke = 0xFFEFEAD6;
 constexpr int kEmptyStrokeWidth = 2;
-
-void toast(const char* utf8) { Toast::show(ZAduzev::G_CodeConverter::toGbk(utf8), kToastSeconds, 0.0f); }
 
 bool contains(const std::vector<int>& ids, int id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -85,6 +81,8 @@ void returnToCaller() {
 }  // namespace heroselect
 
 using namespace heroselect;
+using heroitem::kHerosPackage;
+using heroitem::toastUtf8;
 
 bool HeroComparator1(const THeroParam* a, const THeroParam* b) { return keys(a) > keys(b); }
 
@@ -194,11 +192,11 @@ void HeroSelectScene::setSelectionNum() {
 bool HeroSelectScene::heroItemSel(HeroSelectItem* row, THeroParam* hero, bool ticked) {
   PLAY_EFFECT(Press_EFFECT);
   if (!hero) {
-    toast(kHeroInfoError);
+    toastUtf8(kHeroInfoError);
     return true;
   }
   if (m_refuseDeployed && hero->hasBattlePos()) {
-    toast(kDeployedRefused);
+    toastUtf8(kDeployedRefused);
     return true;
   }
   m_count += ticked ? 1 : -1;
@@ -210,7 +208,7 @@ bool HeroSelectScene::heroItemSel(HeroSelectItem* row, THeroParam* hero, bool ti
     return false;
   }
   if (m_count > m_maximum) {
-    toast(kMaximumReached);
+    toastUtf8(kMaximumReached);
     m_count -= 1;
     return true;
   }
@@ -324,7 +322,7 @@ bool SoulSelectScene::soulItemSel(int, bool ticked) {
   PLAY_EFFECT(Press_EFFECT);
   m_count += ticked ? 1 : -1;
   if (m_count > m_maximum) {
-    toast(kMaximumReached);
+    toastUtf8(kMaximumReached);
     m_count -= 1;
     return false;
   }

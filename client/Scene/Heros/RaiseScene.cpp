@@ -17,6 +17,7 @@
 #include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/Icon/HeroCardIcon.h"
 #include "client/Scene/MainScene/RootScene.h"
@@ -37,7 +38,6 @@ namespace zelframe {
 using namespace GameEnum;
 
 namespace herotraining {
-const char* const kHerosPackage = "Heros.pakx";
 const char* const kTrainedSound = "Effect/xisui.ogg";
 const char* const kNoDevelopRow = "培养表找不到信息";
 const char* const kDoubledVip = "达到【VIP5】才能开启该功能。";
@@ -51,7 +51,6 @@ const char* const kLackAfter = "不足，无法进行培养。";
 const char* const kCaption = "消耗:";
 const char* const kOwned = "拥有";
 constexpr int kDoubledVipError = 100, kTopVipError = 101;
-constexpr float kToastSeconds = 1.0f;
 constexpr unsigned kCaptionColour = 0xFF659F92, kNeededColour = 0xFFFFF799;
 constexpr unsigned kLackColour = 0xFFB73411, kLackStroke = 0xFF252A2B, kOwnedColour = 0xFF7B7B7B,
                    kOwnedStroke = 0xFF242828;
@@ -63,8 +62,6 @@ constexpr int kMarkerOff = 0, kMarkerOn = 1, kMarkerLocked = 2;
 constexpr int kButtonEnabled = 0, kButtonDisabled = 2;
 
 std::string gbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
-
-void toast(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, 0.0f); }
 
 std::string errorTextOr(int code, const char* utf8) {
   DBSearcher* db = DBSearcher::sharedInstance();
@@ -90,6 +87,8 @@ CSprite* copySpriteOf(CProject* project, int id) {
 }  // namespace herotraining
 
 using namespace herotraining;
+using heroitem::kHerosPackage;
+using heroitem::toast;
 
 RaiseScene::RaiseScene(THeroParam* hero)
     : m_characters(ResManager::sharedInstance()->loadRes(kCharacterPackage)) {
