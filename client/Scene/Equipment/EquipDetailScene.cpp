@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Icon/EquipIcon.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ComponentUtil.h"
@@ -65,7 +66,7 @@ void EquipDetailScene::deleteWidgets() {
 }
 
 bool EquipDetailScene::getRectByResId(orect& rect, int id) {
-  CABase* e = getBaseInLayout(0, id);
+  CABase* e = heroitem::element(this, 0, id);
   if (!e) return false;
   rect = orect(e->getX(), e->getY(), e->getX() + e->getWidth(), e->getY() + e->getHeight());
   return true;
@@ -108,7 +109,7 @@ void EquipDetailScene::init() {
   const int typeAction = m_record.equipType == 0   ? kWeaponTypeAction
                          : m_record.equipType == 1 ? kArmourTypeAction
                                                    : kSpecialTypeAction;
-  if (CABase* types = packageSprite(getProject(), kTypeSprite))
+  if (CABase* types = heroitem::sprite(this, kTypeSprite))
     m_type = copyAction(types->GetAction(typeAction), getProject());
   place(m_type, kTypeRect);
   m_attribute = searchTableByColumn(kAttributeTable, m_record.equipType, 1, 0);

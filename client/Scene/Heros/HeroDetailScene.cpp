@@ -179,7 +179,7 @@ HeroDetailScene::~HeroDetailScene() {
   ResManager::sharedInstance()->releaseRes(kCharacterPackage);
 }
 
-CABase* HeroDetailScene::element(int layer, int id) { return getBaseInLayout(layer, id); }
+CABase* HeroDetailScene::element(int layer, int id) { return heroitem::element(this, layer, id); }
 
 void HeroDetailScene::init() {
   CScene* scene = getScene();
@@ -196,7 +196,7 @@ void HeroDetailScene::init() {
   CSprite* border = dynamic_cast<CSprite*>(element(1, kBorderSprite));
   if (border) border->setFocusable(false);
   setHeadBackBorder(m_characters, element(0, 2), border, &head);
-  setJob(element(0, 3), packageSprite(getProject(), kJobSprite), m_hero->profession);
+  setJob(element(0, 3), heroitem::sprite(this, kJobSprite), m_hero->profession);
   setQuality(element(0, 9), element(0, 11), packageSprite(m_characters, kQualitySprite),
              packageSprite(m_characters, kRankSprite), m_hero->rank > 0, m_hero->rank);
   if (m_state != SCENE_STATE_ATLAS) {

@@ -1,5 +1,9 @@
 #include "client/Scene/Heros/HeroItem.h"
 
+#include <set>
+
+#include "ZEL_Framework/framework/util/zelLog.h"
+
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
@@ -21,10 +25,36 @@ namespace zelframe {
 namespace heroitem {
 const char* const kHerosPackage = "Heros.pakx";
 constexpr float kToastSeconds = 1.0f;
+const char* const kHeroLogTag = "Heros";
 
 void toast(const std::string& text) { Toast::show(text, kToastSeconds, 0.0f); }
 
 void toastUtf8(const char* text) { toast(ZAduzev::G_CodeConverter::toGbk(text)); }
+
+namespace {
+// Once per package, kind and id.
+void missing(StudioWindow* window, const char* kind, int layer, int id) {
+  static std::set<std::string> logged;
+  const std::string path = window->getPath();
+  const std::string key = path + " " + kind + " " + std::to_string(layer) + ":" + std::to_string(id);
+  if (!logged.insert(key).second) return;
+  log(kHeroLogTag, "%s has no %s %d:%d; that part is left out", path.c_str(), kind, layer, id);
+}
+}  // namespace
+
+CABase* element(StudioWindow* window, int layer, int id) {
+  if (!window) return nullptr;
+  CABase* e = window->getBaseInLayout(layer, id);
+  if (!e) missing(window, "layout element", layer, id);
+  return e;
+}
+
+CSprite* sprite(StudioWindow* window, int id) {
+  if (!window) return nullptr;
+  CSprite* s = packageSprite(window->getProject(), id);
+  if (!s) missing(window, "sprite", 0, id);
+  return s;
+}
 }  // namespace heroitem
 
 using namespace heroitem;
@@ -51,11 +81,9 @@ CAction* copyFrame(CAction* frame, CSprite const* owner) {
 
 CProject* windowProject(StudioWindow* window) { return window ? window->getProject() : nullptr; }
 
-CSprite* windowSprite(StudioWindow* window, int id) { return packageSprite(windowProject(window), id); }
+CSprite* windowSprite(StudioWindow* window, int id) { return heroitem::sprite(window, id); }
 
-CABase* layoutElement(StudioWindow* window, int id) {
-  return window ? window->getBaseInLayout(0, id) : nullptr;
-}
+CABase* layoutElement(StudioWindow* window, int id) { return heroitem::element(window, 0, id); }
 
 CProject* takeCharacters() { return ResManager::sharedInstance()->loadRes(kCharacterPackage); }
 

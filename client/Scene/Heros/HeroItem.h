@@ -29,6 +29,11 @@ extern const char* const kHerosPackage;
 void toast(const std::string& text);
 // The same from UTF-8.
 void toastUtf8(const char* text);
+// Layout element `id` of the window's layer, or null; a missing one is
+// logged once, and the screen goes on without that part.
+CABase* element(StudioWindow* window, int layer, int id);
+// Sprite object `id` of the window's package, likewise.
+CSprite* sprite(StudioWindow* window, int id);
 
 // Sprite objects of "Heros.pakx" the rows use.
 constexpr int kDefenceIconSprite = 31, kAttackIconSprite = 32, kHpIconSprite = 33;

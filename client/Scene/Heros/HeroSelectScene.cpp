@@ -39,11 +39,11 @@ auto keys(const THeroParam* h) {
   return std::make_tuple(h->category, h->rank, h->level, h->experience, h->heroID);
 }
 
-CABase* layoutElement(StudioWindow* w, int id) { return w->getBaseInLayout(0, id); }
+CABase* layoutElement(StudioWindow* w, int id) { return heroitem::element(w, 0, id); }
 
 // The count display over the package's digits, "(count/maximum)".
 ImageText* makeCountDisplay(StudioWindow* w, int elementId) {
-  CSprite* digits = packageSprite(w->getProject(), HeroSelectScene::kDigitsSprite);
+  CSprite* digits = heroitem::sprite(w, HeroSelectScene::kDigitsSprite);
   if (!digits) return nullptr;
   auto* t = new ImageText(kCountDigits, digits);
   t->setAlign(ImageText::ALIGN_LEFT);

@@ -23,7 +23,7 @@ const char* const kChartFailedToast = "主公，获取英雄图鉴信息失败�
 constexpr int kGeneralSlot = 0;
 
 orect elementRect(StudioWindow* w, int id) {
-  CABase* e = w->getBaseInLayout(0, id);
+  CABase* e = heroitem::element(w, 0, id);
   if (!e) return orect(0, 0, 0, 0);
   return orect(e->getX(), e->getY(), e->getX() + e->getWidth(), e->getY() + e->getHeight());
 }

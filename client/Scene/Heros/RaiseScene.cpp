@@ -148,8 +148,8 @@ void RaiseScene::init() {
   if (m_trainButton)
     m_trainButton->registerItemActionCallback(this,
                                               static_cast<SEL_ComponentAction>(&RaiseScene::okSelItemAction));
-  CABase* area = getBaseInLayout(0, kSwitchArea);
-  CABase* knob = packageSprite(getProject(), kKnobSprite);
+  CABase* area = heroitem::element(this, 0, kSwitchArea);
+  CABase* knob = heroitem::sprite(this, kKnobSprite);
   if (area && knob) {
     m_switcher = new BlockSwitcher(area, knob, BLOCK_THREE, BLOCK_LEFT);
     m_switcher->setTouchIntercept(false);
@@ -176,7 +176,7 @@ void RaiseScene::setCardIcon() {
   }
   if (!m_card) {
     m_card = new HeroCardIcon(this, m_cardWindow, card);
-    if (CABase* e = getBaseInLayout(0, kCardElement)) m_card->setPosition(e->getX(), e->getY());
+    if (CABase* e = heroitem::element(this, 0, kCardElement)) m_card->setPosition(e->getX(), e->getY());
     append(m_card);
   }
 }
@@ -206,8 +206,8 @@ bool RaiseScene::refusedByVip(E_GENERAL_TRAIN_TYPE kind) const {
 }
 
 void RaiseScene::changeRaiseState(E_GENERAL_TRAIN_TYPE kind) {
-  CABase* area = getBaseInLayout(0, kSwitchArea);
-  CABase* knob = packageSprite(getProject(), kKnobSprite);
+  CABase* area = heroitem::element(this, 0, kSwitchArea);
+  CABase* knob = heroitem::sprite(this, kKnobSprite);
   const int ids[3] = {kCommonMarker, kDoubledMarker, kTopMarker};
   for (int i = 0; i < 3; ++i) {
     if (m_kindMarkers[i] || !area) continue;
@@ -276,8 +276,8 @@ int RaiseScene::getConsumeState() {
 
 void RaiseScene::setInfoPanel() {
   if (!m_texts[0]) {
-    m_texts[0] = HeroFactory::makeSingleText(getBaseInLayout(0, kCaptionElement), gbk(kCaption).c_str(),
-                                             (int)kCaptionColour);
+    m_texts[0] = HeroFactory::makeSingleText(heroitem::element(this, 0, kCaptionElement),
+                                             gbk(kCaption).c_str(), (int)kCaptionColour);
     append(m_texts[0]);
   }
   const std::pair<int, int> need = getConsumeCount(m_kind, m_trainCount);
@@ -293,12 +293,12 @@ void RaiseScene::setInfoPanel() {
                                              (int)(lack ? kLackColour : kOwnedColour),
                                              (int)(lack ? kLackStroke : kOwnedStroke), kStrokeWidth);
   };
-  replace(1, HeroFactory::makeSingleText(getBaseInLayout(0, kPillsNeeded),
+  replace(1, HeroFactory::makeSingleText(heroitem::element(this, 0, kPillsNeeded),
                                          std::to_string(need.second).c_str(), (int)kNeededColour));
-  replace(2, owned(getBaseInLayout(0, kPillsOwned), pills, need.second));
-  replace(3, HeroFactory::makeSingleText(getBaseInLayout(0, kIngotsNeeded),
+  replace(2, owned(heroitem::element(this, 0, kPillsOwned), pills, need.second));
+  replace(3, HeroFactory::makeSingleText(heroitem::element(this, 0, kIngotsNeeded),
                                          std::to_string(need.first).c_str(), (int)kNeededColour));
-  replace(4, ingots >= 0 ? owned(getBaseInLayout(0, kIngotsOwned), ingots, need.first) : nullptr);
+  replace(4, ingots >= 0 ? owned(heroitem::element(this, 0, kIngotsOwned), ingots, need.first) : nullptr);
 }
 
 void RaiseScene::showTips(int lack) {
