@@ -19,12 +19,12 @@ namespace zelframe {
 
 namespace equipdetail {
 const char* const kDetailPackage = "Equipment.pakx";
-constexpr int kColourColumn = 1;
+constexpr int kEquipColourColumn = 1;
 constexpr int kMaxQualityStep = 3;
 // Actions of the type sprite: weapon, special, armour.
 constexpr int kWeaponTypeAction = 0, kSpecialTypeAction = 1, kArmourTypeAction = 2;
 
-StringItem* lineText(orect const& r, std::string const& text, int colour) {
+StringItem* equipText(orect const& r, std::string const& text, int colour) {
   auto* s = new StringItem(false);
   s->setFontHeight(r.geth());
   s->setMultiLine(false);
@@ -86,7 +86,7 @@ void EquipDetailScene::place(Component* c, int rectId) {
 void EquipDetailScene::init() {
   const int rows[3] = {kNameColourRow, kDescriptionColourRow, kValueColourRow};
   for (int i = 0; i < 3; ++i)
-    TableDataSearcher::searchValue(getProject(), kColourTable, rows[i], kColourColumn, DTYPE_INT,
+    TableDataSearcher::searchValue(getProject(), kColourTable, rows[i], kEquipColourColumn, DTYPE_INT,
                                    m_colours[i]);
   orect r;
   if (getRectByResId(r, kIconRect)) {
@@ -97,7 +97,7 @@ void EquipDetailScene::init() {
     append(m_icon);
   }
   if (getRectByResId(r, kNameRect)) {
-    m_name = lineText(r, m_record.equipName, m_colours[0]);
+    m_name = equipText(r, m_record.equipName, m_colours[0]);
     append(m_name);
   }
   int step = m_record.quality + (m_record.iEvolutionLevel > 0 ? 1 : 0);
@@ -118,7 +118,7 @@ void EquipDetailScene::init() {
     const int value = m_record.equipType == 0   ? m_record.equipAttack
                       : m_record.equipType == 1 ? m_record.equipDefense
                                                 : m_record.equipHP;
-    m_value = lineText(r, std::to_string(value), m_colours[2]);
+    m_value = equipText(r, std::to_string(value), m_colours[2]);
     append(m_value);
   }
   if (getRectByResId(r, kDescriptionRect)) {

@@ -39,7 +39,7 @@ auto keys(const THeroParam* h) {
   return std::make_tuple(h->category, h->rank, h->level, h->experience, h->heroID);
 }
 
-CABase* layoutElement(StudioWindow* w, int id) { return heroitem::element(w, 0, id); }
+CABase* selectElement(StudioWindow* w, int id) { return heroitem::element(w, 0, id); }
 
 // The count display over the package's digits, "(count/maximum)".
 ImageText* makeCountDisplay(StudioWindow* w, int elementId) {
@@ -47,7 +47,7 @@ ImageText* makeCountDisplay(StudioWindow* w, int elementId) {
   if (!digits) return nullptr;
   auto* t = new ImageText(kCountDigits, digits);
   t->setAlign(ImageText::ALIGN_LEFT);
-  if (CABase* e = layoutElement(w, elementId)) t->setPosition(e->getX(), e->getY());
+  if (CABase* e = selectElement(w, elementId)) t->setPosition(e->getX(), e->getY());
   t->setFocusable(false);
   w->append(t);
   w->addToRecycleList(t);
@@ -61,15 +61,15 @@ void showCount(ImageText* display, int count, int maximum) {
 
 // The rows' bounds: x relative to the list, y and size of the row element.
 void boundRow(StudioWindow* w, Component* row, int listId, int rowId) {
-  CABase* list = layoutElement(w, listId);
-  CABase* e = layoutElement(w, rowId);
+  CABase* list = selectElement(w, listId);
+  CABase* e = selectElement(w, rowId);
   if (!e) return;
   row->initBound(e->getX() - (list ? list->getX() : 0), e->getY(), e->getWidth(), e->getHeight());
 }
 
 List* makeList(StudioWindow* w, int listId, const std::vector<Component*>& rows) {
   auto* list = new List();
-  if (CABase* e = layoutElement(w, listId))
+  if (CABase* e = selectElement(w, listId))
     list->initBound(e->getX(), e->getY(), e->getWidth(), e->getHeight());
   list->setList(List::IMPLICIT, rows);
   return list;
@@ -142,7 +142,7 @@ void HeroSelectScene::init(char const* emptyText) {
   CABase* panel = scene ? scene->GetSprite(kEmptyPanelSprite) : nullptr;
   if (panel) panel->setVisible(false);
   if (emptyText && *emptyText) {
-    CABase* e = layoutElement(this, kEmptyTextElement);
+    CABase* e = selectElement(this, kEmptyTextElement);
     m_emptyItem = HeroFactory::makeSingleStrokeText(e, emptyText, (int)kEmptyFill, (int)kEmptyStroke,
                                                     kEmptyStrokeWidth);
     if (e) m_emptyItem->setPosition(e->getX() + (e->getWidth() - m_emptyItem->getWidth()) / 2, e->getY());
@@ -175,7 +175,7 @@ void HeroSelectScene::createList() {
       auto* row = new HeroSelectItem(hero);
       row->setNotify(this, static_cast<HeroSelectItem::Notify>(&HeroSelectScene::heroItemSel));
       boundRow(this, row, kListElement, kRowElement);
-      row->init(this, m_characters, layoutElement(this, kRowElement));
+      row->init(this, m_characters, selectElement(this, kRowElement));
       if (contains(m_ticked, hero->gHeroID)) row->setChecked(true);
       m_rows.push_back(row);
       rows.push_back(row);
@@ -304,7 +304,7 @@ void SoulSelectScene::createList() {
       auto* row = new SoulSelectItem(soul);
       row->setNotify(this, static_cast<SoulSelectItem::Notify>(&SoulSelectScene::soulItemSel));
       boundRow(this, row, kListElement, kRowElement);
-      row->init(this, m_characters, layoutElement(this, kRowElement));
+      row->init(this, m_characters, selectElement(this, kRowElement));
       if (contains(m_ticked, soul->soulID)) row->setChecked(true);
       m_rows.push_back(row);
       rows.push_back(row);
