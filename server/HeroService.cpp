@@ -17,6 +17,7 @@ const int kEvolveHeroId = 18008;
 const int kEvolveSkillId = 18009;
 const int kRecruitId = 18017;
 const int kChartId = 18051;
+const int kTrainId = 18019;
 const int kChartMet = 1;
 const int kChartOwned = 2;
 const int kSkillPointsPerMaterialLevel = 10;
@@ -61,6 +62,23 @@ HeroService::Player HeroService::playerOf(const G::TGameLoginUserInfo& login) {
   p.skills = login.vecGameSkill;
   p.equipment = login.vecEquipmentInfo;
   return p;
+}
+
+HeroService::Purse HeroService::purseOf(const G::TGameLoginUserInfo& login) {
+  Purse p;
+  p.items = login.vecItemInfo;
+  p.ingots = login.iIngotLeftAmount;
+  return p;
+}
+
+void HeroService::setPurse(const Purse& purse) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_purse = purse;
+}
+
+HeroService::Purse HeroService::purse() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_purse;
 }
 
 HeroService::Player HeroService::player() const {
@@ -170,6 +188,47 @@ G::TGetGeneralChartRsp HeroService::chart() const {
   return rsp;
 }
 
+G::TGeneralTrainedRsp HeroService::train(int heroId, int kind, int count) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  G::TGeneralTrainedRsp rsp;
+  rsp.iIngotLeftAmount = m_purse.ingots;
+  G::TGameHeroInfo* hero = findById(m_player.heroes, heroId);
+  auto cost = m_options.trainCosts.find(kind);
+  if (!hero) {
+    rsp.iReturn = kNoSuchHero;
+    return rsp;
+  }
+  if (cost == m_options.trainCosts.end() || count < 1) {
+    rsp.iReturn = kBadTrainKind;
+    return rsp;
+  }
+  G::TUserItemInfo* pills = nullptr;
+  for (G::TUserItemInfo& item : m_purse.items)
+    if (item.iItemID == cost->second.pillItem) pills = &item;
+  rsp.stUserItemInfo.iItemID = cost->second.pillItem;
+  rsp.stUserItemInfo.iCount = pills ? pills->iCount : 0;
+  const long long pillsNeeded = (long long)cost->second.pills * count;
+  const long long ingotsNeeded = (long long)cost->second.ingots * count;
+  if (!pills || pills->iCount < pillsNeeded) {
+    rsp.iReturn = kNotEnoughPills;
+    return rsp;
+  }
+  if (m_purse.ingots < ingotsNeeded) {
+    rsp.iReturn = kNotEnoughIngots;
+    return rsp;
+  }
+  pills->iCount -= (int)pillsNeeded;
+  m_purse.ingots -= (int)ingotsNeeded;
+  hero->iAttackValue += kind * kTrainAttack * count;
+  hero->iDefenseValue += kind * kTrainDefence * count;
+  hero->iLeadTroopsValue = std::max(0, hero->iLeadTroopsValue - kind * kTrainTroops * count);
+  rsp.iReturn = 0;
+  rsp.stGameHeroInfo = *hero;
+  rsp.stUserItemInfo = *pills;
+  rsp.iIngotLeftAmount = m_purse.ingots;
+  return rsp;
+}
+
 void HeroService::install(GameTestServer& server) {
   GameTestServer* s = &server;
   server.on(kEvolveHeroId, [this, s](const GamePacket& p) {
@@ -196,6 +255,13 @@ void HeroService::install(GameTestServer& server) {
     G::TGetGeneralChartReq req;
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req)) out.push_back(s->reply(kChartId, wyzPayload(chart())));
+    return out;
+  });
+  server.on(kTrainId, [this, s](const GamePacket& p) {
+    G::TGeneralTrainedReq req;
+    std::vector<GamePacket> out;
+    if (readHeroRequest(p, req))
+      out.push_back(s->reply(kTrainId, wyzPayload(train(req.iHeroID, req.iTrainType, req.iTrainCount))));
     return out;
   });
 }

@@ -1,7 +1,7 @@
 // The hero, skill and equipment requests of the local server, over a
 // player's heroes, souls, skills and equipment (the demo login's, or a
 // test's): hero evolution (18008), skill evolution (18009), recruiting from
-// souls (18017) and the hero chart (18051). Replies follow simple rules of
+// souls (18017), the hero chart (18051) and training (18019). Replies follow simple rules of
 // this server's own, not the game's:
 // - evolution consumes heroes of the same general; each gives its rank + 1
 //   points, and every kEvolutionPointsPerRank points raise the rank;
@@ -11,7 +11,11 @@
 //   hero of the general the soul names (`soulGeneral`, else the soul's own
 //   id, as the demo set numbers its souls), with the next free instance id;
 // - the chart names every owned general (state 2) and every general a held
-//   soul recruits (state 1), by general id.
+//   soul recruits (state 1), by general id;
+// - a training of kind k (1 to 3) costs the pills and ingots of
+//   `trainCosts` (the demo set's develop table) and adds k x kTrainAttack
+//   to the hero's attack, k x kTrainDefence to its defence and takes
+//   k x kTrainTroops off its troops (HP), never below 0.
 #pragma once
 #include <map>
 #include <mutex>
@@ -32,6 +36,10 @@ class HeroService {
   static constexpr int kBadMaterial = 3;
   static constexpr int kNoSuchSoul = 26;
   static constexpr int kNotEnoughSouls = 28;
+  static constexpr int kNotEnoughPills = 31;
+  static constexpr int kNotEnoughIngots = 2;
+  static constexpr int kBadTrainKind = 3;
+  static constexpr int kTrainAttack = 3, kTrainDefence = 2, kTrainTroops = 5;
 
   struct Player {
     std::vector<GameSvrClientProto::TGameHeroInfo> heroes;
@@ -39,16 +47,29 @@ class HeroService {
     std::vector<GameSvrClientProto::TGameSkill> skills;
     std::vector<GameSvrClientProto::TEquipmentInfo> equipment;
   };
+  // What training spends: the items held and the ingot balance.
+  struct Purse {
+    std::vector<GameSvrClientProto::TUserItemInfo> items;
+    int ingots = 0;
+  };
+  struct TrainCost {
+    int pillItem, pills, ingots;
+  };
   struct Options {
     int soulsPerRecruit = 10;
     std::map<int, int> soulGeneral;  // soul id -> general id
+    // By training kind.
+    std::map<int, TrainCost> trainCosts = {{1, {60004, 1, 0}}, {2, {60004, 2, 20}}, {3, {60004, 5, 100}}};
   };
 
   explicit HeroService(const Player& player);
   HeroService(const Player& player, const Options& options);
   static Player playerOf(const GameSvrClientProto::TGameLoginUserInfo& login);
+  static Purse purseOf(const GameSvrClientProto::TGameLoginUserInfo& login);
+  void setPurse(const Purse& purse);
+  Purse purse() const;
 
-  // Answers the four requests on the server from now on; the service must
+  // Answers the five requests on the server from now on; the service must
   // outlive the server's run.
   void install(GameTestServer& server);
   Player player() const;
@@ -57,10 +78,12 @@ class HeroService {
   GameSvrClientProto::TSkillEvolutionRsp evolveSkill(int skillId, const std::vector<int>& materials);
   GameSvrClientProto::THeroRecruitRsp recruit(int soulId);
   GameSvrClientProto::TGetGeneralChartRsp chart() const;
+  GameSvrClientProto::TGeneralTrainedRsp train(int heroId, int kind, int count);
 
  private:
   mutable std::mutex m_lock;
   Player m_player;
+  Purse m_purse;
   Options m_options;
 };
 

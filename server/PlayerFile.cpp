@@ -29,9 +29,14 @@ bool readLoginFile(const std::string& path, GameSvrClientProto::TGameLoginUserIn
 }
 
 bool readPlayerFile(const std::string& path, HeroService::Player& out) {
+  return readPlayerFile(path, out, nullptr);
+}
+
+bool readPlayerFile(const std::string& path, HeroService::Player& out, HeroService::Purse* purse) {
   GameSvrClientProto::TGameLoginUserInfo login;
   if (!readLoginFile(path, login)) return false;
   out = HeroService::playerOf(login);
+  if (purse) *purse = HeroService::purseOf(login);
   return true;
 }
 

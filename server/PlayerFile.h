@@ -12,5 +12,7 @@ bool readPlayerFile(const std::string& path, HeroService::Player& out);
 bool readLoginFile(const std::string& path, GameSvrClientProto::TUserLoginRsp& out);
 // Its login record alone.
 bool readLoginFile(const std::string& path, GameSvrClientProto::TGameLoginUserInfo& out);
+// The same, with what training spends (the items and ingots).
+bool readPlayerFile(const std::string& path, HeroService::Player& out, HeroService::Purse* purse);
 
 }  // namespace zeltest

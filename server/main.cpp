@@ -189,11 +189,13 @@ int main(int argc, char** argv) {
   }
   // The heroes the hero requests change: those of a login reply.
   zeltest::HeroService::Player player;
-  if (!playerFile.empty() && !zeltest::readPlayerFile(playerFile, player)) {
+  zeltest::HeroService::Purse purse;
+  if (!playerFile.empty() && !zeltest::readPlayerFile(playerFile, player, &purse)) {
     std::fprintf(stderr, "zel_localserver: %s is no login reply\n", playerFile.c_str());
     return 1;
   }
   zeltest::HeroService heroes(player);
+  heroes.setPurse(purse);
   heroes.install(server);
   // The forage, equipment and formation requests work on the same login
   // reply: its stock, pieces, fragments, money and formation.

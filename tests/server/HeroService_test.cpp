@@ -1,5 +1,5 @@
 // The local server's hero service: its own rules for evolution, skill
-// evolution, recruiting and the chart, and what it refuses.
+// evolution, recruiting, the chart and training, and what it refuses.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -100,6 +100,46 @@ TEST(HeroService, SkillEvolutionAndRecruits) {
   ASSERT_EQ(chart.vecGeneralChartState.size(), 2u);
   EXPECT_EQ(chart.vecGeneralChartState[1].iGeneralID, 102);
   EXPECT_EQ(chart.vecGeneralChartState[1].iState, 2);
+}
+
+TEST(HeroService, TrainingSpendsPillsAndIngotsAndChangesTheValues) {
+  HeroService service(player());
+  HeroService::Purse purse;
+  G::TUserItemInfo pills;
+  pills.iItemID = 60004;
+  pills.iCount = 3;
+  purse.items = {pills};
+  purse.ingots = 30;
+  service.setPurse(purse);
+  // The doubled kind: 2 pills and 20 ingots; attack +6, defence +4, troops
+  // -10, never below 0.
+  G::TGeneralTrainedRsp rsp = service.train(1, 2, 1);
+  ASSERT_EQ(rsp.iReturn, 0);
+  EXPECT_EQ(rsp.stGameHeroInfo.iAttackValue, 6);
+  EXPECT_EQ(rsp.stGameHeroInfo.iDefenseValue, 4);
+  EXPECT_EQ(rsp.stGameHeroInfo.iLeadTroopsValue, 0);
+  EXPECT_EQ(rsp.stUserItemInfo.iCount, 1);
+  EXPECT_EQ(rsp.iIngotLeftAmount, 10);
+  EXPECT_EQ(service.player().heroes[0].iAttackValue, 6);
+  struct Case {
+    const char* name;
+    int heroId, kind, count, code;
+  };
+  for (const Case& c : {Case{"unknown hero", 9, 1, 1, HeroService::kNoSuchHero},
+                        Case{"unknown kind", 1, 4, 1, HeroService::kBadTrainKind},
+                        Case{"no training", 1, 1, 0, HeroService::kBadTrainKind},
+                        Case{"pills short", 1, 3, 1, HeroService::kNotEnoughPills},
+                        Case{"two pills short", 1, 2, 1, HeroService::kNotEnoughPills},
+                        Case{"one pill, no ingots needed", 1, 1, 2, HeroService::kNotEnoughPills}}) {
+    EXPECT_EQ(service.train(c.heroId, c.kind, c.count).iReturn, c.code) << c.name;
+  }
+  EXPECT_EQ(service.purse().items[0].iCount, 1);
+  EXPECT_EQ(service.purse().ingots, 10);
+  purse.ingots = 5;
+  purse.items[0].iCount = 9;
+  service.setPurse(purse);
+  EXPECT_EQ(service.train(1, 2, 1).iReturn, HeroService::kNotEnoughIngots);
+  EXPECT_EQ(service.train(1, 1, 1).iReturn, 0);
 }
 
 }  // namespace

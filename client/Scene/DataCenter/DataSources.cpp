@@ -231,6 +231,17 @@ void ItemsDataSource<T>::addData(const std::vector<gs::TUserItemInfo>& list, boo
   if (notify) this->notifyObservers(nullptr);
 }
 
+template <typename T>
+void ItemsDataSource<T>::updateData(const std::vector<gs::TUserItemInfo>& list, bool notify) {
+  for (const auto& it : list)
+    for (auto& h : this->m_data.vecItems)
+      if (h.iItemID == it.iItemID) {
+        h = it;
+        break;
+      }
+  if (notify) this->notifyObservers(nullptr);
+}
+
 namespace {
 
 void putCity(std::map<int, TerritoryComm::TCityGroup>& groups, const TerritoryComm::TCity& city) {

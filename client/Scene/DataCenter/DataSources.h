@@ -81,6 +81,9 @@ class ItemsDataSource : public DataSource<T> {
  public:
   // Counts of held items grow; new items are appended.
   void addData(const std::vector<gs::TUserItemInfo>& list, bool notify);
+  // Held items of the same iItemID take the given counts; items not held
+  // are ignored.
+  void updateData(const std::vector<gs::TUserItemInfo>& list, bool notify);
 };
 
 template <typename T>

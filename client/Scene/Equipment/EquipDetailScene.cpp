@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Icon/EquipIcon.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ComponentUtil.h"
@@ -18,12 +19,12 @@ namespace zelframe {
 
 namespace equipdetail {
 const char* const kDetailPackage = "Equipment.pakx";
-constexpr int kColourColumn = 1;
+constexpr int kEquipColourColumn = 1;
 constexpr int kMaxQualityStep = 3;
 // Actions of the type sprite: weapon, special, armour.
 constexpr int kWeaponTypeAction = 0, kSpecialTypeAction = 1, kArmourTypeAction = 2;
 
-StringItem* lineText(orect const& r, std::string const& text, int colour) {
+StringItem* equipText(orect const& r, std::string const& text, int colour) {
   auto* s = new StringItem(false);
   s->setFontHeight(r.geth());
   s->setMultiLine(false);
@@ -65,7 +66,7 @@ void EquipDetailScene::deleteWidgets() {
 }
 
 bool EquipDetailScene::getRectByResId(orect& rect, int id) {
-  CABase* e = getBaseInLayout(0, id);
+  CABase* e = heroitem::element(this, 0, id);
   if (!e) return false;
   rect = orect(e->getX(), e->getY(), e->getX() + e->getWidth(), e->getY() + e->getHeight());
   return true;
@@ -85,7 +86,7 @@ void EquipDetailScene::place(Component* c, int rectId) {
 void EquipDetailScene::init() {
   const int rows[3] = {kNameColourRow, kDescriptionColourRow, kValueColourRow};
   for (int i = 0; i < 3; ++i)
-    TableDataSearcher::searchValue(getProject(), kColourTable, rows[i], kColourColumn, DTYPE_INT,
+    TableDataSearcher::searchValue(getProject(), kColourTable, rows[i], kEquipColourColumn, DTYPE_INT,
                                    m_colours[i]);
   orect r;
   if (getRectByResId(r, kIconRect)) {
@@ -96,7 +97,7 @@ void EquipDetailScene::init() {
     append(m_icon);
   }
   if (getRectByResId(r, kNameRect)) {
-    m_name = lineText(r, m_record.equipName, m_colours[0]);
+    m_name = equipText(r, m_record.equipName, m_colours[0]);
     append(m_name);
   }
   int step = m_record.quality + (m_record.iEvolutionLevel > 0 ? 1 : 0);
@@ -108,7 +109,7 @@ void EquipDetailScene::init() {
   const int typeAction = m_record.equipType == 0   ? kWeaponTypeAction
                          : m_record.equipType == 1 ? kArmourTypeAction
                                                    : kSpecialTypeAction;
-  if (CABase* types = packageSprite(getProject(), kTypeSprite))
+  if (CABase* types = heroitem::sprite(this, kTypeSprite))
     m_type = copyAction(types->GetAction(typeAction), getProject());
   place(m_type, kTypeRect);
   m_attribute = searchTableByColumn(kAttributeTable, m_record.equipType, 1, 0);
@@ -117,7 +118,7 @@ void EquipDetailScene::init() {
     const int value = m_record.equipType == 0   ? m_record.equipAttack
                       : m_record.equipType == 1 ? m_record.equipDefense
                                                 : m_record.equipHP;
-    m_value = lineText(r, std::to_string(value), m_colours[2]);
+    m_value = equipText(r, std::to_string(value), m_colours[2]);
     append(m_value);
   }
   if (getRectByResId(r, kDescriptionRect)) {

@@ -5,6 +5,7 @@
 #include "client/Scene/Equipment/EquipDetailScene.h"
 #include "client/Scene/Equipment/EquipModel.h"
 #include "client/Scene/Heros/HeroDetailScene.h"
+#include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/Skill/SkillDetailScene.h"
 #include "client/Scene/Skill/SkillModel.h"
@@ -14,7 +15,6 @@ namespace zelframe {
 
 namespace detailcreator {
 const char* const kLordDetailToast = "主公详情请到主公界面查看";
-constexpr float kToastSeconds = 1.0f;
 constexpr int kSkillFound = 1;
 constexpr int kPreviewLevel = 1, kPreviewRank = 0;
 }  // namespace detailcreator
@@ -74,9 +74,7 @@ StudioDialog* DetailSceneCreator::showDetailScene(Component*, int id, int kind) 
         dialog = new SkillDetailScene(skill);
       break;
     }
-    case kOwnedLord:
-      Toast::show(ZAduzev::G_CodeConverter::toGbk(kLordDetailToast), kToastSeconds, 0.0f);
-      break;
+    case kOwnedLord: heroitem::toastUtf8(kLordDetailToast); break;
     default: break;
   }
   showOnRoot(dialog);

@@ -12,6 +12,7 @@
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Heros/model/HeroParam.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/AbstractIcon.h"
@@ -24,7 +25,6 @@ namespace zelframe {
 
 namespace herodetail {
 
-const char* const kHerosPackage = "Heros.pakx";
 // Table 0 of "Character.pakx": icon id in column 0, the detail picture in 3.
 constexpr int kPictureTable = 0, kPictureKeyColumn = 0, kPictureColumn = 3;
 constexpr unsigned kLevelColour = 0xFFFFF799, kWhite = 0xFFFFFFFF, kDestinyColour = 0xFF659F92;
@@ -53,6 +53,7 @@ StringItem* whiteText(CABase const* element, std::string const& text, unsigned c
 }  // namespace herodetail
 
 using namespace herodetail;
+using heroitem::kHerosPackage;
 
 // ---- BaseInfo
 
@@ -178,7 +179,7 @@ HeroDetailScene::~HeroDetailScene() {
   ResManager::sharedInstance()->releaseRes(kCharacterPackage);
 }
 
-CABase* HeroDetailScene::element(int layer, int id) { return getBaseInLayout(layer, id); }
+CABase* HeroDetailScene::element(int layer, int id) { return heroitem::element(this, layer, id); }
 
 void HeroDetailScene::init() {
   CScene* scene = getScene();
@@ -195,7 +196,7 @@ void HeroDetailScene::init() {
   CSprite* border = dynamic_cast<CSprite*>(element(1, kBorderSprite));
   if (border) border->setFocusable(false);
   setHeadBackBorder(m_characters, element(0, 2), border, &head);
-  setJob(element(0, 3), packageSprite(getProject(), kJobSprite), m_hero->profession);
+  setJob(element(0, 3), heroitem::sprite(this, kJobSprite), m_hero->profession);
   setQuality(element(0, 9), element(0, 11), packageSprite(m_characters, kQualitySprite),
              packageSprite(m_characters, kRankSprite), m_hero->rank > 0, m_hero->rank);
   if (m_state != SCENE_STATE_ATLAS) {

@@ -1,5 +1,9 @@
 #include "client/Scene/Heros/HeroItem.h"
 
+#include <set>
+
+#include "ZEL_Framework/framework/util/zelLog.h"
+
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
@@ -14,8 +18,44 @@
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/HeroFactory.h"
+#include "client/Scene/Util/Toast.h"
 
 namespace zelframe {
+
+namespace heroitem {
+const char* const kHerosPackage = "Heros.pakx";
+constexpr float kToastSeconds = 1.0f;
+const char* const kHeroLogTag = "Heros";
+
+void toast(const std::string& text) { Toast::show(text, kToastSeconds, 0.0f); }
+
+void toastUtf8(const char* text) { toast(ZAduzev::G_CodeConverter::toGbk(text)); }
+
+namespace {
+// Once per package, kind and id.
+void missing(StudioWindow* window, const char* kind, int layer, int id) {
+  static std::set<std::string> logged;
+  const std::string path = window->getPath();
+  const std::string key = path + " " + kind + " " + std::to_string(layer) + ":" + std::to_string(id);
+  if (!logged.insert(key).second) return;
+  log(kHeroLogTag, "%s has no %s %d:%d; that part is left out", path.c_str(), kind, layer, id);
+}
+}  // namespace
+
+CABase* element(StudioWindow* window, int layer, int id) {
+  if (!window) return nullptr;
+  CABase* e = window->getBaseInLayout(layer, id);
+  if (!e) missing(window, "layout element", layer, id);
+  return e;
+}
+
+CSprite* sprite(StudioWindow* window, int id) {
+  if (!window) return nullptr;
+  CSprite* s = packageSprite(window->getProject(), id);
+  if (!s) missing(window, "sprite", 0, id);
+  return s;
+}
+}  // namespace heroitem
 
 using namespace heroitem;
 
@@ -41,11 +81,9 @@ CAction* copyFrame(CAction* frame, CSprite const* owner) {
 
 CProject* windowProject(StudioWindow* window) { return window ? window->getProject() : nullptr; }
 
-CSprite* windowSprite(StudioWindow* window, int id) { return packageSprite(windowProject(window), id); }
+CSprite* windowSprite(StudioWindow* window, int id) { return heroitem::sprite(window, id); }
 
-CABase* layoutElement(StudioWindow* window, int id) {
-  return window ? window->getBaseInLayout(0, id) : nullptr;
-}
+CABase* layoutElement(StudioWindow* window, int id) { return heroitem::element(window, 0, id); }
 
 CProject* takeCharacters() { return ResManager::sharedInstance()->loadRes(kCharacterPackage); }
 
@@ -331,22 +369,47 @@ void SelectMarks::show(bool checked) {
   if (empty) empty->setVisible(!checked);
 }
 
-// ---- HeroSelectItem
+// ---- the selection rows
+
+SelectItemBase::~SelectItemBase() { removeMarks(this, m_marks); }
+
+void SelectItemBase::makeMarks(StudioWindow* window, SEL_ComponentAction callback) {
+  m_marks.make(this, windowProject(window));
+  for (CSprite* mark : {m_marks.check, m_marks.empty})
+    if (mark) mark->registerItemActionCallback(this, callback);
+}
+
+void SelectItemBase::appendMarks() {
+  for (CSprite* mark : {m_marks.check, m_marks.empty})
+    if (mark && getComponentIndexOf(mark) < 0) append(mark);
+}
+
+void SelectItemBase::setChecked(CABase* element, CSprite*, CSprite*, bool checked) {
+  m_checked = checked;
+  m_markElement = element;
+  m_marks.place(this, getRelativeX(element), getRelativeY(element), checked);
+}
+
+void SelectItemBase::setChecked(bool checked) {
+  setChecked(m_markElement, m_marks.check, m_marks.empty, checked);
+}
+
+bool SelectItemBase::isEmptyMark(ZelNode* clicked) const {
+  return clicked && clicked == static_cast<ZelNode*>(m_marks.empty);
+}
+
+void SelectItemBase::showChecked(bool checked) {
+  m_checked = checked;
+  m_marks.show(checked);
+}
 
 HeroSelectItem::HeroSelectItem(THeroParam* hero) : m_hero(hero), m_characters(takeCharacters()) {}
 
-HeroSelectItem::~HeroSelectItem() {
-  removeMarks(this, m_marks);
-  releaseCharacters();
-}
+HeroSelectItem::~HeroSelectItem() { releaseCharacters(); }
 
 void HeroSelectItem::init(StudioWindow* window, CProject*, CABase* itemArea) {
   setItemArea(itemArea);
-  m_marks.make(this, windowProject(window));
-  for (CSprite* mark : {m_marks.check, m_marks.empty})
-    if (mark)
-      mark->registerItemActionCallback(this,
-                                       static_cast<SEL_ComponentAction>(&HeroSelectItem::selectCallback));
+  makeMarks(window, static_cast<SEL_ComponentAction>(&HeroSelectItem::selectCallback));
   if (window && m_hero) {
     setBg(copySprite(windowSprite(window, kBackgroundSprite)));
     THeroHeadParam head;
@@ -362,18 +425,7 @@ void HeroSelectItem::init(StudioWindow* window, CProject*, CABase* itemArea) {
                m_hero->rank > 0);
     setChecked(layoutElement(window, 18), m_marks.check, m_marks.empty, false);
   }
-  for (CSprite* mark : {m_marks.check, m_marks.empty})
-    if (mark && getComponentIndexOf(mark) < 0) append(mark);
-}
-
-void HeroSelectItem::setChecked(CABase* element, CSprite*, CSprite*, bool checked) {
-  m_checked = checked;
-  m_markElement = element;
-  m_marks.place(this, getRelativeX(element), getRelativeY(element), checked);
-}
-
-void HeroSelectItem::setChecked(bool checked) {
-  setChecked(m_markElement, m_marks.check, m_marks.empty, checked);
+  appendMarks();
 }
 
 void HeroSelectItem::setNotify(Component* target, Notify handler) {
@@ -382,29 +434,20 @@ void HeroSelectItem::setNotify(Component* target, Notify handler) {
 }
 
 bool HeroSelectItem::selectCallback(ZelNode* clicked, ZelNode*) {
-  const bool checked = clicked && clicked == static_cast<ZelNode*>(m_marks.empty);
+  const bool checked = isEmptyMark(clicked);
   if (m_target && m_notify && (m_target->*m_notify)(this, m_hero, checked)) {
     m_checked = false;
     return true;
   }
-  m_checked = checked;
-  m_marks.show(checked);
+  showChecked(checked);
   return true;
 }
 
-// ---- SoulSelectItem
-
 SoulSelectItem::SoulSelectItem(TSoulParam* soul) : m_soul(soul) {}
-
-SoulSelectItem::~SoulSelectItem() { removeMarks(this, m_marks); }
 
 void SoulSelectItem::init(StudioWindow* window, CProject*, CABase* itemArea) {
   setItemArea(itemArea);
-  m_marks.make(this, windowProject(window));
-  for (CSprite* mark : {m_marks.check, m_marks.empty})
-    if (mark)
-      mark->registerItemActionCallback(this,
-                                       static_cast<SEL_ComponentAction>(&SoulSelectItem::selectCallback));
+  makeMarks(window, static_cast<SEL_ComponentAction>(&SoulSelectItem::selectCallback));
   if (!window || !m_soul) return;
   setBg(copySprite(windowSprite(window, kBackgroundSprite)));
   THeroHeadParam head;
@@ -421,26 +464,15 @@ void SoulSelectItem::init(StudioWindow* window, CProject*, CABase* itemArea) {
   setSoulCountRecruit(layoutElement(window, 13), soulCountText(format, m_soul->tSoul.iSoulNum), colour);
 }
 
-void SoulSelectItem::setChecked(CABase* element, CSprite*, CSprite*, bool checked) {
-  m_checked = checked;
-  m_markElement = element;
-  m_marks.place(this, getRelativeX(element), getRelativeY(element), checked);
-}
-
-void SoulSelectItem::setChecked(bool checked) {
-  setChecked(m_markElement, m_marks.check, m_marks.empty, checked);
-}
-
 void SoulSelectItem::setNotify(Component* target, Notify handler) {
   m_target = target;
   m_notify = handler;
 }
 
 bool SoulSelectItem::selectCallback(ZelNode* clicked, ZelNode*) {
-  const bool checked = clicked && clicked == static_cast<ZelNode*>(m_marks.empty);
+  const bool checked = isEmptyMark(clicked);
   if (m_target && m_notify && (m_target->*m_notify)(m_soul ? m_soul->soulID : 0, checked)) {
-    m_checked = checked;
-    m_marks.show(checked);
+    showChecked(checked);
     return true;
   }
   m_checked = false;

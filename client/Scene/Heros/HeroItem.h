@@ -21,8 +21,21 @@ struct THeroHeadParam;
 struct THeroParam;
 struct TSoulParam;
 
-// Sprite objects of "Heros.pakx" the rows use.
 namespace heroitem {
+// The package of every hero screen.
+extern const char* const kHerosPackage;
+// The hero screens' toasts: held 1 s, shown at once; `text` in the
+// engine's encoding.
+void toast(const std::string& text);
+// The same from UTF-8.
+void toastUtf8(const char* text);
+// Layout element `id` of the window's layer, or null; a missing one is
+// logged once, and the screen goes on without that part.
+CABase* element(StudioWindow* window, int layer, int id);
+// Sprite object `id` of the window's package, likewise.
+CSprite* sprite(StudioWindow* window, int id);
+
+// Sprite objects of "Heros.pakx" the rows use.
 constexpr int kDefenceIconSprite = 31, kAttackIconSprite = 32, kHpIconSprite = 33;
 constexpr int kJobSprite = 22, kBackgroundSprite = 23, kEvolveSprite = 15, kTrainSprite = 29;
 constexpr int kRecruitSprite = 14, kCheckSprite = 30, kEmptySprite = 47;
@@ -141,7 +154,32 @@ class SelectMarks {
   CSprite* empty = nullptr;
 };
 
-class HeroSelectItem : public HeroItem {
+// What both selection rows share: the two marks, the checked flag and
+// the element that places the marks.
+class SelectItemBase : public HeroItem {
+ public:
+  void setChecked(bool checked);
+  void setChecked(CABase* element, CSprite* check, CSprite* empty, bool checked);
+  bool isChecked() const { return m_checked; }
+  CSprite* getCheckMark() const { return m_marks.check; }
+  CSprite* getEmptyMark() const { return m_marks.empty; }
+
+ protected:
+  ~SelectItemBase() override;
+  // Copies of sprites 30 and 47 of the window's package, tapped into
+  // `callback` of this row.
+  void makeMarks(StudioWindow* window, SEL_ComponentAction callback);
+  void appendMarks();
+  bool isEmptyMark(ZelNode* clicked) const;
+  void showChecked(bool checked);
+
+  SelectMarks m_marks;
+  bool m_checked = false;
+  CABase* m_markElement = nullptr;
+  Component* m_target = nullptr;
+};
+
+class HeroSelectItem : public SelectItemBase {
  public:
   // True refuses the change.
   typedef bool (Component::*Notify)(HeroSelectItem* row, THeroParam* hero, bool checked);
@@ -149,48 +187,29 @@ class HeroSelectItem : public HeroItem {
   explicit HeroSelectItem(THeroParam* hero);
   ~HeroSelectItem() override;
   void init(StudioWindow* window, CProject* project, CABase* itemArea);
-  void setChecked(bool checked);
-  void setChecked(CABase* element, CSprite* check, CSprite* empty, bool checked);
   void setNotify(Component* target, Notify handler);
   bool selectCallback(ZelNode* clicked, ZelNode* data);
-  bool isChecked() const { return m_checked; }
   THeroParam* getHero() const { return m_hero; }
-  CSprite* getCheckMark() const { return m_marks.check; }
-  CSprite* getEmptyMark() const { return m_marks.empty; }
 
  private:
   THeroParam* m_hero;
-  SelectMarks m_marks;
-  bool m_checked = false;
-  CABase* m_markElement = nullptr;
-  Component* m_target = nullptr;
   Notify m_notify = nullptr;
   CProject* m_characters;
 };
 
-class SoulSelectItem : public HeroItem {
+class SoulSelectItem : public SelectItemBase {
  public:
   // True accepts the change.
   typedef bool (Component::*Notify)(int soulID, bool checked);
 
   explicit SoulSelectItem(TSoulParam* soul);
-  ~SoulSelectItem() override;
   void init(StudioWindow* window, CProject* project, CABase* itemArea);
-  void setChecked(bool checked);
-  void setChecked(CABase* element, CSprite* check, CSprite* empty, bool checked);
   void setNotify(Component* target, Notify handler);
   bool selectCallback(ZelNode* clicked, ZelNode* data);
-  bool isChecked() const { return m_checked; }
   TSoulParam* getSoul() const { return m_soul; }
-  CSprite* getCheckMark() const { return m_marks.check; }
-  CSprite* getEmptyMark() const { return m_marks.empty; }
 
  private:
   TSoulParam* m_soul;
-  SelectMarks m_marks;
-  bool m_checked = false;
-  CABase* m_markElement = nullptr;
-  Component* m_target = nullptr;
   Notify m_notify = nullptr;
 };
 

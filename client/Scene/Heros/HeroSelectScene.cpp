@@ -24,16 +24,12 @@
 namespace zelframe {
 
 namespace heroselect {
-const char* const kHerosPackage = "Heros.pakx";
 const char* const kCountDigits = "0123456789(/)";
 const char* const kHeroInfoError = "抱歉，英雄信息出错了";
 const char* const kDeployedRefused = "主公请注意，不能选择上阵的英雄";
 const char* const kMaximumReached = "英雄选择数量已经达到最大值";
-constexpr float kToastSeconds = 1.0f;
 constexpr unsigned kEmptyFill = 0xFFB5B29C, kEmptyStroke = 0xFFEFEAD6;
 constexpr int kEmptyStrokeWidth = 2;
-
-void toast(const char* utf8) { Toast::show(ZAduzev::G_CodeConverter::toGbk(utf8), kToastSeconds, 0.0f); }
 
 bool contains(const std::vector<int>& ids, int id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -43,15 +39,15 @@ auto keys(const THeroParam* h) {
   return std::make_tuple(h->category, h->rank, h->level, h->experience, h->heroID);
 }
 
-CABase* layoutElement(StudioWindow* w, int id) { return w->getBaseInLayout(0, id); }
+CABase* selectElement(StudioWindow* w, int id) { return heroitem::element(w, 0, id); }
 
 // The count display over the package's digits, "(count/maximum)".
 ImageText* makeCountDisplay(StudioWindow* w, int elementId) {
-  CSprite* digits = packageSprite(w->getProject(), HeroSelectScene::kDigitsSprite);
+  CSprite* digits = heroitem::sprite(w, HeroSelectScene::kDigitsSprite);
   if (!digits) return nullptr;
   auto* t = new ImageText(kCountDigits, digits);
   t->setAlign(ImageText::ALIGN_LEFT);
-  if (CABase* e = layoutElement(w, elementId)) t->setPosition(e->getX(), e->getY());
+  if (CABase* e = selectElement(w, elementId)) t->setPosition(e->getX(), e->getY());
   t->setFocusable(false);
   w->append(t);
   w->addToRecycleList(t);
@@ -65,15 +61,15 @@ void showCount(ImageText* display, int count, int maximum) {
 
 // The rows' bounds: x relative to the list, y and size of the row element.
 void boundRow(StudioWindow* w, Component* row, int listId, int rowId) {
-  CABase* list = layoutElement(w, listId);
-  CABase* e = layoutElement(w, rowId);
+  CABase* list = selectElement(w, listId);
+  CABase* e = selectElement(w, rowId);
   if (!e) return;
   row->initBound(e->getX() - (list ? list->getX() : 0), e->getY(), e->getWidth(), e->getHeight());
 }
 
 List* makeList(StudioWindow* w, int listId, const std::vector<Component*>& rows) {
   auto* list = new List();
-  if (CABase* e = layoutElement(w, listId))
+  if (CABase* e = selectElement(w, listId))
     list->initBound(e->getX(), e->getY(), e->getWidth(), e->getHeight());
   list->setList(List::IMPLICIT, rows);
   return list;
@@ -85,6 +81,8 @@ void returnToCaller() {
 }  // namespace heroselect
 
 using namespace heroselect;
+using heroitem::kHerosPackage;
+using heroitem::toastUtf8;
 
 bool HeroComparator1(const THeroParam* a, const THeroParam* b) { return keys(a) > keys(b); }
 
@@ -144,7 +142,7 @@ void HeroSelectScene::init(char const* emptyText) {
   CABase* panel = scene ? scene->GetSprite(kEmptyPanelSprite) : nullptr;
   if (panel) panel->setVisible(false);
   if (emptyText && *emptyText) {
-    CABase* e = layoutElement(this, kEmptyTextElement);
+    CABase* e = selectElement(this, kEmptyTextElement);
     m_emptyItem = HeroFactory::makeSingleStrokeText(e, emptyText, (int)kEmptyFill, (int)kEmptyStroke,
                                                     kEmptyStrokeWidth);
     if (e) m_emptyItem->setPosition(e->getX() + (e->getWidth() - m_emptyItem->getWidth()) / 2, e->getY());
@@ -177,7 +175,7 @@ void HeroSelectScene::createList() {
       auto* row = new HeroSelectItem(hero);
       row->setNotify(this, static_cast<HeroSelectItem::Notify>(&HeroSelectScene::heroItemSel));
       boundRow(this, row, kListElement, kRowElement);
-      row->init(this, m_characters, layoutElement(this, kRowElement));
+      row->init(this, m_characters, selectElement(this, kRowElement));
       if (contains(m_ticked, hero->gHeroID)) row->setChecked(true);
       m_rows.push_back(row);
       rows.push_back(row);
@@ -194,11 +192,11 @@ void HeroSelectScene::setSelectionNum() {
 bool HeroSelectScene::heroItemSel(HeroSelectItem* row, THeroParam* hero, bool ticked) {
   PLAY_EFFECT(Press_EFFECT);
   if (!hero) {
-    toast(kHeroInfoError);
+    toastUtf8(kHeroInfoError);
     return true;
   }
   if (m_refuseDeployed && hero->hasBattlePos()) {
-    toast(kDeployedRefused);
+    toastUtf8(kDeployedRefused);
     return true;
   }
   m_count += ticked ? 1 : -1;
@@ -210,7 +208,7 @@ bool HeroSelectScene::heroItemSel(HeroSelectItem* row, THeroParam* hero, bool ti
     return false;
   }
   if (m_count > m_maximum) {
-    toast(kMaximumReached);
+    toastUtf8(kMaximumReached);
     m_count -= 1;
     return true;
   }
@@ -306,7 +304,7 @@ void SoulSelectScene::createList() {
       auto* row = new SoulSelectItem(soul);
       row->setNotify(this, static_cast<SoulSelectItem::Notify>(&SoulSelectScene::soulItemSel));
       boundRow(this, row, kListElement, kRowElement);
-      row->init(this, m_characters, layoutElement(this, kRowElement));
+      row->init(this, m_characters, selectElement(this, kRowElement));
       if (contains(m_ticked, soul->soulID)) row->setChecked(true);
       m_rows.push_back(row);
       rows.push_back(row);
@@ -324,7 +322,7 @@ bool SoulSelectScene::soulItemSel(int, bool ticked) {
   PLAY_EFFECT(Press_EFFECT);
   m_count += ticked ? 1 : -1;
   if (m_count > m_maximum) {
-    toast(kMaximumReached);
+    toastUtf8(kMaximumReached);
     m_count -= 1;
     return false;
   }

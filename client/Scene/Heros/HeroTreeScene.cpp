@@ -7,6 +7,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Heros/HeroDetailScene.h"
+#include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Heros/HerosController.h"
 #include "client/Scene/Icon/HeroIcon.h"
 #include "client/Scene/Util/Toast.h"
@@ -16,23 +17,21 @@
 namespace zelframe {
 
 namespace heroatlas {
-const char* const kHerosPackage = "Heros.pakx";
 const char* const kNoIconToast = "英雄谱找不到图标";
 const char* const kNoGeneralToast = "英雄谱找不到英雄信息";
 const char* const kChartFailedToast = "主公，获取英雄图鉴信息失败，请重试。";
-constexpr float kToastSeconds = 1.0f;
 constexpr int kGeneralSlot = 0;
 
-void toast(const char* utf8) { Toast::show(ZAduzev::G_CodeConverter::toGbk(utf8), kToastSeconds, 0.0f); }
-
 orect elementRect(StudioWindow* w, int id) {
-  CABase* e = w->getBaseInLayout(0, id);
+  CABase* e = heroitem::element(w, 0, id);
   if (!e) return orect(0, 0, 0, 0);
   return orect(e->getX(), e->getY(), e->getX() + e->getWidth(), e->getY() + e->getHeight());
 }
 }  // namespace heroatlas
 
 using namespace heroatlas;
+using heroitem::kHerosPackage;
+using heroitem::toastUtf8;
 
 HeroTreeScene::HeroTreeScene() : m_characters(ResManager::sharedInstance()->loadRes(kCharacterPackage)) {
   setProject(ResManager::sharedInstance()->loadRes(kHerosPackage));
@@ -114,14 +113,14 @@ bool HeroTreeScene::heroHeadCallback(ZelNode* sender, ZelNode* head) {
   // Item actions hand the tapped head over first.
   Component* icon = dynamic_cast<Component*>(head ? head : sender);
   if (!icon) {
-    toast(kNoIconToast);
+    toastUtf8(kNoIconToast);
     return true;
   }
   DBSearcher* db = DBSearcher::sharedInstance();
   GameDBConfigProto::TGeneral* general =
       db ? db->searchHeroGeneral(icon->getIntValue(kGeneralSlot)) : nullptr;
   if (!general) {
-    toast(kNoGeneralToast);
+    toastUtf8(kNoGeneralToast);
     return true;
   }
   m_detail = THeroParam();
@@ -141,7 +140,7 @@ void HeroTreeScene::replaySuccess() {
   if (!m_refresh) return;
   if (m_repeated) {
     m_repeated = false;
-    toast(kChartFailedToast);
+    toastUtf8(kChartFailedToast);
     return;
   }
   m_repeated = true;

@@ -6,6 +6,7 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
@@ -43,7 +44,7 @@ SkillDetailScene::SkillDetailScene(_TSkillPara* record)
 SkillDetailScene::~SkillDetailScene() { ResManager::sharedInstance()->releaseRes(kSkillPackage); }
 
 bool SkillDetailScene::getRectByResId(orect& rect, int id) {
-  CABase* e = getBaseInLayout(0, id);
+  CABase* e = heroitem::element(this, 0, id);
   if (!e) return false;
   rect = orect(e->getX(), e->getY(), e->getX() + e->getWidth(), e->getY() + e->getHeight());
   return true;

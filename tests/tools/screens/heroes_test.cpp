@@ -64,7 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
                            {{610, 910, kGround, "page"},
                             {70, 165, kGreenBorder, "first head's border"},
                             {10, 10, kBlack, "outside"}}},
-                      selection("hero-select"), selection("soul-select")),
+                      selection("hero-select"), selection("soul-select"),
+                      Case{"hero-training",
+                           {{5, 990, kGround, "ground"},
+                            {24, 24, kClose, "back sprite"},
+                            {504, 24, kBrown, "help sprite"},
+                            {224, 784, kOk, "train sprite, enabled"},
+                            {44, 564, kKnob, "switch knob on the left"},
+                            {62, 572, kOk, "marker of the chosen kind"},
+                            {249, 572, kOff, "marker of the doubled kind"}},
+                           {{220, 780, 200, 64, kOk, "train"}, {20, 20, 120, 56, kClose, "back"}}}),
     caseName);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Heros/HeroSelectScene.h"
 #include "client/Scene/Heros/HeroTreeScene.h"
+#include "client/Scene/Heros/RaiseScene.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "tools/screens/Stage.h"
 
@@ -107,6 +108,9 @@ const bool registered[] = {
                             }),
     screens::registerScreen("soul-select",
                             [](screens::Stage& s) { s.adopt(new SoulSelectScene(-1, {}, {}, 5)); }),
+    screens::registerScreen(
+        "hero-training",
+        [](screens::Stage& s) { s.adopt(new RaiseScene(HeroModel::getHeroParam(kRank2Hero))); }),
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/platform/zelLogout.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Icon/HeroIcon.h"
@@ -195,6 +197,28 @@ TEST_F(HeroRows, ASoulRowIsCheckedOnlyWhenItsHandlerAccepts) {
   ASSERT_NE(row.getSoulCountText(), nullptr);
   EXPECT_EQ(utf8(row.getSoulCountText()->getString()), "集齐10个魂魄可招募");
   EXPECT_EQ(row.getSoulCountText()->getFrontColor(), (int)0xFFEEC600);
+}
+
+TEST_F(HeroRows, AMissingLayoutElementLeavesItsPartOutAndIsLoggedOnce) {
+  std::vector<std::string> lines;
+  zelframe::setLogHook([&](int, const char* tag, const char* text) {
+    if (std::string(tag).find("Heros") != std::string::npos) lines.push_back(text);
+  });
+  // The soul selection scene has no elements 15 to 18 of a hero row.
+  HerosWindow w(kSoulScene);
+  for (int id : {kRank2, kLoneGeneral}) {
+    HeroSelectItem row(hero(id));
+    row.init(&w.window, nullptr, w.element(9));
+    EXPECT_NE(row.getNameText(), nullptr);
+  }
+  zelframe::flushLog();
+  zelframe::setLogHook(nullptr);
+  std::vector<std::string> missing;
+  for (const std::string& l : lines)
+    if (l.find("layout element 0:1") != std::string::npos) missing.push_back(l);
+  // Elements 15, 16, 17 and 18, once each for both rows.
+  EXPECT_EQ(missing.size(), 4u) << testing::PrintToString(lines);
+  for (const std::string& l : missing) EXPECT_NE(l.find("Heros.pakx"), std::string::npos) << l;
 }
 
 TEST(SoulCountText, FillsOneIntegerAndNeverFormatsTheRest) {
