@@ -156,7 +156,7 @@ bool AnaLocalStrategy::setEncodeData(const Bytes& data) {
   return coder.ok();
 }
 
-void AnaLocalStrategy::initLocalObjWithHixBuffer(analyticsoyb::VnyReader* jin) {
+void AnaLocalStrategy::initLocalObjWithHixBuffer(AnaWyzInputStream* jin) {
   if (!jin) return;
   strategy::CommonStrategy wire;
   try {

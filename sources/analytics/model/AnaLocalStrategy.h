@@ -12,6 +12,7 @@
 #include <string>
 
 #include "sources/analytics/persist/AnalyticsPersistObject.h"
+#include "sources/common/model/AnaHixProtocols.h"
 #include "sources/common/utils/AnaWyzStream.h"
 
 namespace vny {
@@ -39,7 +40,7 @@ struct AnaModuleStrategy {
   bool needDetail = false;
 };
 
-class AnaLocalStrategy : public AnalyticsPersistObject {
+class AnaLocalStrategy : public AnalyticsPersistObject, public AnaLocalObjInitWithHixProtocol {
  public:
   AnaLocalStrategy();
 
@@ -58,7 +59,7 @@ class AnaLocalStrategy : public AnalyticsPersistObject {
   bool setEncodeData(const Bytes& data) override;
   // Fills it from the server's structure; a decode error is logged and
   // leaves it as it was.
-  void initLocalObjWithHixBuffer(analyticsoyb::VnyReader* jin);
+  void initLocalObjWithHixBuffer(AnaWyzInputStream* jin) override;
 
   int uploadStrategy = 3;
   bool enforceQuery = false;

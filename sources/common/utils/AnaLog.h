@@ -100,6 +100,7 @@ class AnaFileBufferLog : public AnaBufferedLog {
 class AnaUploadBufferLog : public AnaBufferedLog {
  public:
   static AnaUploadBufferLog* sharedInstance();
+  static const int kDefaultUploadDuration = 600;
   using Sender = std::function<void(const std::string& lines)>;
   static void setUploadSender(Sender sender);
 
@@ -111,7 +112,7 @@ class AnaUploadBufferLog : public AnaBufferedLog {
 
  private:
   AnaUploadBufferLog() = default;
-  std::atomic<int> m_uploadDuration{600};
+  std::atomic<int> m_uploadDuration{kDefaultUploadDuration};
 };
 
 }  // namespace vny
