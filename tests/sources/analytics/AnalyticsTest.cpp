@@ -18,21 +18,13 @@
 #include "sources/common/AnalyticsOperationCenter.h"
 #include "sources/common/model/NSRequestPackage.h"
 #include "sources/common/network/VnyNetFixture.h"
+#include "sources/analytics/persist/NamedRecord.h"
 #include "support/clock/FakeClock.h"
 
 namespace vnytest {
 namespace {
 
 const int kRecordType = 2;
-
-struct NamedRecord : vny::AnalyticsPersistObject {
-  std::string name;
-  std::optional<vny::Bytes> encodeData() const override { return vny::Bytes(name.begin(), name.end()); }
-  bool setEncodeData(const vny::Bytes& data) override {
-    name.assign(data.begin(), data.end());
-    return true;
-  }
-};
 
 // The event module's record package, as a stand-in: it keeps the records
 // of its type and writes their names.

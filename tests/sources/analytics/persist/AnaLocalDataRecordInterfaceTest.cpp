@@ -9,6 +9,7 @@
 #include "compat/foundation/RunLoop.h"
 #include "sources/VnyFixture.h"
 #include "sources/analytics/persist/AnaSqlitePersistHandler.h"
+#include "sources/analytics/persist/NamedRecord.h"
 #include "support/clock/FakeClock.h"
 
 namespace vnytest {
@@ -19,15 +20,6 @@ using vny::AnaLocalDataRecordInterface;
 using vny::PersistObjectPtr;
 
 const int kRecordType = 2;
-
-struct NamedRecord : vny::AnalyticsPersistObject {
-  std::string name;
-  std::optional<vny::Bytes> encodeData() const override { return vny::Bytes(name.begin(), name.end()); }
-  bool setEncodeData(const vny::Bytes& data) override {
-    name.assign(data.begin(), data.end());
-    return true;
-  }
-};
 
 std::shared_ptr<NamedRecord> rec(const std::string& name, int priority) {
   auto r = std::make_shared<NamedRecord>();
