@@ -26,7 +26,7 @@ const char* const kRequestTypeName = "common.RequestPackage";
 // one number twice, which nothing depends on.
 std::atomic<int> g_requestId{0};
 
-void fail(fnd::NSError* error, int code, const std::string& description) {
+void packFailure(fnd::NSError* error, int code, const std::string& description) {
   AnaErrorPopulator::populateError(error, code, description);
 }
 
@@ -45,15 +45,15 @@ std::optional<fnd::Bytes> AnaHixWrapHelper::createReqData(
     const std::optional<std::string>& reqService, const std::optional<std::string>& reqFunc, int zipAlg,
     int encAlg, const std::optional<std::string>& encKey, fnd::NSError* error) {
   if (!reqKey) {
-    fail(error, kAnaErrNilArgument, "error requestKey is nil ");
+    packFailure(error, kAnaErrNilArgument, "error requestKey is nil ");
     return std::nullopt;
   }
   if (!reqService) {
-    fail(error, kAnaErrNilArgument, "error requestService is nil ");
+    packFailure(error, kAnaErrNilArgument, "error requestService is nil ");
     return std::nullopt;
   }
   if (!reqFunc) {
-    fail(error, kAnaErrNilArgument, "error requestFunc is nil ");
+    packFailure(error, kAnaErrNilArgument, "error requestFunc is nil ");
     return std::nullopt;
   }
   common::RequestPackage model;
@@ -61,7 +61,7 @@ std::optional<fnd::Bytes> AnaHixWrapHelper::createReqData(
     if (package) package->createHIXModel(&model);
   } catch (const std::exception& e) {
     vnyLog("ERROR: create hix request protocol meet crash %s", e.what());
-    fail(error, kAnaErrException, formatted("error create req hix model %s", e.what()));
+    packFailure(error, kAnaErrException, formatted("error create req hix model %s", e.what()));
     return std::nullopt;
   }
   if (!model.sBuffer.empty()) {
@@ -72,21 +72,21 @@ std::optional<fnd::Bytes> AnaHixWrapHelper::createReqData(
     fnd::Bytes body(model.sBuffer.begin(), model.sBuffer.end());
     AnaZip* zipper = AnaZipUtil::getAnaZipUtil(zipAlg);
     if (!zipper) {
-      fail(error, kAnaErrUtil, "error got zip util");
+      packFailure(error, kAnaErrUtil, "error got zip util");
       return std::nullopt;
     }
     std::optional<fnd::Bytes> zipped = zipper->zip(body);
     model.zipType = char(zipAlg);
     AnaEncrypt* cipher = AnaEncryptUtil::getEncrypt(encAlg);
     if (!cipher) {
-      fail(error, kAnaErrUtil, "error got encrypt util");
+      packFailure(error, kAnaErrUtil, "error got encrypt util");
       return std::nullopt;
     }
     std::optional<fnd::Bytes> sealed = cipher->encrypt(zipped ? *zipped : body, key);
     model.encryType = char(encAlg);
     if (!sealed) {
       vnyLog("ERROR: error encrypt or zip data");
-      fail(error, kAnaErrUtil, "error encrypt or zip data");
+      packFailure(error, kAnaErrUtil, "error encrypt or zip data");
       return std::nullopt;
     }
     model.sBuffer.assign(sealed->begin(), sealed->end());
@@ -102,7 +102,7 @@ std::optional<fnd::Bytes> AnaHixWrapHelper::createReqData(
     return fnd::Bytes(encoded.begin(), encoded.end());
   } catch (const std::exception& e) {
     vnyLog("ERROR: create hix request protocol meet crash %s", e.what());
-    fail(error, kAnaErrException, formatted("error encode req packet %s", e.what()));
+    packFailure(error, kAnaErrException, formatted("error encode req packet %s", e.what()));
     return std::nullopt;
   }
 }
@@ -111,7 +111,7 @@ int AnaHixWrapHelper::createRespPkg(common::ResponsePackage* model, const fnd::B
                                     const std::optional<std::string>& rspKey,
                                     const std::optional<std::string>& encPubKey, fnd::NSError* error) {
   if (!rspKey) {
-    fail(error, kAnaErrNilArgument, "error requestKey is nil ");
+    packFailure(error, kAnaErrNilArgument, "error requestKey is nil ");
     return -1;
   }
   try {
@@ -120,7 +120,7 @@ int AnaHixWrapHelper::createRespPkg(common::ResponsePackage* model, const fnd::B
     packet.get(*rspKey, *model);
   } catch (const std::exception& e) {
     vnyLog("ERROR: create hix response protocol meet crash %s", e.what());
-    fail(error, kAnaErrException, formatted("error decode rsp packet %s", e.what()));
+    packFailure(error, kAnaErrException, formatted("error decode rsp packet %s", e.what()));
     return -1;
   }
   if (model->sBuffer.empty()) return 0;
@@ -130,7 +130,7 @@ int AnaHixWrapHelper::createRespPkg(common::ResponsePackage* model, const fnd::B
   if (model->encryType != kNoStep) {
     AnaEncrypt* cipher = AnaEncryptUtil::getEncrypt(model->encryType);
     if (!cipher) {
-      fail(error, kAnaErrUtil, "error got encrypt util");
+      packFailure(error, kAnaErrUtil, "error got encrypt util");
       return -1;
     }
     result = cipher->decrypt(body, encPubKey ? *encPubKey : anaDefaultEncPubKey());
@@ -140,7 +140,7 @@ int AnaHixWrapHelper::createRespPkg(common::ResponsePackage* model, const fnd::B
     if (!result) result = body;
     AnaZip* zipper = AnaZipUtil::getAnaZipUtil(model->zipType);
     if (!zipper) {
-      fail(error, kAnaErrUtil, "error got zip util");
+      packFailure(error, kAnaErrUtil, "error got zip util");
       return -1;
     }
     result = zipper->unzip(*result);
@@ -154,7 +154,7 @@ int AnaHixWrapHelper::createRespPkg(common::ResponsePackage* model, const fnd::B
     // The body stays as it came; the reply counts as failed, so nothing
     // reads the undecoded bytes as a body.
     vnyLog("ERROR: error decrypt or unzip data");
-    fail(error, kAnaErrUtil, "error encrypt or zip data");
+    packFailure(error, kAnaErrUtil, "error encrypt or zip data");
   }
   return -1;
 }
@@ -172,7 +172,7 @@ std::shared_ptr<NSResponsePackage> AnaHixWrapHelper::createRspData(
     return NSResponsePackage::initWithHIXModel(&model);
   } catch (const std::exception& e) {
     vnyLog("ERROR: create hix response protocol meet crash %s", e.what());
-    fail(error, kAnaErrException, formatted("error create rsp local model %s", e.what()));
+    packFailure(error, kAnaErrException, formatted("error create rsp local model %s", e.what()));
     return nullptr;
   }
 }

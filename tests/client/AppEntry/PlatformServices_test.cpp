@@ -1,10 +1,12 @@
 // The running client's analytics: the platform SDK's reports reach the
-// report endpoint through the QIV client put behind lumo::setQivServices.
+// report endpoint through the QIV client put behind lumo::setQivServices,
+// and its VNY calls the VNY client put behind belvo::setVnyReporting.
 #include "client/AppEntry/PlatformServices.h"
 
 #include <gtest/gtest.h>
 
 #include "BVPlatform/BVPlatform/BVPlatform.h"
+#include "BVPlatform/BVPlatform/BVServices.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/NSBundle.h"
@@ -14,13 +16,20 @@
 #include "qiv/QIV.h"
 #include "qiv/QIVConfig.h"
 #include "support/fs/TestDir.h"
+#include "sources/analytics/Analytics.h"
+#include "sources/analytics/mixdata/AnaMixDataUploader.h"
+#include "sources/analytics/network/AnalyticsStrategyQueryHandler.h"
+#include "sources/analytics/strategy/AnaStrategyProcessFactory.h"
+#include "sources/analytics/persist/AnaSqlitePersistHandler.h"
+#include "sources/common/AnalyticsOperationCenter.h"
 #include "support/sdkpeer/QivPeer.h"
+#include "support/vnypeer/VnyPeer.h"
 
 namespace zelframe {
 namespace {
 
-const char* const kSettings[] = {"zel.data_dir", "zel.rom_root", "zel.flash_root", "zel.pasteboard_dir",
-                                 "qiv.report_url"};
+const char* const kSettings[] = {"zel.data_dir",       "zel.rom_root",   "zel.flash_root",
+                                 "zel.pasteboard_dir", "qiv.report_url", "vny.report_url"};
 
 class PlatformAnalytics : public ::testing::Test {
  protected:
@@ -34,6 +43,8 @@ class PlatformAnalytics : public ::testing::Test {
     fnd::NetworkReachability::setFlagsForTesting(fnd::kReachabilityReachable);
     ASSERT_TRUE(peer.start());
     Settings::set("qiv.report_url", peer.url(zeltest::kQivReportPath));
+    Settings::set("vny.report_url", peer.url(zeltest::kVnyReportPath));
+    resetVny();
     qiv::QIV::resetForTesting();
     belvo::BVPlatform::resetForTesting();
   }
@@ -42,10 +53,20 @@ class PlatformAnalytics : public ::testing::Test {
     qiv::QIV::resetForTesting();
     qiv::QIV::setRandomSource(nullptr);
     lumo::setQivServices(nullptr);
+    belvo::setVnyReporting(nullptr);
+    resetVny();
     fnd::NetworkReachability::setFlagsForTesting(std::nullopt);
     peer.stop();
     for (const char* k : kSettings) Settings::unset(k);
     reload();
+  }
+  static void resetVny() {
+    vny::AnalyticsStrategyQueryHandler::sharedInstance()->cleanStrategyQuery();
+    vny::AnalyticsOperationCenter::sharedInstance()->reqQueue().waitUntilAllOperationsAreFinished();
+    vny::Analytics::resetForTesting();
+    vny::AnaMixDataUploader::resetForTesting();
+    vny::AnaStrategyProcessFactory::sharedInstance()->resetForTesting();
+    vny::AnaSqlitePersistHandler::resetForTesting();
   }
   static void reload() {
     reloadStorageRoots();
@@ -56,6 +77,8 @@ class PlatformAnalytics : public ::testing::Test {
   zeltest::SdkPeer peer;
   zeltest::QivPeerScript script;
   zeltest::QivPeer reports{peer, script};
+  zeltest::VnyPeerScript vnyScript;
+  zeltest::VnyPeer vnyServer{peer, vnyScript};
 };
 
 TEST_F(PlatformAnalytics, ThePlatformSdksReportsReachTheEndpoint) {
@@ -76,6 +99,19 @@ TEST_F(PlatformAnalytics, ThePlatformSdksReportsReachTheEndpoint) {
   EXPECT_TRUE(custom);
   // The platform switches QIV's own exception capture off.
   EXPECT_FALSE(qiv::QIVConfig::getInstance()->autoExceptionCaught());
+}
+
+TEST_F(PlatformAnalytics, ThePlatformSdkEnablesVnyWhichQueriesItsStrategy) {
+  installPlatformServices(nullptr);
+  belvo::BVPlatform::GetInstance();
+  ASSERT_TRUE(vnyServer.waitForUploads(1));
+  auto uploads = vnyServer.uploads();
+  ASSERT_TRUE(uploads[0].opened) << uploads[0].error;
+  EXPECT_EQ(200, uploads[0].cmd);
+  EXPECT_EQ("1.7.2", uploads[0].sdkVersion);
+  for (const auto& kv : belvo::droppedServiceCalls())
+    EXPECT_EQ(std::string::npos, kv.first.find("VNY")) << kv.first;
+  EXPECT_TRUE(vny::Analytics::getDefualtAnalytics()->analyticsEnabled);
 }
 
 }  // namespace

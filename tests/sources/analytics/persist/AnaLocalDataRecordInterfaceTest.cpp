@@ -1,0 +1,146 @@
+#include "sources/analytics/persist/AnaLocalDataRecordInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "compat/foundation/RunLoop.h"
+#include "sources/VnyFixture.h"
+#include "sources/analytics/persist/AnaSqlitePersistHandler.h"
+#include "sources/analytics/persist/NamedRecord.h"
+#include "support/clock/FakeClock.h"
+
+namespace vnytest {
+namespace {
+
+using vny::AnaDataPersistQueue;
+using vny::AnaLocalDataRecordInterface;
+using vny::PersistObjectPtr;
+
+const int kRecordType = 2;
+
+std::shared_ptr<NamedRecord> rec(const std::string& name, int priority) {
+  auto r = std::make_shared<NamedRecord>();
+  r->name = name;
+  r->setPriority(priority);
+  r->setType(kRecordType);
+  return r;
+}
+
+std::string names(const vny::PersistObjects& list) {
+  std::string out;
+  for (const PersistObjectPtr& o : list) out += (out.empty() ? "" : " ") + static_cast<NamedRecord&>(*o).name;
+  return out;
+}
+
+class Listener : public vny::AnaPersistListener {
+ public:
+  void onPersist() override { ++told; }
+  std::atomic<int> told{0};
+};
+
+TEST(AnaDataPersistQueueTest, AFullQueueGivesWayToHighPrioritiesOnly) {
+  struct Step {
+    const char* name;
+    int priority;
+    const char* after;  // head records, then tail records
+  } steps[] = {
+      {"h1", 1, "h1"},       {"t1", 2, "h1 t1"},    {"t2", 3, "h1 t1 t2"},  // the queue holds 3: full
+      {"t3", 2, "h1 t1 t2"},                                                // a low one is dropped
+      {"h2", 0, "h1 h2 t1"},                         // the newest tail record gives way
+      {"h3", 1, "h1 h2 h3"}, {"h4", 1, "h1 h2 h3"},  // no tail left: dropped
+      {"x", 4, "h1 h2 h3"},  {"y", -1, "h1 h2 h3"},
+  };
+  AnaDataPersistQueue q;
+  q.setMaxSize(3);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    q.addObject(rec(s.name, s.priority));
+    EXPECT_EQ(s.after, names(q.getAllObjects()));
+  }
+  EXPECT_TRUE(q.isFUll());
+  EXPECT_EQ(3, q.getCurrSize());
+  EXPECT_EQ("h1 h2 h3", names(q.fetchAllObjectsAndClean()));
+  EXPECT_EQ(0, q.getCurrSize());
+  AnaDataPersistQueue never;
+  never.addObject(rec("p4", 4));
+  never.addObject(rec("pm", -1));
+  EXPECT_EQ(0, never.getCurrSize()) << "other priorities are never buffered";
+}
+
+class WriterTest : public VnyTest {
+ protected:
+  void SetUp() override {
+    VnyTest::SetUp();
+    vny::AnaSqlitePersistHandler::resetForTesting();
+    vny::AnalyticsPersistObjectRegister::sharedInstance()->registPersisteObjectType<NamedRecord>(kRecordType);
+    AnaLocalDataRecordInterface::resetForTesting();
+    writer()->setPersistListener(&listener_);
+    store()->deleteObjectsByType(kRecordType, nullptr);
+  }
+  void TearDown() override {
+    AnaLocalDataRecordInterface::resetForTesting();
+    AnaLocalDataRecordInterface::setDbMaxSizeSource(nullptr);
+    vny::AnaSqlitePersistHandler::resetForTesting();
+    vny::AnalyticsPersistObjectRegister::sharedInstance()->clearForTesting();
+    VnyTest::TearDown();
+  }
+  static AnaLocalDataRecordInterface* writer() { return AnaLocalDataRecordInterface::sharedInstance(); }
+  static vny::AnaSqlitePersistHandler* store() { return vny::AnaSqlitePersistHandler::getDefaultHandler(); }
+  static int stored() { return store()->getObjectCountOfType(kRecordType, nullptr); }
+  // Turns this (the main) thread's loop until `done` or real time runs out.
+  static bool until(const std::function<bool()>& done) {
+    return fnd::NSRunLoop::currentRunLoop()->runUntil(done, 5.0);
+  }
+  Listener listener_;
+};
+
+TEST_F(WriterTest, TheTwentiethRecordWritesTheBatchAtOnce) {
+  for (int i = 0; i < 19; ++i) writer()->saveObject(rec("e" + std::to_string(i), i % 2 ? 1 : 2));
+  fnd::NSRunLoop::currentRunLoop()->runUntil([] { return false; }, 0.05);
+  EXPECT_EQ(0, stored());
+  writer()->saveObject(rec("e19", 1));
+  ASSERT_TRUE(until([] { return stored() == 20; }));
+  EXPECT_TRUE(until([&] { return listener_.told == 1; }));
+}
+
+TEST_F(WriterTest, ASingleRecordWaitsForTheTimer) {
+  zeltest::FakeClock clock;
+  writer()->saveObject(rec("alone", 1));
+  fnd::NSRunLoop::currentRunLoop()->runUntil([] { return false; }, 0.05);
+  clock.advance(29 * 1000);
+  fnd::NSRunLoop::currentRunLoop()->runUntil([] { return false; }, 0.05);
+  EXPECT_EQ(0, stored());
+  clock.advance(1000);
+  EXPECT_TRUE(until([] { return stored() == 1; }));
+}
+
+TEST_F(WriterTest, ABatchMeetingAFullStoreIsDroppedAndCounted) {
+  AnaLocalDataRecordInterface::setDbMaxSizeSource([] { return 3; });
+  for (int i = 0; i < 3; ++i) store()->saveObject(*rec("old" + std::to_string(i), 1), nullptr);
+  writer()->setMaxSize(2);
+  long before = AnaLocalDataRecordInterface::droppedRecordCount();
+  writer()->saveObject(rec("a", 1));
+  writer()->saveObject(rec("b", 1));
+  ASSERT_TRUE(until([&] { return AnaLocalDataRecordInterface::droppedRecordCount() == before + 2; }));
+  EXPECT_EQ(3, stored());
+  fnd::NSRunLoop::currentRunLoop()->runUntil([] { return false; }, 0.05);
+  EXPECT_EQ(0, listener_.told) << "the listener hears of stored batches only";
+}
+
+TEST_F(WriterTest, TheBackgroundFlushWritesWhateverWaits) {
+  writer()->saveObject(rec("a", 1));
+  writer()->saveObject(rec("b", 3));
+  EXPECT_FALSE(writer()->isFull()) << "no persist operation is pending";
+  writer()->flushObjectsToDB();
+  EXPECT_EQ(2, stored());
+  writer()->setDisabled();
+  writer()->saveObject(rec("c", 1));
+  writer()->flushObjectsToDB();
+  EXPECT_EQ(2, stored()) << "a disabled writer takes nothing";
+}
+
+}  // namespace
+}  // namespace vnytest
