@@ -19,17 +19,6 @@ const int kPlayerBattlesId = 18026;
 const int kLordId = 1;
 const int kRows = 2, kColumns = 5;
 
-template <typename Req>
-bool readFormationRequest(const GamePacket& p, Req& req) {
-  try {
-    oyb::WyzReader is(p.payload.data(), p.payload.size());
-    req.readFrom(is);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 bool samePos(const G::TBattlePos& a, const G::TBattlePos& b) { return a.nRow == b.nRow && a.nCol == b.nCol; }
 
 G::TBattlePos noPos() {
@@ -224,21 +213,21 @@ void FormationService::install(GameTestServer& server) {
   server.on(kUpdateBattleId, [this, s](const GamePacket& p) {
     G::TUpdateBattleReq req;
     std::vector<GamePacket> out;
-    if (readFormationRequest(p, req))
+    if (readWyzPayload(p, req))
       out.push_back(s->reply(kUpdateBattleId, wyzPayload(updateBattle(req.vecUserBattle))));
     return out;
   });
   server.on(kEquipUpLevelId, [this, s](const GamePacket& p) {
     G::TEquipUpLevelReq req;
     std::vector<GamePacket> out;
-    if (readFormationRequest(p, req))
+    if (readWyzPayload(p, req))
       out.push_back(s->reply(kEquipUpLevelId, wyzPayload(upLevel(req.mapEquipUpLevel))));
     return out;
   });
   server.on(kPlayerBattlesId, [this, s](const GamePacket& p) {
     G::TGetPlayerBattlesReq req;
     std::vector<GamePacket> out;
-    if (readFormationRequest(p, req))
+    if (readWyzPayload(p, req))
       out.push_back(s->reply(kPlayerBattlesId, wyzPayload(playerBattles(req.iTargetUin))));
     return out;
   });

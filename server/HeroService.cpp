@@ -260,7 +260,7 @@ void HeroService::install(GameTestServer& server) {
   server.on(kTrainId, [this, s](const GamePacket& p) {
     G::TGeneralTrainedReq req;
     std::vector<GamePacket> out;
-    if (readHeroRequest(p, req))
+    if (readWyzPayload(p, req))
       out.push_back(s->reply(kTrainId, wyzPayload(train(req.iHeroID, req.iTrainType, req.iTrainCount))));
     return out;
   });

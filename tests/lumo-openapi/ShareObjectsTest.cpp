@@ -67,8 +67,8 @@ TEST(LumoShareObjects, EachKindArchivesUnderItsOwnTypeAndComesBack) {
     LumoApiObjectCoderImpl impl(c.object);
     auto data = fnd::NSKeyedArchiver::archivedDataWithRootObject(impl);
     ASSERT_TRUE(data);
-    for (const char* text : {c.type, "LumoApiObjectCoderImpl", "objectType", "ApiVersion", "title"})
-      EXPECT_TRUE(holds(*data, text)) << text;
+    for (const char* word : {c.type, "LumoApiObjectCoderImpl", "objectType", "ApiVersion", "title"})
+      EXPECT_TRUE(holds(*data, word)) << word;
     auto back = roundTrip(c.object);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(typeid(*back).name(), std::string(c.type) == "LumoApiObject" ? typeid(LumoApiObject).name()

@@ -16,6 +16,8 @@ class LumoPasteboards : public lumotest::LumoTest {
  protected:
   void SetUp() override {
     LumoTest::SetUp();
+    // The array and record coders, as a first pasteboard would register them.
+    registerPasteboardCoding();
     LumoPasteboardMgr::instance()->resetForTesting();
   }
   void TearDown() override {

@@ -12,7 +12,8 @@ using namespace screentest;
 // Colours of tools/demores/desc/packages/{Heros,Skill,Equipment,Character}.pakx.
 const uint32_t kBlack = 0x000000, kGround = 0x1E1812, kRow = 0x3A2E22, kDialog = 0x2A2118, kOk = 0x2E7D32,
                kClose = 0x7A2E20, kBrown = 0x8C6A3A, kBlueBorder = 0x3F7FD0, kGreenBorder = 0x4CA64C,
-               kRed = 0xC62828, kBlue = 0x1565C0, kOff = 0x5A5A5A, kKnob = 0xC9A227, kEmptyMark = 0xBDB6A0;
+               kRed = 0xC62828, kTypeBrown = 0x5D4037, kBlue = 0x1565C0, kOff = 0x5A5A5A, kKnob = 0xC9A227,
+               kEmptyMark = 0xBDB6A0;
 // The dialogs centred on the 640 x 1024 screen: hero 560 x 760, skill
 // 520 x 420, equipment 520 x 460.
 const int kHeroX = 40, kHeroY = 132, kSkillX = 60, kSkillY = 302, kEquipX = 60, kEquipY = 282;
@@ -58,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                            {{kEquipX + 505, kEquipY + 445, kDialog, "panel"},
                             {kEquipX + 434, kEquipY + 12, kClose, "close sprite"},
                             {kEquipX + 154, kEquipY + 124, kRed, "weapon type picture"},
-                            {kEquipX + 154, kEquipY + 164, kRed, "attack picture"}},
+                            {kEquipX + 154, kEquipY + 164, kTypeBrown,
+                             "attribute picture (table 2, shared with the rows' type pictures)"}},
                            {{kEquipX + 430, kEquipY + 8, 80, 48, kClose, "close"}}},
                       Case{"hero-atlas",
                            {{610, 910, kGround, "page"},

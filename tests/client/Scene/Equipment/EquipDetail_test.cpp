@@ -40,7 +40,7 @@ TEST_F(DialogStage, AnEquipmentPieceShowsItsTypesAttribute) {
     EXPECT_EQ(d->getTypePicture()->getWidth(), c.typeWidth);
     EXPECT_NE(d->getAttributePicture(), nullptr);
     EXPECT_NE(d->getQualityFrame(), nullptr);
-    EXPECT_EQ(d->getEvolutionMark(), nullptr);  // rank 0 has no mark row
+    EXPECT_NE(d->getEvolutionMark(), nullptr);  // the demo set's rank 0 has its mark row
     EXPECT_EQ(d->getNameText()->getString(), record.equipName);
     EXPECT_EQ(d->getQualityFrame()->getX(), 400);
   }
@@ -62,8 +62,11 @@ TEST_F(DialogStage, AFragmentPreviewKeysItsFrameByQualityAlone) {
   ASSERT_NE(expected1, nullptr);
   ASSERT_NE(expected2, nullptr);
   EXPECT_EQ(d->getQualityFrame()->GetAction(0) != nullptr, true);
-  EXPECT_EQ(d->getEvolutionMark(), nullptr);
   EXPECT_NE(r->getEvolutionMark(), nullptr);
+  // A rank without a mark row gives no mark.
+  _TEquipmentPara unmarked = record;
+  unmarked.iEvolutionLevel = 9;
+  EXPECT_EQ(keep(new EquipDetailScene(&unmarked))->getEvolutionMark(), nullptr);
   delete expected1;
   delete expected2;
   record.equipName = "changed";
