@@ -12,6 +12,7 @@
 #include "lumo-openapi/LumoApi.h"
 #include "lumo-openapi/LumoServices.h"
 #include "lumo-openapi/OVAppidConvert.h"
+#include "lumo-openapi/OVUiKit.h"
 #include "lumo-openapi/OVWebViewLoadJs.h"
 #include "lumo-openapi/OpenApi.h"
 #include "lumo-openapi/OvApiTool.h"
