@@ -16,6 +16,7 @@
 #include "lumo-openapi/OVLoginViewKit.h"
 #include "lumo-openapi/OVWebViewKit.h"
 #include "lumo-openapi/OrvexRequest.h"
+#include "lumo-openapi/SetHeadImageViewController.h"
 
 class UIAlertView;
 
@@ -139,6 +140,8 @@ class OrvexSessionDelegate : public OrvexLoginDelegate {
   virtual void matchNickTipsResponse(const APIResponse&) {}
   virtual void getIntimateFriendsResponse(const APIResponse&) {}
   virtual void sendStoryResponse(const APIResponse&) {}
+  // The head-image screen is done: the facade closes it right after.
+  virtual void orvexOAuthDoCloseViewController(OrvexOAuth*, SetHeadImageViewController* /*embedded*/) {}
   virtual void orvexOAuthDidSendBodyData(OrvexOAuth*, int /*bytesWritten*/, int /*totalBytesWritten*/,
                                          int /*totalBytesExpectedToWrite*/, const fnd::Value& /*userData*/) {}
 };
@@ -148,7 +151,8 @@ class OrvexOAuth : public OrvexLoginDelegate,
                    public IncrAuthAsker,
                    public APIBaseDelegate,
                    public OrvexRequestDelegate,
-                   public OVWebViewKitDelegate {
+                   public OVWebViewKitDelegate,
+                   public SetHeadImageDelegate {
  public:
   static std::string sdkVersion();
   // The installed Lumo app's level, 0 (none) to 4.
@@ -258,6 +262,18 @@ class OrvexOAuth : public OrvexLoginDelegate,
   bool getVipRichInfo();
   bool matchNickTips(const fnd::Dictionary& params);
   bool getIntimateFriends(const fnd::Dictionary& params);
+  // The head image: the crop screen opens for `pic` (at most 3264 x 2448
+  // points; a larger or missing one is answered with 65536 at once).
+  bool setUserHeadpic(const std::shared_ptr<UIImage>& pic, const std::string& fileName);
+  // The same, but the crop screen is handed out in `viewController` to embed.
+  bool setUserHeadpic(const std::shared_ptr<UIImage>& pic, const std::string& fileName,
+                      SetHeadImageViewController** viewController);
+  // The crop screen's choice: the upload's seq, -1 when there is no picture.
+  std::optional<int> didFinishedSetUserLocalPic(SetHeadImageViewController* controller,
+                                                const std::shared_ptr<UIImage>& image,
+                                                const std::string& fileName) override;
+  bool didCancelled(int seq) override;
+  void onTimerCloseOvWindow();
   // The story page to the friends (open ids); NO for an empty title (alerted).
   bool sendStory(const fnd::Dictionary& params, const fnd::Array& friendList);
   bool checkSendStoryParam(const fnd::Dictionary& params);
@@ -309,13 +325,15 @@ class OrvexOAuth : public OrvexLoginDelegate,
   // One open-API call; `respond` takes its reply.
   struct ApiCall;
   bool sendApi(const ApiCall& call, const fnd::Dictionary* params);
-  bool sendApiNow(const ApiCall& call, OrvexParams params);
+  int sendApiNow(const ApiCall& call, OrvexParams params);  // the seq
   void apiResponded(const ApiCall& call, const APIResponse& response);
   void ensureUiKit();
+  bool headPicRefused(const std::shared_ptr<UIImage>& pic);
 
   std::unique_ptr<OVUiKit> ovUiKit_;
   std::shared_ptr<OrvexRequest> request_;
   std::shared_ptr<UIAlertView> storyAlert_;
+  std::shared_ptr<fnd::NSTimer> closeTimer_;
 
   std::map<std::string, std::unique_ptr<APIBase>> apiRequests_;
   std::string accessToken_;

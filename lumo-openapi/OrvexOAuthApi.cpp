@@ -7,6 +7,7 @@
 #include "compat/foundation/RunLoop.h"
 #include "compat/foundation/Text.h"
 #include "compat/uikit/UIAlertView.h"
+#include "compat/uikit/UIImage.h"
 #include "lumo-openapi/LumoServices.h"
 #include "lumo-openapi/OVUiKit.h"
 #include "lumo-openapi/OpenApi.h"
@@ -84,16 +85,19 @@ OrvexParams paramsOf(const fnd::Dictionary* caller) {
 
 bool OrvexOAuth::sendApi(const ApiCall& call, const fnd::Dictionary* params) {
   if (!isSessionValid() || !isOpenIdValid()) return false;
-  return sendApiNow(call, paramsOf(params));
+  sendApiNow(call, paramsOf(params));
+  return true;
 }
 
-bool OrvexOAuth::sendApiNow(const ApiCall& call, OrvexParams params) {
+int OrvexOAuth::sendApiNow(const ApiCall& call, OrvexParams params) {
   ApiCall kept = call;
+  int seq = 0;
   auto base = std::make_unique<APIBase>([this, kept](const APIResponse& r) { apiResponded(kept, r); },
                                         call.method, fnd::Value(), call.progress ? this : nullptr);
   base->setIncrAuthAsker(this);
   APIBase* started = base.get();
-  apiRequests_[std::to_string(base->seq())] = std::move(base);
+  seq = base->seq();
+  apiRequests_[std::to_string(seq)] = std::move(base);
   if (!uin_.empty() && !skey_.empty()) {
     std::string url = accountApiBase() + call.path;
     noteCredentialsTo(url);
@@ -104,7 +108,7 @@ bool OrvexOAuth::sendApiNow(const ApiCall& call, OrvexParams params) {
     started->openUrl(url, accessToken_, openId_, appId_, params);
   }
   if (call.report) OVDataReport::qivReportApi(call.path);
-  return true;
+  return seq;
 }
 
 void OrvexOAuth::apiResponded(const ApiCall& call, const APIResponse& reply) {
@@ -214,6 +218,75 @@ void OrvexOAuth::apiBaseDidSendBodyData(APIBase* base, int bytesWritten, int tot
 
 void OrvexOAuth::ensureUiKit() {
   if (!ovUiKit_) ovUiKit_ = std::make_unique<OVUiKit>(appId_);
+}
+
+// --- the head image ---
+
+namespace {
+const double kHeadPicLimit = 7990272;  // 3264 x 2448 points
+const size_t kHeadPicPngLimit = 102400;
+}  // namespace
+
+bool OrvexOAuth::headPicRefused(const std::shared_ptr<UIImage>& pic) {
+  if (pic && pic->size().width * pic->size().height <= kHeadPicLimit) return false;
+  APIResponse response;
+  response.retCode = 1;
+  response.errorMsg = OVOpenSDKErrorMsgUserHeadPicLarge;
+  response.detailRetCode = kOVOpenSDKErrorUserHeadPicLarge;
+  if (sessionDelegate_) sessionDelegate_->setUserHeadpicResponse(response);
+  return true;
+}
+
+bool OrvexOAuth::setUserHeadpic(const std::shared_ptr<UIImage>& pic, const std::string& fileName) {
+  return setUserHeadpic(pic, fileName, nullptr);
+}
+
+bool OrvexOAuth::setUserHeadpic(const std::shared_ptr<UIImage>& pic, const std::string& fileName,
+                                SetHeadImageViewController** viewController) {
+  if (!isSessionValid() || !isOpenIdValid()) return false;
+  if (headPicRefused(pic)) return true;
+  ensureUiKit();
+  if (userNick_.empty()) {
+    userGetUserInfo_ = false;
+    getUserInfo();
+  }
+  std::optional<std::string> nick;
+  if (!userNick_.empty()) nick = userNick_;
+  if (viewController)
+    *viewController = ovUiKit_->getHeadImageViewController(this, pic, fileName, nick);
+  else
+    ovUiKit_->popSetHeadImageViewWnd(this, pic, fileName, nick);
+  return true;
+}
+
+std::optional<int> OrvexOAuth::didFinishedSetUserLocalPic(SetHeadImageViewController*,
+                                                          const std::shared_ptr<UIImage>& image,
+                                                          const std::string& fileName) {
+  if (!image) return -1;
+  fnd::Bytes data = UIImagePNGRepresentation(image);
+  if (data.empty()) return -1;
+  if (data.size() > kHeadPicPngLimit) data = UIImageJPEGRepresentation(image, 0.5);
+  if (data.empty()) return -1;
+  OrvexParams params;
+  params.set(PARAM_SETUSERHEAD_PIC, fnd::Value::data(data.data(), data.size()));
+  params.set(PARAM_SETUSERHEAD_FILENAME, fileName.empty() ? std::string("lumoPic") : fileName);
+  return sendApiNow({"user/set_user_face", "POST", &S::setUserHeadpicResponse, true, true, true}, params);
+}
+
+bool OrvexOAuth::didCancelled(int) {
+  if (closeTimer_) closeTimer_->invalidate();
+  closeTimer_ = fnd::NSTimer::scheduledTimerWithTimeInterval(
+      0.1, false, [this](fnd::NSTimer*) { onTimerCloseOvWindow(); });
+  return true;
+}
+
+void OrvexOAuth::onTimerCloseOvWindow() {
+  if (closeTimer_) closeTimer_->invalidate();
+  closeTimer_.reset();
+  if (sessionDelegate_)
+    sessionDelegate_->orvexOAuthDoCloseViewController(
+        this, ovUiKit_ ? ovUiKit_->headImageViewController() : nullptr);
+  if (ovUiKit_) ovUiKit_->doClose();
 }
 
 // --- the story ---
