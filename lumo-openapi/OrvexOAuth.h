@@ -322,6 +322,8 @@ class OrvexOAuth : public OrvexLoginDelegate,
  private:
   void showNoNetworkAlert();
   bool hostReachable() const;
+  // The object of a JSONP "m_me" answer ("callback( ... );").
+  static std::string unwrapCallback(const std::string& text);
   // One open-API call; `respond` takes its reply.
   struct ApiCall;
   bool sendApi(const ApiCall& call, const fnd::Dictionary* params);

@@ -62,9 +62,6 @@ namespace {
 using S = OrvexSessionDelegate;
 
 const char* const kStoryAction = "10784";
-// The frame of a JSONP answer: "callback( " before the object, " );" after.
-const size_t kDialogCallbackHead = 10;
-const size_t kDialogCallbackFrame = 13;
 
 std::string trimmedText(const fnd::Value& v) { return URLExtend::trim(v.stringValue()); }
 
@@ -414,10 +411,7 @@ void OrvexOAuth::orvexDialogLogin(const std::string& token,
 }
 
 void OrvexOAuth::requestDidLoad(OrvexRequest*, const fnd::Value&, const fnd::Bytes& data) {
-  std::string text = fnd::stringOf(data);
-  if (text.compare(0, 8, "callback") == 0 && text.size() >= kDialogCallbackFrame)
-    text = text.substr(kDialogCallbackHead, text.size() - kDialogCallbackFrame);
-  fnd::Value json = fnd::NSJSONSerialization::JSONObjectWithString(text);
+  fnd::Value json = fnd::NSJSONSerialization::JSONObjectWithString(unwrapCallback(fnd::stringOf(data)));
   if (json.isDictionary() && json.count() > 0) {
     openId_ = json["openid"].stringValue();
     if (sessionDelegate_) sessionDelegate_->orvexDidLogin();
@@ -429,20 +423,7 @@ void OrvexOAuth::requestDidLoad(OrvexRequest*, const fnd::Value&, const fnd::Byt
 // --- text helpers ---
 
 fnd::Dictionary OrvexOAuth::parseURLParams(const std::string& query) {
-  fnd::Dictionary out;
-  size_t from = 0;
-  while (from <= query.size()) {
-    size_t amp = query.find('&', from);
-    std::string item = query.substr(from, amp == std::string::npos ? std::string::npos : amp - from);
-    size_t eq = item.find('=');
-    if (eq != std::string::npos) {
-      std::string value = item.substr(eq + 1);
-      out.setObject(fnd::Value(fnd::percentUnescape(value).value_or(value)), fnd::Value(item.substr(0, eq)));
-    }
-    if (amp == std::string::npos) break;
-    from = amp + 1;
-  }
-  return out;
+  return OVLoginViewKit::parseURLParams(query);
 }
 
 fnd::Value OrvexOAuth::JSONValue(const std::optional<std::string>& text) {
