@@ -19,6 +19,7 @@ std::string portalHost() { return get("lumo.portal_host", "www.lumo.com"); }
 std::string callbackHost() { return get("lumo.callback_host", "lumoconnect"); }
 std::string staticPage() { return get("lumo.static_page", "https://imgcache.lumo.com/"); }
 std::string openApiBase() { return get("lumo.openapi_base", "https://openmobile.lumo.com"); }
+std::string accountApiBase() { return get("lumo.account_api_base", "https://openmobile.lumo.com/api/"); }
 std::string lumoInstallURL() { return get("lumo.install_url", "https://www.lumo.com/download"); }
 std::string pasteboardPrefix() { return get("lumo.pasteboard_prefix", "com.lumo."); }
 

@@ -24,9 +24,12 @@ std::string callbackHost();
 // The social network's static page where a Lumo-app login leaves its token
 // ("lumo.static_page", a base URL ending in "/").
 std::string staticPage();
-// The open-API server: the share check page "/api/check", the open-API
-// calls and the story page ("lumo.openapi_base").
+// The open-API server: the share check page "/api/check" and the open-API
+// calls in the token form, base + "/" + path ("lumo.openapi_base").
 std::string openApiBase();
+// The account API: open-API calls made with uin and skey, base + path
+// ("lumo.account_api_base", ending in "/api/").
+std::string accountApiBase();
 // The Lumo app's store page ("lumo.install_url").
 std::string lumoInstallURL();
 // The reverse-domain prefix of the general-pasteboard item shared with the

@@ -12,6 +12,7 @@
 #include "lumo-openapi/LumoApi.h"
 #include "lumo-openapi/LumoServices.h"
 #include "lumo-openapi/OVAppidConvert.h"
+#include "lumo-openapi/OVUiKit.h"
 #include "lumo-openapi/OVWebViewLoadJs.h"
 #include "lumo-openapi/OpenApi.h"
 #include "lumo-openapi/OvApiTool.h"
@@ -224,6 +225,13 @@ void OrvexOAuth::loginViewKitDidSucceedLogin(OVLoginViewKit* kit, const std::str
   }
 }
 
+std::string OrvexOAuth::unwrapCallback(const std::string& text) {
+  // A JSONP answer: cut its frame only when there is a frame to cut.
+  if (text.compare(0, 8, "callback") == 0 && text.size() >= kCallbackFrame)
+    return text.substr(kCallbackHead, text.size() - kCallbackFrame);
+  return text;
+}
+
 bool OrvexOAuth::getOpenId(const std::string& serial) {
   int seq = std::atoi(serial.c_str());
   if (!isSessionValid() || seq == 0) return false;
@@ -244,11 +252,7 @@ bool OrvexOAuth::getOpenId(const std::string& serial) {
 void OrvexOAuth::getOpenIdResponse(const APIResponse& response) {
   fnd::Value json = response.jsonResponse;
   if (!json.isDictionary() || json.count() == 0) {
-    std::string text = response.message;
-    // A JSONP answer: cut its frame only when there is a frame to cut.
-    if (text.compare(0, 8, "callback") == 0 && text.size() >= kCallbackFrame)
-      text = text.substr(kCallbackHead, text.size() - kCallbackFrame);
-    json = fnd::NSJSONSerialization::JSONObjectWithString(text);
+    json = fnd::NSJSONSerialization::JSONObjectWithString(unwrapCallback(response.message));
   }
   std::string serial = std::to_string(response.seq);
   std::shared_ptr<OrvexLoginDelegate> delegate = taken(loginDict_, serial);

@@ -14,7 +14,9 @@
 #include "compat/foundation/Value.h"
 #include "lumo-openapi/APIResponse.h"
 #include "lumo-openapi/OVLoginViewKit.h"
+#include "lumo-openapi/OVWebViewKit.h"
 #include "lumo-openapi/OrvexRequest.h"
+#include "lumo-openapi/SetHeadImageViewController.h"
 
 class UIAlertView;
 
@@ -26,6 +28,38 @@ class NSTimer;
 namespace lumo {
 
 class OrvexOAuth;
+class OVUiKit;
+
+// Parameter names of the open-API calls and the story.
+extern const char* const PARAM_USER_DATA;  // "userData": what cancel() matches
+extern const char* const PARAM_SETUSERHEAD_PIC;
+extern const char* const PARAM_SETUSERHEAD_FILENAME;
+extern const char* const PARAM_SENDSTORY_TITLE;
+extern const char* const PARAM_SENDSTORY_SUMMARY;
+extern const char* const PARAM_SENDSTORY_COMMENT;
+extern const char* const PARAM_SENDSTORY_RECIVER;
+extern const char* const PARAM_SENDSTORY_PLATFORM;
+extern const char* const PARAM_SENDSTORY_PLATFORM_VALUE;
+extern const char* const PARAM_SENDSTORY_KEY_TYPE;
+extern const char* const PARAM_SENDSTORY_SHARE_TYPE_VALUE;
+extern const char* const PARAM_SENDSTORY_OAUTH_CONSUMER_KEY;
+extern const char* const PARAM_SENDSTORY_WEB_TITLE;
+extern const char* const PARAM_SENDSTORY_RECEIVER;
+extern const char* const PARAM_SENDSTORY_IMAGE;
+extern const char* const PARAM_SENDSTORY_URL;
+extern const char* const PARAM_SENDSTORY_REDIRECT_URL;
+extern const char* const PARAM_SENDSTORY_ACT;
+extern const char* const PARAM_SENDSTORY_KEY_STR;
+extern const char* const PARAM_SENDSTORY_KEY_TYPE_VALUE;
+extern const char* const PARAM_SENDSTORY_H_OPENID;
+extern const char* const PARAM_SENDSTORY_SHARE_TYPE;
+extern const char* const PARAM_APP_ICON;
+extern const char* const PARAM_APP_DESC;
+extern const char* const PARAM_APP_INVITED_OPENIDS;
+extern const char* const PARAM_RETCODE;
+extern const char* const PARAM_MESSAGE;
+// The story page under the static-page host.
+std::string storyPageURL();
 
 // Permission names.
 extern const char* const kOPEN_PERMISSION_ADD_TOPIC;
@@ -106,11 +140,19 @@ class OrvexSessionDelegate : public OrvexLoginDelegate {
   virtual void matchNickTipsResponse(const APIResponse&) {}
   virtual void getIntimateFriendsResponse(const APIResponse&) {}
   virtual void sendStoryResponse(const APIResponse&) {}
+  // The head-image screen is done: the facade closes it right after.
+  virtual void orvexOAuthDoCloseViewController(OrvexOAuth*, SetHeadImageViewController* /*embedded*/) {}
   virtual void orvexOAuthDidSendBodyData(OrvexOAuth*, int /*bytesWritten*/, int /*totalBytesWritten*/,
                                          int /*totalBytesExpectedToWrite*/, const fnd::Value& /*userData*/) {}
 };
 
-class OrvexOAuth : public OrvexLoginDelegate, public OVLoginViewDelegate, public IncrAuthAsker {
+class OrvexOAuth : public OrvexLoginDelegate,
+                   public OVLoginViewDelegate,
+                   public IncrAuthAsker,
+                   public APIBaseDelegate,
+                   public OrvexRequestDelegate,
+                   public OVWebViewKitDelegate,
+                   public SetHeadImageDelegate {
  public:
   static std::string sdkVersion();
   // The installed Lumo app's level, 0 (none) to 4.
@@ -203,12 +245,97 @@ class OrvexOAuth : public OrvexLoginDelegate, public OVLoginViewDelegate, public
   // The Lumo app may have answered: called when the app becomes active.
   void appBecomeActive();
 
+  // --- calls for the signed-in user: each answers YES when its request went
+  // out and hands the reply to the session delegate's operation of its name.
+  // With uin and skey both set they go to the account API, else with the
+  // token to the open API. The caller's parameters are left unchanged.
+  bool getUserInfo();
+  bool getListAlbum();
+  bool getListPhotoWithParams(const fnd::Dictionary& params);
+  bool addShareWithParams(const fnd::Dictionary& params);
+  bool uploadPicWithParams(const fnd::Dictionary& params);
+  bool addAlbumWithParams(const fnd::Dictionary& params);
+  bool addOneBlogWithParams(const fnd::Dictionary& params);
+  bool checkPageFansWithParams(const fnd::Dictionary& params);
+  bool addTopicWithParams(const fnd::Dictionary& params);
+  bool getVipInfo();
+  bool getVipRichInfo();
+  bool matchNickTips(const fnd::Dictionary& params);
+  bool getIntimateFriends(const fnd::Dictionary& params);
+  // The head image: the crop screen opens for `pic` (at most 3264 x 2448
+  // points; a larger or missing one is answered with 65536 at once).
+  bool setUserHeadpic(const std::shared_ptr<UIImage>& pic, const std::string& fileName);
+  // The same, but the crop screen is handed out in `viewController` to embed.
+  bool setUserHeadpic(const std::shared_ptr<UIImage>& pic, const std::string& fileName,
+                      SetHeadImageViewController** viewController);
+  // The crop screen's choice: the upload's seq, -1 when there is no picture.
+  std::optional<int> didFinishedSetUserLocalPic(SetHeadImageViewController* controller,
+                                                const std::shared_ptr<UIImage>& image,
+                                                const std::string& fileName) override;
+  bool didCancelled(int seq) override;
+  void onTimerCloseOvWindow();
+  // The story page to the friends (open ids); NO for an empty title (alerted).
+  bool sendStory(const fnd::Dictionary& params, const fnd::Array& friendList);
+  bool checkSendStoryParam(const fnd::Dictionary& params);
+  // Cancels the pending call whose userData equals `userData`.
+  bool cancel(const fnd::Value& userData);
+  void deleteAPIRequestBySeq(const std::string& key);
+  size_t pendingApiRequests() const { return apiRequests_.size(); }
+
+  // Plain requests: the common items are added to `params`.
+  std::shared_ptr<OrvexRequest> openUrl(const std::string& url, OrvexParams& params,
+                                        const std::string& httpMethod, OrvexRequestDelegate* delegate);
+  std::shared_ptr<OrvexRequest> requestWithMethodName(const std::string& methodName, OrvexParams& params,
+                                                      const std::string& httpMethod,
+                                                      OrvexRequestDelegate* delegate);
+  // Null without a "method" item, which is taken out of `params`.
+  std::shared_ptr<OrvexRequest> requestWithParams(OrvexParams& params, OrvexRequestDelegate* delegate);
+  std::shared_ptr<OrvexRequest> requestWithGraphPath(const std::string& path, OrvexRequestDelegate* delegate);
+  std::shared_ptr<OrvexRequest> requestWithGraphPath(const std::string& path, OrvexParams& params,
+                                                     OrvexRequestDelegate* delegate);
+  std::shared_ptr<OrvexRequest> requestWithGraphPath(const std::string& path, OrvexParams& params,
+                                                     const std::string& httpMethod,
+                                                     OrvexRequestDelegate* delegate);
+  const std::shared_ptr<OrvexRequest>& lastRequest() const { return request_; }
+  // A token from a dialog: "m_me" then asks for the open id.
+  void orvexDialogLogin(const std::string& token, const std::optional<fnd::NSDate>& expirationDate);
+
+  static fnd::Dictionary parseURLParams(const std::string& query);
+  static fnd::Value JSONValue(const std::optional<std::string>& text);
+  static std::optional<std::string> stringByOVOSDKReplacingHtmlEscapes(
+      const std::optional<std::string>& text);
+
+  OVUiKit* ovUiKit() const { return ovUiKit_.get(); }
+
+  // Upload progress of the calls that send pictures.
+  void apiBaseDidSendBodyData(APIBase* base, int bytesWritten, int totalBytesWritten,
+                              int totalBytesExpectedToWrite) override;
+  // The "m_me" answer of a dialog login.
+  void requestDidLoad(OrvexRequest* request, const fnd::Value& result, const fnd::Bytes& data) override;
+  // The story window's navigations.
+  bool webViewKitShouldStartLoadWithRequest(OVWebViewKit* kit, const std::string& url,
+                                            UIWebViewNavigationType type) override;
+
   // Delegates of running web logins by serial (tests).
   size_t pendingWebLogins() const { return loginDict_.size(); }
 
  private:
   void showNoNetworkAlert();
   bool hostReachable() const;
+  // The object of a JSONP "m_me" answer ("callback( ... );").
+  static std::string unwrapCallback(const std::string& text);
+  // One open-API call; `respond` takes its reply.
+  struct ApiCall;
+  bool sendApi(const ApiCall& call, const fnd::Dictionary* params);
+  int sendApiNow(const ApiCall& call, OrvexParams params);  // the seq
+  void apiResponded(const ApiCall& call, const APIResponse& response);
+  void ensureUiKit();
+  bool headPicRefused(const std::shared_ptr<UIImage>& pic);
+
+  std::unique_ptr<OVUiKit> ovUiKit_;
+  std::shared_ptr<OrvexRequest> request_;
+  std::shared_ptr<UIAlertView> storyAlert_;
+  std::shared_ptr<fnd::NSTimer> closeTimer_;
 
   std::map<std::string, std::unique_ptr<APIBase>> apiRequests_;
   std::string accessToken_;

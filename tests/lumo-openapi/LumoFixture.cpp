@@ -22,11 +22,11 @@ using zelframe::Settings::set;
 const char* const kAppId = "222";
 
 namespace {
-const char* const kKeys[] = {"zel.data_dir",       "zel.rom_root",          "zel.flash_root",
-                             "zel.pasteboard_dir", "zel.bundle.info_plist", "http.ca_file",
-                             "lumo.oauth_base",    "lumo.connect_base",     "lumo.report_url",
-                             "lumo.portal_host",   "lumo.static_page",      "zel.device.system_version",
-                             "zel.device.machine", "lumo.simulator"};
+const char* const kKeys[] = {
+    "zel.data_dir",          "zel.rom_root",     "zel.flash_root",    "zel.pasteboard_dir",
+    "zel.bundle.info_plist", "http.ca_file",     "lumo.oauth_base",   "lumo.connect_base",
+    "lumo.report_url",       "lumo.portal_host", "lumo.static_page",  "zel.device.system_version",
+    "zel.device.machine",    "lumo.simulator",   "lumo.openapi_base", "lumo.account_api_base"};
 }
 
 std::string LumoTest::pkiDir() {
@@ -61,6 +61,8 @@ void LumoTest::SetUp() {
   set("lumo.report_url", peer.url("/report/report"));
   set("lumo.portal_host", "127.0.0.1");
   set("lumo.static_page", peer.url("/static/"));
+  set("lumo.openapi_base", peer.url("/api"));
+  set("lumo.account_api_base", peer.url("/api/account/"));
   peer.on("/static/", zeltest::PeerReply::text(200, "<title>static</title>", "text/html"));
   lumo::ConfigManager::GetInstance()->init();
   lumo::clearDroppedQivCalls();
