@@ -24,19 +24,13 @@
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 #include "tests/client/Scene/Equipment/EquipWorld.h"
+#include "tests/client/Scene/Heros/RequestFixture.h"
 
 namespace zelframe {
 namespace {
 
 namespace gs = GameSvrClientProto;
 using zeltest::EquipService;
-
-LumoGameSystem* makeGame() {
-  auto* g = new LumoGameSystem();
-  g->setFirstSceneFactory(nullptr);
-  g->setResPath(zeltest::TableRoot::kResPath);
-  return g;
-}
 
 struct Notices : Observer {
   void updateSelf(void* p) override {
@@ -49,7 +43,7 @@ struct Notices : Observer {
   int crit = -1;
 };
 
-class EquipRequests : public ::testing::Test {
+class EquipRequests : public zeltest::RequestFixture<zeltest::EquipWorld> {
  protected:
   void start(const EquipService::Options& options = EquipService::Options()) {
     DataCenter* dc = DataCenter::sharedDataCenter();
@@ -62,24 +56,7 @@ class EquipRequests : public ::testing::Test {
     player.level = dc->mainCityDataSource.getData().iLevel;
     service.reset(new EquipService(player, options));
     service->install(server);
-    ASSERT_TRUE(server.start());
-    ASSERT_TRUE(zeltest::connectTo(*game->getCommunicationMgr(), server));
-  }
-  void TearDown() override {
-    server.stop();
-    Toast::destroyInstance();
-    WaitingAnimation::destroyInstance();
-  }
-  bool pumpUntil(const std::function<bool()>& done) {
-    return zeltest::waitFor([&] {
-      game->handle(0.016f);
-      return done();
-    });
-  }
-  std::string toastText() {
-    Toast* t = Toast::getInstance();
-    if (!t->getTextItem() || !t->getTextItem()->getString()) return std::string();
-    return ZAduzev::G_CodeConverter::toUtf8(t->getTextItem()->getString());
+    connect();
   }
   // The reply is taken only while pumping: a fresh toast shows its text.
   bool waitForToast() {
@@ -93,12 +70,6 @@ class EquipRequests : public ::testing::Test {
     return p ? p->equipLevel : -1;
   }
 
-  struct LoggedIn : zeltest::ProtocolState {
-    LoggedIn() { login(); }
-  } state;
-  std::unique_ptr<LumoGameSystem> game{makeGame()};
-  zeltest::EquipWorld world;
-  zeltest::GameTestServer server;
   std::unique_ptr<EquipService> service;
   EquipControler equip;
   EquipSellControler sell;

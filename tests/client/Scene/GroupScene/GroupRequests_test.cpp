@@ -23,18 +23,12 @@
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 #include "tests/client/Scene/Heros/HeroWorld.h"
+#include "tests/client/Scene/Heros/RequestFixture.h"
 
 namespace zelframe {
 namespace {
 
 namespace gs = GameSvrClientProto;
-
-LumoGameSystem* makeGroupGame() {
-  auto* g = new LumoGameSystem();
-  g->setFirstSceneFactory(nullptr);
-  g->setResPath(zeltest::TableRoot::kResPath);
-  return g;
-}
 
 // What the controller tells the formation screen.
 struct FakeScreen : GroupControllerScreen {
@@ -44,7 +38,7 @@ struct FakeScreen : GroupControllerScreen {
   std::vector<std::string> calls;
 };
 
-class GroupRequests : public ::testing::Test {
+class GroupRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
  protected:
   static constexpr int kServerSilver = 500;
   void SetUp() override {
@@ -57,47 +51,15 @@ class GroupRequests : public ::testing::Test {
     login.iSilverBalance = kServerSilver;
     service.reset(new zeltest::FormationService(login));
     service->install(server);
-    ASSERT_TRUE(server.start());
-    ASSERT_TRUE(zeltest::connectTo(*game->getCommunicationMgr(), server));
+    connect();
     model = GroupModel::sharedModel();
     ASSERT_NE(model, nullptr);
     model->convertWyz2UiData(nullptr);
-  }
-  void TearDown() override {
-    server.stop();
-    Toast::destroyInstance();
-    WaitingAnimation::destroyInstance();
-  }
-  bool pumpUntil(const std::function<bool()>& done) {
-    return zeltest::waitFor([&] {
-      game->handle(0.016f);
-      return done();
-    });
-  }
-  std::string toastText() {
-    Toast* t = Toast::getInstance();
-    if (!t->getTextItem() || !t->getTextItem()->getString()) return std::string();
-    return ZAduzev::G_CodeConverter::toUtf8(t->getTextItem()->getString());
-  }
-  template <typename Req>
-  Req lastRequest(int msgId) {
-    zeltest::GamePacket p;
-    EXPECT_TRUE(server.waitForRequest(msgId, &p));
-    Req r;
-    oyb::WyzReader is(p.payload.data(), p.payload.size());
-    r.readFrom(is);
-    return r;
   }
   std::vector<gs::TUserBattle> stored() {
     return DataCenter::sharedDataCenter()->groupDataSource.getData().vecGroupInfo;
   }
 
-  struct LoggedIn : zeltest::ProtocolState {
-    LoggedIn() { login(); }
-  } state;
-  std::unique_ptr<LumoGameSystem> game{makeGroupGame()};
-  zeltest::HeroWorld world;
-  zeltest::GameTestServer server;
   std::unique_ptr<zeltest::FormationService> service;
   FakeScreen screen;
   GroupController controller{&screen};

@@ -22,18 +22,12 @@
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 #include "tests/client/Scene/Heros/HeroWorld.h"
+#include "tests/client/Scene/Heros/RequestFixture.h"
 
 namespace zelframe {
 namespace {
 
 namespace gs = GameSvrClientProto;
-
-LumoGameSystem* makeGame() {
-  auto* g = new LumoGameSystem();
-  g->setFirstSceneFactory(nullptr);
-  g->setResPath(zeltest::TableRoot::kResPath);
-  return g;
-}
 
 // Receives the chart the controller hands on.
 class ChartScreen : public ZelNode {
@@ -51,7 +45,7 @@ struct Counter : Observer {
   std::vector<int> ids;
 };
 
-class HeroRequests : public ::testing::Test {
+class HeroRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
  protected:
   void SetUp() override {
     zeltest::HeroService::Options options;
@@ -65,41 +59,9 @@ class HeroRequests : public ::testing::Test {
             {}},
         options));
     service->install(server);
-    ASSERT_TRUE(server.start());
-    ASSERT_TRUE(zeltest::connectTo(*game->getCommunicationMgr(), server));
-  }
-  void TearDown() override {
-    server.stop();
-    Toast::destroyInstance();
-    WaitingAnimation::destroyInstance();
-  }
-  bool pumpUntil(const std::function<bool()>& done) {
-    return zeltest::waitFor([&] {
-      game->handle(0.016f);
-      return done();
-    });
-  }
-  std::string toastText() {
-    Toast* t = Toast::getInstance();
-    if (!t->getTextItem() || !t->getTextItem()->getString()) return std::string();
-    return ZAduzev::G_CodeConverter::toUtf8(t->getTextItem()->getString());
-  }
-  template <typename Req>
-  Req lastRequest(int msgId) {
-    zeltest::GamePacket p;
-    EXPECT_TRUE(server.waitForRequest(msgId, &p));
-    Req r;
-    oyb::WyzReader is(p.payload.data(), p.payload.size());
-    r.readFrom(is);
-    return r;
+    connect();
   }
 
-  struct LoggedIn : zeltest::ProtocolState {
-    LoggedIn() { login(); }
-  } state;
-  std::unique_ptr<LumoGameSystem> game{makeGame()};
-  zeltest::HeroWorld world;
-  zeltest::GameTestServer server;
   std::unique_ptr<zeltest::HeroService> service;
   HerosController heros;
 };
