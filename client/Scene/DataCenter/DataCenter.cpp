@@ -1,5 +1,11 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "client/Protocol/WyzStream.h"
+
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
@@ -73,6 +79,21 @@ DataCenter::~DataCenter() {
   gameLoginUserInfo.reset();
   modelManager = nullptr;
   if (g_dataCenter == this) g_dataCenter = nullptr;
+}
+
+bool DataCenter::initFromLoginFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  gs::TUserLoginRsp rsp;
+  try {
+    oyb::WyzReader is(bytes.data(), bytes.size());
+    rsp.readFrom(is);
+  } catch (const std::exception&) {
+    return false;
+  }
+  initDataCenter(rsp.stUserInfo);
+  return true;
 }
 
 void DataCenter::initDataCenter(gs::TGameLoginUserInfo& info) {

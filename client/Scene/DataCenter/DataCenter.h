@@ -30,6 +30,10 @@ class DataCenter : public ZelObject {
   static unsigned int g_List_Owner_Name_fontColor;
 
   void initDataCenter(gs::TGameLoginUserInfo& info);
+  // The login reply of a file (a TUserLoginRsp as the game server writes
+  // it), as the login hands it on; false when the file is none. The
+  // development entries start from one.
+  bool initFromLoginFile(const std::string& path);
   gs::TGameLoginUserInfo* getGameLoginUserInfo() { return gameLoginUserInfo.get(); }
 
   void updataMainInfo(gs::TGameLoginUserInfo* info, gs::TAutoIncreaseGoods& goods);

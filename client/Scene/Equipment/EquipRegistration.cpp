@@ -29,22 +29,6 @@ namespace {
 const char* const kEquipLogTag = "equipment";
 const size_t kSessionKeyBytes = 16;
 
-// The login reply of a file into the data centre, as the login hands it on.
-bool loadDemoLogin(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  GameSvrClientProto::TUserLoginRsp rsp;
-  try {
-    oyb::WyzReader is(bytes.data(), bytes.size());
-    rsp.readFrom(is);
-  } catch (const std::exception&) {
-    return false;
-  }
-  DataCenter::sharedDataCenter()->initDataCenter(rsp.stUserInfo);
-  return true;
-}
-
 class EquipmentEntry : public ZelObject {
  public:
   static constexpr float kConnectSeconds = 1.0f;
@@ -60,7 +44,8 @@ Component* makeEquipmentEntry() {
   if (TicketsProtocol::tickets.sessionKey.empty() && key.size() == kSessionKeyBytes)
     TicketsProtocol::tickets.sessionKey = key;
   const std::string login = Settings::get(kEquipDemoLoginSetting);
-  if (!login.empty() && !loadDemoLogin(login)) log(kEquipLogTag, "%s is no login reply", login.c_str());
+  if (!login.empty() && !DataCenter::sharedDataCenter()->initFromLoginFile(login))
+    log(kEquipLogTag, "%s is no login reply", login.c_str());
   if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->startSocketCommunicatorCenter();
   RootScene* root = RootScene::shareRootScene();
   if (!root) root = new RootScene();

@@ -35,26 +35,10 @@ class FormationDemoEntry : public ZelObject {
   }
 };
 
-// The login reply of the file, into the data centre; false when it is not one.
-bool fillFromLoginFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  GameSvrClientProto::TUserLoginRsp rsp;
-  try {
-    oyb::WyzReader is(bytes.data(), bytes.size());
-    rsp.readFrom(is);
-  } catch (const std::exception&) {
-    return false;
-  }
-  DataCenter::sharedDataCenter()->initDataCenter(rsp.stUserInfo);
-  return true;
-}
-
 Component* makeFormationEntry() {
   static FormationDemoEntry entry;
   const std::string login = Settings::get(kDemoLoginSetting);
-  if (!login.empty() && !fillFromLoginFile(login))
+  if (!login.empty() && !DataCenter::sharedDataCenter()->initFromLoginFile(login))
     log(kFormationLogTag, "%s is no login reply: the formation starts empty", login.c_str());
   ModelManager::sharedInstance();
   std::string key = Settings::get(kSessionKeySetting);
