@@ -8,5 +8,7 @@
 namespace zeltest {
 
 bool readPlayerFile(const std::string& path, HeroService::Player& out);
+// The whole login reply of such a file.
+bool readLoginReplyFile(const std::string& path, GameSvrClientProto::TUserLoginRsp& out);
 
 }  // namespace zeltest

@@ -11,6 +11,7 @@
 #include "server/FileServer.h"
 #include "server/GameTestServer.h"
 #include "server/HeroService.h"
+#include "server/LoginService.h"
 #include "server/PlayerFile.h"
 #include "server/SafeLoginService.h"
 #include "server/QivReportService.h"
@@ -31,7 +32,8 @@ int usage() {
       "         [--player FILE] [--sign-key FILE] [--res-update inc|full]\n"
       "         [--res-fault none|bad-crc|bad-hash|bad-sig|unsigned|close|stall]\n"
       "         [--safe-login-port N] [--account OPENID:TOKEN:UIN]... [--safe-login-result CODE]\n"
-      "         [--app APPID:KEY]... [--qiv-port N] [--qiv-key KEY]\n");
+      "         [--app APPID:KEY]... [--qiv-port N] [--qiv-key KEY]\n"
+      "         [--new-account] [--login-silent] [--key-lifetime SECONDS]\n");
   return 2;
 }
 
@@ -72,12 +74,23 @@ int main(int argc, char** argv) {
   std::string fight;
   std::string playerFile;
   zeltest::SafeLoginService::Options safe;
+  zeltest::LoginService::Options login;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool hasValue = i + 1 < argc;
     std::string v = hasValue ? argv[i + 1] : std::string();
     if (a == "--verbose") {
       o.log = true;
+      continue;
+    }
+    // The login's modes (server/LoginService.h).
+    if (a == "--new-account" || a == "--login-silent") {
+      (a == "--new-account" ? login.newAccount : login.silent) = true;
+      continue;
+    }
+    if (a == "--key-lifetime" && hasValue) {
+      login.keyLifetime = std::atoi(v.c_str());
+      ++i;
       continue;
     }
     if (!hasValue) return usage();
@@ -192,6 +205,11 @@ int main(int argc, char** argv) {
   }
   zeltest::HeroService heroes(player);
   heroes.install(server);
+  // The game login brings the whole player of that file.
+  if (!playerFile.empty()) zeltest::readLoginReplyFile(playerFile, login.player);
+  login.loginReturn = o.loginReturn;
+  zeltest::LoginService loginService(login);
+  loginService.install(server);
   server.setAccountKeys(&accountKeys);
   if (!server.start()) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(o.port));
