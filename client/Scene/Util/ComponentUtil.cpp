@@ -9,4 +9,8 @@ CSprite* packageSprite(CProject* project, int id) {
   return project ? dynamic_cast<CSprite*>(project->GetObject(id, ATYPE_SPRITE)) : nullptr;
 }
 
+orect boundsOf(Component* b) {
+  return b ? orect(b->getX(), b->getY(), b->getX() + b->getWidth(), b->getY() + b->getHeight()) : orect();
+}
+
 }  // namespace zelframe
