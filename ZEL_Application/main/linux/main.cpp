@@ -26,6 +26,7 @@
 #include "ZEL_Platform/platform/zelHostFacts.h"
 #include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelLogout.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "ZEL_Platform/platform/zelOpenURLHook.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "ZEL_Platform/platform/zelSettings.h"
@@ -46,13 +47,14 @@ struct Options {
   std::string snapshot, logFile;
   std::vector<std::string> urls;
   std::string events;  // synthetic window input, see pushEvents
+  std::string until;   // a milestone that ends the run once painted
 };
 
 void usage() {
   fprintf(stderr,
           "usage: zelclient [--headless] [--frames N] [--snapshot FILE] [--log FILE]\n"
           "                 [--settings FILE] [--set key=value]... [--open-url URL]...\n"
-          "                 [--events LIST]\n");
+          "                 [--events LIST|FILE] [--until MILESTONE]\n");
 }
 
 bool parseArgs(int argc, char** argv, Options& o) {
@@ -81,6 +83,16 @@ bool parseArgs(int argc, char** argv, Options& o) {
       if (!value(v) || !Settings::loadFile(v)) return false;
     } else if (a == "--events") {
       if (!value(o.events)) return false;
+      // A file holds the same items, one a line or separated by ';'.
+      std::ifstream in(o.events);
+      if (in) {
+        std::string line, all;
+        while (std::getline(in, line))
+          if (!line.empty() && line[0] != '#') all += line + ";";
+        o.events = all;
+      }
+    } else if (a == "--until") {
+      if (!value(o.until)) return false;
     } else if (a == "--open-url") {
       if (!value(v)) return false;
       o.urls.push_back(v);
@@ -187,6 +199,81 @@ bool pushEvents(std::string& spec, Uint32 windowId, int& holdFrames) {
   return true;
 }
 
+// Frames painted after the --until milestone before the run ends.
+const int kMilestoneFrames = 10;
+
+// The synthetic input of --events without a window: the same items, fed to
+// the engine directly at the frames they come (one finger, window points
+// as view points). A press on an edit box is a tap on that box, as in the
+// window.
+class HeadlessInput {
+ public:
+  explicit HeadlessInput(std::string spec) : m_spec(std::move(spec)) {}
+
+  // Feeds what is due; false once on a malformed item (the rest is dropped).
+  bool frame() {
+    if (m_hold > 0 && --m_hold > 0) return true;
+    size_t pos = 0;
+    while (pos < m_spec.size()) {
+      size_t end = m_spec.find(';', pos);
+      if (end == std::string::npos) end = m_spec.size();
+      const std::string item = m_spec.substr(pos, end - pos);
+      pos = end + 1;
+      if (item.empty()) continue;
+      int x = 0, y = 0;
+      char kind[16] = {0};
+      char name[32] = {0};
+      if (sscanf(item.c_str(), "wait:%d", &x) == 1) {
+        if (x < 1) return fail();
+        m_hold = x;
+        m_spec.erase(0, std::min(pos, m_spec.size()));
+        return true;
+      }
+      if (item == "minimize") {
+        fnd::ApplicationLifecycle::enterBackground(&zelPause);
+      } else if (item == "restore") {
+        fnd::ApplicationLifecycle::enterForeground(&zelResume);
+      } else if (item.compare(0, 5, "text:") == 0) {
+        zelNativeKeyboardInsert(item.substr(5).c_str());
+      } else if (sscanf(item.c_str(), "key:%31s", name) == 1) {
+        const int code = keyCodeFor(SDL_GetKeyFromName(name));
+        if (code < 0) return fail();
+        zelOnKeyDown(code);
+        zelOnKeyUp(code);
+      } else if (sscanf(item.c_str(), "%15[a-z]:%d,%d", kind, &x, &y) == 3) {
+        if (!strcmp(kind, "down")) {
+          m_box = zelEditBoxAt(x, y);
+          if (m_box.empty()) zelOnTouchDown(x, y, 0);
+        } else if (!strcmp(kind, "move")) {
+          if (m_box.empty()) zelOnTouchMove(x, y, 0);
+        } else if (!strcmp(kind, "up")) {
+          if (!m_box.empty()) {
+            if (zelEditBoxAt(x, y) == m_box) zelTapEditBox(m_box);
+            m_box.clear();
+          } else {
+            zelOnTouchUp(x, y, 0);
+          }
+        } else {
+          return fail();
+        }
+      } else {
+        return fail();
+      }
+    }
+    m_spec.clear();
+    return true;
+  }
+
+ private:
+  bool fail() {
+    m_spec.clear();
+    return false;
+  }
+  std::string m_spec;
+  int m_hold = 0;
+  std::string m_box;
+};
+
 // The engine starts as the first layout of the view does: size, init, start.
 void startEngine(EventFace* root, int width, int height, double scale, const Options& o) {
   zelRecordScreenFacts(width, height, scale);
@@ -216,14 +303,23 @@ int runHeadless(const Options& o) {
   startEngine(root, w, h, 1.0, o);
   long frames = 0;
   bool paintedAny = false;
+  HeadlessInput input(o.events);
+  int afterMilestone = 0;
   while (!g_quit && (o.frames < 0 || frames < o.frames)) {
     fnd::ApplicationLifecycle::frame();
+    if (!input.frame()) zelframe::log("host", "bad --events: %s", o.events.c_str());
+    // A few frames after the milestone, so that its screen stands painted.
+    const bool last = !o.until.empty() && zelMilestoneReached(o.until) && ++afterMilestone > kMilestoneFrames;
     gl.bindTarget();
     if (zelRender()) {
       zelDrawEditBoxes();
       paintedAny = true;
     }
     ++frames;
+    if (last) {
+      zelframe::log("host", "%s reached after %ld frames", o.until.c_str(), frames);
+      break;
+    }
   }
   // The offscreen target keeps the last painted frame.
   if (!o.snapshot.empty()) {
@@ -447,6 +543,7 @@ int runWindow(const Options& o) {
   feed();
   WindowLoop loop(win, dw, dh, scale);
   long frames = 0;
+  int afterMilestone = 0;
   std::vector<uint8_t> last;
   int lastW = 0, lastH = 0;
   while (!g_quit && (o.frames < 0 || frames < o.frames)) {
@@ -470,6 +567,10 @@ int runWindow(const Options& o) {
     }
     ++frames;
     if (holdFrames > 0 && --holdFrames == 0) feed();
+    if (!o.until.empty() && zelMilestoneReached(o.until) && ++afterMilestone > kMilestoneFrames) {
+      zelframe::log("host", "%s reached after %ld frames", o.until.c_str(), frames);
+      break;
+    }
   }
   if (!o.snapshot.empty() && lastW > 0) {
     if (zelWritePNG(o.snapshot, lastW, lastH, last)) {
