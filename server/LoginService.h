@@ -29,8 +29,9 @@ class LoginService {
     int loginReturn = 0;
     // Accounts without a lord until they create one.
     bool newAccount = false;
-    std::vector<std::string> maleNames = {"Zhao Yun", "Ma Chao"};
-    std::vector<std::string> femaleNames = {"Xiao Qiao", "Sun Shangxiang"};
+    // The proposals of the name lists (UTF-8 here, GBK on the wire).
+    std::vector<std::string> maleNames = {"赵云", "马超"};
+    std::vector<std::string> femaleNames = {"小乔", "孙尚香"};
     // Nicknames someone has already (the server's "name taken").
     std::set<std::string> takenNames = {"taken"};
     // 18001 is read but never answered.

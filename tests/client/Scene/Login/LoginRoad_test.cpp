@@ -120,7 +120,7 @@ TEST_F(LoginRoadTest, ANewAccountCreatesItsLordUnderTheNameRules) {
   // Three of the four offered portraits, and the first proposed name.
   EXPECT_EQ(3u, lord->carousel()->items().size());
   const std::string proposed = startuptest::utf8(lord->nameField()->getCString());
-  EXPECT_TRUE(proposed == "Zhao Yun" || proposed == "Xiao Qiao") << proposed;
+  EXPECT_TRUE(proposed == "赵云" || proposed == "小乔") << proposed;
   struct Case {
     const char* name;
     const char* toast;
