@@ -11,6 +11,7 @@
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Scene/AccessSdks/Belvo/TL/Lumo/CLumoLoginManager.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/DataCenter/GameConfig.h"
 #include "client/Scene/Login/LoginManager.h"
 #include "client/Scene/Login/LoginScenes.h"
 #include "client/Scene/MainScene/RootScene.h"
@@ -54,6 +55,8 @@ class LoginRoadTest : public startuptest::StartupTest {
     game->gc();
     DataCenter::destroy();
     GuideCenter::destroyInstance();
+    // The client settings of this test's player are not the next one's.
+    GameConfig::shareInstance()->onLogout();
     CLumoLoginManager::destroy();
     TicketsProtocol::tickets = tickets_t();
     TicketsProtocol::getInstance()->getLoginInfo().reset();
