@@ -77,9 +77,13 @@ void playLoop(const char* music) {
   if (Setting::sharedInstance()->getCanPlayBackSound()) sound->playBackgroundMusic(music, true, false);
 }
 
+// Off the system object first: a shown screen must not stay its child once
+// it is gone.
 template <typename T>
 void deferDelete(T*& screen) {
-  if (screen) SystemManager::deleteGC(screen);
+  if (!screen) return;
+  if (SystemManager* sys = SystemManager::getSystemInstance()) sys->remove(screen);
+  SystemManager::deleteGC(screen);
   screen = nullptr;
 }
 
