@@ -47,9 +47,10 @@ class LoginRoadTest : public startuptest::StartupTest {
     game->setAppStartPlatform(LoginManager::kLumoPlatform);
   }
   void TearDown() override {
-    closeDialogs(game.get());
+    // The waiting animation first: it is one of the pop-ups closed below.
     WaitingAnimation::notifyDispose();
     WaitingAnimation::destroyInstance();
+    closeDialogs(game.get());
     LoginManager::destroy();
     RootScene::destroy();
     game->gc();
