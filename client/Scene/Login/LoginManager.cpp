@@ -82,8 +82,13 @@ void playLoop(const char* music) {
 template <typename T>
 void deferDelete(T*& screen) {
   if (!screen) return;
-  if (SystemManager* sys = SystemManager::getSystemInstance()) sys->remove(screen);
-  SystemManager::deleteGC(screen);
+  if (SystemManager* sys = SystemManager::getSystemInstance()) {
+    sys->remove(screen);
+    SystemManager::deleteGC(screen);
+  } else {
+    // No frame will come to delete it, and nothing draws it.
+    delete screen;
+  }
   screen = nullptr;
 }
 
