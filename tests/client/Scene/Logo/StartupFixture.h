@@ -30,6 +30,7 @@
 #include "client/Scene/Logo/upgrade/UpdateTrust.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/Toast.h"
+#include "client/Utils/UserDefault.h"
 #include "server/GameTestServer.h"
 #include "support/clock/FakeClock.h"
 #include "support/gameserver/ProtocolState.h"
@@ -141,6 +142,9 @@ class StartupTest : public ::testing::Test {
     Toast::destroyInstance();
     LoginManager::destroy();
     LogoController::resetProcessState();
+    // A zone list's announcement is kept for the run's zone screen: the
+    // next test is another run.
+    UserDefault::sharedInstance()->setStringForKey(kAnnouncementKey, "");
     game->setComponent(nullptr, 0);
     game->removeAllPopComponent();
     server.reset();
