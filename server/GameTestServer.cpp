@@ -403,13 +403,14 @@ void GameTestServer::handleBytes(int fd, std::vector<unsigned char>& buffer) {
     GamePacket p;
     std::string why, option;
     const std::string key = keyFor(be32(packet.data() + 10), &option);
-    // An account's packets carry its option; the head shows it before the
-    // body is deciphered.
+    // An account's enciphered packets carry its option; the head shows it
+    // before the body is deciphered. Plain ones (the directory's) need none.
     const size_t optionLength = packet[15];
-    bool parsed =
-        option.empty() || (packet.size() >= kFixedCSHead + optionLength &&
-                           std::string(packet.begin() + long(kFixedCSHead),
-                                       packet.begin() + long(kFixedCSHead + optionLength)) == option);
+    const bool enciphered = (packet[14] & kEncipheredBit) != 0;
+    bool parsed = option.empty() || !enciphered ||
+                  (packet.size() >= kFixedCSHead + optionLength &&
+                   std::string(packet.begin() + long(kFixedCSHead),
+                               packet.begin() + long(kFixedCSHead + optionLength)) == option);
     if (!parsed) why = "option is not the account's key";
     if (parsed) parsed = parseGamePacket(packet, key, p, &why);
     if (!parsed) {

@@ -105,6 +105,7 @@ class GameTestServer {
   bool start();
   void stop();
   uint16_t port() const { return m_port; }
+  const Options& options() const { return m_options; }
 
   void on(int msgId, Handler handler);
   // The keys of accounts that logged in at the safe-login service: a packet

@@ -14,6 +14,7 @@
 #include "server/EquipService.h"
 #include "server/FormationService.h"
 #include "server/HeroService.h"
+#include "server/LoginService.h"
 #include "server/PlayerFile.h"
 #include "server/SafeLoginService.h"
 #include "server/QivReportService.h"
@@ -34,7 +35,8 @@ int usage() {
       "         [--player FILE] [--sign-key FILE] [--res-update inc|full]\n"
       "         [--res-fault none|bad-crc|bad-hash|bad-sig|unsigned|close|stall]\n"
       "         [--safe-login-port N] [--account OPENID:TOKEN:UIN]... [--safe-login-result CODE]\n"
-      "         [--app APPID:KEY]... [--qiv-port N] [--qiv-key KEY]\n");
+      "         [--app APPID:KEY]... [--qiv-port N] [--qiv-key KEY]\n"
+      "         [--new-account] [--login-silent] [--key-lifetime SECONDS]\n");
   return 2;
 }
 
@@ -75,12 +77,23 @@ int main(int argc, char** argv) {
   std::string fight;
   std::string playerFile;
   zeltest::SafeLoginService::Options safe;
+  zeltest::LoginService::Options login;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool hasValue = i + 1 < argc;
     std::string v = hasValue ? argv[i + 1] : std::string();
     if (a == "--verbose") {
       o.log = true;
+      continue;
+    }
+    // The login's modes (server/LoginService.h).
+    if (a == "--new-account" || a == "--login-silent") {
+      (a == "--new-account" ? login.newAccount : login.silent) = true;
+      continue;
+    }
+    if (a == "--key-lifetime" && hasValue) {
+      login.keyLifetime = std::atoi(v.c_str());
+      ++i;
       continue;
     }
     if (!hasValue) return usage();
@@ -198,15 +211,20 @@ int main(int argc, char** argv) {
   heroes.setPurse(purse);
   heroes.install(server);
   // The forage, equipment and formation requests work on the same login
-  // reply: its stock, pieces, fragments, money and formation.
-  GameSvrClientProto::TUserLoginRsp login;
-  if (!playerFile.empty()) zeltest::readLoginFile(playerFile, login);
-  zeltest::ForageService forage(zeltest::ForageService::stockOf(login));
+  // reply: its stock, pieces, fragments, money and formation; the game
+  // login brings the whole player of that file.
+  GameSvrClientProto::TUserLoginRsp reply;
+  if (!playerFile.empty()) zeltest::readLoginFile(playerFile, reply);
+  zeltest::ForageService forage(zeltest::ForageService::stockOf(reply));
   forage.install(server);
-  zeltest::EquipService equipment(zeltest::EquipService::playerOf(login.stUserInfo));
+  zeltest::EquipService equipment(zeltest::EquipService::playerOf(reply.stUserInfo));
   equipment.install(server);
-  zeltest::FormationService formations(login.stUserInfo);
+  zeltest::FormationService formations(reply.stUserInfo);
   formations.install(server);
+  login.player = reply;
+  login.loginReturn = o.loginReturn;
+  zeltest::LoginService loginService(login);
+  loginService.install(server);
   server.setAccountKeys(&accountKeys);
   if (!server.start()) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(o.port));

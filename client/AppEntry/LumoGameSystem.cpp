@@ -55,15 +55,33 @@ void registerNamedFirstScene(const std::string& name, std::function<Component*()
   namedFirstScenes()[name] = std::move(make);
 }
 
+namespace {
+std::function<void()>& registeredReplayLogin() {
+  static std::function<void()> replay;
+  return replay;
+}
+std::function<void()>& registeredSystemEnd() {
+  static std::function<void()> end;
+  return end;
+}
+}  // namespace
+
+void registerReplayLogin(std::function<void()> replay) { registeredReplayLogin() = std::move(replay); }
+void registerSystemEnd(std::function<void()> end) { registeredSystemEnd() = std::move(end); }
+
 LumoGameSystem::LumoGameSystem() {
   CPCUtils::initNetwork();
   m_comm.reset(new CommunicationMgr());
   m_comm->addNetMsgListener(this);
   CommunicationHooks& h = m_comm->hooks();
   h.exitApplication = [] { zelExit(); };
-  // Until the login flow replays the whole login, a reconnection books the
-  // router again.
+  // The login flow replays the booking and the game login; without it a
+  // reconnection books the router again.
   h.replayLogin = [this] {
+    if (registeredReplayLogin()) {
+      registeredReplayLogin()();
+      return;
+    }
     MsgEncoder e;
     e.encodeBookRouterMsg();
     sendSocketMsg(e.getBuffer(), e.getLength(), true);
@@ -81,6 +99,7 @@ LumoGameSystem::LumoGameSystem() {
 }
 
 LumoGameSystem::~LumoGameSystem() {
+  if (registeredSystemEnd()) registeredSystemEnd()();
   RefreshTimer::hooks().connectionReady = nullptr;
   if (m_endMainScreen) m_endMainScreen();
   SystemManager::gc();

@@ -35,6 +35,11 @@ void registerFirstScene(std::function<Component*()> make);
 // A first scene chosen by name with the setting "zel.first_scene" (a
 // development entry of a layer above, such as the battle's demo fight).
 void registerNamedFirstScene(const std::string& name, std::function<Component*()> make);
+// What a reconnection replays (the login flow's booking and game login);
+// without one it books the router again.
+void registerReplayLogin(std::function<void()> replay);
+// Runs first when a system object ends (the login flow ends with it).
+void registerSystemEnd(std::function<void()> end);
 
 class LumoGameSystem : public SystemManager, public CommunicationListener {
  public:

@@ -416,6 +416,29 @@ TEST_F(HostTest, TerminationEndsTheLoopCleanly) {
   EXPECT_NE(readFile(log).find(" frames"), std::string::npos);
 }
 
+// Without a window the same input comes from a file, one item a line, fed
+// to the engine straight; a milestone never reached leaves the frame cap.
+TEST_F(HostTest, HeadlessInputComesFromAnEventsFile) {
+  const std::string png = dir_ + "/frame.png", log = dir_ + "/client.log", events = dir_ + "/events.txt";
+  std::ofstream(events) << "# the test scene marks the touch and logs the key\ndown:30,30\nmove:50,200\n"
+                           "wait:2\nup:60,230\nkey:F1\n";
+  pid_t pid = spawn({"--headless", "--frames", "12", "--snapshot", png, "--log", log, "--set",
+                     "zel.screen_size=320x512", "--events", events, "--until", "main-screen"});
+  ASSERT_EQ(waitExit(pid, 60), 0);
+  const std::string text = readFile(log);
+  EXPECT_NE(text.find("scene : key 82"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 12 frames"), std::string::npos) << text;
+  EXPECT_EQ(text.find("reached"), std::string::npos) << text;
+  EXPECT_EQ(text.find("bad --events"), std::string::npos) << text;
+  Image img;
+  ASSERT_TRUE(readPNG(png, img));
+  EXPECT_EQ(img.rgb(60, 230), 0x808080u);  // the released marker
+  // A malformed item is named once and the rest dropped.
+  pid = spawn({"--headless", "--frames", "3", "--log", log, "--events", "down:1,2;bogus:3"});
+  ASSERT_EQ(waitExit(pid, 60), 0);
+  EXPECT_NE(readFile(log).find("bad --events"), std::string::npos);
+}
+
 TEST_F(HostTest, BadFlagsAreRefused) {
   struct Case {
     std::vector<std::string> args;

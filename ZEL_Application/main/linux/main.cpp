@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@
 #include "ZEL_Platform/platform/zelHostFacts.h"
 #include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelLogout.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "ZEL_Platform/platform/zelOpenURLHook.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "ZEL_Platform/platform/zelSettings.h"
@@ -46,13 +48,14 @@ struct Options {
   std::string snapshot, logFile;
   std::vector<std::string> urls;
   std::string events;  // synthetic window input, see pushEvents
+  std::string until;   // a milestone that ends the run once painted
 };
 
 void usage() {
   fprintf(stderr,
           "usage: zelclient [--headless] [--frames N] [--snapshot FILE] [--log FILE]\n"
           "                 [--settings FILE] [--set key=value]... [--open-url URL]...\n"
-          "                 [--events LIST]\n");
+          "                 [--events LIST|FILE] [--until MILESTONE]\n");
 }
 
 bool parseArgs(int argc, char** argv, Options& o) {
@@ -81,6 +84,16 @@ bool parseArgs(int argc, char** argv, Options& o) {
       if (!value(v) || !Settings::loadFile(v)) return false;
     } else if (a == "--events") {
       if (!value(o.events)) return false;
+      // A file holds the same items, one a line or separated by ';'.
+      std::ifstream in(o.events);
+      if (in) {
+        std::string line, all;
+        while (std::getline(in, line))
+          if (!line.empty() && line[0] != '#') all += line + ";";
+        o.events = all;
+      }
+    } else if (a == "--until") {
+      if (!value(o.until)) return false;
     } else if (a == "--open-url") {
       if (!value(v)) return false;
       o.urls.push_back(v);
@@ -118,74 +131,171 @@ int keyCodeFor(SDL_Keycode k) {
   }
 }
 
-// Queues the synthetic input of --events as SDL events (window points):
-// down/move/up:X,Y, key:NAME (press and release), text:UTF-8, minimize,
-// restore; wait:N holds the rest back for N frames (`spec` keeps it and
-// `holdFrames` says how long). False on a malformed item.
-bool pushEvents(std::string& spec, Uint32 windowId, int& holdFrames) {
+// One item of --events: down/move/up:X,Y, key:NAME (press and release),
+// text:UTF-8, minimize, restore, wait:N (hold the rest back N frames).
+struct EventItem {
+  enum Kind { kWait, kMinimize, kRestore, kText, kKey, kDown, kMove, kUp } kind = kWait;
+  int x = 0, y = 0;  // the point, or the frames of a wait
+  SDL_Keycode key = SDLK_UNKNOWN;
+  std::string text;
+};
+
+bool parseEventItem(const std::string& item, EventItem& out) {
+  char kind[16] = {0};
+  char name[32] = {0};
+  out = EventItem();
+  if (sscanf(item.c_str(), "wait:%d", &out.x) == 1) return out.x >= 1;
+  if (item == "minimize" || item == "restore") {
+    out.kind = item == "minimize" ? EventItem::kMinimize : EventItem::kRestore;
+    return true;
+  }
+  if (item.compare(0, 5, "text:") == 0) {
+    out.kind = EventItem::kText;
+    out.text = item.substr(5);
+    return !out.text.empty();
+  }
+  if (sscanf(item.c_str(), "key:%31s", name) == 1) {
+    out.kind = EventItem::kKey;
+    out.key = SDL_GetKeyFromName(name);
+    return out.key != SDLK_UNKNOWN;
+  }
+  if (sscanf(item.c_str(), "%15[a-z]:%d,%d", kind, &out.x, &out.y) != 3) return false;
+  if (!strcmp(kind, "down")) {
+    out.kind = EventItem::kDown;
+  } else if (!strcmp(kind, "move")) {
+    out.kind = EventItem::kMove;
+  } else if (!strcmp(kind, "up")) {
+    out.kind = EventItem::kUp;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Hands the items of `spec` to `apply` up to the next wait, which is left
+// in `holdFrames` with the rest kept in `spec`. False on a malformed item.
+bool feedEvents(std::string& spec, int& holdFrames, const std::function<bool(const EventItem&)>& apply) {
   size_t pos = 0;
   holdFrames = 0;
   while (pos < spec.size()) {
     size_t end = spec.find(';', pos);
     if (end == std::string::npos) end = spec.size();
-    const std::string item = spec.substr(pos, end - pos);
+    const std::string text = spec.substr(pos, end - pos);
     pos = end + 1;
-    if (item.empty()) continue;
-    char kind[16] = {0};
-    int x = 0, y = 0;
-    char name[32] = {0};
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    if (sscanf(item.c_str(), "wait:%d", &x) == 1) {
-      if (x < 1) return false;
-      holdFrames = x;
+    if (text.empty()) continue;
+    EventItem item;
+    if (!parseEventItem(text, item)) return false;
+    if (item.kind == EventItem::kWait) {
+      holdFrames = item.x;
       spec.erase(0, std::min(pos, spec.size()));
       return true;
     }
-    if (item == "minimize" || item == "restore") {
-      e.type = SDL_WINDOWEVENT;
-      e.window.windowID = windowId;
-      e.window.event = item == "minimize" ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
-      SDL_PushEvent(&e);
-      continue;
-    }
-    if (item.compare(0, 5, "text:") == 0) {
-      const std::string text = item.substr(5);
-      if (text.empty() || text.size() >= sizeof e.text.text) return false;
-      e.type = SDL_TEXTINPUT;
-      e.text.windowID = windowId;
-      memcpy(e.text.text, text.data(), text.size());
-      SDL_PushEvent(&e);
-      continue;
-    }
-    if (sscanf(item.c_str(), "key:%31s", name) == 1) {
-      SDL_Keycode k = SDL_GetKeyFromName(name);
-      if (k == SDLK_UNKNOWN) return false;
-      e.type = SDL_KEYDOWN;
-      e.key.keysym.sym = k;
-      SDL_PushEvent(&e);
-      e.type = SDL_KEYUP;
-      SDL_PushEvent(&e);
-      continue;
-    }
-    if (sscanf(item.c_str(), "%15[a-z]:%d,%d", kind, &x, &y) != 3) return false;
-    if (!strcmp(kind, "down") || !strcmp(kind, "up")) {
-      e.type = !strcmp(kind, "down") ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-    } else if (!strcmp(kind, "move")) {
-      e.type = SDL_MOUSEMOTION;
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      return false;
-    }
-    SDL_PushEvent(&e);
+    if (!apply(item)) return false;
   }
   spec.clear();
   return true;
 }
+
+// Queues the synthetic input of --events as SDL events (window points).
+bool pushEvents(std::string& spec, Uint32 windowId, int& holdFrames) {
+  return feedEvents(spec, holdFrames, [windowId](const EventItem& item) {
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    switch (item.kind) {
+      case EventItem::kMinimize:
+      case EventItem::kRestore:
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = windowId;
+        e.window.event =
+            item.kind == EventItem::kMinimize ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+        break;
+      case EventItem::kText:
+        if (item.text.size() >= sizeof e.text.text) return false;
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = windowId;
+        memcpy(e.text.text, item.text.data(), item.text.size());
+        break;
+      case EventItem::kKey:
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = item.key;
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        break;
+      case EventItem::kDown:
+      case EventItem::kUp:
+        e.type = item.kind == EventItem::kDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = item.x;
+        e.button.y = item.y;
+        break;
+      case EventItem::kMove:
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = item.x;
+        e.motion.y = item.y;
+        break;
+      default: return false;
+    }
+    SDL_PushEvent(&e);
+    return true;
+  });
+}
+
+// Frames painted after the --until milestone before the run ends.
+const int kMilestoneFrames = 10;
+
+// The synthetic input of --events without a window: the same items, fed to
+// the engine directly at the frames they come (one finger, window points
+// as view points). A press on an edit box is a tap on that box, as in the
+// window.
+class HeadlessInput {
+ public:
+  explicit HeadlessInput(std::string spec) : m_spec(std::move(spec)) {}
+
+  // Feeds what is due; false once on a malformed item (the rest is dropped).
+  bool frame() {
+    if (m_hold > 0 && --m_hold > 0) return true;
+    if (m_spec.empty()) return true;
+    if (feedEvents(m_spec, m_hold, [this](const EventItem& item) { return apply(item); })) return true;
+    m_spec.clear();
+    return false;
+  }
+
+ private:
+  bool apply(const EventItem& item) {
+    switch (item.kind) {
+      case EventItem::kMinimize: fnd::ApplicationLifecycle::enterBackground(&zelPause); return true;
+      case EventItem::kRestore: fnd::ApplicationLifecycle::enterForeground(&zelResume); return true;
+      case EventItem::kText: zelNativeKeyboardInsert(item.text); return true;
+      case EventItem::kKey: {
+        const int code = keyCodeFor(item.key);
+        if (code < 0) return false;
+        zelOnKeyDown(code);
+        zelOnKeyUp(code);
+        return true;
+      }
+      case EventItem::kDown:
+        m_box = zelEditBoxAt(item.x, item.y);
+        if (m_box.empty()) zelOnTouchDown(item.x, item.y, 0);
+        return true;
+      case EventItem::kMove:
+        if (m_box.empty()) zelOnTouchMove(item.x, item.y, 0);
+        return true;
+      case EventItem::kUp:
+        if (!m_box.empty()) {
+          if (zelEditBoxAt(item.x, item.y) == m_box) zelTapEditBox(m_box);
+          m_box.clear();
+        } else {
+          zelOnTouchUp(item.x, item.y, 0);
+        }
+        return true;
+      default: return false;
+    }
+  }
+
+  std::string m_spec;
+  int m_hold = 0;
+  std::string m_box;
+};
 
 // The engine starts as the first layout of the view does: size, init, start.
 void startEngine(EventFace* root, int width, int height, double scale, const Options& o) {
@@ -216,14 +326,23 @@ int runHeadless(const Options& o) {
   startEngine(root, w, h, 1.0, o);
   long frames = 0;
   bool paintedAny = false;
+  HeadlessInput input(o.events);
+  int afterMilestone = 0;
   while (!g_quit && (o.frames < 0 || frames < o.frames)) {
     fnd::ApplicationLifecycle::frame();
+    if (!input.frame()) zelframe::log("host", "bad --events: %s", o.events.c_str());
+    // A few frames after the milestone, so that its screen stands painted.
+    const bool last = !o.until.empty() && zelMilestoneReached(o.until) && ++afterMilestone > kMilestoneFrames;
     gl.bindTarget();
     if (zelRender()) {
       zelDrawEditBoxes();
       paintedAny = true;
     }
     ++frames;
+    if (last) {
+      zelframe::log("host", "%s reached after %ld frames", o.until.c_str(), frames);
+      break;
+    }
   }
   // The offscreen target keeps the last painted frame.
   if (!o.snapshot.empty()) {
@@ -447,6 +566,7 @@ int runWindow(const Options& o) {
   feed();
   WindowLoop loop(win, dw, dh, scale);
   long frames = 0;
+  int afterMilestone = 0;
   std::vector<uint8_t> last;
   int lastW = 0, lastH = 0;
   while (!g_quit && (o.frames < 0 || frames < o.frames)) {
@@ -470,6 +590,10 @@ int runWindow(const Options& o) {
     }
     ++frames;
     if (holdFrames > 0 && --holdFrames == 0) feed();
+    if (!o.until.empty() && zelMilestoneReached(o.until) && ++afterMilestone > kMilestoneFrames) {
+      zelframe::log("host", "%s reached after %ld frames", o.until.c_str(), frames);
+      break;
+    }
   }
   if (!o.snapshot.empty() && lastW > 0) {
     if (zelWritePNG(o.snapshot, lastW, lastH, last)) {

@@ -80,6 +80,7 @@ void GameConfig::initGameConfig(const GameSvrClientProto::TGameConfig& cfg) {
 
 void GameConfig::onLogout() {
   m_inited = false;
+  m_saveAcknowledged = true;
   m_settings.stNewerGuideData.iKeyNodeId = 0;
   m_settings.stNewerGuideData.iGuidedBits = 0;
   m_settings.stNewerGuideData.vecExtraGuideNode.clear();

@@ -1,21 +1,133 @@
-// The login flow's entry where the start-up hands over. The login screens
-// and the road from the platform login to the main screen come with the
-// login issue; until then loginStart notes the hand-over in the log.
+// The way from the end of the start-up to the main screen and back at
+// logout: the platform and safe login, the zone list and choice, the router
+// booking and game login, lord creation for a new account, reconnections,
+// logout and expired logins. Owns the login screens; its 0.5 s pump drains
+// the platform SDK's results and polls the safe login's requests for as long
+// as it lives. Main thread only.
 #pragma once
+#include <string>
+
+#include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Scene/AccessSdks/Belvo/TL/Lumo/CLumoLoginManager.h"
 
 namespace zelframe {
 
-class LoginManager {
+class GaugeScene;
+class LordChooseScene;
+class TLGaugeScene;
+class TLLoginScene;
+class TLZoneScene;
+
+extern const char* const kPkgNoMatchText;  // "游戏版本过低，请退出游戏后安装最新版本的游戏。"
+extern const char* const kLoginFailPrefix;   // "登录失败:"
+extern const char* const kBadLevelText;      // the toast of a login reply without a level
+extern const char* const kNameExistsText;    // "该昵称已经存在,请更换一个新昵称"
+extern const char* const kTokenInvalidText;  // "主公， 登录信息失效，请重新登录。"
+extern const char* const kZoneTimeoutToast;  // "主公，网络好像不太给力， 请重新登录试试"
+extern const char* const kZoneTimeoutAsk;    // "主公，网络好像不太给力，请重试一下。"
+extern const char* const kRecoveredText;     // "主公，刚才网络不佳，现已恢复"
+
+class LoginManager : public ZelNode, public CommunicationListener, public CTLLoginListener {
  public:
+  static constexpr float kPumpInterval = 0.5f;
+  static constexpr float kZoneTimeout = 15.0f;
+  static constexpr float kDataCentreDelay = 0.5f;
+  static constexpr int kResultSucc = 0;
+  static constexpr int kResultNeedInitName = 5;
+  static constexpr int kResultNameExists = 7;
+  static constexpr int kResultPkgNoMatch = 86;
+  static constexpr int kNewAccountGuideNode = 2;
+  static constexpr int kOpeningGuideNode = 3;
+  static constexpr int kTokenDialogPriority = 11;
+  static constexpr int kLumoPlatform = 2;
+
   static LoginManager* sharedInstance();
+  // The singleton or null, without making one.
+  static LoginManager* existingInstance();
   static void destroy();
 
+  void lazyinit();
+  void updateState(float dt);
   void loginStart();
-  // Hand-overs so far.
+  // Hand-overs from the start-up so far.
   int loginStarts() const { return m_starts; }
+  int doAutoLogin();
+  void belvoLogout();
+
+  void toLoginStartScene();
+  void toTLGaugeScene();
+  void toLoginGaugeScene();
+  void toLoginZoneScene();
+
+  bool execute(int msgId, void* msg) override;
+  void sendBookRouterMsg();
+  void sendLoginMsg();
+  void sendLogout();
+  void sendGetZoneList(std::string uin);
+  void parseGameLogin(void* msg);
+  void parseCustomHeroInitMsg(void* msg);
+  void parseGetZoneList(void* msg);
+  void loginEnd();
+  void freeall();
+  void reconnectionSucceeded();
+  bool isReplayLogin();
+  void setReconnection(bool on);
+
+  void loginOut(bool alsoPlatform);
+  void logoutUICallBack(float dt);
+  void logoutCallBack(float dt);
+  void handleTokenInvalid();
+  bool tokenInvalidCallback(ZelNode* sender, ZelNode* dialog);
+  bool checkLastZone();
+  void cancelRequestLumoGameKey();
+  bool clientPkgNoMatch(ZelNode* sender, ZelNode* dialog);
+  bool skeyFetchFailCallback(ZelNode* sender, ZelNode* dialog);
+  void zoneTimeoutCallback(float dt);
+  bool zoneTimeoutItemAction(ZelNode* sender, ZelNode* dialog);
+
+  void notifyReset() override {}
+  void notifyBelvoLoginCancel() override;
+  void notifyLoginBegin() override {}
+  void notifyRequestUserInfo() override {}
+  void notifyVerifyAccountSucc() override;
+  void notifyVerifyAccountFailed(const std::string& text) override;
+
+  bool isAccountChanged() const { return m_accountChanged; }
+  void setAccountChanged(bool on) { m_accountChanged = on; }
+  bool isReturnToStart() const { return m_returnToStart; }
+  bool isBookingOutstanding() const { return m_bookingOutstanding; }
+  TLLoginScene* loginStartScene() const { return m_loginScene; }
+  TLGaugeScene* sdkLoginScene() const { return m_tlGauge; }
+  TLZoneScene* zoneScene() const { return m_zoneScene; }
+  GaugeScene* gameLoginScene() const { return m_gauge; }
+  LordChooseScene* lordScene() const { return m_lordScene; }
+  static bool isInitialized() { return s_initialized; }
 
  private:
+  LoginManager();
+  ~LoginManager() override;
+
+  CommunicationMgr* comm();
+  void sendTimed(char* data, int len, bool timed);
+
+  TLGaugeScene* m_tlGauge = nullptr;
+  LordChooseScene* m_lordScene = nullptr;
+  TLLoginScene* m_loginScene = nullptr;
+  TLZoneScene* m_zoneScene = nullptr;
+  GaugeScene* m_gauge = nullptr;
   int m_starts = 0;
+  bool m_returnToStart = true;
+  bool m_accountChanged = true;
+  // 7601 names no result and no request: only the reply to our own
+  // booking counts.
+  bool m_bookingOutstanding = false;
+  static bool s_initialized;
 };
+
+// Fills what the layers below ask of the login flow: the main model's
+// login hooks, the reconnection's replay, the loading screen's way back to
+// the zones, the settings page's logout and the end with the system object.
+void installLogin();
 
 }  // namespace zelframe

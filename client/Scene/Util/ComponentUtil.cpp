@@ -17,4 +17,8 @@ CSprite* copyPackageSprite(CProject* project, int id) {
   return copy;
 }
 
+orect boundsOf(Component* b) {
+  return b ? orect(b->getX(), b->getY(), b->getX() + b->getWidth(), b->getY() + b->getHeight()) : orect();
+}
+
 }  // namespace zelframe

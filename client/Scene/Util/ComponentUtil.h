@@ -17,6 +17,9 @@ void removeAndDelete(Component* parent, T*& child) {
   child = nullptr;
 }
 
+// The rectangle a package object covers; empty for none.
+orect boundsOf(Component* object);
+
 // The sprite object `id` of a package; null without either.
 CSprite* packageSprite(CProject* project, int id);
 // A copy of it that the caller owns (null without it).

@@ -55,10 +55,6 @@ float megabytes(int64_t bytes) { return float(bytes / 1024) * (1.0f / 1024.0f); 
 
 std::string megabyteText(int64_t bytes) { return MathUtil::do_fraction(megabytes(bytes), kMegabyteCut); }
 
-orect boundsOf(CABase* b) {
-  return b ? orect(b->getX(), b->getY(), b->getX() + b->getWidth(), b->getY() + b->getHeight()) : orect();
-}
-
 }  // namespace
 
 // The loader the worker thread runs: it holds the scene only while the

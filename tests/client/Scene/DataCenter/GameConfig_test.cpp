@@ -121,7 +121,11 @@ TEST_F(GameConfigTest, OtherMessagesAreNotHandled) {
 
 TEST_F(GameConfigTest, LogoutForgetsTheSettings) {
   cfg->initGameConfig(sampleConfig());
+  // A save the server never answered is this player's: the next player's
+  // reconnection must not send it again.
+  cfg->saveGameConfig();
   cfg->onLogout();
+  EXPECT_TRUE(cfg->hasLastSavedSucceed());
   EXPECT_FALSE(cfg->hasInited());
   EXPECT_EQ(cfg->getNewerGuideData().iKeyNodeId, 0);
   EXPECT_EQ(cfg->getNewerGuideData().iGuidedBits, 0);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "BVPlatform/BVPlatform/BVPlatform.h"
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/Scene/Util/RandomTips.h"
 #include "client/Scene/AccessSdks/Belvo/TL/Lumo/CLumoLoginManager.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "compat/foundation/stores/StoreRoots.h"
@@ -31,6 +34,18 @@ TEST_F(LoginEntry, TheTicketsAskTheAccountFacade) {
   zelframe::LoginManager::sharedInstance();
   EXPECT_EQ("OPEN-7", zelframe::TicketsProtocol::getInstance()->getOpenId());
   EXPECT_EQ("TOKEN-7", zelframe::TicketsProtocol::getInstance()->getAccessToke());
+}
+
+// Without a system object nothing draws the screens and no frame would
+// delete them: the manager's end deletes them at once, and their hold on
+// the login package goes with them, not into the next system object.
+TEST_F(LoginEntry, ItsEndWithoutASystemObjectFreesTheScreensAndTheirPackage) {
+  ASSERT_EQ(nullptr, zelframe::SystemManager::getSystemInstance());
+  const int before = zelframe::ResManager::sharedInstance()->countOf(zelframe::kLoginResPackage);
+  zelframe::LoginManager::sharedInstance();
+  EXPECT_GT(zelframe::ResManager::sharedInstance()->countOf(zelframe::kLoginResPackage), before);
+  zelframe::LoginManager::destroy();
+  EXPECT_EQ(before, zelframe::ResManager::sharedInstance()->countOf(zelframe::kLoginResPackage));
 }
 
 }  // namespace

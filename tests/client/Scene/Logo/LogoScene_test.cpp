@@ -12,6 +12,7 @@
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Utils/GlobalDataUtil.h"
 #include "ZEL_Platform/platform/FileUtil.h"
+#include "client/Scene/Login/LoginScenes.h"
 #include "client/Scene/Logo/upgrade/ResUpgradeScene.h"
 #include "server/Directory.h"
 #include "server/FileServer.h"
@@ -21,40 +22,11 @@
 namespace startuptest {
 namespace {
 
-// A press of dialog button `id` as the dialogs hand it to their callbacks.
-struct Button {
-  explicit Button(int id) : sprite(nullptr) { sprite.SetID(id); }
-  CSprite sprite;
-};
-
-class LogoSceneTest : public StartupTest {
- protected:
-  // The text of the dialog on top of `parent`, in UTF-8; empty without one.
-  std::string topDialogText(Component* parent) {
-    int n = parent->getPopComponentsCount();
-    if (n == 0) return std::string();
-    StudioDialog* d = dynamic_cast<StudioDialog*>(parent->getPopComponent(n - 1));
-    TextItem* t = d ? dynamic_cast<TextItem*>(d->getDialog()) : nullptr;
-    return t ? utf8(t->getString()) : std::string();
-  }
-  // Closes every dialog on `parent` as its buttons would; they go at the
-  // frame's end.
-  void closeDialogs(Component* parent) {
-    while (int n = parent->getPopComponentsCount()) {
-      Component* top = parent->getPopComponent(n - 1);
-      if (StudioDialog* d = dynamic_cast<StudioDialog*>(top)) {
-        d->dispose();
-      } else {
-        parent->removePopComponent(top);
-      }
-    }
-    game->gc();
-  }
-};
+class LogoSceneTest : public StartupTest {};
 
 // A signed configuration asking for an update: the update scene takes the
 // logo's place, installs the incremental package of the local server, and
-// the start-up hands over to the login once, the logo shown again.
+// the start-up hands over to the login once, whose start screen follows.
 TEST_F(LogoSceneTest, UpdatesTheResourcesThenHandsOverToTheLoginOnce) {
   zeltest::TempDir served;
   zeltest::FileServer files(served.path());
@@ -79,7 +51,6 @@ TEST_F(LogoSceneTest, UpdatesTheResourcesThenHandsOverToTheLoginOnce) {
   ASSERT_TRUE(
       runUntil([&] { return dynamic_cast<ResUpgradeScene*>(SystemManager::getRoot()) != nullptr; }, 4.0f));
   ASSERT_TRUE(runUntil([] { return LoginManager::sharedInstance()->loginStarts() > 0; }, 20.0f));
-  EXPECT_EQ(SystemManager::getRoot(), logo);
   std::vector<char> text;
   ASSERT_TRUE(FileUtil::getContentsOfFile((zelGetFlashResRoot() + "/res/Varnok/updated.txt").c_str(), text));
   EXPECT_EQ(std::string(text.begin(), text.end()), "from the update");
@@ -87,12 +58,13 @@ TEST_F(LogoSceneTest, UpdatesTheResourcesThenHandsOverToTheLoginOnce) {
   EXPECT_EQ(record.version, 10000460);
   EXPECT_EQ(record.stamp, 9u);
   EXPECT_TRUE(record.pendingCrc.empty());
-  // No login screen came: the logo stays the shown scene.
+  // No platform login is stored: the login start screen takes the logo's place.
+  EXPECT_EQ(SystemManager::getRoot(),
+            static_cast<Component*>(LoginManager::sharedInstance()->loginStartScene()));
   runFor(2.5f);
-  EXPECT_EQ(SystemManager::getRoot(), logo);
   EXPECT_EQ(LoginManager::sharedInstance()->loginStarts(), 1);
+  closeDialogs(SystemManager::getRoot());
   game->setComponent(nullptr, 0);
-  delete logo;
 }
 
 TEST_F(LogoSceneTest, ALoginScreenShownInTheHandOverMakesTheLogoGoAtTheFramesEnd) {

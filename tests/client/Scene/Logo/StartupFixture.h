@@ -12,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "ZEL_Framework/framework/item/widget/StudioDialog.h"
+#include "ZEL_Framework/framework/item/widget/TextItem.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Platform/platform/zelApp.h"
 #include "ZEL_Platform/platform/zelDevice.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
@@ -27,6 +30,7 @@
 #include "client/Scene/Logo/upgrade/UpdateTrust.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/Toast.h"
+#include "client/Utils/UserDefault.h"
 #include "server/GameTestServer.h"
 #include "support/clock/FakeClock.h"
 #include "support/gameserver/ProtocolState.h"
@@ -68,8 +72,36 @@ struct UpdateKeys {
   zeltest::TempDir dir;
 };
 
+// A press of dialog button `id` as the dialogs hand it to their callbacks.
+struct Button {
+  explicit Button(int id) : sprite(nullptr) { sprite.SetID(id); }
+  CSprite sprite;
+};
+
 class StartupTest : public ::testing::Test {
  protected:
+  // The text of the dialog on top of `parent`, in UTF-8; empty without one.
+  std::string topDialogText(Component* parent) {
+    int n = parent->getPopComponentsCount();
+    if (n == 0) return std::string();
+    StudioDialog* d = dynamic_cast<StudioDialog*>(parent->getPopComponent(n - 1));
+    TextItem* t = d ? dynamic_cast<TextItem*>(d->getDialog()) : nullptr;
+    return t ? utf8(t->getString()) : std::string();
+  }
+  // Closes every dialog on `parent` as its buttons would; they go at the
+  // frame's end.
+  void closeDialogs(Component* parent) {
+    while (int n = parent->getPopComponentsCount()) {
+      Component* top = parent->getPopComponent(n - 1);
+      if (StudioDialog* d = dynamic_cast<StudioDialog*>(top)) {
+        d->dispose();
+      } else {
+        parent->removePopComponent(top);
+      }
+    }
+    game->gc();
+  }
+
   const float kFrame = 0.05f;
 
   // The directory's defaults, its configuration signed by the trusted key.
@@ -110,6 +142,9 @@ class StartupTest : public ::testing::Test {
     Toast::destroyInstance();
     LoginManager::destroy();
     LogoController::resetProcessState();
+    // A zone list's announcement is kept for the run's zone screen: the
+    // next test is another run.
+    UserDefault::sharedInstance()->setStringForKey(kAnnouncementKey, "");
     game->setComponent(nullptr, 0);
     game->removeAllPopComponent();
     server.reset();

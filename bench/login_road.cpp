@@ -1,0 +1,120 @@
+// The end of the login road against the local server on loopback, on the
+// demo resource set and the software renderer: from the start button of the
+// zone screen (router booking, game login, data centre, main screen) to the
+// first painted frame of the main screen, against six frames of 16.7 ms.
+// Each round logs out to the zone screen and starts again.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <thread>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Platform/platform/zelTask.h"
+#include "bench_report.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Scene/AccessSdks/Belvo/TL/Lumo/CLumoLoginManager.h"
+#include "client/Scene/Login/LoginManager.h"
+#include "client/Scene/Login/LoginScenes.h"
+#include "client/Scene/MainScene/RootScene.h"
+#include "engine_frame.h"
+#include "ZEL_Platform/platform/zelTime.h"
+#include "server/GameTestServer.h"
+#include "server/LoginService.h"
+#include "server/PlayerFile.h"
+#include "tools/demores/DemoRes.h"
+#include "tools/screens/Stage.h"
+
+using namespace zelframe;
+
+namespace {
+
+constexpr double kFrameBudgetMs = 16.7;
+constexpr int kFirstFrameBudget = 6;
+constexpr int kRounds = 5;
+constexpr float kFrameSecs = 1.0f / 60;
+constexpr int kFrameMs = 17;
+constexpr int kWaitFrames = 20000;
+const char* const kBodyKey = "0123456789ABCDEF";
+
+void frame(LumoGameSystem& sys) {
+  // The stage's clock stands still unless moved: a frame is its length.
+  zelframe::TestClock::advance(kFrameMs);
+  mainThreadTasks().execute();
+  zelbench::engineFrame(sys, kFrameSecs);
+}
+
+// Frames until `done`, giving the server's thread the processor between
+// them; false when it never holds.
+bool frameUntil(LumoGameSystem& sys, const std::function<bool()>& done) {
+  for (int i = 0; i < kWaitFrames; ++i) {
+    if (done()) return true;
+    frame(sys);
+    std::this_thread::yield();
+  }
+  return done();
+}
+
+}  // namespace
+
+int main() {
+  if (!zelbench::wanted("login-road")) return 0;
+  screens::Stage stage;
+  if (!stage.ok()) {
+    std::fprintf(stderr, "login-road: %s\n", stage.error().c_str());
+    return 1;
+  }
+  LumoGameSystem& sys = stage.system();
+  zeltest::GameTestServer::Options so;
+  so.sessionKey = kBodyKey;
+  zeltest::GameTestServer server(so);
+  zeltest::LoginService::Options lo;
+  if (!zeltest::readLoginFile(demores::replyPath("login"), lo.player)) {
+    std::fprintf(stderr, "login-road: no demo login\n");
+    return 1;
+  }
+  zeltest::LoginService login(lo);
+  login.install(server);
+  if (!server.start()) return 1;
+  // Where the start-up's look-up would have pointed the connection.
+  sys.getCommunicationMgr()->setServerAddress(0x7F000001);
+  sys.getCommunicationMgr()->setServerPort(server.port());
+  // The account as the safe login leaves it.
+  _RspAccountFromLumo* a = CLumoLoginManager::sharedLoginManager()->getAccountFromLumo();
+  a->uin = 10001;
+  a->skeylen = 4;
+  std::copy(kBodyKey, kBodyKey + 4, a->skey);
+  a->enckeylen = 16;
+  std::copy(kBodyKey, kBodyKey + 16, a->enckey);
+  sys.setAppStartPlatform(LoginManager::kLumoPlatform);
+  LoginManager* m = LoginManager::sharedInstance();
+  m->notifyVerifyAccountSucc();
+
+  double best = 1e30;
+  for (int round = 0; round < kRounds; ++round) {
+    if (!frameUntil(sys, [&] { return m->zoneScene() && SystemManager::getRoot() == m->zoneScene(); })) {
+      std::fprintf(stderr, "login-road: no zone screen\n");
+      return 1;
+    }
+    frame(sys);
+    auto t0 = std::chrono::steady_clock::now();
+    m->zoneScene()->gameLoginStartCallback(nullptr, nullptr);
+    auto shown = [] {
+      return RootScene::shareRootScene() && SystemManager::getRoot() == RootScene::shareRootScene();
+    };
+    if (!frameUntil(sys, shown)) {
+      std::fprintf(stderr, "login-road: no main screen\n");
+      return 1;
+    }
+    frame(sys);  // its first paint
+    best = std::min(best,
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    m->loginOut(false);
+  }
+  zelbench::report("login-road", best, "ms", best / (kFirstFrameBudget * kFrameBudgetMs),
+                   "six frames of 16.7 ms");
+  LoginManager::destroy();
+  server.stop();
+  return 0;
+}

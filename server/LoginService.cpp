@@ -1,0 +1,87 @@
+#include "server/LoginService.h"
+
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/Protocol/GameSvrClientReqHeroes.h"
+#include "client/Protocol/WyzStream.h"
+#include "server/GameTestServer.h"
+
+namespace zeltest {
+
+namespace {
+namespace G = GameSvrClientProto;
+const int kLoginRequestId = 18001;
+}  // namespace
+
+LoginService::LoginService(const Options& options) : m_options(options) {}
+
+std::vector<std::string> LoginService::createdNames() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_names;
+}
+
+G::TUserLoginRsp LoginService::loginReply(uint32_t uin) {
+  G::TUserLoginRsp rsp = m_options.player;
+  rsp.stUserInfo.iUin = uin;
+  rsp.iReturn = m_options.loginReturn;
+  if (m_options.keyLifetime > 0) rsp.stUserInfo.iParam31 = m_options.keyLifetime;
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (m_options.newAccount && !m_created.count(uin) && rsp.iReturn == 0) {
+    // No lord yet: the name lists to choose from, and nothing else.
+    G::TUserLoginRsp fresh;
+    fresh.stUserInfo.iUin = uin;
+    fresh.stUserInfo.iLevel = 1;
+    for (const std::string& n : m_options.maleNames)
+      fresh.stUserInfo.vecMChoosedName.push_back(ZAduzev::G_CodeConverter::toGbk(n));
+    for (const std::string& n : m_options.femaleNames)
+      fresh.stUserInfo.vecFChoosedName.push_back(ZAduzev::G_CodeConverter::toGbk(n));
+    fresh.iReturn = kResultNeedInitName;
+    return fresh;
+  }
+  return rsp;
+}
+
+G::TCustomHeroInitRsp LoginService::createLord(uint32_t uin, const G::TCustomHeroInitReq& req) {
+  G::TCustomHeroInitRsp rsp;
+  std::lock_guard<std::mutex> guard(m_lock);
+  const std::string utf8 = ZAduzev::G_CodeConverter::toUtf8(req.sName);
+  if (m_options.takenNames.count(utf8) || m_options.takenNames.count(req.sName)) {
+    rsp.iReturn = kResultNameExists;
+    return rsp;
+  }
+  m_created.insert(uin);
+  m_names.push_back(utf8);
+  const G::TGameLoginUserInfo& player = m_options.player.stUserInfo;
+  rsp.stCustomHeroInfo = player.stCustomHeroInfo;
+  rsp.stCustomHeroInfo.iIconID = req.iIconID;
+  rsp.stCustomHeroInfo.iSex = req.iSex;
+  rsp.vecGameHerosInfo = player.vecGameHerosInfo;
+  rsp.vecItemInfo = player.vecItemInfo;
+  rsp.vecUserBattle = player.vecUserBattle;
+  rsp.sName = req.sName;
+  // Later logins of the account bring its lord under the chosen name.
+  m_options.player.stUserInfo.sName = req.sName;
+  rsp.iReturn = 0;
+  return rsp;
+}
+
+void LoginService::install(GameTestServer& server) {
+  server.on(kLoginRequestId, [this, &server](const GamePacket& req) {
+    if (m_options.silent) return std::vector<GamePacket>();
+    GamePacket r = server.reply(kLoginRequestId, wyzPayload(loginReply(req.uin)), true);
+    r.dialogId = server.options().loginDialogId;
+    return std::vector<GamePacket>{r};
+  });
+  server.on(kLordCreationId, [this, &server](const GamePacket& req) {
+    G::TCustomHeroInitReq lord;
+    try {
+      oyb::WyzReader is(req.payload.data(), req.payload.size());
+      lord.readFrom(is);
+    } catch (const std::exception&) {
+      return std::vector<GamePacket>();
+    }
+    return std::vector<GamePacket>{
+        server.reply(kLordCreationId, wyzPayload(createLord(req.uin, lord)), true)};
+  });
+}
+
+}  // namespace zeltest

@@ -1,0 +1,61 @@
+// The game login as the local server plays it: the router booking's reply,
+// the game login (18001) with a whole player (the demo login, --player) or
+// the bare default, and the modes of the road: a new account that must
+// create its lord first (result 5 with name lists, then 18023 with "name
+// taken" and success), a fixed result code, silence (the client's reply
+// time-out) and a short key lifetime (an expired key).
+#pragma once
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/GameSvrClientReqHeroes.h"
+
+namespace zeltest {
+
+class GameTestServer;
+
+class LoginService {
+ public:
+  static constexpr int kResultNeedInitName = 5;
+  static constexpr int kResultNameExists = 7;
+  static constexpr int kLordCreationId = 18023;
+
+  struct Options {
+    // The player of a successful login; its account number is the request's.
+    GameSvrClientProto::TUserLoginRsp player;
+    int loginReturn = 0;
+    // Accounts without a lord until they create one.
+    bool newAccount = false;
+    // The proposals of the name lists (UTF-8 here, GBK on the wire).
+    std::vector<std::string> maleNames = {"赵云", "马超"};
+    std::vector<std::string> femaleNames = {"小乔", "孙尚香"};
+    // Nicknames someone has already (the server's "name taken").
+    std::set<std::string> takenNames = {"taken"};
+    // 18001 is read but never answered.
+    bool silent = false;
+    // The key lifetime the login reply names (tag 31), seconds; 0: none.
+    int keyLifetime = 0;
+  };
+
+  explicit LoginService(const Options& options);
+  // Answers 18001 and 18023 on `server` from now on.
+  void install(GameTestServer& server);
+
+  // Accounts that created their lord, and the names they took.
+  std::vector<std::string> createdNames() const;
+
+ private:
+  GameSvrClientProto::TUserLoginRsp loginReply(uint32_t uin);
+  GameSvrClientProto::TCustomHeroInitRsp createLord(uint32_t uin,
+                                                    const GameSvrClientProto::TCustomHeroInitReq& req);
+
+  Options m_options;
+  mutable std::mutex m_lock;
+  std::set<uint32_t> m_created;
+  std::vector<std::string> m_names;
+};
+
+}  // namespace zeltest

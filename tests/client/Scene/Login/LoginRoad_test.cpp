@@ -1,0 +1,271 @@
+// The login road end to end against the local server: first logins, the
+// same and another account, reconnection, logout both ways, the results
+// that stop a login, the zone list's time-out and the expired key.
+#include <gtest/gtest.h>
+
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/DirSvrClientProto.h"
+#include "client/Scene/AccessSdks/Belvo/TL/CRememberLoginInfoManager.h"
+#include "client/Scene/Util/GaugeScene.h"
+#include "tests/client/Scene/Login/LoginFixture.h"
+
+namespace logintest {
+namespace {
+
+TEST_F(LoginRoadTest, AFirstLoginGoesFromTheZonesToTheMainScreenOfTheDemoPlayer) {
+  verify();
+  LoginInfo& info = TicketsProtocol::getInstance()->getLoginInfo();
+  EXPECT_EQ("10001", info.getUin());
+  EXPECT_EQ(kBodyKey, TicketsProtocol::tickets.sessionKey);
+  EXPECT_EQ(kOption, TicketsProtocol::tickets.packetOption);
+  ASSERT_TRUE(runUntil([&] { return zoneShown(); }));
+  EXPECT_EQ(1u, requests(kZoneListId));
+  runFor(0.1f);
+  // The account's latest zone is chosen, not the device's (none).
+  EXPECT_EQ(2, info.getSelectZoneID());
+  EXPECT_EQ("zone two", info.getSelectZoneName());
+  ASSERT_NE(nullptr, manager()->zoneScene()->zoneLabel());
+  EXPECT_STREQ("zone two", manager()->zoneScene()->zoneLabel()->getString());
+  EXPECT_STREQ("10001", manager()->zoneScene()->accountLabel()->getString());
+  pressStart();
+  EXPECT_EQ(SystemManager::getRoot(), manager()->gameLoginScene());
+  ASSERT_TRUE(runUntil([&] { return mainShown(); }));
+  EXPECT_EQ(1u, requests(kBookingId));
+  EXPECT_EQ(1u, requests(kLoginId));
+  EXPECT_EQ(10001u, server->received().back().uin);
+  EXPECT_TRUE(info.isLogined());
+  EXPECT_TRUE(zelMilestoneReached("main-screen"));
+  // The screens of the road are gone; the data centre holds the demo lord.
+  EXPECT_FALSE(LoginManager::isInitialized());
+  EXPECT_EQ(nullptr, manager()->zoneScene());
+  GameSvrClientProto::TGameLoginUserInfo* user = DataCenter::sharedDataCenter()->getGameLoginUserInfo();
+  ASSERT_NE(nullptr, user);
+  EXPECT_EQ(12, user->iLevel);
+  EXPECT_FALSE(user->vecGameHerosInfo.empty());
+  CommunicationMgr* c = game->getCommunicationMgr();
+  EXPECT_TRUE(c->isReconnectionEnabled());
+  EXPECT_FALSE(c->isReconnecting());
+}
+
+TEST_F(LoginRoadTest, TheSameAccountAfterALogoutUsesTheStoredZonesAnotherAsksAgain) {
+  loginToMainScreen();
+  manager()->loginOut(false);
+  EXPECT_EQ(SystemManager::getRoot(), manager()->gameLoginScene());
+  ASSERT_TRUE(runUntil([&] { return zoneShown(); }));
+  EXPECT_EQ(nullptr, RootScene::shareRootScene());
+  EXPECT_FALSE(TicketsProtocol::getInstance()->getLoginInfo().isLogined());
+  EXPECT_TRUE(server->waitForRequest(18002));
+  // The platform login stays: the same account goes on without a zone list.
+  verify();
+  runFor(0.5f);
+  EXPECT_TRUE(zoneShown());
+  EXPECT_EQ(1u, requests(kZoneListId));
+  pressStart();
+  ASSERT_TRUE(runUntil([&] { return mainShown(); }));
+  EXPECT_EQ(2u, requests(kLoginId));
+  // Another account always asks for its zones.
+  manager()->loginOut(false);
+  ASSERT_TRUE(runUntil([&] { return zoneShown(); }));
+  verify(kUin + 1);
+  ASSERT_TRUE(runUntil([&] { return requests(kZoneListId) == 2; }));
+}
+
+TEST_F(LoginRoadTest, LogoutWithThePlatformEndsOnTheStartScreenWithoutKeys) {
+  loginToMainScreen();
+  manager()->loginOut(true);
+  ASSERT_TRUE(runUntil([&] { return SystemManager::getRoot() == manager()->loginStartScene(); }));
+  EXPECT_TRUE(manager()->loginStartScene() != nullptr);
+  EXPECT_TRUE(TicketsProtocol::tickets.sessionKey.empty());
+  EXPECT_TRUE(TicketsProtocol::tickets.packetOption.empty());
+  EXPECT_EQ(0, CLumoLoginManager::sharedLoginManager()->getAccountFromLumo()->skeylen);
+  EXPECT_EQ(0, CRememberLoginInfoManager::shareRLoginInfoManager()->info().platform);
+  EXPECT_TRUE(server->waitForRequest(18002)) << "sent while the keys were there";
+  // The stored tickets hold no key either.
+  TicketsProtocol::tickets = tickets_t();
+  TicketsProtocol::getInstance()->getLoginInfo().loadTicketsInfo();
+  EXPECT_TRUE(TicketsProtocol::tickets.sessionKey.empty());
+}
+
+TEST_F(LoginRoadTest, AReconnectionReplaysTheLoginAndKeepsTheMainScreen) {
+  loginToMainScreen();
+  RootScene* root = RootScene::shareRootScene();
+  server->dropConnection();
+  ASSERT_TRUE(runUntil([&] { return requests(kLoginId) == 2; }, 20.0f));
+  // A minute of engine time: no false time-out, no dialog, the same screen.
+  runFor(60.0f);
+  CommunicationMgr* c = game->getCommunicationMgr();
+  EXPECT_FALSE(c->isReconnecting());
+  EXPECT_EQ(0, c->getReconnectionAttempts());
+  EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+  EXPECT_EQ(2u, requests(kBookingId));
+  EXPECT_EQ(2u, requests(kLoginId));
+  EXPECT_EQ(root, RootScene::shareRootScene());
+  EXPECT_EQ(SystemManager::getRoot(), root);
+  EXPECT_EQ(0, game->getPopComponentsCount());
+  EXPECT_TRUE(c->hasConnection());
+}
+
+TEST_F(LoginRoadTest, ANewAccountCreatesItsLordUnderTheNameRules) {
+  zeltest::LoginService::Options o = loginOptions();
+  o.newAccount = true;
+  startLoginServer(o);
+  verify();
+  ASSERT_TRUE(runUntil([&] { return zoneShown(); }));
+  runFor(0.1f);
+  pressStart();
+  ASSERT_TRUE(
+      runUntil([&] { return manager()->lordScene() && SystemManager::getRoot() == manager()->lordScene(); }));
+  LordChooseScene* lord = manager()->lordScene();
+  ASSERT_NE(nullptr, lord->carousel());
+  // Three of the four offered portraits, and the first proposed name.
+  EXPECT_EQ(3u, lord->carousel()->items().size());
+  const std::string proposed = startuptest::utf8(lord->nameField()->getCString());
+  EXPECT_TRUE(proposed == "赵云" || proposed == "小乔") << proposed;
+  struct Case {
+    const char* name;
+    const char* toast;
+  };
+  const Case refused[] = {
+      {"", "主公，请输入主公名字"},
+      {"一二三四五六七", "主公，昵称最长只能输入6个字"},
+      {"a b", "主公，昵称不能含有空格字符"},
+  };
+  for (const Case& c : refused) {
+    lord->nameField()->setString(ZAduzev::G_CodeConverter::toGbk(c.name).c_str());
+    lord->okActionCallback(nullptr, nullptr);
+    EXPECT_EQ(c.toast, toastText()) << c.name;
+  }
+  // Once the carousel has come to rest, only the name rules stop a request.
+  runFor(2.0f);
+  EXPECT_EQ(0u, requests(kLordId));
+  // Twelve bytes pass the length rule; the server has the name already.
+  lord->nameField()->setString("taken");
+  lord->okActionCallback(nullptr, nullptr);
+  ASSERT_TRUE(runUntil([&] { return toastText() == "该昵称已经存在,请更换一个新昵称"; }));
+  EXPECT_EQ(lord, manager()->lordScene());
+  lord->nameField()->setString(ZAduzev::G_CodeConverter::toGbk("六个字的名字").c_str());
+  lord->okActionCallback(nullptr, nullptr);
+  // The login ends; a new account's tutorial opening takes over from there.
+  ASSERT_TRUE(runUntil([&] { return TicketsProtocol::getInstance()->getLoginInfo().isLogined(); }));
+  EXPECT_EQ(nullptr, manager()->lordScene());
+  EXPECT_EQ(std::vector<std::string>{"六个字的名字"}, login->createdNames());
+  EXPECT_EQ("六个字的名字",
+            startuptest::utf8(DataCenter::sharedDataCenter()->mainCityDataSource.getData().sName));
+  EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+}
+
+TEST_F(LoginRoadTest, AClientTooOldCanOnlyExit) {
+  zeltest::LoginService::Options o = loginOptions();
+  o.loginReturn = 86;
+  startLoginServer(o);
+  verify();
+  ASSERT_TRUE(runUntil([&] { return zoneShown(); }));
+  pressStart();
+  ASSERT_TRUE(runUntil([&] { return game->getPopComponentsCount() > 0; }));
+  EXPECT_EQ("游戏版本过低，请退出游戏后安装最新版本的游戏。", topDialogText(game.get()));
+  EXPECT_FALSE(game->getCommunicationMgr()->isReconnectionEnabled());
+  // A failed login leaves the data centre as it was.
+  EXPECT_EQ(nullptr, DataCenter::sharedDataCenter()->getGameLoginUserInfo());
+  EXPECT_FALSE(mainShown());
+  EXPECT_TRUE(manager()->clientPkgNoMatch(nullptr, nullptr));
+  EXPECT_EQ(1, exits);
+}
+
+TEST_F(LoginRoadTest, TheZoneListTimeOutAsksAgainOrExits) {
+  server->setSilent(true);
+  verify();
+  ASSERT_TRUE(server->waitForRequest(kZoneListId));
+  runFor(14.5f);
+  EXPECT_EQ(0, SystemManager::getRoot() ? SystemManager::getRoot()->getPopComponentsCount() : 0);
+  runFor(1.0f);
+  EXPECT_EQ("主公，网络好像不太给力， 请重新登录试试", toastText());
+  Component* root = SystemManager::getRoot();
+  ASSERT_NE(nullptr, root);
+  EXPECT_EQ("主公，网络好像不太给力，请重试一下。", topDialogText(root));
+  server->setSilent(false);
+  startuptest::Button yes(0), no(1);
+  EXPECT_TRUE(manager()->zoneTimeoutItemAction(&yes.sprite, nullptr));
+  ASSERT_TRUE(runUntil([&] { return zoneShown(); }));
+  EXPECT_EQ(2u, requests(kZoneListId));
+  // The answer came: the time-out does not fire any more.
+  closeDialogs(root);
+  runFor(16.0f);
+  EXPECT_EQ(0, manager()->zoneScene()->getPopComponentsCount());
+  EXPECT_TRUE(manager()->zoneTimeoutItemAction(&no.sprite, nullptr));
+  EXPECT_EQ(1, exits);
+}
+
+TEST_F(LoginRoadTest, TheDefaultZoneSkipsMaintenanceAndFollowsTheAccount) {
+  struct Case {
+    std::vector<zeltest::ZoneEntry> zones;
+    std::vector<int16_t> loginZones;
+    int stored;  // the device's last choice
+    bool sameAccount;
+    int chosen;
+  };
+  const Case cases[] = {
+      {{{"a", 4}, {"b", 0}, {"c", 0}}, {}, -1, false, 2},  // first not in maintenance
+      {{{"a", 4}, {"b", 4}}, {}, 7, false, 1},             // all in maintenance: the first
+      {{{"a", 0}, {"b", 0}, {"c", 0}}, {3}, 1, false, 3},  // another account: its latest
+      {{{"a", 0}, {"b", 0}, {"c", 0}}, {3}, 1, true, 1},   // the same account keeps the device's
+      {{{"a", 0}, {"b", 0}}, {}, 9, true, 1},              // a choice no longer listed
+  };
+  for (const Case& c : cases) {
+    zeltest::DirectoryOptions d = zones();
+    d.zones = c.zones;
+    d.loginZones = c.loginZones;
+    startLoginServer(loginOptions(), &d);
+    LoginInfo& info = TicketsProtocol::getInstance()->getLoginInfo();
+    info.setUin(c.sameAccount ? "10001" : "");
+    // What an earlier zone list of the same account left (the server's ids
+    // run from 1).
+    DirSvrClientProto::TGetZoneListRsp stored;
+    int16_t id = 1;
+    for (const zeltest::ZoneEntry& e : c.zones) {
+      DirSvrClientProto::TGameZoneInfo z;
+      z.nZoneID = id++;
+      z.nZoneStatus = e.state;
+      z.sZoneName = e.name;
+      stored.vecGameZoneInfo.push_back(z);
+    }
+    for (int16_t z : c.loginZones) {
+      DirSvrClientProto::TLoginZoneInfo l;
+      l.nZoneID = z;
+      stored.vecLoginZoneInfo.push_back(l);
+    }
+    GlobalDataUtil::putZoneListData(&stored);
+    info.setSelectZoneID(c.stored);
+    verify();
+    ASSERT_TRUE(runUntil([&] { return zoneShown(); })) << c.stored;
+    runFor(0.1f);
+    EXPECT_EQ(c.chosen, info.getSelectZoneID()) << c.stored;
+    EXPECT_EQ(c.chosen, manager()->zoneScene()->shownZoneId());
+    LoginManager::destroy();
+    game->gc();
+  }
+}
+
+TEST_F(LoginRoadTest, ABookingReplyWithoutABookingIsDropped) {
+  verify();
+  ASSERT_TRUE(runUntil([&] { return zoneShown(); }));
+  EXPECT_FALSE(manager()->isBookingOutstanding());
+  EXPECT_TRUE(manager()->execute(kBookingId, nullptr));
+  runFor(0.2f);
+  EXPECT_EQ(0u, requests(kLoginId));
+}
+
+TEST_F(LoginRoadTest, AnExpiredKeyAsksForANewLoginInsteadOfReconnecting) {
+  zeltest::LoginService::Options o = loginOptions();
+  o.keyLifetime = 10800 + 60;  // given up a minute after the login
+  startLoginServer(o);
+  loginToMainScreen();
+  EXPECT_EQ(10860, TicketsProtocol::getInstance()->getLoginInfo().getKeyLifetime());
+  clock.advance(120 * 1000);
+  game->getCommunicationMgr()->handleReconnection(nullptr, true);
+  runFor(0.1f);
+  EXPECT_EQ(1u, requests(kLoginId));
+  EXPECT_GT(game->getPopComponentsCount(), 0);
+}
+
+}  // namespace
+}  // namespace logintest

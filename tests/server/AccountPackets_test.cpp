@@ -1,0 +1,58 @@
+// The local server on the wire: an account that the safe login gave keys
+// still reaches the directory in plain packets, while its enciphered ones
+// must carry its option.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "client/Protocol/DirSvrClientProto.h"
+#include "server/GameTestServer.h"
+#include "server/SafeLoginService.h"
+#include "support/net/NetTestUtil.h"
+
+namespace {
+
+using zeltest::GamePacket;
+
+constexpr uint32_t kAccount = 4242;
+
+// Sends one packet and waits (real time) until the server has it.
+void sendOne(zeltest::GameTestServer& server, int fd, const GamePacket& p, const std::string& key) {
+  const size_t before = server.receivedCount() + server.errors().size();
+  std::vector<unsigned char> bytes = zeltest::frameGamePacket(p, key);
+  ASSERT_EQ(ssize_t(bytes.size()), ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL));
+  for (int i = 0; i < 300 && server.receivedCount() + server.errors().size() == before; ++i) usleep(10000);
+}
+
+GamePacket request(int id, bool enciphered, const std::string& option) {
+  GamePacket p;
+  p.uin = kAccount;
+  p.msgId = uint16_t(id);
+  p.flags = enciphered ? 1 : 0;
+  p.option = option;
+  p.service = enciphered ? 180 : 181;
+  return p;
+}
+
+TEST(LocalLogin, AnAccountsPlainDirectoryPacketsNeedNoOptionItsEncipheredOnesDo) {
+  zeltest::AccountKeys keys;
+  keys.learn(kAccount, {"OPT-4242", "KEY-4242-KEY-424"});
+  zeltest::GameTestServer server;
+  server.setAccountKeys(&keys);
+  ASSERT_TRUE(server.start());
+  int fd = zeltest::connectToLoopback(server.port());
+  ASSERT_GE(fd, 0);
+  // The zone list goes plain, under no key.
+  sendOne(server, fd, request(18101, false, ""), "");
+  EXPECT_TRUE(server.errors().empty()) << server.errors()[0];
+  ASSERT_EQ(1u, server.receivedCount());
+  // An enciphered one without the account's option is refused, with it taken.
+  sendOne(server, fd, request(7601, true, ""), "KEY-4242-KEY-424");
+  ASSERT_EQ(1u, server.errors().size());
+  EXPECT_EQ("option is not the account's key", server.errors()[0]);
+  sendOne(server, fd, request(7601, true, "OPT-4242"), "KEY-4242-KEY-424");
+  EXPECT_EQ(2u, server.receivedCount());
+  ::close(fd);
+}
+
+}  // namespace
