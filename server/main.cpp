@@ -11,6 +11,7 @@
 #include "server/FileServer.h"
 #include "server/ForageService.h"
 #include "server/GameTestServer.h"
+#include "server/ClientSettingsStore.h"
 #include "server/EquipService.h"
 #include "server/FormationService.h"
 #include "server/HeroService.h"
@@ -225,6 +226,8 @@ int main(int argc, char** argv) {
   login.loginReturn = o.loginReturn;
   zeltest::LoginService loginService(login);
   loginService.install(server);
+  // The players' client settings (the tutorial saves them), kept for the run.
+  zeltest::ClientSettingsStore settingsStore(server);
   server.setAccountKeys(&accountKeys);
   if (!server.start()) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(o.port));
