@@ -66,11 +66,6 @@ FightResultScene::RewardIcon& rewardIcon() {
   return make;
 }
 
-void centre(Component* c) {
-  SystemManager* s = SystemManager::getSystemInstance();
-  if (s) c->setPosition((s->getWidth() - c->getWidth()) / 2, (s->getHeight() - c->getHeight()) / 2);
-}
-
 std::string promptText(CProject* common, int row) {
   std::string text;
   TableDataSearcher::searchValue(common, 0, row, kPromptTextColumn, DTYPE_STRING, text);
@@ -256,7 +251,7 @@ void FightResultScene::initUI() {
     bind(kLoseHide, static_cast<SEL_ComponentAction>(&FightResultScene::callBackHide));
     m_backKeyHides = true;
   }
-  centre(this);
+  fightresult::centreOnScreen(this);
   if (m_model && m_model->lordUpgraded) {
     setButtonsFocusable(false);
   } else if (GuideCenter* g = GuideCenter::existingInstance()) {
