@@ -4,12 +4,30 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/Common.h"
 #include "client/Scene/Fight/FightRegistry.h"
 #include "client/Scene/FightResult/PVPFightResultModel.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/ImageNumber.h"
+#include "client/Scene/Util/Toast.h"
 
 namespace zelframe {
+
+namespace {
+
+const char* const kInstallLumoText = "请安装最新版本手机Lumo";
+const float kShareToastSeconds = 1.0f;
+
+PVPFightResultScene::ShareAction& shareAction() {
+  static PVPFightResultScene::ShareAction share;
+  return share;
+}
+
+}  // namespace
+
+void PVPFightResultScene::setShareAction(ShareAction share) { shareAction() = std::move(share); }
 
 PVPFightResultScene::PVPFightResultScene() : m_model(new PVPFightResultModel()) {
   isWin = m_model->isWin ? 1 : 0;
@@ -41,6 +59,7 @@ void PVPFightResultScene::initUI() {
     loadMapScene(kWinScene);
     bind(kWinHide, hide);
     bind(kWinReplay, replay);
+    initShareSprite();
   } else {
     loadMapScene(kLoseScene);
     bind(kLoseHide, hide);
@@ -58,6 +77,25 @@ void PVPFightResultScene::initUI() {
     }
   }
   fightresult::centreOnScreen(this);
+}
+
+void PVPFightResultScene::initShareSprite() {
+  LumoGameSystem* game = LumoGameSystem::getSystemInstance();
+  const bool lumo = game && game->getAppStartPlatform() == kAppPlatformLumo;
+  CSprite* share = button(kShareButton);
+  CSprite* standIn = button(kShareStandIn);
+  // Only a game started through Lumo offers sharing.
+  if (share) share->setVisible(lumo);
+  if (standIn && lumo) standIn->setVisible(false);
+  if (share && lumo)
+    share->registerItemActionCallback(this,
+                                      static_cast<SEL_ComponentAction>(&PVPFightResultScene::callBackShare));
+}
+
+bool PVPFightResultScene::callBackShare(ZelNode*, ZelNode*) {
+  if (shareAction() && shareAction()(*this)) return true;
+  Toast::show(ZAduzev::G_CodeConverter::toGbk(kInstallLumoText), kShareToastSeconds, 0);
+  return true;
 }
 
 void PVPFightResultScene::callBackShowWinAnimation() {

@@ -1,7 +1,8 @@
 // The ladder's result model and dialog over a fight window: the model from
 // the ladder's record of a fixture battle, the win's rewards and ranks, the
 // loss's rewards, return by tap and by the back key, and the replay of the
-// stored ladder fight, skippable at once.
+// stored ladder fight, skippable at once; the share button by the start
+// platform, and a tap on it with and without the share action.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include "client/Scene/FightResult/PVPFightResultModel.h"
 #include "client/Scene/FightResult/PVPFightResultScene.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/Common.h"
 #include "client/Scene/Util/ImageNumber.h"
 #include "tests/client/Scene/FightResult/ResultWorld.h"
 
@@ -18,6 +21,11 @@ namespace {
 
 class LadderResultTest : public resulttest::FightWindowTest {
  protected:
+  void TearDown() override {
+    PVPFightResultScene::setShareAction(nullptr);
+    sys->setAppStartPlatform(0);
+    FightWindowTest::TearDown();
+  }
   // The fixture's battle as the ladder stores it.
   void takeLadder(const std::string& fixture) {
     zeltest::LadderFight l;
@@ -143,6 +151,56 @@ TEST_F(LadderResultTest, ReplayingTheLadderFightLetsThePlayerSkipAtOnce) {
   EXPECT_EQ(sys->getComponent(0), window);
   fight = nullptr;  // handed to deferred deletion
   awaitReplay();
+}
+
+struct ShareCase {
+  const char* name;
+  int platform;
+  int share;   // -1 no share action, else what it answers
+  bool shown;  // the share button instead of its stand-in
+  int calls;
+  bool toast;
+};
+
+TEST_F(LadderResultTest, TheShareButtonShowsForLumoAndATapSharesOrAsksForLumo) {
+  const ShareCase cases[] = {
+      {"not started through Lumo", kAppPlatformTavvi, -1, false, 0, false},
+      {"nothing to share with", kAppPlatformLumo, -1, true, 0, true},
+      {"the share action cannot", kAppPlatformLumo, 0, true, 1, true},
+      {"the share action shares", kAppPlatformLumo, 1, true, 1, false},
+  };
+  for (const ShareCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Toast::destroyInstance();  // the last case's toast is still up
+    sys->setAppStartPlatform(c.platform);
+    int calls = 0;
+    PVPFightResultScene* with = nullptr;
+    if (c.share < 0)
+      PVPFightResultScene::setShareAction(nullptr);
+    else
+      PVPFightResultScene::setShareAction([&calls, &with, &c](PVPFightResultScene& d) {
+        ++calls;
+        with = &d;
+        return c.share == 1;
+      });
+    PVPFightResultScene* r = open("basic");
+    ASSERT_NE(r, nullptr);
+    CSprite* share = button(r, PVPFightResultScene::kShareButton);
+    CSprite* standIn = button(r, PVPFightResultScene::kShareStandIn);
+    ASSERT_NE(share, nullptr);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(share->isVisible(), c.shown);
+    EXPECT_EQ(standIn->isVisible(), !c.shown);
+    tapButton(r, PVPFightResultScene::kShareButton);
+    EXPECT_EQ(calls, c.calls);
+    if (c.calls) {
+      EXPECT_EQ(with, r);
+    }
+    EXPECT_EQ(toastText(), c.toast ? gbk("请安装最新版本手机Lumo") : "");
+    // The dialog stays up whatever the share did.
+    EXPECT_TRUE(fight->hasPopComponent(r));
+    closeFight();
+  }
 }
 
 }  // namespace
