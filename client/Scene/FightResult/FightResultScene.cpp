@@ -61,6 +61,11 @@ const int kConfirmButton = 0, kSecondButton = 1;
 std::string gbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 void toast(const char* utf8) { Toast::show(gbk(utf8), kToastSeconds, 0); }
 
+AbstractFightResultScene::StorySwitch& storySwitch() {
+  static AbstractFightResultScene::StorySwitch on;
+  return on;
+}
+
 FightResultScene::RewardIcon& rewardIcon() {
   static FightResultScene::RewardIcon make;
   return make;
@@ -105,13 +110,20 @@ namespace {}  // namespace
 
 // ---- the common base --------------------------------------------------------
 
+void AbstractFightResultScene::setStorySwitch(StorySwitch on) { storySwitch() = std::move(on); }
+
+void AbstractFightResultScene::setTutorialEnabled(bool enabled) {
+  if (GuideCenter* g = GuideCenter::existingInstance()) g->setGuideEnabled(enabled);
+  if (storySwitch()) storySwitch()(enabled);
+}
+
 AbstractFightResultScene::AbstractFightResultScene() {
   ResManager* r = ResManager::sharedInstance();
   CProject* own = r->loadRes(kResultPackage);
   r->loadRes(kActionsPackage);
   m_common = r->loadRes(kCommonPackage);
   setProject(own);
-  if (GuideCenter* g = GuideCenter::existingInstance()) g->setGuideEnabled(true);
+  setTutorialEnabled(true);
 }
 
 AbstractFightResultScene::~AbstractFightResultScene() {
@@ -147,7 +159,7 @@ bool AbstractFightResultScene::keyPressed(int key) {
 
 bool AbstractFightResultScene::callBackHide(ZelNode*, ZelNode*) {
   PLAY_EFFECT(kPressSound);
-  if (GuideCenter* g = GuideCenter::existingInstance()) g->setGuideEnabled(true);
+  setTutorialEnabled(true);
   // The return happens on the next action step, outside this touch.
   Component* on = getMotherWindow();
   if (on)
@@ -170,7 +182,7 @@ void AbstractFightResultScene::callBackReturn() {
 
 bool AbstractFightResultScene::callBackReplay(ZelNode*, ZelNode*) {
   PLAY_EFFECT(kPressSound);
-  if (GuideCenter* g = GuideCenter::existingInstance()) g->setGuideEnabled(false);
+  setTutorialEnabled(false);
   LumoGameSystem* game = LumoGameSystem::getSystemInstance();
   RootScene* root = RootScene::shareRootScene();
   Component* back = getBackUI();
@@ -401,7 +413,7 @@ bool FightResultScene::callBackRechallenge(ZelNode*, ZelNode*) {
   }
   const int quest = m_model ? m_model->questId : -1;
   if (quest == -1) return true;
-  if (GuideCenter* g = GuideCenter::existingInstance()) g->setGuideEnabled(false);
+  setTutorialEnabled(false);
   LumoGameSystem* game = LumoGameSystem::getSystemInstance();
   FightGaugeScene* gauge = new FightGaugeScene(stageModel, nullptr, PVE_FIGHT_TYPE, false, false);
   gauge->setBackUI(getBackUI());

@@ -2,7 +2,8 @@
 // the ladder's record of a fixture battle, the win's rewards and ranks, the
 // loss's rewards, return by tap and by the back key, and the replay of the
 // stored ladder fight, skippable at once; the share button by the start
-// platform, and a tap on it with and without the share action.
+// platform, and a tap on it with and without the share action; the
+// tutorial's stories switched with the guides.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@ class LadderResultTest : public resulttest::FightWindowTest {
  protected:
   void TearDown() override {
     PVPFightResultScene::setShareAction(nullptr);
+    AbstractFightResultScene::setStorySwitch(nullptr);
     sys->setAppStartPlatform(0);
     FightWindowTest::TearDown();
   }
@@ -201,6 +203,29 @@ TEST_F(LadderResultTest, TheShareButtonShowsForLumoAndATapSharesOrAsksForLumo) {
     EXPECT_TRUE(fight->hasPopComponent(r));
     closeFight();
   }
+}
+
+// The stories follow the guides: on with the dialog and at its return,
+// off for the replay (which the fight runs without them).
+TEST_F(LadderResultTest, TheStoriesGoOnWithTheDialogAndOffForTheReplay) {
+  std::vector<bool> switched;
+  AbstractFightResultScene::setStorySwitch([&switched](bool on) { switched.push_back(on); });
+  PVPFightResultScene* r = open("melee-lost");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(switched, (std::vector<bool>{true}));
+  tapButton(r, PVPFightResultScene::kLoseHide);
+  frames(2);
+  EXPECT_EQ(switched, (std::vector<bool>{true, true}));
+  fight = nullptr;
+
+  switched.clear();
+  r = open("melee-lost");
+  ASSERT_NE(r, nullptr);
+  tapButton(r, PVPFightResultScene::kLoseReplay);
+  EXPECT_EQ(switched, (std::vector<bool>{true, false}));
+  fight = nullptr;
+  ASSERT_NE(gaugeOnTop(), nullptr);
+  awaitReplay();
 }
 
 }  // namespace
