@@ -119,11 +119,7 @@ TEST_F(DialogTest, ALossPlaysItsMusicShowsNoAnimationAndTheBackKeyReturns) {
   EXPECT_TRUE(icons.empty());
   EXPECT_NE(button(r, FightResultScene::kLoseReplay), nullptr);
   EXPECT_TRUE(r->keyPressed(AbstractFightResultScene::kBackKey));
-  frames(2);
-  // Back where the fight came from, the fight window gone with the dialog.
-  EXPECT_EQ(sys->getComponent(0), window);
-  fight = nullptr;
-  EXPECT_TRUE(endsWith(musicPath(), "Music/menu.mp3")) << musicPath();
+  expectReturned();
 }
 
 TEST_F(DialogTest, TheLordsRiseHoldsTheButtonsUntilHisPanelShows) {
@@ -153,9 +149,7 @@ TEST_F(DialogTest, TheLordsRiseHoldsTheButtonsUntilHisPanelShows) {
   EXPECT_FALSE(r->hasPopComponent(panel));
   CSprite* hide = button(r, FightResultScene::kWinHide);
   tap(r->getX() + hide->getX() + hide->getWidth() / 2, r->getY() + hide->getY() + hide->getHeight() / 2);
-  frames(2);
-  EXPECT_EQ(sys->getComponent(0), window);
-  fight = nullptr;
+  expectReturned();
 }
 
 TEST_F(DialogTest, ReplayingLoadsTheStoredFightSkippableAtOnce) {

@@ -104,10 +104,7 @@ TEST_F(LadderResultTest, TheWinAnimatesRewardsAndRanksAndItsReturnGoesBack) {
   EXPECT_EQ(r->getRewardsHolder(), nullptr);
   EXPECT_NE(button(r, PVPFightResultScene::kWinReplay), nullptr);
   tapButton(r, PVPFightResultScene::kWinHide);
-  frames(2);
-  EXPECT_EQ(sys->getComponent(0), window);
-  fight = nullptr;
-  EXPECT_TRUE(endsWith(musicPath(), "Music/menu.mp3")) << musicPath();
+  expectReturned();
 }
 
 TEST_F(LadderResultTest, TheLossShowsBothRewardsAndTheBackKeyReturns) {
@@ -129,9 +126,7 @@ TEST_F(LadderResultTest, TheLossShowsBothRewardsAndTheBackKeyReturns) {
   }
   EXPECT_NE(button(r, PVPFightResultScene::kLoseReplay), nullptr);
   EXPECT_TRUE(r->keyPressed(AbstractFightResultScene::kBackKey));
-  frames(2);
-  EXPECT_EQ(sys->getComponent(0), window);
-  fight = nullptr;
+  expectReturned();
 }
 
 TEST_F(LadderResultTest, ReplayingTheLadderFightLetsThePlayerSkipAtOnce) {
@@ -214,9 +209,8 @@ TEST_F(LadderResultTest, TheStoriesGoOnWithTheDialogAndOffForTheReplay) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(switched, (std::vector<bool>{true}));
   tapButton(r, PVPFightResultScene::kLoseHide);
-  frames(2);
+  expectReturned();
   EXPECT_EQ(switched, (std::vector<bool>{true, true}));
-  fight = nullptr;
 
   switched.clear();
   r = open("melee-lost");

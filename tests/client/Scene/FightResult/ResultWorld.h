@@ -150,6 +150,14 @@ class FightWindowTest : public ResultTest {
     sys->touchEventUp(x, y);
     frames(1);
   }
+  // After a return: back where the fight came from, the fight window gone
+  // with the dialog, and the menu's music.
+  void expectReturned() {
+    frames(2);
+    EXPECT_EQ(sys->getComponent(0), window);
+    fight = nullptr;
+    EXPECT_TRUE(endsWith(musicPath(), "Music/menu.mp3")) << musicPath();
+  }
   zelframe::FightGaugeScene* gaugeOnTop() {
     for (int i = 0; i < sys->getPopComponentsCount(); ++i)
       if (auto* g = dynamic_cast<zelframe::FightGaugeScene*>(sys->getPopComponent(i))) return g;
