@@ -14,6 +14,7 @@ namespace {
 
 namespace gs = GameSvrClientProto;
 const int kCampaignFightId = 18010;
+const int kLadderBattleId = 18025;
 
 const Json::Value& fixtures() {
   static Json::Value root = [] {
@@ -201,12 +202,39 @@ bool fightFixtureReply(const std::string& name, gs::TPVERsp& out, std::string* e
   return true;
 }
 
+bool ladderFixtureReply(const std::string& name, LadderFight& out, std::string* error) {
+  gs::TPVERsp fight;
+  if (!fightFixtureReply(name, fight, error)) return false;
+  const Json::Value& l = fixtures()["fights"][name]["ladder"];
+  if (!l.isObject()) {
+    if (error) *error = "the fixture fight \"" + name + "\" has no ladder part";
+    return false;
+  }
+  out = LadderFight();
+  out.reply.iReturn = fight.iReturn;
+  out.reply.stFightSequence = fight.stFightSequence;
+  out.reply.iRewardSilver = num(l, "silver");
+  out.reply.iRewardPrestige = num(l, "prestige");
+  out.reply.iSilverBalance = num(l, "balance");
+  const Json::Value& ranks = l["ranks"];
+  if (ranks.isArray() && ranks.size() == 2) {
+    out.lastRank = ranks[0].asInt();
+    out.currentRank = ranks[1].asInt();
+  }
+  return true;
+}
+
 bool serveFightFixture(GameTestServer& server, const std::string& name, std::string* error) {
   gs::TPVERsp rsp;
   if (!fightFixtureReply(name, rsp, error)) return false;
   server.on(kCampaignFightId, [&server, rsp](const GamePacket&) {
     return std::vector<GamePacket>{server.reply(kCampaignFightId, wyzPayload(rsp), true)};
   });
+  LadderFight ladder;
+  if (ladderFixtureReply(name, ladder))
+    server.on(kLadderBattleId, [&server, ladder](const GamePacket&) {
+      return std::vector<GamePacket>{server.reply(kLadderBattleId, wyzPayload(ladder.reply), true)};
+    });
   return true;
 }
 

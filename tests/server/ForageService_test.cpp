@@ -86,5 +86,38 @@ TEST(FightFixtures, RepliesCarryTheirRewardsAndTheLordsFigures) {
   EXPECT_TRUE(r.stRewardBag.mapCurrency.empty());
 }
 
+// Worked from the fixtures' "ladder" entries: the fight is the campaign
+// reply's own, the ranks stay with the ladder, not in the reply.
+TEST(FightFixtures, LadderRepliesCarryTheFightTheRewardsAndTheRanks) {
+  struct Case {
+    const char* name;
+    int win, silver, prestige, balance, last, current;
+  };
+  const Case cases[] = {{"basic", 0, 1200, 30, 58500, 58, 41}, {"melee-lost", 1, 300, 5, 57100, 58, 58}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LadderFight l;
+    std::string why;
+    ASSERT_TRUE(ladderFixtureReply(c.name, l, &why)) << why;
+    GameSvrClientProto::TPVERsp campaign;
+    ASSERT_TRUE(fightFixtureReply(c.name, campaign));
+    EXPECT_EQ(l.reply.stFightSequence.iWin, c.win);
+    EXPECT_EQ(l.reply.stFightSequence.vecRounds.size(), campaign.stFightSequence.vecRounds.size());
+    EXPECT_EQ(l.reply.iRewardSilver, c.silver);
+    EXPECT_EQ(l.reply.iRewardPrestige, c.prestige);
+    EXPECT_EQ(l.reply.iSilverBalance, c.balance);
+    EXPECT_TRUE(l.reply.vecRankInfo.empty());
+    EXPECT_EQ(l.lastRank, c.last);
+    EXPECT_EQ(l.currentRank, c.current);
+  }
+  // A fight the ladder does not serve, and no fight at all, are refused.
+  LadderFight l;
+  std::string why;
+  EXPECT_FALSE(ladderFixtureReply("skills", l, &why));
+  EXPECT_NE(why.find("no ladder part"), std::string::npos) << why;
+  EXPECT_FALSE(ladderFixtureReply("nothing-of-that-name", l, &why));
+  EXPECT_NE(why.find("no fixture fight"), std::string::npos) << why;
+}
+
 }  // namespace
 }  // namespace zeltest

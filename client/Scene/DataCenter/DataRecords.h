@@ -118,6 +118,12 @@ struct PVPRankData {
   bool isWin = false;
   int rewardSilver = 0;
   int rewardPrestige = 0;
+  // The last ladder battle: its fight and the ranks before and after it
+  // (the ladder keeps them; the result dialog and its replay read them).
+  gs::TFightSequence fightSequence;
+  bool hasFight = false;
+  int lastRank = 0;
+  int currentRank = 0;
 };
 
 struct PVPRewardData {

@@ -61,14 +61,14 @@ const int kConfirmButton = 0, kSecondButton = 1;
 std::string gbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 void toast(const char* utf8) { Toast::show(gbk(utf8), kToastSeconds, 0); }
 
+AbstractFightResultScene::StorySwitch& storySwitch() {
+  static AbstractFightResultScene::StorySwitch on;
+  return on;
+}
+
 FightResultScene::RewardIcon& rewardIcon() {
   static FightResultScene::RewardIcon make;
   return make;
-}
-
-void centre(Component* c) {
-  SystemManager* s = SystemManager::getSystemInstance();
-  if (s) c->setPosition((s->getWidth() - c->getWidth()) / 2, (s->getHeight() - c->getHeight()) / 2);
 }
 
 std::string promptText(CProject* common, int row) {
@@ -110,13 +110,20 @@ namespace {}  // namespace
 
 // ---- the common base --------------------------------------------------------
 
+void AbstractFightResultScene::setStorySwitch(StorySwitch on) { storySwitch() = std::move(on); }
+
+void AbstractFightResultScene::setTutorialEnabled(bool enabled) {
+  if (GuideCenter* g = GuideCenter::existingInstance()) g->setGuideEnabled(enabled);
+  if (storySwitch()) storySwitch()(enabled);
+}
+
 AbstractFightResultScene::AbstractFightResultScene() {
   ResManager* r = ResManager::sharedInstance();
   CProject* own = r->loadRes(kResultPackage);
   r->loadRes(kActionsPackage);
   m_common = r->loadRes(kCommonPackage);
   setProject(own);
-  if (GuideCenter* g = GuideCenter::existingInstance()) g->setGuideEnabled(true);
+  setTutorialEnabled(true);
 }
 
 AbstractFightResultScene::~AbstractFightResultScene() {
@@ -152,7 +159,7 @@ bool AbstractFightResultScene::keyPressed(int key) {
 
 bool AbstractFightResultScene::callBackHide(ZelNode*, ZelNode*) {
   PLAY_EFFECT(kPressSound);
-  if (GuideCenter* g = GuideCenter::existingInstance()) g->setGuideEnabled(true);
+  setTutorialEnabled(true);
   // The return happens on the next action step, outside this touch.
   Component* on = getMotherWindow();
   if (on)
@@ -175,7 +182,7 @@ void AbstractFightResultScene::callBackReturn() {
 
 bool AbstractFightResultScene::callBackReplay(ZelNode*, ZelNode*) {
   PLAY_EFFECT(kPressSound);
-  if (GuideCenter* g = GuideCenter::existingInstance()) g->setGuideEnabled(false);
+  setTutorialEnabled(false);
   LumoGameSystem* game = LumoGameSystem::getSystemInstance();
   RootScene* root = RootScene::shareRootScene();
   Component* back = getBackUI();
@@ -256,7 +263,7 @@ void FightResultScene::initUI() {
     bind(kLoseHide, static_cast<SEL_ComponentAction>(&FightResultScene::callBackHide));
     m_backKeyHides = true;
   }
-  centre(this);
+  fightresult::centreOnScreen(this);
   if (m_model && m_model->lordUpgraded) {
     setButtonsFocusable(false);
   } else if (GuideCenter* g = GuideCenter::existingInstance()) {
@@ -406,7 +413,7 @@ bool FightResultScene::callBackRechallenge(ZelNode*, ZelNode*) {
   }
   const int quest = m_model ? m_model->questId : -1;
   if (quest == -1) return true;
-  if (GuideCenter* g = GuideCenter::existingInstance()) g->setGuideEnabled(false);
+  setTutorialEnabled(false);
   LumoGameSystem* game = LumoGameSystem::getSystemInstance();
   FightGaugeScene* gauge = new FightGaugeScene(stageModel, nullptr, PVE_FIGHT_TYPE, false, false);
   gauge->setBackUI(getBackUI());

@@ -20,6 +20,11 @@ class AbstractFightResultScene : public StudioDialog {
  public:
   static constexpr int kBackKey = 4;
 
+  // Allows or suppresses the tutorial's story scenes: filled by the
+  // tutorial's stories; while empty the dialogs switch the guides only.
+  using StorySwitch = std::function<void(bool enabled)>;
+  static void setStorySwitch(StorySwitch on);
+
   AbstractFightResultScene();
   ~AbstractFightResultScene() override;
 
@@ -31,6 +36,8 @@ class AbstractFightResultScene : public StudioDialog {
   void show(Component* parent) override;
   bool keyPressed(int key) override;
   void shakeScreenCallBack();
+  // The guides and the stories on or off together.
+  static void setTutorialEnabled(bool enabled);
 
   bool getIsWin() const { return isWin != 0; }
   _E_Fight_Type getFightType() const { return fightType; }

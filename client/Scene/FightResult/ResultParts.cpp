@@ -2,6 +2,7 @@
 
 #include "ZEL_Framework/framework/actions/ZCAction.h"
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CCombiner.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
@@ -30,6 +31,11 @@ void bindNode(ZCAction* tree, int node, Component* c, bool copy) {
   if (!tree || !c) return;
   if (SuperZCAction* n = dynamic_cast<SuperZCAction*>(ZCAction::getSelectZCActionTree(tree, node)))
     n->setComponent(c, copy);
+}
+
+void centreOnScreen(Component* c) {
+  SystemManager* s = SystemManager::getSystemInstance();
+  if (s && c) c->setPosition((s->getWidth() - c->getWidth()) / 2, (s->getHeight() - c->getHeight()) / 2);
 }
 
 orect itemRect(StudioWindow* window, int layer, int id) {

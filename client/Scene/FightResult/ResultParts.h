@@ -31,6 +31,8 @@ orect itemRect(StudioWindow* window, int layer, int id);
 int tableColour(CProject* project, int table, int row);
 // A one-line text at the rectangle's corner, sized to it.
 StringItem* textItem(orect rect, int colour, int fontHeight, const std::string& gbk);
+// Centres the component on the screen.
+void centreOnScreen(Component* c);
 // Background music played once, when background sound is on.
 void playMusicOnce(const char* path);
 

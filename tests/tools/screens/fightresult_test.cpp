@@ -1,5 +1,6 @@
 // The fight's end by its pixels: the won campaign fight's dialog with its
-// stars and buttons, the lost one, and the lord's panel over the win.
+// stars and buttons, the lost one, the lord's panel over the win, and the
+// won ladder fight.
 #include <gtest/gtest.h>
 
 #include "tests/tools/screens/ScreenSpots.h"
@@ -27,6 +28,24 @@ TEST(FightResultScreens, WinLossAndTheLordsPanel) {
   screentest::expectSpots("fight-result-levelup", {{20, 20, kFightWindow, "the fight window"},
                                                    {80, 700, kPanelBack, "the panel's ground"},
                                                    {260, 730, kPanelReturn, "the panel's return button"}});
+}
+
+// Colours of tools/demores/desc/packages/FightRes.pakx/ladder.json: the
+// dialog (560 x 600) is centred at (40, 212); without the Lumo platform the
+// share button's stand-in shows.
+const uint32_t kLadderBack = 0x3A2718, kLadderTitle = 0x8E2A1E, kRankDigit = 0xF9A825, kReturn = 0x6D4C41,
+               kShareStandIn = 0x5D4037;
+
+TEST(FightResultScreens, TheLadderWin) {
+  screentest::expectSpots("fight-result-ladder",
+                          {{20, 20, kFightWindow, "the fight window around the dialog"},
+                           {60, 780, kLadderBack, "the dialog's ground"},
+                           {190, 240, kLadderTitle, "the title"},
+                           {182, 584, kRankDigit, "the last rank's first digit"},
+                           {422, 584, kRankDigit, "the current rank's first digit"},
+                           {110, 720, kReturn, "the return button"},
+                           {410, 720, kReplay, "the replay button"},
+                           {255, 647, kShareStandIn, "the share button's stand-in"}});
 }
 
 }  // namespace

@@ -4,12 +4,8 @@
 // prompts; and the level-up panel on its own.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "ZEL_Framework/framework/item/widget/TextItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
-#include "client/Scene/Fight/FightScene.h"
 #include "client/Scene/Fight/Gauge/FightGaugeScene.h"
 #include "client/Scene/FightResult/FightResultModel.h"
 #include "client/Scene/FightResult/UpgradePanel.h"
@@ -21,54 +17,24 @@ using namespace zelframe;
 
 namespace {
 
-using resulttest::ResultTest;
 const int kPlaceholderSize = 4;
-const int kLoadWaitMs = 5000;
 
 class BossStage : public StageModel {
  public:
   bool isSpecialBossStage() const override { return true; }
 };
 
-class DialogTest : public ResultTest {
+class DialogTest : public resulttest::FightWindowTest {
  protected:
   void SetUp() override {
-    ResultTest::SetUp();
+    FightWindowTest::SetUp();
     stage.id = 1;
-    WaitingAnimation::destroyInstance();
-  }
-  void TearDown() override {
-    closeFight();
-    for (Component* c : extra) {
-      sys->remove(c);
-      delete c;
-    }
-    WaitingAnimation::destroyInstance();
-    SystemManager::gc();
-    ResultTest::TearDown();
-  }
-
-  // The fight window and the dialogs still on it, as the fight scene goes.
-  void closeFight() {
-    if (!fight) return;
-    std::vector<Component*> pops;
-    for (int i = 0; i < fight->getPopComponentsCount(); ++i) pops.push_back(fight->getPopComponent(i));
-    for (Component* p : pops) {
-      fight->removePopComponent(p);
-      delete p;
-    }
-    sys->remove(fight);
-    delete fight;
-    fight = nullptr;
-    SystemManager::gc();
   }
   // The dialog of the fixture's fight on a fight window, as the fight scene
   // opens it.
   FightResultScene* open(const std::string& fixture, StageModel* on = nullptr) {
     take(fixture);
-    fight = new StudioWindow();
-    fight->setSize(fighttest::kViewW, fighttest::kViewH);
-    SystemManager::show(fight);
+    openFight();
     StudioDialog* d = FightRegistry::makeResultDialog(PVE_FIGHT_TYPE, on ? on : &stage);
     auto* r = dynamic_cast<FightResultScene*>(d);
     EXPECT_NE(r, nullptr);
@@ -84,13 +50,6 @@ class DialogTest : public ResultTest {
     auto* t = prompt ? dynamic_cast<TextItem*>(prompt->getDialog()) : nullptr;
     const char* s = t ? t->getStringItem()->getString() : nullptr;
     return s ? s : "";
-  }
-  // A tap through the system object, as the host's touches come.
-  void tap(int x, int y) {
-    sys->touchEventDown(x, y);
-    frames(1);
-    sys->touchEventUp(x, y);
-    frames(1);
   }
   // Presses a prompt's button as its sprite's click does.
   static void press(StudioDialog* prompt, int id) {
@@ -115,15 +74,7 @@ class DialogTest : public ResultTest {
       if (fight->getPopComponent(i) == d) return true;
     return false;
   }
-  FightGaugeScene* gaugeOnTop() {
-    for (int i = 0; i < sys->getPopComponentsCount(); ++i)
-      if (auto* g = dynamic_cast<FightGaugeScene*>(sys->getPopComponent(i))) return g;
-    return nullptr;
-  }
-
   StageModel stage;
-  StudioWindow* fight = nullptr;
-  std::vector<Component*> extra;
 };
 
 struct WinCase {
@@ -168,11 +119,7 @@ TEST_F(DialogTest, ALossPlaysItsMusicShowsNoAnimationAndTheBackKeyReturns) {
   EXPECT_TRUE(icons.empty());
   EXPECT_NE(button(r, FightResultScene::kLoseReplay), nullptr);
   EXPECT_TRUE(r->keyPressed(AbstractFightResultScene::kBackKey));
-  frames(2);
-  // Back where the fight came from, the fight window gone with the dialog.
-  EXPECT_EQ(sys->getComponent(0), window);
-  fight = nullptr;
-  EXPECT_TRUE(endsWith(musicPath(), "Music/menu.mp3")) << musicPath();
+  expectReturned();
 }
 
 TEST_F(DialogTest, TheLordsRiseHoldsTheButtonsUntilHisPanelShows) {
@@ -202,9 +149,7 @@ TEST_F(DialogTest, TheLordsRiseHoldsTheButtonsUntilHisPanelShows) {
   EXPECT_FALSE(r->hasPopComponent(panel));
   CSprite* hide = button(r, FightResultScene::kWinHide);
   tap(r->getX() + hide->getX() + hide->getWidth() / 2, r->getY() + hide->getY() + hide->getHeight() / 2);
-  frames(2);
-  EXPECT_EQ(sys->getComponent(0), window);
-  fight = nullptr;
+  expectReturned();
 }
 
 TEST_F(DialogTest, ReplayingLoadsTheStoredFightSkippableAtOnce) {
@@ -219,16 +164,7 @@ TEST_F(DialogTest, ReplayingLoadsTheStoredFightSkippableAtOnce) {
   EXPECT_EQ(g->getFight().iIsSkippable, 1);
   EXPECT_EQ(g->getFight().iSkipTime, 0);
   fight = nullptr;  // handed to deferred deletion
-  // The replay's fight scene opens in its own time; it goes with the test.
-  FightScene* replayed = nullptr;
-  // The worker reads files in real time: frames go on until it is done.
-  for (int i = 0; i < kLoadWaitMs && !replayed; ++i) {
-    frames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    replayed = dynamic_cast<FightScene*>(sys->getComponent(0));
-  }
-  ASSERT_NE(replayed, nullptr);
-  extra.push_back(replayed);
+  awaitReplay();
 }
 
 struct RefusalCase {
