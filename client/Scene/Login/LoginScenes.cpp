@@ -142,6 +142,7 @@ TLZoneScene::TLZoneScene() {
 }
 
 TLZoneScene::~TLZoneScene() {
+  ZoneListScene::closeOpenNow();
   if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
   removeAndDelete(this, m_account);
   removeAndDelete(this, m_zone);

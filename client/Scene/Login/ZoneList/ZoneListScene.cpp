@@ -88,7 +88,10 @@ ZoneListScene::ZoneListScene()
   append(&m_table);
 }
 
+ZoneListScene* ZoneListScene::s_open = nullptr;
+
 ZoneListScene::~ZoneListScene() {
+  if (s_open == this) s_open = nullptr;
   remove(&m_table);
   ResManager::sharedInstance()->releaseRes(kLoginResPackage);
 }
@@ -110,6 +113,7 @@ bool ZoneListScene::zoneItemAction(ZelNode* sender, ZelNode* item) {
 
 void ZoneListScene::show(Component* parent) {
   StudioDialog::show(parent);
+  s_open = this;
   if (!parent) return;
   setPosition((parent->getWidth() - getWidth()) / 2, parent->getHeight());
   runAction(ZCEaseOut::create(ZCMoveBy::create(kSlideSeconds, opoint(0, -getHeight())), kSlideRate));
@@ -124,6 +128,17 @@ void ZoneListScene::dispose() {
       ZCEaseOut::create(ZCMoveBy::create(kSlideSeconds, opoint(0, getHeight())), kSlideRate), done, nullptr));
 }
 
-void ZoneListScene::callBackDispose() { StudioDialog::dispose(); }
+void ZoneListScene::callBackDispose() {
+  if (s_open == this) s_open = nullptr;
+  StudioDialog::dispose();
+}
+
+void ZoneListScene::closeOpenNow() {
+  ZoneListScene* open = s_open;
+  if (!open) return;
+  s_open = nullptr;
+  open->remvoveAllActions();
+  open->StudioDialog::dispose();
+}
 
 }  // namespace zelframe

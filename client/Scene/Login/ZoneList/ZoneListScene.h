@@ -65,11 +65,15 @@ class ZoneListScene : public StudioDialog {
   void dispose() override;
   void callBackDispose();
   bool zoneItemAction(ZelNode* sender, ZelNode* item);
+  // Closes the open list at once, sliding or not: its screen is going, and
+  // a slide finishing later would reach the freed screen.
+  static void closeOpenNow();
 
   Table& table() { return m_table; }
   const std::vector<std::vector<Component*>>& rows() const { return m_rows; }
 
  private:
+  static ZoneListScene* s_open;  // the one shown, until it is deleted
   Table m_table;
   std::vector<std::vector<Component*>> m_rows;
 };
