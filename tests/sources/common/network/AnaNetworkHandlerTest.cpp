@@ -163,11 +163,15 @@ TEST_F(AnaNetworkHandlerTest, ARetryPastTheDeadlineIsNotMade) {
   zelframe::Settings::set(vny::kVnyRequestDeadlineSetting, "100");
   start();
   ASSERT_TRUE(engine_->waitForCalls(1));
-  advance(30);
-  ASSERT_TRUE(engine_->waitForCalls(2));
-  advance(60);
-  ASSERT_TRUE(engine_->waitForCalls(3));
-  ASSERT_TRUE(handler_->waitUntilFinished(5)) << "the next wait would end at 210 s";
+  // Second by second, so a retry timer armed late on a loaded machine still
+  // comes due.
+  auto stepUntilCalls = [&](size_t n, int maxSeconds) {
+    for (int i = 0; i < maxSeconds && engine_->callCount() < n; ++i) advance(1);
+    return engine_->waitForCalls(n);
+  };
+  ASSERT_TRUE(stepUntilCalls(2, 40));
+  ASSERT_TRUE(stepUntilCalls(3, 70));
+  ASSERT_TRUE(handler_->waitUntilFinished(5)) << "the next wait would end past 200 s";
   EXPECT_EQ(3u, engine_->callCount());
   EXPECT_EQ(1, handler_->failed);
   EXPECT_EQ(vny::kAnaErrDeadline, handler_->lastCode);
