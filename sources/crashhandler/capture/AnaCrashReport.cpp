@@ -41,6 +41,8 @@ void AnaCrashState::reset() {
   addresses.clear();
 }
 
+pid_t anaCurrentTid() { return static_cast<pid_t>(syscall(SYS_gettid)); }
+
 AnaCrashState& anaCrashState() {
   static AnaCrashState* state = new AnaCrashState();
   return *state;
@@ -144,8 +146,6 @@ namespace {
 
 // ---- Signal-safe helpers --------------------------------------------------
 
-pid_t currentTid() { return static_cast<pid_t>(syscall(SYS_gettid)); }
-
 int64_t nowMs() {
   timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
@@ -236,7 +236,7 @@ const int kParkMs = 3000;
 
 void vny_thread_state_handler(int, siginfo_t*, void* context) {
   int seq = g_reqSeq.load();
-  if (g_reqTid.load() != currentTid()) return;
+  if (g_reqTid.load() != anaCurrentTid()) return;
   int saved = errno;
   g_slot = static_cast<ucontext_t*>(context)->uc_mcontext;
   g_ackSeq.store(seq);
@@ -505,7 +505,7 @@ void generateVNYCrashReport(const mcontext_t* context, const pid_t* keepRunning,
   threadText.dec(crashed);
   log.text("Crashed Thread: ").dec(crashed).ch('\n');
 
-  pid_t self = currentTid();
+  pid_t self = anaCurrentTid();
   for (int j = 0; j < threads; ++j) {
     pid_t tid = g_tids[j];
     char name[256];

@@ -33,8 +33,6 @@ std::atomic<AnaSigHandler::UninstallAll> g_uninstallAll{nullptr};
 std::atomic<pid_t> g_owner{0};
 const int kOwnerWaitMs = 5000;
 
-pid_t currentTid() { return static_cast<pid_t>(syscall(SYS_gettid)); }
-
 void note(const char* line) {
   if (vnyLogLevel.load(std::memory_order_relaxed) < 3) return;
   (void)!write(STDERR_FILENO, line, std::strlen(line));
@@ -73,6 +71,14 @@ void AnaSigHandler::setUninstallAllHandler(UninstallAll handler) { g_uninstallAl
 int AnaSigHandler::entryCount() { return g_entries.load(); }
 
 bool AnaSigHandler::InitAltStack() {
+  // Still registered after an uninstall from inside the handler (it ran on
+  // it): the same block serves again.
+  stack_t current;
+  if (sigaltstack(nullptr, &current) == 0 && current.ss_sp == g_altStack &&
+      !(current.ss_flags & SS_DISABLE)) {
+    m_stackRegistered = true;
+    return true;
+  }
   if (m_stackRegistered) return false;
   stack_t stack;
   stack.ss_sp = g_altStack;
@@ -88,7 +94,10 @@ bool AnaSigHandler::UnInitAltStack() {
   if (!m_stackRegistered || sigaltstack(nullptr, &current) != 0) return true;
   // Running on it (the handler uninstalls itself): it stays registered;
   // the memory is never freed, so nothing dangles.
-  if (current.ss_flags & SS_ONSTACK) return true;
+  if (current.ss_flags & SS_ONSTACK) {
+    m_stackRegistered = false;
+    return true;
+  }
   if (current.ss_sp == g_altStack) {
     stack_t off;
     std::memset(&off, 0, sizeof off);
@@ -150,13 +159,14 @@ void vny_signal_handler(int signal, siginfo_t* info, void* context) {
     errno = saved;
     return;
   }
-  pid_t self = currentTid();
+  pid_t self = anaCurrentTid();
   waitForOtherCapture(self);
   if (entry == 2) note("WARN: maybe error for vny");
   if (entry > 2) {
     note("WARN: fetal error for vny, break");
     uninstallAll();
     raise(signal);
+    g_owner.store(0);
     errno = saved;
     return;
   }
@@ -190,6 +200,7 @@ void vny_signal_handler(int signal, siginfo_t* info, void* context) {
   uninstallAll();
   // Blocked while this handler runs: taken on return by the earlier action.
   raise(signal);
+  g_owner.store(0);
   errno = saved;
 }
 

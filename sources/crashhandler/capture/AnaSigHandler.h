@@ -15,9 +15,9 @@ namespace vny {
 
 class AnaSigHandler {
  public:
-  static const int kSignalCount = 6;
+  static constexpr int kSignalCount = 6;
   static const int kSignals[kSignalCount];
-  static const size_t kAltStackSize = 65536;
+  static constexpr size_t kAltStackSize = 65536;
 
   static AnaSigHandler* sharedInstance();
 

@@ -212,3 +212,28 @@ TEST_F(CrashCaptureTest, RunWithoutCrashLeavesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t countOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A run that survives its captures: the second adds to the first's file,
+// the third writes nothing.
+TEST_F(CrashCaptureTest, SecondCaptureAddsToTheFileAndThirdGivesUp) {
+  int status = runChild("again");
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  CrashReportData d = onlyRecord();
+  ASSERT_TRUE(d.crashlog.has_value());
+  EXPECT_EQ(countOf(*d.crashlog, "Handler:Sig Handler\n"), 2u);
+  EXPECT_EQ(countOf(*d.crashlog, "\nException Type: SIGTRAP"), 2u);
+  EXPECT_EQ(d.type, std::string("SIGTRAP(SIGTRAP)"));
+  // raise() sends with the user code of tgkill.
+  EXPECT_EQ(d.error, std::to_string(SI_TKILL));
+}
+
+}  // namespace

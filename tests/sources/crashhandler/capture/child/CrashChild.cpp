@@ -2,7 +2,9 @@
 //   vny_crash_child <mode> <data folder>
 // modes: segv (a write at 0x2c), abort, throw (an uncaught exception),
 // thread (a write at 0x2c on a second thread), chain (segv with an earlier
-// handler of its own that leaves <data folder>/earlier), exit (no crash).
+// handler of its own that leaves <data folder>/earlier), again (SIGTRAP,
+// ignored by the earlier action, three times with the handlers installed
+// anew each time; ends with 0), exit (no crash).
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
   std::snprintf(g_marker, sizeof g_marker, "%s/earlier", g_root.c_str());
 
   if (mode == "chain") ::signal(SIGSEGV, earlier);
+  if (mode == "again") ::signal(SIGTRAP, SIG_IGN);
   std::thread(sleeper).detach();
   {
     std::unique_lock<std::mutex> guard(g_lock);
@@ -77,6 +80,15 @@ int main(int argc, char** argv) {
 
   if (mode == "segv" || mode == "chain") writeAtKnownAddress();
   if (mode == "abort") std::abort();
+  if (mode == "again") {
+    raise(SIGTRAP);
+    for (int i = 0; i < 2; ++i) {
+      if (!vny::AnaSigHandler::sharedInstance()->install()) return 4;
+      raise(SIGTRAP);
+    }
+    return vny::AnaSigHandler::entryCount() == 3 && !vny::AnaSigHandler::sharedInstance()->installed() ? 0
+                                                                                                       : 5;
+  }
   if (mode == "throw") throwUncaught();
   if (mode == "thread") {
     std::thread crasher([] {
