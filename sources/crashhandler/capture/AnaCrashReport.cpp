@@ -85,6 +85,7 @@ void putLine(AnaCrashText& t, const char* label, const std::string& value) {
 
 void anaCrashRefreshFacts() {
   std::lock_guard<std::mutex> guard(g_factsLock);
+  anaCrashState();
   AnaCrashImages::CollectImages();
   AnaModel* m = AnaModel::getDefualtAnaModel();
   g_analytics = Analytics::getDefualtAnalytics();
@@ -123,10 +124,10 @@ void anaCrashRefreshFacts() {
     if (!value.empty()) putLine(idents, label, value);
   }
   std::string apn = m->apn();
-  const char* network = !apn.empty()                   ? apn.c_str()
-                        : AnaNetworkUtil::activeWLAN() ? "Wifi"
-                        : AnaNetworkUtil::activeWWAN() ? "Mobile"
-                                                       : "unkown";
+  // Asked always: it also makes the network state the handler switches off.
+  bool wlan = AnaNetworkUtil::activeWLAN();
+  bool wwan = AnaNetworkUtil::activeWWAN();
+  const char* network = !apn.empty() ? apn.c_str() : wlan ? "Wifi" : wwan ? "Mobile" : "unkown";
   idents.text("Network Type: ").text(network).ch('\n');
   putLine(idents, "PYK APP KEY: ", m->appId());
 

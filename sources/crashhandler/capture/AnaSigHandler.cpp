@@ -68,6 +68,7 @@ AnaSigHandler* AnaSigHandler::sharedInstance() {
 }
 
 void AnaSigHandler::setUninstallAllHandler(UninstallAll handler) { g_uninstallAll.store(handler); }
+void AnaSigHandler::refreshFacts() { anaCrashRefreshFacts(); }
 int AnaSigHandler::entryCount() { return g_entries.load(); }
 
 bool AnaSigHandler::InitAltStack() {
@@ -115,6 +116,7 @@ bool AnaSigHandler::install() {
   }
   // Everything the handler needs is made now.
   anaCrashRefreshFacts();
+  AnaNSExpHandler::sharedInstance();
   if (!AnaCrashFile::prepareFolder()) return false;
   if (!InitAltStack()) return false;
   anaThreadStateInstall();

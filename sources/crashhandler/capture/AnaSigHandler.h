@@ -40,6 +40,11 @@ class AnaSigHandler {
   using UninstallAll = void (*)();
   static void setUninstallAllHandler(UninstallAll handler);
 
+  // Copies the model's facts for the report anew (they are copied at
+  // install, as the handler cannot take the model's lock); for the crash
+  // module to call when identities or life-cycle times change.
+  static void refreshFacts();
+
   // Entries into the handler since the process started.
   static int entryCount();
 

@@ -14,6 +14,7 @@
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/Paths.h"
+#include "sources/common/utils/AnaDeviceUtil.h"
 #include "sources/crashhandler/capture/AnaCrashFile.h"
 #include "support/fs/TestDir.h"
 
@@ -111,6 +112,11 @@ TEST_P(CrashCaseTest, LeavesARecordAndEndsWithTheSignal) {
   EXPECT_TRUE(std::regex_search(
       log, std::regex("\nDate/Time: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} [+-]\\d{4}\n")));
   EXPECT_NE(log.find("\nPath: " + std::string(VNY_CRASH_CHILD) + "\n"), std::string::npos);
+  EXPECT_NE(log.find("\nPYK GUID: guid-of-the-child\n"), std::string::npos);
+  EXPECT_NE(log.find("\nNetwork Type: cmnet\n"), std::string::npos);
+  // The same local time text as the client's own, made without localtime.
+  EXPECT_NE(log.find("\n\nSDK start time: " + vny::AnaDeviceUtil::getFullTimeStrBy(1700000000) + "\n"),
+            std::string::npos);
 
   // The crashed thread: its index, its heading, its frames.
   ASSERT_TRUE(d.thread.has_value());

@@ -22,6 +22,8 @@
 
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelSettings.h"
+#include "sources/analytics/Analytics.h"
+#include "sources/common/AnaModel.h"
 #include "sources/crashhandler/capture/AnaSigHandler.h"
 
 namespace {
@@ -75,6 +77,10 @@ int main(int argc, char** argv) {
     std::unique_lock<std::mutex> guard(g_lock);
     g_cv.wait(guard, [] { return g_sleeperUp; });
   }
+  // Facts the report copies when the handler is installed.
+  vny::AnaModel::getDefualtAnaModel()->setGuid("guid-of-the-child");
+  vny::AnaModel::getDefualtAnaModel()->setApn("cmnet");
+  vny::Analytics::getDefualtAnalytics()->startTime = 1700000000123;
   vny::AnaNSExpHandler::sharedInstance()->install();
   if (!vny::AnaSigHandler::sharedInstance()->install()) return 3;
 
