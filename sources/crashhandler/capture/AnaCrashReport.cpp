@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -233,6 +234,9 @@ std::atomic<int> g_ackSeq{0};
 std::atomic<int> g_releaseSeq{0};
 mcontext_t g_slot;
 const int kAckWaitMs = 200;
+// All waits for threads that do not answer (their signals blocked) together.
+const int kAckBudgetMs = 1000;
+int g_ackSpentMs = 0;
 const int kParkMs = 3000;
 
 void vny_thread_state_handler(int, siginfo_t*, void* context) {
@@ -255,10 +259,12 @@ bool captureThread(pid_t tid, mcontext_t& out) {
   g_reqTid.store(tid);
   g_reqSeq.store(seq);
   if (syscall(SYS_tgkill, getpid(), tid, g_stateSignal) != 0) return false;
-  int64_t until = monotonicMs() + kAckWaitMs;
+  int64_t start = monotonicMs();
+  int64_t until = start + std::min(kAckWaitMs, std::max(0, kAckBudgetMs - g_ackSpentMs));
   while (g_ackSeq.load() < seq) {
     if (monotonicMs() >= until) {
       g_reqTid.store(0);
+      g_ackSpentMs += static_cast<int>(monotonicMs() - start);
       return false;
     }
     pause1ms();

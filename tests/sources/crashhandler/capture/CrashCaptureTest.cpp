@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -240,6 +241,23 @@ TEST_F(CrashCaptureTest, SecondCaptureAddsToTheFileAndThirdGivesUp) {
   EXPECT_EQ(d.type, std::string("SIGTRAP(SIGTRAP)"));
   // raise() sends with the user code of tgkill.
   EXPECT_EQ(d.error, std::to_string(SI_TKILL));
+}
+
+}  // namespace
+
+namespace {
+
+// A thread that never answers gets its heading and no frames, and the
+// capture still ends in good time.
+TEST_F(CrashCaptureTest, ThreadThatBlocksSignalsIsListedWithoutFrames) {
+  auto start = std::chrono::steady_clock::now();
+  int status = runChild("deaf");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  CrashReportData d = onlyRecord();
+  EXPECT_TRUE(std::regex_search(*d.crashlog, std::regex("\nThread \\d+ Name : vny-deaf\nThread \\d+:\n\n")))
+      << *d.crashlog;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Crashes on demand with the crash handlers installed:
 //   vny_crash_child <mode> <data folder>
 // modes: segv (a write at 0x2c), abort, throw (an uncaught exception),
-// thread (a write at 0x2c on a second thread), chain (segv with an earlier
+// thread (a write at 0x2c on a second thread), deaf (segv with a thread
+// that blocks every signal), chain (segv with an earlier
 // handler of its own that leaves <data folder>/earlier), again (SIGTRAP,
 // ignored by the earlier action, three times with the handlers installed
 // anew each time; ends with 0), exit (no crash).
@@ -84,7 +85,24 @@ int main(int argc, char** argv) {
   vny::AnaNSExpHandler::sharedInstance()->install();
   if (!vny::AnaSigHandler::sharedInstance()->install()) return 3;
 
-  if (mode == "segv" || mode == "chain") writeAtKnownAddress();
+  if (mode == "deaf") {
+    bool up = false;
+    std::thread([&up] {
+      sigset_t all;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, nullptr);
+      pthread_setname_np(pthread_self(), "vny-deaf");
+      {
+        std::lock_guard<std::mutex> guard(g_lock);
+        up = true;
+      }
+      g_cv.notify_all();
+      for (;;) pause();
+    }).detach();
+    std::unique_lock<std::mutex> guard(g_lock);
+    g_cv.wait(guard, [&up] { return up; });
+  }
+  if (mode == "segv" || mode == "chain" || mode == "deaf") writeAtKnownAddress();
   if (mode == "abort") std::abort();
   if (mode == "again") {
     raise(SIGTRAP);
