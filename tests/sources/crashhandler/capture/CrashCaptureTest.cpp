@@ -207,7 +207,12 @@ TEST_F(CrashCaptureTest, EarlierHandlerStillRunsAfterCapture) {
   int status = runChild("chain");
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-  EXPECT_TRUE(std::ifstream(root_ + "/earlier").good());
+  std::ifstream marker(root_ + "/earlier");
+  ASSERT_TRUE(marker.good());
+  // Nothing was allocated between the fault and the earlier handler.
+  std::string allocations;
+  marker >> allocations;
+  EXPECT_EQ(allocations, "0");
   EXPECT_EQ(onlyRecord().type, std::string("SIGSEGV"));
 }
 

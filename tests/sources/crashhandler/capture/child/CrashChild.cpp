@@ -3,7 +3,8 @@
 // modes: segv (a write at 0x2c), abort, throw (an uncaught exception),
 // thread (a write at 0x2c on a second thread), deaf (segv with a thread
 // that blocks every signal), chain (segv with an earlier
-// handler of its own that leaves <data folder>/earlier), again (SIGTRAP,
+// handler of its own that leaves <data folder>/earlier holding the number of
+// allocations made since the fault), again (SIGTRAP,
 // ignored by the earlier action, three times with the handlers installed
 // anew each time; ends with 0), exit (no crash).
 #include <fcntl.h>
@@ -11,6 +12,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -27,14 +30,43 @@
 #include "sources/common/AnaModel.h"
 #include "sources/crashhandler/capture/AnaSigHandler.h"
 
+// Allocations made once the crash has begun: the handler must make none.
+// The program's own allocator entries stand in front of the C library's.
+std::atomic<bool> g_crashing{false};
+std::atomic<int> g_crashAllocations{0};
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+
+void* malloc(size_t size) {
+  if (g_crashing.load(std::memory_order_relaxed)) ++g_crashAllocations;
+  return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+  if (g_crashing.load(std::memory_order_relaxed)) ++g_crashAllocations;
+  return __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size) {
+  if (g_crashing.load(std::memory_order_relaxed)) ++g_crashAllocations;
+  return __libc_realloc(p, size);
+}
+}
+
 namespace {
 
 std::string g_root;
 char g_marker[1024];
 
+// Runs after the capture: leaves the number of allocations it made.
 void earlier(int signal) {
   int fd = open(g_marker, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd >= 0) close(fd);
+  if (fd >= 0) {
+    char digit = static_cast<char>('0' + std::min(9, g_crashAllocations.load()));
+    (void)!write(fd, &digit, 1);
+    close(fd);
+  }
   ::signal(signal, SIG_DFL);
   raise(signal);
 }
@@ -102,7 +134,10 @@ int main(int argc, char** argv) {
     std::unique_lock<std::mutex> guard(g_lock);
     g_cv.wait(guard, [&up] { return up; });
   }
-  if (mode == "segv" || mode == "chain" || mode == "deaf") writeAtKnownAddress();
+  if (mode == "segv" || mode == "chain" || mode == "deaf") {
+    g_crashing = true;
+    writeAtKnownAddress();
+  }
   if (mode == "abort") std::abort();
   if (mode == "again") {
     raise(SIGTRAP);
