@@ -48,6 +48,9 @@ void uninstallAll() {
   AnaSigHandler::sharedInstance()->uninstall();
 }
 
+// raise(3) of the calling thread, straight to the kernel.
+void raiseAgain(int signal) { syscall(SYS_tgkill, getpid(), anaCurrentTid(), signal); }
+
 void waitForOtherCapture(pid_t self) {
   pid_t expected = 0;
   if (g_owner.compare_exchange_strong(expected, self) || expected == self) return;
@@ -157,7 +160,7 @@ void vny_signal_handler(int signal, siginfo_t* info, void* context) {
   int entry = ++g_entries;
   AnaSigHandler* handler = AnaSigHandler::sharedInstance();
   if (!handler->installed()) {
-    raise(signal);
+    raiseAgain(signal);
     errno = saved;
     return;
   }
@@ -167,7 +170,7 @@ void vny_signal_handler(int signal, siginfo_t* info, void* context) {
   if (entry > 2) {
     note("WARN: fetal error for vny, break");
     uninstallAll();
-    raise(signal);
+    raiseAgain(signal);
     g_owner.store(0);
     errno = saved;
     return;
@@ -201,7 +204,7 @@ void vny_signal_handler(int signal, siginfo_t* info, void* context) {
   AnaCrashFile::writeFromHandler();
   uninstallAll();
   // Blocked while this handler runs: taken on return by the earlier action.
-  raise(signal);
+  raiseAgain(signal);
   g_owner.store(0);
   errno = saved;
 }

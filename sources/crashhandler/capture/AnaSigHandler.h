@@ -6,6 +6,10 @@
 // crash, then puts back every crash handler and raises the signal again, so
 // that the earlier actions run and the process ends with the signal's
 // status. The stored crash record is made at the next start from the file.
+//
+// The crash reporter installs the signal handler first and the exception
+// handler second, uninstalls them in the reverse order, and may set the
+// handler's "uninstall every crash handler" through setUninstallAllHandler.
 #pragma once
 #include <signal.h>
 
