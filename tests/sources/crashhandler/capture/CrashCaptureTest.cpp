@@ -115,9 +115,16 @@ TEST_P(CrashCaseTest, LeavesARecordAndEndsWithTheSignal) {
   EXPECT_NE(log.find("\nPath: " + std::string(VNY_CRASH_CHILD) + "\n"), std::string::npos);
   EXPECT_NE(log.find("\nPYK GUID: guid-of-the-child\n"), std::string::npos);
   EXPECT_NE(log.find("\nNetwork Type: cmnet\n"), std::string::npos);
-  // The same local time text as the client's own, made without localtime.
-  EXPECT_NE(log.find("\n\nSDK start time: " + vny::AnaDeviceUtil::getFullTimeStrBy(1700000000) + "\n"),
-            std::string::npos);
+  // The same local time text as the client's own, made without localtime;
+  // without a start time no blank line comes before the next time.
+  std::string date = vny::AnaDeviceUtil::getFullTimeStrBy(1700000000);
+  if (std::string(c.mode) == "abort") {
+    EXPECT_NE(log.find("\nReport Version: 104\nSDK enter background time: " + date + "\n"),
+              std::string::npos);
+    EXPECT_EQ(log.find("SDK start time: "), std::string::npos);
+  } else {
+    EXPECT_NE(log.find("\nReport Version: 104\n\nSDK start time: " + date + "\n"), std::string::npos);
+  }
 
   // The crashed thread: its index, its heading, its frames.
   ASSERT_TRUE(d.thread.has_value());

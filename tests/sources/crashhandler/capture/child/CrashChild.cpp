@@ -113,7 +113,11 @@ int main(int argc, char** argv) {
   // Facts the report copies when the handler is installed.
   vny::AnaModel::getDefualtAnaModel()->setGuid("guid-of-the-child");
   vny::AnaModel::getDefualtAnaModel()->setApn("cmnet");
-  vny::Analytics::getDefualtAnalytics()->startTime = 1700000000123;
+  // abort: no start time, a background time.
+  if (mode == "abort")
+    vny::Analytics::getDefualtAnalytics()->backGroundTime = 1700000000123;
+  else
+    vny::Analytics::getDefualtAnalytics()->startTime = 1700000000123;
   vny::AnaNSExpHandler::sharedInstance()->install();
   if (!vny::AnaSigHandler::sharedInstance()->install()) return 3;
 
