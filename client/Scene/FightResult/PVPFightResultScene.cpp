@@ -136,8 +136,9 @@ void PVPFightResultScene::appendShareWindow() {
   append(shareWindow);
   ModelManager* models = ModelManager::existingInstance();
   LordModel* lord = models ? models->getLordModel() : nullptr;
-  shareText = fightresult::textItem(fightresult::itemRect(shareWindow, 0, kShareNameItem), int(kShareNameColour),
-                                    kShareNameHeight, lord ? lord->getLordParam().sName : std::string());
+  shareText =
+      fightresult::textItem(fightresult::itemRect(shareWindow, 0, kShareNameItem), int(kShareNameColour),
+                            kShareNameHeight, lord ? lord->getLordParam().sName : std::string());
   shareText->setAlign(2);
   shareWindow->append(shareText);
   // The rank right-aligned and centred upright in its item.

@@ -56,7 +56,8 @@ void ShareManager::registerSpriteItemAction(Component* button) {
 bool ShareManager::callBackShareSpriteItemAction(ZelNode*, ZelNode*) {
   playEffect(kPressSound);
   if (!m_project || !shareListener) return true;
-  ZCFiniteTimeAction* append = ZCCallFunc::create(this, callfunc_selector(ShareManager::callBackAppendWindow));
+  ZCFiniteTimeAction* append =
+      ZCCallFunc::create(this, callfunc_selector(ShareManager::callBackAppendWindow));
   ZCFiniteTimeAction* end = ZCCallFunc::create(this, callfunc_selector(ShareManager::callBackAnimationEnd));
   CCombiner* combiner = dynamic_cast<CCombiner*>(m_project->GetObject(kSnapCombiner, ATYPE_COMBINER));
   ZCFiniteTimeAction* snap = combiner ? zcKeepAs<ZCFiniteTimeAction>(combiner->getZCAction()) : nullptr;
@@ -66,7 +67,8 @@ bool ShareManager::callBackShareSpriteItemAction(ZelNode*, ZelNode*) {
     if (!told) log("share", "%s has no snap animation (combiner %d)", kActionsPackage, kSnapCombiner);
     told = true;
   }
-  ZCSequence* flow = snap ? ZCSequence::create(append, snap, end, nullptr) : ZCSequence::create(append, end, nullptr);
+  ZCSequence* flow =
+      snap ? ZCSequence::create(append, snap, end, nullptr) : ZCSequence::create(append, end, nullptr);
   shareListener->runSnapAnimation(flow);
   return true;
 }

@@ -30,7 +30,9 @@ const char* TLShare::invitationText() {
   return "Varnok工作室出品的手机策略卡牌游戏，与赵云、吕布一同征战天下！";
 }
 
-bool TLShare::canShareToLumo() { return belvo::BVPlatform::GetInstance()->BVIsPlatformInstalled(belvo::ePlatform_Lumo); }
+bool TLShare::canShareToLumo() {
+  return belvo::BVPlatform::GetInstance()->BVIsPlatformInstalled(belvo::ePlatform_Lumo);
+}
 
 bool TLShare::canShareToSarn() {
   belvo::BVPlatform* sdk = belvo::BVPlatform::GetInstance();
@@ -67,8 +69,8 @@ bool TLShare::shareSarn(std::vector<char>& jpeg) {
   }
   int scene = kSceneSarn;
   int length = static_cast<int>(jpeg.size());
-  belvo::BVPlatform::GetInstance()->BVSendToLumoWithPhoto(scene, reinterpret_cast<const uint8_t*>(jpeg.data()),
-                                                          length);
+  belvo::BVPlatform::GetInstance()->BVSendToLumoWithPhoto(
+      scene, reinterpret_cast<const uint8_t*>(jpeg.data()), length);
   return true;
 }
 

@@ -19,7 +19,7 @@
 namespace sharetest {
 
 namespace {
-const char* const kStoreSettings[] = {"zel.data_dir",      "zel.rom_root",          "zel.pasteboard_dir",
+const char* const kStoreSettings[] = {"zel.data_dir", "zel.rom_root", "zel.pasteboard_dir",
                                       "zel.keychain_file", "zel.bundle.info_plist"};
 }  // namespace
 
