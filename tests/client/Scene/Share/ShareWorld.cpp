@@ -23,14 +23,13 @@ const char* const kStoreSettings[] = {"zel.data_dir", "zel.rom_root", "zel.paste
                                       "zel.keychain_file", "zel.bundle.info_plist"};
 }  // namespace
 
-void ShareWorld::SetUp() {
-  FightWindowTest::SetUp();
-  if (HasFatalFailure() || IsSkipped()) return;
+void LumoPlatform::start(zelframe::LumoGameSystem* sys, bool dataDir) {
   // The platform SDK's stores and the app's Info.plist in the test's folder;
-  // the resources stay the demo set's.
-  home = zeltest::testFile("home");
+  // the resources stay where the world put them.
+  const std::string home = zeltest::testFile("home");
   using zelframe::Settings::set;
-  set("zel.data_dir", home);
+  ownsDataDir = dataDir;
+  if (dataDir) set("zel.data_dir", home);
   set("zel.rom_root", home + "/Documents");
   set("zel.pasteboard_dir", zeltest::testFile("pasteboards"));
   set("zel.keychain_file", zeltest::testFile("home/Library/Keychains/keychain.plist"));
@@ -77,22 +76,36 @@ void ShareWorld::SetUp() {
   sys->setAppStartPlatform(zelframe::kAppPlatformLumo);
 }
 
-void ShareWorld::TearDown() {
+void LumoPlatform::stop(zelframe::LumoGameSystem* sys) {
   if (sys) sys->setAppStartPlatform(0);
   UIApplication::sharedApplication()->setOpenURLHandler(nullptr);
   UIApplication::sharedApplication()->clearOpenedURLs();
-  FightWindowTest::TearDown();
-  EXPECT_EQ(zelframe::ShareManager::getShareListener(), nullptr);
   belvo::BVPlatform::resetForTesting();
   belvo::BVInterfaceImpl::resetForTesting();
   belvo::DBHelper::resetForTesting();
   belvo::setVnyReporting(nullptr);
   lumo::setQivServices(nullptr);
   belvo::setLumoShareApi(nullptr);
-  for (const char* k : kStoreSettings) zelframe::Settings::unset(k);
+  for (const char* k : kStoreSettings) {
+    if (ownsDataDir || std::string(k) != "zel.data_dir") zelframe::Settings::unset(k);
+  }
   zelframe::reloadStorageRoots();
   fnd::NSBundle::mainBundle()->reload();
   fnd::NSUserDefaults::standardUserDefaults()->reload();
+}
+
+void ShareWorld::SetUp() {
+  FightWindowTest::SetUp();
+  if (HasFatalFailure() || IsSkipped()) return;
+  platform.start(sys.get(), true);
+}
+
+void ShareWorld::TearDown() {
+  zelframe::LumoGameSystem* s = sys.get();
+  if (s) s->setAppStartPlatform(0);
+  FightWindowTest::TearDown();
+  EXPECT_EQ(zelframe::ShareManager::getShareListener(), nullptr);
+  platform.stop(nullptr);
 }
 
 zelframe::PVPFightResultScene* ShareWorld::openLadder(const std::string& fixture) {

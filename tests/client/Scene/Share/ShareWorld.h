@@ -18,6 +18,20 @@
 
 namespace sharetest {
 
+// The platform SDK in the test's folder with the real Lumo adapter, the
+// permissions a login grants and the client's platform listener; launch
+// URLs go to the adapter. `dataDir`: the stores' data folder moves too
+// (a world that keeps its own leaves it).
+struct LumoPlatform {
+  void start(zelframe::LumoGameSystem* sys, bool dataDir);
+  void stop(zelframe::LumoGameSystem* sys);
+
+  std::shared_ptr<belvotest::RecordingVny> vny = std::make_shared<belvotest::RecordingVny>();
+  std::shared_ptr<belvotest::RecordingQiv> qiv = std::make_shared<belvotest::RecordingQiv>();
+  belvo::LumoInterface* lumo = nullptr;
+  bool ownsDataDir = false;
+};
+
 class ShareWorld : public resulttest::FightWindowTest {
  protected:
   void SetUp() override;
@@ -35,10 +49,7 @@ class ShareWorld : public resulttest::FightWindowTest {
   static void pumpPlatform();
   static std::string utf8Toast();
 
-  std::string home;
-  std::shared_ptr<belvotest::RecordingVny> vny = std::make_shared<belvotest::RecordingVny>();
-  std::shared_ptr<belvotest::RecordingQiv> qiv = std::make_shared<belvotest::RecordingQiv>();
-  belvo::LumoInterface* lumo = nullptr;
+  LumoPlatform platform;
 };
 
 }  // namespace sharetest
