@@ -38,7 +38,7 @@ const char* ShareManager::snapFailedText() { return "截图失败!"; }
 ShareManager::ShareManager() : m_project(ResManager::sharedInstance()->loadRes(kActionsPackage)) {}
 
 ShareManager::~ShareManager() {
-  shareListener = nullptr;
+  if (!m_owner || shareListener == m_owner) shareListener = nullptr;
   ResManager::sharedInstance()->releaseRes(kActionsPackage);
   m_project = nullptr;
 }
@@ -49,13 +49,16 @@ IShareListener* ShareManager::getShareListener() { return shareListener; }
 
 void ShareManager::registerSpriteItemAction(Component* button) {
   if (!button) return;
+  if (shareListener) m_owner = shareListener;
   button->registerItemActionCallback(
       this, static_cast<SEL_ComponentAction>(&ShareManager::callBackShareSpriteItemAction));
 }
 
 bool ShareManager::callBackShareSpriteItemAction(ZelNode*, ZelNode*) {
   playEffect(kPressSound);
+  if (m_owner) shareListener = m_owner;
   if (!m_project || !shareListener) return true;
+  m_owner = shareListener;
   ZCFiniteTimeAction* append =
       ZCCallFunc::create(this, callfunc_selector(ShareManager::callBackAppendWindow));
   ZCFiniteTimeAction* end = ZCCallFunc::create(this, callfunc_selector(ShareManager::callBackAnimationEnd));

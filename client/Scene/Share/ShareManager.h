@@ -20,7 +20,8 @@ class ShareManager : public ZelNode {
 
   // Takes "Actions.pakx" for the snap animation.
   ShareManager();
-  // Forgets the listener and gives the package back.
+  // Forgets the listener when it is this manager's screen (or the manager
+  // never had one) and gives the package back.
   ~ShareManager() override;
   ShareManager(const ShareManager&) = delete;
   ShareManager& operator=(const ShareManager&) = delete;
@@ -29,7 +30,9 @@ class ShareManager : public ZelNode {
   static void setShareListener(IShareListener* listener);
   static IShareListener* getShareListener();
 
-  // The button's press starts the flow; nothing for no button.
+  // The button's press starts the flow; nothing for no button. The
+  // listener set now is this manager's screen: its presses run with it
+  // even after another screen's manager came and went.
   void registerSpriteItemAction(Component* button);
 
   bool callBackShareSpriteItemAction(ZelNode* sender, ZelNode* data);
@@ -45,6 +48,7 @@ class ShareManager : public ZelNode {
 
  private:
   CProject* m_project = nullptr;
+  IShareListener* m_owner = nullptr;  // the screen this manager shares for
   static IShareListener* shareListener;
 };
 

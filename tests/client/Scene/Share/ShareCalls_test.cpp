@@ -129,6 +129,35 @@ TEST_F(ShareCallsTest, APressWithoutListenerDoesNothing) {
   EXPECT_FALSE(sys->hasSnapshotRequest());
 }
 
+TEST_F(ShareCallsTest, AScreensPressRunsWithItAfterAnotherScreensManagerWent) {
+  Recorder below, above;
+  ShareManager belowManager;
+  ShareManager::setShareListener(&below);
+  Component button;
+  belowManager.registerSpriteItemAction(&button);
+  {
+    // A dialog over it shares and goes.
+    ShareManager aboveManager;
+    ShareManager::setShareListener(&above);
+    aboveManager.callBackShareSpriteItemAction(nullptr, nullptr);
+  }
+  EXPECT_EQ(ShareManager::getShareListener(), nullptr);
+  EXPECT_EQ(above.calls, std::vector<std::string>{"snap"});
+  belowManager.callBackShareSpriteItemAction(nullptr, nullptr);
+  EXPECT_EQ(below.calls, std::vector<std::string>{"snap"});
+  EXPECT_EQ(ShareManager::getShareListener(), static_cast<IShareListener*>(&below));
+  {
+    // A manager that goes while another screen listens leaves it.
+    ShareManager other;
+    Component b;
+    ShareManager::setShareListener(&above);
+    other.registerSpriteItemAction(&b);
+    ShareManager::setShareListener(&below);
+  }
+  EXPECT_EQ(ShareManager::getShareListener(), static_cast<IShareListener*>(&below));
+  ShareManager::setShareListener(nullptr);
+}
+
 TEST_F(ShareCallsTest, TheFormationsRegistrationFillsItsShareHooks) {
   GroupSceneHooks& h = groupSceneHooks();
   ASSERT_TRUE(h.canShareToSarn);

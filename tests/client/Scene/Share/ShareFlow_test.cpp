@@ -56,13 +56,13 @@ TEST_F(LadderShareTest, TheWonFightsPictureReachesTheLumoAppAndItsAnswerTheToast
   pumpPlatform();
   EXPECT_EQ(utf8Toast(), "");  // a share that went through shows nothing
 
-  // The app's refusal is told.
+  // The player's cancel in the app is told.
   press(r);
   ASSERT_TRUE(runToCapture());
   paintAndCapture();
   ASSERT_TRUE(app.answerShare("-4"));
   pumpPlatform();
-  EXPECT_NE(utf8Toast(), "");
+  EXPECT_EQ(utf8Toast(), "已取消操作");
   EXPECT_TRUE(fight->hasPopComponent(r));
 }
 
