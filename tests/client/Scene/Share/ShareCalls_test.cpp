@@ -68,7 +68,9 @@ TEST_F(ShareCallsTest, TheInvitationGoesWithItsPictureAndNotWithout) {
   backToDemoSet();
   ASSERT_TRUE(app.answerShare("0"));
   const fnd::Dictionary& items = app.lastShare().items;
+  // Both texts whole, in UTF-8 as the SDK sends them.
   EXPECT_EQ(items.objectForKey(fnd::Value("title")).str(), TLShare::invitationTitle());
+  EXPECT_EQ(items.objectForKey(fnd::Value("description")).str(), TLShare::invitationText());
   EXPECT_EQ(items.objectForKey(fnd::Value("url")).str(), "https://detail.example/varnok");
   EXPECT_EQ(items.objectForKey(fnd::Value("cflag")).str(), "2");
 }
