@@ -79,6 +79,8 @@ class LumoGameSystem : public SystemManager, public CommunicationListener {
   virtual void closeHttpTransfer();
   virtual void sendHttpData(const char* url, const char* data, int len, HttpCallback* callback);
   virtual void startSystemSnapScreen(SnapshotReceiver receiver, int arg);
+  // A screenshot waits for the end of the frame.
+  bool hasSnapshotRequest() const { return m_snapPending; }
 
   void registerMsgListener(CommunicationListener* l);
   void unregisterMsgListener(CommunicationListener* l);

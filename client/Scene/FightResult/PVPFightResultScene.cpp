@@ -1,6 +1,7 @@
 #include "client/Scene/FightResult/PVPFightResultScene.h"
 
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
@@ -9,6 +10,9 @@
 #include "client/MsgMgr/Common.h"
 #include "client/Scene/Fight/FightRegistry.h"
 #include "client/Scene/FightResult/PVPFightResultModel.h"
+#include "client/Scene/ModelManager/LordModel.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Share/ShareManager.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/ImageNumber.h"
 #include "client/Scene/Util/Toast.h"
@@ -19,6 +23,9 @@ namespace {
 
 const char* const kInstallLumoText = "请安装最新版本手机Lumo";
 const float kShareToastSeconds = 1.0f;
+const int kSnapPriority = 10;
+const unsigned kShareNameColour = 0xffceb991;
+const int kShareNameHeight = 28;
 
 PVPFightResultScene::ShareAction& shareAction() {
   static PVPFightResultScene::ShareAction share;
@@ -37,6 +44,7 @@ PVPFightResultScene::PVPFightResultScene() : m_model(new PVPFightResultModel()) 
 }
 
 PVPFightResultScene::~PVPFightResultScene() {
+  removeShareWindow();
   if (m_winHolder) m_winHolder->remvoveAllActions();
   m_parts.clear();
   removeAndDelete(this, m_winHolder);
@@ -86,6 +94,7 @@ void PVPFightResultScene::initShareSprite() {
   CSprite* standIn = button(kShareStandIn);
   // Only a game started through Lumo offers sharing.
   if (share) share->setVisible(lumo);
+  if (lumo) shareButton = share;
   if (standIn && lumo) standIn->setVisible(false);
   if (share && lumo)
     share->registerItemActionCallback(this,
@@ -96,6 +105,62 @@ bool PVPFightResultScene::callBackShare(ZelNode*, ZelNode*) {
   if (shareAction() && shareAction()(*this)) return true;
   Toast::show(ZAduzev::G_CodeConverter::toGbk(kInstallLumoText), kShareToastSeconds, 0);
   return true;
+}
+
+ShareManager* PVPFightResultScene::shareManager() {
+  if (!m_shareManager) m_shareManager.reset(new ShareManager());
+  return m_shareManager.get();
+}
+
+void PVPFightResultScene::runSnapAnimation(ZCAction* action) {
+  if (snapNode) {
+    zcDiscardUnowned(action);  // a flow already runs
+    return;
+  }
+  snapNode = new Component();
+  snapNode->setPosition(0, 0);
+  snapNode->setShowPriority(kSnapPriority);
+  snapNode->setFocusable(false);
+  append(snapNode);
+  sortSubComponent();
+  if (action) snapNode->runAction(action);
+}
+
+void PVPFightResultScene::appendShareWindow() {
+  if (shareWindow) return;
+  shareWindow = new StudioWindow();
+  shareWindow->setProject(getProject());
+  shareWindow->loadMapScene(kShareScene);
+  shareWindow->setPosition(0, 0);
+  shareWindow->setFocusable(false);
+  append(shareWindow);
+  ModelManager* models = ModelManager::existingInstance();
+  LordModel* lord = models ? models->getLordModel() : nullptr;
+  shareText =
+      fightresult::textItem(fightresult::itemRect(shareWindow, 0, kShareNameItem), int(kShareNameColour),
+                            kShareNameHeight, lord ? lord->getLordParam().sName : std::string());
+  shareText->setAlign(2);
+  shareWindow->append(shareText);
+  // The rank right-aligned and centred upright in its item.
+  const orect at = fightresult::itemRect(shareWindow, 0, kShareRankItem);
+  m_rankText = new ImageNumber();
+  m_rankText->setNumberComp(m_model->currentRank, getProject(), kShareDigitSprite, false);
+  m_rankText->setPosition(at.iax + at.getw() - m_rankText->getWidth(),
+                          at.iay + (at.geth() - m_rankText->getHeight()) / 2);
+  shareWindow->append(m_rankText);
+  sortSubComponent();
+}
+
+void PVPFightResultScene::removeShareWindow() {
+  if (shareWindow) {
+    removeAndDelete(shareWindow, shareText);
+    removeAndDelete(shareWindow, m_rankText);
+    removeAndDelete(this, shareWindow);
+  }
+  if (snapNode) {
+    snapNode->remvoveAllActions();
+    removeAndDelete(this, snapNode);
+  }
 }
 
 void PVPFightResultScene::callBackShowWinAnimation() {

@@ -2,14 +2,18 @@
 // before and after, animated; on a loss the two rewards; return and replay.
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "client/Scene/FightResult/FightResultScene.h"
+#include "client/Scene/Share/IShareListener.h"
 
 namespace zelframe {
 
+class ImageNumber;
 class PVPFightResultModel;
+class ShareManager;
 
-class PVPFightResultScene : public AbstractFightResultScene {
+class PVPFightResultScene : public AbstractFightResultScene, public IShareListener {
  public:
   static constexpr int kWinScene = 14, kLoseScene = 15;
   static constexpr int kButtonLayer = 1;
@@ -21,6 +25,9 @@ class PVPFightResultScene : public AbstractFightResultScene {
   static constexpr int kLastRankNode = 21, kRankNode = 40, kRankAgainNode = 29;
   static constexpr int kGlyphSprite = 18, kRankGlyphSprite = 19;
   static constexpr int kShareButton = 0, kShareStandIn = 1;  // of the button layer
+  // The shared picture's window: the lord's name (item 0) and the rank
+  // (item 1, digits of sprite 3).
+  static constexpr int kShareScene = 20, kShareNameItem = 0, kShareRankItem = 1, kShareDigitSprite = 3;
 
   // Shares the won fight's picture when the share button is tapped (games
   // started through Lumo only); false when it cannot (no Lumo app new
@@ -34,8 +41,17 @@ class PVPFightResultScene : public AbstractFightResultScene {
 
   void initUI() override;
   void callBackShowWinAnimation() override;
-  void initShareSprite();
+  void initShareSprite() override;
   bool callBackShare(ZelNode*, ZelNode*);
+  // The share listener's part: the snap node, and the window with the
+  // lord's name and the rank laid over the dialog for the capture.
+  void runSnapAnimation(ZCAction* action) override;
+  void appendShareWindow() override;
+  void removeShareWindow() override;
+  // The dialog's share manager, made on first use.
+  ShareManager* shareManager();
+  StudioWindow* getShareWindow() const { return shareWindow; }
+  Component* getSnapNode() const { return snapNode; }
 
   PVPFightResultModel* getModel() { return m_model; }
   Component* getWinHolder() { return m_winHolder; }
@@ -48,6 +64,8 @@ class PVPFightResultScene : public AbstractFightResultScene {
   Component* m_winHolder = nullptr;
   Component* m_rewardsHolder = nullptr;  // the loss's two rewards
   fightresult::AnimationParts m_parts;
+  std::unique_ptr<ShareManager> m_shareManager;
+  ImageNumber* m_rankText = nullptr;  // owned, on the share window
 };
 
 }  // namespace zelframe

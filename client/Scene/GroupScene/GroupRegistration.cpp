@@ -9,6 +9,8 @@
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Share/ShareManager.h"
+#include "client/Scene/Share/TLShare.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "client/Scene/Util/GuideCenter.h"
 
@@ -60,6 +62,11 @@ void installFormations() {
   hooks.formationHasHeroAt = &formationHasHeroAt;
   groupSceneHooks().showDetailScene = [](Component* from, int id, int kind) {
     DetailSceneCreator::showDetailScene(from, id, kind);
+  };
+  groupSceneHooks().canShareToSarn = &TLShare::canShareToSarn;
+  groupSceneHooks().registerShareButton = [](GroupScene* screen, Component* button) {
+    ShareManager::setShareListener(screen);
+    screen->shareManager()->registerSpriteItemAction(button);
   };
   MainPages::registerScreen(MainPages::SCREEN_LINEUP, []() -> Component* { return new GroupScene(); });
   installFormationEntry();

@@ -1,5 +1,6 @@
 #include "client/Scene/GroupScene/GroupScene.h"
 
+#include "ZEL_Framework/framework/actions/ZCAction.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
@@ -14,6 +15,7 @@
 #include "client/Scene/GroupScene/IconListPanel.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Share/ShareManager.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/Setting.h"
@@ -174,7 +176,7 @@ void GroupScene::initShareSprite() {
   GroupSceneHooks& h = groupSceneHooks();
   const bool canShare = h.canShareToSarn && h.canShareToSarn();
   if (canShare && h.registerShareButton) {
-    m_shareButton = button;
+    shareButton = button;
     if (!m_shareRegistered) h.registerShareButton(this, button);
     m_shareRegistered = true;
   } else {
@@ -187,56 +189,65 @@ void GroupScene::initShareSprite() {
   }
 }
 
+ShareManager* GroupScene::shareManager() {
+  if (!m_shareManager) m_shareManager.reset(new ShareManager());
+  return m_shareManager.get();
+}
+
 void GroupScene::runSnapAnimation(ZCAction* action) {
-  if (m_flashLayer) return;
-  m_flashLayer = new Component();
-  m_flashLayer->setPosition(0, 0);
-  m_flashLayer->setShowPriority(kFlashPriority);
-  m_flashLayer->setFocusable(false);
-  append(m_flashLayer);
+  if (snapNode) {
+    zcDiscardUnowned(action);  // a flow already runs
+    return;
+  }
+  snapNode = new Component();
+  snapNode->setPosition(0, 0);
+  snapNode->setShowPriority(kFlashPriority);
+  snapNode->setFocusable(false);
+  append(snapNode);
   sortSubComponent();
-  if (action) m_flashLayer->runAction(action);
+  if (action) snapNode->runAction(action);
 }
 
 void GroupScene::appendShareWindow() {
-  if (!m_shareWindow) {
-    m_shareWindow = new StudioWindow();
-    m_shareWindow->setProject(getProject());
-    m_shareWindow->loadMapScene(kShareScene);
-    m_shareWindow->setPosition(0, getHeight() - m_shareWindow->getHeight());
-    m_shareWindow->setFocusable(false);
-    append(m_shareWindow);
+  if (!shareWindow) {
+    shareWindow = new StudioWindow();
+    shareWindow->setProject(getProject());
+    shareWindow->loadMapScene(kShareScene);
+    shareWindow->setPosition(0, getHeight() - shareWindow->getHeight());
+    shareWindow->setFocusable(false);
+    append(shareWindow);
   }
-  if (!m_shareCaption) {
-    m_shareCaption = new StringItem(false);
-    m_shareCaption->setFrontColor(int(kShareCaptionColour));
-    m_shareCaption->setFontHeight(kShareCaptionHeight);
-    orect r = groupLayoutRect(m_shareWindow, kOwnAreas, 0);
-    m_shareCaption->setPosition(r.iax, r.iay);
-    m_shareCaption->setSize(r.getw(), r.geth());
-    m_shareCaption->setAlign(2);
+  if (!shareText) {
+    shareText = new StringItem(false);
+    shareText->setFrontColor(int(kShareCaptionColour));
+    shareText->setFontHeight(kShareCaptionHeight);
+    orect r = groupLayoutRect(shareWindow, kOwnAreas, 0);
+    shareText->setPosition(r.iax, r.iay);
+    shareText->setSize(r.getw(), r.geth());
+    shareText->setAlign(2);
     ModelManager* mm = ModelManager::existingInstance();
     LordModel* lord = mm ? mm->getLordModel() : nullptr;
-    m_shareCaption->setString(lord ? lord->getLordParam().sName.c_str() : "");
-    m_shareWindow->append(m_shareCaption);
+    shareText->setString(lord ? lord->getLordParam().sName.c_str() : "");
+    shareWindow->append(shareText);
   }
   if (m_closeButton) m_closeButton->setVisible(false);
 }
 
 void GroupScene::removeShareWindow() {
-  if (m_shareWindow) {
-    if (m_shareCaption) m_shareWindow->remove(m_shareCaption);
-    delete m_shareCaption;
-    m_shareCaption = nullptr;
-    remove(m_shareWindow);
-    delete m_shareWindow;
-    m_shareWindow = nullptr;
-    if (m_flashLayer) {
-      m_flashLayer->remvoveAllActions();
-      remove(m_flashLayer);
-      delete m_flashLayer;
-      m_flashLayer = nullptr;
-    }
+  if (shareWindow) {
+    if (shareText) shareWindow->remove(shareText);
+    delete shareText;
+    shareText = nullptr;
+    remove(shareWindow);
+    delete shareWindow;
+    shareWindow = nullptr;
+  }
+  // Also when the screen goes before the flow put the window up.
+  if (snapNode) {
+    snapNode->remvoveAllActions();
+    remove(snapNode);
+    delete snapNode;
+    snapNode = nullptr;
   }
   if (m_closeButton) m_closeButton->setVisible(true);
 }

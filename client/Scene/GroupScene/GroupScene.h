@@ -2,16 +2,20 @@
 // items and destinies, the icon list to choose what goes in, strengthening
 // in one step, the screenshot share, and the save when the player leaves.
 #pragma once
+#include <memory>
+
 #include "client/Scene/GroupScene/AbstractGroupScene.h"
 #include "client/Scene/GroupScene/GroupController.h"
+#include "client/Scene/Share/IShareListener.h"
 
 namespace zelframe {
 
 class CABase;
 class IconListPanel;
+class ShareManager;
 class ZCAction;
 
-class GroupScene : public AbstractGroupScene, public GroupControllerScreen {
+class GroupScene : public AbstractGroupScene, public GroupControllerScreen, public IShareListener {
  public:
   GroupScene();
   ~GroupScene() override;
@@ -32,12 +36,15 @@ class GroupScene : public AbstractGroupScene, public GroupControllerScreen {
   GroupController* getController() const { return m_controller; }
 
   // The share listener's operations.
-  void initShareSprite();
-  void runSnapAnimation(ZCAction* action);
-  void appendShareWindow();
-  void removeShareWindow();
-  StudioWindow* getShareWindow() const { return m_shareWindow; }
-  Component* getShareButton() const { return m_shareButton; }
+  void initShareSprite() override;
+  void runSnapAnimation(ZCAction* action) override;
+  void appendShareWindow() override;
+  void removeShareWindow() override;
+  StudioWindow* getShareWindow() const { return shareWindow; }
+  Component* getShareButton() const { return shareButton; }
+  Component* getSnapNode() const { return snapNode; }
+  // The screen's share manager, made on first use.
+  ShareManager* shareManager();
 
   bool callBackClose(ZelNode*, ZelNode*);
   bool callBackUpgrade(ZelNode*, ZelNode*);
@@ -56,10 +63,7 @@ class GroupScene : public AbstractGroupScene, public GroupControllerScreen {
   CABase* m_closeButton = nullptr;
   bool m_observing = false;
   bool m_shareRegistered = false;
-  Component* m_shareButton = nullptr;
-  StudioWindow* m_shareWindow = nullptr;
-  StringItem* m_shareCaption = nullptr;
-  Component* m_flashLayer = nullptr;
+  std::unique_ptr<ShareManager> m_shareManager;
 };
 
 }  // namespace zelframe
