@@ -8,6 +8,7 @@
 #include "compat/foundation/RunLoop.h"
 #include "sources/analytics/mixdata/AnaMixDataUploader.h"
 #include "sources/analytics/model/AnaLocalStrategy.h"
+#include "sources/analytics/network/AnaLogUploadHandler.h"
 #include "sources/analytics/network/AnalyticsStrategyQueryHandler.h"
 #include "sources/analytics/persist/AnaLocalDataRecordInterface.h"
 #include "sources/analytics/persist/AnaSqlitePersistHandler.h"
@@ -215,6 +216,7 @@ bool Analytics::initLocalService() {
   queue->registHandlerClass<AnaMixDataUploader>("AnaMixDataUploader");
   queue->registHandlerClass<AnaMixStrategyQueryHandler>("AnaMixStrategyQueryHandler");
   queue->registHandlerClass<AnalyticsStrategyQueryHandler>("AnalyticsStrategyQueryHandler");
+  AnaLogUploadHandler::install();
   AnaStrategyProcessFactory::setStrategyHost(std::make_shared<CoreStrategyHost>());
   AnaStrategyProcessFactory::sharedInstance()->registProcesser(AnaCommonStrategyProcesser::sharedInstance());
   AnaStrategyProcessFactory::sharedInstance()->registProcesser(AnaLogStrategyProcesser::sharedInstance());

@@ -160,6 +160,29 @@ void AnalyticsInterface::setGatewayIp(const std::optional<std::string>& ip) {
   if (given(ip)) AnaModel::getDefualtAnaModel()->setGatewayIP(*ip);
 }
 
+void AnalyticsInterface::setGUID(const std::optional<std::string>& guid) {
+  AnaModel::getDefualtAnaModel()->setGuid(orDefault(guid, "unknown"));
+}
+void AnalyticsInterface::setGameCPAppId(const std::optional<std::string>& id) {
+  AnaModel::getDefualtAnaModel()->setGameAppid(orDefault(id, "unknown"));
+}
+void AnalyticsInterface::setUserDefinedId(const std::optional<std::string>& id) {
+  AnaModel::getDefualtAnaModel()->setUserDefinedId(orDefault(id, "unknown"));
+}
+void AnalyticsInterface::setOLTAN(const std::optional<std::string>& oltan) {
+  AnaModel::getDefualtAnaModel()->setOltan(orDefault(oltan, "unknown"));
+}
+std::string AnalyticsInterface::getOLTAN() { return AnaModel::getDefualtAnaModel()->oltan(); }
+void AnalyticsInterface::setContact(const std::optional<std::string>& contact) {
+  if (given(contact)) AnaModel::getDefualtAnaModel()->setContact(*contact);
+}
+bool AnalyticsInterface::setDBPathAndReBuild(const std::string& path, fnd::NSError* error) {
+  fnd::NSError storeError;
+  bool ok = AnaSqlitePersistHandler::getDefaultHandlerWithOutInitDB()->resetDBWithNewPath(path, &storeError);
+  if (error && !storeError.domain().empty()) *error = storeError;
+  return ok;
+}
+
 bool AnalyticsInterface::onUserAction(const std::string& name, bool ok, long elapse, long size,
                                       const fnd::Dictionary& params) {
   return recordEvent(&AnaEventRecording::recordUserEvent, &AnaEventRecording::recordTempUserEvent, name, ok,

@@ -45,6 +45,16 @@ class AnalyticsInterface {
   static void setBundleVersion(const std::optional<std::string>& version);
   static void setGatewayIp(const std::optional<std::string>& ip);
 
+  // Further identities of the facts model, and moving the record store.
+  static void setGUID(const std::optional<std::string>& guid);
+  static void setGameCPAppId(const std::optional<std::string>& id);
+  static void setUserDefinedId(const std::optional<std::string>& id);
+  static void setOLTAN(const std::optional<std::string>& oltan);
+  static std::string getOLTAN();
+  static void setContact(const std::optional<std::string>& contact);
+  // The store's error goes to `error` when one is given.
+  static bool setDBPathAndReBuild(const std::string& path, fnd::NSError* error);
+
   static bool onUserAction(const std::string& name, bool ok, long elapse, long size,
                            const fnd::Dictionary& params);
   static bool onDirectUserAction(const std::string& name, bool ok, long elapse, long size,

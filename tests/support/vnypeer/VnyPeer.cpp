@@ -7,6 +7,7 @@
 #include "compat/foundation/Crypto.h"
 #include "sources/common/model/common.h"
 #include "sources/common/utils/AnaWyzStream.h"
+#include "support/vnypeer/VnyLogUpload.h"
 
 namespace zeltest {
 
@@ -131,6 +132,7 @@ bool openVnyUpload(const std::string& bytes, const std::string& requestKey, VnyP
       mixIn.read(mix, 0, true);
       for (const auto& kv : mix) upload.mix[kv.first] = bytesText(kv.second);
     }
+    if (upload.cmd == kVnyLogUploadCmd) upload.logLines = readVnyLogUpload(upload.body);
     upload.opened = true;
     return true;
   } catch (const std::exception& e) {

@@ -65,6 +65,8 @@ struct VnyPeerUpload {
   std::string body;  // deciphered and inflated
   // A mixed body (cmd 200, 204, 207): its entries.
   std::map<int, std::string> mix;
+  // A log upload (cmd 50): its lines.
+  std::string logLines;
 };
 
 class VnyPeer {
