@@ -88,7 +88,7 @@ void SkillSelItem::setSkillItemData(_TSkillPara* record) {
 
 void SkillSelItem::initSkillItemBack() {
   drop(this, m_back);
-  m_back = copyPackageSprite(m_skill, kBackSprite);
+  m_back = equipui::copySprite(m_skill, kBackSprite);
   if (!m_back) return;
   m_back->initBound(0, 0, m_back->getWidth(), m_back->getHeight());
   m_back->setFocusable(false);
@@ -181,7 +181,7 @@ void SkillSelItem::setHead(int headId) {
 
 void SkillSelItem::initUpgradeBtn() {
   drop(this, m_upgrade);
-  m_upgrade = copyPackageSprite(m_skill, kUpgradeSprite);
+  m_upgrade = equipui::copySprite(m_skill, kUpgradeSprite);
   if (!m_upgrade) return;
   const orect& r = m_rects[kButtonSlot];
   m_upgrade->initBound(r.iax, r.iay, r.getw(), r.geth());
@@ -193,8 +193,8 @@ void SkillSelItem::initUpgradeBtn() {
 void SkillSelItem::initCheckBoxBtn() {
   drop(this, m_checkedBox);
   drop(this, m_uncheckedBox);
-  m_checkedBox = copyPackageSprite(m_skill, kCheckedSprite);
-  m_uncheckedBox = copyPackageSprite(m_skill, kUncheckedSprite);
+  m_checkedBox = equipui::copySprite(m_skill, kCheckedSprite);
+  m_uncheckedBox = equipui::copySprite(m_skill, kUncheckedSprite);
   const orect& r = m_rects[kButtonSlot];
   for (CSprite* box : {m_checkedBox, m_uncheckedBox}) {
     if (!box) continue;

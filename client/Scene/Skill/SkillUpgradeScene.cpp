@@ -156,7 +156,7 @@ StringItem* SkillUpgradeScene::strokedText(const std::string& gbk, const orect& 
 void SkillUpgradeScene::initSkillIcon(int iconId, int quality, const std::string& name) {
   removeAndDelete(this, m_icon);
   orect r;
-  if (!getRectByResId(r, kIconRect)) return;
+  getRectByResId(r, kIconRect);
   m_icon = new SkillIcon(name.c_str(), iconId, quality, kNoLevel, kNoLevel);
   m_icon->init(&r);
   m_icon->initBound(r.iax, r.iay, r.getw(), r.geth());
@@ -166,19 +166,22 @@ void SkillUpgradeScene::initSkillIcon(int iconId, int quality, const std::string
 void SkillUpgradeScene::initSkillName(const std::string& name) {
   removeAndDelete(this, m_name);
   orect r;
-  if (getRectByResId(r, kNameRect)) m_name = strokedText(name, r, kNameColour);
+  getRectByResId(r, kNameRect);
+  m_name = strokedText(name, r, kNameColour);
 }
 
 void SkillUpgradeScene::initSkillLevel(int level) {
   removeAndDelete(this, m_level);
   orect r;
-  if (getRectByResId(r, kLevelRect)) m_level = strokedText(std::to_string(level), r, kLevelColour);
+  getRectByResId(r, kLevelRect);
+  m_level = strokedText(std::to_string(level), r, kLevelColour);
 }
 
 void SkillUpgradeScene::initSkillAttribute(float power) {
   removeAndDelete(this, m_power);
   orect r;
-  if (getRectByResId(r, kPowerRect)) m_power = strokedText(powerString(power), r, kPowerColour);
+  getRectByResId(r, kPowerRect);
+  m_power = strokedText(powerString(power), r, kPowerColour);
 }
 
 void SkillUpgradeScene::initSkillJob(int iClass) {
@@ -222,7 +225,7 @@ void SkillUpgradeScene::initProgressBar() {
 void SkillUpgradeScene::setProgressBarText(int points, int needed) {
   removeAndDelete(this, m_exp);
   orect r;
-  if (!getRectByResId(r, kExpRect)) return;
+  getRectByResId(r, kExpRect);
   const std::string text = equipui::gbk("技能经验：" + std::to_string(points) + "/" + std::to_string(needed));
   m_exp = strokedText(text, r, kExpColour);
   const int w = StringItem::getGBKStringWidth(text.c_str(), static_cast<unsigned>(std::max(r.geth(), 0)));
@@ -396,7 +399,7 @@ void SkillUpgradeScene::setProgressBarPreview(float fraction) {
 void SkillUpgradeScene::setSkillSelectTotalExp(int points) {
   removeAndDelete(this, m_pickExp);
   orect r;
-  if (!getRectByResId(r, kPickExpRect)) return;
+  getRectByResId(r, kPickExpRect);
   const std::string text = equipui::gbk("共提供" + std::to_string(points) + "点经验");
   m_pickExp = equipui::makeText(text, r, r.geth(), m_colours[kPickExpColour]);
   m_pickExp->setSize(r.getw(), r.geth());
