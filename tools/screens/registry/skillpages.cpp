@@ -1,7 +1,10 @@
 // The skill pages over the demo login: the skills page from the main
 // screen, the selection with two skills checked, the upgrade screen with
-// that pick previewed, and the evolution effect.
+// that pick previewed, and the evolution effect; and the hire animation of
+// a demo hero under a fixed seed, amid its fires and at its description.
 #include "ZEL_Framework/framework/studio/CClip.h"
+#include "client/Scene/Heros/HireAnimation.h"
+#include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "client/Scene/Skill/SkillScene.h"
@@ -10,6 +13,7 @@
 #include "client/Scene/Skill/SkillUpgradeScene.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
+#include "client/Utils/GameRandom.h"
 
 using namespace zelframe;
 
@@ -41,6 +45,20 @@ void tick(SkillSelScene* page, int iId) {
   for (SkillSelItem* row : page->rows())
     if (row->getInstanceId() == iId && row->getUncheckedBox())
       row->itemActionForCheckBox(row->getUncheckedBox(), nullptr);
+}
+
+// The hired hero: 1003 (general 103, category 0, rank 2) under a fixed seed.
+const int kHiredHero = 1003;
+const unsigned kHireSeed = 7;
+
+void showHire(screens::Stage& s) {
+  RootScene* root = screens::showRootScene(s);
+  THeroParam* hero = HeroModel::getHeroParam(kHiredHero);
+  if (!hero) return;
+  GameRandom::seed(kHireSeed);
+  HireAnimation* page = HireAnimation::create(true);
+  page->showAnimation(hero);
+  root->replaceMainUI(page, POS_FROM_HEAD, opoint(0, 0), false, false);
 }
 
 const bool registered[] = {
@@ -82,6 +100,8 @@ const bool registered[] = {
           if (SkillUpgradeScene* page = showUpgrade(s)) page->showEvolveAnimation();
         },
         20),
+    screens::registerScreen("hire", &showHire, 40),
+    screens::registerScreen("hire-brief", &showHire, 150),
 };
 
 }  // namespace
