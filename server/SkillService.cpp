@@ -13,17 +13,17 @@ namespace {
 
 namespace G = GameSvrClientProto;
 
-const int kEvolveSkillId = 18009;
-const int kNoPlace = -1;
+const int kSkillEvolutionMsg = 18009;
+const int kSkillNoPlace = -1;
 
-G::TGameSkill* skillOf(std::vector<G::TGameSkill>& list, int id) {
+G::TGameSkill* findSkill(std::vector<G::TGameSkill>& list, int id) {
   for (G::TGameSkill& s : list)
     if (s.iID == id) return &s;
   return nullptr;
 }
 
-bool carried(const G::TGameSkill& s) {
-  return s.stBattlePos.nRow != kNoPlace && s.stBattlePos.nCol != kNoPlace;
+bool skillCarried(const G::TGameSkill& s) {
+  return s.stBattlePos.nRow != kSkillNoPlace && s.stBattlePos.nCol != kSkillNoPlace;
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ int SkillService::needed(int level) const {
 G::TSkillEvolutionRsp SkillService::evolve(int skillId, const std::vector<int>& materials) {
   std::lock_guard<std::mutex> guard(m_lock);
   G::TSkillEvolutionRsp rsp;
-  G::TGameSkill* skill = skillOf(m_player.skills, skillId);
+  G::TGameSkill* skill = findSkill(m_player.skills, skillId);
   if (!skill) {
     rsp.iReturn = kNoSuchSkill;
     return rsp;
@@ -64,12 +64,12 @@ G::TSkillEvolutionRsp SkillService::evolve(int skillId, const std::vector<int>& 
   std::set<int> seen;
   int points = 0;
   for (int id : materials) {
-    const G::TGameSkill* m = skillOf(m_player.skills, id);
+    const G::TGameSkill* m = findSkill(m_player.skills, id);
     if (id == skillId || !seen.insert(id).second || !m) {
       rsp.iReturn = kBadMaterial;
       return rsp;
     }
-    if (carried(*m)) {
+    if (skillCarried(*m)) {
       rsp.iReturn = kCarriedMaterial;
       return rsp;
     }
@@ -98,11 +98,11 @@ G::TSkillEvolutionRsp SkillService::evolve(int skillId, const std::vector<int>& 
 
 void SkillService::install(GameTestServer& server) {
   GameTestServer* s = &server;
-  server.on(kEvolveSkillId, [this, s](const GamePacket& p) {
+  server.on(kSkillEvolutionMsg, [this, s](const GamePacket& p) {
     G::TSkillEvolutionReq req;
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req))
-      out.push_back(s->reply(kEvolveSkillId, wyzPayload(evolve(req.iSkillID, req.vecCostSkillID))));
+      out.push_back(s->reply(kSkillEvolutionMsg, wyzPayload(evolve(req.iSkillID, req.vecCostSkillID))));
     return out;
   });
 }
