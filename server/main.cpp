@@ -18,6 +18,7 @@
 #include "server/LoginService.h"
 #include "server/PlayerFile.h"
 #include "server/SafeLoginService.h"
+#include "server/SkillService.h"
 #include "server/QivReportService.h"
 
 namespace {
@@ -222,6 +223,10 @@ int main(int argc, char** argv) {
   equipment.install(server);
   zeltest::FormationService formations(reply.stUserInfo);
   formations.install(server);
+  // The skill evolution works on the login's skills (after the hero
+  // requests, whose handler of it this replaces).
+  zeltest::SkillService skills(zeltest::SkillService::playerOf(reply.stUserInfo));
+  skills.install(server);
   login.player = reply;
   login.loginReturn = o.loginReturn;
   zeltest::LoginService loginService(login);

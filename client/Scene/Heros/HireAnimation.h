@@ -1,0 +1,118 @@
+// The full-screen page that reveals a newly hired hero: a drawn number of
+// fire stages, each with a drawn kind of fire, leads to the hero's large
+// card with its category light and border; then its description and a close
+// button (and, on a Lumo start, the share button). A tap or the back key
+// skips to the end; the owner is told once when the page ends.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ZEL_Framework/framework/studio/StudioWindow.h"
+
+namespace zelframe {
+
+class CAction;
+class CProject;
+class CSprite;
+class HeroCardIcon;
+class StringItem;
+struct THeroParam;
+
+enum E_CATEGORY { CATEGORY_BING = 0, CATEGORY_YI = 1, CATEGORY_JIA = 2, CATEGORY_GOD = 3 };
+
+// What the share manager calls around a share.
+class IShareListener {
+ public:
+  virtual ~IShareListener();
+  virtual void initShareSprite() = 0;
+  virtual void runSnapAnimation(ZCAction* action) = 0;
+  virtual void appendShareWindow() = 0;
+  virtual void removeShareWindow() = 0;
+
+ protected:
+  CSprite* m_shareSprite = nullptr;
+  StudioWindow* m_shareWindow = nullptr;
+  StringItem* m_lordName = nullptr;
+  Component* m_snapshot = nullptr;
+};
+
+class HireAnimation : public StudioWindow, public IShareListener {
+ public:
+  typedef void (Component::*EndCallback)(Component* page);
+  static constexpr int kStageCounts = 12;
+  static constexpr int kNodeTableSize = 204;
+  static constexpr int kScene = 0, kShareScene = 1;
+  static constexpr int kStageTable = 0;
+  static constexpr int kShareSprite = 2, kLightSprite = 10, kGodLightSprite = 9, kBorderSprite = 29;
+  static constexpr int kShareRect = 1, kBriefRect = 2, kCloseRect = 3;
+  static constexpr int kCloseBase = 2, kCloseChipSet = 1;
+  static constexpr int kShareCardRect = 0, kShareNameRect = 1;
+  static constexpr float kSkipSeconds = 50.0f;
+  static constexpr int kBackKey = 4;
+  static constexpr int kLumoStart = 2;
+  static constexpr int kSequenceTag = 0x4152;
+
+  static HireAnimation* create(bool noShare);
+  ~HireAnimation() override;
+  HireAnimation(const HireAnimation&) = delete;
+  HireAnimation& operator=(const HireAnimation&) = delete;
+
+  void init();
+  void showAnimation(THeroParam* hero);
+  void setHireAniCallBack(Component* target, EndCallback fn);
+  int getLocationWithCategory(E_CATEGORY category);
+  void makeFireInf(int stages, E_CATEGORY category);
+  // The node-table record for the stage count, or null outside 1 to 12.
+  const int* getCombinerInfoWithCategory(int stages) const;
+  void releaseFires();
+  void onAnimationEnd();
+  void onCloseCallBack();
+  void initBriefAndBtn();
+  bool closeBtnCallback(ZelNode* sender, ZelNode* other);
+  bool callBackNoInstall(ZelNode* sender, ZelNode* other);
+  bool keyPressed(int key) override;
+  bool touchEventUp(int x, int y) override;
+
+  void initShareSprite() override;
+  void runSnapAnimation(ZCAction* action) override;
+  void appendShareWindow() override;
+  void removeShareWindow() override;
+
+  // What the page holds, for tests.
+  const std::vector<std::pair<CSprite*, CSprite*>>& fires() const { return m_fires; }
+  // The fire kind of each pair, in the pairs' order.
+  const std::vector<int>& fireKinds() const { return m_fireKinds; }
+  const std::vector<int>& nodeTable() const { return m_nodes; }
+  bool running() const;
+  bool ended() const { return m_ended; }
+  bool closeShown() const { return m_brief != nullptr; }
+  Component* container() const { return m_container; }
+  HeroCardIcon* shareCard() const { return m_shareCard; }
+  const std::string& brief() const { return m_description; }
+
+ private:
+  explicit HireAnimation(bool noShare);
+  void end();
+
+  Component* m_container = nullptr;
+  std::vector<int> m_nodes;
+  std::vector<std::pair<CSprite*, CSprite*>> m_fires;
+  std::vector<int> m_fireKinds;
+  StudioWindow* m_cardWindow = nullptr;
+  Component* m_endTarget = nullptr;
+  EndCallback m_endFn = nullptr;
+  std::string m_description;
+  HeroCardIcon* m_shareCard = nullptr;
+  bool m_noShare;
+  CAction* m_light = nullptr;
+  CAction* m_border = nullptr;
+  HeroCardIcon* m_card = nullptr;
+  StringItem* m_brief = nullptr;
+  CProject* m_recruit = nullptr;
+  CProject* m_character = nullptr;
+  bool m_ended = false;
+  bool m_ownsClose = false;
+};
+
+}  // namespace zelframe

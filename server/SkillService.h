@@ -1,0 +1,57 @@
+// The skill evolution request (18009) of the local server, over a player's
+// skills (the demo login's, or a test's). Replies follow simple rules of
+// this server's own, not the game's:
+// - the consumed skills must be held, distinct, other than the target and
+//   carried by nobody (no formation cell); each gives its level x
+//   kPointsPerMaterialLevel experience;
+// - a skill at level L needs `levelExp[L]` experience to rise (the demo
+//   set's skill table: 30, 60, 90, 120); a level without a positive entry is
+//   the top, which takes no more experience and refuses an evolution;
+// - nothing changes on a refused request.
+#pragma once
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "client/Protocol/GameSvrClientProto.h"
+
+namespace zeltest {
+
+class GameTestServer;
+
+class SkillService {
+ public:
+  static constexpr int kPointsPerMaterialLevel = 10;
+  // Result codes of refused requests.
+  static constexpr int kNoSuchSkill = 50;
+  static constexpr int kBadMaterial = 51;
+  static constexpr int kCarriedMaterial = 52;
+  static constexpr int kTopLevel = 53;
+
+  struct Player {
+    std::vector<GameSvrClientProto::TGameSkill> skills;
+  };
+  struct Options {
+    std::map<int, int> levelExp = {{1, 30}, {2, 60}, {3, 90}, {4, 120}};
+  };
+
+  explicit SkillService(const Player& player);
+  SkillService(const Player& player, const Options& options);
+  static Player playerOf(const GameSvrClientProto::TGameLoginUserInfo& login);
+
+  // Answers 18009 on the server from now on (in place of any earlier
+  // handler); the service must outlive the server's run.
+  void install(GameTestServer& server);
+  Player player() const;
+
+  GameSvrClientProto::TSkillEvolutionRsp evolve(int skillId, const std::vector<int>& materials);
+
+ private:
+  int needed(int level) const;
+
+  mutable std::mutex m_lock;
+  Player m_player;
+  Options m_options;
+};
+
+}  // namespace zeltest

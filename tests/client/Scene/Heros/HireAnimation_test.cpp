@@ -1,0 +1,195 @@
+// The hire animation over the demo set's "Recruit.pakx": its node table, the
+// weighted draws of stage counts and fires from the game random source
+// (chosen draws and a fixed seed), skipping by tap and back key, the end
+// callback told once, and a missing effect that never keeps the page.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "client/Scene/Heros/HireAnimation.h"
+#include "client/Scene/MainScene/RootScene.h"
+#include "client/Utils/GameRandom.h"
+#include "tests/client/Scene/Heros/HeroStage.h"
+#include "tools/screens/registry/RootStage.h"
+
+using namespace zelframe;
+using namespace herostage;
+
+namespace {
+
+struct Owner : Component {
+  void ended(Component* page) {
+    ++calls;
+    last = page;
+  }
+  int calls = 0;
+  Component* last = nullptr;
+};
+
+class HireStage : public HeroStage {
+ protected:
+  void TearDown() override {
+    GameRandom::setDraws(nullptr);
+    GameRandom::reset();
+    HeroStage::TearDown();
+  }
+  // The draws hand out these values in turn (then 0).
+  static void draws(std::vector<unsigned> values) {
+    auto at = std::make_shared<size_t>(0);
+    GameRandom::setDraws([values, at]() { return *at < values.size() ? values[(*at)++] : 0u; });
+  }
+  // A page pushed over the main screen as the shop pushes it.
+  HireAnimation* push(Owner* owner) {
+    if (!root) root = screens::showRootScene(stage);
+    HireAnimation* page = HireAnimation::create(true);
+    if (owner) page->setHireAniCallBack(owner, static_cast<HireAnimation::EndCallback>(&Owner::ended));
+    root->replaceMainUI(page, POS_FROM_HEAD, opoint(0, 0), false, false);
+    return page;
+  }
+  RootScene* root = nullptr;
+};
+
+TEST_F(HireStage, TheNodeTableFollowsItsRule) {
+  HireAnimation* page = HireAnimation::create(true);
+  EXPECT_EQ(page->nodeTable().size(), 204u);
+  const int* one = page->getCombinerInfoWithCategory(1);
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(std::vector<int>(one, one + 6), (std::vector<int>{0, 23, 27, 37, 43, 50}));
+  const int* two = page->getCombinerInfoWithCategory(2);
+  EXPECT_EQ(std::vector<int>(two, two + 8), (std::vector<int>{1, 23, 27, 37, 41, 51, 57, 64}));
+  const int* twelve = page->getCombinerInfoWithCategory(12);
+  EXPECT_EQ(twelve[0], 11);
+  EXPECT_EQ(twelve[27], 36 + 14 * 12);
+  EXPECT_EQ(&twelve[27], &page->nodeTable().back());
+  EXPECT_EQ(page->getCombinerInfoWithCategory(0), nullptr);
+  EXPECT_EQ(page->getCombinerInfoWithCategory(13), nullptr);
+  delete page;
+}
+
+// Table 0: stage counts 1 to 3 weigh 60, 30, 10 for category 0 (column 3),
+// 30, 40, 30 for category 1 and 10, 30, 60 for category 2; category 3 takes
+// the counts themselves (1, 2, 3) as weights.
+TEST_F(HireStage, StageCountsAreDrawnByTheirCategorysWeights) {
+  struct Case {
+    E_CATEGORY category;
+    unsigned draw;
+    int stages;
+  } cases[] = {{CATEGORY_BING, 0, 1}, {CATEGORY_BING, 59, 1}, {CATEGORY_BING, 60, 2}, {CATEGORY_BING, 199, 3},
+               {CATEGORY_YI, 29, 1},  {CATEGORY_YI, 30, 2},   {CATEGORY_JIA, 9, 1},   {CATEGORY_JIA, 40, 3},
+               {CATEGORY_GOD, 0, 1},  {CATEGORY_GOD, 2, 2},   {CATEGORY_GOD, 5, 3},   {CATEGORY_GOD, 6, 0}};
+  HireAnimation* page = HireAnimation::create(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.category) + " draw " + std::to_string(c.draw));
+    draws({c.draw});
+    EXPECT_EQ(page->getLocationWithCategory(c.category), c.stages);
+  }
+  delete page;
+}
+
+// Fire weights by stage row: 40/40/20, 30/40/30, 20/40/40 for kinds 0, 1, 2.
+TEST_F(HireStage, FiresAreDrawnAndTheLastIsTheCategorys) {
+  struct Case {
+    const char* name;
+    E_CATEGORY category;
+    std::vector<unsigned> draws;
+    std::vector<int> kinds;
+  } cases[] = {
+      {"category 1 forces kind 1 last", CATEGORY_YI, {0, 75, 10}, {0, 2, 1}},
+      {"category 0 forces kind 2", CATEGORY_BING, {45, 0, 0}, {1, 0, 2}},
+      {"category 2 forces kind 0", CATEGORY_JIA, {99, 99, 99}, {2, 2, 0}},
+      {"category 3 repeats the last kind drawn", CATEGORY_GOD, {85, 35, 0}, {2, 1, 1}},
+  };
+  HireAnimation* page = HireAnimation::create(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    page->releaseFires();
+    draws(c.draws);
+    page->makeFireInf(3, c.category);
+    EXPECT_EQ(page->fireKinds(), c.kinds);
+    ASSERT_EQ(page->fires().size(), 3u);
+    for (const auto& f : page->fires()) {
+      EXPECT_NE(f.first, nullptr);
+      EXPECT_NE(f.second, nullptr);
+    }
+  }
+  page->releaseFires();
+  page->makeFireInf(0, CATEGORY_YI);
+  EXPECT_TRUE(page->fires().empty());
+  // Beyond the table's rows a stage has no weights and no fire.
+  draws({0, 0, 0, 0, 0});
+  page->makeFireInf(5, CATEGORY_GOD);
+  EXPECT_EQ(page->fires().size(), 3u);
+  delete page;
+}
+
+TEST_F(HireStage, AFixedSeedShowsTheSameHire) {
+  std::vector<int> first;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    GameRandom::seed(20261217);
+    HireAnimation* page = HireAnimation::create(true);
+    page->showAnimation(hero(kRank2));
+    if (run == 0)
+      first = page->fireKinds();
+    else
+      EXPECT_EQ(page->fireKinds(), first);
+    EXPECT_FALSE(page->fireKinds().empty());
+    EXPECT_TRUE(page->running());
+    delete page;
+  }
+}
+
+TEST_F(HireStage, ATapSkipsToTheEndAndTellsTheOwnerOnce) {
+  Owner owner;
+  GameRandom::seed(3);
+  HireAnimation* page = push(&owner);
+  page->showAnimation(hero(kRank2));
+  stage.frames(2);
+  ASSERT_TRUE(page->running());
+  EXPECT_FALSE(page->closeShown());
+  EXPECT_TRUE(page->touchEventUp(-5, -5));
+  EXPECT_TRUE(page->ended());
+  EXPECT_EQ(owner.calls, 1);
+  EXPECT_EQ(owner.last, page);
+  EXPECT_EQ(utf8(page->brief()), utf8(hero(kRank2)->getHeroBrief()));
+  stage.frames(3);
+  EXPECT_EQ(owner.calls, 1);
+  EXPECT_NE(root->getMainUI(), page);
+}
+
+TEST_F(HireStage, TheBackKeySkipsOtherKeysDoNot) {
+  Owner owner;
+  HireAnimation* page = push(&owner);
+  page->showAnimation(hero(kRank2));
+  EXPECT_FALSE(page->keyPressed(19));
+  EXPECT_EQ(owner.calls, 0);
+  EXPECT_TRUE(page->keyPressed(HireAnimation::kBackKey));
+  EXPECT_EQ(owner.calls, 1);
+}
+
+TEST_F(HireStage, WithoutAnEffectThePageGoesBackAtOnce) {
+  Owner owner;
+  HireAnimation* page = push(&owner);
+  draws({50});  // category 3 draws no stage count: no combiner
+  THeroParam god = *hero(kRank2);
+  god.category = CATEGORY_GOD;
+  page->showAnimation(&god);
+  EXPECT_EQ(toastText(), "出错了， 找不到动画");
+  EXPECT_FALSE(page->running());
+  stage.frames(3);
+  EXPECT_EQ(owner.calls, 1);
+  EXPECT_NE(root->getMainUI(), page);
+}
+
+TEST_F(HireStage, APageGoneBeforeItsEndStillTellsTheOwner) {
+  Owner owner;
+  HireAnimation* page = HireAnimation::create(true);
+  page->setHireAniCallBack(&owner, static_cast<HireAnimation::EndCallback>(&Owner::ended));
+  page->showAnimation(nullptr);  // nothing happens
+  EXPECT_FALSE(page->running());
+  delete page;
+  EXPECT_EQ(owner.calls, 1);
+}
+
+}  // namespace

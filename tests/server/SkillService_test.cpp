@@ -1,0 +1,89 @@
+// The local server's skill service: experience from the consumed skills,
+// levels by the level table, the top level, and what it refuses.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "server/SkillService.h"
+
+namespace zeltest {
+namespace {
+
+namespace G = GameSvrClientProto;
+
+G::TGameSkill skill(int id, int level, int evolution = 0, int row = -1) {
+  G::TGameSkill s;
+  s.iID = id;
+  s.iSkillID = 40001;
+  s.iLevel = level;
+  s.iEvolution = evolution;
+  s.stBattlePos.nRow = static_cast<int16_t>(row);
+  s.stBattlePos.nCol = static_cast<int16_t>(row);
+  return s;
+}
+
+SkillService::Player player() {
+  SkillService::Player p;
+  // 10 the target (level 1, 10 of 30); 11 to 13 loose; 14 carried; 15 at the top.
+  p.skills = {skill(10, 1, 10), skill(11, 2), skill(12, 3), skill(13, 1), skill(14, 1, 0, 0), skill(15, 5)};
+  return p;
+}
+
+TEST(SkillService, ExperienceRaisesLevelsByTheTableAndConsumesTheMaterial) {
+  SkillService service(player());
+  // 10 + 20 + 30 = 60: level 1 takes 30, level 2 needs 60 and 30 remain.
+  G::TSkillEvolutionRsp rsp = service.evolve(10, {11, 12});
+  EXPECT_EQ(rsp.iReturn, 0);
+  EXPECT_EQ(rsp.stGameSkill.iID, 10);
+  EXPECT_EQ(rsp.stGameSkill.iLevel, 2);
+  EXPECT_EQ(rsp.stGameSkill.iEvolution, 30);
+  EXPECT_EQ(rsp.vecCostSkillID, (std::vector<int>{11, 12}));
+  std::vector<int> left;
+  for (const G::TGameSkill& s : service.player().skills) left.push_back(s.iID);
+  EXPECT_EQ(left, (std::vector<int>{10, 13, 14, 15}));
+}
+
+TEST(SkillService, ReachingTheTopDropsTheExperienceLeft) {
+  SkillService::Options options;
+  options.levelExp = {{1, 10}};
+  SkillService service(player(), options);
+  G::TSkillEvolutionRsp rsp = service.evolve(10, {12});  // 10 + 30 of 10
+  EXPECT_EQ(rsp.iReturn, 0);
+  EXPECT_EQ(rsp.stGameSkill.iLevel, 2);
+  EXPECT_EQ(rsp.stGameSkill.iEvolution, 0);
+}
+
+TEST(SkillService, RefusedRequestsChangeNothing) {
+  struct Case {
+    const char* name;
+    int target;
+    std::vector<int> materials;
+    int code;
+  } cases[] = {
+      {"no such target", 99, {11}, SkillService::kNoSuchSkill},
+      {"the top level", 15, {11}, SkillService::kTopLevel},
+      {"nothing consumed", 10, {}, SkillService::kBadMaterial},
+      {"the target itself", 10, {10}, SkillService::kBadMaterial},
+      {"twice the same", 10, {11, 11}, SkillService::kBadMaterial},
+      {"a skill not held", 10, {11, 98}, SkillService::kBadMaterial},
+      {"a carried skill", 10, {11, 14}, SkillService::kCarriedMaterial},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SkillService service(player());
+    EXPECT_EQ(service.evolve(c.target, c.materials).iReturn, c.code);
+    const std::vector<G::TGameSkill> after = service.player().skills;
+    ASSERT_EQ(after.size(), player().skills.size());
+    EXPECT_EQ(after[0].iLevel, 1);
+    EXPECT_EQ(after[0].iEvolution, 10);
+  }
+}
+
+TEST(SkillService, TheLoginsSkillsAreItsPlayer) {
+  G::TGameLoginUserInfo login;
+  login.vecGameSkill = {skill(3, 2)};
+  EXPECT_EQ(SkillService::playerOf(login).skills.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zeltest

@@ -1,0 +1,58 @@
+// The skill pages and the hire animation as the harness draws them from the
+// demo set (tools/demores/desc/packages/Skill.pakx/base.json and
+// Recruit.pakx/hire.json): the skills page's rows and upgrade buttons, the
+// selection's ticks, the upgrade screen's bar, slots and material, and the
+// hire's fire, its close button held back until the effect calls "close".
+#include <gtest/gtest.h>
+
+#include "tests/tools/screens/ScreenSpots.h"
+
+namespace {
+
+const uint32_t kTitle = 0x4A2C1A, kRowBack = 0x33261D, kUpgrade = 0x2E7D32, kTicked = 0x27AE60,
+               kUnticked = 0xECF0F1, kEvolve = 0xC62828, kBarTrack = 0x424949, kUpgradeTitle = 0x7B241C,
+               kPlus = 0x5D4037, kCushion = 0xA1887F, kPurpleFire = 0x8E24AA, kHireGround = 0x120C08,
+               kClose = 0x6D4C41;
+
+// The page stands at (0, 162); its list at (20, 70) of it, rows 120 high.
+TEST(SkillScreens, ThePageListsRowsWithUpgradeButtons) {
+  screentest::expectSpots("skills",
+                          {
+                              {320, 170, kTitle, "the title"},
+                              {300, 345, kRowBack, "the first row's back"},
+                              {505, 270, kUpgrade, "the first row's upgrade button"},
+                              {505, 390, kUpgrade, "the second row's upgrade button"},
+                          },
+                          {{500, 264, 100, 56, kUpgrade, "升级"}});
+}
+
+TEST(SkillScreens, TheSelectionTicksTwo) {
+  screentest::expectSpots("skills-select", {
+                                               {505, 158, kUnticked, "the first row, not ticked"},
+                                               {505, 278, kTicked, "the second row, ticked"},
+                                               {505, 398, kTicked, "the third row, ticked"},
+                                           });
+}
+
+TEST(SkillScreens, TheUpgradeScreenShowsItsSlotsAndMaterial) {
+  screentest::expectSpots("skills-upgrade",
+                          {
+                              {20, 20, kUpgradeTitle, "the title"},
+                              {590, 240, kBarTrack, "the bar's track, nothing gained yet"},
+                              {290, 440, kPlus, "slot 3's +"},
+                              {272, 422, kCushion, "slot 3's cushion"},
+                              {85, 905, kEvolve, "the evolve button"},
+                          },
+                          {{80, 900, 160, 60, kEvolve, "进化"}});
+}
+
+TEST(SkillScreens, TheHireShowsItsFireAndHoldsTheCloseButtonBack) {
+  screentest::expectSpots("hire", {
+                                      {84, 126, kPurpleFire, "the drawn fire of category 0's last stage"},
+                                      {320, 935, kHireGround, "no close button yet"},
+                                  });
+  screentest::expectSpots("hire-brief", {{230, 905, kClose, "the close button"}},
+                          {{220, 900, 200, 70, kClose, "关闭"}});
+}
+
+}  // namespace
