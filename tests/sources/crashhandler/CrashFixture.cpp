@@ -11,6 +11,7 @@
 #include "sources/analytics/persist/AnaSqlitePersistHandler.h"
 #include "sources/analytics/strategy/AnaStrategyProcessFactory.h"
 #include "sources/analytics/model/AnaLocalStrategy.h"
+#include "sources/common/AnaModel.h"
 #include "sources/common/AnalyticsOperationCenter.h"
 #include "sources/common/model/NSRequestPackage.h"
 #include "sources/crashhandler/AnaAssertHandler.h"
@@ -37,6 +38,9 @@ std::string hexOf(const fnd::Bytes& bytes) { return hexOf(std::string(bytes.begi
 
 void CrashTest::SetUp() {
   VnyNetTest::SetUp();
+  // A second run of the same version: the first one stored its version.
+  vny::AnaModel::getDefualtAnaModel();
+  restart();
   resetAll();
   store()->deleteObjectsByType(vny::kPersistExpUpload, nullptr);
   store()->deleteObjectsByType(vny::kPersistSummaryInfo, nullptr);
