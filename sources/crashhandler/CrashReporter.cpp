@@ -25,6 +25,8 @@
 #include "sources/common/utils/AnaNetworkUtil.h"
 #include "sources/crashhandler/AnalyticsCrashModule.h"
 #include "sources/crashhandler/CrashHandler.h"
+#include "sources/crashhandler/capture/AnaCrashFile.h"
+#include "sources/crashhandler/capture/CrashReportData.h"
 #include "sources/crashhandler/model/AnaCrashStrategy.h"
 #include "sources/crashhandler/network/AnaCrashUploadHandler.h"
 
@@ -74,6 +76,7 @@ CrashReporter* CrashReporter::sharedInstance() {
 
 void CrashReporter::resetForTesting() {
   CrashReporter* r = sharedInstance();
+  r->uninstall();
   std::lock_guard<std::recursive_mutex> guard(r->m_lock);
   r->m_mergeExp = true;
   r->m_installed = false;
@@ -83,6 +86,7 @@ void CrashReporter::resetForTesting() {
   r->m_isUploading = false;
   r->m_cleanBeforeUpload = false;
   r->m_enableSymbolInProcess = false;
+  r->m_crashFilesStored = false;
   r->m_delegate.reset();
   r->m_pendingPackage.reset();
   r->m_pendingData.reset();
@@ -107,6 +111,7 @@ void CrashReporter::setDelegate(std::shared_ptr<CrashUploadResultDelegete> d) {
 void CrashReporter::install(const OptText& userId) {
   if (userId && !userId->empty()) AnaModel::getDefualtAnaModel()->setLumoua(*userId);
   if (m_installed.exchange(true)) return;
+  storePendingCrashFiles();
   CrashCaptureHandlers h;
   {
     std::lock_guard<std::mutex> guard(hooksLock());
@@ -194,12 +199,26 @@ bool CrashReporter::isLastCloseByCrash() {
   if (m_lastCrashSynced) return m_lastCrashed;
   bool crashed = false;
   if (AnalyticsCrashModule::sharedInstance()->isEnabled()) {
+    storePendingCrashFiles();
     crashed = CrashHandler::sharedInstance()->hasLastCrashNeedReport();
     if (crashed) CrashHandler::sharedInstance()->persistLastCrashNeedReport(false);
   }
   m_lastCrashed = crashed;
   m_lastCrashSynced = true;
   return crashed;
+}
+
+int CrashReporter::storePendingCrashFiles() {
+  if (m_crashFilesStored.exchange(true)) return 0;
+  int stored = 0;
+  for (const std::string& path : AnaCrashFile::pendingFiles()) {
+    if (std::optional<CrashReportData> data = AnaCrashFile::read(path)) {
+      if (CrashHandler::sharedInstance()->saveCrashData(*data)) ++stored;
+    }
+    // An unreadable file never will be.
+    AnaCrashFile::remove(path);
+  }
+  return stored;
 }
 
 std::optional<ExpUploads> CrashReporter::getCrashToUpload() {

@@ -72,6 +72,10 @@ class CrashReporter : public AnaUploader {
   std::shared_ptr<CrashUploadResultDelegete> delegate() const;
   void setDelegate(std::shared_ptr<CrashUploadResultDelegete> delegate);
   bool isLastCloseByCrash();
+  // The crashes the last runs left as crash files become stored records
+  // (merged as any crash is), once per process; the files are removed.
+  // Returns how many were stored.
+  int storePendingCrashFiles();
 
   std::optional<ExpUploads> getCrashToUpload();
   std::shared_ptr<NSRequestPackage> getUploadPkg(long budget, bool cleanData);
@@ -104,6 +108,7 @@ class CrashReporter : public AnaUploader {
   std::atomic<bool> m_isUploading{false};
   std::atomic<bool> m_cleanBeforeUpload{false};
   std::atomic<bool> m_enableSymbolInProcess{false};
+  std::atomic<bool> m_crashFilesStored{false};
   std::shared_ptr<CrashUploadResultDelegete> m_delegate;
   std::shared_ptr<NSRequestPackage> m_pendingPackage;
   std::optional<fnd::Bytes> m_pendingData;

@@ -49,7 +49,6 @@ void CrashTest::SetUp() {
 
 void CrashTest::TearDown() {
   vny::AnalyticsStrategyQueryHandler::sharedInstance()->cleanStrategyQuery();
-  vny::AnalyticsOperationCenter::sharedInstance()->opQueue().waitUntilAllOperationsAreFinished();
   vny::AnalyticsOperationCenter::sharedInstance()->reqQueue().waitUntilAllOperationsAreFinished();
   resetAll();
   vny::setLastCloseByCrashSource(nullptr);

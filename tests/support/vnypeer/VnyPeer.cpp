@@ -1,4 +1,5 @@
 #include "support/vnypeer/VnyPeer.h"
+#include "support/vnypeer/VnyPeerCrash.h"
 
 #include <chrono>
 #include <exception>
@@ -197,12 +198,14 @@ PeerReply VnyPeer::handle(const PeerRequest& r) {
   VnyPeerUpload upload;
   upload.path = r.path;
   openVnyUpload(r.body, s.requestKey, upload);
+  bool bodyRead = checkVnyCrashBody(upload);
   {
     std::lock_guard<std::mutex> g(m_lock);
     m_uploads.push_back(upload);
   }
   auto found = s.answers.find(upload.cmd);
-  const VnyPeerAnswer& answer = found != s.answers.end() ? found->second : s.fallback;
+  VnyPeerAnswer answer = found != s.answers.end() ? found->second : s.fallback;
+  if (!bodyRead) answer.result = 1;
   PeerReply reply;
   reply.headers.push_back({"Content-Type", "application/octet-stream"});
   switch (s.reply) {
