@@ -4,6 +4,7 @@
 #include "sources/crashhandler/AnalyticsCrashModule.h"
 #include "sources/crashhandler/CrashReporter.h"
 #include "sources/crashhandler/capture/AnaSigHandler.h"
+#include "sources/interface/AnalyticsInterface.h"
 
 namespace vny {
 
@@ -18,6 +19,13 @@ void installVnyCrash() {
   h.uninstallException = [] { AnaNSExpHandler::sharedInstance()->uninstall(); };
   h.uninstallSignal = [] { AnaSigHandler::sharedInstance()->uninstall(); };
   setCrashCaptureHandlers(h);
+  AnalyticsInterface::CrashCalls calls;
+  calls.uploader = [] {
+    // The reporter lives for the process.
+    return std::shared_ptr<AnaUploader>(std::shared_ptr<AnaUploader>(), CrashReporter::sharedInstance());
+  };
+  calls.setSummaryEnabled = [](bool on) { AnalyticsCrashModule::sharedInstance()->setUserSummaryEnabled(on); };
+  AnalyticsInterface::setCrashCalls(calls);
 }
 
 }  // namespace vny
