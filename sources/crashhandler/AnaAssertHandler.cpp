@@ -14,7 +14,8 @@ namespace vny {
 const char* const kAnaAssertUploadHandlerKey = "AnaAssertUploadHandlerKey";
 
 AnaAssertHandler::AnaAssertHandler() {
-  AnaNetWorkHandlerQueue::sharedInstance()->registHandlerClass<AnaAssertUploadHandler>(kAnaAssertUploadHandlerKey);
+  AnaNetWorkHandlerQueue::sharedInstance()->registHandlerClass<AnaAssertUploadHandler>(
+      kAnaAssertUploadHandlerKey);
 }
 
 AnaAssertHandler* AnaAssertHandler::sharedInstance() {
@@ -29,7 +30,8 @@ void AnaAssertHandler::resetForTesting() {
   m_maxTime = 60;
   m_groups.clear();
   m_counter = 0;
-  AnaNetWorkHandlerQueue::sharedInstance()->registHandlerClass<AnaAssertUploadHandler>(kAnaAssertUploadHandlerKey);
+  AnaNetWorkHandlerQueue::sharedInstance()->registHandlerClass<AnaAssertUploadHandler>(
+      kAnaAssertUploadHandlerKey);
 }
 
 bool AnaAssertHandler::hasTimer() const {
@@ -91,7 +93,8 @@ void AnaAssertHandler::uploadAsserts() {
   std::shared_ptr<NSRequestPackage> package = createUploadPackage(groups);
   std::optional<std::string> url = AnalyticsCrashModule::sharedInstance()->uploadUrl();
   if (!url || url->empty()) url = Analytics::getDefualtAnalytics()->localStrategy()->url;
-  auto request = std::make_shared<AnaRequestDataPackage>(package, 1, std::string(kAnaAssertUploadHandlerKey), url);
+  auto request =
+      std::make_shared<AnaRequestDataPackage>(package, 1, std::string(kAnaAssertUploadHandlerKey), url);
   request->needRetry = false;
   AnaNetWorkHandlerQueue::sharedInstance()->addRequest(request);
 }

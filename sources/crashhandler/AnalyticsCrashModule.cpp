@@ -48,12 +48,13 @@ void registerKinds() {
   AnalyticsPersistObjectRegister* persist = AnalyticsPersistObjectRegister::sharedInstance();
   persist->registPersisteObjectType<AnaCrashStrategy>(kPersistCrashStrategy);
   persist->registPersisteObjectType<AnaSummaryInfo>(kPersistSummaryInfo);
-  persist->registPersisteObjectType([] {
-    auto s = std::make_shared<AnaSummaryInfo>();
-    s->setType(kPersistSummaryInfoBeforeStrategy);
-    return PersistObjectPtr(s);
-  },
-                                    kPersistSummaryInfoBeforeStrategy);
+  persist->registPersisteObjectType(
+      [] {
+        auto s = std::make_shared<AnaSummaryInfo>();
+        s->setType(kPersistSummaryInfoBeforeStrategy);
+        return PersistObjectPtr(s);
+      },
+      kPersistSummaryInfoBeforeStrategy);
   AnaProtocolDataRegister::sharedInstance()->registResponseObjectType<AnaCrashStrategy>(kStrategyKeyCrash);
   AnaStrategyProcessFactory::sharedInstance()->registProcesser(AnaCrashStrategyProcesser::sharedInstance());
 }
@@ -99,10 +100,8 @@ bool AnalyticsCrashModule::answers(Hook hook) const {
     case kQueryStrategy:
     case kCleanInvalidData:
     case kGetModuleStrateyType:
-    case kStartQueryAttachData:
-      return true;
-    default:
-      return false;
+    case kStartQueryAttachData: return true;
+    default: return false;
   }
 }
 
@@ -129,7 +128,8 @@ void AnalyticsCrashModule::setStrategy(std::shared_ptr<AnaCrashStrategy> s) {
 bool AnalyticsCrashModule::checkAndEnable() {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   Analytics* core = Analytics::getDefualtAnalytics();
-  bool allowed = core->analyticsEnabled && m_userEnabled && core->localStrategy()->isModuleEnabled(moduleKey());
+  bool allowed =
+      core->analyticsEnabled && m_userEnabled && core->localStrategy()->isModuleEnabled(moduleKey());
   if (crashModuleEnabled) {
     if (allowed) return false;
     disableModule();
@@ -194,12 +194,13 @@ void AnalyticsCrashModule::appVNYResumed() {
   Analytics* core = Analytics::getDefualtAnalytics();
   if (core->resumeTime - core->startTime < 1000) return;
   std::weak_ptr<AnalyticsCrashModule> weak = shared_from_this();
-  AnalyticsOperationCenter::sharedInstance()->addOperation(fnd::NSBlockOperation::blockOperationWithBlock([weak] {
-    if (std::shared_ptr<AnalyticsCrashModule> m = weak.lock()) {
-      vnyLog("INFO: create user info for resume");
-      m->creatSummaryInfoAndCheckUpload(kSummaryResume);
-    }
-  }));
+  AnalyticsOperationCenter::sharedInstance()->addOperation(
+      fnd::NSBlockOperation::blockOperationWithBlock([weak] {
+        if (std::shared_ptr<AnalyticsCrashModule> m = weak.lock()) {
+          vnyLog("INFO: create user info for resume");
+          m->creatSummaryInfoAndCheckUpload(kSummaryResume);
+        }
+      }));
 }
 
 std::shared_ptr<AnaSummaryInfo> AnalyticsCrashModule::creatSummaryInfo(int startType) {
@@ -322,8 +323,8 @@ std::shared_ptr<AnaNSObjTransToWyzBufferProtocol> AnalyticsCrashModule::getStart
   return handler->getStartUploadData();
 }
 
-bool AnalyticsCrashModule::setStartQueryResult(bool ok,
-                                               const std::shared_ptr<AnaNSObjTransToWyzBufferProtocol>& data) {
+bool AnalyticsCrashModule::setStartQueryResult(
+    bool ok, const std::shared_ptr<AnaNSObjTransToWyzBufferProtocol>& data) {
   std::shared_ptr<AnaUserInfoUploadHandler> handler = AnaUserInfoUploadHandler::sharedInstance();
   if (!ok) return handler->cleanUserInfoData(nullptr);
   auto package = std::dynamic_pointer_cast<AnaUserInfoPackage>(data);
@@ -345,17 +346,19 @@ void AnalyticsCrashModule::initNormalUploadTimer() {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   if (m_normalTimer) return;
   std::weak_ptr<AnalyticsCrashModule> weak = shared_from_this();
-  m_normalTimer = fnd::NSTimer::timerWithTimeInterval(kCrashNormalUploadInterval, true, [weak](fnd::NSTimer*) {
-    if (auto m = weak.lock()) m->checkUploadUserInfo();
-  });
+  m_normalTimer =
+      fnd::NSTimer::timerWithTimeInterval(kCrashNormalUploadInterval, true, [weak](fnd::NSTimer*) {
+        if (auto m = weak.lock()) m->checkUploadUserInfo();
+      });
   fnd::NSRunLoop::mainRunLoop()->addTimer(m_normalTimer);
 }
 
 void AnalyticsCrashModule::checkUploadUserInfo() {
   std::weak_ptr<AnalyticsCrashModule> weak = shared_from_this();
-  AnalyticsOperationCenter::sharedInstance()->addOperation(fnd::NSBlockOperation::blockOperationWithBlock([weak] {
-    if (auto m = weak.lock()) m->doCheckUploadUserInfo();
-  }));
+  AnalyticsOperationCenter::sharedInstance()->addOperation(
+      fnd::NSBlockOperation::blockOperationWithBlock([weak] {
+        if (auto m = weak.lock()) m->doCheckUploadUserInfo();
+      }));
 }
 
 void AnalyticsCrashModule::doCheckUploadUserInfo() {
@@ -384,9 +387,10 @@ void AnalyticsCrashModule::initDailySummaryInfoTimer() {
 
 void AnalyticsCrashModule::insertDailySummaryInfo() {
   std::weak_ptr<AnalyticsCrashModule> weak = shared_from_this();
-  AnalyticsOperationCenter::sharedInstance()->addOperation(fnd::NSBlockOperation::blockOperationWithBlock([weak] {
-    if (auto m = weak.lock()) m->dpInsertDailySummaryInfo();
-  }));
+  AnalyticsOperationCenter::sharedInstance()->addOperation(
+      fnd::NSBlockOperation::blockOperationWithBlock([weak] {
+        if (auto m = weak.lock()) m->dpInsertDailySummaryInfo();
+      }));
 }
 
 void AnalyticsCrashModule::dpInsertDailySummaryInfo() {

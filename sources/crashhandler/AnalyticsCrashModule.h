@@ -25,7 +25,8 @@ const int kCrashStartQueryCmdKey = 110;
 const double kCrashNormalUploadInterval = 28800.0;
 const int kSummaryUploadThreshold = 10;
 
-class AnalyticsCrashModule : public AnalyticsModule, public std::enable_shared_from_this<AnalyticsCrashModule> {
+class AnalyticsCrashModule : public AnalyticsModule,
+                             public std::enable_shared_from_this<AnalyticsCrashModule> {
  public:
   static std::shared_ptr<AnalyticsCrashModule> sharedInstance();
   // Tests: the process-wide state of a new run (timers closed).

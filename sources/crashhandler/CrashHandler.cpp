@@ -79,8 +79,12 @@ std::optional<Bytes> takeFile(const std::string& path) {
 
 fnd::Value typeCrash() { return fnd::Value(int(kPersistExpUpload)); }
 fnd::Value newestFirst() { return fnd::Value(std::make_shared<AnaPersistOrderby>("time", false)); }
-fnd::Value upTo(int64_t v) { return fnd::Value(std::make_shared<ANAPersistPropRange>(fnd::Value(), fnd::Value(v))); }
-fnd::Value from(int64_t v) { return fnd::Value(std::make_shared<ANAPersistPropRange>(fnd::Value(v), fnd::Value())); }
+fnd::Value upTo(int64_t v) {
+  return fnd::Value(std::make_shared<ANAPersistPropRange>(fnd::Value(), fnd::Value(v)));
+}
+fnd::Value from(int64_t v) {
+  return fnd::Value(std::make_shared<ANAPersistPropRange>(fnd::Value(v), fnd::Value()));
+}
 
 PersistObjects asRecords(const ExpUploads& list) { return PersistObjects(list.begin(), list.end()); }
 
@@ -168,7 +172,8 @@ bool CrashHandler::saveCrashData(const CrashReportData& data) {
   else
     stored->attachmentList->push_back(textAttachment(kCrashAttachLog, fnd::bytesOf(*log)));
   fnd::NSError e;
-  if (!store()->updateObject(*stored, &e)) vnyLog("ERROR: error when update crashe %s", e.description().c_str());
+  if (!store()->updateObject(*stored, &e))
+    vnyLog("ERROR: error when update crashe %s", e.description().c_str());
   return true;
 }
 
@@ -263,8 +268,8 @@ std::string CrashHandler::createMemoData() {
   memo += fmt("_%s_%s_%s", m->channel_id().c_str(), "", m->gatewayIP().c_str());
   memo += fmt("_%s_%s_%s", m->imsi().c_str(), m->openudid().c_str(), m->macadd().c_str());
   memo += fmt("_%s_%s_%s_%s", "", "", "Apple", m->hardwareModel().c_str());
-  memo += fmt("_%s_%s_%s_%s_%lli_%lli_%s_%s_%s", "", "", "", "", (long long)m->ramSize(), (long long)m->romSize(),
-              m->cpuType().c_str(), "", m->resolution().c_str());
+  memo += fmt("_%s_%s_%s_%s_%lli_%lli_%s_%s_%s", "", "", "", "", (long long)m->ramSize(),
+              (long long)m->romSize(), m->cpuType().c_str(), "", m->resolution().c_str());
   memo += fmt("_%s_%s_%s_%s_%s", m->apn().c_str(), "", "", m->country().c_str(), m->language().c_str());
   return memo;
 }
@@ -280,7 +285,8 @@ bool CrashHandler::persistCrashToDB(const std::shared_ptr<NSExpUpload>& record) 
           times->data = fnd::bytesOf(fmt("%s;%lli", old.c_str(), (long long)record->time()));
         } else {
           stored->attachmentList->push_back(textAttachment(
-              kCrashTimesLog, fnd::bytesOf(fmt("%lli;%lli", (long long)stored->time(), (long long)record->time()))));
+              kCrashTimesLog,
+              fnd::bytesOf(fmt("%lli;%lli", (long long)stored->time(), (long long)record->time()))));
         }
       }
       stored->setCount(stored->count() + 1);
@@ -319,7 +325,8 @@ void CrashHandler::checkDBSizeAndClean() {
   if (failed(e)) vnyLog("ERROR: got err when query cur exp count %s", e.description().c_str());
   if (count < kMaxStoredCrashes) return;
   fnd::NSError ge;
-  PersistObjects over = store()->getObjectsWithCountOfType(kPersistExpUpload, count - (kMaxStoredCrashes - 1), &ge);
+  PersistObjects over =
+      store()->getObjectsWithCountOfType(kPersistExpUpload, count - (kMaxStoredCrashes - 1), &ge);
   if (failed(ge)) vnyLog("ERROR: error when get crashe count %s", ge.description().c_str());
   if (over.empty()) return;
   fnd::NSError de;
@@ -339,14 +346,19 @@ ExpUploads CrashHandler::query(const fnd::Dictionary& condition, const char* err
 }
 
 ExpUploads CrashHandler::getCrashWithZeroCount(int limit) {
-  return query({{"type", typeCrash()}, {"count", fnd::Value(0)}, {"limit", fnd::Value(limit)},
+  return query({{"type", typeCrash()},
+                {"count", fnd::Value(0)},
+                {"limit", fnd::Value(limit)},
                 {"order by", newestFirst()}},
                kQueryErrorLine);
 }
 
 ExpUploads CrashHandler::getCrashBeforeTodayWithMoreThanOneCount(int limit) {
-  return query({{"type", typeCrash()}, {"time", upTo(getTimeOfTodayStart())}, {"count", from(2)},
-                {"limit", fnd::Value(limit)}, {"order by", newestFirst()}},
+  return query({{"type", typeCrash()},
+                {"time", upTo(getTimeOfTodayStart())},
+                {"count", from(2)},
+                {"limit", fnd::Value(limit)},
+                {"order by", newestFirst()}},
                kQueryErrorLine);
 }
 
@@ -522,7 +534,8 @@ bool CrashHandler::cleanInvalidExp() {
   if (old.empty()) return true;
   fnd::NSError e;
   if (!store()->deleteObjects(asRecords(old), &e)) {
-    vnyLog("ERROR: cleanInvalidExp err: reomve uploaded crash reports meet error %s ", e.description().c_str());
+    vnyLog("ERROR: cleanInvalidExp err: reomve uploaded crash reports meet error %s ",
+           e.description().c_str());
     return false;
   }
   return true;

@@ -9,7 +9,8 @@
 namespace vny {
 
 void installVnyCrash() {
-  setAnaModuleFactory(kModuleCrash, [] { return std::shared_ptr<AnalyticsModule>(AnalyticsCrashModule::sharedInstance()); });
+  setAnaModuleFactory(
+      kModuleCrash, [] { return std::shared_ptr<AnalyticsModule>(AnalyticsCrashModule::sharedInstance()); });
   setLastCloseByCrashSource([] { return CrashReporter::sharedInstance()->isLastCloseByCrash(); });
   // The capture's own handlers; inside the signal handler they put
   // themselves back without the reporter (which locks and allocates).
@@ -24,7 +25,9 @@ void installVnyCrash() {
     // The reporter lives for the process.
     return std::shared_ptr<AnaUploader>(std::shared_ptr<AnaUploader>(), CrashReporter::sharedInstance());
   };
-  calls.setSummaryEnabled = [](bool on) { AnalyticsCrashModule::sharedInstance()->setUserSummaryEnabled(on); };
+  calls.setSummaryEnabled = [](bool on) {
+    AnalyticsCrashModule::sharedInstance()->setUserSummaryEnabled(on);
+  };
   AnalyticsInterface::setCrashCalls(calls);
 }
 

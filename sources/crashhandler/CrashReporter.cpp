@@ -57,7 +57,8 @@ void run(const std::function<void()>& f) {
 
 void registerKinds() {
   AnalyticsPersistObjectRegister::sharedInstance()->registPersisteObjectType<NSExpUpload>(kPersistExpUpload);
-  AnaNetWorkHandlerQueue::sharedInstance()->registHandlerClass<AnaCrashUploadHandler>(kAnaCrashUploadHandlerKey);
+  AnaNetWorkHandlerQueue::sharedInstance()->registHandlerClass<AnaCrashUploadHandler>(
+      kAnaCrashUploadHandlerKey);
 }
 
 }  // namespace
@@ -158,13 +159,13 @@ void CrashReporter::initCrashProperties() {
   // The device identities the crash records name, filled in later.
   fnd::dispatch_after(fnd::dispatch_time(fnd::DISPATCH_TIME_NOW, 3 * fnd::NSEC_PER_SEC),
                       fnd::dispatch_get_global_queue(fnd::DISPATCH_QUEUE_PRIORITY_BACKGROUND, 0), [] {
-    AnaModel* m = AnaModel::getDefualtAnaModel();
-    if (!m->guid().empty()) return;
-    if (m->udidVendor().empty() && m->openudid().empty()) {
-      std::string open = AnaBundleUtil::getAnaOpenUdid();
-      if (!open.empty()) m->setOpenudid(open);
-    }
-  });
+                        AnaModel* m = AnaModel::getDefualtAnaModel();
+                        if (!m->guid().empty()) return;
+                        if (m->udidVendor().empty() && m->openudid().empty()) {
+                          std::string open = AnaBundleUtil::getAnaOpenUdid();
+                          if (!open.empty()) m->setOpenudid(open);
+                        }
+                      });
   m_cpropInited = true;
 }
 
@@ -278,8 +279,8 @@ std::shared_ptr<NSRequestPackage> CrashReporter::getUploadPkg(long budget, bool 
     if (followUpScheduler())
       followUpScheduler()(again);
     else
-      fnd::dispatch_after(fnd::dispatch_time(fnd::DISPATCH_TIME_NOW, int64_t(kCrashFollowUpDelay * 1e9)), fnd::dispatch_get_main_queue(),
-                          again);
+      fnd::dispatch_after(fnd::dispatch_time(fnd::DISPATCH_TIME_NOW, int64_t(kCrashFollowUpDelay * 1e9)),
+                          fnd::dispatch_get_main_queue(), again);
   }
   for (const auto& r : taken) vnyLog("INFO: upload exp with id %d and count %d", r->id(), r->count());
   auto package = std::make_shared<NSExceptionUploadPackage>();
@@ -306,7 +307,8 @@ bool CrashReporter::doUpload() {
   }
   std::optional<std::string> url = AnalyticsCrashModule::sharedInstance()->uploadUrl();
   if (!url || url->empty()) url = Analytics::getDefualtAnalytics()->localStrategy()->url;
-  auto request = std::make_shared<AnaRequestDataPackage>(package, 1, std::string(kAnaCrashUploadHandlerKey), url);
+  auto request =
+      std::make_shared<AnaRequestDataPackage>(package, 1, std::string(kAnaCrashUploadHandlerKey), url);
   request->needRetry = true;
   request->priority = 2;
   if (!AnaNetWorkHandlerQueue::sharedInstance()->addRequest(request)) m_isUploading = false;
@@ -317,7 +319,8 @@ std::optional<fnd::Bytes> CrashReporter::getUploadData(bool clean, fnd::NSError*
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   if (m_pendingPackage) {
     vnyLog(
-        "ERROR: error getUploadData, you didnot clean data gotten last time, call uploadFinishWithResult first");
+        "ERROR: error getUploadData, you didnot clean data gotten last time, call uploadFinishWithResult "
+        "first");
     AnaErrorPopulator::populateError(error, kAnaErrNilArgument,
                                      "invalid callable, set cleanDataAtomatic to NO must call "
                                      "uploadFinishWithResult before another call of  getUploadData");
@@ -327,9 +330,9 @@ std::optional<fnd::Bytes> CrashReporter::getUploadData(bool clean, fnd::NSError*
   if (!m_pendingPackage) return std::nullopt;
   m_pendingData.reset();
   fnd::NSError packError;
-  m_pendingData = AnaHixWrapHelper::createReqData(m_pendingPackage, std::string("detail"), std::string("upload"),
-                                                  std::string("access"), kAnaZipAlgGZip, kAnaEncAlgDES,
-                                                  anaDefaultEncKey(), &packError);
+  m_pendingData = AnaHixWrapHelper::createReqData(
+      m_pendingPackage, std::string("detail"), std::string("upload"), std::string("access"), kAnaZipAlgGZip,
+      kAnaEncAlgDES, anaDefaultEncKey(), &packError);
   if (packError.code() != 0 || !m_pendingData) {
     vnyLog("ERROR: create hix request protocol meet crash %s", packError.description().c_str());
     AnaErrorPopulator::populateError(error, kAnaErrNilArgument,

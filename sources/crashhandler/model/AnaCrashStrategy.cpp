@@ -42,7 +42,8 @@ bool AnaCrashStrategy::setEncodeData(const Bytes& data) {
   if (!coder.ok()) return false;
   if (coder.containsValueForKey("isMerge")) isMerge = coder.decodeBoolForKey("isMerge");
   if (coder.containsValueForKey("useAssert")) useAssert = coder.decodeBoolForKey("useAssert");
-  if (coder.containsValueForKey("assertUploadTime")) assertUploadTime = coder.decodeIntForKey("assertUploadTime");
+  if (coder.containsValueForKey("assertUploadTime"))
+    assertUploadTime = coder.decodeIntForKey("assertUploadTime");
   if (coder.containsValueForKey("assertUploadCount"))
     assertUploadCount = coder.decodeIntForKey("assertUploadCount");
   if (coder.containsValueForKey("valueMap")) {

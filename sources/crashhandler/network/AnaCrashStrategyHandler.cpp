@@ -21,8 +21,9 @@ std::shared_ptr<AnaCrashStrategyHandler> AnaCrashStrategyHandler::sharedInstance
 void AnaCrashStrategyHandler::startStrategyQuery() {
   std::optional<std::string> url = AnalyticsCrashModule::sharedInstance()->uploadUrl();
   if (!url || url->empty()) url = Analytics::getDefualtAnalytics()->localStrategy()->url;
-  auto request = std::make_shared<AnaRequestDataPackage>(NSRequestPackage::fromModel(kCrashStrategyQueryCmd, nullptr),
-                                                         2, std::string(kAnaCrashStrategyHandlerKey), url);
+  auto request =
+      std::make_shared<AnaRequestDataPackage>(NSRequestPackage::fromModel(kCrashStrategyQueryCmd, nullptr), 2,
+                                              std::string(kAnaCrashStrategyHandlerKey), url);
   request->needRetry = true;
   AnaNetWorkHandlerQueue::sharedInstance()->addRequest(request);
 }

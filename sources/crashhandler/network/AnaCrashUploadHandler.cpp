@@ -52,7 +52,8 @@ void AnaCrashUploadHandler::finishWithResponse(const std::shared_ptr<NSResponseP
         crashCount += c >= 2 ? c - 1 : c == 0 ? 1 : c;
       }
     }
-    vnyLog("INFO: @@@@@@@@@@@@@finish crash uploading. with %d records and %d crashes", recordCount, crashCount);
+    vnyLog("INFO: @@@@@@@@@@@@@finish crash uploading. with %d records and %d crashes", recordCount,
+           crashCount);
     if (auto d = reporter->delegate())
       if (d->respondsToSuccess()) d->onUploadCrashSuccess();
   }

@@ -106,7 +106,8 @@ void AnaUserInfoUploadHandler::startUserInfoUpload() {
   std::shared_ptr<NSRequestPackage> request = NSRequestPackage::fromModel(kUserInfoUploadCmd, package);
   std::optional<std::string> url = Analytics::getDefualtAnalytics()->localStrategy()->url;
   if (!url || url->empty()) url = vnyReportServerUrl();
-  auto data = std::make_shared<AnaRequestDataPackage>(request, 1, std::string(kAnaUserInfoUploadHandlerKey), url);
+  auto data =
+      std::make_shared<AnaRequestDataPackage>(request, 1, std::string(kAnaUserInfoUploadHandlerKey), url);
   data->needRetry = true;
   if (!AnaNetWorkHandlerQueue::sharedInstance()->addRequest(data)) uplaoding = false;
 }
@@ -120,7 +121,8 @@ bool AnaUserInfoUploadHandler::cleanUserInfoData(const std::shared_ptr<AnaUserIn
   if (rows.empty()) return true;
   fnd::NSError e;
   if (!AnaSqlitePersistHandler::getDefaultHandler()->deleteObjects(rows, &e)) {
-    vnyLog("ERROR: VNY UserInfoUploadHandler clean failed summary infos with eror %s", e.description().c_str());
+    vnyLog("ERROR: VNY UserInfoUploadHandler clean failed summary infos with eror %s",
+           e.description().c_str());
     return false;
   }
   return true;

@@ -101,7 +101,9 @@ std::shared_ptr<vny::NSExpUpload> CrashTest::storeRecord(int64_t timeMs, int cou
   return r;
 }
 
-size_t CrashTest::storedCrashes() { return size_t(store()->getObjectCountOfType(vny::kPersistExpUpload, nullptr)); }
+size_t CrashTest::storedCrashes() {
+  return size_t(store()->getObjectCountOfType(vny::kPersistExpUpload, nullptr));
+}
 
 size_t CrashTest::uploadsOf(int cmd) const {
   size_t n = 0;

@@ -27,7 +27,8 @@ class CrashTest : public VnyNetTest {
   // A crash record as the capture leaves it.
   static vny::CrashReportData crash(const std::string& type, const std::string& addresses, int64_t timeMs);
   // A record stored directly with that time and count.
-  static std::shared_ptr<vny::NSExpUpload> storeRecord(int64_t timeMs, int count, const std::string& hash = "");
+  static std::shared_ptr<vny::NSExpUpload> storeRecord(int64_t timeMs, int count,
+                                                       const std::string& hash = "");
   static size_t storedCrashes();
   size_t uploadsOf(int cmd) const;
   bool waitFor(const std::function<bool()>& done, double seconds = 5);

@@ -45,8 +45,9 @@ TEST_F(CrashHandlerTest, EqualCrashesMergeIntoOneCountedRecordWithItsTimes) {
   EXPECT_EQ(2, stored[0]->count());
   EXPECT_EQ(kNoon - 1000, stored[0]->time()) << "the record moves to the repeat";
   EXPECT_EQ(kNoon - 1000, stored[0]->cashTime);
-  EXPECT_EQ(std::to_string(kNoon - 3000) + ";" + std::to_string(kNoon - 2000) + ";" + std::to_string(kNoon - 1000),
-            timesLog(*stored[0]));
+  EXPECT_EQ(
+      std::to_string(kNoon - 3000) + ";" + std::to_string(kNoon - 2000) + ";" + std::to_string(kNoon - 1000),
+      timesLog(*stored[0]));
   EXPECT_TRUE(stored[0]->attachmentNamed("crash.log")) << "the report text stays attached";
 
   ASSERT_TRUE(records()->saveCrashData(crash("SIGSEGV", "745", kNoon)));

@@ -44,7 +44,8 @@ class CrashModuleTest : public CrashTest {
     }
   }
   void waitForOperations() {
-    waitFor([] { return vny::AnalyticsOperationCenter::sharedInstance()->opQueue().operationCount() == 0; }, 2);
+    waitFor([] { return vny::AnalyticsOperationCenter::sharedInstance()->opQueue().operationCount() == 0; },
+            2);
   }
   zeltest::UtcZone utc_;
 };
@@ -140,7 +141,8 @@ TEST_F(CrashModuleTest, AssertsMergeByKeyAndGoAtTheCountOrTheTime) {
   EXPECT_FALSE(asserts->saveAssert("k", detail("x"), std::make_shared<vny::NSMergedAssertInfo>()))
       << "a group needs a name";
 
-  for (int i = 0; i < 49; ++i) ASSERT_TRUE(asserts->saveAssert("k", detail("m" + std::to_string(i)), group("A")));
+  for (int i = 0; i < 49; ++i)
+    ASSERT_TRUE(asserts->saveAssert("k", detail("m" + std::to_string(i)), group("A")));
   EXPECT_TRUE(asserts->hasTimer());
   ASSERT_TRUE(asserts->saveAssert("k", detail("m49"), group("A")));
   ASSERT_TRUE(waitFor([&] { return uploadsOf(208) == 1; }));

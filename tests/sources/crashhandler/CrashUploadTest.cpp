@@ -107,6 +107,10 @@ TEST_F(CrashUploadTest, TheNextStartStoresMergesAndUploadsWhatACrashedRunLeft) {
   enableCore();
   ASSERT_TRUE(waitFor([&] { return uploadsOf(206) == 1; }));
   waitUntilUploadEnds();
+  for (const auto& u : vnyPeer_->uploads()) {
+    std::string why;
+    EXPECT_TRUE(zeltest::checkVnyCrashBody(u, &why)) << why;
+  }
   auto sent = crashUploads();
   ASSERT_EQ(1u, sent.size());
   ASSERT_EQ(1u, sent[0].list.size());
@@ -126,8 +130,10 @@ TEST_F(CrashUploadTest, TheNextStartStoresMergesAndUploadsWhatACrashedRunLeft) {
   crashRun();
   enableCore();
   ASSERT_TRUE(waitFor([] { return vny::AnalyticsCrashModule::sharedInstance()->isEnabled(); }));
-  ASSERT_TRUE(waitFor([] { return vny::CrashHandler::sharedInstance()->getAllCrashes(5).size() == 1u &&
-                                  vny::CrashHandler::sharedInstance()->getAllCrashes(5)[0]->count() == 2; }));
+  ASSERT_TRUE(waitFor([] {
+    return vny::CrashHandler::sharedInstance()->getAllCrashes(5).size() == 1u &&
+           vny::CrashHandler::sharedInstance()->getAllCrashes(5)[0]->count() == 2;
+  }));
   auto merged = vny::CrashHandler::sharedInstance()->getAllCrashes(5)[0];
   auto times = merged->attachmentNamed("crash_times.log");
   ASSERT_TRUE(times);

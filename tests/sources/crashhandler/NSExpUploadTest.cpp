@@ -68,7 +68,8 @@ TEST(NSExpUploadTest, EncodingAndDecodingGivesEveryValueBackInNewObjects) {
   EXPECT_FLOAT_EQ(0.5f, back.runInfo->cpu);
   EXPECT_EQ(5000000000LL, back.runInfo->freeMem);
   ASSERT_TRUE(back.contactInfo);
-  EXPECT_EQ("", back.contactInfo->all.value_or("nil")) << "a missing nested object comes back with empty texts";
+  EXPECT_EQ("", back.contactInfo->all.value_or("nil"))
+      << "a missing nested object comes back with empty texts";
 }
 
 TEST(NSExpUploadTest, RequiredTagsDecideWhetherAStoredBlobReads) {
@@ -152,8 +153,8 @@ TEST(NSAssertUploadPackageTest, OnlyTheGroupsAreConverted) {
   p.mergetAssertList.emplace();
   p.mergetAssertList->push_back(group);
   EXPECT_EQ(
-      "09 00 01 "                                                           // one group
-      "0A 06 01 6E 19 00 01 "                                               // name "n", one detail
+      "09 00 01 "              // one group
+      "0A 06 01 6E 19 00 01 "  // name "n", one detail
       "0A 00 05 16 01 6D 2A 04 00 00 00 00 14 00 00 00 00 2C 3C 4C 0B 36 00 46 00 0B "  // the detail
       "26 00 36 00 49 0C 0B "                                               // stack, process, attachments
       "1A 06 00 16 00 0B 2A 06 00 16 00 26 00 36 00 46 00 56 00 0B 39 0C",  // facts, images

@@ -1,5 +1,4 @@
 #include "support/vnypeer/VnyPeer.h"
-#include "support/vnypeer/VnyPeerCrash.h"
 
 #include <chrono>
 #include <exception>
@@ -198,14 +197,12 @@ PeerReply VnyPeer::handle(const PeerRequest& r) {
   VnyPeerUpload upload;
   upload.path = r.path;
   openVnyUpload(r.body, s.requestKey, upload);
-  bool bodyRead = checkVnyCrashBody(upload);
   {
     std::lock_guard<std::mutex> g(m_lock);
     m_uploads.push_back(upload);
   }
   auto found = s.answers.find(upload.cmd);
-  VnyPeerAnswer answer = found != s.answers.end() ? found->second : s.fallback;
-  if (!bodyRead) answer.result = 1;
+  const VnyPeerAnswer& answer = found != s.answers.end() ? found->second : s.fallback;
   PeerReply reply;
   reply.headers.push_back({"Content-Type", "application/octet-stream"});
   switch (s.reply) {

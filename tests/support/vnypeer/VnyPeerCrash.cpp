@@ -35,7 +35,7 @@ std::optional<exceptionupload::AssertPackage> vnyAsserts(const VnyPeerUpload& up
   return readBody<exceptionupload::AssertPackage>(upload, kVnyAssertUploadCmd, nullptr);
 }
 
-bool checkVnyCrashBody(VnyPeerUpload& upload) {
+bool checkVnyCrashBody(const VnyPeerUpload& upload, std::string* reason) {
   if (!upload.opened) return true;
   std::string error;
   bool ok = true;
@@ -49,10 +49,9 @@ bool checkVnyCrashBody(VnyPeerUpload& upload) {
     case kVnyAssertUploadCmd:
       ok = readBody<exceptionupload::AssertPackage>(upload, upload.cmd, &error).has_value();
       break;
-    default:
-      break;
+    default: break;
   }
-  if (!ok) upload.error = "body of command " + std::to_string(upload.cmd) + ": " + error;
+  if (!ok && reason) *reason = "body of command " + std::to_string(upload.cmd) + ": " + error;
   return ok;
 }
 

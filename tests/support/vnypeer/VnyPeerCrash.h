@@ -1,6 +1,7 @@
 // The report server's reading of the crash capture's uploads: crash
 // records (command 206), usage summaries (110) and asserts (208), with the
-// client's own generated structures.
+// client's own generated structures. The server answers them with its
+// script (result 0 unless a test says otherwise).
 #pragma once
 #include <optional>
 #include <string>
@@ -16,9 +17,8 @@ const int kVnySummaryUploadCmd = 110;
 const int kVnyAssertUploadCmd = 208;
 
 // Whether the upload's body reads as its command's structure (true for
-// other commands); a body that does not read leaves its reason in
-// `upload.error`, and the server refuses it (result 1).
-bool checkVnyCrashBody(VnyPeerUpload& upload);
+// other commands); a body that does not read leaves its reason in `error`.
+bool checkVnyCrashBody(const VnyPeerUpload& upload, std::string* error = nullptr);
 
 std::optional<exceptionupload::ExceptionUploadPackage> vnyCrashRecords(const VnyPeerUpload& upload);
 std::optional<userinfo::UserInfoPackage> vnySummaries(const VnyPeerUpload& upload);
