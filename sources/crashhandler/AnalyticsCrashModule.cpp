@@ -32,19 +32,19 @@ namespace {
 std::atomic<bool> crashModuleEnabled{false};
 std::atomic<bool> initUplaod{false};
 
-bool failed(const fnd::NSError& e) { return e.code() != 0 || !e.domain().empty(); }
+bool moduleStoreFailed(const fnd::NSError& e) { return e.code() != 0 || !e.domain().empty(); }
 
 int storedSummaryCount(bool* ok) {
   fnd::NSError e;
   int n = AnaSqlitePersistHandler::getDefaultHandler()->getObjectCountOfTypes(
       {kPersistSummaryInfo, kPersistSummaryInfoBeforeStrategy}, &e);
-  *ok = !failed(e) && n >= 0;
+  *ok = !moduleStoreFailed(e) && n >= 0;
   return n;
 }
 
 std::optional<std::string> defaultUploadUrl() { return vnyReportServerUrl(); }
 
-void registerKinds() {
+void registerModuleKinds() {
   AnalyticsPersistObjectRegister* persist = AnalyticsPersistObjectRegister::sharedInstance();
   persist->registPersisteObjectType<AnaCrashStrategy>(kPersistCrashStrategy);
   persist->registPersisteObjectType<AnaSummaryInfo>(kPersistSummaryInfo);
@@ -62,7 +62,7 @@ void registerKinds() {
 }  // namespace
 
 AnalyticsCrashModule::AnalyticsCrashModule() {
-  registerKinds();
+  registerModuleKinds();
   m_uploadUrl = defaultUploadUrl();
 }
 
@@ -84,7 +84,7 @@ void AnalyticsCrashModule::resetForTesting() {
     m->m_uploadUrl = defaultUploadUrl();
     m->m_strategy.reset();
   }
-  registerKinds();
+  registerModuleKinds();
 }
 
 bool AnalyticsCrashModule::isEnabled() const { return crashModuleEnabled; }
@@ -281,7 +281,7 @@ bool AnalyticsCrashModule::cleanInvalidData() {
   if (crashModuleEnabled) return true;
   fnd::NSError e;
   AnaSqlitePersistHandler::getDefaultHandler()->deleteObjectsByType(kPersistSummaryInfoBeforeStrategy, &e);
-  return !failed(e);
+  return !moduleStoreFailed(e);
 }
 
 int AnalyticsCrashModule::getModuleStrateyType() const { return m_userEnabled ? kPersistCrashStrategy : -1; }
@@ -299,7 +299,7 @@ std::shared_ptr<AnaCrashStrategy> AnalyticsCrashModule::getCurrDBStrategy() {
   fnd::NSError e;
   PersistObjects rows =
       AnaSqlitePersistHandler::getDefaultHandler()->getObjectsWithCountOfType(kPersistCrashStrategy, 10, &e);
-  if (failed(e)) return nullptr;
+  if (moduleStoreFailed(e)) return nullptr;
   if (rows.size() == 1) return std::dynamic_pointer_cast<AnaCrashStrategy>(rows.front());
   if (rows.empty()) {
     vnyLog("WARN: got 0 fetchCrashStrategyFormDB record");

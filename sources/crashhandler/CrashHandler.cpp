@@ -37,7 +37,7 @@ const char* const kQueryErrorLine =
 
 AnaSqlitePersistHandler* store() { return AnaSqlitePersistHandler::getDefaultHandler(); }
 
-bool failed(const fnd::NSError& e) { return e.code() != 0 || !e.domain().empty(); }
+bool crashStoreFailed(const fnd::NSError& e) { return e.code() != 0 || !e.domain().empty(); }
 
 std::string fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string fmt(const char* format, ...) {
@@ -322,12 +322,12 @@ bool CrashHandler::updateCrash(const PersistObjectPtr& record) {
 void CrashHandler::checkDBSizeAndClean() {
   fnd::NSError e;
   int count = store()->getObjectCountOfType(kPersistExpUpload, &e);
-  if (failed(e)) vnyLog("ERROR: got err when query cur exp count %s", e.description().c_str());
+  if (crashStoreFailed(e)) vnyLog("ERROR: got err when query cur exp count %s", e.description().c_str());
   if (count < kMaxStoredCrashes) return;
   fnd::NSError ge;
   PersistObjects over =
       store()->getObjectsWithCountOfType(kPersistExpUpload, count - (kMaxStoredCrashes - 1), &ge);
-  if (failed(ge)) vnyLog("ERROR: error when get crashe count %s", ge.description().c_str());
+  if (crashStoreFailed(ge)) vnyLog("ERROR: error when get crashe count %s", ge.description().c_str());
   if (over.empty()) return;
   fnd::NSError de;
   if (!store()->deleteObjects(over, &de))
@@ -337,7 +337,7 @@ void CrashHandler::checkDBSizeAndClean() {
 ExpUploads CrashHandler::query(const fnd::Dictionary& condition, const char* errorLine) {
   fnd::NSError e;
   std::optional<PersistObjects> rows = store()->getObjectsByCondition(condition, &e);
-  if (failed(e)) vnyLog(errorLine, e.description().c_str());
+  if (crashStoreFailed(e)) vnyLog(errorLine, e.description().c_str());
   ExpUploads out;
   if (rows)
     for (const auto& r : *rows)
@@ -380,8 +380,8 @@ std::shared_ptr<NSExpUpload> CrashHandler::getCrashWithMD5(int64_t md5) {
   fnd::NSError e;
   std::optional<PersistObjects> rows =
       store()->getObjectsByCondition({{"type", typeCrash()}, {"md5", fnd::Value(md5)}}, &e);
-  if (!rows || failed(e) || rows->empty()) {
-    if (!failed(e)) vnyLog("WARN: getCrashWithMD5 got 0 speed source record");
+  if (!rows || crashStoreFailed(e) || rows->empty()) {
+    if (!crashStoreFailed(e)) vnyLog("WARN: getCrashWithMD5 got 0 speed source record");
     return nullptr;
   }
   if (rows->size() == 1) return std::dynamic_pointer_cast<NSExpUpload>(rows->front());
@@ -400,8 +400,8 @@ std::shared_ptr<NSExpUpload> CrashHandler::getCrashByTime(int64_t time) {
   fnd::NSError e;
   std::optional<PersistObjects> rows =
       store()->getObjectsByCondition({{"type", typeCrash()}, {"time", fnd::Value(time)}}, &e);
-  if (!rows || failed(e) || rows->empty()) {
-    if (!failed(e)) vnyLog("WARN: getCrashByTime got 0 speed source record");
+  if (!rows || crashStoreFailed(e) || rows->empty()) {
+    if (!crashStoreFailed(e)) vnyLog("WARN: getCrashByTime got 0 speed source record");
     return nullptr;
   }
   if (rows->size() == 1) return std::dynamic_pointer_cast<NSExpUpload>(rows->front());
@@ -434,14 +434,14 @@ bool CrashHandler::expExist() {
   if (isMerge()) {
     cleanInvalidExp();
     int fresh = store()->getObjectcountsByCondition({{"type", typeCrash()}, {"count", fnd::Value(0)}}, &e);
-    if (!failed(e) && fresh > 0) return true;
+    if (!crashStoreFailed(e) && fresh > 0) return true;
     int repeated = 0;
-    if (!failed(e))
+    if (!crashStoreFailed(e))
       // Counted among the crash records only: a condition without the type
       // would count any record kind with a count of 2 or more.
       repeated = store()->getObjectcountsByCondition(
           {{"type", typeCrash()}, {"time", upTo(getTimeOfTodayStart())}, {"count", from(2)}}, &e);
-    if (failed(e)) {
+    if (crashStoreFailed(e)) {
       vnyLog("ERROR: got error when getObjectcountsByCondition: getObjectcountsByCondition failed for %s",
              e.description().c_str());
       return false;
@@ -449,7 +449,7 @@ bool CrashHandler::expExist() {
     return std::max(fresh, 0) + std::max(repeated, 0) > 0;
   }
   int all = store()->getObjectcountsByCondition({{"type", typeCrash()}}, &e);
-  if (failed(e)) {
+  if (crashStoreFailed(e)) {
     vnyLog("ERROR: got error when getObjectcountsByCondition: getObjectcountsByCondition failed for %s",
            e.description().c_str());
     return false;
@@ -487,13 +487,13 @@ bool CrashHandler::doUploadFailProcess(const ExpUploads& records) {
 bool CrashHandler::cleanCrashReport(int32_t id) {
   fnd::NSError e;
   store()->deleteObjectById(id, &e);
-  return !failed(e);
+  return !crashStoreFailed(e);
 }
 
 bool CrashHandler::cleanAllCrashReport() {
   fnd::NSError e;
   store()->deleteObjectsByType(kPersistExpUpload, &e);
-  return !failed(e);
+  return !crashStoreFailed(e);
 }
 
 bool CrashHandler::cleanCrashReports(const ExpUploads& records) {

@@ -55,7 +55,7 @@ void run(const std::function<void()>& f) {
   if (f) f();
 }
 
-void registerKinds() {
+void registerReporterKinds() {
   AnalyticsPersistObjectRegister::sharedInstance()->registPersisteObjectType<NSExpUpload>(kPersistExpUpload);
   AnaNetWorkHandlerQueue::sharedInstance()->registHandlerClass<AnaCrashUploadHandler>(
       kAnaCrashUploadHandlerKey);
@@ -68,7 +68,7 @@ void setCrashCaptureHandlers(CrashCaptureHandlers handlers) {
   hooks() = std::move(handlers);
 }
 
-CrashReporter::CrashReporter() { registerKinds(); }
+CrashReporter::CrashReporter() { registerReporterKinds(); }
 
 CrashReporter* CrashReporter::sharedInstance() {
   static CrashReporter* instance = new CrashReporter();
@@ -92,7 +92,7 @@ void CrashReporter::resetForTesting() {
   r->m_pendingPackage.reset();
   r->m_pendingData.reset();
   followUpScheduler() = nullptr;
-  registerKinds();
+  registerReporterKinds();
 }
 
 void CrashReporter::setFollowUpScheduler(std::function<void(std::function<void()>)> scheduler) {

@@ -20,13 +20,17 @@ OptText textOf(const std::string& field) {
 void NSExpAttachment::createHIXModel(exceptionupload::Attachment* model) const {
   model->type = char(type);
   putText(fileName, model->fileName);
-  if (data) model->data.assign(data->begin(), data->end());
+  // Same-type pointer ranges: copied as one block.
+  if (data)
+    model->data.assign(reinterpret_cast<const char*>(data->data()),
+                       reinterpret_cast<const char*>(data->data()) + data->size());
 }
 
 void NSExpAttachment::initWithHIXModel(const exceptionupload::Attachment* model) {
   type = int8_t(model->type);
   fileName = textOf(model->fileName);
-  data = Bytes(model->data.begin(), model->data.end());
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(model->data.data());
+  data = Bytes(bytes, bytes + model->data.size());
 }
 
 void NSMobileInfo::createHIXModel(exceptionupload::MobileDetail* model) const {
@@ -166,6 +170,10 @@ std::optional<Bytes> NSExpUpload::encodeData() const {
   exceptionupload::ExceptionUpload s;
   createHIXModel(&s);
   AnaWyzOutputStream os;
+  // The attachments are most of a record: room for them at once.
+  size_t room = 1024;
+  for (const auto& a : s.attachmentList) room += a.data.size() + a.fileName.size() + 16;
+  os.reserve(room);
   s.writeTo(os);
   return Bytes(os.getBuffer(), os.getBuffer() + os.getLength());
 }

@@ -18,7 +18,7 @@ std::atomic<bool> uplaoding{false};
 std::atomic<bool> isStart{false};
 std::atomic<int> packageCount{0};
 
-bool failed(const fnd::NSError& e) { return e.code() != 0 || !e.domain().empty(); }
+bool summaryStoreFailed(const fnd::NSError& e) { return e.code() != 0 || !e.domain().empty(); }
 }  // namespace
 
 std::shared_ptr<AnaUserInfoUploadHandler> AnaUserInfoUploadHandler::sharedInstance() {
@@ -73,7 +73,7 @@ std::shared_ptr<AnaUserInfoPackage> AnaUserInfoUploadHandler::getStartUploadData
   fnd::NSError e;
   PersistObjects stored = AnaSqlitePersistHandler::getDefaultHandler()->getObjectsWithCountOfTypes(
       {kPersistSummaryInfo, kPersistSummaryInfoBeforeStrategy}, kUserInfoPackageStoredMax, &e);
-  if (failed(e)) {
+  if (summaryStoreFailed(e)) {
     vnyLog("ERROR: get sm infos failed for %s", e.description().c_str());
   } else {
     for (const auto& r : stored) {
