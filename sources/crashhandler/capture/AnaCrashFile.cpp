@@ -122,8 +122,9 @@ std::string AnaCrashFile::folder() {
 bool AnaCrashFile::prepareFolder() {
   std::string path = folder();
   if (path.size() + 64 > sizeof g_folder) return false;
-  vny_copy_text(g_folder, sizeof g_folder, path.c_str());
-  g_named = false;
+  // Once the process has crashed its file keeps its name and folder, so a
+  // later capture adds to it instead of leaving a second file.
+  if (!g_named) vny_copy_text(g_folder, sizeof g_folder, path.c_str());
   return true;
 }
 

@@ -24,7 +24,7 @@ class AnaCrashFile {
   static constexpr const char* kFolderName = ".vny_crash";
   static constexpr const char* kSuffix = ".crash";
   // Files larger than this are not read.
-  static const size_t kMaxFileSize = 4u << 20;
+  static constexpr size_t kMaxFileSize = 4u << 20;
 
   // Documents/.vny_crash (made when asked for).
   static std::string folder();

@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -40,6 +41,8 @@ void AnaCrashState::reset() {
   errorStack.clear();
   addresses.clear();
 }
+
+pid_t anaCurrentTid() { return static_cast<pid_t>(syscall(SYS_gettid)); }
 
 AnaCrashState& anaCrashState() {
   static AnaCrashState* state = new AnaCrashState();
@@ -83,6 +86,7 @@ void putLine(AnaCrashText& t, const char* label, const std::string& value) {
 
 void anaCrashRefreshFacts() {
   std::lock_guard<std::mutex> guard(g_factsLock);
+  anaCrashState();
   AnaCrashImages::CollectImages();
   AnaModel* m = AnaModel::getDefualtAnaModel();
   g_analytics = Analytics::getDefualtAnalytics();
@@ -121,10 +125,10 @@ void anaCrashRefreshFacts() {
     if (!value.empty()) putLine(idents, label, value);
   }
   std::string apn = m->apn();
-  const char* network = !apn.empty()                   ? apn.c_str()
-                        : AnaNetworkUtil::activeWLAN() ? "Wifi"
-                        : AnaNetworkUtil::activeWWAN() ? "Mobile"
-                                                       : "unkown";
+  // Asked always: it also makes the network state the handler switches off.
+  bool wlan = AnaNetworkUtil::activeWLAN();
+  bool wwan = AnaNetworkUtil::activeWWAN();
+  const char* network = !apn.empty() ? apn.c_str() : wlan ? "Wifi" : wwan ? "Mobile" : "unkown";
   idents.text("Network Type: ").text(network).ch('\n');
   putLine(idents, "PYK APP KEY: ", m->appId());
 
@@ -143,8 +147,6 @@ void anaCrashRefreshFacts() {
 namespace {
 
 // ---- Signal-safe helpers --------------------------------------------------
-
-pid_t currentTid() { return static_cast<pid_t>(syscall(SYS_gettid)); }
 
 int64_t nowMs() {
   timespec ts;
@@ -232,11 +234,14 @@ std::atomic<int> g_ackSeq{0};
 std::atomic<int> g_releaseSeq{0};
 mcontext_t g_slot;
 const int kAckWaitMs = 200;
+// All waits for threads that do not answer (their signals blocked) together.
+const int kAckBudgetMs = 1000;
+int g_ackSpentMs = 0;
 const int kParkMs = 3000;
 
 void vny_thread_state_handler(int, siginfo_t*, void* context) {
   int seq = g_reqSeq.load();
-  if (g_reqTid.load() != currentTid()) return;
+  if (g_reqTid.load() != anaCurrentTid()) return;
   int saved = errno;
   g_slot = static_cast<ucontext_t*>(context)->uc_mcontext;
   g_ackSeq.store(seq);
@@ -254,10 +259,12 @@ bool captureThread(pid_t tid, mcontext_t& out) {
   g_reqTid.store(tid);
   g_reqSeq.store(seq);
   if (syscall(SYS_tgkill, getpid(), tid, g_stateSignal) != 0) return false;
-  int64_t until = monotonicMs() + kAckWaitMs;
+  int64_t start = monotonicMs();
+  int64_t until = start + std::min(kAckWaitMs, std::max(0, kAckBudgetMs - g_ackSpentMs));
   while (g_ackSeq.load() < seq) {
     if (monotonicMs() >= until) {
       g_reqTid.store(0);
+      g_ackSpentMs += static_cast<int>(monotonicMs() - start);
       return false;
     }
     pause1ms();
@@ -505,7 +512,7 @@ void generateVNYCrashReport(const mcontext_t* context, const pid_t* keepRunning,
   threadText.dec(crashed);
   log.text("Crashed Thread: ").dec(crashed).ch('\n');
 
-  pid_t self = currentTid();
+  pid_t self = anaCurrentTid();
   for (int j = 0; j < threads; ++j) {
     pid_t tid = g_tids[j];
     char name[256];

@@ -57,6 +57,9 @@ struct AnaCrashState {
   void reset();
 };
 
+// The kernel's id of the calling thread.
+pid_t anaCurrentTid();
+
 // The one state of the process.
 AnaCrashState& anaCrashState();
 

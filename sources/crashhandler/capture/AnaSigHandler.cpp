@@ -33,8 +33,6 @@ std::atomic<AnaSigHandler::UninstallAll> g_uninstallAll{nullptr};
 std::atomic<pid_t> g_owner{0};
 const int kOwnerWaitMs = 5000;
 
-pid_t currentTid() { return static_cast<pid_t>(syscall(SYS_gettid)); }
-
 void note(const char* line) {
   if (vnyLogLevel.load(std::memory_order_relaxed) < 3) return;
   (void)!write(STDERR_FILENO, line, std::strlen(line));
@@ -49,6 +47,9 @@ void uninstallAll() {
   AnaNSExpHandler::sharedInstance()->uninstall();
   AnaSigHandler::sharedInstance()->uninstall();
 }
+
+// raise(3) of the calling thread, straight to the kernel.
+void raiseAgain(int signal) { syscall(SYS_tgkill, getpid(), anaCurrentTid(), signal); }
 
 void waitForOtherCapture(pid_t self) {
   pid_t expected = 0;
@@ -70,9 +71,18 @@ AnaSigHandler* AnaSigHandler::sharedInstance() {
 }
 
 void AnaSigHandler::setUninstallAllHandler(UninstallAll handler) { g_uninstallAll.store(handler); }
+void AnaSigHandler::refreshFacts() { anaCrashRefreshFacts(); }
 int AnaSigHandler::entryCount() { return g_entries.load(); }
 
 bool AnaSigHandler::InitAltStack() {
+  // Still registered after an uninstall from inside the handler (it ran on
+  // it): the same block serves again.
+  stack_t current;
+  if (sigaltstack(nullptr, &current) == 0 && current.ss_sp == g_altStack &&
+      !(current.ss_flags & SS_DISABLE)) {
+    m_stackRegistered = true;
+    return true;
+  }
   if (m_stackRegistered) return false;
   stack_t stack;
   stack.ss_sp = g_altStack;
@@ -88,7 +98,10 @@ bool AnaSigHandler::UnInitAltStack() {
   if (!m_stackRegistered || sigaltstack(nullptr, &current) != 0) return true;
   // Running on it (the handler uninstalls itself): it stays registered;
   // the memory is never freed, so nothing dangles.
-  if (current.ss_flags & SS_ONSTACK) return true;
+  if (current.ss_flags & SS_ONSTACK) {
+    m_stackRegistered = false;
+    return true;
+  }
   if (current.ss_sp == g_altStack) {
     stack_t off;
     std::memset(&off, 0, sizeof off);
@@ -106,6 +119,7 @@ bool AnaSigHandler::install() {
   }
   // Everything the handler needs is made now.
   anaCrashRefreshFacts();
+  AnaNSExpHandler::sharedInstance();
   if (!AnaCrashFile::prepareFolder()) return false;
   if (!InitAltStack()) return false;
   anaThreadStateInstall();
@@ -146,17 +160,18 @@ void vny_signal_handler(int signal, siginfo_t* info, void* context) {
   int entry = ++g_entries;
   AnaSigHandler* handler = AnaSigHandler::sharedInstance();
   if (!handler->installed()) {
-    raise(signal);
+    raiseAgain(signal);
     errno = saved;
     return;
   }
-  pid_t self = currentTid();
+  pid_t self = anaCurrentTid();
   waitForOtherCapture(self);
   if (entry == 2) note("WARN: maybe error for vny");
   if (entry > 2) {
     note("WARN: fetal error for vny, break");
     uninstallAll();
-    raise(signal);
+    raiseAgain(signal);
+    g_owner.store(0);
     errno = saved;
     return;
   }
@@ -189,7 +204,8 @@ void vny_signal_handler(int signal, siginfo_t* info, void* context) {
   AnaCrashFile::writeFromHandler();
   uninstallAll();
   // Blocked while this handler runs: taken on return by the earlier action.
-  raise(signal);
+  raiseAgain(signal);
+  g_owner.store(0);
   errno = saved;
 }
 

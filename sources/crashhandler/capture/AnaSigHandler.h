@@ -6,6 +6,10 @@
 // crash, then puts back every crash handler and raises the signal again, so
 // that the earlier actions run and the process ends with the signal's
 // status. The stored crash record is made at the next start from the file.
+//
+// The crash reporter installs the signal handler first and the exception
+// handler second, uninstalls them in the reverse order, and may set the
+// handler's "uninstall every crash handler" through setUninstallAllHandler.
 #pragma once
 #include <signal.h>
 
@@ -15,9 +19,9 @@ namespace vny {
 
 class AnaSigHandler {
  public:
-  static const int kSignalCount = 6;
+  static constexpr int kSignalCount = 6;
   static const int kSignals[kSignalCount];
-  static const size_t kAltStackSize = 65536;
+  static constexpr size_t kAltStackSize = 65536;
 
   static AnaSigHandler* sharedInstance();
 
@@ -39,6 +43,11 @@ class AnaSigHandler {
   // itself. Called inside the signal handler, so it must be signal-safe.
   using UninstallAll = void (*)();
   static void setUninstallAllHandler(UninstallAll handler);
+
+  // Copies the model's facts for the report anew (they are copied at
+  // install, as the handler cannot take the model's lock); for the crash
+  // module to call when identities or life-cycle times change.
+  static void refreshFacts();
 
   // Entries into the handler since the process started.
   static int entryCount();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -14,6 +15,7 @@
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/Paths.h"
+#include "sources/common/utils/AnaDeviceUtil.h"
 #include "sources/crashhandler/capture/AnaCrashFile.h"
 #include "support/fs/TestDir.h"
 
@@ -111,6 +113,18 @@ TEST_P(CrashCaseTest, LeavesARecordAndEndsWithTheSignal) {
   EXPECT_TRUE(std::regex_search(
       log, std::regex("\nDate/Time: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} [+-]\\d{4}\n")));
   EXPECT_NE(log.find("\nPath: " + std::string(VNY_CRASH_CHILD) + "\n"), std::string::npos);
+  EXPECT_NE(log.find("\nPYK GUID: guid-of-the-child\n"), std::string::npos);
+  EXPECT_NE(log.find("\nNetwork Type: cmnet\n"), std::string::npos);
+  // The same local time text as the client's own, made without localtime;
+  // without a start time no blank line comes before the next time.
+  std::string date = vny::AnaDeviceUtil::getFullTimeStrBy(1700000000);
+  if (std::string(c.mode) == "abort") {
+    EXPECT_NE(log.find("\nReport Version: 104\nSDK enter background time: " + date + "\n"),
+              std::string::npos);
+    EXPECT_EQ(log.find("SDK start time: "), std::string::npos);
+  } else {
+    EXPECT_NE(log.find("\nReport Version: 104\n\nSDK start time: " + date + "\n"), std::string::npos);
+  }
 
   // The crashed thread: its index, its heading, its frames.
   ASSERT_TRUE(d.thread.has_value());
@@ -200,7 +214,12 @@ TEST_F(CrashCaptureTest, EarlierHandlerStillRunsAfterCapture) {
   int status = runChild("chain");
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-  EXPECT_TRUE(std::ifstream(root_ + "/earlier").good());
+  std::ifstream marker(root_ + "/earlier");
+  ASSERT_TRUE(marker.good());
+  // Nothing was allocated between the fault and the earlier handler.
+  std::string allocations;
+  marker >> allocations;
+  EXPECT_EQ(allocations, "0");
   EXPECT_EQ(onlyRecord().type, std::string("SIGSEGV"));
 }
 
@@ -209,6 +228,48 @@ TEST_F(CrashCaptureTest, RunWithoutCrashLeavesNothing) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(AnaCrashFile::pendingFiles().empty());
+}
+
+}  // namespace
+
+namespace {
+
+size_t countOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A run that survives its captures: the second adds to the first's file,
+// the third writes nothing.
+TEST_F(CrashCaptureTest, SecondCaptureAddsToTheFileAndThirdGivesUp) {
+  int status = runChild("again");
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  CrashReportData d = onlyRecord();
+  ASSERT_TRUE(d.crashlog.has_value());
+  EXPECT_EQ(countOf(*d.crashlog, "Handler:Sig Handler\n"), 2u);
+  EXPECT_EQ(countOf(*d.crashlog, "\nException Type: SIGTRAP"), 2u);
+  EXPECT_EQ(d.type, std::string("SIGTRAP(SIGTRAP)"));
+  // raise() sends with the user code of tgkill.
+  EXPECT_EQ(d.error, std::to_string(SI_TKILL));
+}
+
+}  // namespace
+
+namespace {
+
+// A thread that never answers gets its heading and no frames, and the
+// capture still ends in good time.
+TEST_F(CrashCaptureTest, ThreadThatBlocksSignalsIsListedWithoutFrames) {
+  auto start = std::chrono::steady_clock::now();
+  int status = runChild("deaf");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  CrashReportData d = onlyRecord();
+  EXPECT_TRUE(std::regex_search(*d.crashlog, std::regex("\nThread \\d+ Name : vny-deaf\nThread \\d+:\n\n")))
+      << *d.crashlog;
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 // Crashes on demand with the crash handlers installed:
 //   vny_crash_child <mode> <data folder>
 // modes: segv (a write at 0x2c), abort, throw (an uncaught exception),
-// thread (a write at 0x2c on a second thread), chain (segv with an earlier
-// handler of its own that leaves <data folder>/earlier), exit (no crash).
+// thread (a write at 0x2c on a second thread), deaf (segv with a thread
+// that blocks every signal), chain (segv with an earlier
+// handler of its own that leaves <data folder>/earlier holding the number of
+// allocations made since the fault), again (SIGTRAP,
+// ignored by the earlier action, three times with the handlers installed
+// anew each time; ends with 0), exit (no crash).
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -20,16 +26,47 @@
 
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelSettings.h"
+#include "sources/analytics/Analytics.h"
+#include "sources/common/AnaModel.h"
 #include "sources/crashhandler/capture/AnaSigHandler.h"
+
+// Allocations made once the crash has begun: the handler must make none.
+// The program's own allocator entries stand in front of the C library's.
+std::atomic<bool> g_crashing{false};
+std::atomic<int> g_crashAllocations{0};
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+
+void* malloc(size_t size) {
+  if (g_crashing.load(std::memory_order_relaxed)) ++g_crashAllocations;
+  return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+  if (g_crashing.load(std::memory_order_relaxed)) ++g_crashAllocations;
+  return __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size) {
+  if (g_crashing.load(std::memory_order_relaxed)) ++g_crashAllocations;
+  return __libc_realloc(p, size);
+}
+}
 
 namespace {
 
 std::string g_root;
 char g_marker[1024];
 
+// Runs after the capture: leaves the number of allocations it made.
 void earlier(int signal) {
   int fd = open(g_marker, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd >= 0) close(fd);
+  if (fd >= 0) {
+    char digit = static_cast<char>('0' + std::min(9, g_crashAllocations.load()));
+    (void)!write(fd, &digit, 1);
+    close(fd);
+  }
   ::signal(signal, SIG_DFL);
   raise(signal);
 }
@@ -67,16 +104,54 @@ int main(int argc, char** argv) {
   std::snprintf(g_marker, sizeof g_marker, "%s/earlier", g_root.c_str());
 
   if (mode == "chain") ::signal(SIGSEGV, earlier);
+  if (mode == "again") ::signal(SIGTRAP, SIG_IGN);
   std::thread(sleeper).detach();
   {
     std::unique_lock<std::mutex> guard(g_lock);
     g_cv.wait(guard, [] { return g_sleeperUp; });
   }
+  // Facts the report copies when the handler is installed.
+  vny::AnaModel::getDefualtAnaModel()->setGuid("guid-of-the-child");
+  vny::AnaModel::getDefualtAnaModel()->setApn("cmnet");
+  // abort: no start time, a background time.
+  if (mode == "abort")
+    vny::Analytics::getDefualtAnalytics()->backGroundTime = 1700000000123;
+  else
+    vny::Analytics::getDefualtAnalytics()->startTime = 1700000000123;
   vny::AnaNSExpHandler::sharedInstance()->install();
   if (!vny::AnaSigHandler::sharedInstance()->install()) return 3;
 
-  if (mode == "segv" || mode == "chain") writeAtKnownAddress();
+  if (mode == "deaf") {
+    bool up = false;
+    std::thread([&up] {
+      sigset_t all;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, nullptr);
+      pthread_setname_np(pthread_self(), "vny-deaf");
+      {
+        std::lock_guard<std::mutex> guard(g_lock);
+        up = true;
+      }
+      g_cv.notify_all();
+      for (;;) pause();
+    }).detach();
+    std::unique_lock<std::mutex> guard(g_lock);
+    g_cv.wait(guard, [&up] { return up; });
+  }
+  if (mode == "segv" || mode == "chain" || mode == "deaf") {
+    g_crashing = true;
+    writeAtKnownAddress();
+  }
   if (mode == "abort") std::abort();
+  if (mode == "again") {
+    raise(SIGTRAP);
+    for (int i = 0; i < 2; ++i) {
+      if (!vny::AnaSigHandler::sharedInstance()->install()) return 4;
+      raise(SIGTRAP);
+    }
+    return vny::AnaSigHandler::entryCount() == 3 && !vny::AnaSigHandler::sharedInstance()->installed() ? 0
+                                                                                                       : 5;
+  }
   if (mode == "throw") throwUncaught();
   if (mode == "thread") {
     std::thread crasher([] {
