@@ -20,6 +20,7 @@
 #include "sources/crashhandler/CrashHandler.h"
 #include "sources/crashhandler/CrashReporter.h"
 #include "sources/crashhandler/capture/AnaCrashFile.h"
+#include "support/clock/FakeClock.h"
 #include "support/vnypeer/VnyPeerCrash.h"
 
 extern char** environ;
@@ -237,6 +238,25 @@ TEST_F(CrashUploadTest, TheHostsUploaderGetsTheSameBytesUntilItReports) {
   EXPECT_TRUE(reporter()->uploadFinishWithResult(true, nullptr));
   EXPECT_EQ(0u, storedCrashes());
   EXPECT_FALSE(reporter()->getUploadData(false, nullptr)) << "nothing left to select";
+}
+
+TEST_F(CrashUploadTest, WhatTheBudgetLeftOutFollows120SecondsLater) {
+  zeltest::FakeClock clock(uint64_t(fnd::Clock::nowMs()));
+  int64_t now = int64_t(clock.now());
+  storeSized(now - 2000, 19000);
+  storeSized(now - 1000, 19000);
+  ASSERT_TRUE(reporter()->doUpload());
+  ASSERT_TRUE(waitFor([&] { return uploadsOf(206) == 1; }));
+  waitUntilUploadEnds();
+  EXPECT_EQ(1u, crashUploads().at(0).list.size());
+  clock.advance(119000);
+  waitFor([] { return false; }, 0.2);
+  EXPECT_EQ(1u, uploadsOf(206));
+  clock.advance(1000);
+  ASSERT_TRUE(waitFor([&] { return uploadsOf(206) == 2; }));
+  waitUntilUploadEnds();
+  ASSERT_EQ(1u, crashUploads().at(1).list.size());
+  EXPECT_EQ(now - 2000, crashUploads().at(1).list[0].cashTime) << "the one left out";
 }
 
 }  // namespace
