@@ -20,6 +20,7 @@
 #include "sources/crashhandler/CrashReporter.h"
 #include "sources/crashhandler/capture/CrashReportData.h"
 #include "sources/crashhandler/network/AnaUserInfoUploadHandler.h"
+#include "sources/interface/AnalyticsInterface.h"
 
 namespace vnytest {
 
@@ -70,6 +71,7 @@ void CrashTest::resetAll() {
   vny::AnaUserInfoUploadHandler::resetForTesting();
   vny::AnaAssertHandler::sharedInstance()->resetForTesting();
   vny::setCrashCaptureHandlers({});
+  vny::AnalyticsInterface::setCrashCalls({});
 }
 
 vny::AnaSqlitePersistHandler* CrashTest::store() { return vny::AnaSqlitePersistHandler::getDefaultHandler(); }

@@ -10,6 +10,8 @@
 #include "sources/common/network/AnaNetWorkHandlerQueue.h"
 #include "sources/crashhandler/AnaAssertHandler.h"
 #include "sources/crashhandler/AnalyticsCrashModule.h"
+#include "sources/crashhandler/CrashReporter.h"
+#include "sources/interface/AnalyticsInterface.h"
 #include "sources/crashhandler/CrashFixture.h"
 #include "sources/crashhandler/model/AnaCrashStrategy.h"
 #include "sources/crashhandler/model/AnaSummaryInfo.h"
@@ -215,6 +217,25 @@ TEST_F(CrashModuleTest, TheCrashStrategyIsReadKeptInRangeAndStored) {
   EXPECT_FALSE(back.valueMap.has_value());
   EXPECT_FALSE(back.setEncodeData(fnd::Bytes()));
   module()->disableModule();
+}
+
+}  // namespace
+}  // namespace vnytest
+
+namespace vnytest {
+namespace {
+
+TEST_F(CrashTest, TheFacadeReachesTheCrashReporterOnceTheLibraryIsInstalled) {
+  vny::Analytics::getDefualtAnalytics()->workType = vny::kAnaWorkWithoutNetwork;
+  EXPECT_FALSE(vny::AnalyticsInterface::getCrashDataUploader()) << "not installed yet";
+  vny::installVnyCrash();
+  std::shared_ptr<vny::AnaUploader> uploader = vny::AnalyticsInterface::getCrashDataUploader();
+  EXPECT_EQ(static_cast<vny::AnaUploader*>(vny::CrashReporter::sharedInstance()), uploader.get());
+  EXPECT_TRUE(vny::AnalyticsInterface::setEnableCrashStatics(false));
+  EXPECT_FALSE(vny::AnalyticsCrashModule::sharedInstance()->userSummaryEnabled());
+  vny::Analytics::getDefualtAnalytics()->workType = vny::kAnaWorkNetwork;
+  EXPECT_FALSE(vny::AnalyticsInterface::getCrashDataUploader()) << "work mode 1 only";
+  vny::AnalyticsInterface::setCrashCalls({});
 }
 
 }  // namespace
