@@ -7,6 +7,7 @@
 #include "lumo-openapi/QivServices.h"
 #include "qiv/QIV.h"
 #include "qiv/QIVConfig.h"
+#include "sources/crashhandler/AnalyticsCrashModule.h"
 #include "sources/interface/AnalyticsInterface.h"
 
 namespace zelframe {
@@ -73,6 +74,8 @@ void installPlatformServices(LumoGameSystem* game) {
   qiv::QIV::setRandomSource([] { return uint32_t(GameRandom::next()); });
   lumo::setQivServices(makeQivServices());
   belvo::setVnyReporting(makeVnyReporting());
+  // The reporting client's crash module, before the platform SDK enables it.
+  vny::installVnyCrash();
   // The game's first call of the platform SDK, which starts its reporting.
   if (game) game->setStartAction([] { belvo::BVPlatform::GetInstance(); });
 }

@@ -278,4 +278,44 @@ bool AnalyticsInterface::setDBPath(const std::string& path) {
   return AnaSqlitePersistHandler::getDefaultHandlerWithOutInitDB()->setDBPathStr(path);
 }
 
+namespace {
+std::mutex& crashCallsLock() {
+  static std::mutex m;
+  return m;
+}
+AnalyticsInterface::CrashCalls& crashCalls() {
+  static AnalyticsInterface::CrashCalls calls;
+  return calls;
+}
+AnalyticsInterface::CrashCalls currentCrashCalls() {
+  std::lock_guard<std::mutex> guard(crashCallsLock());
+  return crashCalls();
+}
+}  // namespace
+
+void AnalyticsInterface::setCrashCalls(CrashCalls calls) {
+  std::lock_guard<std::mutex> guard(crashCallsLock());
+  crashCalls() = std::move(calls);
+}
+
+std::shared_ptr<AnaUploader> AnalyticsInterface::getCrashDataUploader() {
+  if (!inMode(kAnaWorkWithoutNetwork)) return nullptr;
+  CrashCalls calls = currentCrashCalls();
+  if (!calls.uploader) {
+    vnyLog("ERROR: crash module is not installed");
+    return nullptr;
+  }
+  return calls.uploader();
+}
+
+bool AnalyticsInterface::setEnableCrashStatics(bool on) {
+  CrashCalls calls = currentCrashCalls();
+  if (!calls.setSummaryEnabled) {
+    vnyLog("ERROR: crash module is not installed");
+    return false;
+  }
+  calls.setSummaryEnabled(on);
+  return true;
+}
+
 }  // namespace vny

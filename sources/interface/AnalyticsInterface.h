@@ -3,6 +3,7 @@
 // uploaders. Every call is safe before enabling; what needs an enabled
 // client refuses with a log line (NO, or null for a getter).
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 namespace vny {
 
 class AnaMixDataUploader;
+class AnaUploader;
 class AnaUploadConformer;
 class AnaUplaodNotifier;
 
@@ -84,6 +86,17 @@ class AnalyticsInterface {
   static bool setDayMaxUpFlow(long bytes);
 
   static bool setDBPath(const std::string& path);
+
+  // Crash capture. The crash library fills the slot at its installation;
+  // until then these refuse with a log line.
+  struct CrashCalls {
+    std::function<std::shared_ptr<AnaUploader>()> uploader;
+    std::function<void(bool)> setSummaryEnabled;
+  };
+  static void setCrashCalls(CrashCalls calls);
+  // Work mode 1 only: the crash reporter.
+  static std::shared_ptr<AnaUploader> getCrashDataUploader();
+  static bool setEnableCrashStatics(bool on);
 };
 
 }  // namespace vny
