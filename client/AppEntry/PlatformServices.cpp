@@ -7,6 +7,7 @@
 #include "lumo-openapi/QivServices.h"
 #include "qiv/QIV.h"
 #include "qiv/QIVConfig.h"
+#include "sources/eventrecord/AnaEventInstall.h"
 #include "sources/interface/AnalyticsInterface.h"
 
 namespace zelframe {
@@ -73,6 +74,7 @@ void installPlatformServices(LumoGameSystem* game) {
   qiv::QIV::setRandomSource([] { return uint32_t(GameRandom::next()); });
   lumo::setQivServices(makeQivServices());
   belvo::setVnyReporting(makeVnyReporting());
+  vny::installAnaEventModule();
   // The game's first call of the platform SDK, which starts its reporting.
   if (game) game->setStartAction([] { belvo::BVPlatform::GetInstance(); });
 }
