@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/RunLoop.h"
@@ -89,6 +90,17 @@ class EventModuleTest : public VnyNetTest {
     return true;
   }
   static vny::AnaModel* model() { return vny::AnaModel::getDefualtAnaModel(); }
+  // The records waiting in the record store's queue.
+  static int queued() {
+    int n = 0;
+    vny::AnaLocalDataRecordInterface::sharedInstance()->findObjBySelector(
+        [&n](const vny::AnalyticsPersistObject&) {
+          ++n;
+          return std::optional<std::string>();
+        },
+        "");
+    return n;
+  }
   static std::string pairValue(const eventrecord::EventRecord& r, const std::string& key) {
     for (const auto& kv : zeltest::vnyPeerEventPairs(r.eventValue))
       if (kv.first == key) return kv.second;
@@ -125,18 +137,22 @@ TEST_F(EventModuleTest, PlainActionsGoOutInTheMixedUploadAndAFailedRealTimeUploa
   ASSERT_TRUE(waitFor([&] { return uploadsOf(15).size() == 1; }));
   for (int i = 0; i < 10; ++i) AnalyticsInterface::onDirectUserAction("direct", true, 0, 0, fnd::Dictionary());
   ASSERT_TRUE(waitFor([&] { return uploadsOf(11).size() == 1; }));
+  ASSERT_TRUE(waitFor([] { return queued() == 10; })) << "the refused records are given to the store";
   // The store's queue holds 20: the ten given back and ten plain ones make
-  // a batch, which the mixed uploader sends at once (mode 0).
+  // a batch, which the mixed uploader sends at once (mode 0); then a batch
+  // of plain ones alone. (A record that comes while a full queue is being
+  // written is dropped by the store, so each batch waits for the last.)
   auto count = [&](size_t* direct, size_t* plain) {
     *direct = *plain = 0;
     for (const auto& u : uploadsOf(207))
       for (const auto& r : zeltest::vnyPeerEventRecords(u)) ++*(r.eventName == "direct" ? direct : plain);
   };
   size_t direct = 0, plain = 0;
-  for (int i = 0; i < 20; ++i) ASSERT_TRUE(AnalyticsInterface::onUserAction("plain", true, 0, 0, fnd::Dictionary()));
-  ASSERT_TRUE(waitFor([&] { return count(&direct, &plain), direct == 10 && plain == 10; })) << direct << " " << plain;
-  ASSERT_TRUE(waitFor([] { return !vny::AnaMixDataUploader::sharedInstance()->isUploading(); }));
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(AnalyticsInterface::onUserAction("plain", true, 0, 0, fnd::Dictionary()));
+  ASSERT_TRUE(waitFor([&] { return count(&direct, &plain), direct == 10 && plain == 10; })) << direct << " " << plain;
+  ASSERT_TRUE(waitFor([] { return queued() == 0 && !vny::AnaMixDataUploader::sharedInstance()->isUploading(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(AnalyticsInterface::onUserAction("plain", true, 0, 0, fnd::Dictionary()));
   ASSERT_TRUE(waitFor([&] { return count(&direct, &plain), plain == 30; })) << direct << " " << plain;
   EXPECT_EQ(10u, direct);
 }
