@@ -19,10 +19,12 @@ class EventRecording : public AnaEventRecording {
   bool recordTempUserEvent(const std::string& n, bool ok, long e, long s, const fnd::Dictionary& p) override {
     return h()->recordTempUserEvent(n, ok, e, s, &p);
   }
-  bool recordUserEventAndUpload(const std::string& n, bool ok, long e, long s, const fnd::Dictionary& p) override {
+  bool recordUserEventAndUpload(const std::string& n, bool ok, long e, long s,
+                                const fnd::Dictionary& p) override {
     return h()->recordUserEventAndUpload(n, ok, e, s, &p);
   }
-  bool recordAndMergeUserEvent(const std::string& n, bool ok, long e, long s, const fnd::Dictionary& p) override {
+  bool recordAndMergeUserEvent(const std::string& n, bool ok, long e, long s,
+                               const fnd::Dictionary& p) override {
     return h()->recordAndMergeUserEvent(n, ok, e, s, &p);
   }
   bool recordAndMergeTempUserEvent(const std::string& n, bool ok, long e, long s,
@@ -33,15 +35,21 @@ class EventRecording : public AnaEventRecording {
                                         const fnd::Dictionary& p) override {
     return h()->recordAndMergeUserEventAndUpload(n, ok, e, s, &p);
   }
-  void setUserRealEventCount(int count) override { AnaRealTimeEventHandler::sharedInstance()->setUserRealEventCount(count); }
+  void setUserRealEventCount(int count) override {
+    AnaRealTimeEventHandler::sharedInstance()->setUserRealEventCount(count);
+  }
   void setUserRealEventDuration(int seconds) override {
     AnaRealTimeEventHandler::sharedInstance()->setUserRealEventDuratio(seconds);
   }
-  std::shared_ptr<AnaUploader> realTimeEventDataUploader() override { return AnaRealTimeEventUploader::sharedInstance(); }
+  std::shared_ptr<AnaUploader> realTimeEventDataUploader() override {
+    return AnaRealTimeEventUploader::sharedInstance();
+  }
   void setRealTimeMaxSizeDataListener(AnaUplaodNotifier* listener) override {
     AnaRealTimeEventHandler::sharedInstance()->setMaxSizeDataListener(listener);
   }
-  void setKrellStatisReportEnabled(bool on) override { AnalyticsEventModule::sharedInstance()->setKrellStatisReportEnabled(on); }
+  void setKrellStatisReportEnabled(bool on) override {
+    AnalyticsEventModule::sharedInstance()->setKrellStatisReportEnabled(on);
+  }
   void setApnRefresh(bool on) override { AnalyticsEventModule::sharedInstance()->setApnRefresh(on); }
   void setAppLuachEventUplaodImmediate(bool on) override {
     AnalyticsEventModule::sharedInstance()->setAppLuachEventUplaodImmediate(on);
@@ -54,7 +62,8 @@ class EventRecording : public AnaEventRecording {
 }  // namespace
 
 void installAnaEventModule() {
-  setAnaModuleFactory(kModuleEvent, [] { return std::shared_ptr<AnalyticsModule>(AnalyticsEventModule::sharedInstance()); });
+  setAnaModuleFactory(
+      kModuleEvent, [] { return std::shared_ptr<AnalyticsModule>(AnalyticsEventModule::sharedInstance()); });
   setAnaEventRecording(std::make_shared<EventRecording>());
 }
 

@@ -115,7 +115,8 @@ AnaKrellUtil::Text AnaKrellUtil::getOltan() {
 bool AnaKrellUtil::saveOltan(const Text& oltan) {
   if (!oltan) return false;
   fnd::NSError error;
-  if (storeUsername(std::string(kKrellOltanAccount), oltan, std::string(kKrellService), true, &error)) return true;
+  if (storeUsername(std::string(kKrellOltanAccount), oltan, std::string(kKrellService), true, &error))
+    return true;
   vnyLog("WARN: error store in keychain , will store in local for oltan %s", oltan->c_str());
   AnaBundleUtil::saveAnaOltan(*oltan);
   // Written at once: the server's identifier is not to be lost with the run.

@@ -22,8 +22,8 @@ class AnaKrellUtil {
  public:
   using Text = std::optional<std::string>;
   static Text getPasswordForUsername(const Text& account, const Text& service, fnd::NSError* error);
-  static bool storeUsername(const Text& account, const Text& password, const Text& service, bool updateExisting,
-                            fnd::NSError* error);
+  static bool storeUsername(const Text& account, const Text& password, const Text& service,
+                            bool updateExisting, fnd::NSError* error);
   static bool deleteItemForUsername(const Text& account, const Text& service, fnd::NSError* error);
 
   static Text getOltan();

@@ -55,8 +55,8 @@ bool AnaNetFlowEventRecorder::clean(bool isWiFi) {
 
 bool AnaNetFlowEventRecorder::checkNetFlowEvent(bool isWiFi) {
   fnd::NSError error;
-  PersistObjectPtr row =
-      AnaSqlitePersistHandler::getDefaultHandler()->getObjectById(isWiFi ? kWifiRecordId : kMobileRecordId, &error);
+  PersistObjectPtr row = AnaSqlitePersistHandler::getDefaultHandler()->getObjectById(
+      isWiFi ? kWifiRecordId : kMobileRecordId, &error);
   if (!error.domain().empty()) return false;
   if (row) return true;
   clean(isWiFi);
@@ -85,7 +85,8 @@ void AnaNetFlowEventRecorder::onNetFlowHappened(const std::string&, const std::s
     k.event->setId(isWiFi ? kWifiRecordId : kMobileRecordId);
   }
   EventRecordHandler::getDefaultHandler()->createRecordObject(
-      k.event.get(), isWiFi ? "vny_upload_wifi_consumed" : "vny_upload_nowifi_consumed", true, 0, down, &params);
+      k.event.get(), isWiFi ? "vny_upload_wifi_consumed" : "vny_upload_nowifi_consumed", true, 0, down,
+      &params);
   fnd::NSError error;
   if (!AnaSqlitePersistHandler::getDefaultHandler()->updateObject(*k.event, &error))
     vnyLog("ERROR: update net flow event failed %s", error.description().c_str());
@@ -94,14 +95,15 @@ void AnaNetFlowEventRecorder::onNetFlowHappened(const std::string&, const std::s
   k.count = count;
 }
 
-void AnaNetFlowEventRecorder::onDayNetFlowOverload(const std::string& day, int counts, long upFlow, long downFlow) {
+void AnaNetFlowEventRecorder::onDayNetFlowOverload(const std::string& day, int counts, long upFlow,
+                                                   long downFlow) {
   if (!AnalyticsEventModule::sharedInstance()->isEnabled()) return;
   fnd::Dictionary params;
   params.setObject(fnd::Value(day), fnd::Value("day"));
   params.setObject(fnd::Value(downFlow), fnd::Value("downConsumed"));
   params.setObject(fnd::Value(counts), fnd::Value("counts"));
-  EventRecordHandler::getDefaultHandler()->recordUserEventAndUpload("vny_upload_maxdayflow_reached", true, 0, upFlow,
-                                                                    &params);
+  EventRecordHandler::getDefaultHandler()->recordUserEventAndUpload("vny_upload_maxdayflow_reached", true, 0,
+                                                                    upFlow, &params);
 }
 
 }  // namespace vny

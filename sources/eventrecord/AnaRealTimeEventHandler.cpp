@@ -62,7 +62,9 @@ void AnaRealTimeEventHandler::resetForTesting() {
   sharedInstance()->m_realEventMaxCount = kDefaultMaxCount;
 }
 
-void AnaRealTimeEventHandler::saveObject(const std::shared_ptr<NSEventRecord>& record) { addToBuffer(record); }
+void AnaRealTimeEventHandler::saveObject(const std::shared_ptr<NSEventRecord>& record) {
+  addToBuffer(record);
+}
 
 void AnaRealTimeEventHandler::addToBuffer(const std::shared_ptr<NSEventRecord>& record) {
   Next next;
@@ -73,11 +75,13 @@ void AnaRealTimeEventHandler::addToBuffer(const std::shared_ptr<NSEventRecord>& 
   proceed(next);
 }
 
-AnaRealTimeEventHandler::Next AnaRealTimeEventHandler::pushLocked(const std::shared_ptr<NSEventRecord>& record) {
+AnaRealTimeEventHandler::Next AnaRealTimeEventHandler::pushLocked(
+    const std::shared_ptr<NSEventRecord>& record) {
   RealTimeState& s = state();
   if (!record || s.disabled) return Next::None;
   s.buffer.push_back(record);
-  int threshold = s.userCount >= 1 && s.userCountSet && !serverRules() ? s.userCount : int(m_realEventMaxCount);
+  int threshold =
+      s.userCount >= 1 && s.userCountSet && !serverRules() ? s.userCount : int(m_realEventMaxCount);
   if (int(s.buffer.size()) >= threshold) return Next::Fire;
   if (s.scheduleStart) return Next::None;
   s.scheduleStart = true;
@@ -109,9 +113,11 @@ void AnaRealTimeEventHandler::initTimer() {
   std::lock_guard<std::recursive_mutex> g(sharedLock());
   RealTimeState& s = state();
   if (s.timer || s.disabled || !s.scheduleStart) return;
-  double seconds = s.userDuration >= 1 && s.userDurationSet && !serverRules() ? double(s.userDuration)
-                                                                             : double(m_realEventDuration) * 60;
-  s.timer = fnd::NSTimer::scheduledTimerWithTimeInterval(seconds, false, [this](fnd::NSTimer*) { fireSchedule(); });
+  double seconds = s.userDuration >= 1 && s.userDurationSet && !serverRules()
+                       ? double(s.userDuration)
+                       : double(m_realEventDuration) * 60;
+  s.timer =
+      fnd::NSTimer::scheduledTimerWithTimeInterval(seconds, false, [this](fnd::NSTimer*) { fireSchedule(); });
 }
 
 void AnaRealTimeEventHandler::clearTimer() {
@@ -181,7 +187,8 @@ void AnaRealTimeEventHandler::flushObjectsToDB() {
 void AnaRealTimeEventHandler::saveObjectsToLocalDB(const std::shared_ptr<NSRequestPackage>& package) {
   auto body = package ? std::dynamic_pointer_cast<NSEventRecordPackage>(package->sBuffer) : nullptr;
   if (!body) return;
-  vnyLog("INFO:  VNY Realtime event uploader failed, and save %d records to database", int(body->list.size()));
+  vnyLog("INFO:  VNY Realtime event uploader failed, and save %d records to database",
+         int(body->list.size()));
   AnaLocalDataRecordInterface::sharedInstance()->saveObjects(body->getPkgElements());
 }
 

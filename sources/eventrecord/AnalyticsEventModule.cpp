@@ -188,7 +188,9 @@ void AnalyticsEventModule::setUploadUrl(const std::optional<std::string>& url) {
   m_uploadUrl = url && !url->empty() ? url : std::nullopt;
 }
 
-void AnalyticsEventModule::setAppLuachEventUplaodImmediate(bool on) { process().appLaunchEventUploadImmediate = on; }
+void AnalyticsEventModule::setAppLuachEventUplaodImmediate(bool on) {
+  process().appLaunchEventUploadImmediate = on;
+}
 
 std::shared_ptr<AnaEventStrategy> AnalyticsEventModule::strategy() const {
   std::lock_guard<std::recursive_mutex> g(m_lock);
@@ -204,7 +206,8 @@ bool AnalyticsEventModule::coreHasStrategy() const { return core()->hasLocalDB |
 
 bool AnalyticsEventModule::checkAndEnable() {
   std::lock_guard<std::recursive_mutex> g(m_lock);
-  bool should = core()->analyticsEnabled && m_userEnabled && core()->localStrategy()->isModuleEnabled(kModuleKey);
+  bool should =
+      core()->analyticsEnabled && m_userEnabled && core()->localStrategy()->isModuleEnabled(kModuleKey);
   bool running = isEnabled();
   if (running == should) return false;
   if (running) {
@@ -219,7 +222,8 @@ void AnalyticsEventModule::enableModule() {
   std::shared_ptr<AnalyticsEventModule> self = shared_from_this();
   AnaMixDataUploader::sharedInstance()->registMixUploadModule(kModuleKey, self);
   if (core()->workType == kAnaWorkNetwork) {
-    AnaRealTimeEventHandler::sharedInstance()->setMaxSizeDataListener(AnaRealTimeEventUploader::sharedInstance().get());
+    AnaRealTimeEventHandler::sharedInstance()->setMaxSizeDataListener(
+        AnaRealTimeEventUploader::sharedInstance().get());
     AnaNetWorkHandlerQueue* queue = AnaNetWorkHandlerQueue::sharedInstance();
     queue->registHandlerClass<AnaRealTimeEventUploader>(kRealTimeUploaderKey);
     queue->registHandlerClass<AnaOltanSyncHandler>(kOltanHandlerKey);
@@ -233,7 +237,8 @@ void AnalyticsEventModule::enableModule() {
     }
     if (m_krellStatisReportEnabled) startAppUsageReportTask();
   } else if (core()->workType == kAnaWorkWithoutNetwork) {
-    AnaRealTimeEventHandler::sharedInstance()->setMaxSizeDataListener(AnaRealTimeEventHandler::sharedInstance());
+    AnaRealTimeEventHandler::sharedInstance()->setMaxSizeDataListener(
+        AnaRealTimeEventHandler::sharedInstance());
   }
   if (m_apnRefresh) startRefreshNetfnfoTimer();
   process().eventModuleEnabled = true;
@@ -289,8 +294,8 @@ bool AnalyticsEventModule::needStrategy() const {
 
 bool AnalyticsEventModule::fetchEventStrategyFormDB() {
   if (strategy()) return true;
-  auto stored =
-      std::dynamic_pointer_cast<AnaEventStrategy>(AnaStrategyProcessFactory::sharedInstance()->getStrategyByType(kPersistEventStrategy));
+  auto stored = std::dynamic_pointer_cast<AnaEventStrategy>(
+      AnaStrategyProcessFactory::sharedInstance()->getStrategyByType(kPersistEventStrategy));
   if (!stored) return true;
   setStrategy(stored);
   stored->apply();
@@ -303,7 +308,8 @@ std::vector<int> AnalyticsEventModule::getModuleUploadPersistTypes() const {
   return {kPersistEventRecord};
 }
 
-std::shared_ptr<NSEventRecordPackage> AnalyticsEventModule::getModuleUploadPackage(const PersistObjects& records) const {
+std::shared_ptr<NSEventRecordPackage> AnalyticsEventModule::getModuleUploadPackage(
+    const PersistObjects& records) const {
   if (records.empty()) return nullptr;
   auto package = std::make_shared<NSEventRecordPackage>();
   package->addPkgElements(AnaRecordList(records.begin(), records.end()));
@@ -313,7 +319,8 @@ std::shared_ptr<NSEventRecordPackage> AnalyticsEventModule::getModuleUploadPacka
 bool AnalyticsEventModule::cleanInvalidData() {
   if (isEnabled()) return true;
   fnd::NSError error;
-  return AnaSqlitePersistHandler::getDefaultHandler()->deleteObjectsByType(kPersistEventRecordBeforeStrategy, &error);
+  return AnaSqlitePersistHandler::getDefaultHandler()->deleteObjectsByType(kPersistEventRecordBeforeStrategy,
+                                                                           &error);
 }
 
 void AnalyticsEventModule::appVNYStarted() {
@@ -459,9 +466,10 @@ void AnalyticsEventModule::stopAppUsageTask() {
 
 void AnalyticsEventModule::reportAppUsageEvent() {
   std::weak_ptr<AnalyticsEventModule> weak = shared_from_this();
-  AnalyticsOperationCenter::sharedInstance()->addOperation(fnd::NSBlockOperation::blockOperationWithBlock([weak] {
-    if (auto self = weak.lock()) self->doReportAppUsageEvent();
-  }));
+  AnalyticsOperationCenter::sharedInstance()->addOperation(
+      fnd::NSBlockOperation::blockOperationWithBlock([weak] {
+        if (auto self = weak.lock()) self->doReportAppUsageEvent();
+      }));
 }
 
 bool AnalyticsEventModule::doReportAppUsageEvent() {
@@ -504,7 +512,9 @@ void AnalyticsEventModule::onAsynRefreshNetInfoCallBack() {
   }));
 }
 
-void AnalyticsEventModule::refreshNetInfo() { AnaModel::getDefualtAnaModel()->setApn(AnaNetworkUtil::getAPN()); }
+void AnalyticsEventModule::refreshNetInfo() {
+  AnaModel::getDefualtAnaModel()->setApn(AnaNetworkUtil::getAPN());
+}
 
 void AnalyticsEventModule::appVNYEnterBack() {
   if (!isEnabled() && coreHasStrategy()) return;

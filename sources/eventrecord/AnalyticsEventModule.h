@@ -25,7 +25,8 @@ namespace vny {
 class AnaEventStrategy;
 class NSEventRecordPackage;
 
-class AnalyticsEventModule : public AnalyticsModule, public std::enable_shared_from_this<AnalyticsEventModule> {
+class AnalyticsEventModule : public AnalyticsModule,
+                             public std::enable_shared_from_this<AnalyticsEventModule> {
  public:
   static const int kModuleKey = 1;
   static constexpr double kLaunchEventDelaySeconds = 3;

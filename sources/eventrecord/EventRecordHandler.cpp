@@ -96,7 +96,8 @@ bool EventRecordHandler::record(Store store, const std::string& name, bool ok, l
   return true;
 }
 
-bool EventRecordHandler::recordUserEvent(const std::string& n, bool ok, long e, long s, const fnd::Dictionary* p) {
+bool EventRecordHandler::recordUserEvent(const std::string& n, bool ok, long e, long s,
+                                         const fnd::Dictionary* p) {
   return record(Store::Local, n, ok, e, s, p);
 }
 bool EventRecordHandler::recordTempUserEvent(const std::string& n, bool ok, long e, long s,
@@ -166,8 +167,8 @@ std::string EventRecordHandler::createEventResultFromParam(const fnd::Dictionary
     appendStringWithUrlEncoding(&out, &key, &ua, true);
   }
   const std::pair<const char*, std::string> defaults[] = {
-      {"A3", model->oltan()},          {"A19", model->apn()},    {"A23", model->channel_id()},
-      {"A5", model->openudid()},       {"A6", model->macadd()},  {"A50", model->udidVendor()},
+      {"A3", model->oltan()},    {"A19", model->apn()},   {"A23", model->channel_id()},
+      {"A5", model->openudid()}, {"A6", model->macadd()}, {"A50", model->udidVendor()},
       {"A51", model->advUid()},
   };
   for (const auto& d : defaults) {

@@ -17,7 +17,8 @@ class EventRecordHandler {
  public:
   static EventRecordHandler* getDefaultHandler();
 
-  bool recordUserEvent(const std::string& name, bool ok, long elapse, long size, const fnd::Dictionary* params);
+  bool recordUserEvent(const std::string& name, bool ok, long elapse, long size,
+                       const fnd::Dictionary* params);
   bool recordTempUserEvent(const std::string& name, bool ok, long elapse, long size,
                            const fnd::Dictionary* params);
   bool recordUserEventAndUpload(const std::string& name, bool ok, long elapse, long size,

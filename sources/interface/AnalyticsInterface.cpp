@@ -316,9 +316,10 @@ bool AnalyticsInterface::setRealTimeEventUploadDuration(int minutes) {
 void AnalyticsInterface::setUserRealEventDurationSecond(int seconds) {
   if (auto e = eventServices()) e->setUserRealEventDuration(seconds);
   if (seconds < kRealTimeQuietSeconds)
-    vnyLog("WARN: You Set RealTime upload duration to %d seconds, it will make more network operations and take "
-           "more system resources, if you use RealTime Event Upload Frequently, it is not recommanded",
-           seconds);
+    vnyLog(
+        "WARN: You Set RealTime upload duration to %d seconds, it will make more network operations and take "
+        "more system resources, if you use RealTime Event Upload Frequently, it is not recommanded",
+        seconds);
 }
 std::shared_ptr<AnaUploader> AnalyticsInterface::getRealTimeEventDataUploader() {
   if (!inMode(kAnaWorkWithoutNetwork)) return nullptr;

@@ -13,9 +13,10 @@ NSEventRecord::NSEventRecord() {
 }
 
 std::shared_ptr<NSEventRecord> NSEventRecord::initWithEName(const std::string& name, const std::string& value,
-                                                            const std::string& apn_, const std::string& srcIp_,
-                                                            int64_t eventTime_, int64_t elapse_,
-                                                            int64_t pkgSize, bool isSuccess_) {
+                                                            const std::string& apn_,
+                                                            const std::string& srcIp_, int64_t eventTime_,
+                                                            int64_t elapse_, int64_t pkgSize,
+                                                            bool isSuccess_) {
   auto r = std::make_shared<NSEventRecord>();
   r->eventName = name;
   r->eventValue = value;

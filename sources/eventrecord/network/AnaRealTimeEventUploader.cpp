@@ -51,7 +51,8 @@ void AnaRealTimeEventUploader::resetForTesting() {
 
 void AnaRealTimeEventUploader::reachMaxsize() {
   std::lock_guard<std::mutex> g(pending().lock);
-  std::shared_ptr<NSRequestPackage> package = AnaRealTimeEventHandler::sharedInstance()->getUploadPkg(kRealTimeMaxBytes);
+  std::shared_ptr<NSRequestPackage> package =
+      AnaRealTimeEventHandler::sharedInstance()->getUploadPkg(kRealTimeMaxBytes);
   if (!package) return;
   std::optional<std::string> url = anaEventUploadUrl();
   if (!url) {
@@ -101,14 +102,16 @@ std::optional<fnd::Bytes> AnaRealTimeEventUploader::getUploadData(bool, fnd::NSE
   std::lock_guard<std::mutex> g(pending().lock);
   Pending& p = pending();
   if (p.package) {
-    vnyLog("ERROR: error getUploadData, you didnot clean data gotten last time, call uploadFinishWithResult "
-           "first");
+    vnyLog(
+        "ERROR: error getUploadData, you didnot clean data gotten last time, call uploadFinishWithResult "
+        "first");
     AnaErrorPopulator::populateError(error, kErrCallOrder,
                                      "invalid callable, set cleanDataAtomatic to NO must call "
                                      "uploadFinishWithResult before another call of  getUploadData");
     return p.bytes;
   }
-  std::shared_ptr<NSRequestPackage> package = AnaRealTimeEventHandler::sharedInstance()->getUploadPkg(kRealTimeMaxBytes);
+  std::shared_ptr<NSRequestPackage> package =
+      AnaRealTimeEventHandler::sharedInstance()->getUploadPkg(kRealTimeMaxBytes);
   if (!package) return std::nullopt;
   fnd::NSError wrapError;
   std::optional<fnd::Bytes> bytes = AnaHixWrapHelper::createReqData(

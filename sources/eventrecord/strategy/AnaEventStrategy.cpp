@@ -60,7 +60,8 @@ bool AnaEventStrategy::setEncodeData(const Bytes& data) {
 }
 
 void AnaEventStrategy::apply() const {
-  if (within(maxSize, kEventMaxSizeMin, kEventMaxSizeMax)) AnaMixDataUploader::sharedInstance()->setMaxPkgSize(maxSize);
+  if (within(maxSize, kEventMaxSizeMin, kEventMaxSizeMax))
+    AnaMixDataUploader::sharedInstance()->setMaxPkgSize(maxSize);
   AnaRealTimeEventHandler* rt = AnaRealTimeEventHandler::sharedInstance();
   if (within(realDelay, kEventRealDelayMin, kEventRealDelayMax)) rt->setRealEventDuration(realDelay);
   if (within(realMax, kEventRealMaxMin, kEventRealMaxMax)) rt->setRealEventMaxCount(realMax);
@@ -78,8 +79,9 @@ void AnaEventStrategyHandler::startStrategyQuery() {
     vnyLog("WARN: no report server, event strategy not queried");
     return;
   }
-  auto request = std::make_shared<AnaRequestDataPackage>(NSRequestPackage::fromModel(kCmdEventStrategyQuery, nullptr),
-                                                         kQueryPriority, kEventStrategyHandlerKey, url);
+  auto request =
+      std::make_shared<AnaRequestDataPackage>(NSRequestPackage::fromModel(kCmdEventStrategyQuery, nullptr),
+                                              kQueryPriority, kEventStrategyHandlerKey, url);
   request->needRetry = true;
   AnaNetWorkHandlerQueue::sharedInstance()->addRequest(request);
 }

@@ -188,7 +188,8 @@ class PlatformVnyUploads : public PlatformAnalytics {
   // In batches the store's queue holds, each written before the next.
   void recordMarkers(int count) {
     for (int i = 0; i < count; ++i) {
-      ASSERT_TRUE(vny::AnalyticsInterface::onUserAction("e2eAction", true, i, 1, fnd::Dictionary{{"i", fnd::Value(i)}}));
+      ASSERT_TRUE(vny::AnalyticsInterface::onUserAction("e2eAction", true, i, 1,
+                                                        fnd::Dictionary{{"i", fnd::Value(i)}}));
       if ((i + 1) % kMarkerCount) continue;
       ASSERT_TRUE(waitFor([] { return queued() < kMarkerCount; }));
       // A batch filling the queue while the last one is still written
@@ -218,7 +219,9 @@ class PlatformVnyUploads : public PlatformAnalytics {
 TEST_F(PlatformVnyUploads, ModeZeroSendsEachStoredBatch) { runMode(0, kMarkerCount, true); }
 TEST_F(PlatformVnyUploads, ModeOneSendsOnceThePackageSizeIsStored) { runMode(1, 3 * kMarkerCount, true); }
 TEST_F(PlatformVnyUploads, ModeTwoSendsAtTheNextStart) { runMode(2, kMarkerCount, false); }
-TEST_F(PlatformVnyUploads, ModeThreeSendsAtTheNextStartBelowThePackageSize) { runMode(3, kMarkerCount, false); }
+TEST_F(PlatformVnyUploads, ModeThreeSendsAtTheNextStartBelowThePackageSize) {
+  runMode(3, kMarkerCount, false);
+}
 
 }  // namespace
 }  // namespace zelframe

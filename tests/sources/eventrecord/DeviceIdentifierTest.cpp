@@ -111,7 +111,8 @@ TEST(OltanPackageTest, TheRequestBodyIsTheSixFieldsWithoutAStructHead) {
   vny::AnaWyzOutputStream os;
   p.setDataToBuffer(&os);
   const char expected[] = {0x06, 1, 'O', 0x16, 0, 0x26, 1, 'M', 0x36, 0, 0x46, 1, 'G', 0x56, 0};
-  EXPECT_EQ(std::string(expected, sizeof expected), std::string(reinterpret_cast<const char*>(os.getBuffer()), os.getLength()));
+  EXPECT_EQ(std::string(expected, sizeof expected),
+            std::string(reinterpret_cast<const char*>(os.getBuffer()), os.getLength()));
   p.setDataToBuffer(nullptr);
 
   vny::NSOltanPackage reply;

@@ -116,7 +116,8 @@ TEST_F(EventModuleTest, DirectActionsReachThePeerWithTheDeviceIdentifiers) {
   ASSERT_TRUE(waitFor([&] { return uploadsOf(201).size() == 1; })) << "the event strategy is asked for";
   std::string oltan = model()->oltan();
   for (int i = 0; i < 10; ++i)
-    ASSERT_TRUE(AnalyticsInterface::onDirectUserAction("pay", true, i, 10, fnd::Dictionary{{"v", fnd::Value("a&b=c")}}));
+    ASSERT_TRUE(AnalyticsInterface::onDirectUserAction("pay", true, i, 10,
+                                                       fnd::Dictionary{{"v", fnd::Value("a&b=c")}}));
   ASSERT_TRUE(waitFor([&] { return uploadsOf(11).size() == 1; }));
   zeltest::VnyPeerUpload up = uploadsOf(11)[0];
   EXPECT_EQ("20001", up.lumoua);
@@ -135,7 +136,8 @@ TEST_F(EventModuleTest, PlainActionsGoOutInTheMixedUploadAndAFailedRealTimeUploa
   ASSERT_TRUE(AnalyticsInterface::enableAnalytics(std::string("20002"), std::nullopt));
   ASSERT_TRUE(waitFor([&] { return vny::AnalyticsEventModule::sharedInstance()->isEnabled(); }));
   ASSERT_TRUE(waitFor([&] { return uploadsOf(15).size() == 1; }));
-  for (int i = 0; i < 10; ++i) AnalyticsInterface::onDirectUserAction("direct", true, 0, 0, fnd::Dictionary());
+  for (int i = 0; i < 10; ++i)
+    AnalyticsInterface::onDirectUserAction("direct", true, 0, 0, fnd::Dictionary());
   ASSERT_TRUE(waitFor([&] { return uploadsOf(11).size() == 1; }));
   ASSERT_TRUE(waitFor([] { return queued() == 10; })) << "the refused records are given to the store";
   // The store's queue holds 20: the ten given back and ten plain ones make
@@ -148,11 +150,15 @@ TEST_F(EventModuleTest, PlainActionsGoOutInTheMixedUploadAndAFailedRealTimeUploa
       for (const auto& r : zeltest::vnyPeerEventRecords(u)) ++*(r.eventName == "direct" ? direct : plain);
   };
   size_t direct = 0, plain = 0;
-  for (int i = 0; i < 10; ++i) ASSERT_TRUE(AnalyticsInterface::onUserAction("plain", true, 0, 0, fnd::Dictionary()));
-  ASSERT_TRUE(waitFor([&] { return count(&direct, &plain), direct == 10 && plain == 10; })) << direct << " " << plain;
-  ASSERT_TRUE(waitFor([] { return queued() == 0 && !vny::AnaMixDataUploader::sharedInstance()->isUploading(); }));
+  for (int i = 0; i < 10; ++i)
+    ASSERT_TRUE(AnalyticsInterface::onUserAction("plain", true, 0, 0, fnd::Dictionary()));
+  ASSERT_TRUE(waitFor([&] { return count(&direct, &plain), direct == 10 && plain == 10; }))
+      << direct << " " << plain;
+  ASSERT_TRUE(
+      waitFor([] { return queued() == 0 && !vny::AnaMixDataUploader::sharedInstance()->isUploading(); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  for (int i = 0; i < 20; ++i) ASSERT_TRUE(AnalyticsInterface::onUserAction("plain", true, 0, 0, fnd::Dictionary()));
+  for (int i = 0; i < 20; ++i)
+    ASSERT_TRUE(AnalyticsInterface::onUserAction("plain", true, 0, 0, fnd::Dictionary()));
   ASSERT_TRUE(waitFor([&] { return count(&direct, &plain), plain == 30; })) << direct << " " << plain;
   EXPECT_EQ(10u, direct);
 }
@@ -170,7 +176,8 @@ TEST_F(EventModuleTest, TheServersIdentifierSurvivesARestart) {
   restart();
   vnyPeer_->clear();
   ASSERT_TRUE(AnalyticsInterface::enableAnalytics(std::string("20003"), std::nullopt));
-  ASSERT_TRUE(waitFor([] { return vny::Analytics::getDefualtAnalytics()->status == vny::kAnaStatusLocalStrategy; }));
+  ASSERT_TRUE(
+      waitFor([] { return vny::Analytics::getDefualtAnalytics()->status == vny::kAnaStatusLocalStrategy; }));
   clock.advance(3000);  // the launch event gathers the device's facts
   ASSERT_TRUE(waitFor([&] { return model()->oltan() == given; })) << "read from the keychain";
   clock.advance(2000);  // the delayed strategy query, then the identifier request
@@ -209,7 +216,8 @@ TEST_F(EventModuleTest, TheFacadesRealTimeSettingsAndModeBoundCalls) {
   EXPECT_FALSE(AnalyticsInterface::setImmeidateUploadStartEvent(true)) << "the module is not running";
   ASSERT_TRUE(AnalyticsInterface::enableAnalyticsWithoutNetwork(std::nullopt, std::nullopt));
   ASSERT_TRUE(waitFor([] { return vny::AnalyticsEventModule::sharedInstance()->isEnabled(); }));
-  EXPECT_EQ(vny::AnaRealTimeEventUploader::sharedInstance(), AnalyticsInterface::getRealTimeEventDataUploader());
+  EXPECT_EQ(vny::AnaRealTimeEventUploader::sharedInstance(),
+            AnalyticsInterface::getRealTimeEventDataUploader());
   EXPECT_TRUE(AnalyticsInterface::registRealTimeEventDataUploadNotifier(nullptr));
   EXPECT_TRUE(AnalyticsInterface::setImmeidateUploadStartEvent(true));
   EXPECT_TRUE(AnalyticsInterface::onStart(true, 1, 2, fnd::Dictionary()));

@@ -35,7 +35,9 @@ class EventRecordTest : public VnyTest {
     VnyTest::TearDown();
   }
   vny::AnaModel* model() { return vny::AnaModel::getDefualtAnaModel(); }
-  std::string valueOf(const fnd::Dictionary& params) { return handler()->createEventResultFromParam(&params); }
+  std::string valueOf(const fnd::Dictionary& params) {
+    return handler()->createEventResultFromParam(&params);
+  }
   zeltest::FakeClock clock_{1700000000123ull};
 };
 
@@ -53,11 +55,8 @@ TEST_F(EventRecordTest, AmpersandsAndEqualSignsInValuesAreEscaped) {
     const char* value;
     const char* pair;
   } cases[] = {
-      {"q", "a&b", "q=a%26b&"},
-      {"q", "x=1", "q=x%3D1&"},
-      {"k=&", "v", "k%3D%26=v&"},
-      {"p", "50%", "p=50%25&"},
-      {"u", "/path?x:y", "u=/path?x:y&"},
+      {"q", "a&b", "q=a%26b&"}, {"q", "x=1", "q=x%3D1&"},           {"k=&", "v", "k%3D%26=v&"},
+      {"p", "50%", "p=50%25&"}, {"u", "/path?x:y", "u=/path?x:y&"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -100,8 +99,8 @@ TEST_F(EventRecordTest, TheStoredFormIsTheFieldsWithoutAStructHead) {
   std::optional<vny::Bytes> bytes = r->encodeData();
   ASSERT_TRUE(bytes);
   // Tag 0 "wifi", tag 1 "", tag 2 "go", bool true, 300 as int16, 0, "a=1&", 5, 1.
-  const uint8_t expected[] = {0x06, 4, 'w', 'i', 'f', 'i', 0x16, 0, 0x26, 2, 'g', 'o', 0x30, 1,
-                              0x41, 0x01, 0x2C, 0x5C, 0x66, 4, 'a', '=', '1', '&', 0x70, 5, 0x80, 1};
+  const uint8_t expected[] = {0x06, 4,    'w',  'i',  'f',  'i', 0x16, 0,   0x26, 2,   'g',  'o', 0x30, 1,
+                              0x41, 0x01, 0x2C, 0x5C, 0x66, 4,   'a',  '=', '1',  '&', 0x70, 5,   0x80, 1};
   EXPECT_EQ(vny::Bytes(std::begin(expected), std::end(expected)), *bytes);
   NSEventRecord back;
   ASSERT_TRUE(back.setEncodeData(*bytes));
@@ -139,7 +138,8 @@ TEST_F(EventRecordTest, EmptyNamesAreRefused) {
 }
 
 TEST_F(EventRecordTest, ThreeMergedActionsCountSuccessesAndFailuresApart) {
-  vny::AnaLocalDataRecordInterfaceWithEventMerge* store = vny::AnaLocalDataRecordInterfaceWithEventMerge::sharedInstance();
+  vny::AnaLocalDataRecordInterfaceWithEventMerge* store =
+      vny::AnaLocalDataRecordInterfaceWithEventMerge::sharedInstance();
   ASSERT_TRUE(handler()->recordAndMergeUserEvent("buy", true, 10, 100, nullptr));
   ASSERT_TRUE(handler()->recordAndMergeUserEvent("buy", false, 5, 50, nullptr));
   ASSERT_TRUE(handler()->recordAndMergeUserEvent("buy", true, 20, 0, nullptr));
@@ -168,10 +168,8 @@ TEST_F(EventRecordTest, NumericParametersAddUpAndOthersAreDropped) {
   old->params = fnd::Dictionary{{"n", fnd::Value(3)}, {"s", fnd::Value("keep")}};
   ASSERT_TRUE(handler()->initMergeEvent(old.get()));
   auto fresh = NSEventRecord::initWithEName("e", "", "", "", 2, 0, 0, true);
-  fresh->params = fnd::Dictionary{{"n", fnd::Value(2)},
-                                  {"s", fnd::Value("new")},
-                                  {"m", fnd::Value(7)},
-                                  {"vnyEC", fnd::Value(100)}};
+  fresh->params = fnd::Dictionary{
+      {"n", fnd::Value(2)}, {"s", fnd::Value("new")}, {"m", fnd::Value(7)}, {"vnyEC", fnd::Value(100)}};
   ASSERT_TRUE(handler()->mergeEvent(old.get(), fresh.get()));
   fnd::Value n = old->params.objectForKey(fnd::Value("n"));
   EXPECT_DOUBLE_EQ(5.0, n.doubleValue());

@@ -111,7 +111,8 @@ TEST_F(EventStrategyTest, ARunningModuleTakesItAndKeepsTheStoredRow) {
   EXPECT_EQ(42, s->id()) << "it replaces the same row";
   EXPECT_EQ(10, vny::AnaRealTimeEventHandler::sharedInstance()->realEventDuration());
   EXPECT_EQ(50, vny::AnaRealTimeEventHandler::sharedInstance()->realEventMaxCount());
-  EXPECT_EQ(50, vny::AnaMixDataUploader::sharedInstance()->maxPkgSize()) << "100 is beyond the uploader's own range";
+  EXPECT_EQ(50, vny::AnaMixDataUploader::sharedInstance()->maxPkgSize())
+      << "100 is beyond the uploader's own range";
   ASSERT_EQ(1u, vny::AnaStrategyProcessFactory::sharedInstance()->pendingStrategies().size());
   module->disableModule();
 }

@@ -64,12 +64,16 @@ class RealTimeTest : public VnyTest {
   static bool record(const std::string& name) {
     return EventRecordHandler::getDefaultHandler()->recordUserEventAndUpload(name, true, 1, 2, nullptr);
   }
-  static void pump() { fnd::NSRunLoop::currentRunLoop()->runUntil([] { return false; }, 0.02); }
+  static void pump() {
+    fnd::NSRunLoop::currentRunLoop()->runUntil([] { return false; }, 0.02);
+  }
   void advance(int64_t ms) {
     clock_.advance(ms);
     pump();
   }
-  static void useServerRules(bool on) { vny::Analytics::getDefualtAnalytics()->localStrategy()->useServer = on; }
+  static void useServerRules(bool on) {
+    vny::Analytics::getDefualtAnalytics()->localStrategy()->useServer = on;
+  }
 
   zeltest::FakeClock clock_;
   Taker taker_;
@@ -139,7 +143,10 @@ TEST_F(RealTimeTest, TheStrategysDelayAndCountApplyWithinTheirRanges) {
     double interval;
     int count;
   } cases[] = {
-      {50, 3, 20, 180, 20}, {100, 10, 50, 600, 50}, {50, 0, 4, 60, 10}, {50, 11, 51, 60, 10},
+      {50, 3, 20, 180, 20},
+      {100, 10, 50, 600, 50},
+      {50, 0, 4, 60, 10},
+      {50, 11, 51, 60, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.realDelay);
@@ -206,7 +213,8 @@ TEST_F(RealTimeTest, TheAppsUploaderHandsOutOnePackageUntilItIsSettled) {
   ASSERT_TRUE(first);
   EXPECT_EQ(0, error.code());
   zeltest::VnyPeerUpload opened;
-  ASSERT_TRUE(zeltest::openVnyUpload(std::string(first->begin(), first->end()), "%~=Q&Z+?", opened)) << opened.error;
+  ASSERT_TRUE(zeltest::openVnyUpload(std::string(first->begin(), first->end()), "%~=Q&Z+?", opened))
+      << opened.error;
   EXPECT_EQ(11, opened.cmd);
   EXPECT_EQ("detail", opened.attribute);
   EXPECT_EQ("upload", opened.service);

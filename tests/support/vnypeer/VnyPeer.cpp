@@ -204,7 +204,7 @@ PeerReply VnyPeer::handle(const PeerRequest& r) {
   }
   auto found = s.answers.find(upload.cmd);
   VnyPeerAnswer own;
-  const VnyPeerAnswer& answer = found != s.answers.end()          ? found->second
+  const VnyPeerAnswer& answer = found != s.answers.end()           ? found->second
                                 : vnyPeerEventAnswer(upload, &own) ? own
                                                                    : s.fallback;
   PeerReply reply;

@@ -25,7 +25,8 @@ bool vnyPeerEventAnswer(const VnyPeerUpload& upload, VnyPeerAnswer* answer);
 
 // Bodies for scripts: a common strategy (reply 300) enabling `modules`,
 // an event strategy (reply 301) and a device-identifier reply (15).
-std::string vnyPeerCommonStrategyBody(int uploadMode, const std::vector<int>& modules, bool needDetail = true);
+std::string vnyPeerCommonStrategyBody(int uploadMode, const std::vector<int>& modules,
+                                      bool needDetail = true);
 std::string vnyPeerEventStrategyBody(int maxSize, int realDelay, int realMax);
 std::string vnyPeerOltanBody(const std::string& oltan);
 
