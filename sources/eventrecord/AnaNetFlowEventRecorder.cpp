@@ -5,6 +5,7 @@
 #include "sources/analytics/persist/AnaSqlitePersistHandler.h"
 #include "sources/common/AnaModel.h"
 #include "sources/common/utils/AnaLog.h"
+#include "sources/eventrecord/AnaRealTimeEventHandler.h"
 #include "sources/eventrecord/AnalyticsEventModule.h"
 #include "sources/eventrecord/EventRecordHandler.h"
 #include "sources/eventrecord/model/NSEventRecord.h"
@@ -102,8 +103,14 @@ void AnaNetFlowEventRecorder::onDayNetFlowOverload(const std::string& day, int c
   params.setObject(fnd::Value(day), fnd::Value("day"));
   params.setObject(fnd::Value(downFlow), fnd::Value("downConsumed"));
   params.setObject(fnd::Value(counts), fnd::Value("counts"));
-  EventRecordHandler::getDefaultHandler()->recordUserEventAndUpload("vny_upload_maxdayflow_reached", true, 0,
-                                                                    upFlow, &params);
+  // The recorder raises the day limit before it tells of it, and the limit
+  // refuses every recorded event: this one, which reports the limit, goes
+  // to the real-time buffer directly.
+  auto r = std::make_shared<NSEventRecord>();
+  EventRecordHandler::getDefaultHandler()->createRecordObject(r.get(), "vny_upload_maxdayflow_reached", true,
+                                                              0, upFlow, &params);
+  r->setPriority(kEventPriorityRealTime);
+  AnaRealTimeEventHandler::sharedInstance()->saveObject(r);
 }
 
 }  // namespace vny

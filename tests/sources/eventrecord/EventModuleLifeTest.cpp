@@ -17,6 +17,7 @@
 #include "sources/eventrecord/AnaNetFlowEventRecorder.h"
 #include "sources/eventrecord/AnaRealTimeEventHandler.h"
 #include "sources/eventrecord/AnalyticsEventModule.h"
+#include "sources/eventrecord/EventRecordHandler.h"
 #include "sources/eventrecord/model/NSEventRecord.h"
 #include "support/clock/FakeClock.h"
 #include "support/vnypeer/VnyPeerEvents.h"
@@ -197,6 +198,23 @@ TEST_F(EventModuleLifeTest, TrafficEventsAddUpUntilTheirRowIsUploaded) {
   EXPECT_NE(std::string::npos, row->eventValue.find("timescounted=1&")) << "counting starts again";
   EXPECT_EQ(1000, row->packageSize);
   EXPECT_FALSE(store->getObjectById(-2, nullptr)) << "no Wi-Fi traffic";
+}
+
+TEST_F(EventModuleLifeTest, TheDayLimitRefusesEventsButItsOwnAlarmGoesOut) {
+  startModule();
+  vny::AnaNetFlowRecorder::sharedInstance()->enable(true);
+  vny::AnaNetFlowRecorder::sharedInstance()->setDayFlowRetained(true);
+  auto rt = vny::AnaRealTimeEventHandler::sharedInstance();
+  EXPECT_FALSE(
+      vny::EventRecordHandler::getDefaultHandler()->recordUserEventAndUpload("e", true, 0, 0, nullptr));
+  vny::AnaNetFlowEventRecorder::sharedInstance()->onDayNetFlowOverload("2023-11-14", 7, 2097153, 500);
+  auto alarm = rt->findObjectByName("vny_upload_maxdayflow_reached");
+  ASSERT_TRUE(alarm);
+  EXPECT_EQ(2097153, alarm->packageSize);
+  EXPECT_NE(std::string::npos, alarm->eventValue.find("day=2023-11-14&downConsumed=500&counts=7&"))
+      << alarm->eventValue;
+  EXPECT_EQ(1u, rt->bufferedCount());
+  vny::AnaNetFlowRecorder::sharedInstance()->enable(false);
 }
 
 }  // namespace
