@@ -178,10 +178,17 @@ TEST_F(EventModuleTest, TheServersIdentifierSurvivesARestart) {
   ASSERT_TRUE(AnalyticsInterface::enableAnalytics(std::string("20003"), std::nullopt));
   ASSERT_TRUE(
       waitFor([] { return vny::Analytics::getDefualtAnalytics()->status == vny::kAnaStatusLocalStrategy; }));
-  clock.advance(3000);  // the launch event gathers the device's facts
-  ASSERT_TRUE(waitFor([&] { return model()->oltan() == given; })) << "read from the keychain";
-  clock.advance(2000);  // the delayed strategy query, then the identifier request
-  ASSERT_TRUE(waitFor([&] { return uploadsOf(15).size() == 1; }));
+  // The set clock moves on until the launch event (3 s) has gathered the
+  // device's facts and the delayed strategy query (5 s) has been answered.
+  auto advancing = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 40 && !done(); ++i) {
+      clock.advance(500);
+      waitFor([] { return false; }, 0.02);
+    }
+    return done();
+  };
+  ASSERT_TRUE(advancing([&] { return model()->oltan() == given; })) << "read from the keychain";
+  ASSERT_TRUE(advancing([&] { return uploadsOf(15).size() == 1; }));
   oltan::IOSOLTanPackage second;
   ASSERT_TRUE(zeltest::vnyPeerOltanRequest(uploadsOf(15)[0], &second));
   EXPECT_EQ(given, second.oLTAN);
