@@ -7,6 +7,7 @@
 #include "sources/analytics/Analytics.h"
 #include "sources/analytics/mixdata/AnaMixDataUploader.h"
 #include "sources/analytics/model/AnaLocalStrategy.h"
+#include "sources/analytics/persist/AnaSqlitePersistHandler.h"
 #include "sources/analytics/strategy/AnaStrategyProcessFactory.h"
 #include "sources/common/model/NSRequestPackage.h"
 #include "sources/eventrecord/AnaRealTimeEventHandler.h"
@@ -115,6 +116,57 @@ TEST_F(EventStrategyTest, ARunningModuleTakesItAndKeepsTheStoredRow) {
       << "100 is beyond the uploader's own range";
   ASSERT_EQ(1u, vny::AnaStrategyProcessFactory::sharedInstance()->pendingStrategies().size());
   module->disableModule();
+}
+
+// The core's answers to the strategy factory, with the event module's
+// strategy type.
+class EventTypeHost : public vny::AnaStrategyHost {
+ public:
+  std::shared_ptr<vny::AnaLocalStrategy> localStrategy() override {
+    return vny::Analytics::getDefualtAnalytics()->localStrategy();
+  }
+  void setLocalStrategy(const std::shared_ptr<vny::AnaLocalStrategy>&) override {}
+  std::vector<int> moduleStrategyTypes() override { return {vny::kPersistEventStrategy}; }
+  void setModuleUploadUrl(int, const std::string&) override {}
+  void setMixUploadUrl(const std::string&) override {}
+  void setHasLocalDB(bool) override {}
+};
+
+TEST_F(EventStrategyTest, TheStoredStrategyAppliesWhenTheModuleStarts) {
+  struct Case {
+    int realDelay, realMax;
+    int duration, count;
+  } cases[] = {{2, 20, 2, 20}, {0, 4, 1, 10}, {11, 51, 1, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.realDelay);
+    TearDown();
+    SetUp();
+    vny::AnaSqlitePersistHandler::resetForTesting();
+    auto module = vny::AnalyticsEventModule::sharedInstance();  // registers the stored kind
+    vny::AnaSqlitePersistHandler* store = vny::AnaSqlitePersistHandler::getDefaultHandler();
+    store->deleteObjectsByType(vny::kPersistEventStrategy, nullptr);
+    AnaEventStrategy stored;
+    stored.maxSize = 50;
+    stored.realDelay = c.realDelay;
+    stored.realMax = c.realMax;
+    ASSERT_TRUE(store->saveObject(stored, nullptr));
+    vny::AnaStrategyProcessFactory::setStrategyHost(std::make_shared<EventTypeHost>());
+    vny::AnaStrategyProcessFactory::sharedInstance()->loadAllStrategy();
+    vny::Analytics* core = vny::Analytics::getDefualtAnalytics();
+    core->analyticsEnabled = true;
+    core->workType = vny::kAnaWorkNetwork;
+    auto mod = std::make_shared<vny::AnaModuleStrategy>();
+    mod->moduleKey = 1;
+    core->localStrategy()->addModuleStrategy(mod);
+    ASSERT_TRUE(module->checkAndEnable());
+    ASSERT_TRUE(module->strategy());
+    EXPECT_EQ(c.duration, vny::AnaRealTimeEventHandler::sharedInstance()->realEventDuration());
+    EXPECT_EQ(c.count, vny::AnaRealTimeEventHandler::sharedInstance()->realEventMaxCount());
+    EXPECT_EQ(50, vny::AnaMixDataUploader::sharedInstance()->maxPkgSize());
+    EXPECT_FALSE(module->needStrategy()) << "one is held and the server does not insist";
+    module->disableModule();
+    vny::AnaSqlitePersistHandler::resetForTesting();
+  }
 }
 
 TEST_F(EventStrategyTest, TheHandlerPassesOnlyItsOwnReply) {
