@@ -8,6 +8,7 @@
 #include "qiv/QIV.h"
 #include "qiv/QIVConfig.h"
 #include "sources/crashhandler/AnalyticsCrashModule.h"
+#include "sources/eventrecord/AnaEventInstall.h"
 #include "sources/interface/AnalyticsInterface.h"
 
 namespace zelframe {
@@ -76,6 +77,7 @@ void installPlatformServices(LumoGameSystem* game) {
   belvo::setVnyReporting(makeVnyReporting());
   // The reporting client's crash module, before the platform SDK enables it.
   vny::installVnyCrash();
+  vny::installAnaEventModule();
   // The game's first call of the platform SDK, which starts its reporting.
   if (game) game->setStartAction([] { belvo::BVPlatform::GetInstance(); });
 }

@@ -14,6 +14,8 @@
 namespace vny {
 
 class AnalyticsModule;
+class AnaUploader;
+class AnaUplaodNotifier;
 
 using AnaModuleFactory = std::function<std::shared_ptr<AnalyticsModule>()>;
 // kModuleEvent, kModuleSpeed or kModuleCrash; the module is made once.
@@ -36,6 +38,19 @@ class AnaEventRecording {
                                            const fnd::Dictionary& p) = 0;
   virtual bool recordAndMergeUserEventAndUpload(const std::string& name, bool ok, long elapse, long size,
                                                 const fnd::Dictionary& p) = 0;
+
+  // The real-time buffer's user settings (count 5..50, seconds 5..600;
+  // others are ignored), its uploader for the app that uploads itself, and
+  // the listener told when the buffer is due.
+  virtual void setUserRealEventCount(int count) { (void)count; }
+  virtual void setUserRealEventDuration(int seconds) { (void)seconds; }
+  virtual std::shared_ptr<AnaUploader> realTimeEventDataUploader() { return nullptr; }
+  virtual void setRealTimeMaxSizeDataListener(AnaUplaodNotifier* listener) { (void)listener; }
+  // The event module's switches: usage statistics, access-point refresh,
+  // launch events sent at once.
+  virtual void setKrellStatisReportEnabled(bool on) { (void)on; }
+  virtual void setApnRefresh(bool on) { (void)on; }
+  virtual void setAppLuachEventUplaodImmediate(bool on) { (void)on; }
 };
 void setAnaEventRecording(std::shared_ptr<AnaEventRecording> recording);
 std::shared_ptr<AnaEventRecording> anaEventRecording();

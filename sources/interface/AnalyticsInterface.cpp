@@ -315,6 +315,82 @@ bool AnalyticsInterface::setEnableCrashStatics(bool on) {
     return false;
   }
   calls.setSummaryEnabled(on);
+// The event module's calls.
+
+namespace {
+
+std::shared_ptr<AnaEventRecording> eventServices() {
+  std::shared_ptr<AnaEventRecording> recording = anaEventRecording();
+  if (!recording) vnyLog("WARN: no event module built in, call ignored");
+  return recording;
+}
+
+const int kRealTimeMinutesMin = 1;
+const int kRealTimeMinutesMax = 10;
+const int kRealTimeQuietSeconds = 60;
+
+}  // namespace
+
+bool AnalyticsInterface::setEnableKrellReport(bool on) {
+  if (auto e = eventServices()) e->setKrellStatisReportEnabled(on);
+  return true;
+}
+bool AnalyticsInterface::setRefresAPN(bool on) {
+  if (auto e = eventServices()) e->setApnRefresh(on);
+  return true;
+}
+bool AnalyticsInterface::setImmeidateUploadStartEvent(bool on) {
+  std::shared_ptr<AnalyticsModule> module = anaModuleOfKind(kModuleEvent);
+  std::shared_ptr<AnaEventRecording> e = anaEventRecording();
+  if (!module || !e || !module->isEnabled()) return false;
+  e->setAppLuachEventUplaodImmediate(on);
+  return true;
+}
+bool AnalyticsInterface::onUploadPicture(bool ok, long elapse, long size, const fnd::Dictionary& params) {
+  return onDirectUserAction("uploadpicture", ok, elapse, size, params);
+}
+bool AnalyticsInterface::onWriteBlog(bool ok, long elapse, long size, const fnd::Dictionary& params) {
+  return onDirectUserAction("writeblog", ok, elapse, size, params);
+}
+bool AnalyticsInterface::onStart(bool ok, long elapse, long size, const fnd::Dictionary& params) {
+  return onUserAction("start", ok, elapse, size, params);
+}
+bool AnalyticsInterface::onWrite(bool ok, long elapse, long size, const fnd::Dictionary& params) {
+  return onUserAction("write", ok, elapse, size, params);
+}
+bool AnalyticsInterface::onRefresh(bool ok, long elapse, long size, const fnd::Dictionary& params) {
+  return onUserAction("refresh", ok, elapse, size, params);
+}
+bool AnalyticsInterface::onRender(bool ok, long elapse, long size, const fnd::Dictionary& params) {
+  return onUserAction("render", ok, elapse, size, params);
+}
+bool AnalyticsInterface::setRealTimeEventUploaMaxCount(int count) {
+  if (auto e = eventServices()) e->setUserRealEventCount(count);
+  return true;
+}
+bool AnalyticsInterface::setRealTimeEventUploadDuration(int minutes) {
+  if (minutes < kRealTimeMinutesMin || minutes > kRealTimeMinutesMax) return true;
+  if (auto e = eventServices()) e->setUserRealEventDuration(minutes * 60);
+  return true;
+}
+void AnalyticsInterface::setUserRealEventDurationSecond(int seconds) {
+  if (auto e = eventServices()) e->setUserRealEventDuration(seconds);
+  if (seconds < kRealTimeQuietSeconds)
+    vnyLog(
+        "WARN: You Set RealTime upload duration to %d seconds, it will make more network operations and take "
+        "more system resources, if you use RealTime Event Upload Frequently, it is not recommanded",
+        seconds);
+}
+std::shared_ptr<AnaUploader> AnalyticsInterface::getRealTimeEventDataUploader() {
+  if (!inMode(kAnaWorkWithoutNetwork)) return nullptr;
+  std::shared_ptr<AnaEventRecording> e = eventServices();
+  return e ? e->realTimeEventDataUploader() : nullptr;
+}
+bool AnalyticsInterface::registRealTimeEventDataUploadNotifier(AnaUplaodNotifier* notifier) {
+  if (!inMode(kAnaWorkWithoutNetwork)) return false;
+  std::shared_ptr<AnaEventRecording> e = eventServices();
+  if (!e) return false;
+  e->setRealTimeMaxSizeDataListener(notifier);
   return true;
 }
 

@@ -97,6 +97,22 @@ class AnalyticsInterface {
   // Work mode 1 only: the crash reporter.
   static std::shared_ptr<AnaUploader> getCrashDataUploader();
   static bool setEnableCrashStatics(bool on);
+  // The event module: its switches, the named user actions, the real-time
+  // buffer's settings and, in work mode 1, its uploader and listener.
+  static bool setEnableKrellReport(bool on);
+  static bool setRefresAPN(bool on);
+  static bool setImmeidateUploadStartEvent(bool on);
+  static bool onUploadPicture(bool ok, long elapse, long size, const fnd::Dictionary& params);
+  static bool onWriteBlog(bool ok, long elapse, long size, const fnd::Dictionary& params);
+  static bool onStart(bool ok, long elapse, long size, const fnd::Dictionary& params);
+  static bool onWrite(bool ok, long elapse, long size, const fnd::Dictionary& params);
+  static bool onRefresh(bool ok, long elapse, long size, const fnd::Dictionary& params);
+  static bool onRender(bool ok, long elapse, long size, const fnd::Dictionary& params);
+  static bool setRealTimeEventUploaMaxCount(int count);
+  static bool setRealTimeEventUploadDuration(int minutes);
+  static void setUserRealEventDurationSecond(int seconds);
+  static std::shared_ptr<AnaUploader> getRealTimeEventDataUploader();
+  static bool registRealTimeEventDataUploadNotifier(AnaUplaodNotifier* notifier);
 };
 
 }  // namespace vny

@@ -219,6 +219,12 @@ void AnaLocalDataRecordInterface::initTimer() {
       });
 }
 
+void AnaLocalDataRecordInterface::performLocked(const std::function<void()>& work) {
+  std::shared_ptr<WriterState> s = state();
+  std::lock_guard<std::recursive_mutex> g(s->lock);
+  work();
+}
+
 void AnaLocalDataRecordInterface::clearTimer() {
   std::shared_ptr<WriterState> s = state();
   std::lock_guard<std::recursive_mutex> g(s->lock);

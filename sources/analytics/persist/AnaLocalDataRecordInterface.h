@@ -78,6 +78,9 @@ class AnaLocalDataRecordInterface {
   PersistObjectPtr findObjBySelector(
       const std::function<std::optional<std::string>(const AnalyticsPersistObject&)>& text,
       const std::string& value) const;
+  // Runs `work` under the lock a batch is taken out under, so a queued
+  // record it changes is never being written meanwhile.
+  void performLocked(const std::function<void()>& work);
 
   // Where the store's bound comes from (the common strategy's dbMaxSize;
   // the core sets it at its start).

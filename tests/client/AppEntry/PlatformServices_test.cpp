@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BVPlatform/BVServices.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
@@ -24,6 +28,13 @@
 #include "sources/common/AnalyticsOperationCenter.h"
 #include "support/sdkpeer/QivPeer.h"
 #include "support/vnypeer/VnyPeer.h"
+#include "sources/analytics/persist/AnaLocalDataRecordInterface.h"
+#include "sources/common/AnaModel.h"
+#include "sources/eventrecord/AnaRealTimeEventHandler.h"
+#include "sources/eventrecord/AnalyticsEventModule.h"
+#include "sources/eventrecord/network/AnaRealTimeEventUploader.h"
+#include "sources/interface/AnalyticsInterface.h"
+#include "support/vnypeer/VnyPeerEvents.h"
 
 namespace zelframe {
 namespace {
@@ -67,6 +78,10 @@ class PlatformAnalytics : public ::testing::Test {
     vny::AnaMixDataUploader::resetForTesting();
     vny::AnaStrategyProcessFactory::sharedInstance()->resetForTesting();
     vny::AnaSqlitePersistHandler::resetForTesting();
+    vny::AnalyticsEventModule::resetForTesting();
+    vny::AnaRealTimeEventHandler::resetForTesting();
+    vny::AnaRealTimeEventUploader::resetForTesting();
+    vny::AnaLocalDataRecordInterface::resetForTesting();
   }
   static void reload() {
     reloadStorageRoots();
@@ -112,6 +127,100 @@ TEST_F(PlatformAnalytics, ThePlatformSdkEnablesVnyWhichQueriesItsStrategy) {
   for (const auto& kv : belvo::droppedServiceCalls())
     EXPECT_EQ(std::string::npos, kv.first.find("VNY")) << kv.first;
   EXPECT_TRUE(vny::Analytics::getDefualtAnalytics()->analyticsEnabled);
+}
+
+// The platform layer's VNY client under a common strategy of each upload
+// mode: the facade's user actions are stored and reach the test peer in
+// mixed uploads, by count in modes 0, 1 and 3, at the next start in modes
+// 2 and 3.
+class PlatformVnyUploads : public PlatformAnalytics {
+ protected:
+  static const int kMarkerCount = 20;
+  void answerStrategy(int mode) {
+    zeltest::VnyPeerAnswer a;
+    a.cmd = 300;
+    a.body = zeltest::vnyPeerCommonStrategyBody(mode, {1});
+    vnyScript.answers[200] = a;
+  }
+  void start() {
+    installPlatformServices(nullptr);
+    vny::AnalyticsInterface::setSynchServerTimerDelay(0);
+    belvo::BVPlatform::GetInstance();
+  }
+  void restart() {
+    vny::Analytics::getDefualtAnalytics()->appEnterBackground();  // the strategy is stored
+    belvo::BVPlatform::resetForTesting();
+    resetVny();
+    vny::AnaModel::resetForTesting();
+    start();
+  }
+  bool waitFor(const std::function<bool()>& done, double seconds = 10) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  size_t uploadsOf(int cmd) {
+    size_t n = 0;
+    for (const auto& u : vnyServer.uploads()) n += u.cmd == cmd;
+    return n;
+  }
+  // The marked actions the peer received in mixed uploads.
+  size_t markersReceived() {
+    size_t n = 0;
+    for (const auto& u : vnyServer.uploads())
+      for (const auto& r : zeltest::vnyPeerEventRecords(u)) n += u.cmd == 207 && r.eventName == "e2eAction";
+    return n;
+  }
+  // The records waiting in the store's queue.
+  static int queued() {
+    int n = 0;
+    vny::AnaLocalDataRecordInterface::sharedInstance()->findObjBySelector(
+        [&n](const vny::AnalyticsPersistObject&) {
+          ++n;
+          return std::optional<std::string>();
+        },
+        "");
+    return n;
+  }
+  // In batches the store's queue holds, each written before the next.
+  void recordMarkers(int count) {
+    for (int i = 0; i < count; ++i) {
+      ASSERT_TRUE(vny::AnalyticsInterface::onUserAction("e2eAction", true, i, 1,
+                                                        fnd::Dictionary{{"i", fnd::Value(i)}}));
+      if ((i + 1) % kMarkerCount) continue;
+      ASSERT_TRUE(waitFor([] { return queued() < kMarkerCount; }));
+      // A batch filling the queue while the last one is still written
+      // waits for the store's timer.
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+  void runMode(int mode, int recorded, bool sentInFirstRun) {
+    vny::AnaModel::resetForTesting();  // the facts of this test's data folder
+    answerStrategy(mode);
+    start();
+    ASSERT_TRUE(waitFor([&] { return uploadsOf(200) >= 1 && uploadsOf(15) >= 1; }))
+        << "the strategy is queried and the event module, started by it, asks for the device identifier";
+    EXPECT_TRUE(vny::AnalyticsEventModule::sharedInstance()->isEnabled());
+    recordMarkers(recorded);
+    if (sentInFirstRun) {
+      ASSERT_TRUE(waitFor([&] { return markersReceived() >= size_t(kMarkerCount); })) << markersReceived();
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(0u, markersReceived()) << "not by count in this mode";
+    restart();
+    ASSERT_TRUE(waitFor([&] { return markersReceived() == size_t(kMarkerCount); })) << markersReceived();
+  }
+};
+
+TEST_F(PlatformVnyUploads, ModeZeroSendsEachStoredBatch) { runMode(0, kMarkerCount, true); }
+TEST_F(PlatformVnyUploads, ModeOneSendsOnceThePackageSizeIsStored) { runMode(1, 3 * kMarkerCount, true); }
+TEST_F(PlatformVnyUploads, ModeTwoSendsAtTheNextStart) { runMode(2, kMarkerCount, false); }
+TEST_F(PlatformVnyUploads, ModeThreeSendsAtTheNextStartBelowThePackageSize) {
+  runMode(3, kMarkerCount, false);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "sources/common/model/common.h"
 #include "sources/common/utils/AnaWyzStream.h"
 #include "support/vnypeer/VnyLogUpload.h"
+#include "support/vnypeer/VnyPeerEvents.h"
 
 namespace zeltest {
 
@@ -204,7 +205,10 @@ PeerReply VnyPeer::handle(const PeerRequest& r) {
     m_uploads.push_back(upload);
   }
   auto found = s.answers.find(upload.cmd);
-  const VnyPeerAnswer& answer = found != s.answers.end() ? found->second : s.fallback;
+  VnyPeerAnswer own;
+  const VnyPeerAnswer& answer = found != s.answers.end()           ? found->second
+                                : vnyPeerEventAnswer(upload, &own) ? own
+                                                                   : s.fallback;
   PeerReply reply;
   reply.headers.push_back({"Content-Type", "application/octet-stream"});
   switch (s.reply) {

@@ -1,0 +1,39 @@
+#include "sources/eventrecord/AnaLocalDataRecordInterfaceWithEventMerge.h"
+
+#include "sources/common/utils/AnaLog.h"
+#include "sources/eventrecord/EventRecordHandler.h"
+#include "sources/eventrecord/model/NSEventRecord.h"
+
+namespace vny {
+
+AnaLocalDataRecordInterfaceWithEventMerge* AnaLocalDataRecordInterfaceWithEventMerge::sharedInstance() {
+  static AnaLocalDataRecordInterfaceWithEventMerge* store = new AnaLocalDataRecordInterfaceWithEventMerge;
+  return store;
+}
+
+void AnaLocalDataRecordInterfaceWithEventMerge::saveObject(const PersistObjectPtr& object) {
+  auto fresh = std::dynamic_pointer_cast<NSEventRecord>(object);
+  if (!fresh) {
+    vnyLog("ERROR: obj is not a eventrecord ,will not save using AnaLocalDataRecordInterfaceWithEventMerge");
+    return;
+  }
+  // Found and merged under the lock a batch is taken out under: a record
+  // being written is no longer in the queue.
+  performLocked([&] {
+    PersistObjectPtr queued = findObjBySelector(
+        [](const AnalyticsPersistObject& o) -> std::optional<std::string> {
+          if (auto r = dynamic_cast<const NSEventRecord*>(&o)) return r->eventName;
+          return std::nullopt;
+        },
+        fresh->eventName);
+    EventRecordHandler* handler = EventRecordHandler::getDefaultHandler();
+    if (auto target = std::dynamic_pointer_cast<NSEventRecord>(queued)) {
+      handler->mergeEvent(target.get(), fresh.get());
+      return;
+    }
+    handler->initMergeEvent(fresh.get());
+    AnaLocalDataRecordInterface::saveObject(fresh);
+  });
+}
+
+}  // namespace vny
