@@ -21,6 +21,8 @@
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Share/ShareManager.h"
+#include "client/Scene/Share/TLShare.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/HeroFactory.h"
@@ -73,12 +75,6 @@ int drawWeighted(const std::vector<int>& weights) {
 }
 }  // namespace
 
-IShareListener::~IShareListener() {
-  delete m_shareWindow;
-  delete m_lordName;
-  delete m_snapshot;
-}
-
 HireAnimation* HireAnimation::create(bool noShare) { return new HireAnimation(noShare); }
 
 HireAnimation::HireAnimation(bool noShare) : m_noShare(noShare) {
@@ -127,6 +123,10 @@ HireAnimation::~HireAnimation() {
     m_endTarget = nullptr;
     (target->*m_endFn)(this);
   }
+  // The share window holds the share card, and the snap node's flow calls
+  // the manager: both go before the card and the manager.
+  removeShareWindow();
+  m_shareManager.reset();
   // The effect's nodes let go of the fires and the light first.
   if (m_container) {
     m_container->remvoveAllActions();
@@ -145,7 +145,6 @@ HireAnimation::~HireAnimation() {
     remove(m_brief);
     delete m_brief;
   }
-  removeShareWindow();
   ResManager* res = ResManager::sharedInstance();
   res->releaseRes(kCharacterPackage);
   res->releaseRes(kRecruitPackage);
@@ -374,76 +373,90 @@ bool HireAnimation::keyPressed(int key) {
 
 void HireAnimation::initShareSprite() {
   LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
-  if (!sys || sys->getAppStartPlatform() != kLumoStart || m_noShare || m_shareSprite) return;
-  // No share manager is built yet: the button says what to install.
-  m_shareSprite = copyPackageSprite(m_recruit, kShareSprite);
-  if (!m_shareSprite) return;
+  if (!sys || sys->getAppStartPlatform() != kLumoStart || m_noShare || shareButton) return;
+  CSprite* button = copyPackageSprite(m_recruit, kShareSprite);
+  if (!button) return;
   orect r = equipui::layoutRect(this, kShareRect);
-  m_shareSprite->setPosition(r.iax, r.iay);
-  m_shareSprite->registerItemActionCallback(
-      this, static_cast<SEL_ComponentAction>(&HireAnimation::callBackNoInstall));
-  append(m_shareSprite);
-  addToRecycleList(m_shareSprite);
+  button->setPosition(r.iax, r.iay);
+  append(button);
+  addToRecycleList(button);
+  shareButton = button;
+  if (TLShare::canShareToSarn()) {
+    ShareManager::setShareListener(this);
+    shareManager()->registerSpriteItemAction(button);
+  } else {
+    button->registerItemActionCallback(this,
+                                       static_cast<SEL_ComponentAction>(&HireAnimation::callBackNoInstall));
+  }
+}
+
+ShareManager* HireAnimation::shareManager() {
+  if (!m_shareManager) m_shareManager.reset(new ShareManager());
+  return m_shareManager.get();
 }
 
 void HireAnimation::appendShareWindow() {
-  if (!m_shareWindow) {
-    m_shareWindow = new StudioWindow();
-    m_shareWindow->setProject(ResManager::sharedInstance()->loadRes(kRecruitPackage));
-    m_shareWindow->loadMapScene(kShareScene);
-    m_shareWindow->setPosition(0, getHeight() - m_shareWindow->getHeight());
-    m_shareWindow->setFocusable(false);
-    append(m_shareWindow);
+  if (!shareWindow) {
+    shareWindow = new StudioWindow();
+    shareWindow->setProject(ResManager::sharedInstance()->loadRes(kRecruitPackage));
+    shareWindow->loadMapScene(kShareScene);
+    shareWindow->setPosition(0, getHeight() - shareWindow->getHeight());
+    shareWindow->setFocusable(false);
+    append(shareWindow);
   }
-  if (!m_lordName) {
-    orect r = equipui::layoutRect(m_shareWindow, kShareNameRect);
+  if (!shareText) {
+    orect r = equipui::layoutRect(shareWindow, kShareNameRect);
     std::string name;
     if (ModelManager* mm = ModelManager::existingInstance())
       if (LordModel* lord = mm->getLordModel()) name = lord->getLordParam().sName;
-    m_lordName = equipui::makeText(name, r, kLordNameHeight, static_cast<int>(kLordNameColour));
-    m_lordName->setSize(r.getw(), r.geth());
-    m_lordName->setAlign(kLordNameAlign);
-    m_lordName->setFocusable(false);
-    m_shareWindow->append(m_lordName);
+    shareText = equipui::makeText(name, r, kLordNameHeight, static_cast<int>(kLordNameColour));
+    shareText->setSize(r.getw(), r.geth());
+    shareText->setAlign(kLordNameAlign);
+    shareText->setFocusable(false);
+    shareWindow->append(shareText);
   }
-  if (m_shareCard && m_shareWindow->getComponentIndexOf(m_shareCard) < 0) {
-    orect r = equipui::layoutRect(m_shareWindow, kShareCardRect);
+  if (m_shareCard && shareWindow->getComponentIndexOf(m_shareCard) < 0) {
+    orect r = equipui::layoutRect(shareWindow, kShareCardRect);
     m_shareCard->setPosition(r.iax, r.iay);
     m_shareCard->setScaleCenter(0, 0);
     if (m_shareCard->getWidth() > 0 && m_shareCard->getHeight() > 0) {
       m_shareCard->setScaleX(static_cast<float>(r.getw()) / static_cast<float>(m_shareCard->getWidth()));
       m_shareCard->setScaleY(static_cast<float>(r.geth()) / static_cast<float>(m_shareCard->getHeight()));
     }
-    m_shareWindow->append(m_shareCard);
+    shareWindow->append(m_shareCard);
   }
 }
 
 void HireAnimation::runSnapAnimation(ZCAction* action) {
-  if (m_snapshot) return;
-  m_snapshot = new Component();
-  m_snapshot->setPosition(0, 0);
-  m_snapshot->setShowPriority(kSnapshotPriority);
-  m_snapshot->setFocusable(false);
-  append(m_snapshot);
-  if (action) m_snapshot->runAction(action);
+  if (snapNode) {
+    zcDiscardUnowned(action);  // a flow already runs
+    return;
+  }
+  snapNode = new Component();
+  snapNode->setPosition(0, 0);
+  snapNode->setShowPriority(kSnapshotPriority);
+  snapNode->setFocusable(false);
+  append(snapNode);
+  sortSubComponent();
+  if (action) snapNode->runAction(action);
 }
 
 void HireAnimation::removeShareWindow() {
-  if (m_shareWindow) {
-    if (m_shareCard) m_shareWindow->remove(m_shareCard);
-    if (m_lordName) m_shareWindow->remove(m_lordName);
-    remove(m_shareWindow);
-    delete m_shareWindow;
-    m_shareWindow = nullptr;
+  if (shareWindow) {
+    if (m_shareCard) shareWindow->remove(m_shareCard);
+    if (shareText) shareWindow->remove(shareText);
+    remove(shareWindow);
+    delete shareWindow;
+    shareWindow = nullptr;
     ResManager::sharedInstance()->releaseRes(kRecruitPackage);
   }
-  delete m_lordName;
-  m_lordName = nullptr;
-  if (m_snapshot) {
-    m_snapshot->remvoveAllActions();
-    remove(m_snapshot);
-    delete m_snapshot;
-    m_snapshot = nullptr;
+  delete shareText;
+  shareText = nullptr;
+  if (snapNode) {
+    snapNode->remvoveAllActions();
+    remove(snapNode);
+    delete snapNode;
+    snapNode = nullptr;
   }
 }
 

@@ -4,11 +4,13 @@
 // button (and, on a Lumo start, the share button). A tap or the back key
 // skips to the end; the owner is told once when the page ends.
 #pragma once
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/Scene/Share/IShareListener.h"
 
 namespace zelframe {
 
@@ -16,26 +18,11 @@ class CAction;
 class CProject;
 class CSprite;
 class HeroCardIcon;
+class ShareManager;
 class StringItem;
 struct THeroParam;
 
 enum E_CATEGORY { CATEGORY_BING = 0, CATEGORY_YI = 1, CATEGORY_JIA = 2, CATEGORY_GOD = 3 };
-
-// What the share manager calls around a share.
-class IShareListener {
- public:
-  virtual ~IShareListener();
-  virtual void initShareSprite() = 0;
-  virtual void runSnapAnimation(ZCAction* action) = 0;
-  virtual void appendShareWindow() = 0;
-  virtual void removeShareWindow() = 0;
-
- protected:
-  CSprite* m_shareSprite = nullptr;
-  StudioWindow* m_shareWindow = nullptr;
-  StringItem* m_lordName = nullptr;
-  Component* m_snapshot = nullptr;
-};
 
 class HireAnimation : public StudioWindow, public IShareListener {
  public:
@@ -78,6 +65,8 @@ class HireAnimation : public StudioWindow, public IShareListener {
   void runSnapAnimation(ZCAction* action) override;
   void appendShareWindow() override;
   void removeShareWindow() override;
+  // The page's share manager, made on first use.
+  ShareManager* shareManager();
 
   // What the page holds, for tests.
   const std::vector<std::pair<CSprite*, CSprite*>>& fires() const { return m_fires; }
@@ -90,6 +79,9 @@ class HireAnimation : public StudioWindow, public IShareListener {
   Component* container() const { return m_container; }
   HeroCardIcon* shareCard() const { return m_shareCard; }
   const std::string& brief() const { return m_description; }
+  Component* getShareButton() const { return shareButton; }
+  StudioWindow* getShareWindow() const { return shareWindow; }
+  Component* getSnapNode() const { return snapNode; }
 
  private:
   explicit HireAnimation(bool noShare);
@@ -103,6 +95,7 @@ class HireAnimation : public StudioWindow, public IShareListener {
   Component* m_endTarget = nullptr;
   EndCallback m_endFn = nullptr;
   std::string m_description;
+  std::unique_ptr<ShareManager> m_shareManager;
   HeroCardIcon* m_shareCard = nullptr;
   bool m_noShare;
   CAction* m_light = nullptr;

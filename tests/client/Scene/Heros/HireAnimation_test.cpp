@@ -1,16 +1,23 @@
 // The hire animation over the demo set's "Recruit.pakx": its node table, the
 // weighted draws of stage counts and fires from the game random source
 // (chosen draws and a fixed seed), skipping by tap and back key, the end
-// callback told once, and a missing effect that never keeps the page.
+// callback told once, a missing effect that never keeps the page, and the
+// share on a Lumo start: the picture with the share window reaches the fake
+// Lumo app.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 #include "client/Scene/Heros/HireAnimation.h"
+#include "ZEL_Platform/ZAduzev/image/G_Jpeg.h"
+#include "client/Scene/Icon/HeroCardIcon.h"
 #include "client/Scene/MainScene/RootScene.h"
+#include "client/Scene/Share/ShareManager.h"
 #include "client/Utils/GameRandom.h"
+#include "support/lumo/FakeLumoApp.h"
 #include "tests/client/Scene/Heros/HeroStage.h"
+#include "tests/client/Scene/Share/ShareWorld.h"
 #include "tools/screens/registry/RootStage.h"
 
 using namespace zelframe;
@@ -40,9 +47,9 @@ class HireStage : public HeroStage {
     GameRandom::setDraws([values, at]() { return *at < values.size() ? values[(*at)++] : 0u; });
   }
   // A page pushed over the main screen as the shop pushes it.
-  HireAnimation* push(Owner* owner) {
+  HireAnimation* push(Owner* owner, bool noShare = true) {
     if (!root) root = screens::showRootScene(stage);
-    HireAnimation* page = HireAnimation::create(true);
+    HireAnimation* page = HireAnimation::create(noShare);
     if (owner) page->setHireAniCallBack(owner, static_cast<HireAnimation::EndCallback>(&Owner::ended));
     root->replaceMainUI(page, POS_FROM_HEAD, opoint(0, 0), false, false);
     return page;
@@ -190,6 +197,142 @@ TEST_F(HireStage, APageGoneBeforeItsEndStillTellsTheOwner) {
   EXPECT_FALSE(page->running());
   delete page;
   EXPECT_EQ(owner.calls, 1);
+}
+
+// A Lumo start with a Lumo app that posts to Sarn.
+class HireShareStage : public HireStage {
+ protected:
+  void SetUp() override {
+    HireStage::SetUp();
+    if (HasFatalFailure()) return;
+    platform.start(&stage.system(), false);
+  }
+  void TearDown() override {
+    EXPECT_EQ(ShareManager::getShareListener(), nullptr);
+    platform.stop(&stage.system());
+    HireStage::TearDown();
+  }
+  // Runs the effect up to its "close": the description and the buttons.
+  bool runToClose(HireAnimation* page) {
+    for (int i = 0; i < 300 && !page->closeShown(); ++i) stage.frames(1);
+    return page->closeShown();
+  }
+  void press(HireAnimation* page, Component* b) {
+    const int x = page->getX() + b->getX() + b->getWidth() / 2;
+    const int y = page->getY() + b->getY() + b->getHeight() / 2;
+    stage.system().touchEventDown(x, y);
+    stage.frames(1);
+    stage.system().touchEventUp(x, y);
+    stage.frames(1);
+  }
+  sharetest::LumoPlatform platform;
+};
+
+TEST_F(HireShareStage, TheHiredHerosPictureWithTheShareWindowReachesTheLumoApp) {
+  zeltest::FakeLumoApp app;
+  app.takeShares();
+  Owner owner;
+  GameRandom::seed(3);
+  HireAnimation* page = push(&owner, false);
+  page->showAnimation(hero(kRank2));
+  ASSERT_TRUE(runToClose(page));
+  Component* button = page->getShareButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(ShareManager::getShareListener(), static_cast<IShareListener*>(page));
+  press(page, button);
+  EXPECT_FALSE(page->ended());  // the press is the button's, not a skip
+  bool asked = false;
+  for (int i = 0; i < 60 && !asked; ++i) {
+    asked = stage.system().hasSnapshotRequest();
+    if (!asked) stage.frames(1);
+  }
+  ASSERT_TRUE(asked);
+  // The share window, with the hero's card, is on the frame the capture reads.
+  StudioWindow* window = page->getShareWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(page->shareCard(), nullptr);
+  EXPECT_GE(window->getComponentIndexOf(page->shareCard()), 0);
+  stage.frames(1);
+  stage.system().systemSnapScreenEventHandle();
+  EXPECT_EQ(page->getShareWindow(), nullptr);
+  EXPECT_EQ(page->getSnapNode(), nullptr);
+
+  ASSERT_TRUE(app.answerShare("0"));
+  EXPECT_EQ(app.lastShare().items.objectForKey(fnd::Value("file_type")).str(), "img");
+  const fnd::Bytes jpeg = app.lastShare().largeData["file_data"].bytes();
+  ASSERT_GT(jpeg.size(), 2u);
+  EXPECT_EQ(jpeg[0], 0xFF);
+  EXPECT_EQ(jpeg[1], 0xD8);
+  ZAduzev::G_Jpeg picture;
+  std::vector<char> bytes(jpeg.begin(), jpeg.end());
+  ASSERT_TRUE(ZAduzev::G_Jpeg_Decoder::getInstance()->decodeTextureFromBuffer(
+      &picture, bytes.data(), static_cast<unsigned>(bytes.size())));
+  EXPECT_EQ(picture.levels[0].originalWidth, unsigned(screens::kScreenW));
+  EXPECT_EQ(picture.levels[0].originalHeight, unsigned(screens::kScreenH));
+  // The share window's ground (#263238) at the picture's bottom right, below
+  // the lord's name; the page's own ground there is #120C08.
+  const ZAduzev::G_TextureLevel& l = picture.levels[0];
+  const unsigned char* px =
+      l.pixels + (static_cast<size_t>(screens::kScreenH - 20) * l.width + 600) * picture.bytesPerPixel;
+  EXPECT_NEAR(px[0], 0x26, 12);
+  EXPECT_NEAR(px[1], 0x32, 12);
+  EXPECT_NEAR(px[2], 0x38, 12);
+
+  // The page still ends once, and its manager lets the listener go.
+  for (int i = 0; i < 300 && !page->ended(); ++i) stage.frames(1);
+  EXPECT_EQ(owner.calls, 1);
+  stage.frames(2);
+  EXPECT_NE(root->getMainUI(), page);
+}
+
+TEST_F(HireShareStage, WithoutALumoAppThatPostsToSarnTheButtonAsksForIt) {
+  zeltest::FakeLumoApp app(1);  // the login scheme only
+  app.takeShares();
+  GameRandom::seed(3);
+  HireAnimation* page = push(nullptr, false);
+  page->showAnimation(hero(kRank2));
+  ASSERT_TRUE(runToClose(page));
+  Component* button = page->getShareButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(ShareManager::getShareListener(), nullptr);
+  press(page, button);
+  stage.frames(2);
+  EXPECT_EQ(page->getShareWindow(), nullptr);
+  EXPECT_FALSE(stage.system().hasSnapshotRequest());
+  EXPECT_EQ(toastText(), "请安装最新版本手机Lumo");
+  EXPECT_FALSE(app.answerShare("0"));
+}
+
+TEST_F(HireShareStage, APageWithoutShareHasNoButton) {
+  GameRandom::seed(3);
+  HireAnimation* page = push(nullptr, true);
+  page->showAnimation(hero(kRank2));
+  ASSERT_TRUE(runToClose(page));
+  EXPECT_EQ(page->getShareButton(), nullptr);
+  EXPECT_EQ(page->shareCard(), nullptr);
+  EXPECT_EQ(ShareManager::getShareListener(), nullptr);
+}
+
+TEST_F(HireShareStage, ThePageGoneMidShareLeavesNoListenerAndNoCapture) {
+  zeltest::FakeLumoApp app;
+  app.takeShares();
+  GameRandom::seed(3);
+  HireAnimation* page = push(nullptr, false);
+  page->showAnimation(hero(kRank2));
+  ASSERT_TRUE(runToClose(page));
+  ASSERT_NE(page->getShareButton(), nullptr);
+  press(page, page->getShareButton());
+  ASSERT_NE(page->getSnapNode(), nullptr);
+  // The close button ends the page while the share runs.
+  page->closeBtnCallback(nullptr, nullptr);
+  stage.frames(2);
+  EXPECT_EQ(ShareManager::getShareListener(), nullptr);
+  for (int i = 0; i < 30; ++i) stage.frames(1);
+  if (stage.system().hasSnapshotRequest()) {
+    stage.frames(1);
+    stage.system().systemSnapScreenEventHandle();
+  }
+  EXPECT_FALSE(app.answerShare("0"));
 }
 
 }  // namespace
