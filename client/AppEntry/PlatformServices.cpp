@@ -8,6 +8,7 @@
 #include "qiv/QIV.h"
 #include "qiv/QIVConfig.h"
 #include "sources/interface/AnalyticsInterface.h"
+#include "sources/speedtrack/AnalyticsSpeedModule.h"
 
 namespace zelframe {
 
@@ -73,6 +74,7 @@ void installPlatformServices(LumoGameSystem* game) {
   qiv::QIV::setRandomSource([] { return uint32_t(GameRandom::next()); });
   lumo::setQivServices(makeQivServices());
   belvo::setVnyReporting(makeVnyReporting());
+  vny::installSpeedModule();
   // The game's first call of the platform SDK, which starts its reporting.
   if (game) game->setStartAction([] { belvo::BVPlatform::GetInstance(); });
 }

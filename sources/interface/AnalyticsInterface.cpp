@@ -255,4 +255,15 @@ bool AnalyticsInterface::setDBPath(const std::string& path) {
   return AnaSqlitePersistHandler::getDefaultHandlerWithOutInitDB()->setDBPathStr(path);
 }
 
+bool AnalyticsInterface::setDayMaxSpeedTrackCount(int count) {
+  if (count < 0) return true;
+  std::shared_ptr<AnaSpeedTracking> tracking = anaSpeedTracking();
+  if (!tracking) {
+    vnyLog("WARN: no speed module built in, day maximum not set");
+    return true;
+  }
+  tracking->setMaxDaySpeedTrackCount(count);
+  return true;
+}
+
 }  // namespace vny

@@ -74,6 +74,10 @@ class AnalyticsInterface {
   static bool setDayMaxUpFlow(long bytes);
 
   static bool setDBPath(const std::string& path);
+
+  // Speed module: strategy runs allowed per local day (a negative value is
+  // ignored).
+  static bool setDayMaxSpeedTrackCount(int count);
 };
 
 }  // namespace vny
