@@ -55,7 +55,6 @@ void SpeedTest::SetUp() {
 void SpeedTest::TearDown() {
   vny::AnalyticsStrategyQueryHandler::sharedInstance()->cleanStrategyQuery();
   vny::AnalyticsOperationCenter::sharedInstance()->reqQueue().waitUntilAllOperationsAreFinished();
-  vny::AnalyticsOperationCenter::sharedInstance()->opQueue().waitUntilAllOperationsAreFinished();
   vny::AnaVnyLoggerManager::sharedInstance()->regMoveLogListerners(&lines_);
   resetAll();
   zelframe::Settings::unset(vny::kSpeedConnectTimeoutSetting);
