@@ -63,6 +63,11 @@ void SpeedTest::TearDown() {
 }
 
 void SpeedTest::resetAll() {
+  // The record writer's queued notices hold the uploader by its address:
+  // an uploader of an earlier test stays alive for them.
+  static auto* kept = new std::vector<std::shared_ptr<vny::AnaMixDataUploader>>;
+  vny::AnaLocalDataRecordInterface::sharedInstance()->setPersistListener(nullptr);
+  kept->push_back(vny::AnaMixDataUploader::sharedInstance());
   vny::Analytics::resetForTesting();
   vny::AnaMixDataUploader::resetForTesting();
   vny::AnaMixStrategyQueryHandler::sharedInstance()->resetForTesting();
