@@ -23,6 +23,7 @@
 #include "sources/analytics/persist/AnaSqlitePersistHandler.h"
 #include "sources/common/AnalyticsOperationCenter.h"
 #include "support/sdkpeer/QivPeer.h"
+#include "sources/analytics/AnaModuleSlots.h"
 #include "support/vnypeer/VnyPeer.h"
 
 namespace zelframe {
@@ -112,6 +113,17 @@ TEST_F(PlatformAnalytics, ThePlatformSdkEnablesVnyWhichQueriesItsStrategy) {
   for (const auto& kv : belvo::droppedServiceCalls())
     EXPECT_EQ(std::string::npos, kv.first.find("VNY")) << kv.first;
   EXPECT_TRUE(vny::Analytics::getDefualtAnalytics()->analyticsEnabled);
+}
+
+TEST_F(PlatformAnalytics, TheRunningClientRegistersTheSpeedModule) {
+  installPlatformServices(nullptr);
+  belvo::BVPlatform::GetInstance();
+  ASSERT_TRUE(vnyServer.waitForUploads(1));
+  bool speed = false;
+  for (const auto& m : vny::Analytics::getDefualtAnalytics()->anaModules())
+    speed = speed || m->moduleKey() == 2;
+  EXPECT_TRUE(speed);
+  EXPECT_TRUE(vny::anaSpeedTracking());
 }
 
 }  // namespace
