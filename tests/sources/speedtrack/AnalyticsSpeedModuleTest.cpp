@@ -195,8 +195,7 @@ TEST_P(SpeedUploadTest, ResultsReachTheReportServer) {
     core()->appEnterBackground();
     waitFor([] { return false; }, 0.3);
     EXPECT_EQ(0u, uploadsOf(207));
-    vny::AnalyticsOperationCenter::sharedInstance()->reqQueue().waitUntilAllOperationsAreFinished();
-    resetAll();
+    quiesceAndReset();
     restart();
     vny::AnalyticsSpeedModule::registTypes();
     start();
@@ -227,6 +226,41 @@ TEST_P(SpeedUploadTest, ResultsReachTheReportServer) {
   EXPECT_EQ("http://127.0.0.1:" + std::to_string(http.port()) + "/speed", results.domains[0].destDomain);
   EXPECT_EQ("127.0.0.1", results.domains[0].targetIp);
   EXPECT_TRUE(results.hosts.empty());
+}
+
+TEST_F(SpeedUploadTest, ASpeedSourceInTheUploadsMixedAnswerStartsARun) {
+  zeltest::SpeedTarget echo(Kind::Echo);
+  zeltest::VnyPeerAnswer common;
+  common.cmd = 300;
+  common.body = commonStrategy(0);
+  script_.answers[200] = common;
+  strategy::SpeedMonitorSource src;
+  strategy::IpSource s;
+  s.ip = "127.0.0.1";
+  s.port = echo.port();
+  s.protocolType = 1;
+  src.ipList.push_back(s);
+  script_.answers[207] = zeltest::speedMixAnswer(src);
+  // A result of an earlier run waits in the store: the start uploads it.
+  auto stored = std::make_shared<vny::NSIPMonitor>();
+  stored->destIp = "127.0.0.9";
+  stored->testTime = 1000;
+  ASSERT_TRUE(vny::AnaSqlitePersistHandler::getDefaultHandler()->saveObject(*stored, nullptr));
+
+  start();
+  ASSERT_TRUE(waitFor([&] { return uploadsOf(207) >= 1 && echo.received().size() == 1; }));
+  ASSERT_TRUE(waitFor([] { return !AnalyticsSpeedModule::speedTestRunning(); }));
+  ASSERT_TRUE(handler()->speedsource());
+  EXPECT_EQ(1u, handler()->speedsource()->ipList->size());
+  EXPECT_EQ(0u, uploadsOf(203));  // the strategy came with the upload's answer
+  zeltest::VnyPeerSpeedResults first;
+  for (const auto& u : vnyPeer_->uploads()) {
+    if (u.cmd == 207 && first.ips.empty()) {
+      ASSERT_TRUE(zeltest::readSpeedResults(u, first)) << first.error;
+    }
+  }
+  ASSERT_EQ(1u, first.ips.size());
+  EXPECT_EQ("127.0.0.9", first.ips[0].destIp);
 }
 
 INSTANTIATE_TEST_SUITE_P(UploadModes, SpeedUploadTest, ::testing::Values(0, 1, 2, 3));

@@ -53,13 +53,22 @@ void SpeedTest::SetUp() {
 }
 
 void SpeedTest::TearDown() {
-  vny::AnalyticsStrategyQueryHandler::sharedInstance()->cleanStrategyQuery();
-  vny::AnalyticsOperationCenter::sharedInstance()->reqQueue().waitUntilAllOperationsAreFinished();
+  quiesceAndReset();
   vny::AnaVnyLoggerManager::sharedInstance()->regMoveLogListerners(&lines_);
-  resetAll();
   zelframe::Settings::unset(vny::kSpeedConnectTimeoutSetting);
   zelframe::Settings::unset(vny::kSpeedIoTimeoutSetting);
   VnyNetTest::TearDown();
+}
+
+void SpeedTest::quiesceAndReset() {
+  vny::AnaLocalDataRecordInterface::sharedInstance()->setPersistListener(nullptr);
+  vny::AnalyticsStrategyQueryHandler::sharedInstance()->cleanStrategyQuery();
+  // Notices already queued reach the uploader and may queue its request.
+  fnd::NSRunLoop::mainRunLoop()->runUntil([] { return false; }, 0.1);
+  vny::AnalyticsOperationCenter* centre = vny::AnalyticsOperationCenter::sharedInstance();
+  centre->cancelNetReq();
+  resetAll();
+  centre->restoreNetReq();
 }
 
 void SpeedTest::resetAll() {

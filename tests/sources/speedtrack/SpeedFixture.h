@@ -36,6 +36,9 @@ class SpeedTest : public VnyNetTest {
   void SetUp() override;
   void TearDown() override;
   static void resetAll();
+  // Lets the work of a run end (notices of the writer, requests and runs
+  // on the request queue), then resets as a new run would.
+  static void quiesceAndReset();
 
   // Turns the main run loop until `done`, up to `seconds` of real time.
   static bool waitFor(const std::function<bool()>& done, double seconds = 10);

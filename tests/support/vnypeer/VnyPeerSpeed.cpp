@@ -19,6 +19,13 @@ VnyPeerAnswer speedStrategyAnswer(const strategy::SpeedMonitorSource& source) {
   return a;
 }
 
+VnyPeerAnswer speedMixAnswer(const strategy::SpeedMonitorSource& source) {
+  VnyPeerAnswer a;
+  a.cmd = kVnyMixReply;
+  a.body = VnyPeer::mixBody({{kVnySpeedStrategyReply, speedSourceBody(source)}});
+  return a;
+}
+
 void answerSpeedStrategy(VnyPeerScript& script, const strategy::SpeedMonitorSource& source) {
   script.answers[kVnySpeedStrategyCmd] = speedStrategyAnswer(source);
 }

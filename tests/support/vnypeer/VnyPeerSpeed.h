@@ -14,11 +14,15 @@ namespace zeltest {
 const int kVnySpeedStrategyCmd = 203;
 const int kVnySpeedStrategyReply = 303;
 const int kVnySpeedUploadKey = 2;
+const int kVnyMixReply = 304;
 
 // The bytes of a speed strategy as the server writes them.
 std::string speedSourceBody(const strategy::SpeedMonitorSource& source);
 // The answer to the speed strategy request.
 VnyPeerAnswer speedStrategyAnswer(const strategy::SpeedMonitorSource& source);
+// A mixed answer (reply 304) carrying the speed strategy under key 303, as
+// the answers to mixed uploads and queries bring it.
+VnyPeerAnswer speedMixAnswer(const strategy::SpeedMonitorSource& source);
 // Teaches the script to answer the speed strategy request with `source`.
 void answerSpeedStrategy(VnyPeerScript& script, const strategy::SpeedMonitorSource& source);
 
