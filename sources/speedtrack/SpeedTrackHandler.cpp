@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <chrono>
 #include <exception>
+#include <thread>
 
 #include "compat/foundation/Clock.h"
 #include "compat/foundation/RunLoop.h"
@@ -59,8 +61,16 @@ int intValue(const std::string& s) {
   return static_cast<int>(v);
 }
 
+// The writer drops what comes while its full batch is being written; a
+// run's results wait for that write (bounded), on the request queue.
+const int kWriterWaitSliceMs = 5;
+const int kWriterWaitSlices = 400;
+
 void storeResult(const std::shared_ptr<NSSpeedResult>& result) {
-  AnaLocalDataRecordInterface::sharedInstance()->saveObject(result);
+  AnaLocalDataRecordInterface* writer = AnaLocalDataRecordInterface::sharedInstance();
+  for (int i = 0; i < kWriterWaitSlices && writer->isFull(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(kWriterWaitSliceMs));
+  writer->saveObject(result);
 }
 
 // The user event of a direct test, when the event module records.
