@@ -10,6 +10,7 @@
 #include "sources/crashhandler/AnalyticsCrashModule.h"
 #include "sources/eventrecord/AnaEventInstall.h"
 #include "sources/interface/AnalyticsInterface.h"
+#include "sources/speedtrack/AnalyticsSpeedModule.h"
 
 namespace zelframe {
 
@@ -78,6 +79,7 @@ void installPlatformServices(LumoGameSystem* game) {
   // The reporting client's crash module, before the platform SDK enables it.
   vny::installVnyCrash();
   vny::installAnaEventModule();
+  vny::installSpeedModule();
   // The game's first call of the platform SDK, which starts its reporting.
   if (game) game->setStartAction([] { belvo::BVPlatform::GetInstance(); });
 }

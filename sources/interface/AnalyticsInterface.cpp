@@ -397,4 +397,15 @@ bool AnalyticsInterface::registRealTimeEventDataUploadNotifier(AnaUplaodNotifier
   return true;
 }
 
+bool AnalyticsInterface::setDayMaxSpeedTrackCount(int count) {
+  if (count < 0) return true;
+  std::shared_ptr<AnaSpeedTracking> tracking = anaSpeedTracking();
+  if (!tracking) {
+    vnyLog("WARN: no speed module built in, day maximum not set");
+    return true;
+  }
+  tracking->setMaxDaySpeedTrackCount(count);
+  return true;
+}
+
 }  // namespace vny

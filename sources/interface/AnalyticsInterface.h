@@ -113,6 +113,9 @@ class AnalyticsInterface {
   static void setUserRealEventDurationSecond(int seconds);
   static std::shared_ptr<AnaUploader> getRealTimeEventDataUploader();
   static bool registRealTimeEventDataUploadNotifier(AnaUplaodNotifier* notifier);
+  // Speed module: strategy runs allowed per local day (a negative value is
+  // ignored).
+  static bool setDayMaxSpeedTrackCount(int count);
 };
 
 }  // namespace vny

@@ -27,6 +27,7 @@
 #include "sources/analytics/persist/AnaSqlitePersistHandler.h"
 #include "sources/common/AnalyticsOperationCenter.h"
 #include "support/sdkpeer/QivPeer.h"
+#include "sources/analytics/AnaModuleSlots.h"
 #include "support/vnypeer/VnyPeer.h"
 #include "sources/analytics/persist/AnaLocalDataRecordInterface.h"
 #include "sources/common/AnaModel.h"
@@ -221,6 +222,15 @@ TEST_F(PlatformVnyUploads, ModeOneSendsOnceThePackageSizeIsStored) { runMode(1, 
 TEST_F(PlatformVnyUploads, ModeTwoSendsAtTheNextStart) { runMode(2, kMarkerCount, false); }
 TEST_F(PlatformVnyUploads, ModeThreeSendsAtTheNextStartBelowThePackageSize) {
   runMode(3, kMarkerCount, false);
+TEST_F(PlatformAnalytics, TheRunningClientRegistersTheSpeedModule) {
+  installPlatformServices(nullptr);
+  belvo::BVPlatform::GetInstance();
+  ASSERT_TRUE(vnyServer.waitForUploads(1));
+  bool speed = false;
+  for (const auto& m : vny::Analytics::getDefualtAnalytics()->anaModules())
+    speed = speed || m->moduleKey() == 2;
+  EXPECT_TRUE(speed);
+  EXPECT_TRUE(vny::anaSpeedTracking());
 }
 
 }  // namespace
