@@ -222,6 +222,8 @@ TEST_F(PlatformVnyUploads, ModeOneSendsOnceThePackageSizeIsStored) { runMode(1, 
 TEST_F(PlatformVnyUploads, ModeTwoSendsAtTheNextStart) { runMode(2, kMarkerCount, false); }
 TEST_F(PlatformVnyUploads, ModeThreeSendsAtTheNextStartBelowThePackageSize) {
   runMode(3, kMarkerCount, false);
+}
+
 TEST_F(PlatformAnalytics, TheRunningClientRegistersTheSpeedModule) {
   installPlatformServices(nullptr);
   belvo::BVPlatform::GetInstance();
