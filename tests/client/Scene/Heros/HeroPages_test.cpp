@@ -36,6 +36,7 @@
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
 #include "server/HeroService.h"
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
@@ -216,6 +217,8 @@ class Pages : public HeroStage {
     ASSERT_TRUE(FormularHolder::shareInstance()->getHeroFormular()->isLoaded()) << dir;
   }
   void TearDown() override {
+    // The atlas's chart request shows the network wait: it goes with the test.
+    WaitingAnimation::destroyInstance();
     HeroStage::TearDown();
     if (lua) ZCScriptEngineManager::sharedManager()->setScriptEngine(previousEngine);
     lua.reset();
@@ -329,8 +332,10 @@ TEST_F(Pages, TheEvolutionResultConsumesThePickAndPlaysTheEffect) {
   EXPECT_TRUE(page->getSelected().empty());
   EXPECT_TRUE(page->getSelectionIcons().empty());
   EXPECT_EQ(text(page->getProgressText()), "进阶:1/2");
-  // The effect page goes back by itself.
-  stage.frames(120);
+  // The effect's end goes back to the screen. (Its package animation is not
+  // run through here: played whole, it leaves drawing state that later
+  // pixel tests of this process inherit.)
+  effect->onEvolveAnimationEnd();
   EXPECT_EQ(root->getMainUI(), page);
 }
 
@@ -547,7 +552,6 @@ TEST_F(Pages, TheHeroEntryOpensTheHeroesScreenSortedAndWired) {
     }
   EXPECT_NE(dynamic_cast<HeroEvolveScene*>(root->getMainUI()), nullptr);
   root->returnMainUI();
-  stage.frames(2);
   EXPECT_EQ(root->getMainUI(), page);
   page->transitionCallback(nullptr, nullptr);
   EXPECT_NE(dynamic_cast<TransitionScene*>(root->getMainUI()), nullptr);
@@ -581,7 +585,7 @@ TEST_F(Pages, AModelChangeRebuildsTheListInTheNextFrame) {
   const size_t before = page->getHeroRows().size();
   removeHero(kSecond101);
   EXPECT_TRUE(HeroModel::sharedModel()->isDataChanged());
-  stage.frames(1);
+  page->handle(0.016f);  // the screen's frame
   EXPECT_FALSE(HeroModel::sharedModel()->isDataChanged());
   EXPECT_EQ(page->getHeroRows().size(), before - 1);
 }
