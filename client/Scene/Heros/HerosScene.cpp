@@ -327,10 +327,8 @@ bool HerosScene::heroRaiseCallback(ZelNode* sender, ZelNode*) {
 bool HerosScene::soulEnlistCallback(ZelNode* sender, ZelNode*) {
   PLAY_EFFECT(Press_EFFECT);
   const int id = idOf(sender);
-  if (SoulModel::getSoulParam(id)) {
-    HerosController::sendSoulRecruitReq(id);
-    WaitingAnimation::notifyShow();
-  }
+  // The controller's send shows the network wait.
+  if (SoulModel::getSoulParam(id)) HerosController::sendSoulRecruitReq(id);
   return true;
 }
 

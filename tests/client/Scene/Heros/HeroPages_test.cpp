@@ -19,6 +19,7 @@
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/DataCenter/DataRecords.h"
 #include "client/Scene/Equipment/EquipEvolveScene.h"
 #include "client/Scene/Formular/FormularHolder.h"
 #include "client/Scene/Formular/HeroFormular.h"
@@ -604,6 +605,18 @@ TEST_F(Pages, ARecruitWithoutTheAnimationPageNeverStallsTheScreen) {
   HerosScene::setRecruitAnimationMaker([](Component*) -> StudioWindow* { return made = new StudioWindow(); });
   page->showRecruitAnimation(hero(kRank2));
   EXPECT_EQ(root->getMainUI(), made);
+  root->returnMainUI();
+  // A recruit notice for a hero the model cannot find ends the wait and
+  // shows nothing.
+  WaitingAnimation::notifyShow();
+  std::vector<gs::TGameHeroInfo> unknown{heroInfo(99999, 101, 1, 0, 0, false)};
+  ObserverParam notice;
+  notice.self = HeroModel::sharedModel();
+  notice.id = HERODATASOURCE_NOTIFY_SOUL_RECRUIT;
+  notice.addData = &unknown;
+  page->updateSelf(&notice);
+  EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+  EXPECT_EQ(root->getMainUI(), page);
   HerosScene::setRecruitAnimationMaker(kept);
   page->showRecruitAnimation(nullptr);
 }
