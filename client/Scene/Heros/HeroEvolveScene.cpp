@@ -80,7 +80,14 @@ HeroEvolveScene::HeroEvolveScene(THeroParam* hero)
 HeroEvolveScene::~HeroEvolveScene() {
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterReconnectionListener(this);
   if (HeroModel* model = HeroModel::sharedModel()) model->removeObserver(this);
-  clearPreview();
+  // Going, the screen ends the preview of a formula holder that still
+  // exists; it makes none of its own just to clear it.
+  if (FormularHolder::existingInstance()) {
+    clearPreview();
+  } else {
+    clearHeroSelection();
+    removeAndDelete(this, m_pointsText);
+  }
   removeAndDelete(this, m_previewBar);
   removeAndDelete(this, m_currentBar);
   removeAndDelete(this, m_progressText);
