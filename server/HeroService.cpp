@@ -103,10 +103,6 @@ G::THeroEvolutionRsp HeroService::evolveHero(int heroId, const std::vector<int>&
   for (int id : materials) {
     const G::TGameHeroInfo* m = same ? findById(m_player.heroes, id) : nullptr;
     same = same && m && m->iHeroID == hero->iHeroID;
-    if (same && m->stBattlePos.nRow != -1 && m->stBattlePos.nCol != -1) {
-      rsp.iReturn = kTeacherInFormation;  // deployed heroes are never consumed
-      return rsp;
-    }
     if (same) points += m->iEvolutionLevel + 1;
   }
   if (!same) {

@@ -3,8 +3,7 @@
 // test's): hero evolution (18008), skill evolution (18009), recruiting from
 // souls (18017), the hero chart (18051), training (18019) and transfer
 // (18014). Replies follow simple rules of this server's own, not the game's:
-// - evolution consumes heroes of the same general outside the formation;
-//   each gives its rank + 1
+// - evolution consumes heroes of the same general; each gives its rank + 1
 //   points, and every kEvolutionPointsPerRank points raise the rank;
 // - skill evolution consumes other skills; each gives its level x 10
 //   points, and every kSkillPointsPerLevel points raise the level;
@@ -48,7 +47,7 @@ class HeroService {
   static constexpr int kTrainAttack = 3, kTrainDefence = 2, kTrainTroops = 5;
   static constexpr int kNotEnoughAdvancedPills = 18;
   static constexpr int kBadTeachType = 24;
-  static constexpr int kTeacherInFormation = 38;  // also a deployed material
+  static constexpr int kTeacherInFormation = 38;
   static constexpr int kTeachExpPerLevel = 100;
   static constexpr int kCommonTeachPercent = 50;
   static constexpr int kCommonPill = 60610, kAdvancedPill = 60611;
