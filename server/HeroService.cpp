@@ -1,6 +1,8 @@
 #include "server/HeroService.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <set>
 
 #include "client/Protocol/GameSvrClientReqHeroes.h"
@@ -18,6 +20,8 @@ const int kEvolveSkillId = 18009;
 const int kRecruitId = 18017;
 const int kChartId = 18051;
 const int kTrainId = 18019;
+const int kTeachId = 18014;
+const int kTeachCommon = 1, kTeachAdvanced = 2;
 const int kChartMet = 1;
 const int kChartOwned = 2;
 const int kSkillPointsPerMaterialLevel = 10;
@@ -229,6 +233,55 @@ G::TGeneralTrainedRsp HeroService::train(int heroId, int kind, int count) {
   return rsp;
 }
 
+G::TGeneralTeachRsp HeroService::teach(int teacherId, int heirId, int type) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  G::TGeneralTeachRsp rsp;
+  if (type != kTeachCommon && type != kTeachAdvanced) {
+    rsp.iReturn = kBadTeachType;
+    return rsp;
+  }
+  G::TGameHeroInfo* teacher = findById(m_player.heroes, teacherId);
+  G::TGameHeroInfo* heir = findById(m_player.heroes, heirId);
+  if (!teacher || !heir || teacherId == heirId) {
+    rsp.iReturn = kNoSuchHero;
+    return rsp;
+  }
+  if (teacher->stBattlePos.nRow != -1 && teacher->stBattlePos.nCol != -1) {
+    rsp.iReturn = kTeacherInFormation;
+    return rsp;
+  }
+  const int64_t given =
+      int64_t(std::max(teacher->iLevel - 1, 0)) * kTeachExpPerLevel + std::max(teacher->iExperienceValue, 0);
+  if (given <= 0) {
+    rsp.iReturn = kBadMaterial;
+    return rsp;
+  }
+  const int pillId = type == kTeachAdvanced ? kAdvancedPill : kCommonPill;
+  G::TUserItemInfo* pill = nullptr;
+  for (G::TUserItemInfo& i : m_purse.items)
+    if (i.iItemID == pillId) pill = &i;
+  if (type == kTeachAdvanced && (!pill || pill->iCount < 1)) {
+    rsp.iReturn = kNotEnoughAdvancedPills;
+    return rsp;
+  }
+  if (type == kTeachAdvanced) --pill->iCount;
+  const int64_t passed = type == kTeachAdvanced ? given : given * kCommonTeachPercent / 100;
+  const int64_t total = int64_t(std::max(heir->iLevel - 1, 0)) * kTeachExpPerLevel +
+                        std::max(heir->iExperienceValue, 0) + passed;
+  heir->iLevel = int(std::min<int64_t>(total / kTeachExpPerLevel + 1, INT32_MAX));
+  heir->iExperienceValue = int(total % kTeachExpPerLevel);
+  rsp.iReturn = 0;
+  rsp.stGameHeroInfo = *heir;
+  if (pill) {
+    rsp.stUserItemInfo = *pill;
+  } else {
+    rsp.stUserItemInfo.iItemID = pillId;
+    rsp.stUserItemInfo.iCount = 0;
+  }
+  removeIds(m_player.heroes, {teacherId});
+  return rsp;
+}
+
 void HeroService::install(GameTestServer& server) {
   GameTestServer* s = &server;
   server.on(kEvolveHeroId, [this, s](const GamePacket& p) {
@@ -262,6 +315,14 @@ void HeroService::install(GameTestServer& server) {
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req))
       out.push_back(s->reply(kTrainId, wyzPayload(train(req.iHeroID, req.iTrainType, req.iTrainCount))));
+    return out;
+  });
+  server.on(kTeachId, [this, s](const GamePacket& p) {
+    G::TGeneralTeachReq req;
+    std::vector<GamePacket> out;
+    if (readWyzPayload(p, req))
+      out.push_back(
+          s->reply(kTeachId, wyzPayload(teach(req.iTeacherHeroID, req.iStudentHeroID, req.iTeachType))));
     return out;
   });
 }

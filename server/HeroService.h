@@ -1,8 +1,8 @@
 // The hero, skill and equipment requests of the local server, over a
 // player's heroes, souls, skills and equipment (the demo login's, or a
 // test's): hero evolution (18008), skill evolution (18009), recruiting from
-// souls (18017), the hero chart (18051) and training (18019). Replies follow simple rules of
-// this server's own, not the game's:
+// souls (18017), the hero chart (18051), training (18019) and transfer
+// (18014). Replies follow simple rules of this server's own, not the game's:
 // - evolution consumes heroes of the same general; each gives its rank + 1
 //   points, and every kEvolutionPointsPerRank points raise the rank;
 // - skill evolution consumes other skills; each gives its level x 10
@@ -15,7 +15,12 @@
 // - a training of kind k (1 to 3) costs the pills and ingots of
 //   `trainCosts` (the demo set's develop table) and adds k x kTrainAttack
 //   to the hero's attack, k x kTrainDefence to its defence and takes
-//   k x kTrainTroops off its troops (HP), never below 0.
+//   k x kTrainTroops off its troops (HP), never below 0;
+// - a transfer removes the teacher (not in the formation, with experience
+//   to give) and adds its experience, counted kTeachExpPerLevel a level,
+//   to the heir's: all of it for the advanced kind, which costs one
+//   advanced pill (kAdvancedPill), kCommonTeachPercent for the common one,
+//   which costs nothing; the reply carries the pill record of its kind.
 #pragma once
 #include <map>
 #include <mutex>
@@ -40,6 +45,12 @@ class HeroService {
   static constexpr int kNotEnoughIngots = 2;
   static constexpr int kBadTrainKind = 3;
   static constexpr int kTrainAttack = 3, kTrainDefence = 2, kTrainTroops = 5;
+  static constexpr int kNotEnoughAdvancedPills = 18;
+  static constexpr int kBadTeachType = 24;
+  static constexpr int kTeacherInFormation = 38;
+  static constexpr int kTeachExpPerLevel = 100;
+  static constexpr int kCommonTeachPercent = 50;
+  static constexpr int kCommonPill = 60610, kAdvancedPill = 60611;
 
   struct Player {
     std::vector<GameSvrClientProto::TGameHeroInfo> heroes;
@@ -69,7 +80,7 @@ class HeroService {
   void setPurse(const Purse& purse);
   Purse purse() const;
 
-  // Answers the five requests on the server from now on; the service must
+  // Answers the six requests on the server from now on; the service must
   // outlive the server's run.
   void install(GameTestServer& server);
   Player player() const;
@@ -79,6 +90,7 @@ class HeroService {
   GameSvrClientProto::THeroRecruitRsp recruit(int soulId);
   GameSvrClientProto::TGetGeneralChartRsp chart() const;
   GameSvrClientProto::TGeneralTrainedRsp train(int heroId, int kind, int count);
+  GameSvrClientProto::TGeneralTeachRsp teach(int teacherId, int heirId, int type);
 
  private:
   mutable std::mutex m_lock;

@@ -1,9 +1,12 @@
 // The local server's hero service: its own rules for evolution, skill
-// evolution, recruiting, the chart and training, and what it refuses.
+// evolution, recruiting, the chart, training and transfer, and what it
+// refuses.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "client/Protocol/GameEnum.h"
 #include "server/HeroService.h"
 
 namespace zeltest {
@@ -140,6 +143,105 @@ TEST(HeroService, TrainingSpendsPillsAndIngotsAndChangesTheValues) {
   service.setPurse(purse);
   EXPECT_EQ(service.train(1, 2, 1).iReturn, HeroService::kNotEnoughIngots);
   EXPECT_EQ(service.train(1, 1, 1).iReturn, 0);
+}
+
+// ---- transfer, and evolution by the same rules
+
+G::TGameHeroInfo heroInfo(int id, int general, int level, int exp, int rank, bool deployed) {
+  G::TGameHeroInfo h;
+  h.iID = id;
+  h.iHeroID = general;
+  h.iLevel = level;
+  h.iExperienceValue = exp;
+  h.iEvolutionLevel = rank;
+  h.stBattlePos.nRow = deployed ? 0 : -1;
+  h.stBattlePos.nCol = deployed ? 1 : -1;
+  return h;
+}
+
+G::TUserItemInfo item(int id, int count) {
+  G::TUserItemInfo i;
+  i.iItemID = id;
+  i.iCount = count;
+  return i;
+}
+
+// Teacher 1 (level 11, 80 exp) gives 10 x 100 + 80 = 1080; heir 2 (level 17,
+// 60 exp) holds 1660: advanced 2740 (level 28, 40), common 540 more, 2200
+// (level 23, 0). Hero 3 stands in the formation, hero 4 has nothing to give.
+class TransferRules : public ::testing::Test {
+ protected:
+  std::unique_ptr<HeroService> make(int advancedPills) {
+    HeroService::Player p;
+    p.heroes = {heroInfo(1, 101, 11, 80, 0, false), heroInfo(2, 102, 17, 60, 0, false),
+                heroInfo(3, 103, 9, 10, 0, true), heroInfo(4, 104, 1, 0, 0, false)};
+    auto s = std::make_unique<HeroService>(p);
+    HeroService::Purse purse;
+    purse.items = {item(HeroService::kCommonPill, 3), item(HeroService::kAdvancedPill, advancedPills)};
+    s->setPurse(purse);
+    return s;
+  }
+  static int count(const HeroService& s, int itemId) {
+    for (const G::TUserItemInfo& i : s.purse().items)
+      if (i.iItemID == itemId) return i.iCount;
+    return -1;
+  }
+};
+
+TEST_F(TransferRules, BothKindsPassTheExperienceAndOnlyTheAdvancedOneCostsAPill) {
+  const struct {
+    int type, pills, level, exp, pillInReply, pillCount, advancedLeft;
+  } cases[] = {{GameEnum::E_TEACH_TYPE_ADVANCED, 2, 28, 40, HeroService::kAdvancedPill, 1, 1},
+               {GameEnum::E_TEACH_TYPE_COMMON, 0, 23, 0, HeroService::kCommonPill, 3, 0}};
+  for (const auto& c : cases) {
+    std::unique_ptr<HeroService> made = make(c.pills);
+    HeroService& s = *made;
+    G::TGeneralTeachRsp rsp = s.teach(1, 2, c.type);
+    ASSERT_EQ(rsp.iReturn, 0) << c.type;
+    EXPECT_EQ(rsp.stGameHeroInfo.iID, 2);
+    EXPECT_EQ(rsp.stGameHeroInfo.iLevel, c.level) << c.type;
+    EXPECT_EQ(rsp.stGameHeroInfo.iExperienceValue, c.exp) << c.type;
+    EXPECT_EQ(rsp.stUserItemInfo.iItemID, c.pillInReply);
+    EXPECT_EQ(rsp.stUserItemInfo.iCount, c.pillCount);
+    EXPECT_EQ(count(s, HeroService::kAdvancedPill), c.advancedLeft);
+    ASSERT_EQ(s.player().heroes.size(), 3u);  // the teacher is gone
+    for (const G::TGameHeroInfo& h : s.player().heroes) EXPECT_NE(h.iID, 1);
+  }
+}
+
+TEST_F(TransferRules, RefusedTransfersChangeNothing) {
+  const struct {
+    int teacher, heir, type, pills, code;
+  } cases[] = {{1, 2, GameEnum::E_TEACH_TYPE_ADVANCED, 0, HeroService::kNotEnoughAdvancedPills},
+               {3, 2, GameEnum::E_TEACH_TYPE_COMMON, 1, HeroService::kTeacherInFormation},
+               {4, 2, GameEnum::E_TEACH_TYPE_COMMON, 1, HeroService::kBadMaterial},
+               {1, 1, GameEnum::E_TEACH_TYPE_COMMON, 1, HeroService::kNoSuchHero},
+               {1, 99, GameEnum::E_TEACH_TYPE_COMMON, 1, HeroService::kNoSuchHero},
+               {1, 2, 3, 1, HeroService::kBadTeachType}};
+  for (const auto& c : cases) {
+    std::unique_ptr<HeroService> made = make(c.pills);
+    HeroService& s = *made;
+    EXPECT_EQ(s.teach(c.teacher, c.heir, c.type).iReturn, c.code)
+        << c.teacher << " " << c.heir << " " << c.type;
+    EXPECT_EQ(s.player().heroes.size(), 4u);
+    EXPECT_EQ(count(s, HeroService::kAdvancedPill), c.pills);
+  }
+}
+
+TEST(EvolutionRules, TheMaterialIsConsumedAndTheTargetKept) {
+  HeroService::Player p;
+  p.heroes = {heroInfo(1, 101, 5, 0, 0, false), heroInfo(2, 102, 3, 0, 1, false),
+              heroInfo(3, 101, 3, 0, 0, false), heroInfo(4, 101, 3, 0, 0, false)};
+  HeroService s(p);
+  // Two rank-0 heroes give 2 points: one rank.
+  G::THeroEvolutionRsp rsp = s.evolveHero(1, {3, 4});
+  ASSERT_EQ(rsp.iReturn, 0);
+  EXPECT_EQ(rsp.stGameHeroInfo.iEvolutionLevel, 1);
+  EXPECT_EQ(rsp.stGameHeroInfo.iEvolution, 0);
+  EXPECT_EQ(rsp.vecCostHeroID, (std::vector<int>{3, 4}));
+  ASSERT_EQ(s.player().heroes.size(), 2u);
+  EXPECT_EQ(s.player().heroes[0].iID, 1);
+  EXPECT_EQ(s.player().heroes[1].iID, 2);
 }
 
 }  // namespace

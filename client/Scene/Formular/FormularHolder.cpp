@@ -19,6 +19,8 @@ FormularHolder* FormularHolder::shareInstance() {
   return g_formularHolder;
 }
 
+FormularHolder* FormularHolder::existingInstance() { return g_formularHolder; }
+
 void FormularHolder::destroyInstance() {
   delete g_formularHolder;
   g_formularHolder = nullptr;

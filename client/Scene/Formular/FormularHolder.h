@@ -12,6 +12,8 @@ class SkillFormular;
 class FormularHolder {
  public:
   static FormularHolder* shareInstance();
+  // The holder if one exists; never makes it.
+  static FormularHolder* existingInstance();
   static void destroyInstance();
 
   HeroFormular* getHeroFormular() const { return m_hero; }

@@ -32,8 +32,10 @@ void installHeroModels() {
 }
 
 void installFormations();  // GroupScene/GroupRegistration.cpp
+void installHeroPages();   // Heros/HeroPagesRegistration.cpp
 
 }  // namespace zelframe
 
 extern const int client_heros_installed;
-const int client_heros_installed = (zelframe::installHeroModels(), zelframe::installFormations(), 1);
+const int client_heros_installed =
+    (zelframe::installHeroModels(), zelframe::installFormations(), zelframe::installHeroPages(), 1);

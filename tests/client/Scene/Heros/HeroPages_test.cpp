@@ -1,0 +1,543 @@
+// The heroes screen, hero evolution and hero transfer over the demo login:
+// the evolution previews (with a formula script of the test's own) and what the
+// evolution consumes, transfers of both kinds through the loopback server,
+// and the heroes screen's order, tabs and wiring from the main screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/List.h"
+#include "ZEL_Framework/framework/item/widget/Progress.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/DataCenter/DataRecords.h"
+#include "client/Scene/Equipment/EquipEvolveScene.h"
+#include "client/Scene/Formular/FormularHolder.h"
+#include "client/Scene/Formular/HeroFormular.h"
+#include "client/Scene/Heros/HeroEvolveScene.h"
+#include "client/Scene/Heros/HeroItem.h"
+#include "client/Scene/Heros/HeroSelectScene.h"
+#include "client/Scene/Heros/HerosController.h"
+#include "client/Scene/Heros/HerosScene.h"
+#include "client/Scene/Heros/TransitionScene.h"
+#include "client/Scene/Heros/model/HeroModel.h"
+#include "client/Scene/Heros/model/ItemsModel.h"
+#include "client/Scene/Icon/HeroCardIcon.h"
+#include "client/Scene/Icon/HeroIcon.h"
+#include "client/Protocol/GameSvrClientReqHeroes.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/Scene/MainScene/RootScene.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "server/HeroService.h"
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
+#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
+#include "support/script/LuaEngineFixture.h"
+#include "tests/client/Scene/Heros/HeroStage.h"
+#include "tests/client/Scene/Heros/RequestFixture.h"
+#include "tools/screens/registry/RootStage.h"
+
+using namespace zelframe;
+using namespace herostage;
+using namespace GameEnum;
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+using zeltest::HeroService;
+
+gs::TGameHeroInfo heroInfo(int id, int general, int level, int exp, int rank, bool deployed) {
+  gs::TGameHeroInfo h;
+  h.iID = id;
+  h.iHeroID = general;
+  h.iLevel = level;
+  h.iExperienceValue = exp;
+  h.iEvolutionLevel = rank;
+  h.stBattlePos.nRow = deployed ? 0 : -1;
+  h.stBattlePos.nCol = deployed ? 1 : -1;
+  return h;
+}
+
+gs::TUserItemInfo item(int id, int count) {
+  gs::TUserItemInfo i;
+  i.iItemID = id;
+  i.iCount = count;
+  return i;
+}
+
+// ---- the screens on the demo login
+
+std::string text(StringItem* t) {
+  return t && t->getString() ? ZAduzev::G_CodeConverter::toUtf8(t->getString()) : "none";
+}
+
+class Pages : public HeroStage {
+ protected:
+  void SetUp() override {
+    HeroStage::SetUp();
+    root = screens::showRootScene(stage);
+  }
+  static DataCenter* dc() { return DataCenter::sharedDataCenter(); }
+  static void removeHero(int id) {
+    std::vector<gs::TGameHeroInfo> gone{*dc()->heroDataSource.findHero(id)};
+    ObserverParam p;
+    p.deleteData = &gone;
+    dc()->heroDataSource.update(&p);
+  }
+  // The demo rank rows: rank 0 needs 2 points, rank 1 needs 4.
+  static GameDBConfigProto::TRank* rankRow(int rank) {
+    return DBSearcher::sharedInstance()->searchRank(rank);
+  }
+  // A page pushed as the root's main UI (the root deletes it).
+  template <typename P>
+  P* push(P* page) {
+    root->replaceMainUI(page, POS_FROM_HEAD, opoint(0, 0), false, false);
+    return page;
+  }
+  // A formula script of the test's own in the stage's writable root, run by
+  // a Lua engine of the test's (the demo set ships no scripts): the points the pick gives and the rank it
+  // previews.
+  void useFormula(int points, int rankPreview) {
+    if (!lua) {
+      previousEngine = ZCScriptEngineManager::sharedManager()->getScriptEngine();
+      lua.reset(new ZCLuaEngine());
+      lua->init();
+      ZCScriptEngineManager::sharedManager()->setScriptEngine(lua.get());
+    }
+    std::string res = SystemManager::getSystemInstance()->getResPath();
+    if (res.empty() || res[0] != '/') res = "/" + res;
+    const std::string dir = zelGetFlashResRoot() + res + "Script/";
+    std::filesystem::create_directories(dir);
+    const std::string script =
+        "HeroFormular = {}\n"
+        "function HeroFormular.init() return true end\n"
+        "function HeroFormular.initPreview() return true end\n"
+        "function HeroFormular.clear() return true end\n"
+        "function HeroFormular.getHeroAttack() return 10 end\n"
+        "function HeroFormular.getHeroDefence() return 10 end\n"
+        "function HeroFormular.getHeroHP() return 10 end\n"
+        "function HeroFormular.getHeroAttackForPreview() return 15 end\n"
+        "function HeroFormular.getHeroDefenceForPreview() return 12 end\n"
+        "function HeroFormular.getHeroHPForPreview() return 20 end\n"
+        "function HeroFormular.getHeroRankPreview() return " +
+        std::to_string(rankPreview) +
+        " end\n"
+        "function HeroFormular.getEvolvedHerosExp() return " +
+        std::to_string(points) + " end\n";
+    ASSERT_TRUE(zeltest::writeScript(dir + "HeroFormular.lua", script, zeltest::ScriptForm::kPlain));
+    FormularHolder::destroyInstance();  // the next look-up loads this script
+    ASSERT_TRUE(FormularHolder::shareInstance()->getHeroFormular()->isLoaded()) << dir;
+  }
+  void TearDown() override {
+    // The atlas's chart request shows the network wait: it goes with the test.
+    WaitingAnimation::destroyInstance();
+    HeroStage::TearDown();
+    if (lua) ZCScriptEngineManager::sharedManager()->setScriptEngine(previousEngine);
+    lua.reset();
+  }
+  RootScene* root = nullptr;
+  std::unique_ptr<ZCLuaEngine> lua;
+  ZCScriptEngineProtocol* previousEngine = nullptr;
+};
+
+constexpr int kBarWidth = 560;  // element 7 of scene 3
+
+TEST_F(Pages, APickThatReachesTheNextRankFillsThePreviewBarWhateverItsPoints) {
+  useFormula(1, 1);  // 1 point of the 2 rank 0 needs, yet the rank previews 1
+  auto* page = push(new HeroEvolveScene(hero(kDeployedRank0)));
+  std::vector<int> picked{kSecond101};
+  page->okSelNotify(picked);
+  ASSERT_NE(page->getPreviewBar(), nullptr);
+  EXPECT_EQ(page->getPreviewBar()->getProgress(), kBarWidth);
+  EXPECT_EQ(page->getCurrentBar()->getProgress(), 0);
+  EXPECT_EQ(text(page->getProgressText()), "进阶:1/2");
+  EXPECT_EQ(text(page->getPointsText()), "共提供1进阶点");
+  ASSERT_EQ(page->getSelectionIcons().size(), 1u);
+  // Drawn beneath the current bar.
+  EXPECT_LT(page->getComponentIndexOf(page->getPreviewBar()),
+            page->getComponentIndexOf(page->getCurrentBar()));
+}
+
+TEST_F(Pages, TheCurrentBarIsNotCappedWhileThePreviewIs) {
+  useFormula(7, 0);
+  THeroParam* h = hero(kDeployedRank0);
+  h->evolution = 3;  // above the 2 rank 0 needs
+  auto* page = push(new HeroEvolveScene(h));
+  EXPECT_EQ(page->getCurrentBar()->getProgress(), kBarWidth * 3 / 2);
+  std::vector<int> picked{kSecond101};
+  page->okSelNotify(picked);
+  EXPECT_FLOAT_EQ(page->getProgressPreviewPercent(), 1.0f);
+  EXPECT_EQ(page->getPreviewBar()->getProgress(), kBarWidth);
+  EXPECT_EQ(text(page->getProgressText()), "进阶:10/2");
+}
+
+// A rank row that needs no points leaves both bars empty (no division by
+// it); a missing row drops the "/" part.
+TEST_F(Pages, ARankNeedingNothingOrMissingLeavesTheBarsEmpty) {
+  useFormula(3, 0);
+  GameDBConfigProto::TRank* row = rankRow(0);
+  ASSERT_NE(row, nullptr);
+  const int need = row->iGenExp;
+  row->iGenExp = 0;
+  THeroParam* h = hero(kDeployedRank0);
+  h->evolution = 1;
+  {
+    auto* page = push(new HeroEvolveScene(h));
+    std::vector<int> picked{kSecond101};
+    page->okSelNotify(picked);
+    EXPECT_EQ(page->getProgressPercent(), 0.0f);
+    EXPECT_EQ(page->getProgressPreviewPercent(), 0.0f);
+    EXPECT_EQ(page->getCurrentBar()->getProgress(), 0);
+    EXPECT_EQ(page->getPreviewBar()->getProgress(), 0);
+    EXPECT_EQ(text(page->getProgressText()), "进阶:4/0");
+  }
+  row->iGenExp = need;
+  h->rank = 99;  // no row
+  auto* page = push(new HeroEvolveScene(h));
+  EXPECT_EQ(page->getCurrentBar()->getProgress(), 0);
+  EXPECT_EQ(text(page->getProgressText()), "进阶:1");
+}
+
+TEST_F(Pages, EvolvingWithNothingPickedOnlyAsks) {
+  auto* page = push(new HeroEvolveScene(hero(kDeployedRank0)));
+  page->okSelItemAction(nullptr, nullptr);
+  EXPECT_EQ(toastText(), "请选择英雄");
+}
+
+// The picker lists only heroes of the same general outside the formation,
+// never the evolving hero itself.
+TEST_F(Pages, ThePickerOffersTheSameGeneralsUndeployedHeroes) {
+  auto* page = push(new HeroEvolveScene(hero(kDeployedRank0)));
+  page->headActionCallback(nullptr, nullptr);
+  auto* picker = dynamic_cast<HeroSelectScene*>(root->getMainUI());
+  ASSERT_NE(picker, nullptr);
+  std::vector<int> listed;
+  for (HeroSelectItem* row : picker->getRows()) listed.push_back(row->getHero()->gHeroID);
+  EXPECT_EQ(listed, std::vector<int>{kSecond101});
+}
+
+// The server's reply consumes the pick; the rebuilt model brings the
+// result, which the screen shows with the large effect and then redraws.
+TEST_F(Pages, TheEvolutionResultConsumesThePickAndPlaysTheEffect) {
+  useFormula(1, 0);
+  auto* page = push(new HeroEvolveScene(hero(kDeployedRank0)));
+  std::vector<int> picked{kSecond101};
+  page->okSelNotify(picked);
+  HeroService::Player p;
+  p.heroes = dc()->heroDataSource.getData().vecGameHerosInfo;
+  for (gs::TGameHeroInfo& h : p.heroes)
+    if (h.iID == kDeployedRank0)
+      h.stBattlePos.nRow = h.stBattlePos.nCol = -1;  // the target may stand anywhere
+  HeroService server(p);
+  gs::THeroEvolutionRsp rsp = server.evolveHero(kDeployedRank0, {kSecond101});
+  ASSERT_EQ(rsp.iReturn, 0);
+  HerosController controller;
+  ASSERT_TRUE(controller.execute(HerosController::kMsgHeroEvolution, &rsp));
+  EXPECT_EQ(hero(kSecond101), nullptr);
+  EXPECT_EQ(dc()->heroDataSource.findHero(kSecond101), nullptr);
+  auto* effect = dynamic_cast<EvolveAnimationBig*>(root->getMainUI());
+  ASSERT_NE(effect, nullptr);
+  ASSERT_NE(page->getBeforeCard(), nullptr);
+  EXPECT_EQ(page->getBeforeCard()->getCard().evolutionLevel, 0);
+  EXPECT_EQ(page->getAfterCard()->getCard().evolutionLevel, 0);
+  EXPECT_EQ(page->getSnapshot().evolution, 1);
+  EXPECT_TRUE(page->getSelected().empty());
+  EXPECT_TRUE(page->getSelectionIcons().empty());
+  EXPECT_EQ(text(page->getProgressText()), "进阶:1/2");
+  // The effect's end goes back to the screen. (Its package animation is not
+  // run through here: played whole, it leaves drawing state that later
+  // pixel tests of this process inherit.)
+  effect->onEvolveAnimationEnd();
+  EXPECT_EQ(root->getMainUI(), page);
+}
+
+TEST_F(Pages, AReplayIgnoresNoticesAndDropsAPickThatVanished) {
+  auto* page = push(new HeroEvolveScene(hero(kDeployedRank0)));
+  page->replaySuccess();  // no replay: nothing
+  std::vector<int> picked{kSecond101};
+  page->okSelNotify(picked);
+  page->replayStart();
+  removeHero(kSecond101);
+  EXPECT_EQ(dynamic_cast<EvolveAnimationBig*>(root->getMainUI()), nullptr);
+  EXPECT_EQ(page->getSelected(), picked);
+  page->replaySuccess();
+  EXPECT_TRUE(page->getSelected().empty());
+  EXPECT_TRUE(page->getSelectionIcons().empty());
+  EXPECT_EQ(root->getMainUI(), page);
+}
+
+// ---- transfer screen
+
+// The player's pill records, whether held before or not.
+void setPills(int common, int advanced) {
+  auto& items = DataCenter::sharedDataCenter()->itemsDataSource;
+  std::vector<gs::TUserItemInfo>& held = items.getData().vecItems;
+  held.erase(std::remove_if(held.begin(), held.end(),
+                            [](const gs::TUserItemInfo& i) {
+                              return i.iItemID == E_ITEM_ID_COMMON_TEACH_MARTIALARTS ||
+                                     i.iItemID == E_ITEM_ID_ADVANCED_TEACH_MARTIALARTS;
+                            }),
+             held.end());
+  held.push_back(item(E_ITEM_ID_COMMON_TEACH_MARTIALARTS, common));
+  held.push_back(item(E_ITEM_ID_ADVANCED_TEACH_MARTIALARTS, advanced));
+  items.notifyObservers(nullptr);
+}
+
+TEST_F(Pages, WithoutAnAdvancedPillTheCommonKindStillGoesThrough) {
+  setPills(3, 0);
+  auto* page = push(new TransitionScene());
+  EXPECT_EQ(page->getTeachType(), E_TEACH_TYPE_ADVANCED);
+  EXPECT_EQ(text(page->getOwnedCount()), "拥有0");
+  EXPECT_EQ(page->getOkButton()->GetSubIndex(), 2);
+  EXPECT_EQ(page->getLabel(1)->GetSubIndex(), 1);
+  page->actionWithTeacherSelection({kRank2});
+  page->actionWithStudentSelection({kLoneGeneral});
+  page->okSelItemAction(nullptr, nullptr);
+  EXPECT_EQ(toastText(), "高级传授丹不足， 无法传授");
+  int left = 0;
+  page->tabSwitchItemAction(nullptr, &left);
+  EXPECT_EQ(page->getTeachType(), E_TEACH_TYPE_COMMON);
+  EXPECT_EQ(text(page->getCostNumber()), "0");
+  EXPECT_EQ(text(page->getOwnedCount()), "拥有3");
+  EXPECT_EQ(page->getOkButton()->GetSubIndex(), 0);
+  EXPECT_EQ(page->getLabel(0)->GetSubIndex(), 1);
+  EXPECT_EQ(page->getLabel(1)->GetSubIndex(), 0);
+  // Pills gained elsewhere redraw the panel at once.
+  setPills(5, 0);
+  EXPECT_EQ(text(page->getOwnedCount()), "拥有5");
+}
+
+TEST_F(Pages, TheTransferAsksForBothHeroesFirst) {
+  auto* page = push(new TransitionScene());
+  page->okSelItemAction(nullptr, nullptr);
+  EXPECT_EQ(toastText(), "请选择传授者");
+  page->actionWithTeacherSelection({kRank2});
+  page->okSelItemAction(nullptr, nullptr);
+  EXPECT_EQ(toastText(), "请选择继承者");
+}
+
+TEST_F(Pages, TeachersAreUndeployedHeroesWithExperienceAndNeverTheHeir) {
+  auto* page = push(new TransitionScene());
+  page->actionWithStudentSelection({kRank2});
+  const std::vector<int> out = page->teacherLeftOut();
+  auto has = [&](int id) { return std::find(out.begin(), out.end(), id) != out.end(); };
+  EXPECT_TRUE(has(kRank2));          // the heir
+  EXPECT_TRUE(has(kDeployedRank0));  // in the formation
+  EXPECT_TRUE(has(kDeployedRank1));
+  EXPECT_FALSE(has(kLoneGeneral));
+  EXPECT_FALSE(has(kSecond101));  // level 3
+  page->actionWithTeacherSelection({kLoneGeneral});
+  EXPECT_EQ(page->heirLeftOut(), std::vector<int>{kLoneGeneral});
+  // With every hero left out the picker says who can be taught away.
+  page->teacherSelectItemAction(nullptr, nullptr);
+  auto* picker = dynamic_cast<HeroSelectScene*>(root->getMainUI());
+  ASSERT_NE(picker, nullptr);
+  for (HeroSelectItem* row : picker->getRows()) EXPECT_FALSE(row->getHero()->hasBattlePos());
+}
+
+// Through the loopback server: the teacher goes, the heir is replaced, the
+// pill count is stored, and the heir stays chosen for the next teacher.
+class TransferRoundTrip : public zeltest::RequestFixture<zeltest::HeroWorld> {
+ protected:
+  void start(int advanced) {
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    for (gs::TGameHeroInfo& h : dc->heroDataSource.getData().vecGameHerosInfo)
+      if (h.iID == 15) {
+        h.iLevel = 4;
+        h.iExperienceValue = 30;
+      }
+    dc->heroDataSource.notifyObservers(nullptr);
+    setPills(2, advanced);
+    HeroService::Player p;
+    p.heroes = dc->heroDataSource.getData().vecGameHerosInfo;
+    service.reset(new HeroService(p));
+    HeroService::Purse purse;
+    purse.items = dc->itemsDataSource.getData().vecItems;
+    service->setPurse(purse);
+    service->install(server);
+    connect();
+  }
+  static int pills(int id) {
+    ItemsParam* p = ItemsModel::sharedModel() ? ItemsModel::sharedModel()->getItem(id) : nullptr;
+    return p ? p->itemInfo.iCount : 0;
+  }
+  std::unique_ptr<HeroService> service;
+};
+
+// Teacher 15 gives 3 x 100 + 30 = 330 to heir 13 (level 1, 0 exp): level 4
+// and 30 with the advanced kind, 165 (level 2, 65) with the common one.
+TEST_F(TransferRoundTrip, AnAdvancedTransferChangesTheHeirAndSpendsThePill) {
+  start(1);
+  ASSERT_NE(ItemsModel::sharedModel(), nullptr);
+  TransitionScene page;
+  page.actionWithTeacherSelection({15});
+  page.actionWithStudentSelection({13});
+  page.comfirmTransitionCallback(nullptr, nullptr);
+  ASSERT_TRUE(pumpUntil([] { return HeroModel::getHeroParam(15) == nullptr; }));
+  gs::TGeneralTeachReq req = lastRequest<gs::TGeneralTeachReq>(TransitionScene::kMsgTeach);
+  EXPECT_EQ(req.iTeacherHeroID, 15);
+  EXPECT_EQ(req.iStudentHeroID, 13);
+  EXPECT_EQ(req.iTeachType, E_TEACH_TYPE_ADVANCED);
+  EXPECT_EQ(HeroModel::getHeroParam(13)->getLevel(), 4);
+  EXPECT_EQ(HeroModel::getHeroParam(13)->experience, 30);
+  EXPECT_EQ(pills(E_ITEM_ID_ADVANCED_TEACH_MARTIALARTS), 0);
+  EXPECT_EQ(page.getTeacherId(), -1);
+  EXPECT_EQ(page.getHeirId(), 13);
+  EXPECT_EQ(page.getTeacherHead(), nullptr);  // no animation sprite here: at once
+  EXPECT_EQ(text(page.getOwnedCount()), "拥有0");
+  EXPECT_TRUE(server.errors().empty());
+}
+
+TEST_F(TransferRoundTrip, ACommonTransferCostsNothingAndARefusalKeepsBothSlots) {
+  start(0);
+  TransitionScene page;
+  int left = 0;
+  page.tabSwitchItemAction(nullptr, &left);
+  page.actionWithTeacherSelection({15});
+  page.actionWithStudentSelection({13});
+  page.comfirmTransitionCallback(nullptr, nullptr);
+  ASSERT_TRUE(pumpUntil([] { return HeroModel::getHeroParam(15) == nullptr; }));
+  EXPECT_EQ(HeroModel::getHeroParam(13)->getLevel(), 2);
+  EXPECT_EQ(HeroModel::getHeroParam(13)->experience, 65);
+  EXPECT_EQ(pills(E_ITEM_ID_COMMON_TEACH_MARTIALARTS), 2);
+  // The server refuses an advanced transfer without a pill: the toast, and
+  // nothing changes.
+  int right = 2;
+  page.tabSwitchItemAction(nullptr, &right);
+  page.actionWithTeacherSelection({12});
+  page.comfirmTransitionCallback(nullptr, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return !toastText().empty(); }));
+  EXPECT_NE(HeroModel::getHeroParam(12), nullptr);
+  EXPECT_EQ(page.getTeacherId(), 12);
+  EXPECT_EQ(page.getHeirId(), 13);
+}
+
+// ---- heroes screen
+
+TEST(HeroOrder, StrongestFirstByQualityRankLevelExperienceThenGeneral) {
+  auto make = [](int gid, int general, int quality, int rank, int level, int exp) {
+    THeroParam h;
+    h.gHeroID = gid;
+    h.heroID = general;
+    h.category = quality;
+    h.rank = rank;
+    h.level = level;
+    h.experience = exp;
+    return h;
+  };
+  THeroParam list[] = {make(1, 10, 1, 0, 5, 0), make(2, 11, 2, 0, 1, 0), make(3, 12, 1, 1, 1, 0),
+                       make(4, 13, 1, 0, 5, 9), make(5, 14, 1, 0, 5, 9), make(6, 15, 1, 0, 6, 0)};
+  std::vector<THeroParam*> heroes;
+  for (THeroParam& h : list) heroes.push_back(&h);
+  sortHeroes(heroes, E_HERO_COMPARATOR_1);
+  std::vector<int> order;
+  for (THeroParam* h : heroes) order.push_back(h->gHeroID);
+  EXPECT_EQ(order, (std::vector<int>{2, 3, 6, 5, 4, 1}));
+}
+
+HerosScene* heroesScreen(RootScene* root) {
+  root->gotoHero();
+  return dynamic_cast<HerosScene*>(root->getMainUI());
+}
+
+TEST_F(Pages, TheHeroEntryOpensTheHeroesScreenSortedAndWired) {
+  HerosScene* page = heroesScreen(root);
+  ASSERT_NE(page, nullptr);
+  ASSERT_FALSE(page->getHeroRows().empty());
+  EXPECT_EQ(page->getHeroRows().size(), HeroModel::sharedModel()->getHeroParamList().size());
+  for (size_t i = 1; i < page->getHeroRows().size(); ++i)
+    EXPECT_FALSE(HeroComparator1(page->getHeroRows()[i]->getHero(), page->getHeroRows()[i - 1]->getHero()));
+  EXPECT_TRUE(page->getHeroList()->isVisible());
+  EXPECT_FALSE(page->getSoulList()->isVisible());
+  // A row's head carries its hero's id; the evolve button only where
+  // another hero of the same general is owned.
+  for (HeroListItem* row : page->getHeroRows()) {
+    EXPECT_EQ(row->getHead()->getIntValue(0), row->getGHeroID());
+    const bool pair = row->getGHeroID() == kDeployedRank0 || row->getGHeroID() == kSecond101;
+    EXPECT_EQ(row->getEvolveBtn() != nullptr, pair) << row->getGHeroID();
+  }
+  // The evolve button opens the evolution screen, the transfer button the transfer screen.
+  for (HeroListItem* row : page->getHeroRows())
+    if (row->getEvolveBtn()) {
+      page->heroEvoCallback(row->getEvolveBtn(), nullptr);
+      break;
+    }
+  EXPECT_NE(dynamic_cast<HeroEvolveScene*>(root->getMainUI()), nullptr);
+  root->returnMainUI();
+  EXPECT_EQ(root->getMainUI(), page);
+  page->transitionCallback(nullptr, nullptr);
+  EXPECT_NE(dynamic_cast<TransitionScene*>(root->getMainUI()), nullptr);
+}
+
+TEST_F(Pages, TabsSwitchTheListsAndTheCurrentTabDoesNothing) {
+  HerosScene* page = heroesScreen(root);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->getTab(), ETabHero_Hero);
+  page->changeTab(ETabHero_Hero);
+  EXPECT_EQ(page->getTab(), ETabHero_Hero);
+  page->changeTab(ETabHero_Soul);
+  EXPECT_EQ(page->getTab(), ETabHero_Soul);
+  EXPECT_FALSE(page->getHeroList()->isVisible());
+  EXPECT_TRUE(page->getSoulList()->isVisible());
+  ASSERT_FALSE(page->getSoulRows().empty());
+  for (size_t i = 1; i < page->getSoulRows().size(); ++i)
+    EXPECT_FALSE(HeroComparator1(page->getSoulRows()[i]->getSoul(), page->getSoulRows()[i - 1]->getSoul()));
+  page->changeTab(7);
+  EXPECT_EQ(page->getTab(), ETabHero_Soul);
+  page->changeTab(ETabHero_Tree);
+  ASSERT_NE(page->getHeroTree(), nullptr);
+  EXPECT_FALSE(page->getSoulList()->isVisible());
+  page->hideNotify();
+  EXPECT_EQ(page->getHeroTree(), nullptr);
+}
+
+TEST_F(Pages, AModelChangeRebuildsTheListInTheNextFrame) {
+  HerosScene* page = heroesScreen(root);
+  ASSERT_NE(page, nullptr);
+  const size_t before = page->getHeroRows().size();
+  removeHero(kSecond101);
+  EXPECT_TRUE(HeroModel::sharedModel()->isDataChanged());
+  page->handle(0.016f);  // the screen's frame
+  EXPECT_FALSE(HeroModel::sharedModel()->isDataChanged());
+  EXPECT_EQ(page->getHeroRows().size(), before - 1);
+}
+
+// The recruit animation belongs to another page: without its maker a
+// recruit shows none, and the wait ends all the same.
+TEST_F(Pages, ARecruitWithoutTheAnimationPageNeverStallsTheScreen) {
+  HerosScene* page = heroesScreen(root);
+  ASSERT_NE(page, nullptr);
+  HerosScene::RecruitAnimationMaker kept = HerosScene::recruitAnimationMaker();
+  HerosScene::setRecruitAnimationMaker(nullptr);
+  page->showRecruitAnimation(hero(kRank2));
+  EXPECT_NE(page->getRecruitCard(), nullptr);
+  EXPECT_EQ(root->getMainUI(), page);
+  static StudioWindow* made = nullptr;
+  HerosScene::setRecruitAnimationMaker([](Component*) -> StudioWindow* { return made = new StudioWindow(); });
+  page->showRecruitAnimation(hero(kRank2));
+  EXPECT_EQ(root->getMainUI(), made);
+  root->returnMainUI();
+  // A recruit notice for a hero the model cannot find ends the wait and
+  // shows nothing.
+  WaitingAnimation::notifyShow();
+  std::vector<gs::TGameHeroInfo> unknown{heroInfo(99999, 101, 1, 0, 0, false)};
+  ObserverParam notice;
+  notice.self = HeroModel::sharedModel();
+  notice.id = HERODATASOURCE_NOTIFY_SOUL_RECRUIT;
+  notice.addData = &unknown;
+  page->updateSelf(&notice);
+  EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+  EXPECT_EQ(root->getMainUI(), page);
+  HerosScene::setRecruitAnimationMaker(kept);
+  page->showRecruitAnimation(nullptr);
+}
+
+}  // namespace
