@@ -19,7 +19,7 @@ const bool registered[] = {
     screens::registerScreen("root-placeholder",
                             [](screens::Stage& s) {
                               RootScene* root = screens::showRootScene(s);
-                              root->gotoHero();
+                              root->gotoFriend();  // no friends page yet
                             }),
     screens::registerScreen(
         "root-broadcast",
