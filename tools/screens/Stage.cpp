@@ -106,6 +106,12 @@ Stage::Stage() : m(new Impl) {
   // engine's own frame loop sets: fixed here to the stage's.
   studiohost::setTimePerFrameForTest(kFrameMs);
 
+  // Another context (a GL test fixture's) may have been current since the
+  // last stage, and destroying it leaves none: textures made then get no id.
+  if (!gl->makeCurrent()) {
+    error_ = "cannot make the shared GL context current";
+    return;
+  }
   gl->bindTarget();
   setViewWidth(kScreenW);
   setViewHeight(kScreenH);
