@@ -327,6 +327,9 @@ void createTextureId(int n, unsigned int* ids, int width, int height) {
   if (n <= 0 || !ids) return;
   for (int i = 0; i < n; ++i) ids[i] = 0;
   glGenTextures(n, ids);
+  // No id (no current context): nothing was made, so nothing is counted,
+  // or the budget check would free every later texture.
+  if (ids[0] == 0) return;
   Registry& r = registry();
   std::lock_guard<std::mutex> g(r.lock);
   r.created += static_cast<uint64_t>(width) * height * 4;

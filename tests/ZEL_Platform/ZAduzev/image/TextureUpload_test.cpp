@@ -1,6 +1,7 @@
 // Upload of decoded images on real GL ES and the image-memory counters.
 #include <gtest/gtest.h>
 
+#include <EGL/egl.h>
 #include <GLES/gl.h>
 
 #include "ZEL_Platform/ZAduzev/image/G_Bmp.h"
@@ -35,6 +36,16 @@ TEST_F(TextureUpload, CountersFollowCreatedAndDeletedIds) {
   EXPECT_EQ(deleted1, getImageDeleteMemoryCount());
   EXPECT_TRUE(deleteTextureId(b));
   EXPECT_EQ(getImageCreateMemoryCount() - created0, getImageDeleteMemoryCount() - deleted0);
+}
+
+TEST(TextureIds, NoIdWithoutAContextCountsNoMemory) {
+  // No GL context is current outside a GL fixture.
+  if (eglGetCurrentContext() != EGL_NO_CONTEXT) GTEST_SKIP() << "a context is still current";
+  const uint64_t created0 = getImageCreateMemoryCount();
+  unsigned int id = 7;
+  createTextureId(1, &id, 256, 256);
+  EXPECT_EQ(0u, id);
+  EXPECT_EQ(created0, getImageCreateMemoryCount());
 }
 
 // A 2 x 2 bitmap uploaded unscaled and drawn over the whole view keeps its
