@@ -93,7 +93,8 @@ void RecuitAnimation::onRecuitAnimationEnd() {
   // A tap may have left already; the page must not take the next one back.
   if (m_left) return;
   m_left = true;
-  if (RootScene* root = RootScene::isInitialized() ? RootScene::shareRootScene() : nullptr) root->returnMainUI();
+  if (RootScene* root = RootScene::isInitialized() ? RootScene::shareRootScene() : nullptr)
+    root->returnMainUI();
 }
 
 void RecuitAnimation::onCloseCallBack() { m_closable = true; }
