@@ -16,6 +16,7 @@
 #include "client/Scene/Heros/HeroSelectScene.h"
 #include "client/Scene/Heros/HeroTreeScene.h"
 #include "client/Scene/Heros/RaiseScene.h"
+#include "client/Scene/Heros/RecuitAnimation.h"
 #include "client/Scene/Heros/TransitionScene.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/Icon/HeroCardIcon.h"
@@ -37,11 +38,6 @@ const char* const kNoEvolveHero = "抱歉，找不到英雄进化信息";
 constexpr int kIdSlot = 0;
 constexpr int kShowPriority = -1;
 
-HerosScene::RecruitAnimationMaker& maker() {
-  static HerosScene::RecruitAnimationMaker m = nullptr;
-  return m;
-}
-
 RootScene* root() { return RootScene::isInitialized() ? RootScene::shareRootScene() : nullptr; }
 
 void push(Component* page) {
@@ -59,9 +55,6 @@ orect rowBounds(CABase* list, CABase* row) {
 }  // namespace herosscreen
 
 using heroitem::kHerosPackage;
-
-void HerosScene::setRecruitAnimationMaker(RecruitAnimationMaker m) { herosscreen::maker() = m; }
-HerosScene::RecruitAnimationMaker HerosScene::recruitAnimationMaker() { return herosscreen::maker(); }
 
 HerosScene::HerosScene()
     : m_heros(ResManager::sharedInstance()->loadRes(kHerosPackage)),
@@ -418,9 +411,10 @@ void HerosScene::showRecruitAnimation(THeroParam* hero) {
   card.category = hero->category;
   card.evolutionLevel = hero->rank;
   m_recruitCard = new HeroCardIcon(this, m_cardWindow, card);
-  // Without the animation's page the recruit is shown by the list alone.
-  RecruitAnimationMaker make = herosscreen::maker();
-  if (StudioWindow* page = make ? make(m_recruitCard) : nullptr) herosscreen::push(page);
+  RecuitAnimation* animation = RecuitAnimation::create();
+  animation->setIconComponent(m_recruitCard);
+  animation->showRecuitAnimation();
+  herosscreen::push(animation);
 }
 
 }  // namespace zelframe

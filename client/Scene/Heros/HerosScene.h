@@ -31,13 +31,6 @@ class HerosScene : public SceneBase, public Observer {
   static constexpr int kHeroTab = 0, kSoulTab = 1, kTreeTab = 2, kTransferSprite = 3;
   static constexpr float kEntrySeconds = 1.0f;
 
-  // The recruit animation page over a card (the page shows it; the screen
-  // keeps owning it), made by whoever builds that page; without one a
-  // recruit shows no animation.
-  typedef StudioWindow* (*RecruitAnimationMaker)(Component* card);
-  static void setRecruitAnimationMaker(RecruitAnimationMaker maker);
-  static RecruitAnimationMaker recruitAnimationMaker();
-
   HerosScene();
   ~HerosScene() override;
   HerosScene(const HerosScene&) = delete;

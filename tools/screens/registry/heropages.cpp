@@ -1,7 +1,7 @@
 // The heroes screen and its pages over the demo login: the heroes screen
 // from the main screen (its hero and soul tabs), the evolution screen with a
-// hero of the same general picked, and the transfer screen with a teacher
-// and an heir chosen, in both kinds.
+// hero of the same general picked, the transfer screen with a teacher and an
+// heir chosen, in both kinds, and the recruit animation with its card shown.
 #include <vector>
 
 #include "client/Scene/Heros/HeroEvolveScene.h"
@@ -18,6 +18,8 @@ namespace {
 
 // Past the list entry animation.
 const int kSettledFrames = 45;
+// Past the recruit card's fade and swell, within its pause.
+const int kRecruitShownFrames = 30;
 // Heroes of the demo login (tools/demores/desc/replies/login.json): 1001 and
 // 1017 are of general 101; 1003 stands outside the formation.
 const int kEvolving = 1001, kMaterial = 1017, kTeacher = 1003, kHeir = 1005;
@@ -56,6 +58,13 @@ const bool registered[] = {
                               std::vector<int> picked{kMaterial};
                               page->okSelNotify(picked);
                             }),
+    screens::registerScreen(
+        "hero-recruit",
+        [](screens::Stage& s) {
+          if (HerosScene* page = showHeroesScreen(s))
+            page->showRecruitAnimation(HeroModel::getHeroParam(kEvolving));
+        },
+        kRecruitShownFrames),
     screens::registerScreen("hero-transfer", [](screens::Stage& s) { showTransfer(s); }),
     screens::registerScreen("hero-transfer-common",
                             [](screens::Stage& s) {

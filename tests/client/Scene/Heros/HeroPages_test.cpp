@@ -15,6 +15,9 @@
 #include "ZEL_Framework/framework/item/widget/Progress.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/studio/CCombiner.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "client/AppEntry/ResManager.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -27,6 +30,7 @@
 #include "client/Scene/Heros/HeroSelectScene.h"
 #include "client/Scene/Heros/HerosController.h"
 #include "client/Scene/Heros/HerosScene.h"
+#include "client/Scene/Heros/RecuitAnimation.h"
 #include "client/Scene/Heros/TransitionScene.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/Heros/model/ItemsModel.h"
@@ -510,23 +514,39 @@ TEST_F(Pages, AModelChangeRebuildsTheListInTheNextFrame) {
   EXPECT_EQ(page->getHeroRows().size(), before - 1);
 }
 
-// The recruit animation belongs to another page: without its maker a
-// recruit shows none, and the wait ends all the same.
-TEST_F(Pages, ARecruitWithoutTheAnimationPageNeverStallsTheScreen) {
+// A recruit plays its animation as the main UI over the heroes screen: the
+// card runs the effect, a tap leaves only after its "close", and the end of
+// the effect comes back to the heroes screen.
+TEST_F(Pages, ARecruitPlaysItsAnimationAndComesBackToTheHeroesScreen) {
   HerosScene* page = heroesScreen(root);
   ASSERT_NE(page, nullptr);
-  HerosScene::RecruitAnimationMaker kept = HerosScene::recruitAnimationMaker();
-  HerosScene::setRecruitAnimationMaker(nullptr);
-  page->showRecruitAnimation(hero(kRank2));
-  EXPECT_NE(page->getRecruitCard(), nullptr);
-  EXPECT_EQ(root->getMainUI(), page);
-  static StudioWindow* made = nullptr;
-  HerosScene::setRecruitAnimationMaker([](Component*) -> StudioWindow* { return made = new StudioWindow(); });
-  page->showRecruitAnimation(hero(kRank2));
-  EXPECT_EQ(root->getMainUI(), made);
-  root->returnMainUI();
+  for (bool tap : {false, true}) {
+    SCOPED_TRACE(tap ? "left by a tap" : "run to its end");
+    page->showRecruitAnimation(hero(kRank2));
+    ASSERT_NE(page->getRecruitCard(), nullptr);
+    auto* animation = dynamic_cast<RecuitAnimation*>(root->getMainUI());
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->running());
+    EXPECT_TRUE(animation->touchEventUp(-5, -5));  // before "close": it stays
+    EXPECT_EQ(root->getMainUI(), animation);
+    stage.frames(2);
+    ASSERT_EQ(root->getMainUI(), animation);
+    EXPECT_GT(animation->holder()->getComponentsCount(), 0);  // the card's copy is placed
+    for (int i = 0; i < 300 && !animation->closable(); ++i) stage.frames(1);
+    ASSERT_TRUE(animation->closable());
+    EXPECT_EQ(root->getMainUI(), animation);
+    if (tap) {
+      EXPECT_TRUE(animation->touchEventUp(-5, -5));
+    } else {
+      EXPECT_TRUE(animation->running());
+      for (int i = 0; i < 300 && root->getMainUI() == animation; ++i) stage.frames(1);
+    }
+    EXPECT_EQ(root->getMainUI(), page);
+    stage.frames(2);
+    EXPECT_EQ(root->getMainUI(), page);
+  }
   // A recruit notice for a hero the model cannot find ends the wait and
-  // shows nothing.
+  // shows nothing; so does a recruit of no hero.
   WaitingAnimation::notifyShow();
   std::vector<gs::TGameHeroInfo> unknown{heroInfo(99999, 101, 1, 0, 0, false)};
   ObserverParam notice;
@@ -536,8 +556,42 @@ TEST_F(Pages, ARecruitWithoutTheAnimationPageNeverStallsTheScreen) {
   page->updateSelf(&notice);
   EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
   EXPECT_EQ(root->getMainUI(), page);
-  HerosScene::setRecruitAnimationMaker(kept);
   page->showRecruitAnimation(nullptr);
+  EXPECT_EQ(root->getMainUI(), page);
+}
+
+// Without the recruit effect (no combiner, or one that builds no action)
+// nothing would end the animation: it goes back in its first frame.
+TEST_F(Pages, ARecruitWithoutItsEffectGoesBackAtOnce) {
+  HerosScene* page = heroesScreen(root);
+  ASSERT_NE(page, nullptr);
+  CProject* actions = ResManager::sharedInstance()->loadRes("Actions.pakx");
+  ASSERT_NE(actions, nullptr);
+  std::vector<CABase*>& combiners = *actions->GetObjectList(ATYPE_COMBINER);
+  const size_t effect = RecuitAnimation::kCombiner, gap = effect + 1;
+  ASSERT_GT(combiners.size(), gap);
+  auto* treeless = dynamic_cast<CCombiner*>(combiners[gap]);
+  ASSERT_NE(treeless, nullptr);
+  ASSERT_EQ(treeless->getBaseZCActionTree(), nullptr);
+  CABase* kept = combiners[effect];
+  struct Restore {
+    CABase*& slot;
+    CABase* kept;
+    ~Restore() {
+      slot = kept;
+      ResManager::sharedInstance()->releaseRes("Actions.pakx");
+    }
+  } restore{combiners[effect], kept};
+  for (CABase* stand : {static_cast<CABase*>(nullptr), static_cast<CABase*>(treeless)}) {
+    SCOPED_TRACE(stand ? "a combiner without a tree" : "no combiner");
+    combiners[effect] = stand;
+    page->showRecruitAnimation(hero(kRank2));
+    auto* animation = dynamic_cast<RecuitAnimation*>(root->getMainUI());
+    ASSERT_NE(animation, nullptr);
+    EXPECT_FALSE(animation->running());
+    stage.frames(2);
+    EXPECT_EQ(root->getMainUI(), page);
+  }
 }
 
 }  // namespace
