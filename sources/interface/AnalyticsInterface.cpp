@@ -315,6 +315,9 @@ bool AnalyticsInterface::setEnableCrashStatics(bool on) {
     return false;
   }
   calls.setSummaryEnabled(on);
+  return true;
+}
+
 // The event module's calls.
 
 namespace {
