@@ -255,8 +255,12 @@ bool Analytics::initLocalService() {
     AnalyticsStrategyQueryHandler::sharedInstance()->startStrategyQuery();
   } else {
     fnd::dispatch_after(fnd::dispatch_time(fnd::DISPATCH_TIME_NOW, int64_t(serverSyncDelay) * 1000000000LL),
-                        fnd::dispatch_get_global_queue(0, 0),
-                        [] { AnalyticsStrategyQueryHandler::sharedInstance()->startStrategyQuery(); });
+                        fnd::dispatch_get_global_queue(0, 0), [this] {
+                          // Only for the core that asked: a core reset meanwhile (tests) is
+                          // kept, never freed, and its query is not the new one's.
+                          if (Analytics::getDefualtAnalytics() != this) return;
+                          AnalyticsStrategyQueryHandler::sharedInstance()->startStrategyQuery();
+                        });
   }
   AnalyticsStrategyQueryHandler::sharedInstance()->startRefreshStrategyTask();
   registObserver();

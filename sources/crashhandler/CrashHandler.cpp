@@ -289,7 +289,9 @@ bool CrashHandler::persistCrashToDB(const std::shared_ptr<NSExpUpload>& record) 
               fnd::bytesOf(fmt("%lli;%lli", (long long)stored->time(), (long long)record->time()))));
         }
       }
-      stored->setCount(stored->count() + 1);
+      // A record never uploaded counts its repeats below 0, so that a
+      // repeat never reads as the count 1 of an uploaded record.
+      stored->setCount(stored->count() <= 0 ? stored->count() - 1 : stored->count() + 1);
       stored->cashTime = record->cashTime;
       stored->setTime(record->time());
       vnyLog("INFO: merge save one crash");
@@ -346,11 +348,10 @@ ExpUploads CrashHandler::query(const fnd::Dictionary& condition, const char* err
 }
 
 ExpUploads CrashHandler::getCrashWithZeroCount(int limit) {
-  return query({{"type", typeCrash()},
-                {"count", fnd::Value(0)},
-                {"limit", fnd::Value(limit)},
-                {"order by", newestFirst()}},
-               kQueryErrorLine);
+  // Never uploaded: 0, or below 0 with repeats.
+  return query(
+      {{"type", typeCrash()}, {"count", upTo(0)}, {"limit", fnd::Value(limit)}, {"order by", newestFirst()}},
+      kQueryErrorLine);
 }
 
 ExpUploads CrashHandler::getCrashBeforeTodayWithMoreThanOneCount(int limit) {
@@ -433,7 +434,7 @@ bool CrashHandler::expExist() {
   fnd::NSError e;
   if (isMerge()) {
     cleanInvalidExp();
-    int fresh = store()->getObjectcountsByCondition({{"type", typeCrash()}, {"count", fnd::Value(0)}}, &e);
+    int fresh = store()->getObjectcountsByCondition({{"type", typeCrash()}, {"count", upTo(0)}}, &e);
     if (!crashStoreFailed(e) && fresh > 0) return true;
     int repeated = 0;
     if (!crashStoreFailed(e))
@@ -466,7 +467,7 @@ bool CrashHandler::doUploadPostProcess(const ExpUploads& records) {
     if (r->time() < today) {
       ok = cleanCrashReport(r->id()) && ok;
       vnyLog("INFO: cleaned exp with id %d and count %d", r->id(), r->count());
-    } else if (r->count() == 0) {
+    } else if (r->count() <= 0) {
       r->setCount(1);
       ok = updateCrash(r) && ok;
       vnyLog("INFO: update exp with id %d and count to %d", r->id(), r->count());

@@ -11,12 +11,13 @@ AnaLocalDataRecordInterfaceWithEventMerge* AnaLocalDataRecordInterfaceWithEventM
   return store;
 }
 
-void AnaLocalDataRecordInterfaceWithEventMerge::saveObject(const PersistObjectPtr& object) {
+bool AnaLocalDataRecordInterfaceWithEventMerge::saveObject(const PersistObjectPtr& object) {
   auto fresh = std::dynamic_pointer_cast<NSEventRecord>(object);
   if (!fresh) {
     vnyLog("ERROR: obj is not a eventrecord ,will not save using AnaLocalDataRecordInterfaceWithEventMerge");
-    return;
+    return false;
   }
+  bool saved = false;
   // Found and merged under the lock a batch is taken out under: a record
   // being written is no longer in the queue.
   performLocked([&] {
@@ -29,11 +30,13 @@ void AnaLocalDataRecordInterfaceWithEventMerge::saveObject(const PersistObjectPt
     EventRecordHandler* handler = EventRecordHandler::getDefaultHandler();
     if (auto target = std::dynamic_pointer_cast<NSEventRecord>(queued)) {
       handler->mergeEvent(target.get(), fresh.get());
+      saved = true;
       return;
     }
     handler->initMergeEvent(fresh.get());
-    AnaLocalDataRecordInterface::saveObject(fresh);
+    saved = AnaLocalDataRecordInterface::saveObject(fresh);
   });
+  return saved;
 }
 
 }  // namespace vny

@@ -10,7 +10,7 @@ namespace vny {
 class AnaLocalDataRecordInterfaceWithEventMerge : public AnaLocalDataRecordInterface {
  public:
   static AnaLocalDataRecordInterfaceWithEventMerge* sharedInstance();
-  void saveObject(const PersistObjectPtr& object) override;
+  bool saveObject(const PersistObjectPtr& object) override;
 
  private:
   AnaLocalDataRecordInterfaceWithEventMerge() = default;

@@ -84,16 +84,20 @@ bool EventRecordHandler::record(Store store, const std::string& name, bool ok, l
   bool stored = store == Store::Local || store == Store::LocalTemp;
   r->setPriority(stored ? kEventPriorityStored : kEventPriorityRealTime);
   r->eventType = merging ? kEventTypeMerge : kEventTypePlain;
+  bool saved = true;
   switch (store) {
     case Store::Local:
-    case Store::LocalTemp: AnaLocalDataRecordInterface::sharedInstance()->saveObject(r); break;
+    case Store::LocalTemp: saved = AnaLocalDataRecordInterface::sharedInstance()->saveObject(r); break;
     case Store::RealTime: AnaRealTimeEventHandler::sharedInstance()->saveObject(r); break;
     case Store::RealTimeNow: AnaRealTimeEventHandler::sharedInstance()->saveObjectAndPerformUpload(r); break;
     case Store::Merge:
-    case Store::MergeTemp: AnaLocalDataRecordInterfaceWithEventMerge::sharedInstance()->saveObject(r); break;
+    case Store::MergeTemp:
+      saved = AnaLocalDataRecordInterfaceWithEventMerge::sharedInstance()->saveObject(r);
+      break;
     case Store::MergeRealTime: AnaRealTimeMergeEventHandler::sharedInstance()->saveObject(r); break;
   }
-  return true;
+  if (!saved) vnyLog("ERROR: record writer full, event %s not recorded", name.c_str());
+  return saved;
 }
 
 bool EventRecordHandler::recordUserEvent(const std::string& n, bool ok, long e, long s,

@@ -92,6 +92,10 @@ void AnalyticsStrategyQueryHandler::startRefreshStrategyTask() {
 
 void AnalyticsStrategyQueryHandler::cleanStrategyQuery() {
   std::lock_guard<std::mutex> guard(m_timerLock);
+  if (m_retryTimer) {
+    m_retryTimer->invalidate();
+    m_retryTimer.reset();
+  }
   if (!m_refreshTimer) return;
   if (m_refreshTimer->isValid()) m_refreshTimer->invalidate();
   m_refreshTimer.reset();
@@ -186,8 +190,16 @@ void AnalyticsStrategyQueryHandler::failQuery() {
   }
   if (!core->hasLocalDB && !core->hasSyncServer) {
     auto retry =
-        fnd::NSTimer::timerWithTimeInterval(double(kFailedQueryRetrySeconds), false,
-                                            [](fnd::NSTimer*) { sharedInstance()->startStrategyQuery(); });
+        fnd::NSTimer::timerWithTimeInterval(double(kFailedQueryRetrySeconds), false, [core](fnd::NSTimer*) {
+          // Not for a core reset meanwhile (tests; it is kept).
+          if (Analytics::getDefualtAnalytics() != core) return;
+          sharedInstance()->startStrategyQuery();
+        });
+    {
+      std::lock_guard<std::mutex> guard(m_timerLock);
+      if (m_retryTimer) m_retryTimer->invalidate();
+      m_retryTimer = retry;
+    }
     fnd::NSRunLoop::mainRunLoop()->addTimer(retry);
   }
 }

@@ -52,6 +52,8 @@ class AnalyticsStrategyQueryHandler : public AnalyticsNetwokHandler {
 
   mutable std::mutex m_timerLock;
   std::shared_ptr<fnd::NSTimer> m_refreshTimer;
+  // The retry after a failed query, ended with the refresh by a clean.
+  std::shared_ptr<fnd::NSTimer> m_retryTimer;
 };
 
 class AnaMixStrategyQueryHandler : public AnalyticsNetwokHandler {

@@ -73,26 +73,30 @@ bool AnaDataPersistQueue::isFUll() const {
   return int(m_headList.size()) >= m_maxSize;
 }
 
-void AnaDataPersistQueue::addObject(const PersistObjectPtr& object) {
-  if (!object) return;
+bool AnaDataPersistQueue::addObject(const PersistObjectPtr& object) {
+  if (!object) return false;
   std::lock_guard<std::recursive_mutex> g(m_lock);
   int max = m_maxSize;
-  if (int(m_headList.size()) >= max && m_currSize >= max) return;
+  if (int(m_headList.size()) >= max && m_currSize >= max) return false;
   int p = object->priority();
   if (isTailPriority(p)) {
-    if (m_currSize < max) {
-      m_tailList.push_back(object);
-      ++m_currSize;
-    }
-  } else if (isHeadPriority(p)) {
-    if (m_currSize < max) {
-      m_headList.push_back(object);
-      ++m_currSize;
-    } else if (int(m_headList.size()) < max && !m_tailList.empty()) {
-      m_tailList.pop_back();
-      m_headList.push_back(object);
-    }
+    if (m_currSize >= max) return false;
+    m_tailList.push_back(object);
+    ++m_currSize;
+    return true;
   }
+  if (!isHeadPriority(p)) return false;
+  if (m_currSize < max) {
+    m_headList.push_back(object);
+    ++m_currSize;
+    return true;
+  }
+  if (int(m_headList.size()) < max && !m_tailList.empty()) {
+    m_tailList.pop_back();
+    m_headList.push_back(object);
+    return true;
+  }
+  return false;
 }
 
 PersistObjects AnaDataPersistQueue::fetchAllObjectsAndClean() {
@@ -155,12 +159,13 @@ void AnaLocalDataRecordInterface::resetForTesting() {
   old->serial.waitUntilAllOperationsAreFinished();
 }
 
-void AnaLocalDataRecordInterface::saveObject(const PersistObjectPtr& object) {
+bool AnaLocalDataRecordInterface::saveObject(const PersistObjectPtr& object) {
   std::shared_ptr<WriterState> s = state();
   bool persistNow = false;
+  bool admitted = false;
   {
     std::lock_guard<std::recursive_mutex> g(s->lock);
-    if (s->disabled) return;
+    if (s->disabled) return false;
     if (!s->recordTimerInited) {
       s->recordTimerInited = true;
       if (fnd::NSThread::isMainThread()) {
@@ -169,10 +174,11 @@ void AnaLocalDataRecordInterface::saveObject(const PersistObjectPtr& object) {
         fnd::performOnMainThread([this] { initTimer(); }, false);
       }
     }
-    s->queue.addObject(object);
+    admitted = s->queue.addObject(object);
     persistNow = s->queue.getCurrSize() == s->queue.getMaxSize() && !s->persistOperationExecuting;
   }
   if (persistNow) notifyToPersist();
+  return admitted;
 }
 
 void AnaLocalDataRecordInterface::saveObjects(const PersistObjects& objects) {
@@ -284,8 +290,15 @@ void AnaLocalDataRecordInterface::doPersist() {
     AnalyticsOperationCenter::sharedInstance()->addOperation(
         fnd::NSBlockOperation::blockOperationWithBlock([listener] { listener->onPersist(); }));
   }
-  std::lock_guard<std::recursive_mutex> g(s->lock);
-  s->persistOperationExecuting = false;
+  bool again;
+  {
+    std::lock_guard<std::recursive_mutex> g(s->lock);
+    s->persistOperationExecuting = false;
+    // A batch that filled while this one was written goes now, not at
+    // its timer.
+    again = !s->disabled && s->queue.getCurrSize() >= s->queue.getMaxSize();
+  }
+  if (again) notifyToPersist();
 }
 
 void AnaLocalDataRecordInterface::flushObjectsToDB() {

@@ -36,7 +36,8 @@ class AnaDataPersistQueue {
   int getMaxSize() const { return m_maxSize; }
   int getCurrSize() const { return m_currSize; }
   bool isFUll() const;
-  void addObject(const PersistObjectPtr& object);
+  // Whether the record was admitted; a dropped one answers false.
+  bool addObject(const PersistObjectPtr& object);
   PersistObjects fetchAllObjectsAndClean();
   PersistObjects getAllObjects() const;
   // The first record (head, then tail) whose `text` answers `value`;
@@ -67,7 +68,9 @@ class AnaLocalDataRecordInterface {
   static AnaLocalDataRecordInterface* sharedInstance();
   virtual ~AnaLocalDataRecordInterface() = default;
 
-  virtual void saveObject(const PersistObjectPtr& object);
+  // Whether the record was queued: false when disabled or not admitted,
+  // so a caller never reports a dropped record as recorded.
+  virtual bool saveObject(const PersistObjectPtr& object);
   void saveObjects(const PersistObjects& objects);
   bool isFull() const;
   void flushObjectsToDB();

@@ -208,6 +208,8 @@ void NSExceptionUploadPackage::createHIXModel(exceptionupload::ExceptionUploadPa
     if (!r) continue;
     exceptionupload::ExceptionUpload s;
     r->createHIXModel(&s);
+    // Sent as the repeat count, whether or not it was uploaded before.
+    if (s.count < 0) s.count = -s.count;
     model->list.push_back(s);
   }
 }

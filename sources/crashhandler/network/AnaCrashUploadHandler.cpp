@@ -49,7 +49,7 @@ void AnaCrashUploadHandler::finishWithResponse(const std::shared_ptr<NSResponseP
       recordCount = int(sent->size());
       for (const auto& r : *sent) {
         int c = r->count();
-        crashCount += c >= 2 ? c - 1 : c == 0 ? 1 : c;
+        crashCount += c >= 2 ? c - 1 : c <= 0 ? 1 - c : c;
       }
     }
     vnyLog("INFO: @@@@@@@@@@@@@finish crash uploading. with %d records and %d crashes", recordCount,

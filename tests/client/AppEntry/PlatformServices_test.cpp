@@ -40,8 +40,9 @@
 namespace zelframe {
 namespace {
 
-const char* const kSettings[] = {"zel.data_dir",       "zel.rom_root",   "zel.flash_root",
-                                 "zel.pasteboard_dir", "qiv.report_url", "vny.report_url"};
+const char* const kSettings[] = {"zel.data_dir",          "zel.rom_root",   "zel.flash_root",
+                                 "zel.pasteboard_dir",    "qiv.report_url", "vny.report_url",
+                                 "vny.request_deadline_s"};
 
 class PlatformAnalytics : public ::testing::Test {
  protected:
@@ -51,6 +52,9 @@ class PlatformAnalytics : public ::testing::Test {
     Settings::set("zel.rom_root", home + "/Documents");
     Settings::set("zel.flash_root", home + "/Caches");
     Settings::set("zel.pasteboard_dir", zeltest::testFile("pasteboards"));
+    // A failed request would otherwise retry for ten minutes, reaching a
+    // later test's peer (which may take this peer's port) on its own.
+    Settings::set("vny.request_deadline_s", "1");
     reload();
     fnd::NetworkReachability::setFlagsForTesting(fnd::kReachabilityReachable);
     ASSERT_TRUE(peer.start());

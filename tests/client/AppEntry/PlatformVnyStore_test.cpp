@@ -29,6 +29,9 @@
 #include "sources/analytics/strategy/strategy.h"
 #include "sources/common/AnaModel.h"
 #include "sources/common/AnalyticsOperationCenter.h"
+#include "sources/eventrecord/AnaRealTimeEventHandler.h"
+#include "sources/eventrecord/AnalyticsEventModule.h"
+#include "sources/eventrecord/network/AnaRealTimeEventUploader.h"
 #include "sources/interface/AnalyticsInterface.h"
 #include "support/fs/TestDir.h"
 #include "support/sdkpeer/QivPeer.h"
@@ -103,6 +106,10 @@ class PlatformVnyStore : public ::testing::Test {
     vny::Analytics::resetForTesting();
     vny::AnaMixDataUploader::resetForTesting();
     vny::AnaStrategyProcessFactory::sharedInstance()->resetForTesting();
+    // The event module another test enabled would query on its own.
+    vny::AnalyticsEventModule::resetForTesting();
+    vny::AnaRealTimeEventHandler::resetForTesting();
+    vny::AnaRealTimeEventUploader::resetForTesting();
     vny::AnaLocalDataRecordInterface::resetForTesting();
     vny::AnaSqlitePersistHandler::resetForTesting();
     vny::AnaModel::resetForTesting();

@@ -9,6 +9,7 @@
 #include "sources/crashhandler/CrashFixture.h"
 #include "sources/crashhandler/CrashReporter.h"
 #include "sources/crashhandler/capture/CrashReportData.h"
+#include "sources/crashhandler/model/exceptionupload.h"
 #include "sources/crashhandler/model/AnaSummaryInfo.h"
 #include "support/clock/FakeClock.h"
 #include "support/clock/UtcZone.h"
@@ -36,13 +37,13 @@ TEST_F(CrashHandlerTest, EqualCrashesMergeIntoOneCountedRecordWithItsTimes) {
   ASSERT_EQ(1u, storedCrashes());
   auto stored = records()->getAllCrashes(5);
   ASSERT_EQ(1u, stored.size());
-  EXPECT_EQ(1, stored[0]->count());
+  EXPECT_EQ(-1, stored[0]->count()) << "one repeat, never uploaded";
   EXPECT_EQ(std::to_string(kNoon - 3000) + ";" + std::to_string(kNoon - 2000), timesLog(*stored[0]));
 
   ASSERT_TRUE(records()->saveCrashData(crash("SIGSEGV", "744", kNoon - 1000)));
   stored = records()->getAllCrashes(5);
   ASSERT_EQ(1u, stored.size());
-  EXPECT_EQ(2, stored[0]->count());
+  EXPECT_EQ(-2, stored[0]->count());
   EXPECT_EQ(kNoon - 1000, stored[0]->time()) << "the record moves to the repeat";
   EXPECT_EQ(kNoon - 1000, stored[0]->cashTime);
   EXPECT_EQ(
@@ -52,6 +53,48 @@ TEST_F(CrashHandlerTest, EqualCrashesMergeIntoOneCountedRecordWithItsTimes) {
 
   ASSERT_TRUE(records()->saveCrashData(crash("SIGSEGV", "745", kNoon)));
   EXPECT_EQ(2u, storedCrashes()) << "other offsets are another crash";
+}
+
+TEST_F(CrashHandlerTest, ACrashRepeatedBeforeItsFirstUploadIsStillUploadedWithItsRepeats) {
+  struct Case {
+    const char* name;
+    bool uploadedFirst;  // an upload between the crash and its repeat
+    int count;           // the record's count after the repeat
+    size_t dueToday;     // records selected today
+    size_t dueTomorrow;  // records selected the next day
+    int64_t sentCount;   // the count the upload carries
+  } cases[] = {
+      {"repeated before its upload", false, -1, 1, 1, 1},
+      {"repeated after its upload", true, 2, 0, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store()->deleteObjectsByType(vny::kPersistExpUpload, nullptr);
+    clock_.set(uint64_t(kNoon));
+    ASSERT_TRUE(records()->saveCrashData(crash("SIGSEGV", "744", kNoon - 3000)));
+    if (c.uploadedFirst) {
+      ASSERT_TRUE(records()->doUploadPostProcess(records()->getCrashedNeedUpload(5)));
+    }
+    ASSERT_TRUE(records()->saveCrashData(crash("SIGSEGV", "744", kNoon - 2000)));
+    auto stored = records()->getAllCrashes(5);
+    ASSERT_EQ(1u, stored.size());
+    EXPECT_EQ(c.count, stored[0]->count());
+    EXPECT_EQ(c.dueToday, records()->getCrashedNeedUpload(5).size());
+    EXPECT_EQ(c.dueToday > 0, records()->expExist());
+
+    clock_.set(uint64_t(kNoon + 24 * 3600 * 1000LL));
+    EXPECT_TRUE(records()->expExist()) << "not deleted as uploaded the next day";
+    auto due = records()->getCrashedNeedUpload(5);
+    ASSERT_EQ(c.dueTomorrow, due.size());
+    vny::NSExceptionUploadPackage package;
+    package.list = due;
+    exceptionupload::ExceptionUploadPackage sent;
+    package.createHIXModel(&sent);
+    ASSERT_EQ(1u, sent.list.size());
+    EXPECT_EQ(c.sentCount, sent.list[0].count);
+    ASSERT_TRUE(records()->doUploadPostProcess(due));
+    EXPECT_EQ(0u, storedCrashes()) << "an older record goes once uploaded";
+  }
 }
 
 TEST_F(CrashHandlerTest, OutsideMergeModeEveryCrashIsStored) {

@@ -46,18 +46,20 @@ TEST(AnaDataPersistQueueTest, AFullQueueGivesWayToHighPrioritiesOnly) {
     const char* name;
     int priority;
     const char* after;  // head records, then tail records
+    bool admitted;
   } steps[] = {
-      {"h1", 1, "h1"},       {"t1", 2, "h1 t1"},    {"t2", 3, "h1 t1 t2"},  // the queue holds 3: full
-      {"t3", 2, "h1 t1 t2"},                                                // a low one is dropped
-      {"h2", 0, "h1 h2 t1"},                         // the newest tail record gives way
-      {"h3", 1, "h1 h2 h3"}, {"h4", 1, "h1 h2 h3"},  // no tail left: dropped
-      {"x", 4, "h1 h2 h3"},  {"y", -1, "h1 h2 h3"},
+      {"h1", 1, "h1", true},        {"t1", 2, "h1 t1", true},
+      {"t2", 3, "h1 t1 t2", true},                                 // the queue holds 3: full
+      {"t3", 2, "h1 t1 t2", false},                                // a low one is dropped
+      {"h2", 0, "h1 h2 t1", true},                                 // the newest tail record gives way
+      {"h3", 1, "h1 h2 h3", true},  {"h4", 1, "h1 h2 h3", false},  // no tail left: dropped
+      {"x", 4, "h1 h2 h3", false},  {"y", -1, "h1 h2 h3", false},
   };
   AnaDataPersistQueue q;
   q.setMaxSize(3);
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
-    q.addObject(rec(s.name, s.priority));
+    EXPECT_EQ(s.admitted, q.addObject(rec(s.name, s.priority)));
     EXPECT_EQ(s.after, names(q.getAllObjects()));
   }
   EXPECT_TRUE(q.isFUll());
@@ -130,6 +132,30 @@ TEST_F(WriterTest, ABatchMeetingAFullStoreIsDroppedAndCounted) {
   EXPECT_EQ(0, listener_.told) << "the listener hears of stored batches only";
 }
 
+TEST_F(WriterTest, ARecordTheFullQueueDropsIsNotReportedAsSaved) {
+  // The lock held keeps the queued batch from being taken out meanwhile.
+  writer()->performLocked([] {
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(writer()->saveObject(rec("t" + std::to_string(i), 2)));
+    EXPECT_FALSE(writer()->isFull()) << "the head list alone decides";
+    EXPECT_FALSE(writer()->saveObject(rec("late", 2))) << "dropped, so not saved";
+  });
+  ASSERT_TRUE(until([] { return stored() == 20; }));
+}
+
+TEST_F(WriterTest, ABatchFilledWhileOneIsWrittenGoesWithoutItsTimer) {
+  zeltest::FakeClock clock;  // the timer never fires
+  std::atomic<bool> refilled{false};
+  // Asked for the bound after the first batch is taken out, so the next
+  // one fills while the first is being written.
+  AnaLocalDataRecordInterface::setDbMaxSizeSource([&refilled] {
+    if (!refilled.exchange(true))
+      for (int i = 0; i < 20; ++i) writer()->saveObject(rec("b" + std::to_string(i), 2));
+    return AnaLocalDataRecordInterface::kDefaultDbMaxSize;
+  });
+  for (int i = 0; i < 20; ++i) writer()->saveObject(rec("a" + std::to_string(i), 2));
+  EXPECT_TRUE(until([] { return stored() == 40; }));
+}
+
 TEST_F(WriterTest, TheBackgroundFlushWritesWhateverWaits) {
   writer()->saveObject(rec("a", 1));
   writer()->saveObject(rec("b", 3));
@@ -137,7 +163,7 @@ TEST_F(WriterTest, TheBackgroundFlushWritesWhateverWaits) {
   writer()->flushObjectsToDB();
   EXPECT_EQ(2, stored());
   writer()->setDisabled();
-  writer()->saveObject(rec("c", 1));
+  EXPECT_FALSE(writer()->saveObject(rec("c", 1)));
   writer()->flushObjectsToDB();
   EXPECT_EQ(2, stored()) << "a disabled writer takes nothing";
 }
