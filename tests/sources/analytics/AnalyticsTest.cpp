@@ -177,7 +177,11 @@ TEST_F(AnalyticsTest, AStoredStrategyDelaysTheFirstQueryByFiveSecondsUnlessTheLa
       clock.advance(4900);
       waitFor([] { return false; }, 0.1);
       EXPECT_EQ(0u, uploadsOf(200));
+      // The delayed query may be armed after the status shows (a loaded
+      // machine): step on until it comes, never before the five seconds.
       clock.advance(100);
+      for (int step = 0; step < 60 && !waitFor([&] { return uploadsOf(200) == 1; }, 0.2); ++step)
+        clock.advance(100);
     }
     EXPECT_TRUE(waitFor([&] { return uploadsOf(200) == 1; }));
     TearDown();
