@@ -9,6 +9,8 @@
 #include <functional>
 #include <thread>
 
+#include "tests/client/AppEntry/PlatformWorld.h"
+
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BVPlatform/BVServices.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
@@ -40,66 +42,8 @@
 namespace zelframe {
 namespace {
 
-const char* const kSettings[] = {"zel.data_dir",          "zel.rom_root",   "zel.flash_root",
-                                 "zel.pasteboard_dir",    "qiv.report_url", "vny.report_url",
-                                 "vny.request_deadline_s"};
-
-class PlatformAnalytics : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string home = zeltest::testFile("home");
-    Settings::set("zel.data_dir", home);
-    Settings::set("zel.rom_root", home + "/Documents");
-    Settings::set("zel.flash_root", home + "/Caches");
-    Settings::set("zel.pasteboard_dir", zeltest::testFile("pasteboards"));
-    // A failed request would otherwise retry for ten minutes, reaching a
-    // later test's peer (which may take this peer's port) on its own.
-    Settings::set("vny.request_deadline_s", "1");
-    reload();
-    fnd::NetworkReachability::setFlagsForTesting(fnd::kReachabilityReachable);
-    ASSERT_TRUE(peer.start());
-    Settings::set("qiv.report_url", peer.url(zeltest::kQivReportPath));
-    Settings::set("vny.report_url", peer.url(zeltest::kVnyReportPath));
-    resetVny();
-    qiv::QIV::resetForTesting();
-    belvo::BVPlatform::resetForTesting();
-  }
-  void TearDown() override {
-    belvo::BVPlatform::resetForTesting();
-    qiv::QIV::resetForTesting();
-    qiv::QIV::setRandomSource(nullptr);
-    lumo::setQivServices(nullptr);
-    belvo::setVnyReporting(nullptr);
-    resetVny();
-    fnd::NetworkReachability::setFlagsForTesting(std::nullopt);
-    peer.stop();
-    for (const char* k : kSettings) Settings::unset(k);
-    reload();
-  }
-  static void resetVny() {
-    vny::AnalyticsStrategyQueryHandler::sharedInstance()->cleanStrategyQuery();
-    vny::AnalyticsOperationCenter::sharedInstance()->reqQueue().waitUntilAllOperationsAreFinished();
-    vny::Analytics::resetForTesting();
-    vny::AnaMixDataUploader::resetForTesting();
-    vny::AnaStrategyProcessFactory::sharedInstance()->resetForTesting();
-    vny::AnaSqlitePersistHandler::resetForTesting();
-    vny::AnalyticsEventModule::resetForTesting();
-    vny::AnaRealTimeEventHandler::resetForTesting();
-    vny::AnaRealTimeEventUploader::resetForTesting();
-    vny::AnaLocalDataRecordInterface::resetForTesting();
-  }
-  static void reload() {
-    reloadStorageRoots();
-    fnd::NSBundle::mainBundle()->reload();
-    fnd::NSUserDefaults::standardUserDefaults()->reload();
-  }
-
-  zeltest::SdkPeer peer;
-  zeltest::QivPeerScript script;
-  zeltest::QivPeer reports{peer, script};
-  zeltest::VnyPeerScript vnyScript;
-  zeltest::VnyPeer vnyServer{peer, vnyScript};
-};
+// The platform layer's reporting clients, each test a run of its own.
+class PlatformAnalytics : public platformtest::PlatformWorld {};
 
 TEST_F(PlatformAnalytics, ThePlatformSdksReportsReachTheEndpoint) {
   installPlatformServices(nullptr);

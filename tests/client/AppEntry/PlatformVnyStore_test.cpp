@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "tests/client/AppEntry/PlatformWorld.h"
+
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BVPlatform/BVServices.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
@@ -42,9 +44,6 @@ namespace {
 
 using Reply = zeltest::VnyPeerScript::Reply;
 
-const char* const kSettings[] = {"zel.data_dir",          "zel.rom_root",   "zel.flash_root",
-                                 "zel.pasteboard_dir",    "qiv.report_url", "vny.report_url",
-                                 "vny.request_deadline_s"};
 // The stored strategy's mark: a mode the client's default is not.
 const int kServerMode = 1;
 
@@ -65,21 +64,11 @@ std::string commonStrategy(int mode) {
   return std::string(os.getBuffer(), os.getBuffer() + os.getLength());
 }
 
-class PlatformVnyStore : public ::testing::Test {
+class PlatformVnyStore : public platformtest::PlatformWorld {
  protected:
   void SetUp() override {
-    std::string home = zeltest::testFile("home");
-    Settings::set("zel.data_dir", home);
-    Settings::set("zel.rom_root", home + "/Documents");
-    Settings::set("zel.flash_root", home + "/Caches");
-    Settings::set("zel.pasteboard_dir", zeltest::testFile("pasteboards"));
-    // A retry would come 30 s later: past this, so a failed query ends.
-    Settings::set("vny.request_deadline_s", "1");
-    reload();
-    fnd::NetworkReachability::setFlagsForTesting(fnd::kReachabilityReachable);
-    ASSERT_TRUE(peer.start());
-    Settings::set("qiv.report_url", peer.url(zeltest::kQivReportPath));
-    Settings::set("vny.report_url", peer.url(zeltest::kVnyReportPath));
+    PlatformWorld::SetUp();
+    if (HasFatalFailure()) return;
     zeltest::VnyPeerAnswer strategy;
     strategy.cmd = vny::kReplyCommonStrategy;
     strategy.body = commonStrategy(kServerMode);
@@ -89,13 +78,7 @@ class PlatformVnyStore : public ::testing::Test {
   }
   void TearDown() override {
     endRun();
-    qiv::QIV::setRandomSource(nullptr);
-    lumo::setQivServices(nullptr);
-    belvo::setVnyReporting(nullptr);
-    fnd::NetworkReachability::setFlagsForTesting(std::nullopt);
-    peer.stop();
-    for (const char* k : kSettings) Settings::unset(k);
-    reload();
+    PlatformWorld::TearDown();
   }
   // The end of a run: the process's objects go, the files stay.
   static void endRun() {
@@ -103,21 +86,8 @@ class PlatformVnyStore : public ::testing::Test {
     vny::AnalyticsOperationCenter::sharedInstance()->reqQueue().waitUntilAllOperationsAreFinished();
     belvo::BVPlatform::resetForTesting();
     qiv::QIV::resetForTesting();
-    vny::Analytics::resetForTesting();
-    vny::AnaMixDataUploader::resetForTesting();
-    vny::AnaStrategyProcessFactory::sharedInstance()->resetForTesting();
-    // The event module another test enabled would query on its own.
-    vny::AnalyticsEventModule::resetForTesting();
-    vny::AnaRealTimeEventHandler::resetForTesting();
-    vny::AnaRealTimeEventUploader::resetForTesting();
-    vny::AnaLocalDataRecordInterface::resetForTesting();
-    vny::AnaSqlitePersistHandler::resetForTesting();
+    resetVny();
     vny::AnaModel::resetForTesting();
-  }
-  static void reload() {
-    reloadStorageRoots();
-    fnd::NSBundle::mainBundle()->reload();
-    fnd::NSUserDefaults::standardUserDefaults()->reload();
   }
   // A run as the client makes it: the platform start enables VNY, which
   // queries its strategy at once.
@@ -154,12 +124,6 @@ class PlatformVnyStore : public ::testing::Test {
       modes.push_back(std::static_pointer_cast<vny::AnaLocalStrategy>(r)->uploadStrategy);
     return modes;
   }
-
-  zeltest::SdkPeer peer;
-  zeltest::QivPeerScript script;
-  zeltest::QivPeer reports{peer, script};
-  zeltest::VnyPeerScript vnyScript;
-  zeltest::VnyPeer vnyServer{peer, vnyScript};
 };
 
 TEST_F(PlatformVnyStore, TheStoredStrategySurvivesRestartsAndEveryBadReply) {
