@@ -101,7 +101,8 @@ void NSExpUpload::createHIXModel(exceptionupload::ExceptionUpload* model) const 
       if (!a) continue;
       exceptionupload::Attachment s;
       a->createHIXModel(&s);
-      model->attachmentList.push_back(s);
+      // Moved: the attachment bytes are most of the record.
+      model->attachmentList.push_back(std::move(s));
     }
   }
   putText(threadName, model->threadName);
@@ -115,7 +116,7 @@ void NSExpUpload::createHIXModel(exceptionupload::ExceptionUpload* model) const 
       if (!a) continue;
       exceptionupload::AppInfo s;
       a->createHIXModel(&s);
-      model->appInfoList.push_back(s);
+      model->appInfoList.push_back(std::move(s));
     }
   }
   model->count = int64_t(count());
@@ -210,7 +211,7 @@ void NSExceptionUploadPackage::createHIXModel(exceptionupload::ExceptionUploadPa
     r->createHIXModel(&s);
     // Sent as the repeat count, whether or not it was uploaded before.
     if (s.count < 0) s.count = -s.count;
-    model->list.push_back(s);
+    model->list.push_back(std::move(s));
   }
 }
 
