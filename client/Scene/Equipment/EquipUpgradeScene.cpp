@@ -65,9 +65,7 @@ EquipUpgradeScene::EquipUpgradeScene(_TEquipmentPara* record)
     if (CSprite* s = equipui::sceneSprite(this, id))
       s->registerItemActionCallback(this,
                                     static_cast<SEL_ComponentAction>(&EquipUpgradeScene::itemActionForBtn));
-  if (CSprite* help = equipui::sceneSprite(this, kHelpSprite))
-    if (GuideCenter* guide = GuideCenter::sharedInstance())
-      help->registerItemActionCallback(guide, static_cast<SEL_ComponentAction>(&GuideCenter::onHelpGuide));
+  GuideCenter::attachHelpButton(equipui::sceneSprite(this, kHelpSprite));
   if (EquipModel* model = EquipModel::sharedModel()) model->addObserver(this);
 }
 

@@ -109,9 +109,7 @@ void HeroEvolveScene::init() {
   };
   on(kEvolveSprite, static_cast<SEL_ComponentAction>(&HeroEvolveScene::okSelItemAction));
   on(kBackSprite, static_cast<SEL_ComponentAction>(&HeroEvolveScene::cancelSelItemAction));
-  if (CABase* help = scene ? scene->GetSprite(kHelpSprite) : nullptr)
-    if (GuideCenter* guide = GuideCenter::shareInstance())
-      help->registerItemActionCallback(guide, static_cast<SEL_ComponentAction>(&GuideCenter::onHelpGuide));
+  GuideCenter::attachHelpButton(scene ? scene->GetSprite(kHelpSprite) : nullptr);
   setHitIcon();
   setCushion();
   setCardIcon();

@@ -161,9 +161,7 @@ void RaiseScene::init() {
   setCardIcon();
   changeRaiseState(m_kind);
   setInfoPanel();
-  if (CABase* help = scene ? scene->GetSprite(kHelpSprite) : nullptr)
-    if (GuideCenter* guide = GuideCenter::shareInstance())
-      help->registerItemActionCallback(guide, static_cast<SEL_ComponentAction>(&GuideCenter::onHelpGuide));
+  GuideCenter::attachHelpButton(scene ? scene->GetSprite(kHelpSprite) : nullptr);
 }
 
 void RaiseScene::setCardIcon() {

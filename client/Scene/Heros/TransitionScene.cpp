@@ -140,9 +140,7 @@ void TransitionScene::init() {
   }
   m_levelNote = dynamic_cast<CSprite*>(sceneSprite(kLevelNote));
   if (m_levelNote) m_levelNote->setFocusable(false);
-  if (CABase* help = sceneSprite(kHelpSprite))
-    if (GuideCenter* guide = GuideCenter::shareInstance())
-      help->registerItemActionCallback(guide, static_cast<SEL_ComponentAction>(&GuideCenter::onHelpGuide));
+  GuideCenter::attachHelpButton(sceneSprite(kHelpSprite));
   CABase* area = heroitem::element(this, 0, kSwitchArea);
   CABase* knob = heroitem::sprite(this, kKnobSprite);
   if (area && knob) {

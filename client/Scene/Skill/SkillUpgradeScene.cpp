@@ -77,9 +77,7 @@ SkillUpgradeScene::SkillUpgradeScene(_TSkillPara* record) : m_controler(new Skil
     if (CSprite* s = equipui::sceneSprite(this, id))
       s->registerItemActionCallback(this,
                                     static_cast<SEL_ComponentAction>(&SkillUpgradeScene::itemActionForBtn));
-  if (CSprite* help = equipui::sceneSprite(this, kHelpSprite))
-    if (GuideCenter* guide = GuideCenter::sharedInstance())
-      help->registerItemActionCallback(guide, static_cast<SEL_ComponentAction>(&GuideCenter::onHelpGuide));
+  GuideCenter::attachHelpButton(equipui::sceneSprite(this, kHelpSprite));
   if (SkillModel* model = SkillModel::sharedModel()) model->addObserver(this);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
     sys->registerReconnectionListener(this);

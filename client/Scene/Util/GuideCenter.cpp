@@ -968,6 +968,12 @@ void GuideCenter::startHelpGuide(std::string projectPath, int sceneId) {
   if (page >= 0) showPage(page, kHelpGuidePackage, nullptr, nullptr, true);
 }
 
+void GuideCenter::attachHelpButton(Component* help) {
+  GuideCenter* guide = help ? shareInstance() : nullptr;
+  if (guide)
+    help->registerItemActionCallback(guide, static_cast<SEL_ComponentAction>(&GuideCenter::onHelpGuide));
+}
+
 bool GuideCenter::onHelpGuide(ZelNode*, ZelNode* window) {
   PLAY_EFFECT(Press_EFFECT);
   StudioWindow* w = dynamic_cast<StudioWindow*>(static_cast<ZelObject*>(window));

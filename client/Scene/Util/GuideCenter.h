@@ -265,6 +265,8 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
   // Help pages.
   void startHelpGuide(std::string projectPath, int sceneId);
   bool onHelpGuide(ZelNode* sender, ZelNode* window);
+  // A page's help button opens the help guide of the page it sits on.
+  static void attachHelpButton(Component* help);
 
   int getPendingLevel() const { return m_pendingLevel; }
   StudioWindow* getTerritoryScene() const { return m_territoryScene; }
