@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/gameserver/HeroRecords.h"
 #include "client/Protocol/GameEnum.h"
 #include "server/HeroService.h"
 
@@ -147,24 +148,8 @@ TEST(HeroService, TrainingSpendsPillsAndIngotsAndChangesTheValues) {
 
 // ---- transfer, and evolution by the same rules
 
-G::TGameHeroInfo heroInfo(int id, int general, int level, int exp, int rank, bool deployed) {
-  G::TGameHeroInfo h;
-  h.iID = id;
-  h.iHeroID = general;
-  h.iLevel = level;
-  h.iExperienceValue = exp;
-  h.iEvolutionLevel = rank;
-  h.stBattlePos.nRow = deployed ? 0 : -1;
-  h.stBattlePos.nCol = deployed ? 1 : -1;
-  return h;
-}
-
-G::TUserItemInfo item(int id, int count) {
-  G::TUserItemInfo i;
-  i.iItemID = id;
-  i.iCount = count;
-  return i;
-}
+using zeltest::heroInfo;
+using zeltest::item;
 
 // Teacher 1 (level 11, 80 exp) gives 10 x 100 + 80 = 1080; heir 2 (level 17,
 // 60 exp) holds 1660: advanced 2740 (level 28, 40), common 540 more, 2200

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gameserver/HeroRecords.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/item/widget/Progress.h"
@@ -58,24 +59,8 @@ namespace {
 namespace gs = GameSvrClientProto;
 using zeltest::HeroService;
 
-gs::TGameHeroInfo heroInfo(int id, int general, int level, int exp, int rank, bool deployed) {
-  gs::TGameHeroInfo h;
-  h.iID = id;
-  h.iHeroID = general;
-  h.iLevel = level;
-  h.iExperienceValue = exp;
-  h.iEvolutionLevel = rank;
-  h.stBattlePos.nRow = deployed ? 0 : -1;
-  h.stBattlePos.nCol = deployed ? 1 : -1;
-  return h;
-}
-
-gs::TUserItemInfo item(int id, int count) {
-  gs::TUserItemInfo i;
-  i.iItemID = id;
-  i.iCount = count;
-  return i;
-}
+using zeltest::heroInfo;
+using zeltest::item;
 
 // ---- the screens on the demo login
 
