@@ -19,7 +19,7 @@ endfunction()
 #             [EXCLUDE regex ...] [ANCHORS symbol ...])
 # Sources are every .cpp/.c below the given folders (relative to the
 # current source dir), so a new file needs no edit here. A folder listed
-# for another library is that library's (see README.md, Layers), so DIRS
+# for another library is that library's (see docs/layers.md), so DIRS
 # here must not take it in twice: EXCLUDE drops it.
 # ANCHORS: symbols of files that only register hooks with a lower layer;
 # every program linking the library is made to pull them in.
