@@ -521,8 +521,9 @@ Value InputStream<P>::readArray(int tag, bool required, const Desc<P>& element) 
     if (!fits(n)) return Value();
     fnd::Array& list = out.mutableArray();
     for (int64_t i = 0; i < n; ++i) {
-      // The bytes ran out (a read past them ends there): so does the list.
-      if (atEnd()) {
+      // The bytes ran out (a read past them ends there): so does the list
+      // (the SDK's element read raises for it).
+      if (P::kPush && atEnd()) {
         fits(1);
         break;
       }
@@ -550,7 +551,7 @@ Value InputStream<P>::readDictionary(int tag, bool required, const Desc<P>& pair
     if (!fits(n, 2) || !pair.key || !pair.value) return Value();
     fnd::Dictionary& map = out.mutableDict();
     for (int64_t i = 0; i < n; ++i) {
-      if (atEnd()) {
+      if (P::kPush && atEnd()) {
         fits(1);
         break;
       }
