@@ -6,6 +6,7 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/WireText.h"
 
 namespace zeltest {
 
@@ -157,7 +158,7 @@ G::TGetPlayerBattlesRsp FormationService::playerBattles(uint32_t uin) const {
   const G::TCustomHeroInfo& lord = m_login.stCustomHeroInfo;
   G::TPVPCustomHeroInfo& l = rsp.stCustomHeroInfo;
   l.iIconID = lord.iIconID;
-  l.sName = kOpponentName;
+  l.sName = wireText(kOpponentName);
   l.iLevel = m_login.iLevel;
   l.iSex = lord.iSex;
   l.iProfession = lord.iProfession;

@@ -17,6 +17,7 @@
 #include "server/LoopbackListener.h"
 #include "server/RequestCatalogue.h"
 #include "server/SafeLoginService.h"
+#include "server/WireText.h"
 
 namespace zeltest {
 
@@ -296,7 +297,7 @@ bool GameTestServer::pushSpeedTest(int sec, int usec) {
 
 bool GameTestServer::pushBroadcast(const std::vector<std::string>& lines) {
   GameSvrClientProto::TNotifyBroadCast msg;
-  msg.vecBroadCastMsg = lines;
+  for (const std::string& l : lines) msg.vecBroadCastMsg.push_back(wireText(l));
   return push(reply(kBroadcastId, wyzPayload(msg)));
 }
 

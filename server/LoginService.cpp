@@ -4,6 +4,7 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/WireText.h"
 
 namespace zeltest {
 
@@ -30,10 +31,9 @@ G::TUserLoginRsp LoginService::loginReply(uint32_t uin) {
     G::TUserLoginRsp fresh;
     fresh.stUserInfo.iUin = uin;
     fresh.stUserInfo.iLevel = 1;
-    for (const std::string& n : m_options.maleNames)
-      fresh.stUserInfo.vecMChoosedName.push_back(ZAduzev::G_CodeConverter::toGbk(n));
+    for (const std::string& n : m_options.maleNames) fresh.stUserInfo.vecMChoosedName.push_back(wireText(n));
     for (const std::string& n : m_options.femaleNames)
-      fresh.stUserInfo.vecFChoosedName.push_back(ZAduzev::G_CodeConverter::toGbk(n));
+      fresh.stUserInfo.vecFChoosedName.push_back(wireText(n));
     fresh.iReturn = kResultNeedInitName;
     return fresh;
   }
