@@ -3,6 +3,7 @@
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
 
 namespace zeltest {
 
@@ -10,33 +11,67 @@ namespace {
 const int kCommonBuyId = 18095;
 }  // namespace
 
-ForageService::Stock ForageService::stockOf(const GameSvrClientProto::TUserLoginRsp& login) {
-  Stock s;
-  const GameSvrClientProto::TGameLoginUserInfo& u = login.stUserInfo;
+namespace {
+
+void load(const GameSvrClientProto::TGameLoginUserInfo& u, ForageService::Stock& s) {
   s.forage = u.stAutoIncreaseGoods.iForage;
   s.ingots = u.iIngotLeftAmount;
   s.purchasesLeft = u.stExInfo.iNowLeftIngotBuyForageTimes;
   s.price = u.stExInfo.iNowIngotForageAmount;
+}
+
+void store(const ForageService::Stock& s, GameSvrClientProto::TGameLoginUserInfo& u) {
+  u.stAutoIncreaseGoods.iForage = s.forage;
+  u.iIngotLeftAmount = s.ingots;
+  u.stExInfo.iNowLeftIngotBuyForageTimes = s.purchasesLeft;
+  u.stExInfo.iNowIngotForageAmount = s.price;
+}
+
+}  // namespace
+
+ForageService::Stock ForageService::stockOf(const GameSvrClientProto::TUserLoginRsp& login) {
+  Stock s;
+  load(login.stUserInfo, s);
+  return s;
+}
+
+ForageService::Stock ForageService::stock() const {
+  if (!m_world) return m_stock;
+  Stock s = m_stock;
+  load(m_world->player(), s);
   return s;
 }
 
 ShopSvrClientProto::TCommonBuyRsp ForageService::buy() {
+  if (m_world) {
+    // The world's wallet, taken and given back whole.
+    return m_world->change([this](GameSvrClientProto::TGameLoginUserInfo& u) {
+      load(u, m_stock);
+      ShopSvrClientProto::TCommonBuyRsp rsp = sell(m_stock);
+      store(m_stock, u);
+      return rsp;
+    });
+  }
+  return sell(m_stock);
+}
+
+ShopSvrClientProto::TCommonBuyRsp ForageService::sell(Stock& s) {
   ShopSvrClientProto::TCommonBuyRsp rsp;
   rsp.iBuyType = kBuyForage;
   rsp.stItem.iItemID = kForageGoodsId;
-  if (m_stock.purchasesLeft < 1) {
+  if (s.purchasesLeft < 1) {
     rsp.iReturn = kNoMoreToday;
-  } else if (m_stock.ingots < m_stock.price) {
+  } else if (s.ingots < s.price) {
     rsp.iReturn = kTooFewIngots;
   } else {
-    m_stock.ingots -= m_stock.price;
-    m_stock.forage += m_stock.perPurchase;
-    m_stock.purchasesLeft -= 1;
-    m_stock.price += m_stock.priceStep;
+    s.ingots -= s.price;
+    s.forage += s.perPurchase;
+    s.purchasesLeft -= 1;
+    s.price += s.priceStep;
   }
-  rsp.stItem.iCount = m_stock.forage;
-  rsp.iLeftBuyTimes = m_stock.purchasesLeft;
-  rsp.iNextPrice = m_stock.price;
+  rsp.stItem.iCount = s.forage;
+  rsp.iLeftBuyTimes = s.purchasesLeft;
+  rsp.iNextPrice = s.price;
   return rsp;
 }
 

@@ -1,6 +1,7 @@
 // The forage purchase with ingots (request 18095 of buy type 1, goods
 // 70003): the local server sells a fixed amount per purchase while the
-// day's purchases and the player's ingots last, each one dearer.
+// day's purchases and the player's ingots last, each one dearer. Over a
+// player world it spends the run's one wallet.
 #pragma once
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientProto.h"
@@ -8,6 +9,7 @@
 namespace zeltest {
 
 class GameTestServer;
+class PlayerWorld;
 
 class ForageService {
  public:
@@ -25,6 +27,8 @@ class ForageService {
   };
 
   explicit ForageService(const Stock& stock) : m_stock(stock) {}
+  // Over the world's player: its forage, ingots and the day's purchases.
+  explicit ForageService(PlayerWorld& world) : m_world(&world) {}
   // The stock a login reply gives the player.
   static Stock stockOf(const GameSvrClientProto::TUserLoginRsp& login);
 
@@ -32,10 +36,13 @@ class ForageService {
   // types keep their default reply); the service must outlive the run.
   void install(GameTestServer& server);
   ShopSvrClientProto::TCommonBuyRsp buy();
-  const Stock& stock() const { return m_stock; }
+  Stock stock() const;
 
  private:
+  static ShopSvrClientProto::TCommonBuyRsp sell(Stock& stock);
+
   Stock m_stock;
+  PlayerWorld* m_world = nullptr;
 };
 
 }  // namespace zeltest

@@ -1,0 +1,33 @@
+#include "server/RunServices.h"
+
+#include "server/FightFixtures.h"
+#include "server/GameTestServer.h"
+
+namespace zeltest {
+
+const char* const RunServices::kDefaultFight = "basic";
+
+RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login)
+    : m_world(player),
+      m_heroes(m_world),
+      m_forage(m_world),
+      m_equipment(m_world),
+      m_formations(m_world),
+      m_skills(m_world),
+      m_login(login, m_world) {}
+
+bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
+  if (!fight.empty() && !serveFightFixture(server, fight, error)) return false;
+  if (fight.empty() && !serveCampaignFight(server, m_world, kDefaultFight, error)) return false;
+  m_heroes.install(server);
+  m_forage.install(server);
+  m_equipment.install(server);
+  // Its strengthening of pieces in place of the equipment service's.
+  m_formations.install(server);
+  // The skill evolution in place of the hero service's.
+  m_skills.install(server);
+  m_login.install(server);
+  return true;
+}
+
+}  // namespace zeltest
