@@ -1,9 +1,17 @@
 #include "server/RunServices.h"
 
+#include <ctime>
+
+#include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Protocol/ShopSvrClientReqShop.h"
 #include "server/FightFixtures.h"
 #include "server/GameTestServer.h"
 
 namespace zeltest {
+
+namespace {
+const int kGiftInboxId = 18096;
+}  // namespace
 
 const char* const RunServices::kDefaultFight = "basic";
 
@@ -27,6 +35,19 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   // The skill evolution in place of the hero service's.
   m_skills.install(server);
   m_login.install(server);
+  PlayerWorld* world = &m_world;
+  server.on(kGiftInboxId, [&server, world](const GamePacket& p) {
+    ShopSvrClientProto::TGiftInboxListInfoReq req;
+    std::vector<GamePacket> out;
+    if (!readWyzPayload(p, req)) return out;
+    // The client keeps the stamp as the server's time beside the list.
+    ShopSvrClientProto::TGiftInboxListInfoRsp rsp;
+    rsp.iReturn = 0;
+    rsp.iParam2 = world->player().stAutoIncreaseGoods.iServerTimeStamp;
+    if (rsp.iParam2 == 0) rsp.iParam2 = static_cast<int>(std::time(nullptr));
+    out.push_back(server.reply(kGiftInboxId, wyzPayload(rsp)));
+    return out;
+  });
   return true;
 }
 

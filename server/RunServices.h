@@ -1,7 +1,8 @@
 // The game services of a local server's run, all over its one player: the
 // login and lord creation, heroes, skills, equipment, formation, the forage
-// purchase and the campaign fight. The program installs them so, and the
-// tests meet the same road.
+// purchase, the campaign fight and the gift inbox (which holds no gifts,
+// stamped with the player's server time). The program installs them so,
+// and the tests meet the same road.
 #pragma once
 #include <string>
 

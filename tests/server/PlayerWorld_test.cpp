@@ -41,6 +41,7 @@ G::TUserLoginRsp lord() {
   u.stAutoIncreaseGoods.iForage = 10;
   u.stAutoIncreaseGoods.iMilitaryOrders = 6;
   u.stAutoIncreaseGoods.iForageUpdateTime = 1767607200;
+  u.stAutoIncreaseGoods.iServerTimeStamp = 1767607300;
   u.stExInfo.iNowLeftIngotBuyForageTimes = 4;
   u.stExInfo.iNowIngotForageAmount = 30;
   for (int id : {2001, 2002}) {
@@ -192,13 +193,20 @@ TEST_F(StarvedRun, AFightWithoutForageIsRefusedAndChangesNothing) {
 }
 
 // A request of the catalogue that no service answers gets the bare default
-// and is named; one a service answers is not.
+// and is named; one a service answers is not. The main screen's gift inbox
+// is answered, with the player's server time.
 TEST_F(DefaultRun, RequestsAnsweredWithABareDefaultAreNamed) {
   Wire wire(server);
   S::TQueryUserCoinAccountReq coins;
   S::TQueryeUserCoinAcountRsp account;
   ASSERT_TRUE(wire.ask(18085, coins, account));
   wire.fight();
+  S::TGiftInboxListInfoReq inbox;
+  S::TGiftInboxListInfoRsp gifts;
+  ASSERT_TRUE(wire.ask(18096, inbox, gifts));
+  EXPECT_EQ(gifts.iReturn, 0);
+  EXPECT_EQ(gifts.iParam2, 1767607300);
+  EXPECT_TRUE(gifts.vecGiftInboxInfo.empty());
   EXPECT_EQ(server.defaultAnswers(), std::vector<int>{18085});
 }
 
