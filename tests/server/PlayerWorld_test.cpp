@@ -138,7 +138,8 @@ TEST_F(DefaultRun, TheCampaignFightChangesTheLordOnlyByItsRewards) {
 }
 
 // Each service's change is the next one's starting point: forage bought
-// with ingots, a loose piece sold for silver, then the fight and the login.
+// with ingots, a loose piece sold for silver, the formation saved, then the
+// fight and the login.
 TEST_F(DefaultRun, OneWalletIsSeenByEveryService) {
   Wire wire(server);
   S::TCommonBuyReq buy;
@@ -154,6 +155,17 @@ TEST_F(DefaultRun, OneWalletIsSeenByEveryService) {
   S::TShopEquipSellRsp sold;
   ASSERT_TRUE(wire.ask(18093, sale, sold));
   ASSERT_EQ(sold.iReturn, 0);
+  // The lord alone at (1, 2), wearing piece 2001.
+  G::TUpdateBattleReq save;
+  G::TUserBattle place;
+  place.stPos.nRow = 1;
+  place.stPos.nCol = 2;
+  place.iUserHeroID = 1;
+  place.iUserArmyID = 2001;
+  save.vecUserBattle = {place};
+  G::TUpdateBattleRsp saved;
+  ASSERT_TRUE(wire.ask(18006, save, saved));
+  ASSERT_EQ(saved.iReturn, 0);
 
   const G::TPVERsp r = wire.fight();
   ASSERT_EQ(r.iReturn, 0);
@@ -169,6 +181,10 @@ TEST_F(DefaultRun, OneWalletIsSeenByEveryService) {
   EXPECT_EQ(after.vecEquipmentInfo[1].iID, 2002);
   EXPECT_EQ(after.vecEquipmentInfo[1].iEquipId, 500);
   EXPECT_EQ(after.vecEquipmentInfo[2].iEquipId, 501);
+  ASSERT_EQ(after.vecUserBattle.size(), 1u);
+  EXPECT_EQ(after.vecUserBattle[0].iUserArmyID, 2001);
+  EXPECT_EQ(after.vecEquipmentInfo[0].stBattlePos.nRow, 1);
+  EXPECT_EQ(after.vecEquipmentInfo[0].stBattlePos.nCol, 2);
 }
 
 G::TUserLoginRsp starvedLord() {
