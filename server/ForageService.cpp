@@ -47,18 +47,35 @@ ShopSvrClientProto::TCommonBuyRsp ForageService::buy() {
     // The world's wallet, taken and given back whole.
     return m_world->change([this](GameSvrClientProto::TGameLoginUserInfo& u) {
       load(u, m_stock);
-      ShopSvrClientProto::TCommonBuyRsp rsp = sell(m_stock);
+      ShopSvrClientProto::TCommonBuyRsp rsp = sell(m_stock, kBuyForage, kForageGoodsId);
       store(m_stock, u);
       return rsp;
     });
   }
-  return sell(m_stock);
+  return sell(m_stock, kBuyForage, kForageGoodsId);
 }
 
-ShopSvrClientProto::TCommonBuyRsp ForageService::sell(Stock& s) {
+ShopSvrClientProto::TCommonBuyRsp ForageService::buyOrders() {
+  return m_world->change([](GameSvrClientProto::TGameLoginUserInfo& u) {
+    Stock s;
+    s.forage = u.stAutoIncreaseGoods.iMilitaryOrders;
+    s.ingots = u.iIngotLeftAmount;
+    s.purchasesLeft = u.stExInfo.iNowLeftIngotBuyMOrdersTimes;
+    s.price = u.stExInfo.iNowIngotMOrdersAmount;
+    s.perPurchase = kOrdersPerPurchase;
+    ShopSvrClientProto::TCommonBuyRsp rsp = sell(s, kBuyOrders, kOrdersGoodsId);
+    u.stAutoIncreaseGoods.iMilitaryOrders = s.forage;
+    u.iIngotLeftAmount = s.ingots;
+    u.stExInfo.iNowLeftIngotBuyMOrdersTimes = s.purchasesLeft;
+    u.stExInfo.iNowIngotMOrdersAmount = s.price;
+    return rsp;
+  });
+}
+
+ShopSvrClientProto::TCommonBuyRsp ForageService::sell(Stock& s, int buyType, int goodsId) {
   ShopSvrClientProto::TCommonBuyRsp rsp;
-  rsp.iBuyType = kBuyForage;
-  rsp.stItem.iItemID = kForageGoodsId;
+  rsp.iBuyType = buyType;
+  rsp.stItem.iItemID = goodsId;
   if (s.purchasesLeft < 1) {
     rsp.iReturn = kNoMoreToday;
   } else if (s.ingots < s.price) {
@@ -89,6 +106,8 @@ void ForageService::install(GameTestServer& server) {
     ShopSvrClientProto::TCommonBuyRsp rsp;
     if (req.iBuyType == kBuyForage && req.iGoodsID == kForageGoodsId) {
       rsp = buy();
+    } else if (m_world && req.iBuyType == kBuyOrders && req.iGoodsID == kOrdersGoodsId) {
+      rsp = buyOrders();
     } else {
       rsp.iBuyType = req.iBuyType;
       rsp.stItem.iItemID = req.iGoodsID;

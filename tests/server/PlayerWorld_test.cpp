@@ -44,6 +44,8 @@ G::TUserLoginRsp lord() {
   u.stAutoIncreaseGoods.iServerTimeStamp = 1767607300;
   u.stExInfo.iNowLeftIngotBuyForageTimes = 4;
   u.stExInfo.iNowIngotForageAmount = 30;
+  u.stExInfo.iNowLeftIngotBuyMOrdersTimes = 2;
+  u.stExInfo.iNowIngotMOrdersAmount = 50;
   for (int id : {2001, 2002}) {
     G::TEquipmentInfo e;
     e.iID = id;
@@ -137,8 +139,8 @@ TEST_F(DefaultRun, TheCampaignFightChangesTheLordOnlyByItsRewards) {
   EXPECT_TRUE(server.defaultAnswers().empty());
 }
 
-// Each service's change is the next one's starting point: forage bought
-// with ingots, a loose piece sold for silver, the formation saved, then the
+// Each service's change is the next one's starting point: forage and
+// military orders bought with ingots, a loose piece sold for silver, the formation saved, then the
 // fight and the login.
 TEST_F(DefaultRun, OneWalletIsSeenByEveryService) {
   Wire wire(server);
@@ -149,6 +151,18 @@ TEST_F(DefaultRun, OneWalletIsSeenByEveryService) {
   ASSERT_TRUE(wire.ask(18095, buy, bought));
   ASSERT_EQ(bought.iReturn, 0);
   EXPECT_EQ(bought.stItem.iCount, 30);
+  // Military orders from the same ingots: 50 for 10 of them.
+  S::TCommonBuyReq orders;
+  orders.iBuyType = ForageService::kBuyOrders;
+  orders.iGoodsID = ForageService::kOrdersGoodsId;
+  S::TCommonBuyRsp ordered;
+  ASSERT_TRUE(wire.ask(18095, orders, ordered));
+  ASSERT_EQ(ordered.iReturn, 0);
+  EXPECT_EQ(ordered.iBuyType, ForageService::kBuyOrders);
+  EXPECT_EQ(ordered.stItem.iItemID, ForageService::kOrdersGoodsId);
+  EXPECT_EQ(ordered.stItem.iCount, 16);
+  EXPECT_EQ(ordered.iLeftBuyTimes, 1);
+  EXPECT_EQ(ordered.iNextPrice, 60);
   // Piece 2002 at level 1 pays (1 + 1) x 10 silver.
   S::TShopEquipSellReq sale;
   sale.vecEquipID = {2002};
@@ -170,9 +184,11 @@ TEST_F(DefaultRun, OneWalletIsSeenByEveryService) {
   const G::TPVERsp r = wire.fight();
   ASSERT_EQ(r.iReturn, 0);
   EXPECT_EQ(r.stAutoIncreaseGoods.iForage, 29);
+  EXPECT_EQ(r.stAutoIncreaseGoods.iMilitaryOrders, 16);
   EXPECT_EQ(r.iSilverBalance, 1520);
   const G::TGameLoginUserInfo after = wire.login();
-  EXPECT_EQ(after.iIngotLeftAmount, 170);
+  EXPECT_EQ(after.iIngotLeftAmount, 120);
+  EXPECT_EQ(after.stAutoIncreaseGoods.iMilitaryOrders, 16);
   EXPECT_EQ(after.stAutoIncreaseGoods.iForage, 29);
   EXPECT_EQ(after.stExInfo.iNowLeftIngotBuyForageTimes, 3);
   EXPECT_EQ(after.iSilverBalance, 1520);
