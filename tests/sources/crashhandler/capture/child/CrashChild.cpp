@@ -2,7 +2,8 @@
 //   vny_crash_child <mode> <data folder>
 // modes: segv (a write at 0x2c), abort, throw (an uncaught exception),
 // thread (a write at 0x2c on a second thread), symbols (segv with the
-// report naming each frame's symbol), deaf (segv with a thread
+// report naming each frame's symbol), copy (segv with a copy of the crash
+// file for Documents/.qiv_crash), deaf (segv with a thread
 // that blocks every signal), chain (segv with an earlier
 // handler of its own that leaves <data folder>/earlier holding the number of
 // allocations made since the fault), again (SIGTRAP,
@@ -29,6 +30,7 @@
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "sources/analytics/Analytics.h"
 #include "sources/common/AnaModel.h"
+#include "sources/crashhandler/capture/AnaCrashFile.h"
 #include "sources/crashhandler/capture/AnaCrashImages.h"
 #include "sources/crashhandler/capture/AnaSigHandler.h"
 
@@ -141,7 +143,8 @@ int main(int argc, char** argv) {
     g_cv.wait(guard, [&up] { return up; });
   }
   if (mode == "symbols") vny::anaSetSymbolicateInProcess(true);
-  if (mode == "segv" || mode == "chain" || mode == "deaf" || mode == "symbols") {
+  if (mode == "copy" && !vny::AnaCrashFile::prepareCopyFolder(g_root + "/Documents/.qiv_crash")) return 6;
+  if (mode == "segv" || mode == "chain" || mode == "deaf" || mode == "symbols" || mode == "copy") {
     g_crashing = true;
     writeAtKnownAddress();
   }
