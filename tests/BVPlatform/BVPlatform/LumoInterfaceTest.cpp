@@ -199,6 +199,37 @@ TEST_F(LumoLogin, ALoginThroughTheLumoAppEndsWhenItsReplyOpensTheApp) {
   EXPECT_TRUE(observer.logins.empty());
 }
 
+// The result goes to the observer registered when it arrives, not to the
+// one of the login's start; with none it goes nowhere.
+TEST_F(LumoLogin, TheLoginResultGoesToTheObserverOfItsEnd) {
+  writeInfo({{fnd::Value("CFBundleDisplayName"), fnd::Value("Varnok")}});
+  struct Case {
+    const char* name;
+    bool swap, clear;
+  } cases[] = {{"kept", false, false}, {"swapped", true, false}, {"cleared", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    belvotest::RecordingObserver later;
+    observer.logins.clear();
+    BVPlatform::GetInstance()->BVSetObserver(&observer);
+    zeltest::FakeLumoApp app;
+    BVPlatform::GetInstance()->BVLogin(belvo::ePlatform_Lumo);
+    if (c.swap) BVPlatform::GetInstance()->BVSetObserver(&later);
+    if (c.clear) BVPlatform::GetInstance()->BVSetObserver(nullptr);
+    app.setReply({{"openid", "OPENID42"}, {"access_token", "AT0123456789"}, {"pay_token", "PAY77"}});
+    ASSERT_TRUE(app.answer());
+    fnd::NSRunLoop::currentRunLoop()->runUntil(
+        [] { return belvo::OpenApiHttp::sharedInstance()->pendingCount() == 0; }, 15);
+    settle();
+    EXPECT_EQ(c.swap || c.clear ? 0u : 1u, observer.logins.size());
+    EXPECT_EQ(c.swap ? 1u : 0u, later.logins.size());
+    if (c.swap && !later.logins.empty()) {
+      EXPECT_EQ("OPENID42", later.logins[0].open_id);
+    }
+    BVPlatform::GetInstance()->BVSetObserver(&observer);
+  }
+}
+
 TEST_F(LumoLogin, AShorterSessionExpiryIsKept) {
   script.expiresIn = "3600";
   BVPlatform::GetInstance()->BVLogin(belvo::ePlatform_Lumo);
