@@ -15,6 +15,7 @@
 #include "compat/foundation/Notification.h"
 #include "compat/foundation/Text.h"
 #include "qiv/QIVConfig.h"
+#include "qiv/QIVCrashReporter.h"
 #include "qiv/QIVDispatcher.h"
 #include "qiv/QIVHelper.h"
 #include "qiv/QIVStore.h"
@@ -284,6 +285,8 @@ QIV* QIV::getInstance() {
   if (!g_instance) {
     QIV* q = new QIV();
     g_instance = q;
+    // Once the facade stands, so that the crash's event finds it.
+    q->startCrashCapture();
     // Stored events are sent only once the facade stands.
     if (QIVConfig::getInstance()->reportStrategy() == QIVStrategySessionStart) {
       QIVStore::getInstance()->sendCachedEvents(-1);
@@ -312,6 +315,45 @@ QIV::QIV() : m_queue(fnd::dispatch_queue_create("OrvexAnalysis")) {
 }
 
 QIV::~QIV() { fnd::NSNotificationCenter::defaultCenter()->removeObserver(this); }
+
+void QIV::startCrashCapture() {
+  if (!QIVConfig::getInstance()->autoExceptionCaught()) return;
+  std::shared_ptr<QIVCrashReporter> reporter = QIVCrashReporter::sharedReporter();
+  auto enable = [reporter] {
+    fnd::NSError error("QIVErrorDomain", 1,
+                       fnd::Dictionary{{fnd::NSLocalizedDescriptionKey, "no crash-report capturer"}});
+    if (!reporter || !reporter->enableCrashReporter(&error))
+      qivLog("Warning: Could not enable crash reporter: %s", error.description().c_str());
+  };
+  if (reporter && reporter->hasPendingCrashReport()) {
+    qivAsync(m_queue, [this, enable] {
+      handleCrashReport();
+      enable();
+    });
+  } else {
+    enable();
+  }
+}
+
+void QIV::handleCrashReport() {
+  std::shared_ptr<QIVCrashReporter> reporter = QIVCrashReporter::sharedReporter();
+  if (!reporter) return;
+  fnd::NSError error;
+  std::optional<fnd::Bytes> data = reporter->loadPendingCrashReport(&error);
+  if (!data) {
+    qivLog("Could not load crash report: %s", error.description().c_str());
+  } else if (std::shared_ptr<QIVCrashReport> report = reporter->parseCrashReport(*data, &error)) {
+    auto event = std::make_shared<QIVErrorEvent>();
+    // A fresh id of its own, as an exception's; the session stays.
+    event->sid = drawSessionId();
+    event->error = reporter->plainTextOfReport(*report);
+    event->attr = 1;
+    reportEvent(event);
+  } else {
+    qivLog("Could not parse crash report");
+  }
+  reporter->purgePendingCrashReport();
+}
 
 std::string QIV::qivCurrentPage() const {
   std::lock_guard<std::mutex> g(m_pageLock);

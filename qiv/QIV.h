@@ -52,6 +52,9 @@ class QIV {
   void onDidApplicationBecomeActive();
   void onWillApplicationEnterForeground();
   void onWillApplicationWillTerminate();
+  // The last run's crash report, if the capturer holds one, becomes an
+  // error event; the report is purged whatever became of it.
+  void handleCrashReport();
 
   // Session ids come from the game's random source once it is given;
   // until then from the system's entropy.
@@ -66,6 +69,7 @@ class QIV {
  private:
   QIV();
   ~QIV();
+  void startCrashCapture();
   fnd::dispatch_queue_t m_queue;
   mutable std::mutex m_pageLock;
   std::string m_currentPage, m_lastPage;

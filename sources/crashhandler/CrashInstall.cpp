@@ -3,6 +3,7 @@
 #include "sources/analytics/model/AnaLocalStrategy.h"
 #include "sources/crashhandler/AnalyticsCrashModule.h"
 #include "sources/crashhandler/CrashReporter.h"
+#include "sources/crashhandler/QivCrashCapturer.h"
 #include "sources/crashhandler/capture/AnaSigHandler.h"
 #include "sources/interface/AnalyticsInterface.h"
 
@@ -29,6 +30,8 @@ void installVnyCrash() {
     AnalyticsCrashModule::sharedInstance()->setUserSummaryEnabled(on);
   };
   AnalyticsInterface::setCrashCalls(calls);
+  // The analytics client captures its own crash reports on the same capture.
+  installQivCrashCapture();
 }
 
 }  // namespace vny

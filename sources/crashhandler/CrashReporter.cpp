@@ -9,6 +9,7 @@
 #include "compat/foundation/Dispatch.h"
 #include "compat/foundation/Operation.h"
 #include "compat/foundation/Text.h"
+#include "compat/foundation/UIDevice.h"
 #include "sources/analytics/Analytics.h"
 #include "sources/analytics/model/AnaLocalStrategy.h"
 #include "sources/common/AnaModel.h"
@@ -26,6 +27,7 @@
 #include "sources/crashhandler/AnalyticsCrashModule.h"
 #include "sources/crashhandler/CrashHandler.h"
 #include "sources/crashhandler/capture/AnaCrashFile.h"
+#include "sources/crashhandler/capture/AnaCrashImages.h"
 #include "sources/crashhandler/capture/CrashReportData.h"
 #include "sources/crashhandler/model/AnaCrashStrategy.h"
 #include "sources/crashhandler/network/AnaCrashUploadHandler.h"
@@ -86,7 +88,7 @@ void CrashReporter::resetForTesting() {
   r->m_lastCrashed = false;
   r->m_isUploading = false;
   r->m_cleanBeforeUpload = false;
-  r->m_enableSymbolInProcess = false;
+  anaSetSymbolicateInProcess(false);
   r->m_crashFilesStored = false;
   r->m_delegate.reset();
   r->m_pendingPackage.reset();
@@ -161,6 +163,10 @@ void CrashReporter::initCrashProperties() {
                       fnd::dispatch_get_global_queue(fnd::DISPATCH_QUEUE_PRIORITY_BACKGROUND, 0), [] {
                         AnaModel* m = AnaModel::getDefualtAnaModel();
                         if (!m->guid().empty()) return;
+                        if (m->udidVendor().empty() && m->osVerFloat() >= 6.0f) {
+                          std::string vendor = fnd::UIDevice::currentDevice()->identifierForVendor();
+                          if (!vendor.empty()) m->setUdidVendor(vendor);
+                        }
                         if (m->udidVendor().empty() && m->openudid().empty()) {
                           std::string open = AnaBundleUtil::getAnaOpenUdid();
                           if (!open.empty()) m->setOpenudid(open);
@@ -387,19 +393,59 @@ bool CrashReporter::cleanCrashRecords(const ExpUploads& records) {
   return CrashHandler::sharedInstance()->cleanCrashReports(records);
 }
 
-void CrashReporter::printCrashStack() { dump_vny_crash_stack(); }
+void CrashReporter::setEnableSymbolicateInProcess(bool on) { anaSetSymbolicateInProcess(on); }
+bool CrashReporter::isEnableSymbolicateInProcess() const { return anaSymbolicateInProcess(); }
+
+std::optional<CrashException> CrashReporter::getCurrentException() const {
+  return CrashReportData::expData()->exp;
+}
+std::optional<std::string> CrashReporter::getCrashStack() const {
+  return CrashReportData::expData()->errorStack;
+}
+std::optional<std::string> CrashReporter::getCrashLog() const { return CrashReportData::expData()->crashlog; }
+std::vector<std::string> CrashReporter::getCrashStackShortNames() const {
+  return CrashReportData::expData()->crashStackShortNames;
+}
+
+namespace {
+
+// The loader's text of each address, as the system's backtrace gives it.
+std::vector<std::string> symbolsOf(void* const* frames, int count) {
+  std::vector<std::string> out;
+  if (count <= 0) return out;
+  char** symbols = backtrace_symbols(frames, count);
+  for (int i = 0; symbols && i < count; ++i) out.push_back(symbols[i]);
+  std::free(symbols);
+  return out;
+}
+
+}  // namespace
+
+void CrashReporter::printCrashStack() {
+  std::optional<CrashException> exp = getCurrentException();
+  if (!exp) {
+    dump_vny_crash_stack();
+    return;
+  }
+  std::vector<void*> frames;
+  for (uint64_t a : exp->callStackReturnAddresses) frames.push_back(reinterpret_cast<void*>(a));
+  std::string joined;
+  for (const std::string& line : symbolsOf(frames.data(), static_cast<int>(frames.size()))) {
+    if (!joined.empty()) joined += "\n";
+    joined += line;
+  }
+  vnyConsole(joined);
+}
 
 std::string dump_vny_crash_stack() {
   void* frames[100];
   int n = backtrace(frames, 100);
-  char** symbols = backtrace_symbols(frames, n);
-  std::fprintf(stderr, "obtain %zd stack frames.\n", ssize_t(n));
+  vnyConsole("obtain " + std::to_string(n) + " stack frames.\n");
   std::string all;
-  for (int i = 0; symbols && i < n; ++i) {
-    std::fprintf(stderr, "%s\n", symbols[i]);
-    all += symbols[i];
+  for (const std::string& line : symbolsOf(frames, n)) {
+    vnyConsole(line + "\n");
+    all += line;
   }
-  std::free(symbols);
   return all;
 }
 

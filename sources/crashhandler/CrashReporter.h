@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sources/analytics/mixdata/AnaMixDataUploader.h"
+#include "sources/crashhandler/capture/CrashReportData.h"
 #include "sources/crashhandler/model/NSExpUpload.h"
 
 namespace vny {
@@ -65,8 +66,9 @@ class CrashReporter : public AnaUploader {
   bool isExpMergeUpload() const;
   void setCleanBeforeUpload(bool on) { m_cleanBeforeUpload = on; }
   bool isCleanBeforeUpload() const { return m_cleanBeforeUpload; }
-  void setEnableSymbolicateInProcess(bool on) { m_enableSymbolInProcess = on; }
-  bool isEnableSymbolicateInProcess() const { return m_enableSymbolInProcess; }
+  // The crash report text's switch (process-wide, kept by the capture).
+  void setEnableSymbolicateInProcess(bool on);
+  bool isEnableSymbolicateInProcess() const;
   void setUploading(bool on) { m_isUploading = on; }
   bool isUploading() const { return m_isUploading; }
   std::shared_ptr<CrashUploadResultDelegete> delegate() const;
@@ -88,6 +90,13 @@ class CrashReporter : public AnaUploader {
   bool checkCrash();
   bool cleanCrashRecord();
   bool cleanCrashRecords(const ExpUploads& records);
+  // What the current crash report data holds (CrashReportData::expData()).
+  std::optional<CrashException> getCurrentException() const;
+  std::optional<std::string> getCrashStack() const;
+  std::optional<std::string> getCrashLog() const;
+  std::vector<std::string> getCrashStackShortNames() const;
+  // The exception's stack when the current data holds one, else the
+  // calling thread's; console lines either way.
   void printCrashStack();
 
   // The follow-up attempt's scheduler (tests replace it; null restores
@@ -107,7 +116,6 @@ class CrashReporter : public AnaUploader {
   std::atomic<bool> m_lastCrashed{false};
   std::atomic<bool> m_isUploading{false};
   std::atomic<bool> m_cleanBeforeUpload{false};
-  std::atomic<bool> m_enableSymbolInProcess{false};
   std::atomic<bool> m_crashFilesStored{false};
   std::shared_ptr<CrashUploadResultDelegete> m_delegate;
   std::shared_ptr<NSRequestPackage> m_pendingPackage;

@@ -171,6 +171,34 @@ TEST_F(HostTest, HeadlessRunPaintsTheSceneAndWritesSnapshotAndLog) {
   EXPECT_LT(active, text.find("app : UIApplicationWillTerminateNotification")) << text;
 }
 
+// The delegate hands every URL that opens the client to the platform SDK:
+// a Lumo reply on the app's own scheme reaches the Lumo SDK, which takes
+// it (and drops it, as no login waits); another scheme is left alone.
+TEST_F(HostTest, OpenedURLsGoThroughTheDelegateToThePlatformSdk) {
+  const std::string plist = dir_ + "/Info.plist", log = dir_ + "/client.log";
+  std::ofstream(plist) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<plist version=\"1.0\"><dict>\n"
+                          "<key>CFBundleIdentifier</key><string>com.varnok.dev</string>\n"
+                          "<key>CFBundleDisplayName</key><string>Varnok</string>\n"
+                          "<key>LumoAppID</key><string>1100000001</string>\n"
+                          "<key>CFBundleURLTypes</key><array><dict><key>CFBundleURLSchemes</key>"
+                          "<array><string>orvex1100000001</string></array></dict></array>\n"
+                          "</dict></plist>\n";
+  const std::string reply = "orvex1100000001://sarnapp/lumo/0?generalpastboard=1";
+  pid_t pid = spawn({"--headless", "--frames", "3", "--log", log, "--set", "zel.screen_size=320x512", "--set",
+                     "zel.bundle.info_plist=" + plist, "--set", "zel.data_dir=" + dir_ + "/data", "--set",
+                     "zel.pasteboard_dir=" + dir_ + "/pasteboards", "--open-url", reply, "--open-url",
+                     "varnok://login"});
+  ASSERT_EQ(waitExit(pid, 60), 0);
+  const std::string text = readFile(log);
+  const size_t routed = text.find("HandleOpenURL(27): urlPath: " + reply);
+  ASSERT_NE(routed, std::string::npos) << text;
+  EXPECT_LT(routed, text.find("login reply came while no login waited for one")) << text;
+  EXPECT_NE(text.find("open URL " + reply + ": handled"), std::string::npos) << text;
+  EXPECT_NE(text.find("HandleOpenURL(27): urlPath: varnok://login"), std::string::npos) << text;
+  EXPECT_NE(text.find("open URL varnok://login: not handled"), std::string::npos) << text;
+}
+
 TEST_F(HostTest, WindowPathPaintsThroughSDL) {
   const std::string png = dir_ + "/frame.png", log = dir_ + "/client.log";
   pid_t pid =

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Application/main/linux/AppDelegate.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/linux/zelHeadlessGL.h"
 #include "ZEL_Platform/platform/AppUtility.h"
@@ -645,6 +646,7 @@ int main(int argc, char** argv) {
   zelframe::reloadStorageRoots();
   zelframe::Device::reload();
   zelLoadInstalledSchemes();
+  zelframe::installAppDelegate();
 
   int rc = -1;
   if (!o.headless && haveDisplay()) rc = runWindow(o);

@@ -65,8 +65,10 @@ std::optional<fnd::Bytes> AnaHixWrapHelper::createReqData(
     return std::nullopt;
   }
   if (!model.sBuffer.empty()) {
-    std::string key = encKey.value_or(std::string());
-    if (encAlg == kNoStep || !encKey) key = anaDefaultEncKey();
+    // Only a cipher left to the packer takes the default key; a named
+    // cipher without its key cannot seal the body.
+    std::optional<std::string> key = encKey;
+    if (encAlg == kNoStep) key = anaDefaultEncKey();
     if (zipAlg == kNoStep) zipAlg = kGzip;
     if (encAlg == kNoStep) encAlg = kDes;
     fnd::Bytes body(model.sBuffer.begin(), model.sBuffer.end());
@@ -82,7 +84,8 @@ std::optional<fnd::Bytes> AnaHixWrapHelper::createReqData(
       packFailure(error, kAnaErrUtil, "error got encrypt util");
       return std::nullopt;
     }
-    std::optional<fnd::Bytes> sealed = cipher->encrypt(zipped ? *zipped : body, key);
+    std::optional<fnd::Bytes> sealed;
+    if (key) sealed = cipher->encrypt(zipped ? *zipped : body, *key);
     model.encryType = char(encAlg);
     if (!sealed) {
       vnyLog("ERROR: error encrypt or zip data");
@@ -151,24 +154,21 @@ int AnaHixWrapHelper::createRespPkg(common::ResponsePackage* model, const fnd::B
     return 0;
   }
   if (applied) {
-    // The body stays as it came; the reply counts as failed, so nothing
-    // reads the undecoded bytes as a body.
+    // The body stays as it came; the error tells the caller the reply failed.
     vnyLog("ERROR: error decrypt or unzip data");
     packFailure(error, kAnaErrUtil, "error encrypt or zip data");
   }
-  return -1;
+  return 0;
 }
 
 std::shared_ptr<NSResponsePackage> AnaHixWrapHelper::createRspData(
     const fnd::Bytes& data, const std::optional<std::string>& rspKey,
     const std::optional<std::string>& encPubKey, fnd::NSError* error) {
   common::ResponsePackage model;
-  int rc = createRespPkg(&model, data, rspKey, encPubKey, error);
+  // The result is not read: the error place tells a failed reply, and the
+  // package goes on with whatever was decoded.
+  createRespPkg(&model, data, rspKey, encPubKey, error);
   try {
-    if (rc != 0) {
-      // A body that could not be opened is not handed to a body class.
-      model.sBuffer.clear();
-    }
     return NSResponsePackage::initWithHIXModel(&model);
   } catch (const std::exception& e) {
     vnyLog("ERROR: create hix response protocol meet crash %s", e.what());

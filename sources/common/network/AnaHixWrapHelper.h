@@ -32,20 +32,22 @@ enum AnaPackError : int {
 
 class AnaHixWrapHelper {
  public:
-  // The body bytes, or nothing with `error` filled.
+  // The body bytes, or nothing with `error` filled. Only a cipher of -1
+  // falls back on the default request key; a named one needs its key.
   static std::optional<fnd::Bytes> createReqData(const std::shared_ptr<NSRequestPackage>& package,
                                                  const std::optional<std::string>& reqKey,
                                                  const std::optional<std::string>& reqService,
                                                  const std::optional<std::string>& reqFunc, int zipAlg,
                                                  int encAlg, const std::optional<std::string>& encKey,
                                                  fnd::NSError* error);
-  // 0, or -1 with `error` filled; a body that does not decipher or inflate
-  // is kept as it came, and fails the unpacking.
+  // 0, or -1 with `error` filled when the envelope cannot be read or a
+  // utility is missing; a body that does not decipher or inflate answers 0
+  // with `error` filled, kept as it came.
   static int createRespPkg(common::ResponsePackage* model, const fnd::Bytes& data,
                            const std::optional<std::string>& rspKey,
                            const std::optional<std::string>& encPubKey, fnd::NSError* error);
   // The decoded reply; also after a failed unpacking (then with `error`
-  // filled and what could be decoded).
+  // filled and what could be decoded, the body handed on as it stands).
   static std::shared_ptr<NSResponsePackage> createRspData(const fnd::Bytes& data,
                                                           const std::optional<std::string>& rspKey,
                                                           const std::optional<std::string>& encPubKey,

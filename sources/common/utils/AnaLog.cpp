@@ -46,6 +46,8 @@ void setVnySystemLogWriter(std::function<void(const std::string& line)> writer) 
   systemWriter() = std::move(writer);
 }
 
+void vnyConsole(const std::string& line) { writeSystemLine(line); }
+
 int vnyLineLevel(const std::string& line) {
   if (startsWith(line, "ERROR:")) return 1;
   if (startsWith(line, "WARN:")) return 3;

@@ -20,6 +20,8 @@ extern std::atomic<bool> ana_vny_log_enabled;
 
 // Formats and writes one line (formats are the client's own constants).
 void vnyLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A console line: to the system log whatever the level, not to listeners.
+void vnyConsole(const std::string& line);
 // The level a line needs to reach the system log (by its level word).
 int vnyLineLevel(const std::string& line);
 // Where shown lines go: the engine log unless a test replaces it (null

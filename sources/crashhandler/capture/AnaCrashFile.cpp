@@ -22,6 +22,10 @@ const char kPartSuffix[] = ".part";
 char g_folder[1024];
 char g_path[1200];
 char g_partPath[1210];
+// A second folder that gets its own copy of each crash file.
+char g_copyFolder[1024];
+char g_copyPath[1200];
+char g_copyPartPath[1210];
 bool g_named = false;
 
 bool endsWith(const std::string& s, const char* suffix) {
@@ -128,31 +132,54 @@ bool AnaCrashFile::prepareFolder() {
   return true;
 }
 
-bool AnaCrashFile::writeFromHandler() {
-  if (!g_folder[0]) return false;
-  if (!g_named) {
-    // Named once: a second entry rewrites the same file with both parts.
-    AnaCrashText p(g_path, sizeof g_path);
-    p.text(g_folder).ch('/').dec(anaCrashState().time).ch('-').dec(getpid()).text(kSuffix);
-    AnaCrashText q(g_partPath, sizeof g_partPath);
-    q.text(g_path).text(kPartSuffix);
-    g_named = true;
-  }
-  int fd = open(g_partPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+bool AnaCrashFile::prepareCopyFolder(const std::string& path) {
+  if (path.empty() || path.size() + 64 > sizeof g_copyFolder || !fnd::makeDirectories(path)) return false;
+  if (!g_named) vny_copy_text(g_copyFolder, sizeof g_copyFolder, path.c_str());
+  return true;
+}
+
+namespace {
+
+void nameFile(char* path, size_t pathSize, char* partPath, size_t partSize, const char* folder) {
+  AnaCrashText p(path, pathSize);
+  p.text(folder).ch('/').dec(anaCrashState().time).ch('-').dec(getpid()).text(AnaCrashFile::kSuffix);
+  AnaCrashText q(partPath, partSize);
+  q.text(path).text(kPartSuffix);
+}
+
+bool writeFile(const char* path, const char* partPath) {
+  int fd = open(partPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   bool ok = writeFields(fd);
   ok = close(fd) == 0 && ok;
   // Whole or not at all: the reader lists only renamed files.
-  if (!ok || rename(g_partPath, g_path) != 0) {
-    unlink(g_partPath);
+  if (!ok || rename(partPath, path) != 0) {
+    unlink(partPath);
     return false;
   }
   return true;
 }
 
-std::vector<std::string> AnaCrashFile::pendingFiles() {
+}  // namespace
+
+bool AnaCrashFile::writeFromHandler() {
+  if (!g_folder[0] && !g_copyFolder[0]) return false;
+  if (!g_named) {
+    // Named once: a second entry rewrites the same file with both parts.
+    if (g_folder[0]) nameFile(g_path, sizeof g_path, g_partPath, sizeof g_partPath, g_folder);
+    if (g_copyFolder[0])
+      nameFile(g_copyPath, sizeof g_copyPath, g_copyPartPath, sizeof g_copyPartPath, g_copyFolder);
+    g_named = true;
+  }
+  bool ok = !g_folder[0] || writeFile(g_path, g_partPath);
+  if (g_copyFolder[0]) ok = writeFile(g_copyPath, g_copyPartPath) && ok;
+  return ok;
+}
+
+std::vector<std::string> AnaCrashFile::pendingFiles() { return pendingFilesIn(folder()); }
+
+std::vector<std::string> AnaCrashFile::pendingFilesIn(const std::string& dir) {
   std::vector<std::string> out;
-  std::string dir = folder();
   std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
   if (!d) return out;
   while (dirent* e = readdir(d.get())) {

@@ -31,6 +31,8 @@ class AnaCrashFile {
   // The complete crash files there, oldest first (by name, which begins
   // with the crash time); files still being written are not listed.
   static std::vector<std::string> pendingFiles();
+  // The same for another folder (a copy folder's).
+  static std::vector<std::string> pendingFilesIn(const std::string& folder);
   // The record a crashed run wrote; nothing when the file is missing,
   // too large or not a crash file.
   static std::optional<CrashReportData> read(const std::string& path);
@@ -41,6 +43,9 @@ class AnaCrashFile {
   // Signal handler side: the folder is fixed when the handler is installed,
   // the file's name at the first crash. Both write only through write(2).
   static bool prepareFolder();
+  // A second reader's folder (made now): each crash file is also written
+  // there, for that reader to take and remove on its own.
+  static bool prepareCopyFolder(const std::string& path);
   static bool writeFromHandler();
 };
 

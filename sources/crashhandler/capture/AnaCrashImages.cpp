@@ -147,11 +147,18 @@ void ana_symbolicate(unsigned long address, char* text, size_t size) {
   Dl_info info;
   if (size == 0 || dladdr(reinterpret_cast<void*>(address), &info) == 0 || !info.dli_sname) return;
   uintptr_t start = reinterpret_cast<uintptr_t>(info.dli_saddr);
-  if (start == 0)
-    std::snprintf(text, size, "%s", info.dli_sname);
-  else
-    std::snprintf(text, size, "%s + %d", info.dli_sname, static_cast<int>(address - start));
+  // No stdio: the crash report calls this from the signal handler.
+  AnaCrashText t(text, size);
+  t.text(info.dli_sname);
+  if (start != 0) t.text(" + ").dec(static_cast<int>(address - start));
 }
+
+namespace {
+std::atomic<bool> g_symbolicate{false};
+}  // namespace
+
+void anaSetSymbolicateInProcess(bool on) { g_symbolicate.store(on); }
+bool anaSymbolicateInProcess() { return g_symbolicate.load(); }
 
 std::optional<std::vector<AnaImageFacts>> getImagesByAllModuleNames(
     const std::vector<std::string>& shortNames) {

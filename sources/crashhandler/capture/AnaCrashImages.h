@@ -49,8 +49,15 @@ bool init_vny_binary_images();
 
 // "symbol + distance" (or the symbol alone at distance 0) of the address
 // through the loader, at most size - 1 characters; nothing written when no
-// symbol is found. Not for signal handlers: the loader takes its lock.
+// symbol is found. The loader takes its lock for the lookup, so a crash
+// inside the loader would hang the crash report: see the switch below.
 void ana_symbolicate(unsigned long address, char* text, size_t size = 100);
+
+// Whether the crash report names each frame's symbol through the loader
+// (ana_symbolicate) instead of its image offset; off unless the host turns
+// it on through the crash reporter, for the reason above.
+void anaSetSymbolicateInProcess(bool on);
+bool anaSymbolicateInProcess();
 
 // The facts of every image whose short name is listed; nothing for an empty
 // list or when none matches.

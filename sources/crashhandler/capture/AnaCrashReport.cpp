@@ -338,11 +338,21 @@ void listAdd(int16_t* list, int& count, int value) {
     list[count++] = static_cast<int16_t>(value);
 }
 
-// "%-2d %-30s %#010llx %#010llx + %lu"
+// "%-2d %-30s %#010llx %#010llx + %lu", or with the symbolication switch on
+// and a symbol found "%-2d %-30s %#010llx %s" with the symbol text.
 void frameLine(AnaCrashText& t, int index, const MachImageInfo& image, uint64_t address) {
   char number[24];
   vny_format_decimal(index, number);
   t.padRight(number, 2).ch(' ').padRight(image.shortName, 30).ch(' ').hex10(address).ch(' ');
+  if (anaSymbolicateInProcess()) {
+    char symbol[100];
+    std::memset(symbol, 0, sizeof symbol);
+    ana_symbolicate(static_cast<unsigned long>(address), symbol, sizeof symbol);
+    if (symbol[0] && std::strncmp(symbol, "<redacted>", 10) != 0) {
+      t.text(symbol);
+      return;
+    }
+  }
   t.hex10(image.loadAddress).text(" + ").udec(address - image.loadAddress);
 }
 

@@ -17,6 +17,7 @@
 #include "lumo-openapi/ConfigManager.h"
 #include "lumo-openapi/OpenApi.h"
 #include "support/fs/TestDir.h"
+#include "support/lumo/FakeLumoApp.h"
 #include "support/sdkpeer/BelvoService.h"
 #include "support/sdkpeer/LumoPeer.h"
 #include "support/sdkpeer/SdkPeer.h"
@@ -164,6 +165,68 @@ TEST_F(LumoLogin, ALoginEndsInAStoredRecordAndOneSuccessAtTheObserver) {
   EXPECT_NE(std::string::npos, raw.find("OPENID42"));
   for (const char* secret : {"AT0123456789", "PAY77", "5f1e9c0d7a2b4e68"}) {
     EXPECT_EQ(std::string::npos, raw.find(secret)) << secret;
+  }
+}
+
+// The Lumo app's route: its reply comes back as a URL that opens the app,
+// and the app's routing of opened URLs (the delegate's) hands it on.
+TEST_F(LumoLogin, ALoginThroughTheLumoAppEndsWhenItsReplyOpensTheApp) {
+  writeInfo({{fnd::Value("CFBundleDisplayName"), fnd::Value("Varnok")}});
+  zeltest::FakeLumoApp app;
+  BVPlatform::GetInstance()->BVLogin(belvo::ePlatform_Lumo);
+  app.setReply({{"openid", "OPENID42"},
+                {"access_token", "AT0123456789"},
+                {"pay_token", "PAY77"},
+                {"expires_in", "3600"}});
+  ASSERT_TRUE(app.answer()) << "the login went to the Lumo app";
+  EXPECT_EQ("all", app.lastRequest()["scope"].stringValue());
+  EXPECT_TRUE(app.handled());
+  ASSERT_TRUE(waitForLogin());
+  EXPECT_TRUE(peer->requestsTo("/oauth2.0/m_authorize").empty()) << "no web login";
+  ASSERT_EQ(1u, observer.logins.size());
+  const loginRet_& r = observer.logins[0];
+  EXPECT_EQ(0, r.flag);
+  EXPECT_EQ("OPENID42", r.open_id);
+  ASSERT_EQ(2u, r.token.size());
+  EXPECT_EQ("AT0123456789", r.token[0].value);
+  EXPECT_EQ(belvotest::kStart + 3600, r.token[0].expiration);
+  EXPECT_EQ("PAY77", r.token[1].value);
+
+  // The same reply once more is no second login.
+  observer.logins.clear();
+  EXPECT_TRUE(UIApplication::sharedApplication()->handleOpenURL(app.callbackURL()));
+  settle();
+  EXPECT_TRUE(observer.logins.empty());
+}
+
+// The result goes to the observer registered when it arrives, not to the
+// one of the login's start; with none it goes nowhere.
+TEST_F(LumoLogin, TheLoginResultGoesToTheObserverOfItsEnd) {
+  writeInfo({{fnd::Value("CFBundleDisplayName"), fnd::Value("Varnok")}});
+  struct Case {
+    const char* name;
+    bool swap, clear;
+  } cases[] = {{"kept", false, false}, {"swapped", true, false}, {"cleared", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    belvotest::RecordingObserver later;
+    observer.logins.clear();
+    BVPlatform::GetInstance()->BVSetObserver(&observer);
+    zeltest::FakeLumoApp app;
+    BVPlatform::GetInstance()->BVLogin(belvo::ePlatform_Lumo);
+    if (c.swap) BVPlatform::GetInstance()->BVSetObserver(&later);
+    if (c.clear) BVPlatform::GetInstance()->BVSetObserver(nullptr);
+    app.setReply({{"openid", "OPENID42"}, {"access_token", "AT0123456789"}, {"pay_token", "PAY77"}});
+    ASSERT_TRUE(app.answer());
+    fnd::NSRunLoop::currentRunLoop()->runUntil(
+        [] { return belvo::OpenApiHttp::sharedInstance()->pendingCount() == 0; }, 15);
+    settle();
+    EXPECT_EQ(c.swap || c.clear ? 0u : 1u, observer.logins.size());
+    EXPECT_EQ(c.swap ? 1u : 0u, later.logins.size());
+    if (c.swap && !later.logins.empty()) {
+      EXPECT_EQ("OPENID42", later.logins[0].open_id);
+    }
+    BVPlatform::GetInstance()->BVSetObserver(&observer);
   }
 }
 

@@ -5,6 +5,13 @@
 #include "sources/crashhandler/CrashFixture.h"
 #include "sources/crashhandler/model/NSAssertUploadPackage.h"
 #include "sources/crashhandler/model/exceptionupload.h"
+#include "sources/crashhandler/network/AnaAssertUploadHandler.h"
+#include "sources/common/model/NSRequestPackage.h"
+#include "sources/common/utils/AnaLog.h"
+#include "compat/foundation/NSError.h"
+
+#include <functional>
+#include <vector>
 
 namespace vnytest {
 namespace {
@@ -175,6 +182,133 @@ TEST(NSAssertUploadPackageTest, OnlyTheGroupsAreConverted) {
   nameless->createHIXModel(&g);
   EXPECT_EQ("", g.assertName) << "a group without details fills nothing";
   EXPECT_TRUE(g.attachments.empty());
+}
+
+// What each part of a full package becomes, in order: groups with their
+// occurrences and attachments, the facts and the images once groups exist.
+TEST(NSAssertUploadPackageTest, AFullPackageKeepsEveryPartInOrder) {
+  auto detail = [](int64_t time, const char* message) {
+    auto d = std::make_shared<vny::NSAssertDetailInfo>();
+    d->assertTime = time;
+    d->message = std::string(message);
+    d->apn = std::string("WiFi");
+    return d;
+  };
+  auto first = std::make_shared<vny::NSMergedAssertInfo>();
+  first->assertName = std::string("index < count");
+  first->assertDetails.emplace();
+  first->assertDetails->push_back(detail(7, "once"));
+  auto second = std::make_shared<vny::NSMergedAssertInfo>();
+  second->assertName = std::string("ptr != nil");
+  second->callStack = std::string("0 varnok 0x10");
+  second->processName = std::string("varnok");
+  second->assertDetails.emplace();
+  second->assertDetails->push_back(detail(1, "a"));
+  auto withRun = detail(2, "b");
+  withRun->runInfo = std::make_shared<vny::NSRunInfo>();
+  withRun->runInfo->cpu = 0.25f;
+  second->assertDetails->push_back(withRun);
+  auto log = std::make_shared<vny::NSExpAttachment>();
+  log->type = 11;
+  log->fileName = std::string("a.log");
+  log->data = fnd::Bytes{'x'};
+  second->attachments.emplace();
+  second->attachments->push_back(log);
+
+  vny::NSAssertUploadPackage p;
+  p.mergetAssertList.emplace();
+  p.mergetAssertList->push_back(first);
+  p.mergetAssertList->push_back(second);
+  p.mobileInfo = std::make_shared<vny::NSMobileInfo>();
+  p.mobileInfo->symbol = std::string("iPhone5,2");
+  p.contactInfo = std::make_shared<vny::NSContactInfo>();
+  p.contactInfo->lumoua = std::string("10001");
+  auto image = std::make_shared<vny::NSAppInfo>();
+  image->processName = std::string("varnok");
+  p.appInfos = vny::AppInfos{image};
+
+  exceptionupload::AssertPackage s;
+  p.createHIXModel(&s);
+  ASSERT_EQ(2u, s.mergetAssertList.size());
+  EXPECT_EQ("index < count", s.mergetAssertList[0].assertName);
+  const exceptionupload::MergedAssertInfo& g = s.mergetAssertList[1];
+  EXPECT_EQ("ptr != nil", g.assertName);
+  EXPECT_EQ("0 varnok 0x10", g.callStack);
+  EXPECT_EQ("varnok", g.processName);
+  ASSERT_EQ(2u, g.assertDetails.size());
+  EXPECT_EQ(1, g.assertDetails[0].assertTime);
+  EXPECT_EQ("a", g.assertDetails[0].message);
+  EXPECT_EQ(0.0f, g.assertDetails[0].runInfo.cpu) << "no run facts: zeros";
+  EXPECT_EQ(2, g.assertDetails[1].assertTime);
+  EXPECT_EQ(0.25f, g.assertDetails[1].runInfo.cpu);
+  EXPECT_EQ("WiFi", g.assertDetails[1].apn);
+  ASSERT_EQ(1u, g.attachments.size());
+  EXPECT_EQ(11, g.attachments[0].type);
+  EXPECT_EQ("a.log", g.attachments[0].fileName);
+  EXPECT_EQ("iPhone5,2", s.mobileInfo.symbol);
+  EXPECT_EQ("unknown", s.mobileInfo.other) << "the mirror's own default";
+  EXPECT_EQ("10001", s.contactInfo.lumoua);
+  ASSERT_EQ(1u, s.appInfos.size());
+  EXPECT_EQ("varnok", s.appInfos[0].processName);
+
+  // An empty image list stays empty; a group without a name fills nothing.
+  p.appInfos = vny::AppInfos{};
+  auto unnamed = std::make_shared<vny::NSMergedAssertInfo>();
+  unnamed->assertDetails.emplace();
+  unnamed->assertDetails->push_back(detail(3, "c"));
+  p.mergetAssertList->push_back(unnamed);
+  exceptionupload::AssertPackage t;
+  p.createHIXModel(&t);
+  EXPECT_TRUE(t.appInfos.empty());
+  ASSERT_EQ(3u, t.mergetAssertList.size());
+  EXPECT_TRUE(t.mergetAssertList[2].assertDetails.empty());
+}
+
+TEST(AnaAssertUploadHandlerTest, EachEndIsOneLogLine) {
+  struct Case {
+    const char* name;
+    std::function<void(vny::AnaAssertUploadHandler&)> end;
+    std::string line;
+  } cases[] = {
+      {"no reply", [](vny::AnaAssertUploadHandler& h) { h.finishWithResponse(nullptr); },
+       "ERROR: VNY AnaAssertUploadHandler failed with nil rsponse"},
+      {"refused",
+       [](vny::AnaAssertUploadHandler& h) {
+         auto r = std::make_shared<vny::NSResponsePackage>();
+         r->result = 2;
+         h.finishWithResponse(r);
+       },
+       "ERROR: VNY AnaAssertUploadHandler failed with error code"},
+      {"taken",
+       [](vny::AnaAssertUploadHandler& h) {
+         h.finishWithResponse(std::make_shared<vny::NSResponsePackage>());
+       },
+       "INFO: AnaAssertUploadHandler success uplod asserts"},
+      {"failed",
+       [](vny::AnaAssertUploadHandler& h) {
+         fnd::NSError e("AnalyticsErrorDomain", 4,
+                        fnd::Dictionary{{fnd::NSLocalizedDescriptionKey, "error http status 500"}});
+         h.failWithResponse(&e);
+       },
+       "ERROR: AnaAssertUploadHandler failed with eror " +
+           fnd::NSError("AnalyticsErrorDomain", 4,
+                        fnd::Dictionary{{fnd::NSLocalizedDescriptionKey, "error http status 500"}})
+               .description()},
+      {"failed unknown", [](vny::AnaAssertUploadHandler& h) { h.failWithResponse(nullptr); },
+       "ERROR: AnaAssertUploadHandler failed with unkown eror"},
+  };
+  std::vector<std::string> lines;
+  vny::setVnySystemLogWriter([&](const std::string& line) { lines.push_back(line); });
+  int level = vny::vnyLogLevel.exchange(4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    auto handler = std::make_shared<vny::AnaAssertUploadHandler>();
+    c.end(*handler);
+    EXPECT_EQ(std::vector<std::string>{c.line}, lines);
+  }
+  vny::vnyLogLevel = level;
+  vny::setVnySystemLogWriter(nullptr);
 }
 
 }  // namespace

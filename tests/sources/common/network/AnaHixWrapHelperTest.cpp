@@ -63,18 +63,22 @@ TEST_F(AnaHixWrapHelperTest, PackingFailuresAreErrorValues) {
     const char* name;
     int zipAlg, encAlg;
     std::optional<std::string> service;
+    std::optional<std::string> key;
     long code;
     const char* description;
   } cases[] = {
-      {"compression 0", 0, 1, "upload", 5, "error got zip util"},
-      {"cipher 3", 2, 3, "upload", 5, "error got encrypt util"},
-      {"no service", 2, 1, std::nullopt, 8, "error requestService is nil "},
-      {"empty service", 2, 1, "", 7, "error encode req packet ServiceName must not be empty"},
+      {"compression 0", 0, 1, "upload", kRequestKey, 5, "error got zip util"},
+      {"cipher 3", 2, 3, "upload", kRequestKey, 5, "error got encrypt util"},
+      {"no service", 2, 1, std::nullopt, kRequestKey, 8, "error requestService is nil "},
+      {"empty service", 2, 1, "", kRequestKey, 7, "error encode req packet ServiceName must not be empty"},
+      // Only a cipher left open (-1) falls back on the default key.
+      {"DES named, no key", 2, 1, "upload", std::nullopt, 5, "error encrypt or zip data"},
+      {"DES named, no key, zip open", -1, 1, "upload", std::nullopt, 5, "error encrypt or zip data"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fnd::NSError error;
-    EXPECT_FALSE(pack(withBody("x"), c.zipAlg, c.encAlg, std::string(kRequestKey), &error, c.service));
+    EXPECT_FALSE(pack(withBody("x"), c.zipAlg, c.encAlg, c.key, &error, c.service));
     EXPECT_EQ(c.code, error.code());
     EXPECT_EQ(c.description, error.localizedDescription());
   }
@@ -103,13 +107,50 @@ TEST_F(AnaHixWrapHelperTest, RepliesOpenOnlyWithBothStepsNamed) {
   EXPECT_EQ(5, error.code());
   EXPECT_EQ("error got encrypt util", error.localizedDescription());
 
-  // A body that does not decipher under the key fails the reply.
+  // A body that does not decipher under the key fails the reply through
+  // the error; the package keeps the body as it came.
   bytes = vnyPeer_->encodeAnswer(sealed);
   error = fnd::NSError();
   common::ResponsePackage model;
-  EXPECT_EQ(-1, vny::AnaHixWrapHelper::createRespPkg(&model, fnd::Bytes(bytes.begin(), bytes.end()), "detail",
-                                                     std::string("wrongkey"), &error));
+  EXPECT_EQ(0, vny::AnaHixWrapHelper::createRespPkg(&model, fnd::Bytes(bytes.begin(), bytes.end()), "detail",
+                                                    std::string("wrongkey"), &error));
   EXPECT_EQ(5, error.code());
+  EXPECT_EQ("error encrypt or zip data", error.localizedDescription());
+  common::ResponsePackage sent;
+  analyticshix::HixPacket packet;
+  packet.decode(bytes.data(), bytes.size());
+  packet.get("detail", sent);
+  ASSERT_FALSE(sent.sBuffer.empty());
+  EXPECT_EQ(sent.sBuffer, model.sBuffer);
+}
+
+TEST_F(AnaHixWrapHelperTest, AReplyThatDoesNotOpenHandsOnItsBodyAsItCame) {
+  vny::AnaProtocolDataRegister::sharedInstance()->registResponseObjectType<TextReply>(300);
+  // Marked gzip, but the body is the plain text body: unzipping fails.
+  common::ResponsePackage model;
+  model.cmd = 300;
+  model.encryType = char(-1);
+  model.zipType = char(2);
+  std::string plain = textBodyBytes("as it is");
+  model.sBuffer.assign(plain.begin(), plain.end());
+  analyticshix::HixPacket packet;
+  packet.iRequestId = 0;
+  packet.sServiceName = "upload";
+  packet.sFuncName = "access";
+  packet.put("detail", model);
+  std::string bytes;
+  packet.encode(bytes);
+
+  fnd::NSError error;
+  auto reply = vny::AnaHixWrapHelper::createRspData(fnd::Bytes(bytes.begin(), bytes.end()), "detail",
+                                                    std::nullopt, &error);
+  EXPECT_EQ(5, error.code());
+  EXPECT_EQ("error encrypt or zip data", error.localizedDescription());
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(300, reply->cmd);
+  auto body = std::dynamic_pointer_cast<TextReply>(reply->sBuffer);
+  ASSERT_TRUE(body);
+  EXPECT_EQ("as it is", body->text);
 }
 
 TEST_F(AnaHixWrapHelperTest, AShortReplyIsAnErrorButStillAPackage) {

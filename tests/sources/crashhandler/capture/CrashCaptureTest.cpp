@@ -11,6 +11,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelSettings.h"
@@ -208,6 +209,38 @@ TEST_F(CrashCaptureTest, CrashOnAnotherThreadNamesThatThread) {
       d.crashlog->find("\nThread " + *d.thread + " Name : vny-crasher\nThread " + *d.thread + " Crashed:\n"),
       std::string::npos);
   EXPECT_NE(*d.thread, "0");
+}
+
+// The frame lines of the sleeping thread's section.
+std::vector<std::string> sleeperFrames(const std::string& log) {
+  std::vector<std::string> out;
+  size_t at = log.find(" Name : vny-sleeper\n");
+  if (at == std::string::npos) return out;
+  at = log.find('\n', log.find('\n', at + 1) + 1);  // past the name and "Thread N:"
+  while (at != std::string::npos && at + 1 < log.size() && log[at + 1] != '\n') {
+    size_t end = log.find('\n', at + 1);
+    out.push_back(log.substr(at + 1, end - at - 1));
+    at = end;
+  }
+  return out;
+}
+
+TEST_F(CrashCaptureTest, TheSymbolicationSwitchNamesEachFramesSymbol) {
+  const std::regex offset(R"(\d+ +\S+ +0x[0-9a-f]{8,} 0x[0-9a-f]{8,} \+ \d+)");
+  const std::regex symbol(R"(\d+ +\S+ +0x[0-9a-f]{8,} [A-Za-z_][A-Za-z0-9_.@]* \+ \d+)");
+  struct Case {
+    const char* mode;
+    const std::regex* form;
+  } cases[] = {{"segv", &offset}, {"symbols", &symbol}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_TRUE(WIFSIGNALED(runChild(c.mode)));
+    CrashReportData d = onlyRecord();
+    std::vector<std::string> frames = sleeperFrames(*d.crashlog);
+    // It waits in the C library, whose entry points the loader names.
+    ASSERT_FALSE(frames.empty()) << *d.crashlog;
+    EXPECT_TRUE(std::regex_match(frames[0], *c.form)) << frames[0];
+  }
 }
 
 TEST_F(CrashCaptureTest, EarlierHandlerStillRunsAfterCapture) {

@@ -1,7 +1,9 @@
 // Crashes on demand with the crash handlers installed:
 //   vny_crash_child <mode> <data folder>
 // modes: segv (a write at 0x2c), abort, throw (an uncaught exception),
-// thread (a write at 0x2c on a second thread), deaf (segv with a thread
+// thread (a write at 0x2c on a second thread), symbols (segv with the
+// report naming each frame's symbol), copy (segv with a copy of the crash
+// file for Documents/.qiv_crash), deaf (segv with a thread
 // that blocks every signal), chain (segv with an earlier
 // handler of its own that leaves <data folder>/earlier holding the number of
 // allocations made since the fault), again (SIGTRAP,
@@ -28,6 +30,8 @@
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "sources/analytics/Analytics.h"
 #include "sources/common/AnaModel.h"
+#include "sources/crashhandler/capture/AnaCrashFile.h"
+#include "sources/crashhandler/capture/AnaCrashImages.h"
 #include "sources/crashhandler/capture/AnaSigHandler.h"
 
 // Allocations made once the crash has begun: the handler must make none.
@@ -138,7 +142,9 @@ int main(int argc, char** argv) {
     std::unique_lock<std::mutex> guard(g_lock);
     g_cv.wait(guard, [&up] { return up; });
   }
-  if (mode == "segv" || mode == "chain" || mode == "deaf") {
+  if (mode == "symbols") vny::anaSetSymbolicateInProcess(true);
+  if (mode == "copy" && !vny::AnaCrashFile::prepareCopyFolder(g_root + "/Documents/.qiv_crash")) return 6;
+  if (mode == "segv" || mode == "chain" || mode == "deaf" || mode == "symbols" || mode == "copy") {
     g_crashing = true;
     writeAtKnownAddress();
   }
