@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "server/FightFixtures.h"
 #include "server/FileServer.h"
 #include "server/ForageService.h"
@@ -136,7 +137,8 @@ int main(int argc, char** argv) {
       zonesGiven = true;
       zeltest::ZoneEntry z;
       size_t colon = v.rfind(':');
-      z.name = colon == std::string::npos ? v : v.substr(0, colon);
+      // Given in UTF-8 on the command line; the client shows GBK.
+      z.name = ZAduzev::G_CodeConverter::toGbk(colon == std::string::npos ? v : v.substr(0, colon));
       if (colon != std::string::npos) z.state = int16_t(std::atoi(v.c_str() + colon + 1));
       d.zones.push_back(z);
     } else if (a == "--login-zone") {
