@@ -32,7 +32,7 @@ class BackToCity : public ZelObject {
 // demo fight.
 class DemoCampaignPage : public PlaceholderPage {
  public:
-  DemoCampaignPage(int w, int h) : PlaceholderPage("ENTRY_BATTLE", w, h) {}
+  DemoCampaignPage(int w, int h) : PlaceholderPage(MainPages::entryName(ENTRY_BATTLE), w, h) {}
   void showNotify() override {
     static BackToCity back;
     PlaceholderPage::showNotify();

@@ -52,6 +52,8 @@ const char* const kShowUpLevelCall = "callBackShowUpLevel";
 const char* const kShakeCall = "zhenping";
 const char* const kEliteRefreshText = "精英关卡在每日24时刷新";
 const char* const kDailyLimitText = "已达当日挑战次数上限";
+// A stage the stage table does not know cannot be asked for again.
+const char* const kNoStageText = "关卡数据缺失，无法再战";
 const char* const kRoseText = "升至";
 const char* const kLevelText = "级";
 const float kToastSeconds = 1.0f;
@@ -412,7 +414,10 @@ bool FightResultScene::callBackRechallenge(ZelNode*, ZelNode*) {
     return true;
   }
   const int quest = m_model ? m_model->questId : -1;
-  if (quest == -1) return true;
+  if (quest == -1) {
+    toast(kNoStageText);
+    return true;
+  }
   setTutorialEnabled(false);
   LumoGameSystem* game = LumoGameSystem::getSystemInstance();
   FightGaugeScene* gauge = new FightGaugeScene(stageModel, nullptr, PVE_FIGHT_TYPE, false, false);

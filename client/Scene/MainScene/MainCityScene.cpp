@@ -418,8 +418,12 @@ bool MainCityScene::showInbox(ZelNode*, ZelNode*) {
 }
 
 void MainCityScene::showDialog(int screen) {
-  Component* d = MainPages::makeScreen(static_cast<MainPages::Screen>(screen));
-  if (!d) return;
+  const MainPages::Screen which = static_cast<MainPages::Screen>(screen);
+  Component* d = MainPages::makeScreen(which);
+  if (!d) {
+    if (m_root) m_root->showStandIn(which);
+    return;
+  }
   d->setPosition((getWidth() - d->getWidth()) / 2, (getHeight() - d->getHeight()) / 2);
   Component* over = m_root ? static_cast<Component*>(m_root) : this;
   if (StudioDialog* dialog = dynamic_cast<StudioDialog*>(d))

@@ -18,6 +18,12 @@ Factories& factories() {
   return f;
 }
 
+const char* const kEntryNames[ENTRY_MAX_UI] = {
+    "主城", "布阵", "武将", "装备", "技能", "主公府", "背包", "设置",
+    "战役", "奇遇", "天梯", "商城", "好友", "领地",   "",
+};
+const char* const kScreenNames[MainPages::SCREEN_COUNT] = {"布阵", "活动", "每日任务", "礼包"};
+
 bool validEntry(EntryFromMainScene entry) { return entry >= 0 && entry < ENTRY_MAX_UI; }
 bool validScreen(MainPages::Screen screen) { return screen >= 0 && screen < MainPages::SCREEN_COUNT; }
 }  // namespace
@@ -38,10 +44,18 @@ void MainPages::registerScreen(Screen screen, ScreenFactory make) {
   if (validScreen(screen)) factories().screens[screen] = std::move(make);
 }
 
-Component* MainPages::makeScreen(Screen screen) {
-  if (!validScreen(screen) || !factories().screens[screen]) return nullptr;
-  return factories().screens[screen]();
+bool MainPages::hasScreen(Screen screen) {
+  return validScreen(screen) && static_cast<bool>(factories().screens[screen]);
 }
+
+Component* MainPages::makeScreen(Screen screen) {
+  return hasScreen(screen) ? factories().screens[screen]() : nullptr;
+}
+
+const char* MainPages::entryName(EntryFromMainScene entry) {
+  return validEntry(entry) ? kEntryNames[entry] : "";
+}
+const char* MainPages::screenName(Screen screen) { return validScreen(screen) ? kScreenNames[screen] : ""; }
 
 void MainPages::registerStory(StoryFactory make) { factories().story = std::move(make); }
 

@@ -113,6 +113,13 @@ class MainPages {
   static void registerScreen(Screen screen, ScreenFactory make);
   static Component* makeScreen(Screen screen);
 
+  static bool hasScreen(Screen screen);
+
+  // The feature's own name (UTF-8), as a stand-in page or screen shows it
+  // until the feature is built; "" for a slot that names no feature.
+  static const char* entryName(EntryFromMainScene entry);
+  static const char* screenName(Screen screen);
+
   static void registerStory(StoryFactory make);
   static Component* makeStory(Component* parent, const char* package);
 

@@ -11,18 +11,28 @@ namespace zelframe {
 
 namespace {
 const char* const kUnderConstruction = "功能建设中";
+const char* const kTapToReturn = "轻触任意处返回";
 }  // namespace
 
 PlaceholderPage::PlaceholderPage(const std::string& name, int width, int height) : m_name(name) {
   initBound(0, 0, width, height);
   setBackColor(static_cast<int>(kBackColour));
   orect line(opoint(kTextMargin, height / 3), osize(width - 2 * kTextMargin, kFontHeight));
-  std::string text = m_name + " " + ZAduzev::G_CodeConverter::toGbk(kUnderConstruction);
+  std::string text = ZAduzev::G_CodeConverter::toGbk(m_name + " " + kUnderConstruction);
   m_text =
       StringItemUtils::appendString(this, text, line, static_cast<int>(kTextColour), Graphics_HCENTER, true);
 }
 
 PlaceholderPage::~PlaceholderPage() {}
+
+void PlaceholderPage::setReturnsToBackUI(bool on) {
+  m_returns = on;
+  if (!on || m_hint) return;
+  orect line(opoint(kTextMargin, getHeight() / 3 + 2 * kFontHeight),
+             osize(getWidth() - 2 * kTextMargin, kFontHeight));
+  m_hint = StringItemUtils::appendString(this, ZAduzev::G_CodeConverter::toGbk(kTapToReturn), line,
+                                         static_cast<int>(kTextColour), Graphics_HCENTER, true);
+}
 
 bool PlaceholderPage::returnToBackUI() {
   if (!m_returns || !getBackUI()) return false;

@@ -16,7 +16,7 @@ class PlaceholderPage : public SceneBase {
   static constexpr int kFontHeight = 24;
   static constexpr int kTextMargin = 20;
 
-  // `name` is the feature's name as the panel shows it.
+  // `name` is the feature's own name (UTF-8) as the panel shows it.
   PlaceholderPage(const std::string& name, int width, int height);
   ~PlaceholderPage() override;
 
@@ -25,14 +25,16 @@ class PlaceholderPage : public SceneBase {
 
   const std::string& getName() const { return m_name; }
   // A separate screen: the back key or a tap shows its back UI again and
-  // ends it.
-  void setReturnsToBackUI(bool on) { m_returns = on; }
+  // ends it; a second line says so.
+  void setReturnsToBackUI(bool on);
+  StringItem* getHint() const { return m_hint; }
 
  private:
   bool returnToBackUI();
 
   std::string m_name;
   StringItem* m_text = nullptr;  // owned through the recycle list
+  StringItem* m_hint = nullptr;  // likewise
   bool m_returns = false;
 };
 

@@ -56,6 +56,10 @@ const float kLockToastDelay = 0.0f;
 const int kRollBackgroundSprite = 55;
 const int kRollIconSprite = 56;
 
+// The screens' classes, as the log names what is not built yet.
+const char* const kScreenClasses[MainPages::SCREEN_COUNT] = {"GroupScene", "ActivityList", "DailyTaskScene",
+                                                             "GiftBagScene"};
+
 // Where a page of an entry goes.
 enum PagePlace { PLACE_NONE, PLACE_ORIGIN, PLACE_ITEM, PLACE_ITEM_X };
 
@@ -74,7 +78,7 @@ const EntryInfo kEntries[ENTRY_MAX_UI] = {
     {PLACE_ITEM, -1},   // ENTRY_BAG
     {PLACE_NONE, -1},   // ENTRY_SET
     {PLACE_ORIGIN, 1},  // ENTRY_BATTLE
-    {PLACE_NONE, 4},    // ENTRY_ADVENTURE: made by the scripts
+    {PLACE_ITEM, 4},    // ENTRY_ADVENTURE: made by the scripts; the stand-in's place
     {PLACE_ITEM_X, 3},  // ENTRY_ALLIENCE
     {PLACE_ITEM_X, 5},  // ENTRY_SHOP
     {PLACE_ITEM, -1},   // ENTRY_FRIEND
@@ -337,7 +341,7 @@ StudioWindow* RootScene::createMainFuncUI(EntryFromMainScene entry) {
   if (item && kEntries[entry].place == PLACE_ITEM_X) at = opoint(item->getX(), 0);
   if (!page) {
     logMissingOnce(Component_Cache[entry]);
-    page = new PlaceholderPage(Component_Cache[entry], getWidth() - at.ix, getHeight() - at.iy);
+    page = new PlaceholderPage(MainPages::entryName(entry), getWidth() - at.ix, getHeight() - at.iy);
   }
   page->setPosition(at.ix, at.iy);
   page->setVisible(false);
@@ -455,12 +459,13 @@ bool RootScene::gotoAdventure(eAdventureIndex index) {
     return refuseLocked(mainparts::FEATURE_ADVENTURE, mainparts::enabledLevel(mainparts::FEATURE_ADVENTURE));
   if (m_currEntry == ENTRY_ADVENTURE) return false;
   m_currEntry = ENTRY_ADVENTURE;
-  if (FormularScriptState* state = FormularUtil::defaultState()) {
-    int ignored = 0;
-    FormularUtil::call_table_func_va(state, kAdventureTable, kAdventureFunction, kAdventureSignature, 0,
-                                     index, &ignored);
-  } else {
+  FormularScriptState* state = FormularUtil::defaultState();
+  int ignored = 0;
+  if (!state || !FormularUtil::call_table_func_va(state, kAdventureTable, kAdventureFunction,
+                                                  kAdventureSignature, 0, index, &ignored)) {
+    // Without the scripts' page the entry still answers: its stand-in.
     logMissingOnce(kAdventureTable);
+    updateMainFuncUI(true);
   }
   m_funcSelIndex = kEntries[ENTRY_ADVENTURE].funcIndex;
   highlightFuncBar(m_funcSelIndex);
@@ -507,16 +512,21 @@ void showOver(Component* root, Component* screen) {
 
 bool RootScene::gotoLineUp() {
   Component* screen = MainPages::makeScreen(MainPages::SCREEN_LINEUP);
-  if (!screen) {
-    logMissingOnce("GroupScene");
-    PlaceholderPage* page = new PlaceholderPage("GroupScene", getWidth(), getHeight());
-    page->setReturnsToBackUI(true);
-    page->setHasPlayerInfo(false);
-    page->sethasFuncBar(false);
-    screen = page;
-  }
+  if (!screen) return showStandIn(MainPages::SCREEN_LINEUP);
   if (Window* window = dynamic_cast<Window*>(screen)) window->setBackUI(this);
   SystemManager::show(screen);
+  return true;
+}
+
+bool RootScene::showStandIn(MainPages::Screen screen) {
+  if (screen < 0 || screen >= MainPages::SCREEN_COUNT) return false;
+  logMissingOnce(kScreenClasses[screen]);
+  PlaceholderPage* page = new PlaceholderPage(MainPages::screenName(screen), getWidth(), getHeight());
+  page->setReturnsToBackUI(true);
+  page->setHasPlayerInfo(false);
+  page->sethasFuncBar(false);
+  page->setBackUI(this);
+  SystemManager::show(page);
   return true;
 }
 
@@ -530,10 +540,7 @@ bool RootScene::gotoPlayInfoDetail() {
 
 bool RootScene::gotoActivityList() {
   Component* list = MainPages::makeScreen(MainPages::SCREEN_ACTIVITY_LIST);
-  if (!list) {
-    logMissingOnce("ActivityList");
-    return true;
-  }
+  if (!list) return showStandIn(MainPages::SCREEN_ACTIVITY_LIST);
   list->setPosition((getWidth() - list->getWidth()) / 2, (getHeight() - list->getHeight()) / 2);
   if (TabbedPage* page = dynamic_cast<TabbedPage*>(list)) page->initDisplay(kActivityListTab);
   showOver(this, list);
@@ -541,7 +548,8 @@ bool RootScene::gotoActivityList() {
 }
 
 void RootScene::showActivityLogined() {
-  if (m_activityShown) return;
+  // A stand-in is for the player who asks for the list, not for every login.
+  if (m_activityShown || !MainPages::hasScreen(MainPages::SCREEN_ACTIVITY_LIST)) return;
   m_activityShown = true;
   gotoActivityList();
 }

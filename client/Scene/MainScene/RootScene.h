@@ -97,6 +97,9 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   bool gotoPlayInfoDetail();
   bool gotoActivityList();
   void showActivityLogined();
+  // A screen that is not built yet: a stand-in naming its feature over the
+  // root scene, which a tap or the back key closes.
+  bool showStandIn(MainPages::Screen screen);
   bool gotoNpcTip(int storyId);
 
   void replaceMainUI(Component* page, PosMainUI pos, opoint point, bool, bool);

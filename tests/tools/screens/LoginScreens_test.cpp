@@ -10,7 +10,7 @@ using namespace screentest;
 
 const uint32_t kGround = 0x101820, kZoneGround = 0x1A2430, kLordGround = 0x141C28, kLumo = 0x2E7D32,
                kBand = 0xC9A45C, kStart = 0xB23A2E, kZonePanel = 0x2F4A6A, kSwitch = 0x5E4526,
-               kListPanel = 0x3A2E20;
+               kListPanel = 0x3A2E20, kZoneCell = 0xD8C9A0, kNameField = 0xE8E0C8;
 
 class LoginScreens : public ScreenSpots {};
 
@@ -30,7 +30,11 @@ INSTANTIATE_TEST_SUITE_P(
               {444, 44, kSwitch, "the switch-account button"}},
              {{170, 760, 300, 90, kStart, "the start button"}}},
         Case{"login-zone-list",
-             {{25, 530, kListPanel, "the list's panel"}, {5, 300, kZoneGround, "the zone screen above it"}},
+             {{25, 530, kListPanel, "the list's panel"},
+              {5, 300, kZoneGround, "the zone screen above it"},
+              {60, 620, kZoneCell, "the first row's cell"},
+              {60, 630, kListPanel, "the gap between the rows"},
+              {60, 640, kZoneCell, "the second row's cell"}},
              {}},
         Case{"login-lord",
              {{5, 5, kLordGround, "ground"}, {204, 864, kStart, "the confirm button"}},

@@ -17,8 +17,8 @@ namespace {
 using namespace screentest;
 
 // Colours of tools/demores/desc/packages/{CommonScene,LoginRes,Store}.pakx.
-const uint32_t kBlack = 0x000000, kGold = 0xC9A45C, kPanel = 0x3A2718, kOk = 0x3C8D40, kCancel = 0xA8432F,
-               kClose = 0x7A7A7A, kToast = 0x483828, kGaugeBg = 0x1E2A3A, kGaugeBand = 0x2F4A6A,
+const uint32_t kBlack = 0x000000, kGold = 0xC9A45C, kPanel = 0x3A2718, kOk = 0x2E7D32, kCancel = 0xA8432F,
+               kClose = 0x5C5C5C, kToast = 0x483828, kGaugeBg = 0x1E2A3A, kGaugeBand = 0x2F4A6A,
                kGaugeFill = 0xF0D080, kSettingsBg = 0x14100C, kSwitchRow = 0x5A4128, kPage = 0x8C6A3A;
 // A 480 x 300 dialog centred on the 640 x 1024 screen.
 const int kDialogX = (640 - 480) / 2, kDialogY = (1024 - 300) / 2;

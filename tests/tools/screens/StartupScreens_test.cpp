@@ -9,7 +9,7 @@ namespace {
 using namespace screentest;
 
 const uint32_t kLogoGround = 0x101820, kPlate = 0x7A1F1F, kBand = 0xC9A45C, kPanel = 0x3A2718,
-               kYes = 0x3C8D40, kNo = 0xA8432F;
+               kYes = 0x2E7D32, kNo = 0xA8432F;
 const int kDialogX = (640 - 480) / 2, kDialogY = (1024 - 300) / 2;
 
 // A dialog over the logo with its two labelled buttons.

@@ -1,6 +1,7 @@
 // The main screen's bars over a placeholder page, and the player detail.
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/MainScene/FuncSelScene.h"
+#include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/MainScene/PlaceholderPage.h"
 #include "client/Scene/MainScene/PlayInfoDetailScene.h"
 #include "client/Scene/MainScene/PlayerInfo.h"
@@ -19,7 +20,7 @@ const int kDialogFrames = 20;
 // The demo login as the main model shows it, on a page standing in for a feature.
 void page(screens::Stage& s) {
   if (MainModel* model = MainModel::sharedModel()) model->getMainParam()->updateData();
-  PlaceholderPage* p = new PlaceholderPage("Page", kScreenW, kScreenH);
+  PlaceholderPage* p = new PlaceholderPage(MainPages::entryName(ENTRY_SELF), kScreenW, kScreenH);
   p->setHasPlayerInfo(false);
   p->sethasFuncBar(false);
   s.adopt(p);

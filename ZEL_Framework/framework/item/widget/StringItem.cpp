@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/item/widget/Face.h"
 #include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
+#include "ZEL_Platform/platform/zelLineBreak.h"
 #include "ZEL_Platform/platform/zelRender.h"
 
 namespace zelframe {
@@ -314,44 +315,67 @@ std::vector<std::string*>* StringItem::splitBySeperator(char const* text, int si
   auto* lines = new std::vector<std::string*>();
   const int len = (int)std::strlen(text);
   int start = 0, cur = 0, limit = firstLineWidth;
+  // The characters and faces of the current line, so that a break can move
+  // back to where the line may end and the next may begin.
+  struct Unit {
+    int at, width;
+    bool mayStart, mayEnd;
+  };
+  std::vector<Unit> units;
   auto push = [&](int end) { lines->push_back(new std::string(text + start, (size_t)(end - start))); };
+  auto newLine = [&](int at) { start = at, cur = 0, limit = width, units.clear(); };
+  // Breaks the full line before `next`, or before the nearest unit behind
+  // it where the rule allows; without such a place, before `next`.
+  auto breakBefore = [&](const Unit& next) {
+    size_t k = units.size();
+    auto allowed = [&](size_t at) {
+      const bool starts = at == units.size() ? next.mayStart : units[at].mayStart;
+      return starts && units[at - 1].mayEnd;
+    };
+    while (k > 0 && !allowed(k)) --k;
+    if (k == 0) k = units.size();
+    const int at = k < units.size() ? units[k].at : next.at;
+    push(at);
+    start = at, limit = width;
+    units.erase(units.begin(), units.begin() + (long)k);
+    cur = next.width;
+    for (const Unit& u : units) cur += u.width;
+  };
   int i = 0;
   while (i < len) {
     const unsigned char c = (unsigned char)text[i];
     if (c == 0x0A) {
       push(i);
       i++;
-      start = i, cur = 0, limit = width;
+      newLine(i);
       if (i == len) lines->push_back(new std::string());
       continue;
     }
     if ((c == 0x0D && text[i + 1] == 0x0A) || (c == '\\' && text[i + 1] == 'n')) {
       if (i > start) push(i);
       i += 2;
-      start = i, cur = 0, limit = width;
+      newLine(i);
       if (i == len) lines->push_back(new std::string());
       continue;
     }
     if (c == '/' && faces) {
       const int id = Face::getFaceID(text + i);
       if (id >= 0) {
-        cur += m_facePlaceholderWidth;
-        if (cur > limit && i > start) {
-          push(i);
-          start = i, cur = m_facePlaceholderWidth, limit = width;
-        }
+        const Unit face{i, m_facePlaceholderWidth, true, true};
+        cur += face.width;
+        if (cur > limit && i > start) breakBefore(face);
+        units.push_back(face);
         i += (int)std::strlen(Face::FACE_TABLE[id]);
         if (i >= len) push(len);
         continue;
       }
     }
     const int n = charLength(text + i);
-    const int w = getGBKCharWidth(text + i, (unsigned)size);
-    cur += w;
-    if (cur > limit && i != 0) {
-      push(i);
-      start = i, cur = w, limit = width;
-    }
+    const Unit ch{i, getGBKCharWidth(text + i, (unsigned)size), zelGbkMayStartLine(text + i, n),
+                  zelGbkMayEndLine(text + i, n)};
+    cur += ch.width;
+    if (cur > limit && i != 0) breakBefore(ch);
+    units.push_back(ch);
     i += n;
     if (i >= len) push(len);
   }

@@ -84,6 +84,7 @@ ZoneListScene::ZoneListScene()
     addToRecycleList(item);
     m_rows.back().push_back(item);
   }
+  m_table.setRowGap(kRowGap);
   m_table.setTable(m_rows);
   append(&m_table);
 }

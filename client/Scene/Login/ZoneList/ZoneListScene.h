@@ -54,6 +54,9 @@ class ZoneListScene : public StudioDialog {
   static constexpr int kBackgroundChip = 0;
   static constexpr int kBadgeChip = 1;
   static constexpr int kPerRow = 2;
+  // Rows stand apart as the columns do: cells of one colour would run into
+  // one another.
+  static constexpr int kRowGap = 12;
   static constexpr float kSlideSeconds = 0.2f;
   static constexpr float kSlideRate = 2.0f;
   static constexpr int kMaintenance = 4;

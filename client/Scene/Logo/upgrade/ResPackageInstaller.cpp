@@ -121,13 +121,14 @@ int applyRemovalList(const std::string& tree, const std::string& listPath) {
 }
 
 Result install(const std::string& root, const std::string& zipPath, const std::string& sha256, bool full,
-               std::string& why) {
+               std::string& why, const std::function<void()>& unpacking) {
   if (!SignedText::isSha256Text(sha256))
     return failed(kHashMismatch, why, "the configuration names no SHA-256 for the package");
   std::string actual = SignedText::sha256OfFile(zipPath);
   if (!SignedText::sameSha256(actual, sha256))
     return failed(kHashMismatch, why,
                   "SHA-256 " + (actual.empty() ? "unreadable" : actual) + ", signed " + sha256);
+  if (unpacking) unpacking();
 
   const std::string download = downloadFolder(root), stage = download + "/" + kStageFolder;
   const std::string installed = root + "/" + kResFolder, old = download + "/" + kOldFolder;

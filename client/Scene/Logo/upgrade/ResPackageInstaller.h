@@ -7,6 +7,7 @@
 // interrupted one can tell.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zelframe {
@@ -20,9 +21,11 @@ namespace ResPackageInstaller {
 
 enum Result { kInstalled = 0, kHashMismatch = 1, kUnpackFailed = 2, kSwapFailed = 3 };
 
-// `root` is the writable resource root (no trailing '/').
+// `root` is the writable resource root (no trailing '/'). `unpacking`, when
+// given, is called once the package is known to be the signed one, just
+// before it is unpacked.
 Result install(const std::string& root, const std::string& zipPath, const std::string& sha256, bool full,
-               std::string& why);
+               std::string& why, const std::function<void()>& unpacking = nullptr);
 // Deletes what the list in `listPath` names below `tree` (a copy of the
 // root): words at white space, each a path starting at the resource folder
 // "res"; absolute paths, ".." components and other folders are skipped.

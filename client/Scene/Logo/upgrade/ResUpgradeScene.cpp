@@ -258,6 +258,17 @@ void ResUpgradeScene::setUnzipInfo() {
   placeCentred(kUnzippingText);
 }
 
+void ResUpgradeScene::showRefusedPackage() {
+  // The refused package is deleted: nothing of it is downloaded any more.
+  m_progressDirty = false;
+  m_downloadedBytes = 0;
+  m_progressRatio = 0.0f;
+  m_progressBar->setProgress(0);
+  m_progressBar->addToFreshRect(m_progressBar->getX(), m_progressBar->getY(), m_progressBar->getWidth(),
+                                m_progressBar->getHeight());
+  placeCentred(progressText(0, m_totalBytes.load() > 0 ? m_totalBytes.load() : m_currentInfo.size));
+}
+
 void ResUpgradeScene::showVersionInfo() {
   m_versionLabel = new StringItem(false);
   m_versionLabel->setFontHeight(kVersionLabelFont);
@@ -309,11 +320,12 @@ void ResUpgradeScene::asynStart(void* data) {
 }
 
 void ResUpgradeScene::asyncLoading(void*) {
-  m_unzipDirty = true;
   const bool full = m_currentInfo == m_fullInfo;
   std::string why;
-  ResPackageInstaller::Result r =
-      ResPackageInstaller::install(zelGetFlashResRoot(), m_zipPath, m_currentInfo.sha256, full, why);
+  // The unpacking is shown only once the package has passed its check: a
+  // refused one never gets that far.
+  ResPackageInstaller::Result r = ResPackageInstaller::install(
+      zelGetFlashResRoot(), m_zipPath, m_currentInfo.sha256, full, why, [this] { m_unzipDirty = true; });
   m_installResult = int(r);
   if (r == ResPackageInstaller::kInstalled) {
     zelDeleteDirectory(m_downloadDir.c_str());
@@ -347,6 +359,7 @@ void ResUpgradeScene::asyncLoadedNotify(void*) {
   if (!ResUpgradeHelper::saveResVersionInfo(m_recordBefore))
     log(kUpdateLogTag, "the version record was not written");
   if (r == ResPackageInstaller::kHashMismatch) {
+    showRefusedPackage();
     showRetryDialog(kVerifyFailedText,
                     static_cast<SEL_DialogCallback>(&ResUpgradeScene::verifyDialogItemAction));
   } else {

@@ -54,6 +54,9 @@ class ResUpgradeScene : public StudioWindow, public AsyncLoader, public CHttpDow
   void setDownloadUIInfo(CHttpDownloadTask* task);
   void setProgressInfo();
   void setUnzipInfo();
+  // A package refused by its check: the bar and the text go back to nothing
+  // downloaded, under the retry dialog.
+  void showRefusedPackage();
   void showVersionInfo();
 
   void onStarted(CHttpDownloadTransfer* transfer, CHttpDownloadTask* task) override;

@@ -171,13 +171,15 @@ struct RefusalCase {
   const char* name;
   bool boss, cooling;
   int count, limit;
+  bool known;         // whether the stage table has the stage
   const char* toast;  // UTF-8
 };
 
 TEST_F(DialogTest, ARechallengeIsRefusedWithItsToastAndStays) {
   const RefusalCase cases[] = {
-      {"elite stage cooling down", true, true, 0, 5, "精英关卡在每日24时刷新"},
-      {"daily limit reached", false, false, 5, 5, "已达当日挑战次数上限"},
+      {"elite stage cooling down", true, true, 0, 5, true, "精英关卡在每日24时刷新"},
+      {"daily limit reached", false, false, 5, 5, true, "已达当日挑战次数上限"},
+      {"a stage the table does not know", false, false, 0, 5, false, "关卡数据缺失，无法再战"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,6 +192,7 @@ TEST_F(DialogTest, ARechallengeIsRefusedWithItsToastAndStays) {
     s->changedLimit = c.limit;
     FightResultScene* r = open("basic", s);
     ASSERT_NE(r, nullptr);
+    if (!c.known) r->getModel()->questId = -1;
     mainParam(10, 1280, 4, 30);
     r->callBackRechallenge(nullptr, nullptr);
     EXPECT_EQ(toastText(), gbk(c.toast));

@@ -1,5 +1,6 @@
 // The main city inside the root scene: each building, NPC and button leads
-// to its feature through the root scene's goto operations.
+// to its feature through the root scene's goto operations, or, while the
+// feature is not built, to a stand-in that names it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/MainCityScene.h"
 #include "client/Scene/MainScene/MainPages.h"
+#include "client/Scene/MainScene/PlaceholderPage.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/Toast.h"
@@ -54,6 +56,7 @@ class Story : public Component, public StoryTip {
 
 class MainCityTapTest : public ::testing::Test {
  protected:
+  virtual bool withFeatures() { return true; }
   void SetUp() override {
     sys.reset(new LumoGameSystem());
     sys->setPhysicalWidth(kScreenW);
@@ -61,15 +64,18 @@ class MainCityTapTest : public ::testing::Test {
     sys->setSize(kScreenW, kScreenH);
     sys->setResPath(kResPath);
     writeMainScene(dir);
+    if (withFeatures()) registerFeatures();
+    studiohost::setTouchIndexForTest(0);
+    root = new RootScene();
+    city = dynamic_cast<MainCityScene*>(root->getMainUI());
+  }
+  void registerFeatures() {
     for (EntryFromMainScene e : {ENTRY_HERO, ENTRY_EQUIP, ENTRY_SKILL, ENTRY_SELF, ENTRY_BAG, ENTRY_FRIEND})
       MainPages::registerPage(e,
                               [this, e]() -> StudioWindow* { return new TabPage(Component_Cache[e], log); });
     MainPages::registerScreen(MainPages::SCREEN_ACTIVITY_LIST,
                               [this]() -> Component* { return new TabPage("activities", log); });
     MainPages::registerStory([this](Component*, const char*) -> Component* { return new Story(log); });
-    studiohost::setTouchIndexForTest(0);
-    root = new RootScene();
-    city = dynamic_cast<MainCityScene*>(root->getMainUI());
   }
   void TearDown() override {
     studiohost::setTouchIndexForTest(-1);
@@ -153,6 +159,63 @@ TEST_F(MainCityTapTest, TheFriendsBuildingHidesTheMarkBeforeTheFriendsPageOpens)
   EXPECT_EQ(root->getCurrEntry(), ENTRY_FRIEND);
   EXPECT_TRUE(hiddenFirst);
   f.iNotifyState = 0;
+}
+
+// Nothing above the main screen is built: every entry still answers.
+class MainCityStandInTest : public MainCityTapTest {
+ protected:
+  bool withFeatures() override { return false; }
+};
+
+struct StandInCase {
+  const char* name;
+  int sprite;  // on the map, or -1 for a button at `item`
+  int item;
+  bool page;          // a page of the main screen, else a screen over it
+  const char* shown;  // UTF-8: the feature's own name
+};
+
+TEST_F(MainCityStandInTest, EachEntryOpensAStandInWithTheFeaturesOwnName) {
+  ASSERT_NE(city, nullptr);
+  SystemManager::show(root);
+  const StandInCase cases[] = {
+      {"palace", 2, -1, true, "主公府"},         {"heroes", 3, -1, true, "武将"},
+      {"equipment", 4, -1, true, "装备"},        {"skills", 5, -1, true, "技能"},
+      {"friends", 6, -1, true, "好友"},          {"bag", 7, -1, true, "背包"},
+      {"inbox icon", -1, 4, true, "背包"},       {"activities", -1, 5, false, "活动"},
+      {"daily tasks", -1, 2, false, "每日任务"}, {"gift bags", -1, 3, false, "礼包"},
+  };
+  for (const StandInCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(root->gotoMainScene() || root->getCurrEntry() == ENTRY_MAINSCENE);
+    city->setLoginRewardIconVisible(true);
+    city->setInboxRewardIconVisible(true);
+    tapAt(c.sprite >= 0 ? spriteAt(c.sprite) : itemAt(c.item));
+    if (c.page) {
+      auto* page = dynamic_cast<PlaceholderPage*>(root->getMainUI());
+      ASSERT_NE(page, nullptr);
+      EXPECT_EQ(page->getName(), c.shown);
+      EXPECT_EQ(SystemManager::getRoot(), root);
+    } else {
+      EXPECT_EQ(root->getCurrEntry(), ENTRY_MAINSCENE);
+      auto* screen = dynamic_cast<PlaceholderPage*>(SystemManager::getRoot());
+      ASSERT_NE(screen, nullptr);
+      EXPECT_EQ(screen->getName(), c.shown);
+      ASSERT_NE(screen->getHint(), nullptr);  // and says how to leave it
+      // A tap closes it and the main screen is back.
+      screen->touchEventUp(10, 10);
+      EXPECT_EQ(SystemManager::getRoot(), root);
+      SystemManager::gc();
+    }
+  }
+}
+
+// The login's own showing of the activity list is for a list that exists:
+// no stand-in greets the player.
+TEST_F(MainCityStandInTest, TheLoginShowsNoStandInForTheActivityList) {
+  SystemManager::show(root);
+  root->showActivityLogined();
+  EXPECT_EQ(SystemManager::getRoot(), root);
 }
 
 }  // namespace

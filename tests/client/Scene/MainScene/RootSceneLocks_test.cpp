@@ -9,6 +9,7 @@
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/Scene/MainScene/PlaceholderPage.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "support/script/LuaEngineFixture.h"
 #include "tests/client/Scene/MainScene/RootSceneFixture.h"
@@ -149,6 +150,23 @@ TEST_F(RootLockTest, TheAdventurePageIsMadeByTheScripts) {
   ASSERT_TRUE(root_->gotoAdventure(-1));
   EXPECT_EQ(lua.number("calls"), 2);
   EXPECT_EQ(lua.number("index"), -1);
+}
+
+// Scripts without the adventure's table: the entry still answers with a
+// stand-in that names it, and a second visit finds the same one.
+TEST_F(RootLockTest, WithoutTheScriptsPageTheAdventureShowsItsStandIn) {
+  guide_->setHost(nullptr);
+  zeltest::LuaEngineFixture lua;
+  lua.run("calls = 0\n");
+  ASSERT_TRUE(root_->gotoAdventure(-1));
+  EXPECT_EQ(root_->getCurrEntry(), ENTRY_ADVENTURE);
+  EXPECT_EQ(root_->getFuncSelIndex(), 4);
+  auto* page = dynamic_cast<PlaceholderPage*>(root_->getMainUI());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->getName(), "奇遇");
+  ASSERT_TRUE(root_->gotoMainScene());
+  ASSERT_TRUE(root_->gotoAdventure(-1));
+  EXPECT_EQ(root_->getMainUI(), page);
 }
 
 }  // namespace

@@ -337,7 +337,7 @@ TEST_F(RootSceneTest, AnUnfilledEntryShowsAPlaceholderNamingItAndLogsItOnce) {
   EXPECT_EQ(logged.size(), 1u);
   auto* page = dynamic_cast<PlaceholderPage*>(root_->getMainUI());
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->getName(), "ENTRY_HERO");
+  EXPECT_EQ(page->getName(), "武将");  // the feature's own name, not the pool's key
   EXPECT_EQ(page->getX(), kPageItemX);
   EXPECT_TRUE(isChild(page));
   ASSERT_TRUE(root_->gotoMainScene());
@@ -355,7 +355,7 @@ TEST_F(RootSceneTest, UnfilledCampaignAndTerritoryStandInsShowAtOnce) {
     ASSERT_TRUE(entry == ENTRY_BATTLE ? root_->gotoBattle() : root_->gotoTerritory());
     auto* page = dynamic_cast<PlaceholderPage*>(root_->getMainUI());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->getName(), Component_Cache[entry]);
+    EXPECT_EQ(page->getName(), MainPages::entryName(entry));
     EXPECT_TRUE(page->isVisible());
     EXPECT_TRUE(isChild(page));
     EXPECT_FALSE(isChild(city));
@@ -395,7 +395,7 @@ TEST_F(StartedClientRootSceneTest, FeaturesStandInAtOnceAndTheSystemsEndEndsTheR
     }
     auto* page = dynamic_cast<PlaceholderPage*>(root_->getMainUI());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->getName(), Component_Cache[entry]);
+    EXPECT_EQ(page->getName(), MainPages::entryName(entry));
   }
   ASSERT_TRUE(root_->gotoMainScene());
   sys_.reset();
@@ -410,6 +410,7 @@ TEST_F(RootSceneTest, AnUnfilledFormationScreenStandsInAndReturnsOnTheBackKey) {
   auto* screen = dynamic_cast<PlaceholderPage*>(SystemManager::getRoot());
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->getBackUI(), root_);
+  EXPECT_EQ(screen->getName(), "布阵");
   EXPECT_TRUE(screen->keyPressed(kBackKey));
   EXPECT_EQ(SystemManager::getRoot(), root_);
   SystemManager::gc();

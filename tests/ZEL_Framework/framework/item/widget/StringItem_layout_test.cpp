@@ -96,6 +96,44 @@ TEST(StringItemBreak, TableOfTexts) {
   (void)zhone;
 }
 
+struct PunctuationCase {
+  const char* name;
+  const char* text;  // UTF-8, as the lines below
+  const char* fits;  // the line width is this text's
+  std::vector<const char*> expected;
+};
+
+// Closing punctuation never begins a line and opening marks never end one:
+// the break moves back to the nearest place the rule allows, and only a line
+// with no such place breaks where it is full.
+TEST(StringItemBreak, PunctuationStaysWithItsWords) {
+  const PunctuationCase cases[] = {
+      {"a question mark takes the last word along", "你好吗？", "你好吗", {"你好", "吗？"}},
+      {"a full stop too", "我们走了。", "我们走了", {"我们走", "了。"}},
+      {"a comma that fits stays on its line", "你好，世界", "你好，", {"你好，", "世界"}},
+      {"a run of closing marks moves as one", "一二三」。", "一二三", {"一二", "三」。"}},
+      {"each closing mark is kept off a line start",
+       "甲乙：丙丁；戊己！",
+       "甲乙",
+       {"甲", "乙：", "丙", "丁；", "戊", "己！"}},
+      {"an opening mark goes to the next line", "一二（三）", "一二（", {"一二", "（三）"}},
+      {"book title marks too", "读了《三国》", "读了《", {"读了", "《三", "国》"}},
+      {"ASCII closing marks", "ab?", "ab", {"a", "b?"}},
+      {"ASCII opening marks", "ab(c", "ab(", {"ab", "(c"}},
+      {"a line of nothing but marks breaks where it is full", "（（一", "（（", {"（（", "一"}},
+      {"one word and its mark on a one-word line", "好。", "好", {"好", "。"}},
+      {"the move never crosses a new line", "一\n二三？", "二三", {"一", "二", "三？"}},
+  };
+  StringItem item;
+  for (const PunctuationCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int limit = StringItem::getGBKStringWidth(gbk(c.fits).c_str(), 20);
+    std::vector<std::string> expected;
+    for (const char* line : c.expected) expected.push_back(gbk(line));
+    EXPECT_EQ(take(item.splitBySeperator(gbk(c.text).c_str(), 20, limit, limit, false)), expected);
+  }
+}
+
 TEST(StringItemBreak, WideCharacterAfterNewLineGetsAnEmptyLineBefore) {
   StringItem item;
   // The walk breaks before the wide character even on an empty line.

@@ -272,6 +272,11 @@ TEST_F(ResUpgradeSceneTest, ATamperedPackageIsRefusedAndChangesNothing) {
   scene->startDownload(false);
   ASSERT_TRUE(drive([&] { return !dialogText().empty(); }));
   EXPECT_EQ(dialogText(), kVerifyFailedText);
+  // Refused before any unpacking, and deleted: under the dialog nothing
+  // is downloaded, nothing unpacked.
+  scene->handle(0);
+  EXPECT_EQ(utf8(scene->getProgressText()->getString()), "正在更新资源...0M/0.1M");
+  EXPECT_EQ(scene->getProgressBar()->getProgress(), 0);
   EXPECT_EQ(state(), before);
   EXPECT_FALSE(zelCheckFileExist(scene->getZipPath().c_str()));  // never taken for complete again
   scene->verifyDialogItemAction(&no.sprite, nullptr);
@@ -286,6 +291,8 @@ TEST_F(ResUpgradeSceneTest, AnUnpackFailureOffersTheSameArchiveAgain) {
   scene->startDownload(false);
   ASSERT_TRUE(drive([&] { return !dialogText().empty(); }));
   EXPECT_EQ(dialogText(), kUnzipFailedText);
+  scene->handle(0);
+  EXPECT_EQ(utf8(scene->getProgressText()->getString()), kUnzippingText);  // where it failed
   EXPECT_EQ(state(), before);
   size_t fetched = gets();
   closeDialogs();
