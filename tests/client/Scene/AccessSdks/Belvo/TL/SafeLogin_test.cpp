@@ -90,6 +90,26 @@ TEST_F(SafeLoginRequests, AChunkedReplyIsHandedOnOnceComplete) {
   EXPECT_EQ("{\"result\":7}", heard.text);
 }
 
+// A reply past the limit is dropped as it comes, and the listener hears of
+// a failed reply at once instead of waiting for the rest.
+TEST_F(SafeLoginRequests, AReplyPastTheLimitEndsTheRequest) {
+  zeltest::LoopbackListener raw;
+  zelframe::Settings::set("safelogin.lumo_url", "http://127.0.0.1:" + std::to_string(raw.port()) + "/login");
+  zelframe::Settings::set("safelogin.max_reply_bytes", "1000");
+  CDownloadSkey* s = CDownloadSkey::shareDownloadSkey();
+  s->setListener(&heard);
+  bool sent = s->requestLumoSafeLogin("A", "B", "C");
+  zelframe::Settings::unset("safelogin.max_reply_bytes");  // read as the request starts
+  ASSERT_TRUE(sent);
+  pumpUntil([&] { return raw.accept(10); }, 5000);
+  ASSERT_TRUE(raw.write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n{\"result\":0,\"pad\":\"" +
+                        std::string(1200, 'p')));
+  ASSERT_TRUE(pumpUntil([&] { return !heard.events.empty(); }));
+  EXPECT_EQ(std::vector<int>{zelframe::kEventSafeLoginRaw}, heard.events);
+  EXPECT_EQ("", heard.text);
+  EXPECT_FALSE(s->isRunning());
+}
+
 TEST_F(SafeLoginRequests, TheCachedKeyIsReusedOnlyWhenItHoldsThePinnedKey) {
   zones.bUpdatePubKey = false;
   DirSvrClientProto::TGetZoneListRsp stored = zones;
