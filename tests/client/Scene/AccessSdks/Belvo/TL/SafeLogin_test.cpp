@@ -3,6 +3,7 @@
 #include "client/Scene/AccessSdks/Belvo/TL/SafeLogin.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -125,6 +126,9 @@ TEST_F(SafeLoginRequests, TheCachedKeyIsReusedOnlyWhenItHoldsThePinnedKey) {
   ASSERT_TRUE(pumpUntil([&] { return !heard.events.empty(); }));
   EXPECT_EQ(std::vector<int>{zelframe::kEventLumoPubKey}, heard.events);
   EXPECT_EQ(1u, safeLogin->requests().size());
+  struct stat st;
+  ASSERT_EQ(0, ::stat(keyFilePath().c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 07777) << "the fetched key is the user's alone";
 
   // Now the pinned key lies there: no download, the event at the next pump.
   heard.events.clear();
