@@ -150,6 +150,10 @@ std::string chunkNameOf(const std::string& path) {
   return path;
 }
 
+bool isInsideFolder(const std::string& path, const std::string& folder) {
+  return within(resolved(path), folder);
+}
+
 bool isInsideClientRoots(const std::string& path) {
   std::filesystem::path p = resolved(path);
   return within(p, zelGetFlashResRoot()) || within(p, zelGetResRoot()) || within(p, zelGetRomDataRoot());

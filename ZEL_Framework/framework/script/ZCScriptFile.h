@@ -18,6 +18,9 @@ bool isInsideScriptRoots(const std::string& path);
 // reach.
 bool isInsideClientRoots(const std::string& path);
 
+// True when the path lies inside the folder (both resolved as above).
+bool isInsideFolder(const std::string& path, const std::string& folder);
+
 // The path below the root that holds it ("Script/common/X.lua"), which
 // names its chunk; the path itself outside the roots.
 std::string chunkNameOf(const std::string& path);

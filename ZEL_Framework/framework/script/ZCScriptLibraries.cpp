@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
 
 extern "C" {
@@ -22,21 +23,44 @@ struct PathCheck {
   const char* name;
   bool raises;
   int slots[3];
+  // Whether the call changes the files at its paths: 1 always, 2 as the
+  // mode in the second slot says (io.open), 0 never.
+  int writes;
 };
 
+// A change of a script folder would let a script plant code, a
+// precompiled chunk included, that the engine then loads as its own.
+bool writesScriptFolder(const char* path) {
+  for (const std::string& folder : ZCLuaEngine::searchPaths())
+    if (isInsideFolder(path, folder)) return true;
+  return false;
+}
+
+bool changesFiles(lua_State* L, int writes) {
+  if (writes != 2) return writes == 1;
+  const char* mode = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "r";
+  return std::strpbrk(mode, "wa+") != nullptr;
+}
+
 // Upvalues: the wrapped function, whether a refusal raises (as io.lines,
-// io.input, io.output and dofile raise on a file they cannot open), then
-// the path slots.
+// io.input, io.output and dofile raise on a file they cannot open), how it
+// writes, then the path slots.
 int confined(lua_State* L) {
-  for (int u = 3; !lua_isnone(L, lua_upvalueindex(u)); ++u) {
+  bool writes = changesFiles(L, static_cast<int>(lua_tointeger(L, lua_upvalueindex(3))));
+  for (int u = 4; !lua_isnone(L, lua_upvalueindex(u)); ++u) {
     int slot = static_cast<int>(lua_tointeger(L, lua_upvalueindex(u)));
     // Without a name the functions use the standard streams.
     if (lua_type(L, slot) != LUA_TSTRING) continue;
     const char* path = lua_tostring(L, slot);
-    if (isInsideClientRoots(path)) continue;
-    if (lua_toboolean(L, lua_upvalueindex(2))) return luaL_error(L, "%s: outside the client's roots", path);
+    const char* why = nullptr;
+    if (!isInsideClientRoots(path))
+      why = "outside the client's roots";
+    else if (writes && writesScriptFolder(path))
+      why = "scripts do not change the script folders";
+    if (!why) continue;
+    if (lua_toboolean(L, lua_upvalueindex(2))) return luaL_error(L, "%s: %s", path, why);
     lua_pushnil(L);
-    lua_pushfstring(L, "%s: outside the client's roots", path);
+    lua_pushfstring(L, "%s: %s", path, why);
     return 2;
   }
   lua_pushvalue(L, lua_upvalueindex(1));
@@ -55,7 +79,8 @@ void wrap(lua_State* L, const PathCheck& c) {
     lua_getfield(L, -1, c.name);
     if (lua_isfunction(L, -1)) {
       lua_pushboolean(L, c.raises);
-      int n = 2;
+      lua_pushinteger(L, c.writes);
+      int n = 3;
       for (int s : c.slots) {
         if (s == 0) break;
         lua_pushinteger(L, s);
@@ -198,9 +223,9 @@ void drop(lua_State* L, const char* library, const char* name) {
 
 void confineStandardLibraries(lua_State* L, int lastSearcher) {
   const PathCheck checks[] = {
-      {"io", "open", false, {1, 0, 0}},   {"io", "input", true, {1, 0, 0}},
-      {"io", "output", true, {1, 0, 0}},  {"io", "lines", true, {1, 0, 0}},
-      {"os", "remove", false, {1, 0, 0}}, {"os", "rename", false, {1, 2, 0}},
+      {"io", "open", false, {1, 0, 0}, 2},   {"io", "input", true, {1, 0, 0}, 0},
+      {"io", "output", true, {1, 0, 0}, 1},  {"io", "lines", true, {1, 0, 0}, 0},
+      {"os", "remove", false, {1, 0, 0}, 1}, {"os", "rename", false, {1, 2, 0}, 1},
   };
   for (const PathCheck& c : checks) wrap(L, c);
   const luaL_Reg loaders[] = {

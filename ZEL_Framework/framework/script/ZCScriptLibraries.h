@@ -8,7 +8,8 @@ namespace zelframe {
 
 // Confines the opened standard libraries on `L`: the file functions (io.open,
 // io.lines, io.input, io.output, os.remove, os.rename, dofile, loadfile)
-// refuse paths outside the client's roots; loadstring, load, loadfile and
+// refuse paths outside the client's roots, and those changing files refuse
+// the script search folders; loadstring, load, loadfile and
 // dofile refuse precompiled chunks; os.execute, os.exit, os.getenv,
 // os.tmpname, io.popen, io.tmpfile, string.dump, package.loadlib and the
 // debug library but its traceback are gone; require searches only the

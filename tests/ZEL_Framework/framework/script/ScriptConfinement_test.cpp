@@ -151,6 +151,33 @@ TEST_F(ScriptConfinementTest, LinksInsideTheRootsStayUsable) {
   EXPECT_FALSE(zelframe::isInsideClientRoots(root() + "/sub/home/../../x"));
 }
 
+// A script reads the script folders but changes nothing in them: what it
+// planted there the engine would load as its own, precompiled or not.
+TEST_F(ScriptConfinementTest, TheScriptFoldersAreReadOnlyToScripts) {
+  const std::string folder = root() + "/Script/";
+  ASSERT_TRUE(zelCreateDirectory(folder.c_str()));
+  lua.engine().addSearchPath(folder.c_str());
+  ASSERT_TRUE(zeltest::writeBytes(folder + "own.lua", {'o', 'w', 'n', '=', '1'}));
+  ASSERT_TRUE(zeltest::writeBytes(root() + "/data.txt", {'d'}));
+  ASSERT_EQ(0, symlink(folder.c_str(), (root() + "/scripts").c_str()));
+  lua.run("S, L, D = '" + folder + "', '" + root() + "/scripts/', '" + root() + "/data.txt'");
+  const char* refused[] = {
+      "assert(io.open(S .. 'own.lua', 'w'))", "assert(io.open(S .. 'new.lua', 'wb'))",
+      "assert(io.open(S .. 'own.lua', 'a'))", "assert(io.open(S .. 'own.lua', 'r+'))",
+      "assert(io.open(L .. 'new.lua', 'w'))", "io.output(S .. 'new.lua')",
+      "assert(os.remove(S .. 'own.lua'))",    "assert(os.rename(D, S .. 'new.lua'))",
+      "assert(os.rename(S .. 'own.lua', D))",
+  };
+  for (const char* code : refused)
+    EXPECT_NE(std::string::npos, refusal(code).find("scripts do not change the script folders")) << code;
+  lua.run("io.output(io.stdout)");
+  EXPECT_EQ("", refusal("local f = assert(io.open(S .. 'own.lua', 'r')) text = f:read('*a') f:close()"));
+  EXPECT_EQ("own=1", lua.string("text"));
+  EXPECT_EQ("", refusal("local f = assert(io.open(D, 'w')) f:write('x') f:close()"));
+  EXPECT_EQ("own=1", contentOf(folder + "own.lua"));
+  EXPECT_FALSE(exists(folder + "new.lua"));
+}
+
 TEST_F(ScriptConfinementTest, LoopingLinksAreRefused) {
   ASSERT_EQ(0, symlink("b", (root() + "/a").c_str()));
   ASSERT_EQ(0, symlink("a", (root() + "/b").c_str()));
