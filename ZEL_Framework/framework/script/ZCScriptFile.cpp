@@ -1,5 +1,7 @@
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
 
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -152,6 +154,13 @@ std::string chunkNameOf(const std::string& path) {
 
 bool isInsideFolder(const std::string& path, const std::string& folder) {
   return within(resolved(path), folder);
+}
+
+bool isInsideScriptFolders(const std::string& path) {
+  std::filesystem::path p = resolved(path);
+  for (const std::string& folder : ZCLuaEngine::searchPaths())
+    if (within(p, folder)) return true;
+  return false;
 }
 
 bool isInsideClientRoots(const std::string& path) {

@@ -20,6 +20,10 @@ bool isInsideClientRoots(const std::string& path);
 
 // True when the path lies inside the folder (both resolved as above).
 bool isInsideFolder(const std::string& path, const std::string& folder);
+// True when the path lies inside one of the engine's script search folders,
+// which scripts may read but not change: what a script planted there the
+// engine would load as its own, precompiled or not.
+bool isInsideScriptFolders(const std::string& path);
 
 // The path below the root that holds it ("Script/common/X.lua"), which
 // names its chunk; the path itself outside the roots.

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
 
 extern "C" {
@@ -28,14 +27,6 @@ struct PathCheck {
   int writes;
 };
 
-// A change of a script folder would let a script plant code, a
-// precompiled chunk included, that the engine then loads as its own.
-bool writesScriptFolder(const char* path) {
-  for (const std::string& folder : ZCLuaEngine::searchPaths())
-    if (isInsideFolder(path, folder)) return true;
-  return false;
-}
-
 bool changesFiles(lua_State* L, int writes) {
   if (writes != 2) return writes == 1;
   const char* mode = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "r";
@@ -55,7 +46,7 @@ int confined(lua_State* L) {
     const char* why = nullptr;
     if (!isInsideClientRoots(path))
       why = "outside the client's roots";
-    else if (writes && writesScriptFolder(path))
+    else if (writes && isInsideScriptFolders(path))
       why = "scripts do not change the script folders";
     if (!why) continue;
     if (lua_toboolean(L, lua_upvalueindex(2))) return luaL_error(L, "%s: %s", path, why);

@@ -170,6 +170,10 @@ TEST_F(ScriptConfinementTest, TheScriptFoldersAreReadOnlyToScripts) {
   };
   for (const char* code : refused)
     EXPECT_NE(std::string::npos, refusal(code).find("scripts do not change the script folders")) << code;
+  lua.run(
+      "planted = tostring(FileUtil:setContentsOfFile(S .. 'new.lua', 'x', 1) or "
+      "FileUtil:setContentsOfFile(S .. 'new.lua', 'x', 1, '0123456789abcdef'))");
+  EXPECT_EQ("false", lua.string("planted"));
   lua.run("io.output(io.stdout)");
   EXPECT_EQ("", refusal("local f = assert(io.open(S .. 'own.lua', 'r')) text = f:read('*a') f:close()"));
   EXPECT_EQ("own=1", lua.string("text"));
