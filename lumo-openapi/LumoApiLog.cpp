@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compat/foundation/Clock.h"
+#include "ZEL_Framework/framework/util/PrivateFile.h"
 #include "compat/foundation/Paths.h"
 
 namespace lumo {
@@ -47,7 +48,7 @@ void rotate(const std::string& path) {
   std::string temp = documentsFile("LumoApiTemp.log");
   std::remove(temp.c_str());
   FILE* in = std::fopen(path.c_str(), "rb");
-  FILE* out = in ? std::fopen(temp.c_str(), "wb") : nullptr;
+  FILE* out = in ? zelframe::openPrivateFile(temp, "wb") : nullptr;
   if (!in || !out) {
     if (in) std::fclose(in);
     return;
@@ -67,7 +68,7 @@ void rotate(const std::string& path) {
 FILE* openLog() {
   std::string path = lumoApiLogPath();
   rotate(path);
-  FILE* f = std::fopen(path.c_str(), "a+");
+  FILE* f = zelframe::openPrivateFile(path, "a+");
   if (!f) return nullptr;
   std::tm tm = localNow(nullptr);
   std::fprintf(f, "\n\n\n\n\n********** BEGIN LOG ON %04d-%02d-%02d %02d:%02d:%02d **********\n",

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/util/CCrypt.h"
+#include "ZEL_Framework/framework/util/PrivateFile.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Framework/framework/util/zel_ifstream.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
@@ -67,13 +68,14 @@ bool isEmptyZip(const char* path) {
          22 + le16(20) == b.size();
 }
 
+// An empty block leaves an empty file but reports 0, as a write of no item.
 int writeWhole(const char* path, const char* data, int length) {
   if (!path) return 0;
-  FileHandle f(std::fopen(path, "wb"));
-  if (!f) return 0;
-  size_t items = length > 0 && data ? std::fwrite(data, size_t(length), 1, f.get()) : 0;
-  bool closed = closeChecked(f);
-  return items == 1 && closed ? 1 : 0;
+  if (length <= 0 || !data) {
+    writePrivateFile(path, nullptr, 0);
+    return 0;
+  }
+  return writePrivateFile(path, data, size_t(length)) ? 1 : 0;
 }
 
 }  // namespace
@@ -116,7 +118,6 @@ int FileUtil::setContentsOfFile(const char* path, const char* data, int length) 
 int FileUtil::setContentsOfFile(const char* path, const char* data, int length, const char* key,
                                 int keyLength) {
   if (!path) return 0;
-  if (!FileHandle(std::fopen(path, "wb"))) return 0;
   if (length < 0) length = 0;
   std::vector<unsigned char> cipher(size_t(length) + 256);
   int outLength = int(cipher.size());
@@ -240,7 +241,7 @@ int FileUtil::unCompressFile(const char* zipPath, const char* targetFolder, cons
         std::remove(target.c_str());
       }
       if (unzOpenCurrentFile(zip.get()) != UNZ_OK) return fail(std::string("an entry not opened: ") + name);
-      FileHandle f(std::fopen(target.c_str(), limits.replaceFiles ? "wbx" : "wb"));
+      FileHandle f(openPrivateFile(target, limits.replaceFiles ? "wbx" : "wb"));
       if (!f) return fail(std::string("not written: ") + name);
       char buf[kCopy];
       size_t written = 0;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <utility>
 
+#include "ZEL_Framework/framework/util/PrivateFile.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 
 namespace {
@@ -203,28 +204,5 @@ bool zelGetFileStat(const char* path, _ZEL_FILE_STATE* state) {
 }
 
 bool zelWriteFileAtomically(const char* path, const void* data, size_t length, unsigned mode) {
-  if (!path || !*path || (length && !data)) return false;
-  // A unique name made exclusively: whatever lies beside the target, a
-  // leftover of another mode or a link, is neither reused nor followed.
-  std::string temp = std::string(path) + ".XXXXXX";
-  int fd = ::mkostemp(&temp[0], O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, mode_t(mode)) == 0;
-  const char* p = static_cast<const char*>(data);
-  size_t left = ok ? length : 0;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= size_t(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), path) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  return path && zelframe::writePrivateFile(path, data, length, mode);
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "ZEL_Framework/framework/util/PrivateFile.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelTime.h"
 
@@ -247,14 +248,16 @@ void CPCUtils::cleanupNetwork() {}
 
 FILE* CPCUtils::getFile(char const* path, char const* mode) {
   if (!path || !*path || !mode) return nullptr;
-  FILE* f = fopen(path, mode);
+  // Files the client writes are its own alone and never reached through a link.
+  bool writing = strpbrk(mode, "+aw") != nullptr;
+  FILE* f = writing ? openPrivateFile(path, mode) : fopen(path, mode);
   if (f) return f;
-  if (!strpbrk(mode, "+aw")) return nullptr;
+  if (!writing) return nullptr;
   std::string p(path);
   size_t slash = p.rfind('/');
   if (slash == std::string::npos || slash == 0) return nullptr;
   if (!zelCreateDirectory(p.substr(0, slash).c_str())) return nullptr;
-  return fopen(path, mode);
+  return openPrivateFile(path, mode);
 }
 
 bool CPCUtils::removeFile(char const* path) {

@@ -132,8 +132,9 @@ class CPCUtils {
   static void msleep(int ms);
   static void initNetwork();
   static void cleanupNetwork();
-  // fopen; for writing modes a missing folder part is created and the open
-  // tried once more.
+  // fopen; writing modes open through openPrivateFile (mode 0600, never
+  // through a link), a missing folder part created and the open tried once
+  // more.
   static FILE* getFile(char const* path, char const* mode);
   static bool removeFile(char const* path);
 };

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "ZEL_Framework/framework/util/PrivateFile.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 
@@ -23,17 +24,6 @@ std::string stripSlash(std::string p) {
 std::string madeFolder(const std::string& path) {
   makeDirectories(path);
   return path;
-}
-
-bool writeAll(int fd, const uint8_t* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
 }
 
 }  // namespace
@@ -76,25 +66,7 @@ FileLock::~FileLock() {
 }
 
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
-  if (path.empty() || path.back() == '/') return false;
-  std::string folder = folderOfPath(path);
-  std::string temp = path + ".XXXXXX";
-  int fd = mkostemp(&temp[0], O_CLOEXEC);  // O_CREAT | O_EXCL, mode 0600
-  if (fd < 0) return false;
-  bool ok = fchmod(fd, mode) == 0 && writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // The rename itself reaches the disk with the folder.
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  return zelframe::writePrivateFile(path, bytes.data(), bytes.size(), unsigned(mode));
 }
 
 std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t maxSize) {

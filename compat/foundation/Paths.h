@@ -28,8 +28,9 @@ std::string temporaryDirectory();
 // Replaces the file as a whole: the bytes go to a new file in the same
 // folder (created exclusively, never through a link), are flushed to disk
 // and renamed over the path, so a reader sees the old file or the new one,
-// never a part. The file gets `mode`. False (old file untouched) on failure.
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode = 0644);
+// never a part. The file gets `mode`, by default readable by its owner
+// alone. False (old file untouched) on failure.
+bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode = 0600);
 // The file's bytes; nothing when it cannot be read, is not a plain file or
 // is larger than maxSize.
 constexpr size_t kMaxFileRead = size_t(64) << 20;

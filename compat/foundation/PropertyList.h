@@ -25,10 +25,10 @@ std::optional<Bytes> dataFromPropertyList(const Value& value,
 std::optional<Value> propertyListFromData(const Bytes& data, PropertyListFormat* format = nullptr);
 
 // Files: read whole (nothing when missing or not a property list) and
-// written atomically with `mode` (PropertyList files of secrets use 0600).
+// written atomically with `mode`, by default readable by the owner alone.
 std::optional<Value> readPropertyListFile(const std::string& path);
 bool writePropertyListFile(const std::string& path, const Value& value,
-                           PropertyListFormat format = PropertyListFormat::Binary, mode_t mode = 0644);
+                           PropertyListFormat format = PropertyListFormat::Binary, mode_t mode = 0600);
 
 // The bridge to libplist's nodes, for the keyed archive. The caller owns
 // what it gets (plist_free). Nested deeper than kMaxPropertyListDepth is

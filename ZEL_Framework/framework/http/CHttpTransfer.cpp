@@ -1,19 +1,47 @@
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "ZEL_Framework/framework/net/CNameLookup.h"
 #include "ZEL_Framework/framework/net/CNetTransfer.h"
 #include "ZEL_Framework/framework/net/CNetUtility.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "ZEL_Platform/platform/zelTlsSession.h"
 
 namespace zelframe {
 
 const char* const kHttpCaFileSetting = "http.ca_file";
+const char* const kHttpMaxReplySetting = "http.max_reply_bytes";
+
+uint64_t replyLimitSetting(char const* key, uint64_t def) {
+  std::string text = Settings::get(key);
+  if (text.empty()) return def;
+  errno = 0;
+  char* end = nullptr;
+  unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+  if (errno != 0 || end == text.c_str() || *end != '\0' || v == 0 || text[0] == '-') return def;
+  return v;
+}
 
 namespace {
 const int kMaxSizeLine = 63;  // longest chunk-size line, extensions included
+const char kLogTag[] = "HTTP";
+
+// The announced "Content-Length" as 64 bits; 0 when absent or not digits.
+uint64_t announcedLength(char const* text) {
+  if (!text) return 0;
+  while (*text == ' ' || *text == '\t') ++text;
+  uint64_t v = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    uint64_t d = uint64_t(*text - '0');
+    if (v > (UINT64_MAX - d) / 10) return UINT64_MAX;
+    v = v * 10 + d;
+  }
+  return v;
+}
 
 int hexValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -109,7 +137,31 @@ CHttpTransfer::CHttpTransfer()
       m_connectStarted(0),
       m_error(0),
       m_chunkState(0),
-      m_chunkPos(0) {}
+      m_chunkPos(0),
+      m_maxReply(kDefaultMaxReplyBytes) {
+  setMaxReplyBytes(replyLimitSetting(kHttpMaxReplySetting, kDefaultMaxReplyBytes));
+}
+
+void CHttpTransfer::setMaxReplyBytes(uint64_t bytes) {
+  m_maxReply = bytes == 0                      ? kDefaultMaxReplyBytes
+               : bytes > kLargestMaxReplyBytes ? kLargestMaxReplyBytes
+                                               : bytes;
+}
+
+bool CHttpTransfer::refuseOversized(uint64_t more) {
+  if (m_error.load() == eBodyTooLarge) return true;
+  uint64_t held = uint64_t(m_content.size());
+  uint64_t announced = announcedLength(m_response.getField("Content-Length"));
+  if (held + more <= m_maxReply && announced <= m_maxReply) return false;
+  m_error.store(eBodyTooLarge);
+  log(kLogTag, "reply from %s refused: its body goes past %llu bytes", m_url.url.c_str(),
+      static_cast<unsigned long long>(m_maxReply));
+  std::vector<uint8_t>().swap(m_content);
+  std::vector<uint8_t>().swap(m_decoded);
+  m_chunkPos = 0;
+  m_chunkState = -1;
+  return true;
+}
 
 CHttpTransfer::CHttpTransfer(char const* url) : CHttpTransfer() { setURL(url); }
 
@@ -190,7 +242,7 @@ void CHttpTransfer::handleTls() {
     sendData(reinterpret_cast<char const*>(m_pending.data()), static_cast<int>(m_pending.size()));
     m_pending.clear();
   }
-  while ((n = m_tls->read(piece, sizeof piece)) > 0) m_response.input(piece, n);
+  while (m_error.load() == 0 && (n = m_tls->read(piece, sizeof piece)) > 0) m_response.input(piece, n);
   flushTls();
   if (m_tls->failed()) m_error.store(eTlsFailed);
 }
@@ -202,6 +254,7 @@ void CHttpTransfer::handle() {
   }
   if (m_url.tls) {
     if (m_tcp->isConnected() && m_error.load() == 0) handleTls();
+    dropOversized();
     int code = 0;
     m_tcp->error(code);
     return;
@@ -213,14 +266,25 @@ void CHttpTransfer::handle() {
   if (m_tcp->available() > 0) {
     char piece[1024];
     int n;
-    while ((n = m_tcp->recv(piece, sizeof piece)) > 0) m_response.input(piece, n);
+    while (m_error.load() == 0 && (n = m_tcp->recv(piece, sizeof piece)) > 0) m_response.input(piece, n);
   }
+  dropOversized();
   int code = 0;
   m_tcp->error(code);  // network errors show only as a reply that never completes
 }
 
+void CHttpTransfer::dropOversized() {
+  // A head alone may announce too much.
+  if (m_response.hasHeaderParsed()) refuseOversized(0);
+  if (m_error.load() != eBodyTooLarge || m_tcp->isNotConnect()) return;
+  // The rest of the reply is not wanted: the connection goes with it.
+  m_tls.reset();
+  m_tcp.reset(new CNetTransfer(eProtocolTCP));
+}
+
 void CHttpTransfer::OnRecvContentData(char const* data, int length) {
   if (length <= 0 || !data) return;
+  if (refuseOversized(uint64_t(length))) return;
   char const* te = m_response.getField("Transfer-Encoding");
   if (!te || std::strcmp(te, "chunked") != 0) {
     m_content.insert(m_content.end(), data, data + length);

@@ -19,6 +19,15 @@ class CNameLookup;
 // A PEM file of trusted CAs used instead of the system's store for https.
 extern const char* const kHttpCaFileSetting;  // "http.ca_file"
 
+// The most reply body bytes (as sent, chunk framing included) a transfer
+// keeps when its owner states no other limit; default 4 MiB.
+extern const char* const kHttpMaxReplySetting;  // "http.max_reply_bytes"
+const uint64_t kDefaultMaxReplyBytes = 4u << 20;
+// Limits beyond this are taken as this: the body's offsets stay in int.
+const uint64_t kLargestMaxReplyBytes = 1u << 30;
+// The limit named by the setting `key`, `def` when unset or not positive.
+uint64_t replyLimitSetting(char const* key, uint64_t def);
+
 // The owner's own callback object; the transfer only keeps it.
 class CTlsSession;
 
@@ -33,7 +42,9 @@ class HttpCallback {
 class CHttpTransfer {
  public:
   // eTlsFailed: the TLS handshake or the peer's certificate failed.
-  enum EError { eNoError = 0, eHostNotResolved = 1, eTlsFailed = 2 };
+  // eBodyTooLarge: the reply's body went past the limit; what it held is
+  // freed and the connection dropped.
+  enum EError { eNoError = 0, eHostNotResolved = 1, eTlsFailed = 2, eBodyTooLarge = 3 };
 
   class CHttpHeadUnPackerAdapter : public CHttpHeadUnPackerObserver {
    public:
@@ -59,6 +70,11 @@ class CHttpTransfer {
   int sendData(char const* data, int length);
   void handle();
 
+  // The most body bytes this transfer keeps (clamped to
+  // kLargestMaxReplyBytes); by default the setting kHttpMaxReplySetting.
+  void setMaxReplyBytes(uint64_t bytes);
+  uint64_t maxReplyBytes() const { return m_maxReply; }
+
   int recvContentData(char* buffer, int length);
   int getReceivedContentDataLen() const { return static_cast<int>(m_content.size()); }
   CHttpHeadUnPacker& getHttpHeadUnPacker() { return m_response; }
@@ -79,6 +95,10 @@ class CHttpTransfer {
 
  private:
   void applyURL();
+  // True (after refusing the reply) when `more` body bytes, or the length
+  // the head announces, go past the limit.
+  bool refuseOversized(uint64_t more);
+  void dropOversized();
   void handleTls();
   void flushTls();
 
@@ -97,6 +117,7 @@ class CHttpTransfer {
   int m_chunkState;  // 0 gathering, 1 decoded, -1 malformed
   int m_chunkPos;    // raw offset of the first chunk not yet decoded
   std::vector<uint8_t> m_decoded;
+  uint64_t m_maxReply;
 };
 
 // Value of the hexadecimal digits at the start of `text` (after an optional

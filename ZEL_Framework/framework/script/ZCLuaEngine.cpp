@@ -200,8 +200,19 @@ int ZCLuaEngine::executeString(const char* codes) {
 }
 
 int ZCLuaEngine::executeBuffer(const char* buffer, int length, const char* chunkName) {
+  return runChunk(buffer, length > 0 ? static_cast<size_t>(length) : 0, chunkName, false);
+}
+
+int ZCLuaEngine::runChunk(const char* buffer, size_t length, const char* chunkName, bool precompiledAllowed) {
   lua_State* L = m_luaState;
-  int rc = luaL_loadbuffer(L, buffer, length > 0 ? static_cast<size_t>(length) : 0, chunkName);
+  int rc = 0;
+  if (!precompiledAllowed && isPrecompiledChunk(buffer, length)) {
+    // Not named: a string's chunk name is the string itself.
+    lua_pushstring(L, kPrecompiledRefused);
+    rc = LUA_ERRSYNTAX;
+  } else {
+    rc = luaL_loadbuffer(L, buffer, length, chunkName);
+  }
   if (rc == 0) {
     ++m_callFromLua;
     rc = lua_pcall(L, 0, LUA_MULTRET, 0);
@@ -246,7 +257,7 @@ int ZCLuaEngine::executeScriptFile(const char* filename) {
   std::vector<char> chunk;
   if (!readScriptFile(resolvedPath, chunk)) return 1;
   // Named by its place under the root: the same name in two folders differs.
-  return executeBuffer(chunk.data(), static_cast<int>(chunk.size()), chunkNameOf(resolvedPath).c_str());
+  return runChunk(chunk.data(), chunk.size(), chunkNameOf(resolvedPath).c_str(), true);
 }
 
 int ZCLuaEngine::executeGlobalFunction(const char* functionName) {

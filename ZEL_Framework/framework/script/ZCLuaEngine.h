@@ -85,6 +85,9 @@ class ZCLuaEngine : public ZCScriptEngineProtocol {
   int m_callFromLua;
 
  private:
+  // Loads and runs one chunk; a precompiled one only when it comes from a
+  // script file the engine read itself.
+  int runChunk(const char* buffer, size_t length, const char* chunkName, bool precompiledAllowed);
   // Registered objects' userdata per pushed type name (weak values), so a
   // bridge's repeated push of the same object skips the runtime's lookups.
   std::map<const char*, int> m_boxCaches;

@@ -1,6 +1,12 @@
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
 
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <system_error>
 
@@ -15,13 +21,50 @@ namespace {
 
 const char kDefaultScriptKey[] = "KROMVATELUDISWEP";
 const size_t kScriptKeyLength = 16;
+// As many links as the system follows on one path.
+const int kMaxLinks = 40;
 
+// Where the path leads once every link on the way is followed, one
+// component at a time, a link whose target does not exist yet included: a
+// write through it lands at its target. Components past the first missing
+// one are taken as they stand. Empty on a loop of links or an error.
 std::filesystem::path resolved(const std::string& path) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  std::filesystem::path p = std::filesystem::absolute(path, ec);
+  fs::path p = fs::absolute(path, ec);
   if (ec) return {};
-  std::filesystem::path c = std::filesystem::weakly_canonical(p, ec);
-  return ec ? std::filesystem::path() : c;
+  fs::path relative = p.relative_path();
+  std::deque<fs::path> rest(relative.begin(), relative.end());
+  fs::path done = p.root_path();
+  int links = 0;
+  while (!rest.empty()) {
+    fs::path part = rest.front();
+    rest.pop_front();
+    if (part.empty() || part == ".") continue;
+    // `done` holds no link, so its parent is the real one.
+    if (part == "..") {
+      done = done.parent_path();
+      continue;
+    }
+    fs::path next = done / part;
+    struct stat st;
+    if (::lstat(next.c_str(), &st) != 0) {
+      if (errno != ENOENT && errno != ENOTDIR) return {};
+      done = next;
+      continue;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      done = next;
+      continue;
+    }
+    if (++links > kMaxLinks) return {};
+    fs::path target = fs::read_symlink(next, ec);
+    if (ec) return {};
+    if (target.is_absolute()) done = target.root_path();
+    fs::path below = target.relative_path();
+    rest.insert(rest.begin(), below.begin(), below.end());
+  }
+  return done;
 }
 
 bool within(const std::filesystem::path& p, const std::string& root) {
@@ -109,10 +152,25 @@ std::string chunkNameOf(const std::string& path) {
   return path;
 }
 
+bool isInsideFolder(const std::string& path, const std::string& folder) {
+  return within(resolved(path), folder);
+}
+
+bool isInsideScriptFolders(const std::string& path) {
+  std::filesystem::path p = resolved(path);
+  for (const std::string& folder : ZCLuaEngine::searchPaths())
+    if (within(p, folder)) return true;
+  return false;
+}
+
 bool isInsideClientRoots(const std::string& path) {
   std::filesystem::path p = resolved(path);
   return within(p, zelGetFlashResRoot()) || within(p, zelGetResRoot()) || within(p, zelGetRomDataRoot());
 }
+
+const char kPrecompiledRefused[] = "precompiled chunks are refused";
+
+bool isPrecompiledChunk(const char* data, size_t length) { return length > 0 && data[0] == '\x1b'; }
 
 bool readScriptFile(const std::string& path, std::vector<char>& chunk) {
   chunk.clear();

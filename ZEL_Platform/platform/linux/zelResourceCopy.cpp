@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/util/PrivateFile.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 
@@ -67,7 +68,8 @@ bool writeAll(int fd, const char* p, size_t n) {
 bool copyFile(const std::string& from, const std::string& to) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int out =
+      ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, zelframe::kPrivateFileMode);
   if (out < 0) {
     ::close(in);
     return false;

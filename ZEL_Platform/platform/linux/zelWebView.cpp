@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 
+#include "ZEL_Framework/framework/util/PrivateFile.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelEditBox.h"
@@ -59,26 +60,21 @@ bool listedOrigin(const std::string& origin) {
   return false;
 }
 
-// Writes RGB rows as PNG to a temporary file beside `path`, then renames it
-// over `path`, so a reader never sees half a picture.
+// Writes RGB rows as PNG, made in memory and then written whole, so a
+// reader never sees half a picture.
 bool writePngAtomically(const std::string& path, int width, int height,
                         const std::vector<unsigned char>& rgb) {
-  std::string tmp = path + ".tmp" + std::to_string(::getpid());
   png_image image;
   std::fill(reinterpret_cast<char*>(&image), reinterpret_cast<char*>(&image) + sizeof image, 0);
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, tmp.c_str(), 0, rgb.data(), 0, nullptr)) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) return false;
+  std::vector<unsigned char> bytes(size);
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) return false;
+  return zelframe::writePrivateFile(path, bytes.data(), size);
 }
 
 class MyWebView : public UIWebView, public UIWebViewDelegate {

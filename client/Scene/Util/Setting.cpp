@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "ZEL_Framework/framework/util/PrivateFile.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelTask.h"
 
@@ -89,9 +90,7 @@ void Setting::saveSetting() {
   b[kOffEffectSound] = m_effectSound ? 1 : 0;
   std::memcpy(b + kOffFightSpeed, &m_fightSpeed, 4);
   std::memcpy(b + kOffFeedTimeStamp, &m_feedTimeStamp, 4);
-  FilePtr f(CPCUtils::getFile(filePath().c_str(), "wb"));
-  if (!f) return;  // silent: the values stay in memory
-  std::fwrite(b, 1, sizeof b, f.get());
+  writePrivateFile(filePath(), b, sizeof b);  // silent on failure: the values stay in memory
 }
 
 void Setting::setCanPlayBackSound(bool on) {

@@ -77,6 +77,8 @@ void checkKey(lua_State* L, int slot, int keyLength, const char* function) {
 
 // The client's own roots: writable, resource and persistent data.
 bool insideRoots(const char* path) { return path && isInsideClientRoots(path); }
+// The same for a write, which the script folders refuse.
+bool writableByScripts(const char* path) { return insideRoots(path) && !isInsideScriptFolders(path); }
 
 // A 32-bit sum or product as the engine's int arithmetic forms it (wrapping).
 int wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
@@ -179,14 +181,14 @@ bool zelbind_chk_getContentsOfFileKey(lua_State* L, const char* path, std::vecto
 
 bool zelbind_chk_setContentsOfFile(lua_State* L, const char* path, const char* data, int length) {
   checkLength(L, kWriteDataSlot, length, "data", "setContentsOfFile");
-  return insideRoots(path) && FileUtil::setContentsOfFile(path, data, length) == 1;
+  return writableByScripts(path) && FileUtil::setContentsOfFile(path, data, length) == 1;
 }
 
 bool zelbind_chk_setContentsOfFileKey(lua_State* L, const char* path, const char* data, int length,
                                       const char* key, int keyLength) {
   checkLength(L, kWriteDataSlot, length, "data", "setContentsOfFile");
   checkKey(L, kWriteKeySlot, keyLength, "setContentsOfFile");
-  return insideRoots(path) && FileUtil::setContentsOfFile(path, data, length, key, keyLength) == 1;
+  return writableByScripts(path) && FileUtil::setContentsOfFile(path, data, length, key, keyLength) == 1;
 }
 
 bool zelbind_chk_compress(lua_State* L, const char* data, int length, std::vector<char>& out, int level) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "ZEL_Framework/framework/util/PrivateFile.h"
 #include "ZEL_Framework/framework/util/SignedText.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/FileUtil.h"
@@ -44,7 +45,7 @@ bool existsNoFollow(const std::string& path) {
 bool copyFileBytes(const std::string& from, const std::string& to) {
   std::vector<char> bytes;
   if (!FileUtil::getContentsOfFile(from.c_str(), bytes)) {
-    FILE* f = std::fopen(to.c_str(), "wbx");  // an empty file stays empty
+    FILE* f = openPrivateFile(to, "wbx");  // an empty file stays empty
     return f && std::fclose(f) == 0;
   }
   return FileUtil::setContentsOfFile(to.c_str(), bytes.data(), int(bytes.size())) == 1;

@@ -1,5 +1,7 @@
 #include "client/Scene/Logo/upgrade/ResUpgradeScene.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -48,6 +50,23 @@ const float kSmallTotalMb = 0.1f;
 const int kMegabyteCut = 3;
 const int kStopWaitMs = 2000;
 const int kNoTask = -1;  // the manager took no task: offered as a network failure
+
+// What stopped a download, for the log.
+const char* downloadErrorText(int kind) {
+  switch (kind) {
+    case eDownloadErrorResolve: return "the host name was not resolved";
+    case eDownloadErrorConnect: return "no connection was made";
+    case eDownloadErrorSend: return "the request was not sent";
+    case eDownloadErrorRecv: return "the download stalled";
+    case eDownloadErrorLost: return "the connection was lost";
+    case eDownloadErrorContentLength: return "the reply gave no usable length";
+    case eDownloadErrorWrite: return "the package was not written";
+    case eDownloadErrorChecksum: return "its CRC-32 differs from the configuration's";
+    case eDownloadErrorRedirect: return "a redirect led nowhere";
+    case eDownloadErrorStatus: return "the reply was not the package";
+    default: return "it failed";
+  }
+}
 
 std::string gbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 
@@ -202,7 +221,13 @@ void ResUpgradeScene::handle(float dt) {
   if (m_unzipDirty.exchange(false)) setUnzipInfo();
   if (m_errorPending.exchange(false)) {
     int kind = m_errorKind.exchange(-1);
+    // The manager's own failures are told here, once each; a task never
+    // taken was told where it was refused.
+    if (kind != kNoTask)
+      log(kUpdateLogTag, "the download of %s stopped: %s", m_currentInfo.url.c_str(),
+          downloadErrorText(kind));
     if (kind == eDownloadErrorChecksum) {
+      discardPackage();
       showRetryDialog(kVerifyFailedText,
                       static_cast<SEL_DialogCallback>(&ResUpgradeScene::verifyDialogItemAction));
     } else {
@@ -332,11 +357,17 @@ void ResUpgradeScene::asyncLoading(void*) {
     return;
   }
   log(kUpdateLogTag, "the package %s is not installed: %s", m_zipPath.c_str(), why.c_str());
-  if (r == ResPackageInstaller::kHashMismatch) {
-    // Not the signed package: it must not be taken for complete again.
-    zelDeleteFile(m_zipPath.c_str());
-    zelDeleteFile((m_zipPath + ".td").c_str());
-    zelDeleteFile((m_zipPath + ".fg").c_str());
+  // Not the signed package, or one that does not unpack: either way it must
+  // not be taken for complete again. A failed swap keeps the package, which
+  // was sound.
+  if (r == ResPackageInstaller::kHashMismatch || r == ResPackageInstaller::kUnpackFailed) discardPackage();
+}
+
+void ResUpgradeScene::discardPackage() {
+  for (const std::string& p : {m_zipPath, m_zipPath + ".td", m_zipPath + ".fg"}) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) == 0 && !zelDeleteFile(p.c_str()))
+      log(kUpdateLogTag, "the refused package file %s was not deleted", p.c_str());
   }
 }
 

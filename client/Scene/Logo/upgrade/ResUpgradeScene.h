@@ -90,6 +90,9 @@ class ResUpgradeScene : public StudioWindow, public AsyncLoader, public CHttpDow
   bool isInstalling() const { return m_installing.load(); }
 
  private:
+  // Deletes the package and its download state: a refused package must not
+  // be taken up again.
+  void discardPackage();
   class InstallJob;
   void placeCentred(const std::string& utf8Text);
   void showRetryDialog(const char* text, SEL_DialogCallback callback);

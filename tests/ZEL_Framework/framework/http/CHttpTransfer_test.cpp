@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ZEL_Framework/framework/net/CNameLookup.h"
 #include "support/net/FaultHttpServer.h"
 #include "support/net/NetTestUtil.h"
+#include "ZEL_Platform/platform/zelSettings.h"
 
 using zelframe::CHttpTransfer;
 using zeltest::FaultHttpServer;
@@ -252,6 +255,137 @@ TEST(CHttpTransferLookup, OwnerGoneBeforeTheLookupEndsIsSafe) {
     t.send("a", 1);
   }  // the record now belongs to the thread alone
   EXPECT_TRUE(waitFor([] { return zelframe::CNameLookup::running() == 0; }));
+}
+
+// Resident memory's high-water mark in KiB, reset to the current size
+// first when `reset`.
+long residentPeakKiB(bool reset) {
+  if (reset) std::ofstream("/proc/self/clear_refs") << "5";
+  std::ifstream in("/proc/self/status");
+  std::string word;
+  while (in >> word)
+    if (word == (reset ? "VmRSS:" : "VmHWM:")) {
+      long kib = -1;
+      in >> kib;
+      return kib;
+    }
+  return -1;
+}
+
+// Feeds a reply straight into the head parser, as the network would.
+void feed(CHttpTransfer& t, std::string const& bytes) {
+  t.getHttpHeadUnPacker().input(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+// A body may come up to the limit; one byte more, said or sent, ends the
+// reply and frees what it held.
+TEST(CHttpTransferBody, BodiesStopAtTheLimit) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    bool refused;
+  };
+  const std::string at(100, 'a'), over(101, 'a');
+  const Case cases[] = {
+      {"length at the limit", FaultHttpServer::reply(200, "OK", at), false},
+      {"length past it", FaultHttpServer::reply(200, "OK", over), true},
+      {"announced past it, two bytes sent",
+       "HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551615\r\n\r\nab", true},
+      {"unannounced past it", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + over, true},
+      // The limit counts the bytes as sent, chunk framing included: 80 in
+      // one chunk take 91, 100 in two take 113.
+      {"chunked within it", FaultHttpServer::chunkedReply(std::string(80, 'c'), {80}), false},
+      {"chunked past it", FaultHttpServer::chunkedReply(at, {50, 50}), true},
+  };
+  for (Case const& c : cases) {
+    CHttpTransfer t("http://127.0.0.1/x");
+    t.setMaxReplyBytes(100);
+    feed(t, c.reply);
+    CHttpTransfer::EError e = CHttpTransfer::eNoError;
+    EXPECT_EQ(c.refused, t.error(e)) << c.name;
+    if (c.refused) {
+      EXPECT_EQ(CHttpTransfer::eBodyTooLarge, e) << c.name;
+      EXPECT_EQ(0, t.getReceivedContentDataLen()) << c.name;
+      feed(t, "more");
+      EXPECT_EQ(0, t.getReceivedContentDataLen()) << c.name;
+    } else {
+      EXPECT_GE(100, t.getReceivedContentDataLen()) << c.name;
+      EXPECT_LT(0, t.getReceivedContentDataLen()) << c.name;
+    }
+  }
+}
+
+TEST(CHttpTransferBody, TheDefaultLimitIsASetting) {
+  {
+    CHttpTransfer t("http://127.0.0.1/x");
+    EXPECT_EQ(zelframe::kDefaultMaxReplyBytes, t.maxReplyBytes());
+  }
+  struct Case {
+    const char* value;
+    uint64_t limit;
+  };
+  const Case cases[] = {{"5000", 5000},
+                        {"0", zelframe::kDefaultMaxReplyBytes},
+                        {"-3", zelframe::kDefaultMaxReplyBytes},
+                        {"12x", zelframe::kDefaultMaxReplyBytes},
+                        {"99999999999999", zelframe::kLargestMaxReplyBytes}};
+  for (Case const& c : cases) {
+    zelframe::Settings::set(zelframe::kHttpMaxReplySetting, c.value);
+    CHttpTransfer t("http://127.0.0.1/x");
+    EXPECT_EQ(c.limit, t.maxReplyBytes()) << c.value;
+  }
+  zelframe::Settings::unset(zelframe::kHttpMaxReplySetting);
+}
+
+// A peer sending 64 MiB: the transfer keeps at most its limit, drops the
+// connection, and the process's resident peak stays far below the body.
+TEST_F(HttpTransferLive, AnEndlessReplyIsRefusedWithinBoundedMemory) {
+  const size_t kPiece = 1 << 20;
+  const int kPieces = 64;
+  struct Case {
+    const char* name;
+    const char* head;
+    bool chunked;
+  };
+  const Case cases[] = {
+      {"announced", "HTTP/1.1 200 OK\r\nContent-Length: 67108864\r\n\r\n", false},
+      {"unannounced", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", false},
+      {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", true},
+  };
+  for (Case const& c : cases) {
+    std::atomic<int> sent{0};
+    std::atomic<bool> served{false};
+    const std::string piece(kPiece, 'z');
+    FaultHttpServer server([&](HttpRequest const&, HttpConnection& conn) {
+      bool ok = conn.send(c.head);
+      char size[32];
+      std::snprintf(size, sizeof size, "%zx\r\n", kPiece);
+      for (int i = 0; ok && i < kPieces; ++i) {
+        ok = (!c.chunked || conn.send(size)) && conn.send(piece) && (!c.chunked || conn.send("\r\n"));
+        if (ok) ++sent;
+      }
+      served = true;
+    });
+    long base = residentPeakKiB(true);
+    ASSERT_LT(0, base) << "no resident size to measure";
+    {
+      CHttpTransfer t(server.url("/big").c_str());
+      t.setMaxReplyBytes(1 << 20);
+      t.send("q", 1);
+      CHttpTransfer::EError e = CHttpTransfer::eNoError;
+      ASSERT_TRUE(pump(
+          t, [&] { return t.error(e); }, 20000))
+          << c.name;
+      EXPECT_EQ(CHttpTransfer::eBodyTooLarge, e) << c.name;
+      EXPECT_EQ(0, t.getReceivedContentDataLen()) << c.name;
+      EXPECT_TRUE(t.isNotConnect()) << c.name << ": the connection is dropped";
+      // The peer finds the connection gone long before its last piece.
+      ASSERT_TRUE(waitFor([&] { return served.load(); }, 20000)) << c.name;
+      EXPECT_GT(kPieces, sent.load()) << c.name;
+    }
+    long grown = residentPeakKiB(false) - base;
+    EXPECT_GT(16 * 1024, grown) << c.name << ": the peak grew by " << grown << " KiB";
+  }
 }
 
 }  // namespace

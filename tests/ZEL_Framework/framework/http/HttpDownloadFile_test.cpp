@@ -1,6 +1,8 @@
 #include "ZEL_Framework/framework/http/HttpDownloadFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -255,6 +257,39 @@ TEST_F(DownloadFileTest, ResetRemovesBothFiles) {
   EXPECT_FALSE(zeltest::fileExists(target() + ".td"));
   EXPECT_FALSE(zeltest::fileExists(target() + ".fg"));
   EXPECT_EQ(2u, f.getFlagmentCount());
+}
+
+// The download's files are the user's alone from the first byte to the
+// finished target, and a link planted as the data or fragment file is
+// never written through.
+TEST_F(DownloadFileTest, FilesAreTheUsersAloneAndNoLinkIsFollowed) {
+  auto modeOf = [](std::string const& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+  };
+  const mode_t mask = ::umask(0);
+  HttpDownloadFile f(target("pkg.zip").c_str(), "http://h/a", zelframe::eChecksumNone, "");
+  ASSERT_EQ(1, f.createWithFlagmentCount(6, 2));
+  EXPECT_EQ(0600, modeOf(target("pkg.zip.td")));
+  EXPECT_EQ(0600, modeOf(target("pkg.zip.fg")));
+  ASSERT_EQ(1, f.appendBufferToTempFile(0, bytesOf("abc").data(), 3));
+  ASSERT_EQ(1, f.appendBufferToTempFile(1, bytesOf("def").data(), 3));
+  ASSERT_EQ(0, f.notifyFinishDownload());
+  EXPECT_EQ(0600, modeOf(target("pkg.zip")));
+
+  ASSERT_TRUE(zeltest::writeFileBytes(target("theirs"), bytesOf("keep")));
+  ASSERT_EQ(0, ::chmod(target("theirs").c_str(), 0644));
+  for (const char* planted : {"p.bin.td", "p.bin.fg"}) {
+    ASSERT_EQ(0, ::symlink(target("theirs").c_str(), target(planted).c_str())) << planted;
+    HttpDownloadFile g(target("p.bin").c_str(), "http://h/a", zelframe::eChecksumNone, "");
+    EXPECT_EQ(0, g.createWithFlagmentCount(4, 1)) << planted;
+    ::unlink(target(planted).c_str());
+  }
+  ::umask(mask);
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(readFileBytes(target("theirs"), kept));
+  EXPECT_EQ("keep", text(kept));
+  EXPECT_EQ(0644, modeOf(target("theirs")));
 }
 
 }  // namespace

@@ -2,15 +2,64 @@
 // same and another account, reconnection, logout both ways, the results
 // that stop a login, the zone list's time-out and the expired key.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <tuple>
 
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Scene/AccessSdks/Belvo/TL/CRememberLoginInfoManager.h"
 #include "client/Scene/Util/GaugeScene.h"
+#include "client/Scene/Util/Setting.h"
 #include "tests/client/Scene/Login/LoginFixture.h"
 
 namespace logintest {
 namespace {
+
+// A file as it stands: inode, change time and mode.
+using Stamp = std::tuple<ino_t, long long, unsigned>;
+
+// Every plain file below the client's data roots (links not followed).
+std::map<std::string, Stamp> dataFiles() {
+  std::map<std::string, Stamp> out;
+  std::vector<std::string> roots = {zelGetFlashResRoot(), zelGetRomDataRoot()};
+  if (Settings::has("zel.data_dir")) roots.push_back(Settings::get("zel.data_dir"));
+  for (const std::string& root : roots) {
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      struct stat st;
+      if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      out[it->path().string()] = Stamp(
+          st.st_ino, (long long)st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec, st.st_mode & 07777);
+    }
+  }
+  return out;
+}
+
+// What the client writes on a first login, the settings and the
+// remembered login with it, is its user's alone.
+TEST_F(LoginRoadTest, EveryFileALoginWritesIsTheUsersAlone) {
+  const std::map<std::string, Stamp> before = dataFiles();
+  loginToMainScreen();
+  Setting::sharedInstance()->saveSetting();
+  CRememberLoginInfoManager::shareRLoginInfoManager()->saveLoginInfo();
+  std::map<std::string, unsigned> kept;  // file name: mode
+  for (const auto& f : dataFiles()) {
+    kept[std::filesystem::path(f.first).filename().string()] = std::get<2>(f.second);
+    auto was = before.find(f.first);
+    if (was == before.end() || was->second != f.second) {
+      EXPECT_EQ(0600u, std::get<2>(f.second)) << f.first;
+    }
+  }
+  // The stores a login leaves, written now or by an earlier run of the road.
+  for (const char* name : {"ticketsInfo", "lInfo.dat", "setting"}) {
+    ASSERT_EQ(1u, kept.count(name)) << name << " is missing";
+    EXPECT_EQ(0600u, kept[name]) << name;
+  }
+}
 
 TEST_F(LoginRoadTest, AFirstLoginGoesFromTheZonesToTheMainScreenOfTheDemoPlayer) {
   verify();

@@ -146,6 +146,12 @@ TEST(AtomicWrite, ReplacesWholeWithModeAndLeavesNoTemporaryFiles) {
   EXPECT_FALSE(fnd::writeFileAtomically(folder, Bytes{1}));
   EXPECT_EQ(zelGetFilesInPath(zeltest::testDir().c_str()).size(), 2u);
   EXPECT_FALSE(fnd::writeFileAtomically(zeltest::testFile("missing/dir/file"), Bytes{1}));
+
+  // Without a mode, as the stores write, the file is its owner's alone.
+  std::string plain = zeltest::testFile("plain.bin");
+  ASSERT_TRUE(fnd::writeFileAtomically(plain, Bytes{6}));
+  ASSERT_EQ(stat(plain.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(AtomicWrite, ReadRefusesFoldersAndOversizedFiles) {

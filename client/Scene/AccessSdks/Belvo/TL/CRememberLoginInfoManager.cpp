@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "ZEL_Framework/framework/util/PrivateFile.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "client/Tickets/TicketsProtocol.h"
@@ -91,9 +92,8 @@ void CRememberLoginInfoManager::saveLoginInfo() {
     log(rememberlogin::kLogTag, "remembered login not saved: no key");
     return;
   }
-  std::unique_ptr<FILE, rememberlogin::FileCloser> f(std::fopen(rememberlogin::path().c_str(), "wb"));
-  if (!f) return;
-  std::fwrite(sealed.data(), 1, sealed.size(), f.get());
+  if (!writePrivateFile(rememberlogin::path(), sealed.data(), sealed.size()))
+    log(rememberlogin::kLogTag, "remembered login not saved: the file was not written");
 }
 
 void CRememberLoginInfoManager::loadLoginInfo() {

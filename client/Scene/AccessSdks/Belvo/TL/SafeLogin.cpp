@@ -51,6 +51,7 @@ std::string refererBase() {
   return Settings::get("safelogin.referer_base", "https://safelogin.lumo.invalid/client/");
 }
 std::string keyPin() { return Settings::get("safelogin.pubkey_sha256"); }
+uint64_t maxReplyBytes() { return replyLimitSetting("safelogin.max_reply_bytes", 2u << 20); }
 }  // namespace SafeLoginSettings
 
 void noteClearServiceUrl(const char* what, const std::string& url) {
@@ -166,6 +167,7 @@ bool CDownloadSkey::requestLumoSafeLogin(const char* a1, const char* a2, const c
     return false;
   }
   m_transfer.reset(new CHttpTransfer());
+  m_transfer->setMaxReplyBytes(SafeLoginSettings::maxReplyBytes());
   CHttpHeadPacker& head = m_transfer->getHttpHeadPacker();
   head.setField("referer", makeReferer());
   head.setField("Cookie", makeCookie(a1, a2));
@@ -182,6 +184,13 @@ bool CDownloadSkey::requestLumoSafeLogin(const char* a1, const char* a2, const c
 void CDownloadSkey::handle() {
   if (!m_transfer) return;
   m_transfer->handle();
+  CHttpTransfer::EError error = CHttpTransfer::eNoError;
+  if (m_transfer->error(error) && error == CHttpTransfer::eBodyTooLarge) {
+    // Refused and freed by the transfer; the listener hears of a failed reply.
+    m_transfer.reset();
+    parseJson(nullptr, 0);
+    return;
+  }
   CHttpHeadUnPacker& head = m_transfer->getHttpHeadUnPacker();
   if (!head.hasHeaderParsed()) return;
   int received = m_transfer->getReceivedContentDataLen();

@@ -5,6 +5,7 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <cstdint>
 #include <string>
 
 #include "ZEL_Framework/framework/http/CHttpDownloadListener.h"
@@ -23,6 +24,8 @@ std::string lumoLoginUrl();  // "safelogin.lumo_url"
 std::string refererBase();   // "safelogin.referer_base", ends in "/client/"
 // "safelogin.pubkey_sha256": SHA-256 of the key's PKCS#1 DER form, hex.
 std::string keyPin();
+// "safelogin.max_reply_bytes": the most reply body bytes taken, 2 MiB.
+uint64_t maxReplyBytes();
 }  // namespace SafeLoginSettings
 
 // Fixed numbers of the request.

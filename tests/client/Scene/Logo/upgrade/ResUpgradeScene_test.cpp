@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <map>
+#include <mutex>
 
 #include "ZEL_Framework/framework/http/CHttpDownloadManager.h"
 #include "ZEL_Framework/framework/item/widget/Progress.h"
@@ -15,6 +16,7 @@
 #include "ZEL_Framework/framework/item/widget/TextItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Platform/platform/FileUtil.h"
+#include "ZEL_Platform/platform/zelLogout.h"
 #include "client/Scene/Logo/upgrade/ResPackageInstaller.h"
 #include "server/FileServer.h"
 #include "support/zip/ZipWriter.h"
@@ -39,6 +41,31 @@ std::string crcText(const std::string& bytes) {
                 crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())) & 0xFFFFFFFFul);
   return t;
 }
+
+// The update's log lines, from the scene's thread and the manager's.
+class UpdateLog {
+ public:
+  UpdateLog() {
+    setLogHook([this](int, const char*, const char* text) {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_lines.push_back(text ? text : "");
+    });
+  }
+  ~UpdateLog() { setLogHook(nullptr); }
+  UpdateLog(const UpdateLog&) = delete;
+  UpdateLog& operator=(const UpdateLog&) = delete;
+  // How many lines hold `part`.
+  int count(const std::string& part) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    int n = 0;
+    for (const std::string& l : m_lines) n += l.find(part) != std::string::npos;
+    return n;
+  }
+
+ private:
+  std::mutex m_lock;
+  std::vector<std::string> m_lines;
+};
 
 class ResUpgradeSceneTest : public StartupTest {
  protected:
@@ -125,6 +152,13 @@ class ResUpgradeSceneTest : public StartupTest {
     FileUtil::getContentsOfFile(ResUpgradeHelper::resVersionPath().c_str(), rec);
     out["record"] = std::string(rec.begin(), rec.end());
     return out;
+  }
+  // What the download folder holds of the current package.
+  int packageFilesLeft() {
+    int n = 0;
+    for (const char* suffix : {"", ".td", ".fg"})
+      n += zelCheckFileExist((scene->getZipPath() + suffix).c_str());
+    return n;
   }
   size_t gets() {
     size_t n = 0;
@@ -242,9 +276,12 @@ TEST_F(ResUpgradeSceneTest, ACrcMismatchRetriesWithTheFullPackageFromScratch) {
   UpgradeInfo_t inc = incInfo;
   inc.crc = "00000000";
   make(&inc, &fullInfo);
+  UpdateLog lines;
   scene->startDownload(false);
   ASSERT_TRUE(drive([&] { return !dialogText().empty(); }));
   EXPECT_EQ(dialogText(), kVerifyFailedText);
+  EXPECT_EQ(1, lines.count("stopped: its CRC-32 differs"));
+  EXPECT_EQ(0, packageFilesLeft());
   // The manager has freed the failed task: the scene holds it no longer,
   // so a cancel now touches nothing freed.
   EXPECT_EQ(scene->getDownloadTask(), nullptr);
@@ -283,23 +320,49 @@ TEST_F(ResUpgradeSceneTest, ATamperedPackageIsRefusedAndChangesNothing) {
   EXPECT_EQ(exits, 1);
 }
 
-TEST_F(ResUpgradeSceneTest, AnUnpackFailureOffersTheSameArchiveAgain) {
+// A signed package that does not unpack is deleted with its download
+// state, told once, and fetched afresh on a retry.
+TEST_F(ResUpgradeSceneTest, AnUnpackFailureDeletesTheArchiveAndARetryFetchesIt) {
   std::string broken = "PK\x03\x04 not really an archive";
   UpgradeInfo_t inc = publish("broken.zip", broken);
   std::map<std::string, std::string> before = state();
   make(&inc, &fullInfo);
+  UpdateLog lines;
   scene->startDownload(false);
   ASSERT_TRUE(drive([&] { return !dialogText().empty(); }));
   EXPECT_EQ(dialogText(), kUnzipFailedText);
   scene->handle(0);
   EXPECT_EQ(utf8(scene->getProgressText()->getString()), kUnzippingText);  // where it failed
   EXPECT_EQ(state(), before);
+  EXPECT_EQ(0, packageFilesLeft());
+  EXPECT_EQ(1, lines.count("is not installed"));
   size_t fetched = gets();
   closeDialogs();
   scene->unzipFailDialogItemAction(&yes.sprite, nullptr);
   ASSERT_TRUE(drive([&] { return !dialogText().empty(); }));
   EXPECT_EQ(dialogText(), kUnzipFailedText);
-  EXPECT_EQ(gets(), fetched);  // complete on disk: unpacked again, not fetched
+  EXPECT_EQ(gets(), fetched + 1);
+  EXPECT_EQ(0, packageFilesLeft());
+  EXPECT_EQ(2, lines.count("is not installed"));
+}
+
+// A download that goes silent ends in the network dialog, told once.
+TEST_F(ResUpgradeSceneTest, AStalledDownloadIsLoggedOnceWithItsDialog) {
+  files->setBodyFault("/full.zip", zeltest::FileServer::BodyFault::Stall);
+  make(nullptr, &fullInfo);
+  UpdateLog lines;
+  scene->startDownload(false);
+  // The manager's silence time-out runs on the engine clock.
+  ASSERT_TRUE(drive(
+      [&] {
+        clock.advance(100);
+        return !dialogText().empty();
+      },
+      30000));
+  EXPECT_EQ(dialogText(), kNetworkFailedText);
+  EXPECT_EQ(1, lines.count("stopped: the download stalled"));
+  // The partial download stays for a resume.
+  EXPECT_LT(0, packageFilesLeft());
 }
 
 TEST_F(ResUpgradeSceneTest, ADownloadCutMidBodyResumes) {

@@ -3,6 +3,7 @@
 #include "client/Scene/AccessSdks/Belvo/TL/SafeLogin.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -90,6 +91,26 @@ TEST_F(SafeLoginRequests, AChunkedReplyIsHandedOnOnceComplete) {
   EXPECT_EQ("{\"result\":7}", heard.text);
 }
 
+// A reply past the limit is dropped as it comes, and the listener hears of
+// a failed reply at once instead of waiting for the rest.
+TEST_F(SafeLoginRequests, AReplyPastTheLimitEndsTheRequest) {
+  zeltest::LoopbackListener raw;
+  zelframe::Settings::set("safelogin.lumo_url", "http://127.0.0.1:" + std::to_string(raw.port()) + "/login");
+  zelframe::Settings::set("safelogin.max_reply_bytes", "1000");
+  CDownloadSkey* s = CDownloadSkey::shareDownloadSkey();
+  s->setListener(&heard);
+  bool sent = s->requestLumoSafeLogin("A", "B", "C");
+  zelframe::Settings::unset("safelogin.max_reply_bytes");  // read as the request starts
+  ASSERT_TRUE(sent);
+  pumpUntil([&] { return raw.accept(10); }, 5000);
+  ASSERT_TRUE(raw.write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n{\"result\":0,\"pad\":\"" +
+                        std::string(1200, 'p')));
+  ASSERT_TRUE(pumpUntil([&] { return !heard.events.empty(); }));
+  EXPECT_EQ(std::vector<int>{zelframe::kEventSafeLoginRaw}, heard.events);
+  EXPECT_EQ("", heard.text);
+  EXPECT_FALSE(s->isRunning());
+}
+
 TEST_F(SafeLoginRequests, TheCachedKeyIsReusedOnlyWhenItHoldsThePinnedKey) {
   zones.bUpdatePubKey = false;
   DirSvrClientProto::TGetZoneListRsp stored = zones;
@@ -105,6 +126,9 @@ TEST_F(SafeLoginRequests, TheCachedKeyIsReusedOnlyWhenItHoldsThePinnedKey) {
   ASSERT_TRUE(pumpUntil([&] { return !heard.events.empty(); }));
   EXPECT_EQ(std::vector<int>{zelframe::kEventLumoPubKey}, heard.events);
   EXPECT_EQ(1u, safeLogin->requests().size());
+  struct stat st;
+  ASSERT_EQ(0, ::stat(keyFilePath().c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 07777) << "the fetched key is the user's alone";
 
   // Now the pinned key lies there: no download, the event at the next pump.
   heard.events.clear();
