@@ -23,6 +23,8 @@ const char* const kFlashDir = "flash";    // copied into a writable root
 const char* const kResPath = "res/Varnok/ScreenSize.640x1024/";
 const char* const kSoundPath = "res/Varnok/Sound/";
 const char* const kTableFolder = "ClientDataTable/";
+// What the client's first-run copy takes from the bundle.
+const char* const kFirstRunFolders[] = {"Script", "ClientDataTable", "Activity"};
 // The package format version the set is written in.
 const int kPackageMajor = 4, kPackageMinor = 2;
 
