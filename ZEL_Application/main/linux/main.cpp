@@ -257,7 +257,7 @@ const int kMilestoneFrames = 10;
 // close), and the milestone its input still waits for.
 void logShortEnd(const Options& o, long frames, const std::string& awaiting) {
   if (o.until.empty() || zelMilestoneReached(o.until)) return;
-  zelframe::log("host", "%s not reached in %ld frames", o.until.c_str(), frames);
+  zelframe::log("host", "the run ended short of %s after %ld frames", o.until.c_str(), frames);
   if (!awaiting.empty()) zelframe::log("host", "the input still waits for %s", awaiting.c_str());
 }
 
