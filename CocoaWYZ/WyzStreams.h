@@ -102,12 +102,15 @@ class OutputStream : public oyb::WyzOutputStream<GrowBuffer<P>, CorePolicy<P>> {
     if (n > 0) this->append(p, size_t(n));
   }
   void fillWithZero(unsigned n);
-  void writeTag(int tag, int type) { this->writeHead(uint8_t(type & 0x0F), uint8_t(tag)); }
+  // A tag of 0 to 14 shares the byte with the type; any other, one above
+  // 255 or below 0 too, takes the two-byte head with its low byte second
+  // (it is never cut to 8 bits before the choice).
+  void writeTag(int tag, int type);
 
   // Fields.
-  void writeInt(int64_t v, int tag) { this->write(static_cast<long long>(v), uint8_t(tag)); }
-  void writeFloat(float v, int tag) { this->write(v, uint8_t(tag)); }
-  void writeDouble(double v, int tag) { this->write(v, uint8_t(tag)); }
+  void writeInt(int64_t v, int tag);
+  void writeFloat(float v, int tag);
+  void writeDouble(double v, int tag);
   void writeNumber(const Value& number, int tag, bool required);
   void writeString(const Value& string, int tag, bool required);
   void writeData(const Value& data, int tag, bool required);
@@ -169,8 +172,11 @@ class InputStream : public oyb::WyzInputStream<oyb::BufferReader, CorePolicy<P>>
  private:
   // The field at the position has this tag (its head then consumed).
   bool lookUp(int tag, bool required);
-  // A length of n bytes from the position fits.
-  bool fits(int64_t n);
+  // n items of `width` bytes each from the position fit (the count comes
+  // from the data: no product is formed). A read that does not fit ends
+  // at the end of the bytes, so the containers around it end too.
+  bool fits(int64_t n, int width = 1);
+  bool atEnd() const { return this->m_pos >= this->m_len; }
   template <typename R, typename F>
   R guarded(R fallback, F f);
   template <typename T>

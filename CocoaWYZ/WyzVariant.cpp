@@ -13,6 +13,7 @@ std::string pushReason(const char* operation, int line, const std::string& condi
 }
 
 void pushLog(const char* operation, int line, const std::string& condition) {
+  if (!OneReport::take()) return;
   zelframe::log("KPWyz", "exception.name= %s", "HixSerializableException");
   zelframe::log("KPWyz", "exception.reason= %s", pushReason(operation, line, condition).c_str());
 }
@@ -34,9 +35,11 @@ Value numberOfType(const Value& number, char code) {
     case 'S': return Value::numberWithUnsignedShort(static_cast<unsigned short>(number.longLongValue()));
     case 'i': return Value(static_cast<int>(number.longLongValue()));
     case 'I': return Value(static_cast<unsigned>(number.longLongValue()));
-    case 'l':
+    // "l" and "L" are 32 bits wide on every platform the classes are
+    // declared for.
+    case 'l': return Value(static_cast<int>(static_cast<int32_t>(number.longLongValue())));
+    case 'L': return Value(static_cast<unsigned>(static_cast<uint32_t>(number.longLongValue())));
     case 'q': return Value(static_cast<long long>(number.longLongValue()));
-    case 'L':
     case 'Q': return Value(static_cast<unsigned long long>(number.longLongValue()));
     case 'B': return Value(number.longLongValue() != 0);
     case 'f': return Value(number.floatValue());

@@ -45,6 +45,36 @@ class NamedException : public std::runtime_error {
 // read or written is dropped where the variant's entry points catch it.
 struct PushAbandon {};
 
+// While one lives on this thread (a message being encoded or decoded), the
+// push variant logs only the first failed check: hostile bytes cost one
+// report per message, not two lines per byte.
+class OneReport {
+ public:
+  OneReport() { ++depth(); }
+  ~OneReport() {
+    if (--depth() == 0) logged() = false;
+  }
+  OneReport(const OneReport&) = delete;
+  OneReport& operator=(const OneReport&) = delete;
+  // Whether a failed check is to be logged now.
+  static bool take() {
+    if (depth() == 0) return true;
+    if (logged()) return false;
+    logged() = true;
+    return true;
+  }
+
+ private:
+  static int& depth() {
+    thread_local int d = 0;
+    return d;
+  }
+  static bool& logged() {
+    thread_local bool l = false;
+    return l;
+  }
+};
+
 // The push variant's report of a failed check, and its reason text
 // ("%s, %d: assert(%@) fail!").
 std::string pushReason(const char* operation, int line, const std::string& condition);

@@ -74,6 +74,51 @@ void OutputStream<P>::fillWithZero(unsigned n) {
 }
 
 template <class P>
+void OutputStream<P>::writeTag(int tag, int type) {
+  if (tag >= 0 && tag < 15) {
+    this->appendByte(uint8_t((tag << 4) | (type & 0x0F)));
+  } else {
+    unsigned char h[2] = {uint8_t(0xF0 | (type & 0x0F)), uint8_t(tag & 0xFF)};
+    this->append(h, 2);
+  }
+}
+
+template <class P>
+void OutputStream<P>::writeInt(int64_t v, int tag) {
+  if (v == 0) {
+    writeTag(tag, oyb::kWyzZero);
+  } else if (v >= INT8_MIN && v <= INT8_MAX) {
+    writeTag(tag, oyb::kWyzInt8);
+    this->writeRaw(uint8_t(v), 1);
+  } else if (v >= INT16_MIN && v <= INT16_MAX) {
+    writeTag(tag, oyb::kWyzInt16);
+    this->writeRaw(uint16_t(v), 2);
+  } else if (v >= INT32_MIN && v <= INT32_MAX) {
+    writeTag(tag, oyb::kWyzInt32);
+    this->writeRaw(uint32_t(v), 4);
+  } else {
+    writeTag(tag, oyb::kWyzInt64);
+    this->writeRaw(uint64_t(v), 8);
+  }
+}
+
+template <class P>
+void OutputStream<P>::writeFloat(float v, int tag) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  writeTag(tag, oyb::kWyzFloat);
+  this->writeRaw(bits, 4);
+}
+
+template <class P>
+void OutputStream<P>::writeDouble(double v, int tag) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, 8);
+  writeTag(tag, oyb::kWyzDouble);
+  this->writeRaw(bits, 8);
+}
+
+template <class P>
 void OutputStream<P>::writeNumber(const Value& number, int tag, bool required) {
   if (!present(number, required, "-[WyzOutputStream writeNumber:tag:required:]")) return;
   if (!number.isNumber())
@@ -94,14 +139,32 @@ void OutputStream<P>::writeString(const Value& string, int tag, bool required) {
   if (!present(string, required, "-[WyzOutputStream writeString:tag:required:]")) return;
   if (!string.isString())
     return P::failed("writeString", __LINE__, "[string isKindOfClass:[NSString class]]");
-  guarded([&] { this->write(string.str(), uint8_t(tag)); });
+  guarded([&] {
+    const std::string& text = string.str();
+    size_t n = text.size();
+    if (n < 256) {
+      writeTag(tag, oyb::kWyzString1);
+      this->appendByte(uint8_t(n));
+    } else {
+      if (n > oyb::kWyzMaxStringLength) CorePolicy<P>::fail(oyb::WyzError::InvalidValue, "string size");
+      writeTag(tag, oyb::kWyzString4);
+      this->writeRaw(n, 4);
+    }
+    this->append(text.data(), n);
+  });
 }
 
 template <class P>
 void OutputStream<P>::writeData(const Value& data, int tag, bool required) {
   if (!present(data, required, "-[WyzOutputStream writeData:tag:required:]")) return;
   if (!data.isData()) return P::failed("writeData", __LINE__, "[data isKindOfClass:[NSData class]]");
-  guarded([&] { this->writeSimpleList(data.bytes().data(), data.bytes().size(), uint8_t(tag)); });
+  guarded([&] {
+    const Bytes& bytes = data.bytes();
+    writeTag(tag, oyb::kWyzSimpleList);
+    this->appendByte(0x00);
+    writeInt(int64_t(bytes.size()), 0);
+    this->append(bytes.data(), bytes.size());
+  });
 }
 
 template <class P>
@@ -109,7 +172,7 @@ void OutputStream<P>::writeArray(const Value& array, int tag, bool required) {
   if (!present(array, required, "-[WyzOutputStream writeArray:tag:required:]")) return;
   if (!array.isArray()) return P::failed("writeArray", __LINE__, "[array isKindOfClass:[NSArray class]]");
   guarded([&] {
-    this->writeHead(oyb::kWyzList, uint8_t(tag));
+    writeTag(tag, oyb::kWyzList);
     writeInt(int64_t(array.arr().size()), 0);
     for (const Value& e : array.arr()) writeAnything(e, 0, true);
   });
@@ -121,7 +184,7 @@ void OutputStream<P>::writeDictionary(const Value& dictionary, int tag, bool req
   if (!dictionary.isDictionary())
     return P::failed("writeDictionary", __LINE__, "[dictionary isKindOfClass:[NSDictionary class]]");
   guarded([&] {
-    this->writeHead(oyb::kWyzMap, uint8_t(tag));
+    writeTag(tag, oyb::kWyzMap);
     writeInt(int64_t(dictionary.dict().count()), 0);
     for (const auto& e : dictionary.dict()) {
       writeAnything(e.first, 0, true);
@@ -140,7 +203,7 @@ void OutputStream<P>::writeObject(const Value& object, int tag, bool required) {
   guarded([&] {
     OutputStream inner;
     structure->pack(inner);
-    this->writeHead(oyb::kWyzStructBegin, uint8_t(tag));
+    writeTag(tag, oyb::kWyzStructBegin);
     this->append(inner.streamBuffer(), size_t(inner.cursor()));
     this->appendByte(oyb::kWyzStructEnd);
   });
@@ -190,6 +253,8 @@ R InputStream<P>::guarded(R fallback, F f) {
   try {
     return f();
   } catch (const PushAbandon&) {
+    // A read past the bytes (or too deep): nothing after it is read.
+    this->m_pos = this->m_len;
     return fallback;
   }
 }
@@ -216,8 +281,9 @@ bool InputStream<P>::readHead() {
 }
 
 template <class P>
-bool InputStream<P>::fits(int64_t n) {
-  if (n >= 0 && uint64_t(n) <= this->remaining()) return true;
+bool InputStream<P>::fits(int64_t n, int width) {
+  if (n >= 0 && uint64_t(n) <= this->remaining() / uint64_t(width)) return true;
+  this->m_pos = this->m_len;
   P::failed("-[WyzInputStream read]", __LINE__, "_cursor + length <= _streamSize");
   return false;
 }
@@ -454,7 +520,21 @@ Value InputStream<P>::readArray(int tag, bool required, const Desc<P>& element) 
     // Every element takes a head of at least one byte.
     if (!fits(n)) return Value();
     fnd::Array& list = out.mutableArray();
-    for (int64_t i = 0; i < n; ++i) list.push_back(readAnything(0, true, element));
+    for (int64_t i = 0; i < n; ++i) {
+      // The bytes ran out (a read past them ends there): so does the list
+      // (the SDK's element read raises for it).
+      if (P::kPush && atEnd()) {
+        fits(1);
+        break;
+      }
+      size_t before = this->m_pos;
+      Value e = readAnything(0, true, element);
+      // An element that took no byte failed where it stands: every later
+      // one would fail there again.
+      if (this->m_pos == before) break;
+      // The push client goes on without a value it could not read.
+      if (!P::kPush || !e.isNull()) list.push_back(std::move(e));
+    }
     return out;
   });
 }
@@ -468,11 +548,19 @@ Value InputStream<P>::readDictionary(int tag, bool required, const Desc<P>& pair
     int64_t n = readInt(0);
     Value out = Value::dictionary();
     if (n <= 0) return out;
-    if (!fits(n * 2) || !pair.key || !pair.value) return Value();
+    if (!fits(n, 2) || !pair.key || !pair.value) return Value();
     fnd::Dictionary& map = out.mutableDict();
     for (int64_t i = 0; i < n; ++i) {
+      if (P::kPush && atEnd()) {
+        fits(1);
+        break;
+      }
+      size_t before = this->m_pos;
       Value key = readAnything(0, true, *pair.key);
+      if (this->m_pos == before) break;
+      before = this->m_pos;
       Value value = readAnything(1, true, *pair.value);
+      if (this->m_pos == before) break;
       if (!key.isNull() && !value.isNull()) map.setObject(value, key);
     }
     return out;
@@ -675,6 +763,7 @@ std::string Object<P>::description() const {
 
 template <class P>
 bool Object<P>::toData(Bytes& out) {
+  OneReport once;
   try {
     OutputStream<P> stream;
     pack(stream);
@@ -689,6 +778,7 @@ bool Object<P>::toData(Bytes& out) {
 
 template <class P>
 bool Object<P>::fromData(const Bytes& data) {
+  OneReport once;
   try {
     InputStream<P> stream(data.data(), int(data.size()));
     unpack(stream);

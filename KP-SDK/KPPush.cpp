@@ -75,6 +75,14 @@ std::optional<std::string> KPDevice::getDeviceToken(const fnd::Bytes* token) {
 
 std::optional<std::string> KPDevice::getLocalDeviceToken() { return KPStore::getInstance()->getLocalToken(); }
 
+std::string KPDevice::getDeviceTokenErrorInfo(const fnd::NSError& error) {
+  return error.localizedDescription();
+}
+
+std::string KPPush::registerError(const fnd::NSError& error) {
+  return KPDevice::getInstance()->getDeviceTokenErrorInfo(error);
+}
+
 void KPPush::startApp(uint32_t appId, const std::string& appKey) {
   KPConfig::getInstance()->appId = appId;
   KPConfig::getInstance()->appkey = appKey;

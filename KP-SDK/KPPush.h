@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compat/foundation/Date.h"
+#include "compat/foundation/NSError.h"
 #include "compat/foundation/Value.h"
 
 class UILocalNotification;
@@ -34,6 +35,9 @@ class KPConfig {
   bool smartReporting = true;
   bool autoExceptionCaught = true;
   uint32_t maxReportEventLength = 4096;
+  std::optional<std::string> lumo;
+  std::optional<std::string> customerUserID;
+  std::optional<std::string> customerAppVersion;
 
   // An app id and an app key are set (" appID is not inited" when not).
   bool isStarted() const;
@@ -46,6 +50,8 @@ class KPDevice {
   // one first; the new one is stored.
   std::optional<std::string> getDeviceToken(const fnd::Bytes* token);
   std::optional<std::string> getLocalDeviceToken();
+  // What the system said when it gave no token: the error's own text.
+  std::string getDeviceTokenErrorInfo(const fnd::NSError& error);
 };
 
 class KPPush {
@@ -61,7 +67,8 @@ class KPPush {
   // opened (1) or, while the app is in front, as received (2).
   static void handleReceiveNotification(const fnd::Value& payload);
   static void handleLaunching(const fnd::Value& options);
-  static std::string registerError(const std::string& localizedDescription) { return localizedDescription; }
+  // The error of a failed token request, as text (KPDevice's).
+  static std::string registerError(const fnd::NSError& error);
 
   // Local notifications, scheduled with the application. The action text
   // is the main bundle's string for `actionKey`; a badge of -1 leaves the

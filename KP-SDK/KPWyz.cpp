@@ -35,7 +35,10 @@ std::optional<Bytes> KPWyz::toFullWyzData(const Bytes& message, int cmd) {
 }
 
 std::optional<Bytes> KPWyz::fromFullWyzData(const Bytes& frame) {
-  if (frame.size() < kFrameHeaderSize || frameLength(frame) != frame.size()) {
+  // Only the result code is read: the caller knows which reply it waits
+  // for (the command byte), and the frame is whole as given (the length
+  // field). Shorter than the header holds no result code.
+  if (frame.size() < kFrameHeaderSize) {
     zelframe::log("KPPush", "[kppush warning!]malformed reply of %u bytes", unsigned(frame.size()));
     return std::nullopt;
   }

@@ -27,8 +27,9 @@ class KPWyz {
   // toFullWyzData:cmd: the request frame; nothing when the frame would not
   // fit its length field.
   static std::optional<Bytes> toFullWyzData(const Bytes& message, int cmd);
-  // fromFullWyzData: the message of a reply with result 0; nothing for a
-  // failed or malformed reply (its length field must match).
+  // fromFullWyzData: the message of a reply with result 0 (bytes 17 on);
+  // nothing for a failed reply or one shorter than the header. Neither the
+  // command byte nor the length field is checked.
   static std::optional<Bytes> fromFullWyzData(const Bytes& frame);
 };
 

@@ -19,7 +19,7 @@ endfunction()
 #             [EXCLUDE regex ...] [ANCHORS symbol ...])
 # Sources are every .cpp/.c below the given folders (relative to the
 # current source dir), so a new file needs no edit here. A folder listed
-# for another library is that library's (see README.md, Layers), so DIRS
+# for another library is that library's (see docs/layers.md), so DIRS
 # here must not take it in twice: EXCLUDE drops it.
 # ANCHORS: symbols of files that only register hooks with a lower layer;
 # every program linking the library is made to pull them in.
@@ -68,10 +68,15 @@ function(zel_test_area name)
   if(NOT srcs)
     return()
   endif()
-  # Every program ends the singletons its tests leave (tests/support/ends).
-  add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/ends/EndsEnvironment.cpp)
-  target_link_libraries(${name} PRIVATE ${A_LIBS} zel_util GTest::gmock GTest::gtest_main)
+  add_executable(${name} ${srcs})
+  # Every program ends the singletons its tests leave (tests/support/ends,
+  # compiled once).
+  target_link_libraries(${name} PRIVATE ${A_LIBS} zel_test_ends zel_util GTest::gmock GTest::gtest_main)
   zel_warnings(${name})
+  # The test bodies themselves are not optimised: most of their compile
+  # time went into optimising gtest's expansions, and the code they test
+  # keeps its own flags.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST

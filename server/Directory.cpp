@@ -5,6 +5,7 @@
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Protocol/DirSvrClientReq.h"
 #include "server/GameTestServer.h"
+#include "server/WireText.h"
 
 namespace zeltest {
 
@@ -42,7 +43,7 @@ void installDirectory(GameTestServer& server, const DirectoryOptions& options) {
       DirSvrClientProto::TGameZoneInfo info;
       info.nZoneID = id++;
       info.nZoneStatus = z.state;
-      info.sZoneName = z.name;
+      info.sZoneName = wireText(z.name);
       rsp.vecGameZoneInfo.push_back(info);
     }
     for (int16_t zone : o.loginZones) {
@@ -51,15 +52,15 @@ void installDirectory(GameTestServer& server, const DirectoryOptions& options) {
       rsp.vecLoginZoneInfo.push_back(login);
     }
     rsp.nReturn = o.zoneResult;
-    rsp.sAnnouncement = o.announcement;
+    rsp.sAnnouncement = wireText(o.announcement);
     if (o.upgrade != DirectoryOptions::Upgrade::None) {
       rsp.iNeedUpgrade = 1;
-      rsp.sAppDownloadUrl = o.upgradeUrl;
+      rsp.sAppDownloadUrl = wireText(o.upgradeUrl);
       if (o.upgrade == DirectoryOptions::Upgrade::Full) {
-        rsp.sUpgradeTip = o.upgradePrompt;
+        rsp.sUpgradeTip = wireText(o.upgradePrompt);
       } else {
         rsp.stIncPkgInfo.sBaseVersion = kGameVersionText;
-        rsp.stIncPkgInfo.sUpgradeTip = o.upgradePrompt;
+        rsp.stIncPkgInfo.sUpgradeTip = wireText(o.upgradePrompt);
       }
     }
     return std::vector<GamePacket>{dirReply(server, kZoneListId, wyzPayload(rsp))};

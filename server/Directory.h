@@ -17,6 +17,7 @@ struct ZoneEntry {
   int16_t state = 0;
 };
 
+// Texts here are UTF-8; the replies carry them as wire text (WireText.h).
 struct DirectoryOptions {
   // The zone list: the game zones with their states, the zones the account
   // played in (tag 0), the announcement and the result code.

@@ -7,6 +7,7 @@
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
 
 namespace zeltest {
 
@@ -38,6 +39,25 @@ EquipService::EquipService(const Player& player) : m_player(player) {}
 EquipService::EquipService(const Player& player, const Options& options)
     : m_player(player), m_options(options) {}
 
+EquipService::EquipService(PlayerWorld& world) : EquipService(world, Options()) {}
+
+EquipService::EquipService(PlayerWorld& world, const Options& options) : m_options(options), m_world(&world) {
+  load(world.player());
+}
+
+void EquipService::load(const G::TGameLoginUserInfo& login) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_player = playerOf(login);
+}
+
+void EquipService::store(G::TGameLoginUserInfo& login) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  login.vecEquipmentInfo = m_player.equipment;
+  login.vecEquipDebris = m_player.debris;
+  login.iSilverBalance = m_player.silver;
+  login.iIngotLeftAmount = m_player.ingots;
+}
+
 EquipService::Player EquipService::playerOf(const G::TGameLoginUserInfo& login) {
   Player p;
   p.equipment = login.vecEquipmentInfo;
@@ -49,6 +69,7 @@ EquipService::Player EquipService::playerOf(const G::TGameLoginUserInfo& login) 
 }
 
 EquipService::Player EquipService::player() const {
+  if (m_world) return playerOf(m_world->player());
   std::lock_guard<std::mutex> guard(m_lock);
   return m_player;
 }
@@ -218,26 +239,31 @@ S::TShopEquipSellRsp EquipService::sell(const std::vector<int>& pieces) {
 
 void EquipService::install(GameTestServer& server) {
   GameTestServer* s = &server;
-  server.on(kUpLevelId, [this, s](const GamePacket& p) {
+  auto on = [this, &server](int id, GameTestServer::Handler h) {
+    server.on(id, overWorld(
+                      m_world, std::move(h), [this](const G::TGameLoginUserInfo& u) { load(u); },
+                      [this](G::TGameLoginUserInfo& u) { store(u); }));
+  };
+  on(kUpLevelId, [this, s](const GamePacket& p) {
     G::TEquipUpLevelReq req;
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req)) out.push_back(s->reply(kUpLevelId, wyzPayload(upgrade(req.mapEquipUpLevel))));
     return out;
   });
-  server.on(kEvolveId, [this, s](const GamePacket& p) {
+  on(kEvolveId, [this, s](const GamePacket& p) {
     G::TEquipEvolutionReq req;
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req))
       out.push_back(s->reply(kEvolveId, wyzPayload(evolve(req.iDstEquipID, req.vecCostEquipID))));
     return out;
   });
-  server.on(kComposeId, [this, s](const GamePacket& p) {
+  on(kComposeId, [this, s](const GamePacket& p) {
     G::TEquipDebrisComposeReq req;
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req)) out.push_back(s->reply(kComposeId, wyzPayload(compose(req.iDebrisID))));
     return out;
   });
-  server.on(kSellId, [this, s](const GamePacket& p) {
+  on(kSellId, [this, s](const GamePacket& p) {
     S::TShopEquipSellReq req;
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req)) out.push_back(s->reply(kSellId, wyzPayload(sell(req.vecEquipID))));

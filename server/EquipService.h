@@ -24,6 +24,7 @@
 namespace zeltest {
 
 class GameTestServer;
+class PlayerWorld;
 
 class EquipService {
  public:
@@ -60,6 +61,10 @@ class EquipService {
 
   explicit EquipService(const Player& player);
   EquipService(const Player& player, const Options& options);
+  // Over the world's player: its requests read and change the world's
+  // pieces, fragments, silver and ingots.
+  explicit EquipService(PlayerWorld& world);
+  EquipService(PlayerWorld& world, const Options& options);
   static Player playerOf(const GameSvrClientProto::TGameLoginUserInfo& login);
 
   // Answers the four requests on the server from now on; the service must
@@ -75,9 +80,13 @@ class EquipService {
  private:
   int upgradeOne(GameSvrClientProto::TEquipmentInfo& piece, int count);
 
+  void load(const GameSvrClientProto::TGameLoginUserInfo& login);
+  void store(GameSvrClientProto::TGameLoginUserInfo& login) const;
+
   mutable std::mutex m_lock;
   Player m_player;
   Options m_options;
+  PlayerWorld* m_world = nullptr;
   int m_upgrades = 0;
 };
 

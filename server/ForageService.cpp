@@ -3,6 +3,7 @@
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
 
 namespace zeltest {
 
@@ -10,33 +11,84 @@ namespace {
 const int kCommonBuyId = 18095;
 }  // namespace
 
-ForageService::Stock ForageService::stockOf(const GameSvrClientProto::TUserLoginRsp& login) {
-  Stock s;
-  const GameSvrClientProto::TGameLoginUserInfo& u = login.stUserInfo;
+namespace {
+
+void load(const GameSvrClientProto::TGameLoginUserInfo& u, ForageService::Stock& s) {
   s.forage = u.stAutoIncreaseGoods.iForage;
   s.ingots = u.iIngotLeftAmount;
   s.purchasesLeft = u.stExInfo.iNowLeftIngotBuyForageTimes;
   s.price = u.stExInfo.iNowIngotForageAmount;
+}
+
+void store(const ForageService::Stock& s, GameSvrClientProto::TGameLoginUserInfo& u) {
+  u.stAutoIncreaseGoods.iForage = s.forage;
+  u.iIngotLeftAmount = s.ingots;
+  u.stExInfo.iNowLeftIngotBuyForageTimes = s.purchasesLeft;
+  u.stExInfo.iNowIngotForageAmount = s.price;
+}
+
+}  // namespace
+
+ForageService::Stock ForageService::stockOf(const GameSvrClientProto::TUserLoginRsp& login) {
+  Stock s;
+  load(login.stUserInfo, s);
+  return s;
+}
+
+ForageService::Stock ForageService::stock() const {
+  if (!m_world) return m_stock;
+  Stock s = m_stock;
+  load(m_world->player(), s);
   return s;
 }
 
 ShopSvrClientProto::TCommonBuyRsp ForageService::buy() {
+  if (m_world) {
+    // The world's wallet, taken and given back whole.
+    return m_world->change([this](GameSvrClientProto::TGameLoginUserInfo& u) {
+      load(u, m_stock);
+      ShopSvrClientProto::TCommonBuyRsp rsp = sell(m_stock, kBuyForage, kForageGoodsId);
+      store(m_stock, u);
+      return rsp;
+    });
+  }
+  return sell(m_stock, kBuyForage, kForageGoodsId);
+}
+
+ShopSvrClientProto::TCommonBuyRsp ForageService::buyOrders() {
+  return m_world->change([](GameSvrClientProto::TGameLoginUserInfo& u) {
+    Stock s;
+    s.forage = u.stAutoIncreaseGoods.iMilitaryOrders;
+    s.ingots = u.iIngotLeftAmount;
+    s.purchasesLeft = u.stExInfo.iNowLeftIngotBuyMOrdersTimes;
+    s.price = u.stExInfo.iNowIngotMOrdersAmount;
+    s.perPurchase = kOrdersPerPurchase;
+    ShopSvrClientProto::TCommonBuyRsp rsp = sell(s, kBuyOrders, kOrdersGoodsId);
+    u.stAutoIncreaseGoods.iMilitaryOrders = s.forage;
+    u.iIngotLeftAmount = s.ingots;
+    u.stExInfo.iNowLeftIngotBuyMOrdersTimes = s.purchasesLeft;
+    u.stExInfo.iNowIngotMOrdersAmount = s.price;
+    return rsp;
+  });
+}
+
+ShopSvrClientProto::TCommonBuyRsp ForageService::sell(Stock& s, int buyType, int goodsId) {
   ShopSvrClientProto::TCommonBuyRsp rsp;
-  rsp.iBuyType = kBuyForage;
-  rsp.stItem.iItemID = kForageGoodsId;
-  if (m_stock.purchasesLeft < 1) {
+  rsp.iBuyType = buyType;
+  rsp.stItem.iItemID = goodsId;
+  if (s.purchasesLeft < 1) {
     rsp.iReturn = kNoMoreToday;
-  } else if (m_stock.ingots < m_stock.price) {
+  } else if (s.ingots < s.price) {
     rsp.iReturn = kTooFewIngots;
   } else {
-    m_stock.ingots -= m_stock.price;
-    m_stock.forage += m_stock.perPurchase;
-    m_stock.purchasesLeft -= 1;
-    m_stock.price += m_stock.priceStep;
+    s.ingots -= s.price;
+    s.forage += s.perPurchase;
+    s.purchasesLeft -= 1;
+    s.price += s.priceStep;
   }
-  rsp.stItem.iCount = m_stock.forage;
-  rsp.iLeftBuyTimes = m_stock.purchasesLeft;
-  rsp.iNextPrice = m_stock.price;
+  rsp.stItem.iCount = s.forage;
+  rsp.iLeftBuyTimes = s.purchasesLeft;
+  rsp.iNextPrice = s.price;
   return rsp;
 }
 
@@ -54,6 +106,8 @@ void ForageService::install(GameTestServer& server) {
     ShopSvrClientProto::TCommonBuyRsp rsp;
     if (req.iBuyType == kBuyForage && req.iGoodsID == kForageGoodsId) {
       rsp = buy();
+    } else if (m_world && req.iBuyType == kBuyOrders && req.iGoodsID == kOrdersGoodsId) {
+      rsp = buyOrders();
     } else {
       rsp.iBuyType = req.iBuyType;
       rsp.stItem.iItemID = req.iGoodsID;

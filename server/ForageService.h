@@ -1,6 +1,8 @@
 // The forage purchase with ingots (request 18095 of buy type 1, goods
 // 70003): the local server sells a fixed amount per purchase while the
-// day's purchases and the player's ingots last, each one dearer.
+// day's purchases and the player's ingots last, each one dearer. Over a
+// player world it spends the run's one wallet, and sells military orders
+// (buy type 0, goods 70004) by the same rules, kOrdersPerPurchase a time.
 #pragma once
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientProto.h"
@@ -8,10 +10,12 @@
 namespace zeltest {
 
 class GameTestServer;
+class PlayerWorld;
 
 class ForageService {
  public:
   static constexpr int kBuyForage = 1, kForageGoodsId = 70003;
+  static constexpr int kBuyOrders = 0, kOrdersGoodsId = 70004, kOrdersPerPurchase = 10;
   // Result codes of refused purchases: none left today, too few ingots.
   static constexpr int kNoMoreToday = 71, kTooFewIngots = 27;
 
@@ -25,17 +29,25 @@ class ForageService {
   };
 
   explicit ForageService(const Stock& stock) : m_stock(stock) {}
+  // Over the world's player: its forage, ingots and the day's purchases.
+  explicit ForageService(PlayerWorld& world) : m_world(&world) {}
   // The stock a login reply gives the player.
   static Stock stockOf(const GameSvrClientProto::TUserLoginRsp& login);
 
-  // Answers the forage purchases on the server from now on (other buy
-  // types keep their default reply); the service must outlive the run.
+  // Answers the forage purchases on the server from now on, and over a
+  // world the military orders' too (other buy types keep their default
+  // reply); the service must outlive the run.
   void install(GameTestServer& server);
   ShopSvrClientProto::TCommonBuyRsp buy();
-  const Stock& stock() const { return m_stock; }
+  // Over a world only.
+  ShopSvrClientProto::TCommonBuyRsp buyOrders();
+  Stock stock() const;
 
  private:
+  static ShopSvrClientProto::TCommonBuyRsp sell(Stock& stock, int buyType, int goodsId);
+
   Stock m_stock;
+  PlayerWorld* m_world = nullptr;
 };
 
 }  // namespace zeltest

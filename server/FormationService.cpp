@@ -6,6 +6,8 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
+#include "server/WireText.h"
 
 namespace zeltest {
 
@@ -33,12 +35,16 @@ const char* const FormationService::kOpponentName = "演武对手";
 
 FormationService::FormationService(const G::TGameLoginUserInfo& login) : m_login(login) {}
 
+FormationService::FormationService(PlayerWorld& world) : m_login(world.player()), m_world(&world) {}
+
 std::vector<G::TUserBattle> FormationService::formation() const {
+  if (m_world) return m_world->player().vecUserBattle;
   std::lock_guard<std::mutex> guard(m_lock);
   return m_login.vecUserBattle;
 }
 
 int FormationService::silver() const {
+  if (m_world) return m_world->player().iSilverBalance;
   std::lock_guard<std::mutex> guard(m_lock);
   return m_login.iSilverBalance;
 }
@@ -157,7 +163,7 @@ G::TGetPlayerBattlesRsp FormationService::playerBattles(uint32_t uin) const {
   const G::TCustomHeroInfo& lord = m_login.stCustomHeroInfo;
   G::TPVPCustomHeroInfo& l = rsp.stCustomHeroInfo;
   l.iIconID = lord.iIconID;
-  l.sName = kOpponentName;
+  l.sName = wireText(kOpponentName);
   l.iLevel = m_login.iLevel;
   l.iSex = lord.iSex;
   l.iProfession = lord.iProfession;
@@ -210,21 +216,33 @@ G::TGetPlayerBattlesRsp FormationService::playerBattles(uint32_t uin) const {
 
 void FormationService::install(GameTestServer& server) {
   GameTestServer* s = &server;
-  server.on(kUpdateBattleId, [this, s](const GamePacket& p) {
+  auto on = [this, &server](int id, GameTestServer::Handler h) {
+    server.on(id, overWorld(
+                      m_world, std::move(h),
+                      [this](const G::TGameLoginUserInfo& u) {
+                        std::lock_guard<std::mutex> guard(m_lock);
+                        m_login = u;
+                      },
+                      [this](G::TGameLoginUserInfo& u) {
+                        std::lock_guard<std::mutex> guard(m_lock);
+                        u = m_login;
+                      }));
+  };
+  on(kUpdateBattleId, [this, s](const GamePacket& p) {
     G::TUpdateBattleReq req;
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req))
       out.push_back(s->reply(kUpdateBattleId, wyzPayload(updateBattle(req.vecUserBattle))));
     return out;
   });
-  server.on(kEquipUpLevelId, [this, s](const GamePacket& p) {
+  on(kEquipUpLevelId, [this, s](const GamePacket& p) {
     G::TEquipUpLevelReq req;
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req))
       out.push_back(s->reply(kEquipUpLevelId, wyzPayload(upLevel(req.mapEquipUpLevel))));
     return out;
   });
-  server.on(kPlayerBattlesId, [this, s](const GamePacket& p) {
+  on(kPlayerBattlesId, [this, s](const GamePacket& p) {
     G::TGetPlayerBattlesReq req;
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req))

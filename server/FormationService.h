@@ -23,6 +23,7 @@
 namespace zeltest {
 
 class GameTestServer;
+class PlayerWorld;
 
 class FormationService {
  public:
@@ -40,6 +41,8 @@ class FormationService {
   static constexpr int kNoSuchPlayer = 17;
 
   explicit FormationService(const GameSvrClientProto::TGameLoginUserInfo& login);
+  // Over the world's player: its requests read and change the world's.
+  explicit FormationService(PlayerWorld& world);
 
   // Answers the three requests on the server from now on; the service must
   // outlive the server's run.
@@ -58,6 +61,7 @@ class FormationService {
 
   mutable std::mutex m_lock;
   GameSvrClientProto::TGameLoginUserInfo m_login;
+  PlayerWorld* m_world = nullptr;
 };
 
 }  // namespace zeltest

@@ -17,6 +17,7 @@
 #include "server/LoopbackListener.h"
 #include "server/RequestCatalogue.h"
 #include "server/SafeLoginService.h"
+#include "server/WireText.h"
 
 namespace zeltest {
 
@@ -159,6 +160,15 @@ void GameTestServer::installDefaults() {
         m_errors.push_back(std::string(entry->request) + ": " + why);
         return std::vector<GamePacket>();
       }
+      {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_defaultAnswers.push_back(entry->id);
+      }
+      if (m_options.log || m_options.logDefaults) {
+        std::printf("zel_localserver: request %d (%s) answered with a bare default reply\n", entry->id,
+                    entry->request);
+        std::fflush(stdout);
+      }
       return std::vector<GamePacket>{reply(entry->id, entry->reply(), true)};
     };
   }
@@ -296,8 +306,13 @@ bool GameTestServer::pushSpeedTest(int sec, int usec) {
 
 bool GameTestServer::pushBroadcast(const std::vector<std::string>& lines) {
   GameSvrClientProto::TNotifyBroadCast msg;
-  msg.vecBroadCastMsg = lines;
+  for (const std::string& l : lines) msg.vecBroadCastMsg.push_back(wireText(l));
   return push(reply(kBroadcastId, wyzPayload(msg)));
+}
+
+std::vector<int> GameTestServer::defaultAnswers() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_defaultAnswers;
 }
 
 std::vector<GamePacket> GameTestServer::received() const {

@@ -91,6 +91,9 @@ class GameTestServer {
     int loginReturn = 0;
     DirectoryOptions directory;  // the zone list and the resource configuration
     bool log = false;            // print each packet (the program's --verbose)
+    // Print a line for each request answered with a bare default reply
+    // (the program does, so that a run shows what no service answers).
+    bool logDefaults = false;
   };
 
   // Handler of a request id: returns the replies to send (may be none).
@@ -147,6 +150,8 @@ class GameTestServer {
   bool waitForConnections(int count, int timeoutMs = 5000) const;
   // Malformed requests seen (each logged with its reason).
   std::vector<std::string> errors() const;
+  // The ids of the requests answered with a bare default reply, in order.
+  std::vector<int> defaultAnswers() const;
 
  private:
   void run();
@@ -177,6 +182,7 @@ class GameTestServer {
   std::map<int, Handler> m_handlers;
   std::vector<GamePacket> m_received;
   std::vector<std::string> m_errors;
+  std::vector<int> m_defaultAnswers;
   std::vector<unsigned char> m_queued;
   size_t m_queuedSent = 0;
   int32_t m_sequence = 0;

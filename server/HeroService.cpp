@@ -8,6 +8,7 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
 
 namespace zeltest {
 
@@ -59,6 +60,28 @@ HeroService::HeroService(const Player& player) : m_player(player) {}
 HeroService::HeroService(const Player& player, const Options& options)
     : m_player(player), m_options(options) {}
 
+HeroService::HeroService(PlayerWorld& world) : HeroService(world, Options()) {}
+
+HeroService::HeroService(PlayerWorld& world, const Options& options) : m_options(options), m_world(&world) {
+  load(world.player());
+}
+
+void HeroService::load(const G::TGameLoginUserInfo& login) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_player = playerOf(login);
+  m_purse = purseOf(login);
+}
+
+void HeroService::store(G::TGameLoginUserInfo& login) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  login.vecGameHerosInfo = m_player.heroes;
+  login.vecSoul = m_player.souls;
+  login.vecGameSkill = m_player.skills;
+  login.vecEquipmentInfo = m_player.equipment;
+  login.vecItemInfo = m_purse.items;
+  login.iIngotLeftAmount = m_purse.ingots;
+}
+
 HeroService::Player HeroService::playerOf(const G::TGameLoginUserInfo& login) {
   Player p;
   p.heroes = login.vecGameHerosInfo;
@@ -76,16 +99,23 @@ HeroService::Purse HeroService::purseOf(const G::TGameLoginUserInfo& login) {
 }
 
 void HeroService::setPurse(const Purse& purse) {
+  if (m_world)
+    m_world->change([&purse](G::TGameLoginUserInfo& u) {
+      u.vecItemInfo = purse.items;
+      u.iIngotLeftAmount = purse.ingots;
+    });
   std::lock_guard<std::mutex> guard(m_lock);
   m_purse = purse;
 }
 
 HeroService::Purse HeroService::purse() const {
+  if (m_world) return purseOf(m_world->player());
   std::lock_guard<std::mutex> guard(m_lock);
   return m_purse;
 }
 
 HeroService::Player HeroService::player() const {
+  if (m_world) return playerOf(m_world->player());
   std::lock_guard<std::mutex> guard(m_lock);
   return m_player;
 }
@@ -284,40 +314,45 @@ G::TGeneralTeachRsp HeroService::teach(int teacherId, int heirId, int type) {
 
 void HeroService::install(GameTestServer& server) {
   GameTestServer* s = &server;
-  server.on(kEvolveHeroId, [this, s](const GamePacket& p) {
+  auto on = [this, &server](int id, GameTestServer::Handler h) {
+    server.on(id, overWorld(
+                      m_world, std::move(h), [this](const G::TGameLoginUserInfo& u) { load(u); },
+                      [this](G::TGameLoginUserInfo& u) { store(u); }));
+  };
+  on(kEvolveHeroId, [this, s](const GamePacket& p) {
     G::THeroEvolutionReq req;
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req))
       out.push_back(s->reply(kEvolveHeroId, wyzPayload(evolveHero(req.iHeroID, req.vecCostHeroID))));
     return out;
   });
-  server.on(kEvolveSkillId, [this, s](const GamePacket& p) {
+  on(kEvolveSkillId, [this, s](const GamePacket& p) {
     G::TSkillEvolutionReq req;
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req))
       out.push_back(s->reply(kEvolveSkillId, wyzPayload(evolveSkill(req.iSkillID, req.vecCostSkillID))));
     return out;
   });
-  server.on(kRecruitId, [this, s](const GamePacket& p) {
+  on(kRecruitId, [this, s](const GamePacket& p) {
     G::THeroRecruitReq req;
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req)) out.push_back(s->reply(kRecruitId, wyzPayload(recruit(req.iSoulID))));
     return out;
   });
-  server.on(kChartId, [this, s](const GamePacket& p) {
+  on(kChartId, [this, s](const GamePacket& p) {
     G::TGetGeneralChartReq req;
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req)) out.push_back(s->reply(kChartId, wyzPayload(chart())));
     return out;
   });
-  server.on(kTrainId, [this, s](const GamePacket& p) {
+  on(kTrainId, [this, s](const GamePacket& p) {
     G::TGeneralTrainedReq req;
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req))
       out.push_back(s->reply(kTrainId, wyzPayload(train(req.iHeroID, req.iTrainType, req.iTrainCount))));
     return out;
   });
-  server.on(kTeachId, [this, s](const GamePacket& p) {
+  on(kTeachId, [this, s](const GamePacket& p) {
     G::TGeneralTeachReq req;
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req))

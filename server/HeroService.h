@@ -31,6 +31,7 @@
 namespace zeltest {
 
 class GameTestServer;
+class PlayerWorld;
 
 class HeroService {
  public:
@@ -75,6 +76,10 @@ class HeroService {
 
   explicit HeroService(const Player& player);
   HeroService(const Player& player, const Options& options);
+  // Over the world's player: its requests read and change the world's
+  // heroes, souls, skills, equipment, items and ingots.
+  explicit HeroService(PlayerWorld& world);
+  HeroService(PlayerWorld& world, const Options& options);
   static Player playerOf(const GameSvrClientProto::TGameLoginUserInfo& login);
   static Purse purseOf(const GameSvrClientProto::TGameLoginUserInfo& login);
   void setPurse(const Purse& purse);
@@ -93,10 +98,14 @@ class HeroService {
   GameSvrClientProto::TGeneralTeachRsp teach(int teacherId, int heirId, int type);
 
  private:
+  void load(const GameSvrClientProto::TGameLoginUserInfo& login);
+  void store(GameSvrClientProto::TGameLoginUserInfo& login) const;
+
   mutable std::mutex m_lock;
   Player m_player;
   Purse m_purse;
   Options m_options;
+  PlayerWorld* m_world = nullptr;
 };
 
 }  // namespace zeltest

@@ -4,6 +4,8 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
+#include "server/WireText.h"
 
 namespace zeltest {
 
@@ -14,13 +16,16 @@ const int kLoginRequestId = 18001;
 
 LoginService::LoginService(const Options& options) : m_options(options) {}
 
+LoginService::LoginService(const Options& options, PlayerWorld& world)
+    : m_options(options), m_world(&world) {}
+
 std::vector<std::string> LoginService::createdNames() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_names;
 }
 
 G::TUserLoginRsp LoginService::loginReply(uint32_t uin) {
-  G::TUserLoginRsp rsp = m_options.player;
+  G::TUserLoginRsp rsp = m_world ? m_world->login() : m_options.player;
   rsp.stUserInfo.iUin = uin;
   rsp.iReturn = m_options.loginReturn;
   if (m_options.keyLifetime > 0) rsp.stUserInfo.iParam31 = m_options.keyLifetime;
@@ -30,10 +35,9 @@ G::TUserLoginRsp LoginService::loginReply(uint32_t uin) {
     G::TUserLoginRsp fresh;
     fresh.stUserInfo.iUin = uin;
     fresh.stUserInfo.iLevel = 1;
-    for (const std::string& n : m_options.maleNames)
-      fresh.stUserInfo.vecMChoosedName.push_back(ZAduzev::G_CodeConverter::toGbk(n));
+    for (const std::string& n : m_options.maleNames) fresh.stUserInfo.vecMChoosedName.push_back(wireText(n));
     for (const std::string& n : m_options.femaleNames)
-      fresh.stUserInfo.vecFChoosedName.push_back(ZAduzev::G_CodeConverter::toGbk(n));
+      fresh.stUserInfo.vecFChoosedName.push_back(wireText(n));
     fresh.iReturn = kResultNeedInitName;
     return fresh;
   }
@@ -50,7 +54,7 @@ G::TCustomHeroInitRsp LoginService::createLord(uint32_t uin, const G::TCustomHer
   }
   m_created.insert(uin);
   m_names.push_back(utf8);
-  const G::TGameLoginUserInfo& player = m_options.player.stUserInfo;
+  const G::TGameLoginUserInfo player = m_world ? m_world->player() : m_options.player.stUserInfo;
   rsp.stCustomHeroInfo = player.stCustomHeroInfo;
   rsp.stCustomHeroInfo.iIconID = req.iIconID;
   rsp.stCustomHeroInfo.iSex = req.iSex;
@@ -60,6 +64,12 @@ G::TCustomHeroInitRsp LoginService::createLord(uint32_t uin, const G::TCustomHer
   rsp.sName = req.sName;
   // Later logins of the account bring its lord under the chosen name.
   m_options.player.stUserInfo.sName = req.sName;
+  if (m_world)
+    m_world->change([&req](G::TGameLoginUserInfo& u) {
+      u.sName = req.sName;
+      u.stCustomHeroInfo.iIconID = req.iIconID;
+      u.stCustomHeroInfo.iSex = req.iSex;
+    });
   rsp.iReturn = 0;
   return rsp;
 }

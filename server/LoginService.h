@@ -16,6 +16,7 @@
 namespace zeltest {
 
 class GameTestServer;
+class PlayerWorld;
 
 class LoginService {
  public:
@@ -41,6 +42,9 @@ class LoginService {
   };
 
   explicit LoginService(const Options& options);
+  // The player of a successful login is the world's as it stands (in
+  // place of options.player), and a created lord's name goes to it.
+  LoginService(const Options& options, PlayerWorld& world);
   // Answers 18001 and 18023 on `server` from now on.
   void install(GameTestServer& server);
 
@@ -53,6 +57,7 @@ class LoginService {
                                                     const GameSvrClientProto::TCustomHeroInitReq& req);
 
   Options m_options;
+  PlayerWorld* m_world = nullptr;
   mutable std::mutex m_lock;
   std::set<uint32_t> m_created;
   std::vector<std::string> m_names;

@@ -6,6 +6,7 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
 
 namespace zeltest {
 
@@ -33,6 +34,22 @@ SkillService::SkillService(const Player& player) : m_player(player) {}
 SkillService::SkillService(const Player& player, const Options& options)
     : m_player(player), m_options(options) {}
 
+SkillService::SkillService(PlayerWorld& world) : SkillService(world, Options()) {}
+
+SkillService::SkillService(PlayerWorld& world, const Options& options) : m_options(options), m_world(&world) {
+  load(world.player());
+}
+
+void SkillService::load(const G::TGameLoginUserInfo& login) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_player = playerOf(login);
+}
+
+void SkillService::store(G::TGameLoginUserInfo& login) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  login.vecGameSkill = m_player.skills;
+}
+
 SkillService::Player SkillService::playerOf(const G::TGameLoginUserInfo& login) {
   Player p;
   p.skills = login.vecGameSkill;
@@ -40,6 +57,7 @@ SkillService::Player SkillService::playerOf(const G::TGameLoginUserInfo& login) 
 }
 
 SkillService::Player SkillService::player() const {
+  if (m_world) return playerOf(m_world->player());
   std::lock_guard<std::mutex> guard(m_lock);
   return m_player;
 }
@@ -98,13 +116,17 @@ G::TSkillEvolutionRsp SkillService::evolve(int skillId, const std::vector<int>& 
 
 void SkillService::install(GameTestServer& server) {
   GameTestServer* s = &server;
-  server.on(kSkillEvolutionMsg, [this, s](const GamePacket& p) {
+  GameTestServer::Handler evolution = [this, s](const GamePacket& p) {
     G::TSkillEvolutionReq req;
     std::vector<GamePacket> out;
     if (readWyzPayload(p, req))
       out.push_back(s->reply(kSkillEvolutionMsg, wyzPayload(evolve(req.iSkillID, req.vecCostSkillID))));
     return out;
-  });
+  };
+  server.on(kSkillEvolutionMsg,
+            overWorld(
+                m_world, std::move(evolution), [this](const G::TGameLoginUserInfo& u) { load(u); },
+                [this](G::TGameLoginUserInfo& u) { store(u); }));
 }
 
 }  // namespace zeltest

@@ -18,6 +18,7 @@
 namespace zeltest {
 
 class GameTestServer;
+class PlayerWorld;
 
 class SkillService {
  public:
@@ -37,6 +38,9 @@ class SkillService {
 
   explicit SkillService(const Player& player);
   SkillService(const Player& player, const Options& options);
+  // Over the world's player: its requests read and change the world's skills.
+  explicit SkillService(PlayerWorld& world);
+  SkillService(PlayerWorld& world, const Options& options);
   static Player playerOf(const GameSvrClientProto::TGameLoginUserInfo& login);
 
   // Answers 18009 on the server from now on (in place of any earlier
@@ -49,9 +53,13 @@ class SkillService {
  private:
   int needed(int level) const;
 
+  void load(const GameSvrClientProto::TGameLoginUserInfo& login);
+  void store(GameSvrClientProto::TGameLoginUserInfo& login) const;
+
   mutable std::mutex m_lock;
   Player m_player;
   Options m_options;
+  PlayerWorld* m_world = nullptr;
 };
 
 }  // namespace zeltest

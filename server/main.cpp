@@ -8,18 +8,12 @@
 #include <string>
 #include <thread>
 
-#include "server/FightFixtures.h"
 #include "server/FileServer.h"
-#include "server/ForageService.h"
 #include "server/GameTestServer.h"
 #include "server/ClientSettingsStore.h"
-#include "server/EquipService.h"
-#include "server/FormationService.h"
-#include "server/HeroService.h"
-#include "server/LoginService.h"
 #include "server/PlayerFile.h"
+#include "server/RunServices.h"
 #include "server/SafeLoginService.h"
-#include "server/SkillService.h"
 #include "server/QivReportService.h"
 
 namespace {
@@ -172,6 +166,9 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
+  // A request no service answers gets a bare default reply: the run's log
+  // names each.
+  o.logDefaults = true;
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   zeltest::FileServer fileServer(files, httpPort);
@@ -200,41 +197,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(qivPort));
     return 1;
   }
-  zeltest::GameTestServer server(o);
-  std::string why;
-  if (!fight.empty() && !zeltest::serveFightFixture(server, fight, &why)) {
-    std::fprintf(stderr, "zel_localserver: %s\n", why.c_str());
-    return usage();
-  }
-  // The heroes the hero requests change: those of a login reply.
-  zeltest::HeroService::Player player;
-  zeltest::HeroService::Purse purse;
-  if (!playerFile.empty() && !zeltest::readPlayerFile(playerFile, player, &purse)) {
+  // The one player of the run (the login reply of --player, else the bare
+  // default): the login is made from it, and every request that changes
+  // the player changes it there.
+  GameSvrClientProto::TUserLoginRsp reply;
+  if (!playerFile.empty() && !zeltest::readLoginFile(playerFile, reply)) {
     std::fprintf(stderr, "zel_localserver: %s is no login reply\n", playerFile.c_str());
     return 1;
   }
-  zeltest::HeroService heroes(player);
-  heroes.setPurse(purse);
-  heroes.install(server);
-  // The forage, equipment and formation requests work on the same login
-  // reply: its stock, pieces, fragments, money and formation; the game
-  // login brings the whole player of that file.
-  GameSvrClientProto::TUserLoginRsp reply;
-  if (!playerFile.empty()) zeltest::readLoginFile(playerFile, reply);
-  zeltest::ForageService forage(zeltest::ForageService::stockOf(reply));
-  forage.install(server);
-  zeltest::EquipService equipment(zeltest::EquipService::playerOf(reply.stUserInfo));
-  equipment.install(server);
-  zeltest::FormationService formations(reply.stUserInfo);
-  formations.install(server);
-  // The skill evolution works on the login's skills (after the hero
-  // requests, whose handler of it this replaces).
-  zeltest::SkillService skills(zeltest::SkillService::playerOf(reply.stUserInfo));
-  skills.install(server);
-  login.player = reply;
   login.loginReturn = o.loginReturn;
-  zeltest::LoginService loginService(login);
-  loginService.install(server);
+  zeltest::GameTestServer server(o);
+  zeltest::RunServices services(reply, login);
+  std::string why;
+  if (!services.install(server, fight, &why)) {
+    std::fprintf(stderr, "zel_localserver: %s\n", why.c_str());
+    return usage();
+  }
   // The players' client settings (the tutorial saves them), kept for the run.
   zeltest::ClientSettingsStore settingsStore(server);
   server.setAccountKeys(&accountKeys);

@@ -1,6 +1,8 @@
 // Structures declared by property names, under both variants' rules.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "tests/CocoaWYZ/WyzTestTypes.h"
 
 namespace wyztest {
@@ -137,6 +139,39 @@ TEST(WyzObjectsVariantsTest, UnsignedSixtyFourBitFieldFailsTheSdkEncoding) {
   Bytes out;
   EXPECT_FALSE(w.toData(out));
   EXPECT_FALSE(w.fromData(B({0x10, 0x01})));
+}
+
+// Fields of the type codes "l" and "L", as a 64-bit platform declares a
+// long: 32 bits wide.
+template <class Base>
+class LongFields : public Base {
+ public:
+  LongFields() : Base(info()) {}
+  static const typename Base::Info& info() {
+    static const typename Base::Info* made =
+        Base::Info::define(Base::Variant::kPush ? "PushLongFields" : "LongFields", "Test.LongFields",
+                           [] { return std::make_shared<LongFields>(); },
+                           {{"wyzv2_p_0_r_l", "l", [] { return Value(0); }, nullptr},
+                            {"wyzv2_p_1_r_ul", "L", [] { return Value(0u); }, nullptr}});
+    return *made;
+  }
+};
+
+TYPED_TEST(WyzObjectsTest, LongFieldsKeepThirtyTwoBits) {
+  using Fields = LongFields<typename std::conditional<std::is_same<TypeParam, Sdk>::value, hix::WyzObjectV2,
+                                                      kp::KPWyzObjectV2>::type>;
+  Fields f;
+  // 2^32 + 5 at tag 0 (eight bytes), -1 at tag 1 (one byte).
+  ASSERT_TRUE(f.fromData(B({0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x05, 0x10, 0xFF})));
+  EXPECT_EQ(f.valueForKey("wyz_l").longLongValue(), 5);
+  EXPECT_EQ(f.valueForKey("wyz_ul").longLongValue(), 4294967295LL);
+  Bytes out;
+  ASSERT_TRUE(f.toData(out));
+  // 5 in one byte; 2^32 - 1 by value, above the signed 32-bit range.
+  EXPECT_EQ(hex(out), hex(B({0x00, 0x05, 0x13, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF})));
+  ASSERT_TRUE(f.fromData(B({0x02, 0x80, 0x00, 0x00, 0x00, 0x1C})));
+  EXPECT_EQ(f.valueForKey("wyz_l").longLongValue(), -2147483648LL);
+  EXPECT_EQ(f.valueForKey("wyz_ul").longLongValue(), 0);
 }
 
 class ColorHelper : public hix::WyzEnumHelper {

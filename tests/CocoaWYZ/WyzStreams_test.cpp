@@ -2,11 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/platform/zelLogout.h"
 
 #include "tests/CocoaWYZ/WyzTestTypes.h"
 
 namespace wyztest {
 namespace {
+
+void flushLogForTest() { zelframe::flushLog(); }
 
 using fnd::Value;
 using wyz::Bytes;
@@ -51,6 +58,30 @@ TYPED_TEST(WyzStreamsTest, IntegersTakeTheSmallestWidthAndHeadsTheirTag) {
     In<TypeParam> in(c.bytes.data(), int(c.bytes.size()));
     EXPECT_EQ(in.readInt(c.tag), c.value);
   }
+}
+
+// Only tags 0 to 14 share the byte with the type: one above 255 or below 0
+// takes the two-byte head, whatever its low byte.
+TYPED_TEST(WyzStreamsTest, TagsOutsideTheByteTakeTheTwoByteHead) {
+  struct Case {
+    const char* what;
+    std::function<void(Out<TypeParam>&)> write;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"zero at 256", [](auto& o) { o.writeInt(0, 256); }, B({0xFC, 0x00})},
+      {"7 at -1", [](auto& o) { o.writeInt(7, -1); }, B({0xF0, 0xFF, 0x07})},
+      {"300 at 270", [](auto& o) { o.writeInt(300, 270); }, B({0xF1, 0x0E, 0x01, 0x2C})},
+      {"a string at 257", [](auto& o) { o.writeString(Value("a"), 257, true); }, B({0xF6, 0x01, 0x01, 'a'})},
+      {"a float at -16", [](auto& o) { o.writeFloat(0.5f, -16); }, B({0xF4, 0xF0, 0x3F, 0x00, 0x00, 0x00})},
+      {"an empty list at 512", [](auto& o) { o.writeArray(Value::array(), 512, true); },
+       B({0xF9, 0x00, 0x0C})},
+      {"bytes at 256", [](auto& o) { o.writeData(Value::data(nullptr, 0), 256, true); },
+       B({0xFD, 0x00, 0x00, 0x0C})},
+      {"a bare head at -256", [](auto& o) { o.writeTag(-256, 11); }, B({0xFB, 0x00})},
+      {"a bare head at 14", [](auto& o) { o.writeTag(14, 11); }, B({0xEB})},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hex(written<TypeParam>(c.write)), hex(c.bytes)) << c.what;
 }
 
 TYPED_TEST(WyzStreamsTest, StringsFloatsAndEmptyContainers) {
@@ -253,6 +284,93 @@ TEST(WyzVariantsTest, ListCountBeyondTheBytesLeftReadsNothing) {
   EXPECT_TRUE(pushIn.readArray(0, true, kp::KPWyzDesc::of(kp::KPWyzDesc::Number)).isNull());
   hix::WyzInputStream sdkIn(b.data(), int(b.size()));
   EXPECT_THROW(sdkIn.readArray(0, true, hix::WyzDesc::of(hix::WyzDesc::Number)), wyz::AssertionFailure);
+}
+
+// A map count whose double does not fit 64 bits is refused as any count
+// beyond the bytes left (no product is formed: UBSan finds none).
+TEST(WyzVariantsTest, AMapCountTooLargeToDoubleReadsNothing) {
+  Bytes b = B({0x08, 0x03, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x10, 0x02});
+  auto pair = std::make_shared<kp::KPWyzDesc>(
+      kp::KPWyzDesc::pair(std::make_shared<kp::KPWyzDesc>(kp::KPWyzDesc::of(kp::KPWyzDesc::Number)),
+                          std::make_shared<kp::KPWyzDesc>(kp::KPWyzDesc::of(kp::KPWyzDesc::Number))));
+  kp::KPWyzInputStream pushIn(b.data(), int(b.size()));
+  EXPECT_TRUE(pushIn.readDictionary(0, true, *pair).isNull());
+  auto sdkPair = std::make_shared<hix::WyzDesc>(
+      hix::WyzDesc::pair(std::make_shared<hix::WyzDesc>(hix::WyzDesc::of(hix::WyzDesc::Number)),
+                         std::make_shared<hix::WyzDesc>(hix::WyzDesc::of(hix::WyzDesc::Number))));
+  hix::WyzInputStream sdkIn(b.data(), int(b.size()));
+  EXPECT_THROW(sdkIn.readDictionary(0, true, *sdkPair), wyz::AssertionFailure);
+}
+
+// The push client's list ends where its bytes end, or where an element
+// takes no byte (it would fail there again for the whole count); the
+// elements it could not read are left out.
+TEST(WyzVariantsTest, APushListEndsWhereItsBytesEndOrItsElementsStopMoving) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::vector<int> read;
+  };
+  const Case cases[] = {
+      {"three counted, one and a half there", B({0x09, 0x00, 0x03, 0x00, 0x05, 0x00}), {5}},
+      {"four counted, elements of another tag", B({0x09, 0x00, 0x04, 0x00, 0x05, 0x10, 0x01, 0x10}), {5}},
+      {"two counted and there", B({0x09, 0x00, 0x02, 0x00, 0x05, 0x0C}), {5, 0}},
+  };
+  for (const Case& c : cases) {
+    kp::KPWyzInputStream in(c.bytes.data(), int(c.bytes.size()));
+    Value list = in.readArray(0, true, kp::KPWyzDesc::of(kp::KPWyzDesc::Number));
+    ASSERT_TRUE(list.isArray()) << c.what;
+    std::vector<int> got;
+    for (const Value& v : list.arr()) got.push_back(v.intValue());
+    EXPECT_EQ(got, c.read) << c.what;
+  }
+}
+
+// Log lines of the push variant while it lives.
+struct PushLog {
+  PushLog() {
+    zelframe::setLogHook([this](int, const char* tag, const char* text) {
+      if (std::string(tag).find("KPWyz") != std::string::npos) lines.push_back(text);
+    });
+    zelframe::setLogToStderr(false);
+  }
+  ~PushLog() {
+    zelframe::setLogHook(nullptr);
+    zelframe::setLogToStderr(true);
+  }
+  PushLog(const PushLog&) = delete;
+  PushLog& operator=(const PushLog&) = delete;
+  std::vector<std::string> lines;
+};
+
+// A megabyte of hostile heads is one failed message: one report of two
+// lines, however many elements its counts promise.
+TEST(WyzVariantsTest, AHostileMessageIsReportedOnce) {
+  const int n = 1 << 20;
+  struct Case {
+    const char* what;
+    uint8_t element;  // repeated n times after the list's head and count
+  };
+  const Case cases[] = {
+      {"heads of another tag", 0x10},       // each element read fails where it stands
+      {"structures that never end", 0x0A},  // each opens one more, without the leaf's fields
+      {"lists of lists", 0x09},
+  };
+  for (const Case& c : cases) {
+    Bytes b = B({0x39, 0x02, n >> 24, (n >> 16) & 0xFF, (n >> 8) & 0xFF, n & 0xFF});
+    b.insert(b.end(), size_t(n), c.element);
+    PushLog log;
+    push::Holder h;
+    h.fromData(b);
+    flushLogForTest();
+    ASSERT_EQ(log.lines.size(), 2u) << c.what;
+    EXPECT_EQ(log.lines[0], "exception.name= HixSerializableException") << c.what;
+    // The next message is reported on its own.
+    push::Holder again;
+    again.fromData(B({0x39, 0x00, 0x01, 0x10}));
+    flushLogForTest();
+    EXPECT_EQ(log.lines.size(), 4u) << c.what;
+  }
 }
 
 TEST(WyzVariantsTest, RawReadsOfTheSdkCheckTheHeadType) {

@@ -434,3 +434,29 @@ TEST_F(KPLocalNotificationTest, CancellingByValueByObjectAndAll) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings nothing here reads start unset; a failed token request is
+// told by the error's own description.
+TEST(KPConfigTest, TheReportingSettingsStartUnsetAndTokenErrorsReadAsTheirDescription) {
+  kp::KPConfig fresh;
+  EXPECT_FALSE(fresh.lumo);
+  EXPECT_FALSE(fresh.customerUserID);
+  EXPECT_FALSE(fresh.customerAppVersion);
+  fresh.lumo = "lumo-1";
+  fresh.customerUserID = "u-9";
+  fresh.customerAppVersion = "2.1";
+  EXPECT_EQ(*fresh.customerUserID, "u-9");
+  EXPECT_FALSE(fresh.isStarted()) << "they start nothing";
+
+  fnd::Dictionary info;
+  info.setObject(Value("no valid aps-environment"), Value(fnd::NSLocalizedDescriptionKey));
+  fnd::NSError described("NSCocoaErrorDomain", 3000, info);
+  EXPECT_EQ(kp::KPDevice::getInstance()->getDeviceTokenErrorInfo(described), "no valid aps-environment");
+  EXPECT_EQ(kp::KPPush::registerError(described), "no valid aps-environment");
+  EXPECT_EQ(kp::KPDevice::getInstance()->getDeviceTokenErrorInfo(fnd::NSError("NSCocoaErrorDomain", 3010)),
+            "NSCocoaErrorDomain error 3010");
+}
+
+}  // namespace

@@ -50,20 +50,39 @@ TEST(KPWyzTest, FramesCarryTheCommandsLowBitsAndTheirWholeLength) {
   EXPECT_FALSE(kp::KPWyz::toFullWyzData(Bytes(65535 - 16, 0), 6));
 }
 
-TEST(KPWyzTest, RepliesGiveTheirMessageOnlyWithResultZeroAndTheirOwnLength) {
-  auto reply = [](uint8_t code, const Bytes& message, int lengthDelta = 0) {
-    uint32_t total = uint32_t(17 + message.size() + lengthDelta);
-    Bytes f = B({0x50, 0x0A, 0, 0, 0, 0, 0, 0, int(total >> 8), int(total & 0xFF), 0, 0, 0, 0, 1, 6, code});
+// Only the result code decides: the command byte and the length field of
+// a reply are not read.
+TEST(KPWyzTest, RepliesGiveTheirMessageOnlyWithResultZero) {
+  auto reply = [](uint8_t code, const Bytes& message, int lengthDelta = 0, int cmd = 6) {
+    uint32_t total = uint32_t(int(17 + message.size()) + lengthDelta);
+    Bytes f = B({0x50, 0x0A, 0, 0, 0, 0, 0, 0, int(total >> 8), int(total & 0xFF), 0, 0, 0, 0, 1, cmd, code});
     f.insert(f.end(), message.begin(), message.end());
     return f;
   };
-  EXPECT_FALSE(kp::KPWyz::fromFullWyzData(reply(3, B({0x1C}))));
-  auto empty = kp::KPWyz::fromFullWyzData(reply(0, Bytes()));
-  ASSERT_TRUE(empty);
-  EXPECT_TRUE(empty->empty());
-  EXPECT_EQ(hex(*kp::KPWyz::fromFullWyzData(reply(0, B({0x0C, 0x10, 0x05})))), hex(B({0x0C, 0x10, 0x05})));
-  EXPECT_FALSE(kp::KPWyz::fromFullWyzData(B({0x50, 0x0A, 0, 0})));
-  EXPECT_FALSE(kp::KPWyz::fromFullWyzData(reply(0, B({0x0C}), 1))) << "length says one more";
+  struct Case {
+    const char* what;
+    Bytes frame;
+    bool gives;
+    Bytes message;
+  };
+  const Case cases[] = {
+      {"result 3", reply(3, B({0x1C})), false, {}},
+      {"17 bytes, result 0", reply(0, Bytes()), true, {}},
+      {"a message", reply(0, B({0x0C, 0x10, 0x05})), true, B({0x0C, 0x10, 0x05})},
+      {"shorter than the header", B({0x50, 0x0A, 0, 0}), false, {}},
+      {"16 bytes", Bytes(16, 0), false, {}},
+      {"17 bytes with a length field of 0", reply(0, Bytes(), -17), true, {}},
+      {"a length field one more", reply(0, B({0x0C}), 1), true, B({0x0C})},
+      {"a length field one less", reply(0, B({0x0C, 0x1C}), -1), true, B({0x0C, 0x1C})},
+      {"another command", reply(0, B({0x2C}), 0, 0x7F), true, B({0x2C})},
+  };
+  for (const Case& c : cases) {
+    auto got = kp::KPWyz::fromFullWyzData(c.frame);
+    ASSERT_EQ(bool(got), c.gives) << c.what;
+    if (got) {
+      EXPECT_EQ(hex(*got), hex(c.message)) << c.what;
+    }
+  }
 }
 
 TEST(KPWyzTest, TheFrameReaderJoinsPiecesAndSplitsRuns) {

@@ -92,3 +92,62 @@ TEST(LocalDirectory, ServedConfigurationIsSignedUnlessAFaultSaysOtherwise) {
 }
 
 }  // namespace
+
+#include "LocalWire.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/Protocol/DirSvrClientProto.h"
+#include "client/Protocol/DirSvrClientReq.h"
+#include "server/GameTestServer.h"
+#include "server/WireText.h"
+
+namespace {
+
+// GBK worked by hand from the code page: 白 B0D7, 虎 BBA2, 区 C7F8.
+const char* const kWhiteTigerGbk = "\xB0\xD7\xBB\xA2\xC7\xF8";
+
+TEST(WireText, Utf8GoesOutAsGbkAndWhatIsNotUtf8StaysAsItIs) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"zone one", "zone one"},
+      {"", ""},
+      {"白虎区", kWhiteTigerGbk},
+      {"2区 白虎", "2\xC7\xF8 \xB0\xD7\xBB\xA2"},
+      // Already GBK (as a caller that converted first gives it): kept.
+      {kWhiteTigerGbk, kWhiteTigerGbk},
+      // A character the code page lacks becomes a mark, not a zero that
+      // would end the text.
+      {"a\xF0\x9F\x98\x80z", "a?z"},
+      // Broken UTF-8 is no UTF-8: kept.
+      {"\xE7\x99", "\xE7\x99"},
+      {"\xC0\xAF", "\xC0\xAF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zeltest::wireText(c.in), c.out) << c.in;
+}
+
+// The zone list as the client reads it off the wire: its texts are GBK,
+// and the client's converter makes the names given back of them.
+TEST(LocalDirectory, AZoneListReplyDecodesToTheZoneNames) {
+  zeltest::GameTestServer::Options o;
+  o.directory.zones = {{"青龙区", 0}, {"白虎区", 4}};
+  o.directory.announcement = "公告";
+  o.directory.upgrade = zeltest::DirectoryOptions::Upgrade::Full;
+  o.directory.upgradePrompt = "请下载新版本";
+  zeltest::GameTestServer server(o);
+  ASSERT_TRUE(server.start());
+  zeltest::LocalWire wire(server, 10001);
+  DirSvrClientProto::TGetZoneListReq req;
+  DirSvrClientProto::TGetZoneListRsp rsp;
+  ASSERT_TRUE(wire.ask(18101, req, rsp, true));
+  ASSERT_EQ(rsp.vecGameZoneInfo.size(), 2u);
+  EXPECT_EQ(rsp.vecGameZoneInfo[1].sZoneName, kWhiteTigerGbk);
+  using ZAduzev::G_CodeConverter;
+  EXPECT_EQ(G_CodeConverter::toUtf8(rsp.vecGameZoneInfo[1].sZoneName), "白虎区");
+  EXPECT_EQ(G_CodeConverter::toUtf8(rsp.vecGameZoneInfo[0].sZoneName), "青龙区");
+  EXPECT_EQ(G_CodeConverter::toUtf8(rsp.sAnnouncement), "公告");
+  EXPECT_EQ(G_CodeConverter::toUtf8(rsp.sUpgradeTip), "请下载新版本");
+  EXPECT_TRUE(server.errors().empty());
+}
+
+}  // namespace

@@ -880,6 +880,16 @@ void buildAll(const std::string& descRoot, const std::vector<std::string>& wyzDe
       media(list[i], f + ": files[" + std::to_string(i) + "]", bundle);
   }
 
+  // Scripts go below the bundle's script folder as they stand (the client
+  // runs shipped scripts from there), subfolders kept.
+  if (fs::is_directory(desc / kScriptDescDir)) {
+    for (const auto& e : fs::recursive_directory_iterator(desc / kScriptDescDir)) {
+      if (!e.is_regular_file() || e.path().extension() != ".lua") continue;
+      const fs::path rel = fs::relative(e.path(), desc / kScriptDescDir);
+      writeOut(bundle / kResPath / kScriptFolder / rel, readOut(e.path()));
+    }
+  }
+
   for (const std::string& f : jsonFiles(desc / "replies")) {
     Json::Value v = readJson(f);
     std::string type = text(v, "type", f);

@@ -23,6 +23,9 @@ const char* const kFlashDir = "flash";    // copied into a writable root
 const char* const kResPath = "res/Varnok/ScreenSize.640x1024/";
 const char* const kSoundPath = "res/Varnok/Sound/";
 const char* const kTableFolder = "ClientDataTable/";
+const char* const kScriptFolder = "Script/";
+// The description's folder of scripts (copied below kScriptFolder).
+const char* const kScriptDescDir = "scripts";
 // What the client's first-run copy takes from the bundle.
 const char* const kFirstRunFolders[] = {"Script", "ClientDataTable", "Activity"};
 // The package format version the set is written in.

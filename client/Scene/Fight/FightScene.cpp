@@ -78,6 +78,8 @@ FightScene::FightScene(StageModel* stage, GameSvrClientProto::TFightSequence* se
   }
   if ((m_speed = copyPackageSprite(res, kSpeedSprite))) {
     m_speed->setPosition(getWidth() - m_speed->getWidth(), 0);
+    // A small button in the corner: its touch area reaches past the picture.
+    m_speed->setPadding(kSpeedTouchMargin, kSpeedTouchMargin);
     m_speed->setShowPriority(kControlPriority);
     m_speed->registerItemActionCallback(this,
                                         static_cast<SEL_ComponentAction>(&FightScene::speedActionForBtn));

@@ -99,19 +99,21 @@ struct RoundTrip {
   template <typename T>
   void run(const char* name) {
     T value = sample<T>();
-    EXPECT_NE(value, T()) << name << ": the sample must differ from the defaults";
+    // Compared with == rather than EXPECT_EQ: printing hundreds of
+    // structure types would cost the compiler minutes.
+    EXPECT_FALSE(value == T()) << name << ": the sample must differ from the defaults";
     Bytes bytes = writtenTop(value);
     T back;
     oyb::WyzReader is(bytes.data(), bytes.size());
     back.readFrom(is);
-    EXPECT_EQ(back, value) << name;
+    EXPECT_TRUE(back == value) << name;
     EXPECT_EQ(is.remaining(), 0u) << name;
     // The same again, nested at a two-byte tag.
     Bytes nested = written(value, 200);
     T inner;
     oyb::WyzReader ns(nested.data(), nested.size());
     ns.read(inner, 200, true);
-    EXPECT_EQ(inner, value) << name;
+    EXPECT_TRUE(inner == value) << name;
     EXPECT_EQ(ns.remaining(), 0u) << name;
     ++count;
   }

@@ -11,6 +11,8 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Formular/FormularHolder.h"
 #include "client/Script/LuaVarnok.h"
 #include "client/Script/LuaVarnokProtocol.h"
 #include "support/table/TableWriter.h"
@@ -400,6 +402,46 @@ TEST_F(GameBindingTest, MapsOfTheScriptAreCollectedOrDeleted) {
   EXPECT_EQ(6, kept->at(5));  // still alive (ASan)
   give("c", kept, "map<int,int>");
   EXPECT_EQ("", run("c:delete() c = nil"));
+}
+
+// The formula objects hand the scripts the player's hero, piece and skill
+// of an instance id (the data centre's records themselves) and their
+// selection lists.
+TEST_F(GameBindingTest, FormulaObjectsHandOutThePlayersRecords) {
+  GameSvrClientProto::TGameLoginUserInfo login;
+  login.vecGameHerosInfo.resize(1);
+  login.vecGameHerosInfo[0].iID = 7;
+  login.vecGameHerosInfo[0].iHeroID = 101;
+  login.vecEquipmentInfo.resize(1);
+  login.vecEquipmentInfo[0].iID = 8;
+  login.vecEquipmentInfo[0].iEquipId = 500;
+  login.vecGameSkill.resize(1);
+  login.vecGameSkill[0].iID = 9;
+  login.vecGameSkill[0].iSkillID = 40001;
+  zelframe::DataCenter::sharedDataCenter()->initDataCenter(login);
+  EXPECT_EQ("", run("h = FormularHolder:shareInstance()"));
+  EXPECT_EQ("101 500 40001", returned("return h:getHeroFormular():getGameHeroInfo(7).iHeroID..' '.."
+                                      "h:getEquipFormular():getEquipInfoByEquipId(8).iEquipId..' '.."
+                                      "h:getSkillFormular():getSkillInfoById(9).iSkillID"));
+  // By instance id only.
+  EXPECT_EQ("nil nil nil", returned("return tostring(h:getHeroFormular():getGameHeroInfo(101))..' '.."
+                                    "tostring(h:getEquipFormular():getEquipInfoByEquipId(500))..' '.."
+                                    "tostring(h:getSkillFormular():getSkillInfoById(40001))"));
+  // Borrowed: a field set by the script is the data centre's.
+  EXPECT_EQ("", run("h:getHeroFormular():getGameHeroInfo(7).iLevel = 12"));
+  EXPECT_EQ(12, zelframe::DataCenter::sharedDataCenter()->heroDataSource.findHero(7)->iLevel);
+  EXPECT_EQ("0 0 0 0", returned("return h:getHeroFormular():getUseHeroList():size()..' '.."
+                                "h:getEquipFormular():getSelEquipIDList():size()..' '.."
+                                "h:getSkillFormular():getSelSkillIDList().vecGID:size()..' '.."
+                                "h:getSkillFormular():getSelSkillIDList().vecBaseInfo:size()"));
+  EXPECT_EQ("0", returned("return h:getSkillFormular():calcSelectSkillTotalExp()"));
+  const Faulty faulty[] = {
+      {"return h:getEquipFormular():getSelEquipIDList()[0]", "vector index 0 out of range"},
+      {"return FormularHolder.getHeroFormular(nil)", "invalid 'self' in function 'getHeroFormular'"},
+  };
+  expectErrors(faulty);
+  zelframe::FormularHolder::destroyInstance();
+  zelframe::DataCenter::destroy();
 }
 
 }  // namespace

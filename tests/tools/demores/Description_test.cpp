@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -385,7 +386,8 @@ TEST_F(DemoWyz, UnknownFieldsAndWrongKindsAreRefused) {
 }
 
 // The whole set from a description folder: packages with their images
-// beside them, tables under the writable root, sounds under the sound path.
+// beside them, tables under the writable root, sounds under the sound path,
+// scripts below the script folder.
 TEST_F(DemoWyz, SetIsLaidOutAsTheResourceRootsExpect) {
   const std::string base = zeltest::testDir();
   fs::path desc = fs::path(base) / "desc";
@@ -395,6 +397,9 @@ TEST_F(DemoWyz, SetIsLaidOutAsTheResourceRootsExpect) {
   std::ofstream(desc / "packages/Demo.pakx/demo.json") << kSmallPackage;
   std::ofstream(desc / "tables/errors.json")
       << R"({"tables": [{"type": "TDErrorInfo", "file": "errorinfo/1_20.d", "rows": {"12": {"iID": 12}}}]})";
+  fs::create_directories(desc / "scripts/common");
+  std::ofstream(desc / "scripts/common/Pick.lua") << "Pick = {}\n";
+  std::ofstream(desc / "scripts/notes.txt") << "not a script";
   std::ofstream(desc / "media/sounds.json")
       << R"({"files": [{"path": "res/Varnok/Sound/Effect/press.ogg", "hz": 880, "ms": 50},
                        {"path": "res/Varnok/ScreenSize.640x1024/Video/donghua.mp4", "text": "film"}]})";
@@ -408,6 +413,10 @@ TEST_F(DemoWyz, SetIsLaidOutAsTheResourceRootsExpect) {
   EXPECT_EQ(fs::file_size(res + "Demo.pakx"), small().writer().bytes().size());
   EXPECT_TRUE(fs::exists(res + "res/Demo_red.png"));
   EXPECT_TRUE(fs::exists(res + "Video/donghua.mp4"));
+  std::ifstream script(res + "Script/common/Pick.lua", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(script), std::istreambuf_iterator<char>()),
+            "Pick = {}\n");
+  EXPECT_FALSE(fs::exists(res + "Script/notes.txt"));
   std::ifstream ogg(out + "/bundle/res/Varnok/Sound/Effect/press.ogg", std::ios::binary);
   char magic[4] = {};
   ogg.read(magic, 4);

@@ -666,8 +666,9 @@ std::vector<HeroCard*> CardManager::prepareHurters(gs::TFightTurn& turn) {
     card->setCardDamage(h.iDamage);
     shown.damage = h.iDamage;
     shown.soldiersAfter = card->soldiers;
-    // A card left without soldiers dies even when the record does not say so.
-    shown.dies = (flag & kDyingFlag) || (card->soldiers == 0 && card->maxSoldiers > 0);
+    // Only the record's flag kills: a card left without soldiers but not
+    // flagged stands on, as the server computed it.
+    shown.dies = (flag & kDyingFlag) != 0;
     if (shown.dies && !checkCardIsDieByRowCol(card->row, card->col))
       m_dying.push_back({card->row, card->col});
     m_hurts.push_back(shown);
@@ -709,9 +710,17 @@ void CardManager::callBackMaskIn() {
 }
 
 void CardManager::clearMaskForSkill() {
-  if (!m_mask || !m_window || m_window->getComponentIndexOf(m_mask) < 0) {
+  // No mask made yet: nothing to fade, the turn ends at once.
+  if (!m_mask || !m_window) {
     doOneTurnEnd();
     return;
+  }
+  // A mask lifted after an earlier turn (a turn without targets made none)
+  // fades out all the same, unseen from alpha 1, so that every general's
+  // turn ends after the fade; off the window its action would not run.
+  if (m_window->getComponentIndexOf(m_mask) < 0) {
+    m_window->append(m_mask);
+    m_window->sortSubComponent();
   }
   m_mask->setAlpha(1);
   m_mask->runAction(
@@ -988,7 +997,12 @@ void CardManager::showDeath(HeroCard* card) {
   PLAY_EFFECT("Effect/siwang.ogg");
   card->setCardAlive(false);
   trace("die " + std::to_string(card->row) + "," + std::to_string(card->col));
-  card->die(nullptr, nullptr);
+  ++m_deathsPlaying;
+  card->die(this, static_cast<SEL_CardCallback>(&CardManager::deathShown));
+}
+
+void CardManager::deathShown(Component*, void*) {
+  if (m_deathsPlaying > 0) --m_deathsPlaying;
 }
 
 void CardManager::dieAnimationEndCallBack(Component*, void*) { m_attackState = false; }
@@ -1068,6 +1082,7 @@ void CardManager::skip() {
   m_skipped = true;
   stopBattleActions();
   m_pending.clear();
+  m_deathsPlaying = 0;  // their animations are stopped
   Toast::clearToast();
   setPhase(PHASE_IDLE);
   m_round->setRoundState(FSM_FIGHT_OVER);
@@ -1075,9 +1090,42 @@ void CardManager::skip() {
 
 void CardManager::fightOver(Component* node, void*) {
   if (m_over) return;
-  // Deaths still waiting are shown before the end.
-  if (!m_skipped) flushDeaths();
+  if (!m_skipped) {
+    // Deaths still waiting are shown, and the board stays until they have
+    // played (at most the stall time-out): the last death is seen.
+    flushDeaths();
+    if (m_deathsPlaying > 0) {
+      if (!m_ending) {
+        m_ending = true;
+        m_endNode = node;
+        m_endWaited = 0;
+        trace("end after the deaths");
+        scheduleEvery(schedule_selector(CardManager::waitForDeaths), 0);
+      }
+      return;
+    }
+  }
+  endFight(node);
+}
+
+void CardManager::waitForDeaths(float dt) {
+  m_endWaited += dt;
+  if (!m_skipped && m_deathsPlaying > 0 && m_endWaited <= m_stallSeconds) return;
+  if (!m_skipped && m_deathsPlaying > 0) {
+    log(kFightLogTag, "fight end: %d deaths still playing after %.1f s, ending", m_deathsPlaying,
+        static_cast<double>(m_endWaited));
+    trace("deaths stalled");
+  }
+  endFight(m_endNode);
+}
+
+void CardManager::endFight(Component* node) {
+  if (m_over) return;
+  if (m_ending)
+    if (ZCScheduler* s = schedulerOf(m_window))
+      s->unscheduleSelector(schedule_selector(CardManager::waitForDeaths), this);
   m_over = true;
+  m_endNode = nullptr;
   trace("fight over");
   if (SystemManager* s = SystemManager::getSystemInstance()) s->setSpeed(1.0f);
   m_listener->NotifyFightEnd(node);
@@ -1104,6 +1152,7 @@ void CardManager::clearAllCardRes() {
   m_hurtPara.targets.clear();
   m_meleePara.rows.clear();
   m_pending.clear();
+  m_deathsPlaying = 0;
 }
 
 // ---- melee ------------------------------------------------------------------

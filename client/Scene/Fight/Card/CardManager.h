@@ -192,6 +192,8 @@ class CardManager : public ZelObject {
   void scheduleFightProcess(float dt);
   void schedulePKLoop(float dt);
   void fightOver(Component* node, void* data);
+  // The end waits on its deaths' animations: polled until they have played.
+  void waitForDeaths(float dt);
   void excuteMeleeLogic();
   CardRows fetchMeleeCards();
   void MeleeEndCallBack(Component*, void*);
@@ -206,6 +208,8 @@ class CardManager : public ZelObject {
   void callBackMaskIn();
   void callBackMaskOut();
   void dieAnimationEndCallBack(Component*, void*);
+  // A card's death animation has played.
+  void deathShown(Component*, void*);
   void notifyHurtEnd();
   void notifyOneTurnEnd();
   void notifyFightEnd(Component* node);
@@ -275,6 +279,7 @@ class CardManager : public ZelObject {
   void tickDeaths(float dt);
   void flushDeaths();
   void showDeath(HeroCard* card);
+  void endFight(Component* node);
   void stopBattleActions();
   void addToRows(CardRows& rows, HeroCard* card);
   const GameSvrClientProto::TFightPlayerBase* lastMaster(bool me) const;
@@ -326,6 +331,10 @@ class CardManager : public ZelObject {
   int m_dieRow = -1, m_dieCol = -1;
   bool m_skipped = false;
   bool m_over = false;
+  int m_deathsPlaying = 0;  // death animations started and not yet played
+  bool m_ending = false;    // the end waits on them
+  Component* m_endNode = nullptr;
+  float m_endWaited = 0;
   float m_waited = 0;  // engine seconds in the present wait
   float m_stallSeconds = kDefaultStallSeconds;
   uint64_t m_startMs = 0;

@@ -75,6 +75,9 @@ void ChatItem::initUI() {
     Component* box = new Component();
     box->setPosition(portrait.iax, portrait.iay);
     box->setSize(portrait.ibx - portrait.iax, portrait.iby - portrait.iay);
+    // The picture is scaled to the box's width; a taller one is cut at the
+    // box, not drawn over the panel below it.
+    box->setClipRectSetting(true);
     CAction* copy = new CAction(picture->getProject());
     copy->CopyFrom(picture);
     float scale = picture->getWidth() > 0 ? static_cast<float>(box->getWidth()) / picture->getWidth() : 1.0f;

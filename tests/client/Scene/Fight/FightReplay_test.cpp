@@ -11,6 +11,7 @@
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "client/Scene/Fight/Card/CardItem.h"
@@ -191,14 +192,14 @@ TEST_F(ReplayTest, DieDelaysCountWholeSeconds) {
 
 // The mend: a death whose delay outlasts its turn is still shown, once,
 // before the next turn; a second dying blow is not lost either.
-TEST_F(ReplayTest, EveryCardLeftWithoutSoldiersDiesOnceBeforeTheNextTurnAndTheEnd) {
+TEST_F(ReplayTest, EveryFlaggedCardDiesOnceBeforeTheNextTurnAndTheEnd) {
   gs::TFightSequence seq = fixture("basic");
   gs::TFightTurn kill = seq.vecRounds[0].vecFightTurns[0];
   kill.iSkillClass = 2;
   kill.iEffectID = 3;  // a die delay of 1999 ms
   kill.vecFightHurt = {kill.vecFightHurt[0], kill.vecFightHurt[0]};
   kill.vecFightHurt[0].iDamage = 1000;
-  kill.vecFightHurt[0].bFlag = 0;  // soldiers reach 0 without the flag
+  kill.vecFightHurt[0].bFlag = CardManager::kDyingFlag;
   kill.vecFightHurt[0].stPos.nCol = 2;
   kill.vecFightHurt[1].stPos.nCol = 1;
   kill.vecFightHurt[1].iDamage = 600;
@@ -208,6 +209,7 @@ TEST_F(ReplayTest, EveryCardLeftWithoutSoldiersDiesOnceBeforeTheNextTurnAndTheEn
   quick.vecFightHurt[0].stPos.nRow = 0;
   quick.vecFightHurt[0].stPos.nCol = 3;
   quick.vecFightHurt[0].iDamage = 700;  // the last enemy, the fight's end
+  quick.vecFightHurt[0].bFlag = CardManager::kDyingFlag;
   seq.vecRounds.resize(1);
   seq.vecRounds[0].vecFightTurns = {kill, quick};
   play(seq);
@@ -220,6 +222,148 @@ TEST_F(ReplayTest, EveryCardLeftWithoutSoldiersDiesOnceBeforeTheNextTurnAndTheEn
   ASSERT_TRUE(secondTurn && die);
   EXPECT_LE(die->ms, secondTurn->ms);
   EXPECT_LE(first("die 0,3")->ms, first("fight over")->ms);
+}
+
+// The record alone says who dies: a card left without soldiers but not
+// flagged stands on (hit again, it still shows its hurts), and one flagged
+// with soldiers left dies.
+TEST_F(ReplayTest, OnlyTheRecordsFlagKills) {
+  gs::TFightSequence seq = fixture("basic");
+  gs::TFightTurn t = seq.vecRounds[0].vecFightTurns[0];
+  t.vecFightHurt = {t.vecFightHurt[0], t.vecFightHurt[0]};
+  t.vecFightHurt[0].stPos.nCol = 2;
+  t.vecFightHurt[0].iDamage = 5000;  // all of its 1000 soldiers, no flag
+  t.vecFightHurt[0].bFlag = 0;
+  t.vecFightHurt[1].stPos.nCol = 1;
+  t.vecFightHurt[1].iDamage = 10;  // 590 of 600 left, flagged
+  t.vecFightHurt[1].bFlag = CardManager::kDyingFlag;
+  gs::TFightTurn again = t;
+  again.vecFightHurt = {t.vecFightHurt[0]};
+  again.vecFightHurt[0].iDamage = 1;
+  seq.vecRounds.resize(1);
+  seq.vecRounds[0].vecFightTurns = {t, again};
+  FightScene* s = play(seq);
+  for (int i = 0; i < kFrameBound && !first("turn 1 attacker"); ++i) frames(1);
+  HeroCard* standing = s->getCardManager()->getGrid()->getLiveCardAtRowCol(1, 2);
+  ASSERT_NE(standing, nullptr) << traceText();
+  EXPECT_EQ(standing->soldiers, 0);
+  ASSERT_TRUE(runToEnd()) << traceText();
+  EXPECT_EQ(count("die 1,2"), 0) << traceText();
+  EXPECT_EQ(count("hurt 1,2"), 2);
+  EXPECT_EQ(count("die 1,1"), 1);
+}
+
+// A general's turn without targets ends after the mask's 0.25 s fade-out
+// when an earlier turn made the mask, and at once when none was made yet.
+TEST_F(ReplayTest, AGeneralsTurnWithoutTargetsWaitsForTheFadeOfAMaskMadeBefore) {
+  struct Case {
+    const char* what;
+    bool maskBefore;
+  } cases[] = {{"a mask made in the turn before", true}, {"no mask made yet", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    events.clear();
+    gs::TFightSequence seq = fixture("basic");
+    gs::TFightTurn general = seq.vecRounds[0].vecFightTurns[0];
+    general.iSkillClass = 2;
+    general.iEffectID = 4;
+    gs::TFightTurn empty = general;
+    empty.vecFightHurt[0].stPos.nRow = 2;  // no card there: no target
+    empty.vecFightHurt[0].stPos.nCol = 4;
+    seq.vecRounds.resize(1);
+    seq.vecRounds[0].vecFightTurns = c.maskBefore ? std::vector<gs::TFightTurn>{general, empty}
+                                                  : std::vector<gs::TFightTurn>{empty, general};
+    FightScene* s = play(seq);
+    ASSERT_TRUE(runToEnd()) << traceText();
+    const std::string turn = c.maskBefore ? "1" : "0";
+    const FightTraceEvent* start = first("turn " + turn + " attacker");
+    ASSERT_TRUE(start);
+    const FightTraceEvent* end = nullptr;
+    bool faded = false;
+    for (const FightTraceEvent& e : events) {
+      if (e.ms < start->ms || std::to_string(e.turn) != turn) continue;
+      faded = faded || e.event == "mask out";
+      if (e.event == "turn end") {
+        end = &e;
+        break;
+      }
+    }
+    ASSERT_TRUE(end) << traceText();
+    EXPECT_EQ(faded, c.maskBefore) << traceText();
+    double took = fightSeconds(start, end);
+    double frame = 1.5 * fighttest::kFrameMs / 1000.0;
+    // The turn-end phase is polled on the next frame, the fade's end seen
+    // on the frame after it.
+    if (c.maskBefore) {
+      EXPECT_GE(took, CardManager::kMaskFadeSeconds) << traceText();
+      EXPECT_LE(took, CardManager::kMaskFadeSeconds + 3 * frame) << traceText();
+    } else {
+      EXPECT_LE(took, 2 * frame) << traceText();
+    }
+    sys->remove(s);
+    delete s;
+    scenes.clear();
+  }
+}
+
+// The end of the fight shows the deaths still waiting and clears the
+// board only after their animation: the last death is seen.
+TEST_F(ReplayTest, TheLastDeathPlaysBeforeTheBoardIsCleared) {
+  gs::TFightSequence seq = fixture("basic");
+  gs::TFightTurn t = seq.vecRounds[0].vecFightTurns[0];
+  t.iSkillClass = 2;
+  t.iEffectID = 3;  // a die delay of 1999 ms: the turn ends first
+  t.vecFightHurt[0].bFlag = CardManager::kDyingFlag;
+  seq.vecRounds.resize(1);
+  seq.vecRounds[0].vecFightTurns = {t};
+  FightScene* s = play(seq);
+  HeroCard* dying = s->getCardManager()->getGrid()->getLiveCardAtRowCol(1, 2);
+  ASSERT_NE(dying, nullptr);
+  CardItem* picture = dying->cardItem;
+  ASSERT_NE(picture->getDeathAnim(), nullptr);
+  double length = picture->getDeathAnim()->GetActionTotalTimeOfSecond();
+  ASSERT_GT(length, 0.1);
+  for (int i = 0; i < kFrameBound && !saw("die 1,2"); ++i) frames(1);
+  ASSERT_TRUE(saw("die 1,2")) << traceText();
+  // The picture stays on the board, its death playing, until the end.
+  int shown = 0;
+  while (!saw("fight over") && shown < kFrameBound) {
+    EXPECT_GE(s->getComponentIndexOf(picture), 0) << "frame " << shown;
+    frames(1);
+    ++shown;
+  }
+  ASSERT_TRUE(saw("fight over"));
+  EXPECT_TRUE(saw("end after the deaths")) << traceText();
+  double frame = 1.5 * fighttest::kFrameMs / 1000.0;
+  EXPECT_GE(fightSeconds(first("die 1,2"), first("fight over")), length - frame) << traceText();
+  EXPECT_LE(fightSeconds(first("die 1,2"), first("fight over")), length + 3 * frame) << traceText();
+}
+
+// A death that never ends (its animation taken away) holds the end no
+// longer than the stall time-out.
+TEST_F(ReplayTest, AStuckDeathHoldsTheEndOnlyUntilTheTimeOut) {
+  Settings::set("fight.stall_timeout_s", "1");
+  gs::TFightSequence seq = fixture("basic");
+  gs::TFightTurn t = seq.vecRounds[0].vecFightTurns[0];
+  t.iSkillClass = 2;
+  t.iEffectID = 3;
+  t.vecFightHurt[0].bFlag = CardManager::kDyingFlag;
+  seq.vecRounds.resize(1);
+  seq.vecRounds[0].vecFightTurns = {t};
+  FightScene* s = play(seq);
+  CardItem* picture = s->getCardManager()->getGrid()->getLiveCardAtRowCol(1, 2)->cardItem;
+  for (int i = 0; i < kFrameBound && !saw("die 1,2"); ++i) frames(1);
+  ASSERT_TRUE(saw("die 1,2")) << traceText();
+  frames(1);
+  ASSERT_FALSE(saw("fight over")) << "the board is still there";
+  ZelNode::sharedActionManager()->removeAllActionsFromTarget(picture);
+  bool ended = runToEnd(3 * 30);
+  Settings::unset("fight.stall_timeout_s");
+  ASSERT_TRUE(ended) << traceText();
+  EXPECT_TRUE(saw("deaths stalled"));
+  double waited = fightSeconds(first("end after the deaths"), first("fight over"));
+  EXPECT_GE(waited, 1.0);
+  EXPECT_LE(waited, 1.0 + 3 * 1.5 * fighttest::kFrameMs / 1000.0);
 }
 
 // The mend: a card hit twice in one turn shows each hurt's own number and
@@ -426,6 +570,43 @@ TEST_F(ReplayTest, TheEndOpensTheResultDialogOfTheFightType) {
   frames(2);  // the scene goes by deferred deletion
   SystemManager::show(window);
   delete elsewhere;
+}
+
+// The speed button's touch area is its picture and 20 pixels around it
+// (the hit test adds its own tolerance of up to 10): a tap beside the
+// picture reaches it, one farther away does not.
+TEST_F(ReplayTest, TheSpeedButtonAnswersTapsBesideItsPicture) {
+  FightScene* s = play(fixture("basic"));
+  CSprite* speed = s->getSpeedButton();
+  ASSERT_NE(speed, nullptr);
+  Settings::set("zel.flash_root", demores::flashRoot());
+  reloadStorageRoots();
+  DBSearcher::destroyInstance();
+  struct Case {
+    const char* what;
+    int x, y;
+    bool reaches;
+  } cases[] = {
+      {"on the picture", speed->getX() + speed->getWidth() / 2, speed->getY() + speed->getHeight() / 2, true},
+      {"25 pixels left of it", speed->getX() - 25, speed->getY() + speed->getHeight() / 2, true},
+      {"25 pixels below it", speed->getX() + speed->getWidth() / 2, speed->getY() + speed->getHeight() + 24,
+       true},
+      {"35 pixels left of it", speed->getX() - 35, speed->getY() + speed->getHeight() / 2, false},
+      {"35 pixels below it", speed->getX() + speed->getWidth() / 2, speed->getY() + speed->getHeight() + 34,
+       false},
+  };
+  for (const Case& c : cases) {
+    Toast::destroyInstance();
+    sys->touchEventDown(c.x, c.y);
+    sys->touchEventUp(c.x, c.y);
+    Toast* t = Toast::getInstance();
+    const char* shown = t->getTextItem() ? t->getTextItem()->getString() : nullptr;
+    EXPECT_EQ(shown && *shown, c.reaches) << c.what;
+  }
+  DBSearcher::destroyInstance();
+  Settings::unset("zel.flash_root");
+  reloadStorageRoots();
+  Toast::destroyInstance();
 }
 
 TEST_F(ReplayTest, TheSpeedButtonIsLockedBelowTheUnlockLevel) {

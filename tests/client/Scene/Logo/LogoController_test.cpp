@@ -335,7 +335,9 @@ TEST_F(StartupTest, ZoneListRepliesEachToTheirOutcome) {
     std::vector<zeltest::GamePacket> got = server->received();
     for (size_t i = before; i < got.size(); ++i) EXPECT_NE(got[i].msgId, 18102) << zc.what;
     if (zc.result == 0) {
-      EXPECT_EQ(UserDefault::sharedInstance()->getStringForKey("ANNOUCEMENT"), "公告");
+      // Kept as it came: wire text, as the zone screen's dialog shows it.
+      EXPECT_EQ(UserDefault::sharedInstance()->getStringForKey("ANNOUCEMENT"),
+                ZAduzev::G_CodeConverter::toGbk("公告"));
       EXPECT_EQ(GlobalDataUtil::getZoneListData().iNeedUpgrade, 1);
     }
   }

@@ -4,6 +4,7 @@
 #include <openssl/decoder.h>
 #include <openssl/encoder.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 
@@ -31,21 +32,50 @@ struct PkeyCtxFree {
 struct DecoderFree {
   void operator()(OSSL_DECODER_CTX* c) const { OSSL_DECODER_CTX_free(c); }
 };
+struct OpensslFree {
+  void operator()(unsigned char* p) const { OPENSSL_free(p); }
+};
 struct EncoderFree {
   void operator()(OSSL_ENCODER_CTX* c) const { OSSL_ENCODER_CTX_free(c); }
 };
 using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 
-// A PKCS#1 RSA public key in PEM form; null when the file holds none.
+// A PKCS#1 RSA public key in PEM form ("RSA PUBLIC KEY"); null when the
+// file's first block is anything else, a SubjectPublicKeyInfo "PUBLIC KEY"
+// included: the service serves only that form, so another is not its key.
 Pkey readPublicKey(FILE* f) {
+  char* name = nullptr;
+  char* header = nullptr;
+  unsigned char* der = nullptr;
+  long derLen = 0;
+  if (PEM_read(f, &name, &header, &der, &derLen) != 1) return nullptr;
+  bool pkcs1 = std::strcmp(name, PEM_STRING_RSA_PUBLIC) == 0 && derLen > 0;
+  OPENSSL_free(name);
+  OPENSSL_free(header);
+  std::unique_ptr<unsigned char, OpensslFree> owned(der);
+  if (!pkcs1) return nullptr;
   EVP_PKEY* raw = nullptr;
   std::unique_ptr<OSSL_DECODER_CTX, DecoderFree> dec(OSSL_DECODER_CTX_new_for_pkey(
-      &raw, "PEM", "type-specific", "RSA", EVP_PKEY_PUBLIC_KEY, nullptr, nullptr));
-  if (!dec || !OSSL_DECODER_from_fp(dec.get(), f)) {
+      &raw, "DER", "type-specific", "RSA", EVP_PKEY_PUBLIC_KEY, nullptr, nullptr));
+  const unsigned char* at = der;
+  size_t left = size_t(derLen);
+  // The whole block is the key: nothing may follow it.
+  if (!dec || !OSSL_DECODER_from_data(dec.get(), &at, &left) || left != 0) {
     EVP_PKEY_free(raw);
     return nullptr;
   }
-  return Pkey(raw);
+  Pkey key(raw);
+  // The decoder also unwraps a SubjectPublicKeyInfo body: only a block that
+  // is the key's own PKCS#1 encoding, byte for byte, is taken.
+  std::unique_ptr<OSSL_ENCODER_CTX, EncoderFree> enc(
+      OSSL_ENCODER_CTX_new_for_pkey(key.get(), EVP_PKEY_PUBLIC_KEY, "DER", "type-specific", nullptr));
+  unsigned char* again = nullptr;
+  size_t againLen = 0;
+  if (!enc || !OSSL_ENCODER_to_data(enc.get(), &again, &againLen)) return nullptr;
+  bool same = againLen == size_t(derLen) && std::memcmp(again, der, againLen) == 0;
+  OPENSSL_free(again);
+  if (!same) return nullptr;
+  return key;
 }
 
 std::string pinOf(EVP_PKEY* key) {

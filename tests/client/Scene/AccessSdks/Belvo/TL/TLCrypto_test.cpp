@@ -245,6 +245,30 @@ TEST_F(RawRsa, RefusesAnOffPinKeyATextTooLongAndAMissingFile) {
   EXPECT_EQ(-1, rsa.InitalKeyFile(nullptr, ""));
 }
 
+// The same key in the SubjectPublicKeyInfo form ("PUBLIC KEY") is not the
+// service's key file, although its PKCS#1 pin would match.
+TEST_F(RawRsa, TakesOnlyThePkcs1Form) {
+  std::string spki = zeltest::testFile("spki.pem");
+  ASSERT_EQ(0, std::system(("openssl rsa -in " + priv + " -pubout -out " + spki + " 2>/dev/null").c_str()));
+  ASSERT_NE(std::string::npos, run("head -1 " + spki).find("-----BEGIN PUBLIC KEY-----"));
+  EXPECT_EQ("", COpensslRSA::pinOfKeyFile(spki));
+  rsa.InitalKeyFile(spki.c_str(), "");
+  unsigned int len = 0;
+  EXPECT_EQ(nullptr, rsa.PublicEncrypt("x", len));
+  EXPECT_STREQ("PEM_read_RSAPublicKey failed", rsa.message());
+  // A PKCS#1 file with a SubjectPublicKeyInfo body under its label is
+  // refused too.
+  std::string body = run("sed -n '2,$p' " + spki + " | grep -v END");
+  std::string relabelled = zeltest::testFile("relabelled.pem");
+  std::ofstream(relabelled) << "-----BEGIN RSA PUBLIC KEY-----\n" << body << "-----END RSA PUBLIC KEY-----\n";
+  rsa.InitalKeyFile(relabelled.c_str(), "");
+  EXPECT_EQ(nullptr, rsa.PublicEncrypt("x", len));
+  // The PKCS#1 file itself still serves.
+  rsa.InitalKeyFile(pub.c_str(), "");
+  std::unique_ptr<char[]> cipher(rsa.PublicEncrypt("x", len));
+  EXPECT_TRUE(cipher) << rsa.message();
+}
+
 TEST(RandomKey, SixteenCharactersOfTheTableAndNeverTheSame) {
   std::set<std::string> seen;
   for (int i = 0; i < 200; ++i) {

@@ -1,0 +1,54 @@
+#include "server/RunServices.h"
+
+#include <ctime>
+
+#include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Protocol/ShopSvrClientReqShop.h"
+#include "server/FightFixtures.h"
+#include "server/GameTestServer.h"
+
+namespace zeltest {
+
+namespace {
+const int kGiftInboxId = 18096;
+}  // namespace
+
+const char* const RunServices::kDefaultFight = "basic";
+
+RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login)
+    : m_world(player),
+      m_heroes(m_world),
+      m_forage(m_world),
+      m_equipment(m_world),
+      m_formations(m_world),
+      m_skills(m_world),
+      m_login(login, m_world) {}
+
+bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
+  if (!fight.empty() && !serveFightFixture(server, fight, error)) return false;
+  if (fight.empty() && !serveCampaignFight(server, m_world, kDefaultFight, error)) return false;
+  m_heroes.install(server);
+  m_forage.install(server);
+  m_equipment.install(server);
+  // Its strengthening of pieces in place of the equipment service's.
+  m_formations.install(server);
+  // The skill evolution in place of the hero service's.
+  m_skills.install(server);
+  m_login.install(server);
+  PlayerWorld* world = &m_world;
+  server.on(kGiftInboxId, [&server, world](const GamePacket& p) {
+    ShopSvrClientProto::TGiftInboxListInfoReq req;
+    std::vector<GamePacket> out;
+    if (!readWyzPayload(p, req)) return out;
+    // The client keeps the stamp as the server's time beside the list.
+    ShopSvrClientProto::TGiftInboxListInfoRsp rsp;
+    rsp.iReturn = 0;
+    rsp.iParam2 = world->player().stAutoIncreaseGoods.iServerTimeStamp;
+    if (rsp.iParam2 == 0) rsp.iParam2 = static_cast<int>(std::time(nullptr));
+    out.push_back(server.reply(kGiftInboxId, wyzPayload(rsp)));
+    return out;
+  });
+  return true;
+}
+
+}  // namespace zeltest

@@ -1,0 +1,48 @@
+// The game services of a local server's run, all over its one player: the
+// login and lord creation, heroes, skills, equipment, formation, the forage
+// purchase, the campaign fight and the gift inbox (which holds no gifts,
+// stamped with the player's server time). The program installs them so,
+// and the tests meet the same road.
+#pragma once
+#include <string>
+
+#include "client/Protocol/GameSvrClientProto.h"
+#include "server/EquipService.h"
+#include "server/ForageService.h"
+#include "server/FormationService.h"
+#include "server/HeroService.h"
+#include "server/LoginService.h"
+#include "server/PlayerWorld.h"
+#include "server/SkillService.h"
+
+namespace zeltest {
+
+class GameTestServer;
+
+class RunServices {
+ public:
+  // The campaign fight of a run that names no fixture.
+  static const char* const kDefaultFight;
+
+  RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login);
+  RunServices(const RunServices&) = delete;
+  RunServices& operator=(const RunServices&) = delete;
+
+  // Answers their requests on the server from now on; they must outlive its
+  // run. `fight` names a fixture that answers every fight as it stands (the
+  // development entry's, which has no login); "" has the player fight the
+  // default one. False for an unknown fixture, with the reason.
+  bool install(GameTestServer& server, const std::string& fight, std::string* error = nullptr);
+  PlayerWorld& world() { return m_world; }
+
+ private:
+  PlayerWorld m_world;
+  HeroService m_heroes;
+  ForageService m_forage;
+  EquipService m_equipment;
+  FormationService m_formations;
+  SkillService m_skills;
+  LoginService m_login;
+};
+
+}  // namespace zeltest

@@ -1,0 +1,75 @@
+// A test client of the local server's game and directory wire.
+#pragma once
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "server/GameTestServer.h"
+#include "support/net/NetTestUtil.h"
+
+namespace zeltest {
+
+// A client of the local server on loopback, written from the wire layout
+// with the server's own framing: one request, its reply read with the
+// client's generated structure. The directory's go plain, the game's
+// enciphered under the server's key.
+class LocalWire {
+ public:
+  LocalWire(GameTestServer& server, uint32_t uin)
+      : m_server(server), m_uin(uin), m_fd(connectToLoopback(server.port())) {}
+  ~LocalWire() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+
+  template <typename Req, typename Rsp>
+  ::testing::AssertionResult ask(int id, const Req& req, Rsp& rsp, bool directory = false) {
+    GamePacket p;
+    p.uin = m_uin;
+    p.msgId = uint16_t(id);
+    p.flags = directory ? 0 : 1;
+    p.service = directory ? 181 : 180;
+    p.payload = wyzPayload(req);
+    const std::string key = m_server.options().sessionKey;
+    std::vector<unsigned char> bytes = frameGamePacket(p, key);
+    if (::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != ssize_t(bytes.size()))
+      return ::testing::AssertionFailure() << "request " << id << " not sent";
+    std::vector<unsigned char> in;
+    if (!readPacket(in)) return ::testing::AssertionFailure() << "no reply to " << id;
+    GamePacket r;
+    std::string why;
+    if (!parseGamePacket(in, key, r, &why)) return ::testing::AssertionFailure() << why;
+    if (r.msgId != id) return ::testing::AssertionFailure() << "reply " << r.msgId << " to " << id;
+    if (!readWyzPayload(r, rsp))
+      return ::testing::AssertionFailure() << "reply to " << id << " does not read";
+    return ::testing::AssertionSuccess();
+  }
+
+ private:
+  bool readPacket(std::vector<unsigned char>& out) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (out.size() < 2 || out.size() < size_t((out[0] << 8) | out[1])) {
+      const int left =
+          int(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                  .count());
+      pollfd pfd{m_fd, POLLIN, 0};
+      if (left <= 0 || ::poll(&pfd, 1, left) <= 0) return false;
+      unsigned char buf[4096];
+      const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
+      if (n <= 0) return false;
+      out.insert(out.end(), buf, buf + n);
+    }
+    return true;
+  }
+
+  GameTestServer& m_server;
+  uint32_t m_uin;
+  int m_fd;
+};
+
+}  // namespace zeltest
