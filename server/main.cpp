@@ -2,6 +2,7 @@
 // servers on loopback until interrupted (README.md names the flags).
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -32,7 +33,7 @@ int usage() {
       "         [--res-fault none|bad-crc|bad-hash|bad-sig|unsigned|close|stall]\n"
       "         [--safe-login-port N] [--account OPENID:TOKEN:UIN]... [--safe-login-result CODE]\n"
       "         [--app APPID:KEY]... [--qiv-port N] [--qiv-key KEY]\n"
-      "         [--new-account] [--login-silent] [--key-lifetime SECONDS]\n");
+      "         [--new-account] [--login-silent] [--key-lifetime SECONDS] [--ports-file FILE]\n");
   return 2;
 }
 
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
   bool zonesGiven = false;
   std::string fight;
   std::string playerFile;
+  std::string portsFile;
   zeltest::SafeLoginService::Options safe;
   zeltest::LoginService::Options login;
   for (int i = 1; i < argc; ++i) {
@@ -153,6 +155,8 @@ int main(int argc, char** argv) {
       d.resMaxVersion = std::atoi(v.c_str());
     } else if (a == "--player") {
       playerFile = v;
+    } else if (a == "--ports-file") {
+      portsFile = v;
     } else if (a == "--sign-key") {
       d.update.signingKeyFile = v;
     } else if (a == "--res-update" && (v == "inc" || v == "full")) {
@@ -216,13 +220,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(o.port));
     return 1;
   }
-  std::printf("zel_localserver listening on 127.0.0.1:%u\n", unsigned(server.port()));
-  std::printf("zel_localserver files on %s\n", fileServer.url().c_str());
-  std::printf("zel_localserver safe login on %s\n", safeLogin.url("").c_str());
-  std::printf("zel_localserver safe login key pin %s\n",
-              zeltest::SafeLoginService::pinOf(zeltest::SafeLoginService::defaultPublicKeyFile()).c_str());
-  std::printf("zel_localserver qiv reports on %s\n", qivReports.url().c_str());
+  const std::string ports =
+      "zel_localserver listening on 127.0.0.1:" + std::to_string(server.port()) + "\n" +
+      "zel_localserver files on " + fileServer.url() + "\n" + "zel_localserver safe login on " +
+      safeLogin.url("") + "\n" + "zel_localserver safe login key pin " +
+      zeltest::SafeLoginService::pinOf(zeltest::SafeLoginService::defaultPublicKeyFile()) + "\n" +
+      "zel_localserver qiv reports on " + qivReports.url() + "\n";
+  std::fputs(ports.c_str(), stdout);
   std::fflush(stdout);
+  // The same lines in a file that appears whole, and only once every port
+  // listens: a reader waiting for it never sees an earlier run's ports.
+  if (!portsFile.empty()) {
+    const std::string part = portsFile + ".part";
+    std::ofstream(part) << ports;
+    if (std::rename(part.c_str(), portsFile.c_str()) != 0) {
+      std::fprintf(stderr, "zel_localserver: cannot write %s\n", portsFile.c_str());
+      return 1;
+    }
+  }
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   server.stop();
   safeLogin.stop();

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "ZEL_Framework/framework/util/zelLog.h"
+
 namespace zelframe {
 
 namespace {
@@ -11,7 +13,10 @@ std::set<std::string>& reachedMilestones() {
 }
 }  // namespace
 
-void zelReachMilestone(const std::string& name) { reachedMilestones().insert(name); }
+// Named once, when first reached: a run that stops short shows how far it came.
+void zelReachMilestone(const std::string& name) {
+  if (reachedMilestones().insert(name).second) log("milestone", "%s reached", name.c_str());
+}
 
 bool zelMilestoneReached(const std::string& name) { return reachedMilestones().count(name) != 0; }
 

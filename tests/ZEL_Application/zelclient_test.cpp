@@ -467,6 +467,25 @@ TEST_F(HostTest, HeadlessInputComesFromAnEventsFile) {
   EXPECT_NE(readFile(log).find("bad --events"), std::string::npos);
 }
 
+// An await holds the rest of the input until its milestone: never reached,
+// the key after it never comes, and the run's end says what it waited for.
+TEST_F(HostTest, AwaitHoldsTheInputBackUntilItsMilestone) {
+  const std::string log = dir_ + "/client.log";
+  pid_t pid = spawn({"--headless", "--frames", "8", "--log", log, "--set", "zel.screen_size=320x512",
+                     "--events", "key:F1;await:lord-created;key:F1", "--until", "lord-created"});
+  ASSERT_EQ(waitExit(pid, 60), 0);
+  const std::string text = readFile(log);
+  size_t keys = 0;
+  for (size_t at = text.find("scene : key 82"); at != std::string::npos;
+       at = text.find("scene : key 82", at + 1))
+    ++keys;
+  EXPECT_EQ(keys, 1u) << text;
+  EXPECT_NE(text.find("host : the run ended short of lord-created after 8 frames"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("host : the input still waits for lord-created"), std::string::npos) << text;
+  EXPECT_EQ(text.find("bad --events"), std::string::npos) << text;
+}
+
 TEST_F(HostTest, BadFlagsAreRefused) {
   struct Case {
     std::vector<std::string> args;

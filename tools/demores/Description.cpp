@@ -820,6 +820,9 @@ void buildAll(const std::string& descRoot, const std::vector<std::string>& wyzDe
   const fs::path bundle = tmp / kBundleDir, flash = tmp / kFlashDir;
   fs::create_directories(bundle / kResPath);
   fs::create_directories(flash / kResPath / kTableFolder);
+  // The first-run copy takes these folders from the bundle into the
+  // writable root: the tables, and script and activity folders (none yet).
+  for (const char* folder : kFirstRunFolders) fs::create_directories(bundle / kResPath / folder);
 
   if (fs::is_directory(desc / "packages")) {
     std::vector<fs::path> pkgs;
@@ -866,6 +869,7 @@ void buildAll(const std::string& descRoot, const std::vector<std::string>& wyzDe
     body["mapData"] = f.second.second;
     Bytes bytes = tableEncoders().at(f.second.first)(cat.encode("ClientDataTable::" + f.second.first, body));
     writeOut(flash / kResPath / kTableFolder / f.first, bytes);
+    writeOut(bundle / kResPath / kTableFolder / f.first, bytes);
   }
 
   for (const std::string& f : jsonFiles(desc / "media")) {

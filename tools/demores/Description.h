@@ -26,6 +26,8 @@ const char* const kTableFolder = "ClientDataTable/";
 const char* const kScriptFolder = "Script/";
 // The description's folder of scripts (copied below kScriptFolder).
 const char* const kScriptDescDir = "scripts";
+// What the client's first-run copy takes from the bundle.
+const char* const kFirstRunFolders[] = {"Script", "ClientDataTable", "Activity"};
 // The package format version the set is written in.
 const int kPackageMajor = 4, kPackageMinor = 2;
 

@@ -133,9 +133,10 @@ int keyCodeFor(SDL_Keycode k) {
 }
 
 // One item of --events: down/move/up:X,Y, key:NAME (press and release),
-// text:UTF-8, minimize, restore, wait:N (hold the rest back N frames).
+// text:UTF-8, minimize, restore, wait:N (hold the rest back N frames),
+// await:NAME (hold the rest back until the game reaches that milestone).
 struct EventItem {
-  enum Kind { kWait, kMinimize, kRestore, kText, kKey, kDown, kMove, kUp } kind = kWait;
+  enum Kind { kWait, kAwait, kMinimize, kRestore, kText, kKey, kDown, kMove, kUp } kind = kWait;
   int x = 0, y = 0;  // the point, or the frames of a wait
   SDL_Keycode key = SDLK_UNKNOWN;
   std::string text;
@@ -149,6 +150,11 @@ bool parseEventItem(const std::string& item, EventItem& out) {
   if (item == "minimize" || item == "restore") {
     out.kind = item == "minimize" ? EventItem::kMinimize : EventItem::kRestore;
     return true;
+  }
+  if (item.compare(0, 6, "await:") == 0) {
+    out.kind = EventItem::kAwait;
+    out.text = item.substr(6);
+    return !out.text.empty();
   }
   if (item.compare(0, 5, "text:") == 0) {
     out.kind = EventItem::kText;
@@ -174,10 +180,13 @@ bool parseEventItem(const std::string& item, EventItem& out) {
 }
 
 // Hands the items of `spec` to `apply` up to the next wait, which is left
-// in `holdFrames` with the rest kept in `spec`. False on a malformed item.
-bool feedEvents(std::string& spec, int& holdFrames, const std::function<bool(const EventItem&)>& apply) {
+// in `holdFrames` (or, for an await, its milestone in `awaiting`) with the
+// rest kept in `spec`. False on a malformed item.
+bool feedEvents(std::string& spec, int& holdFrames, std::string& awaiting,
+                const std::function<bool(const EventItem&)>& apply) {
   size_t pos = 0;
   holdFrames = 0;
+  awaiting.clear();
   while (pos < spec.size()) {
     size_t end = spec.find(';', pos);
     if (end == std::string::npos) end = spec.size();
@@ -186,8 +195,9 @@ bool feedEvents(std::string& spec, int& holdFrames, const std::function<bool(con
     if (text.empty()) continue;
     EventItem item;
     if (!parseEventItem(text, item)) return false;
-    if (item.kind == EventItem::kWait) {
-      holdFrames = item.x;
+    if (item.kind == EventItem::kWait || item.kind == EventItem::kAwait) {
+      if (item.kind == EventItem::kWait) holdFrames = item.x;
+      awaiting = item.text;
       spec.erase(0, std::min(pos, spec.size()));
       return true;
     }
@@ -198,8 +208,8 @@ bool feedEvents(std::string& spec, int& holdFrames, const std::function<bool(con
 }
 
 // Queues the synthetic input of --events as SDL events (window points).
-bool pushEvents(std::string& spec, Uint32 windowId, int& holdFrames) {
-  return feedEvents(spec, holdFrames, [windowId](const EventItem& item) {
+bool pushEvents(std::string& spec, Uint32 windowId, int& holdFrames, std::string& awaiting) {
+  return feedEvents(spec, holdFrames, awaiting, [windowId](const EventItem& item) {
     SDL_Event e;
     memset(&e, 0, sizeof e);
     switch (item.kind) {
@@ -244,6 +254,14 @@ bool pushEvents(std::string& spec, Uint32 windowId, int& holdFrames) {
 // Frames painted after the --until milestone before the run ends.
 const int kMilestoneFrames = 10;
 
+// Says why a run with --until ended short of it: the frame cap (or a
+// close), and the milestone its input still waits for.
+void logShortEnd(const Options& o, long frames, const std::string& awaiting) {
+  if (o.until.empty() || zelMilestoneReached(o.until)) return;
+  zelframe::log("host", "the run ended short of %s after %ld frames", o.until.c_str(), frames);
+  if (!awaiting.empty()) zelframe::log("host", "the input still waits for %s", awaiting.c_str());
+}
+
 // The synthetic input of --events without a window: the same items, fed to
 // the engine directly at the frames they come (one finger, window points
 // as view points). A press on an edit box is a tap on that box, as in the
@@ -254,12 +272,20 @@ class HeadlessInput {
 
   // Feeds what is due; false once on a malformed item (the rest is dropped).
   bool frame() {
+    if (!m_await.empty()) {
+      if (!zelMilestoneReached(m_await)) return true;
+      m_await.clear();
+    }
     if (m_hold > 0 && --m_hold > 0) return true;
     if (m_spec.empty()) return true;
-    if (feedEvents(m_spec, m_hold, [this](const EventItem& item) { return apply(item); })) return true;
+    if (feedEvents(m_spec, m_hold, m_await, [this](const EventItem& item) { return apply(item); }))
+      return true;
     m_spec.clear();
     return false;
   }
+
+  // The milestone the rest of the input waits for, if any.
+  const std::string& awaiting() const { return m_await; }
 
  private:
   bool apply(const EventItem& item) {
@@ -295,6 +321,7 @@ class HeadlessInput {
 
   std::string m_spec;
   int m_hold = 0;
+  std::string m_await;
   std::string m_box;
 };
 
@@ -345,6 +372,7 @@ int runHeadless(const Options& o) {
       break;
     }
   }
+  logShortEnd(o, frames, input.awaiting());
   // The offscreen target keeps the last painted frame.
   if (!o.snapshot.empty()) {
     if (!gl.hasTarget()) {
@@ -558,8 +586,9 @@ int runWindow(const Options& o) {
 
   std::string events = o.events;
   int holdFrames = 0;
+  std::string awaiting;
   auto feed = [&] {
-    if (!events.empty() && !pushEvents(events, SDL_GetWindowID(win), holdFrames)) {
+    if (!events.empty() && !pushEvents(events, SDL_GetWindowID(win), holdFrames, awaiting)) {
       zelframe::log("host", "bad --events: %s", o.events.c_str());
       events.clear();
     }
@@ -590,12 +619,17 @@ int runWindow(const Options& o) {
       SDL_GL_SwapWindow(win);
     }
     ++frames;
-    if (holdFrames > 0 && --holdFrames == 0) feed();
+    if (!awaiting.empty()) {
+      if (zelMilestoneReached(awaiting)) feed();
+    } else if (holdFrames > 0 && --holdFrames == 0) {
+      feed();
+    }
     if (!o.until.empty() && zelMilestoneReached(o.until) && ++afterMilestone > kMilestoneFrames) {
       zelframe::log("host", "%s reached after %ld frames", o.until.c_str(), frames);
       break;
     }
   }
+  logShortEnd(o, frames, awaiting);
   if (!o.snapshot.empty() && lastW > 0) {
     if (zelWritePNG(o.snapshot, lastW, lastH, last)) {
       zelframe::log("host", "snapshot written to %s", o.snapshot.c_str());

@@ -1,6 +1,7 @@
 #include "client/Scene/Equipment/EquipControler.h"
 
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
@@ -110,6 +111,7 @@ void EquipControler::parseEquipUpLevelRep(void* msg) {
     if (EquipModel* model = EquipModel::sharedModel())
       model->setEquipUpgradeCritFlag(rsp->vecEquipmentInfo, rsp->iCritFlag);
     PLAY_EFFECT(kUpgradeSound);
+    zelReachMilestone("equipment-upgraded");
   }
   WaitingAnimation::notifyDispose();
 }

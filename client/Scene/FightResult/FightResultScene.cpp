@@ -13,6 +13,7 @@
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
@@ -90,6 +91,7 @@ Component* leaveFight(Component* fight, Component* screen, Component* back) {
   if (fight && screen) {
     fight->remvoveAllActions();
     SystemManager::deleteGC(fight);
+    zelReachMilestone("fight-closed");
   }
   return screen;
 }
@@ -149,6 +151,7 @@ AbstractFightResultScene::~AbstractFightResultScene() {
 
 void AbstractFightResultScene::show(Component* parent) {
   StudioDialog::show(parent);
+  zelReachMilestone("fight-result");
   if (isWin) callBackShowWinAnimation();
   SoundEngine::sharedInstance()->stopBackgroundMusic();
   fightresult::playMusicOnce(isWin ? kWinMusic : kLoseMusic);

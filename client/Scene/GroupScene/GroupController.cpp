@@ -3,6 +3,7 @@
 #include <map>
 
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
@@ -81,6 +82,7 @@ void GroupController::parseUpdateBattle(void* reply) {
   if (!rsp->vecGameSkill.empty()) dc->skillDataSource.updateData(rsp->vecGameSkill, true, nullptr);
   if (!rsp->vecGameHerosInfo.empty()) dc->heroDataSource.updateData(rsp->vecGameHerosInfo);
   if (m_scene) m_scene->dispose();
+  zelReachMilestone("formation-saved");
 }
 
 void GroupController::parseEquipUpLevelRep(void* reply) {

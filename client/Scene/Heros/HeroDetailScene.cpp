@@ -9,6 +9,7 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
@@ -287,6 +288,7 @@ void HeroDetailScene::showOverRoot() {
   m_shownOn = parent;
   setCloseOnBackKey(true);
   show(parent);
+  zelReachMilestone("hero-detail");
 }
 
 }  // namespace zelframe

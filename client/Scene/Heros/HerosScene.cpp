@@ -6,6 +6,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DataCenter/DataRecords.h"
@@ -285,6 +286,7 @@ bool HerosScene::heroHeadCallback(ZelNode* sender, ZelNode*) {
     return true;
   }
   DetailSceneCreator::showOnRoot(new HeroDetailScene(HeroDetailScene::SCENE_STATE_HEROS, hero));
+  zelReachMilestone("hero-detail");
   return true;
 }
 

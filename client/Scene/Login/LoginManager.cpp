@@ -54,6 +54,12 @@ namespace {
 const char* const kLoginLogTag = "Login";
 const char* const kMenuMusic = "Music/menu.mp3";
 const char* const kMainScreenMilestone = "main-screen";
+// The road's other steps, for runs that end at one of them.
+const char* const kLoginStartMilestone = "login-start";
+const char* const kZoneScreenMilestone = "zone-screen";
+const char* const kGameLoginMilestone = "game-login-answered";
+const char* const kLordCreationMilestone = "lord-creation";
+const char* const kLordCreatedMilestone = "lord-created";
 const float kLoginToastSeconds = 1.0f;
 const uint64_t kLoginMsPerSecond = 1000;
 const int kConfirmButton = 0;
@@ -206,6 +212,8 @@ void LoginManager::belvoLogout() {
 void LoginManager::toLoginStartScene() {
   lazyinit();
   SystemManager::show(m_loginScene);
+  log(kLoginLogTag, "login start screen shown");
+  zelReachMilestone(kLoginStartMilestone);
 }
 
 void LoginManager::toTLGaugeScene() {
@@ -222,6 +230,8 @@ void LoginManager::toLoginZoneScene() {
   lazyinit();
   SystemManager::show(m_zoneScene);
   playLoop(kZoneMusic);
+  log(kLoginLogTag, "zone screen shown");
+  zelReachMilestone(kZoneScreenMilestone);
 }
 
 // ---- the account
@@ -318,6 +328,7 @@ bool LoginManager::execute(int msgId, void* msg) {
         return true;
       }
       m_bookingOutstanding = false;
+      log(kLoginLogTag, "router booked: game login sent");
       sendLoginMsg();
       return true;
     case kMsgIdGameLogin: parseGameLogin(msg); return true;
@@ -331,6 +342,7 @@ void LoginManager::sendBookRouterMsg() {
   MsgEncoder e;
   e.encodeBookRouterMsg();
   m_bookingOutstanding = e.getLength() > 0;
+  log(kLoginLogTag, "router booking sent (%d bytes)", e.getLength());
   sendTimed(e.getBuffer(), e.getLength(), true);
 }
 
@@ -352,6 +364,10 @@ void LoginManager::parseGameLogin(void* msg) {
   CommunicationMgr* c = comm();
   const bool replay = c && c->isReconnecting();
   GameSvrClientProto::TGameLoginUserInfo& user = rsp->stUserInfo;
+  log(kLoginLogTag, "game login answered: %d (%s)%s", int(rsp->iReturn),
+      GameSvrClientProto::etos(GameSvrClientProto::E_SVR_RET(rsp->iReturn)).c_str(),
+      replay ? ", a replay" : "");
+  zelReachMilestone(kGameLoginMilestone);
   // Only a first login that brings a player (or asks for a lord) fills the
   // data centre: a failed reply carries nothing, and a replay keeps what the
   // main screen shows.
@@ -391,6 +407,8 @@ void LoginManager::parseGameLogin(void* msg) {
       reconnectionSucceeded();
       if (!m_lordScene) m_lordScene = new LordChooseScene();
       SystemManager::show(m_lordScene);
+      log(kLoginLogTag, "lord creation shown");
+      zelReachMilestone(kLordCreationMilestone);
       GuideCenter::shareInstance()->enterNewerGuideNode(kNewAccountGuideNode, -1);
       return;
     default: {
@@ -409,6 +427,8 @@ bool LoginManager::clientPkgNoMatch(ZelNode*, ZelNode*) {
 void LoginManager::parseCustomHeroInitMsg(void* msg) {
   auto* rsp = static_cast<GameSvrClientProto::TCustomHeroInitRsp*>(msg);
   if (rsp) {
+    log(kLoginLogTag, "lord creation answered: %d (%s)", int(rsp->iReturn),
+        GameSvrClientProto::etos(GameSvrClientProto::E_SVR_RET(rsp->iReturn)).c_str());
     if (rsp->iReturn == kResultNameExists) {
       loginToast(loginGbk(kNameExistsText));
     } else if (rsp->iReturn == kResultSucc) {
@@ -420,6 +440,7 @@ void LoginManager::parseCustomHeroInitMsg(void* msg) {
       dc->updateLordName(rsp->sName);
       dc->updateLordInfo(rsp->stCustomHeroInfo, nullptr);
       GameConfig::shareInstance()->initGameConfig(GameSvrClientProto::TGameConfig());
+      zelReachMilestone(kLordCreatedMilestone);
       loginEnd();
     } else {
       loginToast(failureText(rsp->iReturn));

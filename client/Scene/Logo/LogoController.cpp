@@ -247,6 +247,10 @@ bool LogoController::writeErrorCallback(ZelNode*, ZelNode*) {
 
 void LogoController::finish() {
   if (!m_cfgChecked || !g_isLogoComplete || !g_isRequestComplete || !m_listener) return;
+  // Once: after an update the splash's end comes too, and a second login
+  // start would stack a second login screen.
+  if (m_finished) return;
+  m_finished = true;
   log(kLogoLogTag, "start-up complete: to the login");
   m_listener->gotoNextScene();
 }

@@ -119,6 +119,7 @@ class LogoController : public ZelNode, public AsyncLoader, public CommunicationL
   ZCScheduler* scheduler();
 
   bool m_cfgChecked = false;
+  bool m_finished = false;  // the login was started
   CHttpUrlTracker* m_urlTracker = nullptr;
   ControllerListener* m_listener = nullptr;
 };

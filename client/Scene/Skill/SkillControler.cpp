@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
@@ -66,6 +67,7 @@ void SkillControler::parseSkillEvolutionRep(void* msg) {
     std::vector<GameSvrClientProto::TGameSkill> evolved{rsp->stGameSkill};
     source.updateData(evolved, true, &param);
     PLAY_EFFECT(kSkillEvolvedSound);
+    zelReachMilestone("skill-upgraded");
   }
   notifyObservers(nullptr);
   WaitingAnimation::notifyDispose();

@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/Setting.h"
@@ -112,6 +113,7 @@ bool SettingScene::callBackSetting(ZelNode* sender, ZelNode*) {
     PLAY_EFFECT(Press_EFFECT);
   }
   updateSettingUI();
+  zelReachMilestone("setting-changed");
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Logo/upgrade/ResPackageInstaller.h"
@@ -389,6 +390,7 @@ void ResUpgradeScene::asyncLoadedNotify(void*) {
   // A refused package changes nothing: the record goes back as well.
   if (!ResUpgradeHelper::saveResVersionInfo(m_recordBefore))
     log(kUpdateLogTag, "the version record was not written");
+  zelReachMilestone("update-refused");
   if (r == ResPackageInstaller::kHashMismatch) {
     showRefusedPackage();
     showRetryDialog(kVerifyFailedText,

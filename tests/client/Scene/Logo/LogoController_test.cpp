@@ -39,6 +39,21 @@ TEST_F(StartupTest, ConfigurationBeforeTheTwoSecondFloorWaitsForIt) {
   ASSERT_TRUE(server->waitForRequest(18102));
 }
 
+// An update that ends before the splash does: neither the splash's end nor
+// the configuration's reply starts a second login.
+TEST_F(StartupTest, AnUpdateEndingBeforeTheSplashStartsTheLoginOnce) {
+  RecordingListener l;
+  LogoController c;
+  c.setListener(&l);
+  ASSERT_TRUE(LogoController::isRequestComplete());
+  c.onResUpgradeFinised();
+  EXPECT_EQ(l.events, std::vector<std::string>{"goto"});
+  runFor(2.5f);
+  ASSERT_TRUE(server->waitForRequest(18102));
+  runFor(0.5f);
+  EXPECT_EQ(l.events, std::vector<std::string>{"goto"});
+}
+
 TEST_F(StartupTest, ConfigurationAfterTheFloorEndsTheLogoWhenItArrives) {
   zeltest::GamePacket held;
   bool asked = false;

@@ -1,0 +1,260 @@
+// Runs scripts/run headless against the local server, over the test build
+// (ZEL_RUN_BUILD), each run in a folder of its own (ZEL_RUN_OUT): every mode
+// and every play must reach its end point and say so.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/fs/TestDir.h"
+
+namespace {
+
+std::string env(const char* name) {
+  const char* v = getenv(name);
+  return v ? v : "";
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+size_t count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+struct ScriptRun {
+  std::vector<std::string> flags;
+  std::string out;  // ZEL_RUN_OUT
+  pid_t pid = -1;
+  int rc = -1;       // -1: killed at the bound
+  std::string said;  // stdout and stderr
+  std::string log() const { return readFile(out + "/client.log"); }
+};
+
+void start(ScriptRun& r, bool withBuild) {
+  mkdir(r.out.c_str(), 0700);
+  r.pid = fork();
+  if (r.pid != 0) return;
+  setpgid(0, 0);  // the run and its server go together at the bound
+  if (chdir(env("ZEL_SOURCE_DIR").c_str()) != 0) _exit(127);
+  if (withBuild) setenv("ZEL_RUN_BUILD", env("ZEL_BUILD_DIR").c_str(), 1);
+  setenv("ZEL_RUN_OUT", r.out.c_str(), 1);
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  int fd = open((r.out + "/said.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(fd, 1);
+  dup2(fd, 2);
+  std::vector<char*> argv;
+  std::string bash = "bash", script = "scripts/run";
+  argv.push_back(&bash[0]);
+  argv.push_back(&script[0]);
+  for (auto& f : r.flags) argv.push_back(&f[0]);
+  argv.push_back(nullptr);
+  execvp("bash", argv.data());
+  _exit(127);
+}
+
+// Runs them all, `parallel` at a time, each within `seconds`.
+void runAll(std::vector<ScriptRun>& runs, size_t parallel, int seconds, bool withBuild = true) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<Clock::time_point> deadline(runs.size());
+  size_t next = 0, running = 0, done = 0;
+  while (done < runs.size()) {
+    while (running < parallel && next < runs.size()) {
+      start(runs[next], withBuild);
+      deadline[next] = Clock::now() + std::chrono::seconds(seconds);
+      ++next;
+      ++running;
+    }
+    for (size_t i = 0; i < next; ++i) {
+      ScriptRun& r = runs[i];
+      if (r.pid <= 0) continue;
+      int status = 0;
+      if (waitpid(r.pid, &status, WNOHANG) == r.pid) {
+        r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+      } else if (Clock::now() > deadline[i]) {
+        kill(-r.pid, SIGKILL);
+        waitpid(r.pid, &status, 0);
+        r.rc = -1;
+      } else {
+        continue;
+      }
+      r.pid = 0;
+      r.said = readFile(r.out + "/said.txt");
+      --running;
+      ++done;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+class RunScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (env("ZEL_SOURCE_DIR").empty() || env("ZEL_BUILD_DIR").empty())
+      GTEST_SKIP() << "needs ZEL_SOURCE_DIR and ZEL_BUILD_DIR";
+    dir_ = zeltest::testDir();
+  }
+  bool built() const {
+    const std::string b = env("ZEL_BUILD_DIR");
+    return exists(b + "/ZEL_Application/main/linux/zelclient") && exists(b + "/server/zel_localserver") &&
+           exists(b + "/demores/bundle") && exists(b + "/update/dev-key.pub.pem");
+  }
+  std::string dir_;
+};
+
+// The flags' lines, "  --name VALUE   help", from --help.
+std::vector<std::string> flagNames(const std::string& help) {
+  std::vector<std::string> names;
+  std::istringstream lines(help);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.compare(0, 4, "  --") == 0) names.push_back(line.substr(2, line.find(' ', 2) - 2));
+  return names;
+}
+
+TEST_F(RunScript, HelpListsEveryFlagOnceAndAnUnknownFlagIsRefusedWithTheList) {
+  std::vector<ScriptRun> runs(3);
+  runs[0].flags = {"--help"};
+  runs[1].flags = {"--headless", "--bogus"};
+  runs[2].flags = {"--play", "../etc"};
+  for (size_t i = 0; i < runs.size(); ++i) runs[i].out = dir_ + "/" + std::to_string(i);
+  // Nothing is built before the flags are read.
+  runAll(runs, 3, 60, false);
+  ASSERT_EQ(runs[0].rc, 0) << runs[0].said;
+  const std::vector<std::string> names = flagNames(runs[0].said);
+  for (const char* f :
+       {"--help",   "--play",        "--heroes",       "--equipment", "--skills",   "--formation",
+        "--fight",  "--new-account", "--login-return", "--update",    "--local",    "--server",
+        "--log",    "--headless",    "--frames",       "--snapshot",  "--settings", "--set",
+        "--events", "--until",       "--open-url"})
+    EXPECT_EQ(std::count(names.begin(), names.end(), f), 1) << f << "\n" << runs[0].said;
+  std::istringstream lines(runs[0].said);
+  std::string line;
+  // Every line says what its flag does, in the column after the flags'.
+  const size_t helpColumn = 29;
+  while (std::getline(lines, line)) {
+    if (line.compare(0, 4, "  --") != 0) continue;
+    EXPECT_GT(line.size(), helpColumn + 10) << line;
+    EXPECT_NE(line[helpColumn], ' ') << line;
+  }
+  EXPECT_EQ(runs[1].rc, 2) << runs[1].said;
+  EXPECT_NE(runs[1].said.find("run: unknown flag --bogus"), std::string::npos) << runs[1].said;
+  EXPECT_EQ(flagNames(runs[1].said), names) << runs[1].said;
+  EXPECT_EQ(runs[2].rc, 2) << runs[2].said;
+  EXPECT_NE(runs[2].said.find("no play named ../etc"), std::string::npos) << runs[2].said;
+}
+
+// Each mode ends at its own end point, well inside its frame cap, and the
+// log names each step of its road once.
+TEST_F(RunScript, EveryModeReachesItsEndPoint) {
+  if (!built()) GTEST_SKIP() << "zelclient, zel_localserver, the demo set or the demo update not built";
+  struct Case {
+    std::vector<std::string> flags;
+    const char* says;
+    std::vector<const char*> onceInLog;
+  };
+  const std::vector<Case> cases = {
+      {{},
+       "run: main-screen reached",
+       {"first-run resource copy: Copy", "login start screen shown", "zone screen shown",
+        "router booking sent", "router booked: game login sent", "game login answered: 0 (E_SVR_RET_SUCC)",
+        "milestone : main-screen reached"}},
+      {{"--new-account"},
+       "run: lord-created reached",
+       {"game login answered: 5", "lord creation shown", "lord creation answered: 0 (E_SVR_RET_SUCC)"}},
+      {{"--login-return", "86"}, "run: game-login-answered reached", {"game login answered: 86"}},
+      {{"--update", "bad"}, "run: update-refused reached", {"milestone : update-refused reached"}},
+      {{"--update", "inc"},
+       "run: main-screen reached",
+       {"resources updated to version", "start-up complete: to the login", "login start screen shown"}},
+      {{"--heroes"}, "play heroes: reached", {"milestone : hero-detail reached"}},
+      {{"--equipment"}, "play equipment: reached", {"milestone : equipment-upgraded reached"}},
+      {{"--skills"}, "play skills: reached", {"milestone : skill-upgraded reached"}},
+      {{"--formation"}, "play formation: reached", {"milestone : formation-saved reached"}},
+      {{"--fight", "basic"}, "play fight: reached", {"milestone : fight-result reached"}},
+  };
+  std::vector<ScriptRun> runs(cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    runs[i].flags = cases[i].flags;
+    runs[i].out = dir_ + "/" + std::to_string(i);
+  }
+  // A stale server log and ports file of an earlier run: the run must wait
+  // for its own server's ports.
+  mkdir(runs[0].out.c_str(), 0700);
+  std::ofstream(runs[0].out + "/localserver.log") << "zel_localserver listening on 127.0.0.1:1\n";
+  std::ofstream(runs[0].out + "/localserver.ports") << "zel_localserver listening on 127.0.0.1:1\n";
+  runAll(runs, 3, 240);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const ScriptRun& r = runs[i];
+    const std::string log = r.log(), what = cases[i].says;
+    EXPECT_EQ(r.rc, 0) << what << "\n" << r.said << log;
+    EXPECT_NE(r.said.find(what + "\n"), std::string::npos) << r.said;
+    // The first-run copy succeeds once; asked again later it has nothing to do.
+    EXPECT_EQ(count(log, "first-run resource copy: Copy"), 1u) << what << "\n" << log;
+    EXPECT_EQ(count(log, "first-run resource copy: Fail"), 0u) << what << "\n" << log;
+    for (const char* line : cases[i].onceInLog)
+      EXPECT_EQ(count(log, line), 1u) << what << ": " << line << "\n" << log;
+    EXPECT_TRUE(exists(r.out + "/last-frame.png")) << what;
+  }
+}
+
+// Every checked-in play: the road, then the feature's taps to its result.
+TEST_F(RunScript, EveryPlayReachesItsEndPoint) {
+  if (!built()) GTEST_SKIP() << "zelclient, zel_localserver, the demo set or the demo update not built";
+  std::vector<ScriptRun> runs;
+  DIR* d = opendir((env("ZEL_SOURCE_DIR") + "/scripts/play").c_str());
+  ASSERT_NE(d, nullptr);
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name, ext = ".events";
+    if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) continue;
+    ScriptRun r;
+    r.flags = {"--play", name.substr(0, name.size() - ext.size())};
+    r.out = dir_ + "/" + r.flags[1];
+    runs.push_back(r);
+  }
+  closedir(d);
+  ASSERT_FALSE(runs.empty());
+  // One cut short of its end point by a frame cap says where it stopped.
+  ScriptRun shortRun;
+  shortRun.flags = {"--play", runs[0].flags[1], "--frames", "5"};
+  shortRun.out = dir_ + "/short";
+  runs.push_back(shortRun);
+  runAll(runs, 3, 240);
+  for (size_t i = 0; i + 1 < runs.size(); ++i) {
+    const ScriptRun& r = runs[i];
+    const std::string name = r.flags[1];
+    EXPECT_EQ(r.rc, 0) << name << "\n" << r.said << r.log();
+    EXPECT_NE(r.said.find("play " + name + ": reached\n"), std::string::npos) << r.said;
+    EXPECT_TRUE(exists(r.out + "/last-frame.png")) << name;
+  }
+  const ScriptRun& s = runs.back();
+  EXPECT_EQ(s.rc, 1) << s.said;
+  EXPECT_NE(s.said.find("play " + runs[0].flags[1] + ": stopped short of "), std::string::npos) << s.said;
+  EXPECT_EQ(s.said.find(": reached"), std::string::npos) << s.said;
+}
+
+}  // namespace
