@@ -1,5 +1,5 @@
 // The local server as a program: the directory, update file and game
-// servers on loopback until interrupted (README.md names the flags).
+// servers on loopback until interrupted (docs/local-server.md names the flags).
 #include <csignal>
 #include <cstdio>
 #include <fstream>
