@@ -4,6 +4,7 @@
 #include "compat/foundation/NSKeyedArchiver.h"
 #include "compat/foundation/Text.h"
 #include "compat/foundation/URL.h"
+#include "ZEL_Framework/framework/util/TextCodec.h"
 #include "compat/uikit/UIApplication.h"
 #include "lumo-openapi/LumoApiLog.h"
 #include "lumo-openapi/LumoPasteboard.h"
@@ -12,8 +13,6 @@
 namespace lumo {
 
 namespace {
-
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 thread_local LumoApiObjectPtr t_objectBeingSent;
 
@@ -69,69 +68,22 @@ fnd::Dictionary baseItems(const char* fileType) {
 // Base64
 
 std::string base64_encode(const uint8_t* data, size_t length, size_t* outLength) {
-  std::string out;
+  // The SDK's reservation: a third more, a line's worth of slack, the zero.
   size_t n = length * 4 / 3 + 4;
-  out.reserve(n + n / 72 + 1);
-  size_t i = 0;
-  for (; i + 3 <= length; i += 3) {
-    uint32_t v = (uint32_t(data[i]) << 16) | (uint32_t(data[i + 1]) << 8) | data[i + 2];
-    out += kAlphabet[(v >> 18) & 63];
-    out += kAlphabet[(v >> 12) & 63];
-    out += kAlphabet[(v >> 6) & 63];
-    out += kAlphabet[v & 63];
-  }
-  if (length - i == 1) {
-    uint32_t v = uint32_t(data[i]) << 16;
-    out += kAlphabet[(v >> 18) & 63];
-    out += kAlphabet[(v >> 12) & 63];
-    out += "==";
-  } else if (length - i == 2) {
-    uint32_t v = (uint32_t(data[i]) << 16) | (uint32_t(data[i + 1]) << 8);
-    out += kAlphabet[(v >> 18) & 63];
-    out += kAlphabet[(v >> 12) & 63];
-    out += kAlphabet[(v >> 6) & 63];
-    out += '=';
-  }
+  std::string out(n + n / 72 + 1, '\0');
+  out.resize(zelframe::base64::encodeInto(data, length, &out[0], out.size()));
   if (outLength) *outLength = out.size();
   return out;
 }
 
 std::optional<fnd::Bytes> base64_decode(const char* text, size_t length) {
-  if (!text) return std::nullopt;
-  std::vector<uint8_t> values;
-  values.reserve(length);
-  bool thirdPad = false, fourthPad = false;
-  for (size_t i = 0; i < length; ++i) {
-    char c = text[i];
-    int v;
-    if (c == '=') {
-      v = 0;
-    } else {
-      const char* at = c ? std::char_traits<char>::find(kAlphabet, 64, c) : nullptr;
-      if (!at) continue;
-      v = static_cast<int>(at - kAlphabet);
-    }
-    size_t pos = values.size() % 4;
-    if (pos == 0) thirdPad = fourthPad = false;
-    if (pos == 2) thirdPad = c == '=';
-    if (pos == 3) fourthPad = c == '=';
-    values.push_back(static_cast<uint8_t>(v));
-  }
-  if (values.empty() || values.size() % 4) return std::nullopt;
-  fnd::Bytes out;
-  out.reserve(values.size() / 4 * 3);
-  for (size_t i = 0; i < values.size(); i += 4) {
-    uint32_t v = (uint32_t(values[i]) << 18) | (uint32_t(values[i + 1]) << 12) |
-                 (uint32_t(values[i + 2]) << 6) | values[i + 3];
-    out.push_back(uint8_t(v >> 16));
-    out.push_back(uint8_t(v >> 8));
-    out.push_back(uint8_t(v));
-  }
-  if (thirdPad)
-    out.resize(out.size() - 2);
-  else if (fourthPad)
-    out.resize(out.size() - 1);
-  return out;
+  // "=" is the digit 0, anything outside the alphabet is skipped, and the
+  // count of kept characters must be a whole number of groups.
+  zelframe::base64::DecodeRules rules;
+  rules.foreign = zelframe::base64::DecodeRules::Foreign::Skip;
+  rules.pad = zelframe::base64::DecodeRules::Pad::Zero;
+  rules.emptyRefused = true;
+  return zelframe::base64::decode(text, length, rules);
 }
 
 std::optional<std::string> LumoOpenApiUtility::base64EncodedStringWithData(const fnd::Bytes& data) {

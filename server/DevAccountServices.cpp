@@ -7,17 +7,11 @@
 #include <memory>
 
 #include "ZEL_Framework/framework/util/CMD5.h"
+#include "ZEL_Framework/framework/util/TextCodec.h"
 
 namespace zeltest {
 
 namespace devservices {
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::string written(const Json::Value& v) {
   Json::StreamWriterBuilder b;
@@ -63,20 +57,10 @@ DevAccountServices::DevAccountServices(std::vector<SafeLoginAccount> accounts,
     : m_accounts(std::move(accounts)), m_appKeys(std::move(appKeys)) {}
 
 std::string DevAccountServices::unescape(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '+') {
-      out += ' ';
-    } else if (c == '%' && i + 2 < text.size() && devservices::hexDigit(text[i + 1]) >= 0 &&
-               devservices::hexDigit(text[i + 2]) >= 0) {
-      out += char(devservices::hexDigit(text[i + 1]) * 16 + devservices::hexDigit(text[i + 2]));
-      i += 2;
-    } else {
-      out += c;
-    }
-  }
-  return out;
+  zelframe::PercentRules form;
+  form.plusIsSpace = true;
+  form.keepBadEscapes = true;
+  return zelframe::percentDecode(text, form).value_or(text);
 }
 
 std::string DevAccountServices::queryValue(const std::string& target, const std::string& name) {

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "ZEL_Framework/framework/util/CCrypt.h"
+#include "ZEL_Framework/framework/util/TextCodec.h"
 #include "server/DevAccountServices.h"
 #include "server/FileServer.h"
 #include "server/LoopbackListener.h"
@@ -52,23 +53,10 @@ std::string readFile(const std::string& path) {
 }
 
 std::vector<unsigned char> base64Decode(const std::string& text) {
-  std::vector<unsigned char> out(text.size() / 4 * 3 + 3);
-  if (text.empty() || text.size() % 4 != 0) return {};
-  int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
-  if (n < 0) return {};
-  size_t pad = 0;
-  if (text[text.size() - 1] == '=') ++pad;
-  if (text[text.size() - 2] == '=') ++pad;
-  out.resize(size_t(n) - pad);
-  return out;
+  return zelframe::base64::decode(text).value_or(std::vector<unsigned char>());
 }
 
-std::string base64Encode(const std::vector<unsigned char>& bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&out[0]), bytes.data(), int(bytes.size()));
-  out.resize(size_t(n));
-  return out;
-}
+std::string base64Encode(const std::vector<unsigned char>& bytes) { return zelframe::base64::encode(bytes); }
 
 // Raw RSA with the private key; the plain text is the block up to its
 // zero padding.

@@ -5,13 +5,14 @@
 #include <cerrno>
 #include <memory>
 
+#include "ZEL_Framework/framework/util/TextCodec.h"
+
 namespace fnd {
 
 namespace {
 
 const char kLower[] = "0123456789abcdef";
 const char kUpper[] = "0123456789ABCDEF";
-const char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 bool validUTF8(const uint8_t* p, size_t n) {
   size_t i = 0;
@@ -155,53 +156,14 @@ std::optional<Bytes> bytesFromHex(const std::string& hex) {
   return out;
 }
 
-std::string base64Encode(const Bytes& b) {
-  std::string out;
-  out.reserve((b.size() + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 2 < b.size(); i += 3) {
-    uint32_t v = uint32_t(b[i]) << 16 | uint32_t(b[i + 1]) << 8 | b[i + 2];
-    out += kB64[v >> 18];
-    out += kB64[(v >> 12) & 63];
-    out += kB64[(v >> 6) & 63];
-    out += kB64[v & 63];
-  }
-  if (i < b.size()) {
-    uint32_t v = uint32_t(b[i]) << 16 | (i + 1 < b.size() ? uint32_t(b[i + 1]) << 8 : 0u);
-    out += kB64[v >> 18];
-    out += kB64[(v >> 12) & 63];
-    out += i + 1 < b.size() ? kB64[(v >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
-}
+std::string base64Encode(const Bytes& b) { return zelframe::base64::encode(b.data(), b.size()); }
 
 std::optional<Bytes> base64Decode(const std::string& text, bool ignoreUnknown) {
-  Bytes out;
-  uint32_t acc = 0;
-  int bits = 0;
-  size_t pad = 0, digits = 0;
-  for (char ch : text) {
-    if (ch == '=') {
-      ++pad;
-      continue;
-    }
-    const char* at = ch ? std::char_traits<char>::find(kB64, 64, ch) : nullptr;
-    if (!at) {
-      if (ignoreUnknown) continue;
-      return std::nullopt;
-    }
-    if (pad) return std::nullopt;  // data after padding
-    ++digits;
-    acc = (acc << 6) | uint32_t(at - kB64);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(uint8_t((acc >> bits) & 0xffu));
-    }
-  }
-  if (digits % 4 == 1 || pad > 2 || (pad && (digits + pad) % 4)) return std::nullopt;
-  return out;
+  zelframe::base64::DecodeRules rules;
+  rules.foreign = ignoreUnknown ? zelframe::base64::DecodeRules::Foreign::Skip
+                                : zelframe::base64::DecodeRules::Foreign::Refuse;
+  rules.shortGroup = zelframe::base64::DecodeRules::Short::Allow;
+  return zelframe::base64::decode(text, rules);
 }
 
 std::string percentEscape(const std::string& text, const std::string& alsoEscape,
@@ -223,20 +185,8 @@ std::string percentEscape(const std::string& text, const std::string& alsoEscape
 }
 
 std::optional<std::string> percentUnescape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      out += text[i];
-      continue;
-    }
-    if (i + 2 >= text.size()) return std::nullopt;
-    int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    out += char(hi * 16 + lo);
-    i += 2;
-  }
-  if (!isValidUTF8(out)) return std::nullopt;
+  std::optional<std::string> out = zelframe::percentDecode(text);
+  if (!out || !isValidUTF8(*out)) return std::nullopt;
   return out;
 }
 

@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+
+#include "ZEL_Framework/framework/util/TextCodec.h"
 
 namespace zelframe {
 namespace SignedText {
@@ -14,7 +17,6 @@ const char* const kSignaturePrefix = "#sig ed25519 ";
 
 namespace {
 
-const char* const kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 const size_t kFileChunk = 256 * 1024;
 const size_t kSha256Bytes = 32;
 
@@ -101,60 +103,12 @@ bool rawOf(EVP_PKEY* key, bool privatePart, Bytes& out) {
 
 }  // namespace
 
-int base64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
-std::string base64Encode(const Bytes& bytes) {
-  std::string out;
-  size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    uint32_t v = (uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
-    for (int s = 18; s >= 0; s -= 6) out.push_back(kBase64Alphabet[(v >> s) & 63]);
-  }
-  size_t left = bytes.size() - i;
-  if (left > 0) {
-    uint32_t v = uint32_t(bytes[i]) << 16;
-    if (left == 2) v |= uint32_t(bytes[i + 1]) << 8;
-    out.push_back(kBase64Alphabet[(v >> 18) & 63]);
-    out.push_back(kBase64Alphabet[(v >> 12) & 63]);
-    out.push_back(left == 2 ? kBase64Alphabet[(v >> 6) & 63] : '=');
-    out.push_back('=');
-  }
-  return out;
-}
+std::string base64Encode(const Bytes& bytes) { return base64::encode(bytes); }
 
 bool base64Decode(const std::string& text, Bytes& out) {
-  if (text.size() % 4 != 0) return false;
-  Bytes bytes;
-  for (size_t i = 0; i < text.size(); i += 4) {
-    int v[4];
-    int pad = 0;
-    for (int k = 0; k < 4; ++k) {
-      char c = text[i + size_t(k)];
-      bool last = i + 4 == text.size();
-      if (c == '=' && last && k >= 2) {
-        v[k] = 0;
-        ++pad;
-        continue;
-      }
-      if (pad > 0) return false;  // data after padding
-      v[k] = base64Value(c);
-      if (v[k] < 0) return false;
-    }
-    uint32_t w = (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);
-    // Bits the padding drops must be zero: one text per byte sequence.
-    if ((pad == 1 && (w & 0xFF)) || (pad == 2 && (w & 0xFFFF))) return false;
-    bytes.push_back(uint8_t(w >> 16));
-    if (pad < 2) bytes.push_back(uint8_t(w >> 8));
-    if (pad < 1) bytes.push_back(uint8_t(w));
-  }
-  out = bytes;
+  std::optional<Bytes> bytes = base64::decode(text, base64::DecodeRules::strict());
+  if (!bytes) return false;
+  out = *bytes;
   return true;
 }
 

@@ -16,11 +16,10 @@ extern const char* const kSignaturePrefix;  // "#sig ed25519 "
 const size_t kKeyBytes = 32;
 const size_t kSignatureBytes = 64;
 
-// Standard base64 with padding; decoding refuses anything else (false).
+// Standard base64 with padding; decoding refuses anything else, a text
+// with stray bits in its padding included (false).
 std::string base64Encode(const Bytes& bytes);
 bool base64Decode(const std::string& text, Bytes& out);
-// The value of one base64 digit, -1 for anything else ("=" included).
-int base64Value(char c);
 
 // The text split at its signature line: `body` every byte before it,
 // `signature` the decoded 64 bytes. False when the last line (a final line

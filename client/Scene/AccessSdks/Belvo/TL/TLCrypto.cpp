@@ -12,9 +12,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "ZEL_Framework/framework/util/CCrypt.h"
-#include "ZEL_Framework/framework/util/SignedText.h"
+#include "ZEL_Framework/framework/util/TextCodec.h"
 
 namespace zelframe {
 
@@ -117,43 +118,24 @@ void base64_encode(const unsigned char* in, unsigned int inLen, unsigned char* o
   if (!out || room == 0) return;
   out[0] = 0;
   if (!in || inLen == 0) return;
-  // What does not fit the room is cut; the text stays terminated.
-  std::string text = SignedText::base64Encode(SignedText::Bytes(in, in + inLen));
-  size_t n = std::min<size_t>(text.size(), room - 1);
-  std::memcpy(out, text.data(), n);
-  out[n] = 0;
-  outLen = static_cast<unsigned int>(n);
+  outLen = unsigned(base64::encodeInto(in, inLen, reinterpret_cast<char*>(out), room));
 }
 
 void base64_decode(const unsigned char* in, unsigned int inLen, unsigned char* out, unsigned int& outLen) {
   unsigned int room = outLen;
   outLen = 0;
   if (!in || inLen == 0 || !out || room == 0) return;
-  unsigned int n = 0;
-  uint32_t acc = 0;
-  int have = 0;
-  auto put = [&](unsigned char b) {
-    if (n + 1 < room) out[n++] = b;
-  };
-  for (unsigned int i = 0; i < inLen; ++i) {
-    int v = SignedText::base64Value(static_cast<char>(in[i]));
-    if (v < 0) break;  // "=" or a foreign character ends the text
-    acc = (acc << 6) | uint32_t(v);
-    if (++have == 4) {
-      put(static_cast<unsigned char>(acc >> 16));
-      put(static_cast<unsigned char>(acc >> 8));
-      put(static_cast<unsigned char>(acc));
-      acc = 0;
-      have = 0;
-    }
-  }
-  // A final group of k characters carries k - 1 bytes.
-  if (have >= 2) {
-    acc <<= 6 * (4 - have);
-    put(static_cast<unsigned char>(acc >> 16));
-    if (have == 3) put(static_cast<unsigned char>(acc >> 8));
-  }
-  outLen = n;
+  // "=" or a foreign character ends the text; a final group of k
+  // characters carries k - 1 bytes.
+  base64::DecodeRules rules;
+  rules.foreign = base64::DecodeRules::Foreign::End;
+  rules.pad = base64::DecodeRules::Pad::End;
+  rules.shortGroup = base64::DecodeRules::Short::Cut;
+  std::optional<base64::Bytes> bytes = base64::decode(reinterpret_cast<const char*>(in), inLen, rules);
+  if (!bytes) return;
+  size_t n = std::min<size_t>(bytes->size(), room - 1);
+  std::memcpy(out, bytes->data(), n);
+  outLen = unsigned(n);
 }
 
 void TeaDecryptECB(const char* in, const char* key, char* out) {
