@@ -1,12 +1,11 @@
 #include "client/Scene/Util/SettingScene.h"
 
-#include <openssl/evp.h>
-
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
+#include "ZEL_Framework/framework/util/TextCodec.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/AppEntry/LumoGameSystem.h"
@@ -53,12 +52,9 @@ std::string& applicationId() {
 }
 
 std::string base64(const std::string& in) {
-  std::vector<unsigned char> out(4 * ((in.size() + 2) / 3) + 1);
-  int n = EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char*>(in.data()),
-                          static_cast<int>(in.size()));
-  if (n < 0) return std::string();
-  size_t len = static_cast<size_t>(n) < kMaxBase64 ? static_cast<size_t>(n) : kMaxBase64;
-  return std::string(reinterpret_cast<char*>(out.data()), len);
+  std::string out = base64::encode(in.data(), in.size());
+  if (out.size() > kMaxBase64) out.resize(kMaxBase64);
+  return out;
 }
 
 int idOf(ZelNode* sender) {
