@@ -22,8 +22,8 @@ const int kNameColourRow = 0, kUserColourRow = 1, kValueColourRow = 2;
 // Key and value columns of the row's picture tables.
 const int kTypeKeyColumn = 1, kQualityKeyColumn = 2, kRankKeyColumn = 1;
 const int kPictureColumn = 0, kQualityPictureColumn = 1;
-// "Character.pakx": heads by icon id in column 0, the picture in column 3.
-const int kHeadTable = 0, kHeadKeyColumn = 0, kHeadPictureColumn = 3;
+// "Character.pakx": heads by icon id in column 0, the head picture in column 1.
+const int kHeadTable = 0, kHeadKeyColumn = 0, kHeadPictureColumn = 1;
 const int kNoWearer = -1;
 
 int evenUp(int v) { return v % 2 ? v + 1 : v; }
@@ -126,7 +126,14 @@ void EquipItem::init() {
                                                kHeadPictureColumn);
     if (m_headBorder) m_headBorder->setPosition(m_rects[kHeadBorderRect].iax, m_rects[kHeadBorderRect].iay);
     if (m_head && m_headBorder) {
-      m_head->setSize(m_headBorder->getWidth(), m_headBorder->getHeight());
+      // An action draws at its picture's size whatever its bounds say: the
+      // head is scaled to the border so that it stays off the wearer's name.
+      const int w = m_head->getWidth(), h = m_head->getHeight();
+      if (w > 0 && h > 0) {
+        m_head->setScaleCenter(0, 0);
+        m_head->setScaleX((float)m_headBorder->getWidth() / (float)w);
+        m_head->setScaleY((float)m_headBorder->getHeight() / (float)h);
+      }
       m_head->setPosition(m_headBorder->getX(), m_headBorder->getY());
     }
     if (m_head) append(m_head);

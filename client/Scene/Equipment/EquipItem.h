@@ -94,6 +94,8 @@ class EquipItem : public EquipItemCommon {
   StringItem* getPriceText() const { return m_priceText; }
   CAction* getQualityFrame() const { return m_qualityFrame; }
   EquipIcon* getIcon() const { return m_icon; }
+  StringItem* getUserText() const { return m_user; }
+  CAction* getUserHead() const { return m_head; }
 
   bool onIconClick(ZelNode*, ZelNode*);
   bool onCheckClick(ZelNode* sender, ZelNode*);

@@ -173,6 +173,7 @@ HeroDetailScene::~HeroDetailScene() {
   removeAndDelete(this, m_description);
   removeAndDelete(this, m_infinity);
   removeAndDelete(this, m_exp);
+  removeAndDelete(this, m_name);
   // The border shows the picture as its background; the picture goes with
   // the recycle list.
   if (CSprite* border = dynamic_cast<CSprite*>(element(1, kBorderSprite))) border->setBackground(nullptr);
@@ -204,6 +205,7 @@ void HeroDetailScene::init() {
     setLevelString(element(0, 7));
     setExp(element(0, 8));
   }
+  setName(element(0, kNameElement));
   setDescription(element(0, 0), m_hero->getHeroBrief());
   setInfinity(element(0, 10), m_hero->getInfinityInfo());
   setBloodAttackDefence(element(0, 4), element(0, 5), element(0, 6));
@@ -245,6 +247,18 @@ void HeroDetailScene::setExp(CABase const* element) {
   m_exp->setString(
       ("[" + std::to_string(m_hero->experience) + "/" + std::to_string(row->iExp) + "]").c_str());
   if (e) m_exp->setPosition(e->getX(), e->getY());
+}
+
+void HeroDetailScene::setName(CABase const* element) {
+  if (m_name || !m_hero || !element) return;
+  // A soul's record names no hero: the general it recruits is named.
+  std::string name = m_hero->heroName;
+  DBSearcher* db = DBSearcher::sharedInstance();
+  if (name.empty() && db)
+    if (const GameDBConfigProto::TGeneral* general = db->searchHeroGeneral(m_hero->heroID))
+      name = general->sName;
+  m_name = whiteText(element, name, kLevelColour);
+  append(m_name);
 }
 
 namespace herodetail {

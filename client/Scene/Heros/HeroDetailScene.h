@@ -61,6 +61,8 @@ class HeroDetailScene : public StudioDialog, public BaseInfo {
   static constexpr int kDetailScene = 1;
   static constexpr int kCloseSprite = 0, kHistorySprite = 1, kBorderSprite = 5;
   static constexpr int kJobSprite = 22;
+  // Where the dialog names its hero, when the package's art does not.
+  static constexpr int kNameElement = 12;
   static constexpr int kQualitySprite = 37, kRankSprite = 34;
 
   // Opens a web page (address, title kind, return kind, flag) above
@@ -79,11 +81,13 @@ class HeroDetailScene : public StudioDialog, public BaseInfo {
   bool itemAction(Component* source, Component* sub) override;
   bool goToHeroHistory(ZelNode* sender, ZelNode* data);
   void setExp(CABase const* element);
+  void setName(CABase const* element);
   void setDescription(CABase const* element, std::string const& text);
   void setInfinity(CABase const* element, std::string const& text);
 
   SCENE_STATE getState() const { return m_state; }
   StringItem* getExpText() const { return m_exp; }
+  StringItem* getNameText() const { return m_name; }
   TextItem* getDescription() const { return m_description; }
   TextItem* getInfinity() const { return m_infinity; }
   CProject* getCharacters() const { return m_characters; }
@@ -98,6 +102,7 @@ class HeroDetailScene : public StudioDialog, public BaseInfo {
   TextItem* m_description = nullptr;
   TextItem* m_infinity = nullptr;
   StringItem* m_exp = nullptr;
+  StringItem* m_name = nullptr;
   Component* m_shownOn = nullptr;
 };
 

@@ -42,8 +42,10 @@ constexpr int kRecruitSprite = 14, kCheckSprite = 30, kEmptySprite = 47;
 // Sprite objects of "Character.pakx".
 constexpr int kQualitySprite = 37, kRankSprite = 34;
 constexpr unsigned kNameColour = 0xFF68623C;
-constexpr unsigned kDeployColour = 0xFF7B7B7B;
-constexpr unsigned kSoulCountColour = 0xFF7B7B7B;
+// The notes stand beside the name on the same light row: a grey dark enough
+// to be read there (a lighter grey reads poorly on any light ground).
+constexpr unsigned kDeployColour = 0xFF595959;
+constexpr unsigned kSoulCountColour = 0xFF595959;
 constexpr int kDeployGap = 2;
 constexpr int kMarkTouchWiden = 40;
 }  // namespace heroitem

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {220, 330, 0xF2C94C, "currency 1"},
                             {377, 350, 0xA75FE0, "skill frame, quality 3"},
                             {390, 350, 0x1F618D, "skill 40001"},
-                            {365, 305, 0xA75FE0, "level badge, quality 3"}}},
+                            {365, 305, 0x221530, "level badge, quality 3 (dark under its digits)"}}},
                       // Both switches on: sub-image 0.
                       Case{"settings",
                            {{5, 5, kSettingsBg, "background"},

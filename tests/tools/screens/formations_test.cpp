@@ -21,8 +21,8 @@ namespace {
 using namespace zelframe;
 
 // tools/demores/desc/packages/GroupSceneRes.pakx: the own scene's ground, the
-// grid's places at layout 0 item 12 (45, 420), 100 x 100 every 110 / 115.
-const int kGridX = 45, kGridY = 420;
+// grid's places at layout 0 item 12 (45, 480), 100 x 100 every 110 / 115.
+const int kGridX = 45, kGridY = 480;
 opoint placeCentre(int row, int col) {
   return opoint(kGridX + 5 + col * 110 + 50, kGridY + 5 + row * 115 + 50);
 }
@@ -122,13 +122,13 @@ TEST_F(FormationTouches, TappingAnEmptyPlaceOrASlotOpensItsListAndAnOccupiedPlac
   up(placeCentre(0, 3));
   ASSERT_NE(scene->getListPanel(), nullptr);
   EXPECT_EQ(scene->getListPanel()->getListKind(), IconListPanel::LIST_HEROES);
-  // The weapon slot's frame (layout 1 object 7 at 240, 80) of the lord's place.
+  // The weapon slot's frame (layout 1 object 7 at 340, 70) of the lord's place.
   down(placeCentre(1, 0));
   up(placeCentre(1, 0));
   stage.frames(30);  // the drawer slides out and goes
   EXPECT_EQ(scene->getListPanel(), nullptr);
-  down(opoint(285, 125));
-  up(opoint(285, 125));
+  down(opoint(385, 115));
+  up(opoint(385, 115));
   ASSERT_NE(scene->getListPanel(), nullptr);
   EXPECT_EQ(scene->getListPanel()->getListKind(), IconListPanel::LIST_WEAPONS);
 }
@@ -171,26 +171,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"formation",
                            {{24, 14, kHelp, "help (chip 1 at item 17)"},
                             {554, 14, kClose, "close (sprite object 11 at item 15)"},
-                            {44, 694, kUpgrade, "strengthen (sprite 11)"},
-                            {244, 694, kReplace, "replace hero (sprite 3)"},
-                            {444, 694, kShare, "share (sprite 2)"},
-                            {620, 370, kDestinyArea, "destiny area (item 5)"},
-                            {495, 545, kPlace, "a place that never opens: no lock"},
+                            {44, 726, kUpgrade, "strengthen (sprite 11)"},
+                            {244, 726, kReplace, "replace hero (sprite 3)"},
+                            {444, 726, kShare, "share (sprite 2)"},
+                            {620, 400, kDestinyArea, "destiny area (item 5)"},
+                            {495, 605, kPlace, "a place that never opens: no lock"},
                             {320, 900, kGround, "ground below"}},
-                           {{40, 690, 160, 56, kUpgrade, "the strengthen button"},
+                           {{40, 722, 160, 56, kUpgrade, "the strengthen button"},
                             {550, 10, 80, 50, kClose, "the close button"}}},
                       Case{"formation-weapons",
                            {{5, 1000, kDrawer, "the drawer, slid in"},
                             {544, 734, kClose, "its close button (sprite 6)"},
-                            {320, 300, kDestinyArea, "the screen above"}},
+                            {620, 400, kDestinyArea, "the screen above"}},
                            {{540, 730, 90, 46, kClose, "the drawer's close button"}}},
                       Case{"formation-heroes", {{5, 1000, kDrawer, "the drawer, slid in"}}},
                       Case{"formation-opponent",
-                           {{44, 704, kClose, "close (chip 9 at item 19)"},
-                            {244, 704, kChallenge, "challenge (chip 10 at item 20)"},
-                            {444, 704, kDeleteFriend, "delete friend (chip 8 at item 21)"},
+                           {{44, 726, kClose, "close (chip 9 at item 19)"},
+                            {244, 726, kChallenge, "challenge (chip 10 at item 20)"},
+                            {444, 726, kDeleteFriend, "delete friend (chip 8 at item 21)"},
                             {320, 900, kOpponentGround, "ground below"}},
-                           {{240, 700, 160, 56, kChallenge, "the challenge button"}}}),
+                           {{240, 722, 160, 56, kChallenge, "the challenge button"}}}),
     caseName);
 
 }  // namespace

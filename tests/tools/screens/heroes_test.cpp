@@ -10,7 +10,7 @@ namespace {
 using namespace screentest;
 
 // Colours of tools/demores/desc/packages/{Heros,Skill,Equipment,Character}.pakx.
-const uint32_t kBlack = 0x000000, kGround = 0x1E1812, kRow = 0x3A2E22, kDialog = 0x2A2118, kOk = 0x2E7D32,
+const uint32_t kBlack = 0x000000, kGround = 0x1E1812, kRow = 0xF5ECD7, kDialog = 0x2A2118, kOk = 0x2E7D32,
                kClose = 0x7A2E20, kBrown = 0x8C6A3A, kBlueBorder = 0x3F7FD0, kGreenBorder = 0x4CA64C,
                kRed = 0xC62828, kTypeBrown = 0x5D4037, kBlue = 0x1565C0, kOff = 0x5A5A5A, kKnob = 0xC9A227,
                kEmptyMark = 0xBDB6A0;

@@ -13,6 +13,7 @@
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "client/Scene/Heros/HeroDetailScene.h"
 #include "tests/client/Scene/Heros/HeroStage.h"
+#include "tests/client/Scene/Heros/StageInk.h"
 
 using namespace zelframe;
 using namespace herostage;
@@ -26,7 +27,7 @@ TEST_F(DialogStage, AHeroShowsItsLevelExperienceValuesAndBadge) {
   EXPECT_EQ(utf8(d->getLevelText()->getString()), "8级");
   ASSERT_NE(d->getExpText(), nullptr);
   EXPECT_EQ(std::string(d->getExpText()->getString()), "[40/800]");
-  EXPECT_EQ(d->getExpText()->getX(), 270);
+  EXPECT_EQ(d->getExpText()->getX(), 330);
   EXPECT_NE(d->getRankBadge(), nullptr);
   EXPECT_NE(d->getQualityFrame(), nullptr);
   EXPECT_NE(d->getJobIcon(), nullptr);
@@ -62,6 +63,40 @@ TEST_F(DialogStage, TheAtlasStateMakesNoLevelOrExperience) {
   EXPECT_NE(d->getRankBadge(), nullptr);
   HeroDetailScene* rank0 = keep(new HeroDetailScene(HeroDetailScene::SCENE_STATE_ATLAS, hero(kLoneGeneral)));
   EXPECT_EQ(rank0->getRankBadge(), nullptr);
+}
+
+// The demo heads are plain pictures: the dialog names its hero in a text of
+// its own, drawn where the package's name element is, for a hero, a soul
+// (the general it recruits) and the atlas alike.
+TEST_F(DialogStage, TheDetailNamesItsHero) {
+  struct Shown {
+    HeroDetailScene::SCENE_STATE state;
+    THeroParam* record;
+    const char* name;
+  };
+  TSoulParam* s = soul(kSoulEnough);
+  ASSERT_NE(s, nullptr);
+  s->initDetailInfo();
+  const Shown cases[] = {{HeroDetailScene::SCENE_STATE_HEROS, hero(kDeployedRank1), "张飞"},
+                         {HeroDetailScene::SCENE_STATE_HEROS, s, "关羽"},
+                         {HeroDetailScene::SCENE_STATE_ATLAS, hero(kRank2), "赵云"}};
+  for (const Shown& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.record, nullptr);
+    HeroDetailScene* d = keep(new HeroDetailScene(c.state, c.record));
+    StringItem* name = d->getNameText();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(utf8(name->getString()), c.name);
+    CABase* e = d->getBaseInLayout(0, HeroDetailScene::kNameElement);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(name->getX(), e->getX());
+    EXPECT_EQ(name->getFontHeight(), e->getHeight());
+    d->showOverRoot();
+    const int cell = name->getFontHeight();
+    EXPECT_GE(inkOf(stage, name, d->getX() + name->getX(), d->getY() + name->getY(), cell, cell), kGlyphInk)
+        << "the name is not drawn";
+    d->setVisible(false);
+  }
 }
 
 TEST_F(DialogStage, OnlyTheCloseSpriteClosesTheHeroDetail) {

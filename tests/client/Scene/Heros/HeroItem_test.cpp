@@ -14,6 +14,7 @@
 #include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Icon/HeroIcon.h"
 #include "tests/client/Scene/Heros/HeroStage.h"
+#include "tests/client/Scene/Heros/StageInk.h"
 
 using namespace zelframe;
 using namespace herostage;
@@ -74,6 +75,45 @@ TEST_F(HeroRows, ListRowsFollowTheHerosState) {
     ASSERT_NE(row.getHead(), nullptr);
     EXPECT_EQ(row.getIconRect().iax, 10);
     EXPECT_EQ(row.getIconRect().iay, 10);
+  }
+}
+
+// Every text of a hero row and of a soul row reads against what the row
+// draws beneath it (its name, values and notes are dark: the row is light).
+TEST_F(HeroRows, RowTextsStandOutFromTheRow) {
+  HerosWindow w(kListScene);
+  CABase* area = w.element(11);
+  ASSERT_NE(area, nullptr);
+  auto* heroRow = new HeroListItem(hero(kDeployedRank0));
+  auto* soulRow = new SoulListItem(soul(kSoulEnough));
+  HeroItem* rows[] = {heroRow, soulRow};
+  for (int i = 0; i < 2; ++i) {
+    rows[i]->initBound(area->getX(), area->getY() + i * area->getHeight(), area->getWidth(),
+                       area->getHeight());
+    stage.adopt(rows[i]);
+  }
+  heroRow->init(&w.window, nullptr, area);
+  soulRow->init(&w.window, nullptr, area);
+  struct Text {
+    HeroItem* row;
+    StringItem* text;
+    const char* what;
+  };
+  const Text texts[] = {{heroRow, heroRow->getNameText(), "hero name"},
+                        {heroRow, heroRow->getDeployText(), "deployment note"},
+                        {heroRow, heroRow->getValueText(0), "HP"},
+                        {heroRow, heroRow->getValueText(1), "attack"},
+                        {heroRow, heroRow->getValueText(2), "defence"},
+                        {soulRow, soulRow->getNameText(), "soul name"},
+                        {soulRow, soulRow->getSoulCountText(), "soul count"}};
+  for (const Text& t : texts) {
+    ASSERT_NE(t.text, nullptr) << t.what;
+    const int x = t.row->getX() + t.text->getX() + t.text->getWidth() / 2;
+    const int y = t.row->getY() + t.text->getY() + t.text->getFontHeight() / 2;
+    const screens::Pixel ground = groundUnder(stage, t.text, x, y);
+    EXPECT_GE(contrast((unsigned)t.text->getFrontColor(), ground), kReadable)
+        << t.what << ": " << std::hex << (unsigned)t.text->getFrontColor() << " on " << int(ground.r) << ","
+        << int(ground.g) << "," << int(ground.b);
   }
 }
 
@@ -196,7 +236,7 @@ TEST_F(HeroRows, ASoulRowIsCheckedOnlyWhenItsHandlerAccepts) {
   // The package's format "集齐%d个魂魄可招募" with the soul's needed count.
   ASSERT_NE(row.getSoulCountText(), nullptr);
   EXPECT_EQ(utf8(row.getSoulCountText()->getString()), "集齐10个魂魄可招募");
-  EXPECT_EQ(row.getSoulCountText()->getFrontColor(), (int)0xFFEEC600);
+  EXPECT_EQ(row.getSoulCountText()->getFrontColor(), (int)0xFF7A5A00);
 }
 
 TEST_F(HeroRows, AMissingLayoutElementLeavesItsPartOutAndIsLoggedOnce) {
