@@ -14,6 +14,7 @@
 #include "server/RunServices.h"
 #include "server/SafeLoginService.h"
 #include "server/QivReportService.h"
+#include "server/VnyReportService.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int usage() {
       "         [--player FILE] [--sign-key FILE] [--res-update inc|full]\n"
       "         [--res-fault none|bad-crc|bad-hash|bad-sig|unsigned|close|stall]\n"
       "         [--safe-login-port N] [--account OPENID:TOKEN:UIN]... [--safe-login-result CODE]\n"
-      "         [--app APPID:KEY]... [--qiv-port N] [--qiv-key KEY]\n"
+      "         [--app APPID:KEY]... [--qiv-port N] [--qiv-key KEY] [--vny-port N]\n"
       "         [--new-account] [--login-silent] [--key-lifetime SECONDS]\n");
   return 2;
 }
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   uint16_t httpPort = 0;
   uint16_t qivPort = 0;
   std::string qivKey;
+  uint16_t vnyPort = 0;
   // The demo update made at build time, unless told otherwise.
   std::string files = ZEL_UPDATE_DIR;
   d.update.signingKeyFile = std::string(ZEL_UPDATE_DIR) + "/dev-key.pem";
@@ -102,6 +104,8 @@ int main(int argc, char** argv) {
       qivPort = uint16_t(std::atoi(v.c_str()));
     } else if (a == "--qiv-key") {
       qivKey = v;
+    } else if (a == "--vny-port") {
+      vnyPort = uint16_t(std::atoi(v.c_str()));
     } else if (a == "--files") {
       files = v;
     } else if (a == "--key") {
@@ -193,6 +197,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(qivPort));
     return 1;
   }
+  zeltest::VnyReportService vnyReports(vnyPort);
+  if (!vnyReports.start()) {
+    std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(vnyPort));
+    return 1;
+  }
   // The one player of the run (the login reply of --player, else the bare
   // default): the login is made from it, and every request that changes
   // the player changes it there.
@@ -222,11 +231,13 @@ int main(int argc, char** argv) {
   std::printf("zel_localserver safe login key pin %s\n",
               zeltest::SafeLoginService::pinOf(zeltest::SafeLoginService::defaultPublicKeyFile()).c_str());
   std::printf("zel_localserver qiv reports on %s\n", qivReports.url().c_str());
+  std::printf("zel_localserver vny reports on %s\n", vnyReports.url().c_str());
   std::fflush(stdout);
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   server.stop();
   safeLogin.stop();
   qivReports.stop();
+  vnyReports.stop();
   fileServer.stop();
   return 0;
 }
