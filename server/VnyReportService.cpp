@@ -74,7 +74,8 @@ bool VnyReportService::answerFor(const VnyUpload& upload, VnyAnswer* answer) {
     case kSpeedQuery: return false;  // the client keeps its own
     default: break;
   }
-  vnyOltanAnswer(upload, answer);
+  // The device identifier is a query of its own, not an upload.
+  if (vnyOltanAnswer(upload, answer) || upload.cmd == kVnyOltanCmd) return false;
   return !isQuery(upload.cmd);
 }
 
@@ -106,8 +107,10 @@ void VnyReportService::answer(int fd, const std::string& head, const std::string
       std::printf("zel_localserver vny upload: command %d (log, %zu characters)\n", upload.cmd,
                   upload.logLines.size());
     } else {
-      std::printf("zel_localserver vny %s: command %d (%zu bytes)\n", isUpload ? "upload" : "strategy query",
-                  upload.cmd, upload.bodyBytes);
+      const char* kind = isUpload                     ? "upload"
+                         : upload.cmd == kVnyOltanCmd ? "device identifier"
+                                                      : "strategy query";
+      std::printf("zel_localserver vny %s: command %d (%zu bytes)\n", kind, upload.cmd, upload.bodyBytes);
     }
     std::fflush(stdout);
   }

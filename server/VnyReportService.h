@@ -5,7 +5,8 @@
 // client keeps this one), the event queries with an event strategy and the
 // device-identifier request with an identifier; every other command (the
 // uploads, log uploads among them) is taken with result 0. Each request is
-// logged ("vny strategy query: ..." or "vny upload: ...") and kept.
+// logged ("vny strategy query: ...", "vny device identifier: ..." or "vny
+// upload: ...") and kept.
 #pragma once
 #include <cstdint>
 #include <mutex>
@@ -32,8 +33,9 @@ class VnyReportService {
   std::vector<VnyUpload> uploads() const;
   void setLog(bool on) { m_log = on; }
 
-  // The answer to an opened request (the strategy of its query, else result
-  // 0 without a body); false for a strategy query, true for an upload.
+  // The answer to an opened request (the strategy of its query, the device
+  // identifier, else result 0 without a body); true for an upload, false
+  // for a query.
   static bool answerFor(const VnyUpload& upload, VnyAnswer* answer);
 
  private:

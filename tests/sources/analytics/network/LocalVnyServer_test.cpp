@@ -9,6 +9,7 @@
 
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/RunLoop.h"
+#include "server/VnyAnswers.h"
 #include "server/VnyReportService.h"
 #include "sources/analytics/Analytics.h"
 #include "sources/analytics/mixdata/AnaMixDataUploader.h"
@@ -105,6 +106,7 @@ TEST(LocalVnyServerAnswers, EachCommandGetsItsAnswer) {
     int cmd;
     int replyCmd;
     bool upload;
+    std::string body = std::string();
   };
   const Case cases[] = {
       {200, 300, false},  // common query: the plain strategy
@@ -116,16 +118,22 @@ TEST(LocalVnyServerAnswers, EachCommandGetsItsAnswer) {
       {206, 0, true},     // crash upload
       {50, 0, true},      // log upload
       {110, 0, true},     // usage summaries
+      {15, 15, false},    // a device-identifier request: one is made for the device
+      {15, 15, false, zeltest::vnyOltanBody("OL42")},  // one that holds an identifier keeps it
   };
   for (const Case& c : cases) {
     zeltest::VnyUpload u;
     u.opened = true;
     u.cmd = c.cmd;
+    u.body = c.body;
     zeltest::VnyAnswer a;
     EXPECT_EQ(c.upload, zeltest::VnyReportService::answerFor(u, &a)) << c.cmd;
     EXPECT_EQ(c.replyCmd, a.cmd) << c.cmd;
     EXPECT_EQ(0, a.result) << c.cmd;
     EXPECT_EQ(c.replyCmd != 0, !a.body.empty()) << c.cmd;
+    if (c.replyCmd == 15 && !c.body.empty()) {
+      EXPECT_EQ(zeltest::vnyOltanBody("OL42"), a.body) << "a device keeps the identifier it holds";
+    }
   }
 }
 
