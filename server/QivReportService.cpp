@@ -2,64 +2,17 @@
 
 #include <json/reader.h>
 #include <json/value.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <sstream>
 
+#include "server/LoopbackHttp.h"
 #include "server/QivReportBody.h"
 
 namespace zeltest {
 
 namespace {
-
-constexpr int kQivPollMs = 100;
-constexpr size_t kQivMaxHead = 16384;
-constexpr size_t kQivMaxBody = 16u << 20;
 const char* const kQivReportPath = "/mstat/report";
-
-std::string qivLower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
-}
-
-// The value of a head field, case-insensitive; empty when absent.
-std::string qivHeadField(const std::string& head, const std::string& name) {
-  std::istringstream in(head);
-  std::string line;
-  const std::string want = qivLower(name) + ":";
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (qivLower(line.substr(0, want.size())) != want) continue;
-    std::string v = line.substr(want.size());
-    size_t a = v.find_first_not_of(" \t");
-    return a == std::string::npos ? std::string() : v.substr(a);
-  }
-  return std::string();
-}
-
-void qivSendAll(int fd, const std::string& bytes) {
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return;
-    sent += size_t(n);
-  }
-}
-
-void qivAnswer(int fd, int status, const char* reason) {
-  char head[160];
-  std::snprintf(head, sizeof head, "HTTP/1.1 %d %s\r\nContent-Length: 0\r\nConnection: keep-alive\r\n\r\n",
-                status, reason);
-  qivSendAll(fd, head);
-}
-
 }  // namespace
 
 QivReportService::QivReportService(std::string key, uint16_t port)
@@ -83,42 +36,20 @@ std::vector<QivReportService::Report> QivReportService::reports() const {
 }
 
 void QivReportService::serve(int fd) {
-  std::string buffer;
-  while (m_acceptor.running()) {
-    size_t end = buffer.find("\r\n\r\n");
-    if (end != std::string::npos) {
-      std::string head = buffer.substr(0, end + 4);
-      size_t length = size_t(std::strtoull(qivHeadField(head, "Content-Length").c_str(), nullptr, 10));
-      if (length > kQivMaxBody) break;
-      if (buffer.size() >= end + 4 + length) {
-        std::string body = buffer.substr(end + 4, length);
-        buffer.erase(0, end + 4 + length);
-        answer(fd, head, body);
-        continue;
-      }
-    } else if (buffer.size() > kQivMaxHead) {
-      break;
-    }
-    pollfd p = {fd, POLLIN, 0};
-    if (::poll(&p, 1, kQivPollMs) <= 0) continue;
-    char chunk[16384];
-    ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
-    if (got <= 0) break;
-    buffer.append(chunk, size_t(got));
-  }
-  ::close(fd);
+  localserver::serveHttpRequests(
+      m_acceptor, fd,
+      [this](int conn, const std::string& head, const std::string& body) { answer(conn, head, body); });
 }
 
 void QivReportService::answer(int fd, const std::string& head, const std::string& body) {
-  std::istringstream first(head);
-  std::string method, target;
-  first >> method >> target;
-  if (method != "POST" || target.substr(0, target.find('?')) != kQivReportPath) {
-    qivAnswer(fd, 404, "Not Found");
+  std::string method, path;
+  localserver::httpRequestLine(head, &method, &path);
+  if (method != "POST" || path != kQivReportPath) {
+    localserver::sendHttpReply(fd, 404, "Not Found");
     return;
   }
   Report r;
-  r.encoding = qivHeadField(head, "Content-Encoding");
+  r.encoding = localserver::httpHeadField(head, "Content-Encoding");
   std::string error;
   std::optional<std::string> json = localserver::decodeQivReportBody(body, r.encoding, m_key, &error);
   if (json) {
@@ -144,9 +75,9 @@ void QivReportService::answer(int fd, const std::string& head, const std::string
     m_reports.push_back(r);
   }
   if (r.events >= 0) {
-    qivAnswer(fd, 200, "OK");
+    localserver::sendHttpReply(fd, 200, "OK");
   } else {
-    qivAnswer(fd, 400, "Bad Request");
+    localserver::sendHttpReply(fd, 400, "Bad Request");
   }
 }
 

@@ -15,6 +15,7 @@
 #include "server/RunServices.h"
 #include "server/SafeLoginService.h"
 #include "server/QivReportService.h"
+#include "server/VnyReportService.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ int usage() {
       "         [--player FILE] [--sign-key FILE] [--res-update inc|full]\n"
       "         [--res-fault none|bad-crc|bad-hash|bad-sig|unsigned|close|stall]\n"
       "         [--safe-login-port N] [--account OPENID:TOKEN:UIN]... [--safe-login-result CODE]\n"
-      "         [--app APPID:KEY]... [--qiv-port N] [--qiv-key KEY]\n"
+      "         [--app APPID:KEY]... [--qiv-port N] [--qiv-key KEY] [--vny-port N]\n"
       "         [--new-account] [--login-silent] [--key-lifetime SECONDS] [--ports-file FILE]\n");
   return 2;
 }
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   uint16_t httpPort = 0;
   uint16_t qivPort = 0;
   std::string qivKey;
+  uint16_t vnyPort = 0;
   // The demo update made at build time, unless told otherwise.
   std::string files = ZEL_UPDATE_DIR;
   d.update.signingKeyFile = std::string(ZEL_UPDATE_DIR) + "/dev-key.pem";
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
       qivPort = uint16_t(std::atoi(v.c_str()));
     } else if (a == "--qiv-key") {
       qivKey = v;
+    } else if (a == "--vny-port") {
+      vnyPort = uint16_t(std::atoi(v.c_str()));
     } else if (a == "--files") {
       files = v;
     } else if (a == "--key") {
@@ -197,6 +201,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(qivPort));
     return 1;
   }
+  zeltest::VnyReportService vnyReports(vnyPort);
+  if (!vnyReports.start()) {
+    std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(vnyPort));
+    return 1;
+  }
   // The one player of the run (the login reply of --player, else the bare
   // default): the login is made from it, and every request that changes
   // the player changes it there.
@@ -225,7 +234,8 @@ int main(int argc, char** argv) {
       "zel_localserver files on " + fileServer.url() + "\n" + "zel_localserver safe login on " +
       safeLogin.url("") + "\n" + "zel_localserver safe login key pin " +
       zeltest::SafeLoginService::pinOf(zeltest::SafeLoginService::defaultPublicKeyFile()) + "\n" +
-      "zel_localserver qiv reports on " + qivReports.url() + "\n";
+      "zel_localserver qiv reports on " + qivReports.url() + "\n" + "zel_localserver vny reports on " +
+      vnyReports.url() + "\n";
   std::fputs(ports.c_str(), stdout);
   std::fflush(stdout);
   // The same lines in a file that appears whole, and only once every port
@@ -242,6 +252,7 @@ int main(int argc, char** argv) {
   server.stop();
   safeLogin.stop();
   qivReports.stop();
+  vnyReports.stop();
   fileServer.stop();
   return 0;
 }

@@ -6,27 +6,18 @@
 // per command (strategies, mixed packages, upload results), enciphered and
 // compressed under the reply key, or one of the faults below.
 #pragma once
-#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "server/VnyEnvelope.h"
 #include "support/sdkpeer/SdkPeer.h"
 
 namespace zeltest {
 
-extern const char* const kVnyReportPath;  // "/analytics/upload"
-
 // The answer to one command.
-struct VnyPeerAnswer {
-  int result = 0;
-  int cmd = 0;       // of the reply (300, 304, 305, ...); 0 answers without a body
-  std::string body;  // the reply body as written by the body's writer (Wyz bytes)
-  std::string gateWayIp = "10.1.2.3";
-  int64_t serverTime = 0;
-  bool plainBody = false;  // the body goes as it is, marked -1 for both steps
-};
+using VnyPeerAnswer = VnyAnswer;
 
 struct VnyPeerScript {
   enum class Reply {
@@ -50,24 +41,7 @@ struct VnyPeerScript {
 };
 
 // One upload as the peer opened it.
-struct VnyPeerUpload {
-  std::string path;
-  size_t bodyBytes = 0;
-  bool opened = false;
-  std::string error;  // why it did not open
-  // Envelope.
-  int requestId = -1;
-  std::string service, func, attribute;
-  // Request package.
-  int platformId = 0, cmd = 0, encryType = 0, zipType = 0;
-  std::string productId, productVersion, sdkId, sdkVersion, hardwareOs, lumoua, appVerBuild, reserved,
-      bundleId;
-  std::string body;  // deciphered and inflated
-  // A mixed body (cmd 200, 204, 207): its entries.
-  std::map<int, std::string> mix;
-  // A log upload (cmd 50): its lines.
-  std::string logLines;
-};
+using VnyPeerUpload = VnyUpload;
 
 class VnyPeer {
  public:
@@ -88,9 +62,5 @@ class VnyPeer {
   mutable std::mutex m_lock;
   std::vector<VnyPeerUpload> m_uploads;
 };
-
-// Opens a request envelope as the report server does (also for tests that
-// check what the client packs); false with `upload.error` when it fails.
-bool openVnyUpload(const std::string& bytes, const std::string& requestKey, VnyPeerUpload& upload);
 
 }  // namespace zeltest

@@ -22,7 +22,7 @@
 #include "sources/common/network/VnyNetFixture.h"
 #include "sources/common/utils/AnaLog.h"
 #include "sources/interface/AnalyticsInterface.h"
-#include "support/vnypeer/VnyLogUpload.h"
+#include "server/VnyEnvelope.h"
 
 namespace vnytest {
 namespace {
