@@ -1,11 +1,14 @@
 // Figures are printed one per line so a script can read them:
 //   bench <name>: <value> <unit>[ ratio <r> to <reference>]
+// and a figure that could not be measured as
+//   bench <name>: not measured: <reason>
 #pragma once
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace zelbench {
@@ -24,6 +27,14 @@ inline void report(const char* name, double value, const char* unit) {
 inline void report(const char* name, double value, const char* unit, double ratio, const char* ref) {
   std::printf("bench %s: %.3f %s ratio %.3f to %s\n", name, value, unit, ratio, ref);
   std::fflush(stdout);
+}
+
+// A figure whose inputs are missing still gets its line, so that a missing
+// figure is never silent. Returns the bench's exit status.
+inline int missing(const char* name, const std::string& reason) {
+  std::printf("bench %s: not measured: %s\n", name, reason.c_str());
+  std::fflush(stdout);
+  return 1;
 }
 
 // Wall time of the best of three runs, in seconds.

@@ -58,8 +58,7 @@ int main() {
   if (!zelbench::wanted("fight-board")) return 0;
   screens::Stage stage;
   if (!stage.ok()) {
-    std::fprintf(stderr, "fight-board: %s\n", stage.error().c_str());
-    return 1;
+    return zelbench::missing("fight-board", stage.error());
   }
   LumoGameSystem& sys = stage.system();
   CProject* character = ResManager::sharedInstance()->loadRes("Character.pakx");
@@ -67,8 +66,7 @@ int main() {
   CSprite* arrowSprite = effects ? dynamic_cast<CSprite*>(effects->GetObject(41, ATYPE_SPRITE)) : nullptr;
   CAction* arrow = arrowSprite ? dynamic_cast<CAction*>(arrowSprite->GetAction(0)) : nullptr;
   if (!character || !arrow) {
-    std::fprintf(stderr, "fight-board: the demo battle packages are missing\n");
-    return 1;
+    return zelbench::missing("fight-board", "the demo battle packages are missing");
   }
   StudioWindow* window = new StudioWindow();
   window->setSize(getViewWidth(), getViewHeight());

@@ -30,8 +30,7 @@ int main() {
   screens::Stage stage;
   GameSvrClientProto::TPVERsp fight;
   if (!stage.ok() || !zeltest::fightFixtureReply("skills", fight)) {
-    std::fprintf(stderr, "fight-frame: no stage or no skills fixture\n");
-    return 1;
+    return zelbench::missing("fight-frame", "no stage or no skills fixture");
   }
   LumoGameSystem& sys = stage.system();
   bool over = false;

@@ -35,8 +35,7 @@ int main() {
   screens::Stage stage;
   GameSvrClientProto::TPVERsp fight;
   if (!stage.ok() || !zeltest::fightFixtureReply("basic", fight)) {
-    std::fprintf(stderr, "fight-result-first: no stage or no basic fixture\n");
-    return 1;
+    return zelbench::missing("fight-result-first", "no stage or no basic fixture");
   }
   fight.stRewardBag.vecEquip.clear();
   fight.stRewardBag.vecSoul.clear();
@@ -58,8 +57,7 @@ int main() {
     auto t0 = std::chrono::steady_clock::now();
     StudioDialog* d = FightRegistry::makeResultDialog(PVE_FIGHT_TYPE, &stageModel);
     if (!d) {
-      std::fprintf(stderr, "fight-result-first: no campaign result dialog registered\n");
-      return 1;
+      return zelbench::missing("fight-result-first", "no campaign result dialog registered");
     }
     d->show(under);
     TestClock::advance(kFrameMs);

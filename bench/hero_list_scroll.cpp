@@ -37,8 +37,7 @@ int main() {
   if (!zelbench::wanted("hero-list-scroll")) return 0;
   screens::Stage stage;
   if (!stage.ok()) {
-    std::fprintf(stderr, "hero-list-scroll: %s\n", stage.error().c_str());
-    return 1;
+    return zelbench::missing("hero-list-scroll", stage.error());
   }
   LumoGameSystem& sys = stage.system();
   auto* page = new StudioWindow();
@@ -48,8 +47,7 @@ int main() {
   CABase* rowArea = page->getBaseInLayout(0, 11);
   std::vector<THeroParam*>& heroes = HeroModel::sharedModel()->getHeroParamList();
   if (!listArea || !rowArea || heroes.empty()) {
-    std::fprintf(stderr, "hero-list-scroll: no list scene or no demo heroes\n");
-    return 1;
+    return zelbench::missing("hero-list-scroll", "no list scene or no demo heroes");
   }
   std::vector<std::unique_ptr<HeroListItem>> rows;
   std::vector<Component*> raw;

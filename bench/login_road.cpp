@@ -62,8 +62,7 @@ int main() {
   if (!zelbench::wanted("login-road")) return 0;
   screens::Stage stage;
   if (!stage.ok()) {
-    std::fprintf(stderr, "login-road: %s\n", stage.error().c_str());
-    return 1;
+    return zelbench::missing("login-road", stage.error());
   }
   LumoGameSystem& sys = stage.system();
   zeltest::GameTestServer::Options so;
@@ -71,8 +70,7 @@ int main() {
   zeltest::GameTestServer server(so);
   zeltest::LoginService::Options lo;
   if (!zeltest::readLoginFile(demores::replyPath("login"), lo.player)) {
-    std::fprintf(stderr, "login-road: no demo login\n");
-    return 1;
+    return zelbench::missing("login-road", "no demo login");
   }
   zeltest::LoginService login(lo);
   login.install(server);
@@ -94,8 +92,7 @@ int main() {
   double best = 1e30;
   for (int round = 0; round < kRounds; ++round) {
     if (!frameUntil(sys, [&] { return m->zoneScene() && SystemManager::getRoot() == m->zoneScene(); })) {
-      std::fprintf(stderr, "login-road: no zone screen\n");
-      return 1;
+      return zelbench::missing("login-road", "no zone screen");
     }
     frame(sys);
     auto t0 = std::chrono::steady_clock::now();
@@ -104,8 +101,7 @@ int main() {
       return RootScene::shareRootScene() && SystemManager::getRoot() == RootScene::shareRootScene();
     };
     if (!frameUntil(sys, shown)) {
-      std::fprintf(stderr, "login-road: no main screen\n");
-      return 1;
+      return zelbench::missing("login-road", "no main screen");
     }
     frame(sys);  // its first paint
     best = std::min(best,

@@ -43,8 +43,7 @@ int main() {
   if (!wantFirst && !wantFrame) return 0;
   screens::Stage stage;
   if (!stage.ok()) {
-    std::fprintf(stderr, "main-screen: %s\n", stage.error().c_str());
-    return 1;
+    return zelbench::missing("main-screen", stage.error());
   }
   LumoGameSystem& sys = stage.system();
 
@@ -64,8 +63,7 @@ int main() {
     first = std::min(first, msSince(t0));
   }
   if (!dynamic_cast<MainCityScene*>(root->getMainUI())) {
-    std::fprintf(stderr, "main-screen: the root scene shows no main city\n");
-    return 1;
+    return zelbench::missing("main-screen", "the root scene shows no main city");
   }
   if (wantFirst)
     zelbench::report("main-screen-first", first, "ms", first / (kFirstFrameBudget * kFrameBudgetMs),

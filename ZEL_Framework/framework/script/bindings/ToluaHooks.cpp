@@ -77,8 +77,14 @@ void checkKey(lua_State* L, int slot, int keyLength, const char* function) {
 
 // The client's own roots: writable, resource and persistent data.
 bool insideRoots(const char* path) { return path && isInsideClientRoots(path); }
-// The same for a write, which the script folders refuse.
-bool writableByScripts(const char* path) { return insideRoots(path) && !isInsideScriptFolders(path); }
+// The roots a script may change: the writable and persistent ones. The
+// resource root is the shipped bundle, read-only (on a build's demo set a
+// script's delete would take packages from every later run of that build).
+bool insideWritableRoots(const char* path) {
+  return path && (isInsideFolder(path, zelGetFlashResRoot()) || isInsideFolder(path, zelGetRomDataRoot()));
+}
+// The same for a file's bytes, which the script folders refuse as well.
+bool writableByScripts(const char* path) { return insideWritableRoots(path) && !isInsideScriptFolders(path); }
 
 // A 32-bit sum or product as the engine's int arithmetic forms it (wrapping).
 int wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
@@ -421,11 +427,15 @@ double zelbind_zelGetCurTime() { return static_cast<double>(zelGetCurTime()); }
 
 bool zelbind_zelSetApnType(int type) { return zelSetApnType(static_cast<eApnType>(type)) != 0; }
 
-bool zelbind_zelCreateDirectory(const char* path) { return insideRoots(path) && zelCreateDirectory(path); }
+bool zelbind_zelCreateDirectory(const char* path) {
+  return insideWritableRoots(path) && zelCreateDirectory(path);
+}
 
-bool zelbind_zelDeleteFile(const char* path) { return insideRoots(path) && zelDeleteFile(path); }
+bool zelbind_zelDeleteFile(const char* path) { return insideWritableRoots(path) && zelDeleteFile(path); }
 
-bool zelbind_zelDeleteDirectory(const char* path) { return insideRoots(path) && zelDeleteDirectory(path); }
+bool zelbind_zelDeleteDirectory(const char* path) {
+  return insideWritableRoots(path) && zelDeleteDirectory(path);
+}
 
 void* zelbind_soundPlay(const char* path, bool loop, float volume, bool background, bool cache) {
   if (!path) return nullptr;

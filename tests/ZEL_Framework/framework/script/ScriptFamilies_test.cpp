@@ -200,6 +200,7 @@ TEST_F(ScriptFamilyTest, StudioPackageObjects) {
 
 TEST_F(ScriptFamilyTest, PlatformLogTimeAndSoundFunctions) {
   lua.run("root = '" + lua.dirs().flash() + "/'");
+  lua.run("bundle = '" + lua.dirs().bundle() + "/'");
   runCases("platform.lua");
 }
 

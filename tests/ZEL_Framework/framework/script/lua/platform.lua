@@ -56,6 +56,22 @@ cases.file_functions_stay_in_the_roots = function()
   expect_true(not zelCreateDirectory(nil) and not zelDeleteFile(nil) and not zelDeleteDirectory(nil), 'nil paths')
 end
 
+-- The resource root is read by scripts, never changed.
+cases.the_resource_root_is_read_only = function()
+  local pkg = bundle .. 'Shipped.pakx'
+  test_write(pkg, 'shipped')
+  expect_true(not zelDeleteFile(pkg), 'delete a shipped file')
+  expect_eq('shipped', test_read(pkg), 'the shipped file stays')
+  expect_true(not FileUtil:setContentsOfFile(pkg, 'over', 4), 'write over a shipped file')
+  expect_eq('shipped', test_read(pkg), 'its bytes stay')
+  expect_true(not zelCreateDirectory(bundle .. 'made_by_script'), 'create in the bundle')
+  expect_true(not zelDeleteDirectory(bundle), 'delete the bundle')
+  expect_eq('shipped', test_read(pkg), 'the bundle stays whole')
+  local data = vector_char_()
+  expect_true(FileUtil:getContentsOfFile(pkg, data), 'a shipped file is read')
+  expect_eq(7, data:size(), 'all of it')
+end
+
 cases.sounds = function()
   expect_eq(nil, soundPlay(root .. 'missing.ogg', false), 'nothing to play')
   expect_eq(nil, soundPlay(nil, false), 'nil path')
