@@ -40,8 +40,11 @@ bool OVUiKit::popSetHeadImageViewWnd(SetHeadImageDelegate* delegate, const std::
                                      const std::string& fileName,
                                      const std::optional<std::string>& userNick) {
   if (!image || window_) return false;
-  // Headless: there are no other windows to slide out.
-  window_ = std::make_shared<UIView>(fnd::UIScreen::mainScreen()->bounds());
+  if (UIWindow* key = UIWindow::keyWindow()) keywindow_ = key->weak_from_this();
+  MoveOtherWindowOutOfFrame();
+  window_ = std::make_shared<UIWindow>(fnd::UIScreen::mainScreen()->bounds());
+  window_->setWindowLevel(UIWindow::UIWindowLevelNormal);
+  window_->makeKeyAndVisible();
   windowRoot_ = makeController(delegate, fileName, userNick);
   window_->addSubview(std::shared_ptr<UIView>(windowRoot_, windowRoot_->view()));
   OVDataReport::reportData(0, fnd::Value("10653"), appId_);
@@ -82,6 +85,9 @@ void OVUiKit::closeWindow() {
   }
   window_->setHidden(true);
   window_.reset();
+  if (auto key = keywindow_.lock()) static_cast<UIWindow*>(key.get())->makeKeyWindow();
+  keywindow_.reset();
+  windowsArray_.clear();
   if (timer_) timer_->invalidate();
   timer_.reset();
 }
@@ -109,7 +115,26 @@ bool OVUiKit::setViewControllerResponse(const APIResponse* response) {
   return headImageViewController_ && headImageViewController_->setViewControllerResponse(response);
 }
 
+void OVUiKit::MoveOtherWindowOutOfFrame() {
+  for (UIWindow* w : OvApiTool::windowsOffScreen()) windowsArray_.push_back(w->weak_from_this());
+  OvApiTool::MoveAllWindowOutOfScreen(windowsLeftAlone(), false);
+}
+
+void OVUiKit::MoveOhterWindowIntoFrame() {
+  OvApiTool::MoveAllWindowIntoScreen(windowsLeftAlone(), false);
+  windowsArray_.clear();
+}
+
+std::vector<UIWindow*> OVUiKit::windowsLeftAlone() const {
+  std::vector<UIWindow*> list;
+  for (const auto& w : windowsArray_)
+    if (auto held = w.lock()) list.push_back(static_cast<UIWindow*>(held.get()));
+  if (window_) list.push_back(window_.get());
+  return list;
+}
+
 void OVUiKit::doClose() {
+  if (window_) MoveOhterWindowIntoFrame();
   closeWindow();
   headImageViewController_.reset();
 }
