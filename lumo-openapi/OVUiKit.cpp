@@ -1,5 +1,7 @@
 #include "lumo-openapi/OVUiKit.h"
 
+#include <algorithm>
+
 #include "compat/foundation/RunLoop.h"
 #include "compat/foundation/UIDevice.h"
 #include "compat/uikit/UIImage.h"
@@ -9,6 +11,14 @@
 #include "lumo-openapi/SetHeadImageViewController.h"
 
 namespace lumo {
+
+namespace {
+bool isLiving(UIWindow* w) {
+  if (!w) return false;
+  std::vector<UIWindow*> all = UIWindow::windows();
+  return std::find(all.begin(), all.end(), w) != all.end();
+}
+}  // namespace
 
 OVUiKit::OVUiKit(const std::string& appId) : appId_(appId) {}
 
@@ -40,7 +50,7 @@ bool OVUiKit::popSetHeadImageViewWnd(SetHeadImageDelegate* delegate, const std::
                                      const std::string& fileName,
                                      const std::optional<std::string>& userNick) {
   if (!image || window_) return false;
-  if (UIWindow* key = UIWindow::keyWindow()) keywindow_ = key->weak_from_this();
+  keywindow_ = UIWindow::keyWindow();
   MoveOtherWindowOutOfFrame();
   window_ = std::make_shared<UIWindow>(fnd::UIScreen::mainScreen()->bounds());
   window_->setWindowLevel(UIWindow::UIWindowLevelNormal);
@@ -85,8 +95,8 @@ void OVUiKit::closeWindow() {
   }
   window_->setHidden(true);
   window_.reset();
-  if (auto key = keywindow_.lock()) static_cast<UIWindow*>(key.get())->makeKeyWindow();
-  keywindow_.reset();
+  if (isLiving(keywindow_)) keywindow_->makeKeyWindow();
+  keywindow_ = nullptr;
   windowsArray_.clear();
   if (timer_) timer_->invalidate();
   timer_.reset();
@@ -116,7 +126,7 @@ bool OVUiKit::setViewControllerResponse(const APIResponse* response) {
 }
 
 void OVUiKit::MoveOtherWindowOutOfFrame() {
-  for (UIWindow* w : OvApiTool::windowsOffScreen()) windowsArray_.push_back(w->weak_from_this());
+  for (UIWindow* w : OvApiTool::windowsOffScreen()) windowsArray_.push_back(w);
   OvApiTool::MoveAllWindowOutOfScreen(windowsLeftAlone(), false);
 }
 
@@ -127,8 +137,8 @@ void OVUiKit::MoveOhterWindowIntoFrame() {
 
 std::vector<UIWindow*> OVUiKit::windowsLeftAlone() const {
   std::vector<UIWindow*> list;
-  for (const auto& w : windowsArray_)
-    if (auto held = w.lock()) list.push_back(static_cast<UIWindow*>(held.get()));
+  for (UIWindow* w : windowsArray_)
+    if (isLiving(w)) list.push_back(w);
   if (window_) list.push_back(window_.get());
   return list;
 }

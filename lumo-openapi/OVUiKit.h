@@ -80,8 +80,9 @@ class OVUiKit {
 
   std::string appId_;
   std::shared_ptr<UIWindow> window_;
-  std::weak_ptr<UIView> keywindow_;
-  std::vector<std::weak_ptr<UIView>> windowsArray_;
+  // Not owned; only used while still among the application's windows.
+  UIWindow* keywindow_ = nullptr;
+  std::vector<UIWindow*> windowsArray_;
   std::shared_ptr<SetHeadImageViewController> windowRoot_, headImageViewController_;
   std::shared_ptr<fnd::NSTimer> timer_;
   std::shared_ptr<UIImage> pendingImage_;

@@ -11,6 +11,14 @@
 
 namespace lumo {
 
+namespace {
+bool isLiving(UIWindow* w) {
+  if (!w) return false;
+  std::vector<UIWindow*> all = UIWindow::windows();
+  return std::find(all.begin(), all.end(), w) != all.end();
+}
+}  // namespace
+
 const char* const kWebKitErrorDomain = "WebKitErrorDomain";
 const char* const OVWebViewKit::kMoveIntoFrame = "moveIntoFrame";
 const char* const OVWebViewKit::kMoveOutOfFrame = "moveOutOfFrame";
@@ -157,8 +165,12 @@ OVWebViewKit::~OVWebViewKit() {
 }
 
 bool OVWebViewKit::open() {
+  // A window still open goes at once; the game's windows it moved come back
+  // first, or the new window would take them for windows off the screen and
+  // leave them there for good.
+  if (window_) MoveOhterWindowIntoFrame(false);
   closeWindow();
-  if (UIWindow* key = UIWindow::keyWindow()) keywindow_ = key->weak_from_this();
+  keywindow_ = UIWindow::keyWindow();
   CGRect left = screenBounds();
   left.origin.x -= left.size.width;
   window_ = std::make_shared<UIWindow>(left);
@@ -179,15 +191,15 @@ bool OVWebViewKit::open() {
   webViewController_->viewDidLoad();
   if (!hasWindowsArray_) windowsArray_.clear();
   hasWindowsArray_ = true;
-  windowsArray_.push_back(window_->weak_from_this());
+  windowsArray_.push_back(window_.get());
   MoveOtherWindowOutOfFrame();
   return true;
 }
 
 std::vector<UIWindow*> OVWebViewKit::windowsArray() const {
   std::vector<UIWindow*> list;
-  for (const auto& w : windowsArray_)
-    if (auto held = w.lock()) list.push_back(static_cast<UIWindow*>(held.get()));
+  for (UIWindow* w : windowsArray_)
+    if (isLiving(w)) list.push_back(w);
   return list;
 }
 
@@ -223,7 +235,7 @@ void OVWebViewKit::animationFinished(const std::string& animationId, bool finish
 void OVWebViewKit::MoveOtherWindowOutOfFrame() {
   for (UIWindow* w : OvApiTool::windowsOffScreen()) {
     std::vector<UIWindow*> alone = windowsArray();
-    if (std::find(alone.begin(), alone.end(), w) == alone.end()) windowsArray_.push_back(w->weak_from_this());
+    if (std::find(alone.begin(), alone.end(), w) == alone.end()) windowsArray_.push_back(w);
   }
   OvApiTool::MoveAllWindowOutOfScreen(windowsArray(), true);
 }
@@ -275,8 +287,8 @@ void OVWebViewKit::closeWindow() {
   std::unique_ptr<OVWebNavigationController> navigation = std::move(navigationController_);
   std::shared_ptr<UIWindow> window = std::move(window_);
   isClosing_ = false;
-  if (auto key = keywindow_.lock()) static_cast<UIWindow*>(key.get())->makeKeyWindow();
-  keywindow_.reset();
+  if (isLiving(keywindow_)) keywindow_->makeKeyWindow();
+  keywindow_ = nullptr;
   windowsArray_.clear();
   hasWindowsArray_ = false;
   if (controller) {

@@ -169,8 +169,9 @@ class OVWebViewKit : public OVWebViewControllerDelegate {
   std::unique_ptr<OVWebViewController> webViewController_;
   std::unique_ptr<OVWebNavigationController> navigationController_;
   std::shared_ptr<UIWindow> window_;
-  std::weak_ptr<UIView> keywindow_;
-  std::vector<std::weak_ptr<UIView>> windowsArray_;
+  // Not owned; only used while still among the application's windows.
+  UIWindow* keywindow_ = nullptr;
+  std::vector<UIWindow*> windowsArray_;
   bool hasWindowsArray_ = false;
   std::string navigationTitle_;
   bool isClosing_ = false;
