@@ -14,6 +14,7 @@
 #include "compat/foundation/PropertyList.h"
 #include "compat/foundation/UIDevice.h"
 #include "compat/uikit/UIImageView.h"
+#include "lumo-openapi/OVUiKit.h"
 #include "lumo-openapi/OVWebViewKit.h"
 #include "lumo-openapi/OvApiTool.h"
 #include "support/fs/TestDir.h"
@@ -224,6 +225,26 @@ TEST_F(WebWindowTest, LoadErrorsAreSortedAndTheLastIsToldAtTheClose) {
   EXPECT_EQ(recorder.events, std::vector<std::string>{"content -999"});
   k.onClickClose();
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"content -999", "finished 102"}));
+}
+
+TEST_F(WebWindowTest, TheCropWindowMovesTheGameAsideAtOnceAndBack) {
+  const CGRect s = screen();
+  GameWindow game(s), away(shifted(s, -s.size.width));
+  game.makeKeyAndVisible();
+  lumo::OVUiKit ui(lumotest::kAppId);
+  auto image = UIImage::imageWithPixels(2, 2, std::vector<uint8_t>(16, 255));
+  ASSERT_TRUE(ui.popSetHeadImageViewWnd(nullptr, image, "", std::nullopt));
+  ASSERT_NE(ui.window(), nullptr);
+  EXPECT_TRUE(ui.window()->isKeyWindow());
+  expectRect(ui.window()->frame(), s, "crop window");
+  expectRect(game.frame(), shifted(s, s.size.width), "game out");
+  EXPECT_FALSE(game.frameAnimation()) << "not animated";
+  expectRect(away.frame(), shifted(s, -s.size.width), "off-screen window stays");
+  ui.doClose();
+  expectRect(game.frame(), s, "game back");
+  expectRect(away.frame(), shifted(s, -s.size.width), "still where it was");
+  EXPECT_TRUE(game.isKeyWindow());
+  settle();
 }
 
 // The bar image: the app's Info.plist names it, else the SDK bundle's own.
