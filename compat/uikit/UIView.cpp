@@ -1,6 +1,7 @@
 #include "compat/uikit/UIView.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 UIView* g_firstResponder = nullptr;
@@ -17,6 +18,11 @@ struct OpenAnimation {
   UIView::AnimationDidStop didStop;
 };
 OpenAnimation g_open;
+
+std::function<double()>& animationClock() {
+  static std::function<double()> clock;
+  return clock;
+}
 
 std::function<void(bool)>& keyboardObserver() {
   static std::function<void(bool)> observer;
@@ -56,9 +62,22 @@ void UIView::setFrame(const CGRect& frame) {
     a.from = frame_;
     a.to = frame;
     a.duration = g_open.duration;
+    a.start = animationClockNow();
     frameAnimation_ = a;
   }
   frame_ = frame;
+}
+
+CGRect UIView::presentationFrame(double now) const {
+  return frameAnimation_ ? frameAnimation_->frameAt(now - frameAnimation_->start) : frame_;
+}
+
+void UIView::setAnimationClock(std::function<double()> clock) { animationClock() = std::move(clock); }
+
+double UIView::animationClockNow() {
+  const std::function<double()>& clock = animationClock();
+  if (clock) return clock();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 CGPoint UIView::center() const {

@@ -27,6 +27,7 @@ struct UIViewFrameAnimation {
   void* context = nullptr;
   CGRect from, to;
   double duration = 0;
+  double start = 0;  // on the animation clock, seconds
   // The frame on show `elapsed` seconds after the animation began.
   CGRect frameAt(double elapsed) const;
 };
@@ -44,6 +45,9 @@ class UIView : public std::enable_shared_from_this<UIView> {
   // animation.
   void setFrame(const CGRect& frame);
   const std::optional<UIViewFrameAnimation>& frameAnimation() const { return frameAnimation_; }
+  // The frame a drawing shows at `now` (animation clock): the last frame
+  // animation's, else the frame.
+  CGRect presentationFrame(double now) const;
   CGRect bounds() const { return CGRectMake(0, 0, frame_.size.width, frame_.size.height); }
   CGPoint center() const;
   void setCenter(const CGPoint& c);
@@ -94,6 +98,11 @@ class UIView : public std::enable_shared_from_this<UIView> {
   static void setAnimationDuration(double seconds);
   static void setAnimationDidStopHandler(AnimationDidStop handler);
   static void commitAnimations();
+
+  // Where animations take their start time: seconds on a clock the layer
+  // above chooses (a monotonic clock until it does; empty restores it).
+  static void setAnimationClock(std::function<double()> clock);
+  static double animationClockNow();
 
  protected:
   // Lets a subclass veto giving up or taking the keyboard.

@@ -60,6 +60,24 @@ TEST(FrameAnimationTest, BeginCommitKeepsTheChangeAndTellsTheEndOnce) {
   EXPECT_DOUBLE_EQ(v.frameAnimation()->from.origin.x, 5);
 }
 
+TEST(FrameAnimationTest, ADrawingFollowsTheAnimationClock) {
+  double now = 100;
+  UIView::setAnimationClock([&now] { return now; });
+  UIView v(CGRectMake(-320, 0, 320, 480));
+  EXPECT_DOUBLE_EQ(v.presentationFrame(now).origin.x, -320) << "no animation: the frame";
+  UIView::beginAnimations("moveIntoFrame", nullptr);
+  UIView::setAnimationDuration(0.2);
+  v.setFrame(CGRectMake(0, 0, 320, 480));
+  UIView::commitAnimations();
+  UIView::setAnimationClock(nullptr);
+  ASSERT_TRUE(v.frameAnimation());
+  EXPECT_DOUBLE_EQ(v.frameAnimation()->start, 100);
+  EXPECT_DOUBLE_EQ(v.presentationFrame(100).origin.x, -320);
+  EXPECT_NEAR(v.presentationFrame(100.05).origin.x, -240, 1e-6);
+  EXPECT_DOUBLE_EQ(v.presentationFrame(101).origin.x, 0);
+  EXPECT_DOUBLE_EQ(v.frame().origin.x, 0) << "the model is at the end at once";
+}
+
 class NamedWindow : public UIWindow {
  public:
   explicit NamedWindow(const CGRect& f) : UIWindow(f) {}
