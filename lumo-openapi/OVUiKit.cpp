@@ -1,5 +1,7 @@
 #include "lumo-openapi/OVUiKit.h"
 
+#include <algorithm>
+
 #include "compat/foundation/RunLoop.h"
 #include "compat/foundation/UIDevice.h"
 #include "compat/uikit/UIImage.h"
@@ -9,6 +11,14 @@
 #include "lumo-openapi/SetHeadImageViewController.h"
 
 namespace lumo {
+
+namespace {
+bool isLiving(UIWindow* w) {
+  if (!w) return false;
+  std::vector<UIWindow*> all = UIWindow::windows();
+  return std::find(all.begin(), all.end(), w) != all.end();
+}
+}  // namespace
 
 OVUiKit::OVUiKit(const std::string& appId) : appId_(appId) {}
 
@@ -40,8 +50,11 @@ bool OVUiKit::popSetHeadImageViewWnd(SetHeadImageDelegate* delegate, const std::
                                      const std::string& fileName,
                                      const std::optional<std::string>& userNick) {
   if (!image || window_) return false;
-  // Headless: there are no other windows to slide out.
-  window_ = std::make_shared<UIView>(fnd::UIScreen::mainScreen()->bounds());
+  keywindow_ = UIWindow::keyWindow();
+  MoveOtherWindowOutOfFrame();
+  window_ = std::make_shared<UIWindow>(fnd::UIScreen::mainScreen()->bounds());
+  window_->setWindowLevel(UIWindow::UIWindowLevelNormal);
+  window_->makeKeyAndVisible();
   windowRoot_ = makeController(delegate, fileName, userNick);
   window_->addSubview(std::shared_ptr<UIView>(windowRoot_, windowRoot_->view()));
   OVDataReport::reportData(0, fnd::Value("10653"), appId_);
@@ -82,6 +95,9 @@ void OVUiKit::closeWindow() {
   }
   window_->setHidden(true);
   window_.reset();
+  if (isLiving(keywindow_)) keywindow_->makeKeyWindow();
+  keywindow_ = nullptr;
+  windowsArray_.clear();
   if (timer_) timer_->invalidate();
   timer_.reset();
 }
@@ -109,7 +125,26 @@ bool OVUiKit::setViewControllerResponse(const APIResponse* response) {
   return headImageViewController_ && headImageViewController_->setViewControllerResponse(response);
 }
 
+void OVUiKit::MoveOtherWindowOutOfFrame() {
+  for (UIWindow* w : OvApiTool::windowsOffScreen()) windowsArray_.push_back(w);
+  OvApiTool::MoveAllWindowOutOfScreen(windowsLeftAlone(), false);
+}
+
+void OVUiKit::MoveOhterWindowIntoFrame() {
+  OvApiTool::MoveAllWindowIntoScreen(windowsLeftAlone(), false);
+  windowsArray_.clear();
+}
+
+std::vector<UIWindow*> OVUiKit::windowsLeftAlone() const {
+  std::vector<UIWindow*> list;
+  for (UIWindow* w : windowsArray_)
+    if (isLiving(w)) list.push_back(w);
+  if (window_) list.push_back(window_.get());
+  return list;
+}
+
 void OVUiKit::doClose() {
+  if (window_) MoveOhterWindowIntoFrame();
   closeWindow();
   headImageViewController_.reset();
 }

@@ -6,8 +6,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "compat/foundation/Value.h"
+#include "compat/uikit/UIWindow.h"
 #include "lumo-openapi/APIResponse.h"
 
 class UIImage;
@@ -60,7 +62,10 @@ class OVUiKit {
 
   const std::string& appId() const { return appId_; }
   OVWebViewKit* webViewKit() const { return webViewKit_.get(); }
-  UIView* window() const { return window_.get(); }
+  UIWindow* window() const { return window_.get(); }
+  // The game's windows out of the screen and back, at once.
+  void MoveOtherWindowOutOfFrame();
+  void MoveOhterWindowIntoFrame();
   // The root screen of the kit's own window, and the one handed out to embed.
   SetHeadImageViewController* windowRoot() const { return windowRoot_.get(); }
   SetHeadImageViewController* headImageViewController() const { return headImageViewController_.get(); }
@@ -69,11 +74,15 @@ class OVUiKit {
   std::shared_ptr<SetHeadImageViewController> makeController(SetHeadImageDelegate* delegate,
                                                              const std::string& fileName,
                                                              const std::optional<std::string>& userNick);
+  std::vector<UIWindow*> windowsLeftAlone() const;
   void startTimer(double seconds, const std::shared_ptr<UIImage>& image,
                   const std::optional<std::string>& nick);
 
   std::string appId_;
-  std::shared_ptr<UIView> window_;
+  std::shared_ptr<UIWindow> window_;
+  // Not owned; only used while still among the application's windows.
+  UIWindow* keywindow_ = nullptr;
+  std::vector<UIWindow*> windowsArray_;
   std::shared_ptr<SetHeadImageViewController> windowRoot_, headImageViewController_;
   std::shared_ptr<fnd::NSTimer> timer_;
   std::shared_ptr<UIImage> pendingImage_;

@@ -1,15 +1,20 @@
 // The SDK's own web window: a page in a web view (OVWebViewController)
-// inside a window that slides in over the game and out again
-// (OVWebViewKit). Its pages load for real through URL loading; the window
-// itself is a headless view. Main thread only.
+// under a navigation bar (OVWebNavigationController) inside a window that
+// slides in over the game's windows while they slide out, and back again
+// (OVWebViewKit). Its pages load for real through URL loading; the views
+// are headless models. Main thread only.
 #pragma once
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "compat/foundation/NSError.h"
+#include "compat/uikit/UIActivityIndicatorView.h"
+#include "compat/uikit/UINavigationBar.h"
 #include "compat/uikit/UIView.h"
 #include "compat/uikit/UIWebView.h"
+#include "compat/uikit/UIWindow.h"
 
 namespace lumo {
 
@@ -39,8 +44,11 @@ class OVWebViewController : public UIWebViewDelegate {
                       OVWebViewControllerDelegate* delegate);
   ~OVWebViewController() override;
 
-  // Makes the web view (fetching through URL loading), then loadURL.
+  // Makes the web view (fetching through URL loading) over the whole view
+  // and the busy indicator on its centre, then loadURL.
   void viewDidLoad();
+  // The controller's view: the screen's bounds until its container frames it.
+  const std::shared_ptr<UIView>& view() const { return view_; }
   void loadURL();
   // Reports the close once, with the last load error.
   void doClose();
@@ -48,7 +56,7 @@ class OVWebViewController : public UIWebViewDelegate {
 
   bool webViewShouldStartLoadWithRequest(UIWebView*, const std::string& url,
                                          UIWebViewNavigationType type) override;
-  void webViewDidStartLoad(UIWebView*) override { indicatorAnimating_ = true; }
+  void webViewDidStartLoad(UIWebView*) override;
   void webViewDidFinishLoad(UIWebView*) override;
   void webViewDidFailLoadWithError(UIWebView*, int code) override;
 
@@ -59,15 +67,37 @@ class OVWebViewController : public UIWebViewDelegate {
   void setRequestURLStr(const std::string& u) { requestURLStr_ = u; }
   const std::optional<fnd::NSError>& error() const { return error_; }
   void setDelegate(OVWebViewControllerDelegate* d) { delegate_ = d; }
-  bool indicatorAnimating() const { return indicatorAnimating_; }
+  bool indicatorAnimating() const { return activityIndicatorView_ && activityIndicatorView_->isAnimating(); }
+  UIActivityIndicatorView* activityIndicatorView() const { return activityIndicatorView_.get(); }
 
  private:
+  std::shared_ptr<UIView> view_;
   std::shared_ptr<UIWebView> webview_;
-  bool indicatorAnimating_ = false;
+  std::shared_ptr<UIActivityIndicatorView> activityIndicatorView_;
   std::optional<std::string> webTitle_;
   std::string requestURLStr_;
   std::optional<fnd::NSError> error_;
   OVWebViewControllerDelegate* delegate_;
+};
+
+// The navigation controller framing the page: the bar on top, the page
+// below it. The bar's image is the app's "NavigationBar" of
+// "orvexSDKResource" in its Info.plist, else the SDK bundle's own.
+class OVWebNavigationController {
+ public:
+  // Frames the root's view under the bar; the root is not owned.
+  explicit OVWebNavigationController(OVWebViewController* root);
+  // Puts the bar image on the bar when its file exists.
+  void viewDidLoad();
+  const std::shared_ptr<UIView>& view() const { return view_; }
+  UINavigationBar* navigationBar() const { return bar_.get(); }
+  UINavigationItem& navigationItem() { return bar_->topItem(); }
+  // Where the bar image is looked for.
+  static std::string barImagePath();
+
+ private:
+  std::shared_ptr<UIView> view_;
+  std::shared_ptr<UINavigationBar> bar_;
 };
 
 class OVWebViewKit;
@@ -88,6 +118,8 @@ class OVWebViewKit : public OVWebViewControllerDelegate {
  public:
   static constexpr double kSlideIn = 0.2;
   static constexpr double kSlideOut = 0.3;
+  static const char* const kMoveIntoFrame;   // "moveIntoFrame"
+  static const char* const kMoveOutOfFrame;  // "moveOutOfFrame"
   OVWebViewKit() = default;
   OVWebViewKit(const std::string& url, const std::string& webTitle, OVWebViewKitDelegate* delegate);
   ~OVWebViewKit() override;
@@ -99,6 +131,12 @@ class OVWebViewKit : public OVWebViewControllerDelegate {
   void onClickClose();
   void doClose();
   void closeWindow();
+  // The slides: the game's windows out and back, the kit's own in and out.
+  void MoveOtherWindowOutOfFrame();
+  void MoveOhterWindowIntoFrame(bool animated);
+  void MoveWindowOutOfFrame(bool animated);
+  void MoveWindowIntoFrame();
+  void animationFinished(const std::string& animationId, bool finished, void* context);
 
   void webViewControllerDidCloseWithLastError(OVWebViewController*,
                                               const std::optional<fnd::NSError>&) override;
@@ -107,7 +145,10 @@ class OVWebViewKit : public OVWebViewControllerDelegate {
                                                    UIWebViewNavigationType type) override;
 
   OVWebViewController* webViewController() const { return webViewController_.get(); }
-  UIView* window() const { return window_.get(); }
+  UIWindow* window() const { return window_.get(); }
+  OVWebNavigationController* navigationController() const { return navigationController_.get(); }
+  // The windows the slides leave alone while open (the kit's own among them).
+  std::vector<UIWindow*> windowsArray() const;
   bool isOpen() const { return window_ != nullptr; }
   bool isClosing() const { return isClosing_; }
   const std::string& requestUrl() const { return requestUrl_; }
@@ -126,7 +167,12 @@ class OVWebViewKit : public OVWebViewControllerDelegate {
 
  private:
   std::unique_ptr<OVWebViewController> webViewController_;
-  std::shared_ptr<UIView> window_;
+  std::unique_ptr<OVWebNavigationController> navigationController_;
+  std::shared_ptr<UIWindow> window_;
+  // Not owned; only used while still among the application's windows.
+  UIWindow* keywindow_ = nullptr;
+  std::vector<UIWindow*> windowsArray_;
+  bool hasWindowsArray_ = false;
   std::string navigationTitle_;
   bool isClosing_ = false;
   int slidesIn_ = 0, slidesOut_ = 0;

@@ -1,5 +1,6 @@
 #include "lumo-openapi/OvApiTool.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,7 +28,61 @@ const char* const kDefaultReportVersion = "ios.SDK.1.5";
 // the request serialisation has the ASCII one, and '@' is left alone.
 const char* const kBuilderEscapes = "!*();:&=+$,/?%#[]";
 
+const double kWindowSlideSeconds = 0.3;
+
+void moveAllWindows(const std::vector<UIWindow*>& leaveAlone, bool animated, double direction) {
+  double width = fnd::UIScreen::mainScreen()->bounds().size.width;
+  for (UIWindow* w : UIWindow::windows()) {
+    if (OvApiTool::isSystemWindow(*w)) continue;
+    if (std::find(leaveAlone.begin(), leaveAlone.end(), w) != leaveAlone.end()) continue;
+    CGRect f = w->frame();
+    f.origin.x += direction * width;
+    if (animated)
+      OvApiTool::MoveWindowAnimation(w, 0, f, kWindowSlideSeconds, std::string(), nullptr);
+    else
+      w->setFrame(f);
+  }
+}
+
 }  // namespace
+
+bool OvApiTool::isSystemWindow(const UIWindow& window) {
+  const std::string d = window.description();
+  return d.rfind("<UITextEffectsWindow", 0) == 0 || d.rfind("<_UIAlertNormalizingOverlayWindow", 0) == 0;
+}
+
+std::vector<UIWindow*> OvApiTool::windowsOffScreen() {
+  const CGRect s = fnd::UIScreen::mainScreen()->bounds();
+  std::vector<UIWindow*> off;
+  for (UIWindow* w : UIWindow::windows()) {
+    if (isSystemWindow(*w)) continue;
+    const CGRect& f = w->frame();
+    double wide =
+        std::min(f.origin.x + f.size.width, s.origin.x + s.size.width) - std::max(f.origin.x, s.origin.x);
+    double high =
+        std::min(f.origin.y + f.size.height, s.origin.y + s.size.height) - std::max(f.origin.y, s.origin.y);
+    if (wide <= 0 || high <= 0) off.push_back(w);
+  }
+  return off;
+}
+
+void OvApiTool::MoveAllWindowOutOfScreen(const std::vector<UIWindow*>& leaveAlone, bool animated) {
+  moveAllWindows(leaveAlone, animated, +1);
+}
+
+void OvApiTool::MoveAllWindowIntoScreen(const std::vector<UIWindow*>& leaveAlone, bool animated) {
+  moveAllWindows(leaveAlone, animated, -1);
+}
+
+void OvApiTool::MoveWindowAnimation(UIWindow* window, int animationId, const CGRect& rect, double seconds,
+                                    const std::string& name, void* context,
+                                    UIView::AnimationDidStop didStop) {
+  UIView::beginAnimations(name, context);
+  UIView::setAnimationDuration(seconds);
+  if (didStop) UIView::setAnimationDidStopHandler(std::move(didStop));
+  if (window && animationId == 0) window->setFrame(rect);
+  UIView::commitAnimations();
+}
 
 fnd::Dictionary OvApiTool::SDKInfo() {
   std::string os = fnd::UIDevice::currentDevice()->systemVersion();

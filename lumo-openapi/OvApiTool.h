@@ -1,12 +1,14 @@
 // The SDK's tools: the information sent with every request, the device
 // model, the app's URL schemes, the token key and token coding of the
 // browser login, and a URL builder; the usage report; the error codes and
-// their texts.
+// their texts; the slides of the application's windows.
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "compat/foundation/Value.h"
+#include "compat/uikit/UIWindow.h"
 
 namespace fnd {
 class NSError;
@@ -42,6 +44,23 @@ class OvApiTool {
   // base?key=value&... with values escaped (the typographic apostrophe, not
   // the ASCII one, and no '@' among the extra escapes).
   static std::string GetURLWithParam(const std::string& base, const fnd::Dictionary& params);
+
+  // Slides every window of the application one screen width to the right
+  // (out) or back to the left (in), over 0.3 s when animated, but those in
+  // `leaveAlone` and the system's text-effects and alert-overlay windows.
+  static void MoveAllWindowOutOfScreen(const std::vector<UIWindow*>& leaveAlone, bool animated);
+  static void MoveAllWindowIntoScreen(const std::vector<UIWindow*>& leaveAlone, bool animated);
+  // One animation of the name and context; the frame is set only for id 0.
+  static void MoveWindowAnimation(UIWindow* window, int animationId, const CGRect& rect, double seconds,
+                                  const std::string& name, void* context,
+                                  UIView::AnimationDidStop didStop = nullptr);
+  // Whether a window is one of the system's own that no slide moves.
+  static bool isSystemWindow(const UIWindow& window);
+  // The windows an SDK window leaves alone when it opens: the application's
+  // (but the system's) that show nothing on the screen. A window is judged
+  // by what it covers, so one that only touches the screen's edge is off
+  // it and one larger than the screen is on it.
+  static std::vector<UIWindow*> windowsOffScreen();
 };
 
 class URLTools {

@@ -272,3 +272,10 @@ std::vector<uint8_t> UIImageJPEGRepresentation(const std::shared_ptr<UIImage>& i
   free(mem);
   return out;
 }
+
+std::shared_ptr<UIImage> UIImage::stretchableImageWithLeftCapWidth(int leftCapWidth, int topCapHeight) const {
+  auto copy = std::make_shared<UIImage>(*this);
+  copy->leftCap_ = leftCapWidth < 0 ? 0 : leftCapWidth;
+  copy->topCap_ = topCapHeight < 0 ? 0 : topCapHeight;
+  return copy;
+}

@@ -35,11 +35,19 @@ class UIImage {
   // no pixels.
   std::shared_ptr<UIImage> drawnInCanvas(int width, int height, const CGRect& rect) const;
 
+  // A copy that stretches its middle and keeps `leftCapWidth` points on the
+  // left and `topCapHeight` on top as they are (the right and bottom caps
+  // are the same less one point, as the system's are).
+  std::shared_ptr<UIImage> stretchableImageWithLeftCapWidth(int leftCapWidth, int topCapHeight) const;
+  int leftCapWidth() const { return leftCap_; }
+  int topCapHeight() const { return topCap_; }
+
  private:
   bool decode() const;
   std::string path_;
   CGSize size_;
   double scale_ = 1.0;
+  int leftCap_ = 0, topCap_ = 0;
   mutable bool tried_ = false;
   mutable int w_ = 0, h_ = 0;
   mutable std::vector<uint8_t> px_;

@@ -1,11 +1,28 @@
 #include "compat/uikit/UIView.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 UIView* g_firstResponder = nullptr;
 double g_lastAnimation = 0;
 bool g_switching = false;  // one view hands the keyboard to another
+
+// The animation being described (between begin and commit, or inside an
+// animateWithDuration block).
+struct OpenAnimation {
+  int depth = 0;
+  std::string name;
+  void* context = nullptr;
+  double duration = 0.2;
+  UIView::AnimationDidStop didStop;
+};
+OpenAnimation g_open;
+
+std::function<double()>& animationClock() {
+  static std::function<double()> clock;
+  return clock;
+}
 
 std::function<void(bool)>& keyboardObserver() {
   static std::function<void(bool)> observer;
@@ -28,6 +45,41 @@ UIView::~UIView() {
   for (auto& child : subviews_) child->superview_ = nullptr;
 }
 
+CGRect UIViewFrameAnimation::frameAt(double elapsed) const {
+  double t = duration > 0 ? elapsed / duration : 1.0;
+  if (t <= 0) return from;
+  if (t >= 1) return to;
+  auto mix = [t](double a, double b) { return a + (b - a) * t; };
+  return CGRectMake(mix(from.origin.x, to.origin.x), mix(from.origin.y, to.origin.y),
+                    mix(from.size.width, to.size.width), mix(from.size.height, to.size.height));
+}
+
+void UIView::setFrame(const CGRect& frame) {
+  if (g_open.depth > 0) {
+    UIViewFrameAnimation a;
+    a.name = g_open.name;
+    a.context = g_open.context;
+    a.from = frame_;
+    a.to = frame;
+    a.duration = g_open.duration;
+    a.start = animationClockNow();
+    frameAnimation_ = a;
+  }
+  frame_ = frame;
+}
+
+CGRect UIView::presentationFrame(double now) const {
+  return frameAnimation_ ? frameAnimation_->frameAt(now - frameAnimation_->start) : frame_;
+}
+
+void UIView::setAnimationClock(std::function<double()> clock) { animationClock() = std::move(clock); }
+
+double UIView::animationClockNow() {
+  const std::function<double()>& clock = animationClock();
+  if (clock) return clock();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 CGPoint UIView::center() const {
   CGPoint c;
   c.x = frame_.origin.x + frame_.size.width / 2;
@@ -46,6 +98,15 @@ void UIView::addSubview(const std::shared_ptr<UIView>& view) {
   keep->removeFromSuperview();
   keep->superview_ = this;
   subviews_.push_back(keep);
+}
+
+void UIView::insertSubview(const std::shared_ptr<UIView>& view, size_t index) {
+  if (!view || view.get() == this) return;
+  std::shared_ptr<UIView> keep = view;
+  keep->removeFromSuperview();
+  keep->superview_ = this;
+  if (index > subviews_.size()) index = subviews_.size();
+  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
 }
 
 void UIView::removeFromSuperview() {
@@ -93,8 +154,36 @@ bool UIView::isFirstResponder() const { return g_firstResponder == this; }
 UIView* UIView::currentFirstResponder() { return g_firstResponder; }
 
 void UIView::animateWithDuration(double seconds, const std::function<void()>& changes) {
+  OpenAnimation outer = g_open;
+  g_open = OpenAnimation();
+  g_open.depth = 1;
+  g_open.duration = seconds;
   g_lastAnimation = seconds;
   if (changes) changes();
+  g_open = outer;
+}
+
+void UIView::beginAnimations(const std::string& name, void* context) {
+  g_open = OpenAnimation();
+  g_open.depth = 1;
+  g_open.name = name;
+  g_open.context = context;
+}
+
+void UIView::setAnimationDuration(double seconds) {
+  if (g_open.depth > 0) g_open.duration = seconds;
+}
+
+void UIView::setAnimationDidStopHandler(AnimationDidStop handler) {
+  if (g_open.depth > 0) g_open.didStop = std::move(handler);
+}
+
+void UIView::commitAnimations() {
+  if (g_open.depth == 0) return;
+  OpenAnimation done = std::move(g_open);
+  g_open = OpenAnimation();
+  g_lastAnimation = done.duration;
+  if (done.didStop) done.didStop(done.name, true, done.context);
 }
 
 double UIView::lastAnimationDuration() { return g_lastAnimation; }
