@@ -51,7 +51,7 @@ std::string& applicationId() {
   return id;
 }
 
-std::string base64(const std::string& in) {
+std::string cutBase64(const std::string& in) {
   std::string out = base64::encode(in.data(), in.size());
   if (out.size() > kMaxBase64) out.resize(kMaxBase64);
   return out;
@@ -135,7 +135,7 @@ bool SettingScene::callBackShowWebScene(ZelNode* sender, ZelNode*) {
       break;
     case kAccountButton: {
       std::string base = createURL(false, kAccountRow);
-      if (!base.empty()) url = base + base64(accountLine());
+      if (!base.empty()) url = base + cutBase64(accountLine());
       title = 0;
       flag = false;
       break;
