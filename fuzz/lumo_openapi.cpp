@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<lumo::APIResponse> got;
     lumo::APIBase call([&got](const lumo::APIResponse& r) { got = r; }, "GET");
     call.requestDidLoad(nullptr, result.isNull() ? fnd::Value::data(bytes) : result, bytes);
-    if (!got || got->message.size() > size) std::abort();
+    // The text comes as UTF-8 or GB18030: a GB18030 pair may name a
+    // character beyond the first plane, four UTF-8 bytes.
+    if (!got || got->message.size() > 2 * size) std::abort();
     bool usable = result.isDictionary() && result.count() > 0;
     if ((got->retCode == 0) != usable) std::abort();
     if (usable) lumo::OVOpenSDKErrorUtil::apiResponseConvert(*got);
