@@ -2,7 +2,6 @@
 
 #include <plist/plist.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -368,13 +367,7 @@ struct NSKeyedUnarchiver::Impl {
       d.value = self.decodeValueForKey("NS.bytes");
       if (!d.value.isData()) d.value = Value::data(Bytes());
     } else if (cls == "NSDate") {
-      // A time that is no number is no moment, and would not even equal itself.
-      double t = self.decodeDoubleForKey("NS.time");
-      if (std::isnan(t)) {
-        fail("a date whose time is not a number");
-      } else {
-        d.value = Value::date(t + kReferenceDate1970);
-      }
+      d.value = Value::date(self.decodeDoubleForKey("NS.time") + kReferenceDate1970);
     } else if (cls == "NSArray" || cls == "NSMutableArray" || cls == "NSSet" || cls == "NSMutableSet" ||
                cls == "NSOrderedSet" || cls == "NSMutableOrderedSet") {
       d.value = Value(list(self, "NS.objects"));

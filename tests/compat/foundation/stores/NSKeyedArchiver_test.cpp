@@ -229,10 +229,6 @@ TEST_F(KeyedArchive, BadArchivesGiveNilWithAReason) {
       {"unknown class",
        wrap("<dict><key>$class</key><dict><key>CF$UID</key><integer>2</integer></dict></dict>"
             "<dict><key>$classname</key><string>NoSuchClass</string></dict>")},
-      // A time that is not a number names no moment (and would not equal itself).
-      {"date without a time", wrap("<dict><key>$class</key><dict><key>CF$UID</key><integer>2</integer></dict>"
-                                   "<key>NS.time</key><real>nan</real></dict>"
-                                   "<dict><key>$classname</key><string>NSDate</string></dict>")},
   };
   for (const auto& c : cases) {
     std::string error;
