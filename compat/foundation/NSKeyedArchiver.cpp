@@ -2,6 +2,7 @@
 
 #include <plist/plist.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -367,7 +368,13 @@ struct NSKeyedUnarchiver::Impl {
       d.value = self.decodeValueForKey("NS.bytes");
       if (!d.value.isData()) d.value = Value::data(Bytes());
     } else if (cls == "NSDate") {
-      d.value = Value::date(self.decodeDoubleForKey("NS.time") + kReferenceDate1970);
+      // A time that is not a finite number names no date (NaN is not even
+      // equal to itself), as property lists refuse it too.
+      double since2001 = self.decodeDoubleForKey("NS.time");
+      if (std::isfinite(since2001))
+        d.value = Value::date(since2001 + kReferenceDate1970);
+      else
+        fail("a date whose time is not a finite number");
     } else if (cls == "NSArray" || cls == "NSMutableArray" || cls == "NSSet" || cls == "NSMutableSet" ||
                cls == "NSOrderedSet" || cls == "NSMutableOrderedSet") {
       d.value = Value(list(self, "NS.objects"));

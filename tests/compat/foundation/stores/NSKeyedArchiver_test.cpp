@@ -242,6 +242,25 @@ TEST_F(KeyedArchive, BadArchivesGiveNilWithAReason) {
   EXPECT_TRUE(NSKeyedUnarchiver::unarchiveObjectWithData(Bytes(good->begin(), good->end() - 5)).isNil());
 }
 
+// A date whose time is no finite number is undecodable: decoded, archived
+// again and decoded, a NaN date would not even equal itself.
+TEST_F(KeyedArchive, ADateOfNoFiniteTimeIsUndecodable) {
+  for (const char* time : {"nan", "-inf", "inf"}) {
+    const std::string xml =
+        std::string(
+            "<plist><dict><key>$archiver</key><string>NSKeyedArchiver</string><key>$top</key><dict>"
+            "<key>root</key><dict><key>CF$UID</key><integer>1</integer></dict></dict><key>$objects</key>"
+            "<array><string>$null</string><dict><key>$class</key><dict><key>CF$UID</key><integer>2</integer>"
+            "</dict><key>NS.time</key><real>") +
+        time +
+        "</real></dict><dict><key>$classname</key><string>NSDate</string></dict></array></dict></plist>";
+    std::string error;
+    Decoded d = NSKeyedUnarchiver::unarchiveObjectWithData(bytesOf(xml), &error);
+    EXPECT_TRUE(d.isNil()) << time;
+    EXPECT_EQ("a date whose time is not a finite number", error) << time;
+  }
+}
+
 TEST_F(KeyedArchive, SharedReferencesCannotMultiplyTheWork) {
   // Each list refers twice to the next: 2^40 visits if followed naively.
   std::string objects;
