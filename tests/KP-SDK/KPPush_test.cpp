@@ -107,7 +107,10 @@ TEST_F(KPPushTest, BeforeStartingNothingIsSentAndTheStoredTokenAnswers) {
   kp::KPStore::getInstance()->saveToken("cafe");
   EXPECT_EQ(kp::KPPush::registerDevice(wyztest::B({1, 2})).value_or(""), "cafe");
   kp::KPPush::setTag("t");
-  EXPECT_FALSE(peer.waitForSeen(1, 300));
+  // The call decides at once: an exchange it began would still be live or
+  // its frame already seen, since the peer records a frame before replying.
+  EXPECT_EQ(kp::KPDornExchange::liveCount(), 0);
+  EXPECT_TRUE(peer.seen().empty());
 }
 
 // The automatic tag goes out again once nine hours passed since the last
@@ -143,7 +146,7 @@ TEST_F(KPPushTest, ANewTokenUnregistersTheOldOneFirstInTwoSteps) {
   kp::KPStore::getInstance()->saveToken("0001");
   peer.script(kp::kCmdReconnect, {PushPeer::Reply::Kind::Split, 0, {0x0C}});
   kp::KPPush::registerDevice(wyztest::B({0x00, 0x01}));
-  EXPECT_TRUE(peer.waitForSeen(1, 300));
+  EXPECT_TRUE(peer.waitForSeen(1));
   ASSERT_TRUE(exchangesEnd());
   EXPECT_EQ(peer.seen().size(), 1u) << "the same token: no unregister";
 
@@ -193,7 +196,8 @@ TEST_F(KPPushTest, TagsAndClickReportsFollowAnyReconnectReply) {
   EXPECT_EQ(report->wyz_type(), 2u) << "arrived while in front";
 
   kp::KPPush::handleReceiveNotification(Value(fnd::Dictionary{{Value("aps"), Value("x")}}));
-  EXPECT_FALSE(peer.waitForSeen(5, 300)) << "no kp part: nothing starts";
+  EXPECT_EQ(kp::KPDornExchange::liveCount(), 0) << "no kp part: nothing starts";
+  EXPECT_EQ(peer.seen().size(), 4u);
 }
 
 // A server that never answers, or closes early, ends the exchange.
@@ -331,8 +335,9 @@ TEST_F(KPPushTlsTest, AnUntrustedCertificateIsRefused) {
     kp::KPPush::registerDevice(wyztest::B({0x01, static_cast<uint8_t>(c.caFile.size())}));
     EXPECT_TRUE(exchangesEnd());
   }
-  EXPECT_FALSE(tlsPeer.waitForSeen(1, 300));
-  EXPECT_GE(tlsPeer.closedCount(), 2);
+  // Once the peer has seen both connections end it has read all they sent.
+  EXPECT_TRUE(zeltest::waitFor([this] { return tlsPeer.closedCount() >= 2; }, 5000));
+  EXPECT_TRUE(tlsPeer.seen().empty());
 }
 
 // Local notifications go to the application's schedule; nothing fires them

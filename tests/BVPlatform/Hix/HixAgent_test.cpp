@@ -78,7 +78,13 @@ class HixAgentTest : public ::testing::Test {
     std::unique_lock<std::mutex> g(m);
     cv.wait_for(g, std::chrono::seconds(20), [&] { return calls > 0; });
     g.unlock();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A second answer could only come from the call's work, which holds
+    // the request until it is done: once only this copy is left, the
+    // count is final.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (r.use_count() > 1 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(r.use_count(), 1) << "the call's work never ended";
     if (req) *req = r;
     return got;
   }

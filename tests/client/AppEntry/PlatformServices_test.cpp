@@ -140,10 +140,9 @@ class PlatformVnyUploads : public PlatformAnalytics {
       ASSERT_TRUE(vny::AnalyticsInterface::onUserAction("e2eAction", true, i, 1,
                                                         fnd::Dictionary{{"i", fnd::Value(i)}}));
       if ((i + 1) % kMarkerCount) continue;
-      ASSERT_TRUE(waitFor([] { return queued() < kMarkerCount; }));
-      // A batch filling the queue while the last one is still written
-      // waits for the store's timer.
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      // The next batch starts on an empty queue: a full one gives way by
+      // evicting its newest record, which would lose a marker.
+      ASSERT_TRUE(waitFor([] { return queued() == 0; }));
     }
   }
   void runMode(int mode, int recorded, bool sentInFirstRun) {
@@ -158,7 +157,13 @@ class PlatformVnyUploads : public PlatformAnalytics {
       ASSERT_TRUE(waitFor([&] { return markersReceived() >= size_t(kMarkerCount); })) << markersReceived();
       return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Every batch is stored and the uploader has been told of each.
+    ASSERT_TRUE(waitFor([recorded] {
+      fnd::NSError error;
+      int rows = vny::AnaSqlitePersistHandler::getDefaultHandler()->getObjectCount(&error);
+      return queued() == 0 && rows >= recorded &&
+             vny::AnalyticsOperationCenter::sharedInstance()->opQueue().operationCount() == 0;
+    }));
     EXPECT_EQ(0u, markersReceived()) << "not by count in this mode";
     restart();
     ASSERT_TRUE(waitFor([&] { return markersReceived() == size_t(kMarkerCount); })) << markersReceived();

@@ -84,7 +84,12 @@ TEST(Dispatch, AfterWaitsForTheClock) {
   std::atomic<int> ran{0};
   auto q = dispatch_queue_create("later");
   dispatch_after(dispatch_time(DISPATCH_TIME_NOW, 3 * NSEC_PER_SEC), q, [&] { ran = 1; });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // A block due now, behind it on the same queue: once it ran, the timers
+  // have been looked at on the frozen clock.
+  std::atomic<bool> dueNow{false};
+  dispatch_after(dispatch_time(DISPATCH_TIME_NOW, 0), q, [&] { dueNow = true; });
+  for (int i = 0; i < 5000 && !dueNow; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(dueNow.load());
   EXPECT_EQ(ran.load(), 0);
   Clock::advance(3000);
   for (int i = 0; i < 5000 && !ran; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));

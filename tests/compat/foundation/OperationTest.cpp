@@ -59,7 +59,13 @@ TEST(OperationQueue, KeepsItsMaximum) {
       int m = most.load();
       while (now > m && !most.compare_exchange_weak(m, now)) {
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      // Each holds its place until the queue is as full as it may be (or
+      // every operation left is inside), so a queue that let in more than
+      // three would show it. Bounded: the pool may be short of a thread.
+      auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      while (inside.load() < 3 && done.load() + inside.load() < 20 &&
+             std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
       --inside;
       ++done;
     });

@@ -2,9 +2,6 @@
 // the request's body and the reply that updates the model and keychain.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/Keychain.h"
 #include "compat/foundation/RunLoop.h"
@@ -193,7 +190,8 @@ TEST_F(OltanSyncTest, WithoutAReportServerNothingIsSent) {
   zelframe::Settings::unset(vny::kVnyReportUrlSetting);
   vny::Analytics::resetForTesting();
   ASSERT_TRUE(vny::AnaOltanSyncHandler::requestOltan());
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // A request it queued would have had its exchange once the queue is idle.
+  vny::AnalyticsOperationCenter::sharedInstance()->reqQueue().waitUntilAllOperationsAreFinished();
   EXPECT_TRUE(vnyPeer_->uploads().empty());
 }
 

@@ -156,7 +156,12 @@ TEST_F(EventModuleTest, PlainActionsGoOutInTheMixedUploadAndAFailedRealTimeUploa
       << direct << " " << plain;
   ASSERT_TRUE(
       waitFor([] { return queued() == 0 && !vny::AnaMixDataUploader::sharedInstance()->isUploading(); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Whatever the last batch set going (its store notice, its upload) has run.
+  ASSERT_TRUE(waitFor([] {
+    vny::AnalyticsOperationCenter* ops = vny::AnalyticsOperationCenter::sharedInstance();
+    return ops->opQueue().operationCount() == 0 && ops->reqQueue().operationCount() == 0 &&
+           !vny::AnaMixDataUploader::sharedInstance()->isUploading();
+  }));
   for (int i = 0; i < 20; ++i)
     ASSERT_TRUE(AnalyticsInterface::onUserAction("plain", true, 0, 0, fnd::Dictionary()));
   ASSERT_TRUE(waitFor([&] { return count(&direct, &plain), plain == 30; })) << direct << " " << plain;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ZEL_Platform/platform/zelSettings.h"
 #include "sources/analytics/AnaModuleSlots.h"
 #include "sources/analytics/Analytics.h"
 #include "sources/analytics/model/AnaLocalStrategy.h"
@@ -18,6 +19,7 @@
 #include "sources/speedtrack/model/NSSpeedMonitor.h"
 #include "sources/speedtrack/model/NSSpeedMonitorPackage.h"
 #include "sources/speedtrack/network/AnaSpeedStrategyHandler.h"
+#include "sources/speedtrack/network/UrlSpeedTracker.h"
 #include "support/vnypeer/SpeedTargets.h"
 #include "support/vnypeer/VnyPeerSpeed.h"
 
@@ -137,6 +139,14 @@ TEST_F(AnalyticsSpeedModuleTest, TheStoreHoldsOneStrategyRecordAtMost) {
 // uploaded under each of the common strategy's upload modes.
 class SpeedUploadTest : public SpeedTest, public ::testing::WithParamInterface<int> {
  protected:
+  // These runs must measure, not time out: a loaded machine may take longer
+  // than the fixture's short time-outs (kept for the stalling targets) to
+  // answer even a target on the loopback.
+  void SetUp() override {
+    SpeedTest::SetUp();
+    zelframe::Settings::set(vny::kSpeedConnectTimeoutSetting, "10000");
+    zelframe::Settings::set(vny::kSpeedIoTimeoutSetting, "10000");
+  }
   static std::string commonStrategy(int uploadMode) {
     strategy::CommonStrategy s;
     strategy::ModuleStrategy speed;

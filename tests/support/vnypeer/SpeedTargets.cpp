@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -57,8 +58,11 @@ SpeedTarget::SpeedTarget(Kind kind) : m_kind(kind) {
       m_listen = listenOnLoopbackAt(0, 0, m_port);
       if (m_listen < 0) return;
       for (int i = 0; i < kBacklogFillers; ++i) m_fillers.push_back(connectNonBlocking(m_port));
-      // Let the first filler settle in the backlog.
-      ::usleep(50 * 1000);
+      // The first filler settles in the backlog once its connection completes.
+      if (m_fillers[0] >= 0) {
+        pollfd p{m_fillers[0], POLLOUT, 0};
+        (void)::poll(&p, 1, 5000);
+      }
       m_ready = true;
       return;
     case Kind::HttpAnswer:
