@@ -10,7 +10,7 @@ extern const char* const kOltanHandlerKey;  // "AnaOltanNetWokHandlerKey"
 
 class AnaOltanSyncHandler : public AnalyticsNetwokHandler {
  public:
-  static const int kRequestPriority = 1;
+  static constexpr int kRequestPriority = 1;
   static bool requestOltan();
 
  protected:

@@ -16,7 +16,7 @@ extern const char* const kRealTimeUploaderKey;  // "AnaRealTimeEventUploader"
 
 class AnaRealTimeEventUploader : public AnalyticsNetwokHandler, public AnaUplaodNotifier, public AnaUploader {
  public:
-  static const int kUploadPriority = 1;
+  static constexpr int kUploadPriority = 1;
 
   static std::shared_ptr<AnaRealTimeEventUploader> sharedInstance();
   // Tests: no pending package.

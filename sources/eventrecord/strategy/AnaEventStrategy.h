@@ -38,7 +38,7 @@ class AnaEventStrategy : public AnalyticsPersistObject, public AnaLocalObjInitWi
 
 class AnaEventStrategyHandler : public AnalyticsNetwokHandler {
  public:
-  static const int kQueryPriority = 2;
+  static constexpr int kQueryPriority = 2;
   static std::shared_ptr<AnaEventStrategyHandler> sharedInstance();
   void startStrategyQuery();
   bool processStrategy(const std::shared_ptr<NSResponsePackage>& response);
