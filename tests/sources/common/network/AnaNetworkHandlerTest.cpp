@@ -102,6 +102,14 @@ class AnaNetworkHandlerTest : public VnyNetTest {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
   size_t queued() { return vny::AnalyticsOperationCenter::sharedInstance()->reqQueue().operationCount(); }
+  // Waits (real time) until the handler has counted its n-th retry, which it
+  // does just before arming the retry's timer: a clock moved earlier would
+  // arm the timer late.
+  bool waitForRetry(int n) {
+    for (int i = 0; i < 5000 && handler_->currentRetryCount() < n; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return handler_->currentRetryCount() >= n;
+  }
 
   zeltest::FakeClock clock_;
   std::shared_ptr<ScriptedEngine> engine_;
@@ -115,6 +123,7 @@ TEST_F(AnaNetworkHandlerTest, RetriesAfter30_60And120SecondsWithDoublingBudgets)
   ASSERT_TRUE(engine_->waitForCalls(1));
   const int waits[] = {30, 60, 120};
   for (size_t i = 0; i < 3; ++i) {
+    ASSERT_TRUE(waitForRetry(int(i) + 1));
     advance(waits[i] - 1);
     EXPECT_EQ(i + 1, engine_->callCount()) << "not before " << waits[i] << " s";
     EXPECT_EQ(0u, queued()) << "the wait holds no place of the network queue";
