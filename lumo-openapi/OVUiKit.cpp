@@ -12,14 +12,6 @@
 
 namespace lumo {
 
-namespace {
-bool isLiving(UIWindow* w) {
-  if (!w) return false;
-  std::vector<UIWindow*> all = UIWindow::windows();
-  return std::find(all.begin(), all.end(), w) != all.end();
-}
-}  // namespace
-
 OVUiKit::OVUiKit(const std::string& appId) : appId_(appId) {}
 
 OVUiKit::~OVUiKit() {
@@ -95,7 +87,7 @@ void OVUiKit::closeWindow() {
   }
   window_->setHidden(true);
   window_.reset();
-  if (isLiving(keywindow_)) keywindow_->makeKeyWindow();
+  if (UIWindow::isLiving(keywindow_)) keywindow_->makeKeyWindow();
   keywindow_ = nullptr;
   windowsArray_.clear();
   if (timer_) timer_->invalidate();
@@ -138,7 +130,7 @@ void OVUiKit::MoveOhterWindowIntoFrame() {
 std::vector<UIWindow*> OVUiKit::windowsLeftAlone() const {
   std::vector<UIWindow*> list;
   for (UIWindow* w : windowsArray_)
-    if (isLiving(w)) list.push_back(w);
+    if (UIWindow::isLiving(w)) list.push_back(w);
   if (window_) list.push_back(window_.get());
   return list;
 }

@@ -11,14 +11,6 @@
 
 namespace lumo {
 
-namespace {
-bool isLiving(UIWindow* w) {
-  if (!w) return false;
-  std::vector<UIWindow*> all = UIWindow::windows();
-  return std::find(all.begin(), all.end(), w) != all.end();
-}
-}  // namespace
-
 const char* const kWebKitErrorDomain = "WebKitErrorDomain";
 const char* const OVWebViewKit::kMoveIntoFrame = "moveIntoFrame";
 const char* const OVWebViewKit::kMoveOutOfFrame = "moveOutOfFrame";
@@ -199,7 +191,7 @@ bool OVWebViewKit::open() {
 std::vector<UIWindow*> OVWebViewKit::windowsArray() const {
   std::vector<UIWindow*> list;
   for (UIWindow* w : windowsArray_)
-    if (isLiving(w)) list.push_back(w);
+    if (UIWindow::isLiving(w)) list.push_back(w);
   return list;
 }
 
@@ -287,7 +279,7 @@ void OVWebViewKit::closeWindow() {
   std::unique_ptr<OVWebNavigationController> navigation = std::move(navigationController_);
   std::shared_ptr<UIWindow> window = std::move(window_);
   isClosing_ = false;
-  if (isLiving(keywindow_)) keywindow_->makeKeyWindow();
+  if (UIWindow::isLiving(keywindow_)) keywindow_->makeKeyWindow();
   keywindow_ = nullptr;
   windowsArray_.clear();
   hasWindowsArray_ = false;

@@ -43,3 +43,9 @@ std::string UIWindow::description() const {
 std::vector<UIWindow*> UIWindow::windows() { return all(); }
 
 UIWindow* UIWindow::keyWindow() { return g_key; }
+
+bool UIWindow::isLiving(const UIWindow* w) {
+  if (!w) return false;
+  const std::vector<UIWindow*>& list = all();
+  return std::find(list.begin(), list.end(), w) != list.end();
+}

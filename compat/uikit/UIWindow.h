@@ -28,6 +28,8 @@ class UIWindow : public UIView {
   // Every living window, oldest first, and the key one (null for none).
   static std::vector<UIWindow*> windows();
   static UIWindow* keyWindow();
+  // The window is one of them (a pointer kept past its window's end is not).
+  static bool isLiving(const UIWindow* w);
 
  private:
   double level_ = UIWindowLevelNormal;
