@@ -17,6 +17,7 @@
 #include "client/MsgMgr/MsgHandle.h"
 #include "client/Notification/NotificationCenter.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/NewerGuide/GuideScene.h"
 #include "client/Scene/Util/RefreshTimer.h"
 #include "client/Script/LuaVarnok.h"
 #include "client/Script/LuaVarnokProtocol.h"
@@ -99,6 +100,9 @@ LumoGameSystem::LumoGameSystem() {
 }
 
 LumoGameSystem::~LumoGameSystem() {
+  // A tutorial page shown on the system object goes with it: the tutorial
+  // controller, taken down after, would reach for it to take it down.
+  GuideScene::destroyPagesOn(this);
   if (registeredSystemEnd()) registeredSystemEnd()();
   RefreshTimer::hooks().connectionReady = nullptr;
   if (m_endMainScreen) m_endMainScreen();

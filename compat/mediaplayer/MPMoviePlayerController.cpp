@@ -2,13 +2,20 @@
 
 #include <sys/stat.h>
 
+namespace {
+bool g_holdFilms = false;
+}  // namespace
+
+void MPMoviePlayerController::setHoldFilmsForTests(bool hold) { g_holdFilms = hold; }
+bool MPMoviePlayerController::holdsFilms() { return g_holdFilms; }
+
 MPMoviePlayerController::MPMoviePlayerController(const std::string& path)
     : path_(path), view_(std::make_shared<UIView>()) {}
 
 void MPMoviePlayerController::play() {
   if (state_ == MPMoviePlaybackStatePlaying) return;
   struct stat st;
-  if (::stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (!g_holdFilms || ::stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     finish(MPMovieFinishReasonPlaybackError);
     return;
   }

@@ -1,7 +1,10 @@
 // Stand-in movie player: the states, settings and finish notification of the
-// platform's player, with no picture. A file that exists plays until a test
-// hook moves it on or ends it; a missing file ends at once with the error
-// reason. The finish notification is delivered synchronously.
+// platform's player, with no picture. Having no decoder it can show no film:
+// playing ends at once with the error reason, as a film the platform cannot
+// play, so that whoever waits for the film's end goes on. Tests that drive a
+// film with the hooks hold films instead: a file that exists then plays until
+// a hook moves it on or ends it, and a missing file still ends at once. The
+// finish notification is delivered synchronously.
 #pragma once
 #include <functional>
 #include <memory>
@@ -63,7 +66,10 @@ class MPMoviePlayerController {
   void setFinishObserver(const FinishObserver& observer) { observer_ = observer; }
   bool isObserved() const { return static_cast<bool>(observer_); }
 
-  // Test hooks.
+  // Test hooks. While held (process-wide, off by default), films that exist
+  // play until the hooks below end them.
+  static void setHoldFilmsForTests(bool hold);
+  static bool holdsFilms();
   void setDuration(double seconds) { duration_ = seconds; }
   // Moves a playing film on; reaching the duration ends it (PlaybackEnded).
   void advance(double seconds);

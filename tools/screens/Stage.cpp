@@ -10,6 +10,7 @@
 #include <map>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
@@ -24,6 +25,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Formular/FormularHolder.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/Toast.h"
@@ -128,6 +130,14 @@ Stage::Stage() : m(new Impl) {
   sys.setGameId(kGameId);
   sys.setGameNameEN(kGameName);
   installGameServices(&sys);
+  // The client's start installs the script engine over the set's roots, so
+  // that the formula scripts give the figures; its first screen and the
+  // platform's start are not the stage's. A holder made before the start
+  // holds bridges that never loaded.
+  sys.setFirstSceneFactory(nullptr);
+  sys.setStartAction(nullptr);
+  FormularHolder::destroyInstance();
+  sys.start();
 
   // The demo login, as the login flow hands it to the data side.
   std::vector<uint8_t> login = readAll(demores::replyPath("login"));
@@ -172,6 +182,9 @@ Stage::~Stage() {
     // the main screen's parts still call on it as they go.
     GuideCenter::destroyInstance();
     TicketsProtocol::getInstance()->getLoginInfo().reset();
+    // The next stage loads the formulas over its own roots.
+    FormularHolder::destroyInstance();
+    ZCScriptEngineManager::sharedManager()->removeScriptEngine();
   }
   TestClock::useReal();
   studiohost::setTimePerFrameForTest(-1);

@@ -1,6 +1,7 @@
 // The screens harness: the client's game system headless at 640 x 1024 on
-// the demo resource set, with a data centre filled from the demo login and
-// a set clock; a screen registered by name is shown on it, a few frames
+// the demo resource set, started as the client starts it (the script engine
+// and the set's formula scripts), with a data centre filled from the demo
+// login and a set clock; a screen registered by name is shown on it, a few frames
 // run and the last frame is read back.
 #pragma once
 #include <cstdint>

@@ -22,6 +22,7 @@
 #include "client/Scene/DataCenter/GameConfig.h"
 #include "client/Scene/Login/LoginScenes.h"
 #include "client/Scene/Login/LordChooseScene.h"
+#include "client/Scene/MainScene/MainGuideHost.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/Util/DialogUtil.h"
@@ -459,6 +460,9 @@ void LoginManager::loginEnd() {
     if (sys && c) sys->remove(c);
   freeall();
   info.setLogined(true);
+  // The opening film's end shows the main screen through the host: there
+  // is no main screen yet to have installed it.
+  installMainGuideHost();
   if (GuideCenter::shareInstance()->enterNewerGuideNode(kOpeningGuideNode, -1)) return;
   RootScene* root = RootScene::shareRootScene();
   if (!root) root = new RootScene();

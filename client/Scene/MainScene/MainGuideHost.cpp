@@ -1,6 +1,7 @@
 #include "client/Scene/MainScene/MainGuideHost.h"
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Scene/MainScene/FuncSelScene.h"
 #include "client/Scene/MainScene/MainCityScene.h"
 #include "client/Scene/MainScene/RootScene.h"
@@ -62,6 +63,9 @@ void MainGuideHost::showRootScene() {
   RootScene* r = RootScene::shareRootScene();
   if (!r) r = new RootScene();
   SystemManager::show(r);
+  // The opening film's end brings the main screen as the login does
+  // without it: a run waiting for the main screen ends here too.
+  zelReachMilestone("main-screen");
 }
 
 void installMainGuideHost() {

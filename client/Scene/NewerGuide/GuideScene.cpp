@@ -138,6 +138,14 @@ void GuideScene::destroyPagesOf(ZelObject* target) {
   for (GuideScene* g : going) g->destroySelf();
 }
 
+void GuideScene::destroyPagesOn(Component* mother) {
+  if (!mother) return;
+  std::vector<GuideScene*> going;
+  for (const auto& p : livePages())
+    if (p.second->m_motherWindow == mother) going.push_back(p.second);
+  for (GuideScene* g : going) g->destroySelf();
+}
+
 void GuideScene::initDisplay(int page) {
   m_pageIndex = page;
   if (!m_pageWindow) {

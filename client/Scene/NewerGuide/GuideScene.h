@@ -83,6 +83,8 @@ class GuideScene : public Component {
   static GuideScene* findLive(uint32_t serial);
   // The owner of the callbacks goes: the pages that would call it go first.
   static void destroyPagesOf(ZelObject* target);
+  // Takes down the live pages shown on `mother` (which still stands).
+  static void destroyPagesOn(Component* mother);
 
   // Searches `root` for a shown studio window of that package file name and
   // map scene (itself, its pop-ups, its children; only through windows).

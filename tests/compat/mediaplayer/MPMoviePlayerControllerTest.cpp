@@ -15,7 +15,9 @@ class MoviePlayerModel : public ::testing::Test {
   void SetUp() override {
     path = zeltest::testFile("film.mp4");
     std::ofstream(path) << "not really a film";
+    MPMoviePlayerController::setHoldFilmsForTests(true);
   }
+  void TearDown() override { MPMoviePlayerController::setHoldFilmsForTests(false); }
   std::string path;
   std::vector<int> reasons;
   void observe(MPMoviePlayerController& p) {
@@ -62,6 +64,22 @@ TEST_F(MoviePlayerModel, ObserverMayReleaseThePlayer) {
   raw->play();
   raw->finish(MPMovieFinishReasonPlaybackEnded);
   EXPECT_TRUE(weak.expired());
+}
+
+// Without the tests' hold, the player that draws no picture shows no film:
+// an existing file ends at once as one the platform cannot play, and its
+// time stays at the start.
+TEST_F(MoviePlayerModel, UnheldAFilmThatExistsEndsAtOnceWithTheErrorReason) {
+  MPMoviePlayerController::setHoldFilmsForTests(false);
+  MPMoviePlayerController p(path);
+  observe(p);
+  p.setDuration(10);
+  p.play();
+  EXPECT_EQ(reasons, (std::vector<int>{MPMovieFinishReasonPlaybackError}));
+  EXPECT_EQ(p.playbackState(), MPMoviePlaybackStateStopped);
+  EXPECT_FALSE(p.isPlaying());
+  p.stop();  // ended already: no second end
+  EXPECT_EQ(reasons.size(), 1u);
 }
 
 }  // namespace

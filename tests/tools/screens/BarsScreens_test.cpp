@@ -14,7 +14,7 @@ using namespace screentest;
 const uint32_t kPage = 0x20303C, kBarBack = 0x34465A, kFormation = 0x1F6F8B, kLevelDigit = 0xFFD34D,
                kFuncBack = 0x101820, kSelected = 0xFFD34D, kNormal = 0x2A3B4C, kNew = 0xFF3FA4,
                kCityInner = 0xC0392B, kDetailBack = 0x24303C, kClose = 0xB03A2E, kLogout = 0x2E7D32,
-               kTrack = 0x1A232C, kExp = 0x3CB371, kVip = 0xFF9A2E;
+               kTrack = 0x1A232C, kExp = 0x3CB371, kVip = 0xFF9A2E, kBox = 0x22313F;
 // The function bar at the bottom: 14-pixel gaps between 90 x 80 buttons.
 const int kFuncY = 1024 - 120, kButtonY = kFuncY + 20;
 int button(int i) { return 14 + i * 104; }
@@ -27,12 +27,12 @@ TEST_P(BarsScreens, PaintTheirLayout) { check(); }
 
 INSTANTIATE_TEST_SUITE_P(Demo, BarsScreens,
                          ::testing::Values(
-                             // Level 12 of the demo login right-aligned in item 6 (86, 72, 44 x 26):
-                             // the top segment of its "2" at (118 + 4, 76).
+                             // Level 12 of the demo login right-aligned in item 6 (176, 45, 30 x 26):
+                             // the top segment of its "2" at (194 + 4, 49).
                              Case{"player-bar",
                                   {{300, 100, kBarBack, "background"},
                                    {563, 67, kFormation, "formation button"},
-                                   {122, 76, kLevelDigit, "level digit"},
+                                   {198, 49, kLevelDigit, "level digit"},
                                    // 5200 of 14400 experience fill 65 of item 7's 180 pixels
                                    // (150, 80): the middle piece stretched between the ends.
                                    {152, 86, kExp, "experience bar, left end"},
@@ -40,7 +40,14 @@ INSTANTIATE_TEST_SUITE_P(Demo, BarsScreens,
                                    {212, 86, kExp, "experience bar, right end"},
                                    {250, 86, kTrack, "experience bar's track"},
                                    {300, 300, kPage, "the page below"}},
-                                  {{560, 64, 70, 40, kFormation, "the formation button"}}},
+                                  {{560, 64, 70, 40, kFormation, "the formation button"},
+                                   // Every figure says what it is, in its box beside it.
+                                   {142, 12, 30, 20, kBox, "the VIP figure"},
+                                   {142, 46, 32, 24, kBox, "the level"},
+                                   {219, 12, 32, 24, kBox, "the military orders"},
+                                   {349, 12, 32, 24, kBox, "the ingots"},
+                                   {219, 54, 32, 24, kBox, "the forage"},
+                                   {349, 54, 32, 24, kBox, "the silver"}}},
                              Case{"function-bar",
                                   {{5, kFuncY + 5, kFuncBack, "background"},
                                    {button(0) + 3, kButtonY + 3, kSelected, "main city selected"},

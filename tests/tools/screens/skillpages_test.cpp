@@ -10,7 +10,7 @@
 namespace {
 
 const uint32_t kTitle = 0x4A2C1A, kRowBack = 0x33261D, kUpgrade = 0x2E7D32, kTicked = 0x27AE60,
-               kUnticked = 0xECF0F1, kEvolve = 0xC62828, kBarTrack = 0x424949, kUpgradeTitle = 0x7B241C,
+               kUnticked = 0xECF0F1, kEvolve = 0xC62828, kPreview = 0xF1C40F, kUpgradeTitle = 0x7B241C,
                kPlus = 0x5D4037, kCushion = 0xA1887F, kPurpleFire = 0x8E24AA, kHireGround = 0x120C08,
                kClose = 0x6D4C41;
 
@@ -38,7 +38,9 @@ TEST(SkillScreens, TheUpgradeScreenShowsItsSlotsAndMaterial) {
   screentest::expectSpots("skills-upgrade",
                           {
                               {20, 20, kUpgradeTitle, "the title"},
-                              {590, 240, kBarTrack, "the bar's track, nothing gained yet"},
+                              // 寒冰诀 level 1 and 烈火诀 level 5 give 50 + 350 points, past
+                              // the 120 that 疾风诀 level 4 needs: the preview fills the bar.
+                              {560, 240, kPreview, "the preview bar, full"},
                               {290, 440, kPlus, "slot 3's +"},
                               {272, 422, kCushion, "slot 3's cushion"},
                               {85, 905, kEvolve, "the evolve button"},

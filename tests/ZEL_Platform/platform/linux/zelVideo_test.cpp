@@ -28,10 +28,12 @@ class VideoTest : public ::testing::Test {
     film = zeltest::testFile("opening.mp4");
     std::ofstream(film) << "film";
     zelSetGLViewFacts(320, 480, 2.0);
+    MPMoviePlayerController::setHoldFilmsForTests(true);
   }
   void TearDown() override {
     zelVideoStop();
     betweenFrames();
+    MPMoviePlayerController::setHoldFilmsForTests(false);
   }
   // Runs what the frame loop runs between frames: the main-thread tasks.
   static void betweenFrames() {
@@ -91,17 +93,32 @@ TEST_F(VideoTest, FinishReasonsMapToEndCodes) {
   EXPECT_EQ(zelVideoLiveCount(), 0);
 }
 
-TEST_F(VideoTest, MissingFileEndsWithTheErrorCodeAfterTheHandleIsReturned) {
-  zelVideoHandle h = play("/nonexistent/film.mp4");
-  // The caller has its handle before any end is reported.
-  EXPECT_TRUE(ends.empty());
-  EXPECT_EQ(reinterpret_cast<zelVideoHandle>(zelVideoFindPlayer(h)), h);
-  betweenFrames();
-  ASSERT_EQ(ends.size(), 1u);
-  EXPECT_EQ(ends[0].handle, h);
-  EXPECT_EQ(ends[0].code, 2);
-  EXPECT_EQ(zelVideoFindPlayer(h), nullptr);
-  EXPECT_TRUE(zelGetGLView()->subviews().empty());
+// A missing file, and any film when not held by the tests (the stand-in
+// shows none): the end comes between frames, as a film that cannot play.
+TEST_F(VideoTest, AFilmThatCannotPlayEndsWithTheErrorCodeAfterTheHandleIsReturned) {
+  struct Case {
+    const char* name;
+    bool missing, held;
+  };
+  const Case cases[] = {
+      {"a missing file", true, true},
+      {"a film the stand-in cannot show", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ends.clear();
+    MPMoviePlayerController::setHoldFilmsForTests(c.held);
+    zelVideoHandle h = play(c.missing ? "/nonexistent/film.mp4" : film);
+    // The caller has its handle before any end is reported.
+    EXPECT_TRUE(ends.empty());
+    EXPECT_EQ(reinterpret_cast<zelVideoHandle>(zelVideoFindPlayer(h)), h);
+    betweenFrames();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].handle, h);
+    EXPECT_EQ(ends[0].code, 2);
+    EXPECT_EQ(zelVideoFindPlayer(h), nullptr);
+    EXPECT_TRUE(zelGetGLView()->subviews().empty());
+  }
 }
 
 TEST_F(VideoTest, BackgroundAtTwelvePointSevenResumesFromSecondTwelve) {

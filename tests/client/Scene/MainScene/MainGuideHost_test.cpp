@@ -8,6 +8,7 @@
 
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Scene/DataCenter/GameConfig.h"
 #include "client/Scene/NewerGuide/GuideScene.h"
 #include "support/clock/FakeClock.h"
@@ -56,10 +57,14 @@ TEST_F(MainGuideHostTest, TheRootScenesPagePopUpsAndBar) {
 
 TEST_F(MainGuideHostTest, TheVideosEndShowsTheRootSceneOnce) {
   writeMainScene(dir_, lockTexts());
+  zelframe::zelResetMilestones();
   host.showRootScene();
   RootScene* made = RootScene::shareRootScene();
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(SystemManager::getRoot(), made);
+  // A run waiting for the main screen (--until main-screen) ends on it.
+  EXPECT_TRUE(zelframe::zelMilestoneReached("main-screen"));
+  zelframe::zelResetMilestones();
   host.showRootScene();  // the same root scene again
   EXPECT_EQ(RootScene::shareRootScene(), made);
   root_ = made;

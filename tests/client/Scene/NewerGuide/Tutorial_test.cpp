@@ -91,6 +91,8 @@ class TutorialTest : public ::testing::Test {
     p.rows[17].next = 22;  // the main city's last tutorial page leads to page 22
     writeGuidePackage(dir, kNewerGuidePackage, p);
     ASSERT_TRUE(zeltest::writeFile(zelGetResRoot() + kResPath + "Video/donghua.mp4", zeltest::Bytes(64, 0)));
+    // The films here play until the test ends them.
+    MPMoviePlayerController::setHoldFilmsForTests(true);
     GameConfig::shareInstance()->onLogout();
     ModelManager::sharedInstance();
     setLordLevel(1);
@@ -104,6 +106,7 @@ class TutorialTest : public ::testing::Test {
     for (GuideScene* g : pagesUp()) g->destroySelf();
     guide.reset();
     GuideCenter::featureHooks() = GuideFeatureHooks();
+    MPMoviePlayerController::setHoldFilmsForTests(false);
     GameConfig::shareInstance()->onLogout();
     Toast::destroyInstance();
     ModelManager::destroyInstance();
@@ -586,12 +589,13 @@ TEST_F(TutorialTest, TheTerritoryMapScrollsOnlyWhileItsScreenIsShown) {
 TEST_F(TutorialTest, TheOpeningVideoEndsOrIsSkippedIntoTheMainScreen) {
   struct Case {
     const char* name;
-    int reason;  // -1: the skip button
+    int reason;  // -1: the skip button; -2: none, the player cannot show the film
   };
   const Case cases[] = {
       {"played to its end", MPMovieFinishReasonPlaybackEnded},
       {"a playback error ends it too", MPMovieFinishReasonPlaybackError},
       {"skipped", -1},
+      {"a film the player cannot show ends by itself", -2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -600,7 +604,9 @@ TEST_F(TutorialTest, TheOpeningVideoEndsOrIsSkippedIntoTheMainScreen) {
     store.setStored(cfg);
     restart();
     host.rootScenes = 0;
+    MPMoviePlayerController::setHoldFilmsForTests(c.reason != -2);
     ASSERT_TRUE(guide->enterNewerGuideNode(3, -1));
+    MPMoviePlayerController::setHoldFilmsForTests(true);
     Component* window = guide->getVideoWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(SystemManager::getRoot(), window);
@@ -617,7 +623,7 @@ TEST_F(TutorialTest, TheOpeningVideoEndsOrIsSkippedIntoTheMainScreen) {
       // frames after the tap's end has shown the main screen.
       for (int i = 0; i < 3; ++i) zelAddTaskToMainThread(new Noop());
       zelOnButtonAction(skip, BUTTON_CLICK);
-    } else {
+    } else if (c.reason >= 0) {
       film()->finish(c.reason);
     }
     ASSERT_TRUE(pumpUntil([&] { return host.rootScenes > 0; }));
