@@ -15,6 +15,7 @@ local BASE_POINTS = 3
 local piece = nil    -- the piece of the last init, its row's values copied
 local preview = nil  -- level, rank, bonus and points of the last preview
 
+local RankSteps = require "RankSteps"
 local function searcher() return DBSearcher:sharedInstance() end
 local function bridge() return FormularHolder:shareInstance():getEquipFormular() end
 
@@ -50,25 +51,9 @@ local function figure(kind, level, rank)
       + piece[kind .. "Rank"] * rankBonus(rank) * levelBonus(level)
 end
 
-local function gathered(p)
-  local points = p.evolution
-  for r = 0, p.rank - 1 do
-    local row = searcher():searchRank(r)
-    if row ~= nil and row.iEquipExp > 0 then points = points + row.iEquipExp end
-  end
-  return points
-end
+local function gathered(p) return RankSteps.gathered("iEquipExp", p.rank, p.evolution) end
 
-local function rankAfter(rank, points)
-  while true do
-    local row = searcher():searchRank(rank)
-    if row == nil then return rank end
-    local need = row.iEquipExp
-    if need <= 0 or points < need or searcher():searchRank(rank + 1) == nil then return rank end
-    points = points - need
-    rank = rank + 1
-  end
-end
+local function rankAfter(rank, points) return RankSteps.after("iEquipExp", rank, points) end
 
 function EquipFormular.init(id)
   piece = pieceOf(id)

@@ -12,6 +12,7 @@ local BASE_POINTS = 2
 local hero = nil     -- the hero of the last init, its row's values copied
 local preview = nil  -- the last preview: points and the rank they reach
 
+local RankSteps = require "RankSteps"
 local function searcher() return DBSearcher:sharedInstance() end
 local function bridge() return FormularHolder:shareInstance():getHeroFormular() end
 
@@ -38,28 +39,9 @@ local function figure(base, growth, level, rank)
   return (base + growth * math.max(level - 1, 0)) * (1 + rankBonus(rank))
 end
 
--- The points a hero has gathered: every rank below its own, then its progress.
-local function gathered(h)
-  local points = h.evolution
-  for r = 0, h.rank - 1 do
-    local row = searcher():searchRank(r)
-    if row ~= nil and row.iGenExp > 0 then points = points + row.iGenExp end
-  end
-  return points
-end
+local function gathered(h) return RankSteps.gathered("iGenExp", h.rank, h.evolution) end
 
--- The rank reached from `rank` with `points` of progress; a rank without a
--- next row (or needing nothing) is the top.
-local function rankAfter(rank, points)
-  while true do
-    local row = searcher():searchRank(rank)
-    if row == nil then return rank end
-    local need = row.iGenExp
-    if need <= 0 or points < need or searcher():searchRank(rank + 1) == nil then return rank end
-    points = points - need
-    rank = rank + 1
-  end
-end
+local function rankAfter(rank, points) return RankSteps.after("iGenExp", rank, points) end
 
 function HeroFormular.init(id)
   hero = heroOf(id)
