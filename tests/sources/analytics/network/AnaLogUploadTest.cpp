@@ -58,7 +58,7 @@ class AnaLogUploadTest : public VnyNetTest {
  protected:
   void SetUp() override {
     VnyNetTest::SetUp();
-    resetAll();
+    resetReportingCore();
     zeltest::VnyPeerAnswer strategies;
     strategies.cmd = vny::kReplyCommonMix;
     strategies.body = zeltest::VnyPeer::mixBody({{300, commonStrategy()}, {40, debugStrategy(200)}});
@@ -67,30 +67,13 @@ class AnaLogUploadTest : public VnyNetTest {
   void TearDown() override {
     vny::AnalyticsStrategyQueryHandler::sharedInstance()->cleanStrategyQuery();
     vny::AnalyticsOperationCenter::sharedInstance()->reqQueue().waitUntilAllOperationsAreFinished();
-    waitFor([] { return !vny::AnaLogUploadHandler::isUploading(); });
+    pumpUntil([] { return !vny::AnaLogUploadHandler::isUploading(); });
     vny::AnaUploadBufferLog::sharedInstance()->closeLog();
     vny::AnaUploadBufferLog::sharedInstance()->setBufferSize(vny::AnaBufferedLog::kDefaultBufferSize);
     vny::AnaUploadBufferLog::setUploadSender(nullptr);
     vny::vnyLogLevel = 0;
-    resetAll();
+    resetReportingCore();
     VnyNetTest::TearDown();
-  }
-  static void resetAll() {
-    vny::AnaLogUploadHandler::resetForTesting();
-    vny::Analytics::resetForTesting();
-    vny::AnaMixDataUploader::resetForTesting();
-    vny::AnaStrategyProcessFactory::sharedInstance()->resetForTesting();
-    vny::AnaLocalDataRecordInterface::resetForTesting();
-    vny::AnaSqlitePersistHandler::resetForTesting();
-    vny::AnalyticsPersistObjectRegister::sharedInstance()->clearForTesting();
-  }
-  static bool waitFor(const std::function<bool()>& done, double seconds = 5) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      fnd::NSRunLoop::currentRunLoop()->runUntil([] { return false; }, 0.005);
-    }
-    return true;
   }
   std::vector<zeltest::VnyPeerUpload> logUploads() const {
     std::vector<zeltest::VnyPeerUpload> out;
@@ -103,12 +86,12 @@ class AnaLogUploadTest : public VnyNetTest {
 TEST_F(AnaLogUploadTest, AFullBufferOfTheUploadLogReachesTheServerAsCommand50) {
   vny::AnalyticsInterface::setUserId(std::string("10007"));
   ASSERT_TRUE(vny::AnalyticsInterface::enableAnalytics(std::string("10007"), std::nullopt));
-  ASSERT_TRUE(waitFor([] { return vny::AnaUploadBufferLog::sharedInstance()->isEnabled(); }))
+  ASSERT_TRUE(pumpUntil([] { return vny::AnaUploadBufferLog::sharedInstance()->isEnabled(); }))
       << "the debug strategy opens the upload log";
-  ASSERT_TRUE(waitFor([] { return !vny::AnaLogUploadHandler::isUploading(); }));
-  ASSERT_TRUE(
-      waitFor([] { return vny::Analytics::getDefualtAnalytics()->status == vny::kAnaStatusServerStrategy; }));
-  waitFor([] { return false; }, 0.1);
+  ASSERT_TRUE(pumpUntil([] { return !vny::AnaLogUploadHandler::isUploading(); }));
+  ASSERT_TRUE(pumpUntil(
+      [] { return vny::Analytics::getDefualtAnalytics()->status == vny::kAnaStatusServerStrategy; }));
+  pumpUntil([] { return false; }, 0.1);
   vnyPeer_->clear();
 
   std::string want;
@@ -117,7 +100,7 @@ TEST_F(AnaLogUploadTest, AFullBufferOfTheUploadLogReachesTheServerAsCommand50) {
     vny::vnyLog("%s", line.c_str());
     want += line + "\n";
   }
-  ASSERT_TRUE(waitFor([&] { return logUploads().size() == 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return logUploads().size() == 1; }));
   zeltest::VnyPeerUpload u = logUploads()[0];
   ASSERT_TRUE(u.opened) << u.error;
   EXPECT_EQ(want, u.logLines);
@@ -131,10 +114,10 @@ TEST_F(AnaLogUploadTest, OneLogUploadAtATime) {
   vny::AnaLogUploadHandler::install();
   ASSERT_TRUE(vny::AnaLogUploadHandler::uploadLog("INFO: first\n"));
   EXPECT_FALSE(vny::AnaLogUploadHandler::uploadLog("INFO: dropped\n")) << "the first is on its way";
-  ASSERT_TRUE(waitFor([] { return !vny::AnaLogUploadHandler::isUploading(); }));
+  ASSERT_TRUE(pumpUntil([] { return !vny::AnaLogUploadHandler::isUploading(); }));
   ASSERT_TRUE(vny::AnaLogUploadHandler::uploadLog("INFO: second\n"));
-  ASSERT_TRUE(waitFor([&] { return logUploads().size() == 2; }));
-  waitFor([] { return false; }, 0.2);
+  ASSERT_TRUE(pumpUntil([&] { return logUploads().size() == 2; }));
+  pumpUntil([] { return false; }, 0.2);
   auto uploads = logUploads();
   ASSERT_EQ(2u, uploads.size());
   EXPECT_EQ("INFO: first\n", uploads[0].logLines);
@@ -147,14 +130,14 @@ TEST_F(AnaLogUploadTest, AFailingServerDoesNotKeepLogUploadsGoing) {
   vny::AnaUploadBufferLog::sharedInstance()->setBufferSize(10);
   vny::AnaUploadBufferLog::sharedInstance()->openLog();
   ASSERT_TRUE(vny::AnalyticsInterface::enableAnalytics(std::string("10007"), std::nullopt));
-  ASSERT_TRUE(waitFor([&] { return !logUploads().empty(); }));
-  ASSERT_TRUE(waitFor([] {
+  ASSERT_TRUE(pumpUntil([&] { return !logUploads().empty(); }));
+  ASSERT_TRUE(pumpUntil([] {
     return vny::Analytics::getDefualtAnalytics()->status == vny::kAnaStatusFailed &&
            !vny::AnaLogUploadHandler::isUploading();
   }));
-  waitFor([] { return false; }, 0.3);
+  pumpUntil([] { return false; }, 0.3);
   size_t settled = logUploads().size();
-  waitFor([] { return false; }, 0.5);
+  pumpUntil([] { return false; }, 0.5);
   EXPECT_EQ(settled, logUploads().size()) << "the uploads stopped";
   EXPECT_LE(settled, 10u) << "a few lines of the start, not one upload per failure";
 }

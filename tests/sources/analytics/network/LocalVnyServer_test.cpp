@@ -32,7 +32,7 @@ class LocalVnyServerTest : public VnyNetTest {
  protected:
   void SetUp() override {
     VnyNetTest::SetUp();
-    resetAll();
+    resetReportingCore();
     service_.setLog(false);
     ASSERT_TRUE(service_.start());
     zelframe::Settings::set(vny::kVnyReportUrlSetting, service_.url());
@@ -40,27 +40,10 @@ class LocalVnyServerTest : public VnyNetTest {
   void TearDown() override {
     vny::AnalyticsStrategyQueryHandler::sharedInstance()->cleanStrategyQuery();
     vny::AnalyticsOperationCenter::sharedInstance()->reqQueue().waitUntilAllOperationsAreFinished();
-    waitFor([] { return !vny::AnaLogUploadHandler::isUploading(); });
+    pumpUntil([] { return !vny::AnaLogUploadHandler::isUploading(); });
     service_.stop();
-    resetAll();
+    resetReportingCore();
     VnyNetTest::TearDown();
-  }
-  static void resetAll() {
-    vny::AnaLogUploadHandler::resetForTesting();
-    vny::Analytics::resetForTesting();
-    vny::AnaMixDataUploader::resetForTesting();
-    vny::AnaStrategyProcessFactory::sharedInstance()->resetForTesting();
-    vny::AnaLocalDataRecordInterface::resetForTesting();
-    vny::AnaSqlitePersistHandler::resetForTesting();
-    vny::AnalyticsPersistObjectRegister::sharedInstance()->clearForTesting();
-  }
-  static bool waitFor(const std::function<bool()>& done, double seconds = 5) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      fnd::NSRunLoop::currentRunLoop()->runUntil([] { return false; }, 0.005);
-    }
-    return true;
   }
   std::vector<zeltest::VnyUpload> withCommand(int cmd) const {
     std::vector<zeltest::VnyUpload> out;
@@ -74,7 +57,7 @@ class LocalVnyServerTest : public VnyNetTest {
 
 TEST_F(LocalVnyServerTest, TheCommonQueryTakesThePlainStrategy) {
   ASSERT_TRUE(vny::AnalyticsInterface::enableAnalytics(std::string("10007"), std::nullopt));
-  ASSERT_TRUE(waitFor([] {
+  ASSERT_TRUE(pumpUntil([] {
     return vny::Analytics::getDefualtAnalytics()->status == vny::kAnaStatusServerStrategy;
   })) << "the strategy is taken";
   auto queries = withCommand(200);
@@ -93,8 +76,8 @@ TEST_F(LocalVnyServerTest, TheCommonQueryTakesThePlainStrategy) {
 TEST_F(LocalVnyServerTest, ALogUploadIsRecordedWithItsLines) {
   vny::AnaLogUploadHandler::install();
   ASSERT_TRUE(vny::AnaLogUploadHandler::uploadLog("INFO: one\nINFO: two\n"));
-  ASSERT_TRUE(waitFor([&] { return !withCommand(zeltest::kVnyLogUploadCmd).empty(); }));
-  ASSERT_TRUE(waitFor([] { return !vny::AnaLogUploadHandler::isUploading(); })) << "the upload ends";
+  ASSERT_TRUE(pumpUntil([&] { return !withCommand(zeltest::kVnyLogUploadCmd).empty(); }));
+  ASSERT_TRUE(pumpUntil([] { return !vny::AnaLogUploadHandler::isUploading(); })) << "the upload ends";
   zeltest::VnyUpload u = withCommand(zeltest::kVnyLogUploadCmd)[0];
   ASSERT_TRUE(u.opened) << u.error;
   EXPECT_EQ("INFO: one\nINFO: two\n", u.logLines);

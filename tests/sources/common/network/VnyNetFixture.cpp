@@ -1,13 +1,22 @@
 #include "sources/common/network/VnyNetFixture.h"
 
+#include <chrono>
 #include <exception>
 
 #include "ZEL_Platform/platform/zelSettings.h"
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include "compat/foundation/RunLoop.h"
 #include "compat/foundation/net/NetworkFacts.h"
 #include "compat/foundation/net/Reachability.h"
+#include "sources/analytics/Analytics.h"
+#include "sources/analytics/mixdata/AnaMixDataUploader.h"
+#include "sources/analytics/network/AnaLogUploadHandler.h"
+#include "sources/analytics/persist/AnaLocalDataRecordInterface.h"
+#include "sources/analytics/persist/AnaSqlitePersistHandler.h"
+#include "sources/analytics/persist/AnalyticsPersistObject.h"
+#include "sources/analytics/strategy/AnaStrategyProcessFactory.h"
 #include "sources/common/model/NSRequestPackage.h"
 #include "sources/common/network/AnaRequestDataPackage.h"
 #include "sources/common/utils/AnaNetworkUtil.h"
@@ -56,6 +65,25 @@ void VnyNetTest::TearDown() {
   vny::AnaNetworkUtil::resetForTesting();
   vny::AnaProtocolDataRegister::sharedInstance()->resetForTesting();
   VnyTest::TearDown();
+}
+
+void VnyNetTest::resetReportingCore() {
+  vny::AnaLogUploadHandler::resetForTesting();
+  vny::Analytics::resetForTesting();
+  vny::AnaMixDataUploader::resetForTesting();
+  vny::AnaStrategyProcessFactory::sharedInstance()->resetForTesting();
+  vny::AnaLocalDataRecordInterface::resetForTesting();
+  vny::AnaSqlitePersistHandler::resetForTesting();
+  vny::AnalyticsPersistObjectRegister::sharedInstance()->clearForTesting();
+}
+
+bool VnyNetTest::pumpUntil(const std::function<bool()>& done, double seconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    fnd::NSRunLoop::currentRunLoop()->runUntil([] { return false; }, 0.005);
+  }
+  return true;
 }
 
 }  // namespace vnytest

@@ -2,6 +2,7 @@
 // the report server (its address as the report URL), a reachable network,
 // and small body classes that write and read one text.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,12 @@ class VnyNetTest : public VnyTest {
   void SetUp() override;
   void TearDown() override;
   std::string reportUrl() const { return peer_->url(zeltest::kVnyReportPath); }
+  // Ends what a case left in the reporting core's singletons: log uploads,
+  // the analytics object, mixed uploads, strategies, records and stores.
+  static void resetReportingCore();
+  // Pumps this thread's run loop until `done` holds, up to `seconds` of
+  // real time; false when it never did.
+  static bool pumpUntil(const std::function<bool()>& done, double seconds = 5);
 
   zeltest::VnyPeerScript script_;
   std::unique_ptr<zeltest::SdkPeer> peer_;
