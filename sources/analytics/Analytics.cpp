@@ -244,11 +244,12 @@ bool Analytics::initLocalService() {
   if (!notifierStarted.exchange(true))
     fnd::dispatch_after(fnd::dispatch_time(fnd::DISPATCH_TIME_NOW, int64_t(kNotifierDelaySeconds * 1e9)),
                         fnd::dispatch_get_main_queue(), [] {
-                          AnalyticsOperationCenter::sharedInstance()->addOperation(
-                              fnd::NSBlockOperation::blockOperationWithBlock([] {
-                                AnaNetworkUtil::startNotifier();
-                                fnd::NSRunLoop::currentRunLoop()->run();
-                              }));
+                          auto op = fnd::NSBlockOperation::blockOperationWithBlock([] {
+                            AnaNetworkUtil::startNotifier();
+                            fnd::NSRunLoop::currentRunLoop()->run();
+                          });
+                          op->setName(AnalyticsOperationCenter::kNotifierOperationName);
+                          AnalyticsOperationCenter::sharedInstance()->addOperation(op);
                         });
   bool crashed = crashSource() && crashSource()();
   if (!stored || crashed || serverSyncDelay < 1) {

@@ -32,6 +32,12 @@ unsigned AnalyticsOperationCenter::getRefreshNetinfoOperationCount() const {
   return unsigned(m_netInfoRefreshQueue.operationCount());
 }
 
+size_t AnalyticsOperationCenter::pendingOperationCount() const {
+  size_t n = 0;
+  for (const auto& op : m_opQueue.operations()) n += op->name() != kNotifierOperationName;
+  return n;
+}
+
 void AnalyticsOperationCenter::cancelNetReq() {
   m_enabled = false;
   m_reqQueue.cancelAllOperations();

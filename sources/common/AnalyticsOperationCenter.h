@@ -12,6 +12,9 @@ namespace vny {
 class AnalyticsOperationCenter {
  public:
   static AnalyticsOperationCenter* sharedInstance();
+  // The operation that keeps the network change notices coming holds one
+  // place of the general queue for the life of the process.
+  static constexpr const char* kNotifierOperationName = "VNY network notices";
 
   void addOperation(const std::shared_ptr<fnd::NSOperation>& op);
   // Dropped while network requests are cancelled.
@@ -25,6 +28,8 @@ class AnalyticsOperationCenter {
   bool enabled() const { return m_enabled; }
 
   fnd::NSOperationQueue& opQueue() { return m_opQueue; }
+  // General operations still to run or running, the notices' one aside.
+  size_t pendingOperationCount() const;
   fnd::NSOperationQueue& reqQueue() { return m_reqQueue; }
   fnd::NSOperationQueue& netInfoRefreshQueue() { return m_netInfoRefreshQueue; }
 

@@ -158,12 +158,16 @@ class PlatformVnyUploads : public PlatformAnalytics {
       return;
     }
     // Every batch is stored and the uploader has been told of each.
-    ASSERT_TRUE(waitFor([recorded] {
+    int waiting = -1, rows = -1;
+    size_t operations = 0;
+    ASSERT_TRUE(waitFor([&] {
       fnd::NSError error;
-      int rows = vny::AnaSqlitePersistHandler::getDefaultHandler()->getObjectCount(&error);
-      return queued() == 0 && rows >= recorded &&
-             vny::AnalyticsOperationCenter::sharedInstance()->opQueue().operationCount() == 0;
-    }));
+      waiting = queued();
+      rows = vny::AnaSqlitePersistHandler::getDefaultHandler()->getObjectCount(&error);
+      operations = vny::AnalyticsOperationCenter::sharedInstance()->pendingOperationCount();
+      return waiting == 0 && rows >= recorded && operations == 0;
+    })) << waiting
+        << " queued, " << rows << " rows stored, " << operations << " operations";
     EXPECT_EQ(0u, markersReceived()) << "not by count in this mode";
     restart();
     ASSERT_TRUE(waitFor([&] { return markersReceived() == size_t(kMarkerCount); })) << markersReceived();

@@ -46,8 +46,7 @@ class CrashModuleTest : public CrashTest {
     }
   }
   void waitForOperations() {
-    waitFor([] { return vny::AnalyticsOperationCenter::sharedInstance()->opQueue().operationCount() == 0; },
-            2);
+    waitFor([] { return vny::AnalyticsOperationCenter::sharedInstance()->pendingOperationCount() == 0; }, 2);
   }
   zeltest::UtcZone utc_;
 };

@@ -161,7 +161,7 @@ TEST_F(EventModuleTest, PlainActionsGoOutInTheMixedUploadAndAFailedRealTimeUploa
   // busy for longer, which does not hold this case up.
   waitFor([] {
     vny::AnalyticsOperationCenter* ops = vny::AnalyticsOperationCenter::sharedInstance();
-    return ops->opQueue().operationCount() == 0 && ops->reqQueue().operationCount() == 0 &&
+    return ops->pendingOperationCount() == 0 && ops->reqQueue().operationCount() == 0 &&
            !vny::AnaMixDataUploader::sharedInstance()->isUploading();
   });
   for (int i = 0; i < 20; ++i)
