@@ -1,5 +1,7 @@
 #include "sources/common/AnalyticsOperationCenter.h"
 
+#include <thread>
+
 namespace vny {
 
 AnalyticsOperationCenter* AnalyticsOperationCenter::sharedInstance() {
@@ -36,6 +38,15 @@ size_t AnalyticsOperationCenter::pendingOperationCount() const {
   size_t n = 0;
   for (const auto& op : m_opQueue.operations()) n += op->name() != kNotifierOperationName;
   return n;
+}
+
+bool AnalyticsOperationCenter::waitForPendingOperations(std::chrono::milliseconds limit) const {
+  auto until = std::chrono::steady_clock::now() + limit;
+  while (pendingOperationCount() > 0) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 void AnalyticsOperationCenter::cancelNetReq() {

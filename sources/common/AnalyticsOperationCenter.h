@@ -3,6 +3,7 @@
 // facts (one at a time).
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 #include "compat/foundation/Operation.h"
@@ -30,6 +31,9 @@ class AnalyticsOperationCenter {
   fnd::NSOperationQueue& opQueue() { return m_opQueue; }
   // General operations still to run or running, the notices' one aside.
   size_t pendingOperationCount() const;
+  // Until no general operation is pending, at most `limit`: the tests'
+  // resets call it before freeing what queued operations still point at.
+  bool waitForPendingOperations(std::chrono::milliseconds limit) const;
   fnd::NSOperationQueue& reqQueue() { return m_reqQueue; }
   fnd::NSOperationQueue& netInfoRefreshQueue() { return m_netInfoRefreshQueue; }
 

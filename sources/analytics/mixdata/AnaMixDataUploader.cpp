@@ -4,6 +4,7 @@
 #include "sources/analytics/model/AnaLocalStrategy.h"
 #include "sources/analytics/persist/AnaSqlitePersistHandler.h"
 #include "sources/analytics/strategy/AnaStrategyProcessFactory.h"
+#include "sources/common/AnalyticsOperationCenter.h"
 #include "sources/common/model/NSRequestPackage.h"
 #include "sources/common/network/AnaHixWrapHelper.h"
 #include "sources/common/network/AnaNetWorkHandlerQueue.h"
@@ -48,6 +49,8 @@ std::shared_ptr<AnaMixDataUploader> AnaMixDataUploader::sharedInstance() {
 }
 
 void AnaMixDataUploader::resetForTesting() {
+  // A queued store notice still points at what is freed here.
+  AnalyticsOperationCenter::sharedInstance()->waitForPendingOperations(std::chrono::seconds(10));
   std::lock_guard<std::mutex> g(sharedLock());
   sharedSlot().reset();
 }

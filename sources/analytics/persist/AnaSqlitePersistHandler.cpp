@@ -6,6 +6,7 @@
 
 #include "compat/foundation/Clock.h"
 #include "compat/foundation/Paths.h"
+#include "sources/common/AnalyticsOperationCenter.h"
 #include "sources/common/AnaModel.h"
 #include "sources/common/utils/AnaEncryptUtil.h"
 #include "sources/common/utils/AnaErrorPopulator.h"
@@ -107,6 +108,8 @@ AnaSqlitePersistHandler* AnaSqlitePersistHandler::getDefaultHandler() {
 }
 
 void AnaSqlitePersistHandler::resetForTesting() {
+  // A queued store notice still points at what is freed here.
+  AnalyticsOperationCenter::sharedInstance()->waitForPendingOperations(std::chrono::seconds(10));
   std::lock_guard<std::mutex> guard(handlerLock());
   delete staticHandler();
   staticHandler() = nullptr;
