@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
 #include "ZEL_Platform/platform/zelLineBreak.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelRender.h"
 
 namespace zelframe {
@@ -42,6 +43,11 @@ int measureChar(char const* s, unsigned size) {
   copyChar(s);
   return getCharWidth(tempChar, size);
 }
+
+// Whether the character in tempChar converts to text. A pair the code page
+// does not map measures as nothing, and its figures must not stand in the
+// cache for every wide character of the size.
+bool mapsToText() { return !ZAduzev::G_CodeConverter::toUtf8(tempChar).empty(); }
 
 int charLength(char const* s) { return ((unsigned char)s[0] >= 0x80 && s[1] != 0) ? 2 : 1; }
 
@@ -164,8 +170,10 @@ int StringItem::getGBKCharWidth(char const* s, unsigned size) {
   if (b >= 0xA1 && b <= 0xA9) return measureChar(s, size);
   if (size > 127) return measureChar(s, size);
   int& slot = charcnWidthBufferList[size];
-  if (slot == 0) slot = measureChar(s, size);
-  return slot;
+  if (slot != 0) return slot;
+  const int w = measureChar(s, size);
+  if (mapsToText()) slot = w;
+  return w;
 }
 
 int StringItem::getGBKStringWidth(char const* s, unsigned size) {
@@ -193,7 +201,7 @@ int StringItem::getGBKCharHeight(char const* s, unsigned size) {
   GLTextTexture t;
   drawText(t, tempChar, 0, 0, 0xFFFFFFFFu, size, 0, (unsigned)getFontBoldValue(), 0.0f);
   const int h = t.getTextureHeight() > 0 ? t.getTextureHeight() : t.getHeight();
-  if (slot) *slot = h;
+  if (slot && mapsToText()) *slot = h;
   return h;
 }
 

@@ -57,6 +57,21 @@ TEST(StringItemMeasure, WidthsAreCachedPerSizeAndShared) {
   EXPECT_EQ(StringItem::indexOf(nullptr, "a", 0), -1);
 }
 
+// A pair the code page does not map measures as nothing; measured first at
+// a size, it must not become the width and height of every wide character
+// of that size (a broken table text once narrowed every later line).
+TEST(StringItemMeasure, AnUnmappedPairLeavesTheWideFiguresAlone) {
+  const unsigned size = 37;  // a size no other case measures
+  StringItem item;
+  const int badWidth = StringItem::getGBKCharWidth("\x80\x41", size);
+  const int badHeight = item.getGBKCharHeight("\x80\x41", size);
+  const std::string wide = gbk("一");
+  EXPECT_GT(StringItem::getGBKCharWidth(wide.c_str(), size), badWidth);
+  EXPECT_EQ(StringItem::getGBKCharWidth(wide.c_str(), size),
+            StringItem::getGBKCharWidth(gbk("。").c_str(), size));
+  EXPECT_GT(item.getGBKCharHeight(wide.c_str(), size), badHeight);
+}
+
 struct BreakCase {
   const char* name;
   std::string text;
