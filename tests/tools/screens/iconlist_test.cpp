@@ -128,10 +128,24 @@ class ItemLists : public IconListTest, public ::testing::WithParamInterface<List
 
 TEST_P(ItemLists, HoldTheirRecordsDestiniesFirstThenTheStrongest) {
   const ListCase& c = GetParam();
-  // A hero's place: its profession filters the skills.
+  // The place where most of the list's records meet a destiny (a hero's,
+  // whose profession filters the skills), so that the destinies move some.
   GroupItemModel* place = heroPlace();
   ASSERT_NE(place, nullptr);
-  model->setCurGroupItemPos(place->pos);
+  opoint best = place->pos;
+  size_t most = 0;
+  for (GroupItemModel* r : model->getGroupInfo()) {
+    const opoint at = r->pos;
+    model->setCurGroupItemPos(at);
+    size_t n = 0;
+    for (const Expected& e : expected()) n += model->hasDestiny(e.tableId, c.kind);
+    if (n > most) {
+      most = n;
+      best = at;
+    }
+  }
+  model->setCurGroupItemPos(best);
+  stage.frames(1);
   const std::vector<Expected> want = expected();
   IconListPanel* panel = open(c.list);
   ASSERT_NE(panel, nullptr);
@@ -189,6 +203,33 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"armour", IconListPanel::LIST_ARMOR, EQUIP_TYPE_ARMOR, 1, "没有可装备防具"},
         ListCase{"special", IconListPanel::LIST_SPECIAL, EQUIP_TYPE_SPECIAL, 2, "没有可装备配件"},
         ListCase{"skills", IconListPanel::LIST_SKILLS, EQUIP_TYPE_SKILL, 0, "没有可装备技能"}));
+
+TEST_F(IconListTest, WeaponsMeetingADestinyComeBeforeStrongerOnes) {
+  // The demo's general 101 has a destiny with equipment 500, its weakest
+  // weapon: the three pieces of it lead, the strongest weapon follows.
+  GroupItemModel* place = nullptr;
+  for (GroupItemModel* r : model->getGroupInfo())
+    if (r->heroId == 101) place = r;
+  ASSERT_NE(place, nullptr);
+  model->setCurGroupItemPos(place->pos);
+  stage.frames(1);
+  IconListPanel* panel = open(IconListPanel::LIST_WEAPONS);
+  ASSERT_NE(panel, nullptr);
+  const std::vector<IconListItem*> items = panel->items();
+  ASSERT_GE(items.size(), 4u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(items[i]->tableId, 500) << i;
+    EXPECT_TRUE(visible(items[i]->destinyMark)) << i;
+  }
+  EXPECT_NE(items[3]->tableId, 500);
+  EXPECT_FALSE(visible(items[3]->destinyMark));
+  _TEquipmentPara* strongest = nullptr;
+  for (_TEquipmentPara* e : *EquipModel::sharedModel()->getEquipParaInfoList())
+    if (e->equipType == 0 && e->equipId != 500 && (!strongest || EquipComparator1()(e, strongest)))
+      strongest = e;
+  ASSERT_NE(strongest, nullptr);
+  EXPECT_EQ(items[3]->id, strongest->iID);
+}
 
 TEST_F(IconListTest, TheSkillsFollowTheProfessionOfThePlace) {
   // The demo set holds skills of more than one class: some are left out.
