@@ -6,7 +6,10 @@
 // device-identifier request with an identifier; every other command (the
 // uploads, log uploads among them) is taken with result 0. Each request is
 // logged ("vny strategy query: ...", "vny device identifier: ..." or "vny
-// upload: ...") and kept.
+// upload: ...") and kept. Given a speed-test host, the common strategy
+// enables the speed module too and the speed queries name targets on that
+// host at this service's own port (vnySpeedSource), which answers GET of
+// kVnySpeedPath.
 #pragma once
 #include <cstdint>
 #include <mutex>
@@ -17,6 +20,12 @@
 #include "server/VnyEnvelope.h"
 
 namespace zeltest {
+
+const char* const kVnySpeedPath = "/analytics/speed";
+
+// The speed strategy naming `host`:`port`: a bare connection to the port, a
+// GET of the speed path by URL and one by address under the host's name.
+std::string vnySpeedSourceBody(const std::string& host, uint16_t port);
 
 class VnyReportService {
  public:
@@ -32,11 +41,17 @@ class VnyReportService {
   std::string url() const;  // "http://127.0.0.1:<port>/analytics/upload"
   std::vector<VnyUpload> uploads() const;
   void setLog(bool on) { m_log = on; }
+  // Before start: the host the speed strategy names (none: no speed module).
+  void setSpeedHost(std::string host) { m_speedHost = std::move(host); }
+  // GET requests of the speed path taken so far.
+  int speedRequests() const;
 
   // The answer to an opened request (the strategy of its query, the device
   // identifier, else result 0 without a body); true for an upload, false
   // for a query.
   static bool answerFor(const VnyUpload& upload, VnyAnswer* answer);
+  static bool answerFor(const VnyUpload& upload, VnyAnswer* answer, const std::string& speedHost,
+                        uint16_t speedPort);
 
  private:
   void answer(int fd, const std::string& head, const std::string& body);
@@ -44,6 +59,8 @@ class VnyReportService {
   uint16_t m_wanted;
   std::string m_requestKey, m_replyKey;
   bool m_log = true;
+  std::string m_speedHost;
+  int m_speedRequests = 0;
   localserver::LoopbackAcceptor m_acceptor;
   mutable std::mutex m_lock;
   std::vector<VnyUpload> m_uploads;

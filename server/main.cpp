@@ -34,6 +34,7 @@ int usage() {
       "         [--res-fault none|bad-crc|bad-hash|bad-sig|unsigned|close|stall]\n"
       "         [--safe-login-port N] [--account OPENID:TOKEN:UIN]... [--safe-login-result CODE]\n"
       "         [--app APPID:KEY]... [--qiv-port N] [--qiv-key KEY] [--vny-port N]\n"
+      "         [--vny-speed-host HOST]\n"
       "         [--new-account] [--login-silent] [--key-lifetime SECONDS] [--ports-file FILE]\n");
   return 2;
 }
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   uint16_t qivPort = 0;
   std::string qivKey;
   uint16_t vnyPort = 0;
+  std::string vnySpeedHost;
   // The demo update made at build time, unless told otherwise.
   std::string files = ZEL_UPDATE_DIR;
   d.update.signingKeyFile = std::string(ZEL_UPDATE_DIR) + "/dev-key.pem";
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
       qivKey = v;
     } else if (a == "--vny-port") {
       vnyPort = uint16_t(std::atoi(v.c_str()));
+    } else if (a == "--vny-speed-host") {
+      vnySpeedHost = v;
     } else if (a == "--files") {
       files = v;
     } else if (a == "--key") {
@@ -202,6 +206,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   zeltest::VnyReportService vnyReports(vnyPort);
+  vnyReports.setSpeedHost(vnySpeedHost);
   if (!vnyReports.start()) {
     std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u\n", unsigned(vnyPort));
     return 1;

@@ -23,6 +23,7 @@
 #include "ZEL_Platform/platform/zelApp.h"
 #include "ZEL_Platform/platform/zelDevice.h"
 #include "ZEL_Platform/platform/zelEditBox.h"
+#include "ZEL_Platform/platform/zelNativeWindow.h"
 #include "ZEL_Platform/platform/zelEngine.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelHostFacts.h"
@@ -301,14 +302,20 @@ class HeadlessInput {
         return true;
       }
       case EventItem::kDown:
+        // A native window lies over the game's view and takes what it covers.
+        m_window = zelNativeWindowAt(item.x, item.y);
+        if (m_window) return true;
         m_box = zelEditBoxAt(item.x, item.y);
         if (m_box.empty()) zelOnTouchDown(item.x, item.y, 0);
         return true;
       case EventItem::kMove:
-        if (m_box.empty()) zelOnTouchMove(item.x, item.y, 0);
+        if (m_box.empty() && !m_window) zelOnTouchMove(item.x, item.y, 0);
         return true;
       case EventItem::kUp:
-        if (!m_box.empty()) {
+        if (m_window) {
+          zelTapNativeWindow(item.x, item.y);
+          m_window = false;
+        } else if (!m_box.empty()) {
           if (zelEditBoxAt(item.x, item.y) == m_box) zelTapEditBox(m_box);
           m_box.clear();
         } else {
@@ -323,6 +330,7 @@ class HeadlessInput {
   int m_hold = 0;
   std::string m_await;
   std::string m_box;
+  bool m_window = false;  // the press began on a native window
 };
 
 // The engine starts as the first layout of the view does: size, init, start.
@@ -364,6 +372,7 @@ int runHeadless(const Options& o) {
     gl.bindTarget();
     if (zelRender()) {
       zelDrawEditBoxes();
+      zelDrawNativeWindows();
       paintedAny = true;
     }
     ++frames;
@@ -388,6 +397,7 @@ int runHeadless(const Options& o) {
   fnd::ApplicationLifecycle::terminate();
   if (getAppInstance()) zelFinish();
   zelReleaseEditBoxPictures();
+  zelReleaseNativeWindowPictures();
   zelframe::log("host", "%ld frames", frames);
   return 0;
 }
@@ -412,7 +422,7 @@ class WindowLoop {
         if (e.button.button == SDL_BUTTON_LEFT) mouseDown(e.button.x, e.button.y);
         break;
       case SDL_MOUSEMOTION:
-        if (m_pressedBox.empty()) {
+        if (m_pressedBox.empty() && !m_pressedWindow) {
           int index = m_tracks.moved(&kMouse);
           if (index >= 0) zelOnTouchMove(int(e.motion.x * m_scale), int(e.motion.y * m_scale), index);
         }
@@ -447,7 +457,10 @@ class WindowLoop {
   static const int kMouse;  // the mouse is the one finger
 
   void mouseDown(int x, int y) {
-    if (!m_pressedBox.empty() || m_tracks.moved(&kMouse) >= 0) return;
+    if (!m_pressedBox.empty() || m_pressedWindow || m_tracks.moved(&kMouse) >= 0) return;
+    // A native window lies over the game's view and takes what it covers.
+    m_pressedWindow = zelNativeWindowAt(x, y);
+    if (m_pressedWindow) return;
     m_pressedBox = zelEditBoxAt(x, y);
     if (!m_pressedBox.empty()) return;  // the box takes the touch, the engine never sees it
     int index = m_tracks.began({&kMouse})[0].index;
@@ -455,6 +468,11 @@ class WindowLoop {
   }
 
   void mouseUp(int x, int y) {
+    if (m_pressedWindow) {
+      zelTapNativeWindow(x, y);
+      m_pressedWindow = false;
+      return;
+    }
     if (!m_pressedBox.empty()) {
       // A tap: released on the box it began on.
       if (zelEditBoxAt(x, y) == m_pressedBox) zelTapEditBox(m_pressedBox);
@@ -533,7 +551,8 @@ class WindowLoop {
   bool m_active = true;
   bool m_textInput;
   TouchTracks m_tracks;
-  std::string m_pressedBox;  // the box a press began on
+  std::string m_pressedBox;      // the box a press began on
+  bool m_pressedWindow = false;  // a press began on a native window
   std::set<SDL_Keycode> m_boxKeys;
 };
 
@@ -611,6 +630,7 @@ int runWindow(const Options& o) {
     if (!loop.active()) continue;
     if (zelRender()) {
       zelDrawEditBoxes();
+      zelDrawNativeWindows();
       if (!o.snapshot.empty()) {
         lastW = loop.drawableWidth();
         lastH = loop.drawableHeight();
@@ -640,6 +660,7 @@ int runWindow(const Options& o) {
   fnd::ApplicationLifecycle::terminate();
   if (getAppInstance()) zelFinish();
   zelReleaseEditBoxPictures();
+  zelReleaseNativeWindowPictures();
   SDL_GL_DeleteContext(ctx);
   SDL_DestroyWindow(win);
   SDL_Quit();
