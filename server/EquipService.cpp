@@ -237,9 +237,10 @@ S::TShopEquipSellRsp EquipService::sell(const std::vector<int>& pieces) {
   return rsp;
 }
 
-void EquipService::install(GameTestServer& server) {
+void EquipService::install(GameTestServer& server, const std::set<int>& leave) {
   GameTestServer* s = &server;
-  auto on = [this, &server](int id, GameTestServer::Handler h) {
+  auto on = [this, &server, &leave](int id, GameTestServer::Handler h) {
+    if (leave.count(id)) return;
     server.on(id, overWorld(
                       m_world, std::move(h), [this](const G::TGameLoginUserInfo& u) { load(u); },
                       [this](G::TGameLoginUserInfo& u) { store(u); }));

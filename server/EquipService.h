@@ -16,6 +16,7 @@
 #pragma once
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
@@ -67,9 +68,9 @@ class EquipService {
   EquipService(PlayerWorld& world, const Options& options);
   static Player playerOf(const GameSvrClientProto::TGameLoginUserInfo& login);
 
-  // Answers the four requests on the server from now on; the service must
-  // outlive the server's run.
-  void install(GameTestServer& server);
+  // Answers the four requests on the server from now on, but those of
+  // `leave` (another service's); the service must outlive the server's run.
+  void install(GameTestServer& server, const std::set<int>& leave = {});
   Player player() const;
 
   GameSvrClientProto::TEquipUpLevelRsp upgrade(const std::map<int, int>& levels);

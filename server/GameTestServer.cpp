@@ -143,7 +143,11 @@ std::vector<unsigned char> frameGamePacket(const GamePacket& p, const std::strin
 
 GameTestServer::GameTestServer() : GameTestServer(Options()) {}
 
-GameTestServer::GameTestServer(const Options& options) : m_options(options) { installDefaults(); }
+GameTestServer::GameTestServer(const Options& options) : m_options(options) {
+  m_installingDefaults = true;
+  installDefaults();
+  m_installingDefaults = false;
+}
 
 GameTestServer::~GameTestServer() { stop(); }
 
@@ -187,9 +191,26 @@ void GameTestServer::installDefaults() {
   };
 }
 
-void GameTestServer::on(int msgId, Handler handler) {
+bool GameTestServer::on(int msgId, Handler handler) {
   std::lock_guard<std::mutex> guard(m_lock);
+  // The defaults give way to services; two services of one id before the
+  // run are a fault of the run's make-up, which start() refuses. A running
+  // server takes a new handler in place of the old one (tests change their
+  // replies between cases so).
+  if (!m_installingDefaults && !m_served.insert(msgId).second && !m_running) {
+    const CatalogueEntry* entry = findCatalogueEntry(msgId, false);
+    m_registrationErrors.push_back("request " + std::to_string(msgId) +
+                                   (entry ? std::string(" (") + entry->request + ")" : "") +
+                                   " is served twice");
+    return false;
+  }
   m_handlers[msgId] = std::move(handler);
+  return true;
+}
+
+std::vector<std::string> GameTestServer::registrationErrors() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_registrationErrors;
 }
 
 GamePacket GameTestServer::reply(int msgId, const std::vector<unsigned char>& payload, bool encipher) const {
@@ -206,6 +227,10 @@ GamePacket GameTestServer::reply(int msgId, const std::vector<unsigned char>& pa
 }
 
 bool GameTestServer::start() {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_registrationErrors.empty()) return false;
+  }
   m_listen = listenOnLoopback(m_options.port, m_port);
   if (m_listen < 0) return false;
   m_running = true;

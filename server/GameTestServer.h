@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,12 +106,18 @@ class GameTestServer {
   GameTestServer(const GameTestServer&) = delete;
   GameTestServer& operator=(const GameTestServer&) = delete;
 
+  // False when the port cannot be had, or when an id was served twice
+  // (registrationErrors() names each).
   bool start();
   void stop();
   uint16_t port() const { return m_port; }
   const Options& options() const { return m_options; }
 
-  void on(int msgId, Handler handler);
+  // Serves `msgId` with `handler` in place of its default reply. Before the
+  // run one id has one service: a second is refused (false) and start()
+  // fails; once running, a new handler replaces the last.
+  bool on(int msgId, Handler handler);
+  std::vector<std::string> registrationErrors() const;
   // The keys of accounts that logged in at the safe-login service: a packet
   // of such an account must carry its option and is read and answered
   // under its body key; other packets keep the server's own key.
@@ -180,6 +187,9 @@ class GameTestServer {
   mutable std::condition_variable m_changed;
   int m_conn = -1;
   std::map<int, Handler> m_handlers;
+  std::set<int> m_served;  // ids given to services with on()
+  bool m_installingDefaults = false;
+  std::vector<std::string> m_registrationErrors;
   std::vector<GamePacket> m_received;
   std::vector<std::string> m_errors;
   std::vector<int> m_defaultAnswers;

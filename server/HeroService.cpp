@@ -312,9 +312,10 @@ G::TGeneralTeachRsp HeroService::teach(int teacherId, int heirId, int type) {
   return rsp;
 }
 
-void HeroService::install(GameTestServer& server) {
+void HeroService::install(GameTestServer& server, const std::set<int>& leave) {
   GameTestServer* s = &server;
-  auto on = [this, &server](int id, GameTestServer::Handler h) {
+  auto on = [this, &server, &leave](int id, GameTestServer::Handler h) {
+    if (leave.count(id)) return;
     server.on(id, overWorld(
                       m_world, std::move(h), [this](const G::TGameLoginUserInfo& u) { load(u); },
                       [this](G::TGameLoginUserInfo& u) { store(u); }));

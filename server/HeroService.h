@@ -24,6 +24,7 @@
 #pragma once
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
@@ -85,9 +86,9 @@ class HeroService {
   void setPurse(const Purse& purse);
   Purse purse() const;
 
-  // Answers the six requests on the server from now on; the service must
-  // outlive the server's run.
-  void install(GameTestServer& server);
+  // Answers the six requests on the server from now on, but those of
+  // `leave` (another service's); the service must outlive the server's run.
+  void install(GameTestServer& server, const std::set<int>& leave = {});
   Player player() const;
 
   GameSvrClientProto::THeroEvolutionRsp evolveHero(int heroId, const std::vector<int>& materials);

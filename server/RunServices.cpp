@@ -11,6 +11,8 @@ namespace zeltest {
 
 namespace {
 const int kGiftInboxId = 18096;
+const int kSkillEvolutionId = 18009;
+const int kEquipUpLevelId = 18011;
 }  // namespace
 
 const char* const RunServices::kDefaultFight = "basic";
@@ -27,12 +29,12 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   if (!fight.empty() && !serveFightFixture(server, fight, error)) return false;
   if (fight.empty() && !serveCampaignFight(server, m_world, kDefaultFight, error)) return false;
-  m_heroes.install(server);
+  // The skill evolution is the skill service's.
+  m_heroes.install(server, {kSkillEvolutionId});
   m_forage.install(server);
-  m_equipment.install(server);
-  // Its strengthening of pieces in place of the equipment service's.
+  // The strengthening of pieces is the formation service's.
+  m_equipment.install(server, {kEquipUpLevelId});
   m_formations.install(server);
-  // The skill evolution in place of the hero service's.
   m_skills.install(server);
   m_login.install(server);
   PlayerWorld* world = &m_world;

@@ -268,6 +268,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<zeltest::GameTestServer> server;
   std::unique_ptr<zeltest::ClientSettingsStore> settingsStore;
   std::string why;
+  bool unknownFight = false;
   // The services on ports of their own, in the order they start: a new
   // one is a file and a line here.
   const PortService run[] = {
@@ -296,11 +297,16 @@ int main(int argc, char** argv) {
       {"game", o.port,
        [&] {
          server.reset(new zeltest::GameTestServer(o));
-         if (!services.install(*server, fight, &why)) return false;
+         if (!services.install(*server, fight, &why)) {
+           unknownFight = true;
+           return false;
+         }
          // The players' client settings (the tutorial saves them), kept for the run.
          settingsStore.reset(new zeltest::ClientSettingsStore(*server));
          server->setAccountKeys(&accountKeys);
-         return server->start();
+         if (server->start()) return true;
+         for (const std::string& e : server->registrationErrors()) why += (why.empty() ? "" : "; ") + e;
+         return false;
        },
        [&] {
          if (server) server->stop();
@@ -317,7 +323,7 @@ int main(int argc, char** argv) {
       stopAll();
       if (!why.empty()) {
         std::fprintf(stderr, "zel_localserver: %s\n", why.c_str());
-        return usage();
+        return unknownFight ? usage() : 1;
       }
       std::fprintf(stderr, "zel_localserver: cannot listen on 127.0.0.1:%u (%s)\n", unsigned(service.wanted),
                    service.what);
