@@ -45,6 +45,9 @@ class ForageService {
 
  private:
   static ShopSvrClientProto::TCommonBuyRsp sell(Stock& stock, int buyType, int goodsId);
+  // Purchases from the player's own wallet.
+  static ShopSvrClientProto::TCommonBuyRsp buyForage(GameSvrClientProto::TGameLoginUserInfo& player);
+  static ShopSvrClientProto::TCommonBuyRsp buyOrders(GameSvrClientProto::TGameLoginUserInfo& player);
 
   Stock m_stock;
   PlayerWorld* m_world = nullptr;

@@ -29,11 +29,11 @@ const size_t kFixedCSHead = 16;  // length bytes included, option excluded
 const size_t kMsgHeadWithSize = 16;
 const uint8_t kEncipheredBit = 0x01;
 const uint8_t kGameService = 180;
-const int kBookRouterId = 7601;
-const int kLoginId = 18001;
-const int kNoticeId = 18005;
-const int kSpeedTestId = 18020;
-const int kBroadcastId = 18032;
+const int kBookRouterId = msg::BookRouter::kId;
+const int kLoginId = msg::GameLogin::kId;
+const int kNoticeId = msg::ServerNotice::kId;
+const int kSpeedTestId = msg::SpeedTest::kId;
+const int kBroadcastId = msg::Broadcast::kId;
 const int kPollMs = 10;
 const size_t kReadChunk = 4096;
 const size_t kWriteChunk = 64 * 1024;
@@ -206,6 +206,21 @@ bool GameTestServer::on(int msgId, Handler handler) {
   }
   m_handlers[msgId] = std::move(handler);
   return true;
+}
+
+bool GameTestServer::catalogueReads(const GamePacket& p, int msgId, const char** name, std::string* why,
+                                    bool* catalogued) const {
+  const CatalogueEntry* entry = findCatalogueEntry(msgId, false);
+  *catalogued = entry != nullptr;
+  if (!entry) return true;
+  *name = entry->request;
+  return entry->read(p.payload, why);
+}
+
+bool GameTestServer::refuse(const char* name, const std::string& why) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_errors.push_back(std::string(name) + ": " + why);
+  return false;
 }
 
 std::vector<std::string> GameTestServer::registrationErrors() const {

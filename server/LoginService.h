@@ -12,6 +12,7 @@
 
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
+#include "client/Protocol/Messages.h"
 
 namespace zeltest {
 
@@ -22,7 +23,7 @@ class LoginService {
  public:
   static constexpr int kResultNeedInitName = 5;
   static constexpr int kResultNameExists = 7;
-  static constexpr int kLordCreationId = 18023;
+  static constexpr int kLordCreationId = msg::LordCreation::kId;
 
   struct Options {
     // The player of a successful login; its account number is the request's.

@@ -9,12 +9,6 @@
 
 namespace zeltest {
 
-namespace {
-const int kGiftInboxId = 18096;
-const int kSkillEvolutionId = 18009;
-const int kEquipUpLevelId = 18011;
-}  // namespace
-
 const char* const RunServices::kDefaultFight = "basic";
 
 RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login)
@@ -30,26 +24,23 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   if (!fight.empty() && !serveFightFixture(server, fight, error)) return false;
   if (fight.empty() && !serveCampaignFight(server, m_world, kDefaultFight, error)) return false;
   // The skill evolution is the skill service's.
-  m_heroes.install(server, {kSkillEvolutionId});
+  m_heroes.install(server, {msg::SkillEvolution::kId});
   m_forage.install(server);
   // The strengthening of pieces is the formation service's.
-  m_equipment.install(server, {kEquipUpLevelId});
+  m_equipment.install(server, {msg::EquipUpgrade::kId});
   m_formations.install(server);
   m_skills.install(server);
   m_login.install(server);
-  PlayerWorld* world = &m_world;
-  server.on(kGiftInboxId, [&server, world](const GamePacket& p) {
-    ShopSvrClientProto::TGiftInboxListInfoReq req;
-    std::vector<GamePacket> out;
-    if (!readWyzPayload(p, req)) return out;
-    // The client keeps the stamp as the server's time beside the list.
-    ShopSvrClientProto::TGiftInboxListInfoRsp rsp;
-    rsp.iReturn = 0;
-    rsp.iParam2 = world->player().stAutoIncreaseGoods.iServerTimeStamp;
-    if (rsp.iParam2 == 0) rsp.iParam2 = static_cast<int>(std::time(nullptr));
-    out.push_back(server.reply(kGiftInboxId, wyzPayload(rsp)));
-    return out;
-  });
+  PlayerServices services(server, &m_world);
+  services.serve<msg::GiftInboxList>(
+      [](const ShopSvrClientProto::TGiftInboxListInfoReq&, GameSvrClientProto::TGameLoginUserInfo& player) {
+        // The client keeps the stamp as the server's time beside the list.
+        ShopSvrClientProto::TGiftInboxListInfoRsp rsp;
+        rsp.iReturn = 0;
+        rsp.iParam2 = player.stAutoIncreaseGoods.iServerTimeStamp;
+        if (rsp.iParam2 == 0) rsp.iParam2 = static_cast<int>(std::time(nullptr));
+        return rsp;
+      });
   return true;
 }
 
