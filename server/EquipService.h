@@ -1,7 +1,7 @@
 // The equipment requests of the local server, over a player's pieces,
 // fragments, silver and ingots (the demo login's, or a test's): upgrade
-// (18011), evolution (18007), composition from fragments (18052) and sale
-// (18093). Replies follow simple rules of this server's own, not the game's:
+// (EquipUpgrade), evolution (EquipEvolution), composition from fragments (EquipDebrisCompose) and sale
+// (EquipSell). Replies follow simple rules of this server's own, not the game's:
 // - raising a piece from level L costs L x kSilverPerLevel silver; a piece
 //   goes no higher than the player's level; every `critEvery`-th upgrade
 //   that gains a level is critical and gains one more level for nothing;

@@ -1,4 +1,4 @@
-// The forage purchase with ingots (request 18095 of buy type 1, goods
+// The forage purchase with ingots (request CommonBuy of buy type 1, goods
 // 70003): the local server sells a fixed amount per purchase while the
 // day's purchases and the player's ingots last, each one dearer. Over a
 // player world it spends the run's one wallet, and sells military orders

@@ -8,7 +8,7 @@
 // It answers the zone list and the resource configuration (Directory.h),
 // the router booking and the game login, records every request, and on cue
 // pushes notices, stays silent or drops the connection. Later features
-// register replies of their own with on().
+// register replies of their own with serve<M>() (or on(), by id).
 #pragma once
 #include <atomic>
 #include <condition_variable>

@@ -1,8 +1,8 @@
 // The hero, skill and equipment requests of the local server, over a
 // player's heroes, souls, skills and equipment (the demo login's, or a
-// test's): hero evolution (18008), skill evolution (18009), recruiting from
-// souls (18017), the hero chart (18051), training (18019) and transfer
-// (18014). Replies follow simple rules of this server's own, not the game's:
+// test's): hero evolution (HeroEvolution), skill evolution (SkillEvolution), recruiting from
+// souls (HeroRecruit), the hero chart (GeneralChart), training (GeneralTrain) and transfer
+// (Teach). Replies follow simple rules of this server's own, not the game's:
 // - evolution consumes heroes of the same general; each gives its rank + 1
 //   points, and every kEvolutionPointsPerRank points raise the rank;
 // - skill evolution consumes other skills; each gives its level x 10
