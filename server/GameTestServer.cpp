@@ -160,8 +160,7 @@ void GameTestServer::installDefaults() {
     m_handlers[e.id] = [this, entry](const GamePacket& req) {
       std::string why;
       if (!entry->read(req.payload, &why)) {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_errors.push_back(std::string(entry->request) + ": " + why);
+        refuse(entry->request, why);
         return std::vector<GamePacket>();
       }
       {
