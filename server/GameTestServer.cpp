@@ -217,6 +217,11 @@ bool GameTestServer::catalogueReads(const GamePacket& p, int msgId, const char**
 }
 
 bool GameTestServer::refuse(const char* name, const std::string& why) {
+  if (m_options.log || m_options.logDefaults) {
+    // The program's log names each refusal, as it names each bare reply.
+    std::printf("zel_localserver: request refused, %s: %s\n", name, why.c_str());
+    std::fflush(stdout);
+  }
   std::lock_guard<std::mutex> guard(m_lock);
   m_errors.push_back(std::string(name) + ": " + why);
   return false;
