@@ -7,31 +7,21 @@
 namespace zeltest {
 
 ClientSettingsStore::ClientSettingsStore(GameTestServer& server) : m_server(server) {
-  server.on(kSaveId, [this](const GamePacket& p) {
-    GameSvrClientProto::TClientDataSaveReq req;
-    oyb::WyzReader r(p.payload.data(), p.payload.size());
-    req.readFrom(r);
+  server.serve<msg::ClientDataSave>([this](const GameSvrClientProto::TClientDataSaveReq& req) {
     GameSvrClientProto::TClientDataSaveRsp rsp;
-    {
-      std::lock_guard<std::mutex> guard(m_lock);
-      ++m_saves;
-      rsp.iReturn = m_saveResult;
-      // A refused save changes nothing on the server.
-      if (m_saveResult == 0) m_stored = req.stGameConfig;
-    }
-    return std::vector<GamePacket>{m_server.reply(kSaveId, wyzPayload(rsp))};
+    std::lock_guard<std::mutex> guard(m_lock);
+    ++m_saves;
+    rsp.iReturn = m_saveResult;
+    // A refused save changes nothing on the server.
+    if (m_saveResult == 0) m_stored = req.stGameConfig;
+    return rsp;
   });
-  server.on(kStatId, [this](const GamePacket& p) {
-    DirSvrClientProto::TActionStatReq req;
-    oyb::WyzReader r(p.payload.data(), p.payload.size());
-    req.readFrom(r);
+  server.serve<msg::ActionStat>([this](const DirSvrClientProto::TActionStatReq& req) {
     GameSvrClientProto::TActionStatRsp rsp;
-    {
-      std::lock_guard<std::mutex> guard(m_lock);
-      m_stats.push_back(req.sStatInfo);
-      rsp.iReturn = m_statResult;
-    }
-    return std::vector<GamePacket>{m_server.reply(kStatId, wyzPayload(rsp))};
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_stats.push_back(req.sStatInfo);
+    rsp.iReturn = m_statResult;
+    return rsp;
   });
 }
 

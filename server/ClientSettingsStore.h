@@ -1,13 +1,14 @@
 // The game server's side of the server-stored client settings, taught to a
-// test server: saves (18029) are kept and answered with a chosen result, a
-// query reply (18030) can be pushed with what is kept, and the statistics
-// reports (18050) are recorded and answered.
+// test server: saves are kept and answered with a chosen result, a query
+// reply can be pushed with what is kept, and the statistics reports are
+// recorded and answered.
 #pragma once
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
 
 namespace zeltest {
 
@@ -15,9 +16,9 @@ class GameTestServer;
 
 class ClientSettingsStore {
  public:
-  static const int kSaveId = 18029;
-  static const int kQueryId = 18030;
-  static const int kStatId = 18050;
+  static const int kSaveId = msg::ClientDataSave::kId;
+  static const int kQueryId = msg::ClientDataQuery::kId;
+  static const int kStatId = msg::ActionStat::kId;
 
   // Registers the handlers on the server; the store must outlive it.
   explicit ClientSettingsStore(GameTestServer& server);

@@ -11,8 +11,8 @@ namespace zeltest {
 
 namespace {
 
-const int kZoneListId = 18101;
-const int kCfgFileId = 18102;
+const int kZoneListId = msg::ZoneList::kId;
+const int kCfgFileId = msg::ConfigFile::kId;
 const uint8_t kDirService = 181;
 const int16_t kNothingToUpdate = 201;
 const char* const kGameVersionText = "917";

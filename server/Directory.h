@@ -1,5 +1,5 @@
-// The directory server's part of the local server: the zone list (18101)
-// and the resource configuration (18102), each in one of the modes a run
+// The directory server's part of the local server: the zone list (ZoneList)
+// and the resource configuration (ConfigFile), each in one of the modes a run
 // or a test asks for.
 #pragma once
 #include <cstdint>

@@ -16,10 +16,6 @@ namespace {
 namespace G = GameSvrClientProto;
 namespace S = ShopSvrClientProto;
 
-const int kEvolveId = 18007;
-const int kUpLevelId = 18011;
-const int kComposeId = 18052;
-const int kSellId = 18093;
 const int kNoPlace = -1;
 
 G::TEquipmentInfo* pieceOf(std::vector<G::TEquipmentInfo>& list, int id) {
@@ -237,38 +233,18 @@ S::TShopEquipSellRsp EquipService::sell(const std::vector<int>& pieces) {
   return rsp;
 }
 
-void EquipService::install(GameTestServer& server) {
-  GameTestServer* s = &server;
-  auto on = [this, &server](int id, GameTestServer::Handler h) {
-    server.on(id, overWorld(
-                      m_world, std::move(h), [this](const G::TGameLoginUserInfo& u) { load(u); },
-                      [this](G::TGameLoginUserInfo& u) { store(u); }));
-  };
-  on(kUpLevelId, [this, s](const GamePacket& p) {
-    G::TEquipUpLevelReq req;
-    std::vector<GamePacket> out;
-    if (readWyzPayload(p, req)) out.push_back(s->reply(kUpLevelId, wyzPayload(upgrade(req.mapEquipUpLevel))));
-    return out;
-  });
-  on(kEvolveId, [this, s](const GamePacket& p) {
-    G::TEquipEvolutionReq req;
-    std::vector<GamePacket> out;
-    if (readWyzPayload(p, req))
-      out.push_back(s->reply(kEvolveId, wyzPayload(evolve(req.iDstEquipID, req.vecCostEquipID))));
-    return out;
-  });
-  on(kComposeId, [this, s](const GamePacket& p) {
-    G::TEquipDebrisComposeReq req;
-    std::vector<GamePacket> out;
-    if (readWyzPayload(p, req)) out.push_back(s->reply(kComposeId, wyzPayload(compose(req.iDebrisID))));
-    return out;
-  });
-  on(kSellId, [this, s](const GamePacket& p) {
-    S::TShopEquipSellReq req;
-    std::vector<GamePacket> out;
-    if (readWyzPayload(p, req)) out.push_back(s->reply(kSellId, wyzPayload(sell(req.vecEquipID))));
-    return out;
-  });
+void EquipService::install(GameTestServer& server, const std::set<int>& leave) {
+  PlayerServices services(
+      server, m_world, [this](const G::TGameLoginUserInfo& u) { load(u); },
+      [this](G::TGameLoginUserInfo& u) { store(u); });
+  if (!leave.count(msg::EquipUpgrade::kId))
+    services.serve<msg::EquipUpgrade>(
+        [this](const G::TEquipUpLevelReq& req) { return upgrade(req.mapEquipUpLevel); });
+  services.serve<msg::EquipEvolution>(
+      [this](const G::TEquipEvolutionReq& req) { return evolve(req.iDstEquipID, req.vecCostEquipID); });
+  services.serve<msg::EquipDebrisCompose>(
+      [this](const G::TEquipDebrisComposeReq& req) { return compose(req.iDebrisID); });
+  services.serve<msg::EquipSell>([this](const S::TShopEquipSellReq& req) { return sell(req.vecEquipID); });
 }
 
 }  // namespace zeltest

@@ -1,7 +1,7 @@
 // The equipment requests of the local server, over a player's pieces,
 // fragments, silver and ingots (the demo login's, or a test's): upgrade
-// (18011), evolution (18007), composition from fragments (18052) and sale
-// (18093). Replies follow simple rules of this server's own, not the game's:
+// (EquipUpgrade), evolution (EquipEvolution), composition from fragments (EquipDebrisCompose) and sale
+// (EquipSell). Replies follow simple rules of this server's own, not the game's:
 // - raising a piece from level L costs L x kSilverPerLevel silver; a piece
 //   goes no higher than the player's level; every `critEvery`-th upgrade
 //   that gains a level is critical and gains one more level for nothing;
@@ -16,6 +16,7 @@
 #pragma once
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
@@ -67,9 +68,9 @@ class EquipService {
   EquipService(PlayerWorld& world, const Options& options);
   static Player playerOf(const GameSvrClientProto::TGameLoginUserInfo& login);
 
-  // Answers the four requests on the server from now on; the service must
-  // outlive the server's run.
-  void install(GameTestServer& server);
+  // Answers the four requests on the server from now on, but those of
+  // `leave` (another service's); the service must outlive the server's run.
+  void install(GameTestServer& server, const std::set<int>& leave = {});
   Player player() const;
 
   GameSvrClientProto::TEquipUpLevelRsp upgrade(const std::map<int, int>& levels);

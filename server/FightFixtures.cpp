@@ -15,8 +15,6 @@ extern const char* const kFightFixturesJson;
 namespace {
 
 namespace gs = GameSvrClientProto;
-const int kCampaignFightId = 18010;
-const int kLadderBattleId = 18025;
 
 const Json::Value& fixtures() {
   static Json::Value root = [] {
@@ -229,14 +227,10 @@ bool ladderFixtureReply(const std::string& name, LadderFight& out, std::string* 
 bool serveFightFixture(GameTestServer& server, const std::string& name, std::string* error) {
   gs::TPVERsp rsp;
   if (!fightFixtureReply(name, rsp, error)) return false;
-  server.on(kCampaignFightId, [&server, rsp](const GamePacket&) {
-    return std::vector<GamePacket>{server.reply(kCampaignFightId, wyzPayload(rsp), true)};
-  });
+  server.serve<msg::PveFight>([rsp](const gs::TPVEReq&) { return rsp; });
   LadderFight ladder;
   if (ladderFixtureReply(name, ladder))
-    server.on(kLadderBattleId, [&server, ladder](const GamePacket&) {
-      return std::vector<GamePacket>{server.reply(kLadderBattleId, wyzPayload(ladder.reply), true)};
-    });
+    server.serve<msg::PvpBattle>([ladder](const gs::TPVPBattleReq&) { return ladder.reply; });
   return true;
 }
 
@@ -337,10 +331,7 @@ bool serveCampaignFight(GameTestServer& server, PlayerWorld& world, const std::s
   gs::TPVERsp fixture;
   if (!fightFixtureReply(name, fixture, error)) return false;
   PlayerWorld* w = &world;
-  server.on(kCampaignFightId, [&server, w, fixture](const GamePacket&) {
-    return std::vector<GamePacket>{
-        server.reply(kCampaignFightId, wyzPayload(campaignFight(*w, fixture)), true)};
-  });
+  server.serve<msg::PveFight>([w, fixture](const gs::TPVEReq&) { return campaignFight(*w, fixture); });
   return true;
 }
 

@@ -1,6 +1,6 @@
 // The fixture fights (client/Protocol/desc/FightFixtures.json, built into
-// the program): the local server answers a campaign fight request (18010),
-// and a ladder battle request (18025) when the fixture has a ladder part,
+// the program): the local server answers a campaign fight request (PveFight),
+// and a ladder battle request (PvpBattle) when the fixture has a ladder part,
 // with the one `--fight NAME` names, and the replay's tests play them.
 #pragma once
 #include <string>

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "server/GameTestServer.h"
+#include "server/LoopbackHttp.h"
 
 namespace zeltest {
 
@@ -23,6 +23,8 @@ namespace {
 
 const int kFilePollMs = 20;
 const size_t kMaxHead = 16 * 1024;
+// Files are only read: a body is taken and dropped.
+const size_t kMaxBody = 64 * 1024;
 const size_t kSendChunk = 64 * 1024;
 
 using localserver::LoopbackAcceptor;
@@ -81,22 +83,11 @@ std::vector<FileServer::Request> FileServer::requests() const {
 }
 
 void FileServer::serve(int fd) {
-  std::string buffer;
-  while (m_acceptor.running()) {
-    size_t end = buffer.find("\r\n\r\n");
-    if (end != std::string::npos) {
-      std::string head = buffer.substr(0, end + 4);
-      buffer.erase(0, end + 4);
-      if (!answer(fd, head)) break;
-      continue;
-    }
-    if (buffer.size() > kMaxHead) break;
-    pollfd p = {fd, POLLIN, 0};
-    if (::poll(&p, 1, kFilePollMs) <= 0) continue;
-    char chunk[4096];
-    ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
-    if (got <= 0) break;
-    buffer.append(chunk, size_t(got));
+  localserver::HttpRequestReader reader(localserver::socketReader(
+                                            fd, [this] { return m_acceptor.running(); }, kFilePollMs),
+                                        localserver::socketWriter(fd), {kMaxHead, kMaxBody});
+  localserver::HttpRequest request;
+  while (reader.next(request) == localserver::HttpRequestReader::Status::Request && answer(fd, request)) {
   }
   ::close(fd);
 }
@@ -128,23 +119,12 @@ bool FileServer::parseRange(const std::string& field, uint64_t size, uint64_t& f
   return true;
 }
 
-bool FileServer::answer(int fd, const std::string& head) {
-  std::istringstream lines(head);
-  std::string line;
-  std::getline(lines, line);
-  std::istringstream first(line);
+bool FileServer::answer(int fd, const localserver::HttpRequest& request) {
   Request r;
-  std::string version;
-  first >> r.method >> r.path >> version;
-  bool keepAlive = version == "HTTP/1.1";
-  while (std::getline(lines, line)) {
-    size_t colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    std::string name = lowerText(trimText(line.substr(0, colon)));
-    std::string value = trimText(line.substr(colon + 1));
-    if (name == "range") r.range = value;
-    if (name == "connection") keepAlive = lowerText(value) != "close";
-  }
+  r.method = request.method;
+  r.path = request.target;
+  r.range = request.field("Range");
+  const bool keepAlive = request.keepAlive();
   std::string rel, body;
   std::ostringstream out;
   uint64_t size = 0, from = 0, to = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/LoopbackAcceptor.h"
+#include "server/LoopbackHttp.h"
 
 namespace zeltest {
 
@@ -48,7 +49,7 @@ class FileServer {
  private:
   void serve(int fd);
   // One request from its head; false when the connection should close.
-  bool answer(int fd, const std::string& head);
+  bool answer(int fd, const localserver::HttpRequest& request);
 
   std::string m_root;
   uint16_t m_wanted;

@@ -8,10 +8,6 @@
 namespace zeltest {
 
 namespace {
-const int kCommonBuyId = 18095;
-}  // namespace
-
-namespace {
 
 void load(const GameSvrClientProto::TGameLoginUserInfo& u, ForageService::Stock& s) {
   s.forage = u.stAutoIncreaseGoods.iForage;
@@ -43,33 +39,36 @@ ForageService::Stock ForageService::stock() const {
 }
 
 ShopSvrClientProto::TCommonBuyRsp ForageService::buy() {
-  if (m_world) {
-    // The world's wallet, taken and given back whole.
-    return m_world->change([this](GameSvrClientProto::TGameLoginUserInfo& u) {
-      load(u, m_stock);
-      ShopSvrClientProto::TCommonBuyRsp rsp = sell(m_stock, kBuyForage, kForageGoodsId);
-      store(m_stock, u);
-      return rsp;
-    });
-  }
+  if (m_world) return m_world->change([](GameSvrClientProto::TGameLoginUserInfo& u) { return buyForage(u); });
   return sell(m_stock, kBuyForage, kForageGoodsId);
 }
 
 ShopSvrClientProto::TCommonBuyRsp ForageService::buyOrders() {
-  return m_world->change([](GameSvrClientProto::TGameLoginUserInfo& u) {
-    Stock s;
-    s.forage = u.stAutoIncreaseGoods.iMilitaryOrders;
-    s.ingots = u.iIngotLeftAmount;
-    s.purchasesLeft = u.stExInfo.iNowLeftIngotBuyMOrdersTimes;
-    s.price = u.stExInfo.iNowIngotMOrdersAmount;
-    s.perPurchase = kOrdersPerPurchase;
-    ShopSvrClientProto::TCommonBuyRsp rsp = sell(s, kBuyOrders, kOrdersGoodsId);
-    u.stAutoIncreaseGoods.iMilitaryOrders = s.forage;
-    u.iIngotLeftAmount = s.ingots;
-    u.stExInfo.iNowLeftIngotBuyMOrdersTimes = s.purchasesLeft;
-    u.stExInfo.iNowIngotMOrdersAmount = s.price;
-    return rsp;
-  });
+  return m_world->change([](GameSvrClientProto::TGameLoginUserInfo& u) { return buyOrders(u); });
+}
+
+ShopSvrClientProto::TCommonBuyRsp ForageService::buyForage(GameSvrClientProto::TGameLoginUserInfo& u) {
+  // The player's wallet, taken and given back whole.
+  Stock s;
+  load(u, s);
+  ShopSvrClientProto::TCommonBuyRsp rsp = sell(s, kBuyForage, kForageGoodsId);
+  store(s, u);
+  return rsp;
+}
+
+ShopSvrClientProto::TCommonBuyRsp ForageService::buyOrders(GameSvrClientProto::TGameLoginUserInfo& u) {
+  Stock s;
+  s.forage = u.stAutoIncreaseGoods.iMilitaryOrders;
+  s.ingots = u.iIngotLeftAmount;
+  s.purchasesLeft = u.stExInfo.iNowLeftIngotBuyMOrdersTimes;
+  s.price = u.stExInfo.iNowIngotMOrdersAmount;
+  s.perPurchase = kOrdersPerPurchase;
+  ShopSvrClientProto::TCommonBuyRsp rsp = sell(s, kBuyOrders, kOrdersGoodsId);
+  u.stAutoIncreaseGoods.iMilitaryOrders = s.forage;
+  u.iIngotLeftAmount = s.ingots;
+  u.stExInfo.iNowLeftIngotBuyMOrdersTimes = s.purchasesLeft;
+  u.stExInfo.iNowIngotMOrdersAmount = s.price;
+  return rsp;
 }
 
 ShopSvrClientProto::TCommonBuyRsp ForageService::sell(Stock& s, int buyType, int goodsId) {
@@ -93,28 +92,20 @@ ShopSvrClientProto::TCommonBuyRsp ForageService::sell(Stock& s, int buyType, int
 }
 
 void ForageService::install(GameTestServer& server) {
-  GameTestServer* s = &server;
-  server.on(kCommonBuyId, [this, s](const GamePacket& p) {
-    ShopSvrClientProto::TCommonBuyReq req;
-    std::vector<GamePacket> out;
-    try {
-      oyb::WyzReader is(p.payload.data(), p.payload.size());
-      req.readFrom(is);
-    } catch (const std::exception&) {
-      return out;
-    }
-    ShopSvrClientProto::TCommonBuyRsp rsp;
-    if (req.iBuyType == kBuyForage && req.iGoodsID == kForageGoodsId) {
-      rsp = buy();
-    } else if (m_world && req.iBuyType == kBuyOrders && req.iGoodsID == kOrdersGoodsId) {
-      rsp = buyOrders();
-    } else {
-      rsp.iBuyType = req.iBuyType;
-      rsp.stItem.iItemID = req.iGoodsID;
-    }
-    out.push_back(s->reply(kCommonBuyId, wyzPayload(rsp)));
-    return out;
-  });
+  PlayerServices services(server, m_world);
+  services.serve<msg::CommonBuy>(
+      [this](const ShopSvrClientProto::TCommonBuyReq& req, GameSvrClientProto::TGameLoginUserInfo& player) {
+        ShopSvrClientProto::TCommonBuyRsp rsp;
+        if (req.iBuyType == kBuyForage && req.iGoodsID == kForageGoodsId) {
+          rsp = m_world ? buyForage(player) : sell(m_stock, kBuyForage, kForageGoodsId);
+        } else if (m_world && req.iBuyType == kBuyOrders && req.iGoodsID == kOrdersGoodsId) {
+          rsp = buyOrders(player);
+        } else {
+          rsp.iBuyType = req.iBuyType;
+          rsp.stItem.iItemID = req.iGoodsID;
+        }
+        return rsp;
+      });
 }
 
 }  // namespace zeltest

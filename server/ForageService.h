@@ -1,4 +1,4 @@
-// The forage purchase with ingots (request 18095 of buy type 1, goods
+// The forage purchase with ingots (request CommonBuy of buy type 1, goods
 // 70003): the local server sells a fixed amount per purchase while the
 // day's purchases and the player's ingots last, each one dearer. Over a
 // player world it spends the run's one wallet, and sells military orders
@@ -45,6 +45,9 @@ class ForageService {
 
  private:
   static ShopSvrClientProto::TCommonBuyRsp sell(Stock& stock, int buyType, int goodsId);
+  // Purchases from the player's own wallet.
+  static ShopSvrClientProto::TCommonBuyRsp buyForage(GameSvrClientProto::TGameLoginUserInfo& player);
+  static ShopSvrClientProto::TCommonBuyRsp buyOrders(GameSvrClientProto::TGameLoginUserInfo& player);
 
   Stock m_stock;
   PlayerWorld* m_world = nullptr;

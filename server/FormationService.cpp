@@ -15,9 +15,6 @@ namespace {
 
 namespace G = GameSvrClientProto;
 
-const int kUpdateBattleId = 18006;
-const int kEquipUpLevelId = 18011;
-const int kPlayerBattlesId = 18026;
 const int kLordId = 1;
 const int kRows = 2, kColumns = 5;
 
@@ -215,40 +212,22 @@ G::TGetPlayerBattlesRsp FormationService::playerBattles(uint32_t uin) const {
 }
 
 void FormationService::install(GameTestServer& server) {
-  GameTestServer* s = &server;
-  auto on = [this, &server](int id, GameTestServer::Handler h) {
-    server.on(id, overWorld(
-                      m_world, std::move(h),
-                      [this](const G::TGameLoginUserInfo& u) {
-                        std::lock_guard<std::mutex> guard(m_lock);
-                        m_login = u;
-                      },
-                      [this](G::TGameLoginUserInfo& u) {
-                        std::lock_guard<std::mutex> guard(m_lock);
-                        u = m_login;
-                      }));
-  };
-  on(kUpdateBattleId, [this, s](const GamePacket& p) {
-    G::TUpdateBattleReq req;
-    std::vector<GamePacket> out;
-    if (readWyzPayload(p, req))
-      out.push_back(s->reply(kUpdateBattleId, wyzPayload(updateBattle(req.vecUserBattle))));
-    return out;
-  });
-  on(kEquipUpLevelId, [this, s](const GamePacket& p) {
-    G::TEquipUpLevelReq req;
-    std::vector<GamePacket> out;
-    if (readWyzPayload(p, req))
-      out.push_back(s->reply(kEquipUpLevelId, wyzPayload(upLevel(req.mapEquipUpLevel))));
-    return out;
-  });
-  on(kPlayerBattlesId, [this, s](const GamePacket& p) {
-    G::TGetPlayerBattlesReq req;
-    std::vector<GamePacket> out;
-    if (readWyzPayload(p, req))
-      out.push_back(s->reply(kPlayerBattlesId, wyzPayload(playerBattles(req.iTargetUin))));
-    return out;
-  });
+  PlayerServices services(
+      server, m_world,
+      [this](const G::TGameLoginUserInfo& u) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_login = u;
+      },
+      [this](G::TGameLoginUserInfo& u) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        u = m_login;
+      });
+  services.serve<msg::UpdateBattle>(
+      [this](const G::TUpdateBattleReq& req) { return updateBattle(req.vecUserBattle); });
+  services.serve<msg::EquipUpgrade>(
+      [this](const G::TEquipUpLevelReq& req) { return upLevel(req.mapEquipUpLevel); });
+  services.serve<msg::PvpBattleInfo>(
+      [this](const G::TGetPlayerBattlesReq& req) { return playerBattles(req.iTargetUin); });
 }
 
 }  // namespace zeltest

@@ -1,7 +1,7 @@
 // The formation requests of the local server, over a player's formation,
 // heroes, skills, equipment and silver (the demo login's, or a test's): the
-// formation save (18006), the strengthening of equipment (18011) and
-// another player's formation (18026). Rules of this server's own:
+// formation save (UpdateBattle), the strengthening of equipment (EquipUpgrade) and
+// another player's formation (PvpBattleInfo). Rules of this server's own:
 // - a save is taken whole when every place lies on the 2 x 5 grid, no two
 //   entries share a place or a hero, the lord (hero 1) stands in it, every
 //   other hero is owned, and every worn piece or skill is owned and worn

@@ -29,11 +29,11 @@ const size_t kFixedCSHead = 16;  // length bytes included, option excluded
 const size_t kMsgHeadWithSize = 16;
 const uint8_t kEncipheredBit = 0x01;
 const uint8_t kGameService = 180;
-const int kBookRouterId = 7601;
-const int kLoginId = 18001;
-const int kNoticeId = 18005;
-const int kSpeedTestId = 18020;
-const int kBroadcastId = 18032;
+const int kBookRouterId = msg::BookRouter::kId;
+const int kLoginId = msg::GameLogin::kId;
+const int kNoticeId = msg::ServerNotice::kId;
+const int kSpeedTestId = msg::SpeedTest::kId;
+const int kBroadcastId = msg::Broadcast::kId;
 const int kPollMs = 10;
 const size_t kReadChunk = 4096;
 const size_t kWriteChunk = 64 * 1024;
@@ -143,7 +143,11 @@ std::vector<unsigned char> frameGamePacket(const GamePacket& p, const std::strin
 
 GameTestServer::GameTestServer() : GameTestServer(Options()) {}
 
-GameTestServer::GameTestServer(const Options& options) : m_options(options) { installDefaults(); }
+GameTestServer::GameTestServer(const Options& options) : m_options(options) {
+  m_installingDefaults = true;
+  installDefaults();
+  m_installingDefaults = false;
+}
 
 GameTestServer::~GameTestServer() { stop(); }
 
@@ -156,8 +160,7 @@ void GameTestServer::installDefaults() {
     m_handlers[e.id] = [this, entry](const GamePacket& req) {
       std::string why;
       if (!entry->read(req.payload, &why)) {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_errors.push_back(std::string(entry->request) + ": " + why);
+        refuse(entry->request, why);
         return std::vector<GamePacket>();
       }
       {
@@ -187,9 +190,46 @@ void GameTestServer::installDefaults() {
   };
 }
 
-void GameTestServer::on(int msgId, Handler handler) {
+bool GameTestServer::on(int msgId, Handler handler) {
   std::lock_guard<std::mutex> guard(m_lock);
+  // The defaults give way to services; two services of one id before the
+  // run are a fault of the run's make-up, which start() refuses. A running
+  // server takes a new handler in place of the old one (tests change their
+  // replies between cases so).
+  if (!m_installingDefaults && !m_served.insert(msgId).second && !m_running) {
+    const CatalogueEntry* entry = findCatalogueEntry(msgId, false);
+    m_registrationErrors.push_back("request " + std::to_string(msgId) +
+                                   (entry ? std::string(" (") + entry->request + ")" : "") +
+                                   " is served twice");
+    return false;
+  }
   m_handlers[msgId] = std::move(handler);
+  return true;
+}
+
+bool GameTestServer::catalogueReads(const GamePacket& p, int msgId, const char** name, std::string* why,
+                                    bool* catalogued) const {
+  const CatalogueEntry* entry = findCatalogueEntry(msgId, false);
+  *catalogued = entry != nullptr;
+  if (!entry) return true;
+  *name = entry->request;
+  return entry->read(p.payload, why);
+}
+
+bool GameTestServer::refuse(const char* name, const std::string& why) {
+  if (m_options.log || m_options.logDefaults) {
+    // The program's log names each refusal, as it names each bare reply.
+    std::printf("zel_localserver: request refused, %s: %s\n", name, why.c_str());
+    std::fflush(stdout);
+  }
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_errors.push_back(std::string(name) + ": " + why);
+  return false;
+}
+
+std::vector<std::string> GameTestServer::registrationErrors() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_registrationErrors;
 }
 
 GamePacket GameTestServer::reply(int msgId, const std::vector<unsigned char>& payload, bool encipher) const {
@@ -206,6 +246,10 @@ GamePacket GameTestServer::reply(int msgId, const std::vector<unsigned char>& pa
 }
 
 bool GameTestServer::start() {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_registrationErrors.empty()) return false;
+  }
   m_listen = listenOnLoopback(m_options.port, m_port);
   if (m_listen < 0) return false;
   m_running = true;

@@ -8,7 +8,7 @@
 // It answers the zone list and the resource configuration (Directory.h),
 // the router booking and the game login, records every request, and on cue
 // pushes notices, stays silent or drops the connection. Later features
-// register replies of their own with on().
+// register replies of their own with serve<M>() (or on(), by id).
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -17,10 +17,13 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/Directory.h"
 
@@ -105,12 +108,54 @@ class GameTestServer {
   GameTestServer(const GameTestServer&) = delete;
   GameTestServer& operator=(const GameTestServer&) = delete;
 
+  // False when the port cannot be had, or when an id was served twice
+  // (registrationErrors() names each).
   bool start();
   void stop();
   uint16_t port() const { return m_port; }
   const Options& options() const { return m_options; }
 
-  void on(int msgId, Handler handler);
+  // Serves `msgId` with `handler` in place of its default reply. Before the
+  // run one id has one service: a second is refused (false) and start()
+  // fails; once running, a new handler replaces the last.
+  bool on(int msgId, Handler handler);
+  std::vector<std::string> registrationErrors() const;
+  // Serves the message M (a msg:: traits type): its request is read as
+  // strictly as the request catalogue reads it, and one that does not read
+  // is refused as the catalogue refuses it (recorded in errors(), never
+  // answered). `handler` is called as handler(request) or
+  // handler(request, packet) and gives the M::Reply to send, or the packets.
+  template <typename M, typename F>
+  bool serve(F handler) {
+    using Request = typename M::Request;
+    static_assert(!std::is_void<Request>::value, "a served message has a request");
+    return on(M::kId, [this, handler](const GamePacket& p) {
+      Request req;
+      if (!readStrictly(p, M::kId, M::kRequestName, req)) return std::vector<GamePacket>();
+      if constexpr (std::is_invocable<const F&, const Request&, const GamePacket&>::value)
+        return replies<M>(handler(req, p));
+      else
+        return replies<M>(handler(req));
+    });
+  }
+  // The request as serve() reads it: false, with the fault recorded, when
+  // it does not read as the catalogue's reader (or, for an id the catalogue
+  // lacks, a body of exactly the fields of T) reads it.
+  template <typename T>
+  bool readStrictly(const GamePacket& p, int msgId, const char* name, T& out) {
+    std::string why;
+    bool catalogued = false;
+    if (!catalogueReads(p, msgId, &name, &why, &catalogued)) return refuse(name, why);
+    try {
+      oyb::WyzReader is(p.payload.data(), p.payload.size());
+      out.readFrom(is);
+    } catch (const std::exception& e) {
+      return refuse(name, e.what());
+    }
+    if (!catalogued && wyzPayload(out) != p.payload)
+      return refuse(name, "the body is not the fields of its structure in tag order");
+    return true;
+  }
   // The keys of accounts that logged in at the safe-login service: a packet
   // of such an account must carry its option and is read and answered
   // under its body key; other packets keep the server's own key.
@@ -158,6 +203,20 @@ class GameTestServer {
   void handleBytes(int fd, std::vector<unsigned char>& buffer);
   void handlePacket(int fd, const GamePacket& p);
   void installDefaults();
+  template <typename M>
+  std::vector<GamePacket> replies(const typename M::Reply& r) const {
+    return std::vector<GamePacket>{reply(M::kId, wyzPayload(r))};
+  }
+  template <typename M>
+  std::vector<GamePacket> replies(std::vector<GamePacket> packets) const {
+    return packets;
+  }
+  // The catalogue's strict read of an id it names (`name` becomes its
+  // name there); true for an id it does not name.
+  bool catalogueReads(const GamePacket& p, int msgId, const char** name, std::string* why,
+                      bool* catalogued) const;
+  // Records a request that does not read; false.
+  bool refuse(const char* name, const std::string& why);
   bool sendOn(int fd, const std::vector<unsigned char>& bytes);
   // Sends at once, or behind what is still queued.
   bool sendOrQueueLocked(int fd, const std::vector<unsigned char>& bytes);
@@ -180,6 +239,9 @@ class GameTestServer {
   mutable std::condition_variable m_changed;
   int m_conn = -1;
   std::map<int, Handler> m_handlers;
+  std::set<int> m_served;  // ids given to services with on()
+  bool m_installingDefaults = false;
+  std::vector<std::string> m_registrationErrors;
   std::vector<GamePacket> m_received;
   std::vector<std::string> m_errors;
   std::vector<int> m_defaultAnswers;

@@ -16,12 +16,6 @@ namespace {
 
 namespace G = GameSvrClientProto;
 
-const int kEvolveHeroId = 18008;
-const int kEvolveSkillId = 18009;
-const int kRecruitId = 18017;
-const int kChartId = 18051;
-const int kTrainId = 18019;
-const int kTeachId = 18014;
 const int kTeachCommon = 1, kTeachAdvanced = 2;
 const int kChartMet = 1;
 const int kChartOwned = 2;
@@ -312,53 +306,22 @@ G::TGeneralTeachRsp HeroService::teach(int teacherId, int heirId, int type) {
   return rsp;
 }
 
-void HeroService::install(GameTestServer& server) {
-  GameTestServer* s = &server;
-  auto on = [this, &server](int id, GameTestServer::Handler h) {
-    server.on(id, overWorld(
-                      m_world, std::move(h), [this](const G::TGameLoginUserInfo& u) { load(u); },
-                      [this](G::TGameLoginUserInfo& u) { store(u); }));
-  };
-  on(kEvolveHeroId, [this, s](const GamePacket& p) {
-    G::THeroEvolutionReq req;
-    std::vector<GamePacket> out;
-    if (readWyzPayload(p, req))
-      out.push_back(s->reply(kEvolveHeroId, wyzPayload(evolveHero(req.iHeroID, req.vecCostHeroID))));
-    return out;
+void HeroService::install(GameTestServer& server, const std::set<int>& leave) {
+  PlayerServices services(
+      server, m_world, [this](const G::TGameLoginUserInfo& u) { load(u); },
+      [this](G::TGameLoginUserInfo& u) { store(u); });
+  services.serve<msg::HeroEvolution>(
+      [this](const G::THeroEvolutionReq& req) { return evolveHero(req.iHeroID, req.vecCostHeroID); });
+  if (!leave.count(msg::SkillEvolution::kId))
+    services.serve<msg::SkillEvolution>(
+        [this](const G::TSkillEvolutionReq& req) { return evolveSkill(req.iSkillID, req.vecCostSkillID); });
+  services.serve<msg::HeroRecruit>([this](const G::THeroRecruitReq& req) { return recruit(req.iSoulID); });
+  services.serve<msg::GeneralChart>([this](const G::TGetGeneralChartReq&) { return chart(); });
+  services.serve<msg::GeneralTrain>([this](const G::TGeneralTrainedReq& req) {
+    return train(req.iHeroID, req.iTrainType, req.iTrainCount);
   });
-  on(kEvolveSkillId, [this, s](const GamePacket& p) {
-    G::TSkillEvolutionReq req;
-    std::vector<GamePacket> out;
-    if (readWyzPayload(p, req))
-      out.push_back(s->reply(kEvolveSkillId, wyzPayload(evolveSkill(req.iSkillID, req.vecCostSkillID))));
-    return out;
-  });
-  on(kRecruitId, [this, s](const GamePacket& p) {
-    G::THeroRecruitReq req;
-    std::vector<GamePacket> out;
-    if (readWyzPayload(p, req)) out.push_back(s->reply(kRecruitId, wyzPayload(recruit(req.iSoulID))));
-    return out;
-  });
-  on(kChartId, [this, s](const GamePacket& p) {
-    G::TGetGeneralChartReq req;
-    std::vector<GamePacket> out;
-    if (readWyzPayload(p, req)) out.push_back(s->reply(kChartId, wyzPayload(chart())));
-    return out;
-  });
-  on(kTrainId, [this, s](const GamePacket& p) {
-    G::TGeneralTrainedReq req;
-    std::vector<GamePacket> out;
-    if (readWyzPayload(p, req))
-      out.push_back(s->reply(kTrainId, wyzPayload(train(req.iHeroID, req.iTrainType, req.iTrainCount))));
-    return out;
-  });
-  on(kTeachId, [this, s](const GamePacket& p) {
-    G::TGeneralTeachReq req;
-    std::vector<GamePacket> out;
-    if (readWyzPayload(p, req))
-      out.push_back(
-          s->reply(kTeachId, wyzPayload(teach(req.iTeacherHeroID, req.iStudentHeroID, req.iTeachType))));
-    return out;
+  services.serve<msg::Teach>([this](const G::TGeneralTeachReq& req) {
+    return teach(req.iTeacherHeroID, req.iStudentHeroID, req.iTeachType);
   });
 }
 

@@ -1,8 +1,8 @@
 // The hero, skill and equipment requests of the local server, over a
 // player's heroes, souls, skills and equipment (the demo login's, or a
-// test's): hero evolution (18008), skill evolution (18009), recruiting from
-// souls (18017), the hero chart (18051), training (18019) and transfer
-// (18014). Replies follow simple rules of this server's own, not the game's:
+// test's): hero evolution (HeroEvolution), skill evolution (SkillEvolution), recruiting from
+// souls (HeroRecruit), the hero chart (GeneralChart), training (GeneralTrain) and transfer
+// (Teach). Replies follow simple rules of this server's own, not the game's:
 // - evolution consumes heroes of the same general; each gives its rank + 1
 //   points, and every kEvolutionPointsPerRank points raise the rank;
 // - skill evolution consumes other skills; each gives its level x 10
@@ -24,6 +24,7 @@
 #pragma once
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
@@ -85,9 +86,9 @@ class HeroService {
   void setPurse(const Purse& purse);
   Purse purse() const;
 
-  // Answers the six requests on the server from now on; the service must
-  // outlive the server's run.
-  void install(GameTestServer& server);
+  // Answers the six requests on the server from now on, but those of
+  // `leave` (another service's); the service must outlive the server's run.
+  void install(GameTestServer& server, const std::set<int>& leave = {});
   Player player() const;
 
   GameSvrClientProto::THeroEvolutionRsp evolveHero(int heroId, const std::vector<int>& materials);

@@ -11,7 +11,6 @@ namespace zeltest {
 
 namespace {
 namespace G = GameSvrClientProto;
-const int kLoginRequestId = 18001;
 }  // namespace
 
 LoginService::LoginService(const Options& options) : m_options(options) {}
@@ -75,23 +74,14 @@ G::TCustomHeroInitRsp LoginService::createLord(uint32_t uin, const G::TCustomHer
 }
 
 void LoginService::install(GameTestServer& server) {
-  server.on(kLoginRequestId, [this, &server](const GamePacket& req) {
+  server.serve<msg::GameLogin>([this, &server](const G::TUserLoginReq&, const GamePacket& req) {
     if (m_options.silent) return std::vector<GamePacket>();
-    GamePacket r = server.reply(kLoginRequestId, wyzPayload(loginReply(req.uin)), true);
+    GamePacket r = server.reply(msg::GameLogin::kId, wyzPayload(loginReply(req.uin)), true);
     r.dialogId = server.options().loginDialogId;
     return std::vector<GamePacket>{r};
   });
-  server.on(kLordCreationId, [this, &server](const GamePacket& req) {
-    G::TCustomHeroInitReq lord;
-    try {
-      oyb::WyzReader is(req.payload.data(), req.payload.size());
-      lord.readFrom(is);
-    } catch (const std::exception&) {
-      return std::vector<GamePacket>();
-    }
-    return std::vector<GamePacket>{
-        server.reply(kLordCreationId, wyzPayload(createLord(req.uin, lord)), true)};
-  });
+  server.serve<msg::LordCreation>(
+      [this](const G::TCustomHeroInitReq& lord, const GamePacket& req) { return createLord(req.uin, lord); });
 }
 
 }  // namespace zeltest

@@ -1,7 +1,7 @@
 // The game login as the local server plays it: the router booking's reply,
-// the game login (18001) with a whole player (the demo login, --player) or
+// the game login (GameLogin) with a whole player (the demo login, --player) or
 // the bare default, and the modes of the road: a new account that must
-// create its lord first (result 5 with name lists, then 18023 with "name
+// create its lord first (result 5 with name lists, then LordCreation with "name
 // taken" and success), a fixed result code, silence (the client's reply
 // time-out) and a short key lifetime (an expired key).
 #pragma once
@@ -12,6 +12,7 @@
 
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
+#include "client/Protocol/Messages.h"
 
 namespace zeltest {
 
@@ -22,7 +23,7 @@ class LoginService {
  public:
   static constexpr int kResultNeedInitName = 5;
   static constexpr int kResultNameExists = 7;
-  static constexpr int kLordCreationId = 18023;
+  static constexpr int kLordCreationId = msg::LordCreation::kId;
 
   struct Options {
     // The player of a successful login; its account number is the request's.
@@ -35,7 +36,7 @@ class LoginService {
     std::vector<std::string> femaleNames = {"小乔", "孙尚香"};
     // Nicknames someone has already (the server's "name taken").
     std::set<std::string> takenNames = {"taken"};
-    // 18001 is read but never answered.
+    // GameLogin is read but never answered.
     bool silent = false;
     // The key lifetime the login reply names (tag 31), seconds; 0: none.
     int keyLifetime = 0;
@@ -45,7 +46,7 @@ class LoginService {
   // The player of a successful login is the world's as it stands (in
   // place of options.player), and a created lord's name goes to it.
   LoginService(const Options& options, PlayerWorld& world);
-  // Answers 18001 and 18023 on `server` from now on.
+  // Answers GameLogin and LordCreation on `server` from now on.
   void install(GameTestServer& server);
 
   // Accounts that created their lord, and the names they took.

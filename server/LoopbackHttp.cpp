@@ -4,10 +4,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace localserver {
@@ -15,49 +14,159 @@ namespace localserver {
 namespace {
 
 constexpr int kHttpPollMs = 100;
-constexpr size_t kHttpMaxHead = 16384;
-constexpr size_t kHttpMaxBody = 16u << 20;
 
-std::string lowered(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
-}
+std::string lowered(std::string s) { return LoopbackAcceptor::lowerText(std::move(s)); }
 
-void sendAll(int fd, const std::string& bytes) {
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return;
-    sent += size_t(n);
+// A decimal or hexadecimal count of digits alone, within size_t.
+bool parseCount(const std::string& text, int base, size_t& out) {
+  if (text.empty()) return false;
+  size_t v = 0;
+  for (char c : text) {
+    int d = c >= '0' && c <= '9'                 ? c - '0'
+            : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+    if (d < 0 || v > (std::numeric_limits<size_t>::max() - size_t(d)) / size_t(base)) return false;
+    v = v * size_t(base) + size_t(d);
   }
+  out = v;
+  return true;
 }
 
 }  // namespace
 
-void serveHttpRequests(const LoopbackAcceptor& acceptor, int fd, const HttpRequestHandler& handle) {
-  std::string buffer;
-  while (acceptor.running()) {
-    size_t end = buffer.find("\r\n\r\n");
-    if (end != std::string::npos) {
-      std::string head = buffer.substr(0, end + 4);
-      size_t length = size_t(std::strtoull(httpHeadField(head, "Content-Length").c_str(), nullptr, 10));
-      if (length > kHttpMaxBody) break;
-      if (buffer.size() >= end + 4 + length) {
-        std::string body = buffer.substr(end + 4, length);
-        buffer.erase(0, end + 4 + length);
-        handle(fd, head, body);
-        continue;
-      }
-    } else if (buffer.size() > kHttpMaxHead) {
-      break;
+std::string HttpRequest::field(const std::string& name) const {
+  const std::string want = lowered(name);
+  for (const auto& f : fields)
+    if (lowered(f.first) == want) return f.second;
+  return std::string();
+}
+
+bool HttpRequest::keepAlive() const {
+  const std::string connection = lowered(field("Connection"));
+  return connection.empty() ? version == "HTTP/1.1" : connection != "close";
+}
+
+HttpRequestReader::HttpRequestReader(Read read, Write write, HttpLimits limits)
+    : m_read(std::move(read)), m_write(std::move(write)), m_limits(limits) {}
+
+bool HttpRequestReader::readMore() {
+  char chunk[16384];
+  long n = m_read(chunk, sizeof chunk);
+  if (n <= 0) return false;
+  m_pending.append(chunk, size_t(n));
+  return true;
+}
+
+bool HttpRequestReader::readUntil(const char* delim, size_t limit, std::string& out) {
+  size_t at;
+  while ((at = m_pending.find(delim)) == std::string::npos) {
+    if (m_pending.size() > limit) {
+      m_tooLarge = true;
+      return false;
     }
-    pollfd p = {fd, POLLIN, 0};
-    if (::poll(&p, 1, kHttpPollMs) <= 0) continue;
-    char chunk[16384];
-    ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
-    if (got <= 0) break;
-    buffer.append(chunk, size_t(got));
+    if (!readMore()) return false;
   }
+  if (at > limit) {
+    m_tooLarge = true;
+    return false;
+  }
+  out = m_pending.substr(0, at);
+  m_pending.erase(0, at + std::string(delim).size());
+  return true;
+}
+
+bool HttpRequestReader::readCount(size_t count, std::string& out) {
+  while (m_pending.size() < count)
+    if (!readMore()) return false;
+  out.append(m_pending, 0, count);
+  m_pending.erase(0, count);
+  return true;
+}
+
+HttpRequestReader::Status HttpRequestReader::readChunked(std::string& body) {
+  for (;;) {
+    std::string line;
+    if (!readUntil("\r\n", m_limits.maxHead, line)) return m_tooLarge ? Status::TooLarge : Status::Closed;
+    size_t size = 0;
+    // Chunk extensions after ';' say nothing the services need.
+    std::string digits = LoopbackAcceptor::trimText(line.substr(0, line.find(';')));
+    if (!parseCount(digits, 16, size)) return Status::Malformed;
+    if (size == 0) break;
+    if (size > m_limits.maxBody - body.size()) return Status::TooLarge;
+    std::string crlf;
+    if (!readCount(size, body) || !readCount(2, crlf)) return Status::Closed;
+    if (crlf != "\r\n") return Status::Malformed;
+  }
+  // Trailers end with an empty line.
+  std::string trailer;
+  do {
+    if (!readUntil("\r\n", m_limits.maxHead, trailer)) return m_tooLarge ? Status::TooLarge : Status::Closed;
+  } while (!trailer.empty());
+  return Status::Request;
+}
+
+HttpRequestReader::Status HttpRequestReader::next(HttpRequest& out) {
+  out = HttpRequest();
+  std::string head;
+  if (!readUntil("\r\n\r\n", m_limits.maxHead, head)) return m_tooLarge ? Status::TooLarge : Status::Closed;
+  out.head = head + "\r\n\r\n";
+  size_t lineEnd = head.find("\r\n");
+  const std::string line = head.substr(0, lineEnd);
+  size_t s1 = line.find(' '), s2 = line.rfind(' ');
+  if (s1 == std::string::npos || s2 == s1) return Status::Malformed;
+  out.method = line.substr(0, s1);
+  out.target = line.substr(s1 + 1, s2 - s1 - 1);
+  out.version = line.substr(s2 + 1);
+  out.path = out.target.substr(0, out.target.find('?'));
+  size_t pos = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
+  while (pos < head.size()) {
+    size_t e = head.find("\r\n", pos);
+    if (e == std::string::npos) e = head.size();
+    const std::string f = head.substr(pos, e - pos);
+    size_t colon = f.find(':');
+    if (colon != std::string::npos)
+      out.fields.emplace_back(f.substr(0, colon), LoopbackAcceptor::trimText(f.substr(colon + 1)));
+    pos = e + 2;
+  }
+  const bool chunked = lowered(out.field("Transfer-Encoding")).find("chunked") != std::string::npos;
+  size_t length = 0;
+  const std::string lengthField = out.field("Content-Length");
+  if (!chunked && !lengthField.empty()) {
+    if (!parseCount(lengthField, 10, length)) return Status::Malformed;
+    if (length > m_limits.maxBody) return Status::TooLarge;
+  }
+  if (lowered(out.field("Expect")) == "100-continue" && m_write && !m_write("HTTP/1.1 100 Continue\r\n\r\n"))
+    return Status::Closed;
+  if (chunked) return readChunked(out.body);
+  return readCount(length, out.body) ? Status::Request : Status::Closed;
+}
+
+HttpRequestReader::Read socketReader(int fd, std::function<bool()> running, int pollMs) {
+  return [fd, running, pollMs](char* room, size_t size) -> long {
+    while (running()) {
+      pollfd p = {fd, POLLIN, 0};
+      int ready = ::poll(&p, 1, pollMs);
+      if (ready < 0 && errno != EINTR) return -1;
+      if (ready <= 0) continue;
+      ssize_t got = ::recv(fd, room, size, 0);
+      if (got < 0 && errno == EINTR) continue;
+      return long(got);
+    }
+    return 0;
+  };
+}
+
+HttpRequestReader::Write socketWriter(int fd) {
+  return [fd](const std::string& bytes) { return LoopbackAcceptor::sendAll(fd, bytes.data(), bytes.size()); };
+}
+
+void serveHttpRequests(const LoopbackAcceptor& acceptor, int fd, const HttpRequestHandler& handle) {
+  HttpRequestReader reader(socketReader(
+                               fd, [&acceptor] { return acceptor.running(); }, kHttpPollMs),
+                           socketWriter(fd));
+  HttpRequest request;
+  while (reader.next(request) == HttpRequestReader::Status::Request) handle(fd, request.head, request.body);
   ::close(fd);
 }
 
@@ -88,7 +197,8 @@ void sendHttpReply(int fd, int status, const char* reason, const std::string& bo
                 "HTTP/1.1 %d %s\r\nContent-Length: %zu\r\n%s%s%sConnection: keep-alive\r\n\r\n", status,
                 reason, body.size(), contentType ? "Content-Type: " : "", contentType ? contentType : "",
                 contentType ? "\r\n" : "");
-  sendAll(fd, head + body);
+  const std::string all = head + body;
+  LoopbackAcceptor::sendAll(fd, all.data(), all.size());
 }
 
 }  // namespace localserver

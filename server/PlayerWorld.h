@@ -5,10 +5,14 @@
 // so that what one request changes the next reply of any service shows.
 // Its texts are wire text (GBK), as the login file carries them.
 #pragma once
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 
 #include "client/Protocol/GameSvrClientProto.h"
+#include "server/GameTestServer.h"
 
 namespace zeltest {
 
@@ -45,21 +49,64 @@ class PlayerWorld {
 
 namespace zeltest {
 
-// A request handler of a service that works on its own copy of part of the
-// player: over a world, `load` takes that part from the world's player
-// before each request and `store` gives it back after, all under the
-// world's lock; without a world the handler stays as it is.
-template <typename Handler, typename Load, typename Store>
-Handler overWorld(PlayerWorld* world, Handler handler, Load load, Store store) {
-  if (!world) return handler;
-  return [world, handler, load, store](const auto& request) {
-    return world->change([&](GameSvrClientProto::TGameLoginUserInfo& player) {
-      load(player);
-      auto out = handler(request);
-      store(player);
-      return out;
+// Where a service registers the messages it serves: the game server and,
+// for a run, its one player. serve<M>(handler) reads the request as
+// GameTestServer::serve does; over a world the handler may also take the
+// player, handler(request, player[, packet]), and is run under the world's
+// lock on the one player, which keeps what it changes. A service that
+// works on a copy of part of the player names once how it takes that part
+// (`load`) and gives it back (`store`): over a world every request it
+// serves runs between the two, under the same lock. Without a world the
+// handlers run as they are, on a player of the registry's own.
+class PlayerServices {
+ public:
+  using Player = GameSvrClientProto::TGameLoginUserInfo;
+  using Load = std::function<void(const Player&)>;
+  using Store = std::function<void(Player&)>;
+
+  PlayerServices(GameTestServer& server, PlayerWorld* world, Load load = Load(), Store store = Store())
+      : m_server(server),
+        m_world(world),
+        m_load(std::move(load)),
+        m_store(std::move(store)),
+        m_own(world ? nullptr : std::make_shared<Player>()) {}
+
+  GameTestServer& server() const { return m_server; }
+
+  template <typename M, typename F>
+  bool serve(F handler) {
+    using Request = typename M::Request;
+    PlayerWorld* world = m_world;
+    Load load = m_load;
+    Store store = m_store;
+    std::shared_ptr<Player> own = m_own;
+    return m_server.serve<M>([world, load, store, own, handler](const Request& req, const GamePacket& p) {
+      auto call = [&](Player& player) {
+        if constexpr (std::is_invocable<const F&, const Request&, Player&, const GamePacket&>::value)
+          return handler(req, player, p);
+        else if constexpr (std::is_invocable<const F&, const Request&, Player&>::value)
+          return handler(req, player);
+        else if constexpr (std::is_invocable<const F&, const Request&, const GamePacket&>::value)
+          return handler(req, p);
+        else
+          return handler(req);
+      };
+      if (!world) return call(*own);
+      return world->change([&](Player& player) {
+        if (load) load(player);
+        auto out = call(player);
+        if (store) store(player);
+        return out;
+      });
     });
-  };
-}
+  }
+
+ private:
+  GameTestServer& m_server;
+  PlayerWorld* m_world;
+  Load m_load;
+  Store m_store;
+  std::shared_ptr<Player> m_own;
+};
 
 }  // namespace zeltest

@@ -9,10 +9,6 @@
 
 namespace zeltest {
 
-namespace {
-const int kGiftInboxId = 18096;
-}  // namespace
-
 const char* const RunServices::kDefaultFight = "basic";
 
 RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login)
@@ -27,27 +23,24 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   if (!fight.empty() && !serveFightFixture(server, fight, error)) return false;
   if (fight.empty() && !serveCampaignFight(server, m_world, kDefaultFight, error)) return false;
-  m_heroes.install(server);
+  // The skill evolution is the skill service's.
+  m_heroes.install(server, {msg::SkillEvolution::kId});
   m_forage.install(server);
-  m_equipment.install(server);
-  // Its strengthening of pieces in place of the equipment service's.
+  // The strengthening of pieces is the formation service's.
+  m_equipment.install(server, {msg::EquipUpgrade::kId});
   m_formations.install(server);
-  // The skill evolution in place of the hero service's.
   m_skills.install(server);
   m_login.install(server);
-  PlayerWorld* world = &m_world;
-  server.on(kGiftInboxId, [&server, world](const GamePacket& p) {
-    ShopSvrClientProto::TGiftInboxListInfoReq req;
-    std::vector<GamePacket> out;
-    if (!readWyzPayload(p, req)) return out;
-    // The client keeps the stamp as the server's time beside the list.
-    ShopSvrClientProto::TGiftInboxListInfoRsp rsp;
-    rsp.iReturn = 0;
-    rsp.iParam2 = world->player().stAutoIncreaseGoods.iServerTimeStamp;
-    if (rsp.iParam2 == 0) rsp.iParam2 = static_cast<int>(std::time(nullptr));
-    out.push_back(server.reply(kGiftInboxId, wyzPayload(rsp)));
-    return out;
-  });
+  PlayerServices services(server, &m_world);
+  services.serve<msg::GiftInboxList>(
+      [](const ShopSvrClientProto::TGiftInboxListInfoReq&, GameSvrClientProto::TGameLoginUserInfo& player) {
+        // The client keeps the stamp as the server's time beside the list.
+        ShopSvrClientProto::TGiftInboxListInfoRsp rsp;
+        rsp.iReturn = 0;
+        rsp.iParam2 = player.stAutoIncreaseGoods.iServerTimeStamp;
+        if (rsp.iParam2 == 0) rsp.iParam2 = static_cast<int>(std::time(nullptr));
+        return rsp;
+      });
   return true;
 }
 

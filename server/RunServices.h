@@ -2,7 +2,8 @@
 // login and lord creation, heroes, skills, equipment, formation, the forage
 // purchase, the campaign fight and the gift inbox (which holds no gifts,
 // stamped with the player's server time). The program installs them so,
-// and the tests meet the same road.
+// and the tests meet the same road. A new game service is its file and
+// its line in install() (server/RunServices.cpp).
 #pragma once
 #include <string>
 

@@ -21,6 +21,7 @@
 #include "ZEL_Framework/framework/util/TextCodec.h"
 #include "server/DevAccountServices.h"
 #include "server/FileServer.h"
+#include "server/LoopbackHttp.h"
 #include "server/LoopbackListener.h"
 
 #ifndef ZEL_SAFELOGIN_KEY_DIR
@@ -268,53 +269,23 @@ std::string SafeLoginService::answerLogin(const std::string& body) {
 }
 
 void SafeLoginService::serve(int fd) {
-  std::string buffer;
-  size_t headEnd = std::string::npos;
-  size_t contentLength = 0;
-  Request r;
-  while (m_acceptor.running()) {
-    if (headEnd == std::string::npos) {
-      headEnd = buffer.find("\r\n\r\n");
-      if (headEnd != std::string::npos) {
-        std::istringstream lines(buffer.substr(0, headEnd));
-        std::string line, version;
-        std::getline(lines, line);
-        std::istringstream first(line);
-        first >> r.method >> r.path >> version;
-        while (std::getline(lines, line)) {
-          size_t colon = line.find(':');
-          if (colon == std::string::npos) continue;
-          std::string name = localserver::LoopbackAcceptor::lowerText(
-              localserver::LoopbackAcceptor::trimText(line.substr(0, colon)));
-          std::string value = localserver::LoopbackAcceptor::trimText(line.substr(colon + 1));
-          if (name == "content-length") contentLength = size_t(std::strtoul(value.c_str(), nullptr, 10));
-          if (name == "range") r.range = value;
-          if (name == "cookie") r.cookie = value;
-          if (name == "referer") r.referer = value;
-        }
-        headEnd += 4;
-      }
-    }
-    if (headEnd != std::string::npos && buffer.size() >= headEnd + contentLength) break;
-    if (buffer.size() > safeloginsvc::kMaxRequest || contentLength > safeloginsvc::kMaxRequest) {
-      ::close(fd);
-      return;
-    }
-    pollfd p = {fd, POLLIN, 0};
-    if (::poll(&p, 1, safeloginsvc::kPollMs) <= 0) continue;
-    char chunk[4096];
-    ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
-    if (got <= 0) {
-      ::close(fd);
-      return;
-    }
-    buffer.append(chunk, size_t(got));
-  }
-  if (headEnd == std::string::npos) {
+  // One request a connection: the reply closes it.
+  localserver::HttpRequestReader reader(
+      localserver::socketReader(
+          fd, [this] { return m_acceptor.running(); }, safeloginsvc::kPollMs),
+      localserver::socketWriter(fd), {safeloginsvc::kMaxRequest, safeloginsvc::kMaxRequest});
+  localserver::HttpRequest request;
+  if (reader.next(request) != localserver::HttpRequestReader::Status::Request) {
     ::close(fd);
     return;
   }
-  r.body = buffer.substr(headEnd, contentLength);
+  Request r;
+  r.method = request.method;
+  r.path = request.target;
+  r.range = request.field("Range");
+  r.cookie = request.field("Cookie");
+  r.referer = request.field("Referer");
+  r.body = request.body;
   std::string head, body;
   if (r.path == kPublicKeyPath && (r.method == "GET" || r.method == "HEAD")) {
     std::string key = safeloginsvc::readFile(m_options.publicKeyFile);

@@ -14,7 +14,6 @@ namespace {
 
 namespace G = GameSvrClientProto;
 
-const int kSkillEvolutionMsg = 18009;
 const int kSkillNoPlace = -1;
 
 G::TGameSkill* findSkill(std::vector<G::TGameSkill>& list, int id) {
@@ -115,18 +114,11 @@ G::TSkillEvolutionRsp SkillService::evolve(int skillId, const std::vector<int>& 
 }
 
 void SkillService::install(GameTestServer& server) {
-  GameTestServer* s = &server;
-  GameTestServer::Handler evolution = [this, s](const GamePacket& p) {
-    G::TSkillEvolutionReq req;
-    std::vector<GamePacket> out;
-    if (readWyzPayload(p, req))
-      out.push_back(s->reply(kSkillEvolutionMsg, wyzPayload(evolve(req.iSkillID, req.vecCostSkillID))));
-    return out;
-  };
-  server.on(kSkillEvolutionMsg,
-            overWorld(
-                m_world, std::move(evolution), [this](const G::TGameLoginUserInfo& u) { load(u); },
-                [this](G::TGameLoginUserInfo& u) { store(u); }));
+  PlayerServices services(
+      server, m_world, [this](const G::TGameLoginUserInfo& u) { load(u); },
+      [this](G::TGameLoginUserInfo& u) { store(u); });
+  services.serve<msg::SkillEvolution>(
+      [this](const G::TSkillEvolutionReq& req) { return evolve(req.iSkillID, req.vecCostSkillID); });
 }
 
 }  // namespace zeltest

@@ -1,4 +1,4 @@
-// The skill evolution request (18009) of the local server, over a player's
+// The skill evolution request (SkillEvolution) of the local server, over a player's
 // skills (the demo login's, or a test's). Replies follow simple rules of
 // this server's own, not the game's:
 // - the consumed skills must be held, distinct, other than the target and
@@ -43,8 +43,8 @@ class SkillService {
   SkillService(PlayerWorld& world, const Options& options);
   static Player playerOf(const GameSvrClientProto::TGameLoginUserInfo& login);
 
-  // Answers 18009 on the server from now on (in place of any earlier
-  // handler); the service must outlive the server's run.
+  // Answers SkillEvolution on the server from now on; the service must
+  // outlive the server's run.
   void install(GameTestServer& server);
   Player player() const;
 

@@ -27,6 +27,18 @@ class LocalWire {
     if (m_fd >= 0) ::close(m_fd);
   }
 
+  // A request of raw payload bytes, answered or not.
+  bool send(int id, const std::vector<unsigned char>& payload) {
+    GamePacket p;
+    p.uin = m_uin;
+    p.msgId = uint16_t(id);
+    p.flags = 1;
+    p.service = 180;
+    p.payload = payload;
+    std::vector<unsigned char> bytes = frameGamePacket(p, m_server.options().sessionKey);
+    return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+  }
+
   template <typename Req, typename Rsp>
   ::testing::AssertionResult ask(int id, const Req& req, Rsp& rsp, bool directory = false) {
     GamePacket p;

@@ -13,10 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelSettings.h"
+#include "server/LoopbackHttp.h"
 #include "support/net/NetTestUtil.h"
 #include "support/sdkpeer/PeerTls.h"
 
@@ -362,74 +364,23 @@ PeerReply SdkPeer::dispatch(const PeerRequest& request) {
 
 void SdkPeer::serve(int fd, int id) {
   PeerStream stream(fd, m_tls.get());
-  std::string pending;
-  char buf[16384];
-  auto readMore = [&] {
-    long n = stream.read(buf, sizeof buf);
-    if (n <= 0) return false;
-    pending.append(buf, static_cast<size_t>(n));
-    return true;
-  };
-  // Bytes up to and including `delim`, reading as needed; false on the end.
-  auto readUntil = [&](const std::string& delim, size_t limit, std::string& out) {
-    size_t at;
-    while ((at = pending.find(delim)) == std::string::npos) {
-      if (pending.size() > limit || !readMore()) return false;
-    }
-    out = pending.substr(0, at);
-    pending.erase(0, at + delim.size());
-    return true;
-  };
-  auto readCount = [&](size_t count, std::string& out) {
-    while (pending.size() < count)
-      if (!readMore()) return false;
-    out.append(pending, 0, count);
-    pending.erase(0, count);
-    return true;
-  };
+  // The local server's own request reader, over the plain or TLS stream.
+  localserver::HttpRequestReader reader(
+      [&stream](char* room, size_t size) { return stream.read(room, size); },
+      [&stream](const std::string& bytes) { return stream.write(bytes); },
+      {kMaxHead, std::numeric_limits<size_t>::max()});
   bool open = stream.handshake();
   while (open && !m_conns->stopping()) {
-    std::string head;
-    if (!readUntil("\r\n\r\n", kMaxHead, head)) break;
+    localserver::HttpRequest read;
+    if (reader.next(read) != localserver::HttpRequestReader::Status::Request) break;
     PeerRequest req;
     req.connection = id;
     req.tls = m_tls != nullptr;
-    size_t lineEnd = head.find("\r\n");
-    std::string line = head.substr(0, lineEnd);
-    size_t s1 = line.find(' '), s2 = line.rfind(' ');
-    if (s1 == std::string::npos || s2 == s1) break;
-    req.method = line.substr(0, s1);
-    req.target = line.substr(s1 + 1, s2 - s1 - 1);
-    req.version = line.substr(s2 + 1);
-    if (lineEnd != std::string::npos) req.headers = parseHeaderLines(head.substr(lineEnd + 2));
-    if (lower(req.header("Expect")) == "100-continue" && !stream.write("HTTP/1.1 100 Continue\r\n\r\n"))
-      break;
-    if (lower(req.header("Transfer-Encoding")).find("chunked") != std::string::npos) {
-      for (;;) {
-        std::string sizeLine;
-        if (!readUntil("\r\n", kMaxHead, sizeLine)) {
-          open = false;
-          break;
-        }
-        size_t size = std::strtoul(sizeLine.c_str(), nullptr, 16);
-        std::string crlf;
-        if (size == 0) {
-          std::string trailer;
-          // Trailers end with an empty line.
-          while ((open = readUntil("\r\n", kMaxHead, trailer)) && !trailer.empty()) {
-          }
-          break;
-        }
-        if (!readCount(size, req.body) || !readCount(2, crlf)) {
-          open = false;
-          break;
-        }
-      }
-      if (!open) break;
-    } else {
-      size_t length = std::strtoul(req.header("Content-Length").c_str(), nullptr, 10);
-      if (!readCount(length, req.body)) break;
-    }
+    req.method = read.method;
+    req.target = read.target;
+    req.version = read.version;
+    req.headers = std::move(read.fields);
+    req.body = std::move(read.body);
     parsePeerBody(req);
     if (m_options.log) {
       std::printf("%s %s%s (%zu bytes)\n", req.method.c_str(), req.target.c_str(), req.tls ? " tls" : "",

@@ -1,0 +1,206 @@
+// How services take message ids on the game server: one service an id,
+// the defaults giving way, and a running server taking new handlers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Protocol/ShopSvrClientReqShop.h"
+#include "client/Protocol/GameSvrClientReqHeroes.h"
+#include "client/Protocol/Messages.h"
+#include "client/Protocol/WyzStream.h"
+#include "server/ForageService.h"
+#include "server/GameTestServer.h"
+#include "server/RequestCatalogue.h"
+#include "server/RunServices.h"
+#include "LocalWire.h"
+
+namespace zeltest {
+namespace {
+
+namespace S = ShopSvrClientProto;
+
+const int kGiftInbox = msg::GiftInboxList::kId;
+const int kZoneList = msg::ZoneList::kId;
+const int kLogin = msg::GameLogin::kId;
+
+// A handler answering the gift inbox with `stamp`.
+GameTestServer::Handler inboxStamped(GameTestServer& server, int stamp) {
+  return [&server, stamp](const GamePacket&) {
+    S::TGiftInboxListInfoRsp rsp;
+    rsp.iParam2 = stamp;
+    return std::vector<GamePacket>{server.reply(kGiftInbox, wyzPayload(rsp))};
+  };
+}
+
+int askInbox(GameTestServer& server) {
+  LocalWire wire(server, 7);
+  S::TGiftInboxListInfoReq req;
+  S::TGiftInboxListInfoRsp rsp;
+  EXPECT_TRUE(wire.ask(kGiftInbox, req, rsp));
+  return rsp.iParam2;
+}
+
+TEST(ServiceRegistration, AnIdServedTwiceBeforeTheRunFailsItsStart) {
+  GameTestServer server;
+  EXPECT_TRUE(server.on(kGiftInbox, inboxStamped(server, 1)));
+  EXPECT_FALSE(server.on(kGiftInbox, inboxStamped(server, 2)));
+  EXPECT_FALSE(server.start());
+  const std::vector<std::string> errors = server.registrationErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "request 18096 (ShopSvrClientProto::TGiftInboxListInfoReq) is served twice");
+}
+
+TEST(ServiceRegistration, DefaultsGiveWayToOneServiceEach) {
+  GameTestServer server;
+  // The zone list and the login have built-in answers; the gift inbox the
+  // catalogue's bare one.
+  for (int id : {kZoneList, kLogin, kGiftInbox})
+    EXPECT_TRUE(server.on(id, [](const GamePacket&) { return std::vector<GamePacket>(); })) << id;
+  EXPECT_TRUE(server.registrationErrors().empty());
+  EXPECT_TRUE(server.start());
+}
+
+TEST(ServiceRegistration, ARunningServerTakesTheNewHandler) {
+  GameTestServer server;
+  ASSERT_TRUE(server.on(kGiftInbox, inboxStamped(server, 1)));
+  ASSERT_TRUE(server.start());
+  EXPECT_EQ(askInbox(server), 1);
+  EXPECT_TRUE(server.on(kGiftInbox, inboxStamped(server, 2)));
+  EXPECT_EQ(askInbox(server), 2);
+  EXPECT_TRUE(server.registrationErrors().empty());
+}
+
+}  // namespace
+}  // namespace zeltest
+
+namespace zeltest {
+namespace {
+
+namespace G = GameSvrClientProto;
+namespace S = ShopSvrClientProto;
+
+constexpr uint32_t kAccount = 10001;
+
+// 100 ingots, 150 silver, 5 forage with two purchases left at 30 ingots;
+// piece 7 (level 4, rank 3) and piece 8 (level 1), both loose.
+G::TUserLoginRsp wallet() {
+  G::TUserLoginRsp r;
+  G::TGameLoginUserInfo& u = r.stUserInfo;
+  u.iUin = kAccount;
+  u.iLevel = 10;
+  u.iSilverBalance = 150;
+  u.iIngotLeftAmount = 100;
+  u.stAutoIncreaseGoods.iForage = 5;
+  u.stExInfo.iNowLeftIngotBuyForageTimes = 2;
+  u.stExInfo.iNowIngotForageAmount = 30;
+  for (int id : {7, 8}) {
+    G::TEquipmentInfo e;
+    e.iID = id;
+    e.iEquipId = 500 + id;
+    e.iEquipLevel = id == 7 ? 4 : 1;
+    e.iEvolutionLevel = id == 7 ? 3 : 0;
+    e.stBattlePos.nRow = e.stBattlePos.nCol = -1;
+    u.vecEquipmentInfo.push_back(e);
+  }
+  return r;
+}
+
+struct OneWallet : ::testing::Test {
+  OneWallet() : services(wallet(), LoginService::Options()) {}
+  void SetUp() override {
+    std::string why;
+    ASSERT_TRUE(services.install(server, "", &why)) << why;
+    ASSERT_TRUE(server.start());
+  }
+  S::TCommonBuyReq forageRequest() const {
+    S::TCommonBuyReq req;
+    req.iUin = kAccount;
+    req.iBuyType = ForageService::kBuyForage;
+    req.iGoodsID = ForageService::kForageGoodsId;
+    return req;
+  }
+  G::TGameLoginUserInfo login(LocalWire& wire) {
+    G::TUserLoginReq req;
+    req.iUin = kAccount;
+    G::TUserLoginRsp rsp;
+    EXPECT_TRUE(wire.ask(msg::GameLogin::kId, req, rsp));
+    return rsp.stUserInfo;
+  }
+  GameTestServer server;
+  RunServices services;
+};
+
+// Worked by hand: the forage costs 30 of the 100 ingots; the sale of piece
+// 7 pays (4 + 1) x 10 silver and its rank in ingots (70 + 3); piece 8's
+// strengthening costs 100 x 2 silver, which only the sale's 50 make enough.
+TEST_F(OneWallet, ThreeServicesSpendAndFillTheSameWallet) {
+  LocalWire wire(server, kAccount);
+  S::TCommonBuyRsp bought;
+  ASSERT_TRUE(wire.ask(msg::CommonBuy::kId, forageRequest(), bought));
+  ASSERT_EQ(bought.iReturn, 0);
+  EXPECT_EQ(bought.stItem.iCount, 25);
+
+  S::TShopEquipSellReq sell;
+  sell.vecEquipID = {7};
+  S::TShopEquipSellRsp sold;
+  ASSERT_TRUE(wire.ask(msg::EquipSell::kId, sell, sold));
+  ASSERT_EQ(sold.iReturn, 0);
+  ASSERT_EQ(sold.vecUserCurrencyInfo.size(), 2u);
+  EXPECT_EQ(sold.vecUserCurrencyInfo[0].iLeftCurryCount, 200);  // silver
+  EXPECT_EQ(sold.vecUserCurrencyInfo[1].iLeftCurryCount, 73);   // ingots: the forage's spend seen
+
+  G::TEquipUpLevelReq up;
+  up.mapEquipUpLevel[8] = 1;
+  G::TEquipUpLevelRsp raised;
+  ASSERT_TRUE(wire.ask(msg::EquipUpgrade::kId, up, raised));
+  ASSERT_EQ(raised.iReturn, 0);
+  EXPECT_EQ(raised.iSilverBalance, 0);
+
+  const G::TGameLoginUserInfo after = login(wire);
+  EXPECT_EQ(after.iIngotLeftAmount, 73);
+  EXPECT_EQ(after.iSilverBalance, 0);
+  EXPECT_EQ(after.stAutoIncreaseGoods.iForage, 25);
+  EXPECT_EQ(after.stExInfo.iNowLeftIngotBuyForageTimes, 1);
+  ASSERT_EQ(after.vecEquipmentInfo.size(), 1u);
+  EXPECT_EQ(after.vecEquipmentInfo[0].iID, 8);
+  EXPECT_EQ(after.vecEquipmentInfo[0].iEquipLevel, 2);
+}
+
+// A request that the catalogue refuses is refused by the real service in
+// the same words, changes nothing and is not answered: the next good
+// request's reply is the first on the wire and the first purchase.
+TEST_F(OneWallet, ABadRequestToAServedIdIsRefusedAsTheCatalogueRefusesIt) {
+  std::vector<unsigned char> trailing = wyzPayload(forageRequest());
+  trailing.push_back(0);
+  // The first two fields as the structure writes them, the third left out.
+  const S::TCommonBuyReq whole = forageRequest();
+  oyb::WyzWriter partial;
+  partial.write(whole.iUin, 0);
+  partial.write(whole.iGoodsID, 1);
+  const std::vector<unsigned char> missing(partial.getBuffer(), partial.getBuffer() + partial.getLength());
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> payload;
+  } cases[] = {{"a trailing byte", trailing}, {"the buy type missing", missing}};
+  const CatalogueEntry* entry = findCatalogueEntry(msg::CommonBuy::kId, false);
+  ASSERT_NE(entry, nullptr);
+  LocalWire wire(server, kAccount);
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    std::string why;
+    ASSERT_FALSE(entry->read(c.payload, &why)) << c.what;
+    expected.push_back(std::string(entry->request) + ": " + why);
+    ASSERT_TRUE(wire.send(msg::CommonBuy::kId, c.payload)) << c.what;
+  }
+  S::TCommonBuyRsp bought;
+  ASSERT_TRUE(wire.ask(msg::CommonBuy::kId, forageRequest(), bought));
+  EXPECT_EQ(bought.stItem.iCount, 25);
+  EXPECT_EQ(bought.iLeftBuyTimes, 1);
+  EXPECT_EQ(server.errors(), expected);
+  EXPECT_TRUE(server.defaultAnswers().empty());
+}
+
+}  // namespace
+}  // namespace zeltest
