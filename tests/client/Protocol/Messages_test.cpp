@@ -20,13 +20,14 @@ struct Golden {
   const char* name;
 };
 
-// The ids as the encoders, the reply table, the screens and the request
-// catalogue wrote them before the description, in ascending order.
+// The ids as the encoders, the reply table, the screens, the request
+// catalogue and the scripts' protocol constants wrote them before the
+// description, in ascending order.
 const Golden kGolden[] = {
     {7601, "BookRouter"},
-    {10000, "GetFriend"},
-    {10001, "AddFriend"},
-    {10002, "DeleteFriend"},
+    {10000, "VK_FRIEND_MSG_ID_GET_FRIEND"},
+    {10001, "VK_FRIEND_MSG_ID_ADD_FRIEND"},
+    {10002, "VK_FRIEND_MSG_ID_DELETE_FRIEND"},
     {10003, "FriendNotify"},
     {10004, "GetPvpFeedFlag"},
     {10005, "GetPvpFeedInfo"},
@@ -51,6 +52,8 @@ const Golden kGolden[] = {
     {18018, "C2S_MSG_ID_GAME_GOODS_AUTO_INCREASE"},
     {18019, "C2S_MSG_ID_GAME_GENERAL_TRAIN"},
     {18020, "C2S_MSG_ID_GAME_SPEED_TEST"},
+    {18021, "C2S_MSG_ID_GAME_CHEER"},
+    {18022, "C2S_MSG_ID_GAME_GET_BATTLES"},
     {18023, "C2S_MSG_ID_GAME_INIT_CUSTOMHERO"},
     {18024, "C2S_MSG_ID_GAME_GET_PVP_RANK"},
     {18025, "C2S_MSG_ID_GAME_PVP_BATTLE"},
@@ -113,6 +116,7 @@ const Golden kGolden[] = {
     {18091, "C2S_MSG_ID_GAME_WHGOODS_DETAIL"},
     {18092, "C2S_MSG_ID_GAME_WHGOODS_USE"},
     {18093, "C2S_MSG_ID_GAME_EQUIP_SELL"},
+    {18094, "C2S_MSG_ID_COMM_PRICE_QUERY"},
     {18095, "C2S_MSG_ID_COMMOM_BUY"},
     {18096, "C2S_MSG_ID_GAME_GIFT_INBOX_LISTINFO"},
     {18097, "C2S_MSG_ID_GAME_USER_NEW_SKEY_SEND"},
@@ -224,6 +228,34 @@ TEST(MessageTable, GeneratorSortsByIdAndDecodesWhatNamesAReply) {
   EXPECT_NE(h.find("  static constexpr const char* kName = \"C_LATER\";"), std::string::npos) << h;
   EXPECT_NE(h.find("  using Request = void;"), std::string::npos) << h;
   EXPECT_NE(h.find("#include \"client/Protocol/Check.h\""), std::string::npos) << h;
+}
+
+// The script binding's member list takes a message's id by its constant.
+int bindMembers(const zeltest::TempDir& dir, const std::string& members, std::string* pkg) {
+  const char* src = std::getenv("ZEL_SOURCE_DIR");
+  std::string source = src ? src : ".";
+  std::ofstream(dir.file("Check.wyz")) << "namespace Check\nstruct TReq\n  0 a int32 required\n";
+  std::ofstream(dir.file("Check.msgs")) << "9 Later game Check::TReq - C_LATER\n4 Push game - - C_PUSH\n";
+  std::ofstream(dir.file("Check.members")) << members;
+  std::string cmd = "/usr/bin/python3 " + source + "/tools/wyzgen.py --emit pkg --members " +
+                    dir.file("Check.members") + " --bind-out " + dir.file("out.pkg") + " --messages " +
+                    dir.file("Check.msgs") + " --root " + dir.path() + " " + dir.file("Check.wyz") + " 2>" +
+                    dir.file("err");
+  int rc = std::system(cmd.c_str());
+  std::ifstream in(dir.file("out.pkg"));
+  pkg->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return rc;
+}
+
+TEST(MessageTable, ScriptConstantsTakeTheDescribedId) {
+  zeltest::TempDir dir;
+  std::string pkg;
+  ASSERT_EQ(bindMembers(dir, "const C_PUSH message\nconst C_LATER message\nconst E_OTHER 3\n", &pkg), 0);
+  EXPECT_NE(pkg.find("zelconst_C_PUSH = 4;"), std::string::npos) << pkg;
+  EXPECT_NE(pkg.find("zelconst_C_LATER = 9;"), std::string::npos) << pkg;
+  EXPECT_NE(pkg.find("zelconst_E_OTHER = 3;"), std::string::npos) << pkg;
+  zeltest::TempDir other;
+  EXPECT_NE(bindMembers(other, "const C_NOWHERE message\n", &pkg), 0) << "a constant no message has";
 }
 
 }  // namespace
