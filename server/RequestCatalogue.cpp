@@ -1,32 +1,13 @@
 #include "server/RequestCatalogue.h"
 
-#include "client/Protocol/BloodyBattle.h"
-#include "client/Protocol/BloodyBattleReq.h"
-#include "client/Protocol/GameSvrClientProto.h"
-#include "client/Protocol/GameSvrClientReqCampaigns.h"
-#include "client/Protocol/GameSvrClientReqHeroes.h"
-#include "client/Protocol/GameSvrClientReqShop.h"
-#include "client/Protocol/GameSvrClientReqTerritory.h"
-#include "client/Protocol/Harem.h"
-#include "client/Protocol/HaremReq.h"
-#include "client/Protocol/ShopSvrClientProto.h"
-#include "client/Protocol/ShopSvrClientReqShop.h"
-#include "client/Protocol/TerritoryClient.h"
-#include "client/Protocol/TerritoryClientReq.h"
-#include "client/Protocol/VKFriendBean.h"
-#include "client/Protocol/VKFriendBeanReq.h"
+#include <type_traits>
+
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/WyzStream.h"
 
 namespace zeltest {
 
 namespace {
-
-namespace G = GameSvrClientProto;
-namespace S = ShopSvrClientProto;
-namespace T = TerritoryClient;
-namespace B = BloodyBattle;
-namespace H = Harem;
-namespace V = VKFriendBean;
 
 template <typename T>
 bool readRequest(const std::vector<unsigned char>& payload, std::string* error) {
@@ -58,120 +39,120 @@ std::vector<unsigned char> writeReply() {
 
 std::vector<unsigned char> noReply() { return {}; }
 
-template <typename Req, typename Rsp>
-CatalogueEntry game(int id, const char* name) {
-  return CatalogueEntry{id, false, name, &readRequest<Req>, &writeReply<Rsp>};
+template <typename Reply>
+constexpr std::vector<unsigned char> (*replyOf())() {
+  if constexpr (std::is_void<Reply>::value) {
+    return &noReply;
+  } else {
+    return &writeReply<Reply>;
+  }
 }
-template <typename Req>
-CatalogueEntry http(int cmd, const char* name, std::vector<unsigned char> (*reply)()) {
-  return CatalogueEntry{cmd, true, name, &readRequest<Req>, reply};
+
+// The request's name as logged: the game server's own namespace left out.
+constexpr const char* shortName(const char* name) {
+  const char own[] = "GameSvrClientProto::";
+  for (size_t i = 0; i + 1 < sizeof own; ++i)
+    if (name[i] != own[i]) return name;
+  return name + sizeof own - 1;
+}
+
+template <typename M>
+CatalogueEntry game() {
+  static_assert(M::kTransport == msg::Transport::Game, "not a game-server message");
+  static_assert(!std::is_void<typename M::Reply>::value, "a game request of the catalogue is answered");
+  return CatalogueEntry{M::kId, false, shortName(M::kRequestName), &readRequest<typename M::Request>,
+                        &writeReply<typename M::Reply>};
+}
+template <typename M>
+CatalogueEntry http() {
+  static_assert(M::kTransport == msg::Transport::Http, "not a command of the HTTP envelope");
+  return CatalogueEntry{M::kId, true, M::kRequestName, &readRequest<typename M::Request>,
+                        replyOf<typename M::Reply>()};
 }
 
 std::vector<CatalogueEntry> makeCatalogue() {
   return {
       // Heroes, skills, equipment, formations and the lord.
-      game<G::TUpdateBattleReq, G::TUpdateBattleRsp>(18006, "TUpdateBattleReq"),
-      game<G::TEquipEvolutionReq, G::TEquipEvolutionRsp>(18007, "TEquipEvolutionReq"),
-      game<G::THeroEvolutionReq, G::THeroEvolutionRsp>(18008, "THeroEvolutionReq"),
-      game<G::TSkillEvolutionReq, G::TSkillEvolutionRsp>(18009, "TSkillEvolutionReq"),
-      game<G::TEquipUpLevelReq, G::TEquipUpLevelRsp>(18011, "TEquipUpLevelReq"),
-      game<G::TOfferingReq, G::TOfferingRsp>(18012, "TOfferingReq"),
-      game<G::TWashPropReq, G::TWashPropRsp>(18013, "TWashPropReq"),
-      game<G::TGeneralTeachReq, G::TGeneralTeachRsp>(18014, "TGeneralTeachReq"),
-      game<G::TSetCustHeroSkillReq, G::TSetCustHeroSkillRsp>(18015, "TSetCustHeroSkillReq"),
-      game<G::TCustHeroSkillUpLevelReq, G::TCustHeroSkillUpLevelRsp>(18016, "TCustHeroSkillUpLevelReq"),
-      game<G::THeroRecruitReq, G::THeroRecruitRsp>(18017, "THeroRecruitReq"),
-      game<G::TGeneralTrainedReq, G::TGeneralTrainedRsp>(18019, "TGeneralTrainedReq"),
-      game<G::TCustomHeroInitReq, G::TCustomHeroInitRsp>(18023, "TCustomHeroInitReq"),
-      game<G::TGetGeneralChartReq, G::TGetGeneralChartRsp>(18051, "TGetGeneralChartReq"),
-      game<G::TEquipDebrisComposeReq, G::TEquipDebrisComposeRsp>(18052, "TEquipDebrisComposeReq"),
-      game<G::TOperateFateReq, G::TOperateFateRsp>(18062, "TOperateFateReq"),
-      game<G::TOfficialPositionShowMsgReq, G::TOfficialPositionShowMsgRsp>(18064,
-                                                                           "TOfficialPositionShowMsgReq"),
-      game<G::TOfficialPositionDesignatedReq, G::TOfficialPositionDesignatedRsp>(
-          18065, "TOfficialPositionDesignatedReq"),
-      game<H::TGetHaremsReq, H::TGetHaremsRsp>(19001, "Harem::TGetHaremsReq"),
-      game<H::TChangeHaremReq, H::TChangeHaremRsp>(19002, "Harem::TChangeHaremReq"),
-      game<H::TPresentJewelryReq, H::TPresentJewelryRsp>(19003, "Harem::TPresentJewelryReq"),
+      game<msg::UpdateBattle>(),
+      game<msg::EquipEvolution>(),
+      game<msg::HeroEvolution>(),
+      game<msg::SkillEvolution>(),
+      game<msg::EquipUpgrade>(),
+      game<msg::Offering>(),
+      game<msg::WashProp>(),
+      game<msg::Teach>(),
+      game<msg::SetLordSkill>(),
+      game<msg::UpgradeLordSkill>(),
+      game<msg::HeroRecruit>(),
+      game<msg::GeneralTrain>(),
+      game<msg::LordCreation>(),
+      game<msg::GeneralChart>(),
+      game<msg::EquipDebrisCompose>(),
+      game<msg::OperateFate>(),
+      game<msg::OfficialPositions>(),
+      game<msg::OfficialPositionDesignate>(),
+      game<msg::GetHarems>(),
+      game<msg::ChangeHarem>(),
+      game<msg::PresentJewelry>(),
       // Campaigns, the ladder and dragon defence.
-      game<G::TPVEProgressReq, G::TPVEProgressRsp>(18004, "TPVEProgressReq"),
-      game<G::TPVEReq, G::TPVERsp>(18010, "TPVEReq"),
-      game<G::TGetPVPRankReq, G::TGetPVPRankRsp>(18024, "TGetPVPRankReq"),
-      game<G::TPVPBattleReq, G::TPVPBattleRsp>(18025, "TPVPBattleReq"),
-      game<G::TGetPlayerBattlesReq, G::TGetPlayerBattlesRsp>(18026, "TGetPlayerBattlesReq"),
-      game<G::TReceivePVPRewardReq, G::TReceivePVPRewardRsp>(18027, "TReceivePVPRewardReq"),
-      game<G::TPVPPeriodRewardReq, G::TPVPPeriodRewardRsp>(18028, "TPVPPeriodRewardReq"),
-      game<B::TBloodyBattleInitReq, B::TBloodyBattleInitRsp>(18034, "BloodyBattle::TBloodyBattleInitReq"),
-      game<B::TBloodyBattleGetYDSpecialRewardReq, B::TBloodyBattleGetYDSpecialRewardRsp>(
-          18035, "BloodyBattle::TBloodyBattleGetYDSpecialRewardReq"),
-      game<B::TBloodyBattleYDSpecialRewardSelectedReq, B::TBloodyBattleYDSpecialRewardSelectedRsp>(
-          18036, "BloodyBattle::TBloodyBattleYDSpecialRewardSelectedReq"),
-      game<B::TBloodyBattleTDSpecialRewardSelectedReq, B::TBloodyBattleTDSpecialRewardSelectedRsp>(
-          18037, "BloodyBattle::TBloodyBattleTDSpecialRewardSelectedReq"),
-      game<G::TBloodyBattleFightReq, G::TBloodyBattleFightRsp>(18038, "TBloodyBattleFightReq"),
+      game<msg::PveProgress>(),
+      game<msg::PveFight>(),
+      game<msg::PvpRank>(),
+      game<msg::PvpBattle>(),
+      game<msg::PvpBattleInfo>(),
+      game<msg::ReceivePvpReward>(),
+      game<msg::PvpPeriodReward>(),
+      game<msg::BloodyBattleInit>(),
+      game<msg::BloodyBattleYesterdayReward>(),
+      game<msg::BloodyBattleYesterdayRewardChosen>(),
+      game<msg::BloodyBattleTodayRewardChosen>(),
+      game<msg::BloodyBattleFight>(),
       // Territory.
-      game<T::TGetTerritoryProgressReq, T::TGetTerritoryProgressRsp>(
-          18066, "TerritoryClient::TGetTerritoryProgressReq"),
-      game<G::TTerritoryFightReq, G::TTerritoryFightRsp>(18067, "TTerritoryFightReq"),
-      game<T::TUpgradeCityReq, T::TUpgradeCityRsp>(18068, "TerritoryClient::TUpgradeCityReq"),
-      game<T::TGetExpeditionFeedReq, T::TGetExpeditionFeedRsp>(18073,
-                                                               "TerritoryClient::TGetExpeditionFeedReq"),
-      game<T::TGetMatcherReq, T::TGetMatcherRsp>(18074, "TerritoryClient::TGetMatcherReq"),
-      game<G::TMatcherTerritoryFightReq, G::TMatcherTerritoryFightRsp>(18075, "TMatcherTerritoryFightReq"),
-      game<T::TPayTaxesReq, T::TPayTaxesRsp>(18076, "TerritoryClient::TPayTaxesReq"),
-      game<T::TAskFriendsGarrisonReq, T::TAskFriendsGarrisonRsp>(18077,
-                                                                 "TerritoryClient::TAskFriendsGarrisonReq"),
-      game<T::TGarrisonFriendCityReq, T::TGarrisonFriendCityRsp>(18078,
-                                                                 "TerritoryClient::TGarrisonFriendCityReq"),
-      game<T::TGetNowCityCanTaxesReq, T::TGetNowCityCanTaxesRsp>(18079,
-                                                                 "TerritoryClient::TGetNowCityCanTaxesReq"),
-      game<T::TUpgradeCityConfirmReq, T::TUpgradeCityConfirmRsp>(18080,
-                                                                 "TerritoryClient::TUpgradeCityConfirmReq"),
-      game<S::TTerriShopGoodsListReq, S::TTerriShopGoodsListRsp>(
-          18082, "ShopSvrClientProto::TTerriShopGoodsListReq"),
+      game<msg::TerritoryProgress>(),
+      game<msg::TerritoryFight>(),
+      game<msg::UpgradeCity>(),
+      game<msg::ExpeditionFeed>(),
+      game<msg::GetMatcher>(),
+      game<msg::MatcherTerritoryFight>(),
+      game<msg::PayTaxes>(),
+      game<msg::AskFriendsGarrison>(),
+      game<msg::GarrisonFriendCity>(),
+      game<msg::NowCityCanTaxes>(),
+      game<msg::UpgradeCityConfirm>(),
+      game<msg::TerriShopGoodsList>(),
       // Shop, goods, gifts, activities, affairs and daily tasks.
-      game<G::TGetItemBriefInfoListReq, G::TGetItemBriefInfoListRsp>(18039, "TGetItemBriefInfoListReq"),
-      game<G::TGetAccumulateInfoReq, G::TGetAccumulateInfoRsp>(18040, "TGetAccumulateInfoReq"),
-      game<G::TGetAccumulateInfoDoReq, G::TGetAccumulateInfoDoRsp>(18041, "TGetAccumulateInfoDoReq"),
-      game<G::TGiftPacksShowMsgReq, G::TGiftPacksShowMsgRsp>(18042, "TGiftPacksShowMsgReq"),
-      game<G::TGiftPacksGetRewardReq, G::TGiftPacksGetRewardRsp>(18043, "TGiftPacksGetRewardReq"),
-      game<G::TGetGovAffairDispatchReq, G::TGetGovAffairDispatchRsp>(18045, "TGetGovAffairDispatchReq"),
-      game<G::TSendGeneralToGovAffairDispatchReq, G::TSendGeneralToGovAffairDispatchRsp>(
-          18046, "TSendGeneralToGovAffairDispatchReq"),
-      game<G::TGovAffairDispatchUnlockReq, G::TGovAffairDispatchUnlockRsp>(18047,
-                                                                           "TGovAffairDispatchUnlockReq"),
-      game<G::TGovAffairDispatchGainReq, G::TGovAffairDispatchGainRsp>(18048, "TGovAffairDispatchGainReq"),
-      game<G::TDailyQuestGetMsgReq, G::TDailyQuestGetMsgRsp>(18055, "TDailyQuestGetMsgReq"),
-      game<G::TDailyQuestGetRewardReq, G::TDailyQuestGetRewardRsp>(18057, "TDailyQuestGetRewardReq"),
-      game<S::TQueryUserCoinAccountReq, S::TQueryeUserCoinAcountRsp>(
-          18085, "ShopSvrClientProto::TQueryUserCoinAccountReq"),
-      game<S::TShopGoodsListReq, S::TShopGoodsListRsp>(18086, "ShopSvrClientProto::TShopGoodsListReq"),
-      game<S::TQueryGoodsDetailReq, S::TQueryGoodsDetailRsp>(18087,
-                                                             "ShopSvrClientProto::TQueryGoodsDetailReq"),
-      game<S::TBuyShopGoodsReq, S::TBuyShopGoodsRsp>(18088, "ShopSvrClientProto::TBuyShopGoodsReq"),
-      game<S::TShopGainSageListReq, S::TShopGainSageListRsp>(18089,
-                                                             "ShopSvrClientProto::TShopGainSageListReq"),
-      game<S::TShopGainSageDoReq, S::TShopGainSageDoRsp>(18090, "ShopSvrClientProto::TShopGainSageDoReq"),
-      game<S::TShopWhGoodsDetailReq, S::TShopWhGoodsDetailRsp>(18091,
-                                                               "ShopSvrClientProto::TShopWhGoodsDetailReq"),
-      game<S::TShopWhGoodsUseReq, S::TShopWhGoodsUseRsp>(18092, "ShopSvrClientProto::TShopWhGoodsUseReq"),
-      game<S::TShopEquipSellReq, S::TShopEquipSellRsp>(18093, "ShopSvrClientProto::TShopEquipSellReq"),
-      game<S::TCommonBuyReq, S::TCommonBuyRsp>(18095, "ShopSvrClientProto::TCommonBuyReq"),
-      game<S::TGiftInboxListInfoReq, S::TGiftInboxListInfoRsp>(18096,
-                                                               "ShopSvrClientProto::TGiftInboxListInfoReq"),
+      game<msg::ItemBriefInfoList>(),
+      game<msg::AccumulateInfo>(),
+      game<msg::AccumulateReceive>(),
+      game<msg::GiftPacksShow>(),
+      game<msg::GiftPacksGetReward>(),
+      game<msg::GovAffairInfo>(),
+      game<msg::GovAffairSetGeneral>(),
+      game<msg::GovAffairUnlock>(),
+      game<msg::GovAffairReward>(),
+      game<msg::DailyQuestList>(),
+      game<msg::DailyQuestReward>(),
+      game<msg::QueryUserCoin>(),
+      game<msg::ShopGoodsList>(),
+      game<msg::ShopGoodsDetail>(),
+      game<msg::ShopGoodsBuy>(),
+      game<msg::ShopGainSageList>(),
+      game<msg::ShopGainSageDo>(),
+      game<msg::WarehouseGoodsDetail>(),
+      game<msg::WarehouseGoodsUse>(),
+      game<msg::EquipSell>(),
+      game<msg::CommonBuy>(),
+      game<msg::GiftInboxList>(),
       // The friend service and the gift-code exchange; of their replies
       // only the ladder feed's are described.
-      http<V::TGetFriendReq>(10000, "VKFriendBean::TGetFriendReq", &noReply),
-      http<V::TAddFriendReq>(10001, "VKFriendBean::TAddFriendReq", &noReply),
-      http<V::TDelFriendReq>(10002, "VKFriendBean::TDelFriendReq", &noReply),
-      http<V::TFriendNotifyReq>(10003, "VKFriendBean::TFriendNotifyReq", &writeReply<V::TFriendNotifyRsp>),
-      http<V::TGetPVPFeedFlagReq>(10004, "VKFriendBean::TGetPVPFeedFlagReq",
-                                  &writeReply<V::TGetPVPFeedFlagRsp>),
-      http<V::TGetPVPFeedInfoReq>(10005, "VKFriendBean::TGetPVPFeedInfoReq",
-                                  &writeReply<V::TGetPVPFeedInfoRsp>),
-      http<V::TCancelTopPVPFeedFlagReq>(10006, "VKFriendBean::TCancelTopPVPFeedFlagReq",
-                                        &writeReply<V::TCancelTopPVPFeedFlagRsp>),
-      http<V::TGetGiftByCDKeyReq>(20000, "VKFriendBean::TGetGiftByCDKeyReq", &noReply),
+      http<msg::GetFriend>(),
+      http<msg::AddFriend>(),
+      http<msg::DeleteFriend>(),
+      http<msg::FriendNotify>(),
+      http<msg::GetPvpFeedFlag>(),
+      http<msg::GetPvpFeedInfo>(),
+      http<msg::CancelTopPvpFeedFlag>(),
+      http<msg::GiftByCdKey>(),
   };
 }
 

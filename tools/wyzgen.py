@@ -545,8 +545,10 @@ def bind_type(t, where):
     return t.name.split("::")[-1]
 
 
-def parse_members(path):
-    """Member list: '<Class> new|gc|- * | field...', 'vector <Element>' or 'const <NAME> <value>'."""
+def parse_members(path, messages=None):
+    """Member list: '<Class> new|gc|- * | field...', 'vector <Element>' or
+    'const <NAME> <value>|message' (message: the id of the message whose
+    constant NAME is)."""
     items = []
     with open(path, encoding="utf-8") as f:
         for no, raw in enumerate(f, 1):
@@ -556,12 +558,20 @@ def parse_members(path):
             where = "%s:%d" % (path, no)
             if words[0] == "const" and len(words) == 3 and re.match(r"^-?\d+$", words[2]):
                 items.append(("const", words[1], int(words[2]), None, where))
+            elif words[0] == "const" and len(words) == 3 and words[2] == "message":
+                # The id of the message of that constant, from the message description.
+                if messages is None:
+                    raise DescError("%s: 'message' needs the message description (--messages)" % where)
+                ids = [m.id for m in messages if m.constant == words[1]]
+                if not ids:
+                    raise DescError("%s: no message has the constant %s" % (where, words[1]))
+                items.append(("const", words[1], ids[0], None, where))
             elif words[0] == "vector" and len(words) == 2:
                 items.append(("vector", words[1], None, None, where))
             elif len(words) >= 3 and words[1] in ("new", "gc", "-"):
                 items.append(("class", words[0], words[1], words[2:], where))
             else:
-                raise DescError("%s: expected '<Class> new|gc|- fields', 'vector <Element>' or 'const <NAME> <value>'" % where)
+                raise DescError("%s: expected '<Class> new|gc|- fields', 'vector <Element>' or 'const <NAME> <value>|message'" % where)
     return items
 
 
@@ -801,7 +811,7 @@ def main(argv):
     ap.add_argument("--members", help="member list of the bind output")
     ap.add_argument("--bind-out", help="the bind output's file")
     ap.add_argument("--root", default=".", help="source root the bind output's includes start from")
-    ap.add_argument("--messages", help="message description of the messages output")
+    ap.add_argument("--messages", help="message description of the messages output and of the bind output's message constants")
     ap.add_argument("--messages-out", help="the messages output's file")
     ap.add_argument("descriptions", nargs="+")
     a = ap.parse_args(argv)
@@ -824,7 +834,8 @@ def main(argv):
                 folder = os.path.dirname(os.path.dirname(os.path.abspath(path)))
                 desc.prefix = os.path.relpath(folder, a.root)
                 descs.append(desc)
-            write_if_changed(a.bind_out, emit_bind(descs, parse_members(a.members)))
+            messages = parse_messages(a.messages) if a.messages else None
+            write_if_changed(a.bind_out, emit_bind(descs, parse_members(a.members, messages)))
             return 0
         if not a.out:
             raise DescError("--out is needed")

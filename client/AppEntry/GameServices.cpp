@@ -36,7 +36,7 @@ class DialogCallback : public ZelNode {
 
 const SEL_DialogCallback kOnConfirm = static_cast<SEL_DialogCallback>(&DialogCallback::onConfirm);
 
-// The client settings' replies (18029, 18030) reach GameConfig, which lies
+// The client settings' replies (msg::ClientDataSave, msg::ClientDataQuery) reach GameConfig, which lies
 // below the message listeners' layer.
 struct GameConfigListener : CommunicationListener {
   bool execute(int msgId, void* msg) override {

@@ -16,7 +16,7 @@ const int kAccessTypeOther = 1;
 
 class Common {
  public:
-  // Set from the client/server head of every login reply (18001).
+  // Set from the client/server head of every login reply (msg::GameLogin).
   static int16_t sDialogID;
   // The account platform of the current login; the system object keeps it
   // here so that the framers below it can read it.

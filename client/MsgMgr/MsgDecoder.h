@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/WyzStream.h"
 
 namespace zelframe {
@@ -12,8 +13,8 @@ namespace zelframe {
 class CBytesReader;
 
 // Message ids with special handling in the decoder.
-const int kMsgIdBookRouter = 7601;  // reply carries no structure
-const int kMsgIdGameLogin = 18001;  // its head gives the dialog id
+const int kMsgIdBookRouter = msg::BookRouter::kId;  // reply carries no structure
+const int kMsgIdGameLogin = msg::GameLogin::kId;    // its head gives the dialog id
 
 // Smallest packet: the client/server head without option, length included.
 const int kMinPacketLength = 16;

@@ -137,7 +137,7 @@ void MsgEncoder::encodeBookRouterMsg() {
   req.zoneId = uint16_t(loginInfo().getSelectZoneID());
   CBytesWriter payload;
   req.encode(payload);
-  frame(kMsgIdBookRouterReq, payload.data(), payload.getCount(), true, kBookRouterDialogID, req.uin,
+  frame(msg::BookRouter::kId, payload.data(), payload.getCount(), true, kBookRouterDialogID, req.uin,
         SVR_MSG_TYPE_ECHO, kServiceRouter, kAllOnes16);
 }
 
@@ -167,7 +167,7 @@ void MsgEncoder::encodeZoneListMsg(const std::string& uinText) {
   req.sChannel = kChannelText;
   oyb::WyzWriter os;
   writeBody(req, os);
-  encodeDirMsg(kMsgIdZoneList, os, false, uinText);
+  encodeDirMsg(msg::ZoneList::kId, os, false, uinText);
 }
 
 void MsgEncoder::encodeGetCfgFileReq(int version) {
@@ -177,7 +177,7 @@ void MsgEncoder::encodeGetCfgFileReq(int version) {
   req.iResVersion = version;
   oyb::WyzWriter os;
   writeBody(req, os);
-  encodeDirMsg(kMsgIdGetCfgFile, os, false, std::string());
+  encodeDirMsg(msg::ConfigFile::kId, os, false, std::string());
 }
 
 void MsgEncoder::encodeLoginMsg() {
@@ -198,25 +198,19 @@ void MsgEncoder::encodeLoginMsg() {
   req.sPayToken = tp->getPayToken();
   req.sPf = tp->getPf();
   req.sPfKey = tp->getPfKey();
-  oyb::WyzWriter os;
-  writeBody(req, os);
-  encodeMsg(kMsgIdUserLogin, os, true, SVR_MSG_TYPE_NORMAL);
+  send<msg::GameLogin>(req);
 }
 
 void MsgEncoder::encodeLogout() {
   GameSvrClientProto::TUserLogoutReq req;
   req.iUin = loginInfo().getUinValue();
-  oyb::WyzWriter os;
-  writeBody(req, os);
-  encodeMsg(kMsgIdUserLogout, os, true, SVR_MSG_TYPE_NORMAL);
+  send<msg::GameLogout>(req);
 }
 
 void MsgEncoder::encodeGoodsAutoIncreaseMsg() {
   GameSvrClientProto::TGoodsAutoIncreaseReq req;
   req.iUin = loginInfo().getUinValue();
-  oyb::WyzWriter os;
-  writeBody(req, os);
-  encodeMsg(kMsgIdGoodsAutoIncrease, os, true, SVR_MSG_TYPE_NORMAL);
+  send<msg::GoodsAutoIncrease>(req);
 }
 
 void MsgEncoder::encodeSpeedTest(int sec, int usec) {
@@ -225,16 +219,14 @@ void MsgEncoder::encodeSpeedTest(int sec, int usec) {
   req.iUSec = usec;
   oyb::WyzWriter os;
   writeBody(req, os);
-  encodeMsg(kMsgIdSpeedTest, os, true, SVR_MSG_TYPE_ECHO);
+  encodeMsg(msg::SpeedTest::kId, os, true, SVR_MSG_TYPE_ECHO);
 }
 
 void MsgEncoder::encodeClientDataSaveReq(const GameSvrClientProto::TGameConfig& config) {
   GameSvrClientProto::TClientDataSaveReq req;
   req.iUin = loginInfo().getUinValue();
   req.stGameConfig = config;
-  oyb::WyzWriter os;
-  writeBody(req, os);
-  encodeMsg(kMsgIdClientDataSave, os, true, SVR_MSG_TYPE_NORMAL);
+  send<msg::ClientDataSave>(req);
 }
 
 void MsgEncoder::encodeLuaCommMsg(int type, const std::string& text) {
@@ -242,9 +234,7 @@ void MsgEncoder::encodeLuaCommMsg(int type, const std::string& text) {
   req.iUin = loginInfo().getUinValue();
   req.iLuaOperSource = type;
   req.sLuaParam = text;
-  oyb::WyzWriter os;
-  writeBody(req, os);
-  encodeMsg(kMsgIdLuaUniversal, os, true, SVR_MSG_TYPE_NORMAL);
+  send<msg::LuaUniversal>(req);
 }
 
 void MsgEncoder::encodeActionStatReq(int type, const std::string& text) {
@@ -252,32 +242,27 @@ void MsgEncoder::encodeActionStatReq(int type, const std::string& text) {
   req.sDeviceId = zelGetDeviceIMEI();
   req.iStatType = type;
   req.sStatInfo = text;
-  oyb::WyzWriter os;
-  writeBody(req, os);
-  encodeMsg(kMsgIdActionStat, os, true, SVR_MSG_TYPE_NORMAL);
+  send<msg::ActionStat>(req);
 }
 
 void MsgEncoder::encodeTTwentyFourRefreshInfoReq() {
   GameSvrClientProto::TTwentyFourRefreshInfoReq req;
   req.iUin = loginInfo().getUinValue();
-  oyb::WyzWriter os;
-  writeBody(req, os);
-  encodeMsg(kMsgIdTwentyFourRefresh, os, true, SVR_MSG_TYPE_NORMAL);
+  send<msg::TwentyFourRefresh>(req);
 }
 
 void MsgEncoder::encodeUserNewSkeyInfoReq(const std::string& skey) {
   ShopSvrClientProto::TUserNewSkeyInfoReq req;
   req.iUin = loginInfo().getUinValue();
   req.sSkey = skey;
-  oyb::WyzWriter os;
-  writeBody(req, os);
-  encodeMsg(kMsgIdUserNewSkey, os, true, SVR_MSG_TYPE_NORMAL);
+  send<msg::UserNewSkey>(req);
 }
 
 bool MsgEncoder::startsReplyTimer(int msgId) {
   // Requests whose reply, if any, nobody waits for.
-  static const int kUntimed[] = {kMsgIdUserLogout, kMsgIdGoodsAutoIncrease,  kMsgIdSpeedTest,
-                                 kMsgIdActionStat, kMsgIdUpgradeCityConfirm, kMsgIdTwentyFourRefresh};
+  static const int kUntimed[] = {msg::GameLogout::kId,         msg::GoodsAutoIncrease::kId,
+                                 msg::SpeedTest::kId,          msg::ActionStat::kId,
+                                 msg::UpgradeCityConfirm::kId, msg::TwentyFourRefresh::kId};
   for (int id : kUntimed)
     if (id == msgId) return false;
   return true;

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "client/Protocol/GameEnum.h"
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/WyzStream.h"
 
 namespace GameSvrClientProto {
@@ -45,22 +47,17 @@ const uint32_t kDirDefaultUin = 80000;
 // Largest enciphering output: packet lengths are 16-bit.
 const int kEncryptOutputSize = 65536;
 
-// Request ids of the login path and the account.
-const int kMsgIdUserLogin = 18001;
-const int kMsgIdUserLogout = 18002;
-const int kMsgIdNotifySvrMsg = 18005;
-const int kMsgIdGoodsAutoIncrease = 18018;
-const int kMsgIdSpeedTest = 18020;
-const int kMsgIdClientDataSave = 18029;
-const int kMsgIdNotifyBroadCast = 18032;
-const int kMsgIdLuaUniversal = 18033;
-const int kMsgIdActionStat = 18050;
-const int kMsgIdUpgradeCityConfirm = 18080;
-const int kMsgIdTwentyFourRefresh = 18084;
-const int kMsgIdUserNewSkey = 18097;
-const int kMsgIdZoneList = 18101;
-const int kMsgIdGetCfgFile = 18102;
-const int kMsgIdBookRouterReq = 7601;
+// Ids of the login path and the account under the names the screens and
+// the script controller know them by.
+const int kMsgIdNotifySvrMsg = msg::ServerNotice::kId;
+const int kMsgIdGoodsAutoIncrease = msg::GoodsAutoIncrease::kId;
+const int kMsgIdSpeedTest = msg::SpeedTest::kId;
+const int kMsgIdClientDataSave = msg::ClientDataSave::kId;
+const int kMsgIdNotifyBroadCast = msg::Broadcast::kId;
+const int kMsgIdLuaUniversal = msg::LuaUniversal::kId;
+const int kMsgIdActionStat = msg::ActionStat::kId;
+const int kMsgIdUserNewSkey = msg::UserNewSkey::kId;
+const int kMsgIdZoneList = msg::ZoneList::kId;
 
 // Texts and numbers the login-path requests carry.
 extern const char* const kGameVersionText;  // "917"
@@ -99,18 +96,21 @@ class MsgEncoder {
   void encodeTTwentyFourRefreshInfoReq();
   void encodeUserNewSkeyInfoReq(const std::string& skey);
 
-  // Heroes, skills, equipment, formations and the lord.
-  void encodeUpdateBattle(std::vector<GameSvrClientProto::TUserBattle>& formation);
-  void encodeEquipEvolutionMsg(int& equipId, std::vector<int>& materials);
-  void encodeHeroEvolve(int heroId, std::vector<int> materials);
-  void encodeSkillEvolutionMsg(int& skillId, std::vector<int>& materials);
+  // Equipment: upgrades, evolution, composing and selling.
   void encodeEquipUpLevelMsg(int& equipId, int levels);
   void encodeEquipUpLevelMsg(std::map<int, int>& upgrades);
+  void encodeEquipEvolutionMsg(int& equipId, std::vector<int>& materials);
+  void encodeEquipDebirsComposeMsg(int debrisId);
+  void encodeShopEquipSellReq(std::vector<int>& equipIds);
+
+  // Heroes, skills, formations and the lord.
+  void encodeUpdateBattle(std::vector<GameSvrClientProto::TUserBattle>& formation);
+  void encodeHeroEvolve(int heroId, std::vector<int> materials);
+  void encodeSkillEvolutionMsg(int& skillId, std::vector<int>& materials);
   void encodeTeach(int teacherHeroId, int studentHeroId, GameEnum::E_TEACH_TYPE type);
   void encodeSoulRecruit(int soulId);
   void encodeTrain(int heroId, int trainType, int trainCount);
   void encodeHeroChartReq();
-  void encodeEquipDebirsComposeMsg(int debrisId);
   void encodeHeavenMsg(std::vector<int>& offerings);
   void encodeWashMsg(GameSvrClientProto::E_WASH_USEDTYPE type);
   void encodeSetLordSkill(int skillId);
@@ -173,7 +173,6 @@ class MsgEncoder {
   void encodeShopGainSageDo(int mallId);
   void encodeWhGoodsDetail(int goodsId, int source);
   void encodeWhGoodsUse(int goodsId);
-  void encodeShopEquipSellReq(std::vector<int>& equipIds);
   void encodeBuyHiddenItem(int goodsId, int buyType);
   void encodeGiftInboxListInfo();
 
@@ -202,18 +201,24 @@ class MsgEncoder {
   void frame(int id, const unsigned char* payload, int payloadLength, bool encrypt, int16_t dialogId,
              uint32_t uin, int svrMsgType, int service, int16_t flag);
 
-  // Writes a request body at the top level and frames it for the game server.
-  template <typename T>
-  void sendBody(int id, const T& body) {
+  // Writes the request of message M at the top level and frames it for
+  // the game server; the body must be the message's request structure.
+  template <typename M, typename T>
+  void send(const T& body) {
+    static_assert(std::is_same<typename M::Request, T>::value, "not the request structure of the message");
+    static_assert(M::kTransport == msg::Transport::Game, "not a game-server message");
     oyb::WyzWriter os;
     body.writeTo(os);
-    encodeMsg(id, os, true, SVR_MSG_TYPE_NORMAL);
+    encodeMsg(M::kId, os, true, SVR_MSG_TYPE_NORMAL);
   }
-  template <typename T>
-  void sendHttpBody(int cmd, const T& body) {
+  // The same for a command of the HTTP envelope.
+  template <typename M, typename T>
+  void sendHttp(const T& body) {
+    static_assert(std::is_same<typename M::Request, T>::value, "not the request structure of the command");
+    static_assert(M::kTransport == msg::Transport::Http, "not a command of the HTTP envelope");
     oyb::WyzWriter os;
     body.writeTo(os);
-    encodeHttpMsg(cmd, os);
+    encodeHttpMsg(M::kId, os);
   }
 
   std::vector<unsigned char> m_packet;

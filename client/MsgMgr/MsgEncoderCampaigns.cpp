@@ -8,19 +8,6 @@ namespace zelframe {
 
 namespace {
 
-const int kMsgIdPVEProgress = 18004;
-const int kMsgIdPVEFight = 18010;
-const int kMsgIdPVPRank = 18024;
-const int kMsgIdPVPBattle = 18025;
-const int kMsgIdPlayerBattles = 18026;
-const int kMsgIdReceivePVPReward = 18027;
-const int kMsgIdPVPPeriodReward = 18028;
-const int kMsgIdBloodyBattleInit = 18034;
-const int kMsgIdBloodyBattleGetYDReward = 18035;
-const int kMsgIdBloodyBattleYDRewardSelected = 18036;
-const int kMsgIdBloodyBattleTDRewardSelected = 18037;
-const int kMsgIdBloodyBattleFight = 18038;
-
 // The progress request's parameter is always 0.
 const int kPVEProgressParam = 0;
 
@@ -35,20 +22,20 @@ void MsgEncoder::encodePVEProgressMsg() {
   G::TPVEProgressReq req;
   req.iUin = uin32();
   req.iParam = kPVEProgressParam;
-  sendBody(kMsgIdPVEProgress, req);
+  send<msg::PveProgress>(req);
 }
 
 void MsgEncoder::encodePVEFightMsg(int stageId) {
   G::TPVEReq req;
   req.iUin = uin();
   req.iStageID = stageId;
-  sendBody(kMsgIdPVEFight, req);
+  send<msg::PveFight>(req);
 }
 
 void MsgEncoder::encodePVPRankReq() {
   G::TGetPVPRankReq req;
   req.iUin = uin();
-  sendBody(kMsgIdPVPRank, req);
+  send<msg::PvpRank>(req);
 }
 
 void MsgEncoder::encodePVPBattleReq(int targetUin, int matchType, int fightSource) {
@@ -57,14 +44,14 @@ void MsgEncoder::encodePVPBattleReq(int targetUin, int matchType, int fightSourc
   req.iTargetUin = uint32_t(targetUin);
   req.iMatchType = matchType;
   req.iFightSource = fightSource;
-  sendBody(kMsgIdPVPBattle, req);
+  send<msg::PvpBattle>(req);
 }
 
 void MsgEncoder::encodePVPPlayerInfoReq(unsigned int targetUin, int fightSource) {
   G::TGetPlayerBattlesReq req;
   req.iTargetUin = targetUin;
   req.iFightSource = fightSource;
-  sendBody(kMsgIdPlayerBattles, req);
+  send<msg::PvpBattleInfo>(req);
 }
 
 void MsgEncoder::encodeReceivePvpReward(G::TMiniPVPPeriodReward reward) {
@@ -72,32 +59,32 @@ void MsgEncoder::encodeReceivePvpReward(G::TMiniPVPPeriodReward reward) {
   req.iUin = uin32();
   req.iGoodsID = reward.iGoodsID;
   req.iTimeStamp = reward.iTimeStamp;
-  sendBody(kMsgIdReceivePVPReward, req);
+  send<msg::ReceivePvpReward>(req);
 }
 
 void MsgEncoder::encodePVPPeriodRewardReq() {
   G::TPVPPeriodRewardReq req;
   req.iUin = uin();
-  sendBody(kMsgIdPVPPeriodReward, req);
+  send<msg::PvpPeriodReward>(req);
 }
 
 void MsgEncoder::encodeBloodyBattleInitReq() {
   B::TBloodyBattleInitReq req;
   req.iUin = uin();
-  sendBody(kMsgIdBloodyBattleInit, req);
+  send<msg::BloodyBattleInit>(req);
 }
 
 void MsgEncoder::encodeBloodyBattleGetYDSpecialRewardReq() {
   B::TBloodyBattleGetYDSpecialRewardReq req;
   req.iUin = uin();
-  sendBody(kMsgIdBloodyBattleGetYDReward, req);
+  send<msg::BloodyBattleYesterdayReward>(req);
 }
 
 void MsgEncoder::encodeBloodyBattleYDRewardReq(std::vector<BloodyBattleComm::TAttrAdd>& attrs) {
   B::TBloodyBattleYDSpecialRewardSelectedReq req;
   req.iUin = uin();
   req.vecAttrAdd = attrs;
-  sendBody(kMsgIdBloodyBattleYDRewardSelected, req);
+  send<msg::BloodyBattleYesterdayRewardChosen>(req);
 }
 
 void MsgEncoder::encodeBloodyBattleTodaySpecialRewardSelectedReq(
@@ -105,7 +92,7 @@ void MsgEncoder::encodeBloodyBattleTodaySpecialRewardSelectedReq(
   B::TBloodyBattleTDSpecialRewardSelectedReq req;
   req.iUin = uin();
   req.stReward = reward;
-  sendBody(kMsgIdBloodyBattleTDRewardSelected, req);
+  send<msg::BloodyBattleTodayRewardChosen>(req);
 }
 
 void MsgEncoder::encodeBloodyBattleFightReq(int stageIndex, int challengeId) {
@@ -113,7 +100,7 @@ void MsgEncoder::encodeBloodyBattleFightReq(int stageIndex, int challengeId) {
   req.iUin = uin32();
   req.iStageIndex = stageIndex;
   req.iChallengeID = challengeId;
-  sendBody(kMsgIdBloodyBattleFight, req);
+  send<msg::BloodyBattleFight>(req);
 }
 
 }  // namespace zelframe

@@ -10,39 +10,6 @@ namespace zelframe {
 
 namespace {
 
-const int kMsgIdItemBriefInfoList = 18039;
-const int kMsgIdAccumulateInfo = 18040;
-const int kMsgIdAccumulateInfoDo = 18041;
-const int kMsgIdGiftPacksShow = 18042;
-const int kMsgIdGiftPacksGetReward = 18043;
-const int kMsgIdGovAffairDispatch = 18045;
-const int kMsgIdSendGeneralToGovAffair = 18046;
-const int kMsgIdGovAffairUnlock = 18047;
-const int kMsgIdGovAffairGain = 18048;
-const int kMsgIdDailyQuestGetMsg = 18055;
-const int kMsgIdDailyQuestGetReward = 18057;
-const int kMsgIdQueryUserCoin = 18085;
-const int kMsgIdShopGoodsList = 18086;
-const int kMsgIdQueryGoodsDetail = 18087;
-const int kMsgIdBuyShopGoods = 18088;
-const int kMsgIdShopGainSageList = 18089;
-const int kMsgIdShopGainSageDo = 18090;
-const int kMsgIdShopWhGoodsDetail = 18091;
-const int kMsgIdShopWhGoodsUse = 18092;
-const int kMsgIdShopEquipSell = 18093;
-const int kMsgIdCommonBuy = 18095;
-const int kMsgIdGiftInboxListInfo = 18096;
-
-// Commands of the friend service and of the gift-code exchange.
-const int kCmdGetFriend = 10000;
-const int kCmdAddFriend = 10001;
-const int kCmdDelFriend = 10002;
-const int kCmdFriendNotify = 10003;
-const int kCmdGetPVPFeedFlag = 10004;
-const int kCmdGetPVPFeedInfo = 10005;
-const int kCmdCancelTopPVPFeedFlag = 10006;
-const int kCmdGetGiftByCDKey = 20000;
-
 namespace G = GameSvrClientProto;
 namespace S = ShopSvrClientProto;
 namespace V = VKFriendBean;
@@ -64,14 +31,14 @@ T playerInZone() {
 void MsgEncoder::encodeItemListReq() {
   G::TGetItemBriefInfoListReq req;
   req.iUin = uin32();
-  sendBody(kMsgIdItemBriefInfoList, req);
+  send<msg::ItemBriefInfoList>(req);
 }
 
 void MsgEncoder::encodeGetAccumulateInfoReq(int activityId) {
   G::TGetAccumulateInfoReq req;
   req.iUin = uin32();
   req.iActivityID = activityId;
-  sendBody(kMsgIdAccumulateInfo, req);
+  send<msg::AccumulateInfo>(req);
 }
 
 void MsgEncoder::encodeGetAccumulateInfoDoReq(int activityId, int cfgId) {
@@ -79,13 +46,13 @@ void MsgEncoder::encodeGetAccumulateInfoDoReq(int activityId, int cfgId) {
   req.iUin = uin32();
   req.iActivityID = activityId;
   req.iAccumulativeCfgId = cfgId;
-  sendBody(kMsgIdAccumulateInfoDo, req);
+  send<msg::AccumulateReceive>(req);
 }
 
 void MsgEncoder::encodeGiftBagInfoReq() {
   G::TGiftPacksShowMsgReq req;
   req.iUin = uin();
-  sendBody(kMsgIdGiftPacksShow, req);
+  send<msg::GiftPacksShow>(req);
 }
 
 void MsgEncoder::encodeGiftBagGetReq(GameEnum::E_GIFT_PACKS_TYPE type, int value) {
@@ -93,14 +60,14 @@ void MsgEncoder::encodeGiftBagGetReq(GameEnum::E_GIFT_PACKS_TYPE type, int value
   req.iUin = uin();
   req.iGiftPacksType = int(type);
   req.iGiftPacksValue = value;
-  sendBody(kMsgIdGiftPacksGetReward, req);
+  send<msg::GiftPacksGetReward>(req);
 }
 
 void MsgEncoder::encodeGetGovAffairDispatchReq(int queryParam) {
   G::TGetGovAffairDispatchReq req;
   req.iUin = uin();
   req.iQueryParam = queryParam;
-  sendBody(kMsgIdGovAffairDispatch, req);
+  send<msg::GovAffairInfo>(req);
 }
 
 void MsgEncoder::encodeSendGeneralToGovAffairDispatchReq(int a, int b, int c, int d) {
@@ -110,7 +77,7 @@ void MsgEncoder::encodeSendGeneralToGovAffairDispatchReq(int a, int b, int c, in
   req.iAffairID = c;
   req.iSlotID = d;
   req.iShowConditionID = a;
-  sendBody(kMsgIdSendGeneralToGovAffair, req);
+  send<msg::GovAffairSetGeneral>(req);
 }
 
 void MsgEncoder::encodeGovAffairDispatchUnlockReq(int a, int b) {
@@ -118,7 +85,7 @@ void MsgEncoder::encodeGovAffairDispatchUnlockReq(int a, int b) {
   req.iUin = uin();
   req.iSlotID = b;
   req.iShowConditionID = a;
-  sendBody(kMsgIdGovAffairUnlock, req);
+  send<msg::GovAffairUnlock>(req);
 }
 
 void MsgEncoder::encodeGovAffairDispatchGainReq(int a, int b, int c, int d) {
@@ -128,40 +95,40 @@ void MsgEncoder::encodeGovAffairDispatchGainReq(int a, int b, int c, int d) {
   req.iAffairID = c;
   req.iSlotID = d;
   req.iShowConditionID = a;
-  sendBody(kMsgIdGovAffairGain, req);
+  send<msg::GovAffairReward>(req);
 }
 
 void MsgEncoder::encodeDailyQuestGetMsgReq() {
   G::TDailyQuestGetMsgReq req;
   req.iUin = uin();
-  sendBody(kMsgIdDailyQuestGetMsg, req);
+  send<msg::DailyQuestList>(req);
 }
 
 void MsgEncoder::encodeDailyQuestGetRewardReq(int questId) {
   G::TDailyQuestGetRewardReq req;
   req.iUin = uin();
   req.iQuestID = questId;
-  sendBody(kMsgIdDailyQuestGetReward, req);
+  send<msg::DailyQuestReward>(req);
 }
 
 void MsgEncoder::encodeQueryUserCoin() {
   S::TQueryUserCoinAccountReq req;
   req.iUin = uin();
-  sendBody(kMsgIdQueryUserCoin, req);
+  send<msg::QueryUserCoin>(req);
 }
 
 void MsgEncoder::encodeShopGoodsList(int shopType) {
   S::TShopGoodsListReq req;
   req.iUin = uin();
   req.iShopType = shopType;
-  sendBody(kMsgIdShopGoodsList, req);
+  send<msg::ShopGoodsList>(req);
 }
 
 void MsgEncoder::encodeShopGoodsDetail(int mallId) {
   S::TQueryGoodsDetailReq req;
   req.iUin = uin();
   req.iMallID = mallId;
-  sendBody(kMsgIdQueryGoodsDetail, req);
+  send<msg::ShopGoodsDetail>(req);
 }
 
 void MsgEncoder::encodeBuyShopGoods(int mallId, int count, int buyType) {
@@ -170,21 +137,21 @@ void MsgEncoder::encodeBuyShopGoods(int mallId, int count, int buyType) {
   req.iMallID = mallId;
   req.iNum = count;
   req.iBuyType = buyType;
-  sendBody(kMsgIdBuyShopGoods, req);
+  send<msg::ShopGoodsBuy>(req);
 }
 
 void MsgEncoder::encodeShopGainSageList(int listType) {
   S::TShopGainSageListReq req;
   req.iUin = uin();
   req.iListType = listType;
-  sendBody(kMsgIdShopGainSageList, req);
+  send<msg::ShopGainSageList>(req);
 }
 
 void MsgEncoder::encodeShopGainSageDo(int mallId) {
   S::TShopGainSageDoReq req;
   req.iUin = uin();
   req.iMallID = mallId;
-  sendBody(kMsgIdShopGainSageDo, req);
+  send<msg::ShopGainSageDo>(req);
 }
 
 void MsgEncoder::encodeWhGoodsDetail(int goodsId, int source) {
@@ -192,21 +159,14 @@ void MsgEncoder::encodeWhGoodsDetail(int goodsId, int source) {
   req.iUin = uin();
   req.iGoodsID = goodsId;
   req.iSource = source;
-  sendBody(kMsgIdShopWhGoodsDetail, req);
+  send<msg::WarehouseGoodsDetail>(req);
 }
 
 void MsgEncoder::encodeWhGoodsUse(int goodsId) {
   S::TShopWhGoodsUseReq req;
   req.iUin = uin();
   req.iGoodsID = goodsId;
-  sendBody(kMsgIdShopWhGoodsUse, req);
-}
-
-void MsgEncoder::encodeShopEquipSellReq(std::vector<int>& equipIds) {
-  S::TShopEquipSellReq req;
-  req.iUin = uin();
-  req.vecEquipID = equipIds;
-  sendBody(kMsgIdShopEquipSell, req);
+  send<msg::WarehouseGoodsUse>(req);
 }
 
 void MsgEncoder::encodeBuyHiddenItem(int goodsId, int buyType) {
@@ -214,48 +174,46 @@ void MsgEncoder::encodeBuyHiddenItem(int goodsId, int buyType) {
   req.iUin = uin();
   req.iGoodsID = goodsId;
   req.iBuyType = buyType;
-  sendBody(kMsgIdCommonBuy, req);
+  send<msg::CommonBuy>(req);
 }
 
 void MsgEncoder::encodeGiftInboxListInfo() {
   S::TGiftInboxListInfoReq req;
   req.iUin = uin();
-  sendBody(kMsgIdGiftInboxListInfo, req);
+  send<msg::GiftInboxList>(req);
 }
 
 void MsgEncoder::encodeGetFriendReq() {
   V::TGetFriendReq req = playerInZone<V::TGetFriendReq>();
   req.sOpenId = request::openId();
   req.sAccessToken = request::accessToken();
-  sendHttpBody(kCmdGetFriend, req);
+  sendHttp<msg::GetFriend>(req);
 }
 
 void MsgEncoder::encodeAddFriendReq(const char* name) {
   V::TAddFriendReq req = playerInZone<V::TAddFriendReq>();
   req.sFriendName = name ? name : "";
-  sendHttpBody(kCmdAddFriend, req);
+  sendHttp<msg::AddFriend>(req);
 }
 
 void MsgEncoder::encodeDeleteFriendReq(int friendUin) {
   V::TDelFriendReq req = playerInZone<V::TDelFriendReq>();
   req.iFriendUin = uint32_t(friendUin);
-  sendHttpBody(kCmdDelFriend, req);
+  sendHttp<msg::DeleteFriend>(req);
 }
 
-void MsgEncoder::encodeFriendNotifyReq() {
-  sendHttpBody(kCmdFriendNotify, playerInZone<V::TFriendNotifyReq>());
-}
+void MsgEncoder::encodeFriendNotifyReq() { sendHttp<msg::FriendNotify>(playerInZone<V::TFriendNotifyReq>()); }
 
 void MsgEncoder::encodeGetPVPFeedFlagReq() {
-  sendHttpBody(kCmdGetPVPFeedFlag, playerInZone<V::TGetPVPFeedFlagReq>());
+  sendHttp<msg::GetPvpFeedFlag>(playerInZone<V::TGetPVPFeedFlagReq>());
 }
 
 void MsgEncoder::encodeGetPVPFeedInfoReq() {
-  sendHttpBody(kCmdGetPVPFeedInfo, playerInZone<V::TGetPVPFeedInfoReq>());
+  sendHttp<msg::GetPvpFeedInfo>(playerInZone<V::TGetPVPFeedInfoReq>());
 }
 
 void MsgEncoder::encodeCancelTopPVPFeedFlagReq() {
-  sendHttpBody(kCmdCancelTopPVPFeedFlag, playerInZone<V::TCancelTopPVPFeedFlagReq>());
+  sendHttp<msg::CancelTopPvpFeedFlag>(playerInZone<V::TCancelTopPVPFeedFlagReq>());
 }
 
 void MsgEncoder::encodeCDKeyExchange(int param, std::string& key, std::vector<char>& data) {
@@ -263,7 +221,7 @@ void MsgEncoder::encodeCDKeyExchange(int param, std::string& key, std::vector<ch
   req.iExchangeParam = param;
   req.sCDKey = key;
   req.vecExchangeData = data;
-  sendHttpBody(kCmdGetGiftByCDKey, req);
+  sendHttp<msg::GiftByCdKey>(req);
 }
 
 }  // namespace zelframe

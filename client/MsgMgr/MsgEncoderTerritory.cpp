@@ -9,18 +9,6 @@ namespace zelframe {
 
 namespace {
 
-const int kMsgIdTerritoryProgress = 18066;
-const int kMsgIdTerritoryFight = 18067;
-const int kMsgIdUpgradeCity = 18068;
-const int kMsgIdExpeditionFeed = 18073;
-const int kMsgIdGetMatcher = 18074;
-const int kMsgIdMatcherTerritoryFight = 18075;
-const int kMsgIdPayTaxes = 18076;
-const int kMsgIdAskFriendsGarrison = 18077;
-const int kMsgIdGarrisonFriendCity = 18078;
-const int kMsgIdNowCityCanTaxes = 18079;
-const int kMsgIdTerriShopGoodsList = 18082;
-
 // iListFlag of the honour shop's list carries the caller's flag inverted.
 const int kListFlagForTrue = 0;
 const int kListFlagForFalse = 1;
@@ -38,14 +26,14 @@ void MsgEncoder::encodeGetTerritoryProgressMsg() {
   req.iZoneID = request::zoneId();
   req.sOpenId = request::openId();
   req.sAccessToken = request::accessToken();
-  sendBody(kMsgIdTerritoryProgress, req);
+  send<msg::TerritoryProgress>(req);
 }
 
 void MsgEncoder::encodeTerritoryFightMsg(int cityId) {
   G::TTerritoryFightReq req;
   req.iUin = uin32();
   req.iCityID = cityId;
-  sendBody(kMsgIdTerritoryFight, req);
+  send<msg::TerritoryFight>(req);
 }
 
 void MsgEncoder::encodeCastleUpgradeReq(int opType, std::vector<int> cities) {
@@ -53,13 +41,13 @@ void MsgEncoder::encodeCastleUpgradeReq(int opType, std::vector<int> cities) {
   req.iUin = uin();
   req.iOpType = opType;
   req.vecCityID = std::move(cities);
-  sendBody(kMsgIdUpgradeCity, req);
+  send<msg::UpgradeCity>(req);
 }
 
 void MsgEncoder::encodeGetTerritoryFeedInfoReq() {
   T::TGetExpeditionFeedReq req;
   req.iUin = uin32();
-  sendBody(kMsgIdExpeditionFeed, req);
+  send<msg::ExpeditionFeed>(req);
 }
 
 void MsgEncoder::encodeGetMatcherReq(int matchOp) {
@@ -67,7 +55,7 @@ void MsgEncoder::encodeGetMatcherReq(int matchOp) {
   req.iUin = uin();
   req.iZoneID = request::zoneId();
   req.iMatchOp = matchOp;
-  sendBody(kMsgIdGetMatcher, req);
+  send<msg::GetMatcher>(req);
 }
 
 void MsgEncoder::encodeTMatcherTerritoryFightReq(int matcherUin, int cityId) {
@@ -75,14 +63,14 @@ void MsgEncoder::encodeTMatcherTerritoryFightReq(int matcherUin, int cityId) {
   req.iUin = uin();
   req.iMatcherUin = uint32_t(matcherUin);
   req.iCityID = cityId;
-  sendBody(kMsgIdMatcherTerritoryFight, req);
+  send<msg::MatcherTerritoryFight>(req);
 }
 
 void MsgEncoder::encodePayTaxesReq(int timesUsedUp) {
   T::TPayTaxesReq req;
   req.iUin = uin();
   req.iTimesUsedUp = timesUsedUp;
-  sendBody(kMsgIdPayTaxes, req);
+  send<msg::PayTaxes>(req);
 }
 
 void MsgEncoder::encodeAskGarrisonReq(int cityId, T::E_TERRITORY_CITY_OP_TYPE op) {
@@ -90,7 +78,7 @@ void MsgEncoder::encodeAskGarrisonReq(int cityId, T::E_TERRITORY_CITY_OP_TYPE op
   req.iUin = uin();
   req.iCityID = cityId;
   req.iOpType = int(op);
-  sendBody(kMsgIdAskFriendsGarrison, req);
+  send<msg::AskFriendsGarrison>(req);
 }
 
 void MsgEncoder::encodeGarrisonReq(unsigned int friendUin) {
@@ -100,27 +88,27 @@ void MsgEncoder::encodeGarrisonReq(unsigned int friendUin) {
   req.iZoneID = request::zoneId();
   req.sOpenId = request::openId();
   req.sAccessToken = request::accessToken();
-  sendBody(kMsgIdGarrisonFriendCity, req);
+  send<msg::GarrisonFriendCity>(req);
 }
 
 void MsgEncoder::encodeGetNowCityCanTaxesReq() {
   T::TGetNowCityCanTaxesReq req;
   req.iUin = uin();
-  sendBody(kMsgIdNowCityCanTaxes, req);
+  send<msg::NowCityCanTaxes>(req);
 }
 
 void MsgEncoder::encodeUpgradeCityConfirmReq(int cityId) {
   T::TUpgradeCityConfirmReq req;
   req.iUin = uin();
   req.iCityID = cityId;
-  sendBody(kMsgIdUpgradeCityConfirm, req);
+  send<msg::UpgradeCityConfirm>(req);
 }
 
 void MsgEncoder::encodeTerriShopGoodsListReq(bool flag) {
   ShopSvrClientProto::TTerriShopGoodsListReq req;
   req.iUin = uin();
   req.iListFlag = flag ? kListFlagForTrue : kListFlagForFalse;
-  sendBody(kMsgIdTerriShopGoodsList, req);
+  send<msg::TerriShopGoodsList>(req);
 }
 
 }  // namespace zelframe

@@ -7,15 +7,16 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DataCenter/Observable.h"
+#include "client/Protocol/Messages.h"
 
 namespace zelframe {
 
 // The settings query reply (the save id kMsgIdClientDataSave is the encoder's).
-const int kMsgIdClientDataQuery = 18030;
+const int kMsgIdClientDataQuery = msg::ClientDataQuery::kId;
 
 class GameConfig : public Observable {
  public:
-  // Sends a save request (18029) with the settings; the game layer sets it.
+  // Sends a save request (msg::ClientDataSave) with the settings; the game layer sets it.
   using SaveSender = std::function<void(const GameSvrClientProto::TGameConfig&)>;
   // Shows the toast of a failed save or query: the code and its text.
   using ResultReporter = std::function<void(int code, const std::string& text)>;
@@ -24,7 +25,7 @@ class GameConfig : public Observable {
   static void setSaveSender(SaveSender sender);
   static void setResultReporter(ResultReporter reporter);
 
-  // Message-listener entry: 1 for 18029 and 18030 (handled), else 0.
+  // Message-listener entry: 1 for msg::ClientDataSave and msg::ClientDataQuery (handled), else 0.
   int execute(int msgId, void* msg);
 
   void initGameConfig(const GameSvrClientProto::TGameConfig& cfg);

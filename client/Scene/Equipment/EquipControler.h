@@ -1,6 +1,6 @@
-// The equipment requests: upgrading a piece (18011), evolving it with
-// materials (18007), composing a piece from fragments (18052) and selling
-// pieces (18093). Each screen that sends one owns its controller; the
+// The equipment requests: upgrading a piece (msg::EquipUpgrade), evolving it with
+// materials (msg::EquipEvolution), composing a piece from fragments (msg::EquipDebrisCompose) and selling
+// pieces (msg::EquipSell). Each screen that sends one owns its controller; the
 // replies update the data centre, whose notices reach the models.
 #pragma once
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/DataCenter/Observable.h"
+#include "client/Protocol/Messages.h"
 
 namespace zelframe {
 
@@ -15,9 +16,9 @@ struct _TEquipmentPara;
 
 class EquipControler : public CommunicationListener, public Observable {
  public:
-  static constexpr int kMsgEquipEvolution = 18007;
-  static constexpr int kMsgEquipUpLevel = 18011;
-  static constexpr int kMsgDebrisCompose = 18052;
+  static constexpr int kMsgEquipEvolution = msg::EquipEvolution::kId;
+  static constexpr int kMsgEquipUpLevel = msg::EquipUpgrade::kId;
+  static constexpr int kMsgDebrisCompose = msg::EquipDebrisCompose::kId;
 
   EquipControler();
   ~EquipControler() override;
@@ -39,7 +40,7 @@ class EquipControler : public CommunicationListener, public Observable {
 
 class EquipSellControler : public CommunicationListener, public Observable {
  public:
-  static constexpr int kMsgEquipSell = 18093;
+  static constexpr int kMsgEquipSell = msg::EquipSell::kId;
   // The sale reply's currency types.
   static constexpr int kCurrencySilver = 1;
   static constexpr int kCurrencyIngot = 2;

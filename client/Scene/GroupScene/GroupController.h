@@ -1,11 +1,12 @@
-// The formation screen's requests: the formation save (18006), sent when
+// The formation screen's requests: the formation save (msg::UpdateBattle), sent when
 // the player leaves with changes, and the strengthening of the current
-// place's equipment (18011). Confirmed results go into the data centre.
+// place's equipment (msg::EquipUpgrade). Confirmed results go into the data centre.
 #pragma once
 #include <vector>
 
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
 
 namespace zelframe {
 
@@ -24,8 +25,8 @@ class GroupControllerScreen {
 
 class GroupController : public CommunicationListener {
  public:
-  static constexpr int kMsgUpdateBattle = 18006;
-  static constexpr int kMsgEquipUpLevel = 18011;
+  static constexpr int kMsgUpdateBattle = msg::UpdateBattle::kId;
+  static constexpr int kMsgEquipUpLevel = msg::EquipUpgrade::kId;
   // Every worn piece is asked as far as it can go.
   static constexpr int kUpLevelAsMuchAsPossible = 9999;
 

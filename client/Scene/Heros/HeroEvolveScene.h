@@ -1,7 +1,7 @@
 // Hero evolution: one hero's large card and its progress towards the next
 // rank; up to five heroes of the same general picked as material preview
 // the card's gains, the points they give and where the bar would stand.
-// The evolution asks the server (18008) through the heroes controller; the
+// The evolution asks the server (msg::HeroEvolution) through the heroes controller; the
 // rebuilt hero model brings the result, shown by the large evolution effect.
 #pragma once
 #include <vector>

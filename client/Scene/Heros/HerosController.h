@@ -1,10 +1,11 @@
-// The hero requests: evolution (18008), recruiting from souls (18017) and
-// the hero chart (18051). Successful replies go into the data centre's hero
+// The hero requests: evolution (msg::HeroEvolution), recruiting from souls (msg::HeroRecruit) and
+// the hero chart (msg::GeneralChart). Successful replies go into the data centre's hero
 // and soul sources; the chart goes to the screen that asked for it.
 #pragma once
 #include <vector>
 
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/Messages.h"
 
 namespace zelframe {
 
@@ -12,9 +13,9 @@ class ZelNode;
 
 class HerosController : public CommunicationListener {
  public:
-  static constexpr int kMsgHeroEvolution = 18008;
-  static constexpr int kMsgSoulRecruit = 18017;
-  static constexpr int kMsgHeroChart = 18051;
+  static constexpr int kMsgHeroEvolution = msg::HeroEvolution::kId;
+  static constexpr int kMsgSoulRecruit = msg::HeroRecruit::kId;
+  static constexpr int kMsgHeroChart = msg::GeneralChart::kId;
   typedef void (ZelNode::*NotifyHandler)(int msgId, void* msg);
 
   HerosController();

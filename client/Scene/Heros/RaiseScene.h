@@ -1,7 +1,7 @@
 // Hero training: one hero's card with its values, the three training kinds
 // on a slide switch (two of them behind VIP levels), what one training
 // costs in pills and ingots and what the player owns, and the train
-// button. Each training asks the server (18019); the reply updates the
+// button. Each training asks the server (msg::GeneralTrain); the reply updates the
 // hero, the pills and the ingots, and the card marks which values rose or
 // fell.
 #pragma once
@@ -11,6 +11,7 @@
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/Heros/model/HeroParam.h"
 #include "client/Scene/MainScene/SceneBase.h"
+#include "client/Protocol/Messages.h"
 
 namespace GameEnum {
 enum E_GENERAL_TRAIN_TYPE {
@@ -38,7 +39,7 @@ class RaiseScene : public SceneBase,
                    public Observer,
                    public ReconnectionListener {
  public:
-  static constexpr int kMsgTrain = 18019;
+  static constexpr int kMsgTrain = msg::GeneralTrain::kId;
   static constexpr int kRaiseScene = 6;
   enum Element {
     kCardElement = 15,

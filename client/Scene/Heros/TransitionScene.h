@@ -1,7 +1,7 @@
 // Hero transfer: one hero (the teacher) gives its experience to another
 // (the heir) and goes. Two kinds on a slide switch: the common one costs
 // nothing, the advanced one an advanced teaching pill. The transfer asks the
-// server (18014); the reply replaces the heir, removes the teacher and sets
+// server (msg::Teach); the reply replaces the heir, removes the teacher and sets
 // the pill count, and the transfer animation plays.
 #pragma once
 #include <vector>
@@ -10,6 +10,7 @@
 #include "client/Protocol/GameEnum.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/MainScene/SceneBase.h"
+#include "client/Protocol/Messages.h"
 
 namespace GameEnum {
 enum E_ITEM_ID {
@@ -33,7 +34,7 @@ class TransitionScene : public SceneBase,
                         public Observer,
                         public ReconnectionListener {
  public:
-  static constexpr int kMsgTeach = 18014;
+  static constexpr int kMsgTeach = msg::Teach::kId;
   static constexpr int kTransitionScene = 5;
   enum Element {
     kTeacherHead = 3,

@@ -37,6 +37,7 @@
 #include "client/Sound/SoundEngine.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "client/Utils/GlobalDataUtil.h"
+#include "client/Protocol/Messages.h"
 
 namespace zelframe {
 
@@ -64,7 +65,7 @@ const char* const kLordCreatedMilestone = "lord-created";
 const float kLoginToastSeconds = 1.0f;
 const uint64_t kLoginMsPerSecond = 1000;
 const int kConfirmButton = 0;
-const int kMsgIdLordCreation = 18023;
+const int kMsgIdLordCreation = msg::LordCreation::kId;
 LoginManager* s_LoginManager = nullptr;
 
 std::string loginGbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }

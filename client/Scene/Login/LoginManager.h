@@ -119,7 +119,7 @@ class LoginManager : public ZelNode, public CommunicationListener, public CTLLog
   int m_starts = 0;
   bool m_returnToStart = true;
   bool m_accountChanged = true;
-  // 7601 names no result and no request: only the reply to our own
+  // msg::BookRouter names no result and no request: only the reply to our own
   // booking counts.
   bool m_bookingOutstanding = false;
   static bool s_initialized;

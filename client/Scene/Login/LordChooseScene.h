@@ -1,7 +1,7 @@
 // Where a new account creates its lord: a carousel of up to three portraits
 // of "Character.pakx" (its table 3), a nickname field with a proposal from
 // the server's name lists for the front portrait's sex, and the confirm
-// button that sends the lord creation request (18023).
+// button that sends the lord creation request (msg::LordCreation).
 #pragma once
 #include <string>
 #include <vector>

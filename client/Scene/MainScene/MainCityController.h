@@ -1,10 +1,11 @@
 // The main city's server-facing partner: fetches the gift inbox.
 #pragma once
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/Messages.h"
 
 namespace zelframe {
 
-const int kMsgIdGiftInboxListInfo = 18096;
+const int kMsgIdGiftInboxListInfo = msg::GiftInboxList::kId;
 
 class MainCityController : public CommunicationListener {
  public:
@@ -13,7 +14,7 @@ class MainCityController : public CommunicationListener {
 
   static void sendGiftInboxListInfoReq();
   bool execute(int id, void* msg) override;
-  // Reply 18096: a successful list replaces the inbox record.
+  // Reply msg::GiftInboxList: a successful list replaces the inbox record.
   static void parseGiftInboxListInfoReq(void* msg);
 };
 

@@ -6,6 +6,7 @@
 
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/Messages.h"
 
 namespace VKFriendBean {
 struct TGetPVPFeedFlagRsp;
@@ -18,11 +19,11 @@ class CProject;
 
 class RootController : public CommunicationListener, public HttpCallback {
  public:
-  static constexpr int kMsgCommonBuy = 18095;
-  static constexpr int kMsgGoodsFullWarning = 18081;
-  static constexpr int kMsgPvpNotify = 18061;
-  static constexpr int kHttpGetPvpFeedFlag = 10004;
-  static constexpr int kHttpCancelTopPvpFeedFlag = 10006;
+  static constexpr int kMsgCommonBuy = msg::CommonBuy::kId;
+  static constexpr int kMsgGoodsFullWarning = msg::GoodsFullWarning::kId;
+  static constexpr int kMsgPvpNotify = msg::PvpNotice::kId;
+  static constexpr int kHttpGetPvpFeedFlag = msg::GetPvpFeedFlag::kId;
+  static constexpr int kHttpCancelTopPvpFeedFlag = msg::CancelTopPvpFeedFlag::kId;
   static constexpr int kBuyMilitary = 0;
   static constexpr int kBuyForage = 1;
   static constexpr int kBuyPvpTimes = 2;

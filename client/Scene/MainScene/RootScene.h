@@ -15,6 +15,7 @@
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/MainScene/RootController.h"
 #include "client/Scene/Util/RefreshTimer.h"
+#include "client/Protocol/Messages.h"
 
 namespace zelframe {
 
@@ -53,9 +54,9 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   static constexpr int kRollShowPriority = 11;
   static constexpr int kRollWidth = 640;
   static constexpr int kRollHeight = 42;
-  static constexpr int kPushGarrisonFriendCity = 18070;
-  static constexpr int kPushCancelGarrisonCity = 18071;
-  static constexpr int kReplyTwentyFourRefresh = 18084;
+  static constexpr int kPushGarrisonFriendCity = msg::GarrisonFriendCityPush::kId;
+  static constexpr int kPushCancelGarrisonCity = msg::CancelGarrisonCityPush::kId;
+  static constexpr int kReplyTwentyFourRefresh = msg::TwentyFourRefresh::kId;
   static constexpr int kActivityListTab = 1;
 
   RootScene();

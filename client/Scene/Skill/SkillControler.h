@@ -1,10 +1,11 @@
-// The skill evolution request (18009): chosen skills are consumed to give
+// The skill evolution request (msg::SkillEvolution): chosen skills are consumed to give
 // experience to a target skill; the reply updates the data centre.
 #pragma once
 #include <vector>
 
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/DataCenter/Observable.h"
+#include "client/Protocol/Messages.h"
 
 namespace zelframe {
 
@@ -12,7 +13,7 @@ struct _TSkillPara;
 
 class SkillControler : public CommunicationListener, public Observable {
  public:
-  static constexpr int kMsgSkillEvolution = 18009;
+  static constexpr int kMsgSkillEvolution = msg::SkillEvolution::kId;
 
   SkillControler();
   ~SkillControler() override;

@@ -17,6 +17,7 @@
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/NewerGuide/GuideScene.h"
 #include "client/Scene/Util/FightType.h"
+#include "client/Protocol/Messages.h"
 
 namespace zelframe {
 
@@ -136,7 +137,7 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
   static constexpr int kLastTutorialPage = 22;
   static constexpr int kShopUnlockNextPage = 14;
   static constexpr int kStatReportType = 10;
-  static constexpr int kMsgIdActionStat = 18050;
+  static constexpr int kMsgIdActionStat = msg::ActionStat::kId;
   static constexpr int TRIGGER_GUIDE_LORD_PALACE = 128;
 
   static GuideCenter* shareInstance();
@@ -204,7 +205,7 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
   void onNewerGuideEnd(GuideScene* page, int index);
   bool onTerritoryGuiding(GuideScene* page, int index, GuideScene* next, int nextIndex);
 
-  // Reply 18050.
+  // Reply msg::ActionStat.
   bool execute(int msgId, void* msg) override;
 
   // Feature unlocks.

@@ -10,6 +10,7 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/Fight/FightTypes.h"
+#include "client/Protocol/Messages.h"
 
 namespace zelframe {
 
@@ -18,7 +19,7 @@ class StageModel;
 
 class FightGaugeScene : public StudioDialog, public ReconnectionListener {
  public:
-  static constexpr int kPVEReply = 18010, kTerritoryReply = 18067;
+  static constexpr int kPVEReply = msg::PveFight::kId, kTerritoryReply = msg::TerritoryFight::kId;
   static constexpr int kEffectTable = 0, kEffectKeyColumn = 1, kEffectSpriteColumn = 0;
   static constexpr int kEffectPreloadTable = 2, kResPreloadTable = 0;
 

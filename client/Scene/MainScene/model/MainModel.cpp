@@ -18,14 +18,15 @@
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Script/LuaController.h"
+#include "client/Protocol/Messages.h"
 
 namespace zelframe {
 
 namespace {
 
-const int kMsgIdFriendFightNotify = 18060;
-const int kMsgIdQueryUserCoin = 18085;
-const int kHttpCmdFriendNotify = 10003;
+const int kMsgIdFriendFightNotify = msg::FriendFight::kId;
+const int kMsgIdQueryUserCoin = msg::QueryUserCoin::kId;
+const int kHttpCmdFriendNotify = msg::FriendNotify::kId;
 const float kToastDuration = 1.0f;
 const float kToastDelay = 0.0f;
 

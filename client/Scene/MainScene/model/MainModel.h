@@ -132,7 +132,7 @@ class MainModel : public ZelNode,
   int getSkeyRenewalFailures() const { return m_skeyRenewalFailures; }
   int64_t getLastFriendStatePoll() const { return m_lastFriendStatePoll; }
   ZelNode* getSkeyCallbackTarget() const { return m_skeyTarget; }
-  // The last friend fight notice (18060), handed to the friend source's
+  // The last friend fight notice (msg::FriendFight), handed to the friend source's
   // observers with its notification.
   const GameSvrClientProto::TFriendFightNotify& getFriendFightNotify() const { return m_friendFightNotify; }
 
