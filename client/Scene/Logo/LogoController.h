@@ -12,6 +12,7 @@
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "ZEL_Platform/platform/zelTask.h"
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/Messages.h"
 #include "client/Scene/Logo/upgrade/ResUpgradeHelper.h"
 
 namespace zelframe {
@@ -34,8 +35,8 @@ const float kDefaultStartupTimeoutSeconds = 10.0f;
 const int kZoneRetries = 4;
 const int kFallbackServerCount = 4;
 const int16_t kCfgUpToDate = 201;
-const int kZoneListMsgId = 18101;
-const int kCfgFileMsgId = 18102;
+const int kZoneListMsgId = msg::ZoneList::kId;
+const int kCfgFileMsgId = msg::ConfigFile::kId;
 const int kResCopyRequest = 1;
 
 // The texts of the start-up (UTF-8 here; shown as GBK).
