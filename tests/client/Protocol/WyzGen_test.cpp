@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "WyzTestBytes.h"
+#include "support/wyz/WyzTestBytes.h"
 #include "client/Protocol/BloodyBattleComm_samples.h"
 #include "client/Protocol/BloodyBattle_samples.h"
 #include "client/Protocol/ClubComm_samples.h"

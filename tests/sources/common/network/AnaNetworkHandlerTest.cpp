@@ -15,7 +15,7 @@
 #include "sources/common/model/NSRequestPackage.h"
 #include "sources/common/network/AnaNetWorkHandlerQueue.h"
 #include "sources/common/network/AnaRequestDataPackage.h"
-#include "sources/common/network/VnyNetFixture.h"
+#include "support/vny/VnyNetFixture.h"
 #include "support/clock/FakeClock.h"
 
 namespace vnytest {
