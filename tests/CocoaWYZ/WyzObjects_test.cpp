@@ -3,7 +3,7 @@
 
 #include <type_traits>
 
-#include "tests/CocoaWYZ/WyzTestTypes.h"
+#include "support/wyz/WyzTestTypes.h"
 
 namespace wyztest {
 namespace {

@@ -8,7 +8,7 @@
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/Crypto.h"
 #include "compat/foundation/UIDevice.h"
-#include "tests/CocoaWYZ/WyzTestTypes.h"
+#include "support/wyz/WyzTestTypes.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "support/clock/FakeClock.h"
 #include "support/net/NetTestUtil.h"
 #include "support/sdkpeer/PushPeer.h"
-#include "tests/CocoaWYZ/WyzTestTypes.h"
-#include "tests/compat/foundation/stores/StoreRoots.h"
+#include "support/wyz/WyzTestTypes.h"
+#include "support/stores/StoreRoots.h"
 
 namespace {
 

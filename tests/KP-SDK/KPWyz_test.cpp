@@ -5,7 +5,7 @@
 
 #include "KP-SDK/KPDornExchange.h"
 #include "KP-SDK/dorn_client/DornClient.h"
-#include "tests/CocoaWYZ/WyzTestTypes.h"
+#include "support/wyz/WyzTestTypes.h"
 
 namespace {
 

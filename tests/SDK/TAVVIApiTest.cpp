@@ -8,7 +8,7 @@
 #include "support/clock/FakeClock.h"
 #include "compat/foundation/PropertyList.h"
 #include "compat/foundation/UIPasteboard.h"
-#include "compat/foundation/stores/StoreRoots.h"
+#include "support/stores/StoreRoots.h"
 #include "compat/uikit/UIApplication.h"
 #include "support/tavvi/FakeTavviApp.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 
 #include "LumoFixture.h"
+#include "support/text/Pattern.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/Date.h"
 #include "compat/foundation/NSKeyedArchiver.h"
@@ -55,7 +55,7 @@ TEST_F(OAuthTest, AWebLoginAsksTheExactAuthorisePageAndEndsInAToken) {
   zeltest::PeerHeaders q = asked[0].query;
   ASSERT_EQ(12u, q.size()) << asked[0].target;
   std::string state = q[4].second;
-  EXPECT_TRUE(std::regex_match(state, std::regex("[0-9a-f]{32}"))) << state;
+  EXPECT_TRUE(zeltest::fullMatch(state, "[0-9a-f]{32}")) << state;
   zeltest::PeerHeaders expected = {{"response_type", "token"},
                                    {"client_id", "222"},
                                    {"redirect_uri", "auth://127.0.0.1"},

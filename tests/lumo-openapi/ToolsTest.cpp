@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "LumoFixture.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelLogout.h"
@@ -22,6 +20,7 @@
 #include "lumo-openapi/OrvexRequest.h"
 #include "lumo-openapi/QivServices.h"
 #include "support/clock/FakeClock.h"
+#include "support/text/Pattern.h"
 
 namespace lumotest {
 namespace {
@@ -32,7 +31,7 @@ using lumo::OVOpenSDKErrorUtil;
 TEST(LumoTools, TheTokenKeyIsAlwaysSixteenHexDigitsAndTheTokenCodingRoundTrips) {
   for (int i = 0; i < 200; ++i) {
     std::string key = OvApiTool::random16Str();
-    ASSERT_TRUE(std::regex_match(key, std::regex("[0-9a-f]{16}"))) << key;
+    ASSERT_TRUE(zeltest::fullMatch(key, "[0-9a-f]{16}")) << key;
   }
   for (std::string key : {"a1", "0123456789abcdef"}) {
     std::string text = "token-longer-than-the-key-0123456789";

@@ -5,7 +5,7 @@
 
 #include "BVPlatform/BVGameAccess_wyz/BVGameAccess.h"
 #include "ZEL_Platform/platform/zelSettings.h"
-#include "tests/CocoaWYZ/WyzTestTypes.h"
+#include "support/wyz/WyzTestTypes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
-#include "BVPlatform/BelvoTestKit.h"
+#include "support/belvo/BelvoTestKit.h"
 #include "compat/foundation/net/NetworkFacts.h"
 #include "compat/foundation/net/Reachability.h"
 

@@ -4,7 +4,7 @@
 
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BelvoDBHelper/BelvoDBHelper.h"
-#include "BVPlatform/BelvoTestKit.h"
+#include "support/belvo/BelvoTestKit.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "BVPlatform/BVPlatform/BVAuthRecord.h"
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BelvoDBHelper/BelvoDBHelper.h"
-#include "BVPlatform/BelvoTestKit.h"
+#include "support/belvo/BelvoTestKit.h"
 #include "compat/foundation/RunLoop.h"
 #include "support/sdkpeer/SdkPeer.h"
 

@@ -6,7 +6,7 @@
 
 #include "BVPlatform/BVPlatform/BVAuthRecord.h"
 #include "BVPlatform/BelvoDBHelper/BelvoDBHelper.h"
-#include "BVPlatform/BelvoTestKit.h"
+#include "support/belvo/BelvoTestKit.h"
 #include "compat/foundation/Paths.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BVPlatform/LumoInterface.h"
-#include "BVPlatform/BelvoTestKit.h"
+#include "support/belvo/BelvoTestKit.h"
 #include "compat/uikit/UIAlertView.h"
 
 namespace {

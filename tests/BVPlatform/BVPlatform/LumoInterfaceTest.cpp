@@ -7,7 +7,7 @@
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BVPlatform/OpenApiHttp.h"
 #include "BVPlatform/BelvoDBHelper/BelvoDBHelper.h"
-#include "BVPlatform/BelvoTestKit.h"
+#include "support/belvo/BelvoTestKit.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "compat/foundation/Paths.h"
 #include "compat/foundation/RunLoop.h"

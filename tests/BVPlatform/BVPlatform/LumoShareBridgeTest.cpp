@@ -4,7 +4,7 @@
 
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BVPlatform/LumoInterface.h"
-#include "BVPlatform/BelvoTestKit.h"
+#include "support/belvo/BelvoTestKit.h"
 #include "compat/uikit/UIApplication.h"
 #include "compat/uikit/UIImage.h"
 #include "support/lumo/FakeLumoApp.h"

@@ -6,7 +6,7 @@
 
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BVPlatform/OpenApiHttp.h"
-#include "BVPlatform/BelvoTestKit.h"
+#include "support/belvo/BelvoTestKit.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/RunLoop.h"
 #include "compat/uikit/UIApplication.h"

@@ -4,7 +4,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include "BVPlatform/BelvoTestKit.h"
+#include "support/belvo/BelvoTestKit.h"
 #include "BVPlatform/BelvoDBHelper/DBHelper.h"
 #include "compat/foundation/Keychain.h"
 #include "support/fs/TestDir.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BVPlatform/BVGameProfile_wyz/BVGameProfile.h"
-#include "tests/CocoaWYZ/WyzTestTypes.h"
+#include "support/wyz/WyzTestTypes.h"
 
 namespace {
 

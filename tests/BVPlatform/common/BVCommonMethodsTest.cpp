@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "BVPlatform/BelvoTestKit.h"
+#include "support/belvo/BelvoTestKit.h"
 #include "compat/foundation/Description.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "support/clock/UtcZone.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/script/LuaGlobals.h"
-#include "tests/client/Scene/Util/CommonScenePackage.h"
+#include "support/package/CommonScenePackage.h"
 #include "tests/client/Script/GameEngineFixture.h"
 
 using namespace zelframe;

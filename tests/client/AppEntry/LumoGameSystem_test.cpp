@@ -32,7 +32,7 @@
 #include "server/GameTestServer.h"
 #include "support/gl/GLFixture.h"
 #include "support/package/PackageDir.h"
-#include "tests/client/Sound/SoundFiles.h"
+#include "support/package/SoundFiles.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "../Protocol/WyzTestBytes.h"
+#include "support/wyz/WyzTestBytes.h"
 #include "ZEL_Framework/framework/net/CNetTransfer.h"
 #include "client/MsgMgr/MsgDecoder.h"
 #include "client/MsgMgr/MsgEncoder.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../Protocol/WyzTestBytes.h"
+#include "support/wyz/WyzTestBytes.h"
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "client/MsgMgr/CommunicationMgr.h"

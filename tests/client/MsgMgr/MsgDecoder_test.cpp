@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../Protocol/WyzTestBytes.h"
+#include "support/wyz/WyzTestBytes.h"
 #include "ReplyPackets.h"
 #include "ZEL_Framework/framework/util/CCrypt.h"
 #include "ZEL_Platform/platform/zelSettings.h"

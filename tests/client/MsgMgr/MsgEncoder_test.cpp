@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../Protocol/WyzTestBytes.h"
+#include "support/wyz/WyzTestBytes.h"
 #include "ZEL_Framework/framework/util/CCrypt.h"
 #include "client/MsgMgr/Common.h"
 #include "client/MsgMgr/MsgEncoder.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "../Protocol/WyzTestBytes.h"
+#include "support/wyz/WyzTestBytes.h"
 #include "ZEL_Framework/framework/util/CCrypt.h"
 
 namespace zelframe {

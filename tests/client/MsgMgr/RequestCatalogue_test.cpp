@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../Protocol/WyzTestBytes.h"
+#include "support/wyz/WyzTestBytes.h"
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
 #include "ZEL_Framework/framework/net/CNetTransfer.h"
 #include "ZEL_Platform/platform/zelSettings.h"

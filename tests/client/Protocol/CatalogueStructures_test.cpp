@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "WyzTestBytes.h"
+#include "support/wyz/WyzTestBytes.h"
 #include "client/Protocol/BloodyBattleReq_samples.h"
 #include "client/Protocol/GameSvrClientProto_samples.h"
 #include "client/Protocol/GameSvrClientReqCampaigns_samples.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "WyzTestBytes.h"
+#include "support/wyz/WyzTestBytes.h"
 #include "client/Protocol/BloodyBattleComm.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Protocol/GameSvrClientProto_samples.h"

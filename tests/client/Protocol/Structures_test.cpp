@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "WyzTestBytes.h"
+#include "support/wyz/WyzTestBytes.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Protocol/GameSvrClientProto_samples.h"
 #include "support/wyz/WyzSamples.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "WyzTestBytes.h"
+#include "support/wyz/WyzTestBytes.h"
 #include "client/Protocol/WyzGenWide.h"
 #include "support/net/NetTestUtil.h"
 

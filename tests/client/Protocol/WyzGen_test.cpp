@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "WyzTestBytes.h"
+#include "support/wyz/WyzTestBytes.h"
 #include "client/Protocol/BloodyBattleComm_samples.h"
 #include "client/Protocol/BloodyBattle_samples.h"
 #include "client/Protocol/ClubComm_samples.h"
@@ -95,26 +95,47 @@ TEST(WyzGen, MissingRequiredFieldFails) {
   EXPECT_THROW(s.readFrom(is), oyb::WyzDecodeRequireNotExist);
 }
 
+// What one structure's round trip found. The checks are made on it in one
+// function rather than in the template: gtest's checks, stamped out for
+// each of the hundreds of structures, took most of this file's compile time.
+struct RoundTripFound {
+  bool differsFromDefaults;
+  bool topBack;
+  size_t topLeft;
+  bool nestedBack;
+  size_t nestedLeft;
+};
+
+void expectRoundTrip(const char* name, const RoundTripFound& f) {
+  EXPECT_TRUE(f.differsFromDefaults) << name << ": the sample must differ from the defaults";
+  EXPECT_TRUE(f.topBack) << name;
+  EXPECT_EQ(f.topLeft, 0u) << name;
+  EXPECT_TRUE(f.nestedBack) << name;
+  EXPECT_EQ(f.nestedLeft, 0u) << name;
+}
+
 struct RoundTrip {
   template <typename T>
   void run(const char* name) {
+    RoundTripFound f;
     T value = sample<T>();
     // Compared with == rather than EXPECT_EQ: printing hundreds of
     // structure types would cost the compiler minutes.
-    EXPECT_FALSE(value == T()) << name << ": the sample must differ from the defaults";
+    f.differsFromDefaults = !(value == T());
     Bytes bytes = writtenTop(value);
     T back;
     oyb::WyzReader is(bytes.data(), bytes.size());
     back.readFrom(is);
-    EXPECT_TRUE(back == value) << name;
-    EXPECT_EQ(is.remaining(), 0u) << name;
+    f.topBack = back == value;
+    f.topLeft = is.remaining();
     // The same again, nested at a two-byte tag.
     Bytes nested = written(value, 200);
     T inner;
     oyb::WyzReader ns(nested.data(), nested.size());
     ns.read(inner, 200, true);
-    EXPECT_TRUE(inner == value) << name;
-    EXPECT_EQ(ns.remaining(), 0u) << name;
+    f.nestedBack = inner == value;
+    f.nestedLeft = ns.remaining();
+    expectRoundTrip(name, f);
     ++count;
   }
   int count = 0;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "WyzTestBytes.h"
+#include "support/wyz/WyzTestBytes.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 #include "support/script/LuaGlobals.h"
-#include "tests/client/Scene/Util/CommonScenePackage.h"
+#include "support/package/CommonScenePackage.h"
 #include "tests/client/Script/GameEngineFixture.h"
 #include "tolua++.h"
 

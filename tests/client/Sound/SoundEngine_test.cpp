@@ -12,7 +12,7 @@
 #include "client/Sound/SoundPlayer.h"
 #include "support/media/MediaFiles.h"
 #include "support/package/PackageDir.h"
-#include "tests/client/Sound/SoundFiles.h"
+#include "support/package/SoundFiles.h"
 
 using namespace zelframe;
 

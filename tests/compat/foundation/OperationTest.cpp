@@ -47,6 +47,23 @@ class LongOperation : public NSOperation {
   std::atomic<bool> started{false};
 };
 
+// A queue hands an operation to a worker in a task that holds the
+// operation until its start() has returned, and it does so at once, in
+// the call that let it in (an add, a finish, a resume). So an operation
+// held by nobody but the test and the queue (two holders) was not handed
+// on, or has run already: shown by its own mark, which the task sets
+// before it lets go. No time is waited.
+bool handedOn(const std::shared_ptr<NSOperation>& op, const std::atomic<bool>& ran) {
+  return op.use_count() > 2 || ran.load();
+}
+
+// Waits until the task that started `op` has let go of it (a template, so
+// that no converted copy counts as a holder).
+template <typename Op>
+void waitUntilLetGo(const std::shared_ptr<Op>& op) {
+  while (op.use_count() > 2) std::this_thread::yield();
+}
+
 }  // namespace
 
 TEST(OperationQueue, KeepsItsMaximum) {
@@ -84,7 +101,10 @@ TEST(OperationQueue, ConcurrentOperationHoldsItsPlaceUntilFinished) {
   q.addOperation(longOp);
   q.addOperationWithBlock([&] { second = true; });
   while (!longOp->started) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // Its start returned: a place it failed to hold would be handed on now.
+  waitUntilLetGo(longOp);
+  ASSERT_EQ(q.operations().size(), 2u);
+  EXPECT_FALSE(handedOn(q.operations()[1], second));
   EXPECT_FALSE(second.load());
   EXPECT_EQ(q.operationCount(), 2u);
   EXPECT_TRUE(longOp->isExecuting());
@@ -152,8 +172,13 @@ TEST(OperationQueue, SuspendedQueueHoldsItsOperationsAndCurrentQueueIsKnown) {
   NSOperationQueue q;
   q.setSuspended(true);
   std::atomic<NSOperationQueue*> seen{nullptr};
-  q.addOperationWithBlock([&] { seen = NSOperationQueue::currentQueue(); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::atomic<bool> ran{false};
+  q.addOperationWithBlock([&] {
+    seen = NSOperationQueue::currentQueue();
+    ran = true;
+  });
+  ASSERT_EQ(q.operations().size(), 1u);
+  EXPECT_FALSE(handedOn(q.operations()[0], ran));
   EXPECT_EQ(seen.load(), nullptr);
   q.setSuspended(false);
   q.waitUntilAllOperationsAreFinished();

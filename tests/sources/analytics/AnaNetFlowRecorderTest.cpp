@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "compat/foundation/RunLoop.h"
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 #include "sources/common/AnaModel.h"
 #include "support/clock/FakeClock.h"
 #include "support/clock/UtcZone.h"

@@ -17,7 +17,7 @@
 #include "sources/analytics/strategy/strategy.h"
 #include "sources/common/AnalyticsOperationCenter.h"
 #include "sources/common/model/NSRequestPackage.h"
-#include "sources/common/network/VnyNetFixture.h"
+#include "support/vny/VnyNetFixture.h"
 #include "sources/analytics/persist/NamedRecord.h"
 #include "support/clock/FakeClock.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/Paths.h"
 #include "compat/foundation/PropertyList.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "sources/common/network/VnyNetFixture.h"
+#include "support/vny/VnyNetFixture.h"
 #include "sources/crashhandler/model/NSExpUpload.h"
 
 namespace vny {

@@ -12,7 +12,7 @@
 #include "sources/common/model/NSRequestPackage.h"
 #include "sources/common/network/AnaNetWorkHandlerQueue.h"
 #include "sources/common/network/AnaRequestDataPackage.h"
-#include "sources/common/network/VnyNetFixture.h"
+#include "support/vny/VnyNetFixture.h"
 #include "sources/common/utils/AnaBundleUtil.h"
 #include "sources/eventrecord/AnaKrellUtil.h"
 #include "sources/eventrecord/AnalyticsEventModule.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "compat/foundation/RunLoop.h"
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 #include "sources/analytics/AnaNetFlowRecorder.h"
 #include "sources/analytics/Analytics.h"
 #include "sources/analytics/mixdata/AnaMixDataUploader.h"

@@ -20,7 +20,7 @@
 #include "sources/analytics/strategy/AnaStrategyProcessFactory.h"
 #include "sources/common/AnaModel.h"
 #include "sources/common/AnalyticsOperationCenter.h"
-#include "sources/common/network/VnyNetFixture.h"
+#include "support/vny/VnyNetFixture.h"
 #include "sources/eventrecord/AnaEventInstall.h"
 #include "sources/eventrecord/AnaRealTimeEventHandler.h"
 #include "sources/eventrecord/AnalyticsEventModule.h"

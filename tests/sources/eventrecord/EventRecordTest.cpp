@@ -2,7 +2,7 @@
 // handler's refusals and the merge counters.
 #include <gtest/gtest.h>
 
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 #include "sources/analytics/persist/AnaLocalDataRecordInterface.h"
 #include "sources/common/AnaModel.h"
 #include "sources/eventrecord/AnaLocalDataRecordInterfaceWithEventMerge.h"

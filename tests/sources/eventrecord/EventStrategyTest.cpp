@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compat/foundation/NSKeyedArchiver.h"
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 #include "sources/analytics/Analytics.h"
 #include "sources/analytics/mixdata/AnaMixDataUploader.h"
 #include "sources/analytics/model/AnaLocalStrategy.h"

@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "compat/foundation/RunLoop.h"
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 #include "sources/analytics/Analytics.h"
 #include "sources/analytics/model/AnaLocalStrategy.h"
 #include "sources/analytics/persist/AnaLocalDataRecordInterface.h"

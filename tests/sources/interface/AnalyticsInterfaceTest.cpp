@@ -6,7 +6,7 @@
 #include <string>
 
 #include "compat/foundation/Paths.h"
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 #include "sources/analytics/persist/AnaSqlitePersistHandler.h"
 #include "sources/common/AnaModel.h"
 

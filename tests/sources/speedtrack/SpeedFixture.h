@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sources/common/network/VnyNetFixture.h"
+#include "support/vny/VnyNetFixture.h"
 #include "sources/common/utils/AnaLog.h"
 #include "sources/speedtrack/model/NSSpeedMonitorSource.h"
 

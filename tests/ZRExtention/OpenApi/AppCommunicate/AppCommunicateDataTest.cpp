@@ -8,7 +8,7 @@
 #include "ZRExtention/OpenApi/AppCommunicate/TavviApiUtil.h"
 #include "compat/foundation/PropertyList.h"
 #include "compat/foundation/UIPasteboard.h"
-#include "compat/foundation/stores/StoreRoots.h"
+#include "support/stores/StoreRoots.h"
 #include "compat/uikit/UIImage.h"
 
 using namespace tavvi;

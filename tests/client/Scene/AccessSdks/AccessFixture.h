@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "BVPlatform/BelvoTestKit.h"
+#include "support/belvo/BelvoTestKit.h"
 #include "client/Scene/AccessSdks/Belvo/TL/Lumo/CLumoLoginManager.h"
 #include "server/SafeLoginService.h"
 

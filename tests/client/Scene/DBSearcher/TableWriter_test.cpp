@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "../../Protocol/WyzTestBytes.h"
+#include "support/wyz/WyzTestBytes.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 

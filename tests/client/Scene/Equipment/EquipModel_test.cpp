@@ -6,7 +6,7 @@
 
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/Scene/Equipment/EquipModel.h"
-#include "tests/client/Scene/Heros/HeroWorld.h"
+#include "support/heros/HeroWorld.h"
 
 namespace zelframe {
 namespace {

@@ -24,7 +24,7 @@
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 #include "tests/client/Scene/Equipment/EquipWorld.h"
-#include "tests/client/Scene/Heros/RequestFixture.h"
+#include "support/heros/RequestFixture.h"
 
 namespace zelframe {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/Scene/DataCenter/DataCenter.h"
-#include "tests/client/Scene/Heros/HeroWorld.h"
+#include "support/heros/HeroWorld.h"
 
 namespace zeltest {
 

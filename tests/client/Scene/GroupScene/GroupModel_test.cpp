@@ -16,7 +16,7 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "client/Scene/Util/GuideCenter.h"
-#include "tests/client/Scene/Heros/HeroWorld.h"
+#include "support/heros/HeroWorld.h"
 
 namespace zelframe {
 namespace {

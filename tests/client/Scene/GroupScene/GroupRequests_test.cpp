@@ -22,8 +22,8 @@
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
-#include "tests/client/Scene/Heros/HeroWorld.h"
-#include "tests/client/Scene/Heros/RequestFixture.h"
+#include "support/heros/HeroWorld.h"
+#include "support/heros/RequestFixture.h"
 
 namespace zelframe {
 namespace {

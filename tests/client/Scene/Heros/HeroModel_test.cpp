@@ -10,7 +10,7 @@
 #include "client/Scene/Heros/DestinyHelper.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/Skill/SkillModel.h"
-#include "tests/client/Scene/Heros/HeroWorld.h"
+#include "support/heros/HeroWorld.h"
 
 namespace zelframe {
 namespace {

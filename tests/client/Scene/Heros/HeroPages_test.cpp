@@ -47,7 +47,7 @@
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "support/script/LuaEngineFixture.h"
 #include "tests/client/Scene/Heros/HeroStage.h"
-#include "tests/client/Scene/Heros/RequestFixture.h"
+#include "support/heros/RequestFixture.h"
 #include "tools/screens/registry/RootStage.h"
 
 using namespace zelframe;

@@ -10,7 +10,7 @@
 #include "client/Scene/Util/RandomTips.h"
 #include "client/Scene/AccessSdks/Belvo/TL/Lumo/CLumoLoginManager.h"
 #include "client/Tickets/TicketsProtocol.h"
-#include "compat/foundation/stores/StoreRoots.h"
+#include "support/stores/StoreRoots.h"
 
 namespace {
 

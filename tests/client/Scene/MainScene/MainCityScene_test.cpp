@@ -41,7 +41,7 @@
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 #include "tests/client/Scene/MainScene/MainCityPackage.h"
-#include "tests/client/Sound/SoundFiles.h"
+#include "support/package/SoundFiles.h"
 
 using namespace zelframe;
 using namespace citytest;

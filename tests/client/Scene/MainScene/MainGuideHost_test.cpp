@@ -13,7 +13,7 @@
 #include "client/Scene/NewerGuide/GuideScene.h"
 #include "support/clock/FakeClock.h"
 #include "tests/client/Scene/MainScene/RootSceneFixture.h"
-#include "tests/client/Scene/NewerGuide/GuidePackage.h"
+#include "support/package/GuidePackage.h"
 
 namespace roottest {
 namespace {

@@ -25,7 +25,7 @@
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 #include "support/package/PackageDir.h"
-#include "tests/client/Scene/Util/CommonScenePackage.h"
+#include "support/package/CommonScenePackage.h"
 
 namespace maintest {
 

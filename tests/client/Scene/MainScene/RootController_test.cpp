@@ -25,7 +25,7 @@
 #include "server/GameTestServer.h"
 #include "support/gameserver/HttpsServer.h"
 #include "tests/client/Scene/MainScene/RootSceneFixture.h"
-#include "tests/client/Scene/Util/CommonScenePackage.h"
+#include "support/package/CommonScenePackage.h"
 
 namespace roottest {
 namespace {

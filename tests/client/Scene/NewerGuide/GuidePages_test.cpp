@@ -10,7 +10,7 @@
 #include "client/Scene/NewerGuide/GuideScene.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "support/gl/GLFixture.h"
-#include "tests/client/Scene/NewerGuide/GuidePackage.h"
+#include "support/package/GuidePackage.h"
 
 using namespace zelframe;
 using namespace guidetest;

@@ -20,7 +20,7 @@
 #include "support/clock/FakeClock.h"
 #include "support/gl/GLFixture.h"
 #include "support/script/LuaGlobals.h"
-#include "tests/client/Scene/NewerGuide/GuidePackage.h"
+#include "support/package/GuidePackage.h"
 #include "tolua++.h"
 
 using namespace zelframe;

@@ -40,7 +40,7 @@
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 #include "support/table/TableWriter.h"
-#include "tests/client/Scene/NewerGuide/GuidePackage.h"
+#include "support/package/GuidePackage.h"
 
 using namespace zelframe;
 using namespace guidetest;

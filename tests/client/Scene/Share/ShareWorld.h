@@ -11,7 +11,7 @@
 
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BVPlatform/LumoInterface.h"
-#include "BVPlatform/BelvoTestKit.h"
+#include "support/belvo/BelvoTestKit.h"
 #include "client/Scene/FightResult/PVPFightResultModel.h"
 #include "client/Scene/FightResult/PVPFightResultScene.h"
 #include "tests/client/Scene/FightResult/ResultWorld.h"

@@ -19,7 +19,7 @@
 #include "client/Scene/Skill/SkillSelScene.h"
 #include "client/Scene/Skill/SkillUpgradeScene.h"
 #include "client/Scene/Util/Toast.h"
-#include "tests/client/Scene/Heros/HeroWorld.h"
+#include "support/heros/HeroWorld.h"
 
 namespace zelframe {
 namespace {

@@ -12,7 +12,7 @@
 #include "client/Scene/Skill/SkillModel.h"
 #include "client/Scene/Skill/SkillUpgradeScene.h"
 #include "server/SkillService.h"
-#include "tests/client/Scene/Heros/RequestFixture.h"
+#include "support/heros/RequestFixture.h"
 
 namespace zelframe {
 namespace {

@@ -17,7 +17,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "support/gl/GLFixture.h"
-#include "tests/client/Scene/Util/CommonScenePackage.h"
+#include "support/package/CommonScenePackage.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 
 using namespace zelframe;

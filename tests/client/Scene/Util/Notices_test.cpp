@@ -13,7 +13,7 @@
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "support/clock/FakeClock.h"
 #include "support/gl/GLFixture.h"
-#include "tests/client/Scene/Util/CommonScenePackage.h"
+#include "support/package/CommonScenePackage.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 
 using namespace zelframe;

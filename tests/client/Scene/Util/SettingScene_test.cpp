@@ -18,7 +18,7 @@
 #include "client/Tickets/TicketsProtocol.h"
 #include "support/fs/TestDir.h"
 #include "support/package/ScenePackage.h"
-#include "tests/client/Sound/SoundFiles.h"
+#include "support/package/SoundFiles.h"
 
 using namespace zelframe;
 using namespace zeltest;

@@ -16,7 +16,7 @@
 #include "support/fs/TestDir.h"
 #include "support/media/MediaFiles.h"
 #include "support/package/PackageDir.h"
-#include "tests/client/Sound/SoundFiles.h"
+#include "support/package/SoundFiles.h"
 
 using namespace zelframe;
 using Bytes = std::vector<uint8_t>;

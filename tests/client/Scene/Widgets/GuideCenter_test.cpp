@@ -26,8 +26,8 @@
 #include "support/clock/FakeClock.h"
 #include "support/fs/TestDir.h"
 #include "support/package/ScenePackage.h"
-#include "tests/client/Scene/NewerGuide/GuidePackage.h"
-#include "tests/client/Sound/SoundFiles.h"
+#include "support/package/GuidePackage.h"
+#include "support/package/SoundFiles.h"
 
 using namespace zelframe;
 using namespace zeltest;

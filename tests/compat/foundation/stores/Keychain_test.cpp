@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "Plistutil.h"
-#include "StoreRoots.h"
+#include "support/stores/StoreRoots.h"
 #include "support/clock/FakeClock.h"
 #include "support/media/MediaFiles.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "StoreRoots.h"
+#include "support/stores/StoreRoots.h"
 #include "compat/foundation/PropertyList.h"
 #include "support/media/MediaFiles.h"
 

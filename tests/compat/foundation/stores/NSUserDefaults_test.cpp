@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "Plistutil.h"
-#include "StoreRoots.h"
+#include "support/stores/StoreRoots.h"
 #include "compat/foundation/PropertyList.h"
 #include "support/media/MediaFiles.h"
 

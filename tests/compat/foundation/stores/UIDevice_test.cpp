@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "StoreRoots.h"
+#include "support/stores/StoreRoots.h"
 #include "ZEL_Platform/platform/zelNativeView.h"
 
 using Device = zeltest::StoreRoots;

@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "StoreRoots.h"
+#include "support/stores/StoreRoots.h"
 #include "compat/foundation/NSKeyedArchiver.h"
 #include "support/media/MediaFiles.h"
 

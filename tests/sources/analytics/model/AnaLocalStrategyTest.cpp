@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZEL_Platform/platform/zelSettings.h"
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 #include "sources/analytics/strategy/strategy.h"
 #include "sources/common/utils/AnaLog.h"
 

@@ -19,7 +19,7 @@
 #include "sources/analytics/strategy/strategy.h"
 #include "sources/common/AnalyticsOperationCenter.h"
 #include "sources/common/model/NSRequestPackage.h"
-#include "sources/common/network/VnyNetFixture.h"
+#include "support/vny/VnyNetFixture.h"
 #include "sources/common/utils/AnaLog.h"
 #include "sources/interface/AnalyticsInterface.h"
 #include "server/VnyEnvelope.h"

@@ -22,7 +22,7 @@
 #include "sources/analytics/strategy/AnaStrategyProcessFactory.h"
 #include "sources/common/AnalyticsOperationCenter.h"
 #include "sources/common/network/AnaRequestDataPackage.h"
-#include "sources/common/network/VnyNetFixture.h"
+#include "support/vny/VnyNetFixture.h"
 #include "sources/interface/AnalyticsInterface.h"
 
 namespace vnytest {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "compat/foundation/RunLoop.h"
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 #include "sources/analytics/persist/AnaSqlitePersistHandler.h"
 #include "sources/analytics/persist/NamedRecord.h"
 #include "support/clock/FakeClock.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "compat/foundation/Paths.h"
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 #include "sources/common/AnaModel.h"
 #include "sources/common/utils/AnaEncryptUtil.h"
 #include "sources/common/utils/AnaWyzStream.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ZEL_Platform/platform/zelSettings.h"
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 #include "sources/analytics/model/AnaLocalStrategy.h"
 #include "sources/analytics/persist/AnaSqlitePersistHandler.h"
 #include "sources/common/utils/AnaLog.h"

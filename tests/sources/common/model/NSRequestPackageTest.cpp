@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sources/common/model/common.h"
-#include "sources/common/network/VnyNetFixture.h"
+#include "support/vny/VnyNetFixture.h"
 
 namespace vnytest {
 namespace {

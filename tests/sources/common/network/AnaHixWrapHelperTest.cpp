@@ -7,7 +7,7 @@
 #include "compat/foundation/Crypto.h"
 #include "sources/common/model/NSRequestPackage.h"
 #include "sources/common/model/common.h"
-#include "sources/common/network/VnyNetFixture.h"
+#include "support/vny/VnyNetFixture.h"
 #include "sources/common/utils/HixPacket.h"
 
 namespace vnytest {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -10,12 +11,13 @@
 
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/Clock.h"
+#include "compat/foundation/Dispatch.h"
 #include "compat/foundation/RunLoop.h"
 #include "sources/common/AnalyticsOperationCenter.h"
 #include "sources/common/model/NSRequestPackage.h"
 #include "sources/common/network/AnaNetWorkHandlerQueue.h"
 #include "sources/common/network/AnaRequestDataPackage.h"
-#include "sources/common/network/VnyNetFixture.h"
+#include "support/vny/VnyNetFixture.h"
 #include "support/clock/FakeClock.h"
 
 namespace vnytest {
@@ -96,10 +98,17 @@ class AnaNetworkHandlerTest : public VnyNetTest {
   void start() {
     vny::AnaNetWorkHandlerQueue::sharedInstance()->addRequestWithRealHandler(request_, handler_);
   }
-  // Moves the clock and gives the woken work a moment of real time.
+  // Moves the clock and waits until the delayed work due by then has been
+  // handed to its queue: the timeline hands it on in order of time, so a
+  // block due now comes after all of it, and a retry not yet due is not
+  // handed on however long one waits.
   void advance(int seconds) {
-    clock_.advance(int64_t(seconds) * 1000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    fnd::Clock::advance(int64_t(seconds) * 1000);
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> handedOn = done->get_future();
+    fnd::dispatch_after(fnd::dispatch_time(fnd::DISPATCH_TIME_NOW, 0), fnd::dispatch_get_global_queue(0, 0),
+                        [done] { done->set_value(); });
+    ASSERT_EQ(handedOn.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   }
   size_t queued() { return vny::AnalyticsOperationCenter::sharedInstance()->reqQueue().operationCount(); }
   // Waits (real time) until the handler has counted its n-th retry, which it
@@ -173,13 +182,20 @@ TEST_F(AnaNetworkHandlerTest, ARetryPastTheDeadlineIsNotMade) {
   start();
   ASSERT_TRUE(engine_->waitForCalls(1));
   // Second by second, so a retry timer armed late on a loaded machine still
-  // comes due.
-  auto stepUntilCalls = [&](size_t n, int maxSeconds) {
-    for (int i = 0; i < maxSeconds && engine_->callCount() < n; ++i) advance(1);
+  // comes due; from the second the retry is due on, each step waits for its
+  // attempt, so that the clock does not run on past the deadline meanwhile.
+  auto stepUntilCalls = [&](size_t n, int wait, int maxSeconds) {
+    const double due = engine_->calls[n - 2].at + wait;
+    for (int i = 0; i < maxSeconds && engine_->callCount() < n; ++i) {
+      advance(1);
+      if (fnd::Clock::now() >= due) engine_->waitForCalls(n, 1);
+    }
     return engine_->waitForCalls(n);
   };
-  ASSERT_TRUE(stepUntilCalls(2, 40));
-  ASSERT_TRUE(stepUntilCalls(3, 70));
+  ASSERT_TRUE(waitForRetry(1));
+  ASSERT_TRUE(stepUntilCalls(2, 30, 40));
+  ASSERT_TRUE(waitForRetry(2));
+  ASSERT_TRUE(stepUntilCalls(3, 60, 70));
   ASSERT_TRUE(handler_->waitUntilFinished(5)) << "the next wait would end past 200 s";
   EXPECT_EQ(3u, engine_->callCount());
   EXPECT_EQ(1, handler_->failed);

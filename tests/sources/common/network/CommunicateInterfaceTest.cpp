@@ -9,7 +9,7 @@
 #include "compat/foundation/RunLoop.h"
 #include "compat/foundation/net/Reachability.h"
 #include "sources/common/model/NSRequestPackage.h"
-#include "sources/common/network/VnyNetFixture.h"
+#include "support/vny/VnyNetFixture.h"
 #include "sources/common/utils/AnaErrorPopulator.h"
 #include "sources/common/utils/AnaNetworkUtil.h"
 #include "support/clock/FakeClock.h"

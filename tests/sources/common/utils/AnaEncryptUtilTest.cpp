@@ -9,7 +9,7 @@
 
 #include "compat/foundation/Paths.h"
 #include "compat/foundation/Text.h"
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 #include "support/fs/TestDir.h"
 
 namespace {

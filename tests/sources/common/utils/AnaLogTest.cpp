@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 #include "compat/foundation/Operation.h"
 #include "compat/foundation/Paths.h"
 #include "sources/common/AnalyticsOperationCenter.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 #include "sources/common/AnaModel.h"
 #include "sources/speedtrack/model/NSSpeedMonitorPackage.h"
 #include "sources/speedtrack/model/speedmonitor.h"

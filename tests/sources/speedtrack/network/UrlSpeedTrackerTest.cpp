@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ZEL_Platform/platform/zelSettings.h"
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 #include "sources/common/utils/AnaErrorPopulator.h"
 #include "sources/speedtrack/model/NSSpeedMonitor.h"
 #include "sources/speedtrack/model/NSSpeedMonitorSource.h"

@@ -6,7 +6,11 @@
 #include <sys/time.h>
 #include <utime.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "ZEL_Framework/framework/http/CHttpDownloadManager.h"
@@ -194,12 +198,18 @@ TEST_F(NetImageTest, FreshCacheFileIsNotFetched) {
 }
 
 TEST_F(NetImageTest, TaskPostedForADestroyedViewDoesNothing) {
-  auto* v = new NetImageView(nullptr);
+  // The view lives in storage the test keeps and marks once the view is
+  // gone: a task that still wrote to the view would change the marks.
+  alignas(NetImageView) unsigned char storage[sizeof(NetImageView)];
+  auto* v = new (storage) NetImageView(nullptr);
   v->setSize(30, 30);
   v->onFinished(nullptr, nullptr);  // posts a load task for the view
   ASSERT_EQ(mainThreadTasks().count(), 1);
-  delete v;  // detaches it
-  while (mainThreadTasks().execute()) {
-  }
-  SUCCEED();
+  v->~NetImageView();  // detaches it
+  std::memset(storage, 0xA5, sizeof storage);
+  int ran = 0;
+  while (mainThreadTasks().execute()) ++ran;
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(mainThreadTasks().count(), 0);
+  EXPECT_TRUE(std::all_of(std::begin(storage), std::end(storage), [](unsigned char b) { return b == 0xA5; }));
 }

@@ -6,7 +6,7 @@
 
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "compat/foundation/stores/StoreRoots.h"
+#include "support/stores/StoreRoots.h"
 #include "client/Tickets/TicketsProtocol.h"
 
 namespace {

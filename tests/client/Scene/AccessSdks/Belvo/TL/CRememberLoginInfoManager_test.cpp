@@ -10,7 +10,7 @@
 
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "client/Tickets/TicketsProtocol.h"
-#include "compat/foundation/stores/StoreRoots.h"
+#include "support/stores/StoreRoots.h"
 
 namespace {
 

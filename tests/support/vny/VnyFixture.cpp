@@ -1,4 +1,4 @@
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelSettings.h"

@@ -1,4 +1,4 @@
-#include "BVPlatform/BelvoTestKit.h"
+#include "support/belvo/BelvoTestKit.h"
 
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BelvoDBHelper/DBHelper.h"

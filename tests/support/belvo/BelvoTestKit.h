@@ -13,7 +13,7 @@
 #include "BVPlatform/BVPlatform/BVPlatformDefine.h"
 #include "BVPlatform/BVPlatform/BVServices.h"
 #include "compat/foundation/Value.h"
-#include "compat/foundation/stores/StoreRoots.h"
+#include "support/stores/StoreRoots.h"
 #include "lumo-openapi/QivServices.h"
 #include "support/clock/FakeClock.h"
 #include "support/sdkpeer/BelvoService.h"

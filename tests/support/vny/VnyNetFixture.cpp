@@ -1,4 +1,4 @@
-#include "sources/common/network/VnyNetFixture.h"
+#include "support/vny/VnyNetFixture.h"
 
 #include <chrono>
 #include <exception>

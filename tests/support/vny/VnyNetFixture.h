@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "sources/VnyFixture.h"
+#include "support/vny/VnyFixture.h"
 #include "sources/common/model/AnaHixProtocols.h"
 #include "support/sdkpeer/SdkPeer.h"
 #include "support/vnypeer/VnyPeer.h"
