@@ -104,11 +104,11 @@ void EquipDebrisItem::initUI() {
 
   int fontHeight = 0, colour = -1;
   styleOf(this, kNameRect, fontHeight, colour);
-  m_name = equipui::makeText(m_debrisName, m_rects[kNameRect], fontHeight, colour);
+  m_name = screenkit::makeText(m_debrisName, m_rects[kNameRect], fontHeight, colour);
   append(m_name);
   styleOf(this, kCountRect, fontHeight, colour);
-  m_countText = equipui::makeText(equipui::gbk("积累" + std::to_string(m_needed) + "个可合成"),
-                                  m_rects[kCountRect], fontHeight, colour);
+  m_countText = screenkit::makeText(screenkit::gbk("积累" + std::to_string(m_needed) + "个可合成"),
+                                    m_rects[kCountRect], fontHeight, colour);
   append(m_countText);
 
   if (m_held >= m_needed) {
@@ -121,7 +121,7 @@ void EquipDebrisItem::initUI() {
 }
 
 bool EquipDebrisItem::onComposeBtnClick(ZelNode*, ZelNode*) {
-  equipui::playPress();
+  screenkit::playPress();
   m_controler->sendEquipDebirsComposeReq(m_debrisId);
   return false;
 }

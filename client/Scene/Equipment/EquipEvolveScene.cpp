@@ -56,35 +56,23 @@ int filledLength(float fraction, int width) { return static_cast<int>(fraction *
 
 EquipEvolveScene::EquipEvolveScene(_TEquipmentPara* record)
     : m_iID(record ? record->iID : -1), m_controler(new EquipControler()) {
-  ResManager* res = ResManager::sharedInstance();
-  m_equipment = res->loadRes(equipui::kEquipmentPackage);
-  m_heros = res->loadRes(kHerosPackage);
+  m_equipment = m_kit.loadPackage(equipui::kEquipmentPackage);
+  m_heros = m_kit.loadPackage(kHerosPackage);
   setProject(m_equipment);
   loadMapScene(kScene);
   if (record) m_current = *record;
   m_opening = m_current;
   init();
   for (int id : {kEvolveSprite, kBackSprite})
-    if (CSprite* s = equipui::sceneSprite(this, id))
+    if (CSprite* s = screenkit::sceneSprite(this, id))
       s->registerItemActionCallback(this,
                                     static_cast<SEL_ComponentAction>(&EquipEvolveScene::itemActionForBtn));
-  GuideCenter::attachHelpButton(equipui::sceneSprite(this, kHelpSprite));
-  if (EquipModel* model = EquipModel::sharedModel()) model->addObserver(this);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->registerReconnectionListener(this);
-    m_connected = true;
-  }
+  GuideCenter::attachHelpButton(screenkit::sceneSprite(this, kHelpSprite));
+  m_kit.observeModel<EquipModel>(this);
+  m_kit.listenReconnection(this);
 }
 
-EquipEvolveScene::~EquipEvolveScene() {
-  if (EquipModel* model = EquipModel::sharedModel()) model->removeObserver(this);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    if (m_connected) sys->unregisterReconnectionListener(this);
-  removeAll();
-  ResManager* res = ResManager::sharedInstance();
-  res->releaseRes(kHerosPackage);
-  res->releaseRes(equipui::kEquipmentPackage);
-}
+EquipEvolveScene::~EquipEvolveScene() { removeAll(); }
 
 void EquipEvolveScene::removeAll() {
   removeAndDelete(this, m_icon);
@@ -113,7 +101,7 @@ void EquipEvolveScene::init() {
 
 void EquipEvolveScene::initHitIcon() {
   for (int id : kPlusSprites)
-    if (CSprite* s = equipui::sceneSprite(this, id)) {
+    if (CSprite* s = screenkit::sceneSprite(this, id)) {
       s->setVisible(true);
       s->registerItemActionCallback(this,
                                     static_cast<SEL_ComponentAction>(&EquipEvolveScene::addIconCallBack));
@@ -139,8 +127,8 @@ void EquipEvolveScene::initFontColor() {
 }
 
 StringItem* EquipEvolveScene::strokedText(const std::string& gbkText, int rectId, int colour, int stroke) {
-  orect r = equipui::layoutRect(this, rectId);
-  StringItem* s = equipui::makeText(gbkText, r, r.geth(), colour);
+  orect r = screenkit::layoutRect(this, rectId);
+  StringItem* s = screenkit::makeText(gbkText, r, r.geth(), colour);
   s->setStrokeEffect(stroke, kStrokeWidth);
   append(s);
   return s;
@@ -149,7 +137,7 @@ StringItem* EquipEvolveScene::strokedText(const std::string& gbkText, int rectId
 void EquipEvolveScene::initEquipIcon(int iconId, int quality, int level, int rank, const std::string& name) {
   removeAndDelete(this, m_icon);
   m_icon = new EquipIcon(name.c_str(), iconId, quality, level, rank);
-  orect r = equipui::layoutRect(this, kIconRect);
+  orect r = screenkit::layoutRect(this, kIconRect);
   m_icon->init(&r);
   m_icon->setPosition(r.iax, r.iay);
   append(m_icon);
@@ -167,25 +155,25 @@ void EquipEvolveScene::initEquipQuality(int quality, int rank) {
                                                 equipui::qualityKey(quality, rank), kQualityKeyColumn,
                                                 kQualityPictureColumn);
   if (m_quality) {
-    orect r = equipui::layoutRect(this, kQualityRect);
+    orect r = screenkit::layoutRect(this, kQualityRect);
     m_quality->setPosition(r.iax, r.iay);
     append(m_quality);
   }
   m_rank = AbstractIcon::searchTableByColumn(m_equipment, equipui::kRankMarkTable, rank, kRankKeyColumn,
                                              kRankPictureColumn);
   if (m_rank) {
-    orect r = equipui::layoutRect(this, kRankRect);
+    orect r = screenkit::layoutRect(this, kRankRect);
     if (m_quality) m_rank->initBound(r.iax, r.iay, r.getw(), r.geth());
     append(m_rank);
   }
 }
 
 void EquipEvolveScene::initEquipType() {
-  if (CSprite* type = equipui::sceneSprite(this, kTypeSprite)) {
+  if (CSprite* type = screenkit::sceneSprite(this, kTypeSprite)) {
     type->SetSubIndex(typeFrame(m_current.equipType));
     type->setFocusable(false);
   }
-  if (CSprite* attr = equipui::sceneSprite(this, kAttrSprite)) {
+  if (CSprite* attr = screenkit::sceneSprite(this, kAttrSprite)) {
     attr->SetSubIndex(attributeFrame(m_current.equipType));
     attr->setFocusable(false);
   }
@@ -209,7 +197,7 @@ void EquipEvolveScene::initProgressBar() {
   }
   removeAndDelete(this, m_currentBar);
   removeAndDelete(this, m_previewBar);
-  orect r = equipui::layoutRect(this, kBarRect);
+  orect r = screenkit::layoutRect(this, kBarRect);
   m_currentBar = new Progress(packageSprite(m_equipment, kCurrentBarSprite));
   m_previewBar = new Progress(packageSprite(m_equipment, kPreviewBarSprite));
   for (Progress* bar : {m_currentBar, m_previewBar}) bar->initBound(r.iax, r.iay, r.getw(), r.geth());
@@ -225,9 +213,9 @@ void EquipEvolveScene::initProgressBar() {
 void EquipEvolveScene::setProgressText(int points, int needed) {
   removeAndDelete(this, m_progressText);
   if (needed < 0) return;
-  orect r = equipui::layoutRect(this, kProgressTextRect);
-  std::string text = equipui::gbk("进阶度：" + std::to_string(points) + "/" + std::to_string(needed));
-  m_progressText = equipui::makeText(text, r, r.geth(), m_colours[kProgressColour]);
+  orect r = screenkit::layoutRect(this, kProgressTextRect);
+  std::string text = screenkit::gbk("进阶度：" + std::to_string(points) + "/" + std::to_string(needed));
+  m_progressText = screenkit::makeText(text, r, r.geth(), m_colours[kProgressColour]);
   m_progressText->setStrokeEffect(m_colours[kProgressColour + 1], kStrokeWidth);
   m_progressText->setAlign(kCentred);
   const int w = StringItem::getGBKStringWidth(text.c_str(), static_cast<unsigned>(std::max(r.geth(), 0)));
@@ -237,7 +225,7 @@ void EquipEvolveScene::setProgressText(int points, int needed) {
 }
 
 bool EquipEvolveScene::addIconCallBack(ZelNode*, ZelNode*) {
-  equipui::playPress();
+  screenkit::playPress();
   showSelectPage();
   return true;
 }
@@ -278,7 +266,7 @@ void EquipEvolveScene::updateSelectEquip() {
     const _TEquipmentPara& p = *picked[i];
     auto* icon =
         new EquipIcon(p.equipName.c_str(), p.equipIconID, p.quality, p.equipLevel, p.iEvolutionLevel);
-    orect r = equipui::layoutRect(this, kFirstSlotRect + static_cast<int>(i));
+    orect r = screenkit::layoutRect(this, kFirstSlotRect + static_cast<int>(i));
     icon->init(&r);
     icon->setPosition(r.iax, r.iay);
     icon->registerItemActionCallback(this,
@@ -307,7 +295,7 @@ void EquipEvolveScene::setProgressPreview() {
     removeAndDelete(this, m_progressText);
     return;
   }
-  orect r = equipui::layoutRect(this, kBarRect);
+  orect r = screenkit::layoutRect(this, kBarRect);
   if (!m_previewBar) {
     m_previewBar = new Progress(packageSprite(m_equipment, kPreviewBarSprite));
     m_previewBar->initBound(r.iax, r.iay, r.getw(), r.geth());
@@ -329,20 +317,20 @@ int EquipEvolveScene::getPreviewAttributeOffsetByType(int equipType) {
 void EquipEvolveScene::setPreviewAttribute(int gain) {
   removeAndDelete(this, m_gainText);
   if (gain <= 0 || !m_attr) return;
-  orect r = equipui::layoutRect(this, kAttrRect);
+  orect r = screenkit::layoutRect(this, kAttrRect);
   const std::string attr = std::to_string(equipui::mainAttribute(m_current));
   const int w = StringItem::getGBKStringWidth(attr.c_str(), static_cast<unsigned>(std::max(r.geth(), 0)));
   orect at(r.iax + w, r.iay, r.ibx + w, r.iby);
-  m_gainText = equipui::makeText(" +" + std::to_string(gain), at, r.geth(), m_colours[kGainColour]);
+  m_gainText = screenkit::makeText(" +" + std::to_string(gain), at, r.geth(), m_colours[kGainColour]);
   m_gainText->setStrokeEffect(m_colours[kGainColour + 1], kStrokeWidth);
   append(m_gainText);
 }
 
 void EquipEvolveScene::setEquipSelectTotalExp(int points) {
   removeAndDelete(this, m_pointsText);
-  orect r = equipui::layoutRect(this, kPointsRect);
-  std::string text = equipui::gbk("本次进阶可提高" + std::to_string(points) + "点进阶度");
-  m_pointsText = equipui::makeText(text, r, r.geth(), m_colours[kPointsColour]);
+  orect r = screenkit::layoutRect(this, kPointsRect);
+  std::string text = screenkit::gbk("本次进阶可提高" + std::to_string(points) + "点进阶度");
+  m_pointsText = screenkit::makeText(text, r, r.geth(), m_colours[kPointsColour]);
   m_pointsText->setStrokeEffect(m_colours[kPointsColour + 1], kStrokeWidth);
   const int w = StringItem::getGBKStringWidth(text.c_str(), static_cast<unsigned>(std::max(r.geth(), 0)));
   m_pointsText->setSize(w, r.geth());
@@ -377,18 +365,18 @@ void EquipEvolveScene::clearPreview() {
 }
 
 bool EquipEvolveScene::itemActionForBtn(ZelNode* a, ZelNode* b) {
-  CSprite* evolve = equipui::sceneSprite(this, kEvolveSprite);
-  CSprite* back = equipui::sceneSprite(this, kBackSprite);
+  CSprite* evolve = screenkit::sceneSprite(this, kEvolveSprite);
+  CSprite* back = screenkit::sceneSprite(this, kBackSprite);
   const bool isEvolve = evolve && (a == evolve || b == evolve);
   const bool isBack = back && (a == back || b == back);
   if (!isEvolve && !isBack) return false;
-  equipui::playPress();
+  screenkit::playPress();
   if (isBack) {
     if (RootScene* root = RootScene::shareRootScene()) root->returnMainUI();
     return true;
   }
   if (m_selected.empty()) {
-    equipui::toast("请选择进化装备！");
+    screenkit::toast("请选择进化装备！");
     return true;
   }
   if (EquipModel* model = EquipModel::sharedModel()) model->setDstEquipID(m_iID);
@@ -408,7 +396,7 @@ void EquipEvolveScene::updateSelf(void* param) {
   if (!p || p->id != EquipModel::kNotifyEvolved) return;
   _TEquipmentPara* now = EquipControler::getEquipData(m_iID);
   if (!now) {
-    equipui::toast("进化失败!");
+    screenkit::toast("进化失败!");
     return;
   }
   m_current = *now;
@@ -431,7 +419,7 @@ void EquipEvolveScene::showEvolveAnimation(int, int) {
   m_before = m_after = nullptr;
   RootScene* root = RootScene::shareRootScene();
   if (!root) return;
-  orect r = equipui::layoutRect(this, kIconRect);
+  orect r = screenkit::layoutRect(this, kIconRect);
   m_before = new EquipIcon(m_opening.equipName.c_str(), m_opening.equipIconID, m_opening.quality, -1,
                            m_opening.iEvolutionLevel);
   m_before->init(&r);
@@ -448,17 +436,16 @@ void EquipEvolveScene::showEvolveAnimation(int, int) {
 
 EvolveAnimationBase::EvolveAnimationBase(int combiner, bool firstAt69, int priority)
     : m_combiner(combiner), m_firstAt69(firstAt69), m_priority(priority) {
-  m_actions = ResManager::sharedInstance()->loadRes(equipui::kActionsPackage);
+  m_actions = m_kit.loadPackage(equipui::kActionsPackage);
   setProject(m_actions);
   loadMapScene(0);
   SystemManager* s = SystemManager::getSystemInstance();
   if (s && getWidth() == 0) initBound(0, 0, s->getWidth(), s->getHeight());
-  CallFuncManager* calls = CallFuncManager::sharedInstance();
-  if (!calls->isExist(kCloseCall)) {
+  if (!CallFuncManager::sharedInstance()->isExist(kCloseCall)) {
     ScudCallFuncAction* call = ScudCallFuncAction::create(
         0, kCloseCall, ZCCallFunc::create(this, callfunc_selector(EvolveAnimationBase::onCloseCallBack)),
         nullptr);
-    if (!calls->registerScudCallFunc(kCloseCall, this, call)) zcDiscardUnowned(call);
+    if (!m_kit.namedCall<CallFuncManager>(kCloseCall, this, call)) zcDiscardUnowned(call);
   }
 }
 
@@ -470,8 +457,6 @@ EvolveAnimationBase::~EvolveAnimationBase() {
   }
   delete m_first;
   delete m_second;
-  CallFuncManager::sharedInstance()->removeScudCallFunc(kCloseCall, nullptr);
-  ResManager::sharedInstance()->releaseRes(equipui::kActionsPackage);
 }
 
 void EvolveAnimationBase::setIconAndBackComponent(Component* first, Component* second) {
@@ -490,8 +475,8 @@ void EvolveAnimationBase::showEvolveAnimation() {
       ZCCallFunc::create(this, callfunc_selector(EvolveAnimationBase::onEvolveAnimationEnd));
   Component* at69 = m_firstAt69 ? m_first : m_second;
   Component* at74 = m_firstAt69 ? m_second : m_first;
-  if (equipui::runCombiner(m_actions, m_combiner, m_container, *this,
-                           {{kBeforeNode, at69}, {kAfterNode, at74}}, end))
+  if (screenkit::runCombiner(m_actions, m_combiner, m_container, *this,
+                             {{kBeforeNode, at69}, {kAfterNode, at74}}, end))
     return;
   // Without the effect the page would wait for a call that never comes:
   // it goes back at once, and a touch may close it meanwhile.

@@ -31,7 +31,7 @@ int evenUp(int v) { return v % 2 ? v + 1 : v; }
 
 // ---- EquipItemCommon ----
 
-void EquipItemCommon::getRectByResId(orect& out, int id) { out = equipui::layoutRect(this, id); }
+void EquipItemCommon::getRectByResId(orect& out, int id) { out = screenkit::layoutRect(this, id); }
 
 void EquipItemCommon::showEquipDetail(_TEquipmentPara* para) {
   if (para) EquipDebrisIcon::openDetail(*para);
@@ -106,7 +106,7 @@ void EquipItem::init() {
   append(m_icon);
 
   const orect& nameRect = m_rects[kNameRect];
-  m_name = equipui::makeText(p.equipName, nameRect, nameRect.geth(), m_nameColour);
+  m_name = screenkit::makeText(p.equipName, nameRect, nameRect.geth(), m_nameColour);
   append(m_name);
 
   m_typePic = AbstractIcon::searchTableByColumn(m_equipment, equipui::kTypeTable, p.equipType, kTypeKeyColumn,
@@ -119,9 +119,9 @@ void EquipItem::init() {
 
   if (!p.equipUser.empty()) {
     const orect& userRect = m_rects[kUserRect];
-    m_user = equipui::makeText(p.equipUser, userRect, evenUp(userRect.geth()), m_userColour);
+    m_user = screenkit::makeText(p.equipUser, userRect, evenUp(userRect.geth()), m_userColour);
     append(m_user);
-    m_headBorder = equipui::copyFirstAction(m_equipment, kHeadBorderSprite);
+    m_headBorder = screenkit::copyFirstAction(m_equipment, kHeadBorderSprite);
     m_head = AbstractIcon::searchTableByColumn(m_characters, kHeadTable, p.ownerHeroIconId, kHeadKeyColumn,
                                                kHeadPictureColumn);
     if (m_headBorder) m_headBorder->setPosition(m_rects[kHeadBorderRect].iax, m_rects[kHeadBorderRect].iay);
@@ -180,13 +180,13 @@ void EquipItem::init() {
       m_evolve->setVisible(false);
       addCheckBox();
       m_price = static_cast<int>(EquipModel::calculateEquipSellPrice(m_para));
-      m_silver = equipui::copyFirstAction(m_equipment, kSilverSprite);
+      m_silver = screenkit::copyFirstAction(m_equipment, kSilverSprite);
       if (m_silver) {
         m_silver->setPosition(m_rects[kSilverRect].iax, m_rects[kSilverRect].iay);
         append(m_silver);
       }
       const orect& priceRect = m_rects[kPriceRect];
-      m_priceText = equipui::makeText(std::to_string(m_price), priceRect, priceRect.geth(), m_valueColour);
+      m_priceText = screenkit::makeText(std::to_string(m_price), priceRect, priceRect.geth(), m_valueColour);
       append(m_priceText);
       break;
     }
@@ -216,10 +216,10 @@ void EquipItem::setChecked(bool checked) {
 }
 
 bool EquipItem::onCheckClick(ZelNode* sender, ZelNode*) {
-  equipui::playPress();
+  screenkit::playPress();
   setChecked(sender != m_checkedBox);
   if (m_para && m_para->ownerHeroIconId != kNoWearer) {
-    equipui::toast("主公请注意，这件装备已佩戴上阵！");
+    screenkit::toast("主公请注意，这件装备已佩戴上阵！");
     setChecked(false);
     return true;
   }
@@ -233,13 +233,13 @@ bool EquipItem::onCheckClick(ZelNode* sender, ZelNode*) {
 }
 
 bool EquipItem::onIconClick(ZelNode*, ZelNode*) {
-  equipui::playPress();
+  screenkit::playPress();
   showEquipDetail(m_para);
   return true;
 }
 
 bool EquipItem::onUpgradeClick(ZelNode*, ZelNode*) {
-  equipui::playPress();
+  screenkit::playPress();
   RootScene* root = RootScene::shareRootScene();
   if (root && m_para)
     root->replaceMainUI(new EquipUpgradeScene(m_para), POS_FROM_HEAD, opoint(0, 0), false, false);
@@ -247,7 +247,7 @@ bool EquipItem::onUpgradeClick(ZelNode*, ZelNode*) {
 }
 
 bool EquipItem::onEvolveClick(ZelNode*, ZelNode*) {
-  equipui::playPress();
+  screenkit::playPress();
   RootScene* root = RootScene::shareRootScene();
   if (root && m_para)
     root->replaceMainUI(new EquipEvolveScene(m_para), POS_FROM_HEAD, opoint(0, 0), false, false);
@@ -284,7 +284,8 @@ void EquipItem::updateEquipAttribute(int type) {
   _TEquipmentPara shown = *m_para;
   shown.equipType = type;
   const orect& r = m_rects[kAttrValueRect];
-  m_attrValue = equipui::makeText(std::to_string(equipui::mainAttribute(shown)), r, r.geth(), m_valueColour);
+  m_attrValue =
+      screenkit::makeText(std::to_string(equipui::mainAttribute(shown)), r, r.geth(), m_valueColour);
   append(m_attrValue);
 }
 

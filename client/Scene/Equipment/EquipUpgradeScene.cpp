@@ -53,29 +53,22 @@ void dropWidget(Component* owner, T*& w) {
 
 EquipUpgradeScene::EquipUpgradeScene(_TEquipmentPara* record)
     : m_iID(record ? record->iID : -1), m_controler(new EquipControler()) {
-  ResManager* res = ResManager::sharedInstance();
-  m_equipment = res->loadRes(equipui::kEquipmentPackage);
-  m_actions = res->loadRes(equipui::kActionsPackage);
+  m_equipment = m_kit.loadPackage(equipui::kEquipmentPackage);
+  m_actions = m_kit.loadPackage(equipui::kActionsPackage);
   setProject(m_equipment);
   loadMapScene(kScene);
   if (record) m_para = *record;
   m_baseLevel = m_para.equipLevel;
   init();
   for (int id : {kUpgradeSprite, kBackSprite})
-    if (CSprite* s = equipui::sceneSprite(this, id))
+    if (CSprite* s = screenkit::sceneSprite(this, id))
       s->registerItemActionCallback(this,
                                     static_cast<SEL_ComponentAction>(&EquipUpgradeScene::itemActionForBtn));
-  GuideCenter::attachHelpButton(equipui::sceneSprite(this, kHelpSprite));
-  if (EquipModel* model = EquipModel::sharedModel()) model->addObserver(this);
+  GuideCenter::attachHelpButton(screenkit::sceneSprite(this, kHelpSprite));
+  m_kit.observeModel<EquipModel>(this);
 }
 
-EquipUpgradeScene::~EquipUpgradeScene() {
-  if (EquipModel* model = EquipModel::sharedModel()) model->removeObserver(this);
-  removeAll();
-  ResManager* res = ResManager::sharedInstance();
-  res->releaseRes(equipui::kActionsPackage);
-  res->releaseRes(equipui::kEquipmentPackage);
-}
+EquipUpgradeScene::~EquipUpgradeScene() { removeAll(); }
 
 void EquipUpgradeScene::removeAll() {
   dropWidget(this, m_icon);
@@ -123,8 +116,8 @@ StringItem* EquipUpgradeScene::placeText(StringItem*& slot, const std::string& g
     slot->setString(gbkText.c_str());
     return slot;
   }
-  orect r = equipui::layoutRect(this, rectId);
-  slot = equipui::makeText(gbkText, r, r.geth(), colour);
+  orect r = screenkit::layoutRect(this, rectId);
+  slot = screenkit::makeText(gbkText, r, r.geth(), colour);
   if (stroke) slot->setStrokeEffect(stroke, kStrokeWidth);
   append(slot);
   return slot;
@@ -134,7 +127,7 @@ void EquipUpgradeScene::initEquipIcon() {
   dropWidget(this, m_icon);
   m_icon = new EquipIcon(m_para.equipName.c_str(), m_para.equipIconID, m_para.quality, m_para.equipLevel,
                          m_para.iEvolutionLevel);
-  orect r = equipui::layoutRect(this, kIconRect);
+  orect r = screenkit::layoutRect(this, kIconRect);
   m_icon->init(&r);
   m_icon->setPosition(r.iax, r.iay);
   append(m_icon);
@@ -151,14 +144,14 @@ void EquipUpgradeScene::initEquipLevel() {
 }
 
 void EquipUpgradeScene::initEquipType() {
-  if (CSprite* type = equipui::sceneSprite(this, kTypeSprite)) {
+  if (CSprite* type = screenkit::sceneSprite(this, kTypeSprite)) {
     type->SetSubIndex(typeFrame(m_para.equipType));
     type->setFocusable(false);
   }
 }
 
 void EquipUpgradeScene::initEquipAttribute() {
-  if (CSprite* attr = equipui::sceneSprite(this, kAttrSprite)) {
+  if (CSprite* attr = screenkit::sceneSprite(this, kAttrSprite)) {
     attr->SetSubIndex(attributeFrame(m_para.equipType));
     attr->setFocusable(false);
   }
@@ -183,7 +176,7 @@ void EquipUpgradeScene::initBlockSwitcher() {
     const int sprites[2] = {kOneLevelLabel, kTopLabel}, rects[2] = {kOneLevelTabRect, kTopTabRect};
     for (int i = 0; i < 2; ++i) {
       m_tabLabels[i] = equipui::copySprite(m_equipment, sprites[i]);
-      orect r = equipui::layoutRect(this, rects[i]);
+      orect r = screenkit::layoutRect(this, rects[i]);
       m_tabLabels[i]->setPosition(r.iax, r.iay);
       m_tabLabels[i]->setFocusable(false);
       append(m_tabLabels[i]);
@@ -200,12 +193,12 @@ void EquipUpgradeScene::updateTabTextState() {
 }
 
 void EquipUpgradeScene::initEquipText() {
-  placeText(m_upLabel, equipui::gbk("升级："), kUpLabelRect, m_upColour, 0);
-  placeText(m_costLabel, equipui::gbk("消耗："), kCostLabelRect, m_costColour, 0);
+  placeText(m_upLabel, screenkit::gbk("升级："), kUpLabelRect, m_upColour, 0);
+  placeText(m_costLabel, screenkit::gbk("消耗："), kCostLabelRect, m_costColour, 0);
 }
 
 void EquipUpgradeScene::initPlayerMoney(unsigned silver) {
-  placeText(m_silverText, equipui::gbk("拥有" + std::to_string(silver)), kSilverRect, m_moneyColour, 0);
+  placeText(m_silverText, screenkit::gbk("拥有" + std::to_string(silver)), kSilverRect, m_moneyColour, 0);
   if (m_cost > static_cast<float>(silver)) m_silverText->setFrontColor(kShortColour);
 }
 
@@ -249,7 +242,7 @@ void EquipUpgradeScene::setUpgradeLevel(_BlockPos pos, bool toast) {
 }
 
 void EquipUpgradeScene::setButtonGreyed(bool greyed) {
-  if (CSprite* button = equipui::sceneSprite(this, kUpgradeSprite)) {
+  if (CSprite* button = screenkit::sceneSprite(this, kUpgradeSprite)) {
     button->SetSubIndex(greyed ? kGreyedFrame : 0);
     button->setClickAni(!greyed);
   }
@@ -262,7 +255,7 @@ int EquipUpgradeScene::checkEquipIsCanUpgrade(bool toast) {
   if (!found) return 0;
   if (m_para.equipLevel >= top) {
     setButtonGreyed(true);
-    equipui::toast("装备已经进化到最高等级！！！");
+    screenkit::toast("装备已经进化到最高等级！！！");
     return 0;
   }
   EquipModel* model = EquipModel::sharedModel();
@@ -276,7 +269,7 @@ int EquipUpgradeScene::checkEquipIsCanUpgrade(bool toast) {
     return 1;
   }
   setButtonGreyed(true);
-  if (toast) equipui::toast(result == 1 ? "装备等级超过主公等级，不能再升级!" : "银两不够，不能再升级!");
+  if (toast) screenkit::toast(result == 1 ? "装备等级超过主公等级，不能再升级!" : "银两不够，不能再升级!");
   return 0;
 }
 
@@ -291,19 +284,19 @@ void EquipUpgradeScene::updatePreview(bool toast) {
 }
 
 void EquipUpgradeScene::onBlockSwitcherTouchCallback(Component*, void* position) {
-  equipui::playPress();
+  screenkit::playPress();
   if (!position) return;
   setUpgradeLevel(*static_cast<_BlockPos*>(position), false);
   updateTabTextState();
 }
 
 bool EquipUpgradeScene::itemActionForBtn(ZelNode* a, ZelNode* b) {
-  CSprite* upgrade = equipui::sceneSprite(this, kUpgradeSprite);
-  CSprite* back = equipui::sceneSprite(this, kBackSprite);
+  CSprite* upgrade = screenkit::sceneSprite(this, kUpgradeSprite);
+  CSprite* back = screenkit::sceneSprite(this, kBackSprite);
   const bool isUpgrade = upgrade && (a == upgrade || b == upgrade);
   const bool isBack = back && (a == back || b == back);
   if (!isUpgrade && !isBack) return false;
-  equipui::playPress();
+  screenkit::playPress();
   if (isBack) {
     if (RootScene* root = RootScene::shareRootScene()) root->returnMainUI();
     return true;
@@ -321,7 +314,7 @@ void EquipUpgradeScene::updateSelf(void* param) {
   if (!p || p->id != EquipModel::kNotifyUpgraded) return;
   _TEquipmentPara* now = EquipControler::getEquipData(m_iID);
   if (!now) {
-    equipui::toast("升级失败");
+    screenkit::toast("升级失败");
     return;
   }
   m_para = *now;
@@ -349,16 +342,15 @@ void EquipUpgradeScene::showUpgradeAnimation(int critFlag, int levels) {
 UpgradeAnimation* UpgradeAnimation::create() { return new UpgradeAnimation(); }
 
 UpgradeAnimation::UpgradeAnimation() {
-  m_actions = ResManager::sharedInstance()->loadRes(equipui::kActionsPackage);
+  m_actions = m_kit.loadPackage(equipui::kActionsPackage);
   setProject(m_actions);
   SystemManager* s = SystemManager::getSystemInstance();
   initBound(0, 0, s ? s->getWidth() : 0, s ? s->getHeight() : 0);
-  CallFuncManager* calls = CallFuncManager::sharedInstance();
-  if (!calls->isExist(kCloseCall)) {
+  if (!CallFuncManager::sharedInstance()->isExist(kCloseCall)) {
     ScudCallFuncAction* call = ScudCallFuncAction::create(
         0, kCloseCall, ZCCallFunc::create(this, callfunc_selector(UpgradeAnimation::onCloseCallBack)),
         nullptr);
-    if (!calls->registerScudCallFunc(kCloseCall, this, call)) zcDiscardUnowned(call);
+    if (!m_kit.namedCall<CallFuncManager>(kCloseCall, this, call)) zcDiscardUnowned(call);
   }
 }
 
@@ -372,8 +364,6 @@ UpgradeAnimation::~UpgradeAnimation() {
     remove(m_title);
     delete m_title;
   }
-  CallFuncManager::sharedInstance()->removeScudCallFunc(kCloseCall, nullptr);
-  ResManager::sharedInstance()->releaseRes(equipui::kActionsPackage);
 }
 
 void UpgradeAnimation::setPara(int critFlag, int levels) {
@@ -396,10 +386,10 @@ void UpgradeAnimation::showUpgradeAnimation() {
   }
   ZCFiniteTimeAction* end =
       ZCCallFunc::create(this, callfunc_selector(UpgradeAnimation::onUpgradeAnimationEnd));
-  const bool ran = m_number ? equipui::runCombiner(m_actions, kCombiner, m_container, *this,
-                                                   {{kTitleNode, m_title}, {kNumberNode, m_number}}, end)
-                            : equipui::runCombiner(m_actions, kCombiner, m_container, *this,
-                                                   {{kTitleNode, m_title}, {kPlusNode, nullptr}}, end);
+  const bool ran = m_number ? screenkit::runCombiner(m_actions, kCombiner, m_container, *this,
+                                                     {{kTitleNode, m_title}, {kNumberNode, m_number}}, end)
+                            : screenkit::runCombiner(m_actions, kCombiner, m_container, *this,
+                                                     {{kTitleNode, m_title}, {kPlusNode, nullptr}}, end);
   if (ran) return;
   // Without the effect the dialog would wait for a call that never comes
   // and hold every touch: it closes at once.

@@ -11,6 +11,7 @@
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/Heros/model/HeroParam.h"
 #include "client/Scene/MainScene/SceneBase.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace GameEnum {
 enum E_GENERAL_TRAIN_TYPE {
@@ -107,6 +108,8 @@ class RaiseScene : public SceneBase,
   bool refusedByVip(GameEnum::E_GENERAL_TRAIN_TYPE kind) const;
   void deleteValueMarkers();
 
+  // Undoes what the screen registered; declared first, so it goes last.
+  ScreenKit m_kit;
   CProject* m_characters;
   CSprite* m_trainButton = nullptr;
   bool m_trainEnabled = true;
@@ -122,8 +125,6 @@ class RaiseScene : public SceneBase,
   int m_gHeroID = 0;
   THeroParam m_previous;
   THeroParam* m_hero = nullptr;
-  Observable* m_observedItems = nullptr;
-  Observable* m_observedMain = nullptr;
 };
 
 }  // namespace zelframe

@@ -16,6 +16,7 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ComponentUtil.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
 
@@ -107,7 +108,7 @@ void PlayerInfo::updateSelf(void*) {
 }
 
 bool PlayerInfo::groupItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (RootScene* root = RootScene::shareRootScene()) root->gotoLineUp();
   return true;
 }

@@ -46,7 +46,6 @@ const char* const kStoryPackage = "Story.pakx";
 namespace {
 
 const char* const kLogTag = "RootScene";
-const char* const kPressEffect = "Effect/press.ogg";
 const char* const kDownloadFolder = "/download";
 const char* const kAdventureTable = "AdventureScene";
 const char* const kAdventureFunction = "showAdventureScene";
@@ -121,11 +120,6 @@ class DownloadFolderJob : public AsyncLoader {
  private:
   std::string m_folder;
 };
-
-void playPressSound() {
-  if (Setting::sharedInstance()->getCanPlayEffectSound())
-    SoundEngine::sharedInstance()->playEffect(kPressEffect);
-}
 
 }  // namespace
 
@@ -242,7 +236,7 @@ void RootScene::appendMsgBar() {
 }
 
 bool RootScene::playInfoDetailItemAction(ZelNode*, ZelNode*) {
-  playPressSound();
+  screenkit::playPress();
   gotoPlayInfoDetail();
   return true;
 }

@@ -62,9 +62,8 @@ std::string SkillUpgradeScene::powerString(float value) {
 }
 
 SkillUpgradeScene::SkillUpgradeScene(_TSkillPara* record) : m_controler(new SkillControler()) {
-  ResManager* res = ResManager::sharedInstance();
-  m_skill = res->loadRes(kSkillPackage);
-  m_actions = res->loadRes(equipui::kActionsPackage);
+  m_skill = m_kit.loadPackage(kSkillPackage);
+  m_actions = m_kit.loadPackage(equipui::kActionsPackage);
   setProject(m_skill);
   loadMapScene(kScene);
   if (record) {
@@ -74,26 +73,15 @@ SkillUpgradeScene::SkillUpgradeScene(_TSkillPara* record) : m_controler(new Skil
   }
   init();
   for (int id : {kEvolveSprite, kBackSprite})
-    if (CSprite* s = equipui::sceneSprite(this, id))
+    if (CSprite* s = screenkit::sceneSprite(this, id))
       s->registerItemActionCallback(this,
                                     static_cast<SEL_ComponentAction>(&SkillUpgradeScene::itemActionForBtn));
-  GuideCenter::attachHelpButton(equipui::sceneSprite(this, kHelpSprite));
-  if (SkillModel* model = SkillModel::sharedModel()) model->addObserver(this);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->registerReconnectionListener(this);
-    m_listening = true;
-  }
+  GuideCenter::attachHelpButton(screenkit::sceneSprite(this, kHelpSprite));
+  m_kit.observeModel<SkillModel>(this);
+  m_kit.listenReconnection(this);
 }
 
-SkillUpgradeScene::~SkillUpgradeScene() {
-  if (SkillModel* model = SkillModel::sharedModel()) model->removeObserver(this);
-  if (m_listening)
-    if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterReconnectionListener(this);
-  removeAll();
-  ResManager* res = ResManager::sharedInstance();
-  res->releaseRes(kSkillPackage);
-  res->releaseRes(equipui::kActionsPackage);
-}
+SkillUpgradeScene::~SkillUpgradeScene() { removeAll(); }
 
 void SkillUpgradeScene::removeAll() {
   removeAndDelete(this, m_icon);
@@ -114,7 +102,7 @@ void SkillUpgradeScene::removeAll() {
 }
 
 bool SkillUpgradeScene::getRectByResId(orect& out, int id) {
-  out = equipui::layoutRect(this, id);
+  out = screenkit::layoutRect(this, id);
   return getBaseInLayout(0, id) != nullptr;
 }
 
@@ -144,7 +132,7 @@ void SkillUpgradeScene::initFontColor() {
 }
 
 StringItem* SkillUpgradeScene::strokedText(const std::string& gbk, const orect& r, int colourRow) {
-  StringItem* s = equipui::makeText(gbk, r, r.geth(), m_colours[colourRow]);
+  StringItem* s = screenkit::makeText(gbk, r, r.geth(), m_colours[colourRow]);
   s->setStrokeEffect(m_colours[colourRow + 1], kStrokeWidth);
   s->setFocusable(false);
   append(s);
@@ -224,7 +212,8 @@ void SkillUpgradeScene::setProgressBarText(int points, int needed) {
   removeAndDelete(this, m_exp);
   orect r;
   getRectByResId(r, kExpRect);
-  const std::string text = equipui::gbk("技能经验：" + std::to_string(points) + "/" + std::to_string(needed));
+  const std::string text =
+      screenkit::gbk("技能经验：" + std::to_string(points) + "/" + std::to_string(needed));
   m_exp = strokedText(text, r, kExpColour);
   const int w = StringItem::getGBKStringWidth(text.c_str(), static_cast<unsigned>(std::max(r.geth(), 0)));
   m_exp->setSize(w, r.geth());
@@ -233,7 +222,7 @@ void SkillUpgradeScene::setProgressBarText(int points, int needed) {
 
 void SkillUpgradeScene::initHitIcon() {
   for (int id : kPlusSprites)
-    if (CSprite* s = equipui::sceneSprite(this, id)) {
+    if (CSprite* s = screenkit::sceneSprite(this, id)) {
       s->setVisible(true);
       s->registerItemActionCallback(
           this, static_cast<SEL_ComponentAction>(&SkillUpgradeScene::itemActionForSkillIcon));
@@ -255,18 +244,18 @@ void SkillUpgradeScene::initCushion() {
 }
 
 bool SkillUpgradeScene::itemActionForBtn(ZelNode* sender, ZelNode* other) {
-  CSprite* evolve = equipui::sceneSprite(this, kEvolveSprite);
-  CSprite* back = equipui::sceneSprite(this, kBackSprite);
+  CSprite* evolve = screenkit::sceneSprite(this, kEvolveSprite);
+  CSprite* back = screenkit::sceneSprite(this, kBackSprite);
   const bool isEvolve = evolve && (sender == evolve || other == evolve);
   const bool isBack = back && (sender == back || other == back);
   if (!isEvolve && !isBack) return false;
-  equipui::playPress();
+  screenkit::playPress();
   if (isBack) {
     if (RootScene* root = RootScene::shareRootScene()) root->returnMainUI();
     return true;
   }
   if (m_pick.vecGID.empty()) {
-    equipui::toast("请选择进化技能!");
+    screenkit::toast("请选择进化技能!");
     return true;
   }
   if (SkillModel* model = SkillModel::sharedModel()) model->setDstSkillID(m_target);
@@ -276,7 +265,7 @@ bool SkillUpgradeScene::itemActionForBtn(ZelNode* sender, ZelNode* other) {
 }
 
 bool SkillUpgradeScene::itemActionForSkillIcon(ZelNode*, ZelNode*) {
-  equipui::playPress();
+  screenkit::playPress();
   showSelectPage();
   return true;
 }
@@ -334,7 +323,7 @@ int SkillUpgradeScene::pickExperience() {
 void SkillUpgradeScene::updatePreview() {
   if (DBSearcher::sharedInstance()->searchSkillNextLvl(m_current.skillId, m_current.skillLevel) ==
       kNoNextLevel) {
-    equipui::toast("技能已经强化到最高等级！！！");
+    screenkit::toast("技能已经强化到最高等级！！！");
     return;
   }
   if (SkillModel* model = SkillModel::sharedModel()) model->initPreviewLua(m_target, &m_pick);
@@ -398,8 +387,8 @@ void SkillUpgradeScene::setSkillSelectTotalExp(int points) {
   removeAndDelete(this, m_pickExp);
   orect r;
   getRectByResId(r, kPickExpRect);
-  const std::string text = equipui::gbk("共提供" + std::to_string(points) + "点经验");
-  m_pickExp = equipui::makeText(text, r, r.geth(), m_colours[kPickExpColour]);
+  const std::string text = screenkit::gbk("共提供" + std::to_string(points) + "点经验");
+  m_pickExp = screenkit::makeText(text, r, r.geth(), m_colours[kPickExpColour]);
   m_pickExp->setSize(r.getw(), r.geth());
   m_pickExp->setAlign(kCentred);
   m_pickExp->setFocusable(false);
@@ -428,7 +417,7 @@ void SkillUpgradeScene::updateSelf(void* param) {
   if (!p || p->id != SkillModel::kNotifyEvolved) return;
   _TSkillPara* now = SkillControler::getSkillData(m_target);
   if (!now) {
-    equipui::toast("进化失败!");
+    screenkit::toast("进化失败!");
     return;
   }
   m_current = *now;

@@ -1,14 +1,25 @@
 #include "client/Scene/Util/ScreenKit.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <utility>
 
+#include "ZEL_Framework/framework/actions/ZCActionInterval.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/studio/CCombiner.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/DataCenter/Observable.h"
+#include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Sound/SoundEngine.h"
@@ -18,6 +29,8 @@ namespace screenkit {
 
 namespace {
 const float kToastSeconds = 1.0f;
+const int kLayoutLayer = 0;
+const int kSpriteLayer = 1;
 
 bool isLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 bool isTrail(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
@@ -81,6 +94,57 @@ void toastGbk(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, 
 void toast(const std::string& utf8) { toastGbk(gbk(utf8)); }
 
 void playPress() { PLAY_EFFECT(Press_EFFECT); }
+
+orect layoutRect(StudioWindow* window, int id) {
+  CABase* b = window ? window->getBaseInLayout(kLayoutLayer, id) : nullptr;
+  if (!b) return orect();
+  return orect(opoint(b->getX(), b->getY()), osize(b->getWidth(), b->getHeight()));
+}
+
+CSprite* sceneSprite(StudioWindow* window, int id) {
+  return window ? dynamic_cast<CSprite*>(window->getBaseInLayout(kSpriteLayer, id)) : nullptr;
+}
+
+CAction* copyFirstAction(CProject* project, int id) {
+  CSprite* sprite = packageSprite(project, id);
+  return sprite ? copyAction(sprite->GetAction(0), project) : nullptr;
+}
+
+StringItem* makeText(const std::string& gbkText, const orect& r, int fontHeight, int colour) {
+  auto* s = new StringItem(false);
+  s->setFontHeightZoom(fontHeight);
+  s->setMultiLine(false);
+  s->setFrontColor(colour);
+  s->setString(gbkText.c_str());
+  int w = StringItem::getGBKStringWidth(gbkText.c_str(), static_cast<unsigned>(std::max(fontHeight, 0)));
+  s->setSize(std::max(w, r.getw()), std::max(fontHeight, r.geth()));
+  s->setPosition(r.iax, r.iay);
+  return s;
+}
+
+bool runCombiner(CProject* project, int id, Component* holder, Component& area,
+                 std::initializer_list<NodeBinding> bindings, ZCFiniteTimeAction* end) {
+  CCombiner* c = project ? dynamic_cast<CCombiner*>(project->GetObject(id, ATYPE_COMBINER)) : nullptr;
+  ZCAction* tree = c && c->getBaseZCActionTree() ? c->getBaseZCActionTree()->getCopyChilds() : nullptr;
+  if (!tree) {
+    if (end) zcDiscardUnowned(end);
+    return false;
+  }
+  Component* shown = c->getComponent();
+  const int w = shown ? shown->getWidth() : 0, h = shown ? shown->getHeight() : 0;
+  holder->setPosition((area.getWidth() - w) / 2, (area.getHeight() - h) / 2);
+  for (const NodeBinding& b : bindings)
+    if (auto* n = dynamic_cast<SuperZCAction*>(ZCAction::getSelectZCActionTree(tree, b.node)))
+      n->setComponent(b.component, false);
+  ZCFiniteTimeAction* built = zcKeepAs<ZCFiniteTimeAction>(tree->newZCActionFromChilds());
+  zcDiscardUnowned(tree);
+  if (!built) {
+    if (end) zcDiscardUnowned(end);
+    return false;
+  }
+  holder->runAction(end ? static_cast<ZCAction*>(ZCSequence::create(built, end, nullptr)) : built);
+  return true;
+}
 
 size_t gbkCut(const std::string& text, size_t limit) {
   size_t i = 0;

@@ -11,12 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/util/Geometry.h"
+
 namespace zelframe {
 
+class CAction;
+class Component;
 class CProject;
+class CSprite;
 class Observable;
 class Observer;
 class ReconnectionListener;
+class StringItem;
+class StudioWindow;
+class ZCFiniteTimeAction;
 class ZelNode;
 
 namespace screenkit {
@@ -28,6 +36,25 @@ void toastGbk(const std::string& gbkText);
 void toast(const std::string& utf8);
 // The button-press effect, when effects are on.
 void playPress();
+
+// Layout item `id` of layer 0: left, top, left + width, top + height.
+orect layoutRect(StudioWindow* window, int id);
+// The scene's sprite `id` (layer 1), or null.
+CSprite* sceneSprite(StudioWindow* window, int id);
+// A copy of the first action of package sprite `id`, or null.
+CAction* copyFirstAction(CProject* project, int id);
+// A one-line text at the rectangle's top-left, its font height given.
+StringItem* makeText(const std::string& gbk, const orect& r, int fontHeight, int colour);
+// Runs combiner `id` of the package on `holder`, centred in `area`, with
+// its tree nodes bound to the given components (null unbinds), followed by
+// `end`; false (and `end` discarded) when the combiner or its tree is
+// missing or builds nothing.
+struct NodeBinding {
+  int node;
+  Component* component;
+};
+bool runCombiner(CProject* project, int id, Component* holder, Component& area,
+                 std::initializer_list<NodeBinding> bindings, ZCFiniteTimeAction* end);
 
 // One argument of formatText: an integer or a text.
 class FormatArg {
@@ -72,6 +99,11 @@ class ScreenKit {
   // answers at release, when that is still the same model (a model that went
   // took its observers with it).
   void observe(Observer* observer, std::function<Observable*()> source);
+  // The same for the model `Model::sharedModel()` answers.
+  template <class Model>
+  void observeModel(Observer* observer) {
+    observe(observer, []() -> Observable* { return Model::sharedModel(); });
+  }
   // Registers `listener` for reconnection notices with the game system, when
   // there is one; false without.
   bool listenReconnection(ReconnectionListener* listener);
