@@ -24,7 +24,7 @@ namespace {
 namespace gs = GameSvrClientProto;
 
 const char* const kUpgradeSound = "Effect/zhuangbeishengji.ogg";
-const char* const kEvolvedSound = "Effect/yingxiongjinjie.ogg";
+const char* const kEquipEvolvedSound = "Effect/yingxiongjinjie.ogg";
 
 void sendBuilt(MsgEncoder& e) {
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
@@ -125,7 +125,7 @@ void EquipControler::parseEquipEvolutionRep(void* msg) {
     param.id = EquipModel::kNotifyEvolved;
     std::vector<gs::TEquipmentInfo> evolved{rsp->stEquipmentInfo};
     source.updateData(evolved, true, &param);
-    PLAY_EFFECT(kEvolvedSound);
+    PLAY_EFFECT(kEquipEvolvedSound);
   }
   WaitingAnimation::notifyDispose();
 }

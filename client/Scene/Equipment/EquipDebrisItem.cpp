@@ -18,11 +18,11 @@ namespace zelframe {
 
 namespace {
 const int kFontHeightInt = 0, kColourInt = 1;
-const int kLayoutLayer = 0;
+const int kDebrisLayoutLayer = 0;
 
 // Font height and colour from the layout item's user-defined ints.
 void styleOf(StudioWindow* w, int id, int& fontHeight, int& colour) {
-  CABase* b = w->getBaseInLayout(kLayoutLayer, id);
+  CABase* b = w->getBaseInLayout(kDebrisLayoutLayer, id);
   fontHeight = b && b->getUserDefinedIntLength() > kFontHeightInt ? b->getUserDefinedInt(kFontHeightInt) : 0;
   colour = b && b->getUserDefinedIntLength() > kColourInt ? b->getUserDefinedInt(kColourInt) : -1;
 }

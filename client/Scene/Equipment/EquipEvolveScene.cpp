@@ -28,8 +28,7 @@ namespace zelframe {
 
 namespace {
 const char* const kHerosPackage = "Heros.pakx";
-const char* const kCloseCall = "close";
-const int kStrokeWidth = 3;
+const int kEvolveStrokeWidth = 3;
 const int kCentred = 1;
 // The "+" sprites and the cushion bases of the five slots, slot 1 first.
 const int kPlusSprites[EquipEvolveScene::kSlots] = {8, 10, 7, 11, 9};
@@ -41,14 +40,6 @@ enum { kNameColour = 0, kValueColour = 2, kGainColour = 4, kPointsColour = 6, kP
 const int kQualityKeyColumn = 2, kQualityPictureColumn = 1, kRankKeyColumn = 1, kRankPictureColumn = 0;
 // The effect's tree nodes.
 const int kBeforeNode = 69, kAfterNode = 74;
-
-EquipFormular* formular() {
-  FormularHolder* h = FormularHolder::shareInstance();
-  return h ? h->getEquipFormular() : nullptr;
-}
-
-int typeFrame(int type) { return type == 0 ? 0 : type == 1 ? 2 : 1; }
-int attributeFrame(int type) { return type == 0 ? 0 : type == 1 ? 1 : 2; }
 
 // The bar's filled length for points of needed; none for nothing needed.
 int filledLength(float fraction, int width) { return static_cast<int>(fraction * static_cast<float>(width)); }
@@ -129,7 +120,7 @@ void EquipEvolveScene::initFontColor() {
 StringItem* EquipEvolveScene::strokedText(const std::string& gbkText, int rectId, int colour, int stroke) {
   orect r = screenkit::layoutRect(this, rectId);
   StringItem* s = screenkit::makeText(gbkText, r, r.geth(), colour);
-  s->setStrokeEffect(stroke, kStrokeWidth);
+  s->setStrokeEffect(stroke, kEvolveStrokeWidth);
   append(s);
   return s;
 }
@@ -170,11 +161,11 @@ void EquipEvolveScene::initEquipQuality(int quality, int rank) {
 
 void EquipEvolveScene::initEquipType() {
   if (CSprite* type = screenkit::sceneSprite(this, kTypeSprite)) {
-    type->SetSubIndex(typeFrame(m_current.equipType));
+    type->SetSubIndex(equipui::typeFrame(m_current.equipType));
     type->setFocusable(false);
   }
   if (CSprite* attr = screenkit::sceneSprite(this, kAttrSprite)) {
-    attr->SetSubIndex(attributeFrame(m_current.equipType));
+    attr->SetSubIndex(equipui::attributeFrame(m_current.equipType));
     attr->setFocusable(false);
   }
 }
@@ -216,7 +207,7 @@ void EquipEvolveScene::setProgressText(int points, int needed) {
   orect r = screenkit::layoutRect(this, kProgressTextRect);
   std::string text = screenkit::gbk("进阶度：" + std::to_string(points) + "/" + std::to_string(needed));
   m_progressText = screenkit::makeText(text, r, r.geth(), m_colours[kProgressColour]);
-  m_progressText->setStrokeEffect(m_colours[kProgressColour + 1], kStrokeWidth);
+  m_progressText->setStrokeEffect(m_colours[kProgressColour + 1], kEvolveStrokeWidth);
   m_progressText->setAlign(kCentred);
   const int w = StringItem::getGBKStringWidth(text.c_str(), static_cast<unsigned>(std::max(r.geth(), 0)));
   m_progressText->setSize(w, r.geth());
@@ -284,7 +275,7 @@ int EquipEvolveScene::getRankExp() {
 float EquipEvolveScene::getProgressPreviewPercent() {
   const int needed = getRankExp();
   if (needed == 0) return 0.0f;
-  EquipFormular* f = formular();
+  EquipFormular* f = equipui::formular();
   const int points = m_current.iEvolution + (f ? f->calcSelectEquipTotalExp() : 0);
   return std::min(1.0f, static_cast<float>(points) / static_cast<float>(needed));
 }
@@ -302,12 +293,12 @@ void EquipEvolveScene::setProgressPreview() {
     append(m_previewBar);
   }
   m_previewBar->setProgress(filledLength(p, r.getw()));
-  EquipFormular* f = formular();
+  EquipFormular* f = equipui::formular();
   setProgressText(m_current.iEvolution + (f ? f->calcSelectEquipTotalExp() : 0), getRankExp());
 }
 
 int EquipEvolveScene::getPreviewAttributeOffsetByType(int equipType) {
-  EquipFormular* f = formular();
+  EquipFormular* f = equipui::formular();
   if (!f) return 0;
   if (equipType == 0) return f->getEquipAttackPreview() - m_current.equipAttack;
   if (equipType == 1) return f->getEquipDefensePreview() - m_current.equipDefense;
@@ -322,7 +313,7 @@ void EquipEvolveScene::setPreviewAttribute(int gain) {
   const int w = StringItem::getGBKStringWidth(attr.c_str(), static_cast<unsigned>(std::max(r.geth(), 0)));
   orect at(r.iax + w, r.iay, r.ibx + w, r.iby);
   m_gainText = screenkit::makeText(" +" + std::to_string(gain), at, r.geth(), m_colours[kGainColour]);
-  m_gainText->setStrokeEffect(m_colours[kGainColour + 1], kStrokeWidth);
+  m_gainText->setStrokeEffect(m_colours[kGainColour + 1], kEvolveStrokeWidth);
   append(m_gainText);
 }
 
@@ -331,7 +322,7 @@ void EquipEvolveScene::setEquipSelectTotalExp(int points) {
   orect r = screenkit::layoutRect(this, kPointsRect);
   std::string text = screenkit::gbk("本次进阶可提高" + std::to_string(points) + "点进阶度");
   m_pointsText = screenkit::makeText(text, r, r.geth(), m_colours[kPointsColour]);
-  m_pointsText->setStrokeEffect(m_colours[kPointsColour + 1], kStrokeWidth);
+  m_pointsText->setStrokeEffect(m_colours[kPointsColour + 1], kEvolveStrokeWidth);
   const int w = StringItem::getGBKStringWidth(text.c_str(), static_cast<unsigned>(std::max(r.geth(), 0)));
   m_pointsText->setSize(w, r.geth());
   m_pointsText->setPosition(r.iax + (r.getw() - w) / 2, r.iay);
@@ -342,7 +333,7 @@ void EquipEvolveScene::updatePreview() {
   if (EquipModel* model = EquipModel::sharedModel()) model->initPreviewLua(m_iID, &m_selected);
   setProgressPreview();
   setPreviewAttribute(getPreviewAttributeOffsetByType(m_current.equipType));
-  EquipFormular* f = formular();
+  EquipFormular* f = equipui::formular();
   const int rank = f ? f->getRankPreview() : m_current.iEvolutionLevel;
   initEquipQuality(m_current.quality, rank);
   setEquipSelectTotalExp(f ? f->calcSelectEquipTotalExp() : 0);
@@ -441,11 +432,11 @@ EvolveAnimationBase::EvolveAnimationBase(int combiner, bool firstAt69, int prior
   loadMapScene(0);
   SystemManager* s = SystemManager::getSystemInstance();
   if (s && getWidth() == 0) initBound(0, 0, s->getWidth(), s->getHeight());
-  if (!CallFuncManager::sharedInstance()->isExist(kCloseCall)) {
+  if (!CallFuncManager::sharedInstance()->isExist(screenkit::kCloseCall)) {
     ScudCallFuncAction* call = ScudCallFuncAction::create(
-        0, kCloseCall, ZCCallFunc::create(this, callfunc_selector(EvolveAnimationBase::onCloseCallBack)),
-        nullptr);
-    if (!m_kit.namedCall<CallFuncManager>(kCloseCall, this, call)) zcDiscardUnowned(call);
+        0, screenkit::kCloseCall,
+        ZCCallFunc::create(this, callfunc_selector(EvolveAnimationBase::onCloseCallBack)), nullptr);
+    if (!m_kit.namedCall<CallFuncManager>(screenkit::kCloseCall, this, call)) zcDiscardUnowned(call);
   }
 }
 

@@ -18,13 +18,13 @@ namespace zelframe {
 
 namespace {
 // Colour rows of the row's texts.
-const int kNameColourRow = 0, kUserColourRow = 1, kValueColourRow = 2;
+const int kItemNameColourRow = 0, kUserColourRow = 1, kValueColourRow = 2;
 // Key and value columns of the row's picture tables.
 const int kTypeKeyColumn = 1, kQualityKeyColumn = 2, kRankKeyColumn = 1;
 const int kPictureColumn = 0, kQualityPictureColumn = 1;
 // "Character.pakx": heads by icon id in column 0, the head picture in column 1.
 const int kHeadTable = 0, kHeadKeyColumn = 0, kHeadPictureColumn = 1;
-const int kNoWearer = -1;
+const int kItemNoWearer = -1;
 
 int evenUp(int v) { return v % 2 ? v + 1 : v; }
 }  // namespace
@@ -89,7 +89,7 @@ void EquipItem::removeAll() {
 
 void EquipItem::init() {
   for (int i = 0; i < kRectCount; ++i) getRectByResId(m_rects[i], i);
-  m_nameColour = equipui::tableColour(m_equipment, kNameColourRow);
+  m_nameColour = equipui::tableColour(m_equipment, kItemNameColourRow);
   m_userColour = equipui::tableColour(m_equipment, kUserColourRow);
   m_valueColour = equipui::tableColour(m_equipment, kValueColourRow);
   if (!m_para) return;
@@ -218,7 +218,7 @@ void EquipItem::setChecked(bool checked) {
 bool EquipItem::onCheckClick(ZelNode* sender, ZelNode*) {
   screenkit::playPress();
   setChecked(sender != m_checkedBox);
-  if (m_para && m_para->ownerHeroIconId != kNoWearer) {
+  if (m_para && m_para->ownerHeroIconId != kItemNoWearer) {
     screenkit::toast("主公请注意，这件装备已佩戴上阵！");
     setChecked(false);
     return true;

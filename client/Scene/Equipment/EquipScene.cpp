@@ -20,7 +20,7 @@ namespace zelframe {
 
 namespace {
 const int kTabCount = 4;
-const int kNoWearer = -1;
+const int kListNoWearer = -1;
 
 // Higher quality, rank, level and equipment id first; ties keep the model's order.
 bool pieceOrder(const EquipItem* a, const EquipItem* b) {
@@ -199,7 +199,7 @@ std::vector<int> EquipScene::getExcludeUsingEquip() {
   std::vector<int> worn;
   if (EquipModel* model = EquipModel::sharedModel())
     for (_TEquipmentPara* p : *model->getEquipParaInfoList())
-      if (p->ownerHeroIconId != kNoWearer) worn.push_back(p->iID);
+      if (p->ownerHeroIconId != kListNoWearer) worn.push_back(p->iID);
   return worn;
 }
 

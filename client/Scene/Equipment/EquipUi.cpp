@@ -7,6 +7,8 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "client/Scene/Equipment/EquipModel.h"
+#include "client/Scene/Formular/EquipFormular.h"
+#include "client/Scene/Formular/FormularHolder.h"
 #include "client/Scene/Icon/EquipIcon.h"
 #include "client/Scene/Util/AbstractIcon.h"
 
@@ -17,14 +19,14 @@ const char* const kEquipmentPackage = "Equipment.pakx";
 const char* const kActionsPackage = "Actions.pakx";
 
 namespace {
-const int kColourColumn = 1;
+const int kColourTableColumn = 1;
 const int kOpaqueWhite = -1;
 const int kTopQualityKey = 3;
 }  // namespace
 
 int tableColour(CProject* project, int row) {
   int colour = kOpaqueWhite;
-  if (!TableDataSearcher::searchValue(project, kColourTable, row, kColourColumn, DTYPE_INT, colour))
+  if (!TableDataSearcher::searchValue(project, kColourTable, row, kColourTableColumn, DTYPE_INT, colour))
     return kOpaqueWhite;
   return colour;
 }
@@ -37,6 +39,15 @@ int mainAttribute(const _TEquipmentPara& p) {
   if (p.equipType == 0) return p.equipAttack;
   if (p.equipType == 1) return p.equipDefense;
   return p.equipHP;
+}
+
+int typeFrame(int type) { return type == 0 ? 0 : type == 1 ? 2 : 1; }
+
+int attributeFrame(int type) { return type == 0 ? 0 : type == 1 ? 1 : 2; }
+
+EquipFormular* formular() {
+  FormularHolder* h = FormularHolder::shareInstance();
+  return h ? h->getEquipFormular() : nullptr;
 }
 
 }  // namespace equipui

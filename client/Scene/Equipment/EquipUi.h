@@ -10,6 +10,7 @@ namespace zelframe {
 
 class CProject;
 class CSprite;
+class EquipFormular;
 struct _TEquipmentPara;
 
 namespace equipui {
@@ -31,6 +32,11 @@ CSprite* copySprite(CProject* project, int id);
 int qualityKey(int quality, int rank);
 // The main attribute: attack for weapons, defence for armour, else HP.
 int mainAttribute(const _TEquipmentPara& p);
+// Frames of the type and attribute sprites for an equipment type.
+int typeFrame(int type);
+int attributeFrame(int type);
+// The formula holder's equipment formulas, or null.
+EquipFormular* formular();
 
 }  // namespace equipui
 }  // namespace zelframe

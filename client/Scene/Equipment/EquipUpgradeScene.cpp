@@ -23,10 +23,9 @@
 namespace zelframe {
 
 namespace {
-const int kStrokeWidth = 3;
-const char* const kCloseCall = "close";
+const int kUpgradeStrokeWidth = 3;
 // Colour rows of the upgrade screen.
-const int kNameColourRow = 13, kNameStrokeRow = 14, kValueColourRow = 15, kValueStrokeRow = 16,
+const int kUpgradeNameColourRow = 13, kNameStrokeRow = 14, kValueColourRow = 15, kValueStrokeRow = 16,
           kGainColourRow = 17, kGainStrokeRow = 18, kMoneyColourRow = 19, kCostLabelColourRow = 20,
           kUpLabelColourRow = 21;
 
@@ -36,14 +35,7 @@ int maxEquipLevel(bool* found) {
   return top ? top->iLvl : 0;
 }
 
-EquipFormular* formular() {
-  FormularHolder* h = FormularHolder::shareInstance();
-  return h ? h->getEquipFormular() : nullptr;
-}
-
 // Sub-index of the type and attribute sprites.
-int typeFrame(int type) { return type == 0 ? 0 : type == 1 ? 2 : 1; }
-int attributeFrame(int type) { return type == 0 ? 0 : type == 1 ? 1 : 2; }
 
 template <typename T>
 void dropWidget(Component* owner, T*& w) {
@@ -99,7 +91,7 @@ void EquipUpgradeScene::init() {
 }
 
 void EquipUpgradeScene::initFontColor() {
-  m_nameColour = equipui::tableColour(m_equipment, kNameColourRow);
+  m_nameColour = equipui::tableColour(m_equipment, kUpgradeNameColourRow);
   m_nameStroke = equipui::tableColour(m_equipment, kNameStrokeRow);
   m_valueColour = equipui::tableColour(m_equipment, kValueColourRow);
   m_valueStroke = equipui::tableColour(m_equipment, kValueStrokeRow);
@@ -118,7 +110,7 @@ StringItem* EquipUpgradeScene::placeText(StringItem*& slot, const std::string& g
   }
   orect r = screenkit::layoutRect(this, rectId);
   slot = screenkit::makeText(gbkText, r, r.geth(), colour);
-  if (stroke) slot->setStrokeEffect(stroke, kStrokeWidth);
+  if (stroke) slot->setStrokeEffect(stroke, kUpgradeStrokeWidth);
   append(slot);
   return slot;
 }
@@ -145,14 +137,14 @@ void EquipUpgradeScene::initEquipLevel() {
 
 void EquipUpgradeScene::initEquipType() {
   if (CSprite* type = screenkit::sceneSprite(this, kTypeSprite)) {
-    type->SetSubIndex(typeFrame(m_para.equipType));
+    type->SetSubIndex(equipui::typeFrame(m_para.equipType));
     type->setFocusable(false);
   }
 }
 
 void EquipUpgradeScene::initEquipAttribute() {
   if (CSprite* attr = screenkit::sceneSprite(this, kAttrSprite)) {
-    attr->SetSubIndex(attributeFrame(m_para.equipType));
+    attr->SetSubIndex(equipui::attributeFrame(m_para.equipType));
     attr->setFocusable(false);
   }
   dropWidget(this, m_attr);
@@ -213,7 +205,7 @@ void EquipUpgradeScene::setEquipLevelPreview(int targetLevel) {
 }
 
 void EquipUpgradeScene::setEvolveAttributePreview(int equipType) {
-  EquipFormular* f = formular();
+  EquipFormular* f = equipui::formular();
   int preview = 0;
   if (f)
     preview = equipType == 0   ? f->getEquipAttackPreview()
@@ -346,11 +338,11 @@ UpgradeAnimation::UpgradeAnimation() {
   setProject(m_actions);
   SystemManager* s = SystemManager::getSystemInstance();
   initBound(0, 0, s ? s->getWidth() : 0, s ? s->getHeight() : 0);
-  if (!CallFuncManager::sharedInstance()->isExist(kCloseCall)) {
+  if (!CallFuncManager::sharedInstance()->isExist(screenkit::kCloseCall)) {
     ScudCallFuncAction* call = ScudCallFuncAction::create(
-        0, kCloseCall, ZCCallFunc::create(this, callfunc_selector(UpgradeAnimation::onCloseCallBack)),
-        nullptr);
-    if (!m_kit.namedCall<CallFuncManager>(kCloseCall, this, call)) zcDiscardUnowned(call);
+        0, screenkit::kCloseCall,
+        ZCCallFunc::create(this, callfunc_selector(UpgradeAnimation::onCloseCallBack)), nullptr);
+    if (!m_kit.namedCall<CallFuncManager>(screenkit::kCloseCall, this, call)) zcDiscardUnowned(call);
   }
 }
 

@@ -33,7 +33,7 @@
 namespace zelframe {
 
 namespace heroevolve {
-const char* const kEvolvedSound = "Effect/xisui.ogg";
+const char* const kHeroEvolvedSound = "Effect/xisui.ogg";
 const char* const kPickHero = "请选择英雄";
 const char* const kGoneAfterEvolve = "抱歉，进化后读取不到英雄信息";
 const char* const kProgressCaption = "进阶:";
@@ -41,15 +41,15 @@ const char* const kPointsBefore = "共提供";
 const char* const kPointsAfter = "进阶点";
 constexpr unsigned kProgressColour = 0xFFFFFFFF, kProgressStroke = 0xFF3A4E23;
 constexpr unsigned kPointsColour = 0xFF7B7B7B, kPointsStroke = 0xFF242828;
-constexpr int kStrokeWidth = 2;
+constexpr int kHeroStrokeWidth = 2;
 constexpr int kProgressRaise = 3;
 constexpr int kMaterialLimit = 5;
 // The "+" sprites and the cushion bases (chip set 1) of slots 1 to 5.
-const int kPlusSprites[HeroEvolveScene::kSlots] = {5, 2, 1, 4, 6};
-const int kCushionBases[HeroEvolveScene::kSlots] = {10, 8, 7, 9, 11};
+const int kHeroPlusSprites[HeroEvolveScene::kSlots] = {5, 2, 1, 4, 6};
+const int kHeroCushionBases[HeroEvolveScene::kSlots] = {10, 8, 7, 9, 11};
 constexpr int kCushionChipSet = 1;
 
-HeroFormular* formular() {
+HeroFormular* heroFormular() {
   FormularHolder* h = FormularHolder::shareInstance();
   return h ? h->getHeroFormular() : nullptr;
 }
@@ -113,7 +113,7 @@ void HeroEvolveScene::init() {
 
 void HeroEvolveScene::setHitIcon() {
   CScene* scene = getScene();
-  for (int id : kPlusSprites)
+  for (int id : kHeroPlusSprites)
     if (CABase* s = scene ? scene->GetSprite(id) : nullptr) {
       s->setVisible(true);
       s->registerItemActionCallback(this,
@@ -125,7 +125,7 @@ void HeroEvolveScene::setCushion() {
   if (m_cushionsPlaced) return;
   m_cushionsPlaced = true;
   for (int i = 0; i < kSlots; ++i) {
-    CABase* cushion = getBaseInChipSet(kCushionChipSet, kCushionBases[i]);
+    CABase* cushion = getBaseInChipSet(kCushionChipSet, kHeroCushionBases[i]);
     CABase* place = getBaseInLayout(0, kFirstCushionElement + i);
     if (!cushion || !place) continue;
     cushion->setShowPriority(kCushionPriority);
@@ -158,7 +158,7 @@ int HeroEvolveScene::rankNeed(bool* found) const {
 }
 
 int HeroEvolveScene::evolvedPoints() const {
-  HeroFormular* f = formular();
+  HeroFormular* f = heroFormular();
   return f && !m_selected.empty() ? f->getEvolvedHerosExp() : 0;
 }
 
@@ -214,7 +214,7 @@ void HeroEvolveScene::setEvolveScalar(CABase* base) {
       screenkit::gbk(kProgressCaption) + std::to_string(m_snapshot.evolution + evolvedPoints());
   if (found) text += "/" + std::to_string(need);
   m_progressText = HeroFactory::makeSingleStrokeText(base, text.c_str(), (int)kProgressColour,
-                                                     (int)kProgressStroke, kStrokeWidth);
+                                                     (int)kProgressStroke, kHeroStrokeWidth);
   if (!m_progressText) return;
   m_progressText->setPosition(base->getX() + (base->getWidth() - m_progressText->getWidth()) / 2,
                               base->getY() - kProgressRaise);
@@ -225,7 +225,7 @@ void HeroEvolveScene::setEvolvePoint(CABase* base) {
   removeAndDelete(this, m_pointsText);
   if (!base) return;
   m_pointsText =
-      HeroFactory::makeSingleStrokeText(base, "", (int)kPointsColour, (int)kPointsStroke, kStrokeWidth);
+      HeroFactory::makeSingleStrokeText(base, "", (int)kPointsColour, (int)kPointsStroke, kHeroStrokeWidth);
   if (!m_pointsText) return;
   m_pointsText->setSize(0, 0);
   const std::string text =
@@ -367,7 +367,7 @@ void HeroEvolveScene::showEvolveAnimation() {
     delete page;
     m_before = m_after = nullptr;
   }
-  PLAY_EFFECT(kEvolvedSound);
+  PLAY_EFFECT(kHeroEvolvedSound);
 }
 
 void HeroEvolveScene::updateEvoleHero() {

@@ -34,7 +34,6 @@ namespace zelframe {
 
 namespace {
 const char* const kRecruitPackage = "Recruit.pakx";
-const char* const kCloseCall = "close";
 const char* const kHiredSound = "Effect/zhaomu.ogg";
 const int kPercent = 100;
 const int kStageCountColumn = 0;
@@ -107,10 +106,11 @@ void HireAnimation::init() {
     m_nodes[at] = kBorderNode + kNodesPerStage * a;
   }
   CallFuncManager* calls = CallFuncManager::sharedInstance();
-  if (!calls->isExist(kCloseCall)) {
+  if (!calls->isExist(screenkit::kCloseCall)) {
     ScudCallFuncAction* call = ScudCallFuncAction::create(
-        0, kCloseCall, ZCCallFunc::create(this, callfunc_selector(HireAnimation::onCloseCallBack)), nullptr);
-    m_ownsClose = calls->registerScudCallFunc(kCloseCall, this, call);
+        0, screenkit::kCloseCall, ZCCallFunc::create(this, callfunc_selector(HireAnimation::onCloseCallBack)),
+        nullptr);
+    m_ownsClose = calls->registerScudCallFunc(screenkit::kCloseCall, this, call);
     if (!m_ownsClose) zcDiscardUnowned(call);
   }
   // The close button waits for the effect's "close".
@@ -140,7 +140,7 @@ HireAnimation::~HireAnimation() {
   delete m_shareCard;
   m_shareCard = nullptr;
   delete m_cardWindow;
-  if (m_ownsClose) CallFuncManager::sharedInstance()->removeScudCallFunc(kCloseCall, this);
+  if (m_ownsClose) CallFuncManager::sharedInstance()->removeScudCallFunc(screenkit::kCloseCall, this);
   if (m_brief) {
     remove(m_brief);
     delete m_brief;

@@ -55,7 +55,7 @@ constexpr int kDoubledVipError = 100, kTopVipError = 101;
 constexpr unsigned kCaptionColour = 0xFF659F92, kNeededColour = 0xFFFFF799;
 constexpr unsigned kLackColour = 0xFFB73411, kLackStroke = 0xFF252A2B, kOwnedColour = 0xFF7B7B7B,
                    kOwnedStroke = 0xFF242828;
-constexpr int kStrokeWidth = 2;
+constexpr int kRaiseStrokeWidth = 2;
 constexpr int kMaxVip = 20;
 constexpr float kValueSetDelay = 0.2f;
 // Sub-images of the kind markers and of the train button.
@@ -275,7 +275,7 @@ void RaiseScene::setInfoPanel() {
     const bool lack = have < needed;
     return HeroFactory::makeSingleStrokeText(e, (screenkit::gbk(kOwned) + std::to_string(have)).c_str(),
                                              (int)(lack ? kLackColour : kOwnedColour),
-                                             (int)(lack ? kLackStroke : kOwnedStroke), kStrokeWidth);
+                                             (int)(lack ? kLackStroke : kOwnedStroke), kRaiseStrokeWidth);
   };
   replace(1, HeroFactory::makeSingleText(heroitem::element(this, 0, kPillsNeeded),
                                          std::to_string(need.second).c_str(), (int)kNeededColour));

@@ -54,7 +54,7 @@ constexpr unsigned kCaptionColour = 0xFF659F92, kCostColour = 0xFFFFF799;
 constexpr unsigned kLackColour = 0xFFB73411, kLackStroke = 0xFF252A2B, kOwnedColour = 0xFF7B7B7B,
                    kOwnedStroke = 0xFF242828;
 constexpr unsigned kNameColour = 0xFF659F92, kNameStroke = 0xFF232B2A;
-constexpr int kStrokeWidth = 2;
+constexpr int kTransferStrokeWidth = 2;
 constexpr int kLabelOff = 0, kLabelOn = 1;
 constexpr int kButtonEnabled = 0, kButtonLacking = 2;
 constexpr int kPositionLeft = 0, kPositionRight = 2;
@@ -236,9 +236,9 @@ void TransitionScene::setMedicinePanel() {
   removeAndDelete(this, m_ownedCount);
   const bool lack = lacksPills();
   const std::string owned = screenkit::gbk(kOwned) + std::to_string(getItemCount(m_type));
-  m_ownedCount = HeroFactory::makeSingleStrokeText(heroitem::element(this, 0, kOwnedCount), owned.c_str(),
-                                                   (int)(lack ? kLackColour : kOwnedColour),
-                                                   (int)(lack ? kLackStroke : kOwnedStroke), kStrokeWidth);
+  m_ownedCount = HeroFactory::makeSingleStrokeText(
+      heroitem::element(this, 0, kOwnedCount), owned.c_str(), (int)(lack ? kLackColour : kOwnedColour),
+      (int)(lack ? kLackStroke : kOwnedStroke), kTransferStrokeWidth);
   if (m_ownedCount) append(m_ownedCount);
 }
 
@@ -313,7 +313,7 @@ void TransitionScene::setHead(HeroIcon*& head, StringItem*& name, THeroParam* he
   }
   if (CABase* e = heroitem::element(this, 0, nameElement)) {
     name = HeroFactory::makeSingleStrokeText(e, hero->heroName.c_str(), (int)kNameColour, (int)kNameStroke,
-                                             kStrokeWidth);
+                                             kTransferStrokeWidth);
     if (name) {
       centreOn(name, e);
       append(name);

@@ -17,8 +17,8 @@
 namespace zelframe {
 
 namespace {
-const int kNoWearer = -1;
-const int kNoLevel = -1;
+const int kSelNoWearer = -1;
+const int kSelNoLevel = -1;
 const int kRectIds[] = {SkillSelItem::kIconRect,  SkillSelItem::kNameRect,  SkillSelItem::kButtonRect,
                         SkillSelItem::kClassRect, SkillSelItem::kPowerRect, SkillSelItem::kUserRect,
                         SkillSelItem::kHeadRect};
@@ -98,7 +98,7 @@ void SkillSelItem::initSkillItemBack() {
 void SkillSelItem::initSkillIcon(int iconId, int quality, int level, const char* name) {
   drop(this, m_icon);
   const orect& r = m_rects[kIconSlot];
-  m_icon = new SkillIcon(name, iconId, quality, level, kNoLevel);
+  m_icon = new SkillIcon(name, iconId, quality, level, kSelNoLevel);
   m_icon->init(&r);
   m_icon->initBound(r.iax, r.iay, r.getw(), r.geth());
   m_icon->registerItemActionCallback(this,
@@ -237,7 +237,7 @@ bool SkillSelItem::itemActionForCheckBox(ZelNode* sender, ZelNode* other) {
     screenkit::playPress();
     setChecked(onUnchecked);
   }
-  if (m_record && m_shown.iSkillHeroID != kNoWearer) {
+  if (m_record && m_shown.iSkillHeroID != kSelNoWearer) {
     screenkit::toast("主公请注意，这件技能已佩戴上阵！");
     setChecked(false);
     return true;

@@ -18,7 +18,9 @@
 namespace zelframe {
 
 namespace {
-bool holds(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool listed(const std::vector<int>& ids, int id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 }  // namespace
 
 SkillSelScene::SkillSelScene(std::vector<int> checkedIds, std::vector<int> excludedIds, int maxCount)
@@ -82,10 +84,10 @@ void SkillSelScene::initSkillItem() {
   std::vector<_TSkillPara*>& records = model->getSkillParaInfoList();
   std::stable_sort(records.begin(), records.end(), SkillComparator2());
   for (_TSkillPara* p : records) {
-    if (holds(m_excludedIds, p->iId)) continue;
+    if (listed(m_excludedIds, p->iId)) continue;
     auto* row = new SkillSelItem(SKILL_ITEM_CHECK, nullptr);
     row->setSkillItemData(p);
-    if (holds(m_checkedIds, p->iId)) row->setChecked(true);
+    if (listed(m_checkedIds, p->iId)) row->setChecked(true);
     row->setNotify(this, static_cast<SkillSelItem::SelectCallback>(&SkillSelScene::skillItemSelCallBack));
     m_rows.push_back(row);
   }

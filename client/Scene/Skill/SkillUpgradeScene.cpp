@@ -26,18 +26,18 @@ namespace zelframe {
 
 namespace {
 const int kNoLevel = -1;
-const int kStrokeWidth = 3;
-const int kCentred = 1;
-const int kColourColumn = 1;
+const int kSkillStrokeWidth = 3;
+const int kSkillCentred = 1;
+const int kSkillColourColumn = 1;
 // The "+" sprites, the slot rectangles and the cushion bases, slot 1 first.
-const int kPlusSprites[SkillUpgradeScene::kSlots] = {10, 12, 14, 13, 11};
+const int kSkillPlusSprites[SkillUpgradeScene::kSlots] = {10, 12, 14, 13, 11};
 const int kSlotRects[SkillUpgradeScene::kSlots] = {38, 13, 14, 15, 16};
-const int kCushionBases[SkillUpgradeScene::kSlots] = {8, 6, 5, 7, 9};
+const int kSkillCushionBases[SkillUpgradeScene::kSlots] = {8, 6, 5, 7, 9};
 const int kFirstCushionRect = 33;
 // The colour rows read: the pairs 0 to 13 and 18, 19.
 const int kColourRows[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 19};
 
-SkillFormular* formular() {
+SkillFormular* skillFormular() {
   FormularHolder* h = FormularHolder::shareInstance();
   return h ? h->getSkillFormular() : nullptr;
 }
@@ -49,7 +49,7 @@ float barFraction(int have, int needed) {
   return static_cast<float>(have) / static_cast<float>(needed);
 }
 
-int filledLength(float fraction, int width) {
+int skillBarLength(float fraction, int width) {
   const float f = std::max(0.0f, std::min(1.0f, fraction));
   return static_cast<int>(f * static_cast<float>(width));
 }
@@ -126,14 +126,14 @@ void SkillUpgradeScene::init() {
 void SkillUpgradeScene::initFontColor() {
   for (int row : kColourRows) {
     int colour = -1;
-    TableDataSearcher::searchValue(m_skill, kColourTable, row, kColourColumn, DTYPE_INT, colour);
+    TableDataSearcher::searchValue(m_skill, kColourTable, row, kSkillColourColumn, DTYPE_INT, colour);
     if (row < kColourCount) m_colours[row] = colour;
   }
 }
 
 StringItem* SkillUpgradeScene::strokedText(const std::string& gbk, const orect& r, int colourRow) {
   StringItem* s = screenkit::makeText(gbk, r, r.geth(), m_colours[colourRow]);
-  s->setStrokeEffect(m_colours[colourRow + 1], kStrokeWidth);
+  s->setStrokeEffect(m_colours[colourRow + 1], kSkillStrokeWidth);
   s->setFocusable(false);
   append(s);
   return s;
@@ -187,7 +187,7 @@ Progress* SkillUpgradeScene::makeBar(int spriteId, float fraction) {
   auto* bar = new Progress(packageSprite(m_skill, spriteId));
   bar->initBound(r.iax, r.iay, r.getw(), r.geth());
   bar->setFocusable(false);
-  bar->setProgress(filledLength(fraction, r.getw()));
+  bar->setProgress(skillBarLength(fraction, r.getw()));
   append(bar);
   return bar;
 }
@@ -221,7 +221,7 @@ void SkillUpgradeScene::setProgressBarText(int points, int needed) {
 }
 
 void SkillUpgradeScene::initHitIcon() {
-  for (int id : kPlusSprites)
+  for (int id : kSkillPlusSprites)
     if (CSprite* s = screenkit::sceneSprite(this, id)) {
       s->setVisible(true);
       s->registerItemActionCallback(
@@ -233,7 +233,7 @@ void SkillUpgradeScene::initCushion() {
   if (m_cushionsPlaced) return;
   m_cushionsPlaced = true;
   for (int i = 0; i < kSlots; ++i) {
-    CABase* cushion = getBaseInChipSet(kCushionChipSet, kCushionBases[i]);
+    CABase* cushion = getBaseInChipSet(kCushionChipSet, kSkillCushionBases[i]);
     CABase* place = getBaseInLayout(0, kFirstCushionRect + i);
     if (!cushion || !place) continue;
     cushion->setShowPriority(kCushionPriority);
@@ -316,7 +316,7 @@ void SkillUpgradeScene::updateSelectSkill() {
 }
 
 int SkillUpgradeScene::pickExperience() {
-  SkillFormular* f = formular();
+  SkillFormular* f = skillFormular();
   return f ? f->calcSelectSkillTotalExp() : 0;
 }
 
@@ -327,7 +327,7 @@ void SkillUpgradeScene::updatePreview() {
     return;
   }
   if (SkillModel* model = SkillModel::sharedModel()) model->initPreviewLua(m_target, &m_pick);
-  SkillFormular* f = formular();
+  SkillFormular* f = skillFormular();
   setSkillLevelPreview((f ? f->getSkillLevelPreview() : m_current.skillLevel) - m_current.skillLevel);
   setSkillAttributePreview(
       static_cast<float>((f ? f->getSkillSwordPreview() : m_current.fSword) - m_current.fSword));
@@ -377,7 +377,7 @@ void SkillUpgradeScene::setProgressBarPreview(float fraction) {
   orect r;
   getRectByResId(r, kBarRect);
   if (!m_previewBar) m_previewBar = makeBar(kPreviewBarSprite, fraction);
-  m_previewBar->setProgress(filledLength(fraction, r.getw()));
+  m_previewBar->setProgress(skillBarLength(fraction, r.getw()));
   const int needed = getLevelExp();
   const int points = m_current.iEvolution + (m_pick.vecGID.empty() ? 0 : pickExperience());
   setProgressBarText(points, needed == kNoNextLevel ? 0 : needed);
@@ -390,7 +390,7 @@ void SkillUpgradeScene::setSkillSelectTotalExp(int points) {
   const std::string text = screenkit::gbk("共提供" + std::to_string(points) + "点经验");
   m_pickExp = screenkit::makeText(text, r, r.geth(), m_colours[kPickExpColour]);
   m_pickExp->setSize(r.getw(), r.geth());
-  m_pickExp->setAlign(kCentred);
+  m_pickExp->setAlign(kSkillCentred);
   m_pickExp->setFocusable(false);
   append(m_pickExp);
 }

@@ -29,6 +29,9 @@ class ZelNode;
 
 namespace screenkit {
 
+// The named call an effect package's tree ends with to close its page.
+constexpr const char* kCloseCall = "close";
+
 std::string gbk(const std::string& utf8);
 // A GBK text held 1 s, shown at once.
 void toastGbk(const std::string& gbkText);
