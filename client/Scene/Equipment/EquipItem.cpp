@@ -20,8 +20,8 @@ namespace {
 // Colour rows of the row's texts.
 const int kItemNameColourRow = 0, kUserColourRow = 1, kValueColourRow = 2;
 // Key and value columns of the row's picture tables.
-const int kTypeKeyColumn = 1, kQualityKeyColumn = 2, kRankKeyColumn = 1;
-const int kPictureColumn = 0, kQualityPictureColumn = 1;
+const int kTypeKeyColumn = 1, kItemQualityKeyColumn = 2, kItemRankKeyColumn = 1;
+const int kPictureColumn = 0, kItemQualityPictureColumn = 1;
 // "Character.pakx": heads by icon id in column 0, the head picture in column 1.
 const int kHeadTable = 0, kHeadKeyColumn = 0, kHeadPictureColumn = 1;
 const int kItemNoWearer = -1;
@@ -142,13 +142,13 @@ void EquipItem::init() {
 
   m_qualityFrame = AbstractIcon::searchTableByColumn(m_equipment, equipui::kQualityFrameTable,
                                                      equipui::qualityKey(p.quality, p.iEvolutionLevel),
-                                                     kQualityKeyColumn, kQualityPictureColumn);
+                                                     kItemQualityKeyColumn, kItemQualityPictureColumn);
   if (m_qualityFrame) {
     m_qualityFrame->setPosition(m_rects[kQualityRect].iax, m_rects[kQualityRect].iay);
     append(m_qualityFrame);
   }
   m_rankMark = AbstractIcon::searchTableByColumn(m_equipment, equipui::kRankMarkTable, p.iEvolutionLevel,
-                                                 kRankKeyColumn, kPictureColumn);
+                                                 kItemRankKeyColumn, kPictureColumn);
   if (m_rankMark) {
     m_rankMark->setPosition(m_rects[kRankRect].iax, m_rects[kRankRect].iay);
     m_rankMark->setFocusable(false);

@@ -50,17 +50,17 @@ const char* const kLackPillsText = "培养丹";
 const char* const kLackIngotsText = "金条";
 const char* const kLackAfter = "不足，无法进行培养。";
 const char* const kCaption = "消耗:";
-const char* const kOwned = "拥有";
+const char* const kRaiseOwned = "拥有";
 constexpr int kDoubledVipError = 100, kTopVipError = 101;
-constexpr unsigned kCaptionColour = 0xFF659F92, kNeededColour = 0xFFFFF799;
-constexpr unsigned kLackColour = 0xFFB73411, kLackStroke = 0xFF252A2B, kOwnedColour = 0xFF7B7B7B,
-                   kOwnedStroke = 0xFF242828;
+constexpr unsigned kRaiseCaptionColour = 0xFF659F92, kNeededColour = 0xFFFFF799;
+constexpr unsigned kRaiseLackColour = 0xFFB73411, kRaiseLackStroke = 0xFF252A2B,
+                   kRaiseOwnedColour = 0xFF7B7B7B, kRaiseOwnedStroke = 0xFF242828;
 constexpr int kRaiseStrokeWidth = 2;
 constexpr int kMaxVip = 20;
 constexpr float kValueSetDelay = 0.2f;
 // Sub-images of the kind markers and of the train button.
 constexpr int kMarkerOff = 0, kMarkerOn = 1, kMarkerLocked = 2;
-constexpr int kButtonEnabled = 0, kButtonDisabled = 2;
+constexpr int kRaiseButtonEnabled = 0, kButtonDisabled = 2;
 
 std::string errorTextOr(int code, const char* utf8) {
   DBSearcher* db = DBSearcher::sharedInstance();
@@ -219,7 +219,7 @@ void RaiseScene::changeRaiseState(E_GENERAL_TRAIN_TYPE kind) {
   }
   m_trainEnabled = enabled;
   if (m_trainButton) {
-    m_trainButton->SetSubIndex(enabled ? kButtonEnabled : kButtonDisabled);
+    m_trainButton->SetSubIndex(enabled ? kRaiseButtonEnabled : kButtonDisabled);
     m_trainButton->setClickAni(enabled);
   }
 }
@@ -261,7 +261,7 @@ int RaiseScene::getConsumeState() {
 void RaiseScene::setInfoPanel() {
   if (!m_texts[0]) {
     m_texts[0] = HeroFactory::makeSingleText(heroitem::element(this, 0, kCaptionElement),
-                                             screenkit::gbk(kCaption).c_str(), (int)kCaptionColour);
+                                             screenkit::gbk(kCaption).c_str(), (int)kRaiseCaptionColour);
     append(m_texts[0]);
   }
   const std::pair<int, int> need = getConsumeCount(m_kind, m_trainCount);
@@ -273,9 +273,10 @@ void RaiseScene::setInfoPanel() {
   };
   auto owned = [](CABase* e, int have, int needed) {
     const bool lack = have < needed;
-    return HeroFactory::makeSingleStrokeText(e, (screenkit::gbk(kOwned) + std::to_string(have)).c_str(),
-                                             (int)(lack ? kLackColour : kOwnedColour),
-                                             (int)(lack ? kLackStroke : kOwnedStroke), kRaiseStrokeWidth);
+    return HeroFactory::makeSingleStrokeText(e, (screenkit::gbk(kRaiseOwned) + std::to_string(have)).c_str(),
+                                             (int)(lack ? kRaiseLackColour : kRaiseOwnedColour),
+                                             (int)(lack ? kRaiseLackStroke : kRaiseOwnedStroke),
+                                             kRaiseStrokeWidth);
   };
   replace(1, HeroFactory::makeSingleText(heroitem::element(this, 0, kPillsNeeded),
                                          std::to_string(need.second).c_str(), (int)kNeededColour));

@@ -53,7 +53,7 @@ const char* const kNoTeacher = "未上阵而且经验大于0的英雄才能被�
 constexpr unsigned kCaptionColour = 0xFF659F92, kCostColour = 0xFFFFF799;
 constexpr unsigned kLackColour = 0xFFB73411, kLackStroke = 0xFF252A2B, kOwnedColour = 0xFF7B7B7B,
                    kOwnedStroke = 0xFF242828;
-constexpr unsigned kNameColour = 0xFF659F92, kNameStroke = 0xFF232B2A;
+constexpr unsigned kHeirNameColour = 0xFF659F92, kNameStroke = 0xFF232B2A;
 constexpr int kTransferStrokeWidth = 2;
 constexpr int kLabelOff = 0, kLabelOn = 1;
 constexpr int kButtonEnabled = 0, kButtonLacking = 2;
@@ -312,8 +312,8 @@ void TransitionScene::setHead(HeroIcon*& head, StringItem*& name, THeroParam* he
     append(head);
   }
   if (CABase* e = heroitem::element(this, 0, nameElement)) {
-    name = HeroFactory::makeSingleStrokeText(e, hero->heroName.c_str(), (int)kNameColour, (int)kNameStroke,
-                                             kTransferStrokeWidth);
+    name = HeroFactory::makeSingleStrokeText(e, hero->heroName.c_str(), (int)kHeirNameColour,
+                                             (int)kNameStroke, kTransferStrokeWidth);
     if (name) {
       centreOn(name, e);
       append(name);

@@ -64,7 +64,7 @@ const char* const kLordCreationMilestone = "lord-creation";
 const char* const kLordCreatedMilestone = "lord-created";
 const float kLoginToastSeconds = 1.0f;
 const uint64_t kLoginMsPerSecond = 1000;
-const int kConfirmButton = 0;
+const int kLoginConfirmButton = 0;
 const int kMsgIdLordCreation = 18023;
 LoginManager* s_LoginManager = nullptr;
 
@@ -304,7 +304,7 @@ void LoginManager::zoneTimeoutCallback(float) {
 }
 
 bool LoginManager::zoneTimeoutItemAction(ZelNode* sender, ZelNode*) {
-  if (sender && DialogUtil::pressedButtonId(sender) == kConfirmButton)
+  if (sender && DialogUtil::pressedButtonId(sender) == kLoginConfirmButton)
     sendGetZoneList(TicketsProtocol::getInstance()->getLoginInfo().getUin());
   else
     DialogUtil::requestExit();
@@ -564,7 +564,7 @@ void LoginManager::handleTokenInvalid() {
 }
 
 bool LoginManager::tokenInvalidCallback(ZelNode* sender, ZelNode*) {
-  if (sender && DialogUtil::pressedButtonId(sender) == kConfirmButton)
+  if (sender && DialogUtil::pressedButtonId(sender) == kLoginConfirmButton)
     loginOut(true);
   else
     DialogUtil::requestExit();

@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -27,20 +28,19 @@ namespace zelframe {
 namespace {
 
 const int kDetailScene = 4;
-const int kLayout = 0;
-const int kButtonLayer = 1;
+const int kDetailLayout = 0;
+const int kDetailButtonLayer = 1;
 const int kCloseButton = 0;
 const int kLogoutButton = 1;
-const int kBackKey = 4;
 // Layout items: labels, values, the VIP part.
 const int kOrdersLabel = 14, kForageLabel = 15, kNameLabel = 16, kLevelLabel = 17, kZoneLabel = 18,
           kAccountLabel = 19;
 const int kOrdersValue = 20, kForageValue = 21, kNameValue = 22, kLevelValue = 23, kZoneValue = 24,
           kAccountValue = 25;
-const int kVipItem = 26, kNextVipItem = 27, kVipBarItem = 28, kVipTextItem = 29;
+const int kDetailVipItem = 26, kNextVipItem = 27, kVipBarItem = 28, kVipTextItem = 29;
 // Sprite objects of "Mainscene.pakx".
 const int kVipBarSprite = 40;
-const int kVipDigits = 41;
+const int kDetailVipDigits = 41;
 const int kNextVipDigits = 42;
 const unsigned kLabelColour = 0xff659f92;
 const unsigned kValueColour = 0xfffff799;
@@ -104,16 +104,16 @@ PlayInfoDetailScene::~PlayInfoDetailScene() {
 }
 
 orect PlayInfoDetailScene::item(int id) {
-  CABase* b = getBaseInLayout(kLayout, id);
+  CABase* b = getBaseInLayout(kDetailLayout, id);
   if (!b) return orect();
   return orect(opoint(b->getX(), b->getY()), osize(b->getWidth(), b->getHeight()));
 }
 
 void PlayInfoDetailScene::lazyInit() {
-  if (CSprite* close = dynamic_cast<CSprite*>(getBaseInLayout(kButtonLayer, kCloseButton)))
+  if (CSprite* close = dynamic_cast<CSprite*>(getBaseInLayout(kDetailButtonLayer, kCloseButton)))
     close->registerItemActionCallback(
         this, static_cast<SEL_ComponentAction>(&PlayInfoDetailScene::closeItemAction));
-  if (CSprite* out = dynamic_cast<CSprite*>(getBaseInLayout(kButtonLayer, kLogoutButton)))
+  if (CSprite* out = dynamic_cast<CSprite*>(getBaseInLayout(kDetailButtonLayer, kLogoutButton)))
     out->registerItemActionCallback(
         this, static_cast<SEL_ComponentAction>(&PlayInfoDetailScene::loginOutItemAction));
   registerKeyEventHandler(this, static_cast<SEL_ComponentAction>(&PlayInfoDetailScene::closeItemAction),
@@ -235,9 +235,9 @@ void PlayInfoDetailScene::initZone() {
 void PlayInfoDetailScene::initVipInfo() {
   if (!m_mainParam) return;
   CProject* project = getProject();
-  orect v = item(kVipItem);
+  orect v = item(kDetailVipItem);
   m_vipNumber = new ImageNumber();
-  m_vipNumber->setNumberComp(m_mainParam->vipLevel, project, kVipDigits, true);
+  m_vipNumber->setNumberComp(m_mainParam->vipLevel, project, kDetailVipDigits, true);
   m_vipNumber->setPosition(v.iax + (v.getw() - m_vipNumber->getWidth()) / 2, v.iay);
   append(m_vipNumber);
   orect n = item(kNextVipItem);

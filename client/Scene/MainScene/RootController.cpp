@@ -29,9 +29,9 @@ namespace zelframe {
 
 namespace {
 
-const char* const kLogTag = "RootController";
+const char* const kControllerLogTag = "RootController";
 const float kToastSeconds = 1.0f;
-const float kToastDelay = 0.0f;
+const float kControllerToastDelay = 0.0f;
 // The purchase-limit texts: table 0 of "CommonScene.pakx", column 1.
 const int kLimitTextTable = 0;
 const int kLimitTextColumn = 1;
@@ -48,7 +48,7 @@ const char* const kBoughtPvpSuffix = " 次!";
 const char* const kNoLimitText = "未找到提示字符串，CommonScene不是最新资源";
 const char* const kBadLimitText = "服务器返回的iType或者iCheckType不正确";
 
-void toast(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, kToastDelay); }
+void toast(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, kControllerToastDelay); }
 
 // The main record's fields of one purchase kind, and the main model's.
 struct Kind {
@@ -271,7 +271,7 @@ bool readBody(const HttpProto::THttpComm& envelope, T& out) {
     oyb::WyzReader r(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     out.readFrom(r);
   } catch (...) {
-    log(kLogTag, "friend-service reply %d dropped: broken body", envelope.stHead.iCmd);
+    log(kControllerLogTag, "friend-service reply %d dropped: broken body", envelope.stHead.iCmd);
     return false;
   }
   return true;

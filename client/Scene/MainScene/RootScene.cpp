@@ -45,7 +45,7 @@ const char* const kStoryPackage = "Story.pakx";
 
 namespace {
 
-const char* const kLogTag = "RootScene";
+const char* const kRootLogTag = "RootScene";
 const char* const kDownloadFolder = "/download";
 const char* const kAdventureTable = "AdventureScene";
 const char* const kAdventureFunction = "showAdventureScene";
@@ -273,7 +273,7 @@ bool RootScene::keyPressed(int key) {
 // What is not built yet is said once for a root scene, not at every visit.
 void RootScene::logMissingOnce(const char* what) {
   if (!m_missingLogged.insert(what).second) return;
-  log(kLogTag, "%s is not built yet", what);
+  log(kRootLogTag, "%s is not built yet", what);
 }
 
 StudioWindow* RootScene::createMainFuncUI(EntryFromMainScene entry) {

@@ -37,7 +37,7 @@ const int kFirstCushionRect = 33;
 // The colour rows read: the pairs 0 to 13 and 18, 19.
 const int kColourRows[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 19};
 
-SkillFormular* skillFormular() {
+SkillFormular* upgradeFormular() {
   FormularHolder* h = FormularHolder::shareInstance();
   return h ? h->getSkillFormular() : nullptr;
 }
@@ -316,7 +316,7 @@ void SkillUpgradeScene::updateSelectSkill() {
 }
 
 int SkillUpgradeScene::pickExperience() {
-  SkillFormular* f = skillFormular();
+  SkillFormular* f = upgradeFormular();
   return f ? f->calcSelectSkillTotalExp() : 0;
 }
 
@@ -327,7 +327,7 @@ void SkillUpgradeScene::updatePreview() {
     return;
   }
   if (SkillModel* model = SkillModel::sharedModel()) model->initPreviewLua(m_target, &m_pick);
-  SkillFormular* f = skillFormular();
+  SkillFormular* f = upgradeFormular();
   setSkillLevelPreview((f ? f->getSkillLevelPreview() : m_current.skillLevel) - m_current.skillLevel);
   setSkillAttributePreview(
       static_cast<float>((f ? f->getSkillSwordPreview() : m_current.fSword) - m_current.fSword));
