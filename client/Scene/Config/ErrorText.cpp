@@ -11,7 +11,7 @@ namespace zelframe {
 namespace {
 
 // The most common fallback of the reply handlers, formatted with the code.
-const char kUnknownCodeFormat[] = "服务器返回未知错误码 = %d";
+const char kUnknownCodePrefix[] = "服务器返回未知错误码 = ";
 // The VIP privilege whose columns are error-info codes of level texts.
 const int kVipPrivilegeTip = 1100;
 const int kMaxVipLevel = 20;
@@ -31,9 +31,7 @@ float GameDBConfigProto::TVIP::*const kVipColumns[kMaxVipLevel + 1] = {
 std::string serverErrorText(int code) {
   if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code))
     return row->sErrorDesc;
-  char text[96];
-  std::snprintf(text, sizeof text, kUnknownCodeFormat, code);
-  return ZAduzev::G_CodeConverter::toGbk(text);
+  return ZAduzev::G_CodeConverter::toGbk(kUnknownCodePrefix + std::to_string(code));
 }
 
 std::string serverErrorText(int code, const std::string& fallback) {

@@ -11,6 +11,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Equipment/EquipModel.h"
 #include "client/Scene/ModelManager/LordModel.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
@@ -23,12 +24,7 @@ namespace {
 namespace gs = GameSvrClientProto;
 
 const char* const kUpgradeSound = "Effect/zhuangbeishengji.ogg";
-const char* const kEvolvedSound = "Effect/yingxiongjinjie.ogg";
-const float kToastSeconds = 1.0f;
-
-std::string gbkOf(const std::string& utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
-
-void toast(const std::string& gbk) { Toast::show(gbk, kToastSeconds, 0.0f); }
+const char* const kEquipEvolvedSound = "Effect/yingxiongjinjie.ogg";
 
 void sendBuilt(MsgEncoder& e) {
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
@@ -37,7 +33,9 @@ void sendBuilt(MsgEncoder& e) {
 }
 
 // A refused equipment reply: the error table's text, else the code.
-void showEquipError(int code) { toast(serverErrorText(code, gbkOf("错误码：" + std::to_string(code)))); }
+void showEquipError(int code) {
+  screenkit::toastGbk(serverErrorText(code, screenkit::gbk("错误码：" + std::to_string(code))));
+}
 
 template <typename L>
 void registerListener(L* listener) {
@@ -127,7 +125,7 @@ void EquipControler::parseEquipEvolutionRep(void* msg) {
     param.id = EquipModel::kNotifyEvolved;
     std::vector<gs::TEquipmentInfo> evolved{rsp->stEquipmentInfo};
     source.updateData(evolved, true, &param);
-    PLAY_EFFECT(kEvolvedSound);
+    PLAY_EFFECT(kEquipEvolvedSound);
   }
   WaitingAnimation::notifyDispose();
 }
@@ -162,8 +160,8 @@ bool EquipSellControler::execute(int msgId, void* msg) {
 }
 
 std::string EquipSellControler::currencyName(int type) {
-  if (type == kCurrencySilver) return gbkOf("银两");
-  if (type == kCurrencyIngot) return gbkOf("元宝");
+  if (type == kCurrencySilver) return screenkit::gbk("银两");
+  if (type == kCurrencyIngot) return screenkit::gbk("元宝");
   const GameDBConfigProto::TCurrency* row = DBSearcher::sharedInstance()->searchCurrency(type);
   return row ? row->sName : std::string();
 }
@@ -172,10 +170,10 @@ void EquipSellControler::parseShopEquipSellRsp(void* msg) {
   auto* rsp = static_cast<ShopSvrClientProto::TShopEquipSellRsp*>(msg);
   if (rsp && rsp->iReturn != 0) {
     // Every refusal is shown, with the table's reason when it has one.
-    std::string text = gbkOf("请求待出售装备列表信息出错,errorcode:" + std::to_string(rsp->iReturn));
+    std::string text = screenkit::gbk("请求待出售装备列表信息出错,errorcode:" + std::to_string(rsp->iReturn));
     if (const GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(rsp->iReturn))
-      text += gbkOf("错误原因:") + row->sErrorDesc;
-    toast(text);
+      text += screenkit::gbk("错误原因:") + row->sErrorDesc;
+    screenkit::toastGbk(text);
   } else if (rsp) {
     DataCenter* dc = DataCenter::sharedDataCenter();
     dc->equipDataSource.removeData(rsp->vecEquipID, true);
@@ -187,7 +185,8 @@ void EquipSellControler::parseShopEquipSellRsp(void* msg) {
     for (const ShopSvrClientProto::TUserCurrencyInfo& c : rsp->vecUserCurrencyInfo) {
       if (c.iCurryType == kCurrencySilver && c.iLeftCurryCount >= 1) main.iSilverBalance = c.iLeftCurryCount;
       if (c.iCurryType == kCurrencyIngot && c.iLeftCurryCount >= 1) main.iIngotLeftAmount = c.iLeftCurryCount;
-      toast(gbkOf("出售成功，获得" + std::to_string(c.iGainedCurryCount)) + currencyName(c.iCurryType));
+      screenkit::toastGbk(screenkit::gbk("出售成功，获得" + std::to_string(c.iGainedCurryCount)) +
+                          currencyName(c.iCurryType));
     }
     dc->equipSellDataSource.notifyObservers(nullptr);
     dc->mainCityDataSource.notifyObservers(nullptr);

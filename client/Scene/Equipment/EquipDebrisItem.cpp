@@ -18,11 +18,11 @@ namespace zelframe {
 
 namespace {
 const int kFontHeightInt = 0, kColourInt = 1;
-const int kLayoutLayer = 0;
+const int kDebrisLayoutLayer = 0;
 
 // Font height and colour from the layout item's user-defined ints.
 void styleOf(StudioWindow* w, int id, int& fontHeight, int& colour) {
-  CABase* b = w->getBaseInLayout(kLayoutLayer, id);
+  CABase* b = w->getBaseInLayout(kDebrisLayoutLayer, id);
   fontHeight = b && b->getUserDefinedIntLength() > kFontHeightInt ? b->getUserDefinedInt(kFontHeightInt) : 0;
   colour = b && b->getUserDefinedIntLength() > kColourInt ? b->getUserDefinedInt(kColourInt) : -1;
 }
@@ -104,11 +104,11 @@ void EquipDebrisItem::initUI() {
 
   int fontHeight = 0, colour = -1;
   styleOf(this, kNameRect, fontHeight, colour);
-  m_name = equipui::makeText(m_debrisName, m_rects[kNameRect], fontHeight, colour);
+  m_name = screenkit::makeText(m_debrisName, m_rects[kNameRect], fontHeight, colour);
   append(m_name);
   styleOf(this, kCountRect, fontHeight, colour);
-  m_countText = equipui::makeText(equipui::gbk("积累" + std::to_string(m_needed) + "个可合成"),
-                                  m_rects[kCountRect], fontHeight, colour);
+  m_countText = screenkit::makeText(screenkit::gbk("积累" + std::to_string(m_needed) + "个可合成"),
+                                    m_rects[kCountRect], fontHeight, colour);
   append(m_countText);
 
   if (m_held >= m_needed) {
@@ -121,7 +121,7 @@ void EquipDebrisItem::initUI() {
 }
 
 bool EquipDebrisItem::onComposeBtnClick(ZelNode*, ZelNode*) {
-  equipui::playPress();
+  screenkit::playPress();
   m_controler->sendEquipDebirsComposeReq(m_debrisId);
   return false;
 }

@@ -12,6 +12,7 @@
 #include "client/Scene/Icon/EquipIcon.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ComponentUtil.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
 
@@ -135,7 +136,7 @@ void EquipDetailScene::init() {
 }
 
 bool EquipDetailScene::itemActionForBtn(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   dispose();
   return true;
 }

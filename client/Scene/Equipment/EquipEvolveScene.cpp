@@ -28,8 +28,7 @@ namespace zelframe {
 
 namespace {
 const char* const kHerosPackage = "Heros.pakx";
-const char* const kCloseCall = "close";
-const int kStrokeWidth = 3;
+const int kEvolveStrokeWidth = 3;
 const int kCentred = 1;
 // The "+" sprites and the cushion bases of the five slots, slot 1 first.
 const int kPlusSprites[EquipEvolveScene::kSlots] = {8, 10, 7, 11, 9};
@@ -42,49 +41,29 @@ const int kQualityKeyColumn = 2, kQualityPictureColumn = 1, kRankKeyColumn = 1, 
 // The effect's tree nodes.
 const int kBeforeNode = 69, kAfterNode = 74;
 
-EquipFormular* formular() {
-  FormularHolder* h = FormularHolder::shareInstance();
-  return h ? h->getEquipFormular() : nullptr;
-}
-
-int typeFrame(int type) { return type == 0 ? 0 : type == 1 ? 2 : 1; }
-int attributeFrame(int type) { return type == 0 ? 0 : type == 1 ? 1 : 2; }
-
 // The bar's filled length for points of needed; none for nothing needed.
 int filledLength(float fraction, int width) { return static_cast<int>(fraction * static_cast<float>(width)); }
 }  // namespace
 
 EquipEvolveScene::EquipEvolveScene(_TEquipmentPara* record)
     : m_iID(record ? record->iID : -1), m_controler(new EquipControler()) {
-  ResManager* res = ResManager::sharedInstance();
-  m_equipment = res->loadRes(equipui::kEquipmentPackage);
-  m_heros = res->loadRes(kHerosPackage);
+  m_equipment = m_kit.loadPackage(equipui::kEquipmentPackage);
+  m_heros = m_kit.loadPackage(kHerosPackage);
   setProject(m_equipment);
   loadMapScene(kScene);
   if (record) m_current = *record;
   m_opening = m_current;
   init();
   for (int id : {kEvolveSprite, kBackSprite})
-    if (CSprite* s = equipui::sceneSprite(this, id))
+    if (CSprite* s = screenkit::sceneSprite(this, id))
       s->registerItemActionCallback(this,
                                     static_cast<SEL_ComponentAction>(&EquipEvolveScene::itemActionForBtn));
-  GuideCenter::attachHelpButton(equipui::sceneSprite(this, kHelpSprite));
-  if (EquipModel* model = EquipModel::sharedModel()) model->addObserver(this);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->registerReconnectionListener(this);
-    m_connected = true;
-  }
+  GuideCenter::attachHelpButton(screenkit::sceneSprite(this, kHelpSprite));
+  m_kit.observeModel<EquipModel>(this);
+  m_kit.listenReconnection(this);
 }
 
-EquipEvolveScene::~EquipEvolveScene() {
-  if (EquipModel* model = EquipModel::sharedModel()) model->removeObserver(this);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    if (m_connected) sys->unregisterReconnectionListener(this);
-  removeAll();
-  ResManager* res = ResManager::sharedInstance();
-  res->releaseRes(kHerosPackage);
-  res->releaseRes(equipui::kEquipmentPackage);
-}
+EquipEvolveScene::~EquipEvolveScene() { removeAll(); }
 
 void EquipEvolveScene::removeAll() {
   removeAndDelete(this, m_icon);
@@ -113,7 +92,7 @@ void EquipEvolveScene::init() {
 
 void EquipEvolveScene::initHitIcon() {
   for (int id : kPlusSprites)
-    if (CSprite* s = equipui::sceneSprite(this, id)) {
+    if (CSprite* s = screenkit::sceneSprite(this, id)) {
       s->setVisible(true);
       s->registerItemActionCallback(this,
                                     static_cast<SEL_ComponentAction>(&EquipEvolveScene::addIconCallBack));
@@ -139,9 +118,9 @@ void EquipEvolveScene::initFontColor() {
 }
 
 StringItem* EquipEvolveScene::strokedText(const std::string& gbkText, int rectId, int colour, int stroke) {
-  orect r = equipui::layoutRect(this, rectId);
-  StringItem* s = equipui::makeText(gbkText, r, r.geth(), colour);
-  s->setStrokeEffect(stroke, kStrokeWidth);
+  orect r = screenkit::layoutRect(this, rectId);
+  StringItem* s = screenkit::makeText(gbkText, r, r.geth(), colour);
+  s->setStrokeEffect(stroke, kEvolveStrokeWidth);
   append(s);
   return s;
 }
@@ -149,7 +128,7 @@ StringItem* EquipEvolveScene::strokedText(const std::string& gbkText, int rectId
 void EquipEvolveScene::initEquipIcon(int iconId, int quality, int level, int rank, const std::string& name) {
   removeAndDelete(this, m_icon);
   m_icon = new EquipIcon(name.c_str(), iconId, quality, level, rank);
-  orect r = equipui::layoutRect(this, kIconRect);
+  orect r = screenkit::layoutRect(this, kIconRect);
   m_icon->init(&r);
   m_icon->setPosition(r.iax, r.iay);
   append(m_icon);
@@ -167,26 +146,26 @@ void EquipEvolveScene::initEquipQuality(int quality, int rank) {
                                                 equipui::qualityKey(quality, rank), kQualityKeyColumn,
                                                 kQualityPictureColumn);
   if (m_quality) {
-    orect r = equipui::layoutRect(this, kQualityRect);
+    orect r = screenkit::layoutRect(this, kQualityRect);
     m_quality->setPosition(r.iax, r.iay);
     append(m_quality);
   }
   m_rank = AbstractIcon::searchTableByColumn(m_equipment, equipui::kRankMarkTable, rank, kRankKeyColumn,
                                              kRankPictureColumn);
   if (m_rank) {
-    orect r = equipui::layoutRect(this, kRankRect);
+    orect r = screenkit::layoutRect(this, kRankRect);
     if (m_quality) m_rank->initBound(r.iax, r.iay, r.getw(), r.geth());
     append(m_rank);
   }
 }
 
 void EquipEvolveScene::initEquipType() {
-  if (CSprite* type = equipui::sceneSprite(this, kTypeSprite)) {
-    type->SetSubIndex(typeFrame(m_current.equipType));
+  if (CSprite* type = screenkit::sceneSprite(this, kTypeSprite)) {
+    type->SetSubIndex(equipui::typeFrame(m_current.equipType));
     type->setFocusable(false);
   }
-  if (CSprite* attr = equipui::sceneSprite(this, kAttrSprite)) {
-    attr->SetSubIndex(attributeFrame(m_current.equipType));
+  if (CSprite* attr = screenkit::sceneSprite(this, kAttrSprite)) {
+    attr->SetSubIndex(equipui::attributeFrame(m_current.equipType));
     attr->setFocusable(false);
   }
 }
@@ -209,7 +188,7 @@ void EquipEvolveScene::initProgressBar() {
   }
   removeAndDelete(this, m_currentBar);
   removeAndDelete(this, m_previewBar);
-  orect r = equipui::layoutRect(this, kBarRect);
+  orect r = screenkit::layoutRect(this, kBarRect);
   m_currentBar = new Progress(packageSprite(m_equipment, kCurrentBarSprite));
   m_previewBar = new Progress(packageSprite(m_equipment, kPreviewBarSprite));
   for (Progress* bar : {m_currentBar, m_previewBar}) bar->initBound(r.iax, r.iay, r.getw(), r.geth());
@@ -225,10 +204,10 @@ void EquipEvolveScene::initProgressBar() {
 void EquipEvolveScene::setProgressText(int points, int needed) {
   removeAndDelete(this, m_progressText);
   if (needed < 0) return;
-  orect r = equipui::layoutRect(this, kProgressTextRect);
-  std::string text = equipui::gbk("进阶度：" + std::to_string(points) + "/" + std::to_string(needed));
-  m_progressText = equipui::makeText(text, r, r.geth(), m_colours[kProgressColour]);
-  m_progressText->setStrokeEffect(m_colours[kProgressColour + 1], kStrokeWidth);
+  orect r = screenkit::layoutRect(this, kProgressTextRect);
+  std::string text = screenkit::gbk("进阶度：" + std::to_string(points) + "/" + std::to_string(needed));
+  m_progressText = screenkit::makeText(text, r, r.geth(), m_colours[kProgressColour]);
+  m_progressText->setStrokeEffect(m_colours[kProgressColour + 1], kEvolveStrokeWidth);
   m_progressText->setAlign(kCentred);
   const int w = StringItem::getGBKStringWidth(text.c_str(), static_cast<unsigned>(std::max(r.geth(), 0)));
   m_progressText->setSize(w, r.geth());
@@ -237,7 +216,7 @@ void EquipEvolveScene::setProgressText(int points, int needed) {
 }
 
 bool EquipEvolveScene::addIconCallBack(ZelNode*, ZelNode*) {
-  equipui::playPress();
+  screenkit::playPress();
   showSelectPage();
   return true;
 }
@@ -278,7 +257,7 @@ void EquipEvolveScene::updateSelectEquip() {
     const _TEquipmentPara& p = *picked[i];
     auto* icon =
         new EquipIcon(p.equipName.c_str(), p.equipIconID, p.quality, p.equipLevel, p.iEvolutionLevel);
-    orect r = equipui::layoutRect(this, kFirstSlotRect + static_cast<int>(i));
+    orect r = screenkit::layoutRect(this, kFirstSlotRect + static_cast<int>(i));
     icon->init(&r);
     icon->setPosition(r.iax, r.iay);
     icon->registerItemActionCallback(this,
@@ -296,7 +275,7 @@ int EquipEvolveScene::getRankExp() {
 float EquipEvolveScene::getProgressPreviewPercent() {
   const int needed = getRankExp();
   if (needed == 0) return 0.0f;
-  EquipFormular* f = formular();
+  EquipFormular* f = equipui::formular();
   const int points = m_current.iEvolution + (f ? f->calcSelectEquipTotalExp() : 0);
   return std::min(1.0f, static_cast<float>(points) / static_cast<float>(needed));
 }
@@ -307,19 +286,19 @@ void EquipEvolveScene::setProgressPreview() {
     removeAndDelete(this, m_progressText);
     return;
   }
-  orect r = equipui::layoutRect(this, kBarRect);
+  orect r = screenkit::layoutRect(this, kBarRect);
   if (!m_previewBar) {
     m_previewBar = new Progress(packageSprite(m_equipment, kPreviewBarSprite));
     m_previewBar->initBound(r.iax, r.iay, r.getw(), r.geth());
     append(m_previewBar);
   }
   m_previewBar->setProgress(filledLength(p, r.getw()));
-  EquipFormular* f = formular();
+  EquipFormular* f = equipui::formular();
   setProgressText(m_current.iEvolution + (f ? f->calcSelectEquipTotalExp() : 0), getRankExp());
 }
 
 int EquipEvolveScene::getPreviewAttributeOffsetByType(int equipType) {
-  EquipFormular* f = formular();
+  EquipFormular* f = equipui::formular();
   if (!f) return 0;
   if (equipType == 0) return f->getEquipAttackPreview() - m_current.equipAttack;
   if (equipType == 1) return f->getEquipDefensePreview() - m_current.equipDefense;
@@ -329,21 +308,21 @@ int EquipEvolveScene::getPreviewAttributeOffsetByType(int equipType) {
 void EquipEvolveScene::setPreviewAttribute(int gain) {
   removeAndDelete(this, m_gainText);
   if (gain <= 0 || !m_attr) return;
-  orect r = equipui::layoutRect(this, kAttrRect);
+  orect r = screenkit::layoutRect(this, kAttrRect);
   const std::string attr = std::to_string(equipui::mainAttribute(m_current));
   const int w = StringItem::getGBKStringWidth(attr.c_str(), static_cast<unsigned>(std::max(r.geth(), 0)));
   orect at(r.iax + w, r.iay, r.ibx + w, r.iby);
-  m_gainText = equipui::makeText(" +" + std::to_string(gain), at, r.geth(), m_colours[kGainColour]);
-  m_gainText->setStrokeEffect(m_colours[kGainColour + 1], kStrokeWidth);
+  m_gainText = screenkit::makeText(" +" + std::to_string(gain), at, r.geth(), m_colours[kGainColour]);
+  m_gainText->setStrokeEffect(m_colours[kGainColour + 1], kEvolveStrokeWidth);
   append(m_gainText);
 }
 
 void EquipEvolveScene::setEquipSelectTotalExp(int points) {
   removeAndDelete(this, m_pointsText);
-  orect r = equipui::layoutRect(this, kPointsRect);
-  std::string text = equipui::gbk("本次进阶可提高" + std::to_string(points) + "点进阶度");
-  m_pointsText = equipui::makeText(text, r, r.geth(), m_colours[kPointsColour]);
-  m_pointsText->setStrokeEffect(m_colours[kPointsColour + 1], kStrokeWidth);
+  orect r = screenkit::layoutRect(this, kPointsRect);
+  std::string text = screenkit::gbk("本次进阶可提高" + std::to_string(points) + "点进阶度");
+  m_pointsText = screenkit::makeText(text, r, r.geth(), m_colours[kPointsColour]);
+  m_pointsText->setStrokeEffect(m_colours[kPointsColour + 1], kEvolveStrokeWidth);
   const int w = StringItem::getGBKStringWidth(text.c_str(), static_cast<unsigned>(std::max(r.geth(), 0)));
   m_pointsText->setSize(w, r.geth());
   m_pointsText->setPosition(r.iax + (r.getw() - w) / 2, r.iay);
@@ -354,7 +333,7 @@ void EquipEvolveScene::updatePreview() {
   if (EquipModel* model = EquipModel::sharedModel()) model->initPreviewLua(m_iID, &m_selected);
   setProgressPreview();
   setPreviewAttribute(getPreviewAttributeOffsetByType(m_current.equipType));
-  EquipFormular* f = formular();
+  EquipFormular* f = equipui::formular();
   const int rank = f ? f->getRankPreview() : m_current.iEvolutionLevel;
   initEquipQuality(m_current.quality, rank);
   setEquipSelectTotalExp(f ? f->calcSelectEquipTotalExp() : 0);
@@ -377,18 +356,18 @@ void EquipEvolveScene::clearPreview() {
 }
 
 bool EquipEvolveScene::itemActionForBtn(ZelNode* a, ZelNode* b) {
-  CSprite* evolve = equipui::sceneSprite(this, kEvolveSprite);
-  CSprite* back = equipui::sceneSprite(this, kBackSprite);
+  CSprite* evolve = screenkit::sceneSprite(this, kEvolveSprite);
+  CSprite* back = screenkit::sceneSprite(this, kBackSprite);
   const bool isEvolve = evolve && (a == evolve || b == evolve);
   const bool isBack = back && (a == back || b == back);
   if (!isEvolve && !isBack) return false;
-  equipui::playPress();
+  screenkit::playPress();
   if (isBack) {
     if (RootScene* root = RootScene::shareRootScene()) root->returnMainUI();
     return true;
   }
   if (m_selected.empty()) {
-    equipui::toast("请选择进化装备！");
+    screenkit::toast("请选择进化装备！");
     return true;
   }
   if (EquipModel* model = EquipModel::sharedModel()) model->setDstEquipID(m_iID);
@@ -408,7 +387,7 @@ void EquipEvolveScene::updateSelf(void* param) {
   if (!p || p->id != EquipModel::kNotifyEvolved) return;
   _TEquipmentPara* now = EquipControler::getEquipData(m_iID);
   if (!now) {
-    equipui::toast("进化失败!");
+    screenkit::toast("进化失败!");
     return;
   }
   m_current = *now;
@@ -431,7 +410,7 @@ void EquipEvolveScene::showEvolveAnimation(int, int) {
   m_before = m_after = nullptr;
   RootScene* root = RootScene::shareRootScene();
   if (!root) return;
-  orect r = equipui::layoutRect(this, kIconRect);
+  orect r = screenkit::layoutRect(this, kIconRect);
   m_before = new EquipIcon(m_opening.equipName.c_str(), m_opening.equipIconID, m_opening.quality, -1,
                            m_opening.iEvolutionLevel);
   m_before->init(&r);
@@ -448,17 +427,16 @@ void EquipEvolveScene::showEvolveAnimation(int, int) {
 
 EvolveAnimationBase::EvolveAnimationBase(int combiner, bool firstAt69, int priority)
     : m_combiner(combiner), m_firstAt69(firstAt69), m_priority(priority) {
-  m_actions = ResManager::sharedInstance()->loadRes(equipui::kActionsPackage);
+  m_actions = m_kit.loadPackage(equipui::kActionsPackage);
   setProject(m_actions);
   loadMapScene(0);
   SystemManager* s = SystemManager::getSystemInstance();
   if (s && getWidth() == 0) initBound(0, 0, s->getWidth(), s->getHeight());
-  CallFuncManager* calls = CallFuncManager::sharedInstance();
-  if (!calls->isExist(kCloseCall)) {
+  if (!CallFuncManager::sharedInstance()->isExist(screenkit::kCloseCall)) {
     ScudCallFuncAction* call = ScudCallFuncAction::create(
-        0, kCloseCall, ZCCallFunc::create(this, callfunc_selector(EvolveAnimationBase::onCloseCallBack)),
-        nullptr);
-    if (!calls->registerScudCallFunc(kCloseCall, this, call)) zcDiscardUnowned(call);
+        0, screenkit::kCloseCall,
+        ZCCallFunc::create(this, callfunc_selector(EvolveAnimationBase::onCloseCallBack)), nullptr);
+    if (!m_kit.namedCall<CallFuncManager>(screenkit::kCloseCall, this, call)) zcDiscardUnowned(call);
   }
 }
 
@@ -470,8 +448,6 @@ EvolveAnimationBase::~EvolveAnimationBase() {
   }
   delete m_first;
   delete m_second;
-  CallFuncManager::sharedInstance()->removeScudCallFunc(kCloseCall, nullptr);
-  ResManager::sharedInstance()->releaseRes(equipui::kActionsPackage);
 }
 
 void EvolveAnimationBase::setIconAndBackComponent(Component* first, Component* second) {
@@ -490,8 +466,8 @@ void EvolveAnimationBase::showEvolveAnimation() {
       ZCCallFunc::create(this, callfunc_selector(EvolveAnimationBase::onEvolveAnimationEnd));
   Component* at69 = m_firstAt69 ? m_first : m_second;
   Component* at74 = m_firstAt69 ? m_second : m_first;
-  if (equipui::runCombiner(m_actions, m_combiner, m_container, *this,
-                           {{kBeforeNode, at69}, {kAfterNode, at74}}, end))
+  if (screenkit::runCombiner(m_actions, m_combiner, m_container, *this,
+                             {{kBeforeNode, at69}, {kAfterNode, at74}}, end))
     return;
   // Without the effect the page would wait for a call that never comes:
   // it goes back at once, and a touch may close it meanwhile.

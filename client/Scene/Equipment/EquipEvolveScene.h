@@ -11,6 +11,7 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/Equipment/EquipModel.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -95,6 +96,8 @@ class EquipEvolveScene : public StudioWindow, public Observer, public Reconnecti
   StringItem* strokedText(const std::string& gbk, int rectId, int colour, int stroke);
   void refresh(const _TEquipmentPara& now);
 
+  // Undoes what the screen registered; declared first, so it goes last.
+  ScreenKit m_kit;
   int m_iID;
   std::unique_ptr<EquipControler> m_controler;
   _TEquipmentPara m_opening;
@@ -116,7 +119,6 @@ class EquipEvolveScene : public StudioWindow, public Observer, public Reconnecti
   int m_colours[10] = {};
   EquipIcon* m_before = nullptr;
   EquipIcon* m_after = nullptr;
-  bool m_connected = false;
   bool m_cushionsPlaced = false;
 };
 
@@ -141,6 +143,8 @@ class EvolveAnimationBase : public StudioWindow {
   EvolveAnimationBase(int combiner, bool firstAt69, int priority);
 
  private:
+  // Undoes what the screen registered; declared first, so it goes last.
+  ScreenKit m_kit;
   int m_combiner;
   bool m_firstAt69;
   int m_priority;

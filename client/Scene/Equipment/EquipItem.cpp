@@ -18,20 +18,20 @@ namespace zelframe {
 
 namespace {
 // Colour rows of the row's texts.
-const int kNameColourRow = 0, kUserColourRow = 1, kValueColourRow = 2;
+const int kItemNameColourRow = 0, kUserColourRow = 1, kValueColourRow = 2;
 // Key and value columns of the row's picture tables.
-const int kTypeKeyColumn = 1, kQualityKeyColumn = 2, kRankKeyColumn = 1;
-const int kPictureColumn = 0, kQualityPictureColumn = 1;
+const int kTypeKeyColumn = 1, kItemQualityKeyColumn = 2, kItemRankKeyColumn = 1;
+const int kPictureColumn = 0, kItemQualityPictureColumn = 1;
 // "Character.pakx": heads by icon id in column 0, the head picture in column 1.
 const int kHeadTable = 0, kHeadKeyColumn = 0, kHeadPictureColumn = 1;
-const int kNoWearer = -1;
+const int kItemNoWearer = -1;
 
 int evenUp(int v) { return v % 2 ? v + 1 : v; }
 }  // namespace
 
 // ---- EquipItemCommon ----
 
-void EquipItemCommon::getRectByResId(orect& out, int id) { out = equipui::layoutRect(this, id); }
+void EquipItemCommon::getRectByResId(orect& out, int id) { out = screenkit::layoutRect(this, id); }
 
 void EquipItemCommon::showEquipDetail(_TEquipmentPara* para) {
   if (para) EquipDebrisIcon::openDetail(*para);
@@ -89,7 +89,7 @@ void EquipItem::removeAll() {
 
 void EquipItem::init() {
   for (int i = 0; i < kRectCount; ++i) getRectByResId(m_rects[i], i);
-  m_nameColour = equipui::tableColour(m_equipment, kNameColourRow);
+  m_nameColour = equipui::tableColour(m_equipment, kItemNameColourRow);
   m_userColour = equipui::tableColour(m_equipment, kUserColourRow);
   m_valueColour = equipui::tableColour(m_equipment, kValueColourRow);
   if (!m_para) return;
@@ -106,7 +106,7 @@ void EquipItem::init() {
   append(m_icon);
 
   const orect& nameRect = m_rects[kNameRect];
-  m_name = equipui::makeText(p.equipName, nameRect, nameRect.geth(), m_nameColour);
+  m_name = screenkit::makeText(p.equipName, nameRect, nameRect.geth(), m_nameColour);
   append(m_name);
 
   m_typePic = AbstractIcon::searchTableByColumn(m_equipment, equipui::kTypeTable, p.equipType, kTypeKeyColumn,
@@ -119,9 +119,9 @@ void EquipItem::init() {
 
   if (!p.equipUser.empty()) {
     const orect& userRect = m_rects[kUserRect];
-    m_user = equipui::makeText(p.equipUser, userRect, evenUp(userRect.geth()), m_userColour);
+    m_user = screenkit::makeText(p.equipUser, userRect, evenUp(userRect.geth()), m_userColour);
     append(m_user);
-    m_headBorder = equipui::copyFirstAction(m_equipment, kHeadBorderSprite);
+    m_headBorder = screenkit::copyFirstAction(m_equipment, kHeadBorderSprite);
     m_head = AbstractIcon::searchTableByColumn(m_characters, kHeadTable, p.ownerHeroIconId, kHeadKeyColumn,
                                                kHeadPictureColumn);
     if (m_headBorder) m_headBorder->setPosition(m_rects[kHeadBorderRect].iax, m_rects[kHeadBorderRect].iay);
@@ -142,13 +142,13 @@ void EquipItem::init() {
 
   m_qualityFrame = AbstractIcon::searchTableByColumn(m_equipment, equipui::kQualityFrameTable,
                                                      equipui::qualityKey(p.quality, p.iEvolutionLevel),
-                                                     kQualityKeyColumn, kQualityPictureColumn);
+                                                     kItemQualityKeyColumn, kItemQualityPictureColumn);
   if (m_qualityFrame) {
     m_qualityFrame->setPosition(m_rects[kQualityRect].iax, m_rects[kQualityRect].iay);
     append(m_qualityFrame);
   }
   m_rankMark = AbstractIcon::searchTableByColumn(m_equipment, equipui::kRankMarkTable, p.iEvolutionLevel,
-                                                 kRankKeyColumn, kPictureColumn);
+                                                 kItemRankKeyColumn, kPictureColumn);
   if (m_rankMark) {
     m_rankMark->setPosition(m_rects[kRankRect].iax, m_rects[kRankRect].iay);
     m_rankMark->setFocusable(false);
@@ -180,13 +180,13 @@ void EquipItem::init() {
       m_evolve->setVisible(false);
       addCheckBox();
       m_price = static_cast<int>(EquipModel::calculateEquipSellPrice(m_para));
-      m_silver = equipui::copyFirstAction(m_equipment, kSilverSprite);
+      m_silver = screenkit::copyFirstAction(m_equipment, kSilverSprite);
       if (m_silver) {
         m_silver->setPosition(m_rects[kSilverRect].iax, m_rects[kSilverRect].iay);
         append(m_silver);
       }
       const orect& priceRect = m_rects[kPriceRect];
-      m_priceText = equipui::makeText(std::to_string(m_price), priceRect, priceRect.geth(), m_valueColour);
+      m_priceText = screenkit::makeText(std::to_string(m_price), priceRect, priceRect.geth(), m_valueColour);
       append(m_priceText);
       break;
     }
@@ -216,10 +216,10 @@ void EquipItem::setChecked(bool checked) {
 }
 
 bool EquipItem::onCheckClick(ZelNode* sender, ZelNode*) {
-  equipui::playPress();
+  screenkit::playPress();
   setChecked(sender != m_checkedBox);
-  if (m_para && m_para->ownerHeroIconId != kNoWearer) {
-    equipui::toast("主公请注意，这件装备已佩戴上阵！");
+  if (m_para && m_para->ownerHeroIconId != kItemNoWearer) {
+    screenkit::toast("主公请注意，这件装备已佩戴上阵！");
     setChecked(false);
     return true;
   }
@@ -233,13 +233,13 @@ bool EquipItem::onCheckClick(ZelNode* sender, ZelNode*) {
 }
 
 bool EquipItem::onIconClick(ZelNode*, ZelNode*) {
-  equipui::playPress();
+  screenkit::playPress();
   showEquipDetail(m_para);
   return true;
 }
 
 bool EquipItem::onUpgradeClick(ZelNode*, ZelNode*) {
-  equipui::playPress();
+  screenkit::playPress();
   RootScene* root = RootScene::shareRootScene();
   if (root && m_para)
     root->replaceMainUI(new EquipUpgradeScene(m_para), POS_FROM_HEAD, opoint(0, 0), false, false);
@@ -247,7 +247,7 @@ bool EquipItem::onUpgradeClick(ZelNode*, ZelNode*) {
 }
 
 bool EquipItem::onEvolveClick(ZelNode*, ZelNode*) {
-  equipui::playPress();
+  screenkit::playPress();
   RootScene* root = RootScene::shareRootScene();
   if (root && m_para)
     root->replaceMainUI(new EquipEvolveScene(m_para), POS_FROM_HEAD, opoint(0, 0), false, false);
@@ -284,7 +284,8 @@ void EquipItem::updateEquipAttribute(int type) {
   _TEquipmentPara shown = *m_para;
   shown.equipType = type;
   const orect& r = m_rects[kAttrValueRect];
-  m_attrValue = equipui::makeText(std::to_string(equipui::mainAttribute(shown)), r, r.geth(), m_valueColour);
+  m_attrValue =
+      screenkit::makeText(std::to_string(equipui::mainAttribute(shown)), r, r.geth(), m_valueColour);
   append(m_attrValue);
 }
 

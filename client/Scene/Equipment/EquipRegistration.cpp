@@ -27,7 +27,7 @@ const char* const kEquipDemoLoginSetting = "equipment.demo_login";
 namespace {
 
 const char* const kEquipLogTag = "equipment";
-const size_t kSessionKeyBytes = 16;
+const size_t kEquipSessionKeyBytes = 16;
 
 class EquipmentEntry : public ZelObject {
  public:
@@ -41,7 +41,7 @@ class EquipmentEntry : public ZelObject {
 Component* makeEquipmentEntry() {
   static EquipmentEntry entry;
   std::string key = Settings::get(kDemoSessionKeySetting);
-  if (TicketsProtocol::tickets.sessionKey.empty() && key.size() == kSessionKeyBytes)
+  if (TicketsProtocol::tickets.sessionKey.empty() && key.size() == kEquipSessionKeyBytes)
     TicketsProtocol::tickets.sessionKey = key;
   const std::string login = Settings::get(kEquipDemoLoginSetting);
   if (!login.empty() && !DataCenter::sharedDataCenter()->initFromLoginFile(login))

@@ -20,7 +20,7 @@ namespace zelframe {
 
 namespace {
 const int kTabCount = 4;
-const int kNoWearer = -1;
+const int kListNoWearer = -1;
 
 // Higher quality, rank, level and equipment id first; ties keep the model's order.
 bool pieceOrder(const EquipItem* a, const EquipItem* b) {
@@ -48,8 +48,8 @@ EquipScene::EquipScene(std::vector<GameDBConfigProto::TEquip>*) : m_sell(new Equ
   m_equipment = ResManager::sharedInstance()->loadRes(equipui::kEquipmentPackage);
   setProject(m_equipment);
   loadMapScene(kScene);
-  m_listArea = equipui::layoutRect(this, kListArea);
-  m_rowSlot = equipui::layoutRect(this, kRowSlot);
+  m_listArea = screenkit::layoutRect(this, kListArea);
+  m_rowSlot = screenkit::layoutRect(this, kRowSlot);
   for (List*& l : m_lists) {
     l = new List();
     l->initBound(m_listArea.iax, m_listArea.iay, m_listArea.getw(), m_listArea.geth());
@@ -59,7 +59,7 @@ EquipScene::EquipScene(std::vector<GameDBConfigProto::TEquip>*) : m_sell(new Equ
   generateEquipList();
   m_lists[TAB_ATTACK]->setVisible(true);
   for (int id = kFirstTabSprite; id <= kSellSprite; ++id)
-    if (CSprite* s = equipui::sceneSprite(this, id))
+    if (CSprite* s = screenkit::sceneSprite(this, id))
       s->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&EquipScene::onButton));
   m_tab = TAB_ATTACK;
   updateTabState();
@@ -171,7 +171,7 @@ void EquipScene::updateEquipDebrisList() {
 
 void EquipScene::updateTabState() {
   for (int t = 0; t < kTabCount; ++t)
-    if (CSprite* s = equipui::sceneSprite(this, kFirstTabSprite + t)) {
+    if (CSprite* s = screenkit::sceneSprite(this, kFirstTabSprite + t)) {
       s->SetSubIndex(t == m_tab ? 1 : 0);
       s->setFocusable(t != m_tab);
     }
@@ -199,15 +199,15 @@ std::vector<int> EquipScene::getExcludeUsingEquip() {
   std::vector<int> worn;
   if (EquipModel* model = EquipModel::sharedModel())
     for (_TEquipmentPara* p : *model->getEquipParaInfoList())
-      if (p->ownerHeroIconId != kNoWearer) worn.push_back(p->iID);
+      if (p->ownerHeroIconId != kListNoWearer) worn.push_back(p->iID);
   return worn;
 }
 
 bool EquipScene::onButton(ZelNode* a, ZelNode* b) {
   for (int id = kFirstTabSprite; id <= kSellSprite; ++id) {
-    CSprite* s = equipui::sceneSprite(this, id);
+    CSprite* s = screenkit::sceneSprite(this, id);
     if (!s || (a != s && b != s)) continue;
-    equipui::playPress();
+    screenkit::playPress();
     if (id == kSellSprite) {
       showSellPage();
     } else {
@@ -239,7 +239,7 @@ void EquipScene::showSellPage() {
 void EquipScene::okSelNotify(Component*, void* ids) {
   auto* picked = static_cast<std::vector<int>*>(ids);
   if (!picked || picked->empty()) {
-    equipui::toast("请选择待出售的装备！");
+    screenkit::toast("请选择待出售的装备！");
     return;
   }
   std::vector<int> sold = *picked;

@@ -44,27 +44,18 @@ EquipSelectScene::EquipSelectScene(int equipIdFilter, std::vector<int> preTicked
       m_ticked(static_cast<int>(m_preTicked.size())),
       m_limit(limit),
       m_showCount(showCount) {
-  ResManager* res = ResManager::sharedInstance();
-  m_equipment = res->loadRes(equipui::kEquipmentPackage);
-  m_actions = res->loadRes(equipui::kActionsPackage);
+  m_equipment = m_kit.loadPackage(equipui::kEquipmentPackage);
+  m_actions = m_kit.loadPackage(equipui::kActionsPackage);
   setProject(m_equipment);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->registerReconnectionListener(this);
-    m_connected = true;
-  }
+  m_kit.listenReconnection(this);
 }
 
 EquipSelectScene::~EquipSelectScene() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    if (m_connected) sys->unregisterReconnectionListener(this);
   clearList();
   if (m_count) {
     remove(m_count);
     delete m_count;
   }
-  ResManager* res = ResManager::sharedInstance();
-  res->releaseRes(equipui::kActionsPackage);
-  res->releaseRes(equipui::kEquipmentPackage);
 }
 
 void EquipSelectScene::clearList() {
@@ -86,13 +77,13 @@ void EquipSelectScene::clearList() {
 
 void EquipSelectScene::initItemRect() {
   loadMapScene(m_sceneId);
-  m_listArea = equipui::layoutRect(this, m_listAreaId);
-  m_rowSlot = equipui::layoutRect(this, m_rowSlotId);
+  m_listArea = screenkit::layoutRect(this, m_listAreaId);
+  m_rowSlot = screenkit::layoutRect(this, m_rowSlotId);
 }
 
 void EquipSelectScene::registerItemAction() {
   for (int id : {m_confirmId, m_backId})
-    if (CSprite* s = equipui::sceneSprite(this, id))
+    if (CSprite* s = screenkit::sceneSprite(this, id))
       s->registerItemActionCallback(this,
                                     static_cast<SEL_ComponentAction>(&EquipSelectScene::itemActionForBtn));
 }
@@ -140,7 +131,7 @@ void EquipSelectScene::setSelectionNum() {
   }
   m_count = new ImageNumber();
   m_count->setNumberComp(m_ticked, m_equipment, kCountDigits, true);
-  orect r = equipui::layoutRect(this, m_countId);
+  orect r = screenkit::layoutRect(this, m_countId);
   m_count->setPosition(r.iax + (r.getw() - m_count->getWidth()) / 2,
                        r.iay + (r.geth() - m_count->getHeight()) / 2);
   append(m_count);
@@ -170,14 +161,14 @@ bool EquipSelectScene::equipItemSelCallBack(void* record) {
     setSelectionNum();
     return true;
   }
-  equipui::toast("装备选择数量已经达到最大值");
+  screenkit::toast("装备选择数量已经达到最大值");
   m_ticked -= r->checked ? 1 : -1;
   return false;
 }
 
 EquipSelectScene::Button EquipSelectScene::buttonOf(ZelNode* a, ZelNode* b) {
-  CSprite* confirm = equipui::sceneSprite(this, m_confirmId);
-  CSprite* back = equipui::sceneSprite(this, m_backId);
+  CSprite* confirm = screenkit::sceneSprite(this, m_confirmId);
+  CSprite* back = screenkit::sceneSprite(this, m_backId);
   if (confirm && (a == confirm || b == confirm)) return BUTTON_CONFIRM;
   if (back && (a == back || b == back)) return BUTTON_BACK;
   return BUTTON_NONE;
@@ -186,7 +177,7 @@ EquipSelectScene::Button EquipSelectScene::buttonOf(ZelNode* a, ZelNode* b) {
 bool EquipSelectScene::itemActionForBtn(ZelNode* a, ZelNode* b) {
   const Button button = buttonOf(a, b);
   if (button == BUTTON_NONE) return false;
-  equipui::playPress();
+  screenkit::playPress();
   if (button == BUTTON_CONFIRM) checkItemSelectState();
   if (RootScene* root = RootScene::shareRootScene()) root->returnMainUI();
   return true;
@@ -222,11 +213,10 @@ EquipSellScene::EquipSellScene(int equipIdFilter, std::vector<int> preTicked, st
   m_confirmId = 0;
   m_backId = 1;
   setSelectPageType(EQUIP_ITEM_SELL);
-  if (EquipSellModel* m = sellModel()) m->addObserver(this);
+  m_kit.observe(this, []() -> Observable* { return sellModel(); });
 }
 
 EquipSellScene::~EquipSellScene() {
-  if (EquipSellModel* m = sellModel()) m->removeObserver(this);
   for (StringItem*& t : m_texts) {
     if (!t) continue;
     remove(t);
@@ -237,7 +227,7 @@ EquipSellScene::~EquipSellScene() {
 
 void EquipSellScene::initItemRect() {
   EquipSelectScene::initItemRect();
-  for (int i = 0; i < kTextCount; ++i) m_textRects[i] = equipui::layoutRect(this, kFirstText + i);
+  for (int i = 0; i < kTextCount; ++i) m_textRects[i] = screenkit::layoutRect(this, kFirstText + i);
   m_labelColour = equipui::tableColour(m_equipment, kLabelColourRow);
   m_valueColour = equipui::tableColour(m_equipment, kValueColourRow);
   m_ticked = 0;
@@ -246,8 +236,9 @@ void EquipSellScene::initItemRect() {
 }
 
 void EquipSellScene::writeTexts() {
-  const std::string texts[kTextCount] = {equipui::gbk("已选"), std::to_string(m_ticked), equipui::gbk("个"),
-                                         equipui::gbk("售出总价："), std::to_string(m_total)};
+  const std::string texts[kTextCount] = {screenkit::gbk("已选"), std::to_string(m_ticked),
+                                         screenkit::gbk("个"), screenkit::gbk("售出总价："),
+                                         std::to_string(m_total)};
   const bool value[kTextCount] = {false, true, false, false, true};
   for (int i = 0; i < kTextCount; ++i) {
     if (m_texts[i]) {
@@ -255,7 +246,7 @@ void EquipSellScene::writeTexts() {
       delete m_texts[i];
     }
     const orect& r = m_textRects[i];
-    m_texts[i] = equipui::makeText(texts[i], r, r.geth(), value[i] ? m_valueColour : m_labelColour);
+    m_texts[i] = screenkit::makeText(texts[i], r, r.geth(), value[i] ? m_valueColour : m_labelColour);
     append(m_texts[i]);
   }
 }
@@ -263,7 +254,7 @@ void EquipSellScene::writeTexts() {
 bool EquipSellScene::itemActionForBtn(ZelNode* a, ZelNode* b) {
   const Button button = buttonOf(a, b);
   if (button == BUTTON_NONE) return false;
-  equipui::playPress();
+  screenkit::playPress();
   if (button == BUTTON_CONFIRM) {
     checkItemSelectState();  // the owner sends the sale; the page stays
   } else if (RootScene* root = RootScene::shareRootScene()) {

@@ -10,6 +10,7 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/Equipment/EquipItem.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -69,6 +70,8 @@ class EquipSelectScene : public StudioWindow, public Observer, public Reconnecti
   void clearList();
   void initEquipItem();
   // The scene, list area, row slot and buttons of the page.
+  // Undoes what the screen registered; declared first, so it goes last.
+  ScreenKit m_kit;
   int m_sceneId = kPickerScene;
   int m_listAreaId = 9, m_rowSlotId = 10, m_confirmId = 4, m_backId = 5, m_countId = 8;
 
@@ -88,7 +91,6 @@ class EquipSelectScene : public StudioWindow, public Observer, public Reconnecti
   orect m_listArea, m_rowSlot;
   CProject* m_equipment = nullptr;
   CProject* m_actions = nullptr;
-  bool m_connected = false;
 };
 
 class EquipSellScene : public EquipSelectScene {

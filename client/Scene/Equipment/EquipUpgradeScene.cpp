@@ -23,10 +23,9 @@
 namespace zelframe {
 
 namespace {
-const int kStrokeWidth = 3;
-const char* const kCloseCall = "close";
+const int kUpgradeStrokeWidth = 3;
 // Colour rows of the upgrade screen.
-const int kNameColourRow = 13, kNameStrokeRow = 14, kValueColourRow = 15, kValueStrokeRow = 16,
+const int kUpgradeNameColourRow = 13, kNameStrokeRow = 14, kValueColourRow = 15, kValueStrokeRow = 16,
           kGainColourRow = 17, kGainStrokeRow = 18, kMoneyColourRow = 19, kCostLabelColourRow = 20,
           kUpLabelColourRow = 21;
 
@@ -36,14 +35,7 @@ int maxEquipLevel(bool* found) {
   return top ? top->iLvl : 0;
 }
 
-EquipFormular* formular() {
-  FormularHolder* h = FormularHolder::shareInstance();
-  return h ? h->getEquipFormular() : nullptr;
-}
-
 // Sub-index of the type and attribute sprites.
-int typeFrame(int type) { return type == 0 ? 0 : type == 1 ? 2 : 1; }
-int attributeFrame(int type) { return type == 0 ? 0 : type == 1 ? 1 : 2; }
 
 template <typename T>
 void dropWidget(Component* owner, T*& w) {
@@ -53,29 +45,22 @@ void dropWidget(Component* owner, T*& w) {
 
 EquipUpgradeScene::EquipUpgradeScene(_TEquipmentPara* record)
     : m_iID(record ? record->iID : -1), m_controler(new EquipControler()) {
-  ResManager* res = ResManager::sharedInstance();
-  m_equipment = res->loadRes(equipui::kEquipmentPackage);
-  m_actions = res->loadRes(equipui::kActionsPackage);
+  m_equipment = m_kit.loadPackage(equipui::kEquipmentPackage);
+  m_actions = m_kit.loadPackage(equipui::kActionsPackage);
   setProject(m_equipment);
   loadMapScene(kScene);
   if (record) m_para = *record;
   m_baseLevel = m_para.equipLevel;
   init();
   for (int id : {kUpgradeSprite, kBackSprite})
-    if (CSprite* s = equipui::sceneSprite(this, id))
+    if (CSprite* s = screenkit::sceneSprite(this, id))
       s->registerItemActionCallback(this,
                                     static_cast<SEL_ComponentAction>(&EquipUpgradeScene::itemActionForBtn));
-  GuideCenter::attachHelpButton(equipui::sceneSprite(this, kHelpSprite));
-  if (EquipModel* model = EquipModel::sharedModel()) model->addObserver(this);
+  GuideCenter::attachHelpButton(screenkit::sceneSprite(this, kHelpSprite));
+  m_kit.observeModel<EquipModel>(this);
 }
 
-EquipUpgradeScene::~EquipUpgradeScene() {
-  if (EquipModel* model = EquipModel::sharedModel()) model->removeObserver(this);
-  removeAll();
-  ResManager* res = ResManager::sharedInstance();
-  res->releaseRes(equipui::kActionsPackage);
-  res->releaseRes(equipui::kEquipmentPackage);
-}
+EquipUpgradeScene::~EquipUpgradeScene() { removeAll(); }
 
 void EquipUpgradeScene::removeAll() {
   dropWidget(this, m_icon);
@@ -106,7 +91,7 @@ void EquipUpgradeScene::init() {
 }
 
 void EquipUpgradeScene::initFontColor() {
-  m_nameColour = equipui::tableColour(m_equipment, kNameColourRow);
+  m_nameColour = equipui::tableColour(m_equipment, kUpgradeNameColourRow);
   m_nameStroke = equipui::tableColour(m_equipment, kNameStrokeRow);
   m_valueColour = equipui::tableColour(m_equipment, kValueColourRow);
   m_valueStroke = equipui::tableColour(m_equipment, kValueStrokeRow);
@@ -123,9 +108,9 @@ StringItem* EquipUpgradeScene::placeText(StringItem*& slot, const std::string& g
     slot->setString(gbkText.c_str());
     return slot;
   }
-  orect r = equipui::layoutRect(this, rectId);
-  slot = equipui::makeText(gbkText, r, r.geth(), colour);
-  if (stroke) slot->setStrokeEffect(stroke, kStrokeWidth);
+  orect r = screenkit::layoutRect(this, rectId);
+  slot = screenkit::makeText(gbkText, r, r.geth(), colour);
+  if (stroke) slot->setStrokeEffect(stroke, kUpgradeStrokeWidth);
   append(slot);
   return slot;
 }
@@ -134,7 +119,7 @@ void EquipUpgradeScene::initEquipIcon() {
   dropWidget(this, m_icon);
   m_icon = new EquipIcon(m_para.equipName.c_str(), m_para.equipIconID, m_para.quality, m_para.equipLevel,
                          m_para.iEvolutionLevel);
-  orect r = equipui::layoutRect(this, kIconRect);
+  orect r = screenkit::layoutRect(this, kIconRect);
   m_icon->init(&r);
   m_icon->setPosition(r.iax, r.iay);
   append(m_icon);
@@ -151,15 +136,15 @@ void EquipUpgradeScene::initEquipLevel() {
 }
 
 void EquipUpgradeScene::initEquipType() {
-  if (CSprite* type = equipui::sceneSprite(this, kTypeSprite)) {
-    type->SetSubIndex(typeFrame(m_para.equipType));
+  if (CSprite* type = screenkit::sceneSprite(this, kTypeSprite)) {
+    type->SetSubIndex(equipui::typeFrame(m_para.equipType));
     type->setFocusable(false);
   }
 }
 
 void EquipUpgradeScene::initEquipAttribute() {
-  if (CSprite* attr = equipui::sceneSprite(this, kAttrSprite)) {
-    attr->SetSubIndex(attributeFrame(m_para.equipType));
+  if (CSprite* attr = screenkit::sceneSprite(this, kAttrSprite)) {
+    attr->SetSubIndex(equipui::attributeFrame(m_para.equipType));
     attr->setFocusable(false);
   }
   dropWidget(this, m_attr);
@@ -183,7 +168,7 @@ void EquipUpgradeScene::initBlockSwitcher() {
     const int sprites[2] = {kOneLevelLabel, kTopLabel}, rects[2] = {kOneLevelTabRect, kTopTabRect};
     for (int i = 0; i < 2; ++i) {
       m_tabLabels[i] = equipui::copySprite(m_equipment, sprites[i]);
-      orect r = equipui::layoutRect(this, rects[i]);
+      orect r = screenkit::layoutRect(this, rects[i]);
       m_tabLabels[i]->setPosition(r.iax, r.iay);
       m_tabLabels[i]->setFocusable(false);
       append(m_tabLabels[i]);
@@ -200,12 +185,12 @@ void EquipUpgradeScene::updateTabTextState() {
 }
 
 void EquipUpgradeScene::initEquipText() {
-  placeText(m_upLabel, equipui::gbk("升级："), kUpLabelRect, m_upColour, 0);
-  placeText(m_costLabel, equipui::gbk("消耗："), kCostLabelRect, m_costColour, 0);
+  placeText(m_upLabel, screenkit::gbk("升级："), kUpLabelRect, m_upColour, 0);
+  placeText(m_costLabel, screenkit::gbk("消耗："), kCostLabelRect, m_costColour, 0);
 }
 
 void EquipUpgradeScene::initPlayerMoney(unsigned silver) {
-  placeText(m_silverText, equipui::gbk("拥有" + std::to_string(silver)), kSilverRect, m_moneyColour, 0);
+  placeText(m_silverText, screenkit::gbk("拥有" + std::to_string(silver)), kSilverRect, m_moneyColour, 0);
   if (m_cost > static_cast<float>(silver)) m_silverText->setFrontColor(kShortColour);
 }
 
@@ -220,7 +205,7 @@ void EquipUpgradeScene::setEquipLevelPreview(int targetLevel) {
 }
 
 void EquipUpgradeScene::setEvolveAttributePreview(int equipType) {
-  EquipFormular* f = formular();
+  EquipFormular* f = equipui::formular();
   int preview = 0;
   if (f)
     preview = equipType == 0   ? f->getEquipAttackPreview()
@@ -249,7 +234,7 @@ void EquipUpgradeScene::setUpgradeLevel(_BlockPos pos, bool toast) {
 }
 
 void EquipUpgradeScene::setButtonGreyed(bool greyed) {
-  if (CSprite* button = equipui::sceneSprite(this, kUpgradeSprite)) {
+  if (CSprite* button = screenkit::sceneSprite(this, kUpgradeSprite)) {
     button->SetSubIndex(greyed ? kGreyedFrame : 0);
     button->setClickAni(!greyed);
   }
@@ -262,7 +247,7 @@ int EquipUpgradeScene::checkEquipIsCanUpgrade(bool toast) {
   if (!found) return 0;
   if (m_para.equipLevel >= top) {
     setButtonGreyed(true);
-    equipui::toast("装备已经进化到最高等级！！！");
+    screenkit::toast("装备已经进化到最高等级！！！");
     return 0;
   }
   EquipModel* model = EquipModel::sharedModel();
@@ -276,7 +261,7 @@ int EquipUpgradeScene::checkEquipIsCanUpgrade(bool toast) {
     return 1;
   }
   setButtonGreyed(true);
-  if (toast) equipui::toast(result == 1 ? "装备等级超过主公等级，不能再升级!" : "银两不够，不能再升级!");
+  if (toast) screenkit::toast(result == 1 ? "装备等级超过主公等级，不能再升级!" : "银两不够，不能再升级!");
   return 0;
 }
 
@@ -291,19 +276,19 @@ void EquipUpgradeScene::updatePreview(bool toast) {
 }
 
 void EquipUpgradeScene::onBlockSwitcherTouchCallback(Component*, void* position) {
-  equipui::playPress();
+  screenkit::playPress();
   if (!position) return;
   setUpgradeLevel(*static_cast<_BlockPos*>(position), false);
   updateTabTextState();
 }
 
 bool EquipUpgradeScene::itemActionForBtn(ZelNode* a, ZelNode* b) {
-  CSprite* upgrade = equipui::sceneSprite(this, kUpgradeSprite);
-  CSprite* back = equipui::sceneSprite(this, kBackSprite);
+  CSprite* upgrade = screenkit::sceneSprite(this, kUpgradeSprite);
+  CSprite* back = screenkit::sceneSprite(this, kBackSprite);
   const bool isUpgrade = upgrade && (a == upgrade || b == upgrade);
   const bool isBack = back && (a == back || b == back);
   if (!isUpgrade && !isBack) return false;
-  equipui::playPress();
+  screenkit::playPress();
   if (isBack) {
     if (RootScene* root = RootScene::shareRootScene()) root->returnMainUI();
     return true;
@@ -321,7 +306,7 @@ void EquipUpgradeScene::updateSelf(void* param) {
   if (!p || p->id != EquipModel::kNotifyUpgraded) return;
   _TEquipmentPara* now = EquipControler::getEquipData(m_iID);
   if (!now) {
-    equipui::toast("升级失败");
+    screenkit::toast("升级失败");
     return;
   }
   m_para = *now;
@@ -349,16 +334,15 @@ void EquipUpgradeScene::showUpgradeAnimation(int critFlag, int levels) {
 UpgradeAnimation* UpgradeAnimation::create() { return new UpgradeAnimation(); }
 
 UpgradeAnimation::UpgradeAnimation() {
-  m_actions = ResManager::sharedInstance()->loadRes(equipui::kActionsPackage);
+  m_actions = m_kit.loadPackage(equipui::kActionsPackage);
   setProject(m_actions);
   SystemManager* s = SystemManager::getSystemInstance();
   initBound(0, 0, s ? s->getWidth() : 0, s ? s->getHeight() : 0);
-  CallFuncManager* calls = CallFuncManager::sharedInstance();
-  if (!calls->isExist(kCloseCall)) {
+  if (!CallFuncManager::sharedInstance()->isExist(screenkit::kCloseCall)) {
     ScudCallFuncAction* call = ScudCallFuncAction::create(
-        0, kCloseCall, ZCCallFunc::create(this, callfunc_selector(UpgradeAnimation::onCloseCallBack)),
-        nullptr);
-    if (!calls->registerScudCallFunc(kCloseCall, this, call)) zcDiscardUnowned(call);
+        0, screenkit::kCloseCall,
+        ZCCallFunc::create(this, callfunc_selector(UpgradeAnimation::onCloseCallBack)), nullptr);
+    if (!m_kit.namedCall<CallFuncManager>(screenkit::kCloseCall, this, call)) zcDiscardUnowned(call);
   }
 }
 
@@ -372,8 +356,6 @@ UpgradeAnimation::~UpgradeAnimation() {
     remove(m_title);
     delete m_title;
   }
-  CallFuncManager::sharedInstance()->removeScudCallFunc(kCloseCall, nullptr);
-  ResManager::sharedInstance()->releaseRes(equipui::kActionsPackage);
 }
 
 void UpgradeAnimation::setPara(int critFlag, int levels) {
@@ -396,10 +378,10 @@ void UpgradeAnimation::showUpgradeAnimation() {
   }
   ZCFiniteTimeAction* end =
       ZCCallFunc::create(this, callfunc_selector(UpgradeAnimation::onUpgradeAnimationEnd));
-  const bool ran = m_number ? equipui::runCombiner(m_actions, kCombiner, m_container, *this,
-                                                   {{kTitleNode, m_title}, {kNumberNode, m_number}}, end)
-                            : equipui::runCombiner(m_actions, kCombiner, m_container, *this,
-                                                   {{kTitleNode, m_title}, {kPlusNode, nullptr}}, end);
+  const bool ran = m_number ? screenkit::runCombiner(m_actions, kCombiner, m_container, *this,
+                                                     {{kTitleNode, m_title}, {kNumberNode, m_number}}, end)
+                            : screenkit::runCombiner(m_actions, kCombiner, m_container, *this,
+                                                     {{kTitleNode, m_title}, {kPlusNode, nullptr}}, end);
   if (ran) return;
   // Without the effect the dialog would wait for a call that never comes
   // and hold every touch: it closes at once.

@@ -10,6 +10,7 @@
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/Equipment/EquipModel.h"
 #include "client/Scene/Util/BlockSwitcher.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -87,6 +88,8 @@ class EquipUpgradeScene : public StudioWindow, public Observer {
   StringItem* placeText(StringItem*& slot, const std::string& gbk, int rectId, int colour, int stroke);
   void setButtonGreyed(bool greyed);
 
+  // Undoes what the screen registered; declared first, so it goes last.
+  ScreenKit m_kit;
   int m_iID;
   std::unique_ptr<EquipControler> m_controler;
   _TEquipmentPara m_para;
@@ -135,6 +138,8 @@ class UpgradeAnimation : public StudioDialog {
  private:
   UpgradeAnimation();
 
+  // Undoes what the screen registered; declared first, so it goes last.
+  ScreenKit m_kit;
   Component* m_container = nullptr;
   CAction* m_title = nullptr;
   ImageNumber* m_number = nullptr;

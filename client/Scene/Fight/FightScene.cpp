@@ -20,6 +20,7 @@
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/ComponentUtil.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Sound/SoundEngine.h"
@@ -32,12 +33,11 @@ const char* const kSceneFightEffectPackage = "FightEffect.pakx";
 const char* const kBossMusic = "Music/boss.mp3";
 const char* const kBattleMusic = "Music/battle.mp3";
 const float kSpeedToastSeconds = 1.0f;
+const size_t kFormattedMax = 63;
 const int kBackgroundKeyColumn = 1, kBackgroundValueColumn = 0;
 
 std::string formatInt(const char* utf8Format, int value) {
-  char text[64];
-  std::snprintf(text, sizeof text, utf8Format, value);
-  return text;
+  return screenkit::formatText(utf8Format, {value}, kFormattedMax);
 }
 
 }  // namespace

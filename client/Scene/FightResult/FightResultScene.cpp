@@ -31,6 +31,7 @@
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/ImageNumber.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Sound/SoundEngine.h"
@@ -57,12 +58,8 @@ const char* const kDailyLimitText = "已达当日挑战次数上限";
 const char* const kNoStageText = "关卡数据缺失，无法再战";
 const char* const kRoseText = "升至";
 const char* const kLevelText = "级";
-const float kToastSeconds = 1.0f;
 const int kPromptTextColumn = 1;
 const int kConfirmButton = 0, kSecondButton = 1;
-
-std::string gbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
-void toast(const char* utf8) { Toast::show(gbk(utf8), kToastSeconds, 0); }
 
 AbstractFightResultScene::StorySwitch& storySwitch() {
   static AbstractFightResultScene::StorySwitch on;
@@ -354,7 +351,8 @@ void FightResultScene::callBackShowLevelUpAnimation() {
   const std::vector<LevelUpHeroInfo> heroes =
       m_model ? m_model->levelUpHeroes : std::vector<LevelUpHeroInfo>();
   for (const LevelUpHeroInfo& h : heroes) {
-    const std::string text = h.heroName + gbk(kRoseText) + std::to_string(h.level) + gbk(kLevelText);
+    const std::string text =
+        h.heroName + screenkit::gbk(kRoseText) + std::to_string(h.level) + screenkit::gbk(kLevelText);
     ZCFiniteTimeAction* a = fightresult::combinerAction(p, kLevelUpCombiner, [&](ZCAction* tree) {
       auto* node = dynamic_cast<SuperZCAction*>(ZCAction::getSelectZCActionTree(tree, kLevelUpTextNode));
       if (!node) return;
@@ -404,7 +402,7 @@ bool FightResultScene::callBackRechallenge(ZelNode*, ZelNode*) {
   PLAY_EFFECT(kPressSound);
   if (!stageModel) return true;
   if (stageModel->isSpecialBossStage() && stageModel->isCD) {
-    toast(kEliteRefreshText);
+    screenkit::toast(kEliteRefreshText);
     return true;
   }
   MainModel* main = mainModel();
@@ -413,12 +411,12 @@ bool FightResultScene::callBackRechallenge(ZelNode*, ZelNode*) {
     return true;
   }
   if (stageModel->changedCount >= stageModel->changedLimit && stageModel->changedLimit > 0) {
-    toast(kDailyLimitText);
+    screenkit::toast(kDailyLimitText);
     return true;
   }
   const int quest = m_model ? m_model->questId : -1;
   if (quest == -1) {
-    toast(kNoStageText);
+    screenkit::toast(kNoStageText);
     return true;
   }
   setTutorialEnabled(false);

@@ -23,6 +23,7 @@
 #include "client/Scene/Icon/IconBuilder.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "client/Scene/Util/ComponentUtil.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/StringItemUtils.h"
 #include "client/Sound/SoundEngine.h"
@@ -49,8 +50,6 @@ const float kBlinkSeconds = 0.1f;
 const unsigned kBlinkTimes = 4;
 // Rows of table 0: active, blink, inactive colours.
 const int kActiveColourRow = 0, kBlinkColourRow = 2, kInactiveColourRow = 3;
-
-std::string groupGbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 
 void removeAndQueue(Component* parent, Component* c) {
   if (!c) return;
@@ -216,7 +215,7 @@ void AbstractGroupScene::setItemSlot(IconSlot* slot, int kind) {
     return;
   }
   slot->setIcon(nullptr, -1, GROUP_ICON_NONE);
-  slot->setIconName(groupGbk(kCaptions[kind - GROUP_ICON_WEAPON]));
+  slot->setIconName(screenkit::gbk(kCaptions[kind - GROUP_ICON_WEAPON]));
 }
 
 void AbstractGroupScene::setWeapon() { setItemSlot(m_weaponSlot, GROUP_ICON_WEAPON); }
@@ -376,7 +375,7 @@ bool SlotPanel::touchEventDown(int x, int y) {
       const orect& a = s->rect;
       if (x < a.iax || x > a.ibx || y < a.iay || y > a.iby) continue;
       if (s->icon) {
-        PLAY_EFFECT(Press_EFFECT);
+        screenkit::playPress();
         s->icon->setShowPriority(kDraggedPriority);
         if (m_dragEnabled) {
           m_dragX = x;

@@ -18,6 +18,7 @@
 #include "client/Scene/Share/ShareManager.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Sound/SoundEngine.h"
@@ -55,8 +56,6 @@ const int kLumoPlatform = 2;
 const int kUpgradeRaise = 200;
 const unsigned kShareCaptionColour = 0xffceb991;
 const int kShareCaptionHeight = 28;
-
-std::string sceneGbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 
 CSprite* copiedSprite(CABase* source, CProject* project) {
   CSprite* from = dynamic_cast<CSprite*>(source);
@@ -353,7 +352,7 @@ void GroupScene::slotSelected(opoint pos) {
 }
 
 bool GroupScene::callBackSlotAction(ZelNode* sender, ZelNode* component) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   // A package sprite comes as the second node, a tapped component (an icon,
   // the destiny area) as the sender.
   Component* c = dynamic_cast<Component*>(static_cast<ZelObject*>(component ? component : sender));
@@ -368,7 +367,7 @@ bool GroupScene::onLongPressed(Component* component, Component*) {
 }
 
 bool GroupScene::callBackClose(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (!m_groupModel || !m_groupModel->isChanged()) {
     if (GuideCenter* guide = GuideCenter::existingInstance()) guide->onGroupUpdated();
     dispose();
@@ -380,37 +379,37 @@ bool GroupScene::callBackClose(ZelNode*, ZelNode*) {
 }
 
 bool GroupScene::callBackUpgrade(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   const int check = m_groupModel ? m_groupModel->upgradeCheck() : UPGRADE_CHECK_NO_EQUIP;
   switch (check) {
     case UPGRADE_CHECK_OK: m_controller->sendEquipUpLevelReq(); break;
     case UPGRADE_CHECK_NOT_ENOUGH_MONEY:
-      DialogUtil::showComfirmDialogCloseAuto(sceneGbk("你的银两不足以继续强化了").c_str());
+      DialogUtil::showComfirmDialogCloseAuto(screenkit::gbk("你的银两不足以继续强化了").c_str());
       break;
     case UPGRADE_CHECK_LEVEL_LIMIT:
-      DialogUtil::showComfirmDialogCloseAuto(sceneGbk("所有装备已经达到等级上限").c_str());
+      DialogUtil::showComfirmDialogCloseAuto(screenkit::gbk("所有装备已经达到等级上限").c_str());
       break;
-    default: DialogUtil::showComfirmDialogCloseAuto(sceneGbk("没有可强化装备").c_str()); break;
+    default: DialogUtil::showComfirmDialogCloseAuto(screenkit::gbk("没有可强化装备").c_str()); break;
   }
   return true;
 }
 
 bool GroupScene::callBackReplaceHero(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   showListPanel(0);
   return true;
 }
 
 bool GroupScene::callBackHelp(ZelNode* sender, ZelNode*) {
   if (GuideCenter* guide = GuideCenter::existingInstance()) return guide->onHelpGuide(sender, this);
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   return true;
 }
 
 bool GroupScene::callBackNoInstall(ZelNode*, ZelNode*) {
   LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
   if (sys && sys->getAppStartPlatform() == kLumoPlatform)
-    Toast::show(sceneGbk("请安装最新版本手机Lumo"), 1.0f, 0.0f);
+    Toast::show(screenkit::gbk("请安装最新版本手机Lumo"), 1.0f, 0.0f);
   return true;
 }
 

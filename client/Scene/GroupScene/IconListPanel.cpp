@@ -21,6 +21,7 @@
 #include "client/Scene/Icon/HeroIcon.h"
 #include "client/Scene/Icon/IconBuilder.h"
 #include "client/Scene/Skill/SkillModel.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/StringItemUtils.h"
 #include "client/Sound/SoundEngine.h"
@@ -50,8 +51,6 @@ const int kButtonOffset = 17;
 const float kSlideSeconds = 0.3f;
 const float kSlideRate = 2.0f;
 const int kActiveRow = 0, kValueRow = 1, kInactiveRow = 3;
-
-std::string listGbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 
 CSprite* spriteCopy(CProject* project, int id) {
   CSprite* from = project ? dynamic_cast<CSprite*>(project->GetObject(id, ATYPE_SPRITE)) : nullptr;
@@ -277,7 +276,7 @@ void IconListPanel::show() {
 }
 
 void IconListPanel::hide() {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (m_actionButton) m_actionButton->setVisible(false);
   const int h = m_scene ? m_scene->getHeight() : getY();
   remvoveAllActions();
@@ -367,7 +366,7 @@ void IconListPanel::fill(std::vector<Component*>& items, const char* emptyHint) 
   for (Component* c : items) m_list->addToRecycleList(c);
   std::vector<std::vector<Component*>> rows{items};
   m_list->setTable(rows);
-  if (items.empty()) setHint(listGbk(emptyHint));
+  if (items.empty()) setHint(screenkit::gbk(emptyHint));
 }
 
 void IconListPanel::initHeroList() {
@@ -376,7 +375,7 @@ void IconListPanel::initHeroList() {
   std::vector<Component*> items;
   if (m_kind == LIST_LORD_HEROES || (cur && cur->gHeroId == kLordHeroId)) {
     fill(items, "");
-    setHint(listGbk("主公必须上阵，可与上阵英雄互换位置"));
+    setHint(screenkit::gbk("主公必须上阵，可与上阵英雄互换位置"));
     return;
   }
   HeroModel* heros = HeroModel::sharedModel();
@@ -442,7 +441,7 @@ void IconListPanel::initDestinyList() {
   GroupModel* model = GroupModel::sharedModel();
   GroupItemModel* cur = model ? model->getCurGroupItemModel() : nullptr;
   if (!cur || cur->destinyInfo.empty()) {
-    setHint(listGbk("请给主公洗髓，增加主公缘分"));
+    setHint(screenkit::gbk("请给主公洗髓，增加主公缘分"));
     return;
   }
   CProject* project = getProject();
@@ -474,7 +473,7 @@ std::vector<IconListItem*> IconListPanel::items() const {
 }
 
 bool IconListPanel::callBackItemSelected(ZelNode* sender, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   IconListItem* item = dynamic_cast<IconListItem*>(static_cast<ZelObject*>(sender));
   if (!item) return true;
   m_selected = item;
@@ -490,7 +489,7 @@ bool IconListPanel::callBackItemSelected(ZelNode* sender, ZelNode*) {
 }
 
 bool IconListPanel::callBackReplace(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (m_actionButton) m_actionButton->setVisible(false);
   GroupModel* model = GroupModel::sharedModel();
   if (!m_scene || !m_selected || !model) return true;

@@ -8,6 +8,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/GroupScene/GroupModel.h"
 #include "client/Scene/Util/DialogUtil.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/StringItemUtils.h"
 #include "client/Sound/SoundEngine.h"
@@ -160,13 +161,13 @@ void PVPGroupScene::updateSelf(void*) {
 }
 
 bool PVPGroupScene::callBackClose(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   dispose();
   return true;
 }
 
 bool PVPGroupScene::challengeCallBack(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   int uin = m_pvpModel ? m_pvpModel->getUin() : 0;
   if (m_challengeTarget && m_challengeCallback) (m_challengeTarget->*m_challengeCallback)(this, &uin);
   dispose();
@@ -174,7 +175,7 @@ bool PVPGroupScene::challengeCallBack(ZelNode*, ZelNode*) {
 }
 
 bool PVPGroupScene::deleteFriendCallBack(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   DialogUtil::showYesAndNoDialog(ZAduzev::G_CodeConverter::toGbk("是否删除好友?").c_str(), this,
                                  static_cast<SEL_DialogCallback>(&PVPGroupScene::delteFriendLogic), false,
                                  false);

@@ -9,6 +9,7 @@
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/Skill/SkillDetailScene.h"
 #include "client/Scene/Skill/SkillModel.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Toast.h"
 
 namespace zelframe {
@@ -74,7 +75,7 @@ StudioDialog* DetailSceneCreator::showDetailScene(Component*, int id, int kind) 
         dialog = new SkillDetailScene(skill);
       break;
     }
-    case kOwnedLord: heroitem::toastUtf8(kLordDetailToast); break;
+    case kOwnedLord: screenkit::toast(kLordDetailToast); break;
     default: break;
   }
   showOnRoot(dialog);

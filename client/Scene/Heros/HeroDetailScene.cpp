@@ -19,6 +19,7 @@
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/HeroFactory.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
 
@@ -215,7 +216,7 @@ bool HeroDetailScene::itemAction(Component* source, Component*) {
   if (!source) return false;
   CABase* sprite = dynamic_cast<CABase*>(source);
   if (sprite && sprite->GetID() != kCloseSprite) return false;
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (StudioWindow* shown = dynamic_cast<StudioWindow*>(m_shownOn ? m_shownOn : getMotherWindow()))
     shown->setNeedShadow(false);
   dispose();
@@ -228,7 +229,7 @@ std::string HeroDetailScene::historyAddress() const {
 }
 
 bool HeroDetailScene::goToHeroHistory(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   const std::string address = historyAddress();
   if (!address.empty() && pageOpener()) pageOpener()(address, kPageTitle, kPageReturn, true);
   return true;

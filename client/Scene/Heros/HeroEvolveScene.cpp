@@ -26,13 +26,14 @@
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/HeroFactory.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
 
 namespace zelframe {
 
 namespace heroevolve {
-const char* const kEvolvedSound = "Effect/xisui.ogg";
+const char* const kHeroEvolvedSound = "Effect/xisui.ogg";
 const char* const kPickHero = "请选择英雄";
 const char* const kGoneAfterEvolve = "抱歉，进化后读取不到英雄信息";
 const char* const kProgressCaption = "进阶:";
@@ -40,17 +41,15 @@ const char* const kPointsBefore = "共提供";
 const char* const kPointsAfter = "进阶点";
 constexpr unsigned kProgressColour = 0xFFFFFFFF, kProgressStroke = 0xFF3A4E23;
 constexpr unsigned kPointsColour = 0xFF7B7B7B, kPointsStroke = 0xFF242828;
-constexpr int kStrokeWidth = 2;
+constexpr int kHeroStrokeWidth = 2;
 constexpr int kProgressRaise = 3;
 constexpr int kMaterialLimit = 5;
 // The "+" sprites and the cushion bases (chip set 1) of slots 1 to 5.
-const int kPlusSprites[HeroEvolveScene::kSlots] = {5, 2, 1, 4, 6};
-const int kCushionBases[HeroEvolveScene::kSlots] = {10, 8, 7, 9, 11};
+const int kHeroPlusSprites[HeroEvolveScene::kSlots] = {5, 2, 1, 4, 6};
+const int kHeroCushionBases[HeroEvolveScene::kSlots] = {10, 8, 7, 9, 11};
 constexpr int kCushionChipSet = 1;
 
-std::string gbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
-
-HeroFormular* formular() {
+HeroFormular* heroFormular() {
   FormularHolder* h = FormularHolder::shareInstance();
   return h ? h->getHeroFormular() : nullptr;
 }
@@ -63,8 +62,7 @@ using namespace heroevolve;
 using heroitem::kHerosPackage;
 
 HeroEvolveScene::HeroEvolveScene(THeroParam* hero)
-    : m_heros(ResManager::sharedInstance()->loadRes(kHerosPackage)),
-      m_characters(ResManager::sharedInstance()->loadRes(kCharacterPackage)) {
+    : m_heros(m_kit.loadPackage(kHerosPackage)), m_characters(m_kit.loadPackage(kCharacterPackage)) {
   setProject(m_heros);
   loadMapScene(kEvolveScene);
   if (hero) {
@@ -74,12 +72,10 @@ HeroEvolveScene::HeroEvolveScene(THeroParam* hero)
   init();
   setHasPlayerInfo(false);
   sethasFuncBar(false);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerReconnectionListener(this);
+  m_kit.listenReconnection(this);
 }
 
 HeroEvolveScene::~HeroEvolveScene() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterReconnectionListener(this);
-  if (HeroModel* model = HeroModel::sharedModel()) model->removeObserver(this);
   // Going, the screen ends the preview of a formula holder that still
   // exists; it makes none of its own just to clear it.
   if (FormularHolder::existingInstance()) {
@@ -93,8 +89,6 @@ HeroEvolveScene::~HeroEvolveScene() {
   removeAndDelete(this, m_progressText);
   removeAndDelete(this, m_card);
   delete m_cardWindow;
-  ResManager::sharedInstance()->releaseRes(kCharacterPackage);
-  ResManager::sharedInstance()->releaseRes(kHerosPackage);
 }
 
 THeroParam* HeroEvolveScene::record() const { return HeroModel::getHeroParam(m_gHeroID); }
@@ -102,7 +96,7 @@ THeroParam* HeroEvolveScene::record() const { return HeroModel::getHeroParam(m_g
 CABase* HeroEvolveScene::layout(int id) { return heroitem::element(this, 0, id); }
 
 void HeroEvolveScene::init() {
-  if (HeroModel* model = HeroModel::sharedModel()) model->addObserver(this);
+  m_kit.observeModel<HeroModel>(this);
   CScene* scene = getScene();
   auto on = [this, scene](int id, SEL_ComponentAction action) {
     if (CABase* s = scene ? scene->GetSprite(id) : nullptr) s->registerItemActionCallback(this, action);
@@ -119,7 +113,7 @@ void HeroEvolveScene::init() {
 
 void HeroEvolveScene::setHitIcon() {
   CScene* scene = getScene();
-  for (int id : kPlusSprites)
+  for (int id : kHeroPlusSprites)
     if (CABase* s = scene ? scene->GetSprite(id) : nullptr) {
       s->setVisible(true);
       s->registerItemActionCallback(this,
@@ -131,7 +125,7 @@ void HeroEvolveScene::setCushion() {
   if (m_cushionsPlaced) return;
   m_cushionsPlaced = true;
   for (int i = 0; i < kSlots; ++i) {
-    CABase* cushion = getBaseInChipSet(kCushionChipSet, kCushionBases[i]);
+    CABase* cushion = getBaseInChipSet(kCushionChipSet, kHeroCushionBases[i]);
     CABase* place = getBaseInLayout(0, kFirstCushionElement + i);
     if (!cushion || !place) continue;
     cushion->setShowPriority(kCushionPriority);
@@ -164,7 +158,7 @@ int HeroEvolveScene::rankNeed(bool* found) const {
 }
 
 int HeroEvolveScene::evolvedPoints() const {
-  HeroFormular* f = formular();
+  HeroFormular* f = heroFormular();
   return f && !m_selected.empty() ? f->getEvolvedHerosExp() : 0;
 }
 
@@ -216,10 +210,11 @@ void HeroEvolveScene::setEvolveScalar(CABase* base) {
   if (!base) return;
   bool found = false;
   const int need = rankNeed(&found);
-  std::string text = gbk(kProgressCaption) + std::to_string(m_snapshot.evolution + evolvedPoints());
+  std::string text =
+      screenkit::gbk(kProgressCaption) + std::to_string(m_snapshot.evolution + evolvedPoints());
   if (found) text += "/" + std::to_string(need);
   m_progressText = HeroFactory::makeSingleStrokeText(base, text.c_str(), (int)kProgressColour,
-                                                     (int)kProgressStroke, kStrokeWidth);
+                                                     (int)kProgressStroke, kHeroStrokeWidth);
   if (!m_progressText) return;
   m_progressText->setPosition(base->getX() + (base->getWidth() - m_progressText->getWidth()) / 2,
                               base->getY() - kProgressRaise);
@@ -230,10 +225,11 @@ void HeroEvolveScene::setEvolvePoint(CABase* base) {
   removeAndDelete(this, m_pointsText);
   if (!base) return;
   m_pointsText =
-      HeroFactory::makeSingleStrokeText(base, "", (int)kPointsColour, (int)kPointsStroke, kStrokeWidth);
+      HeroFactory::makeSingleStrokeText(base, "", (int)kPointsColour, (int)kPointsStroke, kHeroStrokeWidth);
   if (!m_pointsText) return;
   m_pointsText->setSize(0, 0);
-  const std::string text = gbk(kPointsBefore) + std::to_string(evolvedPoints()) + gbk(kPointsAfter);
+  const std::string text =
+      screenkit::gbk(kPointsBefore) + std::to_string(evolvedPoints()) + screenkit::gbk(kPointsAfter);
   m_pointsText->setString(text.c_str());
   const int w =
       StringItem::getGBKStringWidth(text.c_str(), static_cast<unsigned>(std::max(base->getHeight(), 0)));
@@ -243,7 +239,7 @@ void HeroEvolveScene::setEvolvePoint(CABase* base) {
 }
 
 bool HeroEvolveScene::headActionCallback(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   showHeroSelectionScene();
   return true;
 }
@@ -315,9 +311,9 @@ void HeroEvolveScene::clearPreview() {
 }
 
 bool HeroEvolveScene::okSelItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (m_selected.empty()) {
-    heroitem::toastUtf8(kPickHero);
+    screenkit::toast(kPickHero);
     return true;
   }
   HerosController::sendHeroEvolutionReq(m_gHeroID, m_selected);
@@ -325,7 +321,7 @@ bool HeroEvolveScene::okSelItemAction(ZelNode*, ZelNode*) {
 }
 
 bool HeroEvolveScene::cancelSelItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (RootScene::isInitialized()) RootScene::shareRootScene()->returnMainUI();
   return true;
 }
@@ -336,7 +332,7 @@ void HeroEvolveScene::updateSelf(void*) {
   if (m_replay) return;
   THeroParam* hero = record();
   if (!hero) {
-    heroitem::toastUtf8(kGoneAfterEvolve);
+    screenkit::toast(kGoneAfterEvolve);
     return;
   }
   if (hero->rank == m_snapshot.rank && hero->evolution == m_snapshot.evolution) return;
@@ -371,7 +367,7 @@ void HeroEvolveScene::showEvolveAnimation() {
     delete page;
     m_before = m_after = nullptr;
   }
-  PLAY_EFFECT(kEvolvedSound);
+  PLAY_EFFECT(kHeroEvolvedSound);
 }
 
 void HeroEvolveScene::updateEvoleHero() {

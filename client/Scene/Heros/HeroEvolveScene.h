@@ -10,6 +10,7 @@
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/Heros/model/HeroParam.h"
 #include "client/Scene/MainScene/SceneBase.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -88,6 +89,8 @@ class HeroEvolveScene : public SceneBase, public Observer, public ReconnectionLi
   int evolvedPoints() const;
   CABase* layout(int id);
 
+  // Undoes what the screen registered; declared first, so it goes last.
+  ScreenKit m_kit;
   CProject* m_heros;
   CProject* m_characters;
   Progress* m_previewBar = nullptr;

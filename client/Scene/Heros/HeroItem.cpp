@@ -24,12 +24,7 @@ namespace zelframe {
 
 namespace heroitem {
 const char* const kHerosPackage = "Heros.pakx";
-constexpr float kToastSeconds = 1.0f;
 const char* const kHeroLogTag = "Heros";
-
-void toast(const std::string& text) { Toast::show(text, kToastSeconds, 0.0f); }
-
-void toastUtf8(const char* text) { toast(ZAduzev::G_CodeConverter::toGbk(text)); }
 
 namespace {
 // Once per package, kind and id.

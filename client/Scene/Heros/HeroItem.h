@@ -24,11 +24,6 @@ struct TSoulParam;
 namespace heroitem {
 // The package of every hero screen.
 extern const char* const kHerosPackage;
-// The hero screens' toasts: held 1 s, shown at once; `text` in the
-// engine's encoding.
-void toast(const std::string& text);
-// The same from UTF-8.
-void toastUtf8(const char* text);
 // Layout element `id` of the window's layer, or null; a missing one is
 // logged once, and the screen goes on without that part.
 CABase* element(StudioWindow* window, int layer, int id);

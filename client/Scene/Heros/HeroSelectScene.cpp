@@ -17,6 +17,7 @@
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/HeroFactory.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
@@ -82,7 +83,6 @@ void returnToCaller() {
 
 using namespace heroselect;
 using heroitem::kHerosPackage;
-using heroitem::toastUtf8;
 
 bool HeroComparator1(const THeroParam* a, const THeroParam* b) { return keys(a) > keys(b); }
 
@@ -190,13 +190,13 @@ void HeroSelectScene::setSelectionNum() {
 }
 
 bool HeroSelectScene::heroItemSel(HeroSelectItem* row, THeroParam* hero, bool ticked) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (!hero) {
-    toastUtf8(kHeroInfoError);
+    screenkit::toast(kHeroInfoError);
     return true;
   }
   if (m_refuseDeployed && hero->hasBattlePos()) {
-    toastUtf8(kDeployedRefused);
+    screenkit::toast(kDeployedRefused);
     return true;
   }
   m_count += ticked ? 1 : -1;
@@ -208,7 +208,7 @@ bool HeroSelectScene::heroItemSel(HeroSelectItem* row, THeroParam* hero, bool ti
     return false;
   }
   if (m_count > m_maximum) {
-    toastUtf8(kMaximumReached);
+    screenkit::toast(kMaximumReached);
     m_count -= 1;
     return true;
   }
@@ -217,7 +217,7 @@ bool HeroSelectScene::heroItemSel(HeroSelectItem* row, THeroParam* hero, bool ti
 }
 
 bool HeroSelectScene::okSelItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   m_result.clear();
   for (HeroSelectItem* row : m_rows)
     if (row->isChecked() && row->getHero()) m_result.push_back(row->getHero()->gHeroID);
@@ -227,7 +227,7 @@ bool HeroSelectScene::okSelItemAction(ZelNode*, ZelNode*) {
 }
 
 bool HeroSelectScene::cancelSelItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   returnToCaller();
   return true;
 }
@@ -319,10 +319,10 @@ void SoulSelectScene::setSelectionNum() {
 }
 
 bool SoulSelectScene::soulItemSel(int, bool ticked) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   m_count += ticked ? 1 : -1;
   if (m_count > m_maximum) {
-    toastUtf8(kMaximumReached);
+    screenkit::toast(kMaximumReached);
     m_count -= 1;
     return false;
   }
@@ -331,7 +331,7 @@ bool SoulSelectScene::soulItemSel(int, bool ticked) {
 }
 
 bool SoulSelectScene::okSelItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   m_result.clear();
   for (SoulSelectItem* row : m_rows)
     if (row->isChecked() && row->getSoul()) m_result.push_back(row->getSoul()->soulID);
@@ -341,7 +341,7 @@ bool SoulSelectScene::okSelItemAction(ZelNode*, ZelNode*) {
 }
 
 bool SoulSelectScene::cancelSelItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   returnToCaller();
   return true;
 }

@@ -10,6 +10,7 @@
 #include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Heros/HerosController.h"
 #include "client/Scene/Icon/HeroIcon.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
@@ -31,7 +32,6 @@ orect elementRect(StudioWindow* w, int id) {
 
 using namespace heroatlas;
 using heroitem::kHerosPackage;
-using heroitem::toastUtf8;
 
 HeroTreeScene::HeroTreeScene() : m_characters(ResManager::sharedInstance()->loadRes(kCharacterPackage)) {
   setProject(ResManager::sharedInstance()->loadRes(kHerosPackage));
@@ -109,18 +109,18 @@ void HeroTreeScene::updateUI(std::vector<GameSvrClientProto::TGeneralChartState>
 }
 
 bool HeroTreeScene::heroHeadCallback(ZelNode* sender, ZelNode* head) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   // Item actions hand the tapped head over first.
   Component* icon = dynamic_cast<Component*>(head ? head : sender);
   if (!icon) {
-    toastUtf8(kNoIconToast);
+    screenkit::toast(kNoIconToast);
     return true;
   }
   DBSearcher* db = DBSearcher::sharedInstance();
   GameDBConfigProto::TGeneral* general =
       db ? db->searchHeroGeneral(icon->getIntValue(kGeneralSlot)) : nullptr;
   if (!general) {
-    toastUtf8(kNoGeneralToast);
+    screenkit::toast(kNoGeneralToast);
     return true;
   }
   m_detail = THeroParam();
@@ -140,7 +140,7 @@ void HeroTreeScene::replaySuccess() {
   if (!m_refresh) return;
   if (m_repeated) {
     m_repeated = false;
-    toastUtf8(kChartFailedToast);
+    screenkit::toast(kChartFailedToast);
     return;
   }
   m_repeated = true;

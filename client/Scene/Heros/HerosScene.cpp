@@ -25,6 +25,7 @@
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ListEntryAction.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Sound/SoundEngine.h"
@@ -230,19 +231,19 @@ bool HerosScene::excuteListAction(List* list, _HERO_ITEM_TYPE type) {
 // ---- tabs
 
 bool HerosScene::heroTabCallback(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   changeTab(ETabHero_Hero);
   return true;
 }
 
 bool HerosScene::ghostTabCallback(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   changeTab(ETabHero_Soul);
   return true;
 }
 
 bool HerosScene::heroTreeTabCallback(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   changeTab(ETabHero_Tree);
   return true;
 }
@@ -279,10 +280,10 @@ void HerosScene::changeTab(int tab) {
 // ---- row callbacks
 
 bool HerosScene::heroHeadCallback(ZelNode* sender, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   THeroParam* hero = HeroModel::getHeroParam(idOf(sender));
   if (!hero) {
-    heroitem::toastUtf8(herosscreen::kNoHeroDetail);
+    screenkit::toast(herosscreen::kNoHeroDetail);
     return true;
   }
   DetailSceneCreator::showOnRoot(new HeroDetailScene(HeroDetailScene::SCENE_STATE_HEROS, hero));
@@ -291,10 +292,10 @@ bool HerosScene::heroHeadCallback(ZelNode* sender, ZelNode*) {
 }
 
 bool HerosScene::soulHeadCallback(ZelNode* sender, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   TSoulParam* soul = SoulModel::getSoulParam(idOf(sender));
   if (!soul) {
-    heroitem::toastUtf8(herosscreen::kNoSoulDetail);
+    screenkit::toast(herosscreen::kNoSoulDetail);
     return true;
   }
   soul->initDetailInfo();
@@ -303,10 +304,10 @@ bool HerosScene::soulHeadCallback(ZelNode* sender, ZelNode*) {
 }
 
 bool HerosScene::heroEvoCallback(ZelNode* sender, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   THeroParam* hero = HeroModel::getHeroParam(idOf(sender));
   if (!hero) {
-    heroitem::toastUtf8(herosscreen::kNoEvolveHero);
+    screenkit::toast(herosscreen::kNoEvolveHero);
     return true;
   }
   herosscreen::push(new HeroEvolveScene(hero));
@@ -314,13 +315,13 @@ bool HerosScene::heroEvoCallback(ZelNode* sender, ZelNode*) {
 }
 
 bool HerosScene::heroRaiseCallback(ZelNode* sender, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (THeroParam* hero = HeroModel::getHeroParam(idOf(sender))) herosscreen::push(new RaiseScene(hero));
   return true;
 }
 
 bool HerosScene::soulEnlistCallback(ZelNode* sender, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   const int id = idOf(sender);
   // The controller's send shows the network wait.
   if (SoulModel::getSoulParam(id)) HerosController::sendSoulRecruitReq(id);
@@ -328,7 +329,7 @@ bool HerosScene::soulEnlistCallback(ZelNode* sender, ZelNode*) {
 }
 
 bool HerosScene::transitionCallback(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   herosscreen::push(new TransitionScene());
   return true;
 }

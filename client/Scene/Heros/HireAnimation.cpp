@@ -34,7 +34,6 @@ namespace zelframe {
 
 namespace {
 const char* const kRecruitPackage = "Recruit.pakx";
-const char* const kCloseCall = "close";
 const char* const kHiredSound = "Effect/zhaomu.ogg";
 const int kPercent = 100;
 const int kStageCountColumn = 0;
@@ -107,10 +106,11 @@ void HireAnimation::init() {
     m_nodes[at] = kBorderNode + kNodesPerStage * a;
   }
   CallFuncManager* calls = CallFuncManager::sharedInstance();
-  if (!calls->isExist(kCloseCall)) {
+  if (!calls->isExist(screenkit::kCloseCall)) {
     ScudCallFuncAction* call = ScudCallFuncAction::create(
-        0, kCloseCall, ZCCallFunc::create(this, callfunc_selector(HireAnimation::onCloseCallBack)), nullptr);
-    m_ownsClose = calls->registerScudCallFunc(kCloseCall, this, call);
+        0, screenkit::kCloseCall, ZCCallFunc::create(this, callfunc_selector(HireAnimation::onCloseCallBack)),
+        nullptr);
+    m_ownsClose = calls->registerScudCallFunc(screenkit::kCloseCall, this, call);
     if (!m_ownsClose) zcDiscardUnowned(call);
   }
   // The close button waits for the effect's "close".
@@ -140,7 +140,7 @@ HireAnimation::~HireAnimation() {
   delete m_shareCard;
   m_shareCard = nullptr;
   delete m_cardWindow;
-  if (m_ownsClose) CallFuncManager::sharedInstance()->removeScudCallFunc(kCloseCall, this);
+  if (m_ownsClose) CallFuncManager::sharedInstance()->removeScudCallFunc(screenkit::kCloseCall, this);
   if (m_brief) {
     remove(m_brief);
     delete m_brief;
@@ -231,7 +231,7 @@ void HireAnimation::showAnimation(THeroParam* hero) {
                        ? combiner->getBaseZCActionTree()->getCopyChilds()
                        : nullptr;
   if (!tree) {
-    equipui::toast("出错了， 找不到动画");
+    screenkit::toast("出错了， 找不到动画");
     // Nothing will call the page's end: it goes back at once, so that a
     // missing effect or package never leaves the player on it.
     m_container->runAction(ZCCallFunc::create(this, callfunc_selector(HireAnimation::onAnimationEnd)));
@@ -308,7 +308,7 @@ void HireAnimation::end() {
 void HireAnimation::onAnimationEnd() { end(); }
 
 bool HireAnimation::closeBtnCallback(ZelNode*, ZelNode*) {
-  equipui::playPress();
+  screenkit::playPress();
   end();
   return true;
 }
@@ -321,9 +321,9 @@ void HireAnimation::onCloseCallBack() {
 
 void HireAnimation::initBriefAndBtn() {
   if (!m_brief) {
-    orect r = equipui::layoutRect(this, kBriefRect);
+    orect r = screenkit::layoutRect(this, kBriefRect);
     const int height = r.geth() / 2;
-    m_brief = equipui::makeText(m_description, r, height, static_cast<int>(kBriefColour));
+    m_brief = screenkit::makeText(m_description, r, height, static_cast<int>(kBriefColour));
     m_brief->setFocusable(false);
     m_brief->setSize(r.getw(), height);
     m_brief->setPosition(r.iax, r.iay + r.geth() - height);
@@ -331,7 +331,7 @@ void HireAnimation::initBriefAndBtn() {
   }
   CABase* close = getBaseInChipSet(kCloseChipSet, kCloseBase);
   if (!close) return;
-  orect at = equipui::layoutRect(this, kCloseRect);
+  orect at = screenkit::layoutRect(this, kCloseRect);
   close->setPosition(at.iax + (at.getw() - close->getWidth()) / 2,
                      at.iay + (at.geth() - close->getHeight()) / 2);
   close->setVisible(true);
@@ -341,7 +341,7 @@ void HireAnimation::initBriefAndBtn() {
 
 bool HireAnimation::callBackNoInstall(ZelNode*, ZelNode*) {
   LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
-  if (sys && sys->getAppStartPlatform() == kLumoStart) equipui::toast("请安装最新版本手机Lumo");
+  if (sys && sys->getAppStartPlatform() == kLumoStart) screenkit::toast("请安装最新版本手机Lumo");
   return true;
 }
 
@@ -376,7 +376,7 @@ void HireAnimation::initShareSprite() {
   if (!sys || sys->getAppStartPlatform() != kLumoStart || m_noShare || shareButton) return;
   CSprite* button = copyPackageSprite(m_recruit, kShareSprite);
   if (!button) return;
-  orect r = equipui::layoutRect(this, kShareRect);
+  orect r = screenkit::layoutRect(this, kShareRect);
   button->setPosition(r.iax, r.iay);
   append(button);
   addToRecycleList(button);
@@ -405,18 +405,18 @@ void HireAnimation::appendShareWindow() {
     append(shareWindow);
   }
   if (!shareText) {
-    orect r = equipui::layoutRect(shareWindow, kShareNameRect);
+    orect r = screenkit::layoutRect(shareWindow, kShareNameRect);
     std::string name;
     if (ModelManager* mm = ModelManager::existingInstance())
       if (LordModel* lord = mm->getLordModel()) name = lord->getLordParam().sName;
-    shareText = equipui::makeText(name, r, kLordNameHeight, static_cast<int>(kLordNameColour));
+    shareText = screenkit::makeText(name, r, kLordNameHeight, static_cast<int>(kLordNameColour));
     shareText->setSize(r.getw(), r.geth());
     shareText->setAlign(kLordNameAlign);
     shareText->setFocusable(false);
     shareWindow->append(shareText);
   }
   if (m_shareCard && shareWindow->getComponentIndexOf(m_shareCard) < 0) {
-    orect r = equipui::layoutRect(shareWindow, kShareCardRect);
+    orect r = screenkit::layoutRect(shareWindow, kShareCardRect);
     m_shareCard->setPosition(r.iax, r.iay);
     m_shareCard->setScaleCenter(0, 0);
     if (m_shareCard->getWidth() > 0 && m_shareCard->getHeight() > 0) {

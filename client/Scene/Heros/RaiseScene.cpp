@@ -28,6 +28,7 @@
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/HeroFactory.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Scene/Util/Setting.h"
@@ -49,24 +50,22 @@ const char* const kLackPillsText = "培养丹";
 const char* const kLackIngotsText = "金条";
 const char* const kLackAfter = "不足，无法进行培养。";
 const char* const kCaption = "消耗:";
-const char* const kOwned = "拥有";
+const char* const kRaiseOwned = "拥有";
 constexpr int kDoubledVipError = 100, kTopVipError = 101;
-constexpr unsigned kCaptionColour = 0xFF659F92, kNeededColour = 0xFFFFF799;
-constexpr unsigned kLackColour = 0xFFB73411, kLackStroke = 0xFF252A2B, kOwnedColour = 0xFF7B7B7B,
-                   kOwnedStroke = 0xFF242828;
-constexpr int kStrokeWidth = 2;
+constexpr unsigned kRaiseCaptionColour = 0xFF659F92, kNeededColour = 0xFFFFF799;
+constexpr unsigned kRaiseLackColour = 0xFFB73411, kRaiseLackStroke = 0xFF252A2B,
+                   kRaiseOwnedColour = 0xFF7B7B7B, kRaiseOwnedStroke = 0xFF242828;
+constexpr int kRaiseStrokeWidth = 2;
 constexpr int kMaxVip = 20;
 constexpr float kValueSetDelay = 0.2f;
 // Sub-images of the kind markers and of the train button.
 constexpr int kMarkerOff = 0, kMarkerOn = 1, kMarkerLocked = 2;
-constexpr int kButtonEnabled = 0, kButtonDisabled = 2;
-
-std::string gbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
+constexpr int kRaiseButtonEnabled = 0, kButtonDisabled = 2;
 
 std::string errorTextOr(int code, const char* utf8) {
   DBSearcher* db = DBSearcher::sharedInstance();
   GameDBConfigProto::TErrorInfo* row = db ? db->searchError(code) : nullptr;
-  return row ? row->sErrorDesc : gbk(utf8);
+  return row ? row->sErrorDesc : screenkit::gbk(utf8);
 }
 
 float vipColumn(const GameDBConfigProto::TVIP& row, int level) {
@@ -88,40 +87,29 @@ CSprite* copySpriteOf(CProject* project, int id) {
 
 using namespace herotraining;
 using heroitem::kHerosPackage;
-using heroitem::toast;
 
-RaiseScene::RaiseScene(THeroParam* hero)
-    : m_characters(ResManager::sharedInstance()->loadRes(kCharacterPackage)) {
-  setProject(ResManager::sharedInstance()->loadRes(kHerosPackage));
+RaiseScene::RaiseScene(THeroParam* hero) : m_characters(m_kit.loadPackage(kCharacterPackage)) {
+  setProject(m_kit.loadPackage(kHerosPackage));
   loadMapScene(kRaiseScene);
   setHasPlayerInfo(false);
   sethasFuncBar(false);
   setHeroParam(hero);
   init();
-  DataCenter* dc = DataCenter::sharedDataCenter();
-  if (dc) {
-    dc->itemsDataSource.addObserver(this);
-    m_observedItems = &dc->itemsDataSource;
-  }
-  if (MainModel* main = MainModel::sharedModel()) {
-    main->addObserver(this);
-    m_observedMain = main;
-  }
+  m_kit.observe(this, []() -> Observable* {
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    return dc ? &dc->itemsDataSource : nullptr;
+  });
+  m_kit.observeModel<MainModel>(this);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
     sys->registerMsgListener(this);
-    sys->registerReconnectionListener(this);
+    m_kit.onRelease([this, sys] {
+      if (LumoGameSystem::getSystemInstance() == sys) sys->unregisterMsgListener(this);
+    });
   }
+  m_kit.listenReconnection(this);
 }
 
 RaiseScene::~RaiseScene() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->unregisterReconnectionListener(this);
-    sys->unregisterMsgListener(this);
-  }
-  DataCenter* dc = DataCenter::sharedDataCenter();
-  if (dc && m_observedItems == &dc->itemsDataSource) dc->itemsDataSource.removeObserver(this);
-  MainModel* main = MainModel::sharedModel();
-  if (main && m_observedMain == static_cast<Observable*>(main)) main->removeObserver(this);
   for (StringItem*& t : m_texts) removeAndDelete(this, t);
   removeAndDelete(this, m_card);
   delete m_cardWindow;
@@ -129,8 +117,6 @@ RaiseScene::~RaiseScene() {
   for (CSprite*& m : m_kindMarkers) removeAndDelete(this, m);
   deleteValueMarkers();
   remvoveAllActions();
-  ResManager::sharedInstance()->releaseRes(kHerosPackage);
-  ResManager::sharedInstance()->releaseRes(kCharacterPackage);
 }
 
 void RaiseScene::setHeroParam(THeroParam* hero) {
@@ -233,7 +219,7 @@ void RaiseScene::changeRaiseState(E_GENERAL_TRAIN_TYPE kind) {
   }
   m_trainEnabled = enabled;
   if (m_trainButton) {
-    m_trainButton->SetSubIndex(enabled ? kButtonEnabled : kButtonDisabled);
+    m_trainButton->SetSubIndex(enabled ? kRaiseButtonEnabled : kButtonDisabled);
     m_trainButton->setClickAni(enabled);
   }
 }
@@ -242,7 +228,7 @@ std::pair<int, int> RaiseScene::getConsumeCount(E_GENERAL_TRAIN_TYPE kind, int c
   DBSearcher* db = DBSearcher::sharedInstance();
   GameDBConfigProto::TDevelop* row = db ? db->searchDevelop(kind) : nullptr;
   if (!row) {
-    toast(gbk(kNoDevelopRow));
+    screenkit::toastGbk(screenkit::gbk(kNoDevelopRow));
     return {0, 0};
   }
   return {count * row->iCurryNum, count * row->iItemNum};
@@ -275,7 +261,7 @@ int RaiseScene::getConsumeState() {
 void RaiseScene::setInfoPanel() {
   if (!m_texts[0]) {
     m_texts[0] = HeroFactory::makeSingleText(heroitem::element(this, 0, kCaptionElement),
-                                             gbk(kCaption).c_str(), (int)kCaptionColour);
+                                             screenkit::gbk(kCaption).c_str(), (int)kRaiseCaptionColour);
     append(m_texts[0]);
   }
   const std::pair<int, int> need = getConsumeCount(m_kind, m_trainCount);
@@ -287,9 +273,10 @@ void RaiseScene::setInfoPanel() {
   };
   auto owned = [](CABase* e, int have, int needed) {
     const bool lack = have < needed;
-    return HeroFactory::makeSingleStrokeText(e, (gbk(kOwned) + std::to_string(have)).c_str(),
-                                             (int)(lack ? kLackColour : kOwnedColour),
-                                             (int)(lack ? kLackStroke : kOwnedStroke), kStrokeWidth);
+    return HeroFactory::makeSingleStrokeText(e, (screenkit::gbk(kRaiseOwned) + std::to_string(have)).c_str(),
+                                             (int)(lack ? kRaiseLackColour : kRaiseOwnedColour),
+                                             (int)(lack ? kRaiseLackStroke : kRaiseOwnedStroke),
+                                             kRaiseStrokeWidth);
   };
   replace(1, HeroFactory::makeSingleText(heroitem::element(this, 0, kPillsNeeded),
                                          std::to_string(need.second).c_str(), (int)kNeededColour));
@@ -300,14 +287,14 @@ void RaiseScene::setInfoPanel() {
 }
 
 void RaiseScene::showTips(int lack) {
-  std::string text = gbk(kLackBefore);
-  if (lack & kLackPills) text += gbk(kLackPillsText);
-  if (lack & kLackIngots) text += gbk(kLackIngotsText);
-  toast(text + gbk(kLackAfter));
+  std::string text = screenkit::gbk(kLackBefore);
+  if (lack & kLackPills) text += screenkit::gbk(kLackPillsText);
+  if (lack & kLackIngots) text += screenkit::gbk(kLackIngotsText);
+  screenkit::toastGbk(text + screenkit::gbk(kLackAfter));
 }
 
 void RaiseScene::tabSwitchItemAction(Component*, void* position) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (!position) return;
   const int p = *static_cast<int*>(position);
   if (p >= 0 && p <= 2) m_kind = static_cast<E_GENERAL_TRAIN_TYPE>(p + 1);
@@ -316,13 +303,13 @@ void RaiseScene::tabSwitchItemAction(Component*, void* position) {
 }
 
 bool RaiseScene::okSelItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (m_kind == E_GENERAL_TRAIN_TYPE_DOUBLED && refusedByVip(m_kind)) {
-    toast(errorTextOr(kDoubledVipError, kDoubledVip));
+    screenkit::toastGbk(errorTextOr(kDoubledVipError, kDoubledVip));
     return true;
   }
   if (m_kind == E_GENERAL_TRAIN_TYPE_TOP && refusedByVip(m_kind)) {
-    toast(errorTextOr(kTopVipError, kTopVip));
+    screenkit::toastGbk(errorTextOr(kTopVipError, kTopVip));
     return true;
   }
   const int state = getConsumeState();
@@ -335,7 +322,7 @@ bool RaiseScene::okSelItemAction(ZelNode*, ZelNode*) {
 }
 
 bool RaiseScene::cancelSelItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (RootScene::isInitialized()) RootScene::shareRootScene()->returnMainUI();
   return true;
 }
@@ -363,7 +350,7 @@ bool RaiseScene::execute(int msgId, void* msg) {
     case kResultIdentityFailed: MainModel::handleTokenInvalid(); return true;
     case 0: break;
     default:
-      toast(serverErrorText(rsp->iReturn, gbk(kTrainFailed)));
+      screenkit::toastGbk(serverErrorText(rsp->iReturn, screenkit::gbk(kTrainFailed)));
       WaitingAnimation::notifyDispose();
       return true;
   }

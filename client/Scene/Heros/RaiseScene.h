@@ -12,6 +12,7 @@
 #include "client/Scene/Heros/model/HeroParam.h"
 #include "client/Scene/MainScene/SceneBase.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace GameEnum {
 enum E_GENERAL_TRAIN_TYPE {
@@ -108,6 +109,8 @@ class RaiseScene : public SceneBase,
   bool refusedByVip(GameEnum::E_GENERAL_TRAIN_TYPE kind) const;
   void deleteValueMarkers();
 
+  // Undoes what the screen registered; declared first, so it goes last.
+  ScreenKit m_kit;
   CProject* m_characters;
   CSprite* m_trainButton = nullptr;
   bool m_trainEnabled = true;
@@ -123,8 +126,6 @@ class RaiseScene : public SceneBase,
   int m_gHeroID = 0;
   THeroParam m_previous;
   THeroParam* m_hero = nullptr;
-  Observable* m_observedItems = nullptr;
-  Observable* m_observedMain = nullptr;
 };
 
 }  // namespace zelframe

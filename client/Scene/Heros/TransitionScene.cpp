@@ -29,6 +29,7 @@
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/HeroFactory.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Sound/SoundEngine.h"
@@ -52,14 +53,12 @@ const char* const kNoTeacher = "未上阵而且经验大于0的英雄才能被�
 constexpr unsigned kCaptionColour = 0xFF659F92, kCostColour = 0xFFFFF799;
 constexpr unsigned kLackColour = 0xFFB73411, kLackStroke = 0xFF252A2B, kOwnedColour = 0xFF7B7B7B,
                    kOwnedStroke = 0xFF242828;
-constexpr unsigned kNameColour = 0xFF659F92, kNameStroke = 0xFF232B2A;
-constexpr int kStrokeWidth = 2;
+constexpr unsigned kHeirNameColour = 0xFF659F92, kNameStroke = 0xFF232B2A;
+constexpr int kTransferStrokeWidth = 2;
 constexpr int kLabelOff = 0, kLabelOn = 1;
 constexpr int kButtonEnabled = 0, kButtonLacking = 2;
 constexpr int kPositionLeft = 0, kPositionRight = 2;
 constexpr int kOneHero = 1;
-
-std::string gbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 
 CSprite* copyOf(CProject* project, int id) {
   CSprite* source = packageSprite(project, id);
@@ -158,7 +157,7 @@ void TransitionScene::init() {
 }
 
 void TransitionScene::tabSwitchItemAction(Component*, void* position) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (!position) return;
   const int p = *static_cast<int*>(position);
   if (p == kPositionLeft) m_type = E_TEACH_TYPE_COMMON;
@@ -219,13 +218,15 @@ void TransitionScene::setOkLook() {
 
 void TransitionScene::setMedicinePanel() {
   if (!m_teachCaption) {
-    m_teachCaption = HeroFactory::makeSingleText(heroitem::element(this, 0, kTeachCaption),
-                                                 gbk(kTeachCaptionText).c_str(), (int)kCaptionColour);
+    m_teachCaption =
+        HeroFactory::makeSingleText(heroitem::element(this, 0, kTeachCaption),
+                                    screenkit::gbk(kTeachCaptionText).c_str(), (int)kCaptionColour);
     if (m_teachCaption) append(m_teachCaption);
   }
   if (!m_costCaption) {
-    m_costCaption = HeroFactory::makeSingleText(heroitem::element(this, 0, kCostCaption),
-                                                gbk(kCostCaptionText).c_str(), (int)kCaptionColour);
+    m_costCaption =
+        HeroFactory::makeSingleText(heroitem::element(this, 0, kCostCaption),
+                                    screenkit::gbk(kCostCaptionText).c_str(), (int)kCaptionColour);
     if (m_costCaption) append(m_costCaption);
   }
   removeAndDelete(this, m_costNumber);
@@ -234,14 +235,14 @@ void TransitionScene::setMedicinePanel() {
   if (m_costNumber) append(m_costNumber);
   removeAndDelete(this, m_ownedCount);
   const bool lack = lacksPills();
-  const std::string owned = gbk(kOwned) + std::to_string(getItemCount(m_type));
-  m_ownedCount = HeroFactory::makeSingleStrokeText(heroitem::element(this, 0, kOwnedCount), owned.c_str(),
-                                                   (int)(lack ? kLackColour : kOwnedColour),
-                                                   (int)(lack ? kLackStroke : kOwnedStroke), kStrokeWidth);
+  const std::string owned = screenkit::gbk(kOwned) + std::to_string(getItemCount(m_type));
+  m_ownedCount = HeroFactory::makeSingleStrokeText(
+      heroitem::element(this, 0, kOwnedCount), owned.c_str(), (int)(lack ? kLackColour : kOwnedColour),
+      (int)(lack ? kLackStroke : kOwnedStroke), kTransferStrokeWidth);
   if (m_ownedCount) append(m_ownedCount);
 }
 
-void TransitionScene::showTips(CABase const*, E_TEACH_TYPE) { heroitem::toastUtf8(kLackAdvanced); }
+void TransitionScene::showTips(CABase const*, E_TEACH_TYPE) { screenkit::toast(kLackAdvanced); }
 
 void TransitionScene::updateSelf(void*) {
   setMedicinePanel();
@@ -264,7 +265,7 @@ std::vector<int> TransitionScene::heirLeftOut() const {
 }
 
 bool TransitionScene::teacherSelectItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   m_pickingTeacher = true;
   std::vector<int> leftOut = teacherLeftOut();
   showHeroSelectionScene(leftOut, true);
@@ -272,7 +273,7 @@ bool TransitionScene::teacherSelectItemAction(ZelNode*, ZelNode*) {
 }
 
 bool TransitionScene::studentSelectItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   m_pickingTeacher = false;
   std::vector<int> leftOut = heirLeftOut();
   showHeroSelectionScene(leftOut, false);
@@ -281,7 +282,7 @@ bool TransitionScene::studentSelectItemAction(ZelNode*, ZelNode*) {
 
 void TransitionScene::showHeroSelectionScene(std::vector<int>& leftOut, bool teacher) {
   auto* scene = new HeroSelectScene(-1, {}, leftOut, kOneHero, E_HERO_COMPARATOR_1, true, false,
-                                    teacher ? gbk(kNoTeacher).c_str() : nullptr);
+                                    teacher ? screenkit::gbk(kNoTeacher).c_str() : nullptr);
   scene->setOkNotify(this, static_cast<SelectOkHandler>(&TransitionScene::okSelNotify));
   if (RootScene* root = RootScene::isInitialized() ? RootScene::shareRootScene() : nullptr)
     root->replaceMainUI(scene, POS_FROM_HEAD, opoint(0, 0), false, false);
@@ -311,8 +312,8 @@ void TransitionScene::setHead(HeroIcon*& head, StringItem*& name, THeroParam* he
     append(head);
   }
   if (CABase* e = heroitem::element(this, 0, nameElement)) {
-    name = HeroFactory::makeSingleStrokeText(e, hero->heroName.c_str(), (int)kNameColour, (int)kNameStroke,
-                                             kStrokeWidth);
+    name = HeroFactory::makeSingleStrokeText(e, hero->heroName.c_str(), (int)kHeirNameColour,
+                                             (int)kNameStroke, kTransferStrokeWidth);
     if (name) {
       centreOn(name, e);
       append(name);
@@ -349,20 +350,20 @@ void TransitionScene::setStudentHeadIcon() {
 }
 
 bool TransitionScene::okSelItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (m_teacherId == -1) {
-    heroitem::toastUtf8(kPickTeacher);
+    screenkit::toast(kPickTeacher);
     return true;
   }
   if (m_heirId == -1) {
-    heroitem::toastUtf8(kPickHeir);
+    screenkit::toast(kPickHeir);
     return true;
   }
   if (lacksPills()) {
     showTips(m_okButton, m_type);
     return true;
   }
-  DialogUtil::showYesAndNoDialog(gbk(kAskTeach).c_str(), this,
+  DialogUtil::showYesAndNoDialog(screenkit::gbk(kAskTeach).c_str(), this,
                                  static_cast<SEL_DialogCallback>(&TransitionScene::comfirmTransitionCallback),
                                  false, false);
   return true;
@@ -374,7 +375,7 @@ bool TransitionScene::comfirmTransitionCallback(ZelNode*, ZelNode*) {
 }
 
 bool TransitionScene::cancelSelItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (RootScene::isInitialized()) RootScene::shareRootScene()->returnMainUI();
   return true;
 }
@@ -395,7 +396,7 @@ bool TransitionScene::execute(int msgId, void* msg) {
     return true;
   }
   if (rsp->iReturn != 0) {
-    heroitem::toast(serverErrorText(rsp->iReturn, gbk(kTeachFailed)));
+    screenkit::toastGbk(serverErrorText(rsp->iReturn, screenkit::gbk(kTeachFailed)));
     WaitingAnimation::notifyDispose();
     return true;
   }

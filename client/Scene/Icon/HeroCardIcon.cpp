@@ -175,11 +175,7 @@ void HeroCardIcon::setBloodAttackDefence() {
   }
 }
 
-std::string HeroCardIcon::makePreviewString(int v) {
-  char buf[kCardNumberBuffer];
-  snprintf(buf, sizeof buf, v >= 0 ? "(+%d)" : "(%d)", v);
-  return buf;
-}
+std::string HeroCardIcon::makePreviewString(int v) { return (v >= 0 ? "(+" : "(") + std::to_string(v) + ")"; }
 
 void HeroCardIcon::setBloodAttackDefencePreview() {
   if (!m_card.hasPreview) return;

@@ -29,6 +29,7 @@
 #include "client/Scene/Util/GaugeScene.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/RefreshTimer.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/SettingScene.h"
 #include "client/Scene/Util/StoryCenter.h"
@@ -64,11 +65,10 @@ const char* const kLordCreationMilestone = "lord-creation";
 const char* const kLordCreatedMilestone = "lord-created";
 const float kLoginToastSeconds = 1.0f;
 const uint64_t kLoginMsPerSecond = 1000;
-const int kConfirmButton = 0;
+const int kLoginConfirmButton = 0;
 const int kMsgIdLordCreation = msg::LordCreation::kId;
 LoginManager* s_LoginManager = nullptr;
 
-std::string loginGbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 void loginToast(const std::string& gbk) { Toast::show(gbk, kLoginToastSeconds, 0); }
 
 // "登录失败:" and the code's name, unless the error table has a row.
@@ -76,7 +76,7 @@ std::string failureText(int code, bool* hasRow = nullptr) {
   const GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code);
   if (hasRow) *hasRow = row != nullptr;
   if (row) return row->sErrorDesc;
-  return loginGbk(kLoginFailPrefix) + GameSvrClientProto::etos(GameSvrClientProto::E_SVR_RET(code));
+  return screenkit::gbk(kLoginFailPrefix) + GameSvrClientProto::etos(GameSvrClientProto::E_SVR_RET(code));
 }
 
 void playLoop(const char* music) {
@@ -297,15 +297,15 @@ void LoginManager::parseGetZoneList(void* msg) {
 }
 
 void LoginManager::zoneTimeoutCallback(float) {
-  loginToast(loginGbk(kZoneTimeoutToast));
+  loginToast(screenkit::gbk(kZoneTimeoutToast));
   if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->closeSocketCommunicatorCenter(false);
-  DialogUtil::showYesAndNoDialog(loginGbk(kZoneTimeoutAsk).c_str(), this, SystemManager::getRoot(),
+  DialogUtil::showYesAndNoDialog(screenkit::gbk(kZoneTimeoutAsk).c_str(), this, SystemManager::getRoot(),
                                  static_cast<SEL_DialogCallback>(&LoginManager::zoneTimeoutItemAction), true,
                                  false, 0);
 }
 
 bool LoginManager::zoneTimeoutItemAction(ZelNode* sender, ZelNode*) {
-  if (sender && DialogUtil::pressedButtonId(sender) == kConfirmButton)
+  if (sender && DialogUtil::pressedButtonId(sender) == kLoginConfirmButton)
     sendGetZoneList(TicketsProtocol::getInstance()->getLoginInfo().getUin());
   else
     DialogUtil::requestExit();
@@ -380,7 +380,7 @@ void LoginManager::parseGameLogin(void* msg) {
       RefreshTimer::resetStartTime(user.stAutoIncreaseGoods.iServerTimeStamp);
       TicketsProtocol::getInstance()->getLoginInfo().setKeyLifetime(user.iParam31);
       if (user.iLevel < 1) {
-        loginToast(loginGbk(kBadLevelText));
+        loginToast(screenkit::gbk(kBadLevelText));
         return;
       }
       GameConfig* config = GameConfig::shareInstance();
@@ -400,7 +400,7 @@ void LoginManager::parseGameLogin(void* msg) {
         c->clearCountTime();
       }
       const GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(kResultPkgNoMatch);
-      std::string text = row && !row->sErrorDesc.empty() ? row->sErrorDesc : loginGbk(kPkgNoMatchText);
+      std::string text = row && !row->sErrorDesc.empty() ? row->sErrorDesc : screenkit::gbk(kPkgNoMatchText);
       DialogUtil::showComfirmDialog(text.c_str(), this,
                                     static_cast<SEL_DialogCallback>(&LoginManager::clientPkgNoMatch));
       return;
@@ -432,7 +432,7 @@ void LoginManager::parseCustomHeroInitMsg(void* msg) {
     log(kLoginLogTag, "lord creation answered: %d (%s)", int(rsp->iReturn),
         GameSvrClientProto::etos(GameSvrClientProto::E_SVR_RET(rsp->iReturn)).c_str());
     if (rsp->iReturn == kResultNameExists) {
-      loginToast(loginGbk(kNameExistsText));
+      loginToast(screenkit::gbk(kNameExistsText));
     } else if (rsp->iReturn == kResultSucc) {
       deferDelete(m_lordScene);
       DataCenter* dc = DataCenter::sharedDataCenter();
@@ -491,7 +491,7 @@ void LoginManager::reconnectionSucceeded() {
   c->setReconnectionAttempts(0);
   c->notifyReplaySuccess();
   if (c->wasWaitingShown()) {
-    loginToast(loginGbk(kRecoveredText));
+    loginToast(screenkit::gbk(kRecoveredText));
     c->setWaitingShown(false);
   }
 }
@@ -558,14 +558,14 @@ void LoginManager::logoutCallBack(float) {
 
 void LoginManager::handleTokenInvalid() {
   WaitingAnimation::notifyDispose();
-  DialogUtil::showYesAndNoDialog(loginGbk(kTokenInvalidText).c_str(), this,
+  DialogUtil::showYesAndNoDialog(screenkit::gbk(kTokenInvalidText).c_str(), this,
                                  SystemManager::getSystemInstance(),
                                  static_cast<SEL_DialogCallback>(&LoginManager::tokenInvalidCallback), true,
                                  false, kTokenDialogPriority);
 }
 
 bool LoginManager::tokenInvalidCallback(ZelNode* sender, ZelNode*) {
-  if (sender && DialogUtil::pressedButtonId(sender) == kConfirmButton)
+  if (sender && DialogUtil::pressedButtonId(sender) == kLoginConfirmButton)
     loginOut(true);
   else
     DialogUtil::requestExit();

@@ -24,6 +24,7 @@
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/RandomTips.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
 #include "client/Tickets/TicketsProtocol.h"
@@ -42,8 +43,6 @@ const int kZoneFontHeightInt = 1;
 const unsigned kBlack = 0xFF000000;
 const unsigned kNoBackground = 0;
 
-std::string loginGbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
-
 CSprite* spriteOf(StudioWindow* w, int index) {
   CScene* scene = w->getScene();
   return scene ? dynamic_cast<CSprite*>(scene->GetSprite(index)) : nullptr;
@@ -56,7 +55,7 @@ void onSpritePress(StudioWindow* w, int index, SEL_ComponentAction action) {
     log(kLoginScenesLogTag, "LoginRes.pakx scene lacks sprite %d: its button does nothing", index);
 }
 
-void showNoNetwork() { DialogUtil::showComfirmDialogCloseAuto(loginGbk(kNoNetworkText).c_str()); }
+void showNoNetwork() { DialogUtil::showComfirmDialogCloseAuto(screenkit::gbk(kNoNetworkText).c_str()); }
 
 void loadLoginScene(StudioWindow* w, int scene) {
   w->setProject(ResManager::sharedInstance()->loadRes(kLoginResPackage));
@@ -82,7 +81,7 @@ void TLLoginScene::showNotify() {
 }
 
 bool TLLoginScene::playWithLumoCallback(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (!IsNetworkAvailable()) {
     showNoNetwork();
     return true;
@@ -122,7 +121,7 @@ void TLGaugeScene::hideCancelBtn() {
 }
 
 bool TLGaugeScene::cancelBtnItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   LoginManager* m = LoginManager::sharedInstance();
   m->cancelRequestLumoGameKey();
   m->toLoginStartScene();
@@ -166,7 +165,7 @@ void TLZoneScene::handle(float dt) {
 }
 
 bool TLZoneScene::gameLoginStartCallback(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->startSocketCommunicatorCenter();
   LoginManager* m = LoginManager::sharedInstance();
   m->setReconnection(true);
@@ -286,7 +285,7 @@ void TLZoneScene::initAnnoucement() {
 }
 
 bool TLZoneScene::annoucementDiaologCallback(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   // Once per run: the next start-up stores the announcement again.
   UserDefault::sharedInstance()->setStringForKey(kAnnouncementKey, "");
   return true;

@@ -21,6 +21,7 @@
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Logo/upgrade/ResPackageInstaller.h"
 #include "client/Scene/Util/DialogUtil.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "client/Utils/GlobalDataUtil.h"
@@ -73,8 +74,6 @@ LogoController* g_tempInstance = nullptr;
 int g_reconnectCount = kZoneRetries;
 int g_serverIndex = 0;
 
-std::string gbkText(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
-
 float timeoutSetting(const char* key) {
   std::string text = Settings::get(key);
   if (text.empty()) return kDefaultStartupTimeoutSeconds;
@@ -96,7 +95,7 @@ std::string dotted(uint32_t a) {
 std::string resultText(int code, const char* fallbackUtf8) {
   GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code);
   if (row) return row->sErrorDesc;
-  return gbkText(fallbackUtf8);
+  return screenkit::gbk(fallbackUtf8);
 }
 
 CommunicationMgr* comm() {
@@ -226,7 +225,7 @@ void requestComplete_CallBack(int code, const char* text, int length) {
     return;
   }
   log(kLogoLogTag, "the resource version record cannot be written");
-  DialogUtil::showComfirmDialog(gbkText(kStorageFailedText).c_str(), g_tempInstance,
+  DialogUtil::showComfirmDialog(screenkit::gbk(kStorageFailedText).c_str(), g_tempInstance,
                                 static_cast<SEL_DialogCallback>(&LogoController::writeErrorCallback));
 }
 
@@ -271,7 +270,7 @@ void LogoController::dnsSendCallback(float) {
   if (!IsNetworkAvailable() && !directoryOnLoopback()) {
     scheduler()->unscheduleSelector(schedule_selector(LogoController::dnsSendCallback), this);
     log(kLogoLogTag, "no network");
-    if (m_listener) m_listener->onDnsTimeout(gbkText(kNoNetworkText));
+    if (m_listener) m_listener->onDnsTimeout(screenkit::gbk(kNoNetworkText));
     return;
   }
   if (!g_isRequestComplete) return;  // the lookup waits for the copy
@@ -295,7 +294,7 @@ bool LogoController::httpUrlTrackCallBack(void* address) {
   if (!address) return false;
   uint32_t a = *static_cast<unsigned int*>(address);
   if (a == 0) {
-    Toast::show(gbkText(kDnsFailedText), kToastHoldSeconds, 0);
+    Toast::show(screenkit::gbk(kDnsFailedText), kToastHoldSeconds, 0);
     a = fallbackServers()[0];
     log(kLogoLogTag, "directory lookup failed: the default server %s", dotted(a).c_str());
   }
@@ -308,7 +307,7 @@ bool LogoController::httpUrlTrackCallBack(void* address) {
 
 void LogoController::dnsTimeoutCallback(float) {
   log(kLogoLogTag, "directory lookup timed out");
-  if (m_listener) m_listener->onDnsTimeout(gbkText(kNetworkCutText));
+  if (m_listener) m_listener->onDnsTimeout(screenkit::gbk(kNetworkCutText));
 }
 
 // ---- zone list
@@ -347,7 +346,7 @@ void LogoController::zoneTimeoutCallback(float) {
     return;
   }
   log(kLogoLogTag, "zone list timed out");
-  if (m_listener) m_listener->onZoneTimeout(gbkText(kNetworkCutText));
+  if (m_listener) m_listener->onZoneTimeout(screenkit::gbk(kNetworkCutText));
 }
 
 void switchServer() {
@@ -356,7 +355,7 @@ void switchServer() {
   uint32_t a = LogoController::fallbackServers()[size_t(index)];
   if (CommunicationMgr* c = comm()) c->setServerAddress(a);
   ++g_serverIndex;
-  showIPInfo(a, gbkText(kConnectServerText));
+  showIPInfo(a, screenkit::gbk(kConnectServerText));
 }
 
 void showIPInfo(unsigned address, const std::string& prefix) {
@@ -402,7 +401,7 @@ void LogoController::sendGetCfgFile() {
 
 void LogoController::cfgFileTimeoutCallback(float) {
   log(kLogoLogTag, "resource configuration timed out");
-  if (m_listener) m_listener->onCfgFileTimeout(gbkText(kNetworkCutText));
+  if (m_listener) m_listener->onCfgFileTimeout(screenkit::gbk(kNetworkCutText));
 }
 
 void LogoController::parseGetCfgFile(void* msg) {
@@ -435,7 +434,7 @@ void LogoController::parseGetCfgFile(void* msg) {
   if (parsed != 0) {
     log(kLogoLogTag, "resource configuration does not %s (%d)", inflated == 1 ? "verify or parse" : "inflate",
         parsed);
-    if (m_listener) m_listener->onCfgFileTimeout(gbkText(kCfgParseFailedText));
+    if (m_listener) m_listener->onCfgFileTimeout(screenkit::gbk(kCfgParseFailedText));
     return;
   }
   ResVersionInfo info = ResUpgradeHelper::readResVersionInfo();
@@ -445,7 +444,7 @@ void LogoController::parseGetCfgFile(void* msg) {
     if (!cfg.hasStamp || cfg.stamp <= info.stamp) {
       log(kLogoLogTag, "resource configuration refused: stamp %s is not above the stored %u",
           cfg.hasStamp ? std::to_string(cfg.stamp).c_str() : "(none)", unsigned(info.stamp));
-      if (m_listener) m_listener->onCfgFileTimeout(gbkText(kCfgParseFailedText));
+      if (m_listener) m_listener->onCfgFileTimeout(screenkit::gbk(kCfgParseFailedText));
       return;
     }
     if (uint32_t(reply->iParam1) != cfg.stamp)

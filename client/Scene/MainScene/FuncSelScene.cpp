@@ -7,6 +7,7 @@
 #include "client/Scene/MainScene/FunctionItem.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/ComponentUtil.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/ScrollBar.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
@@ -92,7 +93,7 @@ FunctionItem* FuncSelScene::createFunctionItem(CSprite* sprite, int index) {
 void FuncSelScene::ItemCallBack(Component* item, void*) {
   FunctionItem* f = dynamic_cast<FunctionItem*>(item);
   if (!f) return;
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   updateScrollBar(f->getItemIndex());
   addToFreshRect(0, 0, getWidth(), getHeight());
   gotoIndex(f->getItemIndex());

@@ -24,6 +24,7 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
 
@@ -346,7 +347,7 @@ void MainCityScene::clearCityFriendState() {
   mark->setFocusable(false);
 }
 
-void MainCityScene::pressSound() { PLAY_EFFECT(Press_EFFECT); }
+void MainCityScene::pressSound() { screenkit::playPress(); }
 
 bool MainCityScene::gotoSelf(ZelNode*, ZelNode*) {
   pressSound();

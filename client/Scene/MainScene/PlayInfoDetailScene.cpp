@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -17,6 +18,7 @@
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/ComponentUtil.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
 #include "client/Tickets/TicketsProtocol.h"
@@ -26,20 +28,19 @@ namespace zelframe {
 namespace {
 
 const int kDetailScene = 4;
-const int kLayout = 0;
-const int kButtonLayer = 1;
+const int kDetailLayout = 0;
+const int kDetailButtonLayer = 1;
 const int kCloseButton = 0;
 const int kLogoutButton = 1;
-const int kBackKey = 4;
 // Layout items: labels, values, the VIP part.
 const int kOrdersLabel = 14, kForageLabel = 15, kNameLabel = 16, kLevelLabel = 17, kZoneLabel = 18,
           kAccountLabel = 19;
 const int kOrdersValue = 20, kForageValue = 21, kNameValue = 22, kLevelValue = 23, kZoneValue = 24,
           kAccountValue = 25;
-const int kVipItem = 26, kNextVipItem = 27, kVipBarItem = 28, kVipTextItem = 29;
+const int kDetailVipItem = 26, kNextVipItem = 27, kVipBarItem = 28, kVipTextItem = 29;
 // Sprite objects of "Mainscene.pakx".
 const int kVipBarSprite = 40;
-const int kVipDigits = 41;
+const int kDetailVipDigits = 41;
 const int kNextVipDigits = 42;
 const unsigned kLabelColour = 0xff659f92;
 const unsigned kValueColour = 0xfffff799;
@@ -51,8 +52,6 @@ const int kBracketGap = 2;
 const int kSecondsPerHour = 3600;
 const int kSecondsPerMinute = 60;
 const int kMaxVipColumn = 20;
-
-std::string gbk(const std::string& utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 
 // The engine's rich-text mark that sets the colour (and size) of what follows.
 std::string colourMark(unsigned colour, int fontSize) {
@@ -105,16 +104,16 @@ PlayInfoDetailScene::~PlayInfoDetailScene() {
 }
 
 orect PlayInfoDetailScene::item(int id) {
-  CABase* b = getBaseInLayout(kLayout, id);
+  CABase* b = getBaseInLayout(kDetailLayout, id);
   if (!b) return orect();
   return orect(opoint(b->getX(), b->getY()), osize(b->getWidth(), b->getHeight()));
 }
 
 void PlayInfoDetailScene::lazyInit() {
-  if (CSprite* close = dynamic_cast<CSprite*>(getBaseInLayout(kButtonLayer, kCloseButton)))
+  if (CSprite* close = dynamic_cast<CSprite*>(getBaseInLayout(kDetailButtonLayer, kCloseButton)))
     close->registerItemActionCallback(
         this, static_cast<SEL_ComponentAction>(&PlayInfoDetailScene::closeItemAction));
-  if (CSprite* out = dynamic_cast<CSprite*>(getBaseInLayout(kButtonLayer, kLogoutButton)))
+  if (CSprite* out = dynamic_cast<CSprite*>(getBaseInLayout(kDetailButtonLayer, kLogoutButton)))
     out->registerItemActionCallback(
         this, static_cast<SEL_ComponentAction>(&PlayInfoDetailScene::loginOutItemAction));
   registerKeyEventHandler(this, static_cast<SEL_ComponentAction>(&PlayInfoDetailScene::closeItemAction),
@@ -128,13 +127,13 @@ void PlayInfoDetailScene::lazyInit() {
 }
 
 bool PlayInfoDetailScene::closeItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   dispose();
   return true;
 }
 
 bool PlayInfoDetailScene::loginOutItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   dispose();
   const MainLoginHooks& hooks = MainModel::loginHooks();
   if (hooks.loginOut) hooks.loginOut(false);
@@ -148,7 +147,7 @@ void PlayInfoDetailScene::updateSelf(void*) {
 
 void PlayInfoDetailScene::addLabel(int itemId, const char* utf8) {
   orect r = item(itemId);
-  std::string text = gbk(utf8);
+  std::string text = screenkit::gbk(utf8);
   StringItem* s = makeText(text, kFontHeight, kLabelColour, r);
   int w = StringItem::getGBKStringWidth(text.c_str(), kFontHeight);
   s->setPosition(r.iax + r.getw() - w, r.iay);
@@ -180,7 +179,8 @@ void PlayInfoDetailScene::addGrowing(int itemId, int amount, int cap, std::pair<
     std::string text = makeFormat(minutes, full, kGrowingFontHeight);
     c = makeFormatStringItem(text.c_str(), r);
   } else {
-    StringItem* s = makeText(gbk(std::to_string(amount) + "[已满]"), kGrowingFontHeight, kValueColour, r);
+    StringItem* s =
+        makeText(screenkit::gbk(std::to_string(amount) + "[已满]"), kGrowingFontHeight, kValueColour, r);
     s->setFocusable(false);
     c = s;
   }
@@ -202,7 +202,8 @@ void PlayInfoDetailScene::initForageOrder() {
 void PlayInfoDetailScene::initLevelExp() {
   if (!m_mainParam) return;
   addLabel(kLevelLabel, "等级经验:");
-  StringItem* level = addValue(kLevelValue, gbk(std::to_string(m_mainParam->level) + "级"), kValueColour);
+  StringItem* level =
+      addValue(kLevelValue, screenkit::gbk(std::to_string(m_mainParam->level) + "级"), kValueColour);
   const GameDBConfigProto::TLevel* row = DBSearcher::sharedInstance()->searchLevel(m_mainParam->level);
   if (!row) return;
   orect r = item(kLevelValue);
@@ -234,9 +235,9 @@ void PlayInfoDetailScene::initZone() {
 void PlayInfoDetailScene::initVipInfo() {
   if (!m_mainParam) return;
   CProject* project = getProject();
-  orect v = item(kVipItem);
+  orect v = item(kDetailVipItem);
   m_vipNumber = new ImageNumber();
-  m_vipNumber->setNumberComp(m_mainParam->vipLevel, project, kVipDigits, true);
+  m_vipNumber->setNumberComp(m_mainParam->vipLevel, project, kDetailVipDigits, true);
   m_vipNumber->setPosition(v.iax + (v.getw() - m_vipNumber->getWidth()) / 2, v.iay);
   append(m_vipNumber);
   orect n = item(kNextVipItem);
@@ -262,9 +263,9 @@ void PlayInfoDetailScene::initVipInfo() {
                          : "[再充" + std::to_string(need - m_mainParam->vipProgress) + "金条即可升级]";
   orect t = item(kVipTextItem);
   if (!m_vipText) {
-    m_vipText = makeText(gbk(text), kFontHeight, kVipTextColour, t);
+    m_vipText = makeText(screenkit::gbk(text), kFontHeight, kVipTextColour, t);
   } else {
-    m_vipText->setString(gbk(text).c_str());
+    m_vipText->setString(screenkit::gbk(text).c_str());
   }
   append(m_vipText);
 }
@@ -310,9 +311,10 @@ std::pair<int, bool> PlayInfoDetailScene::getFullTimeOfForage() {
 }
 
 std::string PlayInfoDetailScene::makeFormat(int minutes, std::pair<int, bool> full, int fontSize) {
-  return colourMark(kValueColour, fontSize) + std::to_string(minutes) + gbk("分钟后恢复1点，") +
+  return colourMark(kValueColour, fontSize) + std::to_string(minutes) + screenkit::gbk("分钟后恢复1点，") +
          colourMark(kFullTimeColour, fontSize) + std::to_string(full.first) +
-         gbk(full.second ? "小时" : "分钟") + colourMark(kValueColour, fontSize) + gbk("后全满");
+         screenkit::gbk(full.second ? "小时" : "分钟") + colourMark(kValueColour, fontSize) +
+         screenkit::gbk("后全满");
 }
 
 Component* PlayInfoDetailScene::makeFormatStringItem(const char* text, orect rect) {

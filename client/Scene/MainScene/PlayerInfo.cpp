@@ -16,6 +16,7 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ComponentUtil.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
 
@@ -24,11 +25,11 @@ namespace zelframe {
 namespace {
 
 const int kPlayerInfoScene = 2;
-const int kLayout = 0;
-const int kButtonLayer = 1;
+const int kInfoLayout = 0;
+const int kInfoButtonLayer = 1;
 const int kFormationButton = 0;
 // Layout items of the bar.
-const int kVipItem = 5;
+const int kInfoVipItem = 5;
 const int kLevelItem = 6;
 const int kExpItem = 7;
 const int kOrdersItem = 8;
@@ -37,7 +38,7 @@ const int kIngotItem = 10;
 const int kSilverItem = 11;
 const int kHeadItem = 12;
 // Sprite objects of "Mainscene.pakx".
-const int kVipDigits = 21;
+const int kInfoVipDigits = 21;
 const int kLevelDigits = 22;
 const int kExpBarSprite = 23;
 const int kAmountDigits = 24;
@@ -76,7 +77,7 @@ PlayerInfo::~PlayerInfo() {
 }
 
 orect PlayerInfo::item(int id) {
-  CABase* b = getBaseInLayout(kLayout, id);
+  CABase* b = getBaseInLayout(kInfoLayout, id);
   if (!b) return orect();
   return orect(opoint(b->getX(), b->getY()), osize(b->getWidth(), b->getHeight()));
 }
@@ -88,7 +89,7 @@ void PlayerInfo::init() {
     model->addObserver(this);
     m_observed = model;
   }
-  if (CSprite* button = dynamic_cast<CSprite*>(getBaseInLayout(kButtonLayer, kFormationButton)))
+  if (CSprite* button = dynamic_cast<CSprite*>(getBaseInLayout(kInfoButtonLayer, kFormationButton)))
     button->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&PlayerInfo::groupItemAction));
   initHead();
   initLevel();
@@ -107,7 +108,7 @@ void PlayerInfo::updateSelf(void*) {
 }
 
 bool PlayerInfo::groupItemAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (RootScene* root = RootScene::shareRootScene()) root->gotoLineUp();
   return true;
 }
@@ -165,13 +166,13 @@ ImageNumber* PlayerInfo::makeImageTextProto(opoint& position, osize&) {
 void PlayerInfo::initEconomy() {
   if (!m_mainParam) return;
   osize unused;
-  orect v = item(kVipItem);
+  orect v = item(kInfoVipItem);
   if (!m_vipNumber) {
     opoint p(v.iax, v.iay);
     m_vipNumber = makeImageTextProto(p, unused);
     append(m_vipNumber);
   }
-  m_vipNumber->setNumberComp(m_mainParam->vipLevel, getProject(), kVipDigits, true);
+  m_vipNumber->setNumberComp(m_mainParam->vipLevel, getProject(), kInfoVipDigits, true);
   m_vipNumber->setPosition(v.iax - (m_vipNumber->getWidth() - v.getw()) / 2, v.iay);
 
   // No balance known yet: no ingot number.

@@ -21,6 +21,7 @@
 #include "client/Scene/ModelManager/Model.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/DialogUtil.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 
@@ -28,9 +29,9 @@ namespace zelframe {
 
 namespace {
 
-const char* const kLogTag = "RootController";
+const char* const kControllerLogTag = "RootController";
 const float kToastSeconds = 1.0f;
-const float kToastDelay = 0.0f;
+const float kControllerToastDelay = 0.0f;
 // The purchase-limit texts: table 0 of "CommonScene.pakx", column 1.
 const int kLimitTextTable = 0;
 const int kLimitTextColumn = 1;
@@ -39,6 +40,7 @@ const int kLimitRowsOther[4] = {20, 22, 21, 23};  // check type 1
 const int kPayTipsType = 3;
 
 const char* const kUnknownCodeText = "服务器返回错误码 = %d";
+const size_t kUnknownCodeMax = 95;
 const char* const kBoughtOrdersText = "成功购买军令数量";
 const char* const kBoughtForageText = "成功购买粮草数量";
 const char* const kBoughtPvpText = "成功购买挑战次数 ";
@@ -46,9 +48,7 @@ const char* const kBoughtPvpSuffix = " 次!";
 const char* const kNoLimitText = "未找到提示字符串，CommonScene不是最新资源";
 const char* const kBadLimitText = "服务器返回的iType或者iCheckType不正确";
 
-std::string gbk(const std::string& utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
-
-void toast(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, kToastDelay); }
+void toast(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, kControllerToastDelay); }
 
 // The main record's fields of one purchase kind, and the main model's.
 struct Kind {
@@ -99,9 +99,7 @@ void purchaseFailed(const Kind& kind, const ShopSvrClientProto::TCommonBuyRsp& r
     toast(row->sErrorDesc);
     return;
   }
-  char text[96];
-  std::snprintf(text, sizeof text, kUnknownCodeText, rsp.iReturn);
-  toast(gbk(text));
+  toast(screenkit::gbk(screenkit::formatText(kUnknownCodeText, {rsp.iReturn}, kUnknownCodeMax)));
 }
 
 }  // namespace
@@ -173,7 +171,7 @@ bool RootController::parseBuyPvpCount(void* msg) {
   main.iIngotLeftAmount -= oldPrice;
   source.notifyObservers(nullptr);
   if (times) times->setChallengeTime(oldTimes + rsp->stItem.iCount);
-  toast(gbk(std::string(kBoughtPvpText) + std::to_string(rsp->stItem.iCount) + kBoughtPvpSuffix));
+  toast(screenkit::gbk(std::string(kBoughtPvpText) + std::to_string(rsp->stItem.iCount) + kBoughtPvpSuffix));
   if (Model* model = pvpModel()) notifyWithId(*model, kPvpNotifyBuy);
   return true;
 }
@@ -192,7 +190,7 @@ void boughtGoods(const Kind& kind, int GameSvrClientProto::TAutoIncreaseGoods::*
   main.tAutoIncreaseGoods.*amount = rsp.stItem.iCount;
   main.iIngotLeftAmount -= oldPrice;
   source.notifyObservers(nullptr);
-  toast(gbk(std::string(text) + std::to_string(rsp.stItem.iCount - oldAmount)));
+  toast(screenkit::gbk(std::string(text) + std::to_string(rsp.stItem.iCount - oldAmount)));
 }
 
 }  // namespace
@@ -232,14 +230,14 @@ void RootController::parseNotifyListLimit(void* msg) {
   int checkType = warning->iType;
   int goodsType = warning->vecWarningGoods.empty() ? 0 : warning->vecWarningGoods[0].iCheckType;
   if (goodsType < 1 || goodsType > 4 || (checkType != 0 && checkType != 1)) {
-    toast(gbk(kBadLimitText));
+    toast(screenkit::gbk(kBadLimitText));
     return;
   }
   int row = (checkType == 0 ? kLimitRowsDaily : kLimitRowsOther)[goodsType - 1];
   std::string text;
   TableDataSearcher::searchValue(m_commonScene, kLimitTextTable, row, kLimitTextColumn, DTYPE_STRING, text);
   if (text.empty()) {
-    toast(gbk(kNoLimitText));
+    toast(screenkit::gbk(kNoLimitText));
     return;
   }
   DialogUtil::showPayTipsDialog(text.c_str(), m_commonScene, LumoGameSystem::getSystemInstance(), nullptr,
@@ -273,7 +271,7 @@ bool readBody(const HttpProto::THttpComm& envelope, T& out) {
     oyb::WyzReader r(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     out.readFrom(r);
   } catch (...) {
-    log(kLogTag, "friend-service reply %d dropped: broken body", envelope.stHead.iCmd);
+    log(kControllerLogTag, "friend-service reply %d dropped: broken body", envelope.stHead.iCmd);
     return false;
   }
   return true;

@@ -28,6 +28,7 @@
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/ScrollText.h"
 #include "client/Scene/Util/Setting.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Sound/SoundEngine.h"
 
@@ -44,8 +45,7 @@ const char* const kStoryPackage = "Story.pakx";
 
 namespace {
 
-const char* const kLogTag = "RootScene";
-const char* const kPressEffect = "Effect/press.ogg";
+const char* const kRootLogTag = "RootScene";
 const char* const kDownloadFolder = "/download";
 const char* const kAdventureTable = "AdventureScene";
 const char* const kAdventureFunction = "showAdventureScene";
@@ -121,11 +121,6 @@ class DownloadFolderJob : public AsyncLoader {
   std::string m_folder;
 };
 
-void playPressSound() {
-  if (Setting::sharedInstance()->getCanPlayEffectSound())
-    SoundEngine::sharedInstance()->playEffect(kPressEffect);
-}
-
 }  // namespace
 
 bool isShowingGuideOrStory() {
@@ -137,53 +132,7 @@ bool isShowingGuideOrStory() {
 }
 
 std::string RootScene::formatLockText(const std::string& format, int level) {
-  std::string out;
-  bool used = false;
-  const size_t n = format.size();
-  for (size_t i = 0; i < n; ++i) {
-    char c = format[i];
-    if (c != '%') {
-      out += c;
-      continue;
-    }
-    if (i + 1 < n && format[i + 1] == '%') {
-      out += '%';
-      ++i;
-      continue;
-    }
-    if (!used) {
-      // One integer conversion: flags, a width, a length, then d, i or u.
-      size_t j = i + 1;
-      std::string spec = "%";
-      while (j < n && format[j] != '\0' && std::strchr("-+ 0#", format[j])) spec += format[j++];
-      int width = 0;
-      while (j < n && std::isdigit(static_cast<unsigned char>(format[j]))) {
-        if (width <= static_cast<int>(kLockTextMax)) width = width * 10 + (format[j] - '0');
-        ++j;
-      }
-      while (j < n && (format[j] == 'h' || format[j] == 'l')) ++j;
-      if (j < n && (format[j] == 'd' || format[j] == 'i' || format[j] == 'u')) {
-        if (width > static_cast<int>(kLockTextMax)) width = static_cast<int>(kLockTextMax);
-        if (width > 0) spec += std::to_string(width);
-        char number[kLockTextMax + 2];
-        if (format[j] == 'u') {
-          spec += 'u';
-          std::snprintf(number, sizeof number, spec.c_str(), static_cast<unsigned>(level));
-        } else {
-          spec += 'd';
-          std::snprintf(number, sizeof number, spec.c_str(), level);
-        }
-        out += number;
-        used = true;
-        i = j;
-        continue;
-      }
-    }
-    // Any other percent sign is text.
-    out += c;
-  }
-  if (out.size() > kLockTextMax) out.resize(kLockTextMax);
-  return out;
+  return screenkit::formatText(format, {level}, kLockTextMax);
 }
 
 RootScene::RootScene()
@@ -287,7 +236,7 @@ void RootScene::appendMsgBar() {
 }
 
 bool RootScene::playInfoDetailItemAction(ZelNode*, ZelNode*) {
-  playPressSound();
+  screenkit::playPress();
   gotoPlayInfoDetail();
   return true;
 }
@@ -324,7 +273,7 @@ bool RootScene::keyPressed(int key) {
 // What is not built yet is said once for a root scene, not at every visit.
 void RootScene::logMissingOnce(const char* what) {
   if (!m_missingLogged.insert(what).second) return;
-  log(kLogTag, "%s is not built yet", what);
+  log(kRootLogTag, "%s is not built yet", what);
 }
 
 StudioWindow* RootScene::createMainFuncUI(EntryFromMainScene entry) {

@@ -65,9 +65,9 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   static RootScene* shareRootScene();
   static void destroy();
   static bool isInitialized();
-  // The lock text with its one integer conversion replaced by the level,
-  // by hand: the text comes from a package, so it never reaches printf.
-  // Other percent signs stay; "%%" gives one. Cut to kLockTextMax bytes.
+  // The lock text with its integer conversion filled with the level
+  // (screenkit::formatText: the text comes from a package), cut to
+  // kLockTextMax bytes between characters.
   static std::string formatLockText(const std::string& format, int level);
 
   // StudioWindow

@@ -10,6 +10,7 @@
 #include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Skill/SkillModel.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
@@ -19,6 +20,7 @@ namespace zelframe {
 
 namespace {
 const char* const kSkillErrorFormat = "服务器返回错误码=%d";
+const size_t kErrorTextMax = 63;
 const char* const kSkillEvolvedSound = "Effect/yingxiongjinjie.ogg";
 }  // namespace
 
@@ -55,9 +57,8 @@ _TSkillPara* SkillControler::getSkillData(int iId) {
 void SkillControler::parseSkillEvolutionRep(void* msg) {
   auto* rsp = static_cast<GameSvrClientProto::TSkillEvolutionRsp*>(msg);
   if (rsp && rsp->iReturn != 0) {
-    char text[64];
-    std::snprintf(text, sizeof text, kSkillErrorFormat, rsp->iReturn);
-    Toast::show(serverErrorText(rsp->iReturn, ZAduzev::G_CodeConverter::toGbk(text)), 1.0f, 0.0f);
+    const std::string text = screenkit::formatText(kSkillErrorFormat, {rsp->iReturn}, kErrorTextMax);
+    screenkit::toastGbk(serverErrorText(rsp->iReturn, screenkit::gbk(text)));
   } else if (rsp) {
     SkillDataSource<SkillData>& source = DataCenter::sharedDataCenter()->skillDataSource;
     source.removeData(rsp->vecCostSkillID, false);

@@ -8,6 +8,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Sound/SoundEngine.h"
 
@@ -129,7 +130,7 @@ void SkillDetailScene::initSkillDescription(std::string const& description) {
 
 // Item actions pass the tapped sprite first, key handlers the dialog.
 bool SkillDetailScene::itemActionForBtn(ZelNode* sender, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   CABase* sprite = dynamic_cast<CABase*>(sender);
   if (sender == static_cast<ZelNode*>(this) || (sprite && sprite->GetID() == kCloseSprite)) {
     dispose();

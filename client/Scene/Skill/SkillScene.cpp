@@ -31,7 +31,7 @@ SkillScene::~SkillScene() {
   ResManager::sharedInstance()->releaseRes(kSkillPackage);
 }
 
-void SkillScene::getRectByResId(orect& out, int id) { out = equipui::layoutRect(this, id); }
+void SkillScene::getRectByResId(orect& out, int id) { out = screenkit::layoutRect(this, id); }
 
 void SkillScene::uiListInit() {
   m_list = new List();

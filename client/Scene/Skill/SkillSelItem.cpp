@@ -17,14 +17,14 @@
 namespace zelframe {
 
 namespace {
-const int kNoWearer = -1;
-const int kNoLevel = -1;
+const int kSelNoWearer = -1;
+const int kSelNoLevel = -1;
 const int kRectIds[] = {SkillSelItem::kIconRect,  SkillSelItem::kNameRect,  SkillSelItem::kButtonRect,
                         SkillSelItem::kClassRect, SkillSelItem::kPowerRect, SkillSelItem::kUserRect,
                         SkillSelItem::kHeadRect};
 
 StringItem* rowText(const std::string& text, const orect& r) {
-  return equipui::makeText(text, r, r.geth(), static_cast<int>(DataCenter::g_Default_fontColor));
+  return screenkit::makeText(text, r, r.geth(), static_cast<int>(DataCenter::g_Default_fontColor));
 }
 
 template <typename T>
@@ -50,7 +50,7 @@ SkillSelItem::~SkillSelItem() {
 }
 
 void SkillSelItem::initItemRect() {
-  for (int i = 0; i < kSlotCount; ++i) m_rects[i] = equipui::layoutRect(this, kRectIds[i]);
+  for (int i = 0; i < kSlotCount; ++i) m_rects[i] = screenkit::layoutRect(this, kRectIds[i]);
 }
 
 void SkillSelItem::removeAll() {
@@ -98,7 +98,7 @@ void SkillSelItem::initSkillItemBack() {
 void SkillSelItem::initSkillIcon(int iconId, int quality, int level, const char* name) {
   drop(this, m_icon);
   const orect& r = m_rects[kIconSlot];
-  m_icon = new SkillIcon(name, iconId, quality, level, kNoLevel);
+  m_icon = new SkillIcon(name, iconId, quality, level, kSelNoLevel);
   m_icon->init(&r);
   m_icon->initBound(r.iax, r.iay, r.getw(), r.geth());
   m_icon->registerItemActionCallback(this,
@@ -223,7 +223,7 @@ void SkillSelItem::setNotify(Component* target, SelectCallback callback) {
 bool SkillSelItem::itemActionForBtn(ZelNode* sender, ZelNode* other) {
   const bool hit = m_upgrade && (sender == m_upgrade || other == m_upgrade);
   if (!hit) return false;
-  equipui::playPress();
+  screenkit::playPress();
   RootScene* root = RootScene::shareRootScene();
   if (root && m_record)
     root->replaceMainUI(new SkillUpgradeScene(&m_shown), POS_FROM_HEAD, opoint(0, 0), false, false);
@@ -234,11 +234,11 @@ bool SkillSelItem::itemActionForCheckBox(ZelNode* sender, ZelNode* other) {
   const bool onUnchecked = m_uncheckedBox && (sender == m_uncheckedBox || other == m_uncheckedBox);
   const bool onChecked = m_checkedBox && (sender == m_checkedBox || other == m_checkedBox);
   if (onUnchecked || onChecked) {
-    equipui::playPress();
+    screenkit::playPress();
     setChecked(onUnchecked);
   }
-  if (m_record && m_shown.iSkillHeroID != kNoWearer) {
-    equipui::toast("主公请注意，这件技能已佩戴上阵！");
+  if (m_record && m_shown.iSkillHeroID != kSelNoWearer) {
+    screenkit::toast("主公请注意，这件技能已佩戴上阵！");
     setChecked(false);
     return true;
   }
@@ -248,7 +248,7 @@ bool SkillSelItem::itemActionForCheckBox(ZelNode* sender, ZelNode* other) {
 }
 
 bool SkillSelItem::itemActionForSkillIcon(ZelNode*, ZelNode*) {
-  equipui::playPress();
+  screenkit::playPress();
   if (!m_record) return true;
   auto* dialog = new SkillDetailScene(&m_shown);
   Component* main = SystemManager::getSystemInstance();

@@ -18,33 +18,29 @@
 namespace zelframe {
 
 namespace {
-bool holds(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool listed(const std::vector<int>& ids, int id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 }  // namespace
 
 SkillSelScene::SkillSelScene(std::vector<int> checkedIds, std::vector<int> excludedIds, int maxCount)
     : m_maxCount(maxCount), m_checkedIds(std::move(checkedIds)), m_excludedIds(std::move(excludedIds)) {
-  setProject(ResManager::sharedInstance()->loadRes(kSkillPackage));
+  setProject(m_kit.loadPackage(kSkillPackage));
   loadMapScene(kScene);
   getRectByResId(m_listRect, kListRect);
   getRectByResId(m_itemRect, kItemRect);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->registerReconnectionListener(this);
-    m_listening = true;
-  }
+  m_kit.listenReconnection(this);
 }
 
 SkillSelScene::~SkillSelScene() {
-  if (m_listening)
-    if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterReconnectionListener(this);
   clearList();
   if (m_count) {
     remove(m_count);
     delete m_count;
   }
-  ResManager::sharedInstance()->releaseRes(kSkillPackage);
 }
 
-void SkillSelScene::getRectByResId(orect& out, int id) { out = equipui::layoutRect(this, id); }
+void SkillSelScene::getRectByResId(orect& out, int id) { out = screenkit::layoutRect(this, id); }
 
 void SkillSelScene::initSelectList() {
   clearList();
@@ -75,9 +71,9 @@ void SkillSelScene::lazyInit() {
   m_list->initBound(m_listRect.iax, m_listRect.iay, m_listRect.getw(), m_listRect.geth());
   m_list->setSelectedListener(new AdapterListener());
   append(m_list);
-  if (CSprite* ok = equipui::sceneSprite(this, kConfirmSprite))
+  if (CSprite* ok = screenkit::sceneSprite(this, kConfirmSprite))
     ok->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&SkillSelScene::okSelItemAction));
-  if (CSprite* cancel = equipui::sceneSprite(this, kCancelSprite))
+  if (CSprite* cancel = screenkit::sceneSprite(this, kCancelSprite))
     cancel->registerItemActionCallback(this,
                                        static_cast<SEL_ComponentAction>(&SkillSelScene::cancelSelItemAction));
 }
@@ -88,10 +84,10 @@ void SkillSelScene::initSkillItem() {
   std::vector<_TSkillPara*>& records = model->getSkillParaInfoList();
   std::stable_sort(records.begin(), records.end(), SkillComparator2());
   for (_TSkillPara* p : records) {
-    if (holds(m_excludedIds, p->iId)) continue;
+    if (listed(m_excludedIds, p->iId)) continue;
     auto* row = new SkillSelItem(SKILL_ITEM_CHECK, nullptr);
     row->setSkillItemData(p);
-    if (holds(m_checkedIds, p->iId)) row->setChecked(true);
+    if (listed(m_checkedIds, p->iId)) row->setChecked(true);
     row->setNotify(this, static_cast<SkillSelItem::SelectCallback>(&SkillSelScene::skillItemSelCallBack));
     m_rows.push_back(row);
   }
@@ -136,7 +132,7 @@ bool SkillSelScene::skillItemSelCallBack(void* state) {
     setSelectionNum();
     return true;
   }
-  equipui::toast("技能选择数量已经达到最大值");
+  screenkit::toast("技能选择数量已经达到最大值");
   // Undo exactly what this tap added.
   m_checkedCount -= step;
   return false;
@@ -163,7 +159,7 @@ void SkillSelScene::checkItemSelectState() {
 
 namespace {
 bool isSprite(StudioWindow* page, int id, ZelNode* a, ZelNode* b) {
-  CSprite* s = equipui::sceneSprite(page, id);
+  CSprite* s = screenkit::sceneSprite(page, id);
   return s && (a == s || b == s);
 }
 }  // namespace
@@ -171,14 +167,14 @@ bool isSprite(StudioWindow* page, int id, ZelNode* a, ZelNode* b) {
 bool SkillSelScene::okSelItemAction(ZelNode* sender, ZelNode* other) {
   if (!isSprite(this, kConfirmSprite, sender, other)) return false;
   checkItemSelectState();
-  equipui::playPress();
+  screenkit::playPress();
   if (RootScene* root = RootScene::shareRootScene()) root->returnMainUI();
   return true;
 }
 
 bool SkillSelScene::cancelSelItemAction(ZelNode* sender, ZelNode* other) {
   if (!isSprite(this, kCancelSprite, sender, other)) return false;
-  equipui::playPress();
+  screenkit::playPress();
   if (RootScene* root = RootScene::shareRootScene()) root->returnMainUI();
   return true;
 }

@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/Formular/SkillFormular.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -52,6 +53,8 @@ class SkillSelScene : public StudioWindow, public ReconnectionListener {
   ImageNumber* countWidget() const { return m_count; }
 
  private:
+  // Undoes what the screen registered; declared first, so it goes last.
+  ScreenKit m_kit;
   List* m_list = nullptr;
   orect m_listRect, m_itemRect;
   std::vector<SkillSelItem*> m_rows;
@@ -64,7 +67,6 @@ class SkillSelScene : public StudioWindow, public ReconnectionListener {
   int m_checkedCount = 0;
   int m_limit = 0;
   ImageNumber* m_count = nullptr;
-  bool m_listening = false;
 };
 
 }  // namespace zelframe

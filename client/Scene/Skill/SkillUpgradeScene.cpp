@@ -26,18 +26,18 @@ namespace zelframe {
 
 namespace {
 const int kNoLevel = -1;
-const int kStrokeWidth = 3;
-const int kCentred = 1;
-const int kColourColumn = 1;
+const int kSkillStrokeWidth = 3;
+const int kSkillCentred = 1;
+const int kSkillColourColumn = 1;
 // The "+" sprites, the slot rectangles and the cushion bases, slot 1 first.
-const int kPlusSprites[SkillUpgradeScene::kSlots] = {10, 12, 14, 13, 11};
+const int kSkillPlusSprites[SkillUpgradeScene::kSlots] = {10, 12, 14, 13, 11};
 const int kSlotRects[SkillUpgradeScene::kSlots] = {38, 13, 14, 15, 16};
-const int kCushionBases[SkillUpgradeScene::kSlots] = {8, 6, 5, 7, 9};
+const int kSkillCushionBases[SkillUpgradeScene::kSlots] = {8, 6, 5, 7, 9};
 const int kFirstCushionRect = 33;
 // The colour rows read: the pairs 0 to 13 and 18, 19.
 const int kColourRows[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 19};
 
-SkillFormular* formular() {
+SkillFormular* upgradeFormular() {
   FormularHolder* h = FormularHolder::shareInstance();
   return h ? h->getSkillFormular() : nullptr;
 }
@@ -49,7 +49,7 @@ float barFraction(int have, int needed) {
   return static_cast<float>(have) / static_cast<float>(needed);
 }
 
-int filledLength(float fraction, int width) {
+int skillBarLength(float fraction, int width) {
   const float f = std::max(0.0f, std::min(1.0f, fraction));
   return static_cast<int>(f * static_cast<float>(width));
 }
@@ -62,9 +62,8 @@ std::string SkillUpgradeScene::powerString(float value) {
 }
 
 SkillUpgradeScene::SkillUpgradeScene(_TSkillPara* record) : m_controler(new SkillControler()) {
-  ResManager* res = ResManager::sharedInstance();
-  m_skill = res->loadRes(kSkillPackage);
-  m_actions = res->loadRes(equipui::kActionsPackage);
+  m_skill = m_kit.loadPackage(kSkillPackage);
+  m_actions = m_kit.loadPackage(equipui::kActionsPackage);
   setProject(m_skill);
   loadMapScene(kScene);
   if (record) {
@@ -74,26 +73,15 @@ SkillUpgradeScene::SkillUpgradeScene(_TSkillPara* record) : m_controler(new Skil
   }
   init();
   for (int id : {kEvolveSprite, kBackSprite})
-    if (CSprite* s = equipui::sceneSprite(this, id))
+    if (CSprite* s = screenkit::sceneSprite(this, id))
       s->registerItemActionCallback(this,
                                     static_cast<SEL_ComponentAction>(&SkillUpgradeScene::itemActionForBtn));
-  GuideCenter::attachHelpButton(equipui::sceneSprite(this, kHelpSprite));
-  if (SkillModel* model = SkillModel::sharedModel()) model->addObserver(this);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->registerReconnectionListener(this);
-    m_listening = true;
-  }
+  GuideCenter::attachHelpButton(screenkit::sceneSprite(this, kHelpSprite));
+  m_kit.observeModel<SkillModel>(this);
+  m_kit.listenReconnection(this);
 }
 
-SkillUpgradeScene::~SkillUpgradeScene() {
-  if (SkillModel* model = SkillModel::sharedModel()) model->removeObserver(this);
-  if (m_listening)
-    if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterReconnectionListener(this);
-  removeAll();
-  ResManager* res = ResManager::sharedInstance();
-  res->releaseRes(kSkillPackage);
-  res->releaseRes(equipui::kActionsPackage);
-}
+SkillUpgradeScene::~SkillUpgradeScene() { removeAll(); }
 
 void SkillUpgradeScene::removeAll() {
   removeAndDelete(this, m_icon);
@@ -114,7 +102,7 @@ void SkillUpgradeScene::removeAll() {
 }
 
 bool SkillUpgradeScene::getRectByResId(orect& out, int id) {
-  out = equipui::layoutRect(this, id);
+  out = screenkit::layoutRect(this, id);
   return getBaseInLayout(0, id) != nullptr;
 }
 
@@ -138,14 +126,14 @@ void SkillUpgradeScene::init() {
 void SkillUpgradeScene::initFontColor() {
   for (int row : kColourRows) {
     int colour = -1;
-    TableDataSearcher::searchValue(m_skill, kColourTable, row, kColourColumn, DTYPE_INT, colour);
+    TableDataSearcher::searchValue(m_skill, kColourTable, row, kSkillColourColumn, DTYPE_INT, colour);
     if (row < kColourCount) m_colours[row] = colour;
   }
 }
 
 StringItem* SkillUpgradeScene::strokedText(const std::string& gbk, const orect& r, int colourRow) {
-  StringItem* s = equipui::makeText(gbk, r, r.geth(), m_colours[colourRow]);
-  s->setStrokeEffect(m_colours[colourRow + 1], kStrokeWidth);
+  StringItem* s = screenkit::makeText(gbk, r, r.geth(), m_colours[colourRow]);
+  s->setStrokeEffect(m_colours[colourRow + 1], kSkillStrokeWidth);
   s->setFocusable(false);
   append(s);
   return s;
@@ -199,7 +187,7 @@ Progress* SkillUpgradeScene::makeBar(int spriteId, float fraction) {
   auto* bar = new Progress(packageSprite(m_skill, spriteId));
   bar->initBound(r.iax, r.iay, r.getw(), r.geth());
   bar->setFocusable(false);
-  bar->setProgress(filledLength(fraction, r.getw()));
+  bar->setProgress(skillBarLength(fraction, r.getw()));
   append(bar);
   return bar;
 }
@@ -224,7 +212,8 @@ void SkillUpgradeScene::setProgressBarText(int points, int needed) {
   removeAndDelete(this, m_exp);
   orect r;
   getRectByResId(r, kExpRect);
-  const std::string text = equipui::gbk("技能经验：" + std::to_string(points) + "/" + std::to_string(needed));
+  const std::string text =
+      screenkit::gbk("技能经验：" + std::to_string(points) + "/" + std::to_string(needed));
   m_exp = strokedText(text, r, kExpColour);
   const int w = StringItem::getGBKStringWidth(text.c_str(), static_cast<unsigned>(std::max(r.geth(), 0)));
   m_exp->setSize(w, r.geth());
@@ -232,8 +221,8 @@ void SkillUpgradeScene::setProgressBarText(int points, int needed) {
 }
 
 void SkillUpgradeScene::initHitIcon() {
-  for (int id : kPlusSprites)
-    if (CSprite* s = equipui::sceneSprite(this, id)) {
+  for (int id : kSkillPlusSprites)
+    if (CSprite* s = screenkit::sceneSprite(this, id)) {
       s->setVisible(true);
       s->registerItemActionCallback(
           this, static_cast<SEL_ComponentAction>(&SkillUpgradeScene::itemActionForSkillIcon));
@@ -244,7 +233,7 @@ void SkillUpgradeScene::initCushion() {
   if (m_cushionsPlaced) return;
   m_cushionsPlaced = true;
   for (int i = 0; i < kSlots; ++i) {
-    CABase* cushion = getBaseInChipSet(kCushionChipSet, kCushionBases[i]);
+    CABase* cushion = getBaseInChipSet(kCushionChipSet, kSkillCushionBases[i]);
     CABase* place = getBaseInLayout(0, kFirstCushionRect + i);
     if (!cushion || !place) continue;
     cushion->setShowPriority(kCushionPriority);
@@ -255,18 +244,18 @@ void SkillUpgradeScene::initCushion() {
 }
 
 bool SkillUpgradeScene::itemActionForBtn(ZelNode* sender, ZelNode* other) {
-  CSprite* evolve = equipui::sceneSprite(this, kEvolveSprite);
-  CSprite* back = equipui::sceneSprite(this, kBackSprite);
+  CSprite* evolve = screenkit::sceneSprite(this, kEvolveSprite);
+  CSprite* back = screenkit::sceneSprite(this, kBackSprite);
   const bool isEvolve = evolve && (sender == evolve || other == evolve);
   const bool isBack = back && (sender == back || other == back);
   if (!isEvolve && !isBack) return false;
-  equipui::playPress();
+  screenkit::playPress();
   if (isBack) {
     if (RootScene* root = RootScene::shareRootScene()) root->returnMainUI();
     return true;
   }
   if (m_pick.vecGID.empty()) {
-    equipui::toast("请选择进化技能!");
+    screenkit::toast("请选择进化技能!");
     return true;
   }
   if (SkillModel* model = SkillModel::sharedModel()) model->setDstSkillID(m_target);
@@ -276,7 +265,7 @@ bool SkillUpgradeScene::itemActionForBtn(ZelNode* sender, ZelNode* other) {
 }
 
 bool SkillUpgradeScene::itemActionForSkillIcon(ZelNode*, ZelNode*) {
-  equipui::playPress();
+  screenkit::playPress();
   showSelectPage();
   return true;
 }
@@ -327,18 +316,18 @@ void SkillUpgradeScene::updateSelectSkill() {
 }
 
 int SkillUpgradeScene::pickExperience() {
-  SkillFormular* f = formular();
+  SkillFormular* f = upgradeFormular();
   return f ? f->calcSelectSkillTotalExp() : 0;
 }
 
 void SkillUpgradeScene::updatePreview() {
   if (DBSearcher::sharedInstance()->searchSkillNextLvl(m_current.skillId, m_current.skillLevel) ==
       kNoNextLevel) {
-    equipui::toast("技能已经强化到最高等级！！！");
+    screenkit::toast("技能已经强化到最高等级！！！");
     return;
   }
   if (SkillModel* model = SkillModel::sharedModel()) model->initPreviewLua(m_target, &m_pick);
-  SkillFormular* f = formular();
+  SkillFormular* f = upgradeFormular();
   setSkillLevelPreview((f ? f->getSkillLevelPreview() : m_current.skillLevel) - m_current.skillLevel);
   setSkillAttributePreview(
       static_cast<float>((f ? f->getSkillSwordPreview() : m_current.fSword) - m_current.fSword));
@@ -388,7 +377,7 @@ void SkillUpgradeScene::setProgressBarPreview(float fraction) {
   orect r;
   getRectByResId(r, kBarRect);
   if (!m_previewBar) m_previewBar = makeBar(kPreviewBarSprite, fraction);
-  m_previewBar->setProgress(filledLength(fraction, r.getw()));
+  m_previewBar->setProgress(skillBarLength(fraction, r.getw()));
   const int needed = getLevelExp();
   const int points = m_current.iEvolution + (m_pick.vecGID.empty() ? 0 : pickExperience());
   setProgressBarText(points, needed == kNoNextLevel ? 0 : needed);
@@ -398,10 +387,10 @@ void SkillUpgradeScene::setSkillSelectTotalExp(int points) {
   removeAndDelete(this, m_pickExp);
   orect r;
   getRectByResId(r, kPickExpRect);
-  const std::string text = equipui::gbk("共提供" + std::to_string(points) + "点经验");
-  m_pickExp = equipui::makeText(text, r, r.geth(), m_colours[kPickExpColour]);
+  const std::string text = screenkit::gbk("共提供" + std::to_string(points) + "点经验");
+  m_pickExp = screenkit::makeText(text, r, r.geth(), m_colours[kPickExpColour]);
   m_pickExp->setSize(r.getw(), r.geth());
-  m_pickExp->setAlign(kCentred);
+  m_pickExp->setAlign(kSkillCentred);
   m_pickExp->setFocusable(false);
   append(m_pickExp);
 }
@@ -428,7 +417,7 @@ void SkillUpgradeScene::updateSelf(void* param) {
   if (!p || p->id != SkillModel::kNotifyEvolved) return;
   _TSkillPara* now = SkillControler::getSkillData(m_target);
   if (!now) {
-    equipui::toast("进化失败!");
+    screenkit::toast("进化失败!");
     return;
   }
   m_current = *now;

@@ -12,6 +12,7 @@
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/Formular/SkillFormular.h"
 #include "client/Scene/Skill/SkillModel.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -110,6 +111,8 @@ class SkillUpgradeScene : public StudioWindow, public Observer, public Reconnect
   Progress* makeBar(int spriteId, float fraction);
   int pickExperience();
 
+  // Undoes what the screen registered; declared first, so it goes last.
+  ScreenKit m_kit;
   CProject* m_actions = nullptr;
   CProject* m_skill = nullptr;
   int m_target = -1;
@@ -134,7 +137,6 @@ class SkillUpgradeScene : public StudioWindow, public Observer, public Reconnect
   SkillIcon* m_before = nullptr;
   SkillIcon* m_after = nullptr;
   bool m_cushionsPlaced = false;
-  bool m_listening = false;
 };
 
 }  // namespace zelframe

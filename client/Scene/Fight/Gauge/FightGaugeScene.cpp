@@ -18,6 +18,7 @@
 #include "client/Scene/Fight/FightScene.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/GuideCenter.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 
@@ -31,6 +32,7 @@ const char* const kGaugeFightRes = "FightRes.pakx";
 const int kBlack = static_cast<int>(0xff000000);
 const char* const kPVEErrorText = "战斗情报出错，error:";
 const char* const kUnknownCodeText = "服务器返回未知错误码 = %d";
+const size_t kLineMax = 95;
 }  // namespace
 
 gs::TFightSequence& FightGaugeScene::lastFight() {
@@ -189,9 +191,7 @@ bool FightGaugeScene::execute(int msgId, void* msg) {
     if (row) {
       text = row->sErrorDesc;
     } else {
-      char line[96];
-      std::snprintf(line, sizeof line, kUnknownCodeText, m_territoryRsp.iReturn);
-      text = ZAduzev::G_CodeConverter::toGbk(line);
+      text = screenkit::gbk(screenkit::formatText(kUnknownCodeText, {m_territoryRsp.iReturn}, kLineMax));
     }
     Toast::show(text, 1.0f, 0);
     closeWithoutFight();

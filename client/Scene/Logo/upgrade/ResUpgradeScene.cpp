@@ -22,6 +22,7 @@
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/MathUtil.h"
 #include "client/Scene/Util/RandomTips.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -68,8 +69,6 @@ const char* downloadErrorText(int kind) {
     default: return "it failed";
   }
 }
-
-std::string gbk(const char* utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 
 float megabytes(int64_t bytes) { return float(bytes / 1024) * (1.0f / 1024.0f); }
 
@@ -239,7 +238,7 @@ void ResUpgradeScene::handle(float dt) {
 }
 
 void ResUpgradeScene::showRetryDialog(const char* text, SEL_DialogCallback callback) {
-  DialogUtil::showYesAndNoDialog(gbk(text).c_str(), this, callback, true, false);
+  DialogUtil::showYesAndNoDialog(screenkit::gbk(text).c_str(), this, callback, true, false);
 }
 
 void ResUpgradeScene::setDownloadUIInfo(CHttpDownloadTask* task) {
@@ -265,7 +264,7 @@ std::string ResUpgradeScene::versionText(int32_t version) {
 void ResUpgradeScene::placeCentred(const std::string& utf8Text) {
   orect r = boundsOf(getBaseInLayout(kTextLayer, kTextItem));
   m_progressText->setSize(0, 0);
-  m_progressText->setString(gbk(utf8Text.c_str()).c_str());
+  m_progressText->setString(screenkit::gbk(utf8Text.c_str()).c_str());
   m_progressText->setPosition(r.iax + (r.getw() - m_progressText->getWidth()) / 2, r.iay);
 }
 
@@ -408,7 +407,7 @@ bool ResUpgradeScene::cancelItemAction(ZelNode*, ZelNode*) {
     std::lock_guard<std::mutex> guard(m_taskLock);
     if (m_downloadTask) m_downloadTask->pauseDownload();
   }
-  DialogUtil::showYesAndNoDialog(gbk(kCancelAskText).c_str(), this,
+  DialogUtil::showYesAndNoDialog(screenkit::gbk(kCancelAskText).c_str(), this,
                                  static_cast<SEL_DialogCallback>(&ResUpgradeScene::cancelDialogItemAction),
                                  true, false);
   return true;

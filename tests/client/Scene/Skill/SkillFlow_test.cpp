@@ -60,11 +60,11 @@ TEST_F(SkillFlow, TheSkillEntryOpensThePageAndItsRowsOpenTheirScreens) {
   auto* select = dynamic_cast<SkillSelScene*>(root->getMainUI());
   ASSERT_NE(select, nullptr);
   for (SkillSelItem* r : select->rows()) EXPECT_NE(r->getInstanceId(), target);
-  select->cancelSelItemAction(equipui::sceneSprite(select, SkillSelScene::kCancelSprite), nullptr);
+  select->cancelSelItemAction(screenkit::sceneSprite(select, SkillSelScene::kCancelSprite), nullptr);
   stage.frames(2);
   EXPECT_EQ(root->getMainUI(), upgrade);
   EXPECT_TRUE(upgrade->pick().vecGID.empty());
-  upgrade->itemActionForBtn(equipui::sceneSprite(upgrade, SkillUpgradeScene::kBackSprite), nullptr);
+  upgrade->itemActionForBtn(screenkit::sceneSprite(upgrade, SkillUpgradeScene::kBackSprite), nullptr);
   stage.frames(2);
   EXPECT_EQ(root->getMainUI(), page);
 }
@@ -75,7 +75,7 @@ TEST_F(SkillFlow, EvolvingWithNothingPickedSendsNothing) {
   auto* upgrade = new SkillUpgradeScene(page->rows().front()->getRecord());
   root->replaceMainUI(upgrade, POS_FROM_HEAD, opoint(0, 0), false, false);
   EXPECT_TRUE(
-      upgrade->itemActionForBtn(equipui::sceneSprite(upgrade, SkillUpgradeScene::kEvolveSprite), nullptr));
+      upgrade->itemActionForBtn(screenkit::sceneSprite(upgrade, SkillUpgradeScene::kEvolveSprite), nullptr));
   EXPECT_EQ(toastText(), "请选择进化技能!");
 }
 

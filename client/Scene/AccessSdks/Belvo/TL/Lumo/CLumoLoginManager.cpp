@@ -15,6 +15,7 @@
 #include "client/Scene/AccessSdks/Belvo/Belvo/CBelvoListener.h"
 #include "client/Scene/AccessSdks/Belvo/TL/CRememberLoginInfoManager.h"
 #include "client/Scene/AccessSdks/Belvo/TL/TLCrypto.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -25,6 +26,7 @@ const char* const kRetryText = "登录失败，请重试。";
 const char* const kTimeoutText = "哎呀，登录超时了！稍后再试试看！";
 const char* const kFlagErrorText = "抱歉，登录出错了，错误码";
 const char* const kReplyFailedFormat = "登录失败, 请再尝试一次(%d)。";
+const size_t kReplyFailedMax = 127;
 
 const char* platformFailureText(int flag) {
   switch (flag) {
@@ -35,8 +37,6 @@ const char* platformFailureText(int flag) {
     default: return nullptr;
   }
 }
-
-std::string gbk(const std::string& utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 
 void setStartPlatform(int platform) {
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->setAppStartPlatform(platform);
@@ -147,7 +147,7 @@ void CLumoLoginManager::procLoginFailed(const std::string& text, bool logoutToo)
 }
 
 void CLumoLoginManager::loginTimeOut(float) {
-  procLoginFailed(lumologin::gbk(lumologin::kTimeoutText), false);
+  procLoginFailed(screenkit::gbk(lumologin::kTimeoutText), false);
 }
 
 void CLumoLoginManager::OnLoginNotify(belvo::loginRet_& r) {
@@ -170,10 +170,10 @@ void CLumoLoginManager::OnLoginNotify(belvo::loginRet_& r) {
     return;
   }
   if (const char* text = lumologin::platformFailureText(r.flag)) {
-    procLoginFailed(lumologin::gbk(text), false);
+    procLoginFailed(screenkit::gbk(text), false);
     return;
   }
-  procLoginFailed(lumologin::gbk(lumologin::kFlagErrorText) + std::to_string(r.flag), false);
+  procLoginFailed(screenkit::gbk(lumologin::kFlagErrorText) + std::to_string(r.flag), false);
 }
 
 void CLumoLoginManager::NotifyEvent(int event, void* data) {
@@ -185,7 +185,7 @@ void CLumoLoginManager::NotifyEvent(int event, void* data) {
 }
 
 void CLumoLoginManager::onPublicKey(const _DownloadPublicKey* key) {
-  const std::string retry = lumologin::gbk(lumologin::kRetryText);
+  const std::string retry = screenkit::gbk(lumologin::kRetryText);
   if (!key || key->error != 0) {
     procLoginFailed(retry, true);
     return;
@@ -225,9 +225,9 @@ int CLumoLoginManager::decipherKey(const std::string& text, unsigned char* out) 
 void CLumoLoginManager::failReply(int result) {
   CDownloadPubKey* key = CDownloadPubKey::shareDownloadPubKey();
   zelDeleteFile(key->keyFile().path.c_str());
-  char text[128];
-  std::snprintf(text, sizeof text, lumologin::kReplyFailedFormat, result);
-  procLoginFailed(lumologin::gbk(text), true);
+  procLoginFailed(screenkit::gbk(screenkit::formatText(lumologin::kReplyFailedFormat, {result},
+                                                       lumologin::kReplyFailedMax)),
+                  true);
 }
 
 void CLumoLoginManager::onSafeLoginReply(const std::string* text) {

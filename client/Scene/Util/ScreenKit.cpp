@@ -1,0 +1,235 @@
+#include "client/Scene/Util/ScreenKit.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <utility>
+
+#include "ZEL_Framework/framework/actions/ZCActionInterval.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/studio/CCombiner.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "ZEL_Framework/framework/studio/ZCStudioAction.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Scene/DataCenter/Observable.h"
+#include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/Util/ComponentUtil.h"
+#include "client/Scene/Util/Setting.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Sound/SoundEngine.h"
+
+namespace zelframe {
+namespace screenkit {
+
+namespace {
+const float kToastSeconds = 1.0f;
+const int kLayoutLayer = 0;
+const int kSpriteLayer = 1;
+
+bool isLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool isTrail(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
+
+struct Spec {
+  bool left = false, plus = false, space = false, zero = false;
+  size_t width = 0;
+  char conversion = 0;
+  size_t end = 0;  // one past the conversion letter
+};
+
+// The conversion at format[at] (a percent sign), or none (conversion 0).
+Spec readSpec(const std::string& format, size_t at, size_t widthCap) {
+  Spec s;
+  const size_t n = format.size();
+  size_t j = at + 1;
+  for (; j < n && std::strchr("-+ 0#", format[j]) && format[j] != '\0'; ++j) {
+    if (format[j] == '-') s.left = true;
+    if (format[j] == '+') s.plus = true;
+    if (format[j] == ' ') s.space = true;
+    if (format[j] == '0') s.zero = true;
+  }
+  for (; j < n && std::isdigit(static_cast<unsigned char>(format[j])); ++j)
+    if (s.width <= widthCap) s.width = s.width * 10 + static_cast<size_t>(format[j] - '0');
+  if (s.width > widthCap) s.width = widthCap;
+  while (j < n && (format[j] == 'h' || format[j] == 'l')) ++j;
+  if (j < n && std::strchr("dius", format[j]) && format[j] != '\0') {
+    s.conversion = format[j];
+    s.end = j + 1;
+  }
+  return s;
+}
+
+std::string pad(std::string body, const Spec& s, bool numeric) {
+  if (body.size() >= s.width) return body;
+  const size_t fill = s.width - body.size();
+  if (s.left) return body + std::string(fill, ' ');
+  if (numeric && s.zero) {
+    const size_t sign = !body.empty() && (body[0] == '-' || body[0] == '+' || body[0] == ' ') ? 1 : 0;
+    return body.insert(sign, fill, '0');
+  }
+  return std::string(fill, ' ') + body;
+}
+
+std::string convert(const Spec& s, const FormatArg& a) {
+  if (s.conversion == 's') return pad(a.text(), s, false);
+  if (s.conversion == 'u') return pad(std::to_string(static_cast<unsigned>(a.number())), s, true);
+  std::string body = std::to_string(a.number());
+  if (a.number() >= 0 && s.plus)
+    body.insert(0, 1, '+');
+  else if (a.number() >= 0 && s.space)
+    body.insert(0, 1, ' ');
+  return pad(body, s, true);
+}
+}  // namespace
+
+std::string gbk(const std::string& utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
+
+void toastGbk(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, 0.0f); }
+
+void toast(const std::string& utf8) { toastGbk(gbk(utf8)); }
+
+void playPress() { PLAY_EFFECT(Press_EFFECT); }
+
+orect layoutRect(StudioWindow* window, int id) {
+  CABase* b = window ? window->getBaseInLayout(kLayoutLayer, id) : nullptr;
+  if (!b) return orect();
+  return orect(opoint(b->getX(), b->getY()), osize(b->getWidth(), b->getHeight()));
+}
+
+CSprite* sceneSprite(StudioWindow* window, int id) {
+  return window ? dynamic_cast<CSprite*>(window->getBaseInLayout(kSpriteLayer, id)) : nullptr;
+}
+
+CAction* copyFirstAction(CProject* project, int id) {
+  CSprite* sprite = packageSprite(project, id);
+  return sprite ? copyAction(sprite->GetAction(0), project) : nullptr;
+}
+
+StringItem* makeText(const std::string& gbkText, const orect& r, int fontHeight, int colour) {
+  auto* s = new StringItem(false);
+  s->setFontHeightZoom(fontHeight);
+  s->setMultiLine(false);
+  s->setFrontColor(colour);
+  s->setString(gbkText.c_str());
+  int w = StringItem::getGBKStringWidth(gbkText.c_str(), static_cast<unsigned>(std::max(fontHeight, 0)));
+  s->setSize(std::max(w, r.getw()), std::max(fontHeight, r.geth()));
+  s->setPosition(r.iax, r.iay);
+  return s;
+}
+
+bool runCombiner(CProject* project, int id, Component* holder, Component& area,
+                 std::initializer_list<NodeBinding> bindings, ZCFiniteTimeAction* end) {
+  CCombiner* c = project ? dynamic_cast<CCombiner*>(project->GetObject(id, ATYPE_COMBINER)) : nullptr;
+  ZCAction* tree = c && c->getBaseZCActionTree() ? c->getBaseZCActionTree()->getCopyChilds() : nullptr;
+  if (!tree) {
+    if (end) zcDiscardUnowned(end);
+    return false;
+  }
+  Component* shown = c->getComponent();
+  const int w = shown ? shown->getWidth() : 0, h = shown ? shown->getHeight() : 0;
+  holder->setPosition((area.getWidth() - w) / 2, (area.getHeight() - h) / 2);
+  for (const NodeBinding& b : bindings)
+    if (auto* n = dynamic_cast<SuperZCAction*>(ZCAction::getSelectZCActionTree(tree, b.node)))
+      n->setComponent(b.component, false);
+  ZCFiniteTimeAction* built = zcKeepAs<ZCFiniteTimeAction>(tree->newZCActionFromChilds());
+  zcDiscardUnowned(tree);
+  if (!built) {
+    if (end) zcDiscardUnowned(end);
+    return false;
+  }
+  holder->runAction(end ? static_cast<ZCAction*>(ZCSequence::create(built, end, nullptr)) : built);
+  return true;
+}
+
+size_t gbkCut(const std::string& text, size_t limit) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    const bool pair = i + 1 < n && isLead(static_cast<unsigned char>(text[i])) &&
+                      isTrail(static_cast<unsigned char>(text[i + 1]));
+    const size_t step = pair ? 2 : 1;
+    if (i + step > limit) break;
+    i += step;
+  }
+  return i;
+}
+
+std::string formatText(const std::string& format, std::initializer_list<FormatArg> args, size_t limit) {
+  std::string out;
+  const FormatArg* next = args.begin();
+  const size_t n = format.size();
+  // Past the limit nothing more can show: the walk stops a pair's width on.
+  for (size_t i = 0; i < n && out.size() <= limit + 1; ++i) {
+    const char c = format[i];
+    if (c != '%') {
+      out += c;
+      continue;
+    }
+    if (i + 1 < n && format[i + 1] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    const Spec s = readSpec(format, i, limit);
+    if (s.conversion && next != args.end() && next->isText() == (s.conversion == 's')) {
+      out += convert(s, *next++);
+      i = s.end - 1;
+      continue;
+    }
+    out += c;  // any other percent sign is text
+  }
+  out.resize(gbkCut(out, limit));
+  return out;
+}
+
+}  // namespace screenkit
+
+CProject* ScreenKit::loadPackage(const char* name) {
+  ResManager* res = ResManager::sharedInstance();
+  if (!res || !name) return nullptr;
+  CProject* project = res->loadRes(name);
+  if (!project) return nullptr;
+  const std::string key = name;
+  onRelease([key] {
+    if (ResManager* now = ResManager::sharedInstance()) now->releaseRes(key.c_str());
+  });
+  return project;
+}
+
+void ScreenKit::observe(Observer* observer, std::function<Observable*()> source) {
+  Observable* model = source ? source() : nullptr;
+  if (!model || !observer) return;
+  model->addObserver(observer);
+  onRelease([observer, model, source] {
+    if (source() == model) model->removeObserver(observer);
+  });
+}
+
+bool ScreenKit::listenReconnection(ReconnectionListener* listener) {
+  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
+  if (!sys || !listener) return false;
+  sys->registerReconnectionListener(listener);
+  onRelease([sys, listener] {
+    if (LumoGameSystem::getSystemInstance() == sys) sys->unregisterReconnectionListener(listener);
+  });
+  return true;
+}
+
+void ScreenKit::onRelease(std::function<void()> undo) {
+  if (undo) m_undo.push_back(std::move(undo));
+}
+
+void ScreenKit::releaseAll() {
+  while (!m_undo.empty()) {
+    std::function<void()> undo = std::move(m_undo.back());
+    m_undo.pop_back();
+    undo();
+  }
+}
+
+}  // namespace zelframe

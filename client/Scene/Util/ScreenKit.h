@@ -1,0 +1,137 @@
+// What every feature screen shares: the GBK conversion, the toast, the press
+// sound, the safe formatter for package texts, and ScreenKit, the owner of
+// what a screen registers (packages, model observers, reconnection
+// listeners, named calls). A screen holds one ScreenKit as a member; what it
+// registered through it is undone, newest first, when the screen goes, even
+// when the screen goes half-built or from inside a notice.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/util/Geometry.h"
+
+namespace zelframe {
+
+class CAction;
+class Component;
+class CProject;
+class CSprite;
+class Observable;
+class Observer;
+class ReconnectionListener;
+class StringItem;
+class StudioWindow;
+class ZCFiniteTimeAction;
+class ZelNode;
+
+namespace screenkit {
+
+// The named call an effect package's tree ends with to close its page.
+constexpr const char* kCloseCall = "close";
+
+std::string gbk(const std::string& utf8);
+// A GBK text held 1 s, shown at once.
+void toastGbk(const std::string& gbkText);
+// The same for a UTF-8 text.
+void toast(const std::string& utf8);
+// The button-press effect, when effects are on.
+void playPress();
+
+// Layout item `id` of layer 0: left, top, left + width, top + height.
+orect layoutRect(StudioWindow* window, int id);
+// The scene's sprite `id` (layer 1), or null.
+CSprite* sceneSprite(StudioWindow* window, int id);
+// A copy of the first action of package sprite `id`, or null.
+CAction* copyFirstAction(CProject* project, int id);
+// A one-line text at the rectangle's top-left, its font height given.
+StringItem* makeText(const std::string& gbk, const orect& r, int fontHeight, int colour);
+// Runs combiner `id` of the package on `holder`, centred in `area`, with
+// its tree nodes bound to the given components (null unbinds), followed by
+// `end`; false (and `end` discarded) when the combiner or its tree is
+// missing or builds nothing.
+struct NodeBinding {
+  int node;
+  Component* component;
+};
+bool runCombiner(CProject* project, int id, Component* holder, Component& area,
+                 std::initializer_list<NodeBinding> bindings, ZCFiniteTimeAction* end);
+
+// One argument of formatText: an integer or a text.
+class FormatArg {
+ public:
+  FormatArg(int value) : m_isText(false), m_number(value) {}                 // NOLINT: implicit on purpose
+  FormatArg(const char* text) : m_isText(true), m_text(text ? text : "") {}  // NOLINT
+  FormatArg(const std::string& text) : m_isText(true), m_text(text) {}       // NOLINT
+  bool isText() const { return m_isText; }
+  int number() const { return m_number; }
+  const std::string& text() const { return m_text; }
+
+ private:
+  bool m_isText;
+  int m_number = 0;
+  std::string m_text;
+};
+
+// Fills a package's format without handing it to printf. The conversions
+// (flags "-+ 0#", a width, then d, i or u for an integer, s for a text; h
+// and l are skipped) take the arguments in order; one whose argument is
+// missing or of the other kind stays as it stands and takes none. "%%"
+// gives one percent sign, any other percent sign is text. The result is
+// cut to `limit` bytes, never inside a GBK pair; widths are capped there.
+std::string formatText(const std::string& format, std::initializer_list<FormatArg> args, size_t limit);
+// The longest head of `text` of at most `limit` bytes that ends between
+// characters: a GBK lead byte (0x81..0xFE) and its trail byte stay together.
+size_t gbkCut(const std::string& text, size_t limit);
+
+}  // namespace screenkit
+
+class ScreenKit {
+ public:
+  ScreenKit() = default;
+  ~ScreenKit() { releaseAll(); }
+  ScreenKit(const ScreenKit&) = delete;
+  ScreenKit& operator=(const ScreenKit&) = delete;
+
+  // The resource manager's package `name`, one reference held until the
+  // kit releases.
+  CProject* loadPackage(const char* name);
+  // Adds `observer` to what `source` answers now; removed from what it
+  // answers at release, when that is still the same model (a model that went
+  // took its observers with it).
+  void observe(Observer* observer, std::function<Observable*()> source);
+  // The same for the model `Model::sharedModel()` answers.
+  template <class Model>
+  void observeModel(Observer* observer) {
+    observe(observer, []() -> Observable* { return Model::sharedModel(); });
+  }
+  // Registers `listener` for reconnection notices with the game system, when
+  // there is one; false without.
+  bool listenReconnection(ReconnectionListener* listener);
+  // Registers the named call `name` of `owner` with `Calls`
+  // (Calls::sharedInstance()) and removes that entry at release. When the
+  // name is taken, nothing is held and the caller keeps `action`: false.
+  template <class Calls, class Action>
+  bool namedCall(const char* name, ZelNode* owner, Action* action) {
+    Calls* calls = Calls::sharedInstance();
+    if (!calls || !calls->registerScudCallFunc(name, owner, action)) return false;
+    const std::string key = name;
+    onRelease([key, owner] {
+      if (Calls* now = Calls::sharedInstance()) now->removeScudCallFunc(key.c_str(), owner);
+    });
+    return true;
+  }
+  // Any other undo the screen wants run with the rest.
+  void onRelease(std::function<void()> undo);
+
+  // Undoes everything held, newest first; the kit may be used again after.
+  void releaseAll();
+  size_t held() const { return m_undo.size(); }
+
+ private:
+  std::vector<std::function<void()>> m_undo;
+};
+
+}  // namespace zelframe

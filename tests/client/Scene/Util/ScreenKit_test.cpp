@@ -1,0 +1,267 @@
+// The screen kit: the safe formatter of package texts, and the registrations
+// a screen holds through the kit, undone whenever and however it goes.
+#include "client/Scene/Util/ScreenKit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/AppEntry/ResManager.h"
+#include "ZEL_Platform/platform/zelApp.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Scene/DataCenter/Observable.h"
+
+namespace kittest {
+using namespace zelframe;
+
+// ---- the formatter
+
+struct FormatCase {
+  const char* name;
+  std::string format;
+  std::vector<screenkit::FormatArg> args;
+  size_t limit;
+  std::string text;
+};
+
+std::string run(const FormatCase& c) {
+  switch (c.args.size()) {
+    case 0: return screenkit::formatText(c.format, {}, c.limit);
+    case 1: return screenkit::formatText(c.format, {c.args[0]}, c.limit);
+    case 2: return screenkit::formatText(c.format, {c.args[0], c.args[1]}, c.limit);
+    default: return screenkit::formatText(c.format, {c.args[0], c.args[1], c.args[2]}, c.limit);
+  }
+}
+
+// "\xC4\xE3\xBA\xC3" is two GBK characters; "\xB9\xFA" one more.
+const std::string kTwoGbk = "\xC4\xE3\xBA\xC3";
+
+TEST(ScreenKitFormat, FillsConversionsInOrderAndKeepsTheRestAsText) {
+  const FormatCase cases[] = {
+      {"int then text", "%d of %s", {3, "Zhao"}, 63, "3 of Zhao"},
+      {"text then int", "%s is level %d", {"Zhao", 40}, 63, "Zhao is level 40"},
+      {"two ints in order", "%d/%d", {5, 9}, 63, "5/9"},
+      {"wrong kind stays, the next takes the argument", "%d of %s", {"x", 2}, 63, "%d of x"},
+      {"kind mismatch takes no argument", "%s at %d", {13}, 63, "%s at 13"},
+      {"more conversions than arguments", "%d and %d and %s", {1}, 63, "1 and %d and %s"},
+      {"fewer conversions than arguments", "only %d", {1, 2, "z"}, 63, "only 1"},
+      {"no arguments at all", "%s%d", {}, 63, "%s%d"},
+      {"double percent", "100%% of %d", {7}, 63, "100% of 7"},
+      {"stray percent", "50% off %d", {7}, 63, "50% off 7"},
+      {"trailing percent", "up %", {7}, 63, "up %"},
+      {"no writes through %n", "%n%d", {7}, 63, "%n7"},
+      {"precision is text", "%.2d", {7}, 63, "%.2d"},
+      {"flags and widths", "[%03d|%-3d|%+d|% d|%4s|%-4s]", {7, 7, 7}, 63, "[007|7  |+7|% d|%4s|%-4s]"},
+      {"space flag", "% d", {7}, 63, " 7"},
+      {"width and flags on texts", "[%4s|%-4s]", {"ab", "cd"}, 63, "[  ab|cd  ]"},
+      {"length letters skipped", "%ld %hi", {9, 8}, 63, "9 8"},
+      {"unsigned", "%u", {-1}, 63, "4294967295"},
+      {"negative zero padded", "%05d", {-42}, 63, "-0042"},
+      {"a text's percent signs are not read", "%s%d", {"%d%s", 4}, 63, "%d%s4"},
+      {"cut at the limit", "abcdefgh", {}, 5, "abcde"},
+      {"cut inside a filled text", "<%s>", {"abcdef"}, 4, "<abc"},
+      {"a width cannot run past the limit", "%999999999999d", {5}, 6, "     5"},
+      {"cut before a pair that would split", "a" + kTwoGbk, {}, 4, "a\xC4\xE3"},
+      {"a pair that fits stays", "a" + kTwoGbk, {}, 5, "a" + kTwoGbk},
+      {"cut before a filled pair", "%s", {"ab" + kTwoGbk}, 3, "ab"},
+      {"lead byte without trail counts alone", "ab\xC4", {}, 3, "ab\xC4"},
+      {"empty", "", {1}, 63, ""},
+      {"limit zero", "%d", {1}, 0, ""},
+  };
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run(c), c.text);
+  }
+}
+
+TEST(ScreenKitFormat, CutNeverEndsOnALeadByte) {
+  // Every limit over a run of GBK pairs behind one ASCII byte ends between
+  // characters: after the ASCII byte, then after each whole pair.
+  const std::string text = "a" + kTwoGbk + "\xB9\xFA";
+  const size_t ends[] = {0, 1, 1, 3, 3, 5, 5, 7, 7};
+  for (size_t limit = 0; limit < sizeof ends / sizeof ends[0]; ++limit) {
+    SCOPED_TRACE(limit);
+    EXPECT_EQ(screenkit::gbkCut(text, limit), ends[limit]);
+  }
+}
+
+// ---- the registrations
+
+// Named calls kept the way the battle's manager keeps them.
+struct FakeCalls {
+  static FakeCalls* sharedInstance() { return instance; }
+  bool registerScudCallFunc(const char* name, ZelNode* owner, int* action) {
+    for (const Entry& e : entries)
+      if (e.name == name) return false;
+    entries.push_back({name, owner, action});
+    return true;
+  }
+  void removeScudCallFunc(const char* name, ZelNode* owner) {
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (entries[i].name == name && (!owner || entries[i].owner == owner)) {
+        entries.erase(entries.begin() + static_cast<long>(i));
+        return;
+      }
+  }
+  struct Entry {
+    std::string name;
+    ZelNode* owner;
+    int* action;
+  };
+  std::vector<Entry> entries;
+  static FakeCalls* instance;
+};
+FakeCalls* FakeCalls::instance = nullptr;
+
+struct Model : Observable {};
+
+const char* const kFirstPackage = "KitFirst.pakx";
+const char* const kSecondPackage = "KitSecond.pakx";
+
+// A screen that sets up through its kit: two packages, the model, the
+// reconnection notices and a named call; it can stop halfway (a throw) and
+// can delete itself, or another screen, from inside a notice.
+class KitScreen : public Observer, public ReconnectionListener {
+ public:
+  enum Stop { kNever, kAfterPackages, kAfterObserving };
+  KitScreen(Model* model, Stop stop, ZelNode* node = nullptr) {
+    m_kit.loadPackage(kFirstPackage);
+    m_kit.loadPackage(kSecondPackage);
+    if (stop == kAfterPackages) throw std::runtime_error("stopped");
+    m_kit.observe(this, [model] { return model; });
+    if (stop == kAfterObserving) throw std::runtime_error("stopped");
+    m_kit.listenReconnection(this);
+    m_kit.namedCall<FakeCalls>("close", node, &m_action);
+  }
+  void updateSelf(void*) override {
+    ++notices;
+    if (victim) {
+      KitScreen* v = victim;
+      victim = nullptr;
+      delete v;
+    }
+    if (deleteSelf) delete this;
+  }
+  void replayStart() override {}
+  void replaySuccess() override {
+    ++replays;
+    if (deleteSelf) delete this;
+  }
+  const ScreenKit& kit() const { return m_kit; }
+
+  int notices = 0, replays = 0;
+  bool deleteSelf = false;
+  KitScreen* victim = nullptr;
+
+ private:
+  ScreenKit m_kit;
+  int m_action = 0;
+};
+
+class ScreenKitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game_.reset(static_cast<LumoGameSystem*>(ZEL()));
+    FakeCalls::instance = &calls_;
+  }
+  void TearDown() override {
+    FakeCalls::instance = nullptr;
+    game_.reset();
+  }
+  static int packages(const char* key) { return ResManager::sharedInstance()->countOf(key); }
+  void expectNothingHeld() {
+    EXPECT_EQ(packages(kFirstPackage), 0);
+    EXPECT_EQ(packages(kSecondPackage), 0);
+    EXPECT_TRUE(model_.observers().empty());
+    EXPECT_TRUE(calls_.entries.empty());
+  }
+
+  std::unique_ptr<LumoGameSystem> game_;
+  FakeCalls calls_;
+  Model model_;
+};
+
+TEST_F(ScreenKitTest, HoldsEveryRegistrationUntilTheScreenGoes) {
+  auto* screen = new KitScreen(&model_, KitScreen::kNever);
+  EXPECT_EQ(screen->kit().held(), 5u);
+  EXPECT_EQ(packages(kFirstPackage), 1);
+  EXPECT_EQ(packages(kSecondPackage), 1);
+  ASSERT_EQ(model_.observers().size(), 1u);
+  ASSERT_EQ(calls_.entries.size(), 1u);
+  model_.notifyObservers(nullptr);
+  game_->getCommunicationMgr()->notifyReplaySuccess();
+  EXPECT_EQ(screen->notices, 1);
+  EXPECT_EQ(screen->replays, 1);
+  delete screen;
+  expectNothingHeld();
+  // No notice reaches the deleted screen (ASan would see it).
+  model_.notifyObservers(nullptr);
+  game_->getCommunicationMgr()->notifyReplaySuccess();
+}
+
+TEST_F(ScreenKitTest, AScreenStoppedMidLoadReleasesWhatItHad) {
+  for (KitScreen::Stop stop : {KitScreen::kAfterPackages, KitScreen::kAfterObserving}) {
+    SCOPED_TRACE(stop);
+    EXPECT_THROW(KitScreen(&model_, stop), std::runtime_error);
+    expectNothingHeld();
+    model_.notifyObservers(nullptr);
+  }
+}
+
+TEST_F(ScreenKitTest, AScreenDeletedMidNoticeLeavesNothingBehind) {
+  auto* first = new KitScreen(&model_, KitScreen::kNever);
+  // The second screen's call name is taken: it holds no call, and the
+  // first's entry stays its own until the first goes.
+  auto* second = new KitScreen(&model_, KitScreen::kNever);
+  auto* third = new KitScreen(&model_, KitScreen::kNever);
+  EXPECT_EQ(calls_.entries.size(), 1u);
+  EXPECT_EQ(packages(kFirstPackage), 3);
+  first->victim = second;  // the first deletes the second while told
+  third->deleteSelf = true;
+  model_.notifyObservers(nullptr);
+  EXPECT_EQ(first->notices, 1);
+  EXPECT_EQ(model_.observers().size(), 1u);
+  EXPECT_EQ(packages(kFirstPackage), 1);
+  first->deleteSelf = true;
+  game_->getCommunicationMgr()->notifyReplaySuccess();
+  expectNothingHeld();
+}
+
+TEST_F(ScreenKitTest, AModelThatWentIsNotTouchedAtRelease) {
+  auto model = std::make_unique<Model>();
+  Model* seen = model.get();
+  {
+    ScreenKit kit;
+    struct Quiet : Observer {
+      void updateSelf(void*) override {}
+    } quiet;
+    kit.observe(&quiet, [&model] { return model.get(); });
+    EXPECT_EQ(seen->observers().size(), 1u);
+    model.reset();  // the kit's release must not reach the freed model
+  }
+  SUCCEED();
+}
+
+TEST_F(ScreenKitTest, ReleasesNewestFirstAndCanBeUsedAgain) {
+  ScreenKit kit;
+  std::vector<int> order;
+  for (int i = 0; i < 3; ++i) kit.onRelease([&order, i] { order.push_back(i); });
+  kit.releaseAll();
+  EXPECT_EQ(order, (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(kit.held(), 0u);
+  kit.onRelease([&order] { order.push_back(9); });
+  kit.releaseAll();
+  EXPECT_EQ(order.back(), 9);
+}
+
+TEST(ScreenKitText, GbkOfUtf8) {
+  EXPECT_EQ(screenkit::gbk("你好"), kTwoGbk);
+  EXPECT_EQ(screenkit::gbk("ab"), "ab");
+}
+
+}  // namespace kittest
