@@ -10,6 +10,7 @@
 #include "ZEL_Framework/framework/http/CHttpDownloadManager.h"
 #include "ZEL_Framework/framework/item/widget/Progress.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
@@ -186,6 +187,16 @@ ResUpgradeScene::~ResUpgradeScene() {
     for (int waited = 0; manager->taskCount() > 0 && waited < kStopWaitMs; ++waited)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (manager->taskCount() > 0) keepForTheManager(m_relay);
+  }
+  // A dialog still up (a retry or cancel question) goes with the scene.
+  std::vector<Component*> pops;
+  for (int i = 0; i < getPopComponentsCount(); ++i) pops.push_back(getPopComponent(i));
+  for (Component* p : pops) {
+    if (StudioDialog* d = dynamic_cast<StudioDialog*>(p)) {
+      removePopComponent(d);
+      d->remvoveAllActions();
+      delete d;
+    }
   }
   removeAndDelete(this, m_progressBar);
   removeAndDelete(this, m_progressText);
