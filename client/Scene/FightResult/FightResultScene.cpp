@@ -366,6 +366,7 @@ void FightResultScene::callBackShowLevelUpAnimation() {
   if (!heroes.empty()) fightresult::playMusicOnce(kLevelUpMusic);
   const bool lord = m_model && m_model->lordUpgraded;
   ZCFiniteTimeAction* texts = steps->count() > 0 ? ZCSequence::create(steps) : nullptr;
+  delete steps;  // the sequence holds the steps now
   ZCFiniteTimeAction* panel = nullptr;
   if (lord)
     panel = ZCSequence::create(ZCDelayTime::create(kLordPanelDelay),

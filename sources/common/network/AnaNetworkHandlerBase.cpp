@@ -45,7 +45,7 @@ class AnaNetworkHandlerBase::Attempt : public fnd::NSOperation {
       return;
     }
     setExecuting(true);
-    m_handler->runAttempt(m_first);
+    m_handler->runAttempt(m_first, queuePriority());
     setExecuting(false);
     setFinished(true);
   }
@@ -84,8 +84,11 @@ std::shared_ptr<CommunicateMethod> AnaNetworkHandlerBase::engine() const {
 
 std::shared_ptr<fnd::NSOperation> AnaNetworkHandlerBase::operation() {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
-  if (!m_firstOperation) m_firstOperation = std::make_shared<Attempt>(shared_from_this(), true);
-  return m_firstOperation;
+  if (m_firstMade) return m_firstOperation.lock();
+  auto first = std::make_shared<Attempt>(shared_from_this(), true);
+  m_firstOperation = first;
+  m_firstMade = true;
+  return first;
 }
 
 void AnaNetworkHandlerBase::setRequeue(Requeue requeue) {
@@ -123,13 +126,14 @@ bool AnaNetworkHandlerBase::waitUntilFinished(double seconds) const {
   return m_ended.wait_for(lk, std::chrono::duration<double>(seconds), [this] { return m_finished; });
 }
 
-void AnaNetworkHandlerBase::runAttempt(bool first) {
+void AnaNetworkHandlerBase::runAttempt(bool first, fnd::NSOperationQueuePriority priority) {
   {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (m_cancelled || m_finished) return;
     m_loop = fnd::NSRunLoop::currentRunLoop();
     m_waiting = false;
     if (first) {
+      m_priority = priority;
       m_executing = true;
       int deadline = zelframe::Settings::getInt(kVnyRequestDeadlineSetting, kDefaultDeadlineSeconds);
       m_deadline = fnd::Clock::now() + deadline;
@@ -279,10 +283,12 @@ void AnaNetworkHandlerBase::scheduleRetry(double delaySeconds) {
 void AnaNetworkHandlerBase::continueAfterWait() {
   bool stop;
   Requeue requeue;
+  fnd::NSOperationQueuePriority priority;
   {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     stop = m_reqCancel || m_cancelled || m_finished || fnd::Clock::now() > m_deadline;
     requeue = m_requeue;
+    priority = m_priority;
   }
   if (stop) {
     fnd::NSError error;
@@ -295,8 +301,7 @@ void AnaNetworkHandlerBase::continueAfterWait() {
     return;
   }
   auto next = std::make_shared<Attempt>(shared_from_this(), false);
-  next->setQueuePriority(m_firstOperation ? m_firstOperation->queuePriority()
-                                          : fnd::NSOperationQueuePriorityNormal);
+  next->setQueuePriority(priority);
   bool queued;
   if (requeue) {
     queued = requeue(next);

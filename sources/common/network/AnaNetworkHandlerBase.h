@@ -48,7 +48,9 @@ class AnaNetworkHandlerBase : public AnaCommunicationRequestDelegate,
   void setEngine(std::shared_ptr<CommunicateMethod> engine);
   std::shared_ptr<CommunicateMethod> engine() const;
 
-  // The operation of the first attempt (made once; the queue adds it).
+  // The operation of the first attempt (made once; the queue adds it). The
+  // operation holds the handler, the handler only observes it: null once
+  // it has run and its holders let it go.
   std::shared_ptr<fnd::NSOperation> operation();
   // Where attempts after the first are queued (default: the operation
   // centre's request queue); false when it took nothing.
@@ -89,7 +91,7 @@ class AnaNetworkHandlerBase : public AnaCommunicationRequestDelegate,
  private:
   class Attempt;
   friend class Attempt;
-  void runAttempt(bool first);
+  void runAttempt(bool first, fnd::NSOperationQueuePriority priority);
   void stopLoop();
   void markFinished();
   void flowReport(const char* status);
@@ -101,7 +103,10 @@ class AnaNetworkHandlerBase : public AnaCommunicationRequestDelegate,
   mutable std::condition_variable_any m_ended;
   std::shared_ptr<AnaRequestDataPackage> m_request;
   std::shared_ptr<CommunicateMethod> m_engine;
-  std::shared_ptr<fnd::NSOperation> m_firstOperation;
+  std::weak_ptr<fnd::NSOperation> m_firstOperation;
+  bool m_firstMade = false;
+  // The first attempt's place in the queue, kept for the retries.
+  fnd::NSOperationQueuePriority m_priority = fnd::NSOperationQueuePriorityNormal;
   std::shared_ptr<fnd::NSRunLoop> m_loop;
   Requeue m_requeue;
   bool m_executing = false;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "ZEL_Framework/framework/actions/ZCActionEase.h"
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
@@ -51,9 +52,13 @@ ZCAction* HurterActionFactory::createCardAction(const HurterDataPara& h) {
     shake = zcKeepAs<ZCFiniteTimeAction>(RockActionFactory::sharedInstance()->createHurtRockAction(&h, card));
   if (!shake) shake = ExtraAction::create();
   CardItem* picture = card->cardItem;
-  ZCFiniteTimeAction* number = NumberAction::create(
-      kNumberSeconds, h.layer, -card->lastDamage, opoint(picture->getX(), picture->getY()),
-      osize(picture->getWidth(), picture->getHeight()), card->isCritical, false);
+  // The loss shows negated; a damage at the integer limit has no negation
+  // in an int, and shows as the largest number instead.
+  const int shown = card->lastDamage == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
+                                                                        : -card->lastDamage;
+  ZCFiniteTimeAction* number =
+      NumberAction::create(kNumberSeconds, h.layer, shown, opoint(picture->getX(), picture->getY()),
+                           osize(picture->getWidth(), picture->getHeight()), card->isCritical, false);
   ZCFiniteTimeAction* tint =
       h.skill && h.skill->tintOnHurt
           ? static_cast<ZCFiniteTimeAction*>(ZCTintDelay::create(kTintSeconds, kHurtRed, 0, 0))

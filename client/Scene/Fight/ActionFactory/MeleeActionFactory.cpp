@@ -22,10 +22,9 @@ const float kChargeStart = 1.0f, kFadeSeconds = 0.7f, kAfterFadeSeconds = 0.3f, 
 
 ZCFiniteTimeAction* hop(CardManager* manager) {
   ZCFiniteTimeAction* shake =
-      manager
-          ? static_cast<ZCFiniteTimeAction*>(ZCCallFuncND::create(
-                manager, callfuncND_selector(CardManager::cardEnterCreateScreenViberate), new opoint(3, 0)))
-          : ExtraAction::create();
+      manager ? static_cast<ZCFiniteTimeAction*>(ZCCallFuncND::create(
+                    manager, callfuncND_selector(CardManager::cardEnterCreateScreenViberate), nullptr))
+              : ExtraAction::create();
   return ZCSpawn::create(ZCMoveBy::create(kEighteenth, opoint(0, -5)), ZCDelayTime::create(0.1f),
                          ZCMoveBy::create(kEighteenth, opoint(0, 3)), shake, nullptr);
 }

@@ -360,7 +360,7 @@ void CardManager::createCardAnimation(Component* picture, float delay, int row, 
   if (CSprite* s = packageSprite(m_fightRes, kEntryFlashSprite))
     flash = fightfx::freshCopy(m_window, dynamic_cast<CAction*>(s->GetAction(0)));
   if (flash) flash->setShowPriority(-1);
-  ZCFiniteTimeAction* flashing = ExtraAction::create();
+  ZCFiniteTimeAction* flashing = nullptr;
   if (flash) {
     // The flash ends a little before its last frame.
     float seconds = std::max(0.0f, flash->GetActionTotalTimeOfSecond() - kFlashShorter);
@@ -368,6 +368,8 @@ void CardManager::createCardAnimation(Component* picture, float delay, int row, 
     flash->StartAnim(false);
     opoint at(picture->getX(), picture->getY());
     flashing = TimeAction::create(seconds, m_window, flash, &at, nullptr, false, false, false);
+  } else {
+    flashing = ExtraAction::create();
   }
   picture->runAction(ZCSpawn::create(
       ZCCallFuncND::create(this, callfuncND_selector(CardManager::resetAllCardsShowPriority), nullptr),
@@ -381,7 +383,7 @@ void CardManager::createCardAnimation(Component* picture, float delay, int row, 
                           ZCTintTo::create(2 * kReplayEighteenth, 255, 255, 255),
                           ZCFadeIn::create(2 * kReplayEighteenth), nullptr),
           ZCCallFuncND::create(this, callfuncND_selector(CardManager::cardEnterCreateScreenViberate),
-                               new opoint(row, index)),
+                               row == 0 && index == 0 ? strongShake() : nullptr),
           ZCSpawn::create(flashing,
                           ZCSequence::create(ZCScaleTo::create(1.2f * kReplayEighteenth, kEnterBounce),
                                              ZCScaleTo::create(kReplayEighteenth, 1.0f), nullptr),
@@ -460,10 +462,13 @@ int CardManager::getMaxBeautyHeroCount() const {
   return std::max(count(m_sequence.vecMeFightPlayers), count(m_sequence.vecEnemyFightPlayers));
 }
 
-void CardManager::cardEnterCreateScreenViberate(Component*, void* point) {
-  opoint* p = static_cast<opoint*>(point);
-  int a = p && p->ix == 0 && p->iy == 0 ? kBigShake : kSmallShake;
-  delete p;
+void* CardManager::strongShake() {
+  static char mark;
+  return &mark;
+}
+
+void CardManager::cardEnterCreateScreenViberate(Component*, void* shake) {
+  int a = shake && shake == strongShake() ? kBigShake : kSmallShake;
   if (!m_window) return;
   if (SystemManager* s = SystemManager::getSystemInstance()) s->setBackColor(kReplayShakeBackColour);
   m_window->runAction(ZCSequence::create(

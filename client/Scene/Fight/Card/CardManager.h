@@ -227,9 +227,12 @@ class CardManager : public ZelObject {
   void setCardShowPriority(Component* picture, void*);
   void playCardEnterSound(Component*, void*);
   void resetAllCardsShowPriority(Component*, void*);
-  // A screen shake: 10 pixels for the point (0, 0), 5 for any other; the
-  // point is freed. The back colour is black while the window shakes.
-  void cardEnterCreateScreenViberate(Component*, void* point);
+  // A screen shake: 10 pixels when the call's data is strongShake(), 5
+  // for any other. The back colour is black while the window shakes.
+  void cardEnterCreateScreenViberate(Component*, void* shake);
+  // The data of a strong shake's call: a mark, owned by nobody, so that a
+  // call never made frees nothing and leaks nothing.
+  static void* strongShake();
   void viberateEndCallback(Component*, void*);
 
   // The lord queries of the melee: the last master of a side.

@@ -141,7 +141,7 @@ void Melee::showBloodAction(ZelObject* target, SEL_CallFuncND callback, void* da
   ZCFiniteTimeAction* ending = ZCSequence::create(
       ZCScaleTo::create(kBarSeconds, l, 1),
       ZCCallFuncND::create(m_manager, callfuncND_selector(CardManager::cardEnterCreateScreenViberate),
-                           new opoint(0, 0)),
+                           CardManager::strongShake()),
       ZCCallFuncND::create(this, callfuncND_selector(Melee::showCardDie), nullptr),
       ZCDelayTime::create(after), end, nullptr);
   // The end rides on the bar when there is one, else on the window itself.

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "ZEL_Framework/framework/http/CHttpDownloadManager.h"
 #include "ZEL_Framework/framework/item/widget/Progress.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
@@ -108,8 +110,54 @@ class ResUpgradeScene::InstallJob : public AsyncLoader {
   ResUpgradeScene* m_scene;
 };
 
+// The listener the download manager holds. Each call is forwarded under
+// the lock, and the scene detaches under it, so a call either ends before
+// the scene goes or finds no scene.
+class ResUpgradeScene::DownloadRelay : public CHttpDownloadListener {
+ public:
+  explicit DownloadRelay(ResUpgradeScene* scene) : m_scene(scene) {}
+  // Waits for a call under way.
+  void detach() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_scene = nullptr;
+  }
+  void onStarted(CHttpDownloadTransfer* transfer, CHttpDownloadTask* task) override {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_scene) m_scene->onStarted(transfer, task);
+  }
+  void onRecving(CHttpDownloadTransfer* transfer, CHttpDownloadTask* task) override {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_scene) m_scene->onRecving(transfer, task);
+  }
+  void onFinished(CHttpDownloadTransfer* transfer, CHttpDownloadTask* task) override {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_scene) m_scene->onFinished(transfer, task);
+  }
+  void onError(CHttpDownloadTransfer* transfer, CHttpDownloadTask* task, eDownloadError error) override {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_scene) m_scene->onError(transfer, task, error);
+  }
+
+ private:
+  std::mutex m_lock;
+  ResUpgradeScene* m_scene;
+};
+
+namespace {
+
+// Relays whose task the manager still held when their scene went: the
+// manager may call them yet, so they stay (detached) for the process.
+void keepForTheManager(std::shared_ptr<CHttpDownloadListener> relay) {
+  static std::mutex lock;
+  static auto* kept = new std::vector<std::shared_ptr<CHttpDownloadListener>>();
+  std::lock_guard<std::mutex> guard(lock);
+  kept->push_back(std::move(relay));
+}
+
+}  // namespace
+
 ResUpgradeScene::ResUpgradeScene(int stamp, UpgradeInfo_t* inc, UpgradeInfo_t* full, int maxVersion)
-    : m_maxVersion(maxVersion), m_stamp(stamp) {
+    : m_maxVersion(maxVersion), m_stamp(stamp), m_relay(std::make_shared<DownloadRelay>(this)) {
   if (inc) m_incInfo = *inc;
   if (full) m_fullInfo = *full;
   m_recordBefore = ResUpgradeHelper::readResVersionInfo();
@@ -124,6 +172,7 @@ ResUpgradeScene::ResUpgradeScene(int stamp, UpgradeInfo_t* inc, UpgradeInfo_t* f
 
 ResUpgradeScene::~ResUpgradeScene() {
   if (m_job) m_job->detach();
+  m_relay->detach();
   CHttpDownloadTask* task = nullptr;
   {
     std::lock_guard<std::mutex> guard(m_taskLock);
@@ -131,11 +180,22 @@ ResUpgradeScene::~ResUpgradeScene() {
     m_downloadTask = nullptr;
   }
   if (task) {
-    // Its listener goes now: the manager must have let the task go first.
+    // The relay is freed only once the manager has let the task go.
     CHttpDownloadManager* manager = CHttpDownloadManager::getInstance();
     manager->stopTask(task);
     for (int waited = 0; manager->taskCount() > 0 && waited < kStopWaitMs; ++waited)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (manager->taskCount() > 0) keepForTheManager(m_relay);
+  }
+  // A dialog still up (a retry or cancel question) goes with the scene.
+  std::vector<Component*> pops;
+  for (int i = 0; i < getPopComponentsCount(); ++i) pops.push_back(getPopComponent(i));
+  for (Component* p : pops) {
+    if (StudioDialog* d = dynamic_cast<StudioDialog*>(p)) {
+      removePopComponent(d);
+      d->remvoveAllActions();
+      delete d;
+    }
   }
   removeAndDelete(this, m_progressBar);
   removeAndDelete(this, m_progressText);
@@ -167,6 +227,8 @@ void ResUpgradeScene::setResUpgradeFinNotify(ZelNode* target, FinishCallback cal
   m_finishCallback = callback;
 }
 
+std::shared_ptr<CHttpDownloadListener> ResUpgradeScene::downloadListener() const { return m_relay; }
+
 CHttpDownloadTask* ResUpgradeScene::getDownloadTask() {
   std::lock_guard<std::mutex> guard(m_taskLock);
   return m_downloadTask;
@@ -197,8 +259,9 @@ void ResUpgradeScene::startDownload(bool restart) {
   unsigned fragments = 1 + unsigned(m_currentInfo.size > 0 ? m_currentInfo.size / kUpdateFragmentBytes : 0);
   std::lock_guard<std::mutex> guard(m_taskLock);
   m_downloadTask = CHttpDownloadManager::getInstance()->startDownload(
-      m_currentInfo.url.c_str(), m_zipPath.c_str(), this, kUpdateDownloadBuffer, kUpdateTransfers, fragments,
-      unsigned(m_currentInfo.size > 0 ? m_currentInfo.size : 0), eChecksumCRC32, m_currentInfo.crc, restart);
+      m_currentInfo.url.c_str(), m_zipPath.c_str(), m_relay.get(), kUpdateDownloadBuffer, kUpdateTransfers,
+      fragments, unsigned(m_currentInfo.size > 0 ? m_currentInfo.size : 0), eChecksumCRC32, m_currentInfo.crc,
+      restart);
   if (!m_downloadTask) {
     log(kUpdateLogTag, "the download manager took no task for %s", m_zipPath.c_str());
     m_errorKind = kNoTask;

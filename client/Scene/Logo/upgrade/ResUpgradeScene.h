@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -38,6 +39,9 @@ const int kUpdateTextColour = int(0xFFF39939);
 const int kVersionLabelColour = int(0xFF7B7B7B);
 const int kVersionLabelFont = 18;
 
+// The download manager calls the scene through a relay (downloadListener())
+// that the scene detaches, under the relay's lock, before it goes: a task
+// still delivering afterwards reaches nothing.
 class ResUpgradeScene : public StudioWindow, public AsyncLoader, public CHttpDownloadListener {
  public:
   typedef void (ZelNode::*FinishCallback)();
@@ -88,12 +92,16 @@ class ResUpgradeScene : public StudioWindow, public AsyncLoader, public CHttpDow
   StringItem* getProgressText() const { return m_progressText; }
   StringItem* getVersionLabel() const { return m_versionLabel; }
   bool isInstalling() const { return m_installing.load(); }
+  // What the download manager is given as the listener; it outlives the
+  // scene while a holder keeps it.
+  std::shared_ptr<CHttpDownloadListener> downloadListener() const;
 
  private:
   // Deletes the package and its download state: a refused package must not
   // be taken up again.
   void discardPackage();
   class InstallJob;
+  class DownloadRelay;
   void placeCentred(const std::string& utf8Text);
   void showRetryDialog(const char* text, SEL_DialogCallback callback);
   // The first button retries, any other (or none) ends the application.
@@ -124,6 +132,7 @@ class ResUpgradeScene : public StudioWindow, public AsyncLoader, public CHttpDow
   ZelNode* m_finishTarget = nullptr;
   FinishCallback m_finishCallback = nullptr;
   InstallJob* m_job = nullptr;
+  std::shared_ptr<DownloadRelay> m_relay;
 };
 
 }  // namespace zelframe

@@ -1,6 +1,7 @@
 #include "sources/crashhandler/capture/AnaCrashImages.h"
 
 #include <dlfcn.h>
+#include <gnu/libc-version.h>
 #include <ucontext.h>
 
 #include <gtest/gtest.h>
@@ -33,7 +34,8 @@ TEST(AnaCrashImages, ListsTheExecutableWithItsBuildIdAndFindsItsCode) {
   EXPECT_EQ(AnaCrashImages::find(exe.loadAddress), 0);
   EXPECT_EQ(AnaCrashImages::find(exe.loadAddress + exe.textSize), 0);
   EXPECT_EQ(AnaCrashImages::find(8), -1);
-  int libc = AnaCrashImages::find(reinterpret_cast<uint64_t>(&std::strlen));
+  // A function of the C library no sanitizer stands in for.
+  int libc = AnaCrashImages::find(reinterpret_cast<uint64_t>(&gnu_get_libc_version));
   ASSERT_GE(libc, 0);
   EXPECT_NE(std::string(AnaCrashImages::image(libc).shortName).find("libc"), std::string::npos);
 }

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "ZEL_Framework/framework/http/CHttpDownloadManager.h"
 #include "ZEL_Framework/framework/item/widget/Progress.h"
@@ -397,6 +399,32 @@ TEST_F(ResUpgradeSceneTest, CancelPausesAsksAndExitsOrResumes) {
   EXPECT_EQ(exits, 0);
   scene->cancelDialogItemAction(&yes.sprite, nullptr);
   EXPECT_EQ(exits, 1);
+}
+
+// The manager's thread may still be delivering when the scene goes: each
+// call either ends before the scene is freed or reaches nothing (a call
+// into the freed scene is what the sanitized build reports).
+TEST_F(ResUpgradeSceneTest, ADeliveryWhileTheSceneGoesReachesNothingFreed) {
+  make(&incInfo, &fullInfo);
+  std::shared_ptr<CHttpDownloadListener> listener = scene->downloadListener();
+  ASSERT_NE(listener.get(), static_cast<CHttpDownloadListener*>(scene));
+  std::atomic<bool> delivering{false}, gone{false};
+  std::atomic<int> afterwards{0};
+  std::thread manager([&] {
+    while (afterwards.load() < 200) {
+      listener->onStarted(nullptr, nullptr);
+      listener->onRecving(nullptr, nullptr);
+      listener->onError(nullptr, nullptr, eDownloadErrorRecv);
+      delivering = true;
+      if (gone) ++afterwards;
+    }
+  });
+  ASSERT_TRUE(waitStill([&] { return delivering.load(); }, 5000));
+  delete scene;
+  scene = nullptr;
+  gone = true;
+  manager.join();
+  EXPECT_EQ(afterwards.load(), 200);
 }
 
 }  // namespace

@@ -35,10 +35,30 @@
 #include "sources/crashhandler/capture/AnaSigHandler.h"
 
 // Allocations made once the crash has begun: the handler must make none.
-// The program's own allocator entries stand in front of the C library's.
 std::atomic<bool> g_crashing{false};
 std::atomic<int> g_crashAllocations{0};
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer owns the allocator (a malloc of our own would run before
+// it is set up, and its blocks would reach the sanitizer's free), so its
+// allocation hook counts instead. Its SIGSEGV and SIGBUS reports would end
+// the child by exit rather than by the signal: the handlers under test
+// stand in front of the default actions, as in the plain build.
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                              void (*onFree)(const volatile void*));
+const char* __asan_default_options() { return "handle_segv=0:handle_sigbus=0:handle_abort=0"; }
+}
+
+namespace {
+void countAllocation(const volatile void*, size_t) {
+  if (g_crashing.load(std::memory_order_relaxed)) ++g_crashAllocations;
+}
+void ignoreFree(const volatile void*) {}
+[[maybe_unused]] const int g_hooked = __sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree);
+}  // namespace
+#else
+// The program's own allocator entries stand in front of the C library's.
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
@@ -57,6 +77,7 @@ void* realloc(void* p, size_t size) {
   return __libc_realloc(p, size);
 }
 }
+#endif
 
 namespace {
 
