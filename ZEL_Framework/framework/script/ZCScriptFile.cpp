@@ -371,6 +371,14 @@ int renameInsideClientRoots(const std::string& from, const std::string& to) {
   return ::renameat(fromDir.get(), fromName.c_str(), toDir.get(), toName.c_str());
 }
 
+bool readInsideClientRoots(const std::string& path, const std::function<bool(const char* name)>& use) {
+  Handle file(openInsideClientRoots(path, O_RDONLY, 0, false));
+  if (file.get() < 0) return false;
+  char name[32];
+  std::snprintf(name, sizeof name, "/proc/self/fd/%d", file.get());
+  return use(name);
+}
+
 void setPathWalkHook(std::function<void(const std::string& component)> hook) { walkHook() = std::move(hook); }
 
 const char kPrecompiledRefused[] = "precompiled chunks are refused";
@@ -382,13 +390,16 @@ bool readScriptFile(const std::string& path, std::vector<char>& chunk) {
   if (!isInsideScriptRoots(path)) return false;
   std::string key = scriptKey();
   std::vector<char> buffer;
-  if (FileUtil::getContentsOfFile(path.c_str(), buffer, key.data(), static_cast<int>(key.size())) == 1 &&
-      !buffer.empty())
-    return inflateOrKeep(path, buffer, chunk, true) != kRefused;
-  buffer.clear();
-  if (FileUtil::getContentsOfFile(path.c_str(), buffer) && !buffer.empty())
-    return inflateOrKeep(path, buffer, chunk, false) != kRefused;
-  return false;
+  bool deciphered = false;
+  // Both readings through the one file opened inside the roots.
+  bool read = readInsideClientRoots(path, [&](const char* name) {
+    deciphered = FileUtil::getContentsOfFile(name, buffer, key.data(), static_cast<int>(key.size())) == 1 &&
+                 !buffer.empty();
+    if (deciphered) return true;
+    buffer.clear();
+    return FileUtil::getContentsOfFile(name, buffer) && !buffer.empty();
+  });
+  return read && inflateOrKeep(path, buffer, chunk, deciphered) != kRefused;
 }
 
 }  // namespace zelframe

@@ -56,6 +56,11 @@ int openInsideClientRoots(const std::string& path, int flags, mode_t mode, bool 
 int removeInsideClientRoots(const std::string& path);
 // Renamed as rename() does, a link at either end taken as it is.
 int renameInsideClientRoots(const std::string& from, const std::string& to);
+// Calls `use` with a name bound to the file opened (read-only) inside the
+// roots, for the functions that take a name: the name of its descriptor
+// under /proc, which stays that file whatever the folders become. False
+// when it does not open or `use` fails.
+bool readInsideClientRoots(const std::string& path, const std::function<bool(const char* name)>& use);
 // Called with each component before the walk steps onto it: lets a test
 // change the folders between two steps. Empty in the engine.
 void setPathWalkHook(std::function<void(const std::string& component)> hook);

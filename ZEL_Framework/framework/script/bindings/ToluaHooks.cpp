@@ -176,13 +176,17 @@ void zelbind_ZC_SAFE_RETAIN(ZelObject* object) {
 }
 
 bool zelbind_chk_getContentsOfFile(lua_State*, const char* path, std::vector<char>& out) {
-  return insideRoots(path) && FileUtil::getContentsOfFile(path, out);
+  return insideRoots(path) && readInsideClientRoots(path, [&](const char* name) {
+           return FileUtil::getContentsOfFile(name, out);
+         });
 }
 
 bool zelbind_chk_getContentsOfFileKey(lua_State* L, const char* path, std::vector<char>& out, const char* key,
                                       int keyLength) {
   checkKey(L, kReadKeySlot, keyLength, "getContentsOfFile");
-  return insideRoots(path) && FileUtil::getContentsOfFile(path, out, key, keyLength) == 1;
+  return insideRoots(path) && readInsideClientRoots(path, [&](const char* name) {
+           return FileUtil::getContentsOfFile(name, out, key, keyLength) == 1;
+         });
 }
 
 bool zelbind_chk_setContentsOfFile(lua_State* L, const char* path, const char* data, int length) {

@@ -243,6 +243,25 @@ TEST_F(ScriptConfinementTest, ALinkSwappedInAfterTheCheckLeadsNowhere) {
   }
 }
 
+// require finds modules only inside the script folders: a name climbing out
+// of them reaches no file a script wrote, which would load as the engine's
+// own (precompiled chunks included).
+TEST_F(ScriptConfinementTest, ModuleNamesStayInTheScriptFolders) {
+  const std::string folder = root() + "/Script/";
+  ASSERT_TRUE(zelCreateDirectory(folder.c_str()));
+  ASSERT_TRUE(zelCreateDirectory((root() + "/sub").c_str()));
+  lua.engine().addSearchPath(folder.c_str());
+  ASSERT_TRUE(zeltest::writeBytes(folder + "own.lua", {'r', 'a', 'n', '=', '1'}));
+  const std::string chunk = precompiled();
+  ASSERT_TRUE(
+      zeltest::writeBytes(root() + "/sub/planted.lua", std::vector<char>(chunk.begin(), chunk.end())));
+  lua.run("ran = nil");
+  EXPECT_NE(std::string::npos, refusal("require('../sub/planted')").find("not found")) << lua.string("err");
+  EXPECT_TRUE(lua.isNil("ran"));
+  EXPECT_EQ("", refusal("require('own')"));
+  EXPECT_EQ(1, lua.number("ran"));
+}
+
 TEST_F(ScriptConfinementTest, LoopingLinksAreRefused) {
   ASSERT_EQ(0, symlink("b", (root() + "/a").c_str()));
   ASSERT_EQ(0, symlink("a", (root() + "/b").c_str()));
