@@ -379,6 +379,19 @@ bool readInsideClientRoots(const std::string& path, const std::function<bool(con
   return use(name);
 }
 
+bool changeInsideClientRoots(const std::string& path, const std::function<bool(const char* name)>& use) {
+  Handle folder;
+  std::string last;
+  int held = walkInside(path, false, true, [&](int dir, const char* name) {
+    folder = Handle(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
+    last = name;
+    return folder.get() < 0 ? -1 : 0;
+  });
+  if (held != 0 || last == "." || last == "..") return false;
+  std::string name = "/proc/self/fd/" + std::to_string(folder.get()) + "/" + last;
+  return use(name.c_str());
+}
+
 void setPathWalkHook(std::function<void(const std::string& component)> hook) { walkHook() = std::move(hook); }
 
 const char kPrecompiledRefused[] = "precompiled chunks are refused";

@@ -61,6 +61,12 @@ int renameInsideClientRoots(const std::string& from, const std::string& to);
 // under /proc, which stays that file whatever the folders become. False
 // when it does not open or `use` fails.
 bool readInsideClientRoots(const std::string& path, const std::function<bool(const char* name)>& use);
+// Calls `use` with a name for the path whose folder is bound to the folder
+// walked to inside the roots ("/proc/self/fd/N/<last component>"), for the
+// functions that take a name and change what is there: whatever the folders
+// on the way become, the change lands in that folder. The last component is
+// taken as it is (a link there is replaced or removed, not followed).
+bool changeInsideClientRoots(const std::string& path, const std::function<bool(const char* name)>& use);
 // Called with each component before the walk steps onto it: lets a test
 // change the folders between two steps. Empty in the engine.
 void setPathWalkHook(std::function<void(const std::string& component)> hook);

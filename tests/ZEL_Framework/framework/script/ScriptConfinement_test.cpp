@@ -210,6 +210,11 @@ TEST_F(ScriptConfinementTest, ALinkSwappedInAfterTheCheckLeadsNowhere) {
       {"local ok, e = os.rename(INSIDE, SUB .. '/theirs.txt') if not ok then error(e) end", "sub"},
       {"local f, e = loadfile(FILE) if not f then error(e) end", "file.txt"},
       {"dofile(SUB .. '/theirs.txt')", "sub"},
+      // The engine's file functions as scripts call them.
+      {"if not FileUtil:setContentsOfFile(SUB .. '/theirs.txt', 'x', 1) then error('refused') end", "sub"},
+      {"if not FileUtil:setContentsOfFile(SUB .. '/new.txt', 'x', 1) then error('refused') end", "sub"},
+      {"if not FileUtil:getContentsOfFile(FILE, vector_char_()) then error('refused') end", "file.txt"},
+      {"if not zelDeleteFile(SUB .. '/theirs.txt') then error('refused') end", "sub"},
   };
   const std::string sub = root() + "/sub", file = root() + "/file.txt";
   lua.run("SUB, FILE, INSIDE = '" + sub + "', '" + file + "', '" + root() + "/mine.txt'");
@@ -234,7 +239,9 @@ TEST_F(ScriptConfinementTest, ALinkSwappedInAfterTheCheckLeadsNowhere) {
     zelframe::setPathWalkHook(nullptr);
     lua.run("io.output(io.stdout) io.input(io.stdin)");
     EXPECT_TRUE(swapped) << k.code;
-    EXPECT_NE(std::string::npos, err.find("outside the client's roots")) << k.code << ": " << err;
+    EXPECT_TRUE(err.find("outside the client's roots") != std::string::npos ||
+                err.find("refused") != std::string::npos)
+        << k.code << ": " << err;
     std::set<std::string> there;
     for (const fs::directory_entry& e : fs::directory_iterator(outside())) there.insert(e.path().filename());
     EXPECT_EQ(std::set<std::string>{"theirs.txt"}, there) << k.code;
