@@ -138,7 +138,9 @@ void aboutToStep(const std::string& component) {
 using LastStep = std::function<int(int dir, const char* name)>;
 
 // Walks the path to its last component's folder and takes the last step
-// there, as described in the header.
+// there, as described in the header. By hand rather than with openat2:
+// RESOLVE_BENEATH refuses every absolute link, those that stay inside the
+// roots too, and RESOLVE_IN_ROOT would read them against the root.
 int walkInside(const std::string& path, bool followLast, bool writes, const LastStep& last) {
   namespace fs = std::filesystem;
   std::error_code ec;
