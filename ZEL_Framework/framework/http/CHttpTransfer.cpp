@@ -14,34 +14,10 @@
 namespace zelframe {
 
 const char* const kHttpCaFileSetting = "http.ca_file";
-const char* const kHttpMaxReplySetting = "http.max_reply_bytes";
-
-uint64_t replyLimitSetting(char const* key, uint64_t def) {
-  std::string text = Settings::get(key);
-  if (text.empty()) return def;
-  errno = 0;
-  char* end = nullptr;
-  unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-  if (errno != 0 || end == text.c_str() || *end != '\0' || v == 0 || text[0] == '-') return def;
-  return v;
-}
 
 namespace {
 const int kMaxSizeLine = 63;  // longest chunk-size line, extensions included
 const char kLogTag[] = "HTTP";
-
-// The announced "Content-Length" as 64 bits; 0 when absent or not digits.
-uint64_t announcedLength(char const* text) {
-  if (!text) return 0;
-  while (*text == ' ' || *text == '\t') ++text;
-  uint64_t v = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) {
-    uint64_t d = uint64_t(*text - '0');
-    if (v > (UINT64_MAX - d) / 10) return UINT64_MAX;
-    v = v * 10 + d;
-  }
-  return v;
-}
 
 int hexValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -139,20 +115,16 @@ CHttpTransfer::CHttpTransfer()
       m_chunkState(0),
       m_chunkPos(0),
       m_maxReply(kDefaultMaxReplyBytes) {
-  setMaxReplyBytes(replyLimitSetting(kHttpMaxReplySetting, kDefaultMaxReplyBytes));
+  m_maxReply = httpReplyLimit();
 }
 
-void CHttpTransfer::setMaxReplyBytes(uint64_t bytes) {
-  m_maxReply = bytes == 0                      ? kDefaultMaxReplyBytes
-               : bytes > kLargestMaxReplyBytes ? kLargestMaxReplyBytes
-                                               : bytes;
-}
+void CHttpTransfer::setMaxReplyBytes(uint64_t bytes) { m_maxReply = boundedReplyLimit(bytes); }
 
 bool CHttpTransfer::refuseOversized(uint64_t more) {
   if (m_error.load() == eBodyTooLarge) return true;
   uint64_t held = uint64_t(m_content.size());
   uint64_t announced = announcedLength(m_response.getField("Content-Length"));
-  if (held + more <= m_maxReply && announced <= m_maxReply) return false;
+  if (!replyGoesPast(m_maxReply, held, more, announced)) return false;
   m_error.store(eBodyTooLarge);
   log(kLogTag, "reply from %s refused: its body goes past %llu bytes", m_url.url.c_str(),
       static_cast<unsigned long long>(m_maxReply));

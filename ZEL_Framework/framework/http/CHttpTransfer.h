@@ -10,6 +10,7 @@
 #include "ZEL_Framework/framework/http/CHttpHeadPacker.h"
 #include "ZEL_Framework/framework/http/CHttpHeadUnPacker.h"
 #include "ZEL_Framework/framework/http/CHttpURL.h"
+#include "ZEL_Platform/platform/zelReplyLimit.h"
 
 namespace zelframe {
 
@@ -18,15 +19,8 @@ class CNameLookup;
 
 // A PEM file of trusted CAs used instead of the system's store for https.
 extern const char* const kHttpCaFileSetting;  // "http.ca_file"
-
-// The most reply body bytes (as sent, chunk framing included) a transfer
-// keeps when its owner states no other limit; default 4 MiB.
-extern const char* const kHttpMaxReplySetting;  // "http.max_reply_bytes"
-const uint64_t kDefaultMaxReplyBytes = 4u << 20;
-// Limits beyond this are taken as this: the body's offsets stay in int.
-const uint64_t kLargestMaxReplyBytes = 1u << 30;
-// The limit named by the setting `key`, `def` when unset or not positive.
-uint64_t replyLimitSetting(char const* key, uint64_t def);
+// A reply's body counts against its limit (zelReplyLimit.h) as sent, chunk
+// framing included.
 
 // The owner's own callback object; the transfer only keeps it.
 class CTlsSession;

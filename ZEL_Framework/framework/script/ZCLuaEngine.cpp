@@ -82,7 +82,9 @@ LoaderOutcome findModule(lua_State* L, const char* name) {
   std::vector<char> chunk;
   for (const std::string& folder : s_searchPaths) {
     std::string candidate = folder + file;
-    if (!readScriptFile(candidate, chunk)) continue;
+    // A name with ".." in it would reach files scripts write, which would
+    // then load as the engine's own, precompiled or not.
+    if (!isInsideFolder(candidate, folder) || !readScriptFile(candidate, chunk)) continue;
     std::string chunkName = chunkNameOf(candidate);
     if (luaL_loadbuffer(L, chunk.data(), chunk.size(), chunkName.c_str()) == 0) return kLoaded;
     const char* msg = lua_tostring(L, -1);

@@ -1,7 +1,10 @@
 // Script files: the reading procedure shared by the module searcher and
 // executeScriptFile, the script key, and the roots scripts may read from.
 #pragma once
+#include <sys/types.h>
+
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,37 @@ std::string chunkNameOf(const std::string& path);
 bool isPrecompiledChunk(const char* data, size_t length);
 // The error text of a refused precompiled chunk.
 extern const char kPrecompiledRefused[];
+
+// The file operations of scripts, made so that no link leads them out of the
+// client's roots at any moment, however the folders change meanwhile: the
+// path is walked from "/" one directory handle at a time, each link read
+// through its own handle and followed by hand, and the last step is the
+// *at() call that refuses a link. A step is inside once it passes a root's
+// own folder (by device and inode) and until a ".." leaves that folder.
+// Results: a descriptor or 0, -1 with errno set, or one of these.
+const int kOutsideRoots = -2;
+const int kInScriptFolders = -3;  // a change below one of the script folders
+// The file opened with the flags (links at the end followed; O_NOFOLLOW
+// and O_CLOEXEC added); `writes` keeps it out of the script folders.
+int openInsideClientRoots(const std::string& path, int flags, mode_t mode, bool writes);
+// The file or empty folder removed (a link itself, not its target).
+int removeInsideClientRoots(const std::string& path);
+// Renamed as rename() does, a link at either end taken as it is.
+int renameInsideClientRoots(const std::string& from, const std::string& to);
+// Calls `use` with a name bound to the file opened (read-only) inside the
+// roots, for the functions that take a name: the name of its descriptor
+// under /proc, which stays that file whatever the folders become. False
+// when it does not open or `use` fails.
+bool readInsideClientRoots(const std::string& path, const std::function<bool(const char* name)>& use);
+// Calls `use` with a name for the path whose folder is bound to the folder
+// walked to inside the roots ("/proc/self/fd/N/<last component>"), for the
+// functions that take a name and change what is there: whatever the folders
+// on the way become, the change lands in that folder. The last component is
+// taken as it is (a link there is replaced or removed, not followed).
+bool changeInsideClientRoots(const std::string& path, const std::function<bool(const char* name)>& use);
+// Called with each component before the walk steps onto it: lets a test
+// change the folders between two steps. Empty in the engine.
+void setPathWalkHook(std::function<void(const std::string& component)> hook);
 
 // Reads a script file in any of its four forms (plain, compressed,
 // enciphered, compressed then enciphered) into `chunk`. False when the file

@@ -1,5 +1,8 @@
 #include "ZEL_Framework/framework/script/ZCScriptLibraries.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +13,7 @@
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
+#include <lualib.h>
 }
 
 namespace zelframe {
@@ -82,6 +86,173 @@ void wrap(lua_State* L, const PathCheck& c) {
     }
   }
   lua_settop(L, top);
+}
+
+// What a file operation that did not happen returns, as the io and os
+// libraries return it: nil, the message and, for a system error, its number.
+// Returns how many it pushed: the message lies at 1 - that.
+int notDone(lua_State* L, const char* path, int result) {
+  int error = errno;
+  lua_pushnil(L);
+  if (result == kOutsideRoots) {
+    lua_pushfstring(L, "%s: outside the client's roots", path);
+    return 2;
+  }
+  if (result == kInScriptFolders) {
+    lua_pushfstring(L, "%s: scripts do not change the script folders", path);
+    return 2;
+  }
+  lua_pushfstring(L, "%s: %s", path, std::strerror(error));
+  lua_pushinteger(L, error);
+  return 3;
+}
+
+bool openFlags(const char* mode, int& flags) {
+  int access = std::strchr(mode, '+') ? O_RDWR : O_WRONLY;
+  switch (mode[0]) {
+    case 'r': flags = access == O_RDWR ? O_RDWR : O_RDONLY; return true;
+    case 'w': flags = access | O_CREAT | O_TRUNC; return true;
+    case 'a': flags = access | O_CREAT | O_APPEND; return true;
+    default: return false;
+  }
+}
+
+// Opens the file inside the roots and pushes its handle, as io.open makes
+// one: upvalue 1 is the io library's environment, whose "__close" the
+// handle's close calls. 0, or the walk's result with nothing pushed.
+int openHandle(lua_State* L, const char* path, const char* mode) {
+  int flags = 0;
+  if (!openFlags(mode, flags)) {
+    errno = EINVAL;
+    return -1;
+  }
+  int fd = openInsideClientRoots(path, flags, 0666, (flags & (O_WRONLY | O_RDWR)) != 0);
+  if (fd < 0) return fd;
+  FILE* f = ::fdopen(fd, mode);
+  if (!f) {
+    int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  FILE** handle = static_cast<FILE**>(lua_newuserdata(L, sizeof(FILE*)));
+  *handle = f;
+  luaL_getmetatable(L, LUA_FILEHANDLE);
+  lua_setmetatable(L, -2);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_setfenv(L, -2);
+  return 0;
+}
+
+int openInside(lua_State* L) {
+  const char* path = luaL_checkstring(L, 1);
+  int result = openHandle(L, path, luaL_optstring(L, 2, "r"));
+  return result == 0 ? 1 : notDone(L, path, result);
+}
+
+// io.lines' iterator over a file it opened: upvalue 1 is the handle, closed
+// at the end.
+int nextLine(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_getfield(L, -1, "read");
+  lua_pushvalue(L, -2);
+  lua_pushliteral(L, "*l");
+  lua_call(L, 2, 1);
+  if (lua_isnil(L, -1)) {
+    lua_getfield(L, -2, "close");
+    lua_pushvalue(L, -3);
+    lua_call(L, 1, 0);
+  }
+  return 1;
+}
+
+// Upvalue 2: the library's io.lines, which reads the default input.
+int linesInside(lua_State* L) {
+  if (lua_isnoneornil(L, 1)) {
+    lua_pushvalue(L, lua_upvalueindex(2));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+  }
+  const char* path = luaL_checkstring(L, 1);
+  int result = openHandle(L, path, "r");
+  if (result != 0) {
+    return luaL_argerror(L, 1, lua_tostring(L, 1 - notDone(L, path, result)));
+  }
+  lua_pushcclosure(L, nextLine, 1);
+  return 1;
+}
+
+// io.input and io.output: a name is opened inside the roots (upvalue 3 the
+// mode) and its handle given to the library's function (upvalue 2).
+int defaultInside(lua_State* L) {
+  if (lua_type(L, 1) == LUA_TSTRING) {
+    const char* path = lua_tostring(L, 1);
+    int result = openHandle(L, path, lua_tostring(L, lua_upvalueindex(3)));
+    if (result != 0) {
+      return luaL_argerror(L, 1, lua_tostring(L, 1 - notDone(L, path, result)));
+    }
+    lua_replace(L, 1);
+  }
+  lua_settop(L, 1);
+  lua_pushvalue(L, lua_upvalueindex(2));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+int removeInside(lua_State* L) {
+  const char* path = luaL_checkstring(L, 1);
+  int result = removeInsideClientRoots(path);
+  if (result != 0) return notDone(L, path, result);
+  lua_pushboolean(L, 1);
+  return 1;
+}
+
+int renameInside(lua_State* L) {
+  const char* from = luaL_checkstring(L, 1);
+  int result = renameInsideClientRoots(from, luaL_checkstring(L, 2));
+  if (result != 0) return notDone(L, from, result);
+  lua_pushboolean(L, 1);
+  return 1;
+}
+
+// Puts the functions above in place of the libraries' own, which open the
+// name they are given wherever its links lead by then.
+void openInsideTheRoots(lua_State* L) {
+  lua_getglobal(L, "io");
+  if (lua_istable(L, -1)) {
+    lua_getfield(L, -1, "open");
+    if (lua_iscfunction(L, -1)) {
+      lua_getfenv(L, -1);
+      lua_pushvalue(L, -1);
+      lua_pushcclosure(L, openInside, 1);
+      lua_setfield(L, -4, "open");
+      lua_pushvalue(L, -1);
+      lua_getfield(L, -4, "lines");
+      lua_pushcclosure(L, linesInside, 2);
+      lua_setfield(L, -4, "lines");
+      const char* defaults[][2] = {{"input", "r"}, {"output", "w"}};
+      for (const auto& d : defaults) {
+        lua_pushvalue(L, -1);
+        lua_getfield(L, -4, d[0]);
+        lua_pushstring(L, d[1]);
+        lua_pushcclosure(L, defaultInside, 3);
+        lua_setfield(L, -4, d[0]);
+      }
+      lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  lua_getglobal(L, "os");
+  if (lua_istable(L, -1)) {
+    lua_pushcfunction(L, removeInside);
+    lua_setfield(L, -2, "remove");
+    lua_pushcfunction(L, renameInside);
+    lua_setfield(L, -2, "rename");
+  }
+  lua_pop(L, 1);
 }
 
 // The loaders' results: the function, or nil and the message.
@@ -160,9 +331,14 @@ int loadTextFile(lua_State* L, const char* path) {
     lua_pushfstring(L, "%s: outside the client's roots", path);
     return LUA_ERRFILE;
   }
-  FILE* f = std::fopen(path, "rb");
+  int fd = openInsideClientRoots(path, O_RDONLY, 0, false);
+  FILE* f = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
   if (!f) {
-    lua_pushfstring(L, "cannot open %s: %s", path, std::strerror(errno));
+    if (fd >= 0) ::close(fd);
+    if (fd == kOutsideRoots)
+      lua_pushfstring(L, "%s: outside the client's roots", path);
+    else
+      lua_pushfstring(L, "cannot open %s: %s", path, std::strerror(errno));
     return LUA_ERRFILE;
   }
   std::string text;
@@ -218,6 +394,7 @@ void confineStandardLibraries(lua_State* L, int lastSearcher) {
       {"io", "output", true, {1, 0, 0}, 1},  {"io", "lines", true, {1, 0, 0}, 0},
       {"os", "remove", false, {1, 0, 0}, 1}, {"os", "rename", false, {1, 2, 0}, 1},
   };
+  openInsideTheRoots(L);
   for (const PathCheck& c : checks) wrap(L, c);
   const luaL_Reg loaders[] = {
       {"loadstring", loadString}, {"load", loadPieces}, {"loadfile", loadFile}, {"dofile", doFile}};

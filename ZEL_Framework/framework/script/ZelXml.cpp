@@ -1,5 +1,8 @@
 #include "ZEL_Framework/framework/script/ZelXml.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -264,8 +267,12 @@ int xmlEval(lua_State* L) {
 std::string readWholeFile(const char* path) {
   std::string text;
   if (!isInsideScriptRoots(path)) return text;
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path, "rb"), &std::fclose);
-  if (!f) return text;
+  int fd = openInsideClientRoots(path, O_RDONLY, 0, false);
+  std::unique_ptr<FILE, int (*)(FILE*)> f(fd >= 0 ? ::fdopen(fd, "rb") : nullptr, &std::fclose);
+  if (!f) {
+    if (fd >= 0) ::close(fd);
+    return text;
+  }
   char buf[4096];
   for (size_t got; (got = std::fread(buf, 1, sizeof buf, f.get())) > 0;) text.append(buf, got);
   return text;

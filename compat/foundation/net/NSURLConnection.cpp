@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -10,6 +12,7 @@
 
 #include "compat/foundation/RunLoop.h"
 #include "compat/foundation/net/CurlTransfer.h"
+#include "ZEL_Platform/platform/zelReplyLimit.h"
 
 namespace fnd {
 
@@ -259,16 +262,25 @@ bool NSURLConnection::isLoading() const { return core_->self != nullptr; }
 
 namespace {
 
-// Gathers a synchronous request's outcome.
+// Gathers a synchronous request's outcome. A body going past the limit
+// (announced or as it comes) is dropped at once and the transfer paused,
+// for the request to end it.
 struct SyncSink : detail::TransferSink {
+  explicit SyncSink(uint64_t bytes) : limit(bytes) {}
+  const uint64_t limit;
   NSHTTPURLResponse response;
   Bytes body;
   bool ended = false;
   bool failed = false;
+  bool tooLarge = false;
   NSError error;
-  void onResponse(const NSHTTPURLResponse& r) override { response = r; }
+  void onResponse(const NSHTTPURLResponse& r) override {
+    response = r;
+    refuseOversized(0);
+  }
   void onRedirect(const NSHTTPURLResponse& r, const std::string&) override { response = r; }
   bool onData(const char* data, size_t size) override {
+    if (refuseOversized(size)) return false;
     body.insert(body.end(), data, data + size);
     return true;
   }
@@ -279,6 +291,20 @@ struct SyncSink : detail::TransferSink {
       error = *e;
     }
   }
+  bool refuseOversized(uint64_t more) {
+    if (tooLarge) return true;
+    std::string announced = response.valueForHTTPHeaderField("Content-Length");
+    if (!zelframe::replyGoesPast(limit, body.size(), more, zelframe::announcedLength(announced.c_str())))
+      return false;
+    tooLarge = true;
+    Bytes().swap(body);
+    char text[96];
+    std::snprintf(text, sizeof text, "the reply's body goes past %llu bytes",
+                  static_cast<unsigned long long>(limit));
+    error = NSError(NSURLErrorDomain, NSURLErrorDataLengthExceedsMaximum,
+                    {{NSLocalizedDescriptionKey, text}, {NSURLErrorFailingURLStringKey, response.URL()}});
+    return true;
+  }
 };
 
 const int kSyncStepMs = 100;
@@ -287,11 +313,16 @@ const int kSyncStepMs = 100;
 
 std::optional<Bytes> NSURLConnection::sendSynchronousRequest(const NSURLRequest& request,
                                                              NSHTTPURLResponse* response, NSError* error) {
-  auto sink = std::make_shared<SyncSink>();
+  auto sink = std::make_shared<SyncSink>(zelframe::httpReplyLimit());
   TransferLoop loop;
   auto transfer = std::make_shared<Transfer>(request, sink, true);
   loop.add(transfer);
-  while (!sink->ended) loop.step(kSyncStepMs);
+  while (!sink->ended && !sink->tooLarge) loop.step(kSyncStepMs);
+  if (sink->tooLarge) {
+    // Dropping the transfer closes its connection.
+    loop.remove(transfer.get());
+    sink->failed = true;
+  }
   if (response) *response = sink->response;
   if (sink->failed) {
     if (error) *error = sink->error;

@@ -176,25 +176,33 @@ void zelbind_ZC_SAFE_RETAIN(ZelObject* object) {
 }
 
 bool zelbind_chk_getContentsOfFile(lua_State*, const char* path, std::vector<char>& out) {
-  return insideRoots(path) && FileUtil::getContentsOfFile(path, out);
+  return insideRoots(path) && readInsideClientRoots(path, [&](const char* name) {
+           return FileUtil::getContentsOfFile(name, out);
+         });
 }
 
 bool zelbind_chk_getContentsOfFileKey(lua_State* L, const char* path, std::vector<char>& out, const char* key,
                                       int keyLength) {
   checkKey(L, kReadKeySlot, keyLength, "getContentsOfFile");
-  return insideRoots(path) && FileUtil::getContentsOfFile(path, out, key, keyLength) == 1;
+  return insideRoots(path) && readInsideClientRoots(path, [&](const char* name) {
+           return FileUtil::getContentsOfFile(name, out, key, keyLength) == 1;
+         });
 }
 
 bool zelbind_chk_setContentsOfFile(lua_State* L, const char* path, const char* data, int length) {
   checkLength(L, kWriteDataSlot, length, "data", "setContentsOfFile");
-  return writableByScripts(path) && FileUtil::setContentsOfFile(path, data, length) == 1;
+  return writableByScripts(path) && changeInsideClientRoots(path, [&](const char* name) {
+           return FileUtil::setContentsOfFile(name, data, length) == 1;
+         });
 }
 
 bool zelbind_chk_setContentsOfFileKey(lua_State* L, const char* path, const char* data, int length,
                                       const char* key, int keyLength) {
   checkLength(L, kWriteDataSlot, length, "data", "setContentsOfFile");
   checkKey(L, kWriteKeySlot, keyLength, "setContentsOfFile");
-  return writableByScripts(path) && FileUtil::setContentsOfFile(path, data, length, key, keyLength) == 1;
+  return writableByScripts(path) && changeInsideClientRoots(path, [&](const char* name) {
+           return FileUtil::setContentsOfFile(name, data, length, key, keyLength) == 1;
+         });
 }
 
 bool zelbind_chk_compress(lua_State* L, const char* data, int length, std::vector<char>& out, int level) {
@@ -431,10 +439,14 @@ bool zelbind_zelCreateDirectory(const char* path) {
   return insideWritableRoots(path) && zelCreateDirectory(path);
 }
 
-bool zelbind_zelDeleteFile(const char* path) { return insideWritableRoots(path) && zelDeleteFile(path); }
+bool zelbind_zelDeleteFile(const char* path) {
+  return insideWritableRoots(path) &&
+         changeInsideClientRoots(path, [](const char* name) { return zelDeleteFile(name); });
+}
 
 bool zelbind_zelDeleteDirectory(const char* path) {
-  return insideWritableRoots(path) && zelDeleteDirectory(path);
+  return insideWritableRoots(path) &&
+         changeInsideClientRoots(path, [](const char* name) { return zelDeleteDirectory(name); });
 }
 
 void* zelbind_soundPlay(const char* path, bool loop, float volume, bool background, bool cache) {

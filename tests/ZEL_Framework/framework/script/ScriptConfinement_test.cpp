@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,91 @@ TEST_F(ScriptConfinementTest, TheScriptFoldersAreReadOnlyToScripts) {
   EXPECT_EQ("", refusal("local f = assert(io.open(D, 'w')) f:write('x') f:close()"));
   EXPECT_EQ("own=1", contentOf(folder + "own.lua"));
   EXPECT_FALSE(exists(folder + "new.lua"));
+}
+
+// A folder or file checked inside and then, while the operation walks to
+// it, swapped for a link out of the roots: the operation still reaches
+// nothing outside.
+TEST_F(ScriptConfinementTest, ALinkSwappedInAfterTheCheckLeadsNowhere) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* code;
+    const char* swapped;  // the component replaced by a link out
+  };
+  const Case cases[] = {
+      {"local f, e = io.open(SUB .. '/new.txt', 'w') if f then f:write('x') f:close() else error(e) end",
+       "sub"},
+      {"local f, e = io.open(SUB .. '/theirs.txt', 'a') if f then f:write('x') f:close() else error(e) end",
+       "sub"},
+      {"local f, e = io.open(SUB .. '/theirs.txt', 'r') if f then f:close() else error(e) end", "sub"},
+      {"local f, e = io.open(FILE, 'w') if f then f:write('x') f:close() else error(e) end", "file.txt"},
+      {"local f, e = io.open(FILE, 'r+') if f then f:write('x') f:close() else error(e) end", "file.txt"},
+      {"io.output(SUB .. '/theirs.txt') io.write('x') io.close()", "sub"},
+      {"io.output(FILE) io.write('x') io.close()", "file.txt"},
+      {"for l in io.lines(SUB .. '/theirs.txt') do end", "sub"},
+      {"io.input(FILE)", "file.txt"},
+      {"local ok, e = os.remove(SUB .. '/theirs.txt') if not ok then error(e) end", "sub"},
+      {"local ok, e = os.rename(SUB .. '/theirs.txt', INSIDE) if not ok then error(e) end", "sub"},
+      {"local ok, e = os.rename(INSIDE, SUB .. '/theirs.txt') if not ok then error(e) end", "sub"},
+      {"local f, e = loadfile(FILE) if not f then error(e) end", "file.txt"},
+      {"dofile(SUB .. '/theirs.txt')", "sub"},
+      // The engine's file functions as scripts call them.
+      {"if not FileUtil:setContentsOfFile(SUB .. '/theirs.txt', 'x', 1) then error('refused') end", "sub"},
+      {"if not FileUtil:setContentsOfFile(SUB .. '/new.txt', 'x', 1) then error('refused') end", "sub"},
+      {"if not FileUtil:getContentsOfFile(FILE, vector_char_()) then error('refused') end", "file.txt"},
+      {"if not zelDeleteFile(SUB .. '/theirs.txt') then error('refused') end", "sub"},
+  };
+  const std::string sub = root() + "/sub", file = root() + "/file.txt";
+  lua.run("SUB, FILE, INSIDE = '" + sub + "', '" + file + "', '" + root() + "/mine.txt'");
+  for (const Case& k : cases) {
+    fs::remove_all(outside());
+    for (const std::string& gone : {sub, sub + ".old", file, file + ".old"}) fs::remove_all(gone);
+    ASSERT_TRUE(zelCreateDirectory(outside().c_str()));
+    ASSERT_TRUE(zeltest::writeBytes(outside() + "/theirs.txt", {'k', 'e', 'e', 'p'}));
+    ASSERT_TRUE(zelCreateDirectory(sub.c_str()));
+    ASSERT_TRUE(zeltest::writeBytes(sub + "/theirs.txt", {'x', '=', '1'}));
+    ASSERT_TRUE(zeltest::writeBytes(file, {'x', '=', '1'}));
+    ASSERT_TRUE(zeltest::writeBytes(root() + "/mine.txt", {'m'}));
+    bool swapped = false;
+    zelframe::setPathWalkHook([&](const std::string& component) {
+      if (swapped || component != k.swapped) return;
+      swapped = true;
+      const std::string at = root() + "/" + component;
+      fs::rename(at, at + ".old");
+      fs::create_symlink(component == std::string("sub") ? outside() : outside() + "/theirs.txt", at);
+    });
+    std::string err = refusal(k.code);
+    zelframe::setPathWalkHook(nullptr);
+    lua.run("io.output(io.stdout) io.input(io.stdin)");
+    EXPECT_TRUE(swapped) << k.code;
+    EXPECT_TRUE(err.find("outside the client's roots") != std::string::npos ||
+                err.find("refused") != std::string::npos)
+        << k.code << ": " << err;
+    std::set<std::string> there;
+    for (const fs::directory_entry& e : fs::directory_iterator(outside())) there.insert(e.path().filename());
+    EXPECT_EQ(std::set<std::string>{"theirs.txt"}, there) << k.code;
+    EXPECT_EQ("keep", contentOf(outside() + "/theirs.txt")) << k.code;
+    EXPECT_EQ("m", contentOf(root() + "/mine.txt")) << k.code;
+  }
+}
+
+// require finds modules only inside the script folders: a name climbing out
+// of them reaches no file a script wrote, which would load as the engine's
+// own (precompiled chunks included).
+TEST_F(ScriptConfinementTest, ModuleNamesStayInTheScriptFolders) {
+  const std::string folder = root() + "/Script/";
+  ASSERT_TRUE(zelCreateDirectory(folder.c_str()));
+  ASSERT_TRUE(zelCreateDirectory((root() + "/sub").c_str()));
+  lua.engine().addSearchPath(folder.c_str());
+  ASSERT_TRUE(zeltest::writeBytes(folder + "own.lua", {'r', 'a', 'n', '=', '1'}));
+  const std::string chunk = precompiled();
+  ASSERT_TRUE(
+      zeltest::writeBytes(root() + "/sub/planted.lua", std::vector<char>(chunk.begin(), chunk.end())));
+  lua.run("ran = nil");
+  EXPECT_NE(std::string::npos, refusal("require('../sub/planted')").find("not found")) << lua.string("err");
+  EXPECT_TRUE(lua.isNil("ran"));
+  EXPECT_EQ("", refusal("require('own')"));
+  EXPECT_EQ(1, lua.number("ran"));
 }
 
 TEST_F(ScriptConfinementTest, LoopingLinksAreRefused) {

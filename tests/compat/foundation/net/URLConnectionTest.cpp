@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/RunLoop.h"
+#include "ZEL_Platform/platform/zelReplyLimit.h"
+#include "support/net/FaultHttpServer.h"
 #include "support/net/NetTestUtil.h"
 #include "support/sdkpeer/SdkPeer.h"
 
@@ -270,6 +275,107 @@ TEST_F(URLConnectionTest, TheSynchronousRequestFollowsRedirectsAndTimesOut) {
   EXPECT_FALSE(refused.has_value());
   EXPECT_EQ(NSURLErrorCannotConnectToHost, error.code());
   EXPECT_NE(std::string::npos, error.description().find("Error Domain=NSURLErrorDomain Code=-1004 \""));
+}
+
+// The synchronous request keeps a body up to `http.max_reply_bytes`; one
+// byte more, announced or sent, fails it and nothing of the body comes back.
+TEST(SynchronousRequest, BodiesStopAtTheLimit) {
+  using zeltest::FaultHttpServer;
+  struct Case {
+    const char* name;
+    std::string reply;
+    bool refused;
+  };
+  const std::string at(100, 'a'), over(101, 'a');
+  const Case cases[] = {
+      {"length at the limit", FaultHttpServer::reply(200, "OK", at), false},
+      {"length past it", FaultHttpServer::reply(200, "OK", over), true},
+      {"announced past it, two bytes sent",
+       "HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551615\r\n\r\nab", true},
+      {"unannounced past it", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + over, true},
+      {"chunked at it", FaultHttpServer::chunkedReply(at, {60, 40}), false},
+      {"chunked past it", FaultHttpServer::chunkedReply(over, {60, 41}), true},
+  };
+  zelframe::Settings::set(zelframe::kHttpMaxReplySetting, "100");
+  for (const Case& c : cases) {
+    FaultHttpServer server([&](const zeltest::HttpRequest&, zeltest::HttpConnection& conn) {
+      conn.send(c.reply);
+      conn.close();
+    });
+    NSHTTPURLResponse response;
+    NSError error;
+    auto body = NSURLConnection::sendSynchronousRequest(NSURLRequest(server.url("/x")), &response, &error);
+    EXPECT_EQ(c.refused, !body.has_value()) << c.name << ": " << error.description();
+    if (c.refused) {
+      EXPECT_EQ(NSURLErrorDataLengthExceedsMaximum, error.code()) << c.name;
+      EXPECT_NE(std::string::npos, error.description().find("goes past 100 bytes")) << c.name;
+    } else if (body) {
+      EXPECT_EQ(at, std::string(body->begin(), body->end())) << c.name;
+    }
+  }
+  zelframe::Settings::unset(zelframe::kHttpMaxReplySetting);
+}
+
+// Resident memory's high-water mark in KiB, reset to the current size
+// first when `reset`.
+long residentPeakKiB(bool reset) {
+  if (reset) std::ofstream("/proc/self/clear_refs") << "5";
+  std::ifstream in("/proc/self/status");
+  std::string word;
+  while (in >> word)
+    if (word == (reset ? "VmRSS:" : "VmHWM:")) {
+      long kib = -1;
+      in >> kib;
+      return kib;
+    }
+  return -1;
+}
+
+// A peer sending 64 MiB: the request fails at the limit, drops the
+// connection, and the process's resident peak stays far below the body.
+TEST(SynchronousRequest, AnEndlessReplyIsRefusedWithinBoundedMemory) {
+  using zeltest::FaultHttpServer;
+  const size_t kPiece = 1 << 20;
+  const int kPieces = 64;
+  struct Case {
+    const char* name;
+    const char* head;
+    bool chunked;
+  };
+  const Case cases[] = {
+      {"announced", "HTTP/1.1 200 OK\r\nContent-Length: 67108864\r\n\r\n", false},
+      {"unannounced", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", false},
+      {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", true},
+  };
+  zelframe::Settings::set(zelframe::kHttpMaxReplySetting, std::to_string(kPiece).c_str());
+  for (const Case& c : cases) {
+    std::atomic<int> sent{0};
+    std::atomic<bool> served{false};
+    const std::string piece(kPiece, 'z');
+    FaultHttpServer server([&](const zeltest::HttpRequest&, zeltest::HttpConnection& conn) {
+      bool ok = conn.send(c.head);
+      char size[32];
+      std::snprintf(size, sizeof size, "%zx\r\n", kPiece);
+      for (int i = 0; ok && i < kPieces; ++i) {
+        ok = (!c.chunked || conn.send(size)) && conn.send(piece) && (!c.chunked || conn.send("\r\n"));
+        if (ok) ++sent;
+      }
+      served = true;
+    });
+    long base = residentPeakKiB(true);
+    ASSERT_LT(0, base) << "no resident size to measure";
+    NSHTTPURLResponse response;
+    NSError error;
+    auto body = NSURLConnection::sendSynchronousRequest(NSURLRequest(server.url("/big")), &response, &error);
+    EXPECT_FALSE(body.has_value()) << c.name;
+    EXPECT_EQ(NSURLErrorDataLengthExceedsMaximum, error.code()) << c.name;
+    // The peer finds the connection gone long before its last piece.
+    ASSERT_TRUE(zeltest::waitFor([&] { return served.load(); }, 20000)) << c.name;
+    EXPECT_GT(kPieces, sent.load()) << c.name;
+    long grown = residentPeakKiB(false) - base;
+    EXPECT_GT(16 * 1024, grown) << c.name << ": the peak grew by " << grown << " KiB";
+  }
+  zelframe::Settings::unset(zelframe::kHttpMaxReplySetting);
 }
 
 }  // namespace
