@@ -10,10 +10,13 @@
 #include "ZEL_Platform/platform/zelEditBox.h"
 #include "ZEL_Platform/platform/zelNativeView.h"
 #include "ZEL_Platform/platform/zelRender.h"
+#include "ZEL_Platform/platform/linux/zelHostDraw.h"
 #include "ZEL_Platform/platform/zelTextRender.h"
 #include "compat/uikit/UITextInput.h"
 
 namespace {
+
+using namespace zelhost;
 
 const double kCaretWidthPt = 2.0;
 const char kBulletUtf8[] = "\xE2\x97\x8F";  // U+25CF, in GBK as well
@@ -26,19 +29,12 @@ struct BoxPicture {
   std::vector<std::unique_ptr<zelframe::GLTextTexture>> lines;
 };
 
-std::map<std::string, BoxPicture>& pictures() {
+std::map<std::string, BoxPicture>& boxPictures() {
   static std::map<std::string, BoxPicture> p;
   return p;
 }
 
 UITextControl* asBox(UIView* v) { return dynamic_cast<UITextControl*>(v); }
-
-bool canShow(UIView* v) { return !v->isHidden() && v->alpha() > 0; }
-
-unsigned argbOf(const UIColor& c) {
-  auto channel = [](double f) { return unsigned(std::lround(std::min(1.0, std::max(0.0, f)) * 255.0)); };
-  return channel(c.alpha) << 24 | channel(c.red) << 16 | channel(c.green) << 8 | channel(c.blue);
-}
 
 size_t characterCount(const std::string& utf8) {
   size_t n = 0;
@@ -80,7 +76,7 @@ int lineHeight(unsigned size) {
 
 BoxPicture& pictureOf(const std::string& id, const std::string& gbk, unsigned fontSize, unsigned colour,
                       bool multiLine) {
-  BoxPicture& p = pictures()[id];
+  BoxPicture& p = boxPictures()[id];
   if (p.shown == gbk && p.fontSize == fontSize && p.colour == colour && !p.lines.empty()) return p;
   p.shown = gbk;
   p.fontSize = fontSize;
@@ -94,42 +90,18 @@ BoxPicture& pictureOf(const std::string& id, const std::string& gbk, unsigned fo
   return p;
 }
 
-// A rectangle of the GL view (points) in logical units. The picture does not
-// slide for the keyboard here (no on-screen keyboard covers it), so the
-// view's own displacement is left out.
-struct Logical {
-  int x, y, w, h;
-};
-
-Logical logicalOf(const CGRect& f) {
-  const double s = globalScaleFactor;
-  const double zx = getWidthZoom() > 0 ? getWidthZoom() : 1, zy = getHeightZoom() > 0 ? getHeightZoom() : 1;
-  Logical l;
-  l.x = int(std::lround((f.origin.x * s - getGlobalScreenX()) / zx));
-  l.y = int(std::lround((f.origin.y * s - getGlobalScreenY()) / zy));
-  l.w = int(std::lround(f.size.width * s / zx));
-  l.h = int(std::lround(f.size.height * s / zy));
-  return l;
-}
-
-void drawAt(const zelframe::GLTextTexture& t, int x, int y) {
-  if (t.getGLTextureID() == 0) return;
-  zelGlTranslate(x, y);
-  drawBitmap(int(t.getGLTextureID()), t.getGLVertexBuffer(), t.getGLTexCoordBuffer());
-  zelGlTranslate(-x, -y);
-}
-
+// The picture does not slide for the keyboard here (no on-screen keyboard
+// covers it), so the view's own displacement is left out.
 void drawBox(const std::string& id, UITextControl& box, bool holdsKeyboard) {
   const Logical r = logicalOf(box.frame());
   if (r.w <= 0 || r.h <= 0) return;
-  const double zy = getHeightZoom() > 0 ? getHeightZoom() : 1;
-  const unsigned fontSize = unsigned(std::max(1L, std::lround(box.fontSize() * globalScaleFactor / zy)));
+  const unsigned fontSize = unsigned(std::max(1L, std::lround(box.fontSize() * globalScaleFactor / zoomY())));
   const unsigned colour = argbOf(box.textColor());
   const bool multiLine = dynamic_cast<UITextView*>(&box) != nullptr;
   const std::string gbk = ZAduzev::G_CodeConverter::toGbk(shownUtf8(box));
   BoxPicture& p = pictureOf(id, gbk, fontSize, colour, multiLine);
   const int lineH = lineHeight(fontSize);
-  const int caretW = std::max(1, int(std::lround(kCaretWidthPt * globalScaleFactor / getWidthZoom())));
+  const int caretW = std::max(1, int(std::lround(kCaretWidthPt * globalScaleFactor / zoomX())));
   const NSTextAlignment align = box.hasTextAlignment() ? box.textAlignment() : NSTextAlignmentLeft;
 
   int saved[4];
@@ -146,7 +118,7 @@ void drawBox(const std::string& id, UITextControl& box, bool holdsKeyboard) {
                                             : r.x;
     // While typing, a line wider than the box shows its end, as a field scrolls.
     if (holdsKeyboard && tw + caretW > r.w) x = r.x + r.w - caretW - tw;
-    drawAt(t, x, y);
+    drawTextAt(&t, x, y);
     caretX = x + tw;
     caretY = y;
   }
@@ -192,11 +164,11 @@ void zelDrawEditBoxes() {
     if (!box || !canShow(box)) continue;
     const std::string id = zelNativeViewId(box);
     drawBox(id, *box, holder == box);
-    auto it = pictures().find(id);
-    if (it != pictures().end()) kept[id] = std::move(it->second);
+    auto it = boxPictures().find(id);
+    if (it != boxPictures().end()) kept[id] = std::move(it->second);
   }
   // Pictures of boxes gone or hidden are let go.
-  pictures().swap(kept);
+  boxPictures().swap(kept);
 }
 
-void zelReleaseEditBoxPictures() { pictures().clear(); }
+void zelReleaseEditBoxPictures() { boxPictures().clear(); }

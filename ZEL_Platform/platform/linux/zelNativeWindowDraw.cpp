@@ -11,12 +11,15 @@
 #include "ZEL_Platform/platform/zelNativeView.h"
 #include "ZEL_Platform/platform/zelNativeWindow.h"
 #include "ZEL_Platform/platform/zelRender.h"
+#include "ZEL_Platform/platform/linux/zelHostDraw.h"
 #include "compat/uikit/UIActivityIndicatorView.h"
 #include "compat/uikit/UINavigationBar.h"
 #include "compat/uikit/UIWebView.h"
 #include "compat/uikit/UIWindow.h"
 
 namespace {
+
+using namespace zelhost;
 
 // The system look where no picture is given.
 const unsigned kBarColour = 0xFFF7F7F7u;
@@ -29,30 +32,6 @@ const unsigned kSpokeColour = 0xFF8E8E93u;
 const double kTitleFontPt = 17, kButtonFontPt = 16, kPageFontPt = 14;
 const double kButtonMarginPt = 8, kButtonMinWidthPt = 60;
 const double kPageMarginPt = 10;
-
-bool canShow(const UIView* v) { return !v->isHidden() && v->alpha() > 0; }
-
-unsigned argbOf(const UIColor& c) {
-  auto channel = [](double f) { return unsigned(std::lround(std::min(1.0, std::max(0.0, f)) * 255.0)); };
-  return channel(c.alpha) << 24 | channel(c.red) << 16 | channel(c.green) << 8 | channel(c.blue);
-}
-
-struct Logical {
-  int x, y, w, h;
-};
-
-double zoomX() { return getWidthZoom() > 0 ? getWidthZoom() : 1; }
-double zoomY() { return getHeightZoom() > 0 ? getHeightZoom() : 1; }
-
-Logical logicalOf(const CGRect& f) {
-  const double s = globalScaleFactor;
-  Logical l;
-  l.x = int(std::lround((f.origin.x * s - getGlobalScreenX()) / zoomX()));
-  l.y = int(std::lround((f.origin.y * s - getGlobalScreenY()) / zoomY()));
-  l.w = int(std::lround(f.size.width * s / zoomX()));
-  l.h = int(std::lround(f.size.height * s / zoomY()));
-  return l;
-}
 
 unsigned fontOf(double pt) { return unsigned(std::max(1L, std::lround(pt * globalScaleFactor / zoomY()))); }
 
@@ -74,7 +53,7 @@ CGRect onScreen(const UIView& v, double now) {
 
 // Text pictures, kept while a frame still shows them.
 using TextKey = std::tuple<std::string, unsigned, unsigned>;
-std::map<TextKey, std::unique_ptr<zelframe::GLTextTexture>>& pictures() {
+std::map<TextKey, std::unique_ptr<zelframe::GLTextTexture>>& windowTexts() {
   static std::map<TextKey, std::unique_ptr<zelframe::GLTextTexture>> p;
   return p;
 }
@@ -82,11 +61,11 @@ std::map<TextKey, std::unique_ptr<zelframe::GLTextTexture>>* g_kept = nullptr;
 
 const zelframe::GLTextTexture* textOf(const std::string& utf8, unsigned fontSize, unsigned colour) {
   TextKey key(utf8, fontSize, colour);
-  auto it = pictures().find(key);
-  if (it == pictures().end()) {
+  auto it = windowTexts().find(key);
+  if (it == windowTexts().end()) {
     std::unique_ptr<zelframe::GLTextTexture> t(new zelframe::GLTextTexture);
     ::drawText(*t, ZAduzev::G_CodeConverter::toGbk(utf8).c_str(), 0, 0, colour | 0xFF000000u, fontSize);
-    it = pictures().emplace(key, std::move(t)).first;
+    it = windowTexts().emplace(key, std::move(t)).first;
   }
   if (g_kept) (*g_kept)[key] = nullptr;  // marked as shown
   return it->second.get();
@@ -94,13 +73,6 @@ const zelframe::GLTextTexture* textOf(const std::string& utf8, unsigned fontSize
 
 int textWidth(const zelframe::GLTextTexture* t) { return t && t->getGLTextureID() ? t->getWidth() : 0; }
 int textHeight(const zelframe::GLTextTexture* t) { return t && t->getGLTextureID() ? t->getHeight() : 0; }
-
-void drawTextAt(const zelframe::GLTextTexture* t, int x, int y) {
-  if (!t || t->getGLTextureID() == 0) return;
-  zelGlTranslate(x, y);
-  drawBitmap(int(t->getGLTextureID()), t->getGLVertexBuffer(), t->getGLTexCoordBuffer());
-  zelGlTranslate(-x, -y);
-}
 
 // The left bar button's area (points): from the margin, as wide as its
 // title with a margin each side, at least the minimum, the bar's height.
@@ -215,10 +187,10 @@ void zelDrawNativeWindows() {
   g_kept = nullptr;
   // Pictures no window showed this frame are let go.
   for (auto& entry : shown) {
-    auto it = pictures().find(entry.first);
-    if (it != pictures().end()) entry.second = std::move(it->second);
+    auto it = windowTexts().find(entry.first);
+    if (it != windowTexts().end()) entry.second = std::move(it->second);
   }
-  pictures().swap(shown);
+  windowTexts().swap(shown);
 }
 
 bool zelNativeWindowAt(double xPt, double yPt) {
@@ -241,4 +213,4 @@ bool zelTapNativeWindow(double xPt, double yPt) {
   return false;
 }
 
-void zelReleaseNativeWindowPictures() { pictures().clear(); }
+void zelReleaseNativeWindowPictures() { windowTexts().clear(); }
