@@ -379,6 +379,11 @@ void drawText(GLTextTexture& t, char const* gbkText, int x, int y, unsigned colo
   rect = {0.0f, 0.0f, float(width), float(height)};
   zelRenderText(utf8.c_str(), &rect, nullptr, float(fontSize), bold != 0 ? 1 : 0, col, 0, pixels.data());
 
+  uploadPixels(t, pixels.data(), width, height, x, y);
+}
+
+void uploadPixels(GLTextTexture& t, const unsigned char* rgba, int width, int height, int x, int y) {
+  if (!rgba || width <= 0 || height <= 0) return;
   while (glGetError() != GL_NO_ERROR) {
   }
   GLuint id = 0;
@@ -389,7 +394,7 @@ void drawText(GLTextTexture& t, char const* gbkText, int x, int y, unsigned colo
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (glGetError() == GL_NO_ERROR) {
     t.initTextTexture(int(id), x, y, width, height, width, height);

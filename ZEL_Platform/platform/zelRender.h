@@ -128,4 +128,7 @@ void drawLine(int x1, int y1, int x2, int y2, unsigned colour, unsigned width);
 // tinted by `colour`); draw it with drawBitmap(t.getGLTextureID(), ...).
 void drawText(zelframe::GLTextTexture& t, char const* gbkText, int x, int y, unsigned colour,
               unsigned fontSize, int unused1 = 0, unsigned bold = 0, float unused2 = 0.0f);
+// Uploads width x height RGBA pixels (rows top-down) into a new texture held
+// by `t`, drawn at x, y like a text.
+void uploadPixels(zelframe::GLTextTexture& t, const unsigned char* rgba, int width, int height, int x, int y);
 int getCharWidth(char const* gbkText, unsigned fontSize);

@@ -13,6 +13,7 @@
 #include "ZEL_Platform/platform/zelRender.h"
 #include "ZEL_Platform/platform/linux/zelHostDraw.h"
 #include "compat/uikit/UIActivityIndicatorView.h"
+#include "compat/uikit/UIImage.h"
 #include "compat/uikit/UINavigationBar.h"
 #include "compat/uikit/UIWebView.h"
 #include "compat/uikit/UIWindow.h"
@@ -51,24 +52,49 @@ CGRect onScreen(const UIView& v, double now) {
   return f;
 }
 
-// Text pictures, kept while a frame still shows them.
-using TextKey = std::tuple<std::string, unsigned, unsigned>;
-std::map<TextKey, std::unique_ptr<zelframe::GLTextTexture>>& windowTexts() {
-  static std::map<TextKey, std::unique_ptr<zelframe::GLTextTexture>> p;
+// Text pictures and bar images, kept while a frame still shows them. A
+// text's key is its text, size and colour; an image's its object and the
+// size it is drawn at (the image is held, so its address is not reused).
+using PictureKey = std::tuple<const UIImage*, std::string, unsigned, unsigned>;
+struct Picture {
+  std::unique_ptr<zelframe::GLTextTexture> texture;
+  std::shared_ptr<const UIImage> image;
+};
+std::map<PictureKey, Picture>& windowPictures() {
+  static std::map<PictureKey, Picture> p;
   return p;
 }
-std::map<TextKey, std::unique_ptr<zelframe::GLTextTexture>>* g_kept = nullptr;
+std::map<PictureKey, Picture>* g_kept = nullptr;
 
 const zelframe::GLTextTexture* textOf(const std::string& utf8, unsigned fontSize, unsigned colour) {
-  TextKey key(utf8, fontSize, colour);
-  auto it = windowTexts().find(key);
-  if (it == windowTexts().end()) {
-    std::unique_ptr<zelframe::GLTextTexture> t(new zelframe::GLTextTexture);
-    ::drawText(*t, ZAduzev::G_CodeConverter::toGbk(utf8).c_str(), 0, 0, colour | 0xFF000000u, fontSize);
-    it = windowTexts().emplace(key, std::move(t)).first;
+  PictureKey key(nullptr, utf8, fontSize, colour);
+  auto it = windowPictures().find(key);
+  if (it == windowPictures().end()) {
+    Picture p;
+    p.texture.reset(new zelframe::GLTextTexture);
+    ::drawText(*p.texture, ZAduzev::G_CodeConverter::toGbk(utf8).c_str(), 0, 0, colour | 0xFF000000u,
+               fontSize);
+    it = windowPictures().emplace(key, std::move(p)).first;
   }
-  if (g_kept) (*g_kept)[key] = nullptr;  // marked as shown
-  return it->second.get();
+  if (g_kept) (*g_kept)[key];  // marked as shown
+  return it->second.texture.get();
+}
+
+// The image stretched to w x h logical units; null when it has no pixels.
+const zelframe::GLTextTexture* imageOf(const std::shared_ptr<UIImage>& image, int w, int h) {
+  if (!image || w <= 0 || h <= 0) return nullptr;
+  PictureKey key(image.get(), std::string(), unsigned(w), unsigned(h));
+  auto it = windowPictures().find(key);
+  if (it == windowPictures().end()) {
+    Picture p;
+    p.image = image;
+    p.texture.reset(new zelframe::GLTextTexture);
+    if (std::shared_ptr<UIImage> drawn = image->drawnInCanvas(w, h, CGRectMake(0, 0, w, h)))
+      if (const std::vector<uint8_t>* px = drawn->rgba()) uploadPixels(*p.texture, px->data(), w, h, 0, 0);
+    it = windowPictures().emplace(key, std::move(p)).first;
+  }
+  if (g_kept) (*g_kept)[key];
+  return it->second.texture.get();
 }
 
 int textWidth(const zelframe::GLTextTexture* t) { return t && t->getGLTextureID() ? t->getWidth() : 0; }
@@ -92,10 +118,18 @@ CGRect leftButtonFrame(const UINavigationBar& bar, const CGRect& barOnScreen) {
 }
 
 void drawBar(const UINavigationBar& bar, const Logical& r, const CGRect& barOnScreen) {
-  fillRect(r.x, r.y, r.w, r.h, kBarColour);
-  // One pixel high, whatever the zoom.
-  const int line = std::max(1, int(std::ceil(1 / zoomY())));
-  fillRect(r.x, r.y + r.h - line, r.w, line, kBarLineColour);
+  // The app's bar image over the bar; without one (or one that does not
+  // decode) the system bar.
+  const zelframe::GLTextTexture* image =
+      imageOf(bar.backgroundImageForBarMetrics(UIBarMetricsDefault), r.w, r.h);
+  if (image && image->getGLTextureID()) {
+    drawTextAt(image, r.x, r.y);
+  } else {
+    fillRect(r.x, r.y, r.w, r.h, kBarColour);
+    // One pixel high, whatever the zoom.
+    const int line = std::max(1, int(std::ceil(1 / zoomY())));
+    fillRect(r.x, r.y + r.h - line, r.w, line, kBarLineColour);
+  }
   const std::string& title = bar.topItem().title();
   if (!title.empty()) {
     const zelframe::GLTextTexture* t = textOf(title, fontOf(kTitleFontPt), kTitleColour);
@@ -178,7 +212,7 @@ std::shared_ptr<UIBarButtonItem> buttonAt(const UIView& v, double x, double y, d
 }  // namespace
 
 void zelDrawNativeWindows() {
-  std::map<TextKey, std::unique_ptr<zelframe::GLTextTexture>> shown;
+  std::map<PictureKey, Picture> shown;
   g_kept = &shown;
   const double now = UIView::animationClockNow();
   zelGlLoadIdentity();
@@ -187,10 +221,10 @@ void zelDrawNativeWindows() {
   g_kept = nullptr;
   // Pictures no window showed this frame are let go.
   for (auto& entry : shown) {
-    auto it = windowTexts().find(entry.first);
-    if (it != windowTexts().end()) entry.second = std::move(it->second);
+    auto it = windowPictures().find(entry.first);
+    if (it != windowPictures().end()) entry.second = std::move(it->second);
   }
-  windowTexts().swap(shown);
+  windowPictures().swap(shown);
 }
 
 bool zelNativeWindowAt(double xPt, double yPt) {
@@ -213,4 +247,4 @@ bool zelTapNativeWindow(double xPt, double yPt) {
   return false;
 }
 
-void zelReleaseNativeWindowPictures() { windowTexts().clear(); }
+void zelReleaseNativeWindowPictures() { windowPictures().clear(); }

@@ -12,6 +12,7 @@
 #include "ZEL_Platform/platform/zelNativeWindow.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "compat/uikit/UIActivityIndicatorView.h"
+#include "compat/uikit/UIImage.h"
 #include "compat/uikit/UINavigationBar.h"
 #include "compat/uikit/UIWebView.h"
 #include "compat/uikit/UIWindow.h"
@@ -148,6 +149,21 @@ TEST_F(NativeWindowDrawTest, ATapPressesTheBarButtonUnderItAndNothingElse) {
   EXPECT_FALSE(zelNativeWindowAt(30, 22));
   EXPECT_FALSE(zelTapNativeWindow(30, 22));
   EXPECT_EQ(2, closes);
+}
+
+TEST_F(NativeWindowDrawTest, TheAppsBarImageIsStretchedOverTheBarUnderItsTitleAndButton) {
+  // Two pixels, red then green, stretched (and blended between) across the bar.
+  std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255};
+  bar->setBackgroundImage(UIImage::imageWithPixels(2, 1, rgba), UIBarMetricsDefault);
+  std::vector<uint8_t> px = draw();
+  EXPECT_TRUE(near(atIn(px, 4, 4), 0xFF0000)) << "the image's left end";
+  EXPECT_TRUE(near(atIn(px, 300, 40), 0x00FF00)) << "its right end, down to the bar's edge";
+  EXPECT_TRUE(near(atIn(px, 300, 300), 0xFFFFFF)) << "the page below is the page";
+  EXPECT_GT(blueIn(px, 8, 0, 72, 44), 20) << "the button over the image";
+  // Without the image the system bar comes back.
+  bar->setBackgroundImage(nullptr, UIBarMetricsDefault);
+  px = draw();
+  EXPECT_TRUE(near(atIn(px, 300, 4), 0xF7F7F7));
 }
 
 }  // namespace
