@@ -82,15 +82,17 @@ std::optional<NSURL> NSURL::URLWithString(const std::string& text) {
   const size_t afterScheme = colon > 0 ? colon + 1 : 0;
   // An authority that is not empty goes to the URL parser; a reference
   // without a scheme ("//host/x") is read as if it had one.
-  if (text.compare(afterScheme, 2, "//") == 0 && text.compare(afterScheme, 3, "///") != 0) {
+  const bool authority = text.compare(afterScheme, 2, "//") == 0 && afterScheme + 2 < text.size() &&
+                         std::string("/?#").find(text[afterScheme + 2]) == std::string::npos;
+  if (authority) {
     if (colon > 0) return withAuthority(u, text, colon);
     std::optional<NSURL> r = withAuthority(u, "x-ref:" + text, 5);
     if (r) r->scheme_.clear();
     return r;
   }
-  // A reference without an authority (relative, "scheme:rest" or an empty
-  // authority as in "file:///x"), which the URL parser does not take as it
-  // stands: the scheme, then '#' and '?'.
+  // A reference without an authority (relative, "scheme:rest") or with an
+  // empty one ("file:///x", "app://"), which the URL parser does not take
+  // as it stands: the scheme, then '#' and '?'.
   std::string rest = text;
   size_t hash = rest.find('#');
   if (hash != std::string::npos) {

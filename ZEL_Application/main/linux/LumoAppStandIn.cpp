@@ -1,6 +1,5 @@
 #include "ZEL_Application/main/linux/LumoAppStandIn.h"
 
-#include <algorithm>
 #include <cctype>
 
 #include "ZEL_Framework/framework/util/zelLog.h"

@@ -163,6 +163,8 @@ TEST(URL, AuthorityAsTheParserReadsIt) {
       {"http://h#", true, "h", "", "", ""},
       {"//h:81/x?q", true, "h", "", "/x", ""},
       {"myapp:///x/y", true, "", "", "/x/y", ""},
+      {"tv8a7e61://", true, "", "", "", ""},
+      {"app://?a=1#f", true, "", "", "", "f"},
       {"http://a@b@c/", false, "", "", "", ""},
       {"http://[v1.x]/", false, "", "", "", ""},
       {"http://h;type=a/", false, "", "", "", ""},
