@@ -1,6 +1,9 @@
 #include "compat/foundation/URL.h"
 
+#include <curl/curl.h>
+
 #include <cctype>
+#include <memory>
 
 #include "compat/foundation/Text.h"
 
@@ -36,6 +39,31 @@ std::string decoded(const std::string& s) {
   return d ? *d : s;
 }
 
+// The length of the scheme at the start of `text` ("scheme:"), 0 when it
+// has none: a letter, then letters, digits, '+', '-', '.', up to a ':' that
+// comes before any '/', '?' or '#'.
+size_t schemeLength(const std::string& text) {
+  size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(text[0])))
+    return 0;
+  for (size_t i = 1; i < colon; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return 0;
+  }
+  return text.find_first_of("/?#") > colon ? colon : 0;
+}
+
+using CurlUrl = std::unique_ptr<CURLU, void (*)(CURLU*)>;
+
+// One part as the library holds it; nothing when the URL has none.
+std::optional<std::string> part(CURLU* u, CURLUPart which) {
+  char* text = nullptr;
+  if (curl_url_get(u, which, &text, 0) != CURLUE_OK || !text) return std::nullopt;
+  std::string out(text);
+  curl_free(text);
+  return out;
+}
+
 }  // namespace
 
 std::optional<NSURL> NSURL::URLWithString(const std::string& text) {
@@ -50,6 +78,21 @@ std::optional<NSURL> NSURL::URLWithString(const std::string& text) {
   }
   NSURL u;
   u.text_ = text;
+  const size_t colon = schemeLength(text);
+  const size_t afterScheme = colon > 0 ? colon + 1 : 0;
+  // An authority that is not empty goes to the URL parser; a reference
+  // without a scheme ("//host/x") is read as if it had one.
+  const bool authority = text.compare(afterScheme, 2, "//") == 0 && afterScheme + 2 < text.size() &&
+                         std::string("/?#").find(text[afterScheme + 2]) == std::string::npos;
+  if (authority) {
+    if (colon > 0) return withAuthority(u, text, colon);
+    std::optional<NSURL> r = withAuthority(u, "x-ref:" + text, 5);
+    if (r) r->scheme_.clear();
+    return r;
+  }
+  // A reference without an authority (relative, "scheme:rest") or with an
+  // empty one ("file:///x", "app://"), which the URL parser does not take
+  // as it stands: the scheme, then '#' and '?'.
   std::string rest = text;
   size_t hash = rest.find('#');
   if (hash != std::string::npos) {
@@ -57,18 +100,9 @@ std::optional<NSURL> NSURL::URLWithString(const std::string& text) {
     u.hasFragment_ = true;
     rest.resize(hash);
   }
-  // A scheme: a letter, then letters, digits, '+', '-', '.', up to ':'.
-  size_t colon = rest.find(':');
-  if (colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(rest[0]))) {
-    bool ok = true;
-    for (size_t i = 1; i < colon && ok; ++i) {
-      unsigned char c = static_cast<unsigned char>(rest[i]);
-      ok = std::isalnum(c) || c == '+' || c == '-' || c == '.';
-    }
-    if (ok && rest.find_first_of("/?") > colon) {
-      u.scheme_ = lower(rest.substr(0, colon));
-      rest = rest.substr(colon + 1);
-    }
+  if (colon > 0) {
+    u.scheme_ = lower(rest.substr(0, colon));
+    rest = rest.substr(colon + 1);
   }
   size_t q = rest.find('?');
   if (q != std::string::npos) {
@@ -76,44 +110,43 @@ std::optional<NSURL> NSURL::URLWithString(const std::string& text) {
     u.hasQuery_ = true;
     rest.resize(q);
   }
-  if (rest.compare(0, 2, "//") == 0) {
-    size_t end = rest.find('/', 2);
-    std::string authority = rest.substr(2, end == std::string::npos ? std::string::npos : end - 2);
-    rest = end == std::string::npos ? std::string() : rest.substr(end);
-    size_t at = authority.rfind('@');
-    if (at != std::string::npos) {
-      std::string info = authority.substr(0, at);
-      authority = authority.substr(at + 1);
-      size_t c = info.find(':');
-      u.user_ = info.substr(0, c);
-      if (c != std::string::npos) u.password_ = info.substr(c + 1);
-    }
-    std::string portText;
-    if (!authority.empty() && authority[0] == '[') {
-      size_t close = authority.find(']');
-      if (close == std::string::npos) return std::nullopt;
-      u.host_ = authority.substr(1, close - 1);
-      if (close + 1 < authority.size()) {
-        if (authority[close + 1] != ':') return std::nullopt;
-        portText = authority.substr(close + 2);
-      }
-    } else {
-      size_t c = authority.rfind(':');
-      u.host_ = authority.substr(0, c);
-      if (c != std::string::npos) portText = authority.substr(c + 1);
-    }
-    if (!portText.empty()) {
-      if (portText.size() > 5) return std::nullopt;
-      int port = 0;
-      for (char ch : portText) {
-        if (!std::isdigit(static_cast<unsigned char>(ch))) return std::nullopt;
-        port = port * 10 + (ch - '0');
-      }
-      if (port > 65535) return std::nullopt;
-      u.port_ = port;
-    }
-  }
+  if (rest.compare(0, 2, "//") == 0) rest = rest.substr(2);
   u.path_ = rest;
+  return u;
+}
+
+std::optional<NSURL> NSURL::withAuthority(NSURL u, const std::string& text, size_t colon) {
+  CurlUrl h(curl_url(), curl_url_cleanup);
+  if (!h) return std::nullopt;
+  // Any scheme, and the path as written (no dot segments taken out).
+  if (curl_url_set(h.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS) !=
+      CURLUE_OK)
+    return std::nullopt;
+  u.scheme_ = lower(text.substr(0, colon));
+  u.user_ = part(h.get(), CURLUPART_USER).value_or(std::string());
+  u.password_ = part(h.get(), CURLUPART_PASSWORD).value_or(std::string());
+  std::string host = part(h.get(), CURLUPART_HOST).value_or(std::string());
+  // An IPv6 address without its brackets, its zone after "%25".
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+    host = host.substr(1, host.size() - 2);
+    if (auto zone = part(h.get(), CURLUPART_ZONEID)) host += "%25" + *zone;
+  }
+  u.host_ = host;
+  if (auto port = part(h.get(), CURLUPART_PORT)) u.port_ = std::stoi(*port);
+  if (auto query = part(h.get(), CURLUPART_QUERY)) {
+    u.query_ = *query;
+    u.hasQuery_ = true;
+  }
+  // An empty fragment ("a#") still counts as one; the parser drops it.
+  if (text.find('#') != std::string::npos) {
+    u.hasFragment_ = true;
+    u.fragment_ = part(h.get(), CURLUPART_FRAGMENT).value_or(std::string());
+  }
+  // The parser gives "/" for a URL that ends with its authority, whose path
+  // as written is empty.
+  const size_t end = text.find_first_of("/?#", colon + 3);
+  if (end != std::string::npos && text[end] == '/')
+    u.path_ = part(h.get(), CURLUPART_PATH).value_or(std::string());
   return u;
 }
 

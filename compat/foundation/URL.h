@@ -1,6 +1,8 @@
 // URLs taken apart as the platform's URL object does: scheme, user,
 // password, host, port, path, query and fragment of an absolute or
-// relative reference.
+// relative reference. A URL with an authority ("scheme://...") is read by
+// libcurl's URL parser, which also decides whether its authority is valid;
+// references without one (relative, "mailto:...") are split here.
 #pragma once
 #include <optional>
 #include <string>
@@ -21,7 +23,9 @@ class NSURL {
   const std::string& absoluteString() const { return text_; }
   // Lower case, as the platform compares schemes; "" when the text has none.
   const std::string& scheme() const { return scheme_; }
-  // As written (no percent decoding); "" when there is no authority.
+  // As the URL parser reads it: percent escapes decoded, a numeric IPv4
+  // address in dotted form, an IPv6 address without its brackets (a zone
+  // after "%25"); "" when there is no authority.
   const std::string& host() const { return host_; }
   // -1 when there is none.
   int port() const { return port_; }
@@ -47,6 +51,10 @@ class NSURL {
   bool isFileURL() const { return scheme_ == "file"; }
 
  private:
+  // `text` (the URL or a stand-in of it) has a scheme of `colon`
+  // characters followed by an authority; the URL parser reads it into `u`.
+  static std::optional<NSURL> withAuthority(NSURL u, const std::string& text, size_t colon);
+
   std::string text_, scheme_, user_, password_, host_, path_, query_, fragment_;
   int port_ = -1;
   bool hasQuery_ = false, hasFragment_ = false;

@@ -222,6 +222,39 @@ TEST_F(RunScript, EveryModeReachesItsEndPoint) {
   }
 }
 
+// A Lumo app reply given at start: the road's login goes to the Lumo app
+// stand-in, which answers on the run's general pasteboard; the reply URL
+// waits for that and completes the login. A URL of any other kind is still
+// opened at start.
+TEST_F(RunScript, ALumoAppReplyGivenAtStartCompletesTheLogin) {
+  if (!built()) GTEST_SKIP() << "zelclient, zel_localserver, the demo set or the demo update not built";
+  const std::string reply = "orvex1100000001://sarnapp/lumo/0?generalpastboard=1";
+  std::vector<ScriptRun> runs(1);
+  runs[0].flags = {"--open-url", "varnok://other", "--open-url", reply};
+  runs[0].out = dir_ + "/lumo";
+  runAll(runs, 1, 240);
+  const ScriptRun& r = runs[0];
+  const std::string log = r.log();
+  EXPECT_EQ(r.rc, 0) << r.said << log;
+  EXPECT_NE(r.said.find("run: main-screen reached\n"), std::string::npos) << r.said;
+  const std::vector<std::string> once = {
+      "host : the Lumo app stand-in is installed",
+      "host : open URL " + reply + ": held for",
+      "host : the Lumo app stand-in answered the login on the general pasteboard",
+      "host : open URL " + reply + ": handled",
+      "host : open URL varnok://other: not handled",
+      "milestone : main-screen reached"};
+  for (const std::string& line : once) EXPECT_EQ(count(log, line), 1u) << line << "\n" << log;
+  // The reply held for the login came after it, and the login read it.
+  EXPECT_LT(log.find("milestone : login-start reached"), log.find("open URL " + reply + ": handled")) << log;
+  EXPECT_LT(log.find("open URL " + reply + ": handled"), log.find("milestone : zone-screen reached")) << log;
+  // The stand-in's account stays off the command line, in a file of the run's own.
+  struct stat st;
+  ASSERT_EQ(0, stat((r.out + "/lumo-app.settings").c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);
+  EXPECT_TRUE(exists(r.out + "/pasteboards/zel.pasteboard.general.pasteboard"));
+}
+
 // Every checked-in play: the road, then the feature's taps to its result.
 TEST_F(RunScript, EveryPlayReachesItsEndPoint) {
   if (!built()) GTEST_SKIP() << "zelclient, zel_localserver, the demo set or the demo update not built";

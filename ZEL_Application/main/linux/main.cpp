@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ZEL_Application/main/linux/AppDelegate.h"
+#include "ZEL_Application/main/linux/LumoAppStandIn.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/linux/zelHeadlessGL.h"
 #include "ZEL_Platform/platform/AppUtility.h"
@@ -341,6 +342,7 @@ void startEngine(EventFace* root, int width, int height, double scale, const Opt
   zelStart();
   fnd::ApplicationLifecycle::launched();
   for (const std::string& url : o.urls) {
+    if (LumoAppStandIn::shared().hold(url)) continue;
     bool handled = zelHandleOpenURL(url);
     zelframe::log("host", "open URL %s: %s", url.c_str(), handled ? "handled" : "not handled");
   }
@@ -366,6 +368,7 @@ int runHeadless(const Options& o) {
   int afterMilestone = 0;
   while (!g_quit && (o.frames < 0 || frames < o.frames)) {
     fnd::ApplicationLifecycle::frame();
+    LumoAppStandIn::shared().frame();
     if (!input.frame()) zelframe::log("host", "bad --events: %s", o.events.c_str());
     // A few frames after the milestone, so that its screen stands painted.
     const bool last = !o.until.empty() && zelMilestoneReached(o.until) && ++afterMilestone > kMilestoneFrames;
@@ -622,6 +625,7 @@ int runWindow(const Options& o) {
     // Stopped: sleep until an event comes, without running a frame; the
     // main run loop still turns, so that work posted to it is not held up.
     fnd::ApplicationLifecycle::frame();
+    LumoAppStandIn::shared().frame();
     if (!loop.active() && !SDL_WaitEventTimeout(nullptr, kInactiveWaitMs)) continue;
     SDL_Event e;
     while (SDL_PollEvent(&e)) loop.handle(e);
@@ -701,6 +705,7 @@ int main(int argc, char** argv) {
   zelframe::reloadStorageRoots();
   zelframe::Device::reload();
   zelLoadInstalledSchemes();
+  LumoAppStandIn::shared().install();
   zelframe::installAppDelegate();
 
   int rc = -1;

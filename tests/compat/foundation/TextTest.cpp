@@ -142,3 +142,50 @@ TEST(URL, Parts) {
                           "http://h:8x/", "http://h/{x}"})
     EXPECT_FALSE(NSURL::URLWithString(bad)) << bad;
 }
+
+// An authority as the URL parser reads it, where a plain split would keep
+// the text or take what the parser refuses.
+TEST(URL, AuthorityAsTheParserReadsIt) {
+  struct Case {
+    const char* text;
+    bool url;
+    const char* host;
+    const char* user;
+    const char* path;
+    const char* fragment;
+  } cases[] = {
+      {"http://ho%41st/x", true, "hoAst", "", "/x", ""},
+      {"http://1.2.3/", true, "1.2.0.3", "", "/", ""},
+      {"http://0x7f.1:8/", true, "127.0.0.1", "", "/", ""},
+      {"http://[fe80::1%25eth0]:80/", true, "fe80::1%25eth0", "", "/", ""},
+      {"http://u%41:p@h/a/../b", true, "h", "u%41", "/a/../b", ""},
+      {"http://h/p?q#f#g", true, "h", "", "/p", "f#g"},
+      {"http://h#", true, "h", "", "", ""},
+      {"//h:81/x?q", true, "h", "", "/x", ""},
+      {"myapp:///x/y", true, "", "", "/x/y", ""},
+      {"tv8a7e61://", true, "", "", "", ""},
+      {"app://?a=1#f", true, "", "", "", "f"},
+      {"http://a@b@c/", false, "", "", "", ""},
+      {"http://[v1.x]/", false, "", "", "", ""},
+      {"http://h;type=a/", false, "", "", "", ""},
+      {"http://user@/x", false, "", "", "", ""},
+      {"file://host/tmp/a", false, "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::optional<NSURL> u = NSURL::URLWithString(c.text);
+    ASSERT_EQ(c.url, bool(u)) << c.text;
+    if (!u) continue;
+    EXPECT_EQ(u->host(), c.host) << c.text;
+    EXPECT_EQ(u->user(), c.user) << c.text;
+    EXPECT_EQ(u->path(), c.path) << c.text;
+    EXPECT_EQ(u->fragment(), c.fragment) << c.text;
+    EXPECT_EQ(u->absoluteString(), c.text);
+  }
+  EXPECT_TRUE(NSURL::URLWithString("http://h#")->hasFragment());
+  EXPECT_FALSE(NSURL::URLWithString("http://h/")->hasFragment());
+  auto rel = NSURL::URLWithString("//h:81/x?q").value();
+  EXPECT_EQ("", rel.scheme());
+  EXPECT_EQ(81, rel.port());
+  EXPECT_EQ("q", rel.query());
+  EXPECT_EQ(8, NSURL::URLWithString("http://0x7f.1:8/")->port());
+}
