@@ -36,6 +36,8 @@ std::vector<unsigned char> deflateBytes(const std::string& text) {
 
 void installDirectory(GameTestServer& server, const DirectoryOptions& options) {
   const DirectoryOptions o = options;
+  // The zone list's reply takes nothing from its request, so it answers
+  // whatever body comes (plain probes come with none): a raw registration.
   server.on(kZoneListId, [&server, o](const GamePacket&) {
     DirSvrClientProto::TGetZoneListRsp rsp;
     int16_t id = 1;
@@ -65,10 +67,9 @@ void installDirectory(GameTestServer& server, const DirectoryOptions& options) {
     }
     return std::vector<GamePacket>{dirReply(server, kZoneListId, wyzPayload(rsp))};
   });
-  server.on(kCfgFileId, [&server, o](const GamePacket& req) {
-    DirSvrClientProto::TGetCfgFileReq asked;
-    oyb::WyzReader in(req.payload.data(), req.payload.size());
-    asked.readFrom(in);
+  // The configuration follows the request's resource version: its body is
+  // read strictly, and one that does not read is refused, never answered.
+  server.serve<msg::ConfigFile>([&server, o](const DirSvrClientProto::TGetCfgFileReq& asked) {
     DirSvrClientProto::TGetCfgFileRsp rsp;
     rsp.iParam1 = o.configStamp;
     std::string text;

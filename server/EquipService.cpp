@@ -28,31 +28,29 @@ bool worn(const G::TEquipmentInfo& e) {
   return e.stBattlePos.nRow != kNoPlace && e.stBattlePos.nCol != kNoPlace;
 }
 
+G::TGameLoginUserInfo equipLogin(const EquipService::Player& player) {
+  G::TGameLoginUserInfo u;
+  u.vecEquipmentInfo = player.equipment;
+  u.vecEquipDebris = player.debris;
+  u.iSilverBalance = player.silver;
+  u.iIngotLeftAmount = player.ingots;
+  u.iLevel = player.level;
+  return u;
+}
+
 }  // namespace
 
-EquipService::EquipService(const Player& player) : m_player(player) {}
+EquipService::EquipService(const Player& player) : EquipService(player, Options()) {}
 
 EquipService::EquipService(const Player& player, const Options& options)
-    : m_player(player), m_options(options) {}
+    : m_options(options), m_own(new PlayerWorld(equipLogin(player))), m_world(m_own.get()) {}
 
 EquipService::EquipService(PlayerWorld& world) : EquipService(world, Options()) {}
 
-EquipService::EquipService(PlayerWorld& world, const Options& options) : m_options(options), m_world(&world) {
-  load(world.player());
-}
+EquipService::EquipService(PlayerWorld& world, const Options& options)
+    : m_options(options), m_world(&world) {}
 
-void EquipService::load(const G::TGameLoginUserInfo& login) {
-  std::lock_guard<std::mutex> guard(m_lock);
-  m_player = playerOf(login);
-}
-
-void EquipService::store(G::TGameLoginUserInfo& login) const {
-  std::lock_guard<std::mutex> guard(m_lock);
-  login.vecEquipmentInfo = m_player.equipment;
-  login.vecEquipDebris = m_player.debris;
-  login.iSilverBalance = m_player.silver;
-  login.iIngotLeftAmount = m_player.ingots;
-}
+EquipService::~EquipService() = default;
 
 EquipService::Player EquipService::playerOf(const G::TGameLoginUserInfo& login) {
   Player p;
@@ -64,45 +62,55 @@ EquipService::Player EquipService::playerOf(const G::TGameLoginUserInfo& login) 
   return p;
 }
 
-EquipService::Player EquipService::player() const {
-  if (m_world) return playerOf(m_world->player());
-  std::lock_guard<std::mutex> guard(m_lock);
-  return m_player;
+EquipService::Player EquipService::player() const { return playerOf(m_world->player()); }
+
+G::TEquipUpLevelRsp EquipService::upgrade(const std::map<int, int>& levels) {
+  return m_world->change([&](Login& u) { return upgrade(u, levels); });
 }
 
-int EquipService::upgradeOne(G::TEquipmentInfo& piece, int count) {
+G::TEquipEvolutionRsp EquipService::evolve(int pieceId, const std::vector<int>& materials) {
+  return m_world->change([&](Login& u) { return evolve(u, pieceId, materials); });
+}
+
+G::TEquipDebrisComposeRsp EquipService::compose(int debrisId) {
+  return m_world->change([&](Login& u) { return compose(u, debrisId); });
+}
+
+S::TShopEquipSellRsp EquipService::sell(const std::vector<int>& pieces) {
+  return m_world->change([&](Login& u) { return sell(u, pieces); });
+}
+
+int EquipService::upgradeOne(Login& u, G::TEquipmentInfo& piece, int count) const {
   int gained = 0;
-  while (gained < count && piece.iEquipLevel < m_player.level) {
+  while (gained < count && piece.iEquipLevel < u.iLevel) {
     int cost = piece.iEquipLevel * kSilverPerLevel;
-    if (cost > m_player.silver) break;
-    m_player.silver -= cost;
+    if (cost > u.iSilverBalance) break;
+    u.iSilverBalance -= cost;
     ++piece.iEquipLevel;
     ++gained;
   }
-  if (gained == 0) return piece.iEquipLevel >= m_player.level ? kOverPlayerLevel : kNotEnoughSilver;
+  if (gained == 0) return piece.iEquipLevel >= u.iLevel ? kOverPlayerLevel : kNotEnoughSilver;
   piece.iLastUpgradeLevel = gained;
   return 0;
 }
 
-G::TEquipUpLevelRsp EquipService::upgrade(const std::map<int, int>& levels) {
-  std::lock_guard<std::mutex> guard(m_lock);
+G::TEquipUpLevelRsp EquipService::upgrade(Login& u, const std::map<int, int>& levels) {
   G::TEquipUpLevelRsp rsp;
   rsp.iReturn = levels.empty() ? kNoSuchPiece : 0;
   rsp.iCritFlag = 0;
   for (const auto& asked : levels) {
-    if (!pieceOf(m_player.equipment, asked.first)) rsp.iReturn = kNoSuchPiece;
+    if (!pieceOf(u.vecEquipmentInfo, asked.first)) rsp.iReturn = kNoSuchPiece;
   }
   // Nothing changes unless every piece can rise.
-  std::vector<G::TEquipmentInfo> before = m_player.equipment;
-  int silverBefore = m_player.silver;
+  std::vector<G::TEquipmentInfo> before = u.vecEquipmentInfo;
+  int silverBefore = u.iSilverBalance;
   for (const auto& asked : levels) {
     if (rsp.iReturn != 0) break;
-    G::TEquipmentInfo& piece = *pieceOf(m_player.equipment, asked.first);
-    rsp.iReturn = upgradeOne(piece, std::max(asked.second, 0));
+    G::TEquipmentInfo& piece = *pieceOf(u.vecEquipmentInfo, asked.first);
+    rsp.iReturn = upgradeOne(u, piece, std::max(asked.second, 0));
     if (rsp.iReturn != 0) break;
     ++m_upgrades;
-    if (m_options.critEvery > 0 && m_upgrades % m_options.critEvery == 0 &&
-        piece.iEquipLevel < m_player.level) {
+    if (m_options.critEvery > 0 && m_upgrades % m_options.critEvery == 0 && piece.iEquipLevel < u.iLevel) {
       ++piece.iEquipLevel;
       ++piece.iLastUpgradeLevel;
       rsp.iCritFlag = 1;
@@ -110,19 +118,18 @@ G::TEquipUpLevelRsp EquipService::upgrade(const std::map<int, int>& levels) {
     rsp.vecEquipmentInfo.push_back(piece);
   }
   if (rsp.iReturn != 0) {
-    m_player.equipment = before;
-    m_player.silver = silverBefore;
+    u.vecEquipmentInfo = before;
+    u.iSilverBalance = silverBefore;
     rsp.vecEquipmentInfo.clear();
     rsp.iCritFlag = 0;
   }
-  rsp.iSilverBalance = m_player.silver;
+  rsp.iSilverBalance = u.iSilverBalance;
   return rsp;
 }
 
-G::TEquipEvolutionRsp EquipService::evolve(int pieceId, const std::vector<int>& materials) {
-  std::lock_guard<std::mutex> guard(m_lock);
+G::TEquipEvolutionRsp EquipService::evolve(Login& u, int pieceId, const std::vector<int>& materials) const {
   G::TEquipEvolutionRsp rsp;
-  G::TEquipmentInfo* piece = pieceOf(m_player.equipment, pieceId);
+  G::TEquipmentInfo* piece = pieceOf(u.vecEquipmentInfo, pieceId);
   if (!piece) {
     rsp.iReturn = kNoSuchPiece;
     return rsp;
@@ -134,7 +141,7 @@ G::TEquipEvolutionRsp EquipService::evolve(int pieceId, const std::vector<int>& 
   std::set<int> seen;
   int points = 0;
   for (int id : materials) {
-    const G::TEquipmentInfo* m = pieceOf(m_player.equipment, id);
+    const G::TEquipmentInfo* m = pieceOf(u.vecEquipmentInfo, id);
     if (id == pieceId || !seen.insert(id).second || !m || worn(*m) || m->iEquipId != piece->iEquipId) {
       rsp.iReturn = kBadMaterial;
       return rsp;
@@ -155,20 +162,19 @@ G::TEquipEvolutionRsp EquipService::evolve(int pieceId, const std::vector<int>& 
   rsp.iReturn = 0;
   rsp.stEquipmentInfo = *piece;
   rsp.vecCostEquipID = materials;
-  auto& list = m_player.equipment;
+  auto& list = u.vecEquipmentInfo;
   list.erase(std::remove_if(list.begin(), list.end(),
                             [&](const G::TEquipmentInfo& e) { return seen.count(e.iID) != 0; }),
              list.end());
   return rsp;
 }
 
-G::TEquipDebrisComposeRsp EquipService::compose(int debrisId) {
-  std::lock_guard<std::mutex> guard(m_lock);
+G::TEquipDebrisComposeRsp EquipService::compose(Login& u, int debrisId) const {
   G::TEquipDebrisComposeRsp rsp;
   rsp.stUserEquipDebris.iDebrisID = debrisId;
-  auto held = std::find_if(m_player.debris.begin(), m_player.debris.end(),
+  auto held = std::find_if(u.vecEquipDebris.begin(), u.vecEquipDebris.end(),
                            [&](const G::TUserEquipDebris& d) { return d.iDebrisID == debrisId; });
-  if (held == m_player.debris.end()) {
+  if (held == u.vecEquipDebris.end()) {
     rsp.iReturn = kNoSuchDebris;
     return rsp;
   }
@@ -178,7 +184,7 @@ G::TEquipDebrisComposeRsp EquipService::compose(int debrisId) {
   }
   held->iCount -= m_options.debrisPerPiece;
   int next = 0;
-  for (const G::TEquipmentInfo& e : m_player.equipment) next = std::max(next, e.iID);
+  for (const G::TEquipmentInfo& e : u.vecEquipmentInfo) next = std::max(next, e.iID);
   G::TEquipmentInfo piece;
   piece.iID = next + 1;
   auto named = m_options.debrisEquip.find(debrisId);
@@ -186,22 +192,21 @@ G::TEquipDebrisComposeRsp EquipService::compose(int debrisId) {
   piece.iEquipLevel = 1;
   piece.stBattlePos.nRow = kNoPlace;
   piece.stBattlePos.nCol = kNoPlace;
-  m_player.equipment.push_back(piece);
+  u.vecEquipmentInfo.push_back(piece);
   rsp.iReturn = 0;
   rsp.stUserEquipDebris = *held;
   rsp.stEquipmentInfo = piece;
-  if (held->iCount == 0) m_player.debris.erase(held);
+  if (held->iCount == 0) u.vecEquipDebris.erase(held);
   return rsp;
 }
 
-S::TShopEquipSellRsp EquipService::sell(const std::vector<int>& pieces) {
-  std::lock_guard<std::mutex> guard(m_lock);
+S::TShopEquipSellRsp EquipService::sell(Login& u, const std::vector<int>& pieces) const {
   S::TShopEquipSellRsp rsp;
   rsp.iReturn = pieces.empty() ? kNothingToSell : 0;
   std::set<int> seen;
   int silver = 0, ingots = 0;
   for (int id : pieces) {
-    const G::TEquipmentInfo* p = pieceOf(m_player.equipment, id);
+    const G::TEquipmentInfo* p = pieceOf(u.vecEquipmentInfo, id);
     if (!p || !seen.insert(id).second) {
       rsp.iReturn = kNoSuchPiece;
     } else if (worn(*p)) {
@@ -212,9 +217,9 @@ S::TShopEquipSellRsp EquipService::sell(const std::vector<int>& pieces) {
     }
     if (rsp.iReturn != 0) return rsp;
   }
-  m_player.silver += silver;
-  m_player.ingots += ingots;
-  auto& list = m_player.equipment;
+  u.iSilverBalance += silver;
+  u.iIngotLeftAmount += ingots;
+  auto& list = u.vecEquipmentInfo;
   list.erase(std::remove_if(list.begin(), list.end(),
                             [&](const G::TEquipmentInfo& e) { return seen.count(e.iID) != 0; }),
              list.end());
@@ -222,29 +227,29 @@ S::TShopEquipSellRsp EquipService::sell(const std::vector<int>& pieces) {
   S::TUserCurrencyInfo paid;
   paid.iCurryType = kSilver;
   paid.iGainedCurryCount = silver;
-  paid.iLeftCurryCount = m_player.silver;
+  paid.iLeftCurryCount = u.iSilverBalance;
   rsp.vecUserCurrencyInfo.push_back(paid);
   if (ingots > 0) {
     paid.iCurryType = kIngot;
     paid.iGainedCurryCount = ingots;
-    paid.iLeftCurryCount = m_player.ingots;
+    paid.iLeftCurryCount = u.iIngotLeftAmount;
     rsp.vecUserCurrencyInfo.push_back(paid);
   }
   return rsp;
 }
 
 void EquipService::install(GameTestServer& server, const std::set<int>& leave) {
-  PlayerServices services(
-      server, m_world, [this](const G::TGameLoginUserInfo& u) { load(u); },
-      [this](G::TGameLoginUserInfo& u) { store(u); });
+  PlayerServices services(server, m_world);
   if (!leave.count(msg::EquipUpgrade::kId))
     services.serve<msg::EquipUpgrade>(
-        [this](const G::TEquipUpLevelReq& req) { return upgrade(req.mapEquipUpLevel); });
-  services.serve<msg::EquipEvolution>(
-      [this](const G::TEquipEvolutionReq& req) { return evolve(req.iDstEquipID, req.vecCostEquipID); });
+        [this](const G::TEquipUpLevelReq& req, Login& u) { return upgrade(u, req.mapEquipUpLevel); });
+  services.serve<msg::EquipEvolution>([this](const G::TEquipEvolutionReq& req, Login& u) {
+    return evolve(u, req.iDstEquipID, req.vecCostEquipID);
+  });
   services.serve<msg::EquipDebrisCompose>(
-      [this](const G::TEquipDebrisComposeReq& req) { return compose(req.iDebrisID); });
-  services.serve<msg::EquipSell>([this](const S::TShopEquipSellReq& req) { return sell(req.vecEquipID); });
+      [this](const G::TEquipDebrisComposeReq& req, Login& u) { return compose(u, req.iDebrisID); });
+  services.serve<msg::EquipSell>(
+      [this](const S::TShopEquipSellReq& req, Login& u) { return sell(u, req.vecEquipID); });
 }
 
 }  // namespace zeltest

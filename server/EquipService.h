@@ -15,7 +15,7 @@
 //   one its rank in ingots besides; worn pieces are not sold.
 #pragma once
 #include <map>
-#include <mutex>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -60,12 +60,14 @@ class EquipService {
     std::map<int, int> debrisEquip;  // fragment id -> equipment id
   };
 
+  // Over a player of the service's own.
   explicit EquipService(const Player& player);
   EquipService(const Player& player, const Options& options);
-  // Over the world's player: its requests read and change the world's
-  // pieces, fragments, silver and ingots.
+  // Over the world's player: its requests and calls read and change the
+  // world's pieces, fragments, silver and ingots in place.
   explicit EquipService(PlayerWorld& world);
   EquipService(PlayerWorld& world, const Options& options);
+  ~EquipService();
   static Player playerOf(const GameSvrClientProto::TGameLoginUserInfo& login);
 
   // Answers the four requests on the server from now on, but those of
@@ -79,15 +81,19 @@ class EquipService {
   ShopSvrClientProto::TShopEquipSellRsp sell(const std::vector<int>& pieces);
 
  private:
-  int upgradeOne(GameSvrClientProto::TEquipmentInfo& piece, int count);
+  using Login = GameSvrClientProto::TGameLoginUserInfo;
+  // The rules on the player itself, run under the world's lock (which
+  // guards the upgrade count too).
+  GameSvrClientProto::TEquipUpLevelRsp upgrade(Login& u, const std::map<int, int>& levels);
+  int upgradeOne(Login& u, GameSvrClientProto::TEquipmentInfo& piece, int count) const;
+  GameSvrClientProto::TEquipEvolutionRsp evolve(Login& u, int pieceId,
+                                                const std::vector<int>& materials) const;
+  GameSvrClientProto::TEquipDebrisComposeRsp compose(Login& u, int debrisId) const;
+  ShopSvrClientProto::TShopEquipSellRsp sell(Login& u, const std::vector<int>& pieces) const;
 
-  void load(const GameSvrClientProto::TGameLoginUserInfo& login);
-  void store(GameSvrClientProto::TGameLoginUserInfo& login) const;
-
-  mutable std::mutex m_lock;
-  Player m_player;
   Options m_options;
-  PlayerWorld* m_world = nullptr;
+  std::unique_ptr<PlayerWorld> m_own;  // the player of a service without a world
+  PlayerWorld* m_world;
   int m_upgrades = 0;
 };
 

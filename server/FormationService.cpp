@@ -30,23 +30,30 @@ G::TBattlePos noPos() {
 
 const char* const FormationService::kOpponentName = "演武对手";
 
-FormationService::FormationService(const G::TGameLoginUserInfo& login) : m_login(login) {}
+FormationService::FormationService(const G::TGameLoginUserInfo& login)
+    : m_own(new PlayerWorld(login)), m_world(m_own.get()) {}
 
-FormationService::FormationService(PlayerWorld& world) : m_login(world.player()), m_world(&world) {}
+FormationService::FormationService(PlayerWorld& world) : m_world(&world) {}
 
-std::vector<G::TUserBattle> FormationService::formation() const {
-  if (m_world) return m_world->player().vecUserBattle;
-  std::lock_guard<std::mutex> guard(m_lock);
-  return m_login.vecUserBattle;
+FormationService::~FormationService() = default;
+
+std::vector<G::TUserBattle> FormationService::formation() const { return m_world->player().vecUserBattle; }
+
+int FormationService::silver() const { return m_world->player().iSilverBalance; }
+
+G::TUpdateBattleRsp FormationService::updateBattle(const std::vector<G::TUserBattle>& entries) {
+  return m_world->change([&](Login& u) { return updateBattle(u, entries); });
 }
 
-int FormationService::silver() const {
-  if (m_world) return m_world->player().iSilverBalance;
-  std::lock_guard<std::mutex> guard(m_lock);
-  return m_login.iSilverBalance;
+G::TEquipUpLevelRsp FormationService::upLevel(const std::map<int32_t, int32_t>& levels) {
+  return m_world->change([&](Login& u) { return upLevel(u, levels); });
 }
 
-int FormationService::checkEntries(const std::vector<G::TUserBattle>& entries) const {
+G::TGetPlayerBattlesRsp FormationService::playerBattles(uint32_t uin) const {
+  return playerBattles(m_world->player(), uin);
+}
+
+int FormationService::checkEntries(const Login& u, const std::vector<G::TUserBattle>& entries) {
   std::set<std::pair<int, int>> places;
   std::set<int> heroes, worn;
   bool lord = false;
@@ -59,51 +66,50 @@ int FormationService::checkEntries(const std::vector<G::TUserBattle>& entries) c
       lord = true;
     } else {
       bool owned = false;
-      for (const G::TGameHeroInfo& h : m_login.vecGameHerosInfo) owned = owned || h.iID == b.iUserHeroID;
+      for (const G::TGameHeroInfo& h : u.vecGameHerosInfo) owned = owned || h.iID == b.iUserHeroID;
       if (!owned) return kBadHero;
     }
     for (int piece : {b.iUserArmyID, b.iUserDefenceID, b.iUserSpecialID}) {
       if (piece <= 0) continue;
       bool owned = false;
-      for (const G::TEquipmentInfo& e : m_login.vecEquipmentInfo) owned = owned || e.iID == piece;
+      for (const G::TEquipmentInfo& e : u.vecEquipmentInfo) owned = owned || e.iID == piece;
       if (!owned || !worn.insert(piece).second) return kBadItem;
     }
     if (b.iUserSkillID > 0) {
       bool owned = false;
-      for (const G::TGameSkill& s : m_login.vecGameSkill) owned = owned || s.iID == b.iUserSkillID;
+      for (const G::TGameSkill& s : u.vecGameSkill) owned = owned || s.iID == b.iUserSkillID;
       if (!owned || !worn.insert(-b.iUserSkillID).second) return kBadItem;
     }
   }
   return lord ? 0 : kNoLord;
 }
 
-G::TUpdateBattleRsp FormationService::updateBattle(const std::vector<G::TUserBattle>& entries) {
-  std::lock_guard<std::mutex> guard(m_lock);
+G::TUpdateBattleRsp FormationService::updateBattle(Login& u, const std::vector<G::TUserBattle>& entries) {
   G::TUpdateBattleRsp rsp;
-  rsp.iReturn = checkEntries(entries);
+  rsp.iReturn = checkEntries(u, entries);
   if (rsp.iReturn != 0) {
-    rsp.vecUserBattle = m_login.vecUserBattle;
+    rsp.vecUserBattle = u.vecUserBattle;
     return rsp;
   }
-  m_login.vecUserBattle = entries;
+  u.vecUserBattle = entries;
   auto placeOf = [&](auto match) {
     for (const G::TUserBattle& b : entries)
       if (match(b)) return b.stPos;
     return noPos();
   };
-  for (G::TGameHeroInfo& h : m_login.vecGameHerosInfo) {
+  for (G::TGameHeroInfo& h : u.vecGameHerosInfo) {
     G::TBattlePos p = placeOf([&](const G::TUserBattle& b) { return b.iUserHeroID == h.iID; });
     if (samePos(p, h.stBattlePos)) continue;
     h.stBattlePos = p;
     rsp.vecGameHerosInfo.push_back(h);
   }
-  for (G::TGameSkill& s : m_login.vecGameSkill) {
+  for (G::TGameSkill& s : u.vecGameSkill) {
     G::TBattlePos p = placeOf([&](const G::TUserBattle& b) { return b.iUserSkillID == s.iID; });
     if (samePos(p, s.stBattlePos)) continue;
     s.stBattlePos = p;
     rsp.vecGameSkill.push_back(s);
   }
-  for (G::TEquipmentInfo& e : m_login.vecEquipmentInfo) {
+  for (G::TEquipmentInfo& e : u.vecEquipmentInfo) {
     G::TBattlePos p = placeOf([&](const G::TUserBattle& b) {
       return b.iUserArmyID == e.iID || b.iUserDefenceID == e.iID || b.iUserSpecialID == e.iID;
     });
@@ -111,19 +117,18 @@ G::TUpdateBattleRsp FormationService::updateBattle(const std::vector<G::TUserBat
     e.stBattlePos = p;
     rsp.vecEquipmentInfo.push_back(e);
   }
-  rsp.vecUserBattle = m_login.vecUserBattle;
+  rsp.vecUserBattle = u.vecUserBattle;
   return rsp;
 }
 
-G::TEquipUpLevelRsp FormationService::upLevel(const std::map<int32_t, int32_t>& levels) {
-  std::lock_guard<std::mutex> guard(m_lock);
+G::TEquipUpLevelRsp FormationService::upLevel(Login& u, const std::map<int32_t, int32_t>& levels) {
   G::TEquipUpLevelRsp rsp;
-  rsp.iSilverBalance = m_login.iSilverBalance;
+  rsp.iSilverBalance = u.iSilverBalance;
   std::vector<G::TEquipmentInfo*> pieces;
   int cost = 0;
   for (const auto& asked : levels) {
     G::TEquipmentInfo* piece = nullptr;
-    for (G::TEquipmentInfo& e : m_login.vecEquipmentInfo)
+    for (G::TEquipmentInfo& e : u.vecEquipmentInfo)
       if (e.iID == asked.first) piece = &e;
     if (!piece || asked.second <= 0) {
       rsp.iReturn = kNoSuchPiece;
@@ -136,32 +141,31 @@ G::TEquipUpLevelRsp FormationService::upLevel(const std::map<int32_t, int32_t>& 
     rsp.iReturn = kNoSuchPiece;
     return rsp;
   }
-  if (cost > m_login.iSilverBalance) {
+  if (cost > u.iSilverBalance) {
     rsp.iReturn = kNotEnoughSilver;
     return rsp;
   }
-  m_login.iSilverBalance -= cost;
+  u.iSilverBalance -= cost;
   for (G::TEquipmentInfo* piece : pieces) {
     piece->iLastUpgradeLevel = piece->iEquipLevel;
     piece->iEquipLevel += 1;
     rsp.vecEquipmentInfo.push_back(*piece);
   }
-  rsp.iSilverBalance = m_login.iSilverBalance;
+  rsp.iSilverBalance = u.iSilverBalance;
   return rsp;
 }
 
-G::TGetPlayerBattlesRsp FormationService::playerBattles(uint32_t uin) const {
-  std::lock_guard<std::mutex> guard(m_lock);
+G::TGetPlayerBattlesRsp FormationService::playerBattles(const Login& u, uint32_t uin) {
   G::TGetPlayerBattlesRsp rsp;
   if (uin == 0) {
     rsp.iReturn = kNoSuchPlayer;
     return rsp;
   }
-  const G::TCustomHeroInfo& lord = m_login.stCustomHeroInfo;
+  const G::TCustomHeroInfo& lord = u.stCustomHeroInfo;
   G::TPVPCustomHeroInfo& l = rsp.stCustomHeroInfo;
   l.iIconID = lord.iIconID;
   l.sName = wireText(kOpponentName);
-  l.iLevel = m_login.iLevel;
+  l.iLevel = u.iLevel;
   l.iSex = lord.iSex;
   l.iProfession = lord.iProfession;
   l.iCategory = lord.iCategory;
@@ -170,11 +174,11 @@ G::TGetPlayerBattlesRsp FormationService::playerBattles(uint32_t uin) const {
   l.iDefenseValue = lord.iDefenseValue;
   l.stBattlePos = noPos();
   l.iMasterRank = lord.iRank;
-  for (const G::TUserBattle& b : m_login.vecUserBattle) {
+  for (const G::TUserBattle& b : u.vecUserBattle) {
     if (b.iUserHeroID == kLordId) {
       l.stBattlePos = b.stPos;
     } else {
-      for (const G::TGameHeroInfo& h : m_login.vecGameHerosInfo) {
+      for (const G::TGameHeroInfo& h : u.vecGameHerosInfo) {
         if (h.iID != b.iUserHeroID) continue;
         G::TPVPGameHeroInfo p;
         p.iHeroID = h.iHeroID;
@@ -187,7 +191,7 @@ G::TGetPlayerBattlesRsp FormationService::playerBattles(uint32_t uin) const {
         rsp.vecGameHeroInfo.push_back(p);
       }
     }
-    for (const G::TEquipmentInfo& e : m_login.vecEquipmentInfo) {
+    for (const G::TEquipmentInfo& e : u.vecEquipmentInfo) {
       if (e.iID != b.iUserArmyID && e.iID != b.iUserDefenceID && e.iID != b.iUserSpecialID) continue;
       G::TPVPEquipmentInfo p;
       p.iEquipId = e.iEquipId;
@@ -196,7 +200,7 @@ G::TGetPlayerBattlesRsp FormationService::playerBattles(uint32_t uin) const {
       p.stBattlePos = b.stPos;
       rsp.vecEquipmentInfo.push_back(p);
     }
-    for (const G::TGameSkill& s : m_login.vecGameSkill) {
+    for (const G::TGameSkill& s : u.vecGameSkill) {
       if (s.iID != b.iUserSkillID) continue;
       G::TPVPGameSkillInfo p;
       p.iSkillID = s.iSkillID;
@@ -212,22 +216,13 @@ G::TGetPlayerBattlesRsp FormationService::playerBattles(uint32_t uin) const {
 }
 
 void FormationService::install(GameTestServer& server) {
-  PlayerServices services(
-      server, m_world,
-      [this](const G::TGameLoginUserInfo& u) {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_login = u;
-      },
-      [this](G::TGameLoginUserInfo& u) {
-        std::lock_guard<std::mutex> guard(m_lock);
-        u = m_login;
-      });
+  PlayerServices services(server, m_world);
   services.serve<msg::UpdateBattle>(
-      [this](const G::TUpdateBattleReq& req) { return updateBattle(req.vecUserBattle); });
+      [](const G::TUpdateBattleReq& req, Login& u) { return updateBattle(u, req.vecUserBattle); });
   services.serve<msg::EquipUpgrade>(
-      [this](const G::TEquipUpLevelReq& req) { return upLevel(req.mapEquipUpLevel); });
+      [](const G::TEquipUpLevelReq& req, Login& u) { return upLevel(u, req.mapEquipUpLevel); });
   services.serve<msg::PvpBattleInfo>(
-      [this](const G::TGetPlayerBattlesReq& req) { return playerBattles(req.iTargetUin); });
+      [](const G::TGetPlayerBattlesReq& req, Login& u) { return playerBattles(u, req.iTargetUin); });
 }
 
 }  // namespace zeltest

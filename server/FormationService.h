@@ -14,7 +14,7 @@
 //   kOpponentName, with the asked account number; account 0 is no player.
 #pragma once
 #include <map>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,9 +40,12 @@ class FormationService {
   static constexpr int kNoSuchPiece = 31;
   static constexpr int kNoSuchPlayer = 17;
 
+  // Over a player of the service's own.
   explicit FormationService(const GameSvrClientProto::TGameLoginUserInfo& login);
-  // Over the world's player: its requests read and change the world's.
+  // Over the world's player: its requests and calls read and change the
+  // world's in place.
   explicit FormationService(PlayerWorld& world);
+  ~FormationService();
 
   // Answers the three requests on the server from now on; the service must
   // outlive the server's run.
@@ -57,11 +60,16 @@ class FormationService {
   int silver() const;
 
  private:
-  int checkEntries(const std::vector<GameSvrClientProto::TUserBattle>& entries) const;
+  using Login = GameSvrClientProto::TGameLoginUserInfo;
+  // The rules on the player itself, run under the world's lock.
+  static int checkEntries(const Login& u, const std::vector<GameSvrClientProto::TUserBattle>& entries);
+  static GameSvrClientProto::TUpdateBattleRsp updateBattle(
+      Login& u, const std::vector<GameSvrClientProto::TUserBattle>& entries);
+  static GameSvrClientProto::TEquipUpLevelRsp upLevel(Login& u, const std::map<int32_t, int32_t>& levels);
+  static GameSvrClientProto::TGetPlayerBattlesRsp playerBattles(const Login& u, uint32_t uin);
 
-  mutable std::mutex m_lock;
-  GameSvrClientProto::TGameLoginUserInfo m_login;
-  PlayerWorld* m_world = nullptr;
+  std::unique_ptr<PlayerWorld> m_own;  // the player of a service without a world
+  PlayerWorld* m_world;
 };
 
 }  // namespace zeltest

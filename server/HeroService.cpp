@@ -47,34 +47,27 @@ void removeIds(V& list, const std::vector<int>& ids) {
              list.end());
 }
 
+G::TGameLoginUserInfo heroLogin(const HeroService::Player& player) {
+  G::TGameLoginUserInfo u;
+  u.vecGameHerosInfo = player.heroes;
+  u.vecSoul = player.souls;
+  u.vecGameSkill = player.skills;
+  u.vecEquipmentInfo = player.equipment;
+  return u;
+}
+
 }  // namespace
 
-HeroService::HeroService(const Player& player) : m_player(player) {}
+HeroService::HeroService(const Player& player) : HeroService(player, Options()) {}
 
 HeroService::HeroService(const Player& player, const Options& options)
-    : m_player(player), m_options(options) {}
+    : m_options(options), m_own(new PlayerWorld(heroLogin(player))), m_world(m_own.get()) {}
 
 HeroService::HeroService(PlayerWorld& world) : HeroService(world, Options()) {}
 
-HeroService::HeroService(PlayerWorld& world, const Options& options) : m_options(options), m_world(&world) {
-  load(world.player());
-}
+HeroService::HeroService(PlayerWorld& world, const Options& options) : m_options(options), m_world(&world) {}
 
-void HeroService::load(const G::TGameLoginUserInfo& login) {
-  std::lock_guard<std::mutex> guard(m_lock);
-  m_player = playerOf(login);
-  m_purse = purseOf(login);
-}
-
-void HeroService::store(G::TGameLoginUserInfo& login) const {
-  std::lock_guard<std::mutex> guard(m_lock);
-  login.vecGameHerosInfo = m_player.heroes;
-  login.vecSoul = m_player.souls;
-  login.vecGameSkill = m_player.skills;
-  login.vecEquipmentInfo = m_player.equipment;
-  login.vecItemInfo = m_purse.items;
-  login.iIngotLeftAmount = m_purse.ingots;
-}
+HeroService::~HeroService() = default;
 
 HeroService::Player HeroService::playerOf(const G::TGameLoginUserInfo& login) {
   Player p;
@@ -93,39 +86,49 @@ HeroService::Purse HeroService::purseOf(const G::TGameLoginUserInfo& login) {
 }
 
 void HeroService::setPurse(const Purse& purse) {
-  if (m_world)
-    m_world->change([&purse](G::TGameLoginUserInfo& u) {
-      u.vecItemInfo = purse.items;
-      u.iIngotLeftAmount = purse.ingots;
-    });
-  std::lock_guard<std::mutex> guard(m_lock);
-  m_purse = purse;
+  m_world->change([&purse](G::TGameLoginUserInfo& u) {
+    u.vecItemInfo = purse.items;
+    u.iIngotLeftAmount = purse.ingots;
+  });
 }
 
-HeroService::Purse HeroService::purse() const {
-  if (m_world) return purseOf(m_world->player());
-  std::lock_guard<std::mutex> guard(m_lock);
-  return m_purse;
-}
+HeroService::Purse HeroService::purse() const { return purseOf(m_world->player()); }
 
-HeroService::Player HeroService::player() const {
-  if (m_world) return playerOf(m_world->player());
-  std::lock_guard<std::mutex> guard(m_lock);
-  return m_player;
-}
+HeroService::Player HeroService::player() const { return playerOf(m_world->player()); }
 
 G::THeroEvolutionRsp HeroService::evolveHero(int heroId, const std::vector<int>& materials) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  return m_world->change([&](Login& u) { return evolveHero(u, heroId, materials); });
+}
+
+G::TSkillEvolutionRsp HeroService::evolveSkill(int skillId, const std::vector<int>& materials) {
+  return m_world->change([&](Login& u) { return evolveSkill(u, skillId, materials); });
+}
+
+G::THeroRecruitRsp HeroService::recruit(int soulId) {
+  return m_world->change([&](Login& u) { return recruit(u, soulId); });
+}
+
+G::TGetGeneralChartRsp HeroService::chart() const { return chart(m_world->player()); }
+
+G::TGeneralTrainedRsp HeroService::train(int heroId, int kind, int count) {
+  return m_world->change([&](Login& u) { return train(u, heroId, kind, count); });
+}
+
+G::TGeneralTeachRsp HeroService::teach(int teacherId, int heirId, int type) {
+  return m_world->change([&](Login& u) { return teach(u, teacherId, heirId, type); });
+}
+
+G::THeroEvolutionRsp HeroService::evolveHero(Login& u, int heroId, const std::vector<int>& materials) const {
   G::THeroEvolutionRsp rsp;
-  G::TGameHeroInfo* hero = findById(m_player.heroes, heroId);
+  G::TGameHeroInfo* hero = findById(u.vecGameHerosInfo, heroId);
   if (!hero) {
     rsp.iReturn = kNoSuchHero;
     return rsp;
   }
-  bool same = validMaterials(m_player.heroes, heroId, materials);
+  bool same = validMaterials(u.vecGameHerosInfo, heroId, materials);
   int points = 0;
   for (int id : materials) {
-    const G::TGameHeroInfo* m = same ? findById(m_player.heroes, id) : nullptr;
+    const G::TGameHeroInfo* m = same ? findById(u.vecGameHerosInfo, id) : nullptr;
     same = same && m && m->iHeroID == hero->iHeroID;
     if (same) points += m->iEvolutionLevel + 1;
   }
@@ -141,20 +144,20 @@ G::THeroEvolutionRsp HeroService::evolveHero(int heroId, const std::vector<int>&
   rsp.iReturn = 0;
   rsp.stGameHeroInfo = *hero;
   rsp.vecCostHeroID = materials;
-  removeIds(m_player.heroes, materials);
+  removeIds(u.vecGameHerosInfo, materials);
   return rsp;
 }
 
-G::TSkillEvolutionRsp HeroService::evolveSkill(int skillId, const std::vector<int>& materials) {
-  std::lock_guard<std::mutex> guard(m_lock);
+G::TSkillEvolutionRsp HeroService::evolveSkill(Login& u, int skillId,
+                                               const std::vector<int>& materials) const {
   G::TSkillEvolutionRsp rsp;
-  G::TGameSkill* skill = findById(m_player.skills, skillId);
-  if (!skill || !validMaterials(m_player.skills, skillId, materials)) {
+  G::TGameSkill* skill = findById(u.vecGameSkill, skillId);
+  if (!skill || !validMaterials(u.vecGameSkill, skillId, materials)) {
     rsp.iReturn = kBadMaterial;
     return rsp;
   }
   for (int id : materials)
-    skill->iEvolution += findById(m_player.skills, id)->iLevel * kSkillPointsPerMaterialLevel;
+    skill->iEvolution += findById(u.vecGameSkill, id)->iLevel * kSkillPointsPerMaterialLevel;
   while (skill->iEvolution >= kSkillPointsPerLevel) {
     skill->iEvolution -= kSkillPointsPerLevel;
     ++skill->iLevel;
@@ -162,16 +165,15 @@ G::TSkillEvolutionRsp HeroService::evolveSkill(int skillId, const std::vector<in
   rsp.iReturn = 0;
   rsp.stGameSkill = *skill;
   rsp.vecCostSkillID = materials;
-  removeIds(m_player.skills, materials);
+  removeIds(u.vecGameSkill, materials);
   return rsp;
 }
 
-G::THeroRecruitRsp HeroService::recruit(int soulId) {
-  std::lock_guard<std::mutex> guard(m_lock);
+G::THeroRecruitRsp HeroService::recruit(Login& u, int soulId) const {
   G::THeroRecruitRsp rsp;
-  auto soul = std::find_if(m_player.souls.begin(), m_player.souls.end(),
+  auto soul = std::find_if(u.vecSoul.begin(), u.vecSoul.end(),
                            [&](const G::TUserHeroSoul& s) { return s.iSoulID == soulId; });
-  if (soul == m_player.souls.end()) {
+  if (soul == u.vecSoul.end()) {
     rsp.iReturn = kNoSuchSoul;
     return rsp;
   }
@@ -181,7 +183,7 @@ G::THeroRecruitRsp HeroService::recruit(int soulId) {
   }
   soul->iCount -= m_options.soulsPerRecruit;
   int next = 0;
-  for (const G::TGameHeroInfo& h : m_player.heroes) next = std::max(next, h.iID);
+  for (const G::TGameHeroInfo& h : u.vecGameHerosInfo) next = std::max(next, h.iID);
   G::TGameHeroInfo hero;
   hero.iID = next + 1;
   auto named = m_options.soulGeneral.find(soulId);
@@ -189,22 +191,21 @@ G::THeroRecruitRsp HeroService::recruit(int soulId) {
   hero.iLevel = 1;
   hero.stBattlePos.nRow = -1;
   hero.stBattlePos.nCol = -1;
-  m_player.heroes.push_back(hero);
+  u.vecGameHerosInfo.push_back(hero);
   rsp.iReturn = 0;
   rsp.stGameHeroInfo = hero;
   rsp.stUserHeroSoul = *soul;
-  if (soul->iCount == 0) m_player.souls.erase(soul);
+  if (soul->iCount == 0) u.vecSoul.erase(soul);
   return rsp;
 }
 
-G::TGetGeneralChartRsp HeroService::chart() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+G::TGetGeneralChartRsp HeroService::chart(const Login& u) const {
   std::map<int, int> states;
-  for (const G::TUserHeroSoul& s : m_player.souls) {
+  for (const G::TUserHeroSoul& s : u.vecSoul) {
     auto named = m_options.soulGeneral.find(s.iSoulID);
     states[named != m_options.soulGeneral.end() ? named->second : s.iSoulID] = kChartMet;
   }
-  for (const G::TGameHeroInfo& h : m_player.heroes) states[h.iHeroID] = kChartOwned;
+  for (const G::TGameHeroInfo& h : u.vecGameHerosInfo) states[h.iHeroID] = kChartOwned;
   G::TGetGeneralChartRsp rsp;
   rsp.iReturn = 0;
   for (const auto& e : states) {
@@ -216,11 +217,10 @@ G::TGetGeneralChartRsp HeroService::chart() const {
   return rsp;
 }
 
-G::TGeneralTrainedRsp HeroService::train(int heroId, int kind, int count) {
-  std::lock_guard<std::mutex> guard(m_lock);
+G::TGeneralTrainedRsp HeroService::train(Login& u, int heroId, int kind, int count) const {
   G::TGeneralTrainedRsp rsp;
-  rsp.iIngotLeftAmount = m_purse.ingots;
-  G::TGameHeroInfo* hero = findById(m_player.heroes, heroId);
+  rsp.iIngotLeftAmount = u.iIngotLeftAmount;
+  G::TGameHeroInfo* hero = findById(u.vecGameHerosInfo, heroId);
   auto cost = m_options.trainCosts.find(kind);
   if (!hero) {
     rsp.iReturn = kNoSuchHero;
@@ -231,7 +231,7 @@ G::TGeneralTrainedRsp HeroService::train(int heroId, int kind, int count) {
     return rsp;
   }
   G::TUserItemInfo* pills = nullptr;
-  for (G::TUserItemInfo& item : m_purse.items)
+  for (G::TUserItemInfo& item : u.vecItemInfo)
     if (item.iItemID == cost->second.pillItem) pills = &item;
   rsp.stUserItemInfo.iItemID = cost->second.pillItem;
   rsp.stUserItemInfo.iCount = pills ? pills->iCount : 0;
@@ -241,31 +241,30 @@ G::TGeneralTrainedRsp HeroService::train(int heroId, int kind, int count) {
     rsp.iReturn = kNotEnoughPills;
     return rsp;
   }
-  if (m_purse.ingots < ingotsNeeded) {
+  if (u.iIngotLeftAmount < ingotsNeeded) {
     rsp.iReturn = kNotEnoughIngots;
     return rsp;
   }
   pills->iCount -= (int)pillsNeeded;
-  m_purse.ingots -= (int)ingotsNeeded;
+  u.iIngotLeftAmount -= (int)ingotsNeeded;
   hero->iAttackValue += kind * kTrainAttack * count;
   hero->iDefenseValue += kind * kTrainDefence * count;
   hero->iLeadTroopsValue = std::max(0, hero->iLeadTroopsValue - kind * kTrainTroops * count);
   rsp.iReturn = 0;
   rsp.stGameHeroInfo = *hero;
   rsp.stUserItemInfo = *pills;
-  rsp.iIngotLeftAmount = m_purse.ingots;
+  rsp.iIngotLeftAmount = u.iIngotLeftAmount;
   return rsp;
 }
 
-G::TGeneralTeachRsp HeroService::teach(int teacherId, int heirId, int type) {
-  std::lock_guard<std::mutex> guard(m_lock);
+G::TGeneralTeachRsp HeroService::teach(Login& u, int teacherId, int heirId, int type) const {
   G::TGeneralTeachRsp rsp;
   if (type != kTeachCommon && type != kTeachAdvanced) {
     rsp.iReturn = kBadTeachType;
     return rsp;
   }
-  G::TGameHeroInfo* teacher = findById(m_player.heroes, teacherId);
-  G::TGameHeroInfo* heir = findById(m_player.heroes, heirId);
+  G::TGameHeroInfo* teacher = findById(u.vecGameHerosInfo, teacherId);
+  G::TGameHeroInfo* heir = findById(u.vecGameHerosInfo, heirId);
   if (!teacher || !heir || teacherId == heirId) {
     rsp.iReturn = kNoSuchHero;
     return rsp;
@@ -282,7 +281,7 @@ G::TGeneralTeachRsp HeroService::teach(int teacherId, int heirId, int type) {
   }
   const int pillId = type == kTeachAdvanced ? kAdvancedPill : kCommonPill;
   G::TUserItemInfo* pill = nullptr;
-  for (G::TUserItemInfo& i : m_purse.items)
+  for (G::TUserItemInfo& i : u.vecItemInfo)
     if (i.iItemID == pillId) pill = &i;
   if (type == kTeachAdvanced && (!pill || pill->iCount < 1)) {
     rsp.iReturn = kNotEnoughAdvancedPills;
@@ -302,26 +301,27 @@ G::TGeneralTeachRsp HeroService::teach(int teacherId, int heirId, int type) {
     rsp.stUserItemInfo.iItemID = pillId;
     rsp.stUserItemInfo.iCount = 0;
   }
-  removeIds(m_player.heroes, {teacherId});
+  removeIds(u.vecGameHerosInfo, {teacherId});
   return rsp;
 }
 
 void HeroService::install(GameTestServer& server, const std::set<int>& leave) {
-  PlayerServices services(
-      server, m_world, [this](const G::TGameLoginUserInfo& u) { load(u); },
-      [this](G::TGameLoginUserInfo& u) { store(u); });
-  services.serve<msg::HeroEvolution>(
-      [this](const G::THeroEvolutionReq& req) { return evolveHero(req.iHeroID, req.vecCostHeroID); });
-  if (!leave.count(msg::SkillEvolution::kId))
-    services.serve<msg::SkillEvolution>(
-        [this](const G::TSkillEvolutionReq& req) { return evolveSkill(req.iSkillID, req.vecCostSkillID); });
-  services.serve<msg::HeroRecruit>([this](const G::THeroRecruitReq& req) { return recruit(req.iSoulID); });
-  services.serve<msg::GeneralChart>([this](const G::TGetGeneralChartReq&) { return chart(); });
-  services.serve<msg::GeneralTrain>([this](const G::TGeneralTrainedReq& req) {
-    return train(req.iHeroID, req.iTrainType, req.iTrainCount);
+  PlayerServices services(server, m_world);
+  services.serve<msg::HeroEvolution>([this](const G::THeroEvolutionReq& req, Login& u) {
+    return evolveHero(u, req.iHeroID, req.vecCostHeroID);
   });
-  services.serve<msg::Teach>([this](const G::TGeneralTeachReq& req) {
-    return teach(req.iTeacherHeroID, req.iStudentHeroID, req.iTeachType);
+  if (!leave.count(msg::SkillEvolution::kId))
+    services.serve<msg::SkillEvolution>([this](const G::TSkillEvolutionReq& req, Login& u) {
+      return evolveSkill(u, req.iSkillID, req.vecCostSkillID);
+    });
+  services.serve<msg::HeroRecruit>(
+      [this](const G::THeroRecruitReq& req, Login& u) { return recruit(u, req.iSoulID); });
+  services.serve<msg::GeneralChart>([this](const G::TGetGeneralChartReq&, Login& u) { return chart(u); });
+  services.serve<msg::GeneralTrain>([this](const G::TGeneralTrainedReq& req, Login& u) {
+    return train(u, req.iHeroID, req.iTrainType, req.iTrainCount);
+  });
+  services.serve<msg::Teach>([this](const G::TGeneralTeachReq& req, Login& u) {
+    return teach(u, req.iTeacherHeroID, req.iStudentHeroID, req.iTeachType);
   });
 }
 

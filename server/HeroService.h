@@ -23,7 +23,7 @@
 //   which costs nothing; the reply carries the pill record of its kind.
 #pragma once
 #include <map>
-#include <mutex>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -75,12 +75,15 @@ class HeroService {
     std::map<int, TrainCost> trainCosts = {{1, {60004, 1, 0}}, {2, {60004, 2, 20}}, {3, {60004, 5, 100}}};
   };
 
+  // Over a player of the service's own, with no items and no ingots until
+  // setPurse().
   explicit HeroService(const Player& player);
   HeroService(const Player& player, const Options& options);
-  // Over the world's player: its requests read and change the world's
-  // heroes, souls, skills, equipment, items and ingots.
+  // Over the world's player: its requests and calls read and change the
+  // world's heroes, souls, skills, equipment, items and ingots in place.
   explicit HeroService(PlayerWorld& world);
   HeroService(PlayerWorld& world, const Options& options);
+  ~HeroService();
   static Player playerOf(const GameSvrClientProto::TGameLoginUserInfo& login);
   static Purse purseOf(const GameSvrClientProto::TGameLoginUserInfo& login);
   void setPurse(const Purse& purse);
@@ -99,14 +102,20 @@ class HeroService {
   GameSvrClientProto::TGeneralTeachRsp teach(int teacherId, int heirId, int type);
 
  private:
-  void load(const GameSvrClientProto::TGameLoginUserInfo& login);
-  void store(GameSvrClientProto::TGameLoginUserInfo& login) const;
+  using Login = GameSvrClientProto::TGameLoginUserInfo;
+  // The rules on the player itself, run under the world's lock.
+  GameSvrClientProto::THeroEvolutionRsp evolveHero(Login& u, int heroId,
+                                                   const std::vector<int>& materials) const;
+  GameSvrClientProto::TSkillEvolutionRsp evolveSkill(Login& u, int skillId,
+                                                     const std::vector<int>& materials) const;
+  GameSvrClientProto::THeroRecruitRsp recruit(Login& u, int soulId) const;
+  GameSvrClientProto::TGetGeneralChartRsp chart(const Login& u) const;
+  GameSvrClientProto::TGeneralTrainedRsp train(Login& u, int heroId, int kind, int count) const;
+  GameSvrClientProto::TGeneralTeachRsp teach(Login& u, int teacherId, int heirId, int type) const;
 
-  mutable std::mutex m_lock;
-  Player m_player;
-  Purse m_purse;
   Options m_options;
-  PlayerWorld* m_world = nullptr;
+  std::unique_ptr<PlayerWorld> m_own;  // the player of a service without a world
+  PlayerWorld* m_world;
 };
 
 }  // namespace zeltest

@@ -5,7 +5,6 @@
 // so that what one request changes the next reply of any service shows.
 // Its texts are wire text (GBK), as the login file carries them.
 #pragma once
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -20,6 +19,7 @@ class PlayerWorld {
  public:
   PlayerWorld() = default;
   explicit PlayerWorld(const GameSvrClientProto::TUserLoginRsp& login) : m_login(login) {}
+  explicit PlayerWorld(const GameSvrClientProto::TGameLoginUserInfo& player) { m_login.stUserInfo = player; }
   PlayerWorld(const PlayerWorld&) = delete;
   PlayerWorld& operator=(const PlayerWorld&) = delete;
 
@@ -53,23 +53,14 @@ namespace zeltest {
 // for a run, its one player. serve<M>(handler) reads the request as
 // GameTestServer::serve does; over a world the handler may also take the
 // player, handler(request, player[, packet]), and is run under the world's
-// lock on the one player, which keeps what it changes. A service that
-// works on a copy of part of the player names once how it takes that part
-// (`load`) and gives it back (`store`): over a world every request it
-// serves runs between the two, under the same lock. Without a world the
+// lock on the one player, which keeps what it changes. Without a world the
 // handlers run as they are, on a player of the registry's own.
 class PlayerServices {
  public:
   using Player = GameSvrClientProto::TGameLoginUserInfo;
-  using Load = std::function<void(const Player&)>;
-  using Store = std::function<void(Player&)>;
 
-  PlayerServices(GameTestServer& server, PlayerWorld* world, Load load = Load(), Store store = Store())
-      : m_server(server),
-        m_world(world),
-        m_load(std::move(load)),
-        m_store(std::move(store)),
-        m_own(world ? nullptr : std::make_shared<Player>()) {}
+  PlayerServices(GameTestServer& server, PlayerWorld* world)
+      : m_server(server), m_world(world), m_own(world ? nullptr : std::make_shared<Player>()) {}
 
   GameTestServer& server() const { return m_server; }
 
@@ -77,10 +68,8 @@ class PlayerServices {
   bool serve(F handler) {
     using Request = typename M::Request;
     PlayerWorld* world = m_world;
-    Load load = m_load;
-    Store store = m_store;
     std::shared_ptr<Player> own = m_own;
-    return m_server.serve<M>([world, load, store, own, handler](const Request& req, const GamePacket& p) {
+    return m_server.serve<M>([world, own, handler](const Request& req, const GamePacket& p) {
       auto call = [&](Player& player) {
         if constexpr (std::is_invocable<const F&, const Request&, Player&, const GamePacket&>::value)
           return handler(req, player, p);
@@ -92,20 +81,13 @@ class PlayerServices {
           return handler(req);
       };
       if (!world) return call(*own);
-      return world->change([&](Player& player) {
-        if (load) load(player);
-        auto out = call(player);
-        if (store) store(player);
-        return out;
-      });
+      return world->change(call);
     });
   }
 
  private:
   GameTestServer& m_server;
   PlayerWorld* m_world;
-  Load m_load;
-  Store m_store;
   std::shared_ptr<Player> m_own;
 };
 

@@ -26,28 +26,25 @@ bool skillCarried(const G::TGameSkill& s) {
   return s.stBattlePos.nRow != kSkillNoPlace && s.stBattlePos.nCol != kSkillNoPlace;
 }
 
+G::TGameLoginUserInfo skillLogin(const SkillService::Player& player) {
+  G::TGameLoginUserInfo u;
+  u.vecGameSkill = player.skills;
+  return u;
+}
+
 }  // namespace
 
-SkillService::SkillService(const Player& player) : m_player(player) {}
+SkillService::SkillService(const Player& player) : SkillService(player, Options()) {}
 
 SkillService::SkillService(const Player& player, const Options& options)
-    : m_player(player), m_options(options) {}
+    : m_options(options), m_own(new PlayerWorld(skillLogin(player))), m_world(m_own.get()) {}
 
 SkillService::SkillService(PlayerWorld& world) : SkillService(world, Options()) {}
 
-SkillService::SkillService(PlayerWorld& world, const Options& options) : m_options(options), m_world(&world) {
-  load(world.player());
-}
+SkillService::SkillService(PlayerWorld& world, const Options& options)
+    : m_options(options), m_world(&world) {}
 
-void SkillService::load(const G::TGameLoginUserInfo& login) {
-  std::lock_guard<std::mutex> guard(m_lock);
-  m_player = playerOf(login);
-}
-
-void SkillService::store(G::TGameLoginUserInfo& login) const {
-  std::lock_guard<std::mutex> guard(m_lock);
-  login.vecGameSkill = m_player.skills;
-}
+SkillService::~SkillService() = default;
 
 SkillService::Player SkillService::playerOf(const G::TGameLoginUserInfo& login) {
   Player p;
@@ -55,10 +52,10 @@ SkillService::Player SkillService::playerOf(const G::TGameLoginUserInfo& login) 
   return p;
 }
 
-SkillService::Player SkillService::player() const {
-  if (m_world) return playerOf(m_world->player());
-  std::lock_guard<std::mutex> guard(m_lock);
-  return m_player;
+SkillService::Player SkillService::player() const { return playerOf(m_world->player()); }
+
+G::TSkillEvolutionRsp SkillService::evolve(int skillId, const std::vector<int>& materials) {
+  return m_world->change([&](G::TGameLoginUserInfo& u) { return evolve(u, skillId, materials); });
 }
 
 int SkillService::needed(int level) const {
@@ -66,10 +63,10 @@ int SkillService::needed(int level) const {
   return it == m_options.levelExp.end() ? 0 : it->second;
 }
 
-G::TSkillEvolutionRsp SkillService::evolve(int skillId, const std::vector<int>& materials) {
-  std::lock_guard<std::mutex> guard(m_lock);
+G::TSkillEvolutionRsp SkillService::evolve(G::TGameLoginUserInfo& u, int skillId,
+                                           const std::vector<int>& materials) const {
   G::TSkillEvolutionRsp rsp;
-  G::TGameSkill* skill = findSkill(m_player.skills, skillId);
+  G::TGameSkill* skill = findSkill(u.vecGameSkill, skillId);
   if (!skill) {
     rsp.iReturn = kNoSuchSkill;
     return rsp;
@@ -81,7 +78,7 @@ G::TSkillEvolutionRsp SkillService::evolve(int skillId, const std::vector<int>& 
   std::set<int> seen;
   int points = 0;
   for (int id : materials) {
-    const G::TGameSkill* m = findSkill(m_player.skills, id);
+    const G::TGameSkill* m = findSkill(u.vecGameSkill, id);
     if (id == skillId || !seen.insert(id).second || !m) {
       rsp.iReturn = kBadMaterial;
       return rsp;
@@ -106,7 +103,7 @@ G::TSkillEvolutionRsp SkillService::evolve(int skillId, const std::vector<int>& 
   rsp.iReturn = 0;
   rsp.stGameSkill = *skill;
   rsp.vecCostSkillID = materials;
-  auto& list = m_player.skills;
+  auto& list = u.vecGameSkill;
   list.erase(std::remove_if(list.begin(), list.end(),
                             [&](const G::TGameSkill& s) { return seen.count(s.iID) != 0; }),
              list.end());
@@ -114,11 +111,10 @@ G::TSkillEvolutionRsp SkillService::evolve(int skillId, const std::vector<int>& 
 }
 
 void SkillService::install(GameTestServer& server) {
-  PlayerServices services(
-      server, m_world, [this](const G::TGameLoginUserInfo& u) { load(u); },
-      [this](G::TGameLoginUserInfo& u) { store(u); });
-  services.serve<msg::SkillEvolution>(
-      [this](const G::TSkillEvolutionReq& req) { return evolve(req.iSkillID, req.vecCostSkillID); });
+  PlayerServices services(server, m_world);
+  services.serve<msg::SkillEvolution>([this](const G::TSkillEvolutionReq& req, G::TGameLoginUserInfo& u) {
+    return evolve(u, req.iSkillID, req.vecCostSkillID);
+  });
 }
 
 }  // namespace zeltest

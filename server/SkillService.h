@@ -10,7 +10,7 @@
 // - nothing changes on a refused request.
 #pragma once
 #include <map>
-#include <mutex>
+#include <memory>
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
@@ -36,11 +36,14 @@ class SkillService {
     std::map<int, int> levelExp = {{1, 30}, {2, 60}, {3, 90}, {4, 120}};
   };
 
+  // Over a player of the service's own.
   explicit SkillService(const Player& player);
   SkillService(const Player& player, const Options& options);
-  // Over the world's player: its requests read and change the world's skills.
+  // Over the world's player: its requests and calls read and change the
+  // world's skills in place.
   explicit SkillService(PlayerWorld& world);
   SkillService(PlayerWorld& world, const Options& options);
+  ~SkillService();
   static Player playerOf(const GameSvrClientProto::TGameLoginUserInfo& login);
 
   // Answers SkillEvolution on the server from now on; the service must
@@ -52,14 +55,13 @@ class SkillService {
 
  private:
   int needed(int level) const;
+  // The rule on the player itself, run under the world's lock.
+  GameSvrClientProto::TSkillEvolutionRsp evolve(GameSvrClientProto::TGameLoginUserInfo& u, int skillId,
+                                                const std::vector<int>& materials) const;
 
-  void load(const GameSvrClientProto::TGameLoginUserInfo& login);
-  void store(GameSvrClientProto::TGameLoginUserInfo& login) const;
-
-  mutable std::mutex m_lock;
-  Player m_player;
   Options m_options;
-  PlayerWorld* m_world = nullptr;
+  std::unique_ptr<PlayerWorld> m_own;  // the player of a service without a world
+  PlayerWorld* m_world;
 };
 
 }  // namespace zeltest

@@ -150,4 +150,27 @@ TEST(LocalDirectory, AZoneListReplyDecodesToTheZoneNames) {
   EXPECT_TRUE(server.errors().empty());
 }
 
+// The configuration follows the request's resource version: a body that is
+// not the request's fields is refused in the reader's words and never
+// answered, and the server goes on to the next.
+TEST(LocalDirectory, AConfigurationRequestThatDoesNotReadIsRefused) {
+  zeltest::GameTestServer server;
+  ASSERT_TRUE(server.start());
+  DirSvrClientProto::TGetCfgFileReq req;
+  req.iResVersion = 10000457;
+  std::vector<unsigned char> trailing = zeltest::wyzPayload(req);
+  trailing.push_back(0);
+  const std::vector<std::vector<unsigned char>> bad = {{}, trailing};
+  zeltest::LocalWire wire(server, 10001);
+  for (const std::vector<unsigned char>& body : bad) ASSERT_TRUE(wire.send(msg::ConfigFile::kId, body, true));
+  DirSvrClientProto::TGetCfgFileRsp rsp;
+  ASSERT_TRUE(wire.ask(msg::ConfigFile::kId, req, rsp, true));
+  EXPECT_EQ(rsp.nReturn, 201);  // up to date
+  const std::vector<std::string> errors = server.errors();
+  ASSERT_EQ(errors.size(), 2u);
+  for (const std::string& e : errors) EXPECT_EQ(e.rfind("DirSvrClientProto::TGetCfgFileReq: ", 0), 0u) << e;
+  EXPECT_EQ(errors[1],
+            "DirSvrClientProto::TGetCfgFileReq: the body is not the fields of its structure in tag order");
+}
+
 }  // namespace

@@ -28,12 +28,12 @@ class LocalWire {
   }
 
   // A request of raw payload bytes, answered or not.
-  bool send(int id, const std::vector<unsigned char>& payload) {
+  bool send(int id, const std::vector<unsigned char>& payload, bool directory = false) {
     GamePacket p;
     p.uin = m_uin;
     p.msgId = uint16_t(id);
-    p.flags = 1;
-    p.service = 180;
+    p.flags = directory ? 0 : 1;
+    p.service = directory ? 181 : 180;
     p.payload = payload;
     std::vector<unsigned char> bytes = frameGamePacket(p, m_server.options().sessionKey);
     return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());

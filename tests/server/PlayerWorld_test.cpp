@@ -3,6 +3,7 @@
 // by every service, and a request no service answers is named.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,314 @@ TEST_F(DefaultRun, RequestsAnsweredWithABareDefaultAreNamed) {
   EXPECT_EQ(gifts.iParam2, 1767607300);
   EXPECT_TRUE(gifts.vecGiftInboxInfo.empty());
   EXPECT_EQ(server.defaultAnswers(), std::vector<int>{18085});
+}
+
+// A lord with a company: level 7, 200 silver, 100 ingots, 10 forage (four
+// purchases left at 30 ingots), three training pills (60004); hero 5
+// (general 102, level 3, 40 experience) loose; pieces 2001 (worn by the lord
+// at (0, 0)) and 2002 (loose), both level 1 of equipment 500; skills 10 and
+// 12 (level 1) and 11 (level 2), loose; souls 101 x 12.
+G::TBattlePos at(int row, int col) {
+  G::TBattlePos p;
+  p.nRow = row;
+  p.nCol = col;
+  return p;
+}
+
+G::TUserBattle place(int row, int col, int hero, int army, int skill = 0) {
+  G::TUserBattle b;
+  b.stPos = at(row, col);
+  b.iUserHeroID = hero;
+  b.iUserArmyID = army;
+  b.iUserSkillID = skill;
+  return b;
+}
+
+G::TUserLoginRsp company() {
+  G::TUserLoginRsp r;
+  G::TGameLoginUserInfo& u = r.stUserInfo;
+  u.iUin = kAccount;
+  u.iLevel = 7;
+  u.iSilverBalance = 200;
+  u.iIngotLeftAmount = 100;
+  u.stAutoIncreaseGoods.iForage = 10;
+  u.stExInfo.iNowLeftIngotBuyForageTimes = 4;
+  u.stExInfo.iNowIngotForageAmount = 30;
+  G::TUserItemInfo pills;
+  pills.iItemID = 60004;
+  pills.iCount = 3;
+  u.vecItemInfo.push_back(pills);
+  G::TGameHeroInfo hero;
+  hero.iID = 5;
+  hero.iHeroID = 102;
+  hero.iLevel = 3;
+  hero.iExperienceValue = 40;
+  hero.iAttackValue = 10;
+  hero.iDefenseValue = 10;
+  hero.iLeadTroopsValue = 100;
+  hero.stBattlePos = at(-1, -1);
+  u.vecGameHerosInfo.push_back(hero);
+  for (int id : {2001, 2002}) {
+    G::TEquipmentInfo e;
+    e.iID = id;
+    e.iEquipId = 500;
+    e.iEquipLevel = 1;
+    e.stBattlePos = id == 2001 ? at(0, 0) : at(-1, -1);
+    u.vecEquipmentInfo.push_back(e);
+  }
+  for (int id : {10, 11, 12}) {
+    G::TGameSkill k;
+    k.iID = id;
+    k.iSkillID = 40001;
+    k.iLevel = id == 11 ? 2 : 1;
+    k.stBattlePos = at(-1, -1);
+    u.vecGameSkill.push_back(k);
+  }
+  G::TUserHeroSoul soul;
+  soul.iSoulID = 101;
+  soul.iCount = 12;
+  u.vecSoul.push_back(soul);
+  u.vecUserBattle.push_back(place(0, 0, 1, 2001));
+  return r;
+}
+
+struct CompanyRun : Run {
+  CompanyRun() : Run(company()) {}
+};
+
+// Every service in turn, each starting where the last left the player, the
+// wallet read back from the login after each step. Worked by hand from the
+// company: the forage costs 30 ingots; raising 2002 from level 1 costs
+// 100 x 2 silver, all there is; kind-2 training costs 2 pills and 20
+// ingots and adds 6 attack and 4 defence; the recruit is hero 6 of general
+// 101; the common transfer passes half of hero 5's (3 - 1) x 100 + 40, so
+// hero 6 stands at level 2 with 20; skill 10 takes 2 x 10 + 1 x 10 = 30
+// points, one level; the fight pays 500 silver for a forage.
+TEST_F(CompanyRun, EveryServiceStartsWhereTheLastLeftThePlayer) {
+  Wire wire(server);
+  struct Wallet {
+    int silver, ingots, forage;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> ask;
+    Wallet after;
+  };
+  const Step steps[] = {
+      {"forage bought with ingots",
+       [&] {
+         S::TCommonBuyReq req;
+         req.iBuyType = ForageService::kBuyForage;
+         req.iGoodsID = ForageService::kForageGoodsId;
+         S::TCommonBuyRsp rsp;
+         ASSERT_TRUE(wire.ask(msg::CommonBuy::kId, req, rsp));
+         EXPECT_EQ(rsp.iReturn, 0);
+         EXPECT_EQ(rsp.stItem.iCount, 30);
+         EXPECT_EQ(rsp.iLeftBuyTimes, 3);
+       },
+       {200, 70, 30}},
+      {"a piece raised with the silver there is",
+       [&] {
+         G::TEquipUpLevelReq req;
+         req.mapEquipUpLevel[2002] = 1;
+         G::TEquipUpLevelRsp rsp;
+         ASSERT_TRUE(wire.ask(msg::EquipUpgrade::kId, req, rsp));
+         EXPECT_EQ(rsp.iReturn, 0);
+         EXPECT_EQ(rsp.iSilverBalance, 0);
+         ASSERT_EQ(rsp.vecEquipmentInfo.size(), 1u);
+         EXPECT_EQ(rsp.vecEquipmentInfo[0].iEquipLevel, 2);
+       },
+       {0, 70, 30}},
+      {"another raise finds the wallet empty",
+       [&] {
+         G::TEquipUpLevelReq req;
+         req.mapEquipUpLevel[2001] = 1;
+         G::TEquipUpLevelRsp rsp;
+         ASSERT_TRUE(wire.ask(msg::EquipUpgrade::kId, req, rsp));
+         EXPECT_EQ(rsp.iReturn, FormationService::kNotEnoughSilver);
+         EXPECT_EQ(rsp.iSilverBalance, 0);
+       },
+       {0, 70, 30}},
+      {"a hero trained with the ingots the forage left",
+       [&] {
+         G::TGeneralTrainedReq req;
+         req.iHeroID = 5;
+         req.iTrainType = 2;
+         req.iTrainCount = 1;
+         G::TGeneralTrainedRsp rsp;
+         ASSERT_TRUE(wire.ask(msg::GeneralTrain::kId, req, rsp));
+         EXPECT_EQ(rsp.iReturn, 0);
+         EXPECT_EQ(rsp.iIngotLeftAmount, 50);
+         EXPECT_EQ(rsp.stUserItemInfo.iCount, 1);
+         EXPECT_EQ(rsp.stGameHeroInfo.iAttackValue, 16);
+         EXPECT_EQ(rsp.stGameHeroInfo.iDefenseValue, 14);
+       },
+       {0, 50, 30}},
+      {"a hero recruited from souls",
+       [&] {
+         G::THeroRecruitReq req;
+         req.iSoulID = 101;
+         G::THeroRecruitRsp rsp;
+         ASSERT_TRUE(wire.ask(msg::HeroRecruit::kId, req, rsp));
+         EXPECT_EQ(rsp.iReturn, 0);
+         EXPECT_EQ(rsp.stGameHeroInfo.iID, 6);
+         EXPECT_EQ(rsp.stUserHeroSoul.iCount, 2);
+       },
+       {0, 50, 30}},
+      {"the recruit placed with the raised piece and a skill",
+       [&] {
+         G::TUpdateBattleReq req;
+         req.vecUserBattle = {place(0, 0, 1, 2001), place(0, 1, 6, 2002, 10)};
+         G::TUpdateBattleRsp rsp;
+         ASSERT_TRUE(wire.ask(msg::UpdateBattle::kId, req, rsp));
+         EXPECT_EQ(rsp.iReturn, 0);
+         ASSERT_EQ(rsp.vecGameHerosInfo.size(), 1u);
+         EXPECT_EQ(rsp.vecGameHerosInfo[0].iID, 6);
+         ASSERT_EQ(rsp.vecEquipmentInfo.size(), 1u);
+         EXPECT_EQ(rsp.vecEquipmentInfo[0].iID, 2002);
+         EXPECT_EQ(rsp.vecEquipmentInfo[0].iEquipLevel, 2);
+         ASSERT_EQ(rsp.vecGameSkill.size(), 1u);
+         EXPECT_EQ(rsp.vecGameSkill[0].iID, 10);
+       },
+       {0, 50, 30}},
+      {"the trained hero's experience passed to the placed recruit",
+       [&] {
+         G::TGeneralTeachReq req;
+         req.iTeacherHeroID = 5;
+         req.iStudentHeroID = 6;
+         req.iTeachType = 1;
+         G::TGeneralTeachRsp rsp;
+         ASSERT_TRUE(wire.ask(msg::Teach::kId, req, rsp));
+         EXPECT_EQ(rsp.iReturn, 0);
+         EXPECT_EQ(rsp.stGameHeroInfo.iLevel, 2);
+         EXPECT_EQ(rsp.stGameHeroInfo.iExperienceValue, 20);
+         EXPECT_EQ(rsp.stGameHeroInfo.stBattlePos.nCol, 1);
+       },
+       {0, 50, 30}},
+      {"a carried skill is no material",
+       [&] {
+         G::TSkillEvolutionReq req;
+         req.iSkillID = 11;
+         req.vecCostSkillID = {10};
+         G::TSkillEvolutionRsp rsp;
+         ASSERT_TRUE(wire.ask(msg::SkillEvolution::kId, req, rsp));
+         EXPECT_EQ(rsp.iReturn, SkillService::kCarriedMaterial);
+       },
+       {0, 50, 30}},
+      {"the carried skill evolves on the loose ones",
+       [&] {
+         G::TSkillEvolutionReq req;
+         req.iSkillID = 10;
+         req.vecCostSkillID = {11, 12};
+         G::TSkillEvolutionRsp rsp;
+         ASSERT_TRUE(wire.ask(msg::SkillEvolution::kId, req, rsp));
+         EXPECT_EQ(rsp.iReturn, 0);
+         EXPECT_EQ(rsp.stGameSkill.iLevel, 2);
+         EXPECT_EQ(rsp.stGameSkill.stBattlePos.nCol, 1);
+       },
+       {0, 50, 30}},
+      {"another player's view of the formation",
+       [&] {
+         G::TGetPlayerBattlesReq req;
+         req.iTargetUin = 7;
+         G::TGetPlayerBattlesRsp rsp;
+         ASSERT_TRUE(wire.ask(msg::PvpBattleInfo::kId, req, rsp));
+         EXPECT_EQ(rsp.iReturn, 0);
+         ASSERT_EQ(rsp.vecGameHeroInfo.size(), 1u);
+         EXPECT_EQ(rsp.vecGameHeroInfo[0].iHeroID, 101);
+         EXPECT_EQ(rsp.vecGameHeroInfo[0].iLevel, 2);
+         ASSERT_EQ(rsp.vecEquipmentInfo.size(), 2u);
+         EXPECT_EQ(rsp.vecEquipmentInfo[1].iEquipLevel, 2);
+         ASSERT_EQ(rsp.vecGameSkillInfo.size(), 1u);
+         EXPECT_EQ(rsp.vecGameSkillInfo[0].iLevel, 2);
+       },
+       {0, 50, 30}},
+      {"the chart without the taught hero",
+       [&] {
+         G::TGetGeneralChartReq req;
+         G::TGetGeneralChartRsp rsp;
+         ASSERT_TRUE(wire.ask(msg::GeneralChart::kId, req, rsp));
+         ASSERT_EQ(rsp.vecGeneralChartState.size(), 1u);
+         EXPECT_EQ(rsp.vecGeneralChartState[0].iGeneralID, 101);
+         EXPECT_EQ(rsp.vecGeneralChartState[0].iState, 2);
+       },
+       {0, 50, 30}},
+      {"the campaign fight pays silver for forage",
+       [&] {
+         const G::TPVERsp rsp = wire.fight();
+         EXPECT_EQ(rsp.iReturn, 0);
+         EXPECT_EQ(rsp.iSilverBalance, 500);
+         EXPECT_EQ(rsp.stAutoIncreaseGoods.iForage, 29);
+       },
+       {500, 50, 29}},
+      {"the raise the fight paid for",
+       [&] {
+         G::TEquipUpLevelReq req;
+         req.mapEquipUpLevel[2001] = 1;
+         G::TEquipUpLevelRsp rsp;
+         ASSERT_TRUE(wire.ask(msg::EquipUpgrade::kId, req, rsp));
+         EXPECT_EQ(rsp.iReturn, 0);
+         EXPECT_EQ(rsp.iSilverBalance, 300);
+       },
+       {300, 50, 29}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.ask();
+    const G::TGameLoginUserInfo u = wire.login();
+    EXPECT_EQ(u.iSilverBalance, step.after.silver);
+    EXPECT_EQ(u.iIngotLeftAmount, step.after.ingots);
+    EXPECT_EQ(u.stAutoIncreaseGoods.iForage, step.after.forage);
+  }
+  // The records the steps left: hero 5 taught away, the recruit placed at
+  // level 2, one pill, skills 11 and 12 spent, both worn pieces at level 2
+  // and the fight's two behind them, 2 + 3 souls.
+  const G::TGameLoginUserInfo u = wire.login();
+  ASSERT_EQ(u.vecGameHerosInfo.size(), 1u);
+  EXPECT_EQ(u.vecGameHerosInfo[0].iID, 6);
+  EXPECT_EQ(u.vecGameHerosInfo[0].iLevel, 2);
+  EXPECT_EQ(u.vecGameHerosInfo[0].stBattlePos.nCol, 1);
+  ASSERT_EQ(u.vecItemInfo.size(), 1u);
+  EXPECT_EQ(u.vecItemInfo[0].iCount, 1);
+  ASSERT_EQ(u.vecGameSkill.size(), 1u);
+  EXPECT_EQ(u.vecGameSkill[0].iLevel, 2);
+  ASSERT_EQ(u.vecEquipmentInfo.size(), 4u);
+  EXPECT_EQ(u.vecEquipmentInfo[0].iEquipLevel, 2);
+  EXPECT_EQ(u.vecEquipmentInfo[1].iEquipLevel, 2);
+  EXPECT_EQ(u.vecEquipmentInfo[3].iID, 2004);
+  ASSERT_EQ(u.vecUserBattle.size(), 2u);
+  ASSERT_EQ(u.vecSoul.size(), 1u);
+  EXPECT_EQ(u.vecSoul[0].iCount, 5);
+  EXPECT_EQ(u.stExInfo.iNowLeftIngotBuyForageTimes, 3);
+  EXPECT_TRUE(server.errors().empty());
+  EXPECT_TRUE(server.defaultAnswers().empty());
+}
+
+// Called directly, the services over one world are as one: each call is
+// the next one's starting point, whichever service makes it.
+TEST(OneWorld, EachServicesCallStartsWhereAnothersLeftThePlayer) {
+  PlayerWorld world(company());
+  ForageService forage(world);
+  HeroService heroes(world);
+  EquipService equipment(world);
+  FormationService formations(world);
+  SkillService skills(world);
+  ASSERT_EQ(forage.buy().iReturn, 0);
+  // 100 - 30 for the forage, then 20 for the training.
+  EXPECT_EQ(heroes.train(5, 2, 1).iIngotLeftAmount, 50);
+  ASSERT_EQ(formations.upLevel({{2002, 1}}).iSilverBalance, 0);
+  // Piece 2001 at level 1 costs 100 silver, and none is left.
+  EXPECT_EQ(equipment.upgrade({{2001, 1}}).iReturn, EquipService::kNotEnoughSilver);
+  ASSERT_EQ(heroes.recruit(101).stGameHeroInfo.iID, 6);
+  EXPECT_EQ(formations.updateBattle({place(0, 0, 1, 2001), place(0, 1, 6, 2002, 10)}).iReturn, 0);
+  EXPECT_EQ(skills.evolve(11, {10}).iReturn, SkillService::kCarriedMaterial);
+  EXPECT_EQ(equipment.player().equipment[1].stBattlePos.nCol, 1);
+  const G::TGameLoginUserInfo u = world.player();
+  EXPECT_EQ(u.iIngotLeftAmount, 50);
+  EXPECT_EQ(u.iSilverBalance, 0);
+  EXPECT_EQ(u.stAutoIncreaseGoods.iForage, 30);
+  EXPECT_EQ(u.vecGameHerosInfo.size(), 2u);
+  EXPECT_EQ(u.vecItemInfo[0].iCount, 1);
 }
 
 }  // namespace

@@ -7,10 +7,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
+#include <limits>
+
+#include "server/LoopbackHttp.h"
 
 namespace zeltest {
+
+namespace {
+// How often a connection waiting for a request looks whether the server stops.
+const int kFaultReadPollMs = 50;
+}  // namespace
 
 bool HttpConnection::send(std::string const& bytes) {
   size_t done = 0;
@@ -64,63 +71,27 @@ void FaultHttpServer::stop() {
 }
 
 void FaultHttpServer::serve(int fd, int id) {
-  std::string pending;
-  char buf[16384];
-  bool open = true;
-  // One more read into pending; false once the peer closed or failed.
-  auto readMore = [&] {
-    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) return false;
-    pending.append(buf, static_cast<size_t>(n));
-    return true;
-  };
-  while (open && !m_conns.stopping()) {
-    size_t headEnd;
-    while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos) {
-      if (!readMore()) {
-        open = false;
-        break;
-      }
-    }
-    if (!open) break;
+  // The local server's own request reader; the faults are the handler's.
+  localserver::HttpRequestReader reader(
+      localserver::socketReader(
+          fd, [this] { return !m_conns.stopping(); }, kFaultReadPollMs),
+      localserver::socketWriter(fd), {localserver::HttpLimits().maxHead, std::numeric_limits<size_t>::max()});
+  localserver::HttpRequest read;
+  while (!m_conns.stopping() && reader.next(read) == localserver::HttpRequestReader::Status::Request) {
     HttpRequest req;
     req.connection = id;
-    std::string head = pending.substr(0, headEnd);
-    pending.erase(0, headEnd + 4);
-    size_t lineEnd = head.find("\r\n");
-    std::string line = head.substr(0, lineEnd);
-    size_t s1 = line.find(' '), s2 = line.find(' ', s1 + 1);
-    if (s1 != std::string::npos && s2 != std::string::npos) {
-      req.method = line.substr(0, s1);
-      req.path = line.substr(s1 + 1, s2 - s1 - 1);
-      req.version = line.substr(s2 + 1);
-    }
-    size_t pos = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
-    while (pos < head.size()) {
-      size_t e = head.find("\r\n", pos);
-      if (e == std::string::npos) e = head.size();
-      std::string f = head.substr(pos, e - pos);
-      size_t c = f.find(": ");
-      if (c != std::string::npos) req.headers[f.substr(0, c)] = f.substr(c + 2);
-      pos = e + 2;
-    }
-    size_t bodyLen = static_cast<size_t>(std::atol(req.header("Content-Length").c_str()));
-    while (pending.size() < bodyLen) {
-      if (!readMore()) {
-        open = false;
-        break;
-      }
-    }
-    if (!open) break;
-    req.body = pending.substr(0, bodyLen);
-    pending.erase(0, bodyLen);
+    req.method = read.method;
+    req.path = read.target;
+    req.version = read.version;
+    for (auto const& f : read.fields) req.headers[f.first] = f.second;
+    req.body = std::move(read.body);
     {
       std::lock_guard<std::mutex> g(m_lock);
       m_requests.push_back(req);
     }
     HttpConnection conn(*this, fd, id);
     m_handler(req, conn);
-    if (conn.m_close) open = false;
+    if (conn.m_close) break;
   }
 }
 

@@ -1,7 +1,8 @@
 // A small HTTP/1.1 server on 127.0.0.1 for what a real server will not do on
 // demand: replies split into tiny pieces, keep-alive, redirects without
-// Location, closing mid-body, stalling. Each request goes to a handler on
-// the connection's own thread.
+// Location, closing mid-body, stalling. Requests are read with the local
+// server's reader (server/LoopbackHttp.h); each goes to a handler on the
+// connection's own thread.
 #pragma once
 #include <atomic>
 #include <condition_variable>

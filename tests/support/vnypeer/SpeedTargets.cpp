@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "server/LoopbackHttp.h"
 #include "support/net/NetTestUtil.h"
 #include "support/sdkpeer/SdkPeer.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 const size_t kProbeLength = 22;
 const size_t kMaxRequestHead = 8192;
+const int kTargetReadPollMs = 50;
 const int kStallSliceMs = 100;
 // A backlog of 0 holds one connection; the second filler waits, so the
 // next connection is dropped as well.
@@ -97,17 +99,24 @@ std::vector<std::string> SpeedTarget::received() const {
 }
 
 void SpeedTarget::serveHttp(int fd, int id) {
-  std::string head;
-  char buf[1024];
-  while (head.find("\r\n\r\n") == std::string::npos && head.size() < kMaxRequestHead && !m_conns.stopping()) {
-    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) break;
-    head.append(buf, static_cast<size_t>(n));
-  }
+  // The local server's own request reader finds the request's end; the
+  // record is every byte the connection sent up to it (or to its close).
+  std::string sent;
+  const localserver::HttpRequestReader::Read socket = localserver::socketReader(
+      fd, [this] { return !m_conns.stopping(); }, kTargetReadPollMs);
+  localserver::HttpRequestReader reader(
+      [&](char* room, size_t size) {
+        const long got = socket(room, size);
+        if (got > 0) sent.append(room, static_cast<size_t>(got));
+        return got;
+      },
+      localserver::HttpRequestReader::Write(), {kMaxRequestHead, kMaxRequestHead});
+  localserver::HttpRequest request;
+  (void)reader.next(request);
   {
     std::lock_guard<std::mutex> g(m_lock);
     if (m_received.size() < static_cast<size_t>(id)) m_received.resize(static_cast<size_t>(id));
-    m_received[static_cast<size_t>(id - 1)] = head;
+    m_received[static_cast<size_t>(id - 1)] = sent;
   }
   if (m_kind == Kind::HttpStall) {
     while (m_conns.sleepUnlessStopped(kStallSliceMs)) {
