@@ -4,7 +4,6 @@
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
-#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/Scene/GroupScene/GroupModel.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -175,7 +174,7 @@ bool PVPGroupScene::challengeCallBack(ZelNode*, ZelNode*) {
 
 bool PVPGroupScene::deleteFriendCallBack(ZelNode*, ZelNode*) {
   screenkit::playPress();
-  DialogUtil::showYesAndNoDialog(ZAduzev::G_CodeConverter::toGbk("是否删除好友?").c_str(), this,
+  DialogUtil::showYesAndNoDialog(screenkit::gbk("是否删除好友?").c_str(), this,
                                  static_cast<SEL_DialogCallback>(&PVPGroupScene::delteFriendLogic), false,
                                  false);
   return true;
