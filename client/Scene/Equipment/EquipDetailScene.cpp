@@ -45,9 +45,7 @@ EquipDetailScene::EquipDetailScene(_TEquipmentPara* record) {
   init();
 }
 
-EquipDetailScene::~EquipDetailScene() {
-  deleteWidgets();
-}
+EquipDetailScene::~EquipDetailScene() { deleteWidgets(); }
 
 void EquipDetailScene::removeAll() {
   deleteWidgets();

@@ -137,9 +137,7 @@ AbstractGroupScene::AbstractGroupScene() {
   addToRecycleList(m_cardWindow);
 }
 
-AbstractGroupScene::~AbstractGroupScene() {
-  std::vector<StringItem*>().swap(m_destinyLabels);
-}
+AbstractGroupScene::~AbstractGroupScene() { std::vector<StringItem*>().swap(m_destinyLabels); }
 
 void AbstractGroupScene::initSlots(int cardFrame, const int frames[4], const int nameAreas[4]) {
   auto frame = [&](int id) { return dynamic_cast<CSprite*>(getBaseInLayout(kSpriteLayer, id)); };

@@ -90,8 +90,7 @@ void GroupController::parseEquipUpLevelRep(void* reply) {
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     const GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(rsp->iReturn);
-    std::string text =
-        row ? row->sErrorDesc : screenkit::gbk("错误码：") + std::to_string(rsp->iReturn);
+    std::string text = row ? row->sErrorDesc : screenkit::gbk("错误码：") + std::to_string(rsp->iReturn);
     screenkit::toastGbk(text);
     return;
   }

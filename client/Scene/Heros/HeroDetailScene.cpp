@@ -159,8 +159,7 @@ void BaseInfo::setBloodAttackDefence(CABase const* hpElement, CABase const* atta
 
 void HeroDetailScene::setPageOpener(PageOpener opener) { pageOpener() = std::move(opener); }
 
-HeroDetailScene::HeroDetailScene(SCENE_STATE state, THeroParam* hero)
-    : BaseInfo(hero), m_state(state) {
+HeroDetailScene::HeroDetailScene(SCENE_STATE state, THeroParam* hero) : BaseInfo(hero), m_state(state) {
   if (CProject* heros = m_kit.loadPackage(kHerosPackage)) setProject(heros);
   loadMapScene(kDetailScene);
   m_characters = m_kit.loadPackage(kCharacterPackage);

@@ -124,9 +124,7 @@ HeroSelectScene::HeroSelectScene(int kindFilter, std::vector<int> ticked, std::v
   init(emptyText);
 }
 
-HeroSelectScene::~HeroSelectScene() {
-  clear();
-}
+HeroSelectScene::~HeroSelectScene() { clear(); }
 
 void HeroSelectScene::setOkNotify(Component* target, SelectOkHandler handler) {
   m_okTarget = target;

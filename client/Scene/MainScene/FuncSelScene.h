@@ -42,7 +42,7 @@ class FuncSelScene : public StudioWindow {
   ScrollBar* getScrollBar() const { return m_scrollBar; }
 
  private:
-  ScreenKit m_kit;  // first: it goes last
+  ScreenKit m_kit;                   // first: it goes last
   ScrollBar* m_scrollBar = nullptr;  // owned
 };
 

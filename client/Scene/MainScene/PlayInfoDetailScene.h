@@ -58,7 +58,7 @@ class PlayInfoDetailScene : public StudioDialog, public Observer {
   void addGrowing(int itemId, int amount, int cap, std::pair<int, bool> full, int minutes);
   int minutesToNextUnit(bool orders);
 
-  ScreenKit m_kit;  // first: it goes last
+  ScreenKit m_kit;          // first: it goes last
   TMainParam* m_mainParam;  // not owned
   ImageNumber* m_vipNumber = nullptr;
   ImageNumber* m_nextVipNumber = nullptr;

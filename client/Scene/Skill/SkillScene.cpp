@@ -24,9 +24,7 @@ SkillScene::SkillScene(std::vector<GameDBConfigProto::TSkill>*) {
   setShowPriority(-1);
 }
 
-SkillScene::~SkillScene() {
-  clearList();
-}
+SkillScene::~SkillScene() { clearList(); }
 
 void SkillScene::getRectByResId(orect& out, int id) { out = screenkit::layoutRect(this, id); }
 

@@ -78,7 +78,7 @@ class ZoneListScene : public StudioDialog {
 
  private:
   static ZoneListScene* s_open;  // the one shown, until it is deleted
-  ScreenKit m_kit;  // first: it goes last
+  ScreenKit m_kit;               // first: it goes last
   Table m_table;
   std::vector<std::vector<Component*>> m_rows;
 };
