@@ -7,7 +7,6 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Icon/EquipIcon.h"
 #include "client/Scene/Util/AbstractIcon.h"
@@ -38,17 +37,15 @@ StringItem* equipText(orect const& r, std::string const& text, int colour) {
 
 using namespace equipdetail;
 
-EquipDetailScene::EquipDetailScene(_TEquipmentPara* record)
-    : StudioDialog(ResManager::sharedInstance()->loadRes(kDetailPackage), kDetailScene) {
+EquipDetailScene::EquipDetailScene(_TEquipmentPara* record) {
+  if (CProject* project = m_kit.loadPackage(kDetailPackage)) setProject(project);
+  loadMapScene(kDetailScene);
   if (record) m_record = *record;
   setModuleDialog(false);
   init();
 }
 
-EquipDetailScene::~EquipDetailScene() {
-  deleteWidgets();
-  ResManager::sharedInstance()->releaseRes(kDetailPackage);
-}
+EquipDetailScene::~EquipDetailScene() { deleteWidgets(); }
 
 void EquipDetailScene::removeAll() {
   deleteWidgets();

@@ -5,6 +5,7 @@
 #pragma once
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "client/Scene/Equipment/EquipModel.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -60,6 +61,7 @@ class EquipDetailScene : public StudioDialog {
  private:
   void place(Component* c, int rectId);
   void deleteWidgets();
+  ScreenKit m_kit;  // first: it goes last
   _TEquipmentPara m_record;
   int m_colours[3] = {-1, -1, -1};
   EquipIcon* m_icon = nullptr;

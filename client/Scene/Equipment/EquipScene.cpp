@@ -4,7 +4,6 @@
 
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Equipment/EquipControler.h"
 #include "client/Scene/Equipment/EquipDebrisItem.h"
@@ -45,7 +44,7 @@ int tabOfType(int type) {
 EquipScene::EquipScene(std::vector<GameDBConfigProto::TEquip>*) : m_sell(new EquipSellControler()) {
   EquipModel* model = EquipModel::sharedModel();
   if (model) model->updateEquipOwnerUserInfo();
-  m_equipment = ResManager::sharedInstance()->loadRes(equipui::kEquipmentPackage);
+  m_equipment = m_kit.loadPackage(equipui::kEquipmentPackage);
   setProject(m_equipment);
   loadMapScene(kScene);
   m_listArea = screenkit::layoutRect(this, kListArea);
@@ -63,20 +62,20 @@ EquipScene::EquipScene(std::vector<GameDBConfigProto::TEquip>*) : m_sell(new Equ
       s->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&EquipScene::onButton));
   m_tab = TAB_ATTACK;
   updateTabState();
-  if (model) model->addObserver(this);
-  DataCenter::sharedDataCenter()->equipDebrisDataSource.addObserver(this);
+  m_kit.observeModel<EquipModel>(this);
+  m_kit.observe(this, []() -> Observable* {
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    return dc ? &dc->equipDebrisDataSource : nullptr;
+  });
 }
 
 EquipScene::~EquipScene() {
-  if (EquipModel* model = EquipModel::sharedModel()) model->removeObserver(this);
-  if (DataCenter* dc = DataCenter::sharedDataCenter()) dc->equipDebrisDataSource.removeObserver(this);
   clearRows();
   for (List*& l : m_lists) {
     remove(l);
     delete l;
     l = nullptr;
   }
-  ResManager::sharedInstance()->releaseRes(equipui::kEquipmentPackage);
 }
 
 void EquipScene::clearRows() {

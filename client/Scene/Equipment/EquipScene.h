@@ -9,6 +9,7 @@
 #include "client/Scene/DBSearcher/GameDBConfigProto.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/MainScene/SceneBase.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -64,6 +65,7 @@ class EquipScene : public SceneBase, public Observer {
   void showOnly(int tab);
   void clearRows();
 
+  ScreenKit m_kit;  // first: it goes last
   std::unique_ptr<EquipSellControler> m_sell;
   orect m_listArea, m_rowSlot;
   List* m_lists[4] = {};  // by tab

@@ -15,7 +15,6 @@
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/AppEntry/LumoGameSystem.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Scene/Fight/FightRegistry.h"
 #include "client/Scene/Fight/GameItem/CallFuncManager.h"
@@ -119,10 +118,9 @@ void AbstractFightResultScene::setTutorialEnabled(bool enabled) {
 }
 
 AbstractFightResultScene::AbstractFightResultScene() {
-  ResManager* r = ResManager::sharedInstance();
-  CProject* own = r->loadRes(kResultPackage);
-  r->loadRes(kActionsPackage);
-  m_common = r->loadRes(kCommonPackage);
+  CProject* own = m_kit.loadPackage(kResultPackage);
+  m_kit.loadPackage(kActionsPackage);
+  m_common = m_kit.loadPackage(kCommonPackage);
   setProject(own);
   setTutorialEnabled(true);
 }
@@ -140,10 +138,6 @@ AbstractFightResultScene::~AbstractFightResultScene() {
   }
   remvoveAllActions();
   setProject(nullptr);
-  ResManager* r = ResManager::sharedInstance();
-  r->releaseRes(kResultPackage);
-  r->releaseRes(kActionsPackage);
-  r->releaseRes(kCommonPackage);
 }
 
 void AbstractFightResultScene::show(Component* parent) {
@@ -230,9 +224,6 @@ FightResultScene::FightResultScene(FightResultModel* model, StageModel* stage) :
 FightResultScene::FightResultScene() { setCloseOnBackKey(false); }
 
 FightResultScene::~FightResultScene() {
-  CallFuncManager* calls = CallFuncManager::sharedInstance();
-  calls->removeScudCallFunc(kShowUpLevelCall, this);
-  calls->removeScudCallFunc(kShakeCall, this);
   for (Component* h : {m_winHolder, m_levelUpHolder})
     if (h) h->remvoveAllActions();
   m_parts.clear();
@@ -327,7 +318,7 @@ void FightResultScene::callBackShowWinAnimation() {
     if (calls->isExist(name)) return;
     ScudCallFuncAction* call =
         ScudCallFuncAction::create(0, name, ZCCallFunc::create(this, selector), nullptr);
-    if (!calls->registerScudCallFunc(name, this, call)) zcDiscardUnowned(call);
+    if (!m_kit.namedCall<CallFuncManager>(name, this, call)) zcDiscardUnowned(call);
   };
   named(kShowUpLevelCall, callfunc_selector(FightResultScene::callBackShowLevelUpAnimation));
   named(kShakeCall, callfunc_selector(FightResultScene::callBackShakeScreen));

@@ -9,6 +9,7 @@
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "client/Scene/Fight/FightTypes.h"
 #include "client/Scene/FightResult/ResultParts.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -43,6 +44,7 @@ class AbstractFightResultScene : public StudioDialog {
   _E_Fight_Type getFightType() const { return fightType; }
 
  protected:
+  ScreenKit m_kit;  // first: it goes last, after every result dialog's own parts
   // The back key hides the dialog (set by the layouts that say so).
   bool m_backKeyHides = false;
   CProject* m_common = nullptr;  // "CommonScene.pakx": the purchase texts

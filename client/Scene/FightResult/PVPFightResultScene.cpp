@@ -5,7 +5,6 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/Common.h"
 #include "client/Scene/Fight/FightRegistry.h"
@@ -15,14 +14,13 @@
 #include "client/Scene/Share/ShareManager.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/ImageNumber.h"
-#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
 namespace {
 
 const char* const kInstallLumoText = "请安装最新版本手机Lumo";
-const float kShareToastSeconds = 1.0f;
 const int kSnapPriority = 10;
 const unsigned kShareNameColour = 0xffceb991;
 const int kShareNameHeight = 28;
@@ -103,7 +101,7 @@ void PVPFightResultScene::initShareSprite() {
 
 bool PVPFightResultScene::callBackShare(ZelNode*, ZelNode*) {
   if (shareAction() && shareAction()(*this)) return true;
-  Toast::show(ZAduzev::G_CodeConverter::toGbk(kInstallLumoText), kShareToastSeconds, 0);
+  screenkit::toast(kInstallLumoText);
   return true;
 }
 

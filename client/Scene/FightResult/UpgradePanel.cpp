@@ -7,7 +7,6 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/FightResult/FightResultModel.h"
 #include "client/Scene/FightResult/ResultParts.h"
 #include "client/Scene/Util/ComponentUtil.h"
@@ -27,7 +26,7 @@ enum { kAttack = 0, kDefence = 1, kBlood = 2 };
 }  // namespace
 
 UpgradePanel::UpgradePanel(FightResultModel* model, _E_Fight_Type type) : m_model(model), m_type(type) {
-  setProject(ResManager::sharedInstance()->loadRes(kPanelPackage));
+  setProject(m_kit.loadPackage(kPanelPackage));
   initUI();
   setCloseOnBackKey(false);
 }
@@ -41,7 +40,6 @@ UpgradePanel::~UpgradePanel() {
   removeAndDelete(this, m_description);
   removeAndDelete(this, m_return);
   setProject(nullptr);
-  ResManager::sharedInstance()->releaseRes(kPanelPackage);
 }
 
 void UpgradePanel::initUI() {

@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "client/Scene/Fight/FightTypes.h"
 #include "client/Scene/FightResult/ResultParts.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -60,6 +61,7 @@ class UpgradePanel : public StudioDialog {
   StringItem* valueText(orect rect, int colour, int value);
   void makeHolder();
 
+  ScreenKit m_kit;            // first: it goes last
   FightResultModel* m_model;  // not owned
   _E_Fight_Type m_type;
   int m_nowColour = -1, m_afterColour = -1;

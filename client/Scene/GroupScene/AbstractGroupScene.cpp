@@ -12,7 +12,6 @@
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/DataCenter/DataRecords.h"
 #include "client/Scene/Equipment/EquipModel.h"
 #include "client/Scene/GroupScene/GroupModel.h"
@@ -133,15 +132,12 @@ void IconSlot::setIconName(const std::string& name) {
 
 AbstractGroupScene::AbstractGroupScene() {
   m_cardWindow = new StudioWindow();
-  m_cardWindow->setProject(ResManager::sharedInstance()->loadRes(kGroupCardPackage));
+  m_cardWindow->setProject(m_kit.loadPackage(kGroupCardPackage));
   m_cardWindow->loadMapScene(kCardScene);
   addToRecycleList(m_cardWindow);
 }
 
-AbstractGroupScene::~AbstractGroupScene() {
-  ResManager::sharedInstance()->releaseRes(kGroupCardPackage);
-  std::vector<StringItem*>().swap(m_destinyLabels);
-}
+AbstractGroupScene::~AbstractGroupScene() { std::vector<StringItem*>().swap(m_destinyLabels); }
 
 void AbstractGroupScene::initSlots(int cardFrame, const int frames[4], const int nameAreas[4]) {
   auto frame = [&](int id) { return dynamic_cast<CSprite*>(getBaseInLayout(kSpriteLayer, id)); };
@@ -170,9 +166,9 @@ void AbstractGroupScene::deleteSlots() {
   }
 }
 
-void AbstractGroupScene::setGroupModel(GroupModel* model) {
+void AbstractGroupScene::setGroupModel(GroupModel* model, std::function<Observable*()> source) {
   m_groupModel = model;
-  if (model) model->addObserver(this);
+  if (model) m_kit.observe(this, std::move(source));
 }
 
 void AbstractGroupScene::dispose() {
@@ -267,12 +263,11 @@ void SlotItem::setIcon(Component* c, int id, int kind) {
 // SlotPanel ----------------------------------------------------------------
 
 SlotPanel::SlotPanel(GroupModel* model) : m_model(model) {
-  setProject(ResManager::sharedInstance()->loadRes(kGroupScenePackage));
+  setProject(m_kit.loadPackage(kGroupScenePackage));
   initUI();
 }
 
 SlotPanel::~SlotPanel() {
-  ResManager::sharedInstance()->releaseRes(kGroupScenePackage);
   if (m_model) m_model->setCurGroupItemPos(opoint(0, 0));
   for (auto& row : m_slots)
     for (auto& col : row.second) delete col.second;

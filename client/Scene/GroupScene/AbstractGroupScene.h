@@ -2,6 +2,7 @@
 // destiny lines, and the 2 x 5 place grid with its heads, locks, focus
 // frame and drag exchange. Built from "GroupSceneRes.pakx".
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
 #include "client/Scene/DataCenter/Observable.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -89,7 +91,8 @@ class AbstractGroupScene : public StudioWindow, public Observer, public SlotList
   virtual void setSkill();
   virtual void setCard();
   virtual void setDestiny();
-  virtual void setGroupModel(GroupModel* model);
+  // Shows `model` and observes what `source` answers, through the kit.
+  void setGroupModel(GroupModel* model, std::function<Observable*()> source);
   bool onLongPressed(Component*, Component*) override { return true; }
 
   GroupModel* getGroupModel() const { return m_groupModel; }
@@ -108,6 +111,7 @@ class AbstractGroupScene : public StudioWindow, public Observer, public SlotList
   void initDestinyLines(int firstArea);
   void deleteSlots();
 
+  ScreenKit m_kit;  // first: it goes last, after both screens' own parts
   GroupModel* m_groupModel = nullptr;
   IconSlot* m_weaponSlot = nullptr;
   IconSlot* m_armorSlot = nullptr;
@@ -164,6 +168,7 @@ class SlotPanel : public StudioWindow {
   void resetShowPriority();
   void endDrag();
 
+  ScreenKit m_kit;  // first: it goes last
   std::map<int, std::map<int, SlotItem*>> m_slots;
   std::vector<SlotListener*> m_listeners;
   CSprite* m_focus = nullptr;

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
@@ -12,8 +11,8 @@
 #include "client/Scene/GroupScene/GroupModel.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "client/Scene/Util/GuideCenter.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
-#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Sound/SoundEngine.h"
 
@@ -71,7 +70,7 @@ void GroupController::parseUpdateBattle(void* reply) {
   const gs::TUpdateBattleRsp* rsp = static_cast<const gs::TUpdateBattleRsp*>(reply);
   if (!rsp) return;
   if (rsp->iReturn != 0) {
-    Toast::show("errorCode:" + std::to_string(rsp->iReturn), 1.0f, 0.0f);
+    screenkit::toastGbk("errorCode:" + std::to_string(rsp->iReturn));
     return;
   }
   if (GuideCenter* guide = GuideCenter::existingInstance()) guide->onGroupUpdated();
@@ -91,9 +90,8 @@ void GroupController::parseEquipUpLevelRep(void* reply) {
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     const GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(rsp->iReturn);
-    std::string text =
-        row ? row->sErrorDesc : ZAduzev::G_CodeConverter::toGbk("错误码：") + std::to_string(rsp->iReturn);
-    Toast::show(text, 1.0f, 0.0f);
+    std::string text = row ? row->sErrorDesc : screenkit::gbk("错误码：") + std::to_string(rsp->iReturn);
+    screenkit::toastGbk(text);
     return;
   }
   DataCenter* dc = DataCenter::sharedDataCenter();

@@ -9,7 +9,6 @@
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/GroupScene/GroupModel.h"
 #include "client/Scene/GroupScene/GroupSceneHooks.h"
 #include "client/Scene/GroupScene/IconListPanel.h"
@@ -74,15 +73,15 @@ void logGroupHookOnce(bool& told, const char* what) {
 }  // namespace
 
 GroupScene::GroupScene() {
-  setProject(ResManager::sharedInstance()->loadRes(kGroupScenePackage));
-  setGroupModel(GroupModel::sharedModel());
-  m_observing = m_groupModel != nullptr;
+  setProject(m_kit.loadPackage(kGroupScenePackage));
+  // The shared model may go at logout: the kit then leaves it alone.
+  setGroupModel(GroupModel::sharedModel(), [] { return GroupModel::sharedModel(); });
   // A registry made after the data arrived has sent no notice yet: the
   // places are built from the hero and lord models as they stand.
   if (m_groupModel) m_groupModel->convertWyz2UiData(nullptr);
   m_controller = new GroupController(this);
-  ResManager::sharedInstance()->loadRes(kGroupEquipmentPackage);
-  ResManager::sharedInstance()->loadRes(kGroupSkillPackage);
+  m_kit.loadPackage(kGroupEquipmentPackage);
+  m_kit.loadPackage(kGroupSkillPackage);
   initUI();
 }
 
@@ -94,12 +93,7 @@ GroupScene::~GroupScene() {
     m_listPanel = nullptr;
   }
   delete m_controller;
-  removeAllObservers();
   removeShareWindow();
-  ResManager* res = ResManager::sharedInstance();
-  res->releaseRes(kGroupScenePackage);
-  res->releaseRes(kGroupEquipmentPackage);
-  res->releaseRes(kGroupSkillPackage);
 }
 
 void GroupScene::initUI() {
@@ -251,9 +245,11 @@ void GroupScene::removeShareWindow() {
   if (m_closeButton) m_closeButton->setVisible(true);
 }
 
+// The save stops the notices before it changes the data; the kit finds
+// nothing left to undo when the screen goes.
 void GroupScene::removeAllObservers() {
-  if (m_observing && m_groupModel) m_groupModel->removeObserver(this);
-  m_observing = false;
+  GroupModel* model = GroupModel::sharedModel();
+  if (model && model == m_groupModel) model->removeObserver(this);
 }
 
 void GroupScene::dispose() { AbstractGroupScene::dispose(); }

@@ -61,7 +61,6 @@ class GroupScene : public AbstractGroupScene, public GroupControllerScreen, publ
   IconListPanel* m_listPanel = nullptr;
   GroupController* m_controller = nullptr;
   CABase* m_closeButton = nullptr;
-  bool m_observing = false;
   bool m_shareRegistered = false;
   std::unique_ptr<ShareManager> m_shareManager;
 };

@@ -11,7 +11,6 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/DataCenter/DataRecords.h"
 #include "client/Scene/Equipment/EquipModel.h"
 #include "client/Scene/GroupScene/GroupModel.h"
@@ -93,7 +92,7 @@ bool EquipComparator1::operator()(const _TEquipmentPara* a, const _TEquipmentPar
 // IconListItem -------------------------------------------------------------
 
 IconListItem::IconListItem(StudioWindow* itemWindow) : m_template(itemWindow) {
-  ResManager::sharedInstance()->loadRes(kGroupScenePackage);
+  m_kit.loadPackage(kGroupScenePackage);
   if (itemWindow) {
     setSize(itemWindow->getWidth(), itemWindow->getHeight());
     iconRect = groupLayoutRect(itemWindow, kListAreas, kIconArea);
@@ -110,7 +109,6 @@ IconListItem::~IconListItem() {
     remove(wearerHead);
     delete wearerHead;
   }
-  ResManager::sharedInstance()->releaseRes(kGroupScenePackage);
 }
 
 void IconListItem::initUI(Component* c, const std::string& text, int v, int attribute) {
@@ -204,7 +202,7 @@ bool IconListItem::onLongPressed(Component*, Component*) {
 // IconList -----------------------------------------------------------------
 
 IconList::IconList() {
-  CProject* project = ResManager::sharedInstance()->loadRes(kGroupScenePackage);
+  CProject* project = m_kit.loadPackage(kGroupScenePackage);
   if ((m_focus = spriteCopy(project, kListFocusSprite))) {
     m_focus->setVisible(false);
     m_focus->setFocusable(false);
@@ -213,7 +211,7 @@ IconList::IconList() {
   }
 }
 
-IconList::~IconList() { ResManager::sharedInstance()->releaseRes(kGroupScenePackage); }
+IconList::~IconList() = default;
 
 void IconList::allowSideScroll() {
   m_canScrollH = true;
@@ -234,7 +232,7 @@ void IconList::itemFocusChangedListener(Component* oldItem, Component* newItem) 
 // IconListPanel ------------------------------------------------------------
 
 IconListPanel::IconListPanel(GroupScene* scene) : m_scene(scene) {
-  setProject(ResManager::sharedInstance()->loadRes(kGroupScenePackage));
+  setProject(m_kit.loadPackage(kGroupScenePackage));
   initUI();
 }
 
@@ -243,7 +241,6 @@ IconListPanel::~IconListPanel() {
     remove(m_list);
     delete m_list;
   }
-  ResManager::sharedInstance()->releaseRes(kGroupScenePackage);
 }
 
 void IconListPanel::initUI() {

@@ -7,6 +7,7 @@
 
 #include "ZEL_Framework/framework/item/widget/Table.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -26,6 +27,8 @@ struct EquipComparator1 {
 };
 
 class IconListItem : public StudioWindow {
+  ScreenKit m_kit;  // first: it goes last
+
  public:
   explicit IconListItem(StudioWindow* itemWindow);
   ~IconListItem() override;
@@ -62,6 +65,7 @@ class IconList : public Table {
   void allowSideScroll();
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   CSprite* m_focus = nullptr;
 };
 
@@ -116,6 +120,7 @@ class IconListPanel : public StudioWindow {
   void fill(std::vector<Component*>& items, const char* emptyHint);
   void setHint(const std::string& gbkText);
 
+  ScreenKit m_kit;  // first: it goes last
   GroupScene* m_scene;
   IconList* m_list = nullptr;
   StudioWindow* m_itemWindow = nullptr;

@@ -4,8 +4,6 @@
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
-#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/GroupScene/GroupModel.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -39,9 +37,12 @@ const int kPvpBackKey = 4;
 PVPGroupScene::PVPGroupScene(const GameSvrClientProto::TGetPlayerBattlesRsp* reply, bool viewOnly,
                              bool hideDeleteFriend)
     : m_viewOnly(viewOnly), m_hideDeleteFriend(hideDeleteFriend) {
-  setProject(ResManager::sharedInstance()->loadRes(kGroupScenePackage));
-  m_pvpModel = new PVPGroupModel(reply);
-  setGroupModel(m_pvpModel);
+  setProject(m_kit.loadPackage(kGroupScenePackage));
+  PVPGroupModel* model = new PVPGroupModel(reply);
+  m_pvpModel = model;
+  // The screen's own model goes after the grid and the observer have let go.
+  m_kit.onRelease([model] { delete model; });
+  setGroupModel(model, [model] { return model; });
   initUI();
 }
 
@@ -54,14 +55,11 @@ PVPGroupScene::~PVPGroupScene() {
       *b = nullptr;
     }
   }
-  if (m_pvpModel) m_pvpModel->removeObserver(this);
   if (m_slotPanel) {
     remove(m_slotPanel);
     delete m_slotPanel;
     m_slotPanel = nullptr;
   }
-  delete m_pvpModel;
-  ResManager::sharedInstance()->releaseRes(kGroupScenePackage);
 }
 
 void PVPGroupScene::initUI() {
@@ -176,7 +174,7 @@ bool PVPGroupScene::challengeCallBack(ZelNode*, ZelNode*) {
 
 bool PVPGroupScene::deleteFriendCallBack(ZelNode*, ZelNode*) {
   screenkit::playPress();
-  DialogUtil::showYesAndNoDialog(ZAduzev::G_CodeConverter::toGbk("是否删除好友?").c_str(), this,
+  DialogUtil::showYesAndNoDialog(screenkit::gbk("是否删除好友?").c_str(), this,
                                  static_cast<SEL_DialogCallback>(&PVPGroupScene::delteFriendLogic), false,
                                  false);
   return true;

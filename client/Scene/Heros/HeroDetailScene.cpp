@@ -11,7 +11,6 @@
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "ZEL_Platform/platform/zelSettings.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Heros/model/HeroParam.h"
@@ -160,11 +159,10 @@ void BaseInfo::setBloodAttackDefence(CABase const* hpElement, CABase const* atta
 
 void HeroDetailScene::setPageOpener(PageOpener opener) { pageOpener() = std::move(opener); }
 
-HeroDetailScene::HeroDetailScene(SCENE_STATE state, THeroParam* hero)
-    : StudioDialog(ResManager::sharedInstance()->loadRes(kHerosPackage), kDetailScene),
-      BaseInfo(hero),
-      m_state(state),
-      m_characters(ResManager::sharedInstance()->loadRes(kCharacterPackage)) {
+HeroDetailScene::HeroDetailScene(SCENE_STATE state, THeroParam* hero) : BaseInfo(hero), m_state(state) {
+  if (CProject* heros = m_kit.loadPackage(kHerosPackage)) setProject(heros);
+  loadMapScene(kDetailScene);
+  m_characters = m_kit.loadPackage(kCharacterPackage);
   m_owner = this;
   setModuleDialog(false);
   init();
@@ -178,8 +176,6 @@ HeroDetailScene::~HeroDetailScene() {
   // The border shows the picture as its background; the picture goes with
   // the recycle list.
   if (CSprite* border = dynamic_cast<CSprite*>(element(1, kBorderSprite))) border->setBackground(nullptr);
-  ResManager::sharedInstance()->releaseRes(kHerosPackage);
-  ResManager::sharedInstance()->releaseRes(kCharacterPackage);
 }
 
 CABase* HeroDetailScene::element(int layer, int id) { return heroitem::element(this, layer, id); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -97,6 +98,7 @@ class HeroDetailScene : public StudioDialog, public BaseInfo {
 
  private:
   CABase* element(int layer, int id);
+  ScreenKit m_kit;  // first: it goes last
   SCENE_STATE m_state;
   CProject* m_characters = nullptr;
   TextItem* m_description = nullptr;

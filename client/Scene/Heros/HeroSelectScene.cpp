@@ -10,7 +10,6 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/MainScene/RootScene.h"
@@ -118,19 +117,14 @@ HeroSelectScene::HeroSelectScene(int kindFilter, std::vector<int> ticked, std::v
       m_singleChoice(singleChoice),
       m_refuseDeployed(refuseDeployed),
       m_emptyText(emptyText ? emptyText : "") {
-  setProject(ResManager::sharedInstance()->loadRes(kHerosPackage));
+  setProject(m_kit.loadPackage(kHerosPackage));
   loadMapScene(kSelectScene, true);
-  m_characters = ResManager::sharedInstance()->loadRes(kCharacterPackage);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerReconnectionListener(this);
+  m_characters = m_kit.loadPackage(kCharacterPackage);
+  m_kit.listenReconnection(this);
   init(emptyText);
 }
 
-HeroSelectScene::~HeroSelectScene() {
-  clear();
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterReconnectionListener(this);
-  ResManager::sharedInstance()->releaseRes(kHerosPackage);
-  ResManager::sharedInstance()->releaseRes(kCharacterPackage);
-}
+HeroSelectScene::~HeroSelectScene() { clear(); }
 
 void HeroSelectScene::setOkNotify(Component* target, SelectOkHandler handler) {
   m_okTarget = target;
@@ -258,9 +252,9 @@ SoulSelectScene::SoulSelectScene(int kindFilter, std::vector<int> ticked, std::v
       m_ticked(std::move(ticked)),
       m_leftOut(std::move(leftOut)),
       m_maximum(maximum) {
-  setProject(ResManager::sharedInstance()->loadRes(kHerosPackage));
+  setProject(m_kit.loadPackage(kHerosPackage));
   loadMapScene(kSelectScene, true);
-  m_characters = ResManager::sharedInstance()->loadRes(kCharacterPackage);
+  m_characters = m_kit.loadPackage(kCharacterPackage);
   init();
 }
 
@@ -270,8 +264,6 @@ SoulSelectScene::~SoulSelectScene() {
     delete m_list;
   }
   for (SoulSelectItem* row : m_rows) delete row;
-  ResManager::sharedInstance()->releaseRes(kHerosPackage);
-  ResManager::sharedInstance()->releaseRes(kCharacterPackage);
 }
 
 void SoulSelectScene::setOkNotify(Component* target, SelectOkHandler handler) {

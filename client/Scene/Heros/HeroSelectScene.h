@@ -8,6 +8,7 @@
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -62,6 +63,7 @@ class HeroSelectScene : public StudioWindow, public ReconnectionListener {
   const std::vector<int>& getResult() const { return m_result; }
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   int m_kindFilter;
   std::vector<int> m_ticked;
   std::vector<int> m_leftOut;
@@ -107,6 +109,7 @@ class SoulSelectScene : public StudioWindow {
   const std::vector<int>& getResult() const { return m_result; }
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   int m_kindFilter;
   std::vector<int> m_ticked;
   std::vector<int> m_leftOut;

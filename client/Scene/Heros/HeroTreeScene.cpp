@@ -4,7 +4,6 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Heros/HeroDetailScene.h"
 #include "client/Scene/Heros/HeroItem.h"
@@ -33,18 +32,13 @@ orect elementRect(StudioWindow* w, int id) {
 using namespace heroatlas;
 using heroitem::kHerosPackage;
 
-HeroTreeScene::HeroTreeScene() : m_characters(ResManager::sharedInstance()->loadRes(kCharacterPackage)) {
-  setProject(ResManager::sharedInstance()->loadRes(kHerosPackage));
+HeroTreeScene::HeroTreeScene() : m_characters(m_kit.loadPackage(kCharacterPackage)) {
+  setProject(m_kit.loadPackage(kHerosPackage));
   loadMapScene(kAtlasScene);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerReconnectionListener(this);
+  m_kit.listenReconnection(this);
 }
 
-HeroTreeScene::~HeroTreeScene() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterReconnectionListener(this);
-  clear();
-  ResManager::sharedInstance()->releaseRes(kHerosPackage);
-  ResManager::sharedInstance()->releaseRes(kCharacterPackage);
-}
+HeroTreeScene::~HeroTreeScene() { clear(); }
 
 void HeroTreeScene::clear() {
   if (!m_grid) return;

@@ -8,6 +8,7 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/Heros/model/HeroParam.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -41,6 +42,7 @@ class HeroTreeScene : public StudioWindow, public ReconnectionListener {
   const THeroParam& getDetailRecord() const { return m_detail; }
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   CProject* m_characters;
   bool m_refresh = true;
   Table* m_grid = nullptr;

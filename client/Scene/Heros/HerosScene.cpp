@@ -7,7 +7,6 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DataCenter/DataRecords.h"
 #include "client/Scene/Heros/DetailSceneCreator.h"
@@ -59,24 +58,20 @@ orect rowBounds(CABase* list, CABase* row) {
 using heroitem::kHerosPackage;
 
 HerosScene::HerosScene()
-    : m_heros(ResManager::sharedInstance()->loadRes(kHerosPackage)),
-      m_characters(ResManager::sharedInstance()->loadRes(kCharacterPackage)) {
+    : m_heros(m_kit.loadPackage(kHerosPackage)), m_characters(m_kit.loadPackage(kCharacterPackage)) {
   setProject(m_heros);
   loadMapScene(kHerosScene);
   init();
   setShowPriority(herosscreen::kShowPriority);
-  if (HeroModel* model = HeroModel::sharedModel()) model->addObserver(this);
+  m_kit.observeModel<HeroModel>(this);
 }
 
 HerosScene::~HerosScene() {
-  if (HeroModel* model = HeroModel::sharedModel()) model->removeObserver(this);
   clearHeroList();
   clearSoulList();
   delete m_recruitCard;
   delete m_cardWindow;
   purgeHeroTree();
-  ResManager::sharedInstance()->releaseRes(kCharacterPackage);
-  ResManager::sharedInstance()->releaseRes(kHerosPackage);
 }
 
 void HerosScene::init() {

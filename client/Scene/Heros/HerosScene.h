@@ -9,6 +9,7 @@
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/Heros/HerosController.h"
 #include "client/Scene/MainScene/SceneBase.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -80,6 +81,7 @@ class HerosScene : public SceneBase, public Observer {
  private:
   static int idOf(ZelNode* sender);
 
+  ScreenKit m_kit;  // first: it goes last
   HerosController m_controller;
   CProject* m_heros;
   CProject* m_characters;

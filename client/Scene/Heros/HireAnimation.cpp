@@ -77,8 +77,7 @@ int drawWeighted(const std::vector<int>& weights) {
 HireAnimation* HireAnimation::create(bool noShare) { return new HireAnimation(noShare); }
 
 HireAnimation::HireAnimation(bool noShare) : m_noShare(noShare) {
-  ResManager* res = ResManager::sharedInstance();
-  m_recruit = res->loadRes(kRecruitPackage);
+  m_recruit = m_kit.loadPackage(kRecruitPackage);
   setProject(m_recruit);
   loadMapScene(kScene);
   SystemManager* s = SystemManager::getSystemInstance();
@@ -87,7 +86,7 @@ HireAnimation::HireAnimation(bool noShare) : m_noShare(noShare) {
 }
 
 void HireAnimation::init() {
-  m_character = ResManager::sharedInstance()->loadRes(kCharacterPackage);
+  m_character = m_kit.loadPackage(kCharacterPackage);
   m_cardWindow = new StudioWindow();
   m_cardWindow->setProject(m_character);
   m_cardWindow->loadMapScene(0);
@@ -110,8 +109,7 @@ void HireAnimation::init() {
     ScudCallFuncAction* call = ScudCallFuncAction::create(
         0, screenkit::kCloseCall, ZCCallFunc::create(this, callfunc_selector(HireAnimation::onCloseCallBack)),
         nullptr);
-    m_ownsClose = calls->registerScudCallFunc(screenkit::kCloseCall, this, call);
-    if (!m_ownsClose) zcDiscardUnowned(call);
+    if (!m_kit.namedCall<CallFuncManager>(screenkit::kCloseCall, this, call)) zcDiscardUnowned(call);
   }
   // The close button waits for the effect's "close".
   if (CABase* close = getBaseInChipSet(kCloseChipSet, kCloseBase)) close->setVisible(false);
@@ -140,14 +138,10 @@ HireAnimation::~HireAnimation() {
   delete m_shareCard;
   m_shareCard = nullptr;
   delete m_cardWindow;
-  if (m_ownsClose) CallFuncManager::sharedInstance()->removeScudCallFunc(screenkit::kCloseCall, this);
   if (m_brief) {
     remove(m_brief);
     delete m_brief;
   }
-  ResManager* res = ResManager::sharedInstance();
-  res->releaseRes(kCharacterPackage);
-  res->releaseRes(kRecruitPackage);
 }
 
 const int* HireAnimation::getCombinerInfoWithCategory(int stages) const {

@@ -11,6 +11,7 @@
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Scene/Share/IShareListener.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -87,6 +88,7 @@ class HireAnimation : public StudioWindow, public IShareListener {
   explicit HireAnimation(bool noShare);
   void end();
 
+  ScreenKit m_kit;  // first: it goes last
   Component* m_container = nullptr;
   std::vector<int> m_nodes;
   std::vector<std::pair<CSprite*, CSprite*>> m_fires;
@@ -105,7 +107,6 @@ class HireAnimation : public StudioWindow, public IShareListener {
   CProject* m_recruit = nullptr;
   CProject* m_character = nullptr;
   bool m_ended = false;
-  bool m_ownsClose = false;
 };
 
 }  // namespace zelframe

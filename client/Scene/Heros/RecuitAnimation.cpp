@@ -6,7 +6,6 @@
 #include "ZEL_Framework/framework/studio/CCombiner.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/Fight/GameItem/CallFuncManager.h"
 #include "client/Scene/MainScene/RootScene.h"
 
@@ -21,7 +20,7 @@ const int kSequenceTag = 0x5245;
 RecuitAnimation* RecuitAnimation::create() { return new RecuitAnimation(); }
 
 RecuitAnimation::RecuitAnimation() {
-  m_actions = ResManager::sharedInstance()->loadRes(recuitanimation::kActionsPackage);
+  m_actions = m_kit.loadPackage(recuitanimation::kActionsPackage);
   setProject(m_actions);
   loadMapScene(kScene);
   SystemManager* s = SystemManager::getSystemInstance();
@@ -31,8 +30,7 @@ RecuitAnimation::RecuitAnimation() {
     ScudCallFuncAction* call = ScudCallFuncAction::create(
         0, recuitanimation::kCloseCall,
         ZCCallFunc::create(this, callfunc_selector(RecuitAnimation::onCloseCallBack)), nullptr);
-    m_ownsClose = calls->registerScudCallFunc(recuitanimation::kCloseCall, this, call);
-    if (!m_ownsClose) zcDiscardUnowned(call);
+    if (!m_kit.namedCall<CallFuncManager>(recuitanimation::kCloseCall, this, call)) zcDiscardUnowned(call);
   }
 }
 
@@ -42,8 +40,6 @@ RecuitAnimation::~RecuitAnimation() {
     remove(m_holder);
     delete m_holder;
   }
-  if (m_ownsClose) CallFuncManager::sharedInstance()->removeScudCallFunc(recuitanimation::kCloseCall, this);
-  ResManager::sharedInstance()->releaseRes(recuitanimation::kActionsPackage);
 }
 
 void RecuitAnimation::showRecuitAnimation() {

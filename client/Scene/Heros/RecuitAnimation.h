@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -37,11 +38,11 @@ class RecuitAnimation : public StudioWindow {
   RecuitAnimation();
   void goBackSoon();
 
+  ScreenKit m_kit;  // first: it goes last
   CProject* m_actions = nullptr;
   Component* m_icon = nullptr;
   Component* m_holder = nullptr;
   bool m_closable = false;
-  bool m_ownsClose = false;
   bool m_left = false;
 };
 

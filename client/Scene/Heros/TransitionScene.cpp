@@ -12,7 +12,6 @@
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/Config/ErrorText.h"
@@ -79,29 +78,24 @@ using namespace herotransfer;
 using heroitem::kHerosPackage;
 
 TransitionScene::TransitionScene()
-    : m_heros(ResManager::sharedInstance()->loadRes(kHerosPackage)),
-      m_characters(ResManager::sharedInstance()->loadRes(kCharacterPackage)) {
+    : m_heros(m_kit.loadPackage(kHerosPackage)), m_characters(m_kit.loadPackage(kCharacterPackage)) {
   setProject(m_heros);
   loadMapScene(kTransitionScene);
   setHasPlayerInfo(false);
   sethasFuncBar(false);
   init();
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
-  if (ItemsModel* items = ItemsModel::sharedModel()) {
-    items->addObserver(this);
-    m_observedItems = items;
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
+    sys->registerMsgListener(this);
+    m_kit.onRelease([sys, this] {
+      if (LumoGameSystem::getSystemInstance() == sys) sys->unregisterMsgListener(this);
+    });
   }
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerReconnectionListener(this);
+  m_kit.observeModel<ItemsModel>(this);
+  m_kit.listenReconnection(this);
 }
 
 TransitionScene::~TransitionScene() {
   remvoveAllActions();
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->unregisterReconnectionListener(this);
-    sys->unregisterMsgListener(this);
-  }
-  ItemsModel* items = ItemsModel::sharedModel();
-  if (items && m_observedItems == static_cast<Observable*>(items)) items->removeObserver(this);
   dropAnimation();
   clearTeacher();
   clearStudent();
@@ -111,8 +105,6 @@ TransitionScene::~TransitionScene() {
   removeAndDelete(this, m_ownedCount);
   removeAndDelete(this, m_switcher);
   for (CSprite*& l : m_labels) removeAndDelete(this, l);
-  ResManager::sharedInstance()->releaseRes(kCharacterPackage);
-  ResManager::sharedInstance()->releaseRes(kHerosPackage);
 }
 
 void TransitionScene::init() {

@@ -10,6 +10,7 @@
 #include "client/Protocol/GameEnum.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/MainScene/SceneBase.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Protocol/Messages.h"
 
 namespace GameEnum {
@@ -112,6 +113,7 @@ class TransitionScene : public SceneBase,
                SEL_ComponentAction callback);
   void dropAnimation();
 
+  ScreenKit m_kit;  // first: it goes last
   CProject* m_heros;
   CProject* m_characters;
   GameEnum::E_TEACH_TYPE m_type = GameEnum::E_TEACH_TYPE_ADVANCED;
@@ -135,7 +137,6 @@ class TransitionScene : public SceneBase,
   StringItem* m_costNumber = nullptr;
   StringItem* m_ownedCount = nullptr;
   CAction* m_animation = nullptr;
-  Observable* m_observedItems = nullptr;
 };
 
 }  // namespace zelframe

@@ -14,7 +14,6 @@
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelDevice.h"
 #include "client/AppEntry/LumoGameSystem.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Scene/Login/LoginManager.h"
 #include "client/Scene/Login/ZoneList/ZoneListScene.h"
@@ -57,8 +56,9 @@ void onSpritePress(StudioWindow* w, int index, SEL_ComponentAction action) {
 
 void showNoNetwork() { DialogUtil::showComfirmDialogCloseAuto(screenkit::gbk(kNoNetworkText).c_str()); }
 
-void loadLoginScene(StudioWindow* w, int scene) {
-  w->setProject(ResManager::sharedInstance()->loadRes(kLoginResPackage));
+// The login package, held by the screen's kit, and its map scene.
+void loadLoginScene(StudioWindow* w, ScreenKit& kit, int scene) {
+  w->setProject(kit.loadPackage(kLoginResPackage));
   if (w->getProject())
     w->loadMapScene(scene);
   else
@@ -69,11 +69,11 @@ void loadLoginScene(StudioWindow* w, int scene) {
 // ---- login start screen
 
 TLLoginScene::TLLoginScene() {
-  loadLoginScene(this, kMapScene);
+  loadLoginScene(this, m_kit, kMapScene);
   onSpritePress(this, kLumoButton, static_cast<SEL_ComponentAction>(&TLLoginScene::playWithLumoCallback));
 }
 
-TLLoginScene::~TLLoginScene() { ResManager::sharedInstance()->releaseRes(kLoginResPackage); }
+TLLoginScene::~TLLoginScene() = default;
 
 void TLLoginScene::showNotify() {
   StudioWindow::showNotify();
@@ -97,7 +97,7 @@ bool TLLoginScene::playWithLumoCallback(ZelNode*, ZelNode*) {
 // ---- SDK-login screen
 
 TLGaugeScene::TLGaugeScene() {
-  loadLoginScene(this, kMapScene);
+  loadLoginScene(this, m_kit, kMapScene);
   orect r = boundsOf(getBaseInLayout(kLoginLayout, kTipsItem));
   RandomTips* tips = new RandomTips(r);
   append(tips);
@@ -108,7 +108,6 @@ TLGaugeScene::TLGaugeScene() {
 
 TLGaugeScene::~TLGaugeScene() {
   if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
-  ResManager::sharedInstance()->releaseRes(kLoginResPackage);
 }
 
 void TLGaugeScene::showNotify() {
@@ -131,7 +130,7 @@ bool TLGaugeScene::cancelBtnItemAction(ZelNode*, ZelNode*) {
 // ---- zone screen
 
 TLZoneScene::TLZoneScene() {
-  loadLoginScene(this, kMapScene);
+  loadLoginScene(this, m_kit, kMapScene);
   onSpritePress(this, kStartButton, static_cast<SEL_ComponentAction>(&TLZoneScene::gameLoginStartCallback));
   updateAccountInfo();
   if (spriteOf(this, kSwitchButton))
@@ -146,7 +145,6 @@ TLZoneScene::~TLZoneScene() {
   removeAndDelete(this, m_account);
   removeAndDelete(this, m_zone);
   removeAndDelete(this, m_version);
-  ResManager::sharedInstance()->releaseRes(kLoginResPackage);
 }
 
 void TLZoneScene::showNotify() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -23,6 +24,9 @@ class TLLoginScene : public StudioWindow {
   ~TLLoginScene() override;
   void showNotify() override;
   bool playWithLumoCallback(ZelNode* sender, ZelNode* other);
+
+ private:
+  ScreenKit m_kit;  // first: it goes last
 };
 
 class TLGaugeScene : public StudioWindow {
@@ -36,6 +40,9 @@ class TLGaugeScene : public StudioWindow {
   void showNotify() override;
   void hideCancelBtn();
   bool cancelBtnItemAction(ZelNode* sender, ZelNode* other);
+
+ private:
+  ScreenKit m_kit;  // first: it goes last
 };
 
 class TLZoneScene : public StudioWindow {
@@ -77,6 +84,7 @@ class TLZoneScene : public StudioWindow {
   StringItem* versionLabel() const { return m_version; }
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   StringItem* m_account = nullptr;
   StringItem* m_zone = nullptr;
   int m_shownZoneId = -1;

@@ -9,17 +9,15 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/RandomTips.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/ShapeSwitcher.h"
-#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Sound/SoundEngine.h"
 #include "client/Utils/GameRandom.h"
@@ -36,11 +34,8 @@ namespace {
 const char* const kLordLogTag = "Login";
 const char* const kLordMusic = "Music/menu.mp3";
 const int kLordLayout = 0;
-const float kLordToastSeconds = 1.0f;
 const int kFigureColumn = 0, kIconColumn = 1, kPoemColumn = 2, kSexColumn = 3, kValueColumn = 4,
           kOfferedColumn = 5;
-
-void lordToast(const char* utf8) { Toast::show(ZAduzev::G_CodeConverter::toGbk(utf8), kLordToastSeconds, 0); }
 
 int lordCellInt(CTableData* t, int row, int column) {
   CTableType* c = t->GetData(row, column);
@@ -74,9 +69,9 @@ orect relativeTo(CABase* area, CABase* origin) {
 }  // namespace
 
 LordChooseScene::LordChooseScene() {
-  setProject(ResManager::sharedInstance()->loadRes(kLoginResPackage));
+  setProject(m_kit.loadPackage(kLoginResPackage));
   if (getProject()) loadMapScene(kMapScene);
-  m_characters = ResManager::sharedInstance()->loadRes(kCharacterPackage);
+  m_characters = m_kit.loadPackage(kCharacterPackage);
   init();
 }
 
@@ -91,8 +86,6 @@ LordChooseScene::~LordChooseScene() {
     }
   }
   removeAndDelete(this, m_name);
-  ResManager::sharedInstance()->releaseRes(kCharacterPackage);
-  ResManager::sharedInstance()->releaseRes(kLoginResPackage);
 }
 
 void LordChooseScene::init() {
@@ -147,7 +140,7 @@ void LordChooseScene::init() {
     orect r = boundsOf(getBaseInLayout(kLordLayout, kNameRect));
     m_name->setSize(r.getw(), r.geth());
     m_name->setPosition(r.iax, r.iay);
-    m_name->setHintString(ZAduzev::G_CodeConverter::toGbk(kNameHintText).c_str());
+    m_name->setHintString(screenkit::gbk(kNameHintText).c_str());
     append(m_name);
   }
   fillRandomName();
@@ -178,7 +171,7 @@ void LordChooseScene::fillRandomName() {
                                           : cur->flag ? user->vecMChoosedName
                                                       : user->vecFChoosedName;
   if (names.empty()) {
-    lordToast(kNoRandomNameText);
+    screenkit::toast(kNoRandomNameText);
     return;
   }
   m_randomIndex = int((unsigned(m_randomIndex + 1)) % unsigned(names.size()));
@@ -189,15 +182,15 @@ bool LordChooseScene::okActionCallback(ZelNode*, ZelNode*) {
   if (!m_name) return true;
   const std::string text = m_name->getCString();
   if (text.empty()) {
-    lordToast(kEmptyNameText);
+    screenkit::toast(kEmptyNameText);
     return true;
   }
   if (text.size() > kMaxNameBytes) {
-    lordToast(kLongNameText);
+    screenkit::toast(kLongNameText);
     return true;
   }
   if (text.find(' ') != std::string::npos) {
-    lordToast(kBlankNameText);
+    screenkit::toast(kBlankNameText);
     return true;
   }
   if (!m_carousel || m_carousel->isScrolling()) return true;

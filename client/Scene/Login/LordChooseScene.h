@@ -8,6 +8,7 @@
 
 #include "ZEL_Framework/framework/item/widget/TextEditor.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -56,6 +57,7 @@ class LordChooseScene : public StudioWindow, public TextWatcher {
  private:
   void init();
 
+  ScreenKit m_kit;  // first: it goes last
   ShapeSwitcher* m_carousel = nullptr;
   CProject* m_characters = nullptr;
   int m_randomIndex = -1;

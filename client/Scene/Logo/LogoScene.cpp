@@ -3,17 +3,16 @@
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/util/TextUtil.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelDevice.h"
 #include "ZEL_Platform/platform/zelEngine.h"
 #include "client/AppEntry/LumoGameSystem.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Scene/Login/LoginManager.h"
 #include "client/Scene/Logo/upgrade/ResUpgradeScene.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/RandomTips.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Sound/SoundEngine.h"
 #include "client/Utils/GlobalDataUtil.h"
 
@@ -29,7 +28,7 @@ const float kFullVolume = 1.0f;
 }  // namespace
 
 LogoScene::LogoScene() {
-  setProject(ResManager::sharedInstance()->loadRes(kLoginResPackage));
+  setProject(m_kit.loadPackage(kLoginResPackage));
   if (getProject()) {
     loadMapScene(kLogoMapScene);
   } else {
@@ -38,7 +37,7 @@ LogoScene::LogoScene() {
   m_controller.setListener(this);
 }
 
-LogoScene::~LogoScene() { ResManager::sharedInstance()->releaseRes(kLoginResPackage); }
+LogoScene::~LogoScene() = default;
 
 bool LogoScene::itemAction(Component* sender, Component* data) { return Component::itemAction(sender, data); }
 
@@ -99,7 +98,7 @@ bool LogoScene::zoneDialogBtnItemAction(ZelNode* button, ZelNode*) {
 }
 
 void LogoScene::onPackageUpdate(std::string& text) {
-  std::string shown = text.empty() ? ZAduzev::G_CodeConverter::toGbk(kUpgradeAskText) : text;
+  std::string shown = text.empty() ? screenkit::gbk(kUpgradeAskText) : text;
   DialogUtil::showYesAndNoDialog(shown.c_str(), this, this,
                                  static_cast<SEL_DialogCallback>(&LogoScene::packageUpgradeComfirm), true,
                                  false, 0);

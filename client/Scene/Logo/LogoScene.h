@@ -6,6 +6,7 @@
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Scene/Logo/LogoController.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -35,6 +36,7 @@ class LogoScene : public StudioWindow, public LogoController::ControllerListener
   LogoController& getController() { return m_controller; }
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   LogoController m_controller;
   Component* m_update = nullptr;  // the update scene while it is shown
 };

@@ -3,7 +3,6 @@
 #include "ZEL_Framework/framework/studio/CABase.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/MainScene/FunctionItem.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/ComponentUtil.h"
@@ -49,14 +48,13 @@ void gotoIndex(int index) {
 }  // namespace
 
 FuncSelScene::FuncSelScene() {
-  setProject(ResManager::sharedInstance()->loadRes(kMainScenePackage));
+  setProject(m_kit.loadPackage(kMainScenePackage));
   loadMapScene(kFuncBarScene);
   init();
 }
 
 FuncSelScene::~FuncSelScene() {
   removeAndDelete(this, m_scrollBar);  // deletes its items
-  ResManager::sharedInstance()->releaseRes(kMainScenePackage);
 }
 
 void FuncSelScene::init() {

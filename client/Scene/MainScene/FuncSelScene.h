@@ -2,6 +2,7 @@
 // city, campaign, territory, PVP ladder, adventure, shop) on a scroll bar.
 #pragma once
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -41,6 +42,7 @@ class FuncSelScene : public StudioWindow {
   ScrollBar* getScrollBar() const { return m_scrollBar; }
 
  private:
+  ScreenKit m_kit;                   // first: it goes last
   ScrollBar* m_scrollBar = nullptr;  // owned
 };
 

@@ -12,7 +12,6 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/MainCityController.h"
@@ -81,9 +80,9 @@ int globalLevel(int variable, int fallback) {
 void MainCityScene::setFeatures(const MainCityFeatures& f) { features() = f; }
 
 MainCityScene::MainCityScene(RootScene* root) : m_root(root) {
-  setProject(ResManager::sharedInstance()->loadRes(kMainScenePackage));
+  setProject(m_kit.loadPackage(kMainScenePackage));
   loadMapScene(kCityMapScene);
-  observeModels(true);
+  for (ModelSlot slot : kObservedModels) m_kit.observe(this, [slot] { return modelSource(slot); });
   if (MainModel* main = MainModel::sharedModel()) main->sendFriendStateMsg();
   loadGlobalVariables();
   lazyInit();
@@ -93,7 +92,6 @@ MainCityScene::MainCityScene(RootScene* root) : m_root(root) {
 }
 
 MainCityScene::~MainCityScene() {
-  observeModels(false);
   delete m_controller;
   m_controller = nullptr;
   sharedScheduler()->unscheduleAllForTarget(this);
@@ -105,18 +103,6 @@ MainCityScene::~MainCityScene() {
     delete s;
   }
   setProject(nullptr);
-  ResManager::sharedInstance()->releaseRes(kMainScenePackage);
-}
-
-void MainCityScene::observeModels(bool on) {
-  for (ModelSlot slot : kObservedModels) {
-    Observable* m = modelSource(slot);
-    if (!m) continue;
-    if (on)
-      m->addObserver(this);
-    else
-      m->removeObserver(this);
-  }
 }
 
 void MainCityScene::loadGlobalVariables() {

@@ -7,6 +7,7 @@
 
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/MainScene/SceneBase.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -112,7 +113,6 @@ class MainCityScene : public SceneBase, public Observer {
   void loadGlobalVariables();
   void lazyInit();
   void initUiCallback(float dt);
-  void observeModels(bool on);
   void wireSprite(int id, SEL_ComponentAction handler);
   // A copy of a sprite object of the package, at an item of layout 0 and
   // appended to the page; null without the object.
@@ -122,6 +122,7 @@ class MainCityScene : public SceneBase, public Observer {
   // The daily-task or gift-bag dialog, centred on the page, over the root scene.
   void showDialog(int screen);
 
+  ScreenKit m_kit;  // first: it goes last
   RootScene* m_root;
   MainCityController* m_controller = nullptr;
   CSprite* m_giftIcon = nullptr;

@@ -3,8 +3,8 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
-#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/StringItemUtils.h"
 
 namespace zelframe {
@@ -18,7 +18,7 @@ PlaceholderPage::PlaceholderPage(const std::string& name, int width, int height)
   initBound(0, 0, width, height);
   setBackColor(static_cast<int>(kBackColour));
   orect line(opoint(kTextMargin, height / 3), osize(width - 2 * kTextMargin, kFontHeight));
-  std::string text = ZAduzev::G_CodeConverter::toGbk(m_name + " " + kUnderConstruction);
+  std::string text = screenkit::gbk(m_name + " " + kUnderConstruction);
   m_text =
       StringItemUtils::appendString(this, text, line, static_cast<int>(kTextColour), Graphics_HCENTER, true);
 }
@@ -30,7 +30,7 @@ void PlaceholderPage::setReturnsToBackUI(bool on) {
   if (!on || m_hint) return;
   orect line(opoint(kTextMargin, getHeight() / 3 + 2 * kFontHeight),
              osize(getWidth() - 2 * kTextMargin, kFontHeight));
-  m_hint = StringItemUtils::appendString(this, ZAduzev::G_CodeConverter::toGbk(kTapToReturn), line,
+  m_hint = StringItemUtils::appendString(this, screenkit::gbk(kTapToReturn), line,
                                          static_cast<int>(kTextColour), Graphics_HCENTER, true);
 }
 

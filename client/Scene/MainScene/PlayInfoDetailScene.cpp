@@ -9,7 +9,6 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Util/ImageNumber.h"
@@ -28,7 +27,6 @@ namespace zelframe {
 namespace {
 
 const int kDetailScene = 4;
-const int kDetailLayout = 0;
 const int kDetailButtonLayer = 1;
 const int kCloseButton = 0;
 const int kLogoutButton = 1;
@@ -81,33 +79,23 @@ float vipColumn(const GameDBConfigProto::TVIP& row, int level) {
 
 }  // namespace
 
-PlayInfoDetailScene::PlayInfoDetailScene(TMainParam* param)
-    : StudioDialog(ResManager::sharedInstance()->loadRes(kMainScenePackage), kDetailScene),
-      m_mainParam(param) {
+PlayInfoDetailScene::PlayInfoDetailScene(TMainParam* param) : m_mainParam(param) {
+  if (CProject* project = m_kit.loadPackage(kMainScenePackage)) setProject(project);
+  loadMapScene(kDetailScene);
   lazyInit();
-  if (MainModel* model = MainModel::sharedModel()) {
-    model->addObserver(this);
-    m_observed = model;
-  }
+  m_kit.observeModel<MainModel>(this);
 }
 
 PlayInfoDetailScene::~PlayInfoDetailScene() {
-  MainModel* model = MainModel::sharedModel();
-  if (model && static_cast<Observable*>(model) == m_observed) model->removeObserver(this);
   clearVipInfo();
   delete m_vipText;
   for (Component* c : m_rowItems) {
     remove(c);
     delete c;
   }
-  ResManager::sharedInstance()->releaseRes(kMainScenePackage);
 }
 
-orect PlayInfoDetailScene::item(int id) {
-  CABase* b = getBaseInLayout(kDetailLayout, id);
-  if (!b) return orect();
-  return orect(opoint(b->getX(), b->getY()), osize(b->getWidth(), b->getHeight()));
-}
+orect PlayInfoDetailScene::item(int id) { return screenkit::layoutRect(this, id); }
 
 void PlayInfoDetailScene::lazyInit() {
   if (CSprite* close = dynamic_cast<CSprite*>(getBaseInLayout(kDetailButtonLayer, kCloseButton)))

@@ -9,6 +9,7 @@
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
 #include "client/Scene/DataCenter/Observable.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -57,13 +58,13 @@ class PlayInfoDetailScene : public StudioDialog, public Observer {
   void addGrowing(int itemId, int amount, int cap, std::pair<int, bool> full, int minutes);
   int minutesToNextUnit(bool orders);
 
+  ScreenKit m_kit;          // first: it goes last
   TMainParam* m_mainParam;  // not owned
   ImageNumber* m_vipNumber = nullptr;
   ImageNumber* m_nextVipNumber = nullptr;
   Progress* m_vipBar = nullptr;
   StringItem* m_vipText = nullptr;
   std::vector<Component*> m_rowItems;  // owned
-  Observable* m_observed = nullptr;    // the main model observed
 };
 
 }  // namespace zelframe

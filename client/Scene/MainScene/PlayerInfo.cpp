@@ -7,7 +7,6 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Util/ImageNumber.h"
 #include "client/Scene/MainScene/RootScene.h"
@@ -25,7 +24,6 @@ namespace zelframe {
 namespace {
 
 const int kPlayerInfoScene = 2;
-const int kInfoLayout = 0;
 const int kInfoButtonLayer = 1;
 const int kFormationButton = 0;
 // Layout items of the bar.
@@ -51,15 +49,12 @@ const int kHeadActionColumn = 4;
 }  // namespace
 
 PlayerInfo::PlayerInfo() {
-  setProject(ResManager::sharedInstance()->loadRes(kMainScenePackage));
+  setProject(m_kit.loadPackage(kMainScenePackage));
   loadMapScene(kPlayerInfoScene);
   init();
 }
 
 PlayerInfo::~PlayerInfo() {
-  // The model may be gone already at logout; only a living one is told.
-  MainModel* model = MainModel::sharedModel();
-  if (model && static_cast<Observable*>(model) == m_observed) model->removeObserver(this);
   removeAndDelete(this, m_levelNumber);
   removeAndDelete(this, m_expBar);
   removeAndDelete(this, m_vipNumber);
@@ -72,23 +67,15 @@ PlayerInfo::~PlayerInfo() {
   removeAndDelete(this, m_ordersSeparator);
   removeAndDelete(this, m_forageSeparator);
   removeAndDelete(this, m_head);
-  if (m_character) ResManager::sharedInstance()->releaseRes(kCharacterPackage);
-  ResManager::sharedInstance()->releaseRes(kMainScenePackage);
 }
 
-orect PlayerInfo::item(int id) {
-  CABase* b = getBaseInLayout(kInfoLayout, id);
-  if (!b) return orect();
-  return orect(opoint(b->getX(), b->getY()), osize(b->getWidth(), b->getHeight()));
-}
+orect PlayerInfo::item(int id) { return screenkit::layoutRect(this, id); }
 
 void PlayerInfo::init() {
-  m_character = ResManager::sharedInstance()->loadRes(kCharacterPackage);
-  if (MainModel* model = MainModel::sharedModel()) {
-    m_mainParam = model->getMainParam();
-    model->addObserver(this);
-    m_observed = model;
-  }
+  m_character = m_kit.loadPackage(kCharacterPackage);
+  if (MainModel* model = MainModel::sharedModel()) m_mainParam = model->getMainParam();
+  // The model may be gone already at logout: the kit tells only the one observed.
+  m_kit.observeModel<MainModel>(this);
   if (CSprite* button = dynamic_cast<CSprite*>(getBaseInLayout(kInfoButtonLayer, kFormationButton)))
     button->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&PlayerInfo::groupItemAction));
   initHead();

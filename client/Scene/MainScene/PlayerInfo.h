@@ -5,6 +5,7 @@
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
 #include "client/Scene/DataCenter/Observable.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -51,6 +52,7 @@ class PlayerInfo : public StudioWindow, public Observer {
   void placeStrength(ImageNumber*& number, CAction*& separator, ImageNumber*& cap, int itemId, int value,
                      int capValue);
 
+  ScreenKit m_kit;  // first: it goes last
   ImageNumber* m_levelNumber = nullptr;
   Progress* m_expBar = nullptr;
   ImageNumber* m_vipNumber = nullptr;
@@ -65,7 +67,6 @@ class PlayerInfo : public StudioWindow, public Observer {
   CAction* m_head = nullptr;  // a copy of the lord's head in "Character.pakx"
   CProject* m_character = nullptr;
   TMainParam* m_mainParam = nullptr;  // the main model's
-  Observable* m_observed = nullptr;   // the main model observed
 };
 
 }  // namespace zelframe

@@ -14,7 +14,6 @@
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "client/AppEntry/LumoGameSystem.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/MsgMgr/MsgHandle.h"
 #include "client/Protocol/GameSvrClientProto.h"
@@ -148,7 +147,7 @@ RootScene::RootScene()
     return true;
   });
   installMainGuideHost();
-  m_mainProject = ResManager::sharedInstance()->loadRes(kMainScenePackage);
+  m_mainProject = m_kit.loadPackage(kMainScenePackage);
   setProject(m_mainProject);
   loadMapScene(kRootMapScene);
   lazyInit();
@@ -173,12 +172,11 @@ RootScene::~RootScene() {
   m_preparedPage = nullptr;
   ComponentPool::sharedInstance()->releaseAllComponent();
   setProject(nullptr);
-  if (m_mainProject) ResManager::sharedInstance()->releaseRes(kMainScenePackage);
   m_mainProject = nullptr;
   g_initialized = false;
   if (g_rootScene == this) g_rootScene = nullptr;
   // The members go next: the root controller, the gift-bag and daily-task
-  // controllers, then the timer.
+  // controllers, then the timer; the kit releases the package last.
 }
 
 RootScene* RootScene::shareRootScene() { return g_rootScene; }

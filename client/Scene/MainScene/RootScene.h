@@ -14,6 +14,7 @@
 #include "ZEL_Platform/platform/zelTask.h"
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/MainScene/RootController.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/RefreshTimer.h"
 #include "client/Protocol/Messages.h"
 
@@ -153,6 +154,7 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   void parseTCancelGarrisonCityPushRsp(void* msg);
   void parseTTwentyFourRefreshInfo(void* msg);
 
+  ScreenKit m_kit;  // first: it goes last
   bool m_npcTipShowing = false;
   ScrollText* m_rollMsgBar = nullptr;
   RefreshTimer m_refreshTimer{kRefreshHour};

@@ -17,7 +17,6 @@
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelTime.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/NewerGuide/MaskPanel.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Script/VarnokLuaEngine.h"
@@ -98,7 +97,7 @@ GuideScene::GuideScene(Component* motherWindow, int page, const char* package)
       m_serial(nextSerial()) {
   setShowPriority(kShowPriority);
   livePages()[m_serial] = this;
-  m_project = ResManager::sharedInstance()->loadRes(m_packageName.c_str());
+  m_project = m_kit.loadPackage(m_packageName.c_str());
   if (!m_project) log(kLogTag, "no package %s: page %d shows nothing", m_packageName.c_str(), page);
   initDisplay(page);
 }
@@ -121,7 +120,6 @@ GuideScene::~GuideScene() {
   for (Component* f : m_frames) delete f;
   delete m_maskPanel;
   delete m_pageWindow;
-  if (m_project) ResManager::sharedInstance()->releaseRes(m_packageName.c_str());
 }
 
 GuideScene* GuideScene::findLive(uint32_t serial) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -101,6 +102,7 @@ class GuideScene : public Component {
   // What a qualifying tap does: on to the next page, or the end.
   void advance();
 
+  ScreenKit m_kit;  // first: it goes last
   Component* m_motherWindow = nullptr;
   std::string m_packageName;
   CProject* m_project = nullptr;

@@ -5,7 +5,6 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -29,8 +28,9 @@ int colourRow(CProject* project, int row) {
 
 using namespace skilldetail;
 
-SkillDetailScene::SkillDetailScene(_TSkillPara* record)
-    : StudioDialog(ResManager::sharedInstance()->loadRes(kSkillPackage), kDetailScene) {
+SkillDetailScene::SkillDetailScene(_TSkillPara* record) {
+  if (CProject* project = m_kit.loadPackage(kSkillPackage)) setProject(project);
+  loadMapScene(kDetailScene);
   if (record) m_record = *record;
   setModuleDialog(false);
   init();
@@ -42,7 +42,7 @@ SkillDetailScene::SkillDetailScene(_TSkillPara* record)
                           kBackKey);
 }
 
-SkillDetailScene::~SkillDetailScene() { ResManager::sharedInstance()->releaseRes(kSkillPackage); }
+SkillDetailScene::~SkillDetailScene() = default;
 
 bool SkillDetailScene::getRectByResId(orect& rect, int id) {
   CABase* e = heroitem::element(this, 0, id);

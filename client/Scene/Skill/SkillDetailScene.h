@@ -4,6 +4,7 @@
 #pragma once
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "client/Scene/Skill/SkillModel.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -39,6 +40,7 @@ class SkillDetailScene : public StudioDialog {
   TextItem* getDescription() const { return m_description; }
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   _TSkillPara m_record;
   SkillIcon* m_icon = nullptr;
   StringItem* m_name = nullptr;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ZEL_Framework/framework/item/widget/List.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/Equipment/EquipUi.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "client/Scene/Skill/SkillSelItem.h"
@@ -15,21 +14,17 @@ namespace zelframe {
 SkillScene::SkillScene(std::vector<GameDBConfigProto::TSkill>*) {
   SkillModel* model = SkillModel::sharedModel();
   if (model) model->updateSkillOwnerUserInfo();
-  setProject(ResManager::sharedInstance()->loadRes(kSkillPackage));
+  setProject(m_kit.loadPackage(kSkillPackage));
   loadMapScene(kScene);
   getRectByResId(m_listRect, kListRect);
   getRectByResId(m_itemRect, kItemRect);
   uiListInit();
   generateSkillItemByData();
-  if (model) model->addObserver(this);
+  m_kit.observeModel<SkillModel>(this);
   setShowPriority(-1);
 }
 
-SkillScene::~SkillScene() {
-  if (SkillModel* model = SkillModel::sharedModel()) model->removeObserver(this);
-  clearList();
-  ResManager::sharedInstance()->releaseRes(kSkillPackage);
-}
+SkillScene::~SkillScene() { clearList(); }
 
 void SkillScene::getRectByResId(orect& out, int id) { out = screenkit::layoutRect(this, id); }
 

@@ -6,6 +6,7 @@
 #include "client/Scene/DBSearcher/GameDBConfigProto.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/MainScene/SceneBase.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -38,6 +39,7 @@ class SkillScene : public SceneBase, public Observer {
  private:
   void placeRows();
 
+  ScreenKit m_kit;  // first: it goes last
   orect m_listRect, m_itemRect;
   List* m_list = nullptr;
   std::vector<SkillSelItem*> m_rows;

@@ -7,13 +7,10 @@
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
-#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/RandomTips.h"
-#include "client/Scene/Util/Setting.h"
-#include "client/Sound/SoundEngine.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Tickets/TicketsProtocol.h"
 
 namespace zelframe {
@@ -33,7 +30,7 @@ std::function<void()>& zoneSceneOpener() {
 void GaugeScene::setZoneSceneOpener(std::function<void()> opener) { zoneSceneOpener() = std::move(opener); }
 
 GaugeScene::GaugeScene() {
-  setProject(ResManager::sharedInstance()->loadRes(kLoginResPackage));
+  setProject(m_kit.loadPackage(kLoginResPackage));
   loadMapScene(kGaugeScene);
   init();
 }
@@ -42,7 +39,6 @@ GaugeScene::~GaugeScene() {
   if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
   removeAndDelete(this, m_tips);
   removeAndDelete(this, m_zoneName);
-  ResManager::sharedInstance()->releaseRes(kLoginResPackage);
 }
 
 void GaugeScene::init() {
@@ -106,13 +102,13 @@ void GaugeScene::updateZoneName() {
   if (!m_zoneName) return;
   m_zoneName->setSize(0, 0);
   // Engine text is GBK; the zone name of the login record already is.
-  static const std::string label = ZAduzev::G_CodeConverter::toGbk(kZoneLabel);
+  static const std::string label = screenkit::gbk(kZoneLabel);
   std::string text = label + TicketsProtocol::getInstance()->getLoginInfo().getSelectZoneName();
   m_zoneName->setString(text.c_str(), 0, true);
 }
 
 bool GaugeScene::returnAction(ZelNode*, ZelNode*) {
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->closeSocketCommunicatorCenter(false);
   if (zoneSceneOpener()) zoneSceneOpener()();
   return true;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -46,6 +47,7 @@ class GaugeScene : public StudioWindow {
  private:
   CSprite* returnButton();
 
+  ScreenKit m_kit;  // first: it goes last
   RandomTips* m_tips = nullptr;
   StringItem* m_zoneName = nullptr;
 };

@@ -9,7 +9,7 @@
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/AppEntry/LumoGameSystem.h"
-#include "client/AppEntry/ResManager.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Tickets/TicketsProtocol.h"
 
@@ -69,11 +69,11 @@ void SettingScene::setLogout(std::function<void()> logout) { logoutFn() = std::m
 void SettingScene::setApplicationId(const std::string& id) { applicationId() = id; }
 
 SettingScene::SettingScene() {
-  setProject(ResManager::sharedInstance()->loadRes(kStorePackage));
+  setProject(m_kit.loadPackage(kStorePackage));
   initUI();
 }
 
-SettingScene::~SettingScene() { ResManager::sharedInstance()->releaseRes(kStorePackage); }
+SettingScene::~SettingScene() = default;
 
 void SettingScene::initUI() {
   loadMapScene(kSettingScene);
@@ -102,11 +102,11 @@ bool SettingScene::callBackSetting(ZelNode* sender, ZelNode*) {
   if (id == kEffectSwitch) {
     bool wasOn = st->getCanPlayEffectSound();
     st->setCanPlayEffectSound(!wasOn);
-    // Turned on: the click sounds at once; turned off: this tap is silent.
-    if (!wasOn) SoundEngine::sharedInstance()->playEffect(Press_EFFECT);
+    // After the switch: turned on, the click sounds at once; turned off, this tap is silent.
+    screenkit::playPress();
   } else if (id == kMusicSwitch) {
     st->setCanPlayBackSound(!st->getCanPlayBackSound());
-    PLAY_EFFECT(Press_EFFECT);
+    screenkit::playPress();
   }
   updateSettingUI();
   zelReachMilestone("setting-changed");
@@ -148,7 +148,7 @@ bool SettingScene::callBackShowWebScene(ZelNode* sender, ZelNode*) {
     default: break;
   }
   if (!url.empty() && pageOpener()) pageOpener()(url, title, ret, flag);
-  PLAY_EFFECT(Press_EFFECT);
+  screenkit::playPress();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -37,6 +38,7 @@ class SettingScene : public StudioWindow {
   static std::string accountLine();
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   CSprite* m_music = nullptr;
   CSprite* m_effect = nullptr;
 };

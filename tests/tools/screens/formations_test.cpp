@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "client/AppEntry/LumoGameSystem.h"
+#include "client/AppEntry/ResManager.h"
 #include "client/Scene/GroupScene/GroupModel.h"
 #include "client/Scene/GroupScene/GroupScene.h"
 #include "client/Scene/GroupScene/GroupSceneHooks.h"
@@ -148,6 +150,44 @@ TEST_F(FormationTouches, ALockedPlaceTakesNeitherATouchNorADrop) {
   up(placeCentre(0, 4));
   EXPECT_EQ(heroAt(0, 4), 0);
   EXPECT_EQ(heroAt(0, 3), 1006);
+}
+
+// Deletes its victim when told; an observer registered after the victim is
+// still told.
+struct Remover : Observer {
+  Component* victim = nullptr;
+  int told = 0;
+  void updateSelf(void*) override {
+    ++told;
+    // Taken first: the victim's going may send notices of its own.
+    Component* going = victim;
+    victim = nullptr;
+    delete going;
+  }
+};
+
+TEST_F(FormationTouches, AFormationDeletedInsideAModelNoticeLeavesNothingHeld) {
+  const char* const packages[] = {"GroupSceneRes.pakx", "Equipment.pakx", "Skill.pakx", "Character.pakx"};
+  std::vector<int> before;
+  for (const char* p : packages) before.push_back(ResManager::sharedInstance()->countOf(p));
+  Remover remover, after;
+  model->addObserver(&remover);
+  auto* scene = new GroupScene();
+  model->addObserver(&after);
+  ASSERT_TRUE(model->isObserverExist(scene));
+  EXPECT_GT(ResManager::sharedInstance()->countOf("Equipment.pakx"), before[1]);
+  remover.victim = scene;
+  model->notifyObservers(nullptr);
+  EXPECT_EQ(remover.victim, nullptr);
+  // Told by the walk, and again by the grid resetting the place as it went.
+  EXPECT_GE(after.told, 1);
+  EXPECT_FALSE(model->isObserverExist(scene));
+  // Icons the screen let go of wait for the frame's collection.
+  SystemManager::gc();
+  for (size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(ResManager::sharedInstance()->countOf(packages[i]), before[i]) << packages[i];
+  model->removeObserver(&remover);
+  model->removeObserver(&after);
 }
 
 }  // namespace

@@ -6,12 +6,10 @@
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
-#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/RandomTips.h"
-#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "client/Utils/GlobalDataUtil.h"
 
@@ -25,7 +23,6 @@ const int kStateNormal = 0;
 const int kStateMaintenance = 4;
 const int kStateBadgeOne = 8;
 const int kStateBadgeZero = 16;
-const float kZoneToastSeconds = 1.0f;
 }  // namespace
 
 ZoneListItem::ZoneListItem(CSprite* badgeSprite, CSprite* backgroundSprite,
@@ -68,8 +65,9 @@ ZoneListItem::ZoneListItem(CSprite* badgeSprite, CSprite* backgroundSprite,
 
 ZoneListItem::~ZoneListItem() { removeAndDelete(this, m_label); }
 
-ZoneListScene::ZoneListScene()
-    : StudioDialog(ResManager::sharedInstance()->loadRes(kLoginResPackage), kMapScene) {
+ZoneListScene::ZoneListScene() {
+  if (CProject* project = m_kit.loadPackage(kLoginResPackage)) setProject(project);
+  loadMapScene(kMapScene);
   setModuleDialog(false);
   orect r = boundsOf(getBaseInLayout(kZoneLayout, kTableItem));
   m_table.setPosition(r.iax, r.iay);
@@ -94,7 +92,6 @@ ZoneListScene* ZoneListScene::s_open = nullptr;
 ZoneListScene::~ZoneListScene() {
   if (s_open == this) s_open = nullptr;
   remove(&m_table);
-  ResManager::sharedInstance()->releaseRes(kLoginResPackage);
 }
 
 bool ZoneListScene::zoneItemAction(ZelNode* sender, ZelNode* item) {
@@ -102,7 +99,7 @@ bool ZoneListScene::zoneItemAction(ZelNode* sender, ZelNode* item) {
   if (!zone) zone = dynamic_cast<ZoneListItem*>(sender);
   if (!zone) return true;
   if (zone->state() == kMaintenance) {
-    Toast::show(ZAduzev::G_CodeConverter::toGbk(kZoneMaintenanceText), kZoneToastSeconds, 0);
+    screenkit::toast(kZoneMaintenanceText);
     return true;
   }
   LoginInfo& info = TicketsProtocol::getInstance()->getLoginInfo();

@@ -7,6 +7,7 @@
 
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "ZEL_Framework/framework/item/widget/Table.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace DirSvrClientProto {
 struct TGameZoneInfo;
@@ -77,6 +78,7 @@ class ZoneListScene : public StudioDialog {
 
  private:
   static ZoneListScene* s_open;  // the one shown, until it is deleted
+  ScreenKit m_kit;               // first: it goes last
   Table m_table;
   std::vector<std::vector<Component*>> m_rows;
 };

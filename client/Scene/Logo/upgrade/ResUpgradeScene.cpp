@@ -18,7 +18,6 @@
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/AppEntry/LumoGameSystem.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/Logo/upgrade/ResPackageInstaller.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/DialogUtil.h"
@@ -161,7 +160,7 @@ ResUpgradeScene::ResUpgradeScene(int stamp, UpgradeInfo_t* inc, UpgradeInfo_t* f
   if (inc) m_incInfo = *inc;
   if (full) m_fullInfo = *full;
   m_recordBefore = ResUpgradeHelper::readResVersionInfo();
-  setProject(ResManager::sharedInstance()->loadRes(kLoginResPackage));
+  setProject(m_kit.loadPackage(kLoginResPackage));
   if (getProject()) {
     loadMapScene(kResUpgradeMapScene);
   } else {
@@ -200,7 +199,6 @@ ResUpgradeScene::~ResUpgradeScene() {
   removeAndDelete(this, m_progressBar);
   removeAndDelete(this, m_progressText);
   removeAndDelete(this, m_versionLabel);
-  ResManager::sharedInstance()->releaseRes(kLoginResPackage);
 }
 
 void ResUpgradeScene::init() {

@@ -17,6 +17,7 @@
 #include "ZEL_Platform/platform/zelTask.h"
 #include "client/Scene/Logo/upgrade/ResUpgradeHelper.h"
 #include "client/Scene/Util/DialogUtil.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -108,6 +109,7 @@ class ResUpgradeScene : public StudioWindow, public AsyncLoader, public CHttpDow
   bool retryOrExit(ZelNode* button, const std::function<void()>& retry);
   int progressWidth();
 
+  ScreenKit m_kit;  // first: it goes last
   Progress* m_progressBar = nullptr;
   StringItem* m_progressText = nullptr;
   StringItem* m_versionLabel = nullptr;

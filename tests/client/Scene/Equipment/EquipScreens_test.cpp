@@ -306,5 +306,40 @@ TEST_F(EquipScreens, FragmentRowsComposeFromTheNeededCount) {
   EXPECT_EQ(made->getIconId(), 50);
 }
 
+// Deletes its victim when told; what was registered after the victim is
+// still told (the walk over the observers goes on).
+struct Remover : Observer {
+  Component* victim = nullptr;
+  int told = 0;
+  void updateSelf(void*) override {
+    ++told;
+    // Taken first: the victim's going may send notices of its own.
+    Component* going = victim;
+    victim = nullptr;
+    delete going;
+  }
+};
+
+TEST_F(EquipScreens, ThePageDeletedInsideANoticeOfEitherSourceLeavesBothUnobserved) {
+  Observable* debris = &DataCenter::sharedDataCenter()->equipDebrisDataSource;
+  for (Observable* told : {static_cast<Observable*>(equips()), debris}) {
+    SCOPED_TRACE(told == debris ? "debris notice" : "equipment notice");
+    Remover remover, after;
+    told->addObserver(&remover);
+    auto* page = new EquipScene();
+    told->addObserver(&after);
+    ASSERT_TRUE(equips()->isObserverExist(page));
+    ASSERT_TRUE(debris->isObserverExist(page));
+    remover.victim = page;
+    told->notifyObservers(nullptr);
+    EXPECT_EQ(remover.victim, nullptr);
+    EXPECT_EQ(after.told, 1);
+    EXPECT_FALSE(equips()->isObserverExist(page));
+    EXPECT_FALSE(debris->isObserverExist(page));
+    told->removeObserver(&remover);
+    told->removeObserver(&after);
+  }
+}
+
 }  // namespace
 }  // namespace zelframe

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/Scene/Heros/HireAnimation.h"
+#include "client/Scene/Fight/GameItem/CallFuncManager.h"
 #include "ZEL_Platform/ZAduzev/image/G_Jpeg.h"
 #include "client/Scene/Icon/HeroCardIcon.h"
 #include "client/Scene/MainScene/RootScene.h"
@@ -197,6 +198,23 @@ TEST_F(HireStage, APageGoneBeforeItsEndStillTellsTheOwner) {
   EXPECT_FALSE(page->running());
   delete page;
   EXPECT_EQ(owner.calls, 1);
+}
+
+TEST_F(HireStage, TheCloseCallStaysWithThePageThatTookItAndGoesWithIt) {
+  CallFuncManager* calls = CallFuncManager::sharedInstance();
+  const size_t before = calls->count();
+  HireAnimation* first = HireAnimation::create(true);
+  ASSERT_TRUE(calls->isExist(screenkit::kCloseCall));
+  EXPECT_EQ(calls->count(), before + 1);
+  // A second page finds the name taken: it holds nothing and, going, takes
+  // nothing of the first's.
+  HireAnimation* second = HireAnimation::create(true);
+  EXPECT_EQ(calls->count(), before + 1);
+  delete second;
+  EXPECT_TRUE(calls->isExist(screenkit::kCloseCall));
+  delete first;
+  EXPECT_FALSE(calls->isExist(screenkit::kCloseCall));
+  EXPECT_EQ(calls->count(), before);
 }
 
 // A Lumo start with a Lumo app that posts to Sarn.

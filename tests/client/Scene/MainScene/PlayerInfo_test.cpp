@@ -167,4 +167,36 @@ TEST_F(PlayerInfoTest, TheBarLeavesTheModelItObserved) {
   bar.reset();
 }
 
+// Deletes its victim when told.
+struct Remover : Observer {
+  Component* victim = nullptr;
+  int told = 0;
+  void updateSelf(void*) override {
+    ++told;
+    // Taken first: the victim's going may send notices of its own.
+    Component* going = victim;
+    victim = nullptr;
+    delete going;
+  }
+};
+
+TEST_F(PlayerInfoTest, ABarDeletedInsideAModelNoticeLeavesTheModelAndThePackages) {
+  Remover remover, after;
+  model()->addObserver(&remover);
+  auto* doomed = new PlayerInfo();
+  model()->addObserver(&after);
+  ASSERT_TRUE(model()->isObserverExist(doomed));
+  EXPECT_EQ(ResManager::sharedInstance()->countOf("Mainscene.pakx"), 1);
+  EXPECT_EQ(ResManager::sharedInstance()->countOf("Character.pakx"), 1);
+  remover.victim = doomed;
+  model()->notifyObservers(nullptr);
+  EXPECT_EQ(remover.victim, nullptr);
+  EXPECT_EQ(after.told, 1);
+  EXPECT_FALSE(model()->isObserverExist(doomed));
+  EXPECT_EQ(ResManager::sharedInstance()->countOf("Mainscene.pakx"), 0);
+  EXPECT_EQ(ResManager::sharedInstance()->countOf("Character.pakx"), 0);
+  model()->removeObserver(&remover);
+  model()->removeObserver(&after);
+}
+
 }  // namespace
