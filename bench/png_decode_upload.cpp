@@ -1,8 +1,7 @@
-// Decode and upload of a 2048 x 2048 PNG, against libpng's own decode of
-// the same bytes in the same run.
+// Decode and upload of a 2048 x 2048 RGBA PNG, against libpng's own decode
+// of the same bytes in the same run.
 #include <GLES/gl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,13 +13,38 @@
 #include "ZEL_Platform/ZAduzev/image/G_ABaseTexture.h"
 #include "ZEL_Platform/platform/linux/zelHeadlessGL.h"
 #include "bench_report.h"
-#include "support/media/MediaFiles.h"
 
 namespace {
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+void appendBytes(png_structp png, png_bytep data, png_size_t n) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+// The picture as an RGBA PNG, the form of the game's textures with alpha.
+// Written here: the frame writer drops alpha, and an RGB picture takes
+// another decode and upload path.
+bool encodeRgba(int n, const std::vector<uint8_t>& rgba, std::vector<uint8_t>& out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &out, appendBytes, nullptr);
+  png_set_IHDR(png, info, png_uint_32(n), png_uint_32(n), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < n; ++y) png_write_row(png, &rgba[size_t(y) * size_t(n) * 4]);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }
 
 }  // namespace
@@ -42,13 +66,8 @@ int main() {
       p[2] = uint8_t((x ^ y) * 3);
       p[3] = uint8_t(255 - ((x + y) >> 4));
     }
-  char path[] = "/tmp/zelbench.XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) return 1;
-  close(fd);
-  if (!zelframe::zelWritePNG(path, n, n, rgba)) return 1;
-  const std::vector<uint8_t> bytes = zeltest::readBytes(path);
-  unlink(path);
+  std::vector<uint8_t> bytes;
+  if (!encodeRgba(n, rgba, bytes)) return 1;
 
   std::vector<double> ref, ours;
   std::vector<uint8_t> out(size_t(n) * n * 4);
