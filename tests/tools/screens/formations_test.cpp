@@ -17,6 +17,7 @@
 #include "client/Scene/GroupScene/GroupSceneHooks.h"
 #include "client/Scene/GroupScene/IconListPanel.h"
 #include "tests/tools/screens/ScreenSpots.h"
+#include "tests/support/screens/DeletingObserver.h"
 
 namespace {
 
@@ -152,19 +153,7 @@ TEST_F(FormationTouches, ALockedPlaceTakesNeitherATouchNorADrop) {
   EXPECT_EQ(heroAt(0, 3), 1006);
 }
 
-// Deletes its victim when told; an observer registered after the victim is
-// still told.
-struct Remover : Observer {
-  Component* victim = nullptr;
-  int told = 0;
-  void updateSelf(void*) override {
-    ++told;
-    // Taken first: the victim's going may send notices of its own.
-    Component* going = victim;
-    victim = nullptr;
-    delete going;
-  }
-};
+using Remover = zeltest::DeletingObserver;
 
 TEST_F(FormationTouches, AFormationDeletedInsideAModelNoticeLeavesNothingHeld) {
   const char* const packages[] = {"GroupSceneRes.pakx", "Equipment.pakx", "Skill.pakx", "Character.pakx"};

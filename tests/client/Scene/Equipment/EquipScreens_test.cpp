@@ -22,6 +22,7 @@
 #include "client/Scene/Icon/EquipIcon.h"
 #include "client/Scene/Util/Toast.h"
 #include "tests/client/Scene/Equipment/EquipWorld.h"
+#include "tests/support/screens/DeletingObserver.h"
 
 namespace zelframe {
 namespace {
@@ -306,19 +307,7 @@ TEST_F(EquipScreens, FragmentRowsComposeFromTheNeededCount) {
   EXPECT_EQ(made->getIconId(), 50);
 }
 
-// Deletes its victim when told; what was registered after the victim is
-// still told (the walk over the observers goes on).
-struct Remover : Observer {
-  Component* victim = nullptr;
-  int told = 0;
-  void updateSelf(void*) override {
-    ++told;
-    // Taken first: the victim's going may send notices of its own.
-    Component* going = victim;
-    victim = nullptr;
-    delete going;
-  }
-};
+using Remover = zeltest::DeletingObserver;
 
 TEST_F(EquipScreens, ThePageDeletedInsideANoticeOfEitherSourceLeavesBothUnobserved) {
   Observable* debris = &DataCenter::sharedDataCenter()->equipDebrisDataSource;

@@ -14,6 +14,7 @@
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "tests/client/Scene/MainScene/BarsFixture.h"
+#include "tests/support/screens/DeletingObserver.h"
 
 using namespace zelframe;
 using namespace barstest;
@@ -167,18 +168,7 @@ TEST_F(PlayerInfoTest, TheBarLeavesTheModelItObserved) {
   bar.reset();
 }
 
-// Deletes its victim when told.
-struct Remover : Observer {
-  Component* victim = nullptr;
-  int told = 0;
-  void updateSelf(void*) override {
-    ++told;
-    // Taken first: the victim's going may send notices of its own.
-    Component* going = victim;
-    victim = nullptr;
-    delete going;
-  }
-};
+using Remover = zeltest::DeletingObserver;
 
 TEST_F(PlayerInfoTest, ABarDeletedInsideAModelNoticeLeavesTheModelAndThePackages) {
   Remover remover, after;
