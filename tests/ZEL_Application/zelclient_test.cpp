@@ -394,14 +394,15 @@ TEST_F(HostTest, MinimisedWindowRunsNoFramesUntilRestored) {
       EXPECT_LT(at[1], text.find("scene : resumed")) << text;
       continue;
     }
+    // Three frames would take a tenth of a second; a stopped loop says
+    // when it has waited that long without one.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (readFile(log).find("scene : paused") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    // Three frames would take a tenth of a second; a stopped loop waits.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     int status = 0;
-    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    pid_t ended = 0;
+    while (readFile(log).find("ms without a frame") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline && (ended = waitpid(pid, &status, WNOHANG)) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ended == 0) ended = waitpid(pid, &status, WNOHANG);
     EXPECT_EQ(ended, 0) << readFile(log);
     if (ended == 0) {
       kill(pid, SIGTERM);
