@@ -71,7 +71,7 @@ function(zel_test_area name)
   add_executable(${name} ${srcs})
   # Every program ends the singletons its tests leave (tests/support/ends,
   # compiled once).
-  target_link_libraries(${name} PRIVATE ${A_LIBS} zel_test_ends zel_util GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} zel_test_ends zel_util GTest::gtest_main)
   zel_warnings(${name})
   # The test bodies themselves are not optimised: most of their compile
   # time went into optimising gtest's expansions, and the code they test
