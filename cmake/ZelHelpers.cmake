@@ -15,6 +15,16 @@ function(zel_warnings target)
   endif()
 endfunction()
 
+# A unity batch includes its files the way it would headers: g++ then
+# takes a file's own classes in an anonymous namespace, used by a class of
+# the file (a test's fixture), for a header's. Said of the targets whose
+# files do that.
+function(zel_unity_file_locals target)
+  if(ZEL_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # zel_library(NAME DIRS d1 d2 ... [DEPS a b ...] [PRIVATE_DEPS ...]
 #             [EXCLUDE regex ...] [ANCHORS symbol ...])
 # Sources are every .cpp/.c below the given folders (relative to the
