@@ -15,6 +15,16 @@ function(zel_warnings target)
   endif()
 endfunction()
 
+# A unity batch includes its files the way it would headers: g++ then
+# takes a file's own classes in an anonymous namespace, used by a class of
+# the file (a test's fixture), for a header's. Said of the targets whose
+# files do that.
+function(zel_unity_file_locals target)
+  if(ZEL_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # zel_library(NAME DIRS d1 d2 ... [DEPS a b ...] [PRIVATE_DEPS ...]
 #             [EXCLUDE regex ...] [ANCHORS symbol ...])
 # Sources are every .cpp/.c below the given folders (relative to the
@@ -51,6 +61,30 @@ function(zel_library name)
   endif()
 endfunction()
 
+# The from-scratch build (ZEL_UNITY) of a test program: its files in unity
+# batches, GoogleTest's header parsed once for all of them. The first
+# program makes the precompiled header, the others take it (their flags are
+# the same). Left out of the incremental build: a shared ccache cannot keep
+# what uses a precompiled header.
+function(zel_test_batches name)
+  if(NOT ZEL_UNITY)
+    return()
+  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  zel_unity_file_locals(${name})
+  # Line tables and function names only, for the test bodies: a backtrace
+  # still names every frame's function, file and line; the code under test
+  # keeps its whole debug information.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-g1>)
+  get_property(owner GLOBAL PROPERTY ZEL_TEST_PCH_OWNER)
+  if(owner)
+    target_precompile_headers(${name} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <functional> <map>)
+    set_property(GLOBAL PROPERTY ZEL_TEST_PCH_OWNER ${name})
+  endif()
+endfunction()
+
 # zel_test_area(NAME DIRS d1 ... LIBS l1 ...)
 # One GoogleTest executable per area, from every *.cpp below the folders
 # (relative to tests/), excluding folders that are areas of their own
@@ -71,12 +105,13 @@ function(zel_test_area name)
   add_executable(${name} ${srcs})
   # Every program ends the singletons its tests leave (tests/support/ends,
   # compiled once).
-  target_link_libraries(${name} PRIVATE ${A_LIBS} zel_test_ends zel_util GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} zel_test_ends zel_util GTest::gtest_main)
   zel_warnings(${name})
   # The test bodies themselves are not optimised: most of their compile
   # time went into optimising gtest's expansions, and the code they test
   # keeps its own flags.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  zel_test_batches(${name})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST

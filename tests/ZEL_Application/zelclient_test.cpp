@@ -34,7 +34,7 @@ std::string buildDir() {
 
 std::string clientPath() { return buildDir() + "/ZEL_Application/main/linux/zelclient"; }
 
-std::string readFile(const std::string& path) {
+std::string readText(const std::string& path) {
   std::ifstream f(path);
   std::stringstream s;
   s << f.rdbuf();
@@ -159,7 +159,7 @@ TEST_F(HostTest, HeadlessRunPaintsTheSceneAndWritesSnapshotAndLog) {
   for (int y = 60; y < 115; ++y)
     for (int x = 100; x < 220; ++x) gold += img.rgb(x, y) == 0xFFD700u;
   EXPECT_GT(gold, 100);
-  const std::string text = readFile(log);
+  const std::string text = readText(log);
   EXPECT_NE(text.find("open URL varnok://login: not handled"), std::string::npos) << text;
   EXPECT_NE(text.find("snapshot written to " + png), std::string::npos) << text;
   EXPECT_NE(text.find("3 frames"), std::string::npos) << text;
@@ -190,7 +190,7 @@ TEST_F(HostTest, OpenedURLsGoThroughTheDelegateToThePlatformSdk) {
                      "zel.pasteboard_dir=" + dir_ + "/pasteboards", "--open-url", reply, "--open-url",
                      "varnok://login"});
   ASSERT_EQ(waitExit(pid, 60), 0);
-  const std::string text = readFile(log);
+  const std::string text = readText(log);
   const size_t routed = text.find("HandleOpenURL(27): urlPath: " + reply);
   ASSERT_NE(routed, std::string::npos) << text;
   EXPECT_LT(routed, text.find("login reply came while no login waited for one")) << text;
@@ -204,7 +204,7 @@ TEST_F(HostTest, WindowPathPaintsThroughSDL) {
   pid_t pid =
       spawn({"--frames", "3", "--snapshot", png, "--log", log, "--set", "zel.window_size=320x512"}, true);
   ASSERT_EQ(waitExit(pid, 60), 0);
-  const std::string text = readFile(log);
+  const std::string text = readText(log);
   if (text.find("window 320x512") == std::string::npos) GTEST_SKIP() << "no SDL GL ES window here: " << text;
   Image img;
   ASSERT_TRUE(readPNG(png, img));
@@ -220,7 +220,7 @@ TEST_F(HostTest, MouseIsTheFirstFingerAndEscapeIsTheBackKey) {
                      "--events", "down:30,30;move:50,200;move:55,205;up:60,230;key:F1;key:Escape"},
                     true);
   ASSERT_EQ(waitExit(pid, 60), 0);
-  const std::string text = readFile(log);
+  const std::string text = readText(log);
   if (text.find("window 320x512") == std::string::npos) GTEST_SKIP() << "no SDL GL ES window here: " << text;
   EXPECT_NE(text.find("scene : key 82"), std::string::npos) << text;
   // One event per frame: down, one move (the second is dropped), up, F1 down,
@@ -260,7 +260,7 @@ class WindowTest : public HostTest {
                        "zel.window_size=320x512", "--events", events},
                       true);
     EXPECT_EQ(waitExit(pid, 60), 0);
-    r.log = readFile(log);
+    r.log = readText(log);
     r.window = r.log.find("window 320x512") != std::string::npos;
     if (r.window) {
       EXPECT_TRUE(readPNG(png, r.img));
@@ -377,7 +377,7 @@ TEST_F(HostTest, MinimisedWindowRunsNoFramesUntilRestored) {
         {"--frames", "3", "--log", log, "--set", "zel.window_size=320x512", "--events", c.events}, true);
     if (!c.stops) {
       ASSERT_EQ(waitExit(pid, 60), 0);
-      const std::string text = readFile(log);
+      const std::string text = readText(log);
       if (text.find("window 320x512") == std::string::npos)
         GTEST_SKIP() << "no SDL GL ES window here: " << text;
       EXPECT_NE(text.find("scene : paused"), std::string::npos) << text;
@@ -394,20 +394,21 @@ TEST_F(HostTest, MinimisedWindowRunsNoFramesUntilRestored) {
       EXPECT_LT(at[1], text.find("scene : resumed")) << text;
       continue;
     }
+    // Three frames would take a tenth of a second; a stopped loop says
+    // when it has waited that long without one.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (readFile(log).find("scene : paused") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    // Three frames would take a tenth of a second; a stopped loop waits.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     int status = 0;
-    const pid_t ended = waitpid(pid, &status, WNOHANG);
-    EXPECT_EQ(ended, 0) << readFile(log);
+    pid_t ended = 0;
+    while (readText(log).find("ms without a frame") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline && (ended = waitpid(pid, &status, WNOHANG)) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ended == 0) ended = waitpid(pid, &status, WNOHANG);
+    EXPECT_EQ(ended, 0) << readText(log);
     if (ended == 0) {
       kill(pid, SIGTERM);
       EXPECT_EQ(waitExit(pid, 30), 0);
     }
-    const std::string text = readFile(log);
+    const std::string text = readText(log);
     if (text.find("window 320x512") == std::string::npos)
       GTEST_SKIP() << "no SDL GL ES window here: " << text;
     EXPECT_NE(text.find("window inactive: frames stop"), std::string::npos) << text;
@@ -430,18 +431,18 @@ TEST_F(HostTest, UnreachableDisplayFallsBackToHeadless) {
     _exit(127);
   }
   ASSERT_EQ(waitExit(pid, 60), 0);
-  EXPECT_NE(readFile(log).find("headless 640x1024"), std::string::npos) << readFile(log);
+  EXPECT_NE(readText(log).find("headless 640x1024"), std::string::npos) << readText(log);
 }
 
 TEST_F(HostTest, TerminationEndsTheLoopCleanly) {
   const std::string log = dir_ + "/client.log";
   pid_t pid = spawn({"--headless", "--log", log, "--open-url", "x"});
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (readFile(log).find("open URL") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+  while (readText(log).find("open URL") == std::string::npos && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   kill(pid, SIGTERM);
   EXPECT_EQ(waitExit(pid, 30), 0);
-  EXPECT_NE(readFile(log).find(" frames"), std::string::npos);
+  EXPECT_NE(readText(log).find(" frames"), std::string::npos);
 }
 
 // Without a window the same input comes from a file, one item a line, fed
@@ -453,7 +454,7 @@ TEST_F(HostTest, HeadlessInputComesFromAnEventsFile) {
   pid_t pid = spawn({"--headless", "--frames", "12", "--snapshot", png, "--log", log, "--set",
                      "zel.screen_size=320x512", "--events", events, "--until", "main-screen"});
   ASSERT_EQ(waitExit(pid, 60), 0);
-  const std::string text = readFile(log);
+  const std::string text = readText(log);
   EXPECT_NE(text.find("scene : key 82"), std::string::npos) << text;
   EXPECT_NE(text.find(" 12 frames"), std::string::npos) << text;
   EXPECT_EQ(text.find("reached"), std::string::npos) << text;
@@ -464,7 +465,7 @@ TEST_F(HostTest, HeadlessInputComesFromAnEventsFile) {
   // A malformed item is named once and the rest dropped.
   pid = spawn({"--headless", "--frames", "3", "--log", log, "--events", "down:1,2;bogus:3"});
   ASSERT_EQ(waitExit(pid, 60), 0);
-  EXPECT_NE(readFile(log).find("bad --events"), std::string::npos);
+  EXPECT_NE(readText(log).find("bad --events"), std::string::npos);
 }
 
 // An await holds the rest of the input until its milestone: never reached,
@@ -474,7 +475,7 @@ TEST_F(HostTest, AwaitHoldsTheInputBackUntilItsMilestone) {
   pid_t pid = spawn({"--headless", "--frames", "8", "--log", log, "--set", "zel.screen_size=320x512",
                      "--events", "key:F1;await:lord-created;key:F1", "--until", "lord-created"});
   ASSERT_EQ(waitExit(pid, 60), 0);
-  const std::string text = readFile(log);
+  const std::string text = readText(log);
   size_t keys = 0;
   for (size_t at = text.find("scene : key 82"); at != std::string::npos;
        at = text.find("scene : key 82", at + 1))

@@ -24,7 +24,7 @@ namespace {
 using lumotest::LumoTest;
 
 // An address nothing answers: the page fails, which no case here awaits.
-const char* const kPage = "http://127.0.0.1:9/page";
+const char* const kWindowPage = "http://127.0.0.1:9/page";
 
 struct Recorder : lumo::OVWebViewKitDelegate {
   std::vector<std::string> events;
@@ -71,7 +71,7 @@ class WebWindowTest : public LumoTest {
     LumoTest::TearDown();
   }
   lumo::OVWebViewKit& open(const std::string& title = "T") {
-    kit = std::make_unique<lumo::OVWebViewKit>(kPage, title, &recorder);
+    kit = std::make_unique<lumo::OVWebViewKit>(kWindowPage, title, &recorder);
     kit->open();
     return *kit;
   }

@@ -121,13 +121,13 @@ TEST_F(QivStore, AFailedBatchWaitsAgainAndGoesAtTheThirdFailure) {
 }
 
 TEST_F(QivStore, BadRepliesNeitherLoseNorDuplicateEvents) {
-  using R = zeltest::QivPeerScript::Reply;
+  using Reply = zeltest::QivPeerScript::Reply;
   struct Case {
-    R reply;
+    Reply reply;
     bool accepted;
   };
-  for (const Case& c : {Case{R::Drop, false}, Case{R::Stall, false}, Case{R::ServerError, false},
-                        Case{R::NotJson, true}, Case{R::Empty, true}}) {
+  for (const Case& c : {Case{Reply::Drop, false}, Case{Reply::Stall, false}, Case{Reply::ServerError, false},
+                        Case{Reply::NotJson, true}, Case{Reply::Empty, true}}) {
     SCOPED_TRACE(int(c.reply));
     script.reply = c.reply;
     script.stallMs = 2500;

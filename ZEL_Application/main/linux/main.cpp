@@ -621,12 +621,19 @@ int runWindow(const Options& o) {
   int afterMilestone = 0;
   std::vector<uint8_t> last;
   int lastW = 0, lastH = 0;
+  bool idleLogged = false;
   while (!g_quit && (o.frames < 0 || frames < o.frames)) {
     // Stopped: sleep until an event comes, without running a frame; the
     // main run loop still turns, so that work posted to it is not held up.
     fnd::ApplicationLifecycle::frame();
     LumoAppStandIn::shared().frame();
-    if (!loop.active() && !SDL_WaitEventTimeout(nullptr, kInactiveWaitMs)) continue;
+    if (!loop.active() && !SDL_WaitEventTimeout(nullptr, kInactiveWaitMs)) {
+      // Said once a stop, so that a watcher knows a whole wait went by.
+      if (!idleLogged) zelframe::log("host", "window inactive: %d ms without a frame", kInactiveWaitMs);
+      idleLogged = true;
+      continue;
+    }
+    if (loop.active()) idleLogged = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) loop.handle(e);
     loop.followKeyboard();

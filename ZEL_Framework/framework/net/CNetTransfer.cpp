@@ -90,6 +90,7 @@ CNetTransferImp::CNetTransferImp(eProtocolType type)
       m_shutdown(false),
       m_transferRunning(false),
       m_recvRunning(false),
+      m_recvHeld(false),
       m_readySignal(nullptr) {
   std::memset(&m_peer, 0, sizeof m_peer);
   ++s_live;
@@ -274,9 +275,14 @@ bool CNetTransferImp::waitForRecvRoom() {
   std::lock_guard<CThreadSync> guard(m_recvSync);
   // Held here, the socket fills and TCP holds the sender back.
   while (m_recvBytes.load() >= m_recvQueueLimit) {
-    if (m_stopRecv || stopping()) return false;
+    if (m_stopRecv || stopping()) {
+      m_recvHeld = false;
+      return false;
+    }
+    m_recvHeld = true;
     m_recvSync.timedWait(kIdlePollMs);
   }
+  m_recvHeld = false;
   return !m_stopRecv && !stopping();
 }
 
@@ -495,6 +501,8 @@ bool CNetTransfer::isConnected() { return m_worker->getState() == eSocketState::
 void CNetTransfer::setReadySignal(CNetReadySignal* signal) { m_worker->setReadySignal(signal); }
 
 bool CNetTransfer::isServerClosed() { return m_worker->isServerClosed(); }
+
+bool CNetTransfer::isRecvHeld() { return m_worker->isRecvHeld(); }
 
 int CNetTransfer::liveWorkers() { return CNetTransferImp::s_live.load(); }
 

@@ -49,6 +49,9 @@ class CNetTransfer {
   bool isNotConnect();
   bool isConnected();
   bool isServerClosed();
+  // The receive thread waits, the queue at its limit, until a recv makes
+  // room (tests wait on it instead of a pause).
+  bool isRecvHeld();
   // Signal to notify from the receive thread; null for none. It must
   // outlive this transfer.
   void setReadySignal(CNetReadySignal* signal);

@@ -55,6 +55,7 @@ class CNetTransferImp : public CNetSocket {
   int getError() const { return m_error.load(); }
   eSocketState getState() const { return m_state.load(); }
   bool isServerClosed() const { return m_serverClosed.load(); }
+  bool isRecvHeld() const { return m_recvHeld.load(); }
   void close();
   // For good: stops both threads at once, wherever they wait, and
   // empties the queues. joinThreads then returns promptly.
@@ -105,6 +106,7 @@ class CNetTransferImp : public CNetSocket {
   std::atomic<bool> m_shutdown;
   std::atomic<bool> m_transferRunning;
   std::atomic<bool> m_recvRunning;
+  std::atomic<bool> m_recvHeld;  // the reader waits for room
   std::atomic<CNetReadySignal*> m_readySignal;
   CWakeFd m_wake;
   std::thread m_transferThread;

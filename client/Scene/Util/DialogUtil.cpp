@@ -156,9 +156,9 @@ class YesNoListener : public ButtonListener {
   bool m_notifyOnCancel;
 };
 
-class ReconnectionListener : public ButtonListener {
+class RetryDialogListener : public ButtonListener {
  public:
-  ReconnectionListener(ZelNode* target, SEL_DialogCallback callback)
+  RetryDialogListener(ZelNode* target, SEL_DialogCallback callback)
       : m_target(target), m_callback(callback) {}
 
  protected:
@@ -244,7 +244,7 @@ StudioDialog* showYesAndNoDialog(const char* text, Component* owner, SEL_DialogC
 }
 
 StudioDialog* showReconnectionDialog(const char* text, ZelNode* target, SEL_DialogCallback callback, bool) {
-  Component* l = new ReconnectionListener(target, callback);
+  Component* l = new RetryDialogListener(target, callback);
   StudioDialog* d = newDialog(kReconnectScene);
   layText(d, text, kReconnectTextItem, false);
   SystemManager* sys = SystemManager::getSystemInstance();

@@ -16,7 +16,7 @@ const char* const kNetworkTimeoutText = "主公，网络超时，请重试!";
 
 namespace {
 // Ended by zelRunEnds, never by the exit handlers.
-std::unique_ptr<WaitingAnimation>& instanceSlot() {
+std::unique_ptr<WaitingAnimation>& waitingSlot() {
   static auto* instance = new std::unique_ptr<WaitingAnimation>;
   return *instance;
 }
@@ -44,7 +44,7 @@ WaitingAnimation::~WaitingAnimation() {
 }
 
 WaitingAnimation* WaitingAnimation::shareInstance() {
-  std::unique_ptr<WaitingAnimation>& slot = instanceSlot();
+  std::unique_ptr<WaitingAnimation>& slot = waitingSlot();
   if (!slot) {
     slot.reset(new WaitingAnimation());
     zelAddEnd(&WaitingAnimation::destroyInstance);
@@ -53,7 +53,7 @@ WaitingAnimation* WaitingAnimation::shareInstance() {
 }
 
 void WaitingAnimation::destroyInstance() {
-  instanceSlot().reset();
+  waitingSlot().reset();
   g_count = 0;
 }
 

@@ -16,7 +16,7 @@ namespace fnd {
 
 namespace {
 
-std::mutex g_lock;
+std::mutex g_factsLock;
 std::optional<std::vector<InterfaceAddress>> g_testList;
 
 std::string setting(const std::string& key) { return zelframe::Settings::get(key); }
@@ -54,7 +54,7 @@ std::vector<InterfaceAddress> systemList() {
   return out;
 }
 
-int hexDigit(char c) {
+int hexNibble(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -68,14 +68,14 @@ bool InterfaceAddress::loopback() const { return (flags & IFF_LOOPBACK) != 0; }
 
 std::vector<InterfaceAddress> interfaceAddresses() {
   {
-    std::lock_guard<std::mutex> g(g_lock);
+    std::lock_guard<std::mutex> g(g_factsLock);
     if (g_testList) return *g_testList;
   }
   return systemList();
 }
 
 void setInterfacesForTesting(std::optional<std::vector<InterfaceAddress>> list) {
-  std::lock_guard<std::mutex> g(g_lock);
+  std::lock_guard<std::mutex> g(g_factsLock);
   g_testList = std::move(list);
 }
 
@@ -101,7 +101,7 @@ std::optional<std::array<uint8_t, 6>> linkAddressOf(const std::string& interface
     std::array<uint8_t, 6> mac{};
     bool ok = true;
     for (size_t i = 0; i < 6 && ok; ++i) {
-      int hi = hexDigit(a.address[i * 3]), lo = hexDigit(a.address[i * 3 + 1]);
+      int hi = hexNibble(a.address[i * 3]), lo = hexNibble(a.address[i * 3 + 1]);
       ok = hi >= 0 && lo >= 0;
       mac[i] = static_cast<uint8_t>(hi * 16 + lo);
     }
@@ -113,7 +113,7 @@ std::optional<std::array<uint8_t, 6>> linkAddressOf(const std::string& interface
 unsigned interfaceIndexOf(const std::string& interfaceName) {
   if (interfaceName.empty()) return 0;
   {
-    std::lock_guard<std::mutex> g(g_lock);
+    std::lock_guard<std::mutex> g(g_factsLock);
     if (g_testList) {
       unsigned index = 0;
       std::vector<std::string> seen;

@@ -19,7 +19,7 @@ using belvo::loginRet_;
 using fnd::Value;
 using Calls = std::vector<std::string>;
 
-fnd::NSUserDefaults* defaults() { return fnd::NSUserDefaults::standardUserDefaults(); }
+using belvotest::defaults;
 
 class Adapters : public belvotest::BelvoTest {
  protected:

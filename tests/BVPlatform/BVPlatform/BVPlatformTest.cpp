@@ -18,7 +18,7 @@ using fnd::Dictionary;
 using fnd::Value;
 using Calls = std::vector<std::string>;
 
-fnd::NSUserDefaults* defaults() { return fnd::NSUserDefaults::standardUserDefaults(); }
+using belvotest::defaults;
 
 class Facade : public belvotest::BelvoTest {
  protected:

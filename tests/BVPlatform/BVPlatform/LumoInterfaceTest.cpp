@@ -30,7 +30,7 @@ using belvo::LumoInterface;
 using fnd::Value;
 using Authorise = zeltest::LumoPeerScript::Authorise;
 
-fnd::NSUserDefaults* defaults() { return fnd::NSUserDefaults::standardUserDefaults(); }
+using belvotest::defaults;
 
 const char* const kLumoSettings[] = {"lumo.oauth_base", "lumo.connect_base", "lumo.report_url",
                                      "lumo.portal_host", "lumo.static_page"};

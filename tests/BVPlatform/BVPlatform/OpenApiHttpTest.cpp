@@ -21,7 +21,7 @@ using fnd::Value;
 using zeltest::BelvoService;
 using Reply = zeltest::BelvoService::Reply;
 
-fnd::NSUserDefaults* defaults() { return fnd::NSUserDefaults::standardUserDefaults(); }
+using belvotest::defaults;
 
 class WebService : public belvotest::BelvoTest {
  protected:

@@ -33,7 +33,7 @@ using namespace zelframe;
 namespace {
 
 // Counts what reaches it after the controllers.
-struct Later : CommunicationListener {
+struct LaterReplies : CommunicationListener {
   std::vector<int> got;
   bool execute(int id, void*) override {
     got.push_back(id);
@@ -123,7 +123,7 @@ TEST_F(LuaControllerTest, TheUniversalRequestThroughTheTestServer) {
 
 TEST_F(LuaControllerTest, AFailedReplyIsConsumedWithItsToastAndTheWaitDismissed) {
   LuaController first, second;
-  Later later;
+  LaterReplies later;
   WaitingAnimation::notifyShow();
   EXPECT_TRUE(offer({&first, &second, &later}, reply(1, "", 5)));
   EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
@@ -148,7 +148,7 @@ TEST_F(LuaControllerTest, AnInvalidLoginIsHandledOnceForAllPendingReplies) {
 
 TEST_F(LuaControllerTest, OnlyAHandlerAnsweringOneTakesTheReply) {
   LuaController c;
-  Later later;
+  LaterReplies later;
   EXPECT_FALSE(offer({&c}, reply(7, "p", 0)));  // no handler
   c.setScriptHandlerExecute(handler("function(cmd) calls = (calls or 0) + 1 return cmd == 7 and 1 or 2 end"));
   EXPECT_TRUE(offer({&c, &later}, reply(7, "p", 0)));

@@ -121,7 +121,7 @@ TEST_F(TicketsTest, DamagedFilesCountAsNoTicketsAndChangeNothing) {
   std::vector<uint8_t> sealed;
   ASSERT_TRUE(zeltest::readFileBytes(ticketsFile(state_), sealed));
 
-  struct Case {
+  struct Damage {
     const char* name;
     Bytes bytes;
   };
@@ -136,7 +136,7 @@ TEST_F(TicketsTest, DamagedFilesCountAsNoTicketsAndChangeNothing) {
   tampered[tampered.size() / 2] ^= 0x01;
   Bytes cutSeal(sealed.begin(), sealed.end() - 1);
   Bytes magicOnly(sealed.begin(), sealed.begin() + 4);
-  const Case cases[] = {
+  const Damage cases[] = {
       {"text past the end", longText},
       {"length near 2 GB", hugeText},
       {"short time", shortTime},
@@ -146,7 +146,7 @@ TEST_F(TicketsTest, DamagedFilesCountAsNoTicketsAndChangeNothing) {
       {"cut seal", cutSeal},
       {"magic only", magicOnly},
   };
-  for (const Case& c : cases) {
+  for (const Damage& c : cases) {
     forgetMemory();
     state_.login("99", 3);
     ASSERT_TRUE(zeltest::writeFileBytes(ticketsFile(state_), c.bytes)) << c.name;

@@ -12,6 +12,7 @@
 #include "BVPlatform/BVPlatform/BVInterfaceImpl.h"
 #include "BVPlatform/BVPlatform/BVPlatformDefine.h"
 #include "BVPlatform/BVPlatform/BVServices.h"
+#include "compat/foundation/NSUserDefaults.h"
 #include "compat/foundation/Value.h"
 #include "support/stores/StoreRoots.h"
 #include "lumo-openapi/QivServices.h"
@@ -124,5 +125,8 @@ class BelvoTest : public zeltest::StoreRoots {
 };
 
 std::string describe(const fnd::Dictionary& d);
+
+// The process's user defaults, where the SDK keeps its records.
+inline fnd::NSUserDefaults* defaults() { return fnd::NSUserDefaults::standardUserDefaults(); }
 
 }  // namespace belvotest

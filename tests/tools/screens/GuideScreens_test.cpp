@@ -16,7 +16,7 @@ using namespace screentest;
 // 96 x 96 square of #FFEB3B centred on the shop's point, (570, 972), over
 // the function bar (Mainscene.pakx).
 const uint32_t kUnder = 0x4E7A3C;
-const uint32_t kGlow = 0xFFEB3B, kFuncBack = 0x101820, kSelected = 0xFFD34D, kCityGround = 0x3B6E3B;
+const uint32_t kGlow = 0xFFEB3B, kGuideFuncBack = 0x101820, kGuideSelected = 0xFFD34D, kCityGround = 0x3B6E3B;
 const double kShadowAlpha = 0xBF / 255.0;
 
 uint32_t shaded(uint32_t rgb) {
@@ -39,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, GuideScreens,
                                            Case{"unlock-animation",
                                                 {{526, 928, kGlow, "inside its square"},
                                                  {614, 1016, kGlow, "its far corner"},
-                                                 {560, 910, kFuncBack, "the function bar above it"},
-                                                 {17, 947, kSelected, "the main city's item, selected"},
+                                                 {560, 910, kGuideFuncBack, "the function bar above it"},
+                                                 {17, 947, kGuideSelected, "the main city's item, selected"},
                                                  {320, 520, kCityGround, "the main city"}},
                                                 {{522, 924, 96, 96, kGlow, "the animation"}}}),
                          caseName);

@@ -8,20 +8,20 @@ namespace {
 
 using namespace screentest;
 
-const uint32_t kLogoGround = 0x101820, kPlate = 0x7A1F1F, kBand = 0xC9A45C, kPanel = 0x3A2718,
+const uint32_t kLogoGround = 0x101820, kPlate = 0x7A1F1F, kBand = 0xC9A45C, kStartupPanel = 0x3A2718,
                kYes = 0x2E7D32, kNo = 0xA8432F;
-const int kDialogX = (640 - 480) / 2, kDialogY = (1024 - 300) / 2;
+const int kStartupDialogX = (640 - 480) / 2, kStartupDialogY = (1024 - 300) / 2;
 
 // A dialog over the logo with its two labelled buttons.
 Case prompt(const char* screen, int yesX, int noX) {
   Case c{screen,
-         {{kDialogX + 10, kDialogY + 10, kPanel, "panel"},
-          {kDialogX - 5, kDialogY - 5, kLogoGround, "the logo around it"},
-          {kDialogX + yesX + 4, kDialogY + 224, kYes, "first button"}},
-         {{kDialogX + yesX, kDialogY + 220, 140, 56, kYes, "first button"}}};
+         {{kStartupDialogX + 10, kStartupDialogY + 10, kStartupPanel, "panel"},
+          {kStartupDialogX - 5, kStartupDialogY - 5, kLogoGround, "the logo around it"},
+          {kStartupDialogX + yesX + 4, kStartupDialogY + 224, kYes, "first button"}},
+         {{kStartupDialogX + yesX, kStartupDialogY + 220, 140, 56, kYes, "first button"}}};
   if (noX >= 0) {
-    c.spots.push_back({kDialogX + noX + 4, kDialogY + 224, kNo, "second button"});
-    c.labels.push_back({kDialogX + noX, kDialogY + 220, 140, 56, kNo, "second button"});
+    c.spots.push_back({kStartupDialogX + noX + 4, kStartupDialogY + 224, kNo, "second button"});
+    c.labels.push_back({kStartupDialogX + noX, kStartupDialogY + 220, 140, 56, kNo, "second button"});
   }
   return c;
 }

@@ -255,7 +255,7 @@ TEST_F(NetTransferTest, ReceiveQueueStopsAtItsLimitAndLosesNothing) {
   std::thread writer([&] { peer.write(std::string(bytes.begin(), bytes.end())); });
   ASSERT_TRUE(waitFor([&] { return t.available() >= kLimit; }));
   // Held at the limit while nobody reads: the rest waits in the sockets.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(waitFor([&] { return t.isRecvHeld(); }));
   EXPECT_EQ(kLimit, t.available());
   std::vector<uint8_t> got;
   std::vector<uint8_t> piece(40000);

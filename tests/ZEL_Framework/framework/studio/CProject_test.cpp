@@ -23,7 +23,7 @@ using namespace zeltest;
 
 namespace {
 
-const char* kPkg = "/res/Test/ScreenSize.640x1024/main.pakx";
+const char* kProjectPkg = "/res/Test/ScreenSize.640x1024/main.pakx";
 
 // One object of every kind, cross-referenced the way editors write them.
 void fillStandard(PackageWriter& w) {
@@ -94,7 +94,9 @@ void fillStandard(PackageWriter& w) {
 
 class ProjectTest : public ::testing::Test {
  protected:
-  std::unique_ptr<CProject> load(const char* path = kPkg) { return std::make_unique<CProject>(path, 0); }
+  std::unique_ptr<CProject> load(const char* path = kProjectPkg) {
+    return std::make_unique<CProject>(path, 0);
+  }
   PackageDir dir;
 };
 
@@ -108,7 +110,7 @@ TEST_P(EveryVersion, LoadsEveryObjectByIdAndType) {
   PackageWriter w(GetParam().major, GetParam().minor);
   w.fps = 20;
   fillStandard(w);
-  ASSERT_TRUE(dir.put(w, kPkg));
+  ASSERT_TRUE(dir.put(w, kProjectPkg));
   auto p = load();
   ASSERT_TRUE(p->isLoaded());
   EXPECT_EQ(p->getTrailingBytes(), 0);
@@ -200,7 +202,7 @@ TEST_F(ProjectTest, CommonRecordCarriesPropertiesAndUserInts) {
   s.common.props = {9, 0, 0, 0, 0, 2};
   s.common.user = {1, -300};  // user int 0 of 1: not focusable
   w.addSprite(s);
-  ASSERT_TRUE(dir.put(w, kPkg));
+  ASSERT_TRUE(dir.put(w, kProjectPkg));
   auto p = load();
   ASSERT_TRUE(p->isLoaded());
   EXPECT_EQ(p->getUserDefinedInt(0), 42);
@@ -215,7 +217,7 @@ TEST_F(ProjectTest, CommonRecordCarriesPropertiesAndUserInts) {
 TEST_F(ProjectTest, LooksUpAndSearchesLists) {
   PackageWriter w(3, 3);
   fillStandard(w);
-  ASSERT_TRUE(dir.put(w, kPkg));
+  ASSERT_TRUE(dir.put(w, kProjectPkg));
   auto p = load();
   EXPECT_EQ(p->GetObject(-1, ATYPE_CLIP), nullptr);
   EXPECT_EQ(p->GetObject(2, ATYPE_CLIP), nullptr);
@@ -253,7 +255,7 @@ TEST_F(ProjectTest, BytesAfterTheLastRecordAreReported) {
     fillStandard(w);
     Bytes b = w.bytes();
     b.insert(b.end(), extra, 0xAB);
-    ASSERT_TRUE(dir.putBytes(b, kPkg));
+    ASSERT_TRUE(dir.putBytes(b, kProjectPkg));
     lines.clear();
     auto p = load();
     EXPECT_TRUE(p->isLoaded()) << extra;
@@ -291,7 +293,7 @@ TEST_F(ProjectTest, FindsPakWhenPakxIsAbsentAndPrefersTheWritableRoot) {
   PackageWriter flash(3, 3);
   flash.addClip(ClipRec{});
   flash.addClip(ClipRec{});
-  ASSERT_TRUE(dir.put(flash, kPkg, true));
+  ASSERT_TRUE(dir.put(flash, kProjectPkg, true));
   auto q = load();
   EXPECT_EQ(q->GetSize(ATYPE_CLIP), 2);
   EXPECT_EQ(q->GetSize(ATYPE_FILE), 0);
@@ -300,10 +302,10 @@ TEST_F(ProjectTest, FindsPakWhenPakxIsAbsentAndPrefersTheWritableRoot) {
 TEST_F(ProjectTest, BrokenUpdateFallsBackToTheBundleCopy) {
   PackageWriter good(3, 3);
   good.addClip(ClipRec{});
-  ASSERT_TRUE(dir.put(good, kPkg));
+  ASSERT_TRUE(dir.put(good, kProjectPkg));
   Bytes cut = good.bytes();
   cut.resize(cut.size() - 3);
-  ASSERT_TRUE(dir.putBytes(cut, kPkg, true));
+  ASSERT_TRUE(dir.putBytes(cut, kProjectPkg, true));
   auto p = load();
   ASSERT_TRUE(p->isLoaded());
   EXPECT_EQ(p->GetSize(ATYPE_CLIP), 1);
@@ -339,8 +341,8 @@ TEST_F(ProjectTest, RandomDamageNeverCrashes) {
     Bytes b = good;
     int flips = 1 + static_cast<int>(rng() % 4);
     for (int i = 0; i < flips; ++i) b[rng() % b.size()] = static_cast<uint8_t>(rng());
-    ASSERT_TRUE(dir.putBytes(b, kPkg));
-    CProject p(kPkg, 0);
+    ASSERT_TRUE(dir.putBytes(b, kProjectPkg));
+    CProject p(kProjectPkg, 0);
     if (!p.isLoaded()) {
       for (int t = 0; t < ATYPE_MAX_NUM; ++t) ASSERT_EQ(p.GetSize(t), 0) << "round " << round;
     }
@@ -406,7 +408,7 @@ TEST_F(ProjectTest, CombinerClassOutsideTheObjectTypesIsRefused) {
     CombinerRec cb;
     cb.classType = c.classType;
     w.addCombiner(cb);
-    ASSERT_TRUE(dir.put(w, kPkg));
+    ASSERT_TRUE(dir.put(w, kProjectPkg));
     auto p = load();
     EXPECT_EQ(c.loads, p->isLoaded()) << c.classType;
     if (c.loads) {
@@ -434,8 +436,8 @@ TEST_F(ProjectTest, ResourceNamesStayInsideTheirFolder) {
         w.addParticle(f);
       else
         w.addFile(f);
-      ASSERT_TRUE(dir.put(w, kPkg));
-      CProject p(kPkg, 0);
+      ASSERT_TRUE(dir.put(w, kProjectPkg));
+      CProject p(kProjectPkg, 0);
       EXPECT_EQ(p.isLoaded(), c.ok) << c.name;
     }
   }
@@ -446,7 +448,7 @@ TEST_F(ProjectTest, TableOrderDependsOnVersion) {
   for (Version v : {Version{3, 2}, Version{3, 3}}) {
     PackageWriter w(v.major, v.minor);
     fillStandard(w);
-    ASSERT_TRUE(dir.put(w, kPkg));
+    ASSERT_TRUE(dir.put(w, kProjectPkg));
     auto p = load();
     ASSERT_TRUE(p->isLoaded());
     EXPECT_NE(dynamic_cast<CTableData*>(p->GetObject(0, ATYPE_TABLEDATA)), nullptr);

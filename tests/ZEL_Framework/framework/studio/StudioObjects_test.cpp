@@ -21,13 +21,13 @@ using namespace zeltest;
 
 namespace {
 
-const char* kPkg = "/res/Obj/main.pakx";
+const char* kObjectsPkg = "/res/Obj/main.pakx";
 
 class StudioObjects : public ::testing::Test {
  protected:
   std::unique_ptr<CProject> load(const PackageWriter& w) {
-    EXPECT_TRUE(dir.put(w, kPkg));
-    auto p = std::make_unique<CProject>(kPkg, 0);
+    EXPECT_TRUE(dir.put(w, kObjectsPkg));
+    auto p = std::make_unique<CProject>(kObjectsPkg, 0);
     EXPECT_TRUE(p->isLoaded());
     return p;
   }
@@ -435,8 +435,8 @@ TEST_F(StudioTables, NamesStartAt35AndUnknownColumnTypesAreRefused) {
   t.rows = 1;
   t.columns = {{"id", "float", {Cell{}}}};
   bad.addTable(t);
-  ASSERT_TRUE(dir.put(bad, kPkg));
-  CProject p(kPkg, 0);
+  ASSERT_TRUE(dir.put(bad, kObjectsPkg));
+  CProject p(kObjectsPkg, 0);
   EXPECT_FALSE(p.isLoaded());
 }
 
@@ -693,15 +693,15 @@ TEST_F(StudioObjects, LayoutConfigurationFromTheSceneConfigTable) {
     third.chips = {PackageWriter::spriteChip(0)};
     sc.layers = {empty, empty, third};
     w.addScene(sc);
-    ASSERT_TRUE(dir.put(w, kPkg));
-    CProject p(kPkg, 0);
+    ASSERT_TRUE(dir.put(w, kObjectsPkg));
+    CProject p(kObjectsPkg, 0);
     EXPECT_FALSE(p.isLoaded());
     sc.layers = {empty, empty, empty};  // no chips: nothing to read, the layer stays empty
     PackageWriter ok(3, 5);
     ok.addSceneConfig({"layoutConfig.LayoutMapConfig", "layoutConfig.LayoutSpriteConfig"});
     ok.addScene(sc);
-    ASSERT_TRUE(dir.put(ok, kPkg));
-    CProject q(kPkg, 0);
+    ASSERT_TRUE(dir.put(ok, kObjectsPkg));
+    CProject q(kObjectsPkg, 0);
     EXPECT_TRUE(q.isLoaded());
   }
 }

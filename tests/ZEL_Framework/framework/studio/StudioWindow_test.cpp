@@ -21,7 +21,7 @@ using namespace zeltest;
 
 namespace {
 
-const char* kPkg = "/res/Win/w.pakx";
+const char* kWindowPkg = "/res/Win/w.pakx";
 
 // Records the clicks the window hands to its listener.
 struct ClickListener : Component {
@@ -77,7 +77,7 @@ void writeScenePackage(const PackageDir& dir) {
   events.layout = true;
   sc.layers = {grid, sprites, events};
   w.addScene(sc);
-  ASSERT_TRUE(dir.put(w, kPkg));
+  ASSERT_TRUE(dir.put(w, kWindowPkg));
 }
 
 // Counts the touch sounds it is asked to play.
@@ -92,7 +92,7 @@ class StudioWindowTest : public ::testing::Test {
     sys.setPhysicalWidth(640);
     sys.setPhysicalHeight(1024);
     writeScenePackage(dir);
-    win.setProject(new CProject(kPkg, 0));
+    win.setProject(new CProject(kWindowPkg, 0));
     studiohost::setTouchIndexForTest(0);
   }
   ~StudioWindowTest() override {
@@ -119,7 +119,7 @@ TEST_F(StudioWindowTest, ShowsACopyOfTheSceneAndFindsItsParts) {
   orect v = win.getViewWindow();
   EXPECT_EQ(v.ibx, 640);
   EXPECT_EQ(v.iby, 1024);
-  EXPECT_EQ(win.getPath(), kPkg);
+  EXPECT_EQ(win.getPath(), kWindowPkg);
 
   ASSERT_NE(sprite(0), nullptr);
   EXPECT_EQ(sprite(0)->getX(), 10);

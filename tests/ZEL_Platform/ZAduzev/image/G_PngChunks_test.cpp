@@ -20,17 +20,17 @@ using namespace imagetest;
 
 namespace {
 
-void be32(std::vector<uint8_t>& b, uint32_t v) {
+void pushBe32(std::vector<uint8_t>& b, uint32_t v) {
   for (int i = 3; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
 }
 
 // A chunk with its true length and CRC.
 void chunk(std::vector<uint8_t>& b, const char* type, const std::vector<uint8_t>& body) {
-  be32(b, static_cast<uint32_t>(body.size()));
+  pushBe32(b, static_cast<uint32_t>(body.size()));
   std::vector<uint8_t> typed(type, type + 4);
   typed.insert(typed.end(), body.begin(), body.end());
   b.insert(b.end(), typed.begin(), typed.end());
-  be32(b, static_cast<uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+  pushBe32(b, static_cast<uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
 }
 
 std::vector<uint8_t> deflated(const std::vector<uint8_t>& raw) {
@@ -45,8 +45,8 @@ std::vector<uint8_t> deflated(const std::vector<uint8_t>& raw) {
 std::vector<uint8_t> head() {
   std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   std::vector<uint8_t> ihdr;
-  be32(ihdr, 1);
-  be32(ihdr, 1);
+  pushBe32(ihdr, 1);
+  pushBe32(ihdr, 1);
   ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
   chunk(b, "IHDR", ihdr);
   return b;
@@ -64,7 +64,7 @@ std::vector<uint8_t> picture(const std::vector<uint8_t>& extra) {
 // A chunk header declaring length bytes, with nothing behind it.
 std::vector<uint8_t> bareHeader(const char* type, uint32_t length) {
   std::vector<uint8_t> b;
-  be32(b, length);
+  pushBe32(b, length);
   b.insert(b.end(), type, type + 4);
   return b;
 }

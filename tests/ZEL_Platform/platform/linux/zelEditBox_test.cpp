@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string gbk(const std::string& utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
+std::string gbkOf(const std::string& utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 
 // A 320 x 480 point view at scale 2; the logical screen is stretched to it
 // with the zooms and offsets each test picks.
@@ -148,7 +148,7 @@ TEST_F(NativeViewTest, InvisibleBoxStaysHiddenUntilShownForBothKinds) {
 }
 
 TEST_F(NativeViewTest, GbkTextRoundTripsAndBothKindsShowTheSameCharacters) {
-  const std::string text = gbk("主公ab");
+  const std::string text = gbkOf("主公ab");
   std::string single = box(0, 0, 10, 10, true, true, text);
   std::string multi = box(0, 0, 10, 10, false, true, text);
   EXPECT_EQ(view<UITextField>(single)->text(), "主公ab");
@@ -156,7 +156,7 @@ TEST_F(NativeViewTest, GbkTextRoundTripsAndBothKindsShowTheSameCharacters) {
   EXPECT_EQ(getText(single), text);
   EXPECT_EQ(getText(multi), text);
 
-  EXPECT_TRUE(setText(single, gbk("新")));
+  EXPECT_TRUE(setText(single, gbkOf("新")));
   EXPECT_EQ(view<UITextField>(single)->text(), "新");
   EXPECT_TRUE(setText(single, ""));
   EXPECT_EQ(getText(single), "");
@@ -189,13 +189,13 @@ void record(std::string newText, std::string oldText, void* user) {
 
 TEST_F(NativeViewTest, TypingReportsNewTextFirstThenOldInGbk) {
   std::vector<Change> changes;
-  std::string id = box(0, 0, 10, 10, true, true, gbk("主公"));
+  std::string id = box(0, 0, 10, 10, true, true, gbkOf("主公"));
   zelSetOnTextChangedCallback(id, record, &changes);
   ASSERT_TRUE(view<UITextField>(id)->typeText("好"));
   ASSERT_EQ(changes.size(), 1u);
-  EXPECT_EQ(changes[0].newText, gbk("主公好"));
-  EXPECT_EQ(changes[0].oldText, gbk("主公"));
-  EXPECT_EQ(getText(id), gbk("主公好"));
+  EXPECT_EQ(changes[0].newText, gbkOf("主公好"));
+  EXPECT_EQ(changes[0].oldText, gbkOf("主公"));
+  EXPECT_EQ(getText(id), gbkOf("主公好"));
 
   // Replacing the callback drops the old one; removing it stops the calls.
   std::vector<Change> other;
@@ -203,7 +203,7 @@ TEST_F(NativeViewTest, TypingReportsNewTextFirstThenOldInGbk) {
   view<UITextField>(id)->deleteBackward();
   EXPECT_EQ(changes.size(), 1u);
   ASSERT_EQ(other.size(), 1u);
-  EXPECT_EQ(other[0].newText, gbk("主公"));
+  EXPECT_EQ(other[0].newText, gbkOf("主公"));
   zelRemoveOnTextChangedCallback(id);
   view<UITextField>(id)->typeText("x");
   EXPECT_EQ(other.size(), 1u);

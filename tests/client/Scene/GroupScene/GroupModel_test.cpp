@@ -24,7 +24,7 @@ namespace {
 namespace gs = GameSvrClientProto;
 namespace db = GameDBConfigProto;
 
-struct Notices : Observer {
+struct GroupNotices : Observer {
   void updateSelf(void* p) override { ids.push_back(static_cast<ObserverParam*>(p)->id); }
   std::vector<int> ids;
 };
@@ -49,7 +49,7 @@ class GroupModelTest : public ::testing::Test {
 
   zeltest::HeroWorld world;
   GroupModel* model = nullptr;
-  Notices notices;
+  GroupNotices notices;
 };
 
 TEST_F(GroupModelTest, PlacesComeFromTheHeroesThenTheLord) {

@@ -32,8 +32,8 @@ using namespace zeltest;
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
-                   kYellow = 0xFFFFFF00;
+constexpr uint32_t kIconRed = 0xFFFF0000, kIconGreen = 0xFF00FF00, kIconBlue = 0xFF0000FF,
+                   kIconWhite = 0xFFFFFFFF, kIconYellow = 0xFFFFFF00;
 constexpr int kItemId = 60001, kCurrencyId = 7, kSkillId = 40001;
 
 class Icons : public IconPaintTest {
@@ -45,8 +45,8 @@ class Icons : public IconPaintTest {
     // shop.pakx: item image 80 x 80 red, currency image 80 x 80 white, frame
     // of quality 2 60 x 60 green.
     IconPack shop("/res/Icons/shop.pakx");
-    const int red = shop.image(dir, 80, 80, kRed), white = shop.image(dir, 80, 80, kWhite),
-              green = shop.image(dir, 60, 60, kGreen);
+    const int red = shop.image(dir, 80, 80, kIconRed), white = shop.image(dir, 80, 80, kIconWhite),
+              green = shop.image(dir, 60, 60, kIconGreen);
     shop.table({{kItemId, red}});        // 0: item images
     shop.table({});                      // 1
     shop.table({{kCurrencyId, white}});  // 2: currency images
@@ -55,8 +55,8 @@ class Icons : public IconPaintTest {
     shop.table({{2, green}});            // 5: frames by quality
     // Skill.pakx: image 70 x 70 red, badge 30 x 20 yellow, frame 50 x 50 green.
     IconPack skill("/res/Icons/Skill.pakx");
-    const int sImg = skill.image(dir, 70, 70, kRed), sBadge = skill.image(dir, 30, 20, kYellow),
-              sFrame = skill.image(dir, 50, 50, kGreen);
+    const int sImg = skill.image(dir, 70, 70, kIconRed), sBadge = skill.image(dir, 30, 20, kIconYellow),
+              sFrame = skill.image(dir, 50, 50, kIconGreen);
     skill.table({{kSkillId, sImg}});          // 0: images
     skill.table({});                          // 1
     skill.table({{0, sBadge}, {1, sBadge}});  // 2: badges by quality
@@ -64,7 +64,8 @@ class Icons : public IconPaintTest {
     // Character.pakx: digit sprites 20 to 23, each glyph an 8 x 12 tile,
     // blue for grade 0 (sprite 23), white for the others.
     IconPack chars("/res/Icons/Character.pakx");
-    const int blueDigit = chars.image(dir, 8, 12, kBlue), whiteDigit = chars.image(dir, 8, 12, kWhite);
+    const int blueDigit = chars.image(dir, 8, 12, kIconBlue),
+              whiteDigit = chars.image(dir, 8, 12, kIconWhite);
     for (int s = 0; s < 24; s++) {
       SpriteRec sp;
       if (s >= 20) sp.actions.assign(11, s == 23 ? blueDigit : whiteDigit);
@@ -102,10 +103,10 @@ TEST_F(Icons, ItemIconShowsImageUnderFrameAndItsCount) {
     EXPECT_EQ(count->getX(), 100 - count->getWidth() - 12);
     EXPECT_EQ(count->getY(), 100 - count->getHeight() - 12);
     const auto px = paint(icon);
-    EXPECT_TRUE(is(atIn(px, 15, 15), kRed));    // the image's edge around the frame
-    EXPECT_TRUE(is(atIn(px, 50, 50), kGreen));  // the frame over the image
+    EXPECT_TRUE(is(atIn(px, 15, 15), kIconRed));    // the image's edge around the frame
+    EXPECT_TRUE(is(atIn(px, 50, 50), kIconGreen));  // the frame over the image
     // The count in grade 2 digits.
-    EXPECT_TRUE(is(atIn(px, count->getX() + 2, count->getY() + 2), kWhite));
+    EXPECT_TRUE(is(atIn(px, count->getX() + 2, count->getY() + 2), kIconWhite));
     EXPECT_TRUE(is(atIn(px, 150, 150), 0xFF000000));
     EXPECT_EQ(source.taken["shop.pakx"], 1);
   }
@@ -124,9 +125,9 @@ TEST_F(Icons, CurrencyCountSitsInsideTheFrame) {
   EXPECT_EQ(count->getX(), 20 + 60 - count->getWidth() - 10);
   EXPECT_EQ(count->getY(), 20 + 60 - count->getHeight() - 16);
   const auto px = paint(icon);
-  EXPECT_TRUE(is(atIn(px, 15, 15), kWhite));
-  EXPECT_TRUE(is(atIn(px, 30, 30), kGreen));
-  EXPECT_TRUE(is(atIn(px, count->getX() + 2, count->getY() + 2), kWhite));
+  EXPECT_TRUE(is(atIn(px, 15, 15), kIconWhite));
+  EXPECT_TRUE(is(atIn(px, 30, 30), kIconGreen));
+  EXPECT_TRUE(is(atIn(px, count->getX() + 2, count->getY() + 2), kIconWhite));
 }
 
 TEST_F(Icons, SkillIconShowsItsLevelOnTheBadge) {
@@ -137,11 +138,11 @@ TEST_F(Icons, SkillIconShowsItsLevelOnTheBadge) {
   ASSERT_NE(icon.getLevelText(), nullptr);
   EXPECT_STREQ(icon.getLevelText()->getString(), "7");
   const auto px = paint(icon);
-  EXPECT_TRUE(is(atIn(px, 20, 60), kRed));    // image 70 x 70 at (15, 15)
-  EXPECT_TRUE(is(atIn(px, 50, 50), kGreen));  // frame 50 x 50 at (25, 25)
-  EXPECT_TRUE(is(atIn(px, 2, 2), kYellow));   // badge at (0, 0)
-  EXPECT_TRUE(is(atIn(px, 15, 10), kWhite));  // the level, centred on the badge
-  icon.init(&rect);                           // again: one content container
+  EXPECT_TRUE(is(atIn(px, 20, 60), kIconRed));    // image 70 x 70 at (15, 15)
+  EXPECT_TRUE(is(atIn(px, 50, 50), kIconGreen));  // frame 50 x 50 at (25, 25)
+  EXPECT_TRUE(is(atIn(px, 2, 2), kIconYellow));   // badge at (0, 0)
+  EXPECT_TRUE(is(atIn(px, 15, 10), kIconWhite));  // the level, centred on the badge
+  icon.init(&rect);                               // again: one content container
   int containers = 0;
   for (Component* c : icon.getChildren()) containers += c == icon.getContent();
   EXPECT_EQ(containers, 1);
@@ -155,7 +156,7 @@ TEST_F(Icons, SkillLevelMinusOneHidesBadgeAndNumber) {
   ASSERT_NE(icon.getBadge(), nullptr);
   EXPECT_FALSE(icon.getBadge()->isVisible());
   EXPECT_EQ(icon.getLevelText(), nullptr);
-  EXPECT_FALSE(is(atIn(paint(icon), 2, 2), kYellow));
+  EXPECT_FALSE(is(atIn(paint(icon), 2, 2), kIconYellow));
 }
 
 TEST_F(Icons, MissingRowsLeaveTheIconEmptyButTheCountIsDrawn) {
@@ -174,7 +175,7 @@ TEST_F(Icons, MissingRowsLeaveTheIconEmptyButTheCountIsDrawn) {
     ASSERT_NE(count, nullptr);
     const auto px = paint(icon);
     EXPECT_TRUE(is(atIn(px, 50, 50), 0xFF000000));
-    EXPECT_TRUE(is(atIn(px, count->getX() + 2, count->getY() + 2), kWhite));
+    EXPECT_TRUE(is(atIn(px, count->getX() + 2, count->getY() + 2), kIconWhite));
   }
   SkillIcon skill("", 12345, 1, 3, 0);
   skill.init(&rect);
@@ -243,7 +244,7 @@ TEST_F(Icons, ExtraRaisesTheGradeOfTheSkillLevelDigits) {
     int extra;
     uint32_t colour;  // grade 0 digits are blue, higher grades white
   };
-  for (const Case& c : {Case{0, kBlue}, Case{1, kWhite}}) {
+  for (const Case& c : {Case{0, kIconBlue}, Case{1, kIconWhite}}) {
     SkillIcon icon("", kSkillId, 0, 5, c.extra);
     icon.init(&rect);
     ImageText* level = icon.getLevelText();
@@ -273,10 +274,10 @@ TEST_F(Icons, SkillIconFromARecord) {
   ASSERT_NE(icon->getLevelText(), nullptr);
   EXPECT_STREQ(icon->getLevelText()->getString(), "12");
   const auto px = paint(*icon);
-  EXPECT_TRUE(is(atIn(px, 20, 60), kRed));
-  EXPECT_TRUE(is(atIn(px, 50, 50), kGreen));
-  EXPECT_TRUE(is(atIn(px, 2, 2), kYellow));
-  EXPECT_TRUE(is(atIn(px, 9, 10), kBlue));  // grade 0 digits: "12" from x 7
+  EXPECT_TRUE(is(atIn(px, 20, 60), kIconRed));
+  EXPECT_TRUE(is(atIn(px, 50, 50), kIconGreen));
+  EXPECT_TRUE(is(atIn(px, 2, 2), kIconYellow));
+  EXPECT_TRUE(is(atIn(px, 9, 10), kIconBlue));  // grade 0 digits: "12" from x 7
   // A record whose icon id is not in the package: an empty icon.
   skill.skillIconID = 40999;
   icon.reset(IconBuilder::createSkillIcon(rect, &skill));

@@ -44,8 +44,7 @@
 #include "support/package/SoundFiles.h"
 
 using namespace zelframe;
-using namespace citytest;
-
+namespace citytest {
 namespace {
 
 // Stands in for a feature's model: passes on what its source tells it, as
@@ -595,3 +594,4 @@ TEST_F(MainCityTest, TheControllerTakesOnlyTheInboxReply) {
 }
 
 }  // namespace
+}  // namespace citytest

@@ -22,8 +22,7 @@
 #include "tests/client/Scene/MainScene/MainCityPackage.h"
 
 using namespace zelframe;
-using namespace citytest;
-
+namespace citytest {
 namespace {
 
 // A feature page or dialog that records the tab it is opened on.
@@ -219,3 +218,4 @@ TEST_F(MainCityStandInTest, TheLoginShowsNoStandInForTheActivityList) {
 }
 
 }  // namespace
+}  // namespace citytest

@@ -17,7 +17,7 @@
 namespace roottest {
 namespace {
 
-std::string gbk(const std::string& utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
+std::string gbkOf(const std::string& utf8) { return ZAduzev::G_CodeConverter::toGbk(utf8); }
 
 // Says that the root screen has its function bar, so that the tutorial
 // controller locks the features the lord's level has not reached.
@@ -81,7 +81,7 @@ TEST_F(RootLockTest, ALockedFeatureIsRefusedWithItsTextAndNothingMoves) {
     Toast::clearToast();
     Component* city = root_->getMainUI();
     EXPECT_FALSE(c.go(root_));
-    EXPECT_EQ(toastText(), gbk(c.text));
+    EXPECT_EQ(toastText(), gbkOf(c.text));
     EXPECT_EQ(Toast::getInstance()->getDuration(), 1.0f);
     EXPECT_EQ(Toast::getInstance()->getDelay(), 0.0f);
     EXPECT_EQ(root_->getCurrEntry(), ENTRY_MAINSCENE);
@@ -121,7 +121,7 @@ class RootLockTextTest : public RootLockTest {
 TEST_F(RootLockTextTest, PercentSignsOfTheTextStayText) {
   lockAll();
   EXPECT_FALSE(root_->gotoShop(SHOP_TAB_HIRE));
-  EXPECT_EQ(toastText(), gbk("50%折扣！%s商店4级开放%"));
+  EXPECT_EQ(toastText(), gbkOf("50%折扣！%s商店4级开放%"));
   EXPECT_FALSE(root_->gotoAdventure(0));
   EXPECT_EQ(toastText(), "4%%d");
   // Row 2 is missing: an empty text.

@@ -34,7 +34,7 @@ using namespace zeltest;
 
 namespace {
 
-const char* const kResPath = "/res/Varnok/ScreenSize.640x1024/";
+const char* const kGuideResPath = "/res/Varnok/ScreenSize.640x1024/";
 
 struct Shown {
   std::string package;
@@ -96,7 +96,7 @@ void writeHelpGuide(const PackageDir& dir) {
 
 // A screen package with three empty map scenes.
 void writeScreen(const PackageDir& dir) {
-  ScenePackage p(dir, std::string(kResPath) + "HeroScene.pakx");
+  ScenePackage p(dir, std::string(kGuideResPath) + "HeroScene.pakx");
   for (int i = 0; i < 3; ++i) p.scene({layoutLayer(), layoutLayer(), layoutLayer()});
   p.fillerTable("t0");
   p.write();
@@ -108,7 +108,7 @@ class GuideTest : public ::testing::Test {
     sys.setPhysicalWidth(640);
     sys.setPhysicalHeight(1024);
     sys.setSize(640, 1024);
-    sys.setResPath(kResPath);
+    sys.setResPath(kGuideResPath);
     sys.handle(0);
     guidetest::GuidePackage tutorial;
     tutorial.rows = guidetest::lastPages(0, 69);
@@ -454,10 +454,10 @@ TEST_F(HelpSoundTest, TheHelpButtonClicksOnlyWithEffectsOn) {
 }
 
 TEST_F(GuideTest, PackagesWithoutTheirTablesShowNothing) {
-  ScenePackage empty(dir, std::string(kResPath) + kLevelGuidePackage);
+  ScenePackage empty(dir, std::string(kGuideResPath) + kLevelGuidePackage);
   empty.fillerTable("t0");
   ASSERT_TRUE(dir.put(empty.writer, empty.path));
-  ASSERT_TRUE(dir.put(empty.writer, std::string(kResPath) + kHelpGuidePackage));
+  ASSERT_TRUE(dir.put(empty.writer, std::string(kGuideResPath) + kHelpGuidePackage));
   guide->onFightResultLevelGuide(PVE_FIGHT_TYPE, 5, true);
   guide->onPVESceneShowed();
   guide->startHelpGuide("HeroScene.pakx", 2);

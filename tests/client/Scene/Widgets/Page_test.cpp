@@ -46,7 +46,7 @@ class Screen : public Component {
 };
 
 // A 200 x 100 page at (20, 30) with three 50 x 50 items per page in one line.
-constexpr int kPageX = 20, kPageY = 30, kW = 200, kH = 100;
+constexpr int kPageX = 20, kPageY = 30, kPageW = 200, kPageH = 100;
 
 struct PageInput : ::testing::Test {
   PageInput() {
@@ -87,7 +87,7 @@ struct PageInput : ::testing::Test {
   zeltest::FakeClock clock;
   SystemManager* sys;
   Screen screen;
-  Page page{LEFTORRIGHT, orect(kPageX, kPageY, kPageX + kW, kPageY + kH)};
+  Page page{LEFTORRIGHT, orect(kPageX, kPageY, kPageX + kPageW, kPageY + kPageH)};
   Item items[9];
 };
 
@@ -133,7 +133,7 @@ TEST_F(PageInput, DragMovesOnlyWhenMoreThanTheSlopFromTheLastActedOnPoint) {
   frame();
   settle();
   EXPECT_EQ(page.getCurPageIndex(), 1);
-  EXPECT_EQ(page.getScrollOffset(), -(kW + 10));
+  EXPECT_EQ(page.getScrollOffset(), -(kPageW + 10));
   EXPECT_EQ(screen.moveEnds, std::vector<int>{1});
   // The drag forgot the touched item: nothing was replayed to it.
   for (auto& it : items) EXPECT_TRUE(it.downFrames.empty());
@@ -150,7 +150,7 @@ TEST_F(PageInput, FastFlingTurnsOnePageAndSettlesOnIt) {
   EXPECT_EQ(page.getCurPageIndex(), 1);
   int frames = 0;
   while (page.getState() == Page::kSettling && frames < 100) frame(), frames++;
-  EXPECT_EQ(page.getScrollOffset(), -(kW + 10));
+  EXPECT_EQ(page.getScrollOffset(), -(kPageW + 10));
   // 180 pixels left at 30 per frame, the first step in the release's frame.
   EXPECT_EQ(frames, 5);
   EXPECT_EQ(screen.moveEnds, std::vector<int>{1});
@@ -191,7 +191,7 @@ TEST_F(PageInput, DragPastAFifthTurnsThePageWhateverTheSpeed) {
   frame();
   settle();
   EXPECT_EQ(page.getCurPageIndex(), 1);
-  EXPECT_EQ(page.getScrollOffset(), -(kW + 10));
+  EXPECT_EQ(page.getScrollOffset(), -(kPageW + 10));
 }
 
 TEST_F(PageInput, NextAndPreviousSettleAndReportTheMoveEndToScripts) {

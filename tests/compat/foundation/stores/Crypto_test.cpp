@@ -1,4 +1,5 @@
 #include "compat/foundation/Crypto.h"
+#include "compat/foundation/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,9 @@
 #include "support/media/MediaFiles.h"
 
 using fnd::Bytes;
+using fnd::bytesOf;
 
 namespace {
-
-Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 std::string hexOf(const std::string& s) {
   static const char* d = "0123456789abcdef";

@@ -1,4 +1,5 @@
 #include "compat/foundation/NSKeyedArchiver.h"
+#include "compat/foundation/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "support/media/MediaFiles.h"
 
 using fnd::Bytes;
+using fnd::bytesOf;
 using fnd::Decoded;
 using fnd::Dictionary;
 using fnd::NSKeyedArchiver;
@@ -14,8 +16,6 @@ using fnd::NSKeyedUnarchiver;
 using fnd::Value;
 
 namespace {
-
-Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 std::string plistutilXml(const Bytes& archive) {
   std::string in = zeltest::testFile("archive.bin");

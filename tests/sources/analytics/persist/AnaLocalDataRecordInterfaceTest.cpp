@@ -19,13 +19,13 @@ using vny::AnaDataPersistQueue;
 using vny::AnaLocalDataRecordInterface;
 using vny::PersistObjectPtr;
 
-const int kRecordType = 2;
+const int kStoredRecordType = 2;
 
 std::shared_ptr<NamedRecord> rec(const std::string& name, int priority) {
   auto r = std::make_shared<NamedRecord>();
   r->name = name;
   r->setPriority(priority);
-  r->setType(kRecordType);
+  r->setType(kStoredRecordType);
   return r;
 }
 
@@ -77,10 +77,11 @@ class WriterTest : public VnyTest {
   void SetUp() override {
     VnyTest::SetUp();
     vny::AnaSqlitePersistHandler::resetForTesting();
-    vny::AnalyticsPersistObjectRegister::sharedInstance()->registPersisteObjectType<NamedRecord>(kRecordType);
+    vny::AnalyticsPersistObjectRegister::sharedInstance()->registPersisteObjectType<NamedRecord>(
+        kStoredRecordType);
     AnaLocalDataRecordInterface::resetForTesting();
     writer()->setPersistListener(&listener_);
-    store()->deleteObjectsByType(kRecordType, nullptr);
+    store()->deleteObjectsByType(kStoredRecordType, nullptr);
   }
   void TearDown() override {
     AnaLocalDataRecordInterface::resetForTesting();
@@ -91,7 +92,7 @@ class WriterTest : public VnyTest {
   }
   static AnaLocalDataRecordInterface* writer() { return AnaLocalDataRecordInterface::sharedInstance(); }
   static vny::AnaSqlitePersistHandler* store() { return vny::AnaSqlitePersistHandler::getDefaultHandler(); }
-  static int stored() { return store()->getObjectCountOfType(kRecordType, nullptr); }
+  static int stored() { return store()->getObjectCountOfType(kStoredRecordType, nullptr); }
   // Turns this (the main) thread's loop until `done` or real time runs out.
   static bool until(const std::function<bool()>& done) {
     return fnd::NSRunLoop::currentRunLoop()->runUntil(done, 5.0);

@@ -27,7 +27,7 @@ class PanelPaint : public zeltest::GLTest {
   }
 };
 
-const int kRed = (int)0xFFFF0000, kGreen = (int)0xFF00FF00, kBlue = (int)0xFF0000FF;
+const int kPanelRed = (int)0xFFFF0000, kPanelGreen = (int)0xFF00FF00, kPanelBlue = (int)0xFF0000FF;
 
 }  // namespace
 
@@ -41,9 +41,9 @@ TEST_F(PanelPaint, ViewPortMovesChildrenAndTheWorkAreaClips) {
   p.setScrollBarTotalHeight(200);
   Component a, b;
   a.initBound(0, 10, 60, 30);
-  a.setBackColor(kRed);
+  a.setBackColor(kPanelRed);
   b.initBound(0, 40, 60, 30);
-  b.setBackColor(kGreen);
+  b.setBackColor(kPanelGreen);
   p.append(&a);
   p.append(&b);
   paint(p);
@@ -73,7 +73,7 @@ TEST_F(PanelPaint, ListDrawsOnlyRowsInView) {
   for (int i = 0; i < 20; i++) {
     rows.emplace_back(new Component());
     rows.back()->setSize(80, 20);
-    rows.back()->setBackColor(i % 2 ? kBlue : kRed);
+    rows.back()->setBackColor(i % 2 ? kPanelBlue : kPanelRed);
     raw.push_back(rows.back().get());
   }
   list.setList(List::IMPLICIT, raw);
@@ -95,7 +95,7 @@ TEST_F(PanelPaint, ScrollBarFromThreePiecesFadesOut) {
   CSprite bar(nullptr);
   bar.InitBaseActionSize(3);
   std::vector<std::unique_ptr<CAction>> parts;
-  const int colours[3] = {kRed, kGreen, kBlue};
+  const int colours[3] = {kPanelRed, kPanelGreen, kPanelBlue};
   for (int i = 0; i < 3; i++) {
     parts.emplace_back(new CAction(nullptr));
     parts.back()->setSize(4, i == 1 ? 2 : 3);

@@ -74,12 +74,12 @@ void writeKeyboardPackage(const PackageDir& dir, const std::string& path) {
   ASSERT_TRUE(dir.put(w, path));
 }
 
-struct Change {
+struct KeyChange {
   std::string newText, oldText;
 };
-class Watcher : public TextWatcher {
+class KeyWatcher : public TextWatcher {
  public:
-  std::vector<Change> changes;
+  std::vector<KeyChange> changes;
   void onTextChanged(Component&, std::string& newText, std::string& oldText) override {
     changes.push_back({newText, oldText});
   }
@@ -136,7 +136,7 @@ TEST_F(KeyboardTest, SlidesInAndTypesIntoTheField) {
   InputField_user f("", TextItem::ANY, 10);
   f.setPosition(10, 100);
   screen.append(&f);
-  Watcher w;
+  KeyWatcher w;
   f.setInputListener(&w);
   f.setScriptHandlerTextWatcher(9);
   States st;
