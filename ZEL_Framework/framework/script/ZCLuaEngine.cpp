@@ -125,10 +125,21 @@ const bool g_windowScripts = (StudioWindow::setScriptResolver([](StudioWindow* w
                               true);
 }  // namespace
 
+namespace {
+// The engine defaultEngine made itself, kept here: a newer engine taking
+// over the default slot must not leave it owned by nobody.
+ZCLuaEngine* g_madeDefault = nullptr;
+}  // namespace
+
 ZCLuaEngine* ZCLuaEngine::defaultEngine() {
   if (!m_defaultEngine) {
-    ZCLuaEngine* engine = new ZCLuaEngine();
-    engine->init();
+    if (g_madeDefault) {
+      // The engine that took over is gone: the one made here is back.
+      m_defaultEngine = g_madeDefault;
+    } else {
+      g_madeDefault = new ZCLuaEngine();
+      g_madeDefault->init();
+    }
   }
   return m_defaultEngine;
 }
@@ -144,6 +155,7 @@ ZCLuaEngine::~ZCLuaEngine() {
     Component::freeReleased();
   }
   if (m_defaultEngine == this) m_defaultEngine = nullptr;
+  if (g_madeDefault == this) g_madeDefault = nullptr;
 }
 
 bool ZCLuaEngine::init() {

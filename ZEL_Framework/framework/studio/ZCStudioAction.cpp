@@ -6,6 +6,7 @@
 #include "ZEL_Framework/framework/studio/ZCActionData.h"
 #include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "ZEL_Framework/framework/item/core/ComponentLife.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
@@ -336,7 +337,9 @@ TimeAction::TimeAction() = default;
 TimeAction::~TimeAction() {
   if (m_innerAction) m_innerAction->release();
   m_innerAction = nullptr;
-  if (m_container) removeFrom(m_container, m_component);
+  // A container whose own teardown began drops its children itself (its
+  // recycle list may be what frees this action's target).
+  if (m_container && zcComponentIsLive(m_container, m_containerID)) removeFrom(m_container, m_component);
 }
 
 TimeAction* TimeAction::create(float duration, Component* container, Component* component, opoint* position,
@@ -358,6 +361,7 @@ bool TimeAction::initWithDuration(float duration, Component* container, Componen
                                   bool keepRotateCenter) {
   ZCActionInterval::initWithDuration(duration);
   m_container = container;
+  m_containerID = container ? container->getObjectID() : 0;
   m_component = component;
   std::optional<opoint> given;
   if (position) given = *position;
@@ -371,7 +375,7 @@ bool TimeAction::initWithDuration(float duration, Component* container, Componen
 }
 
 Component* TimeAction::holder() {
-  if (m_container) return m_container;
+  if (m_container) return zcComponentIsLive(m_container, m_containerID) ? m_container : nullptr;
   if (!m_pTarget) return nullptr;
   int slot = 1;
   if (Component* p = static_cast<Component*>(m_pTarget->getObjectValue(&slot))) return p;
@@ -399,11 +403,16 @@ void TimeAction::startWithTarget(Component* target) {
   if (!m_container && target->getObjectValue(&slot1))
     m_component->setPosition(target->getIntValue(2), target->getIntValue(3));
   if (parent) {
-    removeFrom(m_placedIn, m_component);
+    removeFrom(placedIn(), m_component);
     parent->append(m_component);
     m_placedIn = parent;
+    m_placedInID = parent->getObjectID();
   }
   if (m_innerAction) m_component->runAction(m_innerAction);
+}
+
+Component* TimeAction::placedIn() {
+  return m_placedIn && zcComponentIsLive(m_placedIn, m_placedInID) ? m_placedIn : nullptr;
 }
 
 void TimeAction::update(float t) {
@@ -417,7 +426,7 @@ void TimeAction::dropTarget() {
 }
 
 void TimeAction::stop() {
-  removeFrom(m_placedIn ? m_placedIn : holder(), m_component);
+  removeFrom(m_placedIn ? placedIn() : holder(), m_component);
   m_placedIn = nullptr;
   ZCActionInterval::stop();
 }
@@ -426,8 +435,11 @@ ZelObject* TimeAction::copyWithZone(ZCZone* zone) {
   ZCZone* made = nullptr;
   TimeAction* c = zcCopyTarget<TimeAction>(zone, made);
   ZCActionInterval::copyWithZone(zone);
-  c->initWithDuration(m_fDuration, m_container, m_component, m_position ? &*m_position : nullptr,
-                      m_innerAction, m_flip, false, false);
+  c->initWithDuration(m_fDuration, nullptr, m_component, m_position ? &*m_position : nullptr, m_innerAction,
+                      m_flip, false, false);
+  // The id as taken then: the container may be gone by now.
+  c->m_container = m_container;
+  c->m_containerID = m_containerID;
   c->setCTypeAndCIndex(m_componentTypeCode, m_componentIndex);
   delete made;
   return c;

@@ -133,16 +133,20 @@ class TimeAction : public ZCActionInterval {
 
  private:
   Component* holder();
+  Component* placedIn();
 
   bool m_flip = false;
   std::optional<opoint> m_position;  // none: centred or left where it is
   bool m_keepRotateCenter = false;
+  // Neither is owned: each is reached only while it is live.
   Component* m_container = nullptr;
+  unsigned int m_containerID = 0;
   Component* m_component = nullptr;
   ZCFiniteTimeAction* m_innerAction = nullptr;
   signed char m_componentTypeCode = 0;
   int m_componentIndex = 0;
   Component* m_placedIn = nullptr;
+  unsigned int m_placedInID = 0;
 };
 
 }  // namespace zelframe

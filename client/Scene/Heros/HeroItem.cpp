@@ -430,7 +430,12 @@ void HeroSelectItem::setNotify(Component* target, Notify handler) {
 
 bool HeroSelectItem::selectCallback(ZelNode* clicked, ZelNode*) {
   const bool checked = isEmptyMark(clicked);
-  if (m_target && m_notify && (m_target->*m_notify)(this, m_hero, checked)) {
+  // Through locals: GCC 12's type check of a member call made through a
+  // member pointer read a register it never set when the object was a
+  // member of this (ASan saw a wild stack read).
+  Component* target = m_target;
+  const Notify notify = m_notify;
+  if (target && notify && (target->*notify)(this, m_hero, checked)) {
     m_checked = false;
     return true;
   }
@@ -466,7 +471,9 @@ void SoulSelectItem::setNotify(Component* target, Notify handler) {
 
 bool SoulSelectItem::selectCallback(ZelNode* clicked, ZelNode*) {
   const bool checked = isEmptyMark(clicked);
-  if (m_target && m_notify && (m_target->*m_notify)(m_soul ? m_soul->soulID : 0, checked)) {
+  Component* target = m_target;  // through locals, as above
+  const Notify notify = m_notify;
+  if (target && notify && (target->*notify)(m_soul ? m_soul->soulID : 0, checked)) {
     showChecked(checked);
     return true;
   }

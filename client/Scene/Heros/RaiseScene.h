@@ -20,7 +20,9 @@ enum E_GENERAL_TRAIN_TYPE {
   E_GENERAL_TRAIN_TYPE_DOUBLED = 2,
   E_GENERAL_TRAIN_TYPE_TOP = 3,
 };
-enum E_VIP_INDEX {
+// A row of the VIP table: an open set, so the type holds any id a table or
+// a caller brings, not just the two named here.
+enum E_VIP_INDEX : int {
   E_VIP_INDEX_GENERAL_TRAIN_DOUBLED = 210,
   E_VIP_INDEX_GENERAL_TRAIN_TOP = 220,
 };

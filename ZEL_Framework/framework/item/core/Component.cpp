@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <unordered_map>
 
+#include "ZEL_Framework/framework/item/core/ComponentLife.h"
 #include "ZEL_Framework/framework/item/core/ComponentRender.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/object/ZCAssert.h"
@@ -33,7 +35,25 @@ std::vector<Component*>& unheld() {
   return *list;
 }
 
+// Components whose destruction has not begun, with their ids. Package
+// loads on worker threads make components too, hence the lock.
+std::mutex& liveComponentsLock() {
+  static auto* lock = new std::mutex();
+  return *lock;
+}
+std::unordered_map<const Component*, unsigned int>& liveComponents() {
+  static auto* table = new std::unordered_map<const Component*, unsigned int>();
+  return *table;
+}
+
 }  // namespace
+
+bool zcComponentIsLive(const Component* c, unsigned int id) {
+  if (!c) return false;
+  std::lock_guard<std::mutex> guard(liveComponentsLock());
+  auto it = liveComponents().find(c);
+  return it != liveComponents().end() && it->second == id;
+}
 
 int Component::holdCount(const Component* c) {
   auto it = holds().find(c);
@@ -77,7 +97,10 @@ void Component::freeReleased() {
   }
 }
 
-Component::Component() {}
+Component::Component() {
+  std::lock_guard<std::mutex> guard(liveComponentsLock());
+  liveComponents()[this] = m_uID;
+}
 
 int Component::retain() {
   if (isManaged()) return ZelObject::retain();
@@ -92,6 +115,10 @@ int Component::release() {
 }
 
 Component::~Component() {
+  {
+    std::lock_guard<std::mutex> guard(liveComponentsLock());
+    liveComponents().erase(this);
+  }
   if (m_scriptComponentEvent != 0) {
     if (ZCScriptEngineProtocol* e = componentScriptEngine())
       e->executeComponentEvent(this, kZCComponentEventDestroyed, 0, 0);

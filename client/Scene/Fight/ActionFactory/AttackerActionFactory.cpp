@@ -145,9 +145,9 @@ ZCAction* AttackerActionFactory::createCardMoveAction(const AttackDataPara* p) {
   }
   opoint destination = fightfx::gridOf(p->cardManager)->getAttackPos(p->attacker, main);
   if (p->cardManager) p->cardManager->getHurtPara().attackerHome = opoint(picture->getX(), picture->getY());
-  ZCFiniteTimeAction* trail =
-      ZCCallFuncND::create(p->attacker, callfuncND_selector(HeroCard::startTrailAction),
-                           new opoint(main->cardItem->getX(), main->cardItem->getY()));
+  ZCFiniteTimeAction* trail = ZCCallFuncND::create(
+      p->attacker, callfuncND_selector(HeroCard::startTrailAction),
+      p->attacker->keepTrailPoint(opoint(main->cardItem->getX(), main->cardItem->getY())));
   ZCFiniteTimeAction* fly = ZCEaseSineIn::create(ZCMoveTo::create(kFlySeconds, destination));
   ZCFiniteTimeAction* clear = ZCCallFunc::create(p->attacker, callfunc_selector(HeroCard::clearTrailEffect));
   bool charge = p->skill && p->skill->hasChargeEffect;

@@ -140,7 +140,7 @@ void HurterActionFactory::createMoveBackAction(const HurterDataPara& h, float wa
   if (!h.skill || !h.skill->isMove || !h.attacker || !h.attacker->cardItem) return;
   h.attacker->runAction(
       ZCSequence::create(ZCCallFuncND::create(h.attacker, callfuncND_selector(HeroCard::startTrailAction),
-                                              new opoint(h.attackerHome)),
+                                              h.attacker->keepTrailPoint(h.attackerHome)),
                          ZCEaseSineIn::create(ZCMoveTo::create(kMoveBackSeconds, h.attackerHome)),
                          ZCCallFunc::create(h.attacker, callfunc_selector(HeroCard::clearTrailEffect)),
                          ZCDelayTime::create(wait + kMoveBackSeconds), hurtCallback(h), nullptr));

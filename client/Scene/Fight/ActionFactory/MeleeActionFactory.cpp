@@ -99,12 +99,12 @@ void MeleeActionFactory::createCardAnimation(const MeleeDataPara*, HeroCard* car
       ZCDelayTime::create(offset + 0.1f), ZCScaleTo::create(kEighteenth, kChargeScale),
       ZCScaleTo::create(2 * kEighteenth, 1.0f), hop(pCardManager), ZCDelayTime::create(0.05f),
       hop(pCardManager), ZCMoveBy::create(kEighteenth, opoint(0, -5)),
-      ZCSpawn::create(
-          ZCSequence::create(
-              ZCCallFuncND::create(card, callfuncND_selector(HeroCard::startTrailAction), new opoint(middle)),
-              ZCMoveTo::create(5 * kEighteenth, middle),
-              ZCCallFunc::create(card, callfunc_selector(HeroCard::clearTrailEffect)), nullptr),
-          ZCFadeOut::create(5 * kEighteenth), nullptr),
+      ZCSpawn::create(ZCSequence::create(
+                          ZCCallFuncND::create(card, callfuncND_selector(HeroCard::startTrailAction),
+                                               card->keepTrailPoint(middle)),
+                          ZCMoveTo::create(5 * kEighteenth, middle),
+                          ZCCallFunc::create(card, callfunc_selector(HeroCard::clearTrailEffect)), nullptr),
+                      ZCFadeOut::create(5 * kEighteenth), nullptr),
       ZCHide::create(), nullptr));
 }
 

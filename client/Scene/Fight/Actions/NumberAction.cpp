@@ -1,5 +1,6 @@
 #include "client/Scene/Fight/Actions/NumberAction.h"
 
+#include "ZEL_Framework/framework/item/core/ComponentLife.h"
 #include "ZEL_Framework/framework/studio/CCombiner.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "client/AppEntry/ResManager.h"
@@ -16,7 +17,8 @@ NumberAction::NumberAction() { m_project = ResManager::sharedInstance()->loadRes
 NumberAction::~NumberAction() {
   if (m_popUp) m_popUp->release();
   if (m_image) {
-    if (m_layer) m_layer->remove(m_image);
+    // A layer whose teardown began drops its children itself.
+    if (zcComponentIsLive(m_layer, m_layerID)) m_layer->remove(m_image);
     delete m_image;
   }
   ResManager::sharedInstance()->releaseRes(kFightResPackage);
@@ -39,6 +41,7 @@ bool NumberAction::initWithDuration(float duration, Component* layer, const int&
   m_number = number;
   m_position = position;
   m_layer = layer;
+  m_layerID = layer ? layer->getObjectID() : 0;
   m_image = new ImageNumber();
   if (m_layer) {
     m_layer->append(m_image);

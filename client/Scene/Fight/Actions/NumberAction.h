@@ -34,8 +34,9 @@ class NumberAction : public ZCActionInterval {
 
   int m_number = 0;
   opoint m_position;
-  ZCAction* m_popUp = nullptr;  // retained
-  Component* m_layer = nullptr;
+  ZCAction* m_popUp = nullptr;   // retained
+  Component* m_layer = nullptr;  // reached only while it is live
+  unsigned int m_layerID = 0;
   ImageNumber* m_image = nullptr;  // owned
   CProject* m_project;             // "FightRes.pakx", one reference
 };

@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
+#include "ZEL_Framework/framework/item/core/ComponentLife.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "client/Scene/Fight/Card/CardItem.h"
 #include "client/Scene/Fight/Card/HeroCard.h"
@@ -52,6 +53,7 @@ bool ShootAction::initWithDuration(float duration, Component* layer, HeroCard* a
                                    std::vector<HeroCard*>& targets) {
   ZCActionInterval::initWithDuration(duration);
   m_layer = layer;
+  m_layerID = layer ? layer->getObjectID() : 0;
   if (!attacker || !attacker->cardItem || !projectile) return false;
   opoint from = centreOf(attacker->cardItem);
   for (HeroCard* t : targets) {
@@ -73,8 +75,10 @@ bool ShootAction::initWithDuration(float duration, Component* layer, HeroCard* a
 
 ShootAction::~ShootAction() {
   for (ZCAction* m : m_moves) m->release();
+  // A layer whose teardown began drops its children itself.
+  const bool layerLive = zcComponentIsLive(m_layer, m_layerID);
   for (CAction* c : m_copies) {
-    if (m_layer) m_layer->remove(c);
+    if (layerLive) m_layer->remove(c);
     delete c;
   }
 }

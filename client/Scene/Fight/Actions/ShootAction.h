@@ -37,7 +37,8 @@ class ShootAction : public ZCActionInterval {
  private:
   ShootAction() = default;
 
-  Component* m_layer = nullptr;
+  Component* m_layer = nullptr;  // reached only while it is live
+  unsigned int m_layerID = 0;
   std::vector<Component*> m_targets;
   std::vector<CAction*> m_copies;  // owned
   std::vector<opoint> m_ends;

@@ -39,11 +39,13 @@ void HeroCard::setCardDamage(int damage) {
   soldiers = static_cast<int>(left);
 }
 
+opoint* HeroCard::keepTrailPoint(opoint point) {
+  m_trailPoints.push_back(point);
+  return &m_trailPoints.back();
+}
+
 void HeroCard::startTrailAction(Component*, void* point) {
-  opoint* p = static_cast<opoint*>(point);
-  if (!p) return;
-  cardItem->startTrail(*p);
-  delete p;
+  if (opoint* p = static_cast<opoint*>(point)) cardItem->startTrail(*p);
 }
 
 void HeroCard::clearTrailEffect() { cardItem->stopTrail(); }

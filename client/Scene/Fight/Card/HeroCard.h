@@ -2,8 +2,11 @@
 // soldiers and the outcome of the current hurt. Never drawn itself; its
 // picture (CardItem) stands in the window.
 #pragma once
+#include <deque>
+
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/object/ZelObject.h"
+#include "ZEL_Framework/framework/util/Geometry.h"
 #include "client/Scene/Fight/FightTypes.h"
 
 namespace zelframe {
@@ -35,7 +38,10 @@ class HeroCard : public Component {
   // Soldiers after a hurt of `damage` (a negative one heals): never below 0
   // nor above the start.
   void setCardDamage(int damage);
-  // Action callbacks: the trail towards a point (freed here), and its end.
+  // Action callbacks: the trail towards a point, and its end. The point is
+  // one the card keeps (keepTrailPoint): a call dropped with its fight
+  // before it ran has nothing to free.
+  opoint* keepTrailPoint(opoint point);
   void startTrailAction(Component*, void* point);
   void clearTrailEffect();
 
@@ -51,6 +57,9 @@ class HeroCard : public Component {
   int profession;
   bool isMe;
   bool isCritical = false, isDodged = false, isParried = false;
+
+ private:
+  std::deque<opoint> m_trailPoints;  // a deque keeps the points in place
 };
 
 }  // namespace zelframe

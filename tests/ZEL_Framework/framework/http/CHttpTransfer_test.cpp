@@ -19,6 +19,14 @@ using zeltest::HttpConnection;
 using zeltest::HttpRequest;
 using zeltest::waitFor;
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps freed blocks resident (256 MiB of them by default)
+// to catch late uses. The bounded-memory case measures the resident peak,
+// so this program keeps only a few MiB: the many short-lived blocks of a
+// refused transfer would otherwise count as if the reply were buffered.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=4"; }
+#endif
+
 namespace {
 
 std::string contentOf(CHttpTransfer& t) {

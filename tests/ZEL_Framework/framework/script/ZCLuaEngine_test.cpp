@@ -311,4 +311,17 @@ TEST(LuaEngineDefaultTest, ANewEngineBecomesTheDefaultUntilItDies) {
   delete first;
 }
 
+// The engine defaultEngine made is not lost to one that took over for a
+// while (the window scripts made one, a test's own engine came and went).
+TEST(LuaEngineDefaultTest, TheMadeDefaultIsBackOnceTheEngineThatTookOverDies) {
+  ZCLuaEngine* made = ZCLuaEngine::defaultEngine();
+  ASSERT_NE(nullptr, made);
+  ZCLuaEngine* taker = new ZCLuaEngine();
+  taker->init();
+  EXPECT_EQ(taker, ZCLuaEngine::defaultEngine());
+  delete taker;
+  EXPECT_EQ(made, ZCLuaEngine::defaultEngine());
+  delete made;
+}
+
 }  // namespace

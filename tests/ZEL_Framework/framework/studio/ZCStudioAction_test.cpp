@@ -303,6 +303,47 @@ TEST(TimeActionShow, SlotFourComponentIsShownInstead) {
   a->release();
 }
 
+// A layer owns, through its recycle list, both the component an effect
+// shows and the holder the effect runs on, as the fight's layers do. Its
+// lists go last in its destruction: the holder's action then goes with the
+// holder and must not reach back into the half-destroyed layer (the
+// sanitizers report the member call on it, or the shown component freed
+// before it).
+TEST(TimeActionShow, ALayerTearingDownIsNotReachedByTheEffectsItOwns) {
+  ZCActionManager manager;
+  for (bool shownFirst : {true, false}) {
+    auto* layer = new Component();
+    auto* holder = new Component();
+    auto* shown = new Component();
+    holder->setActionManager(&manager);
+    if (shownFirst) layer->addToRecycleList(shown);
+    layer->addToRecycleList(holder);
+    if (!shownFirst) layer->addToRecycleList(shown);
+    layer->append(holder);
+    opoint at(3, 4);
+    holder->runAction(TimeAction::create(1, layer, shown, &at, nullptr, false, false, false));
+    manager.update(0.1f);
+    ASSERT_GE(layer->getComponentIndexOf(shown), 0) << shownFirst;
+    EXPECT_EQ(shown->getX(), 3);
+    delete layer;
+  }
+}
+
+// A container that is still whole gets the shown component back when the
+// action goes, and only then.
+TEST(TimeActionShow, AContainerStillWholeIsLeftWithoutTheShownComponent) {
+  ZCActionManager manager;
+  Component layer, shown;
+  auto* holder = new Component();
+  holder->setActionManager(&manager);
+  opoint at(0, 0);
+  holder->runAction(TimeAction::create(1, &layer, &shown, &at, nullptr, false, false, false));
+  manager.update(0.1f);
+  ASSERT_EQ(layer.getComponentIndexOf(&shown), 0);
+  delete holder;
+  EXPECT_EQ(layer.getComponentsCount(), 0);
+}
+
 struct PlacingCase {
   const char* name;
   std::function<ZCAction*(Component* model)> make;

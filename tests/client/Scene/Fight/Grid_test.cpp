@@ -243,8 +243,7 @@ TEST_F(BoardTest, TheTrailFollowsBehindThePicture) {
       {opoint(x, y), 0, 35},         // on itself: as if up
   };
   for (const Case& k : cases) {
-    opoint* p = new opoint(k.target);
-    c->startTrailAction(nullptr, p);
+    c->startTrailAction(nullptr, c->keepTrailPoint(k.target));
     std::vector<CardItem::TrailImage> t = c->cardItem->trailImages();
     ASSERT_EQ(t.size(), 4u);
     EXPECT_NEAR(t[0].offset.ix, k.dx1, 1) << k.target.ix << "," << k.target.iy;

@@ -297,7 +297,8 @@ TEST_F(HireShareStage, TheHiredHerosPictureWithTheShareWindowReachesTheLumoApp) 
   EXPECT_NEAR(px[2], 0x38, 12);
 
   // The page still ends once, and its manager lets the listener go.
-  for (int i = 0; i < 300 && !page->ended(); ++i) stage.frames(1);
+  // Waits on the owner: the frame the page ends on may already free it.
+  for (int i = 0; i < 300 && owner.calls == 0; ++i) stage.frames(1);
   EXPECT_EQ(owner.calls, 1);
   stage.frames(2);
   EXPECT_NE(root->getMainUI(), page);

@@ -134,7 +134,8 @@ void base64_decode(const unsigned char* in, unsigned int inLen, unsigned char* o
   std::optional<base64::Bytes> bytes = base64::decode(reinterpret_cast<const char*>(in), inLen, rules);
   if (!bytes) return;
   size_t n = std::min<size_t>(bytes->size(), room - 1);
-  std::memcpy(out, bytes->data(), n);
+  // An empty result may have no storage at all, which memcpy must not get.
+  if (n > 0) std::memcpy(out, bytes->data(), n);
   outLen = unsigned(n);
 }
 
