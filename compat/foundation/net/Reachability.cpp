@@ -17,9 +17,18 @@ namespace {
 
 const int kNameLookupMs = 5000;
 
-std::mutex g_lock;
-std::optional<uint32_t> g_testFlags;
-std::vector<std::weak_ptr<NetworkReachability::Target>> g_scheduled;
+// Never destroyed: reachability objects held by other statics (the SDKs'
+// singletons) still unschedule themselves at exit, after this file's own
+// statics would have gone.
+struct Shared {
+  std::mutex lock;
+  std::optional<uint32_t> testFlags;
+  std::vector<std::weak_ptr<NetworkReachability::Target>> scheduled;
+};
+Shared& shared() {
+  static Shared* s = new Shared;
+  return *s;
+}
 
 bool anyLink() {
   for (auto const& a : interfaceAddresses())
@@ -53,9 +62,9 @@ struct NetworkReachability::Target {
 
   bool read(uint32_t& flags) const {
     {
-      std::lock_guard<std::mutex> g(g_lock);
-      if (g_testFlags) {
-        flags = *g_testFlags;
+      std::lock_guard<std::mutex> g(shared().lock);
+      if (shared().testFlags) {
+        flags = *shared().testFlags;
         return true;
       }
     }
@@ -97,14 +106,14 @@ std::shared_ptr<NetworkReachability> NetworkReachability::withName(const std::st
 
 NetworkReachability::~NetworkReachability() {
   unscheduleFromRunLoop();
-  std::lock_guard<std::mutex> g(g_lock);
+  std::lock_guard<std::mutex> g(shared().lock);
   target_->owner = nullptr;
 }
 
 bool NetworkReachability::getFlags(uint32_t& flags) const { return target_->read(flags); }
 
 bool NetworkReachability::setCallback(Callback callback) {
-  std::lock_guard<std::mutex> g(g_lock);
+  std::lock_guard<std::mutex> g(shared().lock);
   target_->callback = std::move(callback);
   return true;
 }
@@ -113,33 +122,33 @@ bool NetworkReachability::scheduleWithRunLoop(const std::shared_ptr<NSRunLoop>& 
   if (!loop) return false;
   uint32_t flags = 0;
   bool known = target_->read(flags);
-  std::lock_guard<std::mutex> g(g_lock);
+  std::lock_guard<std::mutex> g(shared().lock);
   if (target_->loop) return false;
   target_->loop = loop;
   if (known) target_->lastFlags = flags;
-  g_scheduled.push_back(target_);
+  shared().scheduled.push_back(target_);
   return true;
 }
 
 void NetworkReachability::unscheduleFromRunLoop() {
-  std::lock_guard<std::mutex> g(g_lock);
+  std::lock_guard<std::mutex> g(shared().lock);
   target_->loop.reset();
-  for (auto it = g_scheduled.begin(); it != g_scheduled.end();) {
+  for (auto it = shared().scheduled.begin(); it != shared().scheduled.end();) {
     auto t = it->lock();
-    it = (!t || t == target_) ? g_scheduled.erase(it) : it + 1;
+    it = (!t || t == target_) ? shared().scheduled.erase(it) : it + 1;
   }
 }
 
 void NetworkReachability::setFlagsForTesting(std::optional<uint32_t> flags) {
-  std::lock_guard<std::mutex> g(g_lock);
-  g_testFlags = flags;
+  std::lock_guard<std::mutex> g(shared().lock);
+  shared().testFlags = flags;
 }
 
 void NetworkReachability::networkChanged() {
   std::vector<std::shared_ptr<Target>> targets;
   {
-    std::lock_guard<std::mutex> g(g_lock);
-    for (auto const& w : g_scheduled)
+    std::lock_guard<std::mutex> g(shared().lock);
+    for (auto const& w : shared().scheduled)
       if (auto t = w.lock()) targets.push_back(t);
   }
   for (auto& t : targets) {
@@ -147,7 +156,7 @@ void NetworkReachability::networkChanged() {
     if (!t->read(flags)) continue;
     std::shared_ptr<NSRunLoop> loop;
     {
-      std::lock_guard<std::mutex> g(g_lock);
+      std::lock_guard<std::mutex> g(shared().lock);
       if (!t->loop || (t->lastFlags && *t->lastFlags == flags)) continue;
       t->lastFlags = flags;
       loop = t->loop;
@@ -156,7 +165,7 @@ void NetworkReachability::networkChanged() {
       Callback cb;
       NetworkReachability* owner;
       {
-        std::lock_guard<std::mutex> g(g_lock);
+        std::lock_guard<std::mutex> g(shared().lock);
         if (!t->loop || !t->owner) return;
         cb = t->callback;
         owner = t->owner;
