@@ -131,7 +131,7 @@ ThreadList& threadList() {
 
 }  // namespace
 
-zel_thread::zel_thread() : m_active(false), m_waiting(false), m_thread(), m_autoDelete(false) {
+zel_thread::zel_thread() : m_active(false), m_waiting(false), m_autoDelete(false) {
   pthread_cond_init(&m_cond, nullptr);
   m_lock.init();
 }
@@ -158,11 +158,18 @@ bool zel_thread::start() {
     std::lock_guard<zel_mutex> guard(list.lock);
     list.threads.push_back(this);
   }
-  if (pthread_create(&m_thread, nullptr, &zel_thread::threadBody, this) != 0) {
+  // Created detached: a thread that deletes itself may be gone before
+  // pthread_create returns, so nothing of it is touched after.
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  pthread_t id;
+  const int made = pthread_create(&id, &attr, &zel_thread::threadBody, this);
+  pthread_attr_destroy(&attr);
+  if (made != 0) {
     forgetThread(list, this);
     return false;
   }
-  pthread_detach(m_thread);
   return true;
 }
 

@@ -109,7 +109,6 @@ class zel_thread {
   std::atomic<bool> m_waiting;
   pthread_cond_t m_cond;
   zel_mutex m_lock;
-  pthread_t m_thread;
   zel_taskManager m_tasks;
   bool m_autoDelete;
 };

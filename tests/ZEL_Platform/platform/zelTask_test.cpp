@@ -206,6 +206,23 @@ TEST(WorkerThread, RunsItsQueueDryAndDeletesItself) {
   EXPECT_EQ(log, std::vector<int>({1, 2}));
 }
 
+TEST(WorkerThread, AWorkerGoneBeforeItsStartReturnsIsNotTouchedAgain) {
+  // Nothing queued: each ends and deletes itself at once, often before
+  // start() returns (the sanitizers see a read of it after that).
+  struct Worker : zel_thread {
+    explicit Worker(std::atomic<int>& count) : gone(count) {}
+    ~Worker() override { ++gone; }
+    std::atomic<int>& gone;
+  };
+  std::atomic<int> gone{0};
+  for (int i = 0; i < 200; ++i) {
+    Worker* w = new Worker(gone);
+    w->setAutoDelete(true);
+    ASSERT_TRUE(w->start());
+  }
+  ASSERT_TRUE(waitFor([&] { return gone.load() == 200; }));
+}
+
 TEST(AsyncLoaderTest, NotifyRunsOnTheMainQueueAfterLoading) {
   struct Loader : AsyncLoader {
     void asyncLoading(void* data) override {
