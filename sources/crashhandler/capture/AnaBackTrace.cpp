@@ -57,10 +57,12 @@ void ana_backtrace_fetch(const mcontext_t* context, uint64_t* frames) {
   std::memset(frames, 0, sizeof(uint64_t) * kAnaMaxFrames);
   if (!context) return;
   AnaThreadRegs regs = ana_regs_of(*context);
-  if (regs.fp == 0) return;
   int n = 0;
   frames[n++] = regs.pc;
   if (regs.lr != 0) frames[n++] = regs.lr;
+  // Code built without frame pointers may hold 0 there: the interrupted
+  // frame is still known, only the chain above it is not.
+  if (regs.fp == 0) return;
   uint64_t fp = regs.fp;
   while (n < kAnaMaxFrames) {
     uint64_t ret = 0;
