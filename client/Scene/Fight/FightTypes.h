@@ -7,12 +7,18 @@ namespace zelframe {
 
 // A hero's profession; 0 to 3 have art of their own.
 enum E_PROFESSION {
+  E_PROFESSION_NONE = -1,  // no master, or a number the art does not know
   E_PROFESSION_0 = 0,
   E_PROFESSION_1 = 1,
   E_PROFESSION_2 = 2,
   E_PROFESSION_3 = 3,
 };
 const int kProfessionsWithArt = 4;
+// The profession a reply's number names: the reply's numbers are anyone's,
+// and an enum holding one it does not list is undefined.
+inline E_PROFESSION professionOf(int number) {
+  return number >= 0 && number < kProfessionsWithArt ? static_cast<E_PROFESSION>(number) : E_PROFESSION_NONE;
+}
 
 // A harem beauty's buff on a card: none, or one of two borders.
 enum _E_ADDITIONAL_BUFF {

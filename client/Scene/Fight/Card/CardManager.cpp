@@ -277,8 +277,8 @@ void CardManager::initHeroCard() {
       int quality = p.iQuality;
       if (p.iHeroID == kLordHeroId && p.iRank >= 1) quality = std::max(0, quality - 1);
       HeroCard* card = new HeroCard(m_window, m_character, p.stPos.nRow, p.stPos.nCol, p.iIconID, quality,
-                                    p.iRank, static_cast<E_PROFESSION>(p.iProfession), me, m_type,
-                                    me ? true : enemyHuman, static_cast<_E_ADDITIONAL_BUFF>(beautyBuffOf(p)));
+                                    p.iRank, professionOf(p.iProfession), me, m_type, me ? true : enemyHuman,
+                                    static_cast<_E_ADDITIONAL_BUFF>(beautyBuffOf(p)));
       m_cards.push_back(card);
       if (!m_grid->bindCardToGrid(card, p.stPos.nRow, p.stPos.nCol)) {
         card->cardItem->setVisible(false);

@@ -66,12 +66,12 @@ void Melee::init(CProject* project) {
   if (m->checkEnemyIsHuman() && m->getOpponentMainLordRank() > 0) p = std::max(0, p - 1);
   _E_Fight_Type type = m->getFightType();
   m_myLord = new HeroCard(this, m_character, 0, 0, m->getMeMainLord(), q, m->getMeMainLordRank(),
-                          static_cast<E_PROFESSION>(m->getMeMainLordJob()), true, type, true,
+                          professionOf(m->getMeMainLordJob()), true, type, true,
                           static_cast<_E_ADDITIONAL_BUFF>(m->getMeMainLordBeautyBufferType()));
-  m_enemyLord = new HeroCard(
-      this, m_character, 0, 0, m->getOpponentMainLord(), p, m->getOpponentMainLordRank(),
-      static_cast<E_PROFESSION>(m->getOpponentMainLordJob()), false, type, m->checkEnemyIsHuman(),
-      static_cast<_E_ADDITIONAL_BUFF>(m->getOpponentMainLordBeautyBufferType()));
+  m_enemyLord =
+      new HeroCard(this, m_character, 0, 0, m->getOpponentMainLord(), p, m->getOpponentMainLordRank(),
+                   professionOf(m->getOpponentMainLordJob()), false, type, m->checkEnemyIsHuman(),
+                   static_cast<_E_ADDITIONAL_BUFF>(m->getOpponentMainLordBeautyBufferType()));
   for (auto lordAt : {std::make_pair(m_myLord, kMyLordBase), std::make_pair(m_enemyLord, kEnemyLordBase)}) {
     CABase* base = getBaseInLayout(0, lordAt.second);
     if (base) lordAt.first->cardItem->setPosition(base->getX(), base->getY());

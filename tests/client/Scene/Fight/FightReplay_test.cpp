@@ -529,6 +529,37 @@ TEST_F(ReplayTest, MeleeWonAndLost) {
   }
 }
 
+TEST(FightProfession, OnlyTheNumbersWithArtNameAProfession) {
+  struct Case {
+    int number;
+    E_PROFESSION profession;
+  } cases[] = {{0, E_PROFESSION_0},    {3, E_PROFESSION_3},          {-1, E_PROFESSION_NONE},
+               {4, E_PROFESSION_NONE}, {INT_MAX, E_PROFESSION_NONE}, {INT_MIN, E_PROFESSION_NONE}};
+  for (const Case& c : cases) EXPECT_EQ(professionOf(c.number), c.profession) << c.number;
+}
+
+// The mend: a profession the art does not know (or a melee without a
+// master, whose lord has none) made a card of no valid profession.
+TEST_F(ReplayTest, ProfessionsOutsideTheArtPlayToTheMelee) {
+  for (int number : {-1, 4, INT_MAX, INT_MIN}) {
+    SCOPED_TRACE(number);
+    events.clear();
+    gs::TFightSequence seq = fixture("melee-won");
+    for (auto* side : {&seq.vecMeFightPlayers, &seq.vecEnemyFightPlayers})
+      for (gs::TFightPlayerBase& p : *side) p.iProfession = number;
+    FightScene* s = play(seq);
+    ASSERT_TRUE(runToEnd()) << traceText();
+    EXPECT_TRUE(saw("melee won"));
+    Melee* m = s->getCardManager()->getMelee();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getMyLord()->profession, E_PROFESSION_NONE);
+    EXPECT_EQ(m->getEnemyLord()->profession, E_PROFESSION_NONE);
+    sys->remove(s);
+    delete s;
+    scenes.clear();
+  }
+}
+
 TEST(MeleeScale, ZeroDivisorsGiveNoBar) {
   EXPECT_FLOAT_EQ(Melee::barScale(300, 600), 0.5f);
   EXPECT_FLOAT_EQ(Melee::barScale(300, 100), 1.0f);
