@@ -270,22 +270,27 @@ void CommunicationMgr::clear() {
   closeHttpTransfer();
 }
 
-void CommunicationMgr::notifyReplayStart() {
-  std::vector<ReconnectionListener*> listeners = m_reconnListeners;
-  for (ReconnectionListener* l : listeners) l->replayStart();
-  std::vector<int> handlers = m_scriptHandlers;
-  for (int h : handlers)
-    if (h != 0 && m_hooks.scriptReconnectionEvent)
-      m_hooks.scriptReconnectionEvent(h, RECONNECTION_EVENT_START);
-}
+void CommunicationMgr::notifyReplayStart() { notifyReplay(false); }
 
-void CommunicationMgr::notifyReplaySuccess() {
-  std::vector<ReconnectionListener*> listeners = m_reconnListeners;
-  for (ReconnectionListener* l : listeners) l->replaySuccess();
-  std::vector<int> handlers = m_scriptHandlers;
-  for (int h : handlers)
-    if (h != 0 && m_hooks.scriptReconnectionEvent)
-      m_hooks.scriptReconnectionEvent(h, RECONNECTION_EVENT_SUCCESS);
+void CommunicationMgr::notifyReplaySuccess() { notifyReplay(true); }
+
+void CommunicationMgr::notifyReplay(bool success) {
+  // A copy, as a listener may close screens while told; one removed meanwhile
+  // (and perhaps deleted) is not told afterwards.
+  const std::vector<ReconnectionListener*> listeners = m_reconnListeners;
+  for (ReconnectionListener* l : listeners) {
+    if (std::find(m_reconnListeners.begin(), m_reconnListeners.end(), l) == m_reconnListeners.end()) continue;
+    if (success)
+      l->replaySuccess();
+    else
+      l->replayStart();
+  }
+  const std::vector<int> handlers = m_scriptHandlers;
+  for (int h : handlers) {
+    if (h == 0 || !m_hooks.scriptReconnectionEvent) continue;
+    if (std::find(m_scriptHandlers.begin(), m_scriptHandlers.end(), h) == m_scriptHandlers.end()) continue;
+    m_hooks.scriptReconnectionEvent(h, success ? RECONNECTION_EVENT_SUCCESS : RECONNECTION_EVENT_START);
+  }
 }
 
 void CommunicationMgr::handleReconnection(const char* text, bool checkKey) {

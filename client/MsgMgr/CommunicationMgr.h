@@ -160,6 +160,7 @@ class CommunicationMgr : public ZelNode {
     std::unique_ptr<CHttpTransfer> transfer;
   };
   void dispatch(std::vector<DecodedReply>& replies);
+  void notifyReplay(bool success);
 
   unsigned char m_recvBuffer[kRecvChunkSize];
   std::unique_ptr<CNetTransfer> m_socket;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,45 @@ TEST_F(CommunicationMgrTest, ScriptHandlersAreKeptOnceAndReplayNoticesReachEvery
                                                       {6, RECONNECTION_EVENT_START},
                                                       {5, RECONNECTION_EVENT_SUCCESS},
                                                       {6, RECONNECTION_EVENT_SUCCESS}}));
+}
+
+// A screen told of the replay closes another screen: the closed one, removed
+// and deleted meanwhile, is not told (ASan saw the deleted one called).
+TEST_F(CommunicationMgrTest, AListenerOrHandlerRemovedWhileTheReplayIsToldIsNotToldAfterwards) {
+  std::vector<std::string> told;
+  struct Closing : ReconnectionListener {
+    std::vector<std::string>* told = nullptr;
+    std::string name;
+    std::function<void()> onSuccess;
+    void replayStart() override { told->push_back(name + ":start"); }
+    void replaySuccess() override {
+      told->push_back(name + ":success");
+      if (onSuccess) onSuccess();
+    }
+  };
+  auto* second = new Closing;
+  second->told = &told;
+  second->name = "second";
+  Closing first;
+  first.told = &told;
+  first.name = "first";
+  first.onSuccess = [&] {
+    mgr_->removeReconnListener(second);
+    delete second;
+    mgr_->removeReconnScriptHandler(8);
+  };
+  mgr_->addReconnListener(&first);
+  mgr_->addReconnListener(second);
+  mgr_->addReconnScriptHandler(7);
+  mgr_->addReconnScriptHandler(8);
+  mgr_->hooks().scriptReconnectionEvent = [&](int h, int e) {
+    told.push_back(std::to_string(h) + (e == RECONNECTION_EVENT_SUCCESS ? ":success" : ":start"));
+  };
+  mgr_->notifyReplayStart();
+  mgr_->notifyReplaySuccess();
+  EXPECT_EQ(told, (std::vector<std::string>{"first:start", "second:start", "7:start", "8:start",
+                                            "first:success", "7:success"}));
+  mgr_->removeReconnListener(&first);
 }
 
 TEST_F(CommunicationMgrTest, TheReplyTimerRunsOnlyForTimedRequestsOnceReconnectionIsEnabled) {
