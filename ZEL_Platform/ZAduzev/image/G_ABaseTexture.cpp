@@ -1,6 +1,7 @@
 #include "ZEL_Platform/ZAduzev/image/G_ABaseTexture.h"
 
 #include <GLES/gl.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -58,15 +59,81 @@ unsigned int nextPowerOfTwo(unsigned int v) {
   return v + 1;
 }
 
+namespace {
+
+// Blocks the allocator would map afresh for each picture, up to a 2048 x
+// 2048 RGBA picture: larger ones are rare and are not held.
+const size_t kKeptBlockMin = size_t(1) << 20;
+const size_t kKeptBlockMax = (size_t(16) << 20) + (size_t(64) << 10);
+
+struct KeptBlock {
+  std::mutex lock;
+  unsigned char* block = nullptr;
+  size_t capacity = 0;
+};
+
+KeptBlock& keptBlock() {
+  static KeptBlock* kept = new KeptBlock();  // never destroyed, like the registry
+  return *kept;
+}
+
+}  // namespace
+
+unsigned char* takePixelBlock(size_t size) {
+  if (size == 0) return nullptr;
+  if (size >= kKeptBlockMin) {
+    KeptBlock& k = keptBlock();
+    std::lock_guard<std::mutex> g(k.lock);
+    // Not for a much smaller picture: the block would be held while it lives.
+    if (k.block && k.capacity >= size && k.capacity - size <= size / 4) {
+      unsigned char* b = k.block;
+      k.block = nullptr;
+      k.capacity = 0;
+      return b;
+    }
+  }
+  return static_cast<unsigned char*>(std::malloc(size));
+}
+
+void givePixelBlock(unsigned char* block) {
+  if (!block) return;
+  const size_t capacity = malloc_usable_size(block);
+  if (capacity < kKeptBlockMin || capacity > kKeptBlockMax) {
+    std::free(block);
+    return;
+  }
+  unsigned char* old = nullptr;
+  {
+    KeptBlock& k = keptBlock();
+    std::lock_guard<std::mutex> g(k.lock);
+    old = k.block;
+    k.block = block;
+    k.capacity = capacity;
+  }
+  std::free(old);
+}
+
+void dropKeptPixelBlock() {
+  unsigned char* old = nullptr;
+  {
+    KeptBlock& k = keptBlock();
+    std::lock_guard<std::mutex> g(k.lock);
+    old = k.block;
+    k.block = nullptr;
+    k.capacity = 0;
+  }
+  std::free(old);
+}
+
 G_ABaseTexture::G_ABaseTexture() {}
 
 G_ABaseTexture::~G_ABaseTexture() {
   deleteTexture();
-  for (auto& l : levels) std::free(l.pixels);
+  for (auto& l : levels) givePixelBlock(l.pixels);
 }
 
 void G_ABaseTexture::setLevelPixels(int lvl, unsigned char* pixels, unsigned int byteSize) {
-  std::free(levels[lvl].pixels);
+  givePixelBlock(levels[lvl].pixels);
   levels[lvl].pixels = pixels;
   levels[lvl].byteSize = pixels ? byteSize : 0;
 }

@@ -113,6 +113,15 @@ class G_ABaseTexture {
   void setLevelPixels(int lvl, unsigned char* pixels, unsigned int byteSize);
 };
 
+// Level pixel blocks (malloc'd). A big block freed is kept, one at a time,
+// for the next picture of its size: decoding one big picture after another
+// then writes into pages already mapped instead of faulting in fresh ones.
+// takePixelBlock's contents are undefined; givePixelBlock takes null too.
+unsigned char* takePixelBlock(size_t size);
+void givePixelBlock(unsigned char* block);
+// Frees the kept block.
+void dropKeptPixelBlock();
+
 // Texture registry and image-memory counters.
 void createTextureId(int n, unsigned int* ids, int width, int height);
 bool deleteTextureId(unsigned int id);

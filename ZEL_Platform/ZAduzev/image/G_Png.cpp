@@ -100,7 +100,7 @@ bool runPng(PngJob* job) {
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    std::free(job->pixels);
+    givePixelBlock(job->pixels);
     job->pixels = nullptr;
     std::free(job->rows);
     job->rows = nullptr;
@@ -166,10 +166,17 @@ bool runPng(PngJob* job) {
   const unsigned long long stride = static_cast<unsigned long long>(job->texWidth) * job->bpp;
   job->byteSize = stride * job->texHeight;
   if (job->byteSize == 0 || job->byteSize > 0xFFFFFFFFull) png_error(png, "image too large");
-  job->pixels = static_cast<unsigned char*>(std::calloc(1, job->byteSize));
+  // The rows are written whole; only the padding to the texture's size is
+  // cleared.
+  job->pixels = takePixelBlock(static_cast<size_t>(job->byteSize));
   job->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * h));
   if (!job->pixels || !job->rows) png_error(png, "out of memory");
-  for (png_uint_32 y = 0; y < h; ++y) job->rows[y] = job->pixels + stride * y;
+  const size_t rowBytes = static_cast<size_t>(w) * job->bpp;
+  for (png_uint_32 y = 0; y < h; ++y) {
+    job->rows[y] = job->pixels + stride * y;
+    if (stride > rowBytes) std::memset(job->rows[y] + rowBytes, 0, static_cast<size_t>(stride - rowBytes));
+  }
+  std::memset(job->pixels + stride * h, 0, static_cast<size_t>(job->byteSize - stride * h));
   png_read_image(png, job->rows);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);

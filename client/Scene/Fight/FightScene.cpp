@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
@@ -11,7 +10,6 @@
 #include "ZEL_Framework/framework/util/TextUtil.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelTime.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Fight/ActionFactory/ActionFactory.h"
 #include "client/Scene/Fight/Card/CardManager.h"
@@ -22,7 +20,6 @@
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
-#include "client/Scene/Util/Toast.h"
 #include "client/Sound/SoundEngine.h"
 
 namespace zelframe {
@@ -32,7 +29,6 @@ const char* const kSceneFightResPackage = "FightRes.pakx";
 const char* const kSceneFightEffectPackage = "FightEffect.pakx";
 const char* const kBossMusic = "Music/boss.mp3";
 const char* const kBattleMusic = "Music/battle.mp3";
-const float kSpeedToastSeconds = 1.0f;
 const size_t kFormattedMax = 63;
 const int kBackgroundKeyColumn = 1, kBackgroundValueColumn = 0;
 
@@ -57,6 +53,10 @@ int FightScene::backgroundScene(CProject* fightRes, StageModel* stage, _E_Fight_
 FightScene::FightScene(StageModel* stage, GameSvrClientProto::TFightSequence* sequence, bool showResult,
                        _E_Fight_Type type, bool isReplay)
     : m_showResult(showResult), m_type(type), m_stage(stage) {
+  // Held first, undone last: the fight's action factory goes after the packages.
+  m_kit.onRelease([] { RockActionFactory::destroyInstance(); });
+  m_kit.adoptPackage(kSceneFightResPackage);  // the loading dialog's
+  m_kit.adoptPackage(kSceneFightEffectPackage);
   SoundEngine* sound = SoundEngine::sharedInstance();
   sound->stopBackgroundMusic();
   if (Setting::sharedInstance()->getCanPlayBackSound())
@@ -64,7 +64,7 @@ FightScene::FightScene(StageModel* stage, GameSvrClientProto::TFightSequence* se
         !stage || stage->commonType == StageModel::kBossStage ? kBossMusic : kBattleMusic, true, false);
   SystemManager* sys = SystemManager::getSystemInstance();
   setSize(sys ? sys->getWidth() : 0, sys ? sys->getHeight() : 0);
-  CProject* res = ResManager::sharedInstance()->loadRes(kSceneFightResPackage);
+  CProject* res = m_kit.loadPackage(kSceneFightResPackage);
   setProject(res);
   loadMapScene(backgroundScene(res, stage, type));
   if (sequence) m_sequence = *sequence;
@@ -117,12 +117,7 @@ FightScene::~FightScene() {
       remove(s);
       delete s;
     }
-  setProject(nullptr);
-  ResManager* r = ResManager::sharedInstance();
-  r->releaseRes(kSceneFightEffectPackage);  // the loading dialog's
-  r->releaseRes(kSceneFightResPackage);     // the loading dialog's
-  r->releaseRes(kSceneFightResPackage);     // our own
-  RockActionFactory::destroyInstance();
+  setProject(nullptr);  // the kit gives the packages back after this
 }
 
 bool FightScene::itemAction(Component* source, Component* sub) {
@@ -186,8 +181,7 @@ bool FightScene::checkSpeedUpIsOpen(bool showToast) {
   ModelManager* models = ModelManager::existingInstance();
   LordModel* lord = models ? models->getLordModel() : nullptr;
   if (lord && lord->getLordParam().iLevel >= level) return true;
-  if (showToast)
-    Toast::show(ZAduzev::G_CodeConverter::toGbk(formatInt("%d级开启速度X2", level)), kSpeedToastSeconds, 0);
+  if (showToast) screenkit::toast(formatInt("%d级开启速度X2", level));
   return false;
 }
 

@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/Fight/FightTypes.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -30,6 +31,8 @@ class FightScene : public StudioWindow, public FightListener {
   // The global variable holding the lord level that unlocks double speed.
   static constexpr int kSpeedUnlockVariable = 24;
 
+  // Takes over the references of the fight's effect and resource packages
+  // that the loading dialog took.
   FightScene(StageModel* stage, GameSvrClientProto::TFightSequence* sequence, bool showResult,
              _E_Fight_Type type, bool isReplay);
   ~FightScene() override;
@@ -57,6 +60,7 @@ class FightScene : public StudioWindow, public FightListener {
   static int backgroundScene(CProject* fightRes, StageModel* stage, _E_Fight_Type type);
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   GameSvrClientProto::TFightSequence m_sequence;
   bool m_showResult;
   _E_Fight_Type m_type;

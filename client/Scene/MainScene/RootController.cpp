@@ -22,7 +22,7 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/ScreenKit.h"
-#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/Toast.h"  // kCommonScenePackage
 #include "client/Scene/Util/WaitingAnimation.h"
 
 namespace zelframe {
@@ -30,8 +30,6 @@ namespace zelframe {
 namespace {
 
 const char* const kControllerLogTag = "RootController";
-const float kToastSeconds = 1.0f;
-const float kControllerToastDelay = 0.0f;
 // The purchase-limit texts: table 0 of "CommonScene.pakx", column 1.
 const int kLimitTextTable = 0;
 const int kLimitTextColumn = 1;
@@ -47,8 +45,6 @@ const char* const kBoughtPvpText = "成功购买挑战次数 ";
 const char* const kBoughtPvpSuffix = " 次!";
 const char* const kNoLimitText = "未找到提示字符串，CommonScene不是最新资源";
 const char* const kBadLimitText = "服务器返回的iType或者iCheckType不正确";
-
-void toast(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, kControllerToastDelay); }
 
 // The main record's fields of one purchase kind, and the main model's.
 struct Kind {
@@ -96,10 +92,10 @@ void purchaseFailed(const Kind& kind, const ShopSvrClientProto::TCommonBuyRsp& r
     return;
   }
   if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(rsp.iReturn)) {
-    toast(row->sErrorDesc);
+    screenkit::toastGbk(row->sErrorDesc);
     return;
   }
-  toast(screenkit::gbk(screenkit::formatText(kUnknownCodeText, {rsp.iReturn}, kUnknownCodeMax)));
+  screenkit::toast(screenkit::formatText(kUnknownCodeText, {rsp.iReturn}, kUnknownCodeMax));
 }
 
 }  // namespace
@@ -171,7 +167,7 @@ bool RootController::parseBuyPvpCount(void* msg) {
   main.iIngotLeftAmount -= oldPrice;
   source.notifyObservers(nullptr);
   if (times) times->setChallengeTime(oldTimes + rsp->stItem.iCount);
-  toast(screenkit::gbk(std::string(kBoughtPvpText) + std::to_string(rsp->stItem.iCount) + kBoughtPvpSuffix));
+  screenkit::toast(std::string(kBoughtPvpText) + std::to_string(rsp->stItem.iCount) + kBoughtPvpSuffix);
   if (Model* model = pvpModel()) notifyWithId(*model, kPvpNotifyBuy);
   return true;
 }
@@ -190,7 +186,7 @@ void boughtGoods(const Kind& kind, int GameSvrClientProto::TAutoIncreaseGoods::*
   main.tAutoIncreaseGoods.*amount = rsp.stItem.iCount;
   main.iIngotLeftAmount -= oldPrice;
   source.notifyObservers(nullptr);
-  toast(screenkit::gbk(std::string(text) + std::to_string(rsp.stItem.iCount - oldAmount)));
+  screenkit::toast(std::string(text) + std::to_string(rsp.stItem.iCount - oldAmount));
 }
 
 }  // namespace
@@ -230,14 +226,14 @@ void RootController::parseNotifyListLimit(void* msg) {
   int checkType = warning->iType;
   int goodsType = warning->vecWarningGoods.empty() ? 0 : warning->vecWarningGoods[0].iCheckType;
   if (goodsType < 1 || goodsType > 4 || (checkType != 0 && checkType != 1)) {
-    toast(screenkit::gbk(kBadLimitText));
+    screenkit::toast(kBadLimitText);
     return;
   }
   int row = (checkType == 0 ? kLimitRowsDaily : kLimitRowsOther)[goodsType - 1];
   std::string text;
   TableDataSearcher::searchValue(m_commonScene, kLimitTextTable, row, kLimitTextColumn, DTYPE_STRING, text);
   if (text.empty()) {
-    toast(screenkit::gbk(kNoLimitText));
+    screenkit::toast(kNoLimitText);
     return;
   }
   DialogUtil::showPayTipsDialog(text.c_str(), m_commonScene, LumoGameSystem::getSystemInstance(), nullptr,

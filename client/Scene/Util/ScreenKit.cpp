@@ -194,11 +194,28 @@ CProject* ScreenKit::loadPackage(const char* name) {
   if (!res || !name) return nullptr;
   CProject* project = res->loadRes(name);
   if (!project) return nullptr;
-  const std::string key = name;
-  onRelease([key] {
-    if (ResManager* now = ResManager::sharedInstance()) now->releaseRes(key.c_str());
-  });
+  adoptPackage(name);
   return project;
+}
+
+void ScreenKit::adoptPackage(const char* name) {
+  if (!name) return;
+  const std::string key = name;
+  hold(
+      [key] {
+        if (ResManager* now = ResManager::sharedInstance()) now->releaseRes(key.c_str());
+      },
+      key);
+}
+
+bool ScreenKit::handOverPackage(const char* name) {
+  if (!name) return false;
+  for (size_t i = m_undo.size(); i-- > 0;)
+    if (m_undo[i].package == name) {
+      m_undo.erase(m_undo.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  return false;
 }
 
 void ScreenKit::observe(Observer* observer, std::function<Observable*()> source) {
@@ -220,13 +237,13 @@ bool ScreenKit::listenReconnection(ReconnectionListener* listener) {
   return true;
 }
 
-void ScreenKit::onRelease(std::function<void()> undo) {
-  if (undo) m_undo.push_back(std::move(undo));
+void ScreenKit::hold(std::function<void()> undo, std::string package) {
+  if (undo) m_undo.push_back({std::move(undo), std::move(package)});
 }
 
 void ScreenKit::releaseAll() {
   while (!m_undo.empty()) {
-    std::function<void()> undo = std::move(m_undo.back());
+    std::function<void()> undo = std::move(m_undo.back().run);
     m_undo.pop_back();
     undo();
   }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZEL_Framework/framework/util/Geometry.h"
@@ -98,6 +99,12 @@ class ScreenKit {
   // The resource manager's package `name`, one reference held until the
   // kit releases.
   CProject* loadPackage(const char* name);
+  // Takes over one reference of package `name` that another screen took
+  // and handed over (a loading dialog to the screen it opens).
+  void adoptPackage(const char* name);
+  // Gives up one held reference of `name` without releasing it: the screen
+  // it is handed to adopts it. False when the kit holds none.
+  bool handOverPackage(const char* name);
   // Adds `observer` to what `source` answers now; removed from what it
   // answers at release, when that is still the same model (a model that went
   // took its observers with it).
@@ -124,14 +131,20 @@ class ScreenKit {
     return true;
   }
   // Any other undo the screen wants run with the rest.
-  void onRelease(std::function<void()> undo);
+  void onRelease(std::function<void()> undo) { hold(std::move(undo), std::string()); }
 
   // Undoes everything held, newest first; the kit may be used again after.
   void releaseAll();
   size_t held() const { return m_undo.size(); }
 
  private:
-  std::vector<std::function<void()>> m_undo;
+  struct Undo {
+    std::function<void()> run;
+    std::string package;  // the package it gives back, if it is one
+  };
+  void hold(std::function<void()> undo, std::string package);
+
+  std::vector<Undo> m_undo;
 };
 
 }  // namespace zelframe

@@ -9,9 +9,6 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "client/AppEntry/LumoGameSystem.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Fight/FightRegistry.h"
@@ -19,7 +16,6 @@
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/ScreenKit.h"
-#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 
 namespace zelframe {
@@ -57,8 +53,16 @@ FightGaugeScene::FightGaugeScene(StageModel* stage, gs::TFightSequence* sequence
   SystemManager* s = SystemManager::getSystemInstance();
   initBound(0, 0, s ? s->getWidth() : 0, s ? s->getHeight() : 0);
   setModuleDialog(false);
-  m_fightEffect = ResManager::sharedInstance()->loadRes(kGaugeFightEffect);
-  m_fightRes = ResManager::sharedInstance()->loadRes(kGaugeFightRes);
+  m_fightEffect = m_kit.loadPackage(kGaugeFightEffect);
+  m_fightRes = m_kit.loadPackage(kGaugeFightRes);
+  // The worker reads the packages: it stops before they go.
+  m_kit.onRelease([this] {
+    if (ZCScheduler* poll = ZelNode::sharedScheduler())
+      poll->unscheduleSelector(schedule_selector(FightGaugeScene::checkLoaded), this);
+    m_cancel = true;
+    joinWorker();
+  });
+  m_kit.listenReconnection(this);
   if (sequence) {
     m_WyzData = *sequence;
     lastFight() = m_WyzData;
@@ -66,14 +70,13 @@ FightGaugeScene::FightGaugeScene(StageModel* stage, gs::TFightSequence* sequence
   } else if (!isReplay && (type == PVE_FIGHT_TYPE || type == TERRITORY_FIGHT_TYPE)) {
     m_awaiting = true;
   }
-  if (LumoGameSystem* g = LumoGameSystem::getSystemInstance()) g->registerReconnectionListener(this);
 }
 
 FightGaugeScene::~FightGaugeScene() {
   if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
-  m_cancel = true;
-  joinWorker();
-  if (LumoGameSystem* g = LumoGameSystem::getSystemInstance()) g->unregisterReconnectionListener(this);
+  // Now, not when the kit goes: the worker is joined before its thread
+  // member is destroyed.
+  m_kit.releaseAll();
 }
 
 void FightGaugeScene::showNotify() {
@@ -152,6 +155,9 @@ void FightGaugeScene::asyncLoadedNotify() {
   if (d && m_type == PVE_FIGHT_TYPE && m_pveArrived) d->updatePVEFightInfo(m_pveRsp);
   if (d && m_type == TERRITORY_FIGHT_TYPE && m_territoryArrived) d->updateTerritoryFightInfo(&m_territoryRsp);
   FightScene* scene = new FightScene(m_stage, &m_WyzData, true, m_type, m_isReplay);
+  // The scene took over our package references.
+  m_kit.handOverPackage(kGaugeFightEffect);
+  m_kit.handOverPackage(kGaugeFightRes);
   scene->setBackUI(getBackUI());
   m_closed = true;
   SystemManager::show(scene);
@@ -170,7 +176,7 @@ bool FightGaugeScene::execute(int msgId, void* msg) {
     m_pveRsp = *static_cast<gs::TPVERsp*>(msg);
     if (m_pveRsp.iReturn != 0) {
       if (RootScene::isInitialized()) SystemManager::show(RootScene::shareRootScene());
-      Toast::show(ZAduzev::G_CodeConverter::toGbk(kPVEErrorText) + std::to_string(m_pveRsp.iReturn), 1.0f, 0);
+      screenkit::toast(kPVEErrorText + std::to_string(m_pveRsp.iReturn));
       closeWithoutFight();
       if (GuideCenter* guide = GuideCenter::existingInstance()) guide->onPVESceneShowed();
       return true;
@@ -193,7 +199,7 @@ bool FightGaugeScene::execute(int msgId, void* msg) {
     } else {
       text = screenkit::gbk(screenkit::formatText(kUnknownCodeText, {m_territoryRsp.iReturn}, kLineMax));
     }
-    Toast::show(text, 1.0f, 0);
+    screenkit::toastGbk(text);
     closeWithoutFight();
     return true;
   }
@@ -210,10 +216,7 @@ void FightGaugeScene::closeWithoutFight() {
   if (m_closed) return;
   m_closed = true;
   // The worker goes before the dialog (and the packages it reads) do.
-  m_cancel = true;
-  joinWorker();
-  ResManager::sharedInstance()->releaseRes(kGaugeFightEffect);
-  ResManager::sharedInstance()->releaseRes(kGaugeFightRes);
+  m_kit.releaseAll();
   dispose();
 }
 

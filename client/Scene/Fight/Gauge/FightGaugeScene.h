@@ -11,6 +11,7 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/Fight/FightTypes.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -59,6 +60,7 @@ class FightGaugeScene : public StudioDialog, public ReconnectionListener {
   void closeWithoutFight();
   void forEachPreloaded(void (*step)(CABase*));
 
+  ScreenKit m_kit;  // first: it goes last
   StageModel* m_stage;
   _E_Fight_Type m_type;
   bool m_isReplay;

@@ -236,4 +236,23 @@ TEST(PixelAccess, InitImageAndBufferIgnoreBadArguments) {
   EXPECT_EQ(nullptr, img.getImageData(11));
 }
 
+// A big block freed is kept for the next picture of its size only, once.
+TEST(PixelBlocks, AFreedBigBlockServesOnlyTheNextPictureOfItsSize) {
+  dropKeptPixelBlock();
+  const size_t big = size_t(2) << 20;
+  unsigned char* kept = takePixelBlock(big);
+  ASSERT_NE(kept, nullptr);
+  givePixelBlock(kept);
+  unsigned char* half = takePixelBlock(big / 2);  // would hold twice its need
+  EXPECT_NE(half, kept);
+  unsigned char* same = takePixelBlock(big);
+  EXPECT_EQ(same, kept);
+  unsigned char* again = takePixelBlock(big);  // the one kept block is out
+  EXPECT_NE(again, kept);
+  for (unsigned char* b : {half, same, again}) givePixelBlock(b);
+  dropKeptPixelBlock();
+  EXPECT_EQ(takePixelBlock(0), nullptr);
+  givePixelBlock(nullptr);
+}
+
 }  // namespace

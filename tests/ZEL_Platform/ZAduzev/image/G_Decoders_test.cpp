@@ -2,6 +2,7 @@
 // of files made by real encoders.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 #include "ZEL_Platform/ZAduzev/image/G_Jpeg.h"
@@ -165,6 +166,25 @@ TEST_F(ImageFiles, TruncatedAndBrokenFilesFail) {
   EXPECT_FALSE(decode(png));
   std::vector<uint8_t> webp = {'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'E', 'B', 'P', 0, 0};
   EXPECT_FALSE(decode(webp));
+}
+
+// A padded PNG decoded into the block a bigger picture left behind: the
+// padding is zero, not the old picture.
+TEST_F(ImageFiles, APngInAReusedBlockIsPaddedWithZeros) {
+  std::vector<uint8_t> first = make("full.png", 4, "-define png:color-type=6", 1024, 1024);
+  std::vector<uint8_t> second = make("padded.png", 4, "-define png:color-type=6", 1000, 1000);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  ImagePtr full = decode(first);
+  ASSERT_TRUE(full);
+  std::vector<uint8_t> opaque(full->levels[0].byteSize, 0xFF);
+  std::memcpy(full->levels[0].pixels, opaque.data(), opaque.size());
+  full.reset();
+  ImagePtr padded = decode(second);
+  ASSERT_TRUE(padded);
+  EXPECT_EQ(1024u, padded->levels[0].width);
+  EXPECT_TRUE(paddingIsZero(*padded));
+  EXPECT_EQ(zeltest::testPicture(1000, 1000, 4), picture(*padded));
 }
 
 TEST_F(ImageFiles, TruncatedJpegStopsAtTheBufferEnd) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "client/Scene/Fight/Card/CardManager.h"
@@ -127,6 +128,45 @@ TEST_F(GaugeTest, AReconnectionDuringThePreloadJoinsTheWorkerAndAbandonsTheFight
   EXPECT_FALSE(g->isLoading());
   frames(kLoadFrames / 4);
   EXPECT_EQ(shownScene(), nullptr);
+}
+
+// A dialog deleted while it loads (its worker reading, or its reply still
+// due) gives back both packages, the worker stopped and joined before they
+// go; no reconnection notice and no frame reaches it after (ASan).
+TEST_F(GaugeTest, ADialogDeletedMidLoadLeavesNothingBehind) {
+  gs::TPVERsp r = reply("skills");
+  StageModel stage;
+  struct Case {
+    const char* name;
+    bool loading;
+    std::function<FightGaugeScene*()> make;
+  };
+  const Case cases[] = {
+      {"a given fight", true,
+       [&] { return new FightGaugeScene(nullptr, &r.stFightSequence, PVP_FIGHT_TYPE, false, false); }},
+      {"awaiting its reply", false,
+       [&] { return new FightGaugeScene(&stage, nullptr, PVE_FIGHT_TYPE, false, false); }},
+      {"its reply taken", true,
+       [&] {
+         auto* g = new FightGaugeScene(&stage, nullptr, PVE_FIGHT_TYPE, false, false);
+         EXPECT_TRUE(g->execute(FightGaugeScene::kPVEReply, &r));
+         return g;
+       }},
+  };
+  ResManager* res = ResManager::sharedInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FightGaugeScene* g = c.make();
+    EXPECT_EQ(g->isLoading(), c.loading);
+    EXPECT_EQ(res->countOf("FightEffect.pakx"), 1);
+    EXPECT_EQ(res->countOf("FightRes.pakx"), 1);
+    delete g;
+    EXPECT_EQ(res->countOf("FightEffect.pakx"), 0);
+    EXPECT_EQ(res->countOf("FightRes.pakx"), 0);
+    sys->getCommunicationMgr()->notifyReplaySuccess();
+    frames(3);
+    EXPECT_EQ(shownScene(), nullptr);
+  }
 }
 
 // A replay loads the last fight again, skippable at once.

@@ -259,6 +259,23 @@ TEST_F(ScreenKitTest, ReleasesNewestFirstAndCanBeUsedAgain) {
   EXPECT_EQ(order.back(), 9);
 }
 
+// A loading dialog hands its package reference to the screen it opens:
+// the reference is released once, by the screen that adopted it.
+TEST_F(ScreenKitTest, AHandedOverPackageIsReleasedByTheScreenThatAdoptedIt) {
+  ScreenKit loading, opened;
+  ASSERT_NE(loading.loadPackage(kFirstPackage), nullptr);
+  ASSERT_NE(loading.loadPackage(kSecondPackage), nullptr);
+  opened.adoptPackage(kFirstPackage);
+  EXPECT_TRUE(loading.handOverPackage(kFirstPackage));
+  EXPECT_FALSE(loading.handOverPackage(kFirstPackage));  // it held one
+  EXPECT_EQ(loading.held(), 1u);
+  loading.releaseAll();
+  EXPECT_EQ(packages(kFirstPackage), 1);
+  EXPECT_EQ(packages(kSecondPackage), 0);
+  opened.releaseAll();
+  expectNothingHeld();
+}
+
 TEST(ScreenKitText, GbkOfUtf8) {
   EXPECT_EQ(screenkit::gbk("你好"), kTwoGbk);
   EXPECT_EQ(screenkit::gbk("ab"), "ab");
