@@ -14,8 +14,11 @@ void installStories() {
   StoryCenter::setLogoutAction([] { pve::StoryCenter::shareInstance()->onLogout(); });
   MainPages::registerStory(
       [](Component* parent, const char* package) -> Component* { return new StoryScene(parent, package); });
-  GuideCenter::featureHooks().isStoryScene = [](Component* c) { return dynamic_cast<StoryScene*>(c) != nullptr; };
-  AbstractFightResultScene::setStorySwitch([](bool on) { pve::StoryCenter::shareInstance()->setStoryEnabled(on); });
+  GuideCenter::featureHooks().isStoryScene = [](Component* c) {
+    return dynamic_cast<StoryScene*>(c) != nullptr;
+  };
+  AbstractFightResultScene::setStorySwitch(
+      [](bool on) { pve::StoryCenter::shareInstance()->setStoryEnabled(on); });
 }
 
 }  // namespace zelframe

@@ -92,7 +92,8 @@ int StoryScene::getContentCount(int storyId) {
 bool StoryScene::initDisplay(int storyId, int row) {
   if (storyId < 0 || row < 0) return false;
   CTableData* table = TableDataSearcher::table(m_storyProject, storyId);
-  if (!table) {
+  // A package fills the gaps between its tables with empty ones.
+  if (!table || table->GetRowCount() <= 0) {
     screenkit::toast("找不到相关剧情, storyId=" + std::to_string(storyId));
     return false;
   }
@@ -134,8 +135,8 @@ void StoryScene::setHeroIcon(int portraitId, int element) {
     if (portraitId == kLordPortrait) {
       const TLordParam* lord = storyLordParam();
       if (lord)
-        found = TableDataSearcher::searchComponent<CAction>(m_characterProject, kStoryLordTable, 0, lord->iIconID,
-                                                            kStoryLordActionColumn, ATYPE_ACTION);
+        found = TableDataSearcher::searchComponent<CAction>(
+            m_characterProject, kStoryLordTable, 0, lord->iIconID, kStoryLordActionColumn, ATYPE_ACTION);
     } else {
       found = TableDataSearcher::searchComponent<CAction>(m_characterProject, kStoryHeroTable, 0, portraitId,
                                                           kStoryHeroActionColumn, ATYPE_ACTION);

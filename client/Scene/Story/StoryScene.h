@@ -45,7 +45,8 @@ class StoryScene : public StudioWindow, public StoryTip {
 
   bool initDisplay(int storyId, int row) override;
   int getContentCount(int storyId) override;
-  void setShouldShowNextContentCallback(ZelObject* target, SEL_ShouldShowNextContent callback, void* userData);
+  void setShouldShowNextContentCallback(ZelObject* target, SEL_ShouldShowNextContent callback,
+                                        void* userData);
   void setOnStoryEndCallback(ZelObject* target, SEL_OnStoryEnd callback, void* userData);
   // The main city's form: asked with (story, next row).
   void setShouldShowNextContentCallback(NextContent next) override;

@@ -8,15 +8,20 @@
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DataCenter/GameConfig.h"
+#include "client/Scene/FightResult/FightResultScene.h"
+#include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/PVEScene/PVEModel.h"
 #include "client/Scene/Story/StoryCenter.h"
 #include "client/Scene/Story/StoryScene.h"
+#include "client/Scene/Util/GuideCenter.h"
+#include "client/Scene/Util/StoryCenter.h"
 #include "client/Scene/Util/Toast.h"
 #include "tools/screens/Stage.h"
 
@@ -60,9 +65,10 @@ SEL_OnStoryEnd endCallback() { return static_cast<SEL_OnStoryEnd>(&StoryEnds::on
 class StoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(stage.ok()) << stage.error();
+    ASSERT_TRUE(harness.ok()) << harness.error();
     Toast::clearToast();
-    GameConfig::setSaveSender([this](const GameSvrClientProto::TGameConfig& c) { saved.push_back(c.stPVEStoryData); });
+    GameConfig::setSaveSender(
+        [this](const GameSvrClientProto::TGameConfig& c) { saved.push_back(c.stPVEStoryData); });
     pve::StoryCenter::shareInstance()->reset();
     baseRefs = ResManager::sharedInstance()->countOf(kPack);
   }
@@ -85,7 +91,7 @@ class StoryTest : public ::testing::Test {
   }
   int storyRefs() const { return ResManager::sharedInstance()->countOf(kPack) - baseRefs; }
 
-  screens::Stage stage;
+  screens::Stage harness;
   std::vector<GameSvrClientProto::TPVEStoryData> saved;
   int baseRefs = 0;
 };
@@ -103,14 +109,15 @@ TEST_F(StoryTest, ThreeLinesEndOnTheThirdTapAndCallBackOnce) {
   tap(s, 2);
   EXPECT_TRUE(ends.calls.empty());
   EXPECT_EQ(s->getNextRow(), 3);
-  EXPECT_EQ(utf8(s->getNameItem()->getString()), utf8(ModelManager::sharedInstance()->getLordModel()->getLordParam().sName.c_str()));
+  EXPECT_EQ(utf8(s->getNameItem()->getString()),
+            utf8(ModelManager::sharedInstance()->getLordModel()->getLordParam().sName.c_str()));
   tap(s, 1);
   ASSERT_EQ(ends.calls.size(), 1u);
   EXPECT_EQ(ends.calls[0].scene, s);
   EXPECT_EQ(ends.calls[0].value, -1);
   EXPECT_EQ(ends.calls[0].data, &ends);
   EXPECT_TRUE(shownStories().empty());
-  stage.frames(1);  // the deferred deletion releases the package
+  harness.frames(1);  // the deferred deletion releases the package
   EXPECT_EQ(storyRefs(), 0);
 }
 
@@ -138,7 +145,7 @@ TEST_F(StoryTest, BrokenStoriesToastAndShowNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    Toast::clearToast();
+    Toast::destroyInstance();
     StoryScene s(nullptr, kPack);
     EXPECT_FALSE(s.initDisplay(c.story, c.row));
     EXPECT_EQ(toastText(), c.toast);
@@ -153,8 +160,12 @@ TEST_F(StoryTest, VoicesStayInTheVoiceFolder) {
     const char* value;
     const char* path;
   } cases[] = {
-      {"story1.ogg", "Voice/story1.ogg"}, {"hero/a.ogg", "Voice/hero/a.ogg"}, {"", ""},
-      {"../Effect/press.ogg", ""},        {"/etc/passwd", ""},                 {"a\\..\\b.ogg", ""},
+      {"story1.ogg", "Voice/story1.ogg"},
+      {"hero/a.ogg", "Voice/hero/a.ogg"},
+      {"", ""},
+      {"../Effect/press.ogg", ""},
+      {"/etc/passwd", ""},
+      {"a\\..\\b.ogg", ""},
       {"x/../../y.ogg", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(StoryScene::voicePath(c.value), c.path) << c.value;
@@ -272,7 +283,7 @@ TEST_F(StoryTest, AfterWinStoryDueRules) {
       EXPECT_EQ(ends.calls.size(), 1u);
     }
     for (StoryScene* s : shownStories()) delete s;
-    stage.evaluation = 0;
+    harness.frames(1);  // an ended story goes at the frame's end
   }
 }
 
@@ -305,3 +316,29 @@ TEST_F(StoryTest, LordPalaceStory) {
 }
 
 }  // namespace
+
+TEST_F(StoryTest, TheSeamsBelowReachTheStories) {
+  // The main city's NPC tips.
+  Component* made = MainPages::makeStory(SystemManager::getSystemInstance(), kPack);
+  StoryTip* tip = dynamic_cast<StoryTip*>(made);
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->getContentCount(88), 3);
+  std::vector<int> asked;
+  tip->setShouldShowNextContentCallback([&asked](int story, int row) {
+    asked.push_back(story * 100 + row);
+    return false;
+  });
+  ASSERT_TRUE(tip->initDisplay(88, 1));
+  SystemManager::getSystemInstance()->append(made);
+  static_cast<StoryScene*>(made)->touchEventUp(-10, -10);
+  EXPECT_EQ(asked, std::vector<int>{88 * 100 + 2});
+  // The tutorial asks whether a story is on top.
+  ASSERT_TRUE(static_cast<bool>(GuideCenter::featureHooks().isStoryScene));
+  EXPECT_TRUE(GuideCenter::featureHooks().isStoryScene(made));
+  EXPECT_FALSE(GuideCenter::featureHooks().isStoryScene(SystemManager::getSystemInstance()));
+  // The fight results switch the stories; the logout switches them on.
+  AbstractFightResultScene::setTutorialEnabled(false);
+  EXPECT_FALSE(pve::StoryCenter::shareInstance()->isStoryEnabled());
+  zelframe::StoryCenter::shareInstance()->onLogout();
+  EXPECT_TRUE(pve::StoryCenter::shareInstance()->isStoryEnabled());
+}
