@@ -18,11 +18,12 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_equipment(m_world),
       m_formations(m_world),
       m_skills(m_world),
+      m_campaign(m_world),
       m_login(login, m_world) {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
-  if (!fight.empty() && !serveFightFixture(server, fight, error)) return false;
-  if (fight.empty() && !serveCampaignFight(server, m_world, kDefaultFight, error)) return false;
+  if (!m_campaign.install(server, fight.empty() ? kDefaultFight : fight, error)) return false;
+  if (!fight.empty()) serveLadderFixture(server, fight);
   // The skill evolution is the skill service's.
   m_heroes.install(server, {msg::SkillEvolution::kId});
   m_forage.install(server);
