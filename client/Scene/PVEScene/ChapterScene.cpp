@@ -26,9 +26,6 @@ const char* const kChapterLog = "ChapterScene";
 const int kChapterLayoutLayer = 0;
 const int kChapterBossStage = 2;
 
-// The stage dialogs' constructors.
-StudioDialog* stageDialogFor(StageModel*, bool) { return nullptr; }
-
 bool chapterBoss(const StageModel* s) {
   return s->commonType == kChapterBossStage || s->commonType == StageModel::kSpecialBossStage;
 }
@@ -169,13 +166,17 @@ bool ChapterScene::showStageDialog(ZelNode* node, ZelNode*) {
       return true;
     }
     screenkit::playPress();
-    showOnMain(stageDialogFor(stage, true));
+    showOnMain(makeStageDialog(stage));
     return true;
   }
   if (!stage->isLock) screenkit::playPress();
-  showOnMain(stageDialogFor(stage, false));
+  showOnMain(makeStageDialog(stage));
   return true;
 }
+
+StudioDialog* ChapterScene::makeStageDialog(StageModel*) { return nullptr; }
+
+void ChapterScene::startStageFight(StudioDialog*) {}
 
 std::string ChapterScene::missionUrl(int stageId) {
   static bool httpLogged = false;
