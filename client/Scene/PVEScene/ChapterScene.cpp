@@ -14,6 +14,7 @@
 #include "client/Scene/PVEScene/PVEModel.h"
 #include "client/Scene/PVEScene/PVEWebScene.h"
 #include "client/Scene/PVEScene/RewardDialog.h"
+#include "client/Scene/PVEScene/StageDialog.h"
 #include "client/Scene/PVEScene/StageIcon.h"
 #include "client/Scene/Util/DialogUtil.h"
 
@@ -27,7 +28,10 @@ const int kChapterLayoutLayer = 0;
 const int kChapterBossStage = 2;
 
 // The stage dialogs' constructors.
-StudioDialog* stageDialogFor(StageModel*, bool) { return nullptr; }
+StudioDialog* stageDialogFor(StageModel* stage, bool specialBoss) {
+  if (specialBoss) return new SpecialBossStageDialog(stage);
+  return new StageDialog(stage);
+}
 
 bool chapterBoss(const StageModel* s) {
   return s->commonType == kChapterBossStage || s->commonType == StageModel::kSpecialBossStage;

@@ -29,8 +29,8 @@ PVEWebScene::~PVEWebScene() {
 void PVEWebScene::initWebItem(const std::string& url, int x, int y, bool flag) {
   CABase* place = getBaseInLayout(kWebLayoutLayer, kWebElement);
   if (!place || m_webView) return;
-  m_webView = new WebViewItem(place->getX() + x, place->getY() + y, place->getWidth(), place->getHeight(), url,
-                              flag ? kWebModeShown : kWebModeOther, 0);
+  m_webView = new WebViewItem(place->getX() + x, place->getY() + y, place->getWidth(), place->getHeight(),
+                              url, flag ? kWebModeShown : kWebModeOther, 0);
   m_webView->setPosition(place->getX(), place->getY());
   m_webView->resetViewPosition(place->getX() + x, place->getY() + y);
   append(m_webView);

@@ -25,7 +25,8 @@ RewardDialog::RewardDialog(StageModel* stage) : m_stage(stage) {
     PropInfo* p = m_stage->getDropPropInfo(i);
     CABase* place = getBaseInLayout(kRewardLayoutLayer, kFirstIcon + i);
     if (!p || !place) continue;
-    orect r(place->getX(), place->getY(), place->getX() + place->getWidth(), place->getY() + place->getHeight());
+    orect r(place->getX(), place->getY(), place->getX() + place->getWidth(),
+            place->getY() + place->getHeight());
     IconBuilder::createSimpleIcon(this, r, p->id, p->quality, p->type, p->count, -1);
     if (CABase* n = getBaseInLayout(kRewardLayoutLayer, kFirstIcon + i + kNameOffset)) {
       orect nr(n->getX(), n->getY(), n->getX() + n->getWidth(), n->getY() + n->getHeight());

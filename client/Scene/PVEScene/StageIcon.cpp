@@ -39,7 +39,8 @@ CSprite* copySprite(CProject* project, int id) {
 
 }  // namespace
 
-StageIcon::StageIcon(StageModel* stage, StudioWindow* iconTemplate) : m_stage(stage), m_template(iconTemplate) {
+StageIcon::StageIcon(StageModel* stage, StudioWindow* iconTemplate)
+    : m_stage(stage), m_template(iconTemplate) {
   m_project = m_kit.loadPackage(kPackage);
   initUI();
 }
@@ -54,7 +55,8 @@ StageIcon::~StageIcon() {
 }
 
 bool StageIcon::isBoss() const {
-  return m_stage && (m_stage->commonType == kIconBossStage || m_stage->commonType == StageModel::kSpecialBossStage);
+  return m_stage &&
+         (m_stage->commonType == kIconBossStage || m_stage->commonType == StageModel::kSpecialBossStage);
 }
 
 void StageIcon::initUI() {
@@ -73,8 +75,8 @@ void StageIcon::initUI() {
     m_stateSprite = copySprite(m_project, kStageSprite);
     if (isBoss()) {
       int spriteId = -1;
-      if (TableDataSearcher::searchValue(m_project, kBossTable, kBossKeyColumn, m_stage->id, kBossSpriteColumn,
-                                         DTYPE_INT, spriteId))
+      if (TableDataSearcher::searchValue(m_project, kBossTable, kBossKeyColumn, m_stage->id,
+                                         kBossSpriteColumn, DTYPE_INT, spriteId))
         m_bossSprite = copySprite(m_project, spriteId);
       if (m_bossSprite) {
         m_bossSprite->setClickAni(false);
@@ -103,7 +105,8 @@ void StageIcon::updateUI() {
   const int stars = m_stage->evaluation < 0 ? 0 : m_stage->evaluation > 3 ? 3 : m_stage->evaluation;
   if (m_stage->isRewardStage()) {
     m_stateSprite->setVisible(!m_stage->isLock);
-    if (!m_stage->isLock) m_stateSprite->SetSubIndex(m_stage->reward ? kRewardTakenAction : kRewardOpenAction);
+    if (!m_stage->isLock)
+      m_stateSprite->SetSubIndex(m_stage->reward ? kRewardTakenAction : kRewardOpenAction);
     setFocusable(!m_stage->isLock);
     return;
   }
@@ -157,8 +160,9 @@ void StageIcon::createStageUnlockAnimation() {
   opoint at(m_stateSprite->getX(), m_stateSprite->getY());
   float seconds = animation->GetActionTotalTimeOfSecond() - kUnlockEndEarly;
   if (seconds < 0) seconds = 0;
-  runAction(ZCSequence::create(TimeAction::create(seconds, this, animation, &at, nullptr, false, false, false),
-                               ZCCallFunc::create(this, callfunc_selector(StageIcon::callBackUnlockDone)), nullptr));
+  runAction(ZCSequence::create(
+      TimeAction::create(seconds, this, animation, &at, nullptr, false, false, false),
+      ZCCallFunc::create(this, callfunc_selector(StageIcon::callBackUnlockDone)), nullptr));
 }
 
 void StageIcon::callBackUnlockDone() {
