@@ -14,6 +14,7 @@
 #include "client/Scene/PVEScene/PVEModel.h"
 #include "client/Scene/PVEScene/PVEWebScene.h"
 #include "client/Scene/PVEScene/RewardDialog.h"
+#include "client/Scene/PVEScene/StageDialog.h"
 #include "client/Scene/PVEScene/StageIcon.h"
 #include "client/Scene/Util/DialogUtil.h"
 
@@ -174,9 +175,15 @@ bool ChapterScene::showStageDialog(ZelNode* node, ZelNode*) {
   return true;
 }
 
-StudioDialog* ChapterScene::makeStageDialog(StageModel*) { return nullptr; }
+StudioDialog* ChapterScene::makeStageDialog(StageModel* stage) {
+  if (!stage) return nullptr;
+  if (stage->commonType == StageModel::kSpecialBossStage) return new SpecialBossStageDialog(stage);
+  return new StageDialog(stage);
+}
 
-void ChapterScene::startStageFight(StudioDialog*) {}
+void ChapterScene::startStageFight(StudioDialog* dialog) {
+  if (AbstractStageDialog* d = dynamic_cast<AbstractStageDialog*>(dialog)) d->startFight(d, d);
+}
 
 std::string ChapterScene::missionUrl(int stageId) {
   static bool httpLogged = false;
