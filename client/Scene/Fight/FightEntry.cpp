@@ -66,8 +66,6 @@ FightGaugeScene* startCampaignFight(StageModel* stage, Component* back) {
   return gauge;
 }
 
-void installFightEntries() {
-  registerNamedFirstScene("fight", &makeDemoEntry);
-}
+void installFightEntries() { registerNamedFirstScene("fight", &makeDemoEntry); }
 
 }  // namespace zelframe

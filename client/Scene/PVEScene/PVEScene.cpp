@@ -13,6 +13,7 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/PVEScene/ChapterScene.h"
 #include "client/Scene/PVEScene/PVEController.h"
@@ -82,7 +83,8 @@ PVEScene::~PVEScene() {
   remvoveAllActions();
   if (m_inputLocked)
     if (RootScene* root = RootScene::shareRootScene()) root->setFocusable(true);
-  if (m_controller && m_controller->getPVEModel()) m_controller->getPVEModel()->setStageUnlockListener(nullptr);
+  if (m_controller && m_controller->getPVEModel())
+    m_controller->getPVEModel()->setStageUnlockListener(nullptr);
   if (m_page) {
     remove(m_page);
     m_page->deleteAllPageItem();
@@ -146,7 +148,8 @@ void PVEScene::asyncLoading(void*) {
 
 void PVEScene::checkLoaded(float) {
   if (!m_decoded || !m_worker.joinable()) return;
-  if (ZCScheduler* s = sharedScheduler()) s->unscheduleSelector(schedule_selector(PVEScene::checkLoaded), this);
+  if (ZCScheduler* s = sharedScheduler())
+    s->unscheduleSelector(schedule_selector(PVEScene::checkLoaded), this);
   joinWorker();
   asyncLoadedNotify(nullptr);
 }
@@ -175,6 +178,7 @@ void PVEScene::asyncLoadedNotify(void*) {
   if (mayGuide())
     if (GuideCenter* g = GuideCenter::shareInstance()) g->onPVESceneShowed();
   if (RootScene* root = RootScene::shareRootScene()) root->sceneLoadedNotify();
+  zelReachMilestone("campaign-screen");
   openDemoStage();
 }
 
@@ -223,7 +227,8 @@ void PVEScene::initSwitchBtn() {
   orect r = screenkit::layoutRect(this, kPriorElement);
   if ((m_priorButton = campaignSprite(m_project, kPriorSprite))) {
     m_priorButton->setPosition(r.iax, r.iay);
-    m_priorButton->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&PVEScene::priorChapter));
+    m_priorButton->registerItemActionCallback(this,
+                                              static_cast<SEL_ComponentAction>(&PVEScene::priorChapter));
     append(m_priorButton);
   }
   r = screenkit::layoutRect(this, kNextElement);
@@ -324,8 +329,8 @@ void PVEScene::showNotify() {
 }
 
 void PVEScene::showGuideAndStory() {
-  if (StoryCenter::shareInstance()->onPVESceneShowed(this,
-                                                     static_cast<SEL_OnStoryEnd>(&PVEScene::callBackStoryEnd)))
+  if (StoryCenter::shareInstance()->onPVESceneShowed(
+          this, static_cast<SEL_OnStoryEnd>(&PVEScene::callBackStoryEnd)))
     return;
   if (mayGuide())
     if (GuideCenter* g = GuideCenter::shareInstance()) g->onPVESceneShowed();
@@ -344,7 +349,8 @@ void PVEScene::callBackStoryEnd(StoryScene* story, int, void*) {
   if (root) root->setFocusable(false);
   m_inputLocked = true;
   if (ZCScheduler* s = sharedScheduler())
-    s->scheduleSelector(schedule_selector(PVEScene::callBackUnLockScreen), this, 0, 0, kInputLockSeconds, false);
+    s->scheduleSelector(schedule_selector(PVEScene::callBackUnLockScreen), this, 0, 0, kInputLockSeconds,
+                        false);
   if (m_clearedChapter) {
     PLAY_EFFECT(kClearedSound);
     if (CAction* effect = screenkit::copyFirstAction(m_project, kClearedSprite)) {
@@ -354,16 +360,19 @@ void PVEScene::callBackStoryEnd(StoryScene* story, int, void*) {
       addToRecycleList(effect);
       opoint at(0, 0);
       runAction(ZCSpawn::create(
-          TimeAction::create(effect->GetActionTotalTimeOfSecond(), this, effect, &at, nullptr, false, false, false),
+          TimeAction::create(effect->GetActionTotalTimeOfSecond(), this, effect, &at, nullptr, false, false,
+                             false),
           ZCSequence::create(ZCDelayTime::create(kShakeDelay),
-                             ZCCallFunc::create(this, callfunc_selector(PVEScene::callBackShakeScreen)), nullptr),
+                             ZCCallFunc::create(this, callfunc_selector(PVEScene::callBackShakeScreen)),
+                             nullptr),
           nullptr));
     }
     if (m_nextButton) m_nextButton->SetSubIndex(kNextNewChapter);
   }
   // Run on this page, not the main screen: the page's actions go with it.
   ZCArray* steps = ZCArray::create();
-  steps->addObject(ZCCallFunc::create(this, callfunc_selector(PVEScene::showRewardAndSpecialStageIconAnimation)));
+  steps->addObject(
+      ZCCallFunc::create(this, callfunc_selector(PVEScene::showRewardAndSpecialStageIconAnimation)));
   if (m_clearedChapter) steps->addObject(ZCDelayTime::create(kBossDelay));
   steps->addObject(ZCCallFunc::create(this, callfunc_selector(PVEScene::showBossAnimation)));
   steps->addObject(ZCCallFunc::create(this, callfunc_selector(PVEScene::callBackShowAnimationEnd)));
@@ -385,7 +394,8 @@ void PVEScene::callBackUnLockScreen(float) {
 void PVEScene::callBackShakeScreen() {
   SystemManager* sys = SystemManager::getSystemInstance();
   Component* root = sys ? sys->getRoot() : nullptr;
-  CCombiner* c = m_project ? dynamic_cast<CCombiner*>(m_project->GetObject(kShakeCombiner, ATYPE_COMBINER)) : nullptr;
+  CCombiner* c =
+      m_project ? dynamic_cast<CCombiner*>(m_project->GetObject(kShakeCombiner, ATYPE_COMBINER)) : nullptr;
   ZCAction* tree = c && c->getBaseZCActionTree() ? c->getBaseZCActionTree()->getCopyChilds() : nullptr;
   if (!tree || !root) {
     if (tree) zcDiscardUnowned(tree);
@@ -419,9 +429,11 @@ void PVEScene::showBossAnimation() {
 
 void PVEScene::callBackShowAnimationEnd() {
   if (RootScene* root = RootScene::shareRootScene()) root->setFocusable(true);
+  const bool opened = !m_unlockedStages.empty() || m_unlockedRewardStage;
   m_unlockedStages.clear();
   m_clearedChapter = nullptr;
   m_unlockedRewardStage = nullptr;
+  if (opened) zelReachMilestone("campaign-unlocked");
 }
 
 // ---- refreshing -------------------------------------------------------------------------
