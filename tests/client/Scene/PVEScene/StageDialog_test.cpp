@@ -28,6 +28,7 @@
 
 namespace zelframe {
 namespace pve {
+namespace dialogtest {
 namespace {
 
 std::string utf8(const std::string& gbk) { return ZAduzev::G_CodeConverter::toUtf8(gbk.c_str()); }
@@ -244,5 +245,6 @@ TEST_F(StageDialogTest, TheSpecialBossDialogKeepsOtherScreensNamedCalls) {
 }
 
 }  // namespace
+}  // namespace dialogtest
 }  // namespace pve
 }  // namespace zelframe
