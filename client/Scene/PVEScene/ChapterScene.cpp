@@ -27,12 +27,6 @@ const char* const kChapterLog = "ChapterScene";
 const int kChapterLayoutLayer = 0;
 const int kChapterBossStage = 2;
 
-// The stage dialogs' constructors.
-StudioDialog* stageDialogFor(StageModel* stage, bool specialBoss) {
-  if (specialBoss) return new SpecialBossStageDialog(stage);
-  return new StageDialog(stage);
-}
-
 bool chapterBoss(const StageModel* s) {
   return s->commonType == kChapterBossStage || s->commonType == StageModel::kSpecialBossStage;
 }
@@ -173,12 +167,22 @@ bool ChapterScene::showStageDialog(ZelNode* node, ZelNode*) {
       return true;
     }
     screenkit::playPress();
-    showOnMain(stageDialogFor(stage, true));
+    showOnMain(makeStageDialog(stage));
     return true;
   }
   if (!stage->isLock) screenkit::playPress();
-  showOnMain(stageDialogFor(stage, false));
+  showOnMain(makeStageDialog(stage));
   return true;
+}
+
+StudioDialog* ChapterScene::makeStageDialog(StageModel* stage) {
+  if (!stage) return nullptr;
+  if (stage->commonType == StageModel::kSpecialBossStage) return new SpecialBossStageDialog(stage);
+  return new StageDialog(stage);
+}
+
+void ChapterScene::startStageFight(StudioDialog* dialog) {
+  if (AbstractStageDialog* d = dynamic_cast<AbstractStageDialog*>(dialog)) d->startFight(d, d);
 }
 
 std::string ChapterScene::missionUrl(int stageId) {

@@ -61,6 +61,10 @@ class ChapterScene : public StudioWindow, public Observer {
   // The mission page's address: "" when the base is not https (or a
   // loopback http for development, logged once).
   static std::string missionUrl(int stageId);
+  // A stage's dialog: the special boss stage's or the stage dialog.
+  static StudioDialog* makeStageDialog(StageModel* stage);
+  // Presses the fight button of a dialog makeStageDialog made.
+  static void startStageFight(StudioDialog* dialog);
   // The dialog the last tap opened (tests).
   StudioDialog* getLastDialog() const { return m_lastDialog; }
 
