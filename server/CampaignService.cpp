@@ -23,7 +23,7 @@ namespace gs = GameSvrClientProto;
 constexpr long long kSecondsPerDay = 24 * 60 * 60;
 const char kQuestFolder[] = "quest/";
 
-int num(const Json::Value& v, const char* key) {
+int intOf(const Json::Value& v, const char* key) {
   return v.isMember(key) && v[key].isInt() ? v[key].asInt() : 0;
 }
 
@@ -70,13 +70,13 @@ CampaignService::Quests parseQuests(const char* text) {
       CampaignService::Quest q;
       q.chapter = chapter;
       q.stage = std::stoi(it.name());
-      q.id = num(*it, "iID");
-      q.type = num(*it, "iType");
-      q.difficulty = num(*it, "iDifficulty");
-      q.cost = num(*it, "iCost");
-      q.times = num(*it, "iTimes");
-      q.exp = num(*it, "iDropExp");
-      q.coins = num(*it, "iDropCoin");
+      q.id = intOf(*it, "iID");
+      q.type = intOf(*it, "iType");
+      q.difficulty = intOf(*it, "iDifficulty");
+      q.cost = intOf(*it, "iCost");
+      q.times = intOf(*it, "iTimes");
+      q.exp = intOf(*it, "iDropExp");
+      q.coins = intOf(*it, "iDropCoin");
       q.next = questIds((*it)["sNextQuest"].asString());
       quests.push_back(q);
     }

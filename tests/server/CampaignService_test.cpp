@@ -16,6 +16,7 @@
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
+namespace campaigntest {
 namespace {
 
 namespace G = GameSvrClientProto;
@@ -233,4 +234,5 @@ TEST(CampaignDemo, TheDemoStagesAreTheDemoQuestRows) {
 }
 
 }  // namespace
+}  // namespace campaigntest
 }  // namespace zeltest

@@ -19,7 +19,7 @@ namespace pve {
 namespace gs = GameSvrClientProto;
 
 namespace {
-void send(MsgEncoder& e) {
+void sendFramed(MsgEncoder& e) {
   LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
   if (sys && e.getLength() > 0) sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
 }
@@ -47,13 +47,13 @@ void PVEController::sendPVEFightMsg(int stageId) {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodePVEFightMsg(stageId);
-  send(e);
+  sendFramed(e);
 }
 
 void PVEController::sendUpdatePVEMsg() {
   MsgEncoder e;
   e.encodePVEProgressMsg();
-  send(e);
+  sendFramed(e);
 }
 
 bool PVEController::execute(int msgId, void* msg) {

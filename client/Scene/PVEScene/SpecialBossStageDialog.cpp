@@ -30,7 +30,7 @@ ZCAction* combinerTree(CProject* project, int id) {
   return c && c->getBaseZCActionTree() ? c->getBaseZCActionTree()->getCopyChilds() : nullptr;
 }
 
-ZCFiniteTimeAction* build(ZCAction* tree) {
+ZCFiniteTimeAction* buildTree(ZCAction* tree) {
   ZCFiniteTimeAction* built = zcKeepAs<ZCFiniteTimeAction>(tree->newZCActionFromChilds());
   zcDiscardUnowned(tree);
   return built;
@@ -124,7 +124,7 @@ void SpecialBossStageDialog::createBossAnimation() {
         ScudCallFuncAction::create(0, c.name, ZCCallFunc::create(this, c.callback), nullptr);
     if (!manager->registerScudCallFunc(c.name, this, a)) zcDiscardUnowned(a);
   }
-  if (ZCFiniteTimeAction* built = build(tree)) animationHolder->runAction(built);
+  if (ZCFiniteTimeAction* built = buildTree(tree)) animationHolder->runAction(built);
   PLAY_EFFECT(kEntranceSound);
 }
 
@@ -140,13 +140,13 @@ void SpecialBossStageDialog::callBackShakeScreen() {
   Component* root = SystemManager::getRoot();
   ZCAction* tree = root ? combinerTree(getProject(), kShakeCombiner) : nullptr;
   if (!tree) return;
-  if (ZCFiniteTimeAction* built = build(tree)) root->runAction(built);
+  if (ZCFiniteTimeAction* built = buildTree(tree)) root->runAction(built);
 }
 
 bool SpecialBossStageDialog::startFight(ZelNode*, ZelNode*) {
   if (!checkFight()) return true;
   ZCAction* tree = combinerTree(getProject(), kFightCombiner);
-  ZCFiniteTimeAction* start = tree ? build(tree) : nullptr;
+  ZCFiniteTimeAction* start = tree ? buildTree(tree) : nullptr;
   ZCFiniteTimeAction* then =
       ZCCallFunc::create(this, callfunc_selector(SpecialBossStageDialog::callBackStartFight));
   runAction(start ? static_cast<ZCAction*>(ZCSequence::create(start, then, nullptr)) : then);

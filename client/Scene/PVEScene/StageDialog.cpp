@@ -114,9 +114,12 @@ void AbstractStageDialog::showBuyForageMsgBox() {
 
 bool AbstractStageDialog::itemAction(Component* source, Component* sub) {
   if (StudioDialog::itemAction(source, sub)) return true;
-  if (!m_offer || sub != m_offer || !hasPopComponent(m_offer)) return false;
+  if (!m_offer || !hasPopComponent(m_offer)) return false;
   const int pressed = DialogUtil::pressedButtonId(source);
-  if (pressed < 0) return false;
+  // Only a button of the open offer counts.
+  CScene* offerScene = m_offer->getScene();
+  if (pressed < 0 || (sub != m_offer && (!offerScene || offerScene->GetSprite(pressed) != source)))
+    return false;
   const int scene = m_offerScene;
   MainModel* main = MainModel::sharedModel();
   TMainParam* m = main ? main->getMainParam() : nullptr;

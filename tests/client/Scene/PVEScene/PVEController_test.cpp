@@ -19,6 +19,7 @@
 
 namespace zelframe {
 namespace pve {
+namespace controllertest {
 namespace {
 
 namespace gs = GameSvrClientProto;
@@ -139,5 +140,6 @@ TEST_F(PVERequests, OtherRepliesAreNotTaken) {
 }
 
 }  // namespace
+}  // namespace controllertest
 }  // namespace pve
 }  // namespace zelframe

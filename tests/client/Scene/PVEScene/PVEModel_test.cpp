@@ -19,6 +19,7 @@
 
 namespace zelframe {
 namespace pve {
+namespace modeltest {
 namespace {
 
 namespace gs = GameSvrClientProto;
@@ -305,5 +306,6 @@ TEST(PVEModelProgress, TheSourceValueSetsTheSpecialStagesCoolDown) {
 }
 
 }  // namespace
+}  // namespace modeltest
 }  // namespace pve
 }  // namespace zelframe

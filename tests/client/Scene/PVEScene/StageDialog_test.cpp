@@ -1,0 +1,250 @@
+// The stage dialogs on the screens harness's stage over the demo set: the
+// checks before a fight (forage equal to the cost, one short, the day's
+// limit), the fight's start, and the forage offers with their texts from
+// "CommonScene.pakx" table 0 (rows 1, 7 and 12).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ZEL_Framework/framework/actions/ZCInstantActions.h"
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/item/widget/TextItem.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/studio/CScene.h"
+#include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Fight/Gauge/FightGaugeScene.h"
+#include "client/Scene/Fight/GameItem/CallFuncManager.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/PVEScene/PVEModel.h"
+#include "client/Scene/PVEScene/StageDialog.h"
+#include "client/Scene/Story/StoryCenter.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "tools/screens/Stage.h"
+
+namespace zelframe {
+namespace pve {
+namespace dialogtest {
+namespace {
+
+std::string utf8(const std::string& gbk) { return ZAduzev::G_CodeConverter::toUtf8(gbk.c_str()); }
+
+std::string toastText() {
+  Toast* t = Toast::getInstance();
+  if (!t || !t->getTextItem() || !t->getTextItem()->getString()) return std::string();
+  return utf8(t->getTextItem()->getString());
+}
+
+std::string offerText(StudioDialog* offer) {
+  auto* t = offer ? dynamic_cast<TextItem*>(offer->getDialog()) : nullptr;
+  const char* s = t && t->getStringItem() ? t->getStringItem()->getString() : nullptr;
+  return s ? utf8(s) : std::string();
+}
+
+// Presses button `id` of an offer, as its sprite's click does.
+void press(StudioDialog* offer, int id) {
+  CSprite* b =
+      offer && offer->getScene() ? dynamic_cast<CSprite*>(offer->getScene()->GetSprite(id)) : nullptr;
+  ASSERT_NE(b, nullptr);
+  offer->itemAction(b, b);
+}
+
+// The loading dialogs shown over the system object's components.
+int gauges() {
+  int n = 0;
+  SystemManager* sys = SystemManager::getSystemInstance();
+  for (int c = 0; sys && c < sys->getComponentsCount(); ++c) {
+    Component* on = sys->getComponent(c);
+    for (int i = 0; i < on->getPopComponentsCount(); ++i)
+      if (dynamic_cast<FightGaugeScene*>(on->getPopComponent(i))) ++n;
+  }
+  return n;
+}
+
+class StageDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(harness.ok()) << harness.error();
+    // The screen the dialogs open over, as the main screen is.
+    auto* screen = new StudioWindow();
+    screen->setSize(screens::kScreenW, screens::kScreenH);
+    harness.adopt(screen);
+    StoryCenter::shareInstance()->reset();
+    StoryCenter::shareInstance()->setStoryEnabled(false);
+    WaitingAnimation::destroyInstance();
+    Toast::destroyInstance();
+    stage.id = 2;
+    stage.number = 1;
+    stage.powerConsume = 5;
+    stage.changedLimit = 3;
+    stage.isLock = false;
+    stage.exp = 120;
+    stage.money = 600;
+  }
+  void TearDown() override {
+    SystemManager* sys = SystemManager::getSystemInstance();
+    for (int c = 0; sys && c < sys->getComponentsCount(); ++c) {
+      Component* on = sys->getComponent(c);
+      while (on->getPopComponentsCount() > 0) {
+        Component* p = on->getPopComponent(0);
+        on->removePopComponent(p);
+        delete p;
+      }
+    }
+    StoryCenter::shareInstance()->reset();
+    WaitingAnimation::destroyInstance();
+    Toast::destroyInstance();
+  }
+  // The player's forage and the offer's figures.
+  void wallet(int forage, int ingots = 1000, int left = 4, int price = 30) {
+    ModelManager::sharedInstance();
+    MainModel* m = MainModel::sharedModel();
+    ASSERT_NE(m, nullptr);
+    DataCenter::sharedDataCenter()->mainCityDataSource.getData().tAutoIncreaseGoods.iForage = forage;
+    TMainParam* p = m->getMainParam();
+    p->ingotLeftAmount = ingots;
+    p->iNowLeftIngotBuyForageTimes = left;
+    p->iNowIngotForageAmount = price;
+  }
+  StageDialog* open() {
+    auto* d = new StageDialog(&stage);
+    d->setModuleDialog(false);
+    d->show(SystemManager::getRoot());
+    return d;
+  }
+  bool fightStarted() { return gauges() == 1 && WaitingAnimation::hasWaitingAnimation(); }
+
+  screens::Stage harness;
+  StageModel stage;
+};
+
+TEST_F(StageDialogTest, ForageEqualToTheCostStartsTheFightAndOneShortOffersForage) {
+  struct Case {
+    int forage;
+    bool fights;
+  };
+  for (const Case c : {Case{5, true}, Case{4, false}}) {
+    SCOPED_TRACE(c.forage);
+    wallet(c.forage);
+    StageDialog* d = open();
+    d->startFight(nullptr, nullptr);
+    EXPECT_EQ(fightStarted(), c.fights);
+    if (c.fights) {
+      EXPECT_FALSE(d->isGuideOnHide());
+      EXPECT_EQ(DataCenter::sharedDataCenter()->pveFightDataSource.getData().questId, 2);
+      EXPECT_EQ(d->getOffer(), nullptr);
+    } else {
+      ASSERT_NE(d->getOffer(), nullptr);
+      EXPECT_EQ(offerText(d->getOffer()), "粮草不足，是否花费30元宝购买粮草？");
+      EXPECT_TRUE(d->isGuideOnHide());
+    }
+    TearDown();
+  }
+}
+
+TEST_F(StageDialogTest, TheDaysLimitReachedToastsAndSendsNothing) {
+  wallet(100);
+  stage.changedCount = 3;
+  StageDialog* d = open();
+  d->startFight(nullptr, nullptr);
+  EXPECT_EQ(toastText(), "已达当日挑战次数上限");
+  EXPECT_EQ(gauges(), 0);
+  EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+  EXPECT_EQ(d->getOffer(), nullptr);
+  // One below the limit fights.
+  stage.changedCount = 2;
+  d->startFight(nullptr, nullptr);
+  EXPECT_TRUE(fightStarted());
+}
+
+// The offers by price, purchases left and ingots: what the first button does.
+TEST_F(StageDialogTest, TheIngotOffer) {
+  struct Case {
+    const char* name;
+    int ingots, left, price;
+    const char* text;
+    bool buys;
+    const char* next;  // the offer that follows, if any
+  };
+  const Case cases[] = {
+      {"a price and ingots enough buys", 30, 4, 30, "粮草不足，是否花费30元宝购买粮草？", true, nullptr},
+      {"too few ingots buys nothing", 29, 4, 30, "粮草不足，是否花费30元宝购买粮草？", false, nullptr},
+      {"no purchase left leads to the shop's offer", 1000, 0, 30, "粮草不足，是否花费30元宝购买粮草？", false,
+       "今日购买粮草次数已用完，提升VIP等级可增加次数，是否前往？"},
+      {"a price of 0 is the free offer", 0, 4, 0, "粮草不足，是否购买粮草？", true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wallet(0, c.ingots, c.left, c.price);
+    StageDialog* d = open();
+    d->startFight(nullptr, nullptr);
+    ASSERT_NE(d->getOffer(), nullptr);
+    EXPECT_EQ(offerText(d->getOffer()), c.text);
+    press(d->getOffer(), AbstractStageDialog::kConfirmButton);
+    EXPECT_EQ(WaitingAnimation::hasWaitingAnimation(), c.buys);
+    EXPECT_EQ(gauges(), 0);
+    if (c.next) {
+      ASSERT_NE(d->getOffer(), nullptr);
+      EXPECT_EQ(offerText(d->getOffer()), c.next);
+    } else {
+      EXPECT_EQ(d->getOffer(), nullptr);
+    }
+    TearDown();
+  }
+}
+
+TEST_F(StageDialogTest, TheOffersSecondButtonsCloseThemWithoutBuying) {
+  wallet(0, 1000, 4, 30);
+  StageDialog* d = open();
+  d->startFight(nullptr, nullptr);
+  press(d->getOffer(), 1);
+  EXPECT_EQ(d->getOffer(), nullptr);
+  wallet(0, 1000, 4, 0);
+  d->startFight(nullptr, nullptr);
+  press(d->getOffer(), 1);
+  EXPECT_EQ(d->getOffer(), nullptr);
+  EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+}
+
+// A package's format reaches the offer through the safe formatter: a
+// conversion without its argument stays as text.
+TEST_F(StageDialogTest, APriceFormatWithTwoConversionsIsNotPrintf) {
+  EXPECT_EQ(screenkit::formatText("%d%s%n", {30}, AbstractStageDialog::kPriceTextMax), "30%s%n");
+}
+
+TEST_F(StageDialogTest, ALockedStageShowsADisabledFightButtonAndNoCount) {
+  stage.isLock = true;
+  StageDialog* d = open();
+  CSprite* fight = dynamic_cast<CSprite*>(d->getScene()->GetSprite(StageDialog::kFightSprite));
+  ASSERT_NE(fight, nullptr);
+  EXPECT_FALSE(fight->haveClickAction());
+  CSprite* none = dynamic_cast<CSprite*>(d->getScene()->GetSprite(StageDialog::kNoDropsSprite));
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(none->isVisible());
+}
+
+TEST_F(StageDialogTest, TheSpecialBossDialogKeepsOtherScreensNamedCalls) {
+  CallFuncManager* calls = CallFuncManager::sharedInstance();
+  ScudCallFuncAction* other =
+      ScudCallFuncAction::create(0, "someoneElse", ZCCallFunc::create(nullptr, nullptr), nullptr);
+  ZelNode owner;
+  ASSERT_TRUE(calls->registerScudCallFunc("someoneElse", &owner, other));
+  stage.commonType = StageModel::kSpecialBossStage;
+  auto* d = new SpecialBossStageDialog(&stage);
+  EXPECT_TRUE(calls->isExist(SpecialBossStageDialog::kDoneCall));
+  EXPECT_TRUE(calls->isExist(SpecialBossStageDialog::kShakeCall));
+  delete d;
+  EXPECT_FALSE(calls->isExist(SpecialBossStageDialog::kDoneCall));
+  EXPECT_FALSE(calls->isExist(SpecialBossStageDialog::kShakeCall));
+  EXPECT_TRUE(calls->isExist("someoneElse"));
+  calls->removeScudCallFunc("someoneElse", &owner);
+}
+
+}  // namespace
+}  // namespace dialogtest
+}  // namespace pve
+}  // namespace zelframe
