@@ -37,6 +37,7 @@
 
 namespace zelframe {
 namespace pve {
+namespace screentest {
 namespace {
 
 namespace gs = GameSvrClientProto;
@@ -278,5 +279,6 @@ TEST_F(CampaignScreenTest, TheDemoEntryFightsItsStageFromTheDialog) {
 }
 
 }  // namespace
+}  // namespace screentest
 }  // namespace pve
 }  // namespace zelframe
