@@ -16,9 +16,7 @@ const char* const kDemoFirstScene = "fight";
 
 void installCampaignScreen() {
   MainPages::registerPage(ENTRY_BATTLE, []() -> StudioWindow* {
-    static bool demoAsked = false;
-    if (!demoAsked && Settings::get(kFirstSceneSetting) == kDemoFirstScene) {
-      demoAsked = true;
+    if (Settings::get(kFirstSceneSetting) == kDemoFirstScene && pve::PVEScene::takeDemoEntry()) {
       pve::PVEScene::setDemoStage(Settings::getInt(kDemoStageSetting, kDefaultDemoStage));
     }
     return new pve::PVEScene();

@@ -37,6 +37,11 @@ int& demoStageId() {
   return id;
 }
 
+bool& demoEntryTaken() {
+  static bool taken = false;
+  return taken;
+}
+
 CSprite* campaignSprite(CProject* project, int id) {
   CABase* source = project ? project->GetObject(id, ATYPE_SPRITE) : nullptr;
   if (!source) return nullptr;
@@ -62,6 +67,14 @@ void buttonState(CSprite* button, bool on) {
 }  // namespace
 
 void PVEScene::setDemoStage(int stageId) { demoStageId() = stageId; }
+
+bool PVEScene::takeDemoEntry() {
+  if (demoEntryTaken()) return false;
+  demoEntryTaken() = true;
+  return true;
+}
+
+void PVEScene::rearmDemoEntry() { demoEntryTaken() = false; }
 
 PVEScene::PVEScene() : m_refreshTimer(kRefreshHour) {
   m_project = m_kit.loadPackage(kPackage);

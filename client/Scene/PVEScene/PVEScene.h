@@ -103,6 +103,10 @@ class PVEScene : public SceneBase,
   // The development entry: once built, the screen opens this stage's
   // dialog and starts its fight (0: none).
   static void setDemoStage(int stageId);
+  // True the first time of a run: the development entry fights once; a
+  // test rearms it.
+  static bool takeDemoEntry();
+  static void rearmDemoEntry();
 
  private:
   void init();

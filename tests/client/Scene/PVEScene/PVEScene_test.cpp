@@ -5,9 +5,12 @@
 // clock moves 33 ms a frame.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
@@ -150,12 +153,22 @@ TEST_F(CampaignScreenTest, OpensOnTheFirstChapterOfANewPlayer) {
 
 TEST_F(CampaignScreenTest, AReconnectionAsksOnceAndTheReplyEndsTheWait) {
   ASSERT_NE(open(), nullptr);
+  // The reconnection's reply waits for the test (real time, 5 s at most),
+  // so the wait is seen before it ends.
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  server.serve<msg::PveProgress>([release](const gs::TPVEProgressReq&) {
+    for (int i = 0; i < 500 && !*release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    gs::TPVEProgressRsp r;
+    r.iProgressValue = 1;
+    return r;
+  });
   page->replayStart();
   page->replaySuccess();
   EXPECT_TRUE(page->isReplayPending());
   harness.frames(1);
   EXPECT_FALSE(page->isReplayPending());
   EXPECT_TRUE(WaitingAnimation::hasWaitingAnimation());
+  *release = true;
   ASSERT_TRUE(until([&] { return !WaitingAnimation::hasWaitingAnimation(); }));
   harness.frames(5);
   EXPECT_EQ(progressRequests(), 2u);
@@ -261,6 +274,7 @@ TEST_F(CampaignScreenTest, AScreenDeletedMidLoadCancelsAndJoins) {
 
 // The development entry fights its demo stage through the stage dialog.
 TEST_F(CampaignScreenTest, TheDemoEntryFightsItsStageFromTheDialog) {
+  PVEScene::rearmDemoEntry();
   Settings::set("zel.first_scene", "fight");
   Settings::set(kDemoStageSetting, "1");
   ASSERT_NE(open(), nullptr);
