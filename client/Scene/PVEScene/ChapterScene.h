@@ -33,7 +33,8 @@ class ChapterScene : public StudioWindow, public Observer {
   static constexpr int kStageTable = 3, kStageKeyColumn = 0, kStageTipsColumn = 2;
   static constexpr int kTipsLocked = 0, kTipsCooling = 1;
   static constexpr const char* kMissionPage = ".html";
-  // The setting naming the game web site's mission pages, and its default.
+  // The setting naming the game web site's mission pages (read through
+  // Settings), and its default.
   static constexpr const char* kMissionBaseSetting = "campaign.mission_base_url";
   static constexpr const char* kDefaultMissionBase = "https://www.varnok.invalid/g/mission/";
 

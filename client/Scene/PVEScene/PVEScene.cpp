@@ -3,7 +3,6 @@
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Framework/framework/item/object/ZCArray.h"
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
@@ -370,13 +369,14 @@ void PVEScene::callBackStoryEnd(StoryScene* story, int, void*) {
     if (m_nextButton) m_nextButton->SetSubIndex(kNextNewChapter);
   }
   // Run on this page, not the main screen: the page's actions go with it.
-  ZCArray* steps = ZCArray::create();
-  steps->addObject(
-      ZCCallFunc::create(this, callfunc_selector(PVEScene::showRewardAndSpecialStageIconAnimation)));
-  if (m_clearedChapter) steps->addObject(ZCDelayTime::create(kBossDelay));
-  steps->addObject(ZCCallFunc::create(this, callfunc_selector(PVEScene::showBossAnimation)));
-  steps->addObject(ZCCallFunc::create(this, callfunc_selector(PVEScene::callBackShowAnimationEnd)));
-  runAction(ZCSequence::create(steps));
+  ZCFiniteTimeAction* icons =
+      ZCCallFunc::create(this, callfunc_selector(PVEScene::showRewardAndSpecialStageIconAnimation));
+  ZCFiniteTimeAction* boss = ZCCallFunc::create(this, callfunc_selector(PVEScene::showBossAnimation));
+  ZCFiniteTimeAction* end = ZCCallFunc::create(this, callfunc_selector(PVEScene::callBackShowAnimationEnd));
+  if (m_clearedChapter)
+    runAction(ZCSequence::create(icons, ZCDelayTime::create(kBossDelay), boss, end, nullptr));
+  else
+    runAction(ZCSequence::create(icons, boss, end, nullptr));
   bool bossUnlocked = false;
   for (StageModel* s : m_unlockedStages)
     if (s->isSpecialBossStage()) bossUnlocked = true;

@@ -22,6 +22,7 @@
 
 namespace zelframe {
 namespace pve {
+namespace chaptertest {
 namespace {
 
 const int kLastScene = 15;
@@ -202,5 +203,6 @@ TEST_F(ChapterTest, TheMissionBaseIsHttpsOrAnnouncedHttp) {
 }
 
 }  // namespace
+}  // namespace chaptertest
 }  // namespace pve
 }  // namespace zelframe

@@ -27,6 +27,7 @@
 
 using namespace zelframe;
 
+namespace storytest {
 namespace {
 
 const char* const kPack = "Story.pakx";
@@ -342,3 +343,4 @@ TEST_F(StoryTest, TheSeamsBelowReachTheStories) {
   zelframe::StoryCenter::shareInstance()->onLogout();
   EXPECT_TRUE(pve::StoryCenter::shareInstance()->isStoryEnabled());
 }
+}  // namespace storytest
