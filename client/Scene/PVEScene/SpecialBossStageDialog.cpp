@@ -98,6 +98,8 @@ void SpecialBossStageDialog::createBossAnimation() {
   if (!animationHolder) {
     animationHolder = new Component();
     animationHolder->setFocusable(false);
+    // The tree places the heads over the whole dialog.
+    animationHolder->setSize(getWidth(), getHeight());
     append(animationHolder);
   }
   const int icon = stageModel ? stageModel->chiefIconId : -1;

@@ -120,6 +120,7 @@ class SpecialBossStageDialog : public AbstractStageDialog {
   void callBackStartFight();
   CSprite* getCloseButton() const { return closeButton; }
   CSprite* getFightButton() const { return fightButton; }
+  Component* getAnimationHolder() const { return animationHolder; }
 
  private:
   CSprite* placeButton(int sprite, int element, SEL_ComponentAction action);

@@ -5,9 +5,12 @@
 // (The world: CampaignWorld.h.)
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Platform/platform/zelSettings.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/WyzStream.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"
@@ -15,6 +18,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/PVEScene/PVEModel.h"
 #include "support/table/TableWriter.h"
+#include "tools/demores/DemoRes.h"
 #include "tests/client/Scene/PVEScene/CampaignWorld.h"
 
 namespace zelframe {
@@ -303,6 +307,56 @@ TEST(PVEModelProgress, TheSourceValueSetsTheSpecialStagesCoolDown) {
     EXPECT_EQ(model.searchStageById(104)->isCD, c.cd);
     EXPECT_TRUE(model.searchStageById(101)->isCD);  // only special boss stages
   }
+}
+
+// The demo set's campaign, as the running client builds it: three chapters,
+// the first stage's drops worked out from its rows (drop box 1: piece 20001,
+// soul 10101 of hero 101, item 60001, then 500 coins and 100 experience).
+TEST(PVEModelDemo, TheDemoQuestRowsMakeThreeChapters) {
+  Settings::set("zel.flash_root", demores::flashRoot());
+  reloadStorageRoots();
+  std::unique_ptr<SystemManager> system;
+  if (!SystemManager::getSystemInstance()) {
+    system.reset(new SystemManager());
+    system->setResPath(zeltest::TableRoot::kResPath);
+  }
+  DBSearcher::destroyInstance();
+  DataCenter::destroy();
+  {
+    PVEModel model;
+    ASSERT_EQ(model.getChapterSize(), 3);
+    EXPECT_EQ(model.getChapter(0)->getStageSize(), 5);
+    EXPECT_EQ(model.getChapter(1)->getStageSize(), 3);
+    EXPECT_EQ(model.getChapter(2)->getStageSize(), 2);
+    StageModel* first = model.getChapter(0)->getStage(0);
+    EXPECT_EQ(first->id, 1);
+    EXPECT_FALSE(first->isLock);
+    EXPECT_EQ(first->powerConsume, 1);
+    EXPECT_NE(first->iStartStory, -1);
+    EXPECT_FALSE(first->chiefName.empty());
+    const int types[] = {PROP_EQUIPMENT, PROP_SOUL, PROP_ITEM, PROP_CURRENCY, PROP_CURRENCY};
+    const int counts[] = {-1, 3, 2, 500, 100};
+    ASSERT_EQ(first->getDropPropSize(), 5);
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(first->getDropPropInfo(i)->type, types[i]) << i;
+      EXPECT_EQ(first->getDropPropInfo(i)->count, counts[i]) << i;
+    }
+    EXPECT_TRUE(model.searchStageById(4)->isRewardStage());
+    EXPECT_TRUE(model.searchStageById(5)->isSpecialBossStage());
+    EXPECT_EQ(model.getChapter(0)->getSpecialBossStage(), model.searchStageById(5));
+    // The first win opens the next stage; the boss stage opens the next chapter.
+    model.unLockNextStages(first, false);
+    EXPECT_FALSE(model.searchStageById(2)->isLock);
+    model.unLockNextStages(model.searchStageById(3), false);
+    EXPECT_FALSE(model.getChapter(1)->isLock);
+    EXPECT_EQ(model.getCurrentChapterId(), 1);
+  }
+  DBSearcher::destroyInstance();
+  DataCenter::destroy();
+  if (system) system->removeAll();
+  system.reset();
+  Settings::unset("zel.flash_root");
+  reloadStorageRoots();
 }
 
 }  // namespace

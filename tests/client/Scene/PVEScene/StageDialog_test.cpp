@@ -227,16 +227,38 @@ TEST_F(StageDialogTest, ALockedStageShowsADisabledFightButtonAndNoCount) {
   EXPECT_TRUE(none->isVisible());
 }
 
-TEST_F(StageDialogTest, TheSpecialBossDialogKeepsOtherScreensNamedCalls) {
+TEST_F(StageDialogTest, TheSpecialBossDialogsHeadsEntranceAndOwnNamedCalls) {
   CallFuncManager* calls = CallFuncManager::sharedInstance();
   ScudCallFuncAction* other =
       ScudCallFuncAction::create(0, "someoneElse", ZCCallFunc::create(nullptr, nullptr), nullptr);
   ZelNode owner;
   ASSERT_TRUE(calls->registerScudCallFunc("someoneElse", &owner, other));
   stage.commonType = StageModel::kSpecialBossStage;
+  stage.chiefIconId = 202;
+  stage.chiefQuility = 3;
   auto* d = new SpecialBossStageDialog(&stage);
   EXPECT_TRUE(calls->isExist(SpecialBossStageDialog::kDoneCall));
   EXPECT_TRUE(calls->isExist(SpecialBossStageDialog::kShakeCall));
+  // The chief's head: its portrait (table 2, column 4) in its frame by quality (table 5).
+  Component* head = d->createEnemyHead(202, 3);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->getComponentsCount(), 2);
+  delete head;
+  EXPECT_EQ(d->createEnemyHead(999, 3), nullptr);
+  // The demo entrance places the six heads one after another (0.15 s
+  // each), then shows the buttons.
+  d->show(SystemManager::getRoot());
+  EXPECT_FALSE(d->getFightButton()->isVisible());
+  harness.frames(28);
+  ASSERT_NE(d->getAnimationHolder(), nullptr);
+  int heads = 0;
+  for (int i = 0; i < d->getAnimationHolder()->getComponentsCount(); ++i)
+    if (d->getAnimationHolder()->getComponent(i)->getComponentsCount() == 2) ++heads;
+  EXPECT_EQ(heads, 6);
+  harness.frames(30);
+  EXPECT_TRUE(d->getFightButton()->isVisible());
+  EXPECT_TRUE(d->getCloseButton()->isVisible());
+  SystemManager::getRoot()->removePopComponent(d);
   delete d;
   EXPECT_FALSE(calls->isExist(SpecialBossStageDialog::kDoneCall));
   EXPECT_FALSE(calls->isExist(SpecialBossStageDialog::kShakeCall));
