@@ -17,14 +17,17 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Fight/Gauge/FightGaugeScene.h"
 #include "client/Scene/Fight/GameItem/CallFuncManager.h"
+#include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/PVEScene/PVEModel.h"
 #include "client/Scene/PVEScene/StageDialog.h"
 #include "client/Scene/Story/StoryCenter.h"
+#include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "tools/screens/Stage.h"
+#include "tools/screens/registry/RootStage.h"
 
 namespace zelframe {
 namespace pve {
@@ -208,6 +211,64 @@ TEST_F(StageDialogTest, TheOffersSecondButtonsCloseThemWithoutBuying) {
   press(d->getOffer(), 1);
   EXPECT_EQ(d->getOffer(), nullptr);
   EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+}
+
+// The shop's offer, after the last purchase of the day: its first button
+// goes to the shop's VIP tab and closes the dialog; its second closes the
+// offer only.
+TEST_F(StageDialogTest, TheShopsOfferLeadsToTheVipShopOrStays) {
+  RootScene* root = screens::showRootScene(harness);
+  ASSERT_EQ(RootScene::shareRootScene(), root);
+  for (int button : {AbstractStageDialog::kConfirmButton, 1}) {
+    SCOPED_TRACE(button);
+    wallet(0, 1000, 0, 30);
+    StageDialog* d = open();
+    d->startFight(nullptr, nullptr);
+    press(d->getOffer(), AbstractStageDialog::kConfirmButton);
+    ASSERT_NE(d->getOffer(), nullptr);
+    root->gotoMainScene();
+    ASSERT_EQ(root->getCurrEntry(), ENTRY_MAINSCENE);
+    press(d->getOffer(), button);
+    EXPECT_EQ(d->getOffer(), nullptr);
+    const bool toShop = button == AbstractStageDialog::kConfirmButton;
+    EXPECT_EQ(root->getCurrEntry(), toShop ? ENTRY_SHOP : ENTRY_MAINSCENE);
+    EXPECT_EQ(SystemManager::getRoot()->hasPopComponent(d), !toShop);
+    EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+    if (!toShop) {
+      d->dispose();
+      harness.frames(1);
+    }
+  }
+}
+
+// Counts the tutorial's feature checks, the first thing its hook for the
+// campaign's screen does.
+struct CountingHost : GuideHost {
+  bool hasFunctionBar() override {
+    ++checks;
+    return false;
+  }
+  int checks = 0;
+};
+
+// A dialog closed without a fight hands the campaign's screen back to the
+// tutorial; one that starts its fight does not.
+TEST_F(StageDialogTest, ClosingWithoutAFightCallsTheTutorialsHook) {
+  CountingHost host;
+  GuideCenter::shareInstance()->setHost(&host);
+  wallet(100);
+  StageDialog* closed = open();
+  const int before = host.checks;
+  closed->closeDialog(nullptr, nullptr);
+  harness.frames(1);
+  EXPECT_GT(host.checks, before);
+  StageDialog* fought = open();
+  const int atFight = host.checks;
+  fought->startFight(nullptr, nullptr);
+  EXPECT_TRUE(fightStarted());
+  harness.frames(1);
+  EXPECT_EQ(host.checks, atFight);
+  GuideCenter::shareInstance()->setHost(nullptr);
 }
 
 // A package's format reaches the offer through the safe formatter: a
