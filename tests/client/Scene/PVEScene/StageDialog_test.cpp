@@ -4,7 +4,9 @@
 // "CommonScene.pakx" table 0 (rows 1, 7 and 12).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
@@ -286,6 +288,40 @@ TEST_F(StageDialogTest, ALockedStageShowsADisabledFightButtonAndNoCount) {
   CSprite* none = dynamic_cast<CSprite*>(d->getScene()->GetSprite(StageDialog::kNoDropsSprite));
   ASSERT_NE(none, nullptr);
   EXPECT_TRUE(none->isVisible());
+}
+
+// The dialog's texts in the GBK it holds, read back as UTF-8.
+std::vector<std::string> texts(Component* d) {
+  std::vector<std::string> out;
+  for (int i = 0; i < d->getComponentsCount(); ++i)
+    if (auto* s = dynamic_cast<StringItem*>(d->getComponent(i)))
+      if (s->getString()) out.push_back(utf8(s->getString()));
+  return out;
+}
+
+// The stage's drops: none shows the "no drops" sprite; the first three are
+// named, a fourth is not.
+TEST_F(StageDialogTest, TheDropsShownAreTheFirstThree) {
+  const char* names[] = {"甲", "乙", "丙", "丁"};
+  for (int count : {0, 1, 3, 4}) {
+    SCOPED_TRACE(count);
+    StageModel s;
+    s.id = 2;
+    s.changedLimit = 3;
+    s.isLock = false;
+    for (int i = 0; i < count; ++i)
+      s.addDropProp(100 + i, 0, ZAduzev::G_CodeConverter::toGbk(names[i]), 1, -1, -1);
+    auto* d = new StageDialog(&s);
+    d->setModuleDialog(false);
+    d->show(SystemManager::getRoot());
+    CSprite* none = dynamic_cast<CSprite*>(d->getScene()->GetSprite(StageDialog::kNoDropsSprite));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->isVisible(), count == 0);
+    const std::vector<std::string> shown = texts(d);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(std::count(shown.begin(), shown.end(), names[i]), i < count && i < 3 ? 1 : 0) << names[i];
+    TearDown();
+  }
 }
 
 TEST_F(StageDialogTest, TheSpecialBossDialogsHeadsEntranceAndOwnNamedCalls) {
