@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "server/GameTestServer.h"
-#include "server/PlayerWorld.h"
 
 namespace zeltest {
 
@@ -221,117 +220,6 @@ bool ladderFixtureReply(const std::string& name, LadderFight& out, std::string* 
     out.lastRank = ranks[0].asInt();
     out.currentRank = ranks[1].asInt();
   }
-  return true;
-}
-
-bool serveFightFixture(GameTestServer& server, const std::string& name, std::string* error, bool ladder) {
-  gs::TPVERsp rsp;
-  if (!fightFixtureReply(name, rsp, error)) return false;
-  server.serve<msg::PveFight>([rsp](const gs::TPVEReq&) { return rsp; });
-  LadderFight fight;
-  if (ladder && ladderFixtureReply(name, fight))
-    server.serve<msg::PvpBattle>([fight](const gs::TPVPBattleReq&) { return fight.reply; });
-  return true;
-}
-
-namespace {
-
-// The next instance id of a kind: one past the highest held.
-template <typename V>
-int nextId(const V& held) {
-  int top = 0;
-  for (const auto& x : held) top = std::max(top, static_cast<int>(x.iID));
-  return top + 1;
-}
-
-gs::TBattlePos unplaced() {
-  gs::TBattlePos p;
-  p.nRow = p.nCol = -1;
-  return p;
-}
-
-// Adds to the held count of each id, or holds it anew.
-template <typename V, typename Id>
-void addCounts(V& held, const V& gained, Id id) {
-  for (const auto& g : gained) {
-    bool found = false;
-    for (auto& h : held)
-      if (id(h) == id(g)) {
-        h.iCount += g.iCount;
-        found = true;
-        break;
-      }
-    if (!found) held.push_back(g);
-  }
-}
-
-void addCurrency(gs::TGameLoginUserInfo& u, int kind, int amount) {
-  switch (kind) {
-    case campaign::kCoins: u.iSilverBalance = std::max(0, u.iSilverBalance + amount); break;
-    case campaign::kIngots: u.iIngotLeftAmount += amount; break;
-    case campaign::kForage: u.stAutoIncreaseGoods.iForage += amount; break;
-    case campaign::kOrders: u.stAutoIncreaseGoods.iMilitaryOrders += amount; break;
-    case campaign::kExperience: u.iExperienceValue += amount; break;
-    case campaign::kPrestige:
-      u.iPrestigeCount =
-          static_cast<unsigned>(std::max(0LL, static_cast<long long>(u.iPrestigeCount) + amount));
-      break;
-    default: break;
-  }
-}
-
-}  // namespace
-
-gs::TPVERsp campaignFight(PlayerWorld& world, const gs::TPVERsp& fixture) {
-  if (fixture.iReturn != 0) return fixture;
-  return world.change([&fixture](gs::TGameLoginUserInfo& u) {
-    if (u.stAutoIncreaseGoods.iForage < campaign::kForagePerFight) {
-      gs::TPVERsp refused;
-      refused.iReturn = campaign::kTooLittleForage;
-      return refused;
-    }
-    gs::TPVERsp rsp = fixture;
-    u.stAutoIncreaseGoods.iForage -= campaign::kForagePerFight;
-    gs::TRewardBag& bag = rsp.stRewardBag;
-    for (const auto& c : bag.mapCurrency) addCurrency(u, c.first, c.second);
-    int id = nextId(u.vecEquipmentInfo);
-    for (gs::TEquipmentInfo& e : bag.vecEquip) {
-      e.iID = id++;
-      e.iEquipLevel = std::max(1, static_cast<int>(e.iEquipLevel));
-      e.stBattlePos = unplaced();
-      u.vecEquipmentInfo.push_back(e);
-    }
-    id = nextId(u.vecGameHerosInfo);
-    for (gs::TGameHeroInfo& g : bag.vecGeneral) {
-      g.iID = id++;
-      g.stBattlePos = unplaced();
-      u.vecGameHerosInfo.push_back(g);
-    }
-    id = nextId(u.vecGameSkill);
-    for (gs::TGameSkill& k : bag.vecSkill) {
-      k.iID = id++;
-      k.stBattlePos = unplaced();
-      u.vecGameSkill.push_back(k);
-    }
-    addCounts(u.vecSoul, bag.vecSoul, [](const gs::TUserHeroSoul& s) { return s.iSoulID; });
-    addCounts(u.vecItemInfo, bag.vecItem, [](const gs::TUserItemInfo& i) { return i.iItemID; });
-    addCounts(u.vecEquipDebris, bag.vecEquipDebris,
-              [](const gs::TUserEquipDebris& d) { return d.iDebrisID; });
-    rsp.vecGameHerosInfo.clear();
-    rsp.iLevel = u.iLevel;
-    rsp.iExperienceValue = u.iExperienceValue;
-    rsp.iSilverBalance = u.iSilverBalance;
-    rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
-    return rsp;
-  });
-}
-
-bool serveCampaignFight(GameTestServer& server, PlayerWorld& world, const std::string& name,
-                        std::string* error) {
-  gs::TPVERsp fixture;
-  if (!fightFixtureReply(name, fixture, error)) return false;
-  PlayerWorld* w = &world;
-  server.serve<msg::PveFight>([w, fixture](const gs::TPVEReq&) { return campaignFight(*w, fixture); });
   return true;
 }
 

@@ -57,6 +57,32 @@ bool parseNumber(const std::string& s, uint64_t& v) {
   return true;
 }
 
+// The campaign's mission pages: "/g/mission/<stage id>.html", a short page
+// naming the stage, served whether or not the folder holds files.
+const char* const kMissionPrefix = "/g/mission/";
+const char* const kMissionSuffix = ".html";
+const size_t kMaxStageDigits = 9;
+
+bool missionStage(const std::string& target, std::string& id) {
+  const std::string prefix = kMissionPrefix, suffix = kMissionSuffix;
+  if (target.size() <= prefix.size() + suffix.size() || target.compare(0, prefix.size(), prefix) != 0 ||
+      target.compare(target.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  id = target.substr(prefix.size(), target.size() - prefix.size() - suffix.size());
+  if (id.empty() || id.size() > kMaxStageDigits) return false;
+  for (char c : id)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::string missionPage(const std::string& id) {
+  return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>\xe5\x85\xb3\xe5\x8d\xa1 " + id +
+         "</title></head>\n<body><h1>\xe5\x85\xb3\xe5\x8d\xa1 " + id +
+         " \xe6\x94\xbb\xe7\x95\xa5</"
+         "h1><p>\xe5\x85\x88\xe7\xa0\xb4\xe5\x85\xb6\xe5\x89\x8d\xe9\x94\x8b\xef\xbc\x8c"
+         "\xe5\x86\x8d\xe6\x93\x92\xe5\x85\xb6\xe5\xb8\x85\xe3\x80\x82</p></body></html>\n";
+}
+
 }  // namespace
 
 FileServer::FileServer(std::string root, uint16_t port) : m_root(std::move(root)), m_wanted(port) {}
@@ -132,6 +158,9 @@ bool FileServer::answer(int fd, const localserver::HttpRequest& request) {
   std::string path;
   bool found = !m_root.empty() && safeRelative(r.path, rel) &&
                ::stat((path = m_root + "/" + rel).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  std::string stage;
+  if (!found && (r.method == "GET" || r.method == "HEAD") && missionStage(r.path, stage))
+    return answerMission(fd, r, missionPage(stage), keepAlive);
   if (r.method != "GET" && r.method != "HEAD") {
     r.status = 405;
   } else if (!found) {
@@ -197,6 +226,27 @@ bool FileServer::answer(int fd, const localserver::HttpRequest& request) {
       }
     }
   }
+  return keepAlive;
+}
+
+}  // namespace zeltest
+
+namespace zeltest {
+
+bool FileServer::answerMission(int fd, Request r, const std::string& page, bool keepAlive) {
+  r.status = 200;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_requests.push_back(r);
+  }
+  if (m_log) std::printf("http %s %s -> 200\n", r.method.c_str(), r.path.c_str());
+  std::ostringstream out;
+  out << "HTTP/1.1 200 OK\r\nContent-Length: " << page.size() << "\r\n";
+  out << "Content-Type: text/html; charset=utf-8\r\n";
+  out << "Connection: " << (keepAlive ? "keep-alive" : "close") << "\r\n\r\n";
+  if (r.method == "GET") out << page;
+  const std::string text = out.str();
+  if (!sendAllBytes(fd, text.data(), text.size())) return false;
   return keepAlive;
 }
 

@@ -1,7 +1,8 @@
 // The update file server of the local server: plain HTTP/1.1 on loopback
 // serving the files of one folder, whole (200) or by byte range (206, as
 // resumable downloads ask), with keep-alive; HEAD gives the size alone.
-// Paths stay inside the folder.
+// Paths stay inside the folder. The campaign's mission pages
+// (/g/mission/<stage>.html) are its own.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -50,6 +51,7 @@ class FileServer {
   void serve(int fd);
   // One request from its head; false when the connection should close.
   bool answer(int fd, const localserver::HttpRequest& request);
+  bool answerMission(int fd, Request r, const std::string& page, bool keepAlive);
 
   std::string m_root;
   uint16_t m_wanted;

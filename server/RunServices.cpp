@@ -18,13 +18,13 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_equipment(m_world),
       m_formations(m_world),
       m_skills(m_world),
+      m_campaign(m_world),
       m_login(login, m_world),
       m_ladder(m_world, m_formations, m_forage, "") {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   // The ladder fights the fixture itself, on the player's ranks.
-  if (!fight.empty() && !serveFightFixture(server, fight, error, false)) return false;
-  if (fight.empty() && !serveCampaignFight(server, m_world, kDefaultFight, error)) return false;
+  if (!m_campaign.install(server, fight.empty() ? kDefaultFight : fight, error)) return false;
   // The skill evolution is the skill service's.
   m_heroes.install(server, {msg::SkillEvolution::kId});
   // The strengthening of pieces is the formation service's.

@@ -1,6 +1,6 @@
 // The game services of a local server's run, all over its one player: the
 // login and lord creation, heroes, skills, equipment, formation, the forage
-// purchase, the ladder, the campaign fight and the gift inbox (which holds no gifts,
+// purchase, the ladder, the campaign (progress, fights, reward claims) and the gift inbox (which holds no gifts,
 // stamped with the player's server time). The program installs them so,
 // and the tests meet the same road. A new game service is its file and
 // its line in install() (server/RunServices.cpp).
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/Protocol/GameSvrClientProto.h"
+#include "server/CampaignService.h"
 #include "server/EquipService.h"
 #include "server/ForageService.h"
 #include "server/FormationService.h"
@@ -31,9 +32,9 @@ class RunServices {
   RunServices& operator=(const RunServices&) = delete;
 
   // Answers their requests on the server from now on; they must outlive its
-  // run. `fight` names a fixture that answers every fight as it stands (the
-  // development entry's, which has no login); "" has the player fight the
-  // default one. False for an unknown fixture, with the reason.
+  // run. `fight` names the fixture the player's campaign fights are ("" the
+  // default one), which with a ladder part answers the ladder battle too.
+  // False for an unknown fixture, with the reason.
   bool install(GameTestServer& server, const std::string& fight, std::string* error = nullptr);
   PlayerWorld& world() { return m_world; }
 
@@ -44,6 +45,7 @@ class RunServices {
   EquipService m_equipment;
   FormationService m_formations;
   SkillService m_skills;
+  CampaignService m_campaign;
   LoginService m_login;
   LadderService m_ladder;
 };

@@ -60,7 +60,9 @@ struct SoulData {
 
 struct PVEData {
   std::map<int, gs::TBigGapPVEInfo> pveProgress;
-  int iLastUpdateValue = 0;  // the value last given to updateData
+  // The special boss stages' state (0: cooling down), from the last
+  // progress (tag 3) or fight (tag 11) reply that carried one.
+  int iLastUpdateValue = 0;
 };
 
 struct PVEFightData {

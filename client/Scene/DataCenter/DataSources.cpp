@@ -6,6 +6,8 @@ namespace zelframe {
 
 namespace {
 
+const int kProgressTagExtra = 3;
+
 template <typename V, typename E>
 bool holdsId(const V& list, const E& e) {
   for (const auto& x : list) {
@@ -192,6 +194,9 @@ template <typename T>
 bool PVEDataSource<T>::updateProgress(const gs::TPVEProgressRsp& rsp) {
   if (rsp.iReturn != 0) return false;
   this->m_data.pveProgress = rsp.mapBigGapPVEInfo;
+  // Tag 3 (the special boss stages' state) is optional: an absent one
+  // keeps the held value.
+  if (rsp.received(kProgressTagExtra)) this->m_data.iLastUpdateValue = rsp.iProgressExtra;
   this->notifyObservers(nullptr);
   return true;
 }

@@ -9,8 +9,6 @@
 #include "client/Tickets/TicketsProtocol.h"
 #include "client/Scene/Fight/FightRegistry.h"
 #include "client/Scene/Fight/Gauge/FightGaugeScene.h"
-#include "client/Scene/MainScene/MainPages.h"
-#include "client/Scene/MainScene/PlaceholderPage.h"
 #include "client/Scene/MainScene/RootScene.h"
 
 namespace zelframe {
@@ -19,28 +17,6 @@ const char* const kDemoStageSetting = "fight.demo_stage";
 const char* const kDemoSessionKeySetting = "fight.demo_session_key";
 
 namespace {
-// Takes the main screen back to its city once the fight has been asked
-// for, so that the fight's end comes back there and not to the entry.
-class BackToCity : public ZelObject {
- public:
-  void go(float) {
-    if (RootScene* root = RootScene::shareRootScene()) root->gotoMainScene();
-  }
-};
-
-// The campaign entry's page until the campaigns land: showing it starts the
-// demo fight.
-class DemoCampaignPage : public PlaceholderPage {
- public:
-  DemoCampaignPage(int w, int h) : PlaceholderPage(MainPages::entryName(ENTRY_BATTLE), w, h) {}
-  void showNotify() override {
-    static BackToCity back;
-    PlaceholderPage::showNotify();
-    startCampaignFight(demoStage(), RootScene::shareRootScene());
-    if (ZCScheduler* s = ZelNode::sharedScheduler())
-      s->scheduleSelector(schedule_selector(BackToCity::go), &back, 0, 0, 0, false);
-  }
-};
 // The development entry "fight" (zel.first_scene=fight): the main screen
 // over a connection to the game server, and its campaign entry a moment
 // later, when the connection stands.
@@ -90,12 +66,6 @@ FightGaugeScene* startCampaignFight(StageModel* stage, Component* back) {
   return gauge;
 }
 
-void installFightEntries() {
-  registerNamedFirstScene("fight", &makeDemoEntry);
-  MainPages::registerPage(ENTRY_BATTLE, []() -> StudioWindow* {
-    SystemManager* s = SystemManager::getSystemInstance();
-    return new DemoCampaignPage(s ? s->getWidth() : 0, s ? s->getHeight() : 0);
-  });
-}
+void installFightEntries() { registerNamedFirstScene("fight", &makeDemoEntry); }
 
 }  // namespace zelframe

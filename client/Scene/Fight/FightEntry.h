@@ -1,8 +1,7 @@
-// How the running client reaches a fight until the campaigns land: the
-// main screen's campaign entry opens a demo fight of the stage that the
-// setting "fight.demo_stage" names (1 by default), asked of the game server
-// as any campaign fight is. "zel.first_scene=fight" starts on the main
-// screen and opens that entry (scripts/run --fight).
+// The development entry of a campaign fight: "zel.first_scene=fight" starts
+// on the main screen and opens its campaign entry, whose screen fights the
+// stage that the setting "fight.demo_stage" names (1 by default) through
+// its stage dialog (scripts/run --fight).
 #pragma once
 
 namespace zelframe {
@@ -16,7 +15,7 @@ extern const char* const kDemoStageSetting;
 extern const char* const kDemoSessionKeySetting;
 const int kDefaultDemoStage = 1;
 
-// Fills the main screen's campaign entry.
+// Registers the development entry.
 void installFightEntries();
 // Shows the loading dialog over the system object and sends the campaign
 // fight request of the stage; the dialog's way back is `back`.

@@ -192,26 +192,22 @@ TEST_F(GaugeTest, AReplayLoadsTheLastFightSkippableAtOnce) {
 
 namespace {
 
-// The main screen's campaign entry opens the demo fight of the stage the
-// setting names, waiting for the game server's reply.
-TEST_F(GaugeTest, TheCampaignEntryOpensTheDemoFightOfTheSetStage) {
+// The development entry's fight: the demo stage of the setting, its loading
+// dialog over the system object waiting for the game server's reply.
+TEST_F(GaugeTest, TheDemoFightOfTheSetStageWaitsForItsReply) {
   Settings::set(kDemoStageSetting, "7");
-  ASSERT_TRUE(MainPages::hasPage(ENTRY_BATTLE));
-  StudioWindow* page = MainPages::makePage(ENTRY_BATTLE);
-  ASSERT_NE(page, nullptr);
-  page->showNotify();
-  FightGaugeScene* gauge = nullptr;
-  for (int i = 0; i < sys->getPopComponentsCount(); ++i)
-    if (auto* g = dynamic_cast<FightGaugeScene*>(sys->getPopComponent(i))) gauge = g;
+  FightGaugeScene* gauge = startCampaignFight(demoStage(), nullptr);
   ASSERT_NE(gauge, nullptr);
+  bool shown = false;
+  for (int i = 0; i < sys->getPopComponentsCount(); ++i)
+    if (sys->getPopComponent(i) == gauge) shown = true;
+  EXPECT_TRUE(shown);
   EXPECT_TRUE(gauge->isAwaitingReply());
   EXPECT_EQ(demoStage()->id, 7);
   gs::TPVERsp r = reply("basic");
   EXPECT_TRUE(gauge->execute(FightGaugeScene::kPVEReply, &r));
   ASSERT_TRUE(loadUntilShown());
   Settings::unset(kDemoStageSetting);
-  page->hideNotify();
-  delete page;
 }
 
 }  // namespace

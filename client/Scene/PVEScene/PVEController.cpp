@@ -1,0 +1,92 @@
+#include "client/Scene/PVEScene/PVEController.h"
+
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/RootController.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/PVEScene/PVEModel.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+namespace pve {
+
+namespace gs = GameSvrClientProto;
+
+namespace {
+void sendFramed(MsgEncoder& e) {
+  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
+  if (sys && e.getLength() > 0) sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+}
+}  // namespace
+
+PVEController::PVEController() : pveModel(new PVEModel()) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+PVEController::~PVEController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+  delete pveModel;
+}
+
+void PVEController::registerModelListener(Observer* observer) {
+  if (observer) pveModel->addObserver(observer);
+}
+
+void PVEController::setNetMsgNotify(Component* target, NetMsgNotify callback) {
+  netMsgNotifyTarget = target;
+  netMsgNotifyCallback = callback;
+}
+
+void PVEController::sendPVEFightMsg(int stageId) {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodePVEFightMsg(stageId);
+  sendFramed(e);
+}
+
+void PVEController::sendUpdatePVEMsg() {
+  MsgEncoder e;
+  e.encodePVEProgressMsg();
+  sendFramed(e);
+}
+
+bool PVEController::execute(int msgId, void* msg) {
+  if (msgId == msg::PveFight::kId) {
+    parsePVEFightMsg(msg);
+    return true;
+  }
+  if (msgId == msg::PveProgress::kId) {
+    parsePVEProgressMsg(msg);
+    return true;
+  }
+  return false;
+}
+
+void PVEController::parsePVEProgressMsg(void* msg) {
+  auto* rsp = static_cast<gs::TPVEProgressRsp*>(msg);
+  if (rsp && rsp->iReturn == RootController::kResultTokenInvalid) {
+    MainModel::handleTokenInvalid();
+  } else if (rsp && rsp->iReturn != 0) {
+    // A refused reply carries no progress: the held one stays.
+    screenkit::toastGbk(serverErrorText(rsp->iReturn));
+  } else if (rsp) {
+    if (DataCenter* dc = DataCenter::sharedDataCenter()) dc->pveDataSource.updateProgress(*rsp);
+  }
+  if (netMsgNotifyTarget && netMsgNotifyCallback) (netMsgNotifyTarget->*netMsgNotifyCallback)();
+}
+
+void PVEController::parsePVEFightMsg(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<gs::TPVERsp*>(msg);
+  if (!rsp || rsp->iReturn != 0) return;
+  if (DataCenter* dc = DataCenter::sharedDataCenter()) dc->updatePVEFightInfo(*rsp);
+}
+
+}  // namespace pve
+}  // namespace zelframe

@@ -1,0 +1,46 @@
+// The campaign's requests, progress (PveProgress) and fight (PveFight), and
+// their replies into the data centre's campaign source, whose change the
+// model applies. Owned by the campaign screen.
+#pragma once
+#include "client/MsgMgr/CommunicationMgr.h"
+
+namespace zelframe {
+
+class Component;
+class Observer;
+
+namespace pve {
+
+class PVEModel;
+
+class PVEController : public CommunicationListener {
+ public:
+  typedef void (Component::*NetMsgNotify)();
+
+  PVEController();
+  ~PVEController() override;
+  PVEController(const PVEController&) = delete;
+  PVEController& operator=(const PVEController&) = delete;
+
+  PVEModel* getPVEModel() const { return pveModel; }
+  void registerModelListener(Observer* observer);
+  // Run after every progress reply, whatever it says.
+  void setNetMsgNotify(Component* target, NetMsgNotify callback);
+
+  // With the waiting animation.
+  static void sendPVEFightMsg(int stageId);
+  // Without one: the callers show it.
+  static void sendUpdatePVEMsg();
+
+  bool execute(int msgId, void* msg) override;
+  void parsePVEProgressMsg(void* msg);
+  void parsePVEFightMsg(void* msg);
+
+ private:
+  PVEModel* pveModel;
+  Component* netMsgNotifyTarget = nullptr;
+  NetMsgNotify netMsgNotifyCallback = nullptr;
+};
+
+}  // namespace pve
+}  // namespace zelframe

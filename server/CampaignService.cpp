@@ -1,0 +1,317 @@
+#include "server/CampaignService.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <sstream>
+
+#include "client/Protocol/GameSvrClientReqCampaigns.h"
+#include "server/FightFixtures.h"
+#include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
+
+namespace zeltest {
+
+extern const char* const kCampaignTablesJson;
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+
+constexpr long long kSecondsPerDay = 24 * 60 * 60;
+const char kQuestFolder[] = "quest/";
+
+int intOf(const Json::Value& v, const char* key) {
+  return v.isMember(key) && v[key].isInt() ? v[key].asInt() : 0;
+}
+
+// The quest ids of a "|"-separated list; parts that are no number are skipped.
+std::vector<int> questIds(const std::string& list) {
+  std::vector<int> ids;
+  std::stringstream in(list);
+  std::string part;
+  while (std::getline(in, part, '|')) {
+    try {
+      size_t used = 0;
+      const int id = std::stoi(part, &used);
+      if (used == part.size()) ids.push_back(id);
+    } catch (const std::exception&) {
+    }
+  }
+  return ids;
+}
+
+// The chapter number of a quest file "quest/<n>.d"; -1 for any other file.
+int chapterOf(const std::string& file) {
+  const std::string folder = kQuestFolder;
+  if (file.compare(0, folder.size(), folder) != 0) return -1;
+  const std::string rest = file.substr(folder.size());
+  if (rest.size() < 3 || rest.compare(rest.size() - 2, 2, ".d") != 0) return -1;
+  const std::string digits = rest.substr(0, rest.size() - 2);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::stoi(digits);
+}
+
+CampaignService::Quests parseQuests(const char* text) {
+  CampaignService::Quests quests;
+  Json::Value root;
+  Json::CharReaderBuilder b;
+  std::unique_ptr<Json::CharReader> r(b.newCharReader());
+  std::string errors;
+  if (!r->parse(text, text + std::char_traits<char>::length(text), &root, &errors)) return quests;
+  for (const Json::Value& t : root["tables"]) {
+    if (t["type"].asString() != "TDQuest") continue;
+    const int chapter = chapterOf(t["file"].asString());
+    if (chapter < 0) continue;
+    const Json::Value& rows = t["rows"];
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+      CampaignService::Quest q;
+      q.chapter = chapter;
+      q.stage = std::stoi(it.name());
+      q.id = intOf(*it, "iID");
+      q.type = intOf(*it, "iType");
+      q.difficulty = intOf(*it, "iDifficulty");
+      q.cost = intOf(*it, "iCost");
+      q.times = intOf(*it, "iTimes");
+      q.exp = intOf(*it, "iDropExp");
+      q.coins = intOf(*it, "iDropCoin");
+      q.next = questIds((*it)["sNextQuest"].asString());
+      quests.push_back(q);
+    }
+  }
+  return quests;
+}
+
+bool isReward(const CampaignService::Quest& q) { return q.type == campaign::kRewardStageType; }
+bool isSpecialBoss(const CampaignService::Quest& q) {
+  return !isReward(q) && q.difficulty == campaign::kSpecialBossStage;
+}
+
+// The next instance id of a kind: one past the highest held.
+template <typename V>
+int nextId(const V& held) {
+  int top = 0;
+  for (const auto& x : held) top = std::max(top, static_cast<int>(x.iID));
+  return top + 1;
+}
+
+gs::TBattlePos unplaced() {
+  gs::TBattlePos p;
+  p.nRow = p.nCol = -1;
+  return p;
+}
+
+// Adds to the held count of each id, or holds it anew.
+template <typename V, typename Id>
+void addCounts(V& held, const V& gained, Id id) {
+  for (const auto& g : gained) {
+    bool found = false;
+    for (auto& h : held)
+      if (id(h) == id(g)) {
+        h.iCount += g.iCount;
+        found = true;
+        break;
+      }
+    if (!found) held.push_back(g);
+  }
+}
+
+void addCurrency(gs::TGameLoginUserInfo& u, int kind, int amount) {
+  switch (kind) {
+    case campaign::kCoins: u.iSilverBalance = std::max(0, u.iSilverBalance + amount); break;
+    case campaign::kIngots: u.iIngotLeftAmount += amount; break;
+    case campaign::kForage: u.stAutoIncreaseGoods.iForage += amount; break;
+    case campaign::kOrders: u.stAutoIncreaseGoods.iMilitaryOrders += amount; break;
+    case campaign::kExperience: u.iExperienceValue += amount; break;
+    case campaign::kPrestige:
+      u.iPrestigeCount =
+          static_cast<unsigned>(std::max(0LL, static_cast<long long>(u.iPrestigeCount) + amount));
+      break;
+    default: break;
+  }
+}
+
+// Gives the bag to the player; its new pieces, generals and skills take
+// the player's next instance ids, which the bag then carries.
+void give(gs::TRewardBag& bag, gs::TGameLoginUserInfo& u) {
+  for (const auto& c : bag.mapCurrency) addCurrency(u, c.first, c.second);
+  int id = nextId(u.vecEquipmentInfo);
+  for (gs::TEquipmentInfo& e : bag.vecEquip) {
+    e.iID = id++;
+    e.iEquipLevel = std::max(1, static_cast<int>(e.iEquipLevel));
+    e.stBattlePos = unplaced();
+    u.vecEquipmentInfo.push_back(e);
+  }
+  id = nextId(u.vecGameHerosInfo);
+  for (gs::TGameHeroInfo& g : bag.vecGeneral) {
+    g.iID = id++;
+    g.stBattlePos = unplaced();
+    u.vecGameHerosInfo.push_back(g);
+  }
+  id = nextId(u.vecGameSkill);
+  for (gs::TGameSkill& k : bag.vecSkill) {
+    k.iID = id++;
+    k.stBattlePos = unplaced();
+    u.vecGameSkill.push_back(k);
+  }
+  addCounts(u.vecSoul, bag.vecSoul, [](const gs::TUserHeroSoul& s) { return s.iSoulID; });
+  addCounts(u.vecItemInfo, bag.vecItem, [](const gs::TUserItemInfo& i) { return i.iItemID; });
+  addCounts(u.vecEquipDebris, bag.vecEquipDebris, [](const gs::TUserEquipDebris& d) { return d.iDebrisID; });
+}
+
+// The reply's figures: the player's own.
+void figures(gs::TPVERsp& rsp, const gs::TGameLoginUserInfo& u) {
+  rsp.vecGameHerosInfo.clear();
+  rsp.iLevel = u.iLevel;
+  rsp.iExperienceValue = u.iExperienceValue;
+  rsp.iSilverBalance = u.iSilverBalance;
+  rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
+}
+
+gs::TPVERsp refused(int code) {
+  gs::TPVERsp rsp;
+  rsp.iReturn = code;
+  return rsp;
+}
+
+}  // namespace
+
+const CampaignService::Quests& CampaignService::demoQuests() {
+  static const Quests quests = parseQuests(kCampaignTablesJson);
+  return quests;
+}
+
+CampaignService::CampaignService(PlayerWorld& world, Quests quests, Clock clock)
+    : m_world(world), m_quests(std::move(quests)), m_clock(std::move(clock)) {}
+
+long long CampaignService::now() const {
+  return m_clock ? m_clock() : static_cast<long long>(std::time(nullptr));
+}
+
+bool CampaignService::install(GameTestServer& server, const std::string& fixture, std::string* error) {
+  if (!fightFixtureReply(fixture, m_fixture, error)) return false;
+  PlayerServices services(server, &m_world);
+  services.serve<msg::PveProgress>(
+      [this](const gs::TPVEProgressReq&, Player& player) { return progress(player); });
+  services.serve<msg::PveFight>(
+      [this](const gs::TPVEReq& req, Player& player) { return fight(req.iStageID, player); });
+  return true;
+}
+
+const CampaignService::Quest* CampaignService::find(int id) const {
+  for (const Quest& q : m_quests)
+    if (q.id == id) return &q;
+  return nullptr;
+}
+
+gs::TPVEMonsterInfo& CampaignService::recordOf(const Quest& q) {
+  auto it = m_records.find(q.id);
+  if (it != m_records.end()) return it->second;
+  gs::TPVEMonsterInfo& r = m_records[q.id];
+  r.iChapterID = q.chapter;
+  r.iStageID = q.stage;
+  return r;
+}
+
+bool CampaignService::isOpen(const Quest& q) const {
+  if (m_records.count(q.id)) return true;
+  int firstChapter = q.chapter, firstStage = q.stage;
+  for (const Quest& other : m_quests)
+    if (other.chapter < firstChapter || (other.chapter == firstChapter && other.stage < firstStage)) {
+      firstChapter = other.chapter;
+      firstStage = other.stage;
+    }
+  if (firstChapter == q.chapter && firstStage == q.stage) return true;
+  for (const auto& held : m_records) {
+    const Quest* won = find(held.first);
+    if (won && held.second.iWinResultValue > 0 && std::count(won->next.begin(), won->next.end(), q.id))
+      return true;
+  }
+  if (!isSpecialBoss(q)) return false;
+  for (const Quest& other : m_quests) {
+    if (other.chapter != q.chapter || isReward(other) || isSpecialBoss(other)) continue;
+    auto it = m_records.find(other.id);
+    if (it == m_records.end() || it->second.iWinResultValue < campaign::kMaxStars) return false;
+  }
+  return true;
+}
+
+int CampaignService::bossValue() const {
+  for (const auto& held : m_records) {
+    const Quest* q = find(held.first);
+    if (q && isSpecialBoss(*q) && held.second.iPassTimes > 0) return 0;
+  }
+  return 1;
+}
+
+void CampaignService::newDay() {
+  const long long day = now() / kSecondsPerDay;
+  if (day == m_day) return;
+  m_day = day;
+  for (auto& held : m_records) held.second.iPassTimes = 0;
+}
+
+gs::TPVEProgressRsp CampaignService::progress(Player&) {
+  newDay();
+  gs::TPVEProgressRsp rsp;
+  rsp.iReturn = 0;
+  int stars = 0;
+  for (const auto& held : m_records) {
+    const gs::TPVEMonsterInfo& r = held.second;
+    gs::TBigGapPVEInfo& chapter = rsp.mapBigGapPVEInfo[r.iChapterID];
+    chapter.iChapterID = r.iChapterID;
+    chapter.mapPVEMonsterInfo[r.iStageID] = r;
+    stars += r.iWinResultValue;
+  }
+  rsp.iProgressValue = stars;
+  rsp.iProgressExtra = bossValue();
+  return rsp;
+}
+
+gs::TPVERsp CampaignService::fight(int stageId, Player& player) {
+  newDay();
+  const Quest* q = find(stageId);
+  if (!q) return refused(campaign::kUnknownStage);
+  if (!isOpen(*q)) return refused(campaign::kLockedStage);
+  const auto held = m_records.find(q->id);
+  if (isReward(*q) && held != m_records.end() && held->second.nFlag != 0)
+    return refused(campaign::kRewardTaken);
+  const int passes = held == m_records.end() ? 0 : held->second.iPassTimes;
+  if (passes >= q->times) return refused(campaign::kDailyLimit);
+  if (player.stAutoIncreaseGoods.iForage < q->cost) return refused(campaign::kTooLittleForage);
+  if (isReward(*q)) return claim(*q, recordOf(*q), player);
+  if (m_fixture.iReturn != 0) return m_fixture;
+  gs::TPVERsp rsp = m_fixture;
+  player.stAutoIncreaseGoods.iForage -= q->cost;
+  give(rsp.stRewardBag, player);
+  figures(rsp, player);
+  gs::TPVEMonsterInfo& record = recordOf(*q);
+  record.iWinResultValue = std::max(record.iWinResultValue, m_fixture.stPVEMonsterInfo.iWinResultValue);
+  record.iPassTimes += 1;
+  record.iAllCount += 1;
+  record.iUpdateTime = static_cast<int>(now());
+  rsp.stPVEMonsterInfo = record;
+  rsp.iStageExtra = bossValue();
+  return rsp;
+}
+
+gs::TPVERsp CampaignService::claim(const Quest& q, gs::TPVEMonsterInfo& record, Player& player) {
+  gs::TPVERsp rsp;
+  rsp.iReturn = 0;
+  if (q.coins) rsp.stRewardBag.mapCurrency[campaign::kCoins] = q.coins;
+  if (q.exp) rsp.stRewardBag.mapCurrency[campaign::kExperience] = q.exp;
+  player.stAutoIncreaseGoods.iForage -= q.cost;
+  give(rsp.stRewardBag, player);
+  figures(rsp, player);
+  record.nFlag = 1;
+  record.iPassTimes += 1;
+  record.iAllCount += 1;
+  record.iUpdateTime = static_cast<int>(now());
+  rsp.stPVEMonsterInfo = record;
+  rsp.iStageExtra = bossValue();
+  return rsp;
+}
+
+}  // namespace zeltest
