@@ -4,7 +4,9 @@
 // "CommonScene.pakx" table 0 (rows 1, 7 and 12).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
@@ -17,14 +19,17 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Fight/Gauge/FightGaugeScene.h"
 #include "client/Scene/Fight/GameItem/CallFuncManager.h"
+#include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/PVEScene/PVEModel.h"
 #include "client/Scene/PVEScene/StageDialog.h"
 #include "client/Scene/Story/StoryCenter.h"
+#include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "tools/screens/Stage.h"
+#include "tools/screens/registry/RootStage.h"
 
 namespace zelframe {
 namespace pve {
@@ -210,6 +215,64 @@ TEST_F(StageDialogTest, TheOffersSecondButtonsCloseThemWithoutBuying) {
   EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
 }
 
+// The shop's offer, after the last purchase of the day: its first button
+// goes to the shop's VIP tab and closes the dialog; its second closes the
+// offer only.
+TEST_F(StageDialogTest, TheShopsOfferLeadsToTheVipShopOrStays) {
+  RootScene* root = screens::showRootScene(harness);
+  ASSERT_EQ(RootScene::shareRootScene(), root);
+  for (int button : {AbstractStageDialog::kConfirmButton, 1}) {
+    SCOPED_TRACE(button);
+    wallet(0, 1000, 0, 30);
+    StageDialog* d = open();
+    d->startFight(nullptr, nullptr);
+    press(d->getOffer(), AbstractStageDialog::kConfirmButton);
+    ASSERT_NE(d->getOffer(), nullptr);
+    root->gotoMainScene();
+    ASSERT_EQ(root->getCurrEntry(), ENTRY_MAINSCENE);
+    press(d->getOffer(), button);
+    EXPECT_EQ(d->getOffer(), nullptr);
+    const bool toShop = button == AbstractStageDialog::kConfirmButton;
+    EXPECT_EQ(root->getCurrEntry(), toShop ? ENTRY_SHOP : ENTRY_MAINSCENE);
+    EXPECT_EQ(SystemManager::getRoot()->hasPopComponent(d), !toShop);
+    EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+    if (!toShop) {
+      d->dispose();
+      harness.frames(1);
+    }
+  }
+}
+
+// Counts the tutorial's feature checks, the first thing its hook for the
+// campaign's screen does.
+struct CountingHost : GuideHost {
+  bool hasFunctionBar() override {
+    ++checks;
+    return false;
+  }
+  int checks = 0;
+};
+
+// A dialog closed without a fight hands the campaign's screen back to the
+// tutorial; one that starts its fight does not.
+TEST_F(StageDialogTest, ClosingWithoutAFightCallsTheTutorialsHook) {
+  CountingHost host;
+  GuideCenter::shareInstance()->setHost(&host);
+  wallet(100);
+  StageDialog* closed = open();
+  const int before = host.checks;
+  closed->closeDialog(nullptr, nullptr);
+  harness.frames(1);
+  EXPECT_GT(host.checks, before);
+  StageDialog* fought = open();
+  const int atFight = host.checks;
+  fought->startFight(nullptr, nullptr);
+  EXPECT_TRUE(fightStarted());
+  harness.frames(1);
+  EXPECT_EQ(host.checks, atFight);
+  GuideCenter::shareInstance()->setHost(nullptr);
+}
+
 // A package's format reaches the offer through the safe formatter: a
 // conversion without its argument stays as text.
 TEST_F(StageDialogTest, APriceFormatWithTwoConversionsIsNotPrintf) {
@@ -225,6 +288,40 @@ TEST_F(StageDialogTest, ALockedStageShowsADisabledFightButtonAndNoCount) {
   CSprite* none = dynamic_cast<CSprite*>(d->getScene()->GetSprite(StageDialog::kNoDropsSprite));
   ASSERT_NE(none, nullptr);
   EXPECT_TRUE(none->isVisible());
+}
+
+// The dialog's texts in the GBK it holds, read back as UTF-8.
+std::vector<std::string> texts(Component* d) {
+  std::vector<std::string> out;
+  for (int i = 0; i < d->getComponentsCount(); ++i)
+    if (auto* s = dynamic_cast<StringItem*>(d->getComponent(i)))
+      if (s->getString()) out.push_back(utf8(s->getString()));
+  return out;
+}
+
+// The stage's drops: none shows the "no drops" sprite; the first three are
+// named, a fourth is not.
+TEST_F(StageDialogTest, TheDropsShownAreTheFirstThree) {
+  const char* names[] = {"甲", "乙", "丙", "丁"};
+  for (int count : {0, 1, 3, 4}) {
+    SCOPED_TRACE(count);
+    StageModel s;
+    s.id = 2;
+    s.changedLimit = 3;
+    s.isLock = false;
+    for (int i = 0; i < count; ++i)
+      s.addDropProp(100 + i, 0, ZAduzev::G_CodeConverter::toGbk(names[i]), 1, -1, -1);
+    auto* d = new StageDialog(&s);
+    d->setModuleDialog(false);
+    d->show(SystemManager::getRoot());
+    CSprite* none = dynamic_cast<CSprite*>(d->getScene()->GetSprite(StageDialog::kNoDropsSprite));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->isVisible(), count == 0);
+    const std::vector<std::string> shown = texts(d);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(std::count(shown.begin(), shown.end(), names[i]), i < count && i < 3 ? 1 : 0) << names[i];
+    TearDown();
+  }
 }
 
 TEST_F(StageDialogTest, TheSpecialBossDialogsHeadsEntranceAndOwnNamedCalls) {
