@@ -95,4 +95,24 @@ TEST(LocalFileServer, WholeFilesRangesAndRefusals) {
   server.stop();
 }
 
+// The campaign's mission pages need no file: a stage id of digits gets its
+// page; anything else under the folder is looked up as a file.
+TEST(LocalFileServer, MissionPages) {
+  zeltest::TempDir dir;
+  FileServer server(dir.path());
+  ASSERT_TRUE(server.start());
+  std::string page = get(server.port(), "/g/mission/10003.html");
+  EXPECT_EQ(page.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << page;
+  EXPECT_NE(page.find("Content-Type: text/html; charset=utf-8\r\n"), std::string::npos);
+  EXPECT_NE(bodyOf(page).find("10003"), std::string::npos);
+  std::string head = get(server.port(), "/g/mission/7.html", "", "HEAD");
+  EXPECT_EQ(head.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << head;
+  EXPECT_EQ(bodyOf(head), "");
+  for (const char* path : {"/g/mission/.html", "/g/mission/1x.html", "/g/mission/1234567890.html",
+                           "/g/mission/1.htm", "/g/mission/../1.html", "/g/mission/<b>.html"})
+    EXPECT_EQ(get(server.port(), path).rfind("HTTP/1.1 404 ", 0), 0u) << path;
+  EXPECT_EQ(get(server.port(), "/g/mission/1.html", "", "POST").rfind("HTTP/1.1 405 ", 0), 0u);
+  server.stop();
+}
+
 }  // namespace
