@@ -1,0 +1,24 @@
+// The feeds' notices: the ladder's battle feed (sent by the ladder's
+// controller when it arrives) and whatever the data centre's feed source
+// sends (the territory feed), passed on unchanged.
+#pragma once
+#include "client/Scene/ModelManager/Model.h"
+
+namespace zelframe {
+
+constexpr int PVP_FEED_INFO_UPDATE = 50011;
+
+class FeedModel final : public Model {
+ public:
+  FeedModel();
+  ~FeedModel();
+  // The registry's feed model, or null.
+  static FeedModel* sharedModel();
+
+  void updateSelf(void* param) override;
+  void* convertWyz2UiData(void* data) override;
+};
+
+void installFeedModel();
+
+}  // namespace zelframe
