@@ -67,7 +67,7 @@ class PVPMeStage : public StudioWindow {
   bool onMenuEntry(ZelNode* sender, ZelNode* other);
 
  private:
-  bool opponent() const { return m_side != E_F_SELF_SIDE; }
+  bool opponent() const { return m_side != E_F_PVP_SELF_SIDE; }
   void own(Component* c);
   void closeMenu();
 

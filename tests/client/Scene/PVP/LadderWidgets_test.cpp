@@ -180,7 +180,7 @@ TEST_F(LadderWidgets, TheMenuHasNoLookEntryAboveRankTwentyOrForALookOnlyOpponent
 
 TEST_F(LadderWidgets, TheOwnStageCountsAttemptsAndTheNobodyStageOnlyItsHead) {
   const _TPVPPara me = record(12, E_PVP_RANK_MATCH_TYPE_SELF);
-  PVPMeStage own(&me, E_F_SELF_SIDE, &page);
+  PVPMeStage own(&me, E_F_PVP_SELF_SIDE, &page);
   own.init();
   own.updateChallengeTimes(0);
   ASSERT_NE(own.getCounter(), nullptr);
