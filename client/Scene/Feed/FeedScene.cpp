@@ -67,7 +67,7 @@ void FeedScene::dispose() {
 
 void FeedScene::updateSelf(void* param) {
   auto* p = static_cast<ObserverParam*>(param);
-  if (!p || p->id != PVP_FEED_INFO_UPDATE) return;
+  if (!p || p->id != FeedModel::PVP_FEED_INFO_UPDATE) return;
   initFeedList();
   initFeedBoard();
   initFeedListMask();

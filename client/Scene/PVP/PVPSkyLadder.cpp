@@ -246,7 +246,8 @@ void PVPSkyLadder::initStageRewardIcon() {
   if (PVPGiftModel* gifts = giftModel())
     for (const PVPGiftPara& r : gifts->getPVPPeriodRewardParaList()) ready = ready || r.iTimeStamp > 0;
   removeAndDelete(this, m_rewardIcon);
-  m_rewardIcon = ladderui::copySpriteAction(getProject(), ready ? kRewardReadySprite : kRewardSprite, 0);
+  m_rewardSprite = ready ? kRewardReadySprite : kRewardSprite;
+  m_rewardIcon = ladderui::copySpriteAction(getProject(), m_rewardSprite, 0);
   if (!m_rewardIcon) return;
   m_rewardIcon->setPadding(kRewardTouchWiden, kRewardTouchWiden, kRewardTouchWiden, kRewardTouchWiden);
   m_rewardIcon->setPosition(m_rewardRect.iax, m_rewardRect.iay);

@@ -86,6 +86,7 @@ class PVPSkyLadder : public SceneBase, public Observer, public ReconnectionListe
   PVPMeStage* getPreviousStage() const { return m_previousStage; }
   const _TPVPPara* getCurrentOpponent() const { return m_opponent.get(); }
   CAction* getRewardIcon() const { return m_rewardIcon; }
+  int getRewardSprite() const { return m_rewardSprite; }
   PVPGiftScene* getGiftScene() const { return m_giftScene; }
   Purchase getPurchase() const { return m_purchase; }
   bool isKeyBlocked() const { return m_keyBlock; }
@@ -122,6 +123,7 @@ class PVPSkyLadder : public SceneBase, public Observer, public ReconnectionListe
   std::unique_ptr<_TPVPPara> m_opponent;
   bool m_firstSelection = true;
   CAction* m_rewardIcon = nullptr;
+  int m_rewardSprite = -1;
   CSprite* m_help = nullptr;
   Component* m_mask = nullptr;
   PVPGiftScene* m_giftScene = nullptr;

@@ -6,10 +6,11 @@
 
 namespace zelframe {
 
-constexpr int PVP_FEED_INFO_UPDATE = 50011;
-
 class FeedModel final : public Model {
  public:
+  // PVP_FEED_INFO_UPDATE: the ladder feed arrived (bUpdateAll true).
+  static const int PVP_FEED_INFO_UPDATE = 50011;
+
   FeedModel();
   ~FeedModel();
   // The registry's feed model, or null.

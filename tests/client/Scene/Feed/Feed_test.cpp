@@ -131,7 +131,7 @@ class FeedDialog : public ::testing::Test {
   // The feed arriving, as the controller announces it.
   static void arrive() {
     ObserverParam p;
-    p.id = PVP_FEED_INFO_UPDATE;
+    p.id = FeedModel::PVP_FEED_INFO_UPDATE;
     FeedModel::sharedModel()->notifyObservers(&p);
   }
   FeedListItem* row(size_t i) { return static_cast<FeedListItem*>(dialog->getList()->getList().at(i)); }
