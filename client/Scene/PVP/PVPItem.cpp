@@ -58,12 +58,6 @@ void PVPItem::init() {
   const _TPVPPara& r = *m_record;
   const bool ownUin = r.iUin == ladderui::loggedInUin();
 
-  if ((m_focus = chipCopy(this, kFocusChip))) {
-    m_focus->setPosition(0, 0);
-    m_focus->setVisible(false);
-    m_focus->setFocusable(false);
-    own(m_focus);
-  }
   if (r.pvpState == E_PVP_RANK_MATCH_TYPE_SELF) {
     m_background = ladderui::copySpriteAction(project, kOwnRowSprite, 0);
   } else if (CSprite* s = chipCopy(this, kBackgroundChip)) {
@@ -94,6 +88,13 @@ void PVPItem::init() {
   m_name = ladderui::lineText(r.sName, ladderui::place(this, kNameItem), nameColour);
   own(m_name);
 
+  // Over the row's own parts: the package's focus image is a translucent cover.
+  if ((m_focus = chipCopy(this, kFocusChip))) {
+    m_focus->setPosition(0, 0);
+    m_focus->setVisible(false);
+    m_focus->setFocusable(false);
+    own(m_focus);
+  }
   const orect rank = ladderui::place(this, kRankItem);
   if (r.iRank > kTopTen) {
     m_rankText = ladderui::lineText(std::to_string(r.iRank), rank, rankColour);

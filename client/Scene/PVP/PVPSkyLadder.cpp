@@ -9,7 +9,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Feed/FeedScene.h"
@@ -366,6 +366,7 @@ void PVPSkyLadder::updateSelf(void* param) {
     case PVPModel::PVP_RANK_LIST:
       clearAllRes();
       init(true);
+      zelReachMilestone("ladder-shown");
       break;
     case PVPModel::PVP_CHALENGE_RET: {
       fadeBarsOut(kBarsFadeSeconds);
@@ -478,6 +479,8 @@ void PVPSkyLadder::showNotify() {
   SceneBase::showNotify();
   setFocusable(true);
   if (m_rewardIcon) m_rewardIcon->setFocusable(true);
+  // Shown again after a fight: the ladder rebuilt with the new ranks.
+  if (m_keyBlock) zelReachMilestone("ladder-rebuilt");
   m_keyBlock = false;
   if (GuideCenter* guide = GuideCenter::existingInstance()) guide->onPVPSceneShowed();
 }

@@ -14,6 +14,7 @@
 #include "client/Scene/PVP/model/PVPModel.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
+#include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
@@ -57,6 +58,8 @@ PVPSkyLadder* showLadder(screens::Stage& s) {
   root->gotoAlliance();
   auto* page = dynamic_cast<PVPSkyLadder*>(root->getMainUI());
   rankList();
+  // No server answers the page's requests here.
+  WaitingAnimation::destroyInstance();
   return page;
 }
 
@@ -139,6 +142,7 @@ const bool registered[] = {
           PVPItem* own = page ? rowOfRank(page, kOwnRank) : nullptr;
           if (!own) return;
           page->onOwnRow(own, nullptr);
+          WaitingAnimation::destroyInstance();
           if (FeedModel* feeds = FeedModel::sharedModel())
             notifyWithId(*feeds, FeedModel::PVP_FEED_INFO_UPDATE);
         },
@@ -149,6 +153,9 @@ const bool registered[] = {
           PVPSkyLadder* page = showLadder(s);
           fillRewards();
           if (!page) return;
+          // As the reward icon's reply opens it: without the bars.
+          page->removePlayerInfo();
+          page->removeFuncBar();
           auto* gifts = new PVPGiftScene(page, nullptr, nullptr);
           gifts->setPosition((page->getWidth() - gifts->getWidth()) / 2,
                              (page->getHeight() - gifts->getHeight()) / 2);

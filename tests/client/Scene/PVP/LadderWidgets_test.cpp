@@ -32,10 +32,10 @@ _TPVPPara record(int rank, int state, unsigned int uin = 900000 + 7) {
   r.sName = screenkit::gbk("对手");
   r.iLevel = 12;
   r.iIcon = 1;
-  r.eWhichSide = state == E_PVP_RANK_MATCH_TYPE_SELF ? 0 : 1;
+  r.eWhichSide = state == E_PVP_RANK_MATCH_TYPE_SELF ? E_F_PVP_SELF_SIDE : E_F_OPP_SIDE;
   r.iQuality = 1;
   r.iFightPower = 4321;
-  r.pvpState = state;
+  r.pvpState = static_cast<E_PVP_RANK_MATCH_TYPE>(state);
   return r;
 }
 
