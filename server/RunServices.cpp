@@ -18,7 +18,8 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_equipment(m_world),
       m_formations(m_world),
       m_skills(m_world),
-      m_login(login, m_world) {}
+      m_login(login, m_world),
+      m_ladder(m_world, m_formations, m_forage, "") {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   if (!fight.empty() && !serveFightFixture(server, fight, error)) return false;
@@ -31,6 +32,10 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   m_formations.install(server);
   m_skills.install(server);
   m_login.install(server);
+  // After the forage and formation services: the attempts purchase and the
+  // ladder's formation look-up are the ladder's.
+  m_ladder.setFight(fight);
+  m_ladder.install(server);
   PlayerServices services(server, &m_world);
   services.serve<msg::GiftInboxList>(
       [](const ShopSvrClientProto::TGiftInboxListInfoReq&, GameSvrClientProto::TGameLoginUserInfo& player) {

@@ -1,6 +1,6 @@
 // The game services of a local server's run, all over its one player: the
 // login and lord creation, heroes, skills, equipment, formation, the forage
-// purchase, the campaign fight and the gift inbox (which holds no gifts,
+// purchase, the ladder, the campaign fight and the gift inbox (which holds no gifts,
 // stamped with the player's server time). The program installs them so,
 // and the tests meet the same road. A new game service is its file and
 // its line in install() (server/RunServices.cpp).
@@ -12,6 +12,7 @@
 #include "server/ForageService.h"
 #include "server/FormationService.h"
 #include "server/HeroService.h"
+#include "server/LadderService.h"
 #include "server/LoginService.h"
 #include "server/PlayerWorld.h"
 #include "server/SkillService.h"
@@ -44,6 +45,7 @@ class RunServices {
   FormationService m_formations;
   SkillService m_skills;
   LoginService m_login;
+  LadderService m_ladder;
 };
 
 }  // namespace zeltest

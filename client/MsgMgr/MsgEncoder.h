@@ -128,7 +128,7 @@ class MsgEncoder {
   void encodePVEProgressMsg();
   void encodePVEFightMsg(int stageId);
   void encodePVPRankReq();
-  void encodePVPBattleReq(int targetUin, int matchType, int fightSource);
+  void encodePVPBattleReq(unsigned int targetUin, int matchType, int fightSource);
   void encodePVPPlayerInfoReq(unsigned int targetUin, int fightSource);
   void encodeReceivePvpReward(GameSvrClientProto::TMiniPVPPeriodReward reward);
   void encodePVPPeriodRewardReq();

@@ -38,10 +38,9 @@ void MsgEncoder::encodePVPRankReq() {
   send<msg::PvpRank>(req);
 }
 
-void MsgEncoder::encodePVPBattleReq(int targetUin, int matchType, int fightSource) {
+void MsgEncoder::encodePVPBattleReq(unsigned int targetUin, int matchType, int fightSource) {
   G::TPVPBattleReq req;
-  // The other player's account number, its bits as an unsigned value.
-  req.iTargetUin = uint32_t(targetUin);
+  req.iTargetUin = targetUin;
   req.iMatchType = matchType;
   req.iFightSource = fightSource;
   send<msg::PvpBattle>(req);

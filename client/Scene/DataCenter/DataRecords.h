@@ -34,6 +34,8 @@ enum {
 };
 // The lord's own hero id in the level-up lists.
 const int kLordHeroId = 1;
+// A custom skill's iCustSkillFlag once the lord's level reaches it.
+const int kCustSkillUnlocked = 1;
 
 struct SkillData {
   std::vector<gs::TGameSkill> vecSkillSimpleInfo;

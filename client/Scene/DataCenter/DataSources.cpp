@@ -1,5 +1,7 @@
 #include "client/Scene/DataCenter/DataSources.h"
 
+#include "client/Scene/DBSearcher/DBSearcher.h"
+
 namespace zelframe {
 
 namespace {
@@ -369,7 +371,17 @@ void EnemyTerritoryDataSource<T>::updateData(const gs::TMatcherTerritoryFightRsp
   notifyWithId(*this, kNotifyFight);
 }
 
+template <typename T>
+void LordDataSource<T>::updateCustSkillFlag(int level) {
+  DBSearcher* db = DBSearcher::sharedInstance();
+  for (auto& entry : this->m_data.customHeroInfo.mapCustSkill) {
+    const GameDBConfigProto::TBossSkill* row = db->searchBossSkill(entry.first);
+    if (row && row->iLvlValue <= level) entry.second.iCustSkillFlag = kCustSkillUnlocked;
+  }
+}
+
 template class EquipDataSource<EquipData>;
+template class LordDataSource<LordData>;
 template class SkillDataSource<SkillData>;
 template class SoulDataSource<SoulData>;
 template class HeroDataSource<HeroData>;

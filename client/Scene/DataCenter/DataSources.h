@@ -126,7 +126,12 @@ class InboxDataSource : public DataSource<T> {};
 template <typename T>
 class ShopDataSource : public DataSource<T> {};
 template <typename T>
-class LordDataSource : public DataSource<T> {};
+class LordDataSource : public DataSource<T> {
+ public:
+  // Marks the custom skills the lord's level reaches (the boss-skill row's
+  // unlock level) as unlocked; tells nobody.
+  void updateCustSkillFlag(int level);
+};
 template <typename T>
 class HireDataSource : public DataSource<T> {};
 template <typename T>

@@ -33,6 +33,41 @@ int formationItemClass(int id, int kind) {
   return e ? e->iClass : -1;
 }
 
+LordWornLookup::Equip lordWornEquip(int instanceId) {
+  LordWornLookup::Equip worn;
+  EquipModel* equips = EquipModel::sharedModel();
+  if (equips) equips->getEquipParaInfoList();
+  _TEquipmentPara* e = equips ? equips->searchEquipParaById(instanceId) : nullptr;
+  if (!e) return worn;
+  worn.record = e;
+  worn.equipAttack = e->equipAttack;
+  worn.equipDefense = e->equipDefense;
+  worn.equipHP = e->equipHP;
+  return worn;
+}
+
+LordWornLookup::Skill lordWornSkill(int instanceId) {
+  LordWornLookup::Skill worn;
+  SkillModel* skills = SkillModel::sharedModel();
+  if (skills) skills->getSkillParaInfoList();
+  _TSkillPara* s = skills ? skills->searchSkillParaById(instanceId) : nullptr;
+  if (!s) return worn;
+  worn.record = s;
+  worn.iType = s->iType;
+  worn.iBuffID = s->iBuffID;
+  return worn;
+}
+
+bool lordOwnsEquip(int equipId) {
+  EquipModel* equips = EquipModel::sharedModel();
+  return equips && equips->containEquipByEquipID(equipId);
+}
+
+bool lordOwnsSkill(int skillId) {
+  SkillModel* skills = SkillModel::sharedModel();
+  return skills && skills->containSkillBySkillID(skillId);
+}
+
 }  // namespace
 
 void installFormationEntry();  // FormationEntry.cpp
@@ -57,6 +92,12 @@ void installFormations() {
   f.destroy = [](Model* m) { delete static_cast<GroupModel*>(m); };
   ModelManager::setModelFactory(kModelGroup, f);
   LordModel::setItemClassLookup(&formationItemClass);
+  LordWornLookup worn;
+  worn.equipByInstance = &lordWornEquip;
+  worn.skillByInstance = &lordWornSkill;
+  worn.containEquip = &lordOwnsEquip;
+  worn.containSkill = &lordOwnsSkill;
+  LordModel::setWornLookup(worn);
   GuideFeatureHooks& hooks = GuideCenter::featureHooks();
   hooks.formationHasWeapon = &formationHasWeapon;
   hooks.formationHasHeroAt = &formationHasHeroAt;

@@ -18,6 +18,7 @@
 #include "client/Scene/Formular/FormularHolder.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "support/script/LuaEngineFixture.h"
+#include "support/table/LordTables.h"
 #include "support/table/TableWriter.h"
 
 namespace zeltest {
@@ -280,6 +281,8 @@ class HeroWorld {
     h803.iCount = 1;
     dc->soulDataSource.getData().vecSoul = {h801, h802, h803};
     dc->lordDataSource.getData().customHeroInfo.iIconID = 9;
+    writeLordTables(tables);
+    giveLordCustomSkill(dc->lordDataSource.getData().customHeroInfo);
     zelframe::MainData main = dc->mainCityDataSource.getData();
     main.iSilverBalance = 250;
     dc->mainCityDataSource.setData(main);

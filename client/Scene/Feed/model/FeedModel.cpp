@@ -19,13 +19,4 @@ void FeedModel::updateSelf(void* param) {
   notifyObservers(param);
 }
 
-void* FeedModel::convertWyz2UiData(void*) { return nullptr; }
-
-void installFeedModel() {
-  ModelFactory f;
-  f.create = []() -> Model* { return new FeedModel(); };
-  f.destroy = [](Model* m) { delete static_cast<FeedModel*>(m); };
-  ModelManager::setModelFactory(kModelFeed, f);
-}
-
 }  // namespace zelframe

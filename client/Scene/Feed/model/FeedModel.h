@@ -1,6 +1,5 @@
-// The feeds' notices: the ladder's battle feed (sent by the ladder's
-// controller when it arrives) and whatever the data centre's feed source
-// sends (the territory feed), passed on unchanged.
+// The feeds' notifications: the ladder feed's arrival and whatever the data
+// centre's feed source sends (the territory feed), passed on unchanged.
 #pragma once
 #include "client/Scene/ModelManager/Model.h"
 
@@ -13,13 +12,14 @@ class FeedModel final : public Model {
 
   FeedModel();
   ~FeedModel();
+  FeedModel(const FeedModel&) = delete;
+  FeedModel& operator=(const FeedModel&) = delete;
+
   // The registry's feed model, or null.
   static FeedModel* sharedModel();
 
   void updateSelf(void* param) override;
-  void* convertWyz2UiData(void* data) override;
+  void* convertWyz2UiData(void* data) override { return data; }
 };
-
-void installFeedModel();
 
 }  // namespace zelframe

@@ -12,6 +12,8 @@
 #include "client/Protocol/DataCenterTestProto.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "support/table/LordTables.h"
 #include "client/Scene/ScriptDoubles.h"
 
 namespace zelframe {
@@ -288,7 +290,14 @@ TPVERsp pveReply(int level, std::vector<TGameHeroInfo> heroes) {
 }
 
 TEST_F(DataCenterTest, CampaignFightLevelBookkeeping) {
-  TGameLoginUserInfo login = throughWire<TGameLoginUserInfo>(fullLogin());
+  // The lord model computes its values from these rows (no minimums: its
+  // values are the lord record's).
+  zeltest::TableRoot tables;
+  DBSearcher::destroyInstance();
+  zeltest::writeLordTables(tables);
+  TGameLoginUserInfo full = fullLogin();
+  zeltest::giveLordCustomSkill(full.stCustomHeroInfo);
+  TGameLoginUserInfo login = throughWire<TGameLoginUserInfo>(full);
   dc->initDataCenter(login);
   struct Case {
     const char* name;
@@ -320,6 +329,8 @@ TEST_F(DataCenterTest, CampaignFightLevelBookkeeping) {
   }
   EXPECT_EQ(dc->heroDataSource.getData().vecGameHerosInfo.size(), 2u);
   EXPECT_EQ(dc->heroDataSource.findHero(1002)->iLevel, 16);
+  DataCenter::destroy();
+  DBSearcher::destroyInstance();
 }
 
 TEST_F(DataCenterTest, FailedCampaignReplyLeavesProgressAndMainRecord) {

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/ModelManager/LordModel.h"
+#include "support/table/LordTables.h"
 
 namespace zelframe {
 namespace {
@@ -40,6 +42,10 @@ struct Counting : Observer {
 class ModelManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A lord the model can compute, so that it tells its observers.
+    DBSearcher::destroyInstance();
+    zeltest::writeLordTables(tables);
+    zeltest::giveLordCustomSkill(DataCenter::sharedDataCenter()->lordDataSource.getData().customHeroInfo);
     FeatureModel::log = &log;
     const ModelSlot slots[] = {kModelEquip, kModelSkill, kModelHero, kModelGroup,
                                kModelMain,  kModelHire,  kModelHonor};
@@ -59,6 +65,7 @@ class ModelManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     DataCenter::destroy();
+    DBSearcher::destroyInstance();
     for (int s = 0; s < kModelSlotCount; ++s) ModelManager::setModelFactory(ModelSlot(s), ModelFactory());
   }
   static Model* (*factoryFor(ModelSlot s))() {
@@ -72,6 +79,7 @@ class ModelManagerTest : public ::testing::Test {
       default: return [] { return static_cast<Model*>(new FeatureModel("honor")); };
     }
   }
+  zeltest::TableRoot tables;
   std::vector<std::string> log;
 };
 
@@ -136,6 +144,7 @@ TEST_F(ModelManagerTest, LordModelConvertsRecordsForDisplayAndNotifies) {
   hero.iAttackValue = 300;
   hero.iDefenseValue = 200;
   hero.iLeadTroopsValue = 1000;
+  zeltest::giveLordCustomSkill(hero);
   dc->updateLordInfo(hero, nullptr);
   dc->updateLordName("lord");
   const TLordParam& p = lord->getLordParam();

@@ -1,0 +1,75 @@
+#include "client/Scene/Feed/PVPFeedRequest.h"
+
+#include <string>
+
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/HttpProto.h"
+#include "client/Protocol/Messages.h"
+#include "client/Protocol/VKFriendBean.h"
+#include "client/Protocol/WyzStream.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Feed/model/FeedModel.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace {
+
+const char* const kFeedLogTag = "PVPFeed";
+const char* const kFeedErrorFormat = "服务器返回错误码 = %d";
+const size_t kFeedErrorMax = 63;
+
+}  // namespace
+
+PVPFeedRequest::~PVPFeedRequest() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterHttpCallback(this);
+}
+
+void PVPFeedRequest::sendGetPVPFeedInfoReq() {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeGetPVPFeedInfoReq();
+  const std::string url = friendServiceUrl();
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendHttpData(url.c_str(), e.getBuffer(), e.getLength(), this);
+}
+
+void PVPFeedRequest::handleMessage(void* reply) {
+  auto* envelope = static_cast<HttpProto::THttpComm*>(reply);
+  if (!envelope || envelope->stHead.iCmd != msg::GetPvpFeedInfo::kId) return;
+  VKFriendBean::TGetPVPFeedInfoRsp rsp;
+  const std::vector<char>& bytes = envelope->stBody.vecBytes;
+  try {
+    oyb::WyzReader r(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    rsp.readFrom(r);
+  } catch (...) {
+    WaitingAnimation::notifyDispose();
+    log(kFeedLogTag, "feed reply dropped: broken body");
+    return;
+  }
+  parseGetPVPFeedInfoRsp(rsp);
+}
+
+void PVPFeedRequest::parseGetPVPFeedInfoRsp(const VKFriendBean::TGetPVPFeedInfoRsp& rsp) {
+  WaitingAnimation::notifyDispose();
+  if (rsp.iReturn != 0) {
+    // A failed reply carries no feed: the one shown stays.
+    const std::string fallback = screenkit::formatText(kFeedErrorFormat, {rsp.iReturn}, kFeedErrorMax);
+    screenkit::toastGbk(serverErrorText(rsp.iReturn, screenkit::gbk(fallback)));
+    return;
+  }
+  FeedData& feed = DataCenter::sharedDataCenter()->feedDataSource.getData();
+  feed.vecMainFight = rsp.vecMainFightInfo;
+  feed.tMinorFight = rsp.stMinorFightInfo;
+  feed.iTopFeedFlag = rsp.iParam3;
+  feed.iFeedFlag = rsp.iParam4;
+  feed.iTimeStamp = rsp.iParam5;
+  if (FeedModel* model = FeedModel::sharedModel()) notifyWithId(*model, FeedModel::PVP_FEED_INFO_UPDATE);
+}
+
+}  // namespace zelframe

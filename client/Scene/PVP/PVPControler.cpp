@@ -1,0 +1,325 @@
+#include "client/Scene/PVP/PVPControler.h"
+
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/studio/CTableData.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/HttpProto.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/FightResult/PVPFightResultModel.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/PVP/model/PVPGiftModel.h"
+#include "client/Scene/PVP/model/PVPModel.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+
+const char* const kPvpPackage = "PVPScene.pakx";
+const char* const kPvpLogTag = "PVPControler";
+const float kToastSeconds = 1.0f;
+const char* const kErrorFormat = "服务器返回错误码 = %d";
+const size_t kErrorMax = 63;
+// Table 2 of the package, column 1: row 0 too little prestige, row 2 the
+// exchange done.
+const int kTextTable = 2;
+const int kTextColumn = 1;
+const int kTextPrestigeShort = 0;
+const int kTextExchanged = 2;
+// The item kept in the lord record instead of the item list.
+const int kWashCapsItem = 61000;
+
+void sendSocket(MsgEncoder& e) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+}
+
+void toastGbk(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, 0.0f); }
+
+void errorToast(int code) {
+  toastGbk(serverErrorText(code, screenkit::gbk(screenkit::formatText(kErrorFormat, {code}, kErrorMax))));
+}
+
+void tableToast(int row) {
+  CProject* p = ResManager::sharedInstance()->loadRes(kPvpPackage);
+  std::string text;
+  if (p) TableDataSearcher::searchValue(p, kTextTable, row, kTextColumn, DTYPE_STRING, text);
+  if (p) ResManager::sharedInstance()->releaseRes(kPvpPackage);
+  if (!text.empty()) toastGbk(text);
+}
+
+PVPModel* pvpModel() { return PVPModel::sharedModel(); }
+
+LadderFriends::AddFriendRequest g_addFriend = nullptr;
+
+}  // namespace
+
+PVPControler::PVPControler() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_package = ResManager::sharedInstance()->loadRes(kPvpPackage) != nullptr;
+}
+
+PVPControler::~PVPControler() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
+    sys->unregisterMsgListener(this);
+    sys->unregisterHttpCallback(this);
+  }
+  if (m_package) ResManager::sharedInstance()->releaseRes(kPvpPackage);
+}
+
+void PVPControler::requestPVPRank() {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodePVPRankReq();
+  sendSocket(e);
+}
+
+void PVPControler::requestPVPBattle(unsigned int uin, int matchType, int reqType) {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodePVPBattleReq(uin, matchType, reqType);
+  sendSocket(e);
+}
+
+void PVPControler::requestPVPPlayerInfo(unsigned int uin, int n) {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodePVPPlayerInfoReq(uin, n);
+  sendSocket(e);
+}
+
+void PVPControler::requestPVPPeriodReward() {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodePVPPeriodRewardReq();
+  sendSocket(e);
+}
+
+void PVPControler::requestReceivePvpReward(gs::TMiniPVPPeriodReward reward) {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeReceivePvpReward(reward);
+  sendSocket(e);
+}
+
+void PVPControler::requestExchangeGoods(const PVPGiftPara& goods) {
+  if (goods.iCurryType == E_CURRENCY_TYPE_PRESTIGE) {
+    const unsigned int prestige = DataCenter::sharedDataCenter()->mainCityDataSource.getData().iPrestigeCount;
+    if (goods.iPrice > 0 && prestige < static_cast<unsigned int>(goods.iPrice)) {
+      tableToast(kTextPrestigeShort);
+      return;
+    }
+  }
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeBuyShopGoods(goods.iMallID, goods.iNum, E_BUY_GOODS_SCENES_TYPE_PRESTIGE_EX);
+  sendSocket(e);
+}
+
+void PVPControler::sendGetPVPFeedInfoReq() { m_feed.sendGetPVPFeedInfoReq(); }
+
+void PVPControler::handleMessage(void* reply) { m_feed.handleMessage(reply); }
+
+bool PVPControler::execute(int msgId, void* msg) {
+  switch (msgId) {
+    case msg::PvpRank::kId: parsePVPRank(msg); return true;
+    case msg::PvpBattle::kId: return parsePVPBattle(msg);
+    case msg::PvpBattleInfo::kId: return parsePVPPlayerInfo(msg);
+    case msg::ReceivePvpReward::kId: parseReceivePvpReward(msg); return true;
+    case msg::PvpPeriodReward::kId: parsePVPPeriodReward(msg); return true;
+    case msg::ShopGoodsBuy::kId: {
+      auto* rsp = static_cast<ShopSvrClientProto::TBuyShopGoodsRsp*>(msg);
+      if (!rsp) return false;
+      if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
+        MainModel::handleTokenInvalid();
+        return false;
+      }
+      if (rsp->iBuyType != E_BUY_GOODS_SCENES_TYPE_PRESTIGE_EX) return false;
+      return parseExchangeGoods(msg);
+    }
+    default: return false;
+  }
+}
+
+bool PVPControler::parsePVPRank(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<gs::TGetPVPRankRsp*>(msg);
+  PVPModel* model = pvpModel();
+  if (!rsp) return true;
+  if (rsp->iReturn != 0) {
+    errorToast(rsp->iReturn);
+    return true;
+  }
+  if (!model) return true;
+  model->updatePvpRankList(rsp->vecPVPRankInfo);
+  model->setChallengeTime(rsp->stChallengeItem.iCount);
+  model->setPrestigeCount(static_cast<int>(rsp->iPrestigeCount));
+  model->notifyId(PVPModel::PVP_RANK_LIST);
+  return true;
+}
+
+bool PVPControler::parsePVPBattle(void* msg) {
+  auto* rsp = static_cast<gs::TPVPBattleRsp*>(msg);
+  if (!rsp) return false;
+  // A friend fight shares the reply: the friends' controller takes it.
+  if (rsp->iReqType != 0) return false;
+  WaitingAnimation::notifyDispose();
+  PVPModel* model = pvpModel();
+  if (rsp->iReturn == E_SVR_RET_NO_ENOUGH_MILITARYORDERS) {
+    if (model) model->notifyId(PVPModel::PVP_MILITARY_NOT_ENOUGH);
+    return true;
+  }
+  if (rsp->iReturn == E_SVR_RET_PVP_BATTLE_TIMES_NOT_ENOUGH) {
+    if (model) model->notifyId(PVPModel::PVP_CHALENGE_TIME_NOT_ENOUGH);
+    return true;
+  }
+  if (rsp->iReturn != 0) {
+    errorToast(rsp->iReturn);
+    return true;
+  }
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  MainData& main = dc->mainCityDataSource.getData();
+  main.iSilverBalance = rsp->iSilverBalance;
+  main.iPrestigeCount = rsp->iPrestigeCount;
+  dc->mainCityDataSource.notifyObservers(nullptr);
+  // Without tag 10 the orders held stay as they are.
+  if (rsp->received(10)) {
+    main.tAutoIncreaseGoods.iMilitaryOrders = rsp->stAutoIncreaseGoods.iMilitaryOrders;
+    dc->mainCityDataSource.notifyObservers(nullptr);
+  }
+  if (!model) {
+    PVPFightResultModel::storeBattle(*rsp, 0, 0);
+    return true;
+  }
+  model->updatePvpRankList(rsp->vecRankInfo);
+  // One store of the fight: the result dialog and the replay read it.
+  PVPFightResultModel::storeBattle(*rsp, model->getLastRank(), model->getCurRank());
+  model->setChallengeTime(rsp->stChallengeItem.iCount);
+  model->notifyId(PVPModel::PVP_CHALENGE_RET);
+  return true;
+}
+
+bool PVPControler::parsePVPPlayerInfo(void* msg) {
+  auto* rsp = static_cast<gs::TGetPlayerBattlesRsp*>(msg);
+  if (!rsp) return false;
+  if (rsp->iReqType != 0) return false;
+  WaitingAnimation::notifyDispose();
+  if (rsp->iReturn != 0) {
+    errorToast(rsp->iReturn);
+    return true;
+  }
+  if (PVPModel* model = pvpModel()) model->notifyId(PVPModel::PVP_SHOW_GROUP_SCENE, rsp);
+  return true;
+}
+
+bool PVPControler::parsePVPPeriodReward(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<gs::TPVPPeriodRewardRsp*>(msg);
+  if (!rsp) return true;
+  if (rsp->iReturn != 0) {
+    errorToast(rsp->iReturn);
+    return true;
+  }
+  if (PVPGiftModel* gifts = PVPGiftModel::sharedModel())
+    gifts->updatePVPReward(&rsp->vecShopGoodsInfo, &rsp->vecMiniPVPPeriodReward);
+  if (PVPModel* model = pvpModel()) model->notifyId(PVPModel::PVP_UPDATE_RECEIVE_REWARD);
+  return true;
+}
+
+bool PVPControler::parseReceivePvpReward(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<gs::TReceivePVPRewardRsp*>(msg);
+  if (!rsp) return true;
+  PVPModel* model = pvpModel();
+  if (rsp->iReturn != 0) {
+    errorToast(rsp->iReturn);
+    if (rsp->iReturn == E_SVR_RET_PVP_PERIOD_REWARD_OVER_DATE && model)
+      model->notifyId(PVPModel::PVP_REFRESH_PERIOD_REWARD);
+    return true;
+  }
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  if (!rsp->vecGeneral.empty()) dc->heroDataSource.addData(rsp->vecGeneral, HERODATASOURCE_NOTIFY_NONE);
+  if (!rsp->vecItem.empty()) dc->itemsDataSource.addData(rsp->vecItem, true);
+  if (!rsp->vecSoul.empty()) dc->soulDataSource.addData(rsp->vecSoul);
+  if (!rsp->vecSkill.empty()) dc->skillDataSource.addData(rsp->vecSkill, true);
+  if (!rsp->vecEquip.empty()) dc->equipDataSource.addData(rsp->vecEquip, true);
+  int received[2] = {rsp->iGoodsID, rsp->iTimeStamp};
+  if (model) model->notifyId(PVPModel::PVP_RECEIVE_PVP_REWARD, received);
+  if (PVPGiftModel* gifts = PVPGiftModel::sharedModel()) {
+    for (PVPGiftPara& p : gifts->getPVPPeriodRewardParaList())
+      if (p.iGoods == rsp->iGoodsID && p.iTimeStamp == rsp->iTimeStamp) p.iTimeStamp = 0;
+  }
+  return true;
+}
+
+bool PVPControler::parseExchangeGoods(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<ShopSvrClientProto::TBuyShopGoodsRsp*>(msg);
+  if (!rsp) return true;
+  if (rsp->iReturn != 0) {
+    // Nobody else waits for a failed exchange: shown here.
+    errorToast(rsp->iReturn);
+    return true;
+  }
+  PVPGiftModel* gifts = PVPGiftModel::sharedModel();
+  PVPGiftPara* goods = gifts ? gifts->getGoodParaByMallID(rsp->iMallID) : nullptr;
+  if (!goods) return true;
+  const PVPGiftPara bought = *goods;
+  tableToast(kTextExchanged);
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  if (rsp->iLeftCurrency >= 0 && bought.iCurryType == E_CURRENCY_TYPE_PRESTIGE) {
+    dc->mainCityDataSource.getData().iPrestigeCount = static_cast<unsigned int>(rsp->iLeftCurrency);
+    dc->mainCityDataSource.notifyObservers(nullptr);
+    if (PVPModel* model = pvpModel()) {
+      model->setPrestigeCount(rsp->iLeftCurrency);
+      int prestige = rsp->iLeftCurrency;
+      model->notifyId(PVPModel::PVP_UPDATE_HU_FU_COUNT, &prestige, true);
+    }
+  }
+  if (bought.iType == E_PVP_GIFT_ITEM) {
+    if (bought.iGoods == kWashCapsItem) {
+      dc->lordDataSource.getData().customHeroInfo.iWashCapsCount += bought.iNum;
+      dc->lordDataSource.notifyObservers(nullptr);
+    } else {
+      std::vector<gs::TUserItemInfo>& items = dc->itemsDataSource.getData().vecItems;
+      bool held = false;
+      for (gs::TUserItemInfo& i : items) {
+        if (i.iItemID != bought.iGoods) continue;
+        i.iCount += bought.iNum;
+        held = true;
+        break;
+      }
+      if (!held) {
+        gs::TUserItemInfo item;
+        item.iItemID = bought.iGoods;
+        item.iCount = bought.iNum;
+        items.push_back(item);
+      }
+      dc->itemsDataSource.notifyObservers(nullptr);
+    }
+  }
+  return true;
+}
+
+void LadderFriends::setAddFriendRequest(AddFriendRequest request) { g_addFriend = request; }
+
+void LadderFriends::addFriendRequest(const char* gbkName) {
+  if (g_addFriend) {
+    g_addFriend(gbkName ? gbkName : "");
+    return;
+  }
+  log(kPvpLogTag, "add-friend request for a ladder opponent: the friends' feature is not there yet");
+}
+
+}  // namespace zelframe

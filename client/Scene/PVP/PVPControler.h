@@ -1,0 +1,72 @@
+// The ladder's requests and replies: the rank list, challenges, another
+// player's formation, the period rewards and their receipt, the prestige
+// exchange (shop type 3) and the battle feed (through the feed's request).
+// Replies land in the ladder model, the reward model and the data centre;
+// each controller registers as message listener while it lives, and the
+// first registered takes each reply.
+#pragma once
+#include "ZEL_Framework/framework/http/CHttpTransfer.h"
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
+#include "client/Scene/Feed/PVPFeedRequest.h"
+
+namespace zelframe {
+
+struct PVPGiftPara;
+
+class PVPControler : public Component, public CommunicationListener, public HttpCallback {
+ public:
+  static const int PVP_BATTLE_REQ_TYPE_PVP = 0;
+  // The prestige exchange's shop type on 18088.
+  static const int E_BUY_GOODS_SCENES_TYPE_PRESTIGE_EX = 3;
+  // Result codes the ladder reads.
+  static const int E_SVR_RET_PVP_BATTLE_TIMES_NOT_ENOUGH = 62;
+  static const int E_SVR_RET_PVP_PERIOD_REWARD_OVER_DATE = 67;
+  static const int E_SVR_RET_NO_ENOUGH_MILITARYORDERS = 74;
+  static const int E_SVR_RET_USER_INDENTITY_FAIL = 78;
+
+  PVPControler();
+  ~PVPControler() override;
+  PVPControler(const PVPControler&) = delete;
+  PVPControler& operator=(const PVPControler&) = delete;
+
+  void requestPVPRank();
+  void requestPVPBattle(unsigned int uin, int matchType, int reqType = PVP_BATTLE_REQ_TYPE_PVP);
+  void requestPVPPlayerInfo(unsigned int uin, int n = 0);
+  void requestPVPPeriodReward();
+  void requestReceivePvpReward(GameSvrClientProto::TMiniPVPPeriodReward reward);
+  // Too little prestige for a prestige-priced goods: a toast, no request.
+  void requestExchangeGoods(const PVPGiftPara& goods);
+  void sendGetPVPFeedInfoReq();
+
+  bool execute(int msgId, void* msg) override;
+  // The friends service's replies: the feed (10005) goes to the feed's
+  // request, others are ignored.
+  void handleMessage(void* reply) override;
+
+  // The reply handlers; each returns whether it took the reply.
+  bool parsePVPRank(void* msg);
+  bool parsePVPBattle(void* msg);
+  bool parsePVPPlayerInfo(void* msg);
+  bool parsePVPPeriodReward(void* msg);
+  bool parseReceivePvpReward(void* msg);
+  // 18088 of shop type 3, whatever its result.
+  bool parseExchangeGoods(void* msg);
+
+ private:
+  PVPFeedRequest m_feed;
+  bool m_package = false;
+};
+
+// Adding a ladder opponent as friend: the friends' feature fills this in;
+// until then the request is only logged.
+class LadderFriends {
+ public:
+  using AddFriendRequest = void (*)(const char* gbkName);
+  static void setAddFriendRequest(AddFriendRequest request);
+  static void addFriendRequest(const char* gbkName);
+};
+
+}  // namespace zelframe

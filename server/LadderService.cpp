@@ -1,0 +1,291 @@
+#include "server/LadderService.h"
+
+#include "client/Protocol/GameSvrClientReqCampaigns.h"
+#include "client/Protocol/ShopSvrClientReqShop.h"
+#include "client/Protocol/WyzStream.h"
+#include "server/FightFixtures.h"
+#include "server/ForageService.h"
+#include "server/FormationService.h"
+#include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
+#include "server/WireText.h"
+
+namespace zeltest {
+
+namespace {
+
+namespace G = GameSvrClientProto;
+namespace S = ShopSvrClientProto;
+
+const char* const kOwnFight = "basic";
+const int kWashCapsItem = 61000;
+// The period of the rewards the run offers, and their goods.
+const int kRewardPeriod = 1767600000;
+const int kItemGoods = 4;
+
+struct Goods {
+  int mallId, goods, num, price;
+  const char* name;
+};
+const Goods kExchange[] = {
+    {301, kWashCapsItem, 1, 50, "洗炼丹"},
+    {302, 60001, 2, 200, "强化石"},
+};
+struct Reward {
+  int goods, num, stamp;
+  const char* desc;
+};
+const Reward kRewards[] = {
+    {60002, 3, kRewardPeriod, "上期排名奖励"},
+    {60001, 1, kRewardPeriod + 1, "上期连胜奖励"},
+};
+
+void addItem(G::TGameLoginUserInfo& u, int id, int count) {
+  if (id == kWashCapsItem) {
+    u.stCustomHeroInfo.iWashCapsCount += count;
+    return;
+  }
+  for (G::TUserItemInfo& i : u.vecItemInfo) {
+    if (i.iItemID != id) continue;
+    i.iCount += count;
+    return;
+  }
+  G::TUserItemInfo item;
+  item.iItemID = id;
+  item.iCount = count;
+  u.vecItemInfo.push_back(item);
+}
+
+}  // namespace
+
+LadderService::LadderService(PlayerWorld& world, FormationService& formations, ForageService& forage,
+                             std::string fight)
+    : m_world(world), m_formations(formations), m_forage(forage), m_fight(std::move(fight)) {
+  const unsigned int me = world.player().iUin;
+  for (int rank = 1; rank <= kLadderSize; ++rank)
+    m_order.push_back(rank == kStartRank ? me : kFirstUin + static_cast<unsigned int>(rank));
+}
+
+int LadderService::rankOf(unsigned int uin) const {
+  for (size_t i = 0; i < m_order.size(); ++i)
+    if (m_order[i] == uin) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+int LadderService::playerRank() const { return rankOf(m_world.player().iUin); }
+
+int LadderService::attempts() const {
+  return m_world.change([this](G::TGameLoginUserInfo&) { return m_attempts; });
+}
+
+G::TPVPRankInfoClient LadderService::rowAt(const Player& u, int rank) const {
+  G::TPVPRankInfoClient row;
+  const unsigned int uin = m_order[static_cast<size_t>(rank - 1)];
+  const int mine = rankOf(u.iUin);
+  row.iUin = uin;
+  row.iZoneID = u.iZoneId;
+  row.iRank = rank;
+  if (uin == u.iUin) {
+    row.sName = u.sName;
+    row.iLevel = u.iLevel;
+    row.iIcon = u.stCustomHeroInfo.iIconID;
+    row.iQuality = u.stCustomHeroInfo.iCategory;
+    row.iMatchType = 0;
+    row.iCombatIndex = u.iCombatIndex;
+    row.iMasterRank = u.stCustomHeroInfo.iRank;
+    return row;
+  }
+  const int n = static_cast<int>(uin - kFirstUin);
+  row.sName = wireText("对手" + std::to_string(n));
+  row.iLevel = 10 + n % 20;
+  row.iIcon = 1 + n % 4;
+  row.iQuality = n % 4;
+  row.iCombatIndex = 30000 - n * 300;
+  row.iMasterRank = n % 3;
+  row.iMatchType = rank > mine ? 3 : (mine - rank <= kChallengeReach ? 2 : 1);
+  return row;
+}
+
+std::vector<G::TPVPRankInfoClient> LadderService::rows(const Player& u) const {
+  const int mine = rankOf(u.iUin);
+  int first = mine - (kRows - 5);
+  if (first < 1) first = 1;
+  if (first + kRows - 1 > kLadderSize) first = kLadderSize - kRows + 1;
+  std::vector<G::TPVPRankInfoClient> out;
+  for (int rank = first; rank < first + kRows; ++rank) out.push_back(rowAt(u, rank));
+  return out;
+}
+
+void LadderService::install(GameTestServer& server) {
+  PlayerServices services(server, &m_world);
+  services.serve<msg::PvpRank>([this](const G::TGetPVPRankReq&, Player& u) {
+    G::TGetPVPRankRsp rsp;
+    rsp.vecPVPRankInfo = rows(u);
+    rsp.stChallengeItem.iItemID = kAttemptsGoodsId;
+    rsp.stChallengeItem.iCount = m_attempts;
+    rsp.iPrestigeCount = u.iPrestigeCount;
+    return rsp;
+  });
+  GameTestServer* srv = &server;
+  services.serve<msg::PvpBattle>([this, srv](const G::TPVPBattleReq& req, Player& u) {
+    std::vector<GamePacket> out;
+    G::TPVPBattleRsp rsp;
+    LadderFight fight;
+    if (m_fight.empty() || !ladderFixtureReply(m_fight, fight)) ladderFixtureReply(kOwnFight, fight);
+    const int target = rankOf(req.iTargetUin);
+    const int mine = rankOf(u.iUin);
+    if (req.iFightSource != 0) {
+      // A friend fight: its flag, the fight, no rank changes.
+      rsp.stFightSequence = fight.reply.stFightSequence;
+      rsp.iReqType = 1;
+      out.push_back(srv->reply(msg::PvpBattle::kId, wyzPayload(rsp)));
+      return out;
+    }
+    if (target == 0 || target == mine) {
+      rsp.iReturn = kNoSuchOpponent;
+    } else if (m_attempts < 1) {
+      rsp.iReturn = kNoAttempts;
+    } else if (u.stAutoIncreaseGoods.iMilitaryOrders < kOrdersPerFight) {
+      rsp.iReturn = kNoOrders;
+    }
+    if (rsp.iReturn != 0) {
+      out.push_back(srv->reply(msg::PvpBattle::kId, wyzPayload(rsp)));
+      return out;
+    }
+    rsp.stFightSequence = fight.reply.stFightSequence;
+    m_attempts -= 1;
+    u.stAutoIncreaseGoods.iMilitaryOrders -= kOrdersPerFight;
+    const bool won = rsp.stFightSequence.iWin == 0;
+    if (won && target < mine)
+      std::swap(m_order[static_cast<size_t>(target - 1)], m_order[static_cast<size_t>(mine - 1)]);
+    rsp.iRewardSilver = fight.reply.iRewardSilver;
+    rsp.iRewardPrestige = fight.reply.iRewardPrestige;
+    u.iSilverBalance += rsp.iRewardSilver;
+    u.iPrestigeCount += static_cast<unsigned int>(rsp.iRewardPrestige);
+    rsp.iSilverBalance = u.iSilverBalance;
+    rsp.iPrestigeCount = u.iPrestigeCount;
+    rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
+    rsp.vecRankInfo = rows(u);
+    rsp.stChallengeItem.iItemID = kAttemptsGoodsId;
+    rsp.stChallengeItem.iCount = m_attempts;
+    rsp.iReqType = 0;
+    out.push_back(srv->reply(msg::PvpBattle::kId, wyzPayload(rsp)));
+    // The ladder's notice: who was fought and the rank now held.
+    G::TPVPNotifyInfo notice;
+    notice.iParam0 = req.iTargetUin;
+    notice.iParam1 = rankOf(u.iUin);
+    notice.sName = rowAt(u, target).sName;
+    out.push_back(srv->reply(msg::PvpNotice::kId, wyzPayload(notice)));
+    return out;
+  });
+  services.serve<msg::PvpBattleInfo>([this](const G::TGetPlayerBattlesReq& req, Player& u) {
+    G::TGetPlayerBattlesRsp rsp = m_formations.playerBattles(req.iTargetUin);
+    const int rank = rankOf(req.iTargetUin);
+    if (rank == 0) {
+      rsp = G::TGetPlayerBattlesRsp();
+      rsp.iReturn = kNoSuchOpponent;
+    } else {
+      rsp.stCustomHeroInfo.sName = rowAt(u, rank).sName;
+    }
+    rsp.iReqType = req.iFightSource;
+    return rsp;
+  });
+  services.serve<msg::PvpPeriodReward>([this](const G::TPVPPeriodRewardReq&, Player&) {
+    G::TPVPPeriodRewardRsp rsp;
+    for (const Goods& g : kExchange) {
+      G::TShopGoodsInfo s;
+      s.iMallID = g.mallId;
+      s.iGoodsType = kItemGoods;
+      s.iGoods = g.goods;
+      s.sName = wireText(g.name);
+      s.iCurryType = kPrestigeCurrency;
+      s.iPrice = g.price;
+      s.iDisPrice = g.price;
+      s.iNum = g.num;
+      rsp.vecShopGoodsInfo.push_back(s);
+    }
+    for (const Reward& r : kRewards) {
+      G::TMiniPVPPeriodReward p;
+      p.iGoodsType = kItemGoods;
+      p.iGoodsID = r.goods;
+      p.iNum = r.num;
+      p.sDesc = wireText(r.desc);
+      bool taken = false;
+      for (int s : m_rewardsTaken) taken = taken || s == r.stamp;
+      p.iTimeStamp = taken ? 0 : r.stamp;
+      rsp.vecMiniPVPPeriodReward.push_back(p);
+    }
+    return rsp;
+  });
+  services.serve<msg::ReceivePvpReward>([this](const G::TReceivePVPRewardReq& req, Player& u) {
+    G::TReceivePVPRewardRsp rsp;
+    rsp.iGoodsID = req.iGoodsID;
+    rsp.iTimeStamp = req.iTimeStamp;
+    const Reward* found = nullptr;
+    for (const Reward& r : kRewards)
+      if (r.goods == req.iGoodsID && r.stamp == req.iTimeStamp) found = &r;
+    bool taken = false;
+    for (int s : m_rewardsTaken) taken = taken || s == req.iTimeStamp;
+    if (!found || taken) {
+      rsp.iReturn = kRewardTaken;
+      return rsp;
+    }
+    m_rewardsTaken.push_back(found->stamp);
+    addItem(u, found->goods, found->num);
+    G::TUserItemInfo item;
+    item.iItemID = found->goods;
+    item.iCount = found->num;
+    rsp.vecItem.push_back(item);
+    return rsp;
+  });
+  services.serve<msg::ShopGoodsBuy>([](const S::TBuyShopGoodsReq& req, Player& u) {
+    S::TBuyShopGoodsRsp rsp;
+    rsp.iUin = u.iUin;
+    rsp.iMallID = req.iMallID;
+    rsp.iNum = req.iNum;
+    rsp.iBuyType = req.iBuyType;
+    if (req.iBuyType != kPrestigeShop) return rsp;  // the shop's, once it is served
+    const Goods* goods = nullptr;
+    for (const Goods& g : kExchange)
+      if (g.mallId == req.iMallID) goods = &g;
+    const long long cost = goods ? static_cast<long long>(goods->price) * (req.iNum > 0 ? req.iNum : 1) : 0;
+    if (!goods) {
+      rsp.iReturn = kNoSuchGoods;
+    } else if (static_cast<long long>(u.iPrestigeCount) < cost) {
+      rsp.iReturn = kTooLittlePrestige;
+    } else {
+      u.iPrestigeCount -= static_cast<unsigned int>(cost);
+      addItem(u, goods->goods, goods->num * (req.iNum > 0 ? req.iNum : 1));
+    }
+    rsp.iLeftCurrency = static_cast<int>(u.iPrestigeCount);
+    return rsp;
+  });
+  services.serve<msg::CommonBuy>([this](const S::TCommonBuyReq& req, Player& u) {
+    if (req.iBuyType == ForageService::kBuyForage && req.iGoodsID == ForageService::kForageGoodsId)
+      return m_forage.buy();
+    if (req.iBuyType == ForageService::kBuyOrders && req.iGoodsID == ForageService::kOrdersGoodsId)
+      return m_forage.buyOrders();
+    S::TCommonBuyRsp rsp;
+    rsp.iBuyType = req.iBuyType;
+    rsp.stItem.iItemID = req.iGoodsID;
+    if (req.iBuyType != kBuyAttempts || req.iGoodsID != kAttemptsGoodsId) return rsp;
+    const int gain =
+        u.stExInfo.iIngotPerBuyPvpGainTimes > 0 ? u.stExInfo.iIngotPerBuyPvpGainTimes : kAttemptsPerPurchase;
+    if (u.stExInfo.iNowLeftIngotBuyPvpTimes < 1) {
+      rsp.iReturn = kNoMoreToday;
+    } else if (u.iIngotLeftAmount < u.stExInfo.iNowIngotPvpTimesAmount) {
+      rsp.iReturn = kTooFewIngots;
+    } else {
+      u.iIngotLeftAmount -= u.stExInfo.iNowIngotPvpTimesAmount;
+      u.stExInfo.iNowLeftIngotBuyPvpTimes -= 1;
+      u.stExInfo.iNowIngotPvpTimesAmount += 10;
+      m_attempts += gain;
+      rsp.stItem.iCount = gain;
+    }
+    rsp.iLeftBuyTimes = u.stExInfo.iNowLeftIngotBuyPvpTimes;
+    rsp.iNextPrice = u.stExInfo.iNowIngotPvpTimesAmount;
+    return rsp;
+  });
+}
+
+}  // namespace zeltest

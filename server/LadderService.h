@@ -1,0 +1,81 @@
+// The ladder over the run's one player. Rules of this server's own:
+// - the ladder holds kLadderSize places; the player starts at kStartRank,
+//   the others are opponents named "对手<rank>" with uins from kFirstUin up
+//   (above 2^31, as the wire's unsigned field allows);
+// - 18024 gives kRows rows around the player, the player's own of match
+//   type 0; ranks above the player within kChallengeReach are type 2
+//   (challenged), further above type 1 (looked at only), below type 3;
+// - 18025 fights the fixture of `--fight` (when it has a ladder part) or
+//   its own ("basic"); a win against a better rank swaps the two ranks; a
+//   fight costs one attempt and kOrdersPerFight military orders, refused
+//   with 62 without attempts and 74 without orders (nothing changes); the
+//   rewards go to the wallet (silver, prestige); a friend fight (request
+//   type not 0) is answered with its flag and changes no rank; every ladder
+//   fight is followed by the 18061 notice push;
+// - 18026 answers with the request's flag at tag 7 and the player's own
+//   formation under the opponent's name;
+// - 18028 lists the exchange goods (priced in prestige) and the period
+//   rewards; 18027 gives a period reward once (67 when taken);
+// - 18088 of shop type 3 exchanges prestige for goods (kTooLittlePrestige
+//   when short); other shop types are answered 0 and change nothing;
+// - 18095 of buy type 2 (goods 70007) sells kAttemptsPerPurchase attempts
+//   for ingots while the day's purchases last (71 none left, 27 too few
+//   ingots); the other buy types stay the forage service's.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+
+namespace zeltest {
+
+class ForageService;
+class FormationService;
+class GameTestServer;
+class PlayerWorld;
+
+class LadderService {
+ public:
+  static constexpr int kLadderSize = 60;
+  static constexpr int kStartRank = 20;
+  static constexpr int kRows = 30;
+  static constexpr int kChallengeReach = 10;
+  static constexpr unsigned int kFirstUin = 3000000000u;
+  static constexpr int kStartAttempts = 5;
+  static constexpr int kOrdersPerFight = 1;
+  static constexpr int kAttemptsPerPurchase = 5;
+  static constexpr int kNoAttempts = 62, kRewardTaken = 67, kNoOrders = 74;
+  static constexpr int kTooLittlePrestige = 30, kNoSuchGoods = 31, kNoSuchOpponent = 17;
+  static constexpr int kNoMoreToday = 71, kTooFewIngots = 27;
+  static constexpr int kPrestigeShop = 3, kBuyAttempts = 2, kAttemptsGoodsId = 70007;
+  static constexpr int kPrestigeCurrency = 6;
+
+  // `fight` names the fixture of the run ("" for the ladder's own).
+  LadderService(PlayerWorld& world, FormationService& formations, ForageService& forage, std::string fight);
+
+  // Answers the ladder's requests from now on (after the forage and
+  // formation services, whose 18095 and 18026 it takes over).
+  void install(GameTestServer& server);
+  void setFight(const std::string& fight) { m_fight = fight; }
+
+  int playerRank() const;
+  int attempts() const;
+
+ private:
+  using Player = GameSvrClientProto::TGameLoginUserInfo;
+  std::vector<GameSvrClientProto::TPVPRankInfoClient> rows(const Player& u) const;
+  GameSvrClientProto::TPVPRankInfoClient rowAt(const Player& u, int rank) const;
+  int rankOf(unsigned int uin) const;
+
+  PlayerWorld& m_world;
+  FormationService& m_formations;
+  ForageService& m_forage;
+  std::string m_fight;
+  // The uins by rank (index 0 is rank 1); the player's is its login uin.
+  std::vector<unsigned int> m_order;
+  int m_attempts = kStartAttempts;
+  std::vector<int> m_rewardsTaken;  // stamps of received period rewards
+};
+
+}  // namespace zeltest
