@@ -17,6 +17,7 @@
 #include "server/ClientSettingsStore.h"
 #include "server/PlayerFile.h"
 #include "server/RunServices.h"
+#include "server/FriendsService.h"
 #include "server/SafeLoginService.h"
 #include "server/QivReportService.h"
 #include "server/VnyReportService.h"
@@ -38,7 +39,7 @@ int usage() {
       "         [--res-fault none|bad-crc|bad-hash|bad-sig|unsigned|close|stall]\n"
       "         [--safe-login-port N] [--account OPENID:TOKEN:UIN]... [--safe-login-result CODE]\n"
       "         [--app APPID:KEY]... [--qiv-port N] [--qiv-key KEY] [--vny-port N]\n"
-      "         [--vny-speed-host HOST]\n"
+      "         [--vny-speed-host HOST] [--friends-port N]\n"
       "         [--new-account] [--login-silent] [--key-lifetime SECONDS] [--ports-file FILE]\n");
   return 2;
 }
@@ -95,6 +96,7 @@ enum Flag {
   kQivPort,
   kQivKey,
   kVnyPort,
+  kFriendsPort,
   kVnySpeedHost,
   kNewAccount,
   kLoginSilent,
@@ -132,6 +134,7 @@ const option kOptions[] = {
     {"qiv-port", required_argument, nullptr, kQivPort},
     {"qiv-key", required_argument, nullptr, kQivKey},
     {"vny-port", required_argument, nullptr, kVnyPort},
+    {"friends-port", required_argument, nullptr, kFriendsPort},
     {"vny-speed-host", required_argument, nullptr, kVnySpeedHost},
     {"new-account", no_argument, nullptr, kNewAccount},
     {"login-silent", no_argument, nullptr, kLoginSilent},
@@ -160,6 +163,7 @@ int main(int argc, char** argv) {
   uint16_t qivPort = 0;
   std::string qivKey;
   uint16_t vnyPort = 0;
+  uint16_t friendsPort = 0;
   std::string vnySpeedHost;
   // The demo update made at build time, unless told otherwise.
   std::string files = ZEL_UPDATE_DIR;
@@ -184,6 +188,7 @@ int main(int argc, char** argv) {
       case kQivPort: qivPort = uint16_t(std::atoi(v.c_str())); break;
       case kQivKey: qivKey = v; break;
       case kVnyPort: vnyPort = uint16_t(std::atoi(v.c_str())); break;
+      case kFriendsPort: friendsPort = uint16_t(std::atoi(v.c_str())); break;
       case kVnySpeedHost: vnySpeedHost = v; break;
       case kFiles: files = v; break;
       case kKey: o.sessionKey = v; break;
@@ -270,6 +275,7 @@ int main(int argc, char** argv) {
   vnyReports.setSpeedHost(vnySpeedHost);
   // The game services over the one player (server/RunServices.cpp lists them).
   zeltest::RunServices services(reply, login);
+  zeltest::FriendsService friends(services.world(), std::string(), friendsPort);
   // Made once the file server names the packages' base.
   std::unique_ptr<zeltest::GameTestServer> server;
   std::unique_ptr<zeltest::ClientSettingsStore> settingsStore;
@@ -300,6 +306,8 @@ int main(int argc, char** argv) {
        [&] { return "zel_localserver qiv reports on " + qivReports.url() + "\n"; }},
       {"vny reports", vnyPort, [&] { return vnyReports.start(); }, [&] { vnyReports.stop(); },
        [&] { return "zel_localserver vny reports on " + vnyReports.url() + "\n"; }},
+      {"friends", friendsPort, [&] { return friends.start(); }, [&] { friends.stop(); },
+       [&] { return "zel_localserver friends on " + friends.url() + "\n"; }},
       {"game", o.port,
        [&] {
          server.reset(new zeltest::GameTestServer(o));

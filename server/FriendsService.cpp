@@ -1,0 +1,146 @@
+#include "server/FriendsService.h"
+
+#include <ctime>
+
+#include "client/Protocol/HttpProto.h"
+#include "client/Protocol/Messages.h"
+#include "client/Protocol/VKFriendBean.h"
+#include "client/Protocol/VKFriendBeanReq.h"
+#include "client/Protocol/WyzStream.h"
+#include "server/GameTestServer.h"
+#include "server/LoopbackHttp.h"
+#include "server/PlayerWorld.h"
+#include "server/WireText.h"
+
+namespace zeltest {
+
+namespace {
+
+namespace V = VKFriendBean;
+
+// The borders of the feed's ages, each on both sides.
+const int kAges[] = {59, 60, 3600, 3601, 86400, 86401, 259200, 259201};
+const int kChallengeWon = 1, kChallengeLost = 2;
+const char* const kEnvelopeType = "application/octet-stream";
+
+template <typename T>
+std::string envelopeOf(int cmd, uint32_t uin, const T& body) {
+  HttpProto::THttpComm env;
+  env.stHead.iCmd = cmd;
+  env.stHead.iUin = uin;
+  const std::vector<unsigned char> bytes = wyzPayload(body);
+  env.stBody.vecBytes.assign(bytes.begin(), bytes.end());
+  const std::vector<unsigned char> out = wyzPayload(env);
+  return std::string(out.begin(), out.end());
+}
+
+}  // namespace
+
+const char* const FriendsService::kPath = "/friends";
+
+FriendsService::FriendsService(PlayerWorld& world, std::string ticket, uint16_t port)
+    : m_world(world), m_ticket(std::move(ticket)), m_wanted(port) {}
+
+FriendsService::~FriendsService() { stop(); }
+
+bool FriendsService::start() {
+  return m_acceptor.start(m_wanted, [this](int fd) { serve(fd); });
+}
+
+void FriendsService::stop() { m_acceptor.stop(); }
+
+std::string FriendsService::url() const { return "http://127.0.0.1:" + std::to_string(port()) + kPath; }
+
+std::vector<int> FriendsService::commands() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_commands;
+}
+
+int FriendsService::refusals() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_refusals;
+}
+
+std::vector<int> FriendsService::feedAges() { return std::vector<int>(std::begin(kAges), std::end(kAges)); }
+
+void FriendsService::serve(int fd) {
+  localserver::serveHttpRequests(
+      m_acceptor, fd,
+      [this](int conn, const std::string& head, const std::string& body) { answer(conn, head, body); });
+}
+
+void FriendsService::answer(int fd, const std::string& head, const std::string& body) {
+  std::string method, path;
+  localserver::httpRequestLine(head, &method, &path);
+  if (method != "POST" || path != kPath) {
+    localserver::sendHttpReply(fd, 404, "Not Found");
+    return;
+  }
+  HttpProto::THttpComm env;
+  try {
+    oyb::WyzReader r(reinterpret_cast<const unsigned char*>(body.data()), body.size());
+    env.readFrom(r);
+  } catch (...) {
+    localserver::sendHttpReply(fd, 400, "Bad Request");
+    return;
+  }
+  const GameSvrClientProto::TGameLoginUserInfo player = m_world.player();
+  if (env.stHead.iUin != player.iUin || env.stHead.sTicket != m_ticket) {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      ++m_refusals;
+    }
+    localserver::sendHttpReply(fd, 403, "Forbidden");
+    return;
+  }
+  const int cmd = env.stHead.iCmd;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_commands.push_back(cmd);
+  }
+  std::string reply;
+  if (cmd == msg::GetPvpFeedFlag::kId) {
+    V::TGetPVPFeedFlagRsp rsp;
+    rsp.iFlag = 1;
+    std::lock_guard<std::mutex> guard(m_lock);
+    rsp.iTopFlag = m_topFlag ? 1 : 0;
+    reply = envelopeOf(cmd, player.iUin, rsp);
+  } else if (cmd == msg::CancelTopPvpFeedFlag::kId) {
+    V::TCancelTopPVPFeedFlagRsp rsp;
+    rsp.iFlag = 1;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_topFlag = false;
+    reply = envelopeOf(cmd, player.iUin, rsp);
+  } else if (cmd == msg::GetPvpFeedInfo::kId) {
+    V::TGetPVPFeedInfoRsp rsp;
+    int now = player.stAutoIncreaseGoods.iServerTimeStamp;
+    if (now == 0) now = static_cast<int>(std::time(nullptr));
+    int n = 0;
+    for (int age : kAges) {
+      V::TPVPMainFightInfo f;
+      f.iType = n % 2 == 0 ? kChallengeWon : kChallengeLost;
+      f.iRank = 20 + n;
+      f.sName = wireText("对手" + std::to_string(30 + n));
+      f.iTime = now - age;
+      f.iRankChanged = n % 4 < 2 ? 1 : 0;
+      rsp.vecMainFightInfo.push_back(f);
+      ++n;
+    }
+    rsp.stMinorFightInfo.sName = wireText("对手40");
+    rsp.stMinorFightInfo.iParam1 = kFendedAttacks;
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      rsp.iParam3 = m_topFlag ? 1 : 0;
+    }
+    rsp.iParam4 = 1;
+    rsp.iParam5 = now;
+    reply = envelopeOf(cmd, player.iUin, rsp);
+  } else {
+    V::TGetPVPFeedFlagRsp rsp;
+    rsp.iReturn = kUnknownCommand;
+    reply = envelopeOf(cmd, player.iUin, rsp);
+  }
+  localserver::sendHttpReply(fd, 200, "OK", reply, kEnvelopeType);
+}
+
+}  // namespace zeltest

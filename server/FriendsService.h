@@ -1,0 +1,63 @@
+// The friends service of a run on a loopback port of its own: HTTP POSTs
+// to kPath of one THttpComm envelope each, answered in the same envelope.
+// Rules of this server's own:
+// - the envelope's head must name the run's player (its uin) and carry the
+//   run's HTTP ticket (the road issues none: empty); anything else is
+//   refused with 403, a body that does not read with 400;
+// - 10004 gives the feed flag and the top-feed flag, both 1 until 10006
+//   cancels the top flag (its reply keeps the feed flag);
+// - 10005 gives the ladder feed at the player's server time: one fight of
+//   each kind (the player's challenge won, another's challenge lost, rank
+//   changed or not) at every age border the feed shows (59 s, 60 s, an
+//   hour, an hour and a second, a day, a day and a second, three days,
+//   three days and a second), and the day's fended attacks;
+// - other commands are answered with the envelope of result kUnknownCommand.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/LoopbackAcceptor.h"
+
+namespace zeltest {
+
+class PlayerWorld;
+
+class FriendsService {
+ public:
+  static const char* const kPath;  // "/friends"
+  static constexpr int kUnknownCommand = 1;
+  static constexpr int kFendedAttacks = 2;
+
+  FriendsService(PlayerWorld& world, std::string ticket = std::string(), uint16_t port = 0);
+  ~FriendsService();
+  FriendsService(const FriendsService&) = delete;
+  FriendsService& operator=(const FriendsService&) = delete;
+
+  bool start();
+  void stop();
+  uint16_t port() const { return m_acceptor.port(); }
+  std::string url() const;  // "http://127.0.0.1:<port>/friends"
+  // The commands answered so far, in order.
+  std::vector<int> commands() const;
+  // Envelopes refused for their uin or ticket.
+  int refusals() const;
+  // The ages (server time less fight time) of the feed's fights, in order.
+  static std::vector<int> feedAges();
+
+ private:
+  void serve(int fd);
+  void answer(int fd, const std::string& head, const std::string& body);
+
+  PlayerWorld& m_world;
+  std::string m_ticket;
+  uint16_t m_wanted;
+  mutable std::mutex m_lock;
+  std::vector<int> m_commands;
+  int m_refusals = 0;
+  bool m_topFlag = true;
+  localserver::LoopbackAcceptor m_acceptor;
+};
+
+}  // namespace zeltest
