@@ -15,6 +15,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,8 @@ class FormationService {
 
   // Answers the three requests on the server from now on; the service must
   // outlive the server's run.
-  void install(GameTestServer& server);
+  // `leave` names the ids another service answers.
+  void install(GameTestServer& server, const std::set<int>& leave = {});
 
   GameSvrClientProto::TUpdateBattleRsp updateBattle(
       const std::vector<GameSvrClientProto::TUserBattle>& entries);

@@ -26,14 +26,16 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   if (fight.empty() && !serveCampaignFight(server, m_world, kDefaultFight, error)) return false;
   // The skill evolution is the skill service's.
   m_heroes.install(server, {msg::SkillEvolution::kId});
-  m_forage.install(server);
+  // The forage's one request (the purchases) is answered by the ladder's,
+  // which leaves the forage and orders to it.
   // The strengthening of pieces is the formation service's.
   m_equipment.install(server, {msg::EquipUpgrade::kId});
-  m_formations.install(server);
+  // The formation look-up is the ladder's.
+  m_formations.install(server, {msg::PvpBattleInfo::kId});
   m_skills.install(server);
   m_login.install(server);
-  // After the forage and formation services: the attempts purchase and the
-  // ladder's formation look-up are the ladder's.
+  // The ladder's: its list, fights, rewards, exchange, the purchases and the
+  // formation look-up.
   m_ladder.setFight(fight);
   m_ladder.install(server);
   PlayerServices services(server, &m_world);
