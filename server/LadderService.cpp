@@ -180,13 +180,10 @@ void LadderService::install(GameTestServer& server) {
   });
   services.serve<msg::PvpBattleInfo>([this](const G::TGetPlayerBattlesReq& req, Player& u) {
     G::TGetPlayerBattlesRsp rsp = m_formations.playerBattles(req.iTargetUin);
+    // A player off the ladder (a friend's, another screen's look) gets the
+    // formation service's answer; a ladder row's bears the row's name.
     const int rank = rankOf(req.iTargetUin);
-    if (rank == 0) {
-      rsp = G::TGetPlayerBattlesRsp();
-      rsp.iReturn = kNoSuchOpponent;
-    } else {
-      rsp.stCustomHeroInfo.sName = rowAt(u, rank).sName;
-    }
+    if (rank != 0) rsp.stCustomHeroInfo.sName = rowAt(u, rank).sName;
     rsp.iReqType = req.iFightSource;
     return rsp;
   });
