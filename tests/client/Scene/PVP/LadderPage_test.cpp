@@ -1,7 +1,7 @@
 // The ladder page over the demo package and the ladder model: what each of
 // the model's notices does, the six lowest rows of the entry, the opponent
 // slide, the key block of a granted fight, the reward icon and the
-// purchase offers.
+// purchase offers, the help page.
 #include <gtest/gtest.h>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
@@ -11,6 +11,7 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/MainGuideHost.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/PVP/LadderList.h"
 #include "client/Scene/PVP/PVPItem.h"
@@ -19,6 +20,7 @@
 #include "client/Scene/PVP/model/PVPGiftModel.h"
 #include "client/Scene/PVP/model/PVPModel.h"
 #include "client/Scene/Util/DialogUtil.h"
+#include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "tools/screens/Stage.h"
@@ -210,6 +212,18 @@ TEST_F(LadderPage, APricedOfferWithNoBuysLeftSendsThePlayerToTheShopOffer) {
   ASSERT_NE(shop, nullptr);
   EXPECT_EQ(shop->getScene()->GetID(), PVPSkyLadder::kShopScene);
   stage.frames(1);
+}
+
+TEST_F(LadderPage, TheHelpButtonShowsTheLaddersHelpPage) {
+  installMainGuideHost();
+  rankList(30, 12);
+  notify(PVPModel::PVP_RANK_LIST);
+  stage.frames(5);
+  EXPECT_FALSE(GuideCenter::isShowingGuide());
+  page->onHelp(nullptr, nullptr);
+  stage.frames(5);
+  EXPECT_TRUE(GuideCenter::isShowingGuide());
+  GuideCenter::destroyInstance();
 }
 
 }  // namespace
