@@ -14,8 +14,8 @@
 //   kOpponentName, with the asked account number; account 0 is no player.
 #pragma once
 #include <map>
-#include <memory>
 #include <set>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +50,7 @@ class FormationService {
 
   // Answers the three requests on the server from now on; the service must
   // outlive the server's run.
-  // `leave` names the ids another service answers.
+  // Ids in `leave` are left to another service.
   void install(GameTestServer& server, const std::set<int>& leave = {});
 
   GameSvrClientProto::TUpdateBattleRsp updateBattle(

@@ -22,20 +22,19 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_ladder(m_world, m_formations, m_forage, "") {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
-  if (!fight.empty() && !serveFightFixture(server, fight, error)) return false;
+  // The ladder fights the fixture itself, on the player's ranks.
+  if (!fight.empty() && !serveFightFixture(server, fight, error, false)) return false;
   if (fight.empty() && !serveCampaignFight(server, m_world, kDefaultFight, error)) return false;
   // The skill evolution is the skill service's.
   m_heroes.install(server, {msg::SkillEvolution::kId});
-  // The forage's one request (the purchases) is answered by the ladder's,
-  // which leaves the forage and orders to it.
   // The strengthening of pieces is the formation service's.
   m_equipment.install(server, {msg::EquipUpgrade::kId});
-  // The formation look-up is the ladder's.
+  // Another player's formation is the ladder's.
   m_formations.install(server, {msg::PvpBattleInfo::kId});
   m_skills.install(server);
   m_login.install(server);
-  // The ladder's: its list, fights, rewards, exchange, the purchases and the
-  // formation look-up.
+  // The forage and orders purchases (18095) go through the ladder's
+  // handler of that id, which also sells the attempts.
   m_ladder.setFight(fight);
   m_ladder.install(server);
   PlayerServices services(server, &m_world);
