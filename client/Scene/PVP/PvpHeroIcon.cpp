@@ -1,5 +1,7 @@
 #include "client/Scene/PVP/PvpHeroIcon.h"
 
+#include <algorithm>
+
 #include "ZEL_Framework/framework/item/widget/ImageText.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
@@ -40,13 +42,25 @@ void PvpHeroIcon::init(const orect& rect, int) {
     delete badge;
     return;
   }
+  // The parts are laid out at the frame's size (at least the slot's) and
+  // drawn scaled down into the slot when the frame is the larger; the head
+  // goes over the frame, so that a frame drawn as a plain square shows as
+  // the ring around it.
+  const int w = std::max(rect.getw(), frame->getWidth()), h = std::max(rect.geth(), frame->getHeight());
+  const float scale = std::min(1.0f, std::min(static_cast<float>(rect.getw()) / static_cast<float>(w),
+                                              static_cast<float>(rect.geth()) / static_cast<float>(h)));
   m_container = new Component();
-  m_container->initBound(0, 0, rect.getw(), rect.geth());
+  m_container->initBound((rect.getw() - static_cast<int>(static_cast<float>(w) * scale)) / 2,
+                         (rect.geth() - static_cast<int>(static_cast<float>(h) * scale)) / 2, w, h);
   m_container->setFocusable(false);
-  centreIn(frame, rect.getw(), rect.geth());
-  centreIn(head, rect.getw(), rect.geth());
+  if (scale < 1.0f) {
+    m_container->setScaleCenter(0, 0);
+    m_container->setScale(scale);
+  }
+  centreIn(frame, w, h);
+  centreIn(head, w, h);
   badge->setPosition(0, 0);
-  for (CAction* a : {head, frame, badge}) {
+  for (CAction* a : {frame, head, badge}) {
     a->setFocusable(false);
     m_container->append(a);
     m_container->addToRecycleList(a);

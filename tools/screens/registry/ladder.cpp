@@ -94,6 +94,7 @@ void fillRewards() {
   PVPGiftPara goods;
   goods.iMallID = 1;
   goods.iGoods = 61000;
+  goods.iconID = 61000;
   goods.sName = screenkit::gbk("洗练石");
   goods.sDesc = screenkit::gbk("洗练主公属性所需的材料");
   goods.iType = 4;
@@ -103,6 +104,7 @@ void fillRewards() {
   gifts->getPVPGiftParaList().push_back(goods);
   PVPGiftPara reward;
   reward.iGoods = 2;
+  reward.iconID = 2;
   reward.sName = screenkit::gbk("银币");
   reward.sDesc = screenkit::gbk("上期天梯第12名的奖励");
   reward.iType = 5;
