@@ -1,0 +1,140 @@
+// A 50-row ladder reply (18024) to the painted ladder page: the reply's
+// bytes read, handed to the ladder's controller, the page rebuilt from its
+// notice (rows, stages, entry slide) and the frame painted to the end of GL
+// work; the median against a plain list of 50 text rows built and painted
+// the same way, on the screens harness's stage.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/item/widget/List.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "bench_report.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
+#include "client/Scene/PVP/PVPControler.h"
+#include "client/Scene/PVP/PVPSkyLadder.h"
+#include "client/Scene/PVP/model/PVPModel.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Tickets/TicketsProtocol.h"
+#include "engine_frame.h"
+#include "tools/screens/Stage.h"
+
+using namespace zelframe;
+namespace G = GameSvrClientProto;
+
+namespace {
+
+constexpr int kRows = 50, kOwnRank = 40;
+constexpr int kWarm = 10, kRounds = 60;
+constexpr float kFrameSecs = 1.0f / 60;
+
+std::vector<unsigned char> rankReply() {
+  G::TGetPVPRankRsp rsp;
+  rsp.iReturn = 0;
+  rsp.iPrestigeCount = 300;
+  rsp.stChallengeItem.iItemID = 70007;
+  rsp.stChallengeItem.iCount = 5;
+  const uint32_t me = TicketsProtocol::getInstance()->getLoginInfo().getUinValue();
+  for (int i = 1; i <= kRows; ++i) {
+    G::TPVPRankInfoClient r;
+    r.iUin = i == kOwnRank ? me : 3000000000u + static_cast<uint32_t>(i);
+    r.iRank = i;
+    r.sName = screenkit::gbk(i == kOwnRank ? "赵子龙" : "对手" + std::to_string(i));
+    r.iLevel = 10 + i % 20;
+    r.iIcon = 1;
+    r.iQuality = 1 + i % 4;
+    r.iMatchType = i == kOwnRank  ? E_PVP_RANK_MATCH_TYPE_SELF
+                   : i < kOwnRank ? E_PVP_RANK_MATCH_TYPE_COMMON
+                                  : E_PVP_RANK_MATCH_TYPE_FIXED;
+    r.iCombatIndex = 20000 - i * 100;
+    rsp.vecPVPRankInfo.push_back(r);
+  }
+  oyb::WyzWriter w;
+  rsp.writeTo(w);
+  return w.bytes();
+}
+
+// The plain reference: 50 text rows in a list, replacing the last one.
+struct PlainRows {
+  std::vector<std::unique_ptr<StringItem>> rows;
+  List* list = nullptr;
+  void rebuild(Component& parent) {
+    if (list) {
+      parent.remove(list);
+      delete list;
+    }
+    rows.clear();
+    std::vector<Component*> raw;
+    for (int i = 1; i <= kRows; ++i) {
+      rows.emplace_back(new StringItem());
+      rows.back()->setSize(600, 0);
+      rows.back()->setString(("Opponent " + std::to_string(i) + "  rank " + std::to_string(i) + "  level " +
+                              std::to_string(10 + i % 20))
+                                 .c_str());
+      raw.push_back(rows.back().get());
+    }
+    list = new List();
+    list->initBound(0, 150, 640, 750);
+    list->setList(List::IMPLICIT, raw);
+    parent.append(list);
+  }
+  void clear(Component& parent) {
+    if (list) parent.remove(list);
+    delete list;
+    list = nullptr;
+    rows.clear();
+  }
+};
+
+}  // namespace
+
+int main() {
+  if (!zelbench::wanted("ladder-rebuild")) return 0;
+  screens::Stage stage;
+  if (!stage.ok()) return zelbench::missing("ladder-rebuild", stage.error());
+  LumoGameSystem& sys = stage.system();
+  if (!PVPModel::sharedModel()) return zelbench::missing("ladder-rebuild", "no ladder model");
+  const std::vector<unsigned char> bytes = rankReply();
+
+  // The plain list first, alone on the stage.
+  PlainRows plain;
+  auto plainRound = [&] {
+    auto t0 = std::chrono::steady_clock::now();
+    plain.rebuild(sys);
+    zelbench::engineFrame(sys, kFrameSecs);
+    return zelbench::msSince(t0);
+  };
+  for (int i = 0; i < kWarm; ++i) plainRound();
+  std::vector<double> plainMs;
+  for (int i = 0; i < kRounds; ++i) plainMs.push_back(plainRound());
+  plain.clear(sys);
+
+  auto* page = new PVPSkyLadder();
+  stage.adopt(page);
+  PVPControler controler;
+  size_t shown = 0;
+  auto ladderRound = [&] {
+    auto t0 = std::chrono::steady_clock::now();
+    G::TGetPVPRankRsp rsp;
+    oyb::WyzReader is(bytes.data(), bytes.size());
+    rsp.readFrom(is);
+    controler.execute(msg::PvpRank::kId, &rsp);
+    zelbench::engineFrame(sys, kFrameSecs);
+    const double ms = zelbench::msSince(t0);
+    shown = page->getRows().size();
+    return ms;
+  };
+  for (int i = 0; i < kWarm; ++i) ladderRound();
+  std::vector<double> ladderMs;
+  for (int i = 0; i < kRounds; ++i) ladderMs.push_back(ladderRound());
+  if (shown != static_cast<size_t>(kRows))
+    return zelbench::missing("ladder-rebuild", "the page shows " + std::to_string(shown) + " rows, not 50");
+
+  const double ladder = zelbench::median(ladderMs), reference = zelbench::median(plainMs);
+  zelbench::report("ladder-rebuild", ladder, "ms", reference > 0 ? ladder / reference : 0,
+                   "a plain list of 50 text rows built and painted");
+  return 0;
+}
