@@ -25,16 +25,10 @@ CAction* copySpriteAction(CProject* project, int sprite, int action) {
   return s ? copyAction(s->GetAction(action), project) : nullptr;
 }
 
-orect place(StudioWindow* window, int id) { return screenkit::layoutRect(window, id); }
-
 StringItem* lineText(const std::string& gbk, const orect& r, int colour) {
-  auto* s = new StringItem(false);
-  s->setFontHeightZoom(r.geth());
-  s->setMultiLine(false);
-  s->setFrontColor(colour);
-  s->setString(gbk.c_str());
+  // The rectangle's own size: a row's texts never spill past their cell.
+  StringItem* s = screenkit::makeText(gbk, r, r.geth(), colour);
   s->setSize(r.getw(), r.geth());
-  s->setPosition(r.iax, r.iay);
   s->setFocusable(false);
   return s;
 }

@@ -25,8 +25,6 @@ uint32_t loggedInUin();
 int colour(CProject* project, int row);
 // A copy of action `action` of package sprite `sprite`, or null.
 CAction* copySpriteAction(CProject* project, int sprite, int action);
-// Layout 0 item `id` of the window's map scene (left, top, right, bottom).
-orect place(StudioWindow* window, int id);
 // A not focusable one-line text at the rectangle, font height = its height.
 StringItem* lineText(const std::string& gbk, const orect& r, int colour);
 

@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "client/Scene/PVP/LadderUi.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/PVP/PvpHeroIcon.h"
 #include "client/Scene/Util/ComponentUtil.h"
 
@@ -50,7 +51,7 @@ void PVPItem::own(Component* c) {
 
 void PVPItem::init() {
   CProject* project = getProject();
-  const orect bg = ladderui::place(this, kBackgroundItem);
+  const orect bg = screenkit::layoutRect(this, kBackgroundItem);
   const int topName = ladderui::colour(project, kTopNameColour);
   const int name = ladderui::colour(project, kNameColour);
   const int rankColour = ladderui::colour(project, kRankColour);
@@ -71,21 +72,21 @@ void PVPItem::init() {
     own(m_background);
   }
   if ((m_badge = chipCopy(this, kBadgeChip))) {
-    const orect b = ladderui::place(this, kBadgeItem);
+    const orect b = screenkit::layoutRect(this, kBadgeItem);
     m_badge->setPosition(b.iax, b.iay);
     m_badge->setFocusable(false);
     own(m_badge);
   }
-  const orect iconRect = ladderui::place(this, kIconItem);
+  const orect iconRect = screenkit::layoutRect(this, kIconItem);
   m_icon = new PvpHeroIcon("", r.iIcon, r.iQuality, r.iLevel, r.iLordRank);
-  m_icon->setIconStateRc(ladderui::place(this, kIconStateItem));
+  m_icon->setIconStateRc(screenkit::layoutRect(this, kIconStateItem));
   m_icon->init(orect(0, 0, iconRect.getw(), iconRect.geth()), r.pvpState);
   m_icon->setPosition(iconRect.iax, iconRect.iay);
   m_icon->setFocusable(false);
   own(m_icon);
 
   const int nameColour = ownUin ? name : r.iRank <= kTopTen ? topName : name;
-  m_name = ladderui::lineText(r.sName, ladderui::place(this, kNameItem), nameColour);
+  m_name = ladderui::lineText(r.sName, screenkit::layoutRect(this, kNameItem), nameColour);
   own(m_name);
 
   // Over the row's own parts: the package's focus image is a translucent cover.
@@ -95,7 +96,7 @@ void PVPItem::init() {
     m_focus->setFocusable(false);
     own(m_focus);
   }
-  const orect rank = ladderui::place(this, kRankItem);
+  const orect rank = screenkit::layoutRect(this, kRankItem);
   if (r.iRank > kTopTen) {
     m_rankText = ladderui::lineText(std::to_string(r.iRank), rank, rankColour);
     own(m_rankText);
@@ -118,7 +119,7 @@ void PVPItem::initNewFlag() {
   if (!m_newMark) {
     m_newMark = ladderui::copySpriteAction(getProject(), kNewMarkSprite, 0);
     if (!m_newMark) return;
-    const orect r = ladderui::place(this, kNewMarkItem);
+    const orect r = screenkit::layoutRect(this, kNewMarkItem);
     m_newMark->setPosition(r.iax, r.iay);
     m_newMark->setFocusable(false);
     append(m_newMark);

@@ -7,6 +7,7 @@
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/PVP/LadderUi.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/ComponentUtil.h"
 
 namespace zelframe {
@@ -66,13 +67,13 @@ void PVPMeStage::init() {
   }
   if (!m_record) return;
   if (opponent()) {
-    const orect a = ladderui::place(this, kHeadClickItem);
+    const orect a = screenkit::layoutRect(this, kHeadClickItem);
     m_headArea = new Component();
     m_headArea->initBound(a.iax, a.iay, a.getw(), a.geth());
     m_headArea->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&PVPMeStage::onHead));
     own(m_headArea);
   }
-  const orect bg = ladderui::place(this, opponent() ? kOppBackgroundItem : kOwnBackgroundItem);
+  const orect bg = screenkit::layoutRect(this, opponent() ? kOppBackgroundItem : kOwnBackgroundItem);
   if ((m_background = ladderui::copySpriteAction(
            project, opponent() ? kOppBackgroundSprite : kOwnBackgroundSprite, 0))) {
     m_background->setPosition(bg.iax, bg.iay);
@@ -96,7 +97,7 @@ void PVPMeStage::initStageTiaoZhanBtn(int matchType) {
   if (CSprite* from = packageSprite(getProject(), sprite)) {
     m_button = new CSprite(getProject());
     m_button->CopyFrom(from);
-    const orect r = ladderui::place(this, kButtonItem);
+    const orect r = screenkit::layoutRect(this, kButtonItem);
     m_button->setPosition(r.iax, r.iay);
     m_button->setShowPriority(kButtonPriority);
     m_button->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&PVPMeStage::onButton));
@@ -113,7 +114,7 @@ bool PVPMeStage::onButton(ZelNode*, ZelNode*) {
 void PVPMeStage::updateChallengeTimes(int n) {
   removeAndDelete(this, m_counterLabel);
   removeAndDelete(this, m_counter);
-  const orect r = ladderui::place(this, kCounterItem);
+  const orect r = screenkit::layoutRect(this, kCounterItem);
   m_counterLabel = ladderui::lineText(screenkit::gbk("剩余挑战:"), r, m_colours[kCounterColour]);
   const int labelWidth =
       StringItem::getGBKStringWidth(m_counterLabel->getString(), static_cast<unsigned>(r.geth()));
@@ -129,9 +130,9 @@ void PVPMeStage::updateChallengeTimes(int n) {
 
 void PVPMeStage::setFightPower(int n) {
   removeAndDelete(this, m_power);
-  m_power =
-      ladderui::lineText(std::to_string(n), ladderui::place(this, opponent() ? kOppPowerItem : kOwnPowerItem),
-                         m_colours[kPowerColour]);
+  m_power = ladderui::lineText(std::to_string(n),
+                               screenkit::layoutRect(this, opponent() ? kOppPowerItem : kOwnPowerItem),
+                               m_colours[kPowerColour]);
   append(m_power);
 }
 

@@ -23,6 +23,7 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/PVP/LadderList.h"
 #include "client/Scene/PVP/LadderUi.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/PVP/PVPControler.h"
 #include "client/Scene/PVP/PVPGiftItem.h"
 #include "client/Scene/PVP/PVPGiftScene.h"
@@ -102,13 +103,13 @@ PVPSkyLadder::~PVPSkyLadder() {
 }
 
 void PVPSkyLadder::readRects() {
-  m_opponentRect = ladderui::place(this, kOpponentItem);
-  m_ownRect = ladderui::place(this, kOwnAreaItem);
-  m_listRect = ladderui::place(this, kListItem);
-  m_firstAscent = ladderui::place(this, kFirstAscentItem);
-  m_secondAscent = ladderui::place(this, kSecondAscentItem);
-  m_rewardRect = ladderui::place(this, kRewardItem);
-  m_helpRect = ladderui::place(this, kHelpItem);
+  m_opponentRect = screenkit::layoutRect(this, kOpponentItem);
+  m_ownRect = screenkit::layoutRect(this, kOwnAreaItem);
+  m_listRect = screenkit::layoutRect(this, kListItem);
+  m_firstAscent = screenkit::layoutRect(this, kFirstAscentItem);
+  m_secondAscent = screenkit::layoutRect(this, kSecondAscentItem);
+  m_rewardRect = screenkit::layoutRect(this, kRewardItem);
+  m_helpRect = screenkit::layoutRect(this, kHelpItem);
 }
 
 PVPMeStage* PVPSkyLadder::newStage(const _TPVPPara* record, int side) {
