@@ -34,7 +34,8 @@ const unsigned int kFirstFriendUin = 4000000000u;
 int rowOf(int cityId) { return (cityId - TerritoryService::kFirstCity) / TerritoryService::kColumns; }
 int columnOf(int cityId) { return (cityId - TerritoryService::kFirstCity) % TerritoryService::kColumns; }
 bool isCity(int cityId) {
-  return cityId >= TerritoryService::kFirstCity && cityId < TerritoryService::kFirstCity + TerritoryService::kCities;
+  return cityId >= TerritoryService::kFirstCity &&
+         cityId < TerritoryService::kFirstCity + TerritoryService::kCities;
 }
 
 }  // namespace
@@ -355,7 +356,9 @@ void TerritoryService::install(GameTestServer& server) {
     std::vector<GamePacket> out;
     T::TAskFriendsGarrisonRsp rsp;
     rsp.iCityID = req.iCityID;
-    auto reply = [&]() { out.insert(out.begin(), srv->reply(msg::AskFriendsGarrison::kId, wyzPayload(rsp))); };
+    auto reply = [&]() {
+      out.insert(out.begin(), srv->reply(msg::AskFriendsGarrison::kId, wyzPayload(rsp)));
+    };
     const int held = m_garrisons.count(req.iCityID) ? m_garrisons[req.iCityID] : 0;
     // A friend who leaves says so, with the friend's name.
     auto leave = [&](int op) {

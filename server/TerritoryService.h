@@ -10,7 +10,8 @@
 //   empty-groups mode, with none: then only kFirstCity may be attacked;
 // - 18066 gives the groups, running upgrades (seconds left on the
 //   server's clock), garrisons, the day's collections, honour, the
-//   honour-refresh price and the troops: kBaseTroops plus kTroopsPerLevel
+//   honour-refresh price and the troops: kBaseTroops (the demo lord's
+//   level row) plus kTroopsPerLevel
 //   x level of every troop city;
 // - 18067 attacks a city that borders one of the player's (refused with
 //   kNotAttackable, kTooLittleForage without kForagePerAttack forage); the
@@ -60,7 +61,7 @@ class TerritoryService {
   static constexpr int kPeriodSeconds = 600, kSilverPerPeriod = 50, kSilverCapPerLevel = 500;
   static constexpr int kFreeCollections = 3, kIngotCollections = 5, kCollectionPrice = 20;
   static constexpr int kForagePerAttack = 2, kWinSilver = 300, kWinHonour = 10, kWinExperience = 100;
-  static constexpr int kBaseTroops = 1000, kTroopsPerLevel = 100, kCitiesPerPlace = 3;
+  static constexpr int kBaseTroops = 2200, kTroopsPerLevel = 100, kCitiesPerPlace = 3;
   static constexpr int kStartHonour = 100, kHonourRefreshPrice = 20, kWinGrade = 3;
   // Result codes.
   static constexpr int kNotYourCity = 650, kCityAtTop = 651, kCacheNotFound = 652, kTooLittleSilver = 653;

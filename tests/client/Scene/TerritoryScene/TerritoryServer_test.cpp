@@ -19,6 +19,9 @@
 #include "server/PlayerWorld.h"
 #include "support/heros/RequestFixture.h"
 #include "support/territory/TerritoryTables.h"
+#include "tools/demores/DemoRes.h"
+#include "ZEL_Framework/framework/util/TextUtil.h"
+#include "ZEL_Platform/platform/zelSettings.h"
 
 namespace zelframe {
 namespace {
@@ -101,7 +104,8 @@ TEST_F(TerritoryServerTest, AnUpgradeCountsDownOnTheServersClockToItsConfirm) {
   ASSERT_EQ(record().mapCityGroup.size(), 2u);  // rows 1 and 2 of the grid
   ASSERT_NE(DataCenter::sharedDataCenter()->territoryDataSource.searchCityFromMap(1001), nullptr);
   const int silver = 5000;
-  ASSERT_TRUE(round([] { TerritoryController::sendTUpgradeCityReq(TerritoryController::kUpgradeStart, {1001}); }));
+  ASSERT_TRUE(
+      round([] { TerritoryController::sendTUpgradeCityReq(TerritoryController::kUpgradeStart, {1001}); }));
   ASSERT_EQ(record().vecUpgradeCity.size(), 1u);
   EXPECT_EQ(record().vecUpgradeCity[0].iParam4, TerritoryService::upgradeSeconds(4));
   EXPECT_EQ(main().iSilverBalance, silver - TerritoryService::upgradeSilver(4));
@@ -149,9 +153,10 @@ TEST_F(TerritoryServerTest, UpgradesAreRefusedOrCancelledByTheRules) {
     EXPECT_EQ(record().vecUpgradeCity.size(), k.upgrades);
   }
   // The cancel gave the silver back; its reply carries no balance.
-  const int afterThree =
-      5000 - TerritoryService::upgradeSilver(4) - TerritoryService::upgradeSilver(6) - TerritoryService::upgradeSilver(2);
-  EXPECT_EQ(player->player().iSilverBalance, 5000 + TerritoryService::upgradeSilver(6));  // set before the fourth
+  const int afterThree = 5000 - TerritoryService::upgradeSilver(4) - TerritoryService::upgradeSilver(6) -
+                         TerritoryService::upgradeSilver(2);
+  EXPECT_EQ(player->player().iSilverBalance,
+            5000 + TerritoryService::upgradeSilver(6));  // set before the fourth
   EXPECT_EQ(main().iSilverBalance, afterThree);
 }
 
@@ -206,14 +211,23 @@ TEST_F(TerritoryServerTest, AFriendGarrisonsAnOpenedCityAndLeavesWithAPush) {
   start();
   ASSERT_TRUE(progress());
   // Four cities hold one place; the friend's push follows the reply.
-  ASSERT_TRUE(round([] { TerritoryController::sendAskFriendsGarrisonReq(1002, TerritoryClient::E_CITY_OP_OPEN); }, 2));
-  ASSERT_TRUE(pumpUntil([&] { return !record().vecGarrisonCity.empty() && record().vecGarrisonCity[0].iParam1 == 2; }));
+  ASSERT_TRUE(round(
+      [] { TerritoryController::sendAskFriendsGarrisonReq(1002, TerritoryClient::E_CITY_OP_OPEN); }, 2));
+  ASSERT_TRUE(pumpUntil(
+      [&] { return !record().vecGarrisonCity.empty() && record().vecGarrisonCity[0].iParam1 == 2; }));
   EXPECT_EQ(record().vecGarrisonCity[0].iParam0, 1002);
-  ASSERT_TRUE(round([] { TerritoryController::sendAskFriendsGarrisonReq(1008, TerritoryClient::E_CITY_OP_OPEN); }));
+  ASSERT_TRUE(
+      round([] { TerritoryController::sendAskFriendsGarrisonReq(1008, TerritoryClient::E_CITY_OP_OPEN); }));
   EXPECT_EQ(toastText(), "服务器返回未知错误码 = 657");
-  ASSERT_TRUE(round([] { TerritoryController::sendAskFriendsGarrisonReq(1002, TerritoryClient::E_CITY_OP_DISMISS_GARRISON); }, 2));
-  ASSERT_TRUE(pumpUntil([&] { return record().vecGarrisonCity.size() == 1 && record().vecGarrisonCity[0].iParam1 == 1; }));
-  ASSERT_TRUE(round([] { TerritoryController::sendAskFriendsGarrisonReq(1002, TerritoryClient::E_CITY_OP_CLOSE); }));
+  ASSERT_TRUE(round(
+      [] {
+        TerritoryController::sendAskFriendsGarrisonReq(1002, TerritoryClient::E_CITY_OP_DISMISS_GARRISON);
+      },
+      2));
+  ASSERT_TRUE(pumpUntil(
+      [&] { return record().vecGarrisonCity.size() == 1 && record().vecGarrisonCity[0].iParam1 == 1; }));
+  ASSERT_TRUE(
+      round([] { TerritoryController::sendAskFriendsGarrisonReq(1002, TerritoryClient::E_CITY_OP_CLOSE); }));
   EXPECT_TRUE(record().vecGarrisonCity.empty());
 }
 
@@ -267,6 +281,50 @@ TEST(TerritoryGrid, NeighboursAreTheFourSidesAndKindsCycle) {
   EXPECT_EQ(TerritoryService::kindOf(1002), 2);
   EXPECT_EQ(TerritoryService::kindOf(1003), 3);
   EXPECT_EQ(TerritoryService::kindOf(1007), 2);
+}
+
+}  // namespace
+}  // namespace zelframe
+
+namespace zelframe {
+namespace {
+
+// The demo tables describe the territory the local server keeps.
+TEST(TerritoryDemoTables, FollowTheServersGrid) {
+  zeltest::TableRoot tables;  // a system object with the resource path
+  Settings::set("zel.flash_root", demores::flashRoot());
+  reloadStorageRoots();
+  DBSearcher::destroyInstance();
+  DBSearcher* db = DBSearcher::sharedInstance();
+  const std::map<int, GameDBConfigProto::TTerritory> cities = db->getTerritoryCityMap();
+  ASSERT_EQ(cities.size(), size_t(TerritoryService::kCities));
+  for (const auto& c : cities) {
+    SCOPED_TRACE(c.first);
+    std::vector<std::string> pieces;
+    std::vector<int> neighbours;
+    for (const auto& p : TextUtil::split(c.second.sNeighbours, '|', pieces))
+      neighbours.push_back(TextUtil::strToInt(p));
+    EXPECT_EQ(neighbours, TerritoryService::neighboursOf(c.first));
+    EXPECT_EQ(c.second.iType, TerritoryService::kindOf(c.first));
+    EXPECT_EQ(c.second.iGarrison == 1, TerritoryService::garrisonable(c.first));
+    EXPECT_EQ(c.second.iMaxLevel, TerritoryService::kMaxLevel);
+  }
+  for (int level = 1; level < TerritoryService::kMaxLevel; ++level) {
+    const GameDBConfigProto::TCityLvl* row = db->getTerritoryCityLvlInfo(level);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->iSilver, TerritoryService::upgradeSilver(level + 1));
+    EXPECT_EQ(row->iUpgradeTime, TerritoryService::upgradeSeconds(level + 1));
+  }
+  ASSERT_NE(db->searchGlobalVariable(173), nullptr);
+  EXPECT_EQ(globalVariableValue(db->searchGlobalVariable(173)->sParam), TerritoryService::kFirstCity);
+  // The demo lord (level 12) reaches the page.
+  ASSERT_NE(db->searchGlobalVariable(59), nullptr);
+  EXPECT_LE(globalVariableValue(db->searchGlobalVariable(59)->sParam), 12);
+  ASSERT_NE(db->searchVip(167), nullptr);
+  EXPECT_EQ(int(db->searchVip(167)->fVIP0), TerritoryService::kMaxUpgrades);
+  ASSERT_NE(db->getTerritoryBonusInfo(6), nullptr);
+  EXPECT_EQ(db->getTerritoryBonusInfo(6)->iGarrisonNum, 6 / TerritoryService::kCitiesPerPlace);
+  DBSearcher::destroyInstance();
 }
 
 }  // namespace
