@@ -6,7 +6,11 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/util/TextUtil.h"
 #include "ZEL_Platform/platform/zelTime.h"
+#include "ZEL_Framework/framework/item/widget/ImageView.h"
+#include "ZEL_Framework/framework/studio/CResFile.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/Heros/model/HeroParam.h"
+#include "client/Scene/Icon/HeroIcon.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/TerritoryScene/CastleUpgradeTimeComponent.h"
 #include "client/Scene/TerritoryScene/model/TerritoryModel.h"
@@ -18,13 +22,14 @@ namespace zelframe {
 namespace {
 
 const char* const kPackage = "Territory.pakx";
-const char* const kCharacterPackage = "Character.pakx";
+const char* const kHeroIconPackage = "Character.pakx";
 const char* const kCommonPackage = "CommonScene.pakx";
 const int kHeroMapScene = 1;
 const int kUpgradeEffectSprite = 99;
 const int kGarrisonMarkSprite = 134, kFriendFrameSprite = 140;
 const int kGarrisonMarkX = 65, kGarrisonMarkY = 11;
 const int kFriendSize = 52, kFriendX = -10, kFriendY = 7;
+const int kDefaultPicture = 8, kPictureInset = 6;
 const char* const kAttackedSuffix = "所驻守的城池被攻打!";
 
 CSprite* copySprite(CProject* p, int id) {
@@ -50,7 +55,7 @@ TerritoryMap::TerritoryMap(AbstractTerritoryModel* model) : AbstractTerritoryMap
     s->scheduleSelector(schedule_selector(TerritoryMap::timeCheckSchedule), this, interval, kZCRepeatForever,
                         0.0f, false);
   m_heroWindow = new StudioWindow();
-  m_heroWindow->setProject(ResManager::sharedInstance()->loadRes(kCharacterPackage));
+  m_heroWindow->setProject(ResManager::sharedInstance()->loadRes(kHeroIconPackage));
   m_heroWindow->loadMapScene(kHeroMapScene);
   m_commonProject = ResManager::sharedInstance()->loadRes(kCommonPackage);
   updateSelf(nullptr);
@@ -58,7 +63,7 @@ TerritoryMap::TerritoryMap(AbstractTerritoryModel* model) : AbstractTerritoryMap
 
 TerritoryMap::~TerritoryMap() {
   if (m_commonProject) ResManager::sharedInstance()->releaseRes(kCommonPackage);
-  if (m_heroWindow && m_heroWindow->getProject()) ResManager::sharedInstance()->releaseRes(kCharacterPackage);
+  if (m_heroWindow && m_heroWindow->getProject()) ResManager::sharedInstance()->releaseRes(kHeroIconPackage);
   delete m_heroWindow;
   unscheduleAllSelectors();
   if (ZCScheduler* s = ZelNode::sharedScheduler())
@@ -158,14 +163,39 @@ void TerritoryMap::updateGarrisonUI(void* param) {
         ui->citySprite->append(ui->garrisonMark);
       }
     }
-    if (city->garrisonState == E_GARRISON_FRIEND && !ui->garrisonFriend && own &&
-        own->searchGarrisonCityInfoById(city->cityId)) {
+    const GameFriendSvrComm::TGarrisonCityInfo* friendInfo =
+        own ? own->searchGarrisonCityInfoById(city->cityId) : nullptr;
+    if (city->garrisonState == E_GARRISON_FRIEND && !ui->garrisonFriend && friendInfo) {
       CSprite* frame = copySprite(getProject(), kFriendFrameSprite);
       if (!frame) continue;
       auto* box = new Component();
       box->setFocusable(false);
       box->setSize(frame->getWidth(), frame->getHeight());
       box->append(frame);
+      if (friendInfo->iParam2 != 0) {
+        // The friend's own picture, the common default until it arrives.
+        auto* placeholder =
+            m_commonProject ? dynamic_cast<CResFile*>(m_commonProject->GetObject(kDefaultPicture, ATYPE_FILE))
+                            : nullptr;
+        auto* picture = new NetImageView(placeholder);
+        picture->setPosition(kPictureInset, kPictureInset);
+        picture->setSize(frame->getWidth() - 2 * kPictureInset, frame->getHeight() - 2 * kPictureInset);
+        picture->initImage(friendInfo->sParam6, false);
+        box->append(picture);
+      } else {
+        THeroHeadParam head;
+        head.iconID = friendInfo->iParam3;
+        head.category = 1;
+        head.evolutionLevel = 1;
+        auto* icon = new HeroIcon();
+        icon->set(this, m_heroWindow, &head);
+        icon->setPosition(0, 0);
+        if (icon->getWidth() > 0 && icon->getHeight() > 0) {
+          icon->setScaleX(float(frame->getWidth()) / float(icon->getWidth()));
+          icon->setScaleY(float(frame->getHeight()) / float(icon->getHeight()));
+        }
+        box->append(icon);
+      }
       if (box->getWidth() > 0 && box->getHeight() > 0) {
         box->setScaleX(float(kFriendSize) / float(box->getWidth()));
         box->setScaleY(float(kFriendSize) / float(box->getHeight()));
@@ -188,7 +218,14 @@ void TerritoryMap::destroyGarrisonUI() {
       if (ui->garrisonMark) ui->citySprite->remove(ui->garrisonMark);
       if (ui->garrisonFriend) ui->citySprite->remove(ui->garrisonFriend);
     }
-    if (ui->garrisonFriend) ui->garrisonFriend->removeAll();
+    if (ui->garrisonFriend) {
+      // The box owns its frame and picture.
+      for (int i = ui->garrisonFriend->getComponentsCount(); i-- > 0;) {
+        Component* c = ui->garrisonFriend->getComponent(i);
+        ui->garrisonFriend->remove(c);
+        delete c;
+      }
+    }
     delete ui->garrisonMark;
     delete ui->garrisonFriend;
     ui->garrisonMark = nullptr;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,19 @@
 #include "client/Scene/TerritoryScene/TerritoryMap.h"
 #include "support/clock/FakeClock.h"
 #include "support/package/ScenePackage.h"
+#include "support/table/TableWriter.h"
+#include "support/territory/TerritoryTables.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/TerritoryScene/TerritoryController.h"
+#include "client/Scene/TerritoryScene/model/TerritoryModel.h"
+#include "client/Scene/Util/Toast.h"
 
 namespace zelframe {
 namespace {
+
+namespace T = TerritoryClient;
 
 const char* const kResPath = "/res/Varnok/ScreenSize.640x1024/";
 const int kSceneW = 4000, kSceneH = 800, kMapW = 400, kMapH = 300;
@@ -300,6 +311,103 @@ TEST_F(MapTouchTest, AFlingAlongAnEdgeSlowsOnThatAxisOnly) {
   frame();
   EXPECT_EQ(map->viewX(), 0);
   EXPECT_GT(map->viewY(), 0);
+}
+
+// The own map over the six-city tables and the small map package: pictures
+// by level and ownership, the silver mark at the cap, countdowns on
+// upgrading cities and the garrison mark.
+class OwnMapTest : public ::testing::Test {
+ protected:
+  OwnMapTest() {
+    sys.setPhysicalWidth(640);
+    sys.setPhysicalHeight(1024);
+    sys.setSize(640, 1024);
+    sys.setResPath(kResPath);
+    writeMapPackage(dir);
+    // The tables lie below the system object's resource path.
+    tables.reset(new zeltest::TableRoot());
+    DBSearcher::destroyInstance();
+    zeltest::writeTerritoryTables(*tables);
+    ModelManager::sharedInstance();
+  }
+  ~OwnMapTest() override {
+    ModelManager::destroyInstance();
+    DataCenter::destroy();
+    DBSearcher::destroyInstance();
+    Toast::destroyInstance();
+    SystemManager::gc();
+  }
+  // The cities given as owned at their levels, 102 upgrading, 101 open to friends.
+  void serverState(int level101, int silver101, int level102) {
+    T::TGetTerritoryProgressRsp rsp;
+    auto put = [&](int id, int level, int silver) {
+      TerritoryComm::TCity c;
+      c.iGroupID = 1;
+      c.iCityID = id;
+      c.iParam2 = level;
+      c.iCanPayTaxes = silver;
+      rsp.mapCityGroup[1].mapCity[id] = c;
+    };
+    put(101, level101, silver101);
+    put(102, level102, 0);
+    TerritoryComm::TUpgradeCity u;
+    u.iCityID = 102;
+    u.iParam1 = u.iParam2 = u.iParam3 = 1;
+    u.iParam4 = 3725;
+    rsp.vecUpgradeCity = {u};
+    GameFriendSvrComm::TGarrisonCityInfo g;
+    g.iParam0 = 101;
+    g.iParam1 = 1;
+    rsp.vecGarrisonCityInfo = {g};
+    TerritoryController().execute(msg::TerritoryProgress::kId, &rsp);
+  }
+
+  zeltest::FakeClock clock;
+  zeltest::PackageDir dir;
+  SystemManager sys;
+  std::unique_ptr<zeltest::TableRoot> tables;
+};
+
+TEST_F(OwnMapTest, PicturesMarksCountdownsAndGarrisonsFollowTheModel) {
+  TerritoryModel* model = TerritoryModel::sharedModel();
+  ASSERT_NE(model, nullptr);
+  TerritoryMap map(model);
+  ASSERT_EQ(map.cityUIs().size(), 3u);
+  struct Case {
+    int level101, silver101, level102;
+    int frame101, frame102;
+    bool silverMark;
+  } cases[] = {
+      {3, 1500, 1, 0, 0, true},   // a silver city at its level's cap (1500 at level 3)
+      {3, 1499, 8, 0, 2, false},  // one short of it
+      {5, 0, 5, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level101);
+    serverState(c.level101, c.silver101, c.level102);
+    CityUI* a = map.cityUIById(101);
+    CityUI* b = map.cityUIById(102);
+    EXPECT_EQ(a->citySprite->GetSubIndex(), c.frame101);
+    EXPECT_EQ(b->citySprite->GetSubIndex(), c.frame102);
+    EXPECT_EQ(a->silverMark != nullptr && a->silverMark->isVisible(), c.silverMark);
+    ASSERT_NE(b->upgradeTime, nullptr);
+    EXPECT_EQ(b->upgradeTime->text(), "01:02:05");
+    EXPECT_EQ(a->upgradeTime, nullptr);
+    EXPECT_NE(a->garrisonMark, nullptr);
+  }
+  // Not owned: frames 3 to 5 by level, the attack mark on a neighbour.
+  CityInfo* enemy = model->searchCityInfoById(103);
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_TRUE(enemy->attackable);
+  struct Enemy {
+    int level, frame;
+  } enemies[] = {{4, 3}, {5, 4}, {8, 5}};
+  CityUI probe;
+  for (const Enemy& e : enemies) {
+    enemy->level = e.level;
+    EXPECT_EQ(map.toCityState(enemy, &probe), e.frame) << e.level;
+  }
+  EXPECT_EQ(TerritoryMap::levelTier(7), 1);
 }
 
 TEST(CastleUpgradeTimeTest, TimeTexts) {
