@@ -1,6 +1,10 @@
 #include "client/Scene/TerritoryScene/TerritoryMap.h"
 
+#include "ZEL_Framework/framework/actions/ZCActionInterval.h"
+#include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/studio/CCombiner.h"
+#include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
@@ -30,6 +34,7 @@ const int kGarrisonMarkSprite = 134, kFriendFrameSprite = 140;
 const int kGarrisonMarkX = 65, kGarrisonMarkY = 11;
 const int kFriendSize = 52, kFriendX = -10, kFriendY = 7;
 const int kDefaultPicture = 8, kPictureInset = 6;
+const int kTaxCombiner = 3;
 const char* const kAttackedSuffix = "所驻守的城池被攻打!";
 
 CSprite* copySprite(CProject* p, int id) {
@@ -234,7 +239,28 @@ void TerritoryMap::destroyGarrisonUI() {
 }
 
 void TerritoryMap::createSilverAnimation() {
-  // Without the package's collection animation the silver stays as it is.
+  auto* combiner = getProject()
+                       ? dynamic_cast<CCombiner*>(getProject()->GetObject(kTaxCombiner, ATYPE_COMBINER))
+                       : nullptr;
+  if (!combiner || !combiner->getBaseZCActionTree()) return;
+  bool first = true;
+  for (CityUI* ui : m_cityUIs) {
+    CityInfo* city = m_model ? m_model->searchCityInfoById(ui->cityId) : nullptr;
+    if (!city || !city->owned || city->silverNow <= 0 || !ui->citySprite) continue;
+    ZCAction* tree = combiner->getBaseZCActionTree()->getCopyChilds();
+    if (!tree) continue;
+    auto* built = zcKeepAs<ZCFiniteTimeAction>(tree->newZCActionFromChilds());
+    zcDiscardUnowned(tree);
+    if (!built) continue;
+    // One callback however many cities play it.
+    ZCFiniteTimeAction* end =
+        first ? static_cast<ZCFiniteTimeAction*>(ZCCallFunc::create(
+                    this, static_cast<SEL_CallFunc>(&TerritoryMap::onSilverAnimationEndCallBack)))
+              : static_cast<ZCFiniteTimeAction*>(ExtraAction::create());
+    first = false;
+    ui->citySprite->remvoveAllActions();
+    ui->citySprite->runAction(ZCSequence::create(built, end, nullptr));
+  }
 }
 
 void TerritoryMap::onSilverAnimationEndCallBack() {

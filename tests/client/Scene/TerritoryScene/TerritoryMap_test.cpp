@@ -408,6 +408,13 @@ TEST_F(OwnMapTest, PicturesMarksCountdownsAndGarrisonsFollowTheModel) {
     EXPECT_EQ(map.toCityState(enemy, &probe), e.frame) << e.level;
   }
   EXPECT_EQ(TerritoryMap::levelTier(7), 1);
+  // Without the collection animation (combiner 3) the silver stays; its
+  // end clears the owned silver cities.
+  serverState(3, 700, 1);
+  map.createSilverAnimation();
+  EXPECT_EQ(model->searchCityInfoById(101)->silverNow, 700);
+  map.onSilverAnimationEndCallBack();
+  EXPECT_EQ(model->searchCityInfoById(101)->silverNow, 0);
 }
 
 TEST(CastleUpgradeTimeTest, TimeTexts) {
