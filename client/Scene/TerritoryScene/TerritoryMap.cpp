@@ -12,7 +12,9 @@
 #include "ZEL_Platform/platform/zelTime.h"
 #include "ZEL_Framework/framework/item/widget/ImageView.h"
 #include "ZEL_Framework/framework/studio/CResFile.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Heros/model/HeroParam.h"
 #include "client/Scene/Icon/HeroIcon.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -29,7 +31,7 @@ const char* const kPackage = "Territory.pakx";
 const char* const kHeroIconPackage = "Character.pakx";
 const char* const kCommonPackage = "CommonScene.pakx";
 const int kHeroMapScene = 1;
-const int kUpgradeEffectSprite = 99;
+const int kUpgradeEffectSprite = 99, kFinishEffectSprite = 100;
 const int kGarrisonMarkSprite = 134, kFriendFrameSprite = 140;
 const int kGarrisonMarkX = 65, kGarrisonMarkY = 11;
 const int kFriendSize = 52, kFriendX = -10, kFriendY = 7;
@@ -137,8 +139,20 @@ void TerritoryMap::updateUpgradeUI(void* param) {
         ui->citySprite->append(ui->upgradeTime);
       }
     }
-    (void)finished;  // the finish effect comes with the package's sprite 100
+    if (ui->cityId == finished) playFinishEffect(ui);
   }
+}
+
+void TerritoryMap::playFinishEffect(CityUI* ui) {
+  auto* sprite = getProject()
+                     ? dynamic_cast<CSprite*>(getProject()->GetObject(kFinishEffectSprite, ATYPE_SPRITE))
+                     : nullptr;
+  CAction* effect = sprite ? copyAction(sprite->GetAction(0), getProject()) : nullptr;
+  if (!effect) return;
+  addToRecycleList(effect);
+  opoint at(0, 0);
+  ui->citySprite->runAction(TimeAction::create(effect->GetActionTotalTimeOfSecond(), ui->citySprite, effect,
+                                               &at, nullptr, false, false, false));
 }
 
 void TerritoryMap::destroyUpgradeUI() {
