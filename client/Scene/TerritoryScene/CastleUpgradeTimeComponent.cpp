@@ -94,8 +94,12 @@ void CastleUpgradeTimeComponent::updateTime(unsigned long long now) {
     m_confirmSent = true;
     TerritoryController::sendTUpgradeCityConfirmReq(m_cityId);
   }
-  m_text = timeText(remaining);
-  m_timeText->setString(m_text.c_str());
+  const std::string text = timeText(remaining);
+  // Laid out again only when a second has gone.
+  if (text != m_text) {
+    m_text = text;
+    m_timeText->setString(m_text.c_str());
+  }
   m_timeText->setPosition(m_textX, (getHeight() - m_timeText->getHeight()) / 2);
 }
 
