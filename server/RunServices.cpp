@@ -20,7 +20,8 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_skills(m_world),
       m_campaign(m_world),
       m_login(login, m_world),
-      m_ladder(m_world, m_formations, m_forage, "") {}
+      m_ladder(m_world, m_formations, m_forage, ""),
+      m_territory(m_world, "", false) {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   // The ladder fights the fixture itself, on the player's ranks.
@@ -37,6 +38,8 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   // handler of that id, which also sells the attempts.
   m_ladder.setFight(fight);
   m_ladder.install(server);
+  m_territory.setFight(fight);
+  m_territory.install(server);
   PlayerServices services(server, &m_world);
   services.serve<msg::GiftInboxList>(
       [](const ShopSvrClientProto::TGiftInboxListInfoReq&, GameSvrClientProto::TGameLoginUserInfo& player) {

@@ -1,6 +1,6 @@
 // The game services of a local server's run, all over its one player: the
 // login and lord creation, heroes, skills, equipment, formation, the forage
-// purchase, the ladder, the campaign (progress, fights, reward claims) and the gift inbox (which holds no gifts,
+// purchase, the ladder, the territory, the campaign (progress, fights, reward claims) and the gift inbox (which holds no gifts,
 // stamped with the player's server time). The program installs them so,
 // and the tests meet the same road. A new game service is its file and
 // its line in install() (server/RunServices.cpp).
@@ -17,6 +17,7 @@
 #include "server/LoginService.h"
 #include "server/PlayerWorld.h"
 #include "server/SkillService.h"
+#include "server/TerritoryService.h"
 
 namespace zeltest {
 
@@ -37,6 +38,7 @@ class RunServices {
   // False for an unknown fixture, with the reason.
   bool install(GameTestServer& server, const std::string& fight, std::string* error = nullptr);
   PlayerWorld& world() { return m_world; }
+  TerritoryService& territory() { return m_territory; }
 
  private:
   PlayerWorld m_world;
@@ -48,6 +50,7 @@ class RunServices {
   CampaignService m_campaign;
   LoginService m_login;
   LadderService m_ladder;
+  TerritoryService m_territory;
 };
 
 }  // namespace zeltest
