@@ -205,6 +205,13 @@ struct TerritoryData {
   int iHonor = 0;
   int iTroops = 0;
   int iLeftFreePayTaxesCount = 0;
+  // The last tax collection: silver gained, 1 when bought with ingots.
+  int iCollectedSilver = 0;
+  int iPaidWithIngots = 0;
+  // The three collection counters as the progress reply gave them.
+  TerritoryClient::TUserPayTaxesInfo tPayTaxesInfo;
+  // Gold bars of one paid refresh of the honour exchange list.
+  int iHonorRefreshPrice = 0;
 };
 
 struct GiftBagData {

@@ -335,6 +335,155 @@ void TerritoryDataSource<T>::updateTerritoryTwentyFourRefreshInfo(const gs::TCro
 }
 
 template <typename T>
+void TerritoryDataSource<T>::updateData(const TerritoryClient::TGetTerritoryProgressRsp* rsp) {
+  if (!rsp) return;
+  T& d = this->m_data;
+  d.mapCityGroup = rsp->mapCityGroup;
+  d.vecRewardInspect = rsp->vecRewardInspect;
+  d.vecUpgradeCity = rsp->vecUpgradeCity;
+  d.vecGarrisonCity = rsp->vecGarrisonCityInfo;
+  d.iLeftFreePayTaxesCount = rsp->stPayTaxesInfo.iLeftFreePayTaxesCount;
+  d.tPayTaxesInfo = rsp->stPayTaxesInfo;
+  d.iHonor = rsp->iParam8;
+  d.iHonorRefreshPrice = rsp->iParam7;
+  d.iTroops = rsp->iParam10;
+  notifyWithId(*this, kNotifyProgress);
+}
+
+template <typename T>
+void TerritoryDataSource<T>::updateUpgradeData(const std::vector<TerritoryComm::TUpgradeCity>& list) {
+  std::vector<TerritoryComm::TUpgradeCity>& held = this->m_data.vecUpgradeCity;
+  for (const auto& u : list) {
+    bool replaced = false;
+    for (auto& h : held) {
+      if (h.iCityID == u.iCityID) {
+        h = u;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) held.push_back(u);
+  }
+  this->notifyObservers(nullptr);
+}
+
+template <typename T>
+void TerritoryDataSource<T>::updateCancelUpgradeData(const std::vector<int>& cityIds,
+                                                     const TerritoryComm::TCity* city) {
+  std::vector<TerritoryComm::TUpgradeCity>& held = this->m_data.vecUpgradeCity;
+  for (int id : cityIds) {
+    for (auto it = held.begin(); it != held.end(); ++it) {
+      if (it->iCityID == id) {
+        held.erase(it);
+        break;
+      }
+    }
+  }
+  if (city) {
+    if (TerritoryComm::TCity* found = searchCityFromMap(city->iCityID)) *found = *city;
+  }
+  this->notifyObservers(nullptr);
+}
+
+template <typename T>
+void TerritoryDataSource<T>::updateLeftFreePayTaxesCount(int count) {
+  this->m_data.iLeftFreePayTaxesCount = count;
+  notifyWithId(*this, kNotifyFreePayTaxesCount);
+}
+
+template <typename T>
+void TerritoryDataSource<T>::updatePayTaxesInfo(int collected, int paidWithIngots) {
+  this->m_data.iCollectedSilver = collected;
+  this->m_data.iPaidWithIngots = paidWithIngots;
+  notifyWithId(*this, kNotifyPayTaxes);
+}
+
+template <typename T>
+void TerritoryDataSource<T>::updateGetNowCityCanTaxes(
+    const std::vector<TerritoryClient::TNowCityCanPayTaxesInfo>& list) {
+  T& d = this->m_data;
+  d.vecCanPayTaxes = list;
+  for (auto& group : d.mapCityGroup) {
+    for (auto& entry : group.second.mapCity) {
+      int silver = 0;
+      for (const auto& t : list) {
+        if (t.iCityID == entry.second.iCityID) {
+          silver = t.iCanPayTaxes;
+          break;
+        }
+      }
+      entry.second.iCanPayTaxes = silver;
+    }
+  }
+  notifyWithId(*this, kNotifyCityTaxes);
+}
+
+template <typename T>
+void TerritoryDataSource<T>::updateUpgradeConfirm(const TerritoryClient::TUpgradeCityConfirmRsp& rsp) {
+  std::vector<TerritoryComm::TUpgradeCity>& held = this->m_data.vecUpgradeCity;
+  if (rsp.bUpgradeFinished) {
+    for (auto it = held.begin(); it != held.end(); ++it) {
+      if (it->iCityID == rsp.stCity.iCityID) {
+        held.erase(it);
+        break;
+      }
+    }
+    if (TerritoryComm::TCity* found = searchCityFromMap(rsp.stCity.iCityID)) *found = rsp.stCity;
+    TerritoryComm::TCity copy = rsp.stCity;
+    notifyWithId(*this, kNotifyUpgradeFinished, nullptr, &copy);
+    return;
+  }
+  for (auto& h : held) {
+    if (h.iCityID == rsp.stUpgradeCity.iCityID) {
+      h = rsp.stUpgradeCity;
+      break;
+    }
+  }
+  this->notifyObservers(nullptr);
+}
+
+template <typename T>
+void TerritoryDataSource<T>::updateData(const TerritoryClient::TAskFriendsGarrisonRsp* rsp) {
+  if (!rsp) return;
+  std::vector<GameFriendSvrComm::TGarrisonCityInfo>& list = this->m_data.vecGarrisonCity;
+  if (rsp->iOpType == 0) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      if (it->iParam0 == rsp->iCityID) {
+        list.erase(it);
+        break;
+      }
+    }
+  } else if (rsp->iOpType == kGarrisonStateFree) {
+    if (GameFriendSvrComm::TGarrisonCityInfo* held = findGarrison(list, rsp->iCityID)) {
+      held->iParam1 = kGarrisonStateFree;
+      held->iParam2 = 0;
+      held->iParam3 = 0;
+      held->iParam4 = 0;
+      held->sParam5.clear();
+      held->sParam6.clear();
+    } else {
+      GameFriendSvrComm::TGarrisonCityInfo fresh;
+      fresh.iParam0 = rsp->iCityID;
+      fresh.iParam1 = kGarrisonStateFree;
+      list.push_back(fresh);
+    }
+  }
+  GameFriendSvrComm::TGarrisonCityInfo told;
+  told.iParam0 = rsp->iCityID;
+  told.iParam1 = rsp->iOpType;
+  notifyWithId(*this, kNotifyGarrisonState, nullptr, &told);
+}
+
+template <typename T>
+TerritoryComm::TCity* TerritoryDataSource<T>::searchCityFromMap(int cityId) {
+  for (auto& group : this->m_data.mapCityGroup) {
+    auto it = group.second.mapCity.find(cityId);
+    if (it != group.second.mapCity.end()) return &it->second;
+  }
+  return nullptr;
+}
+
+template <typename T>
 void DailyTaskDataSource<T>::updateGetInfoData(const gs::TDailyQuestGetMsgRsp& rsp) {
   T& d = this->m_data;
   d.iValue = rsp.iParam1;

@@ -109,6 +109,29 @@ class TerritoryDataSource : public DataSource<T> {
   // Null empties the reward inspections, a list replaces them.
   void updateReward(const std::vector<TerritoryClient::TRewardInspectClient>* list);
   void updateTerritoryTwentyFourRefreshInfo(const gs::TCrossDayDynamicInfo& info);
+
+  // The territory replies' updates.
+  static const int kNotifyUpgradeFinished = 1;  // updateData: the finished TCity
+  static const int kNotifyProgress = 2;
+  static const int kNotifyGarrisonState = 4;  // updateData: a TGarrisonCityInfo (city, state)
+  static const int kNotifyPayTaxes = 6;
+  static const int kNotifyCityTaxes = 7;
+  static const int kNotifyFreePayTaxesCount = 8;
+  void updateData(const TerritoryClient::TGetTerritoryProgressRsp* rsp);
+  // Each entry replaces the held entry of its city or is appended; tells
+  // a null parameter.
+  void updateUpgradeData(const std::vector<TerritoryComm::TUpgradeCity>& list);
+  // Drops the upgrade entries of the ids; a given city replaces the held
+  // city record of its id. Tells a null parameter.
+  void updateCancelUpgradeData(const std::vector<int>& cityIds, const TerritoryComm::TCity* city);
+  void updateLeftFreePayTaxesCount(int count);
+  void updatePayTaxesInfo(int collected, int paidWithIngots);
+  // Stores the list and sets every held city's collectable silver from it.
+  void updateGetNowCityCanTaxes(const std::vector<TerritoryClient::TNowCityCanPayTaxesInfo>& list);
+  void updateUpgradeConfirm(const TerritoryClient::TUpgradeCityConfirmRsp& rsp);
+  // State 0 drops the city's garrison entry, 1 resets or adds it.
+  void updateData(const TerritoryClient::TAskFriendsGarrisonRsp* rsp);
+  TerritoryComm::TCity* searchCityFromMap(int cityId);
 };
 
 template <typename T>

@@ -1,0 +1,218 @@
+#include "client/Scene/TerritoryScene/TerritoryController.h"
+
+#include <string>
+
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/Messages.h"
+#include "client/Protocol/TerritoryClient.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace {
+
+namespace T = TerritoryClient;
+
+const float kToastSeconds = 1.0f;
+const char* const kErrorFormat = "服务器返回未知错误码 = %d";
+// The tax replies name the code in their own words.
+const char* const kTaxErrorFormat = "服务器返回未知错误 = %d";
+const size_t kErrorMax = 63;
+
+void sendSocket(MsgEncoder& e, bool timer) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->sendSocketMsg(e.getBuffer(), e.getLength(), timer);
+}
+
+void errorToast(int code, const char* format) {
+  if (code == TerritoryController::E_SVR_RET_USER_INDENTITY_FAIL) {
+    MainModel::handleTokenInvalid();
+    return;
+  }
+  const std::string fallback = screenkit::gbk(screenkit::formatText(format, {code}, kErrorMax));
+  Toast::show(serverErrorText(code, fallback), kToastSeconds, 0.0f);
+}
+
+TerritoryDataSource<TerritoryData>& territory() { return DataCenter::sharedDataCenter()->territoryDataSource; }
+MainDataSource<MainData>& mainSource() { return DataCenter::sharedDataCenter()->mainCityDataSource; }
+
+void setIngotCollections(int left, int price) {
+  MainData& m = mainSource().getData();
+  m.iNowLeftIngotBuyOtherTimes = left;
+  m.iNowIngotOtherAmount = price;
+  mainSource().notifyObservers(nullptr);
+}
+
+}  // namespace
+
+TerritoryController::TerritoryController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+TerritoryController::~TerritoryController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+}
+
+void TerritoryController::sendGetTerritoryProgressMsg() {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeGetTerritoryProgressMsg();
+  sendSocket(e, true);
+}
+
+void TerritoryController::sendTerritoryFightMsg(int cityId) {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeTerritoryFightMsg(cityId);
+  sendSocket(e, true);
+}
+
+void TerritoryController::sendTUpgradeCityReq(int op, std::vector<int> cityIds) {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeCastleUpgradeReq(op, std::move(cityIds));
+  sendSocket(e, true);
+}
+
+void TerritoryController::sendPayTaxesReq() {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodePayTaxesReq(territory().getData().iLeftFreePayTaxesCount <= 0 ? 1 : 0);
+  sendSocket(e, true);
+}
+
+void TerritoryController::sendAskFriendsGarrisonReq(int cityId, T::E_TERRITORY_CITY_OP_TYPE op) {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeAskGarrisonReq(cityId, op);
+  sendSocket(e, true);
+}
+
+void TerritoryController::sendGetNowCityCanTaxesReq() {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeGetNowCityCanTaxesReq();
+  sendSocket(e, true);
+}
+
+void TerritoryController::sendTUpgradeCityConfirmReq(int cityId) {
+  CountWaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeUpgradeCityConfirmReq(cityId);
+  sendSocket(e, false);
+}
+
+void TerritoryController::setReceiveProgressMsgCallBack(Component* target, ProgressCallback callback) {
+  m_target = target;
+  m_callback = callback;
+}
+
+bool TerritoryController::execute(int msgId, void* msg) {
+  switch (msgId) {
+    case msg::TerritoryProgress::kId: parseGetTerritoryProgressMsg(msg); return true;
+    case msg::UpgradeCity::kId: parseUpgradeCityMsg(msg); return true;
+    case msg::PayTaxes::kId: parseAttackPayTaxes(msg); return true;
+    case msg::AskFriendsGarrison::kId: parseAskFriendsGarrisonRsp(msg); return true;
+    case msg::NowCityCanTaxes::kId: parseGetNowCityCanTaxesRsp(msg); return true;
+    case msg::UpgradeCityConfirm::kId: parseUpgradeCityConfirmMsg(msg); return true;
+    default: return false;
+  }
+}
+
+void TerritoryController::parseGetTerritoryProgressMsg(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<T::TGetTerritoryProgressRsp*>(msg);
+  if (!rsp) return;
+  if (rsp->iReturn != 0) {
+    territory().updateLeftFreePayTaxesCount(0);
+    setIngotCollections(0, 0);
+    errorToast(rsp->iReturn, kErrorFormat);
+    return;
+  }
+  territory().updateData(rsp);
+  setIngotCollections(rsp->stPayTaxesInfo.iParam1, rsp->stPayTaxesInfo.iParam2);
+  mainSource().updatePopularityCount(rsp->iPopularity);
+  if (m_target && m_callback) (m_target->*m_callback)();
+}
+
+void TerritoryController::parseUpgradeCityMsg(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<T::TUpgradeCityRsp*>(msg);
+  if (!rsp) return;
+  if (rsp->iReturn == E_SVR_RET_TERRITORY_UPGRADE_CITY_NOT_IN) {
+    territory().updateCancelUpgradeData({rsp->stCity.iCityID}, &rsp->stCity);
+    return;
+  }
+  if (rsp->iReturn != 0) {
+    errorToast(rsp->iReturn, kErrorFormat);
+    return;
+  }
+  if (rsp->vecUpgradeCity.empty()) {
+    territory().updateCancelUpgradeData(rsp->vecCancelCityID, nullptr);
+    return;
+  }
+  territory().updateUpgradeData(rsp->vecUpgradeCity);
+  mainSource().getData().iSilverBalance = rsp->iSilverBalance;
+  mainSource().notifyObservers(nullptr);
+}
+
+void TerritoryController::parseAttackPayTaxes(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<T::TPayTaxesRsp*>(msg);
+  if (!rsp) return;
+  if (rsp->iReturn != 0) {
+    errorToast(rsp->iReturn, kTaxErrorFormat);
+    return;
+  }
+  territory().updatePayTaxesInfo(rsp->iParam1, rsp->iPayType);
+  territory().updateLeftFreePayTaxesCount(rsp->stUserPayTaxesInfo.iLeftFreePayTaxesCount);
+  setIngotCollections(rsp->stUserPayTaxesInfo.iParam1, rsp->stUserPayTaxesInfo.iParam2);
+  MainData& m = mainSource().getData();
+  m.iSilverBalance = rsp->iSilverBalance;
+  mainSource().notifyObservers(nullptr);
+  if (rsp->iPayType == 1) m.iIngotLeftAmount = rsp->iIngotLeftAmount;
+  mainSource().notifyObservers(nullptr);
+  sendGetNowCityCanTaxesReq();
+}
+
+void TerritoryController::parseAskFriendsGarrisonRsp(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<T::TAskFriendsGarrisonRsp*>(msg);
+  if (!rsp) return;
+  if (rsp->iReturn != 0) {
+    errorToast(rsp->iReturn, kErrorFormat);
+    return;
+  }
+  territory().updateData(rsp);
+}
+
+void TerritoryController::parseGetNowCityCanTaxesRsp(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<T::TGetNowCityCanTaxesRsp*>(msg);
+  if (!rsp) return;
+  if (rsp->iReturn != 0) {
+    errorToast(rsp->iReturn, kTaxErrorFormat);
+    return;
+  }
+  territory().updateGetNowCityCanTaxes(rsp->vecCanPayTaxesInfo);
+}
+
+void TerritoryController::parseUpgradeCityConfirmMsg(void* msg) {
+  CountWaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<T::TUpgradeCityConfirmRsp*>(msg);
+  if (!rsp) return;
+  if (rsp->iReturn == E_SVR_RET_TERRITORY_CACHE_NOT_FIND) return;
+  if (rsp->iReturn != 0) {
+    errorToast(rsp->iReturn, kErrorFormat);
+    return;
+  }
+  territory().updateUpgradeConfirm(*rsp);
+  mainSource().updatePopularityCount(rsp->iPopularity);
+}
+
+}  // namespace zelframe

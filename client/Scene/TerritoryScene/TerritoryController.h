@@ -1,0 +1,59 @@
+// The territory's requests and replies: progress, upgrades and their
+// confirmation, taxes, the per-city silver and friends' garrisons. Replies
+// land in the data centre's territory and main records; the instance lives
+// with the territory screen, the sends need none.
+#pragma once
+#include <vector>
+
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/GameEnum.h"
+
+namespace zelframe {
+
+class TerritoryController : public CommunicationListener {
+ public:
+  // Result codes the territory reads.
+  static const int E_SVR_RET_TERRITORY_CACHE_NOT_FIND = 652;
+  static const int E_SVR_RET_TERRITORY_UPGRADE_CITY_NOT_IN = 661;
+  static const int E_SVR_RET_USER_INDENTITY_FAIL = 78;
+  // Operations of 18068.
+  static const int kUpgradeStart = 1;
+  static const int kUpgradeCancel = 2;
+
+  using ProgressCallback = void (Component::*)();
+
+  TerritoryController();
+  ~TerritoryController() override;
+  TerritoryController(const TerritoryController&) = delete;
+  TerritoryController& operator=(const TerritoryController&) = delete;
+
+  static void sendGetTerritoryProgressMsg();
+  static void sendTerritoryFightMsg(int cityId);
+  static void sendTUpgradeCityReq(int op, std::vector<int> cityIds);
+  // Bought with ingots once the free collections are used up.
+  static void sendPayTaxesReq();
+  static void sendAskFriendsGarrisonReq(int cityId, TerritoryClient::E_TERRITORY_CITY_OP_TYPE op);
+  static void sendGetNowCityCanTaxesReq();
+  // Under the counted wait indicator and without the reply timer, so that
+  // countdowns ending together keep one indicator up to the last reply.
+  static void sendTUpgradeCityConfirmReq(int cityId);
+
+  // Called after a successful progress reply.
+  void setReceiveProgressMsgCallBack(Component* target, ProgressCallback callback);
+
+  bool execute(int msgId, void* msg) override;
+
+  void parseGetTerritoryProgressMsg(void* msg);
+  void parseUpgradeCityMsg(void* msg);
+  void parseAttackPayTaxes(void* msg);
+  void parseAskFriendsGarrisonRsp(void* msg);
+  void parseGetNowCityCanTaxesRsp(void* msg);
+  void parseUpgradeCityConfirmMsg(void* msg);
+
+ private:
+  Component* m_target = nullptr;
+  ProgressCallback m_callback = nullptr;
+};
+
+}  // namespace zelframe

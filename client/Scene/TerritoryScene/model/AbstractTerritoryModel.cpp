@@ -1,0 +1,99 @@
+#include "client/Scene/TerritoryScene/model/AbstractTerritoryModel.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ZEL_Framework/framework/util/TextUtil.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+
+namespace zelframe {
+
+namespace {
+
+// The table does not change while the process runs: read it once.
+const std::map<int, GameDBConfigProto::TTerritory>& territoryTable() {
+  static const std::unique_ptr<std::map<int, GameDBConfigProto::TTerritory>> table(
+      new std::map<int, GameDBConfigProto::TTerritory>(DBSearcher::sharedInstance()->getTerritoryCityMap()));
+  return *table;
+}
+
+std::vector<int> barList(const std::string& text) {
+  std::vector<std::string> pieces;
+  TextUtil::split(text, '|', pieces);
+  std::vector<int> out;
+  out.reserve(pieces.size());
+  for (const auto& p : pieces) out.push_back(TextUtil::strToInt(p));
+  return out;
+}
+
+}  // namespace
+
+AbstractTerritoryModel::~AbstractTerritoryModel() { clearCityInfo(); }
+
+void AbstractTerritoryModel::updateSelf(void* param) {
+  convertWyz2UiData(param);
+  notifyObservers(param);
+}
+
+void* AbstractTerritoryModel::convertWyz2UiData(void* param) {
+  initFromSrvMsg(param);
+  return param;
+}
+
+void AbstractTerritoryModel::initFromDB() {
+  clearCityInfo();
+  DBSearcher* db = DBSearcher::sharedInstance();
+  for (const auto& entry : territoryTable()) {
+    const GameDBConfigProto::TTerritory& row = entry.second;
+    auto* c = new CityInfo();
+    c->cityId = row.iID;
+    c->tag2Value = row.iValue2;
+    c->npcId = row.iNpcID;
+    c->cityName = row.sName;
+    c->maxLevel = row.iMaxLevel;
+    c->forageCost = row.iValue4;
+    c->cityKind = row.iType;
+    c->productionPeriod = row.iValue37;
+    if (const GameDBConfigProto::TNPC* npc = db->searchNPC(row.iNpcID)) {
+      c->npcImage = npc->iImages;
+      c->npcName = npc->sName;
+      c->npcQuality = npc->iQuality;
+    }
+    c->neighbourIds = barList(row.sNeighbours);
+    c->defenceValues = barList(row.sDefenceAdd);
+    c->troopValues = barList(row.sTroopsAdd);
+    c->storageCaps = barList(row.sSilverOutput);
+    c->silverOutputs = barList(row.sList35);
+    c->setCityLevel(row.iLevel);
+    m_cities.push_back(c);
+  }
+}
+
+void AbstractTerritoryModel::clearCityInfo() {
+  for (CityInfo* c : m_cities) delete c;
+  m_cities.clear();
+}
+
+CityInfo* AbstractTerritoryModel::searchCityInfoById(int cityId) const {
+  for (CityInfo* c : m_cities) {
+    if (c->cityId == cityId) return c;
+  }
+  return nullptr;
+}
+
+std::vector<CityInfo*> AbstractTerritoryModel::getMineCity() const {
+  std::vector<CityInfo*> out;
+  for (CityInfo* c : m_cities) {
+    if (c->owned) out.push_back(c);
+  }
+  return out;
+}
+
+int AbstractTerritoryModel::getMineCityCount() const {
+  int n = 0;
+  for (CityInfo* c : m_cities) n += c->owned ? 1 : 0;
+  return n;
+}
+
+}  // namespace zelframe

@@ -1,0 +1,25 @@
+#include "client/Scene/TerritoryScene/model/CityInfo.h"
+
+namespace zelframe {
+
+namespace {
+
+void takeLevelValue(const std::vector<int>& values, int level, int& field) {
+  if (level >= 1 && level <= int(values.size())) field = values[size_t(level - 1)];
+}
+
+}  // namespace
+
+void CityInfo::setCityLevel(int newLevel) {
+  level = newLevel;
+  takeLevelValue(defenceValues, newLevel, defence);
+  takeLevelValue(troopValues, newLevel, troopBonus);
+  takeLevelValue(storageCaps, newLevel, silverCap);
+}
+
+bool CityInfo::isUpgradingCity() const {
+  // Only the signs of the running upgrade's counters say anything.
+  return upgrade.iParam2 > 0 && upgrade.iParam3 > 0 && upgrade.iParam4 > 0;
+}
+
+}  // namespace zelframe
