@@ -11,10 +11,12 @@ namespace zelframe {
 
 namespace {
 
-// The table does not change while the process runs: read it once.
+// The table does not change while the process runs: it is read once, at
+// the first call that finds it (a model made before the tables arrived
+// reads again).
 const std::map<int, GameDBConfigProto::TTerritory>& territoryTable() {
-  static const std::unique_ptr<std::map<int, GameDBConfigProto::TTerritory>> table(
-      new std::map<int, GameDBConfigProto::TTerritory>(DBSearcher::sharedInstance()->getTerritoryCityMap()));
+  static std::map<int, GameDBConfigProto::TTerritory>* table = new std::map<int, GameDBConfigProto::TTerritory>();
+  if (table->empty()) *table = DBSearcher::sharedInstance()->getTerritoryCityMap();
   return *table;
 }
 
