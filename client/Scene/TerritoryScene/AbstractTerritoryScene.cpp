@@ -44,8 +44,7 @@ Offer offerOf(int kind) {
       return {m ? m->iNowLeftIngotBuyOtherTimes : 0, m ? m->iNowIngotOtherAmount : 0, 10, 15, 4};
     case AbstractTerritoryScene::kOfferMilitary:
       return {m ? m->iNowLeftIngotBuyMOrdersTimes : 0, m ? m->iNowIngotMOrdersAmount : 0, 8, 13, 2};
-    default:
-      return {m ? m->iNowLeftIngotBuyForageTimes : 0, m ? m->iNowIngotForageAmount : 0, 7, 12, 1};
+    default: return {m ? m->iNowLeftIngotBuyForageTimes : 0, m ? m->iNowIngotForageAmount : 0, 7, 12, 1};
   }
 }
 
@@ -73,7 +72,8 @@ std::string textRow(CProject* common, int row) {
 }
 
 bool isScene(StudioWindow* dialog, CProject* project, int scene) {
-  return project && dialog->getScene() && static_cast<CABase*>(dialog->getScene()) == project->GetObject(scene, ATYPE_SCENE);
+  return project && dialog->getScene() &&
+         static_cast<CABase*>(dialog->getScene()) == project->GetObject(scene, ATYPE_SCENE);
 }
 
 }  // namespace
@@ -91,7 +91,8 @@ void AbstractTerritoryScene::showOffer(int kind) {
   const Offer o = offerOf(kind);
   if (o.price != 0) {
     // The row is the package's: filled without printf.
-    const std::string text = screenkit::formatText(textRow(m_commonProject, o.pricedRow), {o.price}, kOfferLimit);
+    const std::string text =
+        screenkit::formatText(textRow(m_commonProject, o.pricedRow), {o.price}, kOfferLimit);
     DialogUtil::showPayTipsDialog(text.c_str(), m_commonProject, this, this, kPricedTips);
   } else {
     DialogUtil::showPayTipsDialog(textRow(m_commonProject, o.plainRow).c_str(), m_commonProject, this, this,
@@ -132,8 +133,8 @@ void AbstractTerritoryScene::answerOffer(int kind, Component* item, Component* s
         if (kind == kOfferPayTaxes)
           DialogUtil::showComfirmDialog(textRow(m_commonProject, o.noneRow).c_str(), this, nullptr, nullptr);
         else
-          DialogUtil::showPayTipsDialog(textRow(m_commonProject, o.noneRow).c_str(), m_commonProject, this, this,
-                                        kShopTips);
+          DialogUtil::showPayTipsDialog(textRow(m_commonProject, o.noneRow).c_str(), m_commonProject, this,
+                                        this, kShopTips);
       } else if (ingots() >= o.price) {
         sendPurchase(kind);
       }

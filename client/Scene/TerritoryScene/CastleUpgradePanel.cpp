@@ -18,8 +18,8 @@ namespace {
 
 const char* const kPackage = "Territory.pakx";
 const int kOkSprite = 0, kCancelSprite = 1;
-const int kTitle = 19, kDurationLabel = 20, kDuration = 21, kPeriod = 28, kQuantityLabel = 22, kQuantityNow = 23,
-          kQuantityNext = 24, kStorageLabel = 25, kStorageNow = 26, kStorageNext = 27;
+const int kTitle = 19, kDurationLabel = 20, kDuration = 21, kPeriod = 28, kQuantityLabel = 22,
+          kQuantityNow = 23, kQuantityNext = 24, kStorageLabel = 25, kStorageNow = 26, kStorageNext = 27;
 const int kColourInt = 1;
 const int kMinute = 60, kHour = 3600, kDay = 86400;
 
@@ -27,7 +27,6 @@ GameDBConfigProto::TCityLvl* levelRow(const CityInfo* city) {
   DBSearcher* db = city ? DBSearcher::sharedInstance() : nullptr;
   return db ? db->getTerritoryCityLvlInfo(city->level) : nullptr;
 }
-
 
 }  // namespace
 
@@ -109,7 +108,9 @@ void CastleUpgradePanel::initUI() {
   const std::vector<int>& values = kind == E_CITY_KIND_SILVER  ? m_city->silverOutputs
                                    : kind == E_CITY_KIND_TROOP ? m_city->troopValues
                                                                : m_city->defenceValues;
-  const char* label = kind == E_CITY_KIND_SILVER ? "银两产出：" : kind == E_CITY_KIND_TROOP ? "出征兵力：" : "防御强度：";
+  const char* label = kind == E_CITY_KIND_SILVER  ? "银两产出："
+                      : kind == E_CITY_KIND_TROOP ? "出征兵力："
+                                                  : "防御强度：";
   addText(kTitle, "是否升级当前城池", 1);
   addText(kDurationLabel, "升级耗时：", 0);
   addText(kDuration, getUpgradeCostTimeStr(), 0);
@@ -125,7 +126,8 @@ void CastleUpgradePanel::initUI() {
     addText(kStorageNext, std::to_string(nextLevelValue(m_city->storageCaps, level)), 0);
   }
   if (CSprite* ok = screenkit::sceneSprite(this, kOkSprite))
-    ok->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&CastleUpgradePanel::onOkBtnClickCallBack));
+    ok->registerItemActionCallback(
+        this, static_cast<SEL_ComponentAction>(&CastleUpgradePanel::onOkBtnClickCallBack));
   if (CSprite* cancel = screenkit::sceneSprite(this, kCancelSprite))
     cancel->registerItemActionCallback(
         this, static_cast<SEL_ComponentAction>(&CastleUpgradePanel::onCancelBtnClickCallBack));

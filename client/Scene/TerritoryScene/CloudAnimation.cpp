@@ -25,7 +25,8 @@ CloudAnimation::CloudAnimation() {
     addToRecycleList(m_cloud);
   }
   if (ZCScheduler* s = sharedScheduler()) {
-    s->scheduleSelector(schedule_selector(CloudAnimation::callBackCloudOpen), this, 0, 0, kOpenSeconds, false);
+    s->scheduleSelector(schedule_selector(CloudAnimation::callBackCloudOpen), this, 0, 0, kOpenSeconds,
+                        false);
     s->scheduleSelector(schedule_selector(CloudAnimation::callBackHide), this, 0, 0, kHideSeconds, false);
   }
 }
