@@ -1,6 +1,6 @@
 // The game services of a local server's run, all over its one player: the
 // login and lord creation, heroes, skills, equipment, formation, the forage
-// purchase, the ladder, the campaign fight and the gift inbox (which holds no gifts,
+// purchase, the ladder, the territory, the campaign fight and the gift inbox (which holds no gifts,
 // stamped with the player's server time). The program installs them so,
 // and the tests meet the same road. A new game service is its file and
 // its line in install() (server/RunServices.cpp).
@@ -16,6 +16,7 @@
 #include "server/LoginService.h"
 #include "server/PlayerWorld.h"
 #include "server/SkillService.h"
+#include "server/TerritoryService.h"
 
 namespace zeltest {
 
@@ -36,6 +37,7 @@ class RunServices {
   // default one. False for an unknown fixture, with the reason.
   bool install(GameTestServer& server, const std::string& fight, std::string* error = nullptr);
   PlayerWorld& world() { return m_world; }
+  TerritoryService& territory() { return m_territory; }
 
  private:
   PlayerWorld m_world;
@@ -46,6 +48,7 @@ class RunServices {
   SkillService m_skills;
   LoginService m_login;
   LadderService m_ladder;
+  TerritoryService m_territory;
 };
 
 }  // namespace zeltest

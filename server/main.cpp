@@ -40,7 +40,8 @@ int usage() {
       "         [--safe-login-port N] [--account OPENID:TOKEN:UIN]... [--safe-login-result CODE]\n"
       "         [--app APPID:KEY]... [--qiv-port N] [--qiv-key KEY] [--vny-port N]\n"
       "         [--vny-speed-host HOST] [--friends-port N]\n"
-      "         [--new-account] [--login-silent] [--key-lifetime SECONDS] [--ports-file FILE]\n");
+      "         [--new-account] [--login-silent] [--key-lifetime SECONDS] [--ports-file FILE]\n"
+      "         [--territory-empty]\n");
   return 2;
 }
 
@@ -100,6 +101,7 @@ enum Flag {
   kVnySpeedHost,
   kNewAccount,
   kLoginSilent,
+  kTerritoryEmpty,
   kKeyLifetime,
   kPortsFile,
 };
@@ -138,6 +140,7 @@ const option kOptions[] = {
     {"vny-speed-host", required_argument, nullptr, kVnySpeedHost},
     {"new-account", no_argument, nullptr, kNewAccount},
     {"login-silent", no_argument, nullptr, kLoginSilent},
+    {"territory-empty", no_argument, nullptr, kTerritoryEmpty},
     {"key-lifetime", required_argument, nullptr, kKeyLifetime},
     {"ports-file", required_argument, nullptr, kPortsFile},
     {nullptr, 0, nullptr, 0},
@@ -170,6 +173,7 @@ int main(int argc, char** argv) {
   d.update.signingKeyFile = std::string(ZEL_UPDATE_DIR) + "/dev-key.pem";
   bool zonesGiven = false;
   std::string fight;
+  bool territoryEmpty = false;
   std::string playerFile;
   std::string portsFile;
   zeltest::SafeLoginService::Options safe;
@@ -182,6 +186,7 @@ int main(int argc, char** argv) {
       // The login's modes (server/LoginService.h).
       case kNewAccount: login.newAccount = true; break;
       case kLoginSilent: login.silent = true; break;
+      case kTerritoryEmpty: territoryEmpty = true; break;
       case kKeyLifetime: login.keyLifetime = std::atoi(v.c_str()); break;
       case kPort: o.port = uint16_t(std::atoi(v.c_str())); break;
       case kHttpPort: httpPort = uint16_t(std::atoi(v.c_str())); break;
@@ -275,6 +280,7 @@ int main(int argc, char** argv) {
   vnyReports.setSpeedHost(vnySpeedHost);
   // The game services over the one player (server/RunServices.cpp lists them).
   zeltest::RunServices services(reply, login);
+  if (territoryEmpty) services.territory().startEmpty();
   zeltest::FriendsService friends(services.world(), std::string(), friendsPort);
   // Made once the file server names the packages' base.
   std::unique_ptr<zeltest::GameTestServer> server;

@@ -26,7 +26,8 @@ const char* const kTaxErrorFormat = "服务器返回未知错误 = %d";
 const size_t kErrorMax = 63;
 
 void sendSocket(MsgEncoder& e, bool timer) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->sendSocketMsg(e.getBuffer(), e.getLength(), timer);
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), timer);
 }
 
 void errorToast(int code, const char* format) {
@@ -38,7 +39,9 @@ void errorToast(int code, const char* format) {
   Toast::show(serverErrorText(code, fallback), kToastSeconds, 0.0f);
 }
 
-TerritoryDataSource<TerritoryData>& territory() { return DataCenter::sharedDataCenter()->territoryDataSource; }
+TerritoryDataSource<TerritoryData>& territory() {
+  return DataCenter::sharedDataCenter()->territoryDataSource;
+}
 MainDataSource<MainData>& mainSource() { return DataCenter::sharedDataCenter()->mainCityDataSource; }
 
 void setIngotCollections(int left, int price) {

@@ -1,16 +1,40 @@
-// Puts the territory model into the model registry.
+// Puts the territory model into the model registry and answers the
+// tutorial's territory questions.
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/TerritoryScene/TerritoryMap.h"
 #include "client/Scene/TerritoryScene/model/TerritoryModel.h"
+#include "client/Scene/Util/GuideCenter.h"
 
 namespace zelframe {
 
 namespace {
+
+int mineCityCount() {
+  TerritoryModel* model = TerritoryModel::sharedModel();
+  return model ? model->getMineCityCount() : 0;
+}
+
+// The territory screen holds its map somewhere below it.
+TerritoryMap* findMap(Component* c) {
+  if (!c) return nullptr;
+  if (auto* map = dynamic_cast<TerritoryMap*>(c)) return map;
+  for (int i = 0; i < c->getComponentsCount(); ++i)
+    if (TerritoryMap* map = findMap(c->getComponent(i))) return map;
+  return nullptr;
+}
+
+void setTerritoryMapPosition(StudioWindow* scene, int x, int y) {
+  if (TerritoryMap* map = findMap(scene)) map->setViewWindowPos(x, y);
+}
 
 bool installTerritoryModel() {
   ModelFactory f;
   f.create = []() -> Model* { return new TerritoryModel(); };
   f.destroy = [](Model* m) { delete static_cast<TerritoryModel*>(m); };
   ModelManager::setModelFactory(kModelTerritory, f);
+  GuideFeatureHooks& hooks = GuideCenter::featureHooks();
+  hooks.mineCityCount = &mineCityCount;
+  hooks.setTerritoryMapPosition = &setTerritoryMapPosition;
   return true;
 }
 

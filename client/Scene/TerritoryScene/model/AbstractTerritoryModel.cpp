@@ -15,7 +15,8 @@ namespace {
 // the first call that finds it (a model made before the tables arrived
 // reads again).
 const std::map<int, GameDBConfigProto::TTerritory>& territoryTable() {
-  static std::map<int, GameDBConfigProto::TTerritory>* table = new std::map<int, GameDBConfigProto::TTerritory>();
+  static std::map<int, GameDBConfigProto::TTerritory>* table =
+      new std::map<int, GameDBConfigProto::TTerritory>();
   if (table->empty()) *table = DBSearcher::sharedInstance()->getTerritoryCityMap();
   return *table;
 }

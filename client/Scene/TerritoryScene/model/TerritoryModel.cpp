@@ -21,9 +21,7 @@ TerritoryModel::TerritoryModel() {
   source().addObserver(this);
 }
 
-TerritoryModel::~TerritoryModel() {
-  source().removeObserver(this);
-}
+TerritoryModel::~TerritoryModel() { source().removeObserver(this); }
 
 TerritoryModel* TerritoryModel::sharedModel() {
   ModelManager* mm = ModelManager::existingInstance();
@@ -46,7 +44,8 @@ void TerritoryModel::initFromSrvMsg(void* param) {
       c->owned = true;
       c->setCityLevel(city.iParam2);
       c->serverTag6 = city.iParam6;
-      if (const GameDBConfigProto::TCityLvl* lvl = db->getTerritoryCityLvlInfo(c->level)) c->levelText = lvl->sName;
+      if (const GameDBConfigProto::TCityLvl* lvl = db->getTerritoryCityLvlInfo(c->level))
+        c->levelText = lvl->sName;
       c->upgrade = TerritoryComm::TUpgradeCity();
       for (const auto& u : d.vecUpgradeCity) {
         if (u.iCityID == city.iCityID) {
@@ -75,7 +74,8 @@ void TerritoryModel::initFromSrvMsg(void* param) {
     if (!c->owned) continue;
     const GameFriendSvrComm::TGarrisonCityInfo* g = searchGarrisonCityInfoById(c->cityId);
     const int state = g ? g->iParam1 : E_GARRISON_NONE;
-    if (state == E_GARRISON_NONE || state == E_GARRISON_OPEN || state == E_GARRISON_FRIEND) c->garrisonState = state;
+    if (state == E_GARRISON_NONE || state == E_GARRISON_OPEN || state == E_GARRISON_FRIEND)
+      c->garrisonState = state;
   }
 
   if (p->id == TerritoryDataSource<TerritoryData>::kNotifyFight && m_mapListener)
@@ -96,10 +96,13 @@ int TerritoryModel::getUpgradingCityCount() const {
   return n;
 }
 
-int TerritoryModel::getGarrisonOpenCityCount() const { return int(source().getData().vecGarrisonCity.size()); }
+int TerritoryModel::getGarrisonOpenCityCount() const {
+  return int(source().getData().vecGarrisonCity.size());
+}
 
 int TerritoryModel::getGarrisonOpenCityMaxCount() const {
-  const GameDBConfigProto::TTerritoryBonus* row = DBSearcher::sharedInstance()->getTerritoryBonusInfo(getMineCityCount());
+  const GameDBConfigProto::TTerritoryBonus* row =
+      DBSearcher::sharedInstance()->getTerritoryBonusInfo(getMineCityCount());
   return row ? row->iGarrisonNum : 0;
 }
 
@@ -141,7 +144,8 @@ void TerritoryModel::clearCitySilverToZero() {
 
 int TerritoryModel::getTotalTroops() const {
   DBSearcher* db = DBSearcher::sharedInstance();
-  const GameDBConfigProto::TLevel* lvl = db->searchLevel(DataCenter::sharedDataCenter()->mainCityDataSource.getData().iLevel);
+  const GameDBConfigProto::TLevel* lvl =
+      db->searchLevel(DataCenter::sharedDataCenter()->mainCityDataSource.getData().iLevel);
   int total = lvl ? lvl->iTroops : 0;
   for (CityInfo* c : m_cities) {
     if (!c->owned || c->cityKind != E_CITY_KIND_TROOP || c->troopValues.empty()) continue;

@@ -71,7 +71,9 @@ class TerritoryModelTest : public zeltest::RequestFixture<TerritoryWorld> {
     source().removeObserver(&seen);
     RequestFixture::TearDown();
   }
-  static TerritoryDataSource<TerritoryData>& source() { return DataCenter::sharedDataCenter()->territoryDataSource; }
+  static TerritoryDataSource<TerritoryData>& source() {
+    return DataCenter::sharedDataCenter()->territoryDataSource;
+  }
   // A progress reply holding the cities, handed to a controller.
   void progress(const std::vector<TC::TCity>& cities, const std::vector<TC::TUpgradeCity>& upgrades = {}) {
     T::TGetTerritoryProgressRsp rsp;
@@ -109,11 +111,8 @@ TEST(CityInfoTest, LevelsOutsideTheListsKeepTheValues) {
   struct Case {
     int level, defence, troops, cap;
   } cases[] = {
-      {1, 10, 100, 500},
-      {3, 30, 100, 1500},  // beyond the troop list only: troops stay
-      {0, 30, 100, 1500},
-      {4, 30, 100, 1500},
-      {2, 20, 200, 1000},
+      {1, 10, 100, 500},  {3, 30, 100, 1500},  // beyond the troop list only: troops stay
+      {0, 30, 100, 1500}, {4, 30, 100, 1500}, {2, 20, 200, 1000},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.level);

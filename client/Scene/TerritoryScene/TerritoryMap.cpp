@@ -1,0 +1,228 @@
+#include "client/Scene/TerritoryScene/TerritoryMap.h"
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/util/TextUtil.h"
+#include "ZEL_Platform/platform/zelTime.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/TerritoryScene/CastleUpgradeTimeComponent.h"
+#include "client/Scene/TerritoryScene/model/TerritoryModel.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/Toast.h"
+
+namespace zelframe {
+
+namespace {
+
+const char* const kPackage = "Territory.pakx";
+const char* const kCharacterPackage = "Character.pakx";
+const char* const kCommonPackage = "CommonScene.pakx";
+const int kHeroMapScene = 1;
+const int kUpgradeEffectSprite = 99;
+const int kGarrisonMarkSprite = 134, kFriendFrameSprite = 140;
+const int kGarrisonMarkX = 65, kGarrisonMarkY = 11;
+const int kFriendSize = 52, kFriendX = -10, kFriendY = 7;
+const char* const kAttackedSuffix = "所驻守的城池被攻打!";
+
+CSprite* copySprite(CProject* p, int id) {
+  auto* source = p ? dynamic_cast<CSprite*>(p->GetObject(id, ATYPE_SPRITE)) : nullptr;
+  if (!source) return nullptr;
+  auto* copy = new CSprite(source->getProject());
+  copy->CopyFrom(source);
+  return copy;
+}
+
+TerritoryModel* ownModel() { return TerritoryModel::sharedModel(); }
+
+}  // namespace
+
+int TerritoryMap::levelTier(int level) { return level <= 4 ? 0 : (level <= 7 ? 1 : 2); }
+
+TerritoryMap::TerritoryMap(AbstractTerritoryModel* model) : AbstractTerritoryMap(model) {
+  setProject(ResManager::sharedInstance()->loadRes(kPackage));
+  initUI();
+  float interval = 1.0f;
+  if (SystemManager* sys = SystemManager::getSystemInstance()) interval = sys->getSpeed();
+  if (ZCScheduler* s = ZelNode::sharedScheduler())
+    s->scheduleSelector(schedule_selector(TerritoryMap::timeCheckSchedule), this, interval, kZCRepeatForever,
+                        0.0f, false);
+  m_heroWindow = new StudioWindow();
+  m_heroWindow->setProject(ResManager::sharedInstance()->loadRes(kCharacterPackage));
+  m_heroWindow->loadMapScene(kHeroMapScene);
+  m_commonProject = ResManager::sharedInstance()->loadRes(kCommonPackage);
+  updateSelf(nullptr);
+}
+
+TerritoryMap::~TerritoryMap() {
+  if (m_commonProject) ResManager::sharedInstance()->releaseRes(kCommonPackage);
+  if (m_heroWindow && m_heroWindow->getProject()) ResManager::sharedInstance()->releaseRes(kCharacterPackage);
+  delete m_heroWindow;
+  unscheduleAllSelectors();
+  if (ZCScheduler* s = ZelNode::sharedScheduler())
+    s->unscheduleSelector(schedule_selector(TerritoryMap::timeCheckSchedule), this);
+  destroyAnimation();
+  destroyUpgradeUI();
+  destroyGarrisonUI();
+  destroyUI();
+  const bool held = getProject() != nullptr;
+  setProject(nullptr);
+  if (held) ResManager::sharedInstance()->releaseRes(kPackage);
+}
+
+void TerritoryMap::showNotify() {
+  StudioWindow::showNotify();
+  m_isShowing = true;
+  updateUpgradeUI(nullptr);
+}
+
+void TerritoryMap::hideNotify() {
+  StudioWindow::hideNotify();
+  m_isShowing = false;
+}
+
+void TerritoryMap::timeCheckSchedule(float) {
+  if (m_isShowing) updateUpgradeUI(nullptr);
+}
+
+void TerritoryMap::updateSelf(void* param) {
+  updateUI();
+  destroyUpgradeUI();
+  updateUpgradeUI(param);
+  destroyGarrisonUI();
+  updateGarrisonUI(param);
+}
+
+int TerritoryMap::toCityState(CityInfo* city, CityUI* ui) {
+  const int tier = levelTier(city->level);
+  if (ui->attackMark) ui->attackMark->setVisible(false);
+  if (ui->silverMark) ui->silverMark->setVisible(false);
+  if (city->owned) {
+    if (city->cityKind == E_CITY_KIND_SILVER && city->silverNow >= city->silverCap) createSilverAni(ui);
+    return tier;
+  }
+  if (city->attackable) createAttackAni(ui);
+  return 3 + tier;
+}
+
+void TerritoryMap::updateUpgradeUI(void* param) {
+  int finished = -1;
+  auto* p = static_cast<ObserverParam*>(param);
+  if (p && p->id == TerritoryDataSource<TerritoryData>::kNotifyUpgradeFinished && p->self == m_model &&
+      p->updateData)
+    finished = static_cast<TerritoryComm::TCity*>(p->updateData)->iCityID;
+  const unsigned long long now = zelGetCurTime() / 1000;
+  for (CityUI* ui : m_cityUIs) {
+    CityInfo* city = m_model ? m_model->searchCityInfoById(ui->cityId) : nullptr;
+    if (!city || !ui->citySprite) continue;
+    if (city->isUpgradingCity()) {
+      if (ui->upgradeTime) {
+        ui->upgradeTime->updateTime(now);
+      } else {
+        ui->upgradeEffect = copySprite(getProject(), kUpgradeEffectSprite);
+        if (ui->upgradeEffect) ui->citySprite->append(ui->upgradeEffect);
+        ui->upgradeTime = new CastleUpgradeTimeComponent(city->upgrade.iCityID);
+        ui->citySprite->append(ui->upgradeTime);
+      }
+    }
+    (void)finished;  // the finish effect comes with the package's sprite 100
+  }
+}
+
+void TerritoryMap::destroyUpgradeUI() {
+  for (CityUI* ui : m_cityUIs) {
+    if (!ui->upgradeTime) continue;
+    // Only the upgrade's own decorations go: the city's marks stay on it.
+    if (ui->citySprite) {
+      if (ui->upgradeEffect) ui->citySprite->remove(ui->upgradeEffect);
+      ui->citySprite->remove(ui->upgradeTime);
+    }
+    delete ui->upgradeEffect;
+    delete ui->upgradeTime;
+    ui->upgradeEffect = nullptr;
+    ui->upgradeTime = nullptr;
+  }
+}
+
+void TerritoryMap::updateGarrisonUI(void* param) {
+  TerritoryModel* own = ownModel();
+  for (CityUI* ui : m_cityUIs) {
+    CityInfo* city = m_model ? m_model->searchCityInfoById(ui->cityId) : nullptr;
+    if (!city || !ui->citySprite) continue;
+    if (city->garrisonState == E_GARRISON_OPEN && !ui->garrisonMark) {
+      ui->garrisonMark = copySprite(getProject(), kGarrisonMarkSprite);
+      if (ui->garrisonMark) {
+        ui->garrisonMark->setPosition(kGarrisonMarkX, kGarrisonMarkY);
+        ui->citySprite->append(ui->garrisonMark);
+      }
+    }
+    if (city->garrisonState == E_GARRISON_FRIEND && !ui->garrisonFriend && own &&
+        own->searchGarrisonCityInfoById(city->cityId)) {
+      CSprite* frame = copySprite(getProject(), kFriendFrameSprite);
+      if (!frame) continue;
+      auto* box = new Component();
+      box->setFocusable(false);
+      box->setSize(frame->getWidth(), frame->getHeight());
+      box->append(frame);
+      if (box->getWidth() > 0 && box->getHeight() > 0) {
+        box->setScaleX(float(kFriendSize) / float(box->getWidth()));
+        box->setScaleY(float(kFriendSize) / float(box->getHeight()));
+      }
+      box->setPosition(kFriendX, kFriendY);
+      ui->garrisonFriend = box;
+      ui->citySprite->append(box);
+    }
+  }
+  auto* p = static_cast<ObserverParam*>(param);
+  if (p && p->id == TerritoryDataSource<TerritoryData>::kNotifyCancelGarrison && p->updateData) {
+    const auto* push = static_cast<TerritoryClient::TCancelGarrisonCityPushRsp*>(p->updateData);
+    Toast::show(push->sPushInfo + screenkit::gbk(kAttackedSuffix), 1.0f, 0.0f);
+  }
+}
+
+void TerritoryMap::destroyGarrisonUI() {
+  for (CityUI* ui : m_cityUIs) {
+    if (ui->citySprite) {
+      if (ui->garrisonMark) ui->citySprite->remove(ui->garrisonMark);
+      if (ui->garrisonFriend) ui->citySprite->remove(ui->garrisonFriend);
+    }
+    if (ui->garrisonFriend) ui->garrisonFriend->removeAll();
+    delete ui->garrisonMark;
+    delete ui->garrisonFriend;
+    ui->garrisonMark = nullptr;
+    ui->garrisonFriend = nullptr;
+  }
+}
+
+void TerritoryMap::createSilverAnimation() {
+  // Without the package's collection animation the silver stays as it is.
+}
+
+void TerritoryMap::onSilverAnimationEndCallBack() {
+  if (TerritoryModel* own = ownModel()) own->clearCitySilverToZero();
+  updateSelf(nullptr);
+}
+
+void getWidthStr(std::string& text, unsigned fontSize, unsigned maxWidth) {
+  const int max = int(maxWidth);
+  if (TextUtil::getGBKStringWidth(text.c_str(), fontSize) < max) return;
+  const int dots = 4 * TextUtil::getGBKStringWidth(".", fontSize);
+  int sum = 0;
+  size_t taken = 0;
+  bool over = false;
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = (static_cast<unsigned char>(text[i]) & 0x80) && i + 1 < text.size() ? 2 : 1;
+    sum += TextUtil::getGBKStringWidth(text.substr(i, n).c_str(), fontSize);
+    if (sum + dots < max) taken = i + n;
+    i += n;
+    if (sum > max) {
+      over = true;
+      break;
+    }
+  }
+  if (over) text = text.substr(0, taken) + "...";
+}
+
+}  // namespace zelframe

@@ -1,0 +1,411 @@
+#include "server/TerritoryService.h"
+
+#include <algorithm>
+#include <ctime>
+#include <utility>
+
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/GameSvrClientReq.h"
+#include "client/Protocol/GameSvrClientReqTerritory.h"
+#include "client/Protocol/TerritoryClient.h"
+#include "client/Protocol/TerritoryClientReq.h"
+#include "server/FightFixtures.h"
+#include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
+#include "server/WireText.h"
+
+namespace zeltest {
+
+namespace {
+
+namespace G = GameSvrClientProto;
+namespace T = TerritoryClient;
+namespace TC = TerritoryComm;
+
+const char* const kOwnFight = "basic";
+const int64_t kDaySeconds = 86400;
+const int kSilverCurrency = 1;
+const int kUpgradeStart = 1, kUpgradeCancel = 2;
+const int kOpDismiss = 1, kOpOpen = 2, kOpClose = 3;
+const int kStateOpen = 1, kStateFriend = 2;
+// The garrisoning friends: uins from here, one per city.
+const unsigned int kFirstFriendUin = 4000000000u;
+
+int rowOf(int cityId) { return (cityId - TerritoryService::kFirstCity) / TerritoryService::kColumns; }
+int columnOf(int cityId) { return (cityId - TerritoryService::kFirstCity) % TerritoryService::kColumns; }
+bool isCity(int cityId) {
+  return cityId >= TerritoryService::kFirstCity &&
+         cityId < TerritoryService::kFirstCity + TerritoryService::kCities;
+}
+
+}  // namespace
+
+const std::map<int, int>& TerritoryService::startCities() {
+  // A defence, two troop and a silver city, at levels that show each picture.
+  static const std::map<int, int> cities{{1001, 3}, {1002, 5}, {1007, 1}, {1008, 8}};
+  return cities;
+}
+
+TerritoryService::TerritoryService(PlayerWorld& world, std::string fight, bool empty, Clock clock)
+    : m_world(world), m_fight(std::move(fight)), m_clock(std::move(clock)) {
+  m_day = now() / kDaySeconds;
+  if (empty) return;
+  for (const auto& c : startCities()) {
+    City city;
+    city.level = c.second;
+    // Silver stored for two periods already.
+    city.collectedAt = now() - 2 * kPeriodSeconds;
+    city.grade = kWinGrade;
+    m_cities[c.first] = city;
+  }
+}
+
+void TerritoryService::startEmpty() {
+  m_world.change([this](G::TGameLoginUserInfo&) {
+    m_cities.clear();
+    m_upgrades.clear();
+    m_garrisons.clear();
+  });
+}
+
+int64_t TerritoryService::now() const { return m_clock ? m_clock() : int64_t(std::time(nullptr)); }
+
+int TerritoryService::kindOf(int cityId) { return (rowOf(cityId) + columnOf(cityId)) % 3 + 1; }
+
+std::vector<int> TerritoryService::neighboursOf(int cityId) {
+  std::vector<int> out;
+  if (!isCity(cityId)) return out;
+  const int row = rowOf(cityId), col = columnOf(cityId);
+  const int rows = kCities / kColumns;
+  if (row > 0) out.push_back(cityId - kColumns);
+  if (col > 0) out.push_back(cityId - 1);
+  if (col < kColumns - 1) out.push_back(cityId + 1);
+  if (row < rows - 1) out.push_back(cityId + kColumns);
+  return out;
+}
+
+std::map<int, int> TerritoryService::cityLevels() const {
+  return m_world.change([this](G::TGameLoginUserInfo&) {
+    std::map<int, int> out;
+    for (const auto& c : m_cities) out[c.first] = c.second.level;
+    return out;
+  });
+}
+
+void TerritoryService::dayTurn() {
+  const int64_t day = now() / kDaySeconds;
+  if (day == m_day) return;
+  m_day = day;
+  m_freeLeft = kFreeCollections;
+  m_ingotLeft = kIngotCollections;
+}
+
+bool TerritoryService::attackable(int cityId) const {
+  if (!isCity(cityId) || owns(cityId)) return false;
+  if (m_cities.empty()) return cityId == kFirstCity;
+  for (int n : neighboursOf(cityId))
+    if (owns(n)) return true;
+  return false;
+}
+
+int TerritoryService::storedSilver(int cityId, const City& c) const {
+  if (kindOf(cityId) != 3) return 0;
+  const int64_t periods = std::max<int64_t>(0, (now() - c.collectedAt) / kPeriodSeconds);
+  const int64_t stored = periods * kSilverPerPeriod * c.level;
+  return int(std::min<int64_t>(stored, int64_t(kSilverCapPerLevel) * c.level));
+}
+
+int TerritoryService::troops() const {
+  int total = kBaseTroops;
+  for (const auto& c : m_cities)
+    if (kindOf(c.first) == 2) total += kTroopsPerLevel * c.second.level;
+  return total;
+}
+
+TC::TCity TerritoryService::cityRecord(int cityId) const {
+  TC::TCity r;
+  r.iGroupID = rowOf(cityId) + 1;
+  r.iCityID = cityId;
+  auto it = m_cities.find(cityId);
+  if (it == m_cities.end()) return r;
+  r.iParam2 = it->second.level;
+  r.iParam3 = kindOf(cityId);
+  r.iParam7 = it->second.grade;
+  r.iCanPayTaxes = storedSilver(cityId, it->second);
+  return r;
+}
+
+TC::TUpgradeCity TerritoryService::upgradeRecord(int cityId, const Upgrade& u) const {
+  TC::TUpgradeCity r;
+  r.iCityID = cityId;
+  r.iParam1 = u.toLevel;
+  r.iParam2 = upgradeSeconds(u.toLevel);
+  r.iParam3 = std::max(1, u.silver);
+  r.iParam4 = int(std::max<int64_t>(0, u.endsAt - now()));
+  return r;
+}
+
+std::map<int, TC::TCityGroup> TerritoryService::groups() const {
+  std::map<int, TC::TCityGroup> out;
+  for (const auto& c : m_cities) {
+    TC::TCity r = cityRecord(c.first);
+    TC::TCityGroup& g = out[r.iGroupID];
+    g.iGroupID = r.iGroupID;
+    g.mapCity[c.first] = r;
+  }
+  return out;
+}
+
+GameFriendSvrComm::TGarrisonCityInfo TerritoryService::friendOn(int cityId) const {
+  GameFriendSvrComm::TGarrisonCityInfo g;
+  g.iParam0 = cityId;
+  auto it = m_garrisons.find(cityId);
+  g.iParam1 = it == m_garrisons.end() ? 0 : it->second;
+  if (g.iParam1 != kStateFriend) return g;
+  const int n = cityId - kFirstCity + 1;
+  g.iParam3 = 1 + n % 4;  // the friend's hero picture
+  g.iParam4 = kFirstFriendUin + unsigned(n);
+  g.sParam5 = wireText("好友" + std::to_string(n));
+  g.iParam7 = 10 + n % 20;
+  return g;
+}
+
+void TerritoryService::install(GameTestServer& server) {
+  PlayerServices services(server, &m_world);
+  GameTestServer* srv = &server;
+
+  services.serve<msg::TerritoryProgress>([this](const T::TGetTerritoryProgressReq&, Player&) {
+    dayTurn();
+    T::TGetTerritoryProgressRsp rsp;
+    rsp.mapCityGroup = groups();
+    for (const auto& up : m_upgrades) rsp.vecUpgradeCity.push_back(upgradeRecord(up.first, up.second));
+    rsp.iPopularity = m_popularity;
+    for (const auto& g : m_garrisons) rsp.vecGarrisonCityInfo.push_back(friendOn(g.first));
+    rsp.stPayTaxesInfo.iLeftFreePayTaxesCount = m_freeLeft;
+    rsp.stPayTaxesInfo.iParam1 = m_ingotLeft;
+    rsp.stPayTaxesInfo.iParam2 = kCollectionPrice;
+    rsp.iParam7 = kHonourRefreshPrice;
+    rsp.iParam8 = m_honour;
+    rsp.iParam10 = troops();
+    return rsp;
+  });
+
+  services.serve<msg::TerritoryFight>([this](const G::TTerritoryFightReq& req, Player& u) {
+    G::TTerritoryFightRsp rsp;
+    if (!attackable(req.iCityID)) {
+      rsp.iReturn = kNotAttackable;
+      return rsp;
+    }
+    if (u.stAutoIncreaseGoods.iForage < kForagePerAttack) {
+      rsp.iReturn = kTooLittleForage;
+      return rsp;
+    }
+    G::TPVERsp fixture;
+    if (m_fight.empty() || !fightFixtureReply(m_fight, fixture)) fightFixtureReply(kOwnFight, fixture);
+    u.stAutoIncreaseGoods.iForage -= kForagePerAttack;
+    rsp.stFightSequence = fixture.stFightSequence;
+    if (rsp.stFightSequence.iWin == 0) {
+      City taken;
+      taken.collectedAt = now();
+      taken.grade = kWinGrade;
+      m_cities[req.iCityID] = taken;
+      u.iSilverBalance += kWinSilver;
+      rsp.stRewardBag.mapCurrency[kSilverCurrency] = kWinSilver;
+      m_honour += kWinHonour;
+      u.iExperienceValue += kWinExperience;
+      if (!m_levelGiven) {
+        m_levelGiven = true;
+        u.iLevel += 1;
+      }
+    }
+    rsp.iParam4 = u.iSilverBalance;
+    rsp.iParam5 = m_popularity;
+    rsp.stCity = cityRecord(req.iCityID);
+    rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
+    rsp.iParam8 = u.iLevel;
+    rsp.iParam9 = u.iExperienceValue;
+    return rsp;
+  });
+
+  services.serve<msg::UpgradeCity>([this](const T::TUpgradeCityReq& req, Player& u) {
+    T::TUpgradeCityRsp rsp;
+    rsp.iParam1 = req.iOpType;
+    if (req.iOpType == kUpgradeCancel) {
+      for (int id : req.vecCityID) {
+        auto it = m_upgrades.find(id);
+        if (it == m_upgrades.end()) {
+          rsp.iReturn = kUpgradeNotIn;
+          rsp.stCity = cityRecord(id);
+          return rsp;
+        }
+      }
+      for (int id : req.vecCityID) {
+        u.iSilverBalance += m_upgrades[id].silver;
+        m_upgrades.erase(id);
+      }
+      rsp.vecCancelCityID = req.vecCityID;
+      rsp.iSilverBalance = u.iSilverBalance;
+      return rsp;
+    }
+    if (req.iOpType != kUpgradeStart || req.vecCityID.empty()) {
+      rsp.iReturn = kNotYourCity;
+      return rsp;
+    }
+    int silver = 0;
+    for (int id : req.vecCityID) {
+      if (!owns(id) || m_upgrades.count(id)) {
+        rsp.iReturn = kNotYourCity;
+        return rsp;
+      }
+      if (m_cities[id].level >= kMaxLevel) {
+        rsp.iReturn = kCityAtTop;
+        return rsp;
+      }
+      silver += upgradeSilver(m_cities[id].level + 1);
+    }
+    if (m_upgrades.size() + req.vecCityID.size() > size_t(kMaxUpgrades)) {
+      rsp.iReturn = kTooManyUpgrades;
+      return rsp;
+    }
+    if (u.iSilverBalance < silver) {
+      rsp.iReturn = kTooLittleSilver;
+      return rsp;
+    }
+    for (int id : req.vecCityID) {
+      Upgrade up;
+      up.toLevel = m_cities[id].level + 1;
+      up.silver = upgradeSilver(up.toLevel);
+      up.endsAt = now() + upgradeSeconds(up.toLevel);
+      u.iSilverBalance -= up.silver;
+      m_upgrades[id] = up;
+      rsp.vecUpgradeCity.push_back(upgradeRecord(id, up));
+    }
+    rsp.stCity = cityRecord(req.vecCityID.front());
+    rsp.iSilverBalance = u.iSilverBalance;
+    return rsp;
+  });
+
+  services.serve<msg::UpgradeCityConfirm>([this](const T::TUpgradeCityConfirmReq& req, Player&) {
+    T::TUpgradeCityConfirmRsp rsp;
+    auto it = m_upgrades.find(req.iCityID);
+    if (it == m_upgrades.end()) {
+      rsp.iReturn = kCacheNotFound;
+      return rsp;
+    }
+    if (it->second.endsAt > now()) {
+      rsp.bUpgradeFinished = false;
+      rsp.stCity = cityRecord(req.iCityID);
+      rsp.stUpgradeCity = upgradeRecord(req.iCityID, it->second);
+      rsp.iPopularity = m_popularity;
+      return rsp;
+    }
+    City& c = m_cities[req.iCityID];
+    // The silver stored so far stays with the city at its new level.
+    c.level = it->second.toLevel;
+    m_upgrades.erase(it);
+    m_popularity += c.level;
+    rsp.bUpgradeFinished = true;
+    rsp.stCity = cityRecord(req.iCityID);
+    rsp.iPopularity = m_popularity;
+    return rsp;
+  });
+
+  services.serve<msg::NowCityCanTaxes>([this](const T::TGetNowCityCanTaxesReq&, Player&) {
+    T::TGetNowCityCanTaxesRsp rsp;
+    for (const auto& c : m_cities) {
+      if (kindOf(c.first) != 3) continue;
+      T::TNowCityCanPayTaxesInfo t;
+      t.iCityID = c.first;
+      t.iCanPayTaxes = storedSilver(c.first, c.second);
+      rsp.vecCanPayTaxesInfo.push_back(t);
+    }
+    return rsp;
+  });
+
+  services.serve<msg::PayTaxes>([this](const T::TPayTaxesReq& req, Player& u) {
+    dayTurn();
+    T::TPayTaxesRsp rsp;
+    const bool bought = req.iTimesUsedUp != 0;
+    if (!bought && m_freeLeft < 1) rsp.iReturn = kNoCollections;
+    if (bought && m_ingotLeft < 1) rsp.iReturn = kNoCollections;
+    if (bought && rsp.iReturn == 0 && u.iIngotLeftAmount < kCollectionPrice) rsp.iReturn = kTooFewIngots;
+    if (rsp.iReturn != 0) return rsp;
+    int silver = 0;
+    for (auto& c : m_cities) {
+      silver += storedSilver(c.first, c.second);
+      if (kindOf(c.first) == 3) c.second.collectedAt = now();
+    }
+    if (bought) {
+      m_ingotLeft -= 1;
+      u.iIngotLeftAmount -= kCollectionPrice;
+    } else {
+      m_freeLeft -= 1;
+    }
+    u.iSilverBalance += silver;
+    rsp.iParam1 = silver;
+    rsp.iSilverBalance = u.iSilverBalance;
+    rsp.iPayType = bought ? 1 : 0;
+    rsp.stUserPayTaxesInfo.iLeftFreePayTaxesCount = m_freeLeft;
+    rsp.stUserPayTaxesInfo.iParam1 = m_ingotLeft;
+    rsp.stUserPayTaxesInfo.iParam2 = kCollectionPrice;
+    rsp.iIngotLeftAmount = u.iIngotLeftAmount;
+    return rsp;
+  });
+
+  services.serve<msg::AskFriendsGarrison>([this, srv](const T::TAskFriendsGarrisonReq& req, Player&) {
+    std::vector<GamePacket> out;
+    T::TAskFriendsGarrisonRsp rsp;
+    rsp.iCityID = req.iCityID;
+    auto reply = [&]() {
+      out.insert(out.begin(), srv->reply(msg::AskFriendsGarrison::kId, wyzPayload(rsp)));
+    };
+    const int held = m_garrisons.count(req.iCityID) ? m_garrisons[req.iCityID] : 0;
+    // A friend who leaves says so, with the friend's name.
+    auto leave = [&](int op) {
+      T::TCancelGarrisonCityPushRsp push;
+      push.iCityID = req.iCityID;
+      push.iOpType = op;
+      push.sPushInfo = friendOn(req.iCityID).sParam5;
+      out.push_back(srv->reply(msg::CancelGarrisonCityPush::kId, wyzPayload(push)));
+    };
+    if (!owns(req.iCityID)) {
+      rsp.iReturn = kNotYourCity;
+    } else if (req.iOpType == kOpOpen) {
+      if (!garrisonable(req.iCityID)) {
+        rsp.iReturn = kNotGarrisonable;
+      } else if (held == 0 && int(m_garrisons.size()) >= places()) {
+        rsp.iReturn = kGarrisonFull;
+      } else {
+        rsp.iOpType = kStateOpen;
+        m_garrisons[req.iCityID] = kStateFriend;
+        T::TGarrisonFriendCityPushRsp push;
+        push.stGarrisonCityInfo = friendOn(req.iCityID);
+        out.push_back(srv->reply(msg::GarrisonFriendCityPush::kId, wyzPayload(push)));
+      }
+    } else if (req.iOpType == kOpDismiss && held == kStateFriend) {
+      leave(kOpDismiss);
+      m_garrisons[req.iCityID] = kStateOpen;
+      rsp.iOpType = kStateOpen;
+    } else if (req.iOpType == kOpClose) {
+      if (held == kStateFriend) leave(kOpDismiss);
+      m_garrisons.erase(req.iCityID);
+      rsp.iOpType = 0;
+    } else {
+      rsp.iOpType = held == kStateFriend ? kStateFriend : held;
+    }
+    reply();
+    return out;
+  });
+
+  services.serve<msg::TwentyFourRefresh>([this](const G::TTwentyFourRefreshInfoReq&, Player&) {
+    dayTurn();
+    G::TTwentyFourRefreshInfoRsp rsp;
+    rsp.stCrossDayDynamicInfo.iParam0 = m_freeLeft;
+    rsp.stCrossDayDynamicInfo.iParam1 = m_ingotLeft;
+    rsp.stCrossDayDynamicInfo.iParam2 = kCollectionPrice;
+    rsp.stCrossDayDynamicInfo.iParam4 = troops();
+    return rsp;
+  });
+}
+
+}  // namespace zeltest
