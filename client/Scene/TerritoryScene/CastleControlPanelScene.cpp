@@ -15,6 +15,7 @@
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/TerritoryScene/CastleUpgradePanel.h"
 #include "client/Scene/TerritoryScene/TerritoryController.h"
+#include "client/Scene/TerritoryScene/TerritoryMap.h"
 #include "client/Scene/TerritoryScene/TerritoryScene.h"
 #include "client/Scene/TerritoryScene/model/TerritoryModel.h"
 #include "client/Scene/Util/ComponentUtil.h"
@@ -285,20 +286,7 @@ bool CastleControlPanelScene::callBackClose(ZelNode*, ZelNode*) {
 }
 
 void CastleControlPanelScene::getWidthStr(std::string& text, unsigned fontSize, unsigned maxWidth) {
-  const unsigned whole =
-      static_cast<unsigned>(std::max(0, TextUtil::getGBKStringWidth(text.c_str(), fontSize)));
-  if (whole < maxWidth) return;
-  const unsigned dots = 4u * static_cast<unsigned>(std::max(0, TextUtil::getGBKStringWidth(".", fontSize)));
-  unsigned sum = 0;
-  size_t taken = 0, i = 0;
-  while (i < text.size() && sum <= maxWidth) {
-    const size_t step = (static_cast<unsigned char>(text[i]) & 0x80) && i + 1 < text.size() ? 2 : 1;
-    const std::string one = text.substr(i, step);
-    sum += static_cast<unsigned>(std::max(0, TextUtil::getGBKStringWidth(one.c_str(), fontSize)));
-    if (sum + dots < maxWidth) taken = i + step;
-    i += step;
-  }
-  if (sum > maxWidth) text = text.substr(0, taken) + "...";
+  zelframe::getWidthStr(text, fontSize, maxWidth);
 }
 
 void CastleControlPanelScene::clearGarrison() {

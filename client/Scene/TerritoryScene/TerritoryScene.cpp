@@ -22,6 +22,7 @@
 #include "client/Scene/TerritoryScene/CloudAnimation.h"
 #include "client/Scene/TerritoryScene/TerritoryController.h"
 #include "client/Scene/TerritoryScene/TerritoryFightResult.h"
+#include "client/Scene/TerritoryScene/TerritoryMap.h"
 #include "client/Scene/TerritoryScene/TerritoryScreens.h"
 #include "client/Scene/TerritoryScene/model/TerritoryModel.h"
 #include "client/Scene/Util/ComponentUtil.h"
@@ -46,11 +47,6 @@ TerritoryEntries& entryHooks() {
   return e;
 }
 
-TerritoryMapHooks& mapHookSet() {
-  static TerritoryMapHooks h;
-  return h;
-}
-
 int64_t nowSeconds() { return static_cast<int64_t>(zelGetCurTime() / 1000); }
 
 int styleInt(CABase* b, int i, int fallback) {
@@ -61,8 +57,6 @@ int styleInt(CABase* b, int i, int fallback) {
 
 void TerritoryScene::setEntries(const TerritoryEntries& entries) { entryHooks() = entries; }
 const TerritoryEntries& TerritoryScene::entries() { return entryHooks(); }
-void TerritoryScene::setMapHooks(const TerritoryMapHooks& hooks) { mapHookSet() = hooks; }
-const TerritoryMapHooks& TerritoryScene::mapHooks() { return mapHookSet(); }
 
 TerritoryScene::TerritoryScene() {
   m_controller = new TerritoryController();
@@ -77,7 +71,7 @@ TerritoryScene::~TerritoryScene() {
   delete m_controller;
   m_controller = nullptr;
   disposeCityInfoPanel();
-  if (m_map && mapHookSet().forget) mapHookSet().forget(m_map, this);
+  if (m_map) m_map->removeCityClickListener(this);
   if (TerritoryModel* model = TerritoryModel::sharedModel()) model->removeMapEventListener();
   if (CallFuncManager* calls = CallFuncManager::sharedInstance()) {
     calls->removeScudCallFunc("zhendong1", this);
@@ -99,8 +93,9 @@ void TerritoryScene::receiveProgressMsgCallBack() {
 
 void TerritoryScene::asyncLoading(void*) { initUI(); }
 
-// The worker only loads the packages: the map registers observers and
-// timers, so it and the page's sprites are built on the main thread.
+// The worker only loads the packages: the map observes the model and
+// schedules its timer, so it and the page's sprites are built on the main
+// thread.
 void TerritoryScene::initUI() {
   ResManager* res = ResManager::sharedInstance();
   if (res) res->loadRes(kTerritoryPackage);
@@ -111,13 +106,10 @@ void TerritoryScene::buildOnMainThread() {
   if (ResManager* res = ResManager::sharedInstance())
     res->releaseRes(kTerritoryPackage);  // the worker's hold
   loadMapScene(kPageScene);
-  if (mapHookSet().make) {
-    m_map = mapHookSet().make(this);
-    if (m_map) {
-      append(m_map);
-      addToRecycleList(m_map);
-    }
-  }
+  m_map = new TerritoryMap(TerritoryModel::sharedModel());
+  m_map->addCityClickListener(this);
+  append(m_map);
+  addToRecycleList(m_map);
   CProject* p = getProject();
   const orect attackAt = screenkit::layoutRect(this, kAttackPlace);
   m_attackButton = copyPackageSprite(p, kAttackSpriteId);
@@ -179,12 +171,12 @@ void TerritoryScene::onRetreat() {
 }
 
 void TerritoryScene::setMapPosition(int x, int y) {
-  if (m_map && mapHookSet().setViewWindowPos) mapHookSet().setViewWindowPos(m_map, x, y);
+  if (m_map) m_map->setViewWindowPos(x, y);
 }
 
 void TerritoryScene::disposeCityInfoPanel() {
   if (!m_cityPanel) return;
-  if (m_map && mapHookSet().restoreSelectedCityState) mapHookSet().restoreSelectedCityState(m_map);
+  if (m_map) m_map->restoreSelectedCityState();
   remove(m_cityPanel);
   SystemManager::deleteGC(m_cityPanel);
   m_cityPanel = nullptr;
@@ -377,7 +369,7 @@ void TerritoryScene::updateSelf(void* param) {
       break;
     }
     case Source::kNotifyPayTaxes: {
-      if (m_map && mapHookSet().createSilverAnimation) mapHookSet().createSilverAnimation(m_map);
+      if (m_map) m_map->createSilverAnimation();
       DataCenter* d = DataCenter::sharedDataCenter();
       createFullScreenSilverAnimation(d ? d->territoryDataSource.getData().iCollectedSilver : 0);
       break;

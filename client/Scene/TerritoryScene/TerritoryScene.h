@@ -19,6 +19,7 @@ class CSprite;
 class ImageText;
 class StringItem;
 class TerritoryController;
+class TerritoryMap;
 class TerritoryScene;
 struct CityInfo;
 
@@ -32,17 +33,6 @@ struct TerritoryEntries {
   std::function<bool()> hasEnoughMilitaryOrder;
 };
 
-// The own map, as the screen uses it: made on the main thread once the
-// worker has loaded, filled by the map's feature; unset, the page shows
-// no map.
-struct TerritoryMapHooks {
-  std::function<StudioWindow*(TerritoryScene* clickListener)> make;
-  std::function<void(StudioWindow* map, TerritoryScene* clickListener)> forget;
-  std::function<void(StudioWindow* map, int x, int y)> setViewWindowPos;
-  std::function<void(StudioWindow* map)> restoreSelectedCityState;
-  std::function<void(StudioWindow* map)> createSilverAnimation;
-};
-
 class TerritoryScene : public AbstractTerritoryScene,
                        public CityClickListener,
                        public ReconnectionListener,
@@ -53,8 +43,6 @@ class TerritoryScene : public AbstractTerritoryScene,
  public:
   static void setEntries(const TerritoryEntries& entries);
   static const TerritoryEntries& entries();
-  static void setMapHooks(const TerritoryMapHooks& hooks);
-  static const TerritoryMapHooks& mapHooks();
 
   TerritoryScene();
   ~TerritoryScene() override;
@@ -92,7 +80,7 @@ class TerritoryScene : public AbstractTerritoryScene,
   bool doRevenue(ZelNode* node, ZelNode* sender);
   bool onHelpGuide(ZelNode* node, ZelNode* sender);
 
-  StudioWindow* map() const { return m_map; }
+  TerritoryMap* map() const { return m_map; }
   ACastleScene* cityPanel() const { return m_cityPanel; }
   CSprite* attackButton() const { return m_attackButton; }
   StringItem* troopText() const { return m_troopText; }
@@ -102,7 +90,7 @@ class TerritoryScene : public AbstractTerritoryScene,
 
  private:
   TerritoryController* m_controller = nullptr;
-  StudioWindow* m_map = nullptr;
+  TerritoryMap* m_map = nullptr;
   ACastleScene* m_cityPanel = nullptr;
   CityInfo* m_currentCity = nullptr;
   int m_clickedCityId = 0;
