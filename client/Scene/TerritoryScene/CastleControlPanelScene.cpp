@@ -88,6 +88,7 @@ CastleControlPanelScene::~CastleControlPanelScene() {
   dropChild(this, m_descText);
   dropChild(this, m_badge);
   dropChild(this, m_levelNumber);
+  dropChild(this, m_back);
   if (m_picture) remove(m_picture);
   for (CSprite*& b : m_garrisonButtons) dropChild(this, b);
   removeAll();
@@ -153,14 +154,22 @@ void CastleControlPanelScene::setCastleIcon() {
     }
   }
   (void)kDigits;
-  CAction* back = TerritoryUtil::searchCityBack(p, m_city->cityKind);
+  // A copy in the frame of the kind's place, under everything the panel
+  // adds, as the holder sprite would show it: the package's scene and its
+  // objects stay as they are.
+  CAction* source = TerritoryUtil::searchCityBack(p, m_city->cityKind);
   CABase* frame = getBaseInLayout(0, kBackFrame);
-  auto* holder = dynamic_cast<CSprite*>(getBaseInLayout(1, kBackSprite));
-  if (back && frame && holder && back->getWidth() > 0 && back->getHeight() > 0) {
-    back->setPosition(frame->getX() - holder->getX(), frame->getY() - holder->getY());
-    back->setScaleX(static_cast<float>(frame->getWidth()) / back->getWidth());
-    back->setScaleY(static_cast<float>(frame->getHeight()) / back->getHeight());
-    holder->SetAction(back, holder->GetSubIndex());
+  CABase* holder = getBaseInLayout(1, kBackSprite);
+  if (source && frame && holder && source->getWidth() > 0 && source->getHeight() > 0) {
+    auto* back = new CAction(nullptr);
+    back->CopyFrom(source);
+    back->setPosition(frame->getX(), frame->getY());
+    back->setScaleX(static_cast<float>(frame->getWidth()) / source->getWidth());
+    back->setScaleY(static_cast<float>(frame->getHeight()) / source->getHeight());
+    back->setFocusable(false);
+    dropChild(this, m_back);
+    m_back = back;
+    insert(back, 0);
   }
 }
 

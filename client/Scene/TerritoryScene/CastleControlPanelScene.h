@@ -77,6 +77,7 @@ class CastleControlPanelScene : public ACastleScene {
   Component* m_picture = nullptr;
   CSprite* m_badge = nullptr;
   Component* m_levelNumber = nullptr;
+  Component* m_back = nullptr;
   CSprite* m_garrisonButtons[3] = {nullptr, nullptr, nullptr};
   CSprite* m_garrisonButton = nullptr;
   StringItem* m_garrisonText = nullptr;
