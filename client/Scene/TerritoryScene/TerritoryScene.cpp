@@ -9,6 +9,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "ZEL_Platform/platform/zelTime.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
@@ -151,6 +152,7 @@ void TerritoryScene::asyncLoadedNotify(void*) {
   updateFightBtnTroops();
   if (RootScene* root = RootScene::shareRootScene()) root->sceneLoadedNotify();
   m_loaded = true;
+  zelReachMilestone("territory-shown");
 }
 
 void TerritoryScene::handle(float dt) {
