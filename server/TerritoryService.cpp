@@ -22,7 +22,7 @@ namespace G = GameSvrClientProto;
 namespace T = TerritoryClient;
 namespace TC = TerritoryComm;
 
-const char* const kOwnFight = "basic";
+const char* const kTerritoryOwnFight = "basic";
 const int64_t kDaySeconds = 86400;
 const int kSilverCurrency = 1;
 const int kUpgradeStart = 1, kUpgradeCancel = 2;
@@ -201,7 +201,8 @@ void TerritoryService::install(GameTestServer& server) {
       return rsp;
     }
     G::TPVERsp fixture;
-    if (m_fight.empty() || !fightFixtureReply(m_fight, fixture)) fightFixtureReply(kOwnFight, fixture);
+    if (m_fight.empty() || !fightFixtureReply(m_fight, fixture))
+      fightFixtureReply(kTerritoryOwnFight, fixture);
     u.stAutoIncreaseGoods.iForage -= kForagePerAttack;
     rsp.stFightSequence = fixture.stFightSequence;
     if (rsp.stFightSequence.iWin == 0) {

@@ -16,7 +16,7 @@ namespace zelframe {
 
 namespace {
 
-const char* const kPackage = "Territory.pakx";
+const char* const kCountdownPackage = "Territory.pakx";
 const int kBackgroundSprite = 6;
 const int kLayoutTable = 4;
 const int kDefaultFontHeight = 20, kDefaultColour = -1, kDefaultX = 0;
@@ -28,7 +28,7 @@ unsigned long long nowSeconds() { return zelGetCurTime() / 1000; }
 }  // namespace
 
 CastleUpgradeTimeComponent::CastleUpgradeTimeComponent(int cityId) : m_cityId(cityId) {
-  m_project = ResManager::sharedInstance()->loadRes(kPackage);
+  m_project = ResManager::sharedInstance()->loadRes(kCountdownPackage);
   init();
   updateTime(nowSeconds());
 }
@@ -37,7 +37,7 @@ CastleUpgradeTimeComponent::~CastleUpgradeTimeComponent() {
   removeAll();
   delete m_background;
   delete m_timeText;
-  if (m_project) ResManager::sharedInstance()->releaseRes(kPackage);
+  if (m_project) ResManager::sharedInstance()->releaseRes(kCountdownPackage);
 }
 
 void CastleUpgradeTimeComponent::init() {
@@ -94,8 +94,12 @@ void CastleUpgradeTimeComponent::updateTime(unsigned long long now) {
     m_confirmSent = true;
     TerritoryController::sendTUpgradeCityConfirmReq(m_cityId);
   }
-  m_text = timeText(remaining);
-  m_timeText->setString(m_text.c_str());
+  const std::string text = timeText(remaining);
+  // Laid out again only when a second has gone.
+  if (text != m_text) {
+    m_text = text;
+    m_timeText->setString(m_text.c_str());
+  }
   m_timeText->setPosition(m_textX, (getHeight() - m_timeText->getHeight()) / 2);
 }
 

@@ -1,12 +1,22 @@
 #include "client/Scene/TerritoryScene/TerritoryMap.h"
 
+#include "ZEL_Framework/framework/actions/ZCActionInterval.h"
+#include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/studio/CCombiner.h"
+#include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/util/TextUtil.h"
 #include "ZEL_Platform/platform/zelTime.h"
+#include "ZEL_Framework/framework/item/widget/ImageView.h"
+#include "ZEL_Framework/framework/studio/CResFile.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/Heros/model/HeroParam.h"
+#include "client/Scene/Icon/HeroIcon.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/TerritoryScene/CastleUpgradeTimeComponent.h"
 #include "client/Scene/TerritoryScene/model/TerritoryModel.h"
@@ -18,13 +28,15 @@ namespace zelframe {
 namespace {
 
 const char* const kPackage = "Territory.pakx";
-const char* const kCharacterPackage = "Character.pakx";
+const char* const kHeroIconPackage = "Character.pakx";
 const char* const kCommonPackage = "CommonScene.pakx";
 const int kHeroMapScene = 1;
-const int kUpgradeEffectSprite = 99;
+const int kUpgradeEffectSprite = 99, kFinishEffectSprite = 100;
 const int kGarrisonMarkSprite = 134, kFriendFrameSprite = 140;
 const int kGarrisonMarkX = 65, kGarrisonMarkY = 11;
 const int kFriendSize = 52, kFriendX = -10, kFriendY = 7;
+const int kDefaultPicture = 8, kPictureInset = 6;
+const int kTaxCombiner = 3;
 const char* const kAttackedSuffix = "所驻守的城池被攻打!";
 
 CSprite* copySprite(CProject* p, int id) {
@@ -50,7 +62,7 @@ TerritoryMap::TerritoryMap(AbstractTerritoryModel* model) : AbstractTerritoryMap
     s->scheduleSelector(schedule_selector(TerritoryMap::timeCheckSchedule), this, interval, kZCRepeatForever,
                         0.0f, false);
   m_heroWindow = new StudioWindow();
-  m_heroWindow->setProject(ResManager::sharedInstance()->loadRes(kCharacterPackage));
+  m_heroWindow->setProject(ResManager::sharedInstance()->loadRes(kHeroIconPackage));
   m_heroWindow->loadMapScene(kHeroMapScene);
   m_commonProject = ResManager::sharedInstance()->loadRes(kCommonPackage);
   updateSelf(nullptr);
@@ -58,7 +70,7 @@ TerritoryMap::TerritoryMap(AbstractTerritoryModel* model) : AbstractTerritoryMap
 
 TerritoryMap::~TerritoryMap() {
   if (m_commonProject) ResManager::sharedInstance()->releaseRes(kCommonPackage);
-  if (m_heroWindow && m_heroWindow->getProject()) ResManager::sharedInstance()->releaseRes(kCharacterPackage);
+  if (m_heroWindow && m_heroWindow->getProject()) ResManager::sharedInstance()->releaseRes(kHeroIconPackage);
   delete m_heroWindow;
   unscheduleAllSelectors();
   if (ZCScheduler* s = ZelNode::sharedScheduler())
@@ -127,8 +139,20 @@ void TerritoryMap::updateUpgradeUI(void* param) {
         ui->citySprite->append(ui->upgradeTime);
       }
     }
-    (void)finished;  // the finish effect comes with the package's sprite 100
+    if (ui->cityId == finished) playFinishEffect(ui);
   }
+}
+
+void TerritoryMap::playFinishEffect(CityUI* ui) {
+  auto* sprite = getProject()
+                     ? dynamic_cast<CSprite*>(getProject()->GetObject(kFinishEffectSprite, ATYPE_SPRITE))
+                     : nullptr;
+  CAction* effect = sprite ? copyAction(sprite->GetAction(0), getProject()) : nullptr;
+  if (!effect) return;
+  addToRecycleList(effect);
+  opoint at(0, 0);
+  ui->citySprite->runAction(TimeAction::create(effect->GetActionTotalTimeOfSecond(), ui->citySprite, effect,
+                                               &at, nullptr, false, false, false));
 }
 
 void TerritoryMap::destroyUpgradeUI() {
@@ -158,14 +182,39 @@ void TerritoryMap::updateGarrisonUI(void* param) {
         ui->citySprite->append(ui->garrisonMark);
       }
     }
-    if (city->garrisonState == E_GARRISON_FRIEND && !ui->garrisonFriend && own &&
-        own->searchGarrisonCityInfoById(city->cityId)) {
+    const GameFriendSvrComm::TGarrisonCityInfo* friendInfo =
+        own ? own->searchGarrisonCityInfoById(city->cityId) : nullptr;
+    if (city->garrisonState == E_GARRISON_FRIEND && !ui->garrisonFriend && friendInfo) {
       CSprite* frame = copySprite(getProject(), kFriendFrameSprite);
       if (!frame) continue;
       auto* box = new Component();
       box->setFocusable(false);
       box->setSize(frame->getWidth(), frame->getHeight());
       box->append(frame);
+      if (friendInfo->iParam2 != 0) {
+        // The friend's own picture, the common default until it arrives.
+        auto* placeholder =
+            m_commonProject ? dynamic_cast<CResFile*>(m_commonProject->GetObject(kDefaultPicture, ATYPE_FILE))
+                            : nullptr;
+        auto* picture = new NetImageView(placeholder);
+        picture->setPosition(kPictureInset, kPictureInset);
+        picture->setSize(frame->getWidth() - 2 * kPictureInset, frame->getHeight() - 2 * kPictureInset);
+        picture->initImage(friendInfo->sParam6, false);
+        box->append(picture);
+      } else {
+        THeroHeadParam head;
+        head.iconID = friendInfo->iParam3;
+        head.category = 1;
+        head.evolutionLevel = 1;
+        auto* icon = new HeroIcon();
+        icon->set(this, m_heroWindow, &head);
+        icon->setPosition(0, 0);
+        if (icon->getWidth() > 0 && icon->getHeight() > 0) {
+          icon->setScaleX(float(frame->getWidth()) / float(icon->getWidth()));
+          icon->setScaleY(float(frame->getHeight()) / float(icon->getHeight()));
+        }
+        box->append(icon);
+      }
       if (box->getWidth() > 0 && box->getHeight() > 0) {
         box->setScaleX(float(kFriendSize) / float(box->getWidth()));
         box->setScaleY(float(kFriendSize) / float(box->getHeight()));
@@ -188,7 +237,14 @@ void TerritoryMap::destroyGarrisonUI() {
       if (ui->garrisonMark) ui->citySprite->remove(ui->garrisonMark);
       if (ui->garrisonFriend) ui->citySprite->remove(ui->garrisonFriend);
     }
-    if (ui->garrisonFriend) ui->garrisonFriend->removeAll();
+    if (ui->garrisonFriend) {
+      // The box owns its frame and picture.
+      for (int i = ui->garrisonFriend->getComponentsCount(); i-- > 0;) {
+        Component* c = ui->garrisonFriend->getComponent(i);
+        ui->garrisonFriend->remove(c);
+        delete c;
+      }
+    }
     delete ui->garrisonMark;
     delete ui->garrisonFriend;
     ui->garrisonMark = nullptr;
@@ -197,7 +253,28 @@ void TerritoryMap::destroyGarrisonUI() {
 }
 
 void TerritoryMap::createSilverAnimation() {
-  // Without the package's collection animation the silver stays as it is.
+  auto* combiner = getProject()
+                       ? dynamic_cast<CCombiner*>(getProject()->GetObject(kTaxCombiner, ATYPE_COMBINER))
+                       : nullptr;
+  if (!combiner || !combiner->getBaseZCActionTree()) return;
+  bool first = true;
+  for (CityUI* ui : m_cityUIs) {
+    CityInfo* city = m_model ? m_model->searchCityInfoById(ui->cityId) : nullptr;
+    if (!city || !city->owned || city->silverNow <= 0 || !ui->citySprite) continue;
+    ZCAction* tree = combiner->getBaseZCActionTree()->getCopyChilds();
+    if (!tree) continue;
+    auto* built = zcKeepAs<ZCFiniteTimeAction>(tree->newZCActionFromChilds());
+    zcDiscardUnowned(tree);
+    if (!built) continue;
+    // One callback however many cities play it.
+    ZCFiniteTimeAction* end =
+        first ? static_cast<ZCFiniteTimeAction*>(ZCCallFunc::create(
+                    this, static_cast<SEL_CallFunc>(&TerritoryMap::onSilverAnimationEndCallBack)))
+              : static_cast<ZCFiniteTimeAction*>(ExtraAction::create());
+    first = false;
+    ui->citySprite->remvoveAllActions();
+    ui->citySprite->runAction(ZCSequence::create(built, end, nullptr));
+  }
 }
 
 void TerritoryMap::onSilverAnimationEndCallBack() {

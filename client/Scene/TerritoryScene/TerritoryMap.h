@@ -30,6 +30,9 @@ class TerritoryMap : public AbstractTerritoryMap {
   static int levelTier(int level);
 
  private:
+  // The effect of object 100 over a city whose upgrade just finished.
+  void playFinishEffect(CityUI* ui);
+
   bool m_isShowing = false;
   StudioWindow* m_heroWindow = nullptr;
   CProject* m_commonProject = nullptr;

@@ -12,16 +12,18 @@ namespace {
 const int kFirstCityVariable = 173;
 const int kGarrisonKeyBound = 200;
 
-TerritoryDataSource<TerritoryData>& source() { return DataCenter::sharedDataCenter()->territoryDataSource; }
+TerritoryDataSource<TerritoryData>& territorySource() {
+  return DataCenter::sharedDataCenter()->territoryDataSource;
+}
 
 }  // namespace
 
 TerritoryModel::TerritoryModel() {
   initFromDB();
-  source().addObserver(this);
+  territorySource().addObserver(this);
 }
 
-TerritoryModel::~TerritoryModel() { source().removeObserver(this); }
+TerritoryModel::~TerritoryModel() { territorySource().removeObserver(this); }
 
 TerritoryModel* TerritoryModel::sharedModel() {
   ModelManager* mm = ModelManager::existingInstance();
@@ -31,7 +33,7 @@ TerritoryModel* TerritoryModel::sharedModel() {
 void TerritoryModel::initFromSrvMsg(void* param) {
   if (!param) return;
   auto* p = static_cast<ObserverParam*>(param);
-  TerritoryData& d = source().getData();
+  TerritoryData& d = territorySource().getData();
   m_troops = d.iTroops;
   if (p->id == TerritoryDataSource<TerritoryData>::kNotifyTroops) return;
 
@@ -84,7 +86,7 @@ void TerritoryModel::initFromSrvMsg(void* param) {
 }
 
 GameFriendSvrComm::TGarrisonCityInfo* TerritoryModel::searchGarrisonCityInfoById(int cityId) const {
-  for (auto& g : source().getData().vecGarrisonCity) {
+  for (auto& g : territorySource().getData().vecGarrisonCity) {
     if (g.iParam0 == cityId) return &g;
   }
   return nullptr;
@@ -97,7 +99,7 @@ int TerritoryModel::getUpgradingCityCount() const {
 }
 
 int TerritoryModel::getGarrisonOpenCityCount() const {
-  return int(source().getData().vecGarrisonCity.size());
+  return int(territorySource().getData().vecGarrisonCity.size());
 }
 
 int TerritoryModel::getGarrisonOpenCityMaxCount() const {
@@ -121,7 +123,7 @@ bool TerritoryModel::isCanGarrisonByCityId(int cityId) const {
 }
 
 void TerritoryModel::refreshNowCanGetSilver() {
-  const auto& taxes = source().getData().vecCanPayTaxes;
+  const auto& taxes = territorySource().getData().vecCanPayTaxes;
   for (CityInfo* c : m_cities) {
     int silver = 0;
     if (c->owned) {

@@ -14,7 +14,10 @@
 #include "client/Protocol/TerritoryClientReq.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/TerritoryScene/CastleUpgradeTimeComponent.h"
 #include "client/Scene/TerritoryScene/TerritoryController.h"
+#include "support/clock/FakeClock.h"
+#include <atomic>
 #include "client/Scene/TerritoryScene/model/TerritoryModel.h"
 #include "server/PlayerWorld.h"
 #include "support/heros/RequestFixture.h"
@@ -325,6 +328,80 @@ TEST(TerritoryDemoTables, FollowTheServersGrid) {
   ASSERT_NE(db->getTerritoryBonusInfo(6), nullptr);
   EXPECT_EQ(db->getTerritoryBonusInfo(6)->iGarrisonNum, 6 / TerritoryService::kCitiesPerPlace);
   DBSearcher::destroyInstance();
+}
+
+}  // namespace
+}  // namespace zelframe
+
+namespace zelframe {
+namespace {
+
+// Countdowns on the client's clock: several reaching zero together each
+// confirm once, and the counted indicator stays up to the last reply.
+class CountdownTest : public zeltest::RequestFixture<ServerWorld> {
+ protected:
+  void SetUp() override {
+    server.serve<msg::UpgradeCityConfirm>([this](const T::TUpgradeCityConfirmReq& req) {
+      T::TUpgradeCityConfirmRsp rsp;
+      rsp.bUpgradeFinished = true;
+      rsp.stCity.iGroupID = 1;
+      rsp.stCity.iCityID = req.iCityID;
+      rsp.stCity.iParam2 = 2;
+      ++confirms;
+      return rsp;
+    });
+    connect();
+    // Two cities upgrading with five seconds left.
+    T::TGetTerritoryProgressRsp rsp;
+    for (int id : {101, 102}) {
+      TerritoryComm::TCity c;
+      c.iGroupID = 1;
+      c.iCityID = id;
+      c.iParam2 = 1;
+      rsp.mapCityGroup[1].mapCity[id] = c;
+      TerritoryComm::TUpgradeCity u;
+      u.iCityID = id;
+      u.iParam1 = u.iParam2 = u.iParam3 = 1;
+      u.iParam4 = 5;
+      rsp.vecUpgradeCity.push_back(u);
+    }
+    TerritoryController().execute(msg::TerritoryProgress::kId, &rsp);
+    CountWaitingAnimation::clearCount();
+  }
+  unsigned long long now() const { return clock.now() / 1000; }
+
+  zeltest::FakeClock clock;
+  std::atomic<int> confirms{0};
+  TerritoryController controller;
+};
+
+TEST_F(CountdownTest, CountdownsEndingTogetherConfirmOnceEachUnderOneIndicator) {
+  CastleUpgradeTimeComponent a(101), b(102);
+  EXPECT_EQ(a.text(), "00:00:05");
+  // Hidden for three seconds: the next step shows the true time left.
+  clock.advance(3000);
+  a.updateTime(now());
+  EXPECT_EQ(a.text(), "00:00:02");
+  EXPECT_EQ(TerritoryModel::sharedModel()->searchCityInfoById(101)->upgrade.iParam4, 2);
+  clock.advance(2000);
+  for (int i = 0; i < 3; ++i) {
+    a.updateTime(now());
+    b.updateTime(now());
+  }
+  EXPECT_EQ(a.text(), "00:00:00");
+  EXPECT_TRUE(a.confirmSent() && b.confirmSent());
+  EXPECT_EQ(CountWaitingAnimation::count(), 2);
+  ASSERT_TRUE(pumpUntil([&] { return CountWaitingAnimation::count() == 0; }));
+  EXPECT_EQ(confirms.load(), 2);
+  EXPECT_TRUE(DataCenter::sharedDataCenter()->territoryDataSource.getData().vecUpgradeCity.empty());
+  EXPECT_EQ(TerritoryModel::sharedModel()->searchCityInfoById(102)->level, 2);
+}
+
+TEST_F(CountdownTest, ACountdownWithoutItsCityOnlySaysSo) {
+  CastleUpgradeTimeComponent lost(999);
+  EXPECT_EQ(toastText(), "升级时间找不到城池信息");
+  EXPECT_EQ(lost.text(), "");
+  EXPECT_FALSE(lost.confirmSent());
 }
 
 }  // namespace
