@@ -7,14 +7,14 @@
 namespace zelframe {
 
 namespace {
-const int kCityTable = 0, kCityDescription = 5;
+const int kUtilCityTable = 0, kCityDescription = 5;
 const int kBackTable = 5, kBackAction = 1;
 }  // namespace
 
 std::string TerritoryUtil::searchCityDescription(CProject* project, int cityId) {
   std::string text;
   if (project)
-    TableDataSearcher::searchValue(project, kCityTable, 0, cityId, kCityDescription, DTYPE_STRING, text);
+    TableDataSearcher::searchValue(project, kUtilCityTable, 0, cityId, kCityDescription, DTYPE_STRING, text);
   return text;
 }
 

@@ -18,7 +18,7 @@ namespace zelframe {
 
 namespace {
 
-const char* const kCommonPackage = "CommonScene.pakx";
+const char* const kOfferPackage = "CommonScene.pakx";
 const int kTextTable = 0, kTextColumn = 1;
 // Dialog layouts of the common package: the priced offer, the way to the
 // shop, the plain confirmation.
@@ -78,7 +78,7 @@ bool isScene(StudioWindow* dialog, CProject* project, int scene) {
 
 }  // namespace
 
-AbstractTerritoryScene::AbstractTerritoryScene() { m_commonProject = m_kit.loadPackage(kCommonPackage); }
+AbstractTerritoryScene::AbstractTerritoryScene() { m_commonProject = m_kit.loadPackage(kOfferPackage); }
 
 AbstractTerritoryScene::~AbstractTerritoryScene() = default;
 

@@ -26,14 +26,15 @@ namespace zelframe {
 
 namespace {
 
-const char* const kPackage = "Territory.pakx";
-const char* const kHeroIconPackage = "Character.pakx";
-const char* const kCommonPackage = "CommonScene.pakx";
+const char* const kControlPackage = "Territory.pakx";
+const char* const kControlHeroPackage = "Character.pakx";
+const char* const kControlCommonPackage = "CommonScene.pakx";
 const int kHeroIconScene = 1;
-const int kCityTable = 0, kCityPicture = 6;
-const int kPicturePlace = 6, kBackFrame = 4, kBackSprite = 5, kTypeLabel = 2, kTypeValue = 3,
-          kDescription = 5, kHeadArea = 7, kGarrisonLine = 10, kGarrisonButtonPlace = 11;
-const int kBadgeSprite = 158, kDigitSprite = 159, kFramePicture = 140, kFriendBadge = 174;
+const int kControlCityTable = 0, kControlCityPicture = 6;
+const int kControlPicturePlace = 6, kControlBackFrame = 4, kControlBackSprite = 5, kTypeLabel = 2,
+          kTypeValue = 3, kControlDescription = 5, kHeadArea = 7, kGarrisonLine = 10,
+          kGarrisonButtonPlace = 11;
+const int kControlBadgeSprite = 158, kControlDigitSprite = 159, kFramePicture = 140, kFriendBadge = 174;
 const int kAskSprite = 161, kWithdrawSprite = 163, kDismissSprite = 162;
 const int kDefaultPictureFile = 8;
 const int kVipUpgradeRow = 167, kTopVipLevel = 20;
@@ -51,11 +52,11 @@ float vipColumn(const GameDBConfigProto::TVIP& row, int level) {
   return columns[level];
 }
 
-int userInt(CABase* b, int i, int fallback) {
+int controlUserInt(CABase* b, int i, int fallback) {
   return b && b->getUserDefinedIntLength() > i ? b->getUserDefinedInt(i) : fallback;
 }
 
-orect rectOf(CABase* b) {
+orect controlRectOf(CABase* b) {
   return b ? orect(b->getX(), b->getY(), b->getX() + b->getWidth(), b->getY() + b->getHeight()) : orect();
 }
 
@@ -72,12 +73,12 @@ TerritoryModel* model() { return TerritoryModel::sharedModel(); }
 }  // namespace
 
 CastleControlPanelScene::CastleControlPanelScene(int cityId) {
-  setProject(m_kit.loadPackage(kPackage));
+  setProject(m_kit.loadPackage(kControlPackage));
   loadMapScene(kScene);
   m_heroWindow.reset(new StudioWindow());
-  m_heroWindow->setProject(m_kit.loadPackage(kHeroIconPackage));
+  m_heroWindow->setProject(m_kit.loadPackage(kControlHeroPackage));
   m_heroWindow->loadMapScene(kHeroIconScene);
-  m_common = m_kit.loadPackage(kCommonPackage);
+  m_common = m_kit.loadPackage(kControlCommonPackage);
   init(cityId);
 }
 
@@ -124,9 +125,9 @@ void CastleControlPanelScene::setCastleIcon() {
   dropChild(this, m_levelNumber);
   if (!m_city) return;
   CProject* p = getProject();
-  auto* picture = TableDataSearcher::searchComponent<CAction>(p, kCityTable, 0, m_city->cityId, kCityPicture,
-                                                              ATYPE_ACTION);
-  const orect place = screenkit::layoutRect(this, kPicturePlace);
+  auto* picture = TableDataSearcher::searchComponent<CAction>(p, kControlCityTable, 0, m_city->cityId,
+                                                              kControlCityPicture, ATYPE_ACTION);
+  const orect place = screenkit::layoutRect(this, kControlPicturePlace);
   if (picture) {
     picture->setPosition(place.iax, place.iay);
     picture->setFocusable(false);
@@ -135,13 +136,13 @@ void CastleControlPanelScene::setCastleIcon() {
   }
   const int px = picture ? picture->getX() + picture->getWidth() : place.ibx;
   const int py = (picture ? picture->getY() : place.iay) + 10;
-  m_badge = copyPackageSprite(p, kBadgeSprite);
+  m_badge = copyPackageSprite(p, kControlBadgeSprite);
   if (m_badge) {
     m_badge->setPosition(px, py);
     m_badge->setFocusable(false);
     append(m_badge);
     const int bx = px + m_badge->getWidth();
-    CSprite* digits = packageSprite(p, kDigitSprite);
+    CSprite* digits = packageSprite(p, kControlDigitSprite);
     if (digits) {
       const std::string level = std::to_string(m_city->level);
       char charset[] = "0123456789";
@@ -158,8 +159,8 @@ void CastleControlPanelScene::setCastleIcon() {
   // adds, as the holder sprite would show it: the package's scene and its
   // objects stay as they are.
   CAction* source = TerritoryUtil::searchCityBack(p, m_city->cityKind);
-  CABase* frame = getBaseInLayout(0, kBackFrame);
-  CABase* holder = getBaseInLayout(1, kBackSprite);
+  CABase* frame = getBaseInLayout(0, kControlBackFrame);
+  CABase* holder = getBaseInLayout(1, kControlBackSprite);
   if (source && frame && holder && source->getWidth() > 0 && source->getHeight() > 0) {
     auto* back = new CAction(nullptr);
     back->CopyFrom(source);
@@ -175,7 +176,7 @@ void CastleControlPanelScene::setCastleIcon() {
 
 StringItem* CastleControlPanelScene::makeStringItem(std::string text, CABase* box, int fontHeight,
                                                     int colour) {
-  return screenkit::makeText(text, rectOf(box), fontHeight, colour);
+  return screenkit::makeText(text, controlRectOf(box), fontHeight, colour);
 }
 
 void CastleControlPanelScene::setCastleInfo() {
@@ -202,19 +203,19 @@ void CastleControlPanelScene::setCastleInfo() {
   }
   CABase* labelBox = getBaseInLayout(0, kTypeLabel);
   CABase* valueBox = getBaseInLayout(0, kTypeValue);
-  const int labelFont = userInt(labelBox, 0, 20);
+  const int labelFont = controlUserInt(labelBox, 0, 20);
   const std::string gbkLabel = screenkit::gbk(label);
-  m_typeText = makeStringItem(gbkLabel, labelBox, labelFont, userInt(labelBox, 1, -1));
+  m_typeText = makeStringItem(gbkLabel, labelBox, labelFont, controlUserInt(labelBox, 1, -1));
   append(m_typeText);
   const int labelWidth = StringItem::getGBKStringWidth(gbkLabel.c_str(), static_cast<unsigned>(labelFont));
-  const int valueFont = userInt(valueBox, 0, labelFont);
-  m_valueText = screenkit::makeText(value, orect(), valueFont, userInt(valueBox, 1, -1));
+  const int valueFont = controlUserInt(valueBox, 0, labelFont);
+  m_valueText = screenkit::makeText(value, orect(), valueFont, controlUserInt(valueBox, 1, -1));
   m_valueText->setPosition(m_typeText->getX() + labelWidth, m_typeText->getY());
   append(m_valueText);
-  CABase* descBox = getBaseInLayout(0, kDescription);
+  CABase* descBox = getBaseInLayout(0, kControlDescription);
   m_descText = StringItemUtils::createStringItem(TerritoryUtil::searchCityDescription(getProject(), c.cityId),
-                                                 rectOf(descBox), userInt(descBox, 0, 18),
-                                                 userInt(descBox, 1, -1), -1, 0, false);
+                                                 controlRectOf(descBox), controlUserInt(descBox, 0, 18),
+                                                 controlUserInt(descBox, 1, -1), -1, 0, false);
   if (m_descText) append(m_descText);
 }
 
@@ -322,7 +323,7 @@ void CastleControlPanelScene::setCastleGarrisonInfo() {
   if (!m_city || !m_city->owned) return;
   clearGarrison();
   CABase* line = getBaseInLayout(0, kGarrisonLine);
-  const orect lineRect = rectOf(line);
+  const orect lineRect = controlRectOf(line);
   m_garrisonText = new StringItem(false);
   m_garrisonText->setFontHeight(kGarrisonFont);
   m_garrisonText->setMultiLine(false);

@@ -18,26 +18,26 @@ namespace zelframe {
 
 namespace {
 
-const char* const kPackage = "Territory.pakx";
-const char* const kHeroIconPackage = "Character.pakx";
-const int kCityTable = 0, kCityPicture = 6;
-const int kPicturePlace = 8, kBackFrame = 4, kBackSprite = 1, kBadgeArea = 5, kTypeText = 2, kValueText = 3,
-          kDescription = 5, kCostRect = 7, kCostDecoration = 2;
-const int kBadgeSprite = 158, kDigitSprite = 159;
+const char* const kFightPackage = "Territory.pakx";
+const char* const kFightHeroPackage = "Character.pakx";
+const int kFightCityTable = 0, kFightCityPicture = 6;
+const int kFightPicturePlace = 8, kFightBackFrame = 4, kFightBackSprite = 1, kBadgeArea = 5, kTypeText = 2,
+          kValueText = 3, kFightDescription = 5, kCostRect = 7, kCostDecoration = 2;
+const int kFightBadgeSprite = 158, kFightDigitSprite = 159;
 
-int userInt(CABase* b, int i, int fallback) {
+int fightUserInt(CABase* b, int i, int fallback) {
   return b && b->getUserDefinedIntLength() > i ? b->getUserDefinedInt(i) : fallback;
 }
 
-orect rectOf(CABase* b) {
+orect fightRectOf(CABase* b) {
   return b ? orect(b->getX(), b->getY(), b->getX() + b->getWidth(), b->getY() + b->getHeight()) : orect();
 }
 
 }  // namespace
 
 CastleFightPanelScene::CastleFightPanelScene(bool ownMap) : m_ownMap(ownMap) {
-  m_kit.loadPackage(kHeroIconPackage);
-  setProject(m_kit.loadPackage(kPackage));
+  m_kit.loadPackage(kFightHeroPackage);
+  setProject(m_kit.loadPackage(kFightPackage));
 }
 
 CastleFightPanelScene::CastleFightPanelScene(int cityId, bool ownMap) : CastleFightPanelScene(ownMap) {
@@ -49,7 +49,7 @@ CastleFightPanelScene::CastleFightPanelScene(int cityId, bool ownMap) : CastleFi
 CastleFightPanelScene::~CastleFightPanelScene() { removeAll(); }
 
 StringItem* CastleFightPanelScene::makeStringItem(std::string text, CABase* box, int fontHeight, int colour) {
-  return screenkit::makeText(text, rectOf(box), fontHeight, colour);
+  return screenkit::makeText(text, fightRectOf(box), fontHeight, colour);
 }
 
 void CastleFightPanelScene::initUI() {
@@ -86,30 +86,31 @@ void CastleFightPanelScene::setCastleInfo(bool showCost) {
     default: break;
   }
   CABase* typeBox = getBaseInLayout(0, kTypeText);
-  const int font = userInt(typeBox, 0, 20);
+  const int font = fightUserInt(typeBox, 0, 20);
   const std::string shown = screenkit::gbk(m_ownMap ? type : label);
-  m_typeText = makeStringItem(shown, typeBox, font, userInt(typeBox, 1, -1));
+  m_typeText = makeStringItem(shown, typeBox, font, fightUserInt(typeBox, 1, -1));
   append(m_typeText);
   addToRecycleList(m_typeText);
   if (!m_ownMap) {
     CABase* valueBox = getBaseInLayout(0, kValueText);
-    m_valueText = screenkit::makeText(value, orect(), userInt(valueBox, 0, font), userInt(valueBox, 1, -1));
+    m_valueText =
+        screenkit::makeText(value, orect(), fightUserInt(valueBox, 0, font), fightUserInt(valueBox, 1, -1));
     m_valueText->setPosition(m_typeText->getX() + StringItem::getGBKStringWidth(shown.c_str(), font),
                              m_typeText->getY());
     append(m_valueText);
     addToRecycleList(m_valueText);
   }
-  CABase* descBox = getBaseInLayout(0, kDescription);
+  CABase* descBox = getBaseInLayout(0, kFightDescription);
   if (StringItem* d = StringItemUtils::createStringItem(
-          TerritoryUtil::searchCityDescription(getProject(), c.cityId), rectOf(descBox),
-          userInt(descBox, 0, 18), userInt(descBox, 1, -1), -1, 0, false)) {
+          TerritoryUtil::searchCityDescription(getProject(), c.cityId), fightRectOf(descBox),
+          fightUserInt(descBox, 0, 18), fightUserInt(descBox, 1, -1), -1, 0, false)) {
     append(d);
     addToRecycleList(d);
   }
   if (showCost) {
     CABase* costBox = getBaseInLayout(0, kCostRect);
-    m_costText = StringItemUtils::appendString(this, std::to_string(c.forageCost), rectOf(costBox),
-                                               userInt(costBox, 1, -1), 1, false);
+    m_costText = StringItemUtils::appendString(this, std::to_string(c.forageCost), fightRectOf(costBox),
+                                               fightUserInt(costBox, 1, -1), 1, false);
   }
   if (CABase* decoration = getBaseInLayout(1, kCostDecoration)) decoration->setVisible(showCost);
 }
@@ -117,9 +118,9 @@ void CastleFightPanelScene::setCastleInfo(bool showCost) {
 void CastleFightPanelScene::setCastleIcon() {
   if (!m_city) return;
   CProject* p = getProject();
-  auto* picture = TableDataSearcher::searchComponent<CAction>(p, kCityTable, 0, m_city->cityId, kCityPicture,
-                                                              ATYPE_ACTION);
-  const orect place = screenkit::layoutRect(this, kPicturePlace);
+  auto* picture = TableDataSearcher::searchComponent<CAction>(p, kFightCityTable, 0, m_city->cityId,
+                                                              kFightCityPicture, ATYPE_ACTION);
+  const orect place = screenkit::layoutRect(this, kFightPicturePlace);
   if (picture) {
     picture->setPosition(place.iax, place.iay);
     picture->setFocusable(false);
@@ -130,12 +131,12 @@ void CastleFightPanelScene::setCastleIcon() {
   } else {
     const int px = picture ? picture->getX() + picture->getWidth() : place.ibx;
     const int py = (picture ? picture->getY() : place.iay) + 10;
-    if (CSprite* badge = copyPackageSprite(p, kBadgeSprite)) {
+    if (CSprite* badge = copyPackageSprite(p, kFightBadgeSprite)) {
       badge->setPosition(px, py);
       append(badge);
       addToRecycleList(badge);
       const int bx = px + badge->getWidth();
-      if (CSprite* digits = packageSprite(p, kDigitSprite)) {
+      if (CSprite* digits = packageSprite(p, kFightDigitSprite)) {
         char charset[] = "0123456789";
         if (ImageText* n = StringItemUtils::createImageText(std::to_string(m_city->level).c_str(),
                                                             orect(bx, py, bx + 20, py + 20), charset, digits,
@@ -150,8 +151,8 @@ void CastleFightPanelScene::setCastleIcon() {
   // adds, as the holder sprite would show it: the package's scene and its
   // objects stay as they are.
   CAction* source = TerritoryUtil::searchCityBack(p, m_city->cityKind);
-  CABase* frame = getBaseInLayout(0, kBackFrame);
-  CABase* holder = getBaseInLayout(1, kBackSprite);
+  CABase* frame = getBaseInLayout(0, kFightBackFrame);
+  CABase* holder = getBaseInLayout(1, kFightBackSprite);
   if (source && frame && holder && source->getWidth() > 0 && source->getHeight() > 0) {
     auto* back = new CAction(nullptr);
     back->CopyFrom(source);

@@ -16,7 +16,7 @@ namespace zelframe {
 
 namespace {
 
-const char* const kPackage = "Territory.pakx";
+const char* const kUpgradePackage = "Territory.pakx";
 const int kOkSprite = 0, kCancelSprite = 1;
 const int kTitle = 19, kDurationLabel = 20, kDuration = 21, kPeriod = 28, kQuantityLabel = 22,
           kQuantityNow = 23, kQuantityNext = 24, kStorageLabel = 25, kStorageNow = 26, kStorageNext = 27;
@@ -31,7 +31,7 @@ GameDBConfigProto::TCityLvl* levelRow(const CityInfo* city) {
 }  // namespace
 
 CastleUpgradePanel::CastleUpgradePanel(CityInfo* city) : m_city(city) {
-  setProject(m_kit.loadPackage(kPackage));
+  setProject(m_kit.loadPackage(kUpgradePackage));
   initUI();
   setModuleDialog(false);
   setCloseAuto(true);

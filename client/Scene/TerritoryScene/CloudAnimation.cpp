@@ -9,12 +9,12 @@
 namespace zelframe {
 
 namespace {
-const char* const kPackage = "Territory.pakx";
+const char* const kCloudPackage = "Territory.pakx";
 const int kCloudSprite = 147;
 }  // namespace
 
 CloudAnimation::CloudAnimation() {
-  setProject(m_kit.loadPackage(kPackage));
+  setProject(m_kit.loadPackage(kCloudPackage));
   setFocusable(false);
   if (SystemManager* root = SystemManager::getSystemInstance()) setSize(root->getWidth(), root->getHeight());
   m_cloud = copyPackageSprite(getProject(), kCloudSprite);

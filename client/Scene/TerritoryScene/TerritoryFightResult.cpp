@@ -12,7 +12,7 @@ namespace zelframe {
 
 namespace {
 
-const char* const kPackage = "Territory.pakx";
+const char* const kWinPicturePackage = "Territory.pakx";
 const float kScaleInSeconds = 0.2f;
 
 int currency(const GameSvrClientProto::TRewardBag& bag, int key) {
@@ -97,7 +97,7 @@ void TerritoryFightResultScene::lordUpgradeCallback(Component*, void*) {
 }
 
 FightWinAnimation::FightWinAnimation() {
-  setProject(m_kit.loadPackage(kPackage));
+  setProject(m_kit.loadPackage(kWinPicturePackage));
   loadMapScene(kScene);
   if (ZCScheduler* s = sharedScheduler())
     s->scheduleSelector(schedule_selector(FightWinAnimation::callBackUnLockScreen), this, 0, 0, kLockSeconds,

@@ -48,7 +48,7 @@ TerritoryEntries& entryHooks() {
   return e;
 }
 
-int64_t nowSeconds() { return static_cast<int64_t>(zelGetCurTime() / 1000); }
+int64_t pageNowSeconds() { return static_cast<int64_t>(zelGetCurTime() / 1000); }
 
 int styleInt(CABase* b, int i, int fallback) {
   return b && b->getUserDefinedIntLength() > i ? b->getUserDefinedInt(i) : fallback;
@@ -206,7 +206,7 @@ void TerritoryScene::showCastleFightPanel(int cityId) {
 
 void TerritoryScene::onCityClick(int cityId) {
   m_clickedCityId = cityId;
-  const int64_t now = nowSeconds();
+  const int64_t now = pageNowSeconds();
   if (m_lastTaxQuery != 0 && (now - m_lastTaxQuery) / 60 < kTaxQueryMinutes) {
     showCurrentClickCityPanel(cityId);
     return;
