@@ -223,6 +223,18 @@ FightResultScene::FightResultScene(FightResultModel* model, StageModel* stage) :
 
 FightResultScene::FightResultScene() { setCloseOnBackKey(false); }
 
+FightResultScene::FightResultScene(FightResultModel* model) : m_model(model) {
+  if (m_model) m_model->convertWyz2UiData(nullptr);
+  setCloseOnBackKey(false);
+}
+
+void FightResultScene::initIconWindow() {
+  if (m_iconWindow) return;
+  m_iconWindow = new StudioWindow();
+  m_iconWindow->setProject(getProject());
+  m_iconWindow->loadMapScene(kIconScene);
+}
+
 FightResultScene::~FightResultScene() {
   for (Component* h : {m_winHolder, m_levelUpHolder})
     if (h) h->remvoveAllActions();
@@ -247,9 +259,7 @@ void FightResultScene::initUI() {
     bind(kWinReplay, static_cast<SEL_ComponentAction>(&FightResultScene::callBackReplay));
     bind(kWinHide, static_cast<SEL_ComponentAction>(&FightResultScene::callBackHide));
     bind(kWinRechallenge, static_cast<SEL_ComponentAction>(&FightResultScene::callBackRechallenge));
-    m_iconWindow = new StudioWindow();
-    m_iconWindow->setProject(getProject());
-    m_iconWindow->loadMapScene(kIconScene);
+    initIconWindow();
   } else {
     loadMapScene(kLoseScene);
     bind(kLoseReplay, static_cast<SEL_ComponentAction>(&FightResultScene::callBackReplay));

@@ -101,8 +101,15 @@ class FightResultScene : public AbstractFightResultScene {
   StudioDialog* getPrompt();
   StudioDialog* getLordPanel() { return m_lordPanel; }
 
- private:
+ protected:
+  // For the result dialogs of other fights built on this one: the model is
+  // held (and converted) but no page is built.
+  explicit FightResultScene(FightResultModel* model);
   CSprite* button(int id);
+  // The reward template window of the won page (map scene 16).
+  void initIconWindow();
+
+ private:
   void setButtonsFocusable(bool on);
   void buyForage();
   void closePrompt();

@@ -1,0 +1,60 @@
+#include "client/Scene/TerritoryScene/CloudAnimation.h"
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "client/Scene/Util/ComponentUtil.h"
+
+namespace zelframe {
+
+namespace {
+const char* const kCloudPackage = "Territory.pakx";
+const int kCloudSprite = 147;
+}  // namespace
+
+CloudAnimation::CloudAnimation() {
+  setProject(m_kit.loadPackage(kCloudPackage));
+  setFocusable(false);
+  if (SystemManager* root = SystemManager::getSystemInstance()) setSize(root->getWidth(), root->getHeight());
+  m_cloud = copyPackageSprite(getProject(), kCloudSprite);
+  if (m_cloud) {
+    m_cloud->setFocusable(false);
+    if (CAction* a = dynamic_cast<CAction*>(m_cloud->GetAction(0))) a->resetAction();
+    append(m_cloud);
+    addToRecycleList(m_cloud);
+  }
+  if (ZCScheduler* s = sharedScheduler()) {
+    s->scheduleSelector(schedule_selector(CloudAnimation::callBackCloudOpen), this, 0, 0, kOpenSeconds,
+                        false);
+    s->scheduleSelector(schedule_selector(CloudAnimation::callBackHide), this, 0, 0, kHideSeconds, false);
+  }
+}
+
+CloudAnimation::~CloudAnimation() {
+  if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForFreedTarget(this);
+  removeAll();
+}
+
+void CloudAnimation::setOpenCallBack(Component* target, Callback callback) {
+  m_openTarget = target;
+  m_open = callback;
+}
+
+void CloudAnimation::setCloseCallBack(Component* target, Callback callback) {
+  m_closeTarget = target;
+  m_close = callback;
+}
+
+void CloudAnimation::callBackCloudOpen(float) {
+  if (m_openTarget && m_open) (m_openTarget->*m_open)();
+}
+
+void CloudAnimation::callBackHide(float) {
+  Component* target = m_closeTarget;
+  Callback close = m_close;
+  dispose();
+  if (target && close) (target->*close)();
+}
+
+}  // namespace zelframe
