@@ -22,6 +22,10 @@ std::unique_ptr<WaitingAnimation>& waitingSlot() {
 }
 // The shown instance: null until the first show.
 WaitingAnimation* g_shown = nullptr;
+// While the wait goes up: the dialogs it covers or uncovers meanwhile ask
+// for it or dispose it again, which would show it twice or leave it up
+// with no parent to take it down from.
+bool g_raising = false;
 int g_count = 0;
 WaitingAnimation::ReconnectionStarter& starter() {
   static WaitingAnimation::ReconnectionStarter s;
@@ -58,24 +62,33 @@ void WaitingAnimation::destroyInstance() {
 }
 
 void WaitingAnimation::notifyShow() {
+  if (g_raising) return;
+  g_raising = true;
   WaitingAnimation* w = shareInstance();
   g_shown = w;
-  notifyDispose();
+  takeDown();
   w->show(SystemManager::getSystemInstance());
   w->runAction(ZCFadeIn::create(kWaitFadeInSeconds));
   ZelNode::sharedScheduler()->scheduleSelector(schedule_selector(WaitingAnimation::reconnectionCallback), w,
                                                kWaitReconnectSeconds, 0, 0.0f, false);
+  g_raising = false;
 }
 
 void WaitingAnimation::notifyDispose() {
+  if (g_raising) return;
+  takeDown();
+}
+
+void WaitingAnimation::takeDown() {
   if (g_shown) {
     ZelNode::sharedScheduler()->unscheduleSelector(schedule_selector(WaitingAnimation::reconnectionCallback),
                                                    g_shown);
     // Taken down, not deleted: the instance is shown again next time.
-    if (Component* parent = g_shown->getMotherWindow()) {
-      parent->removePopComponent(g_shown);
-      g_shown->setMotherWindow(nullptr);
-    }
+    Component* parent = g_shown->getMotherWindow();
+    if (!parent) parent = SystemManager::getSystemInstance();
+    g_shown->setMotherWindow(nullptr);
+    // Once: a dialog it uncovers may raise it again at once.
+    if (parent) parent->removePopComponent(g_shown);
   }
   CountWaitingAnimation::clearCount();
 }

@@ -34,6 +34,10 @@ class WaitingAnimation : public StudioDialog {
 
   void reconnectionCallback(float dt);
   void reconnectionStartupCallback(float dt);
+
+ private:
+  // Off the screen however often it went up; no notice of its own.
+  static void takeDown();
 };
 
 class CountWaitingAnimation {

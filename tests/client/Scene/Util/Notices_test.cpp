@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
@@ -235,3 +236,45 @@ TEST_F(ToastPixels, TheTextIsDrawnInsideItsItemOnly) {
 }
 
 }  // namespace
+
+// A dialog that keeps the wait up while it shows, as the fight's loading
+// dialog does, and a request sent meanwhile: the wait went up twice and one
+// stayed over the fight's result.
+TEST_F(NoticeTest, TheWaitRaisedByTheDialogItCoversGoesUpOnceAndComesDown) {
+  struct WaitingDialog : StudioDialog {
+    bool raising = false, leaving = false;
+    void showNotify() override {
+      StudioDialog::showNotify();
+      if (leaving) return;
+      raising = true;
+      WaitingAnimation::notifyShow();
+      raising = false;
+    }
+    void hideNotify() override {
+      if (!raising) WaitingAnimation::notifyDispose();
+      StudioDialog::hideNotify();
+    }
+    void dispose() override {
+      leaving = true;
+      StudioDialog::dispose();
+      WaitingAnimation::notifyDispose();
+    }
+  };
+  auto waits = [this] {
+    int n = 0;
+    for (int i = 0; i < sys.getPopComponentsCount(); ++i)
+      n += sys.getPopComponent(i) == WaitingAnimation::shareInstance();
+    return n;
+  };
+  auto* dialog = new WaitingDialog;
+  dialog->show(&sys);
+  EXPECT_EQ(waits(), 1);
+  WaitingAnimation::notifyShow();  // the request
+  EXPECT_EQ(waits(), 1);
+  EXPECT_EQ(WaitingAnimation::shareInstance()->getMotherWindow(), &sys);
+  WaitingAnimation::notifyDispose();  // its reply: the dialog raises it again
+  EXPECT_EQ(waits(), 1);
+  dialog->dispose();
+  EXPECT_EQ(waits(), 0);
+  EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());  // the dialog goes with the next collection
+}
