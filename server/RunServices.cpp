@@ -19,7 +19,9 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_formations(m_world),
       m_skills(m_world),
       m_login(login, m_world),
-      m_ladder(m_world, m_formations, m_forage, "") {}
+      m_ladder(m_world, m_formations, m_forage, ""),
+      m_dragon(m_world),
+      m_heaven(m_world) {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   if (!fight.empty() && !serveFightFixture(server, fight, error)) return false;
@@ -36,6 +38,8 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   // ladder's formation look-up are the ladder's.
   m_ladder.setFight(fight);
   m_ladder.install(server);
+  m_dragon.install(server);
+  m_heaven.install(server);
   PlayerServices services(server, &m_world);
   services.serve<msg::GiftInboxList>(
       [](const ShopSvrClientProto::TGiftInboxListInfoReq&, GameSvrClientProto::TGameLoginUserInfo& player) {
