@@ -224,13 +224,13 @@ bool ladderFixtureReply(const std::string& name, LadderFight& out, std::string* 
   return true;
 }
 
-bool serveFightFixture(GameTestServer& server, const std::string& name, std::string* error) {
+bool serveFightFixture(GameTestServer& server, const std::string& name, std::string* error, bool ladder) {
   gs::TPVERsp rsp;
   if (!fightFixtureReply(name, rsp, error)) return false;
   server.serve<msg::PveFight>([rsp](const gs::TPVEReq&) { return rsp; });
-  LadderFight ladder;
-  if (ladderFixtureReply(name, ladder))
-    server.serve<msg::PvpBattle>([ladder](const gs::TPVPBattleReq&) { return ladder.reply; });
+  LadderFight fight;
+  if (ladder && ladderFixtureReply(name, fight))
+    server.serve<msg::PvpBattle>([fight](const gs::TPVPBattleReq&) { return fight.reply; });
   return true;
 }
 

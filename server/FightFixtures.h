@@ -29,9 +29,11 @@ struct LadderFight {
   int currentRank = 0;
 };
 bool ladderFixtureReply(const std::string& name, LadderFight& out, std::string* error = nullptr);
-// Answers every campaign fight request with that fixture's reply, and every
-// ladder battle request too when the fixture has a ladder part.
-bool serveFightFixture(GameTestServer& server, const std::string& name, std::string* error = nullptr);
+// Answers every campaign fight request with that fixture's reply, and with
+// `ladder` every ladder battle request too when the fixture has a ladder
+// part.
+bool serveFightFixture(GameTestServer& server, const std::string& name, std::string* error = nullptr,
+                       bool ladder = true);
 
 }  // namespace zeltest
 

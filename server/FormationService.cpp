@@ -215,14 +215,17 @@ G::TGetPlayerBattlesRsp FormationService::playerBattles(const Login& u, uint32_t
   return rsp;
 }
 
-void FormationService::install(GameTestServer& server) {
+void FormationService::install(GameTestServer& server, const std::set<int>& leave) {
   PlayerServices services(server, m_world);
-  services.serve<msg::UpdateBattle>(
-      [](const G::TUpdateBattleReq& req, Login& u) { return updateBattle(u, req.vecUserBattle); });
-  services.serve<msg::EquipUpgrade>(
-      [](const G::TEquipUpLevelReq& req, Login& u) { return upLevel(u, req.mapEquipUpLevel); });
-  services.serve<msg::PvpBattleInfo>(
-      [](const G::TGetPlayerBattlesReq& req, Login& u) { return playerBattles(u, req.iTargetUin); });
+  if (!leave.count(msg::UpdateBattle::kId))
+    services.serve<msg::UpdateBattle>(
+        [](const G::TUpdateBattleReq& req, Login& u) { return updateBattle(u, req.vecUserBattle); });
+  if (!leave.count(msg::EquipUpgrade::kId))
+    services.serve<msg::EquipUpgrade>(
+        [](const G::TEquipUpLevelReq& req, Login& u) { return upLevel(u, req.mapEquipUpLevel); });
+  if (!leave.count(msg::PvpBattleInfo::kId))
+    services.serve<msg::PvpBattleInfo>(
+        [](const G::TGetPlayerBattlesReq& req, Login& u) { return playerBattles(u, req.iTargetUin); });
 }
 
 }  // namespace zeltest

@@ -14,6 +14,7 @@
 //   kOpponentName, with the asked account number; account 0 is no player.
 #pragma once
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,8 @@ class FormationService {
 
   // Answers the three requests on the server from now on; the service must
   // outlive the server's run.
-  void install(GameTestServer& server);
+  // Ids in `leave` are left to another service.
+  void install(GameTestServer& server, const std::set<int>& leave = {});
 
   GameSvrClientProto::TUpdateBattleRsp updateBattle(
       const std::vector<GameSvrClientProto::TUserBattle>& entries);

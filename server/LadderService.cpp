@@ -29,7 +29,7 @@ struct Goods {
 };
 const Goods kExchange[] = {
     {301, kWashCapsItem, 1, 50, "洗炼丹"},
-    {302, 60001, 2, 200, "强化石"},
+    {302, 60006, 2, 200, "强化石"},
 };
 struct Reward {
   int goods, num, stamp;
@@ -179,14 +179,10 @@ void LadderService::install(GameTestServer& server) {
     return out;
   });
   services.serve<msg::PvpBattleInfo>([this](const G::TGetPlayerBattlesReq& req, Player& u) {
+    // Anyone is the player's own formation; a ladder opponent under its name.
     G::TGetPlayerBattlesRsp rsp = m_formations.playerBattles(req.iTargetUin);
     const int rank = rankOf(req.iTargetUin);
-    if (rank == 0) {
-      rsp = G::TGetPlayerBattlesRsp();
-      rsp.iReturn = kNoSuchOpponent;
-    } else {
-      rsp.stCustomHeroInfo.sName = rowAt(u, rank).sName;
-    }
+    if (rsp.iReturn == 0 && rank != 0) rsp.stCustomHeroInfo.sName = rowAt(u, rank).sName;
     rsp.iReqType = req.iFightSource;
     return rsp;
   });

@@ -13,7 +13,8 @@
 //   type not 0) is answered with its flag and changes no rank; every ladder
 //   fight is followed by the 18061 notice push;
 // - 18026 answers with the request's flag at tag 7 and the player's own
-//   formation under the opponent's name;
+//   formation (the formation service's), under the opponent's name for a
+//   ladder opponent;
 // - 18028 lists the exchange goods (priced in prestige) and the period
 //   rewards; 18027 gives a period reward once (67 when taken);
 // - 18088 of shop type 3 exchanges prestige for goods (kTooLittlePrestige

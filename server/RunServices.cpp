@@ -24,18 +24,19 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_heaven(m_world) {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
-  if (!fight.empty() && !serveFightFixture(server, fight, error)) return false;
+  // The ladder fights the fixture itself, on the player's ranks.
+  if (!fight.empty() && !serveFightFixture(server, fight, error, false)) return false;
   if (fight.empty() && !serveCampaignFight(server, m_world, kDefaultFight, error)) return false;
   // The skill evolution is the skill service's.
   m_heroes.install(server, {msg::SkillEvolution::kId});
-  m_forage.install(server);
   // The strengthening of pieces is the formation service's.
   m_equipment.install(server, {msg::EquipUpgrade::kId});
-  m_formations.install(server);
+  // Another player's formation is the ladder's.
+  m_formations.install(server, {msg::PvpBattleInfo::kId});
   m_skills.install(server);
   m_login.install(server);
-  // After the forage and formation services: the attempts purchase and the
-  // ladder's formation look-up are the ladder's.
+  // The forage and orders purchases (18095) go through the ladder's
+  // handler of that id, which also sells the attempts.
   m_ladder.setFight(fight);
   m_ladder.install(server);
   m_dragon.install(server);

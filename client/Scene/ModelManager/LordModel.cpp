@@ -15,9 +15,9 @@ LordModel::ItemClassLookup g_itemClass = nullptr;
 LordWornLookup g_worn;
 
 // Destiny kinds (E_DESTINY_TYPE) and the buff properties the lord's sums read.
-const int kDestinyGeneral = 0;
-const int kDestinyEquip = 1;
-const int kDestinySkill = 2;
+const int kFateKindGeneral = 0;
+const int kFateKindEquip = 1;
+const int kFateKindSkill = 2;
 const int kFateAttackProperty = 1040001;
 const int kFateDefenseProperty = 1040002;
 const int kFateTroopsProperty = 1040003;
@@ -182,13 +182,13 @@ void TLordParam::updateBaseInfo(const std::vector<GameSvrClientProto::TUserBattl
     fate.fateDescription = row->sDesc;
     fate.fateId = row->iID;
     for (int lockedId : hero.vecLockedFate) fate.fateLocked = fate.fateLocked || lockedId == id;
-    if (row->iType == kDestinySkill) {
+    if (row->iType == kFateKindSkill) {
       fate.fateFixed = row->iSkill == skillType;
       if (!fate.fateFixed) fate.fateAvailable = g_worn.containSkill && g_worn.containSkill(row->iSkill);
-    } else if (row->iType == kDestinyEquip) {
+    } else if (row->iType == kFateKindEquip) {
       fate.fateFixed = row->iEquip == weaponType || row->iEquip == armorType || row->iEquip == specialType;
       if (!fate.fateFixed) fate.fateAvailable = g_worn.containEquip && g_worn.containEquip(row->iEquip);
-    } else if (row->iType == kDestinyGeneral) {
+    } else if (row->iType == kFateKindGeneral) {
       std::vector<std::string> generals;
       TextUtil::split(row->sGeneral, '|', generals);
       fate.fateFixed = checkHeroDestinyWithHeroTypeIDs(row, generals, formationTypes);
@@ -323,9 +323,9 @@ bool LordModel::hasDestiny(int id, int kind) {
   for (int fateId : fateIdsOf(lord->m_lordParam.sFateId)) {
     const db::TDestiny* d = tables->searcheDestiny(fateId);
     if (!d || d->iType != kind) continue;
-    if (kind == kDestinyEquip && d->iEquip == id) return true;
-    if (kind == kDestinySkill && d->iSkill == id) return true;
-    if (kind != kDestinyGeneral) continue;
+    if (kind == kFateKindEquip && d->iEquip == id) return true;
+    if (kind == kFateKindSkill && d->iSkill == id) return true;
+    if (kind != kFateKindGeneral) continue;
     std::vector<std::string> generals;
     TextUtil::split(d->sGeneral, '|', generals);
     for (const std::string& g : generals)

@@ -22,13 +22,13 @@ struct AnimationDataPara {
 
 class EntryAnimation {
  public:
-  static const int kListCombiner = 3;
-  static const int kMeCombiner = 2;
-  static const int kEnemyEntryCombiner = 0;
-  static const int kEnemyOutCombiner = 1;
+  static constexpr int kListCombiner = 3;
+  static constexpr int kMeCombiner = 2;
+  static constexpr int kEnemyEntryCombiner = 0;
+  static constexpr int kEnemyOutCombiner = 1;
   // Child trees of the list combiner, the last component first.
   static const int kListTrees[6];
-  static const int kStageTree = 2;
+  static constexpr int kStageTree = 2;
 
   // Runs child tree `index` of `tree` on the component, then the para's
   // callback; false when the tree yields no action.

@@ -11,6 +11,7 @@
 
 #include "client/MsgMgr/MsgEncoderState.h"
 #include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Scene/DBSearcher/ClientDataTable.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/FightResult/PVPFightResultModel.h"
@@ -290,6 +291,38 @@ TEST_F(LadderTest, AReceivedRewardClearsEveryMatchingStamp) {
   rsp.iReturn = 67;
   EXPECT_TRUE(controler.execute(msg::ReceivePvpReward::kId, &rsp));
   EXPECT_EQ(seen.ids, std::vector<int>{PVPModel::PVP_REFRESH_PERIOD_REWARD});
+}
+
+TEST_F(LadderTest, ARewardOfASoulShowsItsHero) {
+  GameDBConfigProto::TSoul soul;
+  soul.iID = 801;
+  soul.sName = "soul";
+  soul.iGeneral = 101;
+  GameDBConfigProto::TGeneral hero;
+  hero.iID = 101;
+  hero.sName = "guan";
+  hero.iIcon = 5;
+  hero.iQuality = 3;
+  world.tables.writeRangeFile<ClientDataTable::TDSoul>("soul/", 1, 999, {{801, soul}});
+  world.tables.writeRangeFile<ClientDataTable::TDGeneral>("general/", 1, 999, {{101, hero}});
+  DBSearcher::destroyInstance();
+  gs::TMiniPVPPeriodReward r;
+  r.iGoodsType = E_PVP_GIFT_SOUL;
+  r.iGoodsID = 801;
+  r.iNum = 2;
+  r.iTimeStamp = 9;
+  gs::TMiniPVPPeriodReward unknown = r;
+  unknown.iGoodsID = 802;
+  std::vector<gs::TMiniPVPPeriodReward> rewards{r, unknown};
+  gifts->updatePVPReward(nullptr, &rewards);
+  const std::vector<PVPGiftPara>& list = gifts->getPVPPeriodRewardParaList();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].sName, "guan");
+  EXPECT_EQ(list[0].iconID, 5);
+  EXPECT_EQ(list[0].quality, 3);
+  // A missing row leaves the defaults.
+  EXPECT_EQ(list[1].sName, "");
+  EXPECT_EQ(list[1].iconID, 0);
 }
 
 TEST_F(LadderTest, TheFirstGoodsOfAMallIdIsFound) {

@@ -1,0 +1,139 @@
+// The ladder of a run's services over a small player: the shared replies'
+// variants and the refusals, each leaving the player as it was.
+#include "server/LadderService.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LocalWire.h"
+#include "client/Protocol/GameSvrClientReqCampaigns.h"
+#include "client/Protocol/Messages.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Protocol/ShopSvrClientReqShop.h"
+#include "server/RunServices.h"
+
+namespace zeltest {
+namespace {
+
+namespace G = GameSvrClientProto;
+namespace S = ShopSvrClientProto;
+
+const uint32_t kAccount = 10001;
+
+G::TUserLoginRsp ladderPlayer() {
+  G::TUserLoginRsp r;
+  G::TGameLoginUserInfo& u = r.stUserInfo;
+  u.iUin = kAccount;
+  u.iLevel = 12;
+  u.iPrestigeCount = 60;
+  u.stAutoIncreaseGoods.iMilitaryOrders = 0;
+  G::TUserBattle lord;
+  lord.iUserHeroID = 1;
+  u.vecUserBattle.push_back(lord);
+  return r;
+}
+
+struct LadderRun : ::testing::Test {
+  LadderRun() : services(ladderPlayer(), LoginService::Options()) {}
+  void SetUp() override {
+    std::string why;
+    ASSERT_TRUE(services.install(server, "", &why)) << why;
+    ASSERT_TRUE(server.start());
+  }
+  unsigned int opponentAt(int rank) { return LadderService::kFirstUin + static_cast<unsigned int>(rank); }
+  GameTestServer server;
+  RunServices services;
+};
+
+TEST_F(LadderRun, TheRankListSurroundsThePlayer) {
+  LocalWire wire(server, kAccount);
+  G::TGetPVPRankReq req;
+  req.iUin = kAccount;
+  G::TGetPVPRankRsp rsp;
+  ASSERT_TRUE(wire.ask(msg::PvpRank::kId, req, rsp));
+  ASSERT_EQ(rsp.vecPVPRankInfo.size(), static_cast<size_t>(LadderService::kRows));
+  EXPECT_EQ(rsp.iPrestigeCount, 60u);
+  EXPECT_EQ(rsp.stChallengeItem.iCount, LadderService::kStartAttempts);
+  int own = 0;
+  for (const G::TPVPRankInfoClient& row : rsp.vecPVPRankInfo) {
+    const int mine = LadderService::kStartRank;
+    const int want = row.iRank == mine ? 0 : row.iRank > mine ? 3 : (mine - row.iRank <= 10 ? 2 : 1);
+    EXPECT_EQ(row.iMatchType, want) << row.iRank;
+    if (row.iMatchType == 0) {
+      ++own;
+      EXPECT_EQ(row.iUin, kAccount);
+    } else {
+      EXPECT_EQ(row.iUin, opponentAt(row.iRank));
+    }
+  }
+  EXPECT_EQ(own, 1);
+}
+
+TEST_F(LadderRun, FightsAreRefusedWithoutOrdersAndFriendFightsKeepTheRanks) {
+  LocalWire wire(server, kAccount);
+  G::TPVPBattleReq req;
+  req.iTargetUin = opponentAt(15);
+  req.iMatchType = 2;
+  G::TPVPBattleRsp rsp;
+  ASSERT_TRUE(wire.ask(msg::PvpBattle::kId, req, rsp));
+  EXPECT_EQ(rsp.iReturn, LadderService::kNoOrders);
+  req.iFightSource = 1;  // a friend fight: its flag, the fight, no ranks
+  G::TPVPBattleRsp friendly;
+  ASSERT_TRUE(wire.ask(msg::PvpBattle::kId, req, friendly));
+  EXPECT_EQ(friendly.iReturn, 0);
+  EXPECT_EQ(friendly.iReqType, 1);
+  EXPECT_FALSE(friendly.stFightSequence.vecRounds.empty());
+  EXPECT_EQ(services.world().player().stAutoIncreaseGoods.iMilitaryOrders, 0);
+  G::TGetPlayerBattlesReq look;
+  look.iTargetUin = opponentAt(15);
+  look.iFightSource = 1;
+  G::TGetPlayerBattlesRsp formation;
+  ASSERT_TRUE(wire.ask(msg::PvpBattleInfo::kId, look, formation));
+  EXPECT_EQ(formation.iReturn, 0);
+  EXPECT_EQ(formation.iReqType, 1);
+}
+
+TEST_F(LadderRun, RewardsAreGivenOnceAndPrestigeBuysOnlyWhatItCovers) {
+  LocalWire wire(server, kAccount);
+  G::TPVPPeriodRewardReq list;
+  G::TPVPPeriodRewardRsp rewards;
+  ASSERT_TRUE(wire.ask(msg::PvpPeriodReward::kId, list, rewards));
+  ASSERT_EQ(rewards.vecMiniPVPPeriodReward.size(), 2u);
+  ASSERT_EQ(rewards.vecShopGoodsInfo.size(), 2u);
+  G::TReceivePVPRewardReq take;
+  take.iGoodsID = rewards.vecMiniPVPPeriodReward[0].iGoodsID;
+  take.iTimeStamp = rewards.vecMiniPVPPeriodReward[0].iTimeStamp;
+  for (int expected : {0, LadderService::kRewardTaken}) {
+    G::TReceivePVPRewardRsp got;
+    ASSERT_TRUE(wire.ask(msg::ReceivePvpReward::kId, take, got));
+    EXPECT_EQ(got.iReturn, expected);
+  }
+  ASSERT_TRUE(wire.ask(msg::PvpPeriodReward::kId, list, rewards));
+  EXPECT_EQ(rewards.vecMiniPVPPeriodReward[0].iTimeStamp, 0);
+  struct Case {
+    int mallId, buyType, result;
+    unsigned int prestige;
+  } cases[] = {
+      {301, LadderService::kPrestigeShop, 0, 10},                                  // 50 of 60
+      {301, LadderService::kPrestigeShop, LadderService::kTooLittlePrestige, 10},  // 50 of 10
+      {999, LadderService::kPrestigeShop, LadderService::kNoSuchGoods, 10},
+      {301, 4, 0, 10},  // another shop's: answered, nothing spent
+  };
+  for (const Case& c : cases) {
+    S::TBuyShopGoodsReq buy;
+    buy.iMallID = c.mallId;
+    buy.iNum = 1;
+    buy.iBuyType = c.buyType;
+    S::TBuyShopGoodsRsp got;
+    ASSERT_TRUE(wire.ask(msg::ShopGoodsBuy::kId, buy, got));
+    EXPECT_EQ(got.iReturn, c.result) << c.mallId << "/" << c.buyType;
+    EXPECT_EQ(got.iBuyType, c.buyType);
+    EXPECT_EQ(services.world().player().iPrestigeCount, c.prestige);
+  }
+  EXPECT_EQ(services.world().player().stCustomHeroInfo.iWashCapsCount, 1);
+  EXPECT_TRUE(server.defaultAnswers().empty());
+}
+
+}  // namespace
+}  // namespace zeltest
