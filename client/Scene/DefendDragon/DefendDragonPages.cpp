@@ -329,9 +329,13 @@ CSprite* slotSprite(StudioWindow* page, int chip, int item, bool centre) {
   return s;
 }
 
-int slotOf(StudioWindow* page, const int (&buttons)[3], ZelNode* clicked) {
-  for (int i = 0; i < 3; ++i)
-    if (clicked && screenkit::sceneSprite(page, buttons[i]) == clicked) return i;
+// The slot of the button among the call's two nodes (the window's sprite
+// clicks name the sprite first).
+int slotOf(StudioWindow* page, const int (&buttons)[3], ZelNode* source, ZelNode* clicked) {
+  for (int i = 0; i < 3; ++i) {
+    ZelNode* b = screenkit::sceneSprite(page, buttons[i]);
+    if (b && (b == source || b == clicked)) return i;
+  }
   return -1;
 }
 
@@ -385,9 +389,9 @@ void DefendDragonStartRewardScene::setItemInfo(unsigned slot, int iconIndex, flo
   dragonparts::setPercent(m_values[slot], value);
 }
 
-bool DefendDragonStartRewardScene::onChooseCallback(ZelNode*, ZelNode* clicked) {
+bool DefendDragonStartRewardScene::onChooseCallback(ZelNode* source, ZelNode* clicked) {
   screenkit::playPress();
-  const int slot = slotOf(this, kButtons, clicked);
+  const int slot = slotOf(this, kButtons, source, clicked);
   DefendDragonModel* m = dragonModel();
   if (slot < 0 || !m) return true;
   std::vector<bc::TAttrAdd> chosen;
@@ -524,9 +528,9 @@ void DefendDragonWinRewardScene::setItemInfo(unsigned slot, unsigned iconIndex, 
   }
 }
 
-bool DefendDragonWinRewardScene::onChooseCallback(ZelNode*, ZelNode* clicked) {
+bool DefendDragonWinRewardScene::onChooseCallback(ZelNode* source, ZelNode* clicked) {
   screenkit::playPress();
-  const int slot = slotOf(this, kButtons, clicked);
+  const int slot = slotOf(this, kButtons, source, clicked);
   if (slot < 0) return true;
   if (!m_enabled[slot]) {
     const std::string text = tableText(getProject(), kTextTable, kTooFewStarsRow);

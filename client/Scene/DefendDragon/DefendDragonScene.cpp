@@ -4,6 +4,7 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DefendDragon/DefendDragonPages.h"
