@@ -63,6 +63,7 @@ G::TFightSequence fixtureFight(const char* name) {
 }  // namespace
 
 constexpr int DragonService::kSpecialItems[3];
+constexpr int DragonService::kSlotPrice[3];
 
 DragonService::DragonService(PlayerWorld& world, Clock clock) : m_world(world), m_clock(std::move(clock)) {}
 
@@ -226,6 +227,13 @@ B::TBloodyBattleTDSpecialRewardSelectedRsp DragonService::chooseToday(
     rsp.iReturn = kNoSuchChoice;
     return rsp;
   }
+  const int slot = chosen.vecAttrAdd.empty() ? chosen.vecGoodsInfo[0].iPos : chosen.vecAttrAdd[0].iPos;
+  const int price = slot >= 0 && slot < 3 ? kSlotPrice[slot] : 0;
+  if (m_record.iLeftStars < price) {
+    rsp.iReturn = kTooFewStars;
+    return rsp;
+  }
+  m_record.iLeftStars -= price;
   m_bonuses.insert(m_bonuses.end(), chosen.vecAttrAdd.begin(), chosen.vecAttrAdd.end());
   for (const C::TGoodsInfo& g : chosen.vecGoodsInfo) {
     addItem(u, g.iGoodsID, g.iCount);

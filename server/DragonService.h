@@ -22,7 +22,8 @@
 //   best chapter and stars;
 // - chosen bonuses (18036, 18037) must be one of the offered slots
 //   (kNoSuchChoice); they join the run's bonuses; chosen goods go to the
-//   player's items.
+//   player's items; today's slots 0, 1 and 2 cost kSlotPrice stars of the
+//   unspent ones (kTooFewStars when short).
 #pragma once
 #include <ctime>
 #include <functional>
@@ -46,7 +47,9 @@ class DragonService {
   static constexpr int kSpecialEvery = 2;
   static constexpr int kFightItem = 60210;
   static constexpr int kSpecialItems[3] = {60210, 60211, 60212};
-  static constexpr int kNoRunsLeft = 81, kWrongPage = 82, kNoSuchEnemy = 83, kNoSuchChoice = 84;
+  static constexpr int kNoRunsLeft = 81, kWrongPage = 82, kNoSuchEnemy = 83, kNoSuchChoice = 84,
+                       kTooFewStars = 85;
+  static constexpr int kSlotPrice[3] = {30, 15, 3};
   static constexpr const char* kWonFight = "basic";
   static constexpr const char* kLostFight = "melee-lost";
   enum Page { PAGE_START = 0, PAGE_START_REWARD = 1, PAGE_ENEMIES = 2, PAGE_WIN_REWARD = 3 };

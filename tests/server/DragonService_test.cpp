@@ -110,6 +110,10 @@ TEST_F(DragonRun, ARunGoesThroughItsPagesToTheSummary) {
   EXPECT_EQ(dragon.page(), DragonService::PAGE_WIN_REWARD);
   const C::TBloodyBattleSpecialReward& offered = second.stTDSpecialRewardPageInfo.stReward;
   ASSERT_EQ(offered.vecGoodsInfo.size(), 3u);
+  // Nine stars pay for slot 2 (3 stars), not for slot 1 (15).
+  C::TBloodyBattleSpecialReward dear;
+  dear.vecAttrAdd = {offered.vecAttrAdd[1]};
+  EXPECT_EQ(chooseToday(dear).iReturn, DragonService::kTooFewStars);
   C::TBloodyBattleSpecialReward chosen;
   chosen.vecAttrAdd = {offered.vecAttrAdd[2]};
   chosen.vecGoodsInfo = {offered.vecGoodsInfo[2]};
@@ -118,6 +122,7 @@ TEST_F(DragonRun, ARunGoesThroughItsPagesToTheSummary) {
   ASSERT_EQ(picked.stGoodsReward.vecItem.size(), 1u);
   EXPECT_EQ(picked.stGoodsReward.vecItem[0].iItemID, 60212);
   EXPECT_EQ(picked.stChapterPageInfo.vecTotalAttrAdd.size(), 2u);
+  EXPECT_EQ(picked.stChapterPageInfo.stBattleReportInfo.iLeftStars, 6);
 
   // A hard enemy ends the run with its summary.
   G::TBloodyBattleFightRsp lost = fight(3, 33);

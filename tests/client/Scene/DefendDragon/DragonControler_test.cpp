@@ -346,8 +346,8 @@ TEST_F(DragonTest, ARunAgainstTheLocalServerEndsInItsSummary) {
   ASSERT_EQ(model->stBloodBattleFightInfo.iParam8, 1);
   bc::TBloodyBattleSpecialReward chosen;
   const bc::TBloodyBattleSpecialReward& offered = model->stTDSpecialRewardPageInfo.stReward;
-  chosen.vecAttrAdd = {offered.vecAttrAdd.at(0)};
-  chosen.vecGoodsInfo = {offered.vecGoodsInfo.at(0)};
+  chosen.vecAttrAdd = {offered.vecAttrAdd.at(2)};
+  chosen.vecGoodsInfo = {offered.vecGoodsInfo.at(2)};
   seen.ids.clear();
   control->requestBloodyBattleTodaySpecialRewardSelectedReq(chosen);
   ASSERT_TRUE(waitNote(Blood_TD_Get_Goods_Reward_Update));
@@ -364,12 +364,12 @@ TEST_F(DragonTest, ARunAgainstTheLocalServerEndsInItsSummary) {
   DefendDragonResultModel summary;
   EXPECT_EQ(summary.iChaptersPassed, 2);
   EXPECT_EQ(summary.iStarsGained, 9);
-  // Silver, the fight items and the chosen goods (60210 has a row).
+  // Silver, the fight items and the chosen goods (60212 has no row here).
   ASSERT_EQ(summary.dropCount(), 2);
   EXPECT_EQ(summary.getDropProp(0)->type, 5);
   EXPECT_EQ(summary.getDropProp(0)->count, 900);
   EXPECT_EQ(summary.getDropProp(1)->id, 60210);
-  EXPECT_EQ(summary.getDropProp(1)->count, 3);
+  EXPECT_EQ(summary.getDropProp(1)->count, 2);
   EXPECT_EQ(player.player().iSilverBalance, 1000);
 }
 
