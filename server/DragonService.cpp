@@ -42,7 +42,7 @@ bool sameBonus(const C::TAttrAdd& a, const C::TAttrAdd& b) {
   return a.iAttrType == b.iAttrType && a.iPos == b.iPos && a.fAttrValue == b.fAttrValue;
 }
 
-void addItem(G::TGameLoginUserInfo& u, int id, int count) {
+void addDragonItem(G::TGameLoginUserInfo& u, int id, int count) {
   for (G::TUserItemInfo& i : u.vecItemInfo) {
     if (i.iItemID != id) continue;
     i.iCount += count;
@@ -236,7 +236,7 @@ B::TBloodyBattleTDSpecialRewardSelectedRsp DragonService::chooseToday(
   m_record.iLeftStars -= price;
   m_bonuses.insert(m_bonuses.end(), chosen.vecAttrAdd.begin(), chosen.vecAttrAdd.end());
   for (const C::TGoodsInfo& g : chosen.vecGoodsInfo) {
-    addItem(u, g.iGoodsID, g.iCount);
+    addDragonItem(u, g.iGoodsID, g.iCount);
     G::TUserItemInfo item;
     item.iItemID = g.iGoodsID;
     item.iCount = g.iCount;
@@ -287,7 +287,7 @@ G::TBloodyBattleFightRsp DragonService::fight(Player& u, int chapter, int child)
     m_runStars += stars;
     ++m_runChapters;
     u.iSilverBalance += silver;
-    addItem(u, kFightItem, 1);
+    addDragonItem(u, kFightItem, 1);
     rsp.stRewardBag.mapCurrency[kSilver] = silver;
     G::TUserItemInfo item;
     item.iItemID = kFightItem;
