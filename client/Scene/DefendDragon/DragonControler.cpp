@@ -105,13 +105,16 @@ bool DragonControler::execute(int msgId, void* msg) {
 }
 
 void DragonControler::parseBloodyBattleInit(void* msg) {
+  // First: a fight reply opens the fight's loading dialog, whose own
+  // waiting animation must not be the one dismissed.
+  WaitingAnimation::notifyDispose();
   auto* rsp = static_cast<bb::TBloodyBattleInitRsp*>(msg);
   if (rsp && dragonReplyOk(rsp->iReturn))
     if (auto* src = dragonSource()) src->updateData(*rsp, true);
-  WaitingAnimation::notifyDispose();
 }
 
 void DragonControler::parseBloodyBattleGetYDSpecialReward(void* msg) {
+  WaitingAnimation::notifyDispose();
   auto* rsp = static_cast<bb::TBloodyBattleGetYDSpecialRewardRsp*>(msg);
   if (rsp && dragonReplyOk(rsp->iReturn)) {
     if (auto* src = dragonSource()) {
@@ -121,17 +124,17 @@ void DragonControler::parseBloodyBattleGetYDSpecialReward(void* msg) {
         src->updateData(rsp->stChapterPageInfo, true);
     }
   }
-  WaitingAnimation::notifyDispose();
 }
 
 void DragonControler::parseBloodyBattleYDRewardSelected(void* msg) {
+  WaitingAnimation::notifyDispose();
   auto* rsp = static_cast<bb::TBloodyBattleYDSpecialRewardSelectedRsp*>(msg);
   if (rsp && dragonReplyOk(rsp->iReturn))
     if (auto* src = dragonSource()) src->updateData(rsp->stChapterPage, true);
-  WaitingAnimation::notifyDispose();
 }
 
 void DragonControler::parseBloodyBattleTodaySpecialRewardSelected(void* msg) {
+  WaitingAnimation::notifyDispose();
   auto* rsp = static_cast<bb::TBloodyBattleTDSpecialRewardSelectedRsp*>(msg);
   if (rsp && dragonReplyOk(rsp->iReturn)) {
     if (DataCenter* dc = DataCenter::sharedDataCenter()) {
@@ -140,14 +143,13 @@ void DragonControler::parseBloodyBattleTodaySpecialRewardSelected(void* msg) {
       dc->itemsDataSource.addData(rsp->stGoodsReward.vecItem, true);
     }
   }
-  WaitingAnimation::notifyDispose();
 }
 
 void DragonControler::parseBloodyBattleFight(void* msg) {
+  WaitingAnimation::notifyDispose();
   auto* rsp = static_cast<gs::TBloodyBattleFightRsp*>(msg);
   if (rsp && dragonReplyOk(rsp->iReturn))
     if (auto* src = dragonSource()) src->updateData(*rsp, true);
-  WaitingAnimation::notifyDispose();
 }
 
 }  // namespace zelframe
