@@ -21,7 +21,9 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_campaign(m_world),
       m_login(login, m_world),
       m_ladder(m_world, m_formations, m_forage, ""),
-      m_territory(m_world, "", false) {}
+      m_territory(m_world, "", false),
+      m_dragon(m_world),
+      m_heaven(m_world) {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   // The ladder fights the fixture itself, on the player's ranks.
@@ -40,6 +42,8 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   m_ladder.install(server);
   m_territory.setFight(fight);
   m_territory.install(server);
+  m_dragon.install(server);
+  m_heaven.install(server);
   PlayerServices services(server, &m_world);
   services.serve<msg::GiftInboxList>(
       [](const ShopSvrClientProto::TGiftInboxListInfoReq&, GameSvrClientProto::TGameLoginUserInfo& player) {

@@ -1,17 +1,19 @@
 // The game services of a local server's run, all over its one player: the
 // login and lord creation, heroes, skills, equipment, formation, the forage
-// purchase, the ladder, the territory, the campaign (progress, fights, reward claims) and the gift inbox (which holds no gifts,
-// stamped with the player's server time). The program installs them so,
-// and the tests meet the same road. A new game service is its file and
-// its line in install() (server/RunServices.cpp).
+// purchase, the ladder, the territory, the dragon defence, heaven worship, the campaign (progress,
+// fights, reward claims) and the gift inbox (which holds no gifts, stamped with the player's server
+// time). The program installs them so, and the tests meet the same road. A new game service is its
+// file and its line in install() (server/RunServices.cpp).
 #pragma once
 #include <string>
 
 #include "client/Protocol/GameSvrClientProto.h"
 #include "server/CampaignService.h"
+#include "server/DragonService.h"
 #include "server/EquipService.h"
 #include "server/ForageService.h"
 #include "server/FormationService.h"
+#include "server/HeavenService.h"
 #include "server/HeroService.h"
 #include "server/LadderService.h"
 #include "server/LoginService.h"
@@ -51,6 +53,8 @@ class RunServices {
   LoginService m_login;
   LadderService m_ladder;
   TerritoryService m_territory;
+  DragonService m_dragon;
+  HeavenService m_heaven;
 };
 
 }  // namespace zeltest

@@ -534,7 +534,45 @@ void LordDataSource<T>::updateCustSkillFlag(int level) {
   }
 }
 
+template <typename T>
+void DefendDragonDataSource<T>::updateData(const BloodyBattle::TBloodyBattleInitRsp& rsp, bool notify) {
+  T& d = this->m_data;
+  d.iClientPageStatus = rsp.iClientPageStatus;
+  d.stIndexPageInfo = rsp.stIndexPageInfo;
+  d.stTDSpecialRewardPageInfo = rsp.stTDSpecialRewardPageInfo;
+  d.stYDSpecialRewardPageInfo = rsp.stYDSpecialRewardPageInfo;
+  d.stChapterPageInfo = rsp.stChapterPageInfo;
+  if (notify) notifyWithId(*this, Blood_Battle_Init_Update);
+}
+
+template <typename T>
+void DefendDragonDataSource<T>::updateData(const BloodyBattleComm::TYDSpecialRewardPageInfo& page,
+                                           bool notify) {
+  this->m_data.stYDSpecialRewardPageInfo = page;
+  if (notify) notifyWithId(*this, Blood_YD_Special_Reward_Page_Update);
+}
+
+template <typename T>
+void DefendDragonDataSource<T>::updateData(const BloodyBattleComm::TBloodyBattleChapterPage& page,
+                                           bool notify) {
+  this->m_data.stChapterPageInfo = page;
+  if (notify) notifyWithId(*this, Blood_Chapter_Info_Update);
+}
+
+template <typename T>
+void DefendDragonDataSource<T>::updateData(const BloodyBattle::TGoodsReward& reward, bool notify) {
+  this->m_data.stGoodsReward = reward;
+  if (notify) notifyWithId(*this, Blood_TD_Get_Goods_Reward_Update);
+}
+
+template <typename T>
+void DefendDragonDataSource<T>::updateData(const gs::TBloodyBattleFightRsp& rsp, bool notify) {
+  this->m_data.stBloodBattleFightInfo = rsp;
+  if (notify) notifyWithId(*this, Blood_Battle_Fight_Update);
+}
+
 template class EquipDataSource<EquipData>;
+template class DefendDragonDataSource<BloodBattleInitData>;
 template class LordDataSource<LordData>;
 template class SkillDataSource<SkillData>;
 template class SoulDataSource<SoulData>;

@@ -164,7 +164,17 @@ class PVPRewardDataSource : public DataSource<T> {};
 template <typename T>
 class ActivityDataSource : public DataSource<T> {};
 template <typename T>
-class DefendDragonDataSource : public DataSource<T> {};
+class DefendDragonDataSource : public DataSource<T> {
+ public:
+  // Each tells its observers (when `notify`) with its own code, the
+  // Blood_* codes of DataRecords.h.
+  // Every page of the reply (not the goods reward, not the fight).
+  void updateData(const BloodyBattle::TBloodyBattleInitRsp& rsp, bool notify);
+  void updateData(const BloodyBattleComm::TYDSpecialRewardPageInfo& page, bool notify);
+  void updateData(const BloodyBattleComm::TBloodyBattleChapterPage& page, bool notify);
+  void updateData(const BloodyBattle::TGoodsReward& reward, bool notify);
+  void updateData(const gs::TBloodyBattleFightRsp& rsp, bool notify);
+};
 template <typename T>
 class FriendDataSource : public DataSource<T> {};
 template <typename T>

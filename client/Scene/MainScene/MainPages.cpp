@@ -1,6 +1,9 @@
 #include "client/Scene/MainScene/MainPages.h"
 
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zelframe {
 
@@ -11,6 +14,7 @@ struct Factories {
   MainPages::StoryFactory story;
   MainPages::DailyTaskFactory dailyTask;
   MainPages::GiftBagFactory giftBag;
+  std::vector<std::pair<std::string, MainPages::ScreenFactory>> adventures;
 };
 
 Factories& factories() {
@@ -56,6 +60,28 @@ const char* MainPages::entryName(EntryFromMainScene entry) {
   return validEntry(entry) ? kEntryNames[entry] : "";
 }
 const char* MainPages::screenName(Screen screen) { return validScreen(screen) ? kScreenNames[screen] : ""; }
+
+void MainPages::registerAdventureScreen(const char* name, ScreenFactory make) {
+  if (!name || !make) return;
+  for (auto& a : factories().adventures) {
+    if (a.first != name) continue;
+    a.second = std::move(make);
+    return;
+  }
+  factories().adventures.emplace_back(name, std::move(make));
+}
+
+int MainPages::adventureScreenCount() { return static_cast<int>(factories().adventures.size()); }
+
+const char* MainPages::adventureScreenName(int index) {
+  if (index < 0 || index >= adventureScreenCount()) return "";
+  return factories().adventures[index].first.c_str();
+}
+
+Component* MainPages::makeAdventureScreen(int index) {
+  if (index < 0 || index >= adventureScreenCount()) return nullptr;
+  return factories().adventures[index].second();
+}
 
 void MainPages::registerStory(StoryFactory make) { factories().story = std::move(make); }
 

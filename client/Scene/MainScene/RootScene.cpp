@@ -22,6 +22,7 @@
 #include "client/Scene/Formular/FormularUtil.h"
 #include "client/Scene/MainScene/MainGuideHost.h"
 #include "client/Scene/MainScene/MainParts.h"
+#include "client/Scene/MainScene/AdventurePage.h"
 #include "client/Scene/MainScene/PlaceholderPage.h"
 #include "client/Scene/Util/ComponentPool.h"
 #include "client/Scene/Util/ComponentUtil.h"
@@ -286,6 +287,9 @@ StudioWindow* RootScene::createMainFuncUI(EntryFromMainScene entry) {
   CABase* item = getBaseInLayout(kRootLayout, kPageItem);
   if (item && kEntries[entry].place == PLACE_ITEM) at = opoint(item->getX(), item->getY());
   if (item && kEntries[entry].place == PLACE_ITEM_X) at = opoint(item->getX(), 0);
+  // The adventure screens' stand-in while the scripts' page is absent.
+  if (!page && entry == ENTRY_ADVENTURE && MainPages::adventureScreenCount() > 0)
+    page = new AdventurePage(getWidth() - at.ix, getHeight() - at.iy);
   if (!page) {
     logMissingOnce(Component_Cache[entry]);
     page = new PlaceholderPage(MainPages::entryName(entry), getWidth() - at.ix, getHeight() - at.iy);

@@ -9,6 +9,8 @@
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/Scene/MainScene/AdventurePage.h"
+#include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/MainScene/PlaceholderPage.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "support/script/LuaEngineFixture.h"
@@ -167,6 +169,42 @@ TEST_F(RootLockTest, WithoutTheScriptsPageTheAdventureShowsItsStandIn) {
   ASSERT_TRUE(root_->gotoMainScene());
   ASSERT_TRUE(root_->gotoAdventure(-1));
   EXPECT_EQ(root_->getMainUI(), page);
+}
+
+// With adventure screens registered the stand-in has a labelled button for
+// each, which opens its screen in the main area; the back key comes back.
+TEST_F(RootLockTest, TheAdventureStandInOpensTheRegisteredScreens) {
+  guide_->setHost(nullptr);
+  zeltest::LuaEngineFixture lua;
+  lua.run("calls = 0\n");
+  int made = 0;
+  MainPages::registerAdventureScreen("守护神龙", [&made]() -> Component* {
+    ++made;
+    return new StudioWindow();
+  });
+  MainPages::registerAdventureScreen("祭天", []() -> Component* { return nullptr; });
+  MainPages::registerAdventureScreen("守护神龙", [&made]() -> Component* {
+    made += 10;
+    return new StudioWindow();
+  });
+  ASSERT_EQ(MainPages::adventureScreenCount(), 2);
+  EXPECT_STREQ(MainPages::adventureScreenName(1), "祭天");
+  EXPECT_STREQ(MainPages::adventureScreenName(2), "");
+  ASSERT_TRUE(root_->gotoAdventure(-1));
+  auto* page = dynamic_cast<AdventurePage*>(root_->getMainUI());
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->buttonCount(), 2);
+  // A screen that makes nothing leaves the stand-in where it is.
+  page->onButton(page->getButton(1), nullptr);
+  EXPECT_EQ(root_->getMainUI(), page);
+  page->onButton(page->getButton(0), nullptr);
+  EXPECT_EQ(made, 10);
+  Component* screen = root_->getMainUI();
+  EXPECT_NE(screen, page);
+  EXPECT_EQ(dynamic_cast<StudioWindow*>(screen)->getBackUI(), page);
+  root_->returnMainUI();
+  EXPECT_EQ(root_->getMainUI(), page);
+  MainPages::clear();
 }
 
 }  // namespace

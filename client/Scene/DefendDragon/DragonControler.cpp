@@ -1,0 +1,155 @@
+#include "client/Scene/DefendDragon/DragonControler.h"
+
+#include <string>
+
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/BloodyBattle.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+namespace bb = BloodyBattle;
+
+const float kDragonToastSeconds = 1.0f;
+const char* const kDragonErrorFormat = "服务器返回错误码 = %d";
+const size_t kDragonErrorMax = 63;
+const int kDragonTokenInvalid = 78;
+
+void sendDragonMsg(MsgEncoder& e) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  WaitingAnimation::notifyShow();
+}
+
+// False (after its toast) for a failed reply.
+bool dragonReplyOk(int code) {
+  if (code == 0) return true;
+  if (code == kDragonTokenInvalid) {
+    MainModel::handleTokenInvalid();
+    return false;
+  }
+  const std::string fallback =
+      screenkit::gbk(screenkit::formatText(kDragonErrorFormat, {code}, kDragonErrorMax));
+  Toast::show(serverErrorText(code, fallback), kDragonToastSeconds, 0.0f);
+  return false;
+}
+
+DefendDragonDataSource<BloodBattleInitData>* dragonSource() {
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  return dc ? &dc->defendDragonDataSource : nullptr;
+}
+
+}  // namespace
+
+DragonControler::DragonControler() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+DragonControler::~DragonControler() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+}
+
+void DragonControler::requestBloodyBattleInitReq() {
+  MsgEncoder e;
+  e.encodeBloodyBattleInitReq();
+  sendDragonMsg(e);
+}
+
+void DragonControler::requestBloodyBattleGetYDSpecialRewardReq() {
+  MsgEncoder e;
+  e.encodeBloodyBattleGetYDSpecialRewardReq();
+  sendDragonMsg(e);
+}
+
+void DragonControler::requestBloodyBattleYDRewardReq(std::vector<BloodyBattleComm::TAttrAdd>& attrs) {
+  MsgEncoder e;
+  e.encodeBloodyBattleYDRewardReq(attrs);
+  sendDragonMsg(e);
+}
+
+void DragonControler::requestBloodyBattleTodaySpecialRewardSelectedReq(
+    BloodyBattleComm::TBloodyBattleSpecialReward& reward) {
+  MsgEncoder e;
+  e.encodeBloodyBattleTodaySpecialRewardSelectedReq(reward);
+  sendDragonMsg(e);
+}
+
+void DragonControler::requestBloodyBattleFightReq(int chapterId, int childChapterId) {
+  MsgEncoder e;
+  e.encodeBloodyBattleFightReq(chapterId, childChapterId);
+  sendDragonMsg(e);
+}
+
+bool DragonControler::execute(int msgId, void* msg) {
+  switch (msgId) {
+    case msg::BloodyBattleInit::kId: parseBloodyBattleInit(msg); return true;
+    case msg::BloodyBattleYesterdayReward::kId: parseBloodyBattleGetYDSpecialReward(msg); return true;
+    case msg::BloodyBattleYesterdayRewardChosen::kId: parseBloodyBattleYDRewardSelected(msg); return true;
+    case msg::BloodyBattleTodayRewardChosen::kId:
+      parseBloodyBattleTodaySpecialRewardSelected(msg);
+      return true;
+    case msg::BloodyBattleFight::kId: parseBloodyBattleFight(msg); return true;
+    default: return false;
+  }
+}
+
+void DragonControler::parseBloodyBattleInit(void* msg) {
+  // First: a fight reply opens the fight's loading dialog, whose own
+  // waiting animation must not be the one dismissed.
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<bb::TBloodyBattleInitRsp*>(msg);
+  if (rsp && dragonReplyOk(rsp->iReturn))
+    if (auto* src = dragonSource()) src->updateData(*rsp, true);
+}
+
+void DragonControler::parseBloodyBattleGetYDSpecialReward(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<bb::TBloodyBattleGetYDSpecialRewardRsp*>(msg);
+  if (rsp && dragonReplyOk(rsp->iReturn)) {
+    if (auto* src = dragonSource()) {
+      if (rsp->iHasYDReward != 0)
+        src->updateData(rsp->stYDSpecialRewardPageInfo, true);
+      else
+        src->updateData(rsp->stChapterPageInfo, true);
+    }
+  }
+}
+
+void DragonControler::parseBloodyBattleYDRewardSelected(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<bb::TBloodyBattleYDSpecialRewardSelectedRsp*>(msg);
+  if (rsp && dragonReplyOk(rsp->iReturn))
+    if (auto* src = dragonSource()) src->updateData(rsp->stChapterPage, true);
+}
+
+void DragonControler::parseBloodyBattleTodaySpecialRewardSelected(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<bb::TBloodyBattleTDSpecialRewardSelectedRsp*>(msg);
+  if (rsp && dragonReplyOk(rsp->iReturn)) {
+    if (DataCenter* dc = DataCenter::sharedDataCenter()) {
+      dc->defendDragonDataSource.updateData(rsp->stChapterPageInfo, true);
+      dc->defendDragonDataSource.updateData(rsp->stGoodsReward, true);
+      dc->itemsDataSource.addData(rsp->stGoodsReward.vecItem, true);
+    }
+  }
+}
+
+void DragonControler::parseBloodyBattleFight(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<gs::TBloodyBattleFightRsp*>(msg);
+  if (rsp && dragonReplyOk(rsp->iReturn))
+    if (auto* src = dragonSource()) src->updateData(*rsp, true);
+}
+
+}  // namespace zelframe

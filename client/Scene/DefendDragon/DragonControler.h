@@ -1,0 +1,37 @@
+// The dragon defence's five requests and their replies. Replies land in the
+// data centre's defend-dragon source, which tells the dragon model. Every
+// screen of the event owns one; all register as message listeners and the
+// first registered takes each reply, so none keeps state of its own.
+#pragma once
+#include <vector>
+
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/BloodyBattleComm.h"
+
+namespace zelframe {
+
+class DragonControler : public Component, public CommunicationListener {
+ public:
+  DragonControler();
+  ~DragonControler() override;
+  DragonControler(const DragonControler&) = delete;
+  DragonControler& operator=(const DragonControler&) = delete;
+
+  void requestBloodyBattleInitReq();
+  void requestBloodyBattleGetYDSpecialRewardReq();
+  void requestBloodyBattleYDRewardReq(std::vector<BloodyBattleComm::TAttrAdd>& attrs);
+  void requestBloodyBattleTodaySpecialRewardSelectedReq(BloodyBattleComm::TBloodyBattleSpecialReward& reward);
+  void requestBloodyBattleFightReq(int chapterId, int childChapterId);
+
+  // True for the event's five replies, false for any other.
+  bool execute(int msgId, void* msg) override;
+
+  void parseBloodyBattleInit(void* msg);
+  void parseBloodyBattleGetYDSpecialReward(void* msg);
+  void parseBloodyBattleYDRewardSelected(void* msg);
+  void parseBloodyBattleTodaySpecialRewardSelected(void* msg);
+  void parseBloodyBattleFight(void* msg);
+};
+
+}  // namespace zelframe

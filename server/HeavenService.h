@@ -1,0 +1,37 @@
+// Heaven worship (18012) over the run's one player. Rules of this server's
+// own:
+// - one to kMaxOffered heroes, each once, are offered (kBadOffering for
+//   none, too many or a repeat); each must be the player's (kNoSuchHero)
+//   and outside the formation (kInFormation); a refused offering changes
+//   nothing;
+// - the offered heroes leave the player; the bag holds kSilverPerLevel
+//   silver a level of each hero (to the wallet) and one item kOfferingItem
+//   a hero (to the items); the reply names the offered ids.
+#pragma once
+#include <vector>
+
+#include "client/Protocol/GameSvrClientProto.h"
+
+namespace zeltest {
+
+class GameTestServer;
+class PlayerWorld;
+
+class HeavenService {
+ public:
+  static constexpr int kMaxOffered = 6;
+  static constexpr int kSilverPerLevel = 50;
+  static constexpr int kOfferingItem = 60212;
+  static constexpr int kBadOffering = 3, kNoSuchHero = 23, kInFormation = 38;
+
+  explicit HeavenService(PlayerWorld& world) : m_world(world) {}
+  void install(GameTestServer& server);
+
+  static GameSvrClientProto::TOfferingRsp offer(GameSvrClientProto::TGameLoginUserInfo& u,
+                                                const std::vector<int>& ids);
+
+ private:
+  PlayerWorld& m_world;
+};
+
+}  // namespace zeltest
