@@ -20,7 +20,8 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_skills(m_world),
       m_campaign(m_world),
       m_login(login, m_world),
-      m_ladder(m_world, m_formations, m_forage, "") {}
+      m_ladder(m_world, m_formations, m_forage, ""),
+      m_shop(m_world) {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   // The ladder fights the fixture itself, on the player's ranks.
@@ -37,6 +38,8 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   // handler of that id, which also sells the attempts.
   m_ladder.setFight(fight);
   m_ladder.install(server);
+  // The shop's purchases come through the ladder's one 18088 handler.
+  m_shop.install(server, &m_ladder);
   PlayerServices services(server, &m_world);
   services.serve<msg::GiftInboxList>(
       [](const ShopSvrClientProto::TGiftInboxListInfoReq&, GameSvrClientProto::TGameLoginUserInfo& player) {

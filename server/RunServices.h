@@ -1,9 +1,8 @@
 // The game services of a local server's run, all over its one player: the
 // login and lord creation, heroes, skills, equipment, formation, the forage
-// purchase, the ladder, the campaign (progress, fights, reward claims) and the gift inbox (which holds no gifts,
-// stamped with the player's server time). The program installs them so,
-// and the tests meet the same road. A new game service is its file and
-// its line in install() (server/RunServices.cpp).
+// purchase, the ladder, the campaign (progress, fights, reward claims), the shop and the gift inbox (which
+// holds no gifts, stamped with the player's server time). The program installs them so, and the tests meet
+// the same road. A new game service is its file and its line in install() (server/RunServices.cpp).
 #pragma once
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "server/LadderService.h"
 #include "server/LoginService.h"
 #include "server/PlayerWorld.h"
+#include "server/ShopService.h"
 #include "server/SkillService.h"
 
 namespace zeltest {
@@ -37,6 +37,7 @@ class RunServices {
   // False for an unknown fixture, with the reason.
   bool install(GameTestServer& server, const std::string& fight, std::string* error = nullptr);
   PlayerWorld& world() { return m_world; }
+  ShopService& shop() { return m_shop; }
 
  private:
   PlayerWorld m_world;
@@ -48,6 +49,7 @@ class RunServices {
   CampaignService m_campaign;
   LoginService m_login;
   LadderService m_ladder;
+  ShopService m_shop;
 };
 
 }  // namespace zeltest
