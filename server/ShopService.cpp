@@ -157,14 +157,14 @@ int itemCount(const G::TGameLoginUserInfo& u, int id) {
 
 std::vector<G::TShopGoodsInfo> ShopService::goods() {
   return {good(101, 0, 101, "关羽", 2, 300, -1, -1, 0, 1),
-          good(102, 1, 801, "赵云将魂", 1, 5000, 4000, -1, 0, 5),
+          good(102, 1, 101, "关羽将魂", 1, 5000, 4000, -1, 0, 5),
           good(103, 2, 500, "青龙刀", 1, 8000, -1, kShortSale, 0, 1),
           good(kLimitedMall, 3, 40001, "火计", 2, 120, 0, -1, 0, 1),
-          pack(good(kPackMall, 4, 300, "新手礼包", 2, 50, 30, -1, 0, 1), 30),
-          pack(good(kEmptyPackMall, 4, 310, "空礼包", 1, 100, -1, -1, 0, 1), 31),
+          pack(good(kPackMall, 4, 60001, "新手礼包", 2, 50, 30, -1, 0, 1), 30),
+          pack(good(kEmptyPackMall, 4, 60002, "空礼包", 1, 100, -1, -1, 0, 1), 31),
           good(107, 4, kWashCapsItem, "洗炼石", 1, 2000, -1, -1, 1, 2),
           good(108, 5, 3, "粮草", 1, 1000, -1, -1, 0, 50),
-          good(109, 4, 200, "过期道具", 1, 10, -1, 0, 0, 1)};
+          good(109, 4, 60003, "过期道具", 1, 10, -1, 0, 0, 1)};
 }
 
 std::vector<G::TShopGoodsInfo> ShopService::vipGifts() {
@@ -197,10 +197,10 @@ S::TQueryGoodsDetailRsp ShopService::contents(int mallId) const {
   rsp.iMallID = mallId;
   if (mallId == kPackMall) {
     rsp.vecGoodsBriefInfo = {brief(5, 1, "银两", 5000), brief(2, 500, "青龙刀", 1),
-                             brief(7, 700, "青龙刀碎片", 3)};
+                             brief(7, 503, "兵器碎片", 3)};
   } else if (mallId >= 200 && mallId <= 200 + kMaxVip) {
     const int level = mallId - 200;
-    rsp.vecGoodsBriefInfo = {brief(5, 2, "元宝", 10 * (level + 1)), brief(1, 801, "赵云将魂", level + 1)};
+    rsp.vecGoodsBriefInfo = {brief(5, 2, "元宝", 10 * (level + 1)), brief(1, 101, "关羽将魂", level + 1)};
   } else if (mallId != kEmptyPackMall) {
     rsp.iReturn = kNoContents;
   }

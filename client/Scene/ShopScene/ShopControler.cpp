@@ -9,7 +9,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
-#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/ShopModel.h"
@@ -59,8 +59,13 @@ void sendSocket(MsgEncoder& e) {
 void toastGbk(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, 0.0f); }
 void toastUtf8(const char* text) { toastGbk(screenkit::gbk(text)); }
 
+// An error row may hold the code's place (%d); it is filled safely.
 void errorToast(int code, const char* format) {
-  toastGbk(serverErrorText(code, screenkit::gbk(screenkit::formatText(format, {code}, kTextMax))));
+  if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code)) {
+    toastGbk(screenkit::formatText(row->sErrorDesc, {code}, kTextMax));
+    return;
+  }
+  toastGbk(screenkit::gbk(screenkit::formatText(format, {code}, kTextMax)));
 }
 
 void tableToast(int row) {

@@ -62,6 +62,17 @@ class DemoSet : public ::testing::Test {
   std::vector<const char*> taken;
 };
 
+// The shop controller's purchase texts: table 3, column 1, by row.
+TEST_F(DemoSet, ShopPackageHoldsThePurchaseTexts) {
+  CProject* p = take("shop.pakx");
+  ASSERT_NE(p, nullptr);
+  for (int row : {3, 5, 6, 7, 10, 11}) {
+    std::string text;
+    EXPECT_TRUE(TableDataSearcher::searchValue(p, 3, row, 1, DTYPE_STRING, text)) << row;
+    EXPECT_FALSE(text.empty()) << row;
+  }
+}
+
 // Icons: tables of (action, key), digit sprites of eleven glyphs.
 TEST_F(DemoSet, IconPackagesAnswerTheIconLookUps) {
   struct Case {

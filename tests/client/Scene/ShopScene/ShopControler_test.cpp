@@ -162,11 +162,11 @@ TEST_F(ShopControlerTest, AListReplyStoresSetsTheStampAndAFailedOneKeepsBoth) {
 
   GameDBConfigProto::TErrorInfo row;
   row.iID = 7;
-  row.sErrorDesc = ZAduzev::G_CodeConverter::toGbk("商城已关闭");
+  row.sErrorDesc = ZAduzev::G_CodeConverter::toGbk("商城已关闭（%d）%n");
   ASSERT_TRUE((world.tables.writeRangeFile<ClientDataTable::TDErrorInfo>("errorinfo/", 0, 99, {{7, row}})));
   DBSearcher::destroyInstance();
   EXPECT_TRUE(controler.execute(msg::ShopGoodsList::kId, &failed));
-  EXPECT_EQ(toastText(), "商城已关闭");
+  EXPECT_EQ(toastText(), "商城已关闭（7）%n");
   EXPECT_TRUE(controler.execute(msg::ShopGoodsList::kId, nullptr));
 }
 
