@@ -20,8 +20,8 @@ const int kPackMall = 105, kEmptyPackMall = 106;
 // Goods sold a limited number of units.
 const int kLimitedMall = 104;
 
-G::TShopGoodsInfo good(int mall, int kind, int id, const char* name, int currency, int price, int disPrice,
-                       int secs, int vip, int num) {
+G::TShopGoodsInfo shopGood(int mall, int kind, int id, const char* name, int currency, int price,
+                           int disPrice, int secs, int vip, int num) {
   G::TShopGoodsInfo g;
   g.iMallID = mall;
   g.iGoodsType = kind;
@@ -37,7 +37,7 @@ G::TShopGoodsInfo good(int mall, int kind, int id, const char* name, int currenc
   return g;
 }
 
-G::TShopGoodsInfo pack(G::TShopGoodsInfo g, int icon) {
+G::TShopGoodsInfo shopPack(G::TShopGoodsInfo g, int icon) {
   g.stMallItemCfgInfo.iIcon = icon;
   g.stMallItemCfgInfo.iQuality = 3;
   g.stMallItemCfgInfo.iType = 1;
@@ -48,7 +48,7 @@ G::TShopGoodsInfo pack(G::TShopGoodsInfo g, int icon) {
   return g;
 }
 
-S::TGoodsBriefInfo brief(int kind, int id, const char* name, int count) {
+S::TGoodsBriefInfo shopBrief(int kind, int id, const char* name, int count) {
   S::TGoodsBriefInfo b;
   b.iGoodsType = kind;
   b.iGoods = id;
@@ -58,7 +58,7 @@ S::TGoodsBriefInfo brief(int kind, int id, const char* name, int count) {
   return b;
 }
 
-int* balance(G::TGameLoginUserInfo& u, int currency) {
+int* shopBalance(G::TGameLoginUserInfo& u, int currency) {
   switch (currency) {
     case 1: return &u.iSilverBalance;
     case 2: return &u.iIngotLeftAmount;
@@ -70,19 +70,19 @@ int* balance(G::TGameLoginUserInfo& u, int currency) {
 }
 
 template <typename T>
-int nextId(const std::vector<T>& list) {
+int nextShopId(const std::vector<T>& list) {
   int id = 0;
   for (const T& x : list) id = std::max(id, x.iID);
   return id + 1;
 }
 
-void addGood(G::TGameLoginUserInfo& u, const G::TShopGoodsInfo& g, int count) {
+void addShopGood(G::TGameLoginUserInfo& u, const G::TShopGoodsInfo& g, int count) {
   const int units = (g.iNum > 0 ? g.iNum : 1) * count;
   switch (g.iGoodsType) {
     case 0:
       for (int i = 0; i < units; ++i) {
         G::TGameHeroInfo h;
-        h.iID = nextId(u.vecGameHerosInfo);
+        h.iID = nextShopId(u.vecGameHerosInfo);
         h.iHeroID = g.iGoods;
         h.iLevel = 1;
         h.stBattlePos.nRow = -1;
@@ -105,7 +105,7 @@ void addGood(G::TGameLoginUserInfo& u, const G::TShopGoodsInfo& g, int count) {
     case 2:
       for (int i = 0; i < units; ++i) {
         G::TEquipmentInfo e;
-        e.iID = nextId(u.vecEquipmentInfo);
+        e.iID = nextShopId(u.vecEquipmentInfo);
         e.iEquipId = g.iGoods;
         e.iEquipLevel = 1;
         e.stBattlePos.nRow = -1;
@@ -116,7 +116,7 @@ void addGood(G::TGameLoginUserInfo& u, const G::TShopGoodsInfo& g, int count) {
     case 3:
       for (int i = 0; i < units; ++i) {
         G::TGameSkill s;
-        s.iID = nextId(u.vecGameSkill);
+        s.iID = nextShopId(u.vecGameSkill);
         s.iSkillID = g.iGoods;
         s.iLevel = 1;
         s.stBattlePos.nRow = -1;
@@ -141,13 +141,13 @@ void addGood(G::TGameLoginUserInfo& u, const G::TShopGoodsInfo& g, int count) {
       return;
     }
     case 5:
-      if (int* b = balance(u, g.iGoods)) *b += units;
+      if (int* b = shopBalance(u, g.iGoods)) *b += units;
       return;
     default: return;
   }
 }
 
-int itemCount(const G::TGameLoginUserInfo& u, int id) {
+int heldItemCount(const G::TGameLoginUserInfo& u, int id) {
   for (const G::TUserItemInfo& i : u.vecItemInfo)
     if (i.iItemID == id) return i.iCount;
   return 0;
@@ -156,24 +156,24 @@ int itemCount(const G::TGameLoginUserInfo& u, int id) {
 }  // namespace
 
 std::vector<G::TShopGoodsInfo> ShopService::goods() {
-  return {good(101, 0, 101, "关羽", 2, 300, -1, -1, 0, 1),
-          good(102, 1, 101, "关羽将魂", 1, 5000, 4000, -1, 0, 5),
-          good(103, 2, 500, "青龙刀", 1, 8000, -1, kShortSale, 0, 1),
-          good(kLimitedMall, 3, 40001, "火计", 2, 120, 0, -1, 0, 1),
-          pack(good(kPackMall, 4, 60001, "新手礼包", 2, 50, 30, -1, 0, 1), 30),
-          pack(good(kEmptyPackMall, 4, 60002, "空礼包", 1, 100, -1, -1, 0, 1), 31),
-          good(107, 4, kWashCapsItem, "洗炼石", 1, 2000, -1, -1, 1, 2),
-          good(108, 5, 3, "粮草", 1, 1000, -1, -1, 0, 50),
-          good(109, 4, 60003, "过期道具", 1, 10, -1, 0, 0, 1)};
+  return {shopGood(101, 0, 101, "关羽", 2, 300, -1, -1, 0, 1),
+          shopGood(102, 1, 101, "关羽将魂", 1, 5000, 4000, -1, 0, 5),
+          shopGood(103, 2, 500, "青龙刀", 1, 8000, -1, kShortSale, 0, 1),
+          shopGood(kLimitedMall, 3, 40001, "火计", 2, 120, 0, -1, 0, 1),
+          shopPack(shopGood(kPackMall, 4, 60001, "新手礼包", 2, 50, 30, -1, 0, 1), 30),
+          shopPack(shopGood(kEmptyPackMall, 4, 60002, "空礼包", 1, 100, -1, -1, 0, 1), 31),
+          shopGood(107, 4, kWashCapsItem, "洗炼石", 1, 2000, -1, -1, 1, 2),
+          shopGood(108, 5, 3, "粮草", 1, 1000, -1, -1, 0, 50),
+          shopGood(109, 4, 60003, "过期道具", 1, 10, -1, 0, 0, 1)};
 }
 
 std::vector<G::TShopGoodsInfo> ShopService::vipGifts() {
   std::vector<G::TShopGoodsInfo> out;
   for (int level = 0; level <= kMaxVip; ++level) {
     const std::string name = "VIP" + std::to_string(level) + "礼包";
-    out.push_back(pack(good(200 + level, 4, 320 + level, name.c_str(), 2, 100 * (level + 1),
-                            level ? 80 * level : -1, -1, level, 1),
-                       32));
+    out.push_back(shopPack(shopGood(200 + level, 4, 320 + level, name.c_str(), 2, 100 * (level + 1),
+                                    level ? 80 * level : -1, -1, level, 1),
+                           32));
   }
   return out;
 }
@@ -196,11 +196,12 @@ S::TQueryGoodsDetailRsp ShopService::contents(int mallId) const {
   S::TQueryGoodsDetailRsp rsp;
   rsp.iMallID = mallId;
   if (mallId == kPackMall) {
-    rsp.vecGoodsBriefInfo = {brief(5, 1, "银两", 5000), brief(2, 500, "青龙刀", 1),
-                             brief(7, 503, "兵器碎片", 3)};
+    rsp.vecGoodsBriefInfo = {shopBrief(5, 1, "银两", 5000), shopBrief(2, 500, "青龙刀", 1),
+                             shopBrief(7, 503, "兵器碎片", 3)};
   } else if (mallId >= 200 && mallId <= 200 + kMaxVip) {
     const int level = mallId - 200;
-    rsp.vecGoodsBriefInfo = {brief(5, 2, "元宝", 10 * (level + 1)), brief(1, 101, "关羽将魂", level + 1)};
+    rsp.vecGoodsBriefInfo = {shopBrief(5, 2, "元宝", 10 * (level + 1)),
+                             shopBrief(1, 101, "关羽将魂", level + 1)};
   } else if (mallId != kEmptyPackMall) {
     rsp.iReturn = kNoContents;
   }
@@ -229,7 +230,7 @@ S::TBuyShopGoodsRsp ShopService::buy(const S::TBuyShopGoodsReq& req, G::TGameLog
     return rsp;
   }
   const int elapsed = static_cast<int>(now - (m_listedAt ? m_listedAt : now));
-  int* wallet = balance(u, g->iCurryType);
+  int* wallet = shopBalance(u, g->iCurryType);
   const long long price = static_cast<long long>(g->iDisPrice == -1 ? g->iPrice : g->iDisPrice) * count;
   const bool limited = g->iMallID == kLimitedMall;
   if (g->iLeftCanBuySecs == 0 || (g->iLeftCanBuySecs > 0 && elapsed >= g->iLeftCanBuySecs)) {
@@ -240,12 +241,12 @@ S::TBuyShopGoodsRsp ShopService::buy(const S::TBuyShopGoodsReq& req, G::TGameLog
     rsp.iReturn = kTooLittleMoney;
   } else {
     *wallet -= static_cast<int>(price);
-    addGood(u, *g, count);
+    addShopGood(u, *g, count);
     m_sold[g->iMallID] += count;
     rsp.iLeftCurrency = *wallet;
     if (limited) rsp.iBuyExtra = kStock - m_sold[g->iMallID];
   }
-  rsp.iNum = req.iBuyType == kBuyVipGift ? itemCount(u, g->iGoods) : count;
+  rsp.iNum = req.iBuyType == kBuyVipGift ? heldItemCount(u, g->iGoods) : count;
   return rsp;
 }
 

@@ -25,7 +25,7 @@ namespace sp = ShopSvrClientProto;
 using zeltest::shopworld::brief;
 using zeltest::shopworld::good;
 
-struct Seen : Observer {
+struct SeenByControler : Observer {
   std::vector<int> ids;
   std::vector<std::pair<int, int>> pairs;
   std::vector<int> malls;
@@ -100,7 +100,7 @@ class ShopControlerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
   ShopControler controler;
   ShopModel* model = nullptr;
   TMainParam* param = nullptr;
-  Seen seen;
+  SeenByControler seen;
 };
 
 // Balances: silver 100, ingots 50, forage 5, orders 5, experience 10; VIP 0.
