@@ -62,8 +62,9 @@ class DemoSet : public ::testing::Test {
   std::vector<const char*> taken;
 };
 
-// The shop controller's purchase texts: table 3, column 1, by row.
-TEST_F(DemoSet, ShopPackageHoldsThePurchaseTexts) {
+// The shop: the purchase texts of table 3 (column 1, by row), the row and
+// dialog scenes and the buy button.
+TEST_F(DemoSet, ShopPackageHoldsItsTextsRowsAndDialog) {
   CProject* p = take("shop.pakx");
   ASSERT_NE(p, nullptr);
   for (int row : {3, 5, 6, 7, 10, 11}) {
@@ -71,6 +72,8 @@ TEST_F(DemoSet, ShopPackageHoldsThePurchaseTexts) {
     EXPECT_TRUE(TableDataSearcher::searchValue(p, 3, row, 1, DTYPE_STRING, text)) << row;
     EXPECT_FALSE(text.empty()) << row;
   }
+  for (int scene = 1; scene <= 5; ++scene) EXPECT_NE(p->GetObject(scene, ATYPE_SCENE), nullptr) << scene;
+  EXPECT_NE(dynamic_cast<CSprite*>(p->GetObject(0, ATYPE_SPRITE)), nullptr);  // the buy button
 }
 
 // Icons: tables of (action, key), digit sprites of eleven glyphs.
