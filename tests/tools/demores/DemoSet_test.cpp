@@ -63,7 +63,7 @@ class DemoSet : public ::testing::Test {
 };
 
 // The shop: the purchase texts of table 3 (column 1, by row), the row and
-// dialog scenes and the buy button.
+// dialog scenes, the buy button and the VIP level's digits.
 TEST_F(DemoSet, ShopPackageHoldsItsTextsRowsAndDialog) {
   CProject* p = take("shop.pakx");
   ASSERT_NE(p, nullptr);
@@ -74,6 +74,9 @@ TEST_F(DemoSet, ShopPackageHoldsItsTextsRowsAndDialog) {
   }
   for (int scene = 1; scene <= 5; ++scene) EXPECT_NE(p->GetObject(scene, ATYPE_SCENE), nullptr) << scene;
   EXPECT_NE(dynamic_cast<CSprite*>(p->GetObject(0, ATYPE_SPRITE)), nullptr);  // the buy button
+  CSprite* digits = dynamic_cast<CSprite*>(p->GetObject(6, ATYPE_SPRITE));
+  ASSERT_NE(digits, nullptr);
+  EXPECT_EQ(digits->GetActionCount(), 10);  // "0123456789"
 }
 
 // Icons: tables of (action, key), digit sprites of eleven glyphs.
