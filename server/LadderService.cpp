@@ -234,7 +234,8 @@ void LadderService::install(GameTestServer& server) {
     rsp.vecItem.push_back(item);
     return rsp;
   });
-  services.serve<msg::ShopGoodsBuy>([](const S::TBuyShopGoodsReq& req, Player& u) {
+  services.serve<msg::ShopGoodsBuy>([this](const S::TBuyShopGoodsReq& req, Player& u) {
+    if (m_otherShops && (req.iBuyType == 0 || req.iBuyType == 1)) return m_otherShops(req, u);
     S::TBuyShopGoodsRsp rsp;
     rsp.iUin = u.iUin;
     rsp.iMallID = req.iMallID;

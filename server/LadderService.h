@@ -18,16 +18,19 @@
 // - 18028 lists the exchange goods (priced in prestige) and the period
 //   rewards; 18027 gives a period reward once (67 when taken);
 // - 18088 of shop type 3 exchanges prestige for goods (kTooLittlePrestige
-//   when short); other shop types are answered 0 and change nothing;
+//   when short); shop types 0 and 1 go to the shop's handler when one is
+//   set (setOtherShops), other shop types are answered 0 and change nothing;
 // - 18095 of buy type 2 (goods 70007) sells kAttemptsPerPurchase attempts
 //   for ingots while the day's purchases last (71 none left, 27 too few
 //   ingots); the other buy types stay the forage service's.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Protocol/ShopSvrClientReqShop.h"
 
 namespace zeltest {
 
@@ -59,6 +62,10 @@ class LadderService {
   // formation services, whose 18095 and 18026 it takes over).
   void install(GameTestServer& server);
   void setFight(const std::string& fight) { m_fight = fight; }
+  // The one 18088 handler is the ladder's: the shop's purchases go here.
+  using OtherShops = std::function<ShopSvrClientProto::TBuyShopGoodsRsp(
+      const ShopSvrClientProto::TBuyShopGoodsReq&, GameSvrClientProto::TGameLoginUserInfo&)>;
+  void setOtherShops(const OtherShops& shops) { m_otherShops = shops; }
 
   int playerRank() const;
   int attempts() const;
@@ -73,6 +80,7 @@ class LadderService {
   FormationService& m_formations;
   ForageService& m_forage;
   std::string m_fight;
+  OtherShops m_otherShops;
   // The uins by rank (index 0 is rank 1); the player's is its login uin.
   std::vector<unsigned int> m_order;
   int m_attempts = kStartAttempts;

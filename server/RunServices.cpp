@@ -23,7 +23,8 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_ladder(m_world, m_formations, m_forage, ""),
       m_territory(m_world, "", false),
       m_dragon(m_world),
-      m_heaven(m_world) {}
+      m_heaven(m_world),
+      m_shop(m_world) {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   // The ladder fights the fixture itself, on the player's ranks.
@@ -44,6 +45,8 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   m_territory.install(server);
   m_dragon.install(server);
   m_heaven.install(server);
+  // The shop's purchases come through the ladder's one 18088 handler.
+  m_shop.install(server, &m_ladder);
   PlayerServices services(server, &m_world);
   services.serve<msg::GiftInboxList>(
       [](const ShopSvrClientProto::TGiftInboxListInfoReq&, GameSvrClientProto::TGameLoginUserInfo& player) {

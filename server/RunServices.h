@@ -1,9 +1,9 @@
 // The game services of a local server's run, all over its one player: the
 // login and lord creation, heroes, skills, equipment, formation, the forage
 // purchase, the ladder, the territory, the dragon defence, heaven worship, the campaign (progress,
-// fights, reward claims) and the gift inbox (which holds no gifts, stamped with the player's server
-// time). The program installs them so, and the tests meet the same road. A new game service is its
-// file and its line in install() (server/RunServices.cpp).
+// fights, reward claims), the shop and the gift inbox (which holds no gifts, stamped with the player's
+// server time). The program installs them so, and the tests meet the same road. A new game service is
+// its file and its line in install() (server/RunServices.cpp).
 #pragma once
 #include <string>
 
@@ -18,6 +18,7 @@
 #include "server/LadderService.h"
 #include "server/LoginService.h"
 #include "server/PlayerWorld.h"
+#include "server/ShopService.h"
 #include "server/SkillService.h"
 #include "server/TerritoryService.h"
 
@@ -41,6 +42,7 @@ class RunServices {
   bool install(GameTestServer& server, const std::string& fight, std::string* error = nullptr);
   PlayerWorld& world() { return m_world; }
   TerritoryService& territory() { return m_territory; }
+  ShopService& shop() { return m_shop; }
 
  private:
   PlayerWorld m_world;
@@ -55,6 +57,7 @@ class RunServices {
   TerritoryService m_territory;
   DragonService m_dragon;
   HeavenService m_heaven;
+  ShopService m_shop;
 };
 
 }  // namespace zeltest

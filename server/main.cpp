@@ -35,6 +35,7 @@ int usage() {
       "         [--zone-result CODE] [--upgrade full|inc] [--upgrade-url URL] [--upgrade-prompt TEXT]\n"
       "         [--config uptodate|empty|ini|bad-ini|corrupt|error:CODE] [--config-stamp N]\n"
       "         [--res-version N] [--key KEY] [--dialog ID] [--login-return CODE] [--fight NAME]\n"
+      "         [--shop-error CODE]\n"
       "         [--player FILE] [--sign-key FILE] [--res-update inc|full]\n"
       "         [--res-fault none|bad-crc|bad-hash|bad-sig|unsigned|close|stall]\n"
       "         [--safe-login-port N] [--account OPENID:TOKEN:UIN]... [--safe-login-result CODE]\n"
@@ -104,6 +105,7 @@ enum Flag {
   kTerritoryEmpty,
   kKeyLifetime,
   kPortsFile,
+  kShopError,
 };
 
 const option kOptions[] = {
@@ -143,6 +145,7 @@ const option kOptions[] = {
     {"territory-empty", no_argument, nullptr, kTerritoryEmpty},
     {"key-lifetime", required_argument, nullptr, kKeyLifetime},
     {"ports-file", required_argument, nullptr, kPortsFile},
+    {"shop-error", required_argument, nullptr, kShopError},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -174,6 +177,7 @@ int main(int argc, char** argv) {
   bool zonesGiven = false;
   std::string fight;
   bool territoryEmpty = false;
+  int shopError = 0;
   std::string playerFile;
   std::string portsFile;
   zeltest::SafeLoginService::Options safe;
@@ -199,6 +203,7 @@ int main(int argc, char** argv) {
       case kKey: o.sessionKey = v; break;
       case kDialog: o.loginDialogId = int16_t(std::atoi(v.c_str())); break;
       case kFight: fight = v; break;
+      case kShopError: shopError = std::atoi(v.c_str()); break;
       case kLoginReturn: o.loginReturn = std::atoi(v.c_str()); break;
       case kSafeLoginPort: safe.port = uint16_t(std::atoi(v.c_str())); break;
       case kSafeLoginResult: safe.result = std::atoi(v.c_str()); break;
@@ -281,6 +286,7 @@ int main(int argc, char** argv) {
   // The game services over the one player (server/RunServices.cpp lists them).
   zeltest::RunServices services(reply, login);
   if (territoryEmpty) services.territory().startEmpty();
+  services.shop().setError(shopError);
   zeltest::FriendsService friends(services.world(), std::string(), friendsPort);
   // Made once the file server names the packages' base.
   std::unique_ptr<zeltest::GameTestServer> server;

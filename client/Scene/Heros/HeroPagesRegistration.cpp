@@ -12,7 +12,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Fight/FightEntry.h"
 #include "client/Scene/Heros/HerosScene.h"
-#include "client/Scene/Heros/model/ItemsModel.h"
+#include "client/Scene/ShopScene/model/ItemsModel.h"
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/ModelManager/ModelManager.h"

@@ -19,7 +19,7 @@
 #include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Heros/HeroSelectScene.h"
 #include "client/Scene/Heros/model/HeroModel.h"
-#include "client/Scene/Heros/model/ItemsModel.h"
+#include "client/Scene/ShopScene/model/ItemsModel.h"
 #include "client/Scene/Icon/HeroIcon.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/AbstractIcon.h"

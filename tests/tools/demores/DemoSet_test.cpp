@@ -62,6 +62,23 @@ class DemoSet : public ::testing::Test {
   std::vector<const char*> taken;
 };
 
+// The shop: the purchase texts of table 3 (column 1, by row), the row and
+// dialog scenes, the buy button and the VIP level's digits.
+TEST_F(DemoSet, ShopPackageHoldsItsTextsRowsAndDialog) {
+  CProject* p = take("shop.pakx");
+  ASSERT_NE(p, nullptr);
+  for (int row : {3, 5, 6, 7, 10, 11}) {
+    std::string text;
+    EXPECT_TRUE(TableDataSearcher::searchValue(p, 3, row, 1, DTYPE_STRING, text)) << row;
+    EXPECT_FALSE(text.empty()) << row;
+  }
+  for (int scene = 1; scene <= 5; ++scene) EXPECT_NE(p->GetObject(scene, ATYPE_SCENE), nullptr) << scene;
+  EXPECT_NE(dynamic_cast<CSprite*>(p->GetObject(0, ATYPE_SPRITE)), nullptr);  // the buy button
+  CSprite* digits = dynamic_cast<CSprite*>(p->GetObject(6, ATYPE_SPRITE));
+  ASSERT_NE(digits, nullptr);
+  EXPECT_EQ(digits->GetActionCount(), 10);  // "0123456789"
+}
+
 // Icons: tables of (action, key), digit sprites of eleven glyphs.
 TEST_F(DemoSet, IconPackagesAnswerTheIconLookUps) {
   struct Case {

@@ -34,7 +34,7 @@
 #include "client/Scene/Heros/RecuitAnimation.h"
 #include "client/Scene/Heros/TransitionScene.h"
 #include "client/Scene/Heros/model/HeroModel.h"
-#include "client/Scene/Heros/model/ItemsModel.h"
+#include "client/Scene/ShopScene/model/ItemsModel.h"
 #include "client/Scene/Icon/HeroCardIcon.h"
 #include "client/Scene/Icon/HeroIcon.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"

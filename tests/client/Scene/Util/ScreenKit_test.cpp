@@ -55,6 +55,7 @@ TEST(ScreenKitFormat, FillsConversionsInOrderAndKeepsTheRestAsText) {
       {"stray percent", "50% off %d", {7}, 63, "50% off 7"},
       {"trailing percent", "up %", {7}, 63, "up %"},
       {"no writes through %n", "%n%d", {7}, 63, "%n7"},
+      {"no reads through %x", "%x%d", {7}, 63, "%x7"},
       {"precision is text", "%.2d", {7}, 63, "%.2d"},
       {"flags and widths", "[%03d|%-3d|%+d|% d|%4s|%-4s]", {7, 7, 7}, 63, "[007|7  |+7|% d|%4s|%-4s]"},
       {"space flag", "% d", {7}, 63, " 7"},

@@ -1,0 +1,439 @@
+#include "client/Scene/ShopScene/ShopControler.h"
+
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/studio/CTableData.h"
+#include "ZEL_Platform/platform/zelTime.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/AppEntry/ResManager.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/Messages.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/ShopScene/ShopModel.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+
+const char* const kShopPackage = "shop.pakx";
+const float kToastSeconds = 1.0f;
+const size_t kTextMax = 127;
+const char* const kListErrorFormat = "服务器返回错误码 = %d";
+const char* const kReplyErrorFormat = "服务器返回错误码=%d";
+const char* const kNoSuchGood = "该商品不存在！";
+const char* const kContentsEmpty = "该商品详情信息返回为空！";
+const char* const kNoContents = "该商品不能查看详情信息！";
+const char* const kVipBought = "购买成功!";
+const char* const kNonItemBought = "购买了非道具类型的商品（%d），需要重新登录进行数据刷新！";
+// Table 3 of the package, column 1, by row.
+const int kTextTable = 3;
+const int kTextColumn = 1;
+const int kTextSilverShort = 3;
+const int kTextForageShort = 5;
+const int kTextOrdersShort = 6;
+const int kTextExperienceShort = 7;
+const int kTextVipTooLow = 10;
+const int kTextBought = 11;
+// The goods-list request's shop type: the whole shop.
+const int kAllGoods = -1;
+
+ShopControler::GiftPackOpener& giftPackOpener() {
+  static ShopControler::GiftPackOpener opener;
+  return opener;
+}
+
+void sendSocket(MsgEncoder& e) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  WaitingAnimation::notifyShow();
+}
+
+void toastGbk(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, 0.0f); }
+void toastUtf8(const char* text) { toastGbk(screenkit::gbk(text)); }
+
+// An error row may hold the code's place (%d); it is filled safely.
+void errorToast(int code, const char* format) {
+  if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code)) {
+    toastGbk(screenkit::formatText(row->sErrorDesc, {code}, kTextMax));
+    return;
+  }
+  toastGbk(screenkit::gbk(screenkit::formatText(format, {code}, kTextMax)));
+}
+
+void tableToast(int row) {
+  CProject* p = ResManager::sharedInstance()->loadRes(kShopPackage);
+  std::string text;
+  if (p) TableDataSearcher::searchValue(p, kTextTable, row, kTextColumn, DTYPE_STRING, text);
+  if (p) ResManager::sharedInstance()->releaseRes(kShopPackage);
+  if (!text.empty()) toastGbk(text);
+}
+
+// A check fails when the balance is below a price that is not 0.
+bool affords(int balance, int price) { return price == 0 || balance >= price; }
+
+ShopModel* shopModel() { return ShopModel::sharedModel(); }
+
+void notifyShop(ObserverParam* param) {
+  DataCenter::sharedDataCenter()->shopDataSource.notifyObservers(param);
+}
+
+void notifyShop(int id, void* data) {
+  ObserverParam param;
+  param.id = id;
+  param.updateData = data;
+  param.bUpdateAll = false;
+  notifyShop(&param);
+}
+
+void notifyIngotsShort(int mallId, int price) {
+  int pair[2] = {mallId, price};
+  notifyShop(ShopControler::kNotifyIngotsShort, pair);
+}
+
+void storeContents(const ShopSvrClientProto::TQueryGoodsDetailRsp& rsp) {
+  std::vector<GoodDetailInfo>& known =
+      DataCenter::sharedDataCenter()->shopDataSource.getData().vecGoodsDetailInfo;
+  for (GoodDetailInfo& d : known) {
+    if (d.iMallID != rsp.iMallID) continue;
+    d.vecGoodsBriefInfo = rsp.vecGoodsBriefInfo;
+    return;
+  }
+  GoodDetailInfo d;
+  d.iMallID = rsp.iMallID;
+  d.vecGoodsBriefInfo = rsp.vecGoodsBriefInfo;
+  known.push_back(d);
+}
+
+void addItems(int itemId, int count) {
+  std::vector<gs::TUserItemInfo>& items = DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItems;
+  for (gs::TUserItemInfo& i : items) {
+    if (i.iItemID != itemId) continue;
+    i.iCount += count;
+    return;
+  }
+  gs::TUserItemInfo i;
+  i.iItemID = itemId;
+  i.iCount = count;
+  items.push_back(i);
+}
+
+}  // namespace
+
+void ShopControler::setGiftPackOpener(const GiftPackOpener& opener) { giftPackOpener() = opener; }
+
+ShopControler::ShopControler() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_package = ResManager::sharedInstance()->loadRes(kShopPackage) != nullptr;
+}
+
+ShopControler::~ShopControler() {
+  if (m_package) ResManager::sharedInstance()->releaseRes(kShopPackage);
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+}
+
+bool ShopControler::execute(int msgId, void* msg) {
+  switch (msgId) {
+    case msg::ShopGoodsList::kId: parseShopGoodsInfo(msg); return true;
+    case msg::ShopGoodsDetail::kId: parseGoodsDetailInfo(msg); return true;
+    case msg::ShopGoodsBuy::kId: return parseBuyShopGoods(msg);
+    default: return false;
+  }
+}
+
+void ShopControler::requestShopGoodsInfo() {
+  MsgEncoder e;
+  e.encodeShopGoodsList(kAllGoods);
+  sendSocket(e);
+}
+
+void ShopControler::requestBuyShopGoods(int mallId, int count) {
+  ShopModel* model = shopModel();
+  if (model && model->checkIsVipGoodsByMallId(mallId) == 1)
+    requestBuyShopGoodsVIP(mallId, count);
+  else
+    requestBuyShopGoodsItem(mallId, count);
+}
+
+void ShopControler::requestBuyShopGoodsVIP(int mallId, int count) {
+  ShopModel* model = shopModel();
+  TShopPara* gift = model ? model->getVipParaByMallID(mallId) : nullptr;
+  if (!gift) {
+    toastUtf8(kNoSuchGood);
+    return;
+  }
+  const int price = shopGoodsPrice(gift->shopItemsInfo);
+  MainModel* main = MainModel::sharedModel();
+  const int ingots = main ? main->getMainParam()->ingotLeftAmount : 0;
+  if (!affords(ingots, price)) {
+    notifyIngotsShort(mallId, price);
+    return;
+  }
+  MsgEncoder e;
+  e.encodeBuyShopGoods(mallId, count, kBuyVipGift);
+  sendSocket(e);
+}
+
+void ShopControler::requestBuyShopGoodsItem(int mallId, int count) {
+  ShopModel* model = shopModel();
+  TShopPara* good = model ? model->getGoodParaByMallID(mallId) : nullptr;
+  if (!good) {
+    toastUtf8(kNoSuchGood);
+    return;
+  }
+  const gs::TShopGoodsInfo info = good->shopItemsInfo;
+  const int price = shopGoodsPrice(info);
+  MainModel* main = MainModel::sharedModel();
+  static TMainParam none;
+  const TMainParam& p = main ? *main->getMainParam() : none;
+  switch (info.iCurryType) {
+    case kCurrencySilver:
+      if (!affords(p.silverBalance, price)) return tableToast(kTextSilverShort);
+      break;
+    case kCurrencyIngots:
+      if (!affords(p.ingotLeftAmount, price)) return notifyIngotsShort(mallId, price);
+      break;
+    case kCurrencyForage:
+      if (!affords(p.tAutoIncreaseGoods ? p.tAutoIncreaseGoods->iForage : 0, price))
+        return tableToast(kTextForageShort);
+      break;
+    case kCurrencyMilitaryOrders:
+      if (!affords(p.tAutoIncreaseGoods ? p.tAutoIncreaseGoods->iMilitaryOrders : 0, price))
+        return tableToast(kTextOrdersShort);
+      break;
+    case kCurrencyExperience:
+      if (!affords(p.experienceValue, price)) return tableToast(kTextExperienceShort);
+      break;
+    default: break;
+  }
+  if (info.iLimiteVipLev > model->getVipLevel()) return tableToast(kTextVipTooLow);
+  MsgEncoder e;
+  e.encodeBuyShopGoods(mallId, count, kBuyGoods);
+  sendSocket(e);
+}
+
+void ShopControler::requestGoodsDetailInfo(int mallId) {
+  ShopModel* model = shopModel();
+  if (model && model->checkIsVipGoodsByMallId(mallId) == 1)
+    requestGoodsDetailInfoVIP(mallId);
+  else
+    requestGoodsDetailInfoItem(mallId);
+}
+
+void ShopControler::requestGoodsDetailInfoVIP(int mallId) {
+  ShopModel* model = shopModel();
+  TShopPara* gift = model ? model->getVipParaByMallID(mallId) : nullptr;
+  if (!gift) {
+    toastUtf8(kNoSuchGood);
+    return;
+  }
+  if (gift->itype2 != 1) return;
+  if (gift->shopItemsDetailInfo.empty()) {
+    MsgEncoder e;
+    e.encodeShopGoodsDetail(mallId);
+    sendSocket(e);
+    return;
+  }
+  notifyShop(kNotifyVipContents, gift);
+}
+
+void ShopControler::requestGoodsDetailInfoItem(int mallId) {
+  ShopModel* model = shopModel();
+  TShopPara* good = model ? model->getGoodParaByMallID(mallId) : nullptr;
+  if (!good) {
+    toastUtf8(kNoSuchGood);
+    return;
+  }
+  if (good->itype2 != 1) return;
+  if (good->shopItemsDetailInfo.empty()) {
+    MsgEncoder e;
+    e.encodeShopGoodsDetail(mallId);
+    sendSocket(e);
+    return;
+  }
+  openGiftPack(*good);
+}
+
+bool ShopControler::onBuyGoodCallback(int mallId) {
+  requestBuyShopGoodsItem(mallId, 1);
+  return true;
+}
+
+void ShopControler::openGiftPack(TShopPara& record) {
+  if (giftPackOpener()) giftPackOpener()(*this, record);
+}
+
+void ShopControler::parseShopGoodsInfo(void* msg) {
+  auto* rsp = static_cast<ShopSvrClientProto::TShopGoodsListRsp*>(msg);
+  if (rsp && rsp->iReturn != 0) {
+    errorToast(rsp->iReturn, kListErrorFormat);
+  } else if (rsp) {
+    ShopData& data = DataCenter::sharedDataCenter()->shopDataSource.getData();
+    data.vecShopGoodsInfo = rsp->vecShopGoods;
+    data.vecShopVipGiftsInfo = rsp->vecShopGoodsExtra;
+    notifyShop(nullptr);
+    if (ShopModel* model = shopModel()) {
+      model->setTimeStamp(static_cast<uint64_t>(zelGetCurTime() / 1000));
+      ObserverParam param;
+      param.id = kNotifyListArrived;
+      param.bUpdateAll = false;
+      model->notifyObservers(&param);
+    }
+  }
+  WaitingAnimation::notifyDispose();
+}
+
+void ShopControler::parseGoodsDetailInfo(void* msg) {
+  auto* rsp = static_cast<ShopSvrClientProto::TQueryGoodsDetailRsp*>(msg);
+  if (rsp && rsp->iReturn != 0) {
+    errorToast(rsp->iReturn, kReplyErrorFormat);
+  } else if (rsp) {
+    ShopModel* model = shopModel();
+    if (model && model->checkIsVipGoodsByMallId(rsp->iMallID) == 1)
+      parseGoodsDetailInfoVIP(rsp);
+    else
+      parseGoodsDetailInfoItem(rsp);
+  }
+  WaitingAnimation::notifyDispose();
+}
+
+void ShopControler::parseGoodsDetailInfoVIP(ShopSvrClientProto::TQueryGoodsDetailRsp* rsp) {
+  storeContents(*rsp);
+  notifyShop(nullptr);
+  ShopModel* model = shopModel();
+  notifyShop(kNotifyVipContents, model ? model->getVipParaByMallID(rsp->iMallID) : nullptr);
+}
+
+void ShopControler::parseGoodsDetailInfoItem(ShopSvrClientProto::TQueryGoodsDetailRsp* rsp) {
+  storeContents(*rsp);
+  notifyShop(nullptr);
+  ShopModel* model = shopModel();
+  TShopPara* good = model ? model->getGoodParaByMallID(rsp->iMallID) : nullptr;
+  if (!good) return;
+  if (good->itype2 != 1) return toastUtf8(kNoContents);
+  if (good->shopItemsDetailInfo.empty()) return toastUtf8(kContentsEmpty);
+  openGiftPack(*good);
+}
+
+bool ShopControler::parseBuyShopGoods(void* msg) {
+  auto* rsp = static_cast<ShopSvrClientProto::TBuyShopGoodsRsp*>(msg);
+  if (!rsp) return true;
+  if (rsp->iBuyType != kBuyGoods && rsp->iBuyType != kBuyVipGift) return false;
+  if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
+    MainModel::handleTokenInvalid();
+    return true;
+  }
+  if (rsp->iReturn != 0) {
+    errorToast(rsp->iReturn, kReplyErrorFormat);
+  } else if (rsp->iBuyType == kBuyGoods) {
+    parseBuyShopGoodsItem(rsp);
+  } else {
+    parseBuyShopGoodsVIP(rsp);
+  }
+  WaitingAnimation::notifyDispose();
+  return true;
+}
+
+void ShopControler::parseBuyShopGoodsVIP(ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
+  ShopModel* model = shopModel();
+  if (model) model->updateBuyVipItemEnd(rsp->iMallID, rsp->iNum);
+  TShopPara* gift = model ? model->getVipParaByMallID(rsp->iMallID) : nullptr;
+  if (gift) {
+    const int goods = gift->shopItemsInfo.iGoods;
+    const int units = gift->shopItemsInfo.iNum;
+    const int mallId = rsp->iMallID;
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    std::vector<gs::TUserItemInfo>& items = dc->itemsDataSource.getData().vecItems;
+    bool held = false;
+    for (gs::TUserItemInfo& i : items)
+      if (i.iItemID == goods) {
+        i.iCount += units;
+        held = true;
+        break;
+      }
+    if (!held) {
+      gs::TUserItemInfo i;
+      i.iItemID = goods;
+      i.iCount = rsp->iNum;
+      items.push_back(i);
+    }
+    dc->itemsDataSource.notifyObservers(nullptr);
+    model->setIngotLeftAmount(rsp->iLeftCurrency);
+    dc->mainCityDataSource.getData().iIngotLeftAmount = rsp->iLeftCurrency;
+    dc->mainCityDataSource.notifyObservers(nullptr);
+    // The notifications above rebuilt the records: look the gift up again.
+    notifyShop(kNotifyVipBought, model->getVipParaByMallID(mallId));
+  }
+  toastUtf8(kVipBought);
+}
+
+void ShopControler::parseBuyShopGoodsItem(ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
+  ShopModel* model = shopModel();
+  TShopPara* found = model ? model->getGoodParaByMallID(rsp->iMallID) : nullptr;
+  if (!found) return;
+  const gs::TShopGoodsInfo good = found->shopItemsInfo;  // the notifications below rebuild the records
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  if (good.iGoodsType == kGoodsItem) tableToast(kTextBought);
+  if (rsp->iLeftCurrency >= 0) {
+    MainData& main = dc->mainCityDataSource.getData();
+    switch (good.iCurryType) {
+      case kCurrencySilver: main.iSilverBalance = rsp->iLeftCurrency; break;
+      case kCurrencyIngots: main.iIngotLeftAmount = rsp->iLeftCurrency; break;
+      case kCurrencyForage: main.tAutoIncreaseGoods.iForage = rsp->iLeftCurrency; break;
+      case kCurrencyMilitaryOrders: main.tAutoIncreaseGoods.iMilitaryOrders = rsp->iLeftCurrency; break;
+      case kCurrencyExperience: main.iExperienceValue = rsp->iLeftCurrency; break;
+      default: break;
+    }
+    dc->mainCityDataSource.notifyObservers(nullptr);
+  }
+  if (good.iGoodsType == kGoodsItem) {
+    if (good.iGoods == kWashItemId) {
+      dc->lordDataSource.getData().customHeroInfo.iWashCapsCount += good.iNum;
+      dc->lordDataSource.notifyObservers(nullptr);
+    } else {
+      addItems(good.iGoods, good.iNum);
+      std::vector<gs::TItemBriefCfgInfo>& cfgs = dc->itemsDataSource.getData().vecItemBriefCfgInfo;
+      bool described = false;
+      for (const gs::TItemBriefCfgInfo& c : cfgs) described = described || c.iID == good.iGoods;
+      if (!described) {
+        const gs::TMallItemBriefCfgInfo& m = good.stMallItemCfgInfo;
+        gs::TItemBriefCfgInfo c;
+        c.iID = good.iGoods;
+        c.sName = m.sName;
+        c.sDesc = m.sDesc;
+        c.iIcon = m.iIcon;
+        c.iQuality = m.iQuality;
+        c.iType = m.iType;
+        c.iType2 = m.iType2;
+        c.iShow = m.iShow;
+        c.iItemID = m.iItemID;
+        c.iItemNum = m.iItemNum;
+        c.iConition0 = m.iConition0;
+        c.iConition1 = m.iConition1;
+        cfgs.push_back(c);
+      }
+      dc->itemsDataSource.notifyObservers(nullptr);
+    }
+  } else {
+    toastGbk(screenkit::gbk(screenkit::formatText(kNonItemBought, {good.iGoodsType}, kTextMax)));
+  }
+  // Only an answer that says so sells the good out.
+  if (rsp->received(5) && rsp->iBuyExtra == 0) {
+    std::vector<gs::TShopGoodsInfo>& list = dc->shopDataSource.getData().vecShopGoodsInfo;
+    for (auto it = list.begin(); it != list.end(); ++it)
+      if (it->iMallID == good.iMallID) {
+        list.erase(it);
+        break;
+      }
+    notifyShop(nullptr);
+  }
+}
+
+}  // namespace zelframe

@@ -1,0 +1,61 @@
+// The shop's network side: the goods list, a gift pack's contents and the
+// purchase, with the balance and VIP checks before a purchase; replies go
+// into the data centre and the shop model, whose notifications refresh the
+// shop screens.
+#pragma once
+#include <functional>
+
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+
+namespace zelframe {
+
+struct TShopPara;
+
+class ShopControler : public Component, public CommunicationListener {
+ public:
+  // Notification ids of the shop data source and the shop model.
+  static constexpr int kNotifyVipContents = 1001;
+  static constexpr int kNotifyVipBought = 1002;
+  static constexpr int kNotifyListArrived = 1004;
+  static constexpr int kNotifyIngotsShort = 1005;  // updateData: int[2], mall id and price
+  // Purchase kinds of 18088.
+  static constexpr int kBuyGoods = 0;
+  static constexpr int kBuyVipGift = 1;
+  static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
+
+  // How a gift pack's contents are shown; the dialog fills it in.
+  using GiftPackOpener = std::function<void(ShopControler& controler, TShopPara& record)>;
+  static void setGiftPackOpener(const GiftPackOpener& opener);
+
+  ShopControler();
+  ~ShopControler() override;
+  ShopControler(const ShopControler&) = delete;
+  ShopControler& operator=(const ShopControler&) = delete;
+
+  bool execute(int msgId, void* msg) override;
+
+  void requestShopGoodsInfo();
+  void requestBuyShopGoods(int mallId, int count);
+  void requestBuyShopGoodsVIP(int mallId, int count);
+  void requestBuyShopGoodsItem(int mallId, int count);
+  void requestGoodsDetailInfo(int mallId);
+  void requestGoodsDetailInfoVIP(int mallId);
+  void requestGoodsDetailInfoItem(int mallId);
+  bool onBuyGoodCallback(int mallId);
+
+  void parseShopGoodsInfo(void* msg);
+  void parseGoodsDetailInfo(void* msg);
+  bool parseBuyShopGoods(void* msg);
+  void parseGoodsDetailInfoVIP(ShopSvrClientProto::TQueryGoodsDetailRsp* rsp);
+  void parseGoodsDetailInfoItem(ShopSvrClientProto::TQueryGoodsDetailRsp* rsp);
+  void parseBuyShopGoodsVIP(ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
+  void parseBuyShopGoodsItem(ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
+
+ private:
+  void openGiftPack(TShopPara& record);
+  bool m_package = false;
+};
+
+}  // namespace zelframe

@@ -1,0 +1,66 @@
+// The display records of goods: one good of the shop with what its row
+// draws, and one entry of a gift pack's or a reward's contents. Every
+// goods list and reward list passes these.
+#pragma once
+#include <vector>
+
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+
+namespace zelframe {
+
+// Kinds of goods (`iGoodsType` of goods and of content entries).
+enum ShopGoodsKind {
+  kGoodsHero = 0,
+  kGoodsHeroSoul = 1,
+  kGoodsEquipment = 2,
+  kGoodsSkill = 3,
+  kGoodsItem = 4,
+  kGoodsCurrency = 5,
+  kGoodsEquipmentDebris = 7,  // contents only
+};
+
+// Currency kinds (`iCurryType` of a good, `iID` of a currency row).
+enum ShopCurrencyKind {
+  kCurrencySilver = 1,
+  kCurrencyIngots = 2,
+  kCurrencyForage = 3,
+  kCurrencyMilitaryOrders = 4,
+  kCurrencyExperience = 5,
+};
+
+// The washing item: never in the item list, counted in the lord's record.
+const int kWashItemId = 61000;
+
+struct TShopParaDetail {
+  ShopSvrClientProto::TGoodsBriefInfo tGoodsBriefInfo;
+  int iconID = 0;
+  int quality = 0;
+
+  TShopParaDetail();
+  // Copies the brief record; icon and quality stay.
+  void updateData(const ShopSvrClientProto::TGoodsBriefInfo& info);
+};
+
+struct TShopPara {
+  GameSvrClientProto::TShopGoodsInfo shopItemsInfo;
+  std::vector<TShopParaDetail> shopItemsDetailInfo;
+  int iconID = 0;
+  int currencyIconID = 0;
+  int quality = 0;
+  int itype2 = -1;  // 1: a gift pack whose contents can be shown
+  int iNumOwn = 0;
+
+  TShopPara();
+  // Copies the server record whole; the other fields stay.
+  void updateData(const GameSvrClientProto::TShopGoodsInfo& info);
+};
+
+// Icon and quality of a content entry from the configuration tables, by
+// its kind; other kinds leave both at what they were.
+void searchShopParaDetailTables(TShopParaDetail* detail, const ShopSvrClientProto::TGoodsBriefInfo* info);
+
+// The price a purchase pays: the discount price unless it is -1.
+int shopGoodsPrice(const GameSvrClientProto::TShopGoodsInfo& info);
+
+}  // namespace zelframe

@@ -1,0 +1,268 @@
+#include "server/ShopService.h"
+
+#include <algorithm>
+
+#include "client/Protocol/Messages.h"
+#include "server/GameTestServer.h"
+#include "server/LadderService.h"
+#include "server/PlayerWorld.h"
+#include "server/WireText.h"
+
+namespace zeltest {
+
+namespace {
+
+namespace G = GameSvrClientProto;
+namespace S = ShopSvrClientProto;
+
+const int kWashCapsItem = 61000;
+const int kPackMall = 105, kEmptyPackMall = 106;
+// Goods sold a limited number of units.
+const int kLimitedMall = 104;
+
+G::TShopGoodsInfo shopGood(int mall, int kind, int id, const char* name, int currency, int price,
+                           int disPrice, int secs, int vip, int num) {
+  G::TShopGoodsInfo g;
+  g.iMallID = mall;
+  g.iGoodsType = kind;
+  g.iGoods = id;
+  g.sName = wireText(name);
+  g.iCurryType = currency;
+  g.iPrice = price;
+  g.iDisPrice = disPrice;
+  g.sDesc = wireText(std::string(name) + "，商城有售");
+  g.iLeftCanBuySecs = secs;
+  g.iLimiteVipLev = vip;
+  g.iNum = num;
+  return g;
+}
+
+G::TShopGoodsInfo shopPack(G::TShopGoodsInfo g, int icon) {
+  g.stMallItemCfgInfo.iIcon = icon;
+  g.stMallItemCfgInfo.iQuality = 3;
+  g.stMallItemCfgInfo.iType = 1;
+  g.stMallItemCfgInfo.iType2 = 1;
+  g.stMallItemCfgInfo.iShow = 1;
+  g.stMallItemCfgInfo.sName = g.sName;
+  g.stMallItemCfgInfo.sDesc = g.sDesc;
+  return g;
+}
+
+S::TGoodsBriefInfo shopBrief(int kind, int id, const char* name, int count) {
+  S::TGoodsBriefInfo b;
+  b.iGoodsType = kind;
+  b.iGoods = id;
+  b.sName = wireText(name);
+  b.sDesc = wireText(name);
+  b.iCount = count;
+  return b;
+}
+
+int* shopBalance(G::TGameLoginUserInfo& u, int currency) {
+  switch (currency) {
+    case 1: return &u.iSilverBalance;
+    case 2: return &u.iIngotLeftAmount;
+    case 3: return &u.stAutoIncreaseGoods.iForage;
+    case 4: return &u.stAutoIncreaseGoods.iMilitaryOrders;
+    case 5: return &u.iExperienceValue;
+    default: return nullptr;
+  }
+}
+
+template <typename T>
+int nextShopId(const std::vector<T>& list) {
+  int id = 0;
+  for (const T& x : list) id = std::max(id, x.iID);
+  return id + 1;
+}
+
+void addShopGood(G::TGameLoginUserInfo& u, const G::TShopGoodsInfo& g, int count) {
+  const int units = (g.iNum > 0 ? g.iNum : 1) * count;
+  switch (g.iGoodsType) {
+    case 0:
+      for (int i = 0; i < units; ++i) {
+        G::TGameHeroInfo h;
+        h.iID = nextShopId(u.vecGameHerosInfo);
+        h.iHeroID = g.iGoods;
+        h.iLevel = 1;
+        h.stBattlePos.nRow = -1;
+        h.stBattlePos.nCol = -1;
+        u.vecGameHerosInfo.push_back(h);
+      }
+      return;
+    case 1: {
+      for (G::TUserHeroSoul& s : u.vecSoul)
+        if (s.iSoulID == g.iGoods) {
+          s.iCount += units;
+          return;
+        }
+      G::TUserHeroSoul s;
+      s.iSoulID = g.iGoods;
+      s.iCount = units;
+      u.vecSoul.push_back(s);
+      return;
+    }
+    case 2:
+      for (int i = 0; i < units; ++i) {
+        G::TEquipmentInfo e;
+        e.iID = nextShopId(u.vecEquipmentInfo);
+        e.iEquipId = g.iGoods;
+        e.iEquipLevel = 1;
+        e.stBattlePos.nRow = -1;
+        e.stBattlePos.nCol = -1;
+        u.vecEquipmentInfo.push_back(e);
+      }
+      return;
+    case 3:
+      for (int i = 0; i < units; ++i) {
+        G::TGameSkill s;
+        s.iID = nextShopId(u.vecGameSkill);
+        s.iSkillID = g.iGoods;
+        s.iLevel = 1;
+        s.stBattlePos.nRow = -1;
+        s.stBattlePos.nCol = -1;
+        u.vecGameSkill.push_back(s);
+      }
+      return;
+    case 4: {
+      if (g.iGoods == kWashCapsItem) {
+        u.stCustomHeroInfo.iWashCapsCount += units;
+        return;
+      }
+      for (G::TUserItemInfo& i : u.vecItemInfo)
+        if (i.iItemID == g.iGoods) {
+          i.iCount += units;
+          return;
+        }
+      G::TUserItemInfo i;
+      i.iItemID = g.iGoods;
+      i.iCount = units;
+      u.vecItemInfo.push_back(i);
+      return;
+    }
+    case 5:
+      if (int* b = shopBalance(u, g.iGoods)) *b += units;
+      return;
+    default: return;
+  }
+}
+
+int heldItemCount(const G::TGameLoginUserInfo& u, int id) {
+  for (const G::TUserItemInfo& i : u.vecItemInfo)
+    if (i.iItemID == id) return i.iCount;
+  return 0;
+}
+
+}  // namespace
+
+std::vector<G::TShopGoodsInfo> ShopService::goods() {
+  return {shopGood(101, 0, 101, "关羽", 2, 300, -1, -1, 0, 1),
+          shopGood(102, 1, 101, "关羽将魂", 1, 5000, 4000, -1, 0, 5),
+          shopGood(103, 2, 500, "青龙刀", 1, 8000, -1, kShortSale, 0, 1),
+          shopGood(kLimitedMall, 3, 40001, "火计", 2, 120, 0, -1, 0, 1),
+          shopPack(shopGood(kPackMall, 4, 60001, "新手礼包", 2, 50, 30, -1, 0, 1), 30),
+          shopPack(shopGood(kEmptyPackMall, 4, 60002, "空礼包", 1, 100, -1, -1, 0, 1), 31),
+          shopGood(107, 4, kWashCapsItem, "洗炼石", 1, 2000, -1, -1, 1, 2),
+          shopGood(108, 5, 3, "粮草", 1, 1000, -1, -1, 0, 50),
+          shopGood(109, 4, 60003, "过期道具", 1, 10, -1, 0, 0, 1)};
+}
+
+std::vector<G::TShopGoodsInfo> ShopService::vipGifts() {
+  std::vector<G::TShopGoodsInfo> out;
+  for (int level = 0; level <= kMaxVip; ++level) {
+    const std::string name = "VIP" + std::to_string(level) + "礼包";
+    out.push_back(shopPack(shopGood(200 + level, 4, 320 + level, name.c_str(), 2, 100 * (level + 1),
+                                    level ? 80 * level : -1, -1, level, 1),
+                           32));
+  }
+  return out;
+}
+
+S::TShopGoodsListRsp ShopService::list(std::time_t now) {
+  S::TShopGoodsListRsp rsp;
+  rsp.iReturn = m_error;
+  if (m_error != 0) return rsp;
+  if (m_listedAt == 0) m_listedAt = now;
+  const int elapsed = static_cast<int>(now - m_listedAt);
+  for (G::TShopGoodsInfo g : goods()) {
+    if (g.iLeftCanBuySecs > 0) g.iLeftCanBuySecs = std::max(0, g.iLeftCanBuySecs - elapsed);
+    rsp.vecShopGoods.push_back(g);
+  }
+  rsp.vecShopGoodsExtra = vipGifts();
+  return rsp;
+}
+
+S::TQueryGoodsDetailRsp ShopService::contents(int mallId) const {
+  S::TQueryGoodsDetailRsp rsp;
+  rsp.iMallID = mallId;
+  if (mallId == kPackMall) {
+    rsp.vecGoodsBriefInfo = {shopBrief(5, 1, "银两", 5000), shopBrief(2, 500, "青龙刀", 1),
+                             shopBrief(7, 503, "兵器碎片", 3)};
+  } else if (mallId >= 200 && mallId <= 200 + kMaxVip) {
+    const int level = mallId - 200;
+    rsp.vecGoodsBriefInfo = {shopBrief(5, 2, "元宝", 10 * (level + 1)),
+                             shopBrief(1, 101, "关羽将魂", level + 1)};
+  } else if (mallId != kEmptyPackMall) {
+    rsp.iReturn = kNoContents;
+  }
+  return rsp;
+}
+
+S::TBuyShopGoodsRsp ShopService::buy(const S::TBuyShopGoodsReq& req, G::TGameLoginUserInfo& u,
+                                     std::time_t now) {
+  S::TBuyShopGoodsRsp rsp;
+  rsp.iUin = u.iUin;
+  rsp.iMallID = req.iMallID;
+  rsp.iBuyType = req.iBuyType;
+  rsp.iLeftCurrency = -1;
+  rsp.iBuyExtra = -1;
+  if (req.iUin != u.iUin) {
+    rsp.iReturn = kIdentityFail;
+    return rsp;
+  }
+  const std::vector<G::TShopGoodsInfo> all = req.iBuyType == kBuyVipGift ? vipGifts() : goods();
+  const G::TShopGoodsInfo* g = nullptr;
+  for (const G::TShopGoodsInfo& x : all)
+    if (x.iMallID == req.iMallID) g = &x;
+  const int count = req.iNum > 0 ? req.iNum : 1;
+  if (!g) {
+    rsp.iReturn = kNoSuchGoods;
+    return rsp;
+  }
+  const int elapsed = static_cast<int>(now - (m_listedAt ? m_listedAt : now));
+  int* wallet = shopBalance(u, g->iCurryType);
+  const long long price = static_cast<long long>(g->iDisPrice == -1 ? g->iPrice : g->iDisPrice) * count;
+  const bool limited = g->iMallID == kLimitedMall;
+  if (g->iLeftCanBuySecs == 0 || (g->iLeftCanBuySecs > 0 && elapsed >= g->iLeftCanBuySecs)) {
+    rsp.iReturn = kNotOnSale;
+  } else if (limited && m_sold[g->iMallID] + count > kStock) {
+    rsp.iReturn = kSoldOut;
+  } else if (!wallet || *wallet < price) {
+    rsp.iReturn = kTooLittleMoney;
+  } else {
+    *wallet -= static_cast<int>(price);
+    addShopGood(u, *g, count);
+    m_sold[g->iMallID] += count;
+    rsp.iLeftCurrency = *wallet;
+    if (limited) rsp.iBuyExtra = kStock - m_sold[g->iMallID];
+  }
+  rsp.iNum = req.iBuyType == kBuyVipGift ? heldItemCount(u, g->iGoods) : count;
+  return rsp;
+}
+
+void ShopService::install(GameTestServer& server, LadderService* ladder) {
+  PlayerServices services(server, &m_world);
+  services.serve<msg::ShopGoodsList>(
+      [this](const S::TShopGoodsListReq&, G::TGameLoginUserInfo&) { return list(std::time(nullptr)); });
+  services.serve<msg::ShopGoodsDetail>(
+      [this](const S::TQueryGoodsDetailReq& req, G::TGameLoginUserInfo&) { return contents(req.iMallID); });
+  auto buyer = [this](const S::TBuyShopGoodsReq& req, G::TGameLoginUserInfo& u) {
+    return buy(req, u, std::time(nullptr));
+  };
+  if (ladder)
+    ladder->setOtherShops(buyer);
+  else
+    services.serve<msg::ShopGoodsBuy>(buyer);
+}
+
+}  // namespace zeltest

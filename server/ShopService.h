@@ -1,0 +1,65 @@
+// The shop over the run's one player and its one wallet. Rules of this
+// server's own:
+// - 18086 lists kGoods goods of every goods kind but fragments (0 to 5),
+//   priced in silver or ingots, with and without a discount (-1, 0), for
+//   ever (-1), a short while (kShortSale seconds from the list) or no more
+//   (0), and one gift per VIP level 0 to kMaxVip priced in ingots, the one
+//   of level 0 counted as an ordinary good by the client; the error of
+//   `--shop-error CODE` (setError) fails every list;
+// - 18087 gives a pack's contents (fragments among them); one pack is
+//   empty, other goods have none (kNoContents);
+// - 18088 of kinds 0 (goods) and 1 (VIP gifts) spends price x count of the
+//   good's currency and adds the good (items, currencies, souls, heroes,
+//   equipment, skills) to the player; a limited good sells kStock units
+//   (then kSoldOut), a good no more on sale answers kNotOnSale, too little
+//   money kTooLittleMoney, a request of another account than the player's
+//   78; other shop types are the ladder's.
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <vector>
+
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Protocol/ShopSvrClientReqShop.h"
+
+namespace zeltest {
+
+class GameTestServer;
+class LadderService;
+class PlayerWorld;
+
+class ShopService {
+ public:
+  static constexpr int kMaxVip = 5;
+  static constexpr int kShortSale = 90;
+  static constexpr int kStock = 2;
+  static constexpr int kNoSuchGoods = 31, kSoldOut = 32, kNotOnSale = 33, kTooLittleMoney = 27;
+  static constexpr int kNoContents = 34, kIdentityFail = 78;
+  static constexpr int kBuyGoods = 0, kBuyVipGift = 1;
+
+  explicit ShopService(PlayerWorld& world) : m_world(world) {}
+
+  // Serves 18086 and 18087, and 18088 through the ladder's handler when
+  // there is a ladder (its shop types other than its own come here).
+  void install(GameTestServer& server, LadderService* ladder);
+  // 0 answers lists; another code fails them.
+  void setError(int code) { m_error = code; }
+
+  ShopSvrClientProto::TShopGoodsListRsp list(std::time_t now);
+  ShopSvrClientProto::TQueryGoodsDetailRsp contents(int mallId) const;
+  ShopSvrClientProto::TBuyShopGoodsRsp buy(const ShopSvrClientProto::TBuyShopGoodsReq& req,
+                                           GameSvrClientProto::TGameLoginUserInfo& player, std::time_t now);
+
+  static std::vector<GameSvrClientProto::TShopGoodsInfo> goods();
+  static std::vector<GameSvrClientProto::TShopGoodsInfo> vipGifts();
+
+ private:
+  PlayerWorld& m_world;
+  int m_error = 0;
+  std::time_t m_listedAt = 0;  // when the sale times count from
+  std::map<int, int> m_sold;   // units sold per mall id
+};
+
+}  // namespace zeltest

@@ -1,0 +1,100 @@
+// The shop controller against the local server's shop, reached through the
+// ladder's one 18088 handler as a run installs them: what the client shows
+// after purchases agrees with the server's wallet and list.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "client/MsgMgr/MsgEncoderState.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/ShopScene/ShopControler.h"
+#include "client/Scene/ShopScene/ShopModel.h"
+#include "client/Scene/ShopScene/model/ItemsModel.h"
+#include "server/ForageService.h"
+#include "server/FormationService.h"
+#include "server/LadderService.h"
+#include "server/PlayerWorld.h"
+#include "server/ShopService.h"
+#include "support/heros/RequestFixture.h"
+#include "tests/client/Scene/ShopScene/ShopWorld.h"
+
+namespace zelframe {
+namespace {
+
+namespace gs = GameSvrClientProto;
+
+class ShopServerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
+ protected:
+  void SetUp() override {
+    gs::TGameLoginUserInfo u;
+    u.iUin = request::uin();
+    u.iSilverBalance = 10000;
+    u.iIngotLeftAmount = 500;
+    player.reset(new zeltest::PlayerWorld(u));
+    formations.reset(new zeltest::FormationService(*player));
+    forage.reset(new zeltest::ForageService(*player));
+    ladder.reset(new zeltest::LadderService(*player, *formations, *forage, ""));
+    shop.reset(new zeltest::ShopService(*player));
+    ladder->install(server);
+    shop->install(server, ladder.get());
+    connect();
+    ASSERT_NE(MainModel::sharedModel(), nullptr);
+    MainModel::sharedModel()->getMainParam()->silverBalance = u.iSilverBalance;
+    MainModel::sharedModel()->getMainParam()->ingotLeftAmount = u.iIngotLeftAmount;
+    DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance = u.iSilverBalance;
+    model = ShopModel::sharedModel();
+    ASSERT_NE(model, nullptr);
+    controler.reset(new ShopControler());
+  }
+  void TearDown() override {
+    controler.reset();
+    RequestFixture::TearDown();
+  }
+  int clientSilver() const {
+    return DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance;
+  }
+
+  std::unique_ptr<zeltest::PlayerWorld> player;
+  std::unique_ptr<zeltest::FormationService> formations;
+  std::unique_ptr<zeltest::ForageService> forage;
+  std::unique_ptr<zeltest::LadderService> ladder;
+  std::unique_ptr<zeltest::ShopService> shop;
+  std::unique_ptr<ShopControler> controler;
+  ShopModel* model = nullptr;
+};
+
+// Goods 102: five souls for 4000 silver; goods 104: two units of a skill.
+TEST_F(ShopServerTest, BuyingTwiceLeavesWalletAndListAgreeing) {
+  controler->requestShopGoodsInfo();
+  ASSERT_TRUE(pumpUntil([&] { return !model->getShopGoodsData().empty(); }));
+  EXPECT_EQ(model->getShopVipGiftsData().size(), size_t(zeltest::ShopService::kMaxVip + 1));
+  controler->requestBuyShopGoods(102, 1);
+  ASSERT_TRUE(pumpUntil([&] { return clientSilver() == 6000; }));
+  controler->requestBuyShopGoods(102, 1);
+  ASSERT_TRUE(pumpUntil([&] { return clientSilver() == 2000; }));
+  EXPECT_EQ(player->player().iSilverBalance, clientSilver());
+  ASSERT_EQ(player->player().vecSoul.size(), 1u);
+  EXPECT_EQ(player->player().vecSoul[0].iCount, 10);
+
+  ASSERT_NE(model->getGoodParaByMallID(104), nullptr);
+  controler->requestBuyShopGoods(104, 1);
+  controler->requestBuyShopGoods(104, 1);
+  ASSERT_TRUE(pumpUntil([&] { return model->getGoodParaByMallID(104) == nullptr; }));
+  EXPECT_EQ(player->player().vecGameSkill.size(), 2u);
+
+  // A VIP gift spends the same wallet's ingots.
+  controler->requestBuyShopGoods(201, 1);
+  ASSERT_TRUE(pumpUntil([&] { return model->getIngotLeftAmount() == 420; }));
+  EXPECT_EQ(player->player().iIngotLeftAmount, 420);
+  ASSERT_NE(ItemsModel::sharedModel()->getItem(321), nullptr);
+
+  shop->setError(12);
+  const size_t before = model->getShopGoodsData().size();
+  controler->requestShopGoodsInfo();
+  ASSERT_TRUE(pumpUntil([&] { return toastText() == "服务器返回错误码 = 12"; }));
+  EXPECT_EQ(model->getShopGoodsData().size(), before);
+}
+
+}  // namespace
+}  // namespace zelframe
