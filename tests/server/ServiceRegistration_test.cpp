@@ -81,14 +81,14 @@ namespace {
 namespace G = GameSvrClientProto;
 namespace S = ShopSvrClientProto;
 
-constexpr uint32_t kAccount = 10001;
+constexpr uint32_t kRegistrationAccount = 10001;
 
 // 100 ingots, 150 silver, 5 forage with two purchases left at 30 ingots;
 // piece 7 (level 4, rank 3) and piece 8 (level 1), both loose.
 G::TUserLoginRsp wallet() {
   G::TUserLoginRsp r;
   G::TGameLoginUserInfo& u = r.stUserInfo;
-  u.iUin = kAccount;
+  u.iUin = kRegistrationAccount;
   u.iLevel = 10;
   u.iSilverBalance = 150;
   u.iIngotLeftAmount = 100;
@@ -116,14 +116,14 @@ struct OneWallet : ::testing::Test {
   }
   S::TCommonBuyReq forageRequest() const {
     S::TCommonBuyReq req;
-    req.iUin = kAccount;
+    req.iUin = kRegistrationAccount;
     req.iBuyType = ForageService::kBuyForage;
     req.iGoodsID = ForageService::kForageGoodsId;
     return req;
   }
   G::TGameLoginUserInfo login(LocalWire& wire) {
     G::TUserLoginReq req;
-    req.iUin = kAccount;
+    req.iUin = kRegistrationAccount;
     G::TUserLoginRsp rsp;
     EXPECT_TRUE(wire.ask(msg::GameLogin::kId, req, rsp));
     return rsp.stUserInfo;
@@ -136,7 +136,7 @@ struct OneWallet : ::testing::Test {
 // 7 pays (4 + 1) x 10 silver and its rank in ingots (70 + 3); piece 8's
 // strengthening costs 100 x 2 silver, which only the sale's 50 make enough.
 TEST_F(OneWallet, ThreeServicesSpendAndFillTheSameWallet) {
-  LocalWire wire(server, kAccount);
+  LocalWire wire(server, kRegistrationAccount);
   S::TCommonBuyRsp bought;
   ASSERT_TRUE(wire.ask(msg::CommonBuy::kId, forageRequest(), bought));
   ASSERT_EQ(bought.iReturn, 0);
@@ -186,7 +186,7 @@ TEST_F(OneWallet, ABadRequestToAServedIdIsRefusedAsTheCatalogueRefusesIt) {
   } cases[] = {{"a trailing byte", trailing}, {"the buy type missing", missing}};
   const CatalogueEntry* entry = findCatalogueEntry(msg::CommonBuy::kId, false);
   ASSERT_NE(entry, nullptr);
-  LocalWire wire(server, kAccount);
+  LocalWire wire(server, kRegistrationAccount);
   std::vector<std::string> expected;
   for (const Case& c : cases) {
     std::string why;

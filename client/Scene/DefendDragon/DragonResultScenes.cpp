@@ -25,7 +25,7 @@ namespace zelframe {
 
 namespace {
 const char* const kShakeCall = "zhenping";
-const char* const kCharacterPackage = "Character.pakx";
+const char* const kResultCharacterPackage = "Character.pakx";
 const int kDropsShown = 4;
 const int kDetailSpacing = -2;
 const size_t kDetailNameMax = 95;
@@ -202,7 +202,7 @@ StudioWindow* DragonResultScene::createDropItem(int index) {
 
 DragonRewardDetailScene::DragonRewardDetailScene() {
   CProject* p = m_kit.loadPackage(dragonparts::kPackage);
-  m_kit.loadPackage(kCharacterPackage);
+  m_kit.loadPackage(kResultCharacterPackage);
   setProject(p);
   m_model = new DefendDragonResultModel();
   if (p) initUI();

@@ -39,16 +39,16 @@ namespace zelframe {
 
 namespace {
 const char* const kCommonPackage = "CommonScene.pakx";
-const int kTextTable = 0, kTextColumn = 1;
+const int kCommonTextTable = 0, kCommonTextColumn = 1;
 const int kBackKey = 4;
 const int kBelowOthers = -1;
 
-PVPModel* pvpModel() {
+PVPModel* ladderPvpModel() {
   ModelManager* mm = ModelManager::existingInstance();
   return mm ? dynamic_cast<PVPModel*>(mm->getPvpModel()) : nullptr;
 }
 
-PVPGiftModel* giftModel() {
+PVPGiftModel* ladderGiftModel() {
   ModelManager* mm = ModelManager::existingInstance();
   return mm ? dynamic_cast<PVPGiftModel*>(mm->getPvpGiftModel()) : nullptr;
 }
@@ -89,7 +89,7 @@ PVPSkyLadder::PVPSkyLadder() {
   m_controller.reset(new PVPControler());
   m_controller->requestPVPRank();
   m_controller->requestPVPPeriodReward();
-  m_kit.observe(this, []() -> Observable* { return pvpModel(); });
+  m_kit.observe(this, []() -> Observable* { return ladderPvpModel(); });
   m_kit.listenReconnection(this);
   setHasPlayerInfo(true);
   sethasFuncBar(true);
@@ -145,7 +145,7 @@ void PVPSkyLadder::init(bool animate) {
     m_nobodyStage->setPosition(m_opponentRect.iax, m_opponentRect.iay);
   }
 
-  PVPModel* model = pvpModel();
+  PVPModel* model = ladderPvpModel();
   m_ownStage = newStage(model ? &model->getMePVPPara() : nullptr, E_F_PVP_SELF_SIDE);
   const int ownX = m_ownRect.iax + m_ownRect.getw() - m_ownStage->getWidth();
   const int ownY = m_ownRect.iay + m_ownRect.geth() - m_ownStage->getHeight();
@@ -244,7 +244,7 @@ void PVPSkyLadder::clearAllRes() {
 
 void PVPSkyLadder::initStageRewardIcon() {
   bool ready = false;
-  if (PVPGiftModel* gifts = giftModel())
+  if (PVPGiftModel* gifts = ladderGiftModel())
     for (const PVPGiftPara& r : gifts->getPVPPeriodRewardParaList()) ready = ready || r.iTimeStamp > 0;
   removeAndDelete(this, m_rewardIcon);
   m_rewardSprite = ready ? kRewardReadySprite : kRewardSprite;
@@ -382,7 +382,8 @@ void PVPSkyLadder::updateSelf(void* param) {
       para.target = this;
       para.callback = static_cast<SEL_EntryAnimationEnd>(&PVPSkyLadder::pvpFightAnimationEndCallBack);
       m_splash.createPVPFightAnimation(&para);
-      if (m_ownStage && pvpModel()) m_ownStage->updateChallengeTimes(pvpModel()->getChallengeTime());
+      if (m_ownStage && ladderPvpModel())
+        m_ownStage->updateChallengeTimes(ladderPvpModel()->getChallengeTime());
       break;
     }
     case PVPModel::PVP_SHOW_GROUP_SCENE: {
@@ -393,7 +394,8 @@ void PVPSkyLadder::updateSelf(void* param) {
       break;
     }
     case PVPModel::PVP_UPDATE_CHALLENGE_TIME:
-      if (m_ownStage && pvpModel()) m_ownStage->updateChallengeTimes(pvpModel()->getChallengeTime());
+      if (m_ownStage && ladderPvpModel())
+        m_ownStage->updateChallengeTimes(ladderPvpModel()->getChallengeTime());
       break;
     case PVPModel::PVP_RECEIVE_PVP_REWARD:
       if (m_giftScene && hasPopComponent(m_giftScene) && p->updateData) {
@@ -458,7 +460,7 @@ void PVPSkyLadder::pvpFightAnimationEndCallBack(Component*, void*) {
   if (getActionManager()) getActionManager()->removeAllActionsFromTarget(this);
   clearAllRes();
   init(false);
-  PVPModel* model = pvpModel();
+  PVPModel* model = ladderPvpModel();
   LumoGameSystem* game = LumoGameSystem::getSystemInstance();
   if (!model || !game) return;
   // The gauge reads the fight it is given and keeps its own copy.
@@ -499,7 +501,7 @@ bool PVPSkyLadder::keyPressed(int key) {
 void PVPSkyLadder::showOffer(int priceRow, int freeRow, int price) {
   std::string text;
   const int row = price != 0 ? priceRow : freeRow;
-  TableDataSearcher::searchValue(m_common, kTextTable, row, kTextColumn, DTYPE_STRING, text);
+  TableDataSearcher::searchValue(m_common, kCommonTextTable, row, kCommonTextColumn, DTYPE_STRING, text);
   if (price != 0) text = screenkit::formatText(text, {price}, kTextLimit);
   m_offer = DialogUtil::showPayTipsDialog(text.c_str(), m_common, this, this,
                                           price != 0 ? kPricedOffer : kFreeOffer);
@@ -540,8 +542,9 @@ bool PVPSkyLadder::itemAction(Component* source, Component* dialog) {
     offer->dispose();
     if (left <= 0) {
       std::string text;
-      TableDataSearcher::searchValue(m_common, kTextTable, military ? kMilitaryNoBuysRow : kPvpNoBuysRow,
-                                     kTextColumn, DTYPE_STRING, text);
+      TableDataSearcher::searchValue(m_common, kCommonTextTable,
+                                     military ? kMilitaryNoBuysRow : kPvpNoBuysRow, kCommonTextColumn,
+                                     DTYPE_STRING, text);
       m_offer = DialogUtil::showPayTipsDialog(text.c_str(), m_common, this, this, kShopOffer);
     } else if (m && m->ingotLeftAmount >= price) {
       buy(m_purchase);

@@ -26,7 +26,7 @@ using namespace zelframe;
 
 namespace {
 
-std::string utf8(const std::string& gbk) { return ZAduzev::G_CodeConverter::toUtf8(gbk); }
+std::string feedUtf8(const std::string& gbk) { return ZAduzev::G_CodeConverter::toUtf8(gbk); }
 
 TEST(FeedText, TheAgeOfAFightAtEachBorder) {
   // 14 November 2023, 22:13:20 UTC.
@@ -71,16 +71,16 @@ TEST(FeedText, RankLinesAndTheSummary) {
   const std::string name = screenkit::gbk("曹操");
   EXPECT_EQ(feedtext::summaryText(0, name), "");
   EXPECT_EQ(feedtext::summaryText(-1, name), "");
-  EXPECT_EQ(utf8(feedtext::summaryText(1, name)),
+  EXPECT_EQ(feedUtf8(feedtext::summaryText(1, name)),
             "[meta fontColor=\"0xff4e4900\"/]今天成功抵御来自[meta fontColor=\"0xffcb4c14\"/]曹操"
             "[meta fontColor=\"0xff4e4900\"/]的[meta fontColor=\"0xffcb4c14\"/]1"
             "[meta fontColor=\"0xff4e4900\"/]次攻击");
-  EXPECT_NE(utf8(feedtext::summaryText(2, name)).find("曹操[meta fontColor=\"0xff4e4900\"/]等人的"),
+  EXPECT_NE(feedUtf8(feedtext::summaryText(2, name)).find("曹操[meta fontColor=\"0xff4e4900\"/]等人的"),
             std::string::npos);
-  EXPECT_EQ(utf8(feedtext::descriptionText(1, name)),
+  EXPECT_EQ(feedUtf8(feedtext::descriptionText(1, name)),
             "[meta fontColor=\"0xff68623c\"/]你挑战 [meta fontColor=\"0xffcb4c14\"/]曹操"
             "[meta fontColor=\"0xff68623c\"/] , 你胜利了");
-  EXPECT_EQ(utf8(feedtext::descriptionText(0, name)),
+  EXPECT_EQ(feedUtf8(feedtext::descriptionText(0, name)),
             "[meta fontColor=\"0xffcb4c14\"/]曹操[meta fontColor=\"0xff68623c\"/] 挑战你"
             "[meta fontColor=\"0xff68623c\"/], 你失败了");
 }
@@ -160,9 +160,9 @@ TEST_F(FeedDialog, RowsMarkOnlyFightsAfterTheStampAndTheLastHasNoSplitLine) {
   EXPECT_EQ(row(2)->getNewMark(), nullptr);
   EXPECT_TRUE(row(0)->getSplitLine()->isVisible());
   EXPECT_FALSE(row(2)->getSplitLine()->isVisible());
-  EXPECT_EQ(utf8(row(0)->getRankText()->getString()), "升至 3 名");
-  EXPECT_EQ(utf8(row(1)->getRankText()->getString()), "因对方排名更高，名次不变");
-  EXPECT_EQ(utf8(row(0)->getTimeText()->getString()), "43分钟前");
+  EXPECT_EQ(feedUtf8(row(0)->getRankText()->getString()), "升至 3 名");
+  EXPECT_EQ(feedUtf8(row(1)->getRankText()->getString()), "因对方排名更高，名次不变");
+  EXPECT_EQ(feedUtf8(row(0)->getTimeText()->getString()), "43分钟前");
   ASSERT_NE(dialog->getSummary(), nullptr);
   EXPECT_NE(dialog->getMask(), nullptr);
   EXPECT_EQ(dialog->getEmptyText(), nullptr);
@@ -191,7 +191,7 @@ TEST_F(FeedDialog, AnEmptyFeedShowsItsTextAndDecorationAndClosingKeepsTheServerT
   arrive();
   EXPECT_EQ(dialog->getList(), nullptr);
   ASSERT_NE(dialog->getEmptyText(), nullptr);
-  EXPECT_EQ(utf8(dialog->getEmptyText()->getString()), "暂无争霸日志！");
+  EXPECT_EQ(feedUtf8(dialog->getEmptyText()->getString()), "暂无争霸日志！");
   CSprite* decoration = screenkit::sceneSprite(dialog, FeedScene::kEmptySprite);
   ASSERT_NE(decoration, nullptr);
   EXPECT_TRUE(decoration->isVisible());

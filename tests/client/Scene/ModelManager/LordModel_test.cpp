@@ -113,7 +113,7 @@ gs::TUserBattle entry(int heroId, int row, int col) {
   return b;
 }
 
-gs::TGameHeroInfo hero(int id, int type) {
+gs::TGameHeroInfo lordHero(int id, int type) {
   gs::TGameHeroInfo h;
   h.iID = id;
   h.iHeroID = type;
@@ -261,7 +261,7 @@ TEST_F(LordModelTest, FateListsFollowTheIdsThatHaveRows) {
 TEST_F(LordModelTest, AHeroFateIsActiveInTheFormationAndAvailableWhenOwned) {
   record().sFateId = "7";
   record().vecLockedFate = {7};
-  dc->heroDataSource.getData().vecGameHerosInfo = {hero(21, 3), hero(22, 7)};
+  dc->heroDataSource.getData().vecGameHerosInfo = {lordHero(21, 3), lordHero(22, 7)};
   struct Case {
     const char* name;
     std::vector<gs::TUserBattle> formation;
@@ -301,7 +301,7 @@ TEST_F(LordModelTest, FinalValuesFromMinimumsPercentagesAndEquipment) {
       {"class 4: equipment only", 4, "7", {30, 0, 0}, {0, 20, 0}, {0, 0, 40}, 30, 20, 40},
       {"class 1 takes its own row", 1, "", {}, {}, {}, 10, 0, 0},
   };
-  dc->heroDataSource.getData().vecGameHerosInfo = {hero(21, 3), hero(22, 7)};
+  dc->heroDataSource.getData().vecGameHerosInfo = {lordHero(21, 3), lordHero(22, 7)};
   dc->groupDataSource.getData().vecGroupInfo = {entry(kLordHeroId, 1, 0), entry(21, 0, 0), entry(22, 0, 1)};
   ModelManager::sharedInstance();
   for (const Case& c : cases) {

@@ -23,7 +23,7 @@ using namespace zelframe;
 
 namespace {
 
-std::string utf8(const std::string& gbk) { return ZAduzev::G_CodeConverter::toUtf8(gbk); }
+std::string widgetUtf8(const std::string& gbk) { return ZAduzev::G_CodeConverter::toUtf8(gbk); }
 
 _TPVPPara record(int rank, int state, unsigned int uin = 900000 + 7) {
   _TPVPPara r;
@@ -83,7 +83,7 @@ TEST_F(LadderWidgets, ARowKeepsItsOwnCopyAndItsUinUnsigned) {
   ASSERT_NE(row.getPlayerPara(), nullptr);
   EXPECT_EQ(row.getPlayerPara()->iRank, 3);
   EXPECT_EQ(row.getUin(), 4000000000u);
-  EXPECT_EQ(utf8(row.getNameText()->getString()), "对手");
+  EXPECT_EQ(widgetUtf8(row.getNameText()->getString()), "对手");
 }
 
 TEST_F(LadderWidgets, TouchingARowShowsItsFocusButNotTheOwnRows) {
@@ -184,12 +184,12 @@ TEST_F(LadderWidgets, TheOwnStageCountsAttemptsAndTheNobodyStageOnlyItsHead) {
   own.init();
   own.updateChallengeTimes(0);
   ASSERT_NE(own.getCounter(), nullptr);
-  EXPECT_EQ(utf8(own.getCounterLabel()->getString()), "剩余挑战:");
-  EXPECT_EQ(utf8(own.getCounter()->getString()), "0次");
+  EXPECT_EQ(widgetUtf8(own.getCounterLabel()->getString()), "剩余挑战:");
+  EXPECT_EQ(widgetUtf8(own.getCounter()->getString()), "0次");
   EXPECT_EQ(own.getCounter()->getX(), own.getCounterLabel()->getX() + own.getCounterLabel()->getWidth());
   const int none = own.getCounter()->getFrontColor();
   own.updateChallengeTimes(3);
-  EXPECT_EQ(utf8(own.getCounter()->getString()), "3次");
+  EXPECT_EQ(widgetUtf8(own.getCounter()->getString()), "3次");
   EXPECT_EQ(own.getCounter()->getFrontColor(),
             ladderui::colour(own.getProject(), PVPMeStage::kCounterColour));
   EXPECT_EQ(none, ladderui::colour(own.getProject(), PVPMeStage::kNoAttemptsColour));
