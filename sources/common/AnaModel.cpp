@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "compat/foundation/Paths.h"
 #include "compat/foundation/PropertyList.h"
@@ -40,7 +41,9 @@ AnaModel* AnaModel::getDefualtAnaModel() {
 
 void AnaModel::resetForTesting() {
   std::lock_guard<std::mutex> guard(modelLock());
-  modelSlot().reset();
+  // Kept, not freed: a delayed block of the run before may still hold it.
+  static std::vector<std::unique_ptr<AnaModel>> retired;
+  if (modelSlot()) retired.push_back(std::move(modelSlot()));
 }
 
 AnaModel::AnaModel() {

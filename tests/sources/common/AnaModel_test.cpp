@@ -122,6 +122,18 @@ TEST_F(AnaModelTest, TheOsVersionNamesTheBuildWhenKnown) {
   EXPECT_EQ("7.0(11A465)", vny::AnaDeviceUtil::getOSVersion());
 }
 
+// A delayed block of one run (the crash reporter's identities, 3 s later)
+// may still hold the model the next run replaces: it stays readable (ASan
+// saw it freed under the block).
+TEST_F(AnaModelTest, AModelReplacedForTheNextRunStaysReadableForItsHolders) {
+  vny::AnaModel* held = vny::AnaModel::getDefualtAnaModel();
+  held->setUdidVendor("vendor-of-the-run-before");
+  restart();
+  EXPECT_NE(vny::AnaModel::getDefualtAnaModel(), held);
+  held->setUdidVendor("written-late");
+  EXPECT_EQ(held->udidVendor(), "written-late");
+}
+
 TEST(AnaDeviceUtilTest, DayAndMonthTextsHaveTwoDigitFields) {
   zeltest::UtcZone utc;
   double march1 = 1709251200;  // 2024-03-01 00:00:00 UTC
