@@ -270,6 +270,16 @@ GameFriendSvrComm::TGarrisonCityInfo* findGarrison(std::vector<GameFriendSvrComm
   return nullptr;
 }
 
+// A garrison place given back: free, with no friend in it.
+void freeGarrison(GameFriendSvrComm::TGarrisonCityInfo& g) {
+  g.iParam1 = kGarrisonStateFree;
+  g.iParam2 = 0;
+  g.iParam3 = 0;
+  g.iParam4 = 0;
+  g.sParam5.clear();
+  g.sParam6.clear();
+}
+
 }  // namespace
 
 template <typename T>
@@ -310,12 +320,7 @@ void TerritoryDataSource<T>::updateData(const TerritoryClient::TCancelGarrisonCi
   if (push->iOpType == kCancelOpReset) {
     GameFriendSvrComm::TGarrisonCityInfo* held = findGarrison(this->m_data.vecGarrisonCity, push->iCityID);
     if (!held) return;
-    held->iParam1 = kGarrisonStateFree;
-    held->iParam2 = 0;
-    held->iParam3 = 0;
-    held->iParam4 = 0;
-    held->sParam5.clear();
-    held->sParam6.clear();
+    freeGarrison(*held);
     held->iParam7 = 0;
   }
   TerritoryClient::TCancelGarrisonCityPushRsp copy = *push;
@@ -460,12 +465,7 @@ void TerritoryDataSource<T>::updateData(const TerritoryClient::TAskFriendsGarris
     }
   } else if (rsp->iOpType == kGarrisonStateFree) {
     if (GameFriendSvrComm::TGarrisonCityInfo* held = findGarrison(list, rsp->iCityID)) {
-      held->iParam1 = kGarrisonStateFree;
-      held->iParam2 = 0;
-      held->iParam3 = 0;
-      held->iParam4 = 0;
-      held->sParam5.clear();
-      held->sParam6.clear();
+      freeGarrison(*held);
     } else {
       GameFriendSvrComm::TGarrisonCityInfo fresh;
       fresh.iParam0 = rsp->iCityID;
