@@ -11,6 +11,7 @@
 #include "server/FightFixtures.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
+#include "server/RewardBag.h"
 
 namespace zeltest {
 
@@ -87,78 +88,6 @@ CampaignService::Quests parseQuests(const char* text) {
 bool isReward(const CampaignService::Quest& q) { return q.type == campaign::kRewardStageType; }
 bool isSpecialBoss(const CampaignService::Quest& q) {
   return !isReward(q) && q.difficulty == campaign::kSpecialBossStage;
-}
-
-// The next instance id of a kind: one past the highest held.
-template <typename V>
-int nextId(const V& held) {
-  int top = 0;
-  for (const auto& x : held) top = std::max(top, static_cast<int>(x.iID));
-  return top + 1;
-}
-
-gs::TBattlePos unplaced() {
-  gs::TBattlePos p;
-  p.nRow = p.nCol = -1;
-  return p;
-}
-
-// Adds to the held count of each id, or holds it anew.
-template <typename V, typename Id>
-void addCounts(V& held, const V& gained, Id id) {
-  for (const auto& g : gained) {
-    bool found = false;
-    for (auto& h : held)
-      if (id(h) == id(g)) {
-        h.iCount += g.iCount;
-        found = true;
-        break;
-      }
-    if (!found) held.push_back(g);
-  }
-}
-
-void addCurrency(gs::TGameLoginUserInfo& u, int kind, int amount) {
-  switch (kind) {
-    case campaign::kCoins: u.iSilverBalance = std::max(0, u.iSilverBalance + amount); break;
-    case campaign::kIngots: u.iIngotLeftAmount += amount; break;
-    case campaign::kForage: u.stAutoIncreaseGoods.iForage += amount; break;
-    case campaign::kOrders: u.stAutoIncreaseGoods.iMilitaryOrders += amount; break;
-    case campaign::kExperience: u.iExperienceValue += amount; break;
-    case campaign::kPrestige:
-      u.iPrestigeCount =
-          static_cast<unsigned>(std::max(0LL, static_cast<long long>(u.iPrestigeCount) + amount));
-      break;
-    default: break;
-  }
-}
-
-// Gives the bag to the player; its new pieces, generals and skills take
-// the player's next instance ids, which the bag then carries.
-void give(gs::TRewardBag& bag, gs::TGameLoginUserInfo& u) {
-  for (const auto& c : bag.mapCurrency) addCurrency(u, c.first, c.second);
-  int id = nextId(u.vecEquipmentInfo);
-  for (gs::TEquipmentInfo& e : bag.vecEquip) {
-    e.iID = id++;
-    e.iEquipLevel = std::max(1, static_cast<int>(e.iEquipLevel));
-    e.stBattlePos = unplaced();
-    u.vecEquipmentInfo.push_back(e);
-  }
-  id = nextId(u.vecGameHerosInfo);
-  for (gs::TGameHeroInfo& g : bag.vecGeneral) {
-    g.iID = id++;
-    g.stBattlePos = unplaced();
-    u.vecGameHerosInfo.push_back(g);
-  }
-  id = nextId(u.vecGameSkill);
-  for (gs::TGameSkill& k : bag.vecSkill) {
-    k.iID = id++;
-    k.stBattlePos = unplaced();
-    u.vecGameSkill.push_back(k);
-  }
-  addCounts(u.vecSoul, bag.vecSoul, [](const gs::TUserHeroSoul& s) { return s.iSoulID; });
-  addCounts(u.vecItemInfo, bag.vecItem, [](const gs::TUserItemInfo& i) { return i.iItemID; });
-  addCounts(u.vecEquipDebris, bag.vecEquipDebris, [](const gs::TUserEquipDebris& d) { return d.iDebrisID; });
 }
 
 // The reply's figures: the player's own.
@@ -285,7 +214,7 @@ gs::TPVERsp CampaignService::fight(int stageId, Player& player) {
   if (m_fixture.iReturn != 0) return m_fixture;
   gs::TPVERsp rsp = m_fixture;
   player.stAutoIncreaseGoods.iForage -= q->cost;
-  give(rsp.stRewardBag, player);
+  giveRewardBag(rsp.stRewardBag, player);
   figures(rsp, player);
   gs::TPVEMonsterInfo& record = recordOf(*q);
   record.iWinResultValue = std::max(record.iWinResultValue, m_fixture.stPVEMonsterInfo.iWinResultValue);
@@ -303,7 +232,7 @@ gs::TPVERsp CampaignService::claim(const Quest& q, gs::TPVEMonsterInfo& record, 
   if (q.coins) rsp.stRewardBag.mapCurrency[campaign::kCoins] = q.coins;
   if (q.exp) rsp.stRewardBag.mapCurrency[campaign::kExperience] = q.exp;
   player.stAutoIncreaseGoods.iForage -= q.cost;
-  give(rsp.stRewardBag, player);
+  giveRewardBag(rsp.stRewardBag, player);
   figures(rsp, player);
   record.nFlag = 1;
   record.iPassTimes += 1;

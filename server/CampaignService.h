@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
+#include "server/RewardBag.h"
 
 namespace zeltest {
 
@@ -42,7 +43,9 @@ namespace campaign {
 constexpr int kUnknownStage = 3, kLockedStage = 10, kDailyLimit = 11, kTooLittleForage = 13,
               kRewardTaken = 90;
 // Currency kinds of a reward bag.
-constexpr int kCoins = 1, kIngots = 2, kForage = 3, kOrders = 4, kExperience = 5, kPrestige = 6;
+constexpr int kCoins = rewardbag::kCoins, kIngots = rewardbag::kIngots, kForage = rewardbag::kForage,
+              kOrders = rewardbag::kOrders, kExperience = rewardbag::kExperience,
+              kPrestige = rewardbag::kPrestige;
 constexpr int kRewardStageType = 1, kSpecialBossStage = 3, kMaxStars = 3;
 }  // namespace campaign
 

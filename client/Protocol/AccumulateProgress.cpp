@@ -4,25 +4,31 @@
 
 namespace GameSvrClientProto {
 
-float accumulateProgress(const TGetAccumulateInfoRsp& reply) {
-  const std::vector<TAccumulateInfo>& steps = reply.vecAccumulateInfo;
-  if (steps.empty()) return 0.0f;
-  const double count = reply.iAccumulateCount;
-  const size_t n = steps.size();
-  if (count <= steps.front().iAccumulateCount) return 0.0f;
-  if (count >= steps.back().iAccumulateCount) return 1.0f;
+float thresholdProgress(const std::vector<int>& thresholds, int value) {
+  if (thresholds.empty()) return 0.0f;
+  const double count = value;
+  const size_t n = thresholds.size();
+  if (count <= thresholds.front()) return 0.0f;
+  if (count >= thresholds.back()) return 1.0f;
   for (size_t i = 0; i + 1 < n; ++i) {
-    double from = steps[i].iAccumulateCount;
-    double to = steps[i + 1].iAccumulateCount;
+    double from = thresholds[i];
+    double to = thresholds[i + 1];
     if (from <= count && count <= to) {
-      // Two steps of equal count: the count that lies on them has reached both.
+      // Two thresholds of equal count: the count that lies on them has reached both.
       double within = to > from ? (count - from) / (to - from) : 1.0;
       return float((double(i) + within) / double(n - 1));
     }
   }
-  // Not reached: a count above the first step and below the last one lies
-  // between some neighbouring pair.
+  // Not reached: a count above the first threshold and below the last one
+  // lies between some neighbouring pair.
   return 0.0f;
+}
+
+float accumulateProgress(const TGetAccumulateInfoRsp& reply) {
+  std::vector<int> steps;
+  steps.reserve(reply.vecAccumulateInfo.size());
+  for (const TAccumulateInfo& s : reply.vecAccumulateInfo) steps.push_back(s.iAccumulateCount);
+  return thresholdProgress(steps, reply.iAccumulateCount);
 }
 
 }  // namespace GameSvrClientProto

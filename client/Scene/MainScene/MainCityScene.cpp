@@ -79,6 +79,8 @@ int globalLevel(int variable, int fallback) {
 
 void MainCityScene::setFeatures(const MainCityFeatures& f) { features() = f; }
 
+MainCityFeatures& MainCityScene::featureHooks() { return features(); }
+
 MainCityScene::MainCityScene(RootScene* root) : m_root(root) {
   setProject(m_kit.loadPackage(kMainScenePackage));
   loadMapScene(kCityMapScene);
@@ -194,19 +196,8 @@ void MainCityScene::initGlobalFontColor() {
   unsigned int* colours[] = {&DataCenter::g_Default_fontColor, &DataCenter::g_List_Attibute_Name_fontColor,
                              &DataCenter::g_List_Value_Name_fontColor,
                              &DataCenter::g_List_Owner_Name_fontColor};
-  for (int row = 0; row < 4; ++row) {
-    // A colour cell is a number, or a text such as "0xffcae2f4".
-    int value = 0;
-    std::string text;
-    if (TableDataSearcher::searchValue(p, kFontColorTable, row, kFontColorColumn, DTYPE_STRING, text) &&
-        !text.empty()) {
-      char* end = nullptr;
-      unsigned long v = std::strtoul(text.c_str(), &end, 0);
-      if (end != text.c_str() && *end == '\0') *colours[row] = static_cast<unsigned int>(v);
-    } else if (TableDataSearcher::searchValue(p, kFontColorTable, row, kFontColorColumn, DTYPE_INT, value)) {
-      *colours[row] = static_cast<unsigned int>(value);
-    }
-  }
+  for (int row = 0; row < 4; ++row)
+    screenkit::tableColour(p, kFontColorTable, row, kFontColorColumn, *colours[row]);
 }
 
 void MainCityScene::initUiCallback(float) {

@@ -69,6 +69,8 @@ class MainCityScene : public SceneBase, public Observer {
   static constexpr int kDefaultLateLordHintLevel = 44;
 
   static void setFeatures(const MainCityFeatures& features);
+  // The hooks one by one: each feature fills its own.
+  static MainCityFeatures& featureHooks();
 
   explicit MainCityScene(RootScene* root);
   ~MainCityScene() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CCombiner.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
@@ -94,6 +96,21 @@ void toastGbk(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, 
 void toast(const std::string& utf8) { toastGbk(gbk(utf8)); }
 
 void playPress() { PLAY_EFFECT(Press_EFFECT); }
+
+bool tableColour(CProject* project, int table, int row, int column, unsigned int& colour) {
+  std::string text;
+  if (TableDataSearcher::searchValue(project, table, row, column, DTYPE_STRING, text) && !text.empty()) {
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text.c_str(), &end, 0);
+    if (end == text.c_str() || *end != '\0') return false;
+    colour = static_cast<unsigned int>(v);
+    return true;
+  }
+  int value = 0;
+  if (!TableDataSearcher::searchValue(project, table, row, column, DTYPE_INT, value)) return false;
+  colour = static_cast<unsigned int>(value);
+  return true;
+}
 
 orect layoutRect(StudioWindow* window, int id) {
   CABase* b = window ? window->getBaseInLayout(kLayoutLayer, id) : nullptr;

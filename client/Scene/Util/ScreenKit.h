@@ -60,6 +60,10 @@ struct NodeBinding {
 bool runCombiner(CProject* project, int id, Component* holder, Component& area,
                  std::initializer_list<NodeBinding> bindings, ZCFiniteTimeAction* end);
 
+// The colour of a table cell: a number, or a text such as "0xffcae2f4".
+// False (and `colour` untouched) when the cell is missing or not a number.
+bool tableColour(CProject* project, int table, int row, int column, unsigned int& colour);
+
 // One argument of formatText: an integer or a text.
 class FormatArg {
  public:

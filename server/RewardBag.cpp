@@ -1,0 +1,85 @@
+#include "server/RewardBag.h"
+
+#include <algorithm>
+
+namespace zeltest {
+
+namespace gs = GameSvrClientProto;
+
+namespace {
+
+// The next instance id of a kind: one past the highest held.
+template <typename V>
+int nextId(const V& held) {
+  int top = 0;
+  for (const auto& x : held) top = std::max(top, static_cast<int>(x.iID));
+  return top + 1;
+}
+
+gs::TBattlePos unplaced() {
+  gs::TBattlePos p;
+  p.nRow = p.nCol = -1;
+  return p;
+}
+
+// Adds to the held count of each id, or holds it anew.
+template <typename V, typename Id>
+void addCounts(V& held, const V& gained, Id id) {
+  for (const auto& g : gained) {
+    bool found = false;
+    for (auto& h : held)
+      if (id(h) == id(g)) {
+        h.iCount += g.iCount;
+        found = true;
+        break;
+      }
+    if (!found) held.push_back(g);
+  }
+}
+
+}  // namespace
+
+void addCurrency(gs::TGameLoginUserInfo& u, int kind, int amount) {
+  switch (kind) {
+    case rewardbag::kCoins: u.iSilverBalance = std::max(0, u.iSilverBalance + amount); break;
+    case rewardbag::kIngots: u.iIngotLeftAmount += amount; break;
+    case rewardbag::kForage: u.stAutoIncreaseGoods.iForage += amount; break;
+    case rewardbag::kOrders: u.stAutoIncreaseGoods.iMilitaryOrders += amount; break;
+    case rewardbag::kExperience: u.iExperienceValue += amount; break;
+    case rewardbag::kPrestige:
+      u.iPrestigeCount =
+          static_cast<unsigned>(std::max(0LL, static_cast<long long>(u.iPrestigeCount) + amount));
+      break;
+    default: break;
+  }
+}
+
+// Gives the bag to the player; its new pieces, generals and skills take
+// the player's next instance ids, which the bag then carries.
+void giveRewardBag(gs::TRewardBag& bag, gs::TGameLoginUserInfo& u) {
+  for (const auto& c : bag.mapCurrency) addCurrency(u, c.first, c.second);
+  int id = nextId(u.vecEquipmentInfo);
+  for (gs::TEquipmentInfo& e : bag.vecEquip) {
+    e.iID = id++;
+    e.iEquipLevel = std::max(1, static_cast<int>(e.iEquipLevel));
+    e.stBattlePos = unplaced();
+    u.vecEquipmentInfo.push_back(e);
+  }
+  id = nextId(u.vecGameHerosInfo);
+  for (gs::TGameHeroInfo& g : bag.vecGeneral) {
+    g.iID = id++;
+    g.stBattlePos = unplaced();
+    u.vecGameHerosInfo.push_back(g);
+  }
+  id = nextId(u.vecGameSkill);
+  for (gs::TGameSkill& k : bag.vecSkill) {
+    k.iID = id++;
+    k.stBattlePos = unplaced();
+    u.vecGameSkill.push_back(k);
+  }
+  addCounts(u.vecSoul, bag.vecSoul, [](const gs::TUserHeroSoul& s) { return s.iSoulID; });
+  addCounts(u.vecItemInfo, bag.vecItem, [](const gs::TUserItemInfo& i) { return i.iItemID; });
+  addCounts(u.vecEquipDebris, bag.vecEquipDebris, [](const gs::TUserEquipDebris& d) { return d.iDebrisID; });
+}
+
+}  // namespace zeltest

@@ -1,0 +1,18 @@
+// A reward bag given to the run's player: currencies by kind into the
+// wallet, items, souls and fragments added to the held counts, and new
+// pieces, generals and skills taking the player's next instance ids,
+// which the bag then carries.
+#pragma once
+#include "client/Protocol/GameSvrClientProto.h"
+
+namespace zeltest {
+
+// Currency kinds of a reward bag.
+namespace rewardbag {
+constexpr int kCoins = 1, kIngots = 2, kForage = 3, kOrders = 4, kExperience = 5, kPrestige = 6;
+}  // namespace rewardbag
+
+void addCurrency(GameSvrClientProto::TGameLoginUserInfo& u, int kind, int amount);
+void giveRewardBag(GameSvrClientProto::TRewardBag& bag, GameSvrClientProto::TGameLoginUserInfo& u);
+
+}  // namespace zeltest
