@@ -502,7 +502,8 @@ void GameTestServer::handlePacket(int fd, const GamePacket& p) {
     return;
   }
   if (m_silent || !handler) return;
-  for (GamePacket r : handler(p)) {
+  const std::vector<GamePacket> answers = handler(p);
+  for (GamePacket r : answers) {
     r.sequence = p.sequence;
     r.msgSequence = p.sequence;
     r.uin = p.uin;
@@ -510,7 +511,10 @@ void GameTestServer::handlePacket(int fd, const GamePacket& p) {
     if (m_conn != fd) return;
     sendOrQueueLocked(fd, frameGamePacket(r, keyFor(p.uin)));
   }
+  for (const Answered& listener : m_answered) listener(p, answers);
 }
+
+void GameTestServer::onAnswered(Answered listener) { m_answered.push_back(std::move(listener)); }
 
 std::string GameTestServer::keyFor(uint32_t uin, std::string* option) const {
   AccountKeys::Keys keys;

@@ -120,6 +120,11 @@ class GameTestServer {
   // fails; once running, a new handler replaces the last.
   bool on(int msgId, Handler handler);
   std::vector<std::string> registrationErrors() const;
+  // Told of every request once its replies are sent, on the server's
+  // thread: services that follow what others answered (the daily tasks)
+  // listen here. Added before the run.
+  using Answered = std::function<void(const GamePacket& request, const std::vector<GamePacket>& replies)>;
+  void onAnswered(Answered listener);
   // Serves the message M (a msg:: traits type): its request is read as
   // strictly as the request catalogue reads it, and one that does not read
   // is refused as the catalogue refuses it (recorded in errors(), never
@@ -239,6 +244,7 @@ class GameTestServer {
   mutable std::condition_variable m_changed;
   int m_conn = -1;
   std::map<int, Handler> m_handlers;
+  std::vector<Answered> m_answered;
   std::set<int> m_served;  // ids given to services with on()
   bool m_installingDefaults = false;
   std::vector<std::string> m_registrationErrors;

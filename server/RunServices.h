@@ -13,6 +13,7 @@
 #include "server/EquipService.h"
 #include "server/ForageService.h"
 #include "server/FormationService.h"
+#include "server/DailyTaskService.h"
 #include "server/HeavenService.h"
 #include "server/HeroService.h"
 #include "server/LadderService.h"
@@ -57,6 +58,7 @@ class RunServices {
   TerritoryService m_territory;
   DragonService m_dragon;
   HeavenService m_heaven;
+  DailyTaskService m_dailyTasks;
   ShopService m_shop;
 };
 

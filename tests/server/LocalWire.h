@@ -51,21 +51,31 @@ class LocalWire {
     std::vector<unsigned char> bytes = frameGamePacket(p, key);
     if (::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != ssize_t(bytes.size()))
       return ::testing::AssertionFailure() << "request " << id << " not sent";
-    std::vector<unsigned char> in;
-    if (!readPacket(in)) return ::testing::AssertionFailure() << "no reply to " << id;
-    GamePacket r;
-    std::string why;
-    if (!parseGamePacket(in, key, r, &why)) return ::testing::AssertionFailure() << why;
-    if (r.msgId != id) return ::testing::AssertionFailure() << "reply " << r.msgId << " to " << id;
-    if (!readWyzPayload(r, rsp))
-      return ::testing::AssertionFailure() << "reply to " << id << " does not read";
-    return ::testing::AssertionSuccess();
+    // Pushes of other ids may come before the reply, as to any client.
+    for (;;) {
+      std::vector<unsigned char> in;
+      if (!readPacket(in)) return ::testing::AssertionFailure() << "no reply to " << id;
+      GamePacket r;
+      std::string why;
+      if (!parseGamePacket(in, key, r, &why)) return ::testing::AssertionFailure() << why;
+      if (r.msgId != id) {
+        m_pushes.push_back(r);
+        continue;
+      }
+      if (!readWyzPayload(r, rsp))
+        return ::testing::AssertionFailure() << "reply to " << id << " does not read";
+      return ::testing::AssertionSuccess();
+    }
   }
 
+  // The packets of other ids that came while a reply was awaited.
+  const std::vector<GamePacket>& pushes() const { return m_pushes; }
+
  private:
+  // One whole packet; bytes past it stay for the next.
   bool readPacket(std::vector<unsigned char>& out) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (out.size() < 2 || out.size() < size_t((out[0] << 8) | out[1])) {
+    while (m_buffer.size() < 2 || m_buffer.size() < size_t((m_buffer[0] << 8) | m_buffer[1])) {
       const int left =
           int(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
                   .count());
@@ -74,14 +84,19 @@ class LocalWire {
       unsigned char buf[4096];
       const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
       if (n <= 0) return false;
-      out.insert(out.end(), buf, buf + n);
+      m_buffer.insert(m_buffer.end(), buf, buf + n);
     }
+    const size_t length = size_t((m_buffer[0] << 8) | m_buffer[1]);
+    out.assign(m_buffer.begin(), m_buffer.begin() + long(length));
+    m_buffer.erase(m_buffer.begin(), m_buffer.begin() + long(length));
     return true;
   }
 
   GameTestServer& m_server;
   uint32_t m_uin;
   int m_fd;
+  std::vector<unsigned char> m_buffer;
+  std::vector<GamePacket> m_pushes;
 };
 
 }  // namespace zeltest

@@ -498,6 +498,28 @@ void DailyTaskDataSource<T>::updateGetInfoData(const gs::TDailyQuestGetMsgRsp& r
 }
 
 template <typename T>
+void DailyTaskDataSource<T>::updataGetRewardData(const gs::TDailyQuestGetRewardRsp& rsp) {
+  for (gs::TDailyQuestRewardInfo& r : this->m_data.vecRewardInfo) {
+    if (r.iParam0 != rsp.stRewardInfo.iParam0) continue;
+    r = rsp.stRewardInfo;
+    break;
+  }
+  this->notifyObservers(nullptr);
+}
+
+template <typename T>
+void DailyTaskDataSource<T>::updataPushData(const gs::TDailyQuestFinishTaskRsp& pushed) {
+  T& d = this->m_data;
+  d.iValue = pushed.iParam1;
+  for (gs::TDailyQuestTaskInfo& t : d.vecTaskInfo) {
+    if (t.iTaskID != pushed.stTaskInfo.iTaskID) continue;
+    t = pushed.stTaskInfo;
+    break;
+  }
+  this->notifyObservers(nullptr);
+}
+
+template <typename T>
 void GiftBagDataSource<T>::updateTGiftPacksShowMsgRsp(const gs::TGiftPacksShowMsgRsp& rsp) {
   T& d = this->m_data;
   d.iParam1 = rsp.iParam1;

@@ -181,6 +181,11 @@ template <typename T>
 class DailyTaskDataSource : public DataSource<T> {
  public:
   void updateGetInfoData(const gs::TDailyQuestGetMsgRsp& rsp);
+  // The claimed reward replaces the first held one of its id; the pushed
+  // task the first held one of its id, with the new points. Both notify,
+  // also when nothing matched.
+  void updataGetRewardData(const gs::TDailyQuestGetRewardRsp& rsp);
+  void updataPushData(const gs::TDailyQuestFinishTaskRsp& pushed);
 };
 template <typename T>
 class LordPositionDataSource : public DataSource<T> {};

@@ -2,6 +2,7 @@
 // the main city; the main screen's registrars start from it.
 #pragma once
 #include "client/Scene/MainScene/RootScene.h"
+#include "client/Scene/Util/WaitingAnimation.h"
 #include "tools/screens/Stage.h"
 
 namespace screens {
@@ -10,6 +11,9 @@ inline zelframe::RootScene* showRootScene(Stage& s) {
   auto* root = new zelframe::RootScene();
   s.adopt(root);
   root->showNotify();
+  // No server answers what the root's controllers ask at their start (the
+  // daily tasks): its busy indicator would dim every screen shown over it.
+  zelframe::WaitingAnimation::notifyDispose();
   return root;
 }
 

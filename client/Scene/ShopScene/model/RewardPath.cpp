@@ -20,12 +20,9 @@ void rewardPathMissing(const char* what) {
 
 }  // namespace
 
-void setRewardPath(const RewardPath& path) {
-  RewardPath& slot = rewardPathSlot();
-  if (path.handleBag) slot.handleBag = path.handleBag;
-  if (path.showTips) slot.showTips = path.showTips;
-  if (path.showItemList) slot.showItemList = path.showItemList;
-}
+void setRewardPath(const RewardPath& path) { rewardPathSlot() = path; }
+
+RewardPath currentRewardPath() { return rewardPathSlot(); }
 
 void rewardHandleBag(std::vector<TShopParaDetail>& out, const GameSvrClientProto::TRewardBag& bag,
                      bool apply) {

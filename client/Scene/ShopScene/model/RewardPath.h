@@ -21,8 +21,10 @@ struct RewardPath {
   std::function<void(const std::vector<TShopParaDetail>& goods)> showItemList;
 };
 
-// Fills the path; a part left empty keeps what it had.
+// Fills the path (an empty part: nothing fills it).
 void setRewardPath(const RewardPath& path);
+// What fills it now (tests put it back after their own).
+RewardPath currentRewardPath();
 
 // Converts (and applies) through the filled path; logs once and leaves
 // `out` as it was while nothing fills it.

@@ -1,0 +1,108 @@
+#include "client/Scene/DailyTask/DailyTaskController.h"
+
+#include <vector>
+
+#include "ZEL_Platform/platform/zelMilestones.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/ShopScene/model/RewardPath.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+
+void sendDailyTaskMsg(MsgEncoder& e) {
+  WaitingAnimation::notifyShow();
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+}
+
+DailyTaskDataSource<DailyTaskData>* dailyTaskSource() {
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  return dc ? &dc->dailyTaskDataSource : nullptr;
+}
+
+}  // namespace
+
+bool DailyTaskController::receivedTaskInfoMsg = false;
+bool DailyTaskController::isReconnect = false;
+
+DailyTaskController::DailyTaskController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
+    sys->registerMsgListener(this);
+    sys->registerReconnectionListener(this);
+  }
+  sendGetTaskInfo();
+}
+
+DailyTaskController::~DailyTaskController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
+    sys->unregisterMsgListener(this);
+    sys->unregisterReconnectionListener(this);
+  }
+}
+
+void DailyTaskController::sendGetTaskInfo() {
+  MsgEncoder e;
+  e.encodeDailyQuestGetMsgReq();
+  sendDailyTaskMsg(e);
+}
+
+void DailyTaskController::sendGetTaskReward(int rewardId) {
+  MsgEncoder e;
+  e.encodeDailyQuestGetRewardReq(rewardId);
+  sendDailyTaskMsg(e);
+}
+
+void DailyTaskController::sendReconnectGetTaskInfo() {
+  if (!isReconnect) return;
+  isReconnect = false;
+  sendGetTaskInfo();
+}
+
+bool DailyTaskController::execute(int msgId, void* msg) {
+  switch (msgId) {
+    case msg::DailyQuestList::kId:
+      parseGetTaskInfo(static_cast<const gs::TDailyQuestGetMsgRsp*>(msg));
+      return true;
+    case msg::DailyQuestFinished::kId:
+      parseDailyTaskPushMsg(static_cast<const gs::TDailyQuestFinishTaskRsp*>(msg));
+      return true;
+    case msg::DailyQuestReward::kId:
+      parseGetTaskReward(static_cast<const gs::TDailyQuestGetRewardRsp*>(msg));
+      return true;
+    default: return false;
+  }
+}
+
+void DailyTaskController::parseGetTaskInfo(const gs::TDailyQuestGetMsgRsp* msg) {
+  receivedTaskInfoMsg = true;
+  WaitingAnimation::notifyDispose();
+  if (!msg || msg->iReturn != 0) return;
+  if (auto* source = dailyTaskSource()) source->updateGetInfoData(*msg);
+}
+
+void DailyTaskController::parseGetTaskReward(const gs::TDailyQuestGetRewardRsp* msg) {
+  WaitingAnimation::notifyDispose();
+  if (!msg || msg->iReturn != 0) return;
+  if (auto* source = dailyTaskSource()) source->updataGetRewardData(*msg);
+  // The claimed goods go into the player's data; the records are not shown.
+  std::vector<TShopParaDetail> records;
+  rewardHandleBag(records, msg->stRewardInfo.stRewardBag, true);
+  screenkit::toast("领取成功");
+  zelReachMilestone("daily-reward-claimed");
+}
+
+void DailyTaskController::parseDailyTaskPushMsg(const gs::TDailyQuestFinishTaskRsp* msg) {
+  if (!msg || msg->iReturn != 0) return;
+  if (auto* source = dailyTaskSource()) source->updataPushData(*msg);
+}
+
+}  // namespace zelframe
