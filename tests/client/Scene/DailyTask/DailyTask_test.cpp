@@ -14,10 +14,10 @@
 #include "client/Scene/DailyTask/model/DailyTaskModel.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/MainCityScene.h"
-#include "client/Scene/ShopScene/model/RewardPath.h"
 #include "server/DailyTaskService.h"
 #include "server/PlayerWorld.h"
 #include "support/heros/RequestFixture.h"
+#include "support/rewards/RecordingRewardPath.h"
 
 namespace zelframe {
 namespace {
@@ -43,28 +43,6 @@ gs::TDailyQuestTaskInfo dailyTask(int id, int target, int current, int points) {
   return t;
 }
 
-// The reward path as the store fills it: one record a bag (its first
-// currency), and what was applied.
-struct RecordingRewardPath {
-  RecordingRewardPath() : saved(currentRewardPath()) {
-    RewardPath path;
-    path.handleBag = [this](std::vector<TShopParaDetail>& out, const gs::TRewardBag& bag, bool apply) {
-      (apply ? applied : shown).push_back(bag);
-      for (const auto& c : bag.mapCurrency) {
-        TShopParaDetail d;
-        d.tGoodsBriefInfo.iGoodsType = kGoodsCurrency;
-        d.tGoodsBriefInfo.iGoods = c.first;
-        d.tGoodsBriefInfo.iCount = c.second;
-        out.push_back(d);
-      }
-    };
-    setRewardPath(path);
-  }
-  ~RecordingRewardPath() { setRewardPath(saved); }
-  RewardPath saved;
-  std::vector<gs::TRewardBag> applied, shown;
-};
-
 class DailyTaskTest : public zeltest::RequestFixture<zeltest::HeroWorld> {
  protected:
   void SetUp() override {
@@ -89,7 +67,7 @@ class DailyTaskTest : public zeltest::RequestFixture<zeltest::HeroWorld> {
     return n;
   }
 
-  RecordingRewardPath path;
+  zeltest::RecordingRewardPath path;
   DailyTaskModel* model = nullptr;
 };
 
