@@ -25,6 +25,7 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_dragon(m_world),
       m_heaven(m_world),
       m_dailyTasks(m_world),
+      m_giftBags(m_world),
       m_shop(m_world) {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
@@ -47,6 +48,7 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   m_dragon.install(server);
   m_heaven.install(server);
   m_dailyTasks.install(server);
+  m_giftBags.install(server);
   // The shop's purchases come through the ladder's one 18088 handler.
   m_shop.install(server, &m_ladder);
   PlayerServices services(server, &m_world);

@@ -14,6 +14,7 @@
 #include "server/ForageService.h"
 #include "server/FormationService.h"
 #include "server/DailyTaskService.h"
+#include "server/GiftBagService.h"
 #include "server/HeavenService.h"
 #include "server/HeroService.h"
 #include "server/LadderService.h"
@@ -59,6 +60,7 @@ class RunServices {
   DragonService m_dragon;
   HeavenService m_heaven;
   DailyTaskService m_dailyTasks;
+  GiftBagService m_giftBags;
   ShopService m_shop;
 };
 

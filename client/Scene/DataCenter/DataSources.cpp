@@ -533,6 +533,24 @@ void GiftBagDataSource<T>::updateTGiftPacksShowMsgRsp(const gs::TGiftPacksShowMs
 }
 
 template <typename T>
+void GiftBagDataSource<T>::updateTGiftPacksGetRewardRsp(const gs::TGiftPacksGetRewardRsp& rsp) {
+  T& d = this->m_data;
+  std::map<int, gs::TGiftPacksInfo>* packs = rsp.iGiftPacksType == 1   ? &d.mapGiftPacks1
+                                             : rsp.iGiftPacksType == 2 ? &d.mapGiftPacks2
+                                             : rsp.iGiftPacksType == 3 ? &d.mapGiftPacks3
+                                                                       : nullptr;
+  if (packs) {
+    auto it = packs->find(rsp.iGiftPacksValue);
+    if (it != packs->end()) {
+      it->second.iParam0 = rsp.stGiftPacksInfo.iParam0;
+      it->second.stRewardBag = rsp.stGiftPacksInfo.stRewardBag;
+    }
+  }
+  gs::TGiftPacksGetRewardRsp copy = rsp;
+  notifyWithId(*this, 1, nullptr, &copy);
+}
+
+template <typename T>
 void EnemyTerritoryDataSource<T>::updateData(const gs::TMatcherTerritoryFightRsp* rsp) {
   if (!rsp) return;
   T& d = this->m_data;

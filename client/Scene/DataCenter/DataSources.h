@@ -193,6 +193,9 @@ template <typename T>
 class GiftBagDataSource : public DataSource<T> {
  public:
   void updateTGiftPacksShowMsgRsp(const gs::TGiftPacksShowMsgRsp& rsp);
+  // The claimed pack's status and bag; notifies with id 1 and the reply as
+  // update data, also for a pack it does not hold.
+  void updateTGiftPacksGetRewardRsp(const gs::TGiftPacksGetRewardRsp& rsp);
 };
 template <typename T>
 class FeedDataSource : public DataSource<T> {};

@@ -1,0 +1,124 @@
+#include "client/Scene/GiftBag/GiftBagController.h"
+
+#include <string>
+#include <vector>
+
+#include "ZEL_Platform/platform/zelMilestones.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/GiftBag/GiftBagScene.h"
+#include "client/Scene/MainScene/RootScene.h"
+#include "client/Scene/ShopScene/model/RewardPath.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+
+const char* const kGiftBagUnknownError = "服务器返回未知错误码 = %d";
+
+void sendGiftBagMsg(MsgEncoder& e) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  WaitingAnimation::notifyShow();
+}
+
+void giftBagErrorToast(int code) {
+  const std::string fallback =
+      screenkit::gbk(screenkit::formatText(kGiftBagUnknownError, {code}, GiftBagController::kErrorTextMax));
+  screenkit::toastGbk(serverErrorText(code, fallback));
+}
+
+GiftBagDataSource<GiftBagData>* giftBagSource() {
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  return dc ? &dc->giftBagDataSource : nullptr;
+}
+
+}  // namespace
+
+GiftBagController::GiftBagController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
+    sys->registerMsgListener(this);
+    sys->registerReconnectionListener(this);
+  }
+  sendGiftBagInfoReq();
+}
+
+GiftBagController::~GiftBagController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
+    sys->unregisterMsgListener(this);
+    sys->unregisterReconnectionListener(this);
+  }
+}
+
+GiftBagController* GiftBagController::shared() {
+  RootScene* root = RootScene::shareRootScene();
+  return root ? dynamic_cast<GiftBagController*>(root->getGiftBagController()) : nullptr;
+}
+
+void GiftBagController::sendGiftBagInfoReq() {
+  MsgEncoder e;
+  e.encodeGiftBagInfoReq();
+  sendGiftBagMsg(e);
+}
+
+void GiftBagController::sendGiftBagGetReq(GameEnum::E_GIFT_PACKS_TYPE series, int key) {
+  MsgEncoder e;
+  e.encodeGiftBagGetReq(series, key);
+  sendGiftBagMsg(e);
+}
+
+void GiftBagController::checkIfReSendGiftBagReq() {
+  if (!m_resendPending) return;
+  sendGiftBagInfoReq();
+  m_showErrors = GiftBagScene::checkGiftBagSceneIsExist();
+  m_resendPending = false;
+  m_infoReceived = false;
+}
+
+bool GiftBagController::execute(int msgId, void* msg) {
+  switch (msgId) {
+    case msg::GiftPacksGetReward::kId:
+      handleGiftBagGet(static_cast<const gs::TGiftPacksGetRewardRsp*>(msg));
+      return true;
+    case msg::GiftPacksShow::kId:
+      handleGiftBagInfo(static_cast<const gs::TGiftPacksShowMsgRsp*>(msg));
+      return true;
+    default: return false;
+  }
+}
+
+void GiftBagController::handleGiftBagInfo(const gs::TGiftPacksShowMsgRsp* msg) {
+  WaitingAnimation::notifyDispose();
+  if (!msg) return;
+  if (msg->iReturn != 0) {
+    if (m_showErrors) giftBagErrorToast(msg->iReturn);
+    return;
+  }
+  m_infoReceived = true;
+  if (auto* source = giftBagSource()) source->updateTGiftPacksShowMsgRsp(*msg);
+}
+
+void GiftBagController::handleGiftBagGet(const gs::TGiftPacksGetRewardRsp* msg) {
+  WaitingAnimation::notifyDispose();
+  if (!msg) return;
+  if (msg->iReturn != 0) {
+    giftBagErrorToast(msg->iReturn);
+    return;
+  }
+  if (auto* source = giftBagSource()) source->updateTGiftPacksGetRewardRsp(*msg);
+  // The pack's goods go into the player's data; the records are not shown.
+  std::vector<TShopParaDetail> records;
+  rewardHandleBag(records, msg->stGiftPacksInfo.stRewardBag, true);
+  screenkit::toast("领取成功");
+  zelReachMilestone("gift-bag-claimed");
+}
+
+}  // namespace zelframe

@@ -1,0 +1,43 @@
+// The gift bags (18042, 18043) over the run's one player. Rules of this
+// server's own:
+// - login packs at logins 1, 2, 3, 5 and 7 (the run's player has logged in
+//   6 times; the first pack is claimed), sign-in packs at sign-ins 1 to 7
+//   with a VIP pack at key 100 (3 sign-ins so far), level packs at lord
+//   levels 5, 10, 15 and 20;
+// - a pack is claimed once (kAlreadyClaimed) when its count or level is
+//   reached, the VIP pack by a VIP player only (kNotReached otherwise);
+//   an unknown series or key is kNoSuchPack; a claim pays its bag to the
+//   player;
+// - failInfo(code) answers every 18042 with that code (tests).
+#pragma once
+#include <map>
+
+#include "client/Protocol/GameSvrClientProto.h"
+
+namespace zeltest {
+
+class GameTestServer;
+class PlayerWorld;
+
+class GiftBagService {
+ public:
+  static constexpr int kNoSuchPack = 3, kNotReached = 12, kAlreadyClaimed = 90;
+  static constexpr int kLoginCount = 6, kSignCount = 3, kVipSignKey = 100;
+
+  explicit GiftBagService(PlayerWorld& world);
+  void install(GameTestServer& server);
+  void failInfo(int code) { m_infoError = code; }
+
+  GameSvrClientProto::TGiftPacksShowMsgRsp show() const;
+  GameSvrClientProto::TGiftPacksGetRewardRsp claim(int series, int key,
+                                                   GameSvrClientProto::TGameLoginUserInfo& u);
+
+ private:
+  std::map<int, GameSvrClientProto::TGiftPacksInfo>* series(int type);
+
+  PlayerWorld& m_world;
+  std::map<int, GameSvrClientProto::TGiftPacksInfo> m_login, m_sign, m_level;
+  int m_infoError = 0;
+};
+
+}  // namespace zeltest
