@@ -1,0 +1,87 @@
+// The network side of the player's items: the configuration list, using an
+// item and a container's contents. Its class functions are the one reward
+// path: a server reward bag becomes goods display records (and, when asked,
+// the player's data), and what was obtained is shown.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Scene/ShopScene/model/ShopRecords.h"
+
+namespace zelframe {
+
+class CAction;
+class PropsList;
+
+class PropsListController : public Component, public CommunicationListener {
+ public:
+  static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
+  // Requester kinds of the contents request (tag 3 of its reply).
+  static constexpr int kDetailForItems = 0;
+  static constexpr int kDetailForInbox = 1;
+  // Error row whose text names a missing key item.
+  static constexpr int kKeyMissingError = 102;
+
+  explicit PropsListController(PropsList* list);
+  ~PropsListController() override;
+  PropsListController(const PropsListController&) = delete;
+  PropsListController& operator=(const PropsListController&) = delete;
+
+  bool execute(int msgId, void* msg) override;
+
+  void requestItemList();
+  void requestItemUsed(int itemId);
+  void requestItemShowDetail(int itemId);
+
+  void handleItemList(void* msg);
+  void handleItemUsed(void* msg);
+  void handleItemShowDetail(void* msg);
+  bool onAniPlayEnd(Component* layer, void* data);
+
+  // The reward path.
+  static void handleItemUsedDropBox(std::vector<TShopParaDetail>& out,
+                                    const GameSvrClientProto::TRewardBag& bag, bool apply);
+  static void handleCurrency(std::vector<TShopParaDetail>& out, const std::map<int, int>& currencies,
+                             bool apply);
+  static void handleItems(std::vector<TShopParaDetail>& out,
+                          const std::vector<GameSvrClientProto::TUserItemInfo>& items, bool apply);
+  static void handleEquipment(std::vector<TShopParaDetail>& out,
+                              const std::vector<GameSvrClientProto::TEquipmentInfo>& equipment, bool apply);
+  static void handleHeroInfo(std::vector<TShopParaDetail>& out,
+                             const std::vector<GameSvrClientProto::TGameHeroInfo>& heroes, bool apply);
+  static void handleSkill(std::vector<TShopParaDetail>& out,
+                          const std::vector<GameSvrClientProto::TGameSkill>& skills, bool apply);
+  static void handleSoul(std::vector<TShopParaDetail>& out,
+                         const std::vector<GameSvrClientProto::TUserHeroSoul>& souls, bool apply);
+  static void handleEquipDebris(std::vector<TShopParaDetail>& out,
+                                const std::vector<GameSvrClientProto::TUserEquipDebris>& fragments,
+                                bool apply);
+  // A toast of the first two goods, or (asList) the list presentation.
+  static void showTips(std::vector<TShopParaDetail>& goods, bool asList);
+  // One currency toast for a sum of forage, orders or race tickets; the
+  // use-result dialog otherwise.
+  static void showItemList(const std::vector<TShopParaDetail>& goods);
+  static void handleItemUsedRename();
+  // The toast text of showTips (UTF-8 around the records' GBK names); empty
+  // for no goods.
+  static std::string tipsText(const std::vector<TShopParaDetail>& goods);
+
+  Component* getAnimationLayer() const { return m_layer; }
+  const std::vector<TShopParaDetail>& getPendingGoods() const { return m_pending; }
+
+ private:
+  void playOpening(CAction* action, const std::vector<TShopParaDetail>& goods, bool asList);
+  void refreshList(bool top);
+
+  std::vector<TShopParaDetail> m_pending;
+  bool m_showAsList = true;
+  Component* m_layer = nullptr;
+  PropsList* m_list;
+  // "Store.pakx" references held by running opening animations.
+  int m_animationPackages = 0;
+};
+
+}  // namespace zelframe

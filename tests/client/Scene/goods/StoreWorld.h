@@ -1,0 +1,60 @@
+// The shop's world with the store's rows: named currencies, a container,
+// a key item and its lock, ore and the washing item, so that reward bags
+// and uses can be followed by name.
+#pragma once
+#include <string>
+
+#include "tests/client/Scene/ShopScene/ShopWorld.h"
+
+namespace zeltest {
+
+namespace storeworld {
+
+namespace db = GameDBConfigProto;
+
+const int kOre = 5001, kChest = 900, kLockedChest = 910, kKey = 7001, kRenameItem = 920;
+const int kSilverHeld = 200;
+
+inline db::TItem storeItem(int id, const char* name, int type, int type2, int keyId, int keyCount) {
+  db::TItem i = shopworld::item(id, type, id / 10, 1);
+  i.sName = name;
+  i.sDesc = std::string(name) + " desc";
+  i.iType2 = type2;
+  i.iItemID = keyId;
+  i.iItemNum = keyCount;
+  i.iConition0 = -1;
+  i.iConition1 = 5;
+  return i;
+}
+
+}  // namespace storeworld
+
+class StoreWorld : public ShopWorld {
+ public:
+  StoreWorld() {
+    using namespace storeworld;
+    using namespace ClientDataTable;
+    TableRows<TDCurrency> currencies;
+    const char* names[] = {"", "silver", "ingot", "forage", "orders", "exp", "prestige"};
+    for (int id = 1; id <= 6; ++id) {
+      db::TCurrency c;
+      c.iID = id;
+      c.iIcon = 100 + id;
+      c.sName = names[id];
+      currencies[id] = c;
+    }
+    tables.writeFile<TDCurrency>("currency.d", currencies);
+    tables.writeFile<TDItem>("item.d", {{61000, storeItem(61000, "wash", 3, 0, -1, -1)},
+                                        {kOre, storeItem(kOre, "ore", 2, 0, -1, -1)},
+                                        {kChest, storeItem(kChest, "chest", 1, 1, -1, -1)},
+                                        {kLockedChest, storeItem(kLockedChest, "locked", 1, 1, kKey, 2)},
+                                        {kKey, storeItem(kKey, "key", 2, 0, -1, -1)},
+                                        {kRenameItem, storeItem(kRenameItem, "rename", 5, 0, -1, -1)}});
+    zelframe::DBSearcher::destroyInstance();
+    zelframe::MainData& main = zelframe::DataCenter::sharedDataCenter()->mainCityDataSource.getData();
+    main.iSilverBalance = kSilverHeld;
+    main.iIngotLeftAmount = 10;
+  }
+};
+
+}  // namespace zeltest
