@@ -48,6 +48,17 @@ G::TShopGoodsInfo shopPack(G::TShopGoodsInfo g, int icon) {
   return g;
 }
 
+// An item's picture and quality, as the item's mall record gives them.
+G::TShopGoodsInfo shopItem(G::TShopGoodsInfo g, int icon, int quality) {
+  g.stMallItemCfgInfo.iIcon = icon;
+  g.stMallItemCfgInfo.iQuality = quality;
+  g.stMallItemCfgInfo.iType = 1;
+  g.stMallItemCfgInfo.iShow = 1;
+  g.stMallItemCfgInfo.sName = g.sName;
+  g.stMallItemCfgInfo.sDesc = g.sDesc;
+  return g;
+}
+
 S::TGoodsBriefInfo shopBrief(int kind, int id, const char* name, int count) {
   S::TGoodsBriefInfo b;
   b.iGoodsType = kind;
@@ -160,11 +171,11 @@ std::vector<G::TShopGoodsInfo> ShopService::goods() {
           shopGood(102, 1, 101, "关羽将魂", 1, 5000, 4000, -1, 0, 5),
           shopGood(103, 2, 500, "青龙刀", 1, 8000, -1, kShortSale, 0, 1),
           shopGood(kLimitedMall, 3, 40001, "火计", 2, 120, 0, -1, 0, 1),
-          shopPack(shopGood(kPackMall, 4, 60001, "新手礼包", 2, 50, 30, -1, 0, 1), 30),
-          shopPack(shopGood(kEmptyPackMall, 4, 60002, "空礼包", 1, 100, -1, -1, 0, 1), 31),
-          shopGood(107, 4, kWashCapsItem, "洗炼石", 1, 2000, -1, -1, 1, 2),
+          shopPack(shopGood(kPackMall, 4, 60001, "新手礼包", 2, 50, 30, -1, 0, 1), 60005),
+          shopPack(shopGood(kEmptyPackMall, 4, 60002, "空礼包", 1, 100, -1, -1, 0, 1), 60002),
+          shopItem(shopGood(107, 4, kWashCapsItem, "洗炼石", 1, 2000, -1, -1, 1, 2), kWashCapsItem, 2),
           shopGood(108, 5, 3, "粮草", 1, 1000, -1, -1, 0, 50),
-          shopGood(109, 4, 60003, "过期道具", 1, 10, -1, 0, 0, 1)};
+          shopItem(shopGood(109, 4, 60003, "过期道具", 1, 10, -1, 0, 0, 1), 60003, 0)};
 }
 
 std::vector<G::TShopGoodsInfo> ShopService::vipGifts() {
@@ -173,7 +184,7 @@ std::vector<G::TShopGoodsInfo> ShopService::vipGifts() {
     const std::string name = "VIP" + std::to_string(level) + "礼包";
     out.push_back(shopPack(shopGood(200 + level, 4, 320 + level, name.c_str(), 2, 100 * (level + 1),
                                     level ? 80 * level : -1, -1, level, 1),
-                           32));
+                           60006));
   }
   return out;
 }

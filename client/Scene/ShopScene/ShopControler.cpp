@@ -1,5 +1,6 @@
 #include "client/Scene/ShopScene/ShopControler.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,12 +130,15 @@ void addItems(int itemId, int count) {
 
 void ShopControler::setGiftPackOpener(const GiftPackOpener& opener) { giftPackOpener() = opener; }
 
+ShopControler::GiftPackOpener ShopControler::currentGiftPackOpener() { return giftPackOpener(); }
+
 ShopControler::ShopControler() {
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
   m_package = ResManager::sharedInstance()->loadRes(kShopPackage) != nullptr;
 }
 
 ShopControler::~ShopControler() {
+  m_dialogs.closeAll();
   if (m_package) ResManager::sharedInstance()->releaseRes(kShopPackage);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
 }
@@ -148,7 +152,15 @@ bool ShopControler::execute(int msgId, void* msg) {
   }
 }
 
+bool ShopControler::isListAwaited() const {
+  return m_listAskedAt != 0 && zelGetCurTime() - m_listAskedAt < kListReplyWaitMs;
+}
+
+// One goods list at a time: a list that arrives already expired asks once
+// per reply, not once per fill.
 void ShopControler::requestShopGoodsInfo() {
+  if (isListAwaited()) return;
+  m_listAskedAt = std::max<uint64_t>(zelGetCurTime(), 1);
   MsgEncoder e;
   e.encodeShopGoodsList(kAllGoods);
   sendSocket(e);
@@ -272,6 +284,7 @@ void ShopControler::openGiftPack(TShopPara& record) {
 
 void ShopControler::parseShopGoodsInfo(void* msg) {
   auto* rsp = static_cast<ShopSvrClientProto::TShopGoodsListRsp*>(msg);
+  m_listAskedAt = 0;
   if (rsp && rsp->iReturn != 0) {
     errorToast(rsp->iReturn, kListErrorFormat);
   } else if (rsp) {

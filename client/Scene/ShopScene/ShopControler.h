@@ -3,11 +3,13 @@
 // into the data centre and the shop model, whose notifications refresh the
 // shop screens.
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Scene/ShopScene/GiftSceneList.h"
 
 namespace zelframe {
 
@@ -24,10 +26,13 @@ class ShopControler : public Component, public CommunicationListener {
   static constexpr int kBuyGoods = 0;
   static constexpr int kBuyVipGift = 1;
   static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
+  // A goods list asked for and not answered within this is asked again.
+  static constexpr uint64_t kListReplyWaitMs = 15000;
 
   // How a gift pack's contents are shown; the dialog fills it in.
   using GiftPackOpener = std::function<void(ShopControler& controler, TShopPara& record)>;
   static void setGiftPackOpener(const GiftPackOpener& opener);
+  static GiftPackOpener currentGiftPackOpener();
 
   ShopControler();
   ~ShopControler() override;
@@ -44,6 +49,10 @@ class ShopControler : public Component, public CommunicationListener {
   void requestGoodsDetailInfoVIP(int mallId);
   void requestGoodsDetailInfoItem(int mallId);
   bool onBuyGoodCallback(int mallId);
+  // Whether a goods list was asked for and its reply is awaited.
+  bool isListAwaited() const;
+  // The gift-pack dialogs this controller opened and are still open.
+  GiftDialogs& dialogs() { return m_dialogs; }
 
   void parseShopGoodsInfo(void* msg);
   void parseGoodsDetailInfo(void* msg);
@@ -56,6 +65,8 @@ class ShopControler : public Component, public CommunicationListener {
  private:
   void openGiftPack(TShopPara& record);
   bool m_package = false;
+  uint64_t m_listAskedAt = 0;  // 0: no goods list awaited
+  GiftDialogs m_dialogs;
 };
 
 }  // namespace zelframe

@@ -73,6 +73,10 @@ class StringItem : public Component {
   void setUnderLine(int color, int border) {
     m_underlineColor = color, m_underlineBorder = border, m_underlineGap = 3;
   }
+  // A line `gap` pixels below the text's foot; a negative gap runs it through the text.
+  void setUnderLine(int color, int border, int gap) {
+    m_underlineColor = color, m_underlineBorder = border, m_underlineGap = gap;
+  }
   int getStrokeColor() const { return m_strokeColor; }
   int getStrokeBorder() const { return m_strokeBorder; }
   int getShadeColor() const { return m_shadeColor; }

@@ -44,6 +44,7 @@ struct SeenByControler : Observer {
 class ShopControlerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
  protected:
   void SetUp() override {
+    opener = ShopControler::currentGiftPackOpener();
     connect();
     model = ShopModel::sharedModel();
     ASSERT_NE(model, nullptr);
@@ -60,7 +61,7 @@ class ShopControlerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
   }
   void TearDown() override {
     model->removeObserver(&seen);
-    ShopControler::setGiftPackOpener(nullptr);
+    ShopControler::setGiftPackOpener(opener);
     RequestFixture::TearDown();
   }
   void setGoods(const std::vector<gs::TShopGoodsInfo>& goods,
@@ -97,6 +98,7 @@ class ShopControlerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
     return r;
   }
 
+  ShopControler::GiftPackOpener opener;
   ShopControler controler;
   ShopModel* model = nullptr;
   TMainParam* param = nullptr;

@@ -1,0 +1,340 @@
+#include "client/Scene/ShopScene/GoodList.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ZEL_Framework/framework/item/widget/ImageText.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Platform/platform/zelTime.h"
+#include "client/Scene/ShopScene/ShopControler.h"
+#include "client/Scene/ShopScene/ShopModel.h"
+#include "client/Scene/ShopScene/model/ShopConst.h"
+#include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/Util/ComponentUtil.h"
+#include "client/Scene/Util/HeroFactory.h"
+
+namespace zelframe {
+
+namespace {
+
+const char* const kGoodsShopPackage = "shop.pakx";
+const char* const kGoodsCountGlyphs = "0123456789x";
+const int kGoodsHeadFrames = 18;
+const int kGoodsCountSpacing = -2;
+const float kGoodsTick = 0.1f;
+const size_t kGoodsTextMax = 127;
+// Colour rows of a goods row.
+enum {
+  kGoodsOwnedColour = 0,
+  kGoodsCountdownColour = 1,
+  kGoodsNameColour = 2,
+  kGoodsDescriptionColour = 3,
+  kGoodsPlainColour = 4,
+  kGoodsStruckColour = 5,
+  kGoodsDiscountColour = 6,
+};
+// Layout elements of a goods row.
+enum {
+  kGoodsIconArea = 0,
+  kGoodsCountCorner = 1,
+  kGoodsOwnedPlace = 2,
+  kGoodsNamePlace = 3,
+  kGoodsCountdownPlace = 4,
+  kGoodsDescriptionPlace = 5,
+  kGoodsPricePlace = 6,
+  kGoodsDiscountPlace = 7,
+  kGoodsDescriptionFont = 8,
+  kGoodsCurrencyArea = 9,
+};
+
+}  // namespace
+
+// ---- a row -----------------------------------------------------------------
+
+GoodListItem::GoodListItem(ShopControler* controler) : m_controler(controler) {
+  m_packages.shop = m_kit.loadPackage(kGoodsShopPackage);
+  m_packages.equipment = m_kit.loadPackage("Equipment.pakx");
+  m_packages.skills = m_kit.loadPackage("Skill.pakx");
+  m_packages.characters = m_kit.loadPackage(kCharacterPackage);
+  if (m_packages.shop) {
+    setProject(m_packages.shop);
+    loadMapScene(kScene, true);
+  }
+  if (CSprite* buy = screenkit::sceneSprite(this, kBuySprite))
+    buy->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&GoodListItem::onBuyGoodCallback));
+}
+
+GoodListItem::~GoodListItem() {
+  stopCountdown();
+  if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
+  removeAndDelete(this, m_count);
+  removeAndDelete(this, m_icon);
+  removeAndDelete(this, m_frame);
+  removeAndDelete(this, m_currency);
+  removeAll();
+}
+
+void GoodListItem::setIconById(int goodsType, int iconId) {
+  removeAndDelete(this, m_icon);
+  m_icon = shopparts::copyGoodsIcon(m_packages, goodsType, iconId, false);
+  if (!m_icon) return;
+  m_icon->setFocusable(false);
+  m_icon->setShowPriority(0);
+  shopparts::centreIn(m_icon, screenkit::layoutRect(this, kGoodsIconArea));
+  append(m_icon);
+}
+
+void GoodListItem::setIconBorder(int quality) {
+  removeAndDelete(this, m_frame);
+  CSprite* frames = packageSprite(m_packages.characters, kGoodsHeadFrames);
+  CAction* frame = frames ? HeroFactory::makeHeadBorder(frames, quality, false) : nullptr;
+  if (!frame || !(m_frame = copyAction(frame, m_packages.characters))) return;
+  m_frame->setShowPriority(1);
+  shopparts::centreIn(m_frame, screenkit::layoutRect(this, kGoodsIconArea));
+  m_frame->registerItemActionCallback(this,
+                                      static_cast<SEL_ComponentAction>(&GoodListItem::onGoodDetailCallback));
+  append(m_frame);
+}
+
+void GoodListItem::setIconCount(int quality, int count) {
+  removeAndDelete(this, m_count);
+  CSprite* glyphs = HeroFactory::makeLeveNumberSprite(m_packages.characters, quality, false);
+  if (!glyphs) return;
+  m_count = new ImageText(kGoodsCountGlyphs, glyphs);
+  m_count->setCharSpace(kGoodsCountSpacing);
+  m_count->setShowPriority(2);
+  m_count->setFocusable(false);
+  m_count->setString(("x" + std::to_string(count)).c_str());
+  const orect r = screenkit::layoutRect(this, kGoodsCountCorner);
+  m_count->setPosition(r.ibx - m_count->getWidth(), r.iby - m_count->getHeight());
+  append(m_count);
+}
+
+void GoodListItem::setCurrencyType(int currencyIconId) {
+  removeAndDelete(this, m_currency);
+  if (!(m_currency = ShopConst::searchTableByColumn(m_packages.shop, 1, currencyIconId, 1, 0))) return;
+  m_currency->setFocusable(false);
+  shopparts::centreIn(m_currency, screenkit::layoutRect(this, kGoodsCurrencyArea));
+  append(m_currency);
+}
+
+void GoodListItem::setCount(int owned) {
+  if (!m_owned) {
+    m_owned = shopparts::lineText(this, screenkit::layoutRect(this, kGoodsOwnedPlace),
+                                  shopparts::colour(m_packages.shop, kGoodsOwnedColour));
+    m_owned->setAlign(1);
+    addToRecycleList(m_owned);
+  }
+  m_owned->setString(screenkit::formatText(shopparts::format(m_packages.shop, shopparts::kOwnedFormatRow),
+                                           {owned}, kGoodsTextMax)
+                         .c_str());
+}
+
+void GoodListItem::setGoodName(const char* name) {
+  if (!m_name) {
+    m_name = shopparts::lineText(this, screenkit::layoutRect(this, kGoodsNamePlace),
+                                 shopparts::colour(m_packages.shop, kGoodsNameColour));
+    addToRecycleList(m_name);
+  }
+  shopparts::setLineText(m_name, name ? name : "");
+}
+
+void GoodListItem::setGoodDescription(const char* text) {
+  if (!m_description) {
+    const orect r = screenkit::layoutRect(this, kGoodsDescriptionPlace);
+    m_description = new StringItem(false);
+    m_description->setFontHeightZoom(std::max(screenkit::layoutRect(this, kGoodsDescriptionFont).geth(), 1));
+    m_description->setFrontColor(shopparts::colour(m_packages.shop, kGoodsDescriptionColour));
+    m_description->setMultiLine(true);
+    m_description->setFocusable(false);
+    m_description->setPosition(r.iax, r.iay);
+    m_description->setSize(r.getw(), r.geth());
+    append(m_description);
+    addToRecycleList(m_description);
+  }
+  m_description->setString(text ? text : "", m_description->getWidth(), false);
+}
+
+void GoodListItem::stopCountdown() {
+  if (!m_ticking) return;
+  m_ticking = false;
+  if (ZCScheduler* s = ZelNode::sharedScheduler())
+    s->unscheduleSelector(schedule_selector(GoodListItem::scheduleTimeCountDown), this);
+}
+
+void GoodListItem::setTimeLeft(int secondsLeft, uint64_t stamp) {
+  m_secondsLeft = secondsLeft;
+  m_stamp = stamp;
+  stopCountdown();
+  if (secondsLeft > 0 && stamp != 0) {
+    if (ZCScheduler* s = ZelNode::sharedScheduler()) {
+      s->scheduleSelector(schedule_selector(GoodListItem::scheduleTimeCountDown), this, kGoodsTick,
+                          kZCRepeatForever, 0.0f, false);
+      m_ticking = true;
+    }
+    scheduleTimeCountDown(0.0f);
+  } else {
+    updateTimeLeft(secondsLeft);
+  }
+}
+
+void GoodListItem::scheduleTimeCountDown(float) {
+  const int left = shopparts::secondsLeftNow(m_secondsLeft, m_stamp);
+  updateTimeLeft(left);
+  if (left >= 0) return;
+  stopCountdown();
+  if (m_controler) m_controler->requestShopGoodsInfo();
+}
+
+void GoodListItem::updateTimeLeft(int secs) {
+  if (secs < 0) {
+    if (m_countdown) m_countdown->setVisible(false);
+    return;
+  }
+  if (!m_countdown) {
+    const orect r = screenkit::layoutRect(this, kGoodsCountdownPlace);
+    m_countdown = new StringItem(false);
+    m_countdown->setFontHeightZoom(std::max(r.geth(), 1));
+    m_countdown->setFrontColor(shopparts::colour(m_packages.shop, kGoodsCountdownColour));
+    m_countdown->setMultiLine(true);
+    m_countdown->setAlign(2);
+    m_countdown->setFocusable(false);
+    m_countdown->setPosition(r.iax, r.iay);
+    m_countdown->setSize(r.getw(), r.geth());
+    append(m_countdown);
+    addToRecycleList(m_countdown);
+  }
+  m_countdown->setVisible(true);
+  std::string text;
+  if (!shopparts::countdownText(m_packages.shop, secs, m_shown, text)) return;
+  ++m_countdownWrites;
+  m_countdown->setString(text.c_str(), m_countdown->getWidth(), false);
+}
+
+shopparts::PriceTexts::Look GoodListItem::priceLook() {
+  CProject* p = m_packages.shop;
+  return {screenkit::layoutRect(this, kGoodsPricePlace), screenkit::layoutRect(this, kGoodsDiscountPlace),
+          shopparts::colour(p, kGoodsPlainColour), shopparts::colour(p, kGoodsStruckColour),
+          shopparts::colour(p, kGoodsDiscountColour)};
+}
+
+void GoodListItem::setPrice(int price) { m_prices.show(this, priceLook(), price, -1); }
+
+void GoodListItem::setSpecialPrice(int price, int discount) {
+  m_prices.show(this, priceLook(), price, discount);
+}
+
+bool GoodListItem::onBuyGoodCallback(ZelNode*, ZelNode*) {
+  screenkit::playPress();
+  if (m_target) {
+    EventTarget target = m_target;  // the call may rebuild the list
+    target(GOOD_LIST_ITEM_BUY, m_mallId);
+  }
+  return true;
+}
+
+bool GoodListItem::onGoodDetailCallback(ZelNode*, ZelNode*) {
+  screenkit::playPress();
+  if (m_target) {
+    EventTarget target = m_target;
+    target(GOOD_LIST_ITEM_DETAIL, m_mallId);
+  }
+  return true;
+}
+
+// ---- the list ---------------------------------------------------------------
+
+GoodList::GoodList(ShopControler* controler) : m_controler(controler) { m_kit.observeModel<ShopModel>(this); }
+
+GoodList::~GoodList() {
+  m_kit.releaseAll();
+  clearList();
+}
+
+void GoodList::initDisplay(bool toTop) {
+  ShopModel* model = ShopModel::sharedModel();
+  if (!model) return;
+  setListItemData(model->getShopGoodsData(), model->getTimeStamp());
+  if (toTop) setViewPortY(0);
+}
+
+void GoodList::updateSelf(void*) { initDisplay(false); }
+
+void GoodList::setListItemData(const std::vector<TShopPara>& goods, uint64_t stamp) {
+  const double elapsed = static_cast<double>(zelGetCurTime()) / 1000.0 - static_cast<double>(stamp);
+  auto live = [elapsed](const TShopPara& g) {
+    const int left = g.shopItemsInfo.iLeftCanBuySecs;
+    return left == -1 || elapsed < static_cast<double>(left);
+  };
+  bool expired = false;
+  if (m_rows.empty()) {
+    std::vector<Component*> rows;
+    for (const TShopPara& g : goods) {
+      if (!live(g)) {
+        expired = true;
+        continue;
+      }
+      m_rows.push_back(new GoodListItem(m_controler));
+      setItemData(static_cast<unsigned>(m_rows.size() - 1), g, stamp);
+      rows.push_back(m_rows.back());
+    }
+    setList(NONE, rows);
+  } else {
+    for (size_t i = goods.size(); i < m_rows.size(); ++i) m_rows[i]->setVisible(false);
+    for (size_t j = 0; j < goods.size(); ++j) {
+      if (!live(goods[j])) {
+        expired = true;
+        continue;
+      }
+      setItemData(static_cast<unsigned>(j), goods[j], stamp);
+    }
+    updateView();
+  }
+  // The controller keeps this to one request until its reply.
+  if (expired && m_controler) m_controler->requestShopGoodsInfo();
+}
+
+void GoodList::setItemData(unsigned index, const TShopPara& good, uint64_t stamp) {
+  GoodListItem* row = nullptr;
+  if (index < m_rows.size()) {
+    row = m_rows[index];
+    row->setVisible(true);
+  } else {
+    row = new GoodListItem(m_controler);
+    m_rows.push_back(row);
+    insertListItem(row, static_cast<int>(getList().size()));
+  }
+  const GameSvrClientProto::TShopGoodsInfo& info = good.shopItemsInfo;
+  row->setMallId(info.iMallID);
+  row->setIconById(info.iGoodsType, good.iconID);
+  row->setCurrencyType(good.currencyIconID);
+  row->setIconBorder(good.quality);
+  row->setIconCount(good.quality, info.iNum);
+  row->setCount(good.iNumOwn);
+  row->setGoodName(info.sName.c_str());
+  row->setGoodDescription(info.sDesc.c_str());
+  row->setTimeLeft(info.iLeftCanBuySecs, stamp);
+  row->setSpecialPrice(info.iPrice, info.iDisPrice);
+  row->setEventCallback(
+      [this](eGoodListItemEvent event, int mallId) { return goodListItemEventCallback(event, mallId); });
+}
+
+bool GoodList::goodListItemEventCallback(eGoodListItemEvent event, int mallId) {
+  if (!m_controler) return true;
+  if (event == GOOD_LIST_ITEM_DETAIL)
+    m_controler->requestGoodsDetailInfo(mallId);
+  else
+    m_controler->requestBuyShopGoods(mallId, 1);
+  return true;
+}
+
+void GoodList::clearList() {
+  clear();
+  for (GoodListItem* row : m_rows) delete row;
+  m_rows.clear();
+}
+
+}  // namespace zelframe

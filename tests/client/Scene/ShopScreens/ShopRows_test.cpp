@@ -1,0 +1,226 @@
+// The goods rows, the VIP pane and the gift-pack dialog on the screens
+// harness's stage (the demo set's shop package and its clock): countdown
+// texts rewritten only when a shown unit changes, prices with and without
+// discounts, icons of every kind, the VIP pane's scroll and the dialog's
+// rows and end of sale.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/List.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/Protocol/Messages.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/ShopScene/GiftSceneList.h"
+#include "client/Scene/ShopScene/GoodList.h"
+#include "client/Scene/ShopScene/ShopControler.h"
+#include "client/Scene/ShopScene/ShopModel.h"
+#include "client/Scene/ShopScene/VipScene.h"
+#include "client/Scene/ShopScene/model/ShopRecords.h"
+#include "server/PlayerWorld.h"
+#include "server/ShopService.h"
+#include "tools/screens/Stage.h"
+
+namespace zelframe {
+namespace {
+
+const uint64_t kShopStamp = screens::kStartMs / 1000;
+
+std::string utf8(StringItem* s) {
+  return s && s->getString() ? ZAduzev::G_CodeConverter::toUtf8(s->getString()) : std::string();
+}
+
+class ShopRowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(stage.ok()) << stage.error(); }
+  // The local server's goods through the controller, as a reply.
+  void listGoods() {
+    zeltest::PlayerWorld world;
+    zeltest::ShopService shop(world);
+    ShopSvrClientProto::TShopGoodsListRsp list = shop.list(static_cast<std::time_t>(kShopStamp));
+    controler->execute(msg::ShopGoodsList::kId, &list);
+  }
+  screens::Stage stage;
+  std::unique_ptr<ShopControler> controler{new ShopControler()};
+};
+
+TEST_F(ShopRowsTest, TheCountdownTextChangesOnlyWithAShownUnit) {
+  GoodListItem row(nullptr);
+  struct Step {
+    int advanceMs;
+    const char* text;
+    int writes;
+  } daySteps[] = {{0, "剩余1天1小时", 1},
+                  {1000, "剩余1天1小时", 1},   // seconds are not shown from a day on
+                  {60000, "剩余1天1小时", 2},  // a minute is
+                  {3600000, "剩余1天0小时", 3}};
+  row.setTimeLeft(86400 + 3600 + 60 + 1, kShopStamp);
+  for (const Step& s : daySteps) {
+    stage.advance(s.advanceMs);
+    row.scheduleTimeCountDown(0.1f);
+    EXPECT_EQ(utf8(row.getCountdown()), s.text) << s.advanceMs;
+    EXPECT_EQ(row.getCountdownWrites(), s.writes) << s.advanceMs;
+  }
+  GoodListItem hours(nullptr);
+  const uint64_t now = (screens::kStartMs + 1000 + 60000 + 3600000) / 1000;
+  hours.setTimeLeft(3725, now);
+  EXPECT_EQ(utf8(hours.getCountdown()), "剩余01:02:05");
+  hours.scheduleTimeCountDown(0.1f);
+  EXPECT_EQ(hours.getCountdownWrites(), 1);
+  stage.advance(1000);
+  hours.scheduleTimeCountDown(0.1f);
+  EXPECT_EQ(utf8(hours.getCountdown()), "剩余01:02:04");
+  EXPECT_EQ(hours.getCountdownWrites(), 2);
+  EXPECT_TRUE(hours.isTicking());
+  // Past the end the text goes and the tick stops.
+  stage.advance(3726 * 1000);
+  hours.scheduleTimeCountDown(0.1f);
+  EXPECT_FALSE(hours.getCountdown()->isVisible());
+  EXPECT_FALSE(hours.isTicking());
+}
+
+TEST_F(ShopRowsTest, ForeverAndNoSecondsLeftShowNoCountdown) {
+  const struct {
+    int secs;
+    uint64_t stamp;
+  } cases[] = {{-1, kShopStamp}, {0, kShopStamp}, {30, 0}};
+  for (const auto& c : cases) {
+    GoodListItem row(nullptr);
+    row.setTimeLeft(c.secs, c.stamp);
+    EXPECT_FALSE(row.isTicking()) << c.secs;
+    EXPECT_EQ(utf8(row.getCountdown()), c.secs == 30 ? "剩余00:00:30" : "") << c.secs;
+  }
+}
+
+TEST_F(ShopRowsTest, APriceIsStruckOnlyBesideADiscountAndZeroIsOne) {
+  GoodListItem row(nullptr);
+  const struct {
+    int price, discount;
+    bool struck, discountShown;
+    const char* discountText;
+  } cases[] = {{100, -1, false, false, ""},
+               {100, 0, true, true, "0"},
+               {300, 120, true, true, "120"},
+               {50, -1, false, false, "120"}};
+  for (const auto& c : cases) {
+    row.setSpecialPrice(c.price, c.discount);
+    const shopparts::PriceTexts& p = row.getPriceTexts();
+    ASSERT_NE(p.price(), nullptr);
+    EXPECT_EQ(utf8(p.price()), std::to_string(c.price));
+    EXPECT_EQ(p.price()->getUnderlineColor() != 0, c.struck) << c.discount;
+    if (c.discountShown) {
+      ASSERT_NE(p.discount(), nullptr);
+      EXPECT_TRUE(p.discount()->isVisible());
+      EXPECT_GT(p.discount()->getX(), p.price()->getX() + p.price()->getWidth());
+    } else if (p.discount()) {
+      EXPECT_FALSE(p.discount()->isVisible());
+    }
+    if (p.discount()) {
+      EXPECT_EQ(utf8(p.discount()), c.discountText);
+    }
+  }
+}
+
+TEST_F(ShopRowsTest, IconsByKindAndAMissingRowKeepsFrameAndCount) {
+  GoodListItem row(nullptr);
+  const struct {
+    int kind, icon;
+    bool shown;
+  } cases[] = {{kGoodsItem, 60001, true},
+               {kGoodsCurrency, 2, true},
+               {kGoodsItem, 12345, false},
+               {6, 60001, false},
+               {kGoodsEquipmentDebris, 1, false}};
+  for (const auto& c : cases) {
+    row.setIconById(c.kind, c.icon);
+    EXPECT_EQ(row.getIcon() != nullptr, c.shown) << c.kind << " " << c.icon;
+  }
+  row.setIconBorder(1);
+  EXPECT_NE(row.getFrame(), nullptr);
+  // A content row shows a fragment with the equipment's picture and a mark.
+  GiftSceneListItem entry;
+  entry.setIconById(kGoodsEquipment, 500);
+  ASSERT_NE(entry.getIcon(), nullptr);
+  EXPECT_EQ(entry.getFragmentMark(), nullptr);
+  entry.setIconById(kGoodsEquipmentDebris, 500);
+  ASSERT_NE(entry.getIcon(), nullptr);
+  EXPECT_NE(entry.getFragmentMark(), nullptr);
+}
+
+TEST_F(ShopRowsTest, TheVipPaneScrollsToThePlayersLevelWithinItsRows) {
+  listGoods();
+  const int highest = DBSearcher::sharedInstance()->searchMaxVip();
+  ASSERT_GT(highest, 3);
+  VipScene pane(orect(0, 0, 600, 500));
+  pane.setControler(controler.get());
+  ASSERT_EQ(pane.getRows().size(), static_cast<size_t>(highest));
+  auto inView = [&](size_t i) {
+    Component* r = pane.getRows()[i];
+    return r->getY() >= 0 && r->getY() + r->getHeight() <= pane.getList()->getHeight();
+  };
+  const struct {
+    int vip;
+    size_t row;
+  } cases[] = {{0, 0},
+               {3, 2},
+               {highest, static_cast<size_t>(highest - 1)},
+               {highest + 4, static_cast<size_t>(highest - 1)}};
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  for (const auto& c : cases) {
+    dc->mainCityDataSource.getData().iVIPLevel = c.vip;
+    dc->mainCityDataSource.notifyObservers(nullptr);
+    pane.scrollToCurrentVipItem();
+    EXPECT_TRUE(inView(c.row)) << c.vip;
+  }
+  // Levels the server offers no gift show their privileges only.
+  for (VipItem* r : pane.getRows())
+    EXPECT_EQ(r->getBuyButton() != nullptr, r->getVipLevel() <= zeltest::ShopService::kMaxVip)
+        << r->getVipLevel();
+}
+
+TEST_F(ShopRowsTest, TheDialogReusesItsRowsAndClosesWhenTheSaleEnds) {
+  listGoods();
+  ShopModel* model = ShopModel::sharedModel();
+  ASSERT_NE(model, nullptr);
+  TShopPara pack = *model->getGoodParaByMallID(105);
+  auto* dialog = new GiftSceneList();
+  std::vector<TShopParaDetail> entries(3);
+  for (int i = 0; i < 3; ++i)
+    entries[i].tGoodsBriefInfo.iGoodsType = kGoodsItem, entries[i].iconID = 60001 + i;
+  pack.shopItemsDetailInfo = entries;
+  dialog->initDisplay(&pack, 0);
+  ASSERT_EQ(dialog->getRows().size(), 3u);
+  pack.shopItemsDetailInfo.resize(1);
+  dialog->initDisplay(&pack, 0);
+  EXPECT_EQ(dialog->getRows().size(), 3u);
+  EXPECT_TRUE(dialog->getRows()[0]->isVisible());
+  EXPECT_FALSE(dialog->getRows()[2]->isVisible());
+  pack.shopItemsDetailInfo = entries;
+  pack.shopItemsDetailInfo.resize(4);
+  dialog->initDisplay(&pack, 0);
+  EXPECT_EQ(dialog->getRows().size(), 4u);
+  EXPECT_TRUE(dialog->getRows()[2]->isVisible());
+  // Opened without a stamp the time left stands.
+  pack.shopItemsInfo.iLeftCanBuySecs = 2;
+  dialog->initDisplay(&pack, 0);
+  dialog->show(SystemManager::getSystemInstance());
+  stage.advance(5000);
+  stage.frames(5);
+  EXPECT_FALSE(dialog->isClosing());
+  EXPECT_EQ(utf8(dialog->getCountdown()), "剩余00:00:02");
+  // With the list's stamp it counts down and closes at the end.
+  dialog->initDisplay(&pack, (screens::kStartMs + 5000) / 1000 + 1);
+  stage.advance(1000);
+  stage.frames(3);
+  EXPECT_FALSE(dialog->isClosing());
+  stage.advance(3000);
+  stage.frames(6);
+  EXPECT_TRUE(dialog->isClosing());
+}
+
+}  // namespace
+}  // namespace zelframe
