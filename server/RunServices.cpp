@@ -22,6 +22,7 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_login(login, m_world),
       m_ladder(m_world, m_formations, m_forage, ""),
       m_territory(m_world, "", false),
+      m_enemyTerritory(m_world, m_territory, ""),
       m_dragon(m_world),
       m_heaven(m_world),
       m_dailyTasks(m_world),
@@ -45,6 +46,8 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   m_ladder.install(server);
   m_territory.setFight(fight);
   m_territory.install(server);
+  m_enemyTerritory.setFight(fight);
+  m_enemyTerritory.install(server);
   m_dragon.install(server);
   m_heaven.install(server);
   m_dailyTasks.install(server);

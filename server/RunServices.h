@@ -10,6 +10,7 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "server/CampaignService.h"
 #include "server/DragonService.h"
+#include "server/EnemyTerritoryService.h"
 #include "server/EquipService.h"
 #include "server/ForageService.h"
 #include "server/FormationService.h"
@@ -57,6 +58,7 @@ class RunServices {
   LoginService m_login;
   LadderService m_ladder;
   TerritoryService m_territory;
+  EnemyTerritoryService m_enemyTerritory;
   DragonService m_dragon;
   HeavenService m_heaven;
   DailyTaskService m_dailyTasks;

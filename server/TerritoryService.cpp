@@ -24,7 +24,7 @@ namespace TC = TerritoryComm;
 
 const char* const kTerritoryOwnFight = "basic";
 const int64_t kDaySeconds = 86400;
-const int kSilverCurrency = 1;
+const int kSilverCurrency = 1, kExperienceCurrency = 5;
 const int kUpgradeStart = 1, kUpgradeCancel = 2;
 const int kOpDismiss = 1, kOpOpen = 2, kOpClose = 3;
 const int kStateOpen = 1, kStateFriend = 2;
@@ -214,6 +214,7 @@ void TerritoryService::install(GameTestServer& server) {
       rsp.stRewardBag.mapCurrency[kSilverCurrency] = kWinSilver;
       m_honour += kWinHonour;
       u.iExperienceValue += kWinExperience;
+      rsp.stRewardBag.mapCurrency[kExperienceCurrency] = kWinExperience;
       if (!m_levelGiven) {
         m_levelGiven = true;
         u.iLevel += 1;

@@ -91,6 +91,11 @@ class TerritoryService {
 
   // What the player holds now, under the world's lock.
   std::map<int, int> cityLevels() const;
+  // The honour the player holds and the troops an attack sets out with;
+  // the enemy territory adds what its captures give.
+  int honour() const { return m_honour; }
+  void addHonour(int honour) { m_honour += honour; }
+  int attackTroops() const { return troops(); }
 
  private:
   using Player = GameSvrClientProto::TGameLoginUserInfo;

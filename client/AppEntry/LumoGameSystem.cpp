@@ -161,7 +161,7 @@ void LumoGameSystem::openBindingModules(ZCLuaEngine* engine) {
 
 void LumoGameSystem::handle(float dt) {
   SystemManager::handle(dt);
-  if (m_comm) m_comm->handle();
+  if (m_comm && m_messagePumpOn) m_comm->handle();
   applyKeepAwakeRule();
 }
 

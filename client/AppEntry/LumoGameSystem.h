@@ -103,6 +103,11 @@ class LumoGameSystem : public SystemManager, public CommunicationListener {
   const WakeupRecord& getWakeupRecord() const { return m_wakeup; }
 
   CommunicationMgr* getCommunicationMgr() { return m_comm.get(); }
+  // Off, the frame pump of the communication manager waits: replies stay
+  // in the socket until it is on again (a screen holds them under a
+  // transition).
+  void setMessagePumpOn(bool on) { m_messagePumpOn = on; }
+  bool messagePumpOn() const { return m_messagePumpOn; }
   // The running game's key/blob store (the zone-list record lives here).
   Bundle& getBundle() { return m_bundle; }
   // The keep-awake state after a frame whose last touch was elapsedMs ago.
@@ -124,6 +129,7 @@ class LumoGameSystem : public SystemManager, public CommunicationListener {
   SnapshotReceiver m_snapReceiver;
   int m_snapArg = 0;
   bool m_snapPending = false;
+  bool m_messagePumpOn = true;
   std::unique_ptr<CommunicationMgr> m_comm;
   Bundle m_bundle;
   bool m_keepAwake = false;

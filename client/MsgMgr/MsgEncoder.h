@@ -144,7 +144,7 @@ class MsgEncoder {
   void encodeCastleUpgradeReq(int opType, std::vector<int> cities);
   void encodeGetTerritoryFeedInfoReq();
   void encodeGetMatcherReq(int matchOp);
-  void encodeTMatcherTerritoryFightReq(int matcherUin, int cityId);
+  void encodeTMatcherTerritoryFightReq(uint32_t matcherUin, int cityId);
   void encodePayTaxesReq(int timesUsedUp);
   void encodeAskGarrisonReq(int cityId, TerritoryClient::E_TERRITORY_CITY_OP_TYPE op);
   void encodeGarrisonReq(unsigned int friendUin);

@@ -58,10 +58,10 @@ void MsgEncoder::encodeGetMatcherReq(int matchOp) {
   send<msg::GetMatcher>(req);
 }
 
-void MsgEncoder::encodeTMatcherTerritoryFightReq(int matcherUin, int cityId) {
+void MsgEncoder::encodeTMatcherTerritoryFightReq(uint32_t matcherUin, int cityId) {
   G::TMatcherTerritoryFightReq req;
   req.iUin = uin();
-  req.iMatcherUin = uint32_t(matcherUin);
+  req.iMatcherUin = matcherUin;
   req.iCityID = cityId;
   send<msg::MatcherTerritoryFight>(req);
 }

@@ -358,6 +358,7 @@ class PackageBuilder {
     }
     auto place = [&](const char* key, int layer, bool sprites) {
       std::map<int, std::pair<int, std::pair<int, int>>> byId;  // id -> object, position
+      std::set<int> chipOnly;  // chips a screen copies out, with no entry of their own
       each(v, key, [&](const Json::Value& it, const std::string& iw) {
         int id = num(it, "id", iw, 0, true);
         if (id < 0 || id > kMaxItemId || byId.count(id))
@@ -376,6 +377,7 @@ class PackageBuilder {
           object = addClip(name, img, 0, 0, iwd, iht, iw, member(it, "user"));
         }
         byId[id] = {object, {num(it, "x", iw), num(it, "y", iw)}};
+        if (member(it, "chipOnly").asBool()) chipOnly.insert(id);
       });
       if (byId.empty()) return;
       zeltest::MapRec& l = s.layers[layer];
@@ -386,7 +388,9 @@ class PackageBuilder {
         l.chips.push_back(sprites ? zeltest::PackageWriter::spriteChip(object)
                                   : zeltest::PackageWriter::mapChip(object));
       }
-      for (auto& e : byId) l.entries.push_back({e.first, e.second.second.first, e.second.second.second});
+      for (auto& e : byId)
+        if (!chipOnly.count(e.first))
+          l.entries.push_back({e.first, e.second.second.first, e.second.second.second});
     };
     place("items", kItemLayer, false);
     place("sprites", kSpriteLayer, true);

@@ -240,10 +240,10 @@ struct FeedData {
 };
 
 struct EnemyTerritoryData {
-  TerritoryClient::TTerritoryMatcherInfo tMatcherInfo;
-  std::vector<int> vecTakenCityIds;
+  TerritoryClient::TTerritoryMatcherInfo tMatcherInfo;  // the enemy's uin stays unsigned
+  std::vector<int> vecTakenCityIds;                     // taken in the running attack
   gs::TMatcherTerritoryFightRsp tLastFightRsp;
-  int iParam6 = 0;   // the reply's tag 6
+  int iParam6 = 0;   // troops left: the match's tag 2, the fight's tag 6
   int iParam11 = 0;  // the reply's tag 11
 };
 

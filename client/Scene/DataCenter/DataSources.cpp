@@ -566,6 +566,17 @@ void EnemyTerritoryDataSource<T>::updateData(const gs::TMatcherTerritoryFightRsp
 }
 
 template <typename T>
+void EnemyTerritoryDataSource<T>::updateData(const TerritoryClient::TGetMatcherRsp* rsp) {
+  if (!rsp) return;
+  T& d = this->m_data;
+  d.tMatcherInfo = rsp->stMatcherInfo;
+  d.iParam6 = rsp->iParam2;
+  d.tLastFightRsp.stCaptureSumInfo.iParam0 = 0;
+  d.vecTakenCityIds = rsp->stMatcherInfo.vecParam4;
+  notifyWithId(*this, kNotifyMatch);
+}
+
+template <typename T>
 void LordDataSource<T>::updateCustSkillFlag(int level) {
   DBSearcher* db = DBSearcher::sharedInstance();
   for (auto& entry : this->m_data.customHeroInfo.mapCustSkill) {

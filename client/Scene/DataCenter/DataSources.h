@@ -137,8 +137,11 @@ class TerritoryDataSource : public DataSource<T> {
 template <typename T>
 class EnemyTerritoryDataSource : public DataSource<T> {
  public:
-  static const int kNotifyFight = 2;
+  static const int kNotifyMatch = 1, kNotifyFight = 2;
   void updateData(const gs::TMatcherTerritoryFightRsp* rsp);
+  // A new match: the enemy, its cities, the troops; the cities it lists
+  // start as taken. The honour total keeps its value until the next fight.
+  void updateData(const TerritoryClient::TGetMatcherRsp* rsp);
 };
 
 // Plain sources: their operations belong to the features that call them.

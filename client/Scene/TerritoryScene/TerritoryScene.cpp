@@ -139,6 +139,9 @@ void TerritoryScene::buildOnMainThread() {
     base->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&TerritoryScene::onHelpGuide));
     append(base);
     addToRecycleList(base);
+    m_helpButton = base;
+  } else {
+    log(kTerritoryLogTag, "the page's scene has no help button");
   }
 }
 

@@ -15,6 +15,7 @@
 namespace zelframe {
 
 class ACastleScene;
+class CABase;
 class CSprite;
 class ImageText;
 class StringItem;
@@ -83,6 +84,7 @@ class TerritoryScene : public AbstractTerritoryScene,
   TerritoryMap* map() const { return m_map; }
   ACastleScene* cityPanel() const { return m_cityPanel; }
   CSprite* attackButton() const { return m_attackButton; }
+  CABase* helpButton() const { return m_helpButton; }
   StringItem* troopText() const { return m_troopText; }
   bool isLoaded() const { return m_loaded; }
   bool winAnimationPending() const { return m_showWinAnimation; }
@@ -99,6 +101,7 @@ class TerritoryScene : public AbstractTerritoryScene,
   bool m_loaded = false;
   bool m_showWinAnimation = false;
   CSprite* m_attackButton = nullptr;
+  CABase* m_helpButton = nullptr;
   StringItem* m_troopText = nullptr;
   ImageText* m_silverDigits = nullptr;
   CSprite* m_silverHolder = nullptr;

@@ -10,6 +10,8 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Fight/FightRegistry.h"
 #include "client/Scene/MainScene/MainPages.h"
+#include "client/Scene/TerritoryScene/EnemyTerritory/EnemyTerritoryController.h"
+#include "client/Scene/TerritoryScene/EnemyTerritory/EnemyTerritoryFightResultScene.h"
 #include "client/Scene/TerritoryScene/TerritoryFightResult.h"
 #include "client/Scene/TerritoryScene/TerritoryScene.h"
 
@@ -128,5 +130,17 @@ const int client_territory_screens_installed = [] {
     DataCenter* d = DataCenter::sharedDataCenter();
     return d ? &d->territoryDataSource.getData().tLastFightRsp.stFightSequence : nullptr;
   });
+  FightRegistry::setResultDialog(ENEMY_TERRITORY_FIGHT_TYPE, [](StageModel*) -> StudioDialog* {
+    return new EnemyTerritoryFightResultScene();
+  });
+  // The enemy fight replays the controller's last reply, stored in the data
+  // centre only after its delay.
+  FightRegistry::setSequenceSource(
+      ENEMY_TERRITORY_FIGHT_TYPE, []() -> const GameSvrClientProto::TFightSequence* {
+        if (EnemyTerritoryController* c = EnemyTerritoryController::live())
+          return &c->lastFightReply().stFightSequence;
+        DataCenter* d = DataCenter::sharedDataCenter();
+        return d ? &d->enemyTerritoryDataSource.getData().tLastFightRsp.stFightSequence : nullptr;
+      });
   return 1;
 }();

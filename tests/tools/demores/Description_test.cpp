@@ -94,6 +94,25 @@ TEST(DemoDescription, FragmentsShareNamesAndFillIndexGaps) {
   EXPECT_EQ(m.images.back().png, zeltest::tinyPng(20, 20, 0xFF0000FF));
 }
 
+// A chip-only sprite is a chip a screen copies out: it has no layout entry,
+// so it is drawn only where the screen puts its copy.
+TEST(DemoDescription, AChipOnlySpriteHasItsChipButNoEntry) {
+  demores::PackageModel m = demores::buildPackage(
+      "Chip.pakx",
+      {{"a.json",
+        parse(R"({"buttons": [{"name": "ok", "w": 20, "h": 10, "colour": "#00FF00", "pressed": "#008000"},
+                                     {"name": "help", "w": 10, "h": 10, "colour": "#0000FF", "pressed": "#000080"}],
+                          "scenes": [{"index": 0, "w": 40, "h": 20,
+                                      "sprites": [{"id": 0, "sprite": "ok", "x": 5, "y": 5},
+                                                  {"id": 1, "sprite": "help", "x": 0, "y": 0, "chipOnly": true}]}]})")}});
+  ASSERT_EQ(m.scenes.size(), 1u);
+  const zeltest::MapRec& sprites = m.scenes[0].layers[1];
+  ASSERT_EQ(sprites.chips.size(), 2u);
+  EXPECT_EQ(sprites.chips[1], zeltest::PackageWriter::spriteChip(m.spriteIndex.at("help")));
+  ASSERT_EQ(sprites.entries.size(), 1u);
+  EXPECT_EQ(sprites.entries[0].chip, 0);
+}
+
 // A guide page's item carries its role in the editor's user ints; tables
 // name the package's objects, which the tool turns into their indices.
 TEST(DemoDescription, ItemsCarryUserIntsAndCellsNameObjects) {

@@ -1,0 +1,130 @@
+#include "client/Scene/TerritoryScene/EnemyTerritory/EnemyTerritoryController.h"
+
+#include <string>
+
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/Messages.h"
+#include "client/Protocol/TerritoryClient.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace {
+
+const float kEnemyToastSeconds = 1.0f;
+const char* const kEnemyErrorFormat = "服务器返回未知错误码 = %d";
+const size_t kEnemyErrorMax = 63;
+const int kEnemyTokenInvalid = 78;
+EnemyTerritoryController* g_liveEnemyController = nullptr;
+
+void sendEnemySocket(MsgEncoder& e) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+}
+
+void enemyErrorToast(int code) {
+  if (code == kEnemyTokenInvalid) {
+    MainModel::handleTokenInvalid();
+    return;
+  }
+  const std::string fallback =
+      screenkit::gbk(screenkit::formatText(kEnemyErrorFormat, {code}, kEnemyErrorMax));
+  Toast::show(serverErrorText(code, fallback), kEnemyToastSeconds, 0.0f);
+}
+
+}  // namespace
+
+EnemyTerritoryController::EnemyTerritoryController(EnemyMatchView* view) : m_view(view) {
+  g_liveEnemyController = this;
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+EnemyTerritoryController::~EnemyTerritoryController() {
+  if (g_liveEnemyController == this) g_liveEnemyController = nullptr;
+  if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForFreedTarget(this);
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+}
+
+void EnemyTerritoryController::sendGetMatcherReq(int mode) {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeGetMatcherReq(mode);
+  sendEnemySocket(e);
+}
+
+void EnemyTerritoryController::sendMatcherTerritoryFightReq(uint32_t enemyUin, int cityId) {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeTMatcherTerritoryFightReq(enemyUin, cityId);
+  sendEnemySocket(e);
+}
+
+bool EnemyTerritoryController::execute(int msgId, void* msg) {
+  if (msgId == msg::MatcherTerritoryFight::kId) {
+    parseMatcherTerritoryFightRsp(msg);
+    return true;
+  }
+  if (msgId == msg::GetMatcher::kId) {
+    parseGetMatcherRsp(msg);
+    return true;
+  }
+  return false;
+}
+
+void EnemyTerritoryController::parseGetMatcherRsp(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<TerritoryClient::TGetMatcherRsp*>(msg);
+  if (!rsp) return;
+  if (rsp->iReturn != 0) {
+    enemyErrorToast(rsp->iReturn);
+    return;
+  }
+  DataCenter* d = DataCenter::sharedDataCenter();
+  d->enemyTerritoryDataSource.updateData(rsp);
+  d->mainCityDataSource.getData().tAutoIncreaseGoods = rsp->stAutoIncreaseGoods;
+  d->mainCityDataSource.notifyObservers(nullptr);
+  if (m_view) m_view->centreEnemyMap();
+}
+
+void EnemyTerritoryController::parseMatcherTerritoryFightRsp(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<GameSvrClientProto::TMatcherTerritoryFightRsp*>(msg);
+  if (!rsp) return;
+  if (rsp->iReturn != 0) {
+    enemyErrorToast(rsp->iReturn);
+    return;
+  }
+  // A fight still waiting is stored before the new one replaces it.
+  flushPendingFight();
+  m_lastFightReply = *rsp;
+  m_storePending = true;
+  if (ZCScheduler* s = sharedScheduler())
+    s->scheduleSelector(schedule_selector(EnemyTerritoryController::notifyReceiveFightMsg), this, 0, 0,
+                        m_lastFightReply.bFriendGuard ? kGuardedStoreSeconds : kStoreSeconds, false);
+  if (m_view)
+    m_view->checkCastleIsFriendGuard(&m_lastFightReply.stFightSequence, m_lastFightReply.bFriendGuard,
+                                     m_lastFightReply.stGuardFriendInfo);
+}
+
+void EnemyTerritoryController::notifyReceiveFightMsg(float) {
+  if (ZCScheduler* s = sharedScheduler())
+    s->unscheduleSelector(schedule_selector(EnemyTerritoryController::notifyReceiveFightMsg), this);
+  if (!m_storePending) return;
+  m_storePending = false;
+  DataCenter::sharedDataCenter()->updateEnemyTerritoryFightInfo(&m_lastFightReply);
+}
+
+EnemyTerritoryController* EnemyTerritoryController::live() { return g_liveEnemyController; }
+
+void EnemyTerritoryController::flushPendingFight() {
+  if (m_storePending) notifyReceiveFightMsg(0.0f);
+}
+
+}  // namespace zelframe

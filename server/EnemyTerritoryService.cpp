@@ -1,0 +1,174 @@
+#include "server/EnemyTerritoryService.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/GameSvrClientReqTerritory.h"
+#include "client/Protocol/TerritoryClient.h"
+#include "client/Protocol/TerritoryClientReq.h"
+#include "server/FightFixtures.h"
+#include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
+#include "server/TerritoryService.h"
+#include "server/WireText.h"
+
+namespace zeltest {
+
+namespace {
+
+namespace G = GameSvrClientProto;
+namespace T = TerritoryClient;
+namespace TC = TerritoryComm;
+
+using EnemyPlayer = G::TGameLoginUserInfo;
+const char* const kEnemyOwnFight = "basic";
+const int kEnemySilverCurrency = 1;
+const int kEnemyModeGoOn = 0, kEnemyModeOther = 1;
+
+int enemyRowOf(int cityId) { return (cityId - TerritoryService::kFirstCity) / TerritoryService::kColumns; }
+
+}  // namespace
+
+EnemyTerritoryService::EnemyTerritoryService(PlayerWorld& world, TerritoryService& territory,
+                                             std::string fight)
+    : m_world(world), m_territory(territory), m_fight(std::move(fight)) {}
+
+std::vector<int> EnemyTerritoryService::citiesOf(int k) {
+  std::vector<int> out;
+  for (int id = TerritoryService::kFirstCity; id < TerritoryService::kFirstCity + TerritoryService::kCities;
+       ++id) {
+    const int row = enemyRowOf(id);
+    if (row >= kFirstRow && row <= kLastRow && (id + k) % 5 != 0) out.push_back(id);
+  }
+  return out;
+}
+
+int EnemyTerritoryService::enemy() const {
+  return m_world.change([this](G::TGameLoginUserInfo&) { return m_enemy; });
+}
+std::set<int> EnemyTerritoryService::taken() const {
+  return m_world.change([this](G::TGameLoginUserInfo&) { return m_taken; });
+}
+int EnemyTerritoryService::troops() const {
+  return m_world.change([this](G::TGameLoginUserInfo&) { return m_troops; });
+}
+
+bool EnemyTerritoryService::holds(int cityId) const {
+  if (m_enemy < 0) return false;
+  const std::vector<int> cities = citiesOf(m_enemy);
+  return std::find(cities.begin(), cities.end(), cityId) != cities.end();
+}
+
+bool EnemyTerritoryService::attackable(int cityId) const {
+  for (int n : TerritoryService::neighboursOf(cityId))
+    if (!holds(n) || m_taken.count(n)) return true;
+  return false;
+}
+
+TC::TCity EnemyTerritoryService::cityRecord(int cityId) const {
+  TC::TCity r;
+  r.iGroupID = enemyRowOf(cityId) + 1;
+  r.iCityID = cityId;
+  r.iParam2 = levelOf(m_enemy, cityId);
+  r.iParam3 = TerritoryService::kindOf(cityId);
+  r.iCanPayTaxes = TerritoryService::kindOf(cityId) == 3 ? kSilverPerLevel * r.iParam2 : 0;
+  return r;
+}
+
+void EnemyTerritoryService::install(GameTestServer& server) {
+  PlayerServices services(server, &m_world);
+
+  services.serve<msg::GetMatcher>([this](const T::TGetMatcherReq& req, EnemyPlayer& u) {
+    T::TGetMatcherRsp rsp;
+    const bool goOn = m_enemy >= 0 && !m_taken.empty() && m_troops > 0;
+    bool fresh = m_enemy < 0;
+    if (req.iMatchOp == kEnemyModeOther) {
+      if (!m_taken.empty()) {
+        rsp.iReturn = kAttackStarted;
+        return rsp;
+      }
+      fresh = true;
+    } else if (req.iMatchOp == kEnemyModeGoOn) {
+      fresh = !goOn;
+    }
+    if (fresh) {
+      if (u.stAutoIncreaseGoods.iMilitaryOrders < kMatchOrders) {
+        rsp.iReturn = kTooFewOrders;
+        return rsp;
+      }
+      u.stAutoIncreaseGoods.iMilitaryOrders -= kMatchOrders;
+      m_enemy = m_nextEnemy++;
+      m_taken.clear();
+      m_troops = m_territory.attackTroops();
+      m_silverTaken = m_honourTaken = 0;
+    }
+    T::TTerritoryMatcherInfo& m = rsp.stMatcherInfo;
+    m.iParam0 = uinOf(m_enemy);
+    m.sName = wireText("敌将" + std::to_string(m_enemy + 1));
+    for (int id : citiesOf(m_enemy)) {
+      TC::TCity c = cityRecord(id);
+      TC::TCityGroup& g = m.mapCityGroup[c.iGroupID];
+      g.iGroupID = c.iGroupID;
+      g.mapCity[id] = c;
+    }
+    m.vecParam4.assign(m_taken.begin(), m_taken.end());
+    rsp.iParam2 = m_troops;
+    rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
+    return rsp;
+  });
+
+  services.serve<msg::MatcherTerritoryFight>([this](const G::TMatcherTerritoryFightReq& req, EnemyPlayer& u) {
+    G::TMatcherTerritoryFightRsp rsp;
+    if (m_enemy < 0 || req.iMatcherUin != uinOf(m_enemy)) {
+      rsp.iReturn = kNoMatch;
+      return rsp;
+    }
+    if (!holds(req.iCityID)) {
+      rsp.iReturn = kNotEnemyCity;
+      return rsp;
+    }
+    if (m_taken.count(req.iCityID)) {
+      rsp.iReturn = kCityTaken;
+      return rsp;
+    }
+    if (!attackable(req.iCityID)) {
+      rsp.iReturn = kCityNotAttackable;
+      return rsp;
+    }
+    if (m_troops <= 0) {
+      rsp.iReturn = kNoTroops;
+      return rsp;
+    }
+    G::TPVERsp fixture;
+    if (m_fight.empty() || !fightFixtureReply(m_fight, fixture)) fightFixtureReply(kEnemyOwnFight, fixture);
+    rsp.stFightSequence = fixture.stFightSequence;
+    m_troops = std::max(0, m_troops - kTroopsPerFight);
+    TC::TCity city = cityRecord(req.iCityID);
+    if (rsp.stFightSequence.iWin == 0) {
+      m_taken.insert(req.iCityID);
+      const int silver = kSilverPerLevel * city.iParam2;
+      m_silverTaken += silver;
+      m_honourTaken += kHonourPerCity;
+      u.iSilverBalance += silver;
+      m_territory.addHonour(kHonourPerCity);
+      rsp.stRewardBag.mapCurrency[kEnemySilverCurrency] = silver;
+      rsp.stRewardBag.mapCurrency[kHonourCurrency] = kHonourPerCity;
+    }
+    rsp.iParam3 = u.iSilverBalance;
+    rsp.iParam4 = m_territory.honour();
+    rsp.stCity = city;
+    rsp.iParam6 = m_troops;
+    rsp.stCaptureSumInfo.iParam0 = m_silverTaken;
+    rsp.stCaptureSumInfo.iParam1 = m_honourTaken;
+    rsp.bFriendGuard = guarded(m_enemy, req.iCityID);
+    if (rsp.bFriendGuard) {
+      rsp.stGuardFriendInfo.sName = wireText("守将" + std::to_string(req.iCityID));
+      rsp.stGuardFriendInfo.iParam1 = 1 + req.iCityID % 4;
+      rsp.stGuardFriendInfo.iParam3 = 1;
+    }
+    return rsp;
+  });
+}
+
+}  // namespace zeltest

@@ -1,0 +1,77 @@
+// The enemy territory over the run's one player. Rules of this server's
+// own, on the territory's grid of demo cities (TerritoryService):
+// - an enemy is generated from its number k: uin kFirstEnemyUin + k (above
+//   2^31), name "敌将<k+1>"; it holds the cities of rows 1 to 4 but those
+//   whose (id + k) % 5 is 0, at level 1 + (id + k) % 9; a city whose
+//   (id + k) % 7 is 0 is guarded by the enemy's friend "守将<id>";
+// - 18074 mode 0 goes on with the running attack (a match with cities taken
+//   and troops left), else matches the next enemy; mode 1 matches the next
+//   enemy, refused with kAttackStarted once a city is taken; mode 2 answers
+//   the current enemy (the next one when none). A new match costs
+//   kMatchOrders military orders (kTooFewOrders) and sets the attack's
+//   troops to the territory's troops;
+// - 18075 fights a city of the current enemy that borders a city outside
+//   its territory or one taken (kNoMatch, kNotEnemyCity, kCityTaken,
+//   kCityNotAttackable, kNoTroops); each fight costs kTroopsPerFight troops,
+//   down to 0; the fight is the run's fixture (`--fight`) or "basic"; a won
+//   fight takes the city and gives kSilverPerLevel x its level silver and
+//   kHonourPerCity honour (currencies 1 and 12 of the bag), summed for the
+//   attack;
+// - matches and captures last the run.
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client/Protocol/TerritoryComm.h"
+
+namespace zeltest {
+
+class GameTestServer;
+class PlayerWorld;
+class TerritoryService;
+
+class EnemyTerritoryService {
+ public:
+  static constexpr uint32_t kFirstEnemyUin = 3000000001u;
+  static constexpr int kMatchOrders = 2, kTroopsPerFight = 1000, kSilverPerLevel = 50, kHonourPerCity = 5;
+  static constexpr int kFirstRow = 1, kLastRow = 4, kHonourCurrency = 12;
+  // Result codes.
+  static constexpr int kTooFewOrders = 14, kNoMatch = 670, kNotEnemyCity = 671, kCityTaken = 672;
+  static constexpr int kCityNotAttackable = 673, kNoTroops = 674, kAttackStarted = 675;
+
+  EnemyTerritoryService(PlayerWorld& world, TerritoryService& territory, std::string fight);
+
+  void install(GameTestServer& server);
+  void setFight(const std::string& fight) { m_fight = fight; }
+
+  // The generated enemy k: its cities and their levels, and the guarded ones.
+  static std::vector<int> citiesOf(int k);
+  static int levelOf(int k, int cityId) { return 1 + (cityId + k) % 9; }
+  static bool guarded(int k, int cityId) { return (cityId + k) % 7 == 0; }
+  static uint32_t uinOf(int k) { return kFirstEnemyUin + uint32_t(k); }
+
+  // The current enemy's number (-1 before the first match), the cities taken
+  // of it and the troops left, under the world's lock.
+  int enemy() const;
+  std::set<int> taken() const;
+  int troops() const;
+
+ private:
+  bool holds(int cityId) const;
+  bool attackable(int cityId) const;
+  TerritoryComm::TCity cityRecord(int cityId) const;
+
+  PlayerWorld& m_world;
+  TerritoryService& m_territory;
+  std::string m_fight;
+  int m_enemy = -1;
+  int m_nextEnemy = 0;
+  std::set<int> m_taken;
+  int m_troops = 0;
+  int m_silverTaken = 0;
+  int m_honourTaken = 0;
+};
+
+}  // namespace zeltest

@@ -1,0 +1,177 @@
+// The enemy territory's requests against the local server's enemy
+// territory: matches by mode and their cost in military orders, fights on
+// guarded and unguarded cities, the capture sums, the troops counted down
+// to 0, and the refusals.
+#include "server/EnemyTerritoryService.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoderState.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/TerritoryScene/EnemyTerritory/EnemyTerritoryController.h"
+#include "server/PlayerWorld.h"
+#include "server/TerritoryService.h"
+#include "support/heros/RequestFixture.h"
+#include "support/territory/TerritoryTables.h"
+
+namespace zelframe {
+namespace {
+
+namespace G = GameSvrClientProto;
+using zeltest::EnemyTerritoryService;
+using zeltest::TerritoryService;
+
+struct EnemyServerWorld {
+  EnemyServerWorld() {
+    DBSearcher::destroyInstance();
+    zeltest::writeTerritoryTables(tables);
+    ModelManager::sharedInstance();
+  }
+  ~EnemyServerWorld() {
+    ModelManager::destroyInstance();
+    DataCenter::destroy();
+    DBSearcher::destroyInstance();
+  }
+  zeltest::TableRoot tables;
+};
+
+struct EnemyReplies : CommunicationListener {
+  EnemyReplies() { LumoGameSystem::getSystemInstance()->registerMsgListener(this); }
+  ~EnemyReplies() override { LumoGameSystem::getSystemInstance()->unregisterMsgListener(this); }
+  bool execute(int msgId, void* msg) override {
+    ++count;
+    if (msg && msgId == msg::GetMatcher::kId) match = *static_cast<TerritoryClient::TGetMatcherRsp*>(msg);
+    if (msg && msgId == msg::MatcherTerritoryFight::kId)
+      fight = *static_cast<G::TMatcherTerritoryFightRsp*>(msg);
+    return false;
+  }
+  int count = 0;
+  TerritoryClient::TGetMatcherRsp match;
+  G::TMatcherTerritoryFightRsp fight;
+};
+
+class EnemyServerTest : public zeltest::RequestFixture<EnemyServerWorld> {
+ protected:
+  void start(int orders = 10) {
+    G::TGameLoginUserInfo u;
+    u.iUin = request::uin();
+    u.iLevel = 12;
+    u.iSilverBalance = 5000;
+    u.stAutoIncreaseGoods.iMilitaryOrders = orders;
+    player.reset(new zeltest::PlayerWorld(u));
+    territory.reset(new TerritoryService(*player, "", false));
+    enemy.reset(new EnemyTerritoryService(*player, *territory, ""));
+    enemy->install(server);
+    connect();
+  }
+  template <typename F>
+  bool round(F send) {
+    const int before = replies.count;
+    send();
+    return pumpUntil([&] { return replies.count > before; });
+  }
+  bool match(int mode) {
+    return round([mode] { EnemyTerritoryController::sendGetMatcherReq(mode); });
+  }
+  bool fight(int cityId) {
+    const uint32_t uin = replies.match.stMatcherInfo.iParam0;
+    return round([uin, cityId] { EnemyTerritoryController::sendMatcherTerritoryFightReq(uin, cityId); });
+  }
+  int orders() const { return player->player().stAutoIncreaseGoods.iMilitaryOrders; }
+
+  std::unique_ptr<zeltest::PlayerWorld> player;
+  std::unique_ptr<TerritoryService> territory;
+  std::unique_ptr<EnemyTerritoryService> enemy;
+  EnemyReplies replies;
+};
+
+// Enemy 0 holds rows 1 to 4 but the ids divisible by 5: 1007 and 1008
+// border row 0, outside; 1008 is guarded (1008 % 7 == 0), 1013 is not and
+// borders only the enemy's cities.
+TEST_F(EnemyServerTest, AMatchCostsOrdersAndGivesAGeneratedEnemyAboveTwoToTheThirtyFirst) {
+  start();
+  ASSERT_TRUE(match(EnemyTerritoryController::kMatchNew));
+  ASSERT_EQ(replies.match.iReturn, 0);
+  EXPECT_EQ(replies.match.stMatcherInfo.iParam0, EnemyTerritoryService::uinOf(0));
+  EXPECT_GT(replies.match.stMatcherInfo.iParam0, 0x80000000u);
+  EXPECT_EQ(replies.match.iParam2, territory->attackTroops());
+  size_t cities = 0;
+  for (const auto& g : replies.match.stMatcherInfo.mapCityGroup) cities += g.second.mapCity.size();
+  EXPECT_EQ(cities, EnemyTerritoryService::citiesOf(0).size());
+  EXPECT_EQ(orders(), 10 - EnemyTerritoryService::kMatchOrders);
+  // The current one costs nothing; another one costs again.
+  ASSERT_TRUE(match(EnemyTerritoryController::kMatchRefresh));
+  EXPECT_EQ(replies.match.stMatcherInfo.iParam0, EnemyTerritoryService::uinOf(0));
+  EXPECT_EQ(orders(), 10 - EnemyTerritoryService::kMatchOrders);
+  ASSERT_TRUE(match(EnemyTerritoryController::kMatchOther));
+  EXPECT_EQ(replies.match.stMatcherInfo.iParam0, EnemyTerritoryService::uinOf(1));
+  EXPECT_EQ(orders(), 10 - 2 * EnemyTerritoryService::kMatchOrders);
+}
+
+TEST_F(EnemyServerTest, TooFewOrdersRefuseTheMatch) {
+  start(EnemyTerritoryService::kMatchOrders - 1);
+  ASSERT_TRUE(match(EnemyTerritoryController::kMatchNew));
+  EXPECT_EQ(replies.match.iReturn, EnemyTerritoryService::kTooFewOrders);
+  EXPECT_EQ(enemy->enemy(), -1);
+}
+
+TEST_F(EnemyServerTest, CapturesSumUpTroopsCountDownAndTheAttackGoesOnWhenReopened) {
+  start();
+  ASSERT_TRUE(match(EnemyTerritoryController::kMatchNew));
+  const int troops = replies.match.iParam2;
+  ASSERT_TRUE(fight(1007));
+  ASSERT_EQ(replies.fight.iReturn, 0);
+  EXPECT_EQ(replies.fight.stFightSequence.iWin, 0);
+  EXPECT_FALSE(replies.fight.bFriendGuard);
+  const int silver = EnemyTerritoryService::kSilverPerLevel * EnemyTerritoryService::levelOf(0, 1007);
+  EXPECT_EQ(replies.fight.stRewardBag.mapCurrency[1], silver);
+  EXPECT_EQ(replies.fight.stRewardBag.mapCurrency[EnemyTerritoryService::kHonourCurrency],
+            EnemyTerritoryService::kHonourPerCity);
+  EXPECT_EQ(replies.fight.iParam3, 5000 + silver);
+  EXPECT_EQ(replies.fight.iParam4, TerritoryService::kStartHonour + EnemyTerritoryService::kHonourPerCity);
+  EXPECT_EQ(replies.fight.iParam6, troops - EnemyTerritoryService::kTroopsPerFight);
+  // 1013 borders 1007, now taken; 1008 is guarded.
+  ASSERT_TRUE(fight(1013));
+  ASSERT_EQ(replies.fight.iReturn, 0);
+  ASSERT_TRUE(fight(1008));
+  ASSERT_EQ(replies.fight.iReturn, 0);
+  EXPECT_TRUE(replies.fight.bFriendGuard);
+  EXPECT_FALSE(replies.fight.stGuardFriendInfo.sName.empty());
+  EXPECT_EQ(replies.fight.stCaptureSumInfo.iParam1, 3 * EnemyTerritoryService::kHonourPerCity);
+  EXPECT_EQ(replies.fight.iParam6, 0) << "counted down to 0, never below";
+  ASSERT_TRUE(fight(1009));
+  EXPECT_EQ(replies.fight.iReturn, EnemyTerritoryService::kNoTroops);
+  // No other enemy once a city is taken; reopened, the taken cities come back.
+  ASSERT_TRUE(match(EnemyTerritoryController::kMatchOther));
+  EXPECT_EQ(replies.match.iReturn, EnemyTerritoryService::kAttackStarted);
+  ASSERT_TRUE(match(EnemyTerritoryController::kMatchRefresh));
+  EXPECT_EQ(replies.match.stMatcherInfo.vecParam4, (std::vector<int>{1007, 1008, 1013}));
+}
+
+TEST_F(EnemyServerTest, FightsTheStateForbidsAreRefused) {
+  start();
+  ASSERT_TRUE(fight(1007));
+  EXPECT_EQ(replies.fight.iReturn, EnemyTerritoryService::kNoMatch);
+  ASSERT_TRUE(match(EnemyTerritoryController::kMatchNew));
+  struct Case {
+    int city, code;
+  } cases[] = {
+      {1001, EnemyTerritoryService::kNotEnemyCity},       // row 0, outside
+      {1010, EnemyTerritoryService::kNotEnemyCity},       // a hole
+      {1018, EnemyTerritoryService::kCityNotAttackable},  // all its neighbours the enemy's
+  };
+  for (const Case& k : cases) {
+    ASSERT_TRUE(fight(k.city));
+    EXPECT_EQ(replies.fight.iReturn, k.code) << k.city;
+  }
+  ASSERT_TRUE(fight(1007));
+  ASSERT_TRUE(fight(1007));
+  EXPECT_EQ(replies.fight.iReturn, EnemyTerritoryService::kCityTaken);
+}
+
+}  // namespace
+}  // namespace zelframe

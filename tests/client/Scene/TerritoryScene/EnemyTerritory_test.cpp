@@ -1,0 +1,274 @@
+// The enemy territory's controller and model over the six-city table:
+// match replies and fight replies handed to the controller as the
+// communication manager hands them, the attack states they give, the
+// delayed store of a fight; and the requests against the local server's
+// enemy territory.
+#include "client/Scene/TerritoryScene/EnemyTerritory/EnemyTerritoryController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/Protocol/GameSvrClientReqTerritory.h"
+#include "client/Protocol/Messages.h"
+#include "client/Protocol/TerritoryClient.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/TerritoryScene/EnemyTerritory/EnemyTerritoryModel.h"
+#include "support/clock/FakeClock.h"
+#include "support/heros/RequestFixture.h"
+#include "support/territory/TerritoryTables.h"
+
+namespace zelframe {
+namespace {
+
+namespace T = TerritoryClient;
+namespace TC = TerritoryComm;
+namespace G = GameSvrClientProto;
+
+struct EnemyWorld {
+  EnemyWorld() {
+    DBSearcher::destroyInstance();
+    zeltest::writeTerritoryTables(tables);
+    ModelManager::sharedInstance();
+  }
+  ~EnemyWorld() {
+    EnemyTerritoryModel::destroyInstance();
+    ModelManager::destroyInstance();
+    DataCenter::destroy();
+    DBSearcher::destroyInstance();
+  }
+  zeltest::TableRoot tables;
+};
+
+// The screen's side of the controller: what it was asked.
+struct ViewSeen : EnemyMatchView {
+  void centreEnemyMap() override { ++centred; }
+  void checkCastleIsFriendGuard(G::TFightSequence* sequence, bool isGuarded,
+                                G::TGuardFriendInfo& g) override {
+    ++fights;
+    lastSequence = sequence;
+    guarded = isGuarded;
+    guardName = g.sName;
+  }
+  int centred = 0, fights = 0;
+  G::TFightSequence* lastSequence = nullptr;
+  bool guarded = false;
+  std::string guardName;
+};
+
+struct ResultSeen : MapEventListener {
+  void notifyFightResult(bool won) override { results.push_back(won); }
+  std::vector<bool> results;
+};
+
+TC::TCity enemyCity(int id, int level) {
+  TC::TCity c;
+  c.iGroupID = 1;
+  c.iCityID = id;
+  c.iParam2 = level;
+  c.iParam6 = 4;
+  c.iCanPayTaxes = 60;
+  return c;
+}
+
+const uint32_t kHighUin = 3000000123u;  // above 2^31
+
+class EnemyModelTest : public zeltest::RequestFixture<EnemyWorld> {
+ protected:
+  void SetUp() override {
+    model = EnemyTerritoryModel::sharedInstance();
+    ASSERT_EQ(model->cities().size(), 6u);
+    model->setMapEventListener(&results);
+  }
+  void TearDown() override {
+    controller.reset();
+    EnemyTerritoryModel::destroyInstance();
+    RequestFixture::TearDown();
+  }
+  static EnemyTerritoryData& record() {
+    return DataCenter::sharedDataCenter()->enemyTerritoryDataSource.getData();
+  }
+  // A match reply of the enemy holding the cities, with those already taken.
+  void match(const std::vector<TC::TCity>& cities, const std::vector<int>& taken = {}, int troops = 3000) {
+    T::TGetMatcherRsp rsp;
+    rsp.stMatcherInfo.iParam0 = kHighUin;
+    rsp.stMatcherInfo.sName = "foe";
+    for (const auto& c : cities) {
+      rsp.stMatcherInfo.mapCityGroup[c.iGroupID].iGroupID = c.iGroupID;
+      rsp.stMatcherInfo.mapCityGroup[c.iGroupID].mapCity[c.iCityID] = c;
+    }
+    rsp.stMatcherInfo.vecParam4 = taken;
+    rsp.iParam2 = troops;
+    rsp.stAutoIncreaseGoods.iMilitaryOrders = 17;
+    EXPECT_TRUE(controller->execute(msg::GetMatcher::kId, &rsp));
+  }
+  // A fight reply on the city: won or lost, the troops left, guarded or not.
+  G::TMatcherTerritoryFightRsp fightReply(int cityId, bool won, int troops, bool guarded = false) {
+    G::TMatcherTerritoryFightRsp rsp;
+    rsp.stFightSequence.iWin = won ? 0 : 1;
+    rsp.stCity = enemyCity(cityId, 2);
+    rsp.iParam3 = 7777;
+    rsp.iParam6 = troops;
+    rsp.stCaptureSumInfo.iParam0 = 120;
+    rsp.stCaptureSumInfo.iParam1 = 9;
+    rsp.bFriendGuard = guarded;
+    if (guarded) rsp.stGuardFriendInfo.sName = "guard";
+    return rsp;
+  }
+  std::vector<int> inState(int wanted) const {
+    std::vector<int> ids;
+    for (CityInfo* c : model->cities())
+      if (c->owned && c->enemyState == wanted) ids.push_back(c->cityId);
+    return ids;
+  }
+  // Engine frames of `ms` each on the set clock.
+  void run(zeltest::FakeClock& clock, int ms, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      clock.advance(ms);
+      game->handle(ms / 1000.0f);
+    }
+  }
+
+  EnemyTerritoryModel* model = nullptr;
+  ResultSeen results;
+  ViewSeen view;
+  std::unique_ptr<EnemyTerritoryController> controller{new EnemyTerritoryController(&view)};
+};
+
+// The enemy holds 101 to 104 (105 and 106 outside); 101 borders only 102.
+std::vector<TC::TCity> fourCities() {
+  return {enemyCity(101, 1), enemyCity(102, 3), enemyCity(103, 2), enemyCity(104, 1)};
+}
+
+TEST_F(EnemyModelTest, AFreshMatchOpensOnlyTheCitiesOnTheEnemysBorder) {
+  match(fourCities());
+  // 102 borders 105, outside; the others border only enemy cities.
+  EXPECT_EQ(inState(E_ENEMY_ATTACKABLE), std::vector<int>{102});
+  EXPECT_EQ(inState(E_ENEMY_NOT_YET), (std::vector<int>{101, 103, 104}));
+  EXPECT_FALSE(model->searchCityInfoById(105)->owned);
+  EXPECT_FALSE(model->searchCityInfoById(106)->owned);
+  EXPECT_FALSE(EnemyTerritoryModel::hasOccupiedCity());
+  CityInfo* c = model->searchCityInfoById(102);
+  EXPECT_EQ(c->level, 3);
+  EXPECT_EQ(c->levelText, "L3");
+  EXPECT_EQ(c->serverTag6, 4);
+  EXPECT_EQ(c->silverNow, 60);
+  EXPECT_EQ(model->troops(), 3000);
+  EXPECT_EQ(model->enemyName(), "foe");
+  EXPECT_EQ(record().tMatcherInfo.iParam0, kHighUin);
+  EXPECT_EQ(view.centred, 1);
+  EXPECT_EQ(DataCenter::sharedDataCenter()->mainCityDataSource.getData().tAutoIncreaseGoods.iMilitaryOrders,
+            17);
+  EXPECT_TRUE(results.results.empty()) << "a match tells no fight";
+}
+
+TEST_F(EnemyModelTest, ACityWithoutNeighboursIsNeverAttackable) {
+  match({enemyCity(106, 1)});
+  EXPECT_EQ(inState(E_ENEMY_NOT_YET), std::vector<int>{106});
+  EXPECT_TRUE(model->canNotAttack(106));
+  match({enemyCity(106, 1), enemyCity(102, 1)}, {102});
+  EXPECT_EQ(inState(E_ENEMY_NOT_YET), std::vector<int>{106});
+}
+
+TEST_F(EnemyModelTest, OnceACityIsTakenOnlyItsNeighboursMayBeAttacked) {
+  // Taken 102: 101 and 103 border it; 104 borders only 103, not taken.
+  match(fourCities(), {102});
+  EXPECT_TRUE(EnemyTerritoryModel::hasOccupiedCity());
+  EXPECT_EQ(EnemyTerritoryModel::getOccupiedCityCount(), 1);
+  EXPECT_EQ(inState(E_ENEMY_TAKEN), std::vector<int>{102});
+  EXPECT_EQ(inState(E_ENEMY_ATTACKABLE), (std::vector<int>{101, 103}));
+  EXPECT_EQ(inState(E_ENEMY_NOT_YET), std::vector<int>{104});
+}
+
+TEST_F(EnemyModelTest, ANewMatchClearsTheSilverTakenButKeepsTheHonourUntilTheNextFight) {
+  match(fourCities());
+  G::TMatcherTerritoryFightRsp won = fightReply(102, true, 2000);
+  controller->execute(msg::MatcherTerritoryFight::kId, &won);
+  controller->flushPendingFight();
+  EXPECT_EQ(model->capturedSilver(), 120);
+  EXPECT_EQ(model->capturedHonour(), 9);
+  match(fourCities());
+  EXPECT_EQ(model->capturedSilver(), 0);
+  EXPECT_EQ(model->capturedHonour(), 9);
+  EXPECT_FALSE(EnemyTerritoryModel::hasOccupiedCity());
+}
+
+TEST_F(EnemyModelTest, AStoredFightGoesOnOnlyWhenWonWithTroopsLeft) {
+  struct Case {
+    bool won;
+    int troops;
+    bool goesOn;
+  } cases[] = {{true, 1000, true}, {true, 0, false}, {false, 1000, false}, {false, 0, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.won << " " << k.troops);
+    match(fourCities());
+    results.results.clear();
+    G::TMatcherTerritoryFightRsp rsp = fightReply(102, k.won, k.troops);
+    controller->execute(msg::MatcherTerritoryFight::kId, &rsp);
+    EXPECT_TRUE(results.results.empty()) << "stored only after its delay";
+    controller->flushPendingFight();
+    ASSERT_EQ(results.results.size(), 1u);
+    EXPECT_EQ(results.results[0], k.goesOn);
+    EXPECT_EQ(model->troops(), k.troops);
+    EXPECT_EQ(model->searchCityInfoById(102)->enemyState, k.won ? E_ENEMY_TAKEN : E_ENEMY_ATTACKABLE);
+  }
+}
+
+TEST_F(EnemyModelTest, TheFightIsStoredOneSecondAfterItsReplyOrThreeForAGuardedCity) {
+  struct Case {
+    bool guarded;
+    int framesBefore;  // of 0.25 s, still not stored
+  } cases[] = {{false, 3}, {true, 11}};
+  zeltest::FakeClock clock;
+  game->handle(0.0f);  // the engine's frame clock starts on the set time
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.guarded);
+    match(fourCities());
+    G::TMatcherTerritoryFightRsp rsp = fightReply(102, true, 2000, k.guarded);
+    controller->execute(msg::MatcherTerritoryFight::kId, &rsp);
+    // The replay starts at once, with the controller's own copy.
+    EXPECT_EQ(view.guarded, k.guarded);
+    EXPECT_EQ(view.lastSequence, &controller->lastFightReply().stFightSequence);
+    EXPECT_EQ(view.guardName, k.guarded ? "guard" : "");
+    run(clock, 250, k.framesBefore);
+    EXPECT_TRUE(controller->fightPending());
+    EXPECT_FALSE(EnemyTerritoryModel::hasOccupiedCity());
+    run(clock, 250, 2);
+    EXPECT_FALSE(controller->fightPending());
+    EXPECT_TRUE(EnemyTerritoryModel::hasOccupiedCity());
+    EXPECT_EQ(DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance, 7777);
+  }
+}
+
+TEST_F(EnemyModelTest, ARefusedReplyToastsAndChangesNothing) {
+  match(fourCities());
+  G::TMatcherTerritoryFightRsp refused;
+  refused.iReturn = 9002;
+  controller->execute(msg::MatcherTerritoryFight::kId, &refused);
+  EXPECT_EQ(toastText(), "服务器返回未知错误码 = 9002");
+  EXPECT_FALSE(controller->fightPending());
+  EXPECT_EQ(view.fights, 0);
+  T::TGetMatcherRsp noMatch;
+  noMatch.iReturn = 9003;
+  controller->execute(msg::GetMatcher::kId, &noMatch);
+  EXPECT_EQ(record().tMatcherInfo.iParam0, kHighUin);
+  EXPECT_EQ(view.centred, 1);
+  EXPECT_FALSE(controller->execute(msg::MatcherTerritoryFight::kId + 1000, nullptr));
+}
+
+TEST_F(EnemyModelTest, TheEnemysUinAboveTwoToTheThirtyFirstGoesBackUnchanged) {
+  connect();
+  match(fourCities());
+  EnemyTerritoryController::sendMatcherTerritoryFightReq(record().tMatcherInfo.iParam0, 102);
+  const G::TMatcherTerritoryFightReq req =
+      lastRequest<G::TMatcherTerritoryFightReq>(msg::MatcherTerritoryFight::kId);
+  EXPECT_EQ(req.iMatcherUin, kHighUin);
+  EXPECT_EQ(req.iCityID, 102);
+}
+
+}  // namespace
+}  // namespace zelframe
