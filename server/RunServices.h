@@ -13,6 +13,8 @@
 #include "server/EquipService.h"
 #include "server/ForageService.h"
 #include "server/FormationService.h"
+#include "server/FriendBook.h"
+#include "server/FriendGarrisonService.h"
 #include "server/HeavenService.h"
 #include "server/HeroService.h"
 #include "server/LadderService.h"
@@ -43,6 +45,8 @@ class RunServices {
   PlayerWorld& world() { return m_world; }
   TerritoryService& territory() { return m_territory; }
   ShopService& shop() { return m_shop; }
+  // The friends of the run, which the friends service shares.
+  FriendBook& friends() { return m_friendBook; }
 
  private:
   PlayerWorld m_world;
@@ -58,6 +62,8 @@ class RunServices {
   DragonService m_dragon;
   HeavenService m_heaven;
   ShopService m_shop;
+  FriendBook m_friendBook;
+  FriendGarrisonService m_friendGarrison;
 };
 
 }  // namespace zeltest
