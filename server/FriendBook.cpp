@@ -17,7 +17,7 @@ FriendBook::Person bookPerson(uint32_t uin, const char* name, int type, int comb
   p.info.iUin = uin;
   p.info.iZoneID = 1;
   p.info.sName = wireText(name);
-  p.info.iIcon = 1001;
+  p.info.iIcon = 1 + int(uin % 6);
   p.info.iGameLevel = 10 + int(uin % 10);
   p.info.iGameVipLvl = int(uin % 3);
   p.info.iMasterQuality = 2;

@@ -32,7 +32,7 @@ class FriendBook {
   static constexpr int kSessionVerifyFailed = 10100;
   static constexpr int kNoSuchFriend = 17;
   static constexpr int kNoPlaces = 657, kFull = 658;
-  static constexpr int kWinSilver = 200, kLossSilver = 50, kWinItem = 60210;
+  static constexpr int kWinSilver = 200, kLossSilver = 50, kWinItem = 60001;
   static constexpr int kWon = 1, kLost = 2;
 
   // One player the book knows: a friend, a requester or someone to find.
