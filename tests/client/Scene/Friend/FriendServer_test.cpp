@@ -11,6 +11,7 @@
 
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/MsgMgr/MsgEncoder.h"
 #include "client/MsgMgr/MsgEncoderState.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/WyzStream.h"
@@ -28,7 +29,9 @@
 #include "server/LadderService.h"
 #include "server/PlayerWorld.h"
 #include "server/WireText.h"
+#include "support/gameserver/HttpsServer.h"
 #include "support/heros/RequestFixture.h"
+#include "support/net/NetTestUtil.h"
 #include "support/table/TableWriter.h"
 
 namespace zelframe {
@@ -241,6 +244,31 @@ TEST_F(FriendServerTest, AnUnreadableReplyBodyIsDroppedWithAToast) {
   EXPECT_EQ(toastText(), "好友服务的回复无法读取");
   EXPECT_TRUE(notices.ids.empty());
   controler->handleMessage(nullptr);
+}
+
+// The list over TLS: nginx's front passes the envelope on to the service,
+// which checks its head (the account and the ticket) and answers.
+TEST_F(FriendServerTest, TheListTravelsOverTlsWithItsHeadChecked) {
+  start();
+  zeltest::TempDir dir;
+  zeltest::HttpsServer tls(dir.path());
+  tls.setUpstream(friends->port());
+  ASSERT_TRUE(tls.start()) << tls.error();
+  Settings::set(kHttpCaFileSetting, tls.caFile());
+  Settings::set(kFriendServiceUrlSetting, tls.tlsUrl());
+  controler->getFriendRequest();
+  const bool listed = told(FriendModel::kNotifyList);
+  Settings::unset(kHttpCaFileSetting);
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(modelUins(), bookUins());
+  EXPECT_EQ(friends->commands(), std::vector<int>{msg::GetFriend::kId});
+  EXPECT_EQ(friends->refusals(), 0);
+  ASSERT_EQ(tls.requestBodies().size(), 1u);
+  HttpProto::THttpComm sent;
+  readHttpEnvelope(tls.requestBodies()[0].data(), tls.requestBodies()[0].size(), sent);
+  EXPECT_EQ(sent.stHead.iCmd, msg::GetFriend::kId);
+  EXPECT_EQ(sent.stHead.iUin, request::uin());
+  EXPECT_EQ(sent.stHead.sTicket, zeltest::ProtocolState::kHttpTicket);
 }
 
 // Account numbers above 2^31 travel whole through every friend request.
