@@ -21,7 +21,13 @@
 #include "client/Scene/Friend/FriendFightResultScene.h"
 #include "client/Scene/Friend/FriendInviteScene.h"
 #include "client/Scene/Friend/FriendList.h"
+#include "client/Scene/Fight/GameItem/CallFuncManager.h"
 #include "client/Scene/Friend/FriendListItem.h"
+#include "client/Scene/Friend/FriendScene.h"
+#include "client/Scene/MainScene/RootScene.h"
+#include "client/Scene/Util/Toast.h"
+#include "tools/screens/registry/RootStage.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/Scene/Util/FightType.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Utils/GlobalDataUtil.h"
@@ -213,6 +219,58 @@ TEST_F(FriendStage, EachOutcomeHasItsPageAndTheWinItsRewards) {
     // Reward rows take the win page's template; the loss shows none.
     EXPECT_EQ(r->createDropItem(0) != nullptr, c.won);
   }
+}
+
+TEST_F(FriendStage, EachRowsShakeCallOutlivesTheOtherRow) {
+  FriendList list(nullptr);
+  VKFriendBean::TFriendInfo a, b;
+  a.iUin = 1;
+  b.iUin = 2;
+  const std::vector<VKFriendBean::TFriendInfo> friends{a, b};
+  list.updateList(&friends, nullptr);
+  FriendListItem* first = list.searchFriendItemByLumoNum(1);
+  FriendListItem* second = list.searchFriendItemByLumoNum(2);
+  ASSERT_TRUE(first && second);
+  // The same key on both rows.
+  first->createBrandAnimation(1, 7, 0.0f);
+  second->createBrandAnimation(2, 7, 0.0f);
+  const std::string kept = second->shakeCallName();
+  EXPECT_NE(first->shakeCallName(), kept);
+  EXPECT_TRUE(CallFuncManager::sharedInstance()->isExist(first->shakeCallName().c_str()));
+  const std::vector<uint32_t> gone{1};
+  list.deleteFriendFromList(&gone);
+  EXPECT_EQ(list.searchFriendItemByLumoNum(1), nullptr);
+  EXPECT_TRUE(CallFuncManager::sharedInstance()->isExist(kept.c_str()));
+}
+
+TEST_F(FriendStage, ThePageListsTheFriendsWithTheRequestBadge) {
+  RootScene* root = screens::showRootScene(stage);
+  ASSERT_TRUE(root->gotoFriend());
+  auto* page = dynamic_cast<FriendScene*>(root->getMainUI());
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->list(), nullptr);
+  VKFriendBean::TFriendInfo mate;
+  mate.iUin = 3000000000u;
+  VKFriendBean::TFriendAddNotify asked;
+  asked.stAddMsg.iUin = 5;
+  asked.iStatus = 0;
+  DataCenter::sharedDataCenter()->friendDataSource.updateData({mate}, {asked}, true);
+  EXPECT_FALSE(page->needsList());
+  EXPECT_EQ(page->list()->getList().size(), 2u);  // the row and the footer
+  EXPECT_TRUE(page->list()->badgeShown());
+  // Accepted requests only: no badge.
+  asked.iStatus = 1;
+  DataCenter::sharedDataCenter()->friendDataSource.updateData({mate}, {asked}, true);
+  EXPECT_FALSE(page->list()->badgeShown());
+  // The alliance tab is only announced; the friend tab stays selected.
+  page->itemCallbackAllianceTab(nullptr, nullptr);
+  Toast* t = Toast::getInstance();
+  ASSERT_TRUE(t->getTextItem() && t->getTextItem()->getString());
+  EXPECT_EQ(ZAduzev::G_CodeConverter::toUtf8(t->getTextItem()->getString()), "敬请期待!");
+  CSprite* friendsTab = screenkit::sceneSprite(page, FriendScene::kFriendTab);
+  ASSERT_NE(friendsTab, nullptr);
+  EXPECT_EQ(friendsTab->GetSubIndex(), 1);
+  EXPECT_FALSE(friendsTab->isFocusable());
 }
 
 }  // namespace
