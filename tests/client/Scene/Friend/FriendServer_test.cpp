@@ -175,6 +175,31 @@ TEST_F(FriendServerTest, AddAcceptDeleteAndFightAFriend) {
   EXPECT_EQ(fought->iFightStatus, FriendBook::kWon);
 }
 
+// 10003 tells the main city from the same friends: a pending request, and
+// a friend fight since the last list.
+TEST_F(FriendServerTest, TheNoticeFlagsFollowTheRequestsAndFights) {
+  start();
+  MainModel* main = MainModel::sharedModel();
+  ASSERT_NE(main, nullptr);
+  main->sendFriendStateMsg();
+  ASSERT_TRUE(pumpUntil([&] { return data().friendNotifyFlag == 1; }));
+  EXPECT_EQ(data().fightNotifyFlag, 0);
+  controler->requestFightWithFriend(zeltest::wireText("好友1"), 3500000001u,
+                                    FriendControler::kFriendFightType);
+  ASSERT_TRUE(told(FriendModel::kNotifyFightReady));
+  main->sendFriendStateMsg();
+  ASSERT_TRUE(pumpUntil([&] { return data().fightNotifyFlag == 1; }));
+  // The list clears the fight flag; accepting both requests the other.
+  controler->getFriendRequest();
+  ASSERT_TRUE(told(FriendModel::kNotifyList));
+  for (const char* name : {"玩家7", "玩家8"}) controler->addFriendRequest(zeltest::wireText(name).c_str());
+  ASSERT_TRUE(pumpUntil([&] { return book->friends().size() == 5; }));
+  data().friendNotifyFlag = 1;
+  data().fightNotifyFlag = 1;
+  main->sendFriendStateMsg();
+  ASSERT_TRUE(pumpUntil([&] { return data().friendNotifyFlag == 0 && data().fightNotifyFlag == 0; }));
+}
+
 TEST_F(FriendServerTest, RefusedAddsAndDeletesAreShownAndChangeNothing) {
   start();
   controler->getFriendRequest();
