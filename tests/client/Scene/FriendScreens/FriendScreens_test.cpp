@@ -18,6 +18,8 @@
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Fight/FightRegistry.h"
+#include "ZEL_Framework/framework/item/widget/InputField_sys.h"
+#include "client/Scene/Friend/FriendAddScene.h"
 #include "client/Scene/Friend/FriendFightResultScene.h"
 #include "client/Scene/Friend/FriendInviteScene.h"
 #include "client/Scene/Friend/FriendList.h"
@@ -218,6 +220,35 @@ TEST_F(FriendStage, EachOutcomeHasItsPageAndTheWinItsRewards) {
     EXPECT_EQ(r->getModel()->getDropProp(-1), nullptr);
     // Reward rows take the win page's template; the loss shows none.
     EXPECT_EQ(r->createDropItem(0) != nullptr, c.won);
+  }
+}
+
+// The field's bytes are counted as the lord creation counts a name.
+TEST_F(FriendStage, TheAddPageRefusesEmptyAndOverlongNamesByBytes) {
+  auto* page = new FriendAddScene(nullptr);
+  stage.adopt(page);
+  ASSERT_NE(page->field(), nullptr);
+  auto toastNow = [] {
+    Toast* t = Toast::getInstance();
+    return t->getTextItem() && t->getTextItem()->getString()
+               ? ZAduzev::G_CodeConverter::toUtf8(t->getTextItem()->getString())
+               : std::string();
+  };
+  struct Case {
+    const char* what;
+    std::string gbk;
+    const char* toast;
+  } cases[] = {
+      {"empty", "", "输入昵称不能为空！"},
+      {"twelve bytes", screenkit::gbk("好友好友好友"), ""},
+      {"thirteen bytes", screenkit::gbk("好友好友好友") + "x", "没有找到该玩家！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Toast::destroyInstance();
+    page->field()->setString(c.gbk.c_str());
+    EXPECT_TRUE(page->itemCallbackAdd(nullptr, nullptr));
+    EXPECT_EQ(toastNow(), c.toast);
   }
 }
 
