@@ -29,7 +29,7 @@ const char* const kFriendResultInstall = "请安装最新版本手机Lumo";
 const int kFriendResultSilver = 1;
 const int kFriendResultSnapPriority = 10;
 const unsigned kFriendResultLordColour = 0xFFCEB991, kFriendResultFriendColour = 0xFFFEB61A;
-const int kFriendResultLordFont = 28, kFriendResultFriendFont = 32, kFriendResultStroke = 3;
+const int kFriendResultLordFont = 28, kFriendResultFriendFont = 32;
 
 bool friendResultIsLumo() {
   LumoGameSystem* game = LumoGameSystem::getSystemInstance();

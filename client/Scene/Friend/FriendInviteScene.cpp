@@ -17,7 +17,7 @@ namespace {
 
 const char* const kFriendInvitePackage = "Friend.pakx";
 
-void putLe(std::vector<unsigned char>& b, size_t at, uint32_t v, int bytes) {
+void friendQrPutLe(std::vector<unsigned char>& b, size_t at, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) b[at + size_t(i)] = static_cast<unsigned char>((v >> (8 * i)) & 0xff);
 }
 
@@ -40,13 +40,13 @@ bool FriendInviteScene::qrBitmap(const std::string& text, std::vector<unsigned c
   bmp.assign(size, 0);
   bmp[0] = 'B';
   bmp[1] = 'M';
-  putLe(bmp, 2, uint32_t(size), 4);
-  putLe(bmp, 10, kBmpHeader, 4);
-  putLe(bmp, 14, 40, 4);
-  putLe(bmp, 18, uint32_t(n), 4);
-  putLe(bmp, 22, uint32_t(n), 4);
-  putLe(bmp, 26, 1, 2);
-  putLe(bmp, 28, 32, 2);
+  friendQrPutLe(bmp, 2, uint32_t(size), 4);
+  friendQrPutLe(bmp, 10, kBmpHeader, 4);
+  friendQrPutLe(bmp, 14, 40, 4);
+  friendQrPutLe(bmp, 18, uint32_t(n), 4);
+  friendQrPutLe(bmp, 22, uint32_t(n), 4);
+  friendQrPutLe(bmp, 26, 1, 2);
+  friendQrPutLe(bmp, 28, 32, 2);
   const int last = kQuietPixels + kModulePixels * w;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
