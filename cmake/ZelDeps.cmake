@@ -27,6 +27,7 @@ zel_pkg(PC_LIBSSL libssl)
 zel_pkg(PC_CURL libcurl)
 zel_pkg(PC_JSONCPP jsoncpp)
 zel_pkg(PC_INIH inih)
+zel_pkg(PC_QRENCODE libqrencode)
 # Header-only: only its include folder is used.
 zel_pkg(PC_STB stb)
 

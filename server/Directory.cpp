@@ -55,9 +55,11 @@ void installDirectory(GameTestServer& server, const DirectoryOptions& options) {
     }
     rsp.nReturn = o.zoneResult;
     rsp.sAnnouncement = wireText(o.announcement);
+    // Where the client is obtained: the upgrade's link, and the friend
+    // invitation's QR code.
+    rsp.sAppDownloadUrl = wireText(o.upgradeUrl);
     if (o.upgrade != DirectoryOptions::Upgrade::None) {
       rsp.iNeedUpgrade = 1;
-      rsp.sAppDownloadUrl = wireText(o.upgradeUrl);
       if (o.upgrade == DirectoryOptions::Upgrade::Full) {
         rsp.sUpgradeTip = wireText(o.upgradePrompt);
       } else {

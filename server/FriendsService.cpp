@@ -7,6 +7,7 @@
 #include "client/Protocol/VKFriendBean.h"
 #include "client/Protocol/VKFriendBeanReq.h"
 #include "client/Protocol/WyzStream.h"
+#include "server/FriendBook.h"
 #include "server/GameTestServer.h"
 #include "server/LoopbackHttp.h"
 #include "server/PlayerWorld.h"
@@ -23,15 +24,40 @@ const int kAges[] = {59, 60, 3600, 3601, 86400, 86401, 259200, 259201};
 const int kChallengeWon = 1, kChallengeLost = 2;
 const char* const kEnvelopeType = "application/octet-stream";
 
-template <typename T>
-std::string envelopeOf(int cmd, uint32_t uin, const T& body) {
+std::string envelopeOfBytes(int cmd, uint32_t uin, const std::vector<unsigned char>& bytes) {
   HttpProto::THttpComm env;
   env.stHead.iCmd = cmd;
   env.stHead.iUin = uin;
-  const std::vector<unsigned char> bytes = wyzPayload(body);
   env.stBody.vecBytes.assign(bytes.begin(), bytes.end());
   const std::vector<unsigned char> out = wyzPayload(env);
   return std::string(out.begin(), out.end());
+}
+
+template <typename T>
+std::string envelopeOf(int cmd, uint32_t uin, const T& body) {
+  return envelopeOfBytes(cmd, uin, wyzPayload(body));
+}
+
+// The list without its optional requests when there are none.
+std::vector<unsigned char> friendListBytes(int result, const std::vector<V::TFriendInfo>& friends,
+                                           const std::vector<V::TFriendAddNotify>& requests) {
+  oyb::WyzWriter os;
+  os.write(result, 0);
+  os.write(friends, 1);
+  if (!requests.empty()) os.write(requests, 2);
+  return std::vector<unsigned char>(os.getBuffer(), os.getBuffer() + os.getLength());
+}
+
+template <typename T>
+bool readFriendRequest(const HttpProto::THttpComm& env, T& out) {
+  try {
+    oyb::WyzReader r(reinterpret_cast<const unsigned char*>(env.stBody.vecBytes.data()),
+                     env.stBody.vecBytes.size());
+    out.readFrom(r);
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -39,7 +65,14 @@ std::string envelopeOf(int cmd, uint32_t uin, const T& body) {
 const char* const FriendsService::kPath = "/friends";
 
 FriendsService::FriendsService(PlayerWorld& world, std::string ticket, uint16_t port)
-    : m_world(world), m_ticket(std::move(ticket)), m_wanted(port) {}
+    : m_world(world),
+      m_ownBook(new FriendBook()),
+      m_book(*m_ownBook),
+      m_ticket(std::move(ticket)),
+      m_wanted(port) {}
+
+FriendsService::FriendsService(PlayerWorld& world, FriendBook& book, std::string ticket, uint16_t port)
+    : m_world(world), m_book(book), m_ticket(std::move(ticket)), m_wanted(port) {}
 
 FriendsService::~FriendsService() { stop(); }
 
@@ -85,6 +118,19 @@ void FriendsService::answer(int fd, const std::string& head, const std::string& 
     return;
   }
   const GameSvrClientProto::TGameLoginUserInfo player = m_world.player();
+  if (env.stHead.iUin == player.iUin && env.stHead.sTicket != m_ticket &&
+      env.stHead.iCmd == msg::GetFriend::kId) {
+    // The list tells the client its session is no longer valid.
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      ++m_refusals;
+    }
+    localserver::sendHttpReply(fd, 200, "OK",
+                               envelopeOfBytes(env.stHead.iCmd, player.iUin,
+                                               friendListBytes(FriendBook::kSessionVerifyFailed, {}, {})),
+                               kEnvelopeType);
+    return;
+  }
   if (env.stHead.iUin != player.iUin || env.stHead.sTicket != m_ticket) {
     {
       std::lock_guard<std::mutex> guard(m_lock);
@@ -99,7 +145,14 @@ void FriendsService::answer(int fd, const std::string& head, const std::string& 
     m_commands.push_back(cmd);
   }
   std::string reply;
-  if (cmd == msg::GetPvpFeedFlag::kId) {
+  if (cmd >= msg::GetFriend::kId && cmd <= msg::FriendNotify::kId) {
+    reply = friendReply(cmd, player.iUin,
+                        std::vector<unsigned char>(env.stBody.vecBytes.begin(), env.stBody.vecBytes.end()));
+    if (reply.empty()) {
+      localserver::sendHttpReply(fd, 400, "Bad Request");
+      return;
+    }
+  } else if (cmd == msg::GetPvpFeedFlag::kId) {
     V::TGetPVPFeedFlagRsp rsp;
     rsp.iFlag = 1;
     std::lock_guard<std::mutex> guard(m_lock);
@@ -141,6 +194,40 @@ void FriendsService::answer(int fd, const std::string& head, const std::string& 
     reply = envelopeOf(cmd, player.iUin, rsp);
   }
   localserver::sendHttpReply(fd, 200, "OK", reply, kEnvelopeType);
+}
+
+std::string FriendsService::friendReply(int cmd, uint32_t uin, const std::vector<unsigned char>& body) {
+  HttpProto::THttpComm env;
+  env.stBody.vecBytes.assign(body.begin(), body.end());
+  if (cmd == msg::GetFriend::kId) {
+    V::TGetFriendReq req;
+    if (!readFriendRequest(env, req)) return std::string();
+    m_book.clearFightNotice();
+    return envelopeOfBytes(cmd, uin, friendListBytes(0, m_book.friends(), m_book.requests()));
+  }
+  if (cmd == msg::AddFriend::kId) {
+    V::TAddFriendReq req;
+    if (!readFriendRequest(env, req)) return std::string();
+    V::TAddFriendRsp rsp;
+    rsp.iReturn = m_book.add(req.sFriendName, &rsp.vecFriendInfo);
+    return envelopeOf(cmd, uin, rsp);
+  }
+  if (cmd == msg::DeleteFriend::kId) {
+    V::TDelFriendReq req;
+    if (!readFriendRequest(env, req)) return std::string();
+    V::TDelFriendRsp rsp;
+    rsp.iReturn = m_book.remove(req.iFriendUin);
+    rsp.iFriendUin = req.iFriendUin;
+    return envelopeOf(cmd, uin, rsp);
+  }
+  V::TFriendNotifyReq req;
+  if (!readFriendRequest(env, req)) return std::string();
+  V::TFriendNotifyRsp rsp;
+  for (const auto& n : m_book.requests()) {
+    if (n.iStatus == 0) rsp.iNotifyState = 1;
+  }
+  rsp.iFightNotifyState = m_book.fightNotice();
+  return envelopeOf(cmd, uin, rsp);
 }
 
 }  // namespace zeltest

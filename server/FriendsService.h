@@ -3,7 +3,7 @@
 // Rules of this server's own:
 // - the envelope's head must name the run's player (its uin) and carry the
 //   run's HTTP ticket (the road issues none: empty); anything else is
-//   refused with 403, a body that does not read with 400;
+//   refused with 403 (but see 10000), a body that does not read with 400;
 // - 10004 gives the feed flag and the top-feed flag, both 1 until 10006
 //   cancels the top flag (its reply keeps the feed flag);
 // - 10005 gives the ladder feed at the player's server time: one fight of
@@ -11,9 +11,14 @@
 //   changed or not) at every age border the feed shows (59 s, 60 s, an
 //   hour, an hour and a second, a day, a day and a second, three days,
 //   three days and a second), and the day's fended attacks;
+// - 10000 lists the book's friends (server/FriendBook.h) with its requests
+//   at tag 2 when there are any, 10001 adds by nickname, 10002 deletes,
+//   10003 gives the request flag (a request pending) and the fight flag;
+//   a list asked with another ticket is answered 10100;
 // - other commands are answered with the envelope of result kUnknownCommand.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,6 +27,7 @@
 
 namespace zeltest {
 
+class FriendBook;
 class PlayerWorld;
 
 class FriendsService {
@@ -30,7 +36,9 @@ class FriendsService {
   static constexpr int kUnknownCommand = 1;
   static constexpr int kFendedAttacks = 2;
 
-  FriendsService(PlayerWorld& world, std::string ticket = std::string(), uint16_t port = 0);
+  // Over a book of its own, or the run's (shared with the game services).
+  explicit FriendsService(PlayerWorld& world, std::string ticket = std::string(), uint16_t port = 0);
+  FriendsService(PlayerWorld& world, FriendBook& book, std::string ticket = std::string(), uint16_t port = 0);
   ~FriendsService();
   FriendsService(const FriendsService&) = delete;
   FriendsService& operator=(const FriendsService&) = delete;
@@ -50,7 +58,11 @@ class FriendsService {
   void serve(int fd);
   void answer(int fd, const std::string& head, const std::string& body);
 
+  std::string friendReply(int cmd, uint32_t uin, const std::vector<unsigned char>& body);
+
   PlayerWorld& m_world;
+  std::unique_ptr<FriendBook> m_ownBook;
+  FriendBook& m_book;
   std::string m_ticket;
   uint16_t m_wanted;
   mutable std::mutex m_lock;

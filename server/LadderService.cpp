@@ -6,6 +6,7 @@
 #include "server/FightFixtures.h"
 #include "server/ForageService.h"
 #include "server/FormationService.h"
+#include "server/FriendBook.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
 #include "server/WireText.h"
@@ -116,6 +117,58 @@ std::vector<G::TPVPRankInfoClient> LadderService::rows(const Player& u) const {
   return out;
 }
 
+std::vector<GamePacket> LadderService::friendFight(GameTestServer& srv, const G::TPVPBattleReq& req,
+                                                   Player& u) {
+  std::vector<GamePacket> out;
+  G::TPVPBattleRsp rsp;
+  rsp.iReqType = req.iFightSource;
+  const std::string fixture = m_friends->fightOf(req.iTargetUin);
+  if (fixture.empty()) {
+    rsp.iReturn = kNoSuchOpponent;
+  } else if (u.stAutoIncreaseGoods.iMilitaryOrders < kOrdersPerFight) {
+    rsp.iReturn = kNoOrders;
+  }
+  if (rsp.iReturn != 0) {
+    out.push_back(srv.reply(msg::PvpBattle::kId, wyzPayload(rsp)));
+    return out;
+  }
+  LadderFight fight;
+  if (!ladderFixtureReply(fixture, fight)) ladderFixtureReply(kOwnFight, fight);
+  rsp.stFightSequence = fight.reply.stFightSequence;
+  u.stAutoIncreaseGoods.iMilitaryOrders -= kOrdersPerFight;
+  const bool won = rsp.stFightSequence.iWin == 0;
+  const int silver = won ? FriendBook::kWinSilver : FriendBook::kLossSilver;
+  u.iSilverBalance += silver;
+  rsp.stRewardBag.mapCurrency[kSilverCurrency] = silver;
+  if (won) {
+    G::TUserItemInfo item;
+    item.iItemID = FriendBook::kWinItem;
+    item.iCount = 1;
+    rsp.stRewardBag.vecItem.push_back(item);
+    bool held = false;
+    for (auto& i : u.vecItemInfo) {
+      if (i.iItemID == item.iItemID) {
+        i.iCount += item.iCount;
+        held = true;
+      }
+    }
+    if (!held) u.vecItemInfo.push_back(item);
+  }
+  rsp.iRewardSilver = silver;
+  rsp.iSilverBalance = u.iSilverBalance;
+  rsp.iPrestigeCount = u.iPrestigeCount;
+  rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
+  m_friends->setFightStatus(req.iTargetUin, won ? FriendBook::kWon : FriendBook::kLost);
+  out.push_back(srv.reply(msg::PvpBattle::kId, wyzPayload(rsp)));
+  // The friend's side of the fight, and a fresh list asked for.
+  G::TFriendFightNotify notice;
+  notice.iFriendUin = req.iTargetUin;
+  notice.iFriendStatus = won ? FriendBook::kLost : FriendBook::kWon;
+  notice.iMyStatus = kFriendListFresh;
+  out.push_back(srv.reply(msg::FriendFight::kId, wyzPayload(notice)));
+  return out;
+}
+
 void LadderService::install(GameTestServer& server) {
   PlayerServices services(server, &m_world);
   services.serve<msg::PvpRank>([this](const G::TGetPVPRankReq&, Player& u) {
@@ -134,6 +187,7 @@ void LadderService::install(GameTestServer& server) {
     if (m_fight.empty() || !ladderFixtureReply(m_fight, fight)) ladderFixtureReply(kOwnFight, fight);
     const int target = rankOf(req.iTargetUin);
     const int mine = rankOf(u.iUin);
+    if (req.iFightSource != 0 && m_friends) return friendFight(*srv, req, u);
     if (req.iFightSource != 0) {
       // A friend fight: its flag, the fight, no rank changes.
       rsp.stFightSequence = fight.reply.stFightSequence;
@@ -181,6 +235,18 @@ void LadderService::install(GameTestServer& server) {
   services.serve<msg::PvpBattleInfo>([this](const G::TGetPlayerBattlesReq& req, Player& u) {
     // Anyone is the player's own formation; a ladder opponent under its name.
     G::TGetPlayerBattlesRsp rsp = m_formations.playerBattles(req.iTargetUin);
+    VKFriendBean::TFriendInfo mate;
+    if (req.iFightSource != 0 && m_friends) {
+      if (!m_friends->friendOf(req.iTargetUin, &mate)) {
+        rsp = G::TGetPlayerBattlesRsp();
+        rsp.iReturn = kNoSuchOpponent;
+      } else if (rsp.iReturn == 0) {
+        rsp.stCustomHeroInfo.sName = mate.sName;
+      }
+      rsp.iParam8 = req.iTargetUin;
+      rsp.iReqType = req.iFightSource;
+      return rsp;
+    }
     const int rank = rankOf(req.iTargetUin);
     if (rsp.iReturn == 0 && rank != 0) rsp.stCustomHeroInfo.sName = rowAt(u, rank).sName;
     rsp.iReqType = req.iFightSource;

@@ -10,11 +10,16 @@
 //   fight costs one attempt and kOrdersPerFight military orders, refused
 //   with 62 without attempts and 74 without orders (nothing changes); the
 //   rewards go to the wallet (silver, prestige); a friend fight (request
-//   type not 0) is answered with its flag and changes no rank; every ladder
-//   fight is followed by the 18061 notice push;
+//   type not 0) is answered with its flag and changes no rank; with the
+//   run's friend book (setFriendBook) it fights the friend's fixture for
+//   one military order (74 without, kNoSuchOpponent for no friend), pays
+//   the book's silver and item, marks the friend and pushes the friend
+//   fight notice 18060; every ladder fight is followed by the 18061 notice
+//   push;
 // - 18026 answers with the request's flag at tag 7 and the player's own
 //   formation (the formation service's), under the opponent's name for a
-//   ladder opponent;
+//   ladder opponent; with the book a friend's under the friend's name with
+//   the friend's account at tag 8 (kNoSuchOpponent for no friend);
 // - 18028 lists the exchange goods (priced in prestige) and the period
 //   rewards; 18027 gives a period reward once (67 when taken);
 // - 18088 of shop type 3 exchanges prestige for goods (kTooLittlePrestige
@@ -29,12 +34,15 @@
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/GameSvrClientReqCampaigns.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
 
 namespace zeltest {
 
 class ForageService;
+class FriendBook;
+struct GamePacket;
 class FormationService;
 class GameTestServer;
 class PlayerWorld;
@@ -54,6 +62,9 @@ class LadderService {
   static constexpr int kNoMoreToday = 71, kTooFewIngots = 27;
   static constexpr int kPrestigeShop = 3, kBuyAttempts = 2, kAttemptsGoodsId = 70007;
   static constexpr int kPrestigeCurrency = 6;
+  static constexpr int kSilverCurrency = 1;
+  // The friend fight notice's own status that asks for a fresh friend list.
+  static constexpr int kFriendListFresh = 2;
 
   // `fight` names the fixture of the run ("" for the ladder's own).
   LadderService(PlayerWorld& world, FormationService& formations, ForageService& forage, std::string fight);
@@ -66,6 +77,7 @@ class LadderService {
   using OtherShops = std::function<ShopSvrClientProto::TBuyShopGoodsRsp(
       const ShopSvrClientProto::TBuyShopGoodsReq&, GameSvrClientProto::TGameLoginUserInfo&)>;
   void setOtherShops(const OtherShops& shops) { m_otherShops = shops; }
+  void setFriendBook(FriendBook* book) { m_friends = book; }
 
   int playerRank() const;
   int attempts() const;
@@ -75,12 +87,15 @@ class LadderService {
   std::vector<GameSvrClientProto::TPVPRankInfoClient> rows(const Player& u) const;
   GameSvrClientProto::TPVPRankInfoClient rowAt(const Player& u, int rank) const;
   int rankOf(unsigned int uin) const;
+  std::vector<GamePacket> friendFight(GameTestServer& srv, const GameSvrClientProto::TPVPBattleReq& req,
+                                      Player& u);
 
   PlayerWorld& m_world;
   FormationService& m_formations;
   ForageService& m_forage;
   std::string m_fight;
   OtherShops m_otherShops;
+  FriendBook* m_friends = nullptr;
   // The uins by rank (index 0 is rank 1); the player's is its login uin.
   std::vector<unsigned int> m_order;
   int m_attempts = kStartAttempts;

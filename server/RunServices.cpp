@@ -27,7 +27,8 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_heaven(m_world),
       m_dailyTasks(m_world),
       m_giftBags(m_world),
-      m_shop(m_world) {}
+      m_shop(m_world),
+      m_friendGarrison(m_world, m_friendBook) {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   // The ladder fights the fixture itself, on the player's ranks.
@@ -43,7 +44,10 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   // The forage and orders purchases (18095) go through the ladder's
   // handler of that id, which also sells the attempts.
   m_ladder.setFight(fight);
+  // Friend fights and formations are the ladder's, over the run's friends.
+  m_ladder.setFriendBook(&m_friendBook);
   m_ladder.install(server);
+  m_friendGarrison.install(server);
   m_territory.setFight(fight);
   m_territory.install(server);
   m_enemyTerritory.setFight(fight);

@@ -16,6 +16,8 @@
 #include "server/FormationService.h"
 #include "server/DailyTaskService.h"
 #include "server/GiftBagService.h"
+#include "server/FriendBook.h"
+#include "server/FriendGarrisonService.h"
 #include "server/HeavenService.h"
 #include "server/HeroService.h"
 #include "server/LadderService.h"
@@ -46,6 +48,8 @@ class RunServices {
   PlayerWorld& world() { return m_world; }
   TerritoryService& territory() { return m_territory; }
   ShopService& shop() { return m_shop; }
+  // The friends of the run, which the friends service shares.
+  FriendBook& friends() { return m_friendBook; }
 
  private:
   PlayerWorld m_world;
@@ -64,6 +68,8 @@ class RunServices {
   DailyTaskService m_dailyTasks;
   GiftBagService m_giftBags;
   ShopService m_shop;
+  FriendBook m_friendBook;
+  FriendGarrisonService m_friendGarrison;
 };
 
 }  // namespace zeltest

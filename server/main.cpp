@@ -287,7 +287,7 @@ int main(int argc, char** argv) {
   zeltest::RunServices services(reply, login);
   if (territoryEmpty) services.territory().startEmpty();
   services.shop().setError(shopError);
-  zeltest::FriendsService friends(services.world(), std::string(), friendsPort);
+  zeltest::FriendsService friends(services.world(), services.friends(), std::string(), friendsPort);
   // Made once the file server names the packages' base.
   std::unique_ptr<zeltest::GameTestServer> server;
   std::unique_ptr<zeltest::ClientSettingsStore> settingsStore;

@@ -179,7 +179,7 @@ class MsgEncoder {
   // The friend service and the gift-code exchange (HTTP envelope).
   void encodeGetFriendReq();
   void encodeAddFriendReq(const char* name);
-  void encodeDeleteFriendReq(int friendUin);
+  void encodeDeleteFriendReq(uint32_t friendUin);
   void encodeFriendNotifyReq();
   void encodeGetPVPFeedFlagReq();
   void encodeGetPVPFeedInfoReq();

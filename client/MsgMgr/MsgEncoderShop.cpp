@@ -196,9 +196,9 @@ void MsgEncoder::encodeAddFriendReq(const char* name) {
   sendHttp<msg::AddFriend>(req);
 }
 
-void MsgEncoder::encodeDeleteFriendReq(int friendUin) {
+void MsgEncoder::encodeDeleteFriendReq(uint32_t friendUin) {
   V::TDelFriendReq req = playerInZone<V::TDelFriendReq>();
-  req.iFriendUin = uint32_t(friendUin);
+  req.iFriendUin = friendUin;
   sendHttp<msg::DeleteFriend>(req);
 }
 

@@ -78,20 +78,28 @@ TEST_F(LadderRun, FightsAreRefusedWithoutOrdersAndFriendFightsKeepTheRanks) {
   G::TPVPBattleRsp rsp;
   ASSERT_TRUE(wire.ask(msg::PvpBattle::kId, req, rsp));
   EXPECT_EQ(rsp.iReturn, LadderService::kNoOrders);
-  req.iFightSource = 1;  // a friend fight: its flag, the fight, no ranks
+  // A friend fight is the run's friends': a ladder opponent is no friend,
+  // and a friend is fought for an order too. Neither moves a rank.
+  req.iFightSource = 1;
   G::TPVPBattleRsp friendly;
   ASSERT_TRUE(wire.ask(msg::PvpBattle::kId, req, friendly));
-  EXPECT_EQ(friendly.iReturn, 0);
+  EXPECT_EQ(friendly.iReturn, LadderService::kNoSuchOpponent);
   EXPECT_EQ(friendly.iReqType, 1);
-  EXPECT_FALSE(friendly.stFightSequence.vecRounds.empty());
+  const uint32_t mate = services.friends().friends().at(0).iUin;
+  req.iTargetUin = mate;
+  ASSERT_TRUE(wire.ask(msg::PvpBattle::kId, req, friendly));
+  EXPECT_EQ(friendly.iReturn, LadderService::kNoOrders);
+  EXPECT_EQ(friendly.iReqType, 1);
   EXPECT_EQ(services.world().player().stAutoIncreaseGoods.iMilitaryOrders, 0);
   G::TGetPlayerBattlesReq look;
-  look.iTargetUin = opponentAt(15);
+  look.iTargetUin = mate;
   look.iFightSource = 1;
   G::TGetPlayerBattlesRsp formation;
   ASSERT_TRUE(wire.ask(msg::PvpBattleInfo::kId, look, formation));
   EXPECT_EQ(formation.iReturn, 0);
   EXPECT_EQ(formation.iReqType, 1);
+  EXPECT_EQ(formation.iParam8, mate);
+  EXPECT_EQ(formation.stCustomHeroInfo.sName, services.friends().friends().at(0).sName);
 }
 
 TEST_F(LadderRun, RewardsAreGivenOnceAndPrestigeBuysOnlyWhatItCovers) {

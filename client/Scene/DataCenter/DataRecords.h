@@ -176,12 +176,20 @@ struct MainData {
   int iPopularityCount = 0;
 };
 
-// The friend-service lists join this record with the friend feature.
+// The friends: the service's lists, the last friend fight and its
+// partner, the notice flags and the garrison numbers of friends' cities.
 struct FriendData {
-  gs::TPVPBattleRsp tFightRsp;
-  std::map<unsigned int, TerritoryClient::TGarrisinCityNumInfo> mapGarrisonNum;
-  int iNotifyState = 0;
-  int iFightNotify = 0;
+  int friendNotifyFlag = 0;  // 10003 tag 1
+  int fightNotifyFlag = 0;   // 10003 tag 2
+  std::vector<VKFriendBean::TFriendInfo> friendList;
+  std::vector<uint32_t> deletedUins;
+  std::vector<VKFriendBean::TFriendInfo> addedFriends;
+  std::vector<VKFriendBean::TFriendAddNotify> addNotifies;
+  gs::TPVPBattleRsp friendBattle;
+  std::string fightFriendName;
+  uint32_t fightFriendUin = 0;
+  gs::TFriendFightNotify fightNotify;  // the last 18060
+  std::map<uint32_t, TerritoryClient::TGarrisinCityNumInfo> garrisonInfo;
 };
 
 struct DailyTaskData {

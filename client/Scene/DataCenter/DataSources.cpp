@@ -622,7 +622,59 @@ void DefendDragonDataSource<T>::updateData(const gs::TBloodyBattleFightRsp& rsp,
   if (notify) notifyWithId(*this, Blood_Battle_Fight_Update);
 }
 
+template <typename T>
+void FriendDataSource<T>::updateData(const std::vector<VKFriendBean::TFriendInfo>& list,
+                                     const std::vector<VKFriendBean::TFriendAddNotify>& notifies,
+                                     bool notify) {
+  this->m_data.friendList = list;
+  this->m_data.addNotifies = notifies;
+  if (notify) notifyWithId(*this, kNotifyList);
+}
+
+template <typename T>
+void FriendDataSource<T>::addData(const std::vector<VKFriendBean::TFriendInfo>& friends, bool notify) {
+  T& d = this->m_data;
+  d.addedFriends.clear();
+  for (const auto& f : friends) {
+    bool held = false;
+    for (const auto& h : d.friendList) held = held || h.iUin == f.iUin;
+    if (held) continue;
+    d.friendList.push_back(f);
+    d.addedFriends.push_back(f);
+  }
+  for (const auto& f : friends) {
+    for (auto& n : d.addNotifies) {
+      if (n.stAddMsg.iUin == f.iUin) {
+        n.iStatus = 1;
+        break;
+      }
+    }
+  }
+  if (notify) notifyWithId(*this, kNotifyAdded);
+}
+
+template <typename T>
+void FriendDataSource<T>::removeData(uint32_t uin, bool notify) {
+  T& d = this->m_data;
+  d.deletedUins.clear();
+  for (auto it = d.friendList.begin(); it != d.friendList.end(); ++it) {
+    if (it->iUin == uin) {
+      d.friendList.erase(it);
+      d.deletedUins.push_back(uin);
+      break;
+    }
+  }
+  if (notify) notifyWithId(*this, kNotifyDeleted);
+}
+
+template <typename T>
+void FriendDataSource<T>::updateGarrisonData(const TerritoryClient::TGarrisonFriendCityRsp* reply) {
+  if (reply) this->m_data.garrisonInfo = reply->mapGarrisonCityNum;
+  notifyWithId(*this, kNotifyGarrison);
+}
+
 template class EquipDataSource<EquipData>;
+template class FriendDataSource<FriendData>;
 template class DefendDragonDataSource<BloodBattleInitData>;
 template class LordDataSource<LordData>;
 template class SkillDataSource<SkillData>;

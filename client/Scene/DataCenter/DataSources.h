@@ -178,8 +178,25 @@ class DefendDragonDataSource : public DataSource<T> {
   void updateData(const BloodyBattle::TGoodsReward& reward, bool notify);
   void updateData(const gs::TBloodyBattleFightRsp& rsp, bool notify);
 };
+// The friends controller's writes; each tells its code (when `notify`).
 template <typename T>
-class FriendDataSource : public DataSource<T> {};
+class FriendDataSource : public DataSource<T> {
+ public:
+  static const int kNotifyList = 20301;
+  static const int kNotifyAdded = 20302;
+  static const int kNotifyDeleted = 20303;
+  static const int kNotifyGarrison = 20310;
+  // The whole list and the requests.
+  void updateData(const std::vector<VKFriendBean::TFriendInfo>& list,
+                  const std::vector<VKFriendBean::TFriendAddNotify>& notifies, bool notify);
+  // Friends not yet listed are appended (and kept as the added ones); the
+  // first request of each given friend becomes accepted.
+  void addData(const std::vector<VKFriendBean::TFriendInfo>& friends, bool notify);
+  // Erases the first friend of the uin; the deleted list says whether one was.
+  void removeData(uint32_t uin, bool notify);
+  // The reply's garrison numbers; always tells.
+  void updateGarrisonData(const TerritoryClient::TGarrisonFriendCityRsp* reply);
+};
 template <typename T>
 class DailyTaskDataSource : public DataSource<T> {
  public:

@@ -300,7 +300,7 @@ void MainCityScene::updateCityFriendState() {
   CSprite* mark = scene ? dynamic_cast<CSprite*>(scene->GetSprite(kFriendMarkSprite)) : nullptr;
   if (!mark) return;
   const FriendData& f = DataCenter::sharedDataCenter()->friendDataSource.getData();
-  int first = f.iNotifyState, second = f.iFightNotify;
+  int first = f.friendNotifyFlag, second = f.fightNotifyFlag;
   mark->setFocusable(false);
   if (first == 0 && second == 0) {
     mark->setVisible(false);

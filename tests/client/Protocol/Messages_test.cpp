@@ -151,7 +151,8 @@ TEST(MessageTable, TraitsAgreeWithTheirRow) {
     const char* reply;
   } cases[] = {
       {msg::kTable[0], 7601, msg::Transport::Router, true, "", ""},
-      {msg::kTable[3], 10002, msg::Transport::Http, false, "VKFriendBean::TDelFriendReq", ""},
+      {msg::kTable[3], 10002, msg::Transport::Http, false, "VKFriendBean::TDelFriendReq",
+       "VKFriendBean::TDelFriendRsp"},
       {msg::kTable[6], 10005, msg::Transport::Http, true, "VKFriendBean::TGetPVPFeedInfoReq",
        "VKFriendBean::TGetPVPFeedInfoRsp"},
       {msg::kTable[9], 18002, msg::Transport::Game, false, "GameSvrClientProto::TUserLogoutReq", ""},

@@ -63,8 +63,12 @@ bool HttpsServer::start() {
   const std::string& d = m_dir;
   // The front servers proxy /friends to the back one, which answers a POST
   // with the reply file; proxying makes nginx read and log the body.
-  std::string front = "    location = /friends { proxy_pass http://127.0.0.1:" + std::to_string(m_backPort) +
-                      "/reply.bin; }\n";
+  std::string front =
+      m_upstream != 0
+          ? "    location = /friends { proxy_pass http://127.0.0.1:" + std::to_string(m_upstream) +
+                "/friends; }\n"
+          : "    location = /friends { proxy_pass http://127.0.0.1:" + std::to_string(m_backPort) +
+                "/reply.bin; }\n";
   conf << "daemon off;\nmaster_process off;\nworker_processes 1;\n"
        << "pid " << d << "/nginx.pid;\nerror_log " << d << "/error.log warn;\n"
        << "events { worker_connections 64; }\nhttp {\n"

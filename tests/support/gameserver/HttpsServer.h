@@ -1,7 +1,8 @@
 // nginx with TLS on loopback, under a test CA made at test time with the
-// openssl command: POST /friends answers with the reply body put() there,
-// and every request body is kept in the access log. A second server block
-// serves the same over plain http.
+// openssl command: POST /friends answers with the reply body put() there
+// (or is passed on to a friends service, setUpstream), and every request
+// body is kept in the access log. A second server block serves the same
+// over plain http.
 #pragma once
 #include <sys/types.h>
 
@@ -19,6 +20,9 @@ class HttpsServer {
   HttpsServer(const HttpsServer&) = delete;
   HttpsServer& operator=(const HttpsServer&) = delete;
 
+  // Before start: POST /friends goes to the service on this loopback port
+  // (its path "/friends") instead of the reply body.
+  void setUpstream(uint16_t port) { m_upstream = port; }
   bool start();
   void stop();
   uint16_t tlsPort() const { return m_tlsPort; }
@@ -39,7 +43,7 @@ class HttpsServer {
 
   std::string m_dir;
   std::string m_caFile, m_otherCaFile;
-  uint16_t m_tlsPort = 0, m_plainPort = 0, m_backPort = 0;
+  uint16_t m_tlsPort = 0, m_plainPort = 0, m_backPort = 0, m_upstream = 0;
   pid_t m_pid = -1;
   std::string m_error;
 };

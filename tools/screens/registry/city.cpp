@@ -22,8 +22,8 @@ const bool registered[] = {
                                   dynamic_cast<MainCityScene*>(screens::showRootScene(s)->getMainUI());
                               if (!city) return;
                               FriendData& f = DataCenter::sharedDataCenter()->friendDataSource.getData();
-                              f.iNotifyState = 1;
-                              f.iFightNotify = 0;
+                              f.friendNotifyFlag = 1;
+                              f.fightNotifyFlag = 0;
                               city->updateCityFriendState();
                               city->setInboxRewardIconVisible(true);
                               city->updateGiftBagBtnState();

@@ -297,8 +297,8 @@ void MainModel::handleMessage(void* reply) {
   }
   DataCenter* dc = DataCenter::sharedDataCenter();
   FriendData& f = dc->friendDataSource.getData();
-  f.iNotifyState = rsp.iNotifyState;
-  f.iFightNotify = rsp.iFightNotifyState;
+  f.friendNotifyFlag = rsp.iNotifyState;
+  f.fightNotifyFlag = rsp.iFightNotifyState;
   notifyWithId(dc->friendDataSource, kFriendNotifyStateKind);
 }
 
@@ -315,6 +315,7 @@ bool MainModel::execute(int msgId, void* msg) {
       auto* notice = static_cast<GameSvrClientProto::TFriendFightNotify*>(msg);
       if (notice) {
         m_friendFightNotify = *notice;
+        DataCenter::sharedDataCenter()->friendDataSource.getData().fightNotify = *notice;
         notifyWithId(DataCenter::sharedDataCenter()->friendDataSource, kFriendFightNotifyKind,
                      &m_friendFightNotify);
       }

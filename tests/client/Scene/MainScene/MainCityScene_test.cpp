@@ -379,8 +379,8 @@ TEST_F(MainCityTest, TheFriendMarkFollowsTheFriendModelInTheNextFrame) {
     SCOPED_TRACE(fc.name);
     MainCityScene& c = build();
     FriendData& f = DataCenter::sharedDataCenter()->friendDataSource.getData();
-    f.iNotifyState = fc.first;
-    f.iFightNotify = fc.second;
+    f.friendNotifyFlag = fc.first;
+    f.fightNotifyFlag = fc.second;
     notifyWithId(DataCenter::sharedDataCenter()->friendDataSource, fc.kind);
     EXPECT_FALSE(mapSprite(0)->isVisible());  // not before the next frame
     bool pending = fc.kind == 20308 || fc.kind == 20309;
@@ -392,8 +392,8 @@ TEST_F(MainCityTest, TheFriendMarkFollowsTheFriendModelInTheNextFrame) {
     if (fc.visible) {
       EXPECT_EQ(mapSprite(0)->GetSubIndex(), fc.state);
     }
-    f.iNotifyState = 0;
-    f.iFightNotify = 0;
+    f.friendNotifyFlag = 0;
+    f.fightNotifyFlag = 0;
   }
 }
 
@@ -437,13 +437,13 @@ TEST_F(MainCitySoundTest, TheFriendMarkSoundsOnlyForANotice) {
   FriendData& f = DataCenter::sharedDataCenter()->friendDataSource.getData();
   c.updateCityFriendState();  // states (0, 0)
   EXPECT_EQ(zelsound::entityCount(), 0);
-  f.iNotifyState = 1;
-  f.iFightNotify = 1;
+  f.friendNotifyFlag = 1;
+  f.fightNotifyFlag = 1;
   c.updateCityFriendState();
   EXPECT_EQ(mapSprite(0)->GetSubIndex(), 1);
   EXPECT_EQ(zelsound::entityCount(), 1);
-  f.iNotifyState = 0;
-  f.iFightNotify = 0;
+  f.friendNotifyFlag = 0;
+  f.fightNotifyFlag = 0;
 }
 
 TEST_F(MainCitySoundTest, TapsClickWhenEffectsAreAllowed) {
@@ -462,14 +462,14 @@ TEST_F(MainCitySoundTest, TapsClickWhenEffectsAreAllowed) {
 TEST_F(MainCityTest, TheFriendsBuildingHidesTheMark) {
   MainCityScene& c = build();
   FriendData& f = DataCenter::sharedDataCenter()->friendDataSource.getData();
-  f.iNotifyState = 1;
+  f.friendNotifyFlag = 1;
   c.updateCityFriendState();
   ASSERT_TRUE(mapSprite(0)->isVisible());
   Point p = spriteAt(6);
   c.touchEventDown(p.x + 5, p.y + 5);
   c.touchEventUp(p.x + 5, p.y + 5);
   EXPECT_FALSE(mapSprite(0)->isVisible());
-  f.iNotifyState = 0;
+  f.friendNotifyFlag = 0;
 }
 
 struct DialogCase {

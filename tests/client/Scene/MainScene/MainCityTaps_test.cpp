@@ -145,7 +145,7 @@ TEST_F(MainCityTapTest, NpcsOpenTheirStoriesAndTheActivityButtonItsList) {
 TEST_F(MainCityTapTest, TheFriendsBuildingHidesTheMarkBeforeTheFriendsPageOpens) {
   ASSERT_NE(city, nullptr);
   FriendData& f = DataCenter::sharedDataCenter()->friendDataSource.getData();
-  f.iNotifyState = 1;
+  f.friendNotifyFlag = 1;
   city->updateCityFriendState();
   CABase* mark = city->getScene()->GetSprite(0);
   ASSERT_TRUE(mark->isVisible());
@@ -157,7 +157,7 @@ TEST_F(MainCityTapTest, TheFriendsBuildingHidesTheMarkBeforeTheFriendsPageOpens)
   tapAt(spriteAt(6));
   EXPECT_EQ(root->getCurrEntry(), ENTRY_FRIEND);
   EXPECT_TRUE(hiddenFirst);
-  f.iNotifyState = 0;
+  f.friendNotifyFlag = 0;
 }
 
 // Nothing above the main screen is built: every entry still answers.

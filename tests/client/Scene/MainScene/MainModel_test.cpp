@@ -394,8 +394,8 @@ TEST_F(MainModelTest, FriendNoticesReachTheFriendSource) {
   std::vector<unsigned char> bytes = zeltest::wyzPayload(body);
   envelope.stBody.vecBytes.assign(bytes.begin(), bytes.end());
   model->handleMessage(&envelope);
-  EXPECT_EQ(dc->friendDataSource.getData().iNotifyState, 1);
-  EXPECT_EQ(dc->friendDataSource.getData().iFightNotify, 2);
+  EXPECT_EQ(dc->friendDataSource.getData().friendNotifyFlag, 1);
+  EXPECT_EQ(dc->friendDataSource.getData().fightNotifyFlag, 2);
   EXPECT_EQ(friends.ids, std::vector<int>{kFriendNotifyStateKind});
   // Other commands, broken bodies and nothing at all are dropped.
   envelope.stHead.iCmd = 10004;

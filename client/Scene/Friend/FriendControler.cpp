@@ -1,0 +1,242 @@
+#include "client/Scene/Friend/FriendControler.h"
+
+#include <exception>
+#include <vector>
+
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/Messages.h"
+#include "client/Protocol/VKFriendBean.h"
+#include "client/Protocol/WyzStream.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Friend/model/FriendModel.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+namespace V = VKFriendBean;
+
+const char* const kFriendLogTag = "FriendControler";
+const size_t kFriendErrorMax = 63;
+const char* const kListErrorFormat = "服务器返回错误 = %d";
+const char* const kEditErrorFormat = "服务器返回错误码=%d";
+const char* const kFightErrorFormat = "服务器返回错误码 = %d";
+const char* const kGarrisonErrorFormat = "服务器返回未知错误码 = %d";
+const char* const kAddedHead = "已成功添加“";
+const char* const kAddedTail = "”为好友";
+const char* const kGarrisoned = "成功支援好友";
+// An envelope whose body does not read: the busy indicator comes down with this.
+const char* const kUnreadableReply = "好友服务的回复无法读取";
+
+void friendErrorToast(int code, const char* format) {
+  screenkit::toastGbk(
+      serverErrorText(code, screenkit::gbk(screenkit::formatText(format, {code}, kFriendErrorMax))));
+}
+
+void sendFriendHttp(MsgEncoder& e, HttpCallback* callback) {
+  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
+  if (sys && e.getLength() > 0)
+    sys->sendHttpData(friendServiceUrl().c_str(), e.getBuffer(), e.getLength(), callback);
+}
+
+void sendFriendSocket(MsgEncoder& e) {
+  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
+  if (sys && e.getLength() > 0) sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+}
+
+void notifyFriendModel(int id, void* updateData = nullptr) {
+  if (FriendModel* m = FriendModel::sharedModel()) notifyWithId(*m, id, nullptr, updateData);
+}
+
+template <typename T>
+void readFriendBody(const HttpProto::THttpCommBody& body, T& out) {
+  oyb::WyzReader r(reinterpret_cast<const unsigned char*>(body.vecBytes.data()), body.vecBytes.size());
+  out.readFrom(r);
+}
+
+}  // namespace
+
+FriendControler::FriendControler(bool listen) : m_listen(listen) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
+    if (m_listen) sys->registerMsgListener(this);
+  }
+}
+
+FriendControler::~FriendControler() {
+  if (MainModel* main = MainModel::sharedModel()) main->setSkeyCallback(nullptr, nullptr);
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
+    if (m_listen) sys->unregisterMsgListener(this);
+    sys->unregisterHttpCallback(this);
+  }
+}
+
+void FriendControler::getFriendRequest() {
+  MsgEncoder e;
+  e.encodeGetFriendReq();
+  sendFriendHttp(e, this);
+  WaitingAnimation::notifyShow();
+}
+
+void FriendControler::addFriendRequest(const char* gbkName) {
+  MsgEncoder e;
+  e.encodeAddFriendReq(gbkName);
+  sendFriendHttp(e, this);
+  WaitingAnimation::notifyShow();
+}
+
+void FriendControler::deleteFriendRequest(uint32_t uin) {
+  MsgEncoder e;
+  e.encodeDeleteFriendReq(uin);
+  sendFriendHttp(e, this);
+  WaitingAnimation::notifyShow();
+}
+
+void FriendControler::requestFriendGroupInfo(uint32_t uin) {
+  MsgEncoder e;
+  e.encodePVPPlayerInfoReq(uin, kFriendRequestType);
+  sendFriendSocket(e);
+  WaitingAnimation::notifyShow();
+}
+
+void FriendControler::requestFightWithFriend(std::string gbkName, uint32_t uin, int type) {
+  MsgEncoder e;
+  e.encodePVPBattleReq(uin, type, kFriendRequestType);
+  FriendData& d = DataCenter::sharedDataCenter()->friendDataSource.getData();
+  d.fightFriendName = gbkName;
+  d.fightFriendUin = uin;
+  sendFriendSocket(e);
+  WaitingAnimation::notifyShow();
+}
+
+void FriendControler::sendGarrisonFriendCityReq(uint32_t uin) {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeGarrisonReq(uin);
+  sendFriendSocket(e);
+}
+
+void FriendControler::handleMessage(void* reply) {
+  auto* env = static_cast<HttpProto::THttpComm*>(reply);
+  if (!env) return;
+  try {
+    execute(env->stHead, env->stBody);
+  } catch (const std::exception& e) {
+    // Nothing is written; the indicator would otherwise wait for the reconnection.
+    log(kFriendLogTag, "friend service reply %d dropped: %s", env->stHead.iCmd, e.what());
+    WaitingAnimation::notifyDispose();
+    screenkit::toast(kUnreadableReply);
+  }
+}
+
+void FriendControler::execute(const HttpProto::THttpCommHead& head, const HttpProto::THttpCommBody& body) {
+  FriendDataSource<FriendData>& source = DataCenter::sharedDataCenter()->friendDataSource;
+  switch (head.iCmd) {
+    case msg::GetFriend::kId: {
+      V::TGetFriendRsp rsp;
+      readFriendBody(body, rsp);
+      if (rsp.iReturn == VK_FRIEND_RET_SESSION_VERIFY_FAILED) {
+        MainModel::handleTokenInvalid();
+        return;
+      }
+      if (rsp.iReturn != 0) {
+        notifyFriendModel(FriendModel::kNotifyListFailed);
+        friendErrorToast(rsp.iReturn, kListErrorFormat);
+        WaitingAnimation::notifyDispose();
+        return;
+      }
+      source.updateData(rsp.vecFriendInfo, rsp.vecAddNotify, true);
+      WaitingAnimation::notifyDispose();
+      return;
+    }
+    case msg::AddFriend::kId: {
+      V::TAddFriendRsp rsp;
+      readFriendBody(body, rsp);
+      if (rsp.iReturn != 0) {
+        friendErrorToast(rsp.iReturn, kEditErrorFormat);
+      } else {
+        source.addData(rsp.vecFriendInfo, true);
+        if (!rsp.vecFriendInfo.empty())
+          screenkit::toastGbk(screenkit::gbk(kAddedHead) + rsp.vecFriendInfo[0].sName +
+                              screenkit::gbk(kAddedTail));
+      }
+      WaitingAnimation::notifyDispose();
+      return;
+    }
+    case msg::DeleteFriend::kId: {
+      V::TDelFriendRsp rsp;
+      readFriendBody(body, rsp);
+      if (rsp.iReturn != 0)
+        friendErrorToast(rsp.iReturn, kEditErrorFormat);
+      else
+        source.removeData(rsp.iFriendUin, true);
+      WaitingAnimation::notifyDispose();
+      return;
+    }
+    default: return;
+  }
+}
+
+bool FriendControler::execute(int msgId, void* msg) {
+  switch (msgId) {
+    case msg::PvpBattle::kId: return parseFriendBattle(static_cast<gs::TPVPBattleRsp*>(msg));
+    case msg::PvpBattleInfo::kId: return parseFriendPlayerInfo(static_cast<gs::TGetPlayerBattlesRsp*>(msg));
+    case msg::GarrisonFriendCity::kId:
+      return parseGarrisonFriendCityRsp(static_cast<TerritoryClient::TGarrisonFriendCityRsp*>(msg));
+    default: return false;
+  }
+}
+
+bool FriendControler::parseFriendBattle(gs::TPVPBattleRsp* rsp) {
+  WaitingAnimation::notifyDispose();
+  if (!rsp || rsp->iReqType != kFriendRequestType) return false;
+  if (rsp->iReturn == E_SVR_RET_NO_ENOUGH_MILITARYORDERS) {
+    notifyFriendModel(FriendModel::kNotifyNoOrders);
+    return true;
+  }
+  if (rsp->iReturn != 0) {
+    friendErrorToast(rsp->iReturn, kFightErrorFormat);
+    return true;
+  }
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  dc->friendDataSource.getData().friendBattle = *rsp;
+  if (FriendModel* m = FriendModel::sharedModel()) m->setFriendFightSequence(&rsp->stFightSequence);
+  MainData& main = dc->mainCityDataSource.getData();
+  main.iSilverBalance = rsp->iSilverBalance;
+  main.iPrestigeCount = rsp->iPrestigeCount;
+  dc->mainCityDataSource.notifyObservers(nullptr);
+  main.tAutoIncreaseGoods.iMilitaryOrders = rsp->stAutoIncreaseGoods.iMilitaryOrders;
+  dc->mainCityDataSource.notifyObservers(nullptr);
+  notifyFriendModel(FriendModel::kNotifyFightReady);
+  return true;
+}
+
+bool FriendControler::parseFriendPlayerInfo(gs::TGetPlayerBattlesRsp* rsp) {
+  WaitingAnimation::notifyDispose();
+  if (!rsp || rsp->iReqType != kFriendRequestType) return false;
+  if (rsp->iReturn != 0)
+    friendErrorToast(rsp->iReturn, kFightErrorFormat);
+  else
+    notifyFriendModel(FriendModel::kNotifyFormation, rsp);
+  return true;
+}
+
+bool FriendControler::parseGarrisonFriendCityRsp(TerritoryClient::TGarrisonFriendCityRsp* rsp) {
+  WaitingAnimation::notifyDispose();
+  if (!rsp) return false;
+  if (rsp->iReturn != 0) {
+    friendErrorToast(rsp->iReturn, kGarrisonErrorFormat);
+    return true;
+  }
+  screenkit::toast(kGarrisoned);
+  DataCenter::sharedDataCenter()->friendDataSource.updateGarrisonData(rsp);
+  return true;
+}
+
+}  // namespace zelframe

@@ -1,0 +1,60 @@
+// The friends controller: the friends service's list, add and delete
+// (HTTP envelope) and the game server's friend fight, friend formation and
+// garrison of a friend's city. Replies go to the friend source and the
+// friends model; the controller keeps no friend data of its own.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "ZEL_Framework/framework/http/CHttpTransfer.h"
+#include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/HttpProto.h"
+#include "client/Protocol/TerritoryClient.h"
+
+namespace zelframe {
+
+class FriendControler : public ZelNode, public HttpCallback, public CommunicationListener {
+ public:
+  // The friends service's result codes.
+  static constexpr int VK_FRIEND_RET_SUCC = 0;
+  static constexpr int VK_FRIEND_RET_ERROR = 10000;
+  static constexpr int VK_FRIEND_RET_USER_NOT_EXSIT = 10051;
+  static constexpr int VK_FRIEND_RET_USER_IN_FRIENDS = 10052;
+  static constexpr int VK_FRIEND_RET_NOT_DEL_LUMO_FRIEND = 10053;
+  static constexpr int VK_FRIEND_RET_USER_NOT_IN_FRIEND = 10055;
+  static constexpr int VK_FRIEND_RET_SESSION_VERIFY_FAILED = 10100;
+  static constexpr int VK_FRIEND_RET_GET_LUMO_FRIEND_FAILED = 10101;
+  static constexpr int E_SVR_RET_NO_ENOUGH_MILITARYORDERS = 74;
+  // The request type of friend fights and formations (tag 11 of 18025, tag 7 of 18026).
+  static constexpr int kFriendRequestType = 1;
+  static constexpr int kFriendFightType = 3;
+
+  // `listen` false: only the HTTP replies of its own requests (the ladder's
+  // add-friend request), never the game server's friend replies.
+  explicit FriendControler(bool listen = true);
+  ~FriendControler() override;
+  FriendControler(const FriendControler&) = delete;
+  FriendControler& operator=(const FriendControler&) = delete;
+
+  void getFriendRequest();
+  void addFriendRequest(const char* gbkName);
+  void deleteFriendRequest(uint32_t uin);
+  void requestFriendGroupInfo(uint32_t uin);
+  void requestFightWithFriend(std::string gbkName, uint32_t uin, int type);
+  void sendGarrisonFriendCityReq(uint32_t uin);
+
+  void handleMessage(void* reply) override;
+  void execute(const HttpProto::THttpCommHead& head, const HttpProto::THttpCommBody& body);
+  bool execute(int msgId, void* msg) override;
+
+  bool parseFriendBattle(GameSvrClientProto::TPVPBattleRsp* rsp);
+  bool parseFriendPlayerInfo(GameSvrClientProto::TGetPlayerBattlesRsp* rsp);
+  bool parseGarrisonFriendCityRsp(TerritoryClient::TGarrisonFriendCityRsp* rsp);
+
+ private:
+  bool m_listen;
+};
+
+}  // namespace zelframe

@@ -1,0 +1,22 @@
+// Garrisoning a friend's city (18078) over the run's friend book
+// (server/FriendBook.h): the player joins the friend's garrison while
+// places last; the reply gives every friend's garrison numbers.
+#pragma once
+
+namespace zeltest {
+
+class FriendBook;
+class GameTestServer;
+class PlayerWorld;
+
+class FriendGarrisonService {
+ public:
+  FriendGarrisonService(PlayerWorld& world, FriendBook& book) : m_world(world), m_book(book) {}
+  void install(GameTestServer& server);
+
+ private:
+  PlayerWorld& m_world;
+  FriendBook& m_book;
+};
+
+}  // namespace zeltest
