@@ -139,11 +139,4 @@ void deleteOwned(lua_State* L, T* self) {
   if constexpr (!std::is_base_of<zelframe::ZelObject, T>::value) forgetDeleted(L, key);
 }
 
-// Replaces the index metamethod of the named classes (and their "const"
-// forms) with one that finds what tolua's would, in the same order (peer,
-// then each metatable up the chain: its entries, its getters, its element
-// access), from the chain captured once, calling getters and element
-// access directly; anything else goes to tolua's own.
-void fastenIndex(lua_State* L, const char* const* classes, std::size_t count);
-
 }  // namespace zelgamebind

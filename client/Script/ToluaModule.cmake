@@ -17,7 +17,7 @@
 #  - "delete" refuses a borrowed element and clears the script's box of
 #    what it deleted;
 #  - classes without a base get a faster index metamethod of the same
-#    lookups (zelgamebind::fastenIndex);
+#    lookups (zelbind::fastenIndex);
 #  - collector-only classes of the member list (MEMBERS, when given) keep
 #    their collector but get no "delete".
 get_filename_component(outdir ${OUT} DIRECTORY)
@@ -75,7 +75,7 @@ foreach(entry ${baseless})
 endforeach()
 if(fast_names)
   string(REPLACE " tolua_endmodule(tolua_S);\n return 1;\n}"
-         " tolua_endmodule(tolua_S);\n {\n  static const char* const fast[] = {${fast_names}};\n  zelgamebind::fastenIndex(tolua_S,fast,sizeof(fast)/sizeof(fast[0]));\n }\n return 1;\n}"
+         " tolua_endmodule(tolua_S);\n {\n  static const char* const fast[] = {${fast_names}};\n  zelbind::fastenIndex(tolua_S,fast,sizeof(fast)/sizeof(fast[0]));\n }\n return 1;\n}"
          code "${code}")
 endif()
 file(WRITE ${OUT}.new "#include \"ZEL_Framework/framework/script/bindings/ToluaHooks.h\"\n#include \"client/Script/ToluaGameHooks.h\"\n${code}")

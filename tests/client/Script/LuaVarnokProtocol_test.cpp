@@ -617,6 +617,41 @@ TEST_F(ProtocolBindingTest, BorrowedElementsFollowTheirListAndFailCleanlyOnceGon
   collect();
 }
 
+// Borrowed boxes and plain ones of the protocol classes index through the
+// fast metamethod, which gives what tolua's own (its first upvalue) gives.
+TEST_F(ProtocolBindingTest, TheFastIndexOfRecordsFindsWhatToluasOwnFinds) {
+  TFightSequence fight = fixtureFight();
+  give("fight", &fight, "TFightSequence");
+  lua_pushcfunction(L, [](lua_State* state) {
+    if (!lua_getupvalue(state, 1, 1)) lua_pushnil(state);
+    return 1;
+  });
+  lua_setglobal(L, "ownIndex");
+  ASSERT_EQ(
+      "",
+      run("function same(o, k)\n"
+          "  local f = getmetatable(o).__index\n"
+          "  local own = ownIndex(f)\n"
+          "  if type(own) ~= 'function' or own == f then return 'no own index' end\n"
+          "  local a, b = f(o, k), own(o, k)\n"
+          "  if type(a) == 'userdata' and type(b) == 'userdata' then\n"
+          "    return tolua.type(a) == tolua.type(b) end\n"
+          "  return rawequal(a, b)\n"
+          "end\n"
+          "local round = fight.vecRounds[1]\n"
+          "cases = {{fight, 'iWeather'}, {fight, 'vecRounds'}, {fight, 'nothing'}, {fight.vecRounds, 0},\n"
+          "  {fight.vecRounds, 'size'}, {round, 'bRoundID'}, {round, 'vecFightTurns'}, {round, 7},\n"
+          "  {round.vecFightTurns, 1}, {round.vecFightTurns[1], 'stMainPos'}, {round, 'new_local'}}\n"
+          "failed = {}\n"
+          "for i, c in ipairs(cases) do\n"
+          "  local ok, res = pcall(same, c[1], c[2])\n"
+          "  if res ~= true then failed[#failed + 1] = i .. ':' .. tostring(c[2]) .. '=' .. tostring(res) "
+          "end\n"
+          "end\n"
+          "failed = table.concat(failed, ' ')"));
+  EXPECT_EQ("", text("failed"));
+}
+
 TEST_F(ProtocolBindingTest, ConfigurationRowsAreReadAndWrittenInPlace) {
   GameDBConfigProto::TLevel level;
   level.iTroops = 6;
