@@ -1,7 +1,5 @@
 #include "client/Script/ToluaGameHooks.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <string>
 

@@ -1,7 +1,5 @@
 #include "ZEL_Framework/framework/script/bindings/ToluaHooks.h"
 
-#include <strings.h>
-
 #include <cmath>
 #include <cstring>
 #include <cstdint>
@@ -740,8 +738,10 @@ bool numericKey(lua_State* L) {
   char first = key[0];
   bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_';
   if (letter) {
-    bool maybe = (first == 'i' || first == 'I')   ? strncasecmp(key, "inf", 3) == 0
-                 : (first == 'n' || first == 'N') ? strncasecmp(key, "nan", 3) == 0
+    // Lower-cased by the ASCII case bit; the terminator stops a short key.
+    char second = static_cast<char>(key[1] | 0x20), third = key[1] ? static_cast<char>(key[2] | 0x20) : 0;
+    bool maybe = (first == 'i' || first == 'I')   ? second == 'n' && third == 'f'
+                 : (first == 'n' || first == 'N') ? second == 'a' && third == 'n'
                                                   : false;
     if (!maybe) return false;
   }
