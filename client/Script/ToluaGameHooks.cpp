@@ -117,6 +117,17 @@ int refuseBorrowedOr(lua_State* L, const char* what) {
 }
 int guardedTakeOwnership(lua_State* L) { return refuseBorrowedOr(L, "be taken into the script's ownership"); }
 int guardedSetPeer(lua_State* L) { return refuseBorrowedOr(L, "change its peer"); }
+// Its peer is the one its root's boxes share, not its own: it has none.
+int guardedGetPeer(lua_State* L) {
+  if (borrowedBox(L, 1)) {
+    lua_pushnil(L);
+    return 1;
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
 
 void guardRuntimeOwnership(lua_State* L) {
   lua_pushlightuserdata(L, &g_borrowGuardKey);
@@ -132,7 +143,8 @@ void guardRuntimeOwnership(lua_State* L) {
     const struct {
       const char* name;
       lua_CFunction guard;
-    } calls[] = {{"takeownership", guardedTakeOwnership}, {"setpeer", guardedSetPeer}};
+    } calls[] = {
+        {"takeownership", guardedTakeOwnership}, {"setpeer", guardedSetPeer}, {"getpeer", guardedGetPeer}};
     for (const auto& call : calls) {
       lua_getfield(L, -1, call.name);
       if (lua_isfunction(L, -1)) {

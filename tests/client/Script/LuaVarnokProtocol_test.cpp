@@ -212,6 +212,7 @@ TEST_F(ProtocolBindingTest, BorrowedElementsAreNeverFreedByTheScript) {
       {"tolua.setpeer(v[0], {})", "cannot change its peer"},
   };
   expectErrors(cases);
+  EXPECT_EQ("nil", text("tostring(tolua.getpeer(v[0]))"));
   EXPECT_EQ("", run("e = nil"));
   collect();
   // Nothing is registered for collection at the null address word every
