@@ -5,6 +5,7 @@
 // table once per class. The declarations are a per-class list (the macros
 // below) in place of the phone's run-time property lists.
 #pragma once
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,9 +61,13 @@ struct ClassInfo {
   fnd::Dictionary propertiesWithEncodedTypes() const;
   // wyzPropsDescription: tag -> field, built once under the variant's lock.
   const std::map<int, PropertyInfo<P>>& fields() const;
+  // The same fields in tag order, for packing and unpacking: once built,
+  // read without the lock.
+  const std::vector<const PropertyInfo<P>*>& fieldList() const;
 
  private:
   mutable const std::map<int, PropertyInfo<P>>* fields_ = nullptr;
+  mutable std::atomic<const std::vector<const PropertyInfo<P>*>*> fieldList_{nullptr};
 };
 
 // The description string's grammar (analyzeExtStr:, pairFromExtStr:).

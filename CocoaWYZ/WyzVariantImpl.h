@@ -681,7 +681,22 @@ bool parsePropertyName(const std::string& property, PropertyInfo<P>& info) {
 }
 
 template <class P>
+const std::vector<const PropertyInfo<P>*>& ClassInfo<P>::fieldList() const {
+  if (const auto* list = fieldList_.load(std::memory_order_acquire)) return *list;
+  std::lock_guard<std::recursive_mutex> guard(classLock<P>());
+  if (const auto* list = fieldList_.load(std::memory_order_relaxed)) return *list;
+  const std::map<int, PropertyInfo<P>>& table = fields();
+  auto* list = new std::vector<const PropertyInfo<P>*>();
+  list->reserve(table.size());
+  for (const auto& entry : table) list->push_back(&entry.second);
+  fieldList_.store(list, std::memory_order_release);
+  return *list;
+}
+
+template <class P>
 const std::map<int, PropertyInfo<P>>& ClassInfo<P>::fields() const {
+  // Whole once the list is out.
+  if (fieldList_.load(std::memory_order_acquire)) return *fields_;
   std::lock_guard<std::recursive_mutex> guard(classLock<P>());
   if (fields_) return *fields_;
   auto* table = new std::map<int, PropertyInfo<P>>();
@@ -839,9 +854,8 @@ inline bool isIntegerCode(char c) {
 
 template <class P>
 void ObjectV2<P>::pack(OutputStream<P>& out) {
-  const auto& table = this->info_->fields();
-  for (const auto& entry : table) {
-    const PropertyInfo<P>& f = entry.second;
+  for (const PropertyInfo<P>* field : this->info_->fieldList()) {
+    const PropertyInfo<P>& f = *field;
     const Value none;
     const Value& v = f.slot >= 0 ? this->slots_[size_t(f.slot)] : none;
     if (!f.flag && v.isNull()) continue;
@@ -868,9 +882,8 @@ inline bool isKindOfClass(const Value& v, const std::string& typeText) {
 
 template <class P>
 void ObjectV2<P>::unpack(InputStream<P>& in) {
-  const auto& table = this->info_->fields();
-  for (const auto& entry : table) {
-    const PropertyInfo<P>& f = entry.second;
+  for (const PropertyInfo<P>* field : this->info_->fieldList()) {
+    const PropertyInfo<P>& f = *field;
     char code = f.type.empty() ? 0 : f.type[0];
     if (code == '@') {
       const Desc<P>* d = f.ext ? f.ext.get() : &f.classDesc;

@@ -19,6 +19,7 @@
 #include "client/Scene/Login/LoginScenes.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "engine_frame.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "ZEL_Platform/platform/zelTime.h"
 #include "server/GameTestServer.h"
 #include "server/LoginService.h"
@@ -89,27 +90,87 @@ int main() {
   LoginManager* m = LoginManager::sharedInstance();
   m->notifyVerifyAccountSucc();
 
+  // The road's steps in the best round: the wait up to the frame that
+  // takes the game login's answer (router booking and game login over
+  // loopback; the transfer thread sends one message per 100 ms pass), that
+  // frame (the data centre filled, the main screen built and shown when it
+  // is the same frame), the first paint; and the longest single frame.
+  struct Steps {
+    double answered = 0, answerFrame = 0, shown = 0, painted = 0, longestFrame = 0;
+    int framesBeforeAnswer = 0;
+    const char* longestStep = "";
+  };
+  Steps bestSteps;
   double best = 1e30;
   for (int round = 0; round < kRounds; ++round) {
     if (!frameUntil(sys, [&] { return m->zoneScene() && SystemManager::getRoot() == m->zoneScene(); })) {
       return zelbench::missing("login-road", "no zone screen");
     }
     frame(sys);
+    zelResetMilestones();
+    Steps steps;
     auto t0 = std::chrono::steady_clock::now();
     m->zoneScene()->gameLoginStartCallback(nullptr, nullptr);
+    double tapMs = zelbench::msSince(t0);
+    steps.longestFrame = tapMs;
+    steps.longestStep = "the start tap";
     auto shown = [] {
       return RootScene::shareRootScene() && SystemManager::getRoot() == RootScene::shareRootScene();
     };
-    if (!frameUntil(sys, shown)) {
+    auto noteFrame = [&](double frameMs) {
+      double now = zelbench::msSince(t0);
+      const char* step = "";
+      if (steps.answered == 0 && zelMilestoneReached("game-login-answered")) {
+        steps.answered = now - frameMs;
+        steps.answerFrame = frameMs;
+        step = "the game login's answer";
+      } else if (steps.answered == 0) {
+        ++steps.framesBeforeAnswer;
+      }
+      if (steps.shown == 0 && shown()) {
+        steps.shown = now;
+        step = "the main screen shown";
+      }
+      if (frameMs > steps.longestFrame) {
+        steps.longestFrame = frameMs;
+        steps.longestStep = *step ? step : "a wait between steps";
+      }
+    };
+    bool reached = false;
+    for (int i = 0; i < kWaitFrames && !(reached = shown()); ++i) {
+      auto f0 = std::chrono::steady_clock::now();
+      frame(sys);
+      noteFrame(zelbench::msSince(f0));
+      std::this_thread::yield();
+    }
+    if (!reached) {
       return zelbench::missing("login-road", "no main screen");
     }
+    auto p0 = std::chrono::steady_clock::now();
     frame(sys);  // its first paint
-    best = std::min(best,
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    double paintMs = zelbench::msSince(p0);
+    double total = zelbench::msSince(t0);
+    steps.painted = paintMs;
+    if (paintMs > steps.longestFrame) {
+      steps.longestFrame = paintMs;
+      steps.longestStep = "the first paint";
+    }
+    if (total < best) {
+      best = total;
+      bestSteps = steps;
+    }
     m->loginOut(false);
   }
   zelbench::report("login-road", best, "ms", best / (kFirstFrameBudget * kFrameBudgetMs),
                    "six frames of 16.7 ms");
+  std::printf("bench login-road-wait-for-answer: %.3f ms over %d frames\n", bestSteps.answered,
+              bestSteps.framesBeforeAnswer);
+  zelbench::report("login-road-answer-frame", bestSteps.answerFrame, "ms");
+  zelbench::report("login-road-answer-to-main-screen",
+                   std::max(0.0, bestSteps.shown - bestSteps.answered - bestSteps.answerFrame), "ms");
+  zelbench::report("login-road-first-paint", bestSteps.painted, "ms");
+  std::printf("bench login-road-longest-frame: %.3f ms ending %s\n", bestSteps.longestFrame,
+              bestSteps.longestStep);
   LoginManager::destroy();
   server.stop();
   return 0;

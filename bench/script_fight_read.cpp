@@ -76,8 +76,47 @@ int main() {
       nativeSum = nativeSum + sum;
     }
   });
-  if (scriptSum != static_cast<double>(nativeSum)) std::printf("script walk disagrees with the native one\n");
+  // The floor of any binding: the same walk over plain Lua tables of the
+  // same shape, no C call at all.
+  luaL_dostring(L,
+                "plain = {}\n"
+                "for r = 0, fight.vecRounds:size() - 1 do local round = fight.vecRounds[r]\n"
+                "  local turns = {}\n"
+                "  for t = 0, round.vecFightTurns:size() - 1 do local turn = round.vecFightTurns[t]\n"
+                "    local hurts = {}\n"
+                "    for h = 0, turn.vecFightHurt:size() - 1 do hurts[h] = {iDamage = "
+                "turn.vecFightHurt[h].iDamage} end\n"
+                "    turns[t] = {vecFightHurt = hurts, n = turn.vecFightHurt:size()}\n"
+                "  end\n"
+                "  plain[r] = {vecFightTurns = turns, n = round.vecFightTurns:size()}\n"
+                "end\n"
+                "plain.n = fight.vecRounds:size()\n"
+                "function walkPlain()\n"
+                "  local sum, rounds = 0, plain\n"
+                "  for r = 0, rounds.n - 1 do\n"
+                "    local round = rounds[r]\n"
+                "    local turns = round.vecFightTurns\n"
+                "    for t = 0, round.n - 1 do\n"
+                "      local turn = turns[t]\n"
+                "      local hurts = turn.vecFightHurt\n"
+                "      for h = 0, turn.n - 1 do sum = sum + hurts[h].iDamage end\n"
+                "    end\n"
+                "  end\n"
+                "  return sum\n"
+                "end");
+  double plainSum = 0;
+  double plain = zelbench::bestSeconds([&] {
+    for (int i = 0; i < kWalks; ++i) {
+      lua_getglobal(L, "walkPlain");
+      if (lua_pcall(L, 0, 1, 0) == 0) plainSum += lua_tonumber(L, -1);
+      lua_pop(L, 1);
+    }
+  });
+  if (scriptSum != static_cast<double>(nativeSum) || plainSum != scriptSum)
+    std::printf("script walk disagrees with the native one\n");
   zelbench::report("script-fight-read", script * 1e3 / kWalks, "ms/walk", script / native,
+                   "the same walk in C++");
+  zelbench::report("script-fight-read-plain-tables", plain * 1e3 / kWalks, "ms/walk", plain / native,
                    "the same walk in C++");
   lua_close(L);
   return 0;

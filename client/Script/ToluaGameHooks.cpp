@@ -1,5 +1,8 @@
 #include "client/Script/ToluaGameHooks.h"
 
+#include <cstring>
+#include <string>
+
 namespace zelgamebind {
 
 namespace {
@@ -10,7 +13,8 @@ char g_copyCollectorKey;
 // The box at slot 1 when it holds its copy (a plain box holds only the
 // object's address).
 CopyHead* copyBox(lua_State* L) {
-  if (lua_type(L, 1) != LUA_TUSERDATA || lua_objlen(L, 1) <= sizeof(CopyHead)) return nullptr;
+  if (lua_type(L, 1) != LUA_TUSERDATA || lua_objlen(L, 1) <= sizeof(CopyHead) || borrowedBox(L, 1))
+    return nullptr;
   return static_cast<CopyHead*>(lua_touserdata(L, 1));
 }
 
@@ -80,5 +84,366 @@ void adoptCopy(lua_State* L, const char* type) {
   lua_pushvalue(L, TOLUA_NOPEER);
   lua_setfenv(L, -2);
 }
+
+namespace {
+
+// Keys no script can name: the root box in a borrowed box's peer table,
+// that peer table in the root's own peer, the peer tables' shared
+// metatable, and the mark that the runtime's ownership calls are wrapped.
+char g_borrowRootKey;
+char g_borrowPeerKey;
+char g_borrowPeerMetaKey;
+char g_borrowGuardKey;
+char g_borrowCacheKey;
+
+BorrowStep* stepsOf(BorrowHead* head) { return reinterpret_cast<BorrowStep*>(head + 1); }
+const BorrowStep* stepsOf(const BorrowHead* head) { return reinterpret_cast<const BorrowStep*>(head + 1); }
+
+// A borrowed element has no fields of its own: the peer table is shared by
+// every box borrowed from one root.
+int refuseBorrowedField(lua_State* L) {
+  return luaL_error(L, "a list element read in place takes no fields of its own (field '%s')",
+                    lua_isstring(L, 2) ? lua_tostring(L, 2) : "?");
+}
+
+// Taking ownership of a borrowed element would let the collector free what
+// its list holds; another peer would let the root go.
+int refuseBorrowedOr(lua_State* L, const char* what) {
+  if (borrowedBox(L, 1)) return luaL_error(L, "a list element read in place cannot %s", what);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+int guardedTakeOwnership(lua_State* L) { return refuseBorrowedOr(L, "be taken into the script's ownership"); }
+int guardedSetPeer(lua_State* L) { return refuseBorrowedOr(L, "change its peer"); }
+// Its peer is the one its root's boxes share, not its own: it has none.
+int guardedGetPeer(lua_State* L) {
+  if (borrowedBox(L, 1)) {
+    lua_pushnil(L);
+    return 1;
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+void guardRuntimeOwnership(lua_State* L) {
+  lua_pushlightuserdata(L, &g_borrowGuardKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  bool done = !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  if (done) return;
+  lua_pushlightuserdata(L, &g_borrowGuardKey);
+  lua_pushboolean(L, 1);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  lua_getglobal(L, "tolua");
+  if (lua_istable(L, -1)) {
+    const struct {
+      const char* name;
+      lua_CFunction guard;
+    } calls[] = {
+        {"takeownership", guardedTakeOwnership}, {"setpeer", guardedSetPeer}, {"getpeer", guardedGetPeer}};
+    for (const auto& call : calls) {
+      lua_getfield(L, -1, call.name);
+      if (lua_isfunction(L, -1)) {
+        lua_pushcclosure(L, call.guard, 1);
+        lua_setfield(L, -2, call.name);
+      } else {
+        lua_pop(L, 1);
+      }
+    }
+  }
+  lua_pop(L, 1);
+}
+
+// Pushes the peer table every box borrowed from the root at `slot` shares:
+// it holds the root box, and is kept in the root's own peer.
+void pushBorrowPeer(lua_State* L, int slot) {
+  lua_getfenv(L, slot);
+  if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfenv(L, slot);
+  }
+  lua_pushlightuserdata(L, &g_borrowPeerKey);
+  lua_rawget(L, -2);
+  if (lua_istable(L, -1)) {
+    lua_remove(L, -2);
+    return;
+  }
+  lua_pop(L, 1);
+  guardRuntimeOwnership(L);
+  lua_createtable(L, 0, 1);
+  lua_pushlightuserdata(L, &g_borrowRootKey);
+  lua_pushvalue(L, slot);
+  lua_rawset(L, -3);
+  lua_pushlightuserdata(L, &g_borrowPeerMetaKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    lua_createtable(L, 0, 1);
+    lua_pushcfunction(L, refuseBorrowedField);
+    lua_setfield(L, -2, "__newindex");
+    lua_pushlightuserdata(L, &g_borrowPeerMetaKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+  }
+  lua_setmetatable(L, -2);
+  lua_pushlightuserdata(L, &g_borrowPeerKey);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, -4);
+  lua_remove(L, -2);
+}
+
+bool pushBorrowMetatable(lua_State* L, const char* type);
+void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type);
+
+// Pushes a new table whose keys ("k") or values ("v") are weak; the two
+// metatables are made once per state.
+char g_weakKeysKey;
+char g_weakValuesKey;
+void pushWeakTable(lua_State* L, const char* mode) {
+  void* key = mode[0] == 'k' ? &g_weakKeysKey : &g_weakValuesKey;
+  lua_newtable(L);
+  lua_pushlightuserdata(L, key);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    lua_createtable(L, 0, 1);
+    lua_pushstring(L, mode);
+    lua_setfield(L, -2, "__mode");
+    lua_pushlightuserdata(L, key);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+  }
+  lua_setmetatable(L, -2);
+}
+
+// The table in `holder` under `key`, made weak by `mode` when missing.
+void pushHeld(lua_State* L, int holder, void* key, const char* mode) {
+  lua_pushlightuserdata(L, key);
+  lua_rawget(L, holder);
+  if (lua_istable(L, -1)) return;
+  lua_pop(L, 1);
+  pushWeakTable(L, mode);
+  lua_pushlightuserdata(L, key);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, holder);
+}
+
+// Pushes the boxes borrowed from the box at slot 1 by their steps (weak
+// values): in its own peer for a plain box, in the shared peer by box (weak
+// keys) for a borrowed one. Returns its slot.
+int pushChildCache(lua_State* L, bool borrowed) {
+  if (!borrowed) {
+    lua_getfenv(L, 1);
+    if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
+      lua_pop(L, 1);
+      lua_newtable(L);
+      lua_pushvalue(L, -1);
+      lua_setfenv(L, 1);
+    }
+    pushHeld(L, lua_gettop(L), &g_borrowCacheKey, "v");
+    lua_remove(L, -2);
+    return lua_gettop(L);
+  }
+  lua_getfenv(L, 1);
+  pushHeld(L, lua_gettop(L), &g_borrowCacheKey, "k");
+  lua_pushvalue(L, 1);
+  lua_rawget(L, -2);
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    pushWeakTable(L, "v");
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, -4);
+  }
+  lua_replace(L, -3);
+  lua_pop(L, 1);
+  return lua_gettop(L);
+}
+
+}  // namespace
+
+void* resolveBorrowed(lua_State* L, const BorrowHead* head) {
+  void* at = *head->root;
+  if (!at) {
+    luaL_error(L, "the object this list element was read from is gone");
+    return nullptr;
+  }
+  const BorrowStep* steps = stepsOf(head);
+  for (std::uint32_t i = 0; i < head->depth; ++i) {
+    if (!steps[i].at) {
+      at = static_cast<char*>(at) + steps[i].arg;
+      continue;
+    }
+    std::size_t size = 0;
+    void* next = steps[i].at(at, steps[i].arg, &size);
+    if (!next) {
+      luaL_error(L, "list element %d is gone (its list holds %d now)", static_cast<int>(steps[i].arg),
+                 static_cast<int>(size));
+      return nullptr;
+    }
+    at = next;
+  }
+  return at;
+}
+
+void pushBorrowed(lua_State* L, BorrowStep step, const char* type) {
+  const BorrowHead* parent = borrowedBox(L, 1);
+  int key = step.at ? static_cast<int>(step.arg) : -static_cast<int>(step.arg) - 1;
+  int cache = pushChildCache(L, parent != nullptr);
+  lua_rawgeti(L, cache, key);
+  const BorrowHead* hit = borrowedBox(L, -1);
+  if (hit && hit->type == type) {
+    lua_remove(L, cache);
+    return;
+  }
+  lua_pop(L, 1);
+  pushNewBorrowed(L, parent, step, type);
+  lua_pushvalue(L, -1);
+  lua_rawseti(L, cache, key);
+  lua_remove(L, cache);
+}
+
+namespace {
+
+void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type) {
+  std::uint32_t depth = parent ? parent->depth + 1 : 1;
+  void* memory = lua_newuserdata(L, sizeof(BorrowHead) + depth * sizeof(BorrowStep));
+  auto* head = static_cast<BorrowHead*>(memory);
+  head->object = nullptr;
+  head->mark = kBorrowMark;
+  head->depth = depth;
+  head->type = type;
+  if (parent) {
+    head->root = parent->root;
+    std::memcpy(stepsOf(head), stepsOf(parent), parent->depth * sizeof(BorrowStep));
+  } else {
+    head->root = static_cast<void**>(lua_touserdata(L, 1));
+  }
+  stepsOf(head)[depth - 1] = step;
+  if (!pushBorrowMetatable(L, type)) {
+    lua_pop(L, 1);
+    lua_pushnil(L);
+    return;
+  }
+  lua_setmetatable(L, -2);
+  if (parent)
+    lua_getfenv(L, 1);
+  else
+    pushBorrowPeer(L, 1);
+  lua_setfenv(L, -2);
+}
+
+}  // namespace
+
+void pushMember(lua_State* L, void* member, const char* type) {
+  const BorrowHead* owner = borrowedBox(L, 1);
+  if (!owner) {
+    zelbind::pushView(L, member, type);
+    return;
+  }
+  auto offset =
+      static_cast<std::uint32_t>(static_cast<char*>(member) - static_cast<char*>(resolveBorrowed(L, owner)));
+  pushBorrowed(L, BorrowStep{nullptr, offset}, type);
+}
+
+[[noreturn]] void refuseBorrowedDelete(lua_State* L) {
+  luaL_error(L, "a list element read in place belongs to its list and cannot be deleted");
+  __builtin_unreachable();
+}
+
+void forgetDeleted(lua_State* L, void* object) {
+  if (lua_type(L, 1) == LUA_TUSERDATA && !borrowedBox(L, 1)) {
+    auto** box = static_cast<void**>(lua_touserdata(L, 1));
+    if (*box == object) *box = nullptr;
+  }
+  int top = lua_gettop(L);
+  if (lua_getmetatable(L, 1)) {
+    lua_pushliteral(L, "tolua_ubox");
+    lua_rawget(L, -2);
+    if (lua_istable(L, -1)) {
+      lua_pushlightuserdata(L, object);
+      lua_pushnil(L);
+      lua_rawset(L, -3);
+    }
+  }
+  lua_settop(L, top);
+  lua_pushliteral(L, "tolua_gc");
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_istable(L, -1)) {
+    lua_pushlightuserdata(L, object);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+  }
+  lua_settop(L, top);
+}
+
+namespace {
+
+// The metatable of borrowed boxes of `type`, made once per state and call
+// site: the class's own events except the collector (a borrowed box frees
+// nothing, and the collection of boxes without one costs no call), over
+// the class's metatable, and known to tolua as the class (its name and
+// bases), so every type test takes it as one.
+bool pushBorrowMetatable(lua_State* L, const char* type) {
+  lua_pushlightuserdata(L, const_cast<char*>(type));
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_istable(L, -1)) return true;
+  lua_pop(L, 1);
+  int top = lua_gettop(L);
+  luaL_getmetatable(L, type);
+  int cls = top + 1;
+  if (!lua_istable(L, cls)) {
+    lua_settop(L, top);
+    return false;
+  }
+  lua_newtable(L);
+  int mt = top + 2;
+  lua_pushnil(L);
+  while (lua_next(L, cls) != 0) {
+    size_t length = 0;
+    const char* key = lua_type(L, -2) == LUA_TSTRING ? lua_tolstring(L, -2, &length) : nullptr;
+    if (key && length > 2 && key[0] == '_' && key[1] == '_' && std::strcmp(key, "__gc") != 0) {
+      lua_pushvalue(L, -2);
+      lua_insert(L, -2);
+      lua_rawset(L, mt);
+    } else {
+      lua_pop(L, 1);
+    }
+  }
+  lua_pushvalue(L, cls);
+  lua_setmetatable(L, mt);
+  lua_pushvalue(L, mt);
+  lua_pushstring(L, type);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  lua_pushliteral(L, "tolua_super");
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_istable(L, -1)) {
+    lua_pushvalue(L, cls);
+    lua_rawget(L, -2);
+    if (lua_istable(L, -1)) {
+      lua_pushvalue(L, mt);
+      lua_insert(L, -2);
+      lua_rawset(L, -3);
+    } else {
+      lua_pop(L, 1);
+    }
+  }
+  lua_pop(L, 1);
+  zelbind::fastenTable(L, mt);
+  lua_pushlightuserdata(L, const_cast<char*>(type));
+  lua_pushvalue(L, mt);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  lua_replace(L, cls);
+  lua_settop(L, cls);
+  return true;
+}
+
+}  // namespace
 
 }  // namespace zelgamebind

@@ -3,18 +3,20 @@
 // reaches the script.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <new>
+#include <type_traits>
 
 #include "ZEL_Framework/framework/script/bindings/ToluaHooks.h"
 
 namespace zelgamebind {
 
-// A list element or map entry read by a script is a copy of its own, held
-// inside its box: the box starts with the object's address (where the
-// runtime reads it) and the copy's destructor, the copy follows. Such a box
-// needs no entry in the runtime's box and collection tables, and the
-// class's collector (wrapped on first use) destroys the copy in place. To
-// scripts it is the same full copy of the class as any other.
+// A map entry read by a script is a copy of its own, held inside its box:
+// the box starts with the object's address (where the runtime reads it)
+// and the copy's destructor, the copy follows. Such a box needs no entry in
+// the runtime's box and collection tables, and the class's collector
+// (wrapped on first use) destroys the copy in place. To scripts it is the
+// same full copy of the class as any other.
 struct CopyHead {
   void* object;
   void (*destroy)(void*);
@@ -35,6 +37,106 @@ void pushCopy(lua_State* L, const T& source, const char* type) {
   head->object = new (static_cast<char*>(memory) + sizeof(CopyHead)) T(source);
   head->destroy = [](void* object) { static_cast<T*>(object)->~T(); };
   adoptCopy(L, type);
+}
+
+// A list element read by a script is borrowed, not copied: its box holds
+// the way to it from a stable root box (a list element by position or a
+// member by offset at each step) and finds it again on every use, so it
+// reads and writes the list in place, follows the list when it grows and
+// raises an error once its element is gone. Members of a borrowed element
+// (a nested list, a structure) are borrowed the same way. The box's
+// address word stays null, so nothing that reads it directly reaches a
+// moved element; its peer table holds the root box, which holds the
+// root's owner. A box borrowed again from the same box by the same step
+// comes back while the script still holds it or the collector has not
+// taken it yet.
+struct BorrowStep {
+  // Null for a member at offset `arg`; else the element at position `arg`
+  // of the list there (null when it has no such element; `size` is set).
+  void* (*at)(void* list, std::uint32_t arg, std::size_t* size);
+  std::uint32_t arg;
+};
+
+struct BorrowHead {
+  void* object;  // always null
+  std::uint64_t mark;
+  void** root;
+  const char* type;  // the class name it was pushed under
+  std::uint32_t depth;
+};
+
+constexpr std::uint64_t kBorrowMark = 0x9a3f5e1d7c2b4086ull;
+
+inline BorrowHead* borrowedBox(lua_State* L, int slot) {
+  if (lua_type(L, slot) != LUA_TUSERDATA || lua_objlen(L, slot) < sizeof(BorrowHead)) return nullptr;
+  auto* head = static_cast<BorrowHead*>(lua_touserdata(L, slot));
+  return head->mark == kBorrowMark ? head : nullptr;
+}
+
+// The object a borrowed box names now; raises a Lua error when it is gone.
+void* resolveBorrowed(lua_State* L, const BorrowHead* head);
+
+// What the generated code reads an object argument with.
+inline void* toObject(lua_State* L, int slot, void* fallback) {
+  if (BorrowHead* head = borrowedBox(L, slot)) return resolveBorrowed(L, head);
+  return tolua_tousertype(L, slot, fallback);
+}
+
+template <class T>
+const T& deref(lua_State* L, int slot) {
+  const void* p = toObject(L, slot, nullptr);
+  if (!p) zelbind::clearedError(L, slot);
+  return *static_cast<const T*>(p);
+}
+
+// Pushes the box borrowing `step` from the box at slot 1 under `type`.
+void pushBorrowed(lua_State* L, BorrowStep step, const char* type);
+
+// A structure, vector or map member of the object at slot 1: borrowed when
+// that object is, else a view (zelbind::pushView).
+void pushMember(lua_State* L, void* member, const char* type);
+
+// An element position checked against the list's size (a Lua error
+// outside it); it reads as the element where the generated code wants one.
+template <class V>
+struct Element {
+  const V* list;
+  std::uint32_t index;
+  operator const typename V::value_type &() const { return (*list)[index]; }
+};
+
+template <class V>
+Element<V> element(lua_State* L, const V& list, int index) {
+  zelbind::at(L, list, index);
+  return Element<V>{&list, static_cast<std::uint32_t>(index)};
+}
+
+template <class V>
+void* elementAt(void* list, std::uint32_t index, std::size_t* size) {
+  auto& v = *static_cast<V*>(list);
+  *size = v.size();
+  return index < v.size() ? static_cast<void*>(&v[index]) : nullptr;
+}
+
+template <class T, class V>
+void pushCopy(lua_State* L, const Element<V>& source, const char* type) {
+  static_assert(std::is_same<typename V::value_type, T>::value, "an element of its own list");
+  pushBorrowed(L, BorrowStep{&elementAt<typename std::remove_const<V>::type>, source.index}, type);
+}
+
+// "delete" of a script-owned object: a borrowed element belongs to its
+// list and is refused; the script's box of a deleted plain object is
+// cleared (later uses raise "invalid 'self'", no second delete at
+// collection, no stale entry for a later object at that address).
+[[noreturn]] void refuseBorrowedDelete(lua_State* L);
+void forgetDeleted(lua_State* L, void* object);
+
+template <class T>
+void deleteOwned(lua_State* L, T* self) {
+  if (borrowedBox(L, 1)) refuseBorrowedDelete(L);
+  void* key = const_cast<void*>(static_cast<const void*>(self));
+  Mtolua_delete(self);
+  if constexpr (!std::is_base_of<zelframe::ZelObject, T>::value) forgetDeleted(L, key);
 }
 
 }  // namespace zelgamebind

@@ -10,8 +10,14 @@
 #    owner's collection clears, and an object argument that was cleared so
 #    is refused instead of read;
 #  - a nil string stores the empty string;
-#  - an element read out of a list or map is copied once, into a box that
-#    holds the copy;
+#  - a list element is borrowed: its box finds it again on each use
+#    (every object argument is read through zelgamebind::toObject), and
+#    members of a borrowed element are borrowed too; a map entry read out
+#    is copied once, into a box that holds the copy;
+#  - "delete" refuses a borrowed element and clears the script's box of
+#    what it deleted;
+#  - classes without a base get a faster index metamethod of the same
+#    lookups (zelbind::fastenIndex);
 #  - collector-only classes of the member list (MEMBERS, when given) keep
 #    their collector but get no "delete".
 get_filename_component(outdir ${OUT} DIRECTORY)
@@ -29,17 +35,21 @@ string(REGEX REPLACE "\\(\\((const )?int\\)  tolua_tonumber\\(tolua_S,([0-9]+),0
 string(REPLACE "((short)  tolua_tonumber(tolua_S,2,0))" "static_cast<short>(zelbind::toInt32(tolua_tonumber(tolua_S,2,0)))" code "${code}")
 string(REPLACE "((char)  tolua_tonumber(tolua_S,2,0))" "static_cast<char>(zelbind::toInt32(tolua_tonumber(tolua_S,2,0)))" code "${code}")
 string(REPLACE "tolua_tocppstring(tolua_S,2,0)" "tolua_tocppstring(tolua_S,2,\"\")" code "${code}")
-string(REPLACE "tolua_pushusertype(tolua_S,(void*)&self->" "zelbind::pushView(tolua_S,(void*)&self->" code "${code}")
+string(REPLACE "tolua_pushusertype(tolua_S,(void*)&self->" "zelgamebind::pushMember(tolua_S,(void*)&self->" code "${code}")
 string(REGEX REPLACE "\\*\\(\\(([A-Za-z_][A-Za-z0-9_<>,]*)\\*\\)  tolua_tousertype\\(tolua_S,([0-9]+),0\\)\\)"
-       "zelbind::deref<\\1>(tolua_S,\\2)" code "${code}")
+       "zelgamebind::deref<\\1>(tolua_S,\\2)" code "${code}")
 string(REPLACE "self->operator[](index)" "zelbind::at(tolua_S,*self,index)" code "${code}")
 string(REPLACE "self->pop_back();" "zelbind::popBack(tolua_S,*self);" code "${code}")
-# An element read out of a list or map is copied once, into a box that
+# A list element is borrowed, a map entry is copied once, into a box that
 # holds it (ToluaGameHooks.h).
 string(REGEX REPLACE "(const )?([A-Za-z_][A-Za-z0-9_<>,]*) tolua_ret = \\((const )?[A-Za-z_][A-Za-z0-9_<>,]*\\)  (zelbind::at\\(tolua_S,\\*self,index\\)|self->operator\\[\\]\\(key\\));"
        "const \\2& tolua_ret = \\4;" code "${code}")
 string(REGEX REPLACE "void\\* tolua_obj = Mtolua_new\\(\\(([A-Za-z_][A-Za-z0-9_<>,]*)\\)\\(tolua_ret\\)\\);\n +tolua_pushusertype\\(tolua_S,tolua_obj,\"([^\"]+)\"\\);\n +tolua_register_gc\\(tolua_S,lua_gettop\\(tolua_S\\)\\);"
        "zelgamebind::pushCopy<\\1>(tolua_S,tolua_ret,\"\\2\");" code "${code}")
+string(REGEX REPLACE "const [A-Za-z_][A-Za-z0-9_<>,]*& tolua_ret = zelbind::at\\(tolua_S,\\*self,index\\);"
+       "const auto tolua_ret = zelgamebind::element(tolua_S,*self,index);" code "${code}")
+string(REPLACE "\n  Mtolua_delete(self);\n }" "\n  zelgamebind::deleteOwned(tolua_S,self);\n }" code "${code}")
+string(REPLACE "tolua_tousertype(tolua_S," "zelgamebind::toObject(tolua_S," code "${code}")
 set(gc_lines)
 if(MEMBERS)
   file(STRINGS ${MEMBERS} gc_lines REGEX "^[A-Za-z0-9_]+[ \t]+gc([ \t]|$)")
@@ -52,5 +62,21 @@ endforeach()
 foreach(cls ${gc_only})
   string(REPLACE "tolua_function(tolua_S,\"delete\",tolua_${MODULE}_${cls}_delete00);" "" code "${code}")
 endforeach()
+# Classes without a base get the fast index metamethod once the module is
+# registered (ToluaGameHooks.h).
+string(REGEX MATCHALL "tolua_cclass\\(tolua_S,\"[^\"]+\",\"[^\"]+\",\"\"," baseless "${code}")
+set(fast_names "")
+foreach(entry ${baseless})
+  string(REGEX REPLACE "^tolua_cclass\\(tolua_S,\"[^\"]+\",(\"[^\"]+\"),\"\",$" "\\1" name "${entry}")
+  string(FIND "${fast_names}" "${name}," seen)
+  if(seen EQUAL -1)
+    string(APPEND fast_names "${name},")
+  endif()
+endforeach()
+if(fast_names)
+  string(REPLACE " tolua_endmodule(tolua_S);\n return 1;\n}"
+         " tolua_endmodule(tolua_S);\n {\n  static const char* const fast[] = {${fast_names}};\n  zelbind::fastenIndex(tolua_S,fast,sizeof(fast)/sizeof(fast[0]));\n }\n return 1;\n}"
+         code "${code}")
+endif()
 file(WRITE ${OUT}.new "#include \"ZEL_Framework/framework/script/bindings/ToluaHooks.h\"\n#include \"client/Script/ToluaGameHooks.h\"\n${code}")
 file(RENAME ${OUT}.new ${OUT})

@@ -345,13 +345,9 @@ const char* nearestBoundType(ZelObject* object) {
 
 int ZCLuaEngine::pushZCObject(ZelObject* object, const char* typeName) {
   lua_State* L = m_luaState;
-  if (object && typeName && !isBound(L, typeName)) {
-    const char* bound = nearestBoundType(object);
-    if (m_unboundTypes.insert(typeName).second)
-      log(kLogTag, "scripts have no class %s; its objects reach them as %s", typeName, bound);
-    typeName = bound;
-  }
   int ref = object ? object->getScriptRef() : 0;
+  // A box cache exists only for a bound type name, so a box found there
+  // needs no look-up of the class (the per-event bridges come this way).
   auto cache = m_boxCaches.find(typeName);
   if (ref != 0 && cache != m_boxCaches.end()) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, cache->second);
@@ -362,6 +358,13 @@ int ZCLuaEngine::pushZCObject(ZelObject* object, const char* typeName) {
       return lua_gettop(L);
     }
     lua_pop(L, 2);
+  }
+  if (object && typeName && !isBound(L, typeName)) {
+    const char* bound = nearestBoundType(object);
+    if (m_unboundTypes.insert(typeName).second)
+      log(kLogTag, "scripts have no class %s; its objects reach them as %s", typeName, bound);
+    typeName = bound;
+    cache = m_boxCaches.find(typeName);
   }
   toluaref_pushusertype_zcobject(L, object ? static_cast<int>(object->getObjectID()) : 0,
                                  object ? &ref : nullptr, object, typeName);

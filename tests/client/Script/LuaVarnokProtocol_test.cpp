@@ -164,15 +164,15 @@ TEST_F(ProtocolBindingTest, AViewKeepsItsOwnerAlive) {
   for (int i = 0; i < 50; ++i) EXPECT_EQ(0, number("TFightTurn().stPos.nRow"));
 }
 
-TEST_F(ProtocolBindingTest, ListsCopyTheirElementsInAndOut) {
+TEST_F(ProtocolBindingTest, ListsCopyTheirElementsInAndLendThemOut) {
   ASSERT_EQ("", run("v = vector_TRound_() r = TRound() r.bRoundID = 2 v:push_back(r) r.bRoundID = 3"));
   EXPECT_EQ(1, number("v:size()"));
   EXPECT_EQ("false", text("tostring(v:empty())"));
   EXPECT_EQ(2, number("v[0].bRoundID"));
-  EXPECT_EQ("false", text("tostring(rawequal(v[0], v[0]))"));
-  EXPECT_EQ("", run("local e = v[0] e.bRoundID = 7"));
-  EXPECT_EQ(2, number("v[0].bRoundID"));
-  EXPECT_EQ("", run("local e = v[0] e.bRoundID = 7 v[0] = e"));
+  EXPECT_EQ("true", text("tostring(rawequal(v[0], v[0]))"));  // one element, one box
+  EXPECT_EQ("", run("local e = v[0] e.bRoundID = 5"));
+  EXPECT_EQ(5, number("v[0].bRoundID"));
+  EXPECT_EQ("", run("local e = TRound() e.bRoundID = 7 v[0] = e e.bRoundID = 1"));
   EXPECT_EQ(7, number("v[0].bRoundID"));
   ASSERT_EQ("", run("r.bRoundID = 8 v:push_back(r)"));
   EXPECT_EQ(8, number("v[1.9].bRoundID"));
@@ -196,10 +196,9 @@ TEST_F(ProtocolBindingTest, ListsCopyTheirElementsInAndOut) {
   EXPECT_EQ("", run("local m = vector_TRound_:new() m:push_back(TRound()) m:delete()"));
 }
 
-// An element copy is an object of its class like any other, freed once
-// when the collector takes it, also after a script took it into the
-// runtime's ownership (ASan and LSan watch both).
-TEST_F(ProtocolBindingTest, ElementCopiesAreFreedOnce) {
+// A borrowed element belongs to its list: the collector never frees it,
+// and a script can neither own nor delete it (ASan and LSan watch).
+TEST_F(ProtocolBindingTest, BorrowedElementsAreNeverFreedByTheScript) {
   ASSERT_EQ("", run("v = vector_TRound_() local r = TRound() local t = TFightTurn() "
                     "t.vecFightHurt:push_back(TFightHurt())"
                     " r.vecFightTurns:push_back(t) v:push_back(r)"));
@@ -207,21 +206,31 @@ TEST_F(ProtocolBindingTest, ElementCopiesAreFreedOnce) {
   EXPECT_EQ(
       1, number("(function() local n = 0 for i = 1, 500 do n = v[0].vecFightTurns[0].vecFightHurt:size() end"
                 " return n end)()"));
-  ASSERT_EQ("", run("e = v[0] tolua.takeownership(e)"));
-  lua_getglobal(L, "e");
-  void* copy = tolua_tousertype(L, -1, nullptr);
-  lua_pop(L, 1);
-  ASSERT_NE(nullptr, copy);
+  const Faulty cases[] = {
+      {"e = v[0] tolua.takeownership(e)", "cannot be taken into the script's ownership"},
+      {"tolua.takeownership(v[0].vecFightTurns)", "cannot be taken into the script's ownership"},
+      {"tolua.setpeer(v[0], {})", "cannot change its peer"},
+  };
+  expectErrors(cases);
+  EXPECT_EQ("nil", text("tostring(tolua.getpeer(v[0]))"));
   EXPECT_EQ("", run("e = nil"));
   collect();
-  // No entry is left behind that a later object at that address would
-  // count as already owned.
+  // Nothing is registered for collection at the null address word every
+  // borrowed box has.
   lua_getfield(L, LUA_REGISTRYINDEX, "tolua_gc");
-  lua_pushlightuserdata(L, copy);
+  lua_pushlightuserdata(L, nullptr);
   lua_rawget(L, -2);
   EXPECT_TRUE(lua_isnil(L, -1));
   lua_pop(L, 2);
   EXPECT_EQ(0, number("v[0].bRoundID"));
+  EXPECT_EQ(1, number("v[0].vecFightTurns[0].vecFightHurt:size()"));
+  // A plain object still goes to the script, and its delete clears its
+  // box: the collector does not delete it again.
+  EXPECT_EQ("",
+            run("own = vector_TRound_:new() tolua.takeownership(own) own:push_back(TRound()) own:delete()"));
+  EXPECT_NE(std::string::npos, run("return own:size()").find("invalid 'self' in function 'size'"));
+  EXPECT_EQ("", run("own = nil"));
+  collect();
 }
 
 TEST_F(ProtocolBindingTest, ListViewsChangeTheirOwner) {
@@ -528,9 +537,10 @@ TEST_F(ProtocolBindingTest, FightPartsCopyOutAndStoreBack) {
   EXPECT_EQ(0, number("f.vecRounds[0].bRoundID"));
   EXPECT_EQ(1, number("f.vecRounds[0].vecFightTurns:size()"));
   EXPECT_EQ("", run("local c = f.vecRounds[0] c.bRoundID = 5"));
-  EXPECT_EQ(0, number("f.vecRounds[0].bRoundID"));
-  EXPECT_EQ("", run("local c = f.vecRounds[0] c.bRoundID = 5 f.vecRounds[0] = c"));
   EXPECT_EQ(5, number("f.vecRounds[0].bRoundID"));
+  EXPECT_EQ("", run("local c = TRound() c.bRoundID = 6 f.vecRounds[0] = c"));
+  EXPECT_EQ(6, number("f.vecRounds[0].bRoundID"));
+  EXPECT_EQ(0, number("f.vecRounds[0].vecFightTurns:size()"));
   EXPECT_EQ("", run("f.vecMeFightPlayers = vector_TFightPlayerBase_()"));
   EXPECT_EQ(0, number("f.vecEnemyFightPlayers:size() + f.vecMeFightPlayers:size()"));
   EXPECT_EQ(-25536, number("(function() local h = TFightHurt() h.bFlag = 40000 return h.bFlag end)()"));
@@ -543,6 +553,104 @@ TEST_F(ProtocolBindingTest, FightPartsCopyOutAndStoreBack) {
   EXPECT_NE(std::string::npos, run("f.vecRounds = nil").find("invalid type in variable assignment."));
   EXPECT_NE(std::string::npos, run("return f.vecRounds.size()").find("error in function 'size'."));
   EXPECT_EQ(0, number("TGoodsReward().vecItem:size() + TGoodsReward().vecSoul:size()"));
+}
+
+// A borrowed element or member finds its object again on every use: it
+// follows its list when the list grows (under ASan: no read of the freed
+// buffer), raises a clear error once its element is gone, and keeps the
+// list it came from alive.
+TEST_F(ProtocolBindingTest, BorrowedElementsFollowTheirListAndFailCleanlyOnceGone) {
+  TFightSequence fight;
+  fight.vecRounds.resize(1);
+  fight.vecRounds[0].vecFightTurns.resize(1);
+  give("fight", &fight, "TFightSequence");
+  ASSERT_EQ("", run("round = fight.vecRounds[0] turns = round.vecFightTurns turn = turns[0]"
+                    " pos = turn.stMainPos hurts = turn.vecFightHurt"
+                    " for i = 1, 200 do fight.vecRounds:push_back(TRound()) turns:push_back(TFightTurn()) end"
+                    " round.bRoundID = 4 turn.iSkillID = 8 pos.nRow = 3 hurts:push_back(TFightHurt())"
+                    " hurts[0].iDamage = 12"));
+  ASSERT_EQ(201u, fight.vecRounds.size());
+  ASSERT_EQ(201u, fight.vecRounds[0].vecFightTurns.size());
+  EXPECT_EQ(4, fight.vecRounds[0].bRoundID);
+  EXPECT_EQ(8, fight.vecRounds[0].vecFightTurns[0].iSkillID);
+  EXPECT_EQ(3, fight.vecRounds[0].vecFightTurns[0].stMainPos.nRow);
+  ASSERT_EQ(1u, fight.vecRounds[0].vecFightTurns[0].vecFightHurt.size());
+  EXPECT_EQ(12, fight.vecRounds[0].vecFightTurns[0].vecFightHurt[0].iDamage);
+  // An element pushed onto its own list is copied before the list grows.
+  EXPECT_EQ("", run("fight.vecRounds:push_back(fight.vecRounds[0])"));
+  EXPECT_EQ(4, fight.vecRounds.back().bRoundID);
+  EXPECT_EQ(201u, fight.vecRounds.back().vecFightTurns.size());
+  EXPECT_EQ("", run("fight.vecRounds[0].vecFightTurns:clear() last = fight.vecRounds[201]"));
+  const Faulty gone[] = {
+      {"return turn.iSkillID", "list element 0 is gone (its list holds 0 now)"},
+      {"pos.nRow = 1", "list element 0 is gone (its list holds 0 now)"},
+      {"return hurts:size()", "list element 0 is gone (its list holds 0 now)"},
+      {"fight.vecRounds:pop_back() return last.bRoundID",
+       "list element 201 is gone (its list holds 201 now)"},
+      {"fight.vecRounds:push_back(last)", "list element 201 is gone"},
+      {"round.note = 1", "takes no fields of its own (field 'note')"},
+  };
+  expectErrors(gone);
+  EXPECT_EQ(0, number("turns:size()"));
+  EXPECT_EQ(4, number("round.bRoundID"));
+  EXPECT_EQ("nil", text("tostring(round.note)"));
+  EXPECT_EQ("", run("round, turns, turn, pos, hurts, last = nil"));
+
+  // The script's own list lives while an element of it does; once the
+  // script deletes it, what was borrowed from it says so.
+  ASSERT_EQ(
+      "", run("local v = vector_TRound_() local r = TRound() r.bRoundID = 6 v:push_back(r)"
+              " kept = v[0].vecFightTurns owned = vector_TRound_:new() owned:push_back(r)"
+              " early = owned[0] early.vecFightTurns:push_back(TFightTurn()) deep = early.vecFightTurns[0]"));
+  collect();
+  EXPECT_EQ(0, number("kept:size()"));
+  EXPECT_EQ("", run("kept:push_back(TFightTurn())"));
+  EXPECT_EQ(1, number("kept:size()"));
+  EXPECT_EQ(6, number("early.bRoundID"));
+  EXPECT_EQ("", run("owned:delete()"));
+  const Faulty deleted[] = {
+      {"return early.bRoundID", "the object this list element was read from is gone"},
+      {"deep.iSkillID = 2", "the object this list element was read from is gone"},
+      {"return owned:size()", "invalid 'self' in function 'size'"},
+  };
+  expectErrors(deleted);
+  EXPECT_EQ("", run("kept, owned, early, deep = nil"));
+  collect();
+}
+
+// Borrowed boxes and plain ones of the protocol classes index through the
+// fast metamethod, which gives what tolua's own (its first upvalue) gives.
+TEST_F(ProtocolBindingTest, TheFastIndexOfRecordsFindsWhatToluasOwnFinds) {
+  TFightSequence fight = fixtureFight();
+  give("fight", &fight, "TFightSequence");
+  lua_pushcfunction(L, [](lua_State* state) {
+    if (!lua_getupvalue(state, 1, 1)) lua_pushnil(state);
+    return 1;
+  });
+  lua_setglobal(L, "ownIndex");
+  ASSERT_EQ(
+      "",
+      run("function same(o, k)\n"
+          "  local f = getmetatable(o).__index\n"
+          "  local own = ownIndex(f)\n"
+          "  if type(own) ~= 'function' or own == f then return 'no own index' end\n"
+          "  local a, b = f(o, k), own(o, k)\n"
+          "  if type(a) == 'userdata' and type(b) == 'userdata' then\n"
+          "    return tolua.type(a) == tolua.type(b) end\n"
+          "  return rawequal(a, b)\n"
+          "end\n"
+          "local round = fight.vecRounds[1]\n"
+          "cases = {{fight, 'iWeather'}, {fight, 'vecRounds'}, {fight, 'nothing'}, {fight.vecRounds, 0},\n"
+          "  {fight.vecRounds, 'size'}, {round, 'bRoundID'}, {round, 'vecFightTurns'}, {round, 7},\n"
+          "  {round.vecFightTurns, 1}, {round.vecFightTurns[1], 'stMainPos'}, {round, 'new_local'}}\n"
+          "failed = {}\n"
+          "for i, c in ipairs(cases) do\n"
+          "  local ok, res = pcall(same, c[1], c[2])\n"
+          "  if res ~= true then failed[#failed + 1] = i .. ':' .. tostring(c[2]) .. '=' .. tostring(res) "
+          "end\n"
+          "end\n"
+          "failed = table.concat(failed, ' ')"));
+  EXPECT_EQ("", text("failed"));
 }
 
 TEST_F(ProtocolBindingTest, ConfigurationRowsAreReadAndWrittenInPlace) {
@@ -823,7 +931,8 @@ TEST_F(ProtocolBindingTest, ShopRecordsAndTheirLists) {
   ASSERT_EQ(1u, out.size());
   EXPECT_EQ(3, out[0].iNowLeftIngotBuyOtherTimes);
   EXPECT_EQ(4, out[0].iNowIngotOtherAmount);
-  EXPECT_EQ(0, vips[0].iNowIngotWashAmount);  // the copy changed, not the list
+  EXPECT_EQ(9, vips[0].iNowIngotWashAmount);  // read in place
+  EXPECT_EQ(0, out[0].iNowIngotWashAmount);   // pushed as a copy
 }
 
 TEST_F(ProtocolBindingTest, BloodyBattlePagesAndChapters) {
@@ -842,9 +951,10 @@ TEST_F(ProtocolBindingTest, BloodyBattlePagesAndChapters) {
   give("briefs", &briefs, "vector<TGeneralBrief>");
   EXPECT_EQ("", run("local a = attrs[0] a.fAttrValue = 0.1 attrs[0] = a"));
   EXPECT_EQ(0.100000001490116119384765625, number("attrs[0].fAttrValue"));
-  // A child chapter read out is a copy: the chapter changes only when it is stored back.
+  // A child chapter is read in place: the chapter changes at once, and
+  // storing it back onto itself changes nothing.
   EXPECT_EQ("", run("child = chapter.vecChildChapterInfo[0] child.vecGeneralBrief:push_back(briefs[0])"));
-  EXPECT_TRUE(chapter.vecChildChapterInfo[0].vecGeneralBrief.empty());
+  ASSERT_EQ(1u, chapter.vecChildChapterInfo[0].vecGeneralBrief.size());
   EXPECT_EQ("", run("chapter.vecChildChapterInfo[0] = child"));
   ASSERT_EQ(1u, chapter.vecChildChapterInfo[0].vecGeneralBrief.size());
   EXPECT_EQ(33, chapter.vecChildChapterInfo[0].vecGeneralBrief[0].iIcon);

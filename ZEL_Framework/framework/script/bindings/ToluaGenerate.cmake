@@ -39,5 +39,21 @@ string(REGEX REPLACE "([A-Za-z_]+)::zelbind_nn_([A-Za-z]+)\\(([^)]*)\\)"
 string(REGEX REPLACE "in function 'zelbind_(chk_|nn_)?([A-Za-z]+)'" "in function '\\2'" code "${code}")
 string(REPLACE "StringItem::g_Default_" "g_Default_" code "${code}")
 string(REPLACE "StringItem::Graphics_" "Graphics_" code "${code}")
+# Every class gets the fast index metamethod once the module is registered
+# (zelbind::fastenIndex in ToluaHooks.h).
+string(REGEX MATCHALL "tolua_cclass\\(tolua_S,\"[^\"]+\",\"[^\"]+\"," classes "${code}")
+set(fast_names "")
+foreach(entry ${classes})
+  string(REGEX REPLACE "^tolua_cclass\\(tolua_S,\"[^\"]+\",(\"[^\"]+\"),$" "\\1" name "${entry}")
+  string(FIND "${fast_names}" "${name}," seen)
+  if(seen EQUAL -1)
+    string(APPEND fast_names "${name},")
+  endif()
+endforeach()
+if(fast_names)
+  string(REPLACE " tolua_endmodule(tolua_S);\n return 1;\n}"
+         " tolua_endmodule(tolua_S);\n {\n  static const char* const fast[] = {${fast_names}};\n  zelbind::fastenIndex(tolua_S,fast,sizeof(fast)/sizeof(fast[0]));\n }\n return 1;\n}"
+         code "${code}")
+endif()
 file(WRITE ${OUT}.new "#include \"ZEL_Framework/framework/script/bindings/ToluaHooks.h\"\n${code}")
 file(RENAME ${OUT}.new ${OUT})

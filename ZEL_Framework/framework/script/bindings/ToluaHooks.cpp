@@ -1,6 +1,7 @@
 #include "ZEL_Framework/framework/script/bindings/ToluaHooks.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <algorithm>
@@ -708,3 +709,166 @@ orect zelbind_GetSrcRect(CImageItem* self) {
   r.iby = self->GetImgH();
   return r;
 }
+
+namespace zelbind {
+
+namespace {
+
+// Upvalues of the fast index: 1 tolua's own, then per metatable of the
+// chain its table, its getter table (or nil) and its element access (or nil).
+const int kFastIndexLevelSlots = 3;
+const int kFastIndexMaxLevels = 8;
+
+int toluaIndex(lua_State* L) {
+  lua_settop(L, 2);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, 2, 1);
+  return 1;
+}
+
+// What tolua's lua_isnumber test says of the key, without a strtod for
+// the usual member name (only "inf" and "nan" of the names that start
+// with a letter or '_' read as numbers).
+bool numericKey(lua_State* L) {
+  int type = lua_type(L, 2);
+  if (type == LUA_TNUMBER) return true;
+  if (type != LUA_TSTRING) return false;
+  const char* key = lua_tostring(L, 2);
+  char first = key[0];
+  bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_';
+  if (letter) {
+    // Lower-cased by the ASCII case bit; the terminator stops a short key.
+    char second = static_cast<char>(key[1] | 0x20), third = key[1] ? static_cast<char>(key[2] | 0x20) : 0;
+    bool maybe = (first == 'i' || first == 'I')   ? second == 'n' && third == 'f'
+                 : (first == 'n' || first == 'N') ? second == 'a' && third == 'n'
+                                                  : false;
+    if (!maybe) return false;
+  }
+  return lua_isnumber(L, 2) != 0;
+}
+
+int fastIndex(lua_State* L) {
+  if (lua_type(L, 1) != LUA_TUSERDATA) return toluaIndex(L);
+  lua_settop(L, 2);
+  lua_getfenv(L, 1);
+  if (!lua_rawequal(L, -1, TOLUA_NOPEER)) {
+    lua_pushvalue(L, 2);
+    lua_gettable(L, -2);
+    if (!lua_isnil(L, -1)) return 1;
+  }
+  lua_settop(L, 2);
+  // The chain is that of the box's own metatable, as tolua walks it.
+  if (!lua_getmetatable(L, 1) || !lua_rawequal(L, -1, lua_upvalueindex(2))) return toluaIndex(L);
+  lua_settop(L, 2);
+  bool numeric = numericKey(L);
+  for (int level = 0; level < kFastIndexMaxLevels; ++level) {
+    int base = 2 + level * kFastIndexLevelSlots;
+    if (lua_isnone(L, lua_upvalueindex(base))) break;
+    if (numeric) {
+      lua_CFunction geti = lua_tocfunction(L, lua_upvalueindex(base + 2));
+      if (geti) return geti(L);
+      continue;
+    }
+    lua_pushvalue(L, 2);
+    lua_rawget(L, lua_upvalueindex(base));
+    if (!lua_isnil(L, -1)) return 1;
+    lua_pop(L, 1);
+    if (!lua_istable(L, lua_upvalueindex(base + 1))) continue;
+    lua_pushvalue(L, 2);
+    lua_rawget(L, lua_upvalueindex(base + 1));
+    if (lua_iscfunction(L, -1)) {
+      lua_CFunction get = lua_tocfunction(L, -1);
+      lua_settop(L, 2);
+      return get(L);
+    }
+    bool other = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (other) return toluaIndex(L);
+  }
+  lua_pushnil(L);
+  return 1;
+}
+
+// Gives the metatable at `mt` the fast index over its chain, keeping
+// tolua's own (also when `mt` got it copied from a class already fastened).
+}  // namespace
+
+void fastenTable(lua_State* L, int mt) {
+  int top = lua_gettop(L);
+  lua_pushliteral(L, "__index");
+  lua_rawget(L, mt);
+  lua_CFunction own = lua_tocfunction(L, -1);
+  if (own == fastIndex) {
+    if (!lua_getupvalue(L, -1, 1)) {
+      lua_settop(L, top);
+      return;
+    }
+    lua_remove(L, -2);
+    own = lua_tocfunction(L, -1);
+  }
+  if (!own) {
+    lua_settop(L, top);
+    return;
+  }
+  int levels = 0;
+  lua_pushvalue(L, mt);
+  while (levels < kFastIndexMaxLevels) {
+    int level = lua_gettop(L);
+    // A getter table made now is the one tolua adds later variables to.
+    lua_pushliteral(L, ".get");
+    lua_rawget(L, level);
+    if (!lua_istable(L, -1)) {
+      lua_pop(L, 1);
+      lua_newtable(L);
+      lua_pushliteral(L, ".get");
+      lua_pushvalue(L, -2);
+      lua_rawset(L, level);
+    }
+    lua_pushliteral(L, ".geti");
+    lua_rawget(L, level);
+    if (!lua_iscfunction(L, -1)) {
+      lua_pop(L, 1);
+      lua_pushnil(L);
+    }
+    ++levels;
+    if (!lua_getmetatable(L, level)) break;
+  }
+  // A chain longer than the upvalues hold stays with tolua's own.
+  if (lua_istable(L, -1) && levels == kFastIndexMaxLevels) {
+    lua_settop(L, top);
+    return;
+  }
+  lua_pushcclosure(L, fastIndex, 1 + levels * kFastIndexLevelSlots);
+  lua_pushliteral(L, "__index");
+  lua_insert(L, -2);
+  lua_rawset(L, mt);
+  lua_settop(L, top);
+}
+
+namespace {
+
+void fastenOne(lua_State* L, const char* name) {
+  luaL_getmetatable(L, name);
+  if (lua_istable(L, -1)) {
+    lua_pushliteral(L, "__index");
+    lua_rawget(L, -2);
+    bool done = lua_tocfunction(L, -1) == fastIndex;
+    lua_pop(L, 1);
+    if (!done) fastenTable(L, lua_gettop(L));
+  }
+  lua_pop(L, 1);
+}
+
+}  // namespace
+
+void fastenIndex(lua_State* L, const char* const* classes, std::size_t count) {
+  std::string constName;
+  for (std::size_t i = 0; i < count; ++i) {
+    fastenOne(L, classes[i]);
+    constName = std::string("const ") + classes[i];
+    fastenOne(L, constName.c_str());
+  }
+}
+
+}  // namespace zelbind

@@ -126,6 +126,15 @@ const T& deref(lua_State* L, int slot) {
   return *static_cast<const T*>(p);
 }
 
+// Replaces the index metamethod of the named classes (and their "const"
+// forms) with one that finds what tolua's would, in the same order (peer,
+// then each metatable up the chain: its entries, its getters, its element
+// access), from the chain captured once, calling getters and element
+// access directly; anything else goes to tolua's own.
+void fastenIndex(lua_State* L, const char* const* classes, size_t count);
+// The same for the metatable at `mt` alone.
+void fastenTable(lua_State* L, int mt);
+
 }  // namespace zelbind
 
 namespace zelframe {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "ZEL_Framework/framework/item/core/Window.h"
+#include "lua.h"
 #include "support/script/LuaEngineFixture.h"
 
 using zeltest::LuaEngineFixture;
@@ -114,6 +116,42 @@ TEST_F(LuaBindingsTest, ObjectsComeBackAsTheSameUserdata) {
   lua.run("assert(same)");
   parent.removeAll();
   delete child;
+}
+
+// Every class's index metamethod is the fast one; for each kind of key it
+// gives what tolua's own (kept as its first upvalue) gives.
+TEST_F(LuaBindingsTest, TheFastIndexFindsWhatToluasOwnFinds) {
+  zelframe::Window window;
+  lua.setGlobal("window", &window, "Window");
+  lua_pushcfunction(lua.L(), [](lua_State* L) {
+    if (!lua_getupvalue(L, 1, 1)) lua_pushnil(L);
+    return 1;
+  });
+  lua_setglobal(lua.L(), "ownIndex");
+  lua.run(
+      "function same(o, k)\n"
+      "  local f = getmetatable(o).__index\n"
+      "  local own = ownIndex(f)\n"
+      "  if type(own) ~= 'function' or own == f then return 'no own index' end\n"
+      "  local a, b = f(o, k), own(o, k)\n"
+      "  if type(a) == 'userdata' and type(b) == 'userdata' then return tolua.type(a) == tolua.type(b) end\n"
+      "  return rawequal(a, b) or (a ~= a and b ~= b)\n"
+      "end\n"
+      "r = orect(1, 2, 3, 4) v = vector_int_() v:push_back(7) v:push_back(9)\n"
+      "window.note = 'peer'\n"
+      "cases = {{window, 'getObjectID'}, {window, 'append'}, {window, 'note'}, {window, 'nothing'},\n"
+      "  {window, '__index'}, {window, 1}, {window, 'inf'}, {window, 'nan'}, {r, 'iax'}, {r, 'Contains'},\n"
+      "  {r, 'iby'}, {r, 'missing'}, {v, 0}, {v, 1}, {v, '1'}, {v, 'size'}, {v, 'i'}}\n"
+      "failed = {}\n"
+      "for i, c in ipairs(cases) do\n"
+      "  local ok, res = pcall(same, c[1], c[2])\n"
+      "  if res ~= true then failed[#failed + 1] = i .. ':' .. tostring(c[2]) .. '=' .. tostring(res) end\n"
+      "end\n"
+      "failed = table.concat(failed, ' ')");
+  EXPECT_EQ("", lua.string("failed"));
+  lua.run("second = v[1] note = window.note");
+  EXPECT_EQ(9, lua.number("second"));
+  EXPECT_EQ("peer", lua.string("note"));
 }
 
 }  // namespace
