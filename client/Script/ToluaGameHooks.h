@@ -2,7 +2,9 @@
 // header (ToluaModule.cmake): how an element read out of a list or map
 // reaches the script.
 #pragma once
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <new>
 
 #include "ZEL_Framework/framework/script/bindings/ToluaHooks.h"
@@ -37,4 +39,47 @@ void pushCopy(lua_State* L, const T& source, const char* type) {
   adoptCopy(L, type);
 }
 
+// Takes an object out of the runtime's collection, before a script's
+// "delete" destroys it.
+void forgetOwned(lua_State* L, const void* object);
+
+// The setter of a read-only variable: a script's assignment is an error.
+int refuseAssignment(lua_State* L);
+
+// Gives every class every base of its bases. The runtime copies a base's
+// own bases when a class is registered, so a base registered after the
+// class (the sources before their DataSource) would stay out of its
+// checks.
+void closeSupers(lua_State* L);
+
+// A script number for a long or unsigned long argument: truncated toward
+// zero and saturated at the type's range (NaN gives 0).
+template <class T>
+T toLong(double number) {
+  if (std::isnan(number)) return 0;
+  if (number <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+  if (number >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+  return static_cast<T>(number);
+}
+
 }  // namespace zelgamebind
+
+// Checked forms of game calls (the game's .pkg files name them; the Lua
+// state comes first, ToluaRules.cmake). Each raises a Lua error or refuses
+// where the plain call would read or load what it must not.
+namespace zelframe {
+class CProject;
+class Observable;
+class ResManager;
+}  // namespace zelframe
+
+// A notice's parameter from a script is an ObserverParam or nil: every
+// receiver reads it as one.
+void zelbind_chk_notifyObservers(lua_State* L, zelframe::Observable* self, void* param);
+// A package path from a script stays inside the client's roots: nil (and
+// a log line) for one that leaves them.
+zelframe::CProject* zelbind_chk_loadRes(lua_State* L, zelframe::ResManager* self, const char* key);
+zelframe::CProject* zelbind_chk_loadRes(lua_State* L, zelframe::ResManager* self, const char* key,
+                                        const char* path, bool fullPath);
+void zelbind_chk_releaseRes(lua_State* L, zelframe::ResManager* self, const char* key);
+bool zelbind_chk_isExist(lua_State* L, zelframe::ResManager* self, const char* key);

@@ -1,9 +1,10 @@
 # Runs tolua++ on a game binding package (MODULE names the module) and
 # applies what the generator does not do itself (the helpers are in the
 # engine's hook header):
-#  - integer members and arguments take a script number with saturation;
-#    signed ones keep their sign, 16- and 8-bit ones keep the low bits of a
-#    32-bit value;
+#  - integer members and arguments (every slot) take a script number with
+#    saturation; signed ones keep their sign, unsigned ones clamp at 0,
+#    long ones saturate at their width, 16- and 8-bit ones keep the low
+#    bits of a 32-bit value;
 #  - vector positions saturate to unsigned 32 bits, and element access and
 #    pop_back are checked against the size;
 #  - structure, vector and map members are pushed as views that their
@@ -13,7 +14,15 @@
 #  - an element read out of a list or map is copied once, into a box that
 #    holds the copy;
 #  - collector-only classes of the member list (MEMBERS, when given) keep
-#    their collector but get no "delete".
+#    their collector but get no "delete";
+#  - first the rules the engine's module shares (handler ids, tracked
+#    pushes, the zelbind_chk_ and zelbind_nn_ forms: ToluaRules.cmake);
+#  - a read-only variable raises an error when a script assigns it;
+#  - "delete" of a script-owned object takes it out of the collection;
+#  - every class reaches all its bases' bases, whatever the order of
+#    registration;
+#  - the build fails where a script-owned object would be left to the
+#    runtime's default collector, which calls free().
 get_filename_component(outdir ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${outdir})
 execute_process(COMMAND ${TOLUA} -n ${MODULE} -o ${OUT}.tmp ${PKG} RESULT_VARIABLE rc)
@@ -22,14 +31,29 @@ if(NOT rc EQUAL 0)
 endif()
 file(READ ${OUT}.tmp code)
 file(REMOVE ${OUT}.tmp)
-string(REPLACE "((unsigned int)  tolua_tonumber(tolua_S,2,0))" "zelbind::toUint32(tolua_tonumber(tolua_S,2,0))" code "${code}")
+include(${CMAKE_CURRENT_LIST_DIR}/../../ZEL_Framework/framework/script/bindings/ToluaRules.cmake)
+zel_tolua_shared_rules()
+string(REGEX REPLACE "\\(\\(unsigned( int)?\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
+       "zelbind::toUint32(tolua_tonumber(tolua_S,\\2,\\3))" code "${code}")
 string(REPLACE "int index = ((int)  tolua_tonumber(tolua_S,2,0));" "int index = zelbind::toPosition(tolua_tonumber(tolua_S,2,0));" code "${code}")
-string(REGEX REPLACE "\\(\\((const )?int\\)  tolua_tonumber\\(tolua_S,([0-9]+),0\\)\\)" "zelbind::toInt32(tolua_tonumber(tolua_S,\\2,0))"
+string(REGEX REPLACE "\\(\\((const )?int\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)" "zelbind::toInt32(tolua_tonumber(tolua_S,\\2,\\3))"
        code "${code}")
+string(REGEX REPLACE "\\(\\((unsigned )?long( long)?\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
+       "zelgamebind::toLong<\\1long\\2>(tolua_tonumber(tolua_S,\\3,\\4))" code "${code}")
 string(REPLACE "((short)  tolua_tonumber(tolua_S,2,0))" "static_cast<short>(zelbind::toInt32(tolua_tonumber(tolua_S,2,0)))" code "${code}")
 string(REPLACE "((char)  tolua_tonumber(tolua_S,2,0))" "static_cast<char>(zelbind::toInt32(tolua_tonumber(tolua_S,2,0)))" code "${code}")
 string(REPLACE "tolua_tocppstring(tolua_S,2,0)" "tolua_tocppstring(tolua_S,2,\"\")" code "${code}")
-string(REPLACE "tolua_pushusertype(tolua_S,(void*)&self->" "zelbind::pushView(tolua_S,(void*)&self->" code "${code}")
+string(REPLACE "zelbind::push(tolua_S,&self->" "zelbind::pushView(tolua_S,(void*)&self->" code "${code}")
+# A read-only variable refuses an assignment instead of keeping it beside
+# the object, where a later read would find it.
+string(REGEX REPLACE "tolua_variable\\(tolua_S,\"([A-Za-z0-9_]+)\",(tolua_get_[A-Za-z0-9_]+),NULL\\)"
+       "tolua_variable(tolua_S,\"\\1\",\\2,zelgamebind::refuseAssignment)" code "${code}")
+# A script's delete of what its collection owns takes it out of the
+# collection first: the collector would free it a second time.
+string(REPLACE "\n  Mtolua_delete(self);" "\n  zelgamebind::forgetOwned(tolua_S,self);\n  Mtolua_delete(self);" code "${code}")
+# Bases registered after their derived classes still reach them all.
+string(REPLACE " tolua_endmodule(tolua_S);\n return 1;\n}" " tolua_endmodule(tolua_S);\n zelgamebind::closeSupers(tolua_S);\n return 1;\n}"
+       code "${code}")
 string(REGEX REPLACE "\\*\\(\\(([A-Za-z_][A-Za-z0-9_<>,]*)\\*\\)  tolua_tousertype\\(tolua_S,([0-9]+),0\\)\\)"
        "zelbind::deref<\\1>(tolua_S,\\2)" code "${code}")
 string(REPLACE "self->operator[](index)" "zelbind::at(tolua_S,*self,index)" code "${code}")
@@ -38,7 +62,7 @@ string(REPLACE "self->pop_back();" "zelbind::popBack(tolua_S,*self);" code "${co
 # holds it (ToluaGameHooks.h).
 string(REGEX REPLACE "(const )?([A-Za-z_][A-Za-z0-9_<>,]*) tolua_ret = \\((const )?[A-Za-z_][A-Za-z0-9_<>,]*\\)  (zelbind::at\\(tolua_S,\\*self,index\\)|self->operator\\[\\]\\(key\\));"
        "const \\2& tolua_ret = \\4;" code "${code}")
-string(REGEX REPLACE "void\\* tolua_obj = Mtolua_new\\(\\(([A-Za-z_][A-Za-z0-9_<>,]*)\\)\\(tolua_ret\\)\\);\n +tolua_pushusertype\\(tolua_S,tolua_obj,\"([^\"]+)\"\\);\n +tolua_register_gc\\(tolua_S,lua_gettop\\(tolua_S\\)\\);"
+string(REGEX REPLACE "void\\* tolua_obj = Mtolua_new\\(\\(([A-Za-z_][A-Za-z0-9_<>,: *]*)\\)\\(tolua_ret\\)\\);\n +tolua_pushusertype\\(tolua_S,tolua_obj,\"([^\"]+)\"\\);\n +tolua_register_gc\\(tolua_S,lua_gettop\\(tolua_S\\)\\);"
        "zelgamebind::pushCopy<\\1>(tolua_S,tolua_ret,\"\\2\");" code "${code}")
 set(gc_lines)
 if(MEMBERS)
@@ -51,6 +75,28 @@ foreach(line ${gc_lines})
 endforeach()
 foreach(cls ${gc_only})
   string(REPLACE "tolua_function(tolua_S,\"delete\",tolua_${MODULE}_${cls}_delete00);" "" code "${code}")
+endforeach()
+# A result left in the runtime's collection needs the collector of its
+# class here: the runtime's default one would free() what new made.
+string(REGEX MATCHALL "tolua_cclass\\(tolua_S,\"[^\"]*\",\"[^\"]*\",\"[^\"]*\",tolua_collect_[A-Za-z0-9_]+\\)" collected "${code}")
+set(collected_types)
+foreach(c ${collected})
+  string(REGEX REPLACE "^tolua_cclass\\(tolua_S,\"[^\"]*\",\"([^\"]*)\".*" "\\1" t "${c}")
+  list(APPEND collected_types "${t}")
+endforeach()
+string(REGEX MATCH "Mtolua_new\\(\\([^\n]*\\)\\(tolua_ret\\)\\)" uncopied "${code}")
+if(uncopied)
+  message(FATAL_ERROR "${PKG}: a by-value result left to the runtime's collection: ${uncopied}")
+endif()
+# (Semicolons would split the matches as a list.)
+string(REPLACE ";" "," flat "${code}")
+string(REGEX MATCHALL "zelbind::push\\(tolua_S,tolua_ret,\"[^\"]+\"\\),\n *tolua_register_gc" owned "${flat}")
+foreach(o ${owned})
+  string(REGEX REPLACE "^zelbind::push\\(tolua_S,tolua_ret,\"([^\"]+)\".*" "\\1" t "${o}")
+  list(FIND collected_types "${t}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${PKG}: a script-owned ${t} without a collector of its class")
+  endif()
 endforeach()
 file(WRITE ${OUT}.new "#include \"ZEL_Framework/framework/script/bindings/ToluaHooks.h\"\n#include \"client/Script/ToluaGameHooks.h\"\n${code}")
 file(RENAME ${OUT}.new ${OUT})
