@@ -1,6 +1,8 @@
 # Runs tolua++ on a game binding package (MODULE names the module) and
 # applies what the generator does not do itself (the helpers are in the
-# engine's hook header):
+# engine's hook header and client/Script/ToluaGameHooks.h):
+#  - first the rules the engine's module shares (handler ids, tracked
+#    pushes, the zelbind_chk_ and zelbind_nn_ forms: ToluaRules.cmake);
 #  - integer members and arguments (every slot) take a script number with
 #    saturation; signed ones keep their sign, unsigned ones clamp at 0,
 #    long ones saturate at their width, 16- and 8-bit ones keep the low
@@ -15,8 +17,6 @@
 #    holds the copy;
 #  - collector-only classes of the member list (MEMBERS, when given) keep
 #    their collector but get no "delete";
-#  - first the rules the engine's module shares (handler ids, tracked
-#    pushes, the zelbind_chk_ and zelbind_nn_ forms: ToluaRules.cmake);
 #  - a read-only variable raises an error when a script assigns it;
 #  - "delete" of a script-owned object takes it out of the collection;
 #  - every class reaches all its bases' bases, whatever the order of

@@ -63,21 +63,27 @@ TEST_F(ClientStartBindings, AScriptAfterTheStartReachesEveryModule) {
   ASSERT_EQ("", run(L, "assert(kinds[1] == '1:424242', tostring(kinds[1]))"));
 }
 
-// One function registered twice is two handlers, each id its own; an id
-// never returned unregisters nothing.
-TEST_F(ClientStartBindings, ReconnectionHandlersGetAnIdEach) {
+// One function registered twice is two handlers, each id its own and each
+// told of the event; an id never returned unregisters nothing.
+TEST_F(ClientStartBindings, ReconnectionHandlersGetAnIdEachAndTheEvent) {
   ASSERT_TRUE(stage.ok()) << stage.error();
   auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
   ASSERT_NE(engine, nullptr);
-  EXPECT_EQ("", run(engine->getLuaState(),
-                    "local sys = LumoGameSystem:getSystemInstance()"
-                    " local f = function(event) end"
-                    " local a = sys:registerReconnectionScriptHandler(f)"
-                    " local b = sys:registerReconnectionScriptHandler(f)"
+  lua_State* L = engine->getLuaState();
+  ASSERT_EQ("", run(L,
+                    "sys = LumoGameSystem:getSystemInstance() events = ''"
+                    " local f = function(event) events = events .. event end"
+                    " a = sys:registerReconnectionScriptHandler(f)"
+                    " b = sys:registerReconnectionScriptHandler(f)"
                     " assert(a > 0 and b > 0 and a ~= b, a .. ' ' .. b)"
-                    " sys:unregisterReconnectionScriptHandler(b + 1000)"
-                    " sys:unregisterReconnectionScriptHandler(a)"
-                    " sys:unregisterReconnectionScriptHandler(b)"));
+                    " sys:unregisterReconnectionScriptHandler(b + 1000)"));
+  stage.system().getCommunicationMgr()->notifyReplaySuccess();
+  EXPECT_EQ("",
+            run(L,
+                "assert(events == '11', events)"
+                " sys:unregisterReconnectionScriptHandler(a) sys:unregisterReconnectionScriptHandler(b)"));
+  stage.system().getCommunicationMgr()->notifyReplaySuccess();
+  EXPECT_EQ("", run(L, "assert(events == '11', events)"));
 }
 
 }  // namespace
