@@ -8,6 +8,7 @@
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/DataCenter/DataSources.h"
 #include "client/Scene/DataCenter/Observable.h"
 
 namespace zelgamebind {
@@ -97,6 +98,52 @@ bool widenSupers(lua_State* L, int supers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The key beside a record under which a field's type name is noted.
+std::string notedKey(const char* field) { return std::string("zelgamebind:") + field; }
+
+}  // namespace
+
+void* notedPointer(lua_State* L, const char* field) {
+  std::string type;
+  if (lua_type(L, 2) == LUA_TUSERDATA && lua_getmetatable(L, 2)) {
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_isstring(L, -1)) type = lua_tostring(L, -1);
+    lua_pop(L, 1);
+  }
+  // The record's peer table, made when the box has none yet.
+  lua_getfenv(L, 1);
+  if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfenv(L, 1);
+  }
+  std::string key = notedKey(field);
+  lua_pushlstring(L, key.data(), key.size());
+  lua_pushlstring(L, type.data(), type.size());
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+  return tolua_touserdata(L, 2, 0);
+}
+
+const char* notedType(lua_State* L, int record, const char* field) {
+  if (lua_type(L, record) != LUA_TUSERDATA) return nullptr;
+  lua_getfenv(L, record);
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    return nullptr;
+  }
+  std::string key = notedKey(field);
+  lua_pushlstring(L, key.data(), key.size());
+  lua_rawget(L, -2);
+  // The string stays referenced from the peer table, which the box holds.
+  const char* type = lua_isstring(L, -1) ? lua_tostring(L, -1) : nullptr;
+  lua_pop(L, 2);
+  return type;
+}
 
 void forgetOwned(lua_State* L, const void* object) {
   lua_pushliteral(L, "tolua_gc");
@@ -210,4 +257,17 @@ void zelbind_chk_releaseRes(lua_State*, zelframe::ResManager* self, const char* 
 
 bool zelbind_chk_isExist(lua_State*, zelframe::ResManager* self, const char* key) {
   return key && self->isExist(key);
+}
+
+void zelbind_chk_update(lua_State* L, zelframe::HeroDataSource<zelframe::HeroData>* self,
+                        zelframe::ObserverParam* param) {
+  const char* fields[] = {"addData", "deleteData", "updateData"};
+  if (param) {
+    for (const char* field : fields) {
+      const char* type = zelgamebind::notedType(L, 2, field);
+      if (type && std::string(type) != "vector<TGameHeroInfo>")
+        luaL_error(L, "update: the record's %s must be a vector<TGameHeroInfo>", field);
+    }
+  }
+  self->update(param);
 }

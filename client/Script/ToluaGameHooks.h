@@ -43,6 +43,14 @@ void pushCopy(lua_State* L, const T& source, const char* type) {
 // "delete" destroys it.
 void forgetOwned(lua_State* L, const void* object);
 
+// The pointer a script stores into a notice record's field (the value at
+// slot 2, as the runtime reads it), noting beside the record the type name
+// it came with ("" for a light userdata or nil).
+void* notedPointer(lua_State* L, const char* field);
+// The type name a script stored a record's field with; null when the
+// script did not set that field.
+const char* notedType(lua_State* L, int record, const char* field);
+
 // The setter of a read-only variable: a script's assignment is an error.
 int refuseAssignment(lua_State* L);
 
@@ -70,12 +78,20 @@ T toLong(double number) {
 namespace zelframe {
 class CProject;
 class Observable;
+class ObserverParam;
 class ResManager;
+template <typename T>
+class HeroDataSource;
+struct HeroData;
 }  // namespace zelframe
 
 // A notice's parameter from a script is an ObserverParam or nil: every
 // receiver reads it as one.
 void zelbind_chk_notifyObservers(lua_State* L, zelframe::Observable* self, void* param);
+// The hero source reads a record's pointers as hero lists: one a script
+// set from anything but a vector<TGameHeroInfo> is refused.
+void zelbind_chk_update(lua_State* L, zelframe::HeroDataSource<zelframe::HeroData>* self,
+                        zelframe::ObserverParam* param);
 // A package path from a script stays inside the client's roots: nil (and
 // a log line) for one that leaves them.
 zelframe::CProject* zelbind_chk_loadRes(lua_State* L, zelframe::ResManager* self, const char* key);

@@ -19,6 +19,7 @@
 #    their collector but get no "delete";
 #  - a read-only variable raises an error when a script assigns it;
 #  - "delete" of a script-owned object takes it out of the collection;
+#  - a notice record's pointer set by a script notes its type name;
 #  - every class reaches all its bases' bases, whatever the order of
 #    registration;
 #  - the build fails where a script-owned object would be left to the
@@ -51,6 +52,10 @@ string(REGEX REPLACE "tolua_variable\\(tolua_S,\"([A-Za-z0-9_]+)\",(tolua_get_[A
 # A script's delete of what its collection owns takes it out of the
 # collection first: the collector would free it a second time.
 string(REPLACE "\n  Mtolua_delete(self);" "\n  zelgamebind::forgetOwned(tolua_S,self);\n  Mtolua_delete(self);" code "${code}")
+# A notice record's pointer stored by a script keeps the type name it came
+# with, for the operations that read the pointer as a list.
+string(REGEX REPLACE "self->(addData|deleteData|updateData) = \\(\\(void\\*\\)  tolua_touserdata\\(tolua_S,2,0\\)\\)"
+       "self->\\1 = zelgamebind::notedPointer(tolua_S,\"\\1\")" code "${code}")
 # Bases registered after their derived classes still reach them all.
 string(REPLACE " tolua_endmodule(tolua_S);\n return 1;\n}" " tolua_endmodule(tolua_S);\n zelgamebind::closeSupers(tolua_S);\n return 1;\n}"
        code "${code}")

@@ -223,6 +223,28 @@ TEST_F(ScriptModules, AHandlerCastsTheListANativeOperationSent) {
   EXPECT_TRUE(heroes.getData().vecGameHerosInfo.empty());
 }
 
+// The hero source's update reads the record's pointers as hero lists: a
+// script's own list passes, anything else a script set is refused before
+// the source reads it.
+TEST_F(ScriptModules, TheHeroUpdateTakesOnlyHeroListsFromAScript) {
+  HeroDataSource<HeroData>& heroes = DataCenter::sharedDataCenter()->heroDataSource;
+  ASSERT_EQ("", run("list = vector_TGameHeroInfo_() local h = TGameHeroInfo() h.iID = 31 list:push_back(h)"
+                    " p = ObserverParam() p.addData = list p.id = 4 dc.heroDataSource:update(p)"));
+  ASSERT_EQ(1u, heroes.getData().vecGameHerosInfo.size());
+  EXPECT_EQ(31, heroes.getData().vecGameHerosInfo[0].iID);
+  const char* refused[] = {
+      "local q = ObserverParam() q.deleteData = dc dc.heroDataSource:update(q)",
+      "local q = ObserverParam() q.updateData = p.addData dc.heroDataSource:update(q)",
+      "local q = ObserverParam() q.addData = dc.heroDataSource:getData() dc.heroDataSource:update(q)",
+  };
+  for (const char* code : refused) {
+    std::string error = run(code);
+    EXPECT_NE(std::string::npos, error.find("must be a vector<TGameHeroInfo>")) << code << " gave " << error;
+  }
+  EXPECT_EQ(1u, heroes.getData().vecGameHerosInfo.size());
+  EXPECT_EQ("", run("dc.heroDataSource:update(nil) list = nil p = nil"));
+}
+
 // The constants of the three modules, each where scripts find it.
 TEST_F(ScriptModules, TheModulesConstantsHaveTheirValuesAndScopes) {
   struct Case {
