@@ -19,7 +19,6 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/NewerGuide/GuideScene.h"
 #include "client/Scene/Util/RefreshTimer.h"
-#include "client/Script/LuaVarnok.h"
 #include "client/Script/LuaVarnokProtocol.h"
 #include "client/Script/VarnokLuaEngine.h"
 #include "client/Sound/SoundEngine.h"
@@ -65,7 +64,15 @@ std::function<void()>& registeredSystemEnd() {
   static std::function<void()> end;
   return end;
 }
+std::function<void(lua_State*)>& registeredBindingModules() {
+  static std::function<void(lua_State*)> open;
+  return open;
+}
 }  // namespace
+
+void registerBindingModules(std::function<void(lua_State*)> open) {
+  registeredBindingModules() = std::move(open);
+}
 
 void registerReplayLogin(std::function<void()> replay) { registeredReplayLogin() = std::move(replay); }
 void registerSystemEnd(std::function<void()> end) { registeredSystemEnd() = std::move(end); }
@@ -152,10 +159,11 @@ void LumoGameSystem::openBindingModules(ZCLuaEngine* engine) {
   lua_State* L = engine->getLuaState();
   if (!L) return;
   // The engine's own binding module is open already (the engine's init).
-  // The game's modules open here first, in the order protocol, data centre,
-  // data model, game classes, as each one lands; the extensions come last.
+  // The game's modules open here in the order protocol, data centre, data
+  // model, game classes (the last three from the layer above that names
+  // their classes); the extensions come last.
   tolua_VarnokProtocol_open(L);
-  tolua_Varnok_open(L);
+  if (registeredBindingModules()) registeredBindingModules()(L);
   luaopen_zel_extensions(L);
 }
 
@@ -272,8 +280,14 @@ void LumoGameSystem::registerReconnectionListener(ReconnectionListener* l) {
 void LumoGameSystem::unregisterReconnectionListener(ReconnectionListener* l) {
   if (m_comm) m_comm->removeReconnListener(l);
 }
-void LumoGameSystem::registerReconnectionScriptHandler(int handler) {
-  if (m_comm) m_comm->addReconnScriptHandler(handler);
+int LumoGameSystem::registerReconnectionScriptHandler(int handler) {
+  if (m_comm) return m_comm->addReconnScriptHandler(handler);
+  // Nothing keeps the fresh id: it would stay in the script's registry.
+  if (handler > 0) {
+    if (ZCScriptEngineProtocol* engine = ZCScriptEngineManager::sharedManager()->getScriptEngine())
+      engine->removeScriptHandler(handler);
+  }
+  return 0;
 }
 void LumoGameSystem::unregisterReconnectionScriptHandler(int handler) {
   if (m_comm) m_comm->removeReconnScriptHandler(handler);

@@ -12,6 +12,8 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Utils/Bundle.h"
 
+struct lua_State;
+
 namespace zelframe {
 
 class HttpCallback;
@@ -40,6 +42,10 @@ void registerNamedFirstScene(const std::string& name, std::function<Component*()
 void registerReplayLogin(std::function<void()> replay);
 // Runs first when a system object ends (the login flow ends with it).
 void registerSystemEnd(std::function<void()> end);
+// Opens the binding modules of the layers above on the script engine's
+// state, after the protocol module and before the extensions (the data
+// centre, data model and game-class modules, in that order).
+void registerBindingModules(std::function<void(lua_State*)> open);
 
 class LumoGameSystem : public SystemManager, public CommunicationListener {
  public:
@@ -86,7 +92,9 @@ class LumoGameSystem : public SystemManager, public CommunicationListener {
   void unregisterMsgListener(CommunicationListener* l);
   void registerReconnectionListener(ReconnectionListener* l);
   void unregisterReconnectionListener(ReconnectionListener* l);
-  void registerReconnectionScriptHandler(int handler);
+  // The id once listed; 0 (the handler released) when listed already or
+  // without a connection manager.
+  int registerReconnectionScriptHandler(int handler);
   void unregisterReconnectionScriptHandler(int handler);
   void unregisterHttpCallback(HttpCallback* callback);
 

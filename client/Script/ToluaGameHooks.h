@@ -2,8 +2,10 @@
 // header (ToluaModule.cmake): how an element read out of a list or map
 // reaches the script.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <type_traits>
 
@@ -131,12 +133,72 @@ void pushCopy(lua_State* L, const Element<V>& source, const char* type) {
 [[noreturn]] void refuseBorrowedDelete(lua_State* L);
 void forgetDeleted(lua_State* L, void* object);
 
+// Takes an object out of the runtime's collection, before a script's
+// "delete" destroys it.
+void forgetOwned(lua_State* L, const void* object);
+
 template <class T>
 void deleteOwned(lua_State* L, T* self) {
   if (borrowedBox(L, 1)) refuseBorrowedDelete(L);
   void* key = const_cast<void*>(static_cast<const void*>(self));
+  forgetOwned(L, key);
   Mtolua_delete(self);
   if constexpr (!std::is_base_of<zelframe::ZelObject, T>::value) forgetDeleted(L, key);
 }
 
+// The pointer a script stores into a notice record's field (the value at
+// slot 2, as the runtime reads it), noting beside the record the type name
+// it came with ("" for a light userdata or nil).
+void* notedPointer(lua_State* L, const char* field);
+// The type name a script stored a record's field with; null when the
+// script did not set that field.
+const char* notedType(lua_State* L, int record, const char* field);
+
+// The setter of a read-only variable: a script's assignment is an error.
+int refuseAssignment(lua_State* L);
+
+// Gives every class every base of its bases. The runtime copies a base's
+// own bases when a class is registered, so a base registered after the
+// class (the sources before their DataSource) would stay out of its
+// checks.
+void closeSupers(lua_State* L);
+
+// A script number for a long or unsigned long argument: truncated toward
+// zero and saturated at the type's range (NaN gives 0).
+template <class T>
+T toLong(double number) {
+  if (std::isnan(number)) return 0;
+  if (number <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+  if (number >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+  return static_cast<T>(number);
+}
+
 }  // namespace zelgamebind
+
+// Checked forms of game calls (the game's .pkg files name them; the Lua
+// state comes first, ToluaRules.cmake). Each raises a Lua error or refuses
+// where the plain call would read or load what it must not.
+namespace zelframe {
+class CProject;
+class Observable;
+class ObserverParam;
+class ResManager;
+template <typename T>
+class HeroDataSource;
+struct HeroData;
+}  // namespace zelframe
+
+// A notice's parameter from a script is an ObserverParam or nil: every
+// receiver reads it as one.
+void zelbind_chk_notifyObservers(lua_State* L, zelframe::Observable* self, void* param);
+// The hero source reads a record's pointers as hero lists: one a script
+// set from anything but a vector<TGameHeroInfo> is refused.
+void zelbind_chk_update(lua_State* L, zelframe::HeroDataSource<zelframe::HeroData>* self,
+                        zelframe::ObserverParam* param);
+// A package path from a script stays inside the client's roots: nil (and
+// a log line) for one that leaves them.
+zelframe::CProject* zelbind_chk_loadRes(lua_State* L, zelframe::ResManager* self, const char* key);
+zelframe::CProject* zelbind_chk_loadRes(lua_State* L, zelframe::ResManager* self, const char* key,
+                                        const char* path, bool fullPath);
+void zelbind_chk_releaseRes(lua_State* L, zelframe::ResManager* self, const char* key);
+bool zelbind_chk_isExist(lua_State* L, zelframe::ResManager* self, const char* key);

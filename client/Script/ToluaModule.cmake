@@ -1,9 +1,12 @@
 # Runs tolua++ on a game binding package (MODULE names the module) and
 # applies what the generator does not do itself (the helpers are in the
-# engine's hook header):
-#  - integer members and arguments take a script number with saturation;
-#    signed ones keep their sign, 16- and 8-bit ones keep the low bits of a
-#    32-bit value;
+# engine's hook header and client/Script/ToluaGameHooks.h):
+#  - first the rules the engine's module shares (handler ids, tracked
+#    pushes, the zelbind_chk_ and zelbind_nn_ forms: ToluaRules.cmake);
+#  - integer members and arguments (every slot) take a script number with
+#    saturation; signed ones keep their sign, unsigned ones clamp at 0,
+#    long ones saturate at their width, 16- and 8-bit ones keep the low
+#    bits of a 32-bit value;
 #  - vector positions saturate to unsigned 32 bits, and element access and
 #    pop_back are checked against the size;
 #  - structure, vector and map members are pushed as views that their
@@ -14,12 +17,17 @@
 #    (every object argument is read through zelgamebind::toObject), and
 #    members of a borrowed element are borrowed too; a map entry read out
 #    is copied once, into a box that holds the copy;
-#  - "delete" refuses a borrowed element and clears the script's box of
-#    what it deleted;
-#  - classes without a base get a faster index metamethod of the same
-#    lookups (zelbind::fastenIndex);
 #  - collector-only classes of the member list (MEMBERS, when given) keep
-#    their collector but get no "delete".
+#    their collector but get no "delete";
+#  - a read-only variable raises an error when a script assigns it;
+#  - "delete" refuses a borrowed element, takes a script-owned object out
+#    of the collection and clears the script's box of what it deleted;
+#  - a notice record's pointer set by a script notes its type name;
+#  - every class reaches all its bases' bases, whatever the order of
+#    registration, and classes without a base get a faster index
+#    metamethod of the same lookups (zelbind::fastenIndex);
+#  - the build fails where a script-owned object would be left to the
+#    runtime's default collector, which calls free().
 get_filename_component(outdir ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${outdir})
 execute_process(COMMAND ${TOLUA} -n ${MODULE} -o ${OUT}.tmp ${PKG} RESULT_VARIABLE rc)
@@ -28,14 +36,30 @@ if(NOT rc EQUAL 0)
 endif()
 file(READ ${OUT}.tmp code)
 file(REMOVE ${OUT}.tmp)
-string(REPLACE "((unsigned int)  tolua_tonumber(tolua_S,2,0))" "zelbind::toUint32(tolua_tonumber(tolua_S,2,0))" code "${code}")
+include(${CMAKE_CURRENT_LIST_DIR}/../../ZEL_Framework/framework/script/bindings/ToluaRules.cmake)
+zel_tolua_shared_rules()
+string(REGEX REPLACE "\\(\\(unsigned( int)?\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
+       "zelbind::toUint32(tolua_tonumber(tolua_S,\\2,\\3))" code "${code}")
 string(REPLACE "int index = ((int)  tolua_tonumber(tolua_S,2,0));" "int index = zelbind::toPosition(tolua_tonumber(tolua_S,2,0));" code "${code}")
-string(REGEX REPLACE "\\(\\((const )?int\\)  tolua_tonumber\\(tolua_S,([0-9]+),0\\)\\)" "zelbind::toInt32(tolua_tonumber(tolua_S,\\2,0))"
+string(REGEX REPLACE "\\(\\((const )?int\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)" "zelbind::toInt32(tolua_tonumber(tolua_S,\\2,\\3))"
        code "${code}")
+string(REGEX REPLACE "\\(\\((unsigned )?long( long)?\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
+       "zelgamebind::toLong<\\1long\\2>(tolua_tonumber(tolua_S,\\3,\\4))" code "${code}")
 string(REPLACE "((short)  tolua_tonumber(tolua_S,2,0))" "static_cast<short>(zelbind::toInt32(tolua_tonumber(tolua_S,2,0)))" code "${code}")
 string(REPLACE "((char)  tolua_tonumber(tolua_S,2,0))" "static_cast<char>(zelbind::toInt32(tolua_tonumber(tolua_S,2,0)))" code "${code}")
 string(REPLACE "tolua_tocppstring(tolua_S,2,0)" "tolua_tocppstring(tolua_S,2,\"\")" code "${code}")
-string(REPLACE "tolua_pushusertype(tolua_S,(void*)&self->" "zelgamebind::pushMember(tolua_S,(void*)&self->" code "${code}")
+string(REPLACE "zelbind::push(tolua_S,&self->" "zelgamebind::pushMember(tolua_S,(void*)&self->" code "${code}")
+# A read-only variable refuses an assignment instead of keeping it beside
+# the object, where a later read would find it.
+string(REGEX REPLACE "tolua_variable\\(tolua_S,\"([A-Za-z0-9_]+)\",(tolua_get_[A-Za-z0-9_]+),NULL\\)"
+       "tolua_variable(tolua_S,\"\\1\",\\2,zelgamebind::refuseAssignment)" code "${code}")
+# A notice record's pointer stored by a script keeps the type name it came
+# with, for the operations that read the pointer as a list.
+string(REGEX REPLACE "self->(addData|deleteData|updateData) = \\(\\(void\\*\\)  tolua_touserdata\\(tolua_S,2,0\\)\\)"
+       "self->\\1 = zelgamebind::notedPointer(tolua_S,\"\\1\")" code "${code}")
+# Bases registered after their derived classes still reach them all.
+string(REPLACE " tolua_endmodule(tolua_S);\n return 1;\n}" " tolua_endmodule(tolua_S);\n zelgamebind::closeSupers(tolua_S);\n return 1;\n}"
+       code "${code}")
 string(REGEX REPLACE "\\*\\(\\(([A-Za-z_][A-Za-z0-9_<>,]*)\\*\\)  tolua_tousertype\\(tolua_S,([0-9]+),0\\)\\)"
        "zelgamebind::deref<\\1>(tolua_S,\\2)" code "${code}")
 string(REPLACE "self->operator[](index)" "zelbind::at(tolua_S,*self,index)" code "${code}")
@@ -44,10 +68,12 @@ string(REPLACE "self->pop_back();" "zelbind::popBack(tolua_S,*self);" code "${co
 # holds it (ToluaGameHooks.h).
 string(REGEX REPLACE "(const )?([A-Za-z_][A-Za-z0-9_<>,]*) tolua_ret = \\((const )?[A-Za-z_][A-Za-z0-9_<>,]*\\)  (zelbind::at\\(tolua_S,\\*self,index\\)|self->operator\\[\\]\\(key\\));"
        "const \\2& tolua_ret = \\4;" code "${code}")
-string(REGEX REPLACE "void\\* tolua_obj = Mtolua_new\\(\\(([A-Za-z_][A-Za-z0-9_<>,]*)\\)\\(tolua_ret\\)\\);\n +tolua_pushusertype\\(tolua_S,tolua_obj,\"([^\"]+)\"\\);\n +tolua_register_gc\\(tolua_S,lua_gettop\\(tolua_S\\)\\);"
+string(REGEX REPLACE "void\\* tolua_obj = Mtolua_new\\(\\(([A-Za-z_][A-Za-z0-9_<>,: *]*)\\)\\(tolua_ret\\)\\);\n +tolua_pushusertype\\(tolua_S,tolua_obj,\"([^\"]+)\"\\);\n +tolua_register_gc\\(tolua_S,lua_gettop\\(tolua_S\\)\\);"
        "zelgamebind::pushCopy<\\1>(tolua_S,tolua_ret,\"\\2\");" code "${code}")
-string(REGEX REPLACE "const [A-Za-z_][A-Za-z0-9_<>,]*& tolua_ret = zelbind::at\\(tolua_S,\\*self,index\\);"
+string(REGEX REPLACE "const [A-Za-z_][A-Za-z0-9_<>,:]*& tolua_ret = zelbind::at\\(tolua_S,\\*self,index\\);"
        "const auto tolua_ret = zelgamebind::element(tolua_S,*self,index);" code "${code}")
+# A script's delete refuses a borrowed element and takes what its
+# collection owns out of it first: the collector would free it again.
 string(REPLACE "\n  Mtolua_delete(self);\n }" "\n  zelgamebind::deleteOwned(tolua_S,self);\n }" code "${code}")
 string(REPLACE "tolua_tousertype(tolua_S," "zelgamebind::toObject(tolua_S," code "${code}")
 set(gc_lines)
@@ -63,7 +89,7 @@ foreach(cls ${gc_only})
   string(REPLACE "tolua_function(tolua_S,\"delete\",tolua_${MODULE}_${cls}_delete00);" "" code "${code}")
 endforeach()
 # Classes without a base get the fast index metamethod once the module is
-# registered (ToluaGameHooks.h).
+# registered and their bases closed (ToluaGameHooks.h).
 string(REGEX MATCHALL "tolua_cclass\\(tolua_S,\"[^\"]+\",\"[^\"]+\",\"\"," baseless "${code}")
 set(fast_names "")
 foreach(entry ${baseless})
@@ -74,9 +100,31 @@ foreach(entry ${baseless})
   endif()
 endforeach()
 if(fast_names)
-  string(REPLACE " tolua_endmodule(tolua_S);\n return 1;\n}"
-         " tolua_endmodule(tolua_S);\n {\n  static const char* const fast[] = {${fast_names}};\n  zelbind::fastenIndex(tolua_S,fast,sizeof(fast)/sizeof(fast[0]));\n }\n return 1;\n}"
+  string(REPLACE " zelgamebind::closeSupers(tolua_S);\n return 1;\n}"
+         " zelgamebind::closeSupers(tolua_S);\n {\n  static const char* const fast[] = {${fast_names}};\n  zelbind::fastenIndex(tolua_S,fast,sizeof(fast)/sizeof(fast[0]));\n }\n return 1;\n}"
          code "${code}")
 endif()
+# A result left in the runtime's collection needs the collector of its
+# class here: the runtime's default one would free() what new made.
+string(REGEX MATCHALL "tolua_cclass\\(tolua_S,\"[^\"]*\",\"[^\"]*\",\"[^\"]*\",tolua_collect_[A-Za-z0-9_]+\\)" collected "${code}")
+set(collected_types)
+foreach(c ${collected})
+  string(REGEX REPLACE "^tolua_cclass\\(tolua_S,\"[^\"]*\",\"([^\"]*)\".*" "\\1" t "${c}")
+  list(APPEND collected_types "${t}")
+endforeach()
+string(REGEX MATCH "Mtolua_new\\(\\([^\n]*\\)\\(tolua_ret\\)\\)" uncopied "${code}")
+if(uncopied)
+  message(FATAL_ERROR "${PKG}: a by-value result left to the runtime's collection: ${uncopied}")
+endif()
+# (Semicolons would split the matches as a list.)
+string(REPLACE ";" "," flat "${code}")
+string(REGEX MATCHALL "zelbind::push\\(tolua_S,tolua_ret,\"[^\"]+\"\\),\n *tolua_register_gc" owned "${flat}")
+foreach(o ${owned})
+  string(REGEX REPLACE "^zelbind::push\\(tolua_S,tolua_ret,\"([^\"]+)\".*" "\\1" t "${o}")
+  list(FIND collected_types "${t}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${PKG}: a script-owned ${t} without a collector of its class")
+  endif()
+endforeach()
 file(WRITE ${OUT}.new "#include \"ZEL_Framework/framework/script/bindings/ToluaHooks.h\"\n#include \"client/Script/ToluaGameHooks.h\"\n${code}")
 file(RENAME ${OUT}.new ${OUT})

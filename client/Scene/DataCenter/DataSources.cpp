@@ -1,5 +1,7 @@
 #include "client/Scene/DataCenter/DataSources.h"
 
+#include <algorithm>
+
 #include "client/Scene/DBSearcher/DBSearcher.h"
 
 namespace zelframe {
@@ -103,12 +105,8 @@ template <typename T>
 void SoulDataSource<T>::removeData(const std::vector<gs::TUserHeroSoul>& list) {
   auto& held = this->m_data.vecSoul;
   for (const auto& s : list) {
-    for (auto it = held.begin(); it != held.end();) {
-      if (it->iSoulID == s.iSoulID)
-        it = held.erase(it);
-      else
-        ++it;
-    }
+    auto it = std::find_if(held.begin(), held.end(), SoulFinder{s.iSoulID});
+    if (it != held.end()) held.erase(it);
   }
   notifyWithId(*this, 0, nullptr, nullptr, const_cast<std::vector<gs::TUserHeroSoul>*>(&list));
 }
@@ -179,6 +177,58 @@ void HeroDataSource<T>::update(ObserverParam* param) {
   }
   param->bUpdateAll = false;
   this->notifyObservers(param);
+}
+
+template <typename T>
+void HeroDataSource<T>::removeData(const std::vector<gs::TGameHeroInfo>& list) {
+  auto& held = this->m_data.vecGameHerosInfo;
+  for (const auto& h : list) {
+    auto it = std::find_if(held.begin(), held.end(), HeroFinder{h.iID});
+    if (it != held.end()) held.erase(it);
+  }
+  notifyWithId(*this, 0, nullptr, nullptr, const_cast<std::vector<gs::TGameHeroInfo>*>(&list));
+}
+
+template <typename T>
+std::vector<int> HeroDataSource<T>::getBuffIds(int heroId, int key) {
+  if (heroId <= 0) return {};
+  const gs::TGameHeroInfo* hero = findHero(heroId);
+  if (!hero) return {};
+  auto entry = hero->mapBuff.find(key);
+  if (entry == hero->mapBuff.end()) return {};
+  return std::vector<int>(entry->second.begin(), entry->second.end());
+}
+
+template <typename T>
+void EquipSellDataSource<T>::updateData(const std::vector<int>& ids,
+                                        const std::vector<shop::TUserCurrencyInfo>& currencies, bool notify,
+                                        ObserverParam* param) {
+  this->m_data.vecIDs = ids;
+  this->m_data.vecUserCurrencyInfo = currencies;
+  if (notify) this->notifyObservers(param);
+}
+
+template <typename T>
+void ShopDataSource<T>::updateShopInfo(const std::vector<gs::TShopGoodsInfo>& goods,
+                                       const std::vector<gs::TShopGoodsInfo>& vipGifts, bool notify) {
+  this->m_data.vecShopGoodsInfo = goods;
+  this->m_data.vecShopVipGiftsInfo = vipGifts;
+  if (notify) this->notifyObservers(nullptr);
+}
+
+template <typename T>
+void HireDataSource<T>::updateData(int mallId, int usedFreeTimes, int leftFreeSecs, int value,
+                                   const gs::TGainShowedHeroInfo& shown) {
+  T& d = this->m_data;
+  d.iHireValue = value;
+  d.tShowedHeroInfo.vecGoldGainedHeroIds = shown.vecGoldGainedHeroIds;
+  d.tShowedHeroInfo.vecSliverGainedHeroIds = shown.vecSliverGainedHeroIds;
+  d.tShowedHeroInfo.vecCopperGainedHeroIds = shown.vecCopperGainedHeroIds;
+  auto offer = std::find_if(d.vecShopGainSageInfo.begin(), d.vecShopGainSageInfo.end(), HireFinder{mallId});
+  if (offer == d.vecShopGainSageInfo.end()) return;
+  offer->iNowUsedFreeTimes = usedFreeTimes;
+  offer->iLeftFreeDoSageSecs = leftFreeSecs;
+  notifyWithId(*this, mallId, nullptr, &*offer);
 }
 
 template <typename T>
@@ -687,6 +737,9 @@ template class TerritoryDataSource<TerritoryData>;
 template class EnemyTerritoryDataSource<EnemyTerritoryData>;
 template class DailyTaskDataSource<DailyTaskData>;
 template class GiftBagDataSource<GiftBagData>;
+template class EquipSellDataSource<EquipSellData>;
+template class ShopDataSource<ShopData>;
+template class HireDataSource<HireData>;
 
 // ---- equipment debris ----
 

@@ -8,6 +8,25 @@
 
 namespace zelframe {
 
+// The predicates the sources find entries with: the first record, in list
+// order, whose id is the wanted one.
+struct HeroFinder {
+  int id;
+  bool operator()(const gs::TGameHeroInfo& h) const { return h.iID == id; }
+};
+struct SoulFinder {
+  int id;
+  bool operator()(const gs::TUserHeroSoul& s) const { return s.iSoulID == id; }
+};
+struct EquipFinder {
+  int id;
+  bool operator()(const gs::TEquipmentInfo& e) const { return e.iID == id; }
+};
+struct HireFinder {
+  int id;
+  bool operator()(const shop::TShopGainSageInfo& o) const { return o.iMallID == id; }
+};
+
 template <typename T>
 class EquipDataSource : public DataSource<T> {
  public:
@@ -37,7 +56,8 @@ class SoulDataSource : public DataSource<T> {
   void addData(const std::vector<gs::TUserHeroSoul>& list);
   // Replaces the held counts of these kinds; tells the list as updateData.
   void updateData(const std::vector<gs::TUserHeroSoul>& list);
-  // Drops these kinds (by iSoulID); tells the list as deleteData.
+  // Drops the first held soul of each listed kind; tells the list as
+  // deleteData, also when nothing matched.
   void removeData(const std::vector<gs::TUserHeroSoul>& list);
 };
 
@@ -51,6 +71,12 @@ class HeroDataSource : public DataSource<T> {
   // `updateData` (lists of TGameHeroInfo, each optional), clears the
   // full-update flag and tells the parameter.
   void update(ObserverParam* param);
+  // Drops the first held hero of each listed iID; tells the list as
+  // deleteData, also when nothing matched.
+  void removeData(const std::vector<gs::TGameHeroInfo>& list);
+  // A copy of the held hero's buff ids under `key`; empty for an id not
+  // above 0, a hero not held or a key it has not.
+  std::vector<int> getBuffIds(int heroId, int key);
   gs::TGameHeroInfo* findHero(int id);
 };
 
@@ -146,11 +172,22 @@ class EnemyTerritoryDataSource : public DataSource<T> {
 
 // Plain sources: their operations belong to the features that call them.
 template <typename T>
-class EquipSellDataSource : public DataSource<T> {};
+class EquipSellDataSource : public DataSource<T> {
+ public:
+  // The sold ids and the currencies after the sale; tells `param` (null: a
+  // full refresh) when `notify`.
+  void updateData(const std::vector<int>& ids, const std::vector<shop::TUserCurrencyInfo>& currencies,
+                  bool notify, ObserverParam* param = nullptr);
+};
 template <typename T>
 class InboxDataSource : public DataSource<T> {};
 template <typename T>
-class ShopDataSource : public DataSource<T> {};
+class ShopDataSource : public DataSource<T> {
+ public:
+  // Replaces the goods and the VIP gifts; a full refresh when `notify`.
+  void updateShopInfo(const std::vector<gs::TShopGoodsInfo>& goods,
+                      const std::vector<gs::TShopGoodsInfo>& vipGifts, bool notify);
+};
 template <typename T>
 class LordDataSource : public DataSource<T> {
  public:
@@ -159,7 +196,14 @@ class LordDataSource : public DataSource<T> {
   void updateCustSkillFlag(int level);
 };
 template <typename T>
-class HireDataSource : public DataSource<T> {};
+class HireDataSource : public DataSource<T> {
+ public:
+  // Stores a recruit result; the offer of `mallId` takes its free-use
+  // count and seconds and is told as updateData with the mall id. An
+  // unknown offer tells nobody.
+  void updateData(int mallId, int usedFreeTimes, int leftFreeSecs, int value,
+                  const gs::TGainShowedHeroInfo& shown);
+};
 template <typename T>
 class PVPDataSource : public DataSource<T> {};
 template <typename T>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
+#include "lauxlib.h"
 #include "ZEL_Platform/platform/zelApp.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelSettings.h"
@@ -169,17 +170,17 @@ TEST_F(LumoGameSystemTest, StartInstallsTheLuaEngineAndUpdatedScriptsWinOverShip
                                       {'r', 'e', 't', 'u', 'r', 'n', ' ', '"', 'r', '"'}));
   ASSERT_TRUE(zeltest::writeFileBytes(res.path() + rel + "common/only.lua",
                                       {'r', 'e', 't', 'u', 'r', 'n', ' ', '1'}));
+  // The layer above opens its modules on the state after the protocol's.
+  registerBindingModules([](lua_State* L) { luaL_dostring(L, "bindingsOpened = TFightSequence ~= nil"); });
   game_->start();
+  registerBindingModules(nullptr);
   ZCLuaEngine* engine = ZCLuaEngine::defaultEngine();
   EXPECT_EQ(ZCScriptEngineManager::sharedManager()->getScriptEngine(), engine);
   EXPECT_EQ(engine, VarnokLuaEngine::defaultEngine());  // the game's own
   EXPECT_EQ(engine->executeString("assert(require('pick') == 'f') assert(require('only') == 1)"), 0);
   // The protocol structures are the scripts' from the start.
   EXPECT_EQ(engine->executeString("assert(TFightSequence().iWin == 0)"), 0);
-  // So are the table searcher and the maps of their members.
-  EXPECT_EQ(engine->executeString("assert(DBSearcher:sharedInstance() ~= nil)"
-                                  " assert(TCustomHeroInfo().mapCustSkill:size() == 0)"),
-            0);
+  EXPECT_EQ(engine->executeString("assert(bindingsOpened == true)"), 0);
   Settings::unset("zel.flash_root");
   Settings::unset("zel.res_root");
   reloadStorageRoots();

@@ -19,7 +19,7 @@
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Util/AbstractIcon.h"
-#include "client/Script/LuaVarnok.h"
+#include "client/Bindings/LuaVarnok.h"
 #include "client/Script/LuaVarnokProtocol.h"
 #include "client/Sound/SoundEngine.h"
 #include "client/Scene/Equipment/EquipModel.h"

@@ -14,7 +14,7 @@ function(zel_script_bindings target)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DTOLUA=${TOLUA_EXECUTABLE} -DPKG=ZEL.pkg -DOUT=${out}
             -P ${dir}/ToluaGenerate.cmake
-    DEPENDS ${pkgs} ${dir}/ToluaGenerate.cmake ${dir}/ToluaHooks.h
+    DEPENDS ${pkgs} ${dir}/ToluaGenerate.cmake ${dir}/ToluaRules.cmake ${dir}/ToluaHooks.h
     WORKING_DIRECTORY ${dir}
     COMMENT "tolua++: engine binding module")
   target_sources(${target} PRIVATE ${out} ${dir}/ToluaHooks.cpp)

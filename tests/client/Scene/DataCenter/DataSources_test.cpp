@@ -27,6 +27,9 @@ struct Sources {
   TerritoryDataSource<TerritoryData> territory;
   EnemyTerritoryDataSource<EnemyTerritoryData> enemy;
   EquipDebrisDataSource debris;
+  ShopDataSource<ShopData> shop;
+  HireDataSource<HireData> hire;
+  EquipSellDataSource<EquipSellData> equipSell;
 };
 
 TEquipmentInfo equip(int id) {
@@ -58,7 +61,7 @@ TUserEquipDebris debris(int id, int n) {
   return d;
 }
 
-enum Carries { kNoData, kAdd, kUpdate };
+enum Carries { kNoData, kAdd, kUpdate, kDelete };
 
 struct OpCase {
   const char* name;
@@ -381,6 +384,138 @@ const std::vector<OpCase>& opCases() {
          EXPECT_EQ(d[2].iDebrisID, 7);
          EXPECT_EQ(d[2].iCount, 5);
        }},
+      {"hero removeData drops the first hero of each id",
+       [](Sources& s) -> Observable& { return s.hero; },
+       [](Sources& s) {
+         s.hero.getData().vecGameHerosInfo = {hero(1, 1), hero(2, 1), hero(2, 5)};
+       },
+       [](Sources& s) {
+         s.hero.removeData({hero(2, 0)});
+         return 0;
+       },
+       0,
+       {0},
+       kDelete,
+       [](Sources& s) {
+         const auto& h = s.hero.getData().vecGameHerosInfo;
+         ASSERT_EQ(h.size(), 2u);
+         EXPECT_EQ(h[1].iLevel, 5);
+       }},
+      {"hero removeData of heroes not held still tells the list",
+       [](Sources& s) -> Observable& { return s.hero; },
+       [](Sources& s) { s.hero.getData().vecGameHerosInfo = {hero(1, 1)}; },
+       [](Sources& s) {
+         s.hero.removeData({hero(9, 0)});
+         return 0;
+       },
+       0,
+       {0},
+       kDelete,
+       [](Sources& s) { EXPECT_EQ(s.hero.getData().vecGameHerosInfo.size(), 1u); }},
+      {"soul removeData drops the first soul of each kind",
+       [](Sources& s) -> Observable& { return s.soul; },
+       [](Sources& s) {
+         s.soul.getData().vecSoul = {soul(4, 1), soul(4, 2)};
+       },
+       [](Sources& s) {
+         s.soul.removeData({soul(4, 0), soul(5, 0)});
+         return 0;
+       },
+       0,
+       {0},
+       kDelete,
+       [](Sources& s) {
+         ASSERT_EQ(s.soul.getData().vecSoul.size(), 1u);
+         EXPECT_EQ(s.soul.getData().vecSoul[0].iCount, 2);
+       }},
+      {"hire updateData changes the offer and tells it with its mall id",
+       [](Sources& s) -> Observable& { return s.hire; },
+       [](Sources& s) {
+         ShopSvrClientProto::TShopGainSageInfo a, b;
+         a.iMallID = 11;
+         b.iMallID = 12;
+         s.hire.getData().vecShopGainSageInfo = {a, b};
+       },
+       [](Sources& s) {
+         TGainShowedHeroInfo shown;
+         shown.vecGoldGainedHeroIds = {1002};
+         s.hire.updateData(12, 3, 600, 77, shown);
+         return 0;
+       },
+       0,
+       {12},
+       kUpdate,
+       [](Sources& s) {
+         const HireData& d = s.hire.getData();
+         EXPECT_EQ(d.iHireValue, 77);
+         EXPECT_EQ(d.tShowedHeroInfo.vecGoldGainedHeroIds, std::vector<int>{1002});
+         EXPECT_EQ(d.vecShopGainSageInfo[0].iNowUsedFreeTimes, 0);
+         EXPECT_EQ(d.vecShopGainSageInfo[1].iNowUsedFreeTimes, 3);
+         EXPECT_EQ(d.vecShopGainSageInfo[1].iLeftFreeDoSageSecs, 600);
+       }},
+      {"hire updateData of an unknown offer stores the result and tells nobody",
+       [](Sources& s) -> Observable& { return s.hire; },
+       none,
+       [](Sources& s) {
+         s.hire.updateData(99, 3, 600, 77, TGainShowedHeroInfo());
+         return 0;
+       },
+       0,
+       {},
+       kNoData,
+       [](Sources& s) { EXPECT_EQ(s.hire.getData().iHireValue, 77); }},
+      {"shop updateShopInfo replaces both lists",
+       [](Sources& s) -> Observable& { return s.shop; },
+       [](Sources& s) { s.shop.getData().vecShopVipGiftsInfo.resize(4); },
+       [](Sources& s) {
+         s.shop.updateShopInfo(std::vector<TShopGoodsInfo>(2), std::vector<TShopGoodsInfo>(1), true);
+         return 0;
+       },
+       0,
+       {-1},
+       kNoData,
+       [](Sources& s) {
+         EXPECT_EQ(s.shop.getData().vecShopGoodsInfo.size(), 2u);
+         EXPECT_EQ(s.shop.getData().vecShopVipGiftsInfo.size(), 1u);
+       }},
+      {"shop updateShopInfo silent",
+       [](Sources& s) -> Observable& { return s.shop; },
+       none,
+       [](Sources& s) {
+         s.shop.updateShopInfo(std::vector<TShopGoodsInfo>(2), {}, false);
+         return 0;
+       },
+       0,
+       {},
+       kNoData,
+       [](Sources& s) { EXPECT_EQ(s.shop.getData().vecShopGoodsInfo.size(), 2u); }},
+      {"equipment sale updateData passes the caller's parameter on",
+       [](Sources& s) -> Observable& { return s.equipSell; },
+       none,
+       [](Sources& s) {
+         ObserverParam p;
+         p.id = UPDATE_UPGRADE_LEVEL;
+         s.equipSell.updateData({5, 6}, std::vector<ShopSvrClientProto::TUserCurrencyInfo>(1), true, &p);
+         return 0;
+       },
+       0,
+       {UPDATE_UPGRADE_LEVEL},
+       kNoData,
+       [](Sources& s) {
+         EXPECT_EQ(s.equipSell.getData().vecIDs, (std::vector<int>{5, 6}));
+         EXPECT_EQ(s.equipSell.getData().vecUserCurrencyInfo.size(), 1u);
+       }},
+      {"equipment sale updateData without a parameter refreshes all",
+       [](Sources& s) -> Observable& { return s.equipSell; },
+       none,
+       [](Sources& s) {
+         s.equipSell.updateData({5}, {}, true);
+         return 0;
+       },
+       0,
+       {-1},
+       kNoData,
+       none},
       {"debris addData of nothing is silent",
        [](Sources& s) -> Observable& { return s.debris; },
        none,
@@ -413,11 +548,31 @@ TEST_P(UpdateOperationTest, ChangesTheRecordAndSendsItsCode) {
     EXPECT_EQ(o.seen[i].id, c.codes[i]);
     EXPECT_EQ(o.seen[i].addData != nullptr, c.carries == kAdd);
     EXPECT_EQ(o.seen[i].updateData != nullptr, c.carries == kUpdate);
+    EXPECT_EQ(o.seen[i].deleteData != nullptr, c.carries == kDelete);
   }
   c.check(s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, UpdateOperationTest, ::testing::Range<size_t>(0, opCases().size()));
+
+// A hero's buff ids under a key: a copy, empty for every other case.
+TEST(HeroBuffIdsTest, ACopyOfTheKeysIdsOrNothing) {
+  HeroDataSource<HeroData> source;
+  TGameHeroInfo h = hero(7, 1);
+  h.mapBuff[1] = {301, 302};
+  source.getData().vecGameHerosInfo = {h};
+  struct Case {
+    int heroId;
+    int key;
+    std::vector<int> ids;
+  };
+  const Case cases[] = {{7, 1, {301, 302}}, {7, 2, {}}, {8, 1, {}}, {0, 1, {}}, {-7, 1, {}}};
+  for (const Case& c : cases)
+    EXPECT_EQ(source.getBuffIds(c.heroId, c.key), c.ids) << c.heroId << "/" << c.key;
+  std::vector<int> copy = source.getBuffIds(7, 1);
+  copy.push_back(9);
+  EXPECT_EQ(source.getData().vecGameHerosInfo[0].mapBuff[1].size(), 2u);
+}
 
 // A reply hero without its buff map keeps the held buffs; one with a map
 // replaces them.

@@ -13,7 +13,7 @@
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Formular/FormularHolder.h"
-#include "client/Script/LuaVarnok.h"
+#include "client/Bindings/LuaVarnok.h"
 #include "client/Script/LuaVarnokProtocol.h"
 #include "support/table/TableWriter.h"
 #include "tests/client/Script/BindingTest.h"

@@ -1,0 +1,33 @@
+# What the generator does not do itself, shared by the engine's module
+# (ToluaGenerate.cmake) and the game's (client/Script/ToluaModule.cmake);
+# each applies these to the tolua++ output in `code` after its own rules:
+#  - LUA_FUNCTION arguments are checked as script functions and turned into
+#    handler ids by the script registries;
+#  - every push of an object goes through zelbind::push (engine objects are
+#    tracked, so their death clears the script's box), and what the create,
+#    copy and other factory functions return through pushMade: counted, the
+#    script's to collect;
+#  - vector element access and pop_back are checked against the size;
+#  - the checked forms named zelbind_chk_... (ToluaHooks.h) are called as
+#    free functions with the Lua state first, and self errors name the Lua
+#    function, not the checked form;
+#  - calls named zelbind_nn_... become the nil check of their object
+#    arguments followed by the call of the same name.
+macro(zel_tolua_shared_rules)
+  string(REGEX REPLACE "\\(tolua_isvaluenil\\(tolua_S,([0-9]+),&tolua_err\\) \\|\\| !tolua_isusertype\\(tolua_S,[0-9]+,\"LUA_FUNCTION\",0,&tolua_err\\)\\)"
+         "(tolua_isvaluenil(tolua_S,\\1,&tolua_err) || !toluaref_isfunction(tolua_S,\\1,&tolua_err))" code "${code}")
+  string(REGEX REPLACE "\\*\\(\\(LUA_FUNCTION\\*\\)  tolua_tousertype\\(tolua_S,([0-9]+),0\\)\\)"
+         "toluaref_ref_function(tolua_S,\\1,0)" code "${code}")
+  string(REPLACE "tolua_pushusertype(tolua_S,(void*)" "zelbind::push(tolua_S," code "${code}")
+  string(REGEX REPLACE "((::|self->|zelbind_|zelbind_chk_)(create[A-Za-z]*|copy|copyWithZone|pauseAllTargets[A-Za-z]*|timerWithScriptHandler)\\([^\n]*\n *)zelbind::push\\("
+         "\\1zelbind::pushMade(" code "${code}")
+  string(REPLACE "self->operator[](index)" "zelbind::at(tolua_S,*self,index)" code "${code}")
+  string(REPLACE "self->pop_back();" "zelbind::popBack(tolua_S,*self);" code "${code}")
+  string(REGEX REPLACE "[A-Za-z_]+::zelbind_chk_" "zelbind_chk_" code "${code}")
+  string(REGEX REPLACE "zelbind_chk_([A-Za-z_]+)\\(" "zelbind_chk_\\1(tolua_S," code "${code}")
+  string(REGEX REPLACE "self->zelbind_nn_([A-Za-z]+)\\(([^)]*)\\)"
+         "(zelbind::requireObjects(tolua_S,\"\\1\",\\2), self->\\1(\\2))" code "${code}")
+  string(REGEX REPLACE "([A-Za-z_]+)::zelbind_nn_([A-Za-z]+)\\(([^)]*)\\)"
+         "(zelbind::requireObjects(tolua_S,\"\\2\",\\3), \\1::\\2(\\3))" code "${code}")
+  string(REGEX REPLACE "in function 'zelbind_(chk_|nn_)?([A-Za-z]+)'" "in function '\\2'" code "${code}")
+endmacro()

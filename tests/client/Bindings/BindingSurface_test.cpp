@@ -1,0 +1,155 @@
+// The script surface of the data-centre, data-model and game-class modules
+// after the client's own start, against the golden description beside this
+// file: each class's type name, registered base and collector, its members
+// (functions, fields with their access, constants with their values), and
+// the modules' global constants.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/Formular/FormularHolder.h"
+#include "client/Script/ToluaGameHooks.h"
+#include "lauxlib.h"
+#include "lua.h"
+#include "tools/screens/Stage.h"
+
+namespace {
+
+using namespace zelframe;
+
+// The registry's name of a metatable ("" for none).
+std::string typeNameOf(lua_State* L, int index) {
+  lua_pushvalue(L, index);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  std::string name = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+  lua_pop(L, 1);
+  return name;
+}
+
+// The keys of the class's accessor table; a setter that only refuses
+// counts as none.
+std::vector<std::string> keysOf(lua_State* L, int table, const char* field) {
+  std::vector<std::string> keys;
+  lua_pushstring(L, field);
+  lua_rawget(L, table);
+  if (lua_istable(L, -1)) {
+    lua_pushnil(L);
+    while (lua_next(L, -2)) {
+      bool refusing = lua_tocfunction(L, -1) == zelgamebind::refuseAssignment;
+      lua_pop(L, 1);
+      if (lua_type(L, -1) == LUA_TSTRING && !refusing) keys.push_back(lua_tostring(L, -1));
+    }
+  }
+  lua_pop(L, 1);
+  return keys;
+}
+
+std::string describeClass(lua_State* L, const std::string& luaName) {
+  std::ostringstream out;
+  lua_getglobal(L, luaName.c_str());
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    return "class " + luaName + " missing\n";
+  }
+  int cls = lua_gettop(L);
+  std::string base = "-";
+  if (lua_getmetatable(L, cls)) {
+    std::string b = typeNameOf(L, lua_gettop(L));
+    if (!b.empty() && b != "tolua_commonclass") base = b;
+    lua_pop(L, 1);
+  }
+  lua_pushliteral(L, ".collector");
+  lua_rawget(L, cls);
+  bool collect = !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  out << "class " << luaName << " type=" << typeNameOf(L, cls) << " base=" << base
+      << " collect=" << (collect ? "yes" : "no") << "\n";
+
+  std::vector<std::string> lines;
+  lua_pushnil(L);
+  while (lua_next(L, cls)) {
+    if (lua_type(L, -2) == LUA_TSTRING) {
+      std::string key = lua_tostring(L, -2);
+      bool hidden = key.rfind("__", 0) == 0 || key == ".get" || key == ".set" || key == ".collector" ||
+                    key == "tolua_ubox";
+      if (!hidden) {
+        if (lua_type(L, -1) == LUA_TNUMBER) {
+          std::ostringstream v;
+          v << lua_tonumber(L, -1);
+          lines.push_back("  const " + key + " = " + v.str());
+        } else if (lua_isfunction(L, -1)) {
+          lines.push_back("  function " + key);
+        }
+      }
+    }
+    lua_pop(L, 1);
+  }
+  std::vector<std::string> writable = keysOf(L, cls, ".set");
+  for (const std::string& field : keysOf(L, cls, ".get")) {
+    bool rw = std::find(writable.begin(), writable.end(), field) != writable.end();
+    lines.push_back("  field " + field + (rw ? " rw" : " r"));
+  }
+  std::sort(lines.begin(), lines.end());
+  for (const std::string& l : lines) out << l << "\n";
+  lua_pop(L, 1);
+  return out.str();
+}
+
+std::string describeGlobal(lua_State* L, const std::string& name) {
+  lua_getglobal(L, name.c_str());
+  std::ostringstream out;
+  out << "const " << name << " = ";
+  if (lua_type(L, -1) == LUA_TNUMBER)
+    out << lua_tonumber(L, -1);
+  else
+    out << "missing";
+  lua_pop(L, 1);
+  return out.str() + "\n";
+}
+
+class BindingSurface : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    FormularHolder::destroyInstance();
+    ZCScriptEngineManager::sharedManager()->removeScriptEngine();
+    DBSearcher::destroyInstance();
+  }
+  screens::Stage stage;
+};
+
+TEST_F(BindingSurface, TheThreeModulesMatchTheirGoldenDescription) {
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
+  ASSERT_NE(engine, nullptr);
+  lua_State* L = engine->getLuaState();
+
+  std::ifstream in(std::string(ZEL_TEST_SOURCE_DIR) + "/tests/client/Bindings/golden/surface.txt");
+  ASSERT_TRUE(in) << "no golden description";
+  std::stringstream golden;
+  golden << in.rdbuf();
+  // The golden description names what it describes: every class line and
+  // every global constant line is looked up again in the running state.
+  std::string expected, actual, line;
+  std::istringstream lines(golden.str());
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    expected += line + "\n";
+    if (line.rfind("class ", 0) == 0) {
+      std::string name = line.substr(6, line.find(' ', 6) - 6);
+      actual += describeClass(L, name);
+    } else if (line.rfind("const ", 0) == 0) {
+      actual += describeGlobal(L, line.substr(6, line.find(' ', 6) - 6));
+    }
+  }
+  EXPECT_EQ(expected, actual);
+  if (expected != actual) std::ofstream("binding-surface.actual") << actual;
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The running client's start on the demo set: the game's binding modules
+// are open on its script engine, and a script reaches the classes of all
+// three and is told of a real change.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
+#include "ZEL_Platform/platform/zelSettings.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Formular/FormularHolder.h"
+#include "lauxlib.h"
+#include "lua.h"
+#include "tools/screens/Stage.h"
+
+namespace {
+
+using namespace zelframe;
+
+class ClientStartBindings : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    FormularHolder::destroyInstance();
+    ZCScriptEngineManager::sharedManager()->removeScriptEngine();
+    DBSearcher::destroyInstance();
+  }
+  std::string run(lua_State* L, const std::string& code) {
+    if (luaL_dostring(L, code.c_str()) == 0) return "";
+    std::string error = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return error;
+  }
+  screens::Stage stage;
+};
+
+TEST_F(ClientStartBindings, AScriptAfterTheStartReachesEveryModule) {
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
+  ASSERT_NE(engine, nullptr);
+  lua_State* L = engine->getLuaState();
+  ASSERT_EQ("", run(L,
+                    "assert(LumoGameSystem:getSystemInstance() ~= nil)"
+                    " assert(ResManager:sharedInstance() ~= nil)"
+                    " assert(LoginManager.loginEnd ~= nil and LogoScene.new ~= nil)"
+                    " assert(DBSearcher:sharedInstance():searchLevel(12).iSpirit == 36)"
+                    " assert(FormularHolder:shareInstance():getSkillFormular() ~= nil)"
+                    " assert(map_int_TBigGapPVEInfo_ and vector_TShopParaDetail_().size)"
+                    " assert(HeroModel.CHANGE_HERO == 4 and PVP_RANK_LIST == 50001)"
+                    " assert(ModelManager and DefendDragonModel and TSoulParam)"
+                    " assert(Blood_Battle_Init_Update == 80450)"
+                    " local dc = DataCenter:sharedDataCenter()"
+                    " kinds = {}"
+                    " dc.heroDataSource:addScriptObserver(function(p)"
+                    "   local added = tolua.cast(p.addData, 'vector<TGameHeroInfo>')"
+                    "   kinds[#kinds + 1] = p.id .. ':' .. added[0].iID end)"));
+  GameSvrClientProto::TGameHeroInfo hero;
+  hero.iID = 424242;
+  DataCenter::sharedDataCenter()->heroDataSource.addData({hero}, HERODATASOURCE_NOTIFY_SOUL_RECRUIT);
+  ASSERT_EQ("", run(L, "assert(kinds[1] == '1:424242', tostring(kinds[1]))"));
+}
+
+// One function registered twice is two handlers, each id its own and each
+// told of the event; an id never returned unregisters nothing.
+TEST_F(ClientStartBindings, ReconnectionHandlersGetAnIdEachAndTheEvent) {
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
+  ASSERT_NE(engine, nullptr);
+  lua_State* L = engine->getLuaState();
+  ASSERT_EQ("", run(L,
+                    "sys = LumoGameSystem:getSystemInstance() events = ''"
+                    " local f = function(event) events = events .. event end"
+                    " a = sys:registerReconnectionScriptHandler(f)"
+                    " b = sys:registerReconnectionScriptHandler(f)"
+                    " assert(a > 0 and b > 0 and a ~= b, a .. ' ' .. b)"
+                    " sys:unregisterReconnectionScriptHandler(b + 1000)"));
+  stage.system().getCommunicationMgr()->notifyReplaySuccess();
+  EXPECT_EQ("",
+            run(L,
+                "assert(events == '11', events)"
+                " sys:unregisterReconnectionScriptHandler(a) sys:unregisterReconnectionScriptHandler(b)"));
+  stage.system().getCommunicationMgr()->notifyReplaySuccess();
+  EXPECT_EQ("", run(L, "assert(events == '11', events)"));
+}
+
+}  // namespace
