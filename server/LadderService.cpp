@@ -9,6 +9,7 @@
 #include "server/FriendBook.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
+#include "server/RewardBag.h"
 #include "server/WireText.h"
 
 namespace zeltest {
@@ -19,7 +20,6 @@ namespace G = GameSvrClientProto;
 namespace S = ShopSvrClientProto;
 
 const char* const kOwnFight = "basic";
-const int kWashCapsItem = 61000;
 // The period of the rewards the run offers, and their goods.
 const int kRewardPeriod = 1767600000;
 const int kItemGoods = 4;
@@ -29,7 +29,7 @@ struct Goods {
   const char* name;
 };
 const Goods kExchange[] = {
-    {301, kWashCapsItem, 1, 50, "洗炼丹"},
+    {301, rewardbag::kWashItem, 1, 50, "洗炼丹"},
     {302, 60006, 2, 200, "强化石"},
 };
 struct Reward {
@@ -42,7 +42,7 @@ const Reward kRewards[] = {
 };
 
 void addItem(G::TGameLoginUserInfo& u, int id, int count) {
-  if (id == kWashCapsItem) {
+  if (id == rewardbag::kWashItem) {
     u.stCustomHeroInfo.iWashCapsCount += count;
     return;
   }

@@ -10,6 +10,8 @@ namespace zeltest {
 // Currency kinds of a reward bag.
 namespace rewardbag {
 constexpr int kCoins = 1, kIngots = 2, kForage = 3, kOrders = 4, kExperience = 5, kPrestige = 6;
+// The washing item: counted in the lord's record, never in the item list.
+constexpr int kWashItem = 61000;
 }  // namespace rewardbag
 
 void addCurrency(GameSvrClientProto::TGameLoginUserInfo& u, int kind, int amount);

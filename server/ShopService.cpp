@@ -6,6 +6,7 @@
 #include "server/GameTestServer.h"
 #include "server/LadderService.h"
 #include "server/PlayerWorld.h"
+#include "server/RewardBag.h"
 #include "server/WireText.h"
 
 namespace zeltest {
@@ -15,7 +16,6 @@ namespace {
 namespace G = GameSvrClientProto;
 namespace S = ShopSvrClientProto;
 
-const int kWashCapsItem = 61000;
 const int kPackMall = 105, kEmptyPackMall = 106;
 // Goods sold a limited number of units.
 const int kLimitedMall = 104;
@@ -136,7 +136,7 @@ void addShopGood(G::TGameLoginUserInfo& u, const G::TShopGoodsInfo& g, int count
       }
       return;
     case 4: {
-      if (g.iGoods == kWashCapsItem) {
+      if (g.iGoods == rewardbag::kWashItem) {
         u.stCustomHeroInfo.iWashCapsCount += units;
         return;
       }
@@ -173,7 +173,8 @@ std::vector<G::TShopGoodsInfo> ShopService::goods() {
           shopGood(kLimitedMall, 3, 40001, "火计", 2, 120, 0, -1, 0, 1),
           shopPack(shopGood(kPackMall, 4, 60001, "新手礼包", 2, 50, 30, -1, 0, 1), 60005),
           shopPack(shopGood(kEmptyPackMall, 4, 60002, "空礼包", 1, 100, -1, -1, 0, 1), 60002),
-          shopItem(shopGood(107, 4, kWashCapsItem, "洗炼石", 1, 2000, -1, -1, 1, 2), kWashCapsItem, 2),
+          shopItem(shopGood(107, 4, rewardbag::kWashItem, "洗炼石", 1, 2000, -1, -1, 1, 2),
+                   rewardbag::kWashItem, 2),
           shopGood(108, 5, 3, "粮草", 1, 1000, -1, -1, 0, 50),
           shopItem(shopGood(109, 4, 60003, "过期道具", 1, 10, -1, 0, 0, 1), 60003, 0)};
 }

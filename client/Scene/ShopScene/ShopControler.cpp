@@ -14,6 +14,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/ShopModel.h"
+#include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
@@ -24,7 +25,6 @@ namespace {
 
 namespace gs = GameSvrClientProto;
 
-const char* const kShopPackage = "shop.pakx";
 const float kToastSeconds = 1.0f;
 const size_t kTextMax = 127;
 const char* const kListErrorFormat = "服务器返回错误码 = %d";
