@@ -11,9 +11,12 @@
 //   changed or not) at every age border the feed shows (59 s, 60 s, an
 //   hour, an hour and a second, a day, a day and a second, three days,
 //   three days and a second), and the day's fended attacks;
+// - a command given a handler (setCommand) is answered by it;
 // - other commands are answered with the envelope of result kUnknownCommand.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,6 +37,12 @@ class FriendsService {
   ~FriendsService();
   FriendsService(const FriendsService&) = delete;
   FriendsService& operator=(const FriendsService&) = delete;
+
+  // The body of a request envelope of `cmd` into the reply envelope's
+  // command and body; false sends no reply.
+  using Command = std::function<bool(const std::vector<char>& body, int* replyCommand,
+                                     std::vector<unsigned char>* replyBody)>;
+  void setCommand(int cmd, Command handler);
 
   bool start();
   void stop();
@@ -57,6 +66,7 @@ class FriendsService {
   std::vector<int> m_commands;
   int m_refusals = 0;
   bool m_topFlag = true;
+  std::map<int, Command> m_handlers;
   localserver::LoopbackAcceptor m_acceptor;
 };
 

@@ -1,8 +1,8 @@
 // The game services of a local server's run, all over its one player: the
 // login and lord creation, heroes, skills, equipment, formation, the forage
 // purchase, the ladder, the territory, the dragon defence, heaven worship, the campaign (progress,
-// fights, reward claims), the shop and the gift inbox (which holds no gifts, stamped with the player's
-// server time). The program installs them so, and the tests meet the same road. A new game service is
+// fights, reward claims), the shop and the store (items, the gift inbox, the gift codes). The
+// program installs them so, and the tests meet the same road. A new game service is
 // its file and its line in install() (server/RunServices.cpp).
 #pragma once
 #include <string>
@@ -20,6 +20,7 @@
 #include "server/PlayerWorld.h"
 #include "server/ShopService.h"
 #include "server/SkillService.h"
+#include "server/StoreService.h"
 #include "server/TerritoryService.h"
 
 namespace zeltest {
@@ -43,6 +44,7 @@ class RunServices {
   PlayerWorld& world() { return m_world; }
   TerritoryService& territory() { return m_territory; }
   ShopService& shop() { return m_shop; }
+  StoreService& store() { return m_store; }
 
  private:
   PlayerWorld m_world;
@@ -58,6 +60,7 @@ class RunServices {
   DragonService m_dragon;
   HeavenService m_heaven;
   ShopService m_shop;
+  StoreService m_store;
 };
 
 }  // namespace zeltest

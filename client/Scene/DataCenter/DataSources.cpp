@@ -571,6 +571,24 @@ void DefendDragonDataSource<T>::updateData(const gs::TBloodyBattleFightRsp& rsp,
   if (notify) notifyWithId(*this, Blood_Battle_Fight_Update);
 }
 
+template <typename T>
+void InboxDataSource<T>::updateData(const std::vector<shop::TGiftInboxInfo>& list, unsigned int serverTime) {
+  this->m_data.vecInboxInfo = list;
+  this->m_data.svrTimeStamp = serverTime;
+  notifyWithId(*this, kNotifyList);
+}
+
+template <typename T>
+void InboxDataSource<T>::removeData(int mallId) {
+  auto& gifts = this->m_data.vecInboxInfo;
+  for (auto it = gifts.begin(); it != gifts.end(); ++it)
+    if (it->stShopGoodsInfo.iMallID == mallId) {
+      gifts.erase(it);
+      break;
+    }
+  notifyWithId(*this, kNotifyRemoved);
+}
+
 template class EquipDataSource<EquipData>;
 template class DefendDragonDataSource<BloodBattleInitData>;
 template class LordDataSource<LordData>;
@@ -580,6 +598,7 @@ template class HeroDataSource<HeroData>;
 template class PVEDataSource<PVEData>;
 template class MainDataSource<MainData>;
 template class ItemsDataSource<ItemsData>;
+template class InboxDataSource<InboxData>;
 template class TerritoryDataSource<TerritoryData>;
 template class EnemyTerritoryDataSource<EnemyTerritoryData>;
 template class DailyTaskDataSource<DailyTaskData>;
