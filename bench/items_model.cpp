@@ -74,6 +74,16 @@ int main() {
     data.vecItemsDetail.push_back(detail);
   }
   tables.writeFile<ClientDataTable::TDItem>("item.d", rows);
+  // The contents' currencies have their rows, as in a run.
+  zeltest::TableRows<ClientDataTable::TDCurrency> currencies;
+  for (int c = 1; c <= kContents; ++c) {
+    GameDBConfigProto::TCurrency row;
+    row.iID = c;
+    row.iIcon = c;
+    row.sName = "currency" + std::to_string(c);
+    currencies[c] = row;
+  }
+  tables.writeFile<ClientDataTable::TDCurrency>("currency.d", currencies);
   DBSearcher::destroyInstance();
   const int kRounds = 20;
   long sink = 0;

@@ -115,12 +115,8 @@ ExchangeScene::~ExchangeScene() {
   delete m_controller;
   m_controller = nullptr;
   removeInputAndWeb();
-  // A page that goes while shown gives the connection its time-out and
-  // reconnection back.
-  if (m_switchedOff) {
-    if (CommunicationMgr* comm = exchangeComm()) comm->setReconnectionEnabled(m_reconnectionWas);
-    m_switchedOff = false;
-  }
+  // A page that goes while shown gives the connection back as hiding does.
+  restoreConnection();
   removeAll();
 }
 
@@ -206,6 +202,10 @@ void ExchangeScene::hideNotify() {
   StudioWindow::hideNotify();
   removeInputAndWeb();
   setOkActive(false);
+  restoreConnection();
+}
+
+void ExchangeScene::restoreConnection() {
   CommunicationMgr* comm = exchangeComm();
   if (!comm || !m_switchedOff) return;
   if (!comm->hasConnection()) comm->startSocketCommunicatorCenter();

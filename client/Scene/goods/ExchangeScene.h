@@ -77,6 +77,9 @@ class ExchangeScene : public StudioWindow, public VirtualKeyboard::OnStateListen
  private:
   void setOkActive(bool active);
   void removeInputAndWeb();
+  // Restarts a closed connection and gives back the time-out and
+  // reconnection the page switched off.
+  void restoreConnection();
 
   ScreenKit m_kit;  // first: it goes last
   InputField_sys* m_input = nullptr;

@@ -131,9 +131,12 @@ TEST_F(ExchangeTest, NoAnswerTimesOutAfterFifteenSecondsAndClosesTheConnection) 
   }
 }
 
-TEST_F(ExchangeTest, APageGoingWhileShownGivesTheSwitchesBack) {
+TEST_F(ExchangeTest, APageGoingWhileShownRestartsTheConnectionAndGivesTheSwitchesBack) {
   EXPECT_FALSE(comm()->isReconnectionEnabled());
+  comm()->closeSocketCommunicatorCenter(false);
+  ASSERT_FALSE(comm()->hasConnection());
   page.reset();
+  EXPECT_TRUE(comm()->hasConnection());
   EXPECT_TRUE(comm()->isReconnectionEnabled());
 }
 
