@@ -78,12 +78,12 @@ bool GiftScenePropsList::onClosedCallback(ZelNode*, ZelNode*) {
 }
 
 GiftScenePropsList* GiftScenePropsList::open(const std::vector<TShopParaDetail>& goods, int itemId) {
+  Component* root = SystemManager::getRoot();
+  if (!root) return nullptr;  // nothing to show it on
   auto* dialog = new GiftScenePropsList();
   dialog->initDisplay(goods, itemId);
-  Component* root = SystemManager::getRoot();
-  if (root)
-    dialog->setPosition((root->getWidth() - dialog->getWidth()) / 2,
-                        (root->getHeight() - dialog->getHeight()) / 2);
+  dialog->setPosition((root->getWidth() - dialog->getWidth()) / 2,
+                      (root->getHeight() - dialog->getHeight()) / 2);
   dialog->setCloseOnBackKey(true);
   dialog->setModuleDialog(false);
   dialog->show(root);

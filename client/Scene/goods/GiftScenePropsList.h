@@ -39,7 +39,8 @@ class GiftScenePropsList : public StudioDialog {
   void clearList();
   bool onClosedCallback(ZelNode* sender, ZelNode* sub);
 
-  // Centred on the system root, closing on the back key, not modal.
+  // Centred on the system root, closing on the back key, not modal; null
+  // without a root.
   static GiftScenePropsList* open(const std::vector<TShopParaDetail>& goods, int itemId);
 
   int getItemId() const { return m_itemId; }

@@ -1,11 +1,14 @@
 #include "client/Scene/goods/StoreScene.h"
 
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/SettingScene.h"
 #include "client/Scene/goods/ExchangeScene.h"
+#include "client/Scene/goods/GiftSceneResult.h"
+#include "client/Scene/goods/GiftScenePropsList.h"
 #include "client/Scene/goods/GoodsRowParts.h"
 #include "client/Scene/goods/Inbox/InboxList.h"
 #include "client/Scene/goods/PropsList.h"
@@ -50,9 +53,16 @@ CSprite* StoreScene::getTabSprite(eStoreTabIndex tab) {
 void StoreScene::initDisplay(int tab) {
   showTabByIndex(static_cast<eStoreTabIndex>(tab));
   // A dialog left open on the store goes whenever a tab is opened from
-  // outside or the store is shown again.
+  // outside or the store is shown again: its own and the store's goods
+  // dialogs, which open on the system root.
   for (int i = getPopComponentsCount() - 1; i >= 0; --i)
     if (auto* dialog = dynamic_cast<StudioDialog*>(getPopComponent(i))) dialog->dispose();
+  Component* root = SystemManager::getRoot();
+  for (int i = root ? root->getPopComponentsCount() - 1 : -1; i >= 0; --i) {
+    Component* pop = root->getPopComponent(i);
+    if (dynamic_cast<GiftScenePropsList*>(pop) || dynamic_cast<GiftSceneResult*>(pop))
+      static_cast<StudioDialog*>(pop)->dispose();
+  }
 }
 
 void StoreScene::showTabByIndex(eStoreTabIndex tab) {

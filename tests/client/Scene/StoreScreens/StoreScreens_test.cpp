@@ -163,6 +163,13 @@ TEST_F(StoreStage, TheStoreOpensOnItsTabAndKeepsItsPanels) {
   EXPECT_EQ(store->getPropsList(), items);
   EXPECT_EQ(store->getCurrentTab(), STORE_TAB_ITEMS);
   EXPECT_EQ(exchange->getCodeLength(), 16);  // the package's length
+  // A contents dialog left open goes when the store is shown again.
+  GiftScenePropsList* contents = GiftScenePropsList::open(goods(2), StoreService::kTreasureBag);
+  Component* sys = SystemManager::getRoot();
+  ASSERT_GE(sys->getPopComponentIndexOf(contents), 0);
+  store->hideNotify();
+  store->showNotify();
+  EXPECT_LT(sys->getPopComponentIndexOf(contents), 0);
 }
 
 TEST_F(StoreStage, OnlyShownItemsGetRowsAndSurplusRowsStayHidden) {

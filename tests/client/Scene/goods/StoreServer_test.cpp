@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoderState.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
@@ -68,6 +69,8 @@ class StoreServerTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
   }
   void TearDown() override {
     controller.reset();
+    // No dialog without a root to show it on holds the package.
+    EXPECT_EQ(ResManager::sharedInstance()->countOf("Store.pakx"), 0);
     RequestFixture::TearDown();
   }
   DataCenter* dc() { return DataCenter::sharedDataCenter(); }
