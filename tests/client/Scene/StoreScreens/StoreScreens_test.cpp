@@ -194,6 +194,39 @@ TEST_F(StoreStage, OnlyShownItemsGetRowsAndSurplusRowsStayHidden) {
   EXPECT_EQ(static_cast<PropsListItem*>(list.getList()[1])->getItemId(), three[2].itemInfo.iItemID);
 }
 
+TEST_F(StoreStage, UsesGoWhereTheirItemTypeSays) {
+  RootScene* root = screens::showRootScene(stage);
+  ItemsData& items = DataCenter::sharedDataCenter()->itemsDataSource.getData();
+  items.vecItems.clear();
+  for (int id : {60621, 60610, 60611, StoreService::kKey, StoreService::kLockedChest}) {
+    gs::TUserItemInfo held;
+    held.iItemID = id;
+    held.iCount = 1;
+    items.vecItems.push_back(held);
+  }
+  DataCenter::sharedDataCenter()->itemsDataSource.notifyObservers(nullptr);
+  PropsListController controller(nullptr);
+  struct Case {
+    int item;
+    EntryFromMainScene entry;
+    const char* toast;
+  } cases[] = {{60621, ENTRY_SELF, ""},
+               {60610, ENTRY_HERO, ""},
+               {60611, ENTRY_HERO, ""},
+               {StoreService::kKey, ENTRY_MAINSCENE, "未知的道具类型：0"},
+               // One key of the two: error row 102 names the key; nothing is sent.
+               {StoreService::kLockedChest, ENTRY_MAINSCENE, "缺少青铜钥匙，无法打开"},
+               {424242, ENTRY_MAINSCENE, "该道具不存在！"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    Toast::destroyInstance();
+    root->gotoMainScene();
+    controller.requestItemUsed(c.item);
+    EXPECT_EQ(root->getCurrEntry(), c.entry);
+    EXPECT_EQ(toastUtf8(), c.toast);
+  }
+}
+
 TEST_F(StoreStage, CurrencySumsAreOneToastFromThePackage) {
   RootScene* root = screens::showRootScene(stage);
   struct Case {
