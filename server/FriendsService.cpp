@@ -84,6 +84,11 @@ void FriendsService::stop() { m_acceptor.stop(); }
 
 std::string FriendsService::url() const { return "http://127.0.0.1:" + std::to_string(port()) + kPath; }
 
+void FriendsService::setCommand(int cmd, Command handler) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_handlers[cmd] = std::move(handler);
+}
+
 std::vector<int> FriendsService::commands() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_commands;
@@ -145,7 +150,23 @@ void FriendsService::answer(int fd, const std::string& head, const std::string& 
     m_commands.push_back(cmd);
   }
   std::string reply;
-  if (cmd >= msg::GetFriend::kId && cmd <= msg::FriendNotify::kId) {
+  Command handler;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_handlers.find(cmd);
+    if (found != m_handlers.end()) handler = found->second;
+  }
+  if (handler) {
+    int replyCommand = cmd;
+    std::vector<unsigned char> replyBody;
+    if (!handler(env.stBody.vecBytes, &replyCommand, &replyBody)) return;
+    HttpProto::THttpComm out;
+    out.stHead.iCmd = replyCommand;
+    out.stHead.iUin = player.iUin;
+    out.stBody.vecBytes.assign(replyBody.begin(), replyBody.end());
+    const std::vector<unsigned char> bytes = wyzPayload(out);
+    reply.assign(bytes.begin(), bytes.end());
+  } else if (cmd >= msg::GetFriend::kId && cmd <= msg::FriendNotify::kId) {
     reply = friendReply(cmd, player.iUin,
                         std::vector<unsigned char>(env.stBody.vecBytes.begin(), env.stBody.vecBytes.end()));
     if (reply.empty()) {

@@ -15,9 +15,12 @@
 //   at tag 2 when there are any, 10001 adds by nickname, 10002 deletes,
 //   10003 gives the request flag (a request pending) and the fight flag;
 //   a list asked with another ticket is answered 10100;
+// - a command given a handler (setCommand) is answered by it;
 // - other commands are answered with the envelope of result kUnknownCommand.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,6 +45,12 @@ class FriendsService {
   ~FriendsService();
   FriendsService(const FriendsService&) = delete;
   FriendsService& operator=(const FriendsService&) = delete;
+
+  // The body of a request envelope of `cmd` into the reply envelope's
+  // command and body; false sends no reply.
+  using Command = std::function<bool(const std::vector<char>& body, int* replyCommand,
+                                     std::vector<unsigned char>* replyBody)>;
+  void setCommand(int cmd, Command handler);
 
   bool start();
   void stop();
@@ -69,6 +78,7 @@ class FriendsService {
   std::vector<int> m_commands;
   int m_refusals = 0;
   bool m_topFlag = true;
+  std::map<int, Command> m_handlers;
   localserver::LoopbackAcceptor m_acceptor;
 };
 

@@ -24,7 +24,8 @@
 //   rewards; 18027 gives a period reward once (67 when taken);
 // - 18088 of shop type 3 exchanges prestige for goods (kTooLittlePrestige
 //   when short); shop types 0 and 1 go to the shop's handler when one is
-//   set (setOtherShops), other shop types are answered 0 and change nothing;
+//   set (setOtherShops), type 2 to the inbox's (setInboxShop), other shop
+//   types are answered 0 and change nothing;
 // - 18095 of buy type 2 (goods 70007) sells kAttemptsPerPurchase attempts
 //   for ingots while the day's purchases last (71 none left, 27 too few
 //   ingots); the other buy types stay the forage service's.
@@ -78,6 +79,7 @@ class LadderService {
       const ShopSvrClientProto::TBuyShopGoodsReq&, GameSvrClientProto::TGameLoginUserInfo&)>;
   void setOtherShops(const OtherShops& shops) { m_otherShops = shops; }
   void setFriendBook(FriendBook* book) { m_friends = book; }
+  void setInboxShop(const OtherShops& inbox) { m_inboxShop = inbox; }
 
   int playerRank() const;
   int attempts() const;
@@ -96,6 +98,7 @@ class LadderService {
   std::string m_fight;
   OtherShops m_otherShops;
   FriendBook* m_friends = nullptr;
+  OtherShops m_inboxShop;
   // The uins by rank (index 0 is rank 1); the player's is its login uin.
   std::vector<unsigned int> m_order;
   int m_attempts = kStartAttempts;

@@ -1,9 +1,5 @@
 #include "server/RunServices.h"
 
-#include <ctime>
-
-#include "client/Protocol/ShopSvrClientProto.h"
-#include "client/Protocol/ShopSvrClientReqShop.h"
 #include "server/FightFixtures.h"
 #include "server/GameTestServer.h"
 
@@ -28,7 +24,8 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_dailyTasks(m_world),
       m_giftBags(m_world),
       m_shop(m_world),
-      m_friendGarrison(m_world, m_friendBook) {}
+      m_friendGarrison(m_world, m_friendBook),
+      m_store(m_world) {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   // The ladder fights the fixture itself, on the player's ranks.
@@ -58,16 +55,8 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   m_giftBags.install(server);
   // The shop's purchases come through the ladder's one 18088 handler.
   m_shop.install(server, &m_ladder);
-  PlayerServices services(server, &m_world);
-  services.serve<msg::GiftInboxList>(
-      [](const ShopSvrClientProto::TGiftInboxListInfoReq&, GameSvrClientProto::TGameLoginUserInfo& player) {
-        // The client keeps the stamp as the server's time beside the list.
-        ShopSvrClientProto::TGiftInboxListInfoRsp rsp;
-        rsp.iReturn = 0;
-        rsp.iParam2 = player.stAutoIncreaseGoods.iServerTimeStamp;
-        if (rsp.iParam2 == 0) rsp.iParam2 = static_cast<int>(std::time(nullptr));
-        return rsp;
-      });
+  // The inbox's receipts too.
+  m_store.install(server, &m_ladder);
   return true;
 }
 

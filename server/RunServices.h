@@ -1,8 +1,8 @@
 // The game services of a local server's run, all over its one player: the
 // login and lord creation, heroes, skills, equipment, formation, the forage
 // purchase, the ladder, the territory, the dragon defence, heaven worship, the campaign (progress,
-// fights, reward claims), the shop and the gift inbox (which holds no gifts, stamped with the player's
-// server time). The program installs them so, and the tests meet the same road. A new game service is
+// fights, reward claims), the shop and the store (items, the gift inbox, the gift codes). The
+// program installs them so, and the tests meet the same road. A new game service is
 // its file and its line in install() (server/RunServices.cpp).
 #pragma once
 #include <string>
@@ -25,6 +25,7 @@
 #include "server/PlayerWorld.h"
 #include "server/ShopService.h"
 #include "server/SkillService.h"
+#include "server/StoreService.h"
 #include "server/TerritoryService.h"
 
 namespace zeltest {
@@ -50,6 +51,7 @@ class RunServices {
   ShopService& shop() { return m_shop; }
   // The friends of the run, which the friends service shares.
   FriendBook& friends() { return m_friendBook; }
+  StoreService& store() { return m_store; }
 
  private:
   PlayerWorld m_world;
@@ -70,6 +72,7 @@ class RunServices {
   ShopService m_shop;
   FriendBook m_friendBook;
   FriendGarrisonService m_friendGarrison;
+  StoreService m_store;
 };
 
 }  // namespace zeltest

@@ -288,6 +288,11 @@ int main(int argc, char** argv) {
   if (territoryEmpty) services.territory().startEmpty();
   services.shop().setError(shopError);
   zeltest::FriendsService friends(services.world(), services.friends(), std::string(), friendsPort);
+  // The gift codes are exchanged at the friends service.
+  friends.setCommand(msg::GiftByCdKey::kId, [&services](const std::vector<char>& body, int* command,
+                                                        std::vector<unsigned char>* answer) {
+    return services.store().giftCode(body, services.world().player(), command, answer);
+  });
   // Made once the file server names the packages' base.
   std::unique_ptr<zeltest::GameTestServer> server;
   std::unique_ptr<zeltest::ClientSettingsStore> settingsStore;

@@ -227,7 +227,7 @@ TEST_F(StarvedRun, AFightWithoutForageIsRefusedAndChangesNothing) {
 
 // A request of the catalogue that no service answers gets the bare default
 // and is named; one a service answers is not. The main screen's gift inbox
-// is answered, with the player's server time.
+// is the store's four gifts, with the player's server time.
 TEST_F(DefaultRun, RequestsAnsweredWithABareDefaultAreNamed) {
   Wire wire(server);
   S::TQueryUserCoinAccountReq coins;
@@ -239,7 +239,7 @@ TEST_F(DefaultRun, RequestsAnsweredWithABareDefaultAreNamed) {
   ASSERT_TRUE(wire.ask(18096, inbox, gifts));
   EXPECT_EQ(gifts.iReturn, 0);
   EXPECT_EQ(gifts.iParam2, 1767607300);
-  EXPECT_TRUE(gifts.vecGiftInboxInfo.empty());
+  EXPECT_EQ(gifts.vecGiftInboxInfo.size(), 4u);
   EXPECT_EQ(server.defaultAnswers(), std::vector<int>{18085});
 }
 

@@ -723,6 +723,24 @@ void FriendDataSource<T>::updateGarrisonData(const TerritoryClient::TGarrisonFri
   notifyWithId(*this, kNotifyGarrison);
 }
 
+template <typename T>
+void InboxDataSource<T>::updateData(const std::vector<shop::TGiftInboxInfo>& list, unsigned int serverTime) {
+  this->m_data.vecInboxInfo = list;
+  this->m_data.svrTimeStamp = serverTime;
+  notifyWithId(*this, kNotifyList);
+}
+
+template <typename T>
+void InboxDataSource<T>::removeData(int mallId) {
+  auto& gifts = this->m_data.vecInboxInfo;
+  for (auto it = gifts.begin(); it != gifts.end(); ++it)
+    if (it->stShopGoodsInfo.iMallID == mallId) {
+      gifts.erase(it);
+      break;
+    }
+  notifyWithId(*this, kNotifyRemoved);
+}
+
 template class EquipDataSource<EquipData>;
 template class FriendDataSource<FriendData>;
 template class DefendDragonDataSource<BloodBattleInitData>;
@@ -733,6 +751,7 @@ template class HeroDataSource<HeroData>;
 template class PVEDataSource<PVEData>;
 template class MainDataSource<MainData>;
 template class ItemsDataSource<ItemsData>;
+template class InboxDataSource<InboxData>;
 template class TerritoryDataSource<TerritoryData>;
 template class EnemyTerritoryDataSource<EnemyTerritoryData>;
 template class DailyTaskDataSource<DailyTaskData>;

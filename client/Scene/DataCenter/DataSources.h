@@ -180,7 +180,16 @@ class EquipSellDataSource : public DataSource<T> {
                   bool notify, ObserverParam* param = nullptr);
 };
 template <typename T>
-class InboxDataSource : public DataSource<T> {};
+class InboxDataSource : public DataSource<T> {
+ public:
+  static const int kNotifyList = 0;
+  static const int kNotifyRemoved = 1;
+  // A new list with the server time it was taken at; tells kNotifyList.
+  void updateData(const std::vector<shop::TGiftInboxInfo>& list, unsigned int serverTime);
+  // Takes out the first gift of the mall id (one gift received); tells
+  // kNotifyRemoved.
+  void removeData(int mallId);
+};
 template <typename T>
 class ShopDataSource : public DataSource<T> {
  public:

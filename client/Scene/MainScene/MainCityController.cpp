@@ -7,13 +7,6 @@
 
 namespace zelframe {
 
-namespace {
-
-// The inbox source's kind for a new list.
-const int kInboxListKind = 0;
-
-}  // namespace
-
 MainCityController::MainCityController() {
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
@@ -39,11 +32,8 @@ bool MainCityController::execute(int id, void* msg) {
 void MainCityController::parseGiftInboxListInfoReq(void* msg) {
   auto* rsp = static_cast<ShopSvrClientProto::TGiftInboxListInfoRsp*>(msg);
   if (!rsp || rsp->iReturn != 0) return;
-  DataCenter* dc = DataCenter::sharedDataCenter();
-  InboxData& inbox = dc->inboxDataSource.getData();
-  inbox.vecInboxInfo = rsp->vecGiftInboxInfo;
-  inbox.svrTimeStamp = static_cast<unsigned int>(rsp->iParam2);
-  notifyWithId(dc->inboxDataSource, kInboxListKind);
+  DataCenter::sharedDataCenter()->inboxDataSource.updateData(rsp->vecGiftInboxInfo,
+                                                             static_cast<unsigned int>(rsp->iParam2));
 }
 
 }  // namespace zelframe

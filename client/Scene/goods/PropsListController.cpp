@@ -236,10 +236,10 @@ void PropsListController::showItemList(const std::vector<TShopParaDetail>& goods
     return;
   }
   Component* root = SystemManager::getRoot();
+  if (!root) return;  // nothing to show it on
   auto* dialog = new GiftSceneResult(goods, 0);
-  if (root)
-    dialog->setPosition((root->getWidth() - dialog->getWidth()) / 2,
-                        (root->getHeight() - dialog->getHeight()) / 2);
+  dialog->setPosition((root->getWidth() - dialog->getWidth()) / 2,
+                      (root->getHeight() - dialog->getHeight()) / 2);
   dialog->setCloseOnBackKey(true);
   dialog->setModuleDialog(false);
   dialog->show(root);

@@ -13,7 +13,7 @@
 
 namespace zelframe {
 
-class CAction;
+class CProject;
 class PropsList;
 
 class PropsListController : public Component, public CommunicationListener {
@@ -39,7 +39,7 @@ class PropsListController : public Component, public CommunicationListener {
   void handleItemList(void* msg);
   void handleItemUsed(void* msg);
   void handleItemShowDetail(void* msg);
-  bool onAniPlayEnd(Component* layer, void* data);
+  void onAniPlayEnd(Component* layer, void* data);
 
   // The reward path.
   static void handleItemUsedDropBox(std::vector<TShopParaDetail>& out,
@@ -73,12 +73,15 @@ class PropsListController : public Component, public CommunicationListener {
   const std::vector<TShopParaDetail>& getPendingGoods() const { return m_pending; }
 
  private:
-  void playOpening(CAction* action, const std::vector<TShopParaDetail>& goods, bool asList);
+  // True when the combiner runs on the layer (its package reference then
+  // goes when it ends).
+  bool playOpening(CProject* store, int combiner, const std::vector<TShopParaDetail>& goods, bool asList);
   void refreshList(bool top);
 
   std::vector<TShopParaDetail> m_pending;
   bool m_showAsList = true;
   Component* m_layer = nullptr;
+  Component* m_holder = nullptr;  // the animation's, on the layer
   PropsList* m_list;
   // "Store.pakx" references held by running opening animations.
   int m_animationPackages = 0;

@@ -1,7 +1,13 @@
 // Fills the reward path with the items controller's class functions, for
-// the screens below the store that turn reward bags into goods.
+// the screens below the store that turn reward bags into goods; puts the
+// inbox model into the model registry and the store behind the main
+// screen's bag entry.
+#include "client/Scene/MainScene/MainPages.h"
+#include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/ShopScene/model/RewardPath.h"
+#include "client/Scene/goods/Inbox/InboxModel.h"
 #include "client/Scene/goods/PropsListController.h"
+#include "client/Scene/goods/StoreScene.h"
 
 namespace zelframe {
 
@@ -13,6 +19,12 @@ bool installStore() {
   path.showTips = &PropsListController::showTips;
   path.showItemList = &PropsListController::showItemList;
   setRewardPath(path);
+  ModelFactory inbox;
+  inbox.create = []() -> Model* { return new InboxModel(); };
+  inbox.destroy = [](Model* m) { delete static_cast<InboxModel*>(m); };
+  ModelManager::setModelFactory(kModelInbox, inbox);
+  // The tab comes after the page is made (the main screen opens it).
+  MainPages::registerPage(ENTRY_BAG, []() -> StudioWindow* { return new StoreScene(STORE_TAB_NONE); });
   return true;
 }
 

@@ -83,21 +83,22 @@ INSTANTIATE_TEST_SUITE_P(
                             {377, 350, 0xA75FE0, "skill frame, quality 3"},
                             {390, 350, 0x1F618D, "skill 40001"},
                             {365, 305, 0x221530, "level badge, quality 3 (dark under its digits)"}}},
-                      // Both switches on: sub-image 0.
+                      // Both switches on: sub-image 0. The page is the store's help tab, its
+                      // panel's size (620 x 672).
                       Case{"settings",
                            {{5, 5, kSettingsBg, "background"},
-                            {42, 162, kGold, "panel border"},
-                            {424, 294, kOk, "effect switch on"},
-                            {424, 214, kOk, "music switch on"},
-                            {204, 744, kCancel, "logout button"}},
-                           {{420, 290, 120, 48, kOk, "the effect switch"},
-                            {420, 210, 120, 48, kOk, "the music switch"},
-                            {80, 290, 260, 48, kSwitchRow, "the effects row"},
-                            {80, 210, 260, 48, kSwitchRow, "the music row"},
-                            {70, 400, 240, 64, kPage, "page button 1"},
-                            {330, 400, 240, 64, kPage, "page button 2"},
-                            {70, 500, 240, 64, kPage, "page button 3"},
-                            {200, 740, 240, 64, kCancel, "the logout button"}}}),
+                            {42, 2, kGold, "panel border"},
+                            {424, 134, kOk, "effect switch on"},
+                            {424, 54, kOk, "music switch on"},
+                            {204, 584, kCancel, "logout button"}},
+                           {{420, 130, 120, 48, kOk, "the effect switch"},
+                            {420, 50, 120, 48, kOk, "the music switch"},
+                            {80, 130, 260, 48, kSwitchRow, "the effects row"},
+                            {80, 50, 260, 48, kSwitchRow, "the music row"},
+                            {70, 240, 240, 64, kPage, "page button 1"},
+                            {330, 240, 240, 64, kPage, "page button 2"},
+                            {70, 340, 240, 64, kPage, "page button 3"},
+                            {200, 580, 240, 64, kCancel, "the logout button"}}}),
     caseName);
 
 // The wait dialog shades the whole screen over the main screen and shows

@@ -50,6 +50,13 @@ class StoreWorld : public ShopWorld {
                                         {kLockedChest, storeItem(kLockedChest, "locked", 1, 1, kKey, 2)},
                                         {kKey, storeItem(kKey, "key", 2, 0, -1, -1)},
                                         {kRenameItem, storeItem(kRenameItem, "rename", 5, 0, -1, -1)}});
+    db::TErrorInfo keyMissing;
+    keyMissing.iID = 102;
+    keyMissing.sErrorDesc = "need %s";
+    db::TErrorInfo noItem;
+    noItem.iID = 37;
+    noItem.sErrorDesc = "no item %d";
+    tables.writeRangeFile<TDErrorInfo>("errorinfo/", 1, 200, {{102, keyMissing}, {37, noItem}});
     zelframe::DBSearcher::destroyInstance();
     zelframe::MainData& main = zelframe::DataCenter::sharedDataCenter()->mainCityDataSource.getData();
     main.iSilverBalance = kSilverHeld;

@@ -1,0 +1,127 @@
+// The items model's rebuild of 500 held items, each with five content
+// entries and half of them described by the server's configuration list
+// (the others by the item table), against std::stable_sort of the same
+// 500 display records by the model's own order.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench_report.h"
+#include "client/Scene/DBSearcher/ClientDataTable.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/ShopScene/model/ItemsModel.h"
+#include "support/table/TableWriter.h"
+
+using namespace zelframe;
+namespace G = GameSvrClientProto;
+
+namespace {
+
+const int kItems = 500;
+const int kContents = 5;
+const int kFirstItem = 70000;
+
+}  // namespace
+
+int main() {
+  if (!zelbench::wanted("items-model")) return 0;
+  zeltest::TableRoot tables;
+  zeltest::TableRows<ClientDataTable::TDItem> rows;
+  ItemsData& data = DataCenter::sharedDataCenter()->itemsDataSource.getData();
+  for (int i = 0; i < kItems; ++i) {
+    const int id = kFirstItem + (i * 7919) % kItems;  // held out of order
+    GameDBConfigProto::TItem row;
+    row.iID = id;
+    row.sName = "item" + std::to_string(id);
+    row.sDesc = "an item of the bench";
+    row.iIcon = id;
+    row.iQuality = i % 4;
+    row.iType = i % 6;
+    row.iType2 = 1;
+    row.iShow = 1;
+    rows[id] = row;
+    G::TUserItemInfo held;
+    held.iItemID = id;
+    held.iCount = 1 + i % 9;
+    data.vecItems.push_back(held);
+    if (i % 2 == 0) {
+      G::TItemBriefCfgInfo cfg;
+      cfg.iID = id;
+      cfg.sName = row.sName;
+      cfg.sDesc = row.sDesc;
+      cfg.iIcon = id;
+      cfg.iQuality = row.iQuality;
+      cfg.iType = row.iType;
+      cfg.iType2 = 1;
+      cfg.iShow = 1;
+      cfg.iItemID = -1;
+      cfg.iItemNum = -1;
+      data.vecItemBriefCfgInfo.push_back(cfg);
+    }
+    ItemsDetailInfo detail;
+    detail.iItemId = id;
+    for (int c = 0; c < kContents; ++c) {
+      ShopSvrClientProto::TGoodsBriefInfo g;
+      g.iGoodsType = 5;
+      g.iGoods = 1 + c;
+      g.iCount = 100 * (c + 1);
+      g.sName = "currency";
+      detail.vecGoodsBriefInfo.push_back(g);
+    }
+    data.vecItemsDetail.push_back(detail);
+  }
+  tables.writeFile<ClientDataTable::TDItem>("item.d", rows);
+  // The contents' currencies have their rows, as in a run.
+  zeltest::TableRows<ClientDataTable::TDCurrency> currencies;
+  for (int c = 1; c <= kContents; ++c) {
+    GameDBConfigProto::TCurrency row;
+    row.iID = c;
+    row.iIcon = c;
+    row.sName = "currency" + std::to_string(c);
+    currencies[c] = row;
+  }
+  tables.writeFile<ClientDataTable::TDCurrency>("currency.d", currencies);
+  DBSearcher::destroyInstance();
+  const int kRounds = 20;
+  long sink = 0;
+  double rebuild;
+  std::vector<ItemsParam> records;
+  {
+    ItemsModel model;
+    rebuild = zelbench::bestSeconds([&] {
+      for (int r = 0; r < kRounds; ++r) {
+        model.convertWyz2UiData(nullptr);
+        sink += model.getAllItems().back().itemInfo.iItemID;
+      }
+    });
+    records = model.getAllItems();
+  }
+  // The same records in the order the data centre holds them.
+  std::vector<ItemsParam> held;
+  for (const G::TUserItemInfo& h : data.vecItems)
+    for (const ItemsParam& p : records)
+      if (p.itemInfo.iItemID == h.iItemID) held.push_back(p);
+  // Fresh unsorted copies each run, made outside the timing.
+  std::vector<std::vector<ItemsParam>> copies;
+  double sorting = 1e30;
+  for (int run = 0; run < 3; ++run) {
+    copies.assign(kRounds, held);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (std::vector<ItemsParam>& v : copies) {
+      std::stable_sort(v.begin(), v.end(), &ItemsModel::compare);
+      sink += v.back().itemInfo.iItemID;
+    }
+    sorting = std::min(sorting, zelbench::msSince(t0) / 1000);
+  }
+  if (sink == 42) std::printf("\n");
+  if (records.size() != static_cast<size_t>(kItems))
+    return zelbench::missing("items-model", "the model lost items");
+  zelbench::report("items-model", rebuild * 1e6 / kRounds, "us/rebuild", rebuild / sorting,
+                   "std::stable_sort of the same 500 records");
+  DataCenter::destroy();
+  DBSearcher::destroyInstance();
+  return 0;
+}

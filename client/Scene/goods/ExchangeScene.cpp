@@ -1,0 +1,240 @@
+#include "client/Scene/goods/ExchangeScene.h"
+
+#include "ZEL_Framework/framework/item/widget/InputField_sys.h"
+#include "ZEL_Framework/framework/item/widget/WebViewItem.h"
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/studio/CTableData.h"
+#include "ZEL_Platform/platform/zelSettings.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/Messages.h"
+#include "client/Protocol/VKFriendBean.h"
+#include "client/Protocol/WyzStream.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "client/Scene/goods/GoodsRowParts.h"
+
+namespace zelframe {
+
+namespace {
+
+// Table 3, row 0: the code length; table 2, row 4: the information page.
+const int kCodeLengthTable = 3, kCodeLengthRow = 0;
+const int kPageTable = 2, kPageRow = 4;
+const int kExchangeColumn = 1;
+const int kInputColour = static_cast<int>(0xFF000000u);
+const size_t kExchangeShortText = 64;
+const size_t kExchangeErrorText = 128;
+// The information page's address, a setting of the run.
+const char* const kInfoPageSetting = "store.info_url";
+const char* const kDefaultInfoPage = "https://www.varnok.local/g/link/link.html";
+
+CommunicationMgr* exchangeComm() {
+  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
+  return sys ? sys->getCommunicationMgr() : nullptr;
+}
+
+}  // namespace
+
+// ---- the controller ------------------------------------------------------------
+
+ExchangeController::ExchangeController(ExchangeScene* page) : m_page(page) {}
+
+ExchangeController::~ExchangeController() {
+  ZelNode::sharedScheduler()->unscheduleSelector(schedule_selector(ExchangeController::cdKeyTimeoutCallback),
+                                                 this);
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterHttpCallback(this);
+}
+
+void ExchangeController::requestCDKeyExchange(int param, std::string& code, std::vector<char>& extra) {
+  MsgEncoder e;
+  e.encodeCDKeyExchange(param, code, extra);
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendHttpData(giftCodeUrl().c_str(), e.getBuffer(), e.getLength(), this);
+  WaitingAnimation::notifyShow();
+  m_waiting = true;
+  ZCScheduler* s = ZelNode::sharedScheduler();
+  s->unscheduleSelector(schedule_selector(ExchangeController::cdKeyTimeoutCallback), this);
+  s->scheduleSelector(schedule_selector(ExchangeController::cdKeyTimeoutCallback), this, 0, 0, kReplySeconds,
+                      false);
+}
+
+void ExchangeController::cdKeyTimeoutCallback(float) {
+  ZelNode::sharedScheduler()->unscheduleSelector(schedule_selector(ExchangeController::cdKeyTimeoutCallback),
+                                                 this);
+  m_waiting = false;
+  WaitingAnimation::notifyDispose();
+  screenkit::toast("主公，网络好像不太给力， 请重新登录试试");
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->closeSocketCommunicatorCenter(false);
+}
+
+void ExchangeController::handleMessage(void* reply) {
+  auto* envelope = static_cast<HttpProto::THttpComm*>(reply);
+  if (!envelope) return;
+  execute(envelope->stHead, envelope->stBody);
+}
+
+void ExchangeController::execute(const HttpProto::THttpCommHead& head, const HttpProto::THttpCommBody& body) {
+  if (head.iCmd != msg::GiftByCdKey::kId) return;
+  ZelNode::sharedScheduler()->unscheduleSelector(schedule_selector(ExchangeController::cdKeyTimeoutCallback),
+                                                 this);
+  m_waiting = false;
+  VKFriendBean::TGetGiftByCDKeyRsp rsp;
+  rsp.iReturn = 0;
+  try {
+    oyb::WyzReader is(reinterpret_cast<const unsigned char*>(body.vecBytes.data()), body.vecBytes.size());
+    rsp.readFrom(is);
+  } catch (...) {
+    rsp.iReturn = 0;
+  }
+  const int code = rsp.received(0) ? rsp.iReturn : 0;
+  if (code == 0) {
+    if (m_page) m_page->clearInputField();
+    screenkit::toast("兑换成功,请到礼物中查看");
+  } else if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code)) {
+    screenkit::toastGbk(screenkit::formatText(row->sErrorDesc, {code}, kExchangeErrorText));
+  } else {
+    screenkit::toastGbk(
+        screenkit::gbk(screenkit::formatText("服务器返回错误码=%d", {code}, kExchangeErrorText)));
+  }
+  WaitingAnimation::notifyDispose();
+}
+
+// ---- the page ------------------------------------------------------------------
+
+ExchangeScene::ExchangeScene() {
+  if (CProject* p = m_kit.loadPackage(goodsrow::kStorePackage)) setProject(p);
+  m_controller = new ExchangeController(this);
+  initUI();
+}
+
+ExchangeScene::~ExchangeScene() {
+  delete m_controller;
+  m_controller = nullptr;
+  removeInputAndWeb();
+  // A page that goes while shown gives the connection back as hiding does.
+  restoreConnection();
+  removeAll();
+}
+
+void ExchangeScene::initUI() {
+  loadMapScene(kExchangeScene);
+  if ((m_ok = screenkit::sceneSprite(this, kOkSprite)))
+    m_ok->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&ExchangeScene::callBackOk));
+  setOkActive(false);
+  m_codeLength = kDefaultCodeLength;
+  int length = 0;
+  if (TableDataSearcher::searchValue(getProject(), kCodeLengthTable, kCodeLengthRow, kExchangeColumn,
+                                     DTYPE_INT, length) &&
+      length > 0)
+    m_codeLength = length;
+  initInputField();
+}
+
+void ExchangeScene::setOkActive(bool active) {
+  if (!m_ok) return;
+  m_ok->SetSubIndex(active ? kOkActive : kOkInactive);
+  m_ok->setFocusable(active);
+}
+
+void ExchangeScene::initInputField() {
+  if (m_input) return;
+  m_input = new InputField_sys("", TextItem::ANY, static_cast<unsigned>(m_codeLength));
+  m_input->setHintString("");
+  m_input->setInputListener(this);
+  m_input->setTouchIntercept(false);
+  const orect r = screenkit::layoutRect(this, kInputBase);
+  m_input->setSize(r.getw(), r.geth());
+  m_input->setPosition(r.iax, r.iay);
+  m_input->setColor(kInputColour);
+  append(m_input);
+}
+
+void ExchangeScene::clearInputField() {
+  if (m_input) m_input->setString("");
+}
+
+void ExchangeScene::initWebItem(int x, int y) {
+  m_webX = x;
+  m_webY = y;
+  if (m_web) return;
+  std::string url;
+  TableDataSearcher::searchValue(getProject(), kPageTable, kPageRow, kExchangeColumn, DTYPE_STRING, url);
+  if (url.empty()) url = Settings::get(kInfoPageSetting, kDefaultInfoPage);
+  const orect r = screenkit::layoutRect(this, kWebBase);
+  m_web = new WebViewItem(r.iax + x, r.iay + y, r.getw(), r.geth(), url, 0, false);
+  m_web->setPosition(r.iax, r.iay);
+  m_web->resetViewPosition(r.iax + x, r.iay + y);
+  append(m_web);
+}
+
+void ExchangeScene::showNotifyInit() {
+  initInputField();
+  m_input->showNotify();
+  initWebItem(m_webX, m_webY);
+  CommunicationMgr* comm = exchangeComm();
+  if (!comm) return;
+  if (!m_switchedOff) {
+    m_reconnectionWas = comm->isReconnectionEnabled();
+    m_switchedOff = true;
+  }
+  comm->setReconnectionEnabled(false);
+  comm->clearCountTime();
+}
+
+void ExchangeScene::removeInputAndWeb() {
+  if (m_input) {
+    remove(m_input);
+    delete m_input;
+    m_input = nullptr;
+  }
+  if (m_web) {
+    remove(m_web);
+    delete m_web;
+    m_web = nullptr;
+  }
+}
+
+void ExchangeScene::hideNotify() {
+  StudioWindow::hideNotify();
+  removeInputAndWeb();
+  setOkActive(false);
+  restoreConnection();
+}
+
+void ExchangeScene::restoreConnection() {
+  CommunicationMgr* comm = exchangeComm();
+  if (!comm || !m_switchedOff) return;
+  if (!comm->hasConnection()) comm->startSocketCommunicatorCenter();
+  comm->setReconnectionEnabled(m_reconnectionWas);
+  m_switchedOff = false;
+}
+
+void ExchangeScene::onTextChanged(Component& source, std::string& newText, std::string&) {
+  if (&source != m_input) return;
+  setOkActive(static_cast<int>(newText.size()) == m_codeLength);
+}
+
+bool ExchangeScene::callBackOk(ZelNode*, ZelNode*) {
+  screenkit::playPress();
+  if (!m_input) return false;
+  std::string text = m_input->getString();
+  const int length = static_cast<int>(text.size());
+  if (length > m_codeLength) {
+    screenkit::toast("输入错误！超出最大字数限制");
+  } else if (text.empty()) {
+    screenkit::toast("输入不能为空！");
+  } else if (length != m_codeLength) {
+    screenkit::toastGbk(screenkit::gbk(
+        screenkit::formatText("输入错误！需要输入%d位字符", {m_codeLength}, kExchangeShortText)));
+  } else {
+    std::vector<char> none;
+    if (m_controller) m_controller->requestCDKeyExchange(0, text, none);
+  }
+  return true;
+}
+
+}  // namespace zelframe

@@ -1,0 +1,164 @@
+#include "client/Scene/goods/Inbox/InboxController.h"
+
+#include <vector>
+
+#include "ZEL_Platform/platform/zelMilestones.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/Messages.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/ShopScene/model/ShopRecords.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "client/Scene/goods/GiftScenePropsList.h"
+#include "client/Scene/goods/Inbox/InboxModel.h"
+
+namespace zelframe {
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+namespace sp = ShopSvrClientProto;
+
+const size_t kInboxTextMax = 127;
+
+void sendInbox(MsgEncoder& e) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  WaitingAnimation::notifyShow();
+}
+
+void inboxToast(const char* format, int value) {
+  screenkit::toastGbk(screenkit::gbk(screenkit::formatText(format, {value}, kInboxTextMax)));
+}
+
+void inboxErrorToast(int code) {
+  if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code)) {
+    screenkit::toastGbk(screenkit::formatText(row->sErrorDesc, {code}, kInboxTextMax));
+    return;
+  }
+  inboxToast("服务器返回未知错误码 = %d", code);
+}
+
+InboxParam* inboxGift(int mallId) {
+  InboxModel* model = InboxModel::sharedModel();
+  return model ? model->getInboxParamByMallId(mallId) : nullptr;
+}
+
+}  // namespace
+
+InboxController::InboxController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+InboxController::~InboxController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+}
+
+bool InboxController::execute(int msgId, void* msg) {
+  if (msgId == msg::WarehouseGoodsDetail::kId) {
+    auto* rsp = static_cast<sp::TShopWhGoodsDetailRsp*>(msg);
+    if (!rsp || !rsp->received(3) || rsp->iDetailExtra != kDetailForInbox) return false;
+    parseInboxDetailMsg(msg);
+    return true;
+  }
+  if (msgId == msg::ShopGoodsBuy::kId) {
+    auto* rsp = static_cast<sp::TBuyShopGoodsRsp*>(msg);
+    if (!rsp || rsp->iBuyType != kReceiveKind) return false;
+    if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
+      WaitingAnimation::notifyDispose();
+      MainModel::handleTokenInvalid();
+    } else if (rsp->iReturn == 0) {
+      parseInboxReceivedMsg(msg);
+    } else {
+      WaitingAnimation::notifyDispose();
+      inboxErrorToast(rsp->iReturn);
+    }
+    return true;
+  }
+  return false;
+}
+
+void InboxController::sendInboxDetailMsg(int goodsId) {
+  MsgEncoder e;
+  e.encodeWhGoodsDetail(goodsId, kDetailForInbox);
+  sendInbox(e);
+}
+
+void InboxController::sendInboxReceivedMsg(int mallId) {
+  MsgEncoder e;
+  e.encodeBuyShopGoods(mallId, 0, kReceiveKind);
+  sendInbox(e);
+}
+
+void InboxController::parseInboxDetailMsg(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<sp::TShopWhGoodsDetailRsp*>(msg);
+  if (!rsp) return;
+  if (rsp->iReturn != 0) {
+    inboxErrorToast(rsp->iReturn);
+    return;
+  }
+  InboxModel* model = InboxModel::sharedModel();
+  InboxParam* gift = model ? model->getInboxParamByItemId(rsp->iGoodsID) : nullptr;
+  if (!gift) {
+    inboxToast("本地查询不到该道具的数据，服务器返回的iItemId = %d", rsp->iGoodsID);
+    return;
+  }
+  if (gift->inboxInfo.stMallItemCfgInfo.iType2 != 1) return;
+  std::vector<TShopParaDetail> records;
+  for (const sp::TGoodsBriefInfo& g : rsp->vecGoodsBriefInfo) {
+    TShopParaDetail d;
+    d.updateData(g);
+    searchShopParaDetailTables(&d, &g);
+    records.push_back(d);
+  }
+  GiftScenePropsList::open(records, rsp->iGoodsID);
+}
+
+void InboxController::parseInboxReceivedMsg(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<sp::TBuyShopGoodsRsp*>(msg);
+  InboxParam* found = rsp ? inboxGift(rsp->iMallID) : nullptr;
+  if (!found) return;
+  const gs::TShopGoodsInfo gift = found->inboxInfo;  // the notifications below rebuild the model
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  if (gift.iGoodsType == kGoodsItem) {
+    if (gift.iGoods == kWashItemId) {
+      dc->lordDataSource.getData().customHeroInfo.iWashCapsCount += gift.iNum;
+      dc->lordDataSource.notifyObservers(nullptr);
+    } else {
+      std::vector<gs::TItemBriefCfgInfo>& cfgs = dc->itemsDataSource.getData().vecItemBriefCfgInfo;
+      bool described = false;
+      for (const gs::TItemBriefCfgInfo& c : cfgs) described = described || c.iID == gift.iGoods;
+      if (!described) {
+        const gs::TMallItemBriefCfgInfo& m = gift.stMallItemCfgInfo;
+        gs::TItemBriefCfgInfo c;
+        c.iID = gift.iGoods;
+        c.sName = m.sName;
+        c.sDesc = m.sDesc;
+        c.iIcon = m.iIcon;
+        c.iQuality = m.iQuality;
+        c.iType = m.iType;
+        c.iType2 = m.iType2;
+        c.iShow = m.iShow;
+        c.iItemID = m.iItemID;
+        c.iItemNum = m.iItemNum;
+        c.iConition0 = m.iConition0;
+        c.iConition1 = m.iConition1;
+        cfgs.push_back(c);
+      }
+      gs::TUserItemInfo held;
+      held.iItemID = gift.iGoods;
+      held.iCount = gift.iNum;
+      dc->itemsDataSource.addData({held}, true);
+    }
+  }
+  dc->inboxDataSource.removeData(gift.iMallID);
+  screenkit::toast("领取成功，请到仓库中查看礼包");
+  zelReachMilestone("inbox-gift-received");
+}
+
+}  // namespace zelframe

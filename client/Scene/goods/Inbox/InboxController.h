@@ -1,0 +1,26 @@
+// The inbox's requests: a gift's contents (18091 as requester 1) and
+// receiving a gift (18088 of buy kind 2), and their replies.
+#pragma once
+#include "client/MsgMgr/CommunicationMgr.h"
+
+namespace zelframe {
+
+class InboxController : public CommunicationListener {
+ public:
+  static constexpr int kDetailForInbox = 1;
+  static constexpr int kReceiveKind = 2;
+  static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
+
+  InboxController();
+  virtual ~InboxController();
+  InboxController(const InboxController&) = delete;
+  InboxController& operator=(const InboxController&) = delete;
+
+  bool execute(int msgId, void* msg) override;
+  void sendInboxDetailMsg(int goodsId);
+  void sendInboxReceivedMsg(int mallId);
+  void parseInboxDetailMsg(void* msg);
+  void parseInboxReceivedMsg(void* msg);
+};
+
+}  // namespace zelframe

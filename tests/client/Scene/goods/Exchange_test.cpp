@@ -1,0 +1,144 @@
+// The gift-code exchange against the local server's friends service: the
+// input checks, a code usable once, an envelope of another command left
+// alone, the 15-second time-out on the engine clock, and the connection's
+// time-out and reconnection given back when the page is hidden or goes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ZEL_Framework/framework/item/widget/InputField_sys.h"
+#include "ZEL_Platform/platform/zelSettings.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/MsgMgr/MsgEncoderState.h"
+#include "client/Protocol/Messages.h"
+#include "client/Scene/goods/ExchangeScene.h"
+#include "server/FriendsService.h"
+#include "server/PlayerWorld.h"
+#include "server/StoreService.h"
+#include "support/clock/FakeClock.h"
+#include "support/heros/RequestFixture.h"
+#include "tests/client/Scene/goods/StoreWorld.h"
+
+namespace zelframe {
+namespace {
+
+namespace gs = GameSvrClientProto;
+using zeltest::StoreService;
+
+class ExchangeTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
+ protected:
+  void SetUp() override {
+    clock.realSleep(true);
+    gs::TGameLoginUserInfo u;
+    u.iUin = request::uin();
+    player.reset(new zeltest::PlayerWorld(u));
+    store.reset(new StoreService(*player));
+    friends.reset(new zeltest::FriendsService(*player, zeltest::ProtocolState::kHttpTicket));
+    friends->setCommand(msg::GiftByCdKey::kId, [this](const std::vector<char>& body, int* command,
+                                                      std::vector<unsigned char>* answer) {
+      return store->giftCode(body, player->player(), command, answer);
+    });
+    ASSERT_TRUE(friends->start());
+    Settings::set(kGiftCodeUrlSetting, friends->url());
+    connect();
+    comm()->setReconnectionEnabled(true);
+    page.reset(new ExchangeScene());
+    page->showNotifyInit();
+  }
+  void TearDown() override {
+    page.reset();
+    Settings::unset(kGiftCodeUrlSetting);
+    friends->stop();
+    RequestFixture::TearDown();
+  }
+  CommunicationMgr* comm() { return game->getCommunicationMgr(); }
+  void submit(const std::string& code) {
+    page->getInputField()->setString(code.c_str());
+    EXPECT_TRUE(page->callBackOk(nullptr, nullptr));
+  }
+  size_t exchanges() {
+    size_t n = 0;
+    for (int c : friends->commands()) n += c == msg::GiftByCdKey::kId;
+    return n;
+  }
+  size_t inboxSize() { return store->inbox(player->player()).vecGiftInboxInfo.size(); }
+
+  zeltest::FakeClock clock{1767607200000ull};
+  std::unique_ptr<zeltest::PlayerWorld> player;
+  std::unique_ptr<StoreService> store;
+  std::unique_ptr<zeltest::FriendsService> friends;
+  std::unique_ptr<ExchangeScene> page;
+};
+
+TEST_F(ExchangeTest, WrongInputIsRefusedBeforeAnythingIsSent) {
+  EXPECT_EQ(page->getCodeLength(), ExchangeScene::kDefaultCodeLength);
+  struct Case {
+    std::string code;
+    const char* toast;
+  } cases[] = {{"", "输入不能为空！"},
+               {std::string(15, 'A'), "输入错误！需要输入16位字符"},
+               {std::string(17, 'A'), "输入错误！超出最大字数限制"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    submit(c.code);
+    EXPECT_EQ(toastText(), c.toast);
+  }
+  EXPECT_EQ(exchanges(), 0u);
+  EXPECT_FALSE(page->getController()->isWaiting());
+}
+
+TEST_F(ExchangeTest, ACodeIsUsableOnceAndItsGiftWaitsInTheInbox) {
+  const size_t before = inboxSize();
+  submit(StoreService::kGoodCode);
+  ASSERT_TRUE(pumpUntil([&] { return toastText() == "兑换成功,请到礼物中查看"; }))
+      << toastText() << " refusals " << friends->refusals() << " commands " << friends->commands().size();
+  EXPECT_EQ(page->getInputField()->getString(), "");
+  EXPECT_EQ(inboxSize(), before + 1);
+  submit(StoreService::kGoodCode);
+  ASSERT_TRUE(pumpUntil([&] { return !page->getController()->isWaiting(); }));
+  EXPECT_EQ(toastText(), "服务器返回错误码=38");
+  EXPECT_EQ(page->getInputField()->getString(), StoreService::kGoodCode);  // kept for another try
+  EXPECT_EQ(inboxSize(), before + 1);
+}
+
+TEST_F(ExchangeTest, NoAnswerTimesOutAfterFifteenSecondsAndClosesTheConnection) {
+  // Off while the page is shown.
+  EXPECT_FALSE(comm()->isReconnectionEnabled());
+  for (const char* code : {StoreService::kWrongCommandCode, StoreService::kNoReplyCode}) {
+    SCOPED_TRACE(code);
+    Toast::destroyInstance();
+    const size_t sent = exchanges();
+    submit(code);
+    ASSERT_TRUE(pumpUntil([&] { return exchanges() == sent + 1; }));
+    // The wrong command's envelope arrives and changes nothing.
+    for (int i = 0; i < 20; ++i) game->handle(0.016f);
+    EXPECT_TRUE(page->getController()->isWaiting());
+    clock.advance(14000);
+    game->handle(0.016f);
+    EXPECT_TRUE(page->getController()->isWaiting());
+    EXPECT_TRUE(comm()->hasConnection());
+    clock.advance(1100);
+    game->handle(0.016f);
+    EXPECT_FALSE(page->getController()->isWaiting());
+    EXPECT_EQ(toastText(), "主公，网络好像不太给力， 请重新登录试试");
+    EXPECT_FALSE(comm()->hasConnection());
+    // Hiding the page starts the connection again and gives both back.
+    page->hideNotify();
+    EXPECT_TRUE(comm()->hasConnection());
+    EXPECT_TRUE(comm()->isReconnectionEnabled());
+    page->showNotifyInit();
+  }
+}
+
+TEST_F(ExchangeTest, APageGoingWhileShownRestartsTheConnectionAndGivesTheSwitchesBack) {
+  EXPECT_FALSE(comm()->isReconnectionEnabled());
+  comm()->closeSocketCommunicatorCenter(false);
+  ASSERT_FALSE(comm()->hasConnection());
+  page.reset();
+  EXPECT_TRUE(comm()->hasConnection());
+  EXPECT_TRUE(comm()->isReconnectionEnabled());
+}
+
+}  // namespace
+}  // namespace zelframe

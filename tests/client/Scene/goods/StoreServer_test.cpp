@@ -1,0 +1,157 @@
+// The store's controllers against the local server's store, installed as a
+// run installs it: after uses, openings and receipts the client's items,
+// inbox and wallet agree with the server's player.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "client/AppEntry/ResManager.h"
+#include "client/MsgMgr/MsgEncoderState.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/ShopScene/model/ItemsModel.h"
+#include "client/Scene/goods/Inbox/InboxController.h"
+#include "client/Scene/goods/Inbox/InboxModel.h"
+#include "client/Scene/goods/PropsListController.h"
+#include "server/ForageService.h"
+#include "server/FormationService.h"
+#include "server/LadderService.h"
+#include "server/PlayerWorld.h"
+#include "server/StoreService.h"
+#include "support/heros/RequestFixture.h"
+#include "tests/client/Scene/goods/StoreWorld.h"
+
+namespace zelframe {
+namespace {
+
+namespace gs = GameSvrClientProto;
+using zeltest::StoreService;
+
+gs::TUserItemInfo heldOf(int id, int count) {
+  gs::TUserItemInfo i;
+  i.iItemID = id;
+  i.iCount = count;
+  return i;
+}
+
+std::map<int, int> countsOf(const std::vector<gs::TUserItemInfo>& items) {
+  std::map<int, int> out;
+  for (const gs::TUserItemInfo& i : items) out[i.iItemID] += i.iCount;
+  return out;
+}
+
+class StoreServerTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
+ protected:
+  void SetUp() override {
+    gs::TGameLoginUserInfo u;
+    u.iUin = request::uin();
+    u.iSilverBalance = 200;
+    u.iIngotLeftAmount = 10;
+    u.vecItemInfo = {heldOf(StoreService::kTreasureBag, 2), heldOf(StoreService::kPouch, 1),
+                     heldOf(StoreService::kLockedChest, 1), heldOf(StoreService::kKey, 1)};
+    player.reset(new zeltest::PlayerWorld(u));
+    formations.reset(new zeltest::FormationService(*player));
+    forage.reset(new zeltest::ForageService(*player));
+    ladder.reset(new zeltest::LadderService(*player, *formations, *forage, ""));
+    store.reset(new StoreService(*player));
+    ladder->install(server);
+    store->install(server, ladder.get());
+    connect();
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    dc->mainCityDataSource.getData().iSilverBalance = u.iSilverBalance;
+    dc->mainCityDataSource.getData().iIngotLeftAmount = u.iIngotLeftAmount;
+    dc->itemsDataSource.getData().vecItems = u.vecItemInfo;
+    dc->itemsDataSource.notifyObservers(nullptr);
+    controller.reset(new PropsListController(nullptr));
+    controller->requestItemList();
+    ASSERT_TRUE(pumpUntil([&] { return !dc->itemsDataSource.getData().vecItemBriefCfgInfo.empty(); }));
+  }
+  void TearDown() override {
+    controller.reset();
+    // No dialog without a root to show it on holds the package.
+    EXPECT_EQ(ResManager::sharedInstance()->countOf("Store.pakx"), 0);
+    RequestFixture::TearDown();
+  }
+  DataCenter* dc() { return DataCenter::sharedDataCenter(); }
+  std::map<int, int> clientItems() { return countsOf(dc()->itemsDataSource.getData().vecItems); }
+  std::map<int, int> serverItems() { return countsOf(player->player().vecItemInfo); }
+  int clientCount(int id) { return clientItems()[id]; }
+  void expectAgreement() {
+    EXPECT_EQ(clientItems(), serverItems());
+    const gs::TGameLoginUserInfo u = player->player();
+    const MainData& main = dc()->mainCityDataSource.getData();
+    EXPECT_EQ(main.iSilverBalance, u.iSilverBalance);
+    EXPECT_EQ(main.iIngotLeftAmount, u.iIngotLeftAmount);
+    EXPECT_EQ(main.tAutoIncreaseGoods.iMilitaryOrders, u.stAutoIncreaseGoods.iMilitaryOrders);
+    EXPECT_EQ(dc()->lordDataSource.getData().customHeroInfo.iWashCapsCount,
+              u.stCustomHeroInfo.iWashCapsCount);
+  }
+
+  std::unique_ptr<zeltest::PlayerWorld> player;
+  std::unique_ptr<zeltest::FormationService> formations;
+  std::unique_ptr<zeltest::ForageService> forage;
+  std::unique_ptr<zeltest::LadderService> ladder;
+  std::unique_ptr<StoreService> store;
+  std::unique_ptr<PropsListController> controller;
+};
+
+TEST_F(StoreServerTest, OpeningContainersLeavesItemsAndWalletAgreeing) {
+  const size_t heroes = dc()->heroDataSource.getData().vecGameHerosInfo.size();
+  controller->requestItemUsed(StoreService::kTreasureBag);
+  ASSERT_TRUE(pumpUntil([&] { return clientCount(StoreService::kTreasureBag) == 1; }));
+  EXPECT_EQ(dc()->heroDataSource.getData().vecGameHerosInfo.size(), heroes + 1);
+  expectAgreement();
+  // Silver -500 of 3200 and a washing item; the fragment without a row is
+  // not the client's.
+  controller->requestItemUsed(StoreService::kPouch);
+  ASSERT_TRUE(pumpUntil([&] { return clientCount(StoreService::kPouch) == 0; }));
+  EXPECT_EQ(toastText().rfind("获得", 0), 0u) << toastText();
+  expectAgreement();
+  EXPECT_EQ(dc()->mainCityDataSource.getData().iSilverBalance, 2700);
+  for (const gs::TUserEquipDebris& d : dc()->equipDebrisDataSource.getData())
+    EXPECT_NE(d.iDebrisID, StoreService::kRowlessFragment);
+}
+
+TEST_F(StoreServerTest, AKeyShortOfTheUseNamesTheKeyAndSendsNothing) {
+  controller->requestItemUsed(StoreService::kLockedChest);
+  // The key has no row of the item table here.
+  EXPECT_EQ(toastText(), "need 缺少未知道具");
+  // A second key: the chest opens and both keys go, as on the server.
+  for (gs::TUserItemInfo& i : dc()->itemsDataSource.getData().vecItems)
+    if (i.iItemID == StoreService::kKey) i.iCount = 2;
+  player->change([](gs::TGameLoginUserInfo& u) {
+    for (gs::TUserItemInfo& i : u.vecItemInfo)
+      if (i.iItemID == StoreService::kKey) i.iCount = 2;
+  });
+  dc()->itemsDataSource.notifyObservers(nullptr);
+  controller->requestItemUsed(StoreService::kLockedChest);
+  ASSERT_TRUE(pumpUntil([&] { return clientCount(StoreService::kLockedChest) == 0; }));
+  EXPECT_EQ(clientCount(StoreService::kKey), 0);
+  expectAgreement();
+  EXPECT_EQ(dc()->mainCityDataSource.getData().tAutoIncreaseGoods.iMilitaryOrders, 10);
+}
+
+TEST_F(StoreServerTest, ReceivingOneOfTwoGiftsOfOneMallId) {
+  InboxController inbox;
+  const ShopSvrClientProto::TGiftInboxListInfoRsp list = store->inbox(player->player());
+  dc()->inboxDataSource.updateData(list.vecGiftInboxInfo, static_cast<unsigned int>(list.iParam2));
+  InboxModel* model = InboxModel::sharedModel();
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->getInboxParamList()->size(), 4u);
+  inbox.sendInboxReceivedMsg(StoreService::kTwinMall);
+  ASSERT_TRUE(pumpUntil([&] { return model->getInboxParamList()->size() == 3u; }));
+  EXPECT_EQ(toastText(), "领取成功，请到仓库中查看礼包");
+  int twins = 0;
+  for (const InboxParam& p : *model->getInboxParamList())
+    twins += p.inboxInfo.iMallID == StoreService::kTwinMall;
+  EXPECT_EQ(twins, 1);
+  EXPECT_EQ(clientCount(StoreService::kTreasureBag), 3);
+  inbox.sendInboxReceivedMsg(StoreService::kWashMall);
+  ASSERT_TRUE(pumpUntil([&] { return model->getInboxParamList()->size() == 2u; }));
+  expectAgreement();
+  EXPECT_EQ(store->inbox(player->player()).vecGiftInboxInfo.size(), 2u);
+}
+
+}  // namespace
+}  // namespace zelframe
