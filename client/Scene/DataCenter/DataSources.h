@@ -156,7 +156,29 @@ class LordDataSource : public DataSource<T> {
   void updateCustSkillFlag(int level);
 };
 template <typename T>
-class HireDataSource : public DataSource<T> {};
+class HireDataSource : public DataSource<T> {
+ public:
+  // After a hire: keeps the preview count and lists; the kind of `mallId`,
+  // when held, takes its used free hires and seconds to the next free one
+  // and is told (id the mall id, updateData the kind's record).
+  void updateData(int mallId, int usedFree, int leftSecs, int previewCount,
+                  const gs::TGainShowedHeroInfo& shown) {
+    T& d = this->getData();
+    d.iHireValue = previewCount;
+    d.tShowedHeroInfo = shown;
+    for (auto& kind : d.vecShopGainSageInfo) {
+      if (kind.iMallID != mallId) continue;
+      kind.iNowUsedFreeTimes = usedFree;
+      kind.iLeftFreeDoSageSecs = leftSecs;
+      ObserverParam p;
+      p.id = mallId;
+      p.updateData = &kind;
+      p.bUpdateAll = false;
+      this->notifyObservers(&p);
+      return;
+    }
+  }
+};
 template <typename T>
 class PVPDataSource : public DataSource<T> {};
 template <typename T>
