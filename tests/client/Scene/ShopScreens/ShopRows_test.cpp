@@ -220,13 +220,15 @@ TEST_F(ShopRowsTest, TheDialogReusesItsRowsAndClosesWhenTheSaleEnds) {
   EXPECT_FALSE(dialog->isClosing());
   EXPECT_EQ(utf8(dialog->getCountdown()), "剩余00:00:02");
   // With the list's stamp it counts down and closes at the end.
+  bool gone = false;
+  dialog->setGoneNotify([&gone] { gone = true; });
   dialog->initDisplay(&pack, (screens::kStartMs + 5000) / 1000 + 1);
   stage.advance(1000);
   stage.frames(3);
   EXPECT_FALSE(dialog->isClosing());
   stage.advance(3000);
   stage.frames(6);
-  EXPECT_TRUE(dialog->isClosing());
+  EXPECT_TRUE(gone);  // closed, and freed by the deferred deletion
 }
 
 // The local server's kinds: gold 300 ingots with its free hire two hours
