@@ -164,17 +164,117 @@ int heldItemCount(const G::TGameLoginUserInfo& u, int id) {
   return 0;
 }
 
+// The hire kinds: mall id, name, currency, price, free hires a day.
+struct ShopHireKind {
+  int mall;
+  const char* name;
+  int currency, price, free;
+};
+const ShopHireKind kShopHireKinds[] = {{1, "铜币纳贤", 1, 5000, ShopService::kCopperFree},
+                                       {2, "银币纳贤", 2, 100, 1},
+                                       {3, "金币纳贤", 2, 300, 1}};
+// Heads previewed and hired: gold and silver heroes by turns, copper souls.
+const int kShopGoldHeroes[] = {110, 112, 109, 111};
+const int kShopSilverHeroes[] = {105, 106, 107, 108};
+const int kShopCopperSouls[] = {101, 104, 107};
+
+const ShopHireKind* shopHireKind(int mall) {
+  for (const ShopHireKind& k : kShopHireKinds)
+    if (k.mall == mall) return &k;
+  return nullptr;
+}
+
 }  // namespace
+
+S::TShopGainSageListRsp ShopService::hireList(std::time_t now) {
+  S::TShopGainSageListRsp rsp;
+  rsp.iReturn = m_error;
+  if (m_error != 0) return rsp;
+  if (m_goldFreeAt == 0) m_goldFreeAt = now + kGoldWait;
+  for (const ShopHireKind& k : kShopHireKinds) {
+    S::TShopGainSageInfo info;
+    info.iMallID = k.mall;
+    info.sName = wireText(k.name);
+    info.iCurryType = k.currency;
+    info.iPrice = k.price;
+    info.sDesc = wireText(std::string(k.name) + "，招募英雄");
+    info.iTotalFreeTimes = k.free;
+    info.iNowUsedFreeTimes = m_freeUsed[k.mall];
+    info.iLeftFreeDoSageSecs =
+        k.mall == 3 ? static_cast<int>(std::max<std::time_t>(0, m_goldFreeAt - now)) : 0;
+    rsp.vecShopGainSageInfo.push_back(info);
+  }
+  rsp.iListValue = 0;
+  rsp.iHireExtra = kPreviewHeads;
+  rsp.stGainShowedHeroInfo.vecGoldGainedHeroIds = {kShopGoldHeroes[0], kShopGoldHeroes[1]};
+  rsp.stGainShowedHeroInfo.vecSliverGainedHeroIds = {kShopSilverHeroes[0], kShopSilverHeroes[1]};
+  return rsp;
+}
+
+S::TShopGainSageDoRsp ShopService::hire(const S::TShopGainSageDoReq& req, G::TGameLoginUserInfo& u,
+                                        std::time_t now) {
+  S::TShopGainSageDoRsp rsp;
+  rsp.iUin = u.iUin;
+  rsp.iIngotLeftAmount = -1;
+  rsp.iHireValue = req.iMallID;
+  if (req.iUin != u.iUin) {
+    rsp.iReturn = kIdentityFail;
+    return rsp;
+  }
+  const ShopHireKind* kind = shopHireKind(req.iMallID);
+  if (!kind) {
+    rsp.iReturn = kNoSuchGoods;
+    return rsp;
+  }
+  if (m_goldFreeAt == 0) m_goldFreeAt = now + kGoldWait;
+  const bool waiting = kind->mall == 3 && m_goldFreeAt > now;
+  const bool free = !waiting && m_freeUsed[kind->mall] < kind->free;
+  if (free) {
+    ++m_freeUsed[kind->mall];
+    if (kind->mall == 3) m_goldFreeAt = now + kGoldWait;
+  } else {
+    int* wallet = shopBalance(u, kind->currency);
+    if (!wallet || *wallet < kind->price) {
+      rsp.iReturn = kTooLittleMoney;
+      return rsp;
+    }
+    *wallet -= kind->price;
+    if (kind->currency == 2) rsp.iIngotLeftAmount = *wallet;
+  }
+  const int turn = m_hired[kind->mall]++;
+  G::TShopGoodsInfo got;
+  got.iNum = 1;
+  if (kind->mall == 1) {
+    got.iGoodsType = 1;
+    got.iGoods = kShopCopperSouls[turn % 3];
+    addShopGood(u, got, 1);
+    G::TUserHeroSoul s;
+    s.iSoulID = got.iGoods;
+    s.iCount = 1;
+    rsp.vecUserHeroSoul.push_back(s);
+  } else {
+    got.iGoodsType = 0;
+    got.iGoods = kind->mall == 3 ? kShopGoldHeroes[turn % 4] : kShopSilverHeroes[turn % 4];
+    addShopGood(u, got, 1);
+    rsp.vecGameHerosInfo.push_back(u.vecGameHerosInfo.back());
+  }
+  rsp.iHireValue2 = m_freeUsed[kind->mall];
+  rsp.iHireValue3 = kind->mall == 3 ? static_cast<int>(std::max<std::time_t>(0, m_goldFreeAt - now)) : 0;
+  rsp.iHireExtra = kPreviewHeads;
+  rsp.stGainShowedHeroInfo.vecGoldGainedHeroIds = {kShopGoldHeroes[0], kShopGoldHeroes[1]};
+  rsp.stGainShowedHeroInfo.vecSliverGainedHeroIds = {kShopSilverHeroes[0], kShopSilverHeroes[1]};
+  rsp.iReturn = 0;
+  return rsp;
+}
 
 std::vector<G::TShopGoodsInfo> ShopService::goods() {
   return {shopGood(101, 0, 101, "关羽", 2, 300, -1, -1, 0, 1),
+          shopItem(shopGood(107, 4, kWashCapsItem, "洗炼石", 1, 2000, -1, -1, 1, 2), kWashCapsItem, 2),
           shopGood(102, 1, 101, "关羽将魂", 1, 5000, 4000, -1, 0, 5),
           shopGood(103, 2, 500, "青龙刀", 1, 8000, -1, kShortSale, 0, 1),
           shopGood(kLimitedMall, 3, 40001, "火计", 2, 120, 0, -1, 0, 1),
           shopPack(shopGood(kPackMall, 4, 60001, "新手礼包", 2, 50, 30, -1, 0, 1), 60005),
           shopPack(shopGood(kEmptyPackMall, 4, 60002, "空礼包", 1, 100, -1, -1, 0, 1), 60002),
-          shopItem(shopGood(107, 4, rewardbag::kWashItem, "洗炼石", 1, 2000, -1, -1, 1, 2),
-                   rewardbag::kWashItem, 2),
           shopGood(108, 5, 3, "粮草", 1, 1000, -1, -1, 0, 50),
           shopItem(shopGood(109, 4, 60003, "过期道具", 1, 10, -1, 0, 0, 1), 60003, 0)};
 }
@@ -268,6 +368,12 @@ void ShopService::install(GameTestServer& server, LadderService* ladder) {
       [this](const S::TShopGoodsListReq&, G::TGameLoginUserInfo&) { return list(std::time(nullptr)); });
   services.serve<msg::ShopGoodsDetail>(
       [this](const S::TQueryGoodsDetailReq& req, G::TGameLoginUserInfo&) { return contents(req.iMallID); });
+  services.serve<msg::ShopGainSageList>([this](const S::TShopGainSageListReq&, G::TGameLoginUserInfo&) {
+    return hireList(std::time(nullptr));
+  });
+  services.serve<msg::ShopGainSageDo>([this](const S::TShopGainSageDoReq& req, G::TGameLoginUserInfo& u) {
+    return hire(req, u, std::time(nullptr));
+  });
   auto buyer = [this](const S::TBuyShopGoodsReq& req, G::TGameLoginUserInfo& u) {
     return buy(req, u, std::time(nullptr));
   };

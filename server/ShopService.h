@@ -13,7 +13,17 @@
 //   equipment, skills) to the player; a limited good sells kStock units
 //   (then kSoldOut), a good no more on sale answers kNotOnSale, too little
 //   money kTooLittleMoney, a request of another account than the player's
-//   78; other shop types are the ladder's.
+//   78; other shop types are the ladder's;
+// - 18089 lists three hire kinds (kHireKinds): copper for silver with
+//   kCopperFree free hires a day, silver for ingots with one free hire
+//   a day, gold for ingots whose free hire comes kGoldWait seconds after the
+//   list was first asked for; previews of two heads (gold and silver) and
+//   none (copper); the error of `--shop-error` fails it too;
+// - 18090 hires one of a kind: free while a free hire is left and no
+//   countdown runs (the wallet is untouched, ingots -1 in the reply), else
+//   for the kind's price (kTooLittleMoney when short); gold and silver give
+//   a hero, copper a soul, all kept by the player; an unknown kind answers
+//   kNoSuchGoods, another account 78.
 #pragma once
 #include <cstdint>
 #include <ctime>
@@ -38,6 +48,7 @@ class ShopService {
   static constexpr int kNoSuchGoods = 31, kSoldOut = 32, kNotOnSale = 33, kTooLittleMoney = 27;
   static constexpr int kNoContents = 34, kIdentityFail = 78;
   static constexpr int kBuyGoods = 0, kBuyVipGift = 1;
+  static constexpr int kHireKinds = 3, kCopperFree = 3, kGoldWait = 7200, kPreviewHeads = 2;
 
   explicit ShopService(PlayerWorld& world) : m_world(world) {}
 
@@ -52,14 +63,22 @@ class ShopService {
   ShopSvrClientProto::TBuyShopGoodsRsp buy(const ShopSvrClientProto::TBuyShopGoodsReq& req,
                                            GameSvrClientProto::TGameLoginUserInfo& player, std::time_t now);
 
+  ShopSvrClientProto::TShopGainSageListRsp hireList(std::time_t now);
+  ShopSvrClientProto::TShopGainSageDoRsp hire(const ShopSvrClientProto::TShopGainSageDoReq& req,
+                                              GameSvrClientProto::TGameLoginUserInfo& player,
+                                              std::time_t now);
+
   static std::vector<GameSvrClientProto::TShopGoodsInfo> goods();
   static std::vector<GameSvrClientProto::TShopGoodsInfo> vipGifts();
 
  private:
   PlayerWorld& m_world;
   int m_error = 0;
-  std::time_t m_listedAt = 0;  // when the sale times count from
-  std::map<int, int> m_sold;   // units sold per mall id
+  std::time_t m_listedAt = 0;     // when the sale times count from
+  std::map<int, int> m_sold;      // units sold per mall id
+  std::map<int, int> m_freeUsed;  // free hires used per hire kind
+  std::map<int, int> m_hired;     // hires per hire kind, for the next head
+  std::time_t m_goldFreeAt = 0;   // when the gold kind's free hire comes
 };
 
 }  // namespace zeltest

@@ -33,6 +33,12 @@ class ShopServiceTest : public ::testing::Test {
     req.iBuyType = kind;
     return world->change([&](G::TGameLoginUserInfo& u) { return shop->buy(req, u, now); });
   }
+  S::TShopGainSageDoRsp hire(int mall, std::time_t now = 1000, unsigned uin = 8) {
+    S::TShopGainSageDoReq req;
+    req.iUin = uin;
+    req.iMallID = mall;
+    return world->change([&](G::TGameLoginUserInfo& u) { return shop->hire(req, u, now); });
+  }
   std::unique_ptr<PlayerWorld> world;
   std::unique_ptr<ShopService> shop;
 };
@@ -53,7 +59,7 @@ TEST_F(ShopServiceTest, TheListShowsEveryKindDiscountAndSaleTime) {
   for (int level = 0; level <= ShopService::kMaxVip; ++level)
     EXPECT_EQ(list.vecShopGoodsExtra[level].iLimiteVipLev, level);
   // The short sale counts down from the first list.
-  EXPECT_EQ(shop->list(1030).vecShopGoods[2].iLeftCanBuySecs, ShopService::kShortSale - 30);
+  EXPECT_EQ(shop->list(1030).vecShopGoods[3].iLeftCanBuySecs, ShopService::kShortSale - 30);
   shop->setError(12);
   S::TShopGoodsListRsp failed = shop->list(1000);
   EXPECT_EQ(failed.iReturn, 12);
@@ -105,6 +111,48 @@ TEST_F(ShopServiceTest, PurchasesSpendTheWalletAndAddTheGood) {
   EXPECT_EQ(buy(101, 1, 0, 1000, 9).iReturn, ShopService::kIdentityFail);
   EXPECT_EQ(world->player().vecGameHerosInfo.size(), 0u);
   EXPECT_EQ(world->player().iIngotLeftAmount, 180);
+}
+
+TEST_F(ShopServiceTest, HiresAreFreeWhileLeftThenPaidAndTheListShowsThem) {
+  S::TShopGainSageListRsp list = shop->hireList(1000);
+  ASSERT_EQ(list.vecShopGainSageInfo.size(), size_t(ShopService::kHireKinds));
+  EXPECT_EQ(list.iHireExtra, ShopService::kPreviewHeads);
+  EXPECT_EQ(list.stGainShowedHeroInfo.vecGoldGainedHeroIds.size(), 2u);
+  EXPECT_TRUE(list.stGainShowedHeroInfo.vecCopperGainedHeroIds.empty());
+  EXPECT_EQ(list.vecShopGainSageInfo[2].iLeftFreeDoSageSecs, ShopService::kGoldWait);
+  // Hire kind, then: result, ingots in the reply, heroes and souls given,
+  // the player's ingots and silver after.
+  const struct {
+    int mall, result, ingots, heroes, souls, walletIngots, walletSilver;
+  } steps[] = {{2, 0, -1, 1, 0, 500, 10000},   // silver's free hire
+               {2, 0, 400, 1, 0, 400, 10000},  // then for ingots
+               {1, 0, -1, 0, 1, 400, 10000},   // copper, free
+               {3, 0, 100, 1, 0, 100, 10000},  // gold: its free hire hours off
+               {3, ShopService::kTooLittleMoney, -1, 0, 0, 100, 10000},
+               {9, ShopService::kNoSuchGoods, -1, 0, 0, 100, 10000}};
+  for (const auto& s : steps) {
+    S::TShopGainSageDoRsp r = hire(s.mall);
+    EXPECT_EQ(r.iReturn, s.result) << s.mall;
+    EXPECT_EQ(r.iIngotLeftAmount, s.ingots) << s.mall;
+    EXPECT_EQ(r.vecGameHerosInfo.size(), size_t(s.heroes)) << s.mall;
+    EXPECT_EQ(r.vecUserHeroSoul.size(), size_t(s.souls)) << s.mall;
+    EXPECT_EQ(world->player().iIngotLeftAmount, s.walletIngots) << s.mall;
+    EXPECT_EQ(world->player().iSilverBalance, s.walletSilver) << s.mall;
+  }
+  EXPECT_EQ(world->player().vecGameHerosInfo.size(), 3u);
+  EXPECT_EQ(world->player().vecSoul.size(), 1u);
+  EXPECT_EQ(hire(1, 1000, 9).iReturn, ShopService::kIdentityFail);
+  list = shop->hireList(1000 + ShopService::kGoldWait);
+  EXPECT_EQ(list.vecShopGainSageInfo[0].iNowUsedFreeTimes, 1);
+  EXPECT_EQ(list.vecShopGainSageInfo[1].iNowUsedFreeTimes, 1);
+  EXPECT_EQ(list.vecShopGainSageInfo[2].iLeftFreeDoSageSecs, 0);
+  // The gold kind's free hire, once it has come.
+  S::TShopGainSageDoRsp gold = hire(3, 1000 + ShopService::kGoldWait);
+  EXPECT_EQ(gold.iReturn, 0);
+  EXPECT_EQ(gold.iIngotLeftAmount, -1);
+  EXPECT_EQ(gold.iHireValue3, ShopService::kGoldWait);
+  shop->setError(12);
+  EXPECT_EQ(shop->hireList(1000).iReturn, 12);
 }
 
 }  // namespace

@@ -217,21 +217,6 @@ void ShopDataSource<T>::updateShopInfo(const std::vector<gs::TShopGoodsInfo>& go
 }
 
 template <typename T>
-void HireDataSource<T>::updateData(int mallId, int usedFreeTimes, int leftFreeSecs, int value,
-                                   const gs::TGainShowedHeroInfo& shown) {
-  T& d = this->m_data;
-  d.iHireValue = value;
-  d.tShowedHeroInfo.vecGoldGainedHeroIds = shown.vecGoldGainedHeroIds;
-  d.tShowedHeroInfo.vecSliverGainedHeroIds = shown.vecSliverGainedHeroIds;
-  d.tShowedHeroInfo.vecCopperGainedHeroIds = shown.vecCopperGainedHeroIds;
-  auto offer = std::find_if(d.vecShopGainSageInfo.begin(), d.vecShopGainSageInfo.end(), HireFinder{mallId});
-  if (offer == d.vecShopGainSageInfo.end()) return;
-  offer->iNowUsedFreeTimes = usedFreeTimes;
-  offer->iLeftFreeDoSageSecs = leftFreeSecs;
-  notifyWithId(*this, mallId, nullptr, &*offer);
-}
-
-template <typename T>
 void PVEDataSource<T>::updateData(const gs::TPVEMonsterInfo& info, int value) {
   gs::TBigGapPVEInfo& chapter = this->m_data.pveProgress[info.iChapterID];
   gs::TPVEMonsterInfo& stage = chapter.mapPVEMonsterInfo[info.iStageID];

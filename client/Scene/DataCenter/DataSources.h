@@ -207,11 +207,26 @@ class LordDataSource : public DataSource<T> {
 template <typename T>
 class HireDataSource : public DataSource<T> {
  public:
-  // Stores a recruit result; the offer of `mallId` takes its free-use
-  // count and seconds and is told as updateData with the mall id. An
-  // unknown offer tells nobody.
-  void updateData(int mallId, int usedFreeTimes, int leftFreeSecs, int value,
-                  const gs::TGainShowedHeroInfo& shown);
+  // After a hire: keeps the preview count and lists; the kind of `mallId`,
+  // when held, takes its used free hires and seconds to the next free one
+  // and is told (id the mall id, updateData the kind's record).
+  void updateData(int mallId, int usedFree, int leftSecs, int previewCount,
+                  const gs::TGainShowedHeroInfo& shown) {
+    T& d = this->getData();
+    d.iHireValue = previewCount;
+    d.tShowedHeroInfo = shown;
+    for (auto& kind : d.vecShopGainSageInfo) {
+      if (kind.iMallID != mallId) continue;
+      kind.iNowUsedFreeTimes = usedFree;
+      kind.iLeftFreeDoSageSecs = leftSecs;
+      ObserverParam p;
+      p.id = mallId;
+      p.updateData = &kind;
+      p.bUpdateAll = false;
+      this->notifyObservers(&p);
+      return;
+    }
+  }
 };
 template <typename T>
 class PVPDataSource : public DataSource<T> {};

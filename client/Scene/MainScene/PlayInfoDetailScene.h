@@ -37,7 +37,7 @@ class PlayInfoDetailScene : public StudioDialog, public Observer {
   void initZone();
   void initVipInfo();
   void clearVipInfo();
-  int getVipValueWithLevel(int level);
+  static int getVipValueWithLevel(int level);
   std::pair<int, bool> getFullTimeOfOrders();
   std::pair<int, bool> getFullTimeOfForage();
   std::string makeFormat(int minutes, std::pair<int, bool> full, int fontSize);

@@ -269,12 +269,16 @@ void GoodList::setListItemData(const std::vector<TShopPara>& goods, uint64_t sta
     const int left = g.shopItemsInfo.iLeftCanBuySecs;
     return left == -1 || elapsed < static_cast<double>(left);
   };
+  // A good whose sale ended since the list came asks for a new list; one
+  // that came with no time left is not on sale and asks nothing (the next
+  // list would bring it again).
   bool expired = false;
+  auto endedSinceArrival = [](const TShopPara& g) { return g.shopItemsInfo.iLeftCanBuySecs > 0; };
   if (m_rows.empty()) {
     std::vector<Component*> rows;
     for (const TShopPara& g : goods) {
       if (!live(g)) {
-        expired = true;
+        expired = expired || endedSinceArrival(g);
         continue;
       }
       m_rows.push_back(new GoodListItem(m_controler));
@@ -286,7 +290,7 @@ void GoodList::setListItemData(const std::vector<TShopPara>& goods, uint64_t sta
     for (size_t i = goods.size(); i < m_rows.size(); ++i) m_rows[i]->setVisible(false);
     for (size_t j = 0; j < goods.size(); ++j) {
       if (!live(goods[j])) {
-        expired = true;
+        expired = expired || endedSinceArrival(goods[j]);
         continue;
       }
       setItemData(static_cast<unsigned>(j), goods[j], stamp);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/studio/CTableData.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "ZEL_Platform/platform/zelTime.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
@@ -291,9 +292,12 @@ void ShopControler::parseShopGoodsInfo(void* msg) {
     ShopData& data = DataCenter::sharedDataCenter()->shopDataSource.getData();
     data.vecShopGoodsInfo = rsp->vecShopGoods;
     data.vecShopVipGiftsInfo = rsp->vecShopGoodsExtra;
+    // The new list's stamp before its records are told: a countdown must not
+    // run the new seconds against the last list's time.
+    ShopModel* stamped = shopModel();
+    if (stamped) stamped->setTimeStamp(static_cast<uint64_t>(zelGetCurTime() / 1000));
     notifyShop(nullptr);
     if (ShopModel* model = shopModel()) {
-      model->setTimeStamp(static_cast<uint64_t>(zelGetCurTime() / 1000));
       ObserverParam param;
       param.id = kNotifyListArrived;
       param.bUpdateAll = false;
@@ -392,6 +396,7 @@ void ShopControler::parseBuyShopGoodsItem(ShopSvrClientProto::TBuyShopGoodsRsp* 
   TShopPara* found = model ? model->getGoodParaByMallID(rsp->iMallID) : nullptr;
   if (!found) return;
   const gs::TShopGoodsInfo good = found->shopItemsInfo;  // the notifications below rebuild the records
+  zelReachMilestone("shop-bought");
   DataCenter* dc = DataCenter::sharedDataCenter();
   if (good.iGoodsType == kGoodsItem) tableToast(kTextBought);
   if (rsp->iLeftCurrency >= 0) {

@@ -43,6 +43,8 @@ ShopModel::ShopModel() {
   dc->registerShopDataListener(this);
   dc->registerItemsDataListener(this);
   dc->registerMainCityListener(this);
+  // The washing item's owned count is the lord's; told after the items model.
+  dc->registerLordDataListener(this);
 }
 
 ShopModel::~ShopModel() {
@@ -50,6 +52,7 @@ ShopModel::~ShopModel() {
     dc->unRegisterShopDataListener(this);
     dc->unRegisterItemsDataListener(this);
     dc->unRegisterMainCityDataListener(this);
+    dc->unRegisterLordDataListener(this);
   }
 }
 

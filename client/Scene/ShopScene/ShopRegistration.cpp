@@ -1,10 +1,14 @@
-// Puts the shop model into the model registry, and the gift-pack dialog
-// behind the shop controller's contents.
+// Puts the shop and hire models into the model registry, the gift-pack dialog
+// behind the shop controller's contents and the shop screen behind the main
+// screen's shop entry.
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/ShopScene/GiftSceneList.h"
+#include "client/Scene/ShopScene/HireModel.h"
 #include "client/Scene/ShopScene/ShopControler.h"
 #include "client/Scene/ShopScene/ShopModel.h"
+#include "client/Scene/ShopScene/ShopScene.h"
+#include "client/Scene/MainScene/MainPages.h"
 
 namespace zelframe {
 
@@ -34,7 +38,13 @@ bool installShop() {
   f.create = []() -> Model* { return new ShopModel(); };
   f.destroy = [](Model* m) { delete static_cast<ShopModel*>(m); };
   ModelManager::setModelFactory(kModelShop, f);
+  ModelFactory hire;
+  hire.create = []() -> Model* { return new HireModel(); };
+  hire.destroy = [](Model* m) { delete static_cast<HireModel*>(m); };
+  hire.check = [](Model* m, float dt) { static_cast<HireModel*>(m)->hireCheckSchedule(dt); };
+  ModelManager::setModelFactory(kModelHire, hire);
   ShopControler::setGiftPackOpener(openShopGiftPack);
+  MainPages::registerPage(ENTRY_SHOP, []() -> StudioWindow* { return new ShopScene(); });
   return true;
 }
 

@@ -65,10 +65,11 @@ void RefreshTimer::removeScriptHandlerRefresh() {
 bool RefreshTimer::canRefresh() { return m_due && hooks().connectionReady && hooks().connectionReady(); }
 
 void RefreshTimer::doRefresh() {
-  if (hooks().connectionReady && hooks().connectionReady()) {
-    if (m_listener) m_listener->notifyRefresh();
-    if (m_scriptHandler != 0 && hooks().executeHourRefresh) hooks().executeHourRefresh(m_scriptHandler);
-  }
+  // A refresh asked for while the connection is down stays due until it
+  // can be delivered.
+  if (!hooks().connectionReady || !hooks().connectionReady()) return;
+  if (m_listener) m_listener->notifyRefresh();
+  if (m_scriptHandler != 0 && hooks().executeHourRefresh) hooks().executeHourRefresh(m_scriptHandler);
   m_due = false;
 }
 

@@ -1,10 +1,15 @@
 // The shop's goods list, VIP rows and gift-pack dialog over the local
 // server's shop goods (the demo login: VIP 3), each on a plain backdrop as
 // the shop screen holds them: a countdown running, discounts of -1 and 0,
-// bought and unbought VIP gifts, a pack with a fragment among its contents.
+// bought and unbought VIP gifts, a pack with a fragment among its contents;
+// then the shop screen itself, opened from the main screen on each of its
+// three tabs over the local server's goods and hire kinds.
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/ShopScene/GoodList.h"
+#include "client/Scene/ShopScene/HireModel.h"
+#include "client/Scene/ShopScene/ShopScene.h"
 #include "client/Scene/ShopScene/ShopControler.h"
 #include "client/Scene/ShopScene/ShopModel.h"
 #include "client/Scene/ShopScene/VipScene.h"
@@ -12,6 +17,7 @@
 #include "server/PlayerWorld.h"
 #include "server/ShopService.h"
 #include "tools/screens/Stage.h"
+#include "tools/screens/registry/RootStage.h"
 
 using namespace zelframe;
 
@@ -48,7 +54,32 @@ ShopBackdrop* showShopWorld(screens::Stage& s) {
   return backdrop;
 }
 
+// The shop screen on a tab, its first frame's requests answered as the
+// local server answers them.
+void showShopScreen(screens::Stage& s, _SHOPTABINDEX tab) {
+  RootScene* root = screens::showRootScene(s);
+  if (!root->gotoShop(tab)) return;
+  auto* shop = dynamic_cast<ShopScene*>(root->getMainUI());
+  if (!shop) return;
+  s.frames(1);
+  zeltest::PlayerWorld world;
+  zeltest::ShopService service(world);
+  const std::time_t now = static_cast<std::time_t>(screens::kStartMs / 1000);
+  ShopSvrClientProto::TShopGainSageListRsp hires = service.hireList(now);
+  HireController hiring;
+  hiring.parseShopGainSageList(&hires);
+  ShopSvrClientProto::TShopGoodsListRsp goods = service.list(now);
+  shop->getControler().execute(msg::ShopGoodsList::kId, &goods);
+  WaitingAnimation::destroyInstance();
+}
+
 const bool registered[] = {
+    screens::registerScreen(
+        "shop-hire", [](screens::Stage& s) { showShopScreen(s, SHOP_TAB_HIRE); }, 10),
+    screens::registerScreen(
+        "shop-goods", [](screens::Stage& s) { showShopScreen(s, SHOP_TAB_GOODS); }, 10),
+    screens::registerScreen(
+        "shop-vip", [](screens::Stage& s) { showShopScreen(s, SHOP_TAB_VIP); }, 10),
     screens::registerScreen("shop-goods-list",
                             [](screens::Stage& s) {
                               ShopBackdrop* b = showShopWorld(s);

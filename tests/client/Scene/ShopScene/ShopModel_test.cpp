@@ -232,6 +232,13 @@ TEST_F(ShopModelTest, ItemsSortAndTheWashingItemComesFromTheLord) {
   order.clear();
   for (const ItemsParam& p : items->getAllItems()) order.push_back(p.itemInfo.iItemID);
   EXPECT_EQ(order, (std::vector<int>{900, 200, 300, 61000}));  // type 3 sorts last
+
+  // A washing item on sale counts what the lord holds, as it changes.
+  setGoods({good(70, kGoodsItem, kWashItemId, 1, 10)});
+  EXPECT_EQ(model->getGoodParaByMallID(70)->iNumOwn, 5);
+  dc->lordDataSource.getData().customHeroInfo.iWashCapsCount = 7;
+  dc->lordDataSource.notifyObservers(nullptr);
+  EXPECT_EQ(model->getGoodParaByMallID(70)->iNumOwn, 7);
 }
 
 TEST_F(ShopModelTest, TheNotFoundFlagHoldsTheLastTableLookUp) {

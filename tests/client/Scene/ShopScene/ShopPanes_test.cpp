@@ -100,20 +100,31 @@ class ShopPanesTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
   Component* root = nullptr;
 };
 
-TEST_F(ShopPanesTest, AListExpiredOnArrivalAsksOncePerReply) {
-  gs::TShopGoodsInfo gone = good(1, kGoodsItem, 300, 1, 1);
-  gone.iLeftCanBuySecs = 0;
-  gs::TShopGoodsInfo also = gone;
-  also.iMallID = 2;
+TEST_F(ShopPanesTest, ASaleEndedAsksOnceUntilTheReplyAndNoTimeLeftAsksNothing) {
+  gs::TShopGoodsInfo brief = good(1, kGoodsItem, 300, 1, 1);
+  brief.iLeftCanBuySecs = 5;
+  gs::TShopGoodsInfo none = good(2, kGoodsItem, 300, 1, 1);
+  none.iLeftCanBuySecs = 0;
   GoodList list(controler.get());
-  reply({gone, also});
-  // Every fill finds both expired; the list stays empty.
-  for (int i = 0; i < 5; ++i) list.initDisplay(false);
+  // A good that comes with no time left is not shown and asks for nothing:
+  // the next list would bring it again.
+  reply({none, none});
+  for (int i = 0; i < 3; ++i) list.initDisplay(false);
   EXPECT_TRUE(list.getRows().empty());
+  EXPECT_EQ(sent(msg::ShopGoodsList::kId).size(), 0u);
+  // The new list's seconds run from its own arrival, not the last list's.
+  model->setTimeStamp(model->getTimeStamp() - 100);
+  reply({brief, none});
+  EXPECT_EQ(list.getRows().size(), 1u);
+  EXPECT_EQ(sent(msg::ShopGoodsList::kId).size(), 0u);
+  // A sale that ended since: every fill finds it, one request until a reply.
+  model->setTimeStamp(model->getTimeStamp() - 100);
+  for (int i = 0; i < 5; ++i) list.initDisplay(false);
   EXPECT_TRUE(controler->isListAwaited());
   EXPECT_EQ(sent(msg::ShopGoodsList::kId).size(), 1u);
-  // The reply's own fill asks once more, and the fills after it do not.
-  reply({gone, also});
+  reply({brief});
+  EXPECT_FALSE(controler->isListAwaited());
+  model->setTimeStamp(model->getTimeStamp() - 100);
   for (int i = 0; i < 5; ++i) list.initDisplay(false);
   EXPECT_EQ(sent(msg::ShopGoodsList::kId).size(), 2u);
   // A list with live goods fills its rows and asks nothing.

@@ -8,6 +8,7 @@
 #include "client/MsgMgr/MsgEncoderState.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/ShopScene/HireModel.h"
 #include "client/Scene/ShopScene/ShopControler.h"
 #include "client/Scene/ShopScene/ShopModel.h"
 #include "client/Scene/ShopScene/model/ItemsModel.h"
@@ -94,6 +95,53 @@ TEST_F(ShopServerTest, BuyingTwiceLeavesWalletAndListAgreeing) {
   controler->requestShopGoodsInfo();
   ASSERT_TRUE(pumpUntil([&] { return toastText() == "服务器返回错误码 = 12"; }));
   EXPECT_EQ(model->getShopGoodsData().size(), before);
+}
+
+// Copper (kind 1): 3 free a day; silver (2): 1 free, then 100 ingots; gold
+// (3): its free hire hours away.
+TEST_F(ShopServerTest, HiresFreeThenForIngotsAndWalletHeroesAndListsAgree) {
+  HireController hiring;
+  std::vector<size_t> told;
+  hiring.setNetMsgNotify([&](std::vector<gs::TGameHeroInfo>& h, std::vector<gs::TUserHeroSoul>& s) {
+    told.push_back(h.size() * 10 + s.size());
+  });
+  HireModel* hires = HireModel::sharedModel();
+  ASSERT_NE(hires, nullptr);
+  HireController::requetShopGainSageList(0, false);
+  ASSERT_TRUE(pumpUntil([&] { return hires->getHireParamList().size() == 3u; }));
+  EXPECT_EQ(hires->getPreviewCount(), zeltest::ShopService::kPreviewHeads);
+  EXPECT_TRUE(hires->getHireParma(3)->hasTime());
+  EXPECT_TRUE(hires->getHireParma(2)->hasFreeOppotunities());
+  std::vector<gs::TGameHeroInfo>& clientHeroes =
+      DataCenter::sharedDataCenter()->heroDataSource.getData().vecGameHerosInfo;
+  const size_t heroesBefore = clientHeroes.size();
+
+  HireController::requetShopGainSageDo(2);  // free
+  ASSERT_TRUE(pumpUntil([&] { return told.size() == 1u; }));
+  EXPECT_EQ(told[0], 10u);
+  EXPECT_EQ(player->player().iIngotLeftAmount, 500);
+  EXPECT_FALSE(hires->getHireParma(2)->hasFreeOppotunities());
+  HireController::requetShopGainSageDo(2);  // for ingots
+  ASSERT_TRUE(pumpUntil([&] { return told.size() == 2u; }));
+  EXPECT_EQ(player->player().iIngotLeftAmount, 400);
+  EXPECT_EQ(DataCenter::sharedDataCenter()->mainCityDataSource.getData().iIngotLeftAmount, 400);
+  EXPECT_EQ(clientHeroes.size(), heroesBefore + 2);
+  ASSERT_EQ(player->player().vecGameHerosInfo.size(), 2u);
+  EXPECT_EQ(clientHeroes.back().iID, player->player().vecGameHerosInfo.back().iID);
+
+  HireController::requetShopGainSageDo(1);  // copper: a soul, free
+  ASSERT_TRUE(pumpUntil([&] { return told.size() == 3u; }));
+  EXPECT_EQ(told[2], 1u);
+  ASSERT_EQ(player->player().vecSoul.size(), 1u);
+  EXPECT_EQ(player->player().iSilverBalance, 10000);
+
+  // The next list shows the hires used.
+  HireController::requetShopGainSageList(0, false);
+  ASSERT_TRUE(pumpUntil([&] { return hires->getHireParma(1)->tShopGainSageInfo.iNowUsedFreeTimes == 1; }));
+  EXPECT_EQ(hires->getHireParma(2)->tShopGainSageInfo.iNowUsedFreeTimes, 1);
+  HireController::requetShopGainSageDo(9);
+  ASSERT_TRUE(pumpUntil([&] { return toastText() == "纳贤请求失败"; }));
+  EXPECT_EQ(told.size(), 3u);
 }
 
 }  // namespace

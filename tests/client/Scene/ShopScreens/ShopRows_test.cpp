@@ -11,16 +11,23 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/item/widget/StudioDialog.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Scene/ShopScene/GiftSceneList.h"
+#include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/GoodList.h"
+#include "client/Scene/ShopScene/HireModel.h"
+#include "client/Scene/ShopScene/HiringScene.h"
 #include "client/Scene/ShopScene/ShopControler.h"
 #include "client/Scene/ShopScene/ShopModel.h"
 #include "client/Scene/ShopScene/VipScene.h"
 #include "client/Scene/ShopScene/model/ShopRecords.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "server/PlayerWorld.h"
 #include "server/ShopService.h"
 #include "tools/screens/Stage.h"
@@ -213,13 +220,62 @@ TEST_F(ShopRowsTest, TheDialogReusesItsRowsAndClosesWhenTheSaleEnds) {
   EXPECT_FALSE(dialog->isClosing());
   EXPECT_EQ(utf8(dialog->getCountdown()), "剩余00:00:02");
   // With the list's stamp it counts down and closes at the end.
+  bool gone = false;
+  dialog->setGoneNotify([&gone] { gone = true; });
   dialog->initDisplay(&pack, (screens::kStartMs + 5000) / 1000 + 1);
   stage.advance(1000);
   stage.frames(3);
   EXPECT_FALSE(dialog->isClosing());
   stage.advance(3000);
   stage.frames(6);
-  EXPECT_TRUE(dialog->isClosing());
+  EXPECT_TRUE(gone);  // closed, and freed by the deferred deletion
+}
+
+// The local server's kinds: gold 300 ingots with its free hire two hours
+// off, silver 100 with one free hire, copper silver-priced.
+TEST_F(ShopRowsTest, TheIngotsTipsOpenOnlyWithACountdownRunningAndTooFewIngots) {
+  zeltest::PlayerWorld world;
+  zeltest::ShopService shop(world);
+  ShopSvrClientProto::TShopGainSageListRsp list = shop.hireList(static_cast<std::time_t>(kShopStamp));
+  HireController hiring;
+  hiring.parseShopGainSageList(&list);
+  HiringScene tab(orect(0, 0, 600, 670));
+  TMainParam* me = MainModel::sharedModel()->getMainParam();
+  const struct {
+    int button, ingots;
+    bool tips;
+  } cases[] = {{HiringScene::kGoldButton, 299, true},
+               {HiringScene::kGoldButton, 300, false},
+               {HiringScene::kSilverButton, 0, false},
+               {HiringScene::kCopperButton, 0, false}};
+  for (const auto& c : cases) {
+    me->ingotLeftAmount = c.ingots;
+    CSprite* button = screenkit::sceneSprite(&tab, c.button);
+    ASSERT_NE(button, nullptr) << c.button;
+    EXPECT_TRUE(tab.itemAction(button, &tab));
+    EXPECT_EQ(tab.getTipsDialog() != nullptr, c.tips) << c.button << " " << c.ingots;
+    if (StudioDialog* d = tab.getTipsDialog()) {
+      // Its buttons close it.
+      CSprite* close = screenkit::sceneSprite(d, 1);
+      ASSERT_NE(close, nullptr);
+      tab.itemAction(close, d);
+      EXPECT_EQ(tab.getTipsDialog(), nullptr);
+    }
+    WaitingAnimation::destroyInstance();
+  }
+  // The free-hire lines and prices as the kinds stand.
+  tab.showNotify();
+  EXPECT_EQ(utf8(tab.getFreeTip(2)), "02:00:00后免费");
+  EXPECT_EQ(utf8(tab.getFreeTip(1)), "今日1/1次免费");
+  EXPECT_FALSE(tab.getPriceText(1)->isVisible());
+  EXPECT_TRUE(tab.getPriceText(2)->isVisible());
+  EXPECT_EQ(utf8(tab.getPriceText(2)), "300");
+  // Two heads for gold and silver, none for copper.
+  ObserverParam changed;
+  tab.updateSelf(&changed);
+  size_t heads = 0;
+  for (const auto& group : tab.getIconGroups()) heads += group.size();
+  EXPECT_EQ(heads, 4u);
 }
 
 }  // namespace

@@ -148,3 +148,27 @@ TEST_F(RefreshTest, CheckAllReachesOnlyLiveTimersAndTheSchedulerChecksEachMinute
     ZelNode::sharedScheduler()->update(RefreshTimer::kCheckInterval);
   EXPECT_TRUE(scheduled.isDue());
 }
+
+namespace {
+
+// The shop screen asks for its refresh whenever the timer is due; one asked
+// for while the connection is down is told once it is up, not dropped.
+TEST_F(RefreshTest, ARefreshAskedForWhileTheConnectionIsDownStaysDueUntilToldOnce) {
+  login(kMidnight - 30);
+  RefreshTimer timer(0);
+  Counter c;
+  timer.setListener(&c);
+  minute(timer);
+  ASSERT_TRUE(timer.isDue());
+  connected = false;
+  timer.doRefresh();
+  EXPECT_TRUE(timer.isDue());
+  EXPECT_EQ(c.count, 0);
+  connected = true;
+  timer.doRefresh();
+  EXPECT_FALSE(timer.isDue());
+  poll(timer);
+  EXPECT_EQ(c.count, 1);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include "client/Scene/ShopScene/HireModel.h"
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/Messages.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace {
+
+const char* const kHireListFailed = "获取纳贤列表失败";
+const char* const kHireFailed = "纳贤请求失败";
+
+uint64_t hireNow() { return static_cast<uint64_t>(std::time(nullptr)); }
+
+void hireErrorToast(int code, const char* fallback) {
+  if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code))
+    Toast::show(row->sErrorDesc, 1.0f, 0.0f);
+  else
+    Toast::show(screenkit::gbk(fallback), 1.0f, 0.0f);
+}
+
+void sendHire(MsgEncoder& e) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+}
+
+}  // namespace
+
+// ---- a kind's record --------------------------------------------------------
+
+void HireParam::updatBase(const ShopSvrClientProto::TShopGainSageInfo& info) {
+  startTime = hireNow();
+  updateFlag = true;
+  tShopGainSageInfo.iMallID = info.iMallID;
+  tShopGainSageInfo.sName = info.sName;
+  tShopGainSageInfo.iCurryType = info.iCurryType;
+  tShopGainSageInfo.iPrice = info.iPrice;
+  tShopGainSageInfo.sDesc = info.sDesc;
+  tShopGainSageInfo.iTotalFreeTimes = info.iTotalFreeTimes;
+  tShopGainSageInfo.iNowUsedFreeTimes = info.iNowUsedFreeTimes;
+  tShopGainSageInfo.iLeftFreeDoSageSecs = info.iLeftFreeDoSageSecs;
+  timeSaved = static_cast<uint64_t>(static_cast<int64_t>(info.iLeftFreeDoSageSecs));
+}
+
+bool HireParam::hasFreeOppotunities() const {
+  return tShopGainSageInfo.iNowUsedFreeTimes < tShopGainSageInfo.iTotalFreeTimes;
+}
+
+bool HireParam::hasTime() const { return tShopGainSageInfo.iLeftFreeDoSageSecs > 0; }
+
+// ---- the model --------------------------------------------------------------
+
+HireModel::HireModel() { DataCenter::sharedDataCenter()->registerHireDataListener(this); }
+
+HireModel::~HireModel() {
+  if (DataCenter* dc = DataCenter::sharedDataCenter()) dc->hireDataSource.removeObserver(this);
+  clear();
+}
+
+HireModel* HireModel::sharedModel() {
+  ModelManager* mm = ModelManager::existingInstance();
+  return mm ? dynamic_cast<HireModel*>(mm->getHireModel()) : nullptr;
+}
+
+void HireModel::clear() {
+  for (HireParam* p : m_list) delete p;
+  m_list.clear();
+}
+
+void HireModel::updateSelf(void* param) {
+  convertWyz2UiData(param);
+  notifyObservers(nullptr);
+}
+
+void* HireModel::convertWyz2UiData(void* param) {
+  auto* p = static_cast<ObserverParam*>(param);
+  if (!p) return nullptr;
+  const HireData& data = DataCenter::sharedDataCenter()->hireDataSource.getData();
+  if (p->bUpdateAll) {
+    clear();
+    for (const ShopSvrClientProto::TShopGainSageInfo& info : data.vecShopGainSageInfo) {
+      auto* h = new HireParam();
+      h->updatBase(info);
+      m_list.push_back(h);
+    }
+  } else if (HireParam* h = getHireParma(p->id)) {
+    if (p->updateData) h->updatBase(*static_cast<ShopSvrClientProto::TShopGainSageInfo*>(p->updateData));
+  }
+  m_previewCount = data.iHireValue;
+  const GameSvrClientProto::TGainShowedHeroInfo& shown = data.tShowedHeroInfo;
+  for (HireParam* h : m_list) {
+    switch (h->tShopGainSageInfo.iMallID) {
+      case E_SHOP_GAINSAGE_TYPE_GOLD: h->vecGainedHeroIds = shown.vecGoldGainedHeroIds; break;
+      case E_SHOP_GAINSAGE_TYPE_SILVER: h->vecGainedHeroIds = shown.vecSliverGainedHeroIds; break;
+      case E_SHOP_GAINSAGE_TYPE_COPPER: h->vecGainedHeroIds = shown.vecCopperGainedHeroIds; break;
+      default: break;
+    }
+  }
+  return nullptr;
+}
+
+HireParam* HireModel::getHireParma(int mallId) {
+  auto it = std::find_if(m_list.begin(), m_list.end(), HireParamFinder{mallId});
+  return it == m_list.end() ? nullptr : *it;
+}
+
+void HireModel::hireCheckSchedule(float) {
+  const uint32_t now = static_cast<uint32_t>(hireNow());
+  for (HireParam* h : m_list) {
+    if (h->tShopGainSageInfo.iLeftFreeDoSageSecs < 1) continue;
+    const uint32_t left = static_cast<uint32_t>(h->startTime) + static_cast<uint32_t>(h->timeSaved) - now;
+    h->tShopGainSageInfo.iLeftFreeDoSageSecs = static_cast<int>(left);
+  }
+  if (m_list.empty()) return;
+  ObserverParam tick;
+  tick.id = kNotifyTick;
+  notifyObservers(&tick);
+}
+
+// ---- the controller ---------------------------------------------------------
+
+HireController::HireController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+HireController::~HireController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+}
+
+bool HireController::execute(int msgId, void* msg) {
+  switch (msgId) {
+    case msg::ShopGainSageList::kId: parseShopGainSageList(msg); return true;
+    case msg::ShopGainSageDo::kId: parseShopGainSageDo(msg); return true;
+    default: return false;
+  }
+}
+
+void HireController::requetShopGainSageList(int type, bool busy) {
+  MsgEncoder e;
+  e.encodeShopGainSageList(type);
+  sendHire(e);
+  if (busy) WaitingAnimation::notifyShow();
+}
+
+void HireController::requetShopGainSageDo(int mallId) {
+  MsgEncoder e;
+  e.encodeShopGainSageDo(mallId);
+  sendHire(e);
+  WaitingAnimation::notifyShow();
+}
+
+void HireController::parseShopGainSageList(void* msg) {
+  auto* rsp = static_cast<ShopSvrClientProto::TShopGainSageListRsp*>(msg);
+  if (!rsp) return;
+  if (rsp->iReturn != 0) return hireErrorToast(rsp->iReturn, kHireListFailed);
+  DataCenter::sharedDataCenter()->updateHireInfo(rsp->vecShopGainSageInfo, rsp->iHireExtra,
+                                                 rsp->stGainShowedHeroInfo);
+}
+
+void HireController::parseShopGainSageDo(void* msg) {
+  auto* rsp = static_cast<ShopSvrClientProto::TShopGainSageDoRsp*>(msg);
+  if (!rsp) return;
+  if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
+    MainModel::handleTokenInvalid();
+    return;
+  }
+  if (rsp->iReturn != 0) {
+    hireErrorToast(rsp->iReturn, kHireFailed);
+    WaitingAnimation::notifyDispose();
+    return;
+  }
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  if (!rsp->vecGameHerosInfo.empty())
+    dc->heroDataSource.addData(rsp->vecGameHerosInfo, HERODATASOURCE_NOTIFY_NONE);
+  if (!rsp->vecUserHeroSoul.empty()) dc->soulDataSource.addData(rsp->vecUserHeroSoul);
+  if (rsp->iIngotLeftAmount >= 0) {
+    dc->mainCityDataSource.getData().iIngotLeftAmount = rsp->iIngotLeftAmount;
+    dc->mainCityDataSource.notifyObservers(nullptr);
+  }
+  dc->hireDataSource.updateData(rsp->iHireValue, rsp->iHireValue2, rsp->iHireValue3, rsp->iHireExtra,
+                                rsp->stGainShowedHeroInfo);
+  if (m_notify) {
+    NetMsgNotify notify = m_notify;
+    std::vector<GameSvrClientProto::TGameHeroInfo> heroes = rsp->vecGameHerosInfo;
+    std::vector<GameSvrClientProto::TUserHeroSoul> souls = rsp->vecUserHeroSoul;
+    notify(heroes, souls);
+  }
+  WaitingAnimation::notifyDispose();
+}
+
+}  // namespace zelframe

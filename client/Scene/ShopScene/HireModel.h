@@ -1,0 +1,84 @@
+// Hiring below its screen: one display record a hire kind, with the free
+// hire's countdown kept locally between server updates, and the controller
+// of the hire list and of a hire.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Scene/ModelManager/Model.h"
+
+namespace zelframe {
+
+// Hire kinds by mall id.
+enum { E_SHOP_GAINSAGE_TYPE_COPPER = 1, E_SHOP_GAINSAGE_TYPE_SILVER = 2, E_SHOP_GAINSAGE_TYPE_GOLD = 3 };
+
+struct HireParam {
+  ShopSvrClientProto::TShopGainSageInfo tShopGainSageInfo;
+  std::vector<int> vecGainedHeroIds;
+  bool updateFlag = true;
+  uint64_t startTime = 0;
+  uint64_t timeSaved = 0;
+
+  void updatBase(const ShopSvrClientProto::TShopGainSageInfo& info);
+  bool hasFreeOppotunities() const;
+  bool hasTime() const;
+};
+
+struct HireParamFinder {
+  int mallId;
+  bool operator()(const HireParam* p) const { return p && p->tShopGainSageInfo.iMallID == mallId; }
+};
+
+class HireModel final : public Model {
+ public:
+  // The model's notice of a countdown tick.
+  static constexpr int kNotifyTick = 1;
+
+  HireModel();
+  ~HireModel();
+  HireModel(const HireModel&) = delete;
+  HireModel& operator=(const HireModel&) = delete;
+
+  static HireModel* sharedModel();
+
+  void updateSelf(void* param) override;
+  void* convertWyz2UiData(void* param) override;
+  std::vector<HireParam*>& getHireParamList() { return m_list; }
+  HireParam* getHireParma(int mallId);
+  int getPreviewCount() const { return m_previewCount; }
+  void hireCheckSchedule(float dt);
+
+ private:
+  void clear();
+  int m_previewCount = 0;
+  std::vector<HireParam*> m_list;
+};
+
+class HireController : public CommunicationListener {
+ public:
+  static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
+  using NetMsgNotify = std::function<void(std::vector<GameSvrClientProto::TGameHeroInfo>&,
+                                          std::vector<GameSvrClientProto::TUserHeroSoul>&)>;
+
+  HireController();
+  ~HireController() override;
+  HireController(const HireController&) = delete;
+  HireController& operator=(const HireController&) = delete;
+
+  bool execute(int msgId, void* msg) override;
+  static void requetShopGainSageList(int type, bool busy);
+  static void requetShopGainSageDo(int mallId);
+  void setNetMsgNotify(NetMsgNotify notify) { m_notify = std::move(notify); }
+
+  void parseShopGainSageList(void* msg);
+  void parseShopGainSageDo(void* msg);
+
+ private:
+  NetMsgNotify m_notify;
+};
+
+}  // namespace zelframe

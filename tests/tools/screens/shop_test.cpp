@@ -1,0 +1,45 @@
+// The shop's screens as the harness draws them from the demo set
+// (tools/demores/desc/packages/shop.pakx): the shop screen's header, its
+// selected tab and the hiring kinds' buttons; the goods rows' buy buttons
+// and the gift pack's close and buy buttons.
+#include <gtest/gtest.h>
+
+#include "tests/tools/screens/ScreenSpots.h"
+
+namespace {
+
+const uint32_t kShopHeader = 0x4E342E, kShopTabOn = 0xC0392B, kShopTabOff = 0x8D6E63, kShopGold = 0xB8860B,
+               kShopSilver = 0x607D8B, kShopCopper = 0xA0522D, kShopBuy = 0xC0392B, kShopClose = 0x5D4037,
+               kShopRow = 0xF3E5C8;
+
+// The screen's content area is at (20, 220); each hire kind's band 220 high.
+TEST(ShopScreens, TheHiringTabShowsItsThreeKindsButtons) {
+  screentest::expectSpots("shop-hire",
+                          {
+                              {600, 120, kShopHeader, "the header"},
+                              {25, 145, kShopTabOn, "the hiring tab, selected"},
+                              {230, 145, kShopTabOff, "the goods tab"},
+                              {445, 356, kShopGold, "the gold hire button"},
+                              {445, 576, kShopSilver, "the silver hire button"},
+                              {445, 796, kShopCopper, "the copper hire button"},
+                          },
+                          {{420 + 20, 120 + 450 + 220, 160, 60, kShopCopper, "铜币纳贤"}});
+}
+
+TEST(ShopScreens, TheGoodsTabShowsRowsWithBuyButtons) {
+  screentest::expectSpots("shop-goods", {
+                                            {230, 145, kShopTabOn, "the goods tab, selected"},
+                                            {485, 320, kShopBuy, "the first row's buy button"},
+                                            {485, 470, kShopBuy, "the second row's buy button"},
+                                            {300, 230, kShopRow, "the first row"},
+                                        });
+}
+
+TEST(ShopScreens, TheGiftPackHasItsCloseAndBuyButtons) {
+  screentest::expectSpots("shop-gift-pack", {
+                                                {512, 214, kShopClose, "the close button"},
+                                                {424, 756, kShopBuy, "the buy button"},
+                                            });
+}
+
+}  // namespace
