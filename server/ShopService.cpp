@@ -269,7 +269,8 @@ S::TShopGainSageDoRsp ShopService::hire(const S::TShopGainSageDoReq& req, G::TGa
 
 std::vector<G::TShopGoodsInfo> ShopService::goods() {
   return {shopGood(101, 0, 101, "关羽", 2, 300, -1, -1, 0, 1),
-          shopItem(shopGood(107, 4, kWashCapsItem, "洗炼石", 1, 2000, -1, -1, 1, 2), kWashCapsItem, 2),
+          shopItem(shopGood(107, 4, rewardbag::kWashItem, "洗炼石", 1, 2000, -1, -1, 1, 2),
+                   rewardbag::kWashItem, 2),
           shopGood(102, 1, 101, "关羽将魂", 1, 5000, 4000, -1, 0, 5),
           shopGood(103, 2, 500, "青龙刀", 1, 8000, -1, kShortSale, 0, 1),
           shopGood(kLimitedMall, 3, 40001, "火计", 2, 120, 0, -1, 0, 1),
