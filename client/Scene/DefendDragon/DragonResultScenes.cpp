@@ -41,6 +41,12 @@ int dragonStarCombiner(int stars, int multiple) {
   return 25 + 3 * stars + multiple;
 }
 
+int dragonNameColour(int cell) {
+  // The battle's result reads the same row as its rewards' font height: a
+  // cell without alpha would draw the names invisible.
+  return (static_cast<unsigned>(cell) >> 24) != 0 ? cell : -1;
+}
+
 int dragonStarFrame(int stars) { return stars >= 1 && stars <= 3 ? 3 - stars : -1; }
 
 // ---- the fight's result ----
@@ -190,7 +196,7 @@ StudioWindow* DragonResultScene::createDropItem(int index) {
     icon->setFocusable(false);
     item->append(icon);
   }
-  const int colour = fightresult::tableColour(getProject(), kTextTable, kNameColourRow);
+  const int colour = dragonNameColour(fightresult::tableColour(getProject(), kTextTable, kNameColourRow));
   const int stroke = fightresult::tableColour(getProject(), kTextTable, kNameStrokeRow);
   StringItem* name = StringItemUtils::createStringItem(d->name, nameRect, colour, stroke, 1, true);
   item->append(name);
