@@ -285,11 +285,14 @@ void DragonRewardDetailScene::initRewardItemList() {
   const orect at = screenkit::layoutRect(this, kListItem);
   m_list = new List();
   m_list->initBound(at.iax, at.iay, at.getw(), at.geth());
+  // The list lays out the rows it is given; appended ones all sat at its top.
+  std::vector<Component*> rows;
   for (int i = 0; i < kDropsShown; ++i)
     if (StudioWindow* row = createDropItem(i)) {
-      m_list->append(row);
+      rows.push_back(row);
       m_rows.push_back(row);
     }
+  m_list->setList(List::IMPLICIT, rows);
   append(m_list);
 }
 
@@ -324,10 +327,8 @@ StudioWindow* DragonRewardDetailScene::createDropItem(int index) {
 
 void DragonRewardDetailScene::clearRewardItemList() {
   if (m_list) {
-    for (StudioWindow* r : m_rows) {
-      m_list->remove(r);
-      delete r;
-    }
+    m_list->removeAllListItem();
+    for (StudioWindow* r : m_rows) delete r;
     remove(m_list);
     delete m_list;
   }
