@@ -24,6 +24,7 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_territory(m_world, "", false),
       m_dragon(m_world),
       m_heaven(m_world),
+      m_lord(m_world),
       m_shop(m_world) {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
@@ -45,6 +46,7 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   m_territory.install(server);
   m_dragon.install(server);
   m_heaven.install(server);
+  m_lord.install(server);
   // The shop's purchases come through the ladder's one 18088 handler.
   m_shop.install(server, &m_ladder);
   PlayerServices services(server, &m_world);

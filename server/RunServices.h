@@ -1,9 +1,9 @@
 // The game services of a local server's run, all over its one player: the
 // login and lord creation, heroes, skills, equipment, formation, the forage
-// purchase, the ladder, the territory, the dragon defence, heaven worship, the campaign (progress,
-// fights, reward claims), the shop and the gift inbox (which holds no gifts, stamped with the player's
-// server time). The program installs them so, and the tests meet the same road. A new game service is
-// its file and its line in install() (server/RunServices.cpp).
+// purchase, the ladder, the territory, the dragon defence, heaven worship, the lord's fate locks, the
+// campaign (progress, fights, reward claims), the shop and the gift inbox (which holds no gifts, stamped with
+// the player's server time). The program installs them so, and the tests meet the same road. A new game
+// service is its file and its line in install() (server/RunServices.cpp).
 #pragma once
 #include <string>
 
@@ -17,6 +17,7 @@
 #include "server/HeroService.h"
 #include "server/LadderService.h"
 #include "server/LoginService.h"
+#include "server/LordService.h"
 #include "server/PlayerWorld.h"
 #include "server/ShopService.h"
 #include "server/SkillService.h"
@@ -57,6 +58,7 @@ class RunServices {
   TerritoryService m_territory;
   DragonService m_dragon;
   HeavenService m_heaven;
+  LordService m_lord;
   ShopService m_shop;
 };
 
