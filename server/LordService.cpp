@@ -1,9 +1,11 @@
 #include "server/LordService.h"
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "client/Protocol/GameEnum.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
@@ -36,7 +38,82 @@ G::TUserItemInfo* lockItems(G::TGameLoginUserInfo& u) {
   return nullptr;
 }
 
+std::vector<int> lordFateIds(const std::string& ids) {
+  std::vector<int> out;
+  size_t start = 0;
+  while (start < ids.size()) {
+    size_t bar = ids.find('|', start);
+    if (bar == std::string::npos) bar = ids.size();
+    const std::string one = ids.substr(start, bar - start);
+    if (!one.empty() && one.find_first_not_of("0123456789") == std::string::npos)
+      out.push_back(std::stoi(one));
+    start = bar + 1;
+  }
+  return out;
+}
+
+long lordWashDay(std::time_t t) { return static_cast<long>(t / 86400); }
+
 }  // namespace
+
+constexpr int LordService::kFatePool[6];
+
+void LordService::ingotWashState(G::TGameLoginUserInfo& u, std::time_t now) {
+  G::TCustomHeroInfo& lord = u.stCustomHeroInfo;
+  if (lordWashDay(lord.iLastWashUsedIngotTime) != lordWashDay(now)) lord.iWashUsedIngotTimes = 0;
+  u.stExInfo.iNowLeftIngotWashTimes = std::max(0, kIngotWashesPerDay - lord.iWashUsedIngotTimes);
+  u.stExInfo.iNowIngotWashAmount = kFirstIngotPrice + kPriceStep * lord.iWashUsedIngotTimes;
+}
+
+G::TWashPropRsp LordService::wash(G::TGameLoginUserInfo& u, int type, std::time_t now) {
+  G::TWashPropRsp rsp;
+  G::TCustomHeroInfo& lord = u.stCustomHeroInfo;
+  ingotWashState(u, now);
+  auto refuse = [&](int code) {
+    rsp.iReturn = code;
+    return rsp;
+  };
+  if (type == G::E_WASH_CAPS) {
+    if (lord.iWashCapsCount < 1) return refuse(kNoWashPill);
+    --lord.iWashCapsCount;
+  } else if (type == G::E_WASH_INGOT) {
+    if (u.stExInfo.iNowLeftIngotWashTimes < 1) return refuse(kNoIngotWashes);
+    if (u.iIngotLeftAmount < u.stExInfo.iNowIngotWashAmount) return refuse(kNotEnoughIngots);
+    u.iIngotLeftAmount -= u.stExInfo.iNowIngotWashAmount;
+    ++lord.iWashUsedIngotTimes;
+    lord.iLastWashUsedIngotTime = static_cast<int>(now);
+    ingotWashState(u, now);
+  } else {
+    return refuse(kBadOperation);
+  }
+  ++lord.iTotalWashTimes;
+  std::mt19937 roll(static_cast<unsigned>(lord.iTotalWashTimes));
+  std::uniform_int_distribution<int> delta(-8, 16);
+  for (int* v : {&lord.iAttackValue, &lord.iDefenseValue, &lord.iLeadTroopsValue})
+    *v = std::max(1, *v + delta(roll));
+  const std::vector<int> held = lordFateIds(lord.sFateId);
+  const std::vector<int>& locked = lord.vecLockedFate;
+  std::vector<int> fates;
+  for (int id : held)
+    if (std::find(locked.begin(), locked.end(), id) != locked.end()) fates.push_back(id);
+  const size_t wanted = std::max(held.size(), static_cast<size_t>(kLordFates));
+  const int pool = static_cast<int>(sizeof kFatePool / sizeof kFatePool[0]);
+  for (int i = 0; fates.size() < wanted && i < pool; ++i) {
+    const int id = kFatePool[(i + lord.iTotalWashTimes) % pool];
+    if (std::find(fates.begin(), fates.end(), id) == fates.end()) fates.push_back(id);
+  }
+  std::string ids;
+  for (int id : fates) ids += (ids.empty() ? "" : "|") + std::to_string(id);
+  lord.sFateId = ids;
+  rsp.iReturn = 0;
+  rsp.iWashValue = lord.iTotalWashTimes;
+  rsp.iIngotLeftAmount = u.iIngotLeftAmount;
+  rsp.stCustomHeroInfo = lord;
+  rsp.nWashUsedType = static_cast<int16_t>(type);
+  rsp.iNowLeftIngotWashTimes = u.stExInfo.iNowLeftIngotWashTimes;
+  rsp.iNowIngotWashAmount = u.stExInfo.iNowIngotWashAmount;
+  return rsp;
+}
 
 G::TOperateFateRsp LordService::operateFate(G::TGameLoginUserInfo& u, int op, int fateId) {
   G::TOperateFateRsp rsp;
@@ -72,6 +149,9 @@ G::TOperateFateRsp LordService::operateFate(G::TGameLoginUserInfo& u, int op, in
 
 void LordService::install(GameTestServer& server) {
   PlayerServices services(server, &m_world);
+  services.serve<msg::WashProp>([this](const G::TWashPropReq& req, G::TGameLoginUserInfo& u) {
+    return wash(u, req.nWashUsedType, m_clock());
+  });
   services.serve<msg::OperateFate>([](const G::TOperateFateReq& req, G::TGameLoginUserInfo& u) {
     return operateFate(u, req.iOperateType, req.iFateID);
   });

@@ -2,6 +2,8 @@
 // an item and the last item leaves the list, an unlock gives none back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include "server/LordService.h"
@@ -62,6 +64,76 @@ TEST(LordService, ALockTakesAnItemAndTheLastOneLeavesTheList) {
   EXPECT_EQ(rsp.vecFateID, (std::vector<int>{3, 1}));
   EXPECT_EQ(rsp.iFateLockValue, 0);
   EXPECT_EQ(u.stCustomHeroInfo.vecLockedFate, (std::vector<int>{3, 1}));
+}
+
+G::TGameLoginUserInfo washLord(int pills, int ingots) {
+  G::TGameLoginUserInfo u;
+  u.iIngotLeftAmount = ingots;
+  u.stCustomHeroInfo.iWashCapsCount = pills;
+  u.stCustomHeroInfo.iAttackValue = 100;
+  u.stCustomHeroInfo.iDefenseValue = 100;
+  u.stCustomHeroInfo.iLeadTroopsValue = 100;
+  u.stCustomHeroInfo.sFateId = "1|2|3|4";
+  u.stCustomHeroInfo.vecLockedFate = {3};
+  return u;
+}
+
+const std::time_t kWashDay = 20000 * 86400;  // a day's start, UTC
+
+TEST(LordService, WashesRefusedChangeNothing) {
+  const struct {
+    int pills, ingots, usedToday, type, code;
+  } refused[] = {{0, 500, 0, 0, LordService::kNoWashPill},
+                 {0, 19, 0, 1, LordService::kNotEnoughIngots},
+                 {0, 59, 4, 1, LordService::kNotEnoughIngots},
+                 {0, 999, 5, 1, LordService::kNoIngotWashes},
+                 {3, 999, 0, 2, LordService::kBadOperation}};
+  for (const auto& r : refused) {
+    G::TGameLoginUserInfo u = washLord(r.pills, r.ingots);
+    u.stCustomHeroInfo.iWashUsedIngotTimes = r.usedToday;
+    u.stCustomHeroInfo.iLastWashUsedIngotTime = static_cast<int>(kWashDay + 60);
+    const G::TCustomHeroInfo before = u.stCustomHeroInfo;
+    EXPECT_EQ(LordService::wash(u, r.type, kWashDay + 3600).iReturn, r.code) << r.type << " " << r.ingots;
+    EXPECT_EQ(u.iIngotLeftAmount, r.ingots);
+    EXPECT_EQ(u.stCustomHeroInfo.iWashCapsCount, before.iWashCapsCount);
+    EXPECT_EQ(u.stCustomHeroInfo.sFateId, before.sFateId);
+    EXPECT_EQ(u.stCustomHeroInfo.iAttackValue, before.iAttackValue);
+  }
+}
+
+// Prices 20, 30, 40 ... through the day; the next day starts at 20 again.
+TEST(LordService, IngotWashesGrowInPriceAndResetWithTheDay) {
+  G::TGameLoginUserInfo u = washLord(0, 1000);
+  int spent = 0;
+  for (int i = 0; i < LordService::kIngotWashesPerDay; ++i) {
+    G::TWashPropRsp rsp = LordService::wash(u, 1, kWashDay + 100 + i);
+    ASSERT_EQ(rsp.iReturn, 0) << i;
+    spent += LordService::kFirstIngotPrice + LordService::kPriceStep * i;
+    EXPECT_EQ(rsp.iIngotLeftAmount, 1000 - spent);
+    EXPECT_EQ(rsp.iNowLeftIngotWashTimes, LordService::kIngotWashesPerDay - 1 - i);
+    EXPECT_EQ(rsp.iNowIngotWashAmount, LordService::kFirstIngotPrice + LordService::kPriceStep * (i + 1));
+    EXPECT_EQ(rsp.nWashUsedType, 1);
+  }
+  EXPECT_EQ(LordService::wash(u, 1, kWashDay + 86399).iReturn, LordService::kNoIngotWashes);
+  G::TWashPropRsp next = LordService::wash(u, 1, kWashDay + 86400);
+  EXPECT_EQ(next.iReturn, 0);
+  EXPECT_EQ(next.iIngotLeftAmount, 1000 - spent - LordService::kFirstIngotPrice);
+}
+
+TEST(LordService, APillWashKeepsTheLockedFateAndRerollsTheRest) {
+  G::TGameLoginUserInfo u = washLord(2, 7);
+  G::TWashPropRsp rsp = LordService::wash(u, 0, kWashDay);
+  ASSERT_EQ(rsp.iReturn, 0);
+  EXPECT_EQ(u.stCustomHeroInfo.iWashCapsCount, 1);
+  EXPECT_EQ(rsp.iIngotLeftAmount, 7);
+  const G::TCustomHeroInfo& lord = rsp.stCustomHeroInfo;
+  EXPECT_EQ(lord.sFateId.substr(0, 2), "3|");                               // the locked one first
+  EXPECT_EQ(std::count(lord.sFateId.begin(), lord.sFateId.end(), '|'), 3);  // four fates still
+  for (int v : {lord.iAttackValue, lord.iDefenseValue, lord.iLeadTroopsValue}) {
+    EXPECT_GE(v, 92);
+    EXPECT_LE(v, 116);
+  }
+  EXPECT_EQ(lord.iTotalWashTimes, 1);
 }
 
 }  // namespace
