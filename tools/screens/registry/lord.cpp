@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/LordScene/LordFateLockScene.h"
+#include "client/Scene/LordScene/LordSceneInfo.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -42,7 +44,22 @@ void showFateLock(screens::Stage& s) {
   d->show(back);
 }
 
+// The demo lord with three fates (one locked) and three wash pills.
+void showInfo(screens::Stage& s) {
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  GameSvrClientProto::TCustomHeroInfo& hero = dc->lordDataSource.getData().customHeroInfo;
+  hero.sFateId = "1|2|3";
+  hero.vecLockedFate = {2};
+  hero.iWashCapsCount = 3;
+  ModelManager::sharedInstance();
+  dc->lordDataSource.notifyObservers(nullptr);
+  auto* panel = new LordSceneInfo(nullptr);
+  panel->setPosition(0, 162);
+  s.adopt(panel);
+}
+
 const bool registered[] = {
+    screens::registerScreen("lord-info", showInfo, kLordDialogFrames),
     screens::registerScreen("lord-fate-lock", showFateLock, kLordDialogFrames),
 };
 
