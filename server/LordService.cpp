@@ -115,6 +115,51 @@ G::TWashPropRsp LordService::wash(G::TGameLoginUserInfo& u, int type, std::time_
   return rsp;
 }
 
+G::TCustHeroSkillUpLevelRsp LordService::upgradeSkill(G::TGameLoginUserInfo& u, int key,
+                                                      const std::vector<G::TUserHeroSoul>& souls) {
+  G::TCustHeroSkillUpLevelRsp rsp;
+  auto skill = u.stCustomHeroInfo.mapCustSkill.find(key);
+  if (skill == u.stCustomHeroInfo.mapCustSkill.end()) {
+    rsp.iReturn = kNoSuchSkill;
+    return rsp;
+  }
+  if (souls.empty()) {
+    rsp.iReturn = kNoSouls;
+    return rsp;
+  }
+  int exp = 0;
+  for (size_t i = 0; i < souls.size(); ++i) {
+    const G::TUserHeroSoul& offered = souls[i];
+    bool repeated = offered.iCount < 1;
+    for (size_t j = 0; j < i; ++j) repeated = repeated || souls[j].iSoulID == offered.iSoulID;
+    auto held = std::find_if(u.vecSoul.begin(), u.vecSoul.end(),
+                             [&](const G::TUserHeroSoul& s) { return s.iSoulID == offered.iSoulID; });
+    if (repeated || held == u.vecSoul.end() || held->iCount < offered.iCount) {
+      rsp.iReturn = kNotEnoughSouls;
+      return rsp;
+    }
+    exp += offered.iCount * kSoulExp;
+  }
+  for (const G::TUserHeroSoul& offered : souls)
+    for (G::TUserHeroSoul& s : u.vecSoul)
+      if (s.iSoulID == offered.iSoulID) s.iCount -= offered.iCount;
+  u.vecSoul.erase(std::remove_if(u.vecSoul.begin(), u.vecSoul.end(),
+                                 [](const G::TUserHeroSoul& s) { return s.iCount < 1; }),
+                  u.vecSoul.end());
+  G::TCustSkill& cs = skill->second;
+  cs.iCustSkillSlot = key;
+  cs.iCustSkillLevel = std::max(cs.iCustSkillLevel, 1);
+  cs.iCustSkillProgress += exp;
+  while (cs.iCustSkillLevel < kMaxSkillLevel && cs.iCustSkillProgress >= kNeedPerLevel * cs.iCustSkillLevel) {
+    cs.iCustSkillProgress -= kNeedPerLevel * cs.iCustSkillLevel;
+    ++cs.iCustSkillLevel;
+  }
+  rsp.iReturn = 0;
+  rsp.stCustSkill = cs;
+  rsp.vecUserHeroSoul = souls;
+  return rsp;
+}
+
 G::TOperateFateRsp LordService::operateFate(G::TGameLoginUserInfo& u, int op, int fateId) {
   G::TOperateFateRsp rsp;
   G::TCustomHeroInfo& lord = u.stCustomHeroInfo;
@@ -151,6 +196,9 @@ void LordService::install(GameTestServer& server) {
   PlayerServices services(server, &m_world);
   services.serve<msg::WashProp>([this](const G::TWashPropReq& req, G::TGameLoginUserInfo& u) {
     return wash(u, req.nWashUsedType, m_clock());
+  });
+  services.serve<msg::UpgradeLordSkill>([](const G::TCustHeroSkillUpLevelReq& req, G::TGameLoginUserInfo& u) {
+    return upgradeSkill(u, req.iSkillID, req.vecCostSoul);
   });
   services.serve<msg::OperateFate>([](const G::TOperateFateReq& req, G::TGameLoginUserInfo& u) {
     return operateFate(u, req.iOperateType, req.iFateID);

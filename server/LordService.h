@@ -9,6 +9,13 @@
 //   keeps the locked fates and draws the others anew from kFatePool, the
 //   lord keeping at least kLordFates fates; the reply carries the new lord,
 //   the ingots, the ingot washes left and the next price.
+// Skill upgrades (18016):
+// - the skill is a slot of the lord's custom skills (kNoSuchSkill), each
+//   offered soul kind held at least as often as offered and listed once
+//   (kNotEnoughSouls), at least one soul (kNoSouls);
+// - a soul gives kSoulExp experience; level L needs kNeedPerLevel x L to
+//   pass, up to kMaxSkillLevel (where the rest is kept as progress); the
+//   souls leave the player and the reply lists them.
 // Fate locks (18062):
 // - a fate is one of the lord's (its sFateId ids; kNoSuchFate else);
 // - locking takes one fate-lock item kFateLockItem (kNoLockItem without),
@@ -20,6 +27,7 @@
 #pragma once
 #include <ctime>
 #include <functional>
+#include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
 
@@ -38,6 +46,8 @@ class LordService {
   static constexpr int kNoWashPill = 47, kNoIngotWashes = 48, kNotEnoughIngots = 49;
   static constexpr int kIngotWashesPerDay = 5, kFirstIngotPrice = 20, kPriceStep = 10;
   static constexpr int kLordFates = 3;
+  static constexpr int kNoSuchSkill = 51, kNotEnoughSouls = 52, kNoSouls = 53;
+  static constexpr int kSoulExp = 10, kNeedPerLevel = 100, kMaxSkillLevel = 10;
   static constexpr int kFatePool[6] = {1, 2, 3, 4, 5, 6};
 
   using Clock = std::function<std::time_t()>;
@@ -51,6 +61,9 @@ class LordService {
   // The ingot washes left today and the next one's price, as of `now`.
   static void ingotWashState(GameSvrClientProto::TGameLoginUserInfo& u, std::time_t now);
 
+  static GameSvrClientProto::TCustHeroSkillUpLevelRsp upgradeSkill(
+      GameSvrClientProto::TGameLoginUserInfo& u, int key,
+      const std::vector<GameSvrClientProto::TUserHeroSoul>& souls);
   static GameSvrClientProto::TOperateFateRsp operateFate(GameSvrClientProto::TGameLoginUserInfo& u, int op,
                                                          int fateId);
 

@@ -138,3 +138,46 @@ TEST(LordService, APillWashKeepsTheLockedFateAndRerollsTheRest) {
 
 }  // namespace
 }  // namespace zeltest
+
+namespace zeltest {
+namespace {
+
+G::TUserHeroSoul lordSoul(int id, int count) {
+  G::TUserHeroSoul s;
+  s.iSoulID = id;
+  s.iCount = count;
+  return s;
+}
+
+TEST(LordService, SkillUpgradesTakeTheSoulsAndCarryTheProgress) {
+  G::TGameLoginUserInfo u;
+  G::TCustSkill cs;
+  cs.iCustSkillSlot = 2;
+  cs.iCustSkillLevel = 1;
+  cs.iCustSkillProgress = 40;
+  u.stCustomHeroInfo.mapCustSkill[2] = cs;
+  u.vecSoul = {lordSoul(801, 12), lordSoul(802, 30)};
+  const struct {
+    int key;
+    std::vector<G::TUserHeroSoul> souls;
+    int code;
+  } refused[] = {{3, {lordSoul(801, 1)}, LordService::kNoSuchSkill},
+                 {2, {}, LordService::kNoSouls},
+                 {2, {lordSoul(801, 13)}, LordService::kNotEnoughSouls},
+                 {2, {lordSoul(803, 1)}, LordService::kNotEnoughSouls},
+                 {2, {lordSoul(801, 6), lordSoul(801, 6)}, LordService::kNotEnoughSouls}};
+  for (const auto& r : refused)
+    EXPECT_EQ(LordService::upgradeSkill(u, r.key, r.souls).iReturn, r.code) << r.key;
+  EXPECT_EQ(u.vecSoul.size(), 2u);
+  // 12 + 14 souls: 260 experience over 40 gathered pass level 1 (100) and 2 (200).
+  G::TCustHeroSkillUpLevelRsp rsp = LordService::upgradeSkill(u, 2, {lordSoul(801, 12), lordSoul(802, 14)});
+  ASSERT_EQ(rsp.iReturn, 0);
+  EXPECT_EQ(rsp.stCustSkill.iCustSkillLevel, 3);
+  EXPECT_EQ(rsp.stCustSkill.iCustSkillProgress, 0);
+  EXPECT_EQ(rsp.vecUserHeroSoul.size(), 2u);
+  ASSERT_EQ(u.vecSoul.size(), 1u);
+  EXPECT_EQ(u.vecSoul[0].iCount, 16);
+}
+
+}  // namespace
+}  // namespace zeltest
