@@ -12,6 +12,9 @@ namespace zeltest {
 
 namespace {
 
+// The enemies' generals are monsters: their icons are rows of the monster table.
+const int kDragonEnemyIcons[3] = {101, 102, 201};
+
 namespace G = GameSvrClientProto;
 namespace B = BloodyBattle;
 namespace C = BloodyBattleComm;
@@ -103,7 +106,7 @@ C::TBloodyBattleChapterPage DragonService::chapterPage() const {
     enemy.iStarMultiple = multiple;
     for (int g = 0; g < kGeneralsPerEnemy; ++g) {
       C::TGeneralBrief brief;
-      brief.iIcon = 1 + g;
+      brief.iIcon = kDragonEnemyIcons[g % 3];
       brief.iQuality = std::min(multiple + g, 5);
       brief.iRank = m_chapter + multiple - 1;
       enemy.vecGeneralBrief.push_back(brief);

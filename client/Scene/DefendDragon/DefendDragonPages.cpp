@@ -1,5 +1,6 @@
 #include "client/Scene/DefendDragon/DefendDragonPages.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ZEL_Framework/framework/item/widget/ImageText.h"
@@ -228,7 +229,17 @@ void EnemySelectScene::setNPCArmyInfo(bc::TBoodyBattleChildChapterInfo& enemy) {
     head.evolutionLevel = brief.iRank;
     head.isNPC = true;
     HeroIcon* icon = new HeroIcon();
-    icon->set(this, m_generalRects[d][g], false, &head);
+    const orect& slot = m_generalRects[d][g];
+    icon->set(this, slot, false, &head);
+    // The quality border is drawn at its own size: the icon shrinks about
+    // its middle until the border fits the slot.
+    const int border =
+        icon->getBorder() ? std::max(icon->getBorder()->getWidth(), icon->getBorder()->getHeight()) : 0;
+    const int room = std::min(slot.getw(), slot.geth());
+    if (border > room && room > 0) {
+      icon->setScaleCenter(slot.getw() / 2, slot.geth() / 2);
+      icon->setScale(static_cast<float>(room) / static_cast<float>(border));
+    }
     icon->setFocusable(false);
     append(icon);
     m_icons.push_back(icon);

@@ -41,6 +41,12 @@ int dragonStarCombiner(int stars, int multiple) {
   return 25 + 3 * stars + multiple;
 }
 
+int dragonNameColour(int cell) {
+  // The battle's result reads the same row as its rewards' font height: a
+  // cell without alpha would draw the names invisible.
+  return (static_cast<unsigned>(cell) >> 24) != 0 ? cell : -1;
+}
+
 int dragonStarFrame(int stars) { return stars >= 1 && stars <= 3 ? 3 - stars : -1; }
 
 // ---- the fight's result ----
@@ -190,7 +196,7 @@ StudioWindow* DragonResultScene::createDropItem(int index) {
     icon->setFocusable(false);
     item->append(icon);
   }
-  const int colour = fightresult::tableColour(getProject(), kTextTable, kNameColourRow);
+  const int colour = dragonNameColour(fightresult::tableColour(getProject(), kTextTable, kNameColourRow));
   const int stroke = fightresult::tableColour(getProject(), kTextTable, kNameStrokeRow);
   StringItem* name = StringItemUtils::createStringItem(d->name, nameRect, colour, stroke, 1, true);
   item->append(name);
@@ -279,11 +285,14 @@ void DragonRewardDetailScene::initRewardItemList() {
   const orect at = screenkit::layoutRect(this, kListItem);
   m_list = new List();
   m_list->initBound(at.iax, at.iay, at.getw(), at.geth());
+  // The list lays out the rows it is given; appended ones all sat at its top.
+  std::vector<Component*> rows;
   for (int i = 0; i < kDropsShown; ++i)
     if (StudioWindow* row = createDropItem(i)) {
-      m_list->append(row);
+      rows.push_back(row);
       m_rows.push_back(row);
     }
+  m_list->setList(List::IMPLICIT, rows);
   append(m_list);
 }
 
@@ -318,10 +327,8 @@ StudioWindow* DragonRewardDetailScene::createDropItem(int index) {
 
 void DragonRewardDetailScene::clearRewardItemList() {
   if (m_list) {
-    for (StudioWindow* r : m_rows) {
-      m_list->remove(r);
-      delete r;
-    }
+    m_list->removeAllListItem();
+    for (StudioWindow* r : m_rows) delete r;
     remove(m_list);
     delete m_list;
   }

@@ -17,6 +17,8 @@ class List;
 int dragonStarCombiner(int stars, int multiple);
 // The star sprite's frame: 0 for three stars, 1 for two, 2 for one; -1.
 int dragonStarFrame(int stars);
+// A drop name's colour from its table cell: one without alpha gives white.
+int dragonNameColour(int cell);
 
 class DragonResultScene : public AbstractFightResultScene {
  public:

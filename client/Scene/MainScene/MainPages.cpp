@@ -14,7 +14,12 @@ struct Factories {
   MainPages::StoryFactory story;
   MainPages::DailyTaskFactory dailyTask;
   MainPages::GiftBagFactory giftBag;
-  std::vector<std::pair<std::string, MainPages::ScreenFactory>> adventures;
+  struct Adventure {
+    std::string first;
+    MainPages::ScreenFactory second;
+    int place;
+  };
+  std::vector<Adventure> adventures;
 };
 
 Factories& factories() {
@@ -61,14 +66,18 @@ const char* MainPages::entryName(EntryFromMainScene entry) {
 }
 const char* MainPages::screenName(Screen screen) { return validScreen(screen) ? kScreenNames[screen] : ""; }
 
-void MainPages::registerAdventureScreen(const char* name, ScreenFactory make) {
+void MainPages::registerAdventureScreen(const char* name, ScreenFactory make, int place) {
   if (!name || !make) return;
-  for (auto& a : factories().adventures) {
+  auto& list = factories().adventures;
+  for (auto& a : list) {
     if (a.first != name) continue;
     a.second = std::move(make);
     return;
   }
-  factories().adventures.emplace_back(name, std::move(make));
+  // Libraries register in link order: the place keeps the buttons still.
+  auto at = list.begin();
+  while (at != list.end() && at->place <= place) ++at;
+  list.insert(at, Factories::Adventure{name, std::move(make), place});
 }
 
 int MainPages::adventureScreenCount() { return static_cast<int>(factories().adventures.size()); }

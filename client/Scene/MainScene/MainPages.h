@@ -120,11 +120,11 @@ class MainPages {
   static const char* entryName(EntryFromMainScene entry);
   static const char* screenName(Screen screen);
 
-  // The adventure entry's screens, in registration order, each with its
-  // own name (UTF-8): until the scripts' adventure page exists the entry
-  // shows a stand-in page with one button a screen, which opens it in the
-  // main area. A second screen of a name replaces the first.
-  static void registerAdventureScreen(const char* name, ScreenFactory make);
+  // The adventure entry's screens, by place and then registration order,
+  // each with its own name (UTF-8): until the scripts' adventure page
+  // exists the entry shows a stand-in page with one button a screen, which
+  // opens it in the main area. A second screen of a name replaces the first.
+  static void registerAdventureScreen(const char* name, ScreenFactory make, int place = 0);
   static int adventureScreenCount();
   static const char* adventureScreenName(int index);
   static Component* makeAdventureScreen(int index);

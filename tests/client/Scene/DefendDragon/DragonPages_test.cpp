@@ -51,6 +51,15 @@ TEST(DragonResult, TheStarCombinerIsTwentyFivePlusThreeStarsPlusTheMultiple) {
   EXPECT_EQ(dragonStarFrame(6 / 2), 0);
   EXPECT_EQ(dragonStarFrame(1), 2);
   EXPECT_EQ(dragonStarFrame(0), -1);
+  // Row 2 of the shared table also holds the battle's font height (22).
+  const struct {
+    int cell, colour;
+  } names[] = {{22, -1},
+               {0, -1},
+               {0x00FFFFFF, -1},
+               {-16777216, -16777216},
+               {static_cast<int>(0x80102030u), static_cast<int>(0x80102030u)}};
+  for (const auto& n : names) EXPECT_EQ(dragonNameColour(n.cell), n.colour) << n.cell;
 }
 
 TEST(DragonPages, BonusAndItemIcons) {

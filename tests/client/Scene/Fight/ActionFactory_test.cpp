@@ -135,18 +135,18 @@ TEST_F(FactoryTest, ShakesAreLookedUpByDirection) {
   for (const Case& c : dirs) EXPECT_EQ(RockActionFactory::direction(c.attacker, c.other), c.direction);
   RockActionFactory* rock = RockActionFactory::sharedInstance();
   // Melee and ranged attacks up and down, and the hurt shakes for both.
-  EXPECT_EQ(combinerIndex(rock->getNormalRockCombiner(false, true, 1)), 30);
-  EXPECT_EQ(combinerIndex(rock->getNormalRockCombiner(false, true, 2)), 31);
-  EXPECT_EQ(combinerIndex(rock->getNormalRockCombiner(true, true, 2)), 33);
-  EXPECT_EQ(combinerIndex(rock->getNormalRockCombiner(true, false, 1)), 34);
+  EXPECT_EQ(combinerIndex(rock->getNormalRockCombiner(false, true, 1)), 41);
+  EXPECT_EQ(combinerIndex(rock->getNormalRockCombiner(false, true, 2)), 42);
+  EXPECT_EQ(combinerIndex(rock->getNormalRockCombiner(true, true, 2)), 44);
+  EXPECT_EQ(combinerIndex(rock->getNormalRockCombiner(true, false, 1)), 45);
   EXPECT_EQ(rock->getNormalRockCombiner(false, true, 0), nullptr);
   // Skills by profession + 256 x class; a negative direction takes any.
   EXPECT_EQ(RockActionFactory::skillKey(2, 2), 514);
-  EXPECT_EQ(combinerIndex(rock->getSkillRockCombiner(2, 2, 514)), 37);
-  EXPECT_EQ(combinerIndex(rock->getSkillRockCombiner(2, -1, 513)), 36);
-  EXPECT_EQ(combinerIndex(rock->getSkillRockCombiner(3, 1, 512)), 35);
+  EXPECT_EQ(combinerIndex(rock->getSkillRockCombiner(2, 2, 514)), 48);
+  EXPECT_EQ(combinerIndex(rock->getSkillRockCombiner(2, -1, 513)), 47);
+  EXPECT_EQ(combinerIndex(rock->getSkillRockCombiner(3, 1, 512)), 46);
   EXPECT_EQ(rock->getSkillRockCombiner(2, 1, 999), nullptr);
-  EXPECT_EQ(combinerIndex(rock->getBossRockCombiner(3, 2, 100)), 35);
+  EXPECT_EQ(combinerIndex(rock->getBossRockCombiner(3, 2, 100)), 46);
   EXPECT_EQ(rock->getBossRockCombiner(2, 2, 100), nullptr);
 }
 

@@ -204,6 +204,16 @@ TEST_F(RootLockTest, TheAdventureStandInOpensTheRegisteredScreens) {
   EXPECT_EQ(dynamic_cast<StudioWindow*>(screen)->getBackUI(), page);
   root_->returnMainUI();
   EXPECT_EQ(root_->getMainUI(), page);
+  // A screen of an earlier place goes first, however late it registers;
+  // one of a later place goes after the rest.
+  MainPages::registerAdventureScreen(
+      "后", []() -> Component* { return nullptr; }, 2);
+  MainPages::registerAdventureScreen(
+      "先", []() -> Component* { return nullptr; }, -1);
+  MainPages::registerAdventureScreen("中", []() -> Component* { return nullptr; });
+  const char* const order[] = {"先", "守护神龙", "祭天", "中", "后"};
+  ASSERT_EQ(MainPages::adventureScreenCount(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_STREQ(MainPages::adventureScreenName(i), order[i]) << i;
   MainPages::clear();
 }
 

@@ -1,0 +1,129 @@
+#include "client/Scene/LordScene/LordControllerFateLock.h"
+
+#include <algorithm>
+#include <string>
+
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/LordScene/LordFateLockScene.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/ModelManager/LordModel.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "ZEL_Framework/framework/util/TextUtil.h"
+
+namespace zelframe {
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+
+const char* const kFateNoItem = "您没有足够的缘分锁";
+const char* const kFateCapHead = "最多只能锁定";
+const char* const kFateCapTail = "个缘分";
+const char* const kFateUnlocked = "解锁成功";
+const char* const kFateLocked = "锁定成功";
+const char* const kFateErrorFormat = "服务器返回未知错误码 = %d";
+const size_t kFateErrorMax = 63;
+const int kFateTokenInvalid = 78;
+const float kFateToastSeconds = 1.0f;
+
+TLordParam* fateLord() {
+  ModelManager* mm = ModelManager::existingInstance();
+  LordModel* lord = mm ? mm->getLordModel() : nullptr;
+  return lord ? &lord->lordParam() : nullptr;
+}
+
+}  // namespace
+
+LordControllerFateLock::LordControllerFateLock(LordFateLockScene* dialog) : m_dialog(dialog) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+LordControllerFateLock::~LordControllerFateLock() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+}
+
+int LordControllerFateLock::lockCap() {
+  DBSearcher* db = DBSearcher::sharedInstance();
+  const GameDBConfigProto::TGlobalVariable* row = db ? db->searchGlobalVariable(kCapVariable) : nullptr;
+  if (!row || row->sParam.empty()) return kDefaultCap;
+  return TextUtil::strToInt(row->sParam);
+}
+
+void LordControllerFateLock::requestFateLockReq(GameEnum::E_OPERATE_FATE_TYPE op, int fateId) {
+  if (op == GameEnum::E_OPERATE_FATE_LOCK) {
+    TLordParam* lord = fateLord();
+    if (!lord || lord->iFateLockCount < 1) {
+      screenkit::toast(kFateNoItem);
+      return;
+    }
+    const int cap = lockCap();
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    const size_t locked = dc ? dc->lordDataSource.getData().customHeroInfo.vecLockedFate.size() : 0;
+    if (static_cast<int>(locked) >= cap) {
+      screenkit::toast(std::string(kFateCapHead) + std::to_string(cap) + kFateCapTail);
+      return;
+    }
+  }
+  m_operation = op;
+  MsgEncoder e;
+  e.encodeFateLockMsg(op, fateId);
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  WaitingAnimation::notifyShow();
+}
+
+bool LordControllerFateLock::execute(int msgId, void* msg) {
+  if (msgId != msg::OperateFate::kId) return false;
+  handleFateLockRsp(msg);
+  return true;
+}
+
+void LordControllerFateLock::handleFateLockRsp(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<gs::TOperateFateRsp*>(msg);
+  const int operation = m_operation;
+  m_operation = -1;
+  if (!rsp) return;
+  if (rsp->iReturn != 0) {
+    const int code = static_cast<int>(rsp->iReturn);
+    if (code == kFateTokenInvalid) {
+      MainModel::handleTokenInvalid();
+      return;
+    }
+    const std::string fallback =
+        screenkit::gbk(screenkit::formatText(kFateErrorFormat, {code}, kFateErrorMax));
+    Toast::show(serverErrorText(code, fallback), kFateToastSeconds, 0.0f);
+    return;
+  }
+  if (DataCenter* dc = DataCenter::sharedDataCenter()) {
+    dc->lordDataSource.getData().customHeroInfo.vecLockedFate = rsp->vecFateID;
+    std::vector<gs::TUserItemInfo>& items = dc->itemsDataSource.getData().vecItems;
+    auto held = std::find_if(items.begin(), items.end(),
+                             [](const gs::TUserItemInfo& i) { return i.iItemID == kFateLockItem; });
+    if (held != items.end()) {
+      held->iCount = rsp->iFateLockValue;
+      if (held->iCount < 1) items.erase(held);
+    }
+    if (TLordParam* lord = fateLord()) lord->iFateLockCount = rsp->iFateLockValue;
+    dc->lordDataSource.notifyObservers(nullptr);
+    dc->itemsDataSource.notifyObservers(nullptr);
+  } else if (TLordParam* lord = fateLord()) {
+    lord->iFateLockCount = rsp->iFateLockValue;
+  }
+  if (m_dialog) m_dialog->updateDisplay(rsp->iFateLockValue, rsp->vecFateID, true);
+  if (operation == GameEnum::E_OPERATE_FATE_UNLOCK)
+    screenkit::toast(kFateUnlocked);
+  else if (operation == GameEnum::E_OPERATE_FATE_LOCK)
+    screenkit::toast(kFateLocked);
+}
+
+}  // namespace zelframe

@@ -1,0 +1,38 @@
+// The fate locks' request (18062) and reply: the locked list and the
+// fate-lock items go to the data centre and the lord model, and the dialog
+// redraws from them.
+#pragma once
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/GameEnum.h"
+
+namespace zelframe {
+
+class LordFateLockScene;
+
+class LordControllerFateLock : public Component, public CommunicationListener {
+ public:
+  static constexpr int kFateLockItem = 60621;
+  static constexpr int kCapVariable = 37, kDefaultCap = 3;
+
+  explicit LordControllerFateLock(LordFateLockScene* dialog);
+  ~LordControllerFateLock() override;
+  LordControllerFateLock(const LordControllerFateLock&) = delete;
+  LordControllerFateLock& operator=(const LordControllerFateLock&) = delete;
+
+  // Refused on the client (a toast, nothing sent) for a lock without an
+  // item or past the cap; an unlock always goes.
+  void requestFateLockReq(GameEnum::E_OPERATE_FATE_TYPE op, int fateId);
+  bool execute(int msgId, void* msg) override;
+  void handleFateLockRsp(void* msg);
+
+  // Global 37, 3 when its row is missing or is no number.
+  static int lockCap();
+  int operationInFlight() const { return m_operation; }
+
+ private:
+  LordFateLockScene* m_dialog;
+  int m_operation = -1;
+};
+
+}  // namespace zelframe

@@ -1,0 +1,122 @@
+#include "client/Scene/LordScene/LordControllerSkillUpgrade.h"
+
+#include <string>
+
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/CTableData.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/Setting.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "client/Sound/SoundEngine.h"
+
+namespace zelframe {
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+
+const char* const kSkillErrorFormat = "服务器返回未知错误码 = %d";
+const size_t kSkillErrorMax = 63;
+const int kSkillTokenInvalid = 78;
+const float kSkillToastSeconds = 1.0f;
+const int kSkillTextColumn = 1;
+
+}  // namespace
+
+namespace lordskill {
+
+Preview previewOf(int skillId, int level, int progress, int offer, int currentPower) {
+  Preview p{level, currentPower};
+  DBSearcher* db = DBSearcher::sharedInstance();
+  GameDBConfigProto::TBossSkillLvl* row = db ? db->searcheBossSkill(skillId, level) : nullptr;
+  if (!row || offer < 1) return p;
+  int total = progress + offer;
+  while (row && total >= row->iSoulValue) {
+    GameDBConfigProto::TBossSkillLvl* next = db->searcheBossSkill(skillId, p.level + 1);
+    if (!next) break;
+    ++p.level;
+    p.power = static_cast<int>(next->fSword);
+    total -= row->iSoulValue;
+    if (total <= 0) break;
+    row = next;
+  }
+  return p;
+}
+
+std::vector<gs::TUserHeroSoul> soulsAfter(const std::vector<gs::TUserHeroSoul>& owned,
+                                          const std::vector<gs::TUserHeroSoul>& consumed) {
+  std::vector<gs::TUserHeroSoul> kept;
+  for (const gs::TUserHeroSoul& s : owned) {
+    gs::TUserHeroSoul left = s;
+    for (const gs::TUserHeroSoul& c : consumed)
+      if (c.iSoulID == s.iSoulID) left.iCount -= c.iCount;
+    if (left.iCount > 0) kept.push_back(left);
+  }
+  return kept;
+}
+
+}  // namespace lordskill
+
+LordControllerSkillUpgrade::LordControllerSkillUpgrade(LordSkillUpgradeOwner* page, CProject* lordPackage)
+    : m_page(page), m_lord(lordPackage) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+LordControllerSkillUpgrade::~LordControllerSkillUpgrade() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+}
+
+void LordControllerSkillUpgrade::requestUpdateSkill(int key, std::vector<gs::TUserHeroSoul>& souls) {
+  if (souls.empty()) {
+    std::string text;
+    TableDataSearcher::searchValue(m_lord, kTextTable, kNoSoulsRow, kSkillTextColumn, DTYPE_STRING, text);
+    if (!text.empty()) Toast::show(text, kSkillToastSeconds, 0.0f);
+    return;
+  }
+  MsgEncoder e;
+  e.encodeUpgradeLordSkill(key, souls);
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  WaitingAnimation::notifyShow();
+}
+
+bool LordControllerSkillUpgrade::execute(int msgId, void* msg) {
+  if (msgId != msg::UpgradeLordSkill::kId) return false;
+  handleUpdateSkill(msg);
+  return true;
+}
+
+void LordControllerSkillUpgrade::handleUpdateSkill(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<gs::TCustHeroSkillUpLevelRsp*>(msg);
+  if (!rsp) return;
+  if (rsp->iReturn != 0) {
+    if (rsp->iReturn == kSkillTokenInvalid) {
+      MainModel::handleTokenInvalid();
+      return;
+    }
+    const std::string fallback =
+        screenkit::gbk(screenkit::formatText(kSkillErrorFormat, {rsp->iReturn}, kSkillErrorMax));
+    Toast::show(serverErrorText(rsp->iReturn, fallback), kSkillToastSeconds, 0.0f);
+    return;
+  }
+  if (DataCenter* dc = DataCenter::sharedDataCenter()) {
+    dc->lordDataSource.getData().customHeroInfo.mapCustSkill[rsp->stCustSkill.iCustSkillSlot] =
+        rsp->stCustSkill;
+    dc->lordDataSource.notifyObservers(nullptr);
+    const std::vector<gs::TUserHeroSoul> owned = dc->soulDataSource.getData().vecSoul;
+    dc->updateSoulInfoList(lordskill::soulsAfter(owned, rsp->vecUserHeroSoul));
+  }
+  if (m_page) m_page->skillUpgraded(rsp->stCustSkill.iCustSkillSlot);
+  PLAY_EFFECT(Yingxiongjinjie_EFFECT);
+}
+
+}  // namespace zelframe

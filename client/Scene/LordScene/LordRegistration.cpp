@@ -1,0 +1,23 @@
+// Puts heaven worship among the adventure screens.
+#include "client/Scene/LordScene/HeavenScene.h"
+#include "client/Scene/MainScene/MainPages.h"
+
+namespace zelframe {
+
+namespace {
+
+const char* const kHeavenScreenName = "祭天";
+const int kHeavenPlace = 1;  // below the dragon defence
+
+bool installLord() {
+  MainPages::registerAdventureScreen(
+      kHeavenScreenName, []() -> Component* { return new HeavenScene(); }, kHeavenPlace);
+  return true;
+}
+
+}  // namespace
+
+}  // namespace zelframe
+
+extern const int client_lord_installed;
+const int client_lord_installed = (zelframe::installLord(), 1);

@@ -1,0 +1,208 @@
+#include "server/LordService.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "client/Protocol/GameEnum.h"
+#include "client/Protocol/GameSvrClientReqHeroes.h"
+#include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
+
+namespace zeltest {
+
+namespace {
+
+namespace G = GameSvrClientProto;
+
+const int kLordLockOp = 1, kLordUnlockOp = 2;
+
+bool lordHasFate(const G::TCustomHeroInfo& lord, int fateId) {
+  const std::string& ids = lord.sFateId;
+  size_t start = 0;
+  while (start <= ids.size()) {
+    const size_t bar = ids.find('|', start);
+    const std::string one = ids.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    if (!one.empty() && one.find_first_not_of("0123456789") == std::string::npos && std::stoi(one) == fateId)
+      return true;
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  return false;
+}
+
+G::TUserItemInfo* lockItems(G::TGameLoginUserInfo& u) {
+  for (G::TUserItemInfo& i : u.vecItemInfo)
+    if (i.iItemID == LordService::kFateLockItem) return &i;
+  return nullptr;
+}
+
+std::vector<int> lordFateIds(const std::string& ids) {
+  std::vector<int> out;
+  size_t start = 0;
+  while (start < ids.size()) {
+    size_t bar = ids.find('|', start);
+    if (bar == std::string::npos) bar = ids.size();
+    const std::string one = ids.substr(start, bar - start);
+    if (!one.empty() && one.find_first_not_of("0123456789") == std::string::npos)
+      out.push_back(std::stoi(one));
+    start = bar + 1;
+  }
+  return out;
+}
+
+long lordWashDay(std::time_t t) { return static_cast<long>(t / 86400); }
+
+}  // namespace
+
+constexpr int LordService::kFatePool[6];
+
+void LordService::ingotWashState(G::TGameLoginUserInfo& u, std::time_t now) {
+  G::TCustomHeroInfo& lord = u.stCustomHeroInfo;
+  if (lordWashDay(lord.iLastWashUsedIngotTime) != lordWashDay(now)) lord.iWashUsedIngotTimes = 0;
+  u.stExInfo.iNowLeftIngotWashTimes = std::max(0, kIngotWashesPerDay - lord.iWashUsedIngotTimes);
+  u.stExInfo.iNowIngotWashAmount = kFirstIngotPrice + kPriceStep * lord.iWashUsedIngotTimes;
+}
+
+G::TWashPropRsp LordService::wash(G::TGameLoginUserInfo& u, int type, std::time_t now) {
+  G::TWashPropRsp rsp;
+  G::TCustomHeroInfo& lord = u.stCustomHeroInfo;
+  ingotWashState(u, now);
+  auto refuse = [&](int code) {
+    rsp.iReturn = code;
+    return rsp;
+  };
+  if (type == G::E_WASH_CAPS) {
+    if (lord.iWashCapsCount < 1) return refuse(kNoWashPill);
+    --lord.iWashCapsCount;
+  } else if (type == G::E_WASH_INGOT) {
+    if (u.stExInfo.iNowLeftIngotWashTimes < 1) return refuse(kNoIngotWashes);
+    if (u.iIngotLeftAmount < u.stExInfo.iNowIngotWashAmount) return refuse(kNotEnoughIngots);
+    u.iIngotLeftAmount -= u.stExInfo.iNowIngotWashAmount;
+    ++lord.iWashUsedIngotTimes;
+    lord.iLastWashUsedIngotTime = static_cast<int>(now);
+    ingotWashState(u, now);
+  } else {
+    return refuse(kBadOperation);
+  }
+  ++lord.iTotalWashTimes;
+  std::mt19937 roll(static_cast<unsigned>(lord.iTotalWashTimes));
+  std::uniform_int_distribution<int> delta(-8, 16);
+  for (int* v : {&lord.iAttackValue, &lord.iDefenseValue, &lord.iLeadTroopsValue})
+    *v = std::max(1, *v + delta(roll));
+  const std::vector<int> held = lordFateIds(lord.sFateId);
+  const std::vector<int>& locked = lord.vecLockedFate;
+  std::vector<int> fates;
+  for (int id : held)
+    if (std::find(locked.begin(), locked.end(), id) != locked.end()) fates.push_back(id);
+  const size_t wanted = std::max(held.size(), static_cast<size_t>(kLordFates));
+  const int pool = static_cast<int>(sizeof kFatePool / sizeof kFatePool[0]);
+  for (int i = 0; fates.size() < wanted && i < pool; ++i) {
+    const int id = kFatePool[(i + lord.iTotalWashTimes) % pool];
+    if (std::find(fates.begin(), fates.end(), id) == fates.end()) fates.push_back(id);
+  }
+  std::string ids;
+  for (int id : fates) ids += (ids.empty() ? "" : "|") + std::to_string(id);
+  lord.sFateId = ids;
+  rsp.iReturn = 0;
+  rsp.iWashValue = lord.iTotalWashTimes;
+  rsp.iIngotLeftAmount = u.iIngotLeftAmount;
+  rsp.stCustomHeroInfo = lord;
+  rsp.nWashUsedType = static_cast<int16_t>(type);
+  rsp.iNowLeftIngotWashTimes = u.stExInfo.iNowLeftIngotWashTimes;
+  rsp.iNowIngotWashAmount = u.stExInfo.iNowIngotWashAmount;
+  return rsp;
+}
+
+G::TCustHeroSkillUpLevelRsp LordService::upgradeSkill(G::TGameLoginUserInfo& u, int key,
+                                                      const std::vector<G::TUserHeroSoul>& souls) {
+  G::TCustHeroSkillUpLevelRsp rsp;
+  auto skill = u.stCustomHeroInfo.mapCustSkill.find(key);
+  if (skill == u.stCustomHeroInfo.mapCustSkill.end()) {
+    rsp.iReturn = kNoSuchSkill;
+    return rsp;
+  }
+  if (souls.empty()) {
+    rsp.iReturn = kNoSouls;
+    return rsp;
+  }
+  int exp = 0;
+  for (size_t i = 0; i < souls.size(); ++i) {
+    const G::TUserHeroSoul& offered = souls[i];
+    bool repeated = offered.iCount < 1;
+    for (size_t j = 0; j < i; ++j) repeated = repeated || souls[j].iSoulID == offered.iSoulID;
+    auto held = std::find_if(u.vecSoul.begin(), u.vecSoul.end(),
+                             [&](const G::TUserHeroSoul& s) { return s.iSoulID == offered.iSoulID; });
+    if (repeated || held == u.vecSoul.end() || held->iCount < offered.iCount) {
+      rsp.iReturn = kNotEnoughSouls;
+      return rsp;
+    }
+    exp += offered.iCount * kSoulExp;
+  }
+  for (const G::TUserHeroSoul& offered : souls)
+    for (G::TUserHeroSoul& s : u.vecSoul)
+      if (s.iSoulID == offered.iSoulID) s.iCount -= offered.iCount;
+  u.vecSoul.erase(std::remove_if(u.vecSoul.begin(), u.vecSoul.end(),
+                                 [](const G::TUserHeroSoul& s) { return s.iCount < 1; }),
+                  u.vecSoul.end());
+  G::TCustSkill& cs = skill->second;
+  cs.iCustSkillSlot = key;
+  cs.iCustSkillLevel = std::max(cs.iCustSkillLevel, 1);
+  cs.iCustSkillProgress += exp;
+  while (cs.iCustSkillLevel < kMaxSkillLevel && cs.iCustSkillProgress >= kNeedPerLevel * cs.iCustSkillLevel) {
+    cs.iCustSkillProgress -= kNeedPerLevel * cs.iCustSkillLevel;
+    ++cs.iCustSkillLevel;
+  }
+  rsp.iReturn = 0;
+  rsp.stCustSkill = cs;
+  rsp.vecUserHeroSoul = souls;
+  return rsp;
+}
+
+G::TOperateFateRsp LordService::operateFate(G::TGameLoginUserInfo& u, int op, int fateId) {
+  G::TOperateFateRsp rsp;
+  G::TCustomHeroInfo& lord = u.stCustomHeroInfo;
+  std::vector<int>& locked = lord.vecLockedFate;
+  G::TUserItemInfo* items = lockItems(u);
+  const bool isLocked = std::find(locked.begin(), locked.end(), fateId) != locked.end();
+  auto refuse = [&](int code) {
+    rsp.iReturn = static_cast<uint32_t>(code);
+    return rsp;
+  };
+  if (op != kLordLockOp && op != kLordUnlockOp) return refuse(kBadOperation);
+  if (!lordHasFate(lord, fateId)) return refuse(kNoSuchFate);
+  if (op == kLordLockOp) {
+    if (isLocked) return refuse(kAlreadyLocked);
+    if (!items || items->iCount < 1) return refuse(kNoLockItem);
+    if (static_cast<int>(locked.size()) >= kLockCap) return refuse(kLockCapReached);
+    locked.push_back(fateId);
+    --items->iCount;
+  } else {
+    if (!isLocked) return refuse(kNotLocked);
+    locked.erase(std::remove(locked.begin(), locked.end(), fateId), locked.end());
+  }
+  rsp.iFateLockValue = items ? items->iCount : 0;
+  if (items && items->iCount < 1)
+    u.vecItemInfo.erase(std::remove_if(u.vecItemInfo.begin(), u.vecItemInfo.end(),
+                                       [](const G::TUserItemInfo& i) { return i.iItemID == kFateLockItem; }),
+                        u.vecItemInfo.end());
+  rsp.iReturn = 0;
+  rsp.vecFateID = locked;
+  return rsp;
+}
+
+void LordService::install(GameTestServer& server) {
+  PlayerServices services(server, &m_world);
+  services.serve<msg::WashProp>([this](const G::TWashPropReq& req, G::TGameLoginUserInfo& u) {
+    return wash(u, req.nWashUsedType, m_clock());
+  });
+  services.serve<msg::UpgradeLordSkill>([](const G::TCustHeroSkillUpLevelReq& req, G::TGameLoginUserInfo& u) {
+    return upgradeSkill(u, req.iSkillID, req.vecCostSoul);
+  });
+  services.serve<msg::OperateFate>([](const G::TOperateFateReq& req, G::TGameLoginUserInfo& u) {
+    return operateFate(u, req.iOperateType, req.iFateID);
+  });
+}
+
+}  // namespace zeltest

@@ -1,0 +1,32 @@
+// The lord's tab and dialogs as the harness draws them from the demo set:
+// the fates' rows in the frame of their state and the button of their lock.
+#include <gtest/gtest.h>
+
+#include "tests/tools/screens/ScreenSpots.h"
+
+namespace {
+
+using namespace screentest;
+
+// Colours of tools/demores/desc/packages/Lord.pakx/fate.json; the 560 x 640
+// dialog is centred.
+class LordScreens : public ScreenSpots {};
+
+TEST_P(LordScreens, PaintTheirLayout) { check(); }
+
+INSTANTIATE_TEST_SUITE_P(Demo, LordScreens,
+                         ::testing::Values(Case{"lord-fate-lock",
+                                                {{65, 345, 0x1E6B52, "an active fate"},
+                                                 {65, 425, 0x7D6608, "an active locked fate"},
+                                                 {65, 505, 0x2E3B38, "an inactive fate"},
+                                                 {455, 295, 0x1F618D, "a lock button"},
+                                                 {455, 375, 0xB9770E, "an unlock button"}}},
+                                           // The information tab, 162 pixels down: its wash button and
+                                           // fates 1 (active) and 2 (inactive, locked).
+                                           Case{"lord-info",
+                                                {{260, 790, 0x922B21, "the wash button"},
+                                                 {25, 370, 0x1E6B52, "an active fate"},
+                                                 {335, 370, 0x5D4E1A, "an inactive locked fate"},
+                                                 {25, 650, 0x1B2631, "no fourth fate"}}}));
+
+}  // namespace
