@@ -13,7 +13,7 @@ namespace zelframe {
 
 class DefendDragonResultModel final : public Model {
  public:
-  static const int kCurrencySilver = 1;
+  static constexpr int kCurrencySilver = 1;
 
   DefendDragonResultModel();
   ~DefendDragonResultModel();
