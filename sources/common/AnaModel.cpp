@@ -19,13 +19,15 @@ namespace {
 
 const char* const kVersionHashKey = "ana_ver_hash";
 
+// Never destroyed: the dispatch pool's threads run on through the exit
+// handlers, and their blocks read the model.
 std::mutex& modelLock() {
-  static std::mutex lock;
-  return lock;
+  static std::mutex* lock = new std::mutex;
+  return *lock;
 }
 std::unique_ptr<AnaModel>& modelSlot() {
-  static std::unique_ptr<AnaModel> model;
-  return model;
+  static auto* model = new std::unique_ptr<AnaModel>;
+  return *model;
 }
 
 // A missing part reads as the platform's text for nothing.
@@ -42,8 +44,8 @@ AnaModel* AnaModel::getDefualtAnaModel() {
 void AnaModel::resetForTesting() {
   std::lock_guard<std::mutex> guard(modelLock());
   // Kept, not freed: a delayed block of the run before may still hold it.
-  static std::vector<std::unique_ptr<AnaModel>> retired;
-  if (modelSlot()) retired.push_back(std::move(modelSlot()));
+  static auto* retired = new std::vector<std::unique_ptr<AnaModel>>;
+  if (modelSlot()) retired->push_back(std::move(modelSlot()));
 }
 
 AnaModel::AnaModel() {

@@ -1,6 +1,7 @@
 #include "client/Scene/PVP/PVPSkyLadder.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
@@ -191,7 +192,7 @@ void PVPSkyLadder::init(bool animate) {
 
   m_entryRows.clear();
   if (animate) {
-    std::vector<Component*>* inView = m_list->getCurrentViewItems();
+    std::unique_ptr<std::vector<Component*>> inView(m_list->getCurrentViewItems());
     if (inView) {
       for (auto it = inView->rbegin(); it != inView->rend() && m_entryRows.size() < kEntryRows; ++it)
         if (auto* row = dynamic_cast<PVPItem*>(*it)) m_entryRows.push_back(row);

@@ -116,6 +116,10 @@ int AnaNetworkHandlerBase::currentRetryCount() const {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   return m_currentRetryCount;
 }
+int AnaNetworkHandlerBase::retryWaitsSet() const {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  return m_retryWaitsSet;
+}
 int AnaNetworkHandlerBase::timeout() const {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   return m_timeout;
@@ -269,15 +273,15 @@ void AnaNetworkHandlerBase::failFinally(const fnd::NSError* error) {
 }
 
 void AnaNetworkHandlerBase::scheduleRetry(double delaySeconds) {
-  {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    m_waiting = true;
-  }
   std::shared_ptr<AnaNetworkHandlerBase> self = shared_from_this();
   // The wait holds no place of the network queue; the handler keeps itself
-  // alive until its next attempt is queued.
+  // alive until its next attempt is queued. The timeline never takes this
+  // lock, so the timer is set under it and counted with it.
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  m_waiting = true;
   fnd::dispatch_after(fnd::dispatch_time(fnd::DISPATCH_TIME_NOW, int64_t(delaySeconds * 1e9)),
                       fnd::dispatch_get_global_queue(0, 0), [self] { self->continueAfterWait(); });
+  ++m_retryWaitsSet;
 }
 
 void AnaNetworkHandlerBase::continueAfterWait() {

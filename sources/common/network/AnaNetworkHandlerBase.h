@@ -64,6 +64,9 @@ class AnaNetworkHandlerBase : public AnaCommunicationRequestDelegate,
   bool isFinished() const;
   bool isCancelled() const;
   int currentRetryCount() const;
+  // Waits between attempts whose timer is set. The retry is counted before
+  // its timer is set, so a fake clock moved in between would set it late.
+  int retryWaitsSet() const;
   int timeout() const;
   // Blocks until the handler ended (tests), up to `seconds` of real time.
   bool waitUntilFinished(double seconds) const;
@@ -116,6 +119,7 @@ class AnaNetworkHandlerBase : public AnaCommunicationRequestDelegate,
   bool m_waiting = false;  // between attempts, holding no place
   bool m_inRun = false;    // the attempt's run loop is running
   int m_currentRetryCount = 0;
+  int m_retryWaitsSet = 0;
   int m_timeout = 0;
   double m_deadline = 0;  // seconds since 1970; 0 before the first attempt
   std::optional<fnd::NSError> m_lastError;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
 #include "support/vny/VnyFixture.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "compat/foundation/Paths.h"
@@ -132,6 +136,24 @@ TEST_F(AnaModelTest, AModelReplacedForTheNextRunStaysReadableForItsHolders) {
   EXPECT_NE(vny::AnaModel::getDefualtAnaModel(), held);
   held->setUdidVendor("written-late");
   EXPECT_EQ(held->udidVendor(), "written-late");
+}
+
+// The dispatch pool's threads run on through the exit handlers, and their
+// blocks read the model (ASan saw the launch event read it freed at the end
+// of a test program): the model outlives them.
+TEST_F(AnaModelTest, TheModelOutlivesTheExitHandlersForThreadsStillReadingIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        AnaModel* m = AnaModel::getDefualtAnaModel();
+        static std::atomic<bool> reading{false};
+        std::thread([m] {
+          for (;;) reading = !m->gatewayIP().empty();
+        }).detach();
+        while (!reading) std::this_thread::yield();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(AnaDeviceUtilTest, DayAndMonthTextsHaveTwoDigitFields) {

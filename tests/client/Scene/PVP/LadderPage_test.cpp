@@ -4,6 +4,8 @@
 // purchase offers, the help page.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
@@ -88,7 +90,7 @@ TEST_F(LadderPage, ARankListBuildsTheRowsTheStagesAndEntersTheLowestSixRows) {
   // At most six rows in view take part, from the bottom of the view up.
   const std::vector<PVPItem*> entered = page->entryAnimatedRows();
   ASSERT_EQ(entered.size(), 6u);
-  std::vector<Component*>* inView = page->getList()->getCurrentViewItems();
+  std::unique_ptr<std::vector<Component*>> inView(page->getList()->getCurrentViewItems());
   ASSERT_NE(inView, nullptr);
   ASSERT_GT(inView->size(), 6u);
   EXPECT_EQ(entered.front(), inView->back());

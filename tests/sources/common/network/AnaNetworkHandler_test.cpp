@@ -19,6 +19,7 @@
 #include "sources/common/network/AnaRequestDataPackage.h"
 #include "support/vny/VnyNetFixture.h"
 #include "support/clock/FakeClock.h"
+#include "support/net/NetTestUtil.h"
 
 namespace vnytest {
 namespace {
@@ -111,13 +112,10 @@ class AnaNetworkHandlerTest : public VnyNetTest {
     ASSERT_EQ(handedOn.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   }
   size_t queued() { return vny::AnalyticsOperationCenter::sharedInstance()->reqQueue().operationCount(); }
-  // Waits (real time) until the handler has counted its n-th retry, which it
-  // does just before arming the retry's timer: a clock moved earlier would
-  // arm the timer late.
+  // Waits (real time) until the timer of the handler's n-th retry is set: a
+  // clock moved before would set it late (the retry is counted earlier).
   bool waitForRetry(int n) {
-    for (int i = 0; i < 5000 && handler_->currentRetryCount() < n; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return handler_->currentRetryCount() >= n;
+    return zeltest::waitFor([&] { return handler_->retryWaitsSet() >= n; }, 10000);
   }
 
   zeltest::FakeClock clock_;
@@ -135,7 +133,9 @@ TEST_F(AnaNetworkHandlerTest, RetriesAfter30_60And120SecondsWithDoublingBudgets)
     ASSERT_TRUE(waitForRetry(int(i) + 1));
     advance(waits[i] - 1);
     EXPECT_EQ(i + 1, engine_->callCount()) << "not before " << waits[i] << " s";
-    EXPECT_EQ(0u, queued()) << "the wait holds no place of the network queue";
+    // The attempt before may still be leaving the queue.
+    EXPECT_TRUE(zeltest::waitFor([&] { return queued() == 0; }, 10000))
+        << "the wait holds no place of the network queue";
     EXPECT_TRUE(handler_->isExecuting());
     advance(1);
     ASSERT_TRUE(engine_->waitForCalls(i + 2));
