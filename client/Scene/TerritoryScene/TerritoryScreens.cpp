@@ -10,6 +10,7 @@
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Fight/FightRegistry.h"
+#include "client/Scene/Feed/TerritoryFeedScene.h"
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/TerritoryScene/EnemyTerritory/EnemyTerritoryController.h"
@@ -134,6 +135,13 @@ const int client_territory_screens_installed = [] {
     SystemManager::show(screen);
   };
   entries.hasEnoughMilitaryOrder = &EnemyTerritoryMainScene::hasEnoughMilitaryOrder;
+  entries.feed = [] {
+    SystemManager* root = SystemManager::getSystemInstance();
+    if (!root) return;
+    auto* feed = new TerritoryFeedScene();
+    feed->setPosition((root->getWidth() - feed->getWidth()) / 2, (root->getHeight() - feed->getHeight()) / 2);
+    feed->show(root);
+  };
   TerritoryScene::setEntries(entries);
   FightRegistry::setResultDialog(TERRITORY_FIGHT_TYPE, [](StageModel*) -> StudioDialog* {
     return new TerritoryFightResultScene(new TerritoryFightResultModel());

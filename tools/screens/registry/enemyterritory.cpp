@@ -1,9 +1,10 @@
 // The enemy territory over a held match: the enemy's map after the clouds
 // with a city taken, the dialog of an attackable city, the won fight's
-// result and the attack's summary.
+// result, the attack's summary and the territory feed.
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Feed/TerritoryFeedScene.h"
 #include "client/Scene/Fight/FightRegistry.h"
 #include "client/Scene/TerritoryScene/EnemyTerritory/EnemyFightRewardDialog.h"
 #include "client/Scene/TerritoryScene/EnemyTerritory/EnemyTerritoryMainScene.h"
@@ -90,6 +91,33 @@ void showEnemyResult(screens::Stage& s) {
   if (StudioDialog* d = FightRegistry::makeResultDialog(ENEMY_TERRITORY_FIGHT_TYPE, nullptr)) d->show(back);
 }
 
+// The feed after its reply: a city taken, two attacks suffered, one nameless.
+void showFeed(screens::Stage& s) {
+  StudioWindow* back = enemyBackdrop(s);
+  auto* feed = new TerritoryFeedScene();
+  feed->setPosition((screens::kScreenW - feed->getWidth()) / 2, (screens::kScreenH - feed->getHeight()) / 2);
+  feed->show(back);
+  TerritoryClient::TGetExpeditionFeedRsp rsp;
+  const int now = 1767607200;
+  auto add = [&rsp, now](const char* name, int kind, int silver, int ago) {
+    TerritoryComm::TExpeditionFeedInfo e;
+    e.sName = zeltest::wireText(name);
+    e.iType = kind;
+    e.iSilver = silver;
+    e.iHonor = kind == 1 ? 5 : 0;
+    e.iCityCount = 1;
+    e.iTime = now - ago;
+    rsp.vecFeedInfo.push_back(e);
+  };
+  add("敌将1", 1, 450, 300);
+  add("敌将9", 2, 300, 3600);
+  add("", 2, 120, 4 * 86400);
+  rsp.iParam2 = 15;
+  rsp.iParam3 = now;
+  DataCenter::sharedDataCenter()->feedDataSource.updateTerritoryFeed(rsp);
+  WaitingAnimation::notifyDispose();
+}
+
 // The clouds of the match are gone after 2.25 s.
 const int kEnemyMapFrames = 90, kEnemyDialogFrames = 15, kEnemyResultFrames = 40;
 
@@ -99,6 +127,7 @@ const bool enemyRegistered[] = {
     screens::registerScreen("enemy-city-dialog", showEnemyDialog, kEnemyMapFrames),
     screens::registerScreen("enemy-summary", showSummary, kEnemyDialogFrames),
     screens::registerScreen("enemy-result-win", showEnemyResult, kEnemyResultFrames),
+    screens::registerScreen("territory-feed", showFeed, kEnemyDialogFrames),
 };
 
 }  // namespace
