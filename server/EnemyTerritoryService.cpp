@@ -1,6 +1,7 @@
 #include "server/EnemyTerritoryService.h"
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 
 #include "client/Protocol/GameSvrClientProto.h"
@@ -118,6 +119,26 @@ void EnemyTerritoryService::install(GameTestServer& server) {
     return rsp;
   });
 
+  services.serve<msg::ExpeditionFeed>([this](const T::TGetExpeditionFeedReq&, EnemyPlayer&) {
+    T::TGetExpeditionFeedRsp rsp;
+    const int now = static_cast<int>(std::time(nullptr));
+    rsp.vecFeedInfo.assign(m_feed.rbegin(), m_feed.rend());
+    TC::TExpeditionFeedInfo suffered;
+    suffered.sName = wireText("敌将9");
+    suffered.iType = 2;
+    suffered.iSilver = 300;
+    suffered.iCityCount = 1;
+    suffered.iTime = now - 3600;
+    rsp.vecFeedInfo.push_back(suffered);
+    suffered.sName.clear();  // the client names him "敌军"
+    suffered.iSilver = 120;
+    suffered.iTime = now - 4 * 86400;
+    rsp.vecFeedInfo.push_back(suffered);
+    rsp.iParam2 = kGarrisonHonourToday;
+    rsp.iParam3 = now;
+    return rsp;
+  });
+
   services.serve<msg::MatcherTerritoryFight>([this](const G::TMatcherTerritoryFightReq& req, EnemyPlayer& u) {
     G::TMatcherTerritoryFightRsp rsp;
     if (m_enemy < 0 || req.iMatcherUin != uinOf(m_enemy)) {
@@ -154,6 +175,14 @@ void EnemyTerritoryService::install(GameTestServer& server) {
       m_territory.addHonour(kHonourPerCity);
       rsp.stRewardBag.mapCurrency[kEnemySilverCurrency] = silver;
       rsp.stRewardBag.mapCurrency[kHonourCurrency] = kHonourPerCity;
+      TC::TExpeditionFeedInfo entry;
+      entry.sName = wireText("敌将" + std::to_string(m_enemy + 1));
+      entry.iType = 1;
+      entry.iSilver = silver;
+      entry.iHonor = kHonourPerCity;
+      entry.iCityCount = 1;
+      entry.iTime = static_cast<int>(std::time(nullptr));
+      m_feed.push_back(entry);
     }
     rsp.iParam3 = u.iSilverBalance;
     rsp.iParam4 = m_territory.honour();

@@ -17,6 +17,9 @@
 //   fight takes the city and gives kSilverPerLevel x its level silver and
 //   kHonourPerCity honour (currencies 1 and 12 of the bag), summed for the
 //   attack;
+// - 18073 lists every won fight of the run (kind 1, newest first) and two
+//   attacks suffered: "敌将9" an hour ago and a nameless one four days ago;
+//   the honour of friends' cities garrisoned today is kGarrisonHonourToday;
 // - matches and captures last the run.
 #pragma once
 #include <cstdint>
@@ -36,7 +39,7 @@ class EnemyTerritoryService {
  public:
   static constexpr uint32_t kFirstEnemyUin = 3000000001u;
   static constexpr int kMatchOrders = 2, kTroopsPerFight = 1000, kSilverPerLevel = 50, kHonourPerCity = 5;
-  static constexpr int kFirstRow = 1, kLastRow = 4, kHonourCurrency = 12;
+  static constexpr int kFirstRow = 1, kLastRow = 4, kHonourCurrency = 12, kGarrisonHonourToday = 15;
   // Result codes.
   static constexpr int kTooFewOrders = 14, kNoMatch = 670, kNotEnemyCity = 671, kCityTaken = 672;
   static constexpr int kCityNotAttackable = 673, kNoTroops = 674, kAttackStarted = 675;
@@ -72,6 +75,7 @@ class EnemyTerritoryService {
   int m_troops = 0;
   int m_silverTaken = 0;
   int m_honourTaken = 0;
+  std::vector<TerritoryComm::TExpeditionFeedInfo> m_feed;  // won fights, oldest first
 };
 
 }  // namespace zeltest

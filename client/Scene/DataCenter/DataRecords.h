@@ -245,6 +245,8 @@ struct FeedData {
   gs::TPVPNotifyInfo tNotify;
   std::vector<VKFriendBean::TPVPMainFightInfo> vecMainFight;
   std::vector<TerritoryComm::TExpeditionFeedInfo> vecExpeditionFeed;
+  int iTerritoryHonourToday = 0;  // earned garrisoning friends' cities
+  int iTerritoryFeedTime = 0;     // the territory feed reply's server time
 };
 
 struct EnemyTerritoryData {

@@ -601,6 +601,15 @@ void EnemyTerritoryDataSource<T>::updateData(const gs::TMatcherTerritoryFightRsp
 }
 
 template <typename T>
+void FeedDataSource<T>::updateTerritoryFeed(const TerritoryClient::TGetExpeditionFeedRsp& rsp) {
+  T& d = this->m_data;
+  d.vecExpeditionFeed = rsp.vecFeedInfo;
+  d.iTerritoryHonourToday = rsp.iParam2;
+  d.iTerritoryFeedTime = rsp.iParam3;
+  notifyWithId(*this, kNotifyTerritoryFeed);
+}
+
+template <typename T>
 void EnemyTerritoryDataSource<T>::updateData(const TerritoryClient::TGetMatcherRsp* rsp) {
   if (!rsp) return;
   T& d = this->m_data;
@@ -739,6 +748,7 @@ template class ItemsDataSource<ItemsData>;
 template class InboxDataSource<InboxData>;
 template class TerritoryDataSource<TerritoryData>;
 template class EnemyTerritoryDataSource<EnemyTerritoryData>;
+template class FeedDataSource<FeedData>;
 template class DailyTaskDataSource<DailyTaskData>;
 template class GiftBagDataSource<GiftBagData>;
 template class EquipSellDataSource<EquipSellData>;

@@ -286,7 +286,13 @@ class GiftBagDataSource : public DataSource<T> {
   void updateTGiftPacksGetRewardRsp(const gs::TGiftPacksGetRewardRsp& rsp);
 };
 template <typename T>
-class FeedDataSource : public DataSource<T> {};
+class FeedDataSource : public DataSource<T> {
+ public:
+  static const int kNotifyTerritoryFeed = 70101;
+  // The territory feed (18073): the list, today's garrison honour and the
+  // reply's server time; tells kNotifyTerritoryFeed.
+  void updateTerritoryFeed(const TerritoryClient::TGetExpeditionFeedRsp& rsp);
+};
 template <typename T>
 class HonorDataSource : public DataSource<T> {};
 

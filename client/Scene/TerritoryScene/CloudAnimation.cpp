@@ -46,6 +46,13 @@ void CloudAnimation::setCloseCallBack(Component* target, Callback callback) {
   m_close = callback;
 }
 
+void CloudAnimation::cancel() {
+  if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForFreedTarget(this);
+  m_openTarget = m_closeTarget = nullptr;
+  m_open = m_close = nullptr;
+  dispose();
+}
+
 void CloudAnimation::callBackCloudOpen(float) {
   if (m_openTarget && m_open) (m_openTarget->*m_open)();
 }

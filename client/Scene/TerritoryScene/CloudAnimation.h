@@ -21,6 +21,8 @@ class CloudAnimation : public StudioDialog {
   void setCloseCallBack(Component* target, Callback callback);
   void callBackCloudOpen(float dt);
   void callBackHide(float dt);
+  // Taken down before its time (the screen below goes): no callback runs.
+  void cancel();
   CSprite* getCloud() const { return m_cloud; }
 
  private:

@@ -5,13 +5,17 @@
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Fight/FightRegistry.h"
+#include "client/Scene/Feed/TerritoryFeedScene.h"
 #include "client/Scene/MainScene/MainPages.h"
+#include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/TerritoryScene/EnemyTerritory/EnemyTerritoryController.h"
 #include "client/Scene/TerritoryScene/EnemyTerritory/EnemyTerritoryFightResultScene.h"
+#include "client/Scene/TerritoryScene/EnemyTerritory/EnemyTerritoryMainScene.h"
 #include "client/Scene/TerritoryScene/TerritoryFightResult.h"
 #include "client/Scene/TerritoryScene/TerritoryScene.h"
 
@@ -123,6 +127,22 @@ extern const int client_territory_screens_installed;
 const int client_territory_screens_installed = [] {
   using namespace zelframe;
   MainPages::registerPage(ENTRY_TERRITORY, []() -> StudioWindow* { return new TerritoryScene(); });
+  TerritoryEntries entries = TerritoryScene::entries();
+  entries.attack = [](TerritoryScene* from) {
+    auto* screen = new EnemyTerritoryMainScene();
+    screen->setRetreatListener(from);
+    screen->setBackUI(RootScene::shareRootScene());
+    SystemManager::show(screen);
+  };
+  entries.hasEnoughMilitaryOrder = &EnemyTerritoryMainScene::hasEnoughMilitaryOrder;
+  entries.feed = [] {
+    SystemManager* root = SystemManager::getSystemInstance();
+    if (!root) return;
+    auto* feed = new TerritoryFeedScene();
+    feed->setPosition((root->getWidth() - feed->getWidth()) / 2, (root->getHeight() - feed->getHeight()) / 2);
+    feed->show(root);
+  };
+  TerritoryScene::setEntries(entries);
   FightRegistry::setResultDialog(TERRITORY_FIGHT_TYPE, [](StageModel*) -> StudioDialog* {
     return new TerritoryFightResultScene(new TerritoryFightResultModel());
   });

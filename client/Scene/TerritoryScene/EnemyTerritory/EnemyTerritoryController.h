@@ -28,7 +28,7 @@ class EnemyMatchView {
 class EnemyTerritoryController : public ZelNode, public CommunicationListener {
  public:
   // Modes of 18074.
-  static const int kMatchNew = 0, kMatchOther = 1, kMatchRefresh = 2;
+  static constexpr int kMatchNew = 0, kMatchOther = 1, kMatchRefresh = 2;
   static constexpr float kStoreSeconds = 1.0f, kGuardedStoreSeconds = 3.0f;
 
   explicit EnemyTerritoryController(EnemyMatchView* view);

@@ -44,33 +44,42 @@ void* AbstractTerritoryModel::convertWyz2UiData(void* param) {
   return param;
 }
 
-void AbstractTerritoryModel::initFromDB() {
-  clearCityInfo();
+// The records as the table gives them, made once: every rebuild copies
+// them (a rebuild follows every notification of the enemy territory).
+static const std::vector<CityInfo>& territoryTableCities() {
+  static std::vector<CityInfo>* cities = new std::vector<CityInfo>();
+  if (!cities->empty()) return *cities;
   DBSearcher* db = DBSearcher::sharedInstance();
   for (const auto& entry : territoryTable()) {
     const GameDBConfigProto::TTerritory& row = entry.second;
-    auto* c = new CityInfo();
-    c->cityId = row.iID;
-    c->tag2Value = row.iValue2;
-    c->npcId = row.iNpcID;
-    c->cityName = row.sName;
-    c->maxLevel = row.iMaxLevel;
-    c->forageCost = row.iValue4;
-    c->cityKind = row.iType;
-    c->productionPeriod = row.iValue37;
+    CityInfo c;
+    c.cityId = row.iID;
+    c.tag2Value = row.iValue2;
+    c.npcId = row.iNpcID;
+    c.cityName = row.sName;
+    c.maxLevel = row.iMaxLevel;
+    c.forageCost = row.iValue4;
+    c.cityKind = row.iType;
+    c.productionPeriod = row.iValue37;
     if (const GameDBConfigProto::TNPC* npc = db->searchNPC(row.iNpcID)) {
-      c->npcImage = npc->iImages;
-      c->npcName = npc->sName;
-      c->npcQuality = npc->iQuality;
+      c.npcImage = npc->iImages;
+      c.npcName = npc->sName;
+      c.npcQuality = npc->iQuality;
     }
-    c->neighbourIds = barList(row.sNeighbours);
-    c->defenceValues = barList(row.sDefenceAdd);
-    c->troopValues = barList(row.sTroopsAdd);
-    c->storageCaps = barList(row.sSilverOutput);
-    c->silverOutputs = barList(row.sList35);
-    c->setCityLevel(row.iLevel);
-    m_cities.push_back(c);
+    c.neighbourIds = barList(row.sNeighbours);
+    c.defenceValues = barList(row.sDefenceAdd);
+    c.troopValues = barList(row.sTroopsAdd);
+    c.storageCaps = barList(row.sSilverOutput);
+    c.silverOutputs = barList(row.sList35);
+    c.setCityLevel(row.iLevel);
+    cities->push_back(c);
   }
+  return *cities;
+}
+
+void AbstractTerritoryModel::initFromDB() {
+  clearCityInfo();
+  for (const CityInfo& c : territoryTableCities()) m_cities.push_back(new CityInfo(c));
 }
 
 void AbstractTerritoryModel::clearCityInfo() {

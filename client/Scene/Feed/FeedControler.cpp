@@ -1,0 +1,57 @@
+#include "client/Scene/Feed/FeedControler.h"
+
+#include <string>
+
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/Messages.h"
+#include "client/Protocol/TerritoryClient.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace {
+const char* const kFeedErrorFormat = "服务器返回未知错误码 = %d";
+const size_t kFeedErrorMax = 63;
+}  // namespace
+
+FeedControler::FeedControler() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+FeedControler::~FeedControler() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+}
+
+void FeedControler::sendGetTerritoryFeedInfoReq() {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeGetTerritoryFeedInfoReq();
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+}
+
+bool FeedControler::execute(int msgId, void* msg) {
+  if (msgId != msg::ExpeditionFeed::kId) return false;
+  parseGetTerritoryFeedInfoRsp(msg);
+  return true;
+}
+
+void FeedControler::parseGetTerritoryFeedInfoRsp(void* msg) {
+  if (auto* rsp = static_cast<TerritoryClient::TGetExpeditionFeedRsp*>(msg)) {
+    if (rsp->iReturn != 0) {
+      const std::string fallback =
+          screenkit::gbk(screenkit::formatText(kFeedErrorFormat, {rsp->iReturn}, kFeedErrorMax));
+      Toast::show(serverErrorText(rsp->iReturn, fallback), 1.0f, 0.0f);
+    } else {
+      DataCenter::sharedDataCenter()->feedDataSource.updateTerritoryFeed(*rsp);
+    }
+  }
+  WaitingAnimation::notifyDispose();
+}
+
+}  // namespace zelframe

@@ -1,0 +1,21 @@
+// The territory feed's request (18073) and its reply, stored in the data
+// centre's feed source.
+#pragma once
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+
+namespace zelframe {
+
+class FeedControler : public Component, public CommunicationListener {
+ public:
+  FeedControler();
+  ~FeedControler() override;
+  FeedControler(const FeedControler&) = delete;
+  FeedControler& operator=(const FeedControler&) = delete;
+
+  static void sendGetTerritoryFeedInfoReq();
+  bool execute(int msgId, void* msg) override;
+  void parseGetTerritoryFeedInfoRsp(void* msg);
+};
+
+}  // namespace zelframe
