@@ -19,7 +19,7 @@ const bool registered[] = {
     screens::registerScreen("root-placeholder",
                             [](screens::Stage& s) {
                               RootScene* root = screens::showRootScene(s);
-                              root->gotoBag(STORE_TAB_ITEMS);  // no store page yet
+                              root->gotoSelf(LORD_TAB_INFO);  // no lord page yet
                             }),
     screens::registerScreen(
         "root-broadcast",

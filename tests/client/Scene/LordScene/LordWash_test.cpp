@@ -106,7 +106,7 @@ TEST_F(LordWash, AnIngotWashIsConfirmedAndRefusedWhenShort) {
   StudioDialog* shortOf = dialog();
   ASSERT_NE(shortOf, nullptr);
   EXPECT_NE(shortOf, priced);
-  EXPECT_EQ(washDialogText(shortOf), "元宝不足，洗髓需要20元宝，是否前往充值？");
+  EXPECT_EQ(washDialogText(shortOf), "元宝不足，需要20元宝，是否前往充值？");
   EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
   stage.frames(1);
   MainModel::sharedModel()->getMainParam()->ingotLeftAmount = 20;

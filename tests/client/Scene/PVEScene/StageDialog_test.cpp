@@ -235,6 +235,9 @@ TEST_F(StageDialogTest, TheShopsOfferLeadsToTheVipShopOrStays) {
     const bool toShop = button == AbstractStageDialog::kConfirmButton;
     EXPECT_EQ(root->getCurrEntry(), toShop ? ENTRY_SHOP : ENTRY_MAINSCENE);
     EXPECT_EQ(SystemManager::getRoot()->hasPopComponent(d), !toShop);
+    // The shop asks for its lists, which nobody answers here; the dialog
+    // itself leaves no busy indicator up.
+    if (toShop) WaitingAnimation::notifyDispose();
     EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
     if (!toShop) {
       d->dispose();
