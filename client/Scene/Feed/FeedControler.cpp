@@ -15,8 +15,8 @@
 namespace zelframe {
 
 namespace {
-const char* const kFeedErrorFormat = "服务器返回未知错误码 = %d";
-const size_t kFeedErrorMax = 63;
+const char* const kFeedControlErrorFormat = "服务器返回未知错误码 = %d";
+const size_t kFeedControlErrorMax = 63;
 }  // namespace
 
 FeedControler::FeedControler() {
@@ -44,8 +44,8 @@ bool FeedControler::execute(int msgId, void* msg) {
 void FeedControler::parseGetTerritoryFeedInfoRsp(void* msg) {
   if (auto* rsp = static_cast<TerritoryClient::TGetExpeditionFeedRsp*>(msg)) {
     if (rsp->iReturn != 0) {
-      const std::string fallback =
-          screenkit::gbk(screenkit::formatText(kFeedErrorFormat, {rsp->iReturn}, kFeedErrorMax));
+      const std::string fallback = screenkit::gbk(
+          screenkit::formatText(kFeedControlErrorFormat, {rsp->iReturn}, kFeedControlErrorMax));
       Toast::show(serverErrorText(rsp->iReturn, fallback), 1.0f, 0.0f);
     } else {
       DataCenter::sharedDataCenter()->feedDataSource.updateTerritoryFeed(*rsp);

@@ -417,26 +417,8 @@ void ShopControler::parseBuyShopGoodsItem(ShopSvrClientProto::TBuyShopGoodsRsp* 
       dc->lordDataSource.notifyObservers(nullptr);
     } else {
       addItems(good.iGoods, good.iNum);
-      std::vector<gs::TItemBriefCfgInfo>& cfgs = dc->itemsDataSource.getData().vecItemBriefCfgInfo;
-      bool described = false;
-      for (const gs::TItemBriefCfgInfo& c : cfgs) described = described || c.iID == good.iGoods;
-      if (!described) {
-        const gs::TMallItemBriefCfgInfo& m = good.stMallItemCfgInfo;
-        gs::TItemBriefCfgInfo c;
-        c.iID = good.iGoods;
-        c.sName = m.sName;
-        c.sDesc = m.sDesc;
-        c.iIcon = m.iIcon;
-        c.iQuality = m.iQuality;
-        c.iType = m.iType;
-        c.iType2 = m.iType2;
-        c.iShow = m.iShow;
-        c.iItemID = m.iItemID;
-        c.iItemNum = m.iItemNum;
-        c.iConition0 = m.iConition0;
-        c.iConition1 = m.iConition1;
-        cfgs.push_back(c);
-      }
+      describeItemOnce(dc->itemsDataSource.getData().vecItemBriefCfgInfo, good.iGoods,
+                       good.stMallItemCfgInfo);
       dc->itemsDataSource.notifyObservers(nullptr);
     }
   } else {

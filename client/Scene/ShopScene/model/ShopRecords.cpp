@@ -83,4 +83,24 @@ int shopGoodsPrice(const GameSvrClientProto::TShopGoodsInfo& info) {
   return info.iDisPrice == -1 ? info.iPrice : info.iDisPrice;
 }
 
+void describeItemOnce(std::vector<GameSvrClientProto::TItemBriefCfgInfo>& cfgs, int itemId,
+                      const GameSvrClientProto::TMallItemBriefCfgInfo& mall) {
+  for (const GameSvrClientProto::TItemBriefCfgInfo& c : cfgs)
+    if (c.iID == itemId) return;
+  GameSvrClientProto::TItemBriefCfgInfo c;
+  c.iID = itemId;
+  c.sName = mall.sName;
+  c.sDesc = mall.sDesc;
+  c.iIcon = mall.iIcon;
+  c.iQuality = mall.iQuality;
+  c.iType = mall.iType;
+  c.iType2 = mall.iType2;
+  c.iShow = mall.iShow;
+  c.iItemID = mall.iItemID;
+  c.iItemNum = mall.iItemNum;
+  c.iConition0 = mall.iConition0;
+  c.iConition1 = mall.iConition1;
+  cfgs.push_back(c);
+}
+
 }  // namespace zelframe

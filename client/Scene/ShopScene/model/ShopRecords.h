@@ -60,6 +60,11 @@ struct TShopPara {
 // its kind; other kinds leave both at what they were.
 void searchShopParaDetailTables(TShopParaDetail* detail, const ShopSvrClientProto::TGoodsBriefInfo* info);
 
+// Adds the item's configuration from the mall record that came with it,
+// unless the list already describes that item.
+void describeItemOnce(std::vector<GameSvrClientProto::TItemBriefCfgInfo>& cfgs, int itemId,
+                      const GameSvrClientProto::TMallItemBriefCfgInfo& mall);
+
 // The price a purchase pays: the discount price unless it is -1.
 int shopGoodsPrice(const GameSvrClientProto::TShopGoodsInfo& info);
 

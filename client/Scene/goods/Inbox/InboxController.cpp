@@ -130,26 +130,8 @@ void InboxController::parseInboxReceivedMsg(void* msg) {
       dc->lordDataSource.getData().customHeroInfo.iWashCapsCount += gift.iNum;
       dc->lordDataSource.notifyObservers(nullptr);
     } else {
-      std::vector<gs::TItemBriefCfgInfo>& cfgs = dc->itemsDataSource.getData().vecItemBriefCfgInfo;
-      bool described = false;
-      for (const gs::TItemBriefCfgInfo& c : cfgs) described = described || c.iID == gift.iGoods;
-      if (!described) {
-        const gs::TMallItemBriefCfgInfo& m = gift.stMallItemCfgInfo;
-        gs::TItemBriefCfgInfo c;
-        c.iID = gift.iGoods;
-        c.sName = m.sName;
-        c.sDesc = m.sDesc;
-        c.iIcon = m.iIcon;
-        c.iQuality = m.iQuality;
-        c.iType = m.iType;
-        c.iType2 = m.iType2;
-        c.iShow = m.iShow;
-        c.iItemID = m.iItemID;
-        c.iItemNum = m.iItemNum;
-        c.iConition0 = m.iConition0;
-        c.iConition1 = m.iConition1;
-        cfgs.push_back(c);
-      }
+      describeItemOnce(dc->itemsDataSource.getData().vecItemBriefCfgInfo, gift.iGoods,
+                       gift.stMallItemCfgInfo);
       gs::TUserItemInfo held;
       held.iItemID = gift.iGoods;
       held.iCount = gift.iNum;
