@@ -9,10 +9,10 @@
 
 namespace {
 
-const uint32_t kTabOn = 0xD35400, kTabOff = 0x4E342E, kSell = 0x6A1B9A, kRowBack = 0x3E2723,
-               kUpgrade = 0x2E7D32, kGreyed = 0x7F8C8D, kCompose = 0xAD1457, kTicked = 0x27AE60,
-               kUnticked = 0xECF0F1, kSwitchArea = 0x34495E, kTabLabelOff = 0x566573, kCritTitle = 0xB03A2E,
-               kEvolve = 0xC62828;
+const uint32_t kTabOn = 0xD35400, kTabOff = 0x4E342E, kSell = 0x6A1B9A, kEquipRowBack = 0x3E2723,
+               kEquipUpgrade = 0x2E7D32, kGreyed = 0x7F8C8D, kCompose = 0xAD1457, kEquipTicked = 0x27AE60,
+               kEquipUnticked = 0xECF0F1, kSwitchArea = 0x34495E, kTabLabelOff = 0x566573,
+               kCritTitle = 0xB03A2E, kEquipEvolve = 0xC62828;
 
 // The page stands at (0, 162); its list at (20, 70) of it, rows 120 high.
 TEST(EquipmentScreens, ThePageShowsItsTabsAndRows) {
@@ -22,11 +22,11 @@ TEST(EquipmentScreens, ThePageShowsItsTabsAndRows) {
           {26, 178, kTabOn, "the attack tab, current"},
           {148, 178, kTabOff, "the defence tab"},
           {516, 178, kSell, "the sell button"},
-          {300, 345, kRowBack, "the first row's back"},
+          {300, 345, kEquipRowBack, "the first row's back"},
           {510, 270, kGreyed, "level 19 above the lord: greyed"},
-          {510, 510, kUpgrade, "level 7: the upgrade button"},
+          {510, 510, kEquipUpgrade, "level 7: the upgrade button"},
       },
-      {{20, 172, 115, 50, kTabOn, "the attack tab"}, {505, 504, 100, 56, kUpgrade, "upgrade"}});
+      {{20, 172, 115, 50, kTabOn, "the attack tab"}, {505, 504, 100, 56, kEquipUpgrade, "upgrade"}});
 }
 
 TEST(EquipmentScreens, FragmentsComposableFirst) {
@@ -34,15 +34,15 @@ TEST(EquipmentScreens, FragmentsComposableFirst) {
                           {
                               {392, 178, kTabOn, "the fragment tab, current"},
                               {510, 270, kCompose, "10 of 10: compose"},
-                              {510, 510, kRowBack, "4 of 10: no button"},
+                              {510, 510, kEquipRowBack, "4 of 10: no button"},
                           },
                           {{505, 264, 100, 56, kCompose, "compose"}});
 }
 
 TEST(EquipmentScreens, TheSellPageTicks) {
   screentest::expectSpots("equipment-sell", {
-                                                {545, 165, kUnticked, "the first row, not ticked"},
-                                                {545, 285, kTicked, "the second row, ticked"},
+                                                {545, 165, kEquipUnticked, "the first row, not ticked"},
+                                                {545, 285, kEquipTicked, "the second row, ticked"},
                                             });
 }
 
@@ -51,14 +51,14 @@ TEST(EquipmentScreens, TheUpgradeScreenAndItsCriticalTitle) {
                                                    {430, 440, kSwitchArea, "the switch's area"},
                                                    {145, 465, kTabOn, "one level, current"},
                                                    {315, 465, kTabLabelOff, "to the top"},
-                                                   {85, 905, kUpgrade, "the upgrade button"},
+                                                   {85, 905, kEquipUpgrade, "the upgrade button"},
                                                });
   screentest::expectSpots("equipment-levelup", {{180, 410, kCritTitle, "the critical title"}});
 }
 
 TEST(EquipmentScreens, TheEvolutionScreen) {
-  screentest::expectSpots("equipment-evolve", {{85, 905, kEvolve, "the evolve button"}},
-                          {{80, 900, 160, 60, kEvolve, "evolve"}});
+  screentest::expectSpots("equipment-evolve", {{85, 905, kEquipEvolve, "the evolve button"}},
+                          {{80, 900, 160, 60, kEquipEvolve, "evolve"}});
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ using namespace screentest;
 
 // Colours of tools/demores/desc/packages/{CommonScene,LoginRes,Store}.pakx.
 const uint32_t kBlack = 0x000000, kGold = 0xC9A45C, kPanel = 0x3A2718, kOk = 0x2E7D32, kCancel = 0xA8432F,
-               kClose = 0x5C5C5C, kToast = 0x483828, kGaugeBg = 0x1E2A3A, kGaugeBand = 0x2F4A6A,
-               kGaugeFill = 0xF0D080, kSettingsBg = 0x14100C, kSwitchRow = 0x5A4128, kPage = 0x8C6A3A;
+               kSharedClose = 0x5C5C5C, kToast = 0x483828, kGaugeBg = 0x1E2A3A, kGaugeBand = 0x2F4A6A,
+               kGaugeFill = 0xF0D080, kSettingsBg = 0x14100C, kSwitchRow = 0x5A4128, kSharedPage = 0x8C6A3A;
 // A 480 x 300 dialog centred on the 640 x 1024 screen.
 const int kDialogX = (640 - 480) / 2, kDialogY = (1024 - 300) / 2;
 // The toast's 440 x 60 background, 7/8 opaque over black.
@@ -47,8 +47,8 @@ Case dialog(const char* screen, int okX, int cancelX, bool close) {
     c.labels.push_back({kDialogX + cancelX, kDialogY + 220, 140, 56, kCancel, "sprite 1"});
   }
   if (close) {
-    s.push_back({kDialogX + 428, kDialogY + 12, kClose, "close sprite"});
-    c.labels.push_back({kDialogX + 424, kDialogY + 8, 48, 48, kClose, "close sprite"});
+    s.push_back({kDialogX + 428, kDialogY + 12, kSharedClose, "close sprite"});
+    c.labels.push_back({kDialogX + 424, kDialogY + 8, 48, 48, kSharedClose, "close sprite"});
   }
   return c;
 }
@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                             {420, 50, 120, 48, kOk, "the music switch"},
                             {80, 130, 260, 48, kSwitchRow, "the effects row"},
                             {80, 50, 260, 48, kSwitchRow, "the music row"},
-                            {70, 240, 240, 64, kPage, "page button 1"},
-                            {330, 240, 240, 64, kPage, "page button 2"},
-                            {70, 340, 240, 64, kPage, "page button 3"},
+                            {70, 240, 240, 64, kSharedPage, "page button 1"},
+                            {330, 240, 240, 64, kSharedPage, "page button 2"},
+                            {70, 340, 240, 64, kSharedPage, "page button 3"},
                             {200, 580, 240, 64, kCancel, "the logout button"}}}),
     caseName);
 

@@ -8,7 +8,7 @@ namespace {
 
 using namespace screentest;
 
-const uint32_t kLogoGround = 0x101820, kPlate = 0x7A1F1F, kBand = 0xC9A45C, kStartupPanel = 0x3A2718,
+const uint32_t kLogoGround = 0x101820, kPlate = 0x7A1F1F, kStartupBand = 0xC9A45C, kStartupPanel = 0x3A2718,
                kYes = 0x2E7D32, kNo = 0xA8432F;
 const int kStartupDialogX = (640 - 480) / 2, kStartupDialogY = (1024 - 300) / 2;
 
@@ -34,8 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
     Demo, StartupScreens,
     ::testing::Values(
         Case{"logo",
-             {{5, 5, kLogoGround, "ground"}, {124, 364, kPlate, "plate"}, {124, 534, kBand, "band"}},
-             {{120, 360, 400, 160, kPlate, "the name"}, {120, 530, 400, 40, kBand, "the connecting line"}}},
+             {{5, 5, kLogoGround, "ground"}, {124, 364, kPlate, "plate"}, {124, 534, kStartupBand, "band"}},
+             {{120, 360, 400, 160, kPlate, "the name"},
+              {120, 530, 400, 40, kStartupBand, "the connecting line"}}},
         prompt("startup-no-network", 60, 280), prompt("startup-network-cut", 60, 280),
         prompt("startup-config-error", 60, 280), prompt("startup-upgrade", 60, 280),
         prompt("startup-storage", 170, -1)),

@@ -9,7 +9,7 @@
 namespace {
 
 // Colours of tools/demores/desc/packages/Mainscene.pakx/city.json.
-const uint32_t kGround = 0x3B6E3B, kPalace = 0xB71C1C, kHeroes = 0x1565C0, kEquipment = 0x6A1B9A,
+const uint32_t kCityMapGround = 0x3B6E3B, kPalace = 0xB71C1C, kHeroes = 0x1565C0, kEquipment = 0x6A1B9A,
                kSkills = 0x00838F, kFriends = 0xEF6C00, kBag = 0x5D4037, kNpc = 0xFFD54F, kGift = 0xC2185B,
                kActivity = 0xF9A825, kTask = 0x2E7D32, kHint = 0xFFEA00, kFriendRequest = 0xFF1744,
                kGiftReady = 0xFF4081, kInbox = 0x7B1FA2;
@@ -25,10 +25,10 @@ TEST(CityScreen, PaintsMapSceneOne) {
                               {446, 566, kBag, "bag (15)"},
                               {243, 583, kNpc, "first NPC (sprite 8)"},
                               {363, 583, kNpc, "third NPC (sprite 10)"},
-                              {320, 520, kGround, "ground between rows"},
-                              {195, 550, kGround, "friend mark hidden"},
+                              {320, 520, kCityMapGround, "ground between rows"},
+                              {195, 550, kCityMapGround, "friend mark hidden"},
                               {545, 175, kGift, "gift icon at item 3"},
-                              {580, 280, kGround, "no inbox icon at item 4"},
+                              {580, 280, kCityMapGround, "no inbox icon at item 4"},
                               {25, 175, kActivity, "activities at item 5"},
                               {25, 785, kTask, "daily tasks at item 2"},
                               // The demo lord (level 12) before the lord-position guide: the hint shows.

@@ -9,10 +9,10 @@
 
 namespace {
 
-const uint32_t kTitle = 0x4A2C1A, kRowBack = 0x33261D, kUpgrade = 0x2E7D32, kTicked = 0x27AE60,
+const uint32_t kTitle = 0x4A2C1A, kRowBack = 0x33261D, kSkillPageUpgrade = 0x2E7D32, kTicked = 0x27AE60,
                kUnticked = 0xECF0F1, kEvolve = 0xC62828, kPreview = 0xF1C40F, kUpgradeTitle = 0x7B241C,
                kPlus = 0x5D4037, kCushion = 0xA1887F, kPurpleFire = 0x8E24AA, kHireGround = 0x120C08,
-               kClose = 0x6D4C41;
+               kSkillPageClose = 0x6D4C41;
 
 // The page stands at (0, 162); its list at (20, 70) of it, rows 120 high.
 TEST(SkillScreens, ThePageListsRowsWithUpgradeButtons) {
@@ -20,10 +20,10 @@ TEST(SkillScreens, ThePageListsRowsWithUpgradeButtons) {
                           {
                               {320, 170, kTitle, "the title"},
                               {300, 345, kRowBack, "the first row's back"},
-                              {505, 270, kUpgrade, "the first row's upgrade button"},
-                              {505, 390, kUpgrade, "the second row's upgrade button"},
+                              {505, 270, kSkillPageUpgrade, "the first row's upgrade button"},
+                              {505, 390, kSkillPageUpgrade, "the second row's upgrade button"},
                           },
-                          {{500, 264, 100, 56, kUpgrade, "升级"}});
+                          {{500, 264, 100, 56, kSkillPageUpgrade, "升级"}});
 }
 
 TEST(SkillScreens, TheSelectionTicksTwo) {
@@ -53,8 +53,8 @@ TEST(SkillScreens, TheHireShowsItsFireAndHoldsTheCloseButtonBack) {
                                       {84, 126, kPurpleFire, "the drawn fire of category 0's last stage"},
                                       {320, 935, kHireGround, "no close button yet"},
                                   });
-  screentest::expectSpots("hire-brief", {{230, 905, kClose, "the close button"}},
-                          {{220, 900, 200, 70, kClose, "关闭"}});
+  screentest::expectSpots("hire-brief", {{230, 905, kSkillPageClose, "the close button"}},
+                          {{220, 900, 200, 70, kSkillPageClose, "关闭"}});
 }
 
 }  // namespace
