@@ -41,34 +41,42 @@ void* FightResultModel::convertWyz2UiData(void*) {
   return nullptr;
 }
 
-void FightResultModel::handleRewardBag(gs::TRewardBag bag) {
+void forEachRewardDrop(const gs::TRewardBag& bag, const RewardDropVisit& add) {
   DBSearcher* db = DBSearcher::sharedInstance();
   if (!db) return;
   // Each row is read out at once: a later look-up may drop it from the cache.
   for (const gs::TEquipmentInfo& e : bag.vecEquip)
     if (auto* row = db->searchEquip(e.iEquipId))
-      addDropProp(e.iEquipId, row->iIcon, kEquip, row->sName, row->iQuality, -1);
+      add(e.iEquipId, row->iIcon, FightResultModel::kEquip, row->sName, row->iQuality, -1);
   for (const gs::TGameSkill& s : bag.vecSkill) {
     auto* item = db->searchSkillItem(s.iSkillID);
     if (!item) continue;
     const int quality = item->iQuality;
     if (auto* row = db->searchSkill(s.iSkillID, 1))
-      addDropProp(s.iID, row->iIcon, kSkill, row->sName, quality, -1);
+      add(s.iID, row->iIcon, FightResultModel::kSkill, row->sName, quality, -1);
   }
   for (const gs::TGameHeroInfo& g : bag.vecGeneral)
     if (auto* row = db->searchHeroGeneral(g.iHeroID))
-      addDropProp(g.iID, row->iIcon, kGeneral, row->sName, row->iQuality, -1);
+      add(g.iID, row->iIcon, FightResultModel::kGeneral, row->sName, row->iQuality, -1);
   for (const gs::TUserHeroSoul& s : bag.vecSoul) {
     auto* soul = db->searchSoul(s.iSoulID);
     if (!soul) continue;
     const std::string name = soul->sName;
     const int general = soul->iGeneral;
     if (auto* row = db->searchHeroGeneral(general))
-      addDropProp(s.iSoulID, row->iIcon, kSoul, name, row->iQuality, s.iCount);
+      add(s.iSoulID, row->iIcon, FightResultModel::kSoul, name, row->iQuality, s.iCount);
   }
   for (const gs::TUserItemInfo& i : bag.vecItem)
     if (auto* row = db->searcheItem(i.iItemID))
-      addDropProp(i.iItemID, row->iIcon, kItem, row->sName, row->iQuality, i.iCount);
+      add(i.iItemID, row->iIcon, FightResultModel::kItem, row->sName, row->iQuality, i.iCount);
+}
+
+void FightResultModel::handleRewardBag(gs::TRewardBag bag) {
+  forEachRewardDrop(bag, [this](int id, int icon, int kind, const std::string& name, int quality, int count) {
+    addDropProp(id, icon, kind, name, quality, count);
+  });
+  DBSearcher* db = DBSearcher::sharedInstance();
+  if (!db) return;
   for (const gs::TUserEquipDebris& f : bag.vecEquipDebris)
     if (auto* row = db->searchEquipDebris(f.iDebrisID))
       addDropProp(f.iDebrisID, -1, kEquipDebris, row->sName, row->iQuality, f.iCount);

@@ -2,6 +2,7 @@
 // coins, experience, stars, the rewards as flat display entries and the
 // level-ups, copied out of the data centre's record of the last fight.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ struct LevelUpHeroInfo {
   std::string heroName;  // GBK
   int level = 0;
 };
+
+// Calls `add` for each piece, skill, general, soul and item of `bag`, in
+// that order, with its table row's icon, name and quality and its kind
+// (FightResultModel's kEquip, kSkill, kGeneral, kSoul, kItem, which are
+// the icon builder's types); one without a row is passed over.
+using RewardDropVisit =
+    std::function<void(int id, int icon, int kind, const std::string& name, int quality, int count)>;
+void forEachRewardDrop(const GameSvrClientProto::TRewardBag& bag, const RewardDropVisit& add);
 
 class FightResultModel : public Model {
  public:

@@ -39,17 +39,6 @@ bool friendResultIsLumo() {
 
 constexpr int FriendFightResultScene::kDropNodes[4];
 
-int friendDropIconType(FriendDropKind kind) {
-  switch (kind) {
-    case kFriendDropEquip: return IconBuilder::kEquipment;
-    case kFriendDropSoul: return IconBuilder::kHeroSoul;
-    case kFriendDropHero: return IconBuilder::kHero;
-    case kFriendDropSkill: return IconBuilder::kSkill;
-    case kFriendDropItem: return IconBuilder::kItem;
-  }
-  return IconBuilder::kItem;
-}
-
 FriendFightResultModel::FriendFightResultModel() { convertWyz2UiData(nullptr); }
 
 FriendFightResultModel::~FriendFightResultModel() = default;
@@ -65,42 +54,17 @@ void* FriendFightResultModel::convertWyz2UiData(void*) {
   auto silver = bag.mapCurrency.find(kFriendResultSilver);
   currency = silver == bag.mapCurrency.end() ? 0 : silver->second;
   drops.clear();
-  DBSearcher* db = DBSearcher::sharedInstance();
-  if (!db) return nullptr;
-  auto add = [this](int id, int icon, FriendDropKind kind, const std::string& name, int quality, int count) {
+  // The kinds are the icon builder's types.
+  forEachRewardDrop(bag, [this](int id, int icon, int kind, const std::string& name, int quality, int count) {
     DropPropInfo p;
     p.id = id;
     p.iconId = icon;
-    p.type = friendDropIconType(kind);
+    p.type = kind;
     p.name = name;
     p.quality = quality;
     p.count = count;
     drops.push_back(p);
-  };
-  for (const gs::TEquipmentInfo& e : bag.vecEquip)
-    if (auto* row = db->searchEquip(e.iEquipId))
-      add(e.iEquipId, row->iIcon, kFriendDropEquip, row->sName, row->iQuality, -1);
-  for (const gs::TGameSkill& s : bag.vecSkill) {
-    auto* item = db->searchSkillItem(s.iSkillID);
-    if (!item) continue;
-    const int quality = item->iQuality;
-    if (auto* row = db->searchSkill(s.iSkillID, 1))
-      add(s.iID, row->iIcon, kFriendDropSkill, row->sName, quality, -1);
-  }
-  for (const gs::TGameHeroInfo& g : bag.vecGeneral)
-    if (auto* row = db->searchHeroGeneral(g.iHeroID))
-      add(g.iID, row->iIcon, kFriendDropHero, row->sName, row->iQuality, -1);
-  for (const gs::TUserHeroSoul& s : bag.vecSoul) {
-    auto* soul = db->searchSoul(s.iSoulID);
-    if (!soul) continue;
-    const std::string name = soul->sName;
-    const int general = soul->iGeneral;
-    if (auto* row = db->searchHeroGeneral(general))
-      add(s.iSoulID, row->iIcon, kFriendDropSoul, name, row->iQuality, s.iCount);
-  }
-  for (const gs::TUserItemInfo& i : bag.vecItem)
-    if (auto* row = db->searcheItem(i.iItemID))
-      add(i.iItemID, row->iIcon, kFriendDropItem, row->sName, row->iQuality, i.iCount);
+  });
   return nullptr;
 }
 

@@ -18,16 +18,6 @@ class ImageNumber;
 class ShareManager;
 class StringItem;
 
-// The kinds of a friend fight's drops, as the simple icons draw them.
-enum FriendDropKind {
-  kFriendDropEquip = 0,
-  kFriendDropSoul = 1,
-  kFriendDropHero = 2,
-  kFriendDropSkill = 3,
-  kFriendDropItem = 4
-};
-int friendDropIconType(FriendDropKind kind);
-
 class FriendFightResultModel : public Model {
  public:
   FriendFightResultModel();

@@ -21,10 +21,8 @@ namespace zelframe {
 namespace {
 
 const char* const kGiftShopPackage = "shop.pakx";
-const char* const kGiftCountGlyphs = "0123456789x";
 const int kGiftHeadFrames = 18;
 const int kGiftFragmentMark = 60;
-const int kGiftCountSpacing = -2;
 const float kGiftTick = 0.1f;
 // Colour rows of the dialog and its contents.
 enum {
@@ -94,15 +92,9 @@ void GiftSceneListItem::setIconBorder(int quality) {
 
 void GiftSceneListItem::setIconCount(int quality, int count) {
   removeAndDelete(this, m_count);
-  CSprite* glyphs = HeroFactory::makeLeveNumberSprite(m_packages.characters, quality, false);
-  if (!glyphs) return;
-  m_count = new ImageText(kGiftCountGlyphs, glyphs);
-  m_count->setCharSpace(kGiftCountSpacing);
-  m_count->setShowPriority(2);
-  m_count->setFocusable(false);
-  m_count->setString(("x" + std::to_string(count)).c_str());
-  const orect r = screenkit::layoutRect(this, 2);
-  m_count->setPosition(r.ibx - m_count->getWidth(), r.iby - m_count->getHeight());
+  if (!(m_count =
+            shopparts::countLabel(m_packages.characters, quality, count, screenkit::layoutRect(this, 2))))
+    return;
   append(m_count);
 }
 

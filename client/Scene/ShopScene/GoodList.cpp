@@ -21,9 +21,7 @@ namespace zelframe {
 namespace {
 
 const char* const kGoodsShopPackage = "shop.pakx";
-const char* const kGoodsCountGlyphs = "0123456789x";
 const int kGoodsHeadFrames = 18;
-const int kGoodsCountSpacing = -2;
 const float kGoodsTick = 0.1f;
 const size_t kGoodsTextMax = 127;
 // Colour rows of a goods row.
@@ -101,15 +99,9 @@ void GoodListItem::setIconBorder(int quality) {
 
 void GoodListItem::setIconCount(int quality, int count) {
   removeAndDelete(this, m_count);
-  CSprite* glyphs = HeroFactory::makeLeveNumberSprite(m_packages.characters, quality, false);
-  if (!glyphs) return;
-  m_count = new ImageText(kGoodsCountGlyphs, glyphs);
-  m_count->setCharSpace(kGoodsCountSpacing);
-  m_count->setShowPriority(2);
-  m_count->setFocusable(false);
-  m_count->setString(("x" + std::to_string(count)).c_str());
-  const orect r = screenkit::layoutRect(this, kGoodsCountCorner);
-  m_count->setPosition(r.ibx - m_count->getWidth(), r.iby - m_count->getHeight());
+  if (!(m_count = shopparts::countLabel(m_packages.characters, quality, count,
+                                        screenkit::layoutRect(this, kGoodsCountCorner))))
+    return;
   append(m_count);
 }
 

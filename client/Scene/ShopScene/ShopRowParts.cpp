@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "ZEL_Framework/framework/item/widget/ImageText.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Platform/platform/zelTime.h"
+#include "client/Scene/Util/HeroFactory.h"
 #include "client/Scene/ShopScene/model/ShopConst.h"
 #include "client/Scene/ShopScene/model/ShopRecords.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -32,6 +34,18 @@ CAction* copyGoodsIcon(const IconPackages& packages, int goodsKind, int iconId, 
       return fragments ? ShopConst::searchTableByColumn(packages.equipment, 0, iconId, 1, 0) : nullptr;
     default: return nullptr;
   }
+}
+
+ImageText* countLabel(CProject* characters, int quality, int count, const orect& corner) {
+  CSprite* glyphs = HeroFactory::makeLeveNumberSprite(characters, quality, false);
+  if (!glyphs) return nullptr;
+  auto* label = new ImageText("0123456789x", glyphs);
+  label->setCharSpace(-2);
+  label->setShowPriority(2);
+  label->setFocusable(false);
+  label->setString(("x" + std::to_string(count)).c_str());
+  label->setPosition(corner.ibx - label->getWidth(), corner.iby - label->getHeight());
+  return label;
 }
 
 int colour(CProject* shop, int row) {

@@ -12,6 +12,7 @@ namespace zelframe {
 class CAction;
 class CProject;
 class Component;
+class ImageText;
 class StringItem;
 
 namespace shopparts {
@@ -36,6 +37,10 @@ struct IconPackages {
 // missing row or a kind without icons. Fragments (kind 7) take the
 // equipment's picture only where `fragments` is set.
 CAction* copyGoodsIcon(const IconPackages& packages, int goodsKind, int iconId, bool fragments);
+
+// The "xN" count of a goods icon in the digits of its quality, its bottom
+// right at that of `corner`; null without the digits.
+ImageText* countLabel(CProject* characters, int quality, int count, const orect& corner);
 
 // Colour of row `row` of the colour table; opaque black when missing.
 int colour(CProject* shop, int row);
