@@ -83,6 +83,33 @@ std::string missionPage(const std::string& id) {
          "\xe5\x86\x8d\xe6\x93\x92\xe5\x85\xb6\xe5\xb8\x85\xe3\x80\x82</p></body></html>\n";
 }
 
+// The activities' web pages: "/g/activity/<name>.html", a short notice
+// page, the name letters and digits.
+const char* const kActivityPagePrefix = "/g/activity/";
+const size_t kMaxActivityPageName = 16;
+
+bool activityPageName(const std::string& target, std::string& name) {
+  const std::string prefix = kActivityPagePrefix, suffix = kMissionSuffix;
+  if (target.size() <= prefix.size() + suffix.size() || target.compare(0, prefix.size(), prefix) != 0 ||
+      target.compare(target.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  name = target.substr(prefix.size(), target.size() - prefix.size() - suffix.size());
+  if (name.empty() || name.size() > kMaxActivityPageName) return false;
+  for (char c : name)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
+  return true;
+}
+
+std::string activityPage(const std::string& name) {
+  // "活动公告" and "新服开启，登录即送元宝。"
+  return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>\xe6\xb4\xbb\xe5\x8a\xa8\xe5\x85\xac"
+         "\xe5\x91\x8a " +
+         name +
+         "</title></head>\n<body><h1>\xe6\xb4\xbb\xe5\x8a\xa8\xe5\x85\xac\xe5\x91\x8a</h1><p>"
+         "\xe6\x96\xb0\xe6\x9c\x8d\xe5\xbc\x80\xe5\x90\xaf\xef\xbc\x8c\xe7\x99\xbb\xe5\xbd\x95"
+         "\xe5\x8d\xb3\xe9\x80\x81\xe5\x85\x83\xe5\xae\x9d\xe3\x80\x82</p></body></html>\n";
+}
+
 }  // namespace
 
 FileServer::FileServer(std::string root, uint16_t port) : m_root(std::move(root)), m_wanted(port) {}
@@ -161,6 +188,8 @@ bool FileServer::answer(int fd, const localserver::HttpRequest& request) {
   std::string stage;
   if (!found && (r.method == "GET" || r.method == "HEAD") && missionStage(r.path, stage))
     return answerMission(fd, r, missionPage(stage), keepAlive);
+  if (!found && (r.method == "GET" || r.method == "HEAD") && activityPageName(r.path, stage))
+    return answerMission(fd, r, activityPage(stage), keepAlive);
   if (r.method != "GET" && r.method != "HEAD") {
     r.status = 405;
   } else if (!found) {

@@ -2,7 +2,8 @@
 // serving the files of one folder, whole (200) or by byte range (206, as
 // resumable downloads ask), with keep-alive; HEAD gives the size alone.
 // Paths stay inside the folder. The campaign's mission pages
-// (/g/mission/<stage>.html) are its own.
+// (/g/mission/<stage>.html) and the activities' notice pages
+// (/g/activity/<name>.html) are its own.
 #pragma once
 #include <atomic>
 #include <cstdint>

@@ -23,12 +23,24 @@ std::vector<std::string> LoginService::createdNames() const {
   return m_names;
 }
 
+void LoginService::setActivityPageBase(const std::string& base) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_options.activityPageBase = base;
+}
+
 G::TUserLoginRsp LoginService::loginReply(uint32_t uin) {
   G::TUserLoginRsp rsp = m_world ? m_world->login() : m_options.player;
   rsp.stUserInfo.iUin = uin;
   rsp.iReturn = m_options.loginReturn;
   if (m_options.keyLifetime > 0) rsp.stUserInfo.iParam31 = m_options.keyLifetime;
   std::lock_guard<std::mutex> guard(m_lock);
+  const std::string host = kActivityPageHost;
+  if (!m_options.activityPageBase.empty()) {
+    for (G::TActivityMsg& a : rsp.stUserInfo.vecActivityMsg) {
+      const size_t at = a.sExpand.find(host);
+      if (at != std::string::npos) a.sExpand.replace(at, host.size(), m_options.activityPageBase);
+    }
+  }
   if (m_options.newAccount && !m_created.count(uin) && rsp.iReturn == 0) {
     // No lord yet: the name lists to choose from, and nothing else.
     G::TUserLoginRsp fresh;

@@ -40,7 +40,11 @@ class LoginService {
     bool silent = false;
     // The key lifetime the login reply names (tag 31), seconds; 0: none.
     int keyLifetime = 0;
+    // Where the activities' web pages are (the file server's address): an
+    // activity page address on kActivityPageHost is moved there.
+    std::string activityPageBase;
   };
+  static constexpr const char* kActivityPageHost = "http://127.0.0.1/";
 
   explicit LoginService(const Options& options);
   // The player of a successful login is the world's as it stands (in
@@ -48,6 +52,9 @@ class LoginService {
   LoginService(const Options& options, PlayerWorld& world);
   // Answers GameLogin and LordCreation on `server` from now on.
   void install(GameTestServer& server);
+
+  // The file server's address, once it listens (Options::activityPageBase).
+  void setActivityPageBase(const std::string& base);
 
   // Accounts that created their lord, and the names they took.
   std::vector<std::string> createdNames() const;

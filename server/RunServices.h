@@ -54,6 +54,7 @@ class RunServices {
   // The friends of the run, which the friends service shares.
   FriendBook& friends() { return m_friendBook; }
   StoreService& store() { return m_store; }
+  LoginService& login() { return m_login; }
 
  private:
   PlayerWorld m_world;

@@ -305,6 +305,7 @@ int main(int argc, char** argv) {
        [&] {
          if (!fileServer.start()) return false;
          d.packageBaseUrl = fileServer.url();
+         services.login().setActivityPageBase(fileServer.url());
          zeltest::applyUpdateFaults(fileServer, d);
          if (!files.empty()) {
            d.fullPackageFile = files + "/full.zip";

@@ -18,6 +18,10 @@ bool webViewCanGoForward(const std::string& id);
 void webViewSetVisible(const std::string& id, bool visible);
 void webViewSetCacheEnabled(const std::string& id, bool flag);
 void webViewClose(const std::string& id);
+// Whether what the client opens in the view makes its origin one the bridge
+// allows (on by default). Off forgets the origins opened so far, so that a
+// view showing an address from outside allows only the setting's origins.
+void webViewSetTrustOpened(const std::string& id, bool trust);
 
 // The URL rule: "http://" goes in front of a text with no scheme of its own.
 std::string zelWebViewNormalizeURL(const std::string& url);

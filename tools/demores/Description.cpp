@@ -618,13 +618,27 @@ Bytes labelled(const Bytes& png, int w, int h, uint32_t argb, const std::string&
 }
 
 // A sound or another file of the bundle: a tone encoded by the tool its
-// extension names, or a text written as it stands.
-void media(const Json::Value& v, const std::string& w, const fs::path& bundle) {
+// extension names, a text written as it stands, or a picture (also written
+// below the writable root, where the first-run copy would put it).
+void media(const Json::Value& v, const std::string& w, const fs::path& bundle, const fs::path& flash) {
   std::string rel = text(v, "path", w);
   if (rel.empty() || rel[0] == '/' || rel.find("..") != std::string::npos)
     throw Error{w + ": a relative path is needed"};
   fs::path out = bundle / rel;
   fs::create_directories(out.parent_path());
+  const Json::Value& image = member(v, "image");
+  if (!image.isNull()) {
+    const int iw = num(image, "w", w, 0, true), ih = num(image, "h", w, 0, true);
+    if (iw <= 0 || ih <= 0) throw Error{w + ": an image needs a size"};
+    const uint32_t argb = colour(image, "colour", w);
+    Bytes png = zeltest::tinyPng(iw, ih, argb);
+    const std::string label = text(image, "label", w, false);
+    if (!label.empty()) png = labelled(png, iw, ih, argb, label, w);
+    writeOut(out, png);
+    fs::create_directories((flash / rel).parent_path());
+    writeOut(flash / rel, png);
+    return;
+  }
   if (!member(v, "text").isNull()) {
     std::string t = text(v, "text", w);
     writeOut(out, Bytes(t.begin(), t.end()));
@@ -881,7 +895,7 @@ void buildAll(const std::string& descRoot, const std::vector<std::string>& wyzDe
     const Json::Value& list = member(v, "files");
     if (!list.isArray()) throw Error{f + ": \"files\" must be a list"};
     for (Json::ArrayIndex i = 0; i < list.size(); ++i)
-      media(list[i], f + ": files[" + std::to_string(i) + "]", bundle);
+      media(list[i], f + ": files[" + std::to_string(i) + "]", bundle, flash);
   }
 
   // Scripts go below the bundle's script folder as they stand (the client

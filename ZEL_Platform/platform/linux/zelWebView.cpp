@@ -115,7 +115,11 @@ class MyWebView : public UIWebView, public UIWebViewDelegate {
   }
   // The client opened an address of this origin in the view itself.
   void trustOrigin(const std::string& origin) {
-    if (!origin.empty()) trusted_.insert(origin);
+    if (trustOpened_ && !origin.empty()) trusted_.insert(origin);
+  }
+  void setTrustOpened(bool trust) {
+    trustOpened_ = trust;
+    if (!trust) trusted_.clear();
   }
   void webViewDidStartLoad(UIWebView*) override { loadingView_->show(this, false); }
   void webViewDidFinishLoad(UIWebView*) override { hideLoading(); }
@@ -155,6 +159,7 @@ class MyWebView : public UIWebView, public UIWebViewDelegate {
 
   std::shared_ptr<LoadingView> loadingView_;
   std::set<std::string> trusted_;
+  bool trustOpened_ = true;
 };
 
 std::map<std::string, std::shared_ptr<MyWebView>>& webViews() {
@@ -227,6 +232,10 @@ std::string webViewCreate(int x, int y, int width, int height, const std::string
 
 void webViewLoadUrl(const std::string& id, const std::string& url) {
   if (MyWebView* v = find(id)) load(*v, url);
+}
+
+void webViewSetTrustOpened(const std::string& id, bool trust) {
+  if (MyWebView* v = find(id)) v->setTrustOpened(trust);
 }
 
 void webViewRefresh(const std::string& id) {

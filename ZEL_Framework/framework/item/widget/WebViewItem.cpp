@@ -50,6 +50,7 @@ void WebViewItem::goForward() { webViewGoForward(m_viewId); }
 bool WebViewItem::isCanGoBack() { return webViewCanGoBack(m_viewId); }
 bool WebViewItem::isCanGoForward() { return webViewCanGoForward(m_viewId); }
 void WebViewItem::setCacheEnabled(bool flag) { webViewSetCacheEnabled(m_viewId, flag); }
+void WebViewItem::setTrustOpened(bool trust) { webViewSetTrustOpened(m_viewId, trust); }
 
 void WebViewItem::setPosition(int x, int y) {
   Component::setPosition(x, y);

@@ -28,6 +28,9 @@ class WebViewItem : public Component {
   // Moves only the native view (to the item's absolute design position).
   void resetViewPosition(int x, int y);
   void setCacheEnabled(bool flag);
+  // Off for an address from outside: the page bridge then allows only the
+  // origins of the setting webview.bridge_origins.
+  void setTrustOpened(bool trust);
   bool isCanGoBack();
   bool isCanGoForward();
 

@@ -363,6 +363,24 @@ TEST_F(WebViewTest, PagesOfTheOriginTheClientOpenedMayShareWithoutTheSetting) {
   EXPECT_EQ(shares, (std::vector<int>{0, 1, 1}));
 }
 
+TEST_F(WebViewTest, AViewNotTrustingWhatItOpensAllowsOnlyTheListedOrigins) {
+  // An address from outside: opening it gives its page no bridge.
+  std::string id = create("https://given.example.com/event");
+  webViewSetTrustOpened(id, false);
+  UIWebView* v = zelFindWebView(id);
+  v->finishLoad();
+  EXPECT_FALSE(v->navigate("ios:lumoferrowShare(0)"));
+  webViewLoadUrl(id, "https://given.example.com/next");
+  v->finishLoad();
+  v->navigate("ios:lumoferrowShare(0)");
+  EXPECT_TRUE(shares.empty());
+  EXPECT_EQ(linesWith("refused").size(), 2u);
+  // The setting still names the origins that may.
+  zelframe::Settings::set(ZEL_WEBVIEW_BRIDGE_ORIGINS_KEY, "https://given.example.com");
+  v->navigate("ios:lumoferrowShare(1)");
+  EXPECT_EQ(shares, (std::vector<int>{1}));
+}
+
 TEST_F(WebViewTest, PageOfAnotherOriginIsRefusedWithOneLogLine) {
   UIWebView* v = wandered("https://evil.example.com/trap?session=s3cret");
   logged.clear();
