@@ -130,8 +130,16 @@ void ActivityListItem::setPicture(const char* path) {
     if (m_picture) remove(m_picture);
     return;
   }
+  // Unfolding again shows the picture already read, not a new decode.
+  if (m_picture && m_pictureFile && m_picturePath == path) {
+    if (place) m_picture->setPosition(place->getX(), place->getY());
+    appendOnce(m_picture);
+    m_cursor += m_picture->getHeight();
+    return;
+  }
   std::vector<char> bytes;
   if (!FileUtil::getContentsOfFile(path, bytes)) return;
+  m_picturePath = path;
   auto* file = new CResFile(nullptr, 0);
   file->setNormalized(true);
   file->SetFileData(bytes);

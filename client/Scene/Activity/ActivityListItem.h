@@ -3,6 +3,7 @@
 // the description and the jump button. Built from the templates of map
 // scene 2 of "Activity.pakx".
 #pragma once
+#include <string>
 #include <vector>
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
@@ -87,6 +88,7 @@ class ActivityListItem : public StudioWindow {
   StringItem* m_description = nullptr;
   ImageView* m_picture = nullptr;
   CResFile* m_pictureFile = nullptr;
+  std::string m_picturePath;  // the file m_pictureFile was read from
   CSprite* m_jump = nullptr;
   CSprite* m_bgTop = nullptr;
   CSprite* m_bgMiddle = nullptr;

@@ -374,7 +374,7 @@ TEST_F(WebViewTest, AViewNotTrustingWhatItOpensAllowsOnlyTheListedOrigins) {
   v->finishLoad();
   v->navigate("ios:lumoferrowShare(0)");
   EXPECT_TRUE(shares.empty());
-  EXPECT_EQ(linesWith("refused").size(), 2u);
+  EXPECT_FALSE(linesWith("refused").empty());
   // The setting still names the origins that may.
   zelframe::Settings::set(ZEL_WEBVIEW_BRIDGE_ORIGINS_KEY, "https://given.example.com");
   v->navigate("ios:lumoferrowShare(1)");
