@@ -70,6 +70,11 @@ int main() {
     row->onFolderCallback(nullptr, nullptr);
     return ms;
   };
+  const int foldedHeight = row->getHeight();
+  row->onExpendCallback(nullptr, nullptr);
+  const bool unfolded = row->isExpanded() && row->getHeight() > foldedHeight;
+  row->onFolderCallback(nullptr, nullptr);
+  if (!unfolded) return zelbench::missing("activity-list", "the row does not unfold");
   for (int i = 0; i < kActivityBenchWarm; ++i) unfoldRound();
   std::vector<double> unfoldMs;
   for (int i = 0; i < kActivityBenchRounds; ++i) unfoldMs.push_back(unfoldRound());

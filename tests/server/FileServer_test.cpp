@@ -115,4 +115,20 @@ TEST(LocalFileServer, MissionPages) {
   server.stop();
 }
 
+// The activities' notice pages: a short name of letters and digits.
+TEST(LocalFileServer, ActivityPages) {
+  zeltest::TempDir dir;
+  FileServer server(dir.path());
+  ASSERT_TRUE(server.start());
+  std::string page = get(server.port(), "/g/activity/notice.html");
+  EXPECT_EQ(page.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << page;
+  EXPECT_NE(page.find("Content-Type: text/html; charset=utf-8\r\n"), std::string::npos);
+  EXPECT_NE(bodyOf(page).find("notice"), std::string::npos);
+  for (const char* path :
+       {"/g/activity/.html", "/g/activity/Notice.html", "/g/activity/a/b.html", "/g/activity/../x.html",
+        "/g/activity/abcdefghijklmnopq.html", "/g/activity/n.htm"})
+    EXPECT_EQ(get(server.port(), path).rfind("HTTP/1.1 404 ", 0), 0u) << path;
+  server.stop();
+}
+
 }  // namespace

@@ -553,3 +553,46 @@ TEST(OneWorld, EachServicesCallStartsWhereAnothersLeftThePlayer) {
 
 }  // namespace
 }  // namespace zeltest
+
+namespace zeltest {
+namespace {
+
+// The login's activities: a page address on the local host moves to the
+// file server's address once it is known; other texts go out as they are.
+G::TUserLoginRsp activityLord() {
+  G::TUserLoginRsp r = lord();
+  for (const char* expand :
+       {"0[http://127.0.0.1/g/activity/notice.html]", "3", "0[https://ev.example/p]", ""}) {
+    G::TActivityMsg a;
+    a.sTitle = "T";
+    a.sExpand = expand;
+    a.iWeight = 1;
+    r.stUserInfo.vecActivityMsg.push_back(a);
+  }
+  return r;
+}
+
+struct ActivityRun : Run {
+  ActivityRun() : Run(activityLord()) {}
+};
+
+TEST_F(ActivityRun, TheLoginsActivityPagesPointAtTheFileServer) {
+  Wire wire(server);
+  const std::vector<std::string> before = {"0[http://127.0.0.1/g/activity/notice.html]", "3",
+                                           "0[https://ev.example/p]", ""};
+  auto expands = [](const G::TGameLoginUserInfo& u) {
+    std::vector<std::string> out;
+    for (const G::TActivityMsg& a : u.vecActivityMsg) out.push_back(a.sExpand);
+    return out;
+  };
+  EXPECT_EQ(expands(wire.login()), before);  // no file server named yet
+  services.login().setActivityPageBase("http://127.0.0.1:41234/");
+  const std::vector<std::string> moved = {"0[http://127.0.0.1:41234/g/activity/notice.html]", "3",
+                                          "0[https://ev.example/p]", ""};
+  EXPECT_EQ(expands(wire.login()), moved);
+  EXPECT_EQ(expands(wire.login()), moved);  // the player itself keeps its own
+  EXPECT_EQ(expands(services.world().player()), before);
+}
+
+}  // namespace
+}  // namespace zeltest

@@ -12,7 +12,7 @@ namespace {
 
 const char* const kActivityPictureFolder = "Activity/";
 
-bool startsWithNoCase(const std::string& text, const char* prefix) {
+bool activityStartsWithNoCase(const std::string& text, const char* prefix) {
   size_t i = 0;
   for (; prefix[i]; ++i) {
     if (i >= text.size()) return false;
@@ -40,7 +40,7 @@ int ActivityInfo::leadingInt(const std::string& text) {
 }
 
 bool ActivityInfo::isWebAddress(const std::string& url) {
-  return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
+  return activityStartsWithNoCase(url, "http://") || activityStartsWithNoCase(url, "https://");
 }
 
 bool ActivityInfo::isPlainFileName(const std::string& name) {

@@ -20,12 +20,12 @@ ActivityList* showActivityList(screens::Stage& s) {
   return list;
 }
 
-void showFolded(screens::Stage& s) {
+void showActivityListFolded(screens::Stage& s) {
   ActivityList* list = showActivityList(s);
   if (ActivityListItem* first = list ? list->getRow(0) : nullptr) first->onFolderCallback(nullptr, nullptr);
 }
 
-void showWebPage(screens::Stage& s) {
+void showActivityWebPage(screens::Stage& s) {
   screens::showRootScene(s);
   ActivityModel* model = ActivityModel::sharedModel();
   if (!model) return;
@@ -38,8 +38,8 @@ void showWebPage(screens::Stage& s) {
 
 const bool registered[] = {
     screens::registerScreen("activity-list", [](screens::Stage& s) { showActivityList(s); }),
-    screens::registerScreen("activity-list-folded", showFolded),
-    screens::registerScreen("activity-web-page", showWebPage),
+    screens::registerScreen("activity-list-folded", showActivityListFolded),
+    screens::registerScreen("activity-web-page", showActivityWebPage),
 };
 
 }  // namespace

@@ -141,7 +141,10 @@ TEST_F(ActivityStage, UnfoldingNearTheBottomShowsTheRowAndFoldingKeepsTheViewInT
 }
 
 TEST_F(ActivityStage, ARowWithoutAJumpHasNeitherTheButtonNorItsGap) {
-  activities({activityMsg("jump", "3", 2), activityMsg("none", "", 1)});
+  // Pictures named that no file holds: no picture and no message.
+  std::vector<gs::TActivityMsg> list = {activityMsg("jump", "3", 2), activityMsg("none", "", 1)};
+  for (gs::TActivityMsg& m : list) m.sImage = "missing.png";
+  activities(list);
   ActivityList* dialog = open();
   ASSERT_NE(dialog, nullptr);
   ActivityListItem* jump = dialog->getRow(0);
@@ -150,6 +153,8 @@ TEST_F(ActivityStage, ARowWithoutAJumpHasNeitherTheButtonNorItsGap) {
   ASSERT_TRUE(jump->isExpanded() && none->isExpanded());
   EXPECT_TRUE(jump->showsJumpButton());
   EXPECT_FALSE(none->showsJumpButton());
+  EXPECT_FALSE(jump->showsPicture());
+  EXPECT_FALSE(none->showsPicture());
   EXPECT_EQ(jump->getHeight() - none->getHeight(),
             ActivityListItem::kJumpGap + jump->getJumpButton()->getHeight());
 }
