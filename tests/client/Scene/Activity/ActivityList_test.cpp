@@ -172,6 +172,20 @@ TEST_F(ActivityStage, TheVipJumpOpensTheShopsVipTabAndClosesTheList) {
   EXPECT_TRUE(popsOf<ActivityList>(root).empty());
 }
 
+TEST_F(ActivityStage, AJumpTheShopRefusesLeavesTheListOpen) {
+  ASSERT_TRUE(root->gotoShop(SHOP_TAB_GOODS));
+  stage.frames(2);
+  ActivityList* dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  // The shop page already shown: the jump does not go through.
+  dialog->getRow(0)->onJumpCallback(nullptr, nullptr);
+  stage.frames(2);
+  EXPECT_EQ(popsOf<ActivityList>(root).size(), 1u);
+  auto* shop = dynamic_cast<ShopScene*>(root->getMainUI());
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->getTab(), SHOP_TAB_GOODS);
+}
+
 TEST_F(ActivityStage, AWebJumpOpensItsPageWhoseBridgeTheAddressDoesNotOpen) {
   std::vector<std::string> logged;
   setLogHook([&logged](int, const char*, const char* text) { logged.push_back(text); });
