@@ -205,9 +205,15 @@ void LordSceneSkillUpgrade::initDisplay(int key) {
 void LordSceneSkillUpgrade::setSkillExpProgress(int current, int after, int need) {
   const int width = screenkit::layoutRect(this, kBarItem).getw();
   if (after != current) {
+    const bool made = !m_afterBar;
     if (Progress* b = bar(m_afterBar, kAfterBarSprite)) {
       b->setVisible(true);
       b->setProgress(lordSkillBarFill(after, need, width));
+    }
+    // The current fill stays over the preview's.
+    if (made && m_currentBar) {
+      remove(m_currentBar);
+      append(m_currentBar);
     }
   } else if (m_afterBar) {
     m_afterBar->setVisible(false);
@@ -251,9 +257,7 @@ void LordSceneSkillUpgrade::onHeroSelected(std::vector<int>& ids) {
     if (!soul) continue;
     const orect r = screenkit::layoutRect(this, kSoulItems[slot++]);
     THeroHeadParam head;
-    head.iconID = soul->iconID;
-    head.category = soul->category;
-    head.soulCount = soul->count;
+    head.setValue(nullptr, soul);
     auto* icon = new HeroIcon();
     icon->set(nullptr, r, false, &head);
     icon->setFocusable(false);
