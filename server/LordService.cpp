@@ -115,6 +115,21 @@ G::TWashPropRsp LordService::wash(G::TGameLoginUserInfo& u, int type, std::time_
   return rsp;
 }
 
+G::TSetCustHeroSkillRsp LordService::setSkill(G::TGameLoginUserInfo& u, int key) {
+  G::TSetCustHeroSkillRsp rsp;
+  G::TCustomHeroInfo& lord = u.stCustomHeroInfo;
+  auto skill = lord.mapCustSkill.find(key);
+  if (skill == lord.mapCustSkill.end()) {
+    rsp.iReturn = kNoSuchSkill;
+  } else if (skill->second.iCustSkillFlag != 1) {
+    rsp.iReturn = kSkillLocked;
+  } else {
+    lord.iSkillSlot = key;
+    rsp.iReturn = 0;
+  }
+  return rsp;
+}
+
 G::TCustHeroSkillUpLevelRsp LordService::upgradeSkill(G::TGameLoginUserInfo& u, int key,
                                                       const std::vector<G::TUserHeroSoul>& souls) {
   G::TCustHeroSkillUpLevelRsp rsp;
@@ -197,6 +212,8 @@ void LordService::install(GameTestServer& server) {
   services.serve<msg::WashProp>([this](const G::TWashPropReq& req, G::TGameLoginUserInfo& u) {
     return wash(u, req.nWashUsedType, m_clock());
   });
+  services.serve<msg::SetLordSkill>(
+      [](const G::TSetCustHeroSkillReq& req, G::TGameLoginUserInfo& u) { return setSkill(u, req.iSkillID); });
   services.serve<msg::UpgradeLordSkill>([](const G::TCustHeroSkillUpLevelReq& req, G::TGameLoginUserInfo& u) {
     return upgradeSkill(u, req.iSkillID, req.vecCostSoul);
   });

@@ -9,6 +9,9 @@
 //   keeps the locked fates and draws the others anew from kFatePool, the
 //   lord keeping at least kLordFates fates; the reply carries the new lord,
 //   the ingots, the ingot washes left and the next price.
+// Choosing the skill in use (18015):
+// - the skill is a slot of the lord's custom skills (kNoSuchSkill) that is
+//   unlocked (kSkillLocked); it becomes the lord's iSkillSlot.
 // Skill upgrades (18016):
 // - the skill is a slot of the lord's custom skills (kNoSuchSkill), each
 //   offered soul kind held at least as often as offered and listed once
@@ -46,7 +49,7 @@ class LordService {
   static constexpr int kNoWashPill = 47, kNoIngotWashes = 48, kNotEnoughIngots = 49;
   static constexpr int kIngotWashesPerDay = 5, kFirstIngotPrice = 20, kPriceStep = 10;
   static constexpr int kLordFates = 3;
-  static constexpr int kNoSuchSkill = 51, kNotEnoughSouls = 52, kNoSouls = 53;
+  static constexpr int kNoSuchSkill = 51, kNotEnoughSouls = 52, kNoSouls = 53, kSkillLocked = 54;
   static constexpr int kSoulExp = 10, kNeedPerLevel = 100, kMaxSkillLevel = 10;
   static constexpr int kFatePool[6] = {1, 2, 3, 4, 5, 6};
 
@@ -61,6 +64,8 @@ class LordService {
   // The ingot washes left today and the next one's price, as of `now`.
   static void ingotWashState(GameSvrClientProto::TGameLoginUserInfo& u, std::time_t now);
 
+  static GameSvrClientProto::TSetCustHeroSkillRsp setSkill(GameSvrClientProto::TGameLoginUserInfo& u,
+                                                           int key);
   static GameSvrClientProto::TCustHeroSkillUpLevelRsp upgradeSkill(
       GameSvrClientProto::TGameLoginUserInfo& u, int key,
       const std::vector<GameSvrClientProto::TUserHeroSoul>& souls);

@@ -6,6 +6,7 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
@@ -197,6 +198,7 @@ void LordControllerInfo::handleWashing(void* msg) {
     washed.bUpdateAll = true;
     washed.addData = &g_washedFlag;
     dc->lordDataSource.notifyObservers(&washed);
+    zelReachMilestone("lord-washed");
   } else {
     screenkit::toast(kWashUnknownType);
   }

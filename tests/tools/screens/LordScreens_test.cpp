@@ -27,6 +27,14 @@ INSTANTIATE_TEST_SUITE_P(Demo, LordScreens,
                                                 {{260, 790, 0x922B21, "the wash button"},
                                                  {25, 370, 0x1E6B52, "an active fate"},
                                                  {335, 370, 0x5D4E1A, "an inactive locked fate"},
-                                                 {25, 650, 0x1B2631, "no fourth fate"}}}));
+                                                 {25, 650, 0x1B2631, "no fourth fate"}}},
+                                           // The skills tab through the main screen: its tab chosen,
+                                           // skill 1 unlocked, 2 in use, 7 locked (page.json).
+                                           Case{"lord-page-skill",
+                                                {{175, 175, 0x5E4526, "the chosen skills tab"},
+                                                 {25, 175, 0x8C6A3A, "the information tab"},
+                                                 {100, 345, 0xB03A2E, "an unlocked skill"},
+                                                 {300, 345, 0xD4AC0D, "the skill in use"},
+                                                 {100, 755, 0x4D5656, "a locked skill"}}}));
 
 }  // namespace

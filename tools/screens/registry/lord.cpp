@@ -1,15 +1,25 @@
 // The lord's dialogs over the demo lord: the fate locks with four fates
-// (two active, one locked) and two fate-lock items.
+// (two active, one locked) and two fate-lock items; the lord page on each
+// of its tabs as the main city opens it, the skill dialog and the skill
+// upgrade page with a soul offered.
 #include <vector>
 
+#include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/LordScene/LordFateLockScene.h"
+#include "client/Scene/Heros/model/HeroModel.h"
+#include "client/Scene/LordScene/LordScene.h"
 #include "client/Scene/LordScene/LordSceneInfo.h"
+#include "client/Scene/LordScene/LordSceneSkill.h"
+#include "client/Scene/LordScene/LordSceneSkillUpgrade.h"
+#include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/GuideCenter.h"
 #include "tools/screens/Stage.h"
+#include "tools/screens/registry/RootStage.h"
 
 using namespace zelframe;
 
@@ -58,7 +68,39 @@ void showInfo(screens::Stage& s) {
   s.adopt(panel);
 }
 
+// The lord page through the main screen, the tutorial's word on it done.
+LordScene* showLordPage(screens::Stage& s, eLordTabIndex tab) {
+  GuideCenter::sharedInstance()->setGuideEnabled(false);
+  s.onTeardown([] { GuideCenter::sharedInstance()->setGuideEnabled(true); });
+  RootScene* root = screens::showRootScene(s);
+  root->gotoSelf(tab);
+  return dynamic_cast<LordScene*>(root->getMainUI());
+}
+
+void showSkillDialog(screens::Stage& s) {
+  LordScene* page = showLordPage(s, LORD_TAB_SKILL);
+  if (LordSceneSkill* skills = page ? page->skillPanel() : nullptr)
+    skills->skillItemCallback(skills->iconOf(2), nullptr);
+}
+
+// Skill 2 of the demo lord with the twelve souls of 关羽 offered.
+void showSkillUpgrade(screens::Stage& s) {
+  showLordPage(s, LORD_TAB_SKILL);
+  auto* page = new LordSceneSkillUpgrade(2);
+  RootScene::shareRootScene()->replaceMainUI(page, POS_FROM_HEAD, opoint(0, 0), false, false);
+  SoulModel::sharedModel();
+  std::vector<int> souls = {101};
+  page->onHeroSelected(souls);
+}
+
 const bool registered[] = {
+    screens::registerScreen("lord-page-info", [](screens::Stage& s) { showLordPage(s, LORD_TAB_INFO); }),
+    screens::registerScreen("lord-page-skill", [](screens::Stage& s) { showLordPage(s, LORD_TAB_SKILL); }),
+    screens::registerScreen("lord-page-position",
+                            [](screens::Stage& s) { showLordPage(s, LORD_TAB_POSITION); }),
+    screens::registerScreen("lord-page-palace", [](screens::Stage& s) { showLordPage(s, LORD_TAB_PALACE); }),
+    screens::registerScreen("lord-skill-dialog", showSkillDialog, kLordDialogFrames),
+    screens::registerScreen("lord-skill-upgrade", showSkillUpgrade, kLordDialogFrames),
     screens::registerScreen("lord-info", showInfo, kLordDialogFrames),
     screens::registerScreen("lord-fate-lock", showFateLock, kLordDialogFrames),
 };

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/Scene/LordScene/LordScene.h"
+#include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
@@ -18,8 +20,14 @@ const int kBandFrames = 60;
 const bool registered[] = {
     screens::registerScreen("root-placeholder",
                             [](screens::Stage& s) {
+                              // Every entry has its page now: the lord's is left out for the picture.
+                              MainPages::registerPage(ENTRY_SELF, nullptr);
+                              s.onTeardown([] {
+                                MainPages::registerPage(ENTRY_SELF,
+                                                        [] { return new LordScene(LORD_TAB_INFO); });
+                              });
                               RootScene* root = screens::showRootScene(s);
-                              root->gotoSelf(LORD_TAB_INFO);  // no lord page yet
+                              root->gotoSelf(LORD_TAB_INFO);
                             }),
     screens::registerScreen(
         "root-broadcast",

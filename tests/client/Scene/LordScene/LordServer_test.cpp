@@ -11,6 +11,8 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/LordScene/LordControllerFateLock.h"
 #include "client/Scene/LordScene/LordControllerInfo.h"
+#include "client/Scene/LordScene/LordControllerSkillUpgrade.h"
+#include "client/Scene/LordScene/LordSceneSkill.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "server/LordService.h"
@@ -94,6 +96,72 @@ TEST_F(LordServer, ALockUsesTheServersItem) {
   EXPECT_EQ(player->player().vecItemInfo.size(), 0u);
   for (const gs::TUserItemInfo& i : DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItems)
     EXPECT_NE(i.iItemID, LordService::kFateLockItem);
+}
+
+}  // namespace
+}  // namespace zelframe
+
+namespace zelframe {
+namespace {
+
+class LordSkillServer : public LordServer {
+ protected:
+  void SetUp() override {
+    LordServer::SetUp();
+    gs::TCustSkill used, other, locked;
+    used.iCustSkillSlot = 2;
+    used.iCustSkillLevel = 1;
+    used.iCustSkillProgress = 40;
+    used.iCustSkillFlag = 1;
+    other = used;
+    other.iCustSkillSlot = 4;
+    other.iCustSkillProgress = 0;
+    locked.iCustSkillSlot = 7;
+    gs::TUserHeroSoul soul;
+    soul.iSoulID = 101;
+    soul.iCount = 12;
+    player->change([&](gs::TGameLoginUserInfo& u) {
+      u.stCustomHeroInfo.mapCustSkill = {{2, used}, {4, other}, {7, locked}};
+      u.stCustomHeroInfo.iSkillSlot = 2;
+      u.vecSoul = {soul};
+      return 0;
+    });
+    clientLord().mapCustSkill = player->player().stCustomHeroInfo.mapCustSkill;
+    clientLord().iSkillSlot = 2;
+    DataCenter::sharedDataCenter()->updateSoulInfoList({soul});
+  }
+};
+
+TEST_F(LordSkillServer, TheSkillInUseIsAnUnlockedOneOfTheLords) {
+  LordControllerSkillInfo control(nullptr, nullptr);
+  control.requestLoadSkill(7);
+  ASSERT_TRUE(pumpUntil([&] { return toastText().find("54") != std::string::npos; }));
+  EXPECT_EQ(clientLord().iSkillSlot, 2);
+  control.requestLoadSkill(4);
+  ASSERT_TRUE(pumpUntil([&] { return clientLord().iSkillSlot == 4; }));
+  EXPECT_EQ(player->player().stCustomHeroInfo.iSkillSlot, 4);
+}
+
+// Twelve souls of 10 on level 1 at 40: 160 passes level 1 (100) with 60
+// left; the souls leave both sides.
+TEST_F(LordSkillServer, AnUpgradeTakesTheSoulsAndRaisesTheSkillOnBothSides) {
+  LordControllerSkillUpgrade control(nullptr, nullptr);
+  gs::TUserHeroSoul offered;
+  offered.iSoulID = 101;
+  offered.iCount = 13;
+  std::vector<gs::TUserHeroSoul> souls = {offered};
+  control.requestUpdateSkill(2, souls);
+  ASSERT_TRUE(pumpUntil([&] { return toastText().find("52") != std::string::npos; }));
+  EXPECT_EQ(DataCenter::sharedDataCenter()->soulDataSource.getData().vecSoul.size(), 1u);
+  souls[0].iCount = 12;
+  control.requestUpdateSkill(2, souls);
+  ASSERT_TRUE(pumpUntil([&] { return clientLord().mapCustSkill[2].iCustSkillLevel == 2; }));
+  EXPECT_EQ(clientLord().mapCustSkill[2].iCustSkillProgress, 60);
+  EXPECT_TRUE(DataCenter::sharedDataCenter()->soulDataSource.getData().vecSoul.empty());
+  EXPECT_TRUE(player->player().vecSoul.empty());
+  const gs::TCustSkill& held = player->player().stCustomHeroInfo.mapCustSkill.at(2);
+  EXPECT_EQ(held.iCustSkillLevel, 2);
+  EXPECT_EQ(held.iCustSkillProgress, 60);
 }
 
 }  // namespace

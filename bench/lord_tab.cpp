@@ -1,0 +1,61 @@
+// A switch among the lord page's four tabs, each to its painted frame
+// (the information, skills, positions and palace tabs in turn; the panels
+// already made), against one painted frame of the main city, the medians
+// on the screens harness's stage.
+#include <chrono>
+#include <vector>
+
+#include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "bench_report.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/Scene/LordScene/LordScene.h"
+#include "client/Scene/Util/GuideCenter.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "engine_frame.h"
+#include "tools/screens/Stage.h"
+#include "tools/screens/registry/RootStage.h"
+
+using namespace zelframe;
+
+namespace {
+
+constexpr int kLordTabWarm = 8, kLordTabRounds = 120;
+constexpr float kLordTabFrameSecs = 1.0f / 60;
+
+double lordFrameMs(LumoGameSystem& sys, LordScene* page, int tab) {
+  auto t0 = std::chrono::steady_clock::now();
+  if (page) page->showTabByIndex(tab);
+  ZelNode::sharedScheduler()->update(kLordTabFrameSecs);
+  zelbench::engineFrame(sys, kLordTabFrameSecs);
+  return zelbench::msSince(t0);
+}
+
+double lordMedian(LumoGameSystem& sys, LordScene* page) {
+  for (int i = 0; i < kLordTabWarm; ++i) lordFrameMs(sys, page, i % 4);
+  std::vector<double> ms;
+  for (int i = 0; i < kLordTabRounds; ++i) ms.push_back(lordFrameMs(sys, page, i % 4));
+  return zelbench::median(ms);
+}
+
+}  // namespace
+
+int main() {
+  if (!zelbench::wanted("lord-tab")) return 0;
+  screens::Stage stage;
+  if (!stage.ok()) return zelbench::missing("lord-tab", stage.error());
+  GuideCenter::sharedInstance()->setGuideEnabled(false);
+  LumoGameSystem& sys = stage.system();
+  RootScene* root = screens::showRootScene(stage);
+  stage.frames(2);
+  const double city = lordMedian(sys, nullptr);
+
+  root->gotoSelf(LORD_TAB_INFO);
+  auto* page = dynamic_cast<LordScene*>(root->getMainUI());
+  if (!page) return zelbench::missing("lord-tab", "no lord page");
+  WaitingAnimation::destroyInstance();
+  stage.frames(2);
+  const double tabs = lordMedian(sys, page);
+  zelbench::report("lord-tab", tabs, "ms", tabs / city, "a main-city frame");
+  return 0;
+}
