@@ -259,6 +259,59 @@ TEST(HaremItems, ChangedCountsReplaceOnlyTheirItems) {
   EXPECT_EQ(held[2].iItemID, 60702);
 }
 
+// ---- the local server's rules -------------------------------------------------
+
+TEST(HaremRules, RefusedGiftsChangeNothing) {
+  gs::TGameLoginUserInfo start;
+  start.vecItemInfo = {haremItem(kHaremOther, 5), haremItem(kHaremPlain, 2)};
+  zeltest::PlayerWorld world(start);
+  HaremService harem(world);
+  const std::time_t now = 1700000000;
+  gs::TGameLoginUserInfo u = start;
+  ASSERT_EQ(harem.change(u, HaremService::kPick, now).iReturn, 0);
+  const int chosen = HaremService::kBeauties[0].id;
+  struct Case {
+    const char* name;
+    int beauty;
+    std::vector<gs::TUserItemInfo> items;
+    int code;
+  } cases[] = {
+      {"another beauty",
+       HaremService::kBeauties[1].id,
+       {haremItem(kHaremPlain, 1)},
+       HaremService::kNotChosen},
+      {"no piece", chosen, {haremItem(kHaremPlain, 0)}, HaremService::kNoGift},
+      {"no jewellery",
+       chosen,
+       {haremItem(kHaremPlain, 1), haremItem(kHaremOther, 1)},
+       HaremService::kNotJewelry},
+      {"more than held",
+       chosen,
+       {haremItem(kHaremPlain, 1), haremItem(kHaremPlain, 2)},
+       HaremService::kNotHeld},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gs::TGameLoginUserInfo mine = u;
+    EXPECT_EQ(harem.present(mine, c.beauty, c.items, now).iReturn, c.code);
+    ASSERT_EQ(mine.vecItemInfo.size(), 2u);
+    EXPECT_EQ(mine.vecItemInfo[1].iCount, 2);
+    EXPECT_EQ(harem.harems(now).vecBeauty[0].iIntimacy, HaremService::kStartIntimacy);
+  }
+  // Three of the most precious fill her up (1 + 4 + 4, then to 11); a fourth is refused.
+  gs::TGameLoginUserInfo rich;
+  rich.vecItemInfo = {haremItem(kHaremPrecious, 4)};
+  for (int code : {0, 0, 0, HaremService::kIntimacyFull})
+    EXPECT_EQ(harem.present(rich, chosen, {haremItem(kHaremPrecious, 1)}, now).iReturn, code);
+  EXPECT_EQ(harem.harems(now).vecBeauty[0].iIntimacy, HaremService::kMaxIntimacy);
+  EXPECT_EQ(rich.vecItemInfo[0].iCount, 1);
+  // Her term ends: none is chosen, and a gift is refused.
+  const std::time_t later = now + HaremService::kTermSeconds;
+  EXPECT_EQ(harem.harems(later).iChosenBeautyID, 0);
+  EXPECT_EQ(harem.present(rich, chosen, {haremItem(kHaremPrecious, 1)}, later).iReturn,
+            HaremService::kNotChosen);
+}
+
 // ---- against the local server's harem ----------------------------------------
 
 class HaremServer : public zeltest::RequestFixture<zeltest::HeroWorld> {
