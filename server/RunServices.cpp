@@ -24,6 +24,7 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_dailyTasks(m_world),
       m_giftBags(m_world),
       m_lord(m_world),
+      m_harem(m_world),
       m_shop(m_world),
       m_friendGarrison(m_world, m_friendBook),
       m_store(m_world) {}
@@ -55,6 +56,7 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   m_dailyTasks.install(server);
   m_giftBags.install(server);
   m_lord.install(server);
+  m_harem.install(server);
   // The shop's purchases come through the ladder's one 18088 handler.
   m_shop.install(server, &m_ladder);
   // The inbox's receipts too.

@@ -19,6 +19,7 @@
 #include "server/GiftBagService.h"
 #include "server/FriendBook.h"
 #include "server/FriendGarrisonService.h"
+#include "server/HaremService.h"
 #include "server/HeavenService.h"
 #include "server/HeroService.h"
 #include "server/LadderService.h"
@@ -73,6 +74,7 @@ class RunServices {
   DailyTaskService m_dailyTasks;
   GiftBagService m_giftBags;
   LordService m_lord;
+  HaremService m_harem;
   ShopService m_shop;
   FriendBook m_friendBook;
   FriendGarrisonService m_friendGarrison;

@@ -244,9 +244,9 @@ TEST_F(DemoSet, TheDemoLoginFillsTheDataCentre) {
   EXPECT_EQ(info->iSilverBalance, 56800);
   EXPECT_EQ(info->stAutoIncreaseGoods.iMilitaryOrders, 28);
   EXPECT_EQ(info->stAutoIncreaseGoods.iForage, 45);
-  // The bag: every demo item, the two teaching pills and the store's
-  // containers, key and lord's order among them.
-  ASSERT_EQ(info->vecItemInfo.size(), 13u);
+  // The bag: every demo item, the two teaching pills, the store's
+  // containers, key and lord's order, and the palace's jewellery among them.
+  ASSERT_EQ(info->vecItemInfo.size(), 16u);
   EXPECT_EQ(info->vecItemInfo[0].iItemID, 60001);
   EXPECT_EQ(info->vecItemInfo[0].iCount, 12);
 }

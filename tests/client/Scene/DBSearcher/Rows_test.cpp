@@ -267,10 +267,10 @@ TEST(Rows, FieldsAtTheTagsTheirTablesGive) {
        }()),
        34,
        {0xF6, 34, 0x01, '1'}},
-      {"THarem iBuffImageID at 25",
+      {"THarem iBuffIcon at 25",
        fieldsByTag([] {
          THarem h;
-         h.iBuffImageID = 3;
+         h.iBuffIcon = 3;
          return h;
        }()),
        25,

@@ -1,0 +1,219 @@
+#include "client/Scene/LordScene/GiftSelecotrScene.h"
+
+#include <map>
+
+#include "ZEL_Framework/framework/item/widget/List.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/CTableData.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/LordScene/LordHaremModel.h"
+#include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/Util/ComponentUtil.h"
+#include "client/Scene/Util/StringItemUtils.h"
+
+namespace zelframe {
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+
+const char* const kGiftNothingDefault = "请选择要赠送的礼物";
+const int kGiftLayout = 0;
+const int kGiftFontUser = 0, kGiftColourUser = 1;
+const int kGiftDefaultFont = 20;
+const int kGiftDefaultColour = static_cast<int>(0xffffffffu);
+const int kGiftChoiceType = 0;
+
+}  // namespace
+
+// ---- one row ---------------------------------------------------------------
+
+GiftSelectorItem::GiftSelectorItem() {
+  m_kit.loadPackage(kShopPackage);
+  if (CProject* p = m_kit.loadPackage(kPackage)) {
+    setProject(p);
+    loadMapScene(kScene);
+  }
+  m_name = rowText(kNameItem);
+  m_desc = rowText(kDescItem);
+  m_iconRect = screenkit::layoutRect(this, kIconItem);
+  const orect at = screenkit::layoutRect(this, kMarkItem);
+  for (CSprite** s : {&m_mark, &m_box}) {
+    *s = copyPackageSprite(getProject(), s == &m_mark ? kMarkSprite : kBoxSprite);
+    if (!*s) continue;
+    (*s)->setPosition(at.iax, at.iay);
+    (*s)->registerItemActionCallback(this,
+                                     static_cast<SEL_ComponentAction>(&GiftSelectorItem::onSelectorClick));
+    append(*s);
+    addToRecycleList(*s);
+  }
+  setSelected(false);
+}
+
+GiftSelectorItem::~GiftSelectorItem() { removeAll(); }
+
+StringItem* GiftSelectorItem::rowText(int item) {
+  CABase* at = getBaseInLayout(kGiftLayout, item);
+  if (!at) return nullptr;
+  int font = at->getUserDefinedIntLength() > kGiftFontUser ? at->getUserDefinedInt(kGiftFontUser) : 0;
+  if (font <= 0) font = kGiftDefaultFont;
+  const int colour = at->getUserDefinedIntLength() > kGiftColourUser ? at->getUserDefinedInt(kGiftColourUser)
+                                                                     : kGiftDefaultColour;
+  const orect r(opoint(at->getX(), at->getY()), osize(at->getWidth(), at->getHeight()));
+  StringItem* s = StringItemUtils::createStringItem(std::string(), r, font, colour, -1, Graphics_LEFT, false);
+  s->setFocusable(false);
+  append(s);
+  addToRecycleList(s);
+  return s;
+}
+
+GiftSelectorItem* GiftSelectorItem::createWithGiftInfo(const gs::TUserItemInfo& item) {
+  auto* row = new GiftSelectorItem();
+  row->setGiftInfo(item);
+  return row;
+}
+
+void GiftSelectorItem::setGiftInfo(const gs::TUserItemInfo& item) {
+  m_itemId = item.iItemID;
+  m_count = item.iCount;
+  if (m_icon) {
+    remove(m_icon);
+    delete m_icon;
+    m_icon = nullptr;
+  }
+  DBSearcher* db = DBSearcher::sharedInstance();
+  const GameDBConfigProto::TItem* row = db ? db->searcheItem(m_itemId) : nullptr;
+  if (!row) return;
+  if (m_name) m_name->setString(row->sName.c_str());
+  if (m_desc) m_desc->setString(row->sDesc.c_str());
+  m_icon = new ItemIcon("", m_itemId, row->iQuality, -1, -1);
+  m_icon->init(&m_iconRect);
+  m_icon->setPosition(m_iconRect.iax, m_iconRect.iay);
+  m_icon->setSize(m_iconRect.getw(), m_iconRect.geth());
+  m_icon->setFocusable(false);
+  append(m_icon);
+  addToRecycleList(m_icon);
+}
+
+void GiftSelectorItem::setSelected(bool selected) {
+  m_selected = selected;
+  if (m_mark) m_mark->setVisible(selected);
+  if (m_box) m_box->setVisible(!selected);
+}
+
+void GiftSelectorItem::registeListItemSelector(Component* target, SEL_GiftSelected selector) {
+  m_target = target;
+  m_selector = selector;
+}
+
+bool GiftSelectorItem::onSelectorClick(ZelNode*, ZelNode*) {
+  setSelected(!m_selected);
+  if (m_target && m_selector) (m_target->*m_selector)(this);
+  return true;
+}
+
+// ---- the selector ------------------------------------------------------------
+
+GiftSelecotrScene::GiftSelecotrScene() {
+  m_kit.observeModel<LordHaremModel>(this);
+  if (CProject* p = m_kit.loadPackage(kPackage)) {
+    setProject(p);
+    loadMapScene(kScene);
+  }
+  initUI();
+}
+
+GiftSelecotrScene::~GiftSelecotrScene() {
+  if (m_list) m_list->removeAllListItem();
+  for (GiftSelectorItem* row : m_rows) delete row;
+  m_rows.clear();
+  removeAll();
+}
+
+void GiftSelecotrScene::initUI() {
+  registerKeyEventHandler(this, static_cast<SEL_ComponentAction>(&GiftSelecotrScene::onBackBtnClick),
+                          kBackKey);
+  if (CSprite* back = screenkit::sceneSprite(this, kBackSprite))
+    back->registerItemActionCallback(this,
+                                     static_cast<SEL_ComponentAction>(&GiftSelecotrScene::onBackBtnClick));
+  if (CSprite* give = screenkit::sceneSprite(this, kGiveSprite))
+    give->registerItemActionCallback(this,
+                                     static_cast<SEL_ComponentAction>(&GiftSelecotrScene::onGiveBtnClick));
+  initGiftItems();
+  m_list = new List();
+  const orect area = screenkit::layoutRect(this, kListItem);
+  m_list->initBound(area.iax, area.iay, area.getw(), area.geth());
+  m_list->setList(kGiftChoiceType, std::vector<Component*>(m_rows.begin(), m_rows.end()));
+  append(m_list);
+  addToRecycleList(m_list);
+}
+
+void GiftSelecotrScene::initGiftItems() {
+  std::vector<gs::TUserItemInfo> held;
+  if (LordHaremModel* model = LordHaremModel::sharedModel())
+    model->getItemInfoByType(held, LordHaremModel::kJewelryType);
+  for (const gs::TUserItemInfo& item : held)
+    for (int i = 0; i < item.iCount; ++i) {
+      gs::TUserItemInfo one;
+      one.iItemID = item.iItemID;
+      one.iCount = 1;
+      GiftSelectorItem* row = GiftSelectorItem::createWithGiftInfo(one);
+      row->registeListItemSelector(this,
+                                   static_cast<SEL_GiftSelected>(&GiftSelecotrScene::onGiftItemSeleted));
+      m_rows.push_back(row);
+    }
+}
+
+void GiftSelecotrScene::updateSelf(void* param) {
+  auto* p = static_cast<ObserverParam*>(param);
+  if (p && p->id == LordHaremModel::HAREM_NOTIFY_PRESENTED) dispose();
+}
+
+bool GiftSelecotrScene::onBackBtnClick(ZelNode*, ZelNode*) {
+  screenkit::playPress();
+  dispose();
+  return true;
+}
+
+void GiftSelecotrScene::onGiftItemSeleted(Component* chosen) {
+  auto* row = dynamic_cast<GiftSelectorItem*>(chosen);
+  if (!row || !row->isSelected()) return;
+  for (GiftSelectorItem* other : m_rows)
+    if (other != row && other->isSelected()) other->setSelected(false);
+}
+
+std::vector<gs::TUserItemInfo> GiftSelecotrScene::selectedGifts() const {
+  std::map<int, int> counts;
+  for (const GiftSelectorItem* row : m_rows)
+    if (row->isSelected()) counts[row->itemId()] += row->count();
+  std::vector<gs::TUserItemInfo> out;
+  for (const auto& c : counts) {
+    gs::TUserItemInfo i;
+    i.iItemID = c.first;
+    i.iCount = c.second;
+    out.push_back(i);
+  }
+  return out;
+}
+
+bool GiftSelecotrScene::onGiveBtnClick(ZelNode*, ZelNode*) {
+  screenkit::playPress();
+  std::vector<gs::TUserItemInfo> gifts = selectedGifts();
+  if (gifts.empty()) {
+    std::string text;
+    if (CProject* p = getProject())
+      TableDataSearcher::searchValue(p, kTextTable, kNothingRow, kTextColumn, DTYPE_STRING, text);
+    if (text.empty())
+      screenkit::toast(kGiftNothingDefault);
+    else
+      screenkit::toastGbk(text);
+    return true;
+  }
+  m_control.sendPresentJewelryReq(gifts);
+  dispose();
+  return true;
+}
+
+}  // namespace zelframe

@@ -1,0 +1,183 @@
+#include "client/Scene/LordScene/LordHaremController.h"
+
+#include <algorithm>
+
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/Harem.h"
+#include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/LordScene/LordHaremModel.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace {
+
+const char* const kHaremEmptyInfo = "空后宫信息返回包";
+const char* const kHaremEmptyGift = "赠送礼物返回空包";
+const char* const kHaremCodeHead = "错误码：";
+const int kHaremTokenInvalid = 78;
+const int kHaremIngots = 1;
+const float kHaremToastSeconds = 1.0f;
+
+void haremSend(MsgEncoder& e) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  WaitingAnimation::notifyShow();
+}
+
+}  // namespace
+
+void LordHaremController::mergeItemCounts(std::vector<GameSvrClientProto::TUserItemInfo>& held,
+                                          const std::vector<GameSvrClientProto::TUserItemInfo>& changed) {
+  for (const GameSvrClientProto::TUserItemInfo& c : changed) {
+    auto at = std::find_if(held.begin(), held.end(), [&c](const GameSvrClientProto::TUserItemInfo& h) {
+      return h.iItemID == c.iItemID;
+    });
+    if (at == held.end()) {
+      if (c.iCount > 0) held.push_back(c);
+    } else if (c.iCount > 0) {
+      at->iCount = c.iCount;
+    } else {
+      held.erase(at);
+    }
+  }
+}
+
+LordHaremController::LordHaremController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+LordHaremController::~LordHaremController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+}
+
+void LordHaremController::showHaremError(const std::string& text) {
+  Toast::show(screenkit::gbk(text), kHaremToastSeconds, 0.0f);
+}
+
+std::string LordHaremController::haremErrorText(int code) {
+  return serverErrorText(code, screenkit::gbk(kHaremCodeHead + std::to_string(code)));
+}
+
+void LordHaremController::onRspError(int code) {
+  if (code == kHaremTokenInvalid) {
+    MainModel::handleTokenInvalid();
+    return;
+  }
+  Toast::show(haremErrorText(code), kHaremToastSeconds, 0.0f);
+}
+
+void LordHaremController::sendGetHaremInfoReq() {
+  MsgEncoder e;
+  e.encodeHaremReq();
+  haremSend(e);
+}
+
+void LordHaremController::sendPickBeautyReq(bool change) {
+  MsgEncoder e;
+  if (change)
+    e.encodeChangeBeautyReq();
+  else
+    e.encodePickBeautyReq();
+  haremSend(e);
+}
+
+void LordHaremController::sendPresentJewelryReq(std::vector<GameSvrClientProto::TUserItemInfo>& items) {
+  LordHaremModel* model = LordHaremModel::sharedModel();
+  MsgEncoder e;
+  e.encodePresentJewelryReq(model ? model->chosenBeautyId() : 0, items);
+  haremSend(e);
+  if (items.empty() || !model) return;
+  DBSearcher* db = DBSearcher::sharedInstance();
+  const GameDBConfigProto::TItem* row = db ? db->searcheItem(items.front().iItemID) : nullptr;
+  model->setWords(row && row->iQuality > kPlainQuality ? E_BEAUTY_WORDS_PRECIOUS_GIFT : E_BEAUTY_WORDS_GIFT);
+}
+
+bool LordHaremController::execute(int msgId, void* msg) {
+  if (msgId == msg::GetHarems::kId)
+    parseGetHaremInfoRsp(msg);
+  else if (msgId == msg::ChangeHarem::kId)
+    parsePickBeautyRsp(msg);
+  else if (msgId == msg::PresentJewelry::kId)
+    parsePresentJewelryRsp(msg);
+  else
+    return false;
+  return true;
+}
+
+void LordHaremController::parseGetHaremInfoRsp(void* msg) {
+  auto* rsp = static_cast<Harem::TGetHaremsRsp*>(msg);
+  if (!rsp) {
+    WaitingAnimation::notifyDispose();
+    showHaremError(kHaremEmptyInfo);
+    return;
+  }
+  if (rsp->iReturn != 0) {
+    onRspError(rsp->iReturn);
+    WaitingAnimation::notifyDispose();
+    return;
+  }
+  LordHaremModel* model = LordHaremModel::sharedModel();
+  if (model) {
+    model->setWords(E_BEAUTY_WORDS_OPENING);
+    model->initBeautyDetail(*rsp);
+  }
+  WaitingAnimation::notifyDispose();
+}
+
+void LordHaremController::parsePickBeautyRsp(void* msg) {
+  auto* rsp = static_cast<Harem::TChangeHaremRsp*>(msg);
+  if (!rsp) {
+    WaitingAnimation::notifyDispose();
+    showHaremError(kHaremEmptyInfo);
+    return;
+  }
+  if (rsp->iReturn != 0) {
+    onRspError(rsp->iReturn);
+    WaitingAnimation::notifyDispose();
+    return;
+  }
+  if (rsp->iCurrencyType == kHaremIngots)
+    if (DataCenter* dc = DataCenter::sharedDataCenter()) {
+      dc->mainCityDataSource.getData().iIngotLeftAmount = rsp->iCurrencyLeft;
+      dc->mainCityDataSource.notifyObservers(nullptr);
+    }
+  // The waiting animation stays up until the list's reply.
+  sendGetHaremInfoReq();
+}
+
+void LordHaremController::parsePresentJewelryRsp(void* msg) {
+  auto* rsp = static_cast<Harem::TPresentJewelryRsp*>(msg);
+  if (!rsp) {
+    WaitingAnimation::notifyDispose();
+    showHaremError(kHaremEmptyGift);
+    return;
+  }
+  if (rsp->iReturn != 0) {
+    onRspError(rsp->iReturn);
+    WaitingAnimation::notifyDispose();
+    return;
+  }
+  LordHaremModel* model = LordHaremModel::sharedModel();
+  if (model) {
+    model->sendNotify(nullptr, LordHaremModel::HAREM_NOTIFY_PRESENTED, true);
+    model->updateChosenBeautyInfo(rsp->stBeauty);
+  }
+  if (DataCenter* dc = DataCenter::sharedDataCenter()) {
+    // The reply names only the changed counts: the other items stay.
+    std::vector<GameSvrClientProto::TUserItemInfo> items = dc->itemsDataSource.getData().vecItems;
+    mergeItemCounts(items, rsp->vecItem);
+    dc->updateItemsInfo(items);
+    dc->itemsDataSource.notifyObservers(nullptr);
+  }
+  WaitingAnimation::notifyDispose();
+}
+
+}  // namespace zelframe

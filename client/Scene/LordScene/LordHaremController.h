@@ -1,0 +1,45 @@
+// The harem's three requests (the list 19001, picking or changing the
+// beauty 19002, a jewellery gift 19003) and their replies, which go to the
+// shared harem model and the data centre; any instance answers alike.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/GameSvrClientProto.h"
+
+namespace zelframe {
+
+class LordHaremController : public Component, public CommunicationListener {
+ public:
+  // Gifts of a quality above this are precious.
+  static constexpr int kPlainQuality = 1;
+
+  LordHaremController();
+  ~LordHaremController() override;
+  LordHaremController(const LordHaremController&) = delete;
+  LordHaremController& operator=(const LordHaremController&) = delete;
+
+  void sendGetHaremInfoReq();
+  void sendPickBeautyReq(bool change);
+  void sendPresentJewelryReq(std::vector<GameSvrClientProto::TUserItemInfo>& items);
+  bool execute(int msgId, void* msg) override;
+  void onRspError(int code);
+
+  void parseGetHaremInfoRsp(void* msg);
+  void parsePickBeautyRsp(void* msg);
+  void parsePresentJewelryRsp(void* msg);
+
+  // Every failure the harem shows goes through here: the text (UTF-8),
+  // held 1 s.
+  static void showHaremError(const std::string& text);
+  // The text shown for a non-zero result: the error-info row's, else
+  // "错误码：" and the code (GBK either way).
+  static std::string haremErrorText(int code);
+  // The held items after a reply's changed counts (0 or less: gone).
+  static void mergeItemCounts(std::vector<GameSvrClientProto::TUserItemInfo>& held,
+                              const std::vector<GameSvrClientProto::TUserItemInfo>& changed);
+};
+
+}  // namespace zelframe
