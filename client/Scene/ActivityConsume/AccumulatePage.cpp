@@ -126,6 +126,7 @@ std::string AccumulatePage::tableText(int row) {
 
 StringItem* AccumulatePage::makeLabel(const std::string& gbkText) {
   auto* label = new StringItem();
+  label->setMultiLine(false);
   if (CABase* item = getBaseInLayout(0, m_labelItem)) {
     if (item->getUserDefinedInt(kStyleFontHeight) > 0)
       label->setFontHeight(item->getUserDefinedInt(kStyleFontHeight));
