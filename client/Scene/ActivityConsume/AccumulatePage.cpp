@@ -38,7 +38,9 @@ AccumulatePage::~AccumulatePage() {
 
 void AccumulatePage::buildOn(const char* package, const char* fallback) {
   if (CProject* p = m_kit.loadPackage(package && *package ? package : fallback)) setProject(p);
-  loadMapScene(0);
+  // A copy of its own: the bar it shortens and the marks it turns are not
+  // the package's, which another page of the same package shows too.
+  loadMapScene(0, true);
 }
 
 ActivityConsumeModel* AccumulatePage::getModel() const {

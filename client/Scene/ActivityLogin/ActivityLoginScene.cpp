@@ -172,8 +172,6 @@ ActivityLoginScene::~ActivityLoginScene() {
   clearNumbers();
   for (ActivityLoginRewardItem*& item : m_items) removeAndDelete(this, item);
   m_items.clear();
-  // The bar is the scene's own: its size goes back before the scene goes.
-  if (m_bar) m_bar->setSize(m_barWidth, m_barHeight);
   removeAll();
 }
 
