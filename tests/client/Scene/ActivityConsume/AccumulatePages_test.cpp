@@ -193,6 +193,23 @@ TEST_F(AccumulatePages, TwoPagesOpenAtOnceEachTakeOnlyTheirActivity) {
   EXPECT_EQ(sent(msg::AccumulateInfo::kId), 3u);
 }
 
+TEST_F(AccumulatePages, TheLoginPageAsksAgainAfterAReconnectionAndAtMidnight) {
+  connect();
+  auto* page = place(new ActivityLoginScene(ActivityService::kLoginActivity, nullptr));
+  ASSERT_TRUE(pumpUntil([&] { return page->getItems().size() == 5; }));
+  stage.system().getCommunicationMgr()->notifyReplaySuccess();
+  EXPECT_EQ(sent(msg::AccumulateInfo::kId), 1u);  // not from inside the notice
+  EXPECT_TRUE(pumpUntil([&] { return sent(msg::AccumulateInfo::kId) == 2; }));
+  page->getMidnightTimer().doRefresh();
+  EXPECT_TRUE(pumpUntil([&] { return sent(msg::AccumulateInfo::kId) == 3; }));
+  // Taken down, the page's notices go with it.
+  root->remove(page);
+  delete page;
+  stage.system().getCommunicationMgr()->notifyReplaySuccess();
+  stage.frames(3);
+  EXPECT_EQ(sent(msg::AccumulateInfo::kId), 3u);
+}
+
 TEST_F(AccumulatePages, TheCountdownFollowsTheActivitysPhase) {
   struct Case {
     ActivityService::Phase phase;
