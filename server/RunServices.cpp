@@ -27,7 +27,9 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_harem(m_world),
       m_shop(m_world),
       m_friendGarrison(m_world, m_friendBook),
-      m_store(m_world) {}
+      m_store(m_world),
+      m_activities(m_world),
+      m_affairs(m_world) {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   // The ladder fights the fixture itself, on the player's ranks.
@@ -61,6 +63,9 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   m_shop.install(server, &m_ladder);
   // The inbox's receipts too.
   m_store.install(server, &m_ladder);
+  // The activities' reward contents come through the store's 18091.
+  m_activities.install(server, m_store);
+  m_affairs.install(server);
   return true;
 }
 

@@ -2,13 +2,16 @@
 // login and lord creation, heroes, skills, equipment, formation, the forage
 // purchase, the ladder, the territory, the dragon defence, heaven worship, the lord's fate locks,
 // washes and skill upgrades, the campaign (progress, fights, reward claims), the shop, the store
-// (items, the gift inbox, the gift codes), the daily tasks and the gift bags. The program installs
+// (items, the gift inbox, the gift codes), the daily tasks, the gift bags, the accumulate activities
+// and the government affairs. The program installs
 // them so, and the tests meet the same road. A new game service is its file and its line in
 // install() (server/RunServices.cpp).
 #pragma once
 #include <string>
 
 #include "client/Protocol/GameSvrClientProto.h"
+#include "server/ActivityService.h"
+#include "server/AffairService.h"
 #include "server/CampaignService.h"
 #include "server/DragonService.h"
 #include "server/EnemyTerritoryService.h"
@@ -56,6 +59,7 @@ class RunServices {
   FriendBook& friends() { return m_friendBook; }
   StoreService& store() { return m_store; }
   LoginService& login() { return m_login; }
+  ActivityService& activities() { return m_activities; }
 
  private:
   PlayerWorld m_world;
@@ -79,6 +83,8 @@ class RunServices {
   FriendBook m_friendBook;
   FriendGarrisonService m_friendGarrison;
   StoreService m_store;
+  ActivityService m_activities;
+  AffairService m_affairs;
 };
 
 }  // namespace zeltest

@@ -68,6 +68,17 @@ G::TItemBriefCfgInfo cfgOf(const StoreItem& i) {
   return c;
 }
 
+}  // namespace
+
+bool StoreService::itemCfg(int itemId, G::TItemBriefCfgInfo* cfg) {
+  const StoreItem* i = storeItem(itemId);
+  if (!i) return false;
+  if (cfg) *cfg = cfgOf(*i);
+  return true;
+}
+
+namespace {
+
 G::TUserItemInfo itemOf(int id, int count) {
   G::TUserItemInfo i;
   i.iItemID = id;
@@ -305,7 +316,7 @@ S::TShopWhGoodsDetailRsp StoreService::contents(const S::TShopWhGoodsDetailReq& 
   rsp.iGoodsID = req.iGoodsID;
   rsp.iReturn = 0;
   rsp.iDetailExtra = req.iSource;
-  if (req.iSource > 1) return rsp;  // the activities' requesters: nothing of the store's
+  if (req.iSource > 1) return m_activityContents ? m_activityContents(req) : rsp;  // the activities'
   if (req.iGoodsID == kTreasureBag) {
     rsp.vecGoodsBriefInfo = {briefOf(5, 1, "银两", 3000),    briefOf(5, 2, "元宝", 20),
                              briefOf(4, 60002, "经验丹", 2), briefOf(2, 503, "白银剑", 1),

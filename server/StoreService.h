@@ -9,8 +9,9 @@
 //   the player; an item not held or not usable answers kNoSuchItem, another
 //   account's request 78;
 // - 18091 gives the contents of the three containers (requester kinds 0 and
-//   1: items and inbox gifts; 2 and 3 answer an empty list), kNoContents for
-//   other goods; the reply names the requester kind;
+//   1: items and inbox gifts; 2 and 3 are the activities', answered by
+//   their service), kNoContents for other goods; the reply names the
+//   requester kind;
 // - 18096 holds the inbox: a treasure bag twice under one mall id, silver
 //   and washing items, of different ages; 18088 of kind 2 takes the first
 //   gift of the mall id out and gives it (kNoSuchGift when there is none);
@@ -20,9 +21,11 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
@@ -70,6 +73,13 @@ class StoreService {
                 int* command, std::vector<unsigned char>* reply);
 
   static GameSvrClientProto::TRewardBag bagOf(int itemId);
+  // The store's description of one of its items; false for one it lacks.
+  static bool itemCfg(int itemId, GameSvrClientProto::TItemBriefCfgInfo* cfg);
+  // Who answers 18091 for the activities' detail sources (2 and 3); without
+  // one they get an empty list.
+  using ActivityContents = std::function<ShopSvrClientProto::TShopWhGoodsDetailRsp(
+      const ShopSvrClientProto::TShopWhGoodsDetailReq&)>;
+  void setActivityContents(ActivityContents contents) { m_activityContents = std::move(contents); }
 
  private:
   // The inbox made on first need, stamped from the player's server time.
@@ -80,6 +90,7 @@ class StoreService {
   bool m_filled = false;
   std::vector<ShopSvrClientProto::TGiftInboxInfo> m_inbox;
   std::set<std::string> m_usedCodes;
+  ActivityContents m_activityContents;
 };
 
 }  // namespace zeltest

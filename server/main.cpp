@@ -42,7 +42,7 @@ int usage() {
       "         [--app APPID:KEY]... [--qiv-port N] [--qiv-key KEY] [--vny-port N]\n"
       "         [--vny-speed-host HOST] [--friends-port N]\n"
       "         [--new-account] [--login-silent] [--key-lifetime SECONDS] [--ports-file FILE]\n"
-      "         [--territory-empty]\n");
+      "         [--territory-empty] [--activity-phase running|before|ended|endless]\n");
   return 2;
 }
 
@@ -106,6 +106,7 @@ enum Flag {
   kKeyLifetime,
   kPortsFile,
   kShopError,
+  kActivityPhase,
 };
 
 const option kOptions[] = {
@@ -146,6 +147,7 @@ const option kOptions[] = {
     {"key-lifetime", required_argument, nullptr, kKeyLifetime},
     {"ports-file", required_argument, nullptr, kPortsFile},
     {"shop-error", required_argument, nullptr, kShopError},
+    {"activity-phase", required_argument, nullptr, kActivityPhase},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -178,6 +180,7 @@ int main(int argc, char** argv) {
   std::string fight;
   bool territoryEmpty = false;
   int shopError = 0;
+  zeltest::ActivityService::Phase activityPhase = zeltest::ActivityService::kRunning;
   std::string playerFile;
   std::string portsFile;
   zeltest::SafeLoginService::Options safe;
@@ -204,6 +207,9 @@ int main(int argc, char** argv) {
       case kDialog: o.loginDialogId = int16_t(std::atoi(v.c_str())); break;
       case kFight: fight = v; break;
       case kShopError: shopError = std::atoi(v.c_str()); break;
+      case kActivityPhase:
+        if (!zeltest::ActivityService::phaseNamed(v, &activityPhase)) return usage();
+        break;
       case kLoginReturn: o.loginReturn = std::atoi(v.c_str()); break;
       case kSafeLoginPort: safe.port = uint16_t(std::atoi(v.c_str())); break;
       case kSafeLoginResult: safe.result = std::atoi(v.c_str()); break;
@@ -287,6 +293,7 @@ int main(int argc, char** argv) {
   zeltest::RunServices services(reply, login);
   if (territoryEmpty) services.territory().startEmpty();
   services.shop().setError(shopError);
+  services.activities().setPhase(activityPhase);
   zeltest::FriendsService friends(services.world(), services.friends(), std::string(), friendsPort);
   // The gift codes are exchanged at the friends service.
   friends.setCommand(msg::GiftByCdKey::kId, [&services](const std::vector<char>& body, int* command,

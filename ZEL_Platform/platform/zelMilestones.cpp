@@ -1,6 +1,9 @@
 #include "ZEL_Platform/platform/zelMilestones.h"
 
+#include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "ZEL_Framework/framework/util/zelLog.h"
 
@@ -11,11 +14,32 @@ std::set<std::string>& reachedMilestones() {
   static std::set<std::string> reached;
   return reached;
 }
+std::multimap<std::string, std::function<void()>>& milestoneWaiters() {
+  static std::multimap<std::string, std::function<void()>> waiters;
+  return waiters;
+}
 }  // namespace
 
 // Named once, when first reached: a run that stops short shows how far it came.
 void zelReachMilestone(const std::string& name) {
-  if (reachedMilestones().insert(name).second) log("milestone", "%s reached", name.c_str());
+  if (!reachedMilestones().insert(name).second) return;
+  log("milestone", "%s reached", name.c_str());
+  auto& waiters = milestoneWaiters();
+  auto range = waiters.equal_range(name);
+  std::vector<std::function<void()>> due;
+  for (auto it = range.first; it != range.second; ++it) due.push_back(std::move(it->second));
+  waiters.erase(range.first, range.second);
+  // Taken out first: a waiter may wait for more.
+  for (auto& then : due) then();
+}
+
+void zelOnMilestone(const std::string& name, std::function<void()> then) {
+  if (!then) return;
+  if (zelMilestoneReached(name)) {
+    then();
+    return;
+  }
+  milestoneWaiters().emplace(name, std::move(then));
 }
 
 bool zelMilestoneReached(const std::string& name) { return reachedMilestones().count(name) != 0; }

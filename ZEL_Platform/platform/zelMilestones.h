@@ -1,12 +1,16 @@
 // Named points the game reports on its way (such as "main-screen"), so that
 // the host can end a run when one is reached (--until NAME). Main thread.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace zelframe {
 
 void zelReachMilestone(const std::string& name);
 bool zelMilestoneReached(const std::string& name);
+// Runs `then` once, when `name` is first reached (at once when it was):
+// development entries that open a screen over the one they wait for.
+void zelOnMilestone(const std::string& name, std::function<void()> then);
 // Forgets every milestone (tests).
 void zelResetMilestones();
 

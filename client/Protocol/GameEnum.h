@@ -14,6 +14,21 @@ namespace GameSvrClientProto {
 
 enum E_WASH_USEDTYPE { E_WASH_CAPS = 0, E_WASH_INGOT = 1 };
 
+// The accumulate activities: what they count, who asked for a goods
+// detail (the reply names it back) and whether a reward was taken. The
+// scripts see the same values (client/Script/VarnokProtocol.members).
+enum E_ACCUMULATE_TYPE { E_ACCUMULATE_CONSUME_GOLDBAR = 4, E_ACCUMULATE_LOGIN = 5 };
+enum E_SHOP_GOODSDETAIL_SOURCE {
+  E_SHOP_GOODSDETAIL_SOURCE_WH = 0,
+  E_SHOP_GOODSDETAIL_SOURCE_GIFT = 1,
+  E_SHOP_GOODSDETAIL_SOURCE_ACCUMULATE_LOGIN = 2,
+  E_SHOP_GOODSDETAIL_SOURCE_ACCUMULATE_CONSUME = 3
+};
+enum E_AFFAIRS_ACTIVITY_REWARD_GET_STATUS {
+  E_AFFAIRS_ACTIVITY_REWARD_GET_STATUS_NO = 0,
+  E_AFFAIRS_ACTIVITY_REWARD_GET_STATUS_OK = 1
+};
+
 }  // namespace GameSvrClientProto
 
 namespace TerritoryClient {

@@ -148,9 +148,9 @@ TEST_F(RunScript, HelpListsEveryFlagOnceAndAnUnknownFlagIsRefusedWithTheList) {
   const std::vector<std::string> names = flagNames(runs[0].said);
   for (const char* f :
        {"--help",   "--play",        "--heroes",       "--equipment", "--skills",   "--formation",
-        "--fight",  "--new-account", "--login-return", "--update",    "--local",    "--server",
-        "--log",    "--headless",    "--frames",       "--snapshot",  "--settings", "--set",
-        "--events", "--until",       "--open-url"})
+        "--fight",  "--new-account", "--login-return", "--update",    "--activity", "--local",
+        "--server", "--log",         "--headless",     "--frames",    "--snapshot", "--settings",
+        "--set",    "--events",      "--until",        "--open-url"})
     EXPECT_EQ(std::count(names.begin(), names.end(), f), 1) << f << "\n" << runs[0].said;
   std::istringstream lines(runs[0].said);
   std::string line;
@@ -196,6 +196,14 @@ TEST_F(RunScript, EveryModeReachesItsEndPoint) {
       {{"--skills"}, "play skills: reached", {"milestone : skill-upgraded reached"}},
       {{"--formation"}, "play formation: reached", {"milestone : formation-saved reached"}},
       {{"--fight", "basic"}, "play fight: reached", {"milestone : fight-result reached"}},
+      // The accumulate pages' development entry: the login page takes its
+      // first reward from its dialog against the local server.
+      {{"--activity", "login"},
+       "run: accumulate-reward-taken reached",
+       {"activity : the login page over the main screen", "milestone : accumulate-reward-shown reached"}},
+      {{"--activity", "consume"},
+       "run: activity-shown reached",
+       {"activity : the consume page over the main screen"}},
   };
   std::vector<ScriptRun> runs(cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {

@@ -239,12 +239,12 @@ class PackageBuilder {
   // many up by number, so a sprite may fix its index and the others fill
   // the free ones in order.
   void addSprite(const std::string& name, std::vector<std::string> actions, int index,
-                 const std::string& where) {
+                 const std::string& where, const Json::Value& user = Json::Value()) {
     if (name.empty()) throw Error{where + ": a name is needed"};
     for (const PendingSprite& p : sprites_)
       if (p.name == name) throw Error{where + ": \"" + name + "\" is named twice"};
     if (index < -1 || index > kMaxObjectIndex) throw Error{where + ": a sprite index lies in 0..32767"};
-    sprites_.push_back({name, std::move(actions), index, where});
+    sprites_.push_back({name, std::move(actions), index, where, user});
   }
   void placeSprites() {
     std::map<int, const PendingSprite*> byIndex;
@@ -265,6 +265,7 @@ class PackageBuilder {
     for (const auto& kv : byIndex) {
       for (const std::string& a : kv.second->actions)
         m.sprites[kv.first].actions.push_back(lookup(m.actionIndex, a, "action", kv.second->where));
+      m.sprites[kv.first].common = common(kv.second->user, kv.second->where);
       m.spriteIndex[kv.second->name] = kv.first;
     }
   }
@@ -330,7 +331,7 @@ class PackageBuilder {
       if (!a.isString()) throw Error{w + ": actions are named"};
       actions.push_back(a.asString());
     }
-    addSprite(text(v, "name", w), actions, num(v, "index", w, -1), w);
+    addSprite(text(v, "name", w), actions, num(v, "index", w, -1), w, member(v, "user"));
   }
   // A button: a sprite whose action 0 is its normal look, 1 its pressed one.
   void button(const Json::Value& v, const std::string& w) {
@@ -489,6 +490,7 @@ class PackageBuilder {
     std::vector<std::string> actions;  // resolved once all fragments are read
     int index;
     std::string where;
+    Json::Value user;  // the editor's user-defined ints, if any
   };
   std::vector<PendingSprite> sprites_;
 };

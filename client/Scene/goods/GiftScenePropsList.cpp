@@ -23,8 +23,12 @@ GiftScenePropsList::~GiftScenePropsList() {
 }
 
 void GiftScenePropsList::initDisplay(const std::vector<TShopParaDetail>& goods, int itemId) {
+  initDisplayOn(kContentsScene, goods, itemId);
+}
+
+void GiftScenePropsList::initDisplayOn(int scene, const std::vector<TShopParaDetail>& goods, int itemId) {
   if (!m_list) {
-    loadMapScene(kContentsScene, true);
+    loadMapScene(scene, true);
     const orect r = screenkit::layoutRect(this, kListBase);
     m_list = new List();
     m_list->initBound(r.iax, r.iay, r.getw(), r.geth());

@@ -46,6 +46,11 @@ class GiftScenePropsList : public StudioDialog {
   int getItemId() const { return m_itemId; }
   List* getList() const { return m_list; }
 
+ protected:
+  // initDisplay on another scene of the package laid out alike (its list
+  // at layout item 0, its close button sprite 0).
+  void initDisplayOn(int scene, const std::vector<TShopParaDetail>& goods, int itemId);
+
  private:
   ScreenKit m_kit;  // first: it goes last
   List* m_list = nullptr;

@@ -1,0 +1,30 @@
+// The native half of the government-affair dispatch, whose screen and rules
+// are scripts: four requests (18045 to 18048) and their replies handed
+// unread to the component's execute script handler.
+#pragma once
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+
+namespace zelframe {
+
+class AffairController : public Component, public CommunicationListener {
+ public:
+  AffairController();
+  ~AffairController() override;
+  AffairController(const AffairController&) = delete;
+  AffairController& operator=(const AffairController&) = delete;
+
+  void requestGetInfo(int value);
+  // The show-condition id comes first and travels last.
+  void requestSendGeneral(int showConditionId, int generalId, int affairId, int slotId);
+  void requestUnlockSlot(int showConditionId, int slotId);
+  void requestGetReward(int showConditionId, int generalId, int affairId, int slotId);
+
+  // Offers every message to the component (its pop-ups, then its script
+  // handler); the affair replies are taken whether handled or not.
+  bool execute(int msgId, void* msg) override;
+
+  static bool isAffairReply(int msgId);
+};
+
+}  // namespace zelframe

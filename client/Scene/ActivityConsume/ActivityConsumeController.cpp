@@ -1,0 +1,167 @@
+#include "client/Scene/ActivityConsume/ActivityConsumeController.h"
+
+#include <vector>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Scene/ActivityConsume/ActivityConsumeModel.h"
+#include "client/Scene/ActivityConsume/ActivityRewardDialog.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/ShopScene/model/ShopRecords.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace gs = GameSvrClientProto;
+namespace ss = ShopSvrClientProto;
+
+namespace {
+
+const size_t kAccumulateErrorTextMax = 127;
+
+void sendAccumulateMsg(MsgEncoder& e) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+}
+
+// The error row's text of a code, else the fallback format with the code.
+void toastAccumulateError(int code, const char* fallbackFormat) {
+  screenkit::toastGbk(serverErrorText(
+      code, screenkit::formatText(screenkit::gbk(fallbackFormat), {code}, kAccumulateErrorTextMax)));
+}
+
+}  // namespace
+
+ActivityConsumeController::ActivityConsumeController(int activityId, int detailSource)
+    : m_activityId(activityId), m_detailSource(detailSource), m_model(new ActivityConsumeModel()) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+ActivityConsumeController::~ActivityConsumeController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+  // A dialog still open would call back into this controller.
+  if (ActivityRewardDialog* d = m_dialog) {
+    m_dialog = nullptr;
+    d->setGoneHook(nullptr);
+    d->forgetReceiver();
+  }
+}
+
+void ActivityConsumeController::sendGetAccumulateInfoReq() {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeGetAccumulateInfoReq(m_activityId);
+  sendAccumulateMsg(e);
+}
+
+void ActivityConsumeController::sendGetAccumulateInfoDoReq(int rewardId) {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeGetAccumulateInfoDoReq(m_activityId, rewardId);
+  sendAccumulateMsg(e);
+}
+
+void ActivityConsumeController::sendDetailMsg(int goodsId) {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeWhGoodsDetail(goodsId, m_detailSource);
+  sendAccumulateMsg(e);
+}
+
+bool ActivityConsumeController::execute(int msgId, void* msg) {
+  if (!msg) return false;
+  switch (msgId) {
+    case msg::AccumulateInfo::kId: {
+      auto* rsp = static_cast<const gs::TGetAccumulateInfoRsp*>(msg);
+      if (rsp->iActivityID != m_activityId) return false;
+      parseGetAccumulateInfoRsp(rsp);
+      return true;
+    }
+    case msg::AccumulateReceive::kId: {
+      auto* rsp = static_cast<const gs::TGetAccumulateInfoDoRsp*>(msg);
+      if (rsp->iActivityID != m_activityId) return false;
+      parseGetAccumulateInfoDoRsp(rsp);
+      return true;
+    }
+    case msg::WarehouseGoodsDetail::kId: {
+      auto* rsp = static_cast<const ss::TShopWhGoodsDetailRsp*>(msg);
+      if (rsp->iDetailExtra != m_detailSource) return false;
+      parseDetailMsg(rsp);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void ActivityConsumeController::parseGetAccumulateInfoRsp(const gs::TGetAccumulateInfoRsp* rsp) {
+  WaitingAnimation::notifyDispose();
+  if (rsp->iReturn != 0) {
+    toastAccumulateError(rsp->iReturn, "服务器返回错误码=%d");
+    return;
+  }
+  m_model->init(rsp);
+  m_model->setGoldChanged(false);
+}
+
+void ActivityConsumeController::parseGetAccumulateInfoDoRsp(const gs::TGetAccumulateInfoDoRsp* rsp) {
+  WaitingAnimation::notifyDispose();
+  if (rsp->iReturn != 0) {
+    toastAccumulateError(rsp->iReturn, "服务器返回未知错误码 = %d");
+    return;
+  }
+  m_model->setReceived(rsp->iAccumulativeCfgId);
+  if (const gs::TAccumulateInfo* r = m_model->findAccmulateInfo(rsp->iAccumulativeCfgId)) {
+    // One piece of the reward's goods, whatever iItemCount says.
+    gs::TUserItemInfo piece;
+    piece.iItemID = r->stItemBriefCfgInfo.iID;
+    piece.iCount = 1;
+    if (DataCenter* dc = DataCenter::sharedDataCenter()) dc->itemsDataSource.addData({piece}, true);
+  }
+  zelReachMilestone("accumulate-reward-taken");
+}
+
+void ActivityConsumeController::parseDetailMsg(const ss::TShopWhGoodsDetailRsp* rsp) {
+  WaitingAnimation::notifyDispose();
+  if (rsp->iReturn != 0) {
+    toastAccumulateError(rsp->iReturn, "服务器返回未知错误码 = %d");
+    return;
+  }
+  std::vector<TShopParaDetail> goods;
+  for (const ss::TGoodsBriefInfo& b : rsp->vecGoodsBriefInfo) {
+    TShopParaDetail d;
+    d.updateData(b);
+    searchShopParaDetailTables(&d, &b);
+    goods.push_back(d);
+  }
+  Component* root = SystemManager::getRoot();
+  if (!root) return;
+  // One dialog at a time: a second detail replaces the first.
+  if (ActivityRewardDialog* old = m_dialog) {
+    m_dialog = nullptr;
+    old->setGoneHook(nullptr);
+    old->forgetReceiver();
+  }
+  auto* dialog = new ActivityRewardDialog();
+  dialog->initDisplay(goods, m_model->findAccumulativeCfgId(rsp->iGoodsID));
+  dialog->setReceiveBtnEnable(m_model->isCanReceive(rsp->iGoodsID));
+  dialog->setReceiveCallBack(this, static_cast<SEL_ActivityReceive>(&ActivityConsumeController::receive));
+  dialog->setGoneHook([this](ActivityRewardDialog* gone) {
+    if (m_dialog == gone) m_dialog = nullptr;
+  });
+  dialog->setPosition((root->getWidth() - dialog->getWidth()) / 2,
+                      (root->getHeight() - dialog->getHeight()) / 2);
+  dialog->setCloseOnBackKey(true);
+  dialog->setModuleDialog(false);
+  dialog->show(root);
+  m_dialog = dialog;
+  zelReachMilestone("accumulate-reward-shown");
+}
+
+}  // namespace zelframe

@@ -1,0 +1,155 @@
+#include "server/AffairService.h"
+
+#include "client/Protocol/Messages.h"
+#include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
+#include "server/RewardBag.h"
+
+namespace zeltest {
+
+namespace G = GameSvrClientProto;
+
+namespace {
+
+// Slot states as the scripts compare them.
+enum AffairSlotStatus { kAffairUsed = 0, kAffairValid = 1, kAffairCanUnlock = 2, kAffairCannotUnlock = 3 };
+
+struct AffairKind {
+  int id, currency, amount;
+};
+const AffairKind kAffairKinds[] = {
+    {1, rewardbag::kCoins, 500}, {2, rewardbag::kIngots, 5}, {3, rewardbag::kForage, 3}};
+
+const AffairKind* affairKind(int id) {
+  for (const AffairKind& k : kAffairKinds)
+    if (k.id == id) return &k;
+  return nullptr;
+}
+
+bool affairHeroHeld(const G::TGameLoginUserInfo& u, int generalId) {
+  for (const G::TGameHeroInfo& h : u.vecGameHerosInfo)
+    if (h.iID == generalId) return true;
+  return false;
+}
+
+}  // namespace
+
+AffairService::AffairService(PlayerWorld& world, Clock clock) : m_world(world), m_clock(std::move(clock)) {
+  m_slots = {{kAffairValid}, {kAffairValid}, {kAffairCanUnlock}, {kAffairCannotUnlock}};
+}
+
+std::vector<G::TGovAffairDispatchSlotInfo> AffairService::slots() {
+  std::vector<G::TGovAffairDispatchSlotInfo> out;
+  const std::time_t now = m_clock();
+  for (const Slot& s : m_slots) {
+    G::TGovAffairDispatchSlotInfo i;
+    i.iSlotStatus = s.status;
+    i.iLeftTime = s.status == kAffairUsed && s.done > now ? static_cast<int>(s.done - now) : 0;
+    i.iAffairID = s.affairId;
+    i.iGeneralID = s.generalId;
+    i.iLevel = 1;
+    i.iGoldBarCount = s.status == kAffairCanUnlock ? kUnlockIngots : 0;
+    out.push_back(i);
+  }
+  return out;
+}
+
+G::TGetGovAffairDispatchRsp AffairService::info(const G::TGameLoginUserInfo& u) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  G::TGetGovAffairDispatchRsp rsp;
+  rsp.iReturn = 0;
+  rsp.iUin = u.iUin;
+  for (const AffairKind& k : kAffairKinds) {
+    G::TGovAffairDispatchInfo a;
+    a.iID = k.id;
+    a.iCurrencyID = k.currency;
+    a.iIsValid = 1;
+    a.iRealCDTime = kAffairSeconds;
+    rsp.vecAffairInfo.push_back(a);
+  }
+  rsp.vecAffairSlotInfo = slots();
+  return rsp;
+}
+
+G::TSendGeneralToGovAffairDispatchRsp AffairService::send(int generalId, int affairId, int slotId,
+                                                          const G::TGameLoginUserInfo& u) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  G::TSendGeneralToGovAffairDispatchRsp rsp;
+  rsp.iReturn = 0;
+  if (slotId < 0 || slotId >= kSlots) {
+    rsp.iReturn = kNoSuchSlot;
+  } else if (m_slots[slotId].status != kAffairValid) {
+    rsp.iReturn = kSlotBusy;
+  } else if (!affairKind(affairId)) {
+    rsp.iReturn = kNoSuchAffair;
+  } else if (!affairHeroHeld(u, generalId)) {
+    rsp.iReturn = kNotYourHero;
+  } else {
+    for (const Slot& s : m_slots)
+      if (s.status == kAffairUsed && s.generalId == generalId) rsp.iReturn = kHeroBusy;
+  }
+  if (rsp.iReturn == 0) m_slots[slotId] = {kAffairUsed, affairId, generalId, m_clock() + kAffairSeconds};
+  rsp.vecAffairSlotInfo = slots();
+  return rsp;
+}
+
+G::TGovAffairDispatchUnlockRsp AffairService::unlock(int slotId, G::TGameLoginUserInfo& u) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  G::TGovAffairDispatchUnlockRsp rsp;
+  rsp.iReturn = 0;
+  if (slotId < 0 || slotId >= kSlots)
+    rsp.iReturn = kNoSuchSlot;
+  else if (m_slots[slotId].status != kAffairCanUnlock)
+    rsp.iReturn = kCannotUnlock;
+  else if (u.iIngotLeftAmount < kUnlockIngots)
+    rsp.iReturn = kTooFewIngots;
+  if (rsp.iReturn == 0) {
+    u.iIngotLeftAmount -= kUnlockIngots;
+    m_slots[slotId] = {kAffairValid};
+  }
+  rsp.iLeftGoldBar = u.iIngotLeftAmount;
+  rsp.vecAffairSlotInfo = slots();
+  return rsp;
+}
+
+G::TGovAffairDispatchGainRsp AffairService::gain(int generalId, int affairId, int slotId,
+                                                 G::TGameLoginUserInfo& u) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  G::TGovAffairDispatchGainRsp rsp;
+  rsp.iReturn = 0;
+  const AffairKind* kind = affairKind(affairId);
+  if (slotId < 0 || slotId >= kSlots)
+    rsp.iReturn = kNoSuchSlot;
+  else if (m_slots[slotId].status != kAffairUsed || m_slots[slotId].generalId != generalId ||
+           m_slots[slotId].affairId != affairId || !kind)
+    rsp.iReturn = kNoSuchAffair;
+  else if (m_slots[slotId].done > m_clock())
+    rsp.iReturn = kNotFinished;
+  if (rsp.iReturn == 0) {
+    rsp.stRewardBag.mapCurrency[kind->currency] = kind->amount;
+    giveRewardBag(rsp.stRewardBag, u);
+    for (const G::TGameHeroInfo& h : u.vecGameHerosInfo)
+      if (h.iID == generalId) rsp.stGeneral = h;
+    m_slots[slotId] = {kAffairValid};
+  }
+  rsp.vecAffairSlotInfo = slots();
+  return rsp;
+}
+
+void AffairService::install(GameTestServer& server) {
+  PlayerServices services(server, &m_world);
+  services.serve<msg::GovAffairInfo>(
+      [this](const G::TGetGovAffairDispatchReq&, G::TGameLoginUserInfo& u) { return info(u); });
+  services.serve<msg::GovAffairSetGeneral>(
+      [this](const G::TSendGeneralToGovAffairDispatchReq& req, G::TGameLoginUserInfo& u) {
+        return send(req.iGeneralID, req.iAffairID, req.iSlotID, u);
+      });
+  services.serve<msg::GovAffairUnlock>([this](const G::TGovAffairDispatchUnlockReq& req,
+                                              G::TGameLoginUserInfo& u) { return unlock(req.iSlotID, u); });
+  services.serve<msg::GovAffairReward>(
+      [this](const G::TGovAffairDispatchGainReq& req, G::TGameLoginUserInfo& u) {
+        return gain(req.iGeneralID, req.iAffairID, req.iSlotID, u);
+      });
+}
+
+}  // namespace zeltest

@@ -1,0 +1,58 @@
+// The government-affair dispatch (18045 to 18048) over the run's one player.
+// Rules of this server's own:
+// - three affairs (kinds 1 reclaim, 2 fortification, 3 garrison) paying
+//   silver, ingots and forage; four slots: two open, one to unlock for
+//   kUnlockIngots ingots, one locked for good;
+// - 18046 sends one of the player's heroes to an open slot (kNoSuchSlot,
+//   kSlotBusy, kNotYourHero, kHeroBusy, kNoSuchAffair); the affair takes
+//   kAffairSeconds on the server's clock;
+// - 18048 collects a finished affair's reward (kNotFinished before, the
+//   slot and hero must match) and opens the slot again;
+// - 18047 unlocks a slot that can be unlocked (kCannotUnlock, kTooFewIngots).
+#pragma once
+#include <ctime>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "client/Protocol/GameSvrClientProto.h"
+
+namespace zeltest {
+
+class GameTestServer;
+class PlayerWorld;
+
+class AffairService {
+ public:
+  static constexpr int kSlots = 4, kAffairSeconds = 60, kUnlockIngots = 50;
+  static constexpr int kNoSuchSlot = 50, kSlotBusy = 51, kNotYourHero = 52, kHeroBusy = 53,
+                       kNoSuchAffair = 54, kNotFinished = 55, kCannotUnlock = 56, kTooFewIngots = 27;
+  using Clock = std::function<std::time_t()>;
+
+  explicit AffairService(
+      PlayerWorld& world, Clock clock = [] { return std::time(nullptr); });
+  void install(GameTestServer& server);
+
+  GameSvrClientProto::TGetGovAffairDispatchRsp info(const GameSvrClientProto::TGameLoginUserInfo& u);
+  GameSvrClientProto::TSendGeneralToGovAffairDispatchRsp send(
+      int generalId, int affairId, int slotId, const GameSvrClientProto::TGameLoginUserInfo& u);
+  GameSvrClientProto::TGovAffairDispatchUnlockRsp unlock(int slotId,
+                                                         GameSvrClientProto::TGameLoginUserInfo& u);
+  GameSvrClientProto::TGovAffairDispatchGainRsp gain(int generalId, int affairId, int slotId,
+                                                     GameSvrClientProto::TGameLoginUserInfo& u);
+
+ private:
+  struct Slot {
+    int status;
+    int affairId = 0, generalId = 0;
+    std::time_t done = 0;
+  };
+  std::vector<GameSvrClientProto::TGovAffairDispatchSlotInfo> slots();
+
+  PlayerWorld& m_world;
+  Clock m_clock;
+  std::mutex m_lock;
+  std::vector<Slot> m_slots;
+};
+
+}  // namespace zeltest
