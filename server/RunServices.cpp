@@ -26,7 +26,8 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_lord(m_world),
       m_shop(m_world),
       m_friendGarrison(m_world, m_friendBook),
-      m_store(m_world) {}
+      m_store(m_world),
+      m_honourShop(m_world, m_territory) {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   // The ladder fights the fixture itself, on the player's ranks.
@@ -59,6 +60,8 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   m_shop.install(server, &m_ladder);
   // The inbox's receipts too.
   m_store.install(server, &m_ladder);
+  // And the honour exchange's, spending the territory's honour.
+  m_honourShop.install(server, &m_ladder);
   return true;
 }
 

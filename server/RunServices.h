@@ -1,10 +1,12 @@
 // The game services of a local server's run, all over its one player: the
 // login and lord creation, heroes, skills, equipment, formation, the forage
-// purchase, the ladder, the territory, the dragon defence, heaven worship, the lord's fate locks,
-// washes and skill upgrades, the campaign (progress, fights, reward claims), the shop, the store
-// (items, the gift inbox, the gift codes), the daily tasks and the gift bags. The program installs
-// them so, and the tests meet the same road. A new game service is its file and its line in
-// install() (server/RunServices.cpp).
+// purchase, the ladder, the territory and its honour exchange, the dragon
+// defence, heaven worship, the lord's fate locks, washes and skill
+// upgrades, the campaign (progress, fights, reward claims), the shop, the
+// store (items, the gift inbox, the gift codes), the daily tasks and the
+// gift bags. The program installs them so, and the tests meet the same
+// road. A new game service is its file and its line in install()
+// (server/RunServices.cpp).
 #pragma once
 #include <string>
 
@@ -21,6 +23,7 @@
 #include "server/FriendGarrisonService.h"
 #include "server/HeavenService.h"
 #include "server/HeroService.h"
+#include "server/HonorShopService.h"
 #include "server/LadderService.h"
 #include "server/LoginService.h"
 #include "server/LordService.h"
@@ -76,6 +79,7 @@ class RunServices {
   FriendBook m_friendBook;
   FriendGarrisonService m_friendGarrison;
   StoreService m_store;
+  HonorShopService m_honourShop;
 };
 
 }  // namespace zeltest
