@@ -64,6 +64,7 @@ class HonorExchangeDialog : public StudioDialog, public ReconnectionListener, pu
   ImageNumber* honourNumber() const { return m_honourNumber; }
   StringItem* refreshTimeLine() const { return m_refreshTimeText; }
   StudioWindow* honourWindow() const { return m_honourWindow; }
+  StudioWindow* itemTemplate() const { return m_itemTemplate; }
   HonorExchangeItem* rowOf(int mallId) const;
 
  private:
