@@ -13,6 +13,7 @@
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/TerritoryScene/HonorExchange/HonorExchangeController.h"
 #include "client/Scene/Util/WaitingAnimation.h"
@@ -180,6 +181,35 @@ TEST_F(HonourModelTest, RepliesOfAnotherShopAreLeftAndOnlyAPaidListReplacesTheGo
     EXPECT_EQ(main.iIngotLeftAmount, c.ingots) << c.paid;
   }
   WaitingAnimation::destroyInstance();
+}
+
+// 78 on either reply ends the login and changes nothing; the reply is this
+// exchange's and goes no further.
+TEST_F(HonourModelTest, AnExpiredLoginOnEitherReplyChangesNothing) {
+  DataCenter* d = DataCenter::sharedDataCenter();
+  d->territoryDataSource.getData().iHonor = 70;
+  arrive(600);
+  int expired = 0;
+  MainLoginHooks hooks;
+  hooks.handleTokenInvalid = [&] { ++expired; };
+  MainModel::setLoginHooks(hooks);
+  HonorExchangeController controller;
+  S::TBuyShopGoodsRsp buy;
+  buy.iBuyType = HonorExchangeController::kHonourShopKind;
+  buy.iMallID = 402;
+  buy.iLeftCurrency = 0;
+  buy.iReturn = HonorExchangeController::E_SVR_RET_USER_INDENTITY_FAIL;
+  EXPECT_TRUE(controller.execute(msg::ShopGoodsBuy::kId, &buy));
+  S::TTerriShopGoodsListRsp list = honourList(5);
+  list.iReturn = HonorExchangeController::E_SVR_RET_USER_INDENTITY_FAIL;
+  EXPECT_TRUE(controller.execute(msg::TerriShopGoodsList::kId, &list));
+  MainModel::setLoginHooks(MainLoginHooks());
+  EXPECT_EQ(expired, 2);
+  EXPECT_EQ(model->honour(), 70);
+  EXPECT_EQ(model->expirySeconds(), 600);
+  EXPECT_EQ(model->lastBoughtMallId(), -1);
+  EXPECT_FALSE(model->isBoughtMallID(402));
+  EXPECT_EQ(d->territoryDataSource.getData().iHonor, 70);
 }
 
 }  // namespace
