@@ -102,14 +102,7 @@ void AbstractTerritoryModel::clearCityInfo() {
   m_cities.clear();
 }
 
-CityInfo* AbstractTerritoryModel::searchCityInfoById(int cityId) const {
-  // The list is in ascending city id (the table's order), mostly without
-  // gaps: the place the id would have without any comes first.
-  if (!m_cities.empty()) {
-    const long at = static_cast<long>(cityId) - m_cities.front()->cityId;
-    if (at >= 0 && at < static_cast<long>(m_cities.size()) && m_cities[at]->cityId == cityId)
-      return m_cities[at];
-  }
+CityInfo* AbstractTerritoryModel::searchCityInfoInOrder(int cityId) const {
   auto it = std::lower_bound(m_cities.begin(), m_cities.end(), cityId,
                              [](const CityInfo* c, int id) { return c->cityId < id; });
   return it != m_cities.end() && (*it)->cityId == cityId ? *it : nullptr;

@@ -19,7 +19,10 @@ void CityInfo::setCityLevel(int newLevel) {
 
 void CityInfo::resetStateTo(const CityInfo& row) {
   level = row.level;
-  levelText = row.levelText;
+  if (row.levelText.empty())
+    levelText.clear();  // the usual case, without a copy
+  else
+    levelText = row.levelText;
   owned = row.owned;
   attackable = row.attackable;
   defence = row.defence;
