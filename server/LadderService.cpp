@@ -303,6 +303,7 @@ void LadderService::install(GameTestServer& server) {
   services.serve<msg::ShopGoodsBuy>([this](const S::TBuyShopGoodsReq& req, Player& u) {
     if (m_otherShops && (req.iBuyType == 0 || req.iBuyType == 1)) return m_otherShops(req, u);
     if (m_inboxShop && req.iBuyType == 2) return m_inboxShop(req, u);
+    if (m_honourShop && req.iBuyType == kHonourShop) return m_honourShop(req, u);
     S::TBuyShopGoodsRsp rsp;
     rsp.iUin = u.iUin;
     rsp.iMallID = req.iMallID;

@@ -24,8 +24,9 @@
 //   rewards; 18027 gives a period reward once (67 when taken);
 // - 18088 of shop type 3 exchanges prestige for goods (kTooLittlePrestige
 //   when short); shop types 0 and 1 go to the shop's handler when one is
-//   set (setOtherShops), type 2 to the inbox's (setInboxShop), other shop
-//   types are answered 0 and change nothing;
+//   set (setOtherShops), type 2 to the inbox's (setInboxShop), type 4 to
+//   the honour exchange's (setHonourShop), other shop types are answered 0
+//   and change nothing;
 // - 18095 of buy type 2 (goods 70007) sells kAttemptsPerPurchase attempts
 //   for ingots while the day's purchases last (71 none left, 27 too few
 //   ingots); the other buy types stay the forage service's.
@@ -61,7 +62,7 @@ class LadderService {
   static constexpr int kNoAttempts = 62, kRewardTaken = 67, kNoOrders = 74;
   static constexpr int kTooLittlePrestige = 30, kNoSuchGoods = 31, kNoSuchOpponent = 17;
   static constexpr int kNoMoreToday = 71, kTooFewIngots = 27;
-  static constexpr int kPrestigeShop = 3, kBuyAttempts = 2, kAttemptsGoodsId = 70007;
+  static constexpr int kPrestigeShop = 3, kHonourShop = 4, kBuyAttempts = 2, kAttemptsGoodsId = 70007;
   static constexpr int kPrestigeCurrency = 6;
   static constexpr int kSilverCurrency = 1;
   // The friend fight notice's own status that asks for a fresh friend list.
@@ -80,6 +81,7 @@ class LadderService {
   void setOtherShops(const OtherShops& shops) { m_otherShops = shops; }
   void setFriendBook(FriendBook* book) { m_friends = book; }
   void setInboxShop(const OtherShops& inbox) { m_inboxShop = inbox; }
+  void setHonourShop(const OtherShops& honour) { m_honourShop = honour; }
 
   int playerRank() const;
   int attempts() const;
@@ -99,6 +101,7 @@ class LadderService {
   OtherShops m_otherShops;
   FriendBook* m_friends = nullptr;
   OtherShops m_inboxShop;
+  OtherShops m_honourShop;
   // The uins by rank (index 0 is rank 1); the player's is its login uin.
   std::vector<unsigned int> m_order;
   int m_attempts = kStartAttempts;

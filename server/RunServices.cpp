@@ -29,7 +29,8 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_friendGarrison(m_world, m_friendBook),
       m_store(m_world),
       m_activities(m_world),
-      m_affairs(m_world) {}
+      m_affairs(m_world),
+      m_honourShop(m_world, m_territory) {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   // The ladder fights the fixture itself, on the player's ranks.
@@ -66,6 +67,8 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   // The activities' reward contents come through the store's 18091.
   m_activities.install(server, m_store);
   m_affairs.install(server);
+  // And the honour exchange's, spending the territory's honour.
+  m_honourShop.install(server, &m_ladder);
   return true;
 }
 

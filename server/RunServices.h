@@ -1,9 +1,9 @@
 // The game services of a local server's run, all over its one player: the
 // login and lord creation, heroes, skills, equipment, formation, the forage
-// purchase, the ladder, the territory, the dragon defence, heaven worship, the lord's fate locks,
-// washes and skill upgrades, the campaign (progress, fights, reward claims), the shop, the store
-// (items, the gift inbox, the gift codes), the daily tasks, the gift bags, the accumulate activities
-// and the government affairs. The program installs
+// purchase, the ladder, the territory and its honour exchange, the dragon defence, heaven worship,
+// the lord's fate locks, washes and skill upgrades, the campaign (progress, fights, reward claims),
+// the shop, the store (items, the gift inbox, the gift codes), the daily tasks, the gift bags, the
+// accumulate activities and the government affairs. The program installs
 // them so, and the tests meet the same road. A new game service is its file and its line in
 // install() (server/RunServices.cpp).
 #pragma once
@@ -25,6 +25,7 @@
 #include "server/HaremService.h"
 #include "server/HeavenService.h"
 #include "server/HeroService.h"
+#include "server/HonorShopService.h"
 #include "server/LadderService.h"
 #include "server/LoginService.h"
 #include "server/LordService.h"
@@ -85,6 +86,7 @@ class RunServices {
   StoreService m_store;
   ActivityService m_activities;
   AffairService m_affairs;
+  HonorShopService m_honourShop;
 };
 
 }  // namespace zeltest

@@ -126,7 +126,7 @@ TEST_F(LadderRun, RewardsAreGivenOnceAndPrestigeBuysOnlyWhatItCovers) {
       {301, LadderService::kPrestigeShop, 0, 10},                                  // 50 of 60
       {301, LadderService::kPrestigeShop, LadderService::kTooLittlePrestige, 10},  // 50 of 10
       {999, LadderService::kPrestigeShop, LadderService::kNoSuchGoods, 10},
-      {301, 4, 0, 10},  // another shop's: answered, nothing spent
+      {301, 5, 0, 10},  // another shop's: answered, nothing spent
   };
   for (const Case& c : cases) {
     S::TBuyShopGoodsReq buy;

@@ -257,10 +257,18 @@ struct EnemyTerritoryData {
   int iParam11 = 0;  // the reply's tag 11
 };
 
+// The honour exchange's list (18082): its goods, the mall ids bought from
+// it (a purchase appends), when it goes stale and when the next free one
+// comes.
 struct HonorData {
   std::vector<gs::TShopGoodsInfo> vecShopGoodsInfo;
   std::vector<int> vecIds;
-  int iHonor = 0;
+  int iExpirySeconds = 0;
+  int iShopTag4 = 0;
+  int iPaidRefresh = 0;  // 1: the reply answers a paid refresh
+  int iIngotsLeft = 0;   // gold bars after a paid refresh
+  int iRefreshTomorrow = 0;
+  int iRefreshHour = 0;
 };
 
 }  // namespace zelframe

@@ -735,7 +735,23 @@ void InboxDataSource<T>::removeData(int mallId) {
   notifyWithId(*this, kNotifyRemoved);
 }
 
+template <typename T>
+void HonorDataSource<T>::updateData(const shop::TTerriShopGoodsListRsp* rsp) {
+  if (!rsp) return;
+  T& d = this->m_data;
+  d.vecShopGoodsInfo = rsp->vecShopGoodsInfo;
+  d.vecIds = rsp->vecParam2;
+  d.iExpirySeconds = rsp->iParam3;
+  d.iShopTag4 = rsp->iParam4;
+  d.iPaidRefresh = rsp->iParam5;
+  d.iIngotsLeft = rsp->iParam6;
+  d.iRefreshTomorrow = rsp->iParam7;
+  d.iRefreshHour = rsp->iParam8;
+  notifyWithId(*this, kNotifyList);
+}
+
 template class EquipDataSource<EquipData>;
+template class HonorDataSource<HonorData>;
 template class FriendDataSource<FriendData>;
 template class DefendDragonDataSource<BloodBattleInitData>;
 template class LordDataSource<LordData>;

@@ -294,7 +294,15 @@ class FeedDataSource : public DataSource<T> {
   void updateTerritoryFeed(const TerritoryClient::TGetExpeditionFeedRsp& rsp);
 };
 template <typename T>
-class HonorDataSource : public DataSource<T> {};
+class HonorDataSource : public DataSource<T> {
+ public:
+  static const int kNotifyList = 1;
+  // Tags 1 to 8 of the list reply; tells kNotifyList. A null reply changes
+  // nothing.
+  void updateData(const shop::TTerriShopGoodsListRsp* rsp);
+  // A purchase from the list.
+  void addBoughtMallId(int mallId) { this->m_data.vecIds.push_back(mallId); }
+};
 
 enum DEBRIS_NOTITY_TYPE {
   DEBRIS_NOTIFY_NONE = 10086,

@@ -1,6 +1,7 @@
-// Puts the territory model into the model registry and answers the
-// tutorial's territory questions.
+// Puts the territory and honour models into the model registry and answers
+// the tutorial's territory questions.
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/TerritoryScene/HonorExchange/HonorModel.h"
 #include "client/Scene/TerritoryScene/TerritoryMap.h"
 #include "client/Scene/TerritoryScene/model/TerritoryModel.h"
 #include "client/Scene/Util/GuideCenter.h"
@@ -32,6 +33,11 @@ bool installTerritoryModel() {
   f.create = []() -> Model* { return new TerritoryModel(); };
   f.destroy = [](Model* m) { delete static_cast<TerritoryModel*>(m); };
   ModelManager::setModelFactory(kModelTerritory, f);
+  ModelFactory honour;
+  honour.create = []() -> Model* { return new HonorModel(); };
+  honour.destroy = [](Model* m) { delete static_cast<HonorModel*>(m); };
+  honour.check = [](Model* m, float dt) { static_cast<HonorModel*>(m)->honorCheckTime(dt); };
+  ModelManager::setModelFactory(kModelHonor, honour);
   GuideFeatureHooks& hooks = GuideCenter::featureHooks();
   hooks.mineCityCount = &mineCityCount;
   hooks.setTerritoryMapPosition = &setTerritoryMapPosition;

@@ -16,6 +16,7 @@
 #include "client/Scene/TerritoryScene/EnemyTerritory/EnemyTerritoryController.h"
 #include "client/Scene/TerritoryScene/EnemyTerritory/EnemyTerritoryFightResultScene.h"
 #include "client/Scene/TerritoryScene/EnemyTerritory/EnemyTerritoryMainScene.h"
+#include "client/Scene/TerritoryScene/HonorExchange/HonorExchangeDialog.h"
 #include "client/Scene/TerritoryScene/TerritoryFightResult.h"
 #include "client/Scene/TerritoryScene/TerritoryScene.h"
 
@@ -141,6 +142,13 @@ const int client_territory_screens_installed = [] {
     auto* feed = new TerritoryFeedScene();
     feed->setPosition((root->getWidth() - feed->getWidth()) / 2, (root->getHeight() - feed->getHeight()) / 2);
     feed->show(root);
+  };
+  entries.honour = [](TerritoryScene*) {
+    SystemManager* root = SystemManager::getSystemInstance();
+    if (!root) return;
+    auto* exchange = new HonorExchangeDialog();
+    exchange->placeOnScreen();
+    exchange->show(root);
   };
   TerritoryScene::setEntries(entries);
   FightRegistry::setResultDialog(TERRITORY_FIGHT_TYPE, [](StageModel*) -> StudioDialog* {

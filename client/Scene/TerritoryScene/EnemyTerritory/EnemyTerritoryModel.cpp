@@ -9,6 +9,7 @@ namespace {
 
 const char* const kEnemyModelPackage = "Territory.pakx";
 EnemyTerritoryModel* g_enemyModel = nullptr;
+const int kEnemyLevelRows = 32;
 
 EnemyTerritoryDataSource<EnemyTerritoryData>& enemySource() {
   return DataCenter::sharedDataCenter()->enemyTerritoryDataSource;
@@ -40,6 +41,17 @@ void EnemyTerritoryModel::initFromSrvMsg(void* param) {
   const EnemyTerritoryData& d = enemySource().getData();
   initFromDB();
   DBSearcher* db = DBSearcher::sharedInstance();
+  // Few levels among many cities: each level's row is looked up once.
+  const GameDBConfigProto::TCityLvl* levelRows[kEnemyLevelRows] = {};
+  bool levelSought[kEnemyLevelRows] = {};
+  auto levelRow = [&](int level) -> const GameDBConfigProto::TCityLvl* {
+    if (level < 0 || level >= kEnemyLevelRows) return db->getTerritoryCityLvlInfo(level);
+    if (!levelSought[level]) {
+      levelSought[level] = true;
+      levelRows[level] = db->getTerritoryCityLvlInfo(level);
+    }
+    return levelRows[level];
+  };
   for (const auto& group : d.tMatcherInfo.mapCityGroup) {
     for (const auto& entry : group.second.mapCity) {
       const TerritoryComm::TCity& city = entry.second;
@@ -49,8 +61,7 @@ void EnemyTerritoryModel::initFromSrvMsg(void* param) {
       c->setCityLevel(city.iParam2);
       c->serverTag6 = city.iParam6;
       c->silverNow = city.iCanPayTaxes;
-      if (const GameDBConfigProto::TCityLvl* lvl = db->getTerritoryCityLvlInfo(c->level))
-        c->levelText = lvl->sName;
+      if (const GameDBConfigProto::TCityLvl* lvl = levelRow(c->level)) c->levelText = lvl->sName;
     }
   }
   if (d.vecTakenCityIds.empty()) {

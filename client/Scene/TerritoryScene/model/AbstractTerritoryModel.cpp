@@ -1,5 +1,6 @@
 #include "client/Scene/TerritoryScene/model/AbstractTerritoryModel.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,8 +79,22 @@ static const std::vector<CityInfo>& territoryTableCities() {
 }
 
 void AbstractTerritoryModel::initFromDB() {
+  const std::vector<CityInfo>& table = territoryTableCities();
+  if (m_cities.size() == table.size()) {
+    // The same table again: each record goes back to its row in place,
+    // keeping its storage (and the pointers screens hold); the table's own
+    // fields are copied only for a record of another city.
+    for (size_t i = 0; i < table.size(); ++i) {
+      if (m_cities[i]->cityId == table[i].cityId)
+        m_cities[i]->resetStateTo(table[i]);
+      else
+        *m_cities[i] = table[i];
+    }
+    return;
+  }
   clearCityInfo();
-  for (const CityInfo& c : territoryTableCities()) m_cities.push_back(new CityInfo(c));
+  m_cities.reserve(table.size());
+  for (const CityInfo& c : table) m_cities.push_back(new CityInfo(c));
 }
 
 void AbstractTerritoryModel::clearCityInfo() {
@@ -87,11 +102,10 @@ void AbstractTerritoryModel::clearCityInfo() {
   m_cities.clear();
 }
 
-CityInfo* AbstractTerritoryModel::searchCityInfoById(int cityId) const {
-  for (CityInfo* c : m_cities) {
-    if (c->cityId == cityId) return c;
-  }
-  return nullptr;
+CityInfo* AbstractTerritoryModel::searchCityInfoInOrder(int cityId) const {
+  auto it = std::lower_bound(m_cities.begin(), m_cities.end(), cityId,
+                             [](const CityInfo* c, int id) { return c->cityId < id; });
+  return it != m_cities.end() && (*it)->cityId == cityId ? *it : nullptr;
 }
 
 std::vector<CityInfo*> AbstractTerritoryModel::getMineCity() const {

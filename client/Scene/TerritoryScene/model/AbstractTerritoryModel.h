@@ -24,7 +24,16 @@ class AbstractTerritoryModel : public Model {
   void initFromDB();
   void clearCityInfo();
 
-  CityInfo* searchCityInfoById(int cityId) const;
+  // The list is in ascending city id (the table's order), mostly without
+  // gaps: the place the id would have without any is tried first.
+  CityInfo* searchCityInfoById(int cityId) const {
+    if (!m_cities.empty()) {
+      const long at = static_cast<long>(cityId) - m_cities.front()->cityId;
+      if (at >= 0 && at < static_cast<long>(m_cities.size()) && m_cities[at]->cityId == cityId)
+        return m_cities[at];
+    }
+    return searchCityInfoInOrder(cityId);
+  }
   std::vector<CityInfo*> getMineCity() const;
   int getMineCityCount() const;
   const std::vector<CityInfo*>& cities() const { return m_cities; }
@@ -35,6 +44,8 @@ class AbstractTerritoryModel : public Model {
 
  protected:
   ~AbstractTerritoryModel();  // deleted through the concrete class
+
+  CityInfo* searchCityInfoInOrder(int cityId) const;
 
   std::vector<CityInfo*> m_cities;  // owned
   MapEventListener* m_mapListener = nullptr;

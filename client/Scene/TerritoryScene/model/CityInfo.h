@@ -46,6 +46,10 @@ struct CityInfo {
 
   // Levels outside the lists keep the level values as they were.
   void setCityLevel(int newLevel);
+  // Back to the table's record `row` of the same city: only what the
+  // models change is copied (the table's own fields stay as they are). A
+  // field the models come to change belongs here too.
+  void resetStateTo(const CityInfo& row);
   bool isUpgradingCity() const;
 };
 

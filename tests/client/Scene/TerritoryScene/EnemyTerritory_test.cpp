@@ -166,6 +166,63 @@ TEST_F(EnemyModelTest, AFreshMatchOpensOnlyTheCitiesOnTheEnemysBorder) {
   EXPECT_TRUE(results.results.empty()) << "a match tells no fight";
 }
 
+// Each notice rebuilds the records in place: after an attack and a new
+// match nothing of the old one stays, and the result is what a model built
+// fresh from the same record holds.
+TEST_F(EnemyModelTest, ARebuildInPlaceHoldsWhatAFreshModelBuilds) {
+  CityInfo* held = model->searchCityInfoById(102);
+  ASSERT_NE(held, nullptr);
+  match({enemyCity(101, 3), enemyCity(102, 2), enemyCity(103, 1), enemyCity(105, 2)}, {101});
+  G::TMatcherTerritoryFightRsp won = fightReply(102, true, 2000);
+  DataCenter::sharedDataCenter()->updateEnemyTerritoryFightInfo(&won);
+  EXPECT_EQ(held->enemyState, E_ENEMY_TAKEN);
+  match({enemyCity(103, 3), enemyCity(104, 2), enemyCity(106, 1)});
+  struct Shown {
+    int id, level, state, silver, tag6, defence, troops, cap;
+    bool owned;
+    std::string levelText, name;
+    std::vector<int> neighbours;
+  };
+  auto shown = [](const EnemyTerritoryModel* m) {
+    std::vector<Shown> out;
+    for (const CityInfo* c : m->cities())
+      out.push_back({c->cityId, c->level, c->enemyState, c->silverNow, c->serverTag6, c->defence,
+                     c->troopBonus, c->silverCap, c->owned, c->levelText, c->cityName, c->neighbourIds});
+    return out;
+  };
+  const std::vector<Shown> rebuilt = shown(model);
+  EXPECT_EQ(held->cityId, 102);
+  EXPECT_FALSE(held->owned);
+  EXPECT_EQ(inState(E_ENEMY_TAKEN), std::vector<int>{});
+  model->removeMapEventListener();
+  EnemyTerritoryModel::destroyInstance();
+  model = EnemyTerritoryModel::sharedInstance();
+  model->initFromSrvMsg(nullptr);
+  const std::vector<Shown> fresh = shown(model);
+  ASSERT_EQ(rebuilt.size(), fresh.size());
+  for (size_t i = 0; i < fresh.size(); ++i) {
+    SCOPED_TRACE(fresh[i].id);
+    EXPECT_EQ(rebuilt[i].id, fresh[i].id);
+    EXPECT_EQ(rebuilt[i].level, fresh[i].level);
+    EXPECT_EQ(rebuilt[i].state, fresh[i].state);
+    EXPECT_EQ(rebuilt[i].silver, fresh[i].silver);
+    EXPECT_EQ(rebuilt[i].tag6, fresh[i].tag6);
+    EXPECT_EQ(rebuilt[i].defence, fresh[i].defence);
+    EXPECT_EQ(rebuilt[i].troops, fresh[i].troops);
+    EXPECT_EQ(rebuilt[i].cap, fresh[i].cap);
+    EXPECT_EQ(rebuilt[i].owned, fresh[i].owned);
+    EXPECT_EQ(rebuilt[i].levelText, fresh[i].levelText);
+    EXPECT_EQ(rebuilt[i].name, fresh[i].name);
+    EXPECT_EQ(rebuilt[i].neighbours, fresh[i].neighbours);
+  }
+  // Every id finds its own record, and an id off the table none.
+  for (int id = 101; id <= 106; ++id) {
+    ASSERT_NE(model->searchCityInfoById(id), nullptr) << id;
+    EXPECT_EQ(model->searchCityInfoById(id)->cityId, id);
+  }
+  for (int id : {-5, 0, 100, 107, 1101}) EXPECT_EQ(model->searchCityInfoById(id), nullptr) << id;
+}
+
 TEST_F(EnemyModelTest, ACityWithoutNeighboursIsNeverAttackable) {
   match({enemyCity(106, 1)});
   EXPECT_EQ(inState(E_ENEMY_NOT_YET), std::vector<int>{106});

@@ -1,0 +1,113 @@
+#include "client/Scene/TerritoryScene/HonorExchange/HonorExchangeController.h"
+
+#include <string>
+#include <vector>
+
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/Messages.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/ShopScene/model/RewardPath.h"
+#include "client/Scene/TerritoryScene/HonorExchange/HonorModel.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace {
+
+const float kHonourToastSeconds = 1.0f;
+const char* const kHonourListErrorFormat = "服务器返回未知错误 = %d";
+const char* const kHonourBuyErrorFormat = "服务器返回错误码 = %d";
+const size_t kHonourErrorMax = 63;
+const int kHonourPaidReply = 1;
+
+void sendHonourSocket(MsgEncoder& e) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+}
+
+void honourErrorToast(int code, const char* format) {
+  const std::string fallback = screenkit::gbk(screenkit::formatText(format, {code}, kHonourErrorMax));
+  Toast::show(serverErrorText(code, fallback), kHonourToastSeconds, 0.0f);
+}
+
+}  // namespace
+
+HonorExchangeController::HonorExchangeController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+HonorExchangeController::~HonorExchangeController() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+}
+
+void HonorExchangeController::sendHonorList(bool free) {
+  MsgEncoder e;
+  e.encodeTerriShopGoodsListReq(free);
+  sendHonourSocket(e);
+  WaitingAnimation::notifyShow();
+}
+
+void HonorExchangeController::sendHonorExchange(int mallId, int count) {
+  WaitingAnimation::notifyShow();
+  MsgEncoder e;
+  e.encodeBuyShopGoods(mallId, count, kHonourShopKind);
+  sendHonourSocket(e);
+}
+
+bool HonorExchangeController::execute(int msgId, void* msg) {
+  if (msgId == msg::ShopGoodsBuy::kId) return parseHonorExchange(msg);
+  if (msgId == msg::TerriShopGoodsList::kId) {
+    parseHonorList(msg);
+    return true;
+  }
+  return false;
+}
+
+void HonorExchangeController::parseHonorList(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<ShopSvrClientProto::TTerriShopGoodsListRsp*>(msg);
+  if (!rsp) return;
+  if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
+    MainModel::handleTokenInvalid();
+    return;
+  }
+  if (rsp->iReturn != 0) {
+    honourErrorToast(rsp->iReturn, kHonourListErrorFormat);
+    return;
+  }
+  DataCenter* d = DataCenter::sharedDataCenter();
+  d->honorDataSource.updateData(rsp);
+  if (rsp->iParam5 == kHonourPaidReply) {
+    d->mainCityDataSource.getData().iIngotLeftAmount = rsp->iParam6;
+    d->mainCityDataSource.notifyObservers(nullptr);
+  }
+}
+
+bool HonorExchangeController::parseHonorExchange(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<ShopSvrClientProto::TBuyShopGoodsRsp*>(msg);
+  if (!rsp || rsp->iBuyType != kHonourShopKind) return false;
+  if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
+    MainModel::handleTokenInvalid();
+    return true;
+  }
+  if (rsp->iReturn != 0) {
+    honourErrorToast(rsp->iReturn, kHonourBuyErrorFormat);
+    return true;
+  }
+  if (HonorModel* model = HonorModel::sharedModel()) model->setLastBoughtMallId(rsp->iMallID);
+  DataCenter* d = DataCenter::sharedDataCenter();
+  d->honorDataSource.addBoughtMallId(rsp->iMallID);
+  d->territoryDataSource.updateHornor(rsp->iLeftCurrency);
+  std::vector<TShopParaDetail> goods;
+  rewardHandleBag(goods, rsp->stRewardBag, true);
+  return true;
+}
+
+}  // namespace zelframe

@@ -1,0 +1,30 @@
+// The honour exchange's requests: the goods list (18082, free or a paid
+// refresh) and a purchase for honour (18088 of shop kind 4), and their
+// replies into the data centre. 18088 is shared with the other shops: a
+// reply of another kind goes on to the next listener.
+#pragma once
+#include "client/MsgMgr/CommunicationMgr.h"
+
+namespace zelframe {
+
+class HonorExchangeController : public CommunicationListener {
+ public:
+  static constexpr int kHonourShopKind = 4;
+  static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
+
+  // Registers with the game system; the destructor unregisters.
+  HonorExchangeController();
+  ~HonorExchangeController() override;
+  HonorExchangeController(const HonorExchangeController&) = delete;
+  HonorExchangeController& operator=(const HonorExchangeController&) = delete;
+
+  static void sendHonorList(bool free);
+  static void sendHonorExchange(int mallId, int count);
+
+  bool execute(int msgId, void* msg) override;
+  void parseHonorList(void* msg);
+  // False for a reply this exchange does not own.
+  bool parseHonorExchange(void* msg);
+};
+
+}  // namespace zelframe
