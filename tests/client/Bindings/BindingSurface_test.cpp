@@ -149,7 +149,11 @@ TEST_F(BindingSurface, TheThreeModulesMatchTheirGoldenDescription) {
     }
   }
   EXPECT_EQ(expected, actual);
-  if (expected != actual) std::ofstream("binding-surface.actual") << actual;
+  if (expected != actual) {
+    const std::string written = ::testing::TempDir() + "binding-surface.actual";
+    std::ofstream(written) << actual;
+    ADD_FAILURE() << "the running surface is in " << written;
+  }
 }
 
 }  // namespace
