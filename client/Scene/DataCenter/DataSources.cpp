@@ -623,9 +623,16 @@ void EnemyTerritoryDataSource<T>::updateData(const TerritoryClient::TGetMatcherR
 template <typename T>
 void LordDataSource<T>::updateCustSkillFlag(int level) {
   DBSearcher* db = DBSearcher::sharedInstance();
-  for (auto& entry : this->m_data.customHeroInfo.mapCustSkill) {
-    const GameDBConfigProto::TBossSkill* row = db->searchBossSkill(entry.first);
-    if (row && row->iLvlValue <= level) entry.second.iCustSkillFlag = kCustSkillUnlocked;
+  std::map<int, GameSvrClientProto::TCustSkill>& skills = this->m_data.customHeroInfo.mapCustSkill;
+  // Slots from 1, no further than there are entries (a missing slot on the
+  // way is added, so the count is read on every pass) and at most nine.
+  for (int k = 1; k <= 9 && static_cast<size_t>(k - 1) < skills.size(); ++k) {
+    const GameDBConfigProto::TBossSkill* row = db->searchBossSkill(k);
+    GameSvrClientProto::TCustSkill& entry = skills[k];
+    if (row && entry.iCustSkillFlag == 0 && row->iLvlValue <= level) {
+      entry.iCustSkillFlag = kCustSkillUnlocked;
+      entry.iCustSkillLevel = 1;
+    }
   }
 }
 
