@@ -93,10 +93,10 @@ void SkillDataSource<T>::updateData(const std::vector<gs::TGameSkill>& list, boo
 
 template <typename T>
 void SoulDataSource<T>::updateData(const std::vector<gs::TUserHeroSoul>& list) {
+  auto& held = this->m_data.vecSoul;
   for (const auto& s : list) {
-    for (auto& h : this->m_data.vecSoul) {
-      if (h.iSoulID == s.iSoulID) h.iCount = s.iCount;
-    }
+    auto it = std::find_if(held.begin(), held.end(), SoulFinder{s.iSoulID});
+    if (it != held.end()) it->iCount = s.iCount;
   }
   notifyWithId(*this, 0, nullptr, const_cast<std::vector<gs::TUserHeroSoul>*>(&list));
 }

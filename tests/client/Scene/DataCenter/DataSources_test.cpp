@@ -517,6 +517,25 @@ const std::vector<OpCase>& opCases() {
        {-1},
        kNoData,
        none},
+      {"soul updateData counts the first held soul of the id and tells the list",
+       [](Sources& s) -> Observable& { return s.soul; },
+       [](Sources& s) {
+         s.soul.getData().vecSoul = {soul(1, 2), soul(1, 3), soul(4, 1)};
+       },
+       [](Sources& s) {
+         s.soul.updateData({soul(1, 9), soul(7, 5)});
+         return 0;
+       },
+       0,
+       {0},
+       kUpdate,
+       [](Sources& s) {
+         const auto& held = s.soul.getData().vecSoul;
+         ASSERT_EQ(held.size(), 3u);
+         EXPECT_EQ(held[0].iCount, 9);
+         EXPECT_EQ(held[1].iCount, 3);
+         EXPECT_EQ(held[2].iCount, 1);
+       }},
       {"soul removeData of souls not held still tells the list",
        [](Sources& s) -> Observable& { return s.soul; },
        [](Sources& s) { s.soul.getData().vecSoul = {soul(1, 2)}; },
