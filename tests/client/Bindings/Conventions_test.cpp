@@ -13,11 +13,13 @@
 #include "client/Scene/Formular/FormularHolder.h"
 #include "client/Scene/Formular/HeroFormular.h"
 #include "client/Scene/Formular/SkillFormular.h"
+#include "client/Scene/Friend/model/FriendModel.h"
 #include "client/Scene/ShopScene/model/ShopRecords.h"
 #include "client/Script/LuaVarnokProtocol.h"
 #include "lauxlib.h"
 #include "lualib.h"
 #include "tolua++.h"
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "tests/client/Script/GameEngineFixture.h"
 
 namespace {
@@ -136,6 +138,22 @@ TEST_F(WrapperRules, ScriptSnippetsRunOrRaiseTheirExactErrors) {
   for (const Case& c : cases) EXPECT_EQ(c.error, run(c.snippet)) << c.snippet;
 }
 
+// A model is no Observable for scripts: the source members neither take it
+// nor belong to it.
+TEST_F(WrapperRules, AModelTakesNoObserverMembers) {
+  {
+    FriendModel model;
+    tolua_pushusertype(L, &model, "FriendModel");
+    lua_setglobal(L, "model");
+    EXPECT_EQ(argumentError("addScriptObserver", 1, "FriendModel", "Observable"),
+              run("Observable.addScriptObserver(model, function() end)"));
+    EXPECT_EQ("attempt to call method 'addScriptObserver' (a nil value)",
+              run("model:addScriptObserver(function() end)"));
+    EXPECT_EQ("", run("model = nil"));
+    lua_gc(L, LUA_GCCOLLECT, 0);
+  }
+}
+
 // A field that holds a list hands out the live list: filling it fills the
 // record, here the skill formula's selection that its script reads.
 TEST_F(WrapperRules, ListFieldsAndFormulaListsAreTheLiveOnes) {
@@ -199,6 +217,40 @@ TEST_F(WrapperRules, WhatAScriptOwnsIsCollectedOnce) {
   lua_gc(L, LUA_GCCOLLECT, 0);
   lua_gc(L, LUA_GCCOLLECT, 0);
   EXPECT_FALSE(handlerHeld(id));
+}
+
+}  // namespace
+
+namespace {
+
+// The data-model module registers the goods-detail vector first; the game
+// module registers it again over the same class: its members answer alike
+// before and after.
+TEST(GoodsDetailVector, AnswersAlikeBeforeAndAfterTheGameModule) {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  tolua_ZEL_open(L);
+  tolua_VarnokProtocol_open(L);
+  tolua_VarnokDataCenter_open(L);
+  tolua_VarnokDataModel_open(L);
+  TShopParaDetail detail;
+  detail.iconID = 3;
+  tolua_pushusertype(L, &detail, "TShopParaDetail");
+  lua_setglobal(L, "detail");
+  const char* walk =
+      "local v = vector_TShopParaDetail_() local e = v:empty() v:push_back(detail) v:push_back(detail)"
+      " v[1] = v[0] v:pop_back() return tostring(e) .. v:size() .. tostring(v[0] ~= nil) .. "
+      "tostring(v:empty())";
+  std::string before, after;
+  for (std::string* result : {&before, &after}) {
+    ASSERT_EQ(0, luaL_dostring(L, walk)) << lua_tostring(L, -1);
+    *result = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    if (result == &before) tolua_Varnok_open(L);
+  }
+  EXPECT_EQ("true1truefalse", before);
+  EXPECT_EQ(before, after);
+  lua_close(L);
 }
 
 }  // namespace
