@@ -238,6 +238,10 @@ bool LordSceneBeautyDetail::onGiveBtnClick(ZelNode*, ZelNode*) {
   }
   auto* selector = new GiftSelecotrScene();
   if (selector->getItemSize() > 0) {
+    // The package's scene is smaller than the screen: centred over the root.
+    if (RootScene* root = RootScene::shareRootScene())
+      selector->setPosition((root->getWidth() - selector->getWidth()) / 2,
+                            (root->getHeight() - selector->getHeight()) / 2);
     selector->show(RootScene::shareRootScene());
   } else {
     screenkit::toast(kPalaceNoJewels);
