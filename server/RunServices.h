@@ -1,8 +1,8 @@
 // The game services of a local server's run, all over its one player: the
 // login and lord creation, heroes, skills, equipment, formation, the forage
 // purchase, the ladder, the territory, the dragon defence, heaven worship, the lord's fate locks,
-// washes and skill upgrades, the campaign (progress, fights, reward claims), the shop, the store
-// (items, the gift inbox, the gift codes), the daily tasks and the gift bags. The program installs
+// washes, skill upgrades and official positions, the campaign (progress, fights, reward claims), the shop,
+// the store (items, the gift inbox, the gift codes), the daily tasks and the gift bags. The program installs
 // them so, and the tests meet the same road. A new game service is its file and its line in
 // install() (server/RunServices.cpp).
 #pragma once
@@ -23,6 +23,7 @@
 #include "server/HeroService.h"
 #include "server/LadderService.h"
 #include "server/LoginService.h"
+#include "server/LordPositionService.h"
 #include "server/LordService.h"
 #include "server/PlayerWorld.h"
 #include "server/ShopService.h"
@@ -72,6 +73,7 @@ class RunServices {
   DailyTaskService m_dailyTasks;
   GiftBagService m_giftBags;
   LordService m_lord;
+  LordPositionService m_lordPositions;
   ShopService m_shop;
   FriendBook m_friendBook;
   FriendGarrisonService m_friendGarrison;
