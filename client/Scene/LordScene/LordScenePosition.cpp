@@ -282,6 +282,7 @@ void LordScenePosition::setPositionItem(int slot, const PositionItemInfo& info) 
     item = new LordScenePositionItem();
     if (CABase* anchor = getBaseInLayout(kPositionLayoutLayer, kSlotAnchors[slot]))
       item->setPosition(anchor->getX(), anchor->getY());
+    item->setFocusable(true);  // the tap lands on the slot itself
     item->registerItemActionCallback(this,
                                      static_cast<SEL_ComponentAction>(&LordScenePosition::onItemClicked));
     append(item);

@@ -14,6 +14,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -267,6 +268,32 @@ TEST_F(Positions, ALockedTapToastsItsPrestigeAndAnUnknownOneOpensThePicker) {
   for (LordScenePositionHeroSelectItem* row : picker->getRows())
     EXPECT_EQ(row->positionName() != nullptr, row->getHero()->gHeroID == 1006) << row->getHero()->gHeroID;
   root->returnMainUI();
+}
+
+// Taps through engine input: a slot and the page arrow take their own.
+TEST_F(Positions, TapsReachTheSlotsAndTheArrows) {
+  RootScene* root = screens::showRootScene(stage);
+  if (GuideCenter* guide = GuideCenter::sharedInstance())
+    guide->setGuidedAndSave(TRIGGER_GUIDE_LORD_POSITION);
+  panel = new LordScenePosition(nullptr);
+  panel->setPosition(0, 162);
+  root->append(panel);
+  serverTable();
+  stage.frames(1);
+  auto tap = [&](Component* c) {
+    const int x = panel->getX() + c->getX() + c->getWidth() / 2;
+    const int y = panel->getY() + c->getY() + c->getHeight() / 2;
+    stage.system().touchEventDown(x, y);
+    stage.frames(1);
+    stage.system().touchEventUp(x, y);
+    stage.frames(1);
+  };
+  tap(panel->slot(8));
+  EXPECT_EQ(toast(), "声望达到400方可任命此官职");
+  EXPECT_EQ(panel->selectedPosition(), 9);
+  tap(panel->getBaseInLayout(1, LordScenePosition::kRightSprite));
+  EXPECT_EQ(panel->page(), 1);
+  root->remove(panel);
 }
 
 TEST_F(Positions, ConfirmingThePickerSendsOnlyWhatChanges) {
