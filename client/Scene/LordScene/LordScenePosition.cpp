@@ -51,16 +51,16 @@ TLordParam* positionLord() {
   return lord ? &lord->lordParam() : nullptr;
 }
 
-int lordPrestige() {
+int positionPrestige() {
   TLordParam* lord = positionLord();
   return lord ? lord->iCurPrestige : 0;
 }
 
-CSprite* layoutSprite(StudioWindow* w, int id) {
+CSprite* positionLayoutSprite(StudioWindow* w, int id) {
   return dynamic_cast<CSprite*>(w->getBaseInLayout(kPositionSpriteLayer, id));
 }
 
-void setSpriteFrame(CSprite* s, int frame) {
+void positionSpriteFrame(CSprite* s, int frame) {
   if (s && frame >= 0 && frame < s->GetActionCount()) s->SetSubIndex(frame);
 }
 
@@ -68,7 +68,7 @@ void setSpriteFrame(CSprite* s, int frame) {
 CSprite* positionSpriteCopy(CProject* p, int id, int frame) {
   CSprite* s = copyPackageSprite(p, id);
   if (!s) return nullptr;
-  setSpriteFrame(s, frame);
+  positionSpriteFrame(s, frame);
   s->setFocusable(false);
   return s;
 }
@@ -109,7 +109,7 @@ ZCFiniteTimeAction* positionCombiner(CProject* p, int id, std::initializer_list<
       n->setComponent(b.component, false);
   if (qualityNode >= 0)
     if (auto* n = dynamic_cast<SuperZCAction*>(ZCAction::getSelectZCActionTree(tree, qualityNode)))
-      setSpriteFrame(dynamic_cast<CSprite*>(n->getComponent()), qualityFrame);
+      positionSpriteFrame(dynamic_cast<CSprite*>(n->getComponent()), qualityFrame);
   ZCFiniteTimeAction* built = zcKeepAs<ZCFiniteTimeAction>(tree->newZCActionFromChilds());
   zcDiscardUnowned(tree);
   if (!built)
@@ -141,7 +141,7 @@ LordScenePositionItem::~LordScenePositionItem() {
 
 void LordScenePositionItem::setPositionId(int id) {
   m_positionId = id;
-  setSpriteFrame(layoutSprite(this, kNameSprite), id - 1);
+  positionSpriteFrame(positionLayoutSprite(this, kNameSprite), id - 1);
 }
 
 void LordScenePositionItem::setHeaderIcon(int iconId, int frame) {
@@ -155,7 +155,7 @@ void LordScenePositionItem::setHeaderIcon(int iconId, int frame) {
       append(m_portraitHolder);
     }
   }
-  setSpriteFrame(layoutSprite(this, kFrameSprite), frame);
+  positionSpriteFrame(positionLayoutSprite(this, kFrameSprite), frame);
 }
 
 void LordScenePositionItem::setLocked(bool locked) {
@@ -168,12 +168,12 @@ bool LordScenePositionItem::isLocked() const {
 }
 
 int LordScenePositionItem::frameShown() const {
-  CSprite* s = layoutSprite(const_cast<LordScenePositionItem*>(this), kFrameSprite);
+  CSprite* s = positionLayoutSprite(const_cast<LordScenePositionItem*>(this), kFrameSprite);
   return s ? s->GetSubIndex() : -1;
 }
 
 int LordScenePositionItem::nameShown() const {
-  CSprite* s = layoutSprite(const_cast<LordScenePositionItem*>(this), kNameSprite);
+  CSprite* s = positionLayoutSprite(const_cast<LordScenePositionItem*>(this), kNameSprite);
   return s ? s->GetSubIndex() : -1;
 }
 
@@ -255,7 +255,7 @@ std::string LordScenePosition::packageText(int row) const {
 
 void LordScenePosition::initDisplay(int newPositionId) {
   LordPositionModel* model = LordPositionModel::sharedModel();
-  const int prestige = lordPrestige();
+  const int prestige = positionPrestige();
   for (int i = 0; i < kSlots; ++i) {
     const int p = m_page * kSlots + 1 + i;
     const int holder = model ? model->getPositionHero(p) : -1;
@@ -323,9 +323,9 @@ void LordScenePosition::setArrows() {
     bool on;
   } arrows[] = {{kLeftSprite, m_page > 0}, {kRightSprite, m_page < kPages - 1}};
   for (const auto& a : arrows) {
-    CSprite* s = layoutSprite(this, a.sprite);
+    CSprite* s = positionLayoutSprite(this, a.sprite);
     if (!s) continue;
-    setSpriteFrame(s, a.on ? kPositionArrowOn : kPositionArrowOff);
+    positionSpriteFrame(s, a.on ? kPositionArrowOn : kPositionArrowOff);
     s->setFocusable(a.on);
   }
 }
@@ -362,7 +362,7 @@ bool LordScenePosition::onItemClicked(ZelNode* sender, ZelNode*) {
   m_selectedPosition = item->getPositionId();
   LordPositionModel* model = LordPositionModel::sharedModel();
   const int need = model ? model->getPrestigeCount(m_selectedPosition) : -1;
-  if (lordPrestige() < need) {
+  if (positionPrestige() < need) {
     screenkit::toastGbk(screenkit::formatText(packageText(kLockedRow), {need}, kPositionTextMax));
     return true;
   }

@@ -37,7 +37,7 @@ namespace gs = GameSvrClientProto;
 
 namespace {
 
-const int kNoGroup = -100;  // the hero has no position group at all
+const int kPositionNoGroup = -100;  // the hero has no position group at all
 
 gs::TOfficialPositionInfo posInfo(int state, int hero, int b1 = -1, int b2 = -1, int b3 = -1, int need = 0) {
   gs::TOfficialPositionInfo p;
@@ -64,12 +64,12 @@ class Positions : public ::testing::Test {
   }
   DataCenter& dc() { return *DataCenter::sharedDataCenter(); }
   LordPositionModel& model() { return *LordPositionModel::sharedModel(); }
-  // The hero's group 1, or {kNoGroup} without one.
+  // The hero's group 1, or {kPositionNoGroup} without one.
   std::vector<int> group(int hero) {
     gs::TGameHeroInfo* h = dc().heroDataSource.findHero(hero);
-    if (!h) return {kNoGroup};
+    if (!h) return {kPositionNoGroup};
     auto it = h->mapBuff.find(LordControllerPosition::kPositionBuffGroup);
-    return it == h->mapBuff.end() ? std::vector<int>{kNoGroup}
+    return it == h->mapBuff.end() ? std::vector<int>{kPositionNoGroup}
                                   : std::vector<int>(it->second.begin(), it->second.end());
   }
   std::string toast() {
@@ -114,9 +114,14 @@ TEST_F(Positions, ADesignationMovesTheBuffsByItsRules) {
        {{1004, {9}}},
        1004,
        {{2, posInfo(1, 1003, 5)}},
-       {{1003, {5}}, {1004, {kNoGroup}}},
+       {{1003, {5}}, {1004, {kPositionNoGroup}}},
        2},
-      {"emptying a position", {{1003, {5}}}, 1003, {{2, posInfo(0, 1003, 5)}}, {{1003, {kNoGroup}}}, -1},
+      {"emptying a position",
+       {{1003, {5}}},
+       1003,
+       {{2, posInfo(0, 1003, 5)}},
+       {{1003, {kPositionNoGroup}}},
+       -1},
       {"two filled: the lower id is the new one",
        {},
        -1,
@@ -127,9 +132,9 @@ TEST_F(Positions, ADesignationMovesTheBuffsByItsRules) {
        {{1003, {5}}, {1004, {6}}},
        1004,
        {{2, posInfo(0, 1003, 5)}, {3, posInfo(1, 1003, 6, 16)}},
-       {{1003, {6, 16}}, {1004, {kNoGroup}}},
+       {{1003, {6, 16}}, {1004, {kPositionNoGroup}}},
        3},
-      {"a hero not held is left alone", {}, -1, {{2, posInfo(1, 4242, 5)}}, {{4242, {kNoGroup}}}, 2},
+      {"a hero not held is left alone", {}, -1, {{2, posInfo(1, 4242, 5)}}, {{4242, {kPositionNoGroup}}}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
