@@ -301,6 +301,36 @@ TEST_F(Positions, TapsReachTheSlotsAndTheArrows) {
   root->remove(panel);
 }
 
+// A designation on the page not shown redraws the page, no card; a table
+// without the prestige (tag 2) makes it 0.
+TEST_F(Positions, ADesignationOffThePageRedrawsWithoutTheCard) {
+  RootScene* root = screens::showRootScene(stage);
+  panel = new LordScenePosition(nullptr);
+  root->append(panel);
+  serverTable();
+  panel->onRightClicked(nullptr, nullptr);
+  gs::TOfficialPositionDesignatedRsp set;
+  set.iReturn = 0;
+  set.iRemovedGeneralID = -1;
+  set.mapPositionInfo = {{2, posInfo(1, 1003, 302)}};
+  panel->controller().handlePositionAssign(&set);
+  EXPECT_EQ(model().newPosition(), 2);
+  EXPECT_EQ(panel->animatedSlot(), -1);
+  EXPECT_EQ(panel->cardDialog(), nullptr);
+  EXPECT_EQ(root->getPopComponent(), nullptr);
+  panel->onLeftClicked(nullptr, nullptr);
+  EXPECT_NE(panel->slot(1)->portrait(), nullptr);
+  gs::TOfficialPositionShowMsgRsp table;
+  table.iReturn = 0;
+  table.mapPositionInfo = model().allPositions();
+  ASSERT_FALSE(table.received(2));
+  panel->controller().handlePositionInfo(&table);
+  EXPECT_EQ(ModelManager::sharedInstance()->getLordModel()->lordParam().iCurPrestige, 0);
+  EXPECT_TRUE(panel->slot(2)->isLocked());  // 100 needed
+  EXPECT_FALSE(panel->slot(0)->isLocked());
+  root->remove(panel);
+}
+
 TEST_F(Positions, ConfirmingThePickerSendsOnlyWhatChanges) {
   serverTable();
   struct Case {
