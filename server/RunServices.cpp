@@ -7,6 +7,18 @@ namespace zeltest {
 
 const char* const RunServices::kDefaultFight = "basic";
 
+namespace {
+
+// The run's first official position is held by the demo player's second
+// hero, when the player has it.
+LordPositionService::Options positionHolders() {
+  LordPositionService::Options o;
+  o.holders[1] = 1002;
+  return o;
+}
+
+}  // namespace
+
 RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login)
     : m_world(player),
       m_heroes(m_world),
@@ -25,6 +37,7 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_giftBags(m_world),
       m_lord(m_world),
       m_harem(m_world),
+      m_lordPositions(m_world, positionHolders()),
       m_shop(m_world),
       m_friendGarrison(m_world, m_friendBook),
       m_store(m_world),
@@ -60,6 +73,7 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   m_giftBags.install(server);
   m_lord.install(server);
   m_harem.install(server);
+  m_lordPositions.install(server);
   // The shop's purchases come through the ladder's one 18088 handler.
   m_shop.install(server, &m_ladder);
   // The inbox's receipts too.

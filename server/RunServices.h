@@ -1,9 +1,9 @@
 // The game services of a local server's run, all over its one player: the
 // login and lord creation, heroes, skills, equipment, formation, the forage
 // purchase, the ladder, the territory and its honour exchange, the dragon defence, heaven worship,
-// the lord's fate locks, washes and skill upgrades, the campaign (progress, fights, reward claims),
-// the shop, the store (items, the gift inbox, the gift codes), the daily tasks, the gift bags, the
-// accumulate activities and the government affairs. The program installs
+// the lord's fate locks, washes, skill upgrades and official positions, the palace, the campaign
+// (progress, fights, reward claims), the shop, the store (items, the gift inbox, the gift codes),
+// the daily tasks, the gift bags, the accumulate activities and the government affairs. The program installs
 // them so, and the tests meet the same road. A new game service is its file and its line in
 // install() (server/RunServices.cpp).
 #pragma once
@@ -28,6 +28,7 @@
 #include "server/HonorShopService.h"
 #include "server/LadderService.h"
 #include "server/LoginService.h"
+#include "server/LordPositionService.h"
 #include "server/LordService.h"
 #include "server/PlayerWorld.h"
 #include "server/ShopService.h"
@@ -80,6 +81,7 @@ class RunServices {
   GiftBagService m_giftBags;
   LordService m_lord;
   HaremService m_harem;
+  LordPositionService m_lordPositions;
   ShopService m_shop;
   FriendBook m_friendBook;
   FriendGarrisonService m_friendGarrison;

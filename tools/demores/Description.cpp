@@ -118,13 +118,15 @@ class PackageBuilder {
       scenes[index] = scene(s.first, s.second);
     }
     m.scenes = fill(scenes, [] { return emptyScene(); });
-    std::map<int, zeltest::TableRec> tables;
+    std::map<int, std::vector<std::pair<zeltest::TableRec, std::string>>> given;
     for (auto& t : tables_) {
       int index = num(t.first, "index", t.second, 0, true);
-      if (index < 0 || tables.count(index))
-        throw Error{t.second + ": table " + std::to_string(index) + " given twice or negative"};
-      tables[index] = table(t.first, t.second);
+      if (index < 0) throw Error{t.second + ": table " + std::to_string(index) + " is negative"};
+      given[index].push_back({table(t.first, t.second), t.second});
     }
+    std::map<int, zeltest::TableRec> tables;
+    for (auto& g : given)
+      tables[g.first] = g.second.size() == 1 ? g.second[0].first : shared(g.first, g.second);
     m.tables = fill(tables, [] {
       zeltest::TableRec t;
       t.name = "unused";
@@ -480,6 +482,46 @@ class PackageBuilder {
       }
     }
     return t;
+  }
+
+  // A table several fragments give rows of: the same name and columns in
+  // each, the first an int column holding each row's index; rows between
+  // are empty, and a row given twice is refused.
+  zeltest::TableRec shared(int index, const std::vector<std::pair<zeltest::TableRec, std::string>>& parts) {
+    const zeltest::TableRec& first = parts[0].first;
+    const std::string where = "table " + std::to_string(index) + " of " + parts[0].second;
+    if (first.columns[0].type != "int")
+      throw Error{where + ": a shared table's first column is its row index"};
+    std::map<int, std::vector<zeltest::Cell>> rows;  // index -> a cell a column
+    for (const auto& part : parts) {
+      const zeltest::TableRec& t = part.first;
+      bool same = t.name == first.name && t.columns.size() == first.columns.size();
+      for (size_t c = 0; same && c < t.columns.size(); ++c)
+        same = t.columns[c].name == first.columns[c].name && t.columns[c].type == first.columns[c].type;
+      if (!same) throw Error{part.second + ": table " + std::to_string(index) + " differs from " + where};
+      for (int r = 0; r < t.rows; ++r) {
+        const int at = t.columns[0].cells[r].value;
+        if (at < 0 || rows.count(at))
+          throw Error{part.second + ": row " + std::to_string(at) + " of table " + std::to_string(index) +
+                      " given twice or negative"};
+        for (const zeltest::Column& col : t.columns) rows[at].push_back(col.cells[r]);
+      }
+    }
+    zeltest::TableRec out = first;
+    for (zeltest::Column& col : out.columns) col.cells.clear();
+    out.rows = rows.empty() ? 0 : rows.rbegin()->first + 1;
+    for (int r = 0; r < out.rows; ++r) {
+      auto it = rows.find(r);
+      for (size_t c = 0; c < out.columns.size(); ++c) {
+        zeltest::Cell cell;
+        if (it != rows.end())
+          cell = it->second[c];
+        else if (c == 0)
+          cell.value = r;
+        out.columns[c].cells.push_back(cell);
+      }
+    }
+    return out;
   }
 
   PackageModel m;

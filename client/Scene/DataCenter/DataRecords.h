@@ -198,6 +198,8 @@ struct DailyTaskData {
   int iValue = 0;
 };
 
+// The official positions by id, the changed ones of the last designation
+// and, in iValue, the hero that designation released.
 struct LordPositionData {
   std::map<int, gs::TOfficialPositionInfo> mapPositionInfo;
   std::map<int, gs::TOfficialPositionInfo> mapDesignatedInfo;

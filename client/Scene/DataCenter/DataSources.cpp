@@ -200,6 +200,24 @@ std::vector<int> HeroDataSource<T>::getBuffIds(int heroId, int key) {
 }
 
 template <typename T>
+void HeroDataSource<T>::addBuffIds(int heroId, int key, std::vector<int>& ids) {
+  if (heroId <= 0) return;
+  gs::TGameHeroInfo* hero = findHero(heroId);
+  if (!hero) return;
+  hero->mapBuff[key].assign(ids.begin(), ids.end());
+  this->notifyObservers(nullptr);
+}
+
+template <typename T>
+void HeroDataSource<T>::removeBuffIds(int heroId, int key) {
+  if (heroId < 1) return;
+  gs::TGameHeroInfo* hero = findHero(heroId);
+  if (!hero) return;
+  hero->mapBuff.erase(key);
+  this->notifyObservers(nullptr);
+}
+
+template <typename T>
 void EquipSellDataSource<T>::updateData(const std::vector<int>& ids,
                                         const std::vector<shop::TUserCurrencyInfo>& currencies, bool notify,
                                         ObserverParam* param) {
@@ -555,6 +573,21 @@ void DailyTaskDataSource<T>::updataPushData(const gs::TDailyQuestFinishTaskRsp& 
 }
 
 template <typename T>
+void LordPositionDataSource<T>::updateData(const gs::TOfficialPositionShowMsgRsp& rsp, bool notify) {
+  this->m_data.mapPositionInfo = rsp.mapPositionInfo;
+  if (notify) notifyWithId(*this, kNotifyShow);
+}
+
+template <typename T>
+void LordPositionDataSource<T>::updateData(const gs::TOfficialPositionDesignatedRsp& rsp, bool notify) {
+  T& d = this->m_data;
+  for (const auto& changed : rsp.mapPositionInfo) d.mapPositionInfo[changed.first] = changed.second;
+  d.iValue = rsp.iRemovedGeneralID;
+  d.mapDesignatedInfo = rsp.mapPositionInfo;
+  if (notify) notifyWithId(*this, kNotifyDesignated);
+}
+
+template <typename T>
 void GiftBagDataSource<T>::updateTGiftPacksShowMsgRsp(const gs::TGiftPacksShowMsgRsp& rsp) {
   T& d = this->m_data;
   d.iParam1 = rsp.iParam1;
@@ -773,6 +806,7 @@ template class TerritoryDataSource<TerritoryData>;
 template class EnemyTerritoryDataSource<EnemyTerritoryData>;
 template class FeedDataSource<FeedData>;
 template class DailyTaskDataSource<DailyTaskData>;
+template class LordPositionDataSource<LordPositionData>;
 template class GiftBagDataSource<GiftBagData>;
 template class EquipSellDataSource<EquipSellData>;
 template class ShopDataSource<ShopData>;

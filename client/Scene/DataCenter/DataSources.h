@@ -77,6 +77,13 @@ class HeroDataSource : public DataSource<T> {
   // A copy of the held hero's buff ids under `key`; empty for an id not
   // above 0, a hero not held or a key it has not.
   std::vector<int> getBuffIds(int heroId, int key);
+  // Sets the held hero's buff ids under `key` (the group is made when
+  // missing) and tells without a parameter; an id not above 0 or a hero
+  // not held changes nothing and tells nobody.
+  void addBuffIds(int heroId, int key, std::vector<int>& ids);
+  // Drops the held hero's group `key` and tells without a parameter; an id
+  // below 1 or a hero not held changes nothing and tells nobody.
+  void removeBuffIds(int heroId, int key);
   gs::TGameHeroInfo* findHero(int id);
 };
 
@@ -276,8 +283,16 @@ class DailyTaskDataSource : public DataSource<T> {
   void updataGetRewardData(const gs::TDailyQuestGetRewardRsp& rsp);
   void updataPushData(const gs::TDailyQuestFinishTaskRsp& pushed);
 };
+// The official positions: the whole table of a 18064 reply, or the changed
+// positions of a 18065 reply patched in (with the hero released).
 template <typename T>
-class LordPositionDataSource : public DataSource<T> {};
+class LordPositionDataSource : public DataSource<T> {
+ public:
+  static const int kNotifyShow = 0;
+  static const int kNotifyDesignated = 1;
+  void updateData(const gs::TOfficialPositionShowMsgRsp& rsp, bool notify);
+  void updateData(const gs::TOfficialPositionDesignatedRsp& rsp, bool notify);
+};
 template <typename T>
 class GiftBagDataSource : public DataSource<T> {
  public:

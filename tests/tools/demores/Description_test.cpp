@@ -443,3 +443,53 @@ TEST_F(DemoWyz, SetIsLaidOutAsTheResourceRootsExpect) {
   EXPECT_TRUE(fs::exists(out + "/flash/res/Varnok/ScreenSize.640x1024/ClientDataTable/errorinfo/1_20.d"));
   EXPECT_FALSE(fs::exists(out + ".tmp"));
 }
+
+// A table two fragments give rows of: each row lands at the index its first
+// column names, the rows between are empty (their index, no text).
+TEST(DemoDescription, ATableSharedByFragmentsPutsEachRowAtItsIndex) {
+  const char* columns = R"("columns": [{"name": "row", "type": "int"}, {"name": "text", "type": "String"}])";
+  demores::PackageModel m = demores::buildPackage(
+      "Shared.pakx", {{"a.json", parse(std::string(R"({"tables": [{"index": 1, "name": "texts", )") +
+                                       columns + R"(, "rows": [[3, "三"], [0, "零"]]}]})")},
+                      {"b.json", parse(std::string(R"({"tables": [{"index": 1, "name": "texts", )") +
+                                       columns + R"(, "rows": [[5, "五"]]}]})")}});
+  ASSERT_EQ(m.tables.size(), 2u);
+  const zeltest::TableRec& t = m.tables[1];
+  ASSERT_EQ(t.rows, 6);
+  const std::vector<int> index = {0, 1, 2, 3, 4, 5};
+  const std::vector<std::string> text = {"零", "", "", "三", "", "五"};
+  for (int r = 0; r < 6; ++r) {
+    EXPECT_EQ(t.columns[0].cells[r].value, index[r]) << r;
+    EXPECT_EQ(t.columns[1].cells[r].text, text[r]) << r;
+  }
+  // Alone, a table keeps its rows in their order.
+  demores::PackageModel alone = demores::buildPackage(
+      "One.pakx", {{"a.json", parse(std::string(R"({"tables": [{"index": 0, "name": "t", )") + columns +
+                                    R"(, "rows": [[3, "三"], [0, "零"]]}]})")}});
+  EXPECT_EQ(alone.tables[0].rows, 2);
+  EXPECT_EQ(alone.tables[0].columns[0].cells[0].value, 3);
+}
+
+TEST(DemoDescription, ASharedTableRefusesRepeatsAndOtherColumns) {
+  const char* head =
+      R"({"tables": [{"index": 1, "name": "texts", "columns": [{"name": "row", "type": "int"}, )";
+  struct Case {
+    const char* second;
+    const char* says;
+  } cases[] = {
+      {R"({"name": "text", "type": "String"}], "rows": [[2, "again"]]}]})", "row 2 of table 1 given twice"},
+      {R"({"name": "other", "type": "String"}], "rows": [[4, "x"]]}]})", "differs from table 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    try {
+      demores::buildPackage(
+          "Bad.pakx", {{"a.json", parse(std::string(head) +
+                                        R"({"name": "text", "type": "String"}], "rows": [[2, "x"]]}]})")},
+                       {"b.json", parse(std::string(head) + c.second)}});
+      ADD_FAILURE() << "accepted";
+    } catch (const demores::Error& e) {
+      EXPECT_NE(e.message.find(c.says), std::string::npos) << e.message;
+    }
+  }
+}

@@ -1,0 +1,112 @@
+#include "client/Scene/LordScene/LordControllerPosition.h"
+
+#include <string>
+
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/LordScene/LordPositionModel.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace {
+
+namespace gs = GameSvrClientProto;
+
+const char* const kPositionErrorFormat = "服务器返回未知错误码 = %d";
+const size_t kPositionErrorMax = 63;
+const int kPositionTokenInvalid = 78;
+const float kPositionToastSeconds = 1.0f;
+
+void sendPositionRequest(MsgEncoder& e) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  WaitingAnimation::notifyShow();
+}
+
+}  // namespace
+
+LordControllerPosition::LordControllerPosition(LordScenePosition* screen) : m_screen(screen) {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+}
+
+LordControllerPosition::~LordControllerPosition() {
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
+}
+
+void LordControllerPosition::requestPositionInfo() {
+  MsgEncoder e;
+  e.encodeOfficialPositionShowMsgReq();
+  sendPositionRequest(e);
+}
+
+void LordControllerPosition::requestPositionAssign(int positionId, int heroId) {
+  MsgEncoder e;
+  e.encodeOfficialPositionDesignatedReq(positionId, heroId);
+  sendPositionRequest(e);
+}
+
+bool LordControllerPosition::execute(int msgId, void* msg) {
+  if (msgId == msg::OfficialPositions::kId) {
+    handlePositionInfo(msg);
+    return true;
+  }
+  if (msgId == msg::OfficialPositionDesignate::kId) {
+    handlePositionAssign(msg);
+    return true;
+  }
+  return false;
+}
+
+bool LordControllerPosition::accepted(int result) {
+  if (result == 0) return true;
+  if (result == kPositionTokenInvalid) {
+    MainModel::handleTokenInvalid();
+    return false;
+  }
+  const std::string fallback =
+      screenkit::gbk(screenkit::formatText(kPositionErrorFormat, {result}, kPositionErrorMax));
+  Toast::show(serverErrorText(result, fallback), kPositionToastSeconds, 0.0f);
+  return false;
+}
+
+std::vector<int> LordControllerPosition::positionBuffIds(const gs::TOfficialPositionInfo& info) {
+  std::vector<int> ids;
+  for (int id : {info.iBuffID1, info.iBuffID2, info.iBuffID3})
+    if (id >= 0) ids.push_back(id);
+  return ids;
+}
+
+void LordControllerPosition::handlePositionInfo(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<gs::TOfficialPositionShowMsgRsp*>(msg);
+  if (!rsp || !accepted(rsp->iReturn)) return;
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  if (!dc) return;
+  // The prestige first: the lord model holds it when the screen redraws.
+  dc->mainCityDataSource.updatePopularityCount(rsp->iPopularity);
+  dc->lordPositionDataSource.updateData(*rsp, true);
+}
+
+void LordControllerPosition::handlePositionAssign(void* msg) {
+  WaitingAnimation::notifyDispose();
+  auto* rsp = static_cast<gs::TOfficialPositionDesignatedRsp*>(msg);
+  if (!rsp || !accepted(rsp->iReturn)) return;
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  if (!dc) return;
+  dc->heroDataSource.removeBuffIds(rsp->iRemovedGeneralID, kPositionBuffGroup);
+  for (const auto& changed : rsp->mapPositionInfo) {
+    if (changed.second.iState != LordPositionModel::kHeldState) continue;
+    std::vector<int> ids = positionBuffIds(changed.second);
+    dc->heroDataSource.addBuffIds(changed.second.iGeneralID, kPositionBuffGroup, ids);
+  }
+  dc->lordPositionDataSource.updateData(*rsp, true);
+}
+
+}  // namespace zelframe

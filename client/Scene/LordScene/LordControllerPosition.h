@@ -1,0 +1,42 @@
+// The official positions' requests, 18064 (the table) and 18065 (set or
+// empty a position), and their replies: the prestige and the table go to
+// the data centre, and a designation moves the heroes' position buffs.
+#pragma once
+#include <vector>
+
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/GameSvrClientProto.h"
+
+namespace zelframe {
+
+class LordScenePosition;
+
+class LordControllerPosition : public CommunicationListener {
+ public:
+  // The heroes' buff group of the official positions.
+  static constexpr int kPositionBuffGroup = 1;
+
+  explicit LordControllerPosition(LordScenePosition* screen);
+  ~LordControllerPosition() override;
+  LordControllerPosition(const LordControllerPosition&) = delete;
+  LordControllerPosition& operator=(const LordControllerPosition&) = delete;
+
+  void requestPositionInfo();
+  // A hero id of -1 empties the position.
+  void requestPositionAssign(int positionId, int heroId);
+  bool execute(int msgId, void* msg) override;
+  void handlePositionInfo(void* msg);
+  void handlePositionAssign(void* msg);
+
+  // The buff ids a held position gives its holder, in order, without the
+  // negative ones.
+  static std::vector<int> positionBuffIds(const GameSvrClientProto::TOfficialPositionInfo& info);
+
+ private:
+  // False (with the toast or the login's end) for a refused reply.
+  static bool accepted(int result);
+
+  LordScenePosition* m_screen;  // kept, not used
+};
+
+}  // namespace zelframe

@@ -1,0 +1,140 @@
+#include "server/LordPositionService.h"
+
+#include <iterator>
+#include <vector>
+
+#include "client/Protocol/GameSvrClientReqHeroes.h"
+#include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
+
+namespace zeltest {
+
+namespace {
+
+namespace G = GameSvrClientProto;
+
+G::TGameHeroInfo* positionHero(G::TGameLoginUserInfo& u, int id) {
+  for (G::TGameHeroInfo& h : u.vecGameHerosInfo)
+    if (h.iID == id) return &h;
+  return nullptr;
+}
+
+void givePositionBuffs(G::TGameLoginUserInfo& u, const G::TOfficialPositionInfo& p) {
+  G::TGameHeroInfo* hero = positionHero(u, p.iGeneralID);
+  if (!hero) return;
+  std::vector<int>& group = hero->mapBuff[LordPositionService::kBuffGroup];
+  group.clear();
+  for (int id : {p.iBuffID1, p.iBuffID2, p.iBuffID3})
+    if (id >= 0) group.push_back(id);
+}
+
+void takePositionBuffs(G::TGameLoginUserInfo& u, int heroId) {
+  if (G::TGameHeroInfo* hero = positionHero(u, heroId)) hero->mapBuff.erase(LordPositionService::kBuffGroup);
+}
+
+}  // namespace
+
+LordPositionService::LordPositionService(PlayerWorld& world, const Options& options) : m_world(world) {
+  m_world.change([&](G::TGameLoginUserInfo& u) {
+    for (const auto& h : options.holders) {
+      if (h.first < 1 || h.first > kPositionCount || !positionHero(u, h.second)) continue;
+      m_holders[h.first] = h.second;
+      givePositionBuffs(u, position(h.first));
+    }
+    return 0;
+  });
+}
+
+G::TOfficialPositionInfo LordPositionService::position(int positionId) const {
+  G::TOfficialPositionInfo p;
+  auto held = m_holders.find(positionId);
+  p.iState = held == m_holders.end() ? kEmptyState : kHeldState;
+  p.iGeneralID = held == m_holders.end() ? -1 : held->second;
+  p.iParam2 = kPrestigeStep * (positionId - 1);
+  p.iBuffID1 = kFirstBuff + positionId;
+  p.iBuffID2 = positionId % 2 == 0 ? kSecondBuff + positionId : -1;
+  p.iBuffID3 = -1;
+  return p;
+}
+
+void LordPositionService::forgetGoneHolders(const G::TGameLoginUserInfo& u) {
+  for (auto it = m_holders.begin(); it != m_holders.end();) {
+    bool owned = false;
+    for (const G::TGameHeroInfo& h : u.vecGameHerosInfo) owned = owned || h.iID == it->second;
+    it = owned ? std::next(it) : m_holders.erase(it);
+  }
+}
+
+G::TOfficialPositionShowMsgRsp LordPositionService::show(const G::TGameLoginUserInfo& u) {
+  forgetGoneHolders(u);
+  G::TOfficialPositionShowMsgRsp rsp;
+  rsp.iReturn = 0;
+  for (int p = 1; p <= kPositionCount; ++p) rsp.mapPositionInfo[p] = position(p);
+  rsp.iPopularity = u.iParam30;
+  return rsp;
+}
+
+G::TOfficialPositionDesignatedRsp LordPositionService::designate(G::TGameLoginUserInfo& u, int positionId,
+                                                                 int heroId) {
+  G::TOfficialPositionDesignatedRsp rsp;
+  rsp.iRemovedGeneralID = -1;
+  if (positionId < 1 || positionId > kPositionCount) {
+    rsp.iReturn = kNoSuchPosition;
+    return rsp;
+  }
+  forgetGoneHolders(u);
+  auto holder = m_holders.find(positionId);
+  const int former = holder == m_holders.end() ? -1 : holder->second;
+  if (heroId == -1) {
+    if (former < 0) {
+      rsp.iReturn = kNotHeld;
+      return rsp;
+    }
+    m_holders.erase(positionId);
+    takePositionBuffs(u, former);
+    rsp.iReturn = 0;
+    rsp.iRemovedGeneralID = former;
+    rsp.mapPositionInfo[positionId] = position(positionId);
+    return rsp;
+  }
+  if (u.iParam30 < position(positionId).iParam2) {
+    rsp.iReturn = kPositionLocked;
+    return rsp;
+  }
+  if (!positionHero(u, heroId)) {
+    rsp.iReturn = kNoSuchHero;
+    return rsp;
+  }
+  if (former == heroId) {
+    rsp.iReturn = kAlreadyHeld;
+    return rsp;
+  }
+  // A hero holds one position: the one it leaves is emptied.
+  for (auto it = m_holders.begin(); it != m_holders.end(); ++it) {
+    if (it->second != heroId) continue;
+    const int left = it->first;
+    m_holders.erase(it);
+    rsp.mapPositionInfo[left] = position(left);
+    break;
+  }
+  if (former > 0) takePositionBuffs(u, former);
+  m_holders[positionId] = heroId;
+  const G::TOfficialPositionInfo set = position(positionId);
+  givePositionBuffs(u, set);
+  rsp.iReturn = 0;
+  rsp.iRemovedGeneralID = former;
+  rsp.mapPositionInfo[positionId] = set;
+  return rsp;
+}
+
+void LordPositionService::install(GameTestServer& server) {
+  PlayerServices services(server, &m_world);
+  services.serve<msg::OfficialPositions>(
+      [this](const G::TOfficialPositionShowMsgReq&, G::TGameLoginUserInfo& u) { return show(u); });
+  services.serve<msg::OfficialPositionDesignate>(
+      [this](const G::TOfficialPositionDesignatedReq& req, G::TGameLoginUserInfo& u) {
+        return designate(u, req.iPositionID, req.iHeroID);
+      });
+}
+
+}  // namespace zeltest
