@@ -38,15 +38,23 @@ file(READ ${OUT}.tmp code)
 file(REMOVE ${OUT}.tmp)
 include(${CMAKE_CURRENT_LIST_DIR}/../../ZEL_Framework/framework/script/bindings/ToluaRules.cmake)
 zel_tolua_shared_rules()
-string(REGEX REPLACE "\\(\\(unsigned( int)?\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
-       "zelbind::toUint32(tolua_tonumber(tolua_S,\\2,\\3))" code "${code}")
+# (One rule per spelling: CMake refuses a reference to an optional group
+# that did not take part in the match.)
+foreach(spelling "unsigned int" "unsigned")
+  string(REGEX REPLACE "\\(\\(${spelling}\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
+         "zelbind::toUint32(tolua_tonumber(tolua_S,\\1,\\2))" code "${code}")
+endforeach()
 string(REPLACE "int index = ((int)  tolua_tonumber(tolua_S,2,0));" "int index = zelbind::toPosition(tolua_tonumber(tolua_S,2,0));" code "${code}")
 string(REGEX REPLACE "\\(\\((const )?int\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)" "zelbind::toInt32(tolua_tonumber(tolua_S,\\2,\\3))"
        code "${code}")
-string(REGEX REPLACE "\\(\\((unsigned )?long( long)?\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
-       "zelgamebind::toLong<\\1long\\2>(tolua_tonumber(tolua_S,\\3,\\4))" code "${code}")
-string(REPLACE "((short)  tolua_tonumber(tolua_S,2,0))" "static_cast<short>(zelbind::toInt32(tolua_tonumber(tolua_S,2,0)))" code "${code}")
-string(REPLACE "((char)  tolua_tonumber(tolua_S,2,0))" "static_cast<char>(zelbind::toInt32(tolua_tonumber(tolua_S,2,0)))" code "${code}")
+foreach(spelling "unsigned long long" "long long" "unsigned long" "long")
+  string(REGEX REPLACE "\\(\\(${spelling}\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
+         "zelgamebind::toLong<${spelling}>(tolua_tonumber(tolua_S,\\1,\\2))" code "${code}")
+endforeach()
+foreach(narrow short char)
+  string(REGEX REPLACE "\\(\\(${narrow}\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
+         "static_cast<${narrow}>(zelbind::toInt32(tolua_tonumber(tolua_S,\\1,\\2)))" code "${code}")
+endforeach()
 string(REPLACE "tolua_tocppstring(tolua_S,2,0)" "tolua_tocppstring(tolua_S,2,\"\")" code "${code}")
 string(REPLACE "zelbind::push(tolua_S,&self->" "zelgamebind::pushMember(tolua_S,(void*)&self->" code "${code}")
 # A read-only variable refuses an assignment instead of keeping it beside

@@ -93,10 +93,10 @@ void SkillDataSource<T>::updateData(const std::vector<gs::TGameSkill>& list, boo
 
 template <typename T>
 void SoulDataSource<T>::updateData(const std::vector<gs::TUserHeroSoul>& list) {
+  auto& held = this->m_data.vecSoul;
   for (const auto& s : list) {
-    for (auto& h : this->m_data.vecSoul) {
-      if (h.iSoulID == s.iSoulID) h.iCount = s.iCount;
-    }
+    auto it = std::find_if(held.begin(), held.end(), SoulFinder{s.iSoulID});
+    if (it != held.end()) it->iCount = s.iCount;
   }
   notifyWithId(*this, 0, nullptr, const_cast<std::vector<gs::TUserHeroSoul>*>(&list));
 }
@@ -623,9 +623,16 @@ void EnemyTerritoryDataSource<T>::updateData(const TerritoryClient::TGetMatcherR
 template <typename T>
 void LordDataSource<T>::updateCustSkillFlag(int level) {
   DBSearcher* db = DBSearcher::sharedInstance();
-  for (auto& entry : this->m_data.customHeroInfo.mapCustSkill) {
-    const GameDBConfigProto::TBossSkill* row = db->searchBossSkill(entry.first);
-    if (row && row->iLvlValue <= level) entry.second.iCustSkillFlag = kCustSkillUnlocked;
+  std::map<int, GameSvrClientProto::TCustSkill>& skills = this->m_data.customHeroInfo.mapCustSkill;
+  // Slots from 1, no further than there are entries (a missing slot on the
+  // way is added, so the count is read on every pass) and at most nine.
+  for (int k = 1; k <= 9 && static_cast<size_t>(k - 1) < skills.size(); ++k) {
+    const GameDBConfigProto::TBossSkill* row = db->searchBossSkill(k);
+    GameSvrClientProto::TCustSkill& entry = skills[k];
+    if (row && entry.iCustSkillFlag == 0 && row->iLvlValue <= level) {
+      entry.iCustSkillFlag = kCustSkillUnlocked;
+      entry.iCustSkillLevel = 1;
+    }
   }
 }
 

@@ -200,8 +200,9 @@ class ShopDataSource : public DataSource<T> {
 template <typename T>
 class LordDataSource : public DataSource<T> {
  public:
-  // Marks the custom skills the lord's level reaches (the boss-skill row's
-  // unlock level) as unlocked; tells nobody.
+  // Unlocks, at level 1, the custom skills of slots 1 to 9 that the lord's
+  // level reaches (the boss-skill row of the slot's number gives its unlock
+  // level); a slot missing below the entry count is added. Tells nobody.
   void updateCustSkillFlag(int level);
 };
 template <typename T>

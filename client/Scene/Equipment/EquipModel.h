@@ -45,6 +45,8 @@ struct _TEquipmentPara {
   int getDefence() const { return equipDefense; }
   int getHP() const { return equipHP; }
 };
+// The name scripts know the record by.
+typedef _TEquipmentPara TEquipmentPara;
 
 // The updateData of notice 6002: the upgraded pieces and the critical flag.
 struct EquipUpgradeNotice {

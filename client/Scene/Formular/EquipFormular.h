@@ -30,6 +30,8 @@ class EquipFormular : public FormularBridge {
   int getRankPreview();
   int getCostMoneyByUpgrade(int level);
   const std::vector<int>& getSelEquipIDList() const { return m_selected; }
+  // The list itself, for a script that fills it before asking its script.
+  std::vector<int>* selEquipIDList() { return &m_selected; }
   // The data centre's piece with that instance id (not its equipment id).
   static GameSvrClientProto::TEquipmentInfo* getEquipInfoByEquipId(int id);
 

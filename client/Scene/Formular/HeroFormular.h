@@ -56,6 +56,8 @@ class HeroFormular : public FormularBridge {
   int getEvolvedHerosExp();
   void clear();
   const std::vector<int>& getUseHeroList() const { return m_useHeroList; }
+  // The list itself, for a script that fills it before asking its script.
+  std::vector<int>& useHeroList() { return m_useHeroList; }
 
   // The player's hero with this instance id, or null.
   static GameSvrClientProto::TGameHeroInfo* getGameHeroInfo(int id);

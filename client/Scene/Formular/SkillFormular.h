@@ -20,6 +20,8 @@ struct _TSelectSkillInfo {
   std::vector<int> vecGID;  // instance ids
   std::vector<TSkillBaseInfo> vecBaseInfo;
 };
+// The name scripts know the selection by.
+typedef _TSelectSkillInfo TSelectSkillInfo;
 
 class SkillFormular : public FormularBridge {
  public:
@@ -35,6 +37,9 @@ class SkillFormular : public FormularBridge {
   int getSkillLevelPreview();
   const std::vector<int>& getSelSkillIDList() const { return m_selected.vecGID; }
   const _TSelectSkillInfo& getSelection() const { return m_selected; }
+  // The selection itself, for a script that fills it before asking its
+  // script.
+  _TSelectSkillInfo* selection() { return &m_selected; }
   // The data centre's skill with that instance id, or null.
   static GameSvrClientProto::TGameSkill* getSkillInfoById(int id);
 

@@ -41,6 +41,8 @@ struct _TSkillPara {
   int getLevelPreview() const;
   void initLua(int id);
 };
+// The name scripts know the record by.
+typedef _TSkillPara TSkillPara;
 
 // Stronger first: quality, level, skill id, each descending.
 struct SkillComparator1 {

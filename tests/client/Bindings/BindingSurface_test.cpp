@@ -135,11 +135,24 @@ TEST_F(BindingSurface, TheThreeModulesMatchTheirGoldenDescription) {
   std::stringstream golden;
   golden << in.rdbuf();
   // The golden description names what it describes: every class line and
-  // every global constant line is looked up again in the running state.
+  // every global constant line is looked up again in the running state. A
+  // class's members, listed in their registration order, are compared in
+  // name order, as the running state describes them.
   std::string expected, actual, line;
+  std::vector<std::string> members;
+  auto closeClass = [&] {
+    std::sort(members.begin(), members.end());
+    for (const std::string& m : members) expected += m + "\n";
+    members.clear();
+  };
   std::istringstream lines(golden.str());
   while (std::getline(lines, line)) {
     if (line.empty() || line[0] == '#') continue;
+    if (line.rfind("  ", 0) == 0) {
+      members.push_back(line);
+      continue;
+    }
+    closeClass();
     expected += line + "\n";
     if (line.rfind("class ", 0) == 0) {
       std::string name = line.substr(6, line.find(' ', 6) - 6);
@@ -148,8 +161,13 @@ TEST_F(BindingSurface, TheThreeModulesMatchTheirGoldenDescription) {
       actual += describeGlobal(L, line.substr(6, line.find(' ', 6) - 6));
     }
   }
+  closeClass();
   EXPECT_EQ(expected, actual);
-  if (expected != actual) std::ofstream("binding-surface.actual") << actual;
+  if (expected != actual) {
+    const std::string written = ::testing::TempDir() + "binding-surface.actual";
+    std::ofstream(written) << actual;
+    ADD_FAILURE() << "the running surface is in " << written;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // three and is told of a real change.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,37 @@ TEST_F(ClientStartBindings, AScriptAfterTheStartReachesEveryModule) {
                     " dc.heroDataSource:addScriptObserver(function(p)"
                     "   local added = tolua.cast(p.addData, 'vector<TGameHeroInfo>')"
                     "   kinds[#kinds + 1] = p.id .. ':' .. added[0].iID end)"));
+  // Every class of the three modules answers the script: the containers
+  // make one of their own, the sources hand out their records, the others
+  // are the classes the surface describes.
+  std::ifstream golden(std::string(ZEL_TEST_SOURCE_DIR) + "/tests/client/Bindings/golden/surface.txt");
+  ASSERT_TRUE(golden);
+  std::string names, line;
+  while (std::getline(golden, line)) {
+    if (line.rfind("class ", 0) == 0) names += "'" + line.substr(6, line.find(' ', 6) - 6) + "',";
+  }
+  ASSERT_EQ("",
+            run(L,
+                "local reached = 0"
+                " for _, name in ipairs({" +
+                    names +
+                    "}) do"
+                    "   local cls = rawget(_G, name)"
+                    "   assert(type(cls) == 'table', name)"
+                    "   if name:find('^vector_') or name:find('^map_') then"
+                    "     local c = cls() assert(c:size() == 0 and c:empty(), name)"
+                    "   end"
+                    "   reached = reached + 1"
+                    " end"
+                    " for _, field in ipairs({'skillDataSource', 'equipDataSource', 'equipSellDataSource',"
+                    "   'heroDataSource', 'soulDataSource', 'pveDataSource', 'pveFightDataSource',"
+                    "   'mainCityDataSource', 'groupDataSource', 'itemsDataSource', 'inboxDataSource',"
+                    "   'shopDataSource', 'lordDataSource', 'hireDataSource', 'pvpDataSource',"
+                    "   'pvpRewardDataSource', 'activityDataSource', 'defendDragonDataSource'}) do"
+                    "   assert(DataCenter:sharedDataCenter()[field]:getData() ~= nil, field)"
+                    " end"
+                    " local o = Observable() assert(o:equals(o) and ObserverParam().bUpdateAll)"
+                    " assert(reached > 100, reached)"));
   GameSvrClientProto::TGameHeroInfo hero;
   hero.iID = 424242;
   DataCenter::sharedDataCenter()->heroDataSource.addData({hero}, HERODATASOURCE_NOTIFY_SOUL_RECRUIT);

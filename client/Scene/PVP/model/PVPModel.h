@@ -42,6 +42,8 @@ struct _TPVPPara {
     return pvpState == E_PVP_RANK_MATCH_TYPE_ENEMY || pvpState == E_PVP_RANK_MATCH_TYPE_COMMON;
   }
 };
+// The name scripts know the row by.
+typedef _TPVPPara TPVPPara;
 
 // Finds a row by its uin.
 struct PVPParaFinder {

@@ -30,6 +30,7 @@ struct Sources {
   ShopDataSource<ShopData> shop;
   HireDataSource<HireData> hire;
   EquipSellDataSource<EquipSellData> equipSell;
+  DefendDragonDataSource<BloodBattleInitData> dragon;
 };
 
 TEquipmentInfo equip(int id) {
@@ -516,6 +517,52 @@ const std::vector<OpCase>& opCases() {
        {-1},
        kNoData,
        none},
+      {"soul updateData counts the first held soul of the id and tells the list",
+       [](Sources& s) -> Observable& { return s.soul; },
+       [](Sources& s) {
+         s.soul.getData().vecSoul = {soul(1, 2), soul(1, 3), soul(4, 1)};
+       },
+       [](Sources& s) {
+         s.soul.updateData({soul(1, 9), soul(7, 5)});
+         return 0;
+       },
+       0,
+       {0},
+       kUpdate,
+       [](Sources& s) {
+         const auto& held = s.soul.getData().vecSoul;
+         ASSERT_EQ(held.size(), 3u);
+         EXPECT_EQ(held[0].iCount, 9);
+         EXPECT_EQ(held[1].iCount, 3);
+         EXPECT_EQ(held[2].iCount, 1);
+       }},
+      {"soul removeData of souls not held still tells the list",
+       [](Sources& s) -> Observable& { return s.soul; },
+       [](Sources& s) { s.soul.getData().vecSoul = {soul(1, 2)}; },
+       [](Sources& s) {
+         s.soul.removeData({soul(9, 1)});
+         return 0;
+       },
+       0,
+       {0},
+       kDelete,
+       [](Sources& s) { EXPECT_EQ(s.soul.getData().vecSoul.size(), 1u); }},
+      {"dragon opening reply keeps the goods reward stored before",
+       [](Sources& s) -> Observable& { return s.dragon; },
+       [](Sources& s) { s.dragon.getData().stGoodsReward.vecItem.resize(2); },
+       [](Sources& s) {
+         BloodyBattle::TBloodyBattleInitRsp reply;
+         reply.iClientPageStatus = 4;
+         s.dragon.updateData(reply, true);
+         return 0;
+       },
+       0,
+       {Blood_Battle_Init_Update},
+       kNoData,
+       [](Sources& s) {
+         EXPECT_EQ(s.dragon.getData().iClientPageStatus, 4);
+         EXPECT_EQ(s.dragon.getData().stGoodsReward.vecItem.size(), 2u);
+       }},
       {"debris addData of nothing is silent",
        [](Sources& s) -> Observable& { return s.debris; },
        none,
@@ -554,6 +601,61 @@ TEST_P(UpdateOperationTest, ChangesTheRecordAndSendsItsCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, UpdateOperationTest, ::testing::Range<size_t>(0, opCases().size()));
+
+// The hero source's update applies the parameter's lists in the order
+// added, deleted, changed, and passes the parameter itself on.
+TEST(HeroParamUpdateTest, AppliesTheListsAndPassesTheParameterOn) {
+  struct Case {
+    const char* name;
+    std::vector<TGameHeroInfo> added, deleted, changed;
+    std::vector<int> idsAfter;
+    std::vector<int> levelsAfter;
+  };
+  const Case cases[] = {
+      {"a hero added and deleted in one notice is gone again", {hero(5, 1)}, {hero(5, 1)}, {}, {1}, {1}},
+      {"an added hero is appended even when held", {hero(1, 9)}, {}, {}, {1, 1}, {1, 9}},
+      {"a changed hero overwrites the held one; one not held changes nothing",
+       {},
+       {},
+       {hero(1, 7), hero(8, 2)},
+       {1},
+       {7}},
+      {"no lists: only the notice", {}, {}, {}, {1}, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeroDataSource<HeroData> source;
+    source.getData().vecGameHerosInfo = {hero(1, 1)};
+    CountingObserver o;
+    source.addObserver(&o);
+    std::vector<TGameHeroInfo> added = c.added, deleted = c.deleted, changed = c.changed;
+    ObserverParam p;
+    p.id = 7;
+    p.addData = c.added.empty() ? nullptr : &added;
+    p.deleteData = c.deleted.empty() ? nullptr : &deleted;
+    p.updateData = c.changed.empty() ? nullptr : &changed;
+    source.update(&p);
+    std::vector<int> ids, levels;
+    for (const TGameHeroInfo& h : source.getData().vecGameHerosInfo) {
+      ids.push_back(h.iID);
+      levels.push_back(h.iLevel);
+    }
+    EXPECT_EQ(ids, c.idsAfter);
+    EXPECT_EQ(levels, c.levelsAfter);
+    ASSERT_EQ(o.seen.size(), 1u);
+    EXPECT_FALSE(o.seen[0].updateAll);
+    EXPECT_EQ(o.seen[0].id, 7);
+    EXPECT_EQ(o.seen[0].addData, p.addData);
+    EXPECT_EQ(o.seen[0].deleteData, p.deleteData);
+    EXPECT_EQ(o.seen[0].updateData, p.updateData);
+  }
+  HeroDataSource<HeroData> source;
+  CountingObserver o;
+  source.addObserver(&o);
+  source.update(nullptr);
+  ASSERT_EQ(o.seen.size(), 1u);
+  EXPECT_TRUE(o.seen[0].updateAll);
+}
 
 // A hero's buff ids under a key: a copy, empty for every other case.
 TEST(HeroBuffIdsTest, ACopyOfTheKeysIdsOrNothing) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -459,6 +461,67 @@ TEST_F(LordModelTest, CustomSkillsUnlockAtTheirLevel) {
   EXPECT_EQ(skills[2].iCustSkillFlag, 0);
   dc->lordDataSource.updateCustSkillFlag(12);
   EXPECT_EQ(skills[2].iCustSkillFlag, kCustSkillUnlocked);
+}
+
+// The slots visited: from 1, no further than the entries (a missing one on
+// the way is added and counts), at most nine; an unlocked slot starts at
+// level 1, one already unlocked keeps its level.
+TEST_F(LordModelTest, CustomSkillSlotsAreVisitedFromOneToTheEntryCount) {
+  zeltest::TableRows<ClientDataTable::TDBossSkill> rows;
+  for (int k = 1; k <= 10; ++k) {
+    rows[k].iID = k;
+    rows[k].iSkillID = 50000 + k;
+    rows[k].iLvlValue = k == 4 ? 30 : 5;
+  }
+  tables.writeFile<ClientDataTable::TDBossSkill>("boss/skill.d", rows);
+  DBSearcher::destroyInstance();
+  struct Case {
+    const char* name;
+    std::vector<int> keys;            // slots held before
+    std::vector<int> unlockedBefore;  // of those, unlocked at level 4
+    int level;
+    std::vector<int> keysAfter;
+    std::vector<int> unlockedAfter;
+  };
+  const Case cases[] = {
+      {"slots 1 and 3: slot 2 is added on the way", {1, 3}, {}, 10, {1, 2, 3}, {1, 2, 3}},
+      {"ten slots: the tenth is not visited",
+       {1, 2, 3, 5, 6, 7, 8, 9, 10, 11},
+       {},
+       10,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+       {1, 2, 3, 5, 6, 7, 8, 9}},
+      {"gaps up to the highest slot are filled; slot 4 stays locked below its level",
+       {1, 4},
+       {},
+       10,
+       {1, 2, 3, 4},
+       {1, 2, 3}},
+      {"an unlocked slot keeps its level", {1, 2}, {2}, 10, {1, 2}, {1, 2}},
+      {"nothing held: nothing visited", {}, {}, 99, {}, {}},
+  };
+  std::map<int, gs::TCustSkill>& skills = record().mapCustSkill;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    skills.clear();
+    for (int k : c.keys) skills[k].iCustSkillSlot = k;
+    for (int k : c.unlockedBefore) {
+      skills[k].iCustSkillFlag = kCustSkillUnlocked;
+      skills[k].iCustSkillLevel = 4;
+    }
+    dc->lordDataSource.updateCustSkillFlag(c.level);
+    std::vector<int> keys, unlocked;
+    for (const auto& entry : skills) {
+      keys.push_back(entry.first);
+      if (entry.second.iCustSkillFlag == kCustSkillUnlocked) unlocked.push_back(entry.first);
+    }
+    EXPECT_EQ(keys, c.keysAfter);
+    EXPECT_EQ(unlocked, c.unlockedAfter);
+    for (int k : c.unlockedAfter) {
+      bool before = std::find(c.unlockedBefore.begin(), c.unlockedBefore.end(), k) != c.unlockedBefore.end();
+      EXPECT_EQ(skills[k].iCustSkillLevel, before ? 4 : 1) << "slot " << k;
+    }
+  }
 }
 
 }  // namespace

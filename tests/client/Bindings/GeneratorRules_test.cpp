@@ -1,0 +1,95 @@
+// The game modules' generator rules on small packages: what scripts would
+// own without a collector of its class fails the generation, a by-value
+// result of any type name is copied into a box that frees it, and every
+// integer argument, at any position, is converted with saturation.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Generated {
+  bool ok = false;
+  std::string log;   // the generator's own output
+  std::string code;  // the generated source when it succeeded
+};
+
+// Runs the game modules' generation step on a package text.
+Generated generate(const std::string& name, const std::string& package) {
+  const std::string dir = ::testing::TempDir();
+  const std::string pkg = dir + name + ".pkg";
+  const std::string out = dir + name + ".cpp";
+  std::remove(out.c_str());
+  std::ofstream(pkg) << package;
+  const std::string command = std::string("'") + ZEL_CMAKE_COMMAND + "' -DTOLUA='" + ZEL_TOLUA_EXECUTABLE +
+                              "' -DMODULE=Probe -DPKG='" + pkg + "' -DOUT='" + out + "' -P '" +
+                              ZEL_TEST_SOURCE_DIR + "/client/Script/ToluaModule.cmake' 2>&1";
+  Generated g;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return g;
+  char buffer[512];
+  while (size_t n = fread(buffer, 1, sizeof buffer, p)) g.log.append(buffer, n);
+  int status = pclose(p);
+  g.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  g.code = text.str();
+  return g;
+}
+
+TEST(GeneratorRules, AScriptOwnedResultWithoutItsCollectorFailsTheGeneration) {
+  struct Case {
+    const char* name;
+    const char* package;
+    const char* failure;  // "" when the generation succeeds
+  };
+  const Case cases[] = {
+      {"owned_without_collector", "class Held {\n};\ntolua_owned Held* makeHeld();\n",
+       "a script-owned Held without a collector"},
+      {"owned_with_collector", "class Held {\n  ~Held();\n};\ntolua_owned Held* makeHeld();\n", ""},
+      {"copy_of_a_qualified_name", "vector<oyb::Int32> heldIds();\n", ""},
+      {"copy_of_a_spaced_name", "unsigned long long total();\nconst vector<unsigned int> counts();\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Generated g = generate(c.name, c.package);
+    if (*c.failure) {
+      EXPECT_FALSE(g.ok);
+      EXPECT_NE(g.log.find(c.failure), std::string::npos) << g.log;
+    } else {
+      ASSERT_TRUE(g.ok) << g.log;
+      // The runtime's default collector would free() what new made.
+      EXPECT_EQ(g.code.find("Mtolua_new(("), std::string::npos) << g.code;
+    }
+  }
+}
+
+TEST(GeneratorRules, EveryIntegerArgumentIsConvertedWithSaturation) {
+  Generated g = generate(
+      "integer_slots",
+      "class Probe {\n"
+      "  void take(int a, unsigned b, long c, unsigned long d, unsigned int e, long long f, short g);\n"
+      "  static void put(unsigned int a, int b, long c);\n"
+      "};\n"
+      "void global(long a, unsigned int b);\n");
+  ASSERT_TRUE(g.ok) << g.log;
+  // No plain cast of a script number to an integer is left, at any slot.
+  std::smatch raw;
+  EXPECT_FALSE(std::regex_search(
+      g.code, raw, std::regex(R"(\(\((const )?(unsigned|long|int|short|char)[a-z ]*\)  tolua_tonumber)")))
+      << raw.str();
+  EXPECT_NE(g.code.find("zelbind::toUint32(tolua_tonumber(tolua_S,3,0))"), std::string::npos);
+  EXPECT_NE(g.code.find("zelgamebind::toLong<unsigned long>(tolua_tonumber(tolua_S,5,0))"),
+            std::string::npos);
+  EXPECT_NE(g.code.find("zelgamebind::toLong<long long>(tolua_tonumber(tolua_S,7,0))"), std::string::npos);
+  EXPECT_NE(g.code.find("static_cast<short>(zelbind::toInt32(tolua_tonumber(tolua_S,8,0)))"),
+            std::string::npos);
+}
+
+}  // namespace
