@@ -95,6 +95,25 @@ TEST_F(ClientStartBindings, AScriptAfterTheStartReachesEveryModule) {
   ASSERT_EQ("", run(L, "assert(kinds[1] == '1:424242', tostring(kinds[1]))"));
 }
 
+// A package a script loads twice under one key is one package, the same
+// script object, and stays cached until both uses are given back; a key
+// under a path of its own is cached under that key.
+TEST_F(ClientStartBindings, AScriptsPackageUsesAreCounted) {
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
+  ASSERT_NE(engine, nullptr);
+  lua_State* L = engine->getLuaState();
+  EXPECT_EQ("", run(L,
+                    "local rm = ResManager:sharedInstance()"
+                    " assert(not rm:isExist('Adventure.pakx'))"
+                    " local a = rm:loadRes('Adventure.pakx') local b = rm:loadRes('Adventure.pakx')"
+                    " assert(a ~= nil and a == b)"
+                    " rm:releaseRes('Adventure.pakx') assert(rm:isExist('Adventure.pakx'))"
+                    " rm:releaseRes('Adventure.pakx') assert(not rm:isExist('Adventure.pakx'))"
+                    " local s = rm:loadRes('story', 'Story.pakx') assert(s ~= nil and rm:isExist('story'))"
+                    " rm:releaseRes('story') assert(not rm:isExist('story'))"));
+}
+
 // After the start on the demo login, a script reads the player's heroes
 // and skills through models of its own: they fill from the same sources as
 // the game's, and a hero's stats and a skill's preview come from the

@@ -132,6 +132,10 @@ TEST_F(WrapperRules, ScriptSnippetsRunOrRaiseTheirExactErrors) {
        "invalid 'self' in function 'clearScriptObserver'"},
       {"local o = Observable:new() o:delete() o:delete()", "invalid 'self' in function 'delete'"},
       {"local v = vector_TSkillBaseInfo_:new() v:delete() v:size()", "invalid 'self' in function 'size'"},
+      // A notice's own parameter is gone after the notice: a handler that
+      // kept it holds an empty box, not freed memory.
+      {"src:addScriptObserver(function(p) kept = p end) src:notifyObservers(nil) local id = kept.id",
+       "invalid 'self' in accessing variable 'id'"},
       // A read-only field refuses an assignment.
       {"dc.heroDataSource = dc.soulDataSource", "a read-only variable cannot be assigned"},
   };

@@ -103,14 +103,18 @@ TEST_F(ScriptModules, ANoticeReachesNativeObserversThenScriptHandlers) {
   heroes.removeObserver(&log);
 }
 
-// The handler list as scripts change it: one function twice is two ids,
-// removing 0 or an id the source does not hold changes nothing, handlers
-// added during a notice are told and those removed are skipped.
+// The notice contract on a source of the script's own: one function twice
+// is two ids, removing 0 or an id the source does not hold changes
+// nothing, handlers added during a notice are told and those removed are
+// skipped; without a parameter each handler gets a fresh full refresh, a
+// given one arrives with its id and bUpdateAll cleared; a handler's error
+// ends only its own call.
 TEST_F(ScriptModules, HandlerIdsAreAddedRemovedAndChangedDuringANotice) {
   struct Case {
     const char* name;
     const char* setup;
     const char* expected;  // the calls of one notice, in order
+    const char* notice = "src:notifyObservers(nil)";
   };
   const Case cases[] = {
       {"one function twice",
@@ -138,10 +142,24 @@ TEST_F(ScriptModules, HandlerIdsAreAddedRemovedAndChangedDuringANotice) {
        " later = src:addScriptObserver(function() calls = calls .. 'x' end)",
        "a"},
       {"cleared", "src:addScriptObserver(function() calls = calls .. 'c' end) src:clearScriptObserver()", ""},
+      {"no parameter: each handler a full refresh of its own",
+       "local f = function(p) calls = calls .. tostring(p.bUpdateAll) .. p.id .. tostring(p.self:equals(src))"
+       "   p.id = 5 end"
+       " src:addScriptObserver(f) src:addScriptObserver(f)",
+       "true0truetrue0true"},
+      {"a parameter with id 7 reaches each handler as it is",
+       "src:addScriptObserver(function(p) calls = calls .. tostring(p.bUpdateAll) .. p.id end)",
+       "false7false",
+       "param = ObserverParam() param.id = 7 src:notifyObservers(param)"
+       " calls = calls .. tostring(param.bUpdateAll) param = nil"},
+      {"a handler that raises ends only its own call",
+       "src:addScriptObserver(function() error('handler fault') end)"
+       " src:addScriptObserver(function() calls = calls .. 'b' end)",
+       "b"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ("", run(std::string("src = Observable() calls = '' added = false ") + c.setup)) << c.name;
-    ASSERT_EQ("", run("src:notifyObservers(nil)")) << c.name;
+    ASSERT_EQ("", run(c.notice)) << c.name;
     EXPECT_EQ(c.expected, text("calls")) << c.name;
     ASSERT_EQ("", run("src:delete() src = nil")) << c.name;
   }
