@@ -200,6 +200,10 @@ TEST_F(ModelBindings, MembersAnswerOrRaiseTheirErrors) {
       {"equips:searchEquipOwnerHeroName(nil)", noMatch("searchEquipOwnerHeroName", 2, "nil", "value")},
       {"local e = equips:searchEquipParaById(61) assert(e.equipUser == 'guan' and e:getAttack() == 12)", ""},
       {"assert(equips:getPlayerSilver() == 250)", ""},
+      // A lord-level notice keeps the records.
+      {"local r = equips:searchEquipParaById(61) local p = ObserverParam() p.id = 6001 equips:updateSelf(p)"
+       " assert(r.iID == 61 and r == equips:searchEquipParaById(61))",
+       ""},
       // A new hero record.
       {"local h = THeroParam() assert(h:getAttack() == -1 and h:getHP() == -1 and h:getLevel() == 1)"
        " assert(not h:hasExp() and not h:hasRank() and h:getEquip() == nil and h:hasBattlePos())",
@@ -229,6 +233,11 @@ TEST_F(ModelBindings, MembersAnswerOrRaiseTheirErrors) {
        " h:getInfinityForGroup(nil) assert(v:size() == 1 and v[0].name == 'd4' and not v[0].active)",
        ""},
       {"assert(heros:getHeroParam(15):getInfinityInfo() == '')", ""},
+      // A fate line of a script's list is read in place, as every list
+      // element is; once the list lets it go, a use is an error.
+      {"local v = vector_HeroDestiny_() heros:getHeroParam(12):getInfinityForGroup(v) local d = v[0]"
+       " d.name = 'x' assert(v[0].name == 'x') v:clear() local n = d.name",
+       "list element 0 is gone (its list holds 0 now)"},
       {"assert(heros:getHeroParam(13):canEvolution() and not heros:getHeroParam(15):canEvolution())", ""},
       // A head from a soul alone; a head from a hero alone keeps its count.
       {"local s = souls:getSoulParam(801) local head = THeroHeadParam() head:setValue(nil, s)"
@@ -258,6 +267,33 @@ TEST_F(ModelBindings, MembersAnswerOrRaiseTheirErrors) {
        "an upgrade notice from a script carries no upgrade list (updateData must be nil)"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.error, run(c.snippet)) << c.snippet;
+}
+
+// Upgrade costs at 100 a level (levels 0 to 5 in the table): one step, or
+// step by step while the silver and the cap allow.
+TEST_F(ModelBindings, UpgradeCostsStopAtTheSilverOrTheCap) {
+  const struct {
+    int silver;
+    const char* call;
+    const char* results;  // code, cost, reached level
+  } cases[] = {
+      {600, "getEquipUpgradeToTopCostMoney(1, 10, true, 0, 0)", "0 600 4"},
+      {600, "getEquipUpgradeToTopCostMoney(1, 10, false, 0, 0)", "0 100 2"},
+      {50, "getEquipUpgradeToTopCostMoney(1, 10, true, 0, 0)", "2 100 2"},
+      {600, "getEquipUpgradeToTopCostMoney(3, 2, true, 0, 0)", "1 300 4"},
+      {600, "getEquipUpgradeToTopCostMoney(5, 10, true, 0, 7)", "0 0 7"},
+      // The running cost counts against the silver: 50 + 100 + 200, not + 300.
+      {600, "getEquipUpgradeToTopCostMoney(1, 10, true, 50, 0)", "0 350 3"},
+  };
+  for (const auto& c : cases) {
+    world.setSilver(c.silver);
+    const std::string call =
+        std::string("local r, c, l = equips:") + c.call + " result = r .. ' ' .. c .. ' ' .. l";
+    ASSERT_EQ("", run(call)) << call;
+    lua_getglobal(L, "result");
+    EXPECT_EQ(c.results, std::string(lua_tostring(L, -1))) << call;
+    lua_pop(L, 1);
+  }
 }
 
 // A record read from a model's pointer list is the live one: a script's
