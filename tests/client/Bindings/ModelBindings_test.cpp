@@ -261,6 +261,27 @@ TEST_F(ModelBindings, MembersAnswerOrRaiseTheirErrors) {
       {"assert(heros:changeWeaponEquip(12, 61) == false)", ""},
       {"heros:setDataChanged(false) assert(not heros:isDataChanged())", ""},
       {"assert(souls:getSoulParamList():size() == 1 and souls:getSoulParam(802) == nil)", ""},
+      // Upgrade flags and previews of the equipment model.
+      {"local v = vector_TEquipmentInfo_() local e = TEquipmentInfo() e.iID = 61 v:push_back(e)"
+       " equips:setEquipUpgradeCritFlag(v, 1) assert(equips:searchEquipParaById(61).iIsCrit == 1)",
+       ""},
+      {"equips:setEquipUpgradeCritFlag(nil, 1)", noMatch("setEquipUpgradeCritFlag", 2, "nil", "value")},
+      {"equips:initPreviewLua(61, nil) equips:initUpgradeLvlPreview(61, 2, 1)"
+       " local r, c, l = equips:getCostMoneyByLevel(1, false, 0, 0) assert(type(r) == 'number' and l == 2)",
+       ""},
+      // The formation's generals are a handle a script only passes back.
+      {"local g = heros:getGroupHeros() assert(type(g) == 'userdata') THeroParam():initPreviewLua(g)", ""},
+      {"THeroParam():initPreviewLua(nil)", noMatch("initPreviewLua", 2, "nil", "value")},
+      // Formation changes, last: they change the world of the cases above.
+      {"heros:changeHero(opoint(2, 2), -1, 15) local b = heros:findUserBattle(15, HeroModel.CHANGE_HERO)"
+       " assert(b.stPos.nRow == 2 and b.stPos.nCol == 2 and b.iUserArmyID == 0)",
+       ""},
+      {"local v = vector_TUserBattle_() local e = TUserBattle() e.iUserHeroID = 12 e.stPos.nRow = 2"
+       " e.stPos.nCol = 0 e.iUserSkillID = 73 v:push_back(e) heros:changeBattlePos(v)"
+       " local b = heros:findUserBattle(12, HeroModel.CHANGE_HERO) assert(b.stPos.nRow == 2 and "
+       "b.iUserSkillID == 73)",
+       ""},
+      {"heros:changeHero(nil, -1, 15)", noMatch("changeHero", 2, "nil", "value")},
       // A model's notice is an ObserverParam or nil.
       {"skills:updateSelf(at(0, 0))", noMatch("updateSelf", 2, "TBattlePos", "ObserverParam")},
       {"local p = ObserverParam() p.id = 6002 p.updateData = at(0, 0) equips:updateSelf(p)",
