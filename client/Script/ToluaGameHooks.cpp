@@ -1,5 +1,6 @@
 #include "client/Script/ToluaGameHooks.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/DataCenter/DataSources.h"
 #include "client/Scene/DataCenter/Observable.h"
+#include "client/Scene/ModelManager/Model.h"
+#include "client/Scene/ModelManager/ModelManager.h"
 
 namespace zelgamebind {
 
@@ -156,6 +159,30 @@ void forgetOwned(lua_State* L, const void* object) {
     lua_rawset(L, -3);
   }
   lua_pop(L, 1);
+}
+
+void nilArgumentError(lua_State* L, const char* function, int slot) {
+  char message[160];
+  std::snprintf(message, sizeof message, "#ferror in function '%s'.", function);
+  tolua_Error error;
+  error.index = slot;
+  error.array = 0;
+  error.type = "value";
+  tolua_error(L, message, &error);
+  __builtin_unreachable();
+}
+
+bool registryHolds(const zelframe::Model* model) {
+  zelframe::ModelManager* registry = zelframe::ModelManager::existingInstance();
+  if (!registry || !model) return false;
+  for (int slot = 0; slot < zelframe::kModelSlotCount; ++slot)
+    if (registry->getModel(static_cast<zelframe::ModelSlot>(slot)) == model) return true;
+  return false;
+}
+
+void refuseRegistryDelete(lua_State* L) {
+  luaL_error(L, "a model of the model registry belongs to the game and cannot be deleted");
+  __builtin_unreachable();
 }
 
 int refuseAssignment(lua_State* L) { return luaL_error(L, "a read-only variable cannot be assigned"); }

@@ -11,7 +11,30 @@
 
 #include "ZEL_Framework/framework/script/bindings/ToluaHooks.h"
 
+namespace zelframe {
+class Model;
+}  // namespace zelframe
+
 namespace zelgamebind {
+
+// The game modules' refusal of nil for an object argument that its member
+// reads without a test (the zelbind_nn_ forms of the packages): the
+// no-match error, as for nil given for an object by value.
+[[noreturn]] void nilArgumentError(lua_State* L, const char* function, int slot);
+
+template <class T>
+void requireObject(lua_State* L, const char* function, int slot, const T& value) {
+  if constexpr (std::is_pointer<T>::value) {
+    if (!value) nilArgumentError(L, function, slot);
+  }
+}
+
+template <class... A>
+int requireObjects(lua_State* L, const char* function, const A&... args) {
+  int slot = 2;
+  (requireObject(L, function, slot++, args), ...);
+  return 0;
+}
 
 // A map entry read by a script is a copy of its own, held inside its box:
 // the box starts with the object's address (where the runtime reads it)
@@ -126,6 +149,11 @@ void pushCopy(lua_State* L, const Element<V>& source, const char* type) {
   pushBorrowed(L, BorrowStep{&elementAt<typename std::remove_const<V>::type>, source.index}, type);
 }
 
+// A model the model registry holds is the game's: a script's "delete" of it
+// raises an error.
+bool registryHolds(const zelframe::Model* model);
+[[noreturn]] void refuseRegistryDelete(lua_State* L);
+
 // "delete" of a script-owned object: a borrowed element belongs to its
 // list and is refused; the script's box of a deleted plain object is
 // cleared (later uses raise "invalid 'self'", no second delete at
@@ -140,6 +168,9 @@ void forgetOwned(lua_State* L, const void* object);
 template <class T>
 void deleteOwned(lua_State* L, T* self) {
   if (borrowedBox(L, 1)) refuseBorrowedDelete(L);
+  if constexpr (std::is_base_of<zelframe::Model, T>::value) {
+    if (registryHolds(self)) refuseRegistryDelete(L);
+  }
   void* key = const_cast<void*>(static_cast<const void*>(self));
   forgetOwned(L, key);
   Mtolua_delete(self);

@@ -20,6 +20,9 @@
 #  - collector-only classes of the member list (MEMBERS, when given) keep
 #    their collector but get no "delete";
 #  - a read-only variable raises an error when a script assigns it;
+#  - an object argument that its member reads without a test (the
+#    zelbind_nn_ forms) refuses nil with the no-match error;
+#  - "delete" of a model that the model registry holds raises an error;
 #  - "delete" refuses a borrowed element, takes a script-owned object out
 #    of the collection and clears the script's box of what it deleted;
 #  - a notice record's pointer set by a script notes its type name;
@@ -38,6 +41,8 @@ file(READ ${OUT}.tmp code)
 file(REMOVE ${OUT}.tmp)
 include(${CMAKE_CURRENT_LIST_DIR}/../../ZEL_Framework/framework/script/bindings/ToluaRules.cmake)
 zel_tolua_shared_rules()
+# A nil the member would read refuses with the no-match error here.
+string(REPLACE "(zelbind::requireObjects(tolua_S," "(zelgamebind::requireObjects(tolua_S," code "${code}")
 # (One rule per spelling: CMake refuses a reference to an optional group
 # that did not take part in the match.)
 foreach(spelling "unsigned int" "unsigned")

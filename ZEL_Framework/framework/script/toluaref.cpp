@@ -96,7 +96,32 @@ struct Pushed {
 
 std::mutex g_mutex;
 std::unordered_map<const zelframe::ZelObject*, std::vector<Pushed>> g_pushed;
+std::unordered_map<const zelscript::TrackedRecord*, std::vector<Pushed>> g_pushedRecords;
 std::vector<lua_State*> g_states;
+
+// Takes the entries of `key` out of `table` (under the lock) and keeps
+// those of states still open.
+template <class Table, class Key>
+std::vector<Pushed> takePushed(Table& table, Key key) {
+  std::vector<Pushed> open;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = table.find(key);
+  if (it == table.end()) return open;
+  for (Pushed& p : it->second)
+    if (std::find(g_states.begin(), g_states.end(), p.L) != g_states.end()) open.push_back(std::move(p));
+  table.erase(it);
+  return open;
+}
+
+template <class Table>
+void forgetState(Table& table, lua_State* L) {
+  for (auto it = table.begin(); it != table.end();) {
+    std::vector<Pushed>& list = it->second;
+    list.erase(std::remove_if(list.begin(), list.end(), [L](const Pushed& p) { return p.L == L; }),
+               list.end());
+    it = list.empty() ? table.erase(it) : std::next(it);
+  }
+}
 
 void onObjectDestroyed(zelframe::ZelObject* object) {
   std::vector<Pushed> entries;
@@ -386,6 +411,18 @@ void collectUnownedObjects(lua_State* L) {
   wrapCast(L);
 }
 
+TrackedRecord::~TrackedRecord() {
+  for (const Pushed& p : takePushed(g_pushedRecords, this)) clearBox(p.L, p.key, p.type.c_str(), 0);
+}
+
+void noteRecordPushed(lua_State* L, const TrackedRecord* record, void* key, const char* type) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::vector<Pushed>& list = g_pushedRecords[record];
+  for (const Pushed& p : list)
+    if (p.L == L) return;
+  list.push_back(Pushed{L, key, type});
+}
+
 void stateOpened(lua_State* L) {
   zelframe::ZelObject::setDestroyHook(&onObjectDestroyed);
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -395,12 +432,8 @@ void stateOpened(lua_State* L) {
 void stateClosing(lua_State* L) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_states.erase(std::remove(g_states.begin(), g_states.end(), L), g_states.end());
-  for (auto it = g_pushed.begin(); it != g_pushed.end();) {
-    std::vector<Pushed>& list = it->second;
-    list.erase(std::remove_if(list.begin(), list.end(), [L](const Pushed& p) { return p.L == L; }),
-               list.end());
-    it = list.empty() ? g_pushed.erase(it) : std::next(it);
-  }
+  forgetState(g_pushed, L);
+  forgetState(g_pushedRecords, L);
 }
 
 }  // namespace zelscript

@@ -36,6 +36,20 @@ bool unowned(const zelframe::ZelObject* object);
 // collector of unowned objects (freed when still unowned); a cast of a box
 // keeps its collection.
 void collectUnownedObjects(lua_State* L);
+// A plain record that a native owner frees while scripts may still hold it
+// by address (a model's display records, rebuilt on every change): its
+// death clears the boxes of every state it was pushed on, so a later use
+// raises "invalid 'self'" instead of reading freed memory.
+class TrackedRecord {
+ protected:
+  TrackedRecord() = default;
+  TrackedRecord(const TrackedRecord&) = default;
+  TrackedRecord& operator=(const TrackedRecord&) = default;
+  ~TrackedRecord();
+};
+// `key` is the address the userdata holds (the pushed type's pointer).
+void noteRecordPushed(lua_State* L, const TrackedRecord* record, void* key, const char* type);
+
 // A state opened (objects pushed on it are tracked) or about to close.
 void stateOpened(lua_State* L);
 void stateClosing(lua_State* L);

@@ -70,11 +70,16 @@ void _TEquipmentPara::initLua(int id) {
   equipDefense = f->getEquipDefense();
 }
 
+int _TEquipmentPara::getEquipAttackPreview() const { return equipFormular()->getEquipAttackPreview(); }
+int _TEquipmentPara::getEquipDefensePreview() const { return equipFormular()->getEquipDefensePreview(); }
+int _TEquipmentPara::getEquipHPPreview() const { return equipFormular()->getEquipHpPreview(); }
+
 EquipModel::EquipModel() { DataCenter::sharedDataCenter()->registerEquipDataListner(this); }
 
 EquipModel::~EquipModel() {
   DataCenter::sharedDataCenter()->unRegisterEquipDataListner(this);
   clearEquipData();
+  for (_TEquipmentPara* p : m_madeForScripts) delete p;
 }
 
 EquipModel* EquipModel::sharedModel() {
@@ -116,6 +121,12 @@ void* EquipModel::convertWyz2UiData(void*) {
   for (const gs::TEquipmentInfo& e : pieces)
     if (_TEquipmentPara* p = translateWyzData(&e)) m_equips.push_back(p);
   return &m_equips;
+}
+
+_TEquipmentPara* EquipModel::translateForScript(const gs::TEquipmentInfo* info) {
+  _TEquipmentPara* p = translateWyzData(info);
+  if (p) m_madeForScripts.push_back(p);
+  return p;
 }
 
 _TEquipmentPara* EquipModel::translateWyzData(const gs::TEquipmentInfo* info) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/ModelManager/Model.h"
 
@@ -13,7 +14,7 @@ namespace zelframe {
 class StudioWindow;
 
 // One equipment piece.
-struct _TEquipmentPara {
+struct _TEquipmentPara : zelscript::TrackedRecord {
   int iID = 0;      // instance id (a fragment preview: the equipment id)
   int equipId = 0;  // the TEquip row's key
   int equipIconID = 0;
@@ -44,6 +45,11 @@ struct _TEquipmentPara {
   int getAttack() const { return equipAttack; }
   int getDefence() const { return equipDefense; }
   int getHP() const { return equipHP; }
+  // The formula's previews of the pending upgrade, whichever piece it was
+  // prepared with (0 without its script).
+  int getEquipAttackPreview() const;
+  int getEquipDefensePreview() const;
+  int getEquipHPPreview() const;
 };
 // The name scripts know the record by.
 typedef _TEquipmentPara TEquipmentPara;
@@ -70,6 +76,8 @@ class EquipModel final : public Model {
   void updateSelf(void* param) override;
   void* convertWyz2UiData(void* param) override;
   _TEquipmentPara* translateWyzData(const GameSvrClientProto::TEquipmentInfo* info);
+  // A record made for a script, kept by the model until it is destroyed.
+  _TEquipmentPara* translateForScript(const GameSvrClientProto::TEquipmentInfo* info);
 
   std::vector<_TEquipmentPara*>* getEquipParaInfoList();
   void clearEquipData();
@@ -99,6 +107,7 @@ class EquipModel final : public Model {
 
  private:
   std::vector<_TEquipmentPara*> m_equips;
+  std::vector<_TEquipmentPara*> m_madeForScripts;
   int m_dstEquipId = -1;
 };
 

@@ -25,7 +25,7 @@ void _TSkillPara::clear() {
   isInclude = true;
   skillUser.clear();
   iSkillHeroID = -1;
-  pWin_ptr = nullptr;
+  pWin = nullptr;
 }
 
 int _TSkillPara::getSwordPreview() const { return skillFormular()->getSkillSwordPreview(); }
@@ -53,6 +53,7 @@ SkillModel::SkillModel() { DataCenter::sharedDataCenter()->skillDataSource.addOb
 SkillModel::~SkillModel() {
   DataCenter::sharedDataCenter()->unRegisterSkillDataListner(this);
   clearSkillData();
+  for (_TSkillPara* p : m_madeForScripts) delete p;
 }
 
 SkillModel* SkillModel::sharedModel() {
@@ -101,6 +102,12 @@ _TSkillPara* SkillModel::translateWyzData(const gs::TGameSkill* skill) {
     p->iClass = item->iClass;
   }
   searchSkillOwnerInfo(p);
+  return p;
+}
+
+_TSkillPara* SkillModel::translateForScript(const gs::TGameSkill* skill) {
+  _TSkillPara* p = translateWyzData(skill);
+  if (p) m_madeForScripts.push_back(p);
   return p;
 }
 

@@ -4,15 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/ModelManager/Model.h"
 
 namespace zelframe {
 
+class StudioWindow;
 struct _TSelectSkillInfo;
 
 // One owned skill.
-struct _TSkillPara {
+struct _TSkillPara : zelscript::TrackedRecord {
   int iId = 0;      // instance id
   int skillId = 0;  // the skill kind
   int skillIconID = 0;
@@ -28,7 +30,7 @@ struct _TSkillPara {
   int iBuffID = 0;
   int iClass = 0;
   GameSvrClientProto::TBattlePos stBattlePos;
-  void* pWin_ptr = nullptr;  // the screen showing the record
+  StudioWindow* pWin = nullptr;  // the screen showing the record; not owned
   bool isSelect = false;
   bool isChecked = false;
   bool isInclude = true;
@@ -67,6 +69,9 @@ class SkillModel final : public Model {
   void updateSelf(void* param) override;
   void* convertWyz2UiData(void* param) override;
   _TSkillPara* translateWyzData(const GameSvrClientProto::TGameSkill* skill);
+  // A record made for a script: nobody else holds it, so the model keeps it
+  // until it is destroyed.
+  _TSkillPara* translateForScript(const GameSvrClientProto::TGameSkill* skill);
 
   std::vector<_TSkillPara*>& getSkillParaInfoList();
   void clearSkillData();
@@ -81,6 +86,7 @@ class SkillModel final : public Model {
 
  private:
   std::vector<_TSkillPara*> m_skills;
+  std::vector<_TSkillPara*> m_madeForScripts;
   int m_dstSkillId = -1;
 };
 

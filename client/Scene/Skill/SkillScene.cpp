@@ -46,7 +46,7 @@ void SkillScene::generateSkillItemByData(void*) {
   std::vector<_TSkillPara*>& records = model->getSkillParaInfoList();
   std::stable_sort(records.begin(), records.end(), SkillComparator1());
   for (_TSkillPara* p : records) {
-    p->pWin_ptr = this;
+    p->pWin = this;
     auto* row = new SkillSelItem(SKILL_ITEM_UPGRADE, this);
     row->setSkillItemData(p);
     m_rows.push_back(row);

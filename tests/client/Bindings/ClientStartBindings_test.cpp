@@ -114,6 +114,33 @@ TEST_F(ClientStartBindings, AScriptsPackageUsesAreCounted) {
                     " rm:releaseRes('story') assert(not rm:isExist('story'))"));
 }
 
+// After the start on the demo login, a script reads the player's heroes
+// and skills through models of its own: they fill from the same sources as
+// the game's, and a hero's stats and a skill's preview come from the
+// formula scripts the start loaded.
+TEST_F(ClientStartBindings, AScriptReadsHeroStatsAndASkillPreviewThroughItsOwnModels) {
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
+  ASSERT_NE(engine, nullptr);
+  lua_State* L = engine->getLuaState();
+  EXPECT_EQ("", run(L,
+                    "local heros = HeroModel() heros:updateSelf(nil)"
+                    " local list = heros:getHeroParamList() assert(list:size() > 0, 'no hero')"
+                    " local h = list[0]"
+                    " assert(heros:getHeroParam(h.gHeroID) ~= nil, 'not in the registry')"
+                    " assert(h:getAttack() > 0 and h:getHP() > 0 and h:getDefence() > 0,"
+                    "   h:getAttack() .. ' ' .. h:getHP() .. ' ' .. h:getDefence())"
+                    " assert(h.heroName ~= '' and h:getLevel() >= 1)"
+                    " local skills = SkillModel() local s = skills:getSkillParaInfoList()"
+                    " assert(s:size() > 0, 'no skill') assert(s[0].skillName ~= '')"
+                    " local preview = s[0]:getSwordPreview() assert(type(preview) == 'number')"
+                    " assert(s[1] == nil or s[1]:getSwordPreview() == preview)"
+                    " local equips = EquipModel() local e = equips:getEquipParaInfoList()"
+                    " assert(e:size() == 0 or e[0].equipName ~= '')"
+                    " local souls = SoulModel() souls:convertWyz2UiData(nil)"
+                    " heros:delete() skills:delete() equips:delete() souls:delete()"));
+}
+
 // One function registered twice is two handlers, each id its own and each
 // told of the event; an id never returned unregisters nothing.
 TEST_F(ClientStartBindings, ReconnectionHandlersGetAnIdEachAndTheEvent) {

@@ -45,6 +45,9 @@ void push(lua_State* L, T* object, const char* type) {
     if (static_cast<const void*>(root) == address && zelscript::unowned(root))
       tolua_register_gc(L, lua_gettop(L));
   }
+  if constexpr (std::is_base_of<zelscript::TrackedRecord, typename std::remove_cv<T>::type>::value) {
+    if (object) zelscript::noteRecordPushed(L, object, address, type);
+  }
 }
 
 // What a create or copy function returns is counted from then on, so that

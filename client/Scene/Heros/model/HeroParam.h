@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/util/Geometry.h"
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DBSearcher/GameDBConfigProto.h"
 
@@ -41,8 +42,13 @@ float getBuffTotalValue(GameEnum::E_PROP_NAME property, const std::map<int32_t, 
 // The lord's name as the wearer of an item ("主公"), in the engine's encoding.
 const std::string& lordWearerName();
 
-// One owned hero.
-struct THeroParam {
+// One owned hero. A soul record is deleted as a hero record too.
+struct THeroParam : zelscript::TrackedRecord {
+  THeroParam() = default;
+  THeroParam(const THeroParam&) = default;
+  THeroParam& operator=(const THeroParam&) = default;
+  virtual ~THeroParam() = default;
+
   int gHeroID = 0;  // instance id
   int heroID = 0;   // general id, the TGeneral row's key
   int level = 1;

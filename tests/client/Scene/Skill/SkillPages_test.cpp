@@ -136,7 +136,7 @@ TEST_F(SkillPages, TheSkillEntryMakesThePageBestFirstWithWearers) {
     EXPECT_EQ(r->getCheckedBox(), nullptr);
     const bool worn = r->getInstanceId() == 71 || r->getInstanceId() == 72;
     EXPECT_EQ(r->getUserText() != nullptr, worn);
-    EXPECT_EQ(r->getRecord()->pWin_ptr, page);
+    EXPECT_EQ(r->getRecord()->pWin, page);
   }
   delete made;
 }

@@ -1,0 +1,125 @@
+// A script reading five fields of each of 200 hero records through the
+// hero model's list (the data-model module's bindings), against the same
+// reads from plain Lua tables that hold the same values.
+#include <filesystem>
+#include <lua.hpp>
+#include <string>
+
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
+#include "bench_report.h"
+#include "client/Bindings/LuaVarnok.h"
+#include "client/Bindings/LuaVarnokDataCenter.h"
+#include "client/Bindings/LuaVarnokDataModel.h"
+#include "client/Scene/DBSearcher/ClientDataTable.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Formular/FormularHolder.h"
+#include "client/Scene/Heros/model/HeroModel.h"
+#include "client/Script/LuaVarnokProtocol.h"
+#include "support/script/LuaEngineFixture.h"
+#include "support/table/TableWriter.h"
+#include "tolua++.h"
+
+using namespace zelframe;
+
+namespace {
+
+const int kModelReadHeroes = 200;
+const char* const kModelReadFormula =
+    "HeroFormular = {}\n"
+    "function HeroFormular.init(id) return true end\n"
+    "function HeroFormular.getHeroAttack() return 120 end\n"
+    "function HeroFormular.getHeroDefence() return 80 end\n"
+    "function HeroFormular.getHeroHP() return 900 end\n";
+const char* const kModelReadScript =
+    "function readModel(model)\n"
+    "  local list, sum = model:getHeroParamList(), 0\n"
+    "  for i = 0, list:size() - 1 do\n"
+    "    local h = list[i]\n"
+    "    sum = sum + h.gHeroID + h.heroID + h.level + h.category + h.experience\n"
+    "  end\n"
+    "  return sum\n"
+    "end\n"
+    "function readPlain(list)\n"
+    "  local sum = 0\n"
+    "  for i = 1, #list do\n"
+    "    local h = list[i]\n"
+    "    sum = sum + h.gHeroID + h.heroID + h.level + h.category + h.experience\n"
+    "  end\n"
+    "  return sum\n"
+    "end\n"
+    "function copyPlain(model)\n"
+    "  local list, out = model:getHeroParamList(), {}\n"
+    "  for i = 0, list:size() - 1 do\n"
+    "    local h = list[i]\n"
+    "    out[#out + 1] = {gHeroID = h.gHeroID, heroID = h.heroID, level = h.level, category = h.category,\n"
+    "                     experience = h.experience}\n"
+    "  end\n"
+    "  return out\n"
+    "end\n";
+
+}  // namespace
+
+int main() {
+  if (!zelbench::wanted("script-model-read")) return 0;
+  zeltest::LuaEngineFixture lua;
+  zeltest::TableRoot tables;
+  const std::string scripts = tables.root() + "../Script/";
+  std::filesystem::create_directories(scripts);
+  zeltest::writeScript(scripts + "HeroFormular.lua", kModelReadFormula, zeltest::ScriptForm::kPlain);
+  zeltest::TableRows<ClientDataTable::TDGeneral> generals;
+  for (int g = 1; g <= 20; ++g) {
+    GameDBConfigProto::TGeneral row;
+    row.iID = g;
+    row.sName = "general" + std::to_string(g);
+    row.iQuality = g % 4;
+    generals[g] = row;
+  }
+  tables.writeRangeFile<ClientDataTable::TDGeneral>("general/", 1, 999, generals);
+  std::vector<GameSvrClientProto::TGameHeroInfo>& heroes =
+      DataCenter::sharedDataCenter()->heroDataSource.getData().vecGameHerosInfo;
+  for (int i = 0; i < kModelReadHeroes; ++i) {
+    GameSvrClientProto::TGameHeroInfo h;
+    h.iID = 1000 + i;
+    h.iHeroID = 1 + i % 20;
+    h.iLevel = 1 + i % 60;
+    h.iExperienceValue = i;
+    heroes.push_back(h);
+  }
+  lua_State* L = lua.L();
+  tolua_VarnokProtocol_open(L);
+  tolua_VarnokDataCenter_open(L);
+  tolua_VarnokDataModel_open(L);
+  tolua_Varnok_open(L);
+  double model = 0, plain = 0;
+  {
+    HeroModel heros;
+    heros.convertWyz2UiData(nullptr);
+    tolua_pushusertype(L, &heros, "HeroModel");
+    lua_setglobal(L, "heros");
+    if (luaL_dostring(L, kModelReadScript) != 0 || luaL_dostring(L, "plain = copyPlain(heros)") != 0)
+      return zelbench::missing("script-model-read", lua_tostring(L, -1));
+    const int kRounds = 200;
+    double sums[2] = {0, 0};
+    auto reads = [&](const char* function, const char* argument, double* sum) {
+      for (int r = 0; r < kRounds; ++r) {
+        lua_getglobal(L, function);
+        lua_getglobal(L, argument);
+        if (lua_pcall(L, 1, 1, 0) == 0) *sum += lua_tonumber(L, -1);
+        lua_pop(L, 1);
+      }
+    };
+    model = zelbench::bestSeconds([&] { reads("readModel", "heros", &sums[0]); }) / kRounds;
+    plain = zelbench::bestSeconds([&] { reads("readPlain", "plain", &sums[1]); }) / kRounds;
+    if (sums[0] != sums[1] || sums[0] == 0)
+      return zelbench::missing("script-model-read", "the two reads differ");
+    luaL_dostring(L, "heros, plain = nil");
+    lua_gc(L, LUA_GCCOLLECT, 0);
+  }
+  zelbench::report("script-model-read", model * 1e6 / kModelReadHeroes, "us/hero", model / plain,
+                   "the same reads from plain Lua tables");
+  FormularHolder::destroyInstance();
+  DataCenter::destroy();
+  DBSearcher::destroyInstance();
+  return 0;
+}

@@ -1,0 +1,63 @@
+#include "client/Bindings/ModelBindingChecks.h"
+
+#include <string>
+
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/Equipment/EquipModel.h"
+#include "client/Scene/Heros/model/HeroModel.h"
+#include "client/Scene/Skill/SkillModel.h"
+#include "client/Script/ToluaGameHooks.h"
+
+namespace {
+
+// Raises the no-match error of updateSelf unless slot 2 is an
+// ObserverParam or nil.
+void requireNotice(lua_State* L) {
+  if (lua_isnil(L, 2)) return;
+  tolua_Error error;
+  if (!tolua_isusertype(L, 2, "ObserverParam", 0, &error))
+    tolua_error(L, "#ferror in function 'updateSelf'.", &error);
+}
+
+}  // namespace
+
+void zelbind_chk_updateSelf(lua_State* L, zelframe::Model* self, void* param) {
+  requireNotice(L);
+  self->updateSelf(param);
+}
+
+void zelbind_chk_updateSelf(lua_State* L, zelframe::EquipModel* self, void* param) {
+  requireNotice(L);
+  auto* notice = static_cast<zelframe::ObserverParam*>(param);
+  if (notice && notice->id == zelframe::EquipModel::kNotifyUpgraded && notice->updateData &&
+      zelgamebind::notedType(L, 2, "updateData")) {
+    luaL_error(L, "an upgrade notice from a script carries no upgrade list (updateData must be nil)");
+    return;
+  }
+  self->updateSelf(param);
+}
+
+zelframe::_TSkillPara* zelbind_translateWyzData(zelframe::SkillModel* self,
+                                                GameSvrClientProto::TGameSkill* skill) {
+  return self->translateForScript(skill);
+}
+
+zelframe::_TEquipmentPara* zelbind_translateWyzData(zelframe::EquipModel* self,
+                                                    GameSvrClientProto::TEquipmentInfo* info) {
+  return self->translateForScript(info);
+}
+
+void* zelbind_getHeroBrief(zelframe::THeroParam* self) {
+  static const std::string none;
+  const GameDBConfigProto::TGeneral* row =
+      zelframe::DBSearcher::sharedInstance()->searchHeroGeneral(self->heroID);
+  return const_cast<char*>(row ? row->sDesc.c_str() : none.c_str());
+}
+
+void* zelbind_searchEquipOwnerHeroName(zelframe::EquipModel*, GameSvrClientProto::TBattlePos& pos) {
+  return const_cast<char*>(zelframe::EquipModel::searchEquipOwnerHeroName(pos));
+}
+
+std::vector<os_int>* zelbind_getGroupHeros(zelframe::HeroModel* self) {
+  return const_cast<std::vector<os_int>*>(&self->getGroupHeros());
+}

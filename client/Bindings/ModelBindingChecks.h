@@ -1,0 +1,47 @@
+// What the data-model module's packages call instead of a model or record
+// member where the plain call would read a script's argument as what it is
+// not, or where scripts see a member in another form than the native one.
+#pragma once
+#include <vector>
+
+#include "client/Protocol/GameSvrClientProto.h"
+
+struct lua_State;
+
+// The module's integer list: no class for scripts, only a handle that they
+// pass back.
+typedef int os_int;
+
+namespace zelframe {
+class EquipModel;
+class Model;
+class SkillModel;
+struct THeroParam;
+struct _TEquipmentPara;
+struct _TSkillPara;
+}  // namespace zelframe
+
+// A record made for a script: the model keeps it until it is destroyed.
+zelframe::_TSkillPara* zelbind_translateWyzData(zelframe::SkillModel* self,
+                                                GameSvrClientProto::TGameSkill* skill);
+zelframe::_TEquipmentPara* zelbind_translateWyzData(zelframe::EquipModel* self,
+                                                    GameSvrClientProto::TEquipmentInfo* info);
+
+// A notice from a script is an ObserverParam or nil: every model reads its
+// parameter as one.
+void zelbind_chk_updateSelf(lua_State* L, zelframe::Model* self, void* param);
+// The equipment model reads the update pointer of an upgrade notice as the
+// upgrade reply's list: one a script set is refused.
+void zelbind_chk_updateSelf(lua_State* L, zelframe::EquipModel* self, void* param);
+
+// The general's description as the table holds it (an empty text when the
+// general has no row), handed over by address.
+void* zelbind_getHeroBrief(zelframe::THeroParam* self);
+// The name of whoever stands there, by address; null for nobody.
+void* zelbind_searchEquipOwnerHeroName(zelframe::EquipModel* self, GameSvrClientProto::TBattlePos& pos);
+// The hero model's list of the formation's generals, as the module's
+// opaque integer list.
+namespace zelframe {
+class HeroModel;
+}
+std::vector<os_int>* zelbind_getGroupHeros(zelframe::HeroModel* self);

@@ -1,0 +1,395 @@
+// The skill, equipment, hero and soul models and their records as scripts
+// meet them, on the small hero world of the model tests (HeroWorld.h):
+// what their members answer, when a model tells its observers, what a
+// script's record box follows and when it goes invalid, and what a script
+// is refused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/Bindings/LuaVarnok.h"
+#include "client/Bindings/LuaVarnokDataCenter.h"
+#include "client/Bindings/LuaVarnokDataModel.h"
+#include "client/Scene/Equipment/EquipModel.h"
+#include "client/Scene/Formular/FormularHolder.h"
+#include "client/Scene/Heros/model/HeroModel.h"
+#include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Skill/SkillModel.h"
+#include "client/Script/LuaVarnokProtocol.h"
+#include "lauxlib.h"
+#include "support/heros/HeroWorld.h"
+#include "tolua++.h"
+
+namespace {
+
+using namespace zelframe;
+
+// Notes the notices a model sends its observers.
+struct ModelNoticeLog : Observer {
+  struct Seen {
+    bool updateAll;
+    int id;
+  };
+  void updateSelf(void* param) override {
+    auto* p = static_cast<ObserverParam*>(param);
+    seen.push_back({p->bUpdateAll, p->id});
+  }
+  std::vector<Seen> seen;
+};
+
+class ModelBindings : public ::testing::Test {
+ protected:
+  ModelBindings() : L(world.lua.L()) {
+    tolua_VarnokProtocol_open(L);
+    tolua_VarnokDataCenter_open(L);
+    tolua_VarnokDataModel_open(L);
+    tolua_Varnok_open(L);
+    // The game module's formula classes stand under the formula scripts'
+    // names: the scripts are loaded again over them, as the client's start
+    // loads them after the modules, and the models built with them.
+    ModelManager::destroyInstance();
+    FormularHolder::destroyInstance();
+    ModelManager* registry = ModelManager::sharedInstance();
+    world.setSilver(250);
+    // The registry's getters come with the registry's own binding: the
+    // tests hand its models over as the registry would.
+    setGlobal("skills", registry->getSkillModel(), "SkillModel");
+    setGlobal("equips", registry->getEquipModel(), "EquipModel");
+    setGlobal("heros", registry->getHeroModel(), "HeroModel");
+    setGlobal("souls", registry->getSoulModel(), "SoulModel");
+    EXPECT_EQ("", run("dc = DataCenter:sharedDataCenter()"
+                      " function at(r, c) local p = TBattlePos() p.nRow = r p.nCol = c return p end"));
+  }
+  ~ModelBindings() override {
+    EXPECT_EQ("", run("skills, equips, heros, souls, dc = nil"));
+    lua_gc(L, LUA_GCCOLLECT, 0);
+  }
+
+  void setGlobal(const char* name, void* object, const char* type) {
+    tolua_pushusertype(L, object, type);
+    lua_setglobal(L, name);
+  }
+  // "" when the chunk runs, else its error without the chunk's position.
+  std::string run(const std::string& code) {
+    if (luaL_dostring(L, code.c_str()) == 0) return "";
+    std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(not a text)";
+    lua_pop(L, 1);
+    const std::string chunk = "[string \"";
+    if (error.rfind(chunk, 0) == 0) {
+      size_t end = error.find("\"]:1: ");
+      if (end != std::string::npos) error.erase(0, end + 6);
+    }
+    return error;
+  }
+
+  zeltest::HeroWorld world;
+  lua_State* L;
+};
+
+std::string noMatch(const char* function, int argument, const char* found, const char* expected) {
+  return std::string("error in function '") + function + "'.\n     argument #" + std::to_string(argument) +
+         " is '" + found + "'; '" + expected + "' expected.\n";
+}
+
+// What each model tells its observers when a script refreshes it: a full
+// refresh of their own after updateSelf(nil), nothing after a rebuild.
+TEST_F(ModelBindings, UpdateSelfNotifiesAndConvertNotifiesNobody) {
+  ModelManager* registry = ModelManager::sharedInstance();
+  const struct {
+    const char* global;
+    Model* model;
+  } cases[] = {{"skills", registry->getSkillModel()},
+               {"equips", registry->getEquipModel()},
+               {"heros", registry->getHeroModel()},
+               {"souls", registry->getSoulModel()}};
+  for (const auto& c : cases) {
+    ModelNoticeLog log;
+    c.model->addObserver(&log);
+    const std::string g = c.global;
+    EXPECT_EQ("", run(g + ":convertWyz2UiData(nil)")) << g;
+    EXPECT_TRUE(log.seen.empty()) << g;
+    EXPECT_EQ("", run(g + ":updateSelf(nil)")) << g;
+    ASSERT_EQ(1u, log.seen.size()) << g;
+    EXPECT_TRUE(log.seen[0].updateAll) << g;
+    EXPECT_EQ(0, log.seen[0].id) << g;
+    c.model->removeObserver(&log);
+  }
+}
+
+// A notice a model passes on keeps its id; the others become full refreshes.
+TEST_F(ModelBindings, NoticeIdsThatModelsPassOn) {
+  ModelManager* registry = ModelManager::sharedInstance();
+  const struct {
+    const char* global;
+    Model* model;
+    int sent;
+    int received;
+  } cases[] = {
+      {"skills", registry->getSkillModel(), SkillModel::kNotifyEvolved, SkillModel::kNotifyEvolved},
+      {"skills", registry->getSkillModel(), 7, 0},
+      {"equips", registry->getEquipModel(), EquipModel::kNotifyLordLevel, EquipModel::kNotifyLordLevel},
+      {"equips", registry->getEquipModel(), EquipModel::kNotifyUpgraded, EquipModel::kNotifyUpgraded},
+      {"equips", registry->getEquipModel(), EquipModel::kNotifyEvolved, EquipModel::kNotifyEvolved},
+      {"equips", registry->getEquipModel(), 7, 0}};
+  for (const auto& c : cases) {
+    ModelNoticeLog log;
+    c.model->addObserver(&log);
+    const std::string call = std::string("local p = ObserverParam() p.id = ") + std::to_string(c.sent) + " " +
+                             c.global + ":updateSelf(p)";
+    EXPECT_EQ("", run(call)) << call;
+    ASSERT_EQ(1u, log.seen.size()) << call;
+    EXPECT_EQ(c.received, log.seen[0].id) << call;
+    c.model->removeObserver(&log);
+  }
+}
+
+// Each snippet either runs (its asserts hold) or raises exactly its text.
+TEST_F(ModelBindings, MembersAnswerOrRaiseTheirErrors) {
+  struct Case {
+    const char* snippet;
+    std::string error;
+  };
+  const Case cases[] = {
+      // The slot constants are the hero model's own.
+      {"assert(HeroModel.CHANGE_HERO == 4 and LordModel.CHANGE_HERO == nil and CHANGE_HERO == nil)", ""},
+      {"assert(HeroModel.CHANGE_SKILL == 3 and HeroModel.CHANGE_SPECIAL == 2 and CHANGE_WEAPON == nil)", ""},
+      // Skills: the lord wears 72; 73 stands at a place that carries no skill.
+      {"assert(skills:searchSkillParaById(999) == nil)", ""},
+      {"local s = skills:searchSkillParaById(72) assert(s.skillUser == '\\214\\247\\185\\171' and "
+       "s.iSkillHeroID == 9)",
+       ""},
+      {"local s = skills:searchSkillParaById(73) assert(s.skillUser == '' and s.iSkillHeroID == -1)", ""},
+      {"local s = skills:searchSkillParaById(71) assert(s.skillUser == 'guan' and s.fSword == 142)", ""},
+      {"local s = skills:searchSkillParaById(73) local name = s.skillName s:clear()"
+       " assert(s.skillName == name and s.iId == -1 and s.skillId == -1 and s.isInclude and s.skillUser == "
+       "'')",
+       ""},
+      {"local l = skills:getSkillParaInfoList() assert(l[0]:getSwordPreview() == l[1]:getSwordPreview())",
+       ""},
+      {"skills:setDstSkillID(72) assert(skills:getDstSkillID() == 72)", ""},
+      {"skills:searchSkillOwnerInfo(nil)", noMatch("searchSkillOwnerInfo", 2, "nil", "value")},
+      {"assert(skills:translateWyzData(nil) == nil)", ""},
+      // Equipment: two pieces of equipment 500, one of 501.
+      {"assert(equips:checkEquipCanBeEvolved(500) and not equips:checkEquipCanBeEvolved(501))", ""},
+      {"assert(equips:getEquipUpgradeBonus(-3) == 7 and equips:getEquipUpgradeBonus(25) == 9)", ""},
+      {"assert(equips:getEquipUpgradeBonus(5) == 0)", ""},
+      // Upgrade costs at 100 a level with 250 silver.
+      {"local r, c, l = equips:getEquipUpgradeToTopCostMoney(1, 10, false, 0, 0)"
+       " assert(r == E_UPGRADE_SUCCESS and c == 100 and l == 2, r .. ' ' .. c .. ' ' .. l)",
+       ""},
+      {"local r, c, l = equips:getEquipUpgradeToTopCostMoney(3, 10, false, 0, 0)"
+       " assert(r == E_UPGRADE_FAIL_FOR_MONEY and c == 300 and l == 4, r .. ' ' .. c .. ' ' .. l)",
+       ""},
+      {"local r, c, l = equips:getEquipUpgradeToTopCostMoney(3, 2, true, 0, 0)"
+       " assert(r == E_UPGRADE_FAIL_FOR_LEVEL and l == 4, r .. ' ' .. c .. ' ' .. l)",
+       ""},
+      {"local r, c, l = equips:getEquipUpgradeToTopCostMoney(1, 10, true, 0, 0)"
+       " assert(r == 0 and c == 100 and l == 2, r .. ' ' .. c .. ' ' .. l)",
+       ""},
+      {"assert(equips:calculateEquipSellPrice(nil) == 0)", ""},
+      {"local p = equips:calculateEquipSellPrice(equips:searchEquipParaById(61))"
+       " assert(math.abs(p - 12.9) < 1e-4, p)",
+       ""},
+      // The wearer's name comes by address; the icon is a number.
+      {"assert(type(equips:searchEquipOwnerHeroName(at(0, 1))) == 'userdata')", ""},
+      {"assert(equips:searchEquipOwnerHeroName(at(2, 2)) == nil)", ""},
+      {"assert(equips:searchEquipOwnerIconId(at(1, 0)) == 9 and equips:searchEquipOwnerIconId(at(2, 2)) == "
+       "-1)",
+       ""},
+      {"equips:searchEquipOwnerHeroName(nil)", noMatch("searchEquipOwnerHeroName", 2, "nil", "value")},
+      {"local e = equips:searchEquipParaById(61) assert(e.equipUser == 'guan' and e:getAttack() == 12)", ""},
+      {"assert(equips:getPlayerSilver() == 250)", ""},
+      // A lord-level notice keeps the records.
+      {"local r = equips:searchEquipParaById(61) local p = ObserverParam() p.id = 6001 equips:updateSelf(p)"
+       " assert(r.iID == 61 and r == equips:searchEquipParaById(61))",
+       ""},
+      // A new hero record.
+      {"local h = THeroParam() assert(h:getAttack() == -1 and h:getHP() == -1 and h:getLevel() == 1)"
+       " assert(not h:hasExp() and not h:hasRank() and h:getEquip() == nil and h:hasBattlePos())",
+       ""},
+      {"local h = THeroParam() h:setAttack(12.9) assert(h:getAttack() == 12) h:setAttack(-0.5)"
+       " assert(h:getAttack() == 0)",
+       ""},
+      {"local h = THeroParam() h.experience = 1 assert(h:hasExp()) h.experience = 0 h.level = 2 "
+       "assert(h:hasExp())",
+       ""},
+      {"local h = THeroParam() h:updateBaseInfo(nil, nil)", noMatch("updateBaseInfo", 2, "nil", "value")},
+      {"local h = THeroParam() h:updateCarriage(nil)", noMatch("updateCarriage", 2, "nil", "value")},
+      {"local s = TSoulParam() s:updateBaseInfo(TUserHeroSoul(), s.tSoul)",
+       noMatch("updateBaseInfo", 4, "[no object]", "TGeneral")},
+      {"local s = TSoulParam() s:updateBaseInfo(TUserHeroSoul(), s.tSoul, nil)",
+       noMatch("updateBaseInfo", 4, "nil", "value")},
+      {"THeroHeadCardParam():setValueWithHeroParam(nil)",
+       noMatch("setValueWithHeroParam", 2, "nil", "value")},
+      // The registry's records.
+      {"local h = heros:getHeroParam(11) local p = h:getBattlePos() assert(p.ix == 0 and p.iy == 1)", ""},
+      {"local h = heros:getHeroParam(11) assert(h:getEquip().iID == 61 and h:getSkill().iId == 71)"
+       " assert(h:getArmor() == nil and h:getAttack() == 379)",
+       ""},
+      {"assert(type(heros:getHeroParam(11):getHeroBrief()) == 'userdata')", ""},
+      {"assert(type(THeroParam():getHeroBrief()) == 'userdata')", ""},
+      {"local h = heros:getHeroParam(12) local v = vector_HeroDestiny_() h:getInfinityForGroup(v)"
+       " h:getInfinityForGroup(nil) assert(v:size() == 1 and v[0].name == 'd4' and not v[0].active)",
+       ""},
+      {"assert(heros:getHeroParam(15):getInfinityInfo() == '')", ""},
+      // A fate line of a script's list is read in place, as every list
+      // element is; once the list lets it go, a use is an error.
+      {"local v = vector_HeroDestiny_() heros:getHeroParam(12):getInfinityForGroup(v) local d = v[0]"
+       " d.name = 'x' assert(v[0].name == 'x') v:clear() local n = d.name",
+       "list element 0 is gone (its list holds 0 now)"},
+      {"assert(heros:getHeroParam(13):canEvolution() and not heros:getHeroParam(15):canEvolution())", ""},
+      // A head from a soul alone; a head from a hero alone keeps its count.
+      {"local s = souls:getSoulParam(801) local head = THeroHeadParam() head:setValue(nil, s)"
+       " assert(head.iconID == 7 and head.soulCount == 4 and head.level == -1)"
+       " head:setValue(heros:getHeroParam(11), nil) assert(head.soulCount == 4 and head.iconID == 5)",
+       ""},
+      {"assert(not THeroHeadParam():hasRank())", ""},
+      {"local c = THeroHeadCardParam() c.bloodPreview = 3 c:setValueWithHeroParam(heros:getHeroParam(11))"
+       " assert(c.attack == 379 and c.bloodPreview == 3 and c.evolutionLevelPreview == -1)",
+       ""},
+      // The hero model: the registry's answer wherever asked.
+      {"local m = HeroModel() assert(m:getHeroParam(11) == heros:getHeroParam(11))"
+       " assert(m:searchHeroById(11) ~= heros:getHeroParam(11))",
+       ""},
+      {"assert(heros:findUserBattle(11, 5) == nil and heros:findUserBattle(11, HeroModel.CHANGE_HERO) ~= "
+       "nil)",
+       ""},
+      {"assert(HeroModel:hasDestiny(101, 500, 1) and not HeroModel:hasDestiny(103, 102, 0))", ""},
+      {"assert(not HeroModel:hasDestiny(999, 1, 0))", ""},
+      // A sword tied to class 0 stays off a class-1 hero.
+      {"assert(heros:changeWeaponEquip(12, 61) == false)", ""},
+      {"heros:setDataChanged(false) assert(not heros:isDataChanged())", ""},
+      {"assert(souls:getSoulParamList():size() == 1 and souls:getSoulParam(802) == nil)", ""},
+      // Upgrade flags and previews of the equipment model.
+      {"local v = vector_TEquipmentInfo_() local e = TEquipmentInfo() e.iID = 61 v:push_back(e)"
+       " equips:setEquipUpgradeCritFlag(v, 1) assert(equips:searchEquipParaById(61).iIsCrit == 1)",
+       ""},
+      {"equips:setEquipUpgradeCritFlag(nil, 1)", noMatch("setEquipUpgradeCritFlag", 2, "nil", "value")},
+      {"equips:initPreviewLua(61, nil) equips:initUpgradeLvlPreview(61, 2, 1)"
+       " local r, c, l = equips:getCostMoneyByLevel(1, false, 0, 0) assert(type(r) == 'number' and l == 2)",
+       ""},
+      // The formation's generals are a handle a script only passes back.
+      {"local g = heros:getGroupHeros() assert(type(g) == 'userdata') THeroParam():initPreviewLua(g)", ""},
+      {"THeroParam():initPreviewLua(nil)", noMatch("initPreviewLua", 2, "nil", "value")},
+      // Formation changes, last: they change the world of the cases above.
+      {"heros:changeHero(opoint(2, 2), -1, 15) local b = heros:findUserBattle(15, HeroModel.CHANGE_HERO)"
+       " assert(b.stPos.nRow == 2 and b.stPos.nCol == 2 and b.iUserArmyID == 0)",
+       ""},
+      {"local v = vector_TUserBattle_() local e = TUserBattle() e.iUserHeroID = 12 e.stPos.nRow = 2"
+       " e.stPos.nCol = 0 e.iUserSkillID = 73 v:push_back(e) heros:changeBattlePos(v)"
+       " local b = heros:findUserBattle(12, HeroModel.CHANGE_HERO) assert(b.stPos.nRow == 2 and "
+       "b.iUserSkillID == 73)",
+       ""},
+      {"heros:changeHero(nil, -1, 15)", noMatch("changeHero", 2, "nil", "value")},
+      // A model's notice is an ObserverParam or nil.
+      {"skills:updateSelf(at(0, 0))", noMatch("updateSelf", 2, "TBattlePos", "ObserverParam")},
+      {"local p = ObserverParam() p.id = 6002 p.updateData = at(0, 0) equips:updateSelf(p)",
+       "an upgrade notice from a script carries no upgrade list (updateData must be nil)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.error, run(c.snippet)) << c.snippet;
+}
+
+// Upgrade costs at 100 a level (levels 0 to 5 in the table): one step, or
+// step by step while the silver and the cap allow.
+TEST_F(ModelBindings, UpgradeCostsStopAtTheSilverOrTheCap) {
+  const struct {
+    int silver;
+    const char* call;
+    const char* results;  // code, cost, reached level
+  } cases[] = {
+      {600, "getEquipUpgradeToTopCostMoney(1, 10, true, 0, 0)", "0 600 4"},
+      {600, "getEquipUpgradeToTopCostMoney(1, 10, false, 0, 0)", "0 100 2"},
+      {50, "getEquipUpgradeToTopCostMoney(1, 10, true, 0, 0)", "2 100 2"},
+      {600, "getEquipUpgradeToTopCostMoney(3, 2, true, 0, 0)", "1 300 4"},
+      {600, "getEquipUpgradeToTopCostMoney(5, 10, true, 0, 7)", "0 0 7"},
+      // The running cost counts against the silver: 50 + 100 + 200, not + 300.
+      {600, "getEquipUpgradeToTopCostMoney(1, 10, true, 50, 0)", "0 350 3"},
+  };
+  for (const auto& c : cases) {
+    world.setSilver(c.silver);
+    const std::string call =
+        std::string("local r, c, l = equips:") + c.call + " result = r .. ' ' .. c .. ' ' .. l";
+    ASSERT_EQ("", run(call)) << call;
+    lua_getglobal(L, "result");
+    EXPECT_EQ(c.results, std::string(lua_tostring(L, -1))) << call;
+    lua_pop(L, 1);
+  }
+}
+
+// A record read from a model's pointer list is the live one: a script's
+// write is seen by the model. Once the model frees it at a rebuild, the
+// script's box raises an error instead of reaching freed memory.
+TEST_F(ModelBindings, ARecordFromAModelsListGoesInvalidWhenTheModelFreesIt) {
+  struct Case {
+    const char* take;     // sets r to a record of a model's list
+    const char* rebuild;  // makes the model free it
+    const char* member;   // a call on r
+    const char* field;    // a field of r
+  };
+  const Case cases[] = {
+      {"r = skills:getSkillParaInfoList()[0]", "skills:convertWyz2UiData(nil)", "getLevel", "skillName"},
+      {"r = skills:searchSkillParaById(71)", "dc.skillDataSource:notifyObservers(nil)", "getSword", "iId"},
+      {"r = equips:getEquipParaInfoList()[0]", "local p = ObserverParam() p.id = 6003 equips:updateSelf(p)",
+       "getAttack", "equipName"},
+      {"r = equips:searchEquipParaById(61)", "equips:clearEquipData()", "hasRank", "iID"},
+      // The hero and soul models keep the records of the rebuild before.
+      {"r = heros:getHeroParamList()[0]", "heros:convertWyz2UiData(nil) heros:convertWyz2UiData(nil)",
+       "getLevel", "heroName"},
+      {"r = souls:getSoulParamList()[0]",
+       "dc.soulDataSource:notifyObservers(nil) souls:convertWyz2UiData(nil)", "getLevel", "count"},
+  };
+  for (const Case& c : cases) {
+    const std::string take = c.take;
+    ASSERT_EQ("", run(take)) << take;
+    // Live: the list's own record.
+    EXPECT_EQ("",
+              run(std::string("r.") + c.field + " = r." + c.field + " local again = r:" + c.member + "()"))
+        << take;
+    EXPECT_EQ("", run(c.rebuild)) << take;
+    EXPECT_EQ(std::string("invalid 'self' in function '") + c.member + "'",
+              run(std::string("r:") + c.member + "()"))
+        << take;
+    EXPECT_EQ(std::string("invalid 'self' in accessing variable '") + c.field + "'",
+              run(std::string("local x = r.") + c.field))
+        << take;
+    EXPECT_EQ("", run("r = nil"));
+  }
+  // A write through the live box is the model's.
+  EXPECT_EQ(
+      "",
+      run("skills:searchSkillParaById(72).skillUser = 'x' assert(skills:searchSkillParaById(72).skillUser "
+          "== 'x')"));
+  // The hero model's records of the last rebuild stay readable, unchanged.
+  EXPECT_EQ("", run("local before = heros:getHeroParam(11) local level = before.level"
+                    " dc.heroDataSource:notifyObservers(nil)"
+                    " local after = heros:getHeroParam(11)"
+                    " assert(before ~= after and before.level == level and after.level == level)"));
+}
+
+// The model registry's models are the game's; a script's own models and
+// records are its to delete, a soul record through the hero record's
+// delete.
+TEST_F(ModelBindings, DeleteTakesScriptModelsAndRecordsOnly) {
+  const char* registry[] = {"skills", "equips", "heros", "souls"};
+  for (const char* g : registry) {
+    EXPECT_EQ("a model of the model registry belongs to the game and cannot be deleted",
+              run(std::string(g) + ":delete()"))
+        << g;
+    EXPECT_EQ("", run(std::string(g) + ":convertWyz2UiData(nil)")) << g;
+  }
+  EXPECT_EQ("", run("local s = TSoulParam:new() s.tSoul.sName = string.rep('s', 40)"
+                    " s.heroName = string.rep('h', 40) s:delete()"));
+  // A script's model leaves its sources when deleted, and what it made
+  // for the script goes with it.
+  EXPECT_EQ("",
+            run("local g = TGameSkill() g.iID = 71 g.iSkillID = 40001 g.iLevel = 1"
+                " local m = SkillModel:new() made = m:translateWyzData(g) assert(made.iId == 71) m:delete()"
+                " dc.skillDataSource:notifyObservers(nil)"));
+  EXPECT_EQ("invalid 'self' in accessing variable 'iId'", run("local x = made.iId"));
+  EXPECT_EQ("", run("local m = EquipModel() local n = HeroModel() local o = SoulModel() m, n, o = nil"
+                    " collectgarbage() dc.equipDataSource:notifyObservers(nil)"
+                    " dc.heroDataSource:notifyObservers(nil) dc.soulDataSource:notifyObservers(nil)"));
+}
+
+}  // namespace
