@@ -14,6 +14,7 @@
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 
 namespace zelframe {
 
@@ -178,6 +179,7 @@ void LordHaremController::parsePresentJewelryRsp(void* msg) {
     dc->itemsDataSource.notifyObservers(nullptr);
   }
   WaitingAnimation::notifyDispose();
+  zelReachMilestone("palace-gift-given");
 }
 
 }  // namespace zelframe
