@@ -33,6 +33,24 @@ void haremSend(MsgEncoder& e) {
   WaitingAnimation::notifyShow();
 }
 
+// The reply when it carries a success; an empty one shows its text, an
+// error its code, and either closes the waiting animation.
+template <class Reply, class OnError>
+Reply* haremReply(void* msg, const char* emptyText, OnError onError) {
+  auto* rsp = static_cast<Reply*>(msg);
+  if (!rsp) {
+    WaitingAnimation::notifyDispose();
+    LordHaremController::showHaremError(emptyText);
+    return nullptr;
+  }
+  if (rsp->iReturn != 0) {
+    onError(rsp->iReturn);
+    WaitingAnimation::notifyDispose();
+    return nullptr;
+  }
+  return rsp;
+}
+
 }  // namespace
 
 void LordHaremController::mergeItemCounts(std::vector<GameSvrClientProto::TUserItemInfo>& held,
@@ -114,17 +132,8 @@ bool LordHaremController::execute(int msgId, void* msg) {
 }
 
 void LordHaremController::parseGetHaremInfoRsp(void* msg) {
-  auto* rsp = static_cast<Harem::TGetHaremsRsp*>(msg);
-  if (!rsp) {
-    WaitingAnimation::notifyDispose();
-    showHaremError(kHaremEmptyInfo);
-    return;
-  }
-  if (rsp->iReturn != 0) {
-    onRspError(rsp->iReturn);
-    WaitingAnimation::notifyDispose();
-    return;
-  }
+  auto* rsp = haremReply<Harem::TGetHaremsRsp>(msg, kHaremEmptyInfo, [this](int code) { onRspError(code); });
+  if (!rsp) return;
   LordHaremModel* model = LordHaremModel::sharedModel();
   if (model) {
     model->setWords(E_BEAUTY_WORDS_OPENING);
@@ -134,17 +143,9 @@ void LordHaremController::parseGetHaremInfoRsp(void* msg) {
 }
 
 void LordHaremController::parsePickBeautyRsp(void* msg) {
-  auto* rsp = static_cast<Harem::TChangeHaremRsp*>(msg);
-  if (!rsp) {
-    WaitingAnimation::notifyDispose();
-    showHaremError(kHaremEmptyInfo);
-    return;
-  }
-  if (rsp->iReturn != 0) {
-    onRspError(rsp->iReturn);
-    WaitingAnimation::notifyDispose();
-    return;
-  }
+  auto* rsp =
+      haremReply<Harem::TChangeHaremRsp>(msg, kHaremEmptyInfo, [this](int code) { onRspError(code); });
+  if (!rsp) return;
   if (rsp->iCurrencyType == kHaremIngots)
     if (DataCenter* dc = DataCenter::sharedDataCenter()) {
       dc->mainCityDataSource.getData().iIngotLeftAmount = rsp->iCurrencyLeft;
@@ -155,17 +156,9 @@ void LordHaremController::parsePickBeautyRsp(void* msg) {
 }
 
 void LordHaremController::parsePresentJewelryRsp(void* msg) {
-  auto* rsp = static_cast<Harem::TPresentJewelryRsp*>(msg);
-  if (!rsp) {
-    WaitingAnimation::notifyDispose();
-    showHaremError(kHaremEmptyGift);
-    return;
-  }
-  if (rsp->iReturn != 0) {
-    onRspError(rsp->iReturn);
-    WaitingAnimation::notifyDispose();
-    return;
-  }
+  auto* rsp =
+      haremReply<Harem::TPresentJewelryRsp>(msg, kHaremEmptyGift, [this](int code) { onRspError(code); });
+  if (!rsp) return;
   LordHaremModel* model = LordHaremModel::sharedModel();
   if (model) {
     model->sendNotify(nullptr, LordHaremModel::HAREM_NOTIFY_PRESENTED, true);

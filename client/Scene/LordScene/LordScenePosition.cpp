@@ -295,22 +295,9 @@ void LordScenePosition::setPositionItem(int slot, const PositionItemInfo& info) 
 
 void LordScenePosition::setCurrentPrestige(int prestige) {
   if (!m_prestige) {
-    CABase* e = getBaseInLayout(kPositionLayoutLayer, kPrestigeElement);
-    int font = kPrestigeFont, colour = kPrestigeColour, stroke = kPrestigeStroke;
-    bool bold = false;
-    orect r;
-    if (e) {
-      const int n = e->getUserDefinedIntLength();
-      if (n > 0) font = e->getUserDefinedInt(0);
-      if (n > 1) colour = e->getUserDefinedInt(1);
-      if (n > 2) stroke = e->getUserDefinedInt(2);
-      if (n > 3) bold = e->getUserDefinedInt(3) == 1;
-      r = orect(opoint(e->getX(), e->getY()), osize(e->getWidth(), font));
-    }
-    m_prestige =
-        StringItemUtils::createStringItem(std::string(), r, font, colour, -1, Graphics_HCENTER, true);
-    m_prestige->setStrokeEffect(stroke, kPrestigeStrokeWidth);
-    m_prestige->setFontBold(bold);
+    m_prestige = StringItemUtils::createElementString(
+        std::string(), getBaseInLayout(kPositionLayoutLayer, kPrestigeElement),
+        {kPrestigeFont, kPrestigeColour, kPrestigeStroke, kPrestigeStrokeWidth}, Graphics_HCENTER);
     append(m_prestige);
   }
   m_prestige->setString(

@@ -261,21 +261,9 @@ void LordScenePositionHeroSelect::setPropertyAdd(int property, float value) {
   }
   const std::string text = propertyText(property, value);
   if (!m_propertyText) {
-    CABase* e = pickerElement(this, kPropertyTextElement);
-    int font = kPickerValueFont, colour = kPickerValueColour, stroke = kPickerValueStroke;
-    bool bold = false;
-    orect r;
-    if (e) {
-      const int n = e->getUserDefinedIntLength();
-      if (n > 0) font = e->getUserDefinedInt(0);
-      if (n > 1) colour = e->getUserDefinedInt(1);
-      if (n > 2) stroke = e->getUserDefinedInt(2);
-      if (n > 3) bold = e->getUserDefinedInt(3) == 1;
-      r = orect(opoint(e->getX(), e->getY()), osize(e->getWidth(), font));
-    }
-    m_propertyText = StringItemUtils::createStringItem(text, r, font, colour, -1, Graphics_LEFT, true);
-    m_propertyText->setStrokeEffect(stroke, kPickerStrokeWidth);
-    m_propertyText->setFontBold(bold);
+    m_propertyText = StringItemUtils::createElementString(
+        text, pickerElement(this, kPropertyTextElement),
+        {kPickerValueFont, kPickerValueColour, kPickerValueStroke, kPickerStrokeWidth}, Graphics_LEFT);
     append(m_propertyText);
   }
   m_propertyText->setString(text.c_str());

@@ -1,6 +1,7 @@
 #include "client/Scene/Util/StringItemUtils.h"
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/studio/CABase.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
 
 namespace zelframe {
@@ -51,6 +52,25 @@ StringItem* StringItemUtils::createStringItem(std::string text, orect rect, int 
 StringItem* StringItemUtils::createStringItem(std::string text, orect rect, int colour, int stroke, int align,
                                               bool oneLine) {
   return createStringItem(text, rect, kRectFontHeight, colour, stroke, align, oneLine);
+}
+
+StringItem* StringItemUtils::createElementString(std::string text, CABase* element, ElementStyle fallback,
+                                                 int align) {
+  int font = fallback.font, colour = fallback.colour, stroke = fallback.stroke;
+  bool bold = false;
+  orect r;
+  if (element) {
+    const int n = element->getUserDefinedIntLength();
+    if (n > 0) font = element->getUserDefinedInt(0);
+    if (n > 1) colour = element->getUserDefinedInt(1);
+    if (n > 2) stroke = element->getUserDefinedInt(2);
+    if (n > 3) bold = element->getUserDefinedInt(3) == 1;
+    r = orect(opoint(element->getX(), element->getY()), osize(element->getWidth(), font));
+  }
+  StringItem* s = createStringItem(std::move(text), r, font, colour, kNoStroke, align, true);
+  s->setStrokeEffect(stroke, fallback.strokeWidth);
+  s->setFontBold(bold);
+  return s;
 }
 
 ImageText* StringItemUtils::createImageText(const char* text, orect rect, char* charset, CSprite* glyphs,

@@ -6,6 +6,7 @@
 
 namespace zelframe {
 
+class CABase;
 class Component;
 class CSprite;
 class StringItem;
@@ -21,6 +22,16 @@ class StringItemUtils {
                                       int align, bool oneLine);
   static StringItem* createStringItem(std::string text, orect rect, int colour, int stroke, int align,
                                       bool oneLine);
+  // One line styled by a layout element's user ints (font height, colour,
+  // stroke colour, bold when 1), each falling back to the given style, in
+  // the element's place at that font height; an empty rectangle without one.
+  struct ElementStyle {
+    int font;
+    int colour;
+    int stroke;
+    int strokeWidth;
+  };
+  static StringItem* createElementString(std::string text, CABase* element, ElementStyle fallback, int align);
   static ImageText* createImageText(const char* text, orect rect, char* charset, CSprite* glyphs,
                                     ImageText::Align align, int spacing);
 };
