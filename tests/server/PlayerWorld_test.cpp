@@ -24,7 +24,7 @@ namespace {
 namespace G = GameSvrClientProto;
 namespace S = ShopSvrClientProto;
 
-constexpr uint32_t kAccount = 10001;
+constexpr uint32_t kWorldAccount = 10001;
 
 // A small lord, none of whose figures the fixture's own: level 7, 3000
 // experience, 1000 silver, 200 ingots, 10 forage and 6 orders; two pieces
@@ -32,7 +32,7 @@ constexpr uint32_t kAccount = 10001;
 G::TUserLoginRsp lord() {
   G::TUserLoginRsp r;
   G::TGameLoginUserInfo& u = r.stUserInfo;
-  u.iUin = kAccount;
+  u.iUin = kWorldAccount;
   u.iLevel = 7;
   u.iExperienceValue = 3000;
   u.iSilverBalance = 1000;
@@ -63,17 +63,17 @@ G::TUserLoginRsp lord() {
 }
 
 struct Wire : LocalWire {
-  explicit Wire(GameTestServer& server) : LocalWire(server, kAccount) {}
+  explicit Wire(GameTestServer& server) : LocalWire(server, kWorldAccount) {}
   G::TGameLoginUserInfo login() {
     G::TUserLoginReq req;
-    req.iUin = kAccount;
+    req.iUin = kWorldAccount;
     G::TUserLoginRsp rsp;
     EXPECT_TRUE(ask(18001, req, rsp));
     return rsp.stUserInfo;
   }
   G::TPVERsp fight() {
     G::TPVEReq req;
-    req.iUin = kAccount;
+    req.iUin = kWorldAccount;
     req.iStageID = 1;
     G::TPVERsp rsp;
     EXPECT_TRUE(ask(18010, req, rsp));
@@ -267,7 +267,7 @@ G::TUserBattle place(int row, int col, int hero, int army, int skill = 0) {
 G::TUserLoginRsp company() {
   G::TUserLoginRsp r;
   G::TGameLoginUserInfo& u = r.stUserInfo;
-  u.iUin = kAccount;
+  u.iUin = kWorldAccount;
   u.iLevel = 7;
   u.iSilverBalance = 200;
   u.iIngotLeftAmount = 100;

@@ -16,6 +16,7 @@
 #include "client/Scene/FightResult/ResultParts.h"
 #include "client/Scene/LordScene/LordControllerInfo.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/StringItemUtils.h"
@@ -50,14 +51,6 @@ void showFrame(CSprite* s, int frame, bool shown) {
 }
 
 std::string infoNumber(int v) { return screenkit::formatText("%d", {v}, kInfoNumberMax); }
-
-CSprite* packageSprite(CProject* p, int id) {
-  CSprite* s = p ? dynamic_cast<CSprite*>(p->GetObject(id, ATYPE_SPRITE)) : nullptr;
-  if (!s) return nullptr;
-  auto* copy = new CSprite(p);
-  copy->CopyFrom(s);
-  return copy;
-}
 
 }  // namespace
 
@@ -319,7 +312,7 @@ void LordSceneInfo::showWashAnimation(int dAttack, int dDefence, int dTroops, in
     if (o.gain <= 0) continue;
     const float delay = kInfoGainStep * static_cast<float>(m_gains.size());
     ZCFiniteTimeAction* gain = fightresult::combinerAction(p, kGainCombiner, [&](ZCAction* tree) {
-      CSprite* holder = packageSprite(p, kGainDigits);
+      CSprite* holder = copyPackageSprite(p, kGainDigits);
       if (holder) {
         auto* figure = new ImageText("0123456789", holder);
         figure->setString(infoNumber(o.gain).c_str());
@@ -328,7 +321,7 @@ void LordSceneInfo::showWashAnimation(int dAttack, int dDefence, int dTroops, in
         for (int node : kInfoGainHolderNodes) fightresult::bindNode(tree, node, figure, false);
       }
       if (o.marker > 0)
-        if (CSprite* marker = packageSprite(p, kGainMarker)) {
+        if (CSprite* marker = copyPackageSprite(p, kGainMarker)) {
           if (o.marker < marker->GetActionCount()) marker->SetSubIndex(o.marker);
           m_animation.own(marker);
           for (int node : kInfoMarkerNodes) fightresult::bindNode(tree, node, marker, false);
@@ -349,7 +342,7 @@ void LordSceneInfo::showWashAnimation(int dAttack, int dDefence, int dTroops, in
                    {24, kQualityFrames, newCategory},
                    {30, kRankBadges, newRank}};
       for (const auto& b : binds)
-        if (CSprite* s = packageSprite(p, b.sprite)) {
+        if (CSprite* s = copyPackageSprite(p, b.sprite)) {
           if (b.frame >= 0 && b.frame < s->GetActionCount()) s->SetSubIndex(b.frame);
           m_animation.own(s);
           fightresult::bindNode(tree, b.node, s, false);

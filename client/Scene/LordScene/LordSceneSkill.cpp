@@ -20,6 +20,7 @@
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/StringItemUtils.h"
 #include "client/Scene/Util/Toast.h"
@@ -96,14 +97,6 @@ bool skillRows(int key, SkillRows& out) {
   out.description = level->sDesc;
   out.power = static_cast<int>(level->fSword);
   return true;
-}
-
-CSprite* packageSpriteCopy(CProject* p, int id) {
-  CSprite* s = p ? dynamic_cast<CSprite*>(p->GetObject(id, ATYPE_SPRITE)) : nullptr;
-  if (!s) return nullptr;
-  auto* copy = new CSprite(p);
-  copy->CopyFrom(s);
-  return copy;
 }
 
 CSprite* skillIcon(CProject* lord, int skillId) {
@@ -262,7 +255,7 @@ void LordSceneSkill::setSkillIcon(int key, bool unlocked, int skillId) {
     icon->setFocusable(true);
     icon->registerItemActionCallback(this,
                                      static_cast<SEL_ComponentAction>(&LordSceneSkill::skillItemCallback));
-    if (CSprite* overlay = lordskill::packageSpriteCopy(getProject(), lordskill::kOverlaySprite)) {
+    if (CSprite* overlay = copyPackageSprite(getProject(), lordskill::kOverlaySprite)) {
       overlay->setPosition(0, 0);
       overlay->setFocusable(false);
       icon->append(overlay);
@@ -377,7 +370,7 @@ void LordSceneSkillInfo::initDisplay(int key) {
     const orect r = screenkit::layoutRect(this, kIconItem);
     m_icon->setPosition(r.iax, r.iay);
     m_icon->setFocusable(false);
-    m_overlay = lordskill::packageSpriteCopy(getProject(), lordskill::kOverlaySprite);
+    m_overlay = copyPackageSprite(getProject(), lordskill::kOverlaySprite);
     if (m_overlay) {
       m_overlay->setFocusable(false);
       m_icon->append(m_overlay);

@@ -40,8 +40,6 @@ struct SkillRows {
 bool skillRows(int key, SkillRows& out);
 // The icon sprite of boss skill `skillId` (table 2), a copy; null without.
 CSprite* skillIcon(CProject* lord, int skillId);
-// A copy of package sprite `id`; null without.
-CSprite* packageSpriteCopy(CProject* p, int id);
 // The lord's skill in use; 0 without a lord.
 int skillInUse();
 

@@ -19,6 +19,7 @@
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/StringItemUtils.h"
 
@@ -142,7 +143,7 @@ void LordSceneSkillUpgrade::dropSoulIcons() {
 
 Progress* LordSceneSkillUpgrade::bar(Progress*& b, int sprite) {
   if (b) return b;
-  CSprite* s = lordskill::packageSpriteCopy(getProject(), sprite);
+  CSprite* s = copyPackageSprite(getProject(), sprite);
   if (!s) return nullptr;
   b = new Progress(s);
   b->setSidesShowedCompletly(true);
