@@ -36,62 +36,6 @@ G::TShopGoodsInfo honourGoods(int mall, int kind, int id, const char* name, int 
   return g;
 }
 
-// The goods as a reward bag of their kind.
-G::TRewardBag honourBag(const G::TShopGoodsInfo& g) {
-  G::TRewardBag bag;
-  const int units = g.iNum > 0 ? g.iNum : 1;
-  switch (g.iGoodsType) {
-    case 0:
-      for (int i = 0; i < units; ++i) {
-        G::TGameHeroInfo h;
-        h.iHeroID = g.iGoods;
-        h.iLevel = 1;
-        bag.vecGeneral.push_back(h);
-      }
-      break;
-    case 1: {
-      G::TUserHeroSoul s;
-      s.iSoulID = g.iGoods;
-      s.iCount = units;
-      bag.vecSoul.push_back(s);
-      break;
-    }
-    case 2:
-      for (int i = 0; i < units; ++i) {
-        G::TEquipmentInfo e;
-        e.iEquipId = g.iGoods;
-        e.iEquipLevel = 1;
-        bag.vecEquip.push_back(e);
-      }
-      break;
-    case 3:
-      for (int i = 0; i < units; ++i) {
-        G::TGameSkill k;
-        k.iSkillID = g.iGoods;
-        k.iLevel = 1;
-        bag.vecSkill.push_back(k);
-      }
-      break;
-    case 4: {
-      G::TUserItemInfo item;
-      item.iItemID = g.iGoods;
-      item.iCount = units;
-      bag.vecItem.push_back(item);
-      break;
-    }
-    case 5: bag.mapCurrency[g.iGoods] = units; break;
-    case 7: {
-      G::TUserEquipDebris d;
-      d.iDebrisID = g.iGoods;
-      d.iCount = units;
-      bag.vecEquipDebris.push_back(d);
-      break;
-    }
-    default: break;
-  }
-  return bag;
-}
-
 }  // namespace
 
 const std::vector<int>& HonorShopService::refreshHours() {
@@ -222,7 +166,7 @@ S::TBuyShopGoodsRsp HonorShopService::buy(const S::TBuyShopGoodsReq& req, G::TGa
   } else {
     m_territory.addHonour(-it->iPrice);
     m_bought.push_back(req.iMallID);
-    rsp.stRewardBag = honourBag(*it);
+    rsp.stRewardBag = goodsBag(*it);
     giveRewardBag(rsp.stRewardBag, u);
     rsp.iLeftCurrency = m_territory.honour();
   }

@@ -82,4 +82,60 @@ void giveRewardBag(gs::TRewardBag& bag, gs::TGameLoginUserInfo& u) {
   addCounts(u.vecEquipDebris, bag.vecEquipDebris, [](const gs::TUserEquipDebris& d) { return d.iDebrisID; });
 }
 
+// Goods of a shop as a reward bag of their kind, `count` times their number.
+gs::TRewardBag goodsBag(const gs::TShopGoodsInfo& g, int count) {
+  gs::TRewardBag bag;
+  const int units = (g.iNum > 0 ? g.iNum : 1) * count;
+  switch (g.iGoodsType) {
+    case 0:
+      for (int i = 0; i < units; ++i) {
+        gs::TGameHeroInfo h;
+        h.iHeroID = g.iGoods;
+        h.iLevel = 1;
+        bag.vecGeneral.push_back(h);
+      }
+      break;
+    case 1: {
+      gs::TUserHeroSoul s;
+      s.iSoulID = g.iGoods;
+      s.iCount = units;
+      bag.vecSoul.push_back(s);
+      break;
+    }
+    case 2:
+      for (int i = 0; i < units; ++i) {
+        gs::TEquipmentInfo e;
+        e.iEquipId = g.iGoods;
+        e.iEquipLevel = 1;
+        bag.vecEquip.push_back(e);
+      }
+      break;
+    case 3:
+      for (int i = 0; i < units; ++i) {
+        gs::TGameSkill k;
+        k.iSkillID = g.iGoods;
+        k.iLevel = 1;
+        bag.vecSkill.push_back(k);
+      }
+      break;
+    case 4: {
+      gs::TUserItemInfo item;
+      item.iItemID = g.iGoods;
+      item.iCount = units;
+      bag.vecItem.push_back(item);
+      break;
+    }
+    case 5: bag.mapCurrency[g.iGoods] = units; break;
+    case 7: {
+      gs::TUserEquipDebris d;
+      d.iDebrisID = g.iGoods;
+      d.iCount = units;
+      bag.vecEquipDebris.push_back(d);
+      break;
+    }
+    default: break;
+  }
+  return bag;
+}
+
 }  // namespace zeltest

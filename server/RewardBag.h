@@ -15,6 +15,8 @@ constexpr int kWashItem = 61000;
 }  // namespace rewardbag
 
 void addCurrency(GameSvrClientProto::TGameLoginUserInfo& u, int kind, int amount);
+// Goods of a shop (kinds 0 to 5 and 7) as the bag they give, `count` times.
+GameSvrClientProto::TRewardBag goodsBag(const GameSvrClientProto::TShopGoodsInfo& g, int count = 1);
 void giveRewardBag(GameSvrClientProto::TRewardBag& bag, GameSvrClientProto::TGameLoginUserInfo& u);
 
 }  // namespace zeltest

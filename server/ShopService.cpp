@@ -80,82 +80,20 @@ int* shopBalance(G::TGameLoginUserInfo& u, int currency) {
   }
 }
 
-template <typename T>
-int nextShopId(const std::vector<T>& list) {
-  int id = 0;
-  for (const T& x : list) id = std::max(id, x.iID);
-  return id + 1;
-}
-
 void addShopGood(G::TGameLoginUserInfo& u, const G::TShopGoodsInfo& g, int count) {
   const int units = (g.iNum > 0 ? g.iNum : 1) * count;
-  switch (g.iGoodsType) {
-    case 0:
-      for (int i = 0; i < units; ++i) {
-        G::TGameHeroInfo h;
-        h.iID = nextShopId(u.vecGameHerosInfo);
-        h.iHeroID = g.iGoods;
-        h.iLevel = 1;
-        h.stBattlePos.nRow = -1;
-        h.stBattlePos.nCol = -1;
-        u.vecGameHerosInfo.push_back(h);
-      }
-      return;
-    case 1: {
-      for (G::TUserHeroSoul& s : u.vecSoul)
-        if (s.iSoulID == g.iGoods) {
-          s.iCount += units;
-          return;
-        }
-      G::TUserHeroSoul s;
-      s.iSoulID = g.iGoods;
-      s.iCount = units;
-      u.vecSoul.push_back(s);
-      return;
-    }
-    case 2:
-      for (int i = 0; i < units; ++i) {
-        G::TEquipmentInfo e;
-        e.iID = nextShopId(u.vecEquipmentInfo);
-        e.iEquipId = g.iGoods;
-        e.iEquipLevel = 1;
-        e.stBattlePos.nRow = -1;
-        e.stBattlePos.nCol = -1;
-        u.vecEquipmentInfo.push_back(e);
-      }
-      return;
-    case 3:
-      for (int i = 0; i < units; ++i) {
-        G::TGameSkill s;
-        s.iID = nextShopId(u.vecGameSkill);
-        s.iSkillID = g.iGoods;
-        s.iLevel = 1;
-        s.stBattlePos.nRow = -1;
-        s.stBattlePos.nCol = -1;
-        u.vecGameSkill.push_back(s);
-      }
-      return;
-    case 4: {
-      if (g.iGoods == rewardbag::kWashItem) {
-        u.stCustomHeroInfo.iWashCapsCount += units;
-        return;
-      }
-      for (G::TUserItemInfo& i : u.vecItemInfo)
-        if (i.iItemID == g.iGoods) {
-          i.iCount += units;
-          return;
-        }
-      G::TUserItemInfo i;
-      i.iItemID = g.iGoods;
-      i.iCount = units;
-      u.vecItemInfo.push_back(i);
-      return;
-    }
-    case 5:
-      if (int* b = shopBalance(u, g.iGoods)) *b += units;
-      return;
-    default: return;
+  // The wash item lives in the lord's record and the shop's currencies in
+  // its own balances; everything else is the goods' bag.
+  if (g.iGoodsType == 4 && g.iGoods == rewardbag::kWashItem) {
+    u.stCustomHeroInfo.iWashCapsCount += units;
+    return;
   }
+  if (g.iGoodsType == 5) {
+    if (int* b = shopBalance(u, g.iGoods)) *b += units;
+    return;
+  }
+  G::TRewardBag bag = goodsBag(g, count);
+  giveRewardBag(bag, u);
 }
 
 int heldItemCount(const G::TGameLoginUserInfo& u, int id) {
