@@ -42,8 +42,9 @@ struct LadderRun : ::testing::Test {
     ASSERT_TRUE(server.start());
   }
   unsigned int opponentAt(int rank) { return LadderService::kFirstUin + static_cast<unsigned int>(rank); }
-  GameTestServer server;
+  // The server goes first: its thread may still be in a service's handler.
   RunServices services;
+  GameTestServer server;
 };
 
 TEST_F(LadderRun, TheRankListSurroundsThePlayer) {

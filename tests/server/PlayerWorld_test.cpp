@@ -88,8 +88,9 @@ struct Run : ::testing::Test {
     ASSERT_TRUE(services.install(server, "", &why)) << why;
     ASSERT_TRUE(server.start());
   }
-  GameTestServer server;
+  // The server goes first: its thread may still be in a service's handler.
   RunServices services;
+  GameTestServer server;
 };
 
 using DefaultRun = Run;

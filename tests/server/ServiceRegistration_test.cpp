@@ -128,8 +128,9 @@ struct OneWallet : ::testing::Test {
     EXPECT_TRUE(wire.ask(msg::GameLogin::kId, req, rsp));
     return rsp.stUserInfo;
   }
-  GameTestServer server;
+  // The server goes first: its thread may still be in a service's handler.
   RunServices services;
+  GameTestServer server;
 };
 
 // Worked by hand: the forage costs 30 of the 100 ingots; the sale of piece

@@ -367,9 +367,10 @@ void LordSceneInfo::showWashAnimation(int dAttack, int dDefence, int dTroops, in
   m_overlayParentId = root->getObjectID();
   ZCArray* all = ZCArray::create();
   for (ZCFiniteTimeAction* a : actions) all->addObject(a);
+  ZCSpawn* together = ZCSpawn::create(all);
+  delete all;  // the spawn holds the actions now
   m_overlay->runAction(ZCSequence::create(
-      ZCSpawn::create(all), ZCCallFunc::create(this, callfunc_selector(LordSceneInfo::onWashAnimationEnd)),
-      nullptr));
+      together, ZCCallFunc::create(this, callfunc_selector(LordSceneInfo::onWashAnimationEnd)), nullptr));
 }
 
 void LordSceneInfo::onWashAnimationEnd() {

@@ -392,9 +392,14 @@ TEST_F(ResUpgradeSceneTest, CancelPausesAsksAndExitsOrResumes) {
   scene->startDownload(false);
   ASSERT_TRUE(drive([&] { return scene->getDownloadTask() && gets() > 0; }));
   scene->cancelItemAction(nullptr, nullptr);
+  ASSERT_NE(scene->getDownloadTask(), nullptr);
   EXPECT_EQ(scene->getDownloadTask()->getState(), CHttpDownloadTask::kPaused);
   EXPECT_EQ(dialogText(), kCancelAskText);
+  // The resumed request stalls too: one that went through could finish the
+  // download, and the manager free the task, before the state is read.
+  files->setBodyFault("/full.zip", zeltest::FileServer::BodyFault::Stall);
   scene->cancelDialogItemAction(&no.sprite, nullptr);
+  ASSERT_NE(scene->getDownloadTask(), nullptr);
   EXPECT_EQ(scene->getDownloadTask()->getState(), CHttpDownloadTask::kDownloading);
   EXPECT_EQ(exits, 0);
   scene->cancelDialogItemAction(&yes.sprite, nullptr);
