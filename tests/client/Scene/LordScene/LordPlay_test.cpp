@@ -59,7 +59,7 @@ namespace gs = GameSvrClientProto;
 
 namespace {
 
-const int kPlayWashKey = 2;       // the demo lord's skill in use: level 1 at 40
+const int kPlaySkillKey = 2;      // the demo lord's skill in use: level 1 at 40
 const int kPlaySoul = 101;        // twelve of them, 10 each: 160 passes level 1 with 60 left
 const int kPlayPosition = 2;      // open at the demo's prestige, held by nobody
 const int kPlayRunHolder = 1002;  // holds position 1 in the run
@@ -265,12 +265,12 @@ TEST_F(LordPlay, FromTheCityWashLockUpgradeSetAndGive) {
     return !o || SystemManager::getRoot()->getComponentIndexOf(o) < 0;
   }));
 
-  // ---- 技能: the skill in use, its dialog's 升级, the souls chosen, 确定.
+  // ---- 技能: the skill in use, its dialog's 升级, the souls chosen, confirmed.
   ASSERT_TRUE(tap(page, LordScene::kSkillSprite));
   LordSceneSkill* skills = page->skillPanel();
   ASSERT_NE(skills, nullptr);
   ASSERT_EQ(page->shownPanel(), skills);
-  ASSERT_TRUE(tap(skills->iconOf(kPlayWashKey)));
+  ASSERT_TRUE(tap(skills->iconOf(kPlaySkillKey)));
   LordSceneSkillInfo* skillDialog = skills->openDialog();
   ASSERT_NE(skillDialog, nullptr);
   ASSERT_TRUE(tap(skillDialog, LordSceneSkillInfo::kUpgradeSprite));
@@ -293,9 +293,9 @@ TEST_F(LordPlay, FromTheCityWashLockUpgradeSetAndGive) {
   ASSERT_EQ(upgrade->soulsToSend().size(), 1u);
   EXPECT_EQ(upgrade->soulsToSend()[0].iCount, 12);
   ASSERT_TRUE(tap(upgrade, LordSceneSkillUpgrade::kConfirmSprite));
-  ASSERT_TRUE(framesUntil([&] { return clientLord().mapCustSkill[kPlayWashKey].iCustSkillLevel == 2; }));
-  EXPECT_EQ(clientLord().mapCustSkill[kPlayWashKey].iCustSkillProgress, 60);
-  const gs::TCustSkill& served = held().stCustomHeroInfo.mapCustSkill.at(kPlayWashKey);
+  ASSERT_TRUE(framesUntil([&] { return clientLord().mapCustSkill[kPlaySkillKey].iCustSkillLevel == 2; }));
+  EXPECT_EQ(clientLord().mapCustSkill[kPlaySkillKey].iCustSkillProgress, 60);
+  const gs::TCustSkill& served = held().stCustomHeroInfo.mapCustSkill.at(kPlaySkillKey);
   EXPECT_EQ(served.iCustSkillLevel, 2);
   EXPECT_EQ(served.iCustSkillProgress, 60);
   EXPECT_EQ(lordPlaySouls(DataCenter::sharedDataCenter()->soulDataSource.getData().vecSoul, kPlaySoul), 0);
@@ -312,8 +312,8 @@ TEST_F(LordPlay, FromTheCityWashLockUpgradeSetAndGive) {
   ASSERT_TRUE(framesUntil([&] { return root->getMainUI() == upgrade; }));
   ASSERT_TRUE(tap(upgrade, LordSceneSkillUpgrade::kCancelSprite));
   ASSERT_TRUE(framesUntil([&] { return root->getMainUI() == page; }));
-  ASSERT_NE(page->skillPanel()->levelOf(kPlayWashKey), nullptr);
-  EXPECT_STREQ(page->skillPanel()->levelOf(kPlayWashKey)->getString(), "2");
+  ASSERT_NE(page->skillPanel()->levelOf(kPlaySkillKey), nullptr);
+  EXPECT_STREQ(page->skillPanel()->levelOf(kPlaySkillKey)->getString(), "2");
 
   // ---- 官职: an empty open position, its picker, a hero, 任命.
   ASSERT_TRUE(tap(page, LordScene::kPositionSprite));
