@@ -156,6 +156,35 @@ TEST_F(FateLock, SevenFatesShowSixRowsInTheirFrames) {
   EXPECT_FALSE(dialog->nameItem(2)->isVisible());
 }
 
+// Each row's background shows its fate's frame (the even fates are
+// active, the first one locked; rows past the fates hidden), and a lock's
+// reply redraws them.
+TEST_F(FateLock, EachRowsBackgroundShowsItsFatesFrame) {
+  open(3, 1, 1);
+  auto back = [&](int row) {
+    return dynamic_cast<CSprite*>(dialog->getBaseInLayout(1, LordFateLockScene::kBackgrounds[row]));
+  };
+  const int frames[3] = {2, 1, 0};
+  for (int row = 0; row < 3; ++row) {
+    ASSERT_NE(back(row), nullptr) << row;
+    EXPECT_EQ(back(row)->GetSubIndex(), frames[row]) << row;
+  }
+  for (int row = 3; row < LordFateLockScene::kRows; ++row)
+    EXPECT_FALSE(back(row) && back(row)->isVisible()) << row;
+  press(2);
+  gs::TOperateFateRsp rsp;
+  rsp.vecFateID = {1, 3};
+  dialog->controller().handleFateLockRsp(&rsp);
+  // The reply has the lord model rebuild its fates (active by the demo's
+  // destiny rows): the rows follow them, the new lock with its frame.
+  ASSERT_EQ(lord().vecFateInfo.size(), 3u);
+  ASSERT_TRUE(lord().vecFateInfo[2].fateLocked);
+  for (int row = 0; row < 3; ++row) {
+    const FateInfo& f = lord().vecFateInfo[row];
+    EXPECT_EQ(back(row)->GetSubIndex(), (f.fateFixed ? 0 : 1) + (f.fateLocked ? 2 : 0)) << row;
+  }
+}
+
 TEST_F(FateLock, ClosingHasTheOpenerShowItsFatesAndUndimsTheRoot) {
   screens::showRootScene(stage);
   auto* root = dynamic_cast<StudioWindow*>(SystemManager::getRoot());

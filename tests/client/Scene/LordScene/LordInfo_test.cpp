@@ -3,6 +3,7 @@
 // figures in troops, attack, defence order 0.6 s apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,42 @@ TEST_F(LordInfo, GainFiguresGoInTroopsAttackDefenceOrderSixTenthsApart) {
   ASSERT_NE(panel->overlay(), nullptr);
   EXPECT_FALSE(panel->overlay()->isVisible() &&
                SystemManager::getRoot()->getComponentIndexOf(panel->overlay()) >= 0);
+}
+
+// The figures a wash's overlay shows, in the order they came.
+std::vector<std::string> lordInfoFigures(Component* overlay) {
+  std::vector<std::string> shown;
+  for (int i = 0; overlay && i < overlay->getComponentsCount(); ++i) {
+    auto* figure = dynamic_cast<ImageText*>(overlay->getComponent(i));
+    if (!figure || !figure->isVisible() || !figure->getString()) continue;
+    if (std::find(shown.begin(), shown.end(), figure->getString()) == shown.end())
+      shown.push_back(figure->getString());
+  }
+  return shown;
+}
+
+// On the stage's set clock: troops at once, attack once 0.6 s have gone,
+// defence at 1.2 s; none before its time.
+TEST_F(LordInfo, TheGainFiguresComeAtZeroSixTenthsAndOnePointTwoSeconds) {
+  lord().iAttackValue += 5;
+  lord().iDefenseValue += 6;
+  lord().iLeadTroopsValue += 7;
+  washed();
+  EXPECT_TRUE(lordInfoFigures(panel->overlay()).empty());
+  // The figures' time starts with the first frame after the wash.
+  const struct {
+    int ms;
+    std::vector<std::string> shown;
+  } times[] = {{0, {"7"}}, {594, {"7"}}, {627, {"7", "5"}}, {1188, {"7", "5"}}, {1221, {"7", "5", "6"}}};
+  int elapsed = -screens::kFrameMs;
+  for (const auto& t : times) {
+    while (elapsed < t.ms) {
+      stage.frames(1);
+      elapsed += screens::kFrameMs;
+    }
+    ASSERT_EQ(elapsed, t.ms);
+    EXPECT_EQ(lordInfoFigures(panel->overlay()), t.shown) << t.ms << " ms";
+  }
 }
 
 }  // namespace
