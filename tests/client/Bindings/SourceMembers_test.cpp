@@ -239,7 +239,14 @@ TEST_F(SourceMembers, EquipmentNoticesCarryTheirIds) {
       run("local p = ObserverParam() p.id = UPDATE_UPGRADE_LEVEL p.updateData = dc"
           " dc.equipDataSource:updateData(vector_TEquipmentInfo_(), true, p)");
   EXPECT_NE(std::string::npos, error.find("carries no upgrade list")) << error;
+  error =
+      run("local p = ObserverParam() p.id = UPDATE_UPGRADE_LEVEL p.updateData = dc"
+          " dc.equipDataSource:notifyObservers(p)");
+  EXPECT_NE(std::string::npos, error.find("carries no upgrade list")) << error;
   EXPECT_EQ("part:6001 part:6003 all:0 ", text("told"));
+  // Elsewhere such a notice is the script's own business.
+  EXPECT_EQ("", run("local p = ObserverParam() p.id = UPDATE_UPGRADE_LEVEL p.updateData = dc"
+                    " dc.skillDataSource:notifyObservers(p)"));
 }
 
 // The main screen's setters: the silver, the level and the ladder reward
