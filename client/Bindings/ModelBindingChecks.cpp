@@ -4,7 +4,10 @@
 
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Equipment/EquipModel.h"
+#include "client/Scene/GroupScene/GroupModel.h"
 #include "client/Scene/Heros/model/HeroModel.h"
+#include "client/Scene/ModelManager/LordModel.h"
+#include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "client/Script/ToluaGameHooks.h"
 
@@ -60,4 +63,25 @@ void* zelbind_searchEquipOwnerHeroName(zelframe::EquipModel*, GameSvrClientProto
 
 std::vector<os_int>* zelbind_getGroupHeros(zelframe::HeroModel* self) {
   return const_cast<std::vector<os_int>*>(&self->getGroupHeros());
+}
+
+std::vector<zelframe::GroupItemModel*>* zelbind_getGroupInfo(zelframe::GroupModel* self) {
+  return &self->getGroupInfo();
+}
+
+GameSvrClientProto::TUserBattle* zelbind_findUserBattle(zelframe::GroupModel*, int gHeroId) {
+  return const_cast<GameSvrClientProto::TUserBattle*>(zelframe::GroupModel::findUserBattle(gHeroId));
+}
+
+void zelbind_updateLordBaseInfo(zelframe::TLordParam* self) {
+  static const std::vector<GameSvrClientProto::TUserBattle> none;
+  zelframe::ModelManager* registry = zelframe::ModelManager::existingInstance();
+  zelframe::LordModel* lord = registry ? registry->getLordModel() : nullptr;
+  self->updateBaseInfo(lord ? lord->getBattles() : none);
+}
+
+zelframe::TLordParam* zelbind_getLordParam(zelframe::LordModel* self) { return &self->lordParam(); }
+
+std::vector<GameSvrClientProto::TUserBattle>* zelbind_getGroupInf(zelframe::LordModel* self) {
+  return const_cast<std::vector<GameSvrClientProto::TUserBattle>*>(&self->getBattles());
 }

@@ -45,3 +45,23 @@ namespace zelframe {
 class HeroModel;
 }
 std::vector<os_int>* zelbind_getGroupHeros(zelframe::HeroModel* self);
+
+// The formation model's slot list, as a handle without members; the live
+// entry of the data centre's formation list for a hero (null when none).
+namespace zelframe {
+class GroupModel;
+struct GroupItemModel;
+}  // namespace zelframe
+std::vector<zelframe::GroupItemModel*>* zelbind_getGroupInfo(zelframe::GroupModel* self);
+GameSvrClientProto::TUserBattle* zelbind_findUserBattle(zelframe::GroupModel* self, int gHeroId);
+
+// The lord record recomputed over the registry's lord formation (an empty
+// one without the registry); the lord model's record and its formation
+// list, live.
+namespace zelframe {
+class LordModel;
+struct TLordParam;
+}  // namespace zelframe
+void zelbind_updateLordBaseInfo(zelframe::TLordParam* self);
+zelframe::TLordParam* zelbind_getLordParam(zelframe::LordModel* self);
+std::vector<GameSvrClientProto::TUserBattle>* zelbind_getGroupInf(zelframe::LordModel* self);

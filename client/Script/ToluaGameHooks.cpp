@@ -10,6 +10,7 @@
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DataCenter/DataSources.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/ModelManager/Model.h"
@@ -605,6 +606,15 @@ void zelbind_chk_notifyObservers(lua_State* L, zelframe::Observable* self, void*
       tolua_error(L, "#ferror in function 'notifyObservers'.", &error);
       return;
     }
+  }
+  // The equipment model reads an upgrade notice's update pointer as the
+  // upgrade reply's list: a script's notice carries none.
+  auto* notice = static_cast<zelframe::ObserverParam*>(param);
+  if (notice && notice->id == zelframe::UPDATE_UPGRADE_LEVEL && notice->updateData &&
+      zelgamebind::notedType(L, 2, "updateData") &&
+      self == &zelframe::DataCenter::sharedDataCenter()->equipDataSource) {
+    luaL_error(L, "an upgrade notice from a script carries no upgrade list (updateData must be nil)");
+    return;
   }
   self->notifyObservers(param);
 }

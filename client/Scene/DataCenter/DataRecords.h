@@ -21,7 +21,7 @@ namespace shop = ShopSvrClientProto;
 // Equipment-source codes.
 enum { UPDATE_LORD_LEVEL = 6001, UPDATE_UPGRADE_LEVEL = 6002, UPDATE_EVOLVE = 6003 };
 // Hero-source addition kinds.
-enum HERODATASOURCE_NOTIFY { HERODATASOURCE_NOTIFY_NONE = 0, HERODATASOURCE_NOTIFY_SOUL_RECRUIT = 1 };
+enum HERODATASOURCE_NOTIFY : int { HERODATASOURCE_NOTIFY_NONE = 0, HERODATASOURCE_NOTIFY_SOUL_RECRUIT = 1 };
 // Indexes of the lord's attributes in the fight records.
 enum { ATTACK_ATTRIBUTE = 0, DEFFENCE_ATTRIBUTE = 1, BLOOD_ATTRIBUTE = 2, kLordAttributeCount = 3 };
 // Dragon-defence source codes.

@@ -70,6 +70,21 @@ void EquipDataSource<T>::updateData(const std::vector<gs::TEquipmentInfo>& list,
 }
 
 template <typename T>
+gs::TEquipmentInfo* EquipDataSource<T>::getEquipInfoById(int id) {
+  auto& held = this->m_data.vecEquipSimpleInfo;
+  auto it = std::find_if(held.begin(), held.end(), EquipFinder{id});
+  return it == held.end() ? nullptr : &*it;
+}
+
+template <typename T>
+gs::TGameSkill* SkillDataSource<T>::getSkillInfoById(int id) {
+  for (auto& s : this->m_data.vecSkillSimpleInfo) {
+    if (s.iID == id) return &s;
+  }
+  return nullptr;
+}
+
+template <typename T>
 void SkillDataSource<T>::addData(const std::vector<gs::TGameSkill>& list, bool notify) {
   auto& held = this->m_data.vecSkillSimpleInfo;
   for (const auto& s : list) {
@@ -758,9 +773,10 @@ void FriendDataSource<T>::updateGarrisonData(const TerritoryClient::TGarrisonFri
 }
 
 template <typename T>
-void InboxDataSource<T>::updateData(const std::vector<shop::TGiftInboxInfo>& list, unsigned int serverTime) {
+void InboxDataSource<T>::updateData(const std::vector<shop::TGiftInboxInfo>& list,
+                                    unsigned long long serverTime) {
   this->m_data.vecInboxInfo = list;
-  this->m_data.svrTimeStamp = serverTime;
+  this->m_data.svrTimeStamp = static_cast<unsigned int>(serverTime & 0xffffffffull);
   notifyWithId(*this, kNotifyList);
 }
 

@@ -37,6 +37,8 @@ class EquipDataSource : public DataSource<T> {
   void removeData(const std::vector<int>& ids, bool notify);
   // Overwrites held pieces of the same iID; pieces not held are not added.
   void updateData(const std::vector<gs::TEquipmentInfo>& list, bool notify, ObserverParam* param);
+  // The first held piece of that instance id, live; null when none.
+  gs::TEquipmentInfo* getEquipInfoById(int id);
 };
 
 template <typename T>
@@ -46,7 +48,9 @@ class SkillDataSource : public DataSource<T> {
   // Drops the held skills with these instance ids (unknown ids are ignored).
   void removeData(const std::vector<int>& ids, bool notify);
   // Overwrites held skills of the same iID; skills not held are not added.
-  void updateData(const std::vector<gs::TGameSkill>& list, bool notify, ObserverParam* param);
+  void updateData(const std::vector<gs::TGameSkill>& list, bool notify, ObserverParam* param = nullptr);
+  // The first held skill of that instance id, live; null when none.
+  gs::TGameSkill* getSkillInfoById(int id);
 };
 
 template <typename T>
@@ -85,6 +89,7 @@ class HeroDataSource : public DataSource<T> {
   // below 1 or a hero not held changes nothing and tells nobody.
   void removeBuffIds(int heroId, int key);
   gs::TGameHeroInfo* findHero(int id);
+  gs::TGameHeroInfo* getGameHeroInfo(int id) { return findHero(id); }
 };
 
 template <typename T>
@@ -97,13 +102,53 @@ class PVEDataSource : public DataSource<T> {
 };
 
 template <typename T>
-class PVEFightDataSource : public DataSource<T> {};
+class PVEFightDataSource : public DataSource<T> {
+ public:
+  // The heroes whose level rose in the last fight; none of these notify.
+  void addLevelUpHero(int heroId) { this->m_data.levelUpHero.push_back(heroId); }
+  void clearLevelUpHero() { this->m_data.levelUpHero.clear(); }
+  std::vector<int> getLevelUpHeroList() { return this->m_data.levelUpHero; }
+};
 
 template <typename T>
 class MainDataSource : public DataSource<T> {
  public:
   void updatePopularityCount(int count);
+  // Copies the purchase counters too; tells nobody.
   void updateVipDynamicInfo(const shop::TVipDynamicInfo& info);
+  // The silver, the level with its goods and the ladder reward tell their
+  // observers (the main screen redraws); the other setters do not.
+  void updateSilverBalance(int silver) {
+    this->m_data.iSilverBalance = silver;
+    this->notifyObservers(nullptr);
+  }
+  void updateData(int level, int experience, int silver, const gs::TAutoIncreaseGoods& goods) {
+    T& d = this->m_data;
+    d.iLevel = level;
+    d.iExperienceValue = experience;
+    d.iSilverBalance = silver;
+    d.tAutoIncreaseGoods = goods;
+    this->notifyObservers(nullptr);
+  }
+  void updatePVPRewardData(int silver, int prestige) {
+    this->m_data.iSilverBalance = silver;
+    this->m_data.iPrestigeCount = static_cast<unsigned int>(prestige);
+    this->notifyObservers(nullptr);
+  }
+  void updateIngotLeftAmount(int amount) { this->m_data.iIngotLeftAmount = amount; }
+  void updateVip(int level, int progress) {
+    this->m_data.iVIPLevel = level;
+    this->m_data.iVIPProgress = progress;
+  }
+  void updateMilitaryCount(int count) { this->m_data.tAutoIncreaseGoods.iMilitaryOrders = count; }
+  void updateForageCount(int count) { this->m_data.tAutoIncreaseGoods.iForage = count; }
+  void updateMilitaryBuyLimit(int times) { this->m_data.iNowLeftIngotBuyMOrdersTimes = times; }
+  void updatePvpChallengeBuyLimit(int times) { this->m_data.iNowLeftIngotBuyPvpTimes = times; }
+  void updateForageBuyLimit(int times) { this->m_data.iNowLeftIngotBuyForageTimes = times; }
+  void updateMilitaryBuyAmount(int amount) { this->m_data.iNowIngotMOrdersAmount = amount; }
+  void updatePvpChallengeBuyAmount(int amount) { this->m_data.iNowIngotPvpTimesAmount = amount; }
+  void updateForageBuyAmount(int amount) { this->m_data.iNowIngotForageAmount = amount; }
+  void updateIngotRechargeState(int state) { this->m_data.iIngotRechargeState = state; }
 };
 
 template <typename T>
@@ -191,8 +236,9 @@ class InboxDataSource : public DataSource<T> {
  public:
   static const int kNotifyList = 0;
   static const int kNotifyRemoved = 1;
-  // A new list with the server time it was taken at; tells kNotifyList.
-  void updateData(const std::vector<shop::TGiftInboxInfo>& list, unsigned int serverTime);
+  // A new list with the server time it was taken at (its low 32 bits);
+  // tells kNotifyList.
+  void updateData(const std::vector<shop::TGiftInboxInfo>& list, unsigned long long serverTime);
   // Takes out the first gift of the mall id (one gift received); tells
   // kNotifyRemoved.
   void removeData(int mallId);
@@ -211,6 +257,7 @@ class LordDataSource : public DataSource<T> {
   // level reaches (the boss-skill row of the slot's number gives its unlock
   // level); a slot missing below the entry count is added. Tells nobody.
   void updateCustSkillFlag(int level);
+  gs::TCustomHeroInfo& getCustomHeroInfo() { return this->m_data.customHeroInfo; }
 };
 template <typename T>
 class HireDataSource : public DataSource<T> {
@@ -237,9 +284,31 @@ class HireDataSource : public DataSource<T> {
   }
 };
 template <typename T>
-class PVPDataSource : public DataSource<T> {};
+class PVPDataSource : public DataSource<T> {
+ public:
+  // A new ranking reply; a full refresh.
+  void updateData(const gs::TGetPVPRankRsp& reply) {
+    this->m_data.pvpRankRsp = reply;
+    this->notifyObservers(nullptr);
+  }
+  // The last ladder fight's outcome; tells nobody.
+  void updateReawardData(bool isWin, int silver, int prestige) {
+    this->m_data.isWin = isWin;
+    this->m_data.rewardSilver = silver;
+    this->m_data.rewardPrestige = prestige;
+  }
+};
 template <typename T>
-class PVPRewardDataSource : public DataSource<T> {};
+class PVPRewardDataSource : public DataSource<T> {
+ public:
+  // Both lists replaced; a full refresh.
+  void updateData(const std::vector<gs::TShopGoodsInfo>& goods,
+                  const std::vector<gs::TMiniPVPPeriodReward>& rewards) {
+    this->m_data.vecShopGoodsInfo = goods;
+    this->m_data.vecMiniPVPPerioReward = rewards;
+    this->notifyObservers(nullptr);
+  }
+};
 template <typename T>
 class ActivityDataSource : public DataSource<T> {};
 template <typename T>

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
 
 namespace zelframe {
@@ -19,7 +20,9 @@ struct DestinyParam {
   bool canActive = false;  // not in force, but the player owns what would activate it
 };
 
-struct GroupItemModel {
+// Rebuilt on every formation change: a script's box of a freed one goes
+// invalid.
+struct GroupItemModel : zelscript::TrackedRecord {
   opoint pos;        // (row, column)
   int gHeroId = -1;  // 1 for the lord; -1 on another player's formation
   int heroId = -1;   // the general id; -1 for the lord

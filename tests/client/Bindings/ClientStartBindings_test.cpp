@@ -141,6 +141,74 @@ TEST_F(ClientStartBindings, AScriptReadsHeroStatsAndASkillPreviewThroughItsOwnMo
                     " heros:delete() skills:delete() equips:delete() souls:delete()"));
 }
 
+// After the start on the demo login a script calls one update on each of
+// the eighteen sources, reading what the login filled in, and a handler of
+// its own hears each one (the ladder's source through its source base,
+// since its own class offers no handlers).
+TEST_F(ClientStartBindings, AScriptsUpdateOfEverySourceReachesItsHandler) {
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
+  ASSERT_NE(engine, nullptr);
+  lua_State* L = engine->getLuaState();
+  EXPECT_EQ("",
+            run(L,
+                "local dc = DataCenter:sharedDataCenter() heard = {} local order = {}"
+                " local function listen(name, source)"
+                "   order[#order + 1] = name"
+                "   source:addScriptObserver(function(p) heard[name] = (heard[name] or 0) + 1 end)"
+                " end"
+                " for _, f in ipairs({'skillDataSource', 'equipDataSource', 'equipSellDataSource',"
+                "   'heroDataSource', 'soulDataSource', 'pveDataSource', 'pveFightDataSource',"
+                "   'mainCityDataSource', 'groupDataSource', 'itemsDataSource', 'inboxDataSource',"
+                "   'shopDataSource', 'lordDataSource', 'hireDataSource', 'pvpRewardDataSource',"
+                "   'activityDataSource', 'defendDragonDataSource'}) do listen(f, dc[f]) end"
+                " listen('pvpDataSource', tolua.cast(dc.pvpDataSource, 'DataSource'))"
+                " local heroes = dc.heroDataSource:getData().vecGameHerosInfo"
+                " assert(heroes:size() > 0, 'the login gave no hero')"
+                " local first = heroes[0]"
+                " assert(dc.heroDataSource:getGameHeroInfo(first.iID).iID == first.iID)"
+                " local skills = dc.skillDataSource:getData().vecSkillSimpleInfo"
+                " dc.skillDataSource:updateData(skills, true)"
+                " dc.equipDataSource:notifyLordLvlUpgrade(true)"
+                " local sell = dc.equipSellDataSource:getData()"
+                " dc.equipSellDataSource:updateData(sell.vecIDs, sell.vecUserCurrencyInfo, true)"
+                " local one = vector_TGameHeroInfo_() one:push_back(first)"
+                " dc.heroDataSource:updateData(one)"
+                " dc.soulDataSource:addData(vector_TUserHeroSoul_())"
+                " local stage = TPVEMonsterInfo() stage.iChapterID = 1 stage.iStageID = 1"
+                " dc.pveDataSource:updateData(stage, 0)"
+                " local fight = dc.pveFightDataSource fight:setData(fight:getData())"
+                " local main = dc.mainCityDataSource:getData()"
+                " assert(main.sName ~= '', 'the login gave no name')"
+                " dc.mainCityDataSource:updateSilverBalance(main.iSilverBalance)"
+                " local group = dc.groupDataSource group:setData(group:getData())"
+                " local items = dc.itemsDataSource:getData().vecItems"
+                " dc.itemsDataSource:updateData(items, true)"
+                " local inbox = dc.inboxDataSource:getData()"
+                " dc.inboxDataSource:updateData(inbox.vecInboxInfo, inbox.svrTimeStamp)"
+                " local shop = dc.shopDataSource:getData()"
+                " dc.shopDataSource:updateShopInfo(shop.vecShopGoodsInfo, shop.vecShopVipGiftsInfo, true)"
+                " local lord = dc.lordDataSource lord:setData(lord:getData())"
+                " local offers = dc.hireDataSource:getData().vecShopGainSageInfo"
+                " local mall = offers:size() > 0 and offers[0].iMallID or 0"
+                " if offers:size() > 0 then"
+                "   dc.hireDataSource:updateData(mall, offers[0].iNowUsedFreeTimes,"
+                "     offers[0].iLeftFreeDoSageSecs, 0, TGainShowedHeroInfo())"
+                " else local h = dc.hireDataSource h:setData(h:getData()) end"
+                " dc.pvpDataSource:updateData(dc.pvpDataSource:getData().pvpRankRsp)"
+                " local reward = dc.pvpRewardDataSource:getData()"
+                " dc.pvpRewardDataSource:updateData(reward.vecShopGoodsInfo, reward.vecMiniPVPPerioReward)"
+                " local act = dc.activityDataSource act:setData(act:getData())"
+                " local dragon = dc.defendDragonDataSource"
+                " dragon:updateData(dragon:getData().stGoodsReward, true)"
+                " for _, name in ipairs(order) do assert(heard[name] == 1, name .. ' ' .. "
+                "tostring(heard[name])) end"
+                " for _, name in ipairs(order) do"
+                "   if name ~= 'pvpDataSource' then dc[name]:clearScriptObserver() end"
+                " end"
+                " tolua.cast(dc.pvpDataSource, 'DataSource'):clearScriptObserver()"));
+}
+
 // One function registered twice is two handlers, each id its own and each
 // told of the event; an id never returned unregisters nothing.
 TEST_F(ClientStartBindings, ReconnectionHandlersGetAnIdEachAndTheEvent) {

@@ -13,7 +13,9 @@
 #include "client/Bindings/LuaVarnokDataModel.h"
 #include "client/Scene/Equipment/EquipModel.h"
 #include "client/Scene/Formular/FormularHolder.h"
+#include "client/Scene/GroupScene/GroupModel.h"
 #include "client/Scene/Heros/model/HeroModel.h"
+#include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "client/Script/LuaVarnokProtocol.h"
@@ -390,6 +392,137 @@ TEST_F(ModelBindings, DeleteTakesScriptModelsAndRecordsOnly) {
   EXPECT_EQ("", run("local m = EquipModel() local n = HeroModel() local o = SoulModel() m, n, o = nil"
                     " collectgarbage() dc.equipDataSource:notifyObservers(nil)"
                     " dc.heroDataSource:notifyObservers(nil) dc.soulDataSource:notifyObservers(nil)"));
+}
+
+// The formation model on the hero world (hero 11 at (0, 1) with weapon 61,
+// hero 12 at (1, 2), the lord at (1, 0) with weapon 62): what its members
+// answer at an empty place, at the lord's and for a kind that is none, and
+// when it tells its observers.
+TEST_F(ModelBindings, TheFormationModelAnswersAtEmptyAndTakenPlaces) {
+  auto* group = static_cast<GroupModel*>(ModelManager::sharedInstance()->getGroupModel());
+  ASSERT_NE(group, nullptr);
+  group->convertWyz2UiData(nullptr);
+  ModelNoticeLog log;
+  group->addObserver(&log);
+  setGlobal("group", group, "GroupModel");
+  struct Case {
+    const char* expression;
+    const char* expected;
+  } cases[] = {
+      {"group:getCurGroupItemModel()", "nil"},
+      {"group:upgradeCheck() == UPGRADE_CHECK_NO_EQUIP", "true"},
+      {"group:setWeaponInfo(63)", "false"},
+      {"group:searchInCurGroup(11, EQUIP_TYPE_HERO)", "false"},
+      {"group:searchInGroup(61, 5)", "nil"},
+      {"group:searchInCurGroup(61, 5)", "false"},
+      {"group:hasDestiny(61, 5)", "false"},
+      {"group:searchInGroup(61, EQUIP_TYPE_WEAPON).gHeroId", "11"},
+      {"group:searchInGroup(61, EQUIP_TYPE_WEAPON).weaponInfo.iID", "61"},
+      {"group:findGroupItemModel(1, 2).heroId", "102"},
+      {"group:findUserBattle(12).stPos.nCol", "2"},
+      {"group:findUserBattle(99)", "nil"},
+      {"group:getSlotUnlockLevel(9, 9)", "-1"},
+      {"group:searchLordPos().ix .. ',' .. group:searchLordPos().iy", "1,0"},
+      {"group:convertToWyzData():size()", "3"},
+      {"group:isChanged()", "false"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ("", run(std::string("result = tostring(") + c.expression + ")")) << c.expression;
+    lua_getglobal(L, "result");
+    EXPECT_EQ(c.expected, std::string(lua_tostring(L, -1))) << c.expression;
+    lua_pop(L, 1);
+  }
+  EXPECT_TRUE(log.seen.empty());
+  // Focusing the lord moves the current place once; at the lord's place
+  // a hero does not replace it and the worn weapon is no change.
+  ASSERT_EQ("", run("group:focusLord() group:focusLord()"
+                    " assert(group:getCurGroupItemModel().gHeroId == 1)"
+                    " assert(group:getCurGroupItemPos().ix == 1)"
+                    " assert(not group:setHeroInfo(13)) assert(not group:setWeaponInfo(62))"
+                    " assert(group:getCurGroupItemModel().gHeroId == 1)"));
+  // (setHeroInfo passes the formation to the lord model in any case: its
+  // rebuild is told as a full redraw.)
+  ASSERT_EQ(2u, log.seen.size());
+  EXPECT_EQ(UI_UPDATE_CARD_AND_EQUIP, log.seen[0].id);
+  EXPECT_EQ(UI_UPDATE_ALL, log.seen[1].id);
+  // At an empty place a hero is placed.
+  EXPECT_EQ("", run("group:setCurGroupItemPos(opoint(0, 0)) assert(group:setHeroInfo(13))"));
+  // A slot kept across a rebuild is gone; the one fetched again is live.
+  ASSERT_EQ("", run("kept = group:findGroupItemModel(0, 1) group:convertWyz2UiData(nil)"));
+  EXPECT_NE(std::string::npos, run("return kept.gHeroId").find("invalid 'self'"));
+  EXPECT_EQ("", run("assert(group:findGroupItemModel(0, 1).gHeroId == 11) kept = nil"));
+  // A model of the script's own is empty and wired to nothing.
+  EXPECT_EQ("", run("local g = GroupModel() g:updateSelf(nil)"
+                    " assert(g:getCurGroupItemModel() == nil and g:searchLordPos().ix == 0)"
+                    " assert(g:getLordLevel() == 0 and g:isChanged())"
+                    " local d = DestinyParam() assert(d.infinityName == '' and not d.isActive)"
+                    " local slot = GroupItemModel() assert(slot.gHeroId == -1 and slot.weaponInfo == nil)"
+                    " slot.destinyInfo:push_back(d) assert(slot.destinyInfo:size() == 1)"
+                    " g:delete()"
+                    " assert(not pcall(function() group:delete() end)) group = nil"));
+  group->removeObserver(&log);
+}
+
+// The lord model on the hero world (the lord at (1, 0) with weapon 62;
+// piece 63 is a class-0 sword, 62 a robe of class -1): a change of another
+// class or of a hero without an entry is refused and changes nothing, a
+// change that fits is written and told, a new formation without the lord
+// leaves the lord record, and the fates answer by kind.
+TEST_F(ModelBindings, TheLordModelChangesOnlyWhatFits) {
+  LordModel* lord = ModelManager::sharedInstance()->getLordModel();
+  ASSERT_NE(lord, nullptr);
+  GameSvrClientProto::TCustomHeroInfo& hero =
+      DataCenter::sharedDataCenter()->lordDataSource.getData().customHeroInfo;
+  hero.iProfession = 2;
+  hero.sFateId = "1|5|2";
+  lord->updateSelf(nullptr);
+  ModelNoticeLog log;
+  lord->addObserver(&log);
+  setGlobal("lord", lord, "LordModel");
+  EXPECT_EQ("",
+            run("local p = lord:getLordParam() assert(p == lord:getLordParam())"
+                " assert(p.iProfession == 2 and p:isInitialized(), p.iProfession)"
+                " assert(p:hasBattlePos() and p.battlePos.nRow == 1 and p.battlePos.nCol == 0)"
+                " assert(p:getEquip().iID == 62 and p.weaponInfo.iID == 62)"
+                " assert(not lord:changeWeaponEquip(1, 63), 'a sword of another class')"
+                " assert(lord:findUserBattle(1).iUserArmyID == 62)"
+                " assert(not lord:changeSkill(99, 72), 'no entry') assert(lord:findUserBattle(99) == nil)"));
+  EXPECT_TRUE(log.seen.empty());
+  EXPECT_EQ("", run("assert(lord:changeArmorEquip(1, 62)) assert(lord:findUserBattle(1).iUserDefenceID == 62)"
+                    " assert(lord:getLordParam():getArmor().iID == 62)"));
+  ASSERT_EQ(1u, log.seen.size());
+  EXPECT_TRUE(log.seen[0].updateAll);
+  struct Case {
+    const char* call;
+    const char* expected;
+  } fates[] = {
+      {"LordModel:hasDestiny(105, 0)", "true"},  {"LordModel:hasDestiny(102, 0)", "true"},
+      {"LordModel:hasDestiny(104, 0)", "false"}, {"LordModel:hasDestiny(500, 1)", "true"},
+      {"LordModel:hasDestiny(500, 3)", "false"}, {"LordModel:hasDestiny(40001, 2)", "false"},
+  };
+  for (const Case& c : fates) {
+    ASSERT_EQ("", run(std::string("result = tostring(") + c.call + ")")) << c.call;
+    lua_getglobal(L, "result");
+    EXPECT_EQ(c.expected, std::string(lua_tostring(L, -1))) << c.call;
+    lua_pop(L, 1);
+  }
+  // A script's value stays until the record is next recomputed; a
+  // formation without the lord replaces the list and is not recomputed
+  // (only the lord's place goes: it stands nowhere now).
+  EXPECT_EQ(
+      "",
+      run("local p = lord:getLordParam() p.iAttackValue = 12345"
+          " assert(lord:getLordParam().iAttackValue == 12345)"
+          " local v = vector_TUserBattle_() local b = TUserBattle() b.iUserHeroID = 11 v:push_back(b)"
+          " lord:changeBattlePos(v) assert(lord:getGroupInf():size() == 1)"
+          " assert(p.iAttackValue == 12345, 'kept ' .. p.iAttackValue) assert(not p:hasBattlePos(), 'placed')"
+          " lord:convertWyz2UiData(nil) assert(p.iAttackValue ~= 12345, 'recomputed')"));
+  EXPECT_EQ(2u, log.seen.size());
+  EXPECT_EQ("", run("local t = TLordParam() assert(not t:isInitialized() and not t:hasBattlePos())"
+                    " assert(t:getEquip() == nil and t.iIconID == -1)"
+                    " local f = FateInfo() assert(f.fateName == '' and not f.fateFixed)"
+                    " assert(not pcall(function() lord:delete() end)) lord = nil"));
+  lord->removeObserver(&log);
 }
 
 }  // namespace
