@@ -159,7 +159,8 @@ TEST_F(LordSkillServer, AnUpgradeTakesTheSoulsAndRaisesTheSkillOnBothSides) {
   EXPECT_EQ(clientLord().mapCustSkill[2].iCustSkillProgress, 60);
   EXPECT_TRUE(DataCenter::sharedDataCenter()->soulDataSource.getData().vecSoul.empty());
   EXPECT_TRUE(player->player().vecSoul.empty());
-  const gs::TCustSkill& held = player->player().stCustomHeroInfo.mapCustSkill.at(2);
+  // player() hands out a copy: the skill is taken out of it by value.
+  const gs::TCustSkill held = player->player().stCustomHeroInfo.mapCustSkill.at(2);
   EXPECT_EQ(held.iCustSkillLevel, 2);
   EXPECT_EQ(held.iCustSkillProgress, 60);
 }
