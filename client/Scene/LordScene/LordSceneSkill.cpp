@@ -458,7 +458,12 @@ void LordSceneSkillInfo::detachPanel() {
 void LordSceneSkillInfo::dispose() {
   if (m_disposing) return;
   m_disposing = true;
-  if (m_panel) m_panel->dialogClosed(this);
+  // The panel may go before the deferred delete runs: it is told now and
+  // never again.
+  if (m_panel) {
+    m_panel->dialogClosed(this);
+    detachPanel();
+  }
   StudioDialog::dispose();
 }
 
