@@ -295,7 +295,7 @@ TEST_F(LordPlay, FromTheCityWashLockUpgradeSetAndGive) {
   ASSERT_TRUE(tap(upgrade, LordSceneSkillUpgrade::kConfirmSprite));
   ASSERT_TRUE(framesUntil([&] { return clientLord().mapCustSkill[kPlaySkillKey].iCustSkillLevel == 2; }));
   EXPECT_EQ(clientLord().mapCustSkill[kPlaySkillKey].iCustSkillProgress, 60);
-  const gs::TCustSkill& served = held().stCustomHeroInfo.mapCustSkill.at(kPlaySkillKey);
+  const gs::TCustSkill served = held().stCustomHeroInfo.mapCustSkill.at(kPlaySkillKey);
   EXPECT_EQ(served.iCustSkillLevel, 2);
   EXPECT_EQ(served.iCustSkillProgress, 60);
   EXPECT_EQ(lordPlaySouls(DataCenter::sharedDataCenter()->soulDataSource.getData().vecSoul, kPlaySoul), 0);
