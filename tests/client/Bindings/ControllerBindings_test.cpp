@@ -18,6 +18,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/ShopScene/model/ShopRecords.h"
 #include "client/Scene/Util/RefreshTimer.h"
+#include "client/Scene/Util/Toast.h"
 #include "client/Script/LuaVarnokProtocol.h"
 #include "lauxlib.h"
 #include "support/clock/FakeClock.h"
@@ -153,6 +154,7 @@ TEST_F(ControllerBindings, TheRewardPathAppendsRecordsAndAppliesOnlyWhenAsked) {
   lua_setglobal(L, "three");
   tolua_pushusertype(L, &none, "vector<TShopParaDetail>");
   lua_setglobal(L, "none");
+  Toast::destroyInstance();
   ASSERT_EQ("", run("PropsListController:showTips(none, false)"));
   EXPECT_EQ(toastText(), "");
   ASSERT_EQ("", run("PropsListController:showTips(three, false)"));

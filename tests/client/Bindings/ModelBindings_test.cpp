@@ -21,6 +21,7 @@
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Skill/SkillModel.h"
+#include "client/Scene/Util/Toast.h"
 #include "client/Script/LuaVarnokProtocol.h"
 #include "lauxlib.h"
 #include "support/heros/HeroWorld.h"
@@ -701,6 +702,8 @@ TEST_F(ModelBindings, TheMainModelAnswersAndIgnoresANilMessage) {
                 " main, p = nil"));
   EXPECT_EQ(goods.iForage, 9);
   main->removeObserver(&log);
+  // (notifyFailInfo's toast.)
+  Toast::destroyInstance();
 }
 
 }  // namespace
