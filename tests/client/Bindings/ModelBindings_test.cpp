@@ -58,8 +58,8 @@ class ModelBindings : public ::testing::Test {
     FormularHolder::destroyInstance();
     ModelManager* registry = ModelManager::sharedInstance();
     world.setSilver(250);
-    // The registry's getters come with the registry's own binding: the
-    // tests hand its models over as the registry would.
+    // The registry's models, as its getters hand them to scripts (the same
+    // boxes: TheSharedRegistryIsOneAndANewOneIsItsOwn).
     setGlobal("skills", registry->getSkillModel(), "SkillModel");
     setGlobal("equips", registry->getEquipModel(), "EquipModel");
     setGlobal("heros", registry->getHeroModel(), "HeroModel");
