@@ -11,6 +11,10 @@ struct lua_State;
 // The module's integer list: no class for scripts, only a handle that they
 // pass back.
 typedef int os_int;
+// The friends model's list of account numbers (a handle too) and the
+// bytes of a verification image.
+typedef unsigned int ou_int;
+typedef char o_char;
 
 namespace zelframe {
 class EquipModel;
@@ -30,6 +34,8 @@ zelframe::_TEquipmentPara* zelbind_translateWyzData(zelframe::EquipModel* self,
 // A notice from a script is an ObserverParam or nil: every model reads its
 // parameter as one.
 void zelbind_chk_updateSelf(lua_State* L, zelframe::Model* self, void* param);
+// The same for a model that reads the notice's id in its conversion.
+void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::Model* self, void* param);
 // The equipment model reads the update pointer of an upgrade notice as the
 // upgrade reply's list: one a script set is refused.
 void zelbind_chk_updateSelf(lua_State* L, zelframe::EquipModel* self, void* param);
@@ -65,3 +71,13 @@ struct TLordParam;
 void zelbind_updateLordBaseInfo(zelframe::TLordParam* self);
 zelframe::TLordParam* zelbind_getLordParam(zelframe::LordModel* self);
 std::vector<GameSvrClientProto::TUserBattle>* zelbind_getGroupInf(zelframe::LordModel* self);
+
+// The main model's reply handling from a script: the message is nil (which
+// changes nothing), a light userdata as the handlers get it, or a box of
+// the reply's own class; a box of any other class is refused.
+namespace zelframe {
+class MainModel;
+}
+bool zelbind_chk_execute(lua_State* L, zelframe::MainModel* self, int msgId, void* msg);
+void zelbind_chk_parseUserNewSkey(lua_State* L, zelframe::MainModel* self, void* reply);
+void zelbind_chk_parseQueryUserCoinAccount(lua_State* L, zelframe::MainModel* self, void* reply);

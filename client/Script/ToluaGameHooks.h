@@ -13,6 +13,7 @@
 
 namespace zelframe {
 class Model;
+class ModelManager;
 }  // namespace zelframe
 
 namespace zelgamebind {
@@ -149,10 +150,14 @@ void pushCopy(lua_State* L, const Element<V>& source, const char* type) {
   pushBorrowed(L, BorrowStep{&elementAt<typename std::remove_const<V>::type>, source.index}, type);
 }
 
-// A model the model registry holds is the game's: a script's "delete" of it
+// A model a model registry holds is the game's: a script's "delete" of it
 // raises an error.
 bool registryHolds(const zelframe::Model* model);
 [[noreturn]] void refuseRegistryDelete(lua_State* L);
+// So is the shared registry (destroyInstance ends it; a delete would leave
+// the shared pointer to it).
+bool isSharedRegistry(const zelframe::ModelManager* registry);
+[[noreturn]] void refuseSharedRegistryDelete(lua_State* L);
 
 // "delete" of a script-owned object: a borrowed element belongs to its
 // list and is refused; the script's box of a deleted plain object is
@@ -170,6 +175,9 @@ void deleteOwned(lua_State* L, T* self) {
   if (borrowedBox(L, 1)) refuseBorrowedDelete(L);
   if constexpr (std::is_base_of<zelframe::Model, T>::value) {
     if (registryHolds(self)) refuseRegistryDelete(L);
+  }
+  if constexpr (std::is_base_of<zelframe::ModelManager, T>::value) {
+    if (isSharedRegistry(self)) refuseSharedRegistryDelete(L);
   }
   void* key = const_cast<void*>(static_cast<const void*>(self));
   forgetOwned(L, key);
