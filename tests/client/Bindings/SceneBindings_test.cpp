@@ -40,6 +40,7 @@ class SceneBindings : public ::testing::Test {
       lua_gc(L, LUA_GCCOLLECT, 0);
     }
     WaitingAnimation::notifyDispose();
+    WaitingAnimation::setReconnectionStarter(nullptr);
     FormularHolder::destroyInstance();
     ZCScriptEngineManager::sharedManager()->removeScriptEngine();
     DBSearcher::destroyInstance();
@@ -165,7 +166,6 @@ TEST_F(SceneBindings, TwoShowsOfTheNetworkWaitLeaveOneTimeOutFromTheSecond) {
   ASSERT_EQ("", run("WaitingAnimation:notifyDispose() own:delete() own = nil"));
   EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
   EXPECT_FALSE(stage.system().hasPopComponent(WaitingAnimation::shareInstance()));
-  WaitingAnimation::setReconnectionStarter(nullptr);
 }
 
 // The heaven screen forgets its chosen heroes; the refusals of a wrong

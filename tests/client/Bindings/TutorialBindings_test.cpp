@@ -9,6 +9,7 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "client/Bindings/LuaVarnok.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/GameConfig.h"
 #include "client/Scene/NewerGuide/GuideScene.h"
 #include "client/Scene/Util/GuideCenter.h"
@@ -62,6 +63,7 @@ class TutorialBindings : public ::testing::Test {
     GameConfig::shareInstance()->onLogout();
     GameConfig::setSaveSender([this](const gs::TGameConfig& c) { saved.push_back(c.stNewerGuideData); });
     GuideCenter::destroyInstance();
+    DBSearcher::destroyInstance();
     tolua_VarnokProtocol_open(L);
     tolua_Varnok_open(L);
     tolua_pushusertype(L, &sys, "SystemManager");
@@ -71,6 +73,9 @@ class TutorialBindings : public ::testing::Test {
     for (GuideScene* g : pagesUp()) g->destroySelf();
     SystemManager::gc();
     GuideCenter::destroyInstance();
+    // The centre read its unlock levels through a searcher over this
+    // test's empty tables: none is left for the next test.
+    DBSearcher::destroyInstance();
     GameConfig::setSaveSender(nullptr);
     GameConfig::shareInstance()->onLogout();
     studiohost::setTouchIndexForTest(-1);
@@ -368,3 +373,22 @@ TEST_F(TutorialBindings, AStepsMembersAndRefusals) {
 }
 
 }  // namespace
+
+// A script that deletes the steps its handlers are given: the steps stand
+// in their mother window, which lets them go only when the guide has done
+// with them.
+TEST_F(TutorialBindings, StepsDeletedInTheirOwnHandlersGoWhenTheGuideLetsGo) {
+  ASSERT_EQ("", run("ended = 0 step = GuideScene:new(root, 1)"
+                    " step:setShouldShowNextGuideSceneScriptHandler(function(s, i, n, ni)"
+                    "   if n then n:delete() end return true end)"
+                    " step:setOnGuideSceneEndScriptHandler(function(s, i) ended = ended + 1 s:delete() end)"
+                    " root:append(step) root:setFocusItem(step)"));
+  tapHole();  // step 1 to step 2, deleted by the handler as it is offered
+  SystemManager::gc();
+  ASSERT_EQ((std::vector<std::string>{"NewerGuide.pakx:2"}), shown());
+  tapHole();  // the last step: its end handler deletes it
+  SystemManager::gc();
+  EXPECT_TRUE(shown().empty());
+  EXPECT_EQ("1", returned("return ended"));
+  ASSERT_EQ("", run("step = nil collectgarbage() collectgarbage()"));
+}
