@@ -115,7 +115,8 @@ TEST_F(SceneBindings, TheGallerySelectsWithinItsItems) {
       "",
       run("g = HorizontalGallery() g:setSize(200, 100)"
           " items = vector_Component__()"
-          " for i = 1, 3 do local w = Window:new() w:setSize(150, 100) items:push_back(w) end"
+          " keep = {} for i = 1, 3 do local w = Window() w:setSize(150, 100) items:push_back(w) keep[i] = w "
+          "end"
           " g:setGallery(items) g:setGallery(nil)"
           " LumoGameSystem:getSystemInstance():append(g)"
           " answers = g:selectNextItem(2) .. ' ' .. g:selectPreviousItem(0) .. ' ' .. g:selectNextItem(0)"
@@ -126,7 +127,8 @@ TEST_F(SceneBindings, TheGallerySelectsWithinItsItems) {
   ASSERT_EQ("", run("start = g:getViewPortX() g:selectItem(2)"));
   stage.frames(20);
   EXPECT_EQ("", run("assert(g:getViewPortX() > start, g:getViewPortX() .. ' ' .. start)"
-                    " LumoGameSystem:getSystemInstance():remove(g) g = nil items = nil"));
+                    " LumoGameSystem:getSystemInstance():remove(g) g, items, keep = nil collectgarbage() "
+                    "collectgarbage()"));
 }
 
 // The function bar marks the chosen item only; -1 marks none, and an index
@@ -179,7 +181,7 @@ TEST_F(SceneBindings, AScreensMembersAndRefusals) {
       {"ActivityConsumeScene:new(7)",
        "error in function 'new'.\n     argument #3 is '[no object]'; 'string' expected."},
       {"ActivityLoginScene:new('x', nil)", "argument #2 is 'string'; 'number' expected."},
-      {"HorizontalGallery():setGallery(Window:new())", "error in function 'setGallery'."},
+      {"HorizontalGallery():setGallery(Window())", "error in function 'setGallery'."},
       {"FuncSelScene.updateScrollBar(nil, 1)", "in function 'updateScrollBar'"},
       {"PlayerInfo:new(1)", "argument #2 is 'number'; '[no object]' expected."},
       {"WaitingAnimation.notifyShow(1)", "error in function 'notifyShow'."},
