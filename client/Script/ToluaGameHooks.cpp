@@ -189,6 +189,11 @@ void refuseSharedRegistryDelete(lua_State* L) {
   __builtin_unreachable();
 }
 
+void refuseSingletonDelete(lua_State* L, const char* name) {
+  luaL_error(L, "%s is the game's single instance and cannot be deleted", name);
+  __builtin_unreachable();
+}
+
 int refuseAssignment(lua_State* L) { return luaL_error(L, "a read-only variable cannot be assigned"); }
 
 void closeSupers(lua_State* L) {

@@ -159,6 +159,15 @@ bool registryHolds(const zelframe::Model* model);
 bool isSharedRegistry(const zelframe::ModelManager* registry);
 [[noreturn]] void refuseSharedRegistryDelete(lua_State* L);
 
+// A single instance of the game that scripts reach (a specialisation names
+// it, client/Bindings): a script's "delete" of it raises an error instead
+// of leaving the game's pointer dangling.
+template <class T>
+struct GameSingleton {
+  static constexpr const char* name = nullptr;
+};
+[[noreturn]] void refuseSingletonDelete(lua_State* L, const char* name);
+
 // "delete" of a script-owned object: a borrowed element belongs to its
 // list and is refused; the script's box of a deleted plain object is
 // cleared (later uses raise "invalid 'self'", no second delete at
@@ -173,6 +182,7 @@ void forgetOwned(lua_State* L, const void* object);
 template <class T>
 void deleteOwned(lua_State* L, T* self) {
   if (borrowedBox(L, 1)) refuseBorrowedDelete(L);
+  if constexpr (GameSingleton<T>::name != nullptr) refuseSingletonDelete(L, GameSingleton<T>::name);
   if constexpr (std::is_base_of<zelframe::Model, T>::value) {
     if (registryHolds(self)) refuseRegistryDelete(L);
   }
