@@ -205,22 +205,6 @@ int zelbind_setStageList(lua_State* L) {
   return 0;
 }
 
-int zelbind_getStageChapter(lua_State* L) {
-  auto* self = fieldSelf<zelframe::pve::StageModel>(L, "chapter");
-  zelframe::pve::ChapterModel* chapter =
-      zelframe::pve::ChapterModel::isLive(self->chapter_ptr) ? self->chapter_ptr : nullptr;
-  zelbind::push(L, chapter, "ChapterModel");
-  return 1;
-}
-
-int zelbind_getNextChapter(lua_State* L) {
-  auto* self = fieldSelf<zelframe::pve::ChapterModel>(L, "nextChapter");
-  zelframe::pve::ChapterModel* next =
-      zelframe::pve::ChapterModel::isLive(self->nextChapter_ptr) ? self->nextChapter_ptr : nullptr;
-  zelbind::push(L, next, "ChapterModel");
-  return 1;
-}
-
 int zelbind_deletePropInfo(lua_State* L) {
   auto* self = deleteSelf<zelframe::pve::PropInfo>(L, "PropInfo");
   if (zelframe::pve::StageModel::holderOf(self))

@@ -22,8 +22,7 @@ struct PropInfo;
 // whose stage record, when the script set one, is a TPVEMonsterInfo.
 void zelbind_chk_updateSelf(lua_State* L, zelframe::pve::PVEModel* self, void* param);
 
-// The wrappers written here.
-// Into a stage's drop list or a chapter's stage list (v[i] = x, push_back)
+// The wrappers written here. Into a stage's drop list or a chapter's stage list (v[i] = x, push_back)
 // goes no nil, no record the script owns (its collection would free it
 // again) and none that such a list holds already; other lists take any
 // pointer.
@@ -33,8 +32,6 @@ int zelbind_storeStage(lua_State* L);          // vector<StageModel*> v[i] = s
 int zelbind_appendStage(lua_State* L);         // vector<StageModel*> push_back
 int zelbind_setDropPropList(lua_State* L);     // stage.dropPropList = v: copies
 int zelbind_setStageList(lua_State* L);        // chapter.stageList = v
-int zelbind_getStageChapter(lua_State* L);     // stage.chapter: nil once it is gone
-int zelbind_getNextChapter(lua_State* L);      // chapter.nextChapter: the same
 int zelbind_deletePropInfo(lua_State* L);      // refused while a stage holds it
 int zelbind_deleteStageModel(lua_State* L);    // refused while a chapter holds it
 int zelbind_deleteChapterModel(lua_State* L);  // refused while a campaign model holds it
@@ -52,10 +49,6 @@ int zelbind_convertCampaign(lua_State* L);     // PVEModel:convertWyz2UiData, ch
 #define tolua_set_StageModel_dropPropList zelbind_setDropPropList
 #define TOLUA_DISABLE_tolua_set_ChapterModel_stageList
 #define tolua_set_ChapterModel_stageList zelbind_setStageList
-#define TOLUA_DISABLE_tolua_get_StageModel_chapter_ptr
-#define tolua_get_StageModel_chapter_ptr zelbind_getStageChapter
-#define TOLUA_DISABLE_tolua_get_ChapterModel_nextChapter_ptr
-#define tolua_get_ChapterModel_nextChapter_ptr zelbind_getNextChapter
 #define TOLUA_DISABLE_tolua_VarnokDataModel_PVEModel_convertWyz2UiData00
 #define tolua_VarnokDataModel_PVEModel_convertWyz2UiData00 zelbind_convertCampaign
 #define TOLUA_DISABLE_tolua_VarnokDataModel_PropInfo_delete00

@@ -58,6 +58,11 @@ class LiveRecords {
     return m_records.count(record) != 0;
   }
   template <class F>
+  void forEach(F visit) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const T* r : m_records) visit(*const_cast<T*>(r));
+  }
+  template <class F>
   T* find(F matches) {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const T* r : m_records)
@@ -137,11 +142,14 @@ ChapterModel::ChapterModel() { liveRecords<ChapterModel>().add(this); }
 
 ChapterModel::~ChapterModel() {
   liveRecords<ChapterModel>().remove(this);
+  // Nothing keeps pointing here: a stage's chapter, a chapter's next.
+  liveRecords<StageModel>().forEach([this](StageModel& s) {
+    if (s.chapter_ptr == this) s.chapter_ptr = nullptr;
+  });
+  liveRecords<ChapterModel>().forEach([this](ChapterModel& c) {
+    if (c.nextChapter_ptr == this) c.nextChapter_ptr = nullptr;
+  });
   for (StageModel* s : stageList) delete s;
-}
-
-bool ChapterModel::isLive(const ChapterModel* chapter) {
-  return chapter && liveRecords<ChapterModel>().contains(chapter);
 }
 
 ChapterModel* ChapterModel::holderOf(const StageModel* stage) {

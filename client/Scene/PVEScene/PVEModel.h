@@ -91,7 +91,7 @@ class StageModel : public zelframe::StageModel, public zelscript::TrackedRecord 
   bool isLock = true;
   int iStartStory = -1;
   int iOverStory = -1;
-  ChapterModel* chapter_ptr = nullptr;
+  ChapterModel* chapter_ptr = nullptr;  // cleared when that chapter goes
 };
 
 // A chapter: its stages in index order, owned.
@@ -112,9 +112,8 @@ class ChapterModel : public zelscript::TrackedRecord {
   bool isAllMaxEvolution() const;
   StageModel* getSpecialBossStage() const;
 
-  // Whether `chapter` is a chapter not yet destroyed; the live chapter
-  // whose stage list holds `stage`, and the one whose stage list `list` is.
-  static bool isLive(const ChapterModel* chapter);
+  // The live chapter whose stage list holds `stage`, and the one whose
+  // stage list `list` is.
   static ChapterModel* holderOf(const StageModel* stage);
   static ChapterModel* ownerOfList(const std::vector<StageModel*>* list);
 
@@ -122,7 +121,7 @@ class ChapterModel : public zelscript::TrackedRecord {
   std::string sName;
   std::vector<StageModel*> stageList;
   bool isLock = true;
-  ChapterModel* nextChapter_ptr = nullptr;
+  ChapterModel* nextChapter_ptr = nullptr;  // cleared when that chapter goes
   int chapterSceneId = 0;
 };
 
