@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Protocol/GameSvrClientProto.h"
 
 namespace zelframe {
@@ -18,7 +19,9 @@ enum ActivityJumpType {
   ACTIVITY_JUMP_WEB = 8,
 };
 
-struct ActivityInfo {
+// Scripts may hold a record of the model's list by address: its death (the
+// model's next rebuild) clears their boxes.
+struct ActivityInfo : zelscript::TrackedRecord {
   int activityType = ACTIVITY_JUMP_NONE;
   int activityId = 0;  // the record's place in the login reply's list
   std::string pictureFilePath;

@@ -24,7 +24,12 @@ class ActivityModel final : public Model {
   static bool compare(const ActivityInfo& a, const ActivityInfo& b) { return a.weight > b.weight; }
   // The record of the server's list position `id`, or null.
   const ActivityInfo* getActivityInfo(int id) const;
+  ActivityInfo* getActivityInfo(int id) {
+    return const_cast<ActivityInfo*>(static_cast<const ActivityModel*>(this)->getActivityInfo(id));
+  }
   const std::vector<ActivityInfo>& getActivityInfo() const { return m_activities; }
+  // The list itself, which scripts may change until the next rebuild.
+  std::vector<ActivityInfo>* activities() { return &m_activities; }
 
  private:
   std::vector<ActivityInfo> m_activities;

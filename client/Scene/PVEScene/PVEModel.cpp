@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_set>
 
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -37,6 +39,55 @@ bool parseQuestId(const std::string& text, int& out) {
   return true;
 }
 
+// The records alive now, so that the script bindings can tell who holds a
+// drop entry, a stage or a chapter. Never destroyed: a record that outlives
+// the program's statics still leaves its set.
+template <class T>
+class LiveRecords {
+ public:
+  void add(const T* record) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_records.insert(record);
+  }
+  void remove(const T* record) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_records.erase(record);
+  }
+  bool contains(const T* record) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_records.count(record) != 0;
+  }
+  template <class F>
+  void forEach(F visit) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const T* r : m_records) visit(*const_cast<T*>(r));
+  }
+  template <class F>
+  T* find(F matches) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const T* r : m_records)
+      if (matches(*r)) return const_cast<T*>(r);
+    return nullptr;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::unordered_set<const T*> m_records;
+};
+
+template <class T>
+LiveRecords<T>& liveRecords() {
+  static auto* records = new LiveRecords<T>();
+  return *records;
+}
+
+template <class P, class V>
+bool listHolds(const V& list, const P* entry) {
+  for (const P* e : list)
+    if (e == entry) return true;
+  return false;
+}
+
 }  // namespace
 
 // ---- StageModel --------------------------------------------------------------
@@ -44,28 +95,71 @@ bool parseQuestId(const std::string& text, int& out) {
 StageModel::StageModel() {
   id = -1;
   isCD = true;
+  liveRecords<StageModel>().add(this);
 }
 
-StageModel::~StageModel() = default;
+StageModel::~StageModel() {
+  liveRecords<StageModel>().remove(this);
+  for (PropInfo* p : dropPropList) delete p;
+}
 
 void StageModel::addDropProp(int propId, int propType, const std::string& propName, int propQuality,
                              int propCount, int debrisId) {
-  auto prop = std::make_unique<PropInfo>(propId, propType, propName, propQuality, propCount);
+  auto* prop = new PropInfo(propId, propType, propName, propQuality, propCount);
   prop->debrisId = debrisId;
-  dropPropList.push_back(std::move(prop));
+  dropPropList.push_back(prop);
 }
 
 PropInfo* StageModel::getDropPropInfo(int index) const {
   if (index < 0 || index >= getDropPropSize()) return nullptr;
-  return dropPropList[static_cast<size_t>(index)].get();
+  return dropPropList[static_cast<size_t>(index)];
+}
+
+void StageModel::setDropProps(const std::vector<PropInfo*>& given) {
+  std::vector<PropInfo*> copies;
+  copies.reserve(given.size());
+  for (const PropInfo* p : given)
+    if (p) copies.push_back(new PropInfo(*p));
+  copies.swap(dropPropList);
+  for (PropInfo* p : copies) delete p;
+}
+
+StageModel* StageModel::holderOf(const PropInfo* prop) {
+  if (!prop) return nullptr;
+  return liveRecords<StageModel>().find(
+      [prop](const StageModel& s) { return listHolds(s.dropPropList, prop); });
+}
+
+StageModel* StageModel::ownerOfList(const std::vector<PropInfo*>* list) {
+  return liveRecords<StageModel>().find([list](const StageModel& s) { return &s.dropPropList == list; });
 }
 
 bool StageModel::isSpecialBossStage() const { return !isRewardStage() && commonType == kSpecialBossStage; }
 
 // ---- ChapterModel ------------------------------------------------------------
 
+ChapterModel::ChapterModel() { liveRecords<ChapterModel>().add(this); }
+
 ChapterModel::~ChapterModel() {
+  liveRecords<ChapterModel>().remove(this);
+  // Nothing keeps pointing here: a stage's chapter, a chapter's next.
+  liveRecords<StageModel>().forEach([this](StageModel& s) {
+    if (s.chapter_ptr == this) s.chapter_ptr = nullptr;
+  });
+  liveRecords<ChapterModel>().forEach([this](ChapterModel& c) {
+    if (c.nextChapter_ptr == this) c.nextChapter_ptr = nullptr;
+  });
   for (StageModel* s : stageList) delete s;
+}
+
+ChapterModel* ChapterModel::holderOf(const StageModel* stage) {
+  if (!stage) return nullptr;
+  return liveRecords<ChapterModel>().find(
+      [stage](const ChapterModel& c) { return listHolds(c.stageList, stage); });
+}
+
+ChapterModel* ChapterModel::ownerOfList(const std::vector<StageModel*>* list) {
+  return liveRecords<ChapterModel>().find([list](const ChapterModel& c) { return &c.stageList == list; });
 }
 
 StageModel* ChapterModel::getStage(int index) const {
@@ -94,13 +188,21 @@ StageModel* ChapterModel::getSpecialBossStage() const {
 // ---- PVEModel ----------------------------------------------------------------
 
 PVEModel::PVEModel() {
+  liveRecords<PVEModel>().add(this);
   if (DataCenter* dc = DataCenter::sharedDataCenter()) dc->registerPveDataListener(this);
   initFromDB();
 }
 
 PVEModel::~PVEModel() {
+  liveRecords<PVEModel>().remove(this);
   if (DataCenter* dc = DataCenter::sharedDataCenter()) dc->unRegisterPveDataListener(this);
   for (ChapterModel* c : chapterList) delete c;
+}
+
+PVEModel* PVEModel::holderOf(const ChapterModel* chapter) {
+  if (!chapter) return nullptr;
+  return liveRecords<PVEModel>().find(
+      [chapter](const PVEModel& m) { return listHolds(m.chapterList, chapter); });
 }
 
 ChapterModel* PVEModel::getChapter(int index) const {
@@ -276,7 +378,7 @@ void PVEModel::initFromSrvMsg(void* param) {
   auto* p = static_cast<ObserverParam*>(param);
   if (p && p->updateData)
     applyStage(*static_cast<const gs::TPVEMonsterInfo*>(p->updateData));
-  else
+  else if (p)
     applyAll();
   DataCenter* dc = DataCenter::sharedDataCenter();
   const int value = dc ? dc->pveDataSource.getData().iLastUpdateValue : 0;

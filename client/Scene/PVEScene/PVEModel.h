@@ -2,10 +2,10 @@
 // the quest, NPC and drop tables, with the server's progress (stars, passes
 // today, reward taken, open stages) applied over them.
 #pragma once
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Scene/Fight/FightRegistry.h"
 #include "client/Scene/ModelManager/Model.h"
 
@@ -29,9 +29,10 @@ enum PropType {
   PROP_EQUIP_DEBRIS = 6,
 };
 
-// One possible drop of a stage; owned by the stage.
-struct PropInfo {
-  PropInfo(int id_, int type_, const std::string& name_, int quality_, int count_)
+// One possible drop of a stage; owned by the stage. Scripts may hold it by
+// address: its death clears their boxes.
+struct PropInfo : zelscript::TrackedRecord {
+  PropInfo(int id_, int type_, const std::string& name_, int quality_, int count_ = -1)
       : id(id_), type(type_), name(name_), quality(quality_), count(count_) {}
   int id;  // icon id, -1 for equipment debris
   int type;
@@ -42,8 +43,9 @@ struct PropInfo {
 };
 
 // A stage of a chapter. The battle's base holds what the fight reads (id,
-// commonType, isCD, changedLimit, changedCount).
-class StageModel : public zelframe::StageModel {
+// commonType, isCD, changedLimit, changedCount). It owns the entries of its
+// drop list.
+class StageModel : public zelframe::StageModel, public zelscript::TrackedRecord {
  public:
   static constexpr int kRewardStageType = 1;
   static constexpr int kWarningStage = 1;
@@ -63,6 +65,14 @@ class StageModel : public zelframe::StageModel {
   bool isRewardStage() const { return type == kRewardStageType; }
   // Neither a reward stage nor the special boss stage.
   bool isNormalStage() const { return !isRewardStage() && commonType != kSpecialBossStage; }
+  // The drop list becomes copies of the given entries (null ones left out);
+  // the entries held before are freed, so no entry has two owners.
+  void setDropProps(const std::vector<PropInfo*>& given);
+
+  // The live stage whose drop list holds `prop`, and the live stage whose
+  // drop list `list` is; null for none.
+  static StageModel* holderOf(const PropInfo* prop);
+  static StageModel* ownerOfList(const std::vector<PropInfo*>* list);
 
   int number = -1;
   int evaluation = 0;
@@ -76,21 +86,21 @@ class StageModel : public zelframe::StageModel {
   int chiefIconId = -1;
   int chiefQuility = -1;
   std::string chiefName;
-  std::vector<std::unique_ptr<PropInfo>> dropPropList;
+  std::vector<PropInfo*> dropPropList;  // owned
   std::string nextStageStr;
   bool isLock = true;
   int iStartStory = -1;
   int iOverStory = -1;
-  ChapterModel* chapter_ptr = nullptr;
+  ChapterModel* chapter_ptr = nullptr;  // cleared when that chapter goes
 };
 
 // A chapter: its stages in index order, owned.
-class ChapterModel {
+class ChapterModel : public zelscript::TrackedRecord {
  public:
   // The chapter's map scene in the campaign package is its index plus this.
   static constexpr int kFirstChapterScene = 6;
 
-  ChapterModel() = default;
+  ChapterModel();
   ~ChapterModel();
   ChapterModel(const ChapterModel&) = delete;
   ChapterModel& operator=(const ChapterModel&) = delete;
@@ -102,11 +112,16 @@ class ChapterModel {
   bool isAllMaxEvolution() const;
   StageModel* getSpecialBossStage() const;
 
+  // The live chapter whose stage list holds `stage`, and the one whose
+  // stage list `list` is.
+  static ChapterModel* holderOf(const StageModel* stage);
+  static ChapterModel* ownerOfList(const std::vector<StageModel*>* list);
+
   int number = -1;
   std::string sName;
   std::vector<StageModel*> stageList;
   bool isLock = true;
-  ChapterModel* nextChapter_ptr = nullptr;
+  ChapterModel* nextChapter_ptr = nullptr;  // cleared when that chapter goes
   int chapterSceneId = 0;
 };
 
@@ -134,10 +149,14 @@ class PVEModel final : public Model {
   ChapterModel* getChapter(int index) const;
   int getChapterSize() const { return static_cast<int>(chapterList.size()); }
   int getCurrentChapterId() const { return currentChapterId; }
-  // The source's change: a fight's one stage record, or (none) the whole progress.
+  // The source's change: a fight's one stage record, or (a notice without
+  // one) the whole progress; without a notice only the special stages'
+  // cool-down is refreshed.
   void updateSelf(void* param) override;
   void* convertWyz2UiData(void* param) override;
   StageModel* searchStageById(int questId) const;
+  // The live campaign model whose chapter list holds `chapter`, or null.
+  static PVEModel* holderOf(const ChapterModel* chapter);
   void setStageUnlockListener(StageEventTrigger* listener) { stageUnlockListener = listener; }
   void unLockNextStages(StageModel* stage, bool notify);
   void unLockSpecialStage(ChapterModel* chapter, bool notify);

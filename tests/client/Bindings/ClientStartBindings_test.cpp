@@ -173,6 +173,29 @@ TEST_F(ClientStartBindings, TheModelsScriptRunsAgainThroughTheRegistrysGetters) 
                     " assert(not pcall(function() mm:delete() end))"));
 }
 
+// A script's own campaign model holds the demo set's chapters with their
+// stages and drops, and its own activity model the login's activities,
+// highest weight first.
+TEST_F(ClientStartBindings, AScriptReadsAStagesDropsAndTheActivitiesThroughItsOwnModels) {
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
+  ASSERT_NE(engine, nullptr);
+  lua_State* L = engine->getLuaState();
+  EXPECT_EQ("",
+            run(L,
+                "local m = PVEModel() assert(m:getChapterSize() > 0, 'no chapter')"
+                " local c = m:getChapter(0) assert(not c.isLock and c:getStageSize() > 0)"
+                " local s = c:getStage(0) assert(s.chapter == c and s.name ~= '' and not s.isLock)"
+                " local drops = 0"
+                " for i = 0, c:getStageSize() - 1 do local st = c:getStage(i)"
+                "   for j = 0, st:getDropPropSize() - 1 do local p = st:getDropPropInfo(j)"
+                "     assert(p.name ~= '' and p.type >= 0 and p.type <= 6, p.name) drops = drops + 1 end end"
+                " assert(drops > 0, 'no drop') m:updateSelf(nil)"
+                " local a = ActivityModel() a:convertWyz2UiData(nil) local l = a:getActivityInfo()"
+                " for i = 1, l:size() - 1 do assert(l[i - 1].weight >= l[i].weight) end"
+                " m:delete() a:delete()"));
+}
+
 // After the start on the demo login a script calls one update on each of
 // the eighteen sources, reading what the login filled in, and a handler of
 // its own hears each one (the ladder's source through its source base,
