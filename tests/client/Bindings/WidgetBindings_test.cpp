@@ -1,0 +1,254 @@
+// The sound engine, the main screen and the shared widgets as scripts meet
+// them after the client's own start on the demo set: what their members
+// answer, the effects a player turned off, and what a script is refused
+// before anything changes (a page without its page size, a pool key that
+// is none, a main UI that is no studio window).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/Formular/FormularHolder.h"
+#include "client/Scene/MainScene/RootScene.h"
+#include "client/Scene/Util/ComponentPool.h"
+#include "client/Scene/Util/Setting.h"
+#include "client/Scene/Util/Toast.h"
+#include "client/Sound/SoundEngine.h"
+#include "client/Sound/SoundPlayer.h"
+#include "lauxlib.h"
+#include "lua.h"
+#include "tools/screens/Stage.h"
+
+namespace {
+
+using namespace zelframe;
+
+class WidgetBindings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(stage.ok()) << stage.error();
+    auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
+    ASSERT_NE(engine, nullptr);
+    L = engine->getLuaState();
+    SoundEngine::destroyInstance();
+  }
+  void TearDown() override {
+    if (L) {
+      run("collectgarbage() collectgarbage()");
+      // The main screen goes before the pages the pool keeps for it.
+      delete root_;
+      SystemManager::gc();
+      ComponentPool::sharedInstance()->releaseAllComponent();
+      SystemManager::gc();
+    }
+    Setting::sharedInstance()->setCanPlayEffectSound(true);
+    SoundEngine::destroyInstance();
+    FormularHolder::destroyInstance();
+    ZCScriptEngineManager::sharedManager()->removeScriptEngine();
+    DBSearcher::destroyInstance();
+  }
+  // "" when the chunk runs, else its error without the chunk's position.
+  std::string run(const std::string& code) {
+    if (luaL_dostring(L, code.c_str()) == 0) return "";
+    std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(not a text)";
+    lua_pop(L, 1);
+    const std::string chunk = "[string \"";
+    if (error.rfind(chunk, 0) == 0) {
+      size_t end = error.find("\"]:1: ");
+      if (end != std::string::npos) error.erase(0, end + 6);
+    }
+    return error;
+  }
+  RootScene* makeRoot() {
+    root_ = new RootScene();
+    return root_;
+  }
+
+  screens::Stage stage;
+  lua_State* L = nullptr;
+  RootScene* root_ = nullptr;
+};
+
+std::string argumentError(const char* function, int argument, const char* found, const char* expected) {
+  return std::string("error in function '") + function + "'.\n     argument #" + std::to_string(argument) +
+         " is '" + found + "'; '" + expected + "' expected.\n";
+}
+
+// With effects off PLAY_EFFECT makes no player and plays nothing; with them
+// on it plays the effect; it returns nothing either way.
+TEST_F(WidgetBindings, PlayEffectIsSilentWithEffectsOff) {
+  const unsigned id = SoundEngine::getIDfromStr("Effect/kaizhan.ogg");
+  Setting::sharedInstance()->setCanPlayEffectSound(false);
+  EXPECT_EQ("", run("assert(select('#', PLAY_EFFECT(Kaizhan_EFFECT)) == 0)"));
+  EXPECT_EQ(nullptr, SoundEngine::effectPlayer(id));
+  Setting::sharedInstance()->setCanPlayEffectSound(true);
+  EXPECT_EQ("", run("assert(select('#', PLAY_EFFECT(Kaizhan_EFFECT)) == 0)"));
+  ASSERT_NE(nullptr, SoundEngine::effectPlayer(id));
+  EXPECT_TRUE(SoundEngine::effectPlayer(id)->isPlaying());
+}
+
+// The sound engine's edge cases: one player per name whatever its case,
+// the effect volume of later and earlier players, the overloads, the
+// read-only names, a fresh start after destroyInstance.
+TEST_F(WidgetBindings, SoundEngineAnswersScripts) {
+  struct Case {
+    std::string snippet;
+    std::string error;  // "" when the snippet runs through
+  };
+  const Case cases[] = {
+      {"se = SoundEngine:sharedInstance() assert(se == SoundEngine:sharedInstance())", ""},
+      {"local a = se:playEffect(Press_EFFECT) local b = se:playEffect('EFFECT/PRESS.OGG')"
+       " assert(a == b and a == " +
+           std::to_string(SoundEngine::getIDfromStr("Effect/press.ogg")) + ", a .. ' ' .. b)",
+       ""},
+      {"assert(Press_EFFECT == 'Effect/press.ogg' and haojiao_EFFECT == 'Effect/haojiao.ogg')"
+       " assert(SNAP_SCREEN_EFFECT == 'Effect/fenxiang.ogg')",
+       ""},
+      {"Press_EFFECT = 'x'", "a read-only variable cannot be assigned"},
+      {"assert(Press_EFFECT == 'Effect/press.ogg')", ""},
+      {"assert(select('#', NAME_EFFECT('x')) == 0 and select('#', NAME_MUSIC('y')) == 0)"
+       " assert(select('#', NAME_VOICE('z')) == 0)",
+       ""},
+      {"NAME_EFFECT()", argumentError("NAME_EFFECT", 1, "[no object]", "string")},
+      {"NAME_EFFECT({})", argumentError("NAME_EFFECT", 1, "table", "string")},
+      // The last declaration is tried first; the first names the failure.
+      {"se:playBackgroundMusic({})", argumentError("playBackgroundMusic", 2, "table", "string")},
+      {"se:playEffect(Press_EFFECT, 1)", argumentError("playEffect", 3, "number", "boolean")},
+      {"se:playBackgroundMusic(nil) se:playEffect(nil) se:preloadEffectMusic(nil, false)", ""},
+      {"se:setEffectMusicVolume(0.5) assert(se:getEffectMusicVolume() == 0.5)", ""},
+      {"se.playEffect(nil, 'x')", "invalid 'self' in function 'playEffect'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.error, run(c.snippet)) << c.snippet;
+  // A player in the list took the new volume; the next play is at it too.
+  SoundPlayer* press = SoundEngine::effectPlayer(SoundEngine::getIDfromStr("Effect/press.ogg"));
+  ASSERT_NE(nullptr, press);
+  EXPECT_FLOAT_EQ(0.5f, press->getSoundVolume());
+  EXPECT_EQ("", run("se:setEffectMusicVolume(0) se:playEffect(Hunzhan_EFFECT)"));
+  EXPECT_FLOAT_EQ(0.0f,
+                  SoundEngine::effectPlayer(SoundEngine::getIDfromStr(Hunzhan_EFFECT))->getSoundVolume());
+  EXPECT_EQ("", run("se:setEffectMusicVolume(1) se:playEffect(Hunzhan_EFFECT)"));
+  EXPECT_FLOAT_EQ(1.0f,
+                  SoundEngine::effectPlayer(SoundEngine::getIDfromStr(Hunzhan_EFFECT))->getSoundVolume());
+  // After destroyInstance a play makes a fresh player, and the music plays
+  // nothing until a track is opened again.
+  EXPECT_EQ("", run("se:playBackgroundMusic('Music/menu.mp3') assert(se:isBackgroundMusicPlaying())"
+                    " SoundEngine:destroyInstance() se:playBackgroundMusic(true)"
+                    " assert(not se:isBackgroundMusicPlaying()) assert(se:getEffectMusicVolume() == 1)"));
+  EXPECT_EQ(nullptr, SoundEngine::effectPlayer(SoundEngine::getIDfromStr(Hunzhan_EFFECT)));
+  EXPECT_EQ("", run("se:playEffect(Hunzhan_EFFECT)"));
+  EXPECT_NE(nullptr, SoundEngine::effectPlayer(SoundEngine::getIDfromStr(Hunzhan_EFFECT)));
+}
+
+// Each refusal is a Lua error, and the pool, the page and the main screen
+// are as they were: the check after it holds.
+TEST_F(WidgetBindings, RefusedWidgetCallsChangeNothing) {
+  RootScene* root = makeRoot();
+  Component* mainUI = root->getMainUI();
+  ASSERT_NE(nullptr, mainUI);
+  ASSERT_EQ("", run("pool = ComponentPool:sharedInstance() root = RootScene:shareRootScene()"
+                    " page = Page(LEFTORRIGHT, orect(0, 0, 200, 100)) kept = StudioWindow()"
+                    " before = root:getPlayerInfo()"));
+  const int pooled = ComponentPool::sharedInstance()->count();
+  struct Case {
+    const char* snippet;
+    std::string error;
+    const char* unchanged;  // a chunk that holds after the refusal
+  };
+  const Case cases[] = {
+      {"page:addComponent(nil)", "addComponent: the item is nil", "assert(page:getItemCount() == 0)"},
+      {"page:addComponent(kept)",
+       "addComponent: the items per page are not set (setLineNumAndPageMaxSHowNum first)",
+       "assert(page:getItemCount() == 0 and page:getPageCount() == -1)"},
+      {"page:setLineNumAndPageMaxSHowNum(2, 0) page:addComponent(kept, 0)",
+       "addComponent: the items per page are not set (setLineNumAndPageMaxSHowNum first)",
+       "assert(page:getItemCount() == 0)"},
+      {"page:setLineNumAndPageMaxSHowNum(2, 4) page:addComponent(kept) page:addComponent(kept)",
+       "addComponent: the item is already on the page",
+       "assert(page:getItemCount() == 1 and page:getPageCount() == 1)"},
+      {"pool:pushComponent(StudioWindow(), nil)", "pushComponent: the key is nil or empty",
+       "assert(pool:getComponent('') == nil)"},
+      {"pool:pushComponent(StudioWindow(), '')", "pushComponent: the key is nil or empty",
+       "assert(pool:getComponent('') == nil)"},
+      {"pool:pushComponent(nil, 'nothing')", "pushComponent: the component is nil",
+       "assert(pool:getComponent('nothing') == nil)"},
+      {"root:replaceMainUI(nil)", "replaceMainUI: the window must be a StudioWindow",
+       "assert(root:getPlayerInfo() == before)"},
+      {"root:replaceMainUI(Page(NOSLIDER, orect(0, 0, 10, 10)))",
+       "replaceMainUI: the window must be a StudioWindow", ""},
+      {"root:replaceMainUI(nil, POS_SELF_MAKE, opoint(3, 4), true, true)",
+       "replaceMainUI: the window must be a StudioWindow", ""},
+      {"root:replaceMainUI(root)", "replaceMainUI: the window is the main screen or its main UI already", ""},
+      {"root:replaceMainUI(pool:getComponent('ENTRY_MAINSCENE'))",
+       "replaceMainUI: the window is the main screen or its main UI already", ""},
+      {"root:gotoShop(1)", argumentError("gotoShop", 2, "number", "[no object]"), ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.error, run(c.snippet)) << c.snippet;
+    EXPECT_EQ("", run(c.unchanged)) << c.snippet;
+    EXPECT_EQ(mainUI, root->getMainUI()) << c.snippet;
+    EXPECT_EQ(pooled, ComponentPool::sharedInstance()->count()) << c.snippet;
+  }
+  EXPECT_EQ("", run("page:delete() page = nil kept = nil"));
+}
+
+// The component pool's order, the page's counts and indexes, the placed
+// main UI and the toast's timing, as a script sees them.
+TEST_F(WidgetBindings, MainScreenAndWidgetEdgeCases) {
+  ASSERT_EQ("", run("pool = ComponentPool:sharedInstance() pool:releaseAllComponent()"));
+  SystemManager::gc();
+  // Twelve keys, the first read again; the thirteenth evicts the second.
+  EXPECT_EQ("", run("local made = {}"
+                    " for i = 1, 12 do made[i] = StudioWindow() assert(pool:pushComponent(made[i], 'k' .. i) "
+                    "== made[i]) end"
+                    " assert(pool:getComponent('k1') == made[1])"
+                    " local other = StudioWindow() assert(pool:pushComponent(other, 'k3') == made[3])"
+                    " pool:pushComponent(StudioWindow(), 'k13')"
+                    " assert(pool:getComponent('k2') == nil and pool:getComponent('k1') == made[1])"
+                    " assert(pool:releaseComponent('k1') and not pool:releaseComponent('k1'))"
+                    " made = nil other = nil collectgarbage() collectgarbage()"));
+  // What the pool keeps is no longer the script's: the collection above
+  // left it alone, the deferred deletion frees it once.
+  EXPECT_EQ(11, ComponentPool::sharedInstance()->count());
+  EXPECT_EQ("", run("assert(pool:getComponent('k12') ~= nil) pool:releaseAllComponent()"));
+  SystemManager::gc();
+
+  EXPECT_EQ(
+      "", run("local p = Page(LEFTORRIGHT, orect(0, 0, 200, 100))"
+              " assert(p:getPageCount() == -1 and p:getCurPageIndex() == -1 and p:getItemByIndex(0) == nil)"
+              " p:setLineNumAndPageMaxSHowNum(2, 4) p:setStartPointAndItemSize(opoint(0, 0), osize(40, 40))"
+              " for i = 1, 4 do p:addComponent(StudioWindow()) end assert(p:getPageCount() == 1)"
+              " local fifth = StudioWindow() p:addComponent(fifth) assert(p:getPageCount() == 2)"
+              " p:setCurPageIndex(1) assert(p:getCurPageIndex() == 1 and p:isCanPagePrev() and not "
+              "p:isCanPageNext())"
+              " p:setCurPageIndex(2) p:setCurPageIndex(-1) assert(p:getCurPageIndex() == 1)"
+              " local first = StudioWindow() p:addComponent(first, 0) assert(p:getItemByIndex(0) == first)"
+              " p:deletePageItem(first) assert(p:getItemByIndex(4) == fifth)"
+              " first = nil fifth = nil collectgarbage() collectgarbage()"
+              " p:deletePageItemtByIndex(4) assert(p:getPageCount() == 1 and p:getCurPageIndex() == 0)"
+              " p:deletePageItemtByIndex(9) assert(p:getItemCount() == 4)"
+              " local id = 0 p:setScriptHandlerMoveEnd(function(page) end)"
+              " assert(p:getScriptHandlerMoveEnd() > 0) p:removeScriptHandlerMoveEnd()"
+              " assert(p:getScriptHandlerMoveEnd() == 0)"
+              " p:deleteAllPageItem() assert(p:getItemCount() == 0 and p:getPageCount() == -1) p:delete()"));
+
+  RootScene* root = makeRoot();
+  EXPECT_EQ("", run("local w = StudioWindow() root = RootScene:shareRootScene()"
+                    " root:replaceMainUI(w, POS_SELF_MAKE, opoint(12, 34), true, true)"
+                    " assert(w:getX() == 12 and w:getY() == 34, w:getX() .. ' ' .. w:getY())"
+                    " root:returnMainUI() w = nil collectgarbage()"));
+  SystemManager::gc();
+  EXPECT_EQ(ComponentPool::sharedInstance()->getComponent("ENTRY_MAINSCENE"), root->getMainUI());
+
+  // The static show: duration 1 s, delay 0, over the whole screen.
+  EXPECT_EQ(
+      "", run("Toast:show('Saved') local t = Toast() local text = 'x'"
+              " assert(select(1, t:init(2, 0.5, text, orect(0, 0, 100, 100))) == 'x') t:show() t:delete()"));
+  Toast* toast = Toast::getInstance();
+  EXPECT_FLOAT_EQ(1.0f, toast->getDuration());
+  EXPECT_FLOAT_EQ(0.0f, toast->getDelay());
+}
+
+}  // namespace
