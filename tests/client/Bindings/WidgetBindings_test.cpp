@@ -11,15 +11,20 @@
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/Fight/Actions/NumberAction.h"
 #include "client/Scene/Formular/FormularHolder.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/ComponentPool.h"
+#include "client/Scene/Util/ImageNumber.h"
+#include "client/Scene/Util/ScrollBar.h"
+#include "client/Scene/goods/GiftSceneResult.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Sound/SoundEngine.h"
 #include "client/Sound/SoundPlayer.h"
 #include "lauxlib.h"
 #include "lua.h"
+#include "tolua++.h"
 #include "tools/screens/Stage.h"
 
 namespace {
@@ -61,6 +66,13 @@ class WidgetBindings : public ::testing::Test {
       if (end != std::string::npos) error.erase(0, end + 6);
     }
     return error;
+  }
+  template <class T>
+  T* global(const char* name) {
+    lua_getglobal(L, name);
+    T* object = static_cast<T*>(tolua_tousertype(L, -1, nullptr));
+    lua_pop(L, 1);
+    return object;
   }
   RootScene* makeRoot() {
     root_ = new RootScene();
@@ -249,6 +261,146 @@ TEST_F(WidgetBindings, MainScreenAndWidgetEdgeCases) {
   Toast* toast = Toast::getInstance();
   EXPECT_FLOAT_EQ(1.0f, toast->getDuration());
   EXPECT_FLOAT_EQ(0.0f, toast->getDelay());
+}
+
+// The scroll bar's moves as a script starts them: to an item within reach,
+// not past the last one in view, not while a move runs; the handler once
+// per arrival with the bar; what it holds and deletes.
+TEST_F(WidgetBindings, ScrollBarMovesAndHoldsItsItems) {
+  ASSERT_EQ("",
+            run("bar = ScrollBar(ScrollBar.LEFTRIGHT, orect(0, 0, 100, 40)) arrivals = {}"
+                " bar:setStartPointAndItemSize(opoint(0, 0), osize(40, 40)) bar:setLineNum(2)"
+                " bar:setLRAndTBDis(2, 2)"
+                " for i = 1, 5 do bar:addComponent(StudioWindow()) end collectgarbage() collectgarbage()"
+                " bar:setScriptHandlerMoveEnd(function(b) arrivals[#arrivals + 1] = b:getCurrentItemIndex()"
+                "   assert(b == bar) end)"));
+  auto* bar = global<ScrollBar>("bar");
+  ASSERT_NE(nullptr, bar);
+  auto settle = [&] {
+    for (int i = 0; i < 20; i++) bar->handle(0.033f);
+  };
+  struct Case {
+    const char* snippet;
+    const char* expected;  // the arrivals and the current index after the move
+  };
+  const Case cases[] = {
+      {"bar:tableListTo(5)", "0"},
+      {"bar:tableListTo(-1)", "0"},
+      {"bar:tableListTo(4)", "3 3"},
+      {"bar:tableListNext(true)", "3 3"},
+      {"bar:tableListPre(false)", "3 2 2"},
+      {"bar:tableListTo(0) bar:tableListNext(true)", "3 2 0 0"},
+      {"bar:tableListTo(2, false)", "3 2 0 2 2"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ("", run(c.snippet)) << c.snippet;
+    settle();
+    lua_getglobal(L, "arrivals");
+    EXPECT_EQ("", run("local t = {} for _, a in ipairs(arrivals) do t[#t + 1] = a end"
+                      " t[#t + 1] = bar:getCurrentItemIndex() result = table.concat(t, ' ')"));
+    lua_pop(L, 1);
+    lua_getglobal(L, "result");
+    EXPECT_EQ(c.expected, std::string(lua_tostring(L, -1))) << c.snippet;
+    lua_pop(L, 1);
+  }
+  EXPECT_EQ("addComponent: the item is nil", run("bar:addComponent(nil)"));
+  EXPECT_EQ("addComponent: the item is already in the bar", run("bar:addComponent(bar:getItemByIndex(0))"));
+  EXPECT_EQ(
+      "",
+      run("assert(bar:getItemCount() == 5 and bar:getItemByIndex(5) == nil)"
+          " bar:deleteScrollBarItemtByIndex(0) assert(bar:getCurrentItemIndex() == 1)"
+          " bar:deleteScrollBarItem(bar:getItemByIndex(3)) bar:deleteScrollBarItemtByIndex(7)"
+          " assert(bar:getItemCount() == 3)"
+          " bar:deleteAllScrollBarItem() assert(bar:getItemCount() == 0 and bar:getCurrentItemIndex() == 0)"
+          " bar:removeScriptHandlerMoveEnd() assert(bar:getScriptHandlerMoveEnd() == 0)"
+          " bar = nil collectgarbage() collectgarbage()"));
+}
+
+// A number in the fight package's glyphs: the sign first, the units last;
+// without a sign only the digits; nothing without a package.
+TEST_F(WidgetBindings, ImageNumberShowsTheSignThenTheDigits) {
+  ASSERT_EQ("", run("fight = ResManager:sharedInstance():loadRes('FightRes.pakx') assert(fight)"
+                    " n = ImageNumber() n:setNumberComp(-305, fight, 7)"));
+  auto* number = global<ImageNumber>("n");
+  ASSERT_NE(nullptr, number);
+  ASSERT_EQ(4, number->getDigitCount());
+  const std::vector<Component*>& glyphs = number->getChildren();
+  ASSERT_EQ(4u, glyphs.size());
+  // Appended units first, the sign last; drawn from the sign on.
+  EXPECT_EQ(0, glyphs[3]->getX());
+  EXPECT_LT(glyphs[3]->getX(), glyphs[2]->getX());
+  EXPECT_LT(glyphs[2]->getX(), glyphs[1]->getX());
+  EXPECT_LT(glyphs[1]->getX(), glyphs[0]->getX());
+  EXPECT_EQ(number->getWidth(), glyphs[0]->getX() + glyphs[0]->getWidth());
+  EXPECT_EQ("", run("n:setNumberComp(-305, fight, 7, false)"));
+  EXPECT_EQ(3, number->getDigitCount());
+  EXPECT_EQ("", run("n:setNumberComp(0, fight, 7, false)"));
+  EXPECT_EQ(1, number->getDigitCount());
+  EXPECT_EQ("", run("n:setNumberComp(88, nil, 7)"));
+  EXPECT_EQ(1, number->getDigitCount());
+  EXPECT_EQ(0, number->getNumber());
+  EXPECT_EQ("", run("n:delete() n = nil ResManager:sharedInstance():releaseRes('FightRes.pakx')"));
+}
+
+// The gift result's scenes and slots, and an item's minimum shown count.
+TEST_F(WidgetBindings, GiftResultShowsEightGoodsAndCountsFromTheMinimum) {
+  std::vector<TShopParaDetail> goods(9);
+  for (size_t i = 0; i < goods.size(); i++) {
+    goods[i].tGoodsBriefInfo.iGoodsType = 4;
+    goods[i].tGoodsBriefInfo.iCount = static_cast<int>(i) + 1;
+    goods[i].tGoodsBriefInfo.sName = "Wine";
+    goods[i].quality = 2;
+  }
+  tolua_pushusertype(L, &goods, "vector<TShopParaDetail>");
+  lua_setglobal(L, "goods");
+  ASSERT_EQ("", run("many = GiftSceneResult(goods, 3) few = GiftSceneResult(vector_TShopParaDetail_())"
+                    " item = GiftSceneResultItem() assert(item:getMinShowCount() == 0)"));
+  auto* many = global<GiftSceneResult>("many");
+  auto* few = global<GiftSceneResult>("few");
+  ASSERT_TRUE(many && few);
+  EXPECT_EQ(GiftSceneResult::kManyScene, many->getSceneIndex());
+  EXPECT_EQ(GiftSceneResult::kFewScene, few->getSceneIndex());
+  for (unsigned i = 0; i < 8; i++) {
+    ASSERT_NE(nullptr, many->getSlot(i)) << i;
+    EXPECT_EQ(i >= 2, many->getSlot(i)->getCount() != nullptr) << i;
+    EXPECT_EQ(3, many->getSlot(i)->getMinShowCount()) << i;
+  }
+  auto* item = global<GiftSceneResultItem>("item");
+  EXPECT_EQ("", run("item:setMinShowCount(2) item:setIconCount(2, 1) assert(item:getMinShowCount() == 2)"));
+  EXPECT_EQ(nullptr, item->getCount());
+  EXPECT_EQ("", run("item:setIconCount(2, 2) item:setGoodName('Wine') item:setGoodName(nil)"
+                    " item:setIconById(99, 1) item:setIconBorder(-1)"));
+  EXPECT_NE(nullptr, item->getCount());
+  EXPECT_EQ(nullptr, item->getIcon());
+  EXPECT_EQ(nullptr, item->getBorder());
+  EXPECT_EQ("", run("many = nil few = nil item = nil goods = nil collectgarbage() collectgarbage()"));
+}
+
+// create and initWithDuration hand the number back as a second result; a
+// second initialisation replaces the first number on the layer.
+TEST_F(WidgetBindings, NumberActionPopsOneNumberOverItsLayer) {
+  ASSERT_EQ("",
+            run("layer = StudioWindow()"
+                " local a, n = NumberAction:create(0.5, layer, 12, opoint(0, 0), osize(50, 50), true, false)"
+                " assert(a ~= nil and n == 12, tostring(n)) action = a"
+                " assert(action.m_pNumberComp == nil) action.m_pNumberComp = layer"
+                " assert(action.m_pNumberComp == layer)"));
+  auto* layer = global<Component>("layer");
+  auto* action = global<NumberAction>("action");
+  ASSERT_TRUE(layer && action);
+  ASSERT_EQ(1u, layer->getChildren().size());
+  EXPECT_EQ(3, action->getNumber()->getDigitCount());
+  EXPECT_EQ(
+      "", run("local ok, n = action:initWithDuration(1, layer, -7, opoint(0, 0), osize(50, 50), false, true)"
+              " assert(ok == true and n == -7)"
+              " action:startWithTarget(nil) action:update(0.5)"));
+  ASSERT_EQ(1u, layer->getChildren().size());
+  EXPECT_EQ(action->getNumber(), layer->getChildren()[0]);
+  EXPECT_EQ(2, action->getNumber()->getDigitCount());
+  // Collected once the script lets go: its number leaves the layer.
+  EXPECT_EQ("", run("action = nil collectgarbage() collectgarbage()"));
+  EXPECT_TRUE(layer->getChildren().empty());
+  EXPECT_EQ("", run("layer = nil collectgarbage()"));
 }
 
 }  // namespace
