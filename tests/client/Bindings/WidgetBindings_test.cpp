@@ -261,6 +261,18 @@ TEST_F(WidgetBindings, MainScreenAndWidgetEdgeCases) {
   Toast* toast = Toast::getInstance();
   EXPECT_FLOAT_EQ(1.0f, toast->getDuration());
   EXPECT_FLOAT_EQ(0.0f, toast->getDelay());
+  // Fading in until 0.4 s, whole until 1.4 s, gone by 1.8 s (frames of 33 ms).
+  const float opaque = 1.0f;
+  EXPECT_EQ("", run("Toast:show('Saved again')"));
+  stage.frames(6);
+  EXPECT_GT(toast->getAlpha(), 0.0f);
+  EXPECT_LT(toast->getAlpha(), opaque);
+  stage.frames(15);
+  EXPECT_FLOAT_EQ(opaque, toast->getAlpha());
+  stage.frames(20);
+  EXPECT_FLOAT_EQ(opaque, toast->getAlpha());
+  stage.frames(20);
+  EXPECT_FLOAT_EQ(0.0f, toast->getAlpha());
 }
 
 // The scroll bar's moves as a script starts them: to an item within reach,
