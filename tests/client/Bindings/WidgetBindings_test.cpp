@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "ZEL_Framework/framework/item/core/ComponentLife.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
@@ -413,6 +414,37 @@ TEST_F(WidgetBindings, NumberActionPopsOneNumberOverItsLayer) {
   EXPECT_EQ("", run("action = nil collectgarbage() collectgarbage()"));
   EXPECT_TRUE(layer->getChildren().empty());
   EXPECT_EQ("", run("layer = nil collectgarbage()"));
+}
+
+// What a script made and handed to the pool, a page or a bar is theirs: a
+// collection of the script's last reference leaves it alive, also an item
+// the page shows no part of (beyond the pages around the current one) and a
+// pooled window that nothing shows; a page or bar deleted takes its items
+// with it.
+TEST_F(WidgetBindings, WhatTheWidgetsKeepOutlivesTheScriptsCollection) {
+  ASSERT_EQ("",
+            run("page = Page(LEFTORRIGHT, orect(0, 0, 200, 100)) page:setLineNumAndPageMaxSHowNum(2, 4)"
+                " page:setStartPointAndItemSize(opoint(0, 0), osize(40, 40))"
+                " for i = 1, 13 do page:addComponent(StudioWindow()) end"
+                " bar = ScrollBar(ScrollBar.UPDOWN, orect(0, 0, 40, 100)) bar:addComponent(StudioWindow())"
+                " ComponentPool:sharedInstance():pushComponent(StudioWindow(), 'kept by the pool')"));
+  auto* page = global<Page>("page");
+  auto* bar = global<ScrollBar>("bar");
+  ASSERT_TRUE(page && bar);
+  Component* last = page->getItemByIndex(12);
+  Component* barItem = bar->getItemByIndex(0);
+  Component* pooled = ComponentPool::sharedInstance()->getComponent("kept by the pool");
+  ASSERT_TRUE(last && barItem && pooled);
+  ASSERT_EQ(0, Component::holdCount(last));  // no parent holds it
+  const unsigned lastId = last->getObjectID(), barId = barItem->getObjectID(), poolId = pooled->getObjectID();
+  EXPECT_EQ("", run("collectgarbage() collectgarbage()"));
+  EXPECT_TRUE(zcComponentIsLive(last, lastId));
+  EXPECT_TRUE(zcComponentIsLive(barItem, barId));
+  EXPECT_TRUE(zcComponentIsLive(pooled, poolId));
+  EXPECT_EQ("", run("page:setCurPageIndex(3) assert(page:getItemByIndex(12):getWidth() == 40)"
+                    " page:delete() bar:delete() page = nil bar = nil"));
+  EXPECT_FALSE(zcComponentIsLive(last, lastId));
+  EXPECT_FALSE(zcComponentIsLive(barItem, barId));
 }
 
 }  // namespace
