@@ -447,4 +447,21 @@ TEST_F(WidgetBindings, WhatTheWidgetsKeepOutlivesTheScriptsCollection) {
   EXPECT_FALSE(zcComponentIsLive(barItem, barId));
 }
 
+// A slide a script starts ends in its handler, called with the page once
+// it arrives; a slide past the last page or during another is not started.
+TEST_F(WidgetBindings, APagesSlideEndsInTheScriptsHandler) {
+  ASSERT_EQ("", run("page = Page(LEFTORRIGHT, orect(0, 0, 100, 50)) page:setLineNumAndPageMaxSHowNum(1, 1)"
+                    " page:setStartPointAndItemSize(opoint(0, 0), osize(100, 50)) page:setItemMoveSpeed(40)"
+                    " for i = 1, 2 do page:addComponent(StudioWindow()) end ends = {}"
+                    " page:setScriptHandlerMoveEnd(function(p) ends[#ends + 1] = (p == page) and "
+                    "p:getCurPageIndex() end)"
+                    " page:pageNext() page:pageNext() assert(page:getCurPageIndex() == 1)"));
+  auto* page = global<Page>("page");
+  ASSERT_NE(nullptr, page);
+  for (int i = 0; i < 5; i++) page->handle(0.033f);
+  EXPECT_EQ("", run("assert(#ends == 1 and ends[1] == 1, #ends) page:pageNext() page:pagePre()"));
+  for (int i = 0; i < 5; i++) page->handle(0.033f);
+  EXPECT_EQ("", run("assert(#ends == 2 and ends[2] == 0, #ends) page:delete() page = nil"));
+}
+
 }  // namespace
