@@ -48,6 +48,8 @@ Generated generate(const std::string& name, const std::string& package) {
   std::stringstream text;
   text << in.rdbuf();
   g.code = text.str();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
   return g;
 }
 
