@@ -43,6 +43,12 @@ namespace zelframe {
 // The main-screen music.
 #define Menu_MUSIC "Music/menu.mp3"
 
+// Mark a text in a script as the name of an effect, a track or a voice,
+// for the tools that gather the sound files; they do nothing.
+inline void NAME_EFFECT(const char*) {}
+inline void NAME_MUSIC(const char*) {}
+inline void NAME_VOICE(const char*) {}
+
 class SoundPlayer;
 
 class SoundEngine {

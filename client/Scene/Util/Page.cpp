@@ -37,6 +37,8 @@ Page::Page(SliderDir direction, orect rect) : m_dir(direction) {
 Page::~Page() {
   removeScriptHandlerMoveEnd();
   removeAll();
+  // The items are the page's, shown or not.
+  for (Component* c : m_items) delete c;
 }
 
 int Page::pageStep() const { return viewLength() + pageGap(); }

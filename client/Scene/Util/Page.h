@@ -57,6 +57,7 @@ class Page : public Component {
   int getItemCount() const { return (int)m_items.size(); }
   int getPageCount() const;
   int getCurPageIndex() const;
+  int getPageMaxShowNum() const { return m_perPage; }
   bool isCanPageNext() const { return m_curPage < m_pageCount - 1; }
   bool isCanPagePrev() const { return m_curPage > 0; }
   void setPageAutoEdgeBack(bool on) { m_edgeBack = on; }

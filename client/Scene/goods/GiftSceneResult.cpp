@@ -110,7 +110,7 @@ void GiftSceneResult::setItemData(unsigned index, const TShopParaDetail& record,
   const ShopSvrClientProto::TGoodsBriefInfo& info = record.tGoodsBriefInfo;
   slot->setIconById(info.iGoodsType, record.iconID);
   slot->setIconBorder(record.quality);
-  slot->setMinCount(minCount);
+  slot->setMinShowCount(minCount);
   slot->setIconCount(record.quality, info.iCount);
   slot->setGoodName(info.sName.c_str());
 }

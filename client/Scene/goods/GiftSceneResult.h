@@ -30,7 +30,8 @@ class GiftSceneResultItem : public StudioWindow {
   // No count below the slot's minimum.
   virtual void setIconCount(int quality, int count);
   virtual void setGoodName(const char* name);
-  void setMinCount(int minimum) { m_minCount = minimum; }
+  int getMinShowCount() const { return m_minCount; }
+  void setMinShowCount(int minimum) { m_minCount = minimum; }
 
   CAction* getIcon() const { return m_icon; }
   CAction* getBorder() const { return m_border; }

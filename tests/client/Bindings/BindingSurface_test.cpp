@@ -114,6 +114,28 @@ std::string describeGlobal(lua_State* L, const std::string& name) {
   return out.str() + "\n";
 }
 
+// A global function of the modules.
+std::string describeGlobalFunction(lua_State* L, const std::string& name) {
+  lua_getglobal(L, name.c_str());
+  std::string line = "function " + name + (lua_iscfunction(L, -1) ? "" : " missing");
+  lua_pop(L, 1);
+  return line + "\n";
+}
+
+// A global variable of the modules: an accessor the runtime keeps in the
+// global table itself, r or rw as for fields.
+std::string describeGlobalVariable(lua_State* L, const std::string& name) {
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  int globals = lua_gettop(L);
+  std::vector<std::string> readable = keysOf(L, globals, ".get");
+  std::vector<std::string> writable = keysOf(L, globals, ".set");
+  lua_pop(L, 1);
+  if (std::find(readable.begin(), readable.end(), name) == readable.end())
+    return "variable " + name + " missing\n";
+  bool rw = std::find(writable.begin(), writable.end(), name) != writable.end();
+  return "variable " + name + (rw ? " rw" : " r") + "\n";
+}
+
 class BindingSurface : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -159,6 +181,10 @@ TEST_F(BindingSurface, TheThreeModulesMatchTheirGoldenDescription) {
       actual += describeClass(L, name);
     } else if (line.rfind("const ", 0) == 0) {
       actual += describeGlobal(L, line.substr(6, line.find(' ', 6) - 6));
+    } else if (line.rfind("function ", 0) == 0) {
+      actual += describeGlobalFunction(L, line.substr(9, line.find(' ', 9) - 9));
+    } else if (line.rfind("variable ", 0) == 0) {
+      actual += describeGlobalVariable(L, line.substr(9, line.find(' ', 9) - 9));
     }
   }
   closeClass();

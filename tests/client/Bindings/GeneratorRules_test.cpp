@@ -4,7 +4,10 @@
 // integer argument, at any position, is converted with saturation.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -21,7 +24,10 @@ struct Generated {
 
 // Runs the game modules' generation step on a package text.
 Generated generate(const std::string& name, const std::string& package) {
-  const std::string dir = ::testing::TempDir();
+  // A folder of this run's own: other runs of the program (another
+  // checkout's included) write the same names at the same time.
+  const std::string dir = ::testing::TempDir() + "zel-generator-rules-" + std::to_string(getpid()) + "/";
+  std::filesystem::create_directories(dir);
   const std::string pkg = dir + name + ".pkg";
   const std::string out = dir + name + ".cpp";
   std::remove(out.c_str());
@@ -34,12 +40,16 @@ Generated generate(const std::string& name, const std::string& package) {
   if (!p) return g;
   char buffer[512];
   while (size_t n = fread(buffer, 1, sizeof buffer, p)) g.log.append(buffer, n);
+  // CMake wraps its messages where the path makes them long: one line.
+  g.log = std::regex_replace(g.log, std::regex("\\n +"), " ");
   int status = pclose(p);
   g.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   std::ifstream in(out);
   std::stringstream text;
   text << in.rdbuf();
   g.code = text.str();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
   return g;
 }
 

@@ -15,13 +15,19 @@ const char* const kFightResPackage = "FightRes.pakx";
 NumberAction::NumberAction() { m_project = ResManager::sharedInstance()->loadRes(kFightResPackage); }
 
 NumberAction::~NumberAction() {
+  dropNumber();
+  ResManager::sharedInstance()->releaseRes(kFightResPackage);
+}
+
+void NumberAction::dropNumber() {
   if (m_popUp) m_popUp->release();
+  m_popUp = nullptr;
   if (m_image) {
     // A layer whose teardown began drops its children itself.
     if (zcComponentIsLive(m_layer, m_layerID)) m_layer->remove(m_image);
     delete m_image;
   }
-  ResManager::sharedInstance()->releaseRes(kFightResPackage);
+  m_image = nullptr;
 }
 
 int NumberAction::glyphSprite(int number, bool critical) {
@@ -37,6 +43,8 @@ NumberAction* NumberAction::create(float duration, Component* layer, const int& 
 
 bool NumberAction::initWithDuration(float duration, Component* layer, const int& number,
                                     const opoint& position, const osize& size, bool critical, bool) {
+  // A second initialisation replaces the number the first one showed.
+  dropNumber();
   ZCActionInterval::initWithDuration(duration);
   m_number = number;
   m_position = position;
@@ -62,6 +70,10 @@ bool NumberAction::initWithDuration(float duration, Component* layer, const int&
     m_popUp->startWithTarget(m_image);
   }
   return true;
+}
+
+void NumberAction::startWithTarget(Component* target) {
+  if (target) ZCActionInterval::startWithTarget(target);
 }
 
 void NumberAction::update(float t) {

@@ -17,6 +17,7 @@ class NumberAction : public ZCActionInterval {
   static constexpr int kPopUpCombiner = 23;
   static constexpr int kNumberPriority = 11;
 
+  NumberAction();
   ~NumberAction() override;
 
   static NumberAction* create(float duration, Component* layer, const int& number, const opoint& position,
@@ -24,13 +25,19 @@ class NumberAction : public ZCActionInterval {
   bool initWithDuration(float duration, Component* layer, const int& number, const opoint& position,
                         const osize& size, bool critical, bool unused);
 
+  // Nothing without a target.
+  void startWithTarget(Component* target) override;
   void update(float t) override;
 
   static int glyphSprite(int number, bool critical);
   ImageNumber* getNumber() { return m_image; }
 
+  // A component for the action's users; the action never reads it.
+  Component* m_pNumberComp = nullptr;
+
  private:
-  NumberAction();
+  // Takes the number off its layer and lets go of the pop-up.
+  void dropNumber();
 
   int m_number = 0;
   opoint m_position;
