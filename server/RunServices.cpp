@@ -43,7 +43,8 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_store(m_world),
       m_activities(m_world),
       m_affairs(m_world),
-      m_honourShop(m_world, m_territory) {}
+      m_honourShop(m_world, m_territory),
+      m_scripts(m_world) {}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   // The ladder fights the fixture itself, on the player's ranks.
@@ -83,6 +84,7 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   m_affairs.install(server);
   // And the honour exchange's, spending the territory's honour.
   m_honourShop.install(server, &m_ladder);
+  m_scripts.install(server);
   return true;
 }
 

@@ -3,7 +3,8 @@
 // purchase, the ladder, the territory and its honour exchange, the dragon defence, heaven worship,
 // the lord's fate locks, washes, skill upgrades and official positions, the palace, the campaign
 // (progress, fights, reward claims), the shop, the store (items, the gift inbox, the gift codes),
-// the daily tasks, the gift bags, the accumulate activities and the government affairs. The program installs
+// the daily tasks, the gift bags, the accumulate activities, the government affairs and the scripts'
+// universal request. The program installs
 // them so, and the tests meet the same road. A new game service is its file and its line in
 // install() (server/RunServices.cpp).
 #pragma once
@@ -31,6 +32,7 @@
 #include "server/LordPositionService.h"
 #include "server/LordService.h"
 #include "server/PlayerWorld.h"
+#include "server/ScriptService.h"
 #include "server/ShopService.h"
 #include "server/SkillService.h"
 #include "server/StoreService.h"
@@ -89,6 +91,7 @@ class RunServices {
   ActivityService m_activities;
   AffairService m_affairs;
   HonorShopService m_honourShop;
+  ScriptService m_scripts;
 };
 
 }  // namespace zeltest

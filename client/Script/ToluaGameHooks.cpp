@@ -15,6 +15,13 @@
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/ModelManager/Model.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Tickets/TicketsProtocol.h"
+
+namespace zelbind {
+
+void destroy(zelframe::TicketsProtocol* protocol) { zelframe::TicketsProtocol::release(protocol); }
+
+}  // namespace zelbind
 
 namespace zelgamebind {
 
@@ -191,6 +198,15 @@ void refuseSharedRegistryDelete(lua_State* L) {
 
 void refuseSingletonDelete(lua_State* L, const char* name) {
   luaL_error(L, "%s is the game's single instance and cannot be deleted", name);
+  __builtin_unreachable();
+}
+
+bool isSharedInstance(const zelframe::TicketsProtocol* protocol) {
+  return protocol && protocol == zelframe::TicketsProtocol::existingInstance();
+}
+
+void refuseSharedDelete(lua_State* L, const char* type, const char* endMember) {
+  luaL_error(L, "the shared %s belongs to the game and cannot be deleted: end it with %s", type, endMember);
   __builtin_unreachable();
 }
 

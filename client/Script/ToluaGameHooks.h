@@ -14,7 +14,16 @@
 namespace zelframe {
 class Model;
 class ModelManager;
+class TicketsProtocol;
 }  // namespace zelframe
+
+namespace zelbind {
+
+// A script's delete and collection of a tickets protocol of its own: held
+// while its completion step is posted, freed once that step has run.
+void destroy(zelframe::TicketsProtocol* protocol);
+
+}  // namespace zelbind
 
 namespace zelgamebind {
 
@@ -168,6 +177,11 @@ struct GameSingleton {
 };
 [[noreturn]] void refuseSingletonDelete(lua_State* L, const char* name);
 
+// The game's shared instances are ended through their own members: a
+// script's "delete" of one raises an error naming the member.
+bool isSharedInstance(const zelframe::TicketsProtocol* protocol);
+[[noreturn]] void refuseSharedDelete(lua_State* L, const char* type, const char* endMember);
+
 // "delete" of a script-owned object: a borrowed element belongs to its
 // list and is refused; the script's box of a deleted plain object is
 // cleared (later uses raise "invalid 'self'", no second delete at
@@ -188,6 +202,9 @@ void deleteOwned(lua_State* L, T* self) {
   }
   if constexpr (std::is_base_of<zelframe::ModelManager, T>::value) {
     if (isSharedRegistry(self)) refuseSharedRegistryDelete(L);
+  }
+  if constexpr (std::is_same<T, zelframe::TicketsProtocol>::value) {
+    if (isSharedInstance(self)) refuseSharedDelete(L, "TicketsProtocol", "destroy");
   }
   void* key = const_cast<void*>(static_cast<const void*>(self));
   forgetOwned(L, key);

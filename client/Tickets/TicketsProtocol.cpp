@@ -303,6 +303,8 @@ TicketsProtocol* TicketsProtocol::getInstance() {
   return g_instance;
 }
 
+TicketsProtocol* TicketsProtocol::existingInstance() { return g_instance; }
+
 void TicketsProtocol::destroy() {
   TicketsProtocol* p = g_instance;
   g_instance = nullptr;
@@ -313,6 +315,19 @@ void TicketsProtocol::destroy() {
     return;
   }
   delete p;
+}
+
+void TicketsProtocol::release(TicketsProtocol* protocol) {
+  if (!protocol) return;
+  if (protocol == g_instance) {
+    destroy();
+    return;
+  }
+  if (protocol->m_pendingNotices > 0) {
+    protocol->m_released = true;
+    return;
+  }
+  delete protocol;
 }
 
 void TicketsProtocol::addListener(TicketsListener* l) {
@@ -328,7 +343,6 @@ void TicketsProtocol::removeListener(TicketsListener* l) {
 void TicketsProtocol::doNotifyTicketsInfo() {
   m_notice = Notice();
   m_notice.kind = kNotifyTickets;
-  ++m_pendingNotices;
   asynStart(&m_notice);
 }
 
@@ -337,7 +351,6 @@ void TicketsProtocol::doNotifyVerifyCodeInfo(const std::string& text, const std:
   m_notice.kind = kNotifyVerifyCode;
   m_notice.text = text;
   m_notice.image = image;
-  ++m_pendingNotices;
   asynStart(&m_notice);
 }
 
@@ -346,22 +359,36 @@ void TicketsProtocol::doNotifyFailInfo(int code, const std::string& text) {
   m_notice.kind = kNotifyFail;
   m_notice.code = code;
   m_notice.text = text;
-  ++m_pendingNotices;
   asynStart(&m_notice);
+}
+
+void TicketsProtocol::asynStart(void* data) {
+  ++m_pendingNotices;
+  AsyncLoader::asynStart(data);
 }
 
 void TicketsProtocol::asyncLoading(void*) {}
 
-void TicketsProtocol::asyncLoadedNotify(void*) {
+void TicketsProtocol::asyncLoadedNotify(void* data) {
+  // Still counted while the listeners are told: one that ends the protocol
+  // meanwhile leaves it to this step to free.
+  if (!m_destroyed && data == &m_notice) tellListeners();
   --m_pendingNotices;
-  if (m_destroyed) {
-    if (m_pendingNotices == 0) delete this;
-    return;
-  }
+  if ((m_destroyed || m_released) && m_pendingNotices == 0) delete this;
+}
+
+bool TicketsProtocol::deliverPendingNotice(void* data) {
+  if (data != &m_notice || m_pendingNotices <= 0 || m_destroyed) return false;
+  tellListeners();
+  return true;
+}
+
+void TicketsProtocol::tellListeners() {
   Notice n = m_notice;
   // A copy: a listener may add or remove listeners while being told.
   std::vector<TicketsListener*> listeners = m_listeners;
   for (TicketsListener* l : listeners) {
+    if (m_destroyed) return;
     if (std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end()) continue;
     switch (n.kind) {
       case kNotifyTickets: l->notifyTicketsInfo(tickets); break;

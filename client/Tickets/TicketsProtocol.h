@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "ZEL_Platform/platform/zelTask.h"
 
 namespace zelframe {
@@ -29,7 +30,8 @@ struct tickets_t {
 
 const int kNoZoneSelected = -1;
 
-class LoginInfo {
+// Tracked: a script's box of the shared record goes invalid with it.
+class LoginInfo : public zelscript::TrackedRecord {
  public:
   // Reads the tickets file into this record and the tickets; a missing or
   // damaged file changes nothing. False when nothing was taken.
@@ -47,7 +49,7 @@ class LoginInfo {
   uint32_t getUinValue() const;
   void setSelectZoneID(int id) { m_zoneId = id; }
   int getSelectZoneID() const { return m_zoneId; }
-  bool hasSelectedZoneID() const { return m_zoneId != kNoZoneSelected; }
+  bool hasSelectedZoneID() const { return m_zoneId >= 0; }
   void setSelectZoneName(const std::string& name) { m_zoneName = name; }
   const std::string& getSelectZoneName() const { return m_zoneName; }
   void setLogined(bool on) { m_logined = on; }
@@ -92,14 +94,24 @@ class TicketsAccountSource {
   virtual std::string getPfKey() = 0;
 };
 
-class TicketsProtocol : public AsyncLoader {
+// Tracked: a script's box of a protocol goes invalid once it is freed.
+class TicketsProtocol : public AsyncLoader, public zelscript::TrackedRecord {
  public:
   enum NotifyKind { kNotifyTickets = 1, kNotifyVerifyCode = 2, kNotifyFail = 3 };
 
   static tickets_t tickets;
+  static tickets_t& getTickets() { return tickets; }
 
   static TicketsProtocol* getInstance();
+  // The shared instance when there is one; never makes it.
+  static TicketsProtocol* existingInstance();
   static void destroy();
+
+  // A protocol of its own (a script's): not the shared one.
+  TicketsProtocol() = default;
+  // Frees a protocol of its own: at once, or, while a completion step is
+  // posted, once the last one has run (the worker and the step reach it).
+  static void release(TicketsProtocol* protocol);
 
   LoginInfo& getLoginInfo() { return m_loginInfo; }
 
@@ -118,11 +130,18 @@ class TicketsProtocol : public AsyncLoader {
   std::string getPf();
   std::string getPfKey();
 
+  // Every job started counts until its completion step has run.
+  void asynStart(void* data) override;
   void asyncLoading(void* data) override;
+  // The posted completion step: tells the listeners when `data` is the
+  // protocol's own notice.
   void asyncLoadedNotify(void* data) override;
+  // The completion step run at once, outside the posted one (a script's):
+  // false, telling nobody, unless `data` is the protocol's own notice and
+  // a step of it is posted.
+  bool deliverPendingNotice(void* data);
 
  private:
-  TicketsProtocol() = default;
   ~TicketsProtocol() override = default;
 
   struct Notice {
@@ -132,12 +151,17 @@ class TicketsProtocol : public AsyncLoader {
     int code = 0;
   };
 
+  void tellListeners();
+
   LoginInfo m_loginInfo;
   std::vector<TicketsListener*> m_listeners;
   Notice m_notice;
   TicketsAccountSource* m_account = nullptr;
   int m_pendingNotices = 0;
+  // Ended while a step was posted: the last step frees it. A destroyed
+  // shared instance tells nobody any more; a released one still tells.
   bool m_destroyed = false;
+  bool m_released = false;
 };
 
 // The tickets file's record in both of its forms; exposed for the tests

@@ -1,0 +1,37 @@
+#include "server/ScriptService.h"
+
+#include <string>
+
+#include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
+
+namespace zeltest {
+
+namespace G = GameSvrClientProto;
+
+G::TLuaUniversalRsp ScriptService::answer(const G::TLuaUniversalReq& req, const G::TGameLoginUserInfo& u) {
+  G::TLuaUniversalRsp rsp;
+  rsp.iCmd = req.iLuaOperSource;
+  if (req.iUin != u.iUin) {
+    rsp.iReturn = kOtherAccount;
+    return rsp;
+  }
+  switch (req.iLuaOperSource) {
+    case kEcho: rsp.sData = req.sLuaParam; break;
+    case kPlayer:
+      rsp.sData = std::to_string(u.iLevel) + " " + std::to_string(u.iSilverBalance) + " " +
+                  std::to_string(u.iIngotLeftAmount);
+      break;
+    default: rsp.iReturn = kUnknownCommand; return rsp;
+  }
+  rsp.iReturn = 0;
+  return rsp;
+}
+
+void ScriptService::install(GameTestServer& server) {
+  PlayerServices services(server, &m_world);
+  services.serve<msg::LuaUniversal>(
+      [](const G::TLuaUniversalReq& req, G::TGameLoginUserInfo& u) { return answer(req, u); });
+}
+
+}  // namespace zeltest
