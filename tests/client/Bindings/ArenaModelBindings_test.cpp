@@ -588,8 +588,9 @@ TEST_F(ArenaModelBindings, DroppedItemsKeepOneOwner) {
       {"local a, b = FightResultModel(), FightResultModel() a:addDropProp(1, 0, 0, 'a', 0, 1)"
        " b:addDropProp(2, 0, 0, 'b', 0, 1) a.dropProps[0] = b:getDropProp(0)",
        "a dropped item belongs to one result model's list: assign dropProps to copy it"},
-      {"local a = FightResultModel() a:addDropProp(1, 0, 0, 'a', 0, 1) a.dropProps[0] = a:getDropProp(0)"
-       " a.dropProps[0] = nil assert(a:getDropProp(0) == nil)",
+      {"local a = FightResultModel() a:addDropProp(1, 0, 0, 'a', 0, 1) local r = a:getDropProp(0)"
+       " a.dropProps[0] = r a.dropProps[0] = nil assert(a:getDropProp(0) == nil) a.dropProps[0] = r"
+       " assert(a:getDropProp(0) == r)",
        ""},
       // A script's own list takes any record; assigning it copies them.
       {"local a, b = FightResultModel(), FightResultModel() b:addDropProp(2, 0, 0, 'b', 0, 1)"
