@@ -89,3 +89,17 @@ int tolua_VarnokDataModel_vector_DropPropInfo____seti00(lua_State* L) {
   slot = value;
   return 0;
 }
+
+int tolua_VarnokDataModel_vector_DropPropInfo___delete00(lua_State* L) {
+  tolua_Error error;
+  if (!tolua_isusertype(L, 1, "vector<DropPropInfo*>", 0, &error) || !tolua_isnoobj(L, 2, &error)) {
+    tolua_error(L, "#ferror in function 'delete'.", &error);
+    return 0;
+  }
+  auto* self = static_cast<std::vector<DropPropInfo*>*>(zelgamebind::toObject(L, 1, nullptr));
+  if (!self) tolua_error(L, "invalid 'self' in function 'delete'", nullptr);
+  if (DropPropList::isOwnedList(self))
+    luaL_error(L, "a result model's list of dropped items belongs to the model and cannot be deleted");
+  zelgamebind::deleteOwned(L, self);
+  return 0;
+}

@@ -33,6 +33,8 @@ int tolua_VarnokDataModel_DefendDragonModel_convertWyz2UiData00(lua_State* L);
 
 // A result model's list owns its records: putting there a record that a
 // result model's list already holds (its own or another's, which would be
-// freed twice) raises an error. Every other list takes any record.
+// freed twice) raises an error. Every other list takes any record. The
+// list itself is its model's: a script's delete of it raises an error.
 int tolua_VarnokDataModel_vector_DropPropInfo___push_back00(lua_State* L);
 int tolua_VarnokDataModel_vector_DropPropInfo____seti00(lua_State* L);
+int tolua_VarnokDataModel_vector_DropPropInfo___delete00(lua_State* L);

@@ -598,6 +598,9 @@ TEST_F(ArenaModelBindings, DroppedItemsKeepOneOwner) {
        " assert(a.dropProps:size() == 2 and a:getDropProp(0) ~= b:getDropProp(0) and a:getDropProp(1) == nil)"
        " b = nil collectgarbage() assert(a:getDropProp(0).name == 'b')",
        ""},
+      {"DefendDragonResultModel().dropProps:delete()",
+       "a result model's list of dropped items belongs to the model and cannot be deleted"},
+      {"local v = vector_DropPropInfo__:new() v:delete() local w = vector_DropPropInfo__() w:delete()", ""},
       // A record a list let go may join another list.
       {"local a, b = FightResultModel(), FightResultModel() b:addDropProp(2, 0, 0, 'b', 0, 1)"
        " local r = b:getDropProp(0) b.dropProps:pop_back() a.dropProps:push_back(r) b:delete()"
