@@ -158,6 +158,13 @@ const char* notedType(lua_State* L, int record, const char* field) {
   return type;
 }
 
+bool deleteHeldCopy(lua_State* L) {
+  CopyHead* head = copyBox(L);
+  if (!head) return false;
+  destroyCopy(L, head);
+  return true;
+}
+
 void forgetOwned(lua_State* L, const void* object) {
   lua_pushliteral(L, "tolua_gc");
   lua_rawget(L, LUA_REGISTRYINDEX);

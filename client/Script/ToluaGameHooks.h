@@ -188,6 +188,9 @@ bool isSharedInstance(const zelframe::TicketsProtocol* protocol);
 // collection, no stale entry for a later object at that address).
 [[noreturn]] void refuseBorrowedDelete(lua_State* L);
 void forgetDeleted(lua_State* L, void* object);
+// "delete" of a copy that its box holds (a by-value result, a map entry):
+// destroyed in place, the box cleared; false for any other box.
+bool deleteHeldCopy(lua_State* L);
 
 // Takes an object out of the runtime's collection, before a script's
 // "delete" destroys it.
@@ -196,6 +199,7 @@ void forgetOwned(lua_State* L, const void* object);
 template <class T>
 void deleteOwned(lua_State* L, T* self) {
   if (borrowedBox(L, 1)) refuseBorrowedDelete(L);
+  if (deleteHeldCopy(L)) return;
   if constexpr (GameSingleton<T>::name != nullptr) refuseSingletonDelete(L, GameSingleton<T>::name);
   if constexpr (std::is_base_of<zelframe::Model, T>::value) {
     if (registryHolds(self)) refuseRegistryDelete(L);

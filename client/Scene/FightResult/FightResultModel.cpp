@@ -1,5 +1,7 @@
 #include "client/Scene/FightResult/FightResultModel.h"
 
+#include <algorithm>
+
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 
@@ -12,11 +14,54 @@ int currency(const gs::TRewardBag& bag, int key) {
 }
 }  // namespace
 
+namespace {
+// The result models' own lists, for the refusal of a record that one of
+// them already owns (main thread only).
+std::vector<const DropPropList*>& ownedDropLists() {
+  // Never destroyed: a model may outlive the program's statics.
+  static auto* lists = new std::vector<const DropPropList*>();
+  return *lists;
+}
+}  // namespace
+
+DropPropList::DropPropList() { ownedDropLists().push_back(this); }
+
+DropPropList::~DropPropList() {
+  std::vector<const DropPropList*>& lists = ownedDropLists();
+  lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+  for (DropPropInfo* p : *this) delete p;
+}
+
+DropPropList& DropPropList::operator=(const DropPropList& given) {
+  return *this = static_cast<const std::vector<DropPropInfo*>&>(given);
+}
+
+DropPropList& DropPropList::operator=(const std::vector<DropPropInfo*>& given) {
+  // Copied before the held ones go: the given list may hold some of them.
+  std::vector<DropPropInfo*> copies;
+  copies.reserve(given.size());
+  for (const DropPropInfo* p : given) copies.push_back(p ? new DropPropInfo(*p) : nullptr);
+  for (DropPropInfo* p : *this) delete p;
+  std::vector<DropPropInfo*>::operator=(std::move(copies));
+  return *this;
+}
+
+bool DropPropList::isOwnedList(const std::vector<DropPropInfo*>* list) {
+  for (const DropPropList* l : ownedDropLists())
+    if (static_cast<const std::vector<DropPropInfo*>*>(l) == list) return true;
+  return false;
+}
+
+bool DropPropList::held(const DropPropInfo* record) {
+  if (!record) return false;
+  for (const DropPropList* l : ownedDropLists())
+    if (std::find(l->begin(), l->end(), record) != l->end()) return true;
+  return false;
+}
+
 FightResultModel::FightResultModel() = default;
 
-FightResultModel::~FightResultModel() {
-  for (DropPropInfo* p : dropProps) delete p;
-}
+FightResultModel::~FightResultModel() = default;
 
 PVEFightData* FightResultModel::fightRecord() {
   DataCenter* d = DataCenter::sharedDataCenter();
@@ -32,6 +77,7 @@ void* FightResultModel::convertWyz2UiData(void*) {
   expGained = currency(rsp.stRewardBag, kCurrencyExp);
   coinGained = currency(rsp.stRewardBag, kCurrencyCoin);
   stars = rsp.stPVEMonsterInfo.iWinResultValue;
+  lordIconId = d->lordDataSource.getData().customHeroInfo.iIconID;
   questId = -1;
   if (DBSearcher* db = DBSearcher::sharedInstance())
     if (auto* row = db->searchQuest(rsp.stPVEMonsterInfo.iChapterID, rsp.stPVEMonsterInfo.iStageID))

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/ModelManager/Model.h"
 
@@ -14,14 +15,33 @@ namespace zelframe {
 struct PVEFightData;
 
 // One reward of the bag; `iconId` is -1 for kinds without one, `count` -1
-// for rewards without a count.
-struct DropPropInfo {
+// for rewards without a count. A script's box of one goes invalid when its
+// list frees it.
+struct DropPropInfo : zelscript::TrackedRecord {
   int id = 0;
   int iconId = -1;
   int type = 0;
   std::string name;  // GBK
   int quality = 0;
   int count = -1;
+};
+
+// The dropped items a result model lists; it frees them with itself. Each
+// record has one such owner: assigning another list copies its records
+// and frees those held (a list may be assigned its own records), and
+// `held` tells whether some list already owns a record.
+class DropPropList : public std::vector<DropPropInfo*> {
+ public:
+  DropPropList();
+  ~DropPropList();
+  DropPropList(const DropPropList&) = delete;
+  DropPropList& operator=(const DropPropList& given);
+  DropPropList& operator=(const std::vector<DropPropInfo*>& given);
+
+  // Whether `list` is a result model's own list.
+  static bool isOwnedList(const std::vector<DropPropInfo*>* list);
+  // Whether a result model's list holds `record`.
+  static bool held(const DropPropInfo* record);
 };
 
 struct LevelUpHeroInfo {
@@ -69,7 +89,12 @@ class FightResultModel : public Model {
   int stars = 1;
   int questId = -1;
   bool lordUpgraded = false;
-  std::vector<DropPropInfo*> dropProps;  // owned
+  // Set by scripts only; the lord's levels come from the fight record.
+  int lordLevel = 0;
+  int lordUpgradeLevel = 0;
+  // The lord's icon in the fight's record of the lord.
+  int lordIconId = 0;
+  DropPropList dropProps;
   std::vector<LevelUpHeroInfo> levelUpHeroes;
 
  protected:

@@ -15,6 +15,7 @@ void* PVPFightResultModel::convertWyz2UiData(void*) {
   rewardB = r.rewardPrestige;
   lastRank = r.lastRank;
   currentRank = r.currentRank;
+  lordIconId = d->lordDataSource.getData().customHeroInfo.iIconID;
   return nullptr;
 }
 

@@ -26,6 +26,8 @@ class PVPFightResultModel : public Model {
   int lastRank = 0;
   int currentRank = 0;
   bool isWin = false;
+  // The icon of the player's lord (the lord record's custom hero).
+  int lordIconId = 0;
 };
 
 }  // namespace zelframe

@@ -117,6 +117,8 @@ class GroupModel : public Model {
 class PVPGroupModel : public GroupModel {
  public:
   explicit PVPGroupModel(const GameSvrClientProto::TGetPlayerBattlesRsp* reply);
+  // The form scripts call: they always give a reply.
+  explicit PVPGroupModel(const GameSvrClientProto::TGetPlayerBattlesRsp& reply) : PVPGroupModel(&reply) {}
   ~PVPGroupModel() override;
 
   void updateSelf(void*) override {}

@@ -170,7 +170,10 @@ void PVPSkyLadder::init(bool animate) {
   std::vector<Component*> rows;
   PVPItem* own = nullptr;
   if (model) {
-    for (const _TPVPPara& r : model->getPVPParaList()) {
+    for (const _TPVPPara* entry : model->getPVPParaList()) {
+      // A script may have left a gap in the list.
+      if (!entry) continue;
+      const _TPVPPara& r = *entry;
       auto* row = new PVPItem(&r);
       row->init();
       if (r.eWhichSide == E_F_PVP_SELF_SIDE) {

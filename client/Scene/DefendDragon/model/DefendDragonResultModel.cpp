@@ -15,9 +15,11 @@ const int kNoCount = -1;
 
 }  // namespace
 
-DefendDragonResultModel::DefendDragonResultModel() {
+DefendDragonResultModel::DefendDragonResultModel() { convertWyz2UiData(nullptr); }
+
+void* DefendDragonResultModel::convertWyz2UiData(void*) {
   DataCenter* dc = DataCenter::sharedDataCenter();
-  if (!dc) return;
+  if (!dc) return nullptr;
   const gs::TBloodyBattleFightRsp& rsp = dc->defendDragonDataSource.getData().stBloodBattleFightInfo;
   isIWin = rsp.stFightSequence.iWin == 0;
   if (!isIWin) {
@@ -29,7 +31,7 @@ DefendDragonResultModel::DefendDragonResultModel() {
       const int type = dragongoods::dropTypeOf(g.iGoodsType);
       if (type >= 0) addLookedUp(type, g.iGoodsID, g.iGoodsID, g.iCount);
     }
-    return;
+    return nullptr;
   }
   auto silver = rsp.stRewardBag.mapCurrency.find(kCurrencySilver);
   money = silver == rsp.stRewardBag.mapCurrency.end() ? 0 : silver->second;
@@ -48,11 +50,10 @@ DefendDragonResultModel::DefendDragonResultModel() {
     addLookedUp(kDropSoul, s.iSoulID, s.iSoulID, s.iCount);
   for (const gs::TUserItemInfo& i : rsp.stRewardBag.vecItem)
     addLookedUp(kDropItem, i.iItemID, i.iItemID, i.iCount);
+  return nullptr;
 }
 
-DefendDragonResultModel::~DefendDragonResultModel() {
-  for (DropPropInfo* p : dropProps) delete p;
-}
+DefendDragonResultModel::~DefendDragonResultModel() = default;
 
 bool DefendDragonResultModel::addLookedUp(int dropType, int lookUp, int id, int count) {
   DBSearcher* db = DBSearcher::sharedInstance();

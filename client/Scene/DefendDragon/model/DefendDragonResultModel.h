@@ -21,7 +21,8 @@ class DefendDragonResultModel final : public Model {
   DefendDragonResultModel& operator=(const DefendDragonResultModel&) = delete;
 
   void updateSelf(void*) override {}
-  void* convertWyz2UiData(void*) override { return nullptr; }
+  // Reads the data centre's last fight again; its drops are appended.
+  void* convertWyz2UiData(void*) override;
 
   // Null for a negative index or one past the end.
   DropPropInfo* getDropProp(int index);
@@ -34,7 +35,7 @@ class DefendDragonResultModel final : public Model {
   int iIsOverTodayBest = 0;
   int iTodayBestStars = 0;
   int iStarMutiple = 0;
-  std::vector<DropPropInfo*> dropProps;  // owned
+  DropPropList dropProps;
   // The run's summary (a lost fight).
   int iChaptersPassed = 0;
   int iStarsGained = 0;

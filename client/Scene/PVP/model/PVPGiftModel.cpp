@@ -26,7 +26,7 @@ void PVPGiftModel::updateSelf(void* param) {
 
 void* PVPGiftModel::convertWyz2UiData(void*) {
   const PVPRewardData& d = DataCenter::sharedDataCenter()->pvpRewardDataSource.getData();
-  appendGoods(d.vecShopGoodsInfo);
+  appendGoods(d.vecShopGoodsInfo, true);
   appendRewards(d.vecMiniPVPPerioReward);
   return nullptr;
 }
@@ -35,7 +35,7 @@ void PVPGiftModel::updatePVPReward(const std::vector<gs::TShopGoodsInfo>* goods,
                                    const std::vector<gs::TMiniPVPPeriodReward>* rewards) {
   if (goods && !goods->empty()) {
     m_goods.clear();
-    appendGoods(*goods);
+    appendGoods(*goods, false);
   }
   if (rewards && !rewards->empty()) {
     m_rewards.clear();
@@ -43,11 +43,11 @@ void PVPGiftModel::updatePVPReward(const std::vector<gs::TShopGoodsInfo>* goods,
   }
 }
 
-void PVPGiftModel::appendGoods(const std::vector<gs::TShopGoodsInfo>& goods) {
+void PVPGiftModel::appendGoods(const std::vector<gs::TShopGoodsInfo>& goods, bool withRecord) {
   DBSearcher* db = DBSearcher::sharedInstance();
   for (const gs::TShopGoodsInfo& g : goods) {
     PVPGiftPara p;
-    p.updateData(g);
+    if (withRecord) p.updateData(g);
     p.iGoods = g.iGoods;
     p.sName = g.sName;
     p.sDesc = g.sDesc;

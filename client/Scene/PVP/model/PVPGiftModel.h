@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/ModelManager/Model.h"
 
@@ -23,8 +24,9 @@ enum E_PVP_GIFT_TYPE {
 // The currency of the ladder's exchange.
 const int E_CURRENCY_TYPE_PRESTIGE = 6;
 
-// One exchange goods or period reward.
-struct PVPGiftPara {
+// One exchange goods or period reward. A script's box of one of the
+// model's goes invalid when the next reward reply rebuilds the list.
+struct PVPGiftPara : zelscript::TrackedRecord {
   GameSvrClientProto::TShopGoodsInfo shopItemsInfo;  // exchange goods only
   int iGoods = 0;
   std::string sName;  // GBK
@@ -68,7 +70,9 @@ class PVPGiftModel final : public Model {
   static void searchRewardByPara(PVPGiftPara*, GameSvrClientProto::TShopGoodsInfo*) {}
 
  private:
-  void appendGoods(const std::vector<GameSvrClientProto::TShopGoodsInfo>& goods);
+  // `withRecord`: the entries carry the whole goods record (a reply's keep
+  // the default one).
+  void appendGoods(const std::vector<GameSvrClientProto::TShopGoodsInfo>& goods, bool withRecord);
   void appendRewards(const std::vector<GameSvrClientProto::TMiniPVPPeriodReward>& rewards);
 
   std::vector<PVPGiftPara> m_goods;

@@ -36,6 +36,17 @@ void fillMe(_TPVPPara& me, const gs::TPVPRankInfoClient& info) {
 
 }  // namespace
 
+void _TPVPPara::clear() {
+  iUin = 0;
+  iRank = 0;
+  sName.clear();
+  iLevel = 0;
+  iIcon = 0;
+  iLordRank = 0;
+  iQuality = 0;
+  iFightPower = 0;
+}
+
 PVPModel::PVPModel() { DataCenter::sharedDataCenter()->registerPVPDataListener(this); }
 
 PVPModel::~PVPModel() { DataCenter::sharedDataCenter()->pvpDataSource.removeObserver(this); }
@@ -51,22 +62,20 @@ void PVPModel::updateSelf(void* param) {
 }
 
 void* PVPModel::convertWyz2UiData(void*) {
-  m_me.iUin = 0;
-  m_me.iRank = 0;
-  m_me.sName.clear();
-  m_me.iLevel = 0;
-  m_me.iIcon = 0;
-  m_me.iLordRank = 0;
-  m_me.iQuality = 0;
-  m_me.iFightPower = 0;
+  m_me.clear();
   return nullptr;
 }
 
-const _TPVPPara* PVPModel::searchPVPParaByUin(unsigned int uin) const {
+_TPVPPara* PVPModel::searchPVPParaByUin(unsigned int uin) const {
   PVPParaFinder finder(uin);
-  for (const _TPVPPara& p : m_rows)
-    if (finder(p)) return &p;
+  for (_TPVPPara* p : m_rows)
+    if (p && finder(*p)) return p;
   return nullptr;
+}
+
+void PVPModel::clearPvpList() {
+  m_rows.clear();
+  m_made.clear();
 }
 
 void PVPModel::setMePVPRank(const gs::TPVPRankInfoClient& info) { fillMe(m_me, info); }
@@ -87,10 +96,11 @@ void PVPModel::initMeLordInfo() {
 
 void PVPModel::updatePvpRankList(const std::vector<gs::TPVPRankInfoClient>& list) {
   m_lastRank = m_currentRank;
-  m_rows.clear();
+  clearPvpList();
   m_rows.reserve(list.size());
   for (const gs::TPVPRankInfoClient& info : list) {
-    _TPVPPara row;
+    m_made.push_back(std::make_unique<_TPVPPara>());
+    _TPVPPara& row = *m_made.back();
     row.iUin = info.iUin;
     row.iRank = info.iRank;
     row.sName = info.sName;
@@ -107,7 +117,7 @@ void PVPModel::updatePvpRankList(const std::vector<gs::TPVPRankInfoClient>& list
     } else {
       row.eWhichSide = E_F_OPP_SIDE;
     }
-    m_rows.push_back(row);
+    m_rows.push_back(&row);
   }
 }
 

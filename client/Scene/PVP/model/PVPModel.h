@@ -4,9 +4,11 @@
 // notifications. The last ladder fight lives in the fight result's store
 // (PVPFightResultModel), which this model reads.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/ModelManager/Model.h"
@@ -25,7 +27,7 @@ enum E_Fight_Side { E_F_PVP_SELF_SIDE = 0, E_F_OPP_SIDE = 1 };
 
 // One ladder row; the own record has the same form. Holders keep copies:
 // the model's rows are replaced by every list.
-struct _TPVPPara {
+struct _TPVPPara : zelscript::TrackedRecord {
   unsigned int iUin = 0;
   int iRank = 0;
   std::string sName;  // GBK
@@ -36,6 +38,9 @@ struct _TPVPPara {
   int iQuality = 0;
   int iFightPower = 0;
   E_PVP_RANK_MATCH_TYPE pvpState = E_PVP_RANK_MATCH_TYPE_FIXED;
+
+  // The numbers and the name; the side and the match type stay.
+  void clear();
 
   // Whether the row may be challenged (request 18025).
   bool canChallenge() const {
@@ -78,14 +83,19 @@ class PVPModel final : public Model, public PvpChallengeTimes {
   void updateSelf(void* param) override;
   void* convertWyz2UiData(void* data) override;
 
-  const std::vector<_TPVPPara>& getPVPParaList() const { return m_rows; }
+  // The rows of the latest list. A script may change the list itself; the
+  // model frees only the rows it made, so a row a script put there (or
+  // null) is never freed by it, and one taken out is freed all the same.
+  std::vector<_TPVPPara*>& getPVPParaList() { return m_rows; }
+  const std::vector<_TPVPPara*>& getPVPParaList() const { return m_rows; }
   // The first row of that uin, or null; valid until the next list.
-  const _TPVPPara* searchPVPParaByUin(unsigned int uin) const;
+  _TPVPPara* searchPVPParaByUin(unsigned int uin) const;
   const _TPVPPara& getMePVPPara() const { return m_me; }
+  _TPVPPara& getMePVPPara() { return m_me; }
   void setMePVPRank(const GameSvrClientProto::TPVPRankInfoClient& info);
   void initMeLordInfo();
   void updatePvpRankList(const std::vector<GameSvrClientProto::TPVPRankInfoClient>& list);
-  void clearPvpList() { m_rows.clear(); }
+  void clearPvpList();
 
   // The last ladder fight: the fight result's store.
   void setPVPFightSequence(const GameSvrClientProto::TFightSequence& seq);
@@ -107,7 +117,8 @@ class PVPModel final : public Model, public PvpChallengeTimes {
   void notifyId(int id, void* updateData = nullptr, bool updateAll = false, void* addData = nullptr);
 
  private:
-  std::vector<_TPVPPara> m_rows;
+  std::vector<_TPVPPara*> m_rows;
+  std::vector<std::unique_ptr<_TPVPPara>> m_made;
   _TPVPPara m_me;
   int m_challengeTimes = 0;
   int m_prestige = 0;

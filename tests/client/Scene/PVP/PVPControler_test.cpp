@@ -349,8 +349,9 @@ TEST_F(LadderTest, AChallengeAgainstTheServerSwapsTheRanks) {
   EXPECT_EQ(model->getChallengeTime(), LadderService::kStartAttempts);
   // The best rank the player may challenge, an uin above 2^31.
   _TPVPPara target;
-  for (const _TPVPPara& p : model->getPVPParaList())
-    if (p.pvpState == E_PVP_RANK_MATCH_TYPE_ENEMY && (target.iUin == 0 || p.iRank < target.iRank)) target = p;
+  for (const _TPVPPara* p : model->getPVPParaList())
+    if (p->pvpState == E_PVP_RANK_MATCH_TYPE_ENEMY && (target.iUin == 0 || p->iRank < target.iRank))
+      target = *p;
   ASSERT_GT(target.iUin, 2147483648u);
   seen.ids.clear();
   controler.requestPVPBattle(target.iUin, target.pvpState);
@@ -374,7 +375,7 @@ TEST_F(LadderTest, FightsStopWithoutOrdersAndAttemptsAreBoughtForIngots) {
   RootController root;
   controler.requestPVPRank();
   ASSERT_TRUE(waitId(PVPModel::PVP_RANK_LIST));
-  const unsigned int someone = model->getPVPParaList().front().iUin;
+  const unsigned int someone = model->getPVPParaList().front()->iUin;
   // Three orders: three fights, the fourth refused with 74.
   for (int i = 0; i < 3; ++i) {
     seen.ids.clear();
