@@ -208,6 +208,13 @@ void closeSupers(lua_State* L) {
   lua_pop(L, 1);
 }
 
+bool deleteCopy(lua_State* L, const void* object) {
+  CopyHead* head = copyBox(L);
+  if (!head || !object || head->object != object) return false;
+  destroyCopy(L, head);
+  return true;
+}
+
 void adoptCopy(lua_State* L, const char* type) {
   luaL_getmetatable(L, type);
   if (lua_isnil(L, -1)) {

@@ -1,6 +1,8 @@
 // Included by the game's generated binding modules after the engine's hook
 // header (ToluaModule.cmake): how an element read out of a list or map
-// reaches the script.
+// reaches the script. A map entry, and a game module's object element,
+// is a copy of its own; a game module's pointer element is the record it
+// points to; a protocol list's element is borrowed in place.
 #pragma once
 #include <cmath>
 #include <cstddef>
@@ -64,7 +66,7 @@ void pushCopy(lua_State* L, const T& source, const char* type) {
   adoptCopy(L, type);
 }
 
-// A list element read by a script is borrowed, not copied: its box holds
+// A protocol list's element read by a script is borrowed, not copied: its box holds
 // the way to it from a stable root box (a list element by position or a
 // member by offset at each step) and finds it again on every use, so it
 // reads and writes the list in place, follows the list when it grows and
@@ -149,6 +151,21 @@ void pushCopy(lua_State* L, const Element<V>& source, const char* type) {
   pushBorrowed(L, BorrowStep{&elementAt<typename std::remove_const<V>::type>, source.index}, type);
 }
 
+// A game module's pointer element: a borrowed box of the record it points
+// to, the same box as any other push of that record. The record's death
+// (its owner frees it or rebuilds its list) clears the box, so a script
+// that kept it gets "invalid 'self'" and never reads freed memory; a
+// record type that cannot do that has no place in a bound list.
+template <class T>
+void pushElement(lua_State* L, T* record, const char* type) {
+  using Plain = typename std::remove_cv<T>::type;
+  static_assert(std::is_base_of<zelscript::TrackedRecord, Plain>::value ||
+                    std::is_base_of<zelframe::ZelObject, Plain>::value,
+                "a bound list's record must clear the script's boxes when it dies: derive it from "
+                "zelscript::TrackedRecord");
+  zelbind::push(L, record, type);
+}
+
 // A model the model registry holds is the game's: a script's "delete" of it
 // raises an error.
 bool registryHolds(const zelframe::Model* model);
@@ -165,9 +182,15 @@ void forgetDeleted(lua_State* L, void* object);
 // "delete" destroys it.
 void forgetOwned(lua_State* L, const void* object);
 
+// "delete" of a copy held in its box (a map entry, an element of a game
+// module's list): the copy is destroyed in place and the box cleared;
+// false when the box at slot 1 holds no copy of `object`.
+bool deleteCopy(lua_State* L, const void* object);
+
 template <class T>
 void deleteOwned(lua_State* L, T* self) {
   if (borrowedBox(L, 1)) refuseBorrowedDelete(L);
+  if (deleteCopy(L, self)) return;
   if constexpr (std::is_base_of<zelframe::Model, T>::value) {
     if (registryHolds(self)) refuseRegistryDelete(L);
   }

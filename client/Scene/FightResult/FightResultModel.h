@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/ModelManager/Model.h"
 
@@ -15,7 +16,7 @@ struct PVEFightData;
 
 // One reward of the bag; `iconId` is -1 for kinds without one, `count` -1
 // for rewards without a count.
-struct DropPropInfo {
+struct DropPropInfo : zelscript::TrackedRecord {
   int id = 0;
   int iconId = -1;
   int type = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Scene/Fight/FightRegistry.h"
 #include "client/Scene/ModelManager/Model.h"
 
@@ -30,7 +31,7 @@ enum PropType {
 };
 
 // One possible drop of a stage; owned by the stage.
-struct PropInfo {
+struct PropInfo : zelscript::TrackedRecord {
   PropInfo(int id_, int type_, const std::string& name_, int quality_, int count_)
       : id(id_), type(type_), name(name_), quality(quality_), count(count_) {}
   int id;  // icon id, -1 for equipment debris
@@ -43,7 +44,7 @@ struct PropInfo {
 
 // A stage of a chapter. The battle's base holds what the fight reads (id,
 // commonType, isCD, changedLimit, changedCount).
-class StageModel : public zelframe::StageModel {
+class StageModel : public zelframe::StageModel, public zelscript::TrackedRecord {
  public:
   static constexpr int kRewardStageType = 1;
   static constexpr int kWarningStage = 1;

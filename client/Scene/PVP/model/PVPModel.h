@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/ModelManager/Model.h"
@@ -25,7 +26,7 @@ enum E_Fight_Side { E_F_PVP_SELF_SIDE = 0, E_F_OPP_SIDE = 1 };
 
 // One ladder row; the own record has the same form. Holders keep copies:
 // the model's rows are replaced by every list.
-struct _TPVPPara {
+struct _TPVPPara : zelscript::TrackedRecord {
   unsigned int iUin = 0;
   int iRank = 0;
   std::string sName;  // GBK
