@@ -103,9 +103,16 @@ inline BorrowHead* borrowedBox(lua_State* L, int slot) {
 // The object a borrowed box names now; raises a Lua error when it is gone.
 void* resolveBorrowed(lua_State* L, const BorrowHead* head);
 
-// What the generated code reads an object argument with.
+// What the generated code reads an object argument with. A box's first
+// word is the object's address; only a borrowed box (or a cleared one)
+// holds null there, so the usual box is read with two calls.
 inline void* toObject(lua_State* L, int slot, void* fallback) {
-  if (BorrowHead* head = borrowedBox(L, slot)) return resolveBorrowed(L, head);
+  if (lua_type(L, slot) == LUA_TUSERDATA) {
+    void* object = *static_cast<void**>(lua_touserdata(L, slot));
+    if (object) return object;
+    if (BorrowHead* head = borrowedBox(L, slot)) return resolveBorrowed(L, head);
+    return nullptr;
+  }
   return tolua_tousertype(L, slot, fallback);
 }
 
@@ -151,6 +158,11 @@ void pushCopy(lua_State* L, const Element<V>& source, const char* type) {
   pushBorrowed(L, BorrowStep{&elementAt<typename std::remove_const<V>::type>, source.index}, type);
 }
 
+// Pushes the box the script holds already for `object` under exactly
+// `type` (what the runtime's push would give back unchanged); false, with
+// nothing pushed, when there is none.
+bool pushHeldBox(lua_State* L, const void* object, const char* type);
+
 // A game module's pointer element: a borrowed box of the record it points
 // to, the same box as any other push of that record. The record's death
 // (its owner frees it or rebuilds its list) clears the box, so a script
@@ -163,6 +175,10 @@ void pushElement(lua_State* L, T* record, const char* type) {
                     std::is_base_of<zelframe::ZelObject, Plain>::value,
                 "a bound list's record must clear the script's boxes when it dies: derive it from "
                 "zelscript::TrackedRecord");
+  if constexpr (std::is_base_of<zelscript::TrackedRecord, Plain>::value) {
+    // A list read in a loop finds its records' boxes again.
+    if (record && record->notedOn(L) && pushHeldBox(L, record, type)) return;
+  }
   zelbind::push(L, record, type);
 }
 

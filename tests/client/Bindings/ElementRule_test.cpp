@@ -189,6 +189,9 @@ void expectLiveThenInvalid(ElementRule* t, T* record, const std::string& vectorT
   t->setGlobal("v", &list, vectorType.c_str());
   ASSERT_EQ("", t->run("r = v[0] assert(r == v[0])"));
   EXPECT_EQ(static_cast<void*>(record), t->held("r"));
+  // Read again after the script let its box go: a new box, tracked as
+  // the first was.
+  ASSERT_EQ("", t->run("r = nil collectgarbage() r = v[0] assert(r == v[0])"));
   if (field) {
     EXPECT_EQ("", t->run(std::string("r.") + field + " = r." + field));
   }
@@ -239,6 +242,21 @@ TEST_F(ElementRule, APointerElementIsLiveUntilItsOwnerFreesIt) {
     SCOPED_TRACE(c.vectorType);
     c.check(this);
   }
+}
+
+// A record read from lists of its class and of its base is one object:
+// the box narrows to the record's class and stays so.
+TEST_F(ElementRule, ARecordIsOneObjectWhicheverListItIsReadFrom) {
+  TSoulParam soul;
+  std::vector<THeroParam*> heroes{&soul};
+  std::vector<TSoulParam*> souls{&soul};
+  setGlobal("heroes", &heroes, "vector<THeroParam*>");
+  setGlobal("souls", &souls, "vector<TSoulParam*>");
+  EXPECT_EQ("", run("local h = heroes[0] assert(tolua.type(h) == 'THeroParam') assert(h == heroes[0])"
+                    " assert(souls[0] == h and tolua.type(h) == 'TSoulParam')"
+                    " assert(heroes[0] == h and tolua.type(heroes[0]) == 'TSoulParam')"
+                    " h = nil collectgarbage() assert(tolua.type(heroes[0]) == 'THeroParam')"));
+  EXPECT_EQ("", run("heroes, souls = nil collectgarbage()"));
 }
 
 }  // namespace
