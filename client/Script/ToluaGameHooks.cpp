@@ -158,13 +158,6 @@ const char* notedType(lua_State* L, int record, const char* field) {
   return type;
 }
 
-bool deleteHeldCopy(lua_State* L) {
-  CopyHead* head = copyBox(L);
-  if (!head) return false;
-  destroyCopy(L, head);
-  return true;
-}
-
 void forgetOwned(lua_State* L, const void* object) {
   lua_pushliteral(L, "tolua_gc");
   lua_rawget(L, LUA_REGISTRYINDEX);
@@ -219,7 +212,85 @@ void refuseSharedDelete(lua_State* L, const char* type, const char* endMember) {
 
 int refuseAssignment(lua_State* L) { return luaL_error(L, "a read-only variable cannot be assigned"); }
 
+namespace {
+
+// The registry's table of each pushed type's metatable and box table (by
+// the type name's address: [1] the metatable, [2] its boxes by address).
+char g_heldBoxesKey;
+
+}  // namespace
+
+bool pushHeldBox(lua_State* L, const void* object, const char* type) {
+  int top = lua_gettop(L);
+  lua_pushlightuserdata(L, &g_heldBoxesKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushlightuserdata(L, &g_heldBoxesKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+  }
+  int types = top + 1;
+  lua_pushlightuserdata(L, const_cast<char*>(type));
+  lua_rawget(L, types);
+  if (!lua_istable(L, -1)) {
+    // Looked up as the runtime's push does: the class's box table, or
+    // the runtime's common one.
+    lua_pop(L, 1);
+    luaL_getmetatable(L, type);
+    if (!lua_istable(L, -1)) {
+      lua_settop(L, top);
+      return false;
+    }
+    lua_createtable(L, 2, 0);
+    lua_pushvalue(L, -2);
+    lua_rawseti(L, -2, 1);
+    lua_pushliteral(L, "tolua_ubox");
+    lua_rawget(L, -3);
+    if (lua_isnil(L, -1)) {
+      lua_pop(L, 1);
+      lua_pushliteral(L, "tolua_ubox");
+      lua_rawget(L, LUA_REGISTRYINDEX);
+    }
+    lua_rawseti(L, -2, 2);
+    lua_pushlightuserdata(L, const_cast<char*>(type));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, types);
+    lua_replace(L, types + 1);
+    lua_settop(L, types + 1);
+  }
+  int entry = types + 1;
+  lua_rawgeti(L, entry, 2);
+  if (!lua_istable(L, -1)) {
+    lua_settop(L, top);
+    return false;
+  }
+  lua_pushlightuserdata(L, const_cast<void*>(object));
+  lua_rawget(L, -2);
+  int box = entry + 2;
+  bool same = false;
+  if (lua_type(L, box) == LUA_TUSERDATA && *static_cast<void**>(lua_touserdata(L, box)) == object &&
+      lua_getmetatable(L, box)) {
+    lua_rawgeti(L, entry, 1);
+    same = lua_rawequal(L, -1, -2) != 0;
+  }
+  if (!same) {
+    lua_settop(L, top);
+    return false;
+  }
+  lua_pushvalue(L, box);
+  lua_replace(L, top + 1);
+  lua_settop(L, top + 1);
+  return true;
+}
+
 void closeSupers(lua_State* L) {
+  // A class registered again has a new box table: the types' entries are
+  // looked up anew.
+  lua_pushlightuserdata(L, &g_heldBoxesKey);
+  lua_pushnil(L);
+  lua_rawset(L, LUA_REGISTRYINDEX);
   lua_pushliteral(L, "tolua_super");
   lua_rawget(L, LUA_REGISTRYINDEX);
   if (!lua_istable(L, -1)) {
@@ -237,6 +308,13 @@ void closeSupers(lua_State* L) {
     }
   }
   lua_pop(L, 1);
+}
+
+bool deleteCopy(lua_State* L, const void* object) {
+  CopyHead* head = copyBox(L);
+  if (!head || !object || head->object != object) return false;
+  destroyCopy(L, head);
+  return true;
 }
 
 void adoptCopy(lua_State* L, const char* type) {

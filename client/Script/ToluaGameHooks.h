@@ -1,6 +1,8 @@
 // Included by the game's generated binding modules after the engine's hook
 // header (ToluaModule.cmake): how an element read out of a list or map
-// reaches the script.
+// reaches the script. A map entry, and a game module's object element,
+// is a copy of its own; a game module's pointer element is the record it
+// points to; a protocol list's element is borrowed in place.
 #pragma once
 #include <cmath>
 #include <cstddef>
@@ -74,7 +76,7 @@ void pushCopy(lua_State* L, const T& source, const char* type) {
   adoptCopy(L, type);
 }
 
-// A list element read by a script is borrowed, not copied: its box holds
+// A protocol list's element read by a script is borrowed, not copied: its box holds
 // the way to it from a stable root box (a list element by position or a
 // member by offset at each step) and finds it again on every use, so it
 // reads and writes the list in place, follows the list when it grows and
@@ -111,9 +113,16 @@ inline BorrowHead* borrowedBox(lua_State* L, int slot) {
 // The object a borrowed box names now; raises a Lua error when it is gone.
 void* resolveBorrowed(lua_State* L, const BorrowHead* head);
 
-// What the generated code reads an object argument with.
+// What the generated code reads an object argument with. A box's first
+// word is the object's address; only a borrowed box (or a cleared one)
+// holds null there, so the usual box is read with two calls.
 inline void* toObject(lua_State* L, int slot, void* fallback) {
-  if (BorrowHead* head = borrowedBox(L, slot)) return resolveBorrowed(L, head);
+  if (lua_type(L, slot) == LUA_TUSERDATA) {
+    void* object = *static_cast<void**>(lua_touserdata(L, slot));
+    if (object) return object;
+    if (BorrowHead* head = borrowedBox(L, slot)) return resolveBorrowed(L, head);
+    return nullptr;
+  }
   return tolua_tousertype(L, slot, fallback);
 }
 
@@ -159,6 +168,30 @@ void pushCopy(lua_State* L, const Element<V>& source, const char* type) {
   pushBorrowed(L, BorrowStep{&elementAt<typename std::remove_const<V>::type>, source.index}, type);
 }
 
+// Pushes the box the script holds already for `object` under exactly
+// `type` (what the runtime's push would give back unchanged); false, with
+// nothing pushed, when there is none.
+bool pushHeldBox(lua_State* L, const void* object, const char* type);
+
+// A game module's pointer element: a borrowed box of the record it points
+// to, the same box as any other push of that record. The record's death
+// (its owner frees it or rebuilds its list) clears the box, so a script
+// that kept it gets "invalid 'self'" and never reads freed memory; a
+// record type that cannot do that has no place in a bound list.
+template <class T>
+void pushElement(lua_State* L, T* record, const char* type) {
+  using Plain = typename std::remove_cv<T>::type;
+  static_assert(std::is_base_of<zelscript::TrackedRecord, Plain>::value ||
+                    std::is_base_of<zelframe::ZelObject, Plain>::value,
+                "a bound list's record must clear the script's boxes when it dies: derive it from "
+                "zelscript::TrackedRecord");
+  if constexpr (std::is_base_of<zelscript::TrackedRecord, Plain>::value) {
+    // A list read in a loop finds its records' boxes again.
+    if (record && record->notedOn(L) && pushHeldBox(L, record, type)) return;
+  }
+  zelbind::push(L, record, type);
+}
+
 // A model a model registry holds is the game's: a script's "delete" of it
 // raises an error.
 bool registryHolds(const zelframe::Model* model);
@@ -188,18 +221,20 @@ bool isSharedInstance(const zelframe::TicketsProtocol* protocol);
 // collection, no stale entry for a later object at that address).
 [[noreturn]] void refuseBorrowedDelete(lua_State* L);
 void forgetDeleted(lua_State* L, void* object);
-// "delete" of a copy that its box holds (a by-value result, a map entry):
-// destroyed in place, the box cleared; false for any other box.
-bool deleteHeldCopy(lua_State* L);
 
 // Takes an object out of the runtime's collection, before a script's
 // "delete" destroys it.
 void forgetOwned(lua_State* L, const void* object);
 
+// "delete" of a copy held in its box (a map entry, an element of a game
+// module's list): the copy is destroyed in place and the box cleared;
+// false when the box at slot 1 holds no copy of `object`.
+bool deleteCopy(lua_State* L, const void* object);
+
 template <class T>
 void deleteOwned(lua_State* L, T* self) {
   if (borrowedBox(L, 1)) refuseBorrowedDelete(L);
-  if (deleteHeldCopy(L)) return;
+  if (deleteCopy(L, self)) return;
   if constexpr (GameSingleton<T>::name != nullptr) refuseSingletonDelete(L, GameSingleton<T>::name);
   if constexpr (std::is_base_of<zelframe::Model, T>::value) {
     if (registryHolds(self)) refuseRegistryDelete(L);

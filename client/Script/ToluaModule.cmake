@@ -13,10 +13,13 @@
 #    owner's collection clears, and an object argument that was cleared so
 #    is refused instead of read;
 #  - a nil string stores the empty string;
-#  - a list element is borrowed: its box finds it again on each use
-#    (every object argument is read through zelgamebind::toObject), and
-#    members of a borrowed element are borrowed too; a map entry read out
-#    is copied once, into a box that holds the copy;
+#  - in the protocol module a list element is borrowed: its box finds it
+#    again on each use (every object argument is read through
+#    zelgamebind::toObject), and members of a borrowed element are
+#    borrowed too; in the game modules an object element is copied, a
+#    pointer element is the record it points to, whose death clears the
+#    script's box; a map entry read out is copied once, into a box that
+#    holds the copy;
 #  - collector-only classes of the member list (MEMBERS, when given) keep
 #    their collector but get no "delete";
 #  - a read-only variable raises an error when a script assigns it;
@@ -77,14 +80,22 @@ string(REGEX REPLACE "\\*\\(\\(([A-Za-z_][A-Za-z0-9_<>,]*)\\*\\)  tolua_touserty
        "zelgamebind::deref<\\1>(tolua_S,\\2)" code "${code}")
 string(REPLACE "self->operator[](index)" "zelbind::at(tolua_S,*self,index)" code "${code}")
 string(REPLACE "self->pop_back();" "zelbind::popBack(tolua_S,*self);" code "${code}")
-# A list element is borrowed, a map entry is copied once, into a box that
-# holds it (ToluaGameHooks.h).
+# A map entry (and in the game modules an object element) is copied once,
+# into a box that holds it; a protocol list's element is borrowed
+# (ToluaGameHooks.h).
 string(REGEX REPLACE "(const )?([A-Za-z_][A-Za-z0-9_<>,]*) tolua_ret = \\((const )?[A-Za-z_][A-Za-z0-9_<>,]*\\)  (zelbind::at\\(tolua_S,\\*self,index\\)|self->operator\\[\\]\\(key\\));"
        "const \\2& tolua_ret = \\4;" code "${code}")
 string(REGEX REPLACE "void\\* tolua_obj = Mtolua_new\\(\\(([A-Za-z_][A-Za-z0-9_<>,: *]*)\\)\\(tolua_ret\\)\\);\n +tolua_pushusertype\\(tolua_S,tolua_obj,\"([^\"]+)\"\\);\n +tolua_register_gc\\(tolua_S,lua_gettop\\(tolua_S\\)\\);"
        "zelgamebind::pushCopy<\\1>(tolua_S,tolua_ret,\"\\2\");" code "${code}")
-string(REGEX REPLACE "const [A-Za-z_][A-Za-z0-9_<>,:]*& tolua_ret = zelbind::at\\(tolua_S,\\*self,index\\);"
-       "const auto tolua_ret = zelgamebind::element(tolua_S,*self,index);" code "${code}")
+if(MODULE STREQUAL "VarnokProtocol")
+  string(REGEX REPLACE "const [A-Za-z_][A-Za-z0-9_<>,:]*& tolua_ret = zelbind::at\\(tolua_S,\\*self,index\\);"
+         "const auto tolua_ret = zelgamebind::element(tolua_S,*self,index);" code "${code}")
+else()
+  # A pointer element reaches the script as its record, which must clear
+  # the script's box when its owner frees it (zelgamebind::pushElement).
+  string(REGEX REPLACE "(tolua_ret = \\([^\n]*\\*\\)  zelbind::at\\(tolua_S,\\*self,index\\);\n +)zelbind::push\\(tolua_S,tolua_ret,"
+         "\\1zelgamebind::pushElement(tolua_S,tolua_ret," code "${code}")
+endif()
 # A script's delete refuses a borrowed element and takes what its
 # collection owns out of it first: the collector would free it again.
 string(REPLACE "\n  Mtolua_delete(self);\n }" "\n  zelgamebind::deleteOwned(tolua_S,self);\n }" code "${code}")

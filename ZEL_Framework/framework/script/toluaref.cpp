@@ -1,6 +1,7 @@
 #include "ZEL_Framework/framework/script/toluaref.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <cstdio>
@@ -95,6 +96,8 @@ struct Pushed {
 };
 
 std::mutex g_mutex;
+// Changes whenever a state opens or closes (TrackedRecord::notedOn).
+std::atomic<unsigned long> g_stateEra{1};
 std::unordered_map<const zelframe::ZelObject*, std::vector<Pushed>> g_pushed;
 std::unordered_map<const zelscript::TrackedRecord*, std::vector<Pushed>> g_pushedRecords;
 std::vector<lua_State*> g_states;
@@ -415,8 +418,14 @@ TrackedRecord::~TrackedRecord() {
   for (const Pushed& p : takePushed(g_pushedRecords, this)) clearBox(p.L, p.key, p.type.c_str(), 0);
 }
 
+bool TrackedRecord::notedOn(const lua_State* L) const {
+  return notedState_ == L && notedEra_ == g_stateEra.load(std::memory_order_relaxed);
+}
+
 void noteRecordPushed(lua_State* L, const TrackedRecord* record, void* key, const char* type) {
   std::lock_guard<std::mutex> lock(g_mutex);
+  record->notedState_ = L;
+  record->notedEra_ = g_stateEra.load(std::memory_order_relaxed);
   std::vector<Pushed>& list = g_pushedRecords[record];
   for (const Pushed& p : list)
     if (p.L == L) return;
@@ -426,11 +435,15 @@ void noteRecordPushed(lua_State* L, const TrackedRecord* record, void* key, cons
 void stateOpened(lua_State* L) {
   zelframe::ZelObject::setDestroyHook(&onObjectDestroyed);
   std::lock_guard<std::mutex> lock(g_mutex);
+  g_stateEra.fetch_add(1, std::memory_order_relaxed);
   g_states.push_back(L);
 }
 
 void stateClosing(lua_State* L) {
   std::lock_guard<std::mutex> lock(g_mutex);
+  // Every record's note of a state ends: a later state at the same address
+  // notes its pushes anew.
+  g_stateEra.fetch_add(1, std::memory_order_relaxed);
   g_states.erase(std::remove(g_states.begin(), g_states.end(), L), g_states.end());
   forgetState(g_pushed, L);
   forgetState(g_pushedRecords, L);

@@ -41,11 +41,22 @@ void collectUnownedObjects(lua_State* L);
 // death clears the boxes of every state it was pushed on, so a later use
 // raises "invalid 'self'" instead of reading freed memory.
 class TrackedRecord {
+ public:
+  // Whether this record's pushes on `L` are noted already (a list read in a
+  // loop pushes each record again and again).
+  bool notedOn(const lua_State* L) const;
+
  protected:
   TrackedRecord() = default;
-  TrackedRecord(const TrackedRecord&) = default;
-  TrackedRecord& operator=(const TrackedRecord&) = default;
+  // A copy is a record of its own, pushed nowhere yet.
+  TrackedRecord(const TrackedRecord&) {}
+  TrackedRecord& operator=(const TrackedRecord&) { return *this; }
   ~TrackedRecord();
+
+ private:
+  friend void noteRecordPushed(lua_State* L, const TrackedRecord* record, void* key, const char* type);
+  mutable const lua_State* notedState_ = nullptr;
+  mutable unsigned long notedEra_ = 0;
 };
 // `key` is the address the userdata holds (the pushed type's pointer).
 void noteRecordPushed(lua_State* L, const TrackedRecord* record, void* key, const char* type);

@@ -332,10 +332,11 @@ TEST_F(ScriptModules, TheGameContainersFollowTheirWrappers) {
       {"local v = vector_TShopParaDetail_() local e = v:empty() v:push_back(detail) v[0] = v[0]"
        " return tostring(e) .. tostring(v:empty()) .. v:size()",
        "truefalse1"},
-      // An element read is borrowed: writing it writes the list.
+      // An element read is a copy: writing it leaves the list, assigning
+      // it back writes the list.
       {"local v = vector_TSkillBaseInfo_() v:push_back(base) local c = v[0] c.iLevel = 9"
        " local before = v[0].iLevel v[0] = c return before .. v[0].iLevel",
-       "99"},
+       "49"},
   };
   TShopParaDetail detail;
   TSkillBaseInfo base;

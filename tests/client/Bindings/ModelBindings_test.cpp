@@ -239,11 +239,13 @@ TEST_F(ModelBindings, MembersAnswerOrRaiseTheirErrors) {
        " h:getInfinityForGroup(nil) assert(v:size() == 1 and v[0].name == 'd4' and not v[0].active)",
        ""},
       {"assert(heros:getHeroParam(15):getInfinityInfo() == '')", ""},
-      // A fate line of a script's list is read in place, as every list
-      // element is; once the list lets it go, a use is an error.
+      // A fate line read out of a script's list is a copy of its own: a
+      // write changes the list only when assigned back, and the copy
+      // outlives the list's clear.
       {"local v = vector_HeroDestiny_() heros:getHeroParam(12):getInfinityForGroup(v) local d = v[0]"
-       " d.name = 'x' assert(v[0].name == 'x') v:clear() local n = d.name",
-       "list element 0 is gone (its list holds 0 now)"},
+       " d.name = 'x' assert(v[0].name == 'd4') v[0] = d assert(v[0].name == 'x') v:clear()"
+       " assert(d.name == 'x')",
+       ""},
       {"assert(heros:getHeroParam(13):canEvolution() and not heros:getHeroParam(15):canEvolution())", ""},
       // A head from a soul alone; a head from a hero alone keeps its count.
       {"local s = souls:getSoulParam(801) local head = THeroHeadParam() head:setValue(nil, s)"

@@ -752,39 +752,38 @@ int fastIndex(lua_State* L) {
   if (lua_type(L, 1) != LUA_TUSERDATA) return toluaIndex(L);
   lua_settop(L, 2);
   lua_getfenv(L, 1);
-  if (!lua_rawequal(L, -1, TOLUA_NOPEER)) {
+  if (!lua_rawequal(L, 3, TOLUA_NOPEER)) {
     lua_pushvalue(L, 2);
-    lua_gettable(L, -2);
+    lua_gettable(L, 3);
     if (!lua_isnil(L, -1)) return 1;
+    lua_settop(L, 2);
   }
-  lua_settop(L, 2);
   // The chain is that of the box's own metatable, as tolua walks it.
   if (!lua_getmetatable(L, 1) || !lua_rawequal(L, -1, lua_upvalueindex(2))) return toluaIndex(L);
-  lua_settop(L, 2);
   bool numeric = numericKey(L);
   for (int level = 0; level < kFastIndexMaxLevels; ++level) {
     int base = 2 + level * kFastIndexLevelSlots;
     if (lua_isnone(L, lua_upvalueindex(base))) break;
     if (numeric) {
       lua_CFunction geti = lua_tocfunction(L, lua_upvalueindex(base + 2));
-      if (geti) return geti(L);
+      if (geti) {
+        lua_settop(L, 2);
+        return geti(L);
+      }
       continue;
     }
+    lua_settop(L, 2);
     lua_pushvalue(L, 2);
     lua_rawget(L, lua_upvalueindex(base));
-    if (!lua_isnil(L, -1)) return 1;
-    lua_pop(L, 1);
-    if (!lua_istable(L, lua_upvalueindex(base + 1))) continue;
+    if (!lua_isnil(L, 3)) return 1;
+    // Every level has its getter table (fastenTable makes the missing ones).
     lua_pushvalue(L, 2);
     lua_rawget(L, lua_upvalueindex(base + 1));
-    if (lua_iscfunction(L, -1)) {
-      lua_CFunction get = lua_tocfunction(L, -1);
+    if (lua_CFunction get = lua_tocfunction(L, 4)) {
       lua_settop(L, 2);
       return get(L);
     }
-    bool other = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (other) return toluaIndex(L);
+    if (!lua_isnil(L, 4)) return toluaIndex(L);
   }
   lua_pushnil(L);
   return 1;

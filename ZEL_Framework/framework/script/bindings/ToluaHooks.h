@@ -46,7 +46,7 @@ void push(lua_State* L, T* object, const char* type) {
       tolua_register_gc(L, lua_gettop(L));
   }
   if constexpr (std::is_base_of<zelscript::TrackedRecord, typename std::remove_cv<T>::type>::value) {
-    if (object) zelscript::noteRecordPushed(L, object, address, type);
+    if (object && !object->notedOn(L)) zelscript::noteRecordPushed(L, object, address, type);
   }
 }
 

@@ -1,0 +1,262 @@
+// What a script gets from v[i] of the game modules' lists: a copy of its
+// own for an object element (on every list class of the three modules),
+// the live record for a pointer element, whose box goes invalid once the
+// record's owner frees it; and a copy's delete, which destroys the copy in
+// its box.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/Bindings/LuaVarnok.h"
+#include "client/Bindings/LuaVarnokDataCenter.h"
+#include "client/Bindings/LuaVarnokDataModel.h"
+#include "client/Scene/Activity/ActivityInfo.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Equipment/EquipModel.h"
+#include "client/Scene/FightResult/FightResultModel.h"
+#include "client/Scene/Formular/HeroFormular.h"
+#include "client/Scene/Formular/SkillFormular.h"
+#include "client/Scene/GroupScene/GroupItemModel.h"
+#include "client/Scene/Heros/model/HeroParam.h"
+#include "client/Scene/PVEScene/PVEModel.h"
+#include "client/Scene/PVP/model/PVPGiftModel.h"
+#include "client/Scene/PVP/model/PVPModel.h"
+#include "client/Scene/ShopScene/HireModel.h"
+#include "client/Scene/ShopScene/model/ItemsModel.h"
+#include "client/Scene/ShopScene/model/ShopRecords.h"
+#include "client/Scene/Skill/SkillModel.h"
+#include "client/Scene/goods/Inbox/InboxModel.h"
+#include "client/Script/LuaVarnokProtocol.h"
+#include "lauxlib.h"
+#include "tests/client/Script/GameEngineFixture.h"
+#include "tolua++.h"
+
+namespace {
+
+using namespace zelframe;
+
+class ElementRule : public ::testing::Test {
+ public:
+  ElementRule() : L(engines.engine()->getLuaState()) {
+    DataCenter::destroy();
+    tolua_VarnokProtocol_open(L);
+    tolua_VarnokDataCenter_open(L);
+    tolua_VarnokDataModel_open(L);
+    tolua_Varnok_open(L);
+  }
+  ~ElementRule() override {
+    EXPECT_EQ("", run("v, c, d, r = nil"));
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    DataCenter::destroy();
+  }
+
+  // "" when the chunk runs, else its error without the chunk's position.
+  std::string run(const std::string& code) {
+    if (luaL_dostring(L, code.c_str()) == 0) return "";
+    std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(not a text)";
+    lua_pop(L, 1);
+    size_t end = error.find("\"]:1: ");
+    if (error.rfind("[string \"", 0) == 0 && end != std::string::npos) error.erase(0, end + 6);
+    return error;
+  }
+  void setGlobal(const char* name, void* object, const char* type) {
+    tolua_pushusertype(L, object, type);
+    lua_setglobal(L, name);
+  }
+  // The native address a global's box holds now.
+  void* held(const char* name) {
+    lua_getglobal(L, name);
+    void* p = lua_type(L, -1) == LUA_TUSERDATA ? *static_cast<void**>(lua_touserdata(L, -1)) : nullptr;
+    lua_pop(L, 1);
+    return p;
+  }
+
+  zeltest::GameEngineFixture engines;
+  lua_State* L;
+};
+
+// An object list of `type` with two elements, as the script's v, and what
+// v[0] gave (c and d, read twice): a box of the element type holding a
+// copy that is neither the element nor the other read, that outlives the
+// list's clear and goes back in whole.
+template <class E>
+void expectCopies(ElementRule* t, const std::string& vectorType, const std::string& elementType) {
+  std::vector<E> list(2);
+  t->setGlobal("v", &list, vectorType.c_str());
+  ASSERT_EQ("", t->run("c = v[0] d = v[0]"));
+  EXPECT_NE(nullptr, t->held("c"));
+  EXPECT_NE(static_cast<void*>(&list[0]), t->held("c"));
+  EXPECT_NE(t->held("d"), t->held("c"));
+  EXPECT_EQ("", t->run("assert(tolua.type(c) == '" + elementType + "' and c ~= d)"));
+  EXPECT_EQ("", t->run("v:clear() v:push_back(c) v:push_back(d) v[1] = c"));
+  EXPECT_EQ(2u, list.size());
+  // A const list gives const copies.
+  const std::vector<E> fixed(2);
+  t->setGlobal("v", const_cast<std::vector<E>*>(&fixed), ("const " + vectorType).c_str());
+  EXPECT_EQ("", t->run("c = v[1] assert(tolua.type(c) == 'const " + elementType + "')"));
+  EXPECT_EQ("", t->run("v, c, d = nil collectgarbage()"));
+}
+
+TEST_F(ElementRule, AnObjectElementIsACopyOfItsOwn) {
+  using Check = void (*)(ElementRule*, const std::string&, const std::string&);
+  const struct {
+    const char* vectorType;
+    const char* elementType;
+    Check check;
+  } cases[] = {
+      {"vector<ActivityInfo>", "ActivityInfo", &expectCopies<ActivityInfo>},
+      {"vector<TShopPara>", "TShopPara", &expectCopies<TShopPara>},
+      {"vector<TShopParaDetail>", "TShopParaDetail", &expectCopies<TShopParaDetail>},
+      {"vector<DestinyParam>", "DestinyParam", &expectCopies<DestinyParam>},
+      {"vector<PVPGiftPara>", "PVPGiftPara", &expectCopies<PVPGiftPara>},
+      {"vector<ItemsParam>", "ItemsParam", &expectCopies<ItemsParam>},
+      {"vector<InboxParam>", "InboxParam", &expectCopies<InboxParam>},
+      {"vector<HireParam>", "HireParam", &expectCopies<HireParam>},
+      {"vector<HeroDestiny>", "HeroDestiny", &expectCopies<HeroDestiny>},
+      {"vector<TSkillBaseInfo>", "TSkillBaseInfo", &expectCopies<TSkillBaseInfo>},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.vectorType);
+    c.check(this, c.vectorType, c.elementType);
+  }
+}
+
+// A copy's field write stays in the copy; assigning the copy back writes
+// the element; a nested member of a copy is that copy's own.
+TEST_F(ElementRule, AFieldWriteChangesTheCopyOnly) {
+  std::vector<TSkillBaseInfo> bases(1);
+  bases[0].iLevel = 4;
+  setGlobal("bases", &bases, "vector<TSkillBaseInfo>");
+  std::vector<HeroDestiny> fates(1);
+  setGlobal("fates", &fates, "vector<HeroDestiny>");
+  const char* const cases[] = {
+      "v = bases c = v[0] c.iLevel = 9 assert(v[0].iLevel == 4) v[0] = c assert(v[0].iLevel == 9)",
+      "v = vector_DestinyParam_() v:push_back(DestinyParam()) c = v[0] c.infinityName = 'x'"
+      " assert(v[0].infinityName == '') v[0] = c assert(v[0].infinityName == 'x')",
+      "v = fates c = v[0] c.active = true assert(not v[0].active) v[0] = c assert(v[0].active)",
+      // A slot record holds its fate lines by value: one read out of it is
+      // a copy too, and outlives the slot.
+      "local s = GroupItemModel() s.destinyInfo:push_back(DestinyParam()) v = s.destinyInfo c = v[0]"
+      " c.isActive = true assert(not s.destinyInfo[0].isActive) s = nil v = nil collectgarbage()"
+      " assert(c.isActive)",
+  };
+  for (const char* chunk : cases) EXPECT_EQ("", run(chunk)) << chunk;
+  EXPECT_EQ(9, bases[0].iLevel);
+  EXPECT_TRUE(fates[0].active);
+  EXPECT_EQ("", run("bases, fates = nil"));
+}
+
+// A copy read out of a list that a script deletes is destroyed in its box
+// and the box cleared; the list keeps its own. (The copy's memory is the
+// box's: freeing it as a heap object would corrupt the heap.)
+template <class E>
+void expectCopyDeleted(ElementRule* t, const std::string& vectorType) {
+  std::vector<E> list(1);
+  t->setGlobal("v", &list, vectorType.c_str());
+  ASSERT_EQ("", t->run("c = v[0] c:delete()"));
+  EXPECT_EQ(nullptr, t->held("c"));
+  EXPECT_EQ("argument #2 is a null object", t->run("v:push_back(c)"));
+  EXPECT_EQ("", t->run("assert(v:size() == 1 and v[0] ~= nil) c, v = nil collectgarbage()"));
+  EXPECT_EQ(1u, list.size());
+}
+
+TEST_F(ElementRule, DeleteOfACopyDestroysItInItsBox) {
+  using Check = void (*)(ElementRule*, const std::string&);
+  const struct {
+    const char* vectorType;
+    Check check;
+  } cases[] = {
+      {"vector<TShopParaDetail>", &expectCopyDeleted<TShopParaDetail>},
+      {"vector<TShopPara>", &expectCopyDeleted<TShopPara>},
+      {"vector<PVPGiftPara>", &expectCopyDeleted<PVPGiftPara>},
+      {"vector<ItemsParam>", &expectCopyDeleted<ItemsParam>},
+      {"vector<InboxParam>", &expectCopyDeleted<InboxParam>},
+      {"vector<HireParam>", &expectCopyDeleted<HireParam>},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.vectorType);
+    c.check(this, c.vectorType);
+  }
+}
+
+// A pointer list's element is the record itself, the same box on each
+// read; when the record's owner frees it, the box is cleared and a use
+// raises "invalid 'self'" (never a read of freed memory).
+template <class T>
+void expectLiveThenInvalid(ElementRule* t, T* record, const std::string& vectorType, const char* field) {
+  std::vector<T*> list{record};
+  t->setGlobal("v", &list, vectorType.c_str());
+  ASSERT_EQ("", t->run("r = v[0] assert(r == v[0])"));
+  EXPECT_EQ(static_cast<void*>(record), t->held("r"));
+  // Read again after the script let its box go: a new box, tracked as
+  // the first was.
+  ASSERT_EQ("", t->run("r = nil collectgarbage() r = v[0] assert(r == v[0])"));
+  if (field) {
+    EXPECT_EQ("", t->run(std::string("r.") + field + " = r." + field));
+  }
+  delete record;
+  list.clear();
+  EXPECT_EQ(nullptr, t->held("r"));
+  if (field) {
+    EXPECT_EQ(std::string("invalid 'self' in accessing variable '") + field + "'",
+              t->run(std::string("local x = r.") + field));
+  }
+  EXPECT_EQ("", t->run("v, r = nil collectgarbage()"));
+}
+
+TEST_F(ElementRule, APointerElementIsLiveUntilItsOwnerFreesIt) {
+  using Check = void (*)(ElementRule*);
+  const struct {
+    const char* vectorType;
+    Check check;
+  } cases[] = {
+      {"skills",
+       [](ElementRule* t) {
+         expectLiveThenInvalid(t, new _TSkillPara(), "vector<TSkillPara*>", "skillName");
+       }},
+      {"pieces",
+       [](ElementRule* t) {
+         expectLiveThenInvalid(t, new _TEquipmentPara(), "vector<TEquipmentPara*>", "equipName");
+       }},
+      {"heroes",
+       [](ElementRule* t) { expectLiveThenInvalid(t, new THeroParam(), "vector<THeroParam*>", "heroName"); }},
+      {"souls",
+       [](ElementRule* t) { expectLiveThenInvalid(t, new TSoulParam(), "vector<TSoulParam*>", "count"); }},
+      {"drops",
+       [](ElementRule* t) {
+         expectLiveThenInvalid(t, new pve::PropInfo(1, 0, "p", 2, 3), "vector<PropInfo*>", nullptr);
+       }},
+      {"ladder",
+       [](ElementRule* t) { expectLiveThenInvalid(t, new _TPVPPara(), "vector<TPVPPara*>", nullptr); }},
+      {"stages",
+       [](ElementRule* t) {
+         expectLiveThenInvalid(t, new pve::StageModel(), "vector<StageModel*>", nullptr);
+       }},
+      {"rewards",
+       [](ElementRule* t) {
+         expectLiveThenInvalid(t, new DropPropInfo(), "vector<DropPropInfo*>", nullptr);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.vectorType);
+    c.check(this);
+  }
+}
+
+// A record read from lists of its class and of its base is one object:
+// the box narrows to the record's class and stays so.
+TEST_F(ElementRule, ARecordIsOneObjectWhicheverListItIsReadFrom) {
+  TSoulParam soul;
+  std::vector<THeroParam*> heroes{&soul};
+  std::vector<TSoulParam*> souls{&soul};
+  setGlobal("heroes", &heroes, "vector<THeroParam*>");
+  setGlobal("souls", &souls, "vector<TSoulParam*>");
+  EXPECT_EQ("", run("local h = heroes[0] assert(tolua.type(h) == 'THeroParam') assert(h == heroes[0])"
+                    " assert(souls[0] == h and tolua.type(h) == 'TSoulParam')"
+                    " assert(heroes[0] == h and tolua.type(heroes[0]) == 'TSoulParam')"
+                    " h = nil collectgarbage() assert(tolua.type(heroes[0]) == 'THeroParam')"));
+  EXPECT_EQ("", run("heroes, souls = nil collectgarbage()"));
+}
+
+}  // namespace
