@@ -8,18 +8,29 @@
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/ShopScene/HireModel.h"
+#include "client/Scene/ShopScene/model/ItemsModel.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "client/Script/ToluaGameHooks.h"
 
 namespace {
 
-// Raises the no-match error of updateSelf unless slot 2 is an
+// Raises the no-match error of the member unless slot 2 is an
 // ObserverParam or nil.
-void requireNotice(lua_State* L) {
+void requireNotice(lua_State* L, const char* error = "#ferror in function 'updateSelf'.") {
   if (lua_isnil(L, 2)) return;
-  tolua_Error error;
-  if (!tolua_isusertype(L, 2, "ObserverParam", 0, &error))
-    tolua_error(L, "#ferror in function 'updateSelf'.", &error);
+  tolua_Error found;
+  if (!tolua_isusertype(L, 2, "ObserverParam", 0, &found)) tolua_error(L, error, &found);
+}
+
+// A partial notice's offer from a script is a TShopGainSageInfo.
+void requireHireOffer(lua_State* L, void* param) {
+  auto* notice = static_cast<zelframe::ObserverParam*>(param);
+  if (!notice || notice->bUpdateAll || !notice->updateData) return;
+  const char* type = zelgamebind::notedType(L, 2, "updateData");
+  if (type && std::string(type) != "TShopGainSageInfo" && std::string(type) != "const TShopGainSageInfo")
+    luaL_error(L, "a hire notice's updateData is a TShopGainSageInfo (got %s)",
+               *type ? type : "a light userdata");
 }
 
 }  // namespace
@@ -84,4 +95,25 @@ zelframe::TLordParam* zelbind_getLordParam(zelframe::LordModel* self) { return &
 
 std::vector<GameSvrClientProto::TUserBattle>* zelbind_getGroupInf(zelframe::LordModel* self) {
   return const_cast<std::vector<GameSvrClientProto::TUserBattle>*>(&self->getBattles());
+}
+
+std::vector<zelframe::ItemsParam>* zelbind_getAllItems(zelframe::ItemsModel* self) {
+  return const_cast<std::vector<zelframe::ItemsParam>*>(&self->getAllItems());
+}
+
+void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::Model* self, void* param) {
+  requireNotice(L, "#ferror in function 'convertWyz2UiData'.");
+  self->convertWyz2UiData(param);
+}
+
+void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::HireModel* self, void* param) {
+  requireNotice(L, "#ferror in function 'convertWyz2UiData'.");
+  requireHireOffer(L, param);
+  self->convertWyz2UiData(param);
+}
+
+void zelbind_chk_updateSelf(lua_State* L, zelframe::HireModel* self, void* param) {
+  requireNotice(L);
+  requireHireOffer(L, param);
+  self->updateSelf(param);
 }

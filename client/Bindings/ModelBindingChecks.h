@@ -65,3 +65,21 @@ struct TLordParam;
 void zelbind_updateLordBaseInfo(zelframe::TLordParam* self);
 zelframe::TLordParam* zelbind_getLordParam(zelframe::LordModel* self);
 std::vector<GameSvrClientProto::TUserBattle>* zelbind_getGroupInf(zelframe::LordModel* self);
+
+// The items model's list, live (the model hands it out read-only).
+namespace zelframe {
+class ItemsModel;
+struct ItemsParam;
+}  // namespace zelframe
+std::vector<zelframe::ItemsParam>* zelbind_getAllItems(zelframe::ItemsModel* self);
+
+// A model that reads its rebuild's parameter takes an ObserverParam or nil
+// there as well. The recruit model reads a partial notice's update pointer
+// as an offer: one a script set from anything but a TShopGainSageInfo is
+// refused.
+namespace zelframe {
+class HireModel;
+}
+void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::Model* self, void* param);
+void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::HireModel* self, void* param);
+void zelbind_chk_updateSelf(lua_State* L, zelframe::HireModel* self, void* param);

@@ -24,10 +24,10 @@ macro(zel_tolua_shared_rules)
   string(REPLACE "self->operator[](index)" "zelbind::at(tolua_S,*self,index)" code "${code}")
   string(REPLACE "self->pop_back();" "zelbind::popBack(tolua_S,*self);" code "${code}")
   string(REGEX REPLACE "[A-Za-z_]+::zelbind_chk_" "zelbind_chk_" code "${code}")
-  string(REGEX REPLACE "zelbind_chk_([A-Za-z_]+)\\(" "zelbind_chk_\\1(tolua_S," code "${code}")
+  string(REGEX REPLACE "zelbind_chk_([A-Za-z0-9_]+)\\(" "zelbind_chk_\\1(tolua_S," code "${code}")
   string(REGEX REPLACE "self->zelbind_nn_([A-Za-z]+)\\(([^)]*)\\)"
          "(zelbind::requireObjects(tolua_S,\"\\1\",\\2), self->\\1(\\2))" code "${code}")
   string(REGEX REPLACE "([A-Za-z_]+)::zelbind_nn_([A-Za-z]+)\\(([^)]*)\\)"
          "(zelbind::requireObjects(tolua_S,\"\\2\",\\3), \\1::\\2(\\3))" code "${code}")
-  string(REGEX REPLACE "in function 'zelbind_(chk_|nn_)?([A-Za-z]+)'" "in function '\\2'" code "${code}")
+  string(REGEX REPLACE "in function 'zelbind_(chk_|nn_)?([A-Za-z0-9]+)'" "in function '\\2'" code "${code}")
 endmacro()
