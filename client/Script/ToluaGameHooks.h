@@ -101,10 +101,15 @@ inline BorrowHead* borrowedBox(lua_State* L, int slot) {
 // The object a borrowed box names now; raises a Lua error when it is gone.
 void* resolveBorrowed(lua_State* L, const BorrowHead* head);
 
-// What the generated code reads an object argument with.
+// What the generated code reads an object argument with. A box whose
+// object is gone (freed by its owner, or deleted) is refused as an
+// argument: a member would read it as the object it names. Self (slot 1)
+// keeps the invalid-self error of its wrapper.
 inline void* toObject(lua_State* L, int slot, void* fallback) {
   if (BorrowHead* head = borrowedBox(L, slot)) return resolveBorrowed(L, head);
-  return tolua_tousertype(L, slot, fallback);
+  void* object = tolua_tousertype(L, slot, fallback);
+  if (!object && slot > 1 && lua_type(L, slot) == LUA_TUSERDATA) zelbind::clearedError(L, slot);
+  return object;
 }
 
 template <class T>

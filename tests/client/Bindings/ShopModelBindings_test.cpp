@@ -481,6 +481,11 @@ TEST_F(ShopModelBindings, ARecordKeptAcrossItsModelsRebuildGoesInvalid) {
     }
     EXPECT_EQ("", run("r = nil"));
   }
+  // Nor is a gone record read as an argument.
+  EXPECT_EQ("", run("r = items:getItem(200) dc.itemsDataSource:notifyObservers(nil)"));
+  EXPECT_EQ("argument #2 is a null object", run("ItemsModel:compare(r, items:getItem(200))"));
+  EXPECT_EQ("argument #2 is a null object", run("local d = TShopParaDetail:new() d:delete() "
+                                                "ShopModel:searchShopPataDetailInfo(d, TGoodsBriefInfo())"));
 }
 
 // The registry's models are the game's; a script's own are wired to the
