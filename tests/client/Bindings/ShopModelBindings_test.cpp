@@ -11,6 +11,9 @@
 #include "client/Bindings/LuaVarnok.h"
 #include "client/Bindings/LuaVarnokDataCenter.h"
 #include "client/Bindings/LuaVarnokDataModel.h"
+#include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
+#include "ZEL_Framework/framework/script/ZCLuaEngine.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Formular/FormularHolder.h"
 #include "client/Scene/MainScene/model/MainModel.h"
@@ -23,6 +26,7 @@
 #include "lauxlib.h"
 #include "support/clock/FakeClock.h"
 #include "tests/client/Scene/ShopScene/ShopWorld.h"
+#include "tools/screens/Stage.h"
 #include "tolua++.h"
 
 namespace {
@@ -135,7 +139,7 @@ class ShopModelBindings : public ::testing::Test {
   std::string detailsBeforeGame;
 };
 
-std::string noMatch(const char* function, int argument, const char* found, const char* expected) {
+std::string shopNoMatch(const char* function, int argument, const char* found, const char* expected) {
   return std::string("error in function '") + function + "'.\n     argument #" + std::to_string(argument) +
          " is '" + found + "'; '" + expected + "' expected.\n";
 }
@@ -167,7 +171,7 @@ TEST_F(ShopModelBindings, UpdateSelfOfNilNotifiesAndARebuildNotifiesNobody) {
     ASSERT_EQ(1u, log.seen.size()) << g;
     EXPECT_TRUE(log.seen[0].updateAll) << g;
     EXPECT_EQ(0, log.seen[0].id) << g;
-    EXPECT_EQ(noMatch("updateSelf", 2, "TShopPara", "ObserverParam"), run(g + ":updateSelf(TShopPara())"))
+    EXPECT_EQ(shopNoMatch("updateSelf", 2, "TShopPara", "ObserverParam"), run(g + ":updateSelf(TShopPara())"))
         << g;
     c.model->removeObserver(&log);
   }
@@ -227,13 +231,14 @@ TEST_F(ShopModelBindings, TheShopsGoodsAnswerByKindMallIdAndLevel) {
        " p.shopItemsDetailInfo:push_back(TShopParaDetail()) assert(p.shopItemsDetailInfo:size() == 1)",
        ""},
       {"ShopModel:searchShopPataInfo(nil, TShopGoodsInfo())",
-       noMatch("searchShopPataInfo", 2, "nil", "value")},
-      {"ShopModel:searchShopPataInfo(TShopPara(), nil)", noMatch("searchShopPataInfo", 3, "nil", "value")},
+       shopNoMatch("searchShopPataInfo", 2, "nil", "value")},
+      {"ShopModel:searchShopPataInfo(TShopPara(), nil)",
+       shopNoMatch("searchShopPataInfo", 3, "nil", "value")},
       {"ShopModel:searchShopPataDetailInfo(TShopParaDetail(), nil)",
-       noMatch("searchShopPataDetailInfo", 3, "nil", "value")},
+       shopNoMatch("searchShopPataDetailInfo", 3, "nil", "value")},
       {"ShopModel:searchShopPataDetailInfo(nil, TGoodsBriefInfo())",
-       noMatch("searchShopPataDetailInfo", 2, "nil", "value")},
-      {"TShopPara():updateData(nil)", noMatch("updateData", 2, "nil", "value")},
+       shopNoMatch("searchShopPataDetailInfo", 2, "nil", "value")},
+      {"TShopPara():updateData(nil)", shopNoMatch("updateData", 2, "nil", "value")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.error, run(c.snippet)) << c.snippet;
   // The counters are the model's copies until a source's next notice.
@@ -292,7 +297,7 @@ TEST_F(ShopModelBindings, TheItemsListSortsByKindThenIdAndTakesTheWashItemFromTh
       {"local a = items:getItem(200) assert(not ItemsModel:compare(a, a))", ""},
       {"assert(ItemsModel:compare(items:getItem(900), items:getItem(200)))", ""},
       {"assert(ItemsModel:compare(items:getItem(200), items:getItem(300)))", ""},
-      {"ItemsModel:compare(nil, items:getItem(200))", noMatch("compare", 2, "nil", "value")},
+      {"ItemsModel:compare(nil, items:getItem(200))", shopNoMatch("compare", 2, "nil", "value")},
       // A record of an item the table lacks takes only the id and count.
       {"local p = ItemsParam() local i = TUserItemInfo() i.iItemID = 4242 i.iCount = 2 p:updateData(i)"
        " assert(p.itemInfo.iItemID == 4242 and p.itemInfo.iCount == 2 and p.sName == '' and p.iShow == 1)"
@@ -303,7 +308,7 @@ TEST_F(ShopModelBindings, TheItemsListSortsByKindThenIdAndTakesTheWashItemFromTh
        " assert(p.iconID == 5 and p.iItemIdNeeded == 61000 and p.iItemNumNeeded == 2 and p.sName == 'cfg')",
        ""},
       // The two-record form refuses nil; the one-record form then a third argument.
-      {"ItemsParam():updateData(TUserItemInfo(), nil)", noMatch("updateData", 3, "nil", "[no object]")},
+      {"ItemsParam():updateData(TUserItemInfo(), nil)", shopNoMatch("updateData", 3, "nil", "[no object]")},
       // A whole record stored into the list is the list's.
       {"local v = items:getAllItems() local e = v[0] e.iconID = 77 v[0] = e assert(v[0].iconID == 77)", ""},
   };
@@ -360,7 +365,8 @@ TEST_F(ShopModelBindings, InboxAgesCountFromTheLastRebuildOfTheList) {
        "== 0)"
        " g.sendGiftSrvTimeStamp = -1 assert(g.sendGiftSrvTimeStamp == 0)",
        ""},
-      {"inbox:convertWyz2UiData(TShopPara())", noMatch("convertWyz2UiData", 2, "TShopPara", "ObserverParam")},
+      {"inbox:convertWyz2UiData(TShopPara())",
+       shopNoMatch("convertWyz2UiData", 2, "TShopPara", "ObserverParam")},
   };
   for (const Case& c : checks) EXPECT_EQ(c.error, run(c.snippet)) << c.snippet;
 }
@@ -411,7 +417,7 @@ TEST_F(ShopModelBindings, RecruitOffersCountDownOnTheTestClock) {
        " local o = TShopGainSageInfo() o.iLeftFreeDoSageSecs = 12 h.updateFlag = false h:updatBase(o)"
        " assert(h.updateFlag and h.startTime == 1700000015 and h.timeSaved == 12 and h:hasTime())",
        ""},
-      {"HireParam():updatBase(nil)", noMatch("updatBase", 2, "nil", "value")},
+      {"HireParam():updatBase(nil)", shopNoMatch("updatBase", 2, "nil", "value")},
       // A partial notice refreshes the offer of its id from the offer it carries.
       {"local o = TShopGainSageInfo() o.iMallID = 7 o.iNowUsedFreeTimes = 1 o.iTotalFreeTimes = 1"
        " local p = ObserverParam() p.bUpdateAll = false p.id = 7 p.updateData = o hire:convertWyz2UiData(p)"
@@ -421,7 +427,8 @@ TEST_F(ShopModelBindings, RecruitOffersCountDownOnTheTestClock) {
       {"local p = ObserverParam() p.bUpdateAll = false p.id = 7 p.updateData = TShopPara() "
        "hire:updateSelf(p)",
        "a hire notice's updateData is a TShopGainSageInfo (got TShopPara)"},
-      {"hire:convertWyz2UiData(TShopPara())", noMatch("convertWyz2UiData", 2, "TShopPara", "ObserverParam")},
+      {"hire:convertWyz2UiData(TShopPara())",
+       shopNoMatch("convertWyz2UiData", 2, "TShopPara", "ObserverParam")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.error, run(c.snippet)) << c.snippet;
   // A partial notice of an id the list lacks leaves the offers and still
@@ -509,6 +516,52 @@ TEST_F(ShopModelBindings, DeleteTakesScriptModelsOnly) {
                 " dc.shopDataSource:notifyObservers(nil) dc.itemsDataSource:notifyObservers(nil)"
                 " dc.inboxDataSource:notifyObservers(nil) dc.hireDataSource:notifyObservers(nil)"
                 " dc.lordDataSource:notifyObservers(nil) dc.mainCityDataSource:notifyObservers(nil)"));
+}
+
+// After the client's start on the demo login, a script's own shop, items,
+// inbox and recruit models fill from the sources the login filled, as the
+// game's do.
+class ShopModelsAfterStart : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    FormularHolder::destroyInstance();
+    ZCScriptEngineManager::sharedManager()->removeScriptEngine();
+    DBSearcher::destroyInstance();
+  }
+  screens::Stage stage;
+};
+
+TEST_F(ShopModelsAfterStart, AScriptReadsTheGoodsItemsGiftsAndOffersThroughItsOwnModels) {
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
+  ASSERT_NE(engine, nullptr);
+  lua_State* L = engine->getLuaState();
+  // The shop's lists, the inbox and the offers come when their screens
+  // ask: the script gives the sources what those replies would.
+  const char* script =
+      "local dc = DataCenter:sharedDataCenter()"
+      " local shops = ShopModel() local items = ItemsModel() local inbox = InboxModel() local hire = "
+      "HireModel()"
+      " local hero = dc.heroDataSource:getData().vecGameHerosInfo[0]"
+      " local goods = vector_TShopGoodsInfo_() local g = TShopGoodsInfo() g.iMallID = 1 g.iGoodsType = 0"
+      " g.iGoods = hero.iHeroID goods:push_back(g)"
+      " dc.shopDataSource:updateShopInfo(goods, vector_TShopGoodsInfo_(), true)"
+      " local good = shops:getGoodParaByMallID(1) assert(good.iNumOwn >= 1, good.iNumOwn)"
+      " assert(good.iconID ~= 0, 'no general row')"
+      " local all = items:getAllItems() assert(all:size() > 0, 'the login gave no item')"
+      " local first = all[0] assert(items:getItem(first.itemInfo.iItemID) ~= nil and first.itemInfo.iCount > "
+      "0)"
+      " local gifts = vector_TGiftInboxInfo_() local gift = TGiftInboxInfo() gift.stShopGoodsInfo.iMallID = 3"
+      " gift.iGainGiftTimeStamp = 100 gifts:push_back(gift) dc.inboxDataSource:updateData(gifts, 160)"
+      " assert(inbox:getInboxParamList():size() == 1, 'no gift')"
+      " assert(inbox:getInboxTimeDifference(3) >= 60, inbox:getInboxTimeDifference(3))"
+      " local o = TShopGainSageInfo() o.iMallID = 3 o.iTotalFreeTimes = 2"
+      " dc.hireDataSource:getData().vecShopGainSageInfo:push_back(o) dc.hireDataSource:notifyObservers(nil)"
+      " dc.hireDataSource:updateData(3, 1, 30, 2, TGainShowedHeroInfo())"
+      " assert(hire:getShowHeroNum() == 2, 'shown') assert(hire:getHireParma(3):hasTime(), 'no time')"
+      " assert(hire:getHireParma(3):hasFreeOppotunities(), 'no free hire')"
+      " shops:delete() items:delete() inbox:delete() hire:delete()";
+  EXPECT_EQ(0, luaL_dostring(L, script)) << lua_tostring(L, -1);
 }
 
 }  // namespace
