@@ -126,6 +126,17 @@ void pushBorrowed(lua_State* L, BorrowStep step, const char* type);
 // that object is, else a view (zelbind::pushView).
 void pushMember(lua_State* L, void* member, const char* type);
 
+// The same for a member of `owner`. A view of a member of a record that
+// its native owner frees (a model's display record) goes invalid with the
+// record, as the record's own box does.
+template <class O>
+void pushMemberOf(lua_State* L, O* owner, void* member, const char* type) {
+  pushMember(L, member, type);
+  if constexpr (std::is_base_of<zelscript::TrackedRecord, typename std::remove_cv<O>::type>::value) {
+    if (!borrowedBox(L, 1) && lua_isuserdata(L, -1)) zelscript::noteRecordPushed(L, owner, member, type);
+  }
+}
+
 // An element position checked against the list's size (a Lua error
 // outside it); it reads as the element where the generated code wants one.
 template <class V>

@@ -419,7 +419,7 @@ void noteRecordPushed(lua_State* L, const TrackedRecord* record, void* key, cons
   std::lock_guard<std::mutex> lock(g_mutex);
   std::vector<Pushed>& list = g_pushedRecords[record];
   for (const Pushed& p : list)
-    if (p.L == L) return;
+    if (p.L == L && p.key == key && p.type == type) return;
   list.push_back(Pushed{L, key, type});
 }
 

@@ -47,7 +47,8 @@ class TrackedRecord {
   TrackedRecord& operator=(const TrackedRecord&) = default;
   ~TrackedRecord();
 };
-// `key` is the address the userdata holds (the pushed type's pointer).
+// `key` is the address the userdata holds (the pushed type's pointer): the
+// record's own, or one of its members' for a view of that member.
 void noteRecordPushed(lua_State* L, const TrackedRecord* record, void* key, const char* type);
 
 // A state opened (objects pushed on it are tracked) or about to close.

@@ -488,6 +488,14 @@ TEST_F(ShopModelBindings, ARecordKeptAcrossItsModelsRebuildGoesInvalid) {
     }
     EXPECT_EQ("", run("r = nil"));
   }
+  // A member's view goes with its record.
+  EXPECT_EQ("", run("local p = shops:getGoodParaByMallID(1) r = p.shopItemsDetailInfo g = p.shopItemsInfo"
+                    " o = hire:getHireParma(2).tShopGainSageInfo assert(r:size() == 0 and g.iMallID == 1)"
+                    " dc.shopDataSource:notifyObservers(nil) hire:updateSelf(ObserverParam())"));
+  EXPECT_EQ("invalid 'self' in function 'size'", run("return r:size()"));
+  EXPECT_EQ("invalid 'self' in accessing variable 'iMallID'", run("return g.iMallID"));
+  EXPECT_EQ("invalid 'self' in accessing variable 'iMallID'", run("return o.iMallID"));
+  EXPECT_EQ("", run("g, o = nil assert(shops:getGoodParaByMallID(1).shopItemsInfo.iMallID == 1)"));
   // Nor is a gone record read as an argument.
   EXPECT_EQ("", run("r = items:getItem(200) dc.itemsDataSource:notifyObservers(nil)"));
   EXPECT_EQ("argument #2 is a null object", run("ItemsModel:compare(r, items:getItem(200))"));
