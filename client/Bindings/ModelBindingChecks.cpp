@@ -8,7 +8,9 @@
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Bindings/ModelConstants.h"
 #include "client/Scene/ShopScene/HireModel.h"
+#include "client/Scene/ShopScene/ShopModel.h"
 #include "client/Scene/ShopScene/model/ItemsModel.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "client/Script/ToluaGameHooks.h"
@@ -115,5 +117,21 @@ void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::HireModel* self, void
 void zelbind_chk_updateSelf(lua_State* L, zelframe::HireModel* self, void* param) {
   requireNotice(L);
   requireHireOffer(L, param);
+  self->updateSelf(param);
+}
+
+void zelbind_chk_updateSelf(lua_State* L, zelframe::ShopModel* self, void* param) {
+  requireNotice(L);
+  auto* notice = static_cast<zelframe::ObserverParam*>(param);
+  const char* type = notice && notice->updateData ? zelgamebind::notedType(L, 2, "updateData") : nullptr;
+  if (type) {
+    const std::string given = type;
+    if (notice->id == zelmodel::kBuyGoodsShowRechargeMoney)
+      luaL_error(L, "a recharge notice from a script carries no price (updateData must be nil)");
+    const bool good = given == "TShopPara" || given == "const TShopPara";
+    if ((notice->id == zelmodel::kUpdateVipDetailInfo || notice->id == zelmodel::kUpdateBuyVipItemInfo) &&
+        !good)
+      luaL_error(L, "a VIP notice's updateData is a TShopPara (got %s)", *type ? type : "a light userdata");
+  }
   self->updateSelf(param);
 }

@@ -83,3 +83,12 @@ class HireModel;
 void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::Model* self, void* param);
 void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::HireModel* self, void* param);
 void zelbind_chk_updateSelf(lua_State* L, zelframe::HireModel* self, void* param);
+
+// The shop screens read the update pointer of the VIP notices (1001, 1002)
+// as a good and that of the recharge notice (1005) as a mall id and price:
+// a good a script set from anything but a TShopPara is refused, and so is
+// any pointer it set on a recharge notice.
+namespace zelframe {
+class ShopModel;
+}
+void zelbind_chk_updateSelf(lua_State* L, zelframe::ShopModel* self, void* param);

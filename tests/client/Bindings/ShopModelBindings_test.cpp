@@ -36,7 +36,7 @@ namespace gs = GameSvrClientProto;
 namespace sp = ShopSvrClientProto;
 using zeltest::shopworld::good;
 
-// The notices a model sends its observers, with the mall id of a record
+// The notices a model sends its observers, with the mall id of a good
 // that came as the update.
 struct ShopNoticeLog : Observer {
   struct Seen {
@@ -46,7 +46,10 @@ struct ShopNoticeLog : Observer {
   };
   void updateSelf(void* param) override {
     auto* p = static_cast<ObserverParam*>(param);
-    const int mall = p->updateData ? static_cast<TShopPara*>(p->updateData)->shopItemsInfo.iMallID : -1;
+    // Only the buy end's and the VIP notices carry a good.
+    const bool good = p->id == 0 || p->id == 1001 || p->id == 1002;
+    const int mall =
+        good && p->updateData ? static_cast<TShopPara*>(p->updateData)->shopItemsInfo.iMallID : -1;
     seen.push_back({p->bUpdateAll, p->id, mall});
   }
   std::vector<Seen> seen;
@@ -181,6 +184,24 @@ TEST_F(ShopModelBindings, UpdateSelfOfNilNotifiesAndARebuildNotifiesNobody) {
   EXPECT_EQ("", run("local p = ObserverParam() p.id = UPDATE_VIP_DETAIL_INFO shops:updateSelf(p)"));
   ASSERT_EQ(1u, log.seen.size());
   EXPECT_EQ(1001, log.seen[0].id);
+  // The shop screens read a VIP notice's update as a good and a recharge
+  // notice's as its price: a script gives a good or nothing.
+  const struct {
+    const char* notice;
+    std::string error;
+  } updates[] = {
+      {"p.id = UPDATE_VIP_DETAIL_INFO p.updateData = TShopPara()", ""},
+      {"p.id = UPDATE_BUY_VIP_ITEM_INFO p.updateData = TShopParaDetail()",
+       "a VIP notice's updateData is a TShopPara (got TShopParaDetail)"},
+      {"p.id = BUY_GOODS_SHOW_RECHARGE_MONEY p.updateData = TShopPara()",
+       "a recharge notice from a script carries no price (updateData must be nil)"},
+      {"p.id = 7 p.updateData = TShopParaDetail()", ""},
+  };
+  for (const auto& u : updates) {
+    EXPECT_EQ(u.error, run(std::string("local p = ObserverParam() ") + u.notice + " shops:updateSelf(p)"))
+        << u.notice;
+  }
+  EXPECT_EQ(3u, log.seen.size());
   registry->getShopModel()->removeObserver(&log);
 }
 
