@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "client/Bindings/ModelConstants.h"
+#include "client/Protocol/Messages.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Equipment/EquipModel.h"
 #include "client/Scene/GroupScene/GroupModel.h"
 #include "client/Scene/Heros/model/HeroModel.h"
+#include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
-#include "client/Bindings/ModelConstants.h"
 #include "client/Scene/ShopScene/HireModel.h"
 #include "client/Scene/ShopScene/ShopModel.h"
 #include "client/Scene/ShopScene/model/ItemsModel.h"
@@ -17,12 +19,34 @@
 
 namespace {
 
-// Raises the no-match error of the member unless slot 2 is an
-// ObserverParam or nil.
-void requireNotice(lua_State* L, const char* error = "#ferror in function 'updateSelf'.") {
+// Raises the no-match error of updateSelf (or of `function`) unless slot 2
+// is an ObserverParam or nil.
+void requireNotice(lua_State* L, const char* function = "#ferror in function 'updateSelf'.") {
   if (lua_isnil(L, 2)) return;
-  tolua_Error found;
-  if (!tolua_isusertype(L, 2, "ObserverParam", 0, &found)) tolua_error(L, error, &found);
+  tolua_Error error;
+  if (!tolua_isusertype(L, 2, "ObserverParam", 0, &error)) tolua_error(L, function, &error);
+}
+
+// Raises the no-match error of `function` when the message at `slot` is a
+// box of another class than the reply's `type`.
+void requireReply(lua_State* L, int slot, const char* type, const char* function) {
+  if (lua_type(L, slot) != LUA_TUSERDATA) return;
+  tolua_Error error;
+  if (!tolua_isusertype(L, slot, type, 0, &error)) {
+    std::string text = std::string("#ferror in function '") + function + "'.";
+    tolua_error(L, text.c_str(), &error);
+  }
+}
+
+// The reply classes by message id of the main model's messages.
+const char* mainReplyType(int msgId) {
+  switch (msgId) {
+    case msg::GoodsAutoIncrease::kId: return "TGoodsAutoIncreaseRsp";
+    case msg::FriendFight::kId: return "TFriendFightNotify";
+    case msg::QueryUserCoin::kId: return "TQueryeUserCoinAcountRsp";
+    case msg::UserNewSkey::kId: return "TUserNewSkeyInfoRsp";
+    default: return nullptr;
+  }
 }
 
 // A partial notice's offer from a script is a TShopGainSageInfo.
@@ -37,9 +61,29 @@ void requireHireOffer(lua_State* L, void* param) {
 
 }  // namespace
 
+bool zelbind_chk_execute(lua_State* L, zelframe::MainModel* self, int msgId, void* msg) {
+  if (const char* type = mainReplyType(msgId)) requireReply(L, 3, type, "execute");
+  return self->execute(msgId, msg);
+}
+
+void zelbind_chk_parseUserNewSkey(lua_State* L, zelframe::MainModel* self, void* reply) {
+  requireReply(L, 2, "TUserNewSkeyInfoRsp", "parseUserNewSkey");
+  self->parseUserNewSkey(static_cast<ShopSvrClientProto::TUserNewSkeyInfoRsp*>(reply));
+}
+
+void zelbind_chk_parseQueryUserCoinAccount(lua_State* L, zelframe::MainModel* self, void* reply) {
+  requireReply(L, 2, "TQueryeUserCoinAcountRsp", "parseQueryUserCoinAccount");
+  self->parseQueryUserCoinAccount(static_cast<ShopSvrClientProto::TQueryeUserCoinAcountRsp*>(reply));
+}
+
 void zelbind_chk_updateSelf(lua_State* L, zelframe::Model* self, void* param) {
   requireNotice(L);
   self->updateSelf(param);
+}
+
+void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::Model* self, void* param) {
+  requireNotice(L, "#ferror in function 'convertWyz2UiData'.");
+  self->convertWyz2UiData(param);
 }
 
 void zelbind_chk_updateSelf(lua_State* L, zelframe::EquipModel* self, void* param) {
@@ -103,10 +147,6 @@ std::vector<zelframe::ItemsParam>* zelbind_getAllItems(zelframe::ItemsModel* sel
   return const_cast<std::vector<zelframe::ItemsParam>*>(&self->getAllItems());
 }
 
-void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::Model* self, void* param) {
-  requireNotice(L, "#ferror in function 'convertWyz2UiData'.");
-  self->convertWyz2UiData(param);
-}
 
 void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::HireModel* self, void* param) {
   requireNotice(L, "#ferror in function 'convertWyz2UiData'.");

@@ -11,6 +11,10 @@ struct lua_State;
 // The module's integer list: no class for scripts, only a handle that they
 // pass back.
 typedef int os_int;
+// The friends model's list of account numbers (a handle too) and the
+// bytes of a verification image.
+typedef unsigned int ou_int;
+typedef char o_char;
 
 namespace zelframe {
 class EquipModel;
@@ -30,6 +34,8 @@ zelframe::_TEquipmentPara* zelbind_translateWyzData(zelframe::EquipModel* self,
 // A notice from a script is an ObserverParam or nil: every model reads its
 // parameter as one.
 void zelbind_chk_updateSelf(lua_State* L, zelframe::Model* self, void* param);
+// The same for a model that reads the notice's id in its conversion.
+void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::Model* self, void* param);
 // The equipment model reads the update pointer of an upgrade notice as the
 // upgrade reply's list: one a script set is refused.
 void zelbind_chk_updateSelf(lua_State* L, zelframe::EquipModel* self, void* param);
@@ -73,14 +79,11 @@ struct ItemsParam;
 }  // namespace zelframe
 std::vector<zelframe::ItemsParam>* zelbind_getAllItems(zelframe::ItemsModel* self);
 
-// A model that reads its rebuild's parameter takes an ObserverParam or nil
-// there as well. The recruit model reads a partial notice's update pointer
-// as an offer: one a script set from anything but a TShopGainSageInfo is
-// refused.
+// The recruit model reads a partial notice's update pointer as an offer:
+// one a script set from anything but a TShopGainSageInfo is refused.
 namespace zelframe {
 class HireModel;
 }
-void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::Model* self, void* param);
 void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::HireModel* self, void* param);
 void zelbind_chk_updateSelf(lua_State* L, zelframe::HireModel* self, void* param);
 
@@ -92,3 +95,13 @@ namespace zelframe {
 class ShopModel;
 }
 void zelbind_chk_updateSelf(lua_State* L, zelframe::ShopModel* self, void* param);
+
+// The main model's reply handling from a script: the message is nil (which
+// changes nothing), a light userdata as the handlers get it, or a box of
+// the reply's own class; a box of any other class is refused.
+namespace zelframe {
+class MainModel;
+}
+bool zelbind_chk_execute(lua_State* L, zelframe::MainModel* self, int msgId, void* msg);
+void zelbind_chk_parseUserNewSkey(lua_State* L, zelframe::MainModel* self, void* reply);
+void zelbind_chk_parseQueryUserCoinAccount(lua_State* L, zelframe::MainModel* self, void* reply);

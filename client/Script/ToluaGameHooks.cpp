@@ -173,16 +173,24 @@ void nilArgumentError(lua_State* L, const char* function, int slot) {
   __builtin_unreachable();
 }
 
-bool registryHolds(const zelframe::Model* model) {
-  zelframe::ModelManager* registry = zelframe::ModelManager::existingInstance();
-  if (!registry || !model) return false;
-  for (int slot = 0; slot < zelframe::kModelSlotCount; ++slot)
-    if (registry->getModel(static_cast<zelframe::ModelSlot>(slot)) == model) return true;
-  return false;
-}
+bool registryHolds(const zelframe::Model* model) { return zelframe::ModelManager::anyHolds(model); }
 
 void refuseRegistryDelete(lua_State* L) {
   luaL_error(L, "a model of the model registry belongs to the game and cannot be deleted");
+  __builtin_unreachable();
+}
+
+bool isSharedRegistry(const zelframe::ModelManager* registry) {
+  return registry && registry == zelframe::ModelManager::existingInstance();
+}
+
+void refuseSharedRegistryDelete(lua_State* L) {
+  luaL_error(L, "the shared model registry belongs to the game: ModelManager:destroyInstance() ends it");
+  __builtin_unreachable();
+}
+
+void refuseSingletonDelete(lua_State* L, const char* name) {
+  luaL_error(L, "%s is the game's single instance and cannot be deleted", name);
   __builtin_unreachable();
 }
 

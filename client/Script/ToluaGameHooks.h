@@ -13,6 +13,7 @@
 
 namespace zelframe {
 class Model;
+class ModelManager;
 }  // namespace zelframe
 
 namespace zelgamebind {
@@ -165,10 +166,23 @@ void pushCopy(lua_State* L, const Element<V>& source, const char* type) {
   pushBorrowed(L, BorrowStep{&elementAt<typename std::remove_const<V>::type>, source.index}, type);
 }
 
-// A model the model registry holds is the game's: a script's "delete" of it
+// A model a model registry holds is the game's: a script's "delete" of it
 // raises an error.
 bool registryHolds(const zelframe::Model* model);
 [[noreturn]] void refuseRegistryDelete(lua_State* L);
+// So is the shared registry (destroyInstance ends it; a delete would leave
+// the shared pointer to it).
+bool isSharedRegistry(const zelframe::ModelManager* registry);
+[[noreturn]] void refuseSharedRegistryDelete(lua_State* L);
+
+// A single instance of the game that scripts reach (a specialisation names
+// it, client/Bindings): a script's "delete" of it raises an error instead
+// of leaving the game's pointer dangling.
+template <class T>
+struct GameSingleton {
+  static constexpr const char* name = nullptr;
+};
+[[noreturn]] void refuseSingletonDelete(lua_State* L, const char* name);
 
 // "delete" of a script-owned object: a borrowed element belongs to its
 // list and is refused; the script's box of a deleted plain object is
@@ -184,8 +198,12 @@ void forgetOwned(lua_State* L, const void* object);
 template <class T>
 void deleteOwned(lua_State* L, T* self) {
   if (borrowedBox(L, 1)) refuseBorrowedDelete(L);
+  if constexpr (GameSingleton<T>::name != nullptr) refuseSingletonDelete(L, GameSingleton<T>::name);
   if constexpr (std::is_base_of<zelframe::Model, T>::value) {
     if (registryHolds(self)) refuseRegistryDelete(L);
+  }
+  if constexpr (std::is_base_of<zelframe::ModelManager, T>::value) {
+    if (isSharedRegistry(self)) refuseSharedRegistryDelete(L);
   }
   void* key = const_cast<void*>(static_cast<const void*>(self));
   forgetOwned(L, key);

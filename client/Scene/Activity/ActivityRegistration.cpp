@@ -23,6 +23,7 @@ bool installActivities() {
   ModelFactory f;
   f.create = []() -> Model* { return new ActivityModel(); };
   f.destroy = [](Model* m) { delete static_cast<ActivityModel*>(m); };
+  f.typed = &modelAs<ActivityModel>;
   ModelManager::setModelFactory(kModelActivity, f);
   MainPages::registerScreen(MainPages::SCREEN_ACTIVITY_LIST,
                             []() -> Component* { return new ActivityList(true); });

@@ -24,6 +24,7 @@ bool installDragon() {
   ModelFactory dragon;
   dragon.create = []() -> Model* { return new DefendDragonModel(); };
   dragon.destroy = [](Model* m) { delete static_cast<DefendDragonModel*>(m); };
+  dragon.typed = &modelAs<DefendDragonModel>;
   ModelManager::setModelFactory(kModelDefendDragon, dragon);
   FightRegistry::setSequenceSource(DRAGON_FIGHT_TYPE, &dragonLastFight);
   FightRegistry::setResultDialog(DRAGON_FIGHT_TYPE,

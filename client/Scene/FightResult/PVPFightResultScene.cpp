@@ -150,15 +150,8 @@ void PVPFightResultScene::appendShareWindow() {
 }
 
 void PVPFightResultScene::removeShareWindow() {
-  if (shareWindow) {
-    removeAndDelete(shareWindow, shareText);
-    removeAndDelete(shareWindow, m_rankText);
-    removeAndDelete(this, shareWindow);
-  }
-  if (snapNode) {
-    snapNode->remvoveAllActions();
-    removeAndDelete(this, snapNode);
-  }
+  if (shareWindow) removeAndDelete(shareWindow, m_rankText);
+  dropShareWindow(this);
 }
 
 void PVPFightResultScene::callBackShowWinAnimation() {

@@ -237,15 +237,8 @@ void FriendFightResultScene::appendShareWindow() {
 }
 
 void FriendFightResultScene::removeShareWindow() {
-  if (shareWindow) {
-    removeAndDelete(shareWindow, shareText);
-    removeAndDelete(shareWindow, m_friendText);
-    removeAndDelete(this, shareWindow);
-  }
-  if (snapNode) {
-    snapNode->remvoveAllActions();
-    removeAndDelete(this, snapNode);
-  }
+  if (shareWindow) removeAndDelete(shareWindow, m_friendText);
+  dropShareWindow(this);
 }
 
 }  // namespace zelframe

@@ -22,6 +22,7 @@ bool installFriends() {
   ModelFactory f;
   f.create = []() -> Model* { return new FriendModel(); };
   f.destroy = [](Model* m) { delete static_cast<FriendModel*>(m); };
+  f.typed = &modelAs<FriendModel>;
   ModelManager::setModelFactory(kModelFriend, f);
   LadderFriends::setAddFriendRequest(ladderAddFriend);
   return true;

@@ -90,6 +90,7 @@ void installFormations() {
   ModelFactory f;
   f.create = []() -> Model* { return new GroupModel(); };
   f.destroy = [](Model* m) { delete static_cast<GroupModel*>(m); };
+  f.typed = &modelAs<GroupModel>;
   ModelManager::setModelFactory(kModelGroup, f);
   LordModel::setItemClassLookup(&formationItemClass);
   LordWornLookup worn;

@@ -227,21 +227,8 @@ void GroupScene::appendShareWindow() {
 }
 
 void GroupScene::removeShareWindow() {
-  if (shareWindow) {
-    if (shareText) shareWindow->remove(shareText);
-    delete shareText;
-    shareText = nullptr;
-    remove(shareWindow);
-    delete shareWindow;
-    shareWindow = nullptr;
-  }
   // Also when the screen goes before the flow put the window up.
-  if (snapNode) {
-    snapNode->remvoveAllActions();
-    remove(snapNode);
-    delete snapNode;
-    snapNode = nullptr;
-  }
+  dropShareWindow(this);
   if (m_closeButton) m_closeButton->setVisible(true);
 }
 

@@ -59,6 +59,7 @@ void installHeroPages() {
   ModelFactory items;
   items.create = []() -> Model* { return new ItemsModel(); };
   items.destroy = [](Model* m) { delete static_cast<ItemsModel*>(m); };
+  items.typed = &modelAs<ItemsModel>;
   ModelManager::setModelFactory(kModelItems, items);
   MainPages::registerPage(ENTRY_HERO, []() -> StudioWindow* { return new HerosScene(); });
   registerNamedFirstScene("heroes", &makeHeroesEntry);

@@ -17,6 +17,7 @@ void registerModel(ModelSlot slot) {
   ModelFactory f;
   f.create = []() -> Model* { return new M(); };
   f.destroy = [](Model* m) { delete static_cast<M*>(m); };
+  f.typed = &modelAs<M>;
   ModelManager::setModelFactory(slot, f);
 }
 

@@ -436,22 +436,10 @@ void HireAnimation::runSnapAnimation(ZCAction* action) {
 }
 
 void HireAnimation::removeShareWindow() {
-  if (shareWindow) {
-    if (m_shareCard) shareWindow->remove(m_shareCard);
-    if (shareText) shareWindow->remove(shareText);
-    remove(shareWindow);
-    delete shareWindow;
-    shareWindow = nullptr;
-    ResManager::sharedInstance()->releaseRes(kRecruitPackage);
-  }
-  delete shareText;
-  shareText = nullptr;
-  if (snapNode) {
-    snapNode->remvoveAllActions();
-    remove(snapNode);
-    delete snapNode;
-    snapNode = nullptr;
-  }
+  const bool shown = shareWindow != nullptr;
+  if (shareWindow && m_shareCard) shareWindow->remove(m_shareCard);
+  dropShareWindow(this);
+  if (shown) ResManager::sharedInstance()->releaseRes(kRecruitPackage);
 }
 
 }  // namespace zelframe

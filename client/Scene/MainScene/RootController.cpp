@@ -63,7 +63,7 @@ const Kind kPvp = {RootController::kBuyPvpTimes, RootController::kPvpTimesGoodsI
 
 Model* pvpModel() {
   ModelManager* models = ModelManager::existingInstance();
-  return models ? models->getPvpModel() : nullptr;
+  return models ? models->getModel(kModelPvp) : nullptr;
 }
 
 FuncSelScene* funcBar() {

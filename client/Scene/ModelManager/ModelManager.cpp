@@ -1,5 +1,8 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "client/Scene/ModelManager/LordModel.h"
@@ -9,6 +12,11 @@ namespace zelframe {
 namespace {
 
 ModelManager* g_modelManager = nullptr;
+
+std::vector<const ModelManager*>& liveRegistries() {
+  static std::vector<const ModelManager*> live;
+  return live;
+}
 
 ModelFactory& factory(ModelSlot slot) {
   static ModelFactory factories[kModelSlotCount];
@@ -48,7 +56,7 @@ Model* createModel(ModelSlot slot) {
 }  // namespace
 
 ModelManager* ModelManager::sharedInstance() {
-  if (!g_modelManager) g_modelManager = new ModelManager();
+  if (!g_modelManager) new ModelManager(SharedTag());
   return g_modelManager;
 }
 
@@ -66,11 +74,33 @@ void ModelManager::setModelFactory(ModelSlot slot, const ModelFactory& f) {
   factory(slot) = f;
 }
 
-ModelManager::ModelManager() {
-  for (Model*& m : m_models) m = nullptr;
+const ModelFactory& ModelManager::modelFactory(ModelSlot slot) { return factory(slot); }
+
+bool ModelManager::anyHolds(const Model* model) {
+  if (!model) return false;
+  for (const ModelManager* registry : liveRegistries())
+    for (Model* m : registry->m_models)
+      if (m == model) return true;
+  return false;
+}
+
+ModelManager::ModelManager() { build(); }
+
+ModelManager::ModelManager(SharedTag) {
   // Models created here may ask for the registry already.
   g_modelManager = this;
-  for (ModelSlot s : kCreationOrder) m_models[s] = createModel(s);
+  build();
+}
+
+void ModelManager::build() {
+  for (Model*& m : m_models) m = nullptr;
+  for (void*& m : m_typed) m = nullptr;
+  liveRegistries().push_back(this);
+  for (ModelSlot s : kCreationOrder) {
+    m_models[s] = createModel(s);
+    const ModelFactory& f = factory(s);
+    if (m_models[s] && f.typed) m_typed[s] = f.typed(m_models[s]);
+  }
   for (int i = 0; i < kWiringCount; ++i) {
     Model* from = m_models[kWiring[i][0]];
     Model* to = m_models[kWiring[i][1]];
@@ -91,6 +121,8 @@ ModelManager::~ModelManager() {
     if (from && to) from->removeObserver(to);
   }
   for (ModelSlot s : kDeletionOrder) deleteModel(s);
+  auto& live = liveRegistries();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
   if (g_modelManager == this) g_modelManager = nullptr;
 }
 
@@ -105,6 +137,7 @@ void ModelManager::deleteModel(ModelSlot slot) {
     factory(slot).destroy(m);
   }
   m_models[slot] = nullptr;
+  m_typed[slot] = nullptr;
 }
 
 void ModelManager::timeCheckSchedule(float dt) {

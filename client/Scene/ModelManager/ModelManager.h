@@ -5,9 +5,24 @@
 
 namespace zelframe {
 
+class ActivityModel;
+class DefendDragonModel;
+class EquipModel;
 class EquipSellModel;
+class FriendModel;
+class GroupModel;
+class HeroModel;
+class HireModel;
+class InboxModel;
+class ItemsModel;
 class LordModel;
+class MainModel;
 class Model;
+class PVPGiftModel;
+class PVPModel;
+class ShopModel;
+class SkillModel;
+class SoulModel;
 
 // The registry's models in member order.
 enum ModelSlot {
@@ -45,38 +60,52 @@ struct ModelFactory {
   Model* (*create)() = nullptr;
   void (*destroy)(Model*) = nullptr;
   void (*check)(Model*, float dt) = nullptr;  // main, hire and honour models
+  // The model as the class its slot's getter answers (modelAs<M>); without
+  // it that getter answers null and only getModel reaches the model.
+  void* (*typed)(Model*) = nullptr;
 };
+
+template <class M>
+void* modelAs(Model* model) {
+  return static_cast<M*>(model);
+}
 
 class ModelManager : public ZelNode {
  public:
+  // The shared registry, made on the first call.
   static ModelManager* sharedInstance();
   static void destroyInstance();
   // The registry if one exists; never creates it.
   static ModelManager* existingInstance();
   static void setModelFactory(ModelSlot slot, const ModelFactory& factory);
+  static const ModelFactory& modelFactory(ModelSlot slot);
+  // Whether a registry alive (the shared one or one of its own) holds it.
+  static bool anyHolds(const Model* model);
 
+  // A registry of its own with models of its own; not the shared one.
+  ModelManager();
   ~ModelManager() override;
 
   void timeCheckSchedule(float dt);
 
   Model* getModel(ModelSlot slot) const { return m_models[slot]; }
-  Model* getEquipModel() const { return m_models[kModelEquip]; }
+  EquipModel* getEquipModel() const { return typed<EquipModel>(kModelEquip); }
   EquipSellModel* getEquipSellModel() const;
-  Model* getSkillModel() const { return m_models[kModelSkill]; }
-  Model* getHeroModel() const { return m_models[kModelHero]; }
-  Model* getGroupModel() const { return m_models[kModelGroup]; }
+  SkillModel* getSkillModel() const { return typed<SkillModel>(kModelSkill); }
+  HeroModel* getHeroModel() const { return typed<HeroModel>(kModelHero); }
+  GroupModel* getGroupModel() const { return typed<GroupModel>(kModelGroup); }
   LordModel* getLordModel() const;
-  Model* getSoulModel() const { return m_models[kModelSoul]; }
-  Model* getMainModel() const { return m_models[kModelMain]; }
-  Model* getItemsModel() const { return m_models[kModelItems]; }
-  Model* getShopModel() const { return m_models[kModelShop]; }
-  Model* getHireModel() const { return m_models[kModelHire]; }
-  Model* getPvpModel() const { return m_models[kModelPvp]; }
-  Model* getPvpGiftModel() const { return m_models[kModelPvpGift]; }
-  Model* getInboxModel() const { return m_models[kModelInbox]; }
-  Model* getActivityModel() const { return m_models[kModelActivity]; }
-  Model* getDefendDragonModel() const { return m_models[kModelDefendDragon]; }
-  Model* getFriendModel() const { return m_models[kModelFriend]; }
+  SoulModel* getSoulModel() const { return typed<SoulModel>(kModelSoul); }
+  MainModel* getMainModel() const { return typed<MainModel>(kModelMain); }
+  ItemsModel* getItemsModel() const { return typed<ItemsModel>(kModelItems); }
+  ShopModel* getShopModel() const { return typed<ShopModel>(kModelShop); }
+  HireModel* getHireModel() const { return typed<HireModel>(kModelHire); }
+  PVPModel* getPvpModel() const { return typed<PVPModel>(kModelPvp); }
+  PVPGiftModel* getPvpGiftModel() const { return typed<PVPGiftModel>(kModelPvpGift); }
+  InboxModel* getInboxModel() const { return typed<InboxModel>(kModelInbox); }
+  ActivityModel* getActivityModel() const { return typed<ActivityModel>(kModelActivity); }
+  DefendDragonModel* getDefendDragonModel() const { return typed<DefendDragonModel>(kModelDefendDragon); }
+  FriendModel* getFriendModel() const { return typed<FriendModel>(kModelFriend); }
   Model* getDailyTaskModel() const { return m_models[kModelDailyTask]; }
   Model* getLordPositionModel() const { return m_models[kModelLordPosition]; }
   Model* getTerritoryModel() const { return m_models[kModelTerritory]; }
@@ -86,10 +115,19 @@ class ModelManager : public ZelNode {
   Model* getLordHaremModel() const { return m_models[kModelLordHarem]; }
 
  private:
-  ModelManager();
+  struct SharedTag {};
+  // The shared registry: shared before its models are made, as they may
+  // ask for it.
+  explicit ModelManager(SharedTag);
+  void build();
   void deleteModel(ModelSlot slot);
+  template <class M>
+  M* typed(ModelSlot slot) const {
+    return static_cast<M*>(m_typed[slot]);
+  }
 
   Model* m_models[kModelSlotCount];
+  void* m_typed[kModelSlotCount];
 };
 
 }  // namespace zelframe

@@ -18,7 +18,7 @@ const float kOwnTouchShare = 0.8f;
 
 int attemptsLeft() {
   ModelManager* mm = ModelManager::existingInstance();
-  auto* times = mm ? dynamic_cast<PvpChallengeTimes*>(mm->getPvpModel()) : nullptr;
+  auto* times = mm ? dynamic_cast<PvpChallengeTimes*>(mm->getModel(kModelPvp)) : nullptr;
   return times ? times->getChallengeTime() : 0;
 }
 }  // namespace

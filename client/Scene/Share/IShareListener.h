@@ -27,6 +27,11 @@ class IShareListener {
   virtual void removeShareWindow() = 0;
 
  protected:
+  // Takes the share window with its text, and the snap node (its actions
+  // stopped), off the screen and deletes them; what else the screen put in
+  // the window it takes out first.
+  void dropShareWindow(Component* screen);
+
   Component* shareButton = nullptr;  // the screen's own
   StudioWindow* shareWindow = nullptr;
   StringItem* shareText = nullptr;

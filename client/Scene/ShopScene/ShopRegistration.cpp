@@ -37,10 +37,12 @@ bool installShop() {
   ModelFactory f;
   f.create = []() -> Model* { return new ShopModel(); };
   f.destroy = [](Model* m) { delete static_cast<ShopModel*>(m); };
+  f.typed = &modelAs<ShopModel>;
   ModelManager::setModelFactory(kModelShop, f);
   ModelFactory hire;
   hire.create = []() -> Model* { return new HireModel(); };
   hire.destroy = [](Model* m) { delete static_cast<HireModel*>(m); };
+  hire.typed = &modelAs<HireModel>;
   hire.check = [](Model* m, float dt) { static_cast<HireModel*>(m)->hireCheckSchedule(dt); };
   ModelManager::setModelFactory(kModelHire, hire);
   ShopControler::setGiftPackOpener(openShopGiftPack);

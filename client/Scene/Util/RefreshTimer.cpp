@@ -43,8 +43,8 @@ RefreshTimer::~RefreshTimer() {
 }
 
 void RefreshTimer::init(std::vector<int>& hours) {
-  refreshTimers().push_back(this);
-  m_points.clear();
+  auto& timers = refreshTimers();
+  if (std::find(timers.begin(), timers.end(), this) == timers.end()) timers.push_back(this);
   for (int h : hours) m_points.push_back({h, 0, 0});
   updateRefreshTime();
   sharedScheduler()->scheduleSelector(static_cast<SEL_SCHEDULE>(&RefreshTimer::refreshCheckTime), this,
@@ -65,12 +65,10 @@ void RefreshTimer::removeScriptHandlerRefresh() {
 bool RefreshTimer::canRefresh() { return m_due && hooks().connectionReady && hooks().connectionReady(); }
 
 void RefreshTimer::doRefresh() {
-  // A refresh asked for while the connection is down stays due until it
-  // can be delivered.
+  m_due = false;
   if (!hooks().connectionReady || !hooks().connectionReady()) return;
   if (m_listener) m_listener->notifyRefresh();
   if (m_scriptHandler != 0 && hooks().executeHourRefresh) hooks().executeHourRefresh(m_scriptHandler);
-  m_due = false;
 }
 
 time_t RefreshTimer::serverNow() { return (time_t)serverTime + (localNow() - (time_t)startTime); }

@@ -38,13 +38,18 @@ class RefreshTimer : public ZelNode {
   explicit RefreshTimer(std::vector<int>& hours);
   ~RefreshTimer() override;
 
+  // Adds refresh points (the timer stays once in the list of timers).
   void init(std::vector<int>& hours);
   void setListener(RefreshTimerListener* listener) { m_listener = listener; }
   void setScriptHandlerRefresh(int id);
   void removeScriptHandlerRefresh();
   bool canRefresh();
+  // Tells the listener and the script handler while the connection is up;
+  // clears the due flag in any case (screens test canRefresh first).
   void doRefresh();
+  void setRefresh(bool due) { m_due = due; }
   void doCheckTime();
+  void refreshCheckTime(float dt);
   void updateRefreshTime();
   bool isDue() const { return m_due; }
   const std::vector<refresh_info>& refreshPoints() const { return m_points; }
@@ -56,8 +61,6 @@ class RefreshTimer : public ZelNode {
   static RefreshTimerHooks& hooks();
 
  private:
-  void refreshCheckTime(float dt);
-
   RefreshTimerListener* m_listener = nullptr;
   std::vector<refresh_info> m_points;
   bool m_due = false;

@@ -141,6 +141,38 @@ TEST_F(ClientStartBindings, AScriptReadsHeroStatsAndASkillPreviewThroughItsOwnMo
                     " heros:delete() skills:delete() equips:delete() souls:delete()"));
 }
 
+// The same script through the registry's getters: the game's own models
+// answer it, the same objects on each call, and stay the game's.
+TEST_F(ClientStartBindings, TheModelsScriptRunsAgainThroughTheRegistrysGetters) {
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
+  ASSERT_NE(engine, nullptr);
+  lua_State* L = engine->getLuaState();
+  EXPECT_EQ("", run(L,
+                    "local mm = ModelManager:sharedInstance()"
+                    " local heros = mm:getHeroModel() heros:updateSelf(nil)"
+                    " assert(heros == ModelManager:sharedInstance():getHeroModel())"
+                    " local list = heros:getHeroParamList() assert(list:size() > 0, 'no hero')"
+                    " local h = list[0]"
+                    " assert(heros:getHeroParam(h.gHeroID) == h, 'not the registry record')"
+                    " assert(h:getAttack() > 0 and h:getHP() > 0 and h:getDefence() > 0,"
+                    "   h:getAttack() .. ' ' .. h:getHP() .. ' ' .. h:getDefence())"
+                    " assert(h.heroName ~= '' and h:getLevel() >= 1)"
+                    " local skills = mm:getSkillModel() local s = skills:getSkillParaInfoList()"
+                    " assert(s:size() > 0, 'no skill') assert(s[0].skillName ~= '')"
+                    " local preview = s[0]:getSwordPreview() assert(type(preview) == 'number')"
+                    " local e = mm:getEquipModel():getEquipParaInfoList()"
+                    " assert(e:size() == 0 or e[0].equipName ~= '')"
+                    " mm:getSoulModel():convertWyz2UiData(nil)"
+                    " local main = mm:getMainModel():getMainParam() assert(main.level >= 1, main.level)"
+                    " assert(mm:getLordModel():getLordParam() ~= nil and mm:getFriendModel() ~= nil)"
+                    " for _, m in ipairs({heros, skills, mm:getEquipModel(), mm:getSoulModel(),"
+                    "   mm:getMainModel(), mm:getFriendModel()}) do"
+                    "   assert(not pcall(function() m:delete() end))"
+                    " end"
+                    " assert(not pcall(function() mm:delete() end))"));
+}
+
 // After the start on the demo login a script calls one update on each of
 // the eighteen sources, reading what the login filled in, and a handler of
 // its own hears each one (the ladder's source through its source base,

@@ -12,12 +12,16 @@
 #include "client/Bindings/LuaVarnokDataCenter.h"
 #include "client/Bindings/LuaVarnokDataModel.h"
 #include "client/Scene/Equipment/EquipModel.h"
+#include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Formular/FormularHolder.h"
+#include "client/Scene/Friend/model/FriendModel.h"
 #include "client/Scene/GroupScene/GroupModel.h"
 #include "client/Scene/Heros/model/HeroModel.h"
+#include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Skill/SkillModel.h"
+#include "client/Scene/Util/Toast.h"
 #include "client/Script/LuaVarnokProtocol.h"
 #include "lauxlib.h"
 #include "support/heros/HeroWorld.h"
@@ -54,8 +58,8 @@ class ModelBindings : public ::testing::Test {
     FormularHolder::destroyInstance();
     ModelManager* registry = ModelManager::sharedInstance();
     world.setSilver(250);
-    // The registry's getters come with the registry's own binding: the
-    // tests hand its models over as the registry would.
+    // The registry's models, as its getters hand them to scripts (the same
+    // boxes: TheSharedRegistryIsOneAndANewOneIsItsOwn).
     setGlobal("skills", registry->getSkillModel(), "SkillModel");
     setGlobal("equips", registry->getEquipModel(), "EquipModel");
     setGlobal("heros", registry->getHeroModel(), "HeroModel");
@@ -523,6 +527,183 @@ TEST_F(ModelBindings, TheLordModelChangesOnlyWhatFits) {
                     " local f = FateInfo() assert(f.fateName == '' and not f.fateFixed)"
                     " assert(not pcall(function() lord:delete() end)) lord = nil"));
   lord->removeObserver(&log);
+}
+
+// The shared registry through its binding: the same object on each call,
+// its getters the models the game uses (the boxes the fixture was handed),
+// a registry made with new one of its own (its models refused to delete as
+// well), the shared one refused to delete and a fresh one after
+// destroyInstance.
+TEST_F(ModelBindings, TheSharedRegistryIsOneAndANewOneIsItsOwn) {
+  ModelManager* shared = ModelManager::sharedInstance();
+  ASSERT_EQ("",
+            run("shared = ModelManager:sharedInstance() assert(shared == ModelManager:sharedInstance())"
+                " assert(shared:getHeroModel() == heros and shared:getSkillModel() == skills)"
+                " assert(shared:getEquipModel() == equips and shared:getSoulModel() == souls)"
+                " for _, g in ipairs({'getEquipModel', 'getEquipSellModel', 'getSkillModel', 'getHeroModel',"
+                "   'getGroupModel', 'getLordModel', 'getSoulModel', 'getMainModel', 'getItemsModel',"
+                "   'getShopModel', 'getHireModel', 'getPvpModel', 'getPvpGiftModel', 'getInboxModel',"
+                "   'getActivityModel', 'getDefendDragonModel', 'getFriendModel'}) do"
+                "   assert(shared[g](shared) ~= nil, g)"
+                " end"
+                " assert(not pcall(function() shared:getEquipSellModel():updateSelf(nil) end))"
+                " own = ModelManager:new() assert(own ~= shared and ModelManager:sharedInstance() == shared)"
+                " assert(own:getHeroModel() ~= heros and own:getMainModel() ~= shared:getMainModel())"
+                " ownHero = own:getHeroModel()"));
+  EXPECT_EQ(ModelManager::existingInstance(), shared);
+  EXPECT_NE(run("ownHero:delete()").find("belongs to the game"), std::string::npos);
+  EXPECT_NE(run("shared:delete()").find("ModelManager:destroyInstance()"), std::string::npos);
+  EXPECT_EQ(ModelManager::existingInstance(), shared);
+  // The registry's own main model holds a script's flag; the one after
+  // destroyInstance starts without it.
+  ASSERT_EQ("", run("own:delete() own, ownHero = nil"
+                    " shared:getMainModel():setSkeyIneffectOperation(true)"
+                    " skills, equips, heros, souls, shared = nil ModelManager:destroyInstance()"));
+  EXPECT_EQ(ModelManager::existingInstance(), nullptr);
+  EXPECT_EQ("", run("local again = ModelManager:sharedInstance() assert(again ~= nil)"
+                    " assert(not again:getMainModel():isSkeyIneffectOperation())"
+                    " ModelManager:destroyInstance() ModelManager:destroyInstance()"));
+  EXPECT_EQ(ModelManager::existingInstance(), nullptr);
+}
+
+// timeCheckSchedule(0) from a script runs the main, hire and honour checks
+// at once, in that order, whatever the scheduler does (on a registry of the
+// script's own: this program has no honour model of its own, a stand-in
+// takes its slot).
+std::vector<std::string>* g_registryChecks = nullptr;
+
+struct StandInHonour final : Model {
+  void updateSelf(void*) override {}
+  void* convertWyz2UiData(void* data) override { return data; }
+};
+
+TEST_F(ModelBindings, ARegistryCheckFromAScriptRunsTheThreeChecks) {
+  std::vector<std::string> checks;
+  g_registryChecks = &checks;
+  const ModelSlot slots[] = {kModelMain, kModelHire, kModelHonor};
+  ModelFactory saved[3];
+  for (int i = 0; i < 3; ++i) {
+    saved[i] = ModelManager::modelFactory(slots[i]);
+    ModelFactory f = saved[i];
+    f.check = i == 0   ? [](Model*, float dt) { g_registryChecks->push_back("main " + std::to_string(dt)); }
+              : i == 1 ? [](Model*, float dt) { g_registryChecks->push_back("hire " + std::to_string(dt)); }
+                       : [](Model*, float dt) { g_registryChecks->push_back("honor " + std::to_string(dt)); };
+    if (!f.create) {
+      f.create = []() -> Model* { return new StandInHonour(); };
+      f.destroy = [](Model* m) { delete static_cast<StandInHonour*>(m); };
+    }
+    ModelManager::setModelFactory(slots[i], f);
+  }
+  EXPECT_EQ("", run("local r = ModelManager:new() r:timeCheckSchedule(0) r:delete()"));
+  EXPECT_EQ(checks, (std::vector<std::string>{"main 0.000000", "hire 0.000000", "honor 0.000000"}));
+  for (int i = 0; i < 3; ++i) ModelManager::setModelFactory(slots[i], saved[i]);
+  g_registryChecks = nullptr;
+}
+
+// The friends model: updateSelf(nil) changes no list and still tells its
+// observers; a friend-list notice copies the source's list; anything but a
+// notice is refused; the deleted friends' list is a handle without members.
+TEST_F(ModelBindings, TheFriendModelNotifiesOnNilAndCopiesByNotice) {
+  FriendModel* friends = ModelManager::sharedInstance()->getFriendModel();
+  ASSERT_NE(friends, nullptr);
+  VKFriendBean::TFriendInfo pal;
+  pal.iUin = 77;
+  pal.sName = "pal";
+  DataCenter::sharedDataCenter()->friendDataSource.getData().friendList = {pal};
+  ModelNoticeLog log;
+  friends->addObserver(&log);
+  EXPECT_EQ("", run("fm = ModelManager:sharedInstance():getFriendModel()"
+                    " fm:updateSelf(nil) assert(fm:getFriendList():size() == 0)"));
+  ASSERT_EQ(1u, log.seen.size());
+  EXPECT_TRUE(log.seen[0].updateAll);
+  EXPECT_EQ("", run("local p = ObserverParam() p.id = 20301 fm:convertWyz2UiData(p)"
+                    " assert(fm:getFriendList():size() == 1 and fm:getFriendList()[0].iUin == 77)"
+                    " assert(fm:getAddFriendList():size() == 0)"
+                    " assert(fm:getDeleteFriendList() ~= nil)"
+                    " assert(not pcall(function() return fm:getDeleteFriendList():size() end))"));
+  EXPECT_EQ(1u, log.seen.size());
+  EXPECT_EQ(noMatch("convertWyz2UiData", 2, "TFriendInfo", "ObserverParam"),
+            run("fm:convertWyz2UiData(TFriendInfo())"));
+  EXPECT_NE(run("fm:delete()").find("belongs to the game"), std::string::npos);
+  EXPECT_EQ("", run("local own = FriendModel() own:updateSelf(nil) assert(own:getFriendList():size() == 0)"
+                    " own:delete() fm = nil"));
+  friends->removeObserver(&log);
+}
+
+// The main model and its record as scripts meet them: the counters of the
+// data centre's goods, the messages a script hands it (nil changes
+// nothing, another class's box is refused), the session-key flags, the
+// tickets listener part, and a record of the script's own.
+TEST_F(ModelBindings, TheMainModelAnswersAndIgnoresANilMessage) {
+  MainModel* main = ModelManager::sharedInstance()->getMainModel();
+  ASSERT_NE(main, nullptr);
+  GameSvrClientProto::TAutoIncreaseGoods& goods =
+      DataCenter::sharedDataCenter()->mainCityDataSource.getData().tAutoIncreaseGoods;
+  goods.iForage = 3;
+  goods.iMilitaryOrders = 5;
+  main->getMainParam()->maxOrders = 6;
+  ModelNoticeLog log;
+  main->addObserver(&log);
+  ASSERT_EQ("", run("main = ModelManager:sharedInstance():getMainModel() p = main:getMainParam()"));
+  struct Case {
+    const char* expression;
+    const char* expected;
+  } cases[] = {
+      {"p == main:getMainParam()", "true"},
+      {"p.tAutoIncreaseGoods.iForage", "3"},
+      {"main:consumeForage(4)", "false"},
+      {"p.tAutoIncreaseGoods.iForage", "3"},
+      {"main:consumeForage(3)", "true"},
+      {"p.tAutoIncreaseGoods.iForage", "0"},
+      {"main:hasEnoughForage(0)", "true"},
+      {"main:hasEnoughMilitaryOrder(6)", "false"},
+      {"main:addMilitaryOrder(2)", "true"},
+      {"p:isMilitaryOrdersFull()", "true"},
+      {"main:execute(18000, nil)", "false"},
+      {"main:execute(18060, nil)", "true"},
+      {"main:execute(18018, nil)", "true"},
+      {"main:execute(18085, nil)", "true"},
+      {"main:execute(18097, nil)", "true"},
+      {"(main:parseQueryUserCoinAccount(nil))", "nil"},
+      {"(main:parseUserNewSkey(nil))", "nil"},
+      {"main:notifyFailInfo(3, 'kept')", "kept"},
+      {"main:hasSkeyTestFlag()", "false"},
+      {"main.__TicketsListener__ ~= nil and main.__Model__ ~= nil", "true"},
+      {"main.__CommunicationListener__ ~= nil", "true"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ("", run(std::string("result = tostring(") + c.expression + ")")) << c.expression;
+    lua_getglobal(L, "result");
+    EXPECT_EQ(c.expected, std::string(lua_tostring(L, -1))) << c.expression;
+    lua_pop(L, 1);
+  }
+  // consumeForage(3) and addMilitaryOrder(2) told the observers.
+  EXPECT_EQ(2u, log.seen.size());
+  EXPECT_EQ(goods.iMilitaryOrders, 7);
+  EXPECT_EQ(noMatch("execute", 3, "TFriendInfo", "TGoodsAutoIncreaseRsp"),
+            run("main:execute(18018, TFriendInfo())"));
+  EXPECT_EQ(noMatch("parseQueryUserCoinAccount", 2, "TFriendInfo", "TQueryeUserCoinAcountRsp"),
+            run("main:parseQueryUserCoinAccount(TFriendInfo())"));
+  EXPECT_EQ(goods.iMilitaryOrders, 7);
+  // A set test flag makes the next key reply only clear it.
+  EXPECT_EQ("",
+            run("main:setSkeyTestFlag(true) main:parseUserNewSkey(nil) assert(not main:hasSkeyTestFlag())"));
+  // The record's goods are the data centre's: an assignment copies into it.
+  EXPECT_EQ("",
+            run("local g = TAutoIncreaseGoods() g.iForage = 9 p.tAutoIncreaseGoods = g"
+                " assert(p.tAutoIncreaseGoods.iForage == 9)"
+                " local own = TMainParam() assert(own.level == 0 and own.vipLevel == -1)"
+                " assert(own.ingotLeftAmount == -1 and own.skeyStartTime == 0)"
+                " assert(own.tAutoIncreaseGoods.iForage == 9)"
+                " own.startTime = -5 assert(own.startTime == 0)"
+                " assert(not pcall(function() p.tAutoIncreaseGoods = nil end))"
+                " assert(not pcall(function() main:delete() end))"
+                " local mine = MainModel() assert(mine ~= main and mine:getMainParam() ~= p) mine:delete()"
+                " main, p = nil"));
+  EXPECT_EQ(goods.iForage, 9);
+  main->removeObserver(&log);
+  // (notifyFailInfo's toast.)
+  Toast::destroyInstance();
 }
 
 }  // namespace

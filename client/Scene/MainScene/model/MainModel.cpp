@@ -80,6 +80,8 @@ const bool kFactoryRegistered = (MainModel::registerFactory(), true);
 }  // namespace
 
 TMainParam::TMainParam() {
+  // Every record reads the one growing store of the data centre.
+  tAutoIncreaseGoods = &DataCenter::sharedDataCenter()->mainCityDataSource.getData().tAutoIncreaseGoods;
   stVipDynamicInfo.resetDefautlt();
   stLoginReward.resetDefautlt();
   stLoginOthersReward.resetDefautlt();
@@ -136,6 +138,7 @@ void MainModel::registerFactory() {
   f.create = createMainModel;
   f.destroy = destroyMainModel;
   f.check = checkMainModel;
+  f.typed = &modelAs<MainModel>;
   ModelManager::setModelFactory(kModelMain, f);
   LuaController::setTokenInvalidHandler([] { MainModel::handleTokenInvalid(); });
 }

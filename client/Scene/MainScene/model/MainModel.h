@@ -136,10 +136,12 @@ class MainModel : public ZelNode,
   // observers with its notification.
   const GameSvrClientProto::TFriendFightNotify& getFriendFightNotify() const { return m_friendFightNotify; }
 
- private:
+  // The replies' handling (execute's), which scripts call too; a null reply
+  // changes nothing.
   void parseUserNewSkey(ShopSvrClientProto::TUserNewSkeyInfoRsp* rsp);
   void parseQueryUserCoinAccount(ShopSvrClientProto::TQueryeUserCoinAcountRsp* rsp);
 
+ private:
   bool m_skeyTestFlag = false;
   int m_skeyRenewalSuccesses = 0;
   int m_skeyRenewalFailures = 0;

@@ -86,7 +86,7 @@ class ModelManagerTest : public ::testing::Test {
 TEST_F(ModelManagerTest, OneRegistryUntilDestroyedThenFreshModels) {
   ModelManager* a = ModelManager::sharedInstance();
   EXPECT_EQ(ModelManager::sharedInstance(), a);
-  Model* hero = a->getHeroModel();
+  Model* hero = a->getModel(kModelHero);
   ASSERT_NE(hero, nullptr);
   EXPECT_NE(a->getLordModel(), nullptr);
   EXPECT_NE(a->getEquipSellModel(), nullptr);
@@ -97,7 +97,31 @@ TEST_F(ModelManagerTest, OneRegistryUntilDestroyedThenFreshModels) {
   EXPECT_EQ(log, (std::vector<std::string>{"deleted equip", "deleted skill", "deleted hero", "deleted group",
                                            "deleted main", "deleted hire", "deleted honor"}));
   ModelManager* b = ModelManager::sharedInstance();
-  EXPECT_NE(b->getHeroModel(), nullptr);
+  EXPECT_NE(b->getModel(kModelHero), nullptr);
+  ModelManager::destroyInstance();
+}
+
+// A registry made with new is one of its own: the shared one is made
+// apart, each holds its own models, and a model of the one deleted is held
+// by none. A getter answers only a model of its own class (these are not).
+TEST_F(ModelManagerTest, ARegistryOfItsOwnIsNotTheSharedOne) {
+  auto* own = new ModelManager();
+  EXPECT_EQ(ModelManager::existingInstance(), nullptr);
+  ModelManager* shared = ModelManager::sharedInstance();
+  EXPECT_NE(shared, own);
+  Model* ownHero = own->getModel(kModelHero);
+  ASSERT_NE(ownHero, nullptr);
+  EXPECT_NE(ownHero, shared->getModel(kModelHero));
+  EXPECT_EQ(own->getHeroModel(), nullptr);
+  EXPECT_TRUE(ModelManager::anyHolds(ownHero));
+  EXPECT_TRUE(ModelManager::anyHolds(shared->getModel(kModelHero)));
+  own->timeCheckSchedule(0);
+  EXPECT_EQ(log, (std::vector<std::string>{"main check 0", "hire check 0", "honor check 0"}));
+  log.clear();
+  delete own;
+  EXPECT_FALSE(ModelManager::anyHolds(ownHero));
+  EXPECT_EQ(ModelManager::existingInstance(), shared);
+  EXPECT_EQ(log.size(), 7u);
   ModelManager::destroyInstance();
 }
 
@@ -105,7 +129,7 @@ TEST_F(ModelManagerTest, EquipmentChangeReachesHeroLordAndGroupInOneChain) {
   ModelManager* mm = ModelManager::sharedInstance();
   Counting lordWatcher;
   mm->getLordModel()->addObserver(&lordWatcher);
-  mm->getEquipModel()->notifyObservers(nullptr);
+  mm->getModel(kModelEquip)->notifyObservers(nullptr);
   // hero (from equipment), then group (from hero), then the lord, whose own
   // notification reaches group again.
   EXPECT_EQ(log, (std::vector<std::string>{"hero", "group", "group"}));

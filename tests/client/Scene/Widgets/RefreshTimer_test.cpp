@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
@@ -151,22 +152,49 @@ TEST_F(RefreshTest, CheckAllReachesOnlyLiveTimersAndTheSchedulerChecksEachMinute
 
 namespace {
 
-// The shop screen asks for its refresh whenever the timer is due; one asked
-// for while the connection is down is told once it is up, not dropped.
-TEST_F(RefreshTest, ARefreshAskedForWhileTheConnectionIsDownStaysDueUntilToldOnce) {
+// A refresh asked for while the connection is down is dropped: doRefresh
+// clears the due flag without telling anyone, so the screens (which test
+// canRefresh first, as poll does) ask only once it can be told.
+TEST_F(RefreshTest, ARefreshAskedForWhileTheConnectionIsDownIsDropped) {
   login(kMidnight - 30);
   RefreshTimer timer(0);
   Counter c;
   timer.setListener(&c);
+  int scripted = 0;
+  RefreshTimer::hooks().executeHourRefresh = [&](int id) { scripted += id; };
+  timer.setScriptHandlerRefresh(5);
   minute(timer);
   ASSERT_TRUE(timer.isDue());
   connected = false;
-  timer.doRefresh();
-  EXPECT_TRUE(timer.isDue());
-  EXPECT_EQ(c.count, 0);
-  connected = true;
+  EXPECT_FALSE(timer.canRefresh());
   timer.doRefresh();
   EXPECT_FALSE(timer.isDue());
+  connected = true;
+  poll(timer);
+  EXPECT_EQ(c.count, 0);
+  EXPECT_EQ(scripted, 0);
+  // Set due again by hand, it is told once.
+  timer.setRefresh(true);
+  poll(timer);
+  poll(timer);
+  EXPECT_EQ(c.count, 1);
+  EXPECT_EQ(scripted, 5);
+}
+
+// More hours added to a timer keep the first and the timer once in the
+// list: a check of all timers reaches it once.
+TEST_F(RefreshTest, InitAddsHoursAndKeepsTheTimerOnce) {
+  login(kMidnight - 30);
+  RefreshTimer timer(0);
+  std::vector<int> more{1, 2};
+  timer.init(more);
+  ASSERT_EQ(timer.refreshPoints().size(), 3u);
+  EXPECT_EQ(timer.refreshPoints()[0].next, kMidnight);
+  EXPECT_EQ(timer.refreshPoints()[2].next, kMidnight + 2 * 3600);
+  Counter c;
+  timer.setListener(&c);
+  clock.advance(90000);
+  RefreshTimer::doCheckAllTime();
   poll(timer);
   EXPECT_EQ(c.count, 1);
 }
