@@ -147,7 +147,6 @@ std::vector<zelframe::ItemsParam>* zelbind_getAllItems(zelframe::ItemsModel* sel
   return const_cast<std::vector<zelframe::ItemsParam>*>(&self->getAllItems());
 }
 
-
 void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::HireModel* self, void* param) {
   requireNotice(L, "#ferror in function 'convertWyz2UiData'.");
   requireHireOffer(L, param);

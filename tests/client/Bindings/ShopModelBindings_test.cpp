@@ -81,15 +81,13 @@ class ShopModelBindings : public ::testing::Test {
     // as the client's start loads them, and the models built with them.
     ModelManager::destroyInstance();
     FormularHolder::destroyInstance();
-    ModelManager* registry = ModelManager::sharedInstance();
+    ModelManager::sharedInstance();
     world.setSilver(250);
     MainModel::sharedModel()->getMainParam()->silverBalance = 250;
-    // The registry's getters come with the registry's own binding: the
-    // tests hand its models over as the registry would.
-    setGlobal("shops", registry->getShopModel(), "ShopModel");
-    setGlobal("items", registry->getItemsModel(), "ItemsModel");
-    setGlobal("inbox", registry->getInboxModel(), "InboxModel");
-    setGlobal("hire", registry->getHireModel(), "HireModel");
+    // The script reaches the game's models through the registry.
+    EXPECT_EQ("", run("local mm = ModelManager:sharedInstance() shops = mm:getShopModel()"
+                      " items = mm:getItemsModel() inbox = mm:getInboxModel() hire = mm:getHireModel()"
+                      " assert(shops and items and inbox and hire)"));
     EXPECT_EQ("", run("dc = DataCenter:sharedDataCenter()"));
   }
   ~ShopModelBindings() override {
@@ -104,10 +102,6 @@ class ShopModelBindings : public ::testing::Test {
     std::string out = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(none)";
     lua_pop(L, 1);
     return out;
-  }
-  void setGlobal(const char* name, void* object, const char* type) {
-    tolua_pushusertype(L, object, type);
-    lua_setglobal(L, name);
   }
   // "" when the chunk runs, else its error without the chunk's position.
   std::string run(const std::string& code) {
