@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/Bindings/ModelConstants.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Equipment/EquipModel.h"
@@ -10,6 +11,9 @@
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/ShopScene/HireModel.h"
+#include "client/Scene/ShopScene/ShopModel.h"
+#include "client/Scene/ShopScene/model/ItemsModel.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "client/Script/ToluaGameHooks.h"
 
@@ -43,6 +47,16 @@ const char* mainReplyType(int msgId) {
     case msg::UserNewSkey::kId: return "TUserNewSkeyInfoRsp";
     default: return nullptr;
   }
+}
+
+// A partial notice's offer from a script is a TShopGainSageInfo.
+void requireHireOffer(lua_State* L, void* param) {
+  auto* notice = static_cast<zelframe::ObserverParam*>(param);
+  if (!notice || notice->bUpdateAll || !notice->updateData) return;
+  const char* type = zelgamebind::notedType(L, 2, "updateData");
+  if (type && std::string(type) != "TShopGainSageInfo" && std::string(type) != "const TShopGainSageInfo")
+    luaL_error(L, "a hire notice's updateData is a TShopGainSageInfo (got %s)",
+               *type ? type : "a light userdata");
 }
 
 }  // namespace
@@ -127,4 +141,36 @@ zelframe::TLordParam* zelbind_getLordParam(zelframe::LordModel* self) { return &
 
 std::vector<GameSvrClientProto::TUserBattle>* zelbind_getGroupInf(zelframe::LordModel* self) {
   return const_cast<std::vector<GameSvrClientProto::TUserBattle>*>(&self->getBattles());
+}
+
+std::vector<zelframe::ItemsParam>* zelbind_getAllItems(zelframe::ItemsModel* self) {
+  return const_cast<std::vector<zelframe::ItemsParam>*>(&self->getAllItems());
+}
+
+void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::HireModel* self, void* param) {
+  requireNotice(L, "#ferror in function 'convertWyz2UiData'.");
+  requireHireOffer(L, param);
+  self->convertWyz2UiData(param);
+}
+
+void zelbind_chk_updateSelf(lua_State* L, zelframe::HireModel* self, void* param) {
+  requireNotice(L);
+  requireHireOffer(L, param);
+  self->updateSelf(param);
+}
+
+void zelbind_chk_updateSelf(lua_State* L, zelframe::ShopModel* self, void* param) {
+  requireNotice(L);
+  auto* notice = static_cast<zelframe::ObserverParam*>(param);
+  const char* type = notice && notice->updateData ? zelgamebind::notedType(L, 2, "updateData") : nullptr;
+  if (type) {
+    const std::string given = type;
+    if (notice->id == zelmodel::kBuyGoodsShowRechargeMoney)
+      luaL_error(L, "a recharge notice from a script carries no price (updateData must be nil)");
+    const bool good = given == "TShopPara" || given == "const TShopPara";
+    if ((notice->id == zelmodel::kUpdateVipDetailInfo || notice->id == zelmodel::kUpdateBuyVipItemInfo) &&
+        !good)
+      luaL_error(L, "a VIP notice's updateData is a TShopPara (got %s)", *type ? type : "a light userdata");
+  }
+  self->updateSelf(param);
 }

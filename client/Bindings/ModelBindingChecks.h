@@ -72,6 +72,30 @@ void zelbind_updateLordBaseInfo(zelframe::TLordParam* self);
 zelframe::TLordParam* zelbind_getLordParam(zelframe::LordModel* self);
 std::vector<GameSvrClientProto::TUserBattle>* zelbind_getGroupInf(zelframe::LordModel* self);
 
+// The items model's list, live (the model hands it out read-only).
+namespace zelframe {
+class ItemsModel;
+struct ItemsParam;
+}  // namespace zelframe
+std::vector<zelframe::ItemsParam>* zelbind_getAllItems(zelframe::ItemsModel* self);
+
+// The recruit model reads a partial notice's update pointer as an offer:
+// one a script set from anything but a TShopGainSageInfo is refused.
+namespace zelframe {
+class HireModel;
+}
+void zelbind_chk_convertWyz2UiData(lua_State* L, zelframe::HireModel* self, void* param);
+void zelbind_chk_updateSelf(lua_State* L, zelframe::HireModel* self, void* param);
+
+// The shop screens read the update pointer of the VIP notices (1001, 1002)
+// as a good and that of the recharge notice (1005) as a mall id and price:
+// a good a script set from anything but a TShopPara is refused, and so is
+// any pointer it set on a recharge notice.
+namespace zelframe {
+class ShopModel;
+}
+void zelbind_chk_updateSelf(lua_State* L, zelframe::ShopModel* self, void* param);
+
 // The main model's reply handling from a script: the message is nil (which
 // changes nothing), a light userdata as the handlers get it, or a box of
 // the reply's own class; a box of any other class is refused.

@@ -115,12 +115,16 @@ void* resolveBorrowed(lua_State* L, const BorrowHead* head);
 
 // What the generated code reads an object argument with. A box's first
 // word is the object's address; only a borrowed box (or a cleared one)
-// holds null there, so the usual box is read with two calls.
+// holds null there, so the usual box is read with two calls. A box whose
+// object is gone (freed by its owner, or deleted) is refused as an
+// argument: a member would read it as the object it names. Self (slot 1)
+// keeps the invalid-self error of its wrapper.
 inline void* toObject(lua_State* L, int slot, void* fallback) {
   if (lua_type(L, slot) == LUA_TUSERDATA) {
     void* object = *static_cast<void**>(lua_touserdata(L, slot));
     if (object) return object;
     if (BorrowHead* head = borrowedBox(L, slot)) return resolveBorrowed(L, head);
+    if (slot > 1) zelbind::clearedError(L, slot);
     return nullptr;
   }
   return tolua_tousertype(L, slot, fallback);
@@ -139,6 +143,17 @@ void pushBorrowed(lua_State* L, BorrowStep step, const char* type);
 // A structure, vector or map member of the object at slot 1: borrowed when
 // that object is, else a view (zelbind::pushView).
 void pushMember(lua_State* L, void* member, const char* type);
+
+// The same for a member of `owner`. A view of a member of a record that
+// its native owner frees (a model's display record) goes invalid with the
+// record, as the record's own box does.
+template <class O>
+void pushMemberOf(lua_State* L, O* owner, void* member, const char* type) {
+  pushMember(L, member, type);
+  if constexpr (std::is_base_of<zelscript::TrackedRecord, typename std::remove_cv<O>::type>::value) {
+    if (!borrowedBox(L, 1) && lua_isuserdata(L, -1)) zelscript::noteRecordPushed(L, owner, member, type);
+  }
+}
 
 // An element position checked against the list's size (a Lua error
 // outside it); it reads as the element where the generated code wants one.

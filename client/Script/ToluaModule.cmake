@@ -10,7 +10,8 @@
 #  - vector positions saturate to unsigned 32 bits, and element access and
 #    pop_back are checked against the size;
 #  - structure, vector and map members are pushed as views that their
-#    owner's collection clears, and an object argument that was cleared so
+#    owner's collection clears (and, for a tracked record, its native
+#    owner's freeing of it), and an object argument that was cleared so
 #    is refused instead of read;
 #  - a nil string stores the empty string;
 #  - in the protocol module a list element is borrowed: its box finds it
@@ -64,7 +65,7 @@ foreach(narrow short char)
          "static_cast<${narrow}>(zelbind::toInt32(tolua_tonumber(tolua_S,\\1,\\2)))" code "${code}")
 endforeach()
 string(REPLACE "tolua_tocppstring(tolua_S,2,0)" "tolua_tocppstring(tolua_S,2,\"\")" code "${code}")
-string(REPLACE "zelbind::push(tolua_S,&self->" "zelgamebind::pushMember(tolua_S,(void*)&self->" code "${code}")
+string(REPLACE "zelbind::push(tolua_S,&self->" "zelgamebind::pushMemberOf(tolua_S,self,(void*)&self->" code "${code}")
 # A read-only variable refuses an assignment instead of keeping it beside
 # the object, where a later read would find it.
 string(REGEX REPLACE "tolua_variable\\(tolua_S,\"([A-Za-z0-9_]+)\",(tolua_get_[A-Za-z0-9_]+),NULL\\)"

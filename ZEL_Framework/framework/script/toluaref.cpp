@@ -428,7 +428,7 @@ void noteRecordPushed(lua_State* L, const TrackedRecord* record, void* key, cons
   record->notedEra_ = g_stateEra.load(std::memory_order_relaxed);
   std::vector<Pushed>& list = g_pushedRecords[record];
   for (const Pushed& p : list)
-    if (p.L == L) return;
+    if (p.L == L && p.key == key && p.type == type) return;
   list.push_back(Pushed{L, key, type});
 }
 

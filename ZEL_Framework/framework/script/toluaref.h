@@ -58,7 +58,8 @@ class TrackedRecord {
   mutable const lua_State* notedState_ = nullptr;
   mutable unsigned long notedEra_ = 0;
 };
-// `key` is the address the userdata holds (the pushed type's pointer).
+// `key` is the address the userdata holds (the pushed type's pointer): the
+// record's own, or one of its members' for a view of that member.
 void noteRecordPushed(lua_State* L, const TrackedRecord* record, void* key, const char* type);
 
 // A state opened (objects pushed on it are tracked) or about to close.

@@ -1,9 +1,9 @@
 #include "client/Scene/ShopScene/HireModel.h"
 
 #include <algorithm>
-#include <ctime>
 #include <string>
 
+#include "ZEL_Platform/platform/zelTime.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
@@ -22,7 +22,8 @@ namespace {
 const char* const kHireListFailed = "获取纳贤列表失败";
 const char* const kHireFailed = "纳贤请求失败";
 
-uint64_t hireNow() { return static_cast<uint64_t>(std::time(nullptr)); }
+// Seconds on the engine's clock, which tests set.
+uint64_t hireNow() { return zelGetCurTime() / 1000; }
 
 void hireErrorToast(int code, const char* fallback) {
   if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code))
@@ -66,17 +67,11 @@ HireModel::HireModel() { DataCenter::sharedDataCenter()->registerHireDataListene
 
 HireModel::~HireModel() {
   if (DataCenter* dc = DataCenter::sharedDataCenter()) dc->hireDataSource.removeObserver(this);
-  clear();
 }
 
 HireModel* HireModel::sharedModel() {
   ModelManager* mm = ModelManager::existingInstance();
   return mm ? dynamic_cast<HireModel*>(mm->getHireModel()) : nullptr;
-}
-
-void HireModel::clear() {
-  for (HireParam* p : m_list) delete p;
-  m_list.clear();
 }
 
 void HireModel::updateSelf(void* param) {
@@ -89,22 +84,19 @@ void* HireModel::convertWyz2UiData(void* param) {
   if (!p) return nullptr;
   const HireData& data = DataCenter::sharedDataCenter()->hireDataSource.getData();
   if (p->bUpdateAll) {
-    clear();
-    for (const ShopSvrClientProto::TShopGainSageInfo& info : data.vecShopGainSageInfo) {
-      auto* h = new HireParam();
-      h->updatBase(info);
-      m_list.push_back(h);
-    }
+    m_list.clear();
+    m_list.resize(data.vecShopGainSageInfo.size());
+    for (size_t i = 0; i < m_list.size(); ++i) m_list[i].updatBase(data.vecShopGainSageInfo[i]);
   } else if (HireParam* h = getHireParma(p->id)) {
     if (p->updateData) h->updatBase(*static_cast<ShopSvrClientProto::TShopGainSageInfo*>(p->updateData));
   }
-  m_previewCount = data.iHireValue;
+  m_showHeroNum = data.iHireValue;
   const GameSvrClientProto::TGainShowedHeroInfo& shown = data.tShowedHeroInfo;
-  for (HireParam* h : m_list) {
-    switch (h->tShopGainSageInfo.iMallID) {
-      case E_SHOP_GAINSAGE_TYPE_GOLD: h->vecGainedHeroIds = shown.vecGoldGainedHeroIds; break;
-      case E_SHOP_GAINSAGE_TYPE_SILVER: h->vecGainedHeroIds = shown.vecSliverGainedHeroIds; break;
-      case E_SHOP_GAINSAGE_TYPE_COPPER: h->vecGainedHeroIds = shown.vecCopperGainedHeroIds; break;
+  for (HireParam& h : m_list) {
+    switch (h.tShopGainSageInfo.iMallID) {
+      case E_SHOP_GAINSAGE_TYPE_GOLD: h.vecGainedHeroIds = shown.vecGoldGainedHeroIds; break;
+      case E_SHOP_GAINSAGE_TYPE_SILVER: h.vecGainedHeroIds = shown.vecSliverGainedHeroIds; break;
+      case E_SHOP_GAINSAGE_TYPE_COPPER: h.vecGainedHeroIds = shown.vecCopperGainedHeroIds; break;
       default: break;
     }
   }
@@ -113,15 +105,15 @@ void* HireModel::convertWyz2UiData(void* param) {
 
 HireParam* HireModel::getHireParma(int mallId) {
   auto it = std::find_if(m_list.begin(), m_list.end(), HireParamFinder{mallId});
-  return it == m_list.end() ? nullptr : *it;
+  return it == m_list.end() ? nullptr : &*it;
 }
 
 void HireModel::hireCheckSchedule(float) {
   const uint32_t now = static_cast<uint32_t>(hireNow());
-  for (HireParam* h : m_list) {
-    if (h->tShopGainSageInfo.iLeftFreeDoSageSecs < 1) continue;
-    const uint32_t left = static_cast<uint32_t>(h->startTime) + static_cast<uint32_t>(h->timeSaved) - now;
-    h->tShopGainSageInfo.iLeftFreeDoSageSecs = static_cast<int>(left);
+  for (HireParam& h : m_list) {
+    if (h.tShopGainSageInfo.iLeftFreeDoSageSecs < 1) continue;
+    const uint32_t left = static_cast<uint32_t>(h.startTime) + static_cast<uint32_t>(h.timeSaved) - now;
+    h.tShopGainSageInfo.iLeftFreeDoSageSecs = static_cast<int>(left);
   }
   if (m_list.empty()) return;
   ObserverParam tick;

@@ -9,6 +9,7 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientProto.h"
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Scene/ModelManager/Model.h"
 
 namespace zelframe {
@@ -16,7 +17,8 @@ namespace zelframe {
 // Hire kinds by mall id.
 enum { E_SHOP_GAINSAGE_TYPE_COPPER = 1, E_SHOP_GAINSAGE_TYPE_SILVER = 2, E_SHOP_GAINSAGE_TYPE_GOLD = 3 };
 
-struct HireParam {
+// Rebuilt on every full list: a script's box of a freed one goes invalid.
+struct HireParam : zelscript::TrackedRecord {
   ShopSvrClientProto::TShopGainSageInfo tShopGainSageInfo;
   std::vector<int> vecGainedHeroIds;
   bool updateFlag = true;
@@ -30,7 +32,7 @@ struct HireParam {
 
 struct HireParamFinder {
   int mallId;
-  bool operator()(const HireParam* p) const { return p && p->tShopGainSageInfo.iMallID == mallId; }
+  bool operator()(const HireParam& p) const { return p.tShopGainSageInfo.iMallID == mallId; }
 };
 
 class HireModel final : public Model {
@@ -47,15 +49,15 @@ class HireModel final : public Model {
 
   void updateSelf(void* param) override;
   void* convertWyz2UiData(void* param) override;
-  std::vector<HireParam*>& getHireParamList() { return m_list; }
+  std::vector<HireParam>* getHireParamList() { return &m_list; }
   HireParam* getHireParma(int mallId);
-  int getPreviewCount() const { return m_previewCount; }
+  // How many of the gained heroes the hiring tab shows.
+  int getShowHeroNum() const { return m_showHeroNum; }
   void hireCheckSchedule(float dt);
 
  private:
-  void clear();
-  int m_previewCount = 0;
-  std::vector<HireParam*> m_list;
+  int m_showHeroNum = 0;
+  std::vector<HireParam> m_list;
 };
 
 class HireController : public CommunicationListener {

@@ -260,15 +260,15 @@ void HiringScene::updateIcon() {
   };
   qualityIcons(true);
   HireModel* model = HireModel::sharedModel();
-  if (!model || model->getPreviewCount() == 0 || model->getHireParamList().empty()) return;
+  if (!model || model->getShowHeroNum() == 0 || model->getHireParamList()->empty()) return;
   qualityIcons(false);
   if (!m_iconBase && m_characters) {
     m_iconBase = new StudioWindow();
     m_iconBase->setProject(m_characters);
     m_iconBase->loadMapScene(kHireIconBaseScene, true);
   }
-  for (HireParam* h : model->getHireParamList())
-    appendIcons(h->tShopGainSageInfo.iMallID, h->vecGainedHeroIds);
+  for (const HireParam& h : *model->getHireParamList())
+    appendIcons(h.tShopGainSageInfo.iMallID, h.vecGainedHeroIds);
 }
 
 void HiringScene::appendIcons(int mallId, const std::vector<int>& ids) {
@@ -276,7 +276,7 @@ void HiringScene::appendIcons(int mallId, const std::vector<int>& ids) {
   if (!getBaseInLayout(0, previewElement(mallId))) return;
   const orect area = element(previewElement(mallId));
   HireModel* model = HireModel::sharedModel();
-  const int n = std::min(model ? model->getPreviewCount() : 0, static_cast<int>(ids.size()));
+  const int n = std::min(model ? model->getShowHeroNum() : 0, static_cast<int>(ids.size()));
   std::vector<HeroIcon*> group;
   int total = 0;
   for (int i = 0; i < n; ++i) {
@@ -315,9 +315,9 @@ void HiringScene::appendIcons(int mallId, const std::vector<int>& ids) {
 void HiringScene::updateDes() {
   HireModel* model = HireModel::sharedModel();
   if (!model) return;
-  std::vector<HireParam*>& list = model->getHireParamList();
+  std::vector<HireParam>& list = *model->getHireParamList();
   for (int i = 0; i < kPositions && i < static_cast<int>(list.size()); ++i) {
-    HireParam* h = list[static_cast<size_t>(i)];
+    HireParam* h = &list[static_cast<size_t>(i)];
     const int el = freeTipElement(h->tShopGainSageInfo.iMallID);
     if (el < 0 || !h->updateFlag) continue;
     if (!h->hasTime()) h->updateFlag = false;
@@ -345,9 +345,9 @@ void HiringScene::updateDes() {
 void HiringScene::updatePrice() {
   HireModel* model = HireModel::sharedModel();
   if (!model) return;
-  std::vector<HireParam*>& list = model->getHireParamList();
+  std::vector<HireParam>& list = *model->getHireParamList();
   for (int i = 0; i < kPositions && i < static_cast<int>(list.size()); ++i) {
-    HireParam* h = list[static_cast<size_t>(i)];
+    HireParam* h = &list[static_cast<size_t>(i)];
     const orect area = element(kHirePriceElements[i]);
     if (!m_currencies[i] && (m_currencies[i] = copyPackageSprite(m_shop, kHireCurrencySprite))) {
       m_currencies[i]->setFocusable(false);

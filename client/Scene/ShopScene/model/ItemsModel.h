@@ -11,7 +11,8 @@
 
 namespace zelframe {
 
-struct ItemsParam {
+// Rebuilt on every change: a script's box of a freed one goes invalid.
+struct ItemsParam : zelscript::TrackedRecord {
   GameSvrClientProto::TUserItemInfo itemInfo;
   std::vector<TShopParaDetail> vecItemsDetail;
   std::string sName;  // GBK

@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 
@@ -42,7 +43,9 @@ struct TShopParaDetail {
   void updateData(const ShopSvrClientProto::TGoodsBriefInfo& info);
 };
 
-struct TShopPara {
+// A model's goods are rebuilt on every change: a script's box of a freed
+// one goes invalid.
+struct TShopPara : zelscript::TrackedRecord {
   GameSvrClientProto::TShopGoodsInfo shopItemsInfo;
   std::vector<TShopParaDetail> shopItemsDetailInfo;
   int iconID = 0;

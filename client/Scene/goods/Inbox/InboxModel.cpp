@@ -44,8 +44,9 @@ void* InboxModel::convertWyz2UiData(void* param) {
     m_list.push_back(p);
   }
   m_serverTime = data.svrTimeStamp;
+  // No notice (a script's nil) reads as the list's own, id 0.
   auto* p = static_cast<ObserverParam*>(param);
-  if (p && p->id == InboxDataSource<InboxData>::kNotifyList) m_localTime = inboxNowSeconds();
+  if (!p || p->id == InboxDataSource<InboxData>::kNotifyList) m_localTime = inboxNowSeconds();
   return nullptr;
 }
 

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
+#include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Scene/ModelManager/Model.h"
 
 namespace zelframe {
 
-struct InboxParam {
+// Rebuilt on every change: a script's box of a freed one goes invalid.
+struct InboxParam : zelscript::TrackedRecord {
   GameSvrClientProto::TShopGoodsInfo inboxInfo;
   int iconId = 0;
   int quality = 0;

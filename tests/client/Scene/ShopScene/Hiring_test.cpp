@@ -120,11 +120,11 @@ TEST_F(HiringTest, TheTickTellsEveryRunWithKindsAndNeverWithout) {
   model->hireCheckSchedule(1.0f);
   EXPECT_TRUE(seen.ids.empty());
   list({kind(1, 0, 3, 0, 10), kind(3, 100, 1, 1, 300)});
-  ASSERT_EQ(model->getHireParamList().size(), 2u);
+  ASSERT_EQ(model->getHireParamList()->size(), 2u);
   EXPECT_EQ(model->getHireParma(3)->vecGainedHeroIds, (std::vector<int>{101, 102}));
   EXPECT_EQ(model->getHireParma(1)->vecGainedHeroIds, (std::vector<int>{103}));
   seen.ids.clear();
-  // The countdown runs on the wall clock from the record's fill.
+  // The countdown runs on the engine clock from the record's fill.
   model->getHireParma(3)->startTime -= 40;
   for (int i = 0; i < 3; ++i) model->hireCheckSchedule(1.0f);
   EXPECT_EQ(seen.ids, (std::vector<int>{1, 1, 1}));
@@ -159,7 +159,7 @@ TEST_F(HiringTest, AHireReplyUpdatesItsKindAndAMissingBalanceStays) {
   EXPECT_EQ(model->getHireParma(2)->tShopGainSageInfo.iNowUsedFreeTimes, 1);
   EXPECT_EQ(model->getHireParma(2)->tShopGainSageInfo.iLeftFreeDoSageSecs, 600);
   EXPECT_EQ(model->getHireParma(1)->tShopGainSageInfo.iNowUsedFreeTimes, 0);
-  EXPECT_EQ(model->getPreviewCount(), 0);
+  EXPECT_EQ(model->getShowHeroNum(), 0);
   EXPECT_EQ(told, (std::vector<size_t>{0}));
   // An unknown kind changes no kind; a failure changes nothing and says so.
   rsp.iHireValue = 9;
@@ -175,7 +175,7 @@ TEST_F(HiringTest, AHireReplyUpdatesItsKindAndAMissingBalanceStays) {
   failed.iReturn = 41;
   controller.execute(msg::ShopGainSageList::kId, &failed);
   EXPECT_EQ(toastText(), "获取纳贤列表失败");
-  EXPECT_EQ(model->getHireParamList().size(), 2u);
+  EXPECT_EQ(model->getHireParamList()->size(), 2u);
 }
 
 TEST_F(HiringTest, TwoNoticesInOneFrameRedrawOnceAndTicksKeepTheHeads) {

@@ -108,8 +108,8 @@ TEST_F(ShopServerTest, HiresFreeThenForIngotsAndWalletHeroesAndListsAgree) {
   HireModel* hires = HireModel::sharedModel();
   ASSERT_NE(hires, nullptr);
   HireController::requetShopGainSageList(0, false);
-  ASSERT_TRUE(pumpUntil([&] { return hires->getHireParamList().size() == 3u; }));
-  EXPECT_EQ(hires->getPreviewCount(), zeltest::ShopService::kPreviewHeads);
+  ASSERT_TRUE(pumpUntil([&] { return hires->getHireParamList()->size() == 3u; }));
+  EXPECT_EQ(hires->getShowHeroNum(), zeltest::ShopService::kPreviewHeads);
   EXPECT_TRUE(hires->getHireParma(3)->hasTime());
   EXPECT_TRUE(hires->getHireParma(2)->hasFreeOppotunities());
   std::vector<gs::TGameHeroInfo>& clientHeroes =
