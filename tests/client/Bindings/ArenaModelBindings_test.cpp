@@ -484,11 +484,11 @@ TEST_F(ArenaModelBindings, GiftListsAnswerOrRaiseTheirErrors) {
 // list is the script's copy: changing it leaves the model's entry.
 TEST_F(ArenaModelBindings, AGiftEntryReadThroughItsListIsACopy) {
   EXPECT_EQ("", run("gifts:updatePVPReward(goodsList(goods(1, 2, 500)), nil)"
+                    " named = gifts:getGoodParaByMallID(1).sName"
                     " probe = gifts:getPVPGiftParaList()[0] probe.sName = 'copy'"));
-  if (PVPGiftModel::sharedModel()->getPVPGiftParaList()[0].sName == "copy")
-    GTEST_SKIP() << "a list element of records is still borrowed in place here";
-  EXPECT_EQ("", run("assert(gifts:getGoodParaByMallID(1).sName == 'sword' and probe.sName == 'copy')"
-                    " probe = nil"));
+  EXPECT_NE("copy", PVPGiftModel::sharedModel()->getPVPGiftParaList()[0].sName);
+  EXPECT_EQ("", run("assert(named ~= 'copy' and gifts:getGoodParaByMallID(1).sName == named)"
+                    " assert(probe.sName == 'copy') probe = nil named = nil"));
 }
 
 // The arena result reads the last ladder fight when made.
