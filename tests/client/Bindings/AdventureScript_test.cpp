@@ -212,7 +212,7 @@ TEST_F(AdventureScript, TheEntryOpensTheScriptsPageAndItsMainActionShowsTheGift)
 
   Toast* toast = Toast::getInstance();
   ASSERT_TRUE(toast && toast->getTextItem() && toast->getTextItem()->getString());
-  EXPECT_EQ(screenkit::gbk("奇遇已开启，政务消息稍后送到"), toast->getTextItem()->getString());
+  EXPECT_EQ(screenkit::gbk("欢迎来到奇遇"), toast->getTextItem()->getString());
 
   // The guide step: page 68 over the first button, its hole the button's.
   EXPECT_TRUE(GuideCenter::sharedInstance()->hasGuided(kAdventureGuideBit));

@@ -30,7 +30,7 @@ local T = {
   back = "\183\181\187\216",  -- 返回
   send = "\197\201\199\178\213\254\206\241",  -- 派遣政务
   collect = "\193\236\200\161\213\254\206\241\189\177\192\248",  -- 领取政务奖励
-  opened = "\198\230\211\246\210\209\191\170\198\244\163\172\213\254\206\241\207\251\207\162\201\212\186\243\203\205\181\189",  -- 奇遇已开启，政务消息稍后送到
+  opened = "\187\182\211\173\192\180\181\189\198\230\211\246",  -- 欢迎来到奇遇
   asking = "\213\253\212\218\209\175\206\202\213\254\206\241\161\173\161\173",  -- 正在询问政务……
   heroes = "\247\226\207\194\206\228\189\171",  -- 麾下武将
   level = "\181\200\188\182 ",  -- 等级
@@ -48,9 +48,10 @@ local T = {
 
 -- Laid out as the native stand-in lays its buttons, so a tap lands alike.
 local kButtonW, kButtonH, kButtonGap, kFont = 360, 72, 28, 30
-local kBack, kButton, kText, kNote, kItem = 0xFF20303C, 0xFF6D4C21, 0xFFF5E6C8, 0xFFFFD54F, 0xFF3A4E5C
+local kBack, kButton, kText, kNote = 0xFF20303C, 0xFF6D4C21, 0xFFF5E6C8, 0xFFFFD54F
+local kItem, kItemText = 0xFFE3D3AC, 0xFF4A3520
 local kHeroW, kHeroH, kHeroGap, kHeroRow, kHeroMax = 112, 96, 12, 5, 10
-local kNameBytes, kNoteBytes = 12, 60
+local kNameBytes, kNoteBytes = 12, 46
 local kGuidePage, kGuidePackage = 68, 'NewerGuide.pakx'
 -- The guide centre's one-off bit of this page's guide.
 local kAdventureGuide = 256
@@ -83,10 +84,24 @@ local function area(x, y, w, h)
   return a
 end
 
--- A text of one line, centred in its width when `centred`.
-local function label(parent, text, x, y, w, h, colour, centred)
-  if centred then x = x + math.max(0, math.floor((w - #text * h / 2) / 2)) end
+-- Where a one-line text of `h` high starts to stand centred in `w`: a
+-- GBK character is as wide as high, a byte half as wide.
+local function centred(text, w, h)
+  return math.max(0, math.floor((w - #text * h / 2) / 2))
+end
+
+-- A text of one line, centred in its width when `middle`.
+local function label(parent, text, x, y, w, h, colour, middle)
+  local room = w
+  if middle then
+    local shift = centred(text, w, h)
+    x, room = x + shift, w - shift
+  end
   local t = HeroFactory:makeSingleText(area(x, y, w, h), text, argb(colour))
+  t:setMultiLine(false)
+  t:setString(text)
+  -- The room the line may take, so that a longer text set later shows whole.
+  t:setSize(room, h)
   parent:append(t)
   return t
 end
@@ -108,6 +123,13 @@ end
 
 local function setText(item, text)
   item:setString(cut(text, kNoteBytes))
+end
+
+local function setCaption(item, text)
+  local shift = centred(text, kButtonW, kFont)
+  item:setString(text)
+  item:setX(shift)
+  item:setSize(kButtonW - shift, kFont)
 end
 
 -- The player's heroes as the model registry hands them out.
@@ -141,7 +163,7 @@ local function heroRow(page, top)
     item:initBound(x, y, kHeroW, kHeroH)
     item:setBackColor(kItem)
     item:setName(area(x + 8, y + 14, kHeroW - 16, 26), cut(h.name, kNameBytes))
-    item:setLevel(area(x + 8, y + 54, kHeroW - 16, 24), T.level .. h.level)
+    label(item, T.level .. h.level, 8, 54, kHeroW - 16, 24, kItemText, false)
     page.window:append(item)
     page.items[#page.items + 1] = item
   end
@@ -185,10 +207,10 @@ end
 
 local function showSlots(page, free)
   if page.done then
-    page.mainLabel:setString(T.collect)
+    setCaption(page.mainLabel, T.collect)
     setText(page.note, T.done .. heroName(page, page.done.general))
   else
-    page.mainLabel:setString(T.send)
+    setCaption(page.mainLabel, T.send)
     setText(page.note, free > 0 and (T.free .. free .. T.units) or T.none)
   end
 end
