@@ -136,6 +136,14 @@ G::TGovAffairDispatchGainRsp AffairService::gain(int generalId, int affairId, in
   return rsp;
 }
 
+bool AffairService::settle(int slotId, int affairId, int generalId) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (slotId < 0 || slotId >= kSlots || m_slots[slotId].status != kAffairValid || !affairKind(affairId))
+    return false;
+  m_slots[slotId] = {kAffairUsed, affairId, generalId, 0};
+  return true;
+}
+
 void AffairService::install(GameTestServer& server) {
   PlayerServices services(server, &m_world);
   services.serve<msg::GovAffairInfo>(

@@ -9,6 +9,8 @@
 // - 18048 collects a finished affair's reward (kNotFinished before, the
 //   slot and hero must match) and opens the slot again;
 // - 18047 unlocks a slot that can be unlocked (kCannotUnlock, kTooFewIngots).
+// - a run may start with an affair that finished before it (settle), so
+//   that its reward can be collected at once.
 #pragma once
 #include <ctime>
 #include <functional>
@@ -40,6 +42,9 @@ class AffairService {
                                                          GameSvrClientProto::TGameLoginUserInfo& u);
   GameSvrClientProto::TGovAffairDispatchGainRsp gain(int generalId, int affairId, int slotId,
                                                      GameSvrClientProto::TGameLoginUserInfo& u);
+  // The open slot `slotId` holds `affairId` of hero `generalId`, finished
+  // already; false (nothing changes) for a slot not open or an unknown affair.
+  bool settle(int slotId, int affairId, int generalId);
 
  private:
   struct Slot {

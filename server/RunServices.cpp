@@ -44,7 +44,12 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_activities(m_world),
       m_affairs(m_world),
       m_honourShop(m_world, m_territory),
-      m_scripts(m_world) {}
+      m_scripts(m_world) {
+  // The player comes back to one affair done: the second open slot's
+  // reclaim, by the first hero, to collect on the adventure page.
+  const GameSvrClientProto::TGameLoginUserInfo u = m_world.player();
+  if (!u.vecGameHerosInfo.empty()) m_affairs.settle(1, 1, u.vecGameHerosInfo[0].iID);
+}
 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   // The ladder fights the fixture itself, on the player's ranks.

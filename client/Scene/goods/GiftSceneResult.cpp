@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Scene/Util/ComponentUtil.h"
 
 namespace zelframe {
@@ -89,6 +90,11 @@ GiftSceneResult::GiftSceneResult(const std::vector<TShopParaDetail>& goods, int 
 }
 
 GiftSceneResult::~GiftSceneResult() { removeAll(); }
+
+void GiftSceneResult::show(Component* parent) {
+  StudioDialog::show(parent);
+  zelReachMilestone("gift-result");
+}
 
 void GiftSceneResult::initDisplay(const std::vector<TShopParaDetail>& goods, int minCount) {
   for (size_t i = goods.size(); i < static_cast<size_t>(kSlotCount); ++i)

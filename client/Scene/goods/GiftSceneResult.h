@@ -58,6 +58,8 @@ class GiftSceneResult : public StudioDialog {
   GiftSceneResult(const std::vector<TShopParaDetail>& goods, int minCount);
   ~GiftSceneResult() override;
 
+  // Shown: the plays wait for "gift-result".
+  void show(Component* parent) override;
   virtual void initDisplay(const std::vector<TShopParaDetail>& goods, int minCount);
   void setItemData(unsigned index, const TShopParaDetail& record, int minCount);
   void updateItemPosition();

@@ -140,5 +140,26 @@ TEST(AffairService, AFinishedAffairPaysOnceAndFreesItsSlot) {
   EXPECT_EQ(paid.vecAffairSlotInfo[0].iSlotStatus, 1);
 }
 
+// An affair settled before the run is due at once, and only an open slot
+// and a known affair take one.
+TEST(AffairService, ASettledAffairIsDueAtOnce) {
+  std::time_t now = 1767268800;
+  zeltest::PlayerWorld world;
+  AffairService affairs(world, [&] { return now; });
+  EXPECT_FALSE(affairs.settle(2, 1, 7));  // to unlock first
+  EXPECT_FALSE(affairs.settle(0, 9, 7));  // no such affair
+  EXPECT_FALSE(affairs.settle(4, 1, 7));
+  ASSERT_TRUE(affairs.settle(1, 2, 7));
+  EXPECT_FALSE(affairs.settle(1, 1, 8));  // held already
+  gs::TGameLoginUserInfo u = world.player();
+  const gs::TGovAffairDispatchSlotInfo slot = affairs.info(u).vecAffairSlotInfo[1];
+  EXPECT_EQ(slot.iSlotStatus, 0);
+  EXPECT_EQ(slot.iLeftTime, 0);
+  EXPECT_EQ(slot.iGeneralID, 7);
+  const int ingots = u.iIngotLeftAmount;
+  EXPECT_EQ(affairs.gain(7, 2, 1, u).iReturn, 0);
+  EXPECT_EQ(u.iIngotLeftAmount, ingots + 5);
+}
+
 }  // namespace
 }  // namespace zelframe
