@@ -54,6 +54,12 @@ std::vector<std::string> keysOf(lua_State* L, int table, const char* field) {
 std::string describeClass(lua_State* L, const std::string& luaName) {
   std::ostringstream out;
   lua_getglobal(L, luaName.c_str());
+  // The formula scripts stand a table of their own under their formula
+  // class's name; the class is still the metatable its objects carry.
+  if (lua_istable(L, -1) && typeNameOf(L, -1).empty()) {
+    lua_pop(L, 1);
+    luaL_getmetatable(L, luaName.c_str());
+  }
   if (!lua_istable(L, -1)) {
     lua_pop(L, 1);
     return "class " + luaName + " missing\n";
