@@ -2,7 +2,8 @@
 // after the client's own start, against the golden description beside this
 // file: each class's type name, registered base and collector, its members
 // (functions, fields with their access, constants with their values), and
-// the modules' global constants.
+// the modules' global constants. And the protocol module's classes that
+// the three name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +55,12 @@ std::vector<std::string> keysOf(lua_State* L, int table, const char* field) {
 std::string describeClass(lua_State* L, const std::string& luaName) {
   std::ostringstream out;
   lua_getglobal(L, luaName.c_str());
+  // The formula scripts stand a table of their own under their formula
+  // class's name; the class is still the metatable its objects carry.
+  if (lua_istable(L, -1) && typeNameOf(L, -1).empty()) {
+    lua_pop(L, 1);
+    luaL_getmetatable(L, luaName.c_str());
+  }
   if (!lua_istable(L, -1)) {
     lua_pop(L, 1);
     return "class " + luaName + " missing\n";
@@ -194,6 +201,133 @@ TEST_F(BindingSurface, TheThreeModulesMatchTheirGoldenDescription) {
     std::ofstream(written) << actual;
     ADD_FAILURE() << "the running surface is in " << written;
   }
+}
+
+// The protocol module's classes that the other three modules name as
+// arguments, results and fields: after the start each is a class (its Lua
+// name the type name with the template's marks made underscores), with the
+// collector where a module hands out copies, and with the fields that the
+// look-ups and formulas read.
+TEST_F(BindingSurface, TheProtocolClassesTheOtherModulesNameAreClasses) {
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
+  ASSERT_NE(engine, nullptr);
+  lua_State* L = engine->getLuaState();
+  struct Case {
+    const char* type;
+    std::vector<const char*> fields;
+    bool collects;
+  };
+  const Case cases[] = {
+      {"TGeneral", {}, false},
+      {"TGeneralLvl", {"iExp"}, false},
+      {"TEquip", {}, false},
+      {"TEquipLvl", {"iLvl"}, false},
+      {"TSkill", {"iGroup", "iLevel", "iSkillExp", "iFinalSkill"}, false},
+      {"TSkillItem", {"iSkillExp"}, false},
+      {"TSoul", {}, false},
+      {"TQuality", {}, false},
+      {"TLevel", {}, false},
+      {"TNPC", {}, false},
+      {"TQuest", {}, false},
+      {"TRank", {"iID", "iGenExp", "iEquipExp"}, false},
+      {"TDropBox", {}, false},
+      {"TVIP", {}, false},
+      {"TItem", {}, false},
+      {"TBossSkill", {}, false},
+      {"TBossSkillLvl", {}, false},
+      {"TDestiny", {}, false},
+      {"TBuff", {}, false},
+      {"TCurrency", {}, false},
+      {"TDevelop", {}, false},
+      {"TErrorInfo", {}, false},
+      {"TGlobalVariable", {}, false},
+      {"TPVPPeriodReward", {}, false},
+      {"TGameHeroInfo", {"iID"}, true},
+      {"TEquipmentInfo", {"iID"}, true},
+      {"TGameSkill", {"iID"}, true},
+      {"TCustSkill", {}, true},
+      {"TBigGapPVEInfo", {}, true},
+      {"TCustomHeroInfo", {"mapCustSkill"}, true},
+      {"TRewardBag", {"mapCurrency"}, true},
+      {"TUserItemInfo", {}, true},
+      {"TUserHeroSoul", {}, true},
+      {"TActivityMsg", {"sImage", "sTitle", "sDesc", "sExpand", "iWeight"}, true},
+      {"TBattlePos", {"nRow", "nCol"}, true},
+      {"TUserBattle",
+       {"stPos", "iUserHeroID", "iUserArmyID", "iUserDefenceID", "iUserSkillID", "iUserSpecialID"},
+       true},
+      {"TPVEMonsterInfo", {"iChapterID", "iStageID"}, true},
+      {"TShopGoodsInfo",
+       {"iMallID", "iGoodsType", "iGoods", "sName", "iCurryType", "iPrice", "iDisPrice", "sDesc",
+        "iLeftCanBuySecs", "iLimiteVipLev", "iNum", "stMallItemCfgInfo"},
+       true},
+      {"TMiniPVPPeriodReward", {"iGoodsType", "iGoodsID", "iNum", "sDesc", "iTimeStamp"}, true},
+      {"TAutoIncreaseGoods",
+       {"iMilitaryOrders", "iMilitaryOrdersUpdateTime", "iMilitaryOrderAddTime", "iForage",
+        "iForageUpdateTime", "iForageAddTime", "iServerTimeStamp"},
+       true},
+      {"TLoginReward", {}, true},
+      {"TVipDynamicInfo", {}, true},
+      {"TExInfo", {}, true},
+      {"TGoodsReward", {}, true},
+      {"TGoodsBriefInfo", {}, true},
+      {"TShopGainSageInfo", {}, true},
+      {"TItemBriefCfgInfo", {}, true},
+      {"TGainShowedHeroInfo", {}, true},
+      {"TFightSequence", {}, true},
+      {"TFriendInfo", {}, true},
+      {"TPVPRankInfoClient", {}, true},
+      {"TIndexPageInfo", {}, false},
+      {"TTDSpecialRewardPageInfo", {}, false},
+      {"TYDSpecialRewardPageInfo", {}, false},
+      {"TBloodyBattleChapterPage", {}, false},
+      {"TGetGovAffairDispatchRsp", {}, false},
+      {"TSendGeneralToGovAffairDispatchRsp", {}, false},
+      {"TGovAffairDispatchGainRsp", {}, false},
+      {"TGovAffairDispatchUnlockRsp", {}, false},
+      {"vector<TGameSkill>", {}, true},
+      {"vector<TGameHeroInfo>", {}, true},
+      {"vector<TEquipmentInfo>", {}, true},
+      {"vector<TUserItemInfo>", {}, true},
+      {"vector<TUserHeroSoul>", {}, true},
+      {"vector<TUserBattle>", {}, true},
+      {"vector<TShopGoodsInfo>", {}, true},
+      {"vector<TMiniPVPPeriodReward>", {}, true},
+      {"vector<TPVPRankInfoClient>", {}, true},
+      {"vector<TFriendInfo>", {}, true},
+      {"vector<TUserCurrencyInfo>", {}, true},
+      {"vector<TGiftInboxInfo>", {}, true},
+      {"vector<TActivityMsg>", {}, true},
+      {"vector<TShopGainSageInfo>", {}, true},
+      {"vector<TGoodsBriefInfo>", {}, true},
+  };
+  for (const Case& c : cases) {
+    std::string luaName = c.type;
+    for (char& ch : luaName)
+      if (ch == '<' || ch == '>' || ch == ',' || ch == '*') ch = '_';
+    SCOPED_TRACE(luaName);
+    lua_getglobal(L, luaName.c_str());
+    ASSERT_TRUE(lua_istable(L, -1));
+    int cls = lua_gettop(L);
+    EXPECT_EQ(c.type, typeNameOf(L, cls));
+    lua_pushliteral(L, ".collector");
+    lua_rawget(L, cls);
+    // A class the modules only pass by pointer may collect or not.
+    if (c.collects) {
+      EXPECT_FALSE(lua_isnil(L, -1));
+    }
+    lua_pop(L, 1);
+    std::vector<std::string> readable = keysOf(L, cls, ".get");
+    for (const char* field : c.fields) {
+      EXPECT_NE(std::find(readable.begin(), readable.end(), field), readable.end()) << field;
+    }
+    lua_pop(L, 1);
+  }
+  // The fate kinds that LordModel:hasDestiny takes.
+  EXPECT_EQ("const E_DESTINY_TYPE_GENERAL = 0\n", describeGlobal(L, "E_DESTINY_TYPE_GENERAL"));
+  EXPECT_EQ("const E_DESTINY_TYPE_EQUIP = 1\n", describeGlobal(L, "E_DESTINY_TYPE_EQUIP"));
+  EXPECT_EQ("const E_DESTINY_TYPE_SKILL = 2\n", describeGlobal(L, "E_DESTINY_TYPE_SKILL"));
 }
 
 }  // namespace
