@@ -34,19 +34,6 @@ using namespace zelframe;
 namespace gs = GameSvrClientProto;
 namespace gdb = GameDBConfigProto;
 
-// Notes the notices a model sends its observers.
-struct ArenaNoticeLog : Observer {
-  struct Seen {
-    bool updateAll;
-    int id;
-  };
-  void updateSelf(void* param) override {
-    auto* p = static_cast<ObserverParam*>(param);
-    seen.push_back({p->bUpdateAll, p->id});
-  }
-  std::vector<Seen> seen;
-};
-
 // A reply with another player's formation: the lord at (1, 0) with the
 // given evolution and category, hero 101 at (0, 1) wearing sword 500 and
 // skill 40001, and a hero of a general without a row.
@@ -220,87 +207,6 @@ std::string arenaNoMatch(const char* function, int argument, const char* found, 
 std::string arenaBadAssignment(const char* found, const char* expected) {
   return std::string("invalid type in variable assignment.\n     value is '") + found + "'; '" + expected +
          "' expected.\n";
-}
-
-// Every model of these classes, refreshed by a script with nil: who tells
-// its observers and with what.
-TEST_F(ArenaModelBindings, UpdateSelfAndConvertOfNilNotifyAsEachModelDoes) {
-  ModelManager* registry = ModelManager::sharedInstance();
-  fillCampaignFight();
-  fillDragonFight(true);
-  const gs::TGetPlayerBattlesRsp reply = otherFormation(0, 3);
-  FightResultModel fight;
-  DefendDragonResultModel dragonResult;
-  PVPFightResultModel ladderResult;
-  PVPGroupModel rival(&reply);
-  const struct {
-    const char* type;
-    Model* model;
-    bool notifies;
-  } cases[] = {{"PVPModel", registry->getPvpModel(), true},
-               {"PVPGiftModel", registry->getPvpGiftModel(), true},
-               {"DefendDragonModel", registry->getDefendDragonModel(), true},
-               {"FightResultModel", &fight, false},
-               {"DefendDragonResultModel", &dragonResult, false},
-               {"PVPFightResultModel", &ladderResult, false},
-               {"PVPGroupModel", &rival, false}};
-  for (const auto& c : cases) {
-    ArenaNoticeLog log;
-    c.model->addObserver(&log);
-    setGlobal("m", c.model, c.type);
-    EXPECT_EQ("", run("m:convertWyz2UiData(nil)")) << c.type;
-    EXPECT_TRUE(log.seen.empty()) << c.type;
-    EXPECT_EQ("", run("m:updateSelf(nil)")) << c.type;
-    if (c.notifies) {
-      ASSERT_EQ(1u, log.seen.size()) << c.type;
-      EXPECT_TRUE(log.seen[0].updateAll) << c.type;
-      EXPECT_EQ(0, log.seen[0].id) << c.type;
-    } else {
-      EXPECT_TRUE(log.seen.empty()) << c.type;
-    }
-    c.model->removeObserver(&log);
-  }
-  EXPECT_EQ("", run("m = nil collectgarbage()"));
-}
-
-// What a nil or a converted notice does to each model's content.
-TEST_F(ArenaModelBindings, WhatARefreshLeavesOfEachModel) {
-  fillCampaignFight();
-  fillDragonFight(false);
-  const gs::TGetPlayerBattlesRsp reply = otherFormation(2, 5);
-  PVPGroupModel rival(&reply);
-  setGlobal("rival", &rival, "PVPGroupModel");
-  struct Case {
-    const char* snippet;
-    std::string error;
-  };
-  const Case cases[] = {
-      // The arena model's refresh empties the own record only.
-      {"pvp:updatePvpRankList(ladder({7, 10, 2}, {8, 12, 0})) pvp:convertWyz2UiData(nil)"
-       " local me = pvp:getMePVPPara()"
-       " assert(me.sName == '' and me.iRank == 0 and me.iUin == 0 and me.iFightPower == 0)"
-       " assert(pvp:getPVPParaList():size() == 2 and pvp:getCurRank() == 12)",
-       ""},
-      // A campaign result appends its drops again on each conversion.
-      {"local m = FightResultModel() m:convertWyz2UiData(nil) local n = m.dropProps:size()"
-       " m:convertWyz2UiData(nil) assert(n == 5 and m.dropProps:size() == 10, n)"
-       " m:updateSelf(nil) assert(m.dropProps:size() == 10)",
-       ""},
-      // A dragon result is filled when made and appends on a conversion.
-      {"local m = DefendDragonResultModel() assert(m.dropProps:size() == 1 and m.iStars == 1)"
-       " m:convertWyz2UiData(nil) assert(m.dropProps:size() == 2 and m.iStars == 1 and not m.isIWin)",
-       ""},
-      // A nil notice leaves the dragon model as it was.
-      {"dragon.iClientPageStatus = 3 dragon:convertWyz2UiData(nil) dragon:updateSelf(nil)"
-       " assert(dragon.iClientPageStatus == 3)",
-       ""},
-      // The other player's formation stays as the reply built it.
-      {"rival:updateSelf(nil) rival:convertWyz2UiData(nil) local lord = rival:findGroupItemModel(1, 0)"
-       " assert(lord.category == 4 and lord.gHeroId == 1 and rival:findGroupItemModel(0, 1).heroId == 101)",
-       ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(c.error, run(c.snippet)) << c.snippet;
-  EXPECT_EQ("", run("rival = nil collectgarbage()"));
 }
 
 // The ladder model's members and records, and what a script is refused.

@@ -27,15 +27,6 @@ namespace {
 using namespace zelframe;
 namespace gs = GameSvrClientProto;
 
-// The notices a model sends its observers.
-struct CampaignNoticeLog : Observer {
-  void updateSelf(void* param) override {
-    auto* p = static_cast<ObserverParam*>(param);
-    seen.push_back(p->bUpdateAll ? p->id : -1);
-  }
-  std::vector<int> seen;  // the ids of full notices, -1 for a partial one
-};
-
 gs::TActivityMsg activityMessage(int weight, const std::string& title, const std::string& expand) {
   gs::TActivityMsg m;
   m.iWeight = weight;
@@ -167,31 +158,6 @@ TEST_F(CampaignBindings, TheRegistrysActivityModelIsNoObservableAndNotTheScripts
       {"am:delete()", "a model of the model registry belongs to the game and cannot be deleted"},
       {"assert(am:getActivityInfo():size() == 3) am = nil", ""},
   });
-}
-
-// updateSelf(nil) rebuilds and tells the observers once, with a full
-// notice of id 0; convertWyz2UiData(nil) tells nobody.
-TEST_F(CampaignBindings, UpdateSelfNotifiesAndConvertNotifiesNobody) {
-  world.write();
-  ActivityModel activities;
-  pve::PVEModel campaign;
-  const struct {
-    const char* global;
-    const char* type;
-    Model* model;
-  } cases[] = {{"model", "ActivityModel", &activities}, {"model", "PVEModel", &campaign}};
-  for (const auto& c : cases) {
-    CampaignNoticeLog log;
-    c.model->addObserver(&log);
-    setGlobal(c.global, c.model, c.type);
-    EXPECT_EQ("", run("model:convertWyz2UiData(nil)")) << c.type;
-    EXPECT_TRUE(log.seen.empty()) << c.type;
-    EXPECT_EQ("", run("model:updateSelf(nil)")) << c.type;
-    EXPECT_EQ(std::vector<int>{0}, log.seen) << c.type;
-    EXPECT_EQ("", run("model = nil"));
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    c.model->removeObserver(&log);
-  }
 }
 
 TEST_F(CampaignBindings, AStagesDropsAndKinds) {

@@ -114,35 +114,9 @@ TEST_F(ClientStartBindings, AScriptsPackageUsesAreCounted) {
                     " rm:releaseRes('story') assert(not rm:isExist('story'))"));
 }
 
-// After the start on the demo login, a script reads the player's heroes
-// and skills through models of its own: they fill from the same sources as
-// the game's, and a hero's stats and a skill's preview come from the
-// formula scripts the start loaded.
-TEST_F(ClientStartBindings, AScriptReadsHeroStatsAndASkillPreviewThroughItsOwnModels) {
-  ASSERT_TRUE(stage.ok()) << stage.error();
-  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
-  ASSERT_NE(engine, nullptr);
-  lua_State* L = engine->getLuaState();
-  EXPECT_EQ("", run(L,
-                    "local heros = HeroModel() heros:updateSelf(nil)"
-                    " local list = heros:getHeroParamList() assert(list:size() > 0, 'no hero')"
-                    " local h = list[0]"
-                    " assert(heros:getHeroParam(h.gHeroID) ~= nil, 'not in the registry')"
-                    " assert(h:getAttack() > 0 and h:getHP() > 0 and h:getDefence() > 0,"
-                    "   h:getAttack() .. ' ' .. h:getHP() .. ' ' .. h:getDefence())"
-                    " assert(h.heroName ~= '' and h:getLevel() >= 1)"
-                    " local skills = SkillModel() local s = skills:getSkillParaInfoList()"
-                    " assert(s:size() > 0, 'no skill') assert(s[0].skillName ~= '')"
-                    " local preview = s[0]:getSwordPreview() assert(type(preview) == 'number')"
-                    " assert(s[1] == nil or s[1]:getSwordPreview() == preview)"
-                    " local equips = EquipModel() local e = equips:getEquipParaInfoList()"
-                    " assert(e:size() == 0 or e[0].equipName ~= '')"
-                    " local souls = SoulModel() souls:convertWyz2UiData(nil)"
-                    " heros:delete() skills:delete() equips:delete() souls:delete()"));
-}
-
-// The same script through the registry's getters: the game's own models
-// answer it, the same objects on each call, and stay the game's.
+// The heroes, skills and equipment through the registry's getters (a
+// script's own models: ClientScriptReach): the game's own models answer,
+// the same objects on each call, and stay the game's.
 TEST_F(ClientStartBindings, TheModelsScriptRunsAgainThroughTheRegistrysGetters) {
   ASSERT_TRUE(stage.ok()) << stage.error();
   auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
@@ -171,97 +145,6 @@ TEST_F(ClientStartBindings, TheModelsScriptRunsAgainThroughTheRegistrysGetters) 
                     "   assert(not pcall(function() m:delete() end))"
                     " end"
                     " assert(not pcall(function() mm:delete() end))"));
-}
-
-// A script's own campaign model holds the demo set's chapters with their
-// stages and drops, and its own activity model the login's activities,
-// highest weight first.
-TEST_F(ClientStartBindings, AScriptReadsAStagesDropsAndTheActivitiesThroughItsOwnModels) {
-  ASSERT_TRUE(stage.ok()) << stage.error();
-  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
-  ASSERT_NE(engine, nullptr);
-  lua_State* L = engine->getLuaState();
-  EXPECT_EQ("",
-            run(L,
-                "local m = PVEModel() assert(m:getChapterSize() > 0, 'no chapter')"
-                " local c = m:getChapter(0) assert(not c.isLock and c:getStageSize() > 0)"
-                " local s = c:getStage(0) assert(s.chapter == c and s.name ~= '' and not s.isLock)"
-                " local drops = 0"
-                " for i = 0, c:getStageSize() - 1 do local st = c:getStage(i)"
-                "   for j = 0, st:getDropPropSize() - 1 do local p = st:getDropPropInfo(j)"
-                "     assert(p.name ~= '' and p.type >= 0 and p.type <= 6, p.name) drops = drops + 1 end end"
-                " assert(drops > 0, 'no drop') m:updateSelf(nil)"
-                " local a = ActivityModel() a:convertWyz2UiData(nil) local l = a:getActivityInfo()"
-                " for i = 1, l:size() - 1 do assert(l[i - 1].weight >= l[i].weight) end"
-                " m:delete() a:delete()"));
-}
-
-// After the start on the demo login a script calls one update on each of
-// the eighteen sources, reading what the login filled in, and a handler of
-// its own hears each one (the ladder's source through its source base,
-// since its own class offers no handlers).
-TEST_F(ClientStartBindings, AScriptsUpdateOfEverySourceReachesItsHandler) {
-  ASSERT_TRUE(stage.ok()) << stage.error();
-  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
-  ASSERT_NE(engine, nullptr);
-  lua_State* L = engine->getLuaState();
-  EXPECT_EQ("",
-            run(L,
-                "local dc = DataCenter:sharedDataCenter() heard = {} local order = {}"
-                " local function listen(name, source)"
-                "   order[#order + 1] = name"
-                "   source:addScriptObserver(function(p) heard[name] = (heard[name] or 0) + 1 end)"
-                " end"
-                " for _, f in ipairs({'skillDataSource', 'equipDataSource', 'equipSellDataSource',"
-                "   'heroDataSource', 'soulDataSource', 'pveDataSource', 'pveFightDataSource',"
-                "   'mainCityDataSource', 'groupDataSource', 'itemsDataSource', 'inboxDataSource',"
-                "   'shopDataSource', 'lordDataSource', 'hireDataSource', 'pvpRewardDataSource',"
-                "   'activityDataSource', 'defendDragonDataSource'}) do listen(f, dc[f]) end"
-                " listen('pvpDataSource', tolua.cast(dc.pvpDataSource, 'DataSource'))"
-                " local heroes = dc.heroDataSource:getData().vecGameHerosInfo"
-                " assert(heroes:size() > 0, 'the login gave no hero')"
-                " local first = heroes[0]"
-                " assert(dc.heroDataSource:getGameHeroInfo(first.iID).iID == first.iID)"
-                " local skills = dc.skillDataSource:getData().vecSkillSimpleInfo"
-                " dc.skillDataSource:updateData(skills, true)"
-                " dc.equipDataSource:notifyLordLvlUpgrade(true)"
-                " local sell = dc.equipSellDataSource:getData()"
-                " dc.equipSellDataSource:updateData(sell.vecIDs, sell.vecUserCurrencyInfo, true)"
-                " local one = vector_TGameHeroInfo_() one:push_back(first)"
-                " dc.heroDataSource:updateData(one)"
-                " dc.soulDataSource:addData(vector_TUserHeroSoul_())"
-                " local stage = TPVEMonsterInfo() stage.iChapterID = 1 stage.iStageID = 1"
-                " dc.pveDataSource:updateData(stage, 0)"
-                " local fight = dc.pveFightDataSource fight:setData(fight:getData())"
-                " local main = dc.mainCityDataSource:getData()"
-                " assert(main.sName ~= '', 'the login gave no name')"
-                " dc.mainCityDataSource:updateSilverBalance(main.iSilverBalance)"
-                " local group = dc.groupDataSource group:setData(group:getData())"
-                " local items = dc.itemsDataSource:getData().vecItems"
-                " dc.itemsDataSource:updateData(items, true)"
-                " local inbox = dc.inboxDataSource:getData()"
-                " dc.inboxDataSource:updateData(inbox.vecInboxInfo, inbox.svrTimeStamp)"
-                " local shop = dc.shopDataSource:getData()"
-                " dc.shopDataSource:updateShopInfo(shop.vecShopGoodsInfo, shop.vecShopVipGiftsInfo, true)"
-                " local lord = dc.lordDataSource lord:setData(lord:getData())"
-                " local offers = dc.hireDataSource:getData().vecShopGainSageInfo"
-                " local mall = offers:size() > 0 and offers[0].iMallID or 0"
-                " if offers:size() > 0 then"
-                "   dc.hireDataSource:updateData(mall, offers[0].iNowUsedFreeTimes,"
-                "     offers[0].iLeftFreeDoSageSecs, 0, TGainShowedHeroInfo())"
-                " else local h = dc.hireDataSource h:setData(h:getData()) end"
-                " dc.pvpDataSource:updateData(dc.pvpDataSource:getData().pvpRankRsp)"
-                " local reward = dc.pvpRewardDataSource:getData()"
-                " dc.pvpRewardDataSource:updateData(reward.vecShopGoodsInfo, reward.vecMiniPVPPerioReward)"
-                " local act = dc.activityDataSource act:setData(act:getData())"
-                " local dragon = dc.defendDragonDataSource"
-                " dragon:updateData(dragon:getData().stGoodsReward, true)"
-                " for _, name in ipairs(order) do assert(heard[name] == 1, name .. ' ' .. "
-                "tostring(heard[name])) end"
-                " for _, name in ipairs(order) do"
-                "   if name ~= 'pvpDataSource' then dc[name]:clearScriptObserver() end"
-                " end"
-                " tolua.cast(dc.pvpDataSource, 'DataSource'):clearScriptObserver()"));
 }
 
 // One function registered twice is two handlers, each id its own and each

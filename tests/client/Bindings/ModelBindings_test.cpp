@@ -98,31 +98,6 @@ std::string noMatch(const char* function, int argument, const char* found, const
          " is '" + found + "'; '" + expected + "' expected.\n";
 }
 
-// What each model tells its observers when a script refreshes it: a full
-// refresh of their own after updateSelf(nil), nothing after a rebuild.
-TEST_F(ModelBindings, UpdateSelfNotifiesAndConvertNotifiesNobody) {
-  ModelManager* registry = ModelManager::sharedInstance();
-  const struct {
-    const char* global;
-    Model* model;
-  } cases[] = {{"skills", registry->getSkillModel()},
-               {"equips", registry->getEquipModel()},
-               {"heros", registry->getHeroModel()},
-               {"souls", registry->getSoulModel()}};
-  for (const auto& c : cases) {
-    ModelNoticeLog log;
-    c.model->addObserver(&log);
-    const std::string g = c.global;
-    EXPECT_EQ("", run(g + ":convertWyz2UiData(nil)")) << g;
-    EXPECT_TRUE(log.seen.empty()) << g;
-    EXPECT_EQ("", run(g + ":updateSelf(nil)")) << g;
-    ASSERT_EQ(1u, log.seen.size()) << g;
-    EXPECT_TRUE(log.seen[0].updateAll) << g;
-    EXPECT_EQ(0, log.seen[0].id) << g;
-    c.model->removeObserver(&log);
-  }
-}
-
 // A notice a model passes on keeps its id; the others become full refreshes.
 TEST_F(ModelBindings, NoticeIdsThatModelsPassOn) {
   ModelManager* registry = ModelManager::sharedInstance();

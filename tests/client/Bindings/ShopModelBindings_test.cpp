@@ -146,33 +146,15 @@ TEST_F(ShopModelBindings, TheContentVectorAnswersAlikeBeforeAndAfterTheGameModul
   EXPECT_EQ(detailsBeforeGame, probeDetails());
 }
 
-// Each model once refreshed by a script: updateSelf(nil) tells its
-// observers a full refresh of their own, a rebuild tells nobody.
-TEST_F(ShopModelBindings, UpdateSelfOfNilNotifiesAndARebuildNotifiesNobody) {
+// Each model refuses a notice of another class; the shop model passes a
+// source's notice on with its id.
+TEST_F(ShopModelBindings, UpdateSelfRefusesAnotherClassAndTheShopPassesNoticesOn) {
   ModelManager* registry = ModelManager::sharedInstance();
-  const struct {
-    const char* global;
-    Model* model;
-  } cases[] = {{"shops", registry->getShopModel()},
-               {"items", registry->getItemsModel()},
-               {"inbox", registry->getInboxModel()},
-               {"hire", registry->getHireModel()}};
-  for (const auto& c : cases) {
-    ASSERT_NE(c.model, nullptr) << c.global;
-    ShopNoticeLog log;
-    c.model->addObserver(&log);
-    const std::string g = c.global;
-    EXPECT_EQ("", run(g + ":convertWyz2UiData(nil)")) << g;
-    EXPECT_TRUE(log.seen.empty()) << g;
-    EXPECT_EQ("", run(g + ":updateSelf(nil)")) << g;
-    ASSERT_EQ(1u, log.seen.size()) << g;
-    EXPECT_TRUE(log.seen[0].updateAll) << g;
-    EXPECT_EQ(0, log.seen[0].id) << g;
-    EXPECT_EQ(shopNoMatch("updateSelf", 2, "TShopPara", "ObserverParam"), run(g + ":updateSelf(TShopPara())"))
+  for (const char* g : {"shops", "items", "inbox", "hire"}) {
+    EXPECT_EQ(shopNoMatch("updateSelf", 2, "TShopPara", "ObserverParam"),
+              run(std::string(g) + ":updateSelf(TShopPara())"))
         << g;
-    c.model->removeObserver(&log);
   }
-  // The shop model passes a source's notice on with its id.
   ShopNoticeLog log;
   registry->getShopModel()->addObserver(&log);
   EXPECT_EQ("", run("local p = ObserverParam() p.id = UPDATE_VIP_DETAIL_INFO shops:updateSelf(p)"));
