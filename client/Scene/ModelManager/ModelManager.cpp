@@ -46,6 +46,15 @@ const int kWiringCount = sizeof(kWiring) / sizeof(kWiring[0]);
 
 const ModelSlot kCheckOrder[] = {kModelMain, kModelHire, kModelHonor};
 
+class RegistryCheckTicker final : public ZelNode {
+ public:
+  explicit RegistryCheckTicker(ModelManager* registry) : m_registry(registry) {}
+  void tick(float dt) { m_registry->timeCheckSchedule(dt); }
+
+ private:
+  ModelManager* m_registry;
+};
+
 Model* createModel(ModelSlot slot) {
   const ModelFactory& f = factory(slot);
   if (slot == kModelLord) return new LordModel();
@@ -108,13 +117,15 @@ void ModelManager::build() {
   }
   SystemManager* sys = SystemManager::getSystemInstance();
   const float interval = sys ? sys->getSpeed() : 1.0f;
-  ZCScheduler* scheduler = getScheduler() ? getScheduler() : ZelNode::sharedScheduler();
-  if (scheduler)
-    scheduler->scheduleSelector(schedule_selector(ModelManager::timeCheckSchedule), this, interval, false);
+  m_checkTicker = new RegistryCheckTicker(this);
+  if (ZCScheduler* scheduler = m_checkTicker->getScheduler())
+    scheduler->scheduleSelector(schedule_selector(RegistryCheckTicker::tick), m_checkTicker, interval, false);
 }
 
 ModelManager::~ModelManager() {
-  if (ZCScheduler* scheduler = getScheduler()) scheduler->unscheduleAllForTarget(this);
+  // Its death unschedules it, also in the middle of its own check.
+  delete m_checkTicker;
+  m_checkTicker = nullptr;
   for (int i = kWiringCount - 1; i >= 0; --i) {
     Model* from = m_models[kWiring[i][0]];
     Model* to = m_models[kWiring[i][1]];

@@ -128,6 +128,9 @@ class ModelManager : public ZelNode {
 
   Model* m_models[kModelSlotCount];
   void* m_typed[kModelSlotCount];
+  // Runs the time checks: the scheduler holds it, never the registry, so
+  // the registry's own timer cannot keep a script's delete from ending it.
+  ZelNode* m_checkTicker = nullptr;
 };
 
 }  // namespace zelframe

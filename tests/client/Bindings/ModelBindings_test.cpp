@@ -577,6 +577,21 @@ TEST_F(ModelBindings, ARegistryCheckFromAScriptRunsTheThreeChecks) {
   g_registryChecks = nullptr;
 }
 
+// A registry a script makes is the script's to end: its own time check
+// does not hold it, so its delete ends it with its models (they observe
+// the data centre's sources, which die with this test's world).
+TEST_F(ModelBindings, ARegistryAScriptDeletesIsGoneWithItsModels) {
+  EXPECT_EQ("", run("own = ModelManager:new() ownMain = own:getMainModel()"));
+  lua_getglobal(L, "ownMain");
+  auto* main = static_cast<MainModel*>(tolua_tousertype(L, -1, nullptr));
+  lua_pop(L, 1);
+  ASSERT_NE(main, nullptr);
+  const Model* asModel = main;
+  EXPECT_TRUE(ModelManager::anyHolds(asModel));
+  EXPECT_EQ("", run("own:delete() own = nil ownMain = nil"));
+  EXPECT_FALSE(ModelManager::anyHolds(asModel));
+}
+
 // The friends model: updateSelf(nil) changes no list and still tells its
 // observers; a friend-list notice copies the source's list; anything but a
 // notice is refused; the deleted friends' list is a handle without members.
