@@ -25,6 +25,7 @@
 #include "support/heros/RequestFixture.h"
 #include "support/script/LuaEngineFixture.h"
 #include "tolua++.h"
+#include "support/script/LuaGlobals.h"
 
 namespace {
 
@@ -67,12 +68,7 @@ class ControllerBindings : public zeltest::RequestFixture<zeltest::HeroWorld> {
     RequestFixture::TearDown();
   }
   // "" when the chunk runs, else its error.
-  std::string run(const std::string& code) {
-    if (luaL_dostring(L, code.c_str()) == 0) return "";
-    std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(not a text)";
-    lua_pop(L, 1);
-    return error;
-  }
+  std::string run(const std::string& code) { return zeltest::chunkError(L, code); }
   std::string result(const std::string& expression) {
     const std::string error = run("result = tostring(" + expression + ")");
     if (!error.empty()) return error;

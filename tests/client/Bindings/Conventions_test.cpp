@@ -21,6 +21,7 @@
 #include "tolua++.h"
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "tests/client/Script/GameEngineFixture.h"
+#include "support/script/LuaGlobals.h"
 
 namespace {
 
@@ -46,17 +47,7 @@ class WrapperRules : public ::testing::Test {
 
   // "" when the chunk runs, else its error text exactly, without the
   // chunk's position that Lua puts before it.
-  std::string run(const std::string& code) {
-    if (luaL_dostring(L, code.c_str()) == 0) return "";
-    std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(not a text)";
-    lua_pop(L, 1);
-    const std::string chunk = "[string \"";
-    if (error.rfind(chunk, 0) == 0) {
-      size_t end = error.find("\"]:1: ");
-      if (end != std::string::npos) error.erase(0, end + 6);
-    }
-    return error;
-  }
+  std::string run(const std::string& code) { return zeltest::chunkError(L, code); }
   // Whether the script registry still holds a function under the id.
   bool handlerHeld(int id) {
     lua_pushliteral(L, "toluaref_refid_function_mapping");

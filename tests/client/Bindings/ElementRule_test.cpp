@@ -31,6 +31,7 @@
 #include "lauxlib.h"
 #include "tests/client/Script/GameEngineFixture.h"
 #include "tolua++.h"
+#include "support/script/LuaGlobals.h"
 
 namespace {
 
@@ -52,17 +53,9 @@ class ElementRule : public ::testing::Test {
   }
 
   // "" when the chunk runs, else its error without the chunk's position.
-  std::string run(const std::string& code) {
-    if (luaL_dostring(L, code.c_str()) == 0) return "";
-    std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(not a text)";
-    lua_pop(L, 1);
-    size_t end = error.find("\"]:1: ");
-    if (error.rfind("[string \"", 0) == 0 && end != std::string::npos) error.erase(0, end + 6);
-    return error;
-  }
+  std::string run(const std::string& code) { return zeltest::chunkError(L, code); }
   void setGlobal(const char* name, void* object, const char* type) {
-    tolua_pushusertype(L, object, type);
-    lua_setglobal(L, name);
+    zeltest::setGlobalObject(L, name, object, type);
   }
   // The native address a global's box holds now.
   void* held(const char* name) {

@@ -26,6 +26,7 @@
 #include "lauxlib.h"
 #include "support/heros/HeroWorld.h"
 #include "tolua++.h"
+#include "support/script/LuaGlobals.h"
 
 namespace {
 
@@ -73,21 +74,10 @@ class ModelBindings : public ::testing::Test {
   }
 
   void setGlobal(const char* name, void* object, const char* type) {
-    tolua_pushusertype(L, object, type);
-    lua_setglobal(L, name);
+    zeltest::setGlobalObject(L, name, object, type);
   }
   // "" when the chunk runs, else its error without the chunk's position.
-  std::string run(const std::string& code) {
-    if (luaL_dostring(L, code.c_str()) == 0) return "";
-    std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(not a text)";
-    lua_pop(L, 1);
-    const std::string chunk = "[string \"";
-    if (error.rfind(chunk, 0) == 0) {
-      size_t end = error.find("\"]:1: ");
-      if (end != std::string::npos) error.erase(0, end + 6);
-    }
-    return error;
-  }
+  std::string run(const std::string& code) { return zeltest::chunkError(L, code); }
 
   zeltest::HeroWorld world;
   lua_State* L;

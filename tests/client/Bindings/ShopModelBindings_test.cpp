@@ -28,6 +28,7 @@
 #include "tests/client/Scene/ShopScene/ShopWorld.h"
 #include "tools/screens/Stage.h"
 #include "tolua++.h"
+#include "support/script/LuaGlobals.h"
 
 namespace {
 
@@ -104,17 +105,7 @@ class ShopModelBindings : public ::testing::Test {
     return out;
   }
   // "" when the chunk runs, else its error without the chunk's position.
-  std::string run(const std::string& code) {
-    if (luaL_dostring(L, code.c_str()) == 0) return "";
-    std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(not a text)";
-    lua_pop(L, 1);
-    const std::string chunk = "[string \"";
-    if (error.rfind(chunk, 0) == 0) {
-      size_t end = error.find("\"]:1: ");
-      if (end != std::string::npos) error.erase(0, end + 6);
-    }
-    return error;
-  }
+  std::string run(const std::string& code) { return zeltest::chunkError(L, code); }
   // Hero 102 is held twice (heroes 12 and 13); the silver is 250.
   void stockTheShop() {
     gs::TShopGoodsInfo item = good(3, kGoodsItem, 300, 2, 10);

@@ -27,6 +27,7 @@
 #include "lua.h"
 #include "tolua++.h"
 #include "tools/screens/Stage.h"
+#include "support/script/LuaGlobals.h"
 
 namespace {
 
@@ -57,17 +58,7 @@ class WidgetBindings : public ::testing::Test {
     DBSearcher::destroyInstance();
   }
   // "" when the chunk runs, else its error without the chunk's position.
-  std::string run(const std::string& code) {
-    if (luaL_dostring(L, code.c_str()) == 0) return "";
-    std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(not a text)";
-    lua_pop(L, 1);
-    const std::string chunk = "[string \"";
-    if (error.rfind(chunk, 0) == 0) {
-      size_t end = error.find("\"]:1: ");
-      if (end != std::string::npos) error.erase(0, end + 6);
-    }
-    return error;
-  }
+  std::string run(const std::string& code) { return zeltest::chunkError(L, code); }
   template <class T>
   T* global(const char* name) {
     lua_getglobal(L, name);
