@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/scheduler/ZCOwnTimer.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "client/Scene/ModelManager/LordModel.h"
 
@@ -45,15 +46,6 @@ const ModelSlot kWiring[][2] = {
 const int kWiringCount = sizeof(kWiring) / sizeof(kWiring[0]);
 
 const ModelSlot kCheckOrder[] = {kModelMain, kModelHire, kModelHonor};
-
-class RegistryCheckTicker final : public ZelNode {
- public:
-  explicit RegistryCheckTicker(ModelManager* registry) : m_registry(registry) {}
-  void tick(float dt) { m_registry->timeCheckSchedule(dt); }
-
- private:
-  ModelManager* m_registry;
-};
 
 Model* createModel(ModelSlot slot) {
   const ModelFactory& f = factory(slot);
@@ -117,9 +109,7 @@ void ModelManager::build() {
   }
   SystemManager* sys = SystemManager::getSystemInstance();
   const float interval = sys ? sys->getSpeed() : 1.0f;
-  m_checkTicker = new RegistryCheckTicker(this);
-  if (ZCScheduler* scheduler = m_checkTicker->getScheduler())
-    scheduler->scheduleSelector(schedule_selector(RegistryCheckTicker::tick), m_checkTicker, interval, false);
+  m_checkTicker = new ZCOwnTimer([this](float dt) { timeCheckSchedule(dt); }, interval);
 }
 
 ModelManager::~ModelManager() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZEL_Framework/framework/scheduler/ZCOwnTimer.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Platform/platform/zelTime.h"
@@ -18,8 +19,9 @@ long RefreshTimer::serverTime = 0;
 long RefreshTimer::startTime = 0;
 
 std::vector<RefreshTimer*>& RefreshTimer::refreshTimers() {
-  static std::vector<RefreshTimer*> timers;
-  return timers;
+  // Never destroyed: a timer may end after the exit handlers ran.
+  static auto* timers = new std::vector<RefreshTimer*>();
+  return *timers;
 }
 
 RefreshTimerHooks& RefreshTimer::hooks() {
@@ -39,7 +41,7 @@ RefreshTimer::~RefreshTimer() {
   timers.erase(std::remove(timers.begin(), timers.end(), this), timers.end());
   removeScriptHandlerRefresh();
   m_listener = nullptr;
-  sharedScheduler()->unscheduleAllForTarget(this);
+  delete m_checkTimer;
 }
 
 void RefreshTimer::init(std::vector<int>& hours) {
@@ -47,8 +49,8 @@ void RefreshTimer::init(std::vector<int>& hours) {
   if (std::find(timers.begin(), timers.end(), this) == timers.end()) timers.push_back(this);
   for (int h : hours) m_points.push_back({h, 0, 0});
   updateRefreshTime();
-  sharedScheduler()->scheduleSelector(static_cast<SEL_SCHEDULE>(&RefreshTimer::refreshCheckTime), this,
-                                      kCheckInterval, false);
+  if (!m_checkTimer)
+    m_checkTimer = new ZCOwnTimer([this](float dt) { refreshCheckTime(dt); }, kCheckInterval);
 }
 
 void RefreshTimer::setScriptHandlerRefresh(int id) {

@@ -65,6 +65,8 @@ class RefreshTimer : public ZelNode {
   std::vector<refresh_info> m_points;
   bool m_due = false;
   int m_scriptHandler = 0;
+  // Its checks run on a timer of its own, so a script's delete ends it.
+  ZelNode* m_checkTimer = nullptr;
 
   static long serverTime;
   static long startTime;
