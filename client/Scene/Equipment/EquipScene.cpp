@@ -1,5 +1,7 @@
 #include "client/Scene/Equipment/EquipScene.h"
 
+#include "ZEL_Platform/platform/zelMilestones.h"
+
 #include <algorithm>
 
 #include "ZEL_Framework/framework/item/widget/List.h"
@@ -283,6 +285,7 @@ void EquipScene::updateSelf(void* param) {
 void EquipScene::showNotify() {
   SceneBase::showNotify();
   excuteListAction();
+  zelReachMilestone("equipment-shown");
   if (m_tab != TAB_ATTACK || m_rows[TAB_ATTACK].empty()) return;
   // The first row shown, after the sort.
   List* l = m_lists[TAB_ATTACK];
