@@ -121,6 +121,7 @@ void AnalyticsEventModule::resetForTesting() {
     old.swap(moduleSlot());
   }
   if (old) {
+    old->m_runEnded = true;
     old->stopAppUsageTask();
     old->stopRefreshNetInfoTimer();
   }
@@ -331,7 +332,7 @@ void AnalyticsEventModule::appVNYStarted() {
   fnd::dispatch_after(fnd::dispatch_time(fnd::DISPATCH_TIME_NOW, int64_t(kLaunchEventDelaySeconds * 1e9)),
                       fnd::dispatch_get_global_queue(0, 0), [weak] {
                         std::shared_ptr<AnalyticsEventModule> self = weak.lock();
-                        if (!self) return;
+                        if (!self || self->m_runEnded) return;
                         vnyLog("INFO: create applaunch event ifor app start");
                         self->recordAppLaunchEvent();
                         process().appLanchEventing = false;

@@ -100,6 +100,9 @@ class AnalyticsEventModule : public AnalyticsModule,
   std::atomic<bool> m_userEnabled{true};
   std::atomic<bool> m_krellStatisReportEnabled{true};
   std::atomic<bool> m_apnRefresh{true};
+  // Set when a reset ends this module's run: its pending launch event
+  // would land in the next run's writer.
+  std::atomic<bool> m_runEnded{false};
   std::shared_ptr<fnd::NSTimer> m_usageTimer;
   std::shared_ptr<fnd::NSTimer> m_netInfoTimer;
 };

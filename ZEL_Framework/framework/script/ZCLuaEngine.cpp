@@ -153,6 +153,8 @@ ZCLuaEngine::~ZCLuaEngine() {
     lua_close(m_luaState);
     m_luaState = nullptr;
     Component::freeReleased();
+    // The class scripts ran in the state just closed: a new engine runs them again.
+    s_scriptStates.clear();
   }
   if (m_defaultEngine == this) m_defaultEngine = nullptr;
   if (g_madeDefault == this) g_madeDefault = nullptr;

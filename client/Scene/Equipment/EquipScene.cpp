@@ -1,7 +1,11 @@
 #include "client/Scene/Equipment/EquipScene.h"
 
+#include "ZEL_Platform/platform/zelMilestones.h"
+
 #include <algorithm>
 
+#include "ZEL_Framework/framework/actions/ZCActionInterval.h"
+#include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -184,10 +188,18 @@ void EquipScene::clearListAction() {
 void EquipScene::excuteListAction() {
   clearListAction();
   List* l = m_lists[m_tab];
-  if (!l || l->empty()) return;
-  auto* first = dynamic_cast<EquipItemCommon*>(l->getList().front());
-  if (first) l->runAction(ListEntryAction::create(l, first->getIconRect(), kEntrySeconds));
+  auto* first = l && !l->empty() ? dynamic_cast<EquipItemCommon*>(l->getList().front()) : nullptr;
+  if (!first) {
+    onListEntered();
+    return;
+  }
+  // Rows take taps once they stand in place.
+  l->runAction(ZCSequence::create(ListEntryAction::create(l, first->getIconRect(), kEntrySeconds),
+                                  ZCCallFunc::create(this, callfunc_selector(EquipScene::onListEntered)),
+                                  nullptr));
 }
+
+void EquipScene::onListEntered() { zelReachMilestone("equipment-shown"); }
 
 void EquipScene::updateUpgradeBtnState() {
   for (auto& rows : m_rows)

@@ -49,6 +49,7 @@ class EquipScene : public SceneBase, public Observer {
   void updateTabState();
   void excuteListAction();
   void clearListAction();
+  void onListEntered();
   void updateUpgradeBtnState();
   std::vector<int> getExcludeUsingEquip();
   bool onButton(ZelNode* a, ZelNode* b);

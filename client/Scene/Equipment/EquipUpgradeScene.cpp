@@ -1,5 +1,7 @@
 #include "client/Scene/Equipment/EquipUpgradeScene.h"
 
+#include "ZEL_Platform/platform/zelMilestones.h"
+
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
@@ -58,6 +60,7 @@ EquipUpgradeScene::EquipUpgradeScene(_TEquipmentPara* record)
                                     static_cast<SEL_ComponentAction>(&EquipUpgradeScene::itemActionForBtn));
   GuideCenter::attachHelpButton(screenkit::sceneSprite(this, kHelpSprite));
   m_kit.observeModel<EquipModel>(this);
+  zelReachMilestone("equipment-upgrade-shown");
 }
 
 EquipUpgradeScene::~EquipUpgradeScene() { removeAll(); }

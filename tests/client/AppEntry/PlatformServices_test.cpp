@@ -134,15 +134,30 @@ class PlatformVnyUploads : public PlatformAnalytics {
         "");
     return n;
   }
-  // In batches the store's queue holds, each written before the next.
+  static bool recordMarker(int i) {
+    return vny::AnalyticsInterface::onUserAction("e2eAction", true, i, 1,
+                                                 fnd::Dictionary{{"i", fnd::Value(i)}});
+  }
+  // In batches the store's queue holds, each written before the next. A
+  // record of the client's own (its delayed launch event, say) may take a
+  // place in a batch: the queue then fills a marker early and refuses the
+  // next one while it is written, and the last marker waits for the
+  // writer's 30 s timer.
   void recordMarkers(int count) {
     for (int i = 0; i < count; ++i) {
-      ASSERT_TRUE(vny::AnalyticsInterface::onUserAction("e2eAction", true, i, 1,
-                                                        fnd::Dictionary{{"i", fnd::Value(i)}}));
+      if (!recordMarker(i)) {
+        ASSERT_TRUE(waitFor([] { return queued() < kMarkerCount; }));
+        ASSERT_TRUE(recordMarker(i));
+      }
       if ((i + 1) % kMarkerCount) continue;
       // The next batch starts on an empty queue: a full one gives way by
-      // evicting its newest record, which would lose a marker.
-      ASSERT_TRUE(waitFor([] { return queued() == 0; }));
+      // evicting its newest record, which would lose a marker. What is left
+      // goes as the timer would send it.
+      ASSERT_TRUE(waitFor([] {
+        if (queued() == 0) return true;
+        vny::AnaLocalDataRecordInterface::sharedInstance()->notifyToPersist();
+        return false;
+      }));
     }
   }
   void runMode(int mode, int recorded, bool sentInFirstRun) {

@@ -358,7 +358,10 @@ TEST_F(DownloadTest, ServerClosingMidFragmentIsRetriedFromTheWrittenBytes) {
   auto reqs = server.requests();
   ASSERT_EQ(3u, reqs.size());
   EXPECT_EQ("bytes=0-", reqs[0].header("Range"));
-  EXPECT_EQ("bytes=0-199999", reqs[1].header("Range"));  // nothing was written yet
+  // The retry asks from the bytes written, and bytes reach the file in
+  // 64 KiB batches (or the fragment's rest): the 50 kB before the cut are
+  // never written, however the reads fall.
+  EXPECT_EQ("bytes=0-199999", reqs[1].header("Range"));
 }
 
 TEST_F(DownloadTest, ServerClosingEveryTimeFailsAfterFiveRetries) {

@@ -93,9 +93,17 @@ TEST_F(ZelXmlTest, EncodesAndRegistersCodes) {
   EXPECT_EQ(0, lua.number("m"));
   lua.run("ok, err = pcall(xml.registerCode, '&', '&x;')");
   EXPECT_EQ("ZelXml ERROR: code already exists.", lua.string("err"));
-  lua.run("xml.registerCode('%', '&pc;') c = xml.encode('%&') d = xml.eval('<a>&pc;amp;</a>')[1]");
-  EXPECT_EQ("&pc;&amp;", lua.string("c"));
-  EXPECT_EQ("%amp;", lua.string("d"));
+  // The code table is the process's, built once and kept by every engine:
+  // each run registers a code of its own.
+  static int xmlCodeRun = 0;
+  const std::string plain = "%" + std::to_string(++xmlCodeRun) + "%";
+  const std::string code = "&pc" + std::to_string(xmlCodeRun) + ";";
+  lua.run("xml.registerCode('" + plain + "', '" + code + "') c = xml.encode('" + plain +
+          "&') d = xml.eval('<a>" + code + "amp;</a>')[1]");
+  EXPECT_EQ(code + "&amp;", lua.string("c"));
+  EXPECT_EQ(plain + "amp;", lua.string("d"));
+  lua.run("ok, err = pcall(xml.registerCode, '" + plain + "', '&x;')");
+  EXPECT_EQ("ZelXml ERROR: code already exists.", lua.string("err"));
 }
 
 TEST_F(ZelXmlTest, DeepNestingIsRefusedAndTruncatedTextIsSafe) {
