@@ -1,5 +1,7 @@
 #include "client/Bindings/ModelBindingChecks.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "client/Bindings/ModelConstants.h"
@@ -33,8 +35,10 @@ void requireReply(lua_State* L, int slot, const char* type, const char* function
   if (lua_type(L, slot) != LUA_TUSERDATA) return;
   tolua_Error error;
   if (!tolua_isusertype(L, slot, type, 0, &error)) {
-    std::string text = std::string("#ferror in function '") + function + "'.";
-    tolua_error(L, text.c_str(), &error);
+    // The error leaves by longjmp: nothing that needs its destructor.
+    char text[160];
+    std::snprintf(text, sizeof text, "#ferror in function '%s'.", function);
+    tolua_error(L, text, &error);
   }
 }
 
@@ -164,10 +168,10 @@ void zelbind_chk_updateSelf(lua_State* L, zelframe::ShopModel* self, void* param
   auto* notice = static_cast<zelframe::ObserverParam*>(param);
   const char* type = notice && notice->updateData ? zelgamebind::notedType(L, 2, "updateData") : nullptr;
   if (type) {
-    const std::string given = type;
+    // Nothing with a destructor here: the errors leave by longjmp.
     if (notice->id == zelmodel::kBuyGoodsShowRechargeMoney)
       luaL_error(L, "a recharge notice from a script carries no price (updateData must be nil)");
-    const bool good = given == "TShopPara" || given == "const TShopPara";
+    const bool good = std::strcmp(type, "TShopPara") == 0 || std::strcmp(type, "const TShopPara") == 0;
     if ((notice->id == zelmodel::kUpdateVipDetailInfo || notice->id == zelmodel::kUpdateBuyVipItemInfo) &&
         !good)
       luaL_error(L, "a VIP notice's updateData is a TShopPara (got %s)", *type ? type : "a light userdata");
