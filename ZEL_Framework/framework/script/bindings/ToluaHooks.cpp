@@ -748,9 +748,8 @@ bool numericKey(lua_State* L) {
   return lua_isnumber(L, 2) != 0;
 }
 
-// One form per chain length, and one that tests for element access only
-// where a level of the chain has one: a member read makes no call that
-// its chain does not need.
+// One form per chain length, and one for chains with element access: a
+// member read makes no call that its chain does not need.
 template <int Levels, bool Indexed>
 int fastIndexOf(lua_State* L) {
   if (lua_type(L, 1) != LUA_TUSERDATA) return toluaIndex(L);
@@ -763,7 +762,12 @@ int fastIndexOf(lua_State* L) {
   }
   // The chain is that of the box's own metatable, as tolua walks it.
   if (!lua_getmetatable(L, 1) || !lua_rawequal(L, -1, lua_upvalueindex(2))) return toluaIndex(L);
-  const bool numeric = Indexed && numericKey(L);
+  // tolua reads a numeric key through element access alone.
+  const bool numeric = numericKey(L);
+  if (!Indexed && numeric) {
+    lua_pushnil(L);
+    return 1;
+  }
   for (int level = 0; level < Levels; ++level) {
     const int base = 2 + level * kFastIndexLevelSlots;
     if (numeric) {
