@@ -748,10 +748,7 @@ bool numericKey(lua_State* L) {
   return lua_isnumber(L, 2) != 0;
 }
 
-// One form per chain length, and one for chains with element access: a
-// member read makes no call that its chain does not need.
-template <int Levels, bool Indexed>
-int fastIndexOf(lua_State* L) {
+int fastIndex(lua_State* L) {
   if (lua_type(L, 1) != LUA_TUSERDATA) return toluaIndex(L);
   lua_settop(L, 2);
   lua_getfenv(L, 1);
@@ -759,56 +756,37 @@ int fastIndexOf(lua_State* L) {
     lua_pushvalue(L, 2);
     lua_gettable(L, 3);
     if (!lua_isnil(L, -1)) return 1;
+    lua_settop(L, 2);
   }
   // The chain is that of the box's own metatable, as tolua walks it.
   if (!lua_getmetatable(L, 1) || !lua_rawequal(L, -1, lua_upvalueindex(2))) return toluaIndex(L);
-  // tolua reads a numeric key through element access alone.
-  const bool numeric = numericKey(L);
-  if (!Indexed && numeric) {
-    lua_pushnil(L);
-    return 1;
-  }
-  for (int level = 0; level < Levels; ++level) {
-    const int base = 2 + level * kFastIndexLevelSlots;
+  bool numeric = numericKey(L);
+  for (int level = 0; level < kFastIndexMaxLevels; ++level) {
+    int base = 2 + level * kFastIndexLevelSlots;
+    if (lua_isnone(L, lua_upvalueindex(base))) break;
     if (numeric) {
-      if (lua_CFunction geti = lua_tocfunction(L, lua_upvalueindex(base + 2))) {
+      lua_CFunction geti = lua_tocfunction(L, lua_upvalueindex(base + 2));
+      if (geti) {
         lua_settop(L, 2);
         return geti(L);
       }
       continue;
     }
-    // The first level's two look-ups fit above what the checks left.
-    if (level > 0) lua_settop(L, 2);
+    lua_settop(L, 2);
     lua_pushvalue(L, 2);
     lua_rawget(L, lua_upvalueindex(base));
-    if (!lua_isnil(L, -1)) return 1;
+    if (!lua_isnil(L, 3)) return 1;
     // Every level has its getter table (fastenTable makes the missing ones).
     lua_pushvalue(L, 2);
     lua_rawget(L, lua_upvalueindex(base + 1));
-    if (lua_CFunction get = lua_tocfunction(L, -1)) {
+    if (lua_CFunction get = lua_tocfunction(L, 4)) {
       lua_settop(L, 2);
       return get(L);
     }
-    if (!lua_isnil(L, -1)) return toluaIndex(L);
+    if (!lua_isnil(L, 4)) return toluaIndex(L);
   }
   lua_pushnil(L);
   return 1;
-}
-
-template <int... Levels>
-struct FastIndexForms {
-  static constexpr lua_CFunction plain[] = {fastIndexOf<Levels + 1, false>...};
-  static constexpr lua_CFunction indexed[] = {fastIndexOf<Levels + 1, true>...};
-};
-using FastIndexes = FastIndexForms<0, 1, 2, 3, 4, 5, 6, 7>;
-static_assert(sizeof(FastIndexes::plain) / sizeof(lua_CFunction) == kFastIndexMaxLevels,
-              "a form for every chain length");
-
-bool isFastIndex(lua_CFunction f) {
-  if (!f) return false;
-  for (int i = 0; i < kFastIndexMaxLevels; ++i)
-    if (f == FastIndexes::plain[i] || f == FastIndexes::indexed[i]) return true;
-  return false;
 }
 
 // Gives the metatable at `mt` the fast index over its chain, keeping
@@ -820,7 +798,7 @@ void fastenTable(lua_State* L, int mt) {
   lua_pushliteral(L, "__index");
   lua_rawget(L, mt);
   lua_CFunction own = lua_tocfunction(L, -1);
-  if (isFastIndex(own)) {
+  if (own == fastIndex) {
     if (!lua_getupvalue(L, -1, 1)) {
       lua_settop(L, top);
       return;
@@ -833,7 +811,6 @@ void fastenTable(lua_State* L, int mt) {
     return;
   }
   int levels = 0;
-  bool indexed = false;
   lua_pushvalue(L, mt);
   while (levels < kFastIndexMaxLevels) {
     int level = lua_gettop(L);
@@ -852,8 +829,6 @@ void fastenTable(lua_State* L, int mt) {
     if (!lua_iscfunction(L, -1)) {
       lua_pop(L, 1);
       lua_pushnil(L);
-    } else {
-      indexed = true;
     }
     ++levels;
     if (!lua_getmetatable(L, level)) break;
@@ -863,8 +838,7 @@ void fastenTable(lua_State* L, int mt) {
     lua_settop(L, top);
     return;
   }
-  lua_pushcclosure(L, indexed ? FastIndexes::indexed[levels - 1] : FastIndexes::plain[levels - 1],
-                   1 + levels * kFastIndexLevelSlots);
+  lua_pushcclosure(L, fastIndex, 1 + levels * kFastIndexLevelSlots);
   lua_pushliteral(L, "__index");
   lua_insert(L, -2);
   lua_rawset(L, mt);
@@ -878,7 +852,7 @@ void fastenOne(lua_State* L, const char* name) {
   if (lua_istable(L, -1)) {
     lua_pushliteral(L, "__index");
     lua_rawget(L, -2);
-    bool done = isFastIndex(lua_tocfunction(L, -1));
+    bool done = lua_tocfunction(L, -1) == fastIndex;
     lua_pop(L, 1);
     if (!done) fastenTable(L, lua_gettop(L));
   }
