@@ -139,7 +139,11 @@ TEST_F(LuaBindingsTest, TheFastIndexFindsWhatToluasOwnFinds) {
       "end\n"
       "r = orect(1, 2, 3, 4) v = vector_int_() v:push_back(7) v:push_back(9)\n"
       "window.note = 'peer'\n"
-      "cases = {{window, 'getObjectID'}, {window, 'append'}, {window, 'note'}, {window, 'nothing'},\n"
+      // A class without element access reads no numeric key, whatever
+      // its class table holds.
+      "rawset(orect, 1, 'one') rawset(orect, '2', 'two')\n"
+      "cases = {{r, 1}, {r, '2'},\n"
+      "  {window, 'getObjectID'}, {window, 'append'}, {window, 'note'}, {window, 'nothing'},\n"
       "  {window, '__index'}, {window, 1}, {window, 'inf'}, {window, 'nan'}, {r, 'iax'}, {r, 'Contains'},\n"
       "  {r, 'iby'}, {r, 'missing'}, {v, 0}, {v, 1}, {v, '1'}, {v, 'size'}, {v, 'i'}}\n"
       "failed = {}\n"
