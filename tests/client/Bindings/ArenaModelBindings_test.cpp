@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/client/Bindings/AfterStart.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "client/Bindings/LuaVarnok.h"
@@ -569,21 +570,12 @@ TEST_F(ArenaModelBindings, TheDragonModelCopiesThePageItsNoticeNames) {
 // After the client's start on the demo login a script makes each of
 // these models of its own: they read what the login filled in, and go
 // with their delete.
-class ArenaAfterStart : public ::testing::Test {
- protected:
-  void TearDown() override {
-    FormularHolder::destroyInstance();
-    ZCScriptEngineManager::sharedManager()->removeScriptEngine();
-    DBSearcher::destroyInstance();
-  }
-  screens::Stage stage;
-};
+class ArenaAfterStart : public zeltest::AfterStartTest {};
 
 TEST_F(ArenaAfterStart, AScriptsOwnArenaAndResultModelsReadTheLogin) {
   ASSERT_TRUE(stage.ok()) << stage.error();
-  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
-  ASSERT_NE(engine, nullptr);
-  lua_State* L = engine->getLuaState();
+  lua_State* L = startedState();
+  ASSERT_NE(L, nullptr);
   const char* script =
       "local dc = DataCenter:sharedDataCenter() local icon = "
       "dc.lordDataSource:getData().customHeroInfo.iIconID"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/client/Bindings/AfterStart.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
@@ -143,21 +144,12 @@ std::string describeGlobalVariable(lua_State* L, const std::string& name) {
   return "variable " + name + (rw ? " rw" : " r") + "\n";
 }
 
-class BindingSurface : public ::testing::Test {
- protected:
-  void TearDown() override {
-    FormularHolder::destroyInstance();
-    ZCScriptEngineManager::sharedManager()->removeScriptEngine();
-    DBSearcher::destroyInstance();
-  }
-  screens::Stage stage;
-};
+class BindingSurface : public zeltest::AfterStartTest {};
 
 TEST_F(BindingSurface, TheThreeModulesMatchTheirGoldenDescription) {
   ASSERT_TRUE(stage.ok()) << stage.error();
-  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
-  ASSERT_NE(engine, nullptr);
-  lua_State* L = engine->getLuaState();
+  lua_State* L = startedState();
+  ASSERT_NE(L, nullptr);
 
   std::ifstream in(std::string(ZEL_TEST_SOURCE_DIR) + "/tests/client/Bindings/golden/surface.txt");
   ASSERT_TRUE(in) << "no golden description";
@@ -210,9 +202,8 @@ TEST_F(BindingSurface, TheThreeModulesMatchTheirGoldenDescription) {
 // look-ups and formulas read.
 TEST_F(BindingSurface, TheProtocolClassesTheOtherModulesNameAreClasses) {
   ASSERT_TRUE(stage.ok()) << stage.error();
-  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
-  ASSERT_NE(engine, nullptr);
-  lua_State* L = engine->getLuaState();
+  lua_State* L = startedState();
+  ASSERT_NE(L, nullptr);
   struct Case {
     const char* type;
     std::vector<const char*> fields;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/client/Bindings/AfterStart.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "ZEL_Platform/platform/zelSettings.h"
@@ -22,27 +23,20 @@ namespace {
 
 using namespace zelframe;
 
-class ClientStartBindings : public ::testing::Test {
+class ClientStartBindings : public zeltest::AfterStartTest {
  protected:
-  void TearDown() override {
-    FormularHolder::destroyInstance();
-    ZCScriptEngineManager::sharedManager()->removeScriptEngine();
-    DBSearcher::destroyInstance();
-  }
   std::string run(lua_State* L, const std::string& code) {
     if (luaL_dostring(L, code.c_str()) == 0) return "";
     std::string error = lua_tostring(L, -1);
     lua_pop(L, 1);
     return error;
   }
-  screens::Stage stage;
 };
 
 TEST_F(ClientStartBindings, AScriptAfterTheStartReachesEveryModule) {
   ASSERT_TRUE(stage.ok()) << stage.error();
-  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
-  ASSERT_NE(engine, nullptr);
-  lua_State* L = engine->getLuaState();
+  lua_State* L = startedState();
+  ASSERT_NE(L, nullptr);
   ASSERT_EQ("", run(L,
                     "assert(LumoGameSystem:getSystemInstance() ~= nil)"
                     " assert(ResManager:sharedInstance() ~= nil)"
@@ -100,9 +94,8 @@ TEST_F(ClientStartBindings, AScriptAfterTheStartReachesEveryModule) {
 // under a path of its own is cached under that key.
 TEST_F(ClientStartBindings, AScriptsPackageUsesAreCounted) {
   ASSERT_TRUE(stage.ok()) << stage.error();
-  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
-  ASSERT_NE(engine, nullptr);
-  lua_State* L = engine->getLuaState();
+  lua_State* L = startedState();
+  ASSERT_NE(L, nullptr);
   EXPECT_EQ("", run(L,
                     "local rm = ResManager:sharedInstance()"
                     " assert(not rm:isExist('Adventure.pakx'))"
@@ -119,9 +112,8 @@ TEST_F(ClientStartBindings, AScriptsPackageUsesAreCounted) {
 // the same objects on each call, and stay the game's.
 TEST_F(ClientStartBindings, TheModelsScriptRunsAgainThroughTheRegistrysGetters) {
   ASSERT_TRUE(stage.ok()) << stage.error();
-  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
-  ASSERT_NE(engine, nullptr);
-  lua_State* L = engine->getLuaState();
+  lua_State* L = startedState();
+  ASSERT_NE(L, nullptr);
   EXPECT_EQ("", run(L,
                     "local mm = ModelManager:sharedInstance()"
                     " local heros = mm:getHeroModel() heros:updateSelf(nil)"
@@ -151,9 +143,8 @@ TEST_F(ClientStartBindings, TheModelsScriptRunsAgainThroughTheRegistrysGetters) 
 // told of the event; an id never returned unregisters nothing.
 TEST_F(ClientStartBindings, ReconnectionHandlersGetAnIdEachAndTheEvent) {
   ASSERT_TRUE(stage.ok()) << stage.error();
-  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
-  ASSERT_NE(engine, nullptr);
-  lua_State* L = engine->getLuaState();
+  lua_State* L = startedState();
+  ASSERT_NE(L, nullptr);
   ASSERT_EQ("", run(L,
                     "sys = LumoGameSystem:getSystemInstance() events = ''"
                     " local f = function(event) events = events .. event end"

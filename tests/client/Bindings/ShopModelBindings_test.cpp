@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/client/Bindings/AfterStart.h"
 #include "client/Bindings/LuaVarnok.h"
 #include "client/Bindings/LuaVarnokDataCenter.h"
 #include "client/Bindings/LuaVarnokDataModel.h"
@@ -517,21 +518,12 @@ TEST_F(ShopModelBindings, DeleteTakesScriptModelsOnly) {
 // After the client's start on the demo login, a script's own shop, items,
 // inbox and recruit models fill from the sources the login filled, as the
 // game's do.
-class ShopModelsAfterStart : public ::testing::Test {
- protected:
-  void TearDown() override {
-    FormularHolder::destroyInstance();
-    ZCScriptEngineManager::sharedManager()->removeScriptEngine();
-    DBSearcher::destroyInstance();
-  }
-  screens::Stage stage;
-};
+class ShopModelsAfterStart : public zeltest::AfterStartTest {};
 
 TEST_F(ShopModelsAfterStart, AScriptReadsTheGoodsItemsGiftsAndOffersThroughItsOwnModels) {
   ASSERT_TRUE(stage.ok()) << stage.error();
-  auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
-  ASSERT_NE(engine, nullptr);
-  lua_State* L = engine->getLuaState();
+  lua_State* L = startedState();
+  ASSERT_NE(L, nullptr);
   // The shop's lists, the inbox and the offers come when their screens
   // ask: the script gives the sources what those replies would.
   const char* script =
