@@ -24,6 +24,10 @@ void destroy(T* object) {
 
 }  // namespace zelbind
 
+// A file that included tolua++.h first got its default; this one holds.
+#ifdef Mtolua_delete
+#undef Mtolua_delete
+#endif
 #define Mtolua_delete(EXP) zelbind::destroy(EXP)
 
 #include "tolua++.h"
