@@ -45,6 +45,7 @@
 #include "tools/demores/DemoRes.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
+#include "support/screens/ScreenOrigin.h"
 
 namespace {
 
@@ -59,23 +60,6 @@ const int kAdventureHeroMax = 10;  // the page's row holds at most this many
 const int kAdventureToastFrames = 60;
 // 2026-01-05 10:00:00 UTC, the stage's time.
 const std::time_t kAdventureNow = 1767607200;
-
-// Where `target` lies on the screen, found down from `from`.
-bool adventureOrigin(Component* from, Component* target, int& x, int& y) {
-  if (from == target) return true;
-  const int count = from->getComponentsCount(), pops = from->getPopComponentsCount();
-  for (int i = 0; i < count + pops; ++i) {
-    Component* c = i < count ? from->getComponent(i) : from->getPopComponent(i - count);
-    if (!c) continue;
-    int cx = x + c->getX(), cy = y + c->getY();
-    if (adventureOrigin(c, target, cx, cy)) {
-      x = cx;
-      y = cy;
-      return true;
-    }
-  }
-  return false;
-}
 
 template <typename T>
 void adventureCollect(Component* from, std::vector<T*>& out) {
@@ -133,7 +117,7 @@ class AdventureScript : public ::testing::Test {
   }
   ::testing::AssertionResult tap(Component* c) {
     int x = 0, y = 0;
-    if (!c || !adventureOrigin(&stage.system(), c, x, y))
+    if (!c || !zeltest::screenOrigin(&stage.system(), c, x, y))
       return ::testing::AssertionFailure() << "the component is not shown";
     tapAt(x + c->getWidth() / 2, y + c->getHeight() / 2);
     return ::testing::AssertionSuccess();
@@ -224,7 +208,7 @@ TEST_F(AdventureScript, TheEntryOpensTheScriptsPageAndItsMainActionShowsTheGift)
   Component* first = pageField<Component>("dragon");
   ASSERT_NE(first, nullptr);
   int bx = 0, by = 0;
-  ASSERT_TRUE(adventureOrigin(&stage.system(), first, bx, by));
+  ASSERT_TRUE(zeltest::screenOrigin(&stage.system(), first, bx, by));
   ASSERT_NE(steps[0]->getMaskPanel(), nullptr);
   ASSERT_FALSE(steps[0]->getMaskPanel()->getMaskRects().empty());
   const orect hole = steps[0]->getMaskPanel()->getMaskRects()[0].rect;

@@ -36,6 +36,7 @@
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
+#include "tests/client/Bindings/ServedStart.h"
 #include "tools/demores/DemoRes.h"
 #include "tools/screens/Stage.h"
 
@@ -44,33 +45,11 @@ namespace {
 using namespace zelframe;
 namespace gs = GameSvrClientProto;
 
-class ClientScriptReach : public ::testing::Test {
+class ClientScriptReach : public zeltest::ServedStartTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(stage.ok()) << stage.error();
-    state.login("10001");
-    TicketsProtocol::getInstance()->getLoginInfo().setLogined(true);
-    ASSERT_TRUE(zeltest::readLoginFile(demores::replyPath("login"), login));
-    zeltest::LoginService::Options options;
-    options.player = login;
-    services.reset(new zeltest::RunServices(login, options));
-    ASSERT_TRUE(services->install(server, ""));
-    ASSERT_TRUE(server.start());
-    ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
-    auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
-    ASSERT_NE(engine, nullptr);
-    L = engine->getLuaState();
-  }
   void TearDown() override {
     if (L) lua_gc(L, LUA_GCCOLLECT, 0);
-    WaitingAnimation::notifyDispose();
-    server.stop();
-  }
-  bool framesUntil(const std::function<bool()>& done) {
-    return zeltest::waitFor([&] {
-      stage.frames(1);
-      return done();
-    });
+    ServedStartTest::TearDown();
   }
   // The scalar fields of the table on top of the stack, as text.
   std::map<std::string, std::string> scalars(int index) {
@@ -83,13 +62,6 @@ class ClientScriptReach : public ::testing::Test {
     }
     return out;
   }
-
-  zeltest::ProtocolState state;
-  screens::Stage stage;
-  zeltest::GameTestServer server;
-  std::unique_ptr<zeltest::RunServices> services;
-  gs::TUserLoginRsp login;
-  lua_State* L = nullptr;
 };
 
 TEST_F(ClientScriptReach, AScriptReachesEveryModelClassAndEverySourceAfterTheStart) {

@@ -33,36 +33,20 @@
 #include "support/net/NetTestUtil.h"
 #include "tools/demores/DemoRes.h"
 #include "tools/screens/Stage.h"
+#include "tests/client/Bindings/ServedStart.h"
 
 namespace {
 
 using namespace zelframe;
 namespace gs = GameSvrClientProto;
 
-class ScriptControllerPlay : public ::testing::Test {
+class ScriptControllerPlay : public zeltest::ServedStartTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(stage.ok()) << stage.error();
-    state.login("10001");
-    TicketsProtocol::getInstance()->getLoginInfo().setLogined(true);
-    gs::TUserLoginRsp login;
-    ASSERT_TRUE(zeltest::readLoginFile(demores::replyPath("login"), login));
-    zeltest::LoginService::Options options;
-    options.player = login;
-    services.reset(new zeltest::RunServices(login, options));
-    ASSERT_TRUE(services->install(server, ""));
-    ASSERT_TRUE(server.start());
-    ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
-    auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
-    ASSERT_NE(engine, nullptr);
-    L = engine->getLuaState();
-  }
   void TearDown() override {
     if (L) {
       EXPECT_EQ("", run("a, b, c = nil collectgarbage() collectgarbage()"));
     }
-    WaitingAnimation::notifyDispose();
-    server.stop();
+    ServedStartTest::TearDown();
   }
   std::string run(const std::string& code) {
     if (luaL_dostring(L, code.c_str()) == 0) return "";
@@ -76,12 +60,6 @@ class ScriptControllerPlay : public ::testing::Test {
     std::string out = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(nil)";
     lua_pop(L, 1);
     return out;
-  }
-  bool framesUntil(const std::function<bool()>& done) {
-    return zeltest::waitFor([&] {
-      stage.frames(1);
-      return done();
-    });
   }
   bool heard(int count) {
     return framesUntil([&] { return global("#got") == std::to_string(count); });
@@ -98,12 +76,6 @@ class ScriptControllerPlay : public ::testing::Test {
     const char* s = t && t->getTextItem() ? t->getTextItem()->getString() : nullptr;
     return s ? s : "";
   }
-
-  zeltest::ProtocolState state;
-  screens::Stage stage;
-  zeltest::GameTestServer server;
-  std::unique_ptr<zeltest::RunServices> services;
-  lua_State* L = nullptr;
 };
 
 TEST_F(ScriptControllerPlay, RepliesReachTheHandlersInOrderUntilOneClaimsThem) {

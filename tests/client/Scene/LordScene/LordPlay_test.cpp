@@ -53,6 +53,7 @@
 #include "tools/demores/DemoRes.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
+#include "support/screens/ScreenOrigin.h"
 
 using namespace zelframe;
 namespace gs = GameSvrClientProto;
@@ -64,24 +65,6 @@ const int kPlaySoul = 101;        // twelve of them, 10 each: 160 passes level 1
 const int kPlayPosition = 2;      // open at the demo's prestige, held by nobody
 const int kPlayRunHolder = 1002;  // holds position 1 in the run
 const int kPlayJewel = 60701;     // three held, each one point of intimacy
-
-// Where `target` lies on the screen: its origin, found down from `from`
-// (whose origin x, y hold) through children and pop components.
-bool lordPlayOrigin(Component* from, Component* target, int& x, int& y) {
-  if (from == target) return true;
-  const int count = from->getComponentsCount(), pops = from->getPopComponentsCount();
-  for (int i = 0; i < count + pops; ++i) {
-    Component* c = i < count ? from->getComponent(i) : from->getPopComponent(i - count);
-    if (!c) continue;
-    int cx = x + c->getX(), cy = y + c->getY();
-    if (lordPlayOrigin(c, target, cx, cy)) {
-      x = cx;
-      y = cy;
-      return true;
-    }
-  }
-  return false;
-}
 
 int lordPlayHeld(const std::vector<gs::TUserItemInfo>& items, int id) {
   int n = 0;
@@ -148,7 +131,7 @@ class LordPlay : public ::testing::Test {
   // must be the sprite found there.
   ::testing::AssertionResult tap(StudioWindow* window, int id) {
     int x = 0, y = 0;
-    if (!window || !lordPlayOrigin(&stage.system(), window, x, y))
+    if (!window || !zeltest::screenOrigin(&stage.system(), window, x, y))
       return ::testing::AssertionFailure() << "the window of sprite " << id << " is not shown";
     CABase* s = window->getBaseInLayout(window->getTouchLayer(), id);
     if (!s) return ::testing::AssertionFailure() << "no sprite " << id;
@@ -161,7 +144,7 @@ class LordPlay : public ::testing::Test {
   // A tap on the middle of a shown component.
   ::testing::AssertionResult tap(Component* c) {
     int x = 0, y = 0;
-    if (!c || !lordPlayOrigin(&stage.system(), c, x, y))
+    if (!c || !zeltest::screenOrigin(&stage.system(), c, x, y))
       return ::testing::AssertionFailure() << "the component is not shown";
     tapAt(x + c->getWidth() / 2, y + c->getHeight() / 2);
     return ::testing::AssertionSuccess();
