@@ -41,11 +41,11 @@ Result checkLayers(const std::string& root) {
 
 struct Case {
   const char* name;
-  const char* lowInclude;   // what low/a.cpp includes
-  const char* lowCmake;     // low's CMakeLists.txt
-  const char* highCmake;    // high's
+  const char* lowInclude;  // what low/a.cpp includes
+  const char* lowCmake;    // low's CMakeLists.txt
+  const char* highCmake;   // high's
   bool passes;
-  const char* says;         // a piece of the fault line, when it fails
+  const char* says;  // a piece of the fault line, when it fails
 };
 
 const Case kCases[] = {
