@@ -269,6 +269,7 @@ void GameTestServer::stop() {
 void GameTestServer::closeConnectionLocked() {
   if (m_conn >= 0) ::close(m_conn);
   m_conn = -1;
+  m_connUin = 0;
   m_queued.clear();
   m_queuedSent = 0;
   m_changed.notify_all();
@@ -286,7 +287,21 @@ bool GameTestServer::sendOn(int fd, const std::vector<unsigned char>& bytes) {
   return true;
 }
 
-bool GameTestServer::push(const GamePacket& p) { return pushRaw(frameGamePacket(p, keyFor(p.uin))); }
+GamePacket GameTestServer::addressed(const GamePacket& p) const {
+  GamePacket out = p;
+  // A push names no account: it goes to the connected one, under its key
+  // (the server's own key is not the one that account deciphers with).
+  if (out.uin == 0) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    out.uin = m_connUin;
+  }
+  return out;
+}
+
+bool GameTestServer::push(const GamePacket& p) {
+  const GamePacket out = addressed(p);
+  return pushRaw(frameGamePacket(out, keyFor(out.uin)));
+}
 
 bool GameTestServer::pushRaw(const std::vector<unsigned char>& bytes) {
   std::lock_guard<std::mutex> guard(m_lock);
@@ -303,7 +318,8 @@ bool GameTestServer::sendOrQueueLocked(int fd, const std::vector<unsigned char>&
 bool GameTestServer::pushBurst(const std::vector<GamePacket>& packets) {
   std::vector<unsigned char> bytes;
   for (const GamePacket& p : packets) {
-    std::vector<unsigned char> one = frameGamePacket(p, keyFor(p.uin));
+    const GamePacket out = addressed(p);
+    std::vector<unsigned char> one = frameGamePacket(out, keyFor(out.uin));
     bytes.insert(bytes.end(), one.begin(), one.end());
   }
   std::lock_guard<std::mutex> guard(m_lock);
@@ -487,6 +503,7 @@ void GameTestServer::handlePacket(int fd, const GamePacket& p) {
   {
     std::lock_guard<std::mutex> guard(m_lock);
     m_received.push_back(p);
+    if (p.uin != 0 && m_conn == fd) m_connUin = p.uin;
     auto it = m_handlers.find(p.msgId);
     if (it != m_handlers.end()) handler = it->second;
   }
