@@ -153,5 +153,20 @@ TEST_F(StoreServerTest, ReceivingOneOfTwoGiftsOfOneMallId) {
   EXPECT_EQ(store->inbox(player->player()).vecGiftInboxInfo.size(), 2u);
 }
 
+// A gift of silver is in the wallet as soon as its row goes, as the world
+// holds it: not only after the next reply that carries the balance.
+TEST_F(StoreServerTest, AReceivedSilverGiftIsInTheWalletAtOnce) {
+  InboxController inbox;
+  const ShopSvrClientProto::TGiftInboxListInfoRsp list = store->inbox(player->player());
+  dc()->inboxDataSource.updateData(list.vecGiftInboxInfo, static_cast<unsigned int>(list.iParam2));
+  InboxModel* model = InboxModel::sharedModel();
+  ASSERT_NE(model, nullptr);
+  const size_t rows = model->getInboxParamList()->size();
+  inbox.sendInboxReceivedMsg(StoreService::kSilverMall);
+  ASSERT_TRUE(pumpUntil([&] { return model->getInboxParamList()->size() == rows - 1; }));
+  EXPECT_EQ(dc()->mainCityDataSource.getData().iSilverBalance, 200 + 1000);  // held + the gift
+  expectAgreement();
+}
+
 }  // namespace
 }  // namespace zelframe
