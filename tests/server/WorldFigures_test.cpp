@@ -69,6 +69,19 @@ TEST_F(WorldFigures, EveryReplyCarriesTheWorldsCurrentWallet) {
   LocalWire wire(server, uin());
   const uint32_t me = uin();
   using Ask = std::function<Figures()>;
+  // A purchase with ingots: the reply's count is the good's new figure.
+  auto purchase = [&](int buyType, int goodsId) {
+    S::TCommonBuyReq req;
+    req.iUin = me;
+    req.iBuyType = buyType;
+    req.iGoodsID = goodsId;
+    S::TCommonBuyRsp rsp;
+    EXPECT_TRUE(wire.ask(msg::CommonBuy::kId, req, rsp));
+    Figures f;
+    f.result = rsp.iReturn;
+    (buyType == ForageService::kBuyForage ? f.forage : f.orders) = rsp.stItem.iCount;
+    return f;
+  };
   struct Case {
     const char* name;
     Ask ask;
@@ -99,32 +112,8 @@ TEST_F(WorldFigures, EveryReplyCarriesTheWorldsCurrentWallet) {
          EXPECT_TRUE(wire.ask(msg::GoodsAutoIncrease::kId, req, rsp));
          return goodsOf(rsp.iReturn, kNone, rsp.stAutoIncreaseGoods);
        }},
-      {"forage purchase",
-       [&] {
-         S::TCommonBuyReq req;
-         req.iUin = me;
-         req.iBuyType = ForageService::kBuyForage;
-         req.iGoodsID = ForageService::kForageGoodsId;
-         S::TCommonBuyRsp rsp;
-         EXPECT_TRUE(wire.ask(msg::CommonBuy::kId, req, rsp));
-         Figures f;
-         f.result = rsp.iReturn;
-         f.forage = rsp.stItem.iCount;
-         return f;
-       }},
-      {"orders purchase",
-       [&] {
-         S::TCommonBuyReq req;
-         req.iUin = me;
-         req.iBuyType = ForageService::kBuyOrders;
-         req.iGoodsID = ForageService::kOrdersGoodsId;
-         S::TCommonBuyRsp rsp;
-         EXPECT_TRUE(wire.ask(msg::CommonBuy::kId, req, rsp));
-         Figures f;
-         f.result = rsp.iReturn;
-         f.orders = rsp.stItem.iCount;
-         return f;
-       }},
+      {"forage purchase", [&] { return purchase(ForageService::kBuyForage, ForageService::kForageGoodsId); }},
+      {"orders purchase", [&] { return purchase(ForageService::kBuyOrders, ForageService::kOrdersGoodsId); }},
       {"enemy territory match",
        [&] {
          T::TGetMatcherReq req;

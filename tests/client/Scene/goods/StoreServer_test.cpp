@@ -74,6 +74,12 @@ class StoreServerTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
     RequestFixture::TearDown();
   }
   DataCenter* dc() { return DataCenter::sharedDataCenter(); }
+  // The server's inbox in the client's: its model.
+  InboxModel* listInbox() {
+    const ShopSvrClientProto::TGiftInboxListInfoRsp list = store->inbox(player->player());
+    dc()->inboxDataSource.updateData(list.vecGiftInboxInfo, static_cast<unsigned int>(list.iParam2));
+    return InboxModel::sharedModel();
+  }
   std::map<int, int> clientItems() { return countsOf(dc()->itemsDataSource.getData().vecItems); }
   std::map<int, int> serverItems() { return countsOf(player->player().vecItemInfo); }
   int clientCount(int id) { return clientItems()[id]; }
@@ -134,9 +140,7 @@ TEST_F(StoreServerTest, AKeyShortOfTheUseNamesTheKeyAndSendsNothing) {
 
 TEST_F(StoreServerTest, ReceivingOneOfTwoGiftsOfOneMallId) {
   InboxController inbox;
-  const ShopSvrClientProto::TGiftInboxListInfoRsp list = store->inbox(player->player());
-  dc()->inboxDataSource.updateData(list.vecGiftInboxInfo, static_cast<unsigned int>(list.iParam2));
-  InboxModel* model = InboxModel::sharedModel();
+  InboxModel* model = listInbox();
   ASSERT_NE(model, nullptr);
   ASSERT_EQ(model->getInboxParamList()->size(), 4u);
   inbox.sendInboxReceivedMsg(StoreService::kTwinMall);
@@ -157,9 +161,7 @@ TEST_F(StoreServerTest, ReceivingOneOfTwoGiftsOfOneMallId) {
 // holds it: not only after the next reply that carries the balance.
 TEST_F(StoreServerTest, AReceivedSilverGiftIsInTheWalletAtOnce) {
   InboxController inbox;
-  const ShopSvrClientProto::TGiftInboxListInfoRsp list = store->inbox(player->player());
-  dc()->inboxDataSource.updateData(list.vecGiftInboxInfo, static_cast<unsigned int>(list.iParam2));
-  InboxModel* model = InboxModel::sharedModel();
+  InboxModel* model = listInbox();
   ASSERT_NE(model, nullptr);
   const size_t rows = model->getInboxParamList()->size();
   inbox.sendInboxReceivedMsg(StoreService::kSilverMall);
