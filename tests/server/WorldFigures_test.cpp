@@ -69,6 +69,16 @@ TEST_F(WorldFigures, EveryReplyCarriesTheWorldsCurrentWallet) {
   LocalWire wire(server, uin());
   const uint32_t me = uin();
   using Ask = std::function<Figures()>;
+  // A fight of the ladder (source 0) or with a friend (1).
+  auto fight = [&](uint32_t target, int source) {
+    G::TPVPBattleReq req;
+    req.iTargetUin = target;
+    req.iMatchType = 2;
+    req.iFightSource = source;
+    G::TPVPBattleRsp rsp;
+    EXPECT_TRUE(wire.ask(msg::PvpBattle::kId, req, rsp));
+    return goodsOf(rsp.iReturn, rsp.iSilverBalance, rsp.stAutoIncreaseGoods);
+  };
   // A purchase with ingots: the reply's count is the good's new figure.
   auto purchase = [&](int buyType, int goodsId) {
     S::TCommonBuyReq req;
@@ -86,24 +96,8 @@ TEST_F(WorldFigures, EveryReplyCarriesTheWorldsCurrentWallet) {
     const char* name;
     Ask ask;
   } cases[] = {
-      {"ladder fight",
-       [&] {
-         G::TPVPBattleReq req;
-         req.iTargetUin = LadderService::kFirstUin + LadderService::kStartRank - 1;
-         req.iMatchType = 2;
-         G::TPVPBattleRsp rsp;
-         EXPECT_TRUE(wire.ask(msg::PvpBattle::kId, req, rsp));
-         return goodsOf(rsp.iReturn, rsp.iSilverBalance, rsp.stAutoIncreaseGoods);
-       }},
-      {"friend fight",
-       [&] {
-         G::TPVPBattleReq req;
-         req.iTargetUin = services.friends().friends().at(0).iUin;
-         req.iFightSource = 1;
-         G::TPVPBattleRsp rsp;
-         EXPECT_TRUE(wire.ask(msg::PvpBattle::kId, req, rsp));
-         return goodsOf(rsp.iReturn, rsp.iSilverBalance, rsp.stAutoIncreaseGoods);
-       }},
+      {"ladder fight", [&] { return fight(LadderService::kFirstUin + LadderService::kStartRank - 1, 0); }},
+      {"friend fight", [&] { return fight(services.friends().friends().at(0).iUin, 1); }},
       {"growth refresh",
        [&] {
          G::TGoodsAutoIncreaseReq req;
