@@ -37,6 +37,7 @@ const int kBroadcastId = msg::Broadcast::kId;
 const int kPollMs = 10;
 const size_t kReadChunk = 4096;
 const size_t kWriteChunk = 64 * 1024;
+const size_t kMaxPacketLength = 65535;
 
 uint16_t be16(const unsigned char* p) { return uint16_t((p[0] << 8) | p[1]); }
 uint32_t be32(const unsigned char* p) {
@@ -129,6 +130,9 @@ std::vector<unsigned char> frameGamePacket(const GamePacket& p, const std::strin
   }
   std::vector<unsigned char> out;
   size_t total = kFixedCSHead + p.option.size() + body.size();
+  // The length field is 16 bits: a longer packet cannot be framed, and a
+  // wrapped length would break the stream for everything after it.
+  if (total > kMaxPacketLength) return out;
   put16(out, uint32_t(total));
   put16(out, p.reserved);
   put32(out, uint32_t(p.sequence));
@@ -300,7 +304,16 @@ GamePacket GameTestServer::addressed(const GamePacket& p) const {
 
 bool GameTestServer::push(const GamePacket& p) {
   const GamePacket out = addressed(p);
-  return pushRaw(frameGamePacket(out, keyFor(out.uin)));
+  std::vector<unsigned char> bytes = frameGamePacket(out, keyFor(out.uin));
+  if (bytes.empty()) return tooLong(out);
+  return pushRaw(bytes);
+}
+
+bool GameTestServer::tooLong(const GamePacket& p) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_errors.push_back("packet " + std::to_string(p.msgId) + " of " + std::to_string(p.payload.size()) +
+                     " payload bytes does not fit a packet; not sent");
+  return false;
 }
 
 bool GameTestServer::pushRaw(const std::vector<unsigned char>& bytes) {
@@ -320,6 +333,7 @@ bool GameTestServer::pushBurst(const std::vector<GamePacket>& packets) {
   for (const GamePacket& p : packets) {
     const GamePacket out = addressed(p);
     std::vector<unsigned char> one = frameGamePacket(out, keyFor(out.uin));
+    if (one.empty()) return tooLong(out);
     bytes.insert(bytes.end(), one.begin(), one.end());
   }
   std::lock_guard<std::mutex> guard(m_lock);
@@ -524,9 +538,14 @@ void GameTestServer::handlePacket(int fd, const GamePacket& p) {
     r.sequence = p.sequence;
     r.msgSequence = p.sequence;
     r.uin = p.uin;
+    std::vector<unsigned char> bytes = frameGamePacket(r, keyFor(p.uin));
+    if (bytes.empty()) {
+      tooLong(r);
+      continue;
+    }
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_conn != fd) return;
-    sendOrQueueLocked(fd, frameGamePacket(r, keyFor(p.uin)));
+    sendOrQueueLocked(fd, bytes);
   }
   for (const Answered& listener : m_answered) listener(p, answers);
 }

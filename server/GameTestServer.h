@@ -62,6 +62,7 @@ int listenOnLoopback(uint16_t wanted, uint16_t& port);
 bool parseGamePacket(const std::vector<unsigned char>& bytes, const std::string& key, GamePacket& out,
                      std::string* error = nullptr);
 // Frames a packet; the body is enciphered with `key` when p.flags has bit 0.
+// Empty when the packet would be longer than its 16-bit length can say.
 std::vector<unsigned char> frameGamePacket(const GamePacket& p, const std::string& key);
 
 // The payload bytes of a generated structure written at the top level.
@@ -228,6 +229,8 @@ class GameTestServer {
   bool sendOrQueueLocked(int fd, const std::vector<unsigned char>& bytes);
   void writeQueued(int fd);
   void closeConnectionLocked();
+  // Records a packet too long to frame; false.
+  bool tooLong(const GamePacket& p);
   // The packet addressed to the connected account when it names none.
   GamePacket addressed(const GamePacket& p) const;
   // The body key of a packet of `uin`, and its option ("" for any).

@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "LocalWire.h"
 #include "client/Protocol/DirSvrClientProto.h"
@@ -105,5 +106,26 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"broadcast", msg::Broadcast::kId,
                                [](zeltest::GameTestServer& s) { return s.pushBroadcast({"line"}); }}),
     [](const ::testing::TestParamInfo<PushCase>& i) { return std::string(i.param.name); });
+
+// A reply past the 16-bit length is not sent with a wrapped length, which
+// would break the stream for every packet after it: it is named among the
+// errors, and the next reply arrives whole.
+TEST(LocalReplies, OneTooLongToFrameIsRecordedAndTheStreamGoesOn) {
+  zeltest::GameTestServer server;
+  const int kLongId = msg::DailyQuestFinished::kId;
+  ASSERT_TRUE(server.on(kLongId, [&server, kLongId](const GamePacket&) {
+    return std::vector<GamePacket>{server.reply(kLongId, std::vector<unsigned char>(70000, 0x5A))};
+  }));
+  ASSERT_TRUE(server.start());
+  zeltest::LocalWire wire(server, kAccount);
+  ASSERT_TRUE(wire.send(kLongId, {}));
+  ASSERT_TRUE(wire.send(7601, {}));
+  GamePacket next;
+  ASSERT_TRUE(wire.next(next));
+  EXPECT_EQ(7601, next.msgId);
+  ASSERT_EQ(1u, server.errors().size());
+  EXPECT_NE(server.errors()[0].find("packet 18056 of 70000 payload bytes does not fit"), std::string::npos)
+      << server.errors()[0];
+}
 
 }  // namespace
