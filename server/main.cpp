@@ -342,14 +342,15 @@ int main(int argc, char** argv) {
            return false;
          }
          // The world's figures, logged each time a request changed them.
-         server->onAnswered([&services, shown = std::string()](const zeltest::GamePacket& request,
-                                                                const std::vector<zeltest::GamePacket>&) mutable {
-           const std::string figures = zeltest::worldFigures(services);
-           if (figures == shown) return;
-           shown = figures;
-           std::printf("zel_localserver world: after %d %s\n", request.msgId, figures.c_str());
-           std::fflush(stdout);
-         });
+         server->onAnswered(
+             [&services, shown = std::string()](const zeltest::GamePacket& request,
+                                                const std::vector<zeltest::GamePacket>&) mutable {
+               const std::string figures = zeltest::worldFigures(services);
+               if (figures == shown) return;
+               shown = figures;
+               std::printf("zel_localserver world: after %d %s\n", request.msgId, figures.c_str());
+               std::fflush(stdout);
+             });
          // The players' client settings (the tutorial saves them), kept for the run.
          settingsStore.reset(new zeltest::ClientSettingsStore(*server));
          server->setAccountKeys(&accountKeys);

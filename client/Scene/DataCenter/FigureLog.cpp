@@ -1,6 +1,7 @@
 // The figures the screens read from the data centre, logged at every
 // milestone after the game login and at the run's end, one line each:
-//   figures : NAME silver=S ingots=I prestige=P orders=O grain=G honour=H gifts=N item.ID=C... skill.ID=L... position.P=HERO...
+//   figures : NAME silver=S ingots=I prestige=P orders=O grain=G honour=H gifts=N item.ID=C... skill.ID=L...
+//   position.P=HERO...
 // so that a play can hold what the screens showed against what the local
 // server's world holds (scripts/play-check reads both).
 #include <map>
@@ -16,7 +17,8 @@ namespace {
 
 std::string figureLine(DataCenter* dc) {
   const MainData& m = dc->mainCityDataSource.getData();
-  std::string line = "silver=" + std::to_string(m.iSilverBalance) + " ingots=" + std::to_string(m.iIngotLeftAmount) +
+  std::string line = "silver=" + std::to_string(m.iSilverBalance) +
+                     " ingots=" + std::to_string(m.iIngotLeftAmount) +
                      " prestige=" + std::to_string(m.iPrestigeCount) +
                      " orders=" + std::to_string(m.tAutoIncreaseGoods.iMilitaryOrders) +
                      " grain=" + std::to_string(m.tAutoIncreaseGoods.iForage) +
@@ -30,7 +32,8 @@ std::string figureLine(DataCenter* dc) {
   for (const auto& p : dc->lordPositionDataSource.getData().mapPositionInfo)
     if (p.second.iGeneralID > 0) positions[p.first] = p.second.iGeneralID;
   auto add = [&line](const char* kind, const std::map<int, int>& figures) {
-    for (const auto& f : figures) line += std::string(" ") + kind + "." + std::to_string(f.first) + "=" + std::to_string(f.second);
+    for (const auto& f : figures)
+      line += std::string(" ") + kind + "." + std::to_string(f.first) + "=" + std::to_string(f.second);
   };
   add("item", items);
   add("skill", skills);

@@ -1,0 +1,61 @@
+// The world's figure line, which a play's checker holds against the
+// client's: one player's wallet, orders, forage, the territory's honour,
+// the inbox, items, skills and seated heroes, worked out by hand.
+#include "server/WorldFigures.h"
+
+#include <gtest/gtest.h>
+
+#include "server/RunServices.h"
+
+namespace zeltest {
+namespace {
+
+namespace G = GameSvrClientProto;
+
+G::TUserLoginRsp player() {
+  G::TUserLoginRsp login;
+  G::TGameLoginUserInfo& u = login.stUserInfo;
+  u.iUin = 10001;
+  u.iSilverBalance = 58000;
+  u.iIngotLeftAmount = 300;
+  u.iPrestigeCount = 350;
+  u.stAutoIncreaseGoods.iMilitaryOrders = 28;
+  u.stAutoIncreaseGoods.iForage = 44;
+  // Two rows of one item count once, summed; an item with none left is no figure.
+  for (auto item : {std::make_pair(60210, 2), std::make_pair(60001, 3), std::make_pair(60210, 1),
+                    std::make_pair(60005, 0)}) {
+    G::TUserItemInfo i;
+    i.iItemID = item.first;
+    i.iCount = item.second;
+    u.vecItemInfo.push_back(i);
+  }
+  G::TGameSkill s;
+  s.iID = 3004;
+  s.iSkillID = 7;
+  s.iLevel = 4;
+  u.vecGameSkill.push_back(s);
+  // The run seats hero 1002 in position 1.
+  G::TGameHeroInfo h;
+  h.iID = 1002;
+  h.iHeroID = 102;
+  u.vecGameHerosInfo.push_back(h);
+  return login;
+}
+
+TEST(WorldFigures, NameEveryFigureTheScreensShowInTheClientsLineForm) {
+  RunServices services(player(), LoginService::Options());
+  EXPECT_EQ(
+      worldFigures(services),
+      "silver=58000 ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=4 item.60001=3 item.60210=3 "
+      "skill.3004=4 position.1=1002");
+  // A change of the world is the next line's.
+  services.world().change([](G::TGameLoginUserInfo& u) { return u.iSilverBalance -= 2000; });
+  services.territory().addHonour(-60);
+  EXPECT_EQ(
+      worldFigures(services),
+      "silver=56000 ingots=300 prestige=350 orders=28 grain=44 honour=40 gifts=4 item.60001=3 item.60210=3 "
+      "skill.3004=4 position.1=1002");
+}
+
+}  // namespace
+}  // namespace zeltest
