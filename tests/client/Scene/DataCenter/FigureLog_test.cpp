@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/platform/zelLogout.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 
@@ -18,21 +18,17 @@ std::vector<std::string>& lines() {
   return seen;
 }
 
-void capture(int, const char* head, const char* text) {
-  const std::string h = head;
-  // Only the figure lines, without their stamp.
-  if (h.size() >= 8 && h.compare(h.size() - 8, 8, " figures") == 0) lines().push_back(text);
-}
-
 class FigureLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zelResetMilestones();
     lines().clear();
-    setLogOutput({&capture, nullptr});
+    setLogHook([](int, const char* tag, const char* text) {
+      if (std::string(tag).find("] figures") != std::string::npos) lines().push_back(text);
+    });
   }
   void TearDown() override {
-    setLogOutput({nullptr, nullptr});
+    setLogHook(LogHook());
     zelResetMilestones();
     DataCenter::destroy();
   }
