@@ -1,5 +1,5 @@
 // The figures of the run's one world that the client's screens show, in
-// the line form of the client's figure log (client/Scene/DataCenter/FigureLog.cpp):
+// the line form of the client's figure log (client/Protocol/PlayFigures.h):
 //   silver=S ingots=I prestige=P orders=O grain=G honour=H gifts=N item.ID=C... skill.ID=L...
 //   position.P=HERO...
 // The program logs them ("zel_localserver world: after ID FIGURES") each
