@@ -11,6 +11,7 @@ std::string worldFigures(RunServices& services) {
     f.addWallet(u, u.stAutoIncreaseGoods);
     f.honour = services.territory().honour();
     f.gifts = static_cast<long long>(services.store().inbox(u).vecGiftInboxInfo.size());
+    f.pills = u.stCustomHeroInfo.iWashCapsCount;
     f.addItems(u.vecItemInfo);
     f.addSkills(u.vecGameSkill);
     for (int p = 1; p <= LordPositionService::kPositionCount; ++p) {

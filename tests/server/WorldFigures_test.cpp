@@ -21,6 +21,7 @@ G::TUserLoginRsp player() {
   u.iPrestigeCount = 350;
   u.stAutoIncreaseGoods.iMilitaryOrders = 28;
   u.stAutoIncreaseGoods.iForage = 44;
+  u.stCustomHeroInfo.iWashCapsCount = 2;
   // Two rows of one item count once, summed; an item with none left is no figure.
   for (auto item : {std::make_pair(60210, 2), std::make_pair(60001, 3), std::make_pair(60210, 1),
                     std::make_pair(60005, 0)}) {
@@ -44,17 +45,17 @@ G::TUserLoginRsp player() {
 
 TEST(WorldFigures, NameEveryFigureTheScreensShowInTheClientsLineForm) {
   RunServices services(player(), LoginService::Options());
-  EXPECT_EQ(
-      worldFigures(services),
-      "silver=58000 ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=4 item.60001=3 item.60210=3 "
-      "skill.3004=4 position.1=1002");
+  EXPECT_EQ(worldFigures(services),
+            "silver=58000 ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=4 pills=2 item.60001=3 "
+            "item.60210=3 "
+            "skill.3004=4 position.1=1002");
   // A change of the world is the next line's.
   services.world().change([](G::TGameLoginUserInfo& u) { return u.iSilverBalance -= 2000; });
   services.territory().addHonour(-60);
-  EXPECT_EQ(
-      worldFigures(services),
-      "silver=56000 ingots=300 prestige=350 orders=28 grain=44 honour=40 gifts=4 item.60001=3 item.60210=3 "
-      "skill.3004=4 position.1=1002");
+  EXPECT_EQ(worldFigures(services),
+            "silver=56000 ingots=300 prestige=350 orders=28 grain=44 honour=40 gifts=4 pills=2 item.60001=3 "
+            "item.60210=3 "
+            "skill.3004=4 position.1=1002");
 }
 
 }  // namespace

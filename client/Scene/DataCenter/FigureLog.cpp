@@ -20,6 +20,7 @@ std::string figureLine(DataCenter* dc) {
   f.addWallet(m, m.tAutoIncreaseGoods);
   f.honour = dc->territoryDataSource.getData().iHonor;
   f.gifts = static_cast<long long>(dc->inboxDataSource.getData().vecInboxInfo.size());
+  f.pills = dc->lordDataSource.getData().customHeroInfo.iWashCapsCount;
   f.addItems(dc->itemsDataSource.getData().vecItems);
   f.addSkills(dc->skillDataSource.getData().vecSkillSimpleInfo);
   for (const auto& p : dc->lordPositionDataSource.getData().mapPositionInfo)

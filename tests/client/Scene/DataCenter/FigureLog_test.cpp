@@ -43,6 +43,7 @@ TEST_F(FigureLogTest, NamesTheFiguresTheScreensReadOnceTheLoginIsAnswered) {
   m.tAutoIncreaseGoods.iMilitaryOrders = 28;
   m.tAutoIncreaseGoods.iForage = 44;
   dc->territoryDataSource.getData().iHonor = 100;
+  dc->lordDataSource.getData().customHeroInfo.iWashCapsCount = 2;
   dc->inboxDataSource.getData().vecInboxInfo.resize(1);
   // Two rows of one item count once, summed; an item with none left is no figure.
   for (auto item : {std::make_pair(60210, 2), std::make_pair(60001, 3), std::make_pair(60210, 1),
@@ -71,7 +72,7 @@ TEST_F(FigureLogTest, NamesTheFiguresTheScreensReadOnceTheLoginIsAnswered) {
   m.iSilverBalance -= 2000;
   zelTellRunEnd();
   const std::string figures =
-      " ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=1 item.60001=3 "
+      " ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=1 pills=2 item.60001=3 "
       "item.60210=3 skill.3004=4 position.2=1015";
   EXPECT_EQ(lines(),
             (std::vector<std::string>{"game-login-answered silver=58000" + figures,
