@@ -62,6 +62,7 @@ class RunServices {
   // The friends of the run, which the friends service shares.
   FriendBook& friends() { return m_friendBook; }
   StoreService& store() { return m_store; }
+  LordPositionService& lordPositions() { return m_lordPositions; }
   LoginService& login() { return m_login; }
   ActivityService& activities() { return m_activities; }
 

@@ -17,6 +17,7 @@
 #include "server/ClientSettingsStore.h"
 #include "server/PlayerFile.h"
 #include "server/RunServices.h"
+#include "server/WorldFigures.h"
 #include "server/FriendsService.h"
 #include "server/SafeLoginService.h"
 #include "server/QivReportService.h"
@@ -340,6 +341,16 @@ int main(int argc, char** argv) {
            unknownFight = true;
            return false;
          }
+         // The world's figures, logged each time a request changed them.
+         server->onAnswered(
+             [&services, shown = std::string()](const zeltest::GamePacket& request,
+                                                const std::vector<zeltest::GamePacket>&) mutable {
+               const std::string figures = zeltest::worldFigures(services);
+               if (figures == shown) return;
+               shown = figures;
+               std::printf("zel_localserver world: after %d %s\n", request.msgId, figures.c_str());
+               std::fflush(stdout);
+             });
          // The players' client settings (the tutorial saves them), kept for the run.
          settingsStore.reset(new zeltest::ClientSettingsStore(*server));
          server->setAccountKeys(&accountKeys);

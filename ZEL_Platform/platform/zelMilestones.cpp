@@ -18,12 +18,20 @@ std::multimap<std::string, std::function<void()>>& milestoneWaiters() {
   static std::multimap<std::string, std::function<void()>> waiters;
   return waiters;
 }
+std::vector<std::function<void(const std::string&)>>& milestoneWatchers() {
+  static std::vector<std::function<void(const std::string&)>> watchers;
+  return watchers;
+}
+void tellWatchers(const std::string& name) {
+  for (auto& watcher : milestoneWatchers()) watcher(name);
+}
 }  // namespace
 
 // Named once, when first reached: a run that stops short shows how far it came.
 void zelReachMilestone(const std::string& name) {
   if (!reachedMilestones().insert(name).second) return;
   log("milestone", "%s reached", name.c_str());
+  tellWatchers(name);
   auto& waiters = milestoneWaiters();
   auto range = waiters.equal_range(name);
   std::vector<std::function<void()>> due;
@@ -41,6 +49,12 @@ void zelOnMilestone(const std::string& name, std::function<void()> then) {
   }
   milestoneWaiters().emplace(name, std::move(then));
 }
+
+void zelWatchMilestones(std::function<void(const std::string&)> watcher) {
+  if (watcher) milestoneWatchers().push_back(std::move(watcher));
+}
+
+void zelTellRunEnd() { tellWatchers("end"); }
 
 bool zelMilestoneReached(const std::string& name) { return reachedMilestones().count(name) != 0; }
 

@@ -11,6 +11,11 @@ bool zelMilestoneReached(const std::string& name);
 // Runs `then` once, when `name` is first reached (at once when it was):
 // development entries that open a screen over the one they wait for.
 void zelOnMilestone(const std::string& name, std::function<void()> then);
+// Tells `watcher` of every milestone when first reached, and of the run's
+// end ("end", when the host ends a run at its --until milestone): the
+// plays' figure log listens here.
+void zelWatchMilestones(std::function<void(const std::string&)> watcher);
+void zelTellRunEnd();
 // Forgets every milestone (tests).
 void zelResetMilestones();
 

@@ -380,6 +380,7 @@ int runHeadless(const Options& o) {
     }
     ++frames;
     if (last) {
+      zelTellRunEnd();
       zelframe::log("host", "%s reached after %ld frames", o.until.c_str(), frames);
       break;
     }
@@ -656,6 +657,7 @@ int runWindow(const Options& o) {
       feed();
     }
     if (!o.until.empty() && zelMilestoneReached(o.until) && ++afterMilestone > kMilestoneFrames) {
+      zelTellRunEnd();
       zelframe::log("host", "%s reached after %ld frames", o.until.c_str(), frames);
       break;
     }

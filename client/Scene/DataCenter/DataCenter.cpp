@@ -60,6 +60,8 @@ DataCenter* DataCenter::sharedDataCenter() {
   return g_dataCenter;
 }
 
+DataCenter* DataCenter::existingDataCenter() { return g_dataCenter; }
+
 void DataCenter::destroy() {
   DataCenter* dc = g_dataCenter;
   if (!dc || dc->m_destroyQueued) return;

@@ -17,6 +17,8 @@ class DataCenter : public ZelObject {
  public:
   // The single data centre, created empty on first use.
   static DataCenter* sharedDataCenter();
+  // The data centre when one exists (none is made).
+  static DataCenter* existingDataCenter();
   // Deletes it at the end of the current frame; nothing when none exists.
   static void destroy();
 

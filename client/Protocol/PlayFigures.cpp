@@ -1,0 +1,32 @@
+#include "client/Protocol/PlayFigures.h"
+
+#include "client/Protocol/GameSvrClientProto.h"
+
+namespace GameSvrClientProto {
+
+void PlayFigures::addItems(const std::vector<TUserItemInfo>& list) {
+  // Two rows of one item count once, summed.
+  for (const TUserItemInfo& i : list)
+    if (i.iCount > 0) items[i.iItemID] += i.iCount;
+}
+
+void PlayFigures::addSkills(const std::vector<TGameSkill>& list) {
+  for (const TGameSkill& s : list) skills[s.iID] = s.iLevel;
+}
+
+std::string PlayFigures::line() const {
+  std::string out = "silver=" + std::to_string(silver) + " ingots=" + std::to_string(ingots) +
+                    " prestige=" + std::to_string(prestige) + " orders=" + std::to_string(orders) +
+                    " grain=" + std::to_string(grain) + " honour=" + std::to_string(honour) +
+                    " gifts=" + std::to_string(gifts) + " pills=" + std::to_string(pills);
+  auto add = [&out](const char* kind, const std::map<int, int>& figures) {
+    for (const auto& f : figures)
+      out += std::string(" ") + kind + "." + std::to_string(f.first) + "=" + std::to_string(f.second);
+  };
+  add("item", items);
+  add("skill", skills);
+  add("position", positions);
+  return out;
+}
+
+}  // namespace GameSvrClientProto

@@ -1,0 +1,38 @@
+// The figures of one player that the screens show, in the one line form
+// the client's figure log and the local server's world line share, which a
+// play's checker (scripts/play-check) reads:
+//   silver=S ingots=I prestige=P orders=O grain=G honour=H gifts=N pills=W item.ID=C... skill.ID=L...
+//   position.P=HERO...
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+namespace GameSvrClientProto {
+
+struct TUserItemInfo;
+struct TGameSkill;
+
+struct PlayFigures {
+  long long silver = 0, ingots = 0, prestige = 0, orders = 0, grain = 0, honour = 0, gifts = 0;
+  long long pills = 0;           // the lord's wash pills
+  std::map<int, int> items;      // item id -> count held (none left: no figure)
+  std::map<int, int> skills;     // skill instance -> level
+  std::map<int, int> positions;  // position -> seated hero (held ones only)
+
+  // The wallet of a player record, the login's or the data centre's (which
+  // name its fields alike), and its orders and forage.
+  template <typename Player, typename Goods>
+  void addWallet(const Player& p, const Goods& g) {
+    silver = p.iSilverBalance;
+    ingots = p.iIngotLeftAmount;
+    prestige = p.iPrestigeCount;
+    orders = g.iMilitaryOrders;
+    grain = g.iForage;
+  }
+  void addItems(const std::vector<TUserItemInfo>& list);
+  void addSkills(const std::vector<TGameSkill>& list);
+  std::string line() const;
+};
+
+}  // namespace GameSvrClientProto

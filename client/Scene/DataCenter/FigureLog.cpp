@@ -1,0 +1,43 @@
+// The figures the screens read from the data centre, logged at every
+// milestone after the game login and at the run's end, one line each
+// ("figures : NAME " and the line of client/Protocol/PlayFigures.h), so
+// that a play can hold what the screens showed against what the local
+// server's world holds (scripts/play-check reads both).
+#include <string>
+
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
+#include "client/Protocol/PlayFigures.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+
+namespace zelframe {
+
+namespace {
+
+std::string figureLine(DataCenter* dc) {
+  gs::PlayFigures f;
+  const MainData& m = dc->mainCityDataSource.getData();
+  f.addWallet(m, m.tAutoIncreaseGoods);
+  f.honour = dc->territoryDataSource.getData().iHonor;
+  f.gifts = static_cast<long long>(dc->inboxDataSource.getData().vecInboxInfo.size());
+  f.pills = dc->lordDataSource.getData().customHeroInfo.iWashCapsCount;
+  f.addItems(dc->itemsDataSource.getData().vecItems);
+  f.addSkills(dc->skillDataSource.getData().vecSkillSimpleInfo);
+  for (const auto& p : dc->lordPositionDataSource.getData().mapPositionInfo)
+    if (p.second.iGeneralID > 0) f.positions[p.first] = p.second.iGeneralID;
+  return f.line();
+}
+
+void logFigures(const std::string& milestone) {
+  // Before the login the data centre holds nothing of the player's; none is made here.
+  DataCenter* dc = DataCenter::existingDataCenter();
+  if (!dc || !zelMilestoneReached("game-login-answered")) return;
+  log("figures", "%s %s", milestone.c_str(), figureLine(dc).c_str());
+}
+
+}  // namespace
+
+}  // namespace zelframe
+
+extern const int client_figures_installed;
+const int client_figures_installed = (zelframe::zelWatchMilestones(&zelframe::logFigures), 1);

@@ -1,0 +1,25 @@
+#include "server/WorldFigures.h"
+
+#include "client/Protocol/PlayFigures.h"
+#include "server/RunServices.h"
+
+namespace zeltest {
+
+std::string worldFigures(RunServices& services) {
+  return services.world().change([&services](GameSvrClientProto::TGameLoginUserInfo& u) {
+    GameSvrClientProto::PlayFigures f;
+    f.addWallet(u, u.stAutoIncreaseGoods);
+    f.honour = services.territory().honour();
+    f.gifts = static_cast<long long>(services.store().inbox(u).vecGiftInboxInfo.size());
+    f.pills = u.stCustomHeroInfo.iWashCapsCount;
+    f.addItems(u.vecItemInfo);
+    f.addSkills(u.vecGameSkill);
+    for (int p = 1; p <= LordPositionService::kPositionCount; ++p) {
+      const int hero = services.lordPositions().position(p).iGeneralID;
+      if (hero > 0) f.positions[p] = hero;
+    }
+    return f.line();
+  });
+}
+
+}  // namespace zeltest
