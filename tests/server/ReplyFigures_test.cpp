@@ -53,7 +53,7 @@ struct ReplyFigures : ::testing::Test {
     EXPECT_TRUE(readLoginFile(path, login)) << path;
     return login;
   }
-  WorldFigures() : services(demoPlayer(), LoginService::Options()) {}
+  ReplyFigures() : services(demoPlayer(), LoginService::Options()) {}
   void SetUp() override {
     std::string why;
     ASSERT_TRUE(services.install(server, "", &why)) << why;
