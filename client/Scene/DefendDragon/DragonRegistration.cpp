@@ -27,6 +27,12 @@ bool installDragon() {
   dragon.typed = &modelAs<DefendDragonModel>;
   ModelManager::setModelFactory(kModelDefendDragon, dragon);
   FightRegistry::setSequenceSource(DRAGON_FIGHT_TYPE, &dragonLastFight);
+  FightRegistry::setDragonStageSource([](int& stageId) {
+    DefendDragonModel* model = DefendDragonModel::sharedModel();
+    if (!model) return false;
+    stageId = model->iLongMaiStageID;
+    return true;
+  });
   FightRegistry::setResultDialog(DRAGON_FIGHT_TYPE,
                                  [](StageModel*) -> StudioDialog* { return new DragonResultScene(); });
   MainPages::registerAdventureScreen(kDragonScreenName,

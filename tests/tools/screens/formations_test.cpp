@@ -12,6 +12,7 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/Equipment/EquipUpgradeScene.h"
 #include "client/Scene/GroupScene/GroupModel.h"
 #include "client/Scene/GroupScene/GroupScene.h"
 #include "client/Scene/GroupScene/GroupSceneHooks.h"
@@ -151,6 +152,24 @@ TEST_F(FormationTouches, ALockedPlaceTakesNeitherATouchNorADrop) {
   up(placeCentre(0, 4));
   EXPECT_EQ(heroAt(0, 4), 0);
   EXPECT_EQ(heroAt(0, 3), 1006);
+}
+
+TEST_F(FormationTouches, AStrengtheningShowsThePlainTitleOverTheScreenRaisedBelowItsMiddle) {
+  GroupScene* scene = dynamic_cast<GroupScene*>(stage.system().getComponent(0));
+  ASSERT_NE(scene, nullptr);
+  scene->showUpgradeAnimation();
+  UpgradeAnimation* ani = nullptr;
+  for (Component* p : scene->getPopComponents())
+    if (auto* a = dynamic_cast<UpgradeAnimation*>(p)) ani = a;
+  ASSERT_NE(ani, nullptr) << "no strengthening animation over the formation screen";
+  EXPECT_EQ(ani->getShowPriority(), 9);
+  EXPECT_EQ(ani->getX(), scene->getX() + (scene->getWidth() - ani->getWidth()) / 2);
+  EXPECT_EQ(ani->getY(), scene->getY() + (scene->getHeight() - ani->getHeight()) / 2 + 200);
+  // No level count: the title alone plays, so no number is made.
+  EXPECT_NE(ani->title(), nullptr);
+  EXPECT_EQ(ani->number(), nullptr);
+  EXPECT_NE(ani->container(), nullptr);
+  stage.frames(2);
 }
 
 using Remover = zeltest::DeletingObserver;
