@@ -5,6 +5,7 @@
 // list's notice.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "client/Scene/ShopScene/ShopModel.h"
 #include "client/Scene/ShopScene/ShopScene.h"
 #include "client/Scene/Util/GuideCenter.h"
+#include "client/Scene/Util/RefreshTimer.h"
 #include "support/heros/RequestFixture.h"
 #include "tests/client/Scene/ShopScene/ShopWorld.h"
 
@@ -263,6 +265,34 @@ TEST_F(HiringTest, TheShopAsksBothListsOnItsFirstFrameAndAfterAReconnection) {
   shop.setTab(SHOP_TAB_NONE);
   EXPECT_FALSE(shop.getHiringScene()->isVisible());
   EXPECT_EQ(sent(msg::ShopGoodsList::kId), 2u);
+}
+
+// The shop's midnight refresh asks for the hire list again; one that falls
+// due during a reconnection is held until the connection is back, then
+// asked once.
+TEST_F(HiringTest, TheMidnightRefreshWaitsOutAReconnectionAndAsksOnce) {
+  const time_t before = RefreshTimer::serverNow();
+  ShopScene shop;
+  shop.handle(0.016f);
+  ASSERT_EQ(sent(msg::ShopGainSageList::kId), 1u);
+  RefreshTimer& timer = shop.getRefreshTimer();
+  ASSERT_EQ(timer.refreshPoints().size(), 1u);
+  EXPECT_EQ(timer.refreshPoints()[0].hour, 0);
+  RefreshTimer::resetStartTime(static_cast<long>(timer.refreshPoints()[0].next + 5));
+  timer.doCheckTime();
+  ASSERT_TRUE(timer.isDue());
+  const std::function<bool()> ready = RefreshTimer::hooks().connectionReady;
+  RefreshTimer::hooks().connectionReady = [] { return false; };
+  shop.handle(0.016f);
+  shop.handle(0.016f);
+  EXPECT_TRUE(timer.isDue());
+  RefreshTimer::hooks().connectionReady = ready;
+  EXPECT_EQ(sent(msg::ShopGainSageList::kId), 1u);
+  shop.handle(0.016f);
+  shop.handle(0.016f);
+  EXPECT_FALSE(timer.isDue());
+  EXPECT_EQ(sent(msg::ShopGainSageList::kId), 2u);
+  RefreshTimer::resetStartTime(static_cast<long>(before));
 }
 
 TEST_F(HiringTest, ANewListRebuildsTheShownGoodsPaneInsideItsNotice) {
