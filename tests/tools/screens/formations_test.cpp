@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/item/core/ComponentLife.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
@@ -170,6 +171,19 @@ TEST_F(FormationTouches, AStrengtheningShowsThePlainTitleOverTheScreenRaisedBelo
   EXPECT_EQ(ani->number(), nullptr);
   EXPECT_NE(ani->container(), nullptr);
   stage.frames(2);
+}
+
+// A screen that goes while its strengthening plays takes the animation with
+// it: its end would otherwise reach the gone screen.
+TEST_F(FormationTouches, AScreenGoneWhileItsStrengtheningPlaysTakesItAlong) {
+  auto* scene = new GroupScene();
+  scene->showUpgradeAnimation();
+  ASSERT_EQ(scene->getPopComponentsCount(), 1);
+  Component* ani = scene->getPopComponent(0);
+  const unsigned id = ani->getObjectID();
+  delete scene;
+  EXPECT_FALSE(zcComponentIsLive(ani, id));
+  stage.frames(90);  // past the animation's end
 }
 
 using Remover = zeltest::DeletingObserver;
