@@ -180,7 +180,7 @@ void TLordParam::updateBaseInfo(const std::vector<GameSvrClientProto::TUserBattl
     fate.fateName = row->sName;
     fate.fateDescription = row->sDesc;
     fate.fateId = row->iID;
-    for (int lockedId : hero.vecLockedFate) fate.fateLocked = fate.fateLocked || lockedId == id;
+    for (int lockedId : hero.vecLockedFateId) fate.fateLocked = fate.fateLocked || lockedId == id;
     if (row->iType == kFateKindSkill) {
       fate.fateFixed = row->iSkill == skillType;
       if (!fate.fateFixed) fate.fateAvailable = g_worn.containSkill && g_worn.containSkill(row->iSkill);

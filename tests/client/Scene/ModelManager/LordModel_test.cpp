@@ -262,7 +262,7 @@ TEST_F(LordModelTest, FateListsFollowTheIdsThatHaveRows) {
 
 TEST_F(LordModelTest, AHeroFateIsActiveInTheFormationAndAvailableWhenOwned) {
   record().sFateId = "7";
-  record().vecLockedFate = {7};
+  record().vecLockedFateId = {7};
   dc->heroDataSource.getData().vecGameHerosInfo = {lordHero(21, 3), lordHero(22, 7)};
   struct Case {
     const char* name;
