@@ -93,7 +93,7 @@ TUserLoginRsp makeLogin() {
   lord.iSkillSlot = 4;
   for (int i = 0; i < 4; ++i) lord.mapCustSkill[i] = TCustSkill{};
   lord.iRank = 3;
-  lord.vecLockedFate = {101, 103};
+  lord.vecLockedFateId = {101, 103};
   for (int i = 0; i < 50; ++i) u.vecItemInfo.push_back(TUserItemInfo{});
   for (int i = 0; i < 50; ++i) {
     u.vecItemInfo[size_t(i)].iItemID = 60000 + i;
@@ -300,8 +300,8 @@ Wyzbench__UserLoginRsp* pbLogin(PbArena& a, const TUserLoginRsp& rsp) {
   lord.total_wash_times = l.iTotalWashTimes;
   lord.rank = l.iRank;
   lord.rank_progress = l.iRankExrProgress;
-  lord.n_locked_fate = l.vecLockedFate.size();
-  lord.locked_fate = a.ints(l.vecLockedFate);
+  lord.n_locked_fate = l.vecLockedFateId.size();
+  lord.locked_fate = a.ints(l.vecLockedFateId);
   m.lord = a.make(lord);
   m.items = a.list<Wyzbench__ItemInfo>(u.vecItemInfo, m.n_items, [&](const TUserItemInfo& v) {
     Wyzbench__ItemInfo x = WYZBENCH__ITEM_INFO__INIT;

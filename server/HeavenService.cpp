@@ -69,7 +69,7 @@ G::TOfferingRsp HeavenService::offer(G::TGameLoginUserInfo& u, const std::vector
   given.iCount = count;
   rsp.stRewardBag.vecItem.push_back(given);
   rsp.iReturn = 0;
-  rsp.vecOfferingID = ids;
+  rsp.vecHeroID = ids;
   return rsp;
 }
 

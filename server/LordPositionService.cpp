@@ -20,7 +20,7 @@ G::TGameHeroInfo* positionHero(G::TGameLoginUserInfo& u, int id) {
 }
 
 void givePositionBuffs(G::TGameLoginUserInfo& u, const G::TOfficialPositionInfo& p) {
-  G::TGameHeroInfo* hero = positionHero(u, p.iGeneralID);
+  G::TGameHeroInfo* hero = positionHero(u, p.iGHeroID);
   if (!hero) return;
   std::vector<int>& group = hero->mapBuff[LordPositionService::kBuffGroup];
   group.clear();
@@ -49,8 +49,8 @@ G::TOfficialPositionInfo LordPositionService::position(int positionId) const {
   G::TOfficialPositionInfo p;
   auto held = m_holders.find(positionId);
   p.iState = held == m_holders.end() ? kEmptyState : kHeldState;
-  p.iGeneralID = held == m_holders.end() ? -1 : held->second;
-  p.iParam2 = kPrestigeStep * (positionId - 1);
+  p.iGHeroID = held == m_holders.end() ? -1 : held->second;
+  p.iNeedPrestige = kPrestigeStep * (positionId - 1);
   p.iBuffID1 = kFirstBuff + positionId;
   p.iBuffID2 = positionId % 2 == 0 ? kSecondBuff + positionId : -1;
   p.iBuffID3 = -1;
@@ -69,15 +69,15 @@ G::TOfficialPositionShowMsgRsp LordPositionService::show(const G::TGameLoginUser
   forgetGoneHolders(u);
   G::TOfficialPositionShowMsgRsp rsp;
   rsp.iReturn = 0;
-  for (int p = 1; p <= kPositionCount; ++p) rsp.mapPositionInfo[p] = position(p);
-  rsp.iPopularity = u.iParam30;
+  for (int p = 1; p <= kPositionCount; ++p) rsp.mapPosition[p] = position(p);
+  rsp.iPrestige = u.iParam30;
   return rsp;
 }
 
 G::TOfficialPositionDesignatedRsp LordPositionService::designate(G::TGameLoginUserInfo& u, int positionId,
                                                                  int heroId) {
   G::TOfficialPositionDesignatedRsp rsp;
-  rsp.iRemovedGeneralID = -1;
+  rsp.iReleasedGHeroID = -1;
   if (positionId < 1 || positionId > kPositionCount) {
     rsp.iReturn = kNoSuchPosition;
     return rsp;
@@ -93,11 +93,11 @@ G::TOfficialPositionDesignatedRsp LordPositionService::designate(G::TGameLoginUs
     m_holders.erase(positionId);
     takePositionBuffs(u, former);
     rsp.iReturn = 0;
-    rsp.iRemovedGeneralID = former;
-    rsp.mapPositionInfo[positionId] = position(positionId);
+    rsp.iReleasedGHeroID = former;
+    rsp.mapPosition[positionId] = position(positionId);
     return rsp;
   }
-  if (u.iParam30 < position(positionId).iParam2) {
+  if (u.iParam30 < position(positionId).iNeedPrestige) {
     rsp.iReturn = kPositionLocked;
     return rsp;
   }
@@ -114,7 +114,7 @@ G::TOfficialPositionDesignatedRsp LordPositionService::designate(G::TGameLoginUs
     if (it->second != heroId) continue;
     const int left = it->first;
     m_holders.erase(it);
-    rsp.mapPositionInfo[left] = position(left);
+    rsp.mapPosition[left] = position(left);
     break;
   }
   if (former > 0) takePositionBuffs(u, former);
@@ -122,8 +122,8 @@ G::TOfficialPositionDesignatedRsp LordPositionService::designate(G::TGameLoginUs
   const G::TOfficialPositionInfo set = position(positionId);
   givePositionBuffs(u, set);
   rsp.iReturn = 0;
-  rsp.iRemovedGeneralID = former;
-  rsp.mapPositionInfo[positionId] = set;
+  rsp.iReleasedGHeroID = former;
+  rsp.mapPosition[positionId] = set;
   return rsp;
 }
 

@@ -92,7 +92,7 @@ G::TWashPropRsp LordService::wash(G::TGameLoginUserInfo& u, int type, std::time_
   for (int* v : {&lord.iAttackValue, &lord.iDefenseValue, &lord.iLeadTroopsValue})
     *v = std::max(1, *v + delta(roll));
   const std::vector<int> held = lordFateIds(lord.sFateId);
-  const std::vector<int>& locked = lord.vecLockedFate;
+  const std::vector<int>& locked = lord.vecLockedFateId;
   std::vector<int> fates;
   for (int id : held)
     if (std::find(locked.begin(), locked.end(), id) != locked.end()) fates.push_back(id);
@@ -178,7 +178,7 @@ G::TCustHeroSkillUpLevelRsp LordService::upgradeSkill(G::TGameLoginUserInfo& u, 
 G::TOperateFateRsp LordService::operateFate(G::TGameLoginUserInfo& u, int op, int fateId) {
   G::TOperateFateRsp rsp;
   G::TCustomHeroInfo& lord = u.stCustomHeroInfo;
-  std::vector<int>& locked = lord.vecLockedFate;
+  std::vector<int>& locked = lord.vecLockedFateId;
   G::TUserItemInfo* items = lockItems(u);
   const bool isLocked = std::find(locked.begin(), locked.end(), fateId) != locked.end();
   auto refuse = [&](int code) {

@@ -233,7 +233,7 @@ TEST(HeavenService, OfferingsTakeTheHeroesOutsideTheFormation) {
 
   G::TOfferingRsp rsp = HeavenService::offer(u, {3, 2});
   EXPECT_EQ(rsp.iReturn, 0);
-  EXPECT_EQ(rsp.vecOfferingID, (std::vector<int>{3, 2}));
+  EXPECT_EQ(rsp.vecHeroID, (std::vector<int>{3, 2}));
   EXPECT_EQ(rsp.stRewardBag.mapCurrency.at(1), 7 * HeavenService::kSilverPerLevel);
   ASSERT_EQ(rsp.stRewardBag.vecItem.size(), 1u);
   EXPECT_EQ(rsp.stRewardBag.vecItem[0].iCount, 2);

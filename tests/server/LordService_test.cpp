@@ -16,7 +16,7 @@ namespace G = GameSvrClientProto;
 G::TGameLoginUserInfo fateLord(int items, std::vector<int> locked) {
   G::TGameLoginUserInfo u;
   u.stCustomHeroInfo.sFateId = "1|2|3|4|15";
-  u.stCustomHeroInfo.vecLockedFate = locked;
+  u.stCustomHeroInfo.vecLockedFateId = locked;
   if (items > 0) {
     G::TUserItemInfo i;
     i.iItemID = LordService::kFateLockItem;
@@ -44,7 +44,7 @@ TEST(LordService, FateLocksRefuseWithoutChangingAnything) {
     G::TGameLoginUserInfo u = fateLord(r.items, r.locked);
     EXPECT_EQ(LordService::operateFate(u, r.op, r.fate).iReturn, static_cast<uint32_t>(r.code))
         << r.op << " " << r.fate;
-    EXPECT_EQ(u.stCustomHeroInfo.vecLockedFate, r.locked);
+    EXPECT_EQ(u.stCustomHeroInfo.vecLockedFateId, r.locked);
     EXPECT_EQ(u.vecItemInfo.size(), r.items > 0 ? 1u : 0u);
   }
 }
@@ -63,7 +63,7 @@ TEST(LordService, ALockTakesAnItemAndTheLastOneLeavesTheList) {
   EXPECT_EQ(rsp.iReturn, 0u);
   EXPECT_EQ(rsp.vecFateID, (std::vector<int>{3, 1}));
   EXPECT_EQ(rsp.iFateLockValue, 0);
-  EXPECT_EQ(u.stCustomHeroInfo.vecLockedFate, (std::vector<int>{3, 1}));
+  EXPECT_EQ(u.stCustomHeroInfo.vecLockedFateId, (std::vector<int>{3, 1}));
 }
 
 G::TGameLoginUserInfo washLord(int pills, int ingots) {
@@ -74,7 +74,7 @@ G::TGameLoginUserInfo washLord(int pills, int ingots) {
   u.stCustomHeroInfo.iDefenseValue = 100;
   u.stCustomHeroInfo.iLeadTroopsValue = 100;
   u.stCustomHeroInfo.sFateId = "1|2|3|4";
-  u.stCustomHeroInfo.vecLockedFate = {3};
+  u.stCustomHeroInfo.vecLockedFateId = {3};
   return u;
 }
 

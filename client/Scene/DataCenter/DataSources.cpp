@@ -589,16 +589,16 @@ void DailyTaskDataSource<T>::updataPushData(const gs::TDailyQuestFinishTaskRsp& 
 
 template <typename T>
 void LordPositionDataSource<T>::updateData(const gs::TOfficialPositionShowMsgRsp& rsp, bool notify) {
-  this->m_data.mapPositionInfo = rsp.mapPositionInfo;
+  this->m_data.mapPositionInfo = rsp.mapPosition;
   if (notify) notifyWithId(*this, kNotifyShow);
 }
 
 template <typename T>
 void LordPositionDataSource<T>::updateData(const gs::TOfficialPositionDesignatedRsp& rsp, bool notify) {
   T& d = this->m_data;
-  for (const auto& changed : rsp.mapPositionInfo) d.mapPositionInfo[changed.first] = changed.second;
-  d.iValue = rsp.iRemovedGeneralID;
-  d.mapDesignatedInfo = rsp.mapPositionInfo;
+  for (const auto& changed : rsp.mapPosition) d.mapPositionInfo[changed.first] = changed.second;
+  d.iValue = rsp.iReleasedGHeroID;
+  d.mapDesignatedInfo = rsp.mapPosition;
   if (notify) notifyWithId(*this, kNotifyDesignated);
 }
 

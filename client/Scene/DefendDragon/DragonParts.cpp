@@ -1,6 +1,7 @@
 #include "client/Scene/DefendDragon/DragonParts.h"
 
 #include <cmath>
+#include <limits>
 
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
@@ -44,6 +45,11 @@ void setNumber(ImageText* label, int value) {
 
 int percentOf(float fraction) {
   const float scaled = fraction * 100.0f;
+  // A reply's value outside int (or not a number) must not reach the cast.
+  const float kBeyondInt = 2147483648.0f;  // 2^31
+  if (std::isnan(scaled)) return 0;
+  if (scaled >= kBeyondInt) return std::numeric_limits<int>::max();
+  if (scaled <= -kBeyondInt) return std::numeric_limits<int>::min();
   return static_cast<int>(std::trunc(scaled));
 }
 

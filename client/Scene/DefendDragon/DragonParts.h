@@ -27,7 +27,8 @@ ImageText* makeLabel(StudioWindow* page, const char* charset, int glyphs, ImageT
 void setNumber(ImageText* label, int value);
 // "+N%" of a fraction.
 void setPercent(ImageText* label, float fraction);
-// trunc(fraction x 100), single precision, toward zero.
+// trunc(fraction x 100), single precision, toward zero; held to int's range,
+// 0 for no number.
 int percentOf(float fraction);
 // Whether slot 0, 1 or 2 of the win reward is affordable with these stars.
 bool affordable(int slot, int starsLeft);

@@ -23,6 +23,12 @@ const GameSvrClientProto::TFightSequence* dragonLastFight() {
 bool installDragon() {
   ModelManager::setModelFactory(kModelDefendDragon, ModelFactory::of<DefendDragonModel>());
   FightRegistry::setSequenceSource(DRAGON_FIGHT_TYPE, &dragonLastFight);
+  FightRegistry::setDragonStageSource([](int& stageId) {
+    DefendDragonModel* model = DefendDragonModel::sharedModel();
+    if (!model) return false;
+    stageId = model->iLongMaiStageID;
+    return true;
+  });
   FightRegistry::setResultDialog(DRAGON_FIGHT_TYPE,
                                  [](StageModel*) -> StudioDialog* { return new DragonResultScene(); });
   MainPages::registerAdventureScreen(kDragonScreenName,

@@ -8,6 +8,7 @@
 #include "client/Protocol/TerritoryClient.h"
 #include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
@@ -43,7 +44,9 @@ bool FeedControler::execute(int msgId, void* msg) {
 
 void FeedControler::parseGetTerritoryFeedInfoRsp(void* msg) {
   if (auto* rsp = static_cast<TerritoryClient::TGetExpeditionFeedRsp*>(msg)) {
-    if (rsp->iReturn != 0) {
+    if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
+      MainModel::handleTokenInvalid();
+    } else if (rsp->iReturn != 0) {
       const std::string fallback = screenkit::gbk(
           screenkit::formatText(kFeedControlErrorFormat, {rsp->iReturn}, kFeedControlErrorMax));
       Toast::show(serverErrorText(rsp->iReturn, fallback), 1.0f, 0.0f);

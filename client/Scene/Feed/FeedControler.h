@@ -8,6 +8,8 @@ namespace zelframe {
 
 class FeedControler : public Component, public CommunicationListener {
  public:
+  static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
+
   FeedControler();
   ~FeedControler() override;
   FeedControler(const FeedControler&) = delete;

@@ -1,5 +1,7 @@
 #include "client/Scene/Feed/FeedListItem.h"
 
+#include <ctime>
+
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
@@ -24,9 +26,11 @@ const char* const kOlive = "[meta fontColor=\"0xff4e4900\"/]";
 std::string ageText(int serverTime, int fightTime) {
   const long long d = static_cast<long long>(serverTime) - fightTime;
   if (d >= 3LL * kDay + 1) {
-    // The engine's date counts months from 1.
-    struct tm t = zelGetCurDate(static_cast<uint64_t>(fightTime < 0 ? 0 : fightTime));
-    return std::to_string(t.tm_mon) + "月" + std::to_string(t.tm_mday) + "日";
+    // The stamp's own date, also before 1970 (never the epoch's).
+    const time_t stamp = static_cast<time_t>(fightTime);
+    struct tm t {};
+    if (!localtime_r(&stamp, &t)) return "—";
+    return std::to_string(t.tm_mon + 1) + "月" + std::to_string(t.tm_mday) + "日";
   }
   if (d >= kDay + 1) return std::to_string(d / kDay) + "天前";
   if (d > kHour) return std::to_string(d / kHour) + "小时前";

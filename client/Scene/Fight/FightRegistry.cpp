@@ -10,6 +10,7 @@ namespace {
 struct Entries {
   std::map<int, FightRegistry::ResultDialog> dialogs;
   std::map<int, FightRegistry::SequenceSource> sources;
+  FightRegistry::StageSource dragonStage;
 };
 Entries& entries() {
   static Entries e;
@@ -22,6 +23,13 @@ namespace FightRegistry {
 void setResultDialog(_E_Fight_Type type, ResultDialog make) { entries().dialogs[type] = std::move(make); }
 void setSequenceSource(_E_Fight_Type type, SequenceSource source) {
   entries().sources[type] = std::move(source);
+}
+
+void setDragonStageSource(StageSource source) { entries().dragonStage = std::move(source); }
+
+bool dragonStageOf(int& stageId) {
+  const StageSource& source = entries().dragonStage;
+  return source && source(stageId);
 }
 
 bool hasResultDialog(_E_Fight_Type type) {
@@ -45,6 +53,7 @@ const GameSvrClientProto::TFightSequence* sequenceOf(_E_Fight_Type type) {
 void clear() {
   entries().dialogs.clear();
   entries().sources.clear();
+  entries().dragonStage = nullptr;
 }
 
 }  // namespace FightRegistry

@@ -30,12 +30,17 @@ class StageModel {
 namespace FightRegistry {
 using ResultDialog = std::function<StudioDialog*(StageModel* stage)>;
 using SequenceSource = std::function<const GameSvrClientProto::TFightSequence*()>;
+// Sets `stageId` and answers true when the dragon defence has a stage.
+using StageSource = std::function<bool(int& stageId)>;
 
 void setResultDialog(_E_Fight_Type type, ResultDialog make);
 void setSequenceSource(_E_Fight_Type type, SequenceSource source);
 // Null when the type has none.
 StudioDialog* makeResultDialog(_E_Fight_Type type, StageModel* stage);
 bool hasResultDialog(_E_Fight_Type type);
+// The dragon defence's stage, whose background its fights show.
+void setDragonStageSource(StageSource source);
+bool dragonStageOf(int& stageId);
 // The campaign's is the data centre's last campaign fight unless one is set;
 // null for the others until their features set one.
 const GameSvrClientProto::TFightSequence* sequenceOf(_E_Fight_Type type);

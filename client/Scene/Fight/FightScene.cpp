@@ -40,10 +40,13 @@ std::string formatInt(const char* utf8Format, int value) {
 
 int FightScene::backgroundScene(CProject* fightRes, StageModel* stage, _E_Fight_Type type) {
   int scene = 0;
+  int dragonStage = 0;
   if (stage)
     TableDataSearcher::searchValue(fightRes, kStageBackgroundTable, kBackgroundKeyColumn, stage->id,
                                    kBackgroundValueColumn, DTYPE_INT, scene);
-  (void)type;  // the dragon stage's table waits for the dragon defence
+  else if (type == DRAGON_FIGHT_TYPE && FightRegistry::dragonStageOf(dragonStage))
+    TableDataSearcher::searchValue(fightRes, kDragonBackgroundTable, kBackgroundKeyColumn, dragonStage,
+                                   kBackgroundValueColumn, DTYPE_INT, scene);
   std::vector<CABase*>* scenes = fightRes ? fightRes->GetObjectList(ATYPE_SCENE) : nullptr;
   int count = scenes ? static_cast<int>(scenes->size()) : 0;
   if (scene < 0 || scene >= count) scene = 0;

@@ -2,6 +2,7 @@
 // behind the main screen's line-up entry, and answers the tutorial's
 // questions about the formation.
 #include "client/Scene/Equipment/EquipModel.h"
+#include "client/Scene/Equipment/EquipUpgradeScene.h"
 #include "client/Scene/GroupScene/GroupModel.h"
 #include "client/Scene/GroupScene/GroupSceneHooks.h"
 #include "client/Scene/Heros/DetailSceneCreator.h"
@@ -105,6 +106,13 @@ void installFormations() {
   groupSceneHooks().registerShareButton = [](GroupScene* screen, Component* button) {
     ShareManager::setShareListener(screen);
     screen->shareManager()->registerSpriteItemAction(button);
+  };
+  // The formation's strengthening plays the plain title with no level count.
+  groupSceneHooks().makeUpgradeAnimation = []() -> Component* {
+    UpgradeAnimation* ani = UpgradeAnimation::create();
+    ani->setPara(0, -1);
+    ani->showUpgradeAnimation();
+    return ani;
   };
   MainPages::registerScreen(MainPages::SCREEN_LINEUP, []() -> Component* { return new GroupScene(); });
   installFormationEntry();

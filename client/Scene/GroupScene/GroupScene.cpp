@@ -1,5 +1,7 @@
 #include "client/Scene/GroupScene/GroupScene.h"
 
+#include <algorithm>
+
 #include "ZEL_Framework/framework/actions/ZCAction.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
@@ -86,6 +88,11 @@ GroupScene::GroupScene() {
 }
 
 GroupScene::~GroupScene() {
+  for (Component* ani : m_upgradeAnimations) {
+    if (!hasPopComponent(ani)) continue;  // ended: it went by itself
+    removePopComponent(ani);
+    delete ani;
+  }
   deleteSlots();
   if (m_listPanel) {
     remove(m_listPanel);
@@ -272,6 +279,10 @@ void GroupScene::showUpgradeAnimation() {
   } else {
     addPopComponent(ani);
   }
+  m_upgradeAnimations.erase(std::remove_if(m_upgradeAnimations.begin(), m_upgradeAnimations.end(),
+                                           [this](Component* c) { return !hasPopComponent(c); }),
+                            m_upgradeAnimations.end());
+  m_upgradeAnimations.push_back(ani);
 }
 
 void GroupScene::updateSelf(void* param) {

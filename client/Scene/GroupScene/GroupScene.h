@@ -2,6 +2,7 @@
 // items and destinies, the icon list to choose what goes in, strengthening
 // in one step, the screenshot share, and the save when the player leaves.
 #pragma once
+#include <vector>
 #include <memory>
 
 #include "client/Scene/GroupScene/AbstractGroupScene.h"
@@ -59,6 +60,9 @@ class GroupScene : public AbstractGroupScene, public GroupControllerScreen, publ
   void initBtn();
 
   IconListPanel* m_listPanel = nullptr;
+  // Strengthening animations shown on this screen; those still playing
+  // when the screen goes go with it, as they would reach it at their end.
+  std::vector<Component*> m_upgradeAnimations;
   GroupController* m_controller = nullptr;
   CABase* m_closeButton = nullptr;
   bool m_shareRegistered = false;

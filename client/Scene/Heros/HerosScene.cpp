@@ -9,7 +9,6 @@
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DataCenter/DataRecords.h"
-#include "client/Scene/Heros/DetailSceneCreator.h"
 #include "client/Scene/Heros/HeroDetailScene.h"
 #include "client/Scene/Heros/HeroEvolveScene.h"
 #include "client/Scene/Heros/HeroItem.h"
@@ -281,8 +280,7 @@ bool HerosScene::heroHeadCallback(ZelNode* sender, ZelNode*) {
     screenkit::toast(herosscreen::kNoHeroDetail);
     return true;
   }
-  DetailSceneCreator::showOnRoot(new HeroDetailScene(HeroDetailScene::SCENE_STATE_HEROS, hero));
-  zelReachMilestone("hero-detail");
+  (new HeroDetailScene(HeroDetailScene::SCENE_STATE_HEROS, hero))->showOverRoot();
   return true;
 }
 
@@ -294,7 +292,7 @@ bool HerosScene::soulHeadCallback(ZelNode* sender, ZelNode*) {
     return true;
   }
   soul->initDetailInfo();
-  DetailSceneCreator::showOnRoot(new HeroDetailScene(HeroDetailScene::SCENE_STATE_HEROS, soul));
+  (new HeroDetailScene(HeroDetailScene::SCENE_STATE_HEROS, soul))->showOverRoot();
   return true;
 }
 

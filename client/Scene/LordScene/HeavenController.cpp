@@ -107,7 +107,7 @@ void HeavenController::handleHeaven(void* msg) {
   for (unsigned i = 0; i < 6; ++i) carried[i] = m_scene ? m_scene->makeAnimationIcon(i) : nullptr;
   if (DataCenter* dc = DataCenter::sharedDataCenter()) {
     std::vector<gs::TGameHeroInfo> kept = dc->heroDataSource.getData().vecGameHerosInfo;
-    const std::vector<int>& taken = rsp->vecOfferingID;
+    const std::vector<int>& taken = rsp->vecHeroID;
     kept.erase(std::remove_if(kept.begin(), kept.end(),
                               [&](const gs::TGameHeroInfo& h) {
                                 return std::find(taken.begin(), taken.end(), h.iID) != taken.end();

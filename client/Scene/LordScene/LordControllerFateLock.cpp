@@ -67,7 +67,7 @@ void LordControllerFateLock::requestFateLockReq(GameEnum::E_OPERATE_FATE_TYPE op
     }
     const int cap = lockCap();
     DataCenter* dc = DataCenter::sharedDataCenter();
-    const size_t locked = dc ? dc->lordDataSource.getData().customHeroInfo.vecLockedFate.size() : 0;
+    const size_t locked = dc ? dc->lordDataSource.getData().customHeroInfo.vecLockedFateId.size() : 0;
     if (static_cast<int>(locked) >= cap) {
       screenkit::toast(std::string(kFateCapHead) + std::to_string(cap) + kFateCapTail);
       return;
@@ -105,7 +105,7 @@ void LordControllerFateLock::handleFateLockRsp(void* msg) {
     return;
   }
   if (DataCenter* dc = DataCenter::sharedDataCenter()) {
-    dc->lordDataSource.getData().customHeroInfo.vecLockedFate = rsp->vecFateID;
+    dc->lordDataSource.getData().customHeroInfo.vecLockedFateId = rsp->vecFateID;
     std::vector<gs::TUserItemInfo>& items = dc->itemsDataSource.getData().vecItems;
     auto held = std::find_if(items.begin(), items.end(),
                              [](const gs::TUserItemInfo& i) { return i.iItemID == kFateLockItem; });

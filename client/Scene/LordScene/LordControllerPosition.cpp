@@ -90,7 +90,7 @@ void LordControllerPosition::handlePositionInfo(void* msg) {
   DataCenter* dc = DataCenter::sharedDataCenter();
   if (!dc) return;
   // The prestige first: the lord model holds it when the screen redraws.
-  dc->mainCityDataSource.updatePopularityCount(rsp->iPopularity);
+  dc->mainCityDataSource.updatePopularityCount(rsp->iPrestige);
   dc->lordPositionDataSource.updateData(*rsp, true);
 }
 
@@ -100,11 +100,11 @@ void LordControllerPosition::handlePositionAssign(void* msg) {
   if (!rsp || !accepted(rsp->iReturn)) return;
   DataCenter* dc = DataCenter::sharedDataCenter();
   if (!dc) return;
-  dc->heroDataSource.removeBuffIds(rsp->iRemovedGeneralID, kPositionBuffGroup);
-  for (const auto& changed : rsp->mapPositionInfo) {
+  dc->heroDataSource.removeBuffIds(rsp->iReleasedGHeroID, kPositionBuffGroup);
+  for (const auto& changed : rsp->mapPosition) {
     if (changed.second.iState != LordPositionModel::kHeldState) continue;
     std::vector<int> ids = positionBuffIds(changed.second);
-    dc->heroDataSource.addBuffIds(changed.second.iGeneralID, kPositionBuffGroup, ids);
+    dc->heroDataSource.addBuffIds(changed.second.iGHeroID, kPositionBuffGroup, ids);
   }
   dc->lordPositionDataSource.updateData(*rsp, true);
 }

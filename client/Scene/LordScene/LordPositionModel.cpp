@@ -11,7 +11,7 @@ namespace {
 
 gs::TOfficialPositionInfo emptyPositionInfo() {
   gs::TOfficialPositionInfo none;
-  none.iState = none.iGeneralID = none.iParam2 = 0;
+  none.iState = none.iGHeroID = none.iNeedPrestige = 0;
   none.iBuffID1 = none.iBuffID2 = none.iBuffID3 = 0;
   return none;
 }
@@ -61,19 +61,19 @@ void* LordPositionModel::convertWyz2UiData(void* param) {
 
 int LordPositionModel::getPositionHero(int positionId) const {
   auto it = m_held.find(positionId);
-  return it == m_held.end() ? -1 : it->second.iGeneralID;
+  return it == m_held.end() ? -1 : it->second.iGHeroID;
 }
 
 int LordPositionModel::getPositionIdByHeroId(int heroId) const {
   int found = -1;
   for (const auto& e : m_held)
-    if (e.second.iGeneralID == heroId) found = e.first;
+    if (e.second.iGHeroID == heroId) found = e.first;
   return found;
 }
 
 int LordPositionModel::getPrestigeCount(int positionId) const {
   auto it = m_all.find(positionId);
-  return it == m_all.end() ? -1 : it->second.iParam2;
+  return it == m_all.end() ? -1 : it->second.iNeedPrestige;
 }
 
 int LordPositionModel::getPositionBuff(int positionId) const {

@@ -126,13 +126,9 @@ void TLordParam::updateBaseInfo(const std::vector<GameSvrClientProto::TUserBattl
   sFateId = hero.sFateId;
   iNowLeftIngotWashTimes = lord.tExInfo.iNowLeftIngotWashTimes;
   iNowIngotWashAmount = lord.tExInfo.iNowIngotWashAmount;
-  // The place is the formation's, not a computed value: it follows the list
-  // even when the computation stops below, so the formation keeps the lord.
-  battlePos.nRow = battlePos.nCol = -1;
-  for (const GameSvrClientProto::TUserBattle& b : battles)
-    if (b.iUserHeroID == kLordHeroId) battlePos = b.stPos;
-  // Step 3: without the rows the computation needs, the last results stay;
-  // the worn pointers would point into records rebuilt since.
+  // Step 3: without the rows the computation needs, the rest of the record
+  // stays as it was, the place included; the worn pointers would point into
+  // records rebuilt since.
   const db::TLevel* levelRow = tables->searchLevel(iLevel);
   const db::TBossSkill* bossSkill = iSkillSlot != 0 ? tables->searchBossSkill(iSkillSlot) : nullptr;
   const db::TBossSkillLvl* bossLevel =
@@ -151,6 +147,8 @@ void TLordParam::updateBaseInfo(const std::vector<GameSvrClientProto::TUserBattl
   std::vector<int> formationTypes;
   int weaponId = 0, armorId = 0, specialId = 0, skillId = 0;
   int weaponType = 0, armorType = 0, specialType = 0, skillType = 0;
+  // A lord no longer in the list has no place.
+  battlePos.nRow = battlePos.nCol = -1;
   for (const GameSvrClientProto::TUserBattle& b : battles) {
     for (const GameSvrClientProto::TGameHeroInfo& h : heroes) {
       if (h.iID != b.iUserHeroID) continue;
@@ -158,6 +156,7 @@ void TLordParam::updateBaseInfo(const std::vector<GameSvrClientProto::TUserBattl
       break;
     }
     if (b.iUserHeroID != kLordHeroId) continue;
+    battlePos = b.stPos;
     weaponId = b.iUserArmyID;
     armorId = b.iUserDefenceID;
     specialId = b.iUserSpecialID;
@@ -181,7 +180,7 @@ void TLordParam::updateBaseInfo(const std::vector<GameSvrClientProto::TUserBattl
     fate.fateName = row->sName;
     fate.fateDescription = row->sDesc;
     fate.fateId = row->iID;
-    for (int lockedId : hero.vecLockedFate) fate.fateLocked = fate.fateLocked || lockedId == id;
+    for (int lockedId : hero.vecLockedFateId) fate.fateLocked = fate.fateLocked || lockedId == id;
     if (row->iType == kFateKindSkill) {
       fate.fateFixed = row->iSkill == skillType;
       if (!fate.fateFixed) fate.fateAvailable = g_worn.containSkill && g_worn.containSkill(row->iSkill);

@@ -47,7 +47,13 @@ void sendSocket(MsgEncoder& e) {
 
 void toastGbk(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, 0.0f); }
 
-void errorToast(int code) {
+// A login that is no longer valid goes to the login-expired handling like
+// every reply's; other codes are toasted.
+void replyError(int code) {
+  if (code == PVPControler::E_SVR_RET_USER_INDENTITY_FAIL) {
+    MainModel::handleTokenInvalid();
+    return;
+  }
   toastGbk(serverErrorText(code, screenkit::gbk(screenkit::formatText(kErrorFormat, {code}, kErrorMax))));
 }
 
@@ -158,7 +164,7 @@ bool PVPControler::parsePVPRank(void* msg) {
   PVPModel* model = pvpModel();
   if (!rsp) return true;
   if (rsp->iReturn != 0) {
-    errorToast(rsp->iReturn);
+    replyError(rsp->iReturn);
     return true;
   }
   if (!model) return true;
@@ -185,7 +191,7 @@ bool PVPControler::parsePVPBattle(void* msg) {
     return true;
   }
   if (rsp->iReturn != 0) {
-    errorToast(rsp->iReturn);
+    replyError(rsp->iReturn);
     return true;
   }
   DataCenter* dc = DataCenter::sharedDataCenter();
@@ -216,7 +222,7 @@ bool PVPControler::parsePVPPlayerInfo(void* msg) {
   if (rsp->iReqType != 0) return false;
   WaitingAnimation::notifyDispose();
   if (rsp->iReturn != 0) {
-    errorToast(rsp->iReturn);
+    replyError(rsp->iReturn);
     return true;
   }
   if (PVPModel* model = pvpModel()) model->notifyId(PVPModel::PVP_SHOW_GROUP_SCENE, rsp);
@@ -228,7 +234,7 @@ bool PVPControler::parsePVPPeriodReward(void* msg) {
   auto* rsp = static_cast<gs::TPVPPeriodRewardRsp*>(msg);
   if (!rsp) return true;
   if (rsp->iReturn != 0) {
-    errorToast(rsp->iReturn);
+    replyError(rsp->iReturn);
     return true;
   }
   if (PVPGiftModel* gifts = PVPGiftModel::sharedModel())
@@ -243,7 +249,7 @@ bool PVPControler::parseReceivePvpReward(void* msg) {
   if (!rsp) return true;
   PVPModel* model = pvpModel();
   if (rsp->iReturn != 0) {
-    errorToast(rsp->iReturn);
+    replyError(rsp->iReturn);
     if (rsp->iReturn == E_SVR_RET_PVP_PERIOD_REWARD_OVER_DATE && model)
       model->notifyId(PVPModel::PVP_REFRESH_PERIOD_REWARD);
     return true;
@@ -269,7 +275,7 @@ bool PVPControler::parseExchangeGoods(void* msg) {
   if (!rsp) return true;
   if (rsp->iReturn != 0) {
     // Nobody else waits for a failed exchange: shown here.
-    errorToast(rsp->iReturn);
+    replyError(rsp->iReturn);
     return true;
   }
   PVPGiftModel* gifts = PVPGiftModel::sharedModel();

@@ -266,27 +266,26 @@ void GoodList::setListItemData(const std::vector<TShopPara>& goods, uint64_t sta
   // list would bring it again).
   bool expired = false;
   auto endedSinceArrival = [](const TShopPara& g) { return g.shopItemsInfo.iLeftCanBuySecs > 0; };
+  // Every fill shows the live goods in order from the first row, so a good
+  // that is off sale never leaves a row showing what another row shows.
+  std::vector<const TShopPara*> shown;
+  for (const TShopPara& g : goods) {
+    if (live(g))
+      shown.push_back(&g);
+    else
+      expired = expired || endedSinceArrival(g);
+  }
   if (m_rows.empty()) {
     std::vector<Component*> rows;
-    for (const TShopPara& g : goods) {
-      if (!live(g)) {
-        expired = expired || endedSinceArrival(g);
-        continue;
-      }
+    for (const TShopPara* g : shown) {
       m_rows.push_back(new GoodListItem(m_controler));
-      setItemData(static_cast<unsigned>(m_rows.size() - 1), g, stamp);
+      setItemData(static_cast<unsigned>(m_rows.size() - 1), *g, stamp);
       rows.push_back(m_rows.back());
     }
     setList(NONE, rows);
   } else {
-    for (size_t i = goods.size(); i < m_rows.size(); ++i) m_rows[i]->setVisible(false);
-    for (size_t j = 0; j < goods.size(); ++j) {
-      if (!live(goods[j])) {
-        expired = expired || endedSinceArrival(goods[j]);
-        continue;
-      }
-      setItemData(static_cast<unsigned>(j), goods[j], stamp);
-    }
+    for (size_t i = shown.size(); i < m_rows.size(); ++i) m_rows[i]->setVisible(false);
+    for (size_t j = 0; j < shown.size(); ++j) setItemData(static_cast<unsigned>(j), *shown[j], stamp);
     updateView();
   }
   // The controller keeps this to one request until its reply.

@@ -1,6 +1,7 @@
 #include "client/Scene/ShopScene/HireModel.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "ZEL_Platform/platform/zelTime.h"
@@ -103,17 +104,26 @@ void* HireModel::convertWyz2UiData(void* param) {
   return nullptr;
 }
 
+bool HireModel::hasFreeRecruitWaiting() const {
+  for (const HireParam& h : m_list)
+    if (h.hasFreeOppotunities() && !h.hasTime()) return true;
+  return false;
+}
+
 HireParam* HireModel::getHireParma(int mallId) {
   auto it = std::find_if(m_list.begin(), m_list.end(), HireParamFinder{mallId});
   return it == m_list.end() ? nullptr : &*it;
 }
 
 void HireModel::hireCheckSchedule(float) {
-  const uint32_t now = static_cast<uint32_t>(hireNow());
+  const int64_t now = static_cast<int64_t>(hireNow());
   for (HireParam& h : m_list) {
     if (h.tShopGainSageInfo.iLeftFreeDoSageSecs < 1) continue;
-    const uint32_t left = static_cast<uint32_t>(h.startTime) + static_cast<uint32_t>(h.timeSaved) - now;
-    h.tShopGainSageInfo.iLeftFreeDoSageSecs = static_cast<int>(left);
+    // Signed and whole: a clock set back must not turn a long wait into
+    // none, and an ended one reads 0.
+    const int64_t left = static_cast<int64_t>(h.startTime) + static_cast<int64_t>(h.timeSaved) - now;
+    h.tShopGainSageInfo.iLeftFreeDoSageSecs =
+        static_cast<int>(std::clamp<int64_t>(left, 0, std::numeric_limits<int32_t>::max()));
   }
   if (m_list.empty()) return;
   ObserverParam tick;

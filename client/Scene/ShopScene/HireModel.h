@@ -51,6 +51,8 @@ class HireModel final : public Model {
   void* convertWyz2UiData(void* param) override;
   std::vector<HireParam>* getHireParamList() { return &m_list; }
   HireParam* getHireParma(int mallId);
+  // Some kind has free hires left and no countdown running.
+  bool hasFreeRecruitWaiting() const;
   // How many of the gained heroes the hiring tab shows.
   int getShowHeroNum() const { return m_showHeroNum; }
   void hireCheckSchedule(float dt);

@@ -9,6 +9,7 @@
 #include "client/Scene/ShopScene/ShopModel.h"
 #include "client/Scene/ShopScene/ShopScene.h"
 #include "client/Scene/MainScene/MainPages.h"
+#include "client/Scene/Util/GuideCenter.h"
 
 namespace zelframe {
 
@@ -38,6 +39,10 @@ bool installShop() {
   ModelManager::setModelFactory(kModelHire, ModelFactory::of<HireModel>([](Model* m, float dt) {
                                   static_cast<HireModel*>(m)->hireCheckSchedule(dt);
                                 }));
+  GuideCenter::featureHooks().hasFreeRecruitWaiting = [] {
+    HireModel* model = HireModel::sharedModel();
+    return model && model->hasFreeRecruitWaiting();
+  };
   ShopControler::setGiftPackOpener(openShopGiftPack);
   MainPages::registerPage(ENTRY_SHOP, []() -> StudioWindow* { return new ShopScene(); });
   return true;

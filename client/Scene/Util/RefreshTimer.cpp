@@ -67,8 +67,10 @@ void RefreshTimer::removeScriptHandlerRefresh() {
 bool RefreshTimer::canRefresh() { return m_due && hooks().connectionReady && hooks().connectionReady(); }
 
 void RefreshTimer::doRefresh() {
-  m_due = false;
+  // Asked for while the connection is down, the refresh stays due until it
+  // can be delivered: withheld, not lost.
   if (!hooks().connectionReady || !hooks().connectionReady()) return;
+  m_due = false;
   if (m_listener) m_listener->notifyRefresh();
   if (m_scriptHandler != 0 && hooks().executeHourRefresh) hooks().executeHourRefresh(m_scriptHandler);
 }

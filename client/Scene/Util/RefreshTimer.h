@@ -44,8 +44,8 @@ class RefreshTimer : public ZelNode {
   void setScriptHandlerRefresh(int id);
   void removeScriptHandlerRefresh();
   bool canRefresh();
-  // Tells the listener and the script handler while the connection is up;
-  // clears the due flag in any case (screens test canRefresh first).
+  // While the connection is up: clears the due flag and tells the listener
+  // and the script handler; otherwise the timer stays due.
   void doRefresh();
   void setRefresh(bool due) { m_due = due; }
   void doCheckTime();

@@ -73,6 +73,8 @@ const char* codeType() {
   return "X86-64 (Native)";
 #elif defined(__aarch64__)
   return "ARM-64 (Native)";
+#elif defined(__arm__)
+  return "ARM (Native)";
 #else
   return "Unknown";
 #endif
@@ -393,6 +395,18 @@ void registers(AnaCrashText& t, const mcontext_t& c, int index) {
   t.text("    fp: ").hex(c.regs[29], 16).text("     lr: ").hex(c.regs[30], 16);
   t.text("     sp: ").hex(c.sp, 16).text("     pc: ").hex(c.pc, 16).ch('\n');
   t.text("  cpsr: ").hex(c.pstate, 8).text("\n\n");
+#elif defined(__arm__)
+  AnaArm32ThreadState s;
+  const unsigned long low[11] = {c.arm_r0, c.arm_r1, c.arm_r2, c.arm_r3, c.arm_r4, c.arm_r5,
+                                 c.arm_r6, c.arm_r7, c.arm_r8, c.arm_r9, c.arm_r10};
+  for (int i = 0; i < 11; ++i) s.r[i] = static_cast<uint32_t>(low[i]);
+  s.r[11] = static_cast<uint32_t>(c.arm_fp);
+  s.r[12] = static_cast<uint32_t>(c.arm_ip);
+  s.sp = static_cast<uint32_t>(c.arm_sp);
+  s.lr = static_cast<uint32_t>(c.arm_lr);
+  s.pc = static_cast<uint32_t>(c.arm_pc);
+  s.cpsr = static_cast<uint32_t>(c.arm_cpsr);
+  anaArm32Registers(t, s, static_cast<unsigned>(index));
 #else
   (void)c;
   t.text("\nThread ").udec(static_cast<unsigned>(index)).text(" crashed\n\n");
@@ -411,6 +425,21 @@ uint64_t g_frames[kAnaMaxFrames];
 char g_line[512];
 
 }  // namespace
+
+void anaArm32Registers(AnaCrashText& t, const AnaArm32ThreadState& s, unsigned index) {
+  static const char* const kNames[16] = {"    r0", "    r1", "    r2", "    r3", "    r4", "    r5",
+                                         "    r6", "    r7", "    r8", "    r9", "   r10", "   r11",
+                                         "    ip", "    sp", "    lr", "    pc"};
+  const uint32_t values[16] = {s.r[0], s.r[1], s.r[2],  s.r[3],  s.r[4],  s.r[5], s.r[6], s.r[7],
+                               s.r[8], s.r[9], s.r[10], s.r[11], s.r[12], s.sp,   s.lr,   s.pc};
+  t.text("\nThread ").udec(index).text(" crashed with ARM Thread State:\n");
+  for (int i = 0; i < 16; ++i) {
+    if (i % 4 != 0) t.ch(' ');
+    t.text(kNames[i]).text(": ").hex10(values[i]);
+    if (i % 4 == 3) t.ch('\n');
+  }
+  t.text("  cpsr: ").hex10(s.cpsr).text("\n\n");
+}
 
 bool anaThreadStateInstall() {
   if (g_stateInstalled) return true;

@@ -72,6 +72,15 @@ void anaCrashRefreshFacts();
 // (and the crash stack, short names and images on the way). Signal-safe.
 void generateVNYCrashReport(const mcontext_t* context, const pid_t* keepRunning, int keepRunningCount);
 
+// A 32-bit ARM thread's registers as its saved state holds them.
+struct AnaArm32ThreadState {
+  uint32_t r[13] = {};  // r0 to r12 (r12 is ip)
+  uint32_t sp = 0, lr = 0, pc = 0, cpsr = 0;
+};
+
+// The register block of a crashed 32-bit ARM thread. Signal-safe.
+void anaArm32Registers(AnaCrashText& t, const AnaArm32ThreadState& s, unsigned index);
+
 // Sets up the other threads' state capture (a real-time signal); restores
 // the earlier action. Outside the handler.
 bool anaThreadStateInstall();

@@ -161,8 +161,8 @@ TEST_F(ControllerBindings, TheRewardPathAppendsRecordsAndAppliesOnlyWhenAsked) {
 
 // An hour-5 timer made at 05:00:30 server time is due at the first check
 // after 05:00 of the next day, not at once; during a reconnection canRefresh
-// is false and doRefresh clears the due flag without calling the handler;
-// set due again, the handler is called. The one-hour form is the
+// is false and doRefresh keeps it due without calling the handler; once the
+// connection is back the handler is called once. The one-hour form is the
 // fall-back of the hour list's.
 TEST_F(ControllerBindings, ARefreshTimerFallsDueAtItsHourOfTheNextDay) {
   zeltest::FakeClock clock{5000000000000ull};
@@ -181,10 +181,10 @@ TEST_F(ControllerBindings, ARefreshTimerFallsDueAtItsHourOfTheNextDay) {
   connected = false;
   EXPECT_EQ("false", result("timer:canRefresh()"));
   ASSERT_EQ("", run("timer:doRefresh()"));
-  connected = true;
-  EXPECT_EQ("false", result("timer:canRefresh()"));
   EXPECT_TRUE(called.empty());
-  ASSERT_EQ("", run("timer:setRefresh(true) timer:refreshCheckTime(0) assert(timer:canRefresh())"
+  connected = true;
+  EXPECT_EQ("true", result("timer:canRefresh()"));
+  ASSERT_EQ("", run("timer:refreshCheckTime(0) assert(timer:canRefresh())"
                     " timer:doRefresh() assert(not timer:canRefresh())"));
   EXPECT_EQ(called.size(), 1u);
   // RefreshTimer:new(21) works through the one-hour form; the hour list's

@@ -86,8 +86,8 @@ TEST(PlayerRecords, MergeKeepsWhatTheReplyLacks) {
   merged.mergeFrom(reply);
   EXPECT_EQ(merged.iIconID, 4242);
   EXPECT_EQ(merged.iRank, 17);
-  EXPECT_EQ(merged.vecLockedFate, held.vecLockedFate);
-  EXPECT_FALSE(merged.vecLockedFate.empty());
+  EXPECT_EQ(merged.vecLockedFateId, held.vecLockedFateId);
+  EXPECT_FALSE(merged.vecLockedFateId.empty());
   EXPECT_EQ(merged.iWashCapsCount, held.iWashCapsCount);
 
   TEquipmentInfo equip = sample<TEquipmentInfo>();

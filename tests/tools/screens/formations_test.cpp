@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/item/core/ComponentLife.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/Equipment/EquipUpgradeScene.h"
 #include "client/Scene/GroupScene/GroupModel.h"
 #include "client/Scene/GroupScene/GroupScene.h"
 #include "client/Scene/GroupScene/GroupSceneHooks.h"
@@ -151,6 +153,37 @@ TEST_F(FormationTouches, ALockedPlaceTakesNeitherATouchNorADrop) {
   up(placeCentre(0, 4));
   EXPECT_EQ(heroAt(0, 4), 0);
   EXPECT_EQ(heroAt(0, 3), 1006);
+}
+
+TEST_F(FormationTouches, AStrengtheningShowsThePlainTitleOverTheScreenRaisedBelowItsMiddle) {
+  GroupScene* scene = dynamic_cast<GroupScene*>(stage.system().getComponent(0));
+  ASSERT_NE(scene, nullptr);
+  scene->showUpgradeAnimation();
+  UpgradeAnimation* ani = nullptr;
+  for (Component* p : scene->getPopComponents())
+    if (auto* a = dynamic_cast<UpgradeAnimation*>(p)) ani = a;
+  ASSERT_NE(ani, nullptr) << "no strengthening animation over the formation screen";
+  EXPECT_EQ(ani->getShowPriority(), 9);
+  EXPECT_EQ(ani->getX(), scene->getX() + (scene->getWidth() - ani->getWidth()) / 2);
+  EXPECT_EQ(ani->getY(), scene->getY() + (scene->getHeight() - ani->getHeight()) / 2 + 200);
+  // No level count: the title alone plays, so no number is made.
+  EXPECT_NE(ani->title(), nullptr);
+  EXPECT_EQ(ani->number(), nullptr);
+  EXPECT_NE(ani->container(), nullptr);
+  stage.frames(2);
+}
+
+// A screen that goes while its strengthening plays takes the animation with
+// it: its end would otherwise reach the gone screen.
+TEST_F(FormationTouches, AScreenGoneWhileItsStrengtheningPlaysTakesItAlong) {
+  auto* scene = new GroupScene();
+  scene->showUpgradeAnimation();
+  ASSERT_EQ(scene->getPopComponentsCount(), 1);
+  Component* ani = scene->getPopComponent(0);
+  const unsigned id = ani->getObjectID();
+  delete scene;
+  EXPECT_FALSE(zcComponentIsLive(ani, id));
+  stage.frames(90);  // past the animation's end
 }
 
 using Remover = zeltest::DeletingObserver;

@@ -59,7 +59,7 @@ void showInfo(screens::Stage& s) {
   DataCenter* dc = DataCenter::sharedDataCenter();
   GameSvrClientProto::TCustomHeroInfo& hero = dc->lordDataSource.getData().customHeroInfo;
   hero.sFateId = "1|2|3";
-  hero.vecLockedFate = {2};
+  hero.vecLockedFateId = {2};
   hero.iWashCapsCount = 3;
   ModelManager::sharedInstance();
   dc->lordDataSource.notifyObservers(nullptr);

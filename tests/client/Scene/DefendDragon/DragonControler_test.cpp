@@ -15,6 +15,7 @@
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DefendDragon/model/DefendDragonModel.h"
+#include "client/Scene/Fight/FightRegistry.h"
 #include "client/Scene/DefendDragon/model/DefendDragonResultModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "server/DragonService.h"
@@ -118,6 +119,13 @@ class DragonTest : public zeltest::RequestFixture<DragonWorld> {
   Seen seen;
   std::unique_ptr<DragonControler> control;
 };
+
+TEST_F(DragonTest, TheDragonFightsBackgroundIsTheModelsStage) {
+  int stage = -1;
+  model->iLongMaiStageID = 4207;
+  ASSERT_TRUE(FightRegistry::dragonStageOf(stage));
+  EXPECT_EQ(stage, 4207);
+}
 
 TEST_F(DragonTest, TheYesterdayReplyUpdatesOnePageByItsFlag) {
   const struct {

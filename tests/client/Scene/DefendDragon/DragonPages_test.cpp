@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DefendDragon/DefendDragonPages.h"
 #include "client/Scene/DefendDragon/DragonParts.h"
@@ -37,7 +39,21 @@ TEST(DragonParts, PercentagesAreTruncatedInSinglePrecision) {
   const struct {
     float fraction;
     int percent;
-  } cases[] = {{0.055f, 5}, {0.05f, 5}, {0.08f, 8}, {0.999f, 99}, {0.0f, 0}, {-0.055f, -5}, {1.0f, 100}};
+  } cases[] = {{0.055f, 5},
+               {0.05f, 5},
+               {0.08f, 8},
+               {0.999f, 99},
+               {0.0f, 0},
+               {-0.055f, -5},
+               {1.0f, 100},
+               // A reply's value beyond int is held to its range.
+               {2e7f, 2000000000},
+               {21474836.0f, std::numeric_limits<int>::max()},
+               {1e30f, std::numeric_limits<int>::max()},
+               {-1e30f, std::numeric_limits<int>::min()},
+               {std::numeric_limits<float>::infinity(), std::numeric_limits<int>::max()},
+               {-std::numeric_limits<float>::infinity(), std::numeric_limits<int>::min()},
+               {std::numeric_limits<float>::quiet_NaN(), 0}};
   for (const auto& c : cases) EXPECT_EQ(dragonparts::percentOf(c.fraction), c.percent) << c.fraction;
 }
 

@@ -45,6 +45,12 @@ TEST(FeedText, TheAgeOfAFightAtEachBorder) {
     SCOPED_TRACE(c.d);
     EXPECT_EQ(feedtext::ageText(fight + c.d, fight), c.text);
   }
+  // A stamp before 1970 shows its own date, not 1 January.
+  const struct {
+    int fight;
+    const char* text;
+  } old[] = {{-86400 * 10, "12月22日"}, {-1, "12月31日"}, {-2147483647 - 1, "12月13日"}, {0, "1月1日"}};
+  for (const auto& o : old) EXPECT_EQ(feedtext::ageText(fight, o.fight), o.text) << o.fight;
   if (zone)
     setenv("TZ", saved.c_str(), 1);
   else

@@ -21,6 +21,7 @@
 #include "ZEL_Framework/framework/item/widget/InputField_sys.h"
 #include "client/Scene/Friend/FriendAddScene.h"
 #include "client/Scene/Friend/FriendFightResultScene.h"
+#include "client/Scene/Friend/FriendIcon.h"
 #include "client/Scene/Friend/FriendInviteScene.h"
 #include "client/Scene/Friend/FriendList.h"
 #include "client/Scene/Fight/GameItem/CallFuncManager.h"
@@ -302,6 +303,34 @@ TEST_F(FriendStage, ThePageListsTheFriendsWithTheRequestBadge) {
   ASSERT_NE(friendsTab, nullptr);
   EXPECT_EQ(friendsTab->GetSubIndex(), 1);
   EXPECT_FALSE(friendsTab->isFocusable());
+}
+
+// A messenger friend's picture is cached under a key of its own address,
+// never of the account: one account showing two addresses keeps two
+// pictures, and one address shown for two accounts is one picture.
+TEST_F(FriendStage, AMessengerPictureIsCachedByItsAddressNotItsAccount) {
+  StudioWindow window;
+  const std::string a = "http://127.0.0.1:9/head/a.png", b = "http://127.0.0.1:9/head/b.png";
+  const struct {
+    uint32_t uin;
+    std::string url;
+  } friends[] = {{7, a}, {7, b}, {8, a}, {0, b}};
+  std::vector<std::string> keys;
+  for (const auto& f : friends) {
+    FriendHeadParam param;
+    param.useNetImage = true;
+    param.uin = f.uin;
+    param.headUrl = f.url;
+    FriendIcon icon;
+    icon.setParams(&window, orect(0, 0, 120, 120), orect(0, 0, 120, 120), orect(0, 0, 120, 120), false,
+                   &param);
+    ASSERT_NE(icon.picture(), nullptr) << f.uin;
+    keys.push_back(icon.picture()->getKey());
+    EXPECT_EQ(keys.back(), std::to_string(FriendIcon::pictureKey(f.url))) << f.uin;
+  }
+  EXPECT_NE(keys[0], keys[1]) << "one account's two addresses share a picture";
+  EXPECT_EQ(keys[0], keys[2]) << "one address is cached twice";
+  EXPECT_EQ(keys[1], keys[3]);
 }
 
 }  // namespace

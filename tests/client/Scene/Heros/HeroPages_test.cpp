@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CCombiner.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/CScene.h"
 #include "client/AppEntry/ResManager.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
@@ -26,6 +28,7 @@
 #include "client/Scene/Equipment/EquipEvolveScene.h"
 #include "client/Scene/Formular/FormularHolder.h"
 #include "client/Scene/Formular/HeroFormular.h"
+#include "client/Scene/Heros/HeroDetailScene.h"
 #include "client/Scene/Heros/HeroEvolveScene.h"
 #include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Heros/HeroSelectScene.h"
@@ -486,6 +489,37 @@ TEST_F(Pages, TabsSwitchTheListsAndTheCurrentTabDoesNothing) {
   EXPECT_FALSE(page->getSoulList()->isVisible());
   page->hideNotify();
   EXPECT_EQ(page->getHeroTree(), nullptr);
+}
+
+// A hero's or a soul's head opens its detail over the main screen with the
+// main screen dimmed behind it; closing it lifts the dimming.
+TEST_F(Pages, AHeadOpensItsDetailOnTheDimmedMainScreen) {
+  HerosScene* page = heroesScreen(root);
+  ASSERT_NE(page, nullptr);
+  ASSERT_FALSE(page->getHeroRows().empty());
+  ASSERT_FALSE(page->getSoulRows().empty());
+  struct Head {
+    const char* name;
+    std::function<bool()> tap;
+  };
+  const Head heads[] = {
+      {"hero", [&] { return page->heroHeadCallback(page->getHeroRows()[0]->getHead(), nullptr); }},
+      {"soul", [&] { return page->soulHeadCallback(page->getSoulRows()[0]->getHead(), nullptr); }},
+  };
+  for (const Head& h : heads) {
+    root->setNeedShadow(false);
+    const int before = root->getPopComponentsCount();
+    EXPECT_TRUE(h.tap()) << h.name;
+    ASSERT_EQ(root->getPopComponentsCount(), before + 1) << h.name << ": not shown on the main screen";
+    auto* d = dynamic_cast<HeroDetailScene*>(root->getPopComponent(before));
+    ASSERT_NE(d, nullptr) << h.name;
+    EXPECT_TRUE(root->isNeedShadow()) << h.name;
+    EXPECT_EQ(d->getX(), root->getX() + (root->getWidth() - d->getWidth()) / 2) << h.name;
+    EXPECT_EQ(d->getY(), root->getY() + (root->getHeight() - d->getHeight()) / 2) << h.name;
+    EXPECT_TRUE(d->itemAction(d->getScene()->GetSprite(HeroDetailScene::kCloseSprite), nullptr)) << h.name;
+    EXPECT_FALSE(root->isNeedShadow()) << h.name;
+    EXPECT_FALSE(root->hasPopComponent(d)) << h.name;
+  }
 }
 
 TEST_F(Pages, AModelChangeRebuildsTheListInTheNextFrame) {

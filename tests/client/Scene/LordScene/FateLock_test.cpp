@@ -61,7 +61,7 @@ class FateLock : public ::testing::Test {
     std::string ids;
     for (const FateInfo& f : fates) ids += (ids.empty() ? "" : "|") + std::to_string(f.fateId);
     dc->lordDataSource.getData().customHeroInfo.sFateId = ids;
-    dc->lordDataSource.getData().customHeroInfo.vecLockedFate = lockedIds;
+    dc->lordDataSource.getData().customHeroInfo.vecLockedFateId = lockedIds;
     std::vector<gs::TUserItemInfo>& held = dc->itemsDataSource.getData().vecItems;
     held.erase(std::remove_if(held.begin(), held.end(),
                               [](const gs::TUserItemInfo& i) {
@@ -122,7 +122,7 @@ TEST_F(FateLock, ALockUsingTheLastItemRemovesItAndRedrawsTheRows) {
   EXPECT_EQ(lord().iFateLockCount, 0);
   for (const gs::TUserItemInfo& i : DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItems)
     EXPECT_NE(i.iItemID, LordControllerFateLock::kFateLockItem);
-  EXPECT_EQ(DataCenter::sharedDataCenter()->lordDataSource.getData().customHeroInfo.vecLockedFate,
+  EXPECT_EQ(DataCenter::sharedDataCenter()->lordDataSource.getData().customHeroInfo.vecLockedFateId,
             (std::vector<int>{3}));
   EXPECT_TRUE(dialog->rowLocked(2));
   EXPECT_FALSE(dialog->rowLocked(0));

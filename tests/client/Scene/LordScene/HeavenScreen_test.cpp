@@ -132,7 +132,7 @@ TEST_F(HeavenScreen, ARefusedWorshipDropsTheChoiceAndKeepsEveryHero) {
   const std::vector<int> before = heroIds();
   gs::TOfferingRsp rsp;
   rsp.iReturn = 4242;
-  rsp.vecOfferingID = {1003};
+  rsp.vecHeroID = {1003};
   screen->controller().handleHeaven(&rsp);
   EXPECT_TRUE(screen->chosen().empty());
   EXPECT_FALSE(screen->iconAt(0)->isVisible());
@@ -151,7 +151,7 @@ TEST_F(HeavenScreen, AWorshipOfTwoCarriesTwoIconsAndListsTheRewards) {
   std::vector<int> two = {1003, 1004};
   screen->onHeroSelected(two);
   gs::TOfferingRsp rsp;
-  rsp.vecOfferingID = {1003, 1004};
+  rsp.vecHeroID = {1003, 1004};
   rsp.stRewardBag.mapCurrency[1] = 500;
   screen->controller().handleHeaven(&rsp);
   StudioDialog* dialog = screen->controller().animationDialog();
@@ -200,7 +200,7 @@ TEST_F(HeavenScreen, TheScreenGoneMidAnimationLeavesNoDialogBehind) {
   std::vector<int> one = {1003};
   lone->onHeroSelected(one);
   gs::TOfferingRsp rsp;
-  rsp.vecOfferingID = {1003};
+  rsp.vecHeroID = {1003};
   lone->controller().handleHeaven(&rsp);
   ASSERT_NE(lone->controller().animationDialog(), nullptr);
   stage.frames(3);

@@ -37,7 +37,7 @@ class LordInfo : public ::testing::Test {
     GameSvrClientProto::TCustomHeroInfo& hero =
         DataCenter::sharedDataCenter()->lordDataSource.getData().customHeroInfo;
     hero.sFateId = ids;
-    hero.vecLockedFate = locked;
+    hero.vecLockedFateId = locked;
     DataCenter::sharedDataCenter()->lordDataSource.notifyObservers(nullptr);
   }
   TLordParam& lord() { return ModelManager::sharedInstance()->getLordModel()->lordParam(); }

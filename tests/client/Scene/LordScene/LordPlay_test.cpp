@@ -230,8 +230,8 @@ TEST_F(LordPlay, FromTheCityWashLockUpgradeSetAndGive) {
   ASSERT_FALSE(locks->rowLocked(0));
   ASSERT_TRUE(tap(locks->lockButton(0)));
   ASSERT_TRUE(framesUntil([&] { return locks->rowLocked(0); }));
-  EXPECT_EQ(clientLord().vecLockedFate, (std::vector<int>{fate}));
-  EXPECT_EQ(held().stCustomHeroInfo.vecLockedFate, (std::vector<int>{fate}));
+  EXPECT_EQ(clientLord().vecLockedFateId, (std::vector<int>{fate}));
+  EXPECT_EQ(held().stCustomHeroInfo.vecLockedFateId, (std::vector<int>{fate}));
   EXPECT_EQ(lordPlayHeld(clientItems(), zeltest::LordService::kFateLockItem), 0);
   EXPECT_EQ(lordPlayHeld(held().vecItemInfo, zeltest::LordService::kFateLockItem), 0);
   EXPECT_EQ(std::string(locks->countItem()->getString()), "0");
@@ -320,8 +320,8 @@ TEST_F(LordPlay, FromTheCityWashLockUpgradeSetAndGive) {
   chosen->selectCallback(chosen->getEmptyMark(), nullptr);
   ASSERT_TRUE(tap(picker, LordScenePositionHeroSelect::kOkSprite));
   ASSERT_TRUE(framesUntil([&] { return model->getPositionHero(kPlayPosition) == hero; }));
-  EXPECT_EQ(positions->position(kPlayPosition).iGeneralID, hero);
-  EXPECT_EQ(positions->position(1).iGeneralID, kPlayRunHolder);
+  EXPECT_EQ(positions->position(kPlayPosition).iGHeroID, hero);
+  EXPECT_EQ(positions->position(1).iGHeroID, kPlayRunHolder);
   const std::vector<int> buffs = {zeltest::LordPositionService::kFirstBuff + kPlayPosition,
                                   zeltest::LordPositionService::kSecondBuff + kPlayPosition};
   gs::TGameHeroInfo* mine = DataCenter::sharedDataCenter()->heroDataSource.findHero(hero);

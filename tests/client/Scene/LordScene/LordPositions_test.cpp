@@ -42,8 +42,8 @@ const int kPositionNoGroup = -100;  // the hero has no position group at all
 gs::TOfficialPositionInfo posInfo(int state, int hero, int b1 = -1, int b2 = -1, int b3 = -1, int need = 0) {
   gs::TOfficialPositionInfo p;
   p.iState = state;
-  p.iGeneralID = hero;
-  p.iParam2 = need;
+  p.iGHeroID = hero;
+  p.iNeedPrestige = need;
   p.iBuffID1 = b1;
   p.iBuffID2 = b2;
   p.iBuffID3 = b3;
@@ -146,15 +146,15 @@ TEST_F(Positions, ADesignationMovesTheBuffsByItsRules) {
     LordControllerPosition control(nullptr);
     gs::TOfficialPositionDesignatedRsp rsp;
     rsp.iReturn = 0;
-    rsp.iRemovedGeneralID = c.released;
-    rsp.mapPositionInfo = c.changed;
+    rsp.iReleasedGHeroID = c.released;
+    rsp.mapPosition = c.changed;
     control.handlePositionAssign(&rsp);
     for (const auto& a : c.after) EXPECT_EQ(group(a.first), a.second) << "hero " << a.first;
     EXPECT_EQ(model().newPosition(), c.newPosition);
     EXPECT_EQ(model().releasedHero(), c.released);
     for (const auto& e : c.changed) {
-      EXPECT_EQ(model().allPositions().at(e.first).iGeneralID, e.second.iGeneralID);
-      EXPECT_EQ(model().getPositionHero(e.first), e.second.iState == 1 ? e.second.iGeneralID : -1);
+      EXPECT_EQ(model().allPositions().at(e.first).iGHeroID, e.second.iGHeroID);
+      EXPECT_EQ(model().getPositionHero(e.first), e.second.iState == 1 ? e.second.iGHeroID : -1);
     }
   }
 }
@@ -184,14 +184,14 @@ TEST_F(Positions, ARefusedReplyKeepsTableBuffsAndPrestige) {
   std::vector<int> held = group(1002);
   gs::TOfficialPositionDesignatedRsp set;
   set.iReturn = 4242;
-  set.iRemovedGeneralID = 1002;
-  set.mapPositionInfo = {{1, posInfo(0, 1002)}};
+  set.iReleasedGHeroID = 1002;
+  set.mapPosition = {{1, posInfo(0, 1002)}};
   panel->controller().handlePositionAssign(&set);
   EXPECT_EQ(toast(), "服务器返回未知错误码 = 4242");
   EXPECT_EQ(group(1002), held);
   gs::TOfficialPositionShowMsgRsp show;
   show.iReturn = 4243;
-  show.iPopularity = 9999;
+  show.iPrestige = 9999;
   panel->controller().handlePositionInfo(&show);
   EXPECT_EQ(toast(), "服务器返回未知错误码 = 4243");
   EXPECT_EQ(model().allPositions(), before);
@@ -200,8 +200,8 @@ TEST_F(Positions, ARefusedReplyKeepsTableBuffsAndPrestige) {
 
 TEST_F(Positions, TheModelAnswersForHeldAndUnknownPositions) {
   serverTable([](gs::TOfficialPositionShowMsgRsp& t) {
-    t.mapPositionInfo[9] = posInfo(1, 1002, 309, -1, -1, 400);
-    t.mapPositionInfo.erase(18);
+    t.mapPosition[9] = posInfo(1, 1002, 309, -1, -1, 400);
+    t.mapPosition.erase(18);
   });
   EXPECT_EQ(model().getPositionHero(1), 1002);
   EXPECT_EQ(model().getPositionHero(2), -1);
@@ -249,7 +249,7 @@ TEST_F(Positions, SlotsShowHoldersLocksAndThePagesFrames) {
 
 TEST_F(Positions, ALockedTapToastsItsPrestigeAndAnUnknownOneOpensThePicker) {
   RootScene* root = screens::showRootScene(stage);
-  serverTable([](gs::TOfficialPositionShowMsgRsp& t) { t.mapPositionInfo.erase(6); });
+  serverTable([](gs::TOfficialPositionShowMsgRsp& t) { t.mapPosition.erase(6); });
   Component* city = root->getMainUI();
   panel->onItemClicked(panel->slot(8), nullptr);
   EXPECT_EQ(toast(), "声望达到400方可任命此官职");
@@ -311,8 +311,8 @@ TEST_F(Positions, ADesignationOffThePageRedrawsWithoutTheCard) {
   panel->onRightClicked(nullptr, nullptr);
   gs::TOfficialPositionDesignatedRsp set;
   set.iReturn = 0;
-  set.iRemovedGeneralID = -1;
-  set.mapPositionInfo = {{2, posInfo(1, 1003, 302)}};
+  set.iReleasedGHeroID = -1;
+  set.mapPosition = {{2, posInfo(1, 1003, 302)}};
   panel->controller().handlePositionAssign(&set);
   EXPECT_EQ(model().newPosition(), 2);
   EXPECT_EQ(panel->animatedSlot(), -1);
@@ -322,7 +322,7 @@ TEST_F(Positions, ADesignationOffThePageRedrawsWithoutTheCard) {
   EXPECT_NE(panel->slot(1)->portrait(), nullptr);
   gs::TOfficialPositionShowMsgRsp table;
   table.iReturn = 0;
-  table.mapPositionInfo = model().allPositions();
+  table.mapPosition = model().allPositions();
   ASSERT_FALSE(table.received(2));
   panel->controller().handlePositionInfo(&table);
   EXPECT_EQ(ModelManager::sharedInstance()->getLordModel()->lordParam().iCurPrestige, 0);
@@ -408,8 +408,8 @@ TEST_F(Positions, AMissingCombinerRunsTheNextStepAtOnce) {
     serverTable();
     gs::TOfficialPositionDesignatedRsp set;
     set.iReturn = 0;
-    set.iRemovedGeneralID = -1;
-    set.mapPositionInfo = {{2, posInfo(1, hero, 302)}};
+    set.iReleasedGHeroID = -1;
+    set.mapPosition = {{2, posInfo(1, hero, 302)}};
     panel->controller().handlePositionAssign(&set);
     for (int i = 0; i < 200 && panel->animatedSlot() >= 0; ++i) stage.frames(1);
     for (int i = 0; i < 200 && panel->shaking(); ++i) stage.frames(1);
@@ -443,8 +443,8 @@ TEST_F(Positions, DeletedMidAnimationLeavesNothingRunning) {
     serverTable();
     gs::TOfficialPositionDesignatedRsp set;
     set.iReturn = 0;
-    set.iRemovedGeneralID = -1;
-    set.mapPositionInfo = {{2, posInfo(1, 1003, 302)}};
+    set.iReleasedGHeroID = -1;
+    set.mapPosition = {{2, posInfo(1, 1003, 302)}};
     panel->controller().handlePositionAssign(&set);
     stage.frames(stop);
     root->remove(panel);

@@ -40,7 +40,7 @@ class LordServer : public zeltest::RequestFixture<zeltest::HeroWorld> {
     DataCenter* dc = DataCenter::sharedDataCenter();
     gs::TCustomHeroInfo& hero = dc->lordDataSource.getData().customHeroInfo;
     hero.sFateId = "1|2|3";
-    hero.vecLockedFate = {2};
+    hero.vecLockedFateId = {2};
     hero.iWashCapsCount = 1;
     hero.iAttackValue = hero.iDefenseValue = hero.iLeadTroopsValue = 100;
     gs::TGameLoginUserInfo u;
@@ -90,8 +90,8 @@ TEST_F(LordServer, ALockUsesTheServersItem) {
   ModelManager::sharedInstance()->getLordModel()->lordParam().iFateLockCount = 1;
   LordControllerFateLock control(nullptr);
   control.requestFateLockReq(GameEnum::E_OPERATE_FATE_LOCK, 3);
-  ASSERT_TRUE(pumpUntil([&] { return clientLord().vecLockedFate.size() == 2; }));
-  EXPECT_EQ(clientLord().vecLockedFate, (std::vector<int>{2, 3}));
+  ASSERT_TRUE(pumpUntil([&] { return clientLord().vecLockedFateId.size() == 2; }));
+  EXPECT_EQ(clientLord().vecLockedFateId, (std::vector<int>{2, 3}));
   EXPECT_EQ(ModelManager::sharedInstance()->getLordModel()->lordParam().iFateLockCount, 0);
   EXPECT_EQ(player->player().vecItemInfo.size(), 0u);
   for (const gs::TUserItemInfo& i : DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItems)

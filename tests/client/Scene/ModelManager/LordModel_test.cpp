@@ -262,7 +262,7 @@ TEST_F(LordModelTest, FateListsFollowTheIdsThatHaveRows) {
 
 TEST_F(LordModelTest, AHeroFateIsActiveInTheFormationAndAvailableWhenOwned) {
   record().sFateId = "7";
-  record().vecLockedFate = {7};
+  record().vecLockedFateId = {7};
   dc->heroDataSource.getData().vecGameHerosInfo = {lordHero(21, 3), lordHero(22, 7)};
   struct Case {
     const char* name;
@@ -394,6 +394,32 @@ TEST_F(LordModelTest, AStoppedComputationKeepsValuesAndDropsTheWornPointers) {
     worn.equips[61].equipAttack = 30;
     dc->lordDataSource.notifyObservers(nullptr);
   }
+}
+
+// The place is part of the record a stopped computation keeps: a formation
+// that moves the lord while the level row is missing leaves the place as it
+// was, and the next whole run takes the new one.
+TEST_F(LordModelTest, AStoppedComputationKeepsTheLordsPlaceToo) {
+  LordModel* model = lord();
+  ASSERT_TRUE(model->getLordParam().hasBattlePos());
+  const gs::TBattlePos before = model->getLordParam().battlePos;
+  MainData main = dc->mainCityDataSource.getData();
+  main.iLevel = 99;  // no level row
+  dc->mainCityDataSource.setData(main);
+  std::vector<gs::TUserBattle> moved = model->getBattles();
+  gs::TBattlePos to;
+  to.nRow = static_cast<int16_t>(before.nRow == 0 ? 1 : 0);
+  to.nCol = static_cast<int16_t>(before.nCol + 1);
+  for (gs::TUserBattle& b : moved)
+    if (b.iUserHeroID == kLordHeroId) b.stPos = to;
+  model->changeBattlePos(moved);
+  EXPECT_EQ(model->getLordParam().battlePos.nRow, before.nRow);
+  EXPECT_EQ(model->getLordParam().battlePos.nCol, before.nCol);
+  main.iLevel = kLevel;
+  dc->mainCityDataSource.setData(main);
+  dc->lordDataSource.notifyObservers(nullptr);
+  EXPECT_EQ(model->getLordParam().battlePos.nRow, to.nRow);
+  EXPECT_EQ(model->getLordParam().battlePos.nCol, to.nCol);
 }
 
 TEST_F(LordModelTest, ChangesAreRefusedForAnotherClassOrWithoutAnEntry) {

@@ -11,14 +11,18 @@
 
 #include "client/MsgMgr/MsgEncoderState.h"
 #include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Protocol/TerritoryClient.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Feed/FeedControler.h"
 #include "client/Scene/FightResult/PVPFightResultModel.h"
+#include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/MainScene/RootController.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/PVP/model/PVPGiftModel.h"
 #include "client/Scene/PVP/model/PVPModel.h"
+#include "client/Scene/Util/Toast.h"
 #include "server/ForageService.h"
 #include "server/FormationService.h"
 #include "server/LadderService.h"
@@ -209,6 +213,52 @@ TEST_F(LadderTest, SharedRepliesOfOtherKindsAreLeftToTheNextListener) {
   failed.iReturn = 30;
   EXPECT_TRUE(controler.execute(msg::ShopGoodsBuy::kId, &failed));
   EXPECT_EQ(toastText(), "服务器返回错误码 = 30");
+}
+
+// A ladder or territory feed reply saying the login is no longer valid goes
+// to the login-expired handling, as every reply of these features does; it
+// is not toasted, and other codes still are.
+TEST_F(LadderTest, ALoginNoLongerValidGoesToTheLoginNotToAToast) {
+  PVPControler ladderControl;
+  FeedControler feed;
+  gs::TGetPVPRankRsp rank;
+  gs::TPVPBattleRsp battle;
+  gs::TGetPlayerBattlesRsp formation;
+  gs::TReceivePVPRewardRsp received;
+  gs::TPVPPeriodRewardRsp period;
+  TerritoryClient::TGetExpeditionFeedRsp expedition;
+  struct Reply {
+    const char* name;
+    CommunicationListener* to;
+    int id;
+    void* msg;
+    int* code;
+  } replies[] = {
+      {"rank", &ladderControl, msg::PvpRank::kId, &rank, &rank.iReturn},
+      {"battle", &ladderControl, msg::PvpBattle::kId, &battle, &battle.iReturn},
+      {"formation", &ladderControl, msg::PvpBattleInfo::kId, &formation, &formation.iReturn},
+      {"received reward", &ladderControl, msg::ReceivePvpReward::kId, &received, &received.iReturn},
+      {"period rewards", &ladderControl, msg::PvpPeriodReward::kId, &period, &period.iReturn},
+      {"territory feed", &feed, msg::ExpeditionFeed::kId, &expedition, &expedition.iReturn},
+  };
+  const MainLoginHooks saved = MainModel::loginHooks();
+  int expired = 0;
+  MainLoginHooks hooks = saved;
+  hooks.handleTokenInvalid = [&] { ++expired; };
+  MainModel::setLoginHooks(hooks);
+  for (const Reply& r : replies) {
+    expired = 0;
+    Toast::destroyInstance();
+    *r.code = 78;
+    EXPECT_TRUE(r.to->execute(r.id, r.msg)) << r.name;
+    EXPECT_EQ(expired, 1) << r.name;
+    EXPECT_EQ(toastText(), "") << r.name;
+    *r.code = 30;
+    EXPECT_TRUE(r.to->execute(r.id, r.msg)) << r.name;
+    EXPECT_EQ(expired, 1) << r.name << ": another code is no login failure";
+    EXPECT_NE(toastText(), "") << r.name;
+  }
+  MainModel::setLoginHooks(saved);
 }
 
 TEST_F(LadderTest, ExchangesApplyTheirGoodsByKind) {

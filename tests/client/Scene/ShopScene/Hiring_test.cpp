@@ -5,9 +5,12 @@
 // list's notice.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
+#include "ZEL_Platform/platform/zelTime.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -17,6 +20,8 @@
 #include "client/Scene/ShopScene/HiringScene.h"
 #include "client/Scene/ShopScene/ShopModel.h"
 #include "client/Scene/ShopScene/ShopScene.h"
+#include "client/Scene/Util/GuideCenter.h"
+#include "client/Scene/Util/RefreshTimer.h"
 #include "support/heros/RequestFixture.h"
 #include "tests/client/Scene/ShopScene/ShopWorld.h"
 
@@ -139,6 +144,47 @@ TEST_F(HiringTest, TheTickTellsEveryRunWithKindsAndNeverWithout) {
   model->removeObserver(&seen);
 }
 
+// The tutorial's idle recruit page asks whether a free hire waits: some
+// kind with free hires left and no countdown running.
+TEST_F(HiringTest, TheTutorialSeesAFreeHireOnlyWhereNoCountdownRuns) {
+  ASSERT_TRUE(GuideCenter::featureHooks().hasFreeRecruitWaiting) << "nothing answers the tutorial";
+  const struct {
+    const char* name;
+    std::vector<sp::TShopGainSageInfo> kinds;
+    bool waiting;
+  } cases[] = {
+      {"none", {}, false},
+      {"free and idle", {kind(1, 0, 3, 1, 10)}, true},
+      {"all used", {kind(1, 0, 3, 3, 10)}, false},
+      {"counting down", {kind(1, 100, 3, 0, 10)}, false},
+      {"one of two", {kind(1, 100, 3, 0, 10), kind(3, 0, 1, 0, 300)}, true},
+  };
+  for (const auto& c : cases) {
+    list(c.kinds);
+    EXPECT_EQ(GuideCenter::featureHooks().hasFreeRecruitWaiting(), c.waiting) << c.name;
+  }
+}
+
+// The countdown is the whole signed difference: a clock set back keeps a
+// long wait long, and an ended wait reads 0.
+TEST_F(HiringTest, TheCountdownNeitherWrapsNorGoesBelowZero) {
+  struct FakeClock {
+    FakeClock() { TestClock::setFake(1767607200000ull); }
+    ~FakeClock() { TestClock::useReal(); }
+  } clock;
+  const int kLongest = std::numeric_limits<int32_t>::max();
+  list({kind(1, kLongest, 1, 0, 10), kind(3, 100, 1, 0, 300)});
+  model->getHireParma(1)->startTime += 10;  // the clock went back 10 s
+  model->getHireParma(3)->startTime -= 250;
+  model->hireCheckSchedule(1.0f);
+  EXPECT_EQ(model->getHireParma(1)->tShopGainSageInfo.iLeftFreeDoSageSecs, kLongest);
+  EXPECT_TRUE(model->getHireParma(1)->hasTime());
+  EXPECT_EQ(model->getHireParma(3)->tShopGainSageInfo.iLeftFreeDoSageSecs, 0);
+  model->getHireParma(1)->startTime -= 40;
+  model->hireCheckSchedule(1.0f);
+  EXPECT_EQ(model->getHireParma(1)->tShopGainSageInfo.iLeftFreeDoSageSecs, kLongest - 30);
+}
+
 TEST_F(HiringTest, AHireReplyUpdatesItsKindAndAMissingBalanceStays) {
   list({kind(1, 0, 3, 0, 10), kind(2, 0, 1, 0, 100)});
   DataCenter* dc = DataCenter::sharedDataCenter();
@@ -219,6 +265,34 @@ TEST_F(HiringTest, TheShopAsksBothListsOnItsFirstFrameAndAfterAReconnection) {
   shop.setTab(SHOP_TAB_NONE);
   EXPECT_FALSE(shop.getHiringScene()->isVisible());
   EXPECT_EQ(sent(msg::ShopGoodsList::kId), 2u);
+}
+
+// The shop's midnight refresh asks for the hire list again; one that falls
+// due during a reconnection is held until the connection is back, then
+// asked once.
+TEST_F(HiringTest, TheMidnightRefreshWaitsOutAReconnectionAndAsksOnce) {
+  const time_t before = RefreshTimer::serverNow();
+  ShopScene shop;
+  shop.handle(0.016f);
+  ASSERT_EQ(sent(msg::ShopGainSageList::kId), 1u);
+  RefreshTimer& timer = shop.getRefreshTimer();
+  ASSERT_EQ(timer.refreshPoints().size(), 1u);
+  EXPECT_EQ(timer.refreshPoints()[0].hour, 0);
+  RefreshTimer::resetStartTime(static_cast<long>(timer.refreshPoints()[0].next + 5));
+  timer.doCheckTime();
+  ASSERT_TRUE(timer.isDue());
+  const std::function<bool()> ready = RefreshTimer::hooks().connectionReady;
+  RefreshTimer::hooks().connectionReady = [] { return false; };
+  shop.handle(0.016f);
+  shop.handle(0.016f);
+  EXPECT_TRUE(timer.isDue());
+  RefreshTimer::hooks().connectionReady = ready;
+  EXPECT_EQ(sent(msg::ShopGainSageList::kId), 1u);
+  shop.handle(0.016f);
+  shop.handle(0.016f);
+  EXPECT_FALSE(timer.isDue());
+  EXPECT_EQ(sent(msg::ShopGainSageList::kId), 2u);
+  RefreshTimer::resetStartTime(static_cast<long>(before));
 }
 
 TEST_F(HiringTest, ANewListRebuildsTheShownGoodsPaneInsideItsNotice) {

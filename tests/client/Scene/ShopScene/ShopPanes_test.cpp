@@ -140,6 +140,45 @@ TEST_F(ShopPanesTest, ASaleEndedAsksOnceUntilTheReplyAndNoTimeLeftAsksNothing) {
   EXPECT_EQ(list.getRows()[0]->getMallId(), 5);
 }
 
+// Whatever the fill, the visible rows show the live goods once each, in the
+// server's order: a good off sale ahead of live ones shifts no live good
+// into a second row.
+TEST_F(ShopPanesTest, EveryFillShowsEachLiveGoodOnceInOrder) {
+  auto visible = [](GoodList& list) {
+    std::vector<int> ids;
+    for (GoodListItem* row : list.getRows())
+      if (row->isVisible()) ids.push_back(row->getMallId());
+    return ids;
+  };
+  auto ending = [](int mall, int secs) {
+    gs::TShopGoodsInfo g = good(mall, kGoodsItem, 300, 1, 1);
+    g.iLeftCanBuySecs = secs;
+    return g;
+  };
+  const gs::TShopGoodsInfo g3 = good(3, kGoodsItem, 300, 1, 1), g4 = good(4, kGoodsItem, 300, 1, 1),
+                           g6 = good(6, kGoodsItem, 300, 1, 1);
+  GoodList list(controler.get());
+  const struct {
+    const char* step;
+    std::vector<gs::TShopGoodsInfo> goods;  // empty: refill what the model holds
+    int age;                                // seconds the list has been held
+    std::vector<int> shown;
+  } steps[] = {
+      {"first fill", {ending(2, 0), g3, g4}, 0, {3, 4}},
+      {"refill", {}, 0, {3, 4}},
+      {"new list", {ending(2, 0), g3, g4}, 0, {3, 4}},
+      {"a sale ahead ends", {ending(5, 50), g6, g3}, 0, {5, 6, 3}},
+      {"after it ended", {}, 60, {6, 3}},
+      {"refill again", {}, 0, {6, 3}},
+  };
+  for (const auto& s : steps) {
+    if (!s.goods.empty()) reply(s.goods);
+    model->setTimeStamp(model->getTimeStamp() - s.age);
+    list.initDisplay(false);
+    EXPECT_EQ(visible(list), s.shown) << s.step;
+  }
+}
+
 TEST_F(ShopPanesTest, AGoodsRowBuysAndOpensByItsMallId) {
   reply({good(7, kGoodsItem, 300, kCurrencySilver, 0), good(8, kGoodsItem, 300, kCurrencySilver, 0)});
   GoodList list(controler.get());

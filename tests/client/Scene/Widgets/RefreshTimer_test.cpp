@@ -152,10 +152,10 @@ TEST_F(RefreshTest, CheckAllReachesOnlyLiveTimersAndTheSchedulerChecksEachMinute
 
 namespace {
 
-// A refresh asked for while the connection is down is dropped: doRefresh
-// clears the due flag without telling anyone, so the screens (which test
-// canRefresh first, as poll does) ask only once it can be told.
-TEST_F(RefreshTest, ARefreshAskedForWhileTheConnectionIsDownIsDropped) {
+// A refresh asked for while the connection is down is withheld, not lost:
+// doRefresh leaves the timer due and tells nobody, and once the connection
+// is back the next poll tells the listener and the script once.
+TEST_F(RefreshTest, ARefreshAskedForWhileTheConnectionIsDownStaysDueUntilTold) {
   login(kMidnight - 30);
   RefreshTimer timer(0);
   Counter c;
@@ -168,15 +168,13 @@ TEST_F(RefreshTest, ARefreshAskedForWhileTheConnectionIsDownIsDropped) {
   connected = false;
   EXPECT_FALSE(timer.canRefresh());
   timer.doRefresh();
-  EXPECT_FALSE(timer.isDue());
-  connected = true;
-  poll(timer);
+  EXPECT_TRUE(timer.isDue());
   EXPECT_EQ(c.count, 0);
   EXPECT_EQ(scripted, 0);
-  // Set due again by hand, it is told once.
-  timer.setRefresh(true);
+  connected = true;
   poll(timer);
   poll(timer);
+  EXPECT_FALSE(timer.isDue());
   EXPECT_EQ(c.count, 1);
   EXPECT_EQ(scripted, 5);
 }
