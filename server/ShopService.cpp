@@ -80,8 +80,9 @@ int* shopBalance(G::TGameLoginUserInfo& u, int currency) {
   }
 }
 
+// `count` is one goodsUnits accepts.
 void addShopGood(G::TGameLoginUserInfo& u, const G::TShopGoodsInfo& g, int count) {
-  const int units = (g.iNum > 0 ? g.iNum : 1) * count;
+  const int units = goodsUnits(g, count);
   // The wash item lives in the lord's record and the shop's currencies in
   // its own balances; everything else is the goods' bag.
   if (g.iGoodsType == 4 && g.iGoods == rewardbag::kWashItem) {
@@ -278,6 +279,10 @@ S::TBuyShopGoodsRsp ShopService::buy(const S::TBuyShopGoodsReq& req, G::TGameLog
   const int count = req.iNum > 0 ? req.iNum : 1;
   if (!g) {
     rsp.iReturn = kNoSuchGoods;
+    return rsp;
+  }
+  if (goodsUnits(*g, count) < 0) {
+    rsp.iReturn = kTooMany;
     return rsp;
   }
   const int elapsed = static_cast<int>(now - (m_listedAt ? m_listedAt : now));
