@@ -27,6 +27,7 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "lualib.h"
+#include "server/FriendBook.h"
 #include "tolua++.h"
 #include "tools/demores/DemoRes.h"
 #include "tools/screens/Stage.h"
@@ -158,6 +159,25 @@ TEST_F(DemoSet, ConfigurationTablesAnswerTheSearcher) {
   GameDBConfigProto::TItem* item = db->searcheItem(60001);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->iIcon, 60001);
+}
+
+// The friends service's refusals of an add or a delete answer the player in
+// words, not by a bare code.
+TEST_F(DemoSet, TheFriendServicesRefusalsHaveTheirTexts) {
+  struct Case {
+    int code;
+    const char* text;
+  } cases[] = {
+      {zeltest::FriendBook::kUserNotExist, "没有找到该玩家！"},
+      {zeltest::FriendBook::kUserInFriends, "该玩家已经是您的好友"},
+      {zeltest::FriendBook::kUserNotInFriend, "该玩家不是您的好友"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    GameDBConfigProto::TErrorInfo* e = DBSearcher::sharedInstance()->searchError(c.code);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->sErrorDesc, ZAduzev::G_CodeConverter::toGbk(c.text));
+  }
 }
 
 // The same rows reach a script through the searcher's binding.
