@@ -27,6 +27,7 @@
 #include "client/Scene/goods/PropsList.h"
 #include "client/Scene/goods/PropsListController.h"
 #include "client/Scene/goods/StoreScene.h"
+#include "server/LordService.h"
 #include "server/PlayerWorld.h"
 #include "server/StoreService.h"
 #include "tools/screens/Stage.h"
@@ -192,6 +193,35 @@ TEST_F(StoreStage, OnlyShownItemsGetRowsAndSurplusRowsStayHidden) {
   for (Component* r : list.getList()) visible += r->isVisible();
   EXPECT_EQ(visible, 2);
   EXPECT_EQ(static_cast<PropsListItem*>(list.getList()[1])->getItemId(), three[2].itemInfo.iItemID);
+}
+
+// A used-up item leaves the list (the fate lock takes the last 缘分锁):
+// every row after it is refilled with its successor's record, whose name
+// stands on one line as wide as its text, not at the width of the name the
+// row showed before.
+TEST_F(StoreStage, ARefilledRowShowsItsNameOnOneLine) {
+  ItemsModel* model = ItemsModel::sharedModel();
+  ASSERT_NE(model, nullptr);
+  PropsList list;
+  list.initBound(0, 0, 620, 672);
+  list.initDisplay(true);
+  std::vector<ItemsParam> left;
+  for (const ItemsParam& p : model->getAllItems())
+    if (p.iShow == 1 && p.itemInfo.iItemID != zeltest::LordService::kFateLockItem) left.push_back(p);
+  ASSERT_LT(left.size(), list.getList().size());
+  list.setListItemData(left);
+  size_t checked = 0;
+  for (Component* r : list.getList()) {
+    if (!r->isVisible()) continue;
+    StringItem* name = static_cast<PropsListItem*>(r)->getName();
+    ASSERT_NE(name, nullptr);
+    SCOPED_TRACE(ZAduzev::G_CodeConverter::toUtf8(name->getString()));
+    EXPECT_EQ(name->getLineCount(), 1);
+    EXPECT_EQ(name->getWidth(),
+              StringItem::getGBKStringWidth(name->getString(), static_cast<unsigned>(name->getFontHeight())));
+    ++checked;
+  }
+  EXPECT_EQ(checked, left.size());
 }
 
 TEST_F(StoreStage, UsesGoWhereTheirItemTypeSays) {
