@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
@@ -71,6 +72,12 @@ class ShopService {
 
   static std::vector<GameSvrClientProto::TShopGoodsInfo> goods();
   static std::vector<GameSvrClientProto::TShopGoodsInfo> vipGifts();
+  // The VIP gift of a level: its name (UTF-8), the item the player holds
+  // once it is bought (a pack the store opens) and what the pack holds.
+  static std::string vipGiftName(int level);
+  static int vipPackItem(int level) { return kFirstVipPack + level; }
+  static std::vector<ShopSvrClientProto::TGoodsBriefInfo> vipPackContents(int level);
+  static constexpr int kFirstVipPack = 320;
 
  private:
   PlayerWorld& m_world;

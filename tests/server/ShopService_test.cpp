@@ -9,6 +9,7 @@
 
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
+#include "server/StoreService.h"
 
 namespace zeltest {
 namespace {
@@ -161,6 +162,44 @@ TEST_F(ShopServiceTest, ACountPastTheBoundIsRefusedAndSpendsNothing) {
   EXPECT_EQ(two.iReturn, 0);
   EXPECT_EQ(two.iLeftCurrency, 2000000000 - 600);
   EXPECT_EQ(world->player().vecGameHerosInfo.size(), 2u);
+}
+
+// A VIP gift bought is a pack the player holds: the store describes it as a
+// container and opening it gives what the shop lists in it.
+TEST_F(ShopServiceTest, ABoughtVipGiftOpensInTheStoreToWhatTheShopListsInIt) {
+  StoreService store(*world);
+  const int level = 1, pack = ShopService::vipPackItem(level);
+  ASSERT_EQ(buy(200 + level, 1, ShopService::kBuyVipGift).iReturn, 0);
+  G::TItemBriefCfgInfo cfg;
+  ASSERT_TRUE(StoreService::itemCfg(pack, &cfg));
+  EXPECT_EQ(cfg.iType, 1);   // used through the server
+  EXPECT_EQ(cfg.iType2, 1);  // with contents to show
+  S::TShopWhGoodsDetailReq ask;
+  ask.iGoodsID = pack;
+  const S::TShopWhGoodsDetailRsp detail = store.contents(ask);
+  EXPECT_EQ(detail.iReturn, 0);
+  const std::vector<S::TGoodsBriefInfo> listed = shop->contents(200 + level).vecGoodsBriefInfo;
+  ASSERT_EQ(detail.vecGoodsBriefInfo.size(), listed.size());
+  const int ingots = world->player().iIngotLeftAmount;
+  S::TShopWhGoodsUseReq use;
+  use.iUin = 8;
+  use.iGoodsID = pack;
+  const S::TShopWhGoodsUseRsp opened =
+      world->change([&](G::TGameLoginUserInfo& u) { return store.use(use, u); });
+  EXPECT_EQ(opened.iReturn, 0);
+  const G::TGameLoginUserInfo u = world->player();
+  for (const S::TGoodsBriefInfo& b : listed) {
+    if (b.iGoodsType == 5) {
+      EXPECT_EQ(u.iIngotLeftAmount, ingots + b.iCount);
+    } else if (b.iGoodsType == 1) {
+      ASSERT_EQ(u.vecSoul.size(), 1u);
+      EXPECT_EQ(u.vecSoul[0].iSoulID, b.iGoods);
+      EXPECT_EQ(u.vecSoul[0].iCount, b.iCount);
+    }
+  }
+  bool held = false;
+  for (const G::TUserItemInfo& i : u.vecItemInfo) held = held || (i.iItemID == pack && i.iCount > 0);
+  EXPECT_FALSE(held);
 }
 
 TEST_F(ShopServiceTest, HiresAreFreeWhileLeftThenPaidAndTheListShowsThem) {
