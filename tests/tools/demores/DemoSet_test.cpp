@@ -16,6 +16,7 @@
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Util/AbstractIcon.h"
@@ -177,6 +178,17 @@ TEST_F(DemoSet, TheFriendServicesRefusalsHaveTheirTexts) {
     GameDBConfigProto::TErrorInfo* e = DBSearcher::sharedInstance()->searchError(c.code);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->sErrorDesc, ZAduzev::G_CodeConverter::toGbk(c.text));
+  }
+}
+
+// Each VIP level's privileges row names its own text, none another
+// feature's (the store's missing key has 102).
+TEST_F(DemoSet, EveryVipLevelHasItsPrivilegesText) {
+  for (int level = 0; level <= DBSearcher::sharedInstance()->searchMaxVip(); ++level) {
+    SCOPED_TRACE(level);
+    const std::string* text = vipLevelText(level);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, ZAduzev::G_CodeConverter::toGbk("VIP" + std::to_string(level) + "特权"));
   }
 }
 
