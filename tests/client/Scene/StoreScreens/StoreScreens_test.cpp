@@ -74,6 +74,11 @@ class StoreStage : public ::testing::Test {
     DataCenter::sharedDataCenter()->itemsDataSource.notifyObservers(nullptr);
   }
   void TearDown() override { Toast::destroyInstance(); }
+  // The store's items list on its panel's place, filled from the model.
+  static void showItems(PropsList& list) {
+    list.initBound(0, 0, 620, 672);
+    list.initDisplay(true);
+  }
   static int shownSlots(GiftSceneResult& d) {
     int n = 0;
     for (unsigned i = 0; i < GiftSceneResult::kSlotCount; ++i) n += d.getSlot(i) && d.getSlot(i)->isVisible();
@@ -177,8 +182,7 @@ TEST_F(StoreStage, OnlyShownItemsGetRowsAndSurplusRowsStayHidden) {
   ItemsModel* model = ItemsModel::sharedModel();
   ASSERT_NE(model, nullptr);
   PropsList list;
-  list.initBound(0, 0, 620, 672);
-  list.initDisplay(true);
+  showItems(list);
   size_t shownItems = 0;
   for (const ItemsParam& p : model->getAllItems()) shownItems += p.iShow == 1;
   ASSERT_GT(shownItems, 3u);
@@ -203,8 +207,7 @@ TEST_F(StoreStage, ARefilledRowShowsItsNameOnOneLine) {
   ItemsModel* model = ItemsModel::sharedModel();
   ASSERT_NE(model, nullptr);
   PropsList list;
-  list.initBound(0, 0, 620, 672);
-  list.initDisplay(true);
+  showItems(list);
   std::vector<ItemsParam> left;
   for (const ItemsParam& p : model->getAllItems())
     if (p.iShow == 1 && p.itemInfo.iItemID != zeltest::LordService::kFateLockItem) left.push_back(p);
