@@ -37,17 +37,24 @@ inline int missing(const char* name, const std::string& reason) {
   return 1;
 }
 
-// Wall time of the best of three runs, in seconds.
-template <typename F>
-double bestSeconds(F&& f) {
+// Wall time of the best of three runs, in seconds; `setup` runs before
+// each and is left out of it.
+template <typename F, typename S>
+double bestSeconds(F&& f, S&& setup) {
   double best = 1e30;
   for (int i = 0; i < 3; ++i) {
+    setup();
     auto t0 = std::chrono::steady_clock::now();
     f();
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (s < best) best = s;
   }
   return best;
+}
+
+template <typename F>
+double bestSeconds(F&& f) {
+  return bestSeconds(f, [] {});
 }
 
 inline double msSince(std::chrono::steady_clock::time_point t0) {

@@ -113,12 +113,17 @@ int main() {
       sink += r.stUserInfo.vecItemInfo.size();
     }
   });
-  double loginS = zelbench::bestSeconds([&] {
-    for (int i = 0; i < kRounds; ++i) {
-      dc->initDataCenter(decoded.stUserInfo);
-      sink += dc->itemsDataSource.getData().vecItems.size();
-    }
-  });
+  // The login hands its decoded reply over, so each round fills from a
+  // reply of its own, decoded before the clock starts.
+  std::vector<TUserLoginRsp> replies;
+  double loginS = zelbench::bestSeconds(
+      [&] {
+        for (int i = 0; i < kRounds; ++i) {
+          dc->initDataCenter(std::move(replies[size_t(i)].stUserInfo));
+          sink += dc->itemsDataSource.getData().vecItems.size();
+        }
+      },
+      [&] { replies.assign(size_t(kRounds), decoded); });
   if (dc->heroDataSource.getData().vecGameHerosInfo.size() != size_t(kHeroes) || watchers[0].calls == 0) {
     std::fprintf(stderr, "datacenter-login: the data centre was not filled\n");
     return 1;

@@ -1,5 +1,6 @@
 // Decode and upload of a 2048 x 2048 RGBA PNG, against libpng's own decode
-// of the same bytes in the same run.
+// of the same bytes and the same upload through plain GLES calls, in the
+// same run.
 #include <GLES/gl.h>
 #include <png.h>
 
@@ -79,7 +80,16 @@ int main() {
     img.format = PNG_FORMAT_RGBA;
     png_image_finish_read(&img, nullptr, out.data(), 0, nullptr);
     png_image_free(&img);
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glFinish();
     ref.push_back(zelbench::msSince(t0));
+    glDeleteTextures(1, &id);
 
     t0 = std::chrono::steady_clock::now();
     std::unique_ptr<ZAduzev::G_ABaseTexture> tex(zelDecodeTexture(reinterpret_cast<const char*>(bytes.data()),
@@ -92,6 +102,6 @@ int main() {
     if (tex->textureId == 0) return 1;
   }
   const double m = median(ours);
-  zelbench::report("png-decode-upload", m, "ms", m / median(ref), "libpng");
+  zelbench::report("png-decode-upload", m, "ms", m / median(ref), "libpng-decode-gles-upload");
   return 0;
 }

@@ -1,5 +1,14 @@
 #include "server/ForageService.h"
 
+#include <json/json.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
@@ -7,7 +16,49 @@
 
 namespace zeltest {
 
+// The demo set's shared tables (levels among them), built in as text.
+extern const char* const kSharedTablesJson;
+
 namespace {
+
+// The client's own caps when its level table has no row.
+const int kDefaultOrdersCap = 30, kDefaultForageCap = 20;
+
+// Level -> (orders cap, forage cap), from the level table's rows.
+const std::map<int, std::pair<int, int>>& levelCaps() {
+  static const std::map<int, std::pair<int, int>> caps = [] {
+    std::map<int, std::pair<int, int>> out;
+    Json::Value root;
+    Json::CharReaderBuilder b;
+    std::unique_ptr<Json::CharReader> r(b.newCharReader());
+    const char* text = kSharedTablesJson;
+    std::string errors;
+    if (!r->parse(text, text + std::char_traits<char>::length(text), &root, &errors)) return out;
+    for (const Json::Value& t : root["tables"]) {
+      if (t["type"].asString() != "TDLevel") continue;
+      for (const Json::Value& row : t["rows"])
+        out[row["iLvl"].asInt()] = {row["iSpirit"].asInt(), row["iPower"].asInt()};
+    }
+    return out;
+  }();
+  return caps;
+}
+
+// Grows one good by the units due at `now`; the next unit counts from the
+// last one's time, and a good at its cap waits from now.
+void growGood(int& amount, int& updateTime, int addTime, int cap, long long now) {
+  if (updateTime < 1 || addTime <= 0) return;
+  if (amount >= cap) {
+    updateTime = static_cast<int>(now);
+    return;
+  }
+  const long long units = (now - updateTime) / addTime;
+  if (units <= 0) return;
+  const long long grown = std::min<long long>(cap, amount + units);
+  updateTime =
+      grown >= cap ? static_cast<int>(now) : static_cast<int>(updateTime + (grown - amount) * addTime);
+  amount = static_cast<int>(grown);
+}
 
 void load(const GameSvrClientProto::TGameLoginUserInfo& u, ForageService::Stock& s) {
   s.forage = u.stAutoIncreaseGoods.iForage;
@@ -89,6 +140,50 @@ ShopSvrClientProto::TCommonBuyRsp ForageService::sell(Stock& s, int buyType, int
   rsp.iLeftBuyTimes = s.purchasesLeft;
   rsp.iNextPrice = s.price;
   return rsp;
+}
+
+int ForageService::ordersCap(int level) {
+  auto it = levelCaps().find(level);
+  return it == levelCaps().end() ? kDefaultOrdersCap : it->second.first;
+}
+
+int ForageService::forageCap(int level) {
+  auto it = levelCaps().find(level);
+  return it == levelCaps().end() ? kDefaultForageCap : it->second.second;
+}
+
+long long ForageService::worldNow(const GameSvrClientProto::TGameLoginUserInfo& u) {
+  const long long clock = m_clock();
+  if (!m_clockStarted) {
+    m_clockStarted = true;
+    m_clockAtStart = clock;
+    m_stampAtStart =
+        u.stAutoIncreaseGoods.iServerTimeStamp != 0 ? u.stAutoIncreaseGoods.iServerTimeStamp : clock;
+  }
+  return m_stampAtStart + (clock - m_clockAtStart);
+}
+
+GameSvrClientProto::TGoodsAutoIncreaseRsp ForageService::grow(GameSvrClientProto::TGameLoginUserInfo& u) {
+  GameSvrClientProto::TAutoIncreaseGoods& g = u.stAutoIncreaseGoods;
+  const long long now = worldNow(u);
+  growGood(g.iMilitaryOrders, g.iMilitaryOrdersUpdateTime, g.iMilitaryOrderAddTime, ordersCap(u.iLevel), now);
+  growGood(g.iForage, g.iForageUpdateTime, g.iForageAddTime, forageCap(u.iLevel), now);
+  g.iServerTimeStamp = static_cast<int>(now);
+  GameSvrClientProto::TGoodsAutoIncreaseRsp rsp;
+  rsp.iReturn = 0;
+  rsp.stAutoIncreaseGoods = g;
+  return rsp;
+}
+
+GameSvrClientProto::TGoodsAutoIncreaseRsp ForageService::grow() {
+  return m_world->change([this](GameSvrClientProto::TGameLoginUserInfo& u) { return grow(u); });
+}
+
+void ForageService::installGrowth(GameTestServer& server) {
+  PlayerServices services(server, m_world);
+  services.serve<msg::GoodsAutoIncrease>(
+      [this](const GameSvrClientProto::TGoodsAutoIncreaseReq&,
+             GameSvrClientProto::TGameLoginUserInfo& player) { return grow(player); });
 }
 
 void ForageService::install(GameTestServer& server) {

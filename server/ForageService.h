@@ -3,7 +3,12 @@
 // day's purchases and the player's ingots last, each one dearer. Over a
 // player world it spends the run's one wallet, and sells military orders
 // (buy type 0, goods 70004) by the same rules, kOrdersPerPurchase a time.
+// It also grows the world's orders and forage on the world's clock and
+// answers the client's growth refresh (GoodsAutoIncrease) with them.
 #pragma once
+#include <ctime>
+#include <functional>
+
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 
@@ -28,9 +33,14 @@ class ForageService {
     int priceStep = 10;
   };
 
+  // Seconds of real time; tests set their own.
+  using Clock = std::function<long long()>;
+
   explicit ForageService(const Stock& stock) : m_stock(stock) {}
   // Over the world's player: its forage, ingots and the day's purchases.
-  explicit ForageService(PlayerWorld& world) : m_world(&world) {}
+  explicit ForageService(
+      PlayerWorld& world, Clock clock = [] { return static_cast<long long>(std::time(nullptr)); })
+      : m_world(&world), m_clock(std::move(clock)) {}
   // The stock a login reply gives the player.
   static Stock stockOf(const GameSvrClientProto::TUserLoginRsp& login);
 
@@ -38,6 +48,14 @@ class ForageService {
   // world the military orders' too (other buy types keep their default
   // reply); the service must outlive the run.
   void install(GameTestServer& server);
+  // Over a world: answers GoodsAutoIncrease with the world's goods, grown
+  // first by what the world's clock makes due, up to the caps of the
+  // player's level (the client's level table).
+  void installGrowth(GameTestServer& server);
+  GameSvrClientProto::TGoodsAutoIncreaseRsp grow();
+  // The caps of a level: orders, forage (30 and 20 for a level without a row).
+  static int ordersCap(int level);
+  static int forageCap(int level);
   ShopSvrClientProto::TCommonBuyRsp buy();
   // Over a world only.
   ShopSvrClientProto::TCommonBuyRsp buyOrders();
@@ -49,8 +67,16 @@ class ForageService {
   static ShopSvrClientProto::TCommonBuyRsp buyForage(GameSvrClientProto::TGameLoginUserInfo& player);
   static ShopSvrClientProto::TCommonBuyRsp buyOrders(GameSvrClientProto::TGameLoginUserInfo& player);
 
+  // The world's clock: its first server stamp, run on by the real seconds
+  // since then.
+  long long worldNow(const GameSvrClientProto::TGameLoginUserInfo& player);
+  GameSvrClientProto::TGoodsAutoIncreaseRsp grow(GameSvrClientProto::TGameLoginUserInfo& player);
+
   Stock m_stock;
   PlayerWorld* m_world = nullptr;
+  Clock m_clock;
+  bool m_clockStarted = false;
+  long long m_stampAtStart = 0, m_clockAtStart = 0;
 };
 
 }  // namespace zeltest

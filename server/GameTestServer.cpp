@@ -37,6 +37,7 @@ const int kBroadcastId = msg::Broadcast::kId;
 const int kPollMs = 10;
 const size_t kReadChunk = 4096;
 const size_t kWriteChunk = 64 * 1024;
+const size_t kMaxPacketLength = 65535;
 
 uint16_t be16(const unsigned char* p) { return uint16_t((p[0] << 8) | p[1]); }
 uint32_t be32(const unsigned char* p) {
@@ -129,6 +130,9 @@ std::vector<unsigned char> frameGamePacket(const GamePacket& p, const std::strin
   }
   std::vector<unsigned char> out;
   size_t total = kFixedCSHead + p.option.size() + body.size();
+  // The length field is 16 bits: a longer packet cannot be framed, and a
+  // wrapped length would break the stream for everything after it.
+  if (total > kMaxPacketLength) return out;
   put16(out, uint32_t(total));
   put16(out, p.reserved);
   put32(out, uint32_t(p.sequence));
@@ -269,6 +273,7 @@ void GameTestServer::stop() {
 void GameTestServer::closeConnectionLocked() {
   if (m_conn >= 0) ::close(m_conn);
   m_conn = -1;
+  m_connUin = 0;
   m_queued.clear();
   m_queuedSent = 0;
   m_changed.notify_all();
@@ -286,7 +291,30 @@ bool GameTestServer::sendOn(int fd, const std::vector<unsigned char>& bytes) {
   return true;
 }
 
-bool GameTestServer::push(const GamePacket& p) { return pushRaw(frameGamePacket(p, keyFor(p.uin))); }
+GamePacket GameTestServer::addressed(const GamePacket& p) const {
+  GamePacket out = p;
+  // A push names no account: it goes to the connected one, under its key
+  // (the server's own key is not the one that account deciphers with).
+  if (out.uin == 0) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    out.uin = m_connUin;
+  }
+  return out;
+}
+
+bool GameTestServer::push(const GamePacket& p) {
+  const GamePacket out = addressed(p);
+  std::vector<unsigned char> bytes = frameGamePacket(out, keyFor(out.uin));
+  if (bytes.empty()) return tooLong(out);
+  return pushRaw(bytes);
+}
+
+bool GameTestServer::tooLong(const GamePacket& p) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_errors.push_back("packet " + std::to_string(p.msgId) + " of " + std::to_string(p.payload.size()) +
+                     " payload bytes does not fit a packet; not sent");
+  return false;
+}
 
 bool GameTestServer::pushRaw(const std::vector<unsigned char>& bytes) {
   std::lock_guard<std::mutex> guard(m_lock);
@@ -303,7 +331,9 @@ bool GameTestServer::sendOrQueueLocked(int fd, const std::vector<unsigned char>&
 bool GameTestServer::pushBurst(const std::vector<GamePacket>& packets) {
   std::vector<unsigned char> bytes;
   for (const GamePacket& p : packets) {
-    std::vector<unsigned char> one = frameGamePacket(p, keyFor(p.uin));
+    const GamePacket out = addressed(p);
+    std::vector<unsigned char> one = frameGamePacket(out, keyFor(out.uin));
+    if (one.empty()) return tooLong(out);
     bytes.insert(bytes.end(), one.begin(), one.end());
   }
   std::lock_guard<std::mutex> guard(m_lock);
@@ -487,6 +517,7 @@ void GameTestServer::handlePacket(int fd, const GamePacket& p) {
   {
     std::lock_guard<std::mutex> guard(m_lock);
     m_received.push_back(p);
+    if (p.uin != 0 && m_conn == fd) m_connUin = p.uin;
     auto it = m_handlers.find(p.msgId);
     if (it != m_handlers.end()) handler = it->second;
   }
@@ -507,9 +538,14 @@ void GameTestServer::handlePacket(int fd, const GamePacket& p) {
     r.sequence = p.sequence;
     r.msgSequence = p.sequence;
     r.uin = p.uin;
+    std::vector<unsigned char> bytes = frameGamePacket(r, keyFor(p.uin));
+    if (bytes.empty()) {
+      tooLong(r);
+      continue;
+    }
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_conn != fd) return;
-    sendOrQueueLocked(fd, frameGamePacket(r, keyFor(p.uin)));
+    sendOrQueueLocked(fd, bytes);
   }
   for (const Answered& listener : m_answered) listener(p, answers);
 }

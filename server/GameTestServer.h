@@ -62,6 +62,7 @@ int listenOnLoopback(uint16_t wanted, uint16_t& port);
 bool parseGamePacket(const std::vector<unsigned char>& bytes, const std::string& key, GamePacket& out,
                      std::string* error = nullptr);
 // Frames a packet; the body is enciphered with `key` when p.flags has bit 0.
+// Empty when the packet would be longer than its 16-bit length can say.
 std::vector<unsigned char> frameGamePacket(const GamePacket& p, const std::string& key);
 
 // The payload bytes of a generated structure written at the top level.
@@ -169,7 +170,8 @@ class GameTestServer {
   // A reply or push packet in the game server's framing: service 180,
   // enciphered with the session key when `encipher`.
   GamePacket reply(int msgId, const std::vector<unsigned char>& payload, bool encipher = true) const;
-  // Sends to the current connection; false without one.
+  // Sends to the current connection; false without one. A packet of no
+  // account (uin 0) goes to the account of the connection's requests.
   bool push(const GamePacket& p);
   bool pushRaw(const std::vector<unsigned char>& bytes);
   bool pushNotice(int notifyId);
@@ -227,6 +229,10 @@ class GameTestServer {
   bool sendOrQueueLocked(int fd, const std::vector<unsigned char>& bytes);
   void writeQueued(int fd);
   void closeConnectionLocked();
+  // Records a packet too long to frame; false.
+  bool tooLong(const GamePacket& p);
+  // The packet addressed to the connected account when it names none.
+  GamePacket addressed(const GamePacket& p) const;
   // The body key of a packet of `uin`, and its option ("" for any).
   std::string keyFor(uint32_t uin, std::string* option = nullptr) const;
 
@@ -243,6 +249,7 @@ class GameTestServer {
   mutable std::mutex m_lock;
   mutable std::condition_variable m_changed;
   int m_conn = -1;
+  uint32_t m_connUin = 0;  // the account of the connection's requests
   std::map<int, Handler> m_handlers;
   std::vector<Answered> m_answered;
   std::set<int> m_served;  // ids given to services with on()

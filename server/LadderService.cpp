@@ -189,9 +189,13 @@ void LadderService::install(GameTestServer& server) {
     const int mine = rankOf(u.iUin);
     if (req.iFightSource != 0 && m_friends) return friendFight(*srv, req, u);
     if (req.iFightSource != 0) {
-      // A friend fight: its flag, the fight, no rank changes.
+      // A friend fight: its flag, the fight, no rank changes; the
+      // figures the client takes are the world's.
       rsp.stFightSequence = fight.reply.stFightSequence;
       rsp.iReqType = 1;
+      rsp.iSilverBalance = u.iSilverBalance;
+      rsp.iPrestigeCount = u.iPrestigeCount;
+      rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
       out.push_back(srv->reply(msg::PvpBattle::kId, wyzPayload(rsp)));
       return out;
     }

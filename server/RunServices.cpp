@@ -66,6 +66,8 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   // The forage and orders purchases (18095) go through the ladder's
   // handler of that id, which also sells the attempts.
   m_ladder.setFight(fight);
+  // The growth of orders and forage on the world's clock.
+  m_forage.installGrowth(server);
   // Friend fights and formations are the ladder's, over the run's friends.
   m_ladder.setFriendBook(&m_friendBook);
   m_ladder.install(server);

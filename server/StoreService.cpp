@@ -418,8 +418,13 @@ S::TBuyShopGoodsRsp StoreService::receive(const S::TBuyShopGoodsReq& req, G::TGa
   const G::TShopGoodsInfo g = it->stShopGoodsInfo;
   m_inbox.erase(it);
   if (g.iGoodsType == 4) addHeld(u, g.iGoods, g.iNum);
-  if (g.iGoodsType == 5)
-    if (int* b = storeBalance(u, g.iGoods)) *b += g.iNum;
+  if (g.iGoodsType == 5) {
+    // A currency gift's receipt carries the balance it leaves.
+    if (int* b = storeBalance(u, g.iGoods)) {
+      *b += g.iNum;
+      rsp.iLeftCurrency = *b;
+    }
+  }
   rsp.iNum = g.iNum;
   return rsp;
 }

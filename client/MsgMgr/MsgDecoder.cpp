@@ -97,8 +97,11 @@ void MsgDecoder::decodePackages(const unsigned char* bytes, int length, std::vec
     csHead.Decode(reader);
     if (csHead.flags & kCSHeadFlagEncrypted) {
       const std::string& key = TicketsProtocol::tickets.sessionKey;
+      // The id lies in the enciphered part: the head's sequence (a reply
+      // carries its request's, a push 0) and length are what is known.
       if (key.size() < size_t(kSessionKeyLength)) {
-        log(kDecoderLogTag, "enciphered packet before a session key is held; dropped");
+        log(kDecoderLogTag, "enciphered packet (sequence %d, %d bytes) before a session key is held; dropped",
+            int(csHead.sequence), length + 2);
         return;
       }
       CCrypt crypt;
@@ -107,7 +110,8 @@ void MsgDecoder::decodePackages(const unsigned char* bytes, int length, std::vec
       int cipherLength = reader.available();
       int plainLength = cipherLength;
       if (!crypt.Decrypt(reader.data + reader.position, cipherLength, m_scratch.data(), plainLength)) {
-        log(kDecoderLogTag, "packet does not decipher; dropped");
+        log(kDecoderLogTag, "packet (sequence %d, account %u, %d bytes) does not decipher; dropped",
+            int(csHead.sequence), unsigned(csHead.uin), length + 2);
         return;
       }
       reader.reSetReaderData(m_scratch.data(), plainLength);
@@ -117,7 +121,10 @@ void MsgDecoder::decodePackages(const unsigned char* bytes, int length, std::vec
     reader.readShort();  // body length: not used
     msgId = msgHead.msgId;
     const ReplyEntry* entry = findReply(msgId);
-    if (!entry) return;
+    if (!entry) {
+      log(kDecoderLogTag, "packet %d is no reply this client reads; dropped", msgId);
+      return;
+    }
     if (msgId == kMsgIdGameLogin) Common::sDialogID = csHead.dialogId;
     std::unique_ptr<oyb::WyzStructBase> reply(entry->parse ? entry->parse(reader) : nullptr);
     output.emplace_back(msgId, nullptr);

@@ -1,10 +1,16 @@
 // The local server's forage purchase: what it sells while the day's
 // purchases and the ingots last, what it refuses, and the stock a login
-// reply gives; and the fixture fights' replies around the fight.
+// reply gives; the fixture fights' replies around the fight; and the growth
+// of orders and forage on the world's clock.
 #include <gtest/gtest.h>
 
+#include "LocalWire.h"
+#include "client/Protocol/GameSvrClientReq.h"
+#include "client/Protocol/Messages.h"
 #include "server/FightFixtures.h"
 #include "server/ForageService.h"
+#include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
 
 namespace zeltest {
 namespace {
@@ -117,6 +123,77 @@ TEST(FightFixtures, LadderRepliesCarryTheFightTheRewardsAndTheRanks) {
   EXPECT_NE(why.find("no ladder part"), std::string::npos) << why;
   EXPECT_FALSE(ladderFixtureReply("nothing-of-that-name", l, &why));
   EXPECT_NE(why.find("no fixture fight"), std::string::npos) << why;
+}
+
+}  // namespace
+}  // namespace zeltest
+
+namespace zeltest {
+namespace {
+
+// Level 10 of the demo's level table: caps of 35 orders and 50 forage.
+GameSvrClientProto::TGameLoginUserInfo growingPlayer(int stamp) {
+  GameSvrClientProto::TGameLoginUserInfo u;
+  u.iUin = 10001;
+  u.iLevel = 10;
+  GameSvrClientProto::TAutoIncreaseGoods& g = u.stAutoIncreaseGoods;
+  g.iMilitaryOrders = 28;
+  g.iMilitaryOrdersUpdateTime = stamp;
+  g.iMilitaryOrderAddTime = 600;
+  g.iForage = 45;
+  g.iForageUpdateTime = stamp;
+  g.iForageAddTime = 300;
+  g.iServerTimeStamp = stamp;
+  return u;
+}
+
+// The growth refresh is answered from the world, grown on the world's
+// clock (its first stamp run on by real seconds) up to the level's caps:
+// never the bare default, whose zeros the client would store.
+TEST(ForageService, TheGrowthRefreshAnswersTheWorldsGoodsGrownOnItsClock) {
+  const int stamp = 1767607200;
+  EXPECT_EQ(ForageService::ordersCap(10), 35);
+  EXPECT_EQ(ForageService::forageCap(10), 50);
+  struct Case {
+    const char* name;
+    long long elapsed;
+    int orders, ordersUpdate, forage, forageUpdate;
+  } cases[] = {
+      {"nothing due", 299, 28, stamp, 45, stamp},
+      {"one order, two forage", 650, 29, stamp + 600, 47, stamp + 600},
+      {"long away: at the caps", 100000, 35, stamp + 100000, 50, stamp + 100000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerWorld world(growingPlayer(stamp));
+    long long clock = 5000;
+    ForageService forage(world, [&clock] { return clock; });
+    GameTestServer server;
+    forage.installGrowth(server);
+    ASSERT_TRUE(server.start());
+    LocalWire wire(server, 10001);
+    GameSvrClientProto::TGoodsAutoIncreaseReq req;
+    req.iUin = 10001;
+    GameSvrClientProto::TGoodsAutoIncreaseRsp first;
+    ASSERT_TRUE(wire.ask(msg::GoodsAutoIncrease::kId, req, first));
+    EXPECT_EQ(first.stAutoIncreaseGoods.iMilitaryOrders, 28);
+    clock += c.elapsed;
+    GameSvrClientProto::TGoodsAutoIncreaseRsp rsp;
+    ASSERT_TRUE(wire.ask(msg::GoodsAutoIncrease::kId, req, rsp));
+    EXPECT_EQ(rsp.iReturn, 0);
+    const GameSvrClientProto::TAutoIncreaseGoods& g = rsp.stAutoIncreaseGoods;
+    EXPECT_EQ(g.iMilitaryOrders, c.orders);
+    EXPECT_EQ(g.iMilitaryOrdersUpdateTime, c.ordersUpdate);
+    EXPECT_EQ(g.iForage, c.forage);
+    EXPECT_EQ(g.iForageUpdateTime, c.forageUpdate);
+    EXPECT_EQ(g.iServerTimeStamp, stamp + c.elapsed);
+    EXPECT_EQ(g.iMilitaryOrderAddTime, 600);
+    // The world holds what the reply says.
+    const GameSvrClientProto::TAutoIncreaseGoods held = world.player().stAutoIncreaseGoods;
+    EXPECT_EQ(held.iMilitaryOrders, g.iMilitaryOrders);
+    EXPECT_EQ(held.iForage, g.iForage);
+    EXPECT_TRUE(server.defaultAnswers().empty());
+  }
 }
 
 }  // namespace

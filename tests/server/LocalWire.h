@@ -21,8 +21,10 @@ namespace zeltest {
 // enciphered under the server's key.
 class LocalWire {
  public:
-  LocalWire(GameTestServer& server, uint32_t uin)
-      : m_server(server), m_uin(uin), m_fd(connectToLoopback(server.port())) {}
+  LocalWire(GameTestServer& server, uint32_t uin) : LocalWire(server, uin, server.options().sessionKey, "") {}
+  // An account the safe login gave keys: its body key and option.
+  LocalWire(GameTestServer& server, uint32_t uin, const std::string& key, const std::string& option)
+      : m_server(server), m_uin(uin), m_key(key), m_option(option), m_fd(connectToLoopback(server.port())) {}
   ~LocalWire() {
     if (m_fd >= 0) ::close(m_fd);
   }
@@ -35,7 +37,8 @@ class LocalWire {
     p.flags = directory ? 0 : 1;
     p.service = directory ? 181 : 180;
     p.payload = payload;
-    std::vector<unsigned char> bytes = frameGamePacket(p, m_server.options().sessionKey);
+    if (!directory) p.option = m_option;
+    std::vector<unsigned char> bytes = frameGamePacket(p, m_key);
     return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
   }
 
@@ -47,7 +50,8 @@ class LocalWire {
     p.flags = directory ? 0 : 1;
     p.service = directory ? 181 : 180;
     p.payload = wyzPayload(req);
-    const std::string key = m_server.options().sessionKey;
+    if (!directory) p.option = m_option;
+    const std::string& key = m_key;
     std::vector<unsigned char> bytes = frameGamePacket(p, key);
     if (::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != ssize_t(bytes.size()))
       return ::testing::AssertionFailure() << "request " << id << " not sent";
@@ -70,6 +74,15 @@ class LocalWire {
 
   // The packets of other ids that came while a reply was awaited.
   const std::vector<GamePacket>& pushes() const { return m_pushes; }
+
+  // The next packet the server sends, deciphered under this client's key.
+  ::testing::AssertionResult next(GamePacket& out) {
+    std::vector<unsigned char> in;
+    if (!readPacket(in)) return ::testing::AssertionFailure() << "nothing arrived";
+    std::string why;
+    if (!parseGamePacket(in, m_key, out, &why)) return ::testing::AssertionFailure() << why;
+    return ::testing::AssertionSuccess();
+  }
 
  private:
   // One whole packet; bytes past it stay for the next.
@@ -94,6 +107,8 @@ class LocalWire {
 
   GameTestServer& m_server;
   uint32_t m_uin;
+  std::string m_key;
+  std::string m_option;
   int m_fd;
   std::vector<unsigned char> m_buffer;
   std::vector<GamePacket> m_pushes;

@@ -7,6 +7,7 @@
 
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
+#include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/WyzStream.h"
@@ -168,6 +169,20 @@ TEST_F(OneWallet, ThreeServicesSpendAndFillTheSameWallet) {
   ASSERT_EQ(after.vecEquipmentInfo.size(), 1u);
   EXPECT_EQ(after.vecEquipmentInfo[0].iID, 8);
   EXPECT_EQ(after.vecEquipmentInfo[0].iEquipLevel, 2);
+}
+
+// The client's growth refresh is stored whole: the run answers it with the
+// world's goods, not the bare default's zeros.
+TEST_F(OneWallet, TheGrowthRefreshCarriesTheWorldsGoods) {
+  LocalWire wire(server, kRegistrationAccount);
+  G::TGoodsAutoIncreaseReq req;
+  req.iUin = kRegistrationAccount;
+  G::TGoodsAutoIncreaseRsp rsp;
+  ASSERT_TRUE(wire.ask(msg::GoodsAutoIncrease::kId, req, rsp));
+  EXPECT_EQ(rsp.iReturn, 0);
+  EXPECT_EQ(rsp.stAutoIncreaseGoods.iForage, 5);
+  EXPECT_EQ(rsp.stAutoIncreaseGoods.iForage, login(wire).stAutoIncreaseGoods.iForage);
+  EXPECT_TRUE(server.defaultAnswers().empty());
 }
 
 // A request that the catalogue refuses is refused by the real service in

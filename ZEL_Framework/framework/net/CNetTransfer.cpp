@@ -73,6 +73,13 @@ void CWakeFd::raise() {
   (void)written;  // a full counter is readable all the same
 }
 
+void CWakeFd::drain() {
+  if (m_fd < 0) return;
+  uint64_t count = 0;
+  ssize_t got = ::read(m_fd, &count, sizeof count);
+  (void)got;  // nothing raised: EAGAIN
+}
+
 // ---------------------------------------------------------------- worker
 
 CNetTransferImp::CNetTransferImp(eProtocolType type)
@@ -91,7 +98,9 @@ CNetTransferImp::CNetTransferImp(eProtocolType type)
       m_transferRunning(false),
       m_recvRunning(false),
       m_recvHeld(false),
-      m_readySignal(nullptr) {
+      m_readySignal(nullptr),
+      m_queuedCount(0),
+      m_passCount(0) {
   std::memset(&m_peer, 0, sizeof m_peer);
   ++s_live;
 }
@@ -163,7 +172,9 @@ int CNetTransferImp::send(void const* data, int length) {
   b->attachBack(data, length, 0);
   std::lock_guard<CThreadSync> guard(m_sendSync);
   m_sendQueue.push_back(std::move(b));
+  ++m_queuedCount;
   m_sendSync.signal();
+  m_queued.raise();
   return length;
 }
 
@@ -243,6 +254,29 @@ void CNetTransferImp::pause(int ms) {
     return;
   }
   ::poll(&p, 1, ms);
+}
+
+void CNetTransferImp::sendPause(int ms) {
+  // A login's next request follows its answer within milliseconds; waiting
+  // out the whole pass would add up to its length to every step. What was
+  // queued before the pass took its buffer still waits its turn.
+  m_queued.drain();
+  const unsigned now = m_queuedCount.load();
+  const bool newer = now != m_passCount;
+  m_passCount = now;
+  if (newer) return;
+  pollfd p[2];
+  p[0].fd = m_wake.fd();
+  p[0].events = POLLIN;
+  p[0].revents = 0;
+  p[1].fd = m_queued.fd();  // a negative fd is left out by poll
+  p[1].events = POLLIN;
+  p[1].revents = 0;
+  if (p[0].fd < 0 && p[1].fd < 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  ::poll(p, 2, ms);
 }
 
 int CNetTransferImp::pollSocket(short events, int ms, short& revents) {
@@ -327,7 +361,7 @@ void CNetTransferImp::transferLoop() {
     // has nothing to send and is waited for at once.
     if (m_state == eSocketState::Connecting) continue;
     thread_transfer_send();
-    pause(kSendPassMs);
+    sendPause(kSendPassMs);
   }
 }
 
@@ -397,6 +431,7 @@ void CNetTransferImp::thread_transfer_send() {
   if (m_sendQueue.empty() || m_state != eSocketState::Connected || m_stopTransfer) return;
   std::unique_ptr<CBuffer> b = std::move(m_sendQueue.front());
   m_sendQueue.pop_front();
+  m_passCount = m_queuedCount.load();
   int e = 0;
   int sent = CNetSocket::send(b->getBuffer(), static_cast<unsigned int>(b->getLength()), 0, &e);
   if (sent == b->getLength()) return;

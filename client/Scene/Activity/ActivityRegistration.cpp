@@ -20,11 +20,7 @@ void openClientPage(const std::string& url, int title, int ret, bool transparent
 }
 
 bool installActivities() {
-  ModelFactory f;
-  f.create = []() -> Model* { return new ActivityModel(); };
-  f.destroy = [](Model* m) { delete static_cast<ActivityModel*>(m); };
-  f.typed = &modelAs<ActivityModel>;
-  ModelManager::setModelFactory(kModelActivity, f);
+  ModelManager::setModelFactory(kModelActivity, ModelFactory::of<ActivityModel>());
   MainPages::registerScreen(MainPages::SCREEN_ACTIVITY_LIST,
                             []() -> Component* { return new ActivityList(true); });
   SettingScene::setPageOpener(openClientPage);

@@ -13,10 +13,7 @@ namespace zelframe {
 namespace {
 
 bool installDailyTasks() {
-  ModelFactory f;
-  f.create = []() -> Model* { return new DailyTaskModel(); };
-  f.destroy = [](Model* m) { delete static_cast<DailyTaskModel*>(m); };
-  ModelManager::setModelFactory(kModelDailyTask, f);
+  ModelManager::setModelFactory(kModelDailyTask, ModelFactory::of<DailyTaskModel>());
   MainPages::registerDailyTask([] { return std::unique_ptr<DailyTaskControl>(new DailyTaskController()); });
   MainPages::registerScreen(MainPages::SCREEN_DAILY_TASK,
                             []() -> Component* { return new DailyTaskScene(); });

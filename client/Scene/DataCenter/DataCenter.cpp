@@ -1,5 +1,6 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 
+#include <utility>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -92,12 +93,21 @@ bool DataCenter::initFromLoginFile(const std::string& path) {
   } catch (const std::exception&) {
     return false;
   }
-  initDataCenter(rsp.stUserInfo);
+  initDataCenter(std::move(rsp.stUserInfo));
   return true;
 }
 
 void DataCenter::initDataCenter(gs::TGameLoginUserInfo& info) {
-  gameLoginUserInfo.reset(new gs::TGameLoginUserInfo(info));
+  initDataCenter(gs::TGameLoginUserInfo(info));
+}
+
+void DataCenter::initDataCenter(gs::TGameLoginUserInfo&& info) {
+  // The record it replaces leaves with the caller's reply, which is deleted
+  // after dispatch.
+  if (gameLoginUserInfo)
+    std::swap(*gameLoginUserInfo, info);
+  else
+    gameLoginUserInfo.reset(new gs::TGameLoginUserInfo(std::move(info)));
   gs::TGameLoginUserInfo& copy = *gameLoginUserInfo;
   modelManager = ModelManager::sharedInstance();
   updataMainInfo(&copy, copy.stAutoIncreaseGoods);

@@ -30,6 +30,9 @@ class DataCenter : public ZelObject {
   static unsigned int g_List_Owner_Name_fontColor;
 
   void initDataCenter(gs::TGameLoginUserInfo& info);
+  // The same from a decoded reply the caller no longer needs: its record is
+  // taken over instead of copied.
+  void initDataCenter(gs::TGameLoginUserInfo&& info);
   // The login reply of a file (a TUserLoginRsp as the game server writes
   // it), as the login hands it on; false when the file is none. The
   // development entries start from one.

@@ -21,11 +21,7 @@ const GameSvrClientProto::TFightSequence* dragonLastFight() {
 }
 
 bool installDragon() {
-  ModelFactory dragon;
-  dragon.create = []() -> Model* { return new DefendDragonModel(); };
-  dragon.destroy = [](Model* m) { delete static_cast<DefendDragonModel*>(m); };
-  dragon.typed = &modelAs<DefendDragonModel>;
-  ModelManager::setModelFactory(kModelDefendDragon, dragon);
+  ModelManager::setModelFactory(kModelDefendDragon, ModelFactory::of<DefendDragonModel>());
   FightRegistry::setSequenceSource(DRAGON_FIGHT_TYPE, &dragonLastFight);
   FightRegistry::setResultDialog(DRAGON_FIGHT_TYPE,
                                  [](StageModel*) -> StudioDialog* { return new DragonResultScene(); });

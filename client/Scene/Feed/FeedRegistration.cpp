@@ -7,10 +7,7 @@ namespace zelframe {
 namespace {
 
 bool installFeeds() {
-  ModelFactory f;
-  f.create = []() -> Model* { return new FeedModel(); };
-  f.destroy = [](Model* m) { delete static_cast<FeedModel*>(m); };
-  ModelManager::setModelFactory(kModelFeed, f);
+  ModelManager::setModelFactory(kModelFeed, ModelFactory::of<FeedModel>());
   return true;
 }
 

@@ -25,6 +25,8 @@ namespace V = VKFriendBean;
 
 const char* const kFriendLogTag = "FriendControler";
 const size_t kFriendErrorMax = 63;
+// The fight reply's goods (optional).
+const int kBattleTagGoods = 10;
 const char* const kListErrorFormat = "服务器返回错误 = %d";
 const char* const kEditErrorFormat = "服务器返回错误码=%d";
 const char* const kFightErrorFormat = "服务器返回错误码 = %d";
@@ -211,8 +213,11 @@ bool FriendControler::parseFriendBattle(gs::TPVPBattleRsp* rsp) {
   main.iSilverBalance = rsp->iSilverBalance;
   main.iPrestigeCount = rsp->iPrestigeCount;
   dc->mainCityDataSource.notifyObservers(nullptr);
-  main.tAutoIncreaseGoods.iMilitaryOrders = rsp->stAutoIncreaseGoods.iMilitaryOrders;
-  dc->mainCityDataSource.notifyObservers(nullptr);
+  // Without tag 10 the orders held stay: its default's 0 is no figure.
+  if (rsp->received(kBattleTagGoods)) {
+    main.tAutoIncreaseGoods.iMilitaryOrders = rsp->stAutoIncreaseGoods.iMilitaryOrders;
+    dc->mainCityDataSource.notifyObservers(nullptr);
+  }
   notifyFriendModel(FriendModel::kNotifyFightReady);
   return true;
 }

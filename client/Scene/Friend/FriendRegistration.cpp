@@ -19,11 +19,7 @@ void ladderAddFriend(const char* gbkName) {
 }
 
 bool installFriends() {
-  ModelFactory f;
-  f.create = []() -> Model* { return new FriendModel(); };
-  f.destroy = [](Model* m) { delete static_cast<FriendModel*>(m); };
-  f.typed = &modelAs<FriendModel>;
-  ModelManager::setModelFactory(kModelFriend, f);
+  ModelManager::setModelFactory(kModelFriend, ModelFactory::of<FriendModel>());
   LadderFriends::setAddFriendRequest(ladderAddFriend);
   return true;
 }

@@ -13,10 +13,7 @@ namespace zelframe {
 namespace {
 
 bool installGiftBags() {
-  ModelFactory f;
-  f.create = []() -> Model* { return new GiftBagModel(); };
-  f.destroy = [](Model* m) { delete static_cast<GiftBagModel*>(m); };
-  ModelManager::setModelFactory(kModelGiftBag, f);
+  ModelManager::setModelFactory(kModelGiftBag, ModelFactory::of<GiftBagModel>());
   MainPages::registerGiftBag([] { return std::unique_ptr<GiftBagControl>(new GiftBagController()); });
   MainPages::registerScreen(MainPages::SCREEN_GIFT_BAG, []() -> Component* { return new GiftBagScene(); });
   MainCityScene::featureHooks().giftBagCanReceive = [] {

@@ -87,11 +87,7 @@ bool formationHasHeroAt(int row, int column) {
 }
 
 void installFormations() {
-  ModelFactory f;
-  f.create = []() -> Model* { return new GroupModel(); };
-  f.destroy = [](Model* m) { delete static_cast<GroupModel*>(m); };
-  f.typed = &modelAs<GroupModel>;
-  ModelManager::setModelFactory(kModelGroup, f);
+  ModelManager::setModelFactory(kModelGroup, ModelFactory::of<GroupModel>());
   LordModel::setItemClassLookup(&formationItemClass);
   LordWornLookup worn;
   worn.equipByInstance = &lordWornEquip;

@@ -56,11 +56,7 @@ Component* makeHeroesEntry() {
 }  // namespace
 
 void installHeroPages() {
-  ModelFactory items;
-  items.create = []() -> Model* { return new ItemsModel(); };
-  items.destroy = [](Model* m) { delete static_cast<ItemsModel*>(m); };
-  items.typed = &modelAs<ItemsModel>;
-  ModelManager::setModelFactory(kModelItems, items);
+  ModelManager::setModelFactory(kModelItems, ModelFactory::of<ItemsModel>());
   MainPages::registerPage(ENTRY_HERO, []() -> StudioWindow* { return new HerosScene(); });
   registerNamedFirstScene("heroes", &makeHeroesEntry);
 }

@@ -14,11 +14,7 @@ namespace {
 
 template <typename M>
 void registerModel(ModelSlot slot) {
-  ModelFactory f;
-  f.create = []() -> Model* { return new M(); };
-  f.destroy = [](Model* m) { delete static_cast<M*>(m); };
-  f.typed = &modelAs<M>;
-  ModelManager::setModelFactory(slot, f);
+  ModelManager::setModelFactory(slot, ModelFactory::of<M>());
 }
 
 }  // namespace

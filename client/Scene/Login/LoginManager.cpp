@@ -365,16 +365,21 @@ void LoginManager::parseGameLogin(void* msg) {
   if (!rsp) return;
   CommunicationMgr* c = comm();
   const bool replay = c && c->isReconnecting();
-  GameSvrClientProto::TGameLoginUserInfo& user = rsp->stUserInfo;
   log(kLoginLogTag, "game login answered: %d (%s)%s", int(rsp->iReturn),
       GameSvrClientProto::etos(GameSvrClientProto::E_SVR_RET(rsp->iReturn)).c_str(),
       replay ? ", a replay" : "");
   zelReachMilestone(kGameLoginMilestone);
   // Only a first login that brings a player (or asks for a lord) fills the
   // data centre: a failed reply carries nothing, and a replay keeps what the
-  // main screen shows.
-  if (!replay && (rsp->iReturn == kResultSucc || rsp->iReturn == kResultNeedInitName))
-    DataCenter::sharedDataCenter()->initDataCenter(user);
+  // main screen shows. The reply is deleted after dispatch, so the data
+  // centre takes its record over and the rest reads it there.
+  GameSvrClientProto::TGameLoginUserInfo* userInfo = &rsp->stUserInfo;
+  if (!replay && (rsp->iReturn == kResultSucc || rsp->iReturn == kResultNeedInitName)) {
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    dc->initDataCenter(std::move(rsp->stUserInfo));
+    userInfo = dc->getGameLoginUserInfo();
+  }
+  GameSvrClientProto::TGameLoginUserInfo& user = *userInfo;
   switch (rsp->iReturn) {
     case kResultSucc: {
       RefreshTimer::resetStartTime(user.stAutoIncreaseGoods.iServerTimeStamp);

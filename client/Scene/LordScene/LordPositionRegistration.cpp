@@ -10,10 +10,7 @@ namespace zelframe {
 namespace {
 
 bool installLordPositions() {
-  ModelFactory f;
-  f.create = []() -> Model* { return new LordPositionModel(); };
-  f.destroy = [](Model* m) { delete static_cast<LordPositionModel*>(m); };
-  ModelManager::setModelFactory(kModelLordPosition, f);
+  ModelManager::setModelFactory(kModelLordPosition, ModelFactory::of<LordPositionModel>());
   lordPanelMakers().position = [](LordScene* s) -> StudioWindow* { return new LordScenePosition(s); };
   return true;
 }

@@ -30,10 +30,7 @@ class HaremBeautyArt : public BeautyArt {
 };
 
 bool installLord() {
-  ModelFactory harem;
-  harem.create = []() -> Model* { return new LordHaremModel(); };
-  harem.destroy = [](Model* m) { delete static_cast<LordHaremModel*>(m); };
-  ModelManager::setModelFactory(kModelLordHarem, harem);
+  ModelManager::setModelFactory(kModelLordHarem, ModelFactory::of<LordHaremModel>());
   static HaremBeautyArt art;
   BufferAnimation::setBeautyArt(&art);
   lordPanelMakers().palace = []() -> StudioWindow* { return new LordScenePalace(); };

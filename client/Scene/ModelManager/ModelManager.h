@@ -63,11 +63,25 @@ struct ModelFactory {
   // The model as the class its slot's getter answers (modelAs<M>); without
   // it that getter answers null and only getModel reaches the model.
   void* (*typed)(Model*) = nullptr;
+
+  // The factory of a model class made with new and freed with delete.
+  template <class M>
+  static ModelFactory of(void (*check)(Model*, float dt) = nullptr);
 };
 
 template <class M>
 void* modelAs(Model* model) {
   return static_cast<M*>(model);
+}
+
+template <class M>
+ModelFactory ModelFactory::of(void (*check)(Model*, float dt)) {
+  ModelFactory f;
+  f.create = []() -> Model* { return new M(); };
+  f.destroy = [](Model* m) { delete static_cast<M*>(m); };
+  f.check = check;
+  f.typed = &modelAs<M>;
+  return f;
 }
 
 class ModelManager : public ZelNode {

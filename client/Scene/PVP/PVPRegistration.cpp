@@ -8,16 +8,8 @@ namespace zelframe {
 namespace {
 
 bool installLadderModels() {
-  ModelFactory pvp;
-  pvp.create = []() -> Model* { return new PVPModel(); };
-  pvp.destroy = [](Model* m) { delete static_cast<PVPModel*>(m); };
-  pvp.typed = &modelAs<PVPModel>;
-  ModelManager::setModelFactory(kModelPvp, pvp);
-  ModelFactory gifts;
-  gifts.create = []() -> Model* { return new PVPGiftModel(); };
-  gifts.destroy = [](Model* m) { delete static_cast<PVPGiftModel*>(m); };
-  gifts.typed = &modelAs<PVPGiftModel>;
-  ModelManager::setModelFactory(kModelPvpGift, gifts);
+  ModelManager::setModelFactory(kModelPvp, ModelFactory::of<PVPModel>());
+  ModelManager::setModelFactory(kModelPvpGift, ModelFactory::of<PVPGiftModel>());
   return true;
 }
 

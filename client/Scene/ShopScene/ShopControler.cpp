@@ -406,15 +406,8 @@ void ShopControler::parseBuyShopGoodsItem(ShopSvrClientProto::TBuyShopGoodsRsp* 
   DataCenter* dc = DataCenter::sharedDataCenter();
   if (good.iGoodsType == kGoodsItem) tableToast(kTextBought);
   if (rsp->iLeftCurrency >= 0) {
-    MainData& main = dc->mainCityDataSource.getData();
-    switch (good.iCurryType) {
-      case kCurrencySilver: main.iSilverBalance = rsp->iLeftCurrency; break;
-      case kCurrencyIngots: main.iIngotLeftAmount = rsp->iLeftCurrency; break;
-      case kCurrencyForage: main.tAutoIncreaseGoods.iForage = rsp->iLeftCurrency; break;
-      case kCurrencyMilitaryOrders: main.tAutoIncreaseGoods.iMilitaryOrders = rsp->iLeftCurrency; break;
-      case kCurrencyExperience: main.iExperienceValue = rsp->iLeftCurrency; break;
-      default: break;
-    }
+    if (int* held = heldCurrency(dc->mainCityDataSource.getData(), good.iCurryType))
+      *held = rsp->iLeftCurrency;
     dc->mainCityDataSource.notifyObservers(nullptr);
   }
   if (good.iGoodsType == kGoodsItem) {

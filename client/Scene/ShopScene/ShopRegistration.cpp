@@ -34,17 +34,10 @@ void openShopGiftPack(ShopControler& controler, TShopPara& record) {
 }
 
 bool installShop() {
-  ModelFactory f;
-  f.create = []() -> Model* { return new ShopModel(); };
-  f.destroy = [](Model* m) { delete static_cast<ShopModel*>(m); };
-  f.typed = &modelAs<ShopModel>;
-  ModelManager::setModelFactory(kModelShop, f);
-  ModelFactory hire;
-  hire.create = []() -> Model* { return new HireModel(); };
-  hire.destroy = [](Model* m) { delete static_cast<HireModel*>(m); };
-  hire.typed = &modelAs<HireModel>;
-  hire.check = [](Model* m, float dt) { static_cast<HireModel*>(m)->hireCheckSchedule(dt); };
-  ModelManager::setModelFactory(kModelHire, hire);
+  ModelManager::setModelFactory(kModelShop, ModelFactory::of<ShopModel>());
+  ModelManager::setModelFactory(kModelHire, ModelFactory::of<HireModel>([](Model* m, float dt) {
+                                  static_cast<HireModel*>(m)->hireCheckSchedule(dt);
+                                }));
   ShopControler::setGiftPackOpener(openShopGiftPack);
   MainPages::registerPage(ENTRY_SHOP, []() -> StudioWindow* { return new ShopScene(); });
   return true;

@@ -29,15 +29,10 @@ void setTerritoryMapPosition(StudioWindow* scene, int x, int y) {
 }
 
 bool installTerritoryModel() {
-  ModelFactory f;
-  f.create = []() -> Model* { return new TerritoryModel(); };
-  f.destroy = [](Model* m) { delete static_cast<TerritoryModel*>(m); };
-  ModelManager::setModelFactory(kModelTerritory, f);
-  ModelFactory honour;
-  honour.create = []() -> Model* { return new HonorModel(); };
-  honour.destroy = [](Model* m) { delete static_cast<HonorModel*>(m); };
-  honour.check = [](Model* m, float dt) { static_cast<HonorModel*>(m)->honorCheckTime(dt); };
-  ModelManager::setModelFactory(kModelHonor, honour);
+  ModelManager::setModelFactory(kModelTerritory, ModelFactory::of<TerritoryModel>());
+  ModelManager::setModelFactory(kModelHonor, ModelFactory::of<HonorModel>([](Model* m, float dt) {
+                                  static_cast<HonorModel*>(m)->honorCheckTime(dt);
+                                }));
   GuideFeatureHooks& hooks = GuideCenter::featureHooks();
   hooks.mineCityCount = &mineCityCount;
   hooks.setTerritoryMapPosition = &setTerritoryMapPosition;

@@ -19,11 +19,7 @@ bool installStore() {
   path.showTips = &PropsListController::showTips;
   path.showItemList = &PropsListController::showItemList;
   setRewardPath(path);
-  ModelFactory inbox;
-  inbox.create = []() -> Model* { return new InboxModel(); };
-  inbox.destroy = [](Model* m) { delete static_cast<InboxModel*>(m); };
-  inbox.typed = &modelAs<InboxModel>;
-  ModelManager::setModelFactory(kModelInbox, inbox);
+  ModelManager::setModelFactory(kModelInbox, ModelFactory::of<InboxModel>());
   // The tab comes after the page is made (the main screen opens it).
   MainPages::registerPage(ENTRY_BAG, []() -> StudioWindow* { return new StoreScene(STORE_TAB_NONE); });
   return true;

@@ -11,6 +11,7 @@
 #include "support/wyz/WyzTestBytes.h"
 #include "ReplyPackets.h"
 #include "ZEL_Framework/framework/util/CCrypt.h"
+#include "ZEL_Platform/platform/zelLogout.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "client/MsgMgr/Common.h"
 #include "client/Protocol/CBytesStream.h"
@@ -325,6 +326,41 @@ TEST_F(Decoding, EncipheredPacketsNeedTheSessionKey) {
   d.input(p.data(), int(p.size()));
   d.decode(out_);
   EXPECT_EQ(out_.size(), 1u);
+}
+
+// A dropped reply must be traceable in the log: its id when the packet
+// shows it, else what the head tells (the sequence of the request it
+// answers, 0 for a push).
+TEST_F(Decoding, EveryDroppedPacketIsLoggedWithItsIdOrItsSequence) {
+  const int kSequence = 77;
+  Bytes truncated = zoneBody("cut");
+  truncated.resize(truncated.size() - 3);
+  struct Case {
+    const char* name;
+    Bytes packet;
+    std::string key;
+    const char* expected;
+  } cases[] = {
+      {"unknown id", packet(18002, hex("0C"), true, 7, kSequence), kKey, "packet 18002"},
+      {"broken body", packet(18101, truncated, true, 7, kSequence), kKey, "packet 18101"},
+      {"wrong key", packet(18101, zoneBody("a"), true, 7, kSequence), "fedcba9876543210", "sequence 77"},
+      {"no key yet", packet(18101, zoneBody("a"), true, 7, kSequence), "", "sequence 77"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> logged;
+    setLogHook([&logged](int, const char* tag, const char* text) {
+      if (std::string(tag).find("MsgDecoder") != std::string::npos) logged.push_back(text);
+    });
+    TicketsProtocol::tickets.sessionKey = c.key;
+    MsgDecoder d;
+    d.input(c.packet.data(), int(c.packet.size()));
+    d.decode(out_);
+    setLogHook(nullptr);
+    EXPECT_TRUE(out_.empty()) << c.name;
+    ASSERT_EQ(logged.size(), 1u) << c.name;
+    EXPECT_NE(logged[0].find(c.expected), std::string::npos) << c.name << ": " << logged[0];
+    EXPECT_NE(logged[0].find("dropped"), std::string::npos) << c.name << ": " << logged[0];
+  }
 }
 
 TEST_F(Decoding, PacketShorterThanItsHeadsYieldsNothing) {

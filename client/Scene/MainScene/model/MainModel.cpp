@@ -115,7 +115,12 @@ void TMainParam::updateData() {
   initOrdersTime =
       static_cast<uint64_t>(static_cast<int64_t>(d.tAutoIncreaseGoods.iMilitaryOrdersUpdateTime));
   initForageTime = static_cast<uint64_t>(static_cast<int64_t>(d.tAutoIncreaseGoods.iForageUpdateTime));
-  startTime = localNow();
+  // Restarting the estimate on a refresh without a new stamp would set the
+  // server time back, and every growth would look overdue at once.
+  if (startTime == 0 || d.tAutoIncreaseGoods.iServerTimeStamp != serverStampSeen) {
+    startTime = localNow();
+    serverStampSeen = d.tAutoIncreaseGoods.iServerTimeStamp;
+  }
   if (skeyStartTime == 0) skeyStartTime = startTime;
   const GameDBConfigProto::TLevel* row = DBSearcher::sharedInstance()->searchLevel(level);
   maxOrders = row ? row->iSpirit : kDefaultMaxOrders;
@@ -180,24 +185,28 @@ void MainModel::checkGoods(uint64_t now) {
   if (!p.tAutoIncreaseGoods) return;
   GameSvrClientProto::TAutoIncreaseGoods& g = *p.tAutoIncreaseGoods;
   uint64_t serverTime = now - p.startTime + static_cast<uint64_t>(static_cast<int64_t>(g.iServerTimeStamp));
+  // Growth is counted and stamped in server time only: a stamp of the local
+  // clock would differ from it by the clocks' offset, and a growth time
+  // ahead of the estimate (a fresh server stamp) is not overdue.
+  auto due = [serverTime](uint64_t since, int addTime) {
+    return static_cast<int64_t>(serverTime - since) > static_cast<int64_t>(addTime);
+  };
+  const int stamp = static_cast<int>(static_cast<uint32_t>(serverTime));
   bool sent = false;
   if (g.iForageUpdateTime >= 1 && g.iForage < p.maxForage) {
-    g.iForageUpdateTime = static_cast<int>(static_cast<uint32_t>(serverTime));
-    if (serverTime - p.initForageTime > static_cast<uint64_t>(static_cast<int64_t>(g.iForageAddTime))) {
+    g.iForageUpdateTime = stamp;
+    if (due(p.initForageTime, g.iForageAddTime)) {
       ++g.iForage;
-      p.initForageTime = now;
-      g.iForageUpdateTime = static_cast<int>(static_cast<uint32_t>(now));
+      p.initForageTime = serverTime;
       sendGoodsAutoIncreaseReq();
       sent = true;
     }
   }
   if (g.iMilitaryOrdersUpdateTime >= 1 && g.iMilitaryOrders < p.maxOrders) {
-    g.iMilitaryOrdersUpdateTime = static_cast<int>(static_cast<uint32_t>(serverTime));
-    if (serverTime - p.initOrdersTime >
-        static_cast<uint64_t>(static_cast<int64_t>(g.iMilitaryOrderAddTime))) {
+    g.iMilitaryOrdersUpdateTime = stamp;
+    if (due(p.initOrdersTime, g.iMilitaryOrderAddTime)) {
       ++g.iMilitaryOrders;
-      p.initOrdersTime = now;
-      g.iMilitaryOrdersUpdateTime = static_cast<int>(static_cast<uint32_t>(now));
+      p.initOrdersTime = serverTime;
       if (!sent) sendGoodsAutoIncreaseReq();
     }
   }

@@ -44,6 +44,9 @@ struct TMainParam {
   uint64_t initOrdersTime = 0;
   uint64_t initForageTime = 0;
   uint64_t startTime = 0;
+  // The server time stamp that startTime was taken with: a refresh carrying
+  // the same stamp keeps both, so the estimated server time runs on.
+  int serverStampSeen = 0;
   int iNowLeftIngotBuyPvpTimes = 0;
   int iNowIngotPvpTimesAmount = 0;
   int iNowLeftIngotBuyMOrdersTimes = 0;

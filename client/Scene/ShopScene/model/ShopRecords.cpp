@@ -1,6 +1,7 @@
 #include "client/Scene/ShopScene/model/ShopRecords.h"
 
 #include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataRecords.h"
 
 namespace zelframe {
 
@@ -101,6 +102,17 @@ void describeItemOnce(std::vector<GameSvrClientProto::TItemBriefCfgInfo>& cfgs, 
   c.iConition0 = mall.iConition0;
   c.iConition1 = mall.iConition1;
   cfgs.push_back(c);
+}
+
+int* heldCurrency(MainData& main, int currency) {
+  switch (currency) {
+    case kCurrencySilver: return &main.iSilverBalance;
+    case kCurrencyIngots: return &main.iIngotLeftAmount;
+    case kCurrencyForage: return &main.tAutoIncreaseGoods.iForage;
+    case kCurrencyMilitaryOrders: return &main.tAutoIncreaseGoods.iMilitaryOrders;
+    case kCurrencyExperience: return &main.iExperienceValue;
+    default: return nullptr;
+  }
 }
 
 }  // namespace zelframe

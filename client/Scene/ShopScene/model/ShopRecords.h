@@ -30,6 +30,11 @@ enum ShopCurrencyKind {
   kCurrencyExperience = 5,
 };
 
+struct MainData;
+// The main record's figure of a currency kind; null for a kind it does not
+// hold as a plain count.
+int* heldCurrency(MainData& main, int currency);
+
 // The washing item: never in the item list, counted in the lord's record.
 const int kWashItemId = 61000;
 

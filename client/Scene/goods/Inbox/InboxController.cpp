@@ -137,6 +137,13 @@ void InboxController::parseInboxReceivedMsg(void* msg) {
       held.iCount = gift.iNum;
       dc->itemsDataSource.addData({held}, true);
     }
+  } else if (gift.iGoodsType == kGoodsCurrency) {
+    // The wallet shows the gift at once: the balance the server holds now
+    // when the reply carries it, else the held one plus what was given.
+    if (int* held = heldCurrency(dc->mainCityDataSource.getData(), gift.iGoods)) {
+      *held = rsp->iLeftCurrency >= 0 ? rsp->iLeftCurrency : *held + rsp->iNum;
+      dc->mainCityDataSource.notifyObservers(nullptr);
+    }
   }
   dc->inboxDataSource.removeData(gift.iMallID);
   screenkit::toast("领取成功，请到仓库中查看礼包");

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -241,6 +242,37 @@ TEST_F(NetTransferTest, PendingConnectIsWaitedForWithoutASendPause) {
     ASSERT_TRUE(peer.accept());
   }
   EXPECT_LT(bestMs, 50);
+}
+
+// The pause after a send paces what was already queued; a message queued
+// after the send's pass (a login's next request, answering a reply) leaves
+// at once. Best of three, for a loaded machine.
+TEST_F(NetTransferTest, TheSendPausePacesTheQueueButNotANewMessage) {
+  using Clock = std::chrono::steady_clock;
+  auto msSince = [](Clock::time_point t0) {
+    return static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
+  };
+  long long newMs = 1000000, queuedMs = 1000000;
+  for (int i = 0; i < 3; ++i) {
+    LoopbackListener peer;
+    CNetTransfer t(zelframe::eProtocolTCP);
+    // Queued before the connection: both wait in the queue for the first pass.
+    t.send("a", 1);
+    t.send("b", 1);
+    t.connect(kLoopback, peer.port());
+    ASSERT_TRUE(peer.accept());
+    ASSERT_EQ("a", peer.readExactly(1));
+    auto t0 = Clock::now();
+    ASSERT_EQ("b", peer.readExactly(1));
+    queuedMs = std::min(queuedMs, msSince(t0));
+    t0 = Clock::now();
+    t.send("c", 1);
+    ASSERT_EQ("c", peer.readExactly(1));
+    newMs = std::min(newMs, msSince(t0));
+  }
+  EXPECT_GE(queuedMs, 60);
+  EXPECT_LT(newMs, 50);
 }
 
 TEST_F(NetTransferTest, ReceiveQueueStopsAtItsLimitAndLosesNothing) {

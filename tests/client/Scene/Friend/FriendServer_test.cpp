@@ -248,6 +248,22 @@ TEST_F(FriendServerTest, TooFewOrdersAskToBuyThemWithoutAToast) {
   EXPECT_EQ(player->player().iSilverBalance, 1000);
 }
 
+// A fight reply without its goods (tag 10, optional) leaves the held orders:
+// its default's 0 is no figure of the world.
+TEST_F(FriendServerTest, AFightReplyWithoutGoodsKeepsTheHeldOrders) {
+  start();
+  DataCenter::sharedDataCenter()->mainCityDataSource.getData().tAutoIncreaseGoods.iMilitaryOrders = 5;
+  gs::TPVPBattleRsp rsp;  // nothing received: no tag 10 either
+  rsp.iReturn = 0;
+  rsp.iReqType = FriendControler::kFriendRequestType;
+  rsp.iSilverBalance = 1200;
+  ASSERT_FALSE(rsp.received(10));
+  EXPECT_TRUE(controler->execute(msg::PvpBattle::kId, &rsp));
+  const MainData& main = DataCenter::sharedDataCenter()->mainCityDataSource.getData();
+  EXPECT_EQ(main.tAutoIncreaseGoods.iMilitaryOrders, 5);
+  EXPECT_EQ(main.iSilverBalance, 1200);
+}
+
 TEST_F(FriendServerTest, ArenaRepliesAreLeftToTheLadder) {
   start();
   gs::TPVPBattleRsp arena;

@@ -92,12 +92,69 @@ TEST_F(MainModelTest, TheRecordIsTakenAndPassedOnAtEveryNotification) {
   EXPECT_EQ(param().startTime, nowSecs());
   EXPECT_EQ(param().skeyStartTime, nowSecs());
   EXPECT_EQ(seen.ids, std::vector<int>{0});
-  // The session-key interval starts once, at the first refresh.
+  // The session-key interval starts once, at the first refresh; the
+  // server-time estimate restarts only with a new server stamp.
   clock.advance(5000);
   notifyWithId(DataCenter::sharedDataCenter()->mainCityDataSource, 2);
-  EXPECT_EQ(param().startTime, nowSecs());
+  EXPECT_EQ(param().startTime, nowSecs() - 5);
   EXPECT_EQ(param().skeyStartTime, nowSecs() - 5);
   EXPECT_EQ(seen.ids, (std::vector<int>{0, 2}));
+  mainRecord().tAutoIncreaseGoods.iServerTimeStamp = kServerStart + 5;
+  notifyWithId(DataCenter::sharedDataCenter()->mainCityDataSource, 3);
+  EXPECT_EQ(param().startTime, nowSecs());
+}
+
+// A refresh of the record (a fight's reply taking the orders it spent) must
+// not make growth due: the estimated server time runs on through it and a
+// local growth is stamped in server time, whatever the clocks' offset.
+// Else the orders and forage ran to their caps one unit a check.
+TEST_F(MainModelTest, ARefreshOfTheRecordMakesNoGrowthDue) {
+  struct Case {
+    const char* name;
+    int64_t serverAhead;  // seconds the server clock is ahead of the local one
+  } cases[] = {
+      {"clocks agree", 0},
+      {"server a year behind", -358LL * 86400},
+      {"server an hour ahead", 3600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int stamp = static_cast<int>(static_cast<int64_t>(nowSecs()) + c.serverAhead);
+    MainData d;
+    d.iLevel = 5;
+    d.tAutoIncreaseGoods.iMilitaryOrders = 28;
+    d.tAutoIncreaseGoods.iMilitaryOrdersUpdateTime = stamp;
+    d.tAutoIncreaseGoods.iMilitaryOrderAddTime = 600;
+    d.tAutoIncreaseGoods.iForage = 20;
+    d.tAutoIncreaseGoods.iForageUpdateTime = stamp;
+    d.tAutoIncreaseGoods.iForageAddTime = 600;
+    d.tAutoIncreaseGoods.iServerTimeStamp = stamp;
+    DataCenter::sharedDataCenter()->mainCityDataSource.setData(d);
+    game->sent.clear();
+    auto seconds = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        clock.advance(1000);
+        model->mainCheckSchedule(1.0f);
+      }
+    };
+    seconds(60);
+    // The fight spent one order; its reply refreshes the record.
+    MainData after = mainRecord();
+    after.tAutoIncreaseGoods.iMilitaryOrders = 27;
+    DataCenter::sharedDataCenter()->mainCityDataSource.setData(after);
+    seconds(30);
+    EXPECT_EQ(goods().iMilitaryOrders, 27);
+    EXPECT_EQ(goods().iForage, 20);
+    EXPECT_EQ(game->count(kMsgIdGoodsAutoIncrease), 0);
+    // A full growth time on, one unit each and one request.
+    seconds(600);
+    EXPECT_EQ(goods().iMilitaryOrders, 28);
+    EXPECT_EQ(goods().iForage, 21);
+    EXPECT_EQ(game->count(kMsgIdGoodsAutoIncrease), 1);
+    // The record's growth times are server times.
+    EXPECT_EQ(goods().iMilitaryOrdersUpdateTime, stamp + 690);
+    EXPECT_EQ(goods().iForageUpdateTime, stamp + 690);
+  }
 }
 
 TEST_F(MainModelTest, OrdersAndForageGrowOneUnitPerCheckWithOneRequest) {

@@ -74,6 +74,12 @@ class StoreServerTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
     RequestFixture::TearDown();
   }
   DataCenter* dc() { return DataCenter::sharedDataCenter(); }
+  // The server's inbox in the client's: its model.
+  InboxModel* listInbox() {
+    const ShopSvrClientProto::TGiftInboxListInfoRsp list = store->inbox(player->player());
+    dc()->inboxDataSource.updateData(list.vecGiftInboxInfo, static_cast<unsigned int>(list.iParam2));
+    return InboxModel::sharedModel();
+  }
   std::map<int, int> clientItems() { return countsOf(dc()->itemsDataSource.getData().vecItems); }
   std::map<int, int> serverItems() { return countsOf(player->player().vecItemInfo); }
   int clientCount(int id) { return clientItems()[id]; }
@@ -134,9 +140,7 @@ TEST_F(StoreServerTest, AKeyShortOfTheUseNamesTheKeyAndSendsNothing) {
 
 TEST_F(StoreServerTest, ReceivingOneOfTwoGiftsOfOneMallId) {
   InboxController inbox;
-  const ShopSvrClientProto::TGiftInboxListInfoRsp list = store->inbox(player->player());
-  dc()->inboxDataSource.updateData(list.vecGiftInboxInfo, static_cast<unsigned int>(list.iParam2));
-  InboxModel* model = InboxModel::sharedModel();
+  InboxModel* model = listInbox();
   ASSERT_NE(model, nullptr);
   ASSERT_EQ(model->getInboxParamList()->size(), 4u);
   inbox.sendInboxReceivedMsg(StoreService::kTwinMall);
@@ -151,6 +155,19 @@ TEST_F(StoreServerTest, ReceivingOneOfTwoGiftsOfOneMallId) {
   ASSERT_TRUE(pumpUntil([&] { return model->getInboxParamList()->size() == 2u; }));
   expectAgreement();
   EXPECT_EQ(store->inbox(player->player()).vecGiftInboxInfo.size(), 2u);
+}
+
+// A gift of silver is in the wallet as soon as its row goes, as the world
+// holds it: not only after the next reply that carries the balance.
+TEST_F(StoreServerTest, AReceivedSilverGiftIsInTheWalletAtOnce) {
+  InboxController inbox;
+  InboxModel* model = listInbox();
+  ASSERT_NE(model, nullptr);
+  const size_t rows = model->getInboxParamList()->size();
+  inbox.sendInboxReceivedMsg(StoreService::kSilverMall);
+  ASSERT_TRUE(pumpUntil([&] { return model->getInboxParamList()->size() == rows - 1; }));
+  EXPECT_EQ(dc()->mainCityDataSource.getData().iSilverBalance, 200 + 1000);  // held + the gift
+  expectAgreement();
 }
 
 }  // namespace

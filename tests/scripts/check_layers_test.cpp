@@ -1,0 +1,88 @@
+// scripts/check-layers over small trees of its own: the includes and the
+// link dependencies of two layers, each either way round.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "support/fs/TestDir.h"
+
+namespace {
+
+void put(const std::string& root, const std::string& rel, const std::string& text) {
+  std::string path = root + "/" + rel;
+  for (size_t at = path.find('/', root.size()); at != std::string::npos; at = path.find('/', at + 1))
+    ::mkdir(path.substr(0, at).c_str(), 0755);
+  std::ofstream(path) << text;
+}
+
+struct Result {
+  int status;
+  std::string out;
+};
+
+Result checkLayers(const std::string& root) {
+  const char* src = std::getenv("ZEL_SOURCE_DIR");
+  std::string cmd = std::string(src ? src : ".") + "/scripts/check-layers --root '" + root + "' 2>&1";
+  Result r{-1, ""};
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 512> buf;
+  while (std::fgets(buf.data(), int(buf.size()), p)) r.out += buf.data();
+  int st = ::pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+struct Case {
+  const char* name;
+  const char* lowInclude;  // what low/a.cpp includes
+  const char* lowCmake;    // low's CMakeLists.txt
+  const char* highCmake;   // high's
+  bool passes;
+  const char* says;  // a piece of the fault line, when it fails
+};
+
+const Case kCases[] = {
+    {"DownwardIsFine", "low/a.h", "zel_library(low DIRS . DEPS Threads::Threads)\n",
+     "zel_library(high DIRS .\n  DEPS low\n  PRIVATE_DEPS ZLIB::ZLIB)\n", true, ""},
+    {"UpwardIncludeFails", "high/b.h", "zel_library(low DIRS .)\n", "zel_library(high DIRS . DEPS low)\n",
+     false, "low/a.cpp:1: low includes high/b.h of high"},
+    {"UpwardDepsFails", "low/a.h", "zel_library(low DIRS .\n  DEPS high)\n", "zel_library(high DIRS .)\n",
+     false, "low/CMakeLists.txt:1: low links high, which is not below it"},
+    {"UpwardPrivateDepsFails", "low/a.h", "zel_library(low DIRS . PRIVATE_DEPS ZLIB::ZLIB high)\n",
+     "zel_library(high DIRS .)\n", false, "low links high"},
+    {"UpwardTargetLinkFails", "low/a.h", "zel_library(low DIRS .)\ntarget_link_libraries(low PRIVATE high)\n",
+     "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:2: low links high"},
+    {"ACommentedLinkIsNone", "low/a.h", "zel_library(low DIRS .)\n# target_link_libraries(low high)\n",
+     "zel_library(high DIRS .)\n", true, ""},
+};
+
+class CheckLayers : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CheckLayers, RefusesWhatIsNotBelow) {
+  const Case& c = GetParam();
+  const std::string root = zeltest::testFile(c.name);
+  put(root, "docs/layers.md", "# Layers\n\n```\nlow   low\nhigh  high\n```\n");
+  put(root, "low/a.h", "#pragma once\n");
+  put(root, "low/a.cpp", std::string("#include \"") + c.lowInclude + "\"\n");
+  put(root, "low/CMakeLists.txt", c.lowCmake);
+  put(root, "high/b.h", "#pragma once\n#include \"low/a.h\"\n");
+  put(root, "high/CMakeLists.txt", c.highCmake);
+  ASSERT_EQ(0, std::system(("git -C '" + root + "' init -q 2>/dev/null").c_str()));
+  Result r = checkLayers(root);
+  EXPECT_EQ(c.passes ? 0 : 1, r.status) << r.out;
+  if (!c.passes) {
+    EXPECT_NE(std::string::npos, r.out.find(c.says)) << r.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, CheckLayers, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace
