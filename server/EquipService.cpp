@@ -7,6 +7,7 @@
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/HeroTables.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -52,6 +53,12 @@ EquipService::EquipService(PlayerWorld& world, const Options& options)
 
 EquipService::~EquipService() = default;
 
+long long EquipService::demoUpgradeCost(int equipId, int level) {
+  const std::map<int, int>& money = herotables::equipBaseMoney();
+  auto it = money.find(equipId);
+  return it == money.end() ? -1 : static_cast<long long>(it->second) * (static_cast<long long>(level) + 1);
+}
+
 EquipService::Player EquipService::playerOf(const G::TGameLoginUserInfo& login) {
   Player p;
   p.equipment = login.vecEquipmentInfo;
@@ -83,9 +90,10 @@ S::TShopEquipSellRsp EquipService::sell(const std::vector<int>& pieces) {
 int EquipService::upgradeOne(Login& u, G::TEquipmentInfo& piece, int count) const {
   int gained = 0;
   while (gained < count && piece.iEquipLevel < u.iLevel) {
-    int cost = piece.iEquipLevel * kSilverPerLevel;
+    const long long cost = m_options.upgradeCost(piece.iEquipId, piece.iEquipLevel);
+    if (cost < 0) return kNoSuchPiece;
     if (cost > u.iSilverBalance) break;
-    u.iSilverBalance -= cost;
+    u.iSilverBalance -= static_cast<int>(cost);
     ++piece.iEquipLevel;
     ++gained;
   }

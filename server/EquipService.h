@@ -2,8 +2,11 @@
 // fragments, silver and ingots (the demo login's, or a test's): upgrade
 // (EquipUpgrade), evolution (EquipEvolution), composition from fragments (EquipDebrisCompose) and sale
 // (EquipSell). Replies follow simple rules of this server's own, not the game's:
-// - raising a piece from level L costs L x kSilverPerLevel silver; a piece
-//   goes no higher than the player's level; every `critEvery`-th upgrade
+// - raising a piece from level L costs what the client's formula script
+//   shows: the `iEnBaseMoney` of the piece's equipment row x (L + 1) (the
+//   demo set's hero tables, `upgradeCost`); a piece with no row has no
+//   price and is not raised (kNoSuchPiece); a piece goes no higher than
+//   the player's level; every `critEvery`-th upgrade
 //   that gains a level is critical and gains one more level for nothing;
 // - evolution consumes pieces of the same equipment id; each gives its rank
 //   + 1 points, and rank r needs (r + 1) x kPointsPerRank points to rise, up
@@ -14,6 +17,7 @@
 // - a sold piece pays (level + 1) x kSilverPerSoldLevel silver, and a ranked
 //   one its rank in ingots besides; worn pieces are not sold.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,7 +33,6 @@ class PlayerWorld;
 
 class EquipService {
  public:
-  static constexpr int kSilverPerLevel = 100;
   static constexpr int kPointsPerRank = 3;
   static constexpr int kSilverPerSoldLevel = 10;
   // Result codes of refused requests.
@@ -53,7 +56,13 @@ class EquipService {
     int ingots = 0;
     int level = 1;
   };
+  // The silver one upgrade of a piece of that equipment id from that level
+  // costs; below 0 when it has no price.
+  using UpgradeCost = std::function<long long(int equipId, int level)>;
+  static long long demoUpgradeCost(int equipId, int level);
+
   struct Options {
+    UpgradeCost upgradeCost = demoUpgradeCost;
     int critEvery = 3;
     int maxRank = 5;
     int debrisPerPiece = 10;

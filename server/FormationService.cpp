@@ -5,6 +5,7 @@
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
+#include "server/EquipService.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
 #include "server/WireText.h"
@@ -125,7 +126,7 @@ G::TEquipUpLevelRsp FormationService::upLevel(Login& u, const std::map<int32_t, 
   G::TEquipUpLevelRsp rsp;
   rsp.iSilverBalance = u.iSilverBalance;
   std::vector<G::TEquipmentInfo*> pieces;
-  int cost = 0;
+  long long cost = 0;
   for (const auto& asked : levels) {
     G::TEquipmentInfo* piece = nullptr;
     for (G::TEquipmentInfo& e : u.vecEquipmentInfo)
@@ -135,7 +136,12 @@ G::TEquipUpLevelRsp FormationService::upLevel(Login& u, const std::map<int32_t, 
       return rsp;
     }
     pieces.push_back(piece);
-    cost += kSilverPerLevel * (piece->iEquipLevel + 1);
+    const long long step = EquipService::demoUpgradeCost(piece->iEquipId, piece->iEquipLevel);
+    if (step < 0) {
+      rsp.iReturn = kNoSuchPiece;
+      return rsp;
+    }
+    cost += step;
   }
   if (pieces.empty()) {
     rsp.iReturn = kNoSuchPiece;
@@ -145,7 +151,7 @@ G::TEquipUpLevelRsp FormationService::upLevel(Login& u, const std::map<int32_t, 
     rsp.iReturn = kNotEnoughSilver;
     return rsp;
   }
-  u.iSilverBalance -= cost;
+  u.iSilverBalance -= static_cast<int>(cost);
   for (G::TEquipmentInfo* piece : pieces) {
     piece->iLastUpgradeLevel = piece->iEquipLevel;
     piece->iEquipLevel += 1;

@@ -7,9 +7,10 @@
 //   other hero is owned, and every worn piece or skill is owned and worn
 //   once (the server knows no equipment table, so not the kind); the reply carries
 //   the stored list and the heroes, skills and pieces whose place changed;
-// - strengthening raises each named piece by one level for
-//   kSilverPerLevel x its new level of silver, and is refused whole when a
-//   piece is not owned or the silver does not cover every piece;
+// - strengthening raises each named piece by one level for the equipment
+//   service's price of that step (EquipService::demoUpgradeCost), and is
+//   refused whole when a piece is not owned or priced or the silver does not
+//   cover every piece (the run leaves it to the equipment service);
 // - another player's formation is the player's own shown under the name
 //   kOpponentName, with the asked account number; account 0 is no player.
 #pragma once
@@ -28,7 +29,6 @@ class PlayerWorld;
 
 class FormationService {
  public:
-  static constexpr int kSilverPerLevel = 100;
   static constexpr int kOpponentRank = 12;
   static constexpr int kOpponentCombat = 3456;
   static const char* const kOpponentName;  // UTF-8

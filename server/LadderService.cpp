@@ -317,14 +317,15 @@ void LadderService::install(GameTestServer& server) {
     const Goods* goods = nullptr;
     for (const Goods& g : kExchange)
       if (g.mallId == req.iMallID) goods = &g;
-    const long long cost = goods ? static_cast<long long>(goods->price) * (req.iNum > 0 ? req.iNum : 1) : 0;
+    // The request's count is the goods' own number, which the client
+    // checks its listed price against and adds: one purchase, one price.
     if (!goods) {
       rsp.iReturn = kNoSuchGoods;
-    } else if (static_cast<long long>(u.iPrestigeCount) < cost) {
+    } else if (u.iPrestigeCount < static_cast<unsigned int>(goods->price)) {
       rsp.iReturn = kTooLittlePrestige;
     } else {
-      u.iPrestigeCount -= static_cast<unsigned int>(cost);
-      addItem(u, goods->goods, goods->num * (req.iNum > 0 ? req.iNum : 1));
+      u.iPrestigeCount -= static_cast<unsigned int>(goods->price);
+      addItem(u, goods->goods, goods->num);
     }
     rsp.iLeftCurrency = static_cast<int>(u.iPrestigeCount);
     return rsp;

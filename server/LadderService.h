@@ -22,8 +22,10 @@
 //   the friend's account at tag 8 (kNoSuchOpponent for no friend);
 // - 18028 lists the exchange goods (priced in prestige) and the period
 //   rewards; 18027 gives a period reward once (67 when taken);
-// - 18088 of shop type 3 exchanges prestige for goods (kTooLittlePrestige
-//   when short); shop types 0 and 1 go to the shop's handler when one is
+// - 18088 of shop type 3 exchanges the goods' listed price in prestige for
+//   the goods' listed number, once a request, whatever count it carries (the
+//   client sends the goods' number there), as the honour exchange does
+//   (kTooLittlePrestige when short); shop types 0 and 1 go to the shop's handler when one is
 //   set (setOtherShops), type 2 to the inbox's (setInboxShop), type 4 to
 //   the honour exchange's (setHonourShop), other shop types are answered 0
 //   and change nothing;

@@ -82,10 +82,16 @@ void giveRewardBag(gs::TRewardBag& bag, gs::TGameLoginUserInfo& u) {
   addCounts(u.vecEquipDebris, bag.vecEquipDebris, [](const gs::TUserEquipDebris& d) { return d.iDebrisID; });
 }
 
-// Goods of a shop as a reward bag of their kind, `count` times their number.
+int goodsUnits(const gs::TShopGoodsInfo& g, int count) {
+  if (count < 1) return -1;
+  const long long units = static_cast<long long>(g.iNum > 0 ? g.iNum : 1) * count;
+  return units > rewardbag::kMaxUnits ? -1 : static_cast<int>(units);
+}
+
 gs::TRewardBag goodsBag(const gs::TShopGoodsInfo& g, int count) {
   gs::TRewardBag bag;
-  const int units = (g.iNum > 0 ? g.iNum : 1) * count;
+  const int units = goodsUnits(g, count);
+  if (units < 0) return bag;
   switch (g.iGoodsType) {
     case 0:
       for (int i = 0; i < units; ++i) {

@@ -12,10 +12,19 @@ namespace rewardbag {
 constexpr int kCoins = 1, kIngots = 2, kForage = 3, kOrders = 4, kExperience = 5, kPrestige = 6;
 // The washing item: counted in the lord's record, never in the item list.
 constexpr int kWashItem = 61000;
+// The most units one grant gives: pieces, generals and skills are one
+// record each, so the count a request asks for must not run unbounded.
+constexpr int kMaxUnits = 9999;
 }  // namespace rewardbag
 
 void addCurrency(GameSvrClientProto::TGameLoginUserInfo& u, int kind, int amount);
-// Goods of a shop (kinds 0 to 5 and 7) as the bag they give, `count` times.
+// The units `count` times the goods give (their number each, at least one),
+// reckoned in 64 bits; -1 when the count is below 1 or the units exceed
+// rewardbag::kMaxUnits.
+int goodsUnits(const GameSvrClientProto::TShopGoodsInfo& g, int count);
+// Goods of a shop (kinds 0 to 5 and 7) as the bag they give, `count` times:
+// one record with the units where the record has a count, one record a
+// unit where it has none; an empty bag when goodsUnits refuses the count.
 GameSvrClientProto::TRewardBag goodsBag(const GameSvrClientProto::TShopGoodsInfo& g, int count = 1);
 void giveRewardBag(GameSvrClientProto::TRewardBag& bag, GameSvrClientProto::TGameLoginUserInfo& u);
 

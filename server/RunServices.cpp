@@ -56,10 +56,11 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   if (!m_campaign.install(server, fight.empty() ? kDefaultFight : fight, error)) return false;
   // The skill evolution is the skill service's.
   m_heroes.install(server, {msg::SkillEvolution::kId});
-  // The strengthening of pieces is the formation service's.
-  m_equipment.install(server, {msg::EquipUpgrade::kId});
+  // Both the equipment screen's upgrade and the formation screen's
+  // strengthening are the equipment service's: one price and one rule.
+  m_equipment.install(server);
   // Another player's formation is the ladder's.
-  m_formations.install(server, {msg::PvpBattleInfo::kId});
+  m_formations.install(server, {msg::PvpBattleInfo::kId, msg::EquipUpgrade::kId});
   m_skills.install(server);
   m_login.install(server);
   // The forage and orders purchases (18095) go through the ladder's

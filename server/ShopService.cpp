@@ -80,8 +80,9 @@ int* shopBalance(G::TGameLoginUserInfo& u, int currency) {
   }
 }
 
+// `count` is one goodsUnits accepts.
 void addShopGood(G::TGameLoginUserInfo& u, const G::TShopGoodsInfo& g, int count) {
-  const int units = (g.iNum > 0 ? g.iNum : 1) * count;
+  const int units = goodsUnits(g, count);
   // The wash item lives in the lord's record and the shop's currencies in
   // its own balances; everything else is the goods' bag.
   if (g.iGoodsType == 4 && g.iGoods == rewardbag::kWashItem) {
@@ -218,11 +219,17 @@ std::vector<G::TShopGoodsInfo> ShopService::goods() {
           shopItem(shopGood(109, 4, 60003, "过期道具", 1, 10, -1, 0, 0, 1), 60003, 0)};
 }
 
+std::string ShopService::vipGiftName(int level) { return "VIP" + std::to_string(level) + "礼包"; }
+
+std::vector<S::TGoodsBriefInfo> ShopService::vipPackContents(int level) {
+  return {shopBrief(5, 2, "元宝", 10 * (level + 1)), shopBrief(1, 101, "关羽将魂", level + 1)};
+}
+
 std::vector<G::TShopGoodsInfo> ShopService::vipGifts() {
   std::vector<G::TShopGoodsInfo> out;
   for (int level = 0; level <= kMaxVip; ++level) {
-    const std::string name = "VIP" + std::to_string(level) + "礼包";
-    out.push_back(shopPack(shopGood(200 + level, 4, 320 + level, name.c_str(), 2, 100 * (level + 1),
+    const std::string name = vipGiftName(level);
+    out.push_back(shopPack(shopGood(200 + level, 4, vipPackItem(level), name.c_str(), 2, 100 * (level + 1),
                                     level ? 80 * level : -1, -1, level, 1),
                            60006));
   }
@@ -250,9 +257,7 @@ S::TQueryGoodsDetailRsp ShopService::contents(int mallId) const {
     rsp.vecGoodsBriefInfo = {shopBrief(5, 1, "银两", 5000), shopBrief(2, 500, "青龙刀", 1),
                              shopBrief(7, 503, "兵器碎片", 3)};
   } else if (mallId >= 200 && mallId <= 200 + kMaxVip) {
-    const int level = mallId - 200;
-    rsp.vecGoodsBriefInfo = {shopBrief(5, 2, "元宝", 10 * (level + 1)),
-                             shopBrief(1, 101, "关羽将魂", level + 1)};
+    rsp.vecGoodsBriefInfo = vipPackContents(mallId - 200);
   } else if (mallId != kEmptyPackMall) {
     rsp.iReturn = kNoContents;
   }
@@ -278,6 +283,10 @@ S::TBuyShopGoodsRsp ShopService::buy(const S::TBuyShopGoodsReq& req, G::TGameLog
   const int count = req.iNum > 0 ? req.iNum : 1;
   if (!g) {
     rsp.iReturn = kNoSuchGoods;
+    return rsp;
+  }
+  if (goodsUnits(*g, count) < 0) {
+    rsp.iReturn = kTooMany;
     return rsp;
   }
   const int elapsed = static_cast<int>(now - (m_listedAt ? m_listedAt : now));

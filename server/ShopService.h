@@ -10,8 +10,9 @@
 //   empty, other goods have none (kNoContents);
 // - 18088 of kinds 0 (goods) and 1 (VIP gifts) spends price x count of the
 //   good's currency and adds the good (items, currencies, souls, heroes,
-//   equipment, skills) to the player; a limited good sells kStock units
-//   (then kSoldOut), a good no more on sale answers kNotOnSale, too little
+//   equipment, skills) to the player, at most rewardbag::kMaxUnits units a
+//   purchase (kTooMany above); a limited good sells kStock units (then
+//   kSoldOut), a good no more on sale answers kNotOnSale, too little
 //   money kTooLittleMoney, a request of another account than the player's
 //   78; other shop types are the ladder's;
 // - 18089 lists three hire kinds (kHireKinds): copper for silver with
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
@@ -46,7 +48,7 @@ class ShopService {
   static constexpr int kShortSale = 90;
   static constexpr int kStock = 2;
   static constexpr int kNoSuchGoods = 31, kSoldOut = 32, kNotOnSale = 33, kTooLittleMoney = 27;
-  static constexpr int kNoContents = 34, kIdentityFail = 78;
+  static constexpr int kNoContents = 34, kTooMany = 35, kIdentityFail = 78;
   static constexpr int kBuyGoods = 0, kBuyVipGift = 1;
   static constexpr int kHireKinds = 3, kCopperFree = 3, kGoldWait = 7200, kPreviewHeads = 2;
 
@@ -70,6 +72,12 @@ class ShopService {
 
   static std::vector<GameSvrClientProto::TShopGoodsInfo> goods();
   static std::vector<GameSvrClientProto::TShopGoodsInfo> vipGifts();
+  // The VIP gift of a level: its name (UTF-8), the item the player holds
+  // once it is bought (a pack the store opens) and what the pack holds.
+  static std::string vipGiftName(int level);
+  static int vipPackItem(int level) { return kFirstVipPack + level; }
+  static std::vector<ShopSvrClientProto::TGoodsBriefInfo> vipPackContents(int level);
+  static constexpr int kFirstVipPack = 320;
 
  private:
   PlayerWorld& m_world;

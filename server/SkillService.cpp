@@ -63,6 +63,12 @@ int SkillService::needed(int level) const {
   return it == m_options.levelExp.end() ? 0 : it->second;
 }
 
+int SkillService::gathered(const G::TGameSkill& s) const {
+  int points = s.iEvolution;
+  for (int level = 1; level < s.iLevel; ++level) points += std::max(needed(level), 0);
+  return points;
+}
+
 G::TSkillEvolutionRsp SkillService::evolve(G::TGameLoginUserInfo& u, int skillId,
                                            const std::vector<int>& materials) const {
   G::TSkillEvolutionRsp rsp;
@@ -87,7 +93,7 @@ G::TSkillEvolutionRsp SkillService::evolve(G::TGameLoginUserInfo& u, int skillId
       rsp.iReturn = kCarriedMaterial;
       return rsp;
     }
-    points += std::max(m->iLevel, 0) * kPointsPerMaterialLevel;
+    points += kBasePoints + gathered(*m);
   }
   if (materials.empty()) {
     rsp.iReturn = kBadMaterial;

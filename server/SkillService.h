@@ -2,8 +2,9 @@
 // skills (the demo login's, or a test's). Replies follow simple rules of
 // this server's own, not the game's:
 // - the consumed skills must be held, distinct, other than the target and
-//   carried by nobody (no formation cell); each gives its level x
-//   kPointsPerMaterialLevel experience;
+//   carried by nobody (no formation cell); each gives what the client's
+//   formula script previews: kBasePoints plus what it had gathered (the
+//   experience of its levels below its own and its progress);
 // - a skill at level L needs `levelExp[L]` experience to rise (the demo
 //   set's skill table: 30, 60, 90, 120); a level without a positive entry is
 //   the top, which takes no more experience and refuses an evolution;
@@ -22,7 +23,7 @@ class PlayerWorld;
 
 class SkillService {
  public:
-  static constexpr int kPointsPerMaterialLevel = 10;
+  static constexpr int kBasePoints = 50;
   // Result codes of refused requests.
   static constexpr int kNoSuchSkill = 50;
   static constexpr int kBadMaterial = 51;
@@ -55,6 +56,8 @@ class SkillService {
 
  private:
   int needed(int level) const;
+  // The experience a skill has gathered since level 1.
+  int gathered(const GameSvrClientProto::TGameSkill& s) const;
   // The rule on the player itself, run under the world's lock.
   GameSvrClientProto::TSkillEvolutionRsp evolve(GameSvrClientProto::TGameLoginUserInfo& u, int skillId,
                                                 const std::vector<int>& materials) const;

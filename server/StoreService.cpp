@@ -11,6 +11,7 @@
 #include "server/GameTestServer.h"
 #include "server/LadderService.h"
 #include "server/PlayerWorld.h"
+#include "server/ShopService.h"
 #include "server/WireText.h"
 
 namespace zeltest {
@@ -44,9 +45,35 @@ const StoreItem kStoreItems[] = {
     {60611, 4, 0, 60004, 3, -1, -1, -1, -1, "高级传功丹", "武将传功时使用，传功更多"},
 };
 
+// The shop's VIP gifts, held once bought: packs the store opens, of the
+// contents the shop lists for them.
+const std::vector<StoreItem>& vipPacks() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (int level = 0; level <= ShopService::kMaxVip; ++level)
+      out.push_back(ShopService::vipGiftName(level));
+    return out;
+  }();
+  static const std::vector<StoreItem> packs = [] {
+    std::vector<StoreItem> out;
+    for (int level = 0; level <= ShopService::kMaxVip; ++level)
+      out.push_back({ShopService::vipPackItem(level), 1, 1, 60006, 3, -1, -1, -1, -1, names[level].c_str(),
+                     "VIP礼包：打开可获得元宝和将魂"});
+    return out;
+  }();
+  return packs;
+}
+
+// The level of a VIP pack; -1 for any other item.
+int vipPackLevel(int id) {
+  const int level = id - ShopService::vipPackItem(0);
+  return level >= 0 && level <= ShopService::kMaxVip ? level : -1;
+}
+
 const StoreItem* storeItem(int id) {
   for (const StoreItem& i : kStoreItems)
     if (i.id == id) return &i;
+  if (vipPackLevel(id) >= 0) return &vipPacks()[vipPackLevel(id)];
   return nullptr;
 }
 
@@ -279,6 +306,16 @@ G::TRewardBag StoreService::bagOf(int itemId) {
     bag.vecEquipDebris = {d};
   } else if (itemId == kLockedChest) {
     bag.mapCurrency = {{4, 10}};
+  } else if (vipPackLevel(itemId) >= 0) {
+    for (const S::TGoodsBriefInfo& b : ShopService::vipPackContents(vipPackLevel(itemId))) {
+      if (b.iGoodsType == 5) bag.mapCurrency[b.iGoods] += b.iCount;
+      if (b.iGoodsType == 1) {
+        G::TUserHeroSoul soul;
+        soul.iSoulID = b.iGoods;
+        soul.iCount = b.iCount;
+        bag.vecSoul.push_back(soul);
+      }
+    }
   }
   return bag;
 }
@@ -287,6 +324,7 @@ G::TGetItemBriefInfoListRsp StoreService::itemList() const {
   G::TGetItemBriefInfoListRsp rsp;
   rsp.iReturn = 0;
   for (const StoreItem& i : kStoreItems) rsp.vecItemBriefCfgInfo.push_back(cfgOf(i));
+  for (const StoreItem& i : vipPacks()) rsp.vecItemBriefCfgInfo.push_back(cfgOf(i));
   return rsp;
 }
 
@@ -326,6 +364,8 @@ S::TShopWhGoodsDetailRsp StoreService::contents(const S::TShopWhGoodsDetailReq& 
     rsp.vecGoodsBriefInfo = {briefOf(5, 1, "银两", -500), briefOf(4, kWashItem, "洗炼丹", 1)};
   } else if (req.iGoodsID == kLockedChest) {
     rsp.vecGoodsBriefInfo = {briefOf(5, 4, "军令", 10)};
+  } else if (vipPackLevel(req.iGoodsID) >= 0) {
+    rsp.vecGoodsBriefInfo = ShopService::vipPackContents(vipPackLevel(req.iGoodsID));
   } else {
     rsp.iReturn = kNoContents;
   }

@@ -5,10 +5,11 @@
 // - 18092 of the treasure bag gives a bag of all seven parts, of the pouch
 //   silver -500 (a balance never goes below 0), one washing item and a
 //   fragment without a table row, of the locked chest (with its keys)
-//   military orders; each takes the item (and the keys) and adds the bag to
+//   military orders, of a VIP pack (the shop's VIP gift, once bought) what
+//   the shop lists in it; each takes the item (and the keys) and adds the bag to
 //   the player; an item not held or not usable answers kNoSuchItem, another
 //   account's request 78;
-// - 18091 gives the contents of the three containers (requester kinds 0 and
+// - 18091 gives the contents of the containers and VIP packs (requester kinds 0 and
 //   1: items and inbox gifts; 2 and 3 are the activities', answered by
 //   their service), kNoContents for other goods; the reply names the
 //   requester kind;

@@ -144,5 +144,41 @@ TEST_F(LadderRun, RewardsAreGivenOnceAndPrestigeBuysOnlyWhatItCovers) {
   EXPECT_TRUE(server.defaultAnswers().empty());
 }
 
+// The client sends the goods' own number as the count, checks the listed
+// price and adds that number: the server takes that price once and gives
+// that number, whatever the count.
+TEST_F(LadderRun, AnExchangeTakesTheListedPriceOnceForTheListedNumber) {
+  const int kStone = 60006;  // goods 302: two at 200
+  services.world().change([](G::TGameLoginUserInfo& u) { u.iPrestigeCount = 500; });
+  LocalWire wire(server, kAccount);
+  struct Case {
+    const char* name;
+    int count;
+    unsigned int prestige;
+    int stones;
+  } cases[] = {
+      {"the goods' number, as the client sends it", 2, 300, 2},
+      {"another count", 7, 100, 4},
+      {"no count, with 100 left: short of the price", 0, 100, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    S::TBuyShopGoodsReq buy;
+    buy.iUin = kAccount;
+    buy.iMallID = 302;
+    buy.iNum = c.count;
+    buy.iBuyType = LadderService::kPrestigeShop;
+    S::TBuyShopGoodsRsp got;
+    ASSERT_TRUE(wire.ask(msg::ShopGoodsBuy::kId, buy, got));
+    const G::TGameLoginUserInfo u = services.world().player();
+    EXPECT_EQ(u.iPrestigeCount, c.prestige);
+    EXPECT_EQ(got.iLeftCurrency, static_cast<int>(c.prestige));
+    int stones = 0;
+    for (const G::TUserItemInfo& i : u.vecItemInfo)
+      if (i.iItemID == kStone) stones = i.iCount;
+    EXPECT_EQ(stones, c.stones);
+  }
+}
+
 }  // namespace
 }  // namespace zeltest

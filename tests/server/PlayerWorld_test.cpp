@@ -13,6 +13,7 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
+#include "server/EquipService.h"
 #include "server/FightFixtures.h"
 #include "server/ForageService.h"
 #include "server/GameTestServer.h"
@@ -323,8 +324,9 @@ struct CompanyRun : Run {
 // 100 x 2 silver, all there is; kind-2 training costs 2 pills and 20
 // ingots and adds 6 attack and 4 defence; the recruit is hero 6 of general
 // 101; the common transfer passes half of hero 5's (3 - 1) x 100 + 40, so
-// hero 6 stands at level 2 with 20; skill 10 takes 2 x 10 + 1 x 10 = 30
-// points, one level; the fight pays 500 silver for a forage.
+// hero 6 stands at level 2 with 20; skill 10 takes (50 + 30) + 50 = 130
+// points from skills 11 (level 2) and 12, two levels (30 and 60); the fight
+// pays 500 silver for a forage.
 TEST_F(CompanyRun, EveryServiceStartsWhereTheLastLeftThePlayer) {
   Wire wire(server);
   struct Wallet {
@@ -366,7 +368,7 @@ TEST_F(CompanyRun, EveryServiceStartsWhereTheLastLeftThePlayer) {
          req.mapEquipUpLevel[2001] = 1;
          G::TEquipUpLevelRsp rsp;
          ASSERT_TRUE(wire.ask(msg::EquipUpgrade::kId, req, rsp));
-         EXPECT_EQ(rsp.iReturn, FormationService::kNotEnoughSilver);
+         EXPECT_EQ(rsp.iReturn, EquipService::kNotEnoughSilver);
          EXPECT_EQ(rsp.iSilverBalance, 0);
        },
        {0, 70, 30}},
@@ -444,7 +446,7 @@ TEST_F(CompanyRun, EveryServiceStartsWhereTheLastLeftThePlayer) {
          G::TSkillEvolutionRsp rsp;
          ASSERT_TRUE(wire.ask(msg::SkillEvolution::kId, req, rsp));
          EXPECT_EQ(rsp.iReturn, 0);
-         EXPECT_EQ(rsp.stGameSkill.iLevel, 2);
+         EXPECT_EQ(rsp.stGameSkill.iLevel, 3);
          EXPECT_EQ(rsp.stGameSkill.stBattlePos.nCol, 1);
        },
        {0, 50, 30}},
@@ -461,7 +463,7 @@ TEST_F(CompanyRun, EveryServiceStartsWhereTheLastLeftThePlayer) {
          ASSERT_EQ(rsp.vecEquipmentInfo.size(), 2u);
          EXPECT_EQ(rsp.vecEquipmentInfo[1].iEquipLevel, 2);
          ASSERT_EQ(rsp.vecGameSkillInfo.size(), 1u);
-         EXPECT_EQ(rsp.vecGameSkillInfo[0].iLevel, 2);
+         EXPECT_EQ(rsp.vecGameSkillInfo[0].iLevel, 3);
        },
        {0, 50, 30}},
       {"the chart without the taught hero",
@@ -512,7 +514,7 @@ TEST_F(CompanyRun, EveryServiceStartsWhereTheLastLeftThePlayer) {
   ASSERT_EQ(u.vecItemInfo.size(), 1u);
   EXPECT_EQ(u.vecItemInfo[0].iCount, 1);
   ASSERT_EQ(u.vecGameSkill.size(), 1u);
-  EXPECT_EQ(u.vecGameSkill[0].iLevel, 2);
+  EXPECT_EQ(u.vecGameSkill[0].iLevel, 3);
   ASSERT_EQ(u.vecEquipmentInfo.size(), 4u);
   EXPECT_EQ(u.vecEquipmentInfo[0].iEquipLevel, 2);
   EXPECT_EQ(u.vecEquipmentInfo[1].iEquipLevel, 2);

@@ -85,7 +85,8 @@ namespace S = ShopSvrClientProto;
 constexpr uint32_t kRegistrationAccount = 10001;
 
 // 100 ingots, 150 silver, 5 forage with two purchases left at 30 ingots;
-// piece 7 (level 4, rank 3) and piece 8 (level 1), both loose.
+// piece 7 (level 4, rank 3) and piece 8 (level 1, of base money 100: 200
+// silver a step from there), both loose.
 G::TUserLoginRsp wallet() {
   G::TUserLoginRsp r;
   G::TGameLoginUserInfo& u = r.stUserInfo;
@@ -99,7 +100,7 @@ G::TUserLoginRsp wallet() {
   for (int id : {7, 8}) {
     G::TEquipmentInfo e;
     e.iID = id;
-    e.iEquipId = 500 + id;
+    e.iEquipId = id == 7 ? 507 : 501;
     e.iEquipLevel = id == 7 ? 4 : 1;
     e.iEvolutionLevel = id == 7 ? 3 : 0;
     e.stBattlePos.nRow = e.stBattlePos.nCol = -1;

@@ -8,6 +8,8 @@
 #include <set>
 
 #include "server/PlayerWorld.h"
+#include "server/RewardBag.h"
+#include "server/StoreService.h"
 
 namespace zeltest {
 namespace {
@@ -111,6 +113,93 @@ TEST_F(ShopServiceTest, PurchasesSpendTheWalletAndAddTheGood) {
   EXPECT_EQ(buy(101, 1, 0, 1000, 9).iReturn, ShopService::kIdentityFail);
   EXPECT_EQ(world->player().vecGameHerosInfo.size(), 0u);
   EXPECT_EQ(world->player().iIngotLeftAmount, 180);
+}
+
+// Counts come from the request: units are reckoned in 64 bits and bounded,
+// since a hero, piece or skill is a record each.
+TEST(ShopGoodsBag, UnitsAreBoundedAndCountedOncePerRecordThatHoldsACount) {
+  struct Case {
+    const char* name;
+    int kind, num, count;
+    size_t records;
+    int units;  // in the one record of a kind with a count
+  } cases[] = {
+      {"items, one record", 4, 3, 5, 1, 15},
+      {"items past 32 bits", 4, 3, 1000000000, 0, 0},
+      {"souls at the bound", 1, 1, rewardbag::kMaxUnits, 1, rewardbag::kMaxUnits},
+      {"heroes, a record each", 0, 2, 3, 6, 0},
+      {"heroes past the bound", 0, 1, rewardbag::kMaxUnits + 1, 0, 0},
+      {"no count", 4, 1, 0, 0, 0},
+      {"a negative count", 3, 2, -4, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    G::TShopGoodsInfo g;
+    g.iGoodsType = c.kind;
+    g.iGoods = 101;
+    g.iNum = c.num;
+    const G::TRewardBag bag = goodsBag(g, c.count);
+    const size_t records =
+        bag.vecItem.size() + bag.vecSoul.size() + bag.vecGeneral.size() + bag.vecSkill.size();
+    EXPECT_EQ(records, c.records);
+    if (!bag.vecItem.empty()) {
+      EXPECT_EQ(bag.vecItem[0].iCount, c.units);
+    }
+    if (!bag.vecSoul.empty()) {
+      EXPECT_EQ(bag.vecSoul[0].iCount, c.units);
+    }
+  }
+}
+
+TEST_F(ShopServiceTest, ACountPastTheBoundIsRefusedAndSpendsNothing) {
+  world->change([](G::TGameLoginUserInfo& u) { u.iIngotLeftAmount = 2000000000; });
+  shop->list(1000);
+  // 关羽 at 300 ingots: 10,000 of them are within the wallet.
+  EXPECT_EQ(buy(101, rewardbag::kMaxUnits + 1, 0).iReturn, ShopService::kTooMany);
+  EXPECT_EQ(world->player().iIngotLeftAmount, 2000000000);
+  EXPECT_TRUE(world->player().vecGameHerosInfo.empty());
+  S::TBuyShopGoodsRsp two = buy(101, 2, 0);
+  EXPECT_EQ(two.iReturn, 0);
+  EXPECT_EQ(two.iLeftCurrency, 2000000000 - 600);
+  EXPECT_EQ(world->player().vecGameHerosInfo.size(), 2u);
+}
+
+// A VIP gift bought is a pack the player holds: the store describes it as a
+// container and opening it gives what the shop lists in it.
+TEST_F(ShopServiceTest, ABoughtVipGiftOpensInTheStoreToWhatTheShopListsInIt) {
+  StoreService store(*world);
+  const int level = 1, pack = ShopService::vipPackItem(level);
+  ASSERT_EQ(buy(200 + level, 1, ShopService::kBuyVipGift).iReturn, 0);
+  G::TItemBriefCfgInfo cfg;
+  ASSERT_TRUE(StoreService::itemCfg(pack, &cfg));
+  EXPECT_EQ(cfg.iType, 1);   // used through the server
+  EXPECT_EQ(cfg.iType2, 1);  // with contents to show
+  S::TShopWhGoodsDetailReq ask;
+  ask.iGoodsID = pack;
+  const S::TShopWhGoodsDetailRsp detail = store.contents(ask);
+  EXPECT_EQ(detail.iReturn, 0);
+  const std::vector<S::TGoodsBriefInfo> listed = shop->contents(200 + level).vecGoodsBriefInfo;
+  ASSERT_EQ(detail.vecGoodsBriefInfo.size(), listed.size());
+  const int ingots = world->player().iIngotLeftAmount;
+  S::TShopWhGoodsUseReq use;
+  use.iUin = 8;
+  use.iGoodsID = pack;
+  const S::TShopWhGoodsUseRsp opened =
+      world->change([&](G::TGameLoginUserInfo& u) { return store.use(use, u); });
+  EXPECT_EQ(opened.iReturn, 0);
+  const G::TGameLoginUserInfo u = world->player();
+  for (const S::TGoodsBriefInfo& b : listed) {
+    if (b.iGoodsType == 5) {
+      EXPECT_EQ(u.iIngotLeftAmount, ingots + b.iCount);
+    } else if (b.iGoodsType == 1) {
+      ASSERT_EQ(u.vecSoul.size(), 1u);
+      EXPECT_EQ(u.vecSoul[0].iSoulID, b.iGoods);
+      EXPECT_EQ(u.vecSoul[0].iCount, b.iCount);
+    }
+  }
+  bool held = false;
+  for (const G::TUserItemInfo& i : u.vecItemInfo) held = held || (i.iItemID == pack && i.iCount > 0);
+  EXPECT_FALSE(held);
 }
 
 TEST_F(ShopServiceTest, HiresAreFreeWhileLeftThenPaidAndTheListShowsThem) {

@@ -31,16 +31,44 @@ SkillService::Player player() {
 
 TEST(SkillService, ExperienceRaisesLevelsByTheTableAndConsumesTheMaterial) {
   SkillService service(player());
-  // 10 + 20 + 30 = 60: level 1 takes 30, level 2 needs 60 and 30 remain.
+  // Each material gives 50 and what it gathered: 11 (level 2) 50 + 30, 12
+  // (level 3) 50 + 30 + 60; with 10 held, 230: levels 1 to 3 take 30, 60
+  // and 90, and level 4 holds 50 of 120.
   G::TSkillEvolutionRsp rsp = service.evolve(10, {11, 12});
   EXPECT_EQ(rsp.iReturn, 0);
   EXPECT_EQ(rsp.stGameSkill.iID, 10);
-  EXPECT_EQ(rsp.stGameSkill.iLevel, 2);
-  EXPECT_EQ(rsp.stGameSkill.iEvolution, 30);
+  EXPECT_EQ(rsp.stGameSkill.iLevel, 4);
+  EXPECT_EQ(rsp.stGameSkill.iEvolution, 50);
   EXPECT_EQ(rsp.vecCostSkillID, (std::vector<int>{11, 12}));
   std::vector<int> left;
   for (const G::TGameSkill& s : service.player().skills) left.push_back(s.iID);
   EXPECT_EQ(left, (std::vector<int>{10, 13, 14, 15}));
+}
+
+// What the upgrade screen previews from the demo formula is what the
+// service gives: level 4 needs 120, level 5 is the top.
+TEST(SkillService, AFeedGivesTheLevelThePreviewShows) {
+  struct Case {
+    const char* name;
+    int materialLevel, materialProgress;
+    int level, progress;
+  } cases[] = {
+      {"two level-1 skills: 100 of 120", 1, 0, 4, 100},
+      {"two level-1 skills with 10 each: 120 of 120, one level", 1, 10, 5, 0},
+      {"two level-3 skills: 280, the top", 3, 0, 5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SkillService::Player p;
+    p.skills = {skill(1, 4), skill(2, c.materialLevel, c.materialProgress),
+                skill(3, c.materialLevel, c.materialProgress)};
+    SkillService service(p);
+    const G::TSkillEvolutionRsp rsp = service.evolve(1, {2, 3});
+    EXPECT_EQ(rsp.iReturn, 0);
+    EXPECT_EQ(rsp.stGameSkill.iLevel, c.level);
+    EXPECT_EQ(rsp.stGameSkill.iEvolution, c.progress);
+    EXPECT_EQ(service.player().skills.size(), 1u);
+  }
 }
 
 TEST(SkillService, ReachingTheTopDropsTheExperienceLeft) {

@@ -78,8 +78,12 @@ void tableToast(int row) {
   if (!text.empty()) toastGbk(text);
 }
 
-// A check fails when the balance is below a price that is not 0.
-bool affords(int balance, int price) { return price == 0 || balance >= price; }
+// A check fails when the balance is below a price that is not 0; the
+// price is that of every unit asked for, reckoned in 64 bits.
+bool affords(int balance, int price, int count) {
+  const long long total = static_cast<long long>(price) * count;
+  return total == 0 || balance >= total;
+}
 
 ShopModel* shopModel() { return ShopModel::sharedModel(); }
 
@@ -182,10 +186,11 @@ void ShopControler::requestBuyShopGoodsVIP(int mallId, int count) {
     toastUtf8(kNoSuchGood);
     return;
   }
+  if (count < 1) return;
   const int price = shopGoodsPrice(gift->shopItemsInfo);
   MainModel* main = MainModel::sharedModel();
   const int ingots = main ? main->getMainParam()->ingotLeftAmount : 0;
-  if (!affords(ingots, price)) {
+  if (!affords(ingots, price, count)) {
     notifyIngotsShort(mallId, price);
     return;
   }
@@ -201,6 +206,7 @@ void ShopControler::requestBuyShopGoodsItem(int mallId, int count) {
     toastUtf8(kNoSuchGood);
     return;
   }
+  if (count < 1) return;
   const gs::TShopGoodsInfo info = good->shopItemsInfo;
   const int price = shopGoodsPrice(info);
   MainModel* main = MainModel::sharedModel();
@@ -208,21 +214,21 @@ void ShopControler::requestBuyShopGoodsItem(int mallId, int count) {
   const TMainParam& p = main ? *main->getMainParam() : none;
   switch (info.iCurryType) {
     case kCurrencySilver:
-      if (!affords(p.silverBalance, price)) return tableToast(kTextSilverShort);
+      if (!affords(p.silverBalance, price, count)) return tableToast(kTextSilverShort);
       break;
     case kCurrencyIngots:
-      if (!affords(p.ingotLeftAmount, price)) return notifyIngotsShort(mallId, price);
+      if (!affords(p.ingotLeftAmount, price, count)) return notifyIngotsShort(mallId, price);
       break;
     case kCurrencyForage:
-      if (!affords(p.tAutoIncreaseGoods ? p.tAutoIncreaseGoods->iForage : 0, price))
+      if (!affords(p.tAutoIncreaseGoods ? p.tAutoIncreaseGoods->iForage : 0, price, count))
         return tableToast(kTextForageShort);
       break;
     case kCurrencyMilitaryOrders:
-      if (!affords(p.tAutoIncreaseGoods ? p.tAutoIncreaseGoods->iMilitaryOrders : 0, price))
+      if (!affords(p.tAutoIncreaseGoods ? p.tAutoIncreaseGoods->iMilitaryOrders : 0, price, count))
         return tableToast(kTextOrdersShort);
       break;
     case kCurrencyExperience:
-      if (!affords(p.experienceValue, price)) return tableToast(kTextExperienceShort);
+      if (!affords(p.experienceValue, price, count)) return tableToast(kTextExperienceShort);
       break;
     default: break;
   }

@@ -13,6 +13,7 @@
 #include "client/Protocol/VKFriendBean.h"
 #include "client/Protocol/WyzStream.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/MainScene/MainCityController.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Scene/goods/GoodsRowParts.h"
@@ -94,6 +95,9 @@ void ExchangeController::execute(const HttpProto::THttpCommHead& head, const Htt
   if (code == 0) {
     if (m_page) m_page->clearInputField();
     screenkit::toast("兑换成功,请到礼物中查看");
+    // The gift waits in the inbox, which the client holds since the main
+    // city asked for it: ask again, so that the gifts tab shows it.
+    MainCityController::sendGiftInboxListInfoReq();
   } else if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code)) {
     screenkit::toastGbk(screenkit::formatText(row->sErrorDesc, {code}, kExchangeErrorText));
   } else {

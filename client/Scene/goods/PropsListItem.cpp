@@ -5,6 +5,7 @@
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
+#include "client/Scene/ShopScene/ShopRowParts.h"
 #include "client/Scene/Util/ComponentUtil.h"
 
 namespace zelframe {
@@ -73,10 +74,13 @@ void PropsListItem::setGoodName(const char* name) {
     m_name = new StringItem(false);
     m_name->initBound(r.iax, r.iay, 0, 0);
     m_name->setFontHeight(r.geth());
+    m_name->setMultiLine(false);
     m_name->setFrontColor(tableColour(m_nameColourRow));
     append(m_name);
   }
-  m_name->setString(name ? name : "");
+  // One line as wide as the text: a refilled row must not wrap a longer
+  // name at the width of the one it showed before.
+  shopparts::setLineText(m_name, name ? name : "");
 }
 
 void PropsListItem::setGoodDescription(const char* text) {

@@ -16,6 +16,7 @@
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Util/AbstractIcon.h"
@@ -27,6 +28,7 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "lualib.h"
+#include "server/FriendBook.h"
 #include "tolua++.h"
 #include "tools/demores/DemoRes.h"
 #include "tools/screens/Stage.h"
@@ -158,6 +160,36 @@ TEST_F(DemoSet, ConfigurationTablesAnswerTheSearcher) {
   GameDBConfigProto::TItem* item = db->searcheItem(60001);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->iIcon, 60001);
+}
+
+// The friends service's refusals of an add or a delete answer the player in
+// words, not by a bare code.
+TEST_F(DemoSet, TheFriendServicesRefusalsHaveTheirTexts) {
+  struct Case {
+    int code;
+    const char* text;
+  } cases[] = {
+      {zeltest::FriendBook::kUserNotExist, "没有找到该玩家！"},
+      {zeltest::FriendBook::kUserInFriends, "该玩家已经是您的好友"},
+      {zeltest::FriendBook::kUserNotInFriend, "该玩家不是您的好友"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    GameDBConfigProto::TErrorInfo* e = DBSearcher::sharedInstance()->searchError(c.code);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->sErrorDesc, ZAduzev::G_CodeConverter::toGbk(c.text));
+  }
+}
+
+// Each VIP level's privileges row names its own text, none another
+// feature's (the store's missing key has 102).
+TEST_F(DemoSet, EveryVipLevelHasItsPrivilegesText) {
+  for (int level = 0; level <= DBSearcher::sharedInstance()->searchMaxVip(); ++level) {
+    SCOPED_TRACE(level);
+    const std::string* text = vipLevelText(level);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, ZAduzev::G_CodeConverter::toGbk("VIP" + std::to_string(level) + "特权"));
+  }
 }
 
 // The same rows reach a script through the searcher's binding.

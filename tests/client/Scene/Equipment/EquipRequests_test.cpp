@@ -45,7 +45,9 @@ struct Notices : Observer {
 
 class EquipRequests : public zeltest::RequestFixture<zeltest::EquipWorld> {
  protected:
-  void start(const EquipService::Options& options = EquipService::Options()) {
+  void start(EquipService::Options options = EquipService::Options()) {
+    // This world's formula script prices a step from level L at L x 100.
+    options.upgradeCost = [](int, int level) { return 100LL * level; };
     DataCenter* dc = DataCenter::sharedDataCenter();
     dc->equipDataSource.notifyObservers(nullptr);  // the model takes what the test changed
     EquipService::Player player;

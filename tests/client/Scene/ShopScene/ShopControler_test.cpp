@@ -111,13 +111,13 @@ TEST_F(ShopControlerTest, ChecksStopAPurchaseBeforeItIsSent) {
   vipOnly.iLimiteVipLev = 2;
   setGoods({good(1, kGoodsItem, 300, 1, 101), good(2, kGoodsItem, 300, 2, 51), good(3, kGoodsItem, 300, 3, 6),
             good(4, kGoodsItem, 300, 4, 6), good(5, kGoodsItem, 300, 5, 11), vipOnly,
-            good(8, kGoodsItem, 300, 2, 900, 0), good(9, kGoodsItem, 300, 1, 100),
+            good(8, kGoodsItem, 300, 2, 900, 0), good(9, kGoodsItem, 300, 1, 50),
             good(10, kGoodsItem, 300, 9, 1)});
   for (int mall : {1, 2, 3, 4, 5, 7, 99}) controler.requestBuyShopGoods(mall, 1);
   ASSERT_EQ(seen.pairs.size(), 1u);
   EXPECT_EQ(seen.pairs[0], std::make_pair(2, 51));
   // A discount of 0 passes whatever the price; a balance equal to the price
-  // passes; an unknown currency passes.
+  // of both units passes; an unknown currency passes.
   for (int mall : {8, 9, 10}) controler.requestBuyShopGoods(mall, 2);
   std::vector<zeltest::GamePacket> buys = sentBefore(msg::ShopGoodsBuy::kId);
   ASSERT_EQ(buys.size(), 3u);
@@ -128,6 +128,35 @@ TEST_F(ShopControlerTest, ChecksStopAPurchaseBeforeItIsSent) {
     EXPECT_EQ(r.iNum, 2);
     EXPECT_EQ(r.iBuyType, ShopControler::kBuyGoods);
   }
+}
+
+// The balance is checked against every unit asked for, in 64 bits: silver
+// 100, ingots 50.
+TEST_F(ShopControlerTest, ThePriceOfEveryUnitIsChecked) {
+  gs::TShopGoodsInfo gift = good(21, kGoodsItem, 300, 2, 20);
+  gift.iLimiteVipLev = 1;
+  setGoods({good(1, kGoodsItem, 300, 1, 40), good(2, kGoodsItem, 300, 2, 1 << 30)}, {gift});
+  struct Case {
+    const char* name;
+    int mall, count;
+    bool sent;
+  } cases[] = {
+      {"two of 40 silver", 1, 2, true},
+      {"three of 40 silver", 1, 3, false},
+      {"four units past 32 bits", 2, 4, false},
+      {"two VIP gifts of 20 ingots", 21, 2, true},
+      {"three VIP gifts of 20 ingots", 21, 3, false},
+      {"no unit", 1, 0, false},
+      {"a negative count", 1, -2, false},
+  };
+  std::vector<int> expected;
+  for (const Case& c : cases) {
+    controler.requestBuyShopGoods(c.mall, c.count);
+    if (c.sent) expected.push_back(c.count);
+  }
+  std::vector<int> counts;
+  for (const zeltest::GamePacket& p : sentBefore(msg::ShopGoodsBuy::kId)) counts.push_back(buyOf(p).iNum);
+  EXPECT_EQ(counts, expected);
 }
 
 TEST_F(ShopControlerTest, AVipGiftChecksOnlyTheIngots) {

@@ -34,7 +34,7 @@ class SkillRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
     SkillService::Player player;
     player.skills = skills;
     SkillService::Options options;
-    options.levelExp = {{1, 15}, {2, 100}};
+    options.levelExp = {{1, 60}, {2, 100}};
     service.reset(new SkillService(player, options));
     service->install(server);
     connect();
@@ -65,9 +65,9 @@ TEST_F(SkillRequests, TheUpgradeRoundTripsAndRefreshesTheScreen) {
   gs::TSkillEvolutionReq req = lastRequest<gs::TSkillEvolutionReq>(SkillControler::kMsgSkillEvolution);
   EXPECT_EQ(req.iSkillID, 73);
   EXPECT_EQ(req.vecCostSkillID, (std::vector<int>{74, 75}));
-  // 10 + 10 experience: level 1 takes 15, 5 remain.
+  // 50 + 50 experience: level 1 takes 60, 40 remain.
   EXPECT_EQ(page.current().skillLevel, 2);
-  EXPECT_EQ(page.current().iEvolution, 5);
+  EXPECT_EQ(page.current().iEvolution, 40);
   EXPECT_TRUE(page.pick().vecGID.empty());
   EXPECT_EQ(record(74), nullptr);
   EXPECT_EQ(record(75), nullptr);

@@ -27,6 +27,7 @@
 #include "client/Scene/goods/PropsList.h"
 #include "client/Scene/goods/PropsListController.h"
 #include "client/Scene/goods/StoreScene.h"
+#include "server/LordService.h"
 #include "server/PlayerWorld.h"
 #include "server/StoreService.h"
 #include "tools/screens/Stage.h"
@@ -73,6 +74,11 @@ class StoreStage : public ::testing::Test {
     DataCenter::sharedDataCenter()->itemsDataSource.notifyObservers(nullptr);
   }
   void TearDown() override { Toast::destroyInstance(); }
+  // The store's items list on its panel's place, filled from the model.
+  static void showItems(PropsList& list) {
+    list.initBound(0, 0, 620, 672);
+    list.initDisplay(true);
+  }
   static int shownSlots(GiftSceneResult& d) {
     int n = 0;
     for (unsigned i = 0; i < GiftSceneResult::kSlotCount; ++i) n += d.getSlot(i) && d.getSlot(i)->isVisible();
@@ -176,8 +182,7 @@ TEST_F(StoreStage, OnlyShownItemsGetRowsAndSurplusRowsStayHidden) {
   ItemsModel* model = ItemsModel::sharedModel();
   ASSERT_NE(model, nullptr);
   PropsList list;
-  list.initBound(0, 0, 620, 672);
-  list.initDisplay(true);
+  showItems(list);
   size_t shownItems = 0;
   for (const ItemsParam& p : model->getAllItems()) shownItems += p.iShow == 1;
   ASSERT_GT(shownItems, 3u);
@@ -192,6 +197,34 @@ TEST_F(StoreStage, OnlyShownItemsGetRowsAndSurplusRowsStayHidden) {
   for (Component* r : list.getList()) visible += r->isVisible();
   EXPECT_EQ(visible, 2);
   EXPECT_EQ(static_cast<PropsListItem*>(list.getList()[1])->getItemId(), three[2].itemInfo.iItemID);
+}
+
+// A used-up item leaves the list (the fate lock takes the last 缘分锁):
+// every row after it is refilled with its successor's record, whose name
+// stands on one line as wide as its text, not at the width of the name the
+// row showed before.
+TEST_F(StoreStage, ARefilledRowShowsItsNameOnOneLine) {
+  ItemsModel* model = ItemsModel::sharedModel();
+  ASSERT_NE(model, nullptr);
+  PropsList list;
+  showItems(list);
+  std::vector<ItemsParam> left;
+  for (const ItemsParam& p : model->getAllItems())
+    if (p.iShow == 1 && p.itemInfo.iItemID != zeltest::LordService::kFateLockItem) left.push_back(p);
+  ASSERT_LT(left.size(), list.getList().size());
+  list.setListItemData(left);
+  size_t checked = 0;
+  for (Component* r : list.getList()) {
+    if (!r->isVisible()) continue;
+    StringItem* name = static_cast<PropsListItem*>(r)->getName();
+    ASSERT_NE(name, nullptr);
+    SCOPED_TRACE(ZAduzev::G_CodeConverter::toUtf8(name->getString()));
+    EXPECT_EQ(name->getLineCount(), 1);
+    EXPECT_EQ(name->getWidth(),
+              StringItem::getGBKStringWidth(name->getString(), static_cast<unsigned>(name->getFontHeight())));
+    ++checked;
+  }
+  EXPECT_EQ(checked, left.size());
 }
 
 TEST_F(StoreStage, UsesGoWhereTheirItemTypeSays) {

@@ -12,6 +12,8 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/MsgMgr/MsgEncoderState.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/MainCityController.h"
 #include "client/Scene/goods/ExchangeScene.h"
 #include "server/FriendsService.h"
 #include "server/PlayerWorld.h"
@@ -41,13 +43,18 @@ class ExchangeTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
     });
     ASSERT_TRUE(friends->start());
     Settings::set(kGiftCodeUrlSetting, friends->url());
+    // The inbox list is the store's, taken by the main city's controller.
+    store->install(server, nullptr);
     connect();
+    mainCity.reset(new MainCityController());
+    DataCenter::sharedDataCenter()->inboxDataSource.getData().vecInboxInfo.clear();
     comm()->setReconnectionEnabled(true);
     page.reset(new ExchangeScene());
     page->showNotifyInit();
   }
   void TearDown() override {
     page.reset();
+    mainCity.reset();
     Settings::unset(kGiftCodeUrlSetting);
     friends->stop();
     RequestFixture::TearDown();
@@ -63,12 +70,14 @@ class ExchangeTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
     return n;
   }
   size_t inboxSize() { return store->inbox(player->player()).vecGiftInboxInfo.size(); }
+  size_t heldGifts() { return DataCenter::sharedDataCenter()->inboxDataSource.getData().vecInboxInfo.size(); }
 
   zeltest::FakeClock clock{1767607200000ull};
   std::unique_ptr<zeltest::PlayerWorld> player;
   std::unique_ptr<StoreService> store;
   std::unique_ptr<zeltest::FriendsService> friends;
   std::unique_ptr<ExchangeScene> page;
+  std::unique_ptr<MainCityController> mainCity;
 };
 
 TEST_F(ExchangeTest, WrongInputIsRefusedBeforeAnythingIsSent) {
@@ -95,6 +104,8 @@ TEST_F(ExchangeTest, ACodeIsUsableOnceAndItsGiftWaitsInTheInbox) {
       << toastText() << " refusals " << friends->refusals() << " commands " << friends->commands().size();
   EXPECT_EQ(page->getInputField()->getString(), "");
   EXPECT_EQ(inboxSize(), before + 1);
+  // The client's inbox, which the gifts tab shows, is asked for again.
+  ASSERT_TRUE(pumpUntil([&] { return heldGifts() == before + 1; }));
   submit(StoreService::kGoodCode);
   ASSERT_TRUE(pumpUntil([&] { return !page->getController()->isWaiting(); }));
   EXPECT_EQ(toastText(), "服务器返回错误码=38");

@@ -1,0 +1,74 @@
+// The price of an equipment upgrade: what the client's tables and formula
+// script show (a piece's base money x (its level + 1)), charged by the
+// equipment screen's upgrade and the formation screen's strengthening alike.
+#include "server/EquipService.h"
+
+#include <gtest/gtest.h>
+
+#include "server/FormationService.h"
+#include "server/PlayerWorld.h"
+
+namespace zeltest {
+namespace {
+
+namespace G = GameSvrClientProto;
+
+const int kSilver = 58000;
+
+G::TGameLoginUserInfo onePiece(int equipId, int level) {
+  G::TGameLoginUserInfo u;
+  u.iLevel = 20;
+  u.iSilverBalance = kSilver;
+  G::TEquipmentInfo e;
+  e.iID = 7;
+  e.iEquipId = equipId;
+  e.iEquipLevel = level;
+  e.stBattlePos.nRow = e.stBattlePos.nCol = -1;
+  u.vecEquipmentInfo.push_back(e);
+  return u;
+}
+
+// Worked by hand from the demo hero tables: 青铜剑 (500) and 白银剑 (503)
+// have a base money of 100 and 200, 神兵甲 (510) 400.
+struct PriceCase {
+  const char* name;
+  int equipId, level, cost;
+} const kPrices[] = {
+    {"青铜剑 from level 1", 500, 1, 200},
+    {"白银剑 from level 7, as the upgrade screen shows", 503, 7, 1600},
+    {"神兵甲 from level 3", 510, 3, 1600},
+};
+
+TEST(EquipPrices, OneUpgradeCostsWhatTheClientShows) {
+  for (const PriceCase& c : kPrices) {
+    SCOPED_TRACE(c.name);
+    EquipService::Options once;
+    once.critEvery = 0;
+    PlayerWorld world(onePiece(c.equipId, c.level));
+    EquipService equipment(world, once);
+    const G::TEquipUpLevelRsp rsp = equipment.upgrade({{7, 1}});
+    EXPECT_EQ(rsp.iReturn, 0);
+    EXPECT_EQ(rsp.iSilverBalance, kSilver - c.cost);
+    EXPECT_EQ(world.player().vecEquipmentInfo[0].iEquipLevel, c.level + 1);
+    PlayerWorld other(onePiece(c.equipId, c.level));
+    FormationService formations(other);
+    EXPECT_EQ(formations.upLevel({{7, 1}}).iSilverBalance, kSilver - c.cost);
+  }
+}
+
+// Two steps from level 7 of 白银剑: 1600 + 1800.
+TEST(EquipPrices, StepsAddUpAndAPieceWithoutAPriceIsNotRaised) {
+  EquipService::Options once;
+  once.critEvery = 0;
+  PlayerWorld world(onePiece(503, 7));
+  EquipService equipment(world, once);
+  EXPECT_EQ(equipment.upgrade({{7, 2}}).iSilverBalance, kSilver - 3400);
+  PlayerWorld unknown(onePiece(999, 1));
+  EquipService none(unknown, once);
+  EXPECT_EQ(none.upgrade({{7, 1}}).iReturn, EquipService::kNoSuchPiece);
+  EXPECT_EQ(unknown.player().iSilverBalance, kSilver);
+  EXPECT_EQ(unknown.player().vecEquipmentInfo[0].iEquipLevel, 1);
+}
+
+}  // namespace
+}  // namespace zeltest
