@@ -123,8 +123,8 @@ int main() {
       }
     });
     if (sink == 0) return zelbench::missing(name.c_str(), "no records were made");
-    const std::string ref = "copying the two record vectors of " +
-                            std::to_string((kShopGoods + kShopGifts) * scale) + " goods";
+    const std::string ref =
+        "copying the two record vectors of " + std::to_string((kShopGoods + kShopGifts) * scale) + " goods";
     zelbench::report(name.c_str(), converted / rounds * 1000.0, "ms", converted / copied, ref.c_str());
   }
   return 0;
