@@ -175,15 +175,7 @@ void List::insertRecord(int i) {
   if (i < m_firstRecord) {
     ++m_firstRecord;
   } else if (i <= m_firstRecord + m_boundCount) {
-    Component* r = nullptr;
-    if (!m_spareRows.empty()) {
-      r = m_spareRows.back();
-      m_spareRows.pop_back();
-    } else {
-      r = m_source->makeRow();
-    }
-    hold(r);
-    m_source->bindRow(r, i);
+    Component* r = boundRow(i);
     m_rows.insert(m_rows.begin() + (i - m_firstRecord), r);
     ++m_boundCount;
   }
@@ -205,6 +197,19 @@ void List::removeRecord(int i) {
   m_viewPortY = std::max(0, std::min(m_viewPortY, m_recordCount * m_rowHeight));
   updateView();
   addToFreshRect(0, 0, m_width, m_height);
+}
+
+Component* List::boundRow(int record) {
+  Component* r = nullptr;
+  if (!m_spareRows.empty()) {
+    r = m_spareRows.back();
+    m_spareRows.pop_back();
+  } else {
+    r = m_source->makeRow();
+  }
+  hold(r);
+  m_source->bindRow(r, record);
+  return r;
 }
 
 void List::spareRow(Component* r) {
@@ -261,15 +266,7 @@ void List::windowRows() {
   }
   for (int record = first; record < last; ++record) {
     Component*& r = bound[size_t(record - first)];
-    if (r) continue;
-    if (!m_spareRows.empty()) {
-      r = m_spareRows.back();
-      m_spareRows.pop_back();
-    } else {
-      r = m_source->makeRow();
-    }
-    hold(r);
-    m_source->bindRow(r, record);
+    if (!r) r = boundRow(record);
   }
   m_firstRecord = first;
   m_boundCount = last - first;

@@ -127,6 +127,8 @@ class List : public ScrollPanel {
  private:
   void releaseWindow();
   void spareRow(Component* row);
+  // A spare row (or a new one) bound to the record.
+  Component* boundRow(int record);
 
   RowSource* m_source = nullptr;
   int m_recordCount = 0;
