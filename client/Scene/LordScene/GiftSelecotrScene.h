@@ -88,8 +88,9 @@ class GiftSelecotrScene : public StudioDialog, public Observer, private List::Ro
   // The selected rows' pieces, summed per item id (ascending).
   std::vector<GameSvrClientProto::TUserItemInfo> selectedGifts() const;
 
-  // The rows in view (rows are made for those only), top first.
-  std::vector<GiftSelectorItem*> rows() const;
+  // The rows in view (rows are made for those only), top first; valid
+  // until the list scrolls or is rebuilt.
+  const std::vector<GiftSelectorItem*>& rows() const;
   List* list() const { return m_list; }
   LordHaremController& controller() { return m_control; }
 
@@ -106,6 +107,7 @@ class GiftSelecotrScene : public StudioDialog, public Observer, private List::Ro
   std::vector<int> m_runEnds;
   int m_pieces = 0;
   int m_chosen = -1;
+  mutable std::vector<GiftSelectorItem*> m_shown;
   LordHaremController m_control;
 };
 
