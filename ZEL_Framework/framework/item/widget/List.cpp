@@ -419,8 +419,14 @@ void List::handle(float dt) {
     windowRows();
     layoutWindow();
   }
+  // Only rows in view are handled: nothing of the others shows, and a
+  // frame then costs the same whatever the number of rows.
+  const int fw = getScrollFieldWidth();
   for (Component* r : m_rows) {
-    if (!r) continue;
+    if (!r || !r->isVisible()) continue;
+    if (!Component::collidesWithRect(r->getX(), r->getY(), r->getWidth(), r->getHeight(), m_workX, m_workY,
+                                     fw, m_workHeight))
+      continue;
     r->handle(dt);
     mergerSubComponentFreshRect(r);
   }
