@@ -68,7 +68,7 @@ int main() {
     controler.execute(msg::PvpRank::kId, &rsp);
     // The entry slides end before the frames are taken.
     for (int i = 0; i < kSettle; ++i) zelbench::engineFrame(sys, kFrameSecs);
-    shown = page->getRows().size();
+    shown = page->getRecordCount();
     for (int i = 0; i < kWarm; ++i) zelbench::engineFrame(sys, kFrameSecs);
     std::vector<double> ms;
     for (int i = 0; i < kFrames; ++i) {

@@ -124,7 +124,7 @@ int main() {
     controler.execute(msg::PvpRank::kId, &rsp);
     zelbench::engineFrame(sys, kFrameSecs);
     const double ms = zelbench::msSince(t0);
-    shown = page->getRows().size();
+    shown = page->getRecordCount();
     return ms;
   };
   for (int i = 0; i < kWarm; ++i) ladderRound();

@@ -191,19 +191,7 @@ void GiftSelecotrScene::bindRow(Component* c, int piece) {
   row->setSelected(piece == m_chosen);
 }
 
-const std::vector<GiftSelectorItem*>& GiftSelecotrScene::rows() const {
-  const std::vector<Component*> none;
-  const std::vector<Component*>& shown = m_list ? m_list->getList() : none;
-  // Left as it is while the list shows the same rows, so that what a
-  // caller holds of it stays valid.
-  bool same = shown.size() == m_shown.size();
-  for (size_t i = 0; same && i < shown.size(); ++i) same = shown[i] == m_shown[i];
-  if (!same) {
-    m_shown.clear();
-    for (Component* c : shown) m_shown.push_back(static_cast<GiftSelectorItem*>(c));
-  }
-  return m_shown;
-}
+const std::vector<GiftSelectorItem*>& GiftSelecotrScene::rows() const { return rowsInView(m_list, m_shown); }
 
 void GiftSelecotrScene::updateSelf(void* param) {
   auto* p = static_cast<ObserverParam*>(param);

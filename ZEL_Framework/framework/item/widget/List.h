@@ -139,4 +139,20 @@ class List : public ScrollPanel {
   std::vector<Component*> m_tailRows;
 };
 
+// The rows of a list in view as their own class, kept in `cache`: left as it
+// is while the list shows the same rows, so that iterators a caller holds
+// over it stay valid.
+template <typename Row>
+const std::vector<Row*>& rowsInView(List* list, std::vector<Row*>& cache) {
+  static const std::vector<Component*> none;
+  const std::vector<Component*>& shown = list ? list->getList() : none;
+  bool same = shown.size() == cache.size();
+  for (size_t i = 0; same && i < shown.size(); ++i) same = shown[i] == cache[i];
+  if (!same) {
+    cache.clear();
+    for (Component* c : shown) cache.push_back(static_cast<Row*>(c));
+  }
+  return cache;
+}
+
 }  // namespace zelframe
