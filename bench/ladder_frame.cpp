@@ -12,9 +12,8 @@
 #include "client/Scene/PVP/PVPControler.h"
 #include "client/Scene/PVP/PVPSkyLadder.h"
 #include "client/Scene/PVP/model/PVPModel.h"
-#include "client/Scene/Util/ScreenKit.h"
-#include "client/Tickets/TicketsProtocol.h"
 #include "engine_frame.h"
+#include "ladder_ranks.h"
 #include "tools/screens/Stage.h"
 
 using namespace zelframe;
@@ -25,32 +24,6 @@ namespace {
 constexpr int kFewRows = 50, kManyRows = 5000;
 constexpr int kSettle = 120, kWarm = 10, kFrames = 60;
 constexpr float kFrameSecs = 1.0f / 60;
-
-// A rank list of `rows` opponents with the player four fifths down.
-G::TGetPVPRankRsp rankList(int rows) {
-  G::TGetPVPRankRsp rsp;
-  rsp.iReturn = 0;
-  rsp.iPrestigeCount = 300;
-  rsp.stChallengeItem.iItemID = 70007;
-  rsp.stChallengeItem.iCount = 5;
-  const uint32_t me = TicketsProtocol::getInstance()->getLoginInfo().getUinValue();
-  const int own = rows * 4 / 5;
-  for (int i = 1; i <= rows; ++i) {
-    G::TPVPRankInfoClient r;
-    r.iUin = i == own ? me : 3000000000u + static_cast<uint32_t>(i);
-    r.iRank = i;
-    r.sName = screenkit::gbk(i == own ? "赵子龙" : "对手" + std::to_string(i));
-    r.iLevel = 10 + i % 20;
-    r.iIcon = 1;
-    r.iQuality = 1 + i % 4;
-    r.iMatchType = i == own  ? E_PVP_RANK_MATCH_TYPE_SELF
-                   : i < own ? E_PVP_RANK_MATCH_TYPE_COMMON
-                             : E_PVP_RANK_MATCH_TYPE_FIXED;
-    r.iCombatIndex = 20000 - i;
-    rsp.vecPVPRankInfo.push_back(r);
-  }
-  return rsp;
-}
 
 }  // namespace
 
@@ -64,7 +37,8 @@ int main() {
   stage.adopt(page);
   PVPControler controler;
   auto frameMedian = [&](int rows, size_t& shown) {
-    G::TGetPVPRankRsp rsp = rankList(rows);
+    // The player four fifths down.
+    G::TGetPVPRankRsp rsp = zelbench::ladderRanks(rows, rows * 4 / 5);
     controler.execute(msg::PvpRank::kId, &rsp);
     // The entry slides end before the frames are taken.
     for (int i = 0; i < kSettle; ++i) zelbench::engineFrame(sys, kFrameSecs);
