@@ -1,7 +1,7 @@
 // The friend list rebuilt for 200 friends (FriendList::updateList: the rows
 // in view with their heads, texts, buttons and brands, and the footer)
-// against making those rows once from the loaded package; and 2,000
-// friends against 200. The medians, on the screens harness's stage.
+// against making those rows once from the loaded package; and 2,000 and
+// 20,000 friends against 200. The medians, on the screens harness's stage.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -57,6 +57,7 @@ int main() {
   if (!stage.ok()) return zelbench::missing("friend-list", stage.error());
   const V::TGetFriendRsp reply = friendReply(kFriendBenchRows);
   const V::TGetFriendRsp reply2k = friendReply(10 * kFriendBenchRows);
+  const V::TGetFriendRsp reply100x = friendReply(100 * kFriendBenchRows);
 
   auto* list = new FriendList(nullptr);
   stage.adopt(list);
@@ -78,6 +79,7 @@ int main() {
     return zelbench::missing("friend-list",
                              "the list holds " + std::to_string(list->recordCount()) + " friends");
   const double built2k = listMedian(reply2k);
+  const double built100x = listMedian(reply100x);
 
   // The reference: the rows the list shows, made once from the loaded
   // package and filled with their friends.
@@ -107,5 +109,8 @@ int main() {
   zelbench::report("friend-list", built, "ms", reference > 0 ? built / reference : 0, ref.c_str());
   if (zelbench::wanted("friend-list-2k"))
     zelbench::report("friend-list-2k", built2k, "ms", built > 0 ? built2k / built : 0, "showing 200 friends");
+  if (zelbench::wanted("friend-list-100x"))
+    zelbench::report("friend-list-100x", built100x, "ms", built > 0 ? built100x / built : 0,
+                     "showing 200 friends");
   return 0;
 }
