@@ -1,9 +1,10 @@
 // The daily-task dialog rebuilt from its model (DailyTaskScene::updateUI:
-// reward buttons, thresholds, milestones, task tiles, the bar) against the
-// model's own conversion of the same day (DailyTaskModel::convertWyz2UiData
-// over 20 rewards), medians of repeated rounds on the screens harness's
-// stage.
+// reward buttons, thresholds, milestones, task tiles, the bar) against
+// making and deleting the same reward buttons and task tiles once from the
+// loaded packages (a rebuild deletes the last ones too), medians of
+// repeated rounds on the screens harness's stage.
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "bench_report.h"
@@ -74,9 +75,30 @@ int main() {
   auto* dialog = new DailyTaskScene();
   dialog->show(root);
   stage.frames(2);
-  const double convert = zelbench::median(rounds([&] { model->convertWyz2UiData(nullptr); }));
+  // The reference: the dialog's reward buttons and task tiles, made once
+  // from the packages the dialog holds, as a rebuild makes them.
+  const size_t rewardsShown = dialog->getRewardUIs().size(), tilesShown = dialog->getTaskIcons().size();
+  if (rewardsShown == 0 || tilesShown == 0)
+    return zelbench::missing("daily-task", "the dialog shows no rows");
+  std::vector<StudioWindow*> made;
+  const double rows = zelbench::median(rounds([&] {
+    for (size_t i = 0; i < rewardsShown; ++i)
+      made.push_back(new TaskReward(model->getRewards()[i].iRewardId));
+    for (size_t i = 0; i < tilesShown; ++i) {
+      const G::TDailyQuestTaskInfo& t = model->getTasks()[i];
+      auto* tile = new TaskIcon(dialog);
+      tile->setTaskIcon(t.iTaskID);
+      tile->setTaskCount(t.iParam2, t.iParam1);
+      tile->setTaskAddValue(t.iParam3);
+      made.push_back(tile);
+    }
+    for (StudioWindow* w : made) delete w;
+    made.clear();
+  }));
   const double rebuild = zelbench::median(rounds([&] { dialog->updateUI(); }));
-  if (convert <= 0) return zelbench::missing("daily-task", "the conversion took no measurable time");
-  zelbench::report("daily-task", rebuild, "ms", rebuild / convert, "DailyTaskModel::convertWyz2UiData");
+  if (rows <= 0) return zelbench::missing("daily-task", "the rows took no measurable time");
+  const std::string ref = "making its " + std::to_string(rewardsShown) + " reward buttons and " +
+                          std::to_string(tilesShown) + " task tiles once";
+  zelbench::report("daily-task", rebuild, "ms", rebuild / rows, ref.c_str());
   return 0;
 }

@@ -1,15 +1,16 @@
-// The friend list rebuilt for 200 friends (FriendList::updateList: a row
-// each with its head, texts, buttons and brand, and the footer) against
-// reading the same friend list reply (TGetFriendRsp) from its bytes; the
-// medians, on the screens harness's stage.
+// The friend list rebuilt for 200 friends (FriendList::updateList: the rows
+// in view with their heads, texts, buttons and brands, and the footer)
+// against making those rows once from the loaded package; and 2,000 and
+// 20,000 friends against 200. The medians, on the screens harness's stage.
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "bench_report.h"
 #include "client/Protocol/VKFriendBean.h"
-#include "client/Protocol/WyzStream.h"
+#include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Scene/Friend/FriendList.h"
+#include "client/Scene/Friend/FriendListItem.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "tools/screens/Stage.h"
 
@@ -19,12 +20,13 @@ namespace V = VKFriendBean;
 namespace {
 
 constexpr int kFriendBenchRows = 200;
+constexpr int kFriendBenchWidth = 600, kFriendBenchHeight = 720;
 constexpr int kFriendBenchWarm = 5, kFriendBenchRounds = 30;
 
-V::TGetFriendRsp friendReply() {
+V::TGetFriendRsp friendReply(int count) {
   V::TGetFriendRsp rsp;
   rsp.iReturn = 0;
-  for (int i = 0; i < kFriendBenchRows; ++i) {
+  for (int i = 0; i < count; ++i) {
     V::TFriendInfo f;
     f.iUin = 3000000000u + static_cast<uint32_t>(i);
     f.iZoneID = 1;
@@ -53,40 +55,62 @@ int main() {
   if (!zelbench::wanted("friend-list")) return 0;
   screens::Stage stage;
   if (!stage.ok()) return zelbench::missing("friend-list", stage.error());
-  const V::TGetFriendRsp reply = friendReply();
-  oyb::WyzWriter w;
-  reply.writeTo(w);
-  const std::vector<unsigned char> bytes = w.bytes();
-
-  size_t read = 0;
-  auto decodeRound = [&] {
-    auto t0 = std::chrono::steady_clock::now();
-    V::TGetFriendRsp rsp;
-    oyb::WyzReader is(bytes.data(), bytes.size());
-    rsp.readFrom(is);
-    read = rsp.vecFriendInfo.size();
-    return zelbench::msSince(t0);
-  };
-  for (int i = 0; i < kFriendBenchWarm; ++i) decodeRound();
-  std::vector<double> decodeMs;
-  for (int i = 0; i < kFriendBenchRounds; ++i) decodeMs.push_back(decodeRound());
+  const V::TGetFriendRsp reply = friendReply(kFriendBenchRows);
+  const V::TGetFriendRsp reply2k = friendReply(10 * kFriendBenchRows);
+  const V::TGetFriendRsp reply100x = friendReply(100 * kFriendBenchRows);
 
   auto* list = new FriendList(nullptr);
   stage.adopt(list);
-  auto listRound = [&] {
-    auto t0 = std::chrono::steady_clock::now();
-    list->updateList(&reply.vecFriendInfo, &reply.vecAddNotify);
-    return zelbench::msSince(t0);
+  list->setSize(kFriendBenchWidth, kFriendBenchHeight);
+  auto listMedian = [&](const V::TGetFriendRsp& r) {
+    auto round = [&] {
+      auto t0 = std::chrono::steady_clock::now();
+      list->updateList(&r.vecFriendInfo, &r.vecAddNotify);
+      return zelbench::msSince(t0);
+    };
+    for (int i = 0; i < kFriendBenchWarm; ++i) round();
+    std::vector<double> ms;
+    for (int i = 0; i < kFriendBenchRounds; ++i) ms.push_back(round());
+    return zelbench::median(ms);
   };
-  for (int i = 0; i < kFriendBenchWarm; ++i) listRound();
-  std::vector<double> listMs;
-  for (int i = 0; i < kFriendBenchRounds; ++i) listMs.push_back(listRound());
-  if (read != size_t(kFriendBenchRows) || list->getList().size() != size_t(kFriendBenchRows + 1))
+  const double built = listMedian(reply);
+  const size_t shown = list->getList().size();
+  if (shown < 2 || list->recordCount() != kFriendBenchRows)
     return zelbench::missing("friend-list",
-                             "the list holds " + std::to_string(list->getList().size()) + " items");
+                             "the list holds " + std::to_string(list->recordCount()) + " friends");
+  const double built2k = listMedian(reply2k);
+  const double built100x = listMedian(reply100x);
 
-  const double built = zelbench::median(listMs), reference = zelbench::median(decodeMs);
-  zelbench::report("friend-list", built, "ms", reference > 0 ? built / reference : 0,
-                   "reading the same 200-friend reply");
+  // The reference: the rows the list shows, made once from the loaded
+  // package and filled with their friends.
+  ScreenKit kit;
+  CProject* project = kit.loadPackage("Friend.pakx");
+  if (!project) return zelbench::missing("friend-list", "no friend package");
+  StudioWindow rowTemplate;
+  rowTemplate.setProject(project);
+  rowTemplate.loadMapScene(FriendList::kRowScene);
+  const size_t rows = shown - 1;  // less the footer
+  auto rowsRound = [&] {
+    auto t0 = std::chrono::steady_clock::now();
+    std::vector<FriendListItem*> made;
+    for (size_t i = 0; i < rows; ++i) {
+      made.push_back(new FriendListItem(nullptr, &rowTemplate));
+      made.back()->initDisplay(&reply.vecFriendInfo[i], false);
+    }
+    const double ms = zelbench::msSince(t0);
+    for (FriendListItem* r : made) delete r;
+    return ms;
+  };
+  for (int i = 0; i < kFriendBenchWarm; ++i) rowsRound();
+  std::vector<double> rowsMs;
+  for (int i = 0; i < kFriendBenchRounds; ++i) rowsMs.push_back(rowsRound());
+  const double reference = zelbench::median(rowsMs);
+  const std::string ref = "making the " + std::to_string(rows) + " rows in view once";
+  zelbench::report("friend-list", built, "ms", reference > 0 ? built / reference : 0, ref.c_str());
+  if (zelbench::wanted("friend-list-2k"))
+    zelbench::report("friend-list-2k", built2k, "ms", built > 0 ? built2k / built : 0, "showing 200 friends");
+  if (zelbench::wanted("friend-list-100x"))
+    zelbench::report("friend-list-100x", built100x, "ms", built > 0 ? built100x / built : 0,
+                     "showing 200 friends");
   return 0;
 }

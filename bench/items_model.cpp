@@ -1,10 +1,12 @@
 // The items model's rebuild of 500 held items, each with five content
 // entries and half of them described by the server's configuration list
 // (the others by the item table), against std::stable_sort of the same
-// 500 display records by the model's own order.
+// 500 display records by the model's own order; and the same at 100 times
+// the size.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,15 +26,15 @@ const int kItems = 500;
 const int kContents = 5;
 const int kFirstItem = 70000;
 
-}  // namespace
-
-int main() {
-  if (!zelbench::wanted("items-model")) return 0;
+// Rebuilds `items` held items and reports the rebuild against sorting the
+// same records; false when the model lost items.
+bool measure(const char* name, int items) {
   zeltest::TableRoot tables;
   zeltest::TableRows<ClientDataTable::TDItem> rows;
   ItemsData& data = DataCenter::sharedDataCenter()->itemsDataSource.getData();
-  for (int i = 0; i < kItems; ++i) {
-    const int id = kFirstItem + (i * 7919) % kItems;  // held out of order
+  data = ItemsData();
+  for (int i = 0; i < items; ++i) {
+    const int id = kFirstItem + int((long(i) * 7919) % items);  // held out of order
     GameDBConfigProto::TItem row;
     row.iID = id;
     row.sName = "item" + std::to_string(id);
@@ -85,14 +87,14 @@ int main() {
   }
   tables.writeFile<ClientDataTable::TDCurrency>("currency.d", currencies);
   DBSearcher::destroyInstance();
-  const int kRounds = 20;
+  const int rounds = std::max(1, 20 * 500 / items);
   long sink = 0;
   double rebuild;
   std::vector<ItemsParam> records;
   {
     ItemsModel model;
     rebuild = zelbench::bestSeconds([&] {
-      for (int r = 0; r < kRounds; ++r) {
+      for (int r = 0; r < rounds; ++r) {
         model.convertWyz2UiData(nullptr);
         sink += model.getAllItems().back().itemInfo.iItemID;
       }
@@ -100,15 +102,18 @@ int main() {
     records = model.getAllItems();
   }
   // The same records in the order the data centre holds them.
+  std::map<int, const ItemsParam*> byId;
+  for (const ItemsParam& p : records) byId.emplace(p.itemInfo.iItemID, &p);
   std::vector<ItemsParam> held;
-  for (const G::TUserItemInfo& h : data.vecItems)
-    for (const ItemsParam& p : records)
-      if (p.itemInfo.iItemID == h.iItemID) held.push_back(p);
+  for (const G::TUserItemInfo& h : data.vecItems) {
+    auto it = byId.find(h.iItemID);
+    if (it != byId.end()) held.push_back(*it->second);
+  }
   // Fresh unsorted copies each run, made outside the timing.
   std::vector<std::vector<ItemsParam>> copies;
   double sorting = 1e30;
   for (int run = 0; run < 3; ++run) {
-    copies.assign(kRounds, held);
+    copies.assign(rounds, held);
     const auto t0 = std::chrono::steady_clock::now();
     for (std::vector<ItemsParam>& v : copies) {
       std::stable_sort(v.begin(), v.end(), &ItemsModel::compare);
@@ -117,10 +122,20 @@ int main() {
     sorting = std::min(sorting, zelbench::msSince(t0) / 1000);
   }
   if (sink == 42) std::printf("\n");
-  if (records.size() != static_cast<size_t>(kItems))
-    return zelbench::missing("items-model", "the model lost items");
-  zelbench::report("items-model", rebuild * 1e6 / kRounds, "us/rebuild", rebuild / sorting,
-                   "std::stable_sort of the same 500 records");
+  if (records.size() != static_cast<size_t>(items)) return false;
+  const std::string ref = "std::stable_sort of the same " + std::to_string(items) + " records";
+  zelbench::report(name, rebuild * 1e6 / rounds, "us/rebuild", rebuild / sorting, ref.c_str());
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  if (!zelbench::wanted("items-model")) return 0;
+  // At the demo's size and at 100 times it.
+  if (!measure("items-model", kItems)) return zelbench::missing("items-model", "the model lost items");
+  if (!measure("items-model-100x", 100 * kItems))
+    return zelbench::missing("items-model-100x", "the model lost items");
   DataCenter::destroy();
   DBSearcher::destroyInstance();
   return 0;

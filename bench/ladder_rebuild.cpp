@@ -20,6 +20,7 @@
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "engine_frame.h"
+#include "ladder_ranks.h"
 #include "tools/screens/Stage.h"
 
 using namespace zelframe;
@@ -32,28 +33,8 @@ constexpr int kWarm = 10, kRounds = 60;
 constexpr float kFrameSecs = 1.0f / 60;
 
 std::vector<unsigned char> rankReply() {
-  G::TGetPVPRankRsp rsp;
-  rsp.iReturn = 0;
-  rsp.iPrestigeCount = 300;
-  rsp.stChallengeItem.iItemID = 70007;
-  rsp.stChallengeItem.iCount = 5;
-  const uint32_t me = TicketsProtocol::getInstance()->getLoginInfo().getUinValue();
-  for (int i = 1; i <= kRows; ++i) {
-    G::TPVPRankInfoClient r;
-    r.iUin = i == kOwnRank ? me : 3000000000u + static_cast<uint32_t>(i);
-    r.iRank = i;
-    r.sName = screenkit::gbk(i == kOwnRank ? "赵子龙" : "对手" + std::to_string(i));
-    r.iLevel = 10 + i % 20;
-    r.iIcon = 1;
-    r.iQuality = 1 + i % 4;
-    r.iMatchType = i == kOwnRank  ? E_PVP_RANK_MATCH_TYPE_SELF
-                   : i < kOwnRank ? E_PVP_RANK_MATCH_TYPE_COMMON
-                                  : E_PVP_RANK_MATCH_TYPE_FIXED;
-    r.iCombatIndex = 20000 - i * 100;
-    rsp.vecPVPRankInfo.push_back(r);
-  }
   oyb::WyzWriter w;
-  rsp.writeTo(w);
+  zelbench::ladderRanks(kRows, kOwnRank).writeTo(w);
   return w.bytes();
 }
 
@@ -124,7 +105,7 @@ int main() {
     controler.execute(msg::PvpRank::kId, &rsp);
     zelbench::engineFrame(sys, kFrameSecs);
     const double ms = zelbench::msSince(t0);
-    shown = page->getRows().size();
+    shown = page->getRecordCount();
     return ms;
   };
   for (int i = 0; i < kWarm; ++i) ladderRound();

@@ -1,6 +1,7 @@
 // The shop model's conversion of 200 goods and 50 VIP gifts of five
 // contents each into display records, against copying the same two
-// vectors of server records.
+// vectors of server records; and the same at 100 times the size.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,54 +72,60 @@ int main() {
   tables.writeFile<ClientDataTable::TDItem>("item.d", items);
   DBSearcher::destroyInstance();
 
-  ShopData& data = DataCenter::sharedDataCenter()->shopDataSource.getData();
-  // Heroes, currencies and items, as a shop sells them.
-  const int kinds[] = {0, 4, 5, 4};
-  for (int i = 0; i < kShopGoods; ++i) {
-    const int kind = kinds[i % 4];
-    data.vecShopGoodsInfo.push_back(benchGood(1000 + i, kind,
-                                              kind == 0   ? 1 + i % kShopGenerals
-                                              : kind == 5 ? 1 + i % 6
-                                                          : 60001 + i % 6));
-  }
-  for (int i = 0; i < kShopGifts; ++i) {
-    GameSvrClientProto::TShopGoodsInfo g = benchGood(2000 + i, 4, 60001 + i % 6);
-    g.iLimiteVipLev = 1 + i % 10;
-    data.vecShopVipGiftsInfo.push_back(g);
-    GoodDetailInfo d;
-    d.iMallID = g.iMallID;
-    for (int c = 0; c < kShopContents; ++c) {
-      ShopSvrClientProto::TGoodsBriefInfo b;
-      b.iGoodsType = c % 2 ? 5 : 4;
-      b.iGoods = c % 2 ? 1 + c : 60001 + c;
-      b.sName = "content" + std::to_string(c);
-      b.sDesc = "what the pack holds";
-      b.iCount = 1 + c;
-      d.vecGoodsBriefInfo.push_back(b);
+  // At the demo's size and at 100 times it, each against the same copy.
+  for (const int scale : {1, 100}) {
+    const std::string name = scale == 1 ? "shop-model" : "shop-model-100x";
+    ShopData& data = DataCenter::sharedDataCenter()->shopDataSource.getData();
+    data = ShopData();
+    // Heroes, currencies and items, as a shop sells them.
+    const int kinds[] = {0, 4, 5, 4};
+    for (int i = 0; i < kShopGoods * scale; ++i) {
+      const int kind = kinds[i % 4];
+      data.vecShopGoodsInfo.push_back(benchGood(1000 + i, kind,
+                                                kind == 0   ? 1 + i % kShopGenerals
+                                                : kind == 5 ? 1 + i % 6
+                                                            : 60001 + i % 6));
     }
-    data.vecGoodsDetailInfo.push_back(d);
-  }
-  const int kRounds = 20;
-  size_t sink = 0;
-  double converted;
-  {
-    ShopModel model;
-    converted = zelbench::bestSeconds([&] {
-      for (int r = 0; r < kRounds; ++r) {
-        model.convertWyz2UiData(nullptr);
-        sink += model.getShopVipGiftsData().back().shopItemsDetailInfo.size();
+    for (int i = 0; i < kShopGifts * scale; ++i) {
+      GameSvrClientProto::TShopGoodsInfo g = benchGood(1000 + kShopGoods * scale + i, 4, 60001 + i % 6);
+      g.iLimiteVipLev = 1 + i % 10;
+      data.vecShopVipGiftsInfo.push_back(g);
+      GoodDetailInfo d;
+      d.iMallID = g.iMallID;
+      for (int c = 0; c < kShopContents; ++c) {
+        ShopSvrClientProto::TGoodsBriefInfo b;
+        b.iGoodsType = c % 2 ? 5 : 4;
+        b.iGoods = c % 2 ? 1 + c : 60001 + c;
+        b.sName = "content" + std::to_string(c);
+        b.sDesc = "what the pack holds";
+        b.iCount = 1 + c;
+        d.vecGoodsBriefInfo.push_back(b);
+      }
+      data.vecGoodsDetailInfo.push_back(d);
+    }
+    const int rounds = std::max(1, 20 / scale);
+    size_t sink = 0;
+    double converted;
+    {
+      ShopModel model;
+      converted = zelbench::bestSeconds([&] {
+        for (int r = 0; r < rounds; ++r) {
+          model.convertWyz2UiData(nullptr);
+          sink += model.getShopVipGiftsData().back().shopItemsDetailInfo.size();
+        }
+      });
+    }
+    double copied = zelbench::bestSeconds([&] {
+      for (int r = 0; r < rounds; ++r) {
+        std::vector<GameSvrClientProto::TShopGoodsInfo> goods = data.vecShopGoodsInfo;
+        std::vector<GameSvrClientProto::TShopGoodsInfo> gifts = data.vecShopVipGiftsInfo;
+        sink += goods.size() + gifts.back().sName.size();
       }
     });
+    if (sink == 0) return zelbench::missing(name.c_str(), "no records were made");
+    const std::string ref =
+        "copying the two record vectors of " + std::to_string((kShopGoods + kShopGifts) * scale) + " goods";
+    zelbench::report(name.c_str(), converted / rounds * 1000.0, "ms", converted / copied, ref.c_str());
   }
-  double copied = zelbench::bestSeconds([&] {
-    for (int r = 0; r < kRounds; ++r) {
-      std::vector<GameSvrClientProto::TShopGoodsInfo> goods = data.vecShopGoodsInfo;
-      std::vector<GameSvrClientProto::TShopGoodsInfo> gifts = data.vecShopVipGiftsInfo;
-      sink += goods.size() + gifts.back().sName.size();
-    }
-  });
-  if (sink == 0) return zelbench::missing("shop-model", "no records were made");
-  zelbench::report("shop-model", converted / kRounds * 1000.0, "ms", converted / copied,
-                   "copying the two record vectors");
   return 0;
 }

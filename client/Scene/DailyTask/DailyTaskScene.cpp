@@ -12,6 +12,7 @@
 #include "client/Scene/DailyTask/DailyTaskController.h"
 #include "client/Scene/DailyTask/model/DailyTaskModel.h"
 #include "client/Scene/Icon/IconBuilder.h"
+#include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/ShopScene/ShopGoodsIcon.h"
 #include "client/Scene/Util/ComponentUtil.h"
@@ -299,6 +300,11 @@ void DailyTaskScene::setRewardUI() {
       break;
     }
     const DailyTaskRewardInfo& reward = rewards[i];
+    // Held for the dialog's life: the next rebuild finds them loaded.
+    holdIconPackage(kCharacterPackage);
+    if (reward.hasGoods)
+      holdIconPackage(
+          IconBuilder::packageOf(simpleIconTypeOfGoods(reward.detail.tGoodsBriefInfo.iGoodsType)));
     const bool reached = points >= reward.iRequired;
     RewardUI ui;
     ui.button = new TaskReward(reward.iRewardId);
@@ -324,6 +330,11 @@ void DailyTaskScene::setRewardUI() {
     }
     m_rewardUIs.push_back(ui);
   }
+}
+
+void DailyTaskScene::holdIconPackage(const char* name) {
+  if (!name || m_iconPackages.count(name)) return;
+  if (m_kit.loadPackage(name)) m_iconPackages.insert(name);
 }
 
 void DailyTaskScene::setTaskIcon() {

@@ -3,6 +3,8 @@
 // tile a task that jumps to where the task is done. Rebuilt from the daily
 // task model whenever it notifies.
 #pragma once
+#include <set>
+#include <string>
 #include <vector>
 
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
@@ -129,6 +131,10 @@ class DailyTaskScene : public StudioDialog, public Observer {
   CABase* m_barFrame = nullptr;
   std::vector<RewardUI> m_rewardUIs;
   std::vector<TaskIcon*> m_taskIcons;
+  // The icon packages the dialog holds for its rewards' icons.
+  std::set<std::string> m_iconPackages;
+
+  void holdIconPackage(const char* name);
 };
 
 }  // namespace zelframe

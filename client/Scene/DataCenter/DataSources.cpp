@@ -1,6 +1,7 @@
 #include "client/Scene/DataCenter/DataSources.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "client/Scene/DBSearcher/DBSearcher.h"
 
@@ -734,20 +735,20 @@ template <typename T>
 void FriendDataSource<T>::addData(const std::vector<VKFriendBean::TFriendInfo>& friends, bool notify) {
   T& d = this->m_data;
   d.addedFriends.clear();
+  std::unordered_set<uint32_t> held;
+  held.reserve(d.friendList.size() + friends.size());
+  for (const auto& h : d.friendList) held.insert(h.iUin);
   for (const auto& f : friends) {
-    bool held = false;
-    for (const auto& h : d.friendList) held = held || h.iUin == f.iUin;
-    if (held) continue;
+    if (!held.insert(f.iUin).second) continue;
     d.friendList.push_back(f);
     d.addedFriends.push_back(f);
   }
-  for (const auto& f : friends) {
-    for (auto& n : d.addNotifies) {
-      if (n.stAddMsg.iUin == f.iUin) {
-        n.iStatus = 1;
-        break;
-      }
-    }
+  // The first request of each added friend is answered.
+  std::unordered_set<uint32_t> answered;
+  answered.reserve(friends.size());
+  for (const auto& f : friends) answered.insert(f.iUin);
+  for (auto& n : d.addNotifies) {
+    if (answered.erase(n.stAddMsg.iUin)) n.iStatus = 1;
   }
   if (notify) notifyWithId(*this, kNotifyAdded);
 }

@@ -45,23 +45,42 @@ void FriendList::initDisplay() {
 
 void FriendList::clearList() {
   if (friendListHolds(m_footer, m_badge)) m_footer->remove(m_badge);
-  std::vector<Component*> rows = getList();
-  removeAllListItem();
-  for (Component* c : rows) delete c;
+  StudioWindow* footer = m_footer;
+  clearRows();
+  delete footer;
   m_footer = nullptr;
+  m_records.clear();
+  m_branded.clear();
 }
 
 void FriendList::clearAllListAction() {
   std::vector<Component*>& rows = getList();
-  for (size_t i = 0; i < rows.size() && i < size_t(kAnimatedRows); ++i)
-    if (auto* row = dynamic_cast<FriendListItem*>(rows[i])) row->clearListItemAction();
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (recordOfRow(int(i)) >= 0 && recordOfRow(int(i)) < kAnimatedRows)
+      if (auto* row = dynamic_cast<FriendListItem*>(rows[i])) row->clearListItemAction();
 }
 
-FriendListItem* FriendList::newRow(const VKFriendBean::TFriendInfo& info, bool isNew) {
-  auto* row = new FriendListItem(m_controller, m_template);
-  row->initDisplay(&info, isNew);
-  return row;
+Component* FriendList::makeRow() { return new FriendListItem(m_controller, m_template); }
+
+void FriendList::bindRow(Component* c, int record) {
+  auto* row = static_cast<FriendListItem*>(c);
+  if (record < 0 || size_t(record) >= m_records.size()) return;
+  const Record& r = m_records[size_t(record)];
+  row->clearListItemAction();
+  row->initDisplay(&r.info, r.isNew);
+  if (DataCenter* dc = DataCenter::sharedDataCenter()) {
+    const auto& garrison = dc->friendDataSource.getData().garrisonInfo;
+    auto g = garrison.find(r.info.iUin);
+    if (g != garrison.end())
+      row->updateFriendAssistBtnState(g->second.vecGarrisonUin, g->second.iCityNum, g->second.iGarrisonNum);
+  }
+  if (size_t(record) < m_branded.size() && !m_branded[size_t(record)]) {
+    m_branded[size_t(record)] = true;
+    row->createBrandAnimation(r.info.iFightStatus, record, float(record) * kBrandStep);
+  }
 }
+
+void FriendList::unbindRow(Component* c) { static_cast<FriendListItem*>(c)->clearListItemAction(); }
 
 void FriendList::buildFooter() {
   m_footer = new StudioWindow();
@@ -77,64 +96,80 @@ void FriendList::buildFooter() {
   }
 }
 
+void FriendList::showRecords() {
+  if (!m_footer) buildFooter();
+  const int height = m_template ? m_template->getHeight() : 0;
+  setRowSource(this, int(m_records.size()), height, {m_footer});
+}
+
+int FriendList::recordOf(uint32_t uin) const {
+  for (size_t i = 0; i < m_records.size(); ++i)
+    if (m_records[i].info.iUin == uin) return int(i);
+  return -1;
+}
+
 void FriendList::updateList(const std::vector<VKFriendBean::TFriendInfo>* friends,
                             const std::vector<VKFriendBean::TFriendAddNotify>* requests) {
   if (!friends) return;
-  clearList();
-  std::vector<Component*> rows;
-  for (size_t i = 0; i < friends->size(); ++i) {
-    FriendListItem* row = newRow((*friends)[i], false);
-    if (i < size_t(kAnimatedRows))
-      row->createBrandAnimation((*friends)[i].iFightStatus, int(i), float(i) * kBrandStep);
-    rows.push_back(row);
-  }
-  buildFooter();
-  rows.push_back(m_footer);
-  setList(kFriendListNoChoice, rows);
+  m_records.clear();
+  m_records.reserve(friends->size());
+  for (const auto& f : *friends) m_records.push_back(Record{f, false});
+  m_branded.assign(std::min(friends->size(), size_t(kAnimatedRows)), false);
+  showRecords();
   updateFriendNotifyUi(requests);
 }
 
 void FriendList::addFriendToList(const std::vector<VKFriendBean::TFriendInfo>* friends) {
   if (!friends || friends->empty()) return;
+  if (!hasRowSource()) showRecords();
   for (const auto& f : *friends) {
-    if (FriendListItem* held = searchFriendItemByLumoNum(f.iUin)) {
-      held->initDisplay(&f, true);
+    const int held = recordOf(f.iUin);
+    if (held >= 0) {
+      m_records[size_t(held)] = Record{f, true};
+      if (FriendListItem* row = searchFriendItemByLumoNum(f.iUin)) row->initDisplay(&f, true);
     } else {
-      insertListItem(newRow(f, true), 0);
+      m_records.insert(m_records.begin(), Record{f, true});
+      // The brands still to come belong to the rows they were for.
+      m_branded.insert(m_branded.begin(), true);
+      if (m_branded.size() > size_t(kAnimatedRows)) m_branded.resize(size_t(kAnimatedRows));
+      insertRecord(0);
     }
-  }
-  if (m_footer) {
-    removeListItem(m_footer);
-    insertListItem(m_footer, int(getList().size()));
   }
   RootScene* root = RootScene::shareRootScene();
   if (root && dynamic_cast<FriendAddScene*>(root->getMainUI())) root->returnMainUI();
-  if (!getList().empty()) bringItemToView(getList().front());
+  resetList();
 }
 
 void FriendList::deleteFriendFromList(const std::vector<uint32_t>* uins) {
   if (!uins) return;
   for (uint32_t uin : *uins) {
-    if (FriendListItem* row = searchFriendItemByLumoNum(uin)) {
-      removeListItem(row);
-      delete row;
-    }
+    const int record = recordOf(uin);
+    if (record < 0) continue;
+    m_records.erase(m_records.begin() + record);
+    if (size_t(record) < m_branded.size()) m_branded.erase(m_branded.begin() + record);
+    removeRecord(record);
   }
 }
 
 void FriendList::updateFriendAssistBtnState() {
   DataCenter* dc = DataCenter::sharedDataCenter();
   if (!dc) return;
-  for (const auto& entry : dc->friendDataSource.getData().garrisonInfo)
-    if (FriendListItem* row = searchFriendItemByLumoNum(entry.first))
-      row->updateFriendAssistBtnState(entry.second.vecGarrisonUin, entry.second.iCityNum,
-                                      entry.second.iGarrisonNum);
+  // The rows in view; the others take the state when they are bound.
+  const auto& garrison = dc->friendDataSource.getData().garrisonInfo;
+  for (Component* c : getList())
+    if (auto* row = dynamic_cast<FriendListItem*>(c)) {
+      auto g = garrison.find(row->getUin());
+      if (g != garrison.end())
+        row->updateFriendAssistBtnState(g->second.vecGarrisonUin, g->second.iCityNum, g->second.iGarrisonNum);
+    }
 }
 
 FriendListItem* FriendList::searchFriendItemByLumoNum(uint32_t uin) {
-  for (Component* c : getList())
-    if (auto* row = dynamic_cast<FriendListItem*>(c))
-      if (row->getUin() == uin) return row;
+  std::vector<Component*>& rows = getList();
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (recordOfRow(int(i)) >= 0)
+      if (auto* row = dynamic_cast<FriendListItem*>(rows[i]))
+        if (row->getUin() == uin) return row;
   return nullptr;
 }
 

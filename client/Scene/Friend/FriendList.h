@@ -15,7 +15,7 @@ class FriendControler;
 class FriendListItem;
 class StudioWindow;
 
-class FriendList : public List {
+class FriendList : public List, private List::RowSource {
  public:
   static constexpr int kRowScene = 1, kFooterScene = 2;
   static constexpr int kAddSprite = 1, kRequestsSprite = 2, kBadgeSprite = 3, kBadgeElement = 0;
@@ -45,8 +45,21 @@ class FriendList : public List {
   bool badgeShown() const;
 
  private:
-  FriendListItem* newRow(const VKFriendBean::TFriendInfo& info, bool isNew);
+  struct Record {
+    VKFriendBean::TFriendInfo info;
+    bool isNew = false;
+  };
+  // Rows are made for the friends in view only and bound as they scroll in.
+  Component* makeRow() override;
+  void bindRow(Component* row, int record) override;
+  void unbindRow(Component* row) override;
+  void showRecords();
+  int recordOf(uint32_t uin) const;
   void buildFooter();
+
+  std::vector<Record> m_records;
+  // The first rows' brand arrives once per rebuild, not at every scroll.
+  std::vector<bool> m_branded;
 
   ScreenKit m_kit;  // first: it goes last
   CProject* m_project = nullptr;

@@ -3,6 +3,7 @@
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Equipment/EquipModel.h"
+#include "client/Scene/Equipment/EquipUi.h"
 #include "client/Scene/GroupScene/GroupItemModel.h"
 #include "client/Scene/Heros/model/HeroParam.h"
 #include "client/Scene/Skill/SkillModel.h"
@@ -121,6 +122,19 @@ Component* IconBuilder::createSimpleIcon(StudioWindow* window, orect rect, int i
   window->append(icon);
   window->addToRecycleList(icon);
   return icon;
+}
+
+const char* IconBuilder::packageOf(int type) {
+  switch (type) {
+    case kEquipment:
+    case kEquipmentDebris: return equipui::kEquipmentPackage;
+    case kHeroSoul:
+    case kHero: return kCharacterPackage;
+    case kSkill: return kSkillPackage;
+    case kItem:
+    case kCurrency: return kShopPackage;
+    default: return nullptr;
+  }
 }
 
 }  // namespace zelframe

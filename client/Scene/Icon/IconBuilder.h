@@ -47,6 +47,10 @@ class IconBuilder {
 
   static Component* createSimpleIcon(StudioWindow* window, orect rect, int id, int quality, int type,
                                      int count, int extra);
+  // The package an icon of the kind draws from (besides the character
+  // package every icon takes); null for an unknown kind. A screen that
+  // rebuilds its icons holds it, so that a rebuild never frees and loads it.
+  static const char* packageOf(int type);
 };
 
 }  // namespace zelframe

@@ -1,6 +1,6 @@
 #include "client/Scene/LordScene/GiftSelecotrScene.h"
 
-#include <map>
+#include <algorithm>
 
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
@@ -126,9 +126,7 @@ GiftSelecotrScene::GiftSelecotrScene() {
 }
 
 GiftSelecotrScene::~GiftSelecotrScene() {
-  if (m_list) m_list->removeAllListItem();
-  for (GiftSelectorItem* row : m_rows) delete row;
-  m_rows.clear();
+  if (m_list) m_list->clearRows();
   removeAll();
 }
 
@@ -145,7 +143,14 @@ void GiftSelecotrScene::initUI() {
   m_list = new List();
   const orect area = screenkit::layoutRect(this, kListItem);
   m_list->initBound(area.iax, area.iay, area.getw(), area.geth());
-  m_list->setList(kGiftChoiceType, std::vector<Component*>(m_rows.begin(), m_rows.end()));
+  m_list->setChoiceType(static_cast<List::ECHOICE_TYPE>(kGiftChoiceType));
+  int rowHeight = 0;
+  {
+    GiftSelectorItem* probe = GiftSelectorItem::createWithGiftInfo(gs::TUserItemInfo());
+    rowHeight = probe->getHeight();
+    delete probe;
+  }
+  m_list->setRowSource(this, m_pieces, rowHeight);
   append(m_list);
   addToRecycleList(m_list);
 }
@@ -154,17 +159,39 @@ void GiftSelecotrScene::initGiftItems() {
   std::vector<gs::TUserItemInfo> held;
   if (LordHaremModel* model = LordHaremModel::sharedModel())
     model->getItemInfoByType(held, LordHaremModel::kJewelryType);
-  for (const gs::TUserItemInfo& item : held)
-    for (int i = 0; i < item.iCount; ++i) {
-      gs::TUserItemInfo one;
-      one.iItemID = item.iItemID;
-      one.iCount = 1;
-      GiftSelectorItem* row = GiftSelectorItem::createWithGiftInfo(one);
-      row->registeListItemSelector(this,
-                                   static_cast<SEL_GiftSelected>(&GiftSelecotrScene::onGiftItemSeleted));
-      m_rows.push_back(row);
-    }
+  m_held.clear();
+  m_runEnds.clear();
+  m_pieces = 0;
+  m_chosen = -1;
+  for (const gs::TUserItemInfo& item : held) {
+    if (item.iCount <= 0 || m_pieces >= kMostPieces) continue;
+    m_pieces += std::min(item.iCount, kMostPieces - m_pieces);
+    m_held.push_back(item);
+    m_runEnds.push_back(m_pieces);
+  }
 }
+
+int GiftSelecotrScene::itemOfPiece(int piece) const {
+  auto run = std::upper_bound(m_runEnds.begin(), m_runEnds.end(), piece);
+  return run == m_runEnds.end() ? 0 : m_held[size_t(run - m_runEnds.begin())].iItemID;
+}
+
+Component* GiftSelecotrScene::makeRow() {
+  GiftSelectorItem* row = GiftSelectorItem::createWithGiftInfo(gs::TUserItemInfo());
+  row->registeListItemSelector(this, static_cast<SEL_GiftSelected>(&GiftSelecotrScene::onGiftItemSeleted));
+  return row;
+}
+
+void GiftSelecotrScene::bindRow(Component* c, int piece) {
+  auto* row = static_cast<GiftSelectorItem*>(c);
+  gs::TUserItemInfo one;
+  one.iItemID = itemOfPiece(piece);
+  one.iCount = 1;
+  if (row->itemId() != one.iItemID || row->count() != 1) row->setGiftInfo(one);
+  row->setSelected(piece == m_chosen);
+}
+
+const std::vector<GiftSelectorItem*>& GiftSelecotrScene::rows() const { return rowsInView(m_list, m_shown); }
 
 void GiftSelecotrScene::updateSelf(void* param) {
   auto* p = static_cast<ObserverParam*>(param);
@@ -179,22 +206,28 @@ bool GiftSelecotrScene::onBackBtnClick(ZelNode*, ZelNode*) {
 
 void GiftSelecotrScene::onGiftItemSeleted(Component* chosen) {
   auto* row = dynamic_cast<GiftSelectorItem*>(chosen);
-  if (!row || !row->isSelected()) return;
-  for (GiftSelectorItem* other : m_rows)
-    if (other != row && other->isSelected()) other->setSelected(false);
+  if (!row || !m_list) return;
+  // One piece at a time: the choice is the list's, rows only show it.
+  const std::vector<Component*>& shown = m_list->getList();
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] != row) continue;
+    const int piece = m_list->recordOfRow(int(i));
+    if (row->isSelected())
+      m_chosen = piece;
+    else if (m_chosen == piece)
+      m_chosen = -1;
+  }
+  for (Component* c : shown)
+    if (c != row) static_cast<GiftSelectorItem*>(c)->setSelected(false);
 }
 
 std::vector<gs::TUserItemInfo> GiftSelecotrScene::selectedGifts() const {
-  std::map<int, int> counts;
-  for (const GiftSelectorItem* row : m_rows)
-    if (row->isSelected()) counts[row->itemId()] += row->count();
   std::vector<gs::TUserItemInfo> out;
-  for (const auto& c : counts) {
-    gs::TUserItemInfo i;
-    i.iItemID = c.first;
-    i.iCount = c.second;
-    out.push_back(i);
-  }
+  if (m_chosen < 0 || m_chosen >= m_pieces) return out;
+  gs::TUserItemInfo i;
+  i.iItemID = itemOfPiece(m_chosen);
+  i.iCount = 1;
+  out.push_back(i);
   return out;
 }
 

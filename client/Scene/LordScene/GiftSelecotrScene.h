@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Protocol/GameSvrClientProto.h"
@@ -15,7 +16,6 @@ namespace zelframe {
 
 class CSprite;
 class ItemIcon;
-class List;
 class StringItem;
 
 class GiftSelectorItem;
@@ -64,20 +64,23 @@ class GiftSelectorItem : public StudioWindow {
   SEL_GiftSelected m_selector = nullptr;
 };
 
-class GiftSelecotrScene : public StudioDialog, public Observer {
+class GiftSelecotrScene : public StudioDialog, public Observer, private List::RowSource {
  public:
   static constexpr const char* kPackage = "Lord.pakx";
   static constexpr int kScene = 6;
   static constexpr int kBackSprite = 0, kGiveSprite = 1, kListItem = 9;
   static constexpr int kBackKey = 4;
   static constexpr int kTextTable = 1, kTextColumn = 1, kNothingRow = 18;
+  // Pieces listed at most: a larger holding shows its first ones.
+  static constexpr int kMostPieces = 1000000;
 
   GiftSelecotrScene();
   ~GiftSelecotrScene() override;
 
   void initUI();
   void initGiftItems();
-  int getItemSize() const { return static_cast<int>(m_rows.size()); }
+  // The pieces listed, one row each.
+  int getItemSize() const { return m_pieces; }
   void updateSelf(void* param) override;
   bool onBackBtnClick(ZelNode* sender, ZelNode* other);
   bool onGiveBtnClick(ZelNode* sender, ZelNode* other);
@@ -85,13 +88,26 @@ class GiftSelecotrScene : public StudioDialog, public Observer {
   // The selected rows' pieces, summed per item id (ascending).
   std::vector<GameSvrClientProto::TUserItemInfo> selectedGifts() const;
 
-  const std::vector<GiftSelectorItem*>& rows() const { return m_rows; }
+  // The rows in view (rows are made for those only), top first; valid
+  // until the list scrolls or is rebuilt.
+  const std::vector<GiftSelectorItem*>& rows() const;
+  List* list() const { return m_list; }
   LordHaremController& controller() { return m_control; }
 
  private:
+  Component* makeRow() override;
+  void bindRow(Component* row, int piece) override;
+  // The item of a piece: the holding whose run of pieces covers it.
+  int itemOfPiece(int piece) const;
+
   ScreenKit m_kit;  // first: it goes last
   List* m_list = nullptr;
-  std::vector<GiftSelectorItem*> m_rows;
+  // Each holding of jewellery and the first piece after its run.
+  std::vector<GameSvrClientProto::TUserItemInfo> m_held;
+  std::vector<int> m_runEnds;
+  int m_pieces = 0;
+  int m_chosen = -1;
+  mutable std::vector<GiftSelectorItem*> m_shown;
   LordHaremController m_control;
 };
 

@@ -41,7 +41,16 @@ void LadderList::setLadderList(int choiceType, const std::vector<Component*>& ro
   resetList();
 }
 
+void LadderList::placeRow(Component* row, int, int y) {
+  const opoint place = calcPositionByAscent(opoint(0, y));
+  row->setPosition(place.ix, place.iy);
+}
+
 void LadderList::updateView() {
+  if (hasRowSource()) {
+    List::updateView();
+    return;
+  }
   setSize(m_width, m_height);
   int s = 0;
   for (Component* r : m_rows) {

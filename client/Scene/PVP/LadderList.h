@@ -28,6 +28,9 @@ class LadderList : public List {
   float slope() const { return m_k; }
   float offset() const { return m_b; }
 
+ protected:
+  void placeRow(Component* row, int x, int y) override;
+
  private:
   opoint m_first;
   opoint m_second;

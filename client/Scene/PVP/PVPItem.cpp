@@ -40,13 +40,34 @@ PVPItem::PVPItem(const _TPVPPara* record) {
 
 PVPItem::~PVPItem() {
   removeAndDelete(this, m_newMark);
+  clearParts();
   removeAll();
 }
 
 void PVPItem::own(Component* c) {
   if (!c) return;
   append(c);
-  addToRecycleList(c);
+  m_parts.push_back(c);
+}
+
+void PVPItem::clearParts() {
+  for (Component* c : m_parts) {
+    remove(c);
+    delete c;
+  }
+  m_parts.clear();
+  m_focus = m_background = m_badge = nullptr;
+  m_icon = nullptr;
+  m_name = m_rankText = nullptr;
+  m_rankDigits = nullptr;
+}
+
+void PVPItem::setRecord(const _TPVPPara* record) {
+  clearParts();
+  clearFeedNewFlag();
+  m_record.reset(record ? new _TPVPPara(*record) : nullptr);
+  m_uin = record ? record->iUin : 0;
+  init();
 }
 
 void PVPItem::init() {

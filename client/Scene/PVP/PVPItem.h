@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Scene/PVP/model/PVPModel.h"
@@ -33,6 +34,8 @@ class PVPItem : public StudioWindow {
   ~PVPItem() override;
 
   void init();
+  // Shows another record (null: an empty row): the parts are made again.
+  void setRecord(const _TPVPPara* record);
   // The row's own copy, or null.
   const _TPVPPara* getPlayerPara() const { return m_record.get(); }
   uint32_t getUin() const { return m_uin; }
@@ -54,6 +57,7 @@ class PVPItem : public StudioWindow {
 
  private:
   void own(Component* c);
+  void clearParts();
 
   ScreenKit m_kit;  // first: it goes last
   std::unique_ptr<_TPVPPara> m_record;
@@ -66,6 +70,8 @@ class PVPItem : public StudioWindow {
   StringItem* m_rankText = nullptr;
   ImageText* m_rankDigits = nullptr;
   CAction* m_newMark = nullptr;
+  // The parts init made, deleted by the row (a rebind makes new ones).
+  std::vector<Component*> m_parts;
 };
 
 }  // namespace zelframe

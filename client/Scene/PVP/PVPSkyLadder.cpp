@@ -166,32 +166,35 @@ void PVPSkyLadder::init(bool animate) {
   m_list->initBound(m_listRect.iax, m_listRect.iay, m_listRect.getw(), m_listRect.geth());
   m_list->setShowPriority(kBelowOthers);
   append(m_list);
-  const FeedData& feed = DataCenter::sharedDataCenter()->feedDataSource.getData();
-  std::vector<Component*> rows;
-  PVPItem* own = nullptr;
+  m_records.clear();
+  int own = -1;
   if (model) {
     for (const _TPVPPara* entry : model->getPVPParaList()) {
       // A script may have left a gap in the list.
       if (!entry) continue;
-      const _TPVPPara& r = *entry;
-      auto* row = new PVPItem(&r);
-      row->init();
-      if (r.eWhichSide == E_F_PVP_SELF_SIDE) {
-        own = row;
-        row->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&PVPSkyLadder::onOwnRow));
-        if (feed.iFeedFlag == 1) row->initNewFlag();
-      }
-      m_rows.push_back(row);
-      rows.push_back(row);
+      if (entry->eWhichSide == E_F_PVP_SELF_SIDE && own < 0) own = int(m_records.size());
+      m_records.push_back(*entry);
     }
   }
+  m_ownNew = DataCenter::sharedDataCenter()->feedDataSource.getData().iFeedFlag == 1;
   m_list->setAscentPoint(opoint(m_firstAscent.iax, m_firstAscent.iay),
                          opoint(m_secondAscent.iax + kSecondAscentShift, m_secondAscent.iay));
-  m_list->setLadderList(0, rows);
+  int rowHeight = 0;
+  {
+    PVPItem probe(nullptr);
+    rowHeight = probe.getHeight();
+  }
+  m_list->setRowSource(this, int(m_records.size()), rowHeight);
+  m_list->resetList();
   if (Component* focused = m_list->getFocusItem()) focused->setFocus(false);
   m_list->setFocusChangedListener(this);
   m_list->setItemFocusChangedCom(this);
-  if (own) m_list->bringItemToView(own);
+  // The own row brought into view, as far down as the view goes.
+  if (own >= 0 && rowHeight > 0) {
+    const int bottom = (own + 1) * rowHeight;
+    const int view = m_list->getHeight();
+    if (bottom > view) m_list->setViewPortY(bottom - view);
+  }
 
   m_entryRows.clear();
   if (animate) {
@@ -226,6 +229,27 @@ void PVPSkyLadder::init(bool animate) {
 
 void PVPSkyLadder::meEntryEnded(Component*, void*) { initStageRewardIcon(); }
 
+const std::vector<PVPItem*>& PVPSkyLadder::getRows() const { return rowsInView(m_list, m_rows); }
+
+Component* PVPSkyLadder::makeRow() { return new PVPItem(nullptr); }
+
+void PVPSkyLadder::bindRow(Component* c, int record) {
+  auto* row = static_cast<PVPItem*>(c);
+  if (record < 0 || size_t(record) >= m_records.size()) return;
+  const _TPVPPara& r = m_records[size_t(record)];
+  row->setRecord(&r);
+  if (r.eWhichSide == E_F_PVP_SELF_SIDE) {
+    row->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&PVPSkyLadder::onOwnRow));
+    if (m_ownNew) row->initNewFlag();
+  } else {
+    row->registerItemActionCallback(nullptr, nullptr);
+  }
+  row->showFoucsBackImage(m_opponent && m_opponent->iUin == r.iUin);
+}
+
+// Rows may go from inside their own tap: deleted after the frame.
+void PVPSkyLadder::dropRow(Component* row) { SystemManager::deleteGC(row); }
+
 void PVPSkyLadder::clearAllRes() {
   freeStage(m_nobodyStage);
   freeStage(m_ownStage);
@@ -233,13 +257,13 @@ void PVPSkyLadder::clearAllRes() {
   freeStage(m_previousStage);
   removeAndDelete(this, m_rewardIcon);
   if (m_list) {
-    m_list->removeAllListItem();
+    m_list->clearRows();
     remove(m_list);
     SystemManager::deleteGC(m_list);
     m_list = nullptr;
   }
-  for (PVPItem* row : m_rows) SystemManager::deleteGC(row);
   m_rows.clear();
+  m_records.clear();
   m_entryRows.clear();
   if (m_mask) remove(m_mask);
   m_opponent.reset();
@@ -278,6 +302,7 @@ bool PVPSkyLadder::onHelp(ZelNode* sender, ZelNode*) {
 
 bool PVPSkyLadder::onOwnRow(ZelNode* sender, ZelNode*) {
   if (auto* row = dynamic_cast<PVPItem*>(static_cast<ZelObject*>(sender))) row->clearFeedNewFlag();
+  m_ownNew = false;
   Component* root = SystemManager::getRoot();
   if (!root) return true;
   auto* feed = new FeedScene();
@@ -292,7 +317,7 @@ void PVPSkyLadder::itemFocusChangedListener(Component* oldItem, Component* newIt
   if (!row || !row->getPlayerPara() || m_fightGranted) return;
   if (row->getPlayerPara()->pvpState == E_PVP_RANK_MATCH_TYPE_SELF) return;
   screenkit::playPress();
-  for (PVPItem* r : m_rows) r->showFoucsBackImage(r == row);
+  for (PVPItem* r : getRows()) r->showFoucsBackImage(r == row);
   replaceOpponent(row);
 }
 
@@ -451,7 +476,8 @@ void PVPSkyLadder::updateSelf(void* param) {
     case PVPModel::PVP_NEW_FEED_NOTIFY: {
       if (p->addData) *static_cast<int*>(p->addData) = 1;
       const uint32_t me = ladderui::loggedInUin();
-      for (PVPItem* row : m_rows)
+      m_ownNew = true;
+      for (PVPItem* row : getRows())
         if (row->getUin() == me) row->initNewFlag();
       break;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/item/widget/List.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/AnimationScene/FightEntryAnimation.h"
 #include "client/Scene/DataCenter/Observable.h"
@@ -29,7 +30,7 @@ class PVPItem;
 class PVPMeStage;
 class StudioDialog;
 
-class PVPSkyLadder : public SceneBase, public Observer, public ReconnectionListener {
+class PVPSkyLadder : public SceneBase, public Observer, public ReconnectionListener, private List::RowSource {
  public:
   static constexpr int kPageScene = 0;
   static constexpr int kOpponentItem = 0, kOwnAreaItem = 1, kListItem = 2, kSecondAscentItem = 4,
@@ -79,7 +80,10 @@ class PVPSkyLadder : public SceneBase, public Observer, public ReconnectionListe
 
   // What the page shows, for the tests and the screens harness.
   LadderList* getList() const { return m_list; }
-  const std::vector<PVPItem*>& getRows() const { return m_rows; }
+  // The rows in view (rows are made for those only), top first; valid
+  // until the list scrolls or is rebuilt.
+  const std::vector<PVPItem*>& getRows() const;
+  size_t getRecordCount() const { return m_records.size(); }
   PVPMeStage* getOwnStage() const { return m_ownStage; }
   PVPMeStage* getNobodyStage() const { return m_nobodyStage; }
   PVPMeStage* getOpponentStage() const { return m_opponentStage; }
@@ -96,6 +100,9 @@ class PVPSkyLadder : public SceneBase, public Observer, public ReconnectionListe
   std::vector<PVPItem*> entryAnimatedRows() const { return m_entryRows; }
 
  private:
+  Component* makeRow() override;
+  void bindRow(Component* row, int record) override;
+  void dropRow(Component* row) override;
   void readRects();
   void onStageEvent(PVPMeStage* stage);
   void onHeadClick(bool headClicked);
@@ -114,7 +121,10 @@ class PVPSkyLadder : public SceneBase, public Observer, public ReconnectionListe
   CProject* m_common = nullptr;
   orect m_opponentRect, m_ownRect, m_listRect, m_firstAscent, m_secondAscent, m_rewardRect, m_helpRect;
   LadderList* m_list = nullptr;
-  std::vector<PVPItem*> m_rows;
+  // The rank list shown, one row each while in view.
+  std::vector<_TPVPPara> m_records;
+  bool m_ownNew = false;
+  mutable std::vector<PVPItem*> m_rows;
   std::vector<PVPItem*> m_entryRows;
   PVPMeStage* m_ownStage = nullptr;
   PVPMeStage* m_nobodyStage = nullptr;

@@ -1,5 +1,8 @@
 #include "client/Scene/ShopScene/ShopModel.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Equipment/EquipModel.h"
@@ -38,6 +41,41 @@ void generalLooks(int generalId, TShopPara* para) {
 
 }  // namespace
 
+int ShopModel::OwnedCounts::of(int kind, int id) {
+  std::unordered_map<int, int>* counts = nullptr;
+  switch (kind) {
+    case kGoodsHero: counts = &m_heroes; break;
+    case kGoodsHeroSoul: counts = &m_souls; break;
+    case kGoodsEquipment: counts = &m_equips; break;
+    case kGoodsSkill: counts = &m_skills; break;
+    default: return 0;
+  }
+  if (!m_counted.count(kind)) {
+    m_counted.insert(kind);
+    // One pass over the player's list of this kind serves every good.
+    if (kind == kGoodsHero) {
+      if (HeroModel* heroes = HeroModel::sharedModel())
+        for (THeroParam* h : heroes->getHeroParamList())
+          if (h) ++m_heroes[h->heroID];
+    } else if (kind == kGoodsHeroSoul) {
+      if (SoulModel* souls = SoulModel::sharedModel())
+        for (TSoulParam* p : souls->getSoulParamList())
+          if (p) ++m_souls[p->tSoul.iID];
+    } else if (kind == kGoodsEquipment) {
+      if (EquipModel* equips = EquipModel::sharedModel())
+        if (std::vector<_TEquipmentPara*>* list = equips->getEquipParaInfoList())
+          for (_TEquipmentPara* e : *list)
+            if (e) ++m_equips[e->equipId];
+    } else {
+      if (SkillModel* skills = SkillModel::sharedModel())
+        for (_TSkillPara* s : skills->getSkillParaInfoList())
+          if (s) ++m_skills[s->skillId];
+    }
+  }
+  auto it = counts->find(id);
+  return it == counts->end() ? 0 : it->second;
+}
+
 ShopModel::ShopModel() {
   DataCenter* dc = DataCenter::sharedDataCenter();
   dc->registerShopDataListener(this);
@@ -70,22 +108,33 @@ void ShopModel::convertList(const std::vector<GameSvrClientProto::TShopGoodsInfo
                             std::vector<TShopPara>& to) {
   const ShopData& data = DataCenter::sharedDataCenter()->shopDataSource.getData();
   DBSearcher* db = DBSearcher::sharedInstance();
+  // The first detail entry of each mall id, as a scan would find it.
+  std::unordered_map<int, const GoodDetailInfo*> details;
+  details.reserve(data.vecGoodsDetailInfo.size());
+  for (const GoodDetailInfo& d : data.vecGoodsDetailInfo) details.emplace(d.iMallID, &d);
+  // A mall id names one good: a repeat could neither be bought nor looked
+  // up, and would copy the id's contents once more for every repeat.
+  std::unordered_set<int> listed;
+  listed.reserve(from.size());
+  OwnedCounts owned;
+  to.reserve(to.size() + from.size());
   for (const GameSvrClientProto::TShopGoodsInfo& info : from) {
+    if (!listed.insert(info.iMallID).second) continue;
     TShopPara para;
     para.updateData(info);
     if (GameDBConfigProto::TCurrency* c = db->searchCurrency(info.iCurryType)) para.currencyIconID = c->iIcon;
-    searchShopPataInfo(&para, &para.shopItemsInfo);
-    for (const GoodDetailInfo& d : data.vecGoodsDetailInfo) {
-      if (d.iMallID != info.iMallID) continue;
-      for (const ShopSvrClientProto::TGoodsBriefInfo& g : d.vecGoodsBriefInfo) {
+    fillGoodLooks(&para, &para.shopItemsInfo, owned);
+    auto d = details.find(info.iMallID);
+    if (d != details.end()) {
+      para.shopItemsDetailInfo.reserve(d->second->vecGoodsBriefInfo.size());
+      for (const ShopSvrClientProto::TGoodsBriefInfo& g : d->second->vecGoodsBriefInfo) {
         TShopParaDetail detail;
         detail.updateData(g);
         searchShopParaDetailTables(&detail, &g);
         para.shopItemsDetailInfo.push_back(detail);
       }
-      break;
     }
-    to.push_back(para);
+    to.push_back(std::move(para));
   }
 }
 
@@ -111,15 +160,18 @@ void* ShopModel::convertWyz2UiData(void*) {
 }
 
 void ShopModel::searchShopPataInfo(TShopPara* para, GameSvrClientProto::TShopGoodsInfo* info) {
+  OwnedCounts owned;
+  fillGoodLooks(para, info, owned);
+}
+
+void ShopModel::fillGoodLooks(TShopPara* para, GameSvrClientProto::TShopGoodsInfo* info, OwnedCounts& owned) {
   if (!para || !info) return;
   DBSearcher* db = DBSearcher::sharedInstance();
   const int id = info->iGoods;
   switch (info->iGoodsType) {
     case kGoodsHero: {
       generalLooks(id, para);
-      if (HeroModel* heroes = HeroModel::sharedModel())
-        for (THeroParam* h : heroes->getHeroParamList())
-          if (h && h->heroID == id) ++para->iNumOwn;
+      para->iNumOwn += owned.of(kGoodsHero, id);
       break;
     }
     case kGoodsHeroSoul: {
@@ -127,9 +179,7 @@ void ShopModel::searchShopPataInfo(TShopPara* para, GameSvrClientProto::TShopGoo
       if (!s) break;
       const int general = s->iGeneral;
       generalLooks(general, para);
-      if (SoulModel* souls = SoulModel::sharedModel())
-        for (TSoulParam* p : souls->getSoulParamList())
-          if (p && p->tSoul.iID == id) ++para->iNumOwn;
+      para->iNumOwn += owned.of(kGoodsHeroSoul, id);
       break;
     }
     case kGoodsEquipment: {
@@ -137,10 +187,7 @@ void ShopModel::searchShopPataInfo(TShopPara* para, GameSvrClientProto::TShopGoo
         para->iconID = e->iIcon;
         para->quality = e->iQuality;
       }
-      if (EquipModel* equips = EquipModel::sharedModel())
-        if (std::vector<_TEquipmentPara*>* list = equips->getEquipParaInfoList())
-          for (_TEquipmentPara* e : *list)
-            if (e && e->equipId == id) ++para->iNumOwn;
+      para->iNumOwn += owned.of(kGoodsEquipment, id);
       break;
     }
     case kGoodsSkill: {
@@ -151,9 +198,7 @@ void ShopModel::searchShopPataInfo(TShopPara* para, GameSvrClientProto::TShopGoo
       searchShopParaDetailTables(&looks, &brief);
       para->iconID = looks.iconID;
       para->quality = looks.quality;
-      if (SkillModel* skills = SkillModel::sharedModel())
-        for (_TSkillPara* s : skills->getSkillParaInfoList())
-          if (s && s->skillId == id) ++para->iNumOwn;
+      para->iNumOwn += owned.of(kGoodsSkill, id);
       break;
     }
     case kGoodsItem: {

@@ -3,6 +3,8 @@
 // time stamp every sale countdown runs against.
 #pragma once
 #include <cstdint>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "client/Scene/ModelManager/Model.h"
@@ -58,6 +60,16 @@ class ShopModel final : public Model {
   void setMaxForage(int v) { m_maxForage = v; }
 
  private:
+  // The player's holdings per table id, counted once per kind on first ask.
+  class OwnedCounts {
+   public:
+    int of(int kind, int id);
+
+   private:
+    std::set<int> m_counted;
+    std::unordered_map<int, int> m_heroes, m_souls, m_equips, m_skills;
+  };
+  static void fillGoodLooks(TShopPara* para, GameSvrClientProto::TShopGoodsInfo* info, OwnedCounts& owned);
   void convertList(const std::vector<GameSvrClientProto::TShopGoodsInfo>& from, std::vector<TShopPara>& to);
 
   std::vector<TShopPara> m_goods;

@@ -10,6 +10,8 @@ namespace zelframe {
 
 List::List() {}
 List::~List() {
+  // A subclass owning the source has cleared the rows; rows made from a
+  // source still set are lost rather than handed to a source gone.
   for (Component* r : m_rows) unhold(r);
 }
 
@@ -20,6 +22,7 @@ bool List::usable(int i) const {
 // ---- rows -------------------------------------------------------------------
 
 void List::setList(int type, const std::vector<Component*>& rows) {
+  releaseWindow();
   dropTouchedRow();
   m_selectedFlags.clear();
   std::vector<Component*> oldRows;
@@ -123,6 +126,170 @@ void List::clear() {
   m_selectedFlags.clear();
 }
 
+// ---- rows made on demand ------------------------------------------------------
+
+void List::setRowSource(RowSource* source, int count, int rowHeight, const std::vector<Component*>& tail) {
+  if (source && source == m_source && rowHeight > 0) {
+    // The same source again: its rows wait to be bound to the new records.
+    for (int i = 0; i < m_boundCount; ++i) spareRow(m_rows[i]);
+    for (Component* r : m_tailRows) unhold(r);
+    m_rows.clear();
+    m_tailRows.clear();
+    m_boundCount = 0;
+    m_source = nullptr;
+  }
+  releaseWindow();
+  if (!source || rowHeight <= 0) {
+    setList(NONE, tail);
+    return;
+  }
+  dropTouchedRow();
+  for (Component* r : tail) hold(r);
+  for (Component* r : m_rows) unhold(r);
+  m_rows.clear();
+  m_source = source;
+  m_recordCount = std::max(0, count);
+  m_rowHeight = rowHeight;
+  m_firstRecord = 0;
+  m_boundCount = 0;
+  m_tailRows = tail;
+  m_scrollStepY = rowHeight;
+  m_markIndent = 0;
+  m_selectedFocus = -1;
+  m_viewPortY = 0;
+  m_viewPortX = 0;
+  updateView();
+  addToFreshRect(0, 0, m_width, m_height);
+}
+
+void List::rebindRows() {
+  if (!m_source) return;
+  for (int i = 0; i < m_boundCount; ++i) m_source->bindRow(m_rows[i], m_firstRecord + i);
+  addToFreshRect(0, 0, m_width, m_height);
+}
+
+void List::insertRecord(int i) {
+  if (!m_source) return;
+  i = std::max(0, std::min(i, m_recordCount));
+  ++m_recordCount;
+  if (i < m_firstRecord) {
+    ++m_firstRecord;
+  } else if (i <= m_firstRecord + m_boundCount) {
+    Component* r = boundRow(i);
+    m_rows.insert(m_rows.begin() + (i - m_firstRecord), r);
+    ++m_boundCount;
+  }
+  updateView();
+  addToFreshRect(0, 0, m_width, m_height);
+}
+
+void List::removeRecord(int i) {
+  if (!m_source || i < 0 || i >= m_recordCount) return;
+  --m_recordCount;
+  if (i < m_firstRecord) {
+    --m_firstRecord;
+  } else if (i < m_firstRecord + m_boundCount) {
+    Component* r = m_rows[size_t(i - m_firstRecord)];
+    m_rows.erase(m_rows.begin() + (i - m_firstRecord));
+    --m_boundCount;
+    spareRow(r);
+  }
+  m_viewPortY = std::max(0, std::min(m_viewPortY, m_recordCount * m_rowHeight));
+  updateView();
+  addToFreshRect(0, 0, m_width, m_height);
+}
+
+Component* List::boundRow(int record) {
+  Component* r = nullptr;
+  if (!m_spareRows.empty()) {
+    r = m_spareRows.back();
+    m_spareRows.pop_back();
+  } else {
+    r = m_source->makeRow();
+  }
+  hold(r);
+  m_source->bindRow(r, record);
+  return r;
+}
+
+void List::spareRow(Component* r) {
+  if (r == m_touchedRow) dropTouchedRow();
+  if (r->haveFocus()) r->setFocus(false);
+  unhold(r);
+  m_source->unbindRow(r);
+  m_spareRows.push_back(r);
+}
+
+void List::clearRows() { setList(NONE, std::vector<Component*>()); }
+
+int List::recordOfRow(int i) const {
+  if (!m_source || i < 0 || i >= m_boundCount) return -1;
+  return m_firstRecord + i;
+}
+
+void List::releaseWindow() {
+  if (!m_source) return;
+  dropTouchedRow();
+  RowSource* source = m_source;
+  m_source = nullptr;
+  std::vector<Component*> made(m_rows.begin(), m_rows.begin() + m_boundCount);
+  std::vector<Component*> tail = m_tailRows;
+  m_rows.clear();
+  m_tailRows.clear();
+  m_selectedFlags.clear();
+  m_boundCount = 0;
+  m_recordCount = 0;
+  for (Component* r : made) {
+    unhold(r);
+    source->dropRow(r);
+  }
+  for (Component* r : m_spareRows) source->dropRow(r);
+  m_spareRows.clear();
+  for (Component* r : tail) unhold(r);
+}
+
+void List::windowRows() {
+  const int view = std::max(m_workHeight, m_height);
+  int first = std::max(0, m_viewPortY / m_rowHeight);
+  int last = std::min(m_recordCount, (std::max(0, m_viewPortY) + view) / m_rowHeight + 1);
+  if (first > last) first = last;
+  std::vector<Component*> bound(size_t(last - first), nullptr);
+  // Rows still in view keep their record; the others become spare.
+  for (int i = 0; i < m_boundCount; ++i) {
+    Component* r = m_rows[i];
+    const int record = m_firstRecord + i;
+    if (record >= first && record < last) {
+      bound[size_t(record - first)] = r;
+      continue;
+    }
+    spareRow(r);
+  }
+  for (int record = first; record < last; ++record) {
+    Component*& r = bound[size_t(record - first)];
+    if (!r) r = boundRow(record);
+  }
+  m_firstRecord = first;
+  m_boundCount = last - first;
+  m_rows = bound;
+  m_rows.insert(m_rows.end(), m_tailRows.begin(), m_tailRows.end());
+  m_selectedFlags.assign(m_rows.size(), false);
+  if (m_selectedFocus >= (int)m_rows.size()) m_selectedFocus = -1;
+}
+
+void List::layoutWindow() {
+  const int x = m_workX + m_borderH;
+  const int top = m_workY - m_viewPortY;
+  for (int i = 0; i < m_boundCount; ++i)
+    if (m_rows[i]) placeRow(m_rows[i], x, top + (m_firstRecord + i) * m_rowHeight);
+  int y = top + m_recordCount * m_rowHeight;
+  for (Component* r : m_tailRows) {
+    if (!r || !r->isVisible()) continue;
+    placeRow(r, x, y);
+    y += r->getHeight();
+  }
+  m_contentHeight = y - top;
+}
+
 // ---- selection and focus ----------------------------------------------------
 
 void List::setSelectedFlag(int i, bool on) {
@@ -198,6 +365,12 @@ int List::getPreFocusableItemIndex() const {
 // ---- layout -----------------------------------------------------------------
 
 void List::updateView() {
+  if (m_source) {
+    setSize(m_width, m_height);
+    windowRows();
+    layoutWindow();
+    return;
+  }
   setSize(m_width, m_height);
   int x = m_workX + m_borderH;
   if (m_choiceType == EXCLUSIVE || m_choiceType == MULTIPLE) x += m_markIndent;
@@ -241,8 +414,19 @@ void List::bringItemToView(Component* row) {
 
 void List::handle(float dt) {
   ScrollPanel::handle(dt);
+  // The view may have moved or changed size since the last layout.
+  if (m_source) {
+    windowRows();
+    layoutWindow();
+  }
+  // Only rows in view are handled: nothing of the others shows, and a
+  // frame then costs the same whatever the number of rows.
+  const int fw = getScrollFieldWidth();
   for (Component* r : m_rows) {
-    if (!r) continue;
+    if (!r || !r->isVisible()) continue;
+    if (!Component::collidesWithRect(r->getX(), r->getY(), r->getWidth(), r->getHeight(), m_workX, m_workY,
+                                     fw, m_workHeight))
+      continue;
     r->handle(dt);
     mergerSubComponentFreshRect(r);
   }

@@ -1,6 +1,8 @@
 #include "client/Scene/ShopScene/model/ItemsModel.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -71,6 +73,7 @@ void ItemsModel::updateSelf(void*) {
 
 void* ItemsModel::convertWyz2UiData(void*) {
   m_items.clear();
+  m_byId.clear();
   m_notFound = false;
   DataCenter* dc = DataCenter::sharedDataCenter();
   const int wash = dc->lordDataSource.getData().customHeroInfo.iWashCapsCount;
@@ -83,38 +86,52 @@ void* ItemsModel::convertWyz2UiData(void*) {
     m_items.push_back(p);
   }
   const ItemsData& data = dc->itemsDataSource.getData();
+  // First configuration record of each id, and first non-empty contents,
+  // as a scan in order would find them.
+  std::unordered_map<int, const GameSvrClientProto::TItemBriefCfgInfo*> cfgs;
+  cfgs.reserve(data.vecItemBriefCfgInfo.size());
+  for (const GameSvrClientProto::TItemBriefCfgInfo& c : data.vecItemBriefCfgInfo) cfgs.emplace(c.iID, &c);
+  std::unordered_map<int, const ItemsDetailInfo*> details;
+  details.reserve(data.vecItemsDetail.size());
+  for (const ItemsDetailInfo& d : data.vecItemsDetail)
+    if (!d.vecGoodsBriefInfo.empty()) details.emplace(d.iItemId, &d);
+  // An item is held once: a repeated id would shadow nothing the screens
+  // reach and copy its contents once more for every repeat.
+  std::unordered_set<int> listed;
+  listed.reserve(data.vecItems.size());
+  m_items.reserve(m_items.size() + data.vecItems.size());
   for (const GameSvrClientProto::TUserItemInfo& item : data.vecItems) {
     if (item.iCount <= 0) continue;
+    if (!listed.insert(item.iItemID).second) continue;
     ItemsParam p;
-    auto cfg =
-        std::find_if(data.vecItemBriefCfgInfo.begin(), data.vecItemBriefCfgInfo.end(),
-                     [&](const GameSvrClientProto::TItemBriefCfgInfo& c) { return c.iID == item.iItemID; });
-    if (cfg != data.vecItemBriefCfgInfo.end())
-      p.updateData(item, *cfg);
+    auto cfg = cfgs.find(item.iItemID);
+    if (cfg != cfgs.end())
+      p.updateData(item, *cfg->second);
     else
       m_notFound = !p.updateData(item);
-    for (const ItemsDetailInfo& d : data.vecItemsDetail) {
-      if (d.iItemId != item.iItemID || d.vecGoodsBriefInfo.empty()) continue;
-      for (const ShopSvrClientProto::TGoodsBriefInfo& g : d.vecGoodsBriefInfo) {
+    auto d = details.find(item.iItemID);
+    if (d != details.end()) {
+      p.vecItemsDetail.reserve(d->second->vecGoodsBriefInfo.size());
+      for (const ShopSvrClientProto::TGoodsBriefInfo& g : d->second->vecGoodsBriefInfo) {
         TShopParaDetail detail;
         detail.updateData(g);
         searchShopParaDetailTables(&detail, &g);
         p.vecItemsDetail.push_back(detail);
       }
-      break;
     }
-    m_items.push_back(p);
+    m_items.push_back(std::move(p));
   }
   std::stable_sort(m_items.begin(), m_items.end(), &ItemsModel::compare);
+  m_byId.clear();
+  m_byId.reserve(m_items.size());
+  for (size_t i = 0; i < m_items.size(); ++i) m_byId.emplace(m_items[i].itemInfo.iItemID, i);
   return nullptr;
 }
 
 ItemsParam* ItemsModel::getItem(int itemId) {
-  for (ItemsParam& p : m_items)
-    if (p.itemInfo.iItemID == itemId) return &p;
-  return nullptr;
+  auto it = m_byId.find(itemId);
+  return it == m_byId.end() ? nullptr : &m_items[it->second];
 }
-
 bool ItemsModel::compare(const ItemsParam& a, const ItemsParam& b) {
   if (a.iType != b.iType) return a.iType < b.iType;
   return a.itemInfo.iItemID < b.itemInfo.iItemID;

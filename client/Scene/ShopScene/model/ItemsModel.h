@@ -3,6 +3,7 @@
 // data centre's items or lord change.
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
@@ -59,6 +60,8 @@ class ItemsModel final : public Model {
 
  private:
   std::vector<ItemsParam> m_items;
+  // Item id to its first record in list order.
+  std::unordered_map<int, size_t> m_byId;
   bool m_notFound = false;
 };
 

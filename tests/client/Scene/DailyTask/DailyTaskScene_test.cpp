@@ -7,10 +7,12 @@
 
 #include "ZEL_Framework/framework/item/widget/ImageText.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
+#include "client/AppEntry/ResManager.h"
 #include "client/Scene/DailyTask/DailyTaskController.h"
 #include "client/Scene/DailyTask/model/DailyTaskModel.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/RootScene.h"
+#include "client/Scene/Util/AbstractIcon.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
 
@@ -114,6 +116,28 @@ TEST_F(DailyTaskDialog, AClaimRebuildsTheDialogWithTheClaimedMark) {
   EXPECT_TRUE(rewards[0].button->getClaimedMark()->isVisible());
   EXPECT_FALSE(rewards[0].button->getGlow()->isVisible());
   EXPECT_TRUE(rewards[1].button->isClaimable());
+}
+
+// A rebuild takes its reward icons' packages down with the old icons: the
+// dialog holds them, so that the new icons find them loaded, not freed and
+// decoded again.
+TEST_F(DailyTaskDialog, ARebuildFindsTheRewardIconsPackagesLoaded) {
+  gs::TDailyQuestRewardInfo reward = sceneReward(1, 20);
+  gs::TUserItemInfo item;
+  item.iItemID = 60210;
+  item.iCount = 2;
+  reward.stRewardBag.vecItem.push_back(item);
+  info(10, {reward}, {});
+  ResManager* res = ResManager::sharedInstance();
+  ASSERT_NE(res, nullptr);
+  const int before = res->countOf(kShopPackage);
+  DailyTaskScene* d = open();
+  ASSERT_EQ(d->getRewardUIs().size(), 1u);
+  ASSERT_NE(d->getRewardUIs()[0].button->getIcon(), nullptr);
+  d->clearUI();
+  EXPECT_GT(res->countOf(kShopPackage), before);
+  d->updateUI();
+  EXPECT_NE(d->getRewardUIs()[0].button->getIcon(), nullptr);
 }
 
 TEST_F(DailyTaskDialog, MoreThanThePackageHoldsStopsAtTheLastSlot) {

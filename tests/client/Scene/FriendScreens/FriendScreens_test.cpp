@@ -334,4 +334,32 @@ TEST_F(FriendStage, AMessengerPictureIsCachedByItsAddressNotItsAccount) {
 }
 
 }  // namespace
+// Two thousand friends: the list makes the rows in view only, and a row
+// scrolled into view shows its own friend (and the footer follows them).
+TEST_F(FriendStage, AManyFriendListMakesTheRowsInViewAndScrollsToTheRightFriends) {
+  FriendList list(nullptr);
+  list.setSize(480, 600);
+  std::vector<VKFriendBean::TFriendInfo> friends(2000);
+  for (size_t i = 0; i < friends.size(); ++i) friends[i].iUin = 3000000000u + uint32_t(i);
+  list.updateList(&friends, nullptr);
+  ASSERT_FALSE(list.getList().empty());
+  const int rowHeight = list.getList().front()->getHeight();
+  ASSERT_GT(rowHeight, 0);
+  const size_t inView = size_t(600 / rowHeight + 2);  // the rows, an edge one and the footer
+  struct Case {
+    const char* what;
+    int firstRecord;
+  } cases[] = {{"the top", 0}, {"the middle", 1000}, {"near the end", 1990}, {"back up", 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.setViewPortY(c.firstRecord * rowHeight);
+    EXPECT_LE(list.getList().size(), inView);
+    auto* first = dynamic_cast<FriendListItem*>(list.getList().front());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getUin(), 3000000000u + uint32_t(c.firstRecord));
+    EXPECT_EQ(list.searchFriendItemByLumoNum(3000000000u + uint32_t(c.firstRecord) + 1), list.getList()[1]);
+  }
+  EXPECT_EQ(list.getList().back(), list.footer());
+}
+
 }  // namespace zelframe

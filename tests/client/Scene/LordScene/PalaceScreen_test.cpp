@@ -175,6 +175,47 @@ TEST_F(PalaceScreen, TenStillGivesAndEachPieceIsARowOfOne) {
   EXPECT_EQ(openSelector(), nullptr);
 }
 
+// Thousands of pieces: rows are made for the pieces in view only, a row
+// scrolled into view shows its own piece, and the one chosen is given.
+TEST_F(PalaceScreen, ThousandsOfPiecesMakeOnlyTheRowsInViewAndTheOneChosenIsGiven) {
+  listWith(1, 10);
+  holdJewels({item(kPalaceJewel, 3000), item(60703, 2000)});
+  palace->detail()->onGiveBtnClick(nullptr, nullptr);
+  GiftSelecotrScene* gifts = openSelector();
+  ASSERT_NE(gifts, nullptr);
+  ASSERT_EQ(gifts->getItemSize(), 5000);
+  ASSERT_FALSE(gifts->rows().empty());
+  const int rowHeight = gifts->rows()[0]->getHeight();
+  ASSERT_GT(rowHeight, 0);
+  const size_t inView = size_t(gifts->list()->getHeight() / rowHeight + 2);
+  struct Case {
+    const char* what;
+    int firstPiece;
+    int item;
+  } cases[] = {{"the top", 0, kPalaceJewel},
+               {"the last of the first", 2999, kPalaceJewel},
+               {"the second holding", 3000, 60703},
+               {"the end", 4995, 60703},
+               {"back up", 10, kPalaceJewel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gifts->list()->setViewPortY(c.firstPiece * rowHeight);
+    EXPECT_LE(gifts->rows().size(), inView);
+    EXPECT_EQ(gifts->rows()[0]->itemId(), c.item);
+  }
+  // Chosen far down, then scrolled away and back: still the one chosen.
+  gifts->list()->setViewPortY(4000 * rowHeight);
+  gifts->rows()[1]->onSelectorClick(nullptr, nullptr);
+  gifts->list()->setViewPortY(0);
+  for (GiftSelectorItem* row : gifts->rows()) EXPECT_FALSE(row->isSelected());
+  gifts->list()->setViewPortY(4000 * rowHeight);
+  EXPECT_TRUE(gifts->rows()[1]->isSelected());
+  std::vector<gs::TUserItemInfo> given = gifts->selectedGifts();
+  ASSERT_EQ(given.size(), 1u);
+  EXPECT_EQ(given[0].iItemID, 60703);
+  EXPECT_EQ(given[0].iCount, 1);
+}
+
 TEST_F(PalaceScreen, NoJewelleryIsToldAndOpensNothing) {
   listWith(1, 3);
   holdJewels({item(60002, 3)});

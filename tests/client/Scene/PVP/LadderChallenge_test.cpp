@@ -92,7 +92,7 @@ TEST_F(LadderChallenge, FromTheLadderEntryThroughTheFightToTheRebuiltLadder) {
   auto* page = dynamic_cast<PVPSkyLadder*>(root->getMainUI());
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(framesUntil([&] { return !page->getRows().empty(); }));
-  ASSERT_EQ(page->getRows().size(), static_cast<size_t>(LadderService::kRows));
+  ASSERT_EQ(page->getRecordCount(), static_cast<size_t>(LadderService::kRows));
   ASSERT_NE(page->getOwnStage()->getPVPPara(), nullptr);
   const int mine = page->getOwnStage()->getPVPPara()->iRank;
   EXPECT_EQ(mine, LadderService::kStartRank);

@@ -81,7 +81,7 @@ class LadderPage : public ::testing::Test {
 TEST_F(LadderPage, ARankListBuildsTheRowsTheStagesAndEntersTheLowestSixRows) {
   rankList(30, 12);
   notify(PVPModel::PVP_RANK_LIST);
-  ASSERT_EQ(page->getRows().size(), 30u);
+  ASSERT_EQ(page->getRecordCount(), 30u);
   ASSERT_NE(page->getOwnStage(), nullptr);
   ASSERT_NE(page->getNobodyStage(), nullptr);
   EXPECT_EQ(page->getOpponentStage(), nullptr);
@@ -94,6 +94,38 @@ TEST_F(LadderPage, ARankListBuildsTheRowsTheStagesAndEntersTheLowestSixRows) {
   ASSERT_NE(inView, nullptr);
   ASSERT_GT(inView->size(), 6u);
   EXPECT_EQ(entered.front(), inView->back());
+}
+
+// Thousands of ranks: rows are made for the ranks in view only, the own row
+// is among them, and rows scrolled into view show their own ranks.
+TEST_F(LadderPage, ThousandsOfRanksMakeOnlyTheRowsInViewAndScrollToTheirRanks) {
+  rankList(5000, 4000);
+  notify(PVPModel::PVP_RANK_LIST);
+  ASSERT_EQ(page->getRecordCount(), 5000u);
+  ASSERT_FALSE(page->getRows().empty());
+  const int rowHeight = page->getRows()[0]->getHeight();
+  ASSERT_GT(rowHeight, 0);
+  const size_t inView = size_t(page->getList()->getHeight() / rowHeight + 2);
+  EXPECT_LE(page->getRows().size(), inView);
+  EXPECT_NE(rowOfRank(4000), nullptr);
+  struct Case {
+    const char* what;
+    int firstRank;
+  } cases[] = {{"the top", 1}, {"the middle", 2500}, {"the end", 4995}, {"back up", 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    page->getList()->setViewPortY((c.firstRank - 1) * rowHeight);
+    EXPECT_LE(page->getRows().size(), inView);
+    ASSERT_NE(page->getRows()[0]->getPlayerPara(), nullptr);
+    EXPECT_EQ(page->getRows()[0]->getPlayerPara()->iRank, c.firstRank);
+    EXPECT_NE(page->getRows()[0]->getNameText(), nullptr);
+  }
+  // The own row keeps its tap wherever it is bound again.
+  page->getList()->setViewPortY(3995 * rowHeight);
+  PVPItem* own = rowOfRank(4000);
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own->getItemActionCallback(), nullptr);
+  EXPECT_EQ(rowOfRank(3999)->getItemActionCallback(), nullptr);
 }
 
 TEST_F(LadderPage, TappingAnOpponentSlidesItsStageInAndANewListBringsTheNobodyBack) {
@@ -147,7 +179,7 @@ TEST_F(LadderPage, AttemptsAFeedNoticeAndANullNotice) {
   EXPECT_NE(rowOfRank(12)->getNewMark(), nullptr);
   EXPECT_EQ(rowOfRank(11)->getNewMark(), nullptr);
   page->updateSelf(nullptr);  // ignored
-  EXPECT_EQ(page->getRows().size(), 30u);
+  EXPECT_EQ(page->getRecordCount(), 30u);
 }
 
 TEST_F(LadderPage, TheRewardIconShowsWhetherAPeriodRewardWaits) {

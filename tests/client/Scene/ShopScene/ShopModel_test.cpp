@@ -278,5 +278,49 @@ TEST_F(ShopModelTest, ItemContentsBecomeDetailRecords) {
   EXPECT_TRUE(items->getItem(300)->vecItemsDetail.empty());
 }
 
+// A reply that repeats one mall id (or one item id) with a long contents
+// list would have every repeat copy the whole list: the first is kept, the
+// repeats dropped, so what a rebuild makes stays within the reply's size.
+TEST_F(ShopModelTest, RepeatedIdsAreListedOnceWithTheirContentsOnce) {
+  const int kRepeats = 40;
+  GoodDetailInfo detail;
+  detail.iMallID = 8;
+  ItemsDetailInfo contents;
+  contents.iItemId = 300;
+  for (int i = 0; i < kRepeats; ++i) {
+    detail.vecGoodsBriefInfo.push_back(brief(kGoodsItem, 900, 1 + i));
+    contents.vecGoodsBriefInfo.push_back(brief(kGoodsItem, 900, 1 + i));
+  }
+  DataCenter::sharedDataCenter()->shopDataSource.getData().vecGoodsDetailInfo = {detail};
+  DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItemsDetail = {contents};
+  std::vector<gs::TShopGoodsInfo> goods;
+  std::vector<gs::TUserItemInfo> heldItems;
+  for (int i = 0; i < kRepeats; ++i) {
+    goods.push_back(good(8, kGoodsItem, 300, 1, 10 + i));
+    heldItems.push_back(held(300, 1 + i));
+  }
+  goods.push_back(good(9, kGoodsItem, 300, 1, 5));
+  setItems(heldItems);
+  setGoods(goods, goods);
+  struct Case {
+    const char* list;
+    std::vector<TShopPara>& records;
+  } cases[] = {{"goods", model->getShopGoodsData()}, {"vip gifts", model->getShopVipGiftsData()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    ASSERT_EQ(c.records.size(), 2u);
+    EXPECT_EQ(c.records[0].shopItemsInfo.iMallID, 8);
+    EXPECT_EQ(c.records[0].shopItemsInfo.iPrice, 10);
+    EXPECT_EQ(c.records[0].shopItemsDetailInfo.size(), size_t(kRepeats));
+    EXPECT_EQ(c.records[1].shopItemsInfo.iMallID, 9);
+    EXPECT_TRUE(c.records[1].shopItemsDetailInfo.empty());
+    // The owned count is the first record's of the item.
+    EXPECT_EQ(c.records[1].iNumOwn, 1);
+  }
+  ASSERT_EQ(items->getAllItems().size(), 1u);
+  EXPECT_EQ(items->getItem(300)->itemInfo.iCount, 1);
+  EXPECT_EQ(items->getItem(300)->vecItemsDetail.size(), size_t(kRepeats));
+}
+
 }  // namespace
 }  // namespace zelframe

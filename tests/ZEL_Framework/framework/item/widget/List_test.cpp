@@ -347,3 +347,90 @@ TEST(TableTest, TapOnACellFocusesItAndActs) {
   EXPECT_EQ(l.actions[0].first, grid[1][2]);
   for (int i = 0; i < 3; i++) ZelNode::sharedScheduler()->update(0.016f);
 }
+
+namespace {
+
+// Rows that remember the record they show; the source counts what it made.
+struct RecordRow : Component {
+  int record = -1;
+};
+
+struct Records : List::RowSource {
+  std::vector<int> values;
+  int made = 0;
+  Component* makeRow() override {
+    ++made;
+    auto* r = new RecordRow();
+    r->setSize(280, 50);
+    return r;
+  }
+  void bindRow(Component* row, int record) override {
+    static_cast<RecordRow*>(row)->record = values[size_t(record)];
+  }
+};
+
+// The values the record rows of the list show, in order, and whether each
+// sits where its place in the run puts it.
+std::vector<int> shown(List& list, int viewPortY) {
+  std::vector<int> out;
+  for (size_t i = 0; i < list.getList().size(); ++i) {
+    if (list.recordOfRow(int(i)) < 0) continue;  // a tail row
+    auto* r = static_cast<RecordRow*>(list.getList()[i]);
+    EXPECT_EQ(r->getY(), list.recordOfRow(int(i)) * 50 - viewPortY);
+    out.push_back(r->record);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ListTest, ARowSourceMakesOnlyTheRowsInViewAndBindsThoseScrolledIn) {
+  Records source;
+  for (int i = 0; i < 100000; ++i) source.values.push_back(1000 + i);
+  list.setRowSource(&source, int(source.values.size()), 50);
+  struct Case {
+    const char* what;
+    int viewPortY;
+    std::vector<int> values;
+  } cases[] = {
+      {"the top", 0, {1000, 1001, 1002, 1003, 1004}},
+      {"half a row down", 25, {1000, 1001, 1002, 1003, 1004}},
+      {"far down", 50 * 70000, {71000, 71001, 71002, 71003, 71004}},
+      {"the end", 50 * 99996, {100996, 100997, 100998, 100999}},
+      {"back up", 50 * 3, {1003, 1004, 1005, 1006, 1007}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.setViewPortY(c.viewPortY);
+    EXPECT_EQ(shown(list, c.viewPortY), c.values);
+    // Scrolling recycles: never more rows than one view's and its edge.
+    EXPECT_LE(source.made, 5);
+  }
+  // A tap reaches the row of the record under it.
+  list.setViewPortY(50 * 70000);
+  tap(10, 60);
+  ASSERT_EQ(listener.actions.size(), 1u);
+  EXPECT_EQ(static_cast<RecordRow*>(listener.actions[0].first)->record, 71001);
+  list.clearRows();
+}
+
+TEST_F(ListTest, RecordsInsertedOrRemovedKeepTheRowsOnTheirRecords) {
+  Records source;
+  source.values = {10, 11, 12, 13, 14, 15, 16, 17};
+  list.setRowSource(&source, int(source.values.size()), 50, {raw[0]});
+  const std::vector<Component*> before = list.getList();
+  source.values.insert(source.values.begin(), 9);
+  list.insertRecord(0);
+  EXPECT_EQ(shown(list, 0), (std::vector<int>{9, 10, 11, 12, 13}));
+  // The row of 10 still shows 10.
+  EXPECT_EQ(list.getList()[1], before[0]);
+  source.values.erase(source.values.begin() + 2);
+  list.removeRecord(2);
+  EXPECT_EQ(shown(list, 0), (std::vector<int>{9, 10, 12, 13, 14}));
+  EXPECT_EQ(list.getList()[2], before[2]);
+  // The tail row follows the last record, wherever the view is.
+  list.setViewPortY(50 * 5);
+  EXPECT_EQ(list.getList().back(), raw[0]);
+  EXPECT_EQ(raw[0]->getY(), 50 * 8 - 50 * 5);
+  list.clearRows();
+}
