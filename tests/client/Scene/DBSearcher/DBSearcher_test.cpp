@@ -197,9 +197,13 @@ TEST_F(DBSearcherTest, AFileThatFailedIsNotReadAgainUntilItChanges) {
     std::function<bool()> writeGood;
   } cases[] = {
       {"buff/7.d", [this] { return db()->searchBuf(7) != nullptr; },
-       [&] { return tables.writeIdFile<TDBuff>("buff/", 7, {{7, b}}); }},
+       [&] {
+         return tables.writeIdFile<TDBuff>("buff/", 7, {{7, b}});
+       }},
       {"item.d", [this] { return db()->searcheItem(7) != nullptr || db()->searcheItem(8) != nullptr; },
-       [&] { return tables.writeFile<TDItem>("item.d", {{7, item}}); }},
+       [&] {
+         return tables.writeFile<TDItem>("item.d", {{7, item}});
+       }},
   };
   for (const Case& c : cases) {
     DBSearcher::destroyInstance();
