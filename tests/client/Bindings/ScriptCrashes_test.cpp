@@ -113,19 +113,21 @@ TEST_F(ScriptCrashes, AForgedShopNoticeIsRefused) {
     std::string code;
     const char* refusal;  // "" for a notice that goes out
   } cases[] = {
-      {"p.id = " + ingots + " p.updateData = dc dc.shopDataSource:notifyObservers(p)", "no mall id and price"},
+      {"p.id = " + ingots + " p.updateData = dc dc.shopDataSource:notifyObservers(p)",
+       "no mall id and price"},
       {"p.id = " + ingots + " p.updateData = TShopPara() dc.shopDataSource:notifyObservers(p)",
        "no mall id and price"},
-      {"p.id = " + contents + " p.updateData = dc dc.shopDataSource:notifyObservers(p)", "must be a TShopPara"},
+      {"p.id = " + contents + " p.updateData = dc dc.shopDataSource:notifyObservers(p)",
+       "must be a TShopPara"},
       {"p.id = " + bought + " p.updateData = TShopParaDetail() dc.shopDataSource:notifyObservers(p)",
        "must be a TShopPara"},
       {"p.id = 3 p.updateData = dc dc.hireDataSource:notifyObservers(p)", "must be a TShopGainSageInfo"},
-      {"p.id = " + contents + " keep = TShopPara() p.updateData = keep dc.shopDataSource:notifyObservers(p)", ""},
+      {"p.id = " + contents + " keep = TShopPara() p.updateData = keep dc.shopDataSource:notifyObservers(p)",
+       ""},
       {"p.id = " + ingots + " dc.shopDataSource:notifyObservers(p)", ""},
   };
   for (const Case& c : cases) {
-    const std::string error =
-        run("dc = DataCenter:sharedDataCenter() local p = ObserverParam() " + c.code);
+    const std::string error = run("dc = DataCenter:sharedDataCenter() local p = ObserverParam() " + c.code);
     if (*c.refusal)
       EXPECT_NE(error.find(c.refusal), std::string::npos) << c.code << ": " << error;
     else
