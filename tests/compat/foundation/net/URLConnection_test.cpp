@@ -279,25 +279,37 @@ TEST_F(URLConnectionTest, TheSynchronousRequestFollowsRedirectsAndTimesOut) {
 
 // The synchronous request keeps a body up to `http.max_reply_bytes`; one
 // byte more, announced or sent, fails it and nothing of the body comes back.
-TEST(SynchronousRequest, BodiesStopAtTheLimit) {
+// Replies at and past a limit of 100 bytes, for both kinds of request.
+struct LimitCase {
+  const char* name;
+  std::string reply;
+  bool refused;
+};
+const std::string kAtTheLimit(100, 'a');
+
+std::vector<LimitCase> limitCases() {
   using zeltest::FaultHttpServer;
-  struct Case {
-    const char* name;
-    std::string reply;
-    bool refused;
-  };
-  const std::string at(100, 'a'), over(101, 'a');
-  const Case cases[] = {
+  const std::string& at = kAtTheLimit;
+  const std::string over(101, 'a');
+  return {
       {"length at the limit", FaultHttpServer::reply(200, "OK", at), false},
       {"length past it", FaultHttpServer::reply(200, "OK", over), true},
       {"announced past it, two bytes sent",
        "HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551615\r\n\r\nab", true},
       {"unannounced past it", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + over, true},
+      {"unannounced and long", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(1 << 20, 'e'),
+       true},
       {"chunked at it", FaultHttpServer::chunkedReply(at, {60, 40}), false},
       {"chunked past it", FaultHttpServer::chunkedReply(over, {60, 41}), true},
   };
+}
+
+TEST(SynchronousRequest, BodiesStopAtTheLimit) {
+  using zeltest::FaultHttpServer;
+  const std::string& at = kAtTheLimit;
+  const std::vector<LimitCase> cases = limitCases();
   zelframe::Settings::set(zelframe::kHttpMaxReplySetting, "100");
-  for (const Case& c : cases) {
+  for (const LimitCase& c : cases) {
     FaultHttpServer server([&](const zeltest::HttpRequest&, zeltest::HttpConnection& conn) {
       conn.send(c.reply);
       conn.close();
@@ -386,25 +398,10 @@ namespace {
 // the end, after no more than the limit of data, and the transfer stops.
 TEST(AsynchronousRequest, BodiesStopAtTheLimit) {
   using zeltest::FaultHttpServer;
-  struct Case {
-    const char* name;
-    std::string reply;
-    bool refused;
-  };
-  const std::string at(100, 'a'), over(101, 'a');
-  const std::string endless = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(1 << 20, 'e');
-  const Case cases[] = {
-      {"length at the limit", FaultHttpServer::reply(200, "OK", at), false},
-      {"length past it", FaultHttpServer::reply(200, "OK", over), true},
-      {"announced past it, two bytes sent",
-       "HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551615\r\n\r\nab", true},
-      {"unannounced past it", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + over, true},
-      {"unannounced and long", endless, true},
-      {"chunked at it", FaultHttpServer::chunkedReply(at, {60, 40}), false},
-      {"chunked past it", FaultHttpServer::chunkedReply(over, {60, 41}), true},
-  };
+  const std::string& at = kAtTheLimit;
+  const std::vector<LimitCase> cases = limitCases();
   zelframe::Settings::set(zelframe::kHttpMaxReplySetting, "100");
-  for (const Case& c : cases) {
+  for (const LimitCase& c : cases) {
     FaultHttpServer server([&](const zeltest::HttpRequest&, zeltest::HttpConnection& conn) {
       conn.send(c.reply);
       conn.close();
