@@ -43,7 +43,7 @@ void FormularBridge::load(ZCScriptEngineProtocol* engine, FormularScriptState* s
   m_loaded = true;
 }
 
-bool FormularBridge::pushFunction(const char* function) {
+int FormularBridge::pushFunction(const char* function) {
   Kept* kept = nullptr;
   // The functions are named by literals: their addresses tell them apart.
   for (Kept& k : m_kept) {
@@ -53,45 +53,56 @@ bool FormularBridge::pushFunction(const char* function) {
     }
   }
   if (!kept) kept = &m_kept.emplace_back(Kept{function, false});
-  if (kept->held && m_state->pushKept(kept)) return true;
+  if (kept->held && m_state->pushKept(kept)) return 0;
   m_state->getGlobal(m_table);
-  if (!m_state->isTable(-1)) return false;
+  if (!m_state->isTable(-1)) {
+    m_state->pop(1);
+    return -1;
+  }
   m_state->getField(-1, function);
-  if (!m_state->isFunction(-1)) return false;
+  if (!m_state->isFunction(-1)) {
+    m_state->pop(2);
+    return -1;
+  }
   kept->held = m_state->keep(kept);
-  if (kept->held && m_state->pushKept(kept)) return true;
+  if (kept->held && m_state->pushKept(kept)) return 1;
   kept->held = false;
   m_state->getField(-1, function);
-  return true;
+  return 1;
 }
 
-bool FormularBridge::callOne(const char* function, std::initializer_list<int> args) {
+int FormularBridge::callOne(const char* function, std::initializer_list<int> args, bool& called) {
+  called = false;
+  const int count = int(args.size());
   // Room for the table, the function and the arguments.
-  if (!m_state->checkStack(int(args.size()) + 2) || !pushFunction(function)) return false;
+  if (count && !m_state->checkStack(count + 2)) return 0;
+  const int below = pushFunction(function);
+  if (below < 0) return 0;
   for (int a : args) m_state->pushNumber(a);
-  return m_state->pcall(int(args.size()), 1) == 0;
+  called = m_state->pcall(count, 1) == 0;
+  return below + 1;  // and the result or the error value
 }
 
 bool FormularBridge::boolOf(const char* function, std::initializer_list<int> args) {
   if (!m_loaded) return false;
-  const int top = m_state->getTop();
-  const bool ok = callOne(function, args);
-  const bool v = ok && m_state->toBoolean(-1);
-  m_state->pop(m_state->getTop() - top);
-  if (!ok) failed(function);
+  bool called = false;
+  const int left = callOne(function, args, called);
+  const bool v = called && m_state->toBoolean(-1);
+  m_state->pop(left);
+  if (!called) failed(function);
   return v;
 }
 
 bool FormularBridge::numberOf(const char* function, std::initializer_list<int> args, double& v) {
   if (!m_loaded) return false;
-  const int top = m_state->getTop();
-  bool ok = callOne(function, args);
+  bool ok = false;
+  const int left = callOne(function, args, ok);
   if (ok) {
     // Not finite (a division by zero in the script) is no result.
     v = m_state->toNumber(-1);
     ok = std::isfinite(v);
   }
-  m_state->pop(m_state->getTop() - top);
+  m_state->pop(left);
   if (!ok) failed(function);
   return ok;
 }

@@ -49,15 +49,17 @@ class FormularBridge {
     bool held;
   };
 
-  // Calls table.function with the arguments; on success its one result
-  // lies on top, for the caller to read and pop with what lies below.
-  bool callOne(const char* function, std::initializer_list<int> args);
+  // Calls table.function with the arguments; `called` when it returned.
+  // Answers how many values it left on the stack for the caller to pop,
+  // the result (or the error value) on top.
+  int callOne(const char* function, std::initializer_list<int> args, bool& called);
   bool boolOf(const char* function, std::initializer_list<int> args);
   // False when the call fails or its number is not finite.
   bool numberOf(const char* function, std::initializer_list<int> args, double& v);
-  // Pushes table.function (what lies below it is the caller's to pop);
-  // false when the table has no such function.
-  bool pushFunction(const char* function);
+  // Pushes table.function and answers how many values lie below it for
+  // the caller to pop; -1, with nothing left, when the table has no such
+  // function.
+  int pushFunction(const char* function);
   void failed(const char* function);
 
   const char* m_table;
