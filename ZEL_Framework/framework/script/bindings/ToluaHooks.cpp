@@ -278,12 +278,20 @@ namespace zelbind {
 
 const void* g_vouchedSelf = nullptr;
 
-void selfOfOtherClass(lua_State* L, const char* type) {
-  if (lua_type(L, 1) != LUA_TUSERDATA) return;
+namespace {
+
+bool selfIsOf(lua_State* L, const char* type) {
   tolua_Error err;
-  if (tolua_isusertype(L, 1, type, 0, &err)) return;
+  if (tolua_isusertype(L, 1, type, 0, &err)) return true;
   const std::string constType = std::string("const ") + type;
-  if (tolua_isusertype(L, 1, constType.c_str(), 0, &err)) return;
+  return tolua_isusertype(L, 1, constType.c_str(), 0, &err) != 0;
+}
+
+}  // namespace
+
+void selfOfOtherClass(lua_State* L, const char* type) {
+  // The error leaves by a long jump: nothing with a destructor is alive here.
+  if (lua_type(L, 1) != LUA_TUSERDATA || selfIsOf(L, type)) return;
   luaL_error(L, "invalid 'self': a %s is not a %s", tolua_typename(L, 1), type);
 }
 

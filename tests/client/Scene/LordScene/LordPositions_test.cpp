@@ -94,6 +94,19 @@ class Positions : public ::testing::Test {
     panel->controller().handlePositionInfo(&table);
   }
 
+  // A new panel on the root, told that hero 1003 now holds position 2: its
+  // card starts.
+  void designateOnANewPanel(Component* root) {
+    panel = new LordScenePosition(nullptr);
+    root->append(panel);
+    serverTable();
+    gs::TOfficialPositionDesignatedRsp set;
+    set.iReturn = 0;
+    set.iRemovedGeneralID = -1;
+    set.mapPositionInfo = {{2, posInfo(1, 1003, 302)}};
+    panel->controller().handlePositionAssign(&set);
+  }
+
   screens::Stage stage;
   LordScenePosition* panel = nullptr;
 };
@@ -439,14 +452,7 @@ TEST_F(Positions, DeletedMidAnimationLeavesNothingRunning) {
     guide->setGuidedAndSave(TRIGGER_GUIDE_LORD_POSITION);
   for (int stop : {3, 40}) {
     SCOPED_TRACE(stop);
-    panel = new LordScenePosition(nullptr);
-    root->append(panel);
-    serverTable();
-    gs::TOfficialPositionDesignatedRsp set;
-    set.iReturn = 0;
-    set.iRemovedGeneralID = -1;
-    set.mapPositionInfo = {{2, posInfo(1, 1003, 302)}};
-    panel->controller().handlePositionAssign(&set);
+    designateOnANewPanel(root);
     stage.frames(stop);
     root->remove(panel);
     delete panel;
@@ -468,14 +474,7 @@ TEST_F(Positions, TheRootFreeingTheCardDialogFirstLeavesThePageNothingToTouch) {
   RootScene* root = screens::showRootScene(stage);
   if (GuideCenter* guide = GuideCenter::sharedInstance())
     guide->setGuidedAndSave(TRIGGER_GUIDE_LORD_POSITION);
-  panel = new LordScenePosition(nullptr);
-  root->append(panel);
-  serverTable();
-  gs::TOfficialPositionDesignatedRsp set;
-  set.iReturn = 0;
-  set.iRemovedGeneralID = -1;
-  set.mapPositionInfo = {{2, posInfo(1, 1003, 302)}};
-  panel->controller().handlePositionAssign(&set);
+  designateOnANewPanel(root);
   stage.frames(3);
   StudioDialog* dialog = panel->cardDialog();
   ASSERT_NE(dialog, nullptr);
