@@ -64,10 +64,15 @@ struct ClassInfo {
   // The same fields in tag order, for packing and unpacking: once built,
   // read without the lock.
   const std::vector<const PropertyInfo<P>*>& fieldList() const;
+  // The initial value of each slot, made once: values copy on write, so
+  // the structures share them; an object's slot is null here, as each
+  // structure makes its own.
+  const std::vector<Value>& initialValues() const;
 
  private:
   mutable const std::map<int, PropertyInfo<P>>* fields_ = nullptr;
   mutable std::atomic<const std::vector<const PropertyInfo<P>*>*> fieldList_{nullptr};
+  mutable std::atomic<const std::vector<Value>*> initials_{nullptr};
 };
 
 // The description string's grammar (analyzeExtStr:, pairFromExtStr:).

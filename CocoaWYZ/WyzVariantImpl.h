@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 
 #include "CocoaWYZ/WyzObjects.h"
 #include "compat/foundation/Description.h"
@@ -830,9 +831,28 @@ void Object<P>::setValueForKey(const Value& value, const std::string& key) {
 }
 
 template <class P>
+const std::vector<Value>& ClassInfo<P>::initialValues() const {
+  if (const auto* list = initials_.load(std::memory_order_acquire)) return *list;
+  std::lock_guard<std::recursive_mutex> guard(classLock<P>());
+  if (const auto* list = initials_.load(std::memory_order_relaxed)) return *list;
+  auto* list = new std::vector<Value>();
+  list->reserve(properties.size());
+  for (const auto& p : properties) {
+    Value v = p.initial ? p.initial() : Value();
+    list->push_back(v.isObject() ? Value() : std::move(v));
+  }
+  initials_.store(list, std::memory_order_release);
+  return *list;
+}
+
+template <class P>
 ObjectV2<P>::ObjectV2(const ClassInfo<P>& info) : Object<P>(info) {
-  this->slots_.reserve(info.properties.size());
-  for (const auto& p : info.properties) this->slots_.push_back(p.initial ? p.initial() : Value());
+  const std::vector<Value>& initials = info.initialValues();
+  this->slots_.reserve(initials.size());
+  for (size_t i = 0; i < initials.size(); ++i) {
+    Value (*initial)() = info.properties[i].initial;
+    this->slots_.push_back(initials[i].isNull() && initial ? initial() : initials[i]);
+  }
 }
 
 // Asked for every field packed and unpacked: a switch, not a string search.
@@ -874,10 +894,20 @@ void ObjectV2<P>::pack(OutputStream<P>& out) {
 }
 
 inline bool isKindOfClass(const Value& v, const std::string& typeText) {
-  // typeText is "@\"Class\""; mutable classes count as their bases.
-  std::string cls = typeText.size() > 3 ? typeText.substr(2, typeText.size() - 3) : std::string();
-  if (cls.compare(0, 9, "NSMutable") == 0) cls = "NS" + cls.substr(9);
-  return cls.empty() || cls == "NSObject" || cls == v.className();
+  // typeText is "@\"Class\""; mutable classes count as their bases. Read
+  // in place: every structure field of every unpack comes here.
+  std::string_view cls =
+      typeText.size() > 3 ? std::string_view(typeText).substr(2, typeText.size() - 3) : std::string_view();
+  if (cls.empty()) return true;
+  std::string_view tail = cls;
+  const bool mutableForm = cls.compare(0, 9, "NSMutable") == 0;
+  if (mutableForm) tail = cls.substr(9);
+  // Whether the class, its mutable prefix read as "NS", is `name`.
+  auto is = [&](std::string_view name) {
+    if (!mutableForm) return cls == name;
+    return name.size() >= 2 && name.compare(0, 2, "NS") == 0 && name.substr(2) == tail;
+  };
+  return is("NSObject") || is(v.className());
 }
 
 template <class P>

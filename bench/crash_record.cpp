@@ -1,7 +1,7 @@
 // A crash record with a 16 KiB report encoded and decoded as the record
 // store keeps it (the crash records' own structure through its mirror
 // class), against protobuf-c packing and unpacking a message of the same
-// shape holding the same values.
+// shape holding the same values, each round into an output of its own.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -134,11 +134,12 @@ int main() {
       wyzBytes = bytes->size();
     }
   });
-  std::vector<uint8_t> buffer(crash_record__get_packed_size(&pb));
+  // Each round sizes and allocates its own output, as encodeData does.
   double proto = zelbench::bestSeconds([&] {
     for (int r = 0; r < kRounds; ++r) {
-      pbBytes = crash_record__pack(&pb, buffer.data());
-      CrashRecord* back = crash_record__unpack(nullptr, pbBytes, buffer.data());
+      std::unique_ptr<uint8_t[]> buffer(new uint8_t[crash_record__get_packed_size(&pb)]);
+      pbBytes = crash_record__pack(&pb, buffer.get());
+      CrashRecord* back = crash_record__unpack(nullptr, pbBytes, buffer.get());
       crash_record__free_unpacked(back, nullptr);
     }
   });

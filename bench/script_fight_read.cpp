@@ -1,6 +1,7 @@
 // A script walking every hurt of a 200-round fight through the protocol
 // bindings (each round and turn read by position, as scripts do), against
-// the same walk over the native structure in C++.
+// the same walk over plain Lua tables of the same shape; that walk is
+// printed too, against the walk over the native structure in C++.
 #include <cstdio>
 
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
@@ -114,8 +115,8 @@ int main() {
   });
   if (scriptSum != static_cast<double>(nativeSum) || plainSum != scriptSum)
     std::printf("script walk disagrees with the native one\n");
-  zelbench::report("script-fight-read", script * 1e3 / kWalks, "ms/walk", script / native,
-                   "the same walk in C++");
+  zelbench::report("script-fight-read", script * 1e3 / kWalks, "ms/walk", script / plain,
+                   "the same walk over plain Lua tables");
   zelbench::report("script-fight-read-plain-tables", plain * 1e3 / kWalks, "ms/walk", plain / native,
                    "the same walk in C++");
   lua_close(L);

@@ -1,7 +1,8 @@
 // A 200-field structure packed and unpacked through the SDK's
 // property-name layer (a V2 structure whose field table comes from its
 // property names), against protobuf-c packing and unpacking a message of
-// the same shape holding the same values.
+// the same shape holding the same values, each round into an output of its
+// own.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -72,11 +73,12 @@ int main() {
       wyzBytes = out.size();
     }
   });
-  std::vector<uint8_t> buffer(sdk_wide__get_packed_size(&pb));
+  // Each round sizes and allocates its own output, as the Wyz side does.
   double proto = zelbench::bestSeconds([&] {
     for (int r = 0; r < kRounds; ++r) {
-      pbBytes = sdk_wide__pack(&pb, buffer.data());
-      SdkWide* back = sdk_wide__unpack(nullptr, pbBytes, buffer.data());
+      std::unique_ptr<uint8_t[]> buffer(new uint8_t[sdk_wide__get_packed_size(&pb)]);
+      pbBytes = sdk_wide__pack(&pb, buffer.get());
+      SdkWide* back = sdk_wide__unpack(nullptr, pbBytes, buffer.get());
       sdk_wide__free_unpacked(back, nullptr);
     }
   });

@@ -99,10 +99,49 @@ void CommunicationMgr::closeSocketCommunicatorCenter(bool) {
 }
 
 int CommunicationMgr::sendSocketMsg(char* data, int len, bool startTimer) {
+  if (!data || len <= 0) return 0;
+  if (m_sendingNow > 0) return sendSocketMsgNow(data, len, startTimer);
+  if (m_reconnectionEnabled && (m_reconnecting || !m_socket)) {
+    keep(m_kept, data, len, startTimer);
+    return len;
+  }
+  if (!m_socket) return 0;
+  if (startTimer && m_reconnectionEnabled) keep(m_unanswered, data, len, true);
+  return sendSocketMsgNow(data, len, startTimer);
+}
+
+int CommunicationMgr::sendSocketMsgNow(char* data, int len, bool startTimer) {
   if (!m_socket || !data || len <= 0) return 0;
   m_socket->send(data, len);
   if (startTimer && m_reconnectionEnabled) startCountTime();
   return len;
+}
+
+void CommunicationMgr::keep(std::vector<KeptRequest>& list, const char* data, int len, bool timed) {
+  if (list.size() >= kMaxKeptRequests) {
+    log(kCommLogTag, "more than %zu requests wait for the connection: the oldest is dropped",
+        kMaxKeptRequests);
+    list.erase(list.begin());
+  }
+  list.push_back(KeptRequest{std::vector<char>(data, data + len), timed});
+}
+
+void CommunicationMgr::sendKept() {
+  std::vector<KeptRequest> kept;
+  kept.swap(m_kept);
+  for (KeptRequest& r : kept) {
+    if (r.timed && m_reconnectionEnabled) keep(m_unanswered, r.bytes.data(), int(r.bytes.size()), true);
+    sendSocketMsgNow(r.bytes.data(), int(r.bytes.size()), r.timed);
+  }
+}
+
+void CommunicationMgr::setReconnectionEnabled(bool on) {
+  m_reconnectionEnabled = on;
+  if (on) return;
+  if (!m_kept.empty() || !m_unanswered.empty())
+    log(kCommLogTag, "%zu requests dropped: reconnection is off", m_kept.size() + m_unanswered.size());
+  m_kept.clear();
+  m_unanswered.clear();
 }
 
 void CommunicationMgr::startHttpTransfer() { CWyzCommonData::getInstance()->initStartParam(); }
@@ -154,6 +193,8 @@ void CommunicationMgr::handleSocketMsg() {
     }
     if (!replies.empty()) {
       clearCountTime();
+      // Answered, as the reply timer counts it: a packet came after them.
+      if (!m_reconnecting) m_unanswered.clear();
       dispatch(replies);
     }
     if (state != MsgDecoder::kOk) {
@@ -272,7 +313,11 @@ void CommunicationMgr::clear() {
 
 void CommunicationMgr::notifyReplayStart() { notifyReplay(false); }
 
-void CommunicationMgr::notifyReplaySuccess() { notifyReplay(true); }
+void CommunicationMgr::notifyReplaySuccess() {
+  // What waited for the login goes first: listeners may ask again.
+  sendKept();
+  notifyReplay(true);
+}
 
 void CommunicationMgr::notifyReplay(bool success) {
   // A copy, as a listener may close screens while told; one removed meanwhile
@@ -327,6 +372,11 @@ void CommunicationMgr::reconnection() {
   if (m_hooks.showWaiting) m_hooks.showWaiting();
   ++m_attempts;
   m_reconnecting = true;
+  // What the lost connection did not answer goes again after the replay,
+  // before what was sent since.
+  m_kept.insert(m_kept.begin(), m_unanswered.begin(), m_unanswered.end());
+  m_unanswered.clear();
+  while (m_kept.size() > kMaxKeptRequests) m_kept.erase(m_kept.begin());
   closeSocketCommunicatorCenter(false);
   startSocketCommunicatorCenter();
   notifyReplayStart();

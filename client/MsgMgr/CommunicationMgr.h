@@ -69,6 +69,8 @@ const int kRecvFrameBudget = 4 * 1024 * 1024;
 const float kReplyTimeoutSeconds = 12.0f;
 // A session key is given up this long before its lifetime ends.
 const int64_t kKeyExpiryMarginSeconds = 10800;
+// Requests kept across one reconnection at most; past it the oldest goes.
+const size_t kMaxKeptRequests = 64;
 // The connection's defaults before the start-up code sets them.
 const uint16_t kDefaultServerPort = 80;
 
@@ -94,7 +96,32 @@ class CommunicationMgr : public ZelNode {
   // Connection.
   virtual int startSocketCommunicatorCenter();
   virtual void closeSocketCommunicatorCenter(bool unused);
+  // While reconnection is enabled a request that cannot go out now (the
+  // connection is down or its login is being replayed) is kept, as is one
+  // sent with startTimer and not followed by a decoded packet when the
+  // connection fails: the kept ones go out, in order, once the replayed
+  // login succeeded (notifyReplaySuccess), so no request is lost.
   virtual int sendSocketMsg(char* data, int len, bool startTimer);
+  // Sends on the connection as it is, also while reconnecting: the login
+  // flow's own replay (booking and game login). 0 without a connection.
+  int sendSocketMsgNow(char* data, int len, bool startTimer);
+  // While one lives, sendSocketMsg sends as sendSocketMsgNow does.
+  class SendingNow {
+   public:
+    explicit SendingNow(CommunicationMgr* mgr) : m_mgr(mgr) {
+      if (m_mgr) ++m_mgr->m_sendingNow;
+    }
+    ~SendingNow() {
+      if (m_mgr) --m_mgr->m_sendingNow;
+    }
+    SendingNow(const SendingNow&) = delete;
+    SendingNow& operator=(const SendingNow&) = delete;
+
+   private:
+    CommunicationMgr* m_mgr;
+  };
+  // Requests waiting for the replayed login.
+  size_t keptRequestCount() const { return m_kept.size(); }
 
   // HTTP.
   virtual void startHttpTransfer();
@@ -143,7 +170,8 @@ class CommunicationMgr : public ZelNode {
   bool isReconnecting() const { return m_reconnecting; }
   void setReconnecting(bool on) { m_reconnecting = on; }
   bool isReconnectionEnabled() const { return m_reconnectionEnabled; }
-  void setReconnectionEnabled(bool on) { m_reconnectionEnabled = on; }
+  // Disabled (a logout, a refused login), the kept requests are dropped.
+  void setReconnectionEnabled(bool on);
   int16_t getReconnectionAttempts() const { return m_attempts; }
   void setReconnectionAttempts(int16_t n) { m_attempts = n; }
   bool wasWaitingShown() const { return m_waitingWasUp; }
@@ -159,8 +187,14 @@ class CommunicationMgr : public ZelNode {
     HttpCallback* callback;
     std::unique_ptr<CHttpTransfer> transfer;
   };
+  struct KeptRequest {
+    std::vector<char> bytes;
+    bool timed;
+  };
   void dispatch(std::vector<DecodedReply>& replies);
   void notifyReplay(bool success);
+  void keep(std::vector<KeptRequest>& list, const char* data, int len, bool timed);
+  void sendKept();
 
   unsigned char m_recvBuffer[kRecvChunkSize];
   std::unique_ptr<CNetTransfer> m_socket;
@@ -180,6 +214,11 @@ class CommunicationMgr : public ZelNode {
   int16_t m_attempts = 0;
   bool m_waitingWasUp = false;
   CommunicationHooks m_hooks;
+  // Timed requests sent since the last decoded packet, and the requests
+  // waiting for the replayed login.
+  std::vector<KeptRequest> m_unanswered;
+  std::vector<KeptRequest> m_kept;
+  int m_sendingNow = 0;
 };
 
 }  // namespace zelframe

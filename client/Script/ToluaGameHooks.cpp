@@ -708,6 +708,28 @@ bool pushBorrowMetatable(lua_State* L, const char* type) {
 
 }  // namespace zelgamebind
 
+namespace zelgamebind {
+
+namespace {
+
+std::vector<ReadNotice>& readNotices() {
+  // The equipment model reads it as the upgrade reply's list.
+  static std::vector<ReadNotice> notices = {
+      {[] {
+         return static_cast<zelframe::Observable*>(
+             &zelframe::DataCenter::sharedDataCenter()->equipDataSource);
+       },
+       zelframe::UPDATE_UPGRADE_LEVEL, nullptr,
+       "an upgrade notice from a script carries no upgrade list (updateData must be nil)"}};
+  return notices;
+}
+
+}  // namespace
+
+void addReadNotice(const ReadNotice& notice) { readNotices().push_back(notice); }
+
+}  // namespace zelgamebind
+
 void zelbind_chk_notifyObservers(lua_State* L, zelframe::Observable* self, void* param) {
   if (!lua_isnil(L, 2)) {
     tolua_Error error;
@@ -716,14 +738,16 @@ void zelbind_chk_notifyObservers(lua_State* L, zelframe::Observable* self, void*
       return;
     }
   }
-  // The equipment model reads an upgrade notice's update pointer as the
-  // upgrade reply's list: a script's notice carries none.
   auto* notice = static_cast<zelframe::ObserverParam*>(param);
-  if (notice && notice->id == zelframe::UPDATE_UPGRADE_LEVEL && notice->updateData &&
-      zelgamebind::notedType(L, 2, "updateData") &&
-      self == &zelframe::DataCenter::sharedDataCenter()->equipDataSource) {
-    luaL_error(L, "an upgrade notice from a script carries no upgrade list (updateData must be nil)");
-    return;
+  const char* given = notice && notice->updateData ? zelgamebind::notedType(L, 2, "updateData") : nullptr;
+  if (given) {
+    for (const zelgamebind::ReadNotice& r : zelgamebind::readNotices()) {
+      if (self != r.source() || (r.id != zelgamebind::kAnyNotice && r.id != notice->id)) continue;
+      if (!r.type || std::strcmp(given, r.type) != 0) {
+        luaL_error(L, "%s", r.refusal);
+        return;
+      }
+    }
   }
   self->notifyObservers(param);
 }

@@ -14,6 +14,7 @@
 #include "ZEL_Framework/framework/script/bindings/ToluaHooks.h"
 
 namespace zelframe {
+class Observable;
 class Model;
 class ModelManager;
 class TicketsProtocol;
@@ -273,6 +274,19 @@ void* notedPointer(lua_State* L, const char* field);
 // The type name a script stored a record's field with; null when the
 // script did not set that field.
 const char* notedType(lua_State* L, int record, const char* field);
+
+// A notice whose update pointer a receiver reads as a record of its own: a
+// script's notice (notifyObservers) must carry that record, noted by the
+// type it was pushed with, or none; `type` null: a script can give none.
+// Layers above register the notices of their receivers.
+struct ReadNotice {
+  zelframe::Observable* (*source)();
+  int id;  // kAnyNotice: every id of the source
+  const char* type;
+  const char* refusal;
+};
+const int kAnyNotice = -1;
+void addReadNotice(const ReadNotice& notice);
 
 // The setter of a read-only variable: a script's assignment is an error.
 int refuseAssignment(lua_State* L);

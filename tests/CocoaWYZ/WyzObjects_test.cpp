@@ -141,6 +141,42 @@ TEST(WyzObjectsVariantsTest, UnsignedSixtyFourBitFieldFailsTheSdkEncoding) {
   EXPECT_FALSE(w.fromData(B({0x10, 0x01})));
 }
 
+// Slots with a text, a list and an object to start from.
+class Initials : public hix::WyzObjectV2 {
+ public:
+  Initials() : hix::WyzObjectV2(info()) {}
+  static const hix::WyzClassInfo& info() {
+    static const hix::WyzClassInfo* made = hix::WyzClassInfo::define(
+        "Initials", "Test.Initials", [] { return std::make_shared<Initials>(); },
+        {{"wyzv2_p_0_r_text", "@\"NSMutableString\"", [] { return Value("start"); }, nullptr},
+         {"wyzv2_p_1_r_list", "@\"NSMutableArray\"", [] { return Value(fnd::Array{Value(1)}); }, nullptr},
+         {"wyzv2_p_2_r_leaf", "@\"Leaf\"",
+          [] { return Value(std::shared_ptr<fnd::ValueObject>(std::make_shared<sdk::Leaf>())); }, nullptr}});
+    return *made;
+  }
+  Value& at(int i) { return slots_[size_t(i)]; }
+};
+
+// Structures of one class start from the same initial values, each its
+// own: a change in place through one leaves the others as declared, and an
+// object slot holds an object of each structure's own.
+TEST(WyzObjectsVariantsTest, EachStructureStartsFromInitialValuesOfItsOwn) {
+  Initials a;
+  a.at(0).mutableString() += " changed";
+  a.at(1).mutableArray().push_back(Value(2));
+  Initials b;
+  EXPECT_EQ(a.valueForKey("wyz_text").str(), "start changed");
+  EXPECT_EQ(a.valueForKey("wyz_list").count(), 2u);
+  EXPECT_EQ(b.valueForKey("wyz_text").str(), "start");
+  EXPECT_EQ(b.valueForKey("wyz_list").count(), 1u);
+  Initials c;
+  c.at(0).mutableString() = "other";
+  EXPECT_EQ(b.valueForKey("wyz_text").str(), "start");
+  ASSERT_NE(b.valueForKey("wyz_leaf").object(), nullptr);
+  EXPECT_NE(b.valueForKey("wyz_leaf").object(), c.valueForKey("wyz_leaf").object());
+  EXPECT_NE(a.valueForKey("wyz_leaf").object(), b.valueForKey("wyz_leaf").object());
+}
+
 // Fields of the type codes "l" and "L", as a 64-bit platform declares a
 // long: 32 bits wide.
 template <class Base>

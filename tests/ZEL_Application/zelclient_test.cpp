@@ -434,6 +434,30 @@ TEST_F(HostTest, UnreachableDisplayFallsBackToHeadless) {
   EXPECT_NE(readText(log).find("headless 640x1024"), std::string::npos) << readText(log);
 }
 
+// The log carries the account's and the device's ids: it is the user's
+// alone, whether the run makes it or finds one left by an older run.
+TEST_F(HostTest, TheLogIsReadableByItsUserAlone) {
+  struct Case {
+    const char* name;
+    mode_t leftMode;  // 0: no file before the run
+  } cases[] = {{"new", 0}, {"left world-readable", 0644}, {"left writable by all", 0666}};
+  for (const Case& c : cases) {
+    const std::string log = dir_ + "/client-" + std::to_string(c.leftMode) + ".log";
+    if (c.leftMode) {
+      std::ofstream(log) << "old run\n";
+      ASSERT_EQ(chmod(log.c_str(), c.leftMode), 0) << c.name;
+    }
+    pid_t pid = spawn({"--headless", "--frames", "1", "--log", log});
+    ASSERT_EQ(waitExit(pid, 60), 0) << c.name;
+    struct stat st;
+    ASSERT_EQ(stat(log.c_str(), &st), 0) << c.name;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << c.name;
+    const std::string text = readText(log);
+    EXPECT_EQ(text.find("old run"), std::string::npos) << c.name;
+    EXPECT_NE(text.find(" frames"), std::string::npos) << c.name << ": " << text;
+  }
+}
+
 TEST_F(HostTest, TerminationEndsTheLoopCleanly) {
   const std::string log = dir_ + "/client.log";
   pid_t pid = spawn({"--headless", "--log", log, "--open-url", "x"});

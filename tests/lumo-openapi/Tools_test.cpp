@@ -275,6 +275,21 @@ TEST_F(LumoServicesTest, RepliesBecomeResponses) {
   }
 }
 
+// A reply past http.max_reply_bytes is not gathered: the call fails with
+// the connection's reason.
+TEST_F(LumoServicesTest, AReplyPastTheCapFailsTheCall) {
+  zelframe::Settings::set("http.max_reply_bytes", "1000");
+  peer.on("/api/big", zeltest::PeerReply::json("{\"ret\":0,\"pad\":\"" + std::string(5000, 'x') + "\"}"));
+  std::vector<lumo::APIResponse> got;
+  lumo::APIBase call([&](const lumo::APIResponse& r) { got.push_back(r); }, "GET");
+  lumo::OrvexParams p;
+  call.openUrl(peer.url("/api/big"), "T", "", "222", p);
+  ASSERT_TRUE(pumpUntil([&] { return !got.empty(); }));
+  zelframe::Settings::unset("http.max_reply_bytes");
+  EXPECT_EQ(1, got[0].retCode);
+  EXPECT_EQ("the reply's body goes past 1000 bytes", got[0].errorMsg);
+}
+
 TEST_F(LumoServicesTest, ThePolicyIsCachedAndRefreshed) {
   zeltest::FakeClock clock;
   lumo::ConfigManager* policy = lumo::ConfigManager::GetInstance();

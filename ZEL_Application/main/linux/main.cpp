@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "ZEL_Application/main/linux/AppDelegate.h"
 #include "ZEL_Application/main/linux/LumoAppStandIn.h"
+#include "ZEL_Framework/framework/util/PrivateFile.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/linux/zelHeadlessGL.h"
 #include "ZEL_Platform/platform/AppUtility.h"
@@ -689,18 +691,24 @@ int main(int argc, char** argv) {
     usage();
     return 2;
   }
-  std::ofstream logFile;
+  // The log holds reporting events with the account's and the device's
+  // ids: readable by the player's user alone, as every file the client writes.
+  std::unique_ptr<FILE, int (*)(FILE*)> logFile(nullptr, fclose);
   std::mutex logLock;
   if (!o.logFile.empty()) {
-    logFile.open(o.logFile, std::ios::out | std::ios::trunc);
+    logFile.reset(zelframe::openPrivateFile(o.logFile, "wb"));
     if (!logFile) {
       fprintf(stderr, "zelclient: cannot write the log %s\n", o.logFile.c_str());
       return 2;
     }
     setLogHook([&](int, const char* tag, const char* text) {
       std::lock_guard<std::mutex> g(logLock);
-      logFile << (tag ? tag : "") << " : " << (text ? text : "") << "\n";
-      logFile.flush();
+      FILE* f = logFile.get();
+      fputs(tag ? tag : "", f);
+      fputs(" : ", f);
+      fputs(text ? text : "", f);
+      fputc('\n', f);
+      fflush(f);
     });
   }
   struct sigaction sa;

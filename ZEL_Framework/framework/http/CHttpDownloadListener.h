@@ -19,6 +19,7 @@ enum eDownloadError {
   eDownloadErrorChecksum = 8,       // CRC-32 of the finished file differs
   eDownloadErrorRedirect = 9,       // redirect without "Location", or too many
   eDownloadErrorStatus = 10,        // a reply that is not the content asked for
+  eDownloadErrorTooLarge = 11,      // the content goes past the task's cap
 };
 
 class CHttpDownloadListener {

@@ -332,6 +332,10 @@ void CHttpDownloadTransfer::onHttpHeaderParsed() {
     fail(eDownloadErrorContentLength);
     return;
   }
+  if (m_task->getMaxBytes() != 0 && contentTotal > m_task->getMaxBytes()) {
+    fail(eDownloadErrorTooLarge);
+    return;
+  }
   if (m_file->getFileSizeTotal() == 0) m_task->onFileSizeFetched(contentTotal);
   m_task->onHttpHeaderParsed(this);
   m_state = kReceiving;
@@ -601,7 +605,8 @@ CHttpDownloadTask* CHttpDownloadManager::startDownload(char const* url, char con
                                                        CHttpDownloadListener* listener, unsigned int reserved,
                                                        unsigned int transferLimit, unsigned int fragmentCount,
                                                        unsigned int knownSize, eChecksumType type,
-                                                       std::string const& checksum, bool noResume) {
+                                                       std::string const& checksum, bool noResume,
+                                                       uint64_t maxBytes) {
   if (!url || !path || !*path || transferLimit == 0 || transferLimit > m_budget || fragmentCount == 0)
     return nullptr;
   CHttpDownloadTask* task = nullptr;
@@ -616,6 +621,7 @@ CHttpDownloadTask* CHttpDownloadManager::startDownload(char const* url, char con
       if (t->getLocalPathSaved() == path && t->getState() != CHttpDownloadTask::kStopped) return nullptr;
     task = new CHttpDownloadTask(url, path, listener, reserved, transferLimit, fragmentCount, knownSize, type,
                                  checksum, noResume);
+    task->setMaxBytes(maxBytes);
     m_waiting.emplace_back(task);
     if (!m_threadRunning) {
       m_threadRunning = true;

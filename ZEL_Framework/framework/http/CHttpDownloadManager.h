@@ -141,6 +141,10 @@ class CHttpDownloadTask {
   void onHttpHeaderParsed(CHttpDownloadTransfer* first);
 
   int getState() const { return m_state.load(); }
+  // The most content bytes the task takes (0: no cap of its own); set
+  // before the task is queued.
+  void setMaxBytes(uint64_t bytes) { m_maxBytes = bytes; }
+  uint64_t getMaxBytes() const { return m_maxBytes; }
   unsigned int getTransferLimit() const { return m_transferLimit; }
   std::string getURL();
   void setURL(std::string const& url);
@@ -169,6 +173,7 @@ class CHttpDownloadTask {
   unsigned int m_transferLimit;
   unsigned int m_fragmentCount;
   unsigned int m_knownSize;
+  uint64_t m_maxBytes = 0;
   HttpDownloadFile m_file;
   CHttpDownloadListener* m_listener;
   TransferList m_transfers;
@@ -188,7 +193,7 @@ class CHttpDownloadManager : public zel_thread {
   CHttpDownloadTask* startDownload(char const* url, char const* path, CHttpDownloadListener* listener,
                                    unsigned int reserved, unsigned int transferLimit,
                                    unsigned int fragmentCount, unsigned int knownSize, eChecksumType type,
-                                   std::string const& checksum, bool noResume);
+                                   std::string const& checksum, bool noResume, uint64_t maxBytes = 0);
   bool isFileDownloading(char const* path);
   void stopTask(CHttpDownloadTask* task);
   void run() override;

@@ -36,7 +36,7 @@ std::string NetFileManager::getCacheFileName(std::string const& key, std::string
 
 int NetFileManager::getFilePath(CHttpDownloadListener* listener, std::string const& key,
                                 std::string const& url, std::string& path, CHttpDownloadTask*& task,
-                                bool force) {
+                                bool force, uint64_t maxBytes) {
   task = nullptr;
   path.clear();
   // The key is part of a file name: it must not lead out of the cache.
@@ -46,8 +46,8 @@ int NetFileManager::getFilePath(CHttpDownloadListener* listener, std::string con
     path = name;
     return 0;
   }
-  task = CHttpDownloadManager::getInstance()->startDownload(url.c_str(), name.c_str(), listener, 1048576, 1,
-                                                            1, 0, eChecksumNone, std::string(), false);
+  task = CHttpDownloadManager::getInstance()->startDownload(
+      url.c_str(), name.c_str(), listener, 1048576, 1, 1, 0, eChecksumNone, std::string(), false, maxBytes);
   return task ? 1 : -1;
 }
 

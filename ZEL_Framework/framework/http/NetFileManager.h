@@ -2,6 +2,7 @@
 // a file in "NetFileCache" under the application-data root, which is either
 // there already or fetched through the download manager.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "ZEL_Framework/framework/util/CMD5.h"
@@ -24,9 +25,10 @@ class NetFileManager {
 
   // 0: the file exists and `path` names it. 1: a download to it started
   // and `task` is set. -1: refused (for one, the file is already being
-  // fetched; or a key that is no plain name).
+  // fetched; or a key that is no plain name). A download of more than
+  // `maxBytes` (when not 0) fails with eDownloadErrorTooLarge.
   int getFilePath(CHttpDownloadListener* listener, std::string const& key, std::string const& url,
-                  std::string& path, CHttpDownloadTask*& task, bool force);
+                  std::string& path, CHttpDownloadTask*& task, bool force, uint64_t maxBytes = 0);
   int releaseLoad(CHttpDownloadTask* task);
 
  private:

@@ -403,7 +403,8 @@ void confineStandardLibraries(lua_State* L, int lastSearcher) {
     lua_setglobal(L, r.name);
   }
 
-  for (const char* name : {"execute", "exit", "getenv", "tmpname"}) drop(L, "os", name);
+  // setlocale would change the whole process's number and text handling.
+  for (const char* name : {"execute", "exit", "getenv", "tmpname", "setlocale"}) drop(L, "os", name);
   drop(L, "io", "popen");
   // Outside the roots, in the system's temporary folder.
   drop(L, "io", "tmpfile");

@@ -308,6 +308,26 @@ int collectUnowned(lua_State* L) {
   return 0;
 }
 
+// The key in a view's peer table that holds its owner; no script can name it.
+char g_viewOwnerKey;
+
+// The owner lives as long as the view: the view's peer table holds it.
+void holdOwner(lua_State* L, int view, int owner) {
+  view = view < 0 ? lua_gettop(L) + view + 1 : view;
+  owner = owner < 0 ? lua_gettop(L) + owner + 1 : owner;
+  lua_getfenv(L, view);
+  if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfenv(L, view);
+  }
+  lua_pushlightuserdata(L, &g_viewOwnerKey);
+  lua_pushvalue(L, owner);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+}
+
 bool derivesFrom(lua_State* L, int mt, const char* base) {
   luaL_getmetatable(L, base);
   bool same = lua_rawequal(L, mt, -1);
@@ -342,14 +362,24 @@ lua_CFunction collectorOf(lua_State* L, int mt) {
 // registration follows the cast only where both classes collect alike,
 // through the object root (what the create functions made); a class of its
 // own collector would delete the object as what it is not.
+//
+// A box that holds its object inside itself (a copy read out of a map)
+// frees it with its own collection: the cast's box holds that box.
 int castKeepingCollection(lua_State* L) {
   void* address = lua_type(L, 1) == LUA_TUSERDATA ? *static_cast<void**>(lua_touserdata(L, 1)) : nullptr;
+  const char* box =
+      lua_type(L, 1) == LUA_TUSERDATA ? static_cast<const char*>(lua_touserdata(L, 1)) : nullptr;
+  const bool inside = box && address > static_cast<const void*>(box) &&
+                      static_cast<const char*>(address) < box + lua_objlen(L, 1);
+  lua_pushvalue(L, 1);
+  lua_insert(L, 1);  // the source stays at 1 through the call
   lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, 1);
+  lua_insert(L, 2);
+  lua_call(L, lua_gettop(L) - 2, 1);
   if (!address || lua_type(L, -1) != LUA_TUSERDATA || *static_cast<void**>(lua_touserdata(L, -1)) != address)
     return 1;
   int result = lua_gettop(L);
+  if (inside && !lua_rawequal(L, 1, result)) holdOwner(L, result, 1);
   lua_pushstring(L, "tolua_gc");
   lua_rawget(L, LUA_REGISTRYINDEX);
   int gc = result + 1;
@@ -489,26 +519,10 @@ int toPosition(double number) {
              : static_cast<int>(position);
 }
 
-namespace {
-// The key in a view's peer table that holds its owner; no script can name it.
-char g_viewOwnerKey;
-}  // namespace
-
 void pushView(lua_State* L, void* member, const char* type) {
   tolua_pushusertype(L, member, type);
   if (!lua_isuserdata(L, -1)) return;
-  // The owner lives as long as the view: its peer table holds it.
-  lua_getfenv(L, -1);
-  if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushvalue(L, -1);
-    lua_setfenv(L, -3);
-  }
-  lua_pushlightuserdata(L, &g_viewOwnerKey);
-  lua_pushvalue(L, 1);
-  lua_rawset(L, -3);
-  lua_pop(L, 1);
+  zelscript::holdOwner(L, lua_gettop(L), 1);
 }
 
 }  // namespace zelbind

@@ -59,6 +59,7 @@ bool readData(FileSearcher& searcher, TD& file, int key) {
     file.readFrom(is);
   } catch (const std::exception& e) {
     file.mapData.clear();
+    searcher.markLastFailed();
     log(kLogTag, "table file %s does not decode: %s", searcher.lastPath().c_str(), e.what());
     return false;
   }

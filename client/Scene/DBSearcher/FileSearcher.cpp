@@ -128,10 +128,37 @@ int FileSearcher::getFilesCount() {
   return int(m_entries.size());
 }
 
+namespace {
+
+FileSearcher::FileDataInfo::Stamp stampOf(const std::string& path) {
+  FileSearcher::FileDataInfo::Stamp s;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return s;
+  s.exists = true;
+  s.dev = (unsigned long long)st.st_dev;
+  s.ino = (unsigned long long)st.st_ino;
+  s.size = (unsigned long long)st.st_size;
+  s.mtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  return s;
+}
+
+}  // namespace
+
+const char* FileSearcher::fail(FileDataInfo& entry, const FileDataInfo::Stamp& stamp) {
+  entry.failed = true;
+  entry.failedAs = stamp;
+  return nullptr;
+}
+
+void FileSearcher::markLastFailed() {
+  if (m_last) fail(*m_last, m_lastStamp);
+}
+
 const char* FileSearcher::loadData(int* outLength, int key) {
   lazyInit();
-  const FileDataInfo* chosen = nullptr;
-  for (const FileDataInfo& e : m_entries) {
+  m_last = nullptr;
+  FileDataInfo* chosen = nullptr;
+  for (FileDataInfo& e : m_entries) {
     if (e.from <= key && key <= e.to) {
       chosen = &e;
       break;
@@ -140,26 +167,33 @@ const char* FileSearcher::loadData(int* outLength, int key) {
   if (!chosen) return nullptr;
   m_lastPath = chosen->path;
   if (!chosen->readable) return nullptr;
+  // One look at the file against a read and a decode that failed before:
+  // a broken or missing table costs each look-up no more than that.
+  const FileDataInfo::Stamp stamp = stampOf(chosen->path);
+  if (chosen->failed && stamp == chosen->failedAs) return nullptr;
+  chosen->failed = false;
   if (!m_isFolder) {
     // The single file is checked when it is read: it may appear after the
     // searcher was made.
     struct stat st;
     if (!insideRoot(chosen->path) || stat(chosen->path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-      return nullptr;
+      return fail(*chosen, stamp);
   }
   zel_ifstream in(chosen->path.c_str());
   if (in.fail()) {
     in.close();
-    return nullptr;
+    return fail(*chosen, stamp);
   }
   in.seek(0, SEEK_END);
   long n = in.tell();
-  if (n < 0 || n > INT_MAX) return nullptr;
+  if (n < 0 || n > INT_MAX) return fail(*chosen, stamp);
   // One byte more than the file, so an empty file still has an address.
   if (m_bytes.size() < size_t(n) + 1) m_bytes.resize(size_t(n) + 1);
   in.seek(0, SEEK_SET);
-  if (in.read(m_bytes.data(), int(n)) != int(n)) return nullptr;
+  if (in.read(m_bytes.data(), int(n)) != int(n)) return fail(*chosen, stamp);
   in.close();
+  m_last = chosen;
+  m_lastStamp = stamp;
   if (outLength) *outLength = int(n);
   return m_bytes.data();
 }

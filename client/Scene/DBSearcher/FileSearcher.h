@@ -19,6 +19,17 @@ class FileSearcher {
     // False for an entry that must not be read: not a regular file, or a
     // link that leads outside the table root.
     bool readable = true;
+    // The file as it was when its read or decode last failed: while it
+    // stays so, it is not read again.
+    bool failed = false;
+    struct Stamp {
+      bool exists = false;
+      unsigned long long dev = 0, ino = 0, size = 0;
+      long long mtimeNs = 0;
+      bool operator==(const Stamp& o) const {
+        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size && mtimeNs == o.mtimeNs;
+      }
+    } failedAs;
 
     // Sets from and to from a file name; a name that does not parse keeps
     // -1..-1 and covers no key of 0 or more.
@@ -35,7 +46,10 @@ class FileSearcher {
   // in outLength; null when no entry covers the key or the file cannot be
   // read (outLength is then left as it was). The bytes are the searcher's
   // own, kept for the next file: valid until the next loadData.
+  // A file that failed is not read again until it changes.
   const char* loadData(int* outLength, int key);
+  // The file the last loadData read does not decode: remembered as failed.
+  void markLastFailed();
   // Entries of the table: the names in the folder, or 1 for a single file.
   int getFilesCount();
   // Lists the folder once; later files are seen only by a new searcher.
@@ -52,6 +66,7 @@ class FileSearcher {
 
  private:
   bool insideRoot(const std::string& path);
+  const char* fail(FileDataInfo& entry, const FileDataInfo::Stamp& stamp);
 
   std::string m_root;
   std::string m_fullPath;
@@ -60,6 +75,8 @@ class FileSearcher {
   std::vector<FileDataInfo> m_entries;
   std::string m_canonicalRoot;
   std::string m_lastPath;
+  FileDataInfo* m_last = nullptr;
+  FileDataInfo::Stamp m_lastStamp;
   std::vector<char> m_bytes;
 };
 

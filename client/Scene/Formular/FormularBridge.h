@@ -2,6 +2,8 @@
 // from the writable root (updated scripts) or else the resource root, and
 // calls of its functions that answer a neutral value when anything fails.
 #pragma once
+#include <deque>
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -40,12 +42,32 @@ class FormularBridge {
   FormularScriptState* state() const { return m_state; }
 
  private:
+  // A function of the table found once by name, then kept by the state
+  // under this entry's address (a deque's entries stay where they are).
+  struct Kept {
+    const char* function;
+    bool held;
+  };
+
+  // Calls table.function with the arguments; `called` when it returned.
+  // Answers how many values it left on the stack for the caller to pop,
+  // the result (or the error value) on top.
+  int callOne(const char* function, std::initializer_list<int> args, bool& called);
+  bool boolOf(const char* function, std::initializer_list<int> args);
+  // False when the call fails or its number is not finite.
+  bool numberOf(const char* function, std::initializer_list<int> args, double& v);
+  // Pushes table.function and answers how many values lie below it for
+  // the caller to pop; -1, with nothing left, when the table has no such
+  // function.
+  int pushFunction(const char* function);
   void failed(const char* function);
 
   const char* m_table;
   FormularScriptState* m_state = nullptr;
   bool m_loaded = false;
   std::set<std::string> m_logged;
+  // The functions of the script that ran last.
+  std::deque<Kept> m_kept;
 };
 
 // A float of a formula cut toward zero; what int cannot hold is clamped.

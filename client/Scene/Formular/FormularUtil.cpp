@@ -13,14 +13,13 @@ namespace {
 FormularScriptState* g_defaultState = nullptr;
 const char kResultMark = '>';
 
-// Cut toward zero; what int32 cannot hold is clamped, not undefined.
-int toInt32(double v) {
+}  // namespace
+
+int FormularUtil::toInt32(double v) {
   if (v >= 2147483647.0) return 2147483647;
   if (v <= -2147483648.0) return -2147483647 - 1;
   return int(v);
 }
-
-}  // namespace
 
 void FormularUtil::setDefaultState(FormularScriptState* state) { g_defaultState = state; }
 FormularScriptState* FormularUtil::defaultState() {

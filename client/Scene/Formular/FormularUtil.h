@@ -31,6 +31,20 @@ class FormularScriptState {
   virtual int pcall(int argumentCount, int resultCount) = 0;
   virtual bool toBoolean(int index) = 0;
   virtual double toNumber(int index) = 0;
+  // Keeps the value on top (popped) under `key`, an address the caller
+  // owns, so that later calls skip the look-up by name; false when this
+  // state keeps nothing.
+  virtual bool keep(const void* key) {
+    (void)key;
+    pop(1);
+    return false;
+  }
+  // Pushes the function kept under `key`; false, with nothing pushed, when
+  // none is kept there (in this state: a replaced state keeps nothing).
+  virtual bool pushKept(const void* key) {
+    (void)key;
+    return false;
+  }
 
  protected:
   ~FormularScriptState() = default;
@@ -48,6 +62,10 @@ class FormularUtil {
   static int call_table_func_va(lua_State* state, const char* table, const char* function,
                                 const char* signature, ...);
   static int call_va(lua_State* state, const char* signature, va_list args);
+
+  // A number of a script cut toward zero; what int32 cannot hold is
+  // clamped, not undefined.
+  static int toInt32(double value);
 
   // The state the data centre and the formulas use: the one set here, else
   // that of the installed Lua engine, else null.

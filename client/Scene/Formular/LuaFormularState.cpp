@@ -22,4 +22,22 @@ int LuaFormularState::pcall(int argumentCount, int resultCount) {
 bool LuaFormularState::toBoolean(int index) { return lua_toboolean(m_L, index) != 0; }
 double LuaFormularState::toNumber(int index) { return lua_tonumber(m_L, index); }
 
+// In the registry under the caller's address: a state made anew at the
+// same place holds nothing there, so a bridge never calls a function of
+// the state it replaced.
+bool LuaFormularState::keep(const void* key) {
+  lua_pushlightuserdata(m_L, const_cast<void*>(key));
+  lua_insert(m_L, -2);
+  lua_rawset(m_L, LUA_REGISTRYINDEX);
+  return true;
+}
+
+bool LuaFormularState::pushKept(const void* key) {
+  lua_pushlightuserdata(m_L, const_cast<void*>(key));
+  lua_rawget(m_L, LUA_REGISTRYINDEX);
+  if (lua_isfunction(m_L, -1)) return true;
+  lua_pop(m_L, 1);
+  return false;
+}
+
 }  // namespace zelframe

@@ -25,6 +25,8 @@ class LuaFormularState final : public FormularScriptState {
   int pcall(int argumentCount, int resultCount) override;
   bool toBoolean(int index) override;
   double toNumber(int index) override;
+  bool keep(const void* key) override;
+  bool pushKept(const void* key) override;
 
  private:
   lua_State* m_L;

@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CResFile.h"
+#include "ZEL_Platform/platform/zelReplyLimit.h"
 #include "client/Scene/Util/ComponentUtil.h"
 
 namespace zelframe {
@@ -25,6 +26,8 @@ FriendIcon::FriendIcon() {
 
 FriendIcon::~FriendIcon() { removeAndDelete(this, m_newMark); }
 
+uint64_t FriendIcon::pictureLimit() { return replyLimitSetting(kPictureLimitSetting, kDefaultPictureBytes); }
+
 unsigned FriendIcon::pictureKey(const std::string& url) {
   const size_t h = std::hash<std::string>()(url);
   return static_cast<unsigned>(h ^ (h >> 32));
@@ -39,6 +42,7 @@ void FriendIcon::setParams(StudioWindow* window, orect iconArea, orect, orect re
         m_common ? dynamic_cast<CResFile*>(m_common->GetObject(kWaitingPictureFile, ATYPE_FILE)) : nullptr;
     m_picture = new NetImageView(file);
     m_picture->setKey(pictureKey(param->headUrl));
+    m_picture->setMaxBytes(pictureLimit());
     m_picture->setSize(iconArea.getw() - kNetInset, iconArea.geth() - kNetInset);
     m_picture->setFocusable(false);
     m_picture->initImage(param->headUrl, false);

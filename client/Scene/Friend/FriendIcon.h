@@ -38,6 +38,11 @@ class FriendIcon : public HeroIcon {
   // The cache key of a picture address: its own, never the account's, so
   // that one player's address cannot take another's cached picture.
   static unsigned pictureKey(const std::string& url);
+  // A messenger picture is a head: its download is capped by the Settings
+  // key below, 256 KiB by default.
+  static constexpr const char* kPictureLimitSetting = "friend.max_picture_bytes";
+  static constexpr uint64_t kDefaultPictureBytes = 256u << 10;
+  static uint64_t pictureLimit();
 
   CSprite* newMark() const { return m_newMark; }
   NetImageView* picture() const { return m_picture; }

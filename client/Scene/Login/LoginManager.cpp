@@ -167,7 +167,10 @@ CommunicationMgr* LoginManager::comm() {
 
 void LoginManager::sendTimed(char* data, int len, bool timed) {
   LumoGameSystem* game = LumoGameSystem::getSystemInstance();
-  if (game && len > 0) game->sendSocketMsg(data, len, timed);
+  if (!game || len <= 0) return;
+  // The login's own requests go out at once, also when they replay it.
+  CommunicationMgr::SendingNow now(comm());
+  game->sendSocketMsg(data, len, timed);
 }
 
 // ---- start

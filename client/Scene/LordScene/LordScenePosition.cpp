@@ -33,6 +33,25 @@ namespace zelframe {
 
 namespace {
 
+// The card's dialog lies over the root, which frees it when it goes first
+// (at exit, or a test stopped mid-animation): it tells the screen so.
+class PositionCardDialog : public StudioDialog {
+ public:
+  PositionCardDialog(StudioDialog** owner, StudioWindow** card) : m_owner(owner), m_card(card) {}
+  ~PositionCardDialog() override {
+    if (m_owner && *m_owner == this) {
+      *m_owner = nullptr;
+      *m_card = nullptr;
+    }
+  }
+  // The screen lets go of it first: disposed, it no longer reaches back.
+  void forgetOwner() { m_owner = nullptr; }
+
+ private:
+  StudioDialog** m_owner;
+  StudioWindow** m_card;
+};
+
 const char* const kPositionLogTag = "LordPosition";
 const int kPositionLayoutLayer = 0, kPositionSpriteLayer = 1;
 const int kPositionPortraitTable = 0, kPositionPortraitKey = 0, kPositionPortraitValue = 2;
@@ -210,11 +229,8 @@ LordScenePosition::~LordScenePosition() {
     m_flight->remvoveAllActions();
     removeAndDelete(this, m_flight);
   }
-  if (m_dialog) {
-    m_dialog->remvoveAllActions();
-    m_dialog->dispose();
-    m_dialog = nullptr;
-  }
+  if (m_dialog) m_dialog->remvoveAllActions();
+  disposeCardDialog();
   for (LordScenePositionItem*& item : m_items) removeAndDelete(this, item);
   removeAndDelete(this, m_prestige);
   removeAll();
@@ -394,7 +410,7 @@ void LordScenePosition::showAssignAnimation(int slot, PositionItemInfo& info) {
   setPositionItem(slot, empty);
   Component* root = SystemManager::getRoot();
   if (!m_dialog && root) {
-    m_dialog = new StudioDialog();
+    m_dialog = new PositionCardDialog(&m_dialog, &m_cardWindow);
     m_dialog->setShowPriority(kCardDialogPriority);
     // The card's stage is the combiner's own size, in the root's middle.
     auto* c = m_lord ? dynamic_cast<CCombiner*>(m_lord->GetObject(kCardCombiner, ATYPE_COMBINER)) : nullptr;
@@ -429,10 +445,7 @@ void LordScenePosition::showAssignAnimation(int slot, PositionItemInfo& info) {
   }
   if (!built) {
     // Nothing to play: no dialog is left over the root, the next step runs now.
-    if (m_dialog) {
-      m_dialog->dispose();
-      m_dialog = nullptr;
-    }
+    disposeCardDialog();
     onBigHeaderAnimationEnd();
     return;
   }
@@ -488,11 +501,16 @@ void LordScenePosition::onShakeScreenEnd() {
   if (SystemManager* sys = SystemManager::getSystemInstance()) sys->setBackColor(0);
 }
 
+void LordScenePosition::disposeCardDialog() {
+  if (!m_dialog) return;
+  static_cast<PositionCardDialog*>(m_dialog)->forgetOwner();
+  m_dialog->dispose();
+  m_dialog = nullptr;
+  m_cardWindow = nullptr;
+}
+
 void LordScenePosition::onSmallHeader1AnimationEnd() {
-  if (m_dialog) {
-    m_dialog->dispose();
-    m_dialog = nullptr;
-  }
+  disposeCardDialog();
   if (m_flight) {
     // Its own action may be the caller: deleted after the frame.
     remove(m_flight);

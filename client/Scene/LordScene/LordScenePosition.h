@@ -121,6 +121,7 @@ class LordScenePosition : public StudioWindow, public ReconnectionListener, publ
  private:
   void setArrows();
   void playAssignedMilestone();
+  void disposeCardDialog();
 
   ScreenKit m_kit;  // first: it goes last
   LordScene* m_owner;

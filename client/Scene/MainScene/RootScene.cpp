@@ -138,6 +138,7 @@ std::string RootScene::formatLockText(const std::string& format, int level) {
 RootScene::RootScene()
     : m_dailyTaskController(MainPages::makeDailyTask()), m_giftBagController(MainPages::makeGiftBag()) {
   g_rootScene = this;
+  ComponentPool::sharedInstance()->setInUse(&RootScene::showsPage);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->setMainScreenEnd(&RootScene::destroy);
   // The server's broadcasts reach the band of whichever root scene is current.
   MsgHandle::setBroadcastSink([](const std::vector<std::string>& lines) {
@@ -171,6 +172,7 @@ RootScene::~RootScene() {
   clearCurrMainUISubPage();
   m_currPage = nullptr;
   m_preparedPage = nullptr;
+  if (g_rootScene == this) ComponentPool::sharedInstance()->setInUse(nullptr);
   ComponentPool::sharedInstance()->releaseAllComponent();
   setProject(nullptr);
   m_mainProject = nullptr;
@@ -187,6 +189,21 @@ void RootScene::destroy() {
 }
 
 bool RootScene::isInitialized() { return g_initialized; }
+
+bool RootScene::showsPage(const Component* page) {
+  RootScene* root = g_rootScene;
+  if (!root || !page) return false;
+  if (page == root->m_preparedPage) return true;
+  // A chain that loops back stops at its length limit.
+  const int kChainLimit = 64;
+  int steps = 0;
+  for (Component* at = root->m_currPage; at && steps < kChainLimit; ++steps) {
+    if (at == page) return true;
+    auto* window = dynamic_cast<Window*>(at);
+    at = window ? window->getBackUI() : nullptr;
+  }
+  return false;
+}
 
 std::string RootScene::getDownloadFolder() { return zelGetAppDataRoot() + kDownloadFolder; }
 
@@ -325,6 +342,7 @@ void RootScene::sceneLoadedNotify() {
   append(m_currPage);
   m_currPage->showNotify();
   setFocusItem(m_currPage);
+  ComponentPool::sharedInstance()->forgetReleased();
 }
 
 void RootScene::clearCurrMainUISubPage() {
@@ -571,6 +589,7 @@ void RootScene::returnMainUI() {
     m_currPage->showNotify();
   }
   SystemManager::deleteGC(popped);
+  ComponentPool::sharedInstance()->forgetReleased();
 }
 
 void RootScene::setMainUI(Component* page) {
@@ -582,6 +601,7 @@ void RootScene::setMainUI(Component* page) {
   append(window);
   window->showNotify();
   setFocusItem(window);
+  ComponentPool::sharedInstance()->forgetReleased();
 }
 
 Component* RootScene::getMainUI() { return m_currPage; }

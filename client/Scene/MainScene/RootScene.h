@@ -66,6 +66,9 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   static RootScene* shareRootScene();
   static void destroy();
   static bool isInitialized();
+  // The page is shown, being prepared, or under the shown one: the pool
+  // keeps it alive until it is replaced.
+  static bool showsPage(const Component* page);
   // The lock text with its integer conversion filled with the level
   // (screenkit::formatText: the text comes from a package), cut to
   // kLockTextMax bytes between characters.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/util/zelEnds.h"
 
@@ -34,7 +35,32 @@ ComponentPool* ComponentPool::sharedInstance() {
 
 ComponentPool::ComponentPool() = default;
 
-ComponentPool::~ComponentPool() { releaseAllComponent(); }
+ComponentPool::~ComponentPool() {
+  m_inUse = nullptr;
+  releaseAllComponent();
+}
+
+// Pooled nodes hold components; what scripts or the capacity let go goes
+// now unless its holder still shows it.
+void ComponentPool::let(ZelObject* component) {
+  Component* page = static_cast<Component*>(component);
+  if (m_inUse && page && m_inUse(page)) {
+    m_released.push_back(page);
+    return;
+  }
+  SystemManager::deleteGC(component);
+}
+
+void ComponentPool::forgetReleased() {
+  for (size_t i = 0; i < m_released.size();) {
+    if (m_inUse && m_inUse(m_released[i])) {
+      ++i;
+      continue;
+    }
+    SystemManager::deleteGC(m_released[i]);
+    m_released.erase(m_released.begin() + long(i));
+  }
+}
 
 tCacheNode* ComponentPool::find(const char* key) {
   if (!key || !*key) return nullptr;
@@ -73,7 +99,7 @@ Component* ComponentPool::pushComponent(Component* component, const char* key) {
   } else {
     node = m_tail;
     HASH_DEL(m_index, node);
-    SystemManager::deleteGC(node->component);
+    let(node->component);
     unlink(node);
   }
   node->component = component;
@@ -99,13 +125,14 @@ bool ComponentPool::releaseComponent(const char* key) {
   HASH_DEL(m_index, node);
   unlink(node);
   m_count--;
-  SystemManager::deleteGC(node->component);
+  let(node->component);
   delete node;
   return true;
 }
 
 void ComponentPool::releaseAllComponent() {
   while (m_head) releaseComponent(m_head->key);
+  forgetReleased();
 }
 
 }  // namespace zelframe

@@ -2,6 +2,7 @@
 // without being rebuilt; the least recently used is dropped past twelve.
 #pragma once
 #include <cstddef>
+#include <vector>
 
 namespace zelframe {
 
@@ -29,6 +30,13 @@ class ComponentPool {
   bool releaseComponent(const char* key);
   void releaseAllComponent();
 
+  // A page its holder still shows (the main screen's) is not freed when it
+  // leaves the pool: it waits until forgetReleased finds it unshown.
+  typedef bool (*InUse)(const Component* page);
+  void setInUse(InUse inUse) { m_inUse = inUse; }
+  // Frees the pages let go while shown that are shown no more.
+  void forgetReleased();
+
   int count() const { return m_count; }
   int capacity() const { return m_capacity; }
 
@@ -36,12 +44,15 @@ class ComponentPool {
   tCacheNode* find(const char* key);
   void unlink(tCacheNode* node);
   void pushHead(tCacheNode* node);
+  void let(ZelObject* component);
 
   tCacheNode* m_index = nullptr;
   int m_count = 0;
   int m_capacity = kCapacity;
   tCacheNode* m_head = nullptr;
   tCacheNode* m_tail = nullptr;
+  InUse m_inUse = nullptr;
+  std::vector<Component*> m_released;
 };
 
 }  // namespace zelframe

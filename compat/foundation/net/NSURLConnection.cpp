@@ -75,6 +75,14 @@ class Worker {
 
 bool methodIs(const NSURLRequest& r, const char* m) { return strcasecmp(r.HTTPMethod().c_str(), m) == 0; }
 
+NSError replyTooLarge(uint64_t limit, const std::string& url) {
+  char text[96];
+  std::snprintf(text, sizeof text, "the reply's body goes past %llu bytes",
+                static_cast<unsigned long long>(limit));
+  return NSError(NSURLErrorDomain, NSURLErrorDataLengthExceedsMaximum,
+                 {{NSLocalizedDescriptionKey, text}, {NSURLErrorFailingURLStringKey, url}});
+}
+
 }  // namespace
 
 // The connection's state shared with its transfer: the worker fills the
@@ -93,6 +101,14 @@ struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_thi
   Bytes pending;
   bool dataPosted = false;
   bool paused = false;
+  // The body's cap (`http.max_reply_bytes`, read as loading starts): past
+  // it the transfer stops, what came is dropped and the delegate is told
+  // NSURLErrorDataLengthExceedsMaximum.
+  uint64_t limit = 0;
+  uint64_t received = 0;  // of the body now loading
+  uint64_t announced = 0;
+  bool tooLarge = false;
+  std::string loadingUrl;
 
   void post(std::function<void()> work) { loop->perform(std::move(work)); }
 
@@ -100,6 +116,18 @@ struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_thi
   void onResponse(const NSHTTPURLResponse& response) override {
     auto c = shared_from_this();
     post([c, response] { c->deliverResponse(response); });
+    std::lock_guard<std::mutex> g(lock);
+    announced = zelframe::announcedLength(response.valueForHTTPHeaderField("Content-Length").c_str());
+    if (zelframe::replyGoesPast(limit, 0, 0, announced)) refuseLocked(response.URL());
+  }
+  // Holding the lock: the body goes past the cap.
+  void refuseLocked(const std::string& url) {
+    if (tooLarge) return;
+    tooLarge = true;
+    Bytes().swap(pending);
+    auto c = shared_from_this();
+    NSError e = replyTooLarge(limit, url);
+    post([c, e] { c->deliverTooLarge(e); });
   }
   void onRedirect(const NSHTTPURLResponse& response, const std::string& location) override {
     auto c = shared_from_this();
@@ -107,11 +135,17 @@ struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_thi
   }
   bool onData(const char* data, size_t size) override {
     std::lock_guard<std::mutex> g(lock);
+    if (tooLarge) return false;
+    if (zelframe::replyGoesPast(limit, received, size, announced)) {
+      refuseLocked(loadingUrl);
+      return false;
+    }
     if (pending.size() >= kMaxPendingBytes) {
       paused = true;
       return false;
     }
     pending.insert(pending.end(), data, data + size);
+    received += size;
     if (!dataPosted) {
       dataPosted = true;
       auto c = shared_from_this();
@@ -133,6 +167,13 @@ struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_thi
   bool live() const { return !cancelled && self && delegate; }
 
   void startTransfer(const NSURLRequest& request) {
+    {
+      std::lock_guard<std::mutex> g(lock);
+      if (limit == 0) limit = zelframe::httpReplyLimit();
+      received = announced = 0;
+      tooLarge = false;
+      loadingUrl = request.URL();
+    }
     transfer = std::make_shared<Transfer>(request, shared_from_this(), false);
     Worker::shared().add(transfer);
   }
@@ -199,6 +240,12 @@ struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_thi
       delegate->connectionDidFailWithError(owner, *error);
     else
       delegate->connectionDidFinishLoading(owner);
+  }
+
+  void deliverTooLarge(const NSError& error) {
+    if (!live()) return;
+    if (transfer) Worker::shared().cancel(transfer);
+    deliverEnd(&error);
   }
 
   void cancel() {
@@ -298,11 +345,7 @@ struct SyncSink : detail::TransferSink {
       return false;
     tooLarge = true;
     Bytes().swap(body);
-    char text[96];
-    std::snprintf(text, sizeof text, "the reply's body goes past %llu bytes",
-                  static_cast<unsigned long long>(limit));
-    error = NSError(NSURLErrorDomain, NSURLErrorDataLengthExceedsMaximum,
-                    {{NSLocalizedDescriptionKey, text}, {NSURLErrorFailingURLStringKey, response.URL()}});
+    error = replyTooLarge(limit, response.URL());
     return true;
   }
 };

@@ -46,6 +46,7 @@
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
 #include "support/screens/ScreenOrigin.h"
+#include "support/screens/FramesUntil.h"
 
 namespace {
 
@@ -107,13 +108,8 @@ class AdventureScript : public ::testing::Test {
     lua_pop(L, 1);
     return error;
   }
-  bool framesUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-    return zeltest::waitFor(
-        [&] {
-          stage.frames(1);
-          return done();
-        },
-        timeoutMs);
+  bool framesUntil(const std::function<bool()>& done, int stageMs = 10000) {
+    return zeltest::framesUntil(stage, done, stageMs);
   }
   ::testing::AssertionResult tap(Component* c) {
     int x = 0, y = 0;

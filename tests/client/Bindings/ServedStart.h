@@ -18,6 +18,7 @@
 #include "support/net/NetTestUtil.h"
 #include "tools/demores/DemoRes.h"
 #include "tools/screens/Stage.h"
+#include "support/screens/FramesUntil.h"
 
 namespace zeltest {
 
@@ -43,12 +44,7 @@ class ServedStartTest : public ::testing::Test {
     zelframe::WaitingAnimation::notifyDispose();
     server.stop();
   }
-  bool framesUntil(const std::function<bool()>& done) {
-    return waitFor([&] {
-      stage.frames(1);
-      return done();
-    });
-  }
+  bool framesUntil(const std::function<bool()>& done) { return zeltest::framesUntil(stage, done); }
 
   ProtocolState state;
   screens::Stage stage;

@@ -53,6 +53,10 @@ class CommunicationMgrTest : public ::testing::Test {
     clock_.realSleep(true);
     state_.login("10001", 2);
     ASSERT_TRUE(server_.start());
+    makeManager();
+  }
+  // A manager for the server's port, with hooks that record what it asks.
+  void makeManager() {
     mgr_.reset(new CommunicationMgr());
     mgr_->setServerAddress(zeltest::kLoopback);
     mgr_->setServerPort(server_.port());
@@ -75,7 +79,7 @@ class CommunicationMgrTest : public ::testing::Test {
       ++replays_;
       MsgEncoder book;
       book.encodeBookRouterMsg();
-      mgr_->sendSocketMsg(book.getBuffer(), book.getLength(), true);
+      mgr_->sendSocketMsgNow(book.getBuffer(), book.getLength(), true);
     };
     h.exitApplication = [this] { ++exits_; };
   }
@@ -543,6 +547,94 @@ TEST_F(MsgHandleTest, OtherIdsPassToLaterListenersAndNullStructuresAreHandled) {
   EXPECT_EQ(MsgHandle::execute(18032, nullptr), 1);
   EXPECT_EQ(MsgHandle::execute(18001, nullptr), 0);
   EXPECT_EQ(server_.receivedCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int> requestIds(const GameTestServer& server) {
+  std::vector<int> ids;
+  for (const GamePacket& p : server.received()) ids.push_back(p.msgId);
+  return ids;
+}
+
+// A request sent while the connection is down, or sent and not answered
+// before it failed, reaches the server that comes back: after the replayed
+// booking, once the replay succeeded, whether the server came back before
+// the silent reconnection or only after the player was asked.
+TEST_F(CommunicationMgrTest, ARequestTheConnectionLostReachesTheNextServerAfterTheReplay) {
+  const int kBooking = 7601, kRequest = msg::GoodsAutoIncrease::kId;
+  struct Case {
+    const char* name;
+    bool backBeforeTheSilentAttempt;
+    bool sentWhileAsked;  // a second request while the question is up
+  } cases[] = {
+      {"back at once", true, false},
+      {"back after the question", false, false},
+      {"back after the question, a second request meanwhile", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.stop();
+    ASSERT_TRUE(server_.start());
+    makeManager();
+    dialogs_.clear();
+    replays_ = 0;
+    mgr_->setReconnectionEnabled(true);
+    connect();
+    // The server goes; the request is sent before the client knows.
+    server_.stop();
+    sendTimed();
+    GameTestServer::Options again;
+    again.port = server_.port();
+    std::unique_ptr<GameTestServer> next;
+    if (c.backBeforeTheSilentAttempt) {
+      next.reset(new GameTestServer(again));
+      ASSERT_TRUE(next->start());
+      ASSERT_TRUE(pumpUntil([&] { return replays_ == 1; }));
+    } else {
+      ASSERT_TRUE(pumpUntil([&] { return !dialogs_.empty(); }));
+      if (c.sentWhileAsked) sendTimed();
+      next.reset(new GameTestServer(again));
+      ASSERT_TRUE(next->start());
+      ASSERT_TRUE(confirm_);
+      confirm_();
+    }
+    ASSERT_TRUE(next->waitForRequest(kBooking));
+    // Nothing but the replay goes out before the replay succeeded.
+    EXPECT_EQ(std::vector<int>{kBooking}, requestIds(*next));
+    mgr_->setReconnecting(false);
+    mgr_->setReconnectionAttempts(0);
+    mgr_->notifyReplaySuccess();
+    std::vector<int> wanted = {kBooking, kRequest};
+    if (c.sentWhileAsked) wanted.push_back(kRequest);
+    EXPECT_TRUE(pumpUntil([&] { return next->receivedCount() >= wanted.size(); }));
+    EXPECT_EQ(wanted, requestIds(*next));
+    EXPECT_EQ(0u, mgr_->keptRequestCount());
+    mgr_.reset();
+    next->stop();
+  }
+}
+
+// A logout ends the reconnection: what waited is dropped, not sent later.
+TEST_F(CommunicationMgrTest, RequestsKeptForAReconnectionAreDroppedWhenItIsTurnedOff) {
+  mgr_->setReconnectionEnabled(true);
+  connect();
+  server_.dropConnection();
+  ASSERT_TRUE(pumpUntil([&] { return replays_ == 1; }));
+  sendTimed();
+  EXPECT_EQ(1u, mgr_->keptRequestCount());
+  mgr_->setReconnectionEnabled(false);
+  EXPECT_EQ(0u, mgr_->keptRequestCount());
+  mgr_->notifyReplaySuccess();
+  // A request after the replay comes right behind the booking.
+  MsgEncoder after;
+  after.encodeLogout();
+  mgr_->sendSocketMsg(after.getBuffer(), after.getLength(), false);
+  ASSERT_TRUE(server_.waitForRequests(2));
+  const std::vector<int> ids = requestIds(server_);
+  EXPECT_EQ(ids.end(), std::find(ids.begin(), ids.end(), msg::GoodsAutoIncrease::kId));
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ int NetImageView::initImage(std::string const& url, bool force) {
   NetFileManager* cache = NetFileManager::shareInstance();
   std::string path;
   CHttpDownloadTask* task = nullptr;
-  const int r = cache->getFilePath(this, m_key, url, path, task, force);
+  const int r = cache->getFilePath(this, m_key, url, path, task, force, m_maxBytes);
   if (r == 0) {
     m_localPath = path;
     loadImage(path);
@@ -134,7 +134,8 @@ int NetImageView::initImage(std::string const& url, bool force) {
         st.modifyTime + m_expireSeconds < zelGetCurTime() / 1000) {
       std::string again;
       CHttpDownloadTask* refresh = nullptr;
-      if (cache->getFilePath(this, m_key, url, again, refresh, true) == 1) m_downloadTask = refresh;
+      if (cache->getFilePath(this, m_key, url, again, refresh, true, m_maxBytes) == 1)
+        m_downloadTask = refresh;
     }
   } else if (r == 1) {
     m_downloadTask = task;

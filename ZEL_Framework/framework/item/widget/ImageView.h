@@ -69,6 +69,8 @@ class NetImageView : public ImageView, public CHttpDownloadListener {
   const std::string& getUrl() const { return m_url; }
   const std::string& getLocalPath() const { return m_localPath; }
   void setExpireSeconds(uint64_t s) { m_expireSeconds = s; }
+  // The most bytes a picture fetched from now on may have (0: no cap).
+  void setMaxBytes(uint64_t bytes) { m_maxBytes = bytes; }
   uint64_t getExpireSeconds() const { return m_expireSeconds; }
   CHttpDownloadTask* getDownloadTask() const { return m_downloadTask; }
   CResFile* getPlaceholder() const { return m_placeholder; }
@@ -81,6 +83,7 @@ class NetImageView : public ImageView, public CHttpDownloadListener {
   std::string m_key;
   std::string m_localPath;
   uint64_t m_expireSeconds = 604800;
+  uint64_t m_maxBytes = 0;
   CHttpDownloadTask* m_downloadTask = nullptr;
   CResFile* m_placeholder;
   std::vector<NetImageViewLoadTask*> m_pending;

@@ -276,6 +276,25 @@ opoint zelbind_zcpNormalize(const opoint& p) {
 
 namespace zelbind {
 
+const void* g_vouchedSelf = nullptr;
+
+namespace {
+
+bool selfIsOf(lua_State* L, const char* type) {
+  tolua_Error err;
+  if (tolua_isusertype(L, 1, type, 0, &err)) return true;
+  const std::string constType = std::string("const ") + type;
+  return tolua_isusertype(L, 1, constType.c_str(), 0, &err) != 0;
+}
+
+}  // namespace
+
+void selfOfOtherClass(lua_State* L, const char* type) {
+  // The error leaves by a long jump: nothing with a destructor is alive here.
+  if (lua_type(L, 1) != LUA_TUSERDATA || selfIsOf(L, type)) return;
+  luaL_error(L, "invalid 'self': a %s is not a %s", tolua_typename(L, 1), type);
+}
+
 [[noreturn]] void nilError(lua_State* L, const char* function, int slot) {
   luaL_error(L, "argument #%d of '%s' is nil; an object is needed", slot, function);
   __builtin_unreachable();
@@ -781,7 +800,11 @@ int fastIndex(lua_State* L) {
     lua_rawget(L, lua_upvalueindex(base + 1));
     if (lua_CFunction get = lua_tocfunction(L, 4)) {
       lua_settop(L, 2);
-      return get(L);
+      // The box's own chain holds the getter: its class is right.
+      g_vouchedSelf = lua_touserdata(L, 1);
+      const int results = get(L);
+      g_vouchedSelf = nullptr;
+      return results;
     }
     if (!lua_isnil(L, 4)) return toluaIndex(L);
   }

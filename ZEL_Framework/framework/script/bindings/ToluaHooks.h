@@ -133,6 +133,18 @@ const T& deref(lua_State* L, int slot) {
   return *static_cast<const T*>(p);
 }
 
+// A field accessor's self (slot 1) checked against its class: the fast
+// index vouches for the box it found the getter for (one comparison);
+// any other call, as through a class's ".set" or ".get" table, checks the
+// box's class and raises "invalid 'self'" for one of another class. A
+// value that is no box is left to the accessor's own nil test.
+extern const void* g_vouchedSelf;
+void selfOfOtherClass(lua_State* L, const char* type);
+inline int checkSelf(lua_State* L, const char* type) {
+  if (lua_touserdata(L, 1) != g_vouchedSelf) selfOfOtherClass(L, type);
+  return 0;
+}
+
 // Replaces the index metamethod of the named classes (and their "const"
 // forms) with one that finds what tolua's would, in the same order (peer,
 // then each metatable up the chain: its entries, its getters, its element

@@ -12,8 +12,13 @@
 #    free functions with the Lua state first, and self errors name the Lua
 #    function, not the checked form;
 #  - calls named zelbind_nn_... become the nil check of their object
-#    arguments followed by the call of the same name.
+#    arguments followed by the call of the same name;
+#  - a field accessor checks that self is of its class (zelbind::checkSelf),
+#    so one reached through another class's ".get" or ".set" table never
+#    reads or writes through the wrong type.
 macro(zel_tolua_shared_rules)
+  string(REGEX REPLACE "(static int tolua_[gs]et_[A-Za-z0-9_]+\\(lua_State\\* tolua_S\\)\n{\n  )([A-Za-z_][A-Za-z0-9_]*)\\* self = \\(([A-Za-z_][A-Za-z0-9_]*)\\*\\)  tolua_tousertype\\(tolua_S,1,0\\);"
+         "\\1\\2* self = (zelbind::checkSelf(tolua_S,\"\\2\"), (\\3*)  tolua_tousertype(tolua_S,1,0));" code "${code}")
   string(REGEX REPLACE "\\(tolua_isvaluenil\\(tolua_S,([0-9]+),&tolua_err\\) \\|\\| !tolua_isusertype\\(tolua_S,[0-9]+,\"LUA_FUNCTION\",0,&tolua_err\\)\\)"
          "(tolua_isvaluenil(tolua_S,\\1,&tolua_err) || !toluaref_isfunction(tolua_S,\\1,&tolua_err))" code "${code}")
   string(REGEX REPLACE "\\*\\(\\(LUA_FUNCTION\\*\\)  tolua_tousertype\\(tolua_S,([0-9]+),0\\)\\)"

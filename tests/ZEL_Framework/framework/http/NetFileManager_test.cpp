@@ -179,3 +179,42 @@ TEST(CHttpUrlTracker, CancelledTrackerNeverCallsItsTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cap of the caller's own: content up to it is stored, one byte more
+// fails the download as too large and leaves no file.
+TEST_F(NetFileCacheTest, ADownloadPastItsCapFailsAndStoresNothing) {
+  struct Case {
+    const char* name;
+    size_t size;
+    uint64_t cap;
+    bool stored;
+  } cases[] = {
+      {"no cap", 5000, 0, true},
+      {"at the cap", 100, 100, true},
+      {"past the cap", 101, 100, false},
+      {"far past it", 1 << 20, 100, false},
+  };
+  NetFileManager* m = NetFileManager::shareInstance();
+  for (const Case& c : cases) {
+    const std::string body(c.size, 'p');
+    FaultHttpServer server([&](HttpRequest const&, HttpConnection& conn) {
+      conn.send(FaultHttpServer::reply(200, "OK", body));
+    });
+    DownloadRecorder rec;
+    std::string path;
+    CHttpDownloadTask* task = nullptr;
+    const std::string url = server.url("/head.png");
+    ASSERT_EQ(1, m->getFilePath(&rec, "cap", url, path, task, true, c.cap)) << c.name;
+    ASSERT_TRUE(waitFor([&] { return rec.ended(); })) << c.name;
+    EXPECT_EQ(c.stored, rec.finished()) << c.name;
+    if (!c.stored) {
+      EXPECT_EQ(zelframe::eDownloadErrorTooLarge, rec.firstError()) << c.name;
+    }
+    EXPECT_EQ(c.stored, zelCheckFileExist(m->getCacheFileName("cap", url).c_str())) << c.name;
+    EXPECT_TRUE(waitFor([] { return zelframe::CHttpDownloadManager::getInstance()->taskCount() == 0; }));
+  }
+}
+
+}  // namespace

@@ -277,6 +277,7 @@ TEST_F(LuaEngineTest, ScriptsReachOnlyTheClientsRoots) {
       {"io.popen('true')", "attempt to call field 'popen'"},
       {"os.exit(3)", "attempt to call field 'exit'"},
       {"os.getenv('HOME')", "attempt to call field 'getenv'"},
+      {"os.setlocale('C', 'numeric')", "attempt to call field 'setlocale'"},
       {"package.loadlib('libc.so.6', 'puts')", "attempt to call field 'loadlib'"},
       {"debug.getregistry()", "attempt to call field 'getregistry'"},
       {"require('debug').sethook()", "attempt to call field 'sethook'"},

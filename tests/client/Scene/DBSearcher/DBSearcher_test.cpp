@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelLogout.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"
 #include "support/table/TableWriter.h"
@@ -179,6 +181,43 @@ TEST_F(DBSearcherTest, FileThatFailsToDecodeIsLoggedAndAnswersNothing) {
   DBSearcher::destroyInstance();
   ASSERT_NE(db()->searchBuf(8), nullptr);
   EXPECT_EQ(db()->searchBuf(8)->fValue, 0.25f);
+}
+
+// A broken file is read once: further look-ups, of the same key or another
+// the file covers, neither read nor log it again until the file changes.
+TEST_F(DBSearcherTest, AFileThatFailedIsNotReadAgainUntilItChanges) {
+  TBuff b;
+  b.iID = 7;
+  b.fValue = 0.5f;
+  TItem item;
+  item.sName = "bag";
+  struct Case {
+    const char* file;
+    std::function<bool()> found;
+    std::function<bool()> writeGood;
+  } cases[] = {
+      {"buff/7.d", [this] { return db()->searchBuf(7) != nullptr; },
+       [&] {
+         return tables.writeIdFile<TDBuff>("buff/", 7, {{7, b}});
+       }},
+      {"item.d", [this] { return db()->searcheItem(7) != nullptr || db()->searcheItem(8) != nullptr; },
+       [&] {
+         return tables.writeFile<TDItem>("item.d", {{7, item}});
+       }},
+  };
+  for (const Case& c : cases) {
+    DBSearcher::destroyInstance();
+    LogCapture log;
+    ASSERT_TRUE(tables.writeBytes(c.file, {0x08, 0x00, 0xFF}));
+    for (int i = 0; i < 50; ++i) {
+      EXPECT_FALSE(c.found()) << c.file;
+      // Held-back repeats of a line are counted out here.
+      zelframe::flushLog();
+    }
+    EXPECT_EQ(log.lines.size(), 1u) << c.file << ": " << log.lines.back();
+    ASSERT_TRUE(c.writeGood());
+    EXPECT_TRUE(c.found()) << c.file;
+  }
 }
 
 TEST_F(DBSearcherTest, ARequiredFieldMissingFailsTheFile) {

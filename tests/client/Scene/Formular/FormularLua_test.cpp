@@ -9,6 +9,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Formular/FormularUtil.h"
 #include "client/Scene/Formular/HeroFormular.h"
+#include "client/Scene/Formular/LuaFormularState.h"
 #include "support/script/LuaEngineFixture.h"
 
 namespace zelframe {
@@ -95,6 +96,40 @@ TEST_F(FormularLuaTest, HeroFormulasFromTheScriptFile) {
   EXPECT_EQ(hf.getUseHeroList(), (std::vector<int>{1, 2}));
   hf.clear();
   EXPECT_FALSE(fx.isNil("cleared"));
+  EXPECT_EQ(lua_gettop(fx.L()), 0);
+}
+
+// The functions a bridge keeps belong to the script it ran and to the state
+// it runs in: a bridge over another script, or over a state bound anew,
+// never calls the ones kept before.
+TEST_F(FormularLuaTest, KeptFunctionsFollowTheScriptAndTheState) {
+  const struct {
+    const char* hp;
+    float expected;
+  } scripts[] = {{"return 11", 11.0f}, {"return 22", 22.0f}, {"error('none')", 0.0f}, {"return 33", 33.0f}};
+  for (const auto& c : scripts) {
+    SCOPED_TRACE(c.hp);
+    const std::string path =
+        put("/HeroFormular.lua",
+            std::string("HeroFormular = {}\nfunction HeroFormular.getHeroHP() ") + c.hp + " end\n");
+    HeroFormular hf(&fx.engine(), FormularUtil::defaultState(), path);
+    EXPECT_EQ(hf.getHP(), c.expected);
+    EXPECT_EQ(hf.getHP(), c.expected);
+  }
+
+  LuaFormularState state(fx.L());
+  HeroFormular hf(&fx.engine(), &state, put("/HeroFormular.lua", kFormulaScript));
+  ASSERT_TRUE(hf.init(3));
+  EXPECT_FLOAT_EQ(hf.getHP(), 31.5f);
+  lua_State* other = luaL_newstate();
+  ASSERT_EQ(luaL_dostring(other, "HeroFormular = { getHeroHP = function() return 2 end }"), 0);
+  state.bind(other);
+  EXPECT_EQ(hf.getHP(), 2.0f);
+  EXPECT_EQ(hf.getAttack(), 0.0f);  // the other state has none
+  state.bind(fx.L());
+  EXPECT_FLOAT_EQ(hf.getHP(), 31.5f);
+  EXPECT_FLOAT_EQ(hf.getAttack(), 7.25f);
+  lua_close(other);
   EXPECT_EQ(lua_gettop(fx.L()), 0);
 }
 

@@ -22,6 +22,10 @@
 #include "client/Scene/Friend/FriendAddScene.h"
 #include "client/Scene/Friend/FriendFightResultScene.h"
 #include "client/Scene/Friend/FriendIcon.h"
+#include "ZEL_Framework/framework/http/CHttpDownloadManager.h"
+#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "ZEL_Platform/platform/zelSettings.h"
+#include "support/net/NetTestUtil.h"
 #include "client/Scene/Friend/FriendInviteScene.h"
 #include "client/Scene/Friend/FriendList.h"
 #include "client/Scene/Fight/GameItem/CallFuncManager.h"
@@ -362,4 +366,47 @@ TEST_F(FriendStage, AManyFriendListMakesTheRowsInViewAndScrollsToTheRightFriends
   EXPECT_EQ(list.getList().back(), list.footer());
 }
 
+}  // namespace zelframe
+
+namespace zelframe {
+namespace {
+
+// A Lumo friend's picture is fetched under a cap of its own, the setting's
+// or 256 KiB, whatever the engine's reply cap says.
+TEST_F(FriendStage, AMessengerPictureIsFetchedUnderItsOwnCap) {
+  zeltest::TempDir cache;
+  Settings::set("zel.flash_root", cache.path());
+  reloadStorageRoots();
+  struct Case {
+    const char* setting;  // null: unset
+    uint64_t cap;
+  } cases[] = {{nullptr, FriendIcon::kDefaultPictureBytes}, {"5000", 5000}};
+  int n = 0;
+  for (const Case& c : cases) {
+    if (c.setting)
+      Settings::set(FriendIcon::kPictureLimitSetting, c.setting);
+    else
+      Settings::unset(FriendIcon::kPictureLimitSetting);
+    FriendHeadParam head;
+    head.useNetImage = true;
+    head.headUrl = "http://127.0.0.1:" + std::to_string(zeltest::unusedLoopbackPort()) + "/head" +
+                   std::to_string(n++) + ".png";
+    auto* window = new StudioWindow();
+    stage.adopt(window);
+    auto* icon = new FriendIcon();
+    icon->setParams(window, orect(0, 0, 100, 100), orect(0, 0, 100, 100), orect(0, 0, 100, 100), false,
+                    &head);
+    window->append(icon);
+    ASSERT_NE(icon->picture(), nullptr);
+    ASSERT_NE(icon->picture()->getDownloadTask(), nullptr);
+    EXPECT_EQ(c.cap, icon->picture()->getDownloadTask()->getMaxBytes()) << (c.setting ? c.setting : "unset");
+    window->remove(icon);
+    delete icon;
+  }
+  Settings::unset(FriendIcon::kPictureLimitSetting);
+  Settings::unset("zel.flash_root");
+  reloadStorageRoots();
+}
+
+}  // namespace
 }  // namespace zelframe

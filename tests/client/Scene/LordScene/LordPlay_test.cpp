@@ -54,6 +54,7 @@
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
 #include "support/screens/ScreenOrigin.h"
+#include "support/screens/FramesUntil.h"
 
 using namespace zelframe;
 namespace gs = GameSvrClientProto;
@@ -113,13 +114,8 @@ class LordPlay : public ::testing::Test {
     server.stop();
     GuideCenter::destroyInstance();
   }
-  bool framesUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-    return zeltest::waitFor(
-        [&] {
-          stage.frames(1);
-          return done();
-        },
-        timeoutMs);
+  bool framesUntil(const std::function<bool()>& done, int stageMs = 10000) {
+    return zeltest::framesUntil(stage, done, stageMs);
   }
   void tapAt(int x, int y) {
     stage.system().touchEventDown(x, y);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
@@ -91,6 +92,19 @@ class Positions : public ::testing::Test {
     if (edit) edit(table);
     if (!panel) panel = new LordScenePosition(nullptr);
     panel->controller().handlePositionInfo(&table);
+  }
+
+  // A new panel on the root, told that hero 1003 now holds position 2: its
+  // card starts.
+  void designateOnANewPanel(Component* root) {
+    panel = new LordScenePosition(nullptr);
+    root->append(panel);
+    serverTable();
+    gs::TOfficialPositionDesignatedRsp set;
+    set.iReturn = 0;
+    set.iReleasedGHeroID = -1;
+    set.mapPosition = {{2, posInfo(1, 1003, 302)}};
+    panel->controller().handlePositionAssign(&set);
   }
 
   screens::Stage stage;
@@ -438,14 +452,7 @@ TEST_F(Positions, DeletedMidAnimationLeavesNothingRunning) {
     guide->setGuidedAndSave(TRIGGER_GUIDE_LORD_POSITION);
   for (int stop : {3, 40}) {
     SCOPED_TRACE(stop);
-    panel = new LordScenePosition(nullptr);
-    root->append(panel);
-    serverTable();
-    gs::TOfficialPositionDesignatedRsp set;
-    set.iReturn = 0;
-    set.iReleasedGHeroID = -1;
-    set.mapPosition = {{2, posInfo(1, 1003, 302)}};
-    panel->controller().handlePositionAssign(&set);
+    designateOnANewPanel(root);
     stage.frames(stop);
     root->remove(panel);
     delete panel;
@@ -454,6 +461,32 @@ TEST_F(Positions, DeletedMidAnimationLeavesNothingRunning) {
     EXPECT_EQ(root->getPopComponent(), nullptr);
     EXPECT_EQ(SystemManager::getSystemInstance()->getBackColor(), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// At exit the root frees what it shows over itself before the page goes,
+// and a test stopped mid-animation does the same: the page finds the card's
+// dialog gone, and deleting the page touches nothing of it.
+TEST_F(Positions, TheRootFreeingTheCardDialogFirstLeavesThePageNothingToTouch) {
+  RootScene* root = screens::showRootScene(stage);
+  if (GuideCenter* guide = GuideCenter::sharedInstance())
+    guide->setGuidedAndSave(TRIGGER_GUIDE_LORD_POSITION);
+  designateOnANewPanel(root);
+  stage.frames(3);
+  StudioDialog* dialog = panel->cardDialog();
+  ASSERT_NE(dialog, nullptr);
+  Component* over = SystemManager::getRoot();
+  ASSERT_NE(over, nullptr);
+  over->removePopComponent(dialog);
+  delete dialog;
+  EXPECT_EQ(panel->cardDialog(), nullptr);
+  root->remove(panel);
+  delete panel;
+  panel = nullptr;
+  stage.frames(3);
 }
 
 }  // namespace

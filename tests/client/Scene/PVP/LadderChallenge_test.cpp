@@ -27,6 +27,7 @@
 #include "support/net/NetTestUtil.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
+#include "support/screens/FramesUntil.h"
 
 using namespace zelframe;
 using zeltest::LadderService;
@@ -53,13 +54,8 @@ class LadderChallenge : public ::testing::Test {
   }
   void TearDown() override { server.stop(); }
   // Frames until the condition holds (false when it never does).
-  bool framesUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-    return zeltest::waitFor(
-        [&] {
-          stage.frames(1);
-          return done();
-        },
-        timeoutMs);
+  bool framesUntil(const std::function<bool()>& done, int stageMs = 10000) {
+    return zeltest::framesUntil(stage, done, stageMs);
   }
   PVPItem* rowOfRank(PVPSkyLadder* page, int rank) {
     for (PVPItem* r : page->getRows())

@@ -45,6 +45,7 @@
 #include "support/net/NetTestUtil.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
+#include "support/screens/FramesUntil.h"
 
 using namespace zelframe;
 using zeltest::EnemyTerritoryService;
@@ -100,13 +101,8 @@ class EnemyPlay : public ::testing::Test {
     Settings::unset("territory.pump_hold_seconds");
     Toast::destroyInstance();
   }
-  bool framesUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-    return zeltest::waitFor(
-        [&] {
-          stage.frames(1);
-          return done();
-        },
-        timeoutMs);
+  bool framesUntil(const std::function<bool()>& done, int stageMs = 10000) {
+    return zeltest::framesUntil(stage, done, stageMs);
   }
   template <typename D>
   D* shown() {

@@ -37,6 +37,7 @@
 #include "support/net/NetTestUtil.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
+#include "support/screens/FramesUntil.h"
 
 using namespace zelframe;
 using zeltest::TerritoryService;
@@ -87,13 +88,8 @@ class TerritoryPlay : public ::testing::Test {
     ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
   }
   void TearDown() override { server.stop(); }
-  bool framesUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-    return zeltest::waitFor(
-        [&] {
-          stage.frames(1);
-          return done();
-        },
-        timeoutMs);
+  bool framesUntil(const std::function<bool()>& done, int stageMs = 10000) {
+    return zeltest::framesUntil(stage, done, stageMs);
   }
   // "领地", up to the built page.
   TerritoryScene* openPage() {

@@ -279,25 +279,37 @@ TEST_F(URLConnectionTest, TheSynchronousRequestFollowsRedirectsAndTimesOut) {
 
 // The synchronous request keeps a body up to `http.max_reply_bytes`; one
 // byte more, announced or sent, fails it and nothing of the body comes back.
-TEST(SynchronousRequest, BodiesStopAtTheLimit) {
+// Replies at and past a limit of 100 bytes, for both kinds of request.
+struct LimitCase {
+  const char* name;
+  std::string reply;
+  bool refused;
+};
+const std::string kAtTheLimit(100, 'a');
+
+std::vector<LimitCase> limitCases() {
   using zeltest::FaultHttpServer;
-  struct Case {
-    const char* name;
-    std::string reply;
-    bool refused;
-  };
-  const std::string at(100, 'a'), over(101, 'a');
-  const Case cases[] = {
+  const std::string& at = kAtTheLimit;
+  const std::string over(101, 'a');
+  return {
       {"length at the limit", FaultHttpServer::reply(200, "OK", at), false},
       {"length past it", FaultHttpServer::reply(200, "OK", over), true},
       {"announced past it, two bytes sent",
        "HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551615\r\n\r\nab", true},
       {"unannounced past it", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + over, true},
+      {"unannounced and long", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(1 << 20, 'e'),
+       true},
       {"chunked at it", FaultHttpServer::chunkedReply(at, {60, 40}), false},
       {"chunked past it", FaultHttpServer::chunkedReply(over, {60, 41}), true},
   };
+}
+
+TEST(SynchronousRequest, BodiesStopAtTheLimit) {
+  using zeltest::FaultHttpServer;
+  const std::string& at = kAtTheLimit;
+  const std::vector<LimitCase> cases = limitCases();
   zelframe::Settings::set(zelframe::kHttpMaxReplySetting, "100");
-  for (const Case& c : cases) {
+  for (const LimitCase& c : cases) {
     FaultHttpServer server([&](const zeltest::HttpRequest&, zeltest::HttpConnection& conn) {
       conn.send(c.reply);
       conn.close();
@@ -374,6 +386,38 @@ TEST(SynchronousRequest, AnEndlessReplyIsRefusedWithinBoundedMemory) {
     EXPECT_GT(kPieces, sent.load()) << c.name;
     long grown = residentPeakKiB(false) - base;
     EXPECT_GT(16 * 1024, grown) << c.name << ": the peak grew by " << grown << " KiB";
+  }
+  zelframe::Settings::unset(zelframe::kHttpMaxReplySetting);
+}
+
+}  // namespace
+namespace {
+
+// The asynchronous connection keeps a body up to `http.max_reply_bytes`
+// too: past it, announced or sent, the delegate is told that instead of
+// the end, after no more than the limit of data, and the transfer stops.
+TEST(AsynchronousRequest, BodiesStopAtTheLimit) {
+  using zeltest::FaultHttpServer;
+  const std::string& at = kAtTheLimit;
+  const std::vector<LimitCase> cases = limitCases();
+  zelframe::Settings::set(zelframe::kHttpMaxReplySetting, "100");
+  for (const LimitCase& c : cases) {
+    FaultHttpServer server([&](const zeltest::HttpRequest&, zeltest::HttpConnection& conn) {
+      conn.send(c.reply);
+      conn.close();
+    });
+    Recorder rec;
+    NSURLConnection::connectionWithRequest(NSURLRequest(server.url("/x")), &rec);
+    ASSERT_TRUE(rec.waitForEnd()) << c.name;
+    EXPECT_FALSE(rec.offThread) << c.name;
+    if (c.refused) {
+      EXPECT_EQ("fail " + std::to_string(NSURLErrorDataLengthExceedsMaximum), rec.events.back()) << c.name;
+      EXPECT_NE(std::string::npos, rec.error.description().find("goes past 100 bytes")) << c.name;
+      EXPECT_GE(100u, rec.body.size()) << c.name;
+    } else {
+      EXPECT_EQ("finish", rec.events.back()) << c.name;
+      EXPECT_EQ(at, rec.body) << c.name;
+    }
   }
   zelframe::Settings::unset(zelframe::kHttpMaxReplySetting);
 }

@@ -1,0 +1,138 @@
+// Scripts of the started client that once crashed it or reached freed or
+// mistyped memory: the main screen's pages freed from the page pool, a field
+// accessor given an object of another class, a cast of a copied map entry,
+// and forged notices to the shop screens.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/Scene/MainScene/RootScene.h"
+#include "client/Scene/ShopScene/ShopControler.h"
+#include "client/Scene/Util/ComponentPool.h"
+#include "support/script/LuaGlobals.h"
+#include "tests/client/Bindings/AfterStart.h"
+#include "tools/screens/registry/RootStage.h"
+
+namespace {
+
+using namespace zelframe;
+
+class ScriptCrashes : public zeltest::AfterStartTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(stage.ok()) << stage.error();
+    L = startedState();
+    ASSERT_NE(L, nullptr);
+  }
+  void TearDown() override {
+    if (L) run("collectgarbage() collectgarbage()");
+    zeltest::AfterStartTest::TearDown();
+  }
+  std::string run(const std::string& code) { return zeltest::chunkError(L, code); }
+  lua_State* L = nullptr;
+};
+
+// The pool lets go of the page the main screen shows: the screen keeps
+// showing it, and frees it once another page replaces it.
+TEST_F(ScriptCrashes, APoolReleaseLeavesTheShownPageUntilItIsReplaced) {
+  const char* const releases[] = {"pool:releaseComponent('ENTRY_MAINSCENE')", "pool:releaseAllComponent()"};
+  RootScene* root = screens::showRootScene(stage);
+  stage.frames(2);
+  for (const char* release : releases) {
+    SCOPED_TRACE(release);
+    ASSERT_TRUE(root->gotoMainScene() || root->getMainUI());
+    stage.frames(2);
+    Component* shown = root->getMainUI();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ("", run("pool = ComponentPool:sharedInstance() shown = pool:getComponent('ENTRY_MAINSCENE')"
+                      " assert(shown) " +
+                      std::string(release)));
+    stage.frames(30);
+    EXPECT_EQ(root->getMainUI(), shown);
+    EXPECT_EQ("", run("assert(shown:getWidth() > 0)"));
+    // Replaced, it goes: its box is cleared.
+    ASSERT_TRUE(root->gotoHero());
+    stage.frames(3);
+    EXPECT_NE(root->getMainUI(), shown);
+    EXPECT_NE("", run("return shown:getWidth()"));
+    run("shown = nil");
+  }
+}
+
+// A field accessor reached through a class's own tables with an object of
+// another class refuses it; the usual reads and writes, also of a derived
+// record and a borrowed list element, are unchanged.
+TEST_F(ScriptCrashes, AFieldAccessorRefusesAnObjectOfAnotherClass) {
+  struct Case {
+    const char* code;
+    bool refused;
+  } cases[] = {
+      {"rawget(THeroParam, '.set').heroName(DataCenter:sharedDataCenter(), 'x')", true},
+      {"return rawget(THeroParam, '.get').heroName(DataCenter:sharedDataCenter())", true},
+      {"return rawget(THeroParam, '.get').heroName(TShopPara())", true},
+      {"rawget(TShopParaDetail, '.set').iconID(ObserverParam(), 5)", true},
+      {"local h = THeroParam() rawget(THeroParam, '.set').heroName(h, 'x')"
+       " assert(rawget(THeroParam, '.get').heroName(h) == 'x')",
+       false},
+      {"local h = THeroParam() h.heroName = 'y' assert(h.heroName == 'y')", false},
+      {"local s = TSoulParam() rawget(THeroParam, '.set').heroName(s, 'z') assert(s.heroName == 'z')", false},
+      {"local v = vector_TShopParaDetail_() v:push_back(TShopParaDetail()) v[0].iconID = 9"
+       " assert(rawget(TShopParaDetail, '.get').iconID(v[0]) == v[0].iconID)",
+       false},
+      {"local heroes = DataCenter:sharedDataCenter().heroDataSource:getData().vecGameHerosInfo"
+       " local first = heroes[0] assert(rawget(TGameHeroInfo, '.get').iID(first) == first.iID)",
+       false},
+  };
+  for (const Case& c : cases) {
+    const std::string error = run(c.code);
+    if (c.refused)
+      EXPECT_NE(error.find("invalid 'self'"), std::string::npos) << c.code << ": " << error;
+    else
+      EXPECT_EQ(error, "") << c.code;
+  }
+}
+
+// A cast of a map entry's copy holds the copy's box, which holds the copy.
+TEST_F(ScriptCrashes, ACastOfACopiedEntryKeepsTheCopy) {
+  ASSERT_EQ("", run("local m = map_int_TCustSkill_() local t = TCustSkill() t.iCustSkillLevel = 7 m[1] = t"
+                    " local copy = m[1] weak = setmetatable({copy}, {__mode = 'v'})"
+                    " cast = tolua.cast(copy, 'TCustSkill')"));
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  EXPECT_EQ("", run("assert(weak[1] ~= nil, 'the copy was collected') assert(cast.iCustSkillLevel == 7)"));
+  EXPECT_EQ("", run("cast = nil collectgarbage() collectgarbage() assert(weak[1] == nil)"));
+}
+
+// A script's notice to the shop screens carries what they read of it, or
+// nothing.
+TEST_F(ScriptCrashes, AForgedShopNoticeIsRefused) {
+  const std::string ingots = std::to_string(ShopControler::kNotifyIngotsShort);
+  const std::string contents = std::to_string(ShopControler::kNotifyVipContents);
+  const std::string bought = std::to_string(ShopControler::kNotifyVipBought);
+  struct Case {
+    std::string code;
+    const char* refusal;  // "" for a notice that goes out
+  } cases[] = {
+      {"p.id = " + ingots + " p.updateData = dc dc.shopDataSource:notifyObservers(p)",
+       "no mall id and price"},
+      {"p.id = " + ingots + " p.updateData = TShopPara() dc.shopDataSource:notifyObservers(p)",
+       "no mall id and price"},
+      {"p.id = " + contents + " p.updateData = dc dc.shopDataSource:notifyObservers(p)",
+       "must be a TShopPara"},
+      {"p.id = " + bought + " p.updateData = TShopParaDetail() dc.shopDataSource:notifyObservers(p)",
+       "must be a TShopPara"},
+      {"p.id = 3 p.updateData = dc dc.hireDataSource:notifyObservers(p)", "must be a TShopGainSageInfo"},
+      {"p.id = " + contents + " keep = TShopPara() p.updateData = keep dc.shopDataSource:notifyObservers(p)",
+       ""},
+      {"p.id = " + ingots + " dc.shopDataSource:notifyObservers(p)", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string error = run("dc = DataCenter:sharedDataCenter() local p = ObserverParam() " + c.code);
+    if (*c.refusal)
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << c.code << ": " << error;
+    else
+      EXPECT_EQ(error, "") << c.code;
+  }
+}
+
+}  // namespace
