@@ -15,7 +15,7 @@ std::string worldFigures(RunServices& services) {
     f.addItems(u.vecItemInfo);
     f.addSkills(u.vecGameSkill);
     for (int p = 1; p <= LordPositionService::kPositionCount; ++p) {
-      const int hero = services.lordPositions().position(p).iGeneralID;
+      const int hero = services.lordPositions().position(p).iGHeroID;
       if (hero > 0) f.positions[p] = hero;
     }
     return f.line();

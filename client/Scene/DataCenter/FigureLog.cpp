@@ -24,7 +24,7 @@ std::string figureLine(DataCenter* dc) {
   f.addItems(dc->itemsDataSource.getData().vecItems);
   f.addSkills(dc->skillDataSource.getData().vecSkillSimpleInfo);
   for (const auto& p : dc->lordPositionDataSource.getData().mapPositionInfo)
-    if (p.second.iGeneralID > 0) f.positions[p.first] = p.second.iGeneralID;
+    if (p.second.iGHeroID > 0) f.positions[p.first] = p.second.iGHeroID;
   return f.line();
 }
 

@@ -59,8 +59,8 @@ TEST_F(FigureLogTest, NamesTheFiguresTheScreensReadOnceTheLoginIsAnswered) {
   dc->skillDataSource.getData().vecSkillSimpleInfo.push_back(s);
   // An empty position is no figure.
   gs::TOfficialPositionInfo held, empty;
-  held.iGeneralID = 1015;
-  empty.iGeneralID = -1;
+  held.iGHeroID = 1015;
+  empty.iGHeroID = -1;
   dc->lordPositionDataSource.getData().mapPositionInfo[2] = held;
   dc->lordPositionDataSource.getData().mapPositionInfo[3] = empty;
 
