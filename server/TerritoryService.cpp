@@ -212,7 +212,6 @@ void TerritoryService::install(GameTestServer& server) {
       m_cities[req.iCityID] = taken;
       u.iSilverBalance += kWinSilver;
       rsp.stRewardBag.mapCurrency[kSilverCurrency] = kWinSilver;
-      m_honour += kWinHonour;
       u.iExperienceValue += kWinExperience;
       rsp.stRewardBag.mapCurrency[kExperienceCurrency] = kWinExperience;
       if (!m_levelGiven) {

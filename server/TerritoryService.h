@@ -16,9 +16,10 @@
 // - 18067 attacks a city that borders one of the player's (refused with
 //   kNotAttackable, kTooLittleForage without kForagePerAttack forage); the
 //   fight is the run's fixture (`--fight`) or "basic": a won fight takes
-//   the city at level 1 with grade 3, gives kWinSilver silver, kWinHonour
-//   honour and kWinExperience experience, and the run's first won fight
-//   raises the lord one level; a lost fight takes only the forage;
+//   the city at level 1 with grade 3, gives kWinSilver silver and
+//   kWinExperience experience (no honour: its reply carries none), and
+//   the run's first won fight raises the lord one level; a lost fight
+//   takes only the forage;
 // - 18068 op 1 starts upgrades (the city's, owned and below kMaxLevel,
 //   at most kMaxUpgrades at once): level L+1 costs kSilverPerLevel x
 //   (L+1) silver and takes kSecondsPerLevel x (L+1) seconds; op 2 cancels
@@ -60,7 +61,7 @@ class TerritoryService {
   static constexpr int kMaxUpgrades = 3, kSilverPerLevel = 100, kSecondsPerLevel = 60;
   static constexpr int kPeriodSeconds = 600, kSilverPerPeriod = 50, kSilverCapPerLevel = 500;
   static constexpr int kFreeCollections = 3, kIngotCollections = 5, kCollectionPrice = 20;
-  static constexpr int kForagePerAttack = 2, kWinSilver = 300, kWinHonour = 10, kWinExperience = 100;
+  static constexpr int kForagePerAttack = 2, kWinSilver = 300, kWinExperience = 100;
   static constexpr int kBaseTroops = 2200, kTroopsPerLevel = 100, kCitiesPerPlace = 3;
   static constexpr int kStartHonour = 100, kHonourRefreshPrice = 20, kWinGrade = 3;
   // Result codes.

@@ -1,5 +1,7 @@
-// The figures a reply carries (silver, military orders, forage) are the
-// world's as it stands once the request is done, service by service, over
+// The figures a reply carries (silver, military orders, forage, honour) are
+// the world's as it stands once the request is done, and one it does not
+// carry stays as it was (the client could not learn it), service by service,
+// over
 // the run's own services and the demo player, one request after another
 // as a player makes them.
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
+#include "client/Protocol/GameSvrClientReqTerritory.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "client/Protocol/TerritoryClient.h"
@@ -33,7 +36,7 @@ const int kNone = -1;
 // What one reply says of the wallet; kNone where it carries no such figure.
 struct Figures {
   int result = 0;
-  int silver = kNone, orders = kNone, forage = kNone;
+  int silver = kNone, orders = kNone, forage = kNone, honour = kNone;
 };
 
 Figures goodsOf(int result, int silver, const G::TAutoIncreaseGoods& g) {
@@ -139,11 +142,23 @@ TEST_F(ReplyFigures, EveryReplyCarriesTheWorldsCurrentWallet) {
          f.silver = rsp.iSilverBalance;
          return f;
        }},
+      {"territory fight",
+       [&] {
+         G::TTerritoryFightReq req;
+         req.iUin = static_cast<int>(me);
+         req.iCityID = 1003;  // beside the held 1002
+         G::TTerritoryFightRsp rsp;
+         EXPECT_TRUE(wire.ask(msg::TerritoryFight::kId, req, rsp));
+         EXPECT_EQ(rsp.stFightSequence.iWin, 0);
+         return goodsOf(rsp.iReturn, rsp.iParam4, rsp.stAutoIncreaseGoods);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const int honourBefore = services.territory().honour();
     const Figures f = c.ask();
     ASSERT_EQ(f.result, 0);
+    EXPECT_EQ(services.territory().honour(), f.honour == kNone ? honourBefore : f.honour);
     const G::TGameLoginUserInfo u = services.world().player();
     if (f.silver != kNone) {
       EXPECT_EQ(f.silver, u.iSilverBalance);

@@ -25,8 +25,9 @@ namespace V = VKFriendBean;
 
 const char* const kFriendLogTag = "FriendControler";
 const size_t kFriendErrorMax = 63;
-// The fight reply's goods (optional).
+// The fight reply's goods and its reward bag (both optional).
 const int kBattleTagGoods = 10;
+const int kBattleTagRewardBag = 12;
 const char* const kListErrorFormat = "服务器返回错误 = %d";
 const char* const kEditErrorFormat = "服务器返回错误码=%d";
 const char* const kFightErrorFormat = "服务器返回错误码 = %d";
@@ -218,6 +219,9 @@ bool FriendControler::parseFriendBattle(gs::TPVPBattleRsp* rsp) {
     main.tAutoIncreaseGoods.iMilitaryOrders = rsp->stAutoIncreaseGoods.iMilitaryOrders;
     dc->mainCityDataSource.notifyObservers(nullptr);
   }
+  // The goods the result shows as won are the player's from now on; its
+  // silver is in the balance above. A friend fight raises no lord level.
+  if (rsp->received(kBattleTagRewardBag)) dc->handleRewardBag(rsp->stRewardBag, main.iLevel);
   notifyFriendModel(FriendModel::kNotifyFightReady);
   return true;
 }

@@ -97,6 +97,11 @@ void DefendDragonModel::fightEnded() {
     m_showRewardDetail = false;
   }
   giveRewardBag(rsp.stRewardBag);
+  // The bag's silver is only shown; the wallet is the balance the reply
+  // carries (tag 3), as every fight's reply sets it.
+  MainData& main = dc->mainCityDataSource.getData();
+  main.iSilverBalance = rsp.iParam3;
+  dc->mainCityDataSource.notifyObservers(nullptr);
 }
 
 void DefendDragonModel::giveRewardBag(const gs::TRewardBag& bag) {

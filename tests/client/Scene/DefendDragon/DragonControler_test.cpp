@@ -183,6 +183,27 @@ TEST_F(DragonTest, AFightReplySetsThePagesAndTheRewardDetailByItsOutcome) {
   }
 }
 
+// The wallet after a fight is the balance the reply carries, won or lost;
+// the bag's silver is what the result shows, never added on top.
+TEST_F(DragonTest, AFightsWalletIsTheBalanceItsReplyCarries) {
+  const struct {
+    int win, bagSilver, balance;
+  } cases[] = {
+      {0, 300, 57100},  // won: the balance holds the bag's silver already
+      {1, 0, 56800},    // lost: the balance as it stands
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.win);
+    dc().mainCityDataSource.getData().iSilverBalance = 56800;
+    gs::TBloodyBattleFightRsp rsp;
+    rsp.stFightSequence.iWin = c.win;
+    if (c.bagSilver > 0) rsp.stRewardBag.mapCurrency[1] = c.bagSilver;
+    rsp.iParam3 = c.balance;
+    hand(msg::BloodyBattleFight::kId, &rsp);
+    EXPECT_EQ(dc().mainCityDataSource.getData().iSilverBalance, c.balance);
+  }
+}
+
 TEST_F(DragonTest, TheWashCapsuleOfABagGoesToTheLordNotTheItems) {
   gs::TUserItemInfo held;
   held.iItemID = 60210;
@@ -379,6 +400,7 @@ TEST_F(DragonTest, ARunAgainstTheLocalServerEndsInItsSummary) {
   EXPECT_EQ(summary.getDropProp(1)->id, 60210);
   EXPECT_EQ(summary.getDropProp(1)->count, 2);
   EXPECT_EQ(player.player().iSilverBalance, 1000);
+  EXPECT_EQ(dc().mainCityDataSource.getData().iSilverBalance, 1000);
 }
 
 }  // namespace

@@ -70,6 +70,12 @@ class FriendServerTest : public zeltest::RequestFixture<FriendWorld> {
     u.iUin = request::uin();
     u.iSilverBalance = 1000;
     u.stAutoIncreaseGoods.iMilitaryOrders = orders;
+    // The item a won fight pays, held already on both sides: a win adds one.
+    gs::TUserItemInfo held;
+    held.iItemID = FriendBook::kWinItem;
+    held.iCount = 12;
+    u.vecItemInfo = {held};
+    DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItems = {held};
     player.reset(new zeltest::PlayerWorld(u));
     book = bookOfTest ? std::move(bookOfTest) : std::unique_ptr<FriendBook>(new FriendBook());
     formations.reset(new zeltest::FormationService(*player));
@@ -163,6 +169,13 @@ TEST_F(FriendServerTest, AddAcceptDeleteAndFightAFriend) {
             1000 + FriendBook::kWinSilver);
   EXPECT_EQ(DataCenter::sharedDataCenter()->mainCityDataSource.getData().tAutoIncreaseGoods.iMilitaryOrders,
             4);
+  // The bag's item is the player's, as the world holds it.
+  const std::vector<gs::TUserItemInfo>& items =
+      DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItems;
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].iCount, 13);
+  ASSERT_EQ(player->player().vecItemInfo.size(), 1u);
+  EXPECT_EQ(player->player().vecItemInfo[0].iCount, 13);
   ASSERT_TRUE(pumpUntil([&] { return data().fightNotify.iFriendUin == 3500000001u; }));
   EXPECT_EQ(data().fightNotify.iMyStatus, 2);
 
