@@ -157,8 +157,8 @@ bool runCombiner(CProject* project, int id, Component* holder, Component& area,
   return runCombinerInPlace(project, id, holder, bindings, end);
 }
 
-bool runCombinerInPlace(CProject* project, int id, Component* runner, std::initializer_list<NodeBinding> bindings,
-                        ZCFiniteTimeAction* end) {
+bool runCombinerInPlace(CProject* project, int id, Component* runner,
+                        std::initializer_list<NodeBinding> bindings, ZCFiniteTimeAction* end) {
   CCombiner* c = combinerOf(project, id);
   ZCAction* tree = c && c->getBaseZCActionTree() ? c->getBaseZCActionTree()->getCopyChilds() : nullptr;
   if (!tree) {
