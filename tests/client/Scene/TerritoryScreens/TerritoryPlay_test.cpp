@@ -12,6 +12,7 @@
 
 #include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Platform/platform/zelTime.h"
 #include "client/AppEntry/LumoGameSystem.h"
@@ -147,6 +148,13 @@ TEST_F(TerritoryPlay, AnUpgradeStartedFromTheCityPanelCountsDownAndIsConfirmedAt
   panel->itemAction(upgrade, panel);
   auto* dialog = shown<CastleUpgradePanel>(stage);
   ASSERT_NE(dialog, nullptr);
+  // The dialog names the price it charges before the confirm.
+  StringItem* price = dialog->textAt(CastleUpgradePanel::kCost);
+  ASSERT_NE(price, nullptr);
+  ASSERT_NE(price->getString(), nullptr);
+  EXPECT_EQ(std::string(price->getString()),
+            screenkit::gbk(std::to_string(TerritoryService::upgradeSilver(9)) + "银两"));
+  EXPECT_NE(dialog->textAt(CastleUpgradePanel::kCostLabel), nullptr);
   dialog->onOkBtnClickCallBack(nullptr, nullptr);
 
   // The server took the silver and the map counts down over the city.
