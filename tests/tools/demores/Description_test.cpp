@@ -493,3 +493,40 @@ TEST(DemoDescription, ASharedTableRefusesRepeatsAndOtherColumns) {
     }
   }
 }
+
+namespace {
+
+// The labels of a sprite's frames in a package description, by the
+// sprite's index: each frame is the action of the image of its name.
+std::vector<std::string> frameLabels(const std::string& file, int sprite) {
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Json::Value d = parse(text);
+  std::vector<std::string> out;
+  for (const Json::Value& s : d["sprites"]) {
+    if (s.get("index", -1).asInt() != sprite) continue;
+    for (const Json::Value& a : s["actions"])
+      for (const Json::Value& i : d["images"])
+        if (i["name"] == a) out.push_back(i.get("label", "").asString());
+  }
+  return out;
+}
+
+}  // namespace
+
+// A hero's profession picks the same frame of every profession badge
+// sprite: each package's frames show the troops in one order.
+TEST(DemoDescription, EveryProfessionBadgeShowsTheTroopsInOneOrder) {
+  const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  const std::string packages = src + "/tools/demores/desc/packages/";
+  const std::vector<std::string> heroList = frameLabels(packages + "Heros.pakx/shared.json", 22);
+  ASSERT_EQ(heroList.size(), 4u);
+  struct Case {
+    const char* file;
+    int sprite;
+  } cases[] = {{"Character.pakx/heros.json", 38}, {"Lord.pakx/position.json", 45}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(frameLabels(packages + c.file, c.sprite), heroList);
+  }
+}
