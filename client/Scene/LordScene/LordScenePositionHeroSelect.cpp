@@ -68,7 +68,12 @@ const PickerProperty* pickerProperty(int property) {
 
 // ---- the row
 
-LordScenePositionHeroSelectItem::LordScenePositionHeroSelectItem(THeroParam* hero) : HeroSelectItem(hero) {}
+LordScenePositionHeroSelectItem::LordScenePositionHeroSelectItem(THeroParam* hero)
+    : HeroSelectItem(hero), m_heroId(hero ? hero->gHeroID : -1) {}
+
+THeroParam* LordScenePositionHeroSelectItem::liveHero() const {
+  return m_heroId > 0 ? HeroModel::getHeroParam(m_heroId) : nullptr;
+}
 
 LordScenePositionHeroSelectItem::~LordScenePositionHeroSelectItem() {
   removeAndDelete(this, m_plate);
@@ -213,6 +218,7 @@ void LordScenePositionHeroSelect::createList() {
 
 bool LordScenePositionHeroSelect::heroItemSel(HeroSelectItem* row, THeroParam* hero, bool checked) {
   screenkit::playPress();
+  if (auto* mine = dynamic_cast<LordScenePositionHeroSelectItem*>(row)) hero = mine->liveHero();
   if (!hero) {
     screenkit::toast(kPickerHeroError);
     return true;
@@ -278,7 +284,7 @@ bool LordScenePositionHeroSelect::okSelItemAction(ZelNode*, ZelNode*) {
   screenkit::playPress();
   m_result.clear();
   for (LordScenePositionHeroSelectItem* row : m_rows)
-    if (row->isChecked() && row->getHero()) m_result.push_back(row->getHero()->gHeroID);
+    if (row->isChecked() && row->liveHero()) m_result.push_back(row->heroId());
   // Through locals: the handler may end this page.
   Component* target = m_okTarget;
   const SelectOkHandler handler = m_okHandler;

@@ -36,8 +36,14 @@ class LordScenePositionHeroSelectItem : public HeroSelectItem {
 
   CSprite* positionPlate() const { return m_plate; }
   CSprite* positionName() const { return m_name; }
+  // The row's hero as the hero model holds it now (null once it is gone):
+  // the model rebuilds its records on every hero notice and frees the
+  // previous ones, so the record the row was made from may be another's.
+  int heroId() const { return m_heroId; }
+  THeroParam* liveHero() const;
 
  private:
+  int m_heroId;
   CSprite* m_plate = nullptr;
   CSprite* m_name = nullptr;
 };

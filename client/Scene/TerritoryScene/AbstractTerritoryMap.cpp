@@ -6,7 +6,6 @@
 
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
@@ -51,8 +50,6 @@ AbstractTerritoryMap::AbstractTerritoryMap(AbstractTerritoryModel* model) : m_mo
 }
 
 AbstractTerritoryMap::~AbstractTerritoryMap() {
-  if (ZCScheduler* s = ZelNode::sharedScheduler())
-    s->unscheduleSelector(schedule_selector(AbstractTerritoryMap::delayTouchCallBack), this);
   m_scroller.abortAnimation();
   if (m_model) m_model->removeObserver(this);
 }
@@ -206,9 +203,17 @@ void AbstractTerritoryMap::setViewWindowPos(int x, int y) {
   setViewWindow(x, y, getWidth(), getHeight());
 }
 
+namespace {
+
+uint64_t framesHandled() {
+  SystemManager* sys = SystemManager::getSystemInstance();
+  return sys ? sys->framesHandled() : 0;
+}
+
+}  // namespace
+
 void AbstractTerritoryMap::delayTouchCallBack(float) {
-  if (ZCScheduler* s = ZelNode::sharedScheduler())
-    s->unscheduleSelector(schedule_selector(AbstractTerritoryMap::delayTouchCallBack), this);
+  m_upDeferred = false;
   const orect view = getViewWindow();
   StudioWindow::touchEventUp(m_downX + view.iax, m_downY + view.iay);
   m_pressDelivered = false;
@@ -216,8 +221,7 @@ void AbstractTerritoryMap::delayTouchCallBack(float) {
 
 bool AbstractTerritoryMap::touchEventDown(int x, int y) {
   m_pressDelivered = false;
-  if (ZCScheduler* s = ZelNode::sharedScheduler())
-    s->unscheduleSelector(schedule_selector(AbstractTerritoryMap::delayTouchCallBack), this);
+  m_upDeferred = false;
   m_scroller.abortAnimation();
   if (m_touchMode == kFlinging) {
     // The finger catches the map.
@@ -283,11 +287,12 @@ bool AbstractTerritoryMap::touchEventUp(int x, int y) {
       if (m_pressDelivered) {
         StudioWindow::touchEventUp(x + view.iax, y + view.iay);
       } else {
-        // A quick tap still shows the pressed state for one frame.
+        // A quick tap still shows the pressed state for one frame. The
+        // scheduler would skip the first frame after scheduling, and a tap
+        // handed on after its update would wait two: the map counts frames.
         m_pressDelivered = true;
-        if (ZCScheduler* s = ZelNode::sharedScheduler())
-          s->scheduleSelector(schedule_selector(AbstractTerritoryMap::delayTouchCallBack), this, 0.0f, 0u,
-                              0.0f, false);
+        m_upDeferred = true;
+        m_upDeferredIn = framesHandled();
         StudioWindow::touchEventDown(x + view.iax, y + view.iay);
       }
       break;
@@ -310,6 +315,7 @@ void AbstractTerritoryMap::stopFling() {
 
 void AbstractTerritoryMap::handle(float dt) {
   StudioWindow::handle(dt);
+  if (m_upDeferred && framesHandled() > m_upDeferredIn) delayTouchCallBack(dt);
   if (m_downTime >= 0 && int64_t(zelGetCurTime()) - m_downTime > kPressDelayMs) {
     m_downTime = -1;
     if (m_touchMode == kDown) {

@@ -91,6 +91,9 @@ class AbstractTerritoryMap : public StudioWindow, public Observer {
   int m_flingLastX = 0, m_flingLastY = 0;
   int64_t m_downTime = -1;
   bool m_pressDelivered = false;
+  // A quick tap's release, put off to the frame after the one it came in.
+  bool m_upDeferred = false;
+  uint64_t m_upDeferredIn = 0;
   int m_velocityUnits = 1000;
   int m_minFlingVelocity = 50;
   int m_touchSlop = 25;

@@ -65,12 +65,17 @@ std::string CastleUpgradePanel::durationText(int seconds) {
   return buf;
 }
 
-bool CastleUpgradePanel::checkSilverBalance() const {
+int CastleUpgradePanel::upgradeCost() const {
   GameDBConfigProto::TCityLvl* row = levelRow(m_city);
-  if (!row) return true;
+  return row ? row->iSilver : -1;
+}
+
+bool CastleUpgradePanel::checkSilverBalance() const {
+  const int cost = upgradeCost();
+  if (cost < 0) return true;
   MainModel* main = MainModel::sharedModel();
   const int silver = main ? main->getMainParam()->silverBalance : 0;
-  return row->iSilver <= silver;
+  return cost <= silver;
 }
 
 std::string CastleUpgradePanel::getUpgradeCostTimeStr() const {
@@ -124,6 +129,11 @@ void CastleUpgradePanel::initUI() {
     addText(kStorageLabel, "存储上限：", 0);
     addText(kStorageNow, std::to_string(currentLevelValue(m_city->storageCaps, level)), 0);
     addText(kStorageNext, std::to_string(nextLevelValue(m_city->storageCaps, level)), 0);
+  }
+  // The price the confirm is charged, from the row the silver check reads.
+  if (const int cost = upgradeCost(); cost >= 0) {
+    addText(kCostLabel, "升级消耗：", 0);
+    addText(kCost, std::to_string(cost) + "银两", 0);
   }
   if (CSprite* ok = screenkit::sceneSprite(this, kOkSprite))
     ok->registerItemActionCallback(

@@ -16,6 +16,8 @@ class StringItem;
 class CastleUpgradePanel : public StudioDialog {
  public:
   static const int kSilverScene = 15, kOtherScene = 16;
+  // The upgrade's price, label and amount, shown before the confirm.
+  static const int kCostLabel = 29, kCost = 30;
 
   explicit CastleUpgradePanel(CityInfo* city);
   ~CastleUpgradePanel() override;
@@ -26,6 +28,8 @@ class CastleUpgradePanel : public StudioDialog {
   bool checkSilverBalance() const;
   std::string getUpgradeCostTimeStr() const;
   std::string getCastleCDTime() const;
+  // The silver the upgrade from the city's level costs; -1 without its row.
+  int upgradeCost() const;
 
   // The value of a per-level list at the city's level and the next one.
   static int currentLevelValue(const std::vector<int>& values, int level);

@@ -299,8 +299,10 @@ void TerritoryScene::createFullScreenSilverAnimation(int silver) {
   m_silverDigits->setFocusable(false);
   m_silverDigits->setString(std::to_string(silver).c_str());
   m_silverHolder->setSize(m_silverDigits->getWidth(), m_silverDigits->getHeight());
-  screenkit::runCombiner(p, kSilverCombiner, this, *this,
-                         {{kSilverNodeA, m_silverHolder}, {kSilverNodeB, m_silverHolder}}, nullptr);
+  // The page runs it where it stands: centring the page would leave it, its
+  // buttons and every panel placed on it off the screen.
+  screenkit::runCombinerInPlace(p, kSilverCombiner, this,
+                                {{kSilverNodeA, m_silverHolder}, {kSilverNodeB, m_silverHolder}}, nullptr);
 }
 
 bool TerritoryScene::callBackAttack(ZelNode*, ZelNode*) {

@@ -139,17 +139,32 @@ StringItem* makeText(const std::string& gbkText, const orect& r, int fontHeight,
   return s;
 }
 
+namespace {
+
+CCombiner* combinerOf(CProject* project, int id) {
+  return project ? dynamic_cast<CCombiner*>(project->GetObject(id, ATYPE_COMBINER)) : nullptr;
+}
+
+}  // namespace
+
 bool runCombiner(CProject* project, int id, Component* holder, Component& area,
                  std::initializer_list<NodeBinding> bindings, ZCFiniteTimeAction* end) {
-  CCombiner* c = project ? dynamic_cast<CCombiner*>(project->GetObject(id, ATYPE_COMBINER)) : nullptr;
+  if (CCombiner* c = combinerOf(project, id); c && c->getBaseZCActionTree()) {
+    Component* shown = c->getComponent();
+    const int w = shown ? shown->getWidth() : 0, h = shown ? shown->getHeight() : 0;
+    holder->setPosition((area.getWidth() - w) / 2, (area.getHeight() - h) / 2);
+  }
+  return runCombinerInPlace(project, id, holder, bindings, end);
+}
+
+bool runCombinerInPlace(CProject* project, int id, Component* runner,
+                        std::initializer_list<NodeBinding> bindings, ZCFiniteTimeAction* end) {
+  CCombiner* c = combinerOf(project, id);
   ZCAction* tree = c && c->getBaseZCActionTree() ? c->getBaseZCActionTree()->getCopyChilds() : nullptr;
   if (!tree) {
     if (end) zcDiscardUnowned(end);
     return false;
   }
-  Component* shown = c->getComponent();
-  const int w = shown ? shown->getWidth() : 0, h = shown ? shown->getHeight() : 0;
-  holder->setPosition((area.getWidth() - w) / 2, (area.getHeight() - h) / 2);
   for (const NodeBinding& b : bindings)
     if (auto* n = dynamic_cast<SuperZCAction*>(ZCAction::getSelectZCActionTree(tree, b.node)))
       n->setComponent(b.component, false);
@@ -159,7 +174,7 @@ bool runCombiner(CProject* project, int id, Component* holder, Component& area,
     if (end) zcDiscardUnowned(end);
     return false;
   }
-  holder->runAction(end ? static_cast<ZCAction*>(ZCSequence::create(built, end, nullptr)) : built);
+  runner->runAction(end ? static_cast<ZCAction*>(ZCSequence::create(built, end, nullptr)) : built);
   return true;
 }
 

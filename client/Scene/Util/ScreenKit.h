@@ -59,6 +59,10 @@ struct NodeBinding {
 };
 bool runCombiner(CProject* project, int id, Component* holder, Component& area,
                  std::initializer_list<NodeBinding> bindings, ZCFiniteTimeAction* end);
+// The same on `runner` where it stands: for a screen that runs its own
+// animation, which centring would move.
+bool runCombinerInPlace(CProject* project, int id, Component* runner,
+                        std::initializer_list<NodeBinding> bindings, ZCFiniteTimeAction* end);
 
 // The colour of a table cell: a number, or a text such as "0xffcae2f4".
 // False (and `colour` untouched) when the cell is missing or not a number.

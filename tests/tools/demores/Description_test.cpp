@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -490,6 +492,74 @@ TEST(DemoDescription, ASharedTableRefusesRepeatsAndOtherColumns) {
       ADD_FAILURE() << "accepted";
     } catch (const demores::Error& e) {
       EXPECT_NE(e.message.find(c.says), std::string::npos) << e.message;
+    }
+  }
+}
+
+namespace {
+
+// The labels of a sprite's frames in a package description, by the
+// sprite's index: each frame is the action of the image of its name.
+std::vector<std::string> frameLabels(const std::string& file, int sprite) {
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Json::Value d = parse(text);
+  std::vector<std::string> out;
+  for (const Json::Value& s : d["sprites"]) {
+    if (s.get("index", -1).asInt() != sprite) continue;
+    for (const Json::Value& a : s["actions"])
+      for (const Json::Value& i : d["images"])
+        if (i["name"] == a) out.push_back(i.get("label", "").asString());
+  }
+  return out;
+}
+
+}  // namespace
+
+// A hero's profession picks the same frame of every profession badge
+// sprite: each package's frames show the troops in one order.
+TEST(DemoDescription, EveryProfessionBadgeShowsTheTroopsInOneOrder) {
+  const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  const std::string packages = src + "/tools/demores/desc/packages/";
+  const std::vector<std::string> heroList = frameLabels(packages + "Heros.pakx/shared.json", 22);
+  ASSERT_EQ(heroList.size(), 4u);
+  struct Case {
+    const char* file;
+    int sprite;
+  } cases[] = {{"Character.pakx/heros.json", 38}, {"Lord.pakx/position.json", 45}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(frameLabels(packages + c.file, c.sprite), heroList);
+  }
+}
+
+// Heroes share the demo's portraits (one icon id for several): a portrait
+// names no hero, or the slot a hero sits in would show another's name.
+TEST(DemoDescription, NoSharedPortraitNamesAHero) {
+  const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  const std::string desc = src + "/tools/demores/desc/";
+  auto read = [](const std::string& file) {
+    std::ifstream in(file);
+    return parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  };
+  std::map<int, std::vector<std::string>> wearers;  // icon id -> heroes
+  const Json::Value heroes = read(desc + "tables/heros.json");
+  for (const Json::Value& t : heroes["tables"]) {
+    if (t["file"].asString().rfind("general/", 0) != 0) continue;
+    for (const Json::Value& r : t["rows"])
+      if (r.isMember("iIcon")) wearers[r["iIcon"].asInt()].push_back(r["sName"].asString());
+  }
+  ASSERT_FALSE(wearers.empty());
+  std::set<std::string> names;
+  for (const auto& w : wearers) names.insert(w.second.begin(), w.second.end());
+  const Json::Value characters = read(desc + "packages/Character.pakx/fight.json");
+  for (const Json::Value& i : characters["images"]) {
+    const std::string name = i["name"].asString();
+    if (name.rfind("card.hero", 0) != 0) continue;
+    const int icon = std::atoi(name.c_str() + 9);
+    SCOPED_TRACE(name);
+    if (wearers[icon].size() > 1) {
+      EXPECT_EQ(names.count(i.get("label", "").asString()), 0u);
     }
   }
 }

@@ -131,6 +131,7 @@ void SystemManager::handle(float dt) {
   if (ZCScheduler* s = getScheduler()) s->update(measured * m_speed);
   Component::handle(dt * m_speed);
   gc();
+  ++m_framesHandled;
 }
 
 void SystemManager::paintPopComponents() { Component::paintPopComponents(); }

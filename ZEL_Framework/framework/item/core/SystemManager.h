@@ -62,6 +62,9 @@ class SystemManager : public Component {
   virtual void finish();
   virtual void setSpeed(float speed);
   virtual float getSpeed();
+  // Frames whose handling has ended: the same number all through one frame,
+  // so a component can put off work to the next one.
+  uint64_t framesHandled() const { return m_framesHandled; }
   virtual void handleFPS();
   virtual void drawFPS();
   virtual void setOrientation(int orientation);
@@ -132,6 +135,7 @@ class SystemManager : public Component {
   int m_logicLock = 0;
   uint64_t m_lastUpdateTime = 0;
   float m_speed = 1.0f;
+  uint64_t m_framesHandled = 0;
   std::list<ZelObject*>* m_deleteList;
   TouchVelocityTracker* m_velocityTracker = nullptr;
   unsigned m_serverEnv = 0;

@@ -6,6 +6,8 @@
 // Lumo app.
 #include <gtest/gtest.h>
 
+#include "ZEL_Framework/framework/studio/StudioHost.h"
+
 #include <functional>
 #include <vector>
 
@@ -166,6 +168,34 @@ TEST_F(HireStage, ATapSkipsToTheEndAndTellsTheOwnerOnce) {
   EXPECT_NE(root->getMainUI(), page);
 }
 
+// The close button shows with the hero's description: the page waits there
+// while the player reads, so a tap aimed at 关闭 finds it and not what lies
+// beneath (the main screen's bar).
+TEST_F(HireStage, ThePageWaitsAtItsCloseButtonWhileThePlayerReads) {
+  Owner owner;
+  GameRandom::seed(3);
+  HireAnimation* page = push(&owner);
+  page->showAnimation(hero(kRank2));
+  for (int i = 0; i < 300 && !page->closeShown(); ++i) stage.frames(1);
+  ASSERT_TRUE(page->closeShown());
+  stage.advance(10000);
+  stage.frames(2);
+  EXPECT_FALSE(page->ended());
+  EXPECT_EQ(root->getMainUI(), page);
+  CABase* close = page->getBaseInChipSet(HireAnimation::kCloseChipSet, HireAnimation::kCloseBase);
+  ASSERT_NE(close, nullptr);
+  const int x = page->getX() + close->getX() + close->getWidth() / 2;
+  const int y = page->getY() + close->getY() + close->getHeight() / 2;
+  studiohost::setTouchIndexForTest(0);
+  stage.system().touchEventDown(x, y);
+  stage.frames(1);
+  stage.system().touchEventUp(x, y);
+  studiohost::setTouchIndexForTest(-1);
+  EXPECT_EQ(owner.calls, 1);
+  stage.frames(2);
+  EXPECT_NE(root->getMainUI(), page);
+}
+
 TEST_F(HireStage, TheBackKeySkipsOtherKeysDoNot) {
   Owner owner;
   HireAnimation* page = push(&owner);
@@ -297,8 +327,12 @@ TEST_F(HireShareStage, TheHiredHerosPictureWithTheShareWindowReachesTheLumoApp) 
   EXPECT_NEAR(px[2], 0x38, 12);
 
   // The page still ends once, and its manager lets the listener go.
-  // Waits on the owner: the frame the page ends on may already free it.
-  for (int i = 0; i < 300 && owner.calls == 0; ++i) stage.frames(1);
+  // Waits on the owner, a second of the set clock a frame: the frame the
+  // page ends on may already free it.
+  for (int i = 0; i < 300 && owner.calls == 0; ++i) {
+    stage.advance(1000);
+    stage.frames(1);
+  }
   EXPECT_EQ(owner.calls, 1);
   stage.frames(2);
   EXPECT_NE(root->getMainUI(), page);

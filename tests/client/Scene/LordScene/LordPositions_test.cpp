@@ -22,6 +22,7 @@
 #include "client/Scene/Heros/model/HeroParam.h"
 #include "client/Scene/LordScene/LordPositionModel.h"
 #include "client/Scene/LordScene/LordScenePosition.h"
+#include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/LordScene/LordScenePositionHeroSelect.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
@@ -287,6 +288,29 @@ TEST_F(Positions, ALockedTapToastsItsPrestigeAndAnUnknownOneOpensThePicker) {
   for (LordScenePositionHeroSelectItem* row : picker->getRows())
     EXPECT_EQ(row->positionName() != nullptr, row->getHero()->gHeroID == 1006) << row->getHero()->gHeroID;
   root->returnMainUI();
+}
+
+// The hero model rebuilds its records on every hero notice (and frees the
+// ones before): a row checked after two of them still names its own hero.
+TEST_F(Positions, ThePickerSeatsTheCheckedRowsHeroAfterTheHeroesWereRebuilt) {
+  struct Chosen : Component {
+    std::vector<int> ids;
+    void take(std::vector<int>& got) { ids = got; }
+  } chosen;
+  RootScene* root = screens::showRootScene(stage);
+  serverTable();
+  panel->onItemClicked(panel->slot(1), nullptr);
+  auto* picker = dynamic_cast<LordScenePositionHeroSelect*>(root->getMainUI());
+  ASSERT_NE(picker, nullptr);
+  picker->setOkNotify(&chosen, static_cast<SelectOkHandler>(&Chosen::take));
+  ASSERT_GE(picker->getRows().size(), 2u);
+  LordScenePositionHeroSelectItem* row = picker->getRows().front();
+  const int heroId = row->getHero()->gHeroID;
+  const std::string name = row->getHero()->heroName;
+  for (int i = 0; i < 2; ++i) HeroModel::sharedModel()->updateSelf(nullptr);
+  row->setChecked(true);
+  picker->okSelItemAction(nullptr, nullptr);
+  EXPECT_EQ(chosen.ids, std::vector<int>{heroId}) << name;
 }
 
 // Taps through engine input: a slot and the page arrow take their own.

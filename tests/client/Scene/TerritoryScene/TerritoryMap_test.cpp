@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
@@ -133,8 +135,12 @@ class MapTouchTest : public ::testing::Test {
     clock.advance(ms);
     map->handle(0.016f);
   }
-  void schedulerSteps() {
-    for (int i = 0; i < 3; ++i) ZelNode::sharedScheduler()->update(0.016f);
+  // The frame a touch between frames counts in, and the next.
+  void nextFrames() {
+    for (int i = 0; i < 2; ++i) {
+      clock.advance(16);
+      sys.handle(0.016f);
+    }
   }
   // The window point over city 101 once the view is at (vx, vy).
   int cityPointX() { return kCityX + kCityW / 2 - map->viewX(); }
@@ -201,16 +207,60 @@ TEST_F(MapTouchTest, AQuickTapPressesAtOnceAndReleasesOnTheNextFrame) {
   sys.touchEventUp(x, y);
   EXPECT_EQ(map->touchMode(), AbstractTerritoryMap::kRest);
   EXPECT_TRUE(clicks.ids.empty());  // pressed, not yet released
-  schedulerSteps();
+  nextFrames();
   EXPECT_EQ(clicks.ids, std::vector<int>{101});
   EXPECT_EQ(map->selectedCity(), map->cityUIById(101));
   // The same city again: told again, the selection stays.
   sys.touchEventDown(x, y);
   sys.touchEventUp(x, y);
-  schedulerSteps();
+  nextFrames();
   EXPECT_EQ(clicks.ids, (std::vector<int>{101, 101}));
   map->restoreSelectedCityState();
   EXPECT_EQ(map->selectedCity(), nullptr);
+}
+
+// A component that hands a release on from its own frame handling, after
+// the frame's scheduler update (as a guide replaying a tap does).
+struct LateRelease : Component {
+  std::function<void()> release;
+  void handle(float dt) override {
+    Component::handle(dt);
+    if (release) std::exchange(release, nullptr)();
+  }
+};
+
+// Frame by frame as the engine runs them: the frame a quick tap's release
+// comes in paints the press, the next frame releases it, wherever in its
+// frame the release came.
+TEST_F(MapTouchTest, AQuickTapsReleaseReachesTheCityInTheNextFrame) {
+  map->setViewWindowPos(kCityX - 100, kCityY - 100);
+  const int x = cityPointX(), y = cityPointY();
+  auto* late = new LateRelease();
+  sys.append(late);
+  auto engineFrame = [&] {
+    clock.advance(16);
+    sys.handle(0.016f);
+  };
+  struct Case {
+    const char* name;
+    bool handedOnLate;
+  } cases[] = {{"from the input queue", false}, {"again right after", false}, {"handed on late", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clicks.ids.clear();
+    sys.touchEventDown(x, y);
+    engineFrame();
+    if (c.handedOnLate)
+      late->release = [&] { sys.touchEventUp(x, y); };
+    else
+      sys.touchEventUp(x, y);
+    engineFrame();  // the frame the release came in
+    EXPECT_TRUE(clicks.ids.empty());
+    engineFrame();
+    EXPECT_EQ(clicks.ids, std::vector<int>{101});
+  }
+  sys.remove(late);
+  delete late;
 }
 
 TEST_F(MapTouchTest, AHeldPressReachesTheCityAndADragPastTheSlopCancelsIt) {
@@ -242,9 +292,9 @@ TEST_F(MapTouchTest, AHeldPressReachesTheCityAndADragPastTheSlopCancelsIt) {
     clock.advance(400);  // slow: no fling
     sys.touchEventMoved(x - c.moveBy, y);
     sys.touchEventUp(x - c.moveBy, y);
-    schedulerSteps();
-    EXPECT_EQ(clicks.ids.size(), c.clicked ? 1u : 0u);
     EXPECT_EQ(map->touchMode(), AbstractTerritoryMap::kRest);
+    nextFrames();
+    EXPECT_EQ(clicks.ids.size(), c.clicked ? 1u : 0u);
   }
 }
 
@@ -263,7 +313,7 @@ TEST_F(MapTouchTest, AFastReleaseFlingsAndATouchCatchesTheMap) {
   frame(100);
   EXPECT_EQ(map->viewX(), held);
   sys.touchEventUp(200, 150);
-  schedulerSteps();
+  nextFrames();
   EXPECT_TRUE(clicks.ids.empty());
 }
 

@@ -16,6 +16,7 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "client/AppEntry/LumoGameSystem.h"
@@ -283,6 +284,44 @@ TEST_F(EnemyPlay, ARetreatBeforeAnyCaptureLeavesAtOnce) {
   EXPECT_EQ(back.retreats, 1);
   EXPECT_EQ(stage.system().getComponent(0), root);
   stage.frames(2);
+}
+
+// "点击任意处离开": the summary leaves on the first tap wherever it lands,
+// on its lines, on its bare ground or beside it.
+TEST_F(EnemyPlay, TheSummaryLeavesOnTheFirstTapAnywhere) {
+  struct Back : RetreatListener {
+    void onRetreat() override { ++retreats; }
+    int retreats = 0;
+  };
+  struct Case {
+    const char* name;
+    int x, y;  // in the summary, from its top-left
+  } cases[] = {
+      {"the silver line", 120, 205},
+      {"the bare ground under the lines", 260, 320},
+      {"the leave text", 260, 380},
+      {"beside the summary", -10, -10},
+  };
+  studiohost::setTouchIndexForTest(0);
+  RootScene* root = screens::showRootScene(stage);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Back back;
+    EnemyTerritoryMainScene* screen = openMatched();
+    screen->setRetreatListener(&back);
+    screen->setBackUI(root);
+    screen->showFightRewardDialog();
+    EnemyFightRewardDialog* summary = shown<EnemyFightRewardDialog>();
+    ASSERT_NE(summary, nullptr);
+    const int x = screen->getX() + summary->getX() + c.x, y = screen->getY() + summary->getY() + c.y;
+    stage.system().touchEventDown(x, y);
+    stage.frames(1);
+    stage.system().touchEventUp(x, y);
+    ASSERT_TRUE(framesUntil([&] { return back.retreats == 1; }, 2000));
+    EXPECT_EQ(stage.system().getComponent(0), root);
+    ASSERT_TRUE(framesUntil([&] { return EnemyTerritoryModel::existingInstance() == nullptr; }));
+  }
+  studiohost::setTouchIndexForTest(-1);
 }
 
 TEST_F(EnemyPlay, ThePumpComesBackWhenTheScreenGoesOrTheCloudsNeverOpen) {

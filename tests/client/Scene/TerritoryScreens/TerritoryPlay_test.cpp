@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 
+#include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Platform/platform/zelTime.h"
 #include "client/AppEntry/LumoGameSystem.h"
@@ -142,6 +144,13 @@ TEST_F(TerritoryPlay, AnUpgradeStartedFromTheCityPanelCountsDownAndIsConfirmedAt
   panel->itemAction(upgrade, panel);
   auto* dialog = shown<CastleUpgradePanel>(stage);
   ASSERT_NE(dialog, nullptr);
+  // The dialog names the price it charges before the confirm.
+  StringItem* price = dialog->textAt(CastleUpgradePanel::kCost);
+  ASSERT_NE(price, nullptr);
+  ASSERT_NE(price->getString(), nullptr);
+  EXPECT_EQ(std::string(price->getString()),
+            screenkit::gbk(std::to_string(TerritoryService::upgradeSilver(9)) + "银两"));
+  EXPECT_NE(dialog->textAt(CastleUpgradePanel::kCostLabel), nullptr);
   dialog->onOkBtnClickCallBack(nullptr, nullptr);
 
   // The server took the silver and the map counts down over the city.
@@ -226,6 +235,29 @@ TEST_F(TerritoryPlay, TheSidePanelsCollectionTakesTheStoredSilverWhileTheFreeOne
   ASSERT_TRUE(
       framesUntil([&] { return record.iLeftFreePayTaxesCount == TerritoryService::kFreeCollections - 2; }));
   EXPECT_EQ(silver(), before + stored);
+}
+
+TEST_F(TerritoryPlay, TheCollectionsSilverPicturePlaysOverThePageWithoutMovingIt) {
+  TerritoryScene* page = openPage();
+  ASSERT_NE(page, nullptr);
+  const int x = page->getX(), y = page->getY();
+  const int64_t before = silver();
+  page->callBackMore(nullptr, nullptr);
+  page->doRevenue(nullptr, nullptr);
+  ASSERT_TRUE(framesUntil([&] { return silver() > before; }));
+  // The picture runs on the page to its end.
+  ZCActionManager* actions = page->getActionManager();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_TRUE(framesUntil([&] { return actions->numberOfRunningActionsInTarget(page) > 0; }));
+  ASSERT_TRUE(framesUntil([&] { return actions->numberOfRunningActionsInTarget(page) == 0; }));
+  EXPECT_EQ(page->getX(), x);
+  EXPECT_EQ(page->getY(), y);
+  // A city tapped afterwards opens its panel at its place on the screen.
+  auto* panel = tapCity<CastleControlPanelScene>(page, kPlayUpgraded);
+  ASSERT_NE(panel, nullptr);
+  const orect at = screenkit::layoutRect(page, 1);
+  EXPECT_EQ(page->getX() + panel->getX(), at.iax);
+  EXPECT_EQ(page->getY() + panel->getY(), at.iay);
 }
 
 TEST_F(TerritoryPlay, TheHelpButtonSitsAtItsPlaceAndShowsTheTerritorysHelpPage) {
