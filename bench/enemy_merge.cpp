@@ -1,7 +1,7 @@
-// The enemy territory model's rebuild after a fight: a won fight reply
-// (18075) stored in the data centre's enemy record, whose notice rebuilds
-// every city record of a 60-city table with the enemy's cities and the
-// attack states of an attack with ten cities taken; the median against
+// The enemy territory model's merge after a fight: a won fight reply
+// (18075) stored in the data centre's enemy record, whose notice brings the
+// records of a 60-city table with the enemy's cities and the attack states
+// of an attack with ten cities taken up to date; the median against
 // decoding that reply's bytes.
 #include <algorithm>
 #include <chrono>

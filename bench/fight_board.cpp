@@ -1,7 +1,8 @@
 // A full battle board on the demo battle packages and the software
 // renderer (the screens harness's stage): ten cards with their blood bars,
 // ten damage numbers popping up and two projectiles in flight, each
-// started again as it ends. The median painted frame against 16.7 ms.
+// started again as it ends. The median painted frame against the same
+// frames' GL ES calls issued plainly.
 #include <GLES/gl.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "ZEL_Platform/platform/zelRender.h"
 #include "bench_report.h"
 #include "engine_frame.h"
+#include "gles_replay.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Fight/Actions/NumberAction.h"
@@ -31,7 +33,6 @@ using namespace zelframe;
 
 namespace {
 
-constexpr double kFrameBudgetMs = 16.7;
 constexpr int kWarmFrames = 30;
 constexpr int kFrames = 240;
 constexpr float kFrameSecs = 1.0f / 60;
@@ -118,15 +119,12 @@ int main() {
     keepGoing();
     frame(sys);
   }
-  std::vector<double> times;
+  zelbench::FramePair frames("fight-board");
   for (int i = 0; i < kFrames; ++i) {
     keepGoing();
-    auto t0 = std::chrono::steady_clock::now();
-    frame(sys);
-    times.push_back(zelbench::msSince(t0));
+    frames.run([&] { frame(sys); });
   }
-  double median = zelbench::median(times);
-  zelbench::report("fight-board", median, "ms", median / kFrameBudgetMs, "a frame of 16.7 ms");
+  frames.report();
 
   window->remvoveAllActions();
   for (Kept& k : numbers) k.set(nullptr);

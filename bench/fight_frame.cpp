@@ -1,7 +1,7 @@
 // The fight scene replaying the skills fixture (a general's skill under the
 // mask, a charge, a volley, the boss's skills) on the demo battle packages
 // and the software renderer: the median painted frame over the replay,
-// against a frame of 16.7 ms.
+// against the same frames' GL ES calls issued plainly.
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -14,13 +14,13 @@
 #include "client/Scene/Fight/Card/CardManager.h"
 #include "client/Scene/Fight/FightScene.h"
 #include "engine_frame.h"
+#include "gles_replay.h"
 #include "server/FightFixtures.h"
 #include "tools/screens/Stage.h"
 
 using namespace zelframe;
 
 namespace {
-constexpr double kFrameBudgetMs = 16.7;
 constexpr int kFrameMs = 16;
 constexpr int kMaxFrames = 3000;
 }  // namespace
@@ -40,16 +40,13 @@ int main() {
   ResManager::sharedInstance()->loadRes("FightRes.pakx");
   FightScene* scene = new FightScene(nullptr, &fight.stFightSequence, true, PVE_FIGHT_TYPE, false);
   SystemManager::show(scene);
-  std::vector<double> times;
+  zelbench::FramePair frames("fight-frame");
   for (int i = 0; i < kMaxFrames && !over; ++i) {
     TestClock::advance(kFrameMs);
-    auto t0 = std::chrono::steady_clock::now();
-    zelbench::engineFrame(sys, kFrameMs / 1000.0f);
-    times.push_back(zelbench::msSince(t0));
+    frames.run([&] { zelbench::engineFrame(sys, kFrameMs / 1000.0f); });
   }
   CardManager::setTraceSink(nullptr);
-  double median = zelbench::median(times);
-  zelbench::report("fight-frame", median, "ms", median / kFrameBudgetMs, "a frame of 16.7 ms");
+  frames.report();
   sys.remove(scene);
   delete scene;
   SystemManager::gc();

@@ -2,7 +2,7 @@
 // badges, values and train buttons over the demo heroes package) scrolled
 // by a drag on the screens harness's stage: the median painted frame (the
 // drag step, the frame's work and its paint, to the end of GL work)
-// against a frame of 16.7 ms.
+// against the same frames' GL ES calls issued plainly.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "engine_frame.h"
+#include "gles_replay.h"
 #include "tools/screens/Stage.h"
 
 using namespace zelframe;
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int kRows = 200;
 constexpr int kWarmFrames = 60, kFrames = 300;
-constexpr double kFrameBudgetMs = 16.7;
 constexpr float kFrameSecs = 1.0f / 60;
 constexpr int kDragStep = 7, kDragTop = 100, kDragBottom = 900, kDragX = 300;
 
@@ -68,7 +68,6 @@ int main() {
   int y = kDragBottom;
   list->touchEventDown(kDragX, y);
   auto frame = [&]() {
-    auto t0 = std::chrono::steady_clock::now();
     y -= kDragStep;
     if (y < kDragTop) {  // a new drag from the bottom
       list->touchEventUp(kDragX, y);
@@ -79,13 +78,11 @@ int main() {
     list->touchEventMoved(kDragX, y);
     stage.advance(int(kFrameSecs * 1000));
     zelbench::engineFrame(sys, kFrameSecs);
-    return zelbench::msSince(t0);
   };
   for (int i = 0; i < kWarmFrames; ++i) frame();
-  std::vector<double> times;
-  for (int i = 0; i < kFrames; ++i) times.push_back(frame());
-  const double median = zelbench::median(times);
-  zelbench::report("hero-list-scroll", median, "ms", median / kFrameBudgetMs, "a frame of 16.7 ms");
+  zelbench::FramePair frames("hero-list-scroll");
+  for (int i = 0; i < kFrames; ++i) frames.run(frame);
+  frames.report();
   page->remove(list);
   delete list;
   rows.clear();

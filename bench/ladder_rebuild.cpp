@@ -2,7 +2,8 @@
 // bytes read, handed to the ladder's controller, the page rebuilt from its
 // notice (rows, stages, entry slide) and the frame painted to the end of GL
 // work; the median against a plain list of 50 text rows built and painted
-// the same way, on the screens harness's stage.
+// the same way, on the screens harness's stage; and the page's painted
+// frame afterwards against its GL ES calls issued plainly (ladder-paint).
 #include <chrono>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "engine_frame.h"
+#include "gles_replay.h"
 #include "ladder_ranks.h"
 #include "tools/screens/Stage.h"
 
@@ -73,7 +75,7 @@ struct PlainRows {
 }  // namespace
 
 int main() {
-  if (!zelbench::wanted("ladder-rebuild")) return 0;
+  if (!zelbench::wanted("ladder-rebuild") && !zelbench::wanted("ladder-paint")) return 0;
   screens::Stage stage;
   if (!stage.ok()) return zelbench::missing("ladder-rebuild", stage.error());
   LumoGameSystem& sys = stage.system();
@@ -117,5 +119,8 @@ int main() {
   const double ladder = zelbench::median(ladderMs), reference = zelbench::median(plainMs);
   zelbench::report("ladder-rebuild", ladder, "ms", reference > 0 ? ladder / reference : 0,
                    "a plain list of 50 text rows built and painted");
+  zelbench::FramePair frames("ladder-paint");
+  for (int i = 0; i < kRounds; ++i) frames.run([&] { zelbench::engineFrame(sys, kFrameSecs); });
+  frames.report();
   return 0;
 }

@@ -1,5 +1,6 @@
 // Scrolling a 1,000-row list of text rows: one frame is a drag step, the
-// list's handle and its paint, measured to the end of GL work.
+// list's handle and its paint, measured to the end of GL work, against
+// the same frames' GL ES calls issued plainly.
 #include <GLES/gl.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "ZEL_Platform/platform/zelRender.h"
 #include "ZEL_Platform/platform/zelTime.h"
 #include "bench_report.h"
+#include "gles_replay.h"
 
 int main() {
   if (!zelbench::wanted("list-scroll")) return 0;
@@ -44,7 +46,6 @@ int main() {
   list.touchEventDown(100, 900);
   int y = 900;
   auto frame = [&]() {
-    auto t0 = std::chrono::steady_clock::now();
     y -= 7;
     if (y < 100) {  // start a new drag from the bottom
       list.touchEventUp(100, y);
@@ -58,13 +59,11 @@ int main() {
     zelGlLoadIdentity();
     list.draw();
     glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   };
   for (int i = 0; i < 60; i++) frame();  // every visible row rendered once
-  std::vector<double> times;
-  for (int i = 0; i < 300; i++) times.push_back(frame());
-  std::sort(times.begin(), times.end());
-  zelbench::report("list-scroll", times[times.size() / 2], "ms");
+  zelbench::FramePair frames("list-scroll");
+  for (int i = 0; i < 300; i++) frames.run(frame);
+  frames.report();
   zelframe::TestClock::useReal();
   return 0;
 }

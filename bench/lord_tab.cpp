@@ -1,7 +1,8 @@
 // A switch among the lord page's four tabs, each to its painted frame
 // (the information, skills, positions and palace tabs in turn; the panels
 // already made), against one painted frame of the main city, the medians
-// on the screens harness's stage.
+// on the screens harness's stage; and the same switches against their
+// frames' GL ES calls issued plainly (lord-tab-paint).
 #include <chrono>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "engine_frame.h"
+#include "gles_replay.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
 
@@ -23,19 +25,17 @@ namespace {
 constexpr int kLordTabWarm = 8, kLordTabRounds = 120;
 constexpr float kLordTabFrameSecs = 1.0f / 60;
 
-double lordFrameMs(LumoGameSystem& sys, LordScene* page, int tab) {
-  auto t0 = std::chrono::steady_clock::now();
+void lordFrame(LumoGameSystem& sys, LordScene* page, int tab) {
   if (page) page->showTabByIndex(tab);
   ZelNode::sharedScheduler()->update(kLordTabFrameSecs);
   zelbench::engineFrame(sys, kLordTabFrameSecs);
-  return zelbench::msSince(t0);
 }
 
-double lordMedian(LumoGameSystem& sys, LordScene* page) {
-  for (int i = 0; i < kLordTabWarm; ++i) lordFrameMs(sys, page, i % 4);
-  std::vector<double> ms;
-  for (int i = 0; i < kLordTabRounds; ++i) ms.push_back(lordFrameMs(sys, page, i % 4));
-  return zelbench::median(ms);
+zelbench::FramePair lordFrames(LumoGameSystem& sys, LordScene* page, const char* name) {
+  for (int i = 0; i < kLordTabWarm; ++i) lordFrame(sys, page, i % 4);
+  zelbench::FramePair frames(name);
+  for (int i = 0; i < kLordTabRounds; ++i) frames.run([&] { lordFrame(sys, page, i % 4); });
+  return frames;
 }
 
 }  // namespace
@@ -48,14 +48,16 @@ int main() {
   LumoGameSystem& sys = stage.system();
   RootScene* root = screens::showRootScene(stage);
   stage.frames(2);
-  const double city = lordMedian(sys, nullptr);
+  const double city = lordFrames(sys, nullptr, "main-city").median();
 
   root->gotoSelf(LORD_TAB_INFO);
   auto* page = dynamic_cast<LordScene*>(root->getMainUI());
   if (!page) return zelbench::missing("lord-tab", "no lord page");
   WaitingAnimation::destroyInstance();
   stage.frames(2);
-  const double tabs = lordMedian(sys, page);
+  const zelbench::FramePair frames = lordFrames(sys, page, "lord-tab-paint");
+  const double tabs = frames.median();
   zelbench::report("lord-tab", tabs, "ms", tabs / city, "a main-city frame");
+  frames.report();
   return 0;
 }

@@ -2,7 +2,7 @@
 // a data centre filled by the demo login (the screens harness's stage): the
 // first painted frame of the main city (package load, page build, first
 // paint) against six frames of 16.7 ms, and the median frame of the main
-// city afterwards against one.
+// city afterwards against the same frame's GL ES calls issued plainly.
 #include <GLES/gl.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "ZEL_Platform/platform/zelRender.h"
 #include "bench_report.h"
 #include "engine_frame.h"
+#include "gles_replay.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/MainScene/MainCityScene.h"
 #include "client/Scene/MainScene/RootScene.h"
@@ -69,16 +70,9 @@ int main() {
     zelbench::report("main-screen-first", first, "ms", first / (kFirstFrameBudget * kFrameBudgetMs),
                      "six frames of 16.7 ms");
 
-  std::vector<double> frames;
-  for (int i = 0; i < kFrames; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    frame(sys);
-    frames.push_back(msSince(t0));
-  }
-  std::sort(frames.begin(), frames.end());
-  double median = frames[frames.size() / 2];
-  if (wantFrame)
-    zelbench::report("main-screen-frame", median, "ms", median / kFrameBudgetMs, "a frame of 16.7 ms");
+  zelbench::FramePair frames("main-screen-frame");
+  for (int i = 0; i < kFrames; ++i) frames.run([&] { frame(sys); });
+  if (wantFrame) frames.report();
   sys.remove(root);
   delete root;
   SystemManager::gc();

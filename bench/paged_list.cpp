@@ -1,6 +1,6 @@
 // A 1,000-item paged list flung page after page at 640 x 1024: one frame is
 // the engine's handle and paint of the list, measured to the end of GL work,
-// as a ratio to the 16.7 ms frame budget. Each item is an item icon (image,
+// as a ratio to the same frames' GL ES calls issued plainly. Each item is an item icon (image,
 // frame and count) from packages written for the run.
 #include <GLES/gl.h>
 
@@ -16,6 +16,7 @@
 #include "ZEL_Platform/platform/zelRender.h"
 #include "ZEL_Platform/platform/zelTime.h"
 #include "bench_report.h"
+#include "gles_replay.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/IconPackages.h"
 #include "client/Scene/Util/Page.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int kScreenW = 640, kScreenH = 1024;
 constexpr int kItems = 1000;
 constexpr int kFrames = 120;
-constexpr double kFrameBudgetMs = 16.7;
 constexpr int kQualities = 4;
 
 using namespace zeltest;
@@ -107,7 +107,6 @@ int main() {
   bool forward = true;
   int settlingFrames = 0;
   auto frame = [&]() {
-    auto t0 = std::chrono::steady_clock::now();
     if (page.getState() == zelframe::Page::kIdle) {
       // A new fling of three quick moves, past a fifth of the height so
       // that it turns the page, towards the far end and then back.
@@ -129,13 +128,11 @@ int main() {
     zelGlLoadIdentity();
     page.draw();
     glFinish();
-    return zelbench::msSince(t0);
   };
   for (int i = 0; i < 30; i++) frame();  // warm the glyph cache
-  std::vector<double> times;
-  for (int i = 0; i < kFrames; i++) times.push_back(frame());
-  const double med = zelbench::median(times);
-  zelbench::report("paged-list", med, "ms", med / kFrameBudgetMs, "16.7 ms frame budget");
+  zelbench::FramePair frames("paged-list");
+  for (int i = 0; i < kFrames; i++) frames.run(frame);
+  frames.report();
   fprintf(stderr, "paged_list: %d of %d frames settling, page %d of %d\n", settlingFrames, kFrames + 30,
           page.getCurPageIndex(), page.getPageCount());
   page.removeAllPageItem();

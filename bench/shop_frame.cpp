@@ -1,7 +1,7 @@
 // One painted frame of the shop on its hiring tab (three free-hire
 // countdowns running, the goods tab's 100 rows ticking their sale
-// countdowns behind it) against one painted frame of the main city, the
-// medians on the screens harness's stage.
+// countdowns behind it) against the same frames' GL ES calls issued
+// plainly, the medians on the screens harness's stage.
 #include <chrono>
 #include <ctime>
 #include <string>
@@ -17,6 +17,7 @@
 #include "client/Scene/ShopScene/ShopScene.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "engine_frame.h"
+#include "gles_replay.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
 
@@ -28,18 +29,9 @@ constexpr int kShopGoodsRows = 100;
 constexpr int kShopWarm = 10, kShopRounds = 120;
 constexpr float kShopFrameSecs = 1.0f / 60;
 
-double shopFrameMs(LumoGameSystem& sys) {
-  auto t0 = std::chrono::steady_clock::now();
+void shopFrame(LumoGameSystem& sys) {
   ZelNode::sharedScheduler()->update(kShopFrameSecs);
   zelbench::engineFrame(sys, kShopFrameSecs);
-  return zelbench::msSince(t0);
-}
-
-double medianOf(LumoGameSystem& sys) {
-  for (int i = 0; i < kShopWarm; ++i) shopFrameMs(sys);
-  std::vector<double> ms;
-  for (int i = 0; i < kShopRounds; ++i) ms.push_back(shopFrameMs(sys));
-  return zelbench::median(ms);
 }
 
 }  // namespace
@@ -51,7 +43,6 @@ int main() {
   LumoGameSystem& sys = stage.system();
   RootScene* root = screens::showRootScene(stage);
   stage.frames(2);
-  const double city = medianOf(sys);
 
   if (!root->gotoShop(SHOP_TAB_GOODS)) return zelbench::missing("shop-frame", "the shop is locked");
   auto* shop = dynamic_cast<ShopScene*>(root->getMainUI());
@@ -95,7 +86,9 @@ int main() {
   if (!shop->getGoodList() || shop->getGoodList()->getRows().size() != kShopGoodsRows)
     return zelbench::missing("shop-frame", "the goods rows were not built");
   stage.frames(2);
-  const double shopMs = medianOf(sys);
-  zelbench::report("shop-frame", shopMs, "ms", shopMs / city, "a main-city frame");
+  for (int i = 0; i < kShopWarm; ++i) shopFrame(sys);
+  zelbench::FramePair frames("shop-frame");
+  for (int i = 0; i < kShopRounds; ++i) frames.run([&] { shopFrame(sys); });
+  frames.report();
   return 0;
 }

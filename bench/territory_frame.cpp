@@ -1,7 +1,8 @@
 // The own territory map during a fling on the headless renderer: 40 cities
 // of which 30 held, 8 counting down their upgrades and 6 open to friends,
 // the attack marks on the others; the median painted frame against that of
-// the bare map scene scrolled alike.
+// the bare map scene scrolled alike, and against the same frames' GL ES
+// calls issued plainly (territory-paint).
 #include <GLES/gl.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "ZEL_Platform/platform/zelRender.h"
 #include "ZEL_Platform/platform/zelTime.h"
 #include "bench_report.h"
+#include "gles_replay.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"
@@ -145,20 +147,18 @@ struct Flinger {
   }
 };
 
-double paintFrame(SystemManager& sys) {
-  auto t0 = std::chrono::steady_clock::now();
+void paintFrame(SystemManager& sys) {
   sys.handle(0.016f);
   zelGlLoadIdentity();
   sys.draw();
   sys.clearFreshRect();
   glFinish();
-  return zelbench::msSince(t0);
 }
 
 }  // namespace
 
 int main() {
-  if (!zelbench::wanted("territory-frame")) return 0;
+  if (!zelbench::wanted("territory-frame") && !zelbench::wanted("territory-paint")) return 0;
   HeadlessGL gl;
   if (!gl.create(640, 1024)) return zelbench::missing("territory-frame", gl.error());
   setViewWidth(640);
@@ -182,7 +182,7 @@ int main() {
   serverState();
 
   // The bare map scene, scrolled by the same touch machine with nothing on it.
-  std::vector<double> bare, own;
+  zelbench::FramePair bare("territory-bare"), own("territory-paint");
   {
     auto* window = new TerritoryMap(nullptr);
     window->setSize(640, 1024);
@@ -192,7 +192,7 @@ int main() {
     Flinger f{sys};
     for (int i = 0; i < kFrames; ++i) {
       f.step();
-      bare.push_back(paintFrame(sys));
+      bare.run([&] { paintFrame(sys); });
     }
     sys.remove(window);
     delete window;
@@ -206,13 +206,14 @@ int main() {
     Flinger f{sys};
     for (int i = 0; i < kFrames; ++i) {
       f.step();
-      own.push_back(paintFrame(sys));
+      own.run([&] { paintFrame(sys); });
     }
     sys.remove(map);
     delete map;
   }
-  const double b = zelbench::median(bare), o = zelbench::median(own);
+  const double b = bare.median(), o = own.median();
   zelbench::report("territory-frame", o, "ms", o / b, "the bare map scene");
+  own.report();
   ModelManager::destroyInstance();
   DataCenter::destroy();
   DBSearcher::destroyInstance();

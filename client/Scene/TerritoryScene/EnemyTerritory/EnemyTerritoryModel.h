@@ -3,6 +3,7 @@
 // attack. One model at most, alive as long as the enemy territory screen.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "client/Scene/TerritoryScene/model/AbstractTerritoryModel.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -10,6 +11,7 @@
 namespace zelframe {
 
 class CProject;
+struct EnemyTerritoryData;
 
 // Attack states of an enemy city (`CityInfo::enemyState`).
 enum E_ENEMY_CITY_STATE { E_ENEMY_ATTACKABLE = 0, E_ENEMY_NOT_YET = 1, E_ENEMY_TAKEN = 2 };
@@ -36,6 +38,11 @@ class EnemyTerritoryModel final : public AbstractTerritoryModel {
  private:
   EnemyTerritoryModel();
   ~EnemyTerritoryModel();
+  struct LevelRows;
+  void rebuild(const EnemyTerritoryData& d);
+  bool mergeFoughtCity(const EnemyTerritoryData& d);
+  static void mergeEnemyCity(CityInfo* c, const TerritoryComm::TCity& city, LevelRows& levels);
+  void markTaken(const std::vector<int>& taken);
 
   std::string m_enemyName;
   int m_troops = 0;

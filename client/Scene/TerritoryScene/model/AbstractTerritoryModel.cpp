@@ -97,6 +97,13 @@ void AbstractTerritoryModel::initFromDB() {
   for (const CityInfo& c : table) m_cities.push_back(new CityInfo(c));
 }
 
+void AbstractTerritoryModel::resetCityToTable(CityInfo* city) const {
+  const std::vector<CityInfo>& table = territoryTableCities();
+  auto row = std::lower_bound(table.begin(), table.end(), city->cityId,
+                              [](const CityInfo& r, int id) { return r.cityId < id; });
+  if (row != table.end() && row->cityId == city->cityId) city->resetStateTo(*row);
+}
+
 void AbstractTerritoryModel::clearCityInfo() {
   for (CityInfo* c : m_cities) delete c;
   m_cities.clear();

@@ -23,6 +23,8 @@ class AbstractTerritoryModel : public Model {
   // Rebuilds the list from the territory table, in ascending city id.
   void initFromDB();
   void clearCityInfo();
+  // Puts one record back to its table row's state, as initFromDB does.
+  void resetCityToTable(CityInfo* city) const;
 
   // The list is in ascending city id (the table's order), mostly without
   // gaps: the place the id would have without any is tried first.

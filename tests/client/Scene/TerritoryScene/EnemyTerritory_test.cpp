@@ -125,6 +125,45 @@ class EnemyModelTest : public zeltest::RequestFixture<EnemyWorld> {
       if (c->owned && c->enemyState == wanted) ids.push_back(c->cityId);
     return ids;
   }
+  // The records as they stand against those a fresh model builds from the
+  // same record; the model is the fresh one afterwards.
+  void expectAsAFreshModel() {
+    struct Shown {
+      int id, level, state, silver, tag6, defence, troops, cap;
+      bool owned;
+      std::string levelText, name;
+      std::vector<int> neighbours;
+    };
+    auto shown = [](const EnemyTerritoryModel* m) {
+      std::vector<Shown> out;
+      for (const CityInfo* c : m->cities())
+        out.push_back({c->cityId, c->level, c->enemyState, c->silverNow, c->serverTag6, c->defence,
+                       c->troopBonus, c->silverCap, c->owned, c->levelText, c->cityName, c->neighbourIds});
+      return out;
+    };
+    const std::vector<Shown> rebuilt = shown(model);
+    model->removeMapEventListener();
+    EnemyTerritoryModel::destroyInstance();
+    model = EnemyTerritoryModel::sharedInstance();
+    model->initFromSrvMsg(nullptr);
+    const std::vector<Shown> fresh = shown(model);
+    ASSERT_EQ(rebuilt.size(), fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+      SCOPED_TRACE(fresh[i].id);
+      EXPECT_EQ(rebuilt[i].id, fresh[i].id);
+      EXPECT_EQ(rebuilt[i].level, fresh[i].level);
+      EXPECT_EQ(rebuilt[i].state, fresh[i].state);
+      EXPECT_EQ(rebuilt[i].silver, fresh[i].silver);
+      EXPECT_EQ(rebuilt[i].tag6, fresh[i].tag6);
+      EXPECT_EQ(rebuilt[i].defence, fresh[i].defence);
+      EXPECT_EQ(rebuilt[i].troops, fresh[i].troops);
+      EXPECT_EQ(rebuilt[i].cap, fresh[i].cap);
+      EXPECT_EQ(rebuilt[i].owned, fresh[i].owned);
+      EXPECT_EQ(rebuilt[i].levelText, fresh[i].levelText);
+      EXPECT_EQ(rebuilt[i].name, fresh[i].name);
+      EXPECT_EQ(rebuilt[i].neighbours, fresh[i].neighbours);
+    }
+  }
   // Engine frames of `ms` each on the set clock.
   void run(zeltest::FakeClock& clock, int ms, int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -177,50 +216,53 @@ TEST_F(EnemyModelTest, ARebuildInPlaceHoldsWhatAFreshModelBuilds) {
   DataCenter::sharedDataCenter()->updateEnemyTerritoryFightInfo(&won);
   EXPECT_EQ(held->enemyState, E_ENEMY_TAKEN);
   match({enemyCity(103, 3), enemyCity(104, 2), enemyCity(106, 1)});
-  struct Shown {
-    int id, level, state, silver, tag6, defence, troops, cap;
-    bool owned;
-    std::string levelText, name;
-    std::vector<int> neighbours;
-  };
-  auto shown = [](const EnemyTerritoryModel* m) {
-    std::vector<Shown> out;
-    for (const CityInfo* c : m->cities())
-      out.push_back({c->cityId, c->level, c->enemyState, c->silverNow, c->serverTag6, c->defence,
-                     c->troopBonus, c->silverCap, c->owned, c->levelText, c->cityName, c->neighbourIds});
-    return out;
-  };
-  const std::vector<Shown> rebuilt = shown(model);
   EXPECT_EQ(held->cityId, 102);
   EXPECT_FALSE(held->owned);
   EXPECT_EQ(inState(E_ENEMY_TAKEN), std::vector<int>{});
-  model->removeMapEventListener();
-  EnemyTerritoryModel::destroyInstance();
-  model = EnemyTerritoryModel::sharedInstance();
-  model->initFromSrvMsg(nullptr);
-  const std::vector<Shown> fresh = shown(model);
-  ASSERT_EQ(rebuilt.size(), fresh.size());
-  for (size_t i = 0; i < fresh.size(); ++i) {
-    SCOPED_TRACE(fresh[i].id);
-    EXPECT_EQ(rebuilt[i].id, fresh[i].id);
-    EXPECT_EQ(rebuilt[i].level, fresh[i].level);
-    EXPECT_EQ(rebuilt[i].state, fresh[i].state);
-    EXPECT_EQ(rebuilt[i].silver, fresh[i].silver);
-    EXPECT_EQ(rebuilt[i].tag6, fresh[i].tag6);
-    EXPECT_EQ(rebuilt[i].defence, fresh[i].defence);
-    EXPECT_EQ(rebuilt[i].troops, fresh[i].troops);
-    EXPECT_EQ(rebuilt[i].cap, fresh[i].cap);
-    EXPECT_EQ(rebuilt[i].owned, fresh[i].owned);
-    EXPECT_EQ(rebuilt[i].levelText, fresh[i].levelText);
-    EXPECT_EQ(rebuilt[i].name, fresh[i].name);
-    EXPECT_EQ(rebuilt[i].neighbours, fresh[i].neighbours);
-  }
+  expectAsAFreshModel();
   // Every id finds its own record, and an id off the table none.
   for (int id = 101; id <= 106; ++id) {
     ASSERT_NE(model->searchCityInfoById(id), nullptr) << id;
     EXPECT_EQ(model->searchCityInfoById(id)->cityId, id);
   }
   for (int id : {-5, 0, 100, 107, 1101}) EXPECT_EQ(model->searchCityInfoById(id), nullptr) << id;
+}
+
+// A fight's notice merges the fought city alone when the records already
+// hold the other taken cities; whichever way, the records are a rebuild's.
+TEST_F(EnemyModelTest, AFightLeavesTheRecordsAFreshModelBuilds) {
+  struct Case {
+    const char* what;
+    std::vector<int> taken;    // at the match
+    std::vector<int> swapped;  // the record's taken cities replaced before the fight; empty: kept
+    int city, level;
+    bool won;
+  };
+  const Case cases[] = {
+      {"a won fight beside a taken city", {101}, {}, 102, 2, true},
+      {"the first city taken", {}, {}, 102, 2, true},
+      {"a lost fight", {101}, {}, 103, 2, false},
+      {"a won fight raising the city's level", {101, 102}, {}, 104, 3, true},
+      {"a taken city fought again", {101, 102}, {}, 101, 1, true},
+      {"taken cities the records do not hold", {101}, {103}, 102, 2, true},
+      {"a city outside the enemy's", {101}, {}, 105, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    match(fourCities(), c.taken);
+    if (!c.swapped.empty()) record().vecTakenCityIds = c.swapped;
+    G::TMatcherTerritoryFightRsp rsp = fightReply(c.city, c.won, 2000);
+    rsp.stCity.iParam2 = c.level;
+    DataCenter::sharedDataCenter()->updateEnemyTerritoryFightInfo(&rsp);
+    const CityInfo* fought = model->searchCityInfoById(c.city);
+    ASSERT_NE(fought, nullptr);
+    EXPECT_EQ(fought->enemyState == E_ENEMY_TAKEN, c.won);
+    if (c.won) {
+      EXPECT_EQ(fought->level, c.level);
+    }
+    expectAsAFreshModel();
+    model->setMapEventListener(&results);
+  }
 }
 
 TEST_F(EnemyModelTest, ACityWithoutNeighboursIsNeverAttackable) {
