@@ -307,6 +307,56 @@ TEST_F(NetTransferTest, ReceiveQueueStopsAtItsLimitAndLosesNothing) {
   EXPECT_FALSE(t.error(code));
 }
 
+// Reads smaller than a socket read leave the front chunk part read: the
+// reader held at the limit must still wake, and every byte arrive once.
+TEST_F(NetTransferTest, SmallReadsOfAHeldQueueLoseNothing) {
+  const int kLimit = 65536;
+  zelframe::Settings::set("net.recv_queue_limit", std::to_string(kLimit));
+  LoopbackListener peer;
+  CNetTransfer t(zelframe::eProtocolTCP);
+  t.connect(kLoopback, peer.port());
+  ASSERT_TRUE(peer.accept());
+  ASSERT_TRUE(waitFor([&] { return t.isConnected(); }));
+  std::vector<uint8_t> bytes = zeltest::patternBytes(1u << 20, 9);
+  std::thread writer([&] { peer.write(std::string(bytes.begin(), bytes.end())); });
+  ASSERT_TRUE(waitFor([&] { return t.isRecvHeld(); }));
+  std::vector<uint8_t> got;
+  std::vector<uint8_t> piece(1000);
+  waitFor(
+      [&] {
+        int n;
+        while ((n = t.recv(piece.data(), static_cast<int>(piece.size()))) > 0)
+          got.insert(got.end(), piece.begin(), piece.begin() + n);
+        return got.size() >= bytes.size();
+      },
+      20000);
+  writer.join();
+  EXPECT_TRUE(got == bytes) << got.size() << " of " << bytes.size();
+}
+
+// A chunk part read when the server closes keeps its rest, and the next
+// connection's bytes follow it whole.
+TEST_F(NetTransferTest, APartReadChunkLeavesItsRestBeforeANewConnection) {
+  LoopbackListener peer;
+  CNetTransfer t(zelframe::eProtocolTCP);
+  t.connect(kLoopback, peer.port());
+  ASSERT_TRUE(peer.accept());
+  ASSERT_TRUE(waitFor([&] { return t.isConnected(); }));
+  ASSERT_TRUE(peer.write("old bytes"));
+  ASSERT_TRUE(waitFor([&] { return t.available() == 9; }));
+  char buf[64] = {0};
+  ASSERT_EQ(4, t.recv(buf, 4));
+  peer.closeConnection();
+  int code = 0;
+  ASSERT_TRUE(waitFor([&] { return t.error(code) && t.isNotConnect(); }));
+  EXPECT_EQ(1, t.connect(kLoopback, peer.port()));
+  ASSERT_TRUE(peer.accept());
+  ASSERT_TRUE(waitFor([&] { return t.isConnected(); }));
+  ASSERT_TRUE(peer.write("new"));
+  ASSERT_TRUE(waitFor([&] { return t.available() == 8; }));
+  EXPECT_EQ("bytesnew", drain(t));
+}
+
 TEST_F(NetTransferTest, ReadySignalWakesOnConnectBytesAndClose) {
   zelframe::CNetReadySignal ready;
   EXPECT_FALSE(ready.wait(10));
