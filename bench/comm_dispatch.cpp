@@ -72,7 +72,13 @@ double dispatchOnce(zeltest::GameTestServer& server, const std::vector<unsigned 
   auto t0 = std::chrono::steady_clock::now();
   // Pushed from a thread of its own: the socket buffers less than the burst.
   std::thread pusher([&] { server.pushRaw(bytes); });
-  while (counter.seen < kReplies) mgr.handle();
+  // A pump that found nothing gives its core up: spinning, it would take one
+  // of the two from the reader and pusher threads it waits on.
+  while (counter.seen < kReplies) {
+    int seen = counter.seen;
+    mgr.handle();
+    if (counter.seen == seen) std::this_thread::yield();
+  }
   double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   pusher.join();
   mgr.closeSocketCommunicatorCenter(false);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -67,6 +68,17 @@ int main() {
       crc, sizeof crc, "%08lX",
       crc32(0L, reinterpret_cast<const Bytef*>(package.data()), uInt(package.size())) & 0xFFFFFFFFul);
 
+  // The install's one flush (its swap mark) would also wait for whatever
+  // is still dirty on the disk: the nginx copy and the reference's files
+  // are written out before each side's clock starts.
+  auto settle = [&] {
+    int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::syncfs(fd);
+      ::close(fd);
+    }
+  };
+  settle();
   // The reference: curl, sha256sum and unzip one after another.
   const std::string refZip = dir.file("ref.zip"), refDir = dir.file("ref");
   auto r0 = std::chrono::steady_clock::now();
@@ -81,6 +93,7 @@ int main() {
   zelCreateDirectory(zelframe::ResPackageInstaller::downloadFolder(root).c_str());
   const std::string zip = zelframe::ResPackageInstaller::downloadFolder(root) + "/" + crc + ".zip";
   zeltest::DownloadRecorder rec;
+  settle();
   auto t0 = std::chrono::steady_clock::now();
   unsigned size = unsigned(package.size());
   auto* task = zelframe::CHttpDownloadManager::getInstance()->startDownload(

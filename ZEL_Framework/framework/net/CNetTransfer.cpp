@@ -182,17 +182,21 @@ int CNetTransferImp::recv(void* buffer, int length) {
   if (!buffer || length <= 0 || m_recvCount.load() == 0) return 0;
   std::lock_guard<CThreadSync> guard(m_recvSync);
   if (m_recvQueue.empty()) return 0;
+  // The front chunk is read from an offset: cutting its front off would
+  // copy the rest for every small read.
   CBuffer& chunk = *m_recvQueue.front();
-  int n = chunk.getLength() < length ? chunk.getLength() : length;
-  std::memcpy(buffer, chunk.getBuffer(), static_cast<size_t>(n));
-  if (n == chunk.getLength()) {
+  int rest = chunk.getLength() - m_recvFrontRead;
+  int n = rest < length ? rest : length;
+  std::memcpy(buffer, chunk.getBuffer() + m_recvFrontRead, static_cast<size_t>(n));
+  if (n == rest) {
     m_recvQueue.pop_front();
+    m_recvFrontRead = 0;
     --m_recvCount;
   } else {
-    chunk.detachFront(n);
+    m_recvFrontRead += n;
   }
   m_recvBytes -= n;
-  m_recvSync.signal();  // room for a reader held at the limit
+  if (m_recvHeld) m_recvSync.signal();  // room for a reader held at the limit
   return n;
 }
 
@@ -223,6 +227,7 @@ void CNetTransferImp::close() {
   {
     std::lock_guard<CThreadSync> guard(m_recvSync);
     m_recvQueue.clear();
+    m_recvFrontRead = 0;
     m_recvCount = 0;
     m_recvBytes = 0;
     m_recvSync.signal();

@@ -102,6 +102,7 @@ class CNetTransferImp : public CNetSocket {
   BufferQueue m_sendQueue;
   CThreadSync m_sendSync;
   BufferQueue m_recvQueue;
+  int m_recvFrontRead = 0;       // bytes of the front chunk already read, under m_recvSync
   std::atomic<int> m_recvCount;  // chunks queued: lock-free emptiness test
   std::atomic<int> m_recvBytes;  // bytes queued, changed under m_recvSync
   CThreadSync m_recvSync;

@@ -275,36 +275,64 @@ TEST_F(NetTransferTest, TheSendPausePacesTheQueueButNotANewMessage) {
   EXPECT_LT(newMs, 50);
 }
 
+// Read in pieces larger than a socket read, and smaller ones that leave the
+// front chunk part read: the reader held at the limit wakes either way.
 TEST_F(NetTransferTest, ReceiveQueueStopsAtItsLimitAndLosesNothing) {
   const int kLimit = 65536;
   zelframe::Settings::set("net.recv_queue_limit", std::to_string(kLimit));
+  for (size_t pieceSize : {size_t(40000), size_t(1000)}) {
+    SCOPED_TRACE("pieces of " + std::to_string(pieceSize));
+    LoopbackListener peer;
+    CNetTransfer t(zelframe::eProtocolTCP);
+    t.connect(kLoopback, peer.port());
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(waitFor([&] { return t.isConnected(); }));
+    std::vector<uint8_t> bytes = zeltest::patternBytes(4u << 20, 5);
+    std::thread writer([&] { peer.write(std::string(bytes.begin(), bytes.end())); });
+    ASSERT_TRUE(waitFor([&] { return t.available() >= kLimit; }));
+    // Held at the limit while nobody reads: the rest waits in the sockets.
+    ASSERT_TRUE(waitFor([&] { return t.isRecvHeld(); }));
+    EXPECT_EQ(kLimit, t.available());
+    std::vector<uint8_t> got;
+    std::vector<uint8_t> piece(pieceSize);
+    waitFor(
+        [&] {
+          int n;
+          while ((n = t.recv(piece.data(), static_cast<int>(piece.size()))) > 0) {
+            EXPECT_LE(t.available(), kLimit);
+            got.insert(got.end(), piece.begin(), piece.begin() + n);
+          }
+          return got.size() >= bytes.size();
+        },
+        20000);
+    writer.join();
+    EXPECT_TRUE(got == bytes) << got.size() << " of " << bytes.size();
+    int code = 0;
+    EXPECT_FALSE(t.error(code));
+  }
+}
+
+// A chunk part read when the server closes keeps its rest, and the next
+// connection's bytes follow it whole.
+TEST_F(NetTransferTest, APartReadChunkLeavesItsRestBeforeANewConnection) {
   LoopbackListener peer;
   CNetTransfer t(zelframe::eProtocolTCP);
   t.connect(kLoopback, peer.port());
   ASSERT_TRUE(peer.accept());
   ASSERT_TRUE(waitFor([&] { return t.isConnected(); }));
-  std::vector<uint8_t> bytes = zeltest::patternBytes(4u << 20, 5);
-  std::thread writer([&] { peer.write(std::string(bytes.begin(), bytes.end())); });
-  ASSERT_TRUE(waitFor([&] { return t.available() >= kLimit; }));
-  // Held at the limit while nobody reads: the rest waits in the sockets.
-  ASSERT_TRUE(waitFor([&] { return t.isRecvHeld(); }));
-  EXPECT_EQ(kLimit, t.available());
-  std::vector<uint8_t> got;
-  std::vector<uint8_t> piece(40000);
-  waitFor(
-      [&] {
-        int n;
-        while ((n = t.recv(piece.data(), static_cast<int>(piece.size()))) > 0) {
-          EXPECT_LE(t.available(), kLimit);
-          got.insert(got.end(), piece.begin(), piece.begin() + n);
-        }
-        return got.size() >= bytes.size();
-      },
-      20000);
-  writer.join();
-  EXPECT_TRUE(got == bytes) << got.size() << " of " << bytes.size();
+  ASSERT_TRUE(peer.write("old bytes"));
+  ASSERT_TRUE(waitFor([&] { return t.available() == 9; }));
+  char buf[64] = {0};
+  ASSERT_EQ(4, t.recv(buf, 4));
+  peer.closeConnection();
   int code = 0;
-  EXPECT_FALSE(t.error(code));
+  ASSERT_TRUE(waitFor([&] { return t.error(code) && t.isNotConnect(); }));
+  EXPECT_EQ(1, t.connect(kLoopback, peer.port()));
+  ASSERT_TRUE(peer.accept());
+  ASSERT_TRUE(waitFor([&] { return t.isConnected(); }));
+  ASSERT_TRUE(peer.write("new"));
+  ASSERT_TRUE(waitFor([&] { return t.available() == 8; }));
+  EXPECT_EQ("bytesnew", drain(t));
 }
 
 TEST_F(NetTransferTest, ReadySignalWakesOnConnectBytesAndClose) {
