@@ -86,6 +86,48 @@ TEST(RuntimeCache, PutOnAFullCacheEvictsEvenForAPresentKey) {
   EXPECT_EQ(cache.entries().at(3).row, "three");
 }
 
+// Look-ups answer what the entries hold after every change: an evicted key
+// is gone, a copy answers from its own rows (changed apart from the
+// original's), and a moved cache keeps answering.
+TEST(RuntimeCache, LookUpsFollowEvictionCopiesAndMoves) {
+  ScriptedStamps stamps({10, 20, 30});
+  RuntimeCache<int, std::string> cache(3);
+  cache.Put(1, "one");
+  cache.Put(2, "two");
+  cache.Put(3, "three");
+  cache.Put(4, "four");  // full: key 1 goes
+  EXPECT_EQ(cache.Get(1), nullptr);
+  RuntimeCache<int, std::string> copy = cache;
+  *copy.Get(2) = "changed";
+  RuntimeCache<int, std::string> assigned;
+  assigned = copy;
+  copy.removeRencentlyLeastAccess();  // key 2 was just read: key 4 goes
+  RuntimeCache<int, std::string> moved = std::move(cache);
+  struct Case {
+    const char* name;
+    RuntimeCache<int, std::string>& cache;
+    std::vector<const char*> rows;  // of keys 1 to 4, null for none
+  } cases[] = {
+      {"moved", moved, {nullptr, "two", "three", "four"}},
+      {"copy", copy, {nullptr, "changed", "three", nullptr}},
+      {"assigned", assigned, {nullptr, "changed", "three", "four"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int key = 1; key <= 4; ++key) {
+      const std::string* row = c.cache.Get(key);
+      const char* want = c.rows[size_t(key - 1)];
+      if (!want) {
+        EXPECT_EQ(row, nullptr) << key;
+      } else {
+        ASSERT_NE(row, nullptr) << key;
+        EXPECT_EQ(*row, want);
+        EXPECT_EQ(row, &c.cache.entries().at(key).row);
+      }
+    }
+  }
+}
+
 TEST(RuntimeCache, StampsWithoutASourceNeverRepeat) {
   RuntimeCache<int, std::string> cache;
   cache.Put(1, "one");
