@@ -76,8 +76,9 @@ class RuntimeCache {
     auto it =
         !m_entries.empty() && m_entries.rbegin()->first < key ? m_entries.end() : m_entries.lower_bound(key);
     if (it == m_entries.end() || it->first != key)
-      m_index.emplace(key, m_entries.emplace_hint(it, std::piecewise_construct, std::forward_as_tuple(key),
-                                                  std::forward_as_tuple(std::move(row), runtimeCacheStamp())));
+      m_index.emplace(key,
+                      m_entries.emplace_hint(it, std::piecewise_construct, std::forward_as_tuple(key),
+                                             std::forward_as_tuple(std::move(row), runtimeCacheStamp())));
   }
 
   // Evicts one entry: the last one in key order whose stamp is earlier
