@@ -31,6 +31,15 @@ std::vector<int> keys(const RuntimeCache<int, std::string>& c) {
   return k;
 }
 
+// A cache of capacity 3 holding keys 1 to 3, stamped in that order.
+RuntimeCache<int, std::string> fullOfThree() {
+  RuntimeCache<int, std::string> cache(3);
+  cache.Put(1, "one");
+  cache.Put(2, "two");
+  cache.Put(3, "three");
+  return cache;
+}
+
 TEST(RuntimeCache, EvictionExamples) {
   struct Case {
     long s1, s2, s3;
@@ -73,10 +82,7 @@ TEST(RuntimeCache, GetRefreshesTheStamp) {
 
 TEST(RuntimeCache, PutOnAFullCacheEvictsEvenForAPresentKey) {
   ScriptedStamps stamps({10, 40, 30});
-  RuntimeCache<int, std::string> cache(3);
-  cache.Put(1, "one");
-  cache.Put(2, "two");
-  cache.Put(3, "three");
+  RuntimeCache<int, std::string> cache = fullOfThree();
   cache.Put(2, std::string("other"));
   EXPECT_EQ(keys(cache), (std::vector<int>{2, 3}));
   EXPECT_EQ(*cache.Get(2), "two");
@@ -91,10 +97,7 @@ TEST(RuntimeCache, PutOnAFullCacheEvictsEvenForAPresentKey) {
 // original's), and a moved cache keeps answering.
 TEST(RuntimeCache, LookUpsFollowEvictionCopiesAndMoves) {
   ScriptedStamps stamps({10, 20, 30});
-  RuntimeCache<int, std::string> cache(3);
-  cache.Put(1, "one");
-  cache.Put(2, "two");
-  cache.Put(3, "three");
+  RuntimeCache<int, std::string> cache = fullOfThree();
   cache.Put(4, "four");  // full: key 1 goes
   EXPECT_EQ(cache.Get(1), nullptr);
   RuntimeCache<int, std::string> copy = cache;
