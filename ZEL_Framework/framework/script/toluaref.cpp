@@ -445,6 +445,9 @@ void collectUnownedObjects(lua_State* L) {
 }
 
 TrackedRecord::~TrackedRecord() {
+  // A record no script was given (most of a rebuilt list) has nothing to
+  // clear: it skips the lock and the table.
+  if (!notedState_) return;
   for (const Pushed& p : takePushed(g_pushedRecords, this)) clearBox(p.L, p.key, p.type.c_str(), 0);
 }
 

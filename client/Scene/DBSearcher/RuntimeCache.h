@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace zelframe {
@@ -34,13 +35,29 @@ class RuntimeCache {
   };
 
   explicit RuntimeCache(uint32_t capacity = kDefaultCapacity) : m_capacity(capacity) {}
+  // A copy indexes its own entries; a move keeps the nodes and so the index.
+  RuntimeCache(const RuntimeCache& other) : m_entries(other.m_entries), m_capacity(other.m_capacity) {
+    reindex();
+  }
+  RuntimeCache& operator=(const RuntimeCache& other) {
+    if (this != &other) {
+      m_entries = other.m_entries;
+      m_capacity = other.m_capacity;
+      reindex();
+    }
+    return *this;
+  }
+  RuntimeCache(RuntimeCache&&) = default;
+  RuntimeCache& operator=(RuntimeCache&&) = default;
 
-  // The cached row, or null; a hit refreshes the entry's stamp.
+  // The cached row, or null; a hit refreshes the entry's stamp. Found by
+  // the hash index: a walk down the ordered tree of a large table misses
+  // the processor's cache at every level.
   T* Get(const K& key) {
-    auto it = m_entries.find(key);
-    if (it == m_entries.end()) return nullptr;
-    it->second.stamp = runtimeCacheStamp();
-    return &it->second.row;
+    auto it = m_index.find(key);
+    if (it == m_index.end()) return nullptr;
+    it->second->second.stamp = runtimeCacheStamp();
+    return &it->second->second.row;
   }
 
   // Inserts a copy of the row; a key already present keeps its row and
@@ -49,8 +66,8 @@ class RuntimeCache {
     makeRoom();
     auto it = m_entries.lower_bound(key);
     if (it == m_entries.end() || it->first != key)
-      m_entries.emplace_hint(it, std::piecewise_construct, std::forward_as_tuple(key),
-                             std::forward_as_tuple(row, runtimeCacheStamp()));
+      m_index.emplace(key, m_entries.emplace_hint(it, std::piecewise_construct, std::forward_as_tuple(key),
+                                                  std::forward_as_tuple(row, runtimeCacheStamp())));
   }
   // The same, taking over a row the caller no longer needs.
   void Put(const K& key, T&& row) {
@@ -59,8 +76,9 @@ class RuntimeCache {
     auto it =
         !m_entries.empty() && m_entries.rbegin()->first < key ? m_entries.end() : m_entries.lower_bound(key);
     if (it == m_entries.end() || it->first != key)
-      m_entries.emplace_hint(it, std::piecewise_construct, std::forward_as_tuple(key),
-                             std::forward_as_tuple(std::move(row), runtimeCacheStamp()));
+      m_index.emplace(key,
+                      m_entries.emplace_hint(it, std::piecewise_construct, std::forward_as_tuple(key),
+                                             std::forward_as_tuple(std::move(row), runtimeCacheStamp())));
   }
 
   // Evicts one entry: the last one in key order whose stamp is earlier
@@ -71,6 +89,7 @@ class RuntimeCache {
     const long first = candidate->second.stamp;
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
       if (it->second.stamp < first) candidate = it;
+    m_index.erase(candidate->first);
     m_entries.erase(candidate);
   }
 
@@ -85,7 +104,15 @@ class RuntimeCache {
     if (m_entries.size() >= size_t(m_capacity)) removeRencentlyLeastAccess();
   }
 
+  void reindex() {
+    m_index.clear();
+    m_index.reserve(m_entries.size());
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) m_index.emplace(it->first, it);
+  }
+
+  // Eviction walks the entries in key order; look-ups go by the index.
   std::map<K, tagValueEntry> m_entries;
+  std::unordered_map<K, typename std::map<K, tagValueEntry>::iterator> m_index;
   uint32_t m_capacity;
 };
 

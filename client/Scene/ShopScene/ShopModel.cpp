@@ -120,7 +120,8 @@ void ShopModel::convertList(const std::vector<GameSvrClientProto::TShopGoodsInfo
   to.reserve(to.size() + from.size());
   for (const GameSvrClientProto::TShopGoodsInfo& info : from) {
     if (!listed.insert(info.iMallID).second) continue;
-    TShopPara para;
+    // Made in place: a record moved in would leave one more to free.
+    TShopPara& para = to.emplace_back();
     para.updateData(info);
     if (GameDBConfigProto::TCurrency* c = db->searchCurrency(info.iCurryType)) para.currencyIconID = c->iIcon;
     fillGoodLooks(&para, &para.shopItemsInfo, owned);
@@ -128,13 +129,11 @@ void ShopModel::convertList(const std::vector<GameSvrClientProto::TShopGoodsInfo
     if (d != details.end()) {
       para.shopItemsDetailInfo.reserve(d->second->vecGoodsBriefInfo.size());
       for (const ShopSvrClientProto::TGoodsBriefInfo& g : d->second->vecGoodsBriefInfo) {
-        TShopParaDetail detail;
+        TShopParaDetail& detail = para.shopItemsDetailInfo.emplace_back();
         detail.updateData(g);
         searchShopParaDetailTables(&detail, &g);
-        para.shopItemsDetailInfo.push_back(detail);
       }
     }
-    to.push_back(std::move(para));
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -78,53 +77,57 @@ void* ItemsModel::convertWyz2UiData(void*) {
   DataCenter* dc = DataCenter::sharedDataCenter();
   const int wash = dc->lordDataSource.getData().customHeroInfo.iWashCapsCount;
   if (wash > 0) {
-    ItemsParam p;
     GameSvrClientProto::TUserItemInfo w;
     w.iItemID = kWashItemId;
     w.iCount = wash;
-    m_notFound = !p.updateData(w);
-    m_items.push_back(p);
+    m_notFound = !m_items.emplace_back().updateData(w);
   }
   const ItemsData& data = dc->itemsDataSource.getData();
-  // First configuration record of each id, and first non-empty contents,
-  // as a scan in order would find them.
-  std::unordered_map<int, const GameSvrClientProto::TItemBriefCfgInfo*> cfgs;
-  cfgs.reserve(data.vecItemBriefCfgInfo.size());
-  for (const GameSvrClientProto::TItemBriefCfgInfo& c : data.vecItemBriefCfgInfo) cfgs.emplace(c.iID, &c);
-  std::unordered_map<int, const ItemsDetailInfo*> details;
-  details.reserve(data.vecItemsDetail.size());
-  for (const ItemsDetailInfo& d : data.vecItemsDetail)
-    if (!d.vecGoodsBriefInfo.empty()) details.emplace(d.iItemId, &d);
+  // First configuration record and first non-empty contents of each id, as
+  // a scan in order would find them: one table for both, so one node each.
+  struct Sources {
+    const GameSvrClientProto::TItemBriefCfgInfo* cfg = nullptr;
+    const ItemsDetailInfo* detail = nullptr;
+  };
+  std::unordered_map<int, Sources> sources;
+  sources.reserve(data.vecItemBriefCfgInfo.size() + data.vecItemsDetail.size());
+  for (const GameSvrClientProto::TItemBriefCfgInfo& c : data.vecItemBriefCfgInfo) {
+    Sources& s = sources[c.iID];
+    if (!s.cfg) s.cfg = &c;
+  }
+  for (const ItemsDetailInfo& d : data.vecItemsDetail) {
+    if (d.vecGoodsBriefInfo.empty()) continue;
+    Sources& s = sources[d.iItemId];
+    if (!s.detail) s.detail = &d;
+  }
   // An item is held once: a repeated id would shadow nothing the screens
-  // reach and copy its contents once more for every repeat.
-  std::unordered_set<int> listed;
-  listed.reserve(data.vecItems.size());
+  // reach and copy its contents once more for every repeat. The index by
+  // id tells the repeats and is set to the sorted places after the sort.
+  m_byId.reserve(m_items.size() + data.vecItems.size());
   m_items.reserve(m_items.size() + data.vecItems.size());
   for (const GameSvrClientProto::TUserItemInfo& item : data.vecItems) {
     if (item.iCount <= 0) continue;
-    if (!listed.insert(item.iItemID).second) continue;
-    ItemsParam p;
-    auto cfg = cfgs.find(item.iItemID);
-    if (cfg != cfgs.end())
-      p.updateData(item, *cfg->second);
+    if (!m_byId.emplace(item.iItemID, m_items.size()).second) continue;
+    // Made in place: a record moved in would leave one more to free.
+    ItemsParam& p = m_items.emplace_back();
+    auto src = sources.find(item.iItemID);
+    const Sources found = src == sources.end() ? Sources() : src->second;
+    if (found.cfg)
+      p.updateData(item, *found.cfg);
     else
       m_notFound = !p.updateData(item);
-    auto d = details.find(item.iItemID);
-    if (d != details.end()) {
-      p.vecItemsDetail.reserve(d->second->vecGoodsBriefInfo.size());
-      for (const ShopSvrClientProto::TGoodsBriefInfo& g : d->second->vecGoodsBriefInfo) {
-        TShopParaDetail detail;
+    if (found.detail) {
+      p.vecItemsDetail.reserve(found.detail->vecGoodsBriefInfo.size());
+      for (const ShopSvrClientProto::TGoodsBriefInfo& g : found.detail->vecGoodsBriefInfo) {
+        TShopParaDetail& detail = p.vecItemsDetail.emplace_back();
         detail.updateData(g);
         searchShopParaDetailTables(&detail, &g);
-        p.vecItemsDetail.push_back(detail);
       }
     }
-    m_items.push_back(std::move(p));
   }
   std::stable_sort(m_items.begin(), m_items.end(), &ItemsModel::compare);
-  m_byId.clear();
-  m_byId.reserve(m_items.size());
-  for (size_t i = 0; i < m_items.size(); ++i) m_byId.emplace(m_items[i].itemInfo.iItemID, i);
+  // From the end, so that an id's first record in list order wins.
+  for (size_t i = m_items.size(); i-- > 0;) m_byId[m_items[i].itemInfo.iItemID] = i;
   return nullptr;
 }
 

@@ -31,6 +31,15 @@ std::vector<int> keys(const RuntimeCache<int, std::string>& c) {
   return k;
 }
 
+// A cache of capacity 3 holding keys 1 to 3, stamped in that order.
+RuntimeCache<int, std::string> fullOfThree() {
+  RuntimeCache<int, std::string> cache(3);
+  cache.Put(1, "one");
+  cache.Put(2, "two");
+  cache.Put(3, "three");
+  return cache;
+}
+
 TEST(RuntimeCache, EvictionExamples) {
   struct Case {
     long s1, s2, s3;
@@ -73,10 +82,7 @@ TEST(RuntimeCache, GetRefreshesTheStamp) {
 
 TEST(RuntimeCache, PutOnAFullCacheEvictsEvenForAPresentKey) {
   ScriptedStamps stamps({10, 40, 30});
-  RuntimeCache<int, std::string> cache(3);
-  cache.Put(1, "one");
-  cache.Put(2, "two");
-  cache.Put(3, "three");
+  RuntimeCache<int, std::string> cache = fullOfThree();
   cache.Put(2, std::string("other"));
   EXPECT_EQ(keys(cache), (std::vector<int>{2, 3}));
   EXPECT_EQ(*cache.Get(2), "two");
@@ -84,6 +90,45 @@ TEST(RuntimeCache, PutOnAFullCacheEvictsEvenForAPresentKey) {
   cache.Put(3, "again");
   EXPECT_EQ(keys(cache), (std::vector<int>{2, 3}));
   EXPECT_EQ(cache.entries().at(3).row, "three");
+}
+
+// Look-ups answer what the entries hold after every change: an evicted key
+// is gone, a copy answers from its own rows (changed apart from the
+// original's), and a moved cache keeps answering.
+TEST(RuntimeCache, LookUpsFollowEvictionCopiesAndMoves) {
+  ScriptedStamps stamps({10, 20, 30});
+  RuntimeCache<int, std::string> cache = fullOfThree();
+  cache.Put(4, "four");  // full: key 1 goes
+  EXPECT_EQ(cache.Get(1), nullptr);
+  RuntimeCache<int, std::string> copy = cache;
+  *copy.Get(2) = "changed";
+  RuntimeCache<int, std::string> assigned;
+  assigned = copy;
+  copy.removeRencentlyLeastAccess();  // key 2 was just read: key 4 goes
+  RuntimeCache<int, std::string> moved = std::move(cache);
+  struct Case {
+    const char* name;
+    RuntimeCache<int, std::string>& cache;
+    std::vector<const char*> rows;  // of keys 1 to 4, null for none
+  } cases[] = {
+      {"moved", moved, {nullptr, "two", "three", "four"}},
+      {"copy", copy, {nullptr, "changed", "three", nullptr}},
+      {"assigned", assigned, {nullptr, "changed", "three", "four"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int key = 1; key <= 4; ++key) {
+      const std::string* row = c.cache.Get(key);
+      const char* want = c.rows[size_t(key - 1)];
+      if (!want) {
+        EXPECT_EQ(row, nullptr) << key;
+      } else {
+        ASSERT_NE(row, nullptr) << key;
+        EXPECT_EQ(*row, want);
+        EXPECT_EQ(row, &c.cache.entries().at(key).row);
+      }
+    }
+  }
 }
 
 TEST(RuntimeCache, StampsWithoutASourceNeverRepeat) {

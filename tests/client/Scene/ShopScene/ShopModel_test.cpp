@@ -278,6 +278,46 @@ TEST_F(ShopModelTest, ItemContentsBecomeDetailRecords) {
   EXPECT_TRUE(items->getItem(300)->vecItemsDetail.empty());
 }
 
+// An item described twice takes its first configuration record, and its
+// first contents entry that lists goods (an empty entry before it counts
+// for nothing), whichever of the two lists repeats.
+TEST_F(ShopModelTest, AnItemTakesItsFirstDescriptionAndFirstNonEmptyContents) {
+  gs::TItemBriefCfgInfo first, second;
+  first.iID = second.iID = 777;
+  first.iIcon = 11;
+  second.iIcon = 22;
+  ItemsDetailInfo none, some, more;
+  none.iItemId = some.iItemId = more.iItemId = 777;
+  some.vecGoodsBriefInfo = {brief(kGoodsEquipment, 500, 3)};
+  more.vecGoodsBriefInfo = {brief(kGoodsEquipment, 500, 4), brief(kGoodsEquipment, 500, 5)};
+  struct Case {
+    const char* name;
+    std::vector<gs::TItemBriefCfgInfo> cfgs;
+    std::vector<ItemsDetailInfo> details;
+    int icon;
+    std::vector<int> counts;
+  } cases[] = {
+      {"both repeat", {first, second}, {none, some, more}, 11, {3}},
+      {"contents only", {second}, {more, some}, 22, {4, 5}},
+      {"empty contents", {first}, {none}, 11, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ItemsData& data = DataCenter::sharedDataCenter()->itemsDataSource.getData();
+    data.vecItemBriefCfgInfo = c.cfgs;
+    data.vecItemsDetail = c.details;
+    setItems({held(200, 1), held(777, 2)});
+    const ItemsParam* p = items->getItem(777);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->itemInfo.iCount, 2);
+    EXPECT_EQ(p->iconID, c.icon);
+    std::vector<int> counts;
+    for (const TShopParaDetail& d : p->vecItemsDetail) counts.push_back(d.tGoodsBriefInfo.iCount);
+    EXPECT_EQ(counts, c.counts);
+    EXPECT_EQ(items->getItem(200)->itemInfo.iCount, 1);
+  }
+}
+
 // A reply that repeats one mall id (or one item id) with a long contents
 // list would have every repeat copy the whole list: the first is kept, the
 // repeats dropped, so what a rebuild makes stays within the reply's size.
