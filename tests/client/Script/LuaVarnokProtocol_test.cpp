@@ -656,7 +656,8 @@ TEST_F(ProtocolBindingTest, TheFastIndexOfRecordsFindsWhatToluasOwnFinds) {
 // What the fast index could get wrong: a peer value over a field, a method
 // found on a base class, a number on a class without element access, an
 // accessor or element access reached with a box of another class (also
-// right after an access of the right class raised), and a kept element
+// right after an access of the right class raised) or an argument that is
+// no box at all, and a kept element
 // box once the list it came from is rebuilt.
 TEST_F(ProtocolBindingTest, TheFastIndexKeepsToluasOrderAndItsSelfTests) {
   TFightSequence fight = fixtureFight();
@@ -686,6 +687,9 @@ TEST_F(ProtocolBindingTest, TheFastIndexKeepsToluasOrderAndItsSelfTests) {
       {"pcall(function() return hurts[99] end) return TRound['.get'].bRoundID(kept)", "invalid 'self'"},
       {"return vector_TFightHurt_['.geti'](fight.vecRounds, 0)", "'.geti'"},
       {"return vector_TRound_['.geti'](hurts, 0)", "'.geti'"},
+      // A table with a class's metatable is no object of that class.
+      {"return array:containsObject(ZCArray)", "'ZelObject' expected"},
+      {"return array:containsObject(setmetatable({}, getmetatable(array)))", "'ZelObject' expected"},
   };
   expectErrors(wrongSelf);
   // The native side rebuilds the list: the kept box reads what now stands

@@ -291,7 +291,8 @@ bool selfIsOf(lua_State* L, const char* type) {
 }  // namespace
 
 int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* err) {
-  if (lua_getmetatable(L, slot)) {
+  // Only a box: a table may carry a class's metatable too.
+  if (lua_type(L, slot) == LUA_TUSERDATA && lua_getmetatable(L, slot)) {
     lua_rawget(L, LUA_REGISTRYINDEX);
     const char* name = lua_tostring(L, -1);
     const bool yes = name && (std::strcmp(name, type) == 0 ||
