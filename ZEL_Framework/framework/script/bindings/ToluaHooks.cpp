@@ -290,17 +290,67 @@ bool selfIsOf(lua_State* L, const char* type) {
 
 }  // namespace
 
+namespace {
+
+// Registry key of tolua's earlier yeses: by metatable, then by type name.
+char g_typeTestsKey;
+
+// Pushes the table of `mt`'s yeses (made when `make`), or nil.
+void pushTypeTests(lua_State* L, int mt, bool make) {
+  lua_pushlightuserdata(L, &g_typeTestsKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (!lua_istable(L, -1)) {
+    if (!make) return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushlightuserdata(L, &g_typeTestsKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+  }
+  lua_pushvalue(L, mt);
+  lua_rawget(L, -2);
+  if (!lua_istable(L, -1) && make) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, mt);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, -4);
+  }
+  lua_remove(L, -2);
+}
+
+}  // namespace
+
 int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* err) {
   // Only a box: a table may carry a class's metatable too.
-  if (lua_type(L, slot) == LUA_TUSERDATA && lua_getmetatable(L, slot)) {
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    const char* name = lua_tostring(L, -1);
-    const bool yes = name && (std::strcmp(name, type) == 0 ||
-                              (std::strncmp(type, "const ", 6) == 0 && std::strcmp(name, type + 6) == 0));
-    lua_pop(L, 1);
-    if (yes) return 1;
+  if (lua_type(L, slot) != LUA_TUSERDATA || !lua_getmetatable(L, slot))
+    return tolua_isusertype(L, slot, type, def, err);
+  const int mt = lua_gettop(L);
+  lua_pushvalue(L, mt);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  const char* name = lua_tostring(L, -1);
+  bool yes = name && (std::strcmp(name, type) == 0 ||
+                      (std::strncmp(type, "const ", 6) == 0 && std::strcmp(name, type + 6) == 0));
+  lua_pop(L, 1);
+  if (!yes) {
+    pushTypeTests(L, mt, false);
+    if (lua_istable(L, -1)) {
+      lua_pushlightuserdata(L, const_cast<char*>(type));
+      lua_rawget(L, -2);
+      yes = lua_toboolean(L, -1) != 0;
+    }
   }
-  return tolua_isusertype(L, slot, type, def, err);
+  lua_settop(L, mt - 1);
+  if (yes) return 1;
+  // A class's bases only grow: a yes stays one.
+  if (!tolua_isusertype(L, slot, type, def, err)) return 0;
+  lua_getmetatable(L, slot);
+  pushTypeTests(L, lua_gettop(L), true);
+  lua_pushlightuserdata(L, const_cast<char*>(type));
+  lua_pushboolean(L, 1);
+  lua_rawset(L, -3);
+  lua_pop(L, 2);
+  return 1;
 }
 
 void selfOfOtherClass(lua_State* L, const char* type) {

@@ -133,10 +133,10 @@ const T& deref(lua_State* L, int slot) {
   return *static_cast<const T*>(p);
 }
 
-// tolua_isusertype, its usual yes found by the box's class name alone: a
-// box of the named class, or of the class whose const form is named
-// (tolua walks the bases by name for that one). Any other answer is
-// tolua's own, with its error.
+// tolua_isusertype, its usual yes found by the box's class name alone (a
+// box of the named class, or of the class whose const form is named), any
+// other yes remembered per metatable and name: tolua walks the bases by
+// name each call. A no is tolua's own, with its error.
 int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* err);
 
 // A field accessor's self (slot 1) checked against its class: the fast

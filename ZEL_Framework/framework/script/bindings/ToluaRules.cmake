@@ -18,7 +18,8 @@
 #    reads or writes through the wrong type; so does an element access of
 #    a const self (zelbind::isConstSelf), at the same cost;
 #  - object arguments are tested by the box's class name first, then by
-#    tolua's test (zelbind::isUserType).
+#    tolua's earlier yes for the box's class, then by tolua's test
+#    (zelbind::isUserType).
 macro(zel_tolua_shared_rules)
   string(REGEX REPLACE "(static int tolua_[gs]et_[A-Za-z0-9_]+\\(lua_State\\* tolua_S\\)\n{\n  )([A-Za-z_][A-Za-z0-9_]*)\\* self = \\(([A-Za-z_][A-Za-z0-9_]*)\\*\\)  tolua_tousertype\\(tolua_S,1,0\\);"
          "\\1\\2* self = (zelbind::checkSelf(tolua_S,\"\\2\"), (\\3*)  tolua_tousertype(tolua_S,1,0));" code "${code}")
