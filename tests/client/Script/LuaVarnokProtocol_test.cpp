@@ -653,6 +653,61 @@ TEST_F(ProtocolBindingTest, TheFastIndexOfRecordsFindsWhatToluasOwnFinds) {
   EXPECT_EQ("", text("failed"));
 }
 
+// What the fast index could get wrong: a peer value over a field, a method
+// found on a base class, a number on a class without element access, an
+// accessor or element access reached with a box of another class (also
+// right after an access of the right class raised) or an argument that is
+// no box at all, and a kept element
+// box once the list it came from is rebuilt.
+TEST_F(ProtocolBindingTest, TheFastIndexKeepsToluasOrderAndItsSelfTests) {
+  TFightSequence fight = fixtureFight();
+  give("fight", &fight, "TFightSequence");
+  ASSERT_EQ("", run("plain = TFightHurt() plain.iDamage = 5 tolua.setpeer(plain, {iDamage = 'peer'})"
+                    " array = ZCArray:create()"
+                    " hurts = fight.vecRounds[1].vecFightTurns[1].vecFightHurt kept = hurts[1]"));
+  struct Case {
+    const char* expression;
+    const char* expected;
+  };
+  const Case found[] = {
+      {"tostring(plain.iDamage)", "peer"},
+      {"tostring(fight.iWeather)", "2"},
+      {"type(array:retainCount())", "number"},
+      {"tostring(array.retainCount == ZelObject.retainCount)", "true"},
+      {"tostring(fight[0])", "nil"},
+      {"tostring(kept[0])", "nil"},
+      {"tostring(fight['1'])", "nil"},
+      {"tostring(hurts[1] == kept)", "true"},
+  };
+  for (const Case& c : found) EXPECT_EQ(c.expected, text(c.expression)) << c.expression;
+  const Faulty wrongSelf[] = {
+      {"return TFightHurt['.get'].iDamage(fight.vecRounds[1])", "invalid 'self'"},
+      {"return TRound['.get'].bRoundID(kept)", "invalid 'self'"},
+      {"pcall(function() return hurts[99] end) return TRound['.get'].bRoundID(hurts)", "invalid 'self'"},
+      {"pcall(function() return hurts[99] end) return TRound['.get'].bRoundID(kept)", "invalid 'self'"},
+      {"return vector_TFightHurt_['.geti'](fight.vecRounds, 0)", "'.geti'"},
+      {"return vector_TRound_['.geti'](hurts, 0)", "'.geti'"},
+      // A table with a class's metatable is no object of that class.
+      {"return array:containsObject(ZCArray)", "'ZelObject' expected"},
+      {"return array:containsObject(setmetatable({}, getmetatable(array)))", "'ZelObject' expected"},
+  };
+  expectErrors(wrongSelf);
+  // The native side rebuilds the list: the kept box reads what now stands
+  // at its place, and fails cleanly once there is none.
+  auto& list = fight.vecRounds[1].vecFightTurns[1].vecFightHurt;
+  std::vector<TFightHurt> rebuilt(list.size());
+  for (std::size_t i = 0; i < rebuilt.size(); ++i) rebuilt[i].iDamage = 1000 + static_cast<int>(i);
+  list = rebuilt;
+  EXPECT_EQ(1001, number("kept.iDamage"));
+  EXPECT_EQ(1001, number("hurts[1].iDamage"));
+  list.resize(1);
+  const Faulty gone[] = {{"return kept.iDamage", "list element 1 is gone (its list holds 1 now)"}};
+  expectErrors(gone);
+  EXPECT_EQ(1000, number("hurts[0].iDamage"));
+  EXPECT_EQ("", run("plain, array, hurts, kept = nil"));
+  collect();
+}
+
 TEST_F(ProtocolBindingTest, ConfigurationRowsAreReadAndWrittenInPlace) {
   GameDBConfigProto::TLevel level;
   level.iTroops = 6;

@@ -277,6 +277,7 @@ opoint zelbind_zcpNormalize(const opoint& p) {
 namespace zelbind {
 
 const void* g_vouchedSelf = nullptr;
+bool g_vouchedConst = false;
 
 namespace {
 
@@ -288,6 +289,69 @@ bool selfIsOf(lua_State* L, const char* type) {
 }
 
 }  // namespace
+
+namespace {
+
+// Registry key of tolua's earlier yeses: by metatable, then by type name.
+char g_typeTestsKey;
+
+// Pushes the table of `mt`'s yeses (made when `make`), or nil.
+void pushTypeTests(lua_State* L, int mt, bool make) {
+  lua_pushlightuserdata(L, &g_typeTestsKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (!lua_istable(L, -1)) {
+    if (!make) return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushlightuserdata(L, &g_typeTestsKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+  }
+  lua_pushvalue(L, mt);
+  lua_rawget(L, -2);
+  if (!lua_istable(L, -1) && make) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, mt);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, -4);
+  }
+  lua_remove(L, -2);
+}
+
+}  // namespace
+
+int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* err) {
+  // Only a box: a table may carry a class's metatable too.
+  if (lua_type(L, slot) != LUA_TUSERDATA || !lua_getmetatable(L, slot))
+    return tolua_isusertype(L, slot, type, def, err);
+  const int mt = lua_gettop(L);
+  lua_pushvalue(L, mt);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  const char* name = lua_tostring(L, -1);
+  bool yes = name && (std::strcmp(name, type) == 0 ||
+                      (std::strncmp(type, "const ", 6) == 0 && std::strcmp(name, type + 6) == 0));
+  lua_pop(L, 1);
+  if (!yes) {
+    pushTypeTests(L, mt, false);
+    if (lua_istable(L, -1)) {
+      lua_pushlightuserdata(L, const_cast<char*>(type));
+      lua_rawget(L, -2);
+      yes = lua_toboolean(L, -1) != 0;
+    }
+  }
+  lua_settop(L, mt - 1);
+  if (yes) return 1;
+  // A class's bases only grow: a yes stays one.
+  if (!tolua_isusertype(L, slot, type, def, err)) return 0;
+  lua_getmetatable(L, slot);
+  pushTypeTests(L, lua_gettop(L), true);
+  lua_pushlightuserdata(L, const_cast<char*>(type));
+  lua_pushboolean(L, 1);
+  lua_rawset(L, -3);
+  lua_pop(L, 2);
+  return 1;
+}
 
 void selfOfOtherClass(lua_State* L, const char* type) {
   // The error leaves by a long jump: nothing with a destructor is alive here.
@@ -733,8 +797,10 @@ namespace zelbind {
 
 namespace {
 
-// Upvalues of the fast index: 1 tolua's own, then per metatable of the
-// chain its table, its getter table (or nil) and its element access (or nil).
+// Upvalues of the fast index: 1 tolua's own, 2 whether the class is a
+// const one, then per metatable of the chain its table, its getter table
+// (or nil) and its element access (or nil).
+const int kFastIndexFirstLevel = 3;
 const int kFastIndexLevelSlots = 3;
 const int kFastIndexMaxLevels = 8;
 
@@ -778,16 +844,21 @@ int fastIndex(lua_State* L) {
     lua_settop(L, 2);
   }
   // The chain is that of the box's own metatable, as tolua walks it.
-  if (!lua_getmetatable(L, 1) || !lua_rawequal(L, -1, lua_upvalueindex(2))) return toluaIndex(L);
+  if (!lua_getmetatable(L, 1) || !lua_rawequal(L, -1, lua_upvalueindex(kFastIndexFirstLevel)))
+    return toluaIndex(L);
   bool numeric = numericKey(L);
   for (int level = 0; level < kFastIndexMaxLevels; ++level) {
-    int base = 2 + level * kFastIndexLevelSlots;
+    int base = kFastIndexFirstLevel + level * kFastIndexLevelSlots;
     if (lua_isnone(L, lua_upvalueindex(base))) break;
     if (numeric) {
       lua_CFunction geti = lua_tocfunction(L, lua_upvalueindex(base + 2));
       if (geti) {
         lua_settop(L, 2);
-        return geti(L);
+        g_vouchedSelf = lua_touserdata(L, 1);
+        g_vouchedConst = lua_toboolean(L, lua_upvalueindex(2)) != 0;
+        const int results = geti(L);
+        g_vouchedSelf = nullptr;
+        return results;
       }
       continue;
     }
@@ -833,6 +904,13 @@ void fastenTable(lua_State* L, int mt) {
     lua_settop(L, top);
     return;
   }
+  // tolua names each metatable in the registry.
+  lua_pushvalue(L, mt);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  const char* name = lua_tostring(L, -1);
+  const bool constClass = name && std::strncmp(name, "const ", 6) == 0;
+  lua_pop(L, 1);
+  lua_pushboolean(L, constClass);
   int levels = 0;
   lua_pushvalue(L, mt);
   while (levels < kFastIndexMaxLevels) {
@@ -861,7 +939,7 @@ void fastenTable(lua_State* L, int mt) {
     lua_settop(L, top);
     return;
   }
-  lua_pushcclosure(L, fastIndex, 1 + levels * kFastIndexLevelSlots);
+  lua_pushcclosure(L, fastIndex, kFastIndexFirstLevel - 1 + levels * kFastIndexLevelSlots);
   lua_pushliteral(L, "__index");
   lua_insert(L, -2);
   lua_rawset(L, mt);

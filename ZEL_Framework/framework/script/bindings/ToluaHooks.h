@@ -133,16 +133,47 @@ const T& deref(lua_State* L, int slot) {
   return *static_cast<const T*>(p);
 }
 
+// tolua_isusertype, its usual yes found by the box's class name alone (a
+// box of the named class, or of the class whose const form is named), any
+// other yes remembered per metatable and name: tolua walks the bases by
+// name each call. A no is tolua's own, with its error.
+int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* err);
+
 // A field accessor's self (slot 1) checked against its class: the fast
 // index vouches for the box it found the getter for (one comparison);
 // any other call, as through a class's ".set" or ".get" table, checks the
 // box's class and raises "invalid 'self'" for one of another class. A
 // value that is no box is left to the accessor's own nil test.
 extern const void* g_vouchedSelf;
+// Whether the vouched box is of a const class (its chain holds the
+// functions of the class's other form as well, which refuse it).
+extern bool g_vouchedConst;
 void selfOfOtherClass(lua_State* L, const char* type);
+// The mark is spent by the check, so one left by a call that raised an
+// error vouches for nothing later.
 inline int checkSelf(lua_State* L, const char* type) {
   if (lua_touserdata(L, 1) != g_vouchedSelf) selfOfOtherClass(L, type);
+  g_vouchedSelf = nullptr;
   return 0;
+}
+
+// The self test of an element access whose self is "const `type`": a box
+// the fast index vouches for is of a class whose chain holds the function,
+// so it is one; any other goes through tolua's test.
+inline int isConstSelf(lua_State* L, const char* type, tolua_Error* err) {
+  const void* vouched = g_vouchedSelf;
+  g_vouchedSelf = nullptr;
+  if (vouched && lua_touserdata(L, 1) == vouched) return 1;
+  return isUserType(L, 1, type, 0, err);
+}
+// The same for a self of a class that is not const: a vouched box of a
+// class that is not const either is one. A const one keeps the mark for
+// the const overload tolua tries next.
+inline int isSelf(lua_State* L, const char* type, tolua_Error* err) {
+  const bool vouched = g_vouchedSelf && lua_touserdata(L, 1) == g_vouchedSelf;
+  if (vouched && g_vouchedConst) return isUserType(L, 1, type, 0, err);
+  g_vouchedSelf = nullptr;
+  return vouched ? 1 : isUserType(L, 1, type, 0, err);
 }
 
 // Replaces the index metamethod of the named classes (and their "const"
