@@ -159,6 +159,21 @@ class AdventureScript : public ::testing::Test {
       if (h->gHeroID == id) return h->heroName;
     return "";
   }
+  // The main action collects the finished affair: one request, the server
+  // pays, the player's silver shows it and the gift result lists it.
+  void collectAffair(std::vector<GiftSceneResult*>& gifts) {
+    const int silver = DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance;
+    ASSERT_TRUE(tap(pageField<Component>("main")));
+    ASSERT_TRUE(framesUntil([&] {
+      gifts.clear();
+      adventureCollect(&stage.system(), gifts);
+      return !gifts.empty();
+    }));
+    EXPECT_EQ(1, affairRequests(msg::GovAffairReward::kId));
+    EXPECT_EQ(silver + 500, DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance);
+    EXPECT_EQ(silver + 500, player->player().iSilverBalance);
+    EXPECT_EQ(screenkit::gbk("政务奖励已领取"), note());
+  }
   void tapAt(int x, int y) {
     stage.system().touchEventDown(x, y);
     stage.frames(1);
@@ -239,18 +254,8 @@ TEST_F(AdventureScript, TheEntryOpensTheScriptsPageAndItsMainActionShowsTheGift)
 
   // The main action collects it: the server pays, the player's silver
   // shows it and the gift result lists it.
-  const int silver = DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance;
-  ASSERT_TRUE(tap(pageField<Component>("main")));
   std::vector<GiftSceneResult*> gifts;
-  ASSERT_TRUE(framesUntil([&] {
-    gifts.clear();
-    adventureCollect(&stage.system(), gifts);
-    return !gifts.empty();
-  }));
-  EXPECT_EQ(1, affairRequests(msg::GovAffairReward::kId));
-  EXPECT_EQ(silver + 500, DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance);
-  EXPECT_EQ(silver + 500, player->player().iSilverBalance);
-  EXPECT_EQ(screenkit::gbk("政务奖励已领取"), note());
+  ASSERT_NO_FATAL_FAILURE(collectAffair(gifts));
   ASSERT_NE(gifts[0]->getSlot(0), nullptr);
 
   // Closed, the main action then sends the first idle hero to the first
@@ -312,19 +317,9 @@ TEST_F(AdventureScript, AnAffairLeftForTheDragonIsCollectedOnTheNextVisit) {
   ASSERT_TRUE(framesUntil([&] { return note() != screenkit::gbk("正在询问政务……"); })) << note();
   EXPECT_EQ(finished, note());
 
-  const int silver = player->player().iSilverBalance;
   stage.frames(kAdventureToastFrames);
-  ASSERT_TRUE(tap(pageField<Component>("main")));
   std::vector<GiftSceneResult*> gifts;
-  ASSERT_TRUE(framesUntil([&] {
-    gifts.clear();
-    adventureCollect(&stage.system(), gifts);
-    return !gifts.empty();
-  }));
-  EXPECT_EQ(1, affairRequests(msg::GovAffairReward::kId));
-  EXPECT_EQ(silver + 500, player->player().iSilverBalance);
-  EXPECT_EQ(silver + 500, DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance);
-  EXPECT_EQ(screenkit::gbk("政务奖励已领取"), note());
+  ASSERT_NO_FATAL_FAILURE(collectAffair(gifts));
 }
 
 // The login's states of any source and any text are taken without a
