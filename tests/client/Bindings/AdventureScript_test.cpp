@@ -19,6 +19,7 @@
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Activity/ActivityList.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DefendDragon/DefendDragonScene.h"
 #include "client/Scene/Heros/HeroItem.h"
@@ -158,6 +159,21 @@ class AdventureScript : public ::testing::Test {
       if (h->gHeroID == id) return h->heroName;
     return "";
   }
+  // The main action collects the finished affair: one request, the server
+  // pays, the player's silver shows it and the gift result lists it.
+  void collectAffair(std::vector<GiftSceneResult*>& gifts) {
+    const int silver = DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance;
+    ASSERT_TRUE(tap(pageField<Component>("main")));
+    ASSERT_TRUE(framesUntil([&] {
+      gifts.clear();
+      adventureCollect(&stage.system(), gifts);
+      return !gifts.empty();
+    }));
+    EXPECT_EQ(1, affairRequests(msg::GovAffairReward::kId));
+    EXPECT_EQ(silver + 500, DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance);
+    EXPECT_EQ(silver + 500, player->player().iSilverBalance);
+    EXPECT_EQ(screenkit::gbk("政务奖励已领取"), note());
+  }
   void tapAt(int x, int y) {
     stage.system().touchEventDown(x, y);
     stage.frames(1);
@@ -238,18 +254,8 @@ TEST_F(AdventureScript, TheEntryOpensTheScriptsPageAndItsMainActionShowsTheGift)
 
   // The main action collects it: the server pays, the player's silver
   // shows it and the gift result lists it.
-  const int silver = DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance;
-  ASSERT_TRUE(tap(pageField<Component>("main")));
   std::vector<GiftSceneResult*> gifts;
-  ASSERT_TRUE(framesUntil([&] {
-    gifts.clear();
-    adventureCollect(&stage.system(), gifts);
-    return !gifts.empty();
-  }));
-  EXPECT_EQ(1, affairRequests(msg::GovAffairReward::kId));
-  EXPECT_EQ(silver + 500, DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance);
-  EXPECT_EQ(silver + 500, player->player().iSilverBalance);
-  EXPECT_EQ(screenkit::gbk("政务奖励已领取"), note());
+  ASSERT_NO_FATAL_FAILURE(collectAffair(gifts));
   ASSERT_NE(gifts[0]->getSlot(0), nullptr);
 
   // Closed, the main action then sends the first idle hero to the first
@@ -285,6 +291,35 @@ TEST_F(AdventureScript, TheFirstButtonOpensTheDragonDefenceAndTheGuideShowsOnce)
   EXPECT_TRUE(steps.empty());
   EXPECT_NE(pageField<StudioWindow>("window"), nullptr);
   EXPECT_EQ(pageField<StudioWindow>("window"), root->getMainUI());
+}
+
+// The first visit's page, left for the dragon defence and gone with it,
+// takes no reply of the next visit's: that page shows the affair still
+// finished and collects it into its gift result.
+TEST_F(AdventureScript, AnAffairLeftForTheDragonIsCollectedOnTheNextVisit) {
+  ASSERT_TRUE(runScriptFile());
+  ASSERT_TRUE(root->gotoAdventure(-1));
+  const std::string finished = screenkit::gbk("政务已完成，归来的武将：") + heroName(firstHero);
+  ASSERT_TRUE(framesUntil([&] { return note() == finished; })) << note();
+  stage.frames(kAdventureToastFrames);
+  ASSERT_TRUE(tap(pageField<Component>("dragon")));
+  ASSERT_TRUE(framesUntil([&] { return dynamic_cast<DefendDragonScene*>(root->getMainUI()) != nullptr; }));
+  ASSERT_TRUE(root->gotoMainScene());
+  stage.frames(2);
+  // The main city's first showing lists the activities over it; the login
+  // road closes the list.
+  if (auto* list = dynamic_cast<ActivityList*>(root->getPopComponent()))
+    list->onClosedCallback(nullptr, nullptr);
+  stage.frames(2);
+
+  ASSERT_TRUE(root->gotoAdventure(-1));
+  ASSERT_TRUE(framesUntil([&] { return affairRequests(msg::GovAffairInfo::kId) == 2; }));
+  ASSERT_TRUE(framesUntil([&] { return note() != screenkit::gbk("正在询问政务……"); })) << note();
+  EXPECT_EQ(finished, note());
+
+  stage.frames(kAdventureToastFrames);
+  std::vector<GiftSceneResult*> gifts;
+  ASSERT_NO_FATAL_FAILURE(collectAffair(gifts));
 }
 
 // The login's states of any source and any text are taken without a

@@ -301,6 +301,14 @@ function AdventureScene.showAdventureScene(_, _)
   page.affair = AffairController:new()
   window:append(page.affair)
   page.affair:setScriptHandlerExecute(function(_, id, msg) return onAffair(page, id, msg) end)
+  -- A window lets go of its children without freeing them, and no script
+  -- collects a controller made with new: left to live, it would listen on
+  -- before the next visit's controller and take every affair reply.
+  window:setScriptHandlerComponentEvent(function(_, event)
+    if event ~= COMPONENT_DESTRUCTED or page.affair == nil then return end
+    SystemManager:deleteGC(page.affair)
+    page.affair = nil
+  end)
 
   root:replaceMainUI(window)
   AdventureScene.page = page
