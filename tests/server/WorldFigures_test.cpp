@@ -12,7 +12,7 @@ namespace {
 
 namespace G = GameSvrClientProto;
 
-G::TUserLoginRsp player() {
+G::TUserLoginRsp worldPlayer() {
   G::TUserLoginRsp login;
   G::TGameLoginUserInfo& u = login.stUserInfo;
   u.iUin = 10001;
@@ -44,7 +44,7 @@ G::TUserLoginRsp player() {
 }
 
 TEST(WorldFigures, NameEveryFigureTheScreensShowInTheClientsLineForm) {
-  RunServices services(player(), LoginService::Options());
+  RunServices services(worldPlayer(), LoginService::Options());
   EXPECT_EQ(worldFigures(services),
             "silver=58000 ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=4 pills=2 item.60001=3 "
             "item.60210=3 "
