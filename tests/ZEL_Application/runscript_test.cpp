@@ -332,7 +332,7 @@ const std::string kPlay =
     "item.*\nwait:15\n";
 const std::string kLogin = "zel_localserver listening on 127.0.0.1:4000\n";
 
-struct Case {
+struct PlayCheckCase {
   const char* what;
   std::string play;
   std::string client;
@@ -345,7 +345,7 @@ TEST(PlayCheck, HoldsTheScreenToTheWorldAndTheLogToNoFault) {
   if (env("ZEL_SOURCE_DIR").empty()) GTEST_SKIP() << "needs ZEL_SOURCE_DIR";
   const std::string before = clientLine("figures : main-screen silver=58000 orders=28 item.60001=2");
   const std::string worldStart = "zel_localserver world: after 18001 silver=58000 orders=28 item.60001=2\n";
-  const std::vector<Case> cases = {
+  const std::vector<PlayCheckCase> cases = {
       {"all agree", kPlay,
        before + clientLine("milestone : shop-bought reached") +
            clientLine("figures : end silver=56000 orders=28 item.60001=2 item.60002=1"),
@@ -409,7 +409,7 @@ TEST(PlayCheck, HoldsTheScreenToTheWorldAndTheLogToNoFault) {
        "play-check: the client logged no figures at the run's end"},
   };
   const std::string dir = zeltest::testDir();
-  for (const Case& c : cases) {
+  for (const PlayCheckCase& c : cases) {
     std::ofstream(dir + "/p.events") << c.play;
     std::ofstream(dir + "/client.log") << c.client;
     std::ofstream(dir + "/server.log") << c.server;
