@@ -89,7 +89,7 @@ S::TShopEquipSellRsp EquipService::sell(const std::vector<int>& pieces) {
 
 int EquipService::upgradeOne(Login& u, G::TEquipmentInfo& piece, int count) const {
   int gained = 0;
-  while (gained < count && piece.iEquipLevel < u.iLevel) {
+  while (gained < count && piece.iEquipLevel <= u.iLevel) {
     const long long cost = m_options.upgradeCost(piece.iEquipId, piece.iEquipLevel);
     if (cost < 0) return kNoSuchPiece;
     if (cost > u.iSilverBalance) break;
@@ -97,7 +97,7 @@ int EquipService::upgradeOne(Login& u, G::TEquipmentInfo& piece, int count) cons
     ++piece.iEquipLevel;
     ++gained;
   }
-  if (gained == 0) return piece.iEquipLevel >= u.iLevel ? kOverPlayerLevel : kNotEnoughSilver;
+  if (gained == 0) return piece.iEquipLevel > u.iLevel ? kOverPlayerLevel : kNotEnoughSilver;
   piece.iLastUpgradeLevel = gained;
   return 0;
 }

@@ -5,8 +5,8 @@
 // - raising a piece from level L costs what the client's formula script
 //   shows: the `iEnBaseMoney` of the piece's equipment row x (L + 1) (the
 //   demo set's hero tables, `upgradeCost`); a piece with no row has no
-//   price and is not raised (kNoSuchPiece); a piece goes no higher than
-//   the player's level; every `critEvery`-th upgrade
+//   price and is not raised (kNoSuchPiece); as on the upgrade screen, a
+//   step starts from no higher than the player's level; every `critEvery`-th upgrade
 //   that gains a level is critical and gains one more level for nothing;
 // - evolution consumes pieces of the same equipment id; each gives its rank
 //   + 1 points, and rank r needs (r + 1) x kPointsPerRank points to rise, up

@@ -70,5 +70,32 @@ TEST(EquipPrices, StepsAddUpAndAPieceWithoutAPriceIsNotRaised) {
   EXPECT_EQ(unknown.player().vecEquipmentInfo[0].iEquipLevel, 1);
 }
 
+// The upgrade screen lets a step start from any level up to the lord's, so
+// a piece may end one level above it: 白银剑 at 8 under a level-12 lord
+// shows 一键升级 +5 for 1800 + 2000 + 2200 + 2400 + 2600.
+struct CapCase {
+  const char* name;
+  int from, count, reached, cost, result;
+} const kCaps[] = {
+    {"to the top from 8, as the screen previews", 8, 99, 13, 11000, 0},
+    {"one step from the lord's own level", 12, 1, 13, 2600, 0},
+    {"a piece above the lord's level", 13, 1, 13, 0, EquipService::kOverPlayerLevel},
+};
+
+TEST(EquipPrices, ALordLevelCapsAStepAsTheScreenDoes) {
+  for (const CapCase& c : kCaps) {
+    SCOPED_TRACE(c.name);
+    EquipService::Options once;
+    once.critEvery = 0;
+    G::TGameLoginUserInfo u = onePiece(503, c.from);
+    u.iLevel = 12;
+    PlayerWorld world(u);
+    EquipService equipment(world, once);
+    EXPECT_EQ(equipment.upgrade({{7, c.count}}).iReturn, c.result);
+    EXPECT_EQ(world.player().vecEquipmentInfo[0].iEquipLevel, c.reached);
+    EXPECT_EQ(world.player().iSilverBalance, kSilver - c.cost);
+  }
+}
+
 }  // namespace
 }  // namespace zeltest
