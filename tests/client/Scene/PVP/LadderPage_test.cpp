@@ -229,3 +229,26 @@ TEST_F(LadderPage, TheHelpButtonShowsTheLaddersHelpPage) {
 }
 
 }  // namespace
+
+// The page goes before its stages (they are collected later): a stage whose
+// menu was open must not reach back into the page that is gone.
+TEST_F(LadderPage, APageDeletedWithTheOpponentsMenuOpenLeavesItsStagesNothingToReachBackInto) {
+  auto* alone = new PVPSkyLadder();
+  root->append(alone);
+  rankList(30, 12);
+  notify(PVPModel::PVP_RANK_LIST);
+  PVPItem* target = nullptr;
+  for (PVPItem* r : alone->getRows())
+    if (r->getPlayerPara() && r->getPlayerPara()->iRank == 11) target = r;
+  ASSERT_NE(target, nullptr);
+  alone->itemFocusChangedListener(nullptr, target);
+  PVPMeStage* opponent = alone->getOpponentStage();
+  ASSERT_NE(opponent, nullptr);
+  opponent->onHead(opponent->getHeadArea(), nullptr);
+  StudioWindow* menu = opponent->getPopMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_GE(alone->getComponentIndexOf(menu), 0);
+  root->remove(alone);
+  delete alone;
+  SystemManager::gc();  // the stages go here, after their page
+}
