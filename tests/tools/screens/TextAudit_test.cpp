@@ -1,0 +1,79 @@
+// The check of shown texts: what it calls a fault, and a screen whose text
+// once reached the player unformatted.
+#include <gtest/gtest.h>
+
+#include "tools/screens/Stage.h"
+#include "tools/screens/TextAudit.h"
+
+namespace {
+
+screens::ShownText text(const std::string& s, int w = 200, int h = 30, int widest = 100, int height = 24) {
+  screens::ShownText t;
+  t.text = s;
+  t.w = w;
+  t.h = h;
+  t.widest = widest;
+  t.height = height;
+  return t;
+}
+
+TEST(TextAudit, NamesWhatReadsWrong) {
+  struct Case {
+    const char* what;
+    screens::ShownText shown;
+    const char* fault;  // the start of the fault; empty: reads well
+  };
+  screens::ShownText scrolling = text("【公告】一条走马灯", 100, 30, 400);
+  scrolling.scrolls = true;
+  screens::ShownText inCard = text("描述", 200, 30, 100);
+  inCard.boxW = 300;
+  inCard.boxH = 200;
+  inCard.inX = 150;
+  inCard.inY = 20;
+  screens::ShownText fitsCard = inCard;
+  fitsCard.inX = 100;
+  const Case cases[] = {
+      {"a plain text", text("VIP2特权"), ""},
+      {"an unfilled %s", text("缺少%s，无法打开"), "holds the format directive %s"},
+      {"an unfilled %d with a width", text("剩余%3d次"), "holds the format directive %3d"},
+      {"an unfilled %ld", text("共%ld个"), "holds the format directive %ld"},
+      {"a doubled percent left as it was", text("加成10%%"), "holds the format directive %%"},
+      {"a filled percent", text("加成10%"), ""},
+      {"a percent before a CJK word", text("10%暴击"), ""},
+      {"a sprite's name", text("fire0.0"), "is an internal name"},
+      {"a screen's name", text("root-placeholder"), "is an internal name"},
+      {"a named call", text("fashenjineng"), "is an internal name"},
+      {"a name with an underscore", text("hero_recruit"), "is an internal name"},
+      {"a figure", text("16400"), ""},
+      {"a level", text("Lv.12"), ""},
+      {"a short word", text("VIP"), ""},
+      {"a ratio", text("5200/14400"), ""},
+      {"a line wider than its box", text("白银甲碎片", 80, 30, 120), "is wider than its box"},
+      {"lines taller than their box", text("一\n二\n三", 200, 30, 40, 72), "is taller than its box"},
+      {"a scrolling line wider by design", scrolling, ""},
+      {"a text out of its card", inCard, "runs out of the box it stands in"},
+      {"a text inside its card", fitsCard, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string fault = screens::textFault(c.shown);
+    if (*c.fault == '\0')
+      EXPECT_EQ(fault, "") << c.what;
+    else
+      EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << c.what << ": " << fault;
+  }
+}
+
+// The VIP list's second row once read "缺少%s，无法打开": the demo set gave
+// its level text the number of the missing key's text.
+TEST(TextAudit, TheVipListReadsWell) {
+  screens::Stage stage;
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  std::string error;
+  ASSERT_TRUE(screens::renderScreen("shop-vip-list", stage, &error)) << error;
+  bool second = false;
+  for (const std::string& t : stage.texts()) second = second || t.find("VIP2特权") != std::string::npos;
+  EXPECT_TRUE(second);
+  for (const std::string& fault : stage.textFaults()) ADD_FAILURE() << fault;
+}
+
+}  // namespace
