@@ -247,8 +247,10 @@ std::vector<std::string> Stage::textFaults() {
   for (const ShownText& t : shownTexts(m->sys.get())) {
     std::string why = textFault(t);
     if (!why.empty())
-      out.push_back(why + " at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + "): \"" + t.text +
-                    "\"");
+      out.push_back(why + " at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + "), " +
+                    std::to_string(t.w) + " x " + std::to_string(t.h) + " at (" + std::to_string(t.inX) +
+                    ", " + std::to_string(t.inY) + ") of " + std::to_string(t.boxW) + " x " +
+                    std::to_string(t.boxH) + ": \"" + t.text + "\"");
   }
   return out;
 }

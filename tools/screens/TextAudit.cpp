@@ -9,6 +9,7 @@
 #include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/Scene/Util/ScrollText.h"
 
 namespace screens {
 
@@ -21,6 +22,8 @@ using zelframe::StringItem;
 
 // A pixel or two of a glyph's overhang is no fault.
 const int kSlack = 2;
+// StringItem alignments.
+const int kCentred = 1, kRight = 2;
 
 // A conversion as printf reads it, or a doubled percent left unfilled.
 const std::regex& formatDirective() {
@@ -51,7 +54,8 @@ bool looksInternal(const std::string& s) {
 
 void collect(Component* c, int ox, int oy, int boxW, int boxH, int inX, int inY, bool inScroll,
              std::vector<ShownText>& out) {
-  if (!c || !c->isVisible()) return;
+  // Hidden, or faded out to nothing: not shown.
+  if (!c || !c->isVisible() || c->getAlpha() <= 0.0f) return;
   const int x = ox + c->getX(), y = oy + c->getY();
   if (auto* s = dynamic_cast<StringItem*>(c)) {
     std::string gbk;
@@ -71,6 +75,8 @@ void collect(Component* c, int ox, int oy, int boxW, int boxH, int inX, int inY,
       t.widest = widest;
       t.height = s->getLineCount() * s->getFontHeight() + (s->getLineCount() - 1) * s->getLineSpace();
       t.scrolls = s->isAutoScroll() || inScroll;
+      t.align = s->getAlign();
+      t.lines = s->getLineCount();
       t.boxW = boxW;
       t.boxH = boxH;
       t.inX = inX + c->getX();
@@ -78,7 +84,10 @@ void collect(Component* c, int ox, int oy, int boxW, int boxH, int inX, int inY,
       out.push_back(t);
     }
   }
-  const bool scroll = inScroll || dynamic_cast<ScrollPanel*>(c) != nullptr;
+  // A scrolling panel, a running text band or a clipped box shows texts
+  // that pass through it by design.
+  const bool scroll = inScroll || dynamic_cast<ScrollPanel*>(c) != nullptr ||
+                      dynamic_cast<zelframe::ScrollText*>(c) != nullptr || c->getClipRectSetting();
   // A sized component is the box its texts stand in; a bare holder passes
   // its own box on.
   const bool sized = c->getWidth() > 0 && c->getHeight() > 0;
@@ -104,11 +113,16 @@ std::string textFault(const ShownText& t) {
   if (std::regex_search(t.text, m, formatDirective())) return "holds the format directive " + m.str(0);
   if (looksInternal(t.text)) return "is an internal name";
   if (t.scrolls) return "";
-  if (t.w > 0 && t.widest > t.w + kSlack) return "is wider than its box";
+  // A line a little wider than its own box reads well when it still stands
+  // in the box around it (a name centred under its icon): that is checked.
   if (t.h > 0 && t.height > t.h + kSlack) return "is taller than its box";
   if (t.boxW > 0 && t.boxH > 0) {
-    const int right = t.inX + std::max(t.w, t.widest), bottom = t.inY + std::max(t.h, t.height);
-    if (t.inX < -kSlack || t.inY < -kSlack || right > t.boxW + kSlack || bottom > t.boxH + kSlack)
+    // Where the text is drawn: the widest line by the alignment, one line
+    // centred on the box's height, more from its top.
+    const int shift = t.align == kCentred ? (t.w - t.widest) / 2 : t.align == kRight ? t.w - t.widest : 0;
+    const int left = t.inX + shift, right = left + t.widest;
+    const int top = t.inY + (t.lines == 1 ? (t.h - t.height) / 2 : 0), bottom = top + t.height;
+    if (left < -kSlack || top < -kSlack || right > t.boxW + kSlack || bottom > t.boxH + kSlack)
       return "runs out of the box it stands in";
   }
   return "";

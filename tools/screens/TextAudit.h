@@ -12,12 +12,14 @@ class Component;
 namespace screens {
 
 struct ShownText {
-  std::string text;        // UTF-8
-  int x = 0, y = 0;        // on the screen
-  int w = 0, h = 0;        // the text's own box
-  int widest = 0;          // its widest line, in pixels
-  int height = 0;          // its lines, top to bottom
-  bool scrolls = false;    // a scrolling line, wider by design
+  std::string text;      // UTF-8
+  int x = 0, y = 0;      // on the screen
+  int w = 0, h = 0;      // the text's own box
+  int widest = 0;        // its widest line, in pixels
+  int height = 0;        // its lines, top to bottom
+  bool scrolls = false;  // a scrolling line, wider by design
+  int lines = 1;
+  int align = 0;           // as the text item's: 0 left, 1 centred, 2 right
   int boxW = 0, boxH = 0;  // the box it stands in (its parent), 0: none
   int inX = 0, inY = 0;    // its place in that box
 };

@@ -25,13 +25,27 @@ TEST(TextAudit, NamesWhatReadsWrong) {
   };
   screens::ShownText scrolling = text("【公告】一条走马灯", 100, 30, 400);
   scrolling.scrolls = true;
-  screens::ShownText inCard = text("描述", 200, 30, 100);
+  // A description of 180 pixels from 150 in a card of 300: 30 out.
+  screens::ShownText inCard = text("赵云，三国名将。", 200, 30, 180);
   inCard.boxW = 300;
   inCard.boxH = 200;
   inCard.inX = 150;
   inCard.inY = 20;
   screens::ShownText fitsCard = inCard;
   fitsCard.inX = 100;
+  // A box wider than the card, holding a short text that fits: reads well.
+  screens::ShownText shortInWideBox = text("[5200/14400]", 340, 30, 150);
+  shortInWideBox.boxW = 300;
+  shortInWideBox.boxH = 200;
+  shortInWideBox.inX = 100;
+  // A name of 120 pixels centred under a box of 80: 20 out on either side.
+  screens::ShownText wideInCard = text("白银甲碎片", 80, 30, 120);
+  wideInCard.align = 1;
+  wideInCard.boxW = 300;
+  wideInCard.boxH = 200;
+  wideInCard.inX = 100;
+  screens::ShownText wideOutOfCard = wideInCard;
+  wideOutOfCard.inX = 10;
   const Case cases[] = {
       {"a plain text", text("VIP2特权"), ""},
       {"an unfilled %s", text("缺少%s，无法打开"), "holds the format directive %s"},
@@ -48,11 +62,14 @@ TEST(TextAudit, NamesWhatReadsWrong) {
       {"a level", text("Lv.12"), ""},
       {"a short word", text("VIP"), ""},
       {"a ratio", text("5200/14400"), ""},
-      {"a line wider than its box", text("白银甲碎片", 80, 30, 120), "is wider than its box"},
+      {"a line wider than its box, in the box around it", wideInCard, ""},
+      {"a centred line wider than its box, out of the box around it", wideOutOfCard,
+       "runs out of the box it stands in"},
       {"lines taller than their box", text("一\n二\n三", 200, 30, 40, 72), "is taller than its box"},
       {"a scrolling line wider by design", scrolling, ""},
       {"a text out of its card", inCard, "runs out of the box it stands in"},
       {"a text inside its card", fitsCard, ""},
+      {"a short text in a box wider than its card", shortInWideBox, ""},
   };
   for (const Case& c : cases) {
     const std::string fault = screens::textFault(c.shown);
