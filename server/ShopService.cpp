@@ -257,7 +257,7 @@ S::TQueryGoodsDetailRsp ShopService::contents(int mallId) const {
                              shopBrief(7, 503, "兵器碎片", 3)};
   } else if (mallId >= 200 && mallId <= 200 + kMaxVip) {
     const int level = mallId - 200;
-    rsp.vecGoodsBriefInfo = {shopBrief(5, 2, "元宝", 10 * (level + 1)),
+    rsp.vecGoodsBriefInfo = {shopBrief(5, 2, "金条", 10 * (level + 1)),
                              shopBrief(1, 101, "关羽将魂", level + 1)};
   } else if (mallId != kEmptyPackMall) {
     rsp.iReturn = kNoContents;

@@ -178,11 +178,11 @@ TEST_F(LadderPage, RefusedFightsOfferPurchasesByPrice) {
     int scene;
     const char* text;
   } cases[] = {{PVPModel::PVP_CHALENGE_TIME_NOT_ENOUGH, 20, PVPSkyLadder::kPricedScene,
-                "挑战次数不足，是否花费20元宝购买挑战次数？"},
+                "挑战次数不足，是否花费20金条购买挑战次数？"},
                {PVPModel::PVP_CHALENGE_TIME_NOT_ENOUGH, 0, PVPSkyLadder::kFreeScene,
                 "挑战次数不足，是否购买挑战次数？"},
                {PVPModel::PVP_MILITARY_NOT_ENOUGH, 15, PVPSkyLadder::kPricedScene,
-                "军令不足，是否花费15元宝购买军令？"},
+                "军令不足，是否花费15金条购买军令？"},
                {PVPModel::PVP_MILITARY_NOT_ENOUGH, 0, PVPSkyLadder::kFreeScene, "军令不足，是否购买军令？"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
