@@ -17,6 +17,16 @@ screens::ShownText text(const std::string& s, int w = 200, int h = 30, int wides
   return t;
 }
 
+// The text standing at x in a card of 300 x 200, 20 down.
+screens::ShownText inACard(screens::ShownText t, int x, int align = 0) {
+  t.boxW = 300;
+  t.boxH = 200;
+  t.inX = x;
+  t.inY = 20;
+  t.align = align;
+  return t;
+}
+
 TEST(TextAudit, NamesWhatReadsWrong) {
   struct Case {
     const char* what;
@@ -26,26 +36,13 @@ TEST(TextAudit, NamesWhatReadsWrong) {
   screens::ShownText scrolling = text("【公告】一条走马灯", 100, 30, 400);
   scrolling.scrolls = true;
   // A description of 180 pixels from 150 in a card of 300: 30 out.
-  screens::ShownText inCard = text("赵云，三国名将。", 200, 30, 180);
-  inCard.boxW = 300;
-  inCard.boxH = 200;
-  inCard.inX = 150;
-  inCard.inY = 20;
-  screens::ShownText fitsCard = inCard;
-  fitsCard.inX = 100;
+  const screens::ShownText inCard = inACard(text("赵云，三国名将。", 200, 30, 180), 150);
+  const screens::ShownText fitsCard = inACard(text("赵云，三国名将。", 200, 30, 180), 100);
   // A box wider than the card, holding a short text that fits: reads well.
-  screens::ShownText shortInWideBox = text("[5200/14400]", 340, 30, 150);
-  shortInWideBox.boxW = 300;
-  shortInWideBox.boxH = 200;
-  shortInWideBox.inX = 100;
+  const screens::ShownText shortInWideBox = inACard(text("[5200/14400]", 340, 30, 150), 100);
   // A name of 120 pixels centred under a box of 80: 20 out on either side.
-  screens::ShownText wideInCard = text("白银甲碎片", 80, 30, 120);
-  wideInCard.align = 1;
-  wideInCard.boxW = 300;
-  wideInCard.boxH = 200;
-  wideInCard.inX = 100;
-  screens::ShownText wideOutOfCard = wideInCard;
-  wideOutOfCard.inX = 10;
+  const screens::ShownText wideInCard = inACard(text("白银甲碎片", 80, 30, 120), 100, 1);
+  const screens::ShownText wideOutOfCard = inACard(text("白银甲碎片", 80, 30, 120), 10, 1);
   const Case cases[] = {
       {"a plain text", text("VIP2特权"), ""},
       {"an unfilled %s", text("缺少%s，无法打开"), "holds the format directive %s"},
