@@ -563,3 +563,33 @@ TEST(DemoDescription, NoSharedPortraitNamesAHero) {
     }
   }
 }
+
+// A hero's HP is his troops: the hero screens' marks of it read the name
+// the lord page gives the lord's troops (兵力), not a second word for it.
+TEST(DemoDescription, EveryTroopsMarkReadsTheLordPagesName) {
+  const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  const std::string packages = src + "/tools/demores/desc/packages/";
+  auto label = [&packages](const std::string& file, const std::string& image) {
+    std::ifstream in(packages + file);
+    const Json::Value d = parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    for (const Json::Value& i : d["images"])
+      if (i["name"].asString() == image) return i.get("label", "").asString();
+    return std::string("(no image ") + image + ")";
+  };
+  const std::string lord = label("Lord.pakx/info.json", "lord.mark.troops");
+  ASSERT_EQ(lord.rfind("兵力", 0), 0u) << lord;
+  struct Case {
+    const char* file;
+    const char* image;
+  } cases[] = {
+      {"Heros.pakx/shared.json", "icon.hp"},
+      {"Character.pakx/heros.json", "card.l.hp"},
+      {"GroupSceneRes.pakx/formation.json", "gs.attr.hp"},
+  };
+  for (const Case& c : cases) {
+    const std::string mark = label(c.file, c.image);
+    // A one-letter mark is the name's first letter.
+    EXPECT_FALSE(mark.empty()) << c.image;
+    EXPECT_EQ(lord.rfind(mark, 0), 0u) << c.file << " " << c.image << " reads " << mark;
+  }
+}
