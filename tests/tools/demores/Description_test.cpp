@@ -571,7 +571,8 @@ TEST(DemoDescription, EveryTroopsMarkReadsTheLordPagesName) {
   const std::string packages = src + "/tools/demores/desc/packages/";
   auto label = [&packages](const std::string& file, const std::string& image) {
     std::ifstream in(packages + file);
-    const Json::Value d = parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    const Json::Value d =
+        parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     for (const Json::Value& i : d["images"])
       if (i["name"].asString() == image) return i.get("label", "").asString();
     return std::string("(no image ") + image + ")";
