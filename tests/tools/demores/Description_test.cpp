@@ -586,6 +586,8 @@ TEST(DemoDescription, EveryTroopsMarkReadsTheLordPagesName) {
       {"Heros.pakx/shared.json", "icon.hp"},
       {"Character.pakx/heros.json", "card.l.hp"},
       {"GroupSceneRes.pakx/formation.json", "gs.attr.hp"},
+      {"Equipment.pakx/equipment.json", "attr2"},
+      {"Equipment.pakx/detail.json", "equip.attr2"},
   };
   for (const Case& c : cases) {
     const std::string mark = label(c.file, c.image);
@@ -593,4 +595,27 @@ TEST(DemoDescription, EveryTroopsMarkReadsTheLordPagesName) {
     EXPECT_FALSE(mark.empty()) << c.image;
     EXPECT_EQ(lord.rfind(mark, 0), 0u) << c.file << " " << c.image << " reads " << mark;
   }
+}
+
+// A description is read by the player: it names no table id (装备500 said
+// nothing) and calls the troops 兵力 as every screen does.
+TEST(DemoDescription, NoDescriptionShowsAnIdOrASecondNameForTheTroops) {
+  const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  std::ifstream in(src + "/tools/demores/desc/tables/heros.json");
+  const Json::Value d =
+      parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  int read = 0;
+  for (const Json::Value& t : d["tables"])
+    for (const Json::Value& r : t["rows"]) {
+      if (!r.isMember("sDesc") || !r.isMember("iID")) continue;
+      const std::string desc = r["sDesc"].asString();
+      SCOPED_TRACE(t["file"].asString() + " " + desc);
+      // Small ids are left out: their digits stand in the figures (提高10%).
+      if (r["iID"].asInt() >= 100) {
+        EXPECT_EQ(desc.find(std::to_string(r["iID"].asInt())), std::string::npos);
+      }
+      EXPECT_EQ(desc.find("生命"), std::string::npos);
+      ++read;
+    }
+  EXPECT_GT(read, 0);
 }
