@@ -533,17 +533,23 @@ TEST(DemoDescription, EveryProfessionBadgeShowsTheTroopsInOneOrder) {
   }
 }
 
+namespace {
+
+// A description file of the demo set, comments allowed.
+Json::Value readDescription(const std::string& file) {
+  std::ifstream in(file);
+  return parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+}  // namespace
+
 // Heroes share the demo's portraits (one icon id for several): a portrait
 // names no hero, or the slot a hero sits in would show another's name.
 TEST(DemoDescription, NoSharedPortraitNamesAHero) {
   const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
   const std::string desc = src + "/tools/demores/desc/";
-  auto read = [](const std::string& file) {
-    std::ifstream in(file);
-    return parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-  };
   std::map<int, std::vector<std::string>> wearers;  // icon id -> heroes
-  const Json::Value heroes = read(desc + "tables/heros.json");
+  const Json::Value heroes = readDescription(desc + "tables/heros.json");
   for (const Json::Value& t : heroes["tables"]) {
     if (t["file"].asString().rfind("general/", 0) != 0) continue;
     for (const Json::Value& r : t["rows"])
@@ -552,7 +558,7 @@ TEST(DemoDescription, NoSharedPortraitNamesAHero) {
   ASSERT_FALSE(wearers.empty());
   std::set<std::string> names;
   for (const auto& w : wearers) names.insert(w.second.begin(), w.second.end());
-  const Json::Value characters = read(desc + "packages/Character.pakx/fight.json");
+  const Json::Value characters = readDescription(desc + "packages/Character.pakx/fight.json");
   for (const Json::Value& i : characters["images"]) {
     const std::string name = i["name"].asString();
     if (name.rfind("card.hero", 0) != 0) continue;
@@ -570,9 +576,7 @@ TEST(DemoDescription, EveryTroopsMarkReadsTheLordPagesName) {
   const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
   const std::string packages = src + "/tools/demores/desc/packages/";
   auto label = [&packages](const std::string& file, const std::string& image) {
-    std::ifstream in(packages + file);
-    const Json::Value d =
-        parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    const Json::Value d = readDescription(packages + file);
     for (const Json::Value& i : d["images"])
       if (i["name"].asString() == image) return i.get("label", "").asString();
     return std::string("(no image ") + image + ")";
@@ -601,9 +605,7 @@ TEST(DemoDescription, EveryTroopsMarkReadsTheLordPagesName) {
 // nothing) and calls the troops 兵力 as every screen does.
 TEST(DemoDescription, NoDescriptionShowsAnIdOrASecondNameForTheTroops) {
   const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
-  std::ifstream in(src + "/tools/demores/desc/tables/heros.json");
-  const Json::Value d =
-      parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  const Json::Value d = readDescription(src + "/tools/demores/desc/tables/heros.json");
   int read = 0;
   for (const Json::Value& t : d["tables"])
     for (const Json::Value& r : t["rows"]) {
