@@ -22,6 +22,15 @@ namespace G = GameSvrClientProto;
 namespace T = TerritoryClient;
 namespace TC = TerritoryComm;
 
+// Enemies go by warlords' names, by turns: a name that ends in a figure ran
+// into the feed's count beside it ("敌将1" "1个城池").
+const char* const kEnemyNames[] = {"袁绍", "董卓", "孙坚", "刘表", "马腾", "公孙瓒", "张鲁", "刘璋", "吕布"};
+const int kSufferedFrom = 8;
+std::string enemyName(int k) {
+  const int n = int(sizeof(kEnemyNames) / sizeof(kEnemyNames[0]));
+  return kEnemyNames[((k % n) + n) % n];
+}
+
 using EnemyPlayer = G::TGameLoginUserInfo;
 const char* const kEnemyOwnFight = "basic";
 const int kEnemySilverCurrency = 1;
@@ -106,7 +115,7 @@ void EnemyTerritoryService::install(GameTestServer& server) {
     }
     T::TTerritoryMatcherInfo& m = rsp.stMatcherInfo;
     m.iParam0 = uinOf(m_enemy);
-    m.sName = wireText("敌将" + std::to_string(m_enemy + 1));
+    m.sName = wireText(enemyName(m_enemy));
     for (int id : citiesOf(m_enemy)) {
       TC::TCity c = cityRecord(id);
       TC::TCityGroup& g = m.mapCityGroup[c.iGroupID];
@@ -124,7 +133,7 @@ void EnemyTerritoryService::install(GameTestServer& server) {
     const int now = static_cast<int>(std::time(nullptr));
     rsp.vecFeedInfo.assign(m_feed.rbegin(), m_feed.rend());
     TC::TExpeditionFeedInfo suffered;
-    suffered.sName = wireText("敌将9");
+    suffered.sName = wireText(enemyName(kSufferedFrom));
     suffered.iType = 2;
     suffered.iSilver = 300;
     suffered.iCityCount = 1;
@@ -176,7 +185,7 @@ void EnemyTerritoryService::install(GameTestServer& server) {
       rsp.stRewardBag.mapCurrency[kEnemySilverCurrency] = silver;
       rsp.stRewardBag.mapCurrency[kHonourCurrency] = kHonourPerCity;
       TC::TExpeditionFeedInfo entry;
-      entry.sName = wireText("敌将" + std::to_string(m_enemy + 1));
+      entry.sName = wireText(enemyName(m_enemy));
       entry.iType = 1;
       entry.iSilver = silver;
       entry.iHonor = kHonourPerCity;

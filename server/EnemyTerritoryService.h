@@ -1,7 +1,7 @@
 // The enemy territory over the run's one player. Rules of this server's
 // own, on the territory's grid of demo cities (TerritoryService):
 // - an enemy is generated from its number k: uin kFirstEnemyUin + k (above
-//   2^31), name "敌将<k+1>"; it holds the cities of rows 1 to 4 but those
+//   2^31), named by turns after nine warlords (袁绍 first); it holds the cities of rows 1 to 4 but those
 //   whose (id + k) % 5 is 0, at level 1 + (id + k) % 9; a city whose
 //   (id + k) % 7 is 0 is guarded by the enemy's friend "守将<id>";
 // - 18074 mode 0 goes on with the running attack (a match with cities taken
@@ -18,7 +18,7 @@
 //   kHonourPerCity honour (currencies 1 and 12 of the bag), summed for the
 //   attack;
 // - 18073 lists every won fight of the run (kind 1, newest first) and two
-//   attacks suffered: "敌将9" an hour ago and a nameless one four days ago;
+//   attacks suffered: 吕布's an hour ago and a nameless one four days ago;
 //   the honour of friends' cities garrisoned today is kGarrisonHonourToday;
 // - matches and captures last the run.
 #pragma once

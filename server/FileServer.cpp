@@ -101,7 +101,7 @@ bool activityPageName(const std::string& target, std::string& name) {
 }
 
 std::string activityPage(const std::string& name) {
-  // "活动公告" and "新服开启，登录即送元宝。"
+  // "活动公告" and "新服开启，登录即送金条。"
   return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>\xe6\xb4\xbb\xe5\x8a\xa8\xe5\x85\xac"
          "\xe5\x91\x8a " +
          name +

@@ -117,6 +117,10 @@ const int kShopGoldHeroes[] = {110, 112, 109, 111};
 const int kShopSilverHeroes[] = {105, 106, 107, 108};
 const int kShopCopperSouls[] = {101, 104, 107};
 
+// The copper kind hires souls: its card previews the generals the first two
+// recruit (each soul of the demo set is its general's, by number).
+std::vector<int> copperPreview() { return {kShopCopperSouls[0], kShopCopperSouls[1]}; }
+
 const ShopHireKind* shopHireKind(int mall) {
   for (const ShopHireKind& k : kShopHireKinds)
     if (k.mall == mall) return &k;
@@ -147,6 +151,7 @@ S::TShopGainSageListRsp ShopService::hireList(std::time_t now) {
   rsp.iHireExtra = kPreviewHeads;
   rsp.stGainShowedHeroInfo.vecGoldGainedHeroIds = {kShopGoldHeroes[0], kShopGoldHeroes[1]};
   rsp.stGainShowedHeroInfo.vecSliverGainedHeroIds = {kShopSilverHeroes[0], kShopSilverHeroes[1]};
+  rsp.stGainShowedHeroInfo.vecCopperGainedHeroIds = copperPreview();
   return rsp;
 }
 
@@ -202,6 +207,7 @@ S::TShopGainSageDoRsp ShopService::hire(const S::TShopGainSageDoReq& req, G::TGa
   rsp.iHireExtra = kPreviewHeads;
   rsp.stGainShowedHeroInfo.vecGoldGainedHeroIds = {kShopGoldHeroes[0], kShopGoldHeroes[1]};
   rsp.stGainShowedHeroInfo.vecSliverGainedHeroIds = {kShopSilverHeroes[0], kShopSilverHeroes[1]};
+  rsp.stGainShowedHeroInfo.vecCopperGainedHeroIds = copperPreview();
   rsp.iReturn = 0;
   return rsp;
 }
@@ -222,7 +228,7 @@ std::vector<G::TShopGoodsInfo> ShopService::goods() {
 std::string ShopService::vipGiftName(int level) { return "VIP" + std::to_string(level) + "礼包"; }
 
 std::vector<S::TGoodsBriefInfo> ShopService::vipPackContents(int level) {
-  return {shopBrief(5, 2, "元宝", 10 * (level + 1)), shopBrief(1, 101, "关羽将魂", level + 1)};
+  return {shopBrief(5, 2, "金条", 10 * (level + 1)), shopBrief(1, 101, "关羽将魂", level + 1)};
 }
 
 std::vector<G::TShopGoodsInfo> ShopService::vipGifts() {

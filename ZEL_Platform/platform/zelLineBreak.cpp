@@ -12,6 +12,7 @@ namespace {
 // Sorted, for the binary search.
 const uint32_t kClosing[] = {
     0x0021,  // !
+    0x0025,  // %: it belongs to its figure
     0x0029,  // )
     0x002C,  // ,
     0x002E,  // .
@@ -32,6 +33,7 @@ const uint32_t kClosing[] = {
     0x3015,  // 〕
     0x3017,  // 〗
     0xFF01,  // ！
+    0xFF05,  // ％
     0xFF09,  // ）
     0xFF0C,  // ，
     0xFF0E,  // ．

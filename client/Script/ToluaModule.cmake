@@ -37,7 +37,15 @@
 #    runtime's default collector, which calls free().
 get_filename_component(outdir ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${outdir})
-execute_process(COMMAND ${TOLUA} -n ${MODULE} -o ${OUT}.tmp ${PKG} RESULT_VARIABLE rc)
+execute_process(COMMAND ${TOLUA} -n ${MODULE} -o ${OUT}.tmp ${PKG} RESULT_VARIABLE rc OUTPUT_VARIABLE said
+                ERROR_VARIABLE said)
+# The sound names are global variables by design: tolua++'s note that a
+# global costs a look-up says nothing to fix. Anything else it says is shown.
+string(REGEX REPLACE "\n?\\*\\* tolua warning: Mapping variable to global may degrade performance\\.\n?" "" said "${said}")
+string(STRIP "${said}" said)
+if(NOT said STREQUAL "")
+  message("${said}")
+endif()
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "tolua++ failed on ${PKG}")
 endif()

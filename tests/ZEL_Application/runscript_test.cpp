@@ -138,10 +138,11 @@ std::vector<std::string> flagNames(const std::string& help) {
 }
 
 TEST_F(RunScript, HelpListsEveryFlagOnceAndAnUnknownFlagIsRefusedWithTheList) {
-  std::vector<ScriptRun> runs(3);
+  std::vector<ScriptRun> runs(4);
   runs[0].flags = {"--help"};
   runs[1].flags = {"--headless", "--bogus"};
   runs[2].flags = {"--play", "../etc"};
+  runs[3].flags = {"--play", "nosuch"};
   for (size_t i = 0; i < runs.size(); ++i) runs[i].out = dir_ + "/" + std::to_string(i);
   // Nothing is built before the flags are read.
   runAll(runs, 3, 60, false);
@@ -167,6 +168,14 @@ TEST_F(RunScript, HelpListsEveryFlagOnceAndAnUnknownFlagIsRefusedWithTheList) {
   EXPECT_EQ(flagNames(runs[1].said), names) << runs[1].said;
   EXPECT_EQ(runs[2].rc, 2) << runs[2].said;
   EXPECT_NE(runs[2].said.find("no play named ../etc"), std::string::npos) << runs[2].said;
+  // The help and a play not there name the plays and the run's settings.
+  for (const char* said : {runs[0].said.c_str(), runs[3].said.c_str()})
+    for (const char* name : {"heroes", "lord-palace", "territory-feed"})
+      EXPECT_NE(std::string(said).find(name), std::string::npos) << name << "\n" << said;
+  for (const char* env : {"ZEL_JOBS", "ZEL_RUN_BUILD", "ZEL_RUN_OUT"})
+    EXPECT_NE(runs[0].said.find(env), std::string::npos) << env << "\n" << runs[0].said;
+  EXPECT_EQ(runs[3].rc, 2) << runs[3].said;
+  EXPECT_NE(runs[3].said.find("no play named nosuch"), std::string::npos) << runs[3].said;
 }
 
 // Each mode ends at its own end point, well inside its frame cap, and the
@@ -180,17 +189,19 @@ TEST_F(RunScript, EveryModeReachesItsEndPoint) {
   };
   const std::vector<Case> cases = {
       {{},
-       "run: main-screen reached",
+       "run: activity-list-closed reached",
        {"first-run resource copy: Copy", "login start screen shown", "zone screen shown",
         "router booking sent", "router booked: game login sent", "game login answered: 0 (E_SVR_RET_SUCC)",
-        "milestone : main-screen reached"}},
+        "milestone : main-screen reached", "milestone : activity-list-closed reached"}},
+      // A frame count asked for is the run's end: it ends well there.
+      {{"--frames", "30"}, "run: ended after 30 frames, as asked", {}},
       {{"--new-account"},
        "run: lord-created reached",
        {"game login answered: 5", "lord creation shown", "lord creation answered: 0 (E_SVR_RET_SUCC)"}},
       {{"--login-return", "86"}, "run: game-login-answered reached", {"game login answered: 86"}},
       {{"--update", "bad"}, "run: update-refused reached", {"milestone : update-refused reached"}},
       {{"--update", "inc"},
-       "run: main-screen reached",
+       "run: activity-list-closed reached",
        {"resources updated to version", "start-up complete: to the login", "login start screen shown"}},
       {{"--heroes"}, "play heroes: reached", {"milestone : hero-detail reached"}},
       {{"--equipment"}, "play equipment: reached", {"milestone : equipment-upgraded reached"}},
@@ -245,7 +256,7 @@ TEST_F(RunScript, ALumoAppReplyGivenAtStartCompletesTheLogin) {
   const ScriptRun& r = runs[0];
   const std::string log = r.log();
   EXPECT_EQ(r.rc, 0) << r.said << log;
-  EXPECT_NE(r.said.find("run: main-screen reached\n"), std::string::npos) << r.said;
+  EXPECT_NE(r.said.find("run: activity-list-closed reached\n"), std::string::npos) << r.said;
   const std::vector<std::string> once = {
       "host : the Lumo app stand-in is installed",
       "host : open URL " + reply + ": held for",

@@ -207,7 +207,8 @@ TEST_F(ShopServiceTest, HiresAreFreeWhileLeftThenPaidAndTheListShowsThem) {
   ASSERT_EQ(list.vecShopGainSageInfo.size(), size_t(ShopService::kHireKinds));
   EXPECT_EQ(list.iHireExtra, ShopService::kPreviewHeads);
   EXPECT_EQ(list.stGainShowedHeroInfo.vecGoldGainedHeroIds.size(), 2u);
-  EXPECT_TRUE(list.stGainShowedHeroInfo.vecCopperGainedHeroIds.empty());
+  // Copper hires souls: its card shows the generals they recruit.
+  EXPECT_EQ(list.stGainShowedHeroInfo.vecCopperGainedHeroIds, (std::vector<int>{101, 104}));
   EXPECT_EQ(list.vecShopGainSageInfo[2].iLeftFreeDoSageSecs, ShopService::kGoldWait);
   // Hire kind, then: result, ingots in the reply, heroes and souls given,
   // the player's ingots and silver after.

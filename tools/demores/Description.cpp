@@ -66,9 +66,10 @@ uint32_t colour(const Json::Value& v, const char* key, const std::string& where)
   }
 }
 
-// Draws `label` centred into an image of one or two colours (PNG bytes).
+// Draws `label` centred into an image of one or two colours (PNG bytes), in
+// `ink` (#RRGGBB) or, with none, in white or near black by the colour.
 Bytes labelled(const Bytes& png, int w, int h, uint32_t argb, const std::string& label,
-               const std::string& where);
+               const std::string& where, const std::string& ink = std::string());
 
 Json::Value readJson(const std::string& path) {
   std::ifstream in(path);
@@ -189,7 +190,8 @@ class PackageBuilder {
   }
 
   int addImage(const std::string& name, int w, int h, uint32_t argb, const Json::Value& right,
-               const std::string& where, const std::string& label = std::string()) {
+               const std::string& where, const std::string& label = std::string(),
+               const std::string& ink = std::string()) {
     if (w <= 0 || h <= 0) throw Error{where + ": an image needs a size"};
     named(m.imageIndex, name, static_cast<int>(m.images.size()), where);
     ImageFile f;
@@ -203,7 +205,7 @@ class PackageBuilder {
       holder["right"] = right;
       f.png = zeltest::tinyPngSplit(w, h, argb, colour(holder, "right", where));
     }
-    if (!label.empty()) f.png = labelled(f.png, w, h, argb, label, where);
+    if (!label.empty()) f.png = labelled(f.png, w, h, argb, label, where, ink);
     m.images.push_back(f);
     return static_cast<int>(m.images.size()) - 1;
   }
@@ -295,8 +297,16 @@ class PackageBuilder {
   }
 
   void image(const Json::Value& v, const std::string& w) {
+    // A label's own ink: a glyph for a picture (a heart) rather than a word.
+    std::string ink;
+    if (!member(v, "ink").isNull()) {
+      ink = text(v, "ink", w);
+      if (ink.size() != 7 || ink[0] != '#' ||
+          ink.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        throw Error{w + ": \"ink\" is a colour #RRGGBB"};
+    }
     addImage(text(v, "name", w), num(v, "w", w, 0, true), num(v, "h", w, 0, true), colour(v, "colour", w),
-             member(v, "right"), w, text(v, "label", w, false));
+             member(v, "right"), w, text(v, "label", w, false), ink);
   }
   void clip(const Json::Value& v, const std::string& w) {
     std::string img = text(v, "image", w);
@@ -631,7 +641,7 @@ const char* inkFor(uint32_t argb) {
 }
 
 Bytes labelled(const Bytes& png, int w, int h, uint32_t argb, const std::string& label,
-               const std::string& where) {
+               const std::string& where, const std::string& ink) {
   // ImageMagick reads a text starting with '@' from a file and expands '%'
   // and '\\' escapes: labels are plain words.
   if (label[0] == '@' || label.find_first_of("%\\\n") != std::string::npos)
@@ -648,8 +658,9 @@ Bytes labelled(const Bytes& png, int w, int h, uint32_t argb, const std::string&
   // png32 keeps the 8-bit RGBA layout of the plain images; no time chunks,
   // so the same description gives the same bytes.
   cmd << "convert " << quote(in.string()) << " -font " << quote(kLabelFont) << " -pointsize "
-      << labelPixels(label, w, h) << " -fill " << quote(inkFor(argb)) << " -gravity center -annotate +0+0 "
-      << quote(label) << " -define png:exclude-chunks=date,time " << quote("png32:" + out.string());
+      << labelPixels(label, w, h) << " -fill " << quote(ink.empty() ? std::string(inkFor(argb)) : ink)
+      << " -gravity center -annotate +0+0 " << quote(label) << " -define png:exclude-chunks=date,time "
+      << quote("png32:" + out.string());
   try {
     run(cmd.str());
   } catch (const Error&) {

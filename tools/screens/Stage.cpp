@@ -32,6 +32,7 @@
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "tools/demores/DemoRes.h"
+#include "tools/screens/TextAudit.h"
 
 namespace fs = std::filesystem;
 using namespace zelframe;
@@ -238,6 +239,29 @@ Pixel Stage::at(int x, int y) const {
 
 bool Stage::writePNG(const std::string& path) const {
   return !pixels_.empty() && zelWritePNG(path, kScreenW, kScreenH, pixels_);
+}
+
+std::vector<std::string> Stage::textFaults() {
+  std::vector<std::string> out;
+  if (!m->sys) return out;
+  for (const ShownText& t : shownTexts(m->sys.get())) {
+    std::string why = textFault(t);
+    if (!why.empty())
+      out.push_back(why + " at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + "), " +
+                    std::to_string(t.w) + " x " + std::to_string(t.h) + " at (" + std::to_string(t.inX) +
+                    ", " + std::to_string(t.inY) + ") of " + std::to_string(t.boxW) + " x " +
+                    std::to_string(t.boxH) + ": \"" + t.text + "\"");
+  }
+  return out;
+}
+
+std::vector<std::string> Stage::texts() {
+  std::vector<std::string> out;
+  if (!m->sys) return out;
+  for (const ShownText& t : shownTexts(m->sys.get()))
+    out.push_back("(" + std::to_string(t.x) + ", " + std::to_string(t.y) + ") " + std::to_string(t.w) +
+                  " x " + std::to_string(t.h) + ": " + t.text);
+  return out;
 }
 
 bool registerScreen(const std::string& name, ShowScreen show, int frames) {

@@ -56,6 +56,11 @@ class Stage {
   // (0, 0) is the top left of the last frame.
   Pixel at(int x, int y) const;
   bool writePNG(const std::string& path) const;
+  // What is wrong with the texts the last frame shows, one line each
+  // ("<why>: <text>"); empty when every text reads well.
+  std::vector<std::string> textFaults();
+  // Every text the last frame shows, one line each ("(x, y) w x h: text").
+  std::vector<std::string> texts();
 
  private:
   struct Impl;

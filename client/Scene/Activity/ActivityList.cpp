@@ -151,6 +151,7 @@ void ActivityList::relayout(eActivityListItemEvent event, int tag) {
 bool ActivityList::onClosedCallback(ZelNode*, ZelNode*) {
   screenkit::playPress();
   dispose();
+  zelReachMilestone(kClosedMilestone);
   return true;
 }
 

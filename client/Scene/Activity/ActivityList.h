@@ -23,6 +23,8 @@ class ActivityList : public StudioDialog, public TabbedPage {
   static constexpr int kBackKey = 4;
   static constexpr int kNoChoice = -1;
   static constexpr const char* kShownMilestone = "activity-list-shown";
+  // Closed by its close button or the back key: the main city shows again.
+  static constexpr const char* kClosedMilestone = "activity-list-closed";
 
   // `closeOnJump`: a jump that went through closes the dialog. Without it
   // the dialog has no scene, list or close handler.

@@ -2,6 +2,7 @@
 
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
@@ -19,6 +20,7 @@ namespace zelframe {
 
 namespace {
 const int kDragonBackKey = 4;
+const int kAbovePages = 10;
 
 template <class Page>
 void deletePage(StudioWindow* container, Page*& page) {
@@ -42,6 +44,22 @@ DefendDragonScene::DefendDragonScene() {
   m_container = new StudioWindow();
   m_container->initBound(m_area.iax, m_area.iay, m_area.getw(), m_area.geth());
   append(m_container);
+  // The pages fill the container and take its taps: the back button has a
+  // strip of its own above them, on the place the screen's scene gives it.
+  if (p && getBaseInLayout(0, kBackItem)) {
+    m_backBar = new StudioWindow();
+    m_backBar->setProject(p);
+    m_backBar->loadMapScene(kBackScene);
+    const orect at = screenkit::layoutRect(this, kBackItem);
+    m_backBar->setPosition(at.iax, at.iay);
+    m_backBar->setSize(at.getw(), at.geth());
+    m_backBar->setShowPriority(kAbovePages);
+    m_backBar->setFocusable(true);
+    if (CSprite* back = screenkit::sceneSprite(m_backBar, kBackSprite))
+      back->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&DefendDragonScene::onBack));
+    append(m_backBar);
+    addToRecycleList(m_backBar);
+  }
   m_control.requestBloodyBattleInitReq();
 }
 
@@ -256,10 +274,20 @@ void DefendDragonScene::handle(float dt) {
 
 bool DefendDragonScene::keyPressed(int key) {
   if (StudioWindow::keyPressed(key)) return true;
-  // The screen has no way out of its own: the back key goes to the main screen.
+  // The back key, as the back button, goes to the main screen.
   if (key != kDragonBackKey) return false;
-  if (RootScene* root = RootScene::shareRootScene()) root->gotoMainScene();
+  leave();
   return true;
+}
+
+bool DefendDragonScene::onBack(ZelNode*, ZelNode*) {
+  screenkit::playPress();
+  leave();
+  return true;
+}
+
+void DefendDragonScene::leave() {
+  if (RootScene* root = RootScene::shareRootScene()) root->gotoMainScene();
 }
 
 }  // namespace zelframe

@@ -15,6 +15,9 @@ namespace zelframe {
 class DefendDragonScene : public StudioWindow, public Observer, public ReconnectionListener {
  public:
   static constexpr int kScene = 4, kContainerItem = 1;
+  // The back button: sprite 0 of its own strip (scene 13), over every page
+  // on the place of item 2 of the screen's scene.
+  static constexpr int kBackScene = 13, kBackSprite = 0, kBackItem = 2;
   enum PageId {
     PAGE_NONE = 0,
     PAGE_START = 1,
@@ -31,6 +34,9 @@ class DefendDragonScene : public StudioWindow, public Observer, public Reconnect
   void showNotify() override;
   void handle(float dt) override;
   bool keyPressed(int key) override;
+  // The back button: as the back key, to the main city.
+  bool onBack(ZelNode* sender, ZelNode* other);
+  StudioWindow* getBackBar() const { return m_backBar; }
   void replayStart() override {}
   void replaySuccess() override { m_reconnected = true; }
 
@@ -54,6 +60,8 @@ class DefendDragonScene : public StudioWindow, public Observer, public Reconnect
   DragonAnimation& animation() { return m_animation; }
 
  private:
+  // To the main city: the back key's way and the back button's.
+  void leave();
   void switchTo(DragonPage* page, PageId id, bool prepared);
   void animationEnded();
 
@@ -65,6 +73,7 @@ class DefendDragonScene : public StudioWindow, public Observer, public Reconnect
   DefendDragonWinRewardScene* m_winReward = nullptr;
   EnemySelectScene* m_enemies = nullptr;
   StudioWindow* m_container = nullptr;
+  StudioWindow* m_backBar = nullptr;  // over the pages; recycled with the screen
   DragonPage* m_current = nullptr;
   DragonPage* m_pending = nullptr;
   int m_previous = PAGE_NONE;

@@ -161,7 +161,7 @@ bool EquipSellControler::execute(int msgId, void* msg) {
 
 std::string EquipSellControler::currencyName(int type) {
   if (type == kCurrencySilver) return screenkit::gbk("银两");
-  if (type == kCurrencyIngot) return screenkit::gbk("元宝");
+  if (type == kCurrencyIngot) return screenkit::gbk("金条");
   const GameDBConfigProto::TCurrency* row = DBSearcher::sharedInstance()->searchCurrency(type);
   return row ? row->sName : std::string();
 }

@@ -44,6 +44,8 @@ HeavenScene::HeavenScene() : m_control(this) {
   if (CSprite* worship = screenkit::sceneSprite(this, kWorshipSprite))
     worship->registerItemActionCallback(this,
                                         static_cast<SEL_ComponentAction>(&HeavenScene::confirmItemAction));
+  if (CSprite* back = screenkit::sceneSprite(this, kBackSprite))
+    back->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&HeavenScene::onBack));
   if (CSprite* help = screenkit::sceneSprite(this, kHelpSprite))
     if (GuideCenter* guide = GuideCenter::sharedInstance())
       help->registerItemActionCallback(guide, static_cast<SEL_ComponentAction>(&GuideCenter::onHelpGuide));
@@ -51,6 +53,12 @@ HeavenScene::HeavenScene() : m_control(this) {
 }
 
 HeavenScene::~HeavenScene() { removeAll(); }
+
+bool HeavenScene::onBack(ZelNode*, ZelNode*) {
+  screenkit::playPress();
+  if (RootScene* root = RootScene::shareRootScene()) root->goBack();
+  return true;
+}
 
 void HeavenScene::clearIcons() {
   for (int slot = 0; slot < kSlots; ++slot) {

@@ -18,7 +18,7 @@ class HeavenScene : public StudioWindow, public ReconnectionListener {
   static constexpr const char* kPackage = "Adventure.pakx";
   static constexpr int kScene = 3;
   static constexpr int kSlots = 6;
-  static constexpr int kWorshipSprite = 6, kHelpSprite = 7;
+  static constexpr int kWorshipSprite = 6, kHelpSprite = 7, kBackSprite = 8;
   static constexpr int kNameElementFirst = 6;
   static constexpr int kColourTable = 0, kTextTable = 1;
   static constexpr int kNameColourRow = 0, kNameStrokeRow = 1;
@@ -39,6 +39,8 @@ class HeavenScene : public StudioWindow, public ReconnectionListener {
 
   bool selectItemAction(ZelNode* sender, ZelNode* other);
   bool confirmItemAction(ZelNode* sender, ZelNode* other);
+  // The back button: what the back key does, back to the page before.
+  bool onBack(ZelNode* sender, ZelNode* other);
   void onHeroSelected(std::vector<int>& ids);
 
   // Toast of the package's text table row.

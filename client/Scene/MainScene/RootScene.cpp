@@ -275,6 +275,10 @@ bool RootScene::itemAction(Component* source, Component* sub) {
 bool RootScene::keyPressed(int key) {
   if (StudioWindow::keyPressed(key)) return true;
   if (key != kBackKey) return false;
+  return goBack();
+}
+
+bool RootScene::goBack() {
   if (m_currPage && m_currPage->getBackUI() && !mainparts::isShowingGuide()) {
     returnMainUI();
     return true;

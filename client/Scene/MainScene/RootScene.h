@@ -77,6 +77,9 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   // StudioWindow
   void handle(float dt) override;
   bool keyPressed(int key) override;
+  // What the back key does over the pages: back to the page that opened
+  // this one, else to the main city. A screen's own back button calls it.
+  bool goBack();
   void showNotify() override;
   bool itemAction(Component* source, Component* sub) override;
   bool execute(int msgId, void* msg) override;

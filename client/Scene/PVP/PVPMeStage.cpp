@@ -29,9 +29,14 @@ PVPMeStage::PVPMeStage(const _TPVPPara* record, int side, StudioWindow* parent)
 }
 
 PVPMeStage::~PVPMeStage() {
-  if (m_menu && m_parent) m_parent->remove(m_menu);
+  leavePage();
   delete m_menu;
   removeAll();
+}
+
+void PVPMeStage::leavePage() {
+  if (m_menu && m_parent) m_parent->remove(m_menu);
+  m_parent = nullptr;
 }
 
 void PVPMeStage::own(Component* c) {

@@ -60,6 +60,9 @@ class PVPMeStage : public StudioWindow {
   StringItem* getFightPower() const { return m_power; }
   StudioWindow* getPopMenu() const { return m_menu; }
   Component* getHeadArea() const { return m_headArea; }
+  // The page lets the stage go: the menu it lent the page comes back now,
+  // while the page still stands (the stage itself is deleted later).
+  void leavePage();
 
   // The taps, as the sprites and the head area deliver them.
   bool onButton(ZelNode* sender, ZelNode* other);

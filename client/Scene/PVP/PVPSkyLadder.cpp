@@ -127,6 +127,8 @@ void PVPSkyLadder::stopStage(PVPMeStage* stage) {
 
 void PVPSkyLadder::freeStage(PVPMeStage*& stage) {
   stopStage(stage);
+  // Deleted later, perhaps after the page: it gives back what it lent now.
+  if (stage) stage->leavePage();
   if (stage) SystemManager::deleteGC(stage);  // a stage's own tap may be what frees it
   if (stage) remove(stage);
   stage = nullptr;

@@ -255,7 +255,7 @@ void ShopScene::initVipProgress() {
   const int missing = level >= highest ? 0 : std::max(0, needed - progress);
   const orect c = screenkit::layoutRect(this, kShopVipCaption);
   const std::string caption =
-      screenkit::gbk("再充" + std::to_string(missing) + "元宝即可成为VIP" + std::to_string(level + 1));
+      screenkit::gbk("再充" + std::to_string(missing) + "金条即可成为VIP" + std::to_string(level + 1));
   m_vipCaption = screenkit::makeText(caption, c, std::max(c.geth(), 1), m_captionColour);
   m_vipCaption->setStrokeEffect(m_captionStroke, 3);
   m_vipCaption->setFocusable(false);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -380,8 +381,11 @@ std::string resDirOf(const std::string& pkgPath) {
 namespace {
 void chunk(ByteWriter& w, const char* type, const Bytes& data) {
   w.be32(static_cast<int64_t>(data.size()));
-  Bytes td(type, type + 4);
-  td.insert(td.end(), data.begin(), data.end());
+  // Sized once: growing a 4-byte vector by insert made g++ 12 see a copy
+  // past its end that is not there (-Warray-bounds).
+  Bytes td(4 + data.size());
+  std::copy(type, type + 4, td.begin());
+  std::copy(data.begin(), data.end(), td.begin() + 4);
   w.raw(td);
   w.be32(static_cast<int64_t>(crc32(0, td.data(), static_cast<uInt>(td.size()))));
 }

@@ -154,7 +154,7 @@ TEST_F(DemoSet, ConfigurationTablesAnswerTheSearcher) {
   EXPECT_EQ(lv->iPower, 52);   // and forage cap
   GameDBConfigProto::TErrorInfo* e = db->searchError(2);
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(e->sErrorDesc, ZAduzev::G_CodeConverter::toGbk("元宝不足"));
+  EXPECT_EQ(e->sErrorDesc, ZAduzev::G_CodeConverter::toGbk("金条不足"));
   EXPECT_NE(db->searchVip(1100), nullptr);
   EXPECT_EQ(db->searchMaxVip(), 10);
   GameDBConfigProto::TItem* item = db->searcheItem(60001);
@@ -208,7 +208,7 @@ TEST_F(DemoSet, AScriptReadsTheRowsThroughTheSearcher) {
   EXPECT_EQ(36, lua_tonumber(L, -4));
   EXPECT_EQ(10, lua_tonumber(L, -3));
   EXPECT_EQ(60001, lua_tonumber(L, -2));
-  EXPECT_EQ(ZAduzev::G_CodeConverter::toGbk("元宝不足"), lua_tostring(L, -1));
+  EXPECT_EQ(ZAduzev::G_CodeConverter::toGbk("金条不足"), lua_tostring(L, -1));
   lua_close(L);
 }
 

@@ -533,17 +533,23 @@ TEST(DemoDescription, EveryProfessionBadgeShowsTheTroopsInOneOrder) {
   }
 }
 
+namespace {
+
+// A description file of the demo set, comments allowed.
+Json::Value readDescription(const std::string& file) {
+  std::ifstream in(file);
+  return parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+}  // namespace
+
 // Heroes share the demo's portraits (one icon id for several): a portrait
 // names no hero, or the slot a hero sits in would show another's name.
 TEST(DemoDescription, NoSharedPortraitNamesAHero) {
   const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
   const std::string desc = src + "/tools/demores/desc/";
-  auto read = [](const std::string& file) {
-    std::ifstream in(file);
-    return parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-  };
   std::map<int, std::vector<std::string>> wearers;  // icon id -> heroes
-  const Json::Value heroes = read(desc + "tables/heros.json");
+  const Json::Value heroes = readDescription(desc + "tables/heros.json");
   for (const Json::Value& t : heroes["tables"]) {
     if (t["file"].asString().rfind("general/", 0) != 0) continue;
     for (const Json::Value& r : t["rows"])
@@ -552,7 +558,7 @@ TEST(DemoDescription, NoSharedPortraitNamesAHero) {
   ASSERT_FALSE(wearers.empty());
   std::set<std::string> names;
   for (const auto& w : wearers) names.insert(w.second.begin(), w.second.end());
-  const Json::Value characters = read(desc + "packages/Character.pakx/fight.json");
+  const Json::Value characters = readDescription(desc + "packages/Character.pakx/fight.json");
   for (const Json::Value& i : characters["images"]) {
     const std::string name = i["name"].asString();
     if (name.rfind("card.hero", 0) != 0) continue;
@@ -562,4 +568,56 @@ TEST(DemoDescription, NoSharedPortraitNamesAHero) {
       EXPECT_EQ(names.count(i.get("label", "").asString()), 0u);
     }
   }
+}
+
+// A hero's HP is his troops: the hero screens' marks of it read the name
+// the lord page gives the lord's troops (兵力), not a second word for it.
+TEST(DemoDescription, EveryTroopsMarkReadsTheLordPagesName) {
+  const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  const std::string packages = src + "/tools/demores/desc/packages/";
+  auto label = [&packages](const std::string& file, const std::string& image) {
+    const Json::Value d = readDescription(packages + file);
+    for (const Json::Value& i : d["images"])
+      if (i["name"].asString() == image) return i.get("label", "").asString();
+    return std::string("(no image ") + image + ")";
+  };
+  const std::string lord = label("Lord.pakx/info.json", "lord.mark.troops");
+  ASSERT_EQ(lord.rfind("兵力", 0), 0u) << lord;
+  struct Case {
+    const char* file;
+    const char* image;
+  } cases[] = {
+      {"Heros.pakx/shared.json", "icon.hp"},
+      {"Character.pakx/heros.json", "card.l.hp"},
+      {"GroupSceneRes.pakx/formation.json", "gs.attr.hp"},
+      {"Equipment.pakx/equipment.json", "attr2"},
+      {"Equipment.pakx/detail.json", "equip.attr2"},
+  };
+  for (const Case& c : cases) {
+    const std::string mark = label(c.file, c.image);
+    // A one-letter mark is the name's first letter.
+    EXPECT_FALSE(mark.empty()) << c.image;
+    EXPECT_EQ(lord.rfind(mark, 0), 0u) << c.file << " " << c.image << " reads " << mark;
+  }
+}
+
+// A description is read by the player: it names no table id (装备500 said
+// nothing) and calls the troops 兵力 as every screen does.
+TEST(DemoDescription, NoDescriptionShowsAnIdOrASecondNameForTheTroops) {
+  const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  const Json::Value d = readDescription(src + "/tools/demores/desc/tables/heros.json");
+  int read = 0;
+  for (const Json::Value& t : d["tables"])
+    for (const Json::Value& r : t["rows"]) {
+      if (!r.isMember("sDesc") || !r.isMember("iID")) continue;
+      const std::string desc = r["sDesc"].asString();
+      SCOPED_TRACE(t["file"].asString() + " " + desc);
+      // Small ids are left out: their digits stand in the figures (提高10%).
+      if (r["iID"].asInt() >= 100) {
+        EXPECT_EQ(desc.find(std::to_string(r["iID"].asInt())), std::string::npos);
+      }
+      EXPECT_EQ(desc.find("生命"), std::string::npos);
+      ++read;
+    }
+  EXPECT_GT(read, 0);
 }

@@ -11,7 +11,7 @@ using namespace screentest;
 
 // The field under the tutorial page (tools/screens/registry/guide.cpp), and
 // what tools/demores/desc/packages/NewerGuide.pakx puts over it: the shadow
-// of 0xBF000000, page 0's hole (100, 934, 110 x 90). The unlock animation
+// of 0xBF000000, page 0's hole over 战役 of the function bar (118, 924, 90 x 80). The unlock animation
 // plays over the root scene on the main city: sprite 15's last key is a
 // 96 x 96 square of #FFEB3B centred on the shop's point, (570, 972), over
 // the function bar (Mainscene.pakx).
@@ -30,10 +30,11 @@ TEST_P(GuideScreens, PaintTheirLayout) { check(); }
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, GuideScreens,
                          ::testing::Values(Case{"tutorial-step",
-                                                {{155, 979, kUnder, "inside the hole"},
-                                                 {102, 936, kUnder, "the hole's corner"},
-                                                 {90, 979, shaded(kUnder), "left of the hole"},
-                                                 {155, 1020, kUnder, "the hole's bottom"},
+                                                {{163, 964, kUnder, "inside the hole"},
+                                                 {120, 926, kUnder, "the hole's corner"},
+                                                 {114, 964, shaded(kUnder), "left of the hole"},
+                                                 {163, 1002, kUnder, "the hole's bottom"},
+                                                 {163, 1008, shaded(kUnder), "below the hole"},
                                                  {320, 500, shaded(kUnder), "the middle"},
                                                  {630, 10, shaded(kUnder), "the top right"}}},
                                            Case{"unlock-animation",

@@ -6,8 +6,13 @@
 
 #include <string>
 
+#include "client/Scene/LordScene/LordScene.h"
+#include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/MainScene/PlaceholderPage.h"
+#include "client/Scene/MainScene/RootScene.h"
 #include "tests/tools/screens/ScreenSpots.h"
+#include "tools/screens/Stage.h"
+#include "tools/screens/registry/RootStage.h"
 
 namespace {
 
@@ -25,8 +30,15 @@ std::string show(screens::Pixel p) {
 TEST(RootScreens, ThePlaceholderFillsThePagesPlace) {
   screens::Stage stage;
   ASSERT_TRUE(stage.ok()) << stage.error();
-  std::string error;
-  ASSERT_TRUE(screens::renderScreen("root-placeholder", stage, &error)) << error;
+  // Every entry has its page: the lord's is left out for the test.
+  zelframe::MainPages::registerPage(zelframe::ENTRY_SELF, nullptr);
+  stage.onTeardown([] {
+    zelframe::MainPages::registerPage(zelframe::ENTRY_SELF,
+                                      [] { return new zelframe::LordScene(zelframe::LORD_TAB_INFO); });
+  });
+  zelframe::RootScene* root = screens::showRootScene(stage);
+  root->gotoSelf(zelframe::LORD_TAB_INFO);
+  stage.frames(screens::kDefaultFrames);
   const uint32_t panel = zelframe::PlaceholderPage::kBackColour & 0xFFFFFF;
   for (int y : {kPagesY + 2, 300, 600}) {
     screens::Pixel p = stage.at(320, y);

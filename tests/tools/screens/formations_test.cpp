@@ -222,7 +222,7 @@ using namespace screentest;
 const uint32_t kFormationGround = 0x1E2A36, kDestinyArea = 0x2B3B4B, kPlace = 0x34495E, kHelp = 0x5D6D7E,
                kFormationClose = 0x7F1D1D, kUpgrade = 0xB9770E, kReplace = 0x1E8449, kShare = 0x1F6F8B,
                kDrawer = 0x22313F, kOpponentGround = 0x26303A, kChallenge = 0xB03A2E,
-               kDeleteFriend = 0x5D6D7E;
+               kDeleteFriend = 0x5D6D7E, kHeaderLabel = 0x4A235A;
 
 class FormationScreens : public ScreenSpots {};
 
@@ -251,8 +251,13 @@ INSTANTIATE_TEST_SUITE_P(
                            {{44, 726, kFormationClose, "close (chip 9 at item 19)"},
                             {244, 726, kChallenge, "challenge (chip 10 at item 20)"},
                             {444, 726, kDeleteFriend, "delete friend (chip 8 at item 21)"},
-                            {320, 900, kOpponentGround, "ground below"}},
-                           {{240, 722, 160, 56, kChallenge, "the challenge button"}}}),
+                            {320, 900, kOpponentGround, "ground below"},
+                            {333, 21, kHeaderLabel, "the rank's label plate"},
+                            {479, 21, kHeaderLabel, "the combat power's label plate"}},
+                           {{240, 722, 160, 56, kChallenge, "the challenge button"},
+                            // The rank and the combat power say what they are.
+                            {330, 18, 54, 30, kHeaderLabel, "the rank's label"},
+                            {476, 18, 54, 30, kHeaderLabel, "the combat power's label"}}}),
     caseName);
 
 }  // namespace

@@ -12,8 +12,8 @@ using namespace screentest;
 // Colours of tools/demores/desc/packages/{Heros,Skill,Equipment,Character}.pakx.
 const uint32_t kHeroBlack = 0x000000, kHeroGround = 0x1E1812, kRow = 0xF5ECD7, kDialog = 0x2A2118,
                kHeroOk = 0x2E7D32, kHeroClose = 0x7A2E20, kBrown = 0x8C6A3A, kBlueBorder = 0x3F7FD0,
-               kGreenBorder = 0x4CA64C, kRed = 0xC62828, kTypeBrown = 0x5D4037, kBlue = 0x1565C0,
-               kOff = 0x5A5A5A, kKnob = 0xC9A227, kEmptyMark = 0xBDB6A0;
+               kCostName = 0x4A3B1F, kGreenBorder = 0x4CA64C, kRed = 0xC62828, kTypeBrown = 0x5D4037,
+               kBlue = 0x1565C0, kOff = 0x5A5A5A, kKnob = 0xC9A227, kEmptyMark = 0xBDB6A0;
 // The dialogs centred on the 640 x 1024 screen: hero 560 x 760, skill
 // 520 x 420, equipment 520 x 460.
 const int kHeroX = 40, kHeroY = 132, kSkillX = 60, kSkillY = 302, kEquipX = 60, kEquipY = 282;
@@ -74,8 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
                             {224, 784, kHeroOk, "train sprite, enabled"},
                             {44, 564, kKnob, "switch knob on the left"},
                             {62, 572, kHeroOk, "marker of the chosen kind"},
-                            {249, 572, kOff, "marker of the doubled kind"}},
-                           {{220, 780, 200, 64, kHeroOk, "train"}, {20, 20, 120, 56, kHeroClose, "back"}}}),
+                            {249, 572, kOff, "marker of the doubled kind"},
+                            {198, 642, kCostName, "what the first cost row counts"},
+                            {198, 692, kCostName, "what the second cost row counts"}},
+                           {{220, 780, 200, 64, kHeroOk, "train"},
+                            {20, 20, 120, 56, kHeroClose, "back"},
+                            // The cost rows name what they count.
+                            {196, 640, 60, 30, kCostName, "the pills' name"},
+                            {196, 690, 60, 30, kCostName, "the ingots' name"}}}),
     caseName);
 
 }  // namespace

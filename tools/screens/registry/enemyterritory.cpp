@@ -27,7 +27,7 @@ void holdMatch() {
   TerritoryClient::TGetMatcherRsp rsp;
   TerritoryClient::TTerritoryMatcherInfo& m = rsp.stMatcherInfo;
   m.iParam0 = EnemyTerritoryService::uinOf(0);
-  m.sName = zeltest::wireText("敌将1");
+  m.sName = zeltest::wireText("袁绍");
   for (int id : EnemyTerritoryService::citiesOf(0)) {
     TerritoryComm::TCity c;
     c.iGroupID = (id - 1001) / 6 + 1;
@@ -109,8 +109,8 @@ void showFeed(screens::Stage& s) {
     e.iTime = now - ago;
     rsp.vecFeedInfo.push_back(e);
   };
-  add("敌将1", 1, 450, 300);
-  add("敌将9", 2, 300, 3600);
+  add("袁绍", 1, 450, 300);
+  add("吕布", 2, 300, 3600);
   add("", 2, 120, 4 * 86400);
   rsp.iParam2 = 15;
   rsp.iParam3 = now;

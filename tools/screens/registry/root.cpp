@@ -1,11 +1,10 @@
-// The root scene: a feature not built yet shown by its placeholder page,
-// and the broadcast band running over the main city.
+// The root scene: the broadcast band running over the main city. (The
+// placeholder page of an entry without a page is reached by no entry now;
+// its test builds it for itself.)
 #include <string>
 #include <vector>
 
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "client/Scene/LordScene/LordScene.h"
-#include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
@@ -18,17 +17,6 @@ namespace {
 const int kBandFrames = 60;
 
 const bool registered[] = {
-    screens::registerScreen("root-placeholder",
-                            [](screens::Stage& s) {
-                              // Every entry has its page now: the lord's is left out for the picture.
-                              MainPages::registerPage(ENTRY_SELF, nullptr);
-                              s.onTeardown([] {
-                                MainPages::registerPage(ENTRY_SELF,
-                                                        [] { return new LordScene(LORD_TAB_INFO); });
-                              });
-                              RootScene* root = screens::showRootScene(s);
-                              root->gotoSelf(LORD_TAB_INFO);
-                            }),
     screens::registerScreen(
         "root-broadcast",
         [](screens::Stage& s) {

@@ -1,5 +1,6 @@
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
@@ -379,7 +380,9 @@ std::vector<std::string*>* StringItem::splitBySeperator(char const* text, int si
       }
     }
     const int n = charLength(text + i);
-    const Unit ch{i, getGBKCharWidth(text + i, (unsigned)size), zelGbkMayStartLine(text + i, n),
+    // A figure is one word: none of its digits starts a line.
+    const bool inFigure = std::isdigit(c) && i > start && std::isdigit((unsigned char)text[i - 1]);
+    const Unit ch{i, getGBKCharWidth(text + i, (unsigned)size), zelGbkMayStartLine(text + i, n) && !inFigure,
                   zelGbkMayEndLine(text + i, n)};
     cur += ch.width;
     if (cur > limit && i != 0) breakBefore(ch);

@@ -93,6 +93,9 @@ class RockActionFactory {
   static void destroyInstance();
 
   ZCAction* createAttackRockAction(const AttackDataPara* p);
+  // The combiner the attack shake is built from, or null; its tree holds
+  // the package's named calls (the built action keeps no tree).
+  CCombiner* attackRockCombiner(const AttackDataPara* p);
   ZCAction* createHurtRockAction(const HurterDataPara* h, HeroCard* card);
   CCombiner* getNormalRockCombiner(bool ranged, bool attack, int direction);
   CCombiner* getSkillRockCombiner(int phase, int direction, int key);

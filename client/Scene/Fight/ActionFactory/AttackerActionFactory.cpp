@@ -90,14 +90,15 @@ CAction* freshCopy(Component* layer, CAction* animation) {
 
 ZCAction* AttackerActionFactory::createCardShakeAction(const AttackDataPara* p) {
   raiseAttack(p);
-  ZCAction* shake = RockActionFactory::sharedInstance()->createAttackRockAction(p);
+  CCombiner* combiner = RockActionFactory::sharedInstance()->attackRockCombiner(p);
+  ZCAction* shake = combiner ? combiner->getZCAction() : nullptr;
   ZCFiniteTimeAction* step = shake ? zcKeepAs<ZCFiniteTimeAction>(shake) : nullptr;
   if (!step) {
     // Without its shake the blow lands at once, so that the turn goes on.
     log(kFightLogTag, "no attack shake for class %d, profession %d: the blow lands at once", p->skillClass,
         p->profession);
     step = ZCCallFuncNormal::create(kBlowCall, 0);
-  } else if (!hasNamedCall(step, kBlowCall)) {
+  } else if (!hasNamedCall(combiner->getBaseZCActionTree(), kBlowCall)) {
     log(kFightLogTag, "the attack shake names no blow: it lands when the shake ends");
     step = ZCSequence::create(step, ZCCallFuncNormal::create(kBlowCall, 0), nullptr);
   }

@@ -110,13 +110,17 @@ CCombiner* RockActionFactory::getBossRockCombiner(int phase, int dir, int key) {
   return phaseRow(kBossTable, phase, dir, key);
 }
 
-ZCAction* RockActionFactory::createAttackRockAction(const AttackDataPara* p) {
+CCombiner* RockActionFactory::attackRockCombiner(const AttackDataPara* p) {
   HeroCard* main = CardManager::getMainTarget(p->targets);
   int dir = direction(p->attacker, main);
   if (p->skillClass == E_SKILL_CLASS_GENERAL || p->skillClass == E_SKILL_CLASS_BOSS)
-    return actionOf(getSkillRockCombiner(kAttackPhase, dir, skillKey(p->profession, p->skillClass)));
+    return getSkillRockCombiner(kAttackPhase, dir, skillKey(p->profession, p->skillClass));
   bool ranged = p->profession == E_PROFESSION_1 || p->profession == E_PROFESSION_2;
-  return actionOf(getNormalRockCombiner(ranged, true, dir));
+  return getNormalRockCombiner(ranged, true, dir);
+}
+
+ZCAction* RockActionFactory::createAttackRockAction(const AttackDataPara* p) {
+  return actionOf(attackRockCombiner(p));
 }
 
 ZCAction* RockActionFactory::createHurtRockAction(const HurterDataPara* h, HeroCard* card) {

@@ -209,7 +209,7 @@ TEST_F(EquipRequests, ASaleShowsWhatItPaidInTheCurrencyItPaidIn) {
   ids = {64};
   sell.sendShopEquipSellReq(ids);
   ASSERT_TRUE(waitForToast());
-  EXPECT_EQ(toastText(), "出售成功，获得1元宝");  // the second of two toasts
+  EXPECT_EQ(toastText(), "出售成功，获得1金条");  // the second of two toasts
   EXPECT_EQ(silver(), 310);
   EXPECT_EQ(DataCenter::sharedDataCenter()->mainCityDataSource.getData().iIngotLeftAmount, 31);
   sales->removeObserver(&watch);

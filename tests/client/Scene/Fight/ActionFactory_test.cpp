@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CCombiner.h"
+#include "client/AppEntry/LumoGameSystem.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/Fight/Card/CardItem.h"
 #include "client/Scene/Fight/Card/CardManager.h"
@@ -189,6 +192,41 @@ TEST_F(FactoryTest, TheAttackShakeFiresTheBlowOrLandsItAtOnce) {
   frames(2);
   EXPECT_EQ(blows.hurts, 2);
   EXPECT_EQ(steps.attacks, 2);
+}
+
+// Every named call a shake fires, in order.
+std::vector<std::string> g_firedCalls;
+bool recordCall(const std::string& name, float) {
+  g_firedCalls.push_back(name);
+  return true;
+}
+
+TEST_F(FactoryTest, TheAttackShakeFiresTheBlowOnce) {
+  // The package's shakes name the blow; a shake without a row gets it from
+  // the factory. Either way it lands once: a second call came after the turn
+  // had let the name go.
+  HeroCard* target = card(1, 1, false);
+  struct Case {
+    const char* what;
+    int profession, effect, skillClass;
+  } cases[] = {
+      {"a normal melee blow", 0, 1, 1},
+      {"a normal ranged blow", 1, 1, 1},
+      {"a general's skill", 0, 3, 2},
+      {"a profession without a shake row", 7, 3, 2},
+  };
+  CallFuncManager::sharedInstance();
+  LumoGameSystem::setNamedCallRunner(&recordCall);
+  for (const Case& c : cases) {
+    g_firedCalls.clear();
+    HeroCard* attacker = card(3, 1, true, c.profession);
+    AttackDataPara p = attack(attacker, {target}, skill(c.effect, c.skillClass), c.skillClass);
+    p.profession = c.profession;
+    attacker->runAction(AttackerActionFactory::createCardShakeAction(&p));
+    frames(15);
+    EXPECT_EQ(g_firedCalls, std::vector<std::string>{"fashenjineng"}) << c.what;
+  }
+  LumoGameSystem::setNamedCallRunner(nullptr);
 }
 
 TEST_F(FactoryTest, TheShootTakesItsTimeFromTheDistance) {

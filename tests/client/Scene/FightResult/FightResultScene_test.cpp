@@ -226,7 +226,7 @@ TEST_F(DialogTest, WithoutForageThePromptsLeadToThePurchaseOrTheShop) {
   mainParam(0, 1280, 4, 30);
   r->callBackRechallenge(nullptr, nullptr);
   ASSERT_NE(r->getPrompt(), nullptr);
-  EXPECT_EQ(textOf(r->getPrompt()), gbk("粮草不足，是否花费30元宝购买粮草？"));
+  EXPECT_EQ(textOf(r->getPrompt()), gbk("粮草不足，是否花费30金条购买粮草？"));
   EXPECT_EQ(gaugeOnTop(), nullptr);
   // Confirmed with ingots enough: the purchase goes out (its wait shows).
   press(r->getPrompt(), 0);

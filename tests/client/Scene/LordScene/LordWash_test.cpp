@@ -101,12 +101,12 @@ TEST_F(LordWash, AnIngotWashIsConfirmedAndRefusedWhenShort) {
   StudioDialog* priced = dialog();
   ASSERT_NE(priced, nullptr);
   EXPECT_EQ(sceneOf(priced), LordControllerInfo::kPricedScene);
-  EXPECT_EQ(washDialogText(priced), "洗髓丹不足，是否花费20元宝洗髓一次？");
+  EXPECT_EQ(washDialogText(priced), "洗髓丹不足，是否花费20金条洗髓一次？");
   EXPECT_TRUE(press(priced, 0));
   StudioDialog* shortOf = dialog();
   ASSERT_NE(shortOf, nullptr);
   EXPECT_NE(shortOf, priced);
-  EXPECT_EQ(washDialogText(shortOf), "元宝不足，需要20元宝，是否前往充值？");
+  EXPECT_EQ(washDialogText(shortOf), "金条不足，需要20金条，是否前往充值？");
   EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
   stage.frames(1);
   MainModel::sharedModel()->getMainParam()->ingotLeftAmount = 20;
@@ -121,7 +121,7 @@ TEST_F(LordWash, NoIngotWashesLeftOffersTheShop) {
   control->requestWashing();
   ASSERT_NE(dialog(), nullptr);
   EXPECT_EQ(sceneOf(dialog()), LordControllerInfo::kNoWashesScene);
-  EXPECT_EQ(washDialogText(dialog()), "今日元宝洗髓次数已用完，提升VIP等级可增加次数，是否前往？");
+  EXPECT_EQ(washDialogText(dialog()), "今日金条洗髓次数已用完，提升VIP等级可增加次数，是否前往？");
   EXPECT_TRUE(press(dialog(), 1));
   EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
 }
@@ -140,7 +140,7 @@ TEST_F(LordWash, PastMidnightThePriceIsUnknownAndTheWashGoesUnchecked) {
   EXPECT_EQ(lord().iNowIngotWashAmount, 0);
   ASSERT_NE(dialog(), nullptr);
   EXPECT_EQ(sceneOf(dialog()), LordControllerInfo::kUnknownPriceScene);
-  EXPECT_EQ(washDialogText(dialog()), "洗髓丹不足，是否花费元宝洗髓？");
+  EXPECT_EQ(washDialogText(dialog()), "洗髓丹不足，是否花费金条洗髓？");
   EXPECT_TRUE(press(dialog(), 0));
   EXPECT_EQ(control->washType(), gs::E_WASH_INGOT);
   RefreshTimer::hooks() = saved;

@@ -229,8 +229,8 @@ TEST_F(PalaceScreen, TheChangeAsksWithExactlyThePriceAndRefusesBelowIt) {
     int ingots;
     int scene;
     const char* text;
-  } cases[] = {{50, LordSceneBeautyDetail::kConfirmScene, "是否花费50元宝更换美人？"},
-               {49, 7, "元宝不足，需要50元宝，是否前往充值？"}};
+  } cases[] = {{50, LordSceneBeautyDetail::kConfirmScene, "是否花费50金条更换美人？"},
+               {49, 7, "金条不足，需要50金条，是否前往充值？"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ingots);
     DataCenter::sharedDataCenter()->mainCityDataSource.getData().iIngotLeftAmount = c.ingots;

@@ -144,7 +144,7 @@ TEST_F(StageDialogTest, ForageEqualToTheCostStartsTheFightAndOneShortOffersForag
       EXPECT_EQ(d->getOffer(), nullptr);
     } else {
       ASSERT_NE(d->getOffer(), nullptr);
-      EXPECT_EQ(offerText(d->getOffer()), "粮草不足，是否花费30元宝购买粮草？");
+      EXPECT_EQ(offerText(d->getOffer()), "粮草不足，是否花费30金条购买粮草？");
       EXPECT_TRUE(d->isGuideOnHide());
     }
     TearDown();
@@ -176,9 +176,9 @@ TEST_F(StageDialogTest, TheIngotOffer) {
     const char* next;  // the offer that follows, if any
   };
   const Case cases[] = {
-      {"a price and ingots enough buys", 30, 4, 30, "粮草不足，是否花费30元宝购买粮草？", true, nullptr},
-      {"too few ingots buys nothing", 29, 4, 30, "粮草不足，是否花费30元宝购买粮草？", false, nullptr},
-      {"no purchase left leads to the shop's offer", 1000, 0, 30, "粮草不足，是否花费30元宝购买粮草？", false,
+      {"a price and ingots enough buys", 30, 4, 30, "粮草不足，是否花费30金条购买粮草？", true, nullptr},
+      {"too few ingots buys nothing", 29, 4, 30, "粮草不足，是否花费30金条购买粮草？", false, nullptr},
+      {"no purchase left leads to the shop's offer", 1000, 0, 30, "粮草不足，是否花费30金条购买粮草？", false,
        "今日购买粮草次数已用完，提升VIP等级可增加次数，是否前往？"},
       {"a price of 0 is the free offer", 0, 4, 0, "粮草不足，是否购买粮草？", true, nullptr},
   };

@@ -210,11 +210,11 @@ TEST_F(LadderPage, RefusedFightsOfferPurchasesByPrice) {
     int scene;
     const char* text;
   } cases[] = {{PVPModel::PVP_CHALENGE_TIME_NOT_ENOUGH, 20, PVPSkyLadder::kPricedScene,
-                "挑战次数不足，是否花费20元宝购买挑战次数？"},
+                "挑战次数不足，是否花费20金条购买挑战次数？"},
                {PVPModel::PVP_CHALENGE_TIME_NOT_ENOUGH, 0, PVPSkyLadder::kFreeScene,
                 "挑战次数不足，是否购买挑战次数？"},
                {PVPModel::PVP_MILITARY_NOT_ENOUGH, 15, PVPSkyLadder::kPricedScene,
-                "军令不足，是否花费15元宝购买军令？"},
+                "军令不足，是否花费15金条购买军令？"},
                {PVPModel::PVP_MILITARY_NOT_ENOUGH, 0, PVPSkyLadder::kFreeScene, "军令不足，是否购买军令？"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -261,3 +261,26 @@ TEST_F(LadderPage, TheHelpButtonShowsTheLaddersHelpPage) {
 }
 
 }  // namespace
+
+// The page goes before its stages (they are collected later): a stage whose
+// menu was open must not reach back into the page that is gone.
+TEST_F(LadderPage, APageDeletedWithTheOpponentsMenuOpenLeavesItsStagesNothingToReachBackInto) {
+  auto* alone = new PVPSkyLadder();
+  root->append(alone);
+  rankList(30, 12);
+  notify(PVPModel::PVP_RANK_LIST);
+  PVPItem* target = nullptr;
+  for (PVPItem* r : alone->getRows())
+    if (r->getPlayerPara() && r->getPlayerPara()->iRank == 11) target = r;
+  ASSERT_NE(target, nullptr);
+  alone->itemFocusChangedListener(nullptr, target);
+  PVPMeStage* opponent = alone->getOpponentStage();
+  ASSERT_NE(opponent, nullptr);
+  opponent->onHead(opponent->getHeadArea(), nullptr);
+  StudioWindow* menu = opponent->getPopMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_GE(alone->getComponentIndexOf(menu), 0);
+  root->remove(alone);
+  delete alone;
+  SystemManager::gc();  // the stages go here, after their page
+}

@@ -270,12 +270,12 @@ TEST_F(ShopRowsTest, TheIngotsTipsOpenOnlyWithACountdownRunningAndTooFewIngots) 
   EXPECT_FALSE(tab.getPriceText(1)->isVisible());
   EXPECT_TRUE(tab.getPriceText(2)->isVisible());
   EXPECT_EQ(utf8(tab.getPriceText(2)), "300");
-  // Two heads for gold and silver, none for copper.
+  // Two heads for each kind (copper's: the generals of its souls).
   ObserverParam changed;
   tab.updateSelf(&changed);
   size_t heads = 0;
   for (const auto& group : tab.getIconGroups()) heads += group.size();
-  EXPECT_EQ(heads, 4u);
+  EXPECT_EQ(heads, 6u);
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST(HonourTexts, TheGoldBarTipsRowIsFilledByTheSafeFormatter) {
   struct Case {
     const char* format;
     const char* text;
-  } cases[] = {{"元宝不足，需要%d元宝，是否前往充值？", "元宝不足，需要20元宝，是否前往充值？"},
+  } cases[] = {{"金条不足，需要%d金条，是否前往充值？", "金条不足，需要20金条，是否前往充值？"},
                {"%s%n%x需%d", "%s%n%x需20"},
                {"%05d", "00020"},
                {"100%%，%d", "100%，20"},
@@ -249,7 +249,7 @@ TEST_F(HonourStage, TooFewGoldBarsShowTheTipsInsteadOfTheQuestion) {
   ASSERT_NE(tips, nullptr);
   auto* t = dynamic_cast<TextItem*>(tips->getDialog());
   ASSERT_TRUE(t && t->getStringItem());
-  EXPECT_EQ(honourUtf8(t->getStringItem()->getString()), "元宝不足，需要20元宝，是否前往充值？");
+  EXPECT_EQ(honourUtf8(t->getStringItem()->getString()), "金条不足，需要20金条，是否前往充值？");
   auto* close = dynamic_cast<CSprite*>(tips->getBaseInLayout(1, 1));
   ASSERT_NE(close, nullptr);
   EXPECT_TRUE(dialog->itemAction(close, tips));

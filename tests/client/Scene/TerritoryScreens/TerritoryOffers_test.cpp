@@ -160,7 +160,7 @@ TEST_F(OfferTest, AnOfferShowsItsPriceInThePackagesFormat) {
   main->iNowIngotOtherAmount = 20;
   main->iNowIngotMOrdersAmount = 0;
   scene->showBuyPayTaxesMsgBox();
-  EXPECT_EQ(textOf(shown()), "是否花费20元宝征收一次税银？");
+  EXPECT_EQ(textOf(shown()), "是否花费20金条征收一次税银？");
   shown()->dispose();
   scene->showBuyMilitaryMsgBox();
   ASSERT_NE(shown(), nullptr);

@@ -1,5 +1,6 @@
 #include "client/Scene/AccessSdks/Belvo/TL/CRememberLoginInfoManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -83,10 +84,12 @@ void CRememberLoginInfoManager::clearLumoLoginInfo() {
 void CRememberLoginInfoManager::saveLoginInfo() {
   oyb::WyzWriter os;
   m_info.writeTo(os);
-  std::vector<unsigned char> plain;
-  uint32_t n = static_cast<uint32_t>(os.getLength());
-  for (int i = 0; i < 4; ++i) plain.push_back(static_cast<unsigned char>(n >> (8 * i)));
-  plain.insert(plain.end(), os.getBuffer(), os.getBuffer() + os.getLength());
+  // The length (4 bytes, low first), then the record; sized once (g++ 12
+  // took the growing of a 4-byte vector for a write past its end).
+  const uint32_t n = static_cast<uint32_t>(os.getLength());
+  std::vector<unsigned char> plain(4 + size_t(n));
+  for (int i = 0; i < 4; ++i) plain[size_t(i)] = static_cast<unsigned char>(n >> (8 * i));
+  std::copy(os.getBuffer(), os.getBuffer() + n, plain.begin() + 4);
   std::vector<unsigned char> key, sealed;
   if (!TicketsFile::loadOrCreateKey(zelGetRomDataRoot(), key) || !TicketsFile::seal(plain, key, sealed)) {
     log(rememberlogin::kLogTag, "remembered login not saved: no key");

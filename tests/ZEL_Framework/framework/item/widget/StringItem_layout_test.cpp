@@ -138,6 +138,8 @@ TEST(StringItemBreak, PunctuationStaysWithItsWords) {
       {"a line of nothing but marks breaks where it is full", "（（一", "（（", {"（（", "一"}},
       {"one word and its mark on a one-word line", "好。", "好", {"好", "。"}},
       {"the move never crosses a new line", "一\n二三？", "二三", {"一", "二", "三？"}},
+      {"a percent stays with its figure, and the figure whole", "提高15%", "提高15", {"提高", "15%"}},
+      {"a full-width percent too", "提高8％", "提高8", {"提高", "8％"}},
   };
   StringItem item;
   for (const PunctuationCase& c : cases) {

@@ -1,0 +1,137 @@
+#include "tools/screens/TextAudit.h"
+
+#include <cctype>
+#include <memory>
+#include <regex>
+
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "ZEL_Framework/framework/item/widget/List.h"
+#include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
+#include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/Scene/Util/ScrollText.h"
+
+namespace screens {
+
+namespace {
+
+using zelframe::Component;
+using zelframe::List;
+using zelframe::ScrollPanel;
+using zelframe::StringItem;
+
+// A pixel or two of a glyph's overhang is no fault.
+const int kSlack = 2;
+// StringItem alignments.
+const int kCentred = 1, kRight = 2;
+
+// A conversion as printf reads it, or a doubled percent left unfilled.
+const std::regex& formatDirective() {
+  static const std::regex re("%(%|[-+ 0#]*[0-9]*(\\.[0-9]+)?(hh|h|ll|l)?[diouxXeEfgGcspn])");
+  return re;
+}
+
+// A word in the code's own spelling: ASCII, no space, in lower case or with
+// the dots, dashes and underscores of names (fire0.0, hero-recruit,
+// fashenjineng); figures, signs and words a player reads are not.
+bool looksInternal(const std::string& s) {
+  if (s.size() < 4) return false;
+  bool letter = false, joiner = false, upper = false;
+  for (unsigned char c : s) {
+    if (c >= 0x80 || std::isspace(c)) return false;
+    if (std::isalpha(c)) letter = true;
+    if (std::isupper(c)) upper = true;
+    if (c == '.' || c == '_' || c == '-') joiner = true;
+    if (!std::isalnum(c) && c != '.' && c != '_' && c != '-') return false;
+  }
+  if (!letter) return false;
+  if (s.find('_') != std::string::npos) return true;
+  // Lower-case words of letters (a pinyin name) or names joined by dots and dashes.
+  std::regex joined("[a-z][a-z0-9]*([.-][a-z0-9]+)+");
+  std::regex word("[a-z]{5,}");
+  return !upper && (std::regex_match(s, joined) || (!joiner && std::regex_match(s, word)));
+}
+
+void collect(Component* c, int ox, int oy, int boxW, int boxH, int inX, int inY, bool inScroll,
+             std::vector<ShownText>& out) {
+  // Hidden, or faded out to nothing: not shown.
+  if (!c || !c->isVisible() || c->getAlpha() <= 0.0f) return;
+  const int x = ox + c->getX(), y = oy + c->getY();
+  if (auto* s = dynamic_cast<StringItem*>(c)) {
+    std::string gbk;
+    int widest = 0;
+    for (int i = 0; i < s->getLineCount(); ++i) {
+      const std::string line = s->getLine(i);
+      gbk += (i ? "\n" : "") + line;
+      widest = std::max(widest, StringItem::getGBKStringWidth(line.c_str(), unsigned(s->getFontHeight())));
+    }
+    if (!gbk.empty()) {
+      ShownText t;
+      t.text = ZAduzev::G_CodeConverter::toUtf8(gbk);
+      t.x = x;
+      t.y = y;
+      t.w = c->getWidth();
+      t.h = c->getHeight();
+      t.widest = widest;
+      t.height = s->getLineCount() * s->getFontHeight() + (s->getLineCount() - 1) * s->getLineSpace();
+      t.scrolls = s->isAutoScroll() || inScroll;
+      t.align = s->getAlign();
+      t.lines = s->getLineCount();
+      t.boxW = boxW;
+      t.boxH = boxH;
+      t.inX = inX + c->getX();
+      t.inY = inY + c->getY();
+      out.push_back(t);
+    }
+  }
+  // A scrolling panel, a running text band or a clipped box shows texts
+  // that pass through it by design.
+  const bool scroll = inScroll || dynamic_cast<ScrollPanel*>(c) != nullptr ||
+                      dynamic_cast<zelframe::ScrollText*>(c) != nullptr || c->getClipRectSetting();
+  // A sized component is the box its texts stand in; a bare holder passes
+  // its own box on.
+  const bool sized = c->getWidth() > 0 && c->getHeight() > 0;
+  const int nBoxW = sized ? c->getWidth() : boxW, nBoxH = sized ? c->getHeight() : boxH;
+  const int nInX = sized ? 0 : inX + c->getX(), nInY = sized ? 0 : inY + c->getY();
+  for (int i = 0; i < c->getComponentsCount(); ++i)
+    collect(c->getComponent(i), x, y, nBoxW, nBoxH, nInX, nInY, scroll, out);
+  // A list's rows are not its children: those in view are drawn.
+  if (auto* list = dynamic_cast<List*>(c)) {
+    std::unique_ptr<std::vector<Component*>> rows(list->getCurrentViewItems());
+    if (rows)
+      for (Component* row : *rows)
+        collect(row, x - list->getViewPortX(), y - list->getViewPortY(), 0, 0, 0, 0, true, out);
+  }
+  // Only the top pop-up is drawn.
+  collect(c->getPopComponent(), x, y, 0, 0, 0, 0, false, out);
+}
+
+}  // namespace
+
+std::string textFault(const ShownText& t) {
+  std::smatch m;
+  if (std::regex_search(t.text, m, formatDirective())) return "holds the format directive " + m.str(0);
+  if (looksInternal(t.text)) return "is an internal name";
+  if (t.scrolls) return "";
+  // A line a little wider than its own box reads well when it still stands
+  // in the box around it (a name centred under its icon): that is checked.
+  if (t.h > 0 && t.height > t.h + kSlack) return "is taller than its box";
+  if (t.boxW > 0 && t.boxH > 0) {
+    // Where the text is drawn: the widest line by the alignment, one line
+    // centred on the box's height, more from its top.
+    const int shift = t.align == kCentred ? (t.w - t.widest) / 2 : t.align == kRight ? t.w - t.widest : 0;
+    const int left = t.inX + shift, right = left + t.widest;
+    const int top = t.inY + (t.lines == 1 ? (t.h - t.height) / 2 : 0), bottom = top + t.height;
+    if (left < -kSlack || top < -kSlack || right > t.boxW + kSlack || bottom > t.boxH + kSlack)
+      return "runs out of the box it stands in";
+  }
+  return "";
+}
+
+std::vector<ShownText> shownTexts(Component* root) {
+  std::vector<ShownText> out;
+  collect(root, 0, 0, 0, 0, 0, 0, false, out);
+  return out;
+}
+
+}  // namespace screens
