@@ -52,7 +52,10 @@ GiftSelectorItem::GiftSelectorItem() {
   setSelected(false);
 }
 
-GiftSelectorItem::~GiftSelectorItem() { removeAll(); }
+GiftSelectorItem::~GiftSelectorItem() {
+  removeAll();
+  delete m_icon;
+}
 
 StringItem* GiftSelectorItem::rowText(int item) {
   CABase* at = getBaseInLayout(kGiftLayout, item);
@@ -94,7 +97,8 @@ void GiftSelectorItem::setGiftInfo(const gs::TUserItemInfo& item) {
   m_icon->setSize(m_iconRect.getw(), m_iconRect.geth());
   m_icon->setFocusable(false);
   append(m_icon);
-  addToRecycleList(m_icon);
+  // Not in the recycle list: a rebound row deletes its icon itself, and the
+  // list would delete it again with the row.
 }
 
 void GiftSelectorItem::setSelected(bool selected) {

@@ -70,6 +70,7 @@ LordSceneBeautyDetail::~LordSceneBeautyDetail() {
   if (m_words) m_words->remvoveAllActions();
   removeAll();
   delete m_countdownGlyphs;
+  delete m_buff;
 }
 
 LordSceneBeautyDetail* LordSceneBeautyDetail::createByBeautyInfo(const Harem::TBeautyInfo& beauty) {
@@ -207,7 +208,8 @@ void LordSceneBeautyDetail::setBuffDescDisplay() {
   m_buff->setPosition(r.iax, r.iay);
   m_buff->setFocusable(false);
   append(m_buff);
-  addToRecycleList(m_buff);
+  // Deleted here when shown anew and in the destructor, not by the
+  // recycle list, which would delete it a second time.
 }
 
 void LordSceneBeautyDetail::handle(float dt) {

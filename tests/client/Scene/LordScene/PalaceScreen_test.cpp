@@ -276,6 +276,18 @@ TEST_F(PalaceScreen, OnlyTheConfirmedFormsFirstButtonAsksForTheChange) {
   WaitingAnimation::notifyDispose();
 }
 
+// A detail shown anew rebuilds its buff line: the old line dies then, the
+// new one with the detail, each once (the memory checker sees a second).
+TEST_F(PalaceScreen, ADetailShownAgainRebuildsItsBuffLineAndDiesCleanly) {
+  listWith(1, 10);
+  LordSceneBeautyDetail* detail = LordSceneBeautyDetail::createByBeautyInfo(palaceTestBeauty(1, 10));
+  ASSERT_NE(detail, nullptr);
+  ASSERT_NE(detail->buffDesc(), nullptr);
+  detail->setBeautyInfo(palaceTestBeauty(1, 20));
+  ASSERT_NE(detail->buffDesc(), nullptr);
+  delete detail;
+}
+
 TEST_F(PalaceScreen, ABuffWithoutAValueShowsOnlyItsIcon) {
   BeautyComm* unknown = BeautyComm::createBeautyBufferDesc(999, false, 0);
   EXPECT_EQ(unknown->icon(), nullptr);
