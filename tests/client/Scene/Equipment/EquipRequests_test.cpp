@@ -112,9 +112,10 @@ TEST_F(EquipRequests, ACriticalUpgradeGainsALevelMoreAndCarriesItsFlag) {
   EXPECT_EQ(equips()->searchEquipParaById(63)->iIsCrit, 1);
 }
 
-// 62 stands at the player's level 4; 50 silver pays no step.
+// 62 stands above the player's level 4 (a step may start at the player's
+// level, as the screen's price walk counts); 50 silver pays no step.
 TEST_F(EquipRequests, RefusedUpgradesShowTheirTextOrCodeAndChangeNothing) {
-  DataCenter::sharedDataCenter()->equipDataSource.getData().vecEquipSimpleInfo[1].iEquipLevel = 4;
+  DataCenter::sharedDataCenter()->equipDataSource.getData().vecEquipSimpleInfo[1].iEquipLevel = 5;
   world.setSilver(50);
   start();
   struct Case {
@@ -123,7 +124,7 @@ TEST_F(EquipRequests, RefusedUpgradesShowTheirTextOrCodeAndChangeNothing) {
     const char* toast;
   };
   for (const Case& c :
-       {Case{"no such piece", 99, "错误码：40"}, Case{"at the player's level", 62, "错误码：41"},
+       {Case{"no such piece", 99, "错误码：40"}, Case{"above the player's level", 62, "错误码：41"},
         Case{"short of silver", 63, "银两不足，无法升级"}}) {
     SCOPED_TRACE(c.name);
     equips()->setDstEquipID(c.piece);
@@ -131,7 +132,7 @@ TEST_F(EquipRequests, RefusedUpgradesShowTheirTextOrCodeAndChangeNothing) {
     ASSERT_TRUE(waitForToast());
     EXPECT_EQ(toastText(), c.toast);
   }
-  EXPECT_EQ(level(62), 4);
+  EXPECT_EQ(level(62), 5);
   EXPECT_EQ(level(63), 1);
   EXPECT_EQ(silver(), 50);
   EXPECT_EQ(service->player().silver, 50);
