@@ -97,14 +97,14 @@ class Positions : public ::testing::Test {
 
   // A new panel on the root, told that hero 1003 now holds position 2: its
   // card starts.
-  void designateOnANewPanel(Component* root) {
+  void designateOnANewPanel(Component* root, int hero = 1003) {
     panel = new LordScenePosition(nullptr);
     root->append(panel);
     serverTable();
     gs::TOfficialPositionDesignatedRsp set;
     set.iReturn = 0;
     set.iReleasedGHeroID = -1;
-    set.mapPosition = {{2, posInfo(1, 1003, 302)}};
+    set.mapPosition = {{2, posInfo(1, hero, 302)}};
     panel->controller().handlePositionAssign(&set);
   }
 
@@ -441,14 +441,7 @@ TEST_F(Positions, AMissingCombinerRunsTheNextStepAtOnce) {
       combiners[id] = nullptr;
     }
     delete panel;
-    panel = new LordScenePosition(nullptr);
-    root->append(panel);
-    serverTable();
-    gs::TOfficialPositionDesignatedRsp set;
-    set.iReturn = 0;
-    set.iReleasedGHeroID = -1;
-    set.mapPosition = {{2, posInfo(1, hero, 302)}};
-    panel->controller().handlePositionAssign(&set);
+    designateOnANewPanel(root, hero);
     for (int i = 0; i < 200 && panel->animatedSlot() >= 0; ++i) stage.frames(1);
     for (int i = 0; i < 200 && panel->shaking(); ++i) stage.frames(1);
     EXPECT_EQ(panel->animatedSlot(), -1);
