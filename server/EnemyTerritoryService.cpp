@@ -34,7 +34,7 @@ std::string enemyName(int k) {
 using EnemyPlayer = G::TGameLoginUserInfo;
 const char* const kEnemyOwnFight = "basic";
 const int kEnemySilverCurrency = 1;
-const int kEnemyModeGoOn = 0, kEnemyModeOther = 1;
+const int kEnemyModeNew = 0, kEnemyModeOther = 1;
 
 int enemyRowOf(int cityId) { return (cityId - TerritoryService::kFirstCity) / TerritoryService::kColumns; }
 
@@ -91,16 +91,15 @@ void EnemyTerritoryService::install(GameTestServer& server) {
 
   services.serve<msg::GetMatcher>([this](const T::TGetMatcherReq& req, EnemyPlayer& u) {
     T::TGetMatcherRsp rsp;
-    const bool goOn = m_enemy >= 0 && !m_taken.empty() && m_troops > 0;
-    bool fresh = m_enemy < 0;
+    // The screen opens with mode 0 and ends its attack on leaving (no
+    // request says so): every opening is a new attack, charged.
+    bool fresh = m_enemy < 0 || req.iMatchOp == kEnemyModeNew;
     if (req.iMatchOp == kEnemyModeOther) {
       if (!m_taken.empty()) {
         rsp.iReturn = kAttackStarted;
         return rsp;
       }
       fresh = true;
-    } else if (req.iMatchOp == kEnemyModeGoOn) {
-      fresh = !goOn;
     }
     if (fresh) {
       if (u.stAutoIncreaseGoods.iMilitaryOrders < kMatchOrders) {

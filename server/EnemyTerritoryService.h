@@ -4,10 +4,10 @@
 //   2^31), named by turns after nine warlords (袁绍 first); it holds the cities of rows 1 to 4 but those
 //   whose (id + k) % 5 is 0, at level 1 + (id + k) % 9; a city whose
 //   (id + k) % 7 is 0 is guarded by the enemy's friend "守将<id>";
-// - 18074 mode 0 goes on with the running attack (a match with cities taken
-//   and troops left), else matches the next enemy; mode 1 matches the next
-//   enemy, refused with kAttackStarted once a city is taken; mode 2 answers
-//   the current enemy (the next one when none). A new match costs
+// - 18074 mode 0 (the screen opening) matches the next enemy and starts a
+//   new attack, whatever the last one took; mode 1 matches the next enemy,
+//   refused with kAttackStarted once a city is taken; mode 2 answers the
+//   current enemy (the next one when none). A new match costs
 //   kMatchOrders military orders (kTooFewOrders) and sets the attack's
 //   troops to the territory's troops;
 // - 18075 fights a city of the current enemy that borders a city outside

@@ -664,7 +664,12 @@ void EnemyTerritoryDataSource<T>::updateData(const TerritoryClient::TGetMatcherR
   T& d = this->m_data;
   d.tMatcherInfo = rsp->stMatcherInfo;
   d.iParam6 = rsp->iParam2;
-  d.tLastFightRsp.stCaptureSumInfo.iParam0 = 0;
+  // A match with nothing taken starts an attack: its sums start at 0, the
+  // honour as the silver, so the summary never shows the last attack's.
+  if (rsp->stMatcherInfo.vecParam4.empty()) {
+    d.tLastFightRsp.stCaptureSumInfo.iParam0 = 0;
+    d.tLastFightRsp.stCaptureSumInfo.iParam1 = 0;
+  }
   d.vecTakenCityIds = rsp->stMatcherInfo.vecParam4;
   notifyWithId(*this, kNotifyMatch);
 }

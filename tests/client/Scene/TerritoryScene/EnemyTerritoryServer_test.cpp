@@ -119,7 +119,7 @@ TEST_F(EnemyServerTest, TooFewOrdersRefuseTheMatch) {
   EXPECT_EQ(enemy->enemy(), -1);
 }
 
-TEST_F(EnemyServerTest, CapturesSumUpTroopsCountDownAndTheAttackGoesOnWhenReopened) {
+TEST_F(EnemyServerTest, CapturesSumUpTroopsCountDownAndARefreshGivesTheTakenCitiesBack) {
   start();
   ASSERT_TRUE(match(EnemyTerritoryController::kMatchNew));
   const int troops = replies.match.iParam2;
@@ -145,11 +145,36 @@ TEST_F(EnemyServerTest, CapturesSumUpTroopsCountDownAndTheAttackGoesOnWhenReopen
   EXPECT_EQ(replies.fight.iParam6, 0) << "counted down to 0, never below";
   ASSERT_TRUE(fight(1009));
   EXPECT_EQ(replies.fight.iReturn, EnemyTerritoryService::kNoTroops);
-  // No other enemy once a city is taken; reopened, the taken cities come back.
+  // No other enemy once a city is taken; a refresh gives the taken cities back.
   ASSERT_TRUE(match(EnemyTerritoryController::kMatchOther));
   EXPECT_EQ(replies.match.iReturn, EnemyTerritoryService::kAttackStarted);
   ASSERT_TRUE(match(EnemyTerritoryController::kMatchRefresh));
   EXPECT_EQ(replies.match.stMatcherInfo.vecParam4, (std::vector<int>{1007, 1008, 1013}));
+}
+
+// After a retreat the screen opens again with mode 0: a new enemy, charged,
+// nothing taken, the troops whole again; nothing of the last attack is left.
+TEST_F(EnemyServerTest, OpeningAgainAfterAnAttackStartsANewChargedOne) {
+  start();
+  ASSERT_TRUE(match(EnemyTerritoryController::kMatchNew));
+  const int troops = replies.match.iParam2;
+  ASSERT_TRUE(fight(1007));
+  ASSERT_EQ(replies.fight.iReturn, 0);
+  ASSERT_EQ(replies.fight.stFightSequence.iWin, 0);
+  ASSERT_TRUE(match(EnemyTerritoryController::kMatchNew));
+  ASSERT_EQ(replies.match.iReturn, 0);
+  EXPECT_EQ(replies.match.stMatcherInfo.iParam0, EnemyTerritoryService::uinOf(1));
+  EXPECT_TRUE(replies.match.stMatcherInfo.vecParam4.empty());
+  EXPECT_EQ(replies.match.iParam2, troops);
+  EXPECT_EQ(orders(), 10 - 2 * EnemyTerritoryService::kMatchOrders);
+  EXPECT_EQ(replies.match.stAutoIncreaseGoods.iMilitaryOrders, orders());
+  // The new attack's first capture sums from 0.
+  const int city = EnemyTerritoryService::citiesOf(1).front();
+  ASSERT_TRUE(fight(city));
+  ASSERT_EQ(replies.fight.iReturn, 0);
+  EXPECT_EQ(replies.fight.stCaptureSumInfo.iParam0,
+            EnemyTerritoryService::kSilverPerLevel * EnemyTerritoryService::levelOf(1, city));
+  EXPECT_EQ(replies.fight.stCaptureSumInfo.iParam1, EnemyTerritoryService::kHonourPerCity);
 }
 
 TEST_F(EnemyServerTest, FightsTheStateForbidsAreRefused) {

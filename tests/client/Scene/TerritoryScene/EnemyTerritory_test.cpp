@@ -283,17 +283,29 @@ TEST_F(EnemyModelTest, OnceACityIsTakenOnlyItsNeighboursMayBeAttacked) {
   EXPECT_EQ(inState(E_ENEMY_NOT_YET), std::vector<int>{104});
 }
 
-TEST_F(EnemyModelTest, ANewMatchClearsTheSilverTakenButKeepsTheHonourUntilTheNextFight) {
-  match(fourCities());
-  G::TMatcherTerritoryFightRsp won = fightReply(102, true, 2000);
-  controller->execute(msg::MatcherTerritoryFight::kId, &won);
-  controller->flushPendingFight();
-  EXPECT_EQ(model->capturedSilver(), 120);
-  EXPECT_EQ(model->capturedHonour(), 9);
-  match(fourCities());
-  EXPECT_EQ(model->capturedSilver(), 0);
-  EXPECT_EQ(model->capturedHonour(), 9);
-  EXPECT_FALSE(EnemyTerritoryModel::hasOccupiedCity());
+// The summary shows the sums of this attack only: a match with nothing
+// taken starts one at 0 (the honour too, not the last attack's); a match
+// going on with taken cities (a refresh) keeps them.
+TEST_F(EnemyModelTest, ANewMatchClearsTheSumsOfTheLastAttackARunningOneKeepsThem) {
+  struct Case {
+    std::vector<int> taken;
+    int silver, honour;
+  } cases[] = {
+      {{}, 0, 0},
+      {{102}, 120, 9},
+  };
+  for (const Case& c : cases) {
+    match(fourCities());
+    G::TMatcherTerritoryFightRsp won = fightReply(102, true, 2000);
+    controller->execute(msg::MatcherTerritoryFight::kId, &won);
+    controller->flushPendingFight();
+    ASSERT_EQ(model->capturedSilver(), 120);
+    ASSERT_EQ(model->capturedHonour(), 9);
+    match(fourCities(), c.taken);
+    EXPECT_EQ(model->capturedSilver(), c.silver) << c.taken.size();
+    EXPECT_EQ(model->capturedHonour(), c.honour) << c.taken.size();
+    EXPECT_EQ(EnemyTerritoryModel::hasOccupiedCity(), !c.taken.empty());
+  }
 }
 
 TEST_F(EnemyModelTest, AStoredFightGoesOnOnlyWhenWonWithTroopsLeft) {

@@ -186,6 +186,21 @@ TEST_F(EnemyPlay, FromTheTerritoryPageAGuardedCityIsTakenAndTheRetreatEndsInTheS
   ASSERT_TRUE(framesUntil([&] { return stage.system().getComponent(0) == root; }));
   EXPECT_NE(shown<CloudAnimation>(), nullptr);
   ASSERT_TRUE(framesUntil([&] { return EnemyTerritoryModel::existingInstance() == nullptr; }));
+
+  // A second attack is a new match, charged, with nothing of the first.
+  page->callBackAttack(nullptr, nullptr);
+  screen = screenShown();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(framesUntil([&] { return matched() && !screen->pumpHeld(); }));
+  EXPECT_EQ(player->player().stAutoIncreaseGoods.iMilitaryOrders,
+            20 - 2 * EnemyTerritoryService::kMatchOrders);
+  EXPECT_EQ(DataCenter::sharedDataCenter()->enemyTerritoryDataSource.getData().tMatcherInfo.iParam0,
+            EnemyTerritoryService::uinOf(1));
+  EXPECT_FALSE(EnemyTerritoryModel::hasOccupiedCity());
+  EXPECT_EQ(EnemyTerritoryModel::existingInstance()->capturedHonour(), 0);
+  screen->callBackRetreat(nullptr, nullptr);
+  EXPECT_EQ(shown<EnemyFightRewardDialog>(), nullptr);
+  ASSERT_TRUE(framesUntil([&] { return EnemyTerritoryModel::existingInstance() == nullptr; }));
 }
 
 TEST_F(EnemyPlay, TheCityDialogRefusesWhatTheStateForbidsWithoutARequest) {
