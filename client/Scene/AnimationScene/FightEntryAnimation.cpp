@@ -37,7 +37,7 @@ void FightEntryAnimation::createPVPFightAnimation(EntryAnimationPara* para) {
     window->append(m_layer);
     window->addToRecycleList(m_layer);
   }
-  if (ZCFiniteTimeAction* a = fightresult::combinerAction(m_package, para->combinerId, nullptr))
+  if (ZCFiniteTimeAction* a = fightresult::combinerAction(m_package, para->combinerId))
     window->runAction(ZCSequence::create(
         a, ZCCallFunc::create(this, callfunc_selector(FightEntryAnimation::animationEnded)), nullptr));
   SoundEngine::sharedInstance()->stopBackgroundMusic();

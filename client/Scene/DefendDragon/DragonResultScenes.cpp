@@ -147,7 +147,7 @@ void DragonResultScene::callBackShowWinAnimation() {
 }
 
 void DragonResultScene::callBackShakeScreen() {
-  ZCFiniteTimeAction* shake = fightresult::combinerAction(getProject(), kShakeCombiner, [](ZCAction*) {});
+  ZCFiniteTimeAction* shake = fightresult::combinerAction(getProject(), kShakeCombiner);
   SystemManager* s = SystemManager::getSystemInstance();
   if (!shake || !s) return;
   s->setBackColor(static_cast<int>(0xff000000u));

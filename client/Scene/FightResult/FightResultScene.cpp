@@ -385,7 +385,7 @@ void FightResultScene::callBackShakeScreen() {
   SystemManager* s = SystemManager::getSystemInstance();
   if (!s) return;
   s->setBackColor(static_cast<int>(kShakeBackground));
-  ZCFiniteTimeAction* shake = fightresult::combinerAction(getProject(), kShakeCombiner, nullptr);
+  ZCFiniteTimeAction* shake = fightresult::combinerAction(getProject(), kShakeCombiner);
   ZCFiniteTimeAction* end =
       ZCCallFunc::create(this, callfunc_selector(FightResultScene::shakeScreenCallBack));
   s->runAction(shake ? static_cast<ZCFiniteTimeAction*>(ZCSequence::create(shake, end, nullptr)) : end);
@@ -441,7 +441,7 @@ void FightResultScene::showBuyForageMsgBox() {
   const int price = m ? m->iNowIngotForageAmount : 0;
   closePrompt();
   if (price != 0) {
-    const std::string text = RootScene::formatLockText(promptText(common, kPriceTextRow), price);
+    const std::string text = screenkit::formatText(promptText(common, kPriceTextRow), {price}, kPriceTextMax);
     m_prompt = DialogUtil::showPayTipsDialog(text.c_str(), common, this, promptListener(), kPriceTips);
     m_promptType = kPriceTips;
   } else {

@@ -69,6 +69,7 @@ class FightResultScene : public AbstractFightResultScene {
   static constexpr int kLevelUpFontRow = 4, kLevelUpColourRow = 5;
   static constexpr int kForageGoodsId = 70003;
   static constexpr int kShopTextRow = 1, kPriceTextRow = 7, kInfoTextRow = 12;
+  static constexpr size_t kPriceTextMax = 63;
   static constexpr int kShopTips = 0, kPriceTips = 2, kInfoTips = 3;
   static constexpr float kLordPanelDelay = 0.5f;
   static constexpr unsigned kShakeBackground = 0xff000000u;

@@ -19,10 +19,11 @@ class ZCFiniteTimeAction;
 
 namespace fightresult {
 
-// The runnable action of a copy of combiner `id`'s tree after `fill` has
-// bound its nodes; the copied tree is gone. Null without the combiner.
+// The runnable action of a copy of combiner `id`'s tree after `fill`, if
+// given, has bound its nodes; the copied tree is gone. Null without the
+// combiner.
 ZCFiniteTimeAction* combinerAction(CProject* project, int id,
-                                   const std::function<void(ZCAction* tree)>& fill);
+                                   const std::function<void(ZCAction* tree)>& fill = nullptr);
 // Binds `c` to node `node` of a copied tree (nothing without the node).
 void bindNode(ZCAction* tree, int node, Component* c, bool copy);
 // The rectangle of a layout item of the window's map scene (empty without it).

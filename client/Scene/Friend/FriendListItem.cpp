@@ -207,7 +207,7 @@ void FriendListItem::shakeCallback() {
   RootScene* root = RootScene::shareRootScene();
   SystemManager* sys = SystemManager::getSystemInstance();
   if (!root || !sys) return;
-  ZCFiniteTimeAction* shake = fightresult::combinerAction(m_project, kShakeCombiner, nullptr);
+  ZCFiniteTimeAction* shake = fightresult::combinerAction(m_project, kShakeCombiner);
   if (!shake) return;
   sys->setBackColor(kFriendRowBlack);
   root->runAction(ZCSequence::create(

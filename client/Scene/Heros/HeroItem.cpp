@@ -15,9 +15,9 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Heros/model/HeroParam.h"
 #include "client/Scene/Icon/HeroIcon.h"
-#include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/HeroFactory.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Toast.h"
 
 namespace zelframe {
@@ -62,6 +62,7 @@ constexpr int kSoulFormatTable = 2, kSoulColourTable = 1, kCellColumn = 1;
 const char* const kDeployedText = "[上阵中]";
 const char* const kMaxSoulBefore = "积累";
 const char* const kMaxSoulAfter = "个可招募";
+constexpr size_t kCountTextMax = 63;
 
 CSprite* copySprite(CSprite const* source) {
   if (!source) return nullptr;
@@ -96,7 +97,7 @@ void removeMarks(Component* row, SelectMarks& marks) {
 using namespace heroitemrows;
 
 std::string soulCountText(std::string const& format, int count) {
-  return RootScene::formatLockText(format, count);
+  return screenkit::formatText(format, {count}, kCountTextMax);
 }
 
 // ---- HeroItem

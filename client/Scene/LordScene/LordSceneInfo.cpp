@@ -269,7 +269,7 @@ void LordSceneInfo::setFate(const std::vector<FateInfo>& fates, bool animated) {
                          static_cast<Component*>(m_fateTexts[i])}) {
       if (!c) continue;
       c->remvoveAllActions();
-      ZCFiniteTimeAction* fade = fightresult::combinerAction(getProject(), kFadeCombiner, [](ZCAction*) {});
+      ZCFiniteTimeAction* fade = fightresult::combinerAction(getProject(), kFadeCombiner);
       if (!fade) continue;
       longest = std::max(longest, fade->getDuration());
       c->runAction(fade);
@@ -288,8 +288,7 @@ void LordSceneInfo::onFateInfoSet() {
       if (!c) continue;
       c->remvoveAllActions();
       if (i >= m_fatesShown) continue;
-      if (ZCFiniteTimeAction* in = fightresult::combinerAction(getProject(), 1 + i, [](ZCAction*) {}))
-        c->runAction(in);
+      if (ZCFiniteTimeAction* in = fightresult::combinerAction(getProject(), 1 + i)) c->runAction(in);
     }
   }
 }

@@ -136,7 +136,7 @@ void EncounterEnemyAnimation::cancel() {
 
 void EncounterEnemyAnimation::callBackShakeScreen() {
   Component* root = SystemManager::getRoot();
-  ZCFiniteTimeAction* shake = fightresult::combinerAction(getProject(), kShakeCombiner, [](ZCAction*) {});
+  ZCFiniteTimeAction* shake = fightresult::combinerAction(getProject(), kShakeCombiner);
   if (root && shake) root->runAction(shake);
 }
 
@@ -151,7 +151,7 @@ void EncounterEnemyAnimation::startFight() {
 void EncounterEnemyAnimation::notifyStartFight(float) {
   if (ZCScheduler* s = sharedScheduler())
     s->unscheduleSelector(schedule_selector(EncounterEnemyAnimation::notifyStartFight), this);
-  ZCFiniteTimeAction* close = fightresult::combinerAction(getProject(), kCloseCombiner, [](ZCAction*) {});
+  ZCFiniteTimeAction* close = fightresult::combinerAction(getProject(), kCloseCombiner);
   ZCFiniteTimeAction* start =
       ZCCallFunc::create(this, callfunc_selector(EncounterEnemyAnimation::callBackStartFight));
   if (!close) {
