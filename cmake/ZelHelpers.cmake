@@ -90,12 +90,20 @@ endfunction()
 # (relative to tests/), excluding folders that are areas of their own
 # (EXCLUDE regexes). Areas with no sources yet are skipped.
 function(zel_test_area name)
-  cmake_parse_arguments(A "" "" "DIRS;LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "APART" "" "DIRS;LIBS;EXCLUDE" ${ARGN})
   set(srcs)
   foreach(d ${A_DIRS})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
     list(APPEND srcs ${s})
   endforeach()
+  # Tests beside the code they test whose global tables must not meet their
+  # folder's other tests are named *_apart_test.cpp and run in a program of
+  # their own (an area marked APART over the same folders).
+  if(A_APART)
+    list(FILTER srcs INCLUDE REGEX "_apart_test\\.cpp$")
+  else()
+    list(FILTER srcs EXCLUDE REGEX "_apart_test\\.cpp$")
+  endif()
   foreach(x ${A_EXCLUDE})
     list(FILTER srcs EXCLUDE REGEX "${x}")
   endforeach()

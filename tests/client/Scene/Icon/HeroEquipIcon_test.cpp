@@ -25,7 +25,7 @@
 #include "support/package/IconPack.h"
 #include "support/package/PackageDir.h"
 #include "support/table/TableWriter.h"
-#include "tests/client/Scene/Widgets/IconPaintTest.h"
+#include "tests/client/Scene/Icon/IconPaintTest.h"
 
 using namespace zelframe;
 using namespace zeltest;
