@@ -1,4 +1,4 @@
-// The versus splash before an arena fight: a combiner of "PVPScene.pakx"
+// The versus splash before a ladder fight: a combiner of "PVPScene.pakx"
 // played on the caller's window, the music stopped and the start-of-battle
 // sound played; the caller's callback comes when the animation ends.
 #pragma once

@@ -1,6 +1,6 @@
 // Another player's formation, read only: the grid with its heads and locks,
 // the touched place's card, items and destinies, and a header with the
-// lord's name, arena rank and combat power. The ladder opens it view-only;
+// lord's name, ladder rank and combat power. The ladder opens it view-only;
 // the friends screen with a challenge and a delete-friend button, whose
 // presses reach it through the two notify callbacks.
 #pragma once

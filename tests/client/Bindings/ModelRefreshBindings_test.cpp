@@ -271,7 +271,7 @@ TEST_F(ModelRefreshBindings, UpdateSelfAndConvertOfNilChangeAndNotifyAsEachModel
                  " m:convertWyz2UiData(nil) assert(m:getPVPGiftParaList():size() == 1)"
                  " assert(m:getGoodParaByMallID(31).shopItemsInfo.iMallID == 31)",
                  {}, "m:updateSelf(nil) assert(m:getPVPGiftParaList():size() == 2)", {0}),
-      // Takes the arena's result again; its update does nothing.
+      // Takes the ladder's result again; its update does nothing.
       refreshRow("PVPFightResultModel", &ladderResult,
                  "dc.pvpDataSource:getData().rewardSilver = 5 m:convertWyz2UiData(nil)"
                  " assert(m.rewardSilver == 5)",

@@ -55,7 +55,7 @@ class PVPGiftModel final : public Model {
   static PVPGiftModel* sharedModel();
 
   void updateSelf(void* param) override;
-  // Appends records built from the data centre's arena reward source.
+  // Appends records built from the data centre's ladder reward source.
   void* convertWyz2UiData(void* param) override;
 
   // Rebuilds each list given non-empty; an absent or empty one stays.

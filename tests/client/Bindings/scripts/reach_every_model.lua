@@ -85,7 +85,7 @@ local hire = reach(HireModel(), 'recruit model')
 reach(hire:getHireParamList(), 'offer list')
 reach(HireParam(), 'offer')
 
--- The arena: the ladder the client asked for is the registry's arena
+-- The ladder: the ladder the client asked for is the registry's ladder
 -- model's; a model of the script's own has the own record.
 local ladder = ModelManager:sharedInstance():getPvpModel():getPVPParaList()
 reach(ladder, 'ladder')
@@ -93,14 +93,14 @@ assert(ladder:size() > 0, 'no ladder')
 seen.ladder = ladder:size()
 local top = reach(ladder[0], 'ladder row')
 seen.ladderFirstRank, seen.ladderFirstName = top.iRank, top.sName
-local pvp = reach(PVPModel(), 'arena model')
+local pvp = reach(PVPModel(), 'ladder model')
 pvp:initMeLordInfo()
 seen.meName = reach(pvp:getMePVPPara(), 'own row').sName
-local gifts = reach(PVPGiftModel(), 'arena gift model')
+local gifts = reach(PVPGiftModel(), 'ladder gift model')
 gifts:convertWyz2UiData(nil)
 reach(gifts:getPVPGiftParaList(), 'gift list')
 reach(PVPGiftPara(), 'gift entry')
-reach(PVPFightResultModel(), 'arena result')
+reach(PVPFightResultModel(), 'ladder result')
 assert(PVPGroupModel.getLordName ~= nil)
 
 -- The campaign: a stage's drops.

@@ -277,11 +277,11 @@ TEST_F(FriendServerTest, AFightReplyWithoutGoodsKeepsTheHeldOrders) {
   EXPECT_EQ(main.iSilverBalance, 1200);
 }
 
-TEST_F(FriendServerTest, ArenaRepliesAreLeftToTheLadder) {
+TEST_F(FriendServerTest, LadderFightRepliesAreLeftToTheLadder) {
   start();
-  gs::TPVPBattleRsp arena;
-  arena.iReqType = 0;
-  EXPECT_FALSE(controler->execute(msg::PvpBattle::kId, &arena));
+  gs::TPVPBattleRsp fight;
+  fight.iReqType = 0;
+  EXPECT_FALSE(controler->execute(msg::PvpBattle::kId, &fight));
   gs::TGetPlayerBattlesRsp formation;
   formation.iReqType = 0;
   EXPECT_FALSE(controler->execute(msg::PvpBattleInfo::kId, &formation));

@@ -1,4 +1,4 @@
-// The arena, arena-gift, fight-result and dragon-defence models as scripts
+// The ladder (PVP), its gift, fight-result and dragon-defence models as scripts
 // meet them, on the small hero world of the model tests (HeroWorld.h) with
 // a currency, an item and a quest row of their own: what the members
 // answer, when a model tells its observers, which records go invalid
@@ -69,9 +69,9 @@ gs::TGetPlayerBattlesRsp otherFormation(int lordEvolution, int lordCategory) {
   return r;
 }
 
-class ArenaModelBindings : public ::testing::Test {
+class PVPModelBindings : public ::testing::Test {
  protected:
-  ArenaModelBindings() : L(world.lua.L()) {
+  PVPModelBindings() : L(world.lua.L()) {
     using namespace ClientDataTable;
     gdb::TCurrency silver;
     silver.iID = 1;
@@ -116,7 +116,7 @@ class ArenaModelBindings : public ::testing::Test {
                   " function rewardList(...) local v = vector_TMiniPVPPeriodReward_()"
                   "  for _, r in ipairs({...}) do v:push_back(r) end return v end"));
   }
-  ~ArenaModelBindings() override {
+  ~PVPModelBindings() override {
     EXPECT_EQ("", run("pvp, gifts, dragon, dc, rankTemplate = nil"));
     lua_gc(L, LUA_GCCOLLECT, 0);
   }
@@ -190,18 +190,18 @@ class ArenaModelBindings : public ::testing::Test {
   lua_State* L;
 };
 
-std::string arenaNoMatch(const char* function, int argument, const char* found, const char* expected) {
+std::string pvpNoMatch(const char* function, int argument, const char* found, const char* expected) {
   return std::string("error in function '") + function + "'.\n     argument #" + std::to_string(argument) +
          " is '" + found + "'; '" + expected + "' expected.\n";
 }
 
-std::string arenaBadAssignment(const char* found, const char* expected) {
+std::string pvpBadAssignment(const char* found, const char* expected) {
   return std::string("invalid type in variable assignment.\n     value is '") + found + "'; '" + expected +
          "' expected.\n";
 }
 
 // The ladder model's members and records, and what a script is refused.
-TEST_F(ArenaModelBindings, LadderMembersAnswerOrRaiseTheirErrors) {
+TEST_F(PVPModelBindings, LadderMembersAnswerOrRaiseTheirErrors) {
   struct Case {
     const char* snippet;
     std::string error;
@@ -230,8 +230,8 @@ TEST_F(ArenaModelBindings, LadderMembersAnswerOrRaiseTheirErrors) {
       // The side and the match type are values without members.
       {"assert(pvp:getMePVPPara().eWhichSide.x == nil and type(pvp:getMePVPPara().pvpState) == 'userdata')",
        ""},
-      {"pvp:getMePVPPara().eWhichSide = 1", arenaBadAssignment("number", "E_Fight_Side")},
-      {"pvp:getMePVPPara().pvpState = nil", arenaBadAssignment("nil", "value")},
+      {"pvp:getMePVPPara().eWhichSide = 1", pvpBadAssignment("number", "E_Fight_Side")},
+      {"pvp:getMePVPPara().pvpState = nil", pvpBadAssignment("nil", "value")},
       // clear keeps the side and the match type.
       {"pvp:updatePvpRankList(ladder({7, 10, 2})) local r = pvp:getPVPParaList()[0] r:clear()"
        " assert(r.iUin == 0 and r.sName == '' and r.iRank == 0 and r.iLordRank == 0)",
@@ -241,15 +241,15 @@ TEST_F(ArenaModelBindings, LadderMembersAnswerOrRaiseTheirErrors) {
        " pvp:setMePVPRank(r) local me = pvp:getMePVPPara()"
        " assert(me.iUin == 5 and me.iRank == 3 and me.iFightPower == 77 and pvp:getCurRank() == 12)",
        ""},
-      {"pvp:setMePVPRank(nil)", arenaNoMatch("setMePVPRank", 2, "nil", "value")},
-      {"pvp:setPVPFightSequence(nil)", arenaNoMatch("setPVPFightSequence", 2, "nil", "value")},
+      {"pvp:setMePVPRank(nil)", pvpNoMatch("setMePVPRank", 2, "nil", "value")},
+      {"pvp:setPVPFightSequence(nil)", pvpNoMatch("setPVPFightSequence", 2, "nil", "value")},
       {"local s = TFightSequence() s.iWin = 1 s.iWeather = 4 pvp:setPVPFightSequence(s)"
        " local f = pvp:getPVPFightSequence() assert(f.iWin == 1 and f.iWeather == 4 and f ~= s)",
        ""},
-      {"pvp:updatePvpRankList(nil)", arenaNoMatch("updatePvpRankList", 2, "nil", "value")},
-      {"PVPGroupModel(nil)", arenaNoMatch("new", 2, "nil", "value")},
-      {"PVPGroupModel:new(nil)", arenaNoMatch("new", 2, "nil", "value")},
-      // A script's own arena model sees the same source.
+      {"pvp:updatePvpRankList(nil)", pvpNoMatch("updatePvpRankList", 2, "nil", "value")},
+      {"PVPGroupModel(nil)", pvpNoMatch("new", 2, "nil", "value")},
+      {"PVPGroupModel:new(nil)", pvpNoMatch("new", 2, "nil", "value")},
+      // A script's own ladder model sees the same source.
       {"local m = PVPModel() m:updatePvpRankList(ladder({8, 6, 0})) assert(m:getCurRank() == 6)"
        " assert(pvp:getCurRank() ~= 6) m:delete()",
        ""},
@@ -265,7 +265,7 @@ TEST_F(ArenaModelBindings, LadderMembersAnswerOrRaiseTheirErrors) {
 // The ladder list is the model's: a row goes invalid with the next list,
 // and whatever a script puts in the list, the model frees only the rows
 // it made (the own record put there survives the next list).
-TEST_F(ArenaModelBindings, LadderRowsGoInvalidAndOnlyTheModelsOwnAreFreed) {
+TEST_F(PVPModelBindings, LadderRowsGoInvalidAndOnlyTheModelsOwnAreFreed) {
   struct Case {
     const char* snippet;
     std::string error;
@@ -289,7 +289,7 @@ TEST_F(ArenaModelBindings, LadderRowsGoInvalidAndOnlyTheModelsOwnAreFreed) {
 
 // The other player's formation: the lord's category one less once
 // evolved, rows without a table row left out.
-TEST_F(ArenaModelBindings, AnotherPlayersFormationFromItsReply) {
+TEST_F(PVPModelBindings, AnotherPlayersFormationFromItsReply) {
   const struct {
     int evolution;
     int category;
@@ -313,7 +313,7 @@ TEST_F(ArenaModelBindings, AnotherPlayersFormationFromItsReply) {
 
 // The gift model's two lists: which reply replaces which, what an entry
 // carries and what a look-up finds.
-TEST_F(ArenaModelBindings, GiftListsAnswerOrRaiseTheirErrors) {
+TEST_F(PVPModelBindings, GiftListsAnswerOrRaiseTheirErrors) {
   PVPRewardData& data = DataCenter::sharedDataCenter()->pvpRewardDataSource.getData();
   gs::TShopGoodsInfo g;
   g.iMallID = 31;
@@ -362,7 +362,7 @@ TEST_F(ArenaModelBindings, GiftListsAnswerOrRaiseTheirErrors) {
       {"local e = PVPGiftPara() e:updateData(goods(8, 2, 500)) assert(e.shopItemsInfo.iMallID == 8 and"
        " e.iMallID == 0 and e.sName == '')",
        ""},
-      {"PVPGiftPara():updateData(nil)", arenaNoMatch("updateData", 2, "nil", "value")},
+      {"PVPGiftPara():updateData(nil)", pvpNoMatch("updateData", 2, "nil", "value")},
       {"local e = PVPGiftPara() e.shopItemsInfo = goods(9, 2, 500) assert(e.shopItemsInfo.sName == 'g9')",
        ""},
       // push_back and v[i] = e copy into the model's list.
@@ -379,7 +379,7 @@ TEST_F(ArenaModelBindings, GiftListsAnswerOrRaiseTheirErrors) {
 
 // Under the vectors' rule for records by value, an entry read through the
 // list is the script's copy: changing it leaves the model's entry.
-TEST_F(ArenaModelBindings, AGiftEntryReadThroughItsListIsACopy) {
+TEST_F(PVPModelBindings, AGiftEntryReadThroughItsListIsACopy) {
   EXPECT_EQ("", run("gifts:updatePVPReward(goodsList(goods(1, 2, 500)), nil)"
                     " named = gifts:getGoodParaByMallID(1).sName"
                     " probe = gifts:getPVPGiftParaList()[0] probe.sName = 'copy'"));
@@ -388,8 +388,8 @@ TEST_F(ArenaModelBindings, AGiftEntryReadThroughItsListIsACopy) {
                     " assert(probe.sName == 'copy') probe = nil named = nil"));
 }
 
-// The arena result reads the last ladder fight when made.
-TEST_F(ArenaModelBindings, ALadderResultReadsTheLastFightWhenMade) {
+// The ladder result reads the last ladder fight when made.
+TEST_F(PVPModelBindings, ALadderResultReadsTheLastFightWhenMade) {
   PVPRankData& r = DataCenter::sharedDataCenter()->pvpDataSource.getData();
   r.isWin = true;
   r.rewardSilver = 120;
@@ -406,7 +406,7 @@ TEST_F(ArenaModelBindings, ALadderResultReadsTheLastFightWhenMade) {
 
 // The campaign result: what a new one holds, what the last fight brings,
 // its members' answers and refusals.
-TEST_F(ArenaModelBindings, CampaignResultMembersAnswerOrRaiseTheirErrors) {
+TEST_F(PVPModelBindings, CampaignResultMembersAnswerOrRaiseTheirErrors) {
   fillCampaignFight();
   PVEFightData& f = DataCenter::sharedDataCenter()->pveFightDataSource.getData();
   f.lordLevel = 4;
@@ -438,7 +438,7 @@ TEST_F(ArenaModelBindings, CampaignResultMembersAnswerOrRaiseTheirErrors) {
        "== 5)",
        ""},
       {"FightResultModel():addDropProp(1, 2, 3, 'x', 4)",
-       arenaNoMatch("addDropProp", 7, "[no object]", "number")},
+       pvpNoMatch("addDropProp", 7, "[no object]", "number")},
       // A copy of the list each call; deleting it frees no record.
       {"local m = FightResultModel() m:addDropProp(1, 2, 3, 'x', 4, 5) local v = m:getDropProps()"
        " assert(v ~= m:getDropProps() and v:size() == 1 and v[0] == m:getDropProp(0)) v:delete()"
@@ -448,9 +448,9 @@ TEST_F(ArenaModelBindings, CampaignResultMembersAnswerOrRaiseTheirErrors) {
       {"local m = FightResultModel() m:convertWyz2UiData(nil) local n = m.leveUpHeros:size()",
        "attempt to call method 'size' (a nil value)"},
       {"local m = FightResultModel() m.leveUpHeros = FightResultModel().leveUpHeros", ""},
-      {"FightResultModel().dropProps = nil", arenaBadAssignment("nil", "value")},
-      {"FightResultModel().dropProps = 3", arenaBadAssignment("number", "vector<DropPropInfo*>")},
-      {"FightResultModel():updateSelf(3)", arenaNoMatch("updateSelf", 2, "number", "userdata")},
+      {"FightResultModel().dropProps = nil", pvpBadAssignment("nil", "value")},
+      {"FightResultModel().dropProps = 3", pvpBadAssignment("number", "vector<DropPropInfo*>")},
+      {"FightResultModel():updateSelf(3)", pvpNoMatch("updateSelf", 2, "number", "userdata")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.error, run(c.snippet)) << c.snippet;
 }
@@ -459,7 +459,7 @@ TEST_F(ArenaModelBindings, CampaignResultMembersAnswerOrRaiseTheirErrors) {
 // and frees those the model held; putting another model's record, or a
 // record twice, into a model's list is refused, since both owners would
 // free it. Under ASan the runs below would report the double free.
-TEST_F(ArenaModelBindings, DroppedItemsKeepOneOwner) {
+TEST_F(PVPModelBindings, DroppedItemsKeepOneOwner) {
   struct Case {
     const char* snippet;
     std::string error;
@@ -509,7 +509,7 @@ TEST_F(ArenaModelBindings, DroppedItemsKeepOneOwner) {
 }
 
 // The dragon result after a won and a lost fight.
-TEST_F(ArenaModelBindings, DragonResultsOfAWonAndALostFight) {
+TEST_F(PVPModelBindings, DragonResultsOfAWonAndALostFight) {
   fillDragonFight(true);
   EXPECT_EQ(
       "",
@@ -528,7 +528,7 @@ TEST_F(ArenaModelBindings, DragonResultsOfAWonAndALostFight) {
 }
 
 // The dragon model copies the page its notice names.
-TEST_F(ArenaModelBindings, TheDragonModelCopiesThePageItsNoticeNames) {
+TEST_F(PVPModelBindings, TheDragonModelCopiesThePageItsNoticeNames) {
   BloodBattleInitData& d = DataCenter::sharedDataCenter()->defendDragonDataSource.getData();
   d.iClientPageStatus = 2;
   d.stIndexPageInfo.iLeftBattleCount = 6;
@@ -553,9 +553,8 @@ TEST_F(ArenaModelBindings, TheDragonModelCopiesThePageItsNoticeNames) {
        ""},
       // The notice is read: nothing else passes for one.
       {"dragon:convertWyz2UiData(TShopGoodsInfo())",
-       arenaNoMatch("convertWyz2UiData", 2, "TShopGoodsInfo", "ObserverParam")},
-      {"dragon:updateSelf(TShopGoodsInfo())",
-       arenaNoMatch("updateSelf", 2, "TShopGoodsInfo", "ObserverParam")},
+       pvpNoMatch("convertWyz2UiData", 2, "TShopGoodsInfo", "ObserverParam")},
+      {"dragon:updateSelf(TShopGoodsInfo())", pvpNoMatch("updateSelf", 2, "TShopGoodsInfo", "ObserverParam")},
       {"local m = DefendDragonModel() m.stIndexPageInfo.iLeftBattleCount = 4"
        " dragon.stIndexPageInfo = m.stIndexPageInfo m.stIndexPageInfo.iLeftBattleCount = 5 m:delete()"
        " assert(dragon.stIndexPageInfo.iLeftBattleCount == 4)",
@@ -570,9 +569,9 @@ TEST_F(ArenaModelBindings, TheDragonModelCopiesThePageItsNoticeNames) {
 // After the client's start on the demo login a script makes each of
 // these models of its own: they read what the login filled in, and go
 // with their delete.
-class ArenaAfterStart : public zeltest::AfterStartTest {};
+class PVPAfterStart : public zeltest::AfterStartTest {};
 
-TEST_F(ArenaAfterStart, AScriptsOwnArenaAndResultModelsReadTheLogin) {
+TEST_F(PVPAfterStart, AScriptsOwnLadderAndResultModelsReadTheLogin) {
   ASSERT_TRUE(stage.ok()) << stage.error();
   lua_State* L = startedState();
   ASSERT_NE(L, nullptr);

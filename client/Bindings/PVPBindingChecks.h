@@ -1,4 +1,4 @@
-// What the data-model module's packages call for the arena, fight-result
+// What the data-model module's packages call for the ladder (PVP), fight-result
 // and dragon-defence models where scripts see a member in another form
 // than the native one, or where the plain call would read a script's
 // argument as what it is not.
@@ -16,7 +16,7 @@ struct _TPVPPara;
 }  // namespace zelframe
 
 // The ladder list, the own record and the last ladder fight, live. The
-// fight is the one store of the ladder's last fight (every arena model
+// fight is the one store of the ladder's last fight (every ladder model
 // reads it), an empty one before any.
 std::vector<zelframe::_TPVPPara*>* zelbind_getPVPParaList(zelframe::PVPModel* self);
 zelframe::_TPVPPara* zelbind_getMePVPPara(zelframe::PVPModel* self);

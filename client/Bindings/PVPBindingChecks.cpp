@@ -1,4 +1,4 @@
-#include "client/Bindings/ArenaBindingChecks.h"
+#include "client/Bindings/PVPBindingChecks.h"
 
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DefendDragon/model/DefendDragonModel.h"
