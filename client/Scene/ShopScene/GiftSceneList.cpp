@@ -21,7 +21,6 @@ namespace zelframe {
 namespace {
 
 const char* const kGiftShopPackage = "shop.pakx";
-const int kGiftHeadFrames = 18;
 const int kGiftFragmentMark = 60;
 const float kGiftTick = 0.1f;
 // Colour rows of the dialog and its contents.
@@ -60,15 +59,9 @@ GiftSceneListItem::~GiftSceneListItem() {
 }
 
 void GiftSceneListItem::setIconById(int goodsType, int iconId) {
-  removeAndDelete(this, m_icon);
   m_fragment = nullptr;
-  m_icon = shopparts::copyGoodsIcon(m_packages, goodsType, iconId, true);
-  if (!m_icon) return;
-  m_icon->setFocusable(false);
-  m_icon->setShowPriority(0);
-  shopparts::centreIn(m_icon, screenkit::layoutRect(this, 0));
-  append(m_icon);
-  if (goodsType != kGoodsEquipmentDebris) return;
+  shopparts::placeIcon(this, m_packages, m_icon, goodsType, iconId, true, screenkit::layoutRect(this, 0));
+  if (!m_icon || goodsType != kGoodsEquipmentDebris) return;
   if ((m_fragment = copyPackageSprite(m_packages.equipment, kGiftFragmentMark))) {
     m_fragment->setFocusable(false);
     shopparts::centreIn(m_fragment, orect(0, 0, m_icon->getWidth(), m_icon->getHeight()));
@@ -78,24 +71,12 @@ void GiftSceneListItem::setIconById(int goodsType, int iconId) {
 }
 
 void GiftSceneListItem::setIconBorder(int quality) {
-  removeAndDelete(this, m_frame);
-  CSprite* frames = packageSprite(m_packages.characters, kGiftHeadFrames);
-  CAction* frame = frames ? HeroFactory::makeHeadBorder(frames, quality, false) : nullptr;
-  if (!frame) return;
-  m_frame = copyAction(frame, m_packages.characters);
-  if (!m_frame) return;
-  m_frame->setFocusable(false);
-  m_frame->setShowPriority(1);
-  shopparts::centreIn(m_frame, screenkit::layoutRect(this, 0));
-  append(m_frame);
+  shopparts::placeFrame(this, m_packages.characters, m_frame, quality, screenkit::layoutRect(this, 0));
+  if (m_frame) m_frame->setFocusable(false);
 }
 
 void GiftSceneListItem::setIconCount(int quality, int count) {
-  removeAndDelete(this, m_count);
-  if (!(m_count =
-            shopparts::countLabel(m_packages.characters, quality, count, screenkit::layoutRect(this, 2))))
-    return;
-  append(m_count);
+  shopparts::placeCount(this, m_packages.characters, m_count, quality, count, screenkit::layoutRect(this, 2));
 }
 
 void GiftSceneListItem::setGoodName(const char* name) {
@@ -108,18 +89,10 @@ void GiftSceneListItem::setGoodName(const char* name) {
 }
 
 void GiftSceneListItem::setGoodDescription(const char* text) {
-  if (!m_description) {
-    const orect r = screenkit::layoutRect(this, 4);
-    m_description = new StringItem(false);
-    m_description->setFontHeightZoom(std::max(screenkit::layoutRect(this, 5).geth(), 1));
-    m_description->setFrontColor(shopparts::colour(m_packages.shop, kGiftDescriptionColour));
-    m_description->setMultiLine(true);
-    m_description->setFocusable(false);
-    m_description->setPosition(r.iax, r.iay);
-    m_description->setSize(r.getw(), r.geth());
-    append(m_description);
-    addToRecycleList(m_description);
-  }
+  if (!m_description)
+    m_description =
+        shopparts::blockText(this, screenkit::layoutRect(this, 4), screenkit::layoutRect(this, 5).geth(),
+                             shopparts::colour(m_packages.shop, kGiftDescriptionColour), 0);
   m_description->setString(text ? text : "", m_description->getWidth(), false);
 }
 
@@ -201,12 +174,7 @@ void GiftSceneList::setItemData(unsigned index, const TShopParaDetail& entry) {
 }
 
 void GiftSceneList::setCurrencyType(int currencyIconId) {
-  removeAndDelete(this, m_currency);
-  m_currency = ShopConst::searchTableByColumn(m_shop, 1, currencyIconId, 1, 0);
-  if (!m_currency) return;
-  m_currency->setFocusable(false);
-  shopparts::centreIn(m_currency, screenkit::layoutRect(this, 5));
-  append(m_currency);
+  shopparts::setCurrency(this, m_shop, m_currency, currencyIconId, screenkit::layoutRect(this, 5));
 }
 
 void GiftSceneList::stopCountdown() {
@@ -240,28 +208,8 @@ void GiftSceneList::scheduleTimeCountDown(float) {
 }
 
 void GiftSceneList::updateTimeLeft(int secs) {
-  if (secs < 0) {
-    if (m_countdown) m_countdown->setVisible(false);
-    return;
-  }
-  if (!m_countdown) {
-    const orect r = screenkit::layoutRect(this, 3);
-    m_countdown = new StringItem(false);
-    m_countdown->setFontHeightZoom(std::max(r.geth(), 1));
-    m_countdown->setFrontColor(shopparts::colour(m_shop, kGiftCountdownColour));
-    m_countdown->setMultiLine(true);
-    m_countdown->setAlign(2);
-    m_countdown->setFocusable(false);
-    m_countdown->setPosition(r.iax, r.iay);
-    m_countdown->setSize(r.getw(), r.geth());
-    append(m_countdown);
-    addToRecycleList(m_countdown);
-  }
-  m_countdown->setVisible(true);
-  std::string text;
-  if (!shopparts::countdownText(m_shop, secs, m_shown, text)) return;
-  ++m_countdownWrites;
-  m_countdown->setString(text.c_str(), m_countdown->getWidth(), false);
+  m_countdown.show(this, m_shop, screenkit::layoutRect(this, 3),
+                   shopparts::colour(m_shop, kGiftCountdownColour), secs);
 }
 
 shopparts::PriceTexts::Look GiftSceneList::priceLook() const {

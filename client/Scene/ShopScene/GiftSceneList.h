@@ -82,8 +82,8 @@ class GiftSceneList : public StudioDialog {
   int getMallId() const { return m_mallId; }
   List* getList() const { return m_list; }
   std::vector<GiftSceneListItem*>& getRows() { return m_rows; }
-  StringItem* getCountdown() const { return m_countdown; }
-  int getCountdownWrites() const { return m_countdownWrites; }
+  StringItem* getCountdown() const { return m_countdown.text(); }
+  int getCountdownWrites() const { return m_countdown.writes(); }
   const shopparts::PriceTexts& getPriceTexts() const { return m_prices; }
 
  private:
@@ -97,11 +97,9 @@ class GiftSceneList : public StudioDialog {
   int m_mallId = 0;
   CAction* m_currency = nullptr;
   shopparts::PriceTexts m_prices;
-  StringItem* m_countdown = nullptr;
-  int m_countdownWrites = 0;
+  shopparts::SaleCountdown m_countdown;
   int m_secondsLeft = 0;
   uint64_t m_stamp = 0;
-  shopparts::CountdownUnits m_shown;
   bool m_ticking = false;
   bool m_closing = false;
   BuyTarget m_buy;

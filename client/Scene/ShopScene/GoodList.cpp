@@ -21,7 +21,6 @@ namespace zelframe {
 namespace {
 
 const char* const kGoodsShopPackage = "shop.pakx";
-const int kGoodsHeadFrames = 18;
 const float kGoodsTick = 0.1f;
 const size_t kGoodsTextMax = 127;
 // Colour rows of a goods row.
@@ -76,41 +75,26 @@ GoodListItem::~GoodListItem() {
 }
 
 void GoodListItem::setIconById(int goodsType, int iconId) {
-  removeAndDelete(this, m_icon);
-  m_icon = shopparts::copyGoodsIcon(m_packages, goodsType, iconId, false);
-  if (!m_icon) return;
-  m_icon->setFocusable(false);
-  m_icon->setShowPriority(0);
-  shopparts::centreIn(m_icon, screenkit::layoutRect(this, kGoodsIconArea));
-  append(m_icon);
+  shopparts::placeIcon(this, m_packages, m_icon, goodsType, iconId, false,
+                       screenkit::layoutRect(this, kGoodsIconArea));
 }
 
 void GoodListItem::setIconBorder(int quality) {
-  removeAndDelete(this, m_frame);
-  CSprite* frames = packageSprite(m_packages.characters, kGoodsHeadFrames);
-  CAction* frame = frames ? HeroFactory::makeHeadBorder(frames, quality, false) : nullptr;
-  if (!frame || !(m_frame = copyAction(frame, m_packages.characters))) return;
-  m_frame->setShowPriority(1);
-  shopparts::centreIn(m_frame, screenkit::layoutRect(this, kGoodsIconArea));
-  m_frame->registerItemActionCallback(this,
-                                      static_cast<SEL_ComponentAction>(&GoodListItem::onGoodDetailCallback));
-  append(m_frame);
+  shopparts::placeFrame(this, m_packages.characters, m_frame, quality,
+                        screenkit::layoutRect(this, kGoodsIconArea));
+  if (m_frame)
+    m_frame->registerItemActionCallback(
+        this, static_cast<SEL_ComponentAction>(&GoodListItem::onGoodDetailCallback));
 }
 
 void GoodListItem::setIconCount(int quality, int count) {
-  removeAndDelete(this, m_count);
-  if (!(m_count = shopparts::countLabel(m_packages.characters, quality, count,
-                                        screenkit::layoutRect(this, kGoodsCountCorner))))
-    return;
-  append(m_count);
+  shopparts::placeCount(this, m_packages.characters, m_count, quality, count,
+                        screenkit::layoutRect(this, kGoodsCountCorner));
 }
 
 void GoodListItem::setCurrencyType(int currencyIconId) {
-  removeAndDelete(this, m_currency);
-  if (!(m_currency = ShopConst::searchTableByColumn(m_packages.shop, 1, currencyIconId, 1, 0))) return;
-  m_currency->setFocusable(false);
-  shopparts::centreIn(m_currency, screenkit::layoutRect(this, kGoodsCurrencyArea));
-  append(m_currency);
+  shopparts::setCurrency(this, m_packages.shop, m_currency, currencyIconId,
+                         screenkit::layoutRect(this, kGoodsCurrencyArea));
 }
 
 void GoodListItem::setCount(int owned) {
@@ -135,18 +119,10 @@ void GoodListItem::setGoodName(const char* name) {
 }
 
 void GoodListItem::setGoodDescription(const char* text) {
-  if (!m_description) {
-    const orect r = screenkit::layoutRect(this, kGoodsDescriptionPlace);
-    m_description = new StringItem(false);
-    m_description->setFontHeightZoom(std::max(screenkit::layoutRect(this, kGoodsDescriptionFont).geth(), 1));
-    m_description->setFrontColor(shopparts::colour(m_packages.shop, kGoodsDescriptionColour));
-    m_description->setMultiLine(true);
-    m_description->setFocusable(false);
-    m_description->setPosition(r.iax, r.iay);
-    m_description->setSize(r.getw(), r.geth());
-    append(m_description);
-    addToRecycleList(m_description);
-  }
+  if (!m_description)
+    m_description = shopparts::blockText(this, screenkit::layoutRect(this, kGoodsDescriptionPlace),
+                                         screenkit::layoutRect(this, kGoodsDescriptionFont).geth(),
+                                         shopparts::colour(m_packages.shop, kGoodsDescriptionColour), 0);
   m_description->setString(text ? text : "", m_description->getWidth(), false);
 }
 
@@ -182,28 +158,8 @@ void GoodListItem::scheduleTimeCountDown(float) {
 }
 
 void GoodListItem::updateTimeLeft(int secs) {
-  if (secs < 0) {
-    if (m_countdown) m_countdown->setVisible(false);
-    return;
-  }
-  if (!m_countdown) {
-    const orect r = screenkit::layoutRect(this, kGoodsCountdownPlace);
-    m_countdown = new StringItem(false);
-    m_countdown->setFontHeightZoom(std::max(r.geth(), 1));
-    m_countdown->setFrontColor(shopparts::colour(m_packages.shop, kGoodsCountdownColour));
-    m_countdown->setMultiLine(true);
-    m_countdown->setAlign(2);
-    m_countdown->setFocusable(false);
-    m_countdown->setPosition(r.iax, r.iay);
-    m_countdown->setSize(r.getw(), r.geth());
-    append(m_countdown);
-    addToRecycleList(m_countdown);
-  }
-  m_countdown->setVisible(true);
-  std::string text;
-  if (!shopparts::countdownText(m_packages.shop, secs, m_shown, text)) return;
-  ++m_countdownWrites;
-  m_countdown->setString(text.c_str(), m_countdown->getWidth(), false);
+  m_countdown.show(this, m_packages.shop, screenkit::layoutRect(this, kGoodsCountdownPlace),
+                   shopparts::colour(m_packages.shop, kGoodsCountdownColour), secs);
 }
 
 shopparts::PriceTexts::Look GoodListItem::priceLook() {

@@ -54,10 +54,10 @@ class GoodListItem : public StudioWindow {
   int getMallId() const { return m_mallId; }
   CAction* getIcon() const { return m_icon; }
   CAction* getFrame() const { return m_frame; }
-  StringItem* getCountdown() const { return m_countdown; }
+  StringItem* getCountdown() const { return m_countdown.text(); }
   StringItem* getName() const { return m_name; }
   StringItem* getOwned() const { return m_owned; }
-  int getCountdownWrites() const { return m_countdownWrites; }
+  int getCountdownWrites() const { return m_countdown.writes(); }
   bool isTicking() const { return m_ticking; }
   const shopparts::PriceTexts& getPriceTexts() const { return m_prices; }
 
@@ -75,14 +75,12 @@ class GoodListItem : public StudioWindow {
   StringItem* m_owned = nullptr;
   StringItem* m_name = nullptr;
   StringItem* m_description = nullptr;
-  StringItem* m_countdown = nullptr;
+  shopparts::SaleCountdown m_countdown;
   shopparts::PriceTexts m_prices;
   int m_mallId = 0;
   EventTarget m_target;
   int m_secondsLeft = 0;
   uint64_t m_stamp = 0;
-  shopparts::CountdownUnits m_shown;
-  int m_countdownWrites = 0;
   bool m_ticking = false;
 };
 

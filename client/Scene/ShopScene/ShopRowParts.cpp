@@ -7,9 +7,11 @@
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Platform/platform/zelTime.h"
-#include "client/Scene/Util/HeroFactory.h"
 #include "client/Scene/ShopScene/model/ShopConst.h"
 #include "client/Scene/ShopScene/model/ShopRecords.h"
+#include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/Util/ComponentUtil.h"
+#include "client/Scene/Util/HeroFactory.h"
 #include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
@@ -20,6 +22,7 @@ namespace {
 const size_t kShopTextMax = 127;
 const int kStrikeStyle = 2;
 const int kSecondsPerDay = 86400;
+const int kHeadFramesSprite = 18;
 }  // namespace
 
 CAction* copyGoodsIcon(const IconPackages& packages, int goodsKind, int iconId, bool fragments) {
@@ -46,6 +49,32 @@ ImageText* countLabel(CProject* characters, int quality, int count, const orect&
   label->setString(("x" + std::to_string(count)).c_str());
   label->setPosition(corner.ibx - label->getWidth(), corner.iby - label->getHeight());
   return label;
+}
+
+void placeIcon(Component* parent, const IconPackages& packages, CAction*& icon, int goodsKind, int iconId,
+               bool fragments, const orect& area) {
+  removeAndDelete(parent, icon);
+  if (!(icon = copyGoodsIcon(packages, goodsKind, iconId, fragments))) return;
+  icon->setFocusable(false);
+  icon->setShowPriority(0);
+  centreIn(icon, area);
+  parent->append(icon);
+}
+
+void placeFrame(Component* parent, CProject* characters, CAction*& frame, int quality, const orect& area) {
+  removeAndDelete(parent, frame);
+  CSprite* frames = packageSprite(characters, kHeadFramesSprite);
+  CAction* border = frames ? HeroFactory::makeHeadBorder(frames, quality, false) : nullptr;
+  if (!border || !(frame = copyAction(border, characters))) return;
+  frame->setShowPriority(1);
+  centreIn(frame, area);
+  parent->append(frame);
+}
+
+void placeCount(Component* parent, CProject* characters, ImageText*& count, int quality, int n,
+                const orect& corner) {
+  removeAndDelete(parent, count);
+  if ((count = countLabel(characters, quality, n, corner))) parent->append(count);
 }
 
 int colour(CProject* shop, int row) {
@@ -95,6 +124,35 @@ StringItem* lineText(Component* parent, const orect& r, int colour) {
   return s;
 }
 
+StringItem* blockText(Component* parent, const orect& r, int fontHeight, int colour, int align) {
+  auto* s = new StringItem(false);
+  s->setFontHeightZoom(std::max(fontHeight, 1));
+  s->setFrontColor(colour);
+  s->setMultiLine(true);
+  if (align) s->setAlign(align);
+  s->setFocusable(false);
+  s->setPosition(r.iax, r.iay);
+  s->setSize(r.getw(), r.geth());
+  if (parent) {
+    parent->append(s);
+    parent->addToRecycleList(s);
+  }
+  return s;
+}
+
+void SaleCountdown::show(Component* parent, CProject* shop, const orect& r, int colour, int secs) {
+  if (secs < 0) {
+    if (m_text) m_text->setVisible(false);
+    return;
+  }
+  if (!m_text) m_text = blockText(parent, r, r.geth(), colour, 2);
+  m_text->setVisible(true);
+  std::string text;
+  if (!countdownText(shop, secs, m_shown, text)) return;
+  ++m_writes;
+  m_text->setString(text.c_str(), m_text->getWidth(), false);
+}
+
 void setLineText(StringItem* item, const std::string& gbk) {
   if (!item) return;
   item->setString(gbk.c_str());
@@ -113,6 +171,14 @@ void strike(StringItem* item, int colour, bool on) {
 void centreIn(Component* c, const orect& r) {
   if (!c) return;
   c->setPosition(r.iax + (r.getw() - c->getWidth()) / 2, r.iay + (r.geth() - c->getHeight()) / 2);
+}
+
+void setCurrency(Component* parent, CProject* shop, CAction*& currency, int currencyIconId, const orect& r) {
+  removeAndDelete(parent, currency);
+  if (!(currency = ShopConst::searchTableByColumn(shop, 1, currencyIconId, 1, 0))) return;
+  currency->setFocusable(false);
+  centreIn(currency, r);
+  parent->append(currency);
 }
 
 void PriceTexts::plain(Component* parent, const Look& look, int price) {

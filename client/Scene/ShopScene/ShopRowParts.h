@@ -38,6 +38,15 @@ struct IconPackages {
 // equipment's picture only where `fragments` is set.
 CAction* copyGoodsIcon(const IconPackages& packages, int goodsKind, int iconId, bool fragments);
 
+// Replace the parent's icon, head frame of the quality (sprite 18 of the
+// characters package) or "xN" count, centred in (the count cornered at)
+// the rectangle; each left null without its picture.
+void placeIcon(Component* parent, const IconPackages& packages, CAction*& icon, int goodsKind, int iconId,
+               bool fragments, const orect& area);
+void placeFrame(Component* parent, CProject* characters, CAction*& frame, int quality, const orect& area);
+void placeCount(Component* parent, CProject* characters, ImageText*& count, int quality, int n,
+                const orect& corner);
+
 // The "xN" count of a goods icon in the digits of its quality, its bottom
 // right at that of `corner`; null without the digits.
 ImageText* countLabel(CProject* characters, int quality, int count, const orect& corner);
@@ -60,6 +69,20 @@ int secondsLeftNow(int secondsLeft, uint64_t stamp);
 // on days and hours.
 bool countdownText(CProject* shop, int secs, CountdownUnits& shown, std::string& text);
 
+// The sale countdown's text at a rectangle of its parent: hidden once the
+// time is out (a negative count), rewritten only when a shown unit changes.
+class SaleCountdown {
+ public:
+  void show(Component* parent, CProject* shop, const orect& r, int colour, int secs);
+  StringItem* text() const { return m_text; }
+  int writes() const { return m_writes; }
+
+ private:
+  StringItem* m_text = nullptr;
+  CountdownUnits m_shown;
+  int m_writes = 0;
+};
+
 // A price text and, with a discount, the struck price and the discount.
 class PriceTexts {
  public:
@@ -79,6 +102,10 @@ class PriceTexts {
   StringItem* m_discount = nullptr;
 };
 
+// A multi-line text filling the rectangle, in the font height given,
+// appended to the parent and freed with it.
+StringItem* blockText(Component* parent, const orect& r, int fontHeight, int colour, int align);
+
 // A single-line text at the rectangle, its height the font height, sized
 // to its text.
 StringItem* lineText(Component* parent, const orect& r, int colour);
@@ -88,6 +115,9 @@ void strike(StringItem* item, int colour, bool on);
 
 // Centres a component in a rectangle.
 void centreIn(Component* c, const orect& r);
+// Replaces `currency` by the shop's currency icon of the id (column 1 of
+// the currency table), centred in the rectangle; null without the row.
+void setCurrency(Component* parent, CProject* shop, CAction*& currency, int currencyIconId, const orect& r);
 
 }  // namespace shopparts
 
