@@ -137,6 +137,7 @@ class CommunicationMgr : public ZelNode {
   // Listeners.
   void addNetMsgListener(CommunicationListener* l);
   void removeNetMsgListener(CommunicationListener* l);
+  const std::vector<CommunicationListener*>& netMsgListeners() const { return m_listeners; }
   void addReconnListener(ReconnectionListener* l);
   void removeReconnListener(ReconnectionListener* l);
   int addReconnScriptHandler(int id);

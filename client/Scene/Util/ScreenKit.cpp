@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
+#include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CCombiner.h"
@@ -267,6 +269,39 @@ bool ScreenKit::listenReconnection(ReconnectionListener* listener) {
     if (LumoGameSystem::getSystemInstance() == sys) sys->unregisterReconnectionListener(listener);
   });
   return true;
+}
+
+bool ScreenKit::listenMessages(CommunicationListener* listener) {
+  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
+  if (!sys || !listener) return false;
+  sys->registerMsgListener(listener);
+  onRelease([sys, listener] {
+    if (LumoGameSystem::getSystemInstance() == sys) sys->unregisterMsgListener(listener);
+  });
+  return true;
+}
+
+void ScreenKit::scheduleSelector(ZelObject* target, SEL_SCHEDULE selector, float interval, unsigned repeat,
+                                 float delay) {
+  ZCScheduler* s = ZelNode::sharedScheduler();
+  if (!s || !target || !selector) return;
+  s->scheduleSelector(selector, target, interval, repeat, delay, false);
+  for (const Scheduled& d : m_scheduled)
+    if (d.target == target && d.selector == selector) return;
+  m_scheduled.push_back({target, selector});
+  onRelease([this, target, selector] {
+    if (ZCScheduler* now = ZelNode::sharedScheduler()) now->unscheduleSelector(selector, target);
+    for (auto it = m_scheduled.begin(); it != m_scheduled.end(); ++it) {
+      if (it->target == target && it->selector == selector) {
+        m_scheduled.erase(it);
+        break;
+      }
+    }
+  });
+}
+
+void ScreenKit::unscheduleSelector(ZelObject* target, SEL_SCHEDULE selector) {
+  if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleSelector(selector, target);
 }
 
 void ScreenKit::hold(std::function<void()> undo, std::string package) {

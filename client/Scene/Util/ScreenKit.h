@@ -12,11 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "ZEL_Framework/framework/item/object/ZelObject.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
 
 namespace zelframe {
 
 class CAction;
+class CommunicationListener;
 class Component;
 class CProject;
 class CSprite;
@@ -125,6 +127,24 @@ class ScreenKit {
   // Registers `listener` for reconnection notices with the game system, when
   // there is one; false without.
   bool listenReconnection(ReconnectionListener* listener);
+  // Registers `listener` for the game server's replies with the game system,
+  // when there is one; unregistered at release from that same system.
+  bool listenMessages(CommunicationListener* listener);
+  // Schedules `selector` of `target` on the engine's scheduler (again:
+  // the new interval replaces the old); `repeat` more calls after the first,
+  // or for ever. At release every selector scheduled through the kit is
+  // unscheduled, so no tick reaches a gone screen.
+  template <class T>
+  void schedule(T* target, void (T::*selector)(float), float interval, unsigned repeat = kRepeatForever,
+                float delay = 0.0f) {
+    scheduleSelector(target, static_cast<SEL_SCHEDULE>(selector), interval, repeat, delay);
+  }
+  template <class T>
+  void unschedule(T* target, void (T::*selector)(float)) {
+    unscheduleSelector(target, static_cast<SEL_SCHEDULE>(selector));
+  }
+  static constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
+
   // Registers the named call `name` of `owner` with `Calls`
   // (Calls::sharedInstance()) and removes that entry at release. When the
   // name is taken, nothing is held and the caller keeps `action`: false.
@@ -151,6 +171,15 @@ class ScreenKit {
     std::string package;  // the package it gives back, if it is one
   };
   void hold(std::function<void()> undo, std::string package);
+  void scheduleSelector(ZelObject* target, SEL_SCHEDULE selector, float interval, unsigned repeat,
+                        float delay);
+  void unscheduleSelector(ZelObject* target, SEL_SCHEDULE selector);
+
+  struct Scheduled {
+    ZelObject* target;
+    SEL_SCHEDULE selector;
+  };
+  std::vector<Scheduled> m_scheduled;
 
   std::vector<Undo> m_undo;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,8 @@
 #include "ZEL_Platform/platform/zelApp.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/DataCenter/Observable.h"
+#include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 
 namespace kittest {
 using namespace zelframe;
@@ -275,6 +278,60 @@ TEST_F(ScreenKitTest, AHandedOverPackageIsReleasedByTheScreenThatAdoptedIt) {
   EXPECT_EQ(packages(kSecondPackage), 0);
   opened.releaseAll();
   expectNothingHeld();
+}
+
+// A screen's timers and reply listening go through its kit: a tick or a
+// reply never reaches a screen that went.
+struct Ticker : ZelObject, CommunicationListener {
+  void tick(float) { ++ticks; }
+  void other(float) { ++others; }
+  bool execute(int, void*) override { return false; }
+  int ticks = 0, others = 0;
+};
+
+TEST_F(ScreenKitTest, TimersAndReplyListeningEndWithTheKit) {
+  ZCScheduler* s = ZelNode::sharedScheduler();
+  ASSERT_NE(s, nullptr);
+  CommunicationMgr* comm = game_->getCommunicationMgr();
+  ASSERT_NE(comm, nullptr);
+  auto listens = [comm](Ticker* t) {
+    const auto& l = comm->netMsgListeners();
+    return std::count(l.begin(), l.end(), t);
+  };
+  // Ticks of `t` over three frames (a timer's first frame only starts it).
+  auto ticksOver = [s](Ticker& t) {
+    const int before = t.ticks;
+    for (int i = 0; i < 3; ++i) s->update(0.1f);
+    return t.ticks - before;
+  };
+  Ticker t;
+  {
+    ScreenKit kit;
+    kit.schedule(&t, &Ticker::tick, 0.0f);
+    kit.schedule(&t, &Ticker::tick, 0.0f);      // again: one timer, one undo
+    kit.schedule(&t, &Ticker::other, 0.0f, 0);  // once
+    EXPECT_TRUE(kit.listenMessages(&t));
+    EXPECT_EQ(kit.held(), 3u);
+    EXPECT_EQ(listens(&t), 1);
+    EXPECT_GE(ticksOver(t), 2);
+    EXPECT_EQ(t.others, 1);
+    kit.unschedule(&t, &Ticker::tick);
+    EXPECT_EQ(ticksOver(t), 0);
+    kit.schedule(&t, &Ticker::tick, 0.0f);
+    EXPECT_GE(ticksOver(t), 2);
+  }
+  EXPECT_EQ(ticksOver(t), 0);
+  EXPECT_EQ(listens(&t), 0);
+  // Released and used again, the kit schedules afresh.
+  ScreenKit kit;
+  kit.schedule(&t, &Ticker::tick, 0.0f);
+  kit.releaseAll();
+  EXPECT_EQ(ticksOver(t), 0);
+  kit.schedule(&t, &Ticker::tick, 0.0f);
+  EXPECT_GE(ticksOver(t), 2);
+  kit.releaseAll();
+  EXPECT_EQ(ticksOver(t), 0);
+  EXPECT_EQ(t.others, 1);
 }
 
 TEST(ScreenKitText, GbkOfUtf8) {
