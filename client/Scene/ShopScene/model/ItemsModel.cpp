@@ -13,6 +13,18 @@ namespace zelframe {
 
 ItemsParam::ItemsParam() = default;
 
+void ItemsParam::reuse() {
+  forgetPushes();
+  std::string name = std::move(sName), desc = std::move(sDesc);
+  std::vector<TShopParaDetail> contents = std::move(vecItemsDetail);
+  *this = ItemsParam();
+  name.clear();
+  desc.clear();
+  sName = std::move(name);
+  sDesc = std::move(desc);
+  vecItemsDetail = std::move(contents);
+}
+
 bool ItemsParam::updateData(const GameSvrClientProto::TUserItemInfo& item) {
   GameDBConfigProto::TItem* row = DBSearcher::sharedInstance()->searcheItem(item.iItemID);
   if (row) {
@@ -82,7 +94,6 @@ void ItemsModel::updateSelf(void*) {
 }
 
 void* ItemsModel::convertWyz2UiData(void*) {
-  m_items.clear();
   m_notFound = false;
   DataCenter* dc = DataCenter::sharedDataCenter();
   const ItemsData& data = dc->itemsDataSource.getData();
@@ -138,12 +149,15 @@ void* ItemsModel::convertWyz2UiData(void*) {
   }
   // Made in the order found, reading the sources front to back; the
   // sort is of small keys, and each record then moves once to its place.
-  m_items.reserve(m_pending.size());
+  // The last rebuild's records are filled again rather than freed and made
+  // anew: their texts and contents keep their storage.
+  m_items.resize(m_pending.size());
   m_order.clear();
   m_order.reserve(m_pending.size());
-  for (const Pending& f : m_pending) {
-    // In place: a record moved in would leave one more to free.
-    ItemsParam& p = m_items.emplace_back();
+  for (size_t i = 0; i < m_pending.size(); ++i) {
+    const Pending& f = m_pending[i];
+    ItemsParam& p = m_items[i];
+    p.reuse();
     if (f.cfg)
       p.updateData(*f.item, *f.cfg);
     else if (f.row)
@@ -151,10 +165,15 @@ void* ItemsModel::convertWyz2UiData(void*) {
     else
       p.updateData(*f.item);
     m_order.push_back(SortKey{f.type, f.item->iItemID, f.at});
-    if (!f.detail) continue;
-    p.vecItemsDetail.reserve(f.detail->vecGoodsBriefInfo.size());
-    for (const ShopSvrClientProto::TGoodsBriefInfo& g : f.detail->vecGoodsBriefInfo) {
-      TShopParaDetail& detail = p.vecItemsDetail.emplace_back();
+    const size_t contents = f.detail ? f.detail->vecGoodsBriefInfo.size() : 0;
+    p.vecItemsDetail.resize(contents);
+    for (size_t c = 0; c < contents; ++c) {
+      const ShopSvrClientProto::TGoodsBriefInfo& g = f.detail->vecGoodsBriefInfo[c];
+      TShopParaDetail& detail = p.vecItemsDetail[c];
+      // Every field of the entry is copied; icon and quality are looked up
+      // from a new record's.
+      detail.iconID = 0;
+      detail.quality = 0;
       detail.updateData(g);
       searchShopParaDetailTables(&detail, &g);
     }

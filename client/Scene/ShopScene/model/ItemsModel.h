@@ -37,6 +37,9 @@ struct ItemsParam : zelscript::TrackedRecord {
   int iConition1 = 0;
 
   ItemsParam();
+  // Back to a new record's values, the storage of its texts and contents
+  // kept; scripts' boxes of it go, as with a record freed.
+  void reuse();
   // From the item table; false (and only id and count set) without a row.
   bool updateData(const GameSvrClientProto::TUserItemInfo& item);
   // From the server's configuration record, no table look-up.

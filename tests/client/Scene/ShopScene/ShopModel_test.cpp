@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -371,6 +372,7 @@ TEST_F(ShopModelTest, RepeatedIdsAreListedOnceWithTheirContentsOnce) {
 TEST_F(ShopModelTest, ManyItemsSortWithTheirOwnCountsAndContents) {
   struct Expect {
     int id, type, count, contents;
+    bool described;
   };
   auto build = [&](int n, int described, const std::vector<int>& withContents) {
     ItemsData& data = DataCenter::sharedDataCenter()->itemsDataSource.getData();
@@ -385,6 +387,8 @@ TEST_F(ShopModelTest, ManyItemsSortWithTheirOwnCountsAndContents) {
         gs::TItemBriefCfgInfo cfg;
         cfg.iID = id;
         cfg.iType = type;
+        cfg.sName = "n" + std::to_string(id);
+        cfg.iItemID = id + 1;
         data.vecItemBriefCfgInfo.push_back(cfg);
       }
       int contents = 0;
@@ -397,10 +401,10 @@ TEST_F(ShopModelTest, ManyItemsSortWithTheirOwnCountsAndContents) {
         data.vecItemsDetail.push_back(d);
       }
       heldItems.push_back(held(id, id * 2));
-      want.push_back({id, type, id * 2, contents});
+      want.push_back({id, type, id * 2, contents, id % described != 0});
     }
     heldItems.push_back(held(200, 4));  // from the table: type 2
-    want.push_back({200, 2, 4, 0});
+    want.push_back({200, 2, 4, 0, false});
     std::sort(want.begin(), want.end(), [](const Expect& a, const Expect& b) {
       return std::tie(a.type, a.id) < std::tie(b.type, b.id);
     });
@@ -428,6 +432,11 @@ TEST_F(ShopModelTest, ManyItemsSortWithTheirOwnCountsAndContents) {
       const ItemsParam* p = items->getItem(want[i].id);
       ASSERT_EQ(p, &all[i]);
       EXPECT_EQ(p->itemInfo.iCount, want[i].count);
+      // Nothing of what a record held at the last rebuild stays.
+      if (want[i].id != 200) {
+        EXPECT_EQ(p->sName, want[i].described ? "n" + std::to_string(want[i].id) : "");
+        EXPECT_EQ(p->iItemIdNeeded, want[i].described ? want[i].id + 1 : -1);
+      }
       ASSERT_EQ(p->vecItemsDetail.size(), size_t(want[i].contents));
       for (const TShopParaDetail& d : p->vecItemsDetail) {
         EXPECT_EQ(d.tGoodsBriefInfo.iCount, want[i].id);
