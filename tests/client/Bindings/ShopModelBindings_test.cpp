@@ -492,6 +492,27 @@ TEST_F(ShopModelBindings, ARecordKeptAcrossItsModelsRebuildGoesInvalid) {
                                                 "ShopModel:searchShopPataDetailInfo(d, TGoodsBriefInfo())"));
 }
 
+// An items record is filled again at a rebuild rather than freed: a box
+// taken after one rebuild, of the record in the same place, still goes
+// invalid at the next, and its contents' view with it.
+TEST_F(ShopModelBindings, AnItemsRecordTakenAgainGoesInvalidAtEachRebuild) {
+  stockTheShop();
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  gs::TUserItemInfo held;
+  held.iItemID = 200;
+  held.iCount = 1;
+  dc->itemsDataSource.getData().vecItems = {held};
+  dc->itemsDataSource.notifyObservers(nullptr);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ("", run("r = items:getItem(200) v = r.vecItemsDetail assert(r.itemInfo.iCount == 1)"));
+    ASSERT_EQ("", run("dc.itemsDataSource:notifyObservers(nil)"));
+    EXPECT_EQ("invalid 'self' in accessing variable 'sName'", run("local x = r.sName"));
+    EXPECT_EQ("invalid 'self' in function 'size'", run("return v:size()"));
+  }
+  EXPECT_EQ("", run("r, v = nil"));
+}
+
 // The registry's models are the game's; a script's own are wired to the
 // same sources and leave them when deleted or collected.
 TEST_F(ShopModelBindings, DeleteTakesScriptModelsOnly) {
