@@ -98,10 +98,10 @@ void* ItemsModel::convertWyz2UiData(void*) {
   DataCenter* dc = DataCenter::sharedDataCenter();
   const ItemsData& data = dc->itemsDataSource.getData();
   DBSearcher* db = DBSearcher::sharedInstance();
-  // The records are made in their sorted places from these, found first:
-  // sorting the made records would move each of them many times over.
-  // Table rows are kept by address: the item table is read whole, once,
-  // and never drops a row after.
+  // What each record is made from, found first, with its sort key: the
+  // records are then made once and moved once, where sorting the made
+  // records would move each of them many times over. Table rows are kept
+  // by address: the item table is read whole, once, and never drops a row.
   m_pending.clear();
   m_pending.reserve(data.vecItems.size() + 1);
   auto pend = [&](const GameSvrClientProto::TUserItemInfo& item,

@@ -20,7 +20,7 @@ namespace zelframe {
 
 struct ItemsDetailInfo;
 
-// Rebuilt on every change: a script's box of a freed one goes invalid.
+// Made again on every change: a script's box of one goes invalid then.
 struct ItemsParam : zelscript::TrackedRecord {
   GameSvrClientProto::TUserItemInfo itemInfo;
   std::vector<TShopParaDetail> vecItemsDetail;
