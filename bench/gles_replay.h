@@ -160,6 +160,8 @@ class FramePair {
   }
   double median() const { return zelbench::median(engine_); }
   double reference() const { return zelbench::median(plain_); }
+  // Whether the recorded calls, issued again, paint what the frame painted.
+  bool samePixels() const { return same_; }
   void report() const {
     if (!same_) {
       zelbench::missing(name_.c_str(), "its GL ES calls issued again paint other pixels");

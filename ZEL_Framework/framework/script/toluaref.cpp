@@ -444,10 +444,14 @@ void collectUnownedObjects(lua_State* L) {
   wrapCast(L);
 }
 
-TrackedRecord::~TrackedRecord() {
+TrackedRecord::~TrackedRecord() { forgetPushes(); }
+
+void TrackedRecord::forgetPushes() {
   // A record no script was given (most of a rebuilt list) has nothing to
   // clear: it skips the lock and the table.
   if (!notedState_) return;
+  notedState_ = nullptr;
+  notedEra_ = 0;
   for (const Pushed& p : takePushed(g_pushedRecords, this)) clearBox(p.L, p.key, p.type.c_str(), 0);
 }
 

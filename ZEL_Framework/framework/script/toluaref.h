@@ -45,6 +45,9 @@ class TrackedRecord {
   // Whether this record's pushes on `L` are noted already (a list read in a
   // loop pushes each record again and again).
   bool notedOn(const lua_State* L) const;
+  // Clears the record's boxes on every state, as its death would, so that
+  // its owner may fill it again as another record.
+  void forgetPushes();
 
  protected:
   TrackedRecord() = default;

@@ -108,6 +108,15 @@ class ShopModelBindings : public ::testing::Test {
   // "" when the chunk runs, else its error without the chunk's position.
   std::string run(const std::string& code) { return zeltest::chunkError(L, code); }
   // Hero 102 is held twice (heroes 12 and 13); the silver is 250.
+  // The shop stocked and one of item 200 held.
+  void stockWithItem200() {
+    stockTheShop();
+    gs::TUserItemInfo held;
+    held.iItemID = 200;
+    held.iCount = 1;
+    DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItems = {held};
+    DataCenter::sharedDataCenter()->itemsDataSource.notifyObservers(nullptr);
+  }
   void stockTheShop() {
     gs::TShopGoodsInfo item = good(3, kGoodsItem, 300, 2, 10);
     item.stMallItemCfgInfo.iIcon = 31;
@@ -437,13 +446,8 @@ TEST_F(ShopModelBindings, RecruitOffersCountDownOnTheTestClock) {
 // frees it at a rebuild, the script's box raises an error instead of
 // reaching freed memory.
 TEST_F(ShopModelBindings, ARecordKeptAcrossItsModelsRebuildGoesInvalid) {
-  stockTheShop();
+  stockWithItem200();
   DataCenter* dc = DataCenter::sharedDataCenter();
-  gs::TUserItemInfo held;
-  held.iItemID = 200;
-  held.iCount = 1;
-  dc->itemsDataSource.getData().vecItems = {held};
-  dc->itemsDataSource.notifyObservers(nullptr);
   sp::TGiftInboxInfo gift;
   gift.stShopGoodsInfo.iMallID = 5;
   dc->inboxDataSource.updateData({gift}, 10);
@@ -490,6 +494,21 @@ TEST_F(ShopModelBindings, ARecordKeptAcrossItsModelsRebuildGoesInvalid) {
   EXPECT_EQ("argument #2 is a null object", run("ItemsModel:compare(r, items:getItem(200))"));
   EXPECT_EQ("argument #2 is a null object", run("local d = TShopParaDetail:new() d:delete() "
                                                 "ShopModel:searchShopPataDetailInfo(d, TGoodsBriefInfo())"));
+}
+
+// An items record is filled again at a rebuild rather than freed: a box
+// taken after one rebuild, of the record in the same place, still goes
+// invalid at the next, and its contents' view with it.
+TEST_F(ShopModelBindings, AnItemsRecordTakenAgainGoesInvalidAtEachRebuild) {
+  stockWithItem200();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ("", run("r = items:getItem(200) v = r.vecItemsDetail assert(r.itemInfo.iCount == 1)"));
+    ASSERT_EQ("", run("dc.itemsDataSource:notifyObservers(nil)"));
+    EXPECT_EQ("invalid 'self' in accessing variable 'sName'", run("local x = r.sName"));
+    EXPECT_EQ("invalid 'self' in function 'size'", run("return v:size()"));
+  }
+  EXPECT_EQ("", run("r, v = nil"));
 }
 
 // The registry's models are the game's; a script's own are wired to the

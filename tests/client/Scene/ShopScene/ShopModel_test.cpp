@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -360,6 +363,101 @@ TEST_F(ShopModelTest, RepeatedIdsAreListedOnceWithTheirContentsOnce) {
   ASSERT_EQ(items->getAllItems().size(), 1u);
   EXPECT_EQ(items->getItem(300)->itemInfo.iCount, 1);
   EXPECT_EQ(items->getItem(300)->vecItemsDetail.size(), size_t(kRepeats));
+}
+
+// Items held out of order, described by the server's list or the table or
+// by nothing: every record sits in its sorted place with its own count and
+// contents, found by its id; a rebuild with other sources takes nothing of
+// the last one's.
+TEST_F(ShopModelTest, ManyItemsSortWithTheirOwnCountsAndContents) {
+  struct Expect {
+    int id, type, count, contents;
+    bool described;
+  };
+  auto build = [&](int n, int described, const std::vector<int>& withContents) {
+    ItemsData& data = DataCenter::sharedDataCenter()->itemsDataSource.getData();
+    data.vecItemBriefCfgInfo.clear();
+    data.vecItemsDetail.clear();
+    std::vector<gs::TUserItemInfo> heldItems;
+    std::vector<Expect> want;
+    for (int i = 0; i < n; ++i) {
+      const int id = 1000 + (i * 37) % n;  // a permutation of many cycles
+      const int type = id % described == 0 ? 0 : id % 5;
+      if (id % described != 0) {
+        gs::TItemBriefCfgInfo cfg;
+        cfg.iID = id;
+        cfg.iType = type;
+        cfg.sName = "n" + std::to_string(id);
+        cfg.iItemID = id + 1;
+        data.vecItemBriefCfgInfo.push_back(cfg);
+      }
+      int contents = 0;
+      for (int every : withContents)
+        if (id % every == 0) contents = 1 + id % 3;
+      if (contents) {
+        ItemsDetailInfo d;
+        d.iItemId = id;
+        for (int c = 0; c < contents; ++c) d.vecGoodsBriefInfo.push_back(brief(kGoodsCurrency, 1 + c, id));
+        data.vecItemsDetail.push_back(d);
+      }
+      heldItems.push_back(held(id, id * 2));
+      want.push_back({id, type, id * 2, contents, id % described != 0});
+    }
+    heldItems.push_back(held(200, 4));  // from the table: type 2
+    want.push_back({200, 2, 4, 0, false});
+    std::sort(want.begin(), want.end(), [](const Expect& a, const Expect& b) {
+      return std::tie(a.type, a.id) < std::tie(b.type, b.id);
+    });
+    setItems(heldItems);
+    return want;
+  };
+  struct Case {
+    const char* name;
+    int n, described;
+    std::vector<int> withContents;
+  } cases[] = {
+      {"most described", 300, 7, {2}},
+      {"fewer, other contents", 120, 3, {5, 11}},
+      {"more again", 500, 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Expect> want = build(c.n, c.described, c.withContents);
+    const std::vector<ItemsParam>& all = items->getAllItems();
+    ASSERT_EQ(all.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      SCOPED_TRACE(want[i].id);
+      EXPECT_EQ(all[i].itemInfo.iItemID, want[i].id);
+      EXPECT_EQ(all[i].iType, want[i].type);
+      const ItemsParam* p = items->getItem(want[i].id);
+      ASSERT_EQ(p, &all[i]);
+      EXPECT_EQ(p->itemInfo.iCount, want[i].count);
+      // Nothing of what a record held at the last rebuild stays.
+      if (want[i].id != 200) {
+        EXPECT_EQ(p->sName, want[i].described ? "n" + std::to_string(want[i].id) : "");
+        EXPECT_EQ(p->iItemIdNeeded, want[i].described ? want[i].id + 1 : -1);
+      }
+      ASSERT_EQ(p->vecItemsDetail.size(), size_t(want[i].contents));
+      for (const TShopParaDetail& d : p->vecItemsDetail) {
+        EXPECT_EQ(d.tGoodsBriefInfo.iCount, want[i].id);
+        EXPECT_EQ(d.iconID, 100 + d.tGoodsBriefInfo.iGoods);
+      }
+    }
+    EXPECT_EQ(items->getItem(999), nullptr);
+  }
+}
+
+// The washing item held as well as counted by the lord: both are listed,
+// the lord's first, and the id finds the lord's.
+TEST_F(ShopModelTest, AHeldWashingItemFollowsTheLordsCount) {
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  dc->lordDataSource.getData().customHeroInfo.iWashCapsCount = 5;
+  setItems({held(kWashItemId, 2), held(900, 1)});
+  std::vector<int> counts;
+  for (const ItemsParam& p : items->getAllItems()) counts.push_back(p.itemInfo.iCount);
+  EXPECT_EQ(counts, (std::vector<int>{1, 5, 2}));
+  ASSERT_NE(items->getItem(kWashItemId), nullptr);
+  EXPECT_EQ(items->getItem(kWashItemId)->itemInfo.iCount, 5);
 }
 
 }  // namespace
