@@ -24,8 +24,6 @@ namespace V = VKFriendBean;
 
 const int kStoreHour = 3600;
 const int kStoreDay = 86400;
-// The answer to a code of the wrong command: the friend list's.
-const int kOtherCommand = 10000;
 
 struct StoreItem {
   int id, type, type2, icon, quality, combiner, asToast, keyId, keys;
@@ -439,7 +437,8 @@ bool StoreService::giftCode(const std::vector<char>& body, const G::TGameLoginUs
     req.sCDKey.clear();
   }
   if (req.sCDKey == kNoReplyCode) return false;
-  *command = req.sCDKey == kWrongCommandCode ? kOtherCommand : msg::GiftByCdKey::kId;
+  // A code of the wrong command comes back under the friend list's.
+  *command = req.sCDKey == kWrongCommandCode ? msg::GetFriend::kId : msg::GiftByCdKey::kId;
   V::TGetGiftByCDKeyRsp rsp;
   rsp.iReturn = kBadCode;
   {
