@@ -246,18 +246,28 @@ S::TShopEquipSellRsp EquipService::sell(Login& u, const std::vector<int>& pieces
   return rsp;
 }
 
-void EquipService::install(GameTestServer& server, const std::set<int>& leave) {
-  PlayerServices services(server, m_world);
-  if (!leave.count(msg::EquipUpgrade::kId))
-    services.serve<msg::EquipUpgrade>(
-        [this](const G::TEquipUpLevelReq& req, Login& u) { return upgrade(u, req.mapEquipUpLevel); });
-  services.serve<msg::EquipEvolution>([this](const G::TEquipEvolutionReq& req, Login& u) {
-    return evolve(u, req.iDstEquipID, req.vecCostEquipID);
-  });
-  services.serve<msg::EquipDebrisCompose>(
-      [this](const G::TEquipDebrisComposeReq& req, Login& u) { return compose(u, req.iDebrisID); });
-  services.serve<msg::EquipSell>(
-      [this](const S::TShopEquipSellReq& req, Login& u) { return sell(u, req.vecEquipID); });
+G::TEquipUpLevelRsp EquipService::upgradeRule(const G::TEquipUpLevelReq& req, Login& u) {
+  return upgrade(u, req.mapEquipUpLevel);
+}
+
+G::TEquipEvolutionRsp EquipService::evolveRule(const G::TEquipEvolutionReq& req, Login& u) {
+  return evolve(u, req.iDstEquipID, req.vecCostEquipID);
+}
+
+G::TEquipDebrisComposeRsp EquipService::composeRule(const G::TEquipDebrisComposeReq& req, Login& u) {
+  return compose(u, req.iDebrisID);
+}
+
+S::TShopEquipSellRsp EquipService::sellRule(const S::TShopEquipSellReq& req, Login& u) {
+  return sell(u, req.vecEquipID);
+}
+
+void EquipService::install(GameTestServer& server) {
+  ServiceRules rules(server, m_world, this);
+  rules.serve<msg::EquipUpgrade>(&EquipService::upgradeRule);
+  rules.serve<msg::EquipEvolution>(&EquipService::evolveRule);
+  rules.serve<msg::EquipDebrisCompose>(&EquipService::composeRule);
+  rules.serve<msg::EquipSell>(&EquipService::sellRule);
 }
 
 }  // namespace zeltest

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 
 namespace zeltest {
@@ -79,9 +80,9 @@ class EquipService {
   ~EquipService();
   static Player playerOf(const GameSvrClientProto::TGameLoginUserInfo& login);
 
-  // Answers the four requests on the server from now on, but those of
-  // `leave` (another service's); the service must outlive the server's run.
-  void install(GameTestServer& server, const std::set<int>& leave = {});
+  // Answers the four requests on the server from now on; the service must
+  // outlive the server's run.
+  void install(GameTestServer& server);
   Player player() const;
 
   GameSvrClientProto::TEquipUpLevelRsp upgrade(const std::map<int, int>& levels);
@@ -99,6 +100,11 @@ class EquipService {
                                                 const std::vector<int>& materials) const;
   GameSvrClientProto::TEquipDebrisComposeRsp compose(Login& u, int debrisId) const;
   ShopSvrClientProto::TShopEquipSellRsp sell(Login& u, const std::vector<int>& pieces) const;
+  // The rules of its requests.
+  msg::EquipUpgrade::Reply upgradeRule(const msg::EquipUpgrade::Request& req, Login& u);
+  msg::EquipEvolution::Reply evolveRule(const msg::EquipEvolution::Request& req, Login& u);
+  msg::EquipDebrisCompose::Reply composeRule(const msg::EquipDebrisCompose::Request& req, Login& u);
+  msg::EquipSell::Reply sellRule(const msg::EquipSell::Request& req, Login& u);
 
   Options m_options;
   std::unique_ptr<PlayerWorld> m_own;  // the player of a service without a world

@@ -221,17 +221,13 @@ G::TGetPlayerBattlesRsp FormationService::playerBattles(const Login& u, uint32_t
   return rsp;
 }
 
-void FormationService::install(GameTestServer& server, const std::set<int>& leave) {
-  PlayerServices services(server, m_world);
-  if (!leave.count(msg::UpdateBattle::kId))
-    services.serve<msg::UpdateBattle>(
-        [](const G::TUpdateBattleReq& req, Login& u) { return updateBattle(u, req.vecUserBattle); });
-  if (!leave.count(msg::EquipUpgrade::kId))
-    services.serve<msg::EquipUpgrade>(
-        [](const G::TEquipUpLevelReq& req, Login& u) { return upLevel(u, req.mapEquipUpLevel); });
-  if (!leave.count(msg::PvpBattleInfo::kId))
-    services.serve<msg::PvpBattleInfo>(
-        [](const G::TGetPlayerBattlesReq& req, Login& u) { return playerBattles(u, req.iTargetUin); });
+G::TUpdateBattleRsp FormationService::saveRule(const G::TUpdateBattleReq& req, Login& u) {
+  return updateBattle(u, req.vecUserBattle);
+}
+
+void FormationService::install(GameTestServer& server) {
+  ServiceRules rules(server, m_world, this);
+  rules.serve<msg::UpdateBattle>(&FormationService::saveRule);
 }
 
 }  // namespace zeltest

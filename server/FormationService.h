@@ -10,7 +10,7 @@
 // - strengthening raises each named piece by one level for the equipment
 //   service's price of that step (EquipService::demoUpgradeCost), and is
 //   refused whole when a piece is not owned or priced or the silver does not
-//   cover every piece (the run leaves it to the equipment service);
+//   cover every piece (a call: the equipment service serves it);
 // - another player's formation is the player's own shown under the name
 //   kOpponentName, with the asked account number; account 0 is no player.
 #pragma once
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
 
 namespace zeltest {
 
@@ -48,10 +49,11 @@ class FormationService {
   explicit FormationService(PlayerWorld& world);
   ~FormationService();
 
-  // Answers the three requests on the server from now on; the service must
-  // outlive the server's run.
-  // Ids in `leave` are left to another service.
-  void install(GameTestServer& server, const std::set<int>& leave = {});
+  // Answers the formation save on the server from now on; the
+  // strengthening is the equipment service's and another player's
+  // formation the ladder's, which call upLevel() and playerBattles(). The
+  // service must outlive the server's run.
+  void install(GameTestServer& server);
 
   GameSvrClientProto::TUpdateBattleRsp updateBattle(
       const std::vector<GameSvrClientProto::TUserBattle>& entries);
@@ -69,6 +71,8 @@ class FormationService {
       Login& u, const std::vector<GameSvrClientProto::TUserBattle>& entries);
   static GameSvrClientProto::TEquipUpLevelRsp upLevel(Login& u, const std::map<int32_t, int32_t>& levels);
   static GameSvrClientProto::TGetPlayerBattlesRsp playerBattles(const Login& u, uint32_t uin);
+  // The rule of the save.
+  msg::UpdateBattle::Reply saveRule(const msg::UpdateBattle::Request& req, Login& u);
 
   std::unique_ptr<PlayerWorld> m_own;  // the player of a service without a world
   PlayerWorld* m_world;

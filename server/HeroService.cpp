@@ -305,24 +305,31 @@ G::TGeneralTeachRsp HeroService::teach(Login& u, int teacherId, int heirId, int 
   return rsp;
 }
 
-void HeroService::install(GameTestServer& server, const std::set<int>& leave) {
-  PlayerServices services(server, m_world);
-  services.serve<msg::HeroEvolution>([this](const G::THeroEvolutionReq& req, Login& u) {
-    return evolveHero(u, req.iHeroID, req.vecCostHeroID);
-  });
-  if (!leave.count(msg::SkillEvolution::kId))
-    services.serve<msg::SkillEvolution>([this](const G::TSkillEvolutionReq& req, Login& u) {
-      return evolveSkill(u, req.iSkillID, req.vecCostSkillID);
-    });
-  services.serve<msg::HeroRecruit>(
-      [this](const G::THeroRecruitReq& req, Login& u) { return recruit(u, req.iSoulID); });
-  services.serve<msg::GeneralChart>([this](const G::TGetGeneralChartReq&, Login& u) { return chart(u); });
-  services.serve<msg::GeneralTrain>([this](const G::TGeneralTrainedReq& req, Login& u) {
-    return train(u, req.iHeroID, req.iTrainType, req.iTrainCount);
-  });
-  services.serve<msg::Teach>([this](const G::TGeneralTeachReq& req, Login& u) {
-    return teach(u, req.iTeacherHeroID, req.iStudentHeroID, req.iTeachType);
-  });
+G::THeroEvolutionRsp HeroService::evolveRule(const G::THeroEvolutionReq& req, Login& u) {
+  return evolveHero(u, req.iHeroID, req.vecCostHeroID);
+}
+
+G::THeroRecruitRsp HeroService::recruitRule(const G::THeroRecruitReq& req, Login& u) {
+  return recruit(u, req.iSoulID);
+}
+
+G::TGetGeneralChartRsp HeroService::chartRule(const G::TGetGeneralChartReq&, Login& u) { return chart(u); }
+
+G::TGeneralTrainedRsp HeroService::trainRule(const G::TGeneralTrainedReq& req, Login& u) {
+  return train(u, req.iHeroID, req.iTrainType, req.iTrainCount);
+}
+
+G::TGeneralTeachRsp HeroService::teachRule(const G::TGeneralTeachReq& req, Login& u) {
+  return teach(u, req.iTeacherHeroID, req.iStudentHeroID, req.iTeachType);
+}
+
+void HeroService::install(GameTestServer& server) {
+  ServiceRules rules(server, m_world, this);
+  rules.serve<msg::HeroEvolution>(&HeroService::evolveRule);
+  rules.serve<msg::HeroRecruit>(&HeroService::recruitRule);
+  rules.serve<msg::GeneralChart>(&HeroService::chartRule);
+  rules.serve<msg::GeneralTrain>(&HeroService::trainRule);
+  rules.serve<msg::Teach>(&HeroService::teachRule);
 }
 
 }  // namespace zeltest

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
 
 namespace zeltest {
 
@@ -89,9 +90,10 @@ class HeroService {
   void setPurse(const Purse& purse);
   Purse purse() const;
 
-  // Answers the six requests on the server from now on, but those of
-  // `leave` (another service's); the service must outlive the server's run.
-  void install(GameTestServer& server, const std::set<int>& leave = {});
+  // Answers its requests on the server from now on but the skill
+  // evolution, which is the skill service's (evolveSkill() stays a call);
+  // the service must outlive the server's run.
+  void install(GameTestServer& server);
   Player player() const;
 
   GameSvrClientProto::THeroEvolutionRsp evolveHero(int heroId, const std::vector<int>& materials);
@@ -112,6 +114,12 @@ class HeroService {
   GameSvrClientProto::TGetGeneralChartRsp chart(const Login& u) const;
   GameSvrClientProto::TGeneralTrainedRsp train(Login& u, int heroId, int kind, int count) const;
   GameSvrClientProto::TGeneralTeachRsp teach(Login& u, int teacherId, int heirId, int type) const;
+  // The rules of its requests.
+  msg::HeroEvolution::Reply evolveRule(const msg::HeroEvolution::Request& req, Login& u);
+  msg::HeroRecruit::Reply recruitRule(const msg::HeroRecruit::Request& req, Login& u);
+  msg::GeneralChart::Reply chartRule(const msg::GeneralChart::Request& req, Login& u);
+  msg::GeneralTrain::Reply trainRule(const msg::GeneralTrain::Request& req, Login& u);
+  msg::Teach::Reply teachRule(const msg::Teach::Request& req, Login& u);
 
   Options m_options;
   std::unique_ptr<PlayerWorld> m_own;  // the player of a service without a world

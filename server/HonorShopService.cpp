@@ -173,15 +173,10 @@ S::TBuyShopGoodsRsp HonorShopService::buy(const S::TBuyShopGoodsReq& req, G::TGa
   return rsp;
 }
 
-void HonorShopService::install(GameTestServer& server, LadderService* ladder) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::TerriShopGoodsList>(
-      [this](const S::TTerriShopGoodsListReq& req, G::TGameLoginUserInfo& u) { return list(req, u); });
-  auto buyer = [this](const S::TBuyShopGoodsReq& req, G::TGameLoginUserInfo& u) { return buy(req, u); };
-  if (ladder)
-    ladder->setHonourShop(buyer);
-  else
-    services.serve<msg::ShopGoodsBuy>(buyer);
+void HonorShopService::install(GameTestServer& server, PurchaseRouter& purchases) {
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::TerriShopGoodsList>(&HonorShopService::list);
+  rules.own(purchases, kHonourShop, &HonorShopService::buy);
 }
 
 }  // namespace zeltest

@@ -24,11 +24,11 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
+#include "server/PurchaseRouter.h"
 
 namespace zeltest {
 
 class GameTestServer;
-class LadderService;
 class PlayerWorld;
 class TerritoryService;
 
@@ -45,9 +45,12 @@ class HonorShopService {
   // The clock gives the server's seconds (the wall clock by default).
   HonorShopService(PlayerWorld& world, TerritoryService& territory, Clock clock = Clock());
 
-  // Serves 18082, and 18088 of kind 4 through the ladder's one handler
-  // (its own without a ladder).
-  void install(GameTestServer& server, LadderService* ladder);
+  static constexpr const char* kName = "the honour exchange";
+  // Its shop type of the purchases.
+  static constexpr int kHonourShop = 4;
+
+  // Serves 18082, and owns the purchases of shop type 4.
+  void install(GameTestServer& server, PurchaseRouter& purchases);
 
   // The goods the exchange draws from.
   static const std::vector<GameSvrClientProto::TShopGoodsInfo>& pool();

@@ -4,10 +4,10 @@
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/FightFixtures.h"
-#include "server/ForageService.h"
 #include "server/FormationService.h"
 #include "server/FriendBook.h"
 #include "server/GameTestServer.h"
+#include "server/PurchaseRouter.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
 #include "server/WireText.h"
@@ -59,9 +59,8 @@ void addItem(G::TGameLoginUserInfo& u, int id, int count) {
 
 }  // namespace
 
-LadderService::LadderService(PlayerWorld& world, FormationService& formations, ForageService& forage,
-                             std::string fight)
-    : m_world(world), m_formations(formations), m_forage(forage), m_fight(std::move(fight)) {
+LadderService::LadderService(PlayerWorld& world, FormationService& formations, std::string fight)
+    : m_world(world), m_formations(formations), m_fight(std::move(fight)) {
   const unsigned int me = world.player().iUin;
   for (int rank = 1; rank <= kLadderSize; ++rank)
     m_order.push_back(rank == kStartRank ? me : kFirstUin + static_cast<unsigned int>(rank));
@@ -117,9 +116,7 @@ std::vector<G::TPVPRankInfoClient> LadderService::rows(const Player& u) const {
   return out;
 }
 
-std::vector<GamePacket> LadderService::friendFight(GameTestServer& srv, const G::TPVPBattleReq& req,
-                                                   Player& u) {
-  std::vector<GamePacket> out;
+G::TPVPBattleRsp LadderService::friendFight(const G::TPVPBattleReq& req, Player& u, Pushes& pushes) {
   G::TPVPBattleRsp rsp;
   rsp.iReqType = req.iFightSource;
   const std::string fixture = m_friends->fightOf(req.iTargetUin);
@@ -128,10 +125,7 @@ std::vector<GamePacket> LadderService::friendFight(GameTestServer& srv, const G:
   } else if (u.stAutoIncreaseGoods.iMilitaryOrders < kOrdersPerFight) {
     rsp.iReturn = kNoOrders;
   }
-  if (rsp.iReturn != 0) {
-    out.push_back(srv.reply(msg::PvpBattle::kId, wyzPayload(rsp)));
-    return out;
-  }
+  if (rsp.iReturn != 0) return rsp;
   LadderFight fight;
   if (!ladderFixtureReply(fixture, fight)) ladderFixtureReply(kOwnFight, fight);
   rsp.stFightSequence = fight.reply.stFightSequence;
@@ -159,203 +153,201 @@ std::vector<GamePacket> LadderService::friendFight(GameTestServer& srv, const G:
   rsp.iPrestigeCount = u.iPrestigeCount;
   rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
   m_friends->setFightStatus(req.iTargetUin, won ? FriendBook::kWon : FriendBook::kLost);
-  out.push_back(srv.reply(msg::PvpBattle::kId, wyzPayload(rsp)));
   // The friend's side of the fight, and a fresh list asked for.
   G::TFriendFightNotify notice;
   notice.iFriendUin = req.iTargetUin;
   notice.iFriendStatus = won ? FriendBook::kLost : FriendBook::kWon;
   notice.iMyStatus = kFriendListFresh;
-  out.push_back(srv.reply(msg::FriendFight::kId, wyzPayload(notice)));
-  return out;
+  pushes.push<msg::FriendFight>(notice);
+  return rsp;
 }
 
-void LadderService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::PvpRank>([this](const G::TGetPVPRankReq&, Player& u) {
-    G::TGetPVPRankRsp rsp;
-    rsp.vecPVPRankInfo = rows(u);
-    rsp.stChallengeItem.iItemID = kAttemptsGoodsId;
-    rsp.stChallengeItem.iCount = m_attempts;
-    rsp.iPrestigeCount = u.iPrestigeCount;
-    return rsp;
-  });
-  GameTestServer* srv = &server;
-  services.serve<msg::PvpBattle>([this, srv](const G::TPVPBattleReq& req, Player& u) {
-    std::vector<GamePacket> out;
-    G::TPVPBattleRsp rsp;
-    LadderFight fight;
-    if (m_fight.empty() || !ladderFixtureReply(m_fight, fight)) ladderFixtureReply(kOwnFight, fight);
-    const int target = rankOf(req.iTargetUin);
-    const int mine = rankOf(u.iUin);
-    if (req.iFightSource != 0 && m_friends) return friendFight(*srv, req, u);
-    if (req.iFightSource != 0) {
-      // A friend fight: its flag, the fight, no rank changes; the
-      // figures the client takes are the world's.
-      rsp.stFightSequence = fight.reply.stFightSequence;
-      rsp.iReqType = 1;
-      rsp.iSilverBalance = u.iSilverBalance;
-      rsp.iPrestigeCount = u.iPrestigeCount;
-      rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
-      out.push_back(srv->reply(msg::PvpBattle::kId, wyzPayload(rsp)));
-      return out;
-    }
-    if (target == 0 || target == mine) {
-      rsp.iReturn = kNoSuchOpponent;
-    } else if (m_attempts < 1) {
-      rsp.iReturn = kNoAttempts;
-    } else if (u.stAutoIncreaseGoods.iMilitaryOrders < kOrdersPerFight) {
-      rsp.iReturn = kNoOrders;
-    }
-    if (rsp.iReturn != 0) {
-      out.push_back(srv->reply(msg::PvpBattle::kId, wyzPayload(rsp)));
-      return out;
-    }
+G::TGetPVPRankRsp LadderService::rank(const G::TGetPVPRankReq&, Player& u) {
+  G::TGetPVPRankRsp rsp;
+  rsp.vecPVPRankInfo = rows(u);
+  rsp.stChallengeItem.iItemID = kAttemptsGoodsId;
+  rsp.stChallengeItem.iCount = m_attempts;
+  rsp.iPrestigeCount = u.iPrestigeCount;
+  return rsp;
+}
+
+G::TPVPBattleRsp LadderService::battle(const G::TPVPBattleReq& req, Player& u, Pushes& pushes) {
+  G::TPVPBattleRsp rsp;
+  LadderFight fight;
+  if (m_fight.empty() || !ladderFixtureReply(m_fight, fight)) ladderFixtureReply(kOwnFight, fight);
+  const int target = rankOf(req.iTargetUin);
+  const int mine = rankOf(u.iUin);
+  if (req.iFightSource != 0 && m_friends) return friendFight(req, u, pushes);
+  if (req.iFightSource != 0) {
+    // A friend fight: its flag, the fight, no rank changes; the
+    // figures the client takes are the world's.
     rsp.stFightSequence = fight.reply.stFightSequence;
-    m_attempts -= 1;
-    u.stAutoIncreaseGoods.iMilitaryOrders -= kOrdersPerFight;
-    const bool won = rsp.stFightSequence.iWin == 0;
-    if (won && target < mine)
-      std::swap(m_order[static_cast<size_t>(target - 1)], m_order[static_cast<size_t>(mine - 1)]);
-    rsp.iRewardSilver = fight.reply.iRewardSilver;
-    rsp.iRewardPrestige = fight.reply.iRewardPrestige;
-    u.iSilverBalance += rsp.iRewardSilver;
-    u.iPrestigeCount += static_cast<unsigned int>(rsp.iRewardPrestige);
+    rsp.iReqType = 1;
     rsp.iSilverBalance = u.iSilverBalance;
     rsp.iPrestigeCount = u.iPrestigeCount;
     rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
-    rsp.vecRankInfo = rows(u);
-    rsp.stChallengeItem.iItemID = kAttemptsGoodsId;
-    rsp.stChallengeItem.iCount = m_attempts;
-    rsp.iReqType = 0;
-    out.push_back(srv->reply(msg::PvpBattle::kId, wyzPayload(rsp)));
-    // The ladder's notice: who was fought and the rank now held.
-    G::TPVPNotifyInfo notice;
-    notice.iParam0 = req.iTargetUin;
-    notice.iParam1 = rankOf(u.iUin);
-    notice.sName = rowAt(u, target).sName;
-    out.push_back(srv->reply(msg::PvpNotice::kId, wyzPayload(notice)));
-    return out;
-  });
-  services.serve<msg::PvpBattleInfo>([this](const G::TGetPlayerBattlesReq& req, Player& u) {
-    // Anyone is the player's own formation; a ladder opponent under its name.
-    G::TGetPlayerBattlesRsp rsp = m_formations.playerBattles(req.iTargetUin);
-    VKFriendBean::TFriendInfo mate;
-    if (req.iFightSource != 0 && m_friends) {
-      if (!m_friends->friendOf(req.iTargetUin, &mate)) {
-        rsp = G::TGetPlayerBattlesRsp();
-        rsp.iReturn = kNoSuchOpponent;
-      } else if (rsp.iReturn == 0) {
-        rsp.stCustomHeroInfo.sName = mate.sName;
-      }
-      rsp.iParam8 = req.iTargetUin;
-      rsp.iReqType = req.iFightSource;
-      return rsp;
+    return rsp;
+  }
+  if (target == 0 || target == mine) {
+    rsp.iReturn = kNoSuchOpponent;
+  } else if (m_attempts < 1) {
+    rsp.iReturn = kNoAttempts;
+  } else if (u.stAutoIncreaseGoods.iMilitaryOrders < kOrdersPerFight) {
+    rsp.iReturn = kNoOrders;
+  }
+  if (rsp.iReturn != 0) return rsp;
+  rsp.stFightSequence = fight.reply.stFightSequence;
+  m_attempts -= 1;
+  u.stAutoIncreaseGoods.iMilitaryOrders -= kOrdersPerFight;
+  const bool won = rsp.stFightSequence.iWin == 0;
+  if (won && target < mine)
+    std::swap(m_order[static_cast<size_t>(target - 1)], m_order[static_cast<size_t>(mine - 1)]);
+  rsp.iRewardSilver = fight.reply.iRewardSilver;
+  rsp.iRewardPrestige = fight.reply.iRewardPrestige;
+  u.iSilverBalance += rsp.iRewardSilver;
+  u.iPrestigeCount += static_cast<unsigned int>(rsp.iRewardPrestige);
+  rsp.iSilverBalance = u.iSilverBalance;
+  rsp.iPrestigeCount = u.iPrestigeCount;
+  rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
+  rsp.vecRankInfo = rows(u);
+  rsp.stChallengeItem.iItemID = kAttemptsGoodsId;
+  rsp.stChallengeItem.iCount = m_attempts;
+  rsp.iReqType = 0;
+  // The ladder's notice: who was fought and the rank now held.
+  G::TPVPNotifyInfo notice;
+  notice.iParam0 = req.iTargetUin;
+  notice.iParam1 = rankOf(u.iUin);
+  notice.sName = rowAt(u, target).sName;
+  pushes.push<msg::PvpNotice>(notice);
+  return rsp;
+}
+
+G::TGetPlayerBattlesRsp LadderService::battleInfo(const G::TGetPlayerBattlesReq& req, Player& u) {
+  // Anyone is the player's own formation; a ladder opponent under its name.
+  G::TGetPlayerBattlesRsp rsp = m_formations.playerBattles(req.iTargetUin);
+  VKFriendBean::TFriendInfo mate;
+  if (req.iFightSource != 0 && m_friends) {
+    if (!m_friends->friendOf(req.iTargetUin, &mate)) {
+      rsp = G::TGetPlayerBattlesRsp();
+      rsp.iReturn = kNoSuchOpponent;
+    } else if (rsp.iReturn == 0) {
+      rsp.stCustomHeroInfo.sName = mate.sName;
     }
-    const int rank = rankOf(req.iTargetUin);
-    if (rsp.iReturn == 0 && rank != 0) rsp.stCustomHeroInfo.sName = rowAt(u, rank).sName;
+    rsp.iParam8 = req.iTargetUin;
     rsp.iReqType = req.iFightSource;
     return rsp;
-  });
-  services.serve<msg::PvpPeriodReward>([this](const G::TPVPPeriodRewardReq&, Player&) {
-    G::TPVPPeriodRewardRsp rsp;
-    for (const Goods& g : kExchange) {
-      G::TShopGoodsInfo s;
-      s.iMallID = g.mallId;
-      s.iGoodsType = kItemGoods;
-      s.iGoods = g.goods;
-      s.sName = wireText(g.name);
-      s.iCurryType = kPrestigeCurrency;
-      s.iPrice = g.price;
-      s.iDisPrice = g.price;
-      s.iNum = g.num;
-      rsp.vecShopGoodsInfo.push_back(s);
-    }
-    for (const Reward& r : kRewards) {
-      G::TMiniPVPPeriodReward p;
-      p.iGoodsType = kItemGoods;
-      p.iGoodsID = r.goods;
-      p.iNum = r.num;
-      p.sDesc = wireText(r.desc);
-      bool taken = false;
-      for (int s : m_rewardsTaken) taken = taken || s == r.stamp;
-      p.iTimeStamp = taken ? 0 : r.stamp;
-      rsp.vecMiniPVPPeriodReward.push_back(p);
-    }
-    return rsp;
-  });
-  services.serve<msg::ReceivePvpReward>([this](const G::TReceivePVPRewardReq& req, Player& u) {
-    G::TReceivePVPRewardRsp rsp;
-    rsp.iGoodsID = req.iGoodsID;
-    rsp.iTimeStamp = req.iTimeStamp;
-    const Reward* found = nullptr;
-    for (const Reward& r : kRewards)
-      if (r.goods == req.iGoodsID && r.stamp == req.iTimeStamp) found = &r;
+  }
+  const int rank = rankOf(req.iTargetUin);
+  if (rsp.iReturn == 0 && rank != 0) rsp.stCustomHeroInfo.sName = rowAt(u, rank).sName;
+  rsp.iReqType = req.iFightSource;
+  return rsp;
+}
+
+G::TPVPPeriodRewardRsp LadderService::periodRewards(const G::TPVPPeriodRewardReq&, Player&) {
+  G::TPVPPeriodRewardRsp rsp;
+  for (const Goods& g : kExchange) {
+    G::TShopGoodsInfo s;
+    s.iMallID = g.mallId;
+    s.iGoodsType = kItemGoods;
+    s.iGoods = g.goods;
+    s.sName = wireText(g.name);
+    s.iCurryType = kPrestigeCurrency;
+    s.iPrice = g.price;
+    s.iDisPrice = g.price;
+    s.iNum = g.num;
+    rsp.vecShopGoodsInfo.push_back(s);
+  }
+  for (const Reward& r : kRewards) {
+    G::TMiniPVPPeriodReward p;
+    p.iGoodsType = kItemGoods;
+    p.iGoodsID = r.goods;
+    p.iNum = r.num;
+    p.sDesc = wireText(r.desc);
     bool taken = false;
-    for (int s : m_rewardsTaken) taken = taken || s == req.iTimeStamp;
-    if (!found || taken) {
-      rsp.iReturn = kRewardTaken;
-      return rsp;
-    }
-    m_rewardsTaken.push_back(found->stamp);
-    addItem(u, found->goods, found->num);
-    G::TUserItemInfo item;
-    item.iItemID = found->goods;
-    item.iCount = found->num;
-    rsp.vecItem.push_back(item);
+    for (int s : m_rewardsTaken) taken = taken || s == r.stamp;
+    p.iTimeStamp = taken ? 0 : r.stamp;
+    rsp.vecMiniPVPPeriodReward.push_back(p);
+  }
+  return rsp;
+}
+
+G::TReceivePVPRewardRsp LadderService::receiveReward(const G::TReceivePVPRewardReq& req, Player& u) {
+  G::TReceivePVPRewardRsp rsp;
+  rsp.iGoodsID = req.iGoodsID;
+  rsp.iTimeStamp = req.iTimeStamp;
+  const Reward* found = nullptr;
+  for (const Reward& r : kRewards)
+    if (r.goods == req.iGoodsID && r.stamp == req.iTimeStamp) found = &r;
+  bool taken = false;
+  for (int s : m_rewardsTaken) taken = taken || s == req.iTimeStamp;
+  if (!found || taken) {
+    rsp.iReturn = kRewardTaken;
     return rsp;
-  });
-  services.serve<msg::ShopGoodsBuy>([this](const S::TBuyShopGoodsReq& req, Player& u) {
-    if (m_otherShops && (req.iBuyType == 0 || req.iBuyType == 1)) return m_otherShops(req, u);
-    if (m_inboxShop && req.iBuyType == 2) return m_inboxShop(req, u);
-    if (m_honourShop && req.iBuyType == kHonourShop) return m_honourShop(req, u);
-    S::TBuyShopGoodsRsp rsp;
-    rsp.iUin = u.iUin;
-    rsp.iMallID = req.iMallID;
-    rsp.iNum = req.iNum;
-    rsp.iBuyType = req.iBuyType;
-    if (req.iBuyType != kPrestigeShop) return rsp;  // the shop's, once it is served
-    const Goods* goods = nullptr;
-    for (const Goods& g : kExchange)
-      if (g.mallId == req.iMallID) goods = &g;
-    // The request's count is the goods' own number, which the client
-    // checks its listed price against and adds: one purchase, one price.
-    if (!goods) {
-      rsp.iReturn = kNoSuchGoods;
-    } else if (u.iPrestigeCount < static_cast<unsigned int>(goods->price)) {
-      rsp.iReturn = kTooLittlePrestige;
-    } else {
-      u.iPrestigeCount -= static_cast<unsigned int>(goods->price);
-      addItem(u, goods->goods, goods->num);
-    }
-    rsp.iLeftCurrency = static_cast<int>(u.iPrestigeCount);
-    return rsp;
-  });
-  services.serve<msg::CommonBuy>([this](const S::TCommonBuyReq& req, Player& u) {
-    if (req.iBuyType == ForageService::kBuyForage && req.iGoodsID == ForageService::kForageGoodsId)
-      return m_forage.buy();
-    if (req.iBuyType == ForageService::kBuyOrders && req.iGoodsID == ForageService::kOrdersGoodsId)
-      return m_forage.buyOrders();
-    S::TCommonBuyRsp rsp;
-    rsp.iBuyType = req.iBuyType;
-    rsp.stItem.iItemID = req.iGoodsID;
-    if (req.iBuyType != kBuyAttempts || req.iGoodsID != kAttemptsGoodsId) return rsp;
-    const int gain =
-        u.stExInfo.iIngotPerBuyPvpGainTimes > 0 ? u.stExInfo.iIngotPerBuyPvpGainTimes : kAttemptsPerPurchase;
-    if (u.stExInfo.iNowLeftIngotBuyPvpTimes < 1) {
-      rsp.iReturn = kNoMoreToday;
-    } else if (u.iIngotLeftAmount < u.stExInfo.iNowIngotPvpTimesAmount) {
-      rsp.iReturn = kTooFewIngots;
-    } else {
-      u.iIngotLeftAmount -= u.stExInfo.iNowIngotPvpTimesAmount;
-      u.stExInfo.iNowLeftIngotBuyPvpTimes -= 1;
-      u.stExInfo.iNowIngotPvpTimesAmount += 10;
-      m_attempts += gain;
-      rsp.stItem.iCount = gain;
-    }
-    rsp.iLeftBuyTimes = u.stExInfo.iNowLeftIngotBuyPvpTimes;
-    rsp.iNextPrice = u.stExInfo.iNowIngotPvpTimesAmount;
-    return rsp;
-  });
+  }
+  m_rewardsTaken.push_back(found->stamp);
+  addItem(u, found->goods, found->num);
+  G::TUserItemInfo item;
+  item.iItemID = found->goods;
+  item.iCount = found->num;
+  rsp.vecItem.push_back(item);
+  return rsp;
+}
+
+S::TBuyShopGoodsRsp LadderService::exchange(const S::TBuyShopGoodsReq& req, Player& u) {
+  S::TBuyShopGoodsRsp rsp;
+  rsp.iUin = u.iUin;
+  rsp.iMallID = req.iMallID;
+  rsp.iNum = req.iNum;
+  rsp.iBuyType = req.iBuyType;
+  const Goods* goods = nullptr;
+  for (const Goods& g : kExchange)
+    if (g.mallId == req.iMallID) goods = &g;
+  // The request's count is the goods' own number, which the client
+  // checks its listed price against and adds: one purchase, one price.
+  if (!goods) {
+    rsp.iReturn = kNoSuchGoods;
+  } else if (u.iPrestigeCount < static_cast<unsigned int>(goods->price)) {
+    rsp.iReturn = kTooLittlePrestige;
+  } else {
+    u.iPrestigeCount -= static_cast<unsigned int>(goods->price);
+    addItem(u, goods->goods, goods->num);
+  }
+  rsp.iLeftCurrency = static_cast<int>(u.iPrestigeCount);
+  return rsp;
+}
+
+S::TCommonBuyRsp LadderService::buyAttempts(const S::TCommonBuyReq& req, Player& u) {
+  S::TCommonBuyRsp rsp;
+  rsp.iBuyType = req.iBuyType;
+  rsp.stItem.iItemID = req.iGoodsID;
+  if (req.iGoodsID != kAttemptsGoodsId) return rsp;
+  const int gain =
+      u.stExInfo.iIngotPerBuyPvpGainTimes > 0 ? u.stExInfo.iIngotPerBuyPvpGainTimes : kAttemptsPerPurchase;
+  if (u.stExInfo.iNowLeftIngotBuyPvpTimes < 1) {
+    rsp.iReturn = kNoMoreToday;
+  } else if (u.iIngotLeftAmount < u.stExInfo.iNowIngotPvpTimesAmount) {
+    rsp.iReturn = kTooFewIngots;
+  } else {
+    u.iIngotLeftAmount -= u.stExInfo.iNowIngotPvpTimesAmount;
+    u.stExInfo.iNowLeftIngotBuyPvpTimes -= 1;
+    u.stExInfo.iNowIngotPvpTimesAmount += 10;
+    m_attempts += gain;
+    rsp.stItem.iCount = gain;
+  }
+  rsp.iLeftBuyTimes = u.stExInfo.iNowLeftIngotBuyPvpTimes;
+  rsp.iNextPrice = u.stExInfo.iNowIngotPvpTimesAmount;
+  return rsp;
+}
+
+void LadderService::install(GameTestServer& server, PurchaseRouter& purchases, CommonBuyRouter& commonBuys) {
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::PvpRank>(&LadderService::rank);
+  rules.serve<msg::PvpBattle>(&LadderService::battle);
+  rules.serve<msg::PvpBattleInfo>(&LadderService::battleInfo);
+  rules.serve<msg::PvpPeriodReward>(&LadderService::periodRewards);
+  rules.serve<msg::ReceivePvpReward>(&LadderService::receiveReward);
+  rules.own(purchases, kPrestigeShop, &LadderService::exchange);
+  rules.own(commonBuys, kBuyAttempts, &LadderService::buyAttempts);
 }
 
 }  // namespace zeltest

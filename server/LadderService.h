@@ -22,16 +22,13 @@
 //   the friend's account at tag 8 (kNoSuchOpponent for no friend);
 // - 18028 lists the exchange goods (priced in prestige) and the period
 //   rewards; 18027 gives a period reward once (67 when taken);
-// - 18088 of shop type 3 exchanges the goods' listed price in prestige for
-//   the goods' listed number, once a request, whatever count it carries (the
-//   client sends the goods' number there), as the honour exchange does
-//   (kTooLittlePrestige when short); shop types 0 and 1 go to the shop's handler when one is
-//   set (setOtherShops), type 2 to the inbox's (setInboxShop), type 4 to
-//   the honour exchange's (setHonourShop), other shop types are answered 0
-//   and change nothing;
-// - 18095 of buy type 2 (goods 70007) sells kAttemptsPerPurchase attempts
-//   for ingots while the day's purchases last (71 none left, 27 too few
-//   ingots); the other buy types stay the forage service's.
+// - 18088 of shop type 3 (its kind of the purchase router) exchanges the
+//   goods' listed price in prestige for the goods' listed number, once a
+//   request, whatever count it carries (the client sends the goods' number
+//   there), as the honour exchange does (kTooLittlePrestige when short);
+// - 18095 of buy type 2 (its kind of the common purchases; goods 70007)
+//   sells kAttemptsPerPurchase attempts for ingots while the day's
+//   purchases last (71 none left, 27 too few ingots).
 #pragma once
 #include <functional>
 #include <string>
@@ -41,12 +38,12 @@
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
+#include "server/PurchaseRouter.h"
 
 namespace zeltest {
 
-class ForageService;
 class FriendBook;
-struct GamePacket;
+class Pushes;
 class FormationService;
 class GameTestServer;
 class PlayerWorld;
@@ -64,26 +61,22 @@ class LadderService {
   static constexpr int kNoAttempts = 62, kRewardTaken = 67, kNoOrders = 74;
   static constexpr int kTooLittlePrestige = 30, kNoSuchGoods = 31, kNoSuchOpponent = 17;
   static constexpr int kNoMoreToday = 71, kTooFewIngots = 27;
-  static constexpr int kPrestigeShop = 3, kHonourShop = 4, kBuyAttempts = 2, kAttemptsGoodsId = 70007;
+  static constexpr int kPrestigeShop = 3, kBuyAttempts = 2, kAttemptsGoodsId = 70007;
   static constexpr int kPrestigeCurrency = 6;
   static constexpr int kSilverCurrency = 1;
   // The friend fight notice's own status that asks for a fresh friend list.
   static constexpr int kFriendListFresh = 2;
 
   // `fight` names the fixture of the run ("" for the ladder's own).
-  LadderService(PlayerWorld& world, FormationService& formations, ForageService& forage, std::string fight);
+  LadderService(PlayerWorld& world, FormationService& formations, std::string fight);
 
-  // Answers the ladder's requests from now on (after the forage and
-  // formation services, whose 18095 and 18026 it takes over).
-  void install(GameTestServer& server);
+  static constexpr const char* kName = "the ladder";
+
+  // Answers the ladder's requests from now on, and its kinds of the two
+  // purchase routers.
+  void install(GameTestServer& server, PurchaseRouter& purchases, CommonBuyRouter& commonBuys);
   void setFight(const std::string& fight) { m_fight = fight; }
-  // The one 18088 handler is the ladder's: the shop's purchases go here.
-  using OtherShops = std::function<ShopSvrClientProto::TBuyShopGoodsRsp(
-      const ShopSvrClientProto::TBuyShopGoodsReq&, GameSvrClientProto::TGameLoginUserInfo&)>;
-  void setOtherShops(const OtherShops& shops) { m_otherShops = shops; }
   void setFriendBook(FriendBook* book) { m_friends = book; }
-  void setInboxShop(const OtherShops& inbox) { m_inboxShop = inbox; }
-  void setHonourShop(const OtherShops& honour) { m_honourShop = honour; }
 
   int playerRank() const;
   int attempts() const;
@@ -93,17 +86,20 @@ class LadderService {
   std::vector<GameSvrClientProto::TPVPRankInfoClient> rows(const Player& u) const;
   GameSvrClientProto::TPVPRankInfoClient rowAt(const Player& u, int rank) const;
   int rankOf(unsigned int uin) const;
-  std::vector<GamePacket> friendFight(GameTestServer& srv, const GameSvrClientProto::TPVPBattleReq& req,
-                                      Player& u);
+  // The rules of its requests.
+  msg::PvpRank::Reply rank(const msg::PvpRank::Request& req, Player& u);
+  msg::PvpBattle::Reply battle(const msg::PvpBattle::Request& req, Player& u, Pushes& pushes);
+  msg::PvpBattleInfo::Reply battleInfo(const msg::PvpBattleInfo::Request& req, Player& u);
+  msg::PvpPeriodReward::Reply periodRewards(const msg::PvpPeriodReward::Request& req, Player& u);
+  msg::ReceivePvpReward::Reply receiveReward(const msg::ReceivePvpReward::Request& req, Player& u);
+  msg::ShopGoodsBuy::Reply exchange(const msg::ShopGoodsBuy::Request& req, Player& u);
+  msg::CommonBuy::Reply buyAttempts(const msg::CommonBuy::Request& req, Player& u);
+  msg::PvpBattle::Reply friendFight(const msg::PvpBattle::Request& req, Player& u, Pushes& pushes);
 
   PlayerWorld& m_world;
   FormationService& m_formations;
-  ForageService& m_forage;
   std::string m_fight;
-  OtherShops m_otherShops;
   FriendBook* m_friends = nullptr;
-  OtherShops m_inboxShop;
-  OtherShops m_honourShop;
   // The uins by rank (index 0 is rank 1); the player's is its login uin.
   std::vector<unsigned int> m_order;
   int m_attempts = kStartAttempts;

@@ -28,7 +28,7 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
       m_skills(m_world),
       m_campaign(m_world),
       m_login(login, m_world),
-      m_ladder(m_world, m_formations, m_forage, ""),
+      m_ladder(m_world, m_formations, ""),
       m_territory(m_world, "", false),
       m_enemyTerritory(m_world, m_territory, ""),
       m_dragon(m_world),
@@ -54,23 +54,20 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
 bool RunServices::install(GameTestServer& server, const std::string& fight, std::string* error) {
   // The ladder fights the fixture itself, on the player's ranks.
   if (!m_campaign.install(server, fight.empty() ? kDefaultFight : fight, error)) return false;
-  // The skill evolution is the skill service's.
-  m_heroes.install(server, {msg::SkillEvolution::kId});
+  m_heroes.install(server);
   // Both the equipment screen's upgrade and the formation screen's
   // strengthening are the equipment service's: one price and one rule.
   m_equipment.install(server);
-  // Another player's formation is the ladder's.
-  m_formations.install(server, {msg::PvpBattleInfo::kId, msg::EquipUpgrade::kId});
+  m_formations.install(server);
   m_skills.install(server);
   m_login.install(server);
-  // The forage and orders purchases (18095) go through the ladder's
-  // handler of that id, which also sells the attempts.
+  // The growth of orders and forage on the world's clock, and their
+  // purchases.
+  m_forage.install(server, m_commonBuys);
   m_ladder.setFight(fight);
-  // The growth of orders and forage on the world's clock.
-  m_forage.installGrowth(server);
   // Friend fights and formations are the ladder's, over the run's friends.
   m_ladder.setFriendBook(&m_friendBook);
-  m_ladder.install(server);
+  m_ladder.install(server, m_purchases, m_commonBuys);
   m_friendGarrison.install(server);
   m_territory.setFight(fight);
   m_territory.install(server);
@@ -83,16 +80,17 @@ bool RunServices::install(GameTestServer& server, const std::string& fight, std:
   m_lord.install(server);
   m_harem.install(server);
   m_lordPositions.install(server);
-  // The shop's purchases come through the ladder's one 18088 handler.
-  m_shop.install(server, &m_ladder);
-  // The inbox's receipts too.
-  m_store.install(server, &m_ladder);
+  m_shop.install(server, m_purchases);
+  m_store.install(server, m_purchases);
   // The activities' reward contents come through the store's 18091.
   m_activities.install(server, m_store);
   m_affairs.install(server);
-  // And the honour exchange's, spending the territory's honour.
-  m_honourShop.install(server, &m_ladder);
+  // The honour exchange spends the territory's honour.
+  m_honourShop.install(server, m_purchases);
   m_scripts.install(server);
+  // Every purchase by the owner of its kind.
+  m_purchases.install(server, &m_world);
+  m_commonBuys.install(server, &m_world);
   return true;
 }
 

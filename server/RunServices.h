@@ -32,6 +32,7 @@
 #include "server/LordPositionService.h"
 #include "server/LordService.h"
 #include "server/PlayerWorld.h"
+#include "server/PurchaseRouter.h"
 #include "server/ScriptService.h"
 #include "server/ShopService.h"
 #include "server/SkillService.h"
@@ -68,6 +69,8 @@ class RunServices {
 
  private:
   PlayerWorld m_world;
+  PurchaseRouter m_purchases;
+  CommonBuyRouter m_commonBuys;
   HeroService m_heroes;
   ForageService m_forage;
   EquipService m_equipment;

@@ -454,22 +454,19 @@ bool StoreService::giftCode(const std::vector<char>& body, const G::TGameLoginUs
   return true;
 }
 
-void StoreService::install(GameTestServer& server, LadderService* ladder) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::ItemBriefInfoList>([this](const G::TGetItemBriefInfoListReq&) { return itemList(); });
-  services.serve<msg::WarehouseGoodsUse>(
-      [this](const S::TShopWhGoodsUseReq& req, G::TGameLoginUserInfo& u) { return use(req, u); });
-  services.serve<msg::WarehouseGoodsDetail>(
-      [this](const S::TShopWhGoodsDetailReq& req, G::TGameLoginUserInfo&) { return contents(req); });
-  services.serve<msg::GiftInboxList>(
-      [this](const S::TGiftInboxListInfoReq&, G::TGameLoginUserInfo& u) { return inbox(u); });
-  auto receiver = [this](const S::TBuyShopGoodsReq& req, G::TGameLoginUserInfo& u) {
-    return receive(req, u);
-  };
-  if (ladder)
-    ladder->setInboxShop(receiver);
-  else
-    services.serve<msg::ShopGoodsBuy>(receiver);
+G::TGetItemBriefInfoListRsp StoreService::itemListRule(const G::TGetItemBriefInfoListReq&) { return itemList(); }
+
+S::TGiftInboxListInfoRsp StoreService::inboxRule(const S::TGiftInboxListInfoReq&, G::TGameLoginUserInfo& u) {
+  return inbox(u);
+}
+
+void StoreService::install(GameTestServer& server, PurchaseRouter& purchases) {
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::ItemBriefInfoList>(&StoreService::itemListRule);
+  rules.serve<msg::WarehouseGoodsUse>(&StoreService::use);
+  rules.serve<msg::WarehouseGoodsDetail>(&StoreService::contents);
+  rules.serve<msg::GiftInboxList>(&StoreService::inboxRule);
+  rules.own(purchases, kInboxShop, &StoreService::receive);
 }
 
 }  // namespace zeltest

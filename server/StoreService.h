@@ -33,11 +33,11 @@
 #include "client/Protocol/GameSvrClientReqShop.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
+#include "server/PurchaseRouter.h"
 
 namespace zeltest {
 
 class GameTestServer;
-class LadderService;
 class PlayerWorld;
 
 class StoreService {
@@ -53,12 +53,16 @@ class StoreService {
   static const char* const kGoodCode;
   static const char* const kNoReplyCode;
   static const char* const kWrongCommandCode;
+  // The shop type of the inbox's receipts.
+  static constexpr int kInboxShop = 2;
 
   explicit StoreService(PlayerWorld& world) : m_world(world) {}
 
-  // Serves 18039, 18091, 18092 and 18096, and 18088 of kind 2 through the
-  // ladder's handler (or its own without a ladder).
-  void install(GameTestServer& server, LadderService* ladder);
+  static constexpr const char* kName = "the store";
+
+  // Serves 18039, 18091, 18092 and 18096, and owns the purchases of shop
+  // type 2 (the inbox's receipts).
+  void install(GameTestServer& server, PurchaseRouter& purchases);
 
   GameSvrClientProto::TGetItemBriefInfoListRsp itemList() const;
   ShopSvrClientProto::TShopWhGoodsUseRsp use(const ShopSvrClientProto::TShopWhGoodsUseReq& req,
@@ -83,6 +87,11 @@ class StoreService {
   void setActivityContents(ActivityContents contents) { m_activityContents = std::move(contents); }
 
  private:
+  // The rules of the requests that the calls above do not take whole.
+  msg::ItemBriefInfoList::Reply itemListRule(const msg::ItemBriefInfoList::Request& req);
+  msg::GiftInboxList::Reply inboxRule(const msg::GiftInboxList::Request& req,
+                                      GameSvrClientProto::TGameLoginUserInfo& player);
+
   // The inbox made on first need, stamped from the player's server time.
   void fillInbox(const GameSvrClientProto::TGameLoginUserInfo& player);
 

@@ -24,6 +24,7 @@
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
+#include "server/PurchaseRouter.h"
 #include "server/ActivityService.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
@@ -75,7 +76,8 @@ class AccumulatePages : public ::testing::Test {
   }
   void connect() {
     state.login();
-    store.install(server, nullptr);
+    store.install(server, purchases);
+    purchases.install(server, &world);
     activities.install(server, store);
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
@@ -110,6 +112,7 @@ class AccumulatePages : public ::testing::Test {
   zeltest::GameTestServer server;
   zeltest::PlayerWorld world;
   zeltest::StoreService store{world};
+  zeltest::PurchaseRouter purchases;
   ActivityService activities{world};
 };
 

@@ -22,6 +22,7 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "server/ForageService.h"
+#include "server/PurchaseRouter.h"
 #include "server/FormationService.h"
 #include "server/FriendBook.h"
 #include "server/FriendGarrisonService.h"
@@ -80,11 +81,14 @@ class FriendServerTest : public zeltest::RequestFixture<FriendWorld> {
     book = bookOfTest ? std::move(bookOfTest) : std::unique_ptr<FriendBook>(new FriendBook());
     formations.reset(new zeltest::FormationService(*player));
     forage.reset(new zeltest::ForageService(*player));
-    ladder.reset(new zeltest::LadderService(*player, *formations, *forage, ""));
+    ladder.reset(new zeltest::LadderService(*player, *formations, ""));
     ladder->setFriendBook(book.get());
-    ladder->install(server);
+    forage->install(server, commonBuys);
+    ladder->install(server, purchases, commonBuys);
     garrison.reset(new zeltest::FriendGarrisonService(*player, *book));
     garrison->install(server);
+    purchases.install(server, player.get());
+    commonBuys.install(server, player.get());
     connect();
     friends.reset(new zeltest::FriendsService(*player, *book, ticket));
     ASSERT_TRUE(friends->start());
@@ -125,6 +129,8 @@ class FriendServerTest : public zeltest::RequestFixture<FriendWorld> {
   std::unique_ptr<zeltest::FormationService> formations;
   std::unique_ptr<zeltest::ForageService> forage;
   std::unique_ptr<zeltest::LadderService> ladder;
+  zeltest::PurchaseRouter purchases;
+  zeltest::CommonBuyRouter commonBuys;
   std::unique_ptr<zeltest::FriendGarrisonService> garrison;
   std::unique_ptr<zeltest::FriendsService> friends;
   std::unique_ptr<FriendControler> controler;

@@ -18,6 +18,7 @@
 #include "client/Scene/PVP/PVPSkyLadder.h"
 #include "client/Scene/PVP/model/PVPModel.h"
 #include "server/ForageService.h"
+#include "server/PurchaseRouter.h"
 #include "server/FormationService.h"
 #include "server/GameTestServer.h"
 #include "server/LadderService.h"
@@ -47,8 +48,11 @@ class LadderChallenge : public ::testing::Test {
     player.reset(new zeltest::PlayerWorld(*me));
     formations.reset(new zeltest::FormationService(*player));
     forage.reset(new zeltest::ForageService(*player));
-    ladder.reset(new LadderService(*player, *formations, *forage, ""));
-    ladder->install(server);
+    ladder.reset(new LadderService(*player, *formations, ""));
+    forage->install(server, commonBuys);
+    ladder->install(server, purchases, commonBuys);
+    purchases.install(server, player.get());
+    commonBuys.install(server, player.get());
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
   }
@@ -80,6 +84,8 @@ class LadderChallenge : public ::testing::Test {
   std::unique_ptr<zeltest::FormationService> formations;
   std::unique_ptr<zeltest::ForageService> forage;
   std::unique_ptr<LadderService> ladder;
+  zeltest::PurchaseRouter purchases;
+  zeltest::CommonBuyRouter commonBuys;
 };
 
 TEST_F(LadderChallenge, FromTheLadderEntryThroughTheFightToTheRebuiltLadder) {

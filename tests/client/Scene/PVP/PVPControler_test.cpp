@@ -24,6 +24,7 @@
 #include "client/Scene/PVP/model/PVPModel.h"
 #include "client/Scene/Util/Toast.h"
 #include "server/ForageService.h"
+#include "server/PurchaseRouter.h"
 #include "server/FormationService.h"
 #include "server/LadderService.h"
 #include "server/PlayerWorld.h"
@@ -102,8 +103,11 @@ class LadderTest : public zeltest::RequestFixture<LadderWorld> {
     player.reset(new zeltest::PlayerWorld(u));
     formations.reset(new zeltest::FormationService(*player));
     forage.reset(new zeltest::ForageService(*player));
-    ladder.reset(new LadderService(*player, *formations, *forage, ""));
-    ladder->install(server);
+    ladder.reset(new LadderService(*player, *formations, ""));
+    forage->install(server, commonBuys);
+    ladder->install(server, purchases, commonBuys);
+    purchases.install(server, player.get());
+    commonBuys.install(server, player.get());
     connect();
     MainData& main = DataCenter::sharedDataCenter()->mainCityDataSource.getData();
     main.iPrestigeCount = u.iPrestigeCount;
@@ -126,6 +130,8 @@ class LadderTest : public zeltest::RequestFixture<LadderWorld> {
   std::unique_ptr<zeltest::FormationService> formations;
   std::unique_ptr<zeltest::ForageService> forage;
   std::unique_ptr<LadderService> ladder;
+  zeltest::PurchaseRouter purchases;
+  zeltest::CommonBuyRouter commonBuys;
 };
 
 TEST_F(LadderTest, RankListsMoveTheRanksAndKeepTheOwnRowWithoutOne) {

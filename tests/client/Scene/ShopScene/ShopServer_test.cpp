@@ -13,6 +13,7 @@
 #include "client/Scene/ShopScene/ShopModel.h"
 #include "client/Scene/ShopScene/model/ItemsModel.h"
 #include "server/ForageService.h"
+#include "server/PurchaseRouter.h"
 #include "server/FormationService.h"
 #include "server/LadderService.h"
 #include "server/PlayerWorld.h"
@@ -35,10 +36,13 @@ class ShopServerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
     player.reset(new zeltest::PlayerWorld(u));
     formations.reset(new zeltest::FormationService(*player));
     forage.reset(new zeltest::ForageService(*player));
-    ladder.reset(new zeltest::LadderService(*player, *formations, *forage, ""));
+    ladder.reset(new zeltest::LadderService(*player, *formations, ""));
     shop.reset(new zeltest::ShopService(*player));
-    ladder->install(server);
-    shop->install(server, ladder.get());
+    forage->install(server, commonBuys);
+    ladder->install(server, purchases, commonBuys);
+    shop->install(server, purchases);
+    purchases.install(server, player.get());
+    commonBuys.install(server, player.get());
     connect();
     ASSERT_NE(MainModel::sharedModel(), nullptr);
     MainModel::sharedModel()->getMainParam()->silverBalance = u.iSilverBalance;
@@ -60,6 +64,8 @@ class ShopServerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
   std::unique_ptr<zeltest::FormationService> formations;
   std::unique_ptr<zeltest::ForageService> forage;
   std::unique_ptr<zeltest::LadderService> ladder;
+  zeltest::PurchaseRouter purchases;
+  zeltest::CommonBuyRouter commonBuys;
   std::unique_ptr<zeltest::ShopService> shop;
   std::unique_ptr<ShopControler> controler;
   ShopModel* model = nullptr;

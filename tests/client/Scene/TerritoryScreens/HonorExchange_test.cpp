@@ -34,6 +34,7 @@
 #include "server/GameTestServer.h"
 #include "server/HonorShopService.h"
 #include "server/PlayerWorld.h"
+#include "server/PurchaseRouter.h"
 #include "server/TerritoryService.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
@@ -68,7 +69,8 @@ class HonourStage : public ::testing::Test {
     player.reset(new zeltest::PlayerWorld(u));
     territory.reset(new TerritoryService(*player, "", false));
     shop.reset(new HonorShopService(*player, *territory, [] { return kHonourServerNow; }));
-    shop->install(server, nullptr);
+    shop->install(server, purchases);
+    purchases.install(server, player.get());
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
     // As the territory's progress left them.
@@ -156,6 +158,7 @@ class HonourStage : public ::testing::Test {
   zeltest::ProtocolState state;
   zeltest::GameTestServer server;
   std::unique_ptr<zeltest::PlayerWorld> player;
+  zeltest::PurchaseRouter purchases;
   std::unique_ptr<TerritoryService> territory;
   std::unique_ptr<HonorShopService> shop;
   HonorModel* model = nullptr;

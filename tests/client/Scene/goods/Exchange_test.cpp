@@ -15,6 +15,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/MainCityController.h"
 #include "client/Scene/goods/ExchangeScene.h"
+#include "server/PurchaseRouter.h"
 #include "server/FriendsService.h"
 #include "server/PlayerWorld.h"
 #include "server/StoreService.h"
@@ -44,7 +45,8 @@ class ExchangeTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
     ASSERT_TRUE(friends->start());
     Settings::set(kGiftCodeUrlSetting, friends->url());
     // The inbox list is the store's, taken by the main city's controller.
-    store->install(server, nullptr);
+    store->install(server, purchases);
+    purchases.install(server, player.get());
     connect();
     mainCity.reset(new MainCityController());
     DataCenter::sharedDataCenter()->inboxDataSource.getData().vecInboxInfo.clear();
@@ -75,6 +77,7 @@ class ExchangeTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
   zeltest::FakeClock clock{1767607200000ull};
   std::unique_ptr<zeltest::PlayerWorld> player;
   std::unique_ptr<StoreService> store;
+  zeltest::PurchaseRouter purchases;
   std::unique_ptr<zeltest::FriendsService> friends;
   std::unique_ptr<ExchangeScene> page;
   std::unique_ptr<MainCityController> mainCity;

@@ -15,6 +15,7 @@
 #include "client/Scene/goods/Inbox/InboxModel.h"
 #include "client/Scene/goods/PropsListController.h"
 #include "server/ForageService.h"
+#include "server/PurchaseRouter.h"
 #include "server/FormationService.h"
 #include "server/LadderService.h"
 #include "server/PlayerWorld.h"
@@ -53,10 +54,13 @@ class StoreServerTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
     player.reset(new zeltest::PlayerWorld(u));
     formations.reset(new zeltest::FormationService(*player));
     forage.reset(new zeltest::ForageService(*player));
-    ladder.reset(new zeltest::LadderService(*player, *formations, *forage, ""));
+    ladder.reset(new zeltest::LadderService(*player, *formations, ""));
     store.reset(new StoreService(*player));
-    ladder->install(server);
-    store->install(server, ladder.get());
+    forage->install(server, commonBuys);
+    ladder->install(server, purchases, commonBuys);
+    store->install(server, purchases);
+    purchases.install(server, player.get());
+    commonBuys.install(server, player.get());
     connect();
     DataCenter* dc = DataCenter::sharedDataCenter();
     dc->mainCityDataSource.getData().iSilverBalance = u.iSilverBalance;
@@ -98,6 +102,8 @@ class StoreServerTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
   std::unique_ptr<zeltest::FormationService> formations;
   std::unique_ptr<zeltest::ForageService> forage;
   std::unique_ptr<zeltest::LadderService> ladder;
+  zeltest::PurchaseRouter purchases;
+  zeltest::CommonBuyRouter commonBuys;
   std::unique_ptr<StoreService> store;
   std::unique_ptr<PropsListController> controller;
 };
