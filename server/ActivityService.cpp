@@ -155,15 +155,20 @@ void ActivityService::ingotsNow(int ingots) {
   m_ingots = ingots;
 }
 
+msg::AccumulateInfo::Reply ActivityService::accumulateInfo(const msg::AccumulateInfo::Request& req) {
+  return info(req.iActivityID);
+}
+
+msg::AccumulateReceive::Reply ActivityService::accumulateReceive(const msg::AccumulateReceive::Request& req,
+                                                                 GameSvrClientProto::TGameLoginUserInfo& u) {
+  return take(req.iActivityID, req.iAccumulativeCfgId, u);
+}
+
 void ActivityService::install(GameTestServer& server, StoreService& store) {
   m_ingots = m_world.player().iIngotLeftAmount;
-  PlayerServices services(server, &m_world);
-  services.serve<msg::AccumulateInfo>(
-      [this](const G::TGetAccumulateInfoReq& req) { return info(req.iActivityID); });
-  services.serve<msg::AccumulateReceive>(
-      [this](const G::TGetAccumulateInfoDoReq& req, G::TGameLoginUserInfo& u) {
-        return take(req.iActivityID, req.iAccumulativeCfgId, u);
-      });
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::AccumulateInfo>(&ActivityService::accumulateInfo);
+  rules.serve<msg::AccumulateReceive>(&ActivityService::accumulateReceive);
   store.setActivityContents([this](const S::TShopWhGoodsDetailReq& req) { return contents(req); });
   server.onAnswered([this](const GamePacket& request, const std::vector<GamePacket>& replies) {
     if (request.msgId == msg::GameLogin::kId && !replies.empty()) loggedIn();

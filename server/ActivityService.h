@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
@@ -55,6 +56,11 @@ class ActivityService {
   void ingotsNow(int ingots);
 
  private:
+  // The rules of its requests.
+  msg::AccumulateInfo::Reply accumulateInfo(const msg::AccumulateInfo::Request& req);
+  msg::AccumulateReceive::Reply accumulateReceive(const msg::AccumulateReceive::Request& req,
+                                                  GameSvrClientProto::TGameLoginUserInfo& u);
+
   struct Activity {
     int id, type;
     int count = 0;

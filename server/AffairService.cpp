@@ -144,20 +144,32 @@ bool AffairService::settle(int slotId, int affairId, int generalId) {
   return true;
 }
 
+msg::GovAffairInfo::Reply AffairService::govAffairInfo(const msg::GovAffairInfo::Request&,
+                                                       GameSvrClientProto::TGameLoginUserInfo& u) {
+  return info(u);
+}
+
+msg::GovAffairSetGeneral::Reply AffairService::govAffairSetGeneral(
+    const msg::GovAffairSetGeneral::Request& req, GameSvrClientProto::TGameLoginUserInfo& u) {
+  return send(req.iGeneralID, req.iAffairID, req.iSlotID, u);
+}
+
+msg::GovAffairUnlock::Reply AffairService::govAffairUnlock(const msg::GovAffairUnlock::Request& req,
+                                                           GameSvrClientProto::TGameLoginUserInfo& u) {
+  return unlock(req.iSlotID, u);
+}
+
+msg::GovAffairReward::Reply AffairService::govAffairReward(const msg::GovAffairReward::Request& req,
+                                                           GameSvrClientProto::TGameLoginUserInfo& u) {
+  return gain(req.iGeneralID, req.iAffairID, req.iSlotID, u);
+}
+
 void AffairService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::GovAffairInfo>(
-      [this](const G::TGetGovAffairDispatchReq&, G::TGameLoginUserInfo& u) { return info(u); });
-  services.serve<msg::GovAffairSetGeneral>(
-      [this](const G::TSendGeneralToGovAffairDispatchReq& req, G::TGameLoginUserInfo& u) {
-        return send(req.iGeneralID, req.iAffairID, req.iSlotID, u);
-      });
-  services.serve<msg::GovAffairUnlock>([this](const G::TGovAffairDispatchUnlockReq& req,
-                                              G::TGameLoginUserInfo& u) { return unlock(req.iSlotID, u); });
-  services.serve<msg::GovAffairReward>(
-      [this](const G::TGovAffairDispatchGainReq& req, G::TGameLoginUserInfo& u) {
-        return gain(req.iGeneralID, req.iAffairID, req.iSlotID, u);
-      });
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::GovAffairInfo>(&AffairService::govAffairInfo);
+  rules.serve<msg::GovAffairSetGeneral>(&AffairService::govAffairSetGeneral);
+  rules.serve<msg::GovAffairUnlock>(&AffairService::govAffairUnlock);
+  rules.serve<msg::GovAffairReward>(&AffairService::govAffairReward);
 }
 
 }  // namespace zeltest

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <vector>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/GameSvrClientProto.h"
 
 namespace zeltest {
@@ -47,6 +48,16 @@ class AffairService {
   bool settle(int slotId, int affairId, int generalId);
 
  private:
+  // The rules of its requests.
+  msg::GovAffairInfo::Reply govAffairInfo(const msg::GovAffairInfo::Request&,
+                                          GameSvrClientProto::TGameLoginUserInfo& u);
+  msg::GovAffairSetGeneral::Reply govAffairSetGeneral(const msg::GovAffairSetGeneral::Request& req,
+                                                      GameSvrClientProto::TGameLoginUserInfo& u);
+  msg::GovAffairUnlock::Reply govAffairUnlock(const msg::GovAffairUnlock::Request& req,
+                                              GameSvrClientProto::TGameLoginUserInfo& u);
+  msg::GovAffairReward::Reply govAffairReward(const msg::GovAffairReward::Request& req,
+                                              GameSvrClientProto::TGameLoginUserInfo& u);
+
   struct Slot {
     int status;
     int affairId = 0, generalId = 0;

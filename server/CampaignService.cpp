@@ -119,13 +119,21 @@ long long CampaignService::now() const {
   return m_clock ? m_clock() : static_cast<long long>(std::time(nullptr));
 }
 
+msg::PveProgress::Reply CampaignService::pveProgress(const msg::PveProgress::Request&,
+                                                     GameSvrClientProto::TGameLoginUserInfo& player) {
+  return progress(player);
+}
+
+msg::PveFight::Reply CampaignService::pveFight(const msg::PveFight::Request& req,
+                                               GameSvrClientProto::TGameLoginUserInfo& player) {
+  return fight(req.iStageID, player);
+}
+
 bool CampaignService::install(GameTestServer& server, const std::string& fixture, std::string* error) {
   if (!fightFixtureReply(fixture, m_fixture, error)) return false;
-  PlayerServices services(server, &m_world);
-  services.serve<msg::PveProgress>(
-      [this](const gs::TPVEProgressReq&, Player& player) { return progress(player); });
-  services.serve<msg::PveFight>(
-      [this](const gs::TPVEReq& req, Player& player) { return fight(req.iStageID, player); });
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::PveProgress>(&CampaignService::pveProgress);
+  rules.serve<msg::PveFight>(&CampaignService::pveFight);
   return true;
 }
 

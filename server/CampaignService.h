@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "server/RewardBag.h"
 
@@ -79,6 +80,12 @@ class CampaignService {
   bool install(GameTestServer& server, const std::string& fixture, std::string* error = nullptr);
 
  private:
+  // The rules of its requests.
+  msg::PveProgress::Reply pveProgress(const msg::PveProgress::Request&,
+                                      GameSvrClientProto::TGameLoginUserInfo& player);
+  msg::PveFight::Reply pveFight(const msg::PveFight::Request& req,
+                                GameSvrClientProto::TGameLoginUserInfo& player);
+
   using Player = GameSvrClientProto::TGameLoginUserInfo;
   GameSvrClientProto::TPVEProgressRsp progress(Player& player);
   GameSvrClientProto::TPVERsp fight(int stageId, Player& player);

@@ -161,14 +161,22 @@ bool DailyTaskService::move(int taskId, G::TDailyQuestFinishTaskRsp& push) {
   return false;
 }
 
+msg::DailyQuestList::Reply DailyTaskService::dailyQuestList(const msg::DailyQuestList::Request&,
+                                                            GameSvrClientProto::TGameLoginUserInfo&) {
+  return list();
+}
+
+msg::DailyQuestReward::Reply DailyTaskService::dailyQuestReward(const msg::DailyQuestReward::Request& req,
+                                                                GameSvrClientProto::TGameLoginUserInfo& u) {
+  return claim(req.iQuestID, u);
+}
+
 void DailyTaskService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
+  ServiceRules rules(server, &m_world, this);
   // The task state is the service's own; the world's lock keeps one
   // request at a time over it.
-  services.serve<msg::DailyQuestList>(
-      [this](const G::TDailyQuestGetMsgReq&, G::TGameLoginUserInfo&) { return list(); });
-  services.serve<msg::DailyQuestReward>([this](const G::TDailyQuestGetRewardReq& req,
-                                               G::TGameLoginUserInfo& u) { return claim(req.iQuestID, u); });
+  rules.serve<msg::DailyQuestList>(&DailyTaskService::dailyQuestList);
+  rules.serve<msg::DailyQuestReward>(&DailyTaskService::dailyQuestReward);
   GameTestServer* srv = &server;
   server.onAnswered([this, srv](const GamePacket& request, const std::vector<GamePacket>& replies) {
     const int task = movedTask(request, replies);

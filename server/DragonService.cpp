@@ -326,22 +326,38 @@ G::TBloodyBattleFightRsp DragonService::fight(Player& u, int chapter, int child)
   return rsp;
 }
 
+msg::BloodyBattleInit::Reply DragonService::bloodyBattleInit(const msg::BloodyBattleInit::Request&,
+                                                             GameSvrClientProto::TGameLoginUserInfo&) {
+  return init();
+}
+
+msg::BloodyBattleYesterdayReward::Reply DragonService::bloodyBattleYesterdayReward(
+    const msg::BloodyBattleYesterdayReward::Request&, GameSvrClientProto::TGameLoginUserInfo&) {
+  return startRun();
+}
+
+msg::BloodyBattleYesterdayRewardChosen::Reply DragonService::bloodyBattleYesterdayRewardChosen(
+    const msg::BloodyBattleYesterdayRewardChosen::Request& req, GameSvrClientProto::TGameLoginUserInfo&) {
+  return chooseYesterday(req.vecAttrAdd);
+}
+
+msg::BloodyBattleTodayRewardChosen::Reply DragonService::bloodyBattleTodayRewardChosen(
+    const msg::BloodyBattleTodayRewardChosen::Request& req, GameSvrClientProto::TGameLoginUserInfo& u) {
+  return chooseToday(u, req.stReward);
+}
+
+msg::BloodyBattleFight::Reply DragonService::bloodyBattleFight(const msg::BloodyBattleFight::Request& req,
+                                                               GameSvrClientProto::TGameLoginUserInfo& u) {
+  return fight(u, req.iStageIndex, req.iChallengeID);
+}
+
 void DragonService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::BloodyBattleInit>([this](const B::TBloodyBattleInitReq&, Player&) { return init(); });
-  services.serve<msg::BloodyBattleYesterdayReward>(
-      [this](const B::TBloodyBattleGetYDSpecialRewardReq&, Player&) { return startRun(); });
-  services.serve<msg::BloodyBattleYesterdayRewardChosen>(
-      [this](const B::TBloodyBattleYDSpecialRewardSelectedReq& req, Player&) {
-        return chooseYesterday(req.vecAttrAdd);
-      });
-  services.serve<msg::BloodyBattleTodayRewardChosen>(
-      [this](const B::TBloodyBattleTDSpecialRewardSelectedReq& req, Player& u) {
-        return chooseToday(u, req.stReward);
-      });
-  services.serve<msg::BloodyBattleFight>([this](const G::TBloodyBattleFightReq& req, Player& u) {
-    return fight(u, req.iStageIndex, req.iChallengeID);
-  });
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::BloodyBattleInit>(&DragonService::bloodyBattleInit);
+  rules.serve<msg::BloodyBattleYesterdayReward>(&DragonService::bloodyBattleYesterdayReward);
+  rules.serve<msg::BloodyBattleYesterdayRewardChosen>(&DragonService::bloodyBattleYesterdayRewardChosen);
+  rules.serve<msg::BloodyBattleTodayRewardChosen>(&DragonService::bloodyBattleTodayRewardChosen);
+  rules.serve<msg::BloodyBattleFight>(&DragonService::bloodyBattleFight);
 }
 
 }  // namespace zeltest

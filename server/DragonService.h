@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/BloodyBattle.h"
 #include "client/Protocol/BloodyBattleComm.h"
 #include "client/Protocol/GameSvrClientProto.h"
@@ -64,6 +65,18 @@ class DragonService {
   int runsLeft() const;
 
  private:
+  // The rules of its requests.
+  msg::BloodyBattleInit::Reply bloodyBattleInit(const msg::BloodyBattleInit::Request&,
+                                                GameSvrClientProto::TGameLoginUserInfo&);
+  msg::BloodyBattleYesterdayReward::Reply bloodyBattleYesterdayReward(
+      const msg::BloodyBattleYesterdayReward::Request&, GameSvrClientProto::TGameLoginUserInfo&);
+  msg::BloodyBattleYesterdayRewardChosen::Reply bloodyBattleYesterdayRewardChosen(
+      const msg::BloodyBattleYesterdayRewardChosen::Request& req, GameSvrClientProto::TGameLoginUserInfo&);
+  msg::BloodyBattleTodayRewardChosen::Reply bloodyBattleTodayRewardChosen(
+      const msg::BloodyBattleTodayRewardChosen::Request& req, GameSvrClientProto::TGameLoginUserInfo& u);
+  msg::BloodyBattleFight::Reply bloodyBattleFight(const msg::BloodyBattleFight::Request& req,
+                                                  GameSvrClientProto::TGameLoginUserInfo& u);
+
   using Player = GameSvrClientProto::TGameLoginUserInfo;
   // A new day restores the runs and closes an open run.
   void turnDay();

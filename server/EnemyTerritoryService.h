@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/TerritoryComm.h"
 
 namespace zeltest {
@@ -62,6 +63,14 @@ class EnemyTerritoryService {
   int troops() const;
 
  private:
+  // The rules of its requests.
+  msg::GetMatcher::Reply match(const msg::GetMatcher::Request& req,
+                               GameSvrClientProto::TGameLoginUserInfo& u);
+  msg::ExpeditionFeed::Reply feed(const msg::ExpeditionFeed::Request&,
+                                  GameSvrClientProto::TGameLoginUserInfo&);
+  msg::MatcherTerritoryFight::Reply fight(const msg::MatcherTerritoryFight::Request& req,
+                                          GameSvrClientProto::TGameLoginUserInfo& u);
+
   bool holds(int cityId) const;
   bool attackable(int cityId) const;
   TerritoryComm::TCity cityRecord(int cityId) const;

@@ -66,7 +66,8 @@ class ForageService {
 
  private:
   // The rules of its requests.
-  msg::CommonBuy::Reply purchase(const msg::CommonBuy::Request& req, GameSvrClientProto::TGameLoginUserInfo& player);
+  msg::CommonBuy::Reply purchase(const msg::CommonBuy::Request& req,
+                                 GameSvrClientProto::TGameLoginUserInfo& player);
   msg::GoodsAutoIncrease::Reply growRule(const msg::GoodsAutoIncrease::Request& req,
                                          GameSvrClientProto::TGameLoginUserInfo& player);
   static ShopSvrClientProto::TCommonBuyRsp sell(Stock& stock, int buyType, int goodsId);

@@ -8,14 +8,16 @@
 
 namespace zeltest {
 
+msg::GarrisonFriendCity::Reply FriendGarrisonService::garrisonFriendCity(
+    const msg::GarrisonFriendCity::Request& req, GameSvrClientProto::TGameLoginUserInfo& u) {
+  TerritoryClient::TGarrisonFriendCityRsp rsp;
+  rsp.iReturn = m_book.garrison(req.iFriendUin, u.iUin, &rsp.mapGarrisonCityNum);
+  return rsp;
+}
+
 void FriendGarrisonService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::GarrisonFriendCity>(
-      [this](const TerritoryClient::TGarrisonFriendCityReq& req, GameSvrClientProto::TGameLoginUserInfo& u) {
-        TerritoryClient::TGarrisonFriendCityRsp rsp;
-        rsp.iReturn = m_book.garrison(req.iFriendUin, u.iUin, &rsp.mapGarrisonCityNum);
-        return rsp;
-      });
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::GarrisonFriendCity>(&FriendGarrisonService::garrisonFriendCity);
 }
 
 }  // namespace zeltest

@@ -2,6 +2,7 @@
 // (server/FriendBook.h): the player joins the friend's garrison while
 // places last; the reply gives every friend's garrison numbers.
 #pragma once
+#include "client/Protocol/Messages.h"
 
 namespace zeltest {
 
@@ -15,6 +16,10 @@ class FriendGarrisonService {
   void install(GameTestServer& server);
 
  private:
+  // The rule of its request.
+  msg::GarrisonFriendCity::Reply garrisonFriendCity(const msg::GarrisonFriendCity::Request& req,
+                                                    GameSvrClientProto::TGameLoginUserInfo& u);
+
   PlayerWorld& m_world;
   FriendBook& m_book;
 };

@@ -85,14 +85,20 @@ G::TGiftPacksGetRewardRsp GiftBagService::claim(int type, int key, G::TGameLogin
   return rsp;
 }
 
+msg::GiftPacksShow::Reply GiftBagService::giftPacksShow(const msg::GiftPacksShow::Request&,
+                                                        GameSvrClientProto::TGameLoginUserInfo&) {
+  return show();
+}
+
+msg::GiftPacksGetReward::Reply GiftBagService::giftPacksGetReward(const msg::GiftPacksGetReward::Request& req,
+                                                                  GameSvrClientProto::TGameLoginUserInfo& u) {
+  return claim(req.iGiftPacksType, req.iGiftPacksValue, u);
+}
+
 void GiftBagService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::GiftPacksShow>(
-      [this](const G::TGiftPacksShowMsgReq&, G::TGameLoginUserInfo&) { return show(); });
-  services.serve<msg::GiftPacksGetReward>(
-      [this](const G::TGiftPacksGetRewardReq& req, G::TGameLoginUserInfo& u) {
-        return claim(req.iGiftPacksType, req.iGiftPacksValue, u);
-      });
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::GiftPacksShow>(&GiftBagService::giftPacksShow);
+  rules.serve<msg::GiftPacksGetReward>(&GiftBagService::giftPacksGetReward);
 }
 
 }  // namespace zeltest

@@ -149,15 +149,23 @@ Harem::TPresentJewelryRsp HaremService::present(G::TGameLoginUserInfo& u, int be
   return rsp;
 }
 
+msg::GetHarems::Reply HaremService::getHarems(const msg::GetHarems::Request&) { return harems(m_clock()); }
+
+msg::ChangeHarem::Reply HaremService::changeHarem(const msg::ChangeHarem::Request& req,
+                                                  GameSvrClientProto::TGameLoginUserInfo& u) {
+  return change(u, req.iChangeType, m_clock());
+}
+
+msg::PresentJewelry::Reply HaremService::presentJewelry(const msg::PresentJewelry::Request& req,
+                                                        GameSvrClientProto::TGameLoginUserInfo& u) {
+  return present(u, req.iBeautyID, req.vecItem, m_clock());
+}
+
 void HaremService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::GetHarems>([this](const Harem::TGetHaremsReq&) { return harems(m_clock()); });
-  services.serve<msg::ChangeHarem>([this](const Harem::TChangeHaremReq& req, G::TGameLoginUserInfo& u) {
-    return change(u, req.iChangeType, m_clock());
-  });
-  services.serve<msg::PresentJewelry>([this](const Harem::TPresentJewelryReq& req, G::TGameLoginUserInfo& u) {
-    return present(u, req.iBeautyID, req.vecItem, m_clock());
-  });
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::GetHarems>(&HaremService::getHarems);
+  rules.serve<msg::ChangeHarem>(&HaremService::changeHarem);
+  rules.serve<msg::PresentJewelry>(&HaremService::presentJewelry);
 }
 
 }  // namespace zeltest

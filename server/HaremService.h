@@ -21,6 +21,7 @@
 #include <map>
 #include <vector>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Harem.h"
 
@@ -61,6 +62,13 @@ class HaremService {
                                     std::time_t now);
 
  private:
+  // The rules of its requests.
+  msg::GetHarems::Reply getHarems(const msg::GetHarems::Request&);
+  msg::ChangeHarem::Reply changeHarem(const msg::ChangeHarem::Request& req,
+                                      GameSvrClientProto::TGameLoginUserInfo& u);
+  msg::PresentJewelry::Reply presentJewelry(const msg::PresentJewelry::Request& req,
+                                            GameSvrClientProto::TGameLoginUserInfo& u);
+
   Harem::TBeautyInfo record(int index) const;
   // The chosen beauty's index, none (-1) once her term ran out.
   int chosen(std::time_t now);

@@ -73,10 +73,14 @@ G::TOfferingRsp HeavenService::offer(G::TGameLoginUserInfo& u, const std::vector
   return rsp;
 }
 
+msg::Offering::Reply HeavenService::offering(const msg::Offering::Request& req,
+                                             GameSvrClientProto::TGameLoginUserInfo& u) {
+  return offer(u, req.vecOfferingID);
+}
+
 void HeavenService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::Offering>(
-      [](const G::TOfferingReq& req, G::TGameLoginUserInfo& u) { return offer(u, req.vecOfferingID); });
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::Offering>(&HeavenService::offering);
 }
 
 }  // namespace zeltest

@@ -6,6 +6,7 @@
 // time-out) and a short key lifetime (an expired key).
 #pragma once
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 namespace zeltest {
 
 class GameTestServer;
+struct GamePacket;
 class PlayerWorld;
 
 class LoginService {
@@ -60,6 +62,11 @@ class LoginService {
   std::vector<std::string> createdNames() const;
 
  private:
+  // The rules of its requests; the account is the packet's (nothing
+  // answers a silent login).
+  std::optional<msg::GameLogin::Reply> login(const msg::GameLogin::Request& req, const GamePacket& p);
+  msg::LordCreation::Reply lordCreation(const msg::LordCreation::Request& lord, const GamePacket& p);
+
   GameSvrClientProto::TUserLoginRsp loginReply(uint32_t uin);
   GameSvrClientProto::TCustomHeroInitRsp createLord(uint32_t uin,
                                                     const GameSvrClientProto::TCustomHeroInitReq& req);

@@ -127,14 +127,20 @@ G::TOfficialPositionDesignatedRsp LordPositionService::designate(G::TGameLoginUs
   return rsp;
 }
 
+msg::OfficialPositions::Reply LordPositionService::officialPositions(
+    const msg::OfficialPositions::Request&, GameSvrClientProto::TGameLoginUserInfo& u) {
+  return show(u);
+}
+
+msg::OfficialPositionDesignate::Reply LordPositionService::officialPositionDesignate(
+    const msg::OfficialPositionDesignate::Request& req, GameSvrClientProto::TGameLoginUserInfo& u) {
+  return designate(u, req.iPositionID, req.iHeroID);
+}
+
 void LordPositionService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::OfficialPositions>(
-      [this](const G::TOfficialPositionShowMsgReq&, G::TGameLoginUserInfo& u) { return show(u); });
-  services.serve<msg::OfficialPositionDesignate>(
-      [this](const G::TOfficialPositionDesignatedReq& req, G::TGameLoginUserInfo& u) {
-        return designate(u, req.iPositionID, req.iHeroID);
-      });
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::OfficialPositions>(&LordPositionService::officialPositions);
+  rules.serve<msg::OfficialPositionDesignate>(&LordPositionService::officialPositionDesignate);
 }
 
 }  // namespace zeltest

@@ -17,6 +17,7 @@
 #pragma once
 #include <map>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/GameSvrClientProto.h"
 
 namespace zeltest {
@@ -50,6 +51,12 @@ class LordPositionService {
   GameSvrClientProto::TOfficialPositionInfo position(int positionId) const;
 
  private:
+  // The rules of its requests.
+  msg::OfficialPositions::Reply officialPositions(const msg::OfficialPositions::Request&,
+                                                  GameSvrClientProto::TGameLoginUserInfo& u);
+  msg::OfficialPositionDesignate::Reply officialPositionDesignate(
+      const msg::OfficialPositionDesignate::Request& req, GameSvrClientProto::TGameLoginUserInfo& u);
+
   void forgetGoneHolders(const GameSvrClientProto::TGameLoginUserInfo& u);
 
   PlayerWorld& m_world;

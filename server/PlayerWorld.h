@@ -69,12 +69,12 @@ class PlayerServices {
   template <typename M, typename F>
   bool serve(F handler) {
     using Request = typename M::Request;
-    return m_server.serve<M>([world = m_world, own = m_own, handler](const Request& req, Pushes& pushes,
-                                                                     const GamePacket& p) {
-      auto call = [&](Player& player) { return callPlayerRule(handler, req, player, pushes, p); };
-      if (!world) return call(*own);
-      return world->change(call);
-    });
+    return m_server.serve<M>(
+        [world = m_world, own = m_own, handler](const Request& req, Pushes& pushes, const GamePacket& p) {
+          auto call = [&](Player& player) { return callPlayerRule(handler, req, player, pushes, p); };
+          if (!world) return call(*own);
+          return world->change(call);
+        });
   }
   // The rule of a kind of a routed message (server/PurchaseRouter.h), run
   // as serve() runs its handlers.
@@ -124,8 +124,11 @@ struct BoundRule {
 template <typename S>
 class ServiceRules : public PlayerServices {
  public:
-  ServiceRules(GameTestServer& server, PlayerWorld* world, S* self) : PlayerServices(server, world), m_self(self) {}
+  ServiceRules(GameTestServer& server, PlayerWorld* world, S* self)
+      : PlayerServices(server, world), m_self(self) {}
 
+  // A static rule is served as it is.
+  using PlayerServices::serve;
   template <typename M, typename F>
   bool serve(F S::*rule) {
     return PlayerServices::serve<M>(BoundRule<S, F S::*>{m_self, rule});

@@ -31,8 +31,8 @@ class KindRouter {
   bool own(int kind, const std::string& owner, Rule rule) {
     auto found = m_rules.find(kind);
     if (found != m_rules.end()) {
-      refuse(std::string(M::kName) + " kind " + std::to_string(kind) + " is owned by " +
-             found->second.first + " and " + owner);
+      refuse(std::string(M::kName) + " kind " + std::to_string(kind) + " is owned by " + found->second.first +
+             " and " + owner);
       return false;
     }
     m_rules.emplace(kind, std::make_pair(owner, std::move(rule)));

@@ -43,9 +43,8 @@ bool numberInto(const std::string& v, T& into, std::string* why) {
 
 template <typename T>
 Reader number(T RunOptions::*field) {
-  return [field](const std::string& v, RunOptions& o, std::string* why) {
-    return numberInto(v, o.*field, why);
-  };
+  return
+      [field](const std::string& v, RunOptions& o, std::string* why) { return numberInto(v, o.*field, why); };
 }
 
 // 0 is a free port.
@@ -77,9 +76,9 @@ bool configMode(const std::string& v, DirectoryOptions& d, std::string* why) {
     return true;
   }
   if (!oneOf(v, {"uptodate", "empty", "ini", "bad-ini", "corrupt", "error:CODE"}, why)) return false;
-  d.config = v == "uptodate" ? C::UpToDate
-             : v == "empty"  ? C::Empty
-             : v == "ini"    ? C::Ini
+  d.config = v == "uptodate"  ? C::UpToDate
+             : v == "empty"   ? C::Empty
+             : v == "ini"     ? C::Ini
              : v == "bad-ini" ? C::BadIni
                               : C::Corrupt;
   return true;
@@ -89,9 +88,12 @@ const std::vector<Flag>& flags() {
   using O = RunOptions;
   static const std::vector<Flag> kFlags = {
       {"port", true, [](const std::string& v, O& o, std::string* w) { return portInto(v, o.game.port, w); }},
-      {"http-port", true, [](const std::string& v, O& o, std::string* w) { return portInto(v, o.httpPort, w); }},
-      {"qiv-port", true, [](const std::string& v, O& o, std::string* w) { return portInto(v, o.qivPort, w); }},
-      {"vny-port", true, [](const std::string& v, O& o, std::string* w) { return portInto(v, o.vnyPort, w); }},
+      {"http-port", true,
+       [](const std::string& v, O& o, std::string* w) { return portInto(v, o.httpPort, w); }},
+      {"qiv-port", true,
+       [](const std::string& v, O& o, std::string* w) { return portInto(v, o.qivPort, w); }},
+      {"vny-port", true,
+       [](const std::string& v, O& o, std::string* w) { return portInto(v, o.vnyPort, w); }},
       {"friends-port", true,
        [](const std::string& v, O& o, std::string* w) { return portInto(v, o.friendsPort, w); }},
       {"safe-login-port", true,
@@ -120,7 +122,9 @@ const std::vector<Flag>& flags() {
       {"announcement", true,
        [](const std::string& v, O& o, std::string*) { return o.game.directory.announcement = v, true; }},
       {"zone-result", true,
-       [](const std::string& v, O& o, std::string* w) { return numberInto(v, o.game.directory.zoneResult, w); }},
+       [](const std::string& v, O& o, std::string* w) {
+         return numberInto(v, o.game.directory.zoneResult, w);
+       }},
       {"upgrade", true,
        [](const std::string& v, O& o, std::string* w) {
          if (!oneOf(v, {"full", "inc"}, w)) return false;
@@ -132,11 +136,16 @@ const std::vector<Flag>& flags() {
        [](const std::string& v, O& o, std::string*) { return o.game.directory.upgradeUrl = v, true; }},
       {"upgrade-prompt", true,
        [](const std::string& v, O& o, std::string*) { return o.game.directory.upgradePrompt = v, true; }},
-      {"config", true, [](const std::string& v, O& o, std::string* w) { return configMode(v, o.game.directory, w); }},
+      {"config", true,
+       [](const std::string& v, O& o, std::string* w) { return configMode(v, o.game.directory, w); }},
       {"config-stamp", true,
-       [](const std::string& v, O& o, std::string* w) { return numberInto(v, o.game.directory.configStamp, w); }},
+       [](const std::string& v, O& o, std::string* w) {
+         return numberInto(v, o.game.directory.configStamp, w);
+       }},
       {"res-version", true,
-       [](const std::string& v, O& o, std::string* w) { return numberInto(v, o.game.directory.resMaxVersion, w); }},
+       [](const std::string& v, O& o, std::string* w) {
+         return numberInto(v, o.game.directory.resMaxVersion, w);
+       }},
       {"key", true, [](const std::string& v, O& o, std::string*) { return o.game.sessionKey = v, true; }},
       {"dialog", true,
        [](const std::string& v, O& o, std::string* w) { return numberInto(v, o.game.loginDialogId, w); }},
@@ -152,7 +161,9 @@ const std::vector<Flag>& flags() {
       {"player", true, [](const std::string& v, O& o, std::string*) { return o.playerFile = v, true; }},
       {"ports-file", true, [](const std::string& v, O& o, std::string*) { return o.portsFile = v, true; }},
       {"sign-key", true,
-       [](const std::string& v, O& o, std::string*) { return o.game.directory.update.signingKeyFile = v, true; }},
+       [](const std::string& v, O& o, std::string*) {
+         return o.game.directory.update.signingKeyFile = v, true;
+       }},
       {"res-update", true,
        [](const std::string& v, O& o, std::string* w) {
          if (!oneOf(v, {"inc", "full"}, w)) return false;
@@ -176,7 +187,8 @@ const std::vector<Flag>& flags() {
          o.safe.accounts.push_back({v.substr(0, c1), v.substr(c1 + 1, c2 - c1 - 1), uin});
          return true;
        }},
-      {"safe-login-result", true, [](const std::string& v, O& o, std::string* w) { return numberInto(v, o.safe.result, w); }},
+      {"safe-login-result", true,
+       [](const std::string& v, O& o, std::string* w) { return numberInto(v, o.safe.result, w); }},
       {"app", true,
        [](const std::string& v, O& o, std::string* w) {
          const size_t colon = v.find(':');
@@ -188,10 +200,14 @@ const std::vector<Flag>& flags() {
          return true;
        }},
       {"qiv-key", true, [](const std::string& v, O& o, std::string*) { return o.qivKey = v, true; }},
-      {"vny-speed-host", true, [](const std::string& v, O& o, std::string*) { return o.vnySpeedHost = v, true; }},
-      {"new-account", false, [](const std::string&, O& o, std::string*) { return o.login.newAccount = true, true; }},
-      {"login-silent", false, [](const std::string&, O& o, std::string*) { return o.login.silent = true, true; }},
-      {"territory-empty", false, [](const std::string&, O& o, std::string*) { return o.territoryEmpty = true, true; }},
+      {"vny-speed-host", true,
+       [](const std::string& v, O& o, std::string*) { return o.vnySpeedHost = v, true; }},
+      {"new-account", false,
+       [](const std::string&, O& o, std::string*) { return o.login.newAccount = true, true; }},
+      {"login-silent", false,
+       [](const std::string&, O& o, std::string*) { return o.login.silent = true, true; }},
+      {"territory-empty", false,
+       [](const std::string&, O& o, std::string*) { return o.territoryEmpty = true, true; }},
       {"key-lifetime", true,
        [](const std::string& v, O& o, std::string* w) { return numberInto(v, o.login.keyLifetime, w); }},
   };

@@ -28,10 +28,14 @@ G::TLuaUniversalRsp ScriptService::answer(const G::TLuaUniversalReq& req, const 
   return rsp;
 }
 
+msg::LuaUniversal::Reply ScriptService::luaUniversal(const msg::LuaUniversal::Request& req,
+                                                     GameSvrClientProto::TGameLoginUserInfo& u) {
+  return answer(req, u);
+}
+
 void ScriptService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::LuaUniversal>(
-      [](const G::TLuaUniversalReq& req, G::TGameLoginUserInfo& u) { return answer(req, u); });
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::LuaUniversal>(&ScriptService::luaUniversal);
 }
 
 }  // namespace zeltest

@@ -116,11 +116,14 @@ G::TSkillEvolutionRsp SkillService::evolve(G::TGameLoginUserInfo& u, int skillId
   return rsp;
 }
 
+msg::SkillEvolution::Reply SkillService::skillEvolution(const msg::SkillEvolution::Request& req,
+                                                        GameSvrClientProto::TGameLoginUserInfo& u) {
+  return evolve(u, req.iSkillID, req.vecCostSkillID);
+}
+
 void SkillService::install(GameTestServer& server) {
-  PlayerServices services(server, m_world);
-  services.serve<msg::SkillEvolution>([this](const G::TSkillEvolutionReq& req, G::TGameLoginUserInfo& u) {
-    return evolve(u, req.iSkillID, req.vecCostSkillID);
-  });
+  ServiceRules rules(server, m_world, this);
+  rules.serve<msg::SkillEvolution>(&SkillService::skillEvolution);
 }
 
 }  // namespace zeltest

@@ -454,7 +454,9 @@ bool StoreService::giftCode(const std::vector<char>& body, const G::TGameLoginUs
   return true;
 }
 
-G::TGetItemBriefInfoListRsp StoreService::itemListRule(const G::TGetItemBriefInfoListReq&) { return itemList(); }
+G::TGetItemBriefInfoListRsp StoreService::itemListRule(const G::TGetItemBriefInfoListReq&) {
+  return itemList();
+}
 
 S::TGiftInboxListInfoRsp StoreService::inboxRule(const S::TGiftInboxListInfoReq&, G::TGameLoginUserInfo& u) {
   return inbox(u);

@@ -23,7 +23,8 @@ TEST(RunOptions, GoodListsReachTheirOptions) {
       {{"--port", "0", "--http-port", "65535"},
        [](const RunOptions& o) { return o.game.port == 0 && o.httpPort == 65535; },
        "a free port and the highest"},
-      {{"--port=1", "--qiv-port=4000", "--vny-port", "4001", "--friends-port", "4002", "--safe-login-port", "4003"},
+      {{"--port=1", "--qiv-port=4000", "--vny-port", "4001", "--friends-port", "4002", "--safe-login-port",
+        "4003"},
        [](const RunOptions& o) {
          return o.game.port == 1 && o.qivPort == 4000 && o.vnyPort == 4001 && o.friendsPort == 4002 &&
                 o.safe.port == 4003;
@@ -39,17 +40,20 @@ TEST(RunOptions, GoodListsReachTheirOptions) {
       {{"--config", "error:-7", "--res-update", "full", "--res-fault", "bad-hash"},
        [](const RunOptions& o) {
          const DirectoryOptions& d = o.game.directory;
-         return d.config == DirectoryOptions::Config::Error && d.configResult == -7 && !d.update.incremental &&
-                d.update.fault == UpdateOptions::Fault::BadHash;
+         return d.config == DirectoryOptions::Config::Error && d.configResult == -7 &&
+                !d.update.incremental && d.update.fault == UpdateOptions::Fault::BadHash;
        },
        "the update's modes"},
-      {{"--account", "OPEN:TOK:10001", "--app", "1:k", "--new-account", "--login-silent", "--key-lifetime", "30"},
+      {{"--account", "OPEN:TOK:10001", "--app", "1:k", "--new-account", "--login-silent", "--key-lifetime",
+        "30"},
        [](const RunOptions& o) {
-         return o.safe.accounts.size() == 1 && o.safe.accounts[0].uin == 10001u && o.safe.appKeys.at("1") == "k" &&
-                o.login.newAccount && o.login.silent && o.login.keyLifetime == 30;
+         return o.safe.accounts.size() == 1 && o.safe.accounts[0].uin == 10001u &&
+                o.safe.appKeys.at("1") == "k" && o.login.newAccount && o.login.silent &&
+                o.login.keyLifetime == 30;
        },
        "accounts and the login's modes"},
-      {{"--fight", "melee-lost", "--territory-empty", "--shop-error", "5", "--activity-phase", "ended", "--verbose"},
+      {{"--fight", "melee-lost", "--territory-empty", "--shop-error", "5", "--activity-phase", "ended",
+        "--verbose"},
        [](const RunOptions& o) {
          return o.fight == "melee-lost" && o.territoryEmpty && o.shopError == 5 &&
                 o.activityPhase == ActivityService::kEnded && o.game.log;

@@ -288,8 +288,9 @@ TEST(PurchaseRouter, ASecondOwnerOfAKindIsRefusedAndFailsTheStart) {
     }
     EXPECT_EQ(purchases.ownerOf(2), "the store") << c.what;
     EXPECT_FALSE(server.start()) << c.what;
-    EXPECT_EQ(server.registrationErrors(),
-              std::vector<std::string>{"C2S_MSG_ID_GAME_SHOP_GOODSBUY kind 2 is owned by the store and the shop"})
+    EXPECT_EQ(
+        server.registrationErrors(),
+        std::vector<std::string>{"C2S_MSG_ID_GAME_SHOP_GOODSBUY kind 2 is owned by the store and the shop"})
         << c.what;
   }
 }
