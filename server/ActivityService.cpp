@@ -3,6 +3,7 @@
 #include "client/Protocol/GameEnum.h"
 #include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
 #include "server/StoreService.h"
@@ -175,5 +176,9 @@ void ActivityService::install(GameTestServer& server, StoreService& store) {
     ingotsNow(m_world.player().iIngotLeftAmount);
   });
 }
+
+void ActivityService::install(RunServices& run) { install(run.server(), run.get<StoreService>()); }
+
+ZEL_RUN_SERVICE(ActivityService)
 
 }  // namespace zeltest

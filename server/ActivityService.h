@@ -25,6 +25,8 @@
 
 namespace zeltest {
 
+class RunServices;
+
 class GameTestServer;
 class PlayerWorld;
 class StoreService;
@@ -43,6 +45,7 @@ class ActivityService {
   // Serves 18040 and 18041 and answers the store's 18091 of the
   // activities' detail sources; counts the logins and the spending.
   void install(GameTestServer& server, StoreService& store);
+  void install(RunServices& run);
 
   // "running", "before", "ended" or "endless"; false for another word.
   static bool phaseNamed(const std::string& name, Phase* phase);

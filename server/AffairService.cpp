@@ -2,6 +2,7 @@
 
 #include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
 
@@ -171,5 +172,12 @@ void AffairService::install(GameTestServer& server) {
   rules.serve<msg::GovAffairUnlock>(&AffairService::govAffairUnlock);
   rules.serve<msg::GovAffairReward>(&AffairService::govAffairReward);
 }
+
+AffairService::AffairService(RunServices& run) : AffairService(run.world()) {
+  const G::TGameLoginUserInfo u = run.world().player();
+  if (!u.vecGameHerosInfo.empty()) settle(1, 1, u.vecGameHerosInfo[0].iID);
+}
+
+ZEL_RUN_SERVICE(AffairService)
 
 }  // namespace zeltest

@@ -22,6 +22,8 @@
 
 namespace zeltest {
 
+class RunServices;
+
 class GameTestServer;
 class PlayerWorld;
 
@@ -35,6 +37,9 @@ class AffairService {
   explicit AffairService(
       PlayerWorld& world, Clock clock = [] { return std::time(nullptr); });
   void install(GameTestServer& server);
+  // In a run the player comes back to one affair done: the second open
+  // slot's reclaim, by the first hero, to collect on the adventure page.
+  explicit AffairService(RunServices& run);
 
   GameSvrClientProto::TGetGovAffairDispatchRsp info(const GameSvrClientProto::TGameLoginUserInfo& u);
   GameSvrClientProto::TSendGeneralToGovAffairDispatchRsp send(

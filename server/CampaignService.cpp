@@ -10,6 +10,7 @@
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
 #include "server/FightFixtures.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
 
@@ -250,5 +251,12 @@ gs::TPVERsp CampaignService::claim(const Quest& q, gs::TPVEMonsterInfo& record, 
   rsp.iStageExtra = bossValue();
   return rsp;
 }
+
+bool CampaignService::install(RunServices& run) {
+  return install(run.server(), run.fight().empty() ? RunServices::kDefaultFight : run.fight(),
+                 run.installError());
+}
+
+ZEL_RUN_SERVICE(CampaignService)
 
 }  // namespace zeltest

@@ -36,6 +36,8 @@
 
 namespace zeltest {
 
+class RunServices;
+
 class GameTestServer;
 class PlayerWorld;
 
@@ -78,6 +80,8 @@ class CampaignService {
   // on; false for an unknown fixture (with the reason). The service must
   // outlive the run.
   bool install(GameTestServer& server, const std::string& fixture, std::string* error = nullptr);
+  // In a run: its fight, or the default one.
+  bool install(RunServices& run);
 
  private:
   // The rules of its requests.

@@ -6,6 +6,7 @@
 #include "client/Protocol/GameSvrClientReqShop.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
 
@@ -186,5 +187,7 @@ void DailyTaskService::install(GameTestServer& server) {
     if (moved) srv->push(srv->reply(msg::DailyQuestFinished::kId, wyzPayload(push)));
   });
 }
+
+ZEL_RUN_SERVICE(DailyTaskService)
 
 }  // namespace zeltest

@@ -6,6 +6,7 @@
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
 #include "server/FightFixtures.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -359,5 +360,7 @@ void DragonService::install(GameTestServer& server) {
   rules.serve<msg::BloodyBattleTodayRewardChosen>(&DragonService::bloodyBattleTodayRewardChosen);
   rules.serve<msg::BloodyBattleFight>(&DragonService::bloodyBattleFight);
 }
+
+ZEL_RUN_SERVICE(DragonService)
 
 }  // namespace zeltest

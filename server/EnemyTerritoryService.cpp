@@ -10,6 +10,7 @@
 #include "client/Protocol/TerritoryClientReq.h"
 #include "server/FightFixtures.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/TerritoryService.h"
 #include "server/WireText.h"
@@ -213,5 +214,15 @@ void EnemyTerritoryService::install(GameTestServer& server) {
   rules.serve<msg::ExpeditionFeed>(&EnemyTerritoryService::feed);
   rules.serve<msg::MatcherTerritoryFight>(&EnemyTerritoryService::fight);
 }
+
+EnemyTerritoryService::EnemyTerritoryService(RunServices& run)
+    : EnemyTerritoryService(run.world(), run.get<TerritoryService>(), "") {}
+
+void EnemyTerritoryService::install(RunServices& run) {
+  setFight(run.fight());
+  install(run.server());
+}
+
+ZEL_RUN_SERVICE(EnemyTerritoryService)
 
 }  // namespace zeltest

@@ -32,6 +32,8 @@
 
 namespace zeltest {
 
+class RunServices;
+
 class GameTestServer;
 class PlayerWorld;
 class TerritoryService;
@@ -48,6 +50,9 @@ class EnemyTerritoryService {
   EnemyTerritoryService(PlayerWorld& world, TerritoryService& territory, std::string fight);
 
   void install(GameTestServer& server);
+  // In a run: its territory and fight.
+  explicit EnemyTerritoryService(RunServices& run);
+  void install(RunServices& run);
   void setFight(const std::string& fight) { m_fight = fight; }
 
   // The generated enemy k: its cities and their levels, and the guarded ones.

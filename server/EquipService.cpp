@@ -7,6 +7,7 @@
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/HeroTables.h"
 #include "server/PlayerWorld.h"
 
@@ -269,5 +270,7 @@ void EquipService::install(GameTestServer& server) {
   rules.serve<msg::EquipDebrisCompose>(&EquipService::composeRule);
   rules.serve<msg::EquipSell>(&EquipService::sellRule);
 }
+
+ZEL_RUN_SERVICE(EquipService)
 
 }  // namespace zeltest

@@ -12,6 +12,7 @@
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -206,5 +207,9 @@ void ForageService::install(GameTestServer& server, CommonBuyRouter& commonBuys)
   rules.own(commonBuys, kBuyForage, &ForageService::purchase);
   rules.own(commonBuys, kBuyOrders, &ForageService::purchase);
 }
+
+void ForageService::install(RunServices& run) { install(run.server(), run.commonBuys()); }
+
+ZEL_RUN_SERVICE(ForageService)
 
 }  // namespace zeltest

@@ -15,6 +15,8 @@
 
 namespace zeltest {
 
+class RunServices;
+
 class GameTestServer;
 class PlayerWorld;
 
@@ -51,6 +53,7 @@ class ForageService {
   // and, over a world, the military orders (the goods of another id are
   // answered with nothing bought); the service must outlive the run.
   void install(GameTestServer& server, CommonBuyRouter& commonBuys);
+  void install(RunServices& run);
   // Over a world: answers GoodsAutoIncrease with the world's goods, grown
   // first by what the world's clock makes due, up to the caps of the
   // player's level (the client's level table).

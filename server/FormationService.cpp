@@ -7,6 +7,7 @@
 #include "client/Protocol/WyzStream.h"
 #include "server/EquipService.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/WireText.h"
 
@@ -229,5 +230,7 @@ void FormationService::install(GameTestServer& server) {
   ServiceRules rules(server, m_world, this);
   rules.serve<msg::UpdateBattle>(&FormationService::saveRule);
 }
+
+ZEL_RUN_SERVICE(FormationService)
 
 }  // namespace zeltest

@@ -4,6 +4,7 @@
 #include "client/Protocol/TerritoryClientReq.h"
 #include "server/FriendBook.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -19,5 +20,10 @@ void FriendGarrisonService::install(GameTestServer& server) {
   ServiceRules rules(server, &m_world, this);
   rules.serve<msg::GarrisonFriendCity>(&FriendGarrisonService::garrisonFriendCity);
 }
+
+FriendGarrisonService::FriendGarrisonService(RunServices& run)
+    : FriendGarrisonService(run.world(), run.friends()) {}
+
+ZEL_RUN_SERVICE(FriendGarrisonService)
 
 }  // namespace zeltest

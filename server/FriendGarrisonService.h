@@ -6,6 +6,8 @@
 
 namespace zeltest {
 
+class RunServices;
+
 class FriendBook;
 class GameTestServer;
 class PlayerWorld;
@@ -14,6 +16,8 @@ class FriendGarrisonService {
  public:
   FriendGarrisonService(PlayerWorld& world, FriendBook& book) : m_world(world), m_book(book) {}
   void install(GameTestServer& server);
+  // In a run: its friends.
+  explicit FriendGarrisonService(RunServices& run);
 
  private:
   // The rule of its request.

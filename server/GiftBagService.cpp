@@ -2,6 +2,7 @@
 
 #include "client/Protocol/GameSvrClientReqShop.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
 
@@ -100,5 +101,7 @@ void GiftBagService::install(GameTestServer& server) {
   rules.serve<msg::GiftPacksShow>(&GiftBagService::giftPacksShow);
   rules.serve<msg::GiftPacksGetReward>(&GiftBagService::giftPacksGetReward);
 }
+
+ZEL_RUN_SERVICE(GiftBagService)
 
 }  // namespace zeltest

@@ -4,6 +4,7 @@
 
 #include "client/Protocol/HaremReq.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -167,5 +168,7 @@ void HaremService::install(GameTestServer& server) {
   rules.serve<msg::ChangeHarem>(&HaremService::changeHarem);
   rules.serve<msg::PresentJewelry>(&HaremService::presentJewelry);
 }
+
+ZEL_RUN_SERVICE(HaremService)
 
 }  // namespace zeltest

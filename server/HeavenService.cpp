@@ -5,6 +5,7 @@
 
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -82,5 +83,7 @@ void HeavenService::install(GameTestServer& server) {
   ServiceRules rules(server, &m_world, this);
   rules.serve<msg::Offering>(&HeavenService::offering);
 }
+
+ZEL_RUN_SERVICE(HeavenService)
 
 }  // namespace zeltest

@@ -8,6 +8,7 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -331,5 +332,7 @@ void HeroService::install(GameTestServer& server) {
   rules.serve<msg::GeneralTrain>(&HeroService::trainRule);
   rules.serve<msg::Teach>(&HeroService::teachRule);
 }
+
+ZEL_RUN_SERVICE(HeroService)
 
 }  // namespace zeltest

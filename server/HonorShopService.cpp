@@ -5,6 +5,7 @@
 
 #include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/LadderService.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
@@ -178,5 +179,12 @@ void HonorShopService::install(GameTestServer& server, PurchaseRouter& purchases
   rules.serve<msg::TerriShopGoodsList>(&HonorShopService::list);
   rules.own(purchases, kHonourShop, &HonorShopService::buy);
 }
+
+HonorShopService::HonorShopService(RunServices& run)
+    : HonorShopService(run.world(), run.get<TerritoryService>()) {}
+
+void HonorShopService::install(RunServices& run) { install(run.server(), run.purchases()); }
+
+ZEL_RUN_SERVICE(HonorShopService)
 
 }  // namespace zeltest

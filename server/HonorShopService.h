@@ -28,6 +28,8 @@
 
 namespace zeltest {
 
+class RunServices;
+
 class GameTestServer;
 class PlayerWorld;
 class TerritoryService;
@@ -51,6 +53,9 @@ class HonorShopService {
 
   // Serves 18082, and owns the purchases of shop type 4.
   void install(GameTestServer& server, PurchaseRouter& purchases);
+  // In a run: spending its territory's honour.
+  explicit HonorShopService(RunServices& run);
+  void install(RunServices& run);
 
   // The goods the exchange draws from.
   static const std::vector<GameSvrClientProto::TShopGoodsInfo>& pool();

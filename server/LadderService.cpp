@@ -7,6 +7,7 @@
 #include "server/FormationService.h"
 #include "server/FriendBook.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PurchaseRouter.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
@@ -349,5 +350,16 @@ void LadderService::install(GameTestServer& server, PurchaseRouter& purchases, C
   rules.own(purchases, kPrestigeShop, &LadderService::exchange);
   rules.own(commonBuys, kBuyAttempts, &LadderService::buyAttempts);
 }
+
+LadderService::LadderService(RunServices& run)
+    : LadderService(run.world(), run.get<FormationService>(), "") {}
+
+void LadderService::install(RunServices& run) {
+  setFight(run.fight());
+  setFriendBook(&run.friends());
+  install(run.server(), run.purchases(), run.commonBuys());
+}
+
+ZEL_RUN_SERVICE(LadderService)
 
 }  // namespace zeltest

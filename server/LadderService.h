@@ -42,6 +42,8 @@
 
 namespace zeltest {
 
+class RunServices;
+
 class FriendBook;
 class Pushes;
 class FormationService;
@@ -75,6 +77,9 @@ class LadderService {
   // Answers the ladder's requests from now on, and its kinds of the two
   // purchase routers.
   void install(GameTestServer& server, PurchaseRouter& purchases, CommonBuyRouter& commonBuys);
+  // In a run: its formations, fight, friends and purchase routers.
+  explicit LadderService(RunServices& run);
+  void install(RunServices& run);
   void setFight(const std::string& fight) { m_fight = fight; }
   void setFriendBook(FriendBook* book) { m_friends = book; }
 

@@ -4,6 +4,7 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/WireText.h"
 
@@ -102,5 +103,9 @@ void LoginService::install(GameTestServer& server) {
   rules.serve<msg::GameLogin>(&LoginService::login);
   rules.serve<msg::LordCreation>(&LoginService::lordCreation);
 }
+
+LoginService::LoginService(RunServices& run) : LoginService(run.loginOptions(), run.world()) {}
+
+ZEL_RUN_SERVICE(LoginService)
 
 }  // namespace zeltest

@@ -17,6 +17,8 @@
 
 namespace zeltest {
 
+class RunServices;
+
 class GameTestServer;
 struct GamePacket;
 class PlayerWorld;
@@ -52,6 +54,8 @@ class LoginService {
   // The player of a successful login is the world's as it stands (in
   // place of options.player), and a created lord's name goes to it.
   LoginService(const Options& options, PlayerWorld& world);
+  // In a run: its options, over its world.
+  explicit LoginService(RunServices& run);
   // Answers GameLogin and LordCreation on `server` from now on.
   void install(GameTestServer& server);
 

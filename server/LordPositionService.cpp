@@ -5,6 +5,7 @@
 
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -142,5 +143,19 @@ void LordPositionService::install(GameTestServer& server) {
   rules.serve<msg::OfficialPositions>(&LordPositionService::officialPositions);
   rules.serve<msg::OfficialPositionDesignate>(&LordPositionService::officialPositionDesignate);
 }
+
+namespace {
+
+LordPositionService::Options runHolders() {
+  LordPositionService::Options o;
+  o.holders[1] = 1002;
+  return o;
+}
+
+}  // namespace
+
+LordPositionService::LordPositionService(RunServices& run) : LordPositionService(run.world(), runHolders()) {}
+
+ZEL_RUN_SERVICE(LordPositionService)
 
 }  // namespace zeltest

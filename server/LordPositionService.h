@@ -22,6 +22,8 @@
 
 namespace zeltest {
 
+class RunServices;
+
 class GameTestServer;
 class PlayerWorld;
 
@@ -42,6 +44,8 @@ class LordPositionService {
   // The starting holders take their buffs in the world's player now.
   LordPositionService(PlayerWorld& world, const Options& options);
   explicit LordPositionService(PlayerWorld& world) : LordPositionService(world, Options()) {}
+  // In a run: the demo player's second hero (1002) holds the first position.
+  explicit LordPositionService(RunServices& run);
   void install(GameTestServer& server);
 
   GameSvrClientProto::TOfficialPositionShowMsgRsp show(const GameSvrClientProto::TGameLoginUserInfo& u);

@@ -8,6 +8,7 @@
 #include "client/Protocol/GameEnum.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -234,5 +235,7 @@ void LordService::install(GameTestServer& server) {
   rules.serve<msg::UpgradeLordSkill>(&LordService::upgradeLordSkill);
   rules.serve<msg::OperateFate>(&LordService::operateFateRule);
 }
+
+ZEL_RUN_SERVICE(LordService)
 
 }  // namespace zeltest

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -37,5 +38,7 @@ void ScriptService::install(GameTestServer& server) {
   ServiceRules rules(server, &m_world, this);
   rules.serve<msg::LuaUniversal>(&ScriptService::luaUniversal);
 }
+
+ZEL_RUN_SERVICE(ScriptService)
 
 }  // namespace zeltest

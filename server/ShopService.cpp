@@ -4,6 +4,7 @@
 
 #include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/LadderService.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
@@ -343,5 +344,9 @@ void ShopService::install(GameTestServer& server, PurchaseRouter& purchases) {
   rules.own(purchases, kBuyGoods, &ShopService::buyRule);
   rules.own(purchases, kBuyVipGift, &ShopService::buyRule);
 }
+
+void ShopService::install(RunServices& run) { install(run.server(), run.purchases()); }
+
+ZEL_RUN_SERVICE(ShopService)
 
 }  // namespace zeltest

@@ -39,6 +39,8 @@
 
 namespace zeltest {
 
+class RunServices;
+
 class GameTestServer;
 class PlayerWorld;
 
@@ -59,6 +61,7 @@ class ShopService {
   // Serves 18086, 18087, 18089 and 18090, and owns the purchases of shop
   // types 0 and 1.
   void install(GameTestServer& server, PurchaseRouter& purchases);
+  void install(RunServices& run);
   // 0 answers lists; another code fails them.
   void setError(int code) { m_error = code; }
 

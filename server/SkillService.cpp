@@ -6,6 +6,7 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -125,5 +126,7 @@ void SkillService::install(GameTestServer& server) {
   ServiceRules rules(server, m_world, this);
   rules.serve<msg::SkillEvolution>(&SkillService::skillEvolution);
 }
+
+ZEL_RUN_SERVICE(SkillService)
 
 }  // namespace zeltest

@@ -9,6 +9,7 @@
 #include "client/Protocol/VKFriendBeanReq.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/LadderService.h"
 #include "server/PlayerWorld.h"
 #include "server/ShopService.h"
@@ -470,5 +471,9 @@ void StoreService::install(GameTestServer& server, PurchaseRouter& purchases) {
   rules.serve<msg::GiftInboxList>(&StoreService::inboxRule);
   rules.own(purchases, kInboxShop, &StoreService::receive);
 }
+
+void StoreService::install(RunServices& run) { install(run.server(), run.purchases()); }
+
+ZEL_RUN_SERVICE(StoreService)
 
 }  // namespace zeltest

@@ -37,6 +37,8 @@
 
 namespace zeltest {
 
+class RunServices;
+
 class GameTestServer;
 class PlayerWorld;
 
@@ -63,6 +65,7 @@ class StoreService {
   // Serves 18039, 18091, 18092 and 18096, and owns the purchases of shop
   // type 2 (the inbox's receipts).
   void install(GameTestServer& server, PurchaseRouter& purchases);
+  void install(RunServices& run);
 
   GameSvrClientProto::TGetItemBriefInfoListRsp itemList() const;
   ShopSvrClientProto::TShopWhGoodsUseRsp use(const ShopSvrClientProto::TShopWhGoodsUseReq& req,

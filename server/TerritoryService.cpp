@@ -11,6 +11,7 @@
 #include "client/Protocol/TerritoryClientReq.h"
 #include "server/FightFixtures.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/WireText.h"
 
@@ -418,5 +419,14 @@ void TerritoryService::install(GameTestServer& server) {
   rules.serve<msg::AskFriendsGarrison>(&TerritoryService::garrison);
   rules.serve<msg::TwentyFourRefresh>(&TerritoryService::dayRefresh);
 }
+
+TerritoryService::TerritoryService(RunServices& run) : TerritoryService(run.world(), "", false) {}
+
+void TerritoryService::install(RunServices& run) {
+  setFight(run.fight());
+  install(run.server());
+}
+
+ZEL_RUN_SERVICE(TerritoryService)
 
 }  // namespace zeltest

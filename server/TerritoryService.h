@@ -53,6 +53,8 @@
 
 namespace zeltest {
 
+class RunServices;
+
 class Pushes;
 
 class GameTestServer;
@@ -82,6 +84,9 @@ class TerritoryService {
   TerritoryService(PlayerWorld& world, std::string fight, bool empty, Clock clock = Clock());
 
   void install(GameTestServer& server);
+  // In a run: its world and fight.
+  explicit TerritoryService(RunServices& run);
+  void install(RunServices& run);
   void setFight(const std::string& fight) { m_fight = fight; }
   // The empty-groups mode: the player holds no city (before the run).
   void startEmpty();

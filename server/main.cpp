@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   zeltest::QivReportService qivReports(opt.qivKey, opt.qivPort);
   zeltest::VnyReportService vnyReports(opt.vnyPort);
   vnyReports.setSpeedHost(opt.vnySpeedHost);
-  // The game services over the one player (server/RunServices.cpp lists them).
+  // The game services over the one player (server/RunServiceList.h lists them).
   zeltest::RunServices services(reply, login);
   if (opt.territoryEmpty) services.territory().startEmpty();
   services.shop().setError(opt.shopError);
