@@ -155,7 +155,7 @@ const std::vector<Flag>& flags() {
       {"shop-error", true, number(&O::shopError)},
       {"activity-phase", true,
        [](const std::string& v, O& o, std::string* w) {
-         if (ActivityService::phaseNamed(v, &o.activityPhase)) return true;
+         if (ActivityConsumeService::phaseNamed(v, &o.activityPhase)) return true;
          return oneOf(v, {"running", "before", "ended", "endless"}, w);
        }},
       {"player", true, [](const std::string& v, O& o, std::string*) { return o.playerFile = v, true; }},

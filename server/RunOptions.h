@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "server/ActivityService.h"
+#include "server/ActivityConsumeService.h"
 #include "server/GameTestServer.h"
 #include "server/LoginService.h"
 #include "server/SafeLoginService.h"
@@ -29,7 +29,7 @@ struct RunOptions {
   std::string fight;
   bool territoryEmpty = false;
   int shopError = 0;
-  ActivityService::Phase activityPhase = ActivityService::kRunning;
+  ActivityConsumeService::Phase activityPhase = ActivityConsumeService::kRunning;
   std::string playerFile;
   std::string portsFile;
   SafeLoginService::Options safe;

@@ -5,27 +5,27 @@
 #pragma once
 
 #define ZEL_RUN_SERVICE_LIST(X) \
-  X(HeroService)                \
+  X(HerosService)               \
   X(ForageService)              \
-  X(EquipService)               \
-  X(FormationService)           \
+  X(EquipmentService)           \
+  X(GroupService)               \
   X(SkillService)               \
-  X(CampaignService)            \
+  X(PVEService)                 \
   X(LoginService)               \
-  X(LadderService)              \
+  X(PVPService)                 \
   X(TerritoryService)           \
   X(EnemyTerritoryService)      \
-  X(DragonService)              \
+  X(DefendDragonService)        \
   X(HeavenService)              \
   X(DailyTaskService)           \
   X(GiftBagService)             \
   X(LordService)                \
-  X(HaremService)               \
+  X(LordHaremService)           \
   X(LordPositionService)        \
   X(ShopService)                \
   X(FriendGarrisonService)      \
-  X(StoreService)               \
-  X(ActivityService)            \
-  X(AffairService)              \
-  X(HonorShopService)           \
+  X(GoodsService)               \
+  X(ActivityConsumeService)     \
+  X(ActivityAffairService)      \
+  X(HonorExchangeService)       \
   X(ScriptService)

@@ -18,23 +18,23 @@
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
-#include "server/ActivityService.h"
-#include "server/AffairService.h"
-#include "server/CampaignService.h"
-#include "server/DragonService.h"
+#include "server/ActivityConsumeService.h"
+#include "server/ActivityAffairService.h"
+#include "server/PVEService.h"
+#include "server/DefendDragonService.h"
 #include "server/EnemyTerritoryService.h"
-#include "server/EquipService.h"
+#include "server/EquipmentService.h"
 #include "server/ForageService.h"
-#include "server/FormationService.h"
+#include "server/GroupService.h"
 #include "server/DailyTaskService.h"
 #include "server/GiftBagService.h"
 #include "server/FriendBook.h"
 #include "server/FriendGarrisonService.h"
-#include "server/HaremService.h"
+#include "server/LordHaremService.h"
 #include "server/HeavenService.h"
-#include "server/HeroService.h"
-#include "server/HonorShopService.h"
-#include "server/LadderService.h"
+#include "server/HerosService.h"
+#include "server/HonorExchangeService.h"
+#include "server/PVPService.h"
 #include "server/LoginService.h"
 #include "server/LordPositionService.h"
 #include "server/LordService.h"
@@ -43,7 +43,7 @@
 #include "server/ScriptService.h"
 #include "server/ShopService.h"
 #include "server/SkillService.h"
-#include "server/StoreService.h"
+#include "server/GoodsService.h"
 #include "server/TerritoryService.h"
 
 namespace zeltest {
@@ -84,10 +84,10 @@ class RunServices {
   FriendBook& friends() { return m_friendBook; }
   TerritoryService& territory() { return get<TerritoryService>(); }
   ShopService& shop() { return get<ShopService>(); }
-  StoreService& store() { return get<StoreService>(); }
+  GoodsService& store() { return get<GoodsService>(); }
   LordPositionService& lordPositions() { return get<LordPositionService>(); }
   LoginService& login() { return get<LoginService>(); }
-  ActivityService& activities() { return get<ActivityService>(); }
+  ActivityConsumeService& activities() { return get<ActivityConsumeService>(); }
 
   // A service of the list (server/RunServiceList.h), made before the caller.
   template <typename T>

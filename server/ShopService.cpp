@@ -5,7 +5,7 @@
 #include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
 #include "server/RunServices.h"
-#include "server/LadderService.h"
+#include "server/PVPService.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
 #include "server/WireText.h"

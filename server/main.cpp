@@ -17,7 +17,7 @@
 #include "server/RunOptions.h"
 #include "server/RunServices.h"
 #include "server/WorldFigures.h"
-#include "server/FriendsService.h"
+#include "server/FriendService.h"
 #include "server/SafeLoginService.h"
 #include "server/QivReportService.h"
 #include "server/VnyReportService.h"
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   if (opt.territoryEmpty) services.territory().startEmpty();
   services.shop().setError(opt.shopError);
   services.activities().setPhase(opt.activityPhase);
-  zeltest::FriendsService friends(services.world(), services.friends(), std::string(), opt.friendsPort);
+  zeltest::FriendService friends(services.world(), services.friends(), std::string(), opt.friendsPort);
   // The gift codes are exchanged at the friends service.
   friends.setCommand(msg::GiftByCdKey::kId, [&services](const std::vector<char>& body, int* command,
                                                         std::vector<unsigned char>* answer) {

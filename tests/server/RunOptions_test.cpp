@@ -56,7 +56,7 @@ TEST(RunOptions, GoodListsReachTheirOptions) {
         "--verbose"},
        [](const RunOptions& o) {
          return o.fight == "melee-lost" && o.territoryEmpty && o.shopError == 5 &&
-                o.activityPhase == ActivityService::kEnded && o.game.log;
+                o.activityPhase == ActivityConsumeService::kEnded && o.game.log;
        },
        "the game's modes"},
   };

@@ -14,8 +14,8 @@
 #include "client/Scene/ShopScene/model/ItemsModel.h"
 #include "server/ForageService.h"
 #include "server/PurchaseRouter.h"
-#include "server/FormationService.h"
-#include "server/LadderService.h"
+#include "server/GroupService.h"
+#include "server/PVPService.h"
 #include "server/PlayerWorld.h"
 #include "server/ShopService.h"
 #include "support/heros/RequestFixture.h"
@@ -34,9 +34,9 @@ class ShopServerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
     u.iSilverBalance = 10000;
     u.iIngotLeftAmount = 500;
     player.reset(new zeltest::PlayerWorld(u));
-    formations.reset(new zeltest::FormationService(*player));
+    formations.reset(new zeltest::GroupService(*player));
     forage.reset(new zeltest::ForageService(*player));
-    ladder.reset(new zeltest::LadderService(*player, *formations, ""));
+    ladder.reset(new zeltest::PVPService(*player, *formations, ""));
     shop.reset(new zeltest::ShopService(*player));
     forage->install(server, commonBuys);
     ladder->install(server, purchases, commonBuys);
@@ -61,9 +61,9 @@ class ShopServerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
   }
 
   std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<zeltest::FormationService> formations;
+  std::unique_ptr<zeltest::GroupService> formations;
   std::unique_ptr<zeltest::ForageService> forage;
-  std::unique_ptr<zeltest::LadderService> ladder;
+  std::unique_ptr<zeltest::PVPService> ladder;
   zeltest::PurchaseRouter purchases;
   zeltest::CommonBuyRouter commonBuys;
   std::unique_ptr<zeltest::ShopService> shop;

@@ -1,4 +1,4 @@
-#include "server/HonorShopService.h"
+#include "server/HonorExchangeService.h"
 
 #include <algorithm>
 #include <ctime>
@@ -6,7 +6,7 @@
 #include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
 #include "server/RunServices.h"
-#include "server/LadderService.h"
+#include "server/PVPService.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
 #include "server/TerritoryService.h"
@@ -28,7 +28,7 @@ G::TShopGoodsInfo honourGoods(int mall, int kind, int id, const char* name, int 
   g.iGoodsType = kind;
   g.iGoods = id;
   g.sName = wireText(name);
-  g.iCurryType = HonorShopService::kHonourCurrency;
+  g.iCurryType = HonorExchangeService::kHonourCurrency;
   g.iPrice = price;
   g.iDisPrice = -1;
   g.sDesc = wireText(desc);
@@ -39,12 +39,12 @@ G::TShopGoodsInfo honourGoods(int mall, int kind, int id, const char* name, int 
 
 }  // namespace
 
-const std::vector<int>& HonorShopService::refreshHours() {
+const std::vector<int>& HonorExchangeService::refreshHours() {
   static const std::vector<int> hours = {9, 12, 21};
   return hours;
 }
 
-const std::vector<G::TShopGoodsInfo>& HonorShopService::pool() {
+const std::vector<G::TShopGoodsInfo>& HonorExchangeService::pool() {
   static const std::vector<G::TShopGoodsInfo> goods = {
       honourGoods(401, 0, 101, "关羽", 300, 1, "蜀国猛将，以荣誉换得"),
       honourGoods(402, 1, 101, "关羽将魂", 60, 5, "集齐将魂可招募关羽"),
@@ -60,7 +60,7 @@ const std::vector<G::TShopGoodsInfo>& HonorShopService::pool() {
   return goods;
 }
 
-std::vector<G::TShopGoodsInfo> HonorShopService::listAt(int n) {
+std::vector<G::TShopGoodsInfo> HonorExchangeService::listAt(int n) {
   const std::vector<G::TShopGoodsInfo>& all = pool();
   std::vector<G::TShopGoodsInfo> out;
   const int size = static_cast<int>(all.size());
@@ -69,7 +69,7 @@ std::vector<G::TShopGoodsInfo> HonorShopService::listAt(int n) {
   return out;
 }
 
-int HonorShopService::secondsToRefresh(int64_t now, int* hour, bool* tomorrow) {
+int HonorExchangeService::secondsToRefresh(int64_t now, int* hour, bool* tomorrow) {
   const int64_t day = now - ((now % kHonourDaySeconds) + kHonourDaySeconds) % kHonourDaySeconds;
   for (int h : refreshHours()) {
     const int64_t at = day + h * kHonourHourSeconds;
@@ -85,23 +85,23 @@ int HonorShopService::secondsToRefresh(int64_t now, int* hour, bool* tomorrow) {
   return static_cast<int>(day + kHonourDaySeconds + first * kHonourHourSeconds - now);
 }
 
-HonorShopService::HonorShopService(PlayerWorld& world, TerritoryService& territory, Clock clock)
+HonorExchangeService::HonorExchangeService(PlayerWorld& world, TerritoryService& territory, Clock clock)
     : m_world(world), m_territory(territory), m_clock(std::move(clock)) {}
 
-int64_t HonorShopService::now() const {
+int64_t HonorExchangeService::now() const {
   return m_clock ? m_clock() : static_cast<int64_t>(std::time(nullptr));
 }
 
-int HonorShopService::draw() const {
+int HonorExchangeService::draw() const {
   return m_world.change([this](const G::TGameLoginUserInfo&) { return m_draw; });
 }
 
-void HonorShopService::drawNext() {
+void HonorExchangeService::drawNext() {
   ++m_draw;
   m_bought.clear();
 }
 
-void HonorShopService::catchUp() {
+void HonorExchangeService::catchUp() {
   const int64_t t = now();
   // The refresh hour the present belongs to: the next one, as a stamp.
   const int64_t period = t + secondsToRefresh(t, nullptr, nullptr);
@@ -109,8 +109,8 @@ void HonorShopService::catchUp() {
   m_period = period;
 }
 
-S::TTerriShopGoodsListRsp HonorShopService::list(const S::TTerriShopGoodsListReq& req,
-                                                 G::TGameLoginUserInfo& u) {
+S::TTerriShopGoodsListRsp HonorExchangeService::list(const S::TTerriShopGoodsListReq& req,
+                                                     G::TGameLoginUserInfo& u) {
   S::TTerriShopGoodsListRsp rsp;
   if (req.iUin != u.iUin) {
     rsp.iReturn = kIdentityFail;
@@ -143,7 +143,7 @@ S::TTerriShopGoodsListRsp HonorShopService::list(const S::TTerriShopGoodsListReq
   return rsp;
 }
 
-S::TBuyShopGoodsRsp HonorShopService::buy(const S::TBuyShopGoodsReq& req, G::TGameLoginUserInfo& u) {
+S::TBuyShopGoodsRsp HonorExchangeService::buy(const S::TBuyShopGoodsReq& req, G::TGameLoginUserInfo& u) {
   S::TBuyShopGoodsRsp rsp;
   rsp.iUin = u.iUin;
   rsp.iMallID = req.iMallID;
@@ -174,17 +174,17 @@ S::TBuyShopGoodsRsp HonorShopService::buy(const S::TBuyShopGoodsReq& req, G::TGa
   return rsp;
 }
 
-void HonorShopService::install(GameTestServer& server, PurchaseRouter& purchases) {
+void HonorExchangeService::install(GameTestServer& server, PurchaseRouter& purchases) {
   ServiceRules rules(server, &m_world, this);
-  rules.serve<msg::TerriShopGoodsList>(&HonorShopService::list);
-  rules.own(purchases, kHonourShop, &HonorShopService::buy);
+  rules.serve<msg::TerriShopGoodsList>(&HonorExchangeService::list);
+  rules.own(purchases, kHonourShop, &HonorExchangeService::buy);
 }
 
-HonorShopService::HonorShopService(RunServices& run)
-    : HonorShopService(run.world(), run.get<TerritoryService>()) {}
+HonorExchangeService::HonorExchangeService(RunServices& run)
+    : HonorExchangeService(run.world(), run.get<TerritoryService>()) {}
 
-void HonorShopService::install(RunServices& run) { install(run.server(), run.purchases()); }
+void HonorExchangeService::install(RunServices& run) { install(run.server(), run.purchases()); }
 
-ZEL_RUN_SERVICE(HonorShopService)
+ZEL_RUN_SERVICE(HonorExchangeService)
 
 }  // namespace zeltest

@@ -32,7 +32,7 @@ namespace zeltest {
 class GameTestServer;
 class PlayerWorld;
 
-class EquipService {
+class EquipmentService {
  public:
   static constexpr int kPointsPerRank = 3;
   static constexpr int kSilverPerSoldLevel = 10;
@@ -71,13 +71,13 @@ class EquipService {
   };
 
   // Over a player of the service's own.
-  explicit EquipService(const Player& player);
-  EquipService(const Player& player, const Options& options);
+  explicit EquipmentService(const Player& player);
+  EquipmentService(const Player& player, const Options& options);
   // Over the world's player: its requests and calls read and change the
   // world's pieces, fragments, silver and ingots in place.
-  explicit EquipService(PlayerWorld& world);
-  EquipService(PlayerWorld& world, const Options& options);
-  ~EquipService();
+  explicit EquipmentService(PlayerWorld& world);
+  EquipmentService(PlayerWorld& world, const Options& options);
+  ~EquipmentService();
   static Player playerOf(const GameSvrClientProto::TGameLoginUserInfo& login);
 
   // Answers the four requests on the server from now on; the service must

@@ -1,4 +1,4 @@
-#include "server/FriendsService.h"
+#include "server/FriendService.h"
 
 #include <ctime>
 
@@ -62,52 +62,52 @@ bool readFriendRequest(const HttpProto::THttpComm& env, T& out) {
 
 }  // namespace
 
-const char* const FriendsService::kPath = "/friends";
+const char* const FriendService::kPath = "/friends";
 
-FriendsService::FriendsService(PlayerWorld& world, std::string ticket, uint16_t port)
+FriendService::FriendService(PlayerWorld& world, std::string ticket, uint16_t port)
     : m_world(world),
       m_ownBook(new FriendBook()),
       m_book(*m_ownBook),
       m_ticket(std::move(ticket)),
       m_wanted(port) {}
 
-FriendsService::FriendsService(PlayerWorld& world, FriendBook& book, std::string ticket, uint16_t port)
+FriendService::FriendService(PlayerWorld& world, FriendBook& book, std::string ticket, uint16_t port)
     : m_world(world), m_book(book), m_ticket(std::move(ticket)), m_wanted(port) {}
 
-FriendsService::~FriendsService() { stop(); }
+FriendService::~FriendService() { stop(); }
 
-bool FriendsService::start() {
+bool FriendService::start() {
   return m_acceptor.start(m_wanted, [this](int fd) { serve(fd); });
 }
 
-void FriendsService::stop() { m_acceptor.stop(); }
+void FriendService::stop() { m_acceptor.stop(); }
 
-std::string FriendsService::url() const { return "http://127.0.0.1:" + std::to_string(port()) + kPath; }
+std::string FriendService::url() const { return "http://127.0.0.1:" + std::to_string(port()) + kPath; }
 
-void FriendsService::setCommand(int cmd, Command handler) {
+void FriendService::setCommand(int cmd, Command handler) {
   std::lock_guard<std::mutex> guard(m_lock);
   m_handlers[cmd] = std::move(handler);
 }
 
-std::vector<int> FriendsService::commands() const {
+std::vector<int> FriendService::commands() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_commands;
 }
 
-int FriendsService::refusals() const {
+int FriendService::refusals() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_refusals;
 }
 
-std::vector<int> FriendsService::feedAges() { return std::vector<int>(std::begin(kAges), std::end(kAges)); }
+std::vector<int> FriendService::feedAges() { return std::vector<int>(std::begin(kAges), std::end(kAges)); }
 
-void FriendsService::serve(int fd) {
+void FriendService::serve(int fd) {
   localserver::serveHttpRequests(
       m_acceptor, fd,
       [this](int conn, const std::string& head, const std::string& body) { answer(conn, head, body); });
 }
 
-void FriendsService::answer(int fd, const std::string& head, const std::string& body) {
+void FriendService::answer(int fd, const std::string& head, const std::string& body) {
   std::string method, path;
   localserver::httpRequestLine(head, &method, &path);
   if (method != "POST" || path != kPath) {
@@ -217,7 +217,7 @@ void FriendsService::answer(int fd, const std::string& head, const std::string& 
   localserver::sendHttpReply(fd, 200, "OK", reply, kEnvelopeType);
 }
 
-std::string FriendsService::friendReply(int cmd, uint32_t uin, const std::vector<unsigned char>& body) {
+std::string FriendService::friendReply(int cmd, uint32_t uin, const std::vector<unsigned char>& body) {
   HttpProto::THttpComm env;
   env.stBody.vecBytes.assign(body.begin(), body.end());
   if (cmd == msg::GetFriend::kId) {

@@ -1,10 +1,10 @@
-#include "server/LadderService.h"
+#include "server/PVPService.h"
 
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/FightFixtures.h"
-#include "server/FormationService.h"
+#include "server/GroupService.h"
 #include "server/FriendBook.h"
 #include "server/GameTestServer.h"
 #include "server/RunServices.h"
@@ -60,26 +60,26 @@ void addItem(G::TGameLoginUserInfo& u, int id, int count) {
 
 }  // namespace
 
-LadderService::LadderService(PlayerWorld& world, FormationService& formations, std::string fight)
+PVPService::PVPService(PlayerWorld& world, GroupService& formations, std::string fight)
     : m_world(world), m_formations(formations), m_fight(std::move(fight)) {
   const unsigned int me = world.player().iUin;
   for (int rank = 1; rank <= kLadderSize; ++rank)
     m_order.push_back(rank == kStartRank ? me : kFirstUin + static_cast<unsigned int>(rank));
 }
 
-int LadderService::rankOf(unsigned int uin) const {
+int PVPService::rankOf(unsigned int uin) const {
   for (size_t i = 0; i < m_order.size(); ++i)
     if (m_order[i] == uin) return static_cast<int>(i) + 1;
   return 0;
 }
 
-int LadderService::playerRank() const { return rankOf(m_world.player().iUin); }
+int PVPService::playerRank() const { return rankOf(m_world.player().iUin); }
 
-int LadderService::attempts() const {
+int PVPService::attempts() const {
   return m_world.change([this](G::TGameLoginUserInfo&) { return m_attempts; });
 }
 
-G::TPVPRankInfoClient LadderService::rowAt(const Player& u, int rank) const {
+G::TPVPRankInfoClient PVPService::rowAt(const Player& u, int rank) const {
   G::TPVPRankInfoClient row;
   const unsigned int uin = m_order[static_cast<size_t>(rank - 1)];
   const int mine = rankOf(u.iUin);
@@ -107,7 +107,7 @@ G::TPVPRankInfoClient LadderService::rowAt(const Player& u, int rank) const {
   return row;
 }
 
-std::vector<G::TPVPRankInfoClient> LadderService::rows(const Player& u) const {
+std::vector<G::TPVPRankInfoClient> PVPService::rows(const Player& u) const {
   const int mine = rankOf(u.iUin);
   int first = mine - (kRows - 5);
   if (first < 1) first = 1;
@@ -117,7 +117,7 @@ std::vector<G::TPVPRankInfoClient> LadderService::rows(const Player& u) const {
   return out;
 }
 
-G::TPVPBattleRsp LadderService::friendFight(const G::TPVPBattleReq& req, Player& u, Pushes& pushes) {
+G::TPVPBattleRsp PVPService::friendFight(const G::TPVPBattleReq& req, Player& u, Pushes& pushes) {
   G::TPVPBattleRsp rsp;
   rsp.iReqType = req.iFightSource;
   const std::string fixture = m_friends->fightOf(req.iTargetUin);
@@ -163,7 +163,7 @@ G::TPVPBattleRsp LadderService::friendFight(const G::TPVPBattleReq& req, Player&
   return rsp;
 }
 
-G::TGetPVPRankRsp LadderService::rank(const G::TGetPVPRankReq&, Player& u) {
+G::TGetPVPRankRsp PVPService::rank(const G::TGetPVPRankReq&, Player& u) {
   G::TGetPVPRankRsp rsp;
   rsp.vecPVPRankInfo = rows(u);
   rsp.stChallengeItem.iItemID = kAttemptsGoodsId;
@@ -172,7 +172,7 @@ G::TGetPVPRankRsp LadderService::rank(const G::TGetPVPRankReq&, Player& u) {
   return rsp;
 }
 
-G::TPVPBattleRsp LadderService::battle(const G::TPVPBattleReq& req, Player& u, Pushes& pushes) {
+G::TPVPBattleRsp PVPService::battle(const G::TPVPBattleReq& req, Player& u, Pushes& pushes) {
   G::TPVPBattleRsp rsp;
   LadderFight fight;
   if (m_fight.empty() || !ladderFixtureReply(m_fight, fight)) ladderFixtureReply(kOwnFight, fight);
@@ -223,7 +223,7 @@ G::TPVPBattleRsp LadderService::battle(const G::TPVPBattleReq& req, Player& u, P
   return rsp;
 }
 
-G::TGetPlayerBattlesRsp LadderService::battleInfo(const G::TGetPlayerBattlesReq& req, Player& u) {
+G::TGetPlayerBattlesRsp PVPService::battleInfo(const G::TGetPlayerBattlesReq& req, Player& u) {
   // Anyone is the player's own formation; a ladder opponent under its name.
   G::TGetPlayerBattlesRsp rsp = m_formations.playerBattles(req.iTargetUin);
   VKFriendBean::TFriendInfo mate;
@@ -244,7 +244,7 @@ G::TGetPlayerBattlesRsp LadderService::battleInfo(const G::TGetPlayerBattlesReq&
   return rsp;
 }
 
-G::TPVPPeriodRewardRsp LadderService::periodRewards(const G::TPVPPeriodRewardReq&, Player&) {
+G::TPVPPeriodRewardRsp PVPService::periodRewards(const G::TPVPPeriodRewardReq&, Player&) {
   G::TPVPPeriodRewardRsp rsp;
   for (const Goods& g : kExchange) {
     G::TShopGoodsInfo s;
@@ -272,7 +272,7 @@ G::TPVPPeriodRewardRsp LadderService::periodRewards(const G::TPVPPeriodRewardReq
   return rsp;
 }
 
-G::TReceivePVPRewardRsp LadderService::receiveReward(const G::TReceivePVPRewardReq& req, Player& u) {
+G::TReceivePVPRewardRsp PVPService::receiveReward(const G::TReceivePVPRewardReq& req, Player& u) {
   G::TReceivePVPRewardRsp rsp;
   rsp.iGoodsID = req.iGoodsID;
   rsp.iTimeStamp = req.iTimeStamp;
@@ -294,7 +294,7 @@ G::TReceivePVPRewardRsp LadderService::receiveReward(const G::TReceivePVPRewardR
   return rsp;
 }
 
-S::TBuyShopGoodsRsp LadderService::exchange(const S::TBuyShopGoodsReq& req, Player& u) {
+S::TBuyShopGoodsRsp PVPService::exchange(const S::TBuyShopGoodsReq& req, Player& u) {
   S::TBuyShopGoodsRsp rsp;
   rsp.iUin = u.iUin;
   rsp.iMallID = req.iMallID;
@@ -317,7 +317,7 @@ S::TBuyShopGoodsRsp LadderService::exchange(const S::TBuyShopGoodsReq& req, Play
   return rsp;
 }
 
-S::TCommonBuyRsp LadderService::buyAttempts(const S::TCommonBuyReq& req, Player& u) {
+S::TCommonBuyRsp PVPService::buyAttempts(const S::TCommonBuyReq& req, Player& u) {
   S::TCommonBuyRsp rsp;
   rsp.iBuyType = req.iBuyType;
   rsp.stItem.iItemID = req.iGoodsID;
@@ -340,26 +340,25 @@ S::TCommonBuyRsp LadderService::buyAttempts(const S::TCommonBuyReq& req, Player&
   return rsp;
 }
 
-void LadderService::install(GameTestServer& server, PurchaseRouter& purchases, CommonBuyRouter& commonBuys) {
+void PVPService::install(GameTestServer& server, PurchaseRouter& purchases, CommonBuyRouter& commonBuys) {
   ServiceRules rules(server, &m_world, this);
-  rules.serve<msg::PvpRank>(&LadderService::rank);
-  rules.serve<msg::PvpBattle>(&LadderService::battle);
-  rules.serve<msg::PvpBattleInfo>(&LadderService::battleInfo);
-  rules.serve<msg::PvpPeriodReward>(&LadderService::periodRewards);
-  rules.serve<msg::ReceivePvpReward>(&LadderService::receiveReward);
-  rules.own(purchases, kPrestigeShop, &LadderService::exchange);
-  rules.own(commonBuys, kBuyAttempts, &LadderService::buyAttempts);
+  rules.serve<msg::PvpRank>(&PVPService::rank);
+  rules.serve<msg::PvpBattle>(&PVPService::battle);
+  rules.serve<msg::PvpBattleInfo>(&PVPService::battleInfo);
+  rules.serve<msg::PvpPeriodReward>(&PVPService::periodRewards);
+  rules.serve<msg::ReceivePvpReward>(&PVPService::receiveReward);
+  rules.own(purchases, kPrestigeShop, &PVPService::exchange);
+  rules.own(commonBuys, kBuyAttempts, &PVPService::buyAttempts);
 }
 
-LadderService::LadderService(RunServices& run)
-    : LadderService(run.world(), run.get<FormationService>(), "") {}
+PVPService::PVPService(RunServices& run) : PVPService(run.world(), run.get<GroupService>(), "") {}
 
-void LadderService::install(RunServices& run) {
+void PVPService::install(RunServices& run) {
   setFight(run.fight());
   setFriendBook(&run.friends());
   install(run.server(), run.purchases(), run.commonBuys());
 }
 
-ZEL_RUN_SERVICE(LadderService)
+ZEL_RUN_SERVICE(PVPService)
 
 }  // namespace zeltest

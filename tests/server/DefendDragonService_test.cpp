@@ -10,7 +10,7 @@
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/Messages.h"
-#include "server/DragonService.h"
+#include "server/DefendDragonService.h"
 #include "server/HeavenService.h"
 #include "server/PlayerWorld.h"
 
@@ -72,15 +72,15 @@ class DragonRun : public ::testing::Test {
 
   std::time_t now = kMonday;
   PlayerWorld world;
-  DragonService dragon;
+  DefendDragonService dragon;
   GameTestServer server;
   std::unique_ptr<LocalWire> wire;
 };
 
 TEST_F(DragonRun, ARunGoesThroughItsPagesToTheSummary) {
   B::TBloodyBattleInitRsp first = init();
-  EXPECT_EQ(first.iClientPageStatus, DragonService::PAGE_START);
-  EXPECT_EQ(first.stIndexPageInfo.iLeftBattleCount, DragonService::kRunsPerDay);
+  EXPECT_EQ(first.iClientPageStatus, DefendDragonService::PAGE_START);
+  EXPECT_EQ(first.stIndexPageInfo.iLeftBattleCount, DefendDragonService::kRunsPerDay);
   ASSERT_EQ(first.stChapterPageInfo.stBloodyBattleChapterInfo.vecChildChapterInfo.size(), 3u);
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(first.stChapterPageInfo.stBloodyBattleChapterInfo.vecChildChapterInfo[i].iStarMultiple, i + 1);
@@ -91,7 +91,7 @@ TEST_F(DragonRun, ARunGoesThroughItsPagesToTheSummary) {
   EXPECT_EQ(started.iHasYDReward, 1);
   ASSERT_EQ(started.stYDSpecialRewardPageInfo.vecYDAttrAdd.size(), 3u);
   EXPECT_EQ(chooseYesterday({started.stYDSpecialRewardPageInfo.vecYDAttrAdd[1]}).iReturn, 0);
-  EXPECT_EQ(dragon.page(), DragonService::PAGE_ENEMIES);
+  EXPECT_EQ(dragon.page(), DefendDragonService::PAGE_ENEMIES);
 
   // Two wins (multiples 1 and 2) and the second offers today's reward.
   G::TBloodyBattleFightRsp won = fight(1, 11);
@@ -107,13 +107,13 @@ TEST_F(DragonRun, ARunGoesThroughItsPagesToTheSummary) {
   EXPECT_EQ(second.iStars, 6);
   EXPECT_EQ(second.iParam8, 1);
   EXPECT_EQ(second.iTodayBestStars, 9);
-  EXPECT_EQ(dragon.page(), DragonService::PAGE_WIN_REWARD);
+  EXPECT_EQ(dragon.page(), DefendDragonService::PAGE_WIN_REWARD);
   const C::TBloodyBattleSpecialReward& offered = second.stTDSpecialRewardPageInfo.stReward;
   ASSERT_EQ(offered.vecGoodsInfo.size(), 3u);
   // Nine stars pay for slot 2 (3 stars), not for slot 1 (15).
   C::TBloodyBattleSpecialReward dear;
   dear.vecAttrAdd = {offered.vecAttrAdd[1]};
-  EXPECT_EQ(chooseToday(dear).iReturn, DragonService::kTooFewStars);
+  EXPECT_EQ(chooseToday(dear).iReturn, DefendDragonService::kTooFewStars);
   C::TBloodyBattleSpecialReward chosen;
   chosen.vecAttrAdd = {offered.vecAttrAdd[2]};
   chosen.vecGoodsInfo = {offered.vecGoodsInfo[2]};
@@ -132,24 +132,24 @@ TEST_F(DragonRun, ARunGoesThroughItsPagesToTheSummary) {
   EXPECT_EQ(lost.iParam15, 9);
   EXPECT_EQ(lost.iParam16, 1);
   EXPECT_EQ(lost.iParam17, 1);
-  EXPECT_EQ(lost.stIndexPageInfo.iLeftBattleCount, DragonService::kRunsPerDay - 1);
+  EXPECT_EQ(lost.stIndexPageInfo.iLeftBattleCount, DefendDragonService::kRunsPerDay - 1);
   EXPECT_EQ(lost.stIndexPageInfo.stBattleReportInfo.iMaxChapter, 2);
   EXPECT_EQ(lost.stIndexPageInfo.stBattleReportInfo.iTotalStars, 9);
   // Silver of both wins, the fight items and the chosen goods.
   ASSERT_EQ(lost.vecGoodsInfo.size(), 3u);
   EXPECT_EQ(lost.vecGoodsInfo[0].iGoodsType, 5);
   EXPECT_EQ(lost.vecGoodsInfo[0].iCount, 900);
-  EXPECT_EQ(lost.vecGoodsInfo[1].iGoodsID, DragonService::kFightItem);
+  EXPECT_EQ(lost.vecGoodsInfo[1].iGoodsID, DefendDragonService::kFightItem);
   EXPECT_EQ(lost.vecGoodsInfo[1].iCount, 2);
   EXPECT_EQ(lost.vecGoodsInfo[2].iGoodsID, 60212);
   EXPECT_EQ(lost.vecGoodsInfo[2].iCount, 3);
-  EXPECT_EQ(dragon.page(), DragonService::PAGE_START);
+  EXPECT_EQ(dragon.page(), DefendDragonService::PAGE_START);
 
   const G::TGameLoginUserInfo u = world.player();
   EXPECT_EQ(u.iSilverBalance, 1900);
   int fightItems = 0, chosenItems = 0;
   for (const G::TUserItemInfo& i : u.vecItemInfo) {
-    if (i.iItemID == DragonService::kFightItem) fightItems = i.iCount;
+    if (i.iItemID == DefendDragonService::kFightItem) fightItems = i.iCount;
     if (i.iItemID == 60212) chosenItems = i.iCount;
   }
   EXPECT_EQ(fightItems, 2);
@@ -159,43 +159,43 @@ TEST_F(DragonRun, ARunGoesThroughItsPagesToTheSummary) {
   B::TBloodyBattleGetYDSpecialRewardRsp again = start();
   EXPECT_EQ(again.iHasYDReward, 0);
   EXPECT_EQ(again.stChapterPageInfo.stBloodyBattleChapterInfo.iChapterID, 1);
-  EXPECT_EQ(init().iClientPageStatus, DragonService::PAGE_ENEMIES);
+  EXPECT_EQ(init().iClientPageStatus, DefendDragonService::PAGE_ENEMIES);
 }
 
 TEST_F(DragonRun, RequestsOffTheirPageOrChoiceAreRefusedAndChangeNothing) {
   init();
-  EXPECT_EQ(fight(1, 11).iReturn, DragonService::kWrongPage);
-  EXPECT_EQ(chooseYesterday({}).iReturn, DragonService::kWrongPage);
-  EXPECT_EQ(chooseToday(C::TBloodyBattleSpecialReward()).iReturn, DragonService::kWrongPage);
-  EXPECT_EQ(dragon.runsLeft(), DragonService::kRunsPerDay);
+  EXPECT_EQ(fight(1, 11).iReturn, DefendDragonService::kWrongPage);
+  EXPECT_EQ(chooseYesterday({}).iReturn, DefendDragonService::kWrongPage);
+  EXPECT_EQ(chooseToday(C::TBloodyBattleSpecialReward()).iReturn, DefendDragonService::kWrongPage);
+  EXPECT_EQ(dragon.runsLeft(), DefendDragonService::kRunsPerDay);
   B::TBloodyBattleGetYDSpecialRewardRsp started = start();
-  EXPECT_EQ(start().iReturn, DragonService::kWrongPage);
+  EXPECT_EQ(start().iReturn, DefendDragonService::kWrongPage);
   C::TAttrAdd forged = started.stYDSpecialRewardPageInfo.vecYDAttrAdd[0];
   forged.fAttrValue = 0.5f;
-  EXPECT_EQ(chooseYesterday({forged}).iReturn, DragonService::kNoSuchChoice);
-  EXPECT_EQ(chooseYesterday({}).iReturn, DragonService::kNoSuchChoice);
-  EXPECT_EQ(dragon.page(), DragonService::PAGE_START_REWARD);
+  EXPECT_EQ(chooseYesterday({forged}).iReturn, DefendDragonService::kNoSuchChoice);
+  EXPECT_EQ(chooseYesterday({}).iReturn, DefendDragonService::kNoSuchChoice);
+  EXPECT_EQ(dragon.page(), DefendDragonService::PAGE_START_REWARD);
   chooseYesterday({started.stYDSpecialRewardPageInfo.vecYDAttrAdd[0]});
   const struct { int chapter, child; } wrong[] = {{2, 21}, {1, 14}, {1, 10}, {1, 21}};
-  for (const auto& w : wrong) EXPECT_EQ(fight(w.chapter, w.child).iReturn, DragonService::kNoSuchEnemy);
+  for (const auto& w : wrong) EXPECT_EQ(fight(w.chapter, w.child).iReturn, DefendDragonService::kNoSuchEnemy);
   EXPECT_EQ(world.player().iSilverBalance, 1000);
-  EXPECT_EQ(dragon.page(), DragonService::PAGE_ENEMIES);
+  EXPECT_EQ(dragon.page(), DefendDragonService::PAGE_ENEMIES);
 }
 
 TEST_F(DragonRun, TheRunsLastTheDay) {
-  for (int run = 0; run < DragonService::kRunsPerDay; ++run) {
+  for (int run = 0; run < DefendDragonService::kRunsPerDay; ++run) {
     EXPECT_EQ(start().iReturn, 0);
     if (run == 0) chooseYesterday({init().stYDSpecialRewardPageInfo.vecYDAttrAdd[0]});
     EXPECT_NE(fight(1, 13).stFightSequence.iWin, 0);
   }
-  EXPECT_EQ(start().iReturn, DragonService::kNoRunsLeft);
+  EXPECT_EQ(start().iReturn, DefendDragonService::kNoRunsLeft);
   EXPECT_EQ(init().stIndexPageInfo.iLeftBattleCount, 0);
   // A run left open on the page of enemies closes with the day.
   now += kDay;
-  EXPECT_EQ(init().stIndexPageInfo.iLeftBattleCount, DragonService::kRunsPerDay);
+  EXPECT_EQ(init().stIndexPageInfo.iLeftBattleCount, DefendDragonService::kRunsPerDay);
   EXPECT_EQ(start().iHasYDReward, 1);
   now += kDay;
-  EXPECT_EQ(init().iClientPageStatus, DragonService::PAGE_START);
+  EXPECT_EQ(init().iClientPageStatus, DefendDragonService::PAGE_START);
   EXPECT_EQ(init().stIndexPageInfo.stBattleReportInfo.iTotalStars, 0);
 }
 

@@ -1,4 +1,4 @@
-#include "server/EquipService.h"
+#include "server/EquipmentService.h"
 
 #include <algorithm>
 #include <set>
@@ -30,7 +30,7 @@ bool worn(const G::TEquipmentInfo& e) {
   return e.stBattlePos.nRow != kNoPlace && e.stBattlePos.nCol != kNoPlace;
 }
 
-G::TGameLoginUserInfo equipLogin(const EquipService::Player& player) {
+G::TGameLoginUserInfo equipLogin(const EquipmentService::Player& player) {
   G::TGameLoginUserInfo u;
   u.vecEquipmentInfo = player.equipment;
   u.vecEquipDebris = player.debris;
@@ -42,25 +42,25 @@ G::TGameLoginUserInfo equipLogin(const EquipService::Player& player) {
 
 }  // namespace
 
-EquipService::EquipService(const Player& player) : EquipService(player, Options()) {}
+EquipmentService::EquipmentService(const Player& player) : EquipmentService(player, Options()) {}
 
-EquipService::EquipService(const Player& player, const Options& options)
+EquipmentService::EquipmentService(const Player& player, const Options& options)
     : m_options(options), m_own(new PlayerWorld(equipLogin(player))), m_world(m_own.get()) {}
 
-EquipService::EquipService(PlayerWorld& world) : EquipService(world, Options()) {}
+EquipmentService::EquipmentService(PlayerWorld& world) : EquipmentService(world, Options()) {}
 
-EquipService::EquipService(PlayerWorld& world, const Options& options)
+EquipmentService::EquipmentService(PlayerWorld& world, const Options& options)
     : m_options(options), m_world(&world) {}
 
-EquipService::~EquipService() = default;
+EquipmentService::~EquipmentService() = default;
 
-long long EquipService::demoUpgradeCost(int equipId, int level) {
+long long EquipmentService::demoUpgradeCost(int equipId, int level) {
   const std::map<int, int>& money = herotables::equipBaseMoney();
   auto it = money.find(equipId);
   return it == money.end() ? -1 : static_cast<long long>(it->second) * (static_cast<long long>(level) + 1);
 }
 
-EquipService::Player EquipService::playerOf(const G::TGameLoginUserInfo& login) {
+EquipmentService::Player EquipmentService::playerOf(const G::TGameLoginUserInfo& login) {
   Player p;
   p.equipment = login.vecEquipmentInfo;
   p.debris = login.vecEquipDebris;
@@ -70,25 +70,25 @@ EquipService::Player EquipService::playerOf(const G::TGameLoginUserInfo& login) 
   return p;
 }
 
-EquipService::Player EquipService::player() const { return playerOf(m_world->player()); }
+EquipmentService::Player EquipmentService::player() const { return playerOf(m_world->player()); }
 
-G::TEquipUpLevelRsp EquipService::upgrade(const std::map<int, int>& levels) {
+G::TEquipUpLevelRsp EquipmentService::upgrade(const std::map<int, int>& levels) {
   return m_world->change([&](Login& u) { return upgrade(u, levels); });
 }
 
-G::TEquipEvolutionRsp EquipService::evolve(int pieceId, const std::vector<int>& materials) {
+G::TEquipEvolutionRsp EquipmentService::evolve(int pieceId, const std::vector<int>& materials) {
   return m_world->change([&](Login& u) { return evolve(u, pieceId, materials); });
 }
 
-G::TEquipDebrisComposeRsp EquipService::compose(int debrisId) {
+G::TEquipDebrisComposeRsp EquipmentService::compose(int debrisId) {
   return m_world->change([&](Login& u) { return compose(u, debrisId); });
 }
 
-S::TShopEquipSellRsp EquipService::sell(const std::vector<int>& pieces) {
+S::TShopEquipSellRsp EquipmentService::sell(const std::vector<int>& pieces) {
   return m_world->change([&](Login& u) { return sell(u, pieces); });
 }
 
-int EquipService::upgradeOne(Login& u, G::TEquipmentInfo& piece, int count) const {
+int EquipmentService::upgradeOne(Login& u, G::TEquipmentInfo& piece, int count) const {
   int gained = 0;
   while (gained < count && piece.iEquipLevel <= u.iLevel) {
     const long long cost = m_options.upgradeCost(piece.iEquipId, piece.iEquipLevel);
@@ -103,7 +103,7 @@ int EquipService::upgradeOne(Login& u, G::TEquipmentInfo& piece, int count) cons
   return 0;
 }
 
-G::TEquipUpLevelRsp EquipService::upgrade(Login& u, const std::map<int, int>& levels) {
+G::TEquipUpLevelRsp EquipmentService::upgrade(Login& u, const std::map<int, int>& levels) {
   G::TEquipUpLevelRsp rsp;
   rsp.iReturn = levels.empty() ? kNoSuchPiece : 0;
   rsp.iCritFlag = 0;
@@ -136,7 +136,8 @@ G::TEquipUpLevelRsp EquipService::upgrade(Login& u, const std::map<int, int>& le
   return rsp;
 }
 
-G::TEquipEvolutionRsp EquipService::evolve(Login& u, int pieceId, const std::vector<int>& materials) const {
+G::TEquipEvolutionRsp EquipmentService::evolve(Login& u, int pieceId,
+                                               const std::vector<int>& materials) const {
   G::TEquipEvolutionRsp rsp;
   G::TEquipmentInfo* piece = pieceOf(u.vecEquipmentInfo, pieceId);
   if (!piece) {
@@ -178,7 +179,7 @@ G::TEquipEvolutionRsp EquipService::evolve(Login& u, int pieceId, const std::vec
   return rsp;
 }
 
-G::TEquipDebrisComposeRsp EquipService::compose(Login& u, int debrisId) const {
+G::TEquipDebrisComposeRsp EquipmentService::compose(Login& u, int debrisId) const {
   G::TEquipDebrisComposeRsp rsp;
   rsp.stUserEquipDebris.iDebrisID = debrisId;
   auto held = std::find_if(u.vecEquipDebris.begin(), u.vecEquipDebris.end(),
@@ -209,7 +210,7 @@ G::TEquipDebrisComposeRsp EquipService::compose(Login& u, int debrisId) const {
   return rsp;
 }
 
-S::TShopEquipSellRsp EquipService::sell(Login& u, const std::vector<int>& pieces) const {
+S::TShopEquipSellRsp EquipmentService::sell(Login& u, const std::vector<int>& pieces) const {
   S::TShopEquipSellRsp rsp;
   rsp.iReturn = pieces.empty() ? kNothingToSell : 0;
   std::set<int> seen;
@@ -247,30 +248,30 @@ S::TShopEquipSellRsp EquipService::sell(Login& u, const std::vector<int>& pieces
   return rsp;
 }
 
-G::TEquipUpLevelRsp EquipService::upgradeRule(const G::TEquipUpLevelReq& req, Login& u) {
+G::TEquipUpLevelRsp EquipmentService::upgradeRule(const G::TEquipUpLevelReq& req, Login& u) {
   return upgrade(u, req.mapEquipUpLevel);
 }
 
-G::TEquipEvolutionRsp EquipService::evolveRule(const G::TEquipEvolutionReq& req, Login& u) {
+G::TEquipEvolutionRsp EquipmentService::evolveRule(const G::TEquipEvolutionReq& req, Login& u) {
   return evolve(u, req.iDstEquipID, req.vecCostEquipID);
 }
 
-G::TEquipDebrisComposeRsp EquipService::composeRule(const G::TEquipDebrisComposeReq& req, Login& u) {
+G::TEquipDebrisComposeRsp EquipmentService::composeRule(const G::TEquipDebrisComposeReq& req, Login& u) {
   return compose(u, req.iDebrisID);
 }
 
-S::TShopEquipSellRsp EquipService::sellRule(const S::TShopEquipSellReq& req, Login& u) {
+S::TShopEquipSellRsp EquipmentService::sellRule(const S::TShopEquipSellReq& req, Login& u) {
   return sell(u, req.vecEquipID);
 }
 
-void EquipService::install(GameTestServer& server) {
+void EquipmentService::install(GameTestServer& server) {
   ServiceRules rules(server, m_world, this);
-  rules.serve<msg::EquipUpgrade>(&EquipService::upgradeRule);
-  rules.serve<msg::EquipEvolution>(&EquipService::evolveRule);
-  rules.serve<msg::EquipDebrisCompose>(&EquipService::composeRule);
-  rules.serve<msg::EquipSell>(&EquipService::sellRule);
+  rules.serve<msg::EquipUpgrade>(&EquipmentService::upgradeRule);
+  rules.serve<msg::EquipEvolution>(&EquipmentService::evolveRule);
+  rules.serve<msg::EquipDebrisCompose>(&EquipmentService::composeRule);
+  rules.serve<msg::EquipSell>(&EquipmentService::sellRule);
 }
 
-ZEL_RUN_SERVICE(EquipService)
+ZEL_RUN_SERVICE(EquipmentService)
 
 }  // namespace zeltest

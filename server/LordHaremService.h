@@ -30,7 +30,7 @@ namespace zeltest {
 class GameTestServer;
 class PlayerWorld;
 
-class HaremService {
+class LordHaremService {
  public:
   struct Beauty {
     int id;
@@ -51,7 +51,7 @@ class HaremService {
                        kNotHeld = 86, kIntimacyFull = 87, kBadChange = 88;
 
   using Clock = std::function<std::time_t()>;
-  explicit HaremService(
+  explicit LordHaremService(
       PlayerWorld& world, Clock clock = [] { return std::time(nullptr); });
   void install(GameTestServer& server);
 

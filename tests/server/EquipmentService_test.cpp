@@ -1,11 +1,11 @@
 // The price of an equipment upgrade: what the client's tables and formula
 // script show (a piece's base money x (its level + 1)), charged by the
 // equipment screen's upgrade and the formation screen's strengthening alike.
-#include "server/EquipService.h"
+#include "server/EquipmentService.h"
 
 #include <gtest/gtest.h>
 
-#include "server/FormationService.h"
+#include "server/GroupService.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -42,30 +42,30 @@ struct PriceCase {
 TEST(EquipPrices, OneUpgradeCostsWhatTheClientShows) {
   for (const PriceCase& c : kPrices) {
     SCOPED_TRACE(c.name);
-    EquipService::Options once;
+    EquipmentService::Options once;
     once.critEvery = 0;
     PlayerWorld world(onePiece(c.equipId, c.level));
-    EquipService equipment(world, once);
+    EquipmentService equipment(world, once);
     const G::TEquipUpLevelRsp rsp = equipment.upgrade({{7, 1}});
     EXPECT_EQ(rsp.iReturn, 0);
     EXPECT_EQ(rsp.iSilverBalance, kSilver - c.cost);
     EXPECT_EQ(world.player().vecEquipmentInfo[0].iEquipLevel, c.level + 1);
     PlayerWorld other(onePiece(c.equipId, c.level));
-    FormationService formations(other);
+    GroupService formations(other);
     EXPECT_EQ(formations.upLevel({{7, 1}}).iSilverBalance, kSilver - c.cost);
   }
 }
 
 // Two steps from level 7 of 白银剑: 1600 + 1800.
 TEST(EquipPrices, StepsAddUpAndAPieceWithoutAPriceIsNotRaised) {
-  EquipService::Options once;
+  EquipmentService::Options once;
   once.critEvery = 0;
   PlayerWorld world(onePiece(503, 7));
-  EquipService equipment(world, once);
+  EquipmentService equipment(world, once);
   EXPECT_EQ(equipment.upgrade({{7, 2}}).iSilverBalance, kSilver - 3400);
   PlayerWorld unknown(onePiece(999, 1));
-  EquipService none(unknown, once);
-  EXPECT_EQ(none.upgrade({{7, 1}}).iReturn, EquipService::kNoSuchPiece);
+  EquipmentService none(unknown, once);
+  EXPECT_EQ(none.upgrade({{7, 1}}).iReturn, EquipmentService::kNoSuchPiece);
   EXPECT_EQ(unknown.player().iSilverBalance, kSilver);
   EXPECT_EQ(unknown.player().vecEquipmentInfo[0].iEquipLevel, 1);
 }
@@ -79,18 +79,18 @@ struct CapCase {
 } const kCaps[] = {
     {"to the top from 8, as the screen previews", 8, 99, 13, 11000, 0},
     {"one step from the lord's own level", 12, 1, 13, 2600, 0},
-    {"a piece above the lord's level", 13, 1, 13, 0, EquipService::kOverPlayerLevel},
+    {"a piece above the lord's level", 13, 1, 13, 0, EquipmentService::kOverPlayerLevel},
 };
 
 TEST(EquipPrices, ALordLevelCapsAStepAsTheScreenDoes) {
   for (const CapCase& c : kCaps) {
     SCOPED_TRACE(c.name);
-    EquipService::Options once;
+    EquipmentService::Options once;
     once.critEvery = 0;
     G::TGameLoginUserInfo u = onePiece(503, c.from);
     u.iLevel = 12;
     PlayerWorld world(u);
-    EquipService equipment(world, once);
+    EquipmentService equipment(world, once);
     EXPECT_EQ(equipment.upgrade({{7, c.count}}).iReturn, c.result);
     EXPECT_EQ(world.player().vecEquipmentInfo[0].iEquipLevel, c.reached);
     EXPECT_EQ(world.player().iSilverBalance, kSilver - c.cost);

@@ -1,4 +1,4 @@
-#include "server/HeroService.h"
+#include "server/HerosService.h"
 
 #include <algorithm>
 #include <climits>
@@ -48,7 +48,7 @@ void removeIds(V& list, const std::vector<int>& ids) {
              list.end());
 }
 
-G::TGameLoginUserInfo heroLogin(const HeroService::Player& player) {
+G::TGameLoginUserInfo heroLogin(const HerosService::Player& player) {
   G::TGameLoginUserInfo u;
   u.vecGameHerosInfo = player.heroes;
   u.vecSoul = player.souls;
@@ -59,18 +59,19 @@ G::TGameLoginUserInfo heroLogin(const HeroService::Player& player) {
 
 }  // namespace
 
-HeroService::HeroService(const Player& player) : HeroService(player, Options()) {}
+HerosService::HerosService(const Player& player) : HerosService(player, Options()) {}
 
-HeroService::HeroService(const Player& player, const Options& options)
+HerosService::HerosService(const Player& player, const Options& options)
     : m_options(options), m_own(new PlayerWorld(heroLogin(player))), m_world(m_own.get()) {}
 
-HeroService::HeroService(PlayerWorld& world) : HeroService(world, Options()) {}
+HerosService::HerosService(PlayerWorld& world) : HerosService(world, Options()) {}
 
-HeroService::HeroService(PlayerWorld& world, const Options& options) : m_options(options), m_world(&world) {}
+HerosService::HerosService(PlayerWorld& world, const Options& options)
+    : m_options(options), m_world(&world) {}
 
-HeroService::~HeroService() = default;
+HerosService::~HerosService() = default;
 
-HeroService::Player HeroService::playerOf(const G::TGameLoginUserInfo& login) {
+HerosService::Player HerosService::playerOf(const G::TGameLoginUserInfo& login) {
   Player p;
   p.heroes = login.vecGameHerosInfo;
   p.souls = login.vecSoul;
@@ -79,47 +80,47 @@ HeroService::Player HeroService::playerOf(const G::TGameLoginUserInfo& login) {
   return p;
 }
 
-HeroService::Purse HeroService::purseOf(const G::TGameLoginUserInfo& login) {
+HerosService::Purse HerosService::purseOf(const G::TGameLoginUserInfo& login) {
   Purse p;
   p.items = login.vecItemInfo;
   p.ingots = login.iIngotLeftAmount;
   return p;
 }
 
-void HeroService::setPurse(const Purse& purse) {
+void HerosService::setPurse(const Purse& purse) {
   m_world->change([&purse](G::TGameLoginUserInfo& u) {
     u.vecItemInfo = purse.items;
     u.iIngotLeftAmount = purse.ingots;
   });
 }
 
-HeroService::Purse HeroService::purse() const { return purseOf(m_world->player()); }
+HerosService::Purse HerosService::purse() const { return purseOf(m_world->player()); }
 
-HeroService::Player HeroService::player() const { return playerOf(m_world->player()); }
+HerosService::Player HerosService::player() const { return playerOf(m_world->player()); }
 
-G::THeroEvolutionRsp HeroService::evolveHero(int heroId, const std::vector<int>& materials) {
+G::THeroEvolutionRsp HerosService::evolveHero(int heroId, const std::vector<int>& materials) {
   return m_world->change([&](Login& u) { return evolveHero(u, heroId, materials); });
 }
 
-G::TSkillEvolutionRsp HeroService::evolveSkill(int skillId, const std::vector<int>& materials) {
+G::TSkillEvolutionRsp HerosService::evolveSkill(int skillId, const std::vector<int>& materials) {
   return m_world->change([&](Login& u) { return evolveSkill(u, skillId, materials); });
 }
 
-G::THeroRecruitRsp HeroService::recruit(int soulId) {
+G::THeroRecruitRsp HerosService::recruit(int soulId) {
   return m_world->change([&](Login& u) { return recruit(u, soulId); });
 }
 
-G::TGetGeneralChartRsp HeroService::chart() const { return chart(m_world->player()); }
+G::TGetGeneralChartRsp HerosService::chart() const { return chart(m_world->player()); }
 
-G::TGeneralTrainedRsp HeroService::train(int heroId, int kind, int count) {
+G::TGeneralTrainedRsp HerosService::train(int heroId, int kind, int count) {
   return m_world->change([&](Login& u) { return train(u, heroId, kind, count); });
 }
 
-G::TGeneralTeachRsp HeroService::teach(int teacherId, int heirId, int type) {
+G::TGeneralTeachRsp HerosService::teach(int teacherId, int heirId, int type) {
   return m_world->change([&](Login& u) { return teach(u, teacherId, heirId, type); });
 }
 
-G::THeroEvolutionRsp HeroService::evolveHero(Login& u, int heroId, const std::vector<int>& materials) const {
+G::THeroEvolutionRsp HerosService::evolveHero(Login& u, int heroId, const std::vector<int>& materials) const {
   G::THeroEvolutionRsp rsp;
   G::TGameHeroInfo* hero = findById(u.vecGameHerosInfo, heroId);
   if (!hero) {
@@ -149,8 +150,8 @@ G::THeroEvolutionRsp HeroService::evolveHero(Login& u, int heroId, const std::ve
   return rsp;
 }
 
-G::TSkillEvolutionRsp HeroService::evolveSkill(Login& u, int skillId,
-                                               const std::vector<int>& materials) const {
+G::TSkillEvolutionRsp HerosService::evolveSkill(Login& u, int skillId,
+                                                const std::vector<int>& materials) const {
   G::TSkillEvolutionRsp rsp;
   G::TGameSkill* skill = findById(u.vecGameSkill, skillId);
   if (!skill || !validMaterials(u.vecGameSkill, skillId, materials)) {
@@ -170,7 +171,7 @@ G::TSkillEvolutionRsp HeroService::evolveSkill(Login& u, int skillId,
   return rsp;
 }
 
-G::THeroRecruitRsp HeroService::recruit(Login& u, int soulId) const {
+G::THeroRecruitRsp HerosService::recruit(Login& u, int soulId) const {
   G::THeroRecruitRsp rsp;
   auto soul = std::find_if(u.vecSoul.begin(), u.vecSoul.end(),
                            [&](const G::TUserHeroSoul& s) { return s.iSoulID == soulId; });
@@ -200,7 +201,7 @@ G::THeroRecruitRsp HeroService::recruit(Login& u, int soulId) const {
   return rsp;
 }
 
-G::TGetGeneralChartRsp HeroService::chart(const Login& u) const {
+G::TGetGeneralChartRsp HerosService::chart(const Login& u) const {
   std::map<int, int> states;
   for (const G::TUserHeroSoul& s : u.vecSoul) {
     auto named = m_options.soulGeneral.find(s.iSoulID);
@@ -218,7 +219,7 @@ G::TGetGeneralChartRsp HeroService::chart(const Login& u) const {
   return rsp;
 }
 
-G::TGeneralTrainedRsp HeroService::train(Login& u, int heroId, int kind, int count) const {
+G::TGeneralTrainedRsp HerosService::train(Login& u, int heroId, int kind, int count) const {
   G::TGeneralTrainedRsp rsp;
   rsp.iIngotLeftAmount = u.iIngotLeftAmount;
   G::TGameHeroInfo* hero = findById(u.vecGameHerosInfo, heroId);
@@ -258,7 +259,7 @@ G::TGeneralTrainedRsp HeroService::train(Login& u, int heroId, int kind, int cou
   return rsp;
 }
 
-G::TGeneralTeachRsp HeroService::teach(Login& u, int teacherId, int heirId, int type) const {
+G::TGeneralTeachRsp HerosService::teach(Login& u, int teacherId, int heirId, int type) const {
   G::TGeneralTeachRsp rsp;
   if (type != kTeachCommon && type != kTeachAdvanced) {
     rsp.iReturn = kBadTeachType;
@@ -306,33 +307,33 @@ G::TGeneralTeachRsp HeroService::teach(Login& u, int teacherId, int heirId, int 
   return rsp;
 }
 
-G::THeroEvolutionRsp HeroService::evolveRule(const G::THeroEvolutionReq& req, Login& u) {
+G::THeroEvolutionRsp HerosService::evolveRule(const G::THeroEvolutionReq& req, Login& u) {
   return evolveHero(u, req.iHeroID, req.vecCostHeroID);
 }
 
-G::THeroRecruitRsp HeroService::recruitRule(const G::THeroRecruitReq& req, Login& u) {
+G::THeroRecruitRsp HerosService::recruitRule(const G::THeroRecruitReq& req, Login& u) {
   return recruit(u, req.iSoulID);
 }
 
-G::TGetGeneralChartRsp HeroService::chartRule(const G::TGetGeneralChartReq&, Login& u) { return chart(u); }
+G::TGetGeneralChartRsp HerosService::chartRule(const G::TGetGeneralChartReq&, Login& u) { return chart(u); }
 
-G::TGeneralTrainedRsp HeroService::trainRule(const G::TGeneralTrainedReq& req, Login& u) {
+G::TGeneralTrainedRsp HerosService::trainRule(const G::TGeneralTrainedReq& req, Login& u) {
   return train(u, req.iHeroID, req.iTrainType, req.iTrainCount);
 }
 
-G::TGeneralTeachRsp HeroService::teachRule(const G::TGeneralTeachReq& req, Login& u) {
+G::TGeneralTeachRsp HerosService::teachRule(const G::TGeneralTeachReq& req, Login& u) {
   return teach(u, req.iTeacherHeroID, req.iStudentHeroID, req.iTeachType);
 }
 
-void HeroService::install(GameTestServer& server) {
+void HerosService::install(GameTestServer& server) {
   ServiceRules rules(server, m_world, this);
-  rules.serve<msg::HeroEvolution>(&HeroService::evolveRule);
-  rules.serve<msg::HeroRecruit>(&HeroService::recruitRule);
-  rules.serve<msg::GeneralChart>(&HeroService::chartRule);
-  rules.serve<msg::GeneralTrain>(&HeroService::trainRule);
-  rules.serve<msg::Teach>(&HeroService::teachRule);
+  rules.serve<msg::HeroEvolution>(&HerosService::evolveRule);
+  rules.serve<msg::HeroRecruit>(&HerosService::recruitRule);
+  rules.serve<msg::GeneralChart>(&HerosService::chartRule);
+  rules.serve<msg::GeneralTrain>(&HerosService::trainRule);
+  rules.serve<msg::Teach>(&HerosService::teachRule);
 }
 
-ZEL_RUN_SERVICE(HeroService)
+ZEL_RUN_SERVICE(HerosService)
 
 }  // namespace zeltest

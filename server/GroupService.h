@@ -8,7 +8,7 @@
 //   once (the server knows no equipment table, so not the kind); the reply carries
 //   the stored list and the heroes, skills and pieces whose place changed;
 // - strengthening raises each named piece by one level for the equipment
-//   service's price of that step (EquipService::demoUpgradeCost), and is
+//   service's price of that step (EquipmentService::demoUpgradeCost), and is
 //   refused whole when a piece is not owned or priced or the silver does not
 //   cover every piece (a call: the equipment service serves it);
 // - another player's formation is the player's own shown under the name
@@ -28,7 +28,7 @@ namespace zeltest {
 class GameTestServer;
 class PlayerWorld;
 
-class FormationService {
+class GroupService {
  public:
   static constexpr int kOpponentRank = 12;
   static constexpr int kOpponentCombat = 3456;
@@ -43,11 +43,11 @@ class FormationService {
   static constexpr int kNoSuchPlayer = 17;
 
   // Over a player of the service's own.
-  explicit FormationService(const GameSvrClientProto::TGameLoginUserInfo& login);
+  explicit GroupService(const GameSvrClientProto::TGameLoginUserInfo& login);
   // Over the world's player: its requests and calls read and change the
   // world's in place.
-  explicit FormationService(PlayerWorld& world);
-  ~FormationService();
+  explicit GroupService(PlayerWorld& world);
+  ~GroupService();
 
   // Answers the formation save on the server from now on; the
   // strengthening is the equipment service's and another player's

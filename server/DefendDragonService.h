@@ -40,7 +40,7 @@ namespace zeltest {
 class GameTestServer;
 class PlayerWorld;
 
-class DragonService {
+class DefendDragonService {
  public:
   static constexpr int kRunsPerDay = 3;
   static constexpr int kStarsPerMultiple = 3;
@@ -56,7 +56,7 @@ class DragonService {
   enum Page { PAGE_START = 0, PAGE_START_REWARD = 1, PAGE_ENEMIES = 2, PAGE_WIN_REWARD = 3 };
 
   using Clock = std::function<std::time_t()>;
-  explicit DragonService(
+  explicit DefendDragonService(
       PlayerWorld& world, Clock clock = [] { return std::time(nullptr); });
 
   void install(GameTestServer& server);

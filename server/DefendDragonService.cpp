@@ -1,4 +1,4 @@
-#include "server/DragonService.h"
+#include "server/DefendDragonService.h"
 
 #include <algorithm>
 
@@ -66,20 +66,21 @@ G::TFightSequence fixtureFight(const char* name) {
 
 }  // namespace
 
-constexpr int DragonService::kSpecialItems[3];
-constexpr int DragonService::kSlotPrice[3];
+constexpr int DefendDragonService::kSpecialItems[3];
+constexpr int DefendDragonService::kSlotPrice[3];
 
-DragonService::DragonService(PlayerWorld& world, Clock clock) : m_world(world), m_clock(std::move(clock)) {}
+DefendDragonService::DefendDragonService(PlayerWorld& world, Clock clock)
+    : m_world(world), m_clock(std::move(clock)) {}
 
-int DragonService::page() const {
+int DefendDragonService::page() const {
   return m_world.change([this](G::TGameLoginUserInfo&) { return m_page; });
 }
 
-int DragonService::runsLeft() const {
+int DefendDragonService::runsLeft() const {
   return m_world.change([this](G::TGameLoginUserInfo&) { return m_runsLeft; });
 }
 
-void DragonService::turnDay() {
+void DefendDragonService::turnDay() {
   const int today = dayOf(m_clock());
   if (today == m_day) return;
   m_day = today;
@@ -90,14 +91,14 @@ void DragonService::turnDay() {
   m_record.iBattleReportDate = today;
 }
 
-C::TIndexPageInfo DragonService::indexPage() const {
+C::TIndexPageInfo DefendDragonService::indexPage() const {
   C::TIndexPageInfo p;
   p.stBattleReportInfo = m_record;
   p.iLeftBattleCount = m_runsLeft;
   return p;
 }
 
-C::TBloodyBattleChapterPage DragonService::chapterPage() const {
+C::TBloodyBattleChapterPage DefendDragonService::chapterPage() const {
   C::TBloodyBattleChapterPage p;
   p.stBloodyBattleChapterInfo.iChapterID = m_chapter;
   for (int multiple = 1; multiple <= kEnemiesPerChapter; ++multiple) {
@@ -119,14 +120,14 @@ C::TBloodyBattleChapterPage DragonService::chapterPage() const {
   return p;
 }
 
-C::TYDSpecialRewardPageInfo DragonService::yesterdayPage() const {
+C::TYDSpecialRewardPageInfo DefendDragonService::yesterdayPage() const {
   C::TYDSpecialRewardPageInfo p;
   for (int pos = 0; pos < 3; ++pos) p.vecYDAttrAdd.push_back(bonus(pos + 1, kBonusValues[pos], pos));
   p.stBattleReportInfo = m_record;
   return p;
 }
 
-C::TTDSpecialRewardPageInfo DragonService::todayPage() const {
+C::TTDSpecialRewardPageInfo DefendDragonService::todayPage() const {
   C::TTDSpecialRewardPageInfo p;
   for (int pos = 0; pos < 3; ++pos) {
     p.stReward.vecAttrAdd.push_back(bonus(3 - pos, kBonusValues[pos], pos));
@@ -142,7 +143,7 @@ C::TTDSpecialRewardPageInfo DragonService::todayPage() const {
   return p;
 }
 
-B::TBloodyBattleInitRsp DragonService::init() {
+B::TBloodyBattleInitRsp DefendDragonService::init() {
   turnDay();
   B::TBloodyBattleInitRsp rsp;
   rsp.iReturn = 0;
@@ -154,7 +155,7 @@ B::TBloodyBattleInitRsp DragonService::init() {
   return rsp;
 }
 
-B::TBloodyBattleGetYDSpecialRewardRsp DragonService::startRun() {
+B::TBloodyBattleGetYDSpecialRewardRsp DefendDragonService::startRun() {
   turnDay();
   B::TBloodyBattleGetYDSpecialRewardRsp rsp;
   if (m_page != PAGE_START) {
@@ -180,7 +181,7 @@ B::TBloodyBattleGetYDSpecialRewardRsp DragonService::startRun() {
   return rsp;
 }
 
-B::TBloodyBattleYDSpecialRewardSelectedRsp DragonService::chooseYesterday(
+B::TBloodyBattleYDSpecialRewardSelectedRsp DefendDragonService::chooseYesterday(
     const std::vector<C::TAttrAdd>& chosen) {
   turnDay();
   B::TBloodyBattleYDSpecialRewardSelectedRsp rsp;
@@ -208,7 +209,7 @@ B::TBloodyBattleYDSpecialRewardSelectedRsp DragonService::chooseYesterday(
   return rsp;
 }
 
-B::TBloodyBattleTDSpecialRewardSelectedRsp DragonService::chooseToday(
+B::TBloodyBattleTDSpecialRewardSelectedRsp DefendDragonService::chooseToday(
     Player& u, const C::TBloodyBattleSpecialReward& chosen) {
   turnDay();
   B::TBloodyBattleTDSpecialRewardSelectedRsp rsp;
@@ -253,7 +254,7 @@ B::TBloodyBattleTDSpecialRewardSelectedRsp DragonService::chooseToday(
   return rsp;
 }
 
-void DragonService::gather(int goodsType, int id, int count) {
+void DefendDragonService::gather(int goodsType, int id, int count) {
   for (C::TGoodsInfo& g : m_goods) {
     if (g.iGoodsType != goodsType || g.iGoodsID != id) continue;
     g.iCount += count;
@@ -267,7 +268,7 @@ void DragonService::gather(int goodsType, int id, int count) {
   m_goods.push_back(g);
 }
 
-G::TBloodyBattleFightRsp DragonService::fight(Player& u, int chapter, int child) {
+G::TBloodyBattleFightRsp DefendDragonService::fight(Player& u, int chapter, int child) {
   turnDay();
   G::TBloodyBattleFightRsp rsp;
   if (m_page != PAGE_ENEMIES) {
@@ -327,40 +328,41 @@ G::TBloodyBattleFightRsp DragonService::fight(Player& u, int chapter, int child)
   return rsp;
 }
 
-msg::BloodyBattleInit::Reply DragonService::bloodyBattleInit(const msg::BloodyBattleInit::Request&,
-                                                             GameSvrClientProto::TGameLoginUserInfo&) {
+msg::BloodyBattleInit::Reply DefendDragonService::bloodyBattleInit(const msg::BloodyBattleInit::Request&,
+                                                                   GameSvrClientProto::TGameLoginUserInfo&) {
   return init();
 }
 
-msg::BloodyBattleYesterdayReward::Reply DragonService::bloodyBattleYesterdayReward(
+msg::BloodyBattleYesterdayReward::Reply DefendDragonService::bloodyBattleYesterdayReward(
     const msg::BloodyBattleYesterdayReward::Request&, GameSvrClientProto::TGameLoginUserInfo&) {
   return startRun();
 }
 
-msg::BloodyBattleYesterdayRewardChosen::Reply DragonService::bloodyBattleYesterdayRewardChosen(
+msg::BloodyBattleYesterdayRewardChosen::Reply DefendDragonService::bloodyBattleYesterdayRewardChosen(
     const msg::BloodyBattleYesterdayRewardChosen::Request& req, GameSvrClientProto::TGameLoginUserInfo&) {
   return chooseYesterday(req.vecAttrAdd);
 }
 
-msg::BloodyBattleTodayRewardChosen::Reply DragonService::bloodyBattleTodayRewardChosen(
+msg::BloodyBattleTodayRewardChosen::Reply DefendDragonService::bloodyBattleTodayRewardChosen(
     const msg::BloodyBattleTodayRewardChosen::Request& req, GameSvrClientProto::TGameLoginUserInfo& u) {
   return chooseToday(u, req.stReward);
 }
 
-msg::BloodyBattleFight::Reply DragonService::bloodyBattleFight(const msg::BloodyBattleFight::Request& req,
-                                                               GameSvrClientProto::TGameLoginUserInfo& u) {
+msg::BloodyBattleFight::Reply DefendDragonService::bloodyBattleFight(
+    const msg::BloodyBattleFight::Request& req, GameSvrClientProto::TGameLoginUserInfo& u) {
   return fight(u, req.iStageIndex, req.iChallengeID);
 }
 
-void DragonService::install(GameTestServer& server) {
+void DefendDragonService::install(GameTestServer& server) {
   ServiceRules rules(server, &m_world, this);
-  rules.serve<msg::BloodyBattleInit>(&DragonService::bloodyBattleInit);
-  rules.serve<msg::BloodyBattleYesterdayReward>(&DragonService::bloodyBattleYesterdayReward);
-  rules.serve<msg::BloodyBattleYesterdayRewardChosen>(&DragonService::bloodyBattleYesterdayRewardChosen);
-  rules.serve<msg::BloodyBattleTodayRewardChosen>(&DragonService::bloodyBattleTodayRewardChosen);
-  rules.serve<msg::BloodyBattleFight>(&DragonService::bloodyBattleFight);
+  rules.serve<msg::BloodyBattleInit>(&DefendDragonService::bloodyBattleInit);
+  rules.serve<msg::BloodyBattleYesterdayReward>(&DefendDragonService::bloodyBattleYesterdayReward);
+  rules.serve<msg::BloodyBattleYesterdayRewardChosen>(
+      &DefendDragonService::bloodyBattleYesterdayRewardChosen);
+  rules.serve<msg::BloodyBattleTodayRewardChosen>(&DefendDragonService::bloodyBattleTodayRewardChosen);
+  rules.serve<msg::BloodyBattleFight>(&DefendDragonService::bloodyBattleFight);
 }
 
-ZEL_RUN_SERVICE(DragonService)
+ZEL_RUN_SERVICE(DefendDragonService)
 
 }  // namespace zeltest

@@ -1,4 +1,4 @@
-#include "server/AffairService.h"
+#include "server/ActivityAffairService.h"
 
 #include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
@@ -35,11 +35,12 @@ bool affairHeroHeld(const G::TGameLoginUserInfo& u, int generalId) {
 
 }  // namespace
 
-AffairService::AffairService(PlayerWorld& world, Clock clock) : m_world(world), m_clock(std::move(clock)) {
+ActivityAffairService::ActivityAffairService(PlayerWorld& world, Clock clock)
+    : m_world(world), m_clock(std::move(clock)) {
   m_slots = {{kAffairValid}, {kAffairValid}, {kAffairCanUnlock}, {kAffairCannotUnlock}};
 }
 
-std::vector<G::TGovAffairDispatchSlotInfo> AffairService::slots() {
+std::vector<G::TGovAffairDispatchSlotInfo> ActivityAffairService::slots() {
   std::vector<G::TGovAffairDispatchSlotInfo> out;
   const std::time_t now = m_clock();
   for (const Slot& s : m_slots) {
@@ -55,7 +56,7 @@ std::vector<G::TGovAffairDispatchSlotInfo> AffairService::slots() {
   return out;
 }
 
-G::TGetGovAffairDispatchRsp AffairService::info(const G::TGameLoginUserInfo& u) {
+G::TGetGovAffairDispatchRsp ActivityAffairService::info(const G::TGameLoginUserInfo& u) {
   std::lock_guard<std::mutex> guard(m_lock);
   G::TGetGovAffairDispatchRsp rsp;
   rsp.iReturn = 0;
@@ -72,8 +73,8 @@ G::TGetGovAffairDispatchRsp AffairService::info(const G::TGameLoginUserInfo& u) 
   return rsp;
 }
 
-G::TSendGeneralToGovAffairDispatchRsp AffairService::send(int generalId, int affairId, int slotId,
-                                                          const G::TGameLoginUserInfo& u) {
+G::TSendGeneralToGovAffairDispatchRsp ActivityAffairService::send(int generalId, int affairId, int slotId,
+                                                                  const G::TGameLoginUserInfo& u) {
   std::lock_guard<std::mutex> guard(m_lock);
   G::TSendGeneralToGovAffairDispatchRsp rsp;
   rsp.iReturn = 0;
@@ -94,7 +95,7 @@ G::TSendGeneralToGovAffairDispatchRsp AffairService::send(int generalId, int aff
   return rsp;
 }
 
-G::TGovAffairDispatchUnlockRsp AffairService::unlock(int slotId, G::TGameLoginUserInfo& u) {
+G::TGovAffairDispatchUnlockRsp ActivityAffairService::unlock(int slotId, G::TGameLoginUserInfo& u) {
   std::lock_guard<std::mutex> guard(m_lock);
   G::TGovAffairDispatchUnlockRsp rsp;
   rsp.iReturn = 0;
@@ -113,8 +114,8 @@ G::TGovAffairDispatchUnlockRsp AffairService::unlock(int slotId, G::TGameLoginUs
   return rsp;
 }
 
-G::TGovAffairDispatchGainRsp AffairService::gain(int generalId, int affairId, int slotId,
-                                                 G::TGameLoginUserInfo& u) {
+G::TGovAffairDispatchGainRsp ActivityAffairService::gain(int generalId, int affairId, int slotId,
+                                                         G::TGameLoginUserInfo& u) {
   std::lock_guard<std::mutex> guard(m_lock);
   G::TGovAffairDispatchGainRsp rsp;
   rsp.iReturn = 0;
@@ -137,7 +138,7 @@ G::TGovAffairDispatchGainRsp AffairService::gain(int generalId, int affairId, in
   return rsp;
 }
 
-bool AffairService::settle(int slotId, int affairId, int generalId) {
+bool ActivityAffairService::settle(int slotId, int affairId, int generalId) {
   std::lock_guard<std::mutex> guard(m_lock);
   if (slotId < 0 || slotId >= kSlots || m_slots[slotId].status != kAffairValid || !affairKind(affairId))
     return false;
@@ -145,39 +146,39 @@ bool AffairService::settle(int slotId, int affairId, int generalId) {
   return true;
 }
 
-msg::GovAffairInfo::Reply AffairService::govAffairInfo(const msg::GovAffairInfo::Request&,
-                                                       GameSvrClientProto::TGameLoginUserInfo& u) {
+msg::GovAffairInfo::Reply ActivityAffairService::govAffairInfo(const msg::GovAffairInfo::Request&,
+                                                               GameSvrClientProto::TGameLoginUserInfo& u) {
   return info(u);
 }
 
-msg::GovAffairSetGeneral::Reply AffairService::govAffairSetGeneral(
+msg::GovAffairSetGeneral::Reply ActivityAffairService::govAffairSetGeneral(
     const msg::GovAffairSetGeneral::Request& req, GameSvrClientProto::TGameLoginUserInfo& u) {
   return send(req.iGeneralID, req.iAffairID, req.iSlotID, u);
 }
 
-msg::GovAffairUnlock::Reply AffairService::govAffairUnlock(const msg::GovAffairUnlock::Request& req,
-                                                           GameSvrClientProto::TGameLoginUserInfo& u) {
+msg::GovAffairUnlock::Reply ActivityAffairService::govAffairUnlock(
+    const msg::GovAffairUnlock::Request& req, GameSvrClientProto::TGameLoginUserInfo& u) {
   return unlock(req.iSlotID, u);
 }
 
-msg::GovAffairReward::Reply AffairService::govAffairReward(const msg::GovAffairReward::Request& req,
-                                                           GameSvrClientProto::TGameLoginUserInfo& u) {
+msg::GovAffairReward::Reply ActivityAffairService::govAffairReward(
+    const msg::GovAffairReward::Request& req, GameSvrClientProto::TGameLoginUserInfo& u) {
   return gain(req.iGeneralID, req.iAffairID, req.iSlotID, u);
 }
 
-void AffairService::install(GameTestServer& server) {
+void ActivityAffairService::install(GameTestServer& server) {
   ServiceRules rules(server, &m_world, this);
-  rules.serve<msg::GovAffairInfo>(&AffairService::govAffairInfo);
-  rules.serve<msg::GovAffairSetGeneral>(&AffairService::govAffairSetGeneral);
-  rules.serve<msg::GovAffairUnlock>(&AffairService::govAffairUnlock);
-  rules.serve<msg::GovAffairReward>(&AffairService::govAffairReward);
+  rules.serve<msg::GovAffairInfo>(&ActivityAffairService::govAffairInfo);
+  rules.serve<msg::GovAffairSetGeneral>(&ActivityAffairService::govAffairSetGeneral);
+  rules.serve<msg::GovAffairUnlock>(&ActivityAffairService::govAffairUnlock);
+  rules.serve<msg::GovAffairReward>(&ActivityAffairService::govAffairReward);
 }
 
-AffairService::AffairService(RunServices& run) : AffairService(run.world()) {
+ActivityAffairService::ActivityAffairService(RunServices& run) : ActivityAffairService(run.world()) {
   const G::TGameLoginUserInfo u = run.world().player();
   if (!u.vecGameHerosInfo.empty()) settle(1, 1, u.vecGameHerosInfo[0].iID);
 }
 
-ZEL_RUN_SERVICE(AffairService)
+ZEL_RUN_SERVICE(ActivityAffairService)
 
 }  // namespace zeltest

@@ -29,9 +29,9 @@ class RunServices;
 
 class GameTestServer;
 class PlayerWorld;
-class StoreService;
+class GoodsService;
 
-class ActivityService {
+class ActivityConsumeService {
  public:
   static constexpr int kLoginActivity = 1001, kConsumeActivity = 1002;
   static constexpr int kNoSuchActivity = 40, kNoSuchReward = 41, kNotReached = 42, kAlreadyTaken = 43,
@@ -40,11 +40,11 @@ class ActivityService {
   enum Phase { kRunning, kBeforeStart, kEnded, kEndless };
   static const int kLoginSteps[5], kConsumeSteps[5];
 
-  explicit ActivityService(PlayerWorld& world, Phase phase = kRunning);
+  explicit ActivityConsumeService(PlayerWorld& world, Phase phase = kRunning);
   void setPhase(Phase phase) { m_phase = phase; }
   // Serves 18040 and 18041 and answers the store's 18091 of the
   // activities' detail sources; counts the logins and the spending.
-  void install(GameTestServer& server, StoreService& store);
+  void install(GameTestServer& server, GoodsService& store);
   void install(RunServices& run);
 
   // "running", "before", "ended" or "endless"; false for another word.

@@ -1,4 +1,4 @@
-#include "server/HaremService.h"
+#include "server/LordHaremService.h"
 
 #include <algorithm>
 
@@ -14,10 +14,10 @@ namespace {
 namespace G = GameSvrClientProto;
 
 const int kHaremBeautyCount =
-    static_cast<int>(sizeof(HaremService::kBeauties) / sizeof(HaremService::kBeauties[0]));
+    static_cast<int>(sizeof(LordHaremService::kBeauties) / sizeof(LordHaremService::kBeauties[0]));
 
-const HaremService::Jewel* haremJewel(int itemId) {
-  for (const HaremService::Jewel& j : HaremService::kJewels)
+const LordHaremService::Jewel* haremJewel(int itemId) {
+  for (const LordHaremService::Jewel& j : LordHaremService::kJewels)
     if (j.itemId == itemId) return &j;
   return nullptr;
 }
@@ -31,13 +31,13 @@ int haremHeld(const G::TGameLoginUserInfo& u, int itemId) {
 
 }  // namespace
 
-constexpr HaremService::Beauty HaremService::kBeauties[];
-constexpr HaremService::Jewel HaremService::kJewels[];
+constexpr LordHaremService::Beauty LordHaremService::kBeauties[];
+constexpr LordHaremService::Jewel LordHaremService::kJewels[];
 
-HaremService::HaremService(PlayerWorld& world, Clock clock)
+LordHaremService::LordHaremService(PlayerWorld& world, Clock clock)
     : m_world(world), m_clock(std::move(clock)), m_intimacy(kHaremBeautyCount, kStartIntimacy) {}
 
-Harem::TBeautyInfo HaremService::record(int index) const {
+Harem::TBeautyInfo LordHaremService::record(int index) const {
   Harem::TBeautyInfo b;
   b.iBeautyID = kBeauties[index].id;
   b.iHaremID = kBeauties[index].haremRow;
@@ -45,12 +45,12 @@ Harem::TBeautyInfo HaremService::record(int index) const {
   return b;
 }
 
-int HaremService::chosen(std::time_t now) {
+int LordHaremService::chosen(std::time_t now) {
   if (m_chosen >= 0 && now >= m_termEnd) m_chosen = -1;
   return m_chosen;
 }
 
-Harem::TGetHaremsRsp HaremService::harems(std::time_t now) {
+Harem::TGetHaremsRsp LordHaremService::harems(std::time_t now) {
   Harem::TGetHaremsRsp rsp;
   rsp.iReturn = 0;
   for (int i = 0; i < kHaremBeautyCount; ++i) rsp.vecBeauty.push_back(record(i));
@@ -61,7 +61,7 @@ Harem::TGetHaremsRsp HaremService::harems(std::time_t now) {
   return rsp;
 }
 
-Harem::TChangeHaremRsp HaremService::change(G::TGameLoginUserInfo& u, int flag, std::time_t now) {
+Harem::TChangeHaremRsp LordHaremService::change(G::TGameLoginUserInfo& u, int flag, std::time_t now) {
   Harem::TChangeHaremRsp rsp;
   rsp.iCurrencyLeft = u.iIngotLeftAmount;
   const int c = chosen(now);
@@ -93,8 +93,9 @@ Harem::TChangeHaremRsp HaremService::change(G::TGameLoginUserInfo& u, int flag, 
   return rsp;
 }
 
-Harem::TPresentJewelryRsp HaremService::present(G::TGameLoginUserInfo& u, int beautyId,
-                                                const std::vector<G::TUserItemInfo>& items, std::time_t now) {
+Harem::TPresentJewelryRsp LordHaremService::present(G::TGameLoginUserInfo& u, int beautyId,
+                                                    const std::vector<G::TUserItemInfo>& items,
+                                                    std::time_t now) {
   Harem::TPresentJewelryRsp rsp;
   const int c = chosen(now);
   if (c < 0 || kBeauties[c].id != beautyId) {
@@ -150,25 +151,27 @@ Harem::TPresentJewelryRsp HaremService::present(G::TGameLoginUserInfo& u, int be
   return rsp;
 }
 
-msg::GetHarems::Reply HaremService::getHarems(const msg::GetHarems::Request&) { return harems(m_clock()); }
+msg::GetHarems::Reply LordHaremService::getHarems(const msg::GetHarems::Request&) {
+  return harems(m_clock());
+}
 
-msg::ChangeHarem::Reply HaremService::changeHarem(const msg::ChangeHarem::Request& req,
-                                                  GameSvrClientProto::TGameLoginUserInfo& u) {
+msg::ChangeHarem::Reply LordHaremService::changeHarem(const msg::ChangeHarem::Request& req,
+                                                      GameSvrClientProto::TGameLoginUserInfo& u) {
   return change(u, req.iChangeType, m_clock());
 }
 
-msg::PresentJewelry::Reply HaremService::presentJewelry(const msg::PresentJewelry::Request& req,
-                                                        GameSvrClientProto::TGameLoginUserInfo& u) {
+msg::PresentJewelry::Reply LordHaremService::presentJewelry(const msg::PresentJewelry::Request& req,
+                                                            GameSvrClientProto::TGameLoginUserInfo& u) {
   return present(u, req.iBeautyID, req.vecItem, m_clock());
 }
 
-void HaremService::install(GameTestServer& server) {
+void LordHaremService::install(GameTestServer& server) {
   ServiceRules rules(server, &m_world, this);
-  rules.serve<msg::GetHarems>(&HaremService::getHarems);
-  rules.serve<msg::ChangeHarem>(&HaremService::changeHarem);
-  rules.serve<msg::PresentJewelry>(&HaremService::presentJewelry);
+  rules.serve<msg::GetHarems>(&LordHaremService::getHarems);
+  rules.serve<msg::ChangeHarem>(&LordHaremService::changeHarem);
+  rules.serve<msg::PresentJewelry>(&LordHaremService::presentJewelry);
 }
 
-ZEL_RUN_SERVICE(HaremService)
+ZEL_RUN_SERVICE(LordHaremService)
 
 }  // namespace zeltest

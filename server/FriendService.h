@@ -33,18 +33,18 @@ namespace zeltest {
 class FriendBook;
 class PlayerWorld;
 
-class FriendsService {
+class FriendService {
  public:
   static const char* const kPath;  // "/friends"
   static constexpr int kUnknownCommand = 1;
   static constexpr int kFendedAttacks = 2;
 
   // Over a book of its own, or the run's (shared with the game services).
-  explicit FriendsService(PlayerWorld& world, std::string ticket = std::string(), uint16_t port = 0);
-  FriendsService(PlayerWorld& world, FriendBook& book, std::string ticket = std::string(), uint16_t port = 0);
-  ~FriendsService();
-  FriendsService(const FriendsService&) = delete;
-  FriendsService& operator=(const FriendsService&) = delete;
+  explicit FriendService(PlayerWorld& world, std::string ticket = std::string(), uint16_t port = 0);
+  FriendService(PlayerWorld& world, FriendBook& book, std::string ticket = std::string(), uint16_t port = 0);
+  ~FriendService();
+  FriendService(const FriendService&) = delete;
+  FriendService& operator=(const FriendService&) = delete;
 
   // The body of a request envelope of `cmd` into the reply envelope's
   // command and body; false sends no reply.

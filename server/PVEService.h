@@ -52,7 +52,7 @@ constexpr int kCoins = rewardbag::kCoins, kIngots = rewardbag::kIngots, kForage 
 constexpr int kRewardStageType = 1, kSpecialBossStage = 3, kMaxStars = 3;
 }  // namespace campaign
 
-class CampaignService {
+class PVEService {
  public:
   struct Quest {
     int id = 0;
@@ -72,9 +72,9 @@ class CampaignService {
   // The demo set's stages.
   static const Quests& demoQuests();
 
-  explicit CampaignService(PlayerWorld& world, Quests quests = demoQuests(), Clock clock = Clock());
-  CampaignService(const CampaignService&) = delete;
-  CampaignService& operator=(const CampaignService&) = delete;
+  explicit PVEService(PlayerWorld& world, Quests quests = demoQuests(), Clock clock = Clock());
+  PVEService(const PVEService&) = delete;
+  PVEService& operator=(const PVEService&) = delete;
 
   // Answers the progress and fight requests with fixture `fixture` from now
   // on; false for an unknown fixture (with the reason). The service must

@@ -2,7 +2,7 @@
 // they move on, the paid refresh for ingots, purchases paying honour once
 // per list with their refusals, and the one 18088 handler of a run taking
 // shop kind 4 to it.
-#include "server/HonorShopService.h"
+#include "server/HonorExchangeService.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
-#include "server/LadderService.h"
+#include "server/PVPService.h"
 #include "server/PlayerWorld.h"
 #include "server/RunServices.h"
 #include "server/TerritoryService.h"
@@ -37,7 +37,7 @@ class HonourShop : public ::testing::Test {
     u.iIngotLeftAmount = 30;
     world.reset(new PlayerWorld(u));
     territory.reset(new TerritoryService(*world, "", false));
-    shop.reset(new HonorShopService(*world, *territory, [this] { return clock; }));
+    shop.reset(new HonorExchangeService(*world, *territory, [this] { return clock; }));
   }
   S::TTerriShopGoodsListRsp list(int flag, uint32_t uin = kHonourAccount) {
     S::TTerriShopGoodsListReq req;
@@ -50,13 +50,13 @@ class HonourShop : public ::testing::Test {
     req.iUin = uin;
     req.iMallID = mall;
     req.iNum = 1;
-    req.iBuyType = HonorShopService::kHonourShopKind;
+    req.iBuyType = HonorExchangeService::kHonourShopKind;
     return world->change([&](G::TGameLoginUserInfo& u) { return shop->buy(req, u); });
   }
   int64_t clock = kHonourMidnight + 10 * kHonourHour;
   std::unique_ptr<PlayerWorld> world;
   std::unique_ptr<TerritoryService> territory;
-  std::unique_ptr<HonorShopService> shop;
+  std::unique_ptr<HonorExchangeService> shop;
 };
 
 TEST(HonourShopHours, TheNextRefreshHourTodayOrTomorrow) {
@@ -73,7 +73,7 @@ TEST(HonourShopHours, TheNextRefreshHourTodayOrTomorrow) {
   for (const Case& c : cases) {
     int hour = -1;
     bool tomorrow = false;
-    EXPECT_EQ(HonorShopService::secondsToRefresh(kHonourMidnight + c.at, &hour, &tomorrow), c.seconds)
+    EXPECT_EQ(HonorExchangeService::secondsToRefresh(kHonourMidnight + c.at, &hour, &tomorrow), c.seconds)
         << c.at;
     EXPECT_EQ(hour, c.hour) << c.at;
     EXPECT_EQ(tomorrow, c.tomorrow) << c.at;
@@ -83,12 +83,12 @@ TEST(HonourShopHours, TheNextRefreshHourTodayOrTomorrow) {
 TEST_F(HonourShop, AFreeListStaysUntilARefreshHourPassesThenMovesOnAndForgetsThePurchases) {
   S::TTerriShopGoodsListRsp first = list(0);
   ASSERT_EQ(first.iReturn, 0);
-  ASSERT_EQ(first.vecShopGoodsInfo.size(), size_t(HonorShopService::kListSize));
+  ASSERT_EQ(first.vecShopGoodsInfo.size(), size_t(HonorExchangeService::kListSize));
   EXPECT_EQ(first.iParam3, 2 * 3600);  // 10:00, the next hour is 12
   EXPECT_EQ(first.iParam7, 0);
   EXPECT_EQ(first.iParam8, 12);
   EXPECT_EQ(first.iParam5, 0);
-  EXPECT_EQ(first.vecShopGoodsInfo[0].iCurryType, HonorShopService::kHonourCurrency);
+  EXPECT_EQ(first.vecShopGoodsInfo[0].iCurryType, HonorExchangeService::kHonourCurrency);
   const int mall = first.vecShopGoodsInfo[1].iMallID;
   ASSERT_EQ(buy(mall).iReturn, 0);
   clock += 3600;  // 11:00: the same list, the purchase kept
@@ -105,7 +105,7 @@ TEST_F(HonourShop, AFreeListStaysUntilARefreshHourPassesThenMovesOnAndForgetsThe
 
 TEST_F(HonourShop, APaidRefreshCostsTheTerritorysPriceInIngotsAndDrawsAtOnce) {
   list(0);
-  S::TTerriShopGoodsListRsp paid = list(HonorShopService::kPaidFlag);
+  S::TTerriShopGoodsListRsp paid = list(HonorExchangeService::kPaidFlag);
   ASSERT_EQ(paid.iReturn, 0);
   EXPECT_EQ(paid.iParam5, 1);
   EXPECT_EQ(paid.iParam6, 30 - TerritoryService::kHonourRefreshPrice);
@@ -113,8 +113,8 @@ TEST_F(HonourShop, APaidRefreshCostsTheTerritorysPriceInIngotsAndDrawsAtOnce) {
   EXPECT_EQ(world->player().iIngotLeftAmount, 30 - TerritoryService::kHonourRefreshPrice);
   EXPECT_EQ(shop->draw(), 1);
   // 10 ingots left: the next is refused and changes nothing.
-  S::TTerriShopGoodsListRsp refused = list(HonorShopService::kPaidFlag);
-  EXPECT_EQ(refused.iReturn, HonorShopService::kTooFewIngots);
+  S::TTerriShopGoodsListRsp refused = list(HonorExchangeService::kPaidFlag);
+  EXPECT_EQ(refused.iReturn, HonorExchangeService::kTooFewIngots);
   EXPECT_EQ(world->player().iIngotLeftAmount, 30 - TerritoryService::kHonourRefreshPrice);
   EXPECT_EQ(shop->draw(), 1);
 }
@@ -135,10 +135,10 @@ TEST_F(HonourShop, APurchasePaysHonourOnceAndGivesTheLotWithItsRefusals) {
     uint32_t uin;
     int code;
   } cases[] = {
-      {402, kHonourAccount, HonorShopService::kBoughtAlready},
-      {401, kHonourAccount, HonorShopService::kTooLittleHonour},
-      {499, kHonourAccount, HonorShopService::kNotInList},
-      {403, kHonourAccount + 1, HonorShopService::kIdentityFail},
+      {402, kHonourAccount, HonorExchangeService::kBoughtAlready},
+      {401, kHonourAccount, HonorExchangeService::kTooLittleHonour},
+      {499, kHonourAccount, HonorExchangeService::kNotInList},
+      {403, kHonourAccount + 1, HonorExchangeService::kIdentityFail},
   };
   for (const Case& c : cases) {
     S::TBuyShopGoodsRsp r = buy(c.mall, c.uin);
@@ -148,7 +148,7 @@ TEST_F(HonourShop, APurchasePaysHonourOnceAndGivesTheLotWithItsRefusals) {
   }
   EXPECT_EQ(territory->honour(), TerritoryService::kStartHonour - 60);
   EXPECT_EQ(world->player().vecSoul[0].iCount, 5);
-  EXPECT_EQ(list(0, kHonourAccount + 1).iReturn, HonorShopService::kIdentityFail);
+  EXPECT_EQ(list(0, kHonourAccount + 1).iReturn, HonorExchangeService::kIdentityFail);
 }
 
 // A run's one 18088 handler: kind 4 is the exchange's, kind 3 the ladder's.
@@ -170,17 +170,17 @@ TEST(HonourShopRun, TheRunsOneBuyHandlerTakesKindFourToTheExchange) {
   req.iUin = kHonourAccount;
   req.iMallID = 402;
   req.iNum = 5;
-  req.iBuyType = HonorShopService::kHonourShopKind;
+  req.iBuyType = HonorExchangeService::kHonourShopKind;
   S::TBuyShopGoodsRsp bought;
   ASSERT_TRUE(wire.ask(msg::ShopGoodsBuy::kId, req, bought));
   EXPECT_EQ(bought.iReturn, 0);
-  EXPECT_EQ(bought.iBuyType, HonorShopService::kHonourShopKind);
+  EXPECT_EQ(bought.iBuyType, HonorExchangeService::kHonourShopKind);
   EXPECT_EQ(bought.iLeftCurrency, TerritoryService::kStartHonour - 60);
   EXPECT_EQ(services.territory().honour(), TerritoryService::kStartHonour - 60);
-  req.iBuyType = LadderService::kPrestigeShop;
+  req.iBuyType = PVPService::kPrestigeShop;
   S::TBuyShopGoodsRsp prestige;
   ASSERT_TRUE(wire.ask(msg::ShopGoodsBuy::kId, req, prestige));
-  EXPECT_EQ(prestige.iReturn, LadderService::kNoSuchGoods);
+  EXPECT_EQ(prestige.iReturn, PVPService::kNoSuchGoods);
   EXPECT_EQ(services.territory().honour(), TerritoryService::kStartHonour - 60);
 }
 

@@ -46,11 +46,11 @@ class RunServices;
 
 class FriendBook;
 class Pushes;
-class FormationService;
+class GroupService;
 class GameTestServer;
 class PlayerWorld;
 
-class LadderService {
+class PVPService {
  public:
   static constexpr int kLadderSize = 60;
   static constexpr int kStartRank = 20;
@@ -70,7 +70,7 @@ class LadderService {
   static constexpr int kFriendListFresh = 2;
 
   // `fight` names the fixture of the run ("" for the ladder's own).
-  LadderService(PlayerWorld& world, FormationService& formations, std::string fight);
+  PVPService(PlayerWorld& world, GroupService& formations, std::string fight);
 
   static constexpr const char* kName = "the ladder";
 
@@ -78,7 +78,7 @@ class LadderService {
   // purchase routers.
   void install(GameTestServer& server, PurchaseRouter& purchases, CommonBuyRouter& commonBuys);
   // In a run: its formations, fight, friends and purchase routers.
-  explicit LadderService(RunServices& run);
+  explicit PVPService(RunServices& run);
   void install(RunServices& run);
   void setFight(const std::string& fight) { m_fight = fight; }
   void setFriendBook(FriendBook* book) { m_friends = book; }
@@ -102,7 +102,7 @@ class LadderService {
   msg::PvpBattle::Reply friendFight(const msg::PvpBattle::Request& req, Player& u, Pushes& pushes);
 
   PlayerWorld& m_world;
-  FormationService& m_formations;
+  GroupService& m_formations;
   std::string m_fight;
   FriendBook* m_friends = nullptr;
   // The uins by rank (index 0 is rank 1); the player's is its login uin.

@@ -1,11 +1,11 @@
-#include "server/FormationService.h"
+#include "server/GroupService.h"
 
 #include <set>
 
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
-#include "server/EquipService.h"
+#include "server/EquipmentService.h"
 #include "server/GameTestServer.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
@@ -30,32 +30,32 @@ G::TBattlePos noPos() {
 
 }  // namespace
 
-const char* const FormationService::kOpponentName = "演武对手";
+const char* const GroupService::kOpponentName = "演武对手";
 
-FormationService::FormationService(const G::TGameLoginUserInfo& login)
+GroupService::GroupService(const G::TGameLoginUserInfo& login)
     : m_own(new PlayerWorld(login)), m_world(m_own.get()) {}
 
-FormationService::FormationService(PlayerWorld& world) : m_world(&world) {}
+GroupService::GroupService(PlayerWorld& world) : m_world(&world) {}
 
-FormationService::~FormationService() = default;
+GroupService::~GroupService() = default;
 
-std::vector<G::TUserBattle> FormationService::formation() const { return m_world->player().vecUserBattle; }
+std::vector<G::TUserBattle> GroupService::formation() const { return m_world->player().vecUserBattle; }
 
-int FormationService::silver() const { return m_world->player().iSilverBalance; }
+int GroupService::silver() const { return m_world->player().iSilverBalance; }
 
-G::TUpdateBattleRsp FormationService::updateBattle(const std::vector<G::TUserBattle>& entries) {
+G::TUpdateBattleRsp GroupService::updateBattle(const std::vector<G::TUserBattle>& entries) {
   return m_world->change([&](Login& u) { return updateBattle(u, entries); });
 }
 
-G::TEquipUpLevelRsp FormationService::upLevel(const std::map<int32_t, int32_t>& levels) {
+G::TEquipUpLevelRsp GroupService::upLevel(const std::map<int32_t, int32_t>& levels) {
   return m_world->change([&](Login& u) { return upLevel(u, levels); });
 }
 
-G::TGetPlayerBattlesRsp FormationService::playerBattles(uint32_t uin) const {
+G::TGetPlayerBattlesRsp GroupService::playerBattles(uint32_t uin) const {
   return playerBattles(m_world->player(), uin);
 }
 
-int FormationService::checkEntries(const Login& u, const std::vector<G::TUserBattle>& entries) {
+int GroupService::checkEntries(const Login& u, const std::vector<G::TUserBattle>& entries) {
   std::set<std::pair<int, int>> places;
   std::set<int> heroes, worn;
   bool lord = false;
@@ -86,7 +86,7 @@ int FormationService::checkEntries(const Login& u, const std::vector<G::TUserBat
   return lord ? 0 : kNoLord;
 }
 
-G::TUpdateBattleRsp FormationService::updateBattle(Login& u, const std::vector<G::TUserBattle>& entries) {
+G::TUpdateBattleRsp GroupService::updateBattle(Login& u, const std::vector<G::TUserBattle>& entries) {
   G::TUpdateBattleRsp rsp;
   rsp.iReturn = checkEntries(u, entries);
   if (rsp.iReturn != 0) {
@@ -123,7 +123,7 @@ G::TUpdateBattleRsp FormationService::updateBattle(Login& u, const std::vector<G
   return rsp;
 }
 
-G::TEquipUpLevelRsp FormationService::upLevel(Login& u, const std::map<int32_t, int32_t>& levels) {
+G::TEquipUpLevelRsp GroupService::upLevel(Login& u, const std::map<int32_t, int32_t>& levels) {
   G::TEquipUpLevelRsp rsp;
   rsp.iSilverBalance = u.iSilverBalance;
   std::vector<G::TEquipmentInfo*> pieces;
@@ -137,7 +137,7 @@ G::TEquipUpLevelRsp FormationService::upLevel(Login& u, const std::map<int32_t, 
       return rsp;
     }
     pieces.push_back(piece);
-    const long long step = EquipService::demoUpgradeCost(piece->iEquipId, piece->iEquipLevel);
+    const long long step = EquipmentService::demoUpgradeCost(piece->iEquipId, piece->iEquipLevel);
     if (step < 0) {
       rsp.iReturn = kNoSuchPiece;
       return rsp;
@@ -162,7 +162,7 @@ G::TEquipUpLevelRsp FormationService::upLevel(Login& u, const std::map<int32_t, 
   return rsp;
 }
 
-G::TGetPlayerBattlesRsp FormationService::playerBattles(const Login& u, uint32_t uin) {
+G::TGetPlayerBattlesRsp GroupService::playerBattles(const Login& u, uint32_t uin) {
   G::TGetPlayerBattlesRsp rsp;
   if (uin == 0) {
     rsp.iReturn = kNoSuchPlayer;
@@ -222,15 +222,15 @@ G::TGetPlayerBattlesRsp FormationService::playerBattles(const Login& u, uint32_t
   return rsp;
 }
 
-G::TUpdateBattleRsp FormationService::saveRule(const G::TUpdateBattleReq& req, Login& u) {
+G::TUpdateBattleRsp GroupService::saveRule(const G::TUpdateBattleReq& req, Login& u) {
   return updateBattle(u, req.vecUserBattle);
 }
 
-void FormationService::install(GameTestServer& server) {
+void GroupService::install(GameTestServer& server) {
   ServiceRules rules(server, m_world, this);
-  rules.serve<msg::UpdateBattle>(&FormationService::saveRule);
+  rules.serve<msg::UpdateBattle>(&GroupService::saveRule);
 }
 
-ZEL_RUN_SERVICE(FormationService)
+ZEL_RUN_SERVICE(GroupService)
 
 }  // namespace zeltest

@@ -1,4 +1,4 @@
-#include "server/ActivityService.h"
+#include "server/ActivityConsumeService.h"
 
 #include "client/Protocol/GameEnum.h"
 #include "client/Protocol/Messages.h"
@@ -6,21 +6,21 @@
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
-#include "server/StoreService.h"
+#include "server/GoodsService.h"
 
 namespace zeltest {
 
 namespace G = GameSvrClientProto;
 namespace S = ShopSvrClientProto;
 
-const int ActivityService::kLoginSteps[5] = {1, 2, 3, 5, 7};
-const int ActivityService::kConsumeSteps[5] = {100, 200, 300, 400, 500};
+const int ActivityConsumeService::kLoginSteps[5] = {1, 2, 3, 5, 7};
+const int ActivityConsumeService::kConsumeSteps[5] = {100, 200, 300, 400, 500};
 
 namespace {
 
 // The store items the rewards give, in threshold order.
-const int kActivityLoginGoods[5] = {StoreService::kKey, 60610, StoreService::kTreasureBag, 60621, 60611};
-const int kActivityConsumeGoods[5] = {60610, StoreService::kKey, 60621, StoreService::kTreasureBag, 60611};
+const int kActivityLoginGoods[5] = {GoodsService::kKey, 60610, GoodsService::kTreasureBag, 60621, 60611};
+const int kActivityConsumeGoods[5] = {60610, GoodsService::kKey, 60621, GoodsService::kTreasureBag, 60611};
 const int kActivityGoodsKind = 4;
 
 std::vector<G::TAccumulateInfo> activityRewards(int firstId, const int (&steps)[5], const int (&goods)[5]) {
@@ -30,7 +30,7 @@ std::vector<G::TAccumulateInfo> activityRewards(int firstId, const int (&steps)[
     r.iAccumulativeCfgId = firstId + i;
     r.iAccumulateCount = steps[i];
     r.iRewardGetState = G::E_AFFAIRS_ACTIVITY_REWARD_GET_STATUS_NO;
-    StoreService::itemCfg(goods[i], &r.stItemBriefCfgInfo);
+    GoodsService::itemCfg(goods[i], &r.stItemBriefCfgInfo);
     r.iItemCount = 1;
     out.push_back(r);
   }
@@ -39,7 +39,8 @@ std::vector<G::TAccumulateInfo> activityRewards(int firstId, const int (&steps)[
 
 }  // namespace
 
-ActivityService::ActivityService(PlayerWorld& world, Phase phase) : m_world(world), m_phase(phase) {
+ActivityConsumeService::ActivityConsumeService(PlayerWorld& world, Phase phase)
+    : m_world(world), m_phase(phase) {
   Activity login{kLoginActivity, G::E_ACCUMULATE_LOGIN, 0, {}};
   login.rewards = activityRewards(11, kLoginSteps, kActivityLoginGoods);
   Activity consume{kConsumeActivity, G::E_ACCUMULATE_CONSUME_GOLDBAR, 0, {}};
@@ -47,7 +48,7 @@ ActivityService::ActivityService(PlayerWorld& world, Phase phase) : m_world(worl
   m_activities = {login, consume};
 }
 
-bool ActivityService::phaseNamed(const std::string& name, Phase* phase) {
+bool ActivityConsumeService::phaseNamed(const std::string& name, Phase* phase) {
   const struct {
     const char* name;
     Phase phase;
@@ -60,13 +61,13 @@ bool ActivityService::phaseNamed(const std::string& name, Phase* phase) {
   return false;
 }
 
-ActivityService::Activity* ActivityService::find(int activityId) {
+ActivityConsumeService::Activity* ActivityConsumeService::find(int activityId) {
   for (Activity& a : m_activities)
     if (a.id == activityId) return &a;
   return nullptr;
 }
 
-G::TGetAccumulateInfoRsp ActivityService::info(int activityId) {
+G::TGetAccumulateInfoRsp ActivityConsumeService::info(int activityId) {
   std::lock_guard<std::mutex> guard(m_lock);
   G::TGetAccumulateInfoRsp rsp;
   rsp.iActivityID = activityId;
@@ -84,8 +85,8 @@ G::TGetAccumulateInfoRsp ActivityService::info(int activityId) {
   return rsp;
 }
 
-G::TGetAccumulateInfoDoRsp ActivityService::take(int activityId, int rewardId,
-                                                 G::TGameLoginUserInfo& player) {
+G::TGetAccumulateInfoDoRsp ActivityConsumeService::take(int activityId, int rewardId,
+                                                        G::TGameLoginUserInfo& player) {
   std::lock_guard<std::mutex> guard(m_lock);
   G::TGetAccumulateInfoDoRsp rsp;
   rsp.iActivityID = activityId;
@@ -120,7 +121,7 @@ G::TGetAccumulateInfoDoRsp ActivityService::take(int activityId, int rewardId,
   return rsp;
 }
 
-S::TShopWhGoodsDetailRsp ActivityService::contents(const S::TShopWhGoodsDetailReq& req) {
+S::TShopWhGoodsDetailRsp ActivityConsumeService::contents(const S::TShopWhGoodsDetailReq& req) {
   std::lock_guard<std::mutex> guard(m_lock);
   S::TShopWhGoodsDetailRsp rsp;
   rsp.iGoodsID = req.iGoodsID;
@@ -144,32 +145,32 @@ S::TShopWhGoodsDetailRsp ActivityService::contents(const S::TShopWhGoodsDetailRe
   return rsp;
 }
 
-void ActivityService::loggedIn() {
+void ActivityConsumeService::loggedIn() {
   std::lock_guard<std::mutex> guard(m_lock);
   if (Activity* a = find(kLoginActivity)) ++a->count;
 }
 
-void ActivityService::ingotsNow(int ingots) {
+void ActivityConsumeService::ingotsNow(int ingots) {
   std::lock_guard<std::mutex> guard(m_lock);
   if (m_ingots >= 0 && ingots < m_ingots)
     if (Activity* a = find(kConsumeActivity)) a->count += m_ingots - ingots;
   m_ingots = ingots;
 }
 
-msg::AccumulateInfo::Reply ActivityService::accumulateInfo(const msg::AccumulateInfo::Request& req) {
+msg::AccumulateInfo::Reply ActivityConsumeService::accumulateInfo(const msg::AccumulateInfo::Request& req) {
   return info(req.iActivityID);
 }
 
-msg::AccumulateReceive::Reply ActivityService::accumulateReceive(const msg::AccumulateReceive::Request& req,
-                                                                 GameSvrClientProto::TGameLoginUserInfo& u) {
+msg::AccumulateReceive::Reply ActivityConsumeService::accumulateReceive(
+    const msg::AccumulateReceive::Request& req, GameSvrClientProto::TGameLoginUserInfo& u) {
   return take(req.iActivityID, req.iAccumulativeCfgId, u);
 }
 
-void ActivityService::install(GameTestServer& server, StoreService& store) {
+void ActivityConsumeService::install(GameTestServer& server, GoodsService& store) {
   m_ingots = m_world.player().iIngotLeftAmount;
   ServiceRules rules(server, &m_world, this);
-  rules.serve<msg::AccumulateInfo>(&ActivityService::accumulateInfo);
-  rules.serve<msg::AccumulateReceive>(&ActivityService::accumulateReceive);
+  rules.serve<msg::AccumulateInfo>(&ActivityConsumeService::accumulateInfo);
+  rules.serve<msg::AccumulateReceive>(&ActivityConsumeService::accumulateReceive);
   store.setActivityContents([this](const S::TShopWhGoodsDetailReq& req) { return contents(req); });
   server.onAnswered([this](const GamePacket& request, const std::vector<GamePacket>& replies) {
     if (request.msgId == msg::GameLogin::kId && !replies.empty()) loggedIn();
@@ -177,8 +178,8 @@ void ActivityService::install(GameTestServer& server, StoreService& store) {
   });
 }
 
-void ActivityService::install(RunServices& run) { install(run.server(), run.get<StoreService>()); }
+void ActivityConsumeService::install(RunServices& run) { install(run.server(), run.get<GoodsService>()); }
 
-ZEL_RUN_SERVICE(ActivityService)
+ZEL_RUN_SERVICE(ActivityConsumeService)
 
 }  // namespace zeltest

@@ -11,7 +11,7 @@
 #include "LocalWire.h"
 #include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
-#include "server/CampaignService.h"
+#include "server/PVEService.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
 
@@ -25,9 +25,9 @@ constexpr uint32_t kAccount = 20002;
 constexpr long long kMonday = 1767571200;  // 2026-01-05 00:00 UTC
 constexpr long long kDay = 24 * 60 * 60;
 
-CampaignService::Quest quest(int id, int chapter, int stage, int cost, int times, std::vector<int> next,
-                             int type = 0, int difficulty = 0) {
-  CampaignService::Quest q;
+PVEService::Quest quest(int id, int chapter, int stage, int cost, int times, std::vector<int> next,
+                        int type = 0, int difficulty = 0) {
+  PVEService::Quest q;
   q.id = id;
   q.chapter = chapter;
   q.stage = stage;
@@ -41,7 +41,7 @@ CampaignService::Quest quest(int id, int chapter, int stage, int cost, int times
   return q;
 }
 
-CampaignService::Quests stages() {
+PVEService::Quests stages() {
   return {quest(1, 0, 0, 3, 2, {2, 3}), quest(2, 0, 1, 1, 5, {10}), quest(3, 0, 2, 0, 1, {}, 1),
           quest(4, 0, 3, 1, 1, {}, 0, 3), quest(10, 1, 0, 1, 5, {})};
 }
@@ -86,7 +86,7 @@ struct Campaign : ::testing::Test {
   int forage() { return world.player().stAutoIncreaseGoods.iForage; }
   long long clock = kMonday + 3600;
   PlayerWorld world;
-  CampaignService service;
+  PVEService service;
   GameTestServer server;
 };
 
@@ -224,7 +224,7 @@ TEST_F(RichCampaign, AFailedFixtureChangesNothing) {
 
 // The demo set's stages come from its quest rows.
 TEST(CampaignDemo, TheDemoStagesAreTheDemoQuestRows) {
-  const CampaignService::Quests& q = CampaignService::demoQuests();
+  const PVEService::Quests& q = PVEService::demoQuests();
   ASSERT_GE(q.size(), 10u);
   EXPECT_EQ(q[0].id, 1);
   EXPECT_EQ(q[0].chapter, 0);

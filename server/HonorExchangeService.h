@@ -34,7 +34,7 @@ class GameTestServer;
 class PlayerWorld;
 class TerritoryService;
 
-class HonorShopService {
+class HonorExchangeService {
  public:
   static constexpr int kListSize = 6, kHonourShopKind = 4, kHonourCurrency = 12;
   static constexpr int kNotInList = 31, kBoughtAlready = 32, kTooLittleHonour = 676, kTooFewIngots = 27;
@@ -45,7 +45,7 @@ class HonorShopService {
   using Clock = std::function<int64_t()>;
 
   // The clock gives the server's seconds (the wall clock by default).
-  HonorShopService(PlayerWorld& world, TerritoryService& territory, Clock clock = Clock());
+  HonorExchangeService(PlayerWorld& world, TerritoryService& territory, Clock clock = Clock());
 
   static constexpr const char* kName = "the honour exchange";
   // Its shop type of the purchases.
@@ -54,7 +54,7 @@ class HonorShopService {
   // Serves 18082, and owns the purchases of shop type 4.
   void install(GameTestServer& server, PurchaseRouter& purchases);
   // In a run: spending its territory's honour.
-  explicit HonorShopService(RunServices& run);
+  explicit HonorExchangeService(RunServices& run);
   void install(RunServices& run);
 
   // The goods the exchange draws from.

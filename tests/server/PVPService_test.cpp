@@ -1,6 +1,6 @@
 // The ladder of a run's services over a small player: the shared replies'
 // variants and the refusals, each leaving the player as it was.
-#include "server/LadderService.h"
+#include "server/PVPService.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ struct LadderRun : ::testing::Test {
     ASSERT_TRUE(services.install(server, "", &why)) << why;
     ASSERT_TRUE(server.start());
   }
-  unsigned int opponentAt(int rank) { return LadderService::kFirstUin + static_cast<unsigned int>(rank); }
+  unsigned int opponentAt(int rank) { return PVPService::kFirstUin + static_cast<unsigned int>(rank); }
   // The server goes first: its thread may still be in a service's handler.
   RunServices services;
   GameTestServer server;
@@ -53,12 +53,12 @@ TEST_F(LadderRun, TheRankListSurroundsThePlayer) {
   req.iUin = kAccount;
   G::TGetPVPRankRsp rsp;
   ASSERT_TRUE(wire.ask(msg::PvpRank::kId, req, rsp));
-  ASSERT_EQ(rsp.vecPVPRankInfo.size(), static_cast<size_t>(LadderService::kRows));
+  ASSERT_EQ(rsp.vecPVPRankInfo.size(), static_cast<size_t>(PVPService::kRows));
   EXPECT_EQ(rsp.iPrestigeCount, 60u);
-  EXPECT_EQ(rsp.stChallengeItem.iCount, LadderService::kStartAttempts);
+  EXPECT_EQ(rsp.stChallengeItem.iCount, PVPService::kStartAttempts);
   int own = 0;
   for (const G::TPVPRankInfoClient& row : rsp.vecPVPRankInfo) {
-    const int mine = LadderService::kStartRank;
+    const int mine = PVPService::kStartRank;
     const int want = row.iRank == mine ? 0 : row.iRank > mine ? 3 : (mine - row.iRank <= 10 ? 2 : 1);
     EXPECT_EQ(row.iMatchType, want) << row.iRank;
     if (row.iMatchType == 0) {
@@ -78,18 +78,18 @@ TEST_F(LadderRun, FightsAreRefusedWithoutOrdersAndFriendFightsKeepTheRanks) {
   req.iMatchType = 2;
   G::TPVPBattleRsp rsp;
   ASSERT_TRUE(wire.ask(msg::PvpBattle::kId, req, rsp));
-  EXPECT_EQ(rsp.iReturn, LadderService::kNoOrders);
+  EXPECT_EQ(rsp.iReturn, PVPService::kNoOrders);
   // A friend fight is the run's friends': a ladder opponent is no friend,
   // and a friend is fought for an order too. Neither moves a rank.
   req.iFightSource = 1;
   G::TPVPBattleRsp friendly;
   ASSERT_TRUE(wire.ask(msg::PvpBattle::kId, req, friendly));
-  EXPECT_EQ(friendly.iReturn, LadderService::kNoSuchOpponent);
+  EXPECT_EQ(friendly.iReturn, PVPService::kNoSuchOpponent);
   EXPECT_EQ(friendly.iReqType, 1);
   const uint32_t mate = services.friends().friends().at(0).iUin;
   req.iTargetUin = mate;
   ASSERT_TRUE(wire.ask(msg::PvpBattle::kId, req, friendly));
-  EXPECT_EQ(friendly.iReturn, LadderService::kNoOrders);
+  EXPECT_EQ(friendly.iReturn, PVPService::kNoOrders);
   EXPECT_EQ(friendly.iReqType, 1);
   EXPECT_EQ(services.world().player().stAutoIncreaseGoods.iMilitaryOrders, 0);
   G::TGetPlayerBattlesReq look;
@@ -113,7 +113,7 @@ TEST_F(LadderRun, RewardsAreGivenOnceAndPrestigeBuysOnlyWhatItCovers) {
   G::TReceivePVPRewardReq take;
   take.iGoodsID = rewards.vecMiniPVPPeriodReward[0].iGoodsID;
   take.iTimeStamp = rewards.vecMiniPVPPeriodReward[0].iTimeStamp;
-  for (int expected : {0, LadderService::kRewardTaken}) {
+  for (int expected : {0, PVPService::kRewardTaken}) {
     G::TReceivePVPRewardRsp got;
     ASSERT_TRUE(wire.ask(msg::ReceivePvpReward::kId, take, got));
     EXPECT_EQ(got.iReturn, expected);
@@ -124,9 +124,9 @@ TEST_F(LadderRun, RewardsAreGivenOnceAndPrestigeBuysOnlyWhatItCovers) {
     int mallId, buyType, result;
     unsigned int prestige;
   } cases[] = {
-      {301, LadderService::kPrestigeShop, 0, 10},                                  // 50 of 60
-      {301, LadderService::kPrestigeShop, LadderService::kTooLittlePrestige, 10},  // 50 of 10
-      {999, LadderService::kPrestigeShop, LadderService::kNoSuchGoods, 10},
+      {301, PVPService::kPrestigeShop, 0, 10},                               // 50 of 60
+      {301, PVPService::kPrestigeShop, PVPService::kTooLittlePrestige, 10},  // 50 of 10
+      {999, PVPService::kPrestigeShop, PVPService::kNoSuchGoods, 10},
       {301, 5, 0, 10},  // another shop's: answered, nothing spent
   };
   for (const Case& c : cases) {
@@ -167,7 +167,7 @@ TEST_F(LadderRun, AnExchangeTakesTheListedPriceOnceForTheListedNumber) {
     buy.iUin = kAccount;
     buy.iMallID = 302;
     buy.iNum = c.count;
-    buy.iBuyType = LadderService::kPrestigeShop;
+    buy.iBuyType = PVPService::kPrestigeShop;
     S::TBuyShopGoodsRsp got;
     ASSERT_TRUE(wire.ask(msg::ShopGoodsBuy::kId, buy, got));
     const G::TGameLoginUserInfo u = services.world().player();

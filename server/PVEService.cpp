@@ -1,4 +1,4 @@
-#include "server/CampaignService.h"
+#include "server/PVEService.h"
 
 #include <json/json.h>
 
@@ -56,8 +56,8 @@ int chapterOf(const std::string& file) {
   return std::stoi(digits);
 }
 
-CampaignService::Quests parseQuests(const char* text) {
-  CampaignService::Quests quests;
+PVEService::Quests parseQuests(const char* text) {
+  PVEService::Quests quests;
   Json::Value root;
   Json::CharReaderBuilder b;
   std::unique_ptr<Json::CharReader> r(b.newCharReader());
@@ -69,7 +69,7 @@ CampaignService::Quests parseQuests(const char* text) {
     if (chapter < 0) continue;
     const Json::Value& rows = t["rows"];
     for (auto it = rows.begin(); it != rows.end(); ++it) {
-      CampaignService::Quest q;
+      PVEService::Quest q;
       q.chapter = chapter;
       q.stage = std::stoi(it.name());
       q.id = intOf(*it, "iID");
@@ -86,8 +86,8 @@ CampaignService::Quests parseQuests(const char* text) {
   return quests;
 }
 
-bool isReward(const CampaignService::Quest& q) { return q.type == campaign::kRewardStageType; }
-bool isSpecialBoss(const CampaignService::Quest& q) {
+bool isReward(const PVEService::Quest& q) { return q.type == campaign::kRewardStageType; }
+bool isSpecialBoss(const PVEService::Quest& q) {
   return !isReward(q) && q.difficulty == campaign::kSpecialBossStage;
 }
 
@@ -108,43 +108,41 @@ gs::TPVERsp refused(int code) {
 
 }  // namespace
 
-const CampaignService::Quests& CampaignService::demoQuests() {
+const PVEService::Quests& PVEService::demoQuests() {
   static const Quests quests = parseQuests(kCampaignTablesJson);
   return quests;
 }
 
-CampaignService::CampaignService(PlayerWorld& world, Quests quests, Clock clock)
+PVEService::PVEService(PlayerWorld& world, Quests quests, Clock clock)
     : m_world(world), m_quests(std::move(quests)), m_clock(std::move(clock)) {}
 
-long long CampaignService::now() const {
-  return m_clock ? m_clock() : static_cast<long long>(std::time(nullptr));
-}
+long long PVEService::now() const { return m_clock ? m_clock() : static_cast<long long>(std::time(nullptr)); }
 
-msg::PveProgress::Reply CampaignService::pveProgress(const msg::PveProgress::Request&,
-                                                     GameSvrClientProto::TGameLoginUserInfo& player) {
+msg::PveProgress::Reply PVEService::pveProgress(const msg::PveProgress::Request&,
+                                                GameSvrClientProto::TGameLoginUserInfo& player) {
   return progress(player);
 }
 
-msg::PveFight::Reply CampaignService::pveFight(const msg::PveFight::Request& req,
-                                               GameSvrClientProto::TGameLoginUserInfo& player) {
+msg::PveFight::Reply PVEService::pveFight(const msg::PveFight::Request& req,
+                                          GameSvrClientProto::TGameLoginUserInfo& player) {
   return fight(req.iStageID, player);
 }
 
-bool CampaignService::install(GameTestServer& server, const std::string& fixture, std::string* error) {
+bool PVEService::install(GameTestServer& server, const std::string& fixture, std::string* error) {
   if (!fightFixtureReply(fixture, m_fixture, error)) return false;
   ServiceRules rules(server, &m_world, this);
-  rules.serve<msg::PveProgress>(&CampaignService::pveProgress);
-  rules.serve<msg::PveFight>(&CampaignService::pveFight);
+  rules.serve<msg::PveProgress>(&PVEService::pveProgress);
+  rules.serve<msg::PveFight>(&PVEService::pveFight);
   return true;
 }
 
-const CampaignService::Quest* CampaignService::find(int id) const {
+const PVEService::Quest* PVEService::find(int id) const {
   for (const Quest& q : m_quests)
     if (q.id == id) return &q;
   return nullptr;
 }
 
-gs::TPVEMonsterInfo& CampaignService::recordOf(const Quest& q) {
+gs::TPVEMonsterInfo& PVEService::recordOf(const Quest& q) {
   auto it = m_records.find(q.id);
   if (it != m_records.end()) return it->second;
   gs::TPVEMonsterInfo& r = m_records[q.id];
@@ -153,7 +151,7 @@ gs::TPVEMonsterInfo& CampaignService::recordOf(const Quest& q) {
   return r;
 }
 
-bool CampaignService::isOpen(const Quest& q) const {
+bool PVEService::isOpen(const Quest& q) const {
   if (m_records.count(q.id)) return true;
   int firstChapter = q.chapter, firstStage = q.stage;
   for (const Quest& other : m_quests)
@@ -176,7 +174,7 @@ bool CampaignService::isOpen(const Quest& q) const {
   return true;
 }
 
-int CampaignService::bossValue() const {
+int PVEService::bossValue() const {
   for (const auto& held : m_records) {
     const Quest* q = find(held.first);
     if (q && isSpecialBoss(*q) && held.second.iPassTimes > 0) return 0;
@@ -184,14 +182,14 @@ int CampaignService::bossValue() const {
   return 1;
 }
 
-void CampaignService::newDay() {
+void PVEService::newDay() {
   const long long day = now() / kSecondsPerDay;
   if (day == m_day) return;
   m_day = day;
   for (auto& held : m_records) held.second.iPassTimes = 0;
 }
 
-gs::TPVEProgressRsp CampaignService::progress(Player&) {
+gs::TPVEProgressRsp PVEService::progress(Player&) {
   newDay();
   gs::TPVEProgressRsp rsp;
   rsp.iReturn = 0;
@@ -208,7 +206,7 @@ gs::TPVEProgressRsp CampaignService::progress(Player&) {
   return rsp;
 }
 
-gs::TPVERsp CampaignService::fight(int stageId, Player& player) {
+gs::TPVERsp PVEService::fight(int stageId, Player& player) {
   newDay();
   const Quest* q = find(stageId);
   if (!q) return refused(campaign::kUnknownStage);
@@ -235,7 +233,7 @@ gs::TPVERsp CampaignService::fight(int stageId, Player& player) {
   return rsp;
 }
 
-gs::TPVERsp CampaignService::claim(const Quest& q, gs::TPVEMonsterInfo& record, Player& player) {
+gs::TPVERsp PVEService::claim(const Quest& q, gs::TPVEMonsterInfo& record, Player& player) {
   gs::TPVERsp rsp;
   rsp.iReturn = 0;
   if (q.coins) rsp.stRewardBag.mapCurrency[campaign::kCoins] = q.coins;
@@ -252,11 +250,11 @@ gs::TPVERsp CampaignService::claim(const Quest& q, gs::TPVEMonsterInfo& record, 
   return rsp;
 }
 
-bool CampaignService::install(RunServices& run) {
+bool PVEService::install(RunServices& run) {
   return install(run.server(), run.fight().empty() ? RunServices::kDefaultFight : run.fight(),
                  run.installError());
 }
 
-ZEL_RUN_SERVICE(CampaignService)
+ZEL_RUN_SERVICE(PVEService)
 
 }  // namespace zeltest

@@ -1,4 +1,4 @@
-#include "server/StoreService.h"
+#include "server/GoodsService.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
 #include "server/RunServices.h"
-#include "server/LadderService.h"
+#include "server/PVPService.h"
 #include "server/PlayerWorld.h"
 #include "server/ShopService.h"
 #include "server/WireText.h"
@@ -33,12 +33,12 @@ struct StoreItem {
 };
 
 const StoreItem kStoreItems[] = {
-    {StoreService::kTreasureBag, 1, 1, 60005, 3, 1, -1, -1, -1, "百宝礼包",
+    {GoodsService::kTreasureBag, 1, 1, 60005, 3, 1, -1, -1, -1, "百宝礼包",
      "打开可获得银两、金条、道具、装备、武将、技能、将魂和碎片"},
-    {StoreService::kPouch, 1, 1, 60004, 2, -1, 5, -1, -1, "福祸锦囊", "福祸相依：可能破财，也可能得到洗炼丹"},
-    {StoreService::kLockedChest, 1, 1, 60006, 2, -1, -1, StoreService::kKey, StoreService::kKeysNeeded,
+    {GoodsService::kPouch, 1, 1, 60004, 2, -1, 5, -1, -1, "福祸锦囊", "福祸相依：可能破财，也可能得到洗炼丹"},
+    {GoodsService::kLockedChest, 1, 1, 60006, 2, -1, -1, GoodsService::kKey, GoodsService::kKeysNeeded,
      "青铜宝箱", "需要两把青铜钥匙才能打开，内有军令"},
-    {StoreService::kKey, 0, 0, 60003, 1, -1, -1, -1, -1, "青铜钥匙", "用来打开青铜宝箱"},
+    {GoodsService::kKey, 0, 0, 60003, 1, -1, -1, -1, -1, "青铜钥匙", "用来打开青铜宝箱"},
     {60621, 0, 0, 60002, 2, -1, -1, -1, -1, "缘分锁", "锁定一个缘分，洗髓时不会失去；使用后前往主公信息"},
     {60610, 3, 0, 60004, 1, -1, -1, -1, -1, "普通传功丹", "武将传功时使用"},
     {60611, 4, 0, 60004, 3, -1, -1, -1, -1, "高级传功丹", "武将传功时使用，传功更多"},
@@ -96,7 +96,7 @@ G::TItemBriefCfgInfo cfgOf(const StoreItem& i) {
 
 }  // namespace
 
-bool StoreService::itemCfg(int itemId, G::TItemBriefCfgInfo* cfg) {
+bool GoodsService::itemCfg(int itemId, G::TItemBriefCfgInfo* cfg) {
   const StoreItem* i = storeItem(itemId);
   if (!i) return false;
   if (cfg) *cfg = cfgOf(*i);
@@ -147,7 +147,7 @@ void takeHeld(G::TGameLoginUserInfo& u, int id, int count) {
 }
 
 void addHeld(G::TGameLoginUserInfo& u, int id, int count) {
-  if (id == StoreService::kWashItem) {
+  if (id == GoodsService::kWashItem) {
     u.stCustomHeroInfo.iWashCapsCount += count;
     return;
   }
@@ -232,10 +232,10 @@ G::TShopGoodsInfo giftGood(int mall, int kind, int id, const char* name, int cou
     m.sName = wireText(i->name);
     m.sDesc = wireText(i->desc);
     g.sDesc = m.sDesc;
-  } else if (kind == 4 && id == StoreService::kWashItem) {
+  } else if (kind == 4 && id == GoodsService::kWashItem) {
     G::TMallItemBriefCfgInfo& m = g.stMallItemCfgInfo;
     m.iQuality = 4;
-    m.iIcon = StoreService::kWashItem;
+    m.iIcon = GoodsService::kWashItem;
     m.iType = 0;
     m.iType2 = 0;
     m.iShow = 1;
@@ -261,11 +261,11 @@ int serverNow(const G::TGameLoginUserInfo& u) {
 
 }  // namespace
 
-const char* const StoreService::kGoodCode = "ZELGIFT000000001";
-const char* const StoreService::kNoReplyCode = "ZELNOREPLY000000";
-const char* const StoreService::kWrongCommandCode = "ZELWRONGCMD00000";
+const char* const GoodsService::kGoodCode = "ZELGIFT000000001";
+const char* const GoodsService::kNoReplyCode = "ZELNOREPLY000000";
+const char* const GoodsService::kWrongCommandCode = "ZELWRONGCMD00000";
 
-G::TRewardBag StoreService::bagOf(int itemId) {
+G::TRewardBag GoodsService::bagOf(int itemId) {
   G::TRewardBag bag;
   if (itemId == kTreasureBag) {
     bag.mapCurrency = {{1, 3000}, {2, 20}};
@@ -319,7 +319,7 @@ G::TRewardBag StoreService::bagOf(int itemId) {
   return bag;
 }
 
-G::TGetItemBriefInfoListRsp StoreService::itemList() const {
+G::TGetItemBriefInfoListRsp GoodsService::itemList() const {
   G::TGetItemBriefInfoListRsp rsp;
   rsp.iReturn = 0;
   for (const StoreItem& i : kStoreItems) rsp.vecItemBriefCfgInfo.push_back(cfgOf(i));
@@ -327,7 +327,7 @@ G::TGetItemBriefInfoListRsp StoreService::itemList() const {
   return rsp;
 }
 
-S::TShopWhGoodsUseRsp StoreService::use(const S::TShopWhGoodsUseReq& req, G::TGameLoginUserInfo& u) const {
+S::TShopWhGoodsUseRsp GoodsService::use(const S::TShopWhGoodsUseReq& req, G::TGameLoginUserInfo& u) const {
   S::TShopWhGoodsUseRsp rsp;
   rsp.iGoodsID = req.iGoodsID;
   rsp.iReturn = 0;
@@ -348,7 +348,7 @@ S::TShopWhGoodsUseRsp StoreService::use(const S::TShopWhGoodsUseReq& req, G::TGa
   return rsp;
 }
 
-S::TShopWhGoodsDetailRsp StoreService::contents(const S::TShopWhGoodsDetailReq& req) const {
+S::TShopWhGoodsDetailRsp GoodsService::contents(const S::TShopWhGoodsDetailReq& req) const {
   S::TShopWhGoodsDetailRsp rsp;
   rsp.iGoodsID = req.iGoodsID;
   rsp.iReturn = 0;
@@ -371,7 +371,7 @@ S::TShopWhGoodsDetailRsp StoreService::contents(const S::TShopWhGoodsDetailReq& 
   return rsp;
 }
 
-void StoreService::fillInbox(const G::TGameLoginUserInfo& u) {
+void GoodsService::fillInbox(const G::TGameLoginUserInfo& u) {
   if (m_filled) return;
   m_filled = true;
   const int now = serverNow(u);
@@ -381,7 +381,7 @@ void StoreService::fillInbox(const G::TGameLoginUserInfo& u) {
              giftOf(giftGood(kWashMall, 4, kWashItem, "洗炼丹", 2), now - 30)};
 }
 
-S::TGiftInboxListInfoRsp StoreService::inbox(const G::TGameLoginUserInfo& u) {
+S::TGiftInboxListInfoRsp GoodsService::inbox(const G::TGameLoginUserInfo& u) {
   std::lock_guard<std::mutex> guard(m_lock);
   fillInbox(u);
   S::TGiftInboxListInfoRsp rsp;
@@ -392,7 +392,7 @@ S::TGiftInboxListInfoRsp StoreService::inbox(const G::TGameLoginUserInfo& u) {
   return rsp;
 }
 
-S::TBuyShopGoodsRsp StoreService::receive(const S::TBuyShopGoodsReq& req, G::TGameLoginUserInfo& u) {
+S::TBuyShopGoodsRsp GoodsService::receive(const S::TBuyShopGoodsReq& req, G::TGameLoginUserInfo& u) {
   S::TBuyShopGoodsRsp rsp;
   rsp.iUin = u.iUin;
   rsp.iMallID = req.iMallID;
@@ -428,7 +428,7 @@ S::TBuyShopGoodsRsp StoreService::receive(const S::TBuyShopGoodsReq& req, G::TGa
   return rsp;
 }
 
-bool StoreService::giftCode(const std::vector<char>& body, const G::TGameLoginUserInfo& u, int* command,
+bool GoodsService::giftCode(const std::vector<char>& body, const G::TGameLoginUserInfo& u, int* command,
                             std::vector<unsigned char>* reply) {
   V::TGetGiftByCDKeyReq req;
   try {
@@ -455,25 +455,25 @@ bool StoreService::giftCode(const std::vector<char>& body, const G::TGameLoginUs
   return true;
 }
 
-G::TGetItemBriefInfoListRsp StoreService::itemListRule(const G::TGetItemBriefInfoListReq&) {
+G::TGetItemBriefInfoListRsp GoodsService::itemListRule(const G::TGetItemBriefInfoListReq&) {
   return itemList();
 }
 
-S::TGiftInboxListInfoRsp StoreService::inboxRule(const S::TGiftInboxListInfoReq&, G::TGameLoginUserInfo& u) {
+S::TGiftInboxListInfoRsp GoodsService::inboxRule(const S::TGiftInboxListInfoReq&, G::TGameLoginUserInfo& u) {
   return inbox(u);
 }
 
-void StoreService::install(GameTestServer& server, PurchaseRouter& purchases) {
+void GoodsService::install(GameTestServer& server, PurchaseRouter& purchases) {
   ServiceRules rules(server, &m_world, this);
-  rules.serve<msg::ItemBriefInfoList>(&StoreService::itemListRule);
-  rules.serve<msg::WarehouseGoodsUse>(&StoreService::use);
-  rules.serve<msg::WarehouseGoodsDetail>(&StoreService::contents);
-  rules.serve<msg::GiftInboxList>(&StoreService::inboxRule);
-  rules.own(purchases, kInboxShop, &StoreService::receive);
+  rules.serve<msg::ItemBriefInfoList>(&GoodsService::itemListRule);
+  rules.serve<msg::WarehouseGoodsUse>(&GoodsService::use);
+  rules.serve<msg::WarehouseGoodsDetail>(&GoodsService::contents);
+  rules.serve<msg::GiftInboxList>(&GoodsService::inboxRule);
+  rules.own(purchases, kInboxShop, &GoodsService::receive);
 }
 
-void StoreService::install(RunServices& run) { install(run.server(), run.purchases()); }
+void GoodsService::install(RunServices& run) { install(run.server(), run.purchases()); }
 
-ZEL_RUN_SERVICE(StoreService)
+ZEL_RUN_SERVICE(GoodsService)
 
 }  // namespace zeltest

@@ -42,7 +42,7 @@ class RunServices;
 class GameTestServer;
 class PlayerWorld;
 
-class StoreService {
+class GoodsService {
  public:
   static constexpr int kTreasureBag = 60100, kPouch = 60101, kLockedChest = 60102, kKey = 60103;
   static constexpr int kKeysNeeded = 2;
@@ -58,7 +58,7 @@ class StoreService {
   // The shop type of the inbox's receipts.
   static constexpr int kInboxShop = 2;
 
-  explicit StoreService(PlayerWorld& world) : m_world(world) {}
+  explicit GoodsService(PlayerWorld& world) : m_world(world) {}
 
   static constexpr const char* kName = "the store";
 

@@ -35,7 +35,7 @@ namespace zeltest {
 class GameTestServer;
 class PlayerWorld;
 
-class HeroService {
+class HerosService {
  public:
   static constexpr int kEvolutionPointsPerRank = 2;
   static constexpr int kSkillPointsPerLevel = 30;
@@ -78,13 +78,13 @@ class HeroService {
 
   // Over a player of the service's own, with no items and no ingots until
   // setPurse().
-  explicit HeroService(const Player& player);
-  HeroService(const Player& player, const Options& options);
+  explicit HerosService(const Player& player);
+  HerosService(const Player& player, const Options& options);
   // Over the world's player: its requests and calls read and change the
   // world's heroes, souls, skills, equipment, items and ingots in place.
-  explicit HeroService(PlayerWorld& world);
-  HeroService(PlayerWorld& world, const Options& options);
-  ~HeroService();
+  explicit HerosService(PlayerWorld& world);
+  HerosService(PlayerWorld& world, const Options& options);
+  ~HerosService();
   static Player playerOf(const GameSvrClientProto::TGameLoginUserInfo& login);
   static Purse purseOf(const GameSvrClientProto::TGameLoginUserInfo& login);
   void setPurse(const Purse& purse);

@@ -27,19 +27,19 @@ class RunServices;
 class GameTestServer;
 class PlayerWorld;
 
-class AffairService {
+class ActivityAffairService {
  public:
   static constexpr int kSlots = 4, kAffairSeconds = 60, kUnlockIngots = 50;
   static constexpr int kNoSuchSlot = 50, kSlotBusy = 51, kNotYourHero = 52, kHeroBusy = 53,
                        kNoSuchAffair = 54, kNotFinished = 55, kCannotUnlock = 56, kTooFewIngots = 27;
   using Clock = std::function<std::time_t()>;
 
-  explicit AffairService(
+  explicit ActivityAffairService(
       PlayerWorld& world, Clock clock = [] { return std::time(nullptr); });
   void install(GameTestServer& server);
   // In a run the player comes back to one affair done: the second open
   // slot's reclaim, by the first hero, to collect on the adventure page.
-  explicit AffairService(RunServices& run);
+  explicit ActivityAffairService(RunServices& run);
 
   GameSvrClientProto::TGetGovAffairDispatchRsp info(const GameSvrClientProto::TGameLoginUserInfo& u);
   GameSvrClientProto::TSendGeneralToGovAffairDispatchRsp send(
