@@ -226,6 +226,15 @@ G::TUpdateBattleRsp GroupService::saveRule(const G::TUpdateBattleReq& req, Login
   return updateBattle(u, req.vecUserBattle);
 }
 
+G::TEquipUpLevelRsp GroupService::strengthenRule(const G::TEquipUpLevelReq& req, Login& u) {
+  return upLevel(u, req.mapEquipUpLevel);
+}
+
+void GroupService::installStrengthening(GameTestServer& server) {
+  ServiceRules rules(server, m_world, this);
+  rules.serve<msg::EquipUpgrade>(&GroupService::strengthenRule);
+}
+
 void GroupService::install(GameTestServer& server) {
   ServiceRules rules(server, m_world, this);
   rules.serve<msg::UpdateBattle>(&GroupService::saveRule);

@@ -54,6 +54,9 @@ class GroupService {
   // formation the ladder's, which call upLevel() and playerBattles(). The
   // service must outlive the server's run.
   void install(GameTestServer& server);
+  // A test's server without the equipment service: the strengthening by
+  // this service's own rule. A run never installs it.
+  void installStrengthening(GameTestServer& server);
 
   GameSvrClientProto::TUpdateBattleRsp updateBattle(
       const std::vector<GameSvrClientProto::TUserBattle>& entries);
@@ -73,6 +76,7 @@ class GroupService {
   static GameSvrClientProto::TGetPlayerBattlesRsp playerBattles(const Login& u, uint32_t uin);
   // The rule of the save.
   msg::UpdateBattle::Reply saveRule(const msg::UpdateBattle::Request& req, Login& u);
+  msg::EquipUpgrade::Reply strengthenRule(const msg::EquipUpgrade::Request& req, Login& u);
 
   std::unique_ptr<PlayerWorld> m_own;  // the player of a service without a world
   PlayerWorld* m_world;

@@ -325,6 +325,15 @@ G::TGeneralTeachRsp HerosService::teachRule(const G::TGeneralTeachReq& req, Logi
   return teach(u, req.iTeacherHeroID, req.iStudentHeroID, req.iTeachType);
 }
 
+G::TSkillEvolutionRsp HerosService::evolveSkillRule(const G::TSkillEvolutionReq& req, Login& u) {
+  return evolveSkill(u, req.iSkillID, req.vecCostSkillID);
+}
+
+void HerosService::installSkillEvolution(GameTestServer& server) {
+  ServiceRules rules(server, m_world, this);
+  rules.serve<msg::SkillEvolution>(&HerosService::evolveSkillRule);
+}
+
 void HerosService::install(GameTestServer& server) {
   ServiceRules rules(server, m_world, this);
   rules.serve<msg::HeroEvolution>(&HerosService::evolveRule);

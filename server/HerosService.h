@@ -94,6 +94,9 @@ class HerosService {
   // evolution, which is the skill service's (evolveSkill() stays a call);
   // the service must outlive the server's run.
   void install(GameTestServer& server);
+  // A test's server without the skill service: the skill evolution by this
+  // service's own rule. A run never installs it.
+  void installSkillEvolution(GameTestServer& server);
   Player player() const;
 
   GameSvrClientProto::THeroEvolutionRsp evolveHero(int heroId, const std::vector<int>& materials);
@@ -120,6 +123,7 @@ class HerosService {
   msg::GeneralChart::Reply chartRule(const msg::GeneralChart::Request& req, Login& u);
   msg::GeneralTrain::Reply trainRule(const msg::GeneralTrain::Request& req, Login& u);
   msg::Teach::Reply teachRule(const msg::Teach::Request& req, Login& u);
+  msg::SkillEvolution::Reply evolveSkillRule(const msg::SkillEvolution::Request& req, Login& u);
 
   Options m_options;
   std::unique_ptr<PlayerWorld> m_own;  // the player of a service without a world

@@ -51,6 +51,7 @@ class GroupRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
     login.iSilverBalance = kServerSilver;
     service.reset(new zeltest::GroupService(login));
     service->install(server);
+    service->installStrengthening(server);
     connect();
     model = GroupModel::sharedModel();
     ASSERT_NE(model, nullptr);

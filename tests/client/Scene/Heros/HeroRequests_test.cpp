@@ -59,6 +59,7 @@ class HeroRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
             {}},
         options));
     service->install(server);
+    service->installSkillEvolution(server);
     connect();
   }
 
