@@ -65,7 +65,7 @@ bool ClientSettingsStore::pushQuery(int result) {
   GameSvrClientProto::TClientDataQueryRsp rsp;
   rsp.iReturn = result;
   if (result == 0) rsp.stGameConfig = stored();
-  return m_server.push(m_server.reply(kQueryId, wyzPayload(rsp)));
+  return m_server.push<msg::ClientDataQuery>(rsp);
 }
 
 }  // namespace zeltest

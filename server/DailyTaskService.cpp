@@ -184,7 +184,7 @@ void DailyTaskService::install(GameTestServer& server) {
     if (task == 0) return;
     G::TDailyQuestFinishTaskRsp push;
     const bool moved = m_world.change([&](G::TGameLoginUserInfo&) { return move(task, push); });
-    if (moved) srv->push(srv->reply(msg::DailyQuestFinished::kId, wyzPayload(push)));
+    if (moved) srv->push<msg::DailyQuestFinished>(push);
   });
 }
 

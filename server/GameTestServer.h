@@ -209,6 +209,11 @@ class GameTestServer {
   // Sends to the current connection; false without one. A packet of no
   // account (uin 0) goes to the account of the connection's requests.
   bool push(const GamePacket& p);
+  // Pushes the message M (a msg:: traits type) as the game server frames it.
+  template <typename M>
+  bool push(const typename M::Reply& message) {
+    return push(reply(M::kId, wyzPayload(message)));
+  }
   bool pushRaw(const std::vector<unsigned char>& bytes);
   bool pushNotice(int notifyId);
   bool pushSpeedTest(int sec, int usec);
