@@ -3,26 +3,32 @@
 #include "client/Protocol/DirSvrClientReq.h"
 #include "client/Protocol/GameSvrClientReq.h"
 #include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
 
 namespace zeltest {
 
+msg::ClientDataSave::Reply ClientSettingsStore::save(const msg::ClientDataSave::Request& req) {
+  GameSvrClientProto::TClientDataSaveRsp rsp;
+  std::lock_guard<std::mutex> guard(m_lock);
+  ++m_saves;
+  rsp.iReturn = m_saveResult;
+  // A refused save changes nothing on the server.
+  if (m_saveResult == 0) m_stored = req.stGameConfig;
+  return rsp;
+}
+
+msg::ActionStat::Reply ClientSettingsStore::stat(const msg::ActionStat::Request& req) {
+  GameSvrClientProto::TActionStatRsp rsp;
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_stats.push_back(req.sStatInfo);
+  rsp.iReturn = m_statResult;
+  return rsp;
+}
+
 ClientSettingsStore::ClientSettingsStore(GameTestServer& server) : m_server(server) {
-  server.serve<msg::ClientDataSave>([this](const GameSvrClientProto::TClientDataSaveReq& req) {
-    GameSvrClientProto::TClientDataSaveRsp rsp;
-    std::lock_guard<std::mutex> guard(m_lock);
-    ++m_saves;
-    rsp.iReturn = m_saveResult;
-    // A refused save changes nothing on the server.
-    if (m_saveResult == 0) m_stored = req.stGameConfig;
-    return rsp;
-  });
-  server.serve<msg::ActionStat>([this](const DirSvrClientProto::TActionStatReq& req) {
-    GameSvrClientProto::TActionStatRsp rsp;
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_stats.push_back(req.sStatInfo);
-    rsp.iReturn = m_statResult;
-    return rsp;
-  });
+  ServiceRules rules(server, nullptr, this);
+  rules.serve<msg::ClientDataSave>(&ClientSettingsStore::save);
+  rules.serve<msg::ActionStat>(&ClientSettingsStore::stat);
 }
 
 GameSvrClientProto::TGameConfig ClientSettingsStore::stored() const {
@@ -59,7 +65,7 @@ bool ClientSettingsStore::pushQuery(int result) {
   GameSvrClientProto::TClientDataQueryRsp rsp;
   rsp.iReturn = result;
   if (result == 0) rsp.stGameConfig = stored();
-  return m_server.push(m_server.reply(kQueryId, wyzPayload(rsp)));
+  return m_server.push<msg::ClientDataQuery>(rsp);
 }
 
 }  // namespace zeltest

@@ -35,6 +35,10 @@ class ClientSettingsStore {
   bool pushQuery(int result);
 
  private:
+  // The rules of its requests.
+  msg::ClientDataSave::Reply save(const msg::ClientDataSave::Request& req);
+  msg::ActionStat::Reply stat(const msg::ActionStat::Request& req);
+
   GameTestServer& m_server;
   mutable std::mutex m_lock;
   GameSvrClientProto::TGameConfig m_stored;

@@ -6,6 +6,7 @@
 #include "client/Protocol/GameSvrClientReqShop.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
 
@@ -161,22 +162,32 @@ bool DailyTaskService::move(int taskId, G::TDailyQuestFinishTaskRsp& push) {
   return false;
 }
 
+msg::DailyQuestList::Reply DailyTaskService::dailyQuestList(const msg::DailyQuestList::Request&,
+                                                            GameSvrClientProto::TGameLoginUserInfo&) {
+  return list();
+}
+
+msg::DailyQuestReward::Reply DailyTaskService::dailyQuestReward(const msg::DailyQuestReward::Request& req,
+                                                                GameSvrClientProto::TGameLoginUserInfo& u) {
+  return claim(req.iQuestID, u);
+}
+
 void DailyTaskService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
+  ServiceRules rules(server, &m_world, this);
   // The task state is the service's own; the world's lock keeps one
   // request at a time over it.
-  services.serve<msg::DailyQuestList>(
-      [this](const G::TDailyQuestGetMsgReq&, G::TGameLoginUserInfo&) { return list(); });
-  services.serve<msg::DailyQuestReward>([this](const G::TDailyQuestGetRewardReq& req,
-                                               G::TGameLoginUserInfo& u) { return claim(req.iQuestID, u); });
+  rules.serve<msg::DailyQuestList>(&DailyTaskService::dailyQuestList);
+  rules.serve<msg::DailyQuestReward>(&DailyTaskService::dailyQuestReward);
   GameTestServer* srv = &server;
   server.onAnswered([this, srv](const GamePacket& request, const std::vector<GamePacket>& replies) {
     const int task = movedTask(request, replies);
     if (task == 0) return;
     G::TDailyQuestFinishTaskRsp push;
     const bool moved = m_world.change([&](G::TGameLoginUserInfo&) { return move(task, push); });
-    if (moved) srv->push(srv->reply(msg::DailyQuestFinished::kId, wyzPayload(push)));
+    if (moved) srv->push<msg::DailyQuestFinished>(push);
   });
 }
+
+ZEL_RUN_SERVICE(DailyTaskService)
 
 }  // namespace zeltest

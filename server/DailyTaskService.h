@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/GameSvrClientProto.h"
 
 namespace zeltest {
@@ -40,6 +41,12 @@ class DailyTaskService {
   bool move(int taskId, GameSvrClientProto::TDailyQuestFinishTaskRsp& push);
 
  private:
+  // The rules of its requests.
+  msg::DailyQuestList::Reply dailyQuestList(const msg::DailyQuestList::Request&,
+                                            GameSvrClientProto::TGameLoginUserInfo&);
+  msg::DailyQuestReward::Reply dailyQuestReward(const msg::DailyQuestReward::Request& req,
+                                                GameSvrClientProto::TGameLoginUserInfo& u);
+
   void newDayIfDue();
   void startDay();
   int points() const;

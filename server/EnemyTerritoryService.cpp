@@ -10,6 +10,7 @@
 #include "client/Protocol/TerritoryClientReq.h"
 #include "server/FightFixtures.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/TerritoryService.h"
 #include "server/WireText.h"
@@ -86,126 +87,142 @@ TC::TCity EnemyTerritoryService::cityRecord(int cityId) const {
   return r;
 }
 
-void EnemyTerritoryService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
-
-  services.serve<msg::GetMatcher>([this](const T::TGetMatcherReq& req, EnemyPlayer& u) {
-    T::TGetMatcherRsp rsp;
-    // The screen opens with mode 0 and ends its attack on leaving (no
-    // request says so): every opening is a new attack, charged.
-    bool fresh = m_enemy < 0 || req.iMatchOp == kEnemyModeNew;
-    if (req.iMatchOp == kEnemyModeOther) {
-      if (!m_taken.empty()) {
-        rsp.iReturn = kAttackStarted;
-        return rsp;
-      }
-      fresh = true;
-    }
-    if (fresh) {
-      if (u.stAutoIncreaseGoods.iMilitaryOrders < kMatchOrders) {
-        rsp.iReturn = kTooFewOrders;
-        return rsp;
-      }
-      u.stAutoIncreaseGoods.iMilitaryOrders -= kMatchOrders;
-      m_enemy = m_nextEnemy++;
-      m_taken.clear();
-      m_troops = m_territory.attackTroops();
-      m_silverTaken = m_honourTaken = 0;
-    }
-    T::TTerritoryMatcherInfo& m = rsp.stMatcherInfo;
-    m.iParam0 = uinOf(m_enemy);
-    m.sName = wireText(enemyName(m_enemy));
-    for (int id : citiesOf(m_enemy)) {
-      TC::TCity c = cityRecord(id);
-      TC::TCityGroup& g = m.mapCityGroup[c.iGroupID];
-      g.iGroupID = c.iGroupID;
-      g.mapCity[id] = c;
-    }
-    m.vecParam4.assign(m_taken.begin(), m_taken.end());
-    rsp.iParam2 = m_troops;
-    rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
-    return rsp;
-  });
-
-  services.serve<msg::ExpeditionFeed>([this](const T::TGetExpeditionFeedReq&, EnemyPlayer&) {
-    T::TGetExpeditionFeedRsp rsp;
-    const int now = static_cast<int>(std::time(nullptr));
-    rsp.vecFeedInfo.assign(m_feed.rbegin(), m_feed.rend());
-    TC::TExpeditionFeedInfo suffered;
-    suffered.sName = wireText(enemyName(kSufferedFrom));
-    suffered.iType = 2;
-    suffered.iSilver = 300;
-    suffered.iCityCount = 1;
-    suffered.iTime = now - 3600;
-    rsp.vecFeedInfo.push_back(suffered);
-    suffered.sName.clear();  // the client names him "敌军"
-    suffered.iSilver = 120;
-    suffered.iTime = now - 4 * 86400;
-    rsp.vecFeedInfo.push_back(suffered);
-    rsp.iParam2 = kGarrisonHonourToday;
-    rsp.iParam3 = now;
-    return rsp;
-  });
-
-  services.serve<msg::MatcherTerritoryFight>([this](const G::TMatcherTerritoryFightReq& req, EnemyPlayer& u) {
-    G::TMatcherTerritoryFightRsp rsp;
-    if (m_enemy < 0 || req.iMatcherUin != uinOf(m_enemy)) {
-      rsp.iReturn = kNoMatch;
+msg::GetMatcher::Reply EnemyTerritoryService::match(const msg::GetMatcher::Request& req,
+                                                    GameSvrClientProto::TGameLoginUserInfo& u) {
+  T::TGetMatcherRsp rsp;
+  // The screen opens with mode 0 and ends its attack on leaving (no
+  // request says so): every opening is a new attack, charged.
+  bool fresh = m_enemy < 0 || req.iMatchOp == kEnemyModeNew;
+  if (req.iMatchOp == kEnemyModeOther) {
+    if (!m_taken.empty()) {
+      rsp.iReturn = kAttackStarted;
       return rsp;
     }
-    if (!holds(req.iCityID)) {
-      rsp.iReturn = kNotEnemyCity;
+    fresh = true;
+  }
+  if (fresh) {
+    if (u.stAutoIncreaseGoods.iMilitaryOrders < kMatchOrders) {
+      rsp.iReturn = kTooFewOrders;
       return rsp;
     }
-    if (m_taken.count(req.iCityID)) {
-      rsp.iReturn = kCityTaken;
-      return rsp;
-    }
-    if (!attackable(req.iCityID)) {
-      rsp.iReturn = kCityNotAttackable;
-      return rsp;
-    }
-    if (m_troops <= 0) {
-      rsp.iReturn = kNoTroops;
-      return rsp;
-    }
-    G::TPVERsp fixture;
-    if (m_fight.empty() || !fightFixtureReply(m_fight, fixture)) fightFixtureReply(kEnemyOwnFight, fixture);
-    rsp.stFightSequence = fixture.stFightSequence;
-    m_troops = std::max(0, m_troops - kTroopsPerFight);
-    TC::TCity city = cityRecord(req.iCityID);
-    if (rsp.stFightSequence.iWin == 0) {
-      m_taken.insert(req.iCityID);
-      const int silver = kSilverPerLevel * city.iParam2;
-      m_silverTaken += silver;
-      m_honourTaken += kHonourPerCity;
-      u.iSilverBalance += silver;
-      m_territory.addHonour(kHonourPerCity);
-      rsp.stRewardBag.mapCurrency[kEnemySilverCurrency] = silver;
-      rsp.stRewardBag.mapCurrency[kHonourCurrency] = kHonourPerCity;
-      TC::TExpeditionFeedInfo entry;
-      entry.sName = wireText(enemyName(m_enemy));
-      entry.iType = 1;
-      entry.iSilver = silver;
-      entry.iHonor = kHonourPerCity;
-      entry.iCityCount = 1;
-      entry.iTime = static_cast<int>(std::time(nullptr));
-      m_feed.push_back(entry);
-    }
-    rsp.iParam3 = u.iSilverBalance;
-    rsp.iParam4 = m_territory.honour();
-    rsp.stCity = city;
-    rsp.iParam6 = m_troops;
-    rsp.stCaptureSumInfo.iParam0 = m_silverTaken;
-    rsp.stCaptureSumInfo.iParam1 = m_honourTaken;
-    rsp.bFriendGuard = guarded(m_enemy, req.iCityID);
-    if (rsp.bFriendGuard) {
-      rsp.stGuardFriendInfo.sName = wireText("守将" + std::to_string(req.iCityID));
-      rsp.stGuardFriendInfo.iParam1 = 1 + req.iCityID % 4;
-      rsp.stGuardFriendInfo.iParam3 = 1;
-    }
-    return rsp;
-  });
+    u.stAutoIncreaseGoods.iMilitaryOrders -= kMatchOrders;
+    m_enemy = m_nextEnemy++;
+    m_taken.clear();
+    m_troops = m_territory.attackTroops();
+    m_silverTaken = m_honourTaken = 0;
+  }
+  T::TTerritoryMatcherInfo& m = rsp.stMatcherInfo;
+  m.iParam0 = uinOf(m_enemy);
+  m.sName = wireText(enemyName(m_enemy));
+  for (int id : citiesOf(m_enemy)) {
+    TC::TCity c = cityRecord(id);
+    TC::TCityGroup& g = m.mapCityGroup[c.iGroupID];
+    g.iGroupID = c.iGroupID;
+    g.mapCity[id] = c;
+  }
+  m.vecParam4.assign(m_taken.begin(), m_taken.end());
+  rsp.iParam2 = m_troops;
+  rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
+  return rsp;
 }
+
+msg::ExpeditionFeed::Reply EnemyTerritoryService::feed(const msg::ExpeditionFeed::Request&,
+                                                       GameSvrClientProto::TGameLoginUserInfo&) {
+  T::TGetExpeditionFeedRsp rsp;
+  const int now = static_cast<int>(std::time(nullptr));
+  rsp.vecFeedInfo.assign(m_feed.rbegin(), m_feed.rend());
+  TC::TExpeditionFeedInfo suffered;
+  suffered.sName = wireText(enemyName(kSufferedFrom));
+  suffered.iType = 2;
+  suffered.iSilver = 300;
+  suffered.iCityCount = 1;
+  suffered.iTime = now - 3600;
+  rsp.vecFeedInfo.push_back(suffered);
+  suffered.sName.clear();  // the client names him "敌军"
+  suffered.iSilver = 120;
+  suffered.iTime = now - 4 * 86400;
+  rsp.vecFeedInfo.push_back(suffered);
+  rsp.iParam2 = kGarrisonHonourToday;
+  rsp.iParam3 = now;
+  return rsp;
+}
+
+msg::MatcherTerritoryFight::Reply EnemyTerritoryService::fight(const msg::MatcherTerritoryFight::Request& req,
+                                                               GameSvrClientProto::TGameLoginUserInfo& u) {
+  G::TMatcherTerritoryFightRsp rsp;
+  if (m_enemy < 0 || req.iMatcherUin != uinOf(m_enemy)) {
+    rsp.iReturn = kNoMatch;
+    return rsp;
+  }
+  if (!holds(req.iCityID)) {
+    rsp.iReturn = kNotEnemyCity;
+    return rsp;
+  }
+  if (m_taken.count(req.iCityID)) {
+    rsp.iReturn = kCityTaken;
+    return rsp;
+  }
+  if (!attackable(req.iCityID)) {
+    rsp.iReturn = kCityNotAttackable;
+    return rsp;
+  }
+  if (m_troops <= 0) {
+    rsp.iReturn = kNoTroops;
+    return rsp;
+  }
+  G::TPVERsp fixture;
+  if (m_fight.empty() || !fightFixtureReply(m_fight, fixture)) fightFixtureReply(kEnemyOwnFight, fixture);
+  rsp.stFightSequence = fixture.stFightSequence;
+  m_troops = std::max(0, m_troops - kTroopsPerFight);
+  TC::TCity city = cityRecord(req.iCityID);
+  if (rsp.stFightSequence.iWin == 0) {
+    m_taken.insert(req.iCityID);
+    const int silver = kSilverPerLevel * city.iParam2;
+    m_silverTaken += silver;
+    m_honourTaken += kHonourPerCity;
+    u.iSilverBalance += silver;
+    m_territory.addHonour(kHonourPerCity);
+    rsp.stRewardBag.mapCurrency[kEnemySilverCurrency] = silver;
+    rsp.stRewardBag.mapCurrency[kHonourCurrency] = kHonourPerCity;
+    TC::TExpeditionFeedInfo entry;
+    entry.sName = wireText(enemyName(m_enemy));
+    entry.iType = 1;
+    entry.iSilver = silver;
+    entry.iHonor = kHonourPerCity;
+    entry.iCityCount = 1;
+    entry.iTime = static_cast<int>(std::time(nullptr));
+    m_feed.push_back(entry);
+  }
+  rsp.iParam3 = u.iSilverBalance;
+  rsp.iParam4 = m_territory.honour();
+  rsp.stCity = city;
+  rsp.iParam6 = m_troops;
+  rsp.stCaptureSumInfo.iParam0 = m_silverTaken;
+  rsp.stCaptureSumInfo.iParam1 = m_honourTaken;
+  rsp.bFriendGuard = guarded(m_enemy, req.iCityID);
+  if (rsp.bFriendGuard) {
+    rsp.stGuardFriendInfo.sName = wireText("守将" + std::to_string(req.iCityID));
+    rsp.stGuardFriendInfo.iParam1 = 1 + req.iCityID % 4;
+    rsp.stGuardFriendInfo.iParam3 = 1;
+  }
+  return rsp;
+}
+
+void EnemyTerritoryService::install(GameTestServer& server) {
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::GetMatcher>(&EnemyTerritoryService::match);
+  rules.serve<msg::ExpeditionFeed>(&EnemyTerritoryService::feed);
+  rules.serve<msg::MatcherTerritoryFight>(&EnemyTerritoryService::fight);
+}
+
+EnemyTerritoryService::EnemyTerritoryService(RunServices& run)
+    : EnemyTerritoryService(run.world(), run.get<TerritoryService>(), "") {}
+
+void EnemyTerritoryService::install(RunServices& run) {
+  setFight(run.fight());
+  install(run.server());
+}
+
+ZEL_RUN_SERVICE(EnemyTerritoryService)
 
 }  // namespace zeltest

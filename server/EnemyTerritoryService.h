@@ -27,9 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/TerritoryComm.h"
 
 namespace zeltest {
+
+class RunServices;
 
 class GameTestServer;
 class PlayerWorld;
@@ -47,6 +50,9 @@ class EnemyTerritoryService {
   EnemyTerritoryService(PlayerWorld& world, TerritoryService& territory, std::string fight);
 
   void install(GameTestServer& server);
+  // In a run: its territory and fight.
+  explicit EnemyTerritoryService(RunServices& run);
+  void install(RunServices& run);
   void setFight(const std::string& fight) { m_fight = fight; }
 
   // The generated enemy k: its cities and their levels, and the guarded ones.
@@ -62,6 +68,14 @@ class EnemyTerritoryService {
   int troops() const;
 
  private:
+  // The rules of its requests.
+  msg::GetMatcher::Reply match(const msg::GetMatcher::Request& req,
+                               GameSvrClientProto::TGameLoginUserInfo& u);
+  msg::ExpeditionFeed::Reply feed(const msg::ExpeditionFeed::Request&,
+                                  GameSvrClientProto::TGameLoginUserInfo&);
+  msg::MatcherTerritoryFight::Reply fight(const msg::MatcherTerritoryFight::Request& req,
+                                          GameSvrClientProto::TGameLoginUserInfo& u);
+
   bool holds(int cityId) const;
   bool attackable(int cityId) const;
   TerritoryComm::TCity cityRecord(int cityId) const;

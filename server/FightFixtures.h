@@ -1,6 +1,6 @@
 // The fixture fights (client/Protocol/desc/FightFixtures.json, built into
 // the program): the local server's campaign service fights the one
-// `--fight NAME` names (server/CampaignService.h), the ladder battle request
+// `--fight NAME` names (server/PVEService.h), the ladder battle request
 // (PvpBattle) is answered with it when it has a ladder part, and the
 // replay's tests play them.
 #pragma once

@@ -12,6 +12,7 @@
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -179,28 +180,36 @@ GameSvrClientProto::TGoodsAutoIncreaseRsp ForageService::grow() {
   return m_world->change([this](GameSvrClientProto::TGameLoginUserInfo& u) { return grow(u); });
 }
 
-void ForageService::installGrowth(GameTestServer& server) {
-  PlayerServices services(server, m_world);
-  services.serve<msg::GoodsAutoIncrease>(
-      [this](const GameSvrClientProto::TGoodsAutoIncreaseReq&,
-             GameSvrClientProto::TGameLoginUserInfo& player) { return grow(player); });
+GameSvrClientProto::TGoodsAutoIncreaseRsp ForageService::growRule(
+    const GameSvrClientProto::TGoodsAutoIncreaseReq&, GameSvrClientProto::TGameLoginUserInfo& player) {
+  return grow(player);
 }
 
-void ForageService::install(GameTestServer& server) {
-  PlayerServices services(server, m_world);
-  services.serve<msg::CommonBuy>(
-      [this](const ShopSvrClientProto::TCommonBuyReq& req, GameSvrClientProto::TGameLoginUserInfo& player) {
-        ShopSvrClientProto::TCommonBuyRsp rsp;
-        if (req.iBuyType == kBuyForage && req.iGoodsID == kForageGoodsId) {
-          rsp = m_world ? buyForage(player) : sell(m_stock, kBuyForage, kForageGoodsId);
-        } else if (m_world && req.iBuyType == kBuyOrders && req.iGoodsID == kOrdersGoodsId) {
-          rsp = buyOrders(player);
-        } else {
-          rsp.iBuyType = req.iBuyType;
-          rsp.stItem.iItemID = req.iGoodsID;
-        }
-        return rsp;
-      });
+void ForageService::installGrowth(GameTestServer& server) {
+  ServiceRules rules(server, m_world, this);
+  rules.serve<msg::GoodsAutoIncrease>(&ForageService::growRule);
 }
+
+ShopSvrClientProto::TCommonBuyRsp ForageService::purchase(const ShopSvrClientProto::TCommonBuyReq& req,
+                                                          GameSvrClientProto::TGameLoginUserInfo& player) {
+  if (req.iBuyType == kBuyForage && req.iGoodsID == kForageGoodsId)
+    return m_world ? buyForage(player) : sell(m_stock, kBuyForage, kForageGoodsId);
+  if (m_world && req.iBuyType == kBuyOrders && req.iGoodsID == kOrdersGoodsId) return buyOrders(player);
+  ShopSvrClientProto::TCommonBuyRsp rsp;
+  rsp.iBuyType = req.iBuyType;
+  rsp.stItem.iItemID = req.iGoodsID;
+  return rsp;
+}
+
+void ForageService::install(GameTestServer& server, CommonBuyRouter& commonBuys) {
+  installGrowth(server);
+  ServiceRules rules(server, m_world, this);
+  rules.own(commonBuys, kBuyForage, &ForageService::purchase);
+  rules.own(commonBuys, kBuyOrders, &ForageService::purchase);
+}
+
+void ForageService::install(RunServices& run) { install(run.server(), run.commonBuys()); }
+
+ZEL_RUN_SERVICE(ForageService)
 
 }  // namespace zeltest

@@ -11,8 +11,11 @@
 
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientProto.h"
+#include "server/PurchaseRouter.h"
 
 namespace zeltest {
+
+class RunServices;
 
 class GameTestServer;
 class PlayerWorld;
@@ -44,10 +47,13 @@ class ForageService {
   // The stock a login reply gives the player.
   static Stock stockOf(const GameSvrClientProto::TUserLoginRsp& login);
 
-  // Answers the forage purchases on the server from now on, and over a
-  // world the military orders' too (other buy types keep their default
-  // reply); the service must outlive the run.
-  void install(GameTestServer& server);
+  static constexpr const char* kName = "the forage";
+
+  // Answers the growth refresh and owns the common purchases of the forage
+  // and, over a world, the military orders (the goods of another id are
+  // answered with nothing bought); the service must outlive the run.
+  void install(GameTestServer& server, CommonBuyRouter& commonBuys);
+  void install(RunServices& run);
   // Over a world: answers GoodsAutoIncrease with the world's goods, grown
   // first by what the world's clock makes due, up to the caps of the
   // player's level (the client's level table).
@@ -62,6 +68,11 @@ class ForageService {
   Stock stock() const;
 
  private:
+  // The rules of its requests.
+  msg::CommonBuy::Reply purchase(const msg::CommonBuy::Request& req,
+                                 GameSvrClientProto::TGameLoginUserInfo& player);
+  msg::GoodsAutoIncrease::Reply growRule(const msg::GoodsAutoIncrease::Request& req,
+                                         GameSvrClientProto::TGameLoginUserInfo& player);
   static ShopSvrClientProto::TCommonBuyRsp sell(Stock& stock, int buyType, int goodsId);
   // Purchases from the player's own wallet.
   static ShopSvrClientProto::TCommonBuyRsp buyForage(GameSvrClientProto::TGameLoginUserInfo& player);

@@ -2,8 +2,11 @@
 // (server/FriendBook.h): the player joins the friend's garrison while
 // places last; the reply gives every friend's garrison numbers.
 #pragma once
+#include "client/Protocol/Messages.h"
 
 namespace zeltest {
+
+class RunServices;
 
 class FriendBook;
 class GameTestServer;
@@ -13,8 +16,14 @@ class FriendGarrisonService {
  public:
   FriendGarrisonService(PlayerWorld& world, FriendBook& book) : m_world(world), m_book(book) {}
   void install(GameTestServer& server);
+  // In a run: its friends.
+  explicit FriendGarrisonService(RunServices& run);
 
  private:
+  // The rule of its request.
+  msg::GarrisonFriendCity::Reply garrisonFriendCity(const msg::GarrisonFriendCity::Request& req,
+                                                    GameSvrClientProto::TGameLoginUserInfo& u);
+
   PlayerWorld& m_world;
   FriendBook& m_book;
 };

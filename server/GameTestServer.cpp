@@ -231,6 +231,11 @@ bool GameTestServer::refuse(const char* name, const std::string& why) {
   return false;
 }
 
+void GameTestServer::refuseRegistration(const std::string& why) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_registrationErrors.push_back(why);
+}
+
 std::vector<std::string> GameTestServer::registrationErrors() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_registrationErrors;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -86,6 +87,37 @@ bool readWyzPayload(const GamePacket& p, T& out) {
   }
 }
 
+// The messages a rule sends after its reply, each of its traits type.
+class Pushes {
+ public:
+  template <typename M>
+  void push(const typename M::Reply& message) {
+    m_items.push_back({M::kId, wyzPayload(message)});
+  }
+
+ private:
+  friend class GameTestServer;
+  struct Item {
+    int id;
+    std::vector<unsigned char> payload;
+  };
+  std::vector<Item> m_items;
+};
+
+// Calls a rule with the request and those of the pushes and the packet it
+// takes, in that order.
+template <typename F, typename Request>
+decltype(auto) callRule(const F& rule, const Request& req, Pushes& pushes, const GamePacket& p) {
+  if constexpr (std::is_invocable<const F&, const Request&, Pushes&, const GamePacket&>::value)
+    return rule(req, pushes, p);
+  else if constexpr (std::is_invocable<const F&, const Request&, Pushes&>::value)
+    return rule(req, pushes);
+  else if constexpr (std::is_invocable<const F&, const Request&, const GamePacket&>::value)
+    return rule(req, p);
+  else
+    return rule(req);
+}
+
 class GameTestServer {
  public:
   struct Options {
@@ -121,6 +153,9 @@ class GameTestServer {
   // fails; once running, a new handler replaces the last.
   bool on(int msgId, Handler handler);
   std::vector<std::string> registrationErrors() const;
+  // A fault of the run's make-up found by a service (a kind owned twice):
+  // recorded beside the ids served twice, it fails start().
+  void refuseRegistration(const std::string& why);
   // Told of every request once its replies are sent, on the server's
   // thread: services that follow what others answered (the daily tasks)
   // listen here. Added before the run.
@@ -129,8 +164,9 @@ class GameTestServer {
   // Serves the message M (a msg:: traits type): its request is read as
   // strictly as the request catalogue reads it, and one that does not read
   // is refused as the catalogue refuses it (recorded in errors(), never
-  // answered). `handler` is called as handler(request) or
-  // handler(request, packet) and gives the M::Reply to send, or the packets.
+  // answered). `handler` is called as handler(request[, pushes][, packet])
+  // and gives the M::Reply to send (an empty optional sends none); the
+  // pushes it adds follow the reply.
   template <typename M, typename F>
   bool serve(F handler) {
     using Request = typename M::Request;
@@ -138,10 +174,10 @@ class GameTestServer {
     return on(M::kId, [this, handler](const GamePacket& p) {
       Request req;
       if (!readStrictly(p, M::kId, M::kRequestName, req)) return std::vector<GamePacket>();
-      if constexpr (std::is_invocable<const F&, const Request&, const GamePacket&>::value)
-        return replies<M>(handler(req, p));
-      else
-        return replies<M>(handler(req));
+      Pushes pushes;
+      std::vector<GamePacket> out = replies<M>(callRule(handler, req, pushes, p));
+      for (const Pushes::Item& item : pushes.m_items) out.push_back(reply(item.id, item.payload));
+      return out;
     });
   }
   // The request as serve() reads it: false, with the fault recorded, when
@@ -173,6 +209,11 @@ class GameTestServer {
   // Sends to the current connection; false without one. A packet of no
   // account (uin 0) goes to the account of the connection's requests.
   bool push(const GamePacket& p);
+  // Pushes the message M (a msg:: traits type) as the game server frames it.
+  template <typename M>
+  bool push(const typename M::Reply& message) {
+    return push(reply(M::kId, wyzPayload(message)));
+  }
   bool pushRaw(const std::vector<unsigned char>& bytes);
   bool pushNotice(int notifyId);
   bool pushSpeedTest(int sec, int usec);
@@ -212,7 +253,14 @@ class GameTestServer {
   void installDefaults();
   template <typename M>
   std::vector<GamePacket> replies(const typename M::Reply& r) const {
-    return std::vector<GamePacket>{reply(M::kId, wyzPayload(r))};
+    GamePacket packet = reply(M::kId, wyzPayload(r));
+    // The login's reply carries the dialog id of the run's options.
+    if constexpr (std::is_same<M, msg::GameLogin>::value) packet.dialogId = m_options.loginDialogId;
+    return std::vector<GamePacket>{packet};
+  }
+  template <typename M>
+  std::vector<GamePacket> replies(const std::optional<typename M::Reply>& r) const {
+    return r ? replies<M>(*r) : std::vector<GamePacket>();
   }
   template <typename M>
   std::vector<GamePacket> replies(std::vector<GamePacket> packets) const {

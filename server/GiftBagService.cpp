@@ -2,6 +2,7 @@
 
 #include "client/Protocol/GameSvrClientReqShop.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
 
@@ -85,14 +86,22 @@ G::TGiftPacksGetRewardRsp GiftBagService::claim(int type, int key, G::TGameLogin
   return rsp;
 }
 
-void GiftBagService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::GiftPacksShow>(
-      [this](const G::TGiftPacksShowMsgReq&, G::TGameLoginUserInfo&) { return show(); });
-  services.serve<msg::GiftPacksGetReward>(
-      [this](const G::TGiftPacksGetRewardReq& req, G::TGameLoginUserInfo& u) {
-        return claim(req.iGiftPacksType, req.iGiftPacksValue, u);
-      });
+msg::GiftPacksShow::Reply GiftBagService::giftPacksShow(const msg::GiftPacksShow::Request&,
+                                                        GameSvrClientProto::TGameLoginUserInfo&) {
+  return show();
 }
+
+msg::GiftPacksGetReward::Reply GiftBagService::giftPacksGetReward(const msg::GiftPacksGetReward::Request& req,
+                                                                  GameSvrClientProto::TGameLoginUserInfo& u) {
+  return claim(req.iGiftPacksType, req.iGiftPacksValue, u);
+}
+
+void GiftBagService::install(GameTestServer& server) {
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::GiftPacksShow>(&GiftBagService::giftPacksShow);
+  rules.serve<msg::GiftPacksGetReward>(&GiftBagService::giftPacksGetReward);
+}
+
+ZEL_RUN_SERVICE(GiftBagService)
 
 }  // namespace zeltest

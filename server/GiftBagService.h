@@ -12,6 +12,7 @@
 #pragma once
 #include <map>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/GameSvrClientProto.h"
 
 namespace zeltest {
@@ -33,6 +34,12 @@ class GiftBagService {
                                                    GameSvrClientProto::TGameLoginUserInfo& u);
 
  private:
+  // The rules of its requests.
+  msg::GiftPacksShow::Reply giftPacksShow(const msg::GiftPacksShow::Request&,
+                                          GameSvrClientProto::TGameLoginUserInfo&);
+  msg::GiftPacksGetReward::Reply giftPacksGetReward(const msg::GiftPacksGetReward::Request& req,
+                                                    GameSvrClientProto::TGameLoginUserInfo& u);
+
   std::map<int, GameSvrClientProto::TGiftPacksInfo>* series(int type);
 
   PlayerWorld& m_world;

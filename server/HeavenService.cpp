@@ -5,6 +5,7 @@
 
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -73,10 +74,16 @@ G::TOfferingRsp HeavenService::offer(G::TGameLoginUserInfo& u, const std::vector
   return rsp;
 }
 
-void HeavenService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::Offering>(
-      [](const G::TOfferingReq& req, G::TGameLoginUserInfo& u) { return offer(u, req.vecOfferingID); });
+msg::Offering::Reply HeavenService::offering(const msg::Offering::Request& req,
+                                             GameSvrClientProto::TGameLoginUserInfo& u) {
+  return offer(u, req.vecOfferingID);
 }
+
+void HeavenService::install(GameTestServer& server) {
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::Offering>(&HeavenService::offering);
+}
+
+ZEL_RUN_SERVICE(HeavenService)
 
 }  // namespace zeltest

@@ -10,6 +10,7 @@
 #pragma once
 #include <vector>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/GameSvrClientProto.h"
 
 namespace zeltest {
@@ -31,6 +32,10 @@ class HeavenService {
                                                 const std::vector<int>& ids);
 
  private:
+  // The rules of its requests.
+  static msg::Offering::Reply offering(const msg::Offering::Request& req,
+                                       GameSvrClientProto::TGameLoginUserInfo& u);
+
   PlayerWorld& m_world;
 };
 

@@ -4,6 +4,7 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/WireText.h"
 
@@ -85,15 +86,26 @@ G::TCustomHeroInitRsp LoginService::createLord(uint32_t uin, const G::TCustomHer
   return rsp;
 }
 
-void LoginService::install(GameTestServer& server) {
-  server.serve<msg::GameLogin>([this, &server](const G::TUserLoginReq&, const GamePacket& req) {
-    if (m_options.silent) return std::vector<GamePacket>();
-    GamePacket r = server.reply(msg::GameLogin::kId, wyzPayload(loginReply(req.uin)), true);
-    r.dialogId = server.options().loginDialogId;
-    return std::vector<GamePacket>{r};
-  });
-  server.serve<msg::LordCreation>(
-      [this](const G::TCustomHeroInitReq& lord, const GamePacket& req) { return createLord(req.uin, lord); });
+std::optional<msg::GameLogin::Reply> LoginService::login(const msg::GameLogin::Request&,
+                                                         const GamePacket& p) {
+  if (m_options.silent) return std::nullopt;
+  return loginReply(p.uin);
 }
+
+msg::LordCreation::Reply LoginService::lordCreation(const msg::LordCreation::Request& lord,
+                                                    const GamePacket& p) {
+  return createLord(p.uin, lord);
+}
+
+void LoginService::install(GameTestServer& server) {
+  // The account is the packet's; the player the login's own.
+  ServiceRules rules(server, nullptr, this);
+  rules.serve<msg::GameLogin>(&LoginService::login);
+  rules.serve<msg::LordCreation>(&LoginService::lordCreation);
+}
+
+LoginService::LoginService(RunServices& run) : LoginService(run.loginOptions(), run.world()) {}
+
+ZEL_RUN_SERVICE(LoginService)
 
 }  // namespace zeltest

@@ -6,6 +6,7 @@
 // time-out) and a short key lifetime (an expired key).
 #pragma once
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,7 +17,10 @@
 
 namespace zeltest {
 
+class RunServices;
+
 class GameTestServer;
+struct GamePacket;
 class PlayerWorld;
 
 class LoginService {
@@ -50,6 +54,8 @@ class LoginService {
   // The player of a successful login is the world's as it stands (in
   // place of options.player), and a created lord's name goes to it.
   LoginService(const Options& options, PlayerWorld& world);
+  // In a run: its options, over its world.
+  explicit LoginService(RunServices& run);
   // Answers GameLogin and LordCreation on `server` from now on.
   void install(GameTestServer& server);
 
@@ -60,6 +66,11 @@ class LoginService {
   std::vector<std::string> createdNames() const;
 
  private:
+  // The rules of its requests; the account is the packet's (nothing
+  // answers a silent login).
+  std::optional<msg::GameLogin::Reply> login(const msg::GameLogin::Request& req, const GamePacket& p);
+  msg::LordCreation::Reply lordCreation(const msg::LordCreation::Request& lord, const GamePacket& p);
+
   GameSvrClientProto::TUserLoginRsp loginReply(uint32_t uin);
   GameSvrClientProto::TCustomHeroInitRsp createLord(uint32_t uin,
                                                     const GameSvrClientProto::TCustomHeroInitReq& req);

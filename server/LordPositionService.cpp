@@ -5,6 +5,7 @@
 
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -127,14 +128,34 @@ G::TOfficialPositionDesignatedRsp LordPositionService::designate(G::TGameLoginUs
   return rsp;
 }
 
-void LordPositionService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::OfficialPositions>(
-      [this](const G::TOfficialPositionShowMsgReq&, G::TGameLoginUserInfo& u) { return show(u); });
-  services.serve<msg::OfficialPositionDesignate>(
-      [this](const G::TOfficialPositionDesignatedReq& req, G::TGameLoginUserInfo& u) {
-        return designate(u, req.iPositionID, req.iHeroID);
-      });
+msg::OfficialPositions::Reply LordPositionService::officialPositions(
+    const msg::OfficialPositions::Request&, GameSvrClientProto::TGameLoginUserInfo& u) {
+  return show(u);
 }
+
+msg::OfficialPositionDesignate::Reply LordPositionService::officialPositionDesignate(
+    const msg::OfficialPositionDesignate::Request& req, GameSvrClientProto::TGameLoginUserInfo& u) {
+  return designate(u, req.iPositionID, req.iHeroID);
+}
+
+void LordPositionService::install(GameTestServer& server) {
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::OfficialPositions>(&LordPositionService::officialPositions);
+  rules.serve<msg::OfficialPositionDesignate>(&LordPositionService::officialPositionDesignate);
+}
+
+namespace {
+
+LordPositionService::Options runHolders() {
+  LordPositionService::Options o;
+  o.holders[1] = 1002;
+  return o;
+}
+
+}  // namespace
+
+LordPositionService::LordPositionService(RunServices& run) : LordPositionService(run.world(), runHolders()) {}
+
+ZEL_RUN_SERVICE(LordPositionService)
 
 }  // namespace zeltest

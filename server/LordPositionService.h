@@ -17,9 +17,12 @@
 #pragma once
 #include <map>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/GameSvrClientProto.h"
 
 namespace zeltest {
+
+class RunServices;
 
 class GameTestServer;
 class PlayerWorld;
@@ -41,6 +44,8 @@ class LordPositionService {
   // The starting holders take their buffs in the world's player now.
   LordPositionService(PlayerWorld& world, const Options& options);
   explicit LordPositionService(PlayerWorld& world) : LordPositionService(world, Options()) {}
+  // In a run: the demo player's second hero (1002) holds the first position.
+  explicit LordPositionService(RunServices& run);
   void install(GameTestServer& server);
 
   GameSvrClientProto::TOfficialPositionShowMsgRsp show(const GameSvrClientProto::TGameLoginUserInfo& u);
@@ -50,6 +55,12 @@ class LordPositionService {
   GameSvrClientProto::TOfficialPositionInfo position(int positionId) const;
 
  private:
+  // The rules of its requests.
+  msg::OfficialPositions::Reply officialPositions(const msg::OfficialPositions::Request&,
+                                                  GameSvrClientProto::TGameLoginUserInfo& u);
+  msg::OfficialPositionDesignate::Reply officialPositionDesignate(
+      const msg::OfficialPositionDesignate::Request& req, GameSvrClientProto::TGameLoginUserInfo& u);
+
   void forgetGoneHolders(const GameSvrClientProto::TGameLoginUserInfo& u);
 
   PlayerWorld& m_world;

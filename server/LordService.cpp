@@ -8,6 +8,7 @@
 #include "client/Protocol/GameEnum.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -207,19 +208,34 @@ G::TOperateFateRsp LordService::operateFate(G::TGameLoginUserInfo& u, int op, in
   return rsp;
 }
 
-void LordService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::WashProp>([this](const G::TWashPropReq& req, G::TGameLoginUserInfo& u) {
-    return wash(u, req.nWashUsedType, m_clock());
-  });
-  services.serve<msg::SetLordSkill>(
-      [](const G::TSetCustHeroSkillReq& req, G::TGameLoginUserInfo& u) { return setSkill(u, req.iSkillID); });
-  services.serve<msg::UpgradeLordSkill>([](const G::TCustHeroSkillUpLevelReq& req, G::TGameLoginUserInfo& u) {
-    return upgradeSkill(u, req.iSkillID, req.vecCostSoul);
-  });
-  services.serve<msg::OperateFate>([](const G::TOperateFateReq& req, G::TGameLoginUserInfo& u) {
-    return operateFate(u, req.iOperateType, req.iFateID);
-  });
+msg::WashProp::Reply LordService::washProp(const msg::WashProp::Request& req,
+                                           GameSvrClientProto::TGameLoginUserInfo& u) {
+  return wash(u, req.nWashUsedType, m_clock());
 }
+
+msg::SetLordSkill::Reply LordService::setLordSkill(const msg::SetLordSkill::Request& req,
+                                                   GameSvrClientProto::TGameLoginUserInfo& u) {
+  return setSkill(u, req.iSkillID);
+}
+
+msg::UpgradeLordSkill::Reply LordService::upgradeLordSkill(const msg::UpgradeLordSkill::Request& req,
+                                                           GameSvrClientProto::TGameLoginUserInfo& u) {
+  return upgradeSkill(u, req.iSkillID, req.vecCostSoul);
+}
+
+msg::OperateFate::Reply LordService::operateFateRule(const msg::OperateFate::Request& req,
+                                                     GameSvrClientProto::TGameLoginUserInfo& u) {
+  return operateFate(u, req.iOperateType, req.iFateID);
+}
+
+void LordService::install(GameTestServer& server) {
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::WashProp>(&LordService::washProp);
+  rules.serve<msg::SetLordSkill>(&LordService::setLordSkill);
+  rules.serve<msg::UpgradeLordSkill>(&LordService::upgradeLordSkill);
+  rules.serve<msg::OperateFate>(&LordService::operateFateRule);
+}
+
+ZEL_RUN_SERVICE(LordService)
 
 }  // namespace zeltest

@@ -32,6 +32,7 @@
 #include <functional>
 #include <vector>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/GameSvrClientProto.h"
 
 namespace zeltest {
@@ -73,6 +74,15 @@ class LordService {
                                                          int fateId);
 
  private:
+  // The rules of its requests.
+  msg::WashProp::Reply washProp(const msg::WashProp::Request& req, GameSvrClientProto::TGameLoginUserInfo& u);
+  static msg::SetLordSkill::Reply setLordSkill(const msg::SetLordSkill::Request& req,
+                                               GameSvrClientProto::TGameLoginUserInfo& u);
+  static msg::UpgradeLordSkill::Reply upgradeLordSkill(const msg::UpgradeLordSkill::Request& req,
+                                                       GameSvrClientProto::TGameLoginUserInfo& u);
+  static msg::OperateFate::Reply operateFateRule(const msg::OperateFate::Request& req,
+                                                 GameSvrClientProto::TGameLoginUserInfo& u);
+
   PlayerWorld& m_world;
   Clock m_clock;
 };

@@ -28,15 +28,15 @@ bool readLoginFile(const std::string& path, GameSvrClientProto::TGameLoginUserIn
   return true;
 }
 
-bool readPlayerFile(const std::string& path, HeroService::Player& out) {
+bool readPlayerFile(const std::string& path, HerosService::Player& out) {
   return readPlayerFile(path, out, nullptr);
 }
 
-bool readPlayerFile(const std::string& path, HeroService::Player& out, HeroService::Purse* purse) {
+bool readPlayerFile(const std::string& path, HerosService::Player& out, HerosService::Purse* purse) {
   GameSvrClientProto::TGameLoginUserInfo login;
   if (!readLoginFile(path, login)) return false;
-  out = HeroService::playerOf(login);
-  if (purse) *purse = HeroService::purseOf(login);
+  out = HerosService::playerOf(login);
+  if (purse) *purse = HerosService::purseOf(login);
   return true;
 }
 

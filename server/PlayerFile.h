@@ -3,16 +3,16 @@
 #pragma once
 #include <string>
 
-#include "server/HeroService.h"
+#include "server/HerosService.h"
 
 namespace zeltest {
 
-bool readPlayerFile(const std::string& path, HeroService::Player& out);
+bool readPlayerFile(const std::string& path, HerosService::Player& out);
 // The whole login reply of such a file.
 bool readLoginFile(const std::string& path, GameSvrClientProto::TUserLoginRsp& out);
 // Its login record alone.
 bool readLoginFile(const std::string& path, GameSvrClientProto::TGameLoginUserInfo& out);
 // The same, with what training spends (the items and ingots).
-bool readPlayerFile(const std::string& path, HeroService::Player& out, HeroService::Purse* purse);
+bool readPlayerFile(const std::string& path, HerosService::Player& out, HerosService::Purse* purse);
 
 }  // namespace zeltest

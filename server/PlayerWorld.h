@@ -7,6 +7,7 @@
 #pragma once
 #include <memory>
 #include <mutex>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -51,10 +52,11 @@ namespace zeltest {
 
 // Where a service registers the messages it serves: the game server and,
 // for a run, its one player. serve<M>(handler) reads the request as
-// GameTestServer::serve does; over a world the handler may also take the
-// player, handler(request, player[, packet]), and is run under the world's
-// lock on the one player, which keeps what it changes. Without a world the
-// handlers run as they are, on a player of the registry's own.
+// GameTestServer::serve does; the handler takes the request and, as it
+// needs them, the player, the pushes and the packet,
+// handler(request[, player][, pushes][, packet]), and is run under the
+// world's lock on the one player, which keeps what it changes. Without a
+// world the handlers run as they are, on a player of the registry's own.
 class PlayerServices {
  public:
   using Player = GameSvrClientProto::TGameLoginUserInfo;
@@ -67,28 +69,77 @@ class PlayerServices {
   template <typename M, typename F>
   bool serve(F handler) {
     using Request = typename M::Request;
-    PlayerWorld* world = m_world;
-    std::shared_ptr<Player> own = m_own;
-    return m_server.serve<M>([world, own, handler](const Request& req, const GamePacket& p) {
-      auto call = [&](Player& player) {
-        if constexpr (std::is_invocable<const F&, const Request&, Player&, const GamePacket&>::value)
-          return handler(req, player, p);
-        else if constexpr (std::is_invocable<const F&, const Request&, Player&>::value)
-          return handler(req, player);
-        else if constexpr (std::is_invocable<const F&, const Request&, const GamePacket&>::value)
-          return handler(req, p);
-        else
-          return handler(req);
-      };
-      if (!world) return call(*own);
-      return world->change(call);
-    });
+    return m_server.serve<M>(
+        [world = m_world, own = m_own, handler](const Request& req, Pushes& pushes, const GamePacket& p) {
+          auto call = [&](Player& player) { return callPlayerRule(handler, req, player, pushes, p); };
+          if (!world) return call(*own);
+          return world->change(call);
+        });
+  }
+  // The rule of a kind of a routed message (server/PurchaseRouter.h), run
+  // as serve() runs its handlers.
+  template <typename Router, typename F>
+  bool own(Router& router, int kind, const char* owner, F rule) {
+    using Request = typename Router::Request;
+    return router.own(kind, owner, [rule](const Request& req, Player& player) { return rule(req, player); });
   }
 
  private:
+  template <typename F, typename Request>
+  static decltype(auto) callPlayerRule(const F& rule, const Request& req, Player& player, Pushes& pushes,
+                                       const GamePacket& p) {
+    if constexpr (std::is_invocable<const F&, const Request&, Player&, Pushes&, const GamePacket&>::value)
+      return rule(req, player, pushes, p);
+    else if constexpr (std::is_invocable<const F&, const Request&, Player&, Pushes&>::value)
+      return rule(req, player, pushes);
+    else if constexpr (std::is_invocable<const F&, const Request&, Player&, const GamePacket&>::value)
+      return rule(req, player, p);
+    else if constexpr (std::is_invocable<const F&, const Request&, Player&>::value)
+      return rule(req, player);
+    else
+      return callRule(rule, req, pushes, p);
+  }
+
   GameTestServer& m_server;
   PlayerWorld* m_world;
   std::shared_ptr<Player> m_own;
+};
+
+// A member function of a service as a callable of the service's object.
+template <typename S, typename Rule>
+struct BoundRule {
+  S* self;
+  Rule rule;
+  template <typename... A>
+  auto operator()(A&&... a) const
+      -> decltype(std::invoke(std::declval<Rule>(), std::declval<S*>(), std::forward<A>(a)...)) {
+    return std::invoke(rule, self, std::forward<A>(a)...);
+  }
+};
+
+// A service's rules: each a named member taking the typed request (and, as
+// it needs them, the player, the pushes and the packet) and giving the
+// typed reply, registered as serve<msg::M>(&Service::rule). The id and the
+// reading and writing of the structures stay in the templates.
+template <typename S>
+class ServiceRules : public PlayerServices {
+ public:
+  ServiceRules(GameTestServer& server, PlayerWorld* world, S* self)
+      : PlayerServices(server, world), m_self(self) {}
+
+  // A static rule is served as it is.
+  using PlayerServices::serve;
+  template <typename M, typename F>
+  bool serve(F S::*rule) {
+    return PlayerServices::serve<M>(BoundRule<S, F S::*>{m_self, rule});
+  }
+  template <typename Router, typename F>
+  bool own(Router& router, int kind, F S::*rule) {
+    return PlayerServices::own(router, kind, S::kName, BoundRule<S, F S::*>{m_self, rule});
+  }
+
+ private:
+  S* m_self;
 };
 
 }  // namespace zeltest

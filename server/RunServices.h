@@ -6,41 +6,63 @@
 // the daily tasks, the gift bags, the accumulate activities, the government affairs and the scripts'
 // universal request. The program installs
 // them so, and the tests meet the same road. A new game service is its file and its line in
-// install() (server/RunServices.cpp).
+// server/RunServiceList.h.
 #pragma once
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
-#include "server/ActivityService.h"
-#include "server/AffairService.h"
-#include "server/CampaignService.h"
-#include "server/DragonService.h"
+#include "server/ActivityConsumeService.h"
+#include "server/ActivityAffairService.h"
+#include "server/PVEService.h"
+#include "server/DefendDragonService.h"
 #include "server/EnemyTerritoryService.h"
-#include "server/EquipService.h"
+#include "server/EquipmentService.h"
 #include "server/ForageService.h"
-#include "server/FormationService.h"
+#include "server/GroupService.h"
 #include "server/DailyTaskService.h"
 #include "server/GiftBagService.h"
 #include "server/FriendBook.h"
 #include "server/FriendGarrisonService.h"
-#include "server/HaremService.h"
+#include "server/LordHaremService.h"
 #include "server/HeavenService.h"
-#include "server/HeroService.h"
-#include "server/HonorShopService.h"
-#include "server/LadderService.h"
+#include "server/HerosService.h"
+#include "server/HonorExchangeService.h"
+#include "server/PVPService.h"
 #include "server/LoginService.h"
 #include "server/LordPositionService.h"
 #include "server/LordService.h"
 #include "server/PlayerWorld.h"
+#include "server/PurchaseRouter.h"
 #include "server/ScriptService.h"
 #include "server/ShopService.h"
 #include "server/SkillService.h"
-#include "server/StoreService.h"
+#include "server/GoodsService.h"
 #include "server/TerritoryService.h"
 
 namespace zeltest {
 
 class GameTestServer;
+class RunServices;
+
+// How a run makes and installs one service of its list: made from the run
+// when the service takes it (`explicit Name(RunServices&)`), else from the
+// run's world; installed with install(RunServices&) when it has one (false
+// fails the run's install), else with install(GameTestServer&).
+struct RunServiceEntry {
+  std::type_index type;
+  std::function<std::shared_ptr<void>(RunServices&)> make;
+  std::function<bool(void*, RunServices&)> install;
+
+  template <typename T>
+  static RunServiceEntry of();
+};
 
 class RunServices {
  public:
@@ -48,6 +70,7 @@ class RunServices {
   static const char* const kDefaultFight;
 
   RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login);
+  ~RunServices();
   RunServices(const RunServices&) = delete;
   RunServices& operator=(const RunServices&) = delete;
 
@@ -57,42 +80,81 @@ class RunServices {
   // False for an unknown fixture, with the reason.
   bool install(GameTestServer& server, const std::string& fight, std::string* error = nullptr);
   PlayerWorld& world() { return m_world; }
-  TerritoryService& territory() { return m_territory; }
-  ShopService& shop() { return m_shop; }
   // The friends of the run, which the friends service shares.
   FriendBook& friends() { return m_friendBook; }
-  StoreService& store() { return m_store; }
-  LordPositionService& lordPositions() { return m_lordPositions; }
-  LoginService& login() { return m_login; }
-  ActivityService& activities() { return m_activities; }
+  TerritoryService& territory() { return get<TerritoryService>(); }
+  ShopService& shop() { return get<ShopService>(); }
+  GoodsService& store() { return get<GoodsService>(); }
+  LordPositionService& lordPositions() { return get<LordPositionService>(); }
+  LoginService& login() { return get<LoginService>(); }
+  ActivityConsumeService& activities() { return get<ActivityConsumeService>(); }
+
+  // A service of the list (server/RunServiceList.h), made before the caller.
+  template <typename T>
+  T& get() {
+    auto found = m_byType.find(std::type_index(typeid(T)));
+    if (found == m_byType.end()) throw std::logic_error("no such service in the run, or not made yet");
+    return *static_cast<T*>(found->second);
+  }
+
+  // What services take from the run as they are made and installed.
+  const LoginService::Options& loginOptions() const { return m_loginOptions; }
+  PurchaseRouter& purchases() { return m_purchases; }
+  CommonBuyRouter& commonBuys() { return m_commonBuys; }
+  // During install(): the server, the fight asked for ("" none) and where a
+  // failing service says why (may be null).
+  GameTestServer& server() { return *m_server; }
+  const std::string& fight() const { return m_fight; }
+  std::string* installError() { return m_error; }
 
  private:
   PlayerWorld m_world;
-  HeroService m_heroes;
-  ForageService m_forage;
-  EquipService m_equipment;
-  FormationService m_formations;
-  SkillService m_skills;
-  CampaignService m_campaign;
-  LoginService m_login;
-  LadderService m_ladder;
-  TerritoryService m_territory;
-  EnemyTerritoryService m_enemyTerritory;
-  DragonService m_dragon;
-  HeavenService m_heaven;
-  DailyTaskService m_dailyTasks;
-  GiftBagService m_giftBags;
-  LordService m_lord;
-  HaremService m_harem;
-  LordPositionService m_lordPositions;
-  ShopService m_shop;
+  PurchaseRouter m_purchases;
+  CommonBuyRouter m_commonBuys;
   FriendBook m_friendBook;
-  FriendGarrisonService m_friendGarrison;
-  StoreService m_store;
-  ActivityService m_activities;
-  AffairService m_affairs;
-  HonorShopService m_honourShop;
-  ScriptService m_scripts;
+  LoginService::Options m_loginOptions;
+  std::vector<std::pair<std::shared_ptr<void>, const RunServiceEntry*>> m_services;
+  std::unordered_map<std::type_index, void*> m_byType;
+  GameTestServer* m_server = nullptr;
+  std::string m_fight;
+  std::string* m_error = nullptr;
 };
 
+namespace runservice {
+template <typename T, typename = void>
+struct InstallsOnRun : std::false_type {};
+template <typename T>
+struct InstallsOnRun<T, std::void_t<decltype(std::declval<T&>().install(std::declval<RunServices&>()))>>
+    : std::true_type {};
+}  // namespace runservice
+
+template <typename T>
+RunServiceEntry RunServiceEntry::of() {
+  RunServiceEntry e{std::type_index(typeid(T)), nullptr, nullptr};
+  e.make = [](RunServices& run) -> std::shared_ptr<void> {
+    if constexpr (std::is_constructible<T, RunServices&>::value)
+      return std::make_shared<T>(run);
+    else
+      return std::make_shared<T>(run.world());
+  };
+  e.install = [](void* service, RunServices& run) {
+    T& s = *static_cast<T*>(service);
+    if constexpr (!runservice::InstallsOnRun<T>::value) {
+      s.install(run.server());
+      return true;
+    } else if constexpr (std::is_same<decltype(s.install(run)), bool>::value) {
+      return s.install(run);
+    } else {
+      s.install(run);
+      return true;
+    }
+  };
+  return e;
+}
+
 }  // namespace zeltest
+
+// Ends a service's file, inside namespace zeltest: its entry for the run's
+// list.
+#define ZEL_RUN_SERVICE(Name) \
+  RunServiceEntry runServiceEntry##Name() { return RunServiceEntry::of<Name>(); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -28,10 +29,16 @@ G::TLuaUniversalRsp ScriptService::answer(const G::TLuaUniversalReq& req, const 
   return rsp;
 }
 
-void ScriptService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::LuaUniversal>(
-      [](const G::TLuaUniversalReq& req, G::TGameLoginUserInfo& u) { return answer(req, u); });
+msg::LuaUniversal::Reply ScriptService::luaUniversal(const msg::LuaUniversal::Request& req,
+                                                     GameSvrClientProto::TGameLoginUserInfo& u) {
+  return answer(req, u);
 }
+
+void ScriptService::install(GameTestServer& server) {
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::LuaUniversal>(&ScriptService::luaUniversal);
+}
+
+ZEL_RUN_SERVICE(ScriptService)
 
 }  // namespace zeltest

@@ -9,6 +9,7 @@
 // - another command is refused with kUnknownCommand, another account's
 //   number with kOtherAccount; a refusal answers an empty text.
 #pragma once
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/GameSvrClientReq.h"
 
@@ -29,6 +30,10 @@ class ScriptService {
                                                      const GameSvrClientProto::TGameLoginUserInfo& u);
 
  private:
+  // The rules of its requests.
+  static msg::LuaUniversal::Reply luaUniversal(const msg::LuaUniversal::Request& req,
+                                               GameSvrClientProto::TGameLoginUserInfo& u);
+
   PlayerWorld& m_world;
 };
 

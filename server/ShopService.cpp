@@ -4,7 +4,8 @@
 
 #include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
-#include "server/LadderService.h"
+#include "server/RunServices.h"
+#include "server/PVPService.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
 #include "server/WireText.h"
@@ -316,25 +317,36 @@ S::TBuyShopGoodsRsp ShopService::buy(const S::TBuyShopGoodsReq& req, G::TGameLog
   return rsp;
 }
 
-void ShopService::install(GameTestServer& server, LadderService* ladder) {
-  PlayerServices services(server, &m_world);
-  services.serve<msg::ShopGoodsList>(
-      [this](const S::TShopGoodsListReq&, G::TGameLoginUserInfo&) { return list(std::time(nullptr)); });
-  services.serve<msg::ShopGoodsDetail>(
-      [this](const S::TQueryGoodsDetailReq& req, G::TGameLoginUserInfo&) { return contents(req.iMallID); });
-  services.serve<msg::ShopGainSageList>([this](const S::TShopGainSageListReq&, G::TGameLoginUserInfo&) {
-    return hireList(std::time(nullptr));
-  });
-  services.serve<msg::ShopGainSageDo>([this](const S::TShopGainSageDoReq& req, G::TGameLoginUserInfo& u) {
-    return hire(req, u, std::time(nullptr));
-  });
-  auto buyer = [this](const S::TBuyShopGoodsReq& req, G::TGameLoginUserInfo& u) {
-    return buy(req, u, std::time(nullptr));
-  };
-  if (ladder)
-    ladder->setOtherShops(buyer);
-  else
-    services.serve<msg::ShopGoodsBuy>(buyer);
+S::TShopGoodsListRsp ShopService::listRule(const S::TShopGoodsListReq&) { return list(std::time(nullptr)); }
+
+S::TQueryGoodsDetailRsp ShopService::contentsRule(const S::TQueryGoodsDetailReq& req) {
+  return contents(req.iMallID);
 }
+
+S::TShopGainSageListRsp ShopService::hireListRule(const S::TShopGainSageListReq&) {
+  return hireList(std::time(nullptr));
+}
+
+S::TShopGainSageDoRsp ShopService::hireRule(const S::TShopGainSageDoReq& req, G::TGameLoginUserInfo& u) {
+  return hire(req, u, std::time(nullptr));
+}
+
+S::TBuyShopGoodsRsp ShopService::buyRule(const S::TBuyShopGoodsReq& req, G::TGameLoginUserInfo& u) {
+  return buy(req, u, std::time(nullptr));
+}
+
+void ShopService::install(GameTestServer& server, PurchaseRouter& purchases) {
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::ShopGoodsList>(&ShopService::listRule);
+  rules.serve<msg::ShopGoodsDetail>(&ShopService::contentsRule);
+  rules.serve<msg::ShopGainSageList>(&ShopService::hireListRule);
+  rules.serve<msg::ShopGainSageDo>(&ShopService::hireRule);
+  rules.own(purchases, kBuyGoods, &ShopService::buyRule);
+  rules.own(purchases, kBuyVipGift, &ShopService::buyRule);
+}
+
+void ShopService::install(RunServices& run) { install(run.server(), run.purchases()); }
+
+ZEL_RUN_SERVICE(ShopService)
 
 }  // namespace zeltest

@@ -35,11 +35,13 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
+#include "server/PurchaseRouter.h"
 
 namespace zeltest {
 
+class RunServices;
+
 class GameTestServer;
-class LadderService;
 class PlayerWorld;
 
 class ShopService {
@@ -54,9 +56,12 @@ class ShopService {
 
   explicit ShopService(PlayerWorld& world) : m_world(world) {}
 
-  // Serves 18086 and 18087, and 18088 through the ladder's handler when
-  // there is a ladder (its shop types other than its own come here).
-  void install(GameTestServer& server, LadderService* ladder);
+  static constexpr const char* kName = "the shop";
+
+  // Serves 18086, 18087, 18089 and 18090, and owns the purchases of shop
+  // types 0 and 1.
+  void install(GameTestServer& server, PurchaseRouter& purchases);
+  void install(RunServices& run);
   // 0 answers lists; another code fails them.
   void setError(int code) { m_error = code; }
 
@@ -80,6 +85,14 @@ class ShopService {
   static constexpr int kFirstVipPack = 320;
 
  private:
+  using Player = GameSvrClientProto::TGameLoginUserInfo;
+  // The rules of its requests, on the real clock.
+  msg::ShopGoodsList::Reply listRule(const msg::ShopGoodsList::Request& req);
+  msg::ShopGoodsDetail::Reply contentsRule(const msg::ShopGoodsDetail::Request& req);
+  msg::ShopGainSageList::Reply hireListRule(const msg::ShopGainSageList::Request& req);
+  msg::ShopGainSageDo::Reply hireRule(const msg::ShopGainSageDo::Request& req, Player& u);
+  msg::ShopGoodsBuy::Reply buyRule(const msg::ShopGoodsBuy::Request& req, Player& u);
+
   PlayerWorld& m_world;
   int m_error = 0;
   std::time_t m_listedAt = 0;     // when the sale times count from

@@ -6,6 +6,7 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -116,11 +117,16 @@ G::TSkillEvolutionRsp SkillService::evolve(G::TGameLoginUserInfo& u, int skillId
   return rsp;
 }
 
-void SkillService::install(GameTestServer& server) {
-  PlayerServices services(server, m_world);
-  services.serve<msg::SkillEvolution>([this](const G::TSkillEvolutionReq& req, G::TGameLoginUserInfo& u) {
-    return evolve(u, req.iSkillID, req.vecCostSkillID);
-  });
+msg::SkillEvolution::Reply SkillService::skillEvolution(const msg::SkillEvolution::Request& req,
+                                                        GameSvrClientProto::TGameLoginUserInfo& u) {
+  return evolve(u, req.iSkillID, req.vecCostSkillID);
 }
+
+void SkillService::install(GameTestServer& server) {
+  ServiceRules rules(server, m_world, this);
+  rules.serve<msg::SkillEvolution>(&SkillService::skillEvolution);
+}
+
+ZEL_RUN_SERVICE(SkillService)
 
 }  // namespace zeltest

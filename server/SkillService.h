@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/GameSvrClientProto.h"
 
 namespace zeltest {
@@ -55,6 +56,10 @@ class SkillService {
   GameSvrClientProto::TSkillEvolutionRsp evolve(int skillId, const std::vector<int>& materials);
 
  private:
+  // The rules of its requests.
+  msg::SkillEvolution::Reply skillEvolution(const msg::SkillEvolution::Request& req,
+                                            GameSvrClientProto::TGameLoginUserInfo& u);
+
   int needed(int level) const;
   // The experience a skill has gathered since level 1.
   int gathered(const GameSvrClientProto::TGameSkill& s) const;

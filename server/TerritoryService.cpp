@@ -11,6 +11,7 @@
 #include "client/Protocol/TerritoryClientReq.h"
 #include "server/FightFixtures.h"
 #include "server/GameTestServer.h"
+#include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/WireText.h"
 
@@ -170,243 +171,262 @@ GameFriendSvrComm::TGarrisonCityInfo TerritoryService::friendOn(int cityId) cons
   return g;
 }
 
-void TerritoryService::install(GameTestServer& server) {
-  PlayerServices services(server, &m_world);
-  GameTestServer* srv = &server;
-
-  services.serve<msg::TerritoryProgress>([this](const T::TGetTerritoryProgressReq&, Player&) {
-    dayTurn();
-    T::TGetTerritoryProgressRsp rsp;
-    rsp.mapCityGroup = groups();
-    for (const auto& up : m_upgrades) rsp.vecUpgradeCity.push_back(upgradeRecord(up.first, up.second));
-    rsp.iPopularity = m_popularity;
-    for (const auto& g : m_garrisons) rsp.vecGarrisonCityInfo.push_back(friendOn(g.first));
-    rsp.stPayTaxesInfo.iLeftFreePayTaxesCount = m_freeLeft;
-    rsp.stPayTaxesInfo.iParam1 = m_ingotLeft;
-    rsp.stPayTaxesInfo.iParam2 = kCollectionPrice;
-    rsp.iParam7 = kHonourRefreshPrice;
-    rsp.iParam8 = m_honour;
-    rsp.iParam10 = troops();
-    return rsp;
-  });
-
-  services.serve<msg::TerritoryFight>([this](const G::TTerritoryFightReq& req, Player& u) {
-    G::TTerritoryFightRsp rsp;
-    if (!attackable(req.iCityID)) {
-      rsp.iReturn = kNotAttackable;
-      return rsp;
-    }
-    if (u.stAutoIncreaseGoods.iForage < kForagePerAttack) {
-      rsp.iReturn = kTooLittleForage;
-      return rsp;
-    }
-    G::TPVERsp fixture;
-    if (m_fight.empty() || !fightFixtureReply(m_fight, fixture))
-      fightFixtureReply(kTerritoryOwnFight, fixture);
-    u.stAutoIncreaseGoods.iForage -= kForagePerAttack;
-    rsp.stFightSequence = fixture.stFightSequence;
-    if (rsp.stFightSequence.iWin == 0) {
-      City taken;
-      taken.collectedAt = now();
-      taken.grade = kWinGrade;
-      m_cities[req.iCityID] = taken;
-      u.iSilverBalance += kWinSilver;
-      rsp.stRewardBag.mapCurrency[kSilverCurrency] = kWinSilver;
-      u.iExperienceValue += kWinExperience;
-      rsp.stRewardBag.mapCurrency[kExperienceCurrency] = kWinExperience;
-      if (!m_levelGiven) {
-        m_levelGiven = true;
-        u.iLevel += 1;
-      }
-    }
-    rsp.iParam4 = u.iSilverBalance;
-    rsp.iParam5 = m_popularity;
-    rsp.stCity = cityRecord(req.iCityID);
-    rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
-    rsp.iParam8 = u.iLevel;
-    rsp.iParam9 = u.iExperienceValue;
-    return rsp;
-  });
-
-  services.serve<msg::UpgradeCity>([this](const T::TUpgradeCityReq& req, Player& u) {
-    T::TUpgradeCityRsp rsp;
-    rsp.iParam1 = req.iOpType;
-    if (req.iOpType == kUpgradeCancel) {
-      for (int id : req.vecCityID) {
-        auto it = m_upgrades.find(id);
-        if (it == m_upgrades.end()) {
-          rsp.iReturn = kUpgradeNotIn;
-          rsp.stCity = cityRecord(id);
-          return rsp;
-        }
-      }
-      for (int id : req.vecCityID) {
-        u.iSilverBalance += m_upgrades[id].silver;
-        m_upgrades.erase(id);
-      }
-      rsp.vecCancelCityID = req.vecCityID;
-      rsp.iSilverBalance = u.iSilverBalance;
-      return rsp;
-    }
-    if (req.iOpType != kUpgradeStart || req.vecCityID.empty()) {
-      rsp.iReturn = kNotYourCity;
-      return rsp;
-    }
-    int silver = 0;
-    for (int id : req.vecCityID) {
-      if (!owns(id) || m_upgrades.count(id)) {
-        rsp.iReturn = kNotYourCity;
-        return rsp;
-      }
-      if (m_cities[id].level >= kMaxLevel) {
-        rsp.iReturn = kCityAtTop;
-        return rsp;
-      }
-      silver += upgradeSilver(m_cities[id].level + 1);
-    }
-    if (m_upgrades.size() + req.vecCityID.size() > size_t(kMaxUpgrades)) {
-      rsp.iReturn = kTooManyUpgrades;
-      return rsp;
-    }
-    if (u.iSilverBalance < silver) {
-      rsp.iReturn = kTooLittleSilver;
-      return rsp;
-    }
-    for (int id : req.vecCityID) {
-      Upgrade up;
-      up.toLevel = m_cities[id].level + 1;
-      up.silver = upgradeSilver(up.toLevel);
-      up.endsAt = now() + upgradeSeconds(up.toLevel);
-      u.iSilverBalance -= up.silver;
-      m_upgrades[id] = up;
-      rsp.vecUpgradeCity.push_back(upgradeRecord(id, up));
-    }
-    rsp.stCity = cityRecord(req.vecCityID.front());
-    rsp.iSilverBalance = u.iSilverBalance;
-    return rsp;
-  });
-
-  services.serve<msg::UpgradeCityConfirm>([this](const T::TUpgradeCityConfirmReq& req, Player&) {
-    T::TUpgradeCityConfirmRsp rsp;
-    auto it = m_upgrades.find(req.iCityID);
-    if (it == m_upgrades.end()) {
-      rsp.iReturn = kCacheNotFound;
-      return rsp;
-    }
-    if (it->second.endsAt > now()) {
-      rsp.bUpgradeFinished = false;
-      rsp.stCity = cityRecord(req.iCityID);
-      rsp.stUpgradeCity = upgradeRecord(req.iCityID, it->second);
-      rsp.iPopularity = m_popularity;
-      return rsp;
-    }
-    City& c = m_cities[req.iCityID];
-    // The silver stored so far stays with the city at its new level.
-    c.level = it->second.toLevel;
-    m_upgrades.erase(it);
-    m_popularity += c.level;
-    rsp.bUpgradeFinished = true;
-    rsp.stCity = cityRecord(req.iCityID);
-    rsp.iPopularity = m_popularity;
-    return rsp;
-  });
-
-  services.serve<msg::NowCityCanTaxes>([this](const T::TGetNowCityCanTaxesReq&, Player&) {
-    T::TGetNowCityCanTaxesRsp rsp;
-    for (const auto& c : m_cities) {
-      if (kindOf(c.first) != 3) continue;
-      T::TNowCityCanPayTaxesInfo t;
-      t.iCityID = c.first;
-      t.iCanPayTaxes = storedSilver(c.first, c.second);
-      rsp.vecCanPayTaxesInfo.push_back(t);
-    }
-    return rsp;
-  });
-
-  services.serve<msg::PayTaxes>([this](const T::TPayTaxesReq& req, Player& u) {
-    dayTurn();
-    T::TPayTaxesRsp rsp;
-    const bool bought = req.iTimesUsedUp != 0;
-    if (!bought && m_freeLeft < 1) rsp.iReturn = kNoCollections;
-    if (bought && m_ingotLeft < 1) rsp.iReturn = kNoCollections;
-    if (bought && rsp.iReturn == 0 && u.iIngotLeftAmount < kCollectionPrice) rsp.iReturn = kTooFewIngots;
-    if (rsp.iReturn != 0) return rsp;
-    int silver = 0;
-    for (auto& c : m_cities) {
-      silver += storedSilver(c.first, c.second);
-      if (kindOf(c.first) == 3) c.second.collectedAt = now();
-    }
-    if (bought) {
-      m_ingotLeft -= 1;
-      u.iIngotLeftAmount -= kCollectionPrice;
-    } else {
-      m_freeLeft -= 1;
-    }
-    u.iSilverBalance += silver;
-    rsp.iParam1 = silver;
-    rsp.iSilverBalance = u.iSilverBalance;
-    rsp.iPayType = bought ? 1 : 0;
-    rsp.stUserPayTaxesInfo.iLeftFreePayTaxesCount = m_freeLeft;
-    rsp.stUserPayTaxesInfo.iParam1 = m_ingotLeft;
-    rsp.stUserPayTaxesInfo.iParam2 = kCollectionPrice;
-    rsp.iIngotLeftAmount = u.iIngotLeftAmount;
-    return rsp;
-  });
-
-  services.serve<msg::AskFriendsGarrison>([this, srv](const T::TAskFriendsGarrisonReq& req, Player&) {
-    std::vector<GamePacket> out;
-    T::TAskFriendsGarrisonRsp rsp;
-    rsp.iCityID = req.iCityID;
-    auto reply = [&]() {
-      out.insert(out.begin(), srv->reply(msg::AskFriendsGarrison::kId, wyzPayload(rsp)));
-    };
-    const int held = m_garrisons.count(req.iCityID) ? m_garrisons[req.iCityID] : 0;
-    // A friend who leaves says so, with the friend's name.
-    auto leave = [&](int op) {
-      T::TCancelGarrisonCityPushRsp push;
-      push.iCityID = req.iCityID;
-      push.iOpType = op;
-      push.sPushInfo = friendOn(req.iCityID).sParam5;
-      out.push_back(srv->reply(msg::CancelGarrisonCityPush::kId, wyzPayload(push)));
-    };
-    if (!owns(req.iCityID)) {
-      rsp.iReturn = kNotYourCity;
-    } else if (req.iOpType == kOpOpen) {
-      if (!garrisonable(req.iCityID)) {
-        rsp.iReturn = kNotGarrisonable;
-      } else if (held == 0 && int(m_garrisons.size()) >= places()) {
-        rsp.iReturn = kGarrisonFull;
-      } else {
-        rsp.iOpType = kStateOpen;
-        m_garrisons[req.iCityID] = kStateFriend;
-        T::TGarrisonFriendCityPushRsp push;
-        push.stGarrisonCityInfo = friendOn(req.iCityID);
-        out.push_back(srv->reply(msg::GarrisonFriendCityPush::kId, wyzPayload(push)));
-      }
-    } else if (req.iOpType == kOpDismiss && held == kStateFriend) {
-      leave(kOpDismiss);
-      m_garrisons[req.iCityID] = kStateOpen;
-      rsp.iOpType = kStateOpen;
-    } else if (req.iOpType == kOpClose) {
-      if (held == kStateFriend) leave(kOpDismiss);
-      m_garrisons.erase(req.iCityID);
-      rsp.iOpType = 0;
-    } else {
-      rsp.iOpType = held == kStateFriend ? kStateFriend : held;
-    }
-    reply();
-    return out;
-  });
-
-  services.serve<msg::TwentyFourRefresh>([this](const G::TTwentyFourRefreshInfoReq&, Player&) {
-    dayTurn();
-    G::TTwentyFourRefreshInfoRsp rsp;
-    rsp.stCrossDayDynamicInfo.iParam0 = m_freeLeft;
-    rsp.stCrossDayDynamicInfo.iParam1 = m_ingotLeft;
-    rsp.stCrossDayDynamicInfo.iParam2 = kCollectionPrice;
-    rsp.stCrossDayDynamicInfo.iParam4 = troops();
-    return rsp;
-  });
+msg::TerritoryProgress::Reply TerritoryService::progress(const msg::TerritoryProgress::Request&,
+                                                         GameSvrClientProto::TGameLoginUserInfo&) {
+  dayTurn();
+  T::TGetTerritoryProgressRsp rsp;
+  rsp.mapCityGroup = groups();
+  for (const auto& up : m_upgrades) rsp.vecUpgradeCity.push_back(upgradeRecord(up.first, up.second));
+  rsp.iPopularity = m_popularity;
+  for (const auto& g : m_garrisons) rsp.vecGarrisonCityInfo.push_back(friendOn(g.first));
+  rsp.stPayTaxesInfo.iLeftFreePayTaxesCount = m_freeLeft;
+  rsp.stPayTaxesInfo.iParam1 = m_ingotLeft;
+  rsp.stPayTaxesInfo.iParam2 = kCollectionPrice;
+  rsp.iParam7 = kHonourRefreshPrice;
+  rsp.iParam8 = m_honour;
+  rsp.iParam10 = troops();
+  return rsp;
 }
+
+msg::TerritoryFight::Reply TerritoryService::fight(const msg::TerritoryFight::Request& req,
+                                                   GameSvrClientProto::TGameLoginUserInfo& u) {
+  G::TTerritoryFightRsp rsp;
+  if (!attackable(req.iCityID)) {
+    rsp.iReturn = kNotAttackable;
+    return rsp;
+  }
+  if (u.stAutoIncreaseGoods.iForage < kForagePerAttack) {
+    rsp.iReturn = kTooLittleForage;
+    return rsp;
+  }
+  G::TPVERsp fixture;
+  if (m_fight.empty() || !fightFixtureReply(m_fight, fixture)) fightFixtureReply(kTerritoryOwnFight, fixture);
+  u.stAutoIncreaseGoods.iForage -= kForagePerAttack;
+  rsp.stFightSequence = fixture.stFightSequence;
+  if (rsp.stFightSequence.iWin == 0) {
+    City taken;
+    taken.collectedAt = now();
+    taken.grade = kWinGrade;
+    m_cities[req.iCityID] = taken;
+    u.iSilverBalance += kWinSilver;
+    rsp.stRewardBag.mapCurrency[kSilverCurrency] = kWinSilver;
+    u.iExperienceValue += kWinExperience;
+    rsp.stRewardBag.mapCurrency[kExperienceCurrency] = kWinExperience;
+    if (!m_levelGiven) {
+      m_levelGiven = true;
+      u.iLevel += 1;
+    }
+  }
+  rsp.iParam4 = u.iSilverBalance;
+  rsp.iParam5 = m_popularity;
+  rsp.stCity = cityRecord(req.iCityID);
+  rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
+  rsp.iParam8 = u.iLevel;
+  rsp.iParam9 = u.iExperienceValue;
+  return rsp;
+}
+
+msg::UpgradeCity::Reply TerritoryService::upgrade(const msg::UpgradeCity::Request& req,
+                                                  GameSvrClientProto::TGameLoginUserInfo& u) {
+  T::TUpgradeCityRsp rsp;
+  rsp.iParam1 = req.iOpType;
+  if (req.iOpType == kUpgradeCancel) {
+    for (int id : req.vecCityID) {
+      auto it = m_upgrades.find(id);
+      if (it == m_upgrades.end()) {
+        rsp.iReturn = kUpgradeNotIn;
+        rsp.stCity = cityRecord(id);
+        return rsp;
+      }
+    }
+    for (int id : req.vecCityID) {
+      u.iSilverBalance += m_upgrades[id].silver;
+      m_upgrades.erase(id);
+    }
+    rsp.vecCancelCityID = req.vecCityID;
+    rsp.iSilverBalance = u.iSilverBalance;
+    return rsp;
+  }
+  if (req.iOpType != kUpgradeStart || req.vecCityID.empty()) {
+    rsp.iReturn = kNotYourCity;
+    return rsp;
+  }
+  int silver = 0;
+  for (int id : req.vecCityID) {
+    if (!owns(id) || m_upgrades.count(id)) {
+      rsp.iReturn = kNotYourCity;
+      return rsp;
+    }
+    if (m_cities[id].level >= kMaxLevel) {
+      rsp.iReturn = kCityAtTop;
+      return rsp;
+    }
+    silver += upgradeSilver(m_cities[id].level + 1);
+  }
+  if (m_upgrades.size() + req.vecCityID.size() > size_t(kMaxUpgrades)) {
+    rsp.iReturn = kTooManyUpgrades;
+    return rsp;
+  }
+  if (u.iSilverBalance < silver) {
+    rsp.iReturn = kTooLittleSilver;
+    return rsp;
+  }
+  for (int id : req.vecCityID) {
+    Upgrade up;
+    up.toLevel = m_cities[id].level + 1;
+    up.silver = upgradeSilver(up.toLevel);
+    up.endsAt = now() + upgradeSeconds(up.toLevel);
+    u.iSilverBalance -= up.silver;
+    m_upgrades[id] = up;
+    rsp.vecUpgradeCity.push_back(upgradeRecord(id, up));
+  }
+  rsp.stCity = cityRecord(req.vecCityID.front());
+  rsp.iSilverBalance = u.iSilverBalance;
+  return rsp;
+}
+
+msg::UpgradeCityConfirm::Reply TerritoryService::confirmUpgrade(const msg::UpgradeCityConfirm::Request& req,
+                                                                GameSvrClientProto::TGameLoginUserInfo&) {
+  T::TUpgradeCityConfirmRsp rsp;
+  auto it = m_upgrades.find(req.iCityID);
+  if (it == m_upgrades.end()) {
+    rsp.iReturn = kCacheNotFound;
+    return rsp;
+  }
+  if (it->second.endsAt > now()) {
+    rsp.bUpgradeFinished = false;
+    rsp.stCity = cityRecord(req.iCityID);
+    rsp.stUpgradeCity = upgradeRecord(req.iCityID, it->second);
+    rsp.iPopularity = m_popularity;
+    return rsp;
+  }
+  City& c = m_cities[req.iCityID];
+  // The silver stored so far stays with the city at its new level.
+  c.level = it->second.toLevel;
+  m_upgrades.erase(it);
+  m_popularity += c.level;
+  rsp.bUpgradeFinished = true;
+  rsp.stCity = cityRecord(req.iCityID);
+  rsp.iPopularity = m_popularity;
+  return rsp;
+}
+
+msg::NowCityCanTaxes::Reply TerritoryService::taxesDue(const msg::NowCityCanTaxes::Request&,
+                                                       GameSvrClientProto::TGameLoginUserInfo&) {
+  T::TGetNowCityCanTaxesRsp rsp;
+  for (const auto& c : m_cities) {
+    if (kindOf(c.first) != 3) continue;
+    T::TNowCityCanPayTaxesInfo t;
+    t.iCityID = c.first;
+    t.iCanPayTaxes = storedSilver(c.first, c.second);
+    rsp.vecCanPayTaxesInfo.push_back(t);
+  }
+  return rsp;
+}
+
+msg::PayTaxes::Reply TerritoryService::payTaxes(const msg::PayTaxes::Request& req,
+                                                GameSvrClientProto::TGameLoginUserInfo& u) {
+  dayTurn();
+  T::TPayTaxesRsp rsp;
+  const bool bought = req.iTimesUsedUp != 0;
+  if (!bought && m_freeLeft < 1) rsp.iReturn = kNoCollections;
+  if (bought && m_ingotLeft < 1) rsp.iReturn = kNoCollections;
+  if (bought && rsp.iReturn == 0 && u.iIngotLeftAmount < kCollectionPrice) rsp.iReturn = kTooFewIngots;
+  if (rsp.iReturn != 0) return rsp;
+  int silver = 0;
+  for (auto& c : m_cities) {
+    silver += storedSilver(c.first, c.second);
+    if (kindOf(c.first) == 3) c.second.collectedAt = now();
+  }
+  if (bought) {
+    m_ingotLeft -= 1;
+    u.iIngotLeftAmount -= kCollectionPrice;
+  } else {
+    m_freeLeft -= 1;
+  }
+  u.iSilverBalance += silver;
+  rsp.iParam1 = silver;
+  rsp.iSilverBalance = u.iSilverBalance;
+  rsp.iPayType = bought ? 1 : 0;
+  rsp.stUserPayTaxesInfo.iLeftFreePayTaxesCount = m_freeLeft;
+  rsp.stUserPayTaxesInfo.iParam1 = m_ingotLeft;
+  rsp.stUserPayTaxesInfo.iParam2 = kCollectionPrice;
+  rsp.iIngotLeftAmount = u.iIngotLeftAmount;
+  return rsp;
+}
+
+msg::AskFriendsGarrison::Reply TerritoryService::garrison(const msg::AskFriendsGarrison::Request& req,
+                                                          GameSvrClientProto::TGameLoginUserInfo&,
+                                                          Pushes& pushes) {
+  T::TAskFriendsGarrisonRsp rsp;
+  rsp.iCityID = req.iCityID;
+  const int held = m_garrisons.count(req.iCityID) ? m_garrisons[req.iCityID] : 0;
+  // A friend who leaves says so, with the friend's name.
+  auto leave = [&](int op) {
+    T::TCancelGarrisonCityPushRsp push;
+    push.iCityID = req.iCityID;
+    push.iOpType = op;
+    push.sPushInfo = friendOn(req.iCityID).sParam5;
+    pushes.push<msg::CancelGarrisonCityPush>(push);
+  };
+  if (!owns(req.iCityID)) {
+    rsp.iReturn = kNotYourCity;
+  } else if (req.iOpType == kOpOpen) {
+    if (!garrisonable(req.iCityID)) {
+      rsp.iReturn = kNotGarrisonable;
+    } else if (held == 0 && int(m_garrisons.size()) >= places()) {
+      rsp.iReturn = kGarrisonFull;
+    } else {
+      rsp.iOpType = kStateOpen;
+      m_garrisons[req.iCityID] = kStateFriend;
+      T::TGarrisonFriendCityPushRsp push;
+      push.stGarrisonCityInfo = friendOn(req.iCityID);
+      pushes.push<msg::GarrisonFriendCityPush>(push);
+    }
+  } else if (req.iOpType == kOpDismiss && held == kStateFriend) {
+    leave(kOpDismiss);
+    m_garrisons[req.iCityID] = kStateOpen;
+    rsp.iOpType = kStateOpen;
+  } else if (req.iOpType == kOpClose) {
+    if (held == kStateFriend) leave(kOpDismiss);
+    m_garrisons.erase(req.iCityID);
+    rsp.iOpType = 0;
+  } else {
+    rsp.iOpType = held == kStateFriend ? kStateFriend : held;
+  }
+  return rsp;
+}
+
+msg::TwentyFourRefresh::Reply TerritoryService::dayRefresh(const msg::TwentyFourRefresh::Request&,
+                                                           GameSvrClientProto::TGameLoginUserInfo&) {
+  dayTurn();
+  G::TTwentyFourRefreshInfoRsp rsp;
+  rsp.stCrossDayDynamicInfo.iParam0 = m_freeLeft;
+  rsp.stCrossDayDynamicInfo.iParam1 = m_ingotLeft;
+  rsp.stCrossDayDynamicInfo.iParam2 = kCollectionPrice;
+  rsp.stCrossDayDynamicInfo.iParam4 = troops();
+  return rsp;
+}
+
+void TerritoryService::install(GameTestServer& server) {
+  ServiceRules rules(server, &m_world, this);
+  rules.serve<msg::TerritoryProgress>(&TerritoryService::progress);
+  rules.serve<msg::TerritoryFight>(&TerritoryService::fight);
+  rules.serve<msg::UpgradeCity>(&TerritoryService::upgrade);
+  rules.serve<msg::UpgradeCityConfirm>(&TerritoryService::confirmUpgrade);
+  rules.serve<msg::NowCityCanTaxes>(&TerritoryService::taxesDue);
+  rules.serve<msg::PayTaxes>(&TerritoryService::payTaxes);
+  rules.serve<msg::AskFriendsGarrison>(&TerritoryService::garrison);
+  rules.serve<msg::TwentyFourRefresh>(&TerritoryService::dayRefresh);
+}
+
+TerritoryService::TerritoryService(RunServices& run) : TerritoryService(run.world(), "", false) {}
+
+void TerritoryService::install(RunServices& run) {
+  setFight(run.fight());
+  install(run.server());
+}
+
+ZEL_RUN_SERVICE(TerritoryService)
 
 }  // namespace zeltest

@@ -46,11 +46,16 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/GameFriendSvrComm.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/TerritoryComm.h"
 
 namespace zeltest {
+
+class RunServices;
+
+class Pushes;
 
 class GameTestServer;
 class PlayerWorld;
@@ -79,6 +84,9 @@ class TerritoryService {
   TerritoryService(PlayerWorld& world, std::string fight, bool empty, Clock clock = Clock());
 
   void install(GameTestServer& server);
+  // In a run: its world and fight.
+  explicit TerritoryService(RunServices& run);
+  void install(RunServices& run);
   void setFight(const std::string& fight) { m_fight = fight; }
   // The empty-groups mode: the player holds no city (before the run).
   void startEmpty();
@@ -99,6 +107,23 @@ class TerritoryService {
   int attackTroops() const { return troops(); }
 
  private:
+  // The rules of its requests.
+  msg::TerritoryProgress::Reply progress(const msg::TerritoryProgress::Request&,
+                                         GameSvrClientProto::TGameLoginUserInfo&);
+  msg::TerritoryFight::Reply fight(const msg::TerritoryFight::Request& req,
+                                   GameSvrClientProto::TGameLoginUserInfo& u);
+  msg::UpgradeCity::Reply upgrade(const msg::UpgradeCity::Request& req,
+                                  GameSvrClientProto::TGameLoginUserInfo& u);
+  msg::UpgradeCityConfirm::Reply confirmUpgrade(const msg::UpgradeCityConfirm::Request& req,
+                                                GameSvrClientProto::TGameLoginUserInfo&);
+  msg::NowCityCanTaxes::Reply taxesDue(const msg::NowCityCanTaxes::Request&,
+                                       GameSvrClientProto::TGameLoginUserInfo&);
+  msg::PayTaxes::Reply payTaxes(const msg::PayTaxes::Request& req, GameSvrClientProto::TGameLoginUserInfo& u);
+  msg::AskFriendsGarrison::Reply garrison(const msg::AskFriendsGarrison::Request& req,
+                                          GameSvrClientProto::TGameLoginUserInfo&, Pushes& pushes);
+  msg::TwentyFourRefresh::Reply dayRefresh(const msg::TwentyFourRefresh::Request&,
+                                           GameSvrClientProto::TGameLoginUserInfo&);
+
   using Player = GameSvrClientProto::TGameLoginUserInfo;
   struct Upgrade {
     int toLevel = 0;

@@ -13,7 +13,7 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
-#include "server/EquipService.h"
+#include "server/EquipmentService.h"
 #include "server/FightFixtures.h"
 #include "server/ForageService.h"
 #include "server/GameTestServer.h"
@@ -368,7 +368,7 @@ TEST_F(CompanyRun, EveryServiceStartsWhereTheLastLeftThePlayer) {
          req.mapEquipUpLevel[2001] = 1;
          G::TEquipUpLevelRsp rsp;
          ASSERT_TRUE(wire.ask(msg::EquipUpgrade::kId, req, rsp));
-         EXPECT_EQ(rsp.iReturn, EquipService::kNotEnoughSilver);
+         EXPECT_EQ(rsp.iReturn, EquipmentService::kNotEnoughSilver);
          EXPECT_EQ(rsp.iSilverBalance, 0);
        },
        {0, 70, 30}},
@@ -532,16 +532,16 @@ TEST_F(CompanyRun, EveryServiceStartsWhereTheLastLeftThePlayer) {
 TEST(OneWorld, EachServicesCallStartsWhereAnothersLeftThePlayer) {
   PlayerWorld world(company());
   ForageService forage(world);
-  HeroService heroes(world);
-  EquipService equipment(world);
-  FormationService formations(world);
+  HerosService heroes(world);
+  EquipmentService equipment(world);
+  GroupService formations(world);
   SkillService skills(world);
   ASSERT_EQ(forage.buy().iReturn, 0);
   // 100 - 30 for the forage, then 20 for the training.
   EXPECT_EQ(heroes.train(5, 2, 1).iIngotLeftAmount, 50);
   ASSERT_EQ(formations.upLevel({{2002, 1}}).iSilverBalance, 0);
   // Piece 2001 at level 1 costs 100 silver, and none is left.
-  EXPECT_EQ(equipment.upgrade({{2001, 1}}).iReturn, EquipService::kNotEnoughSilver);
+  EXPECT_EQ(equipment.upgrade({{2001, 1}}).iReturn, EquipmentService::kNotEnoughSilver);
   ASSERT_EQ(heroes.recruit(101).stGameHeroInfo.iID, 6);
   EXPECT_EQ(formations.updateBattle({place(0, 0, 1, 2001), place(0, 1, 6, 2002, 10)}).iReturn, 0);
   EXPECT_EQ(skills.evolve(11, {10}).iReturn, SkillService::kCarriedMaterial);

@@ -20,7 +20,7 @@
 #include "client/Protocol/TerritoryClient.h"
 #include "client/Protocol/TerritoryClientReq.h"
 #include "server/ForageService.h"
-#include "server/LadderService.h"
+#include "server/PVPService.h"
 #include "server/PlayerFile.h"
 #include "server/RunServices.h"
 
@@ -99,7 +99,7 @@ TEST_F(ReplyFigures, EveryReplyCarriesTheWorldsCurrentWallet) {
     const char* name;
     Ask ask;
   } cases[] = {
-      {"ladder fight", [&] { return fight(LadderService::kFirstUin + LadderService::kStartRank - 1, 0); }},
+      {"ladder fight", [&] { return fight(PVPService::kFirstUin + PVPService::kStartRank - 1, 0); }},
       {"friend fight", [&] { return fight(services.friends().friends().at(0).iUin, 1); }},
       {"growth refresh",
        [&] {

@@ -13,6 +13,7 @@
 #include "client/Protocol/WyzStream.h"
 #include "server/ForageService.h"
 #include "server/GameTestServer.h"
+#include "server/PurchaseRouter.h"
 #include "server/RequestCatalogue.h"
 #include "server/RunServices.h"
 #include "LocalWire.h"
@@ -217,6 +218,96 @@ TEST_F(OneWallet, ABadRequestToAServedIdIsRefusedAsTheCatalogueRefusesIt) {
   EXPECT_EQ(bought.iLeftBuyTimes, 1);
   EXPECT_EQ(server.errors(), expected);
   EXPECT_TRUE(server.defaultAnswers().empty());
+}
+
+}  // namespace
+}  // namespace zeltest
+
+namespace zeltest {
+namespace {
+
+namespace S = ShopSvrClientProto;
+
+// A purchase answered with the owner's mark in its result.
+PurchaseRouter::Rule marked(int mark) {
+  return [mark](const S::TBuyShopGoodsReq& req, G::TGameLoginUserInfo&) {
+    S::TBuyShopGoodsRsp rsp;
+    rsp.iReturn = mark;
+    rsp.iMallID = req.iMallID;
+    return rsp;
+  };
+}
+
+TEST(PurchaseRouter, EachKindGoesToItsOwnerAndAnUnownedOneChangesNothing) {
+  GameTestServer server;
+  PlayerWorld world;
+  PurchaseRouter purchases;
+  ASSERT_TRUE(purchases.own(0, "the shop", marked(100)));
+  ASSERT_TRUE(purchases.own(2, "the store", marked(102)));
+  ASSERT_TRUE(purchases.own(4, "the honour exchange", marked(104)));
+  ASSERT_TRUE(purchases.install(server, &world));
+  ASSERT_TRUE(server.start());
+  struct Case {
+    int kind;
+    int result;  // the owner's mark, 0 for none
+  } cases[] = {{0, 100}, {2, 102}, {4, 104}, {1, 0}, {3, 0}, {-1, 0}};
+  LocalWire wire(server, 7);
+  for (const Case& c : cases) {
+    S::TBuyShopGoodsReq req;
+    req.iBuyType = c.kind;
+    req.iMallID = 900 + c.kind;
+    req.iNum = 3;
+    S::TBuyShopGoodsRsp rsp;
+    ASSERT_TRUE(wire.ask(msg::ShopGoodsBuy::kId, req, rsp)) << c.kind;
+    EXPECT_EQ(rsp.iReturn, c.result) << c.kind;
+    EXPECT_EQ(rsp.iMallID, req.iMallID) << c.kind;
+    // An unowned kind: the request's own figures, nothing bought.
+    if (c.result == 0) {
+      EXPECT_EQ(rsp.iNum, 3) << c.kind;
+      EXPECT_EQ(rsp.iBuyType, c.kind) << c.kind;
+    }
+  }
+}
+
+TEST(PurchaseRouter, ASecondOwnerOfAKindIsRefusedAndFailsTheStart) {
+  struct Case {
+    const char* what;
+    bool installFirst;  // the router serves before the second owner comes
+  } cases[] = {{"owned twice before the install", false}, {"owned twice after it", true}};
+  for (const Case& c : cases) {
+    GameTestServer server;
+    PlayerWorld world;
+    PurchaseRouter purchases;
+    ASSERT_TRUE(purchases.own(2, "the store", marked(102))) << c.what;
+    if (c.installFirst) {
+      ASSERT_TRUE(purchases.install(server, &world)) << c.what;
+    }
+    EXPECT_FALSE(purchases.own(2, "the shop", marked(100))) << c.what;
+    if (!c.installFirst) {
+      ASSERT_TRUE(purchases.install(server, &world)) << c.what;
+    }
+    EXPECT_EQ(purchases.ownerOf(2), "the store") << c.what;
+    EXPECT_FALSE(server.start()) << c.what;
+    EXPECT_EQ(
+        server.registrationErrors(),
+        std::vector<std::string>{"C2S_MSG_ID_GAME_SHOP_GOODSBUY kind 2 is owned by the store and the shop"})
+        << c.what;
+  }
+}
+
+// The run names each owner once: a service of its own ids, another on the
+// same server, is an error of the run's make-up.
+TEST(ServiceRegistration, AnotherServiceOfARunsIdFailsTheStart) {
+  RunServices services(wallet(), LoginService::Options());
+  GameTestServer server;
+  std::string why;
+  ASSERT_TRUE(services.install(server, "", &why)) << why;
+  ASSERT_TRUE(server.registrationErrors().empty());
+  SkillService second(services.world());
+  second.install(server);
+  EXPECT_FALSE(server.start());
+  EXPECT_EQ(server.registrationErrors(),
+            std::vector<std::string>{"request 18009 (TSkillEvolutionReq) is served twice"});
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
-#include "server/StoreService.h"
+#include "server/GoodsService.h"
 
 namespace zeltest {
 namespace {
@@ -167,11 +167,11 @@ TEST_F(ShopServiceTest, ACountPastTheBoundIsRefusedAndSpendsNothing) {
 // A VIP gift bought is a pack the player holds: the store describes it as a
 // container and opening it gives what the shop lists in it.
 TEST_F(ShopServiceTest, ABoughtVipGiftOpensInTheStoreToWhatTheShopListsInIt) {
-  StoreService store(*world);
+  GoodsService store(*world);
   const int level = 1, pack = ShopService::vipPackItem(level);
   ASSERT_EQ(buy(200 + level, 1, ShopService::kBuyVipGift).iReturn, 0);
   G::TItemBriefCfgInfo cfg;
-  ASSERT_TRUE(StoreService::itemCfg(pack, &cfg));
+  ASSERT_TRUE(GoodsService::itemCfg(pack, &cfg));
   EXPECT_EQ(cfg.iType, 1);   // used through the server
   EXPECT_EQ(cfg.iType2, 1);  // with contents to show
   S::TShopWhGoodsDetailReq ask;

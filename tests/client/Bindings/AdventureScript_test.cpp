@@ -36,7 +36,7 @@
 #include "client/Scene/goods/GiftSceneResult.h"
 #include "lauxlib.h"
 #include "lua.h"
-#include "server/AffairService.h"
+#include "server/ActivityAffairService.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerFile.h"
 #include "server/PlayerWorld.h"
@@ -82,7 +82,7 @@ class AdventureScript : public ::testing::Test {
     gs::TUserLoginRsp login;
     ASSERT_TRUE(zeltest::readLoginFile(demores::replyPath("login"), login));
     player.reset(new zeltest::PlayerWorld(login));
-    affairs.reset(new zeltest::AffairService(*player, [this] { return now; }));
+    affairs.reset(new zeltest::ActivityAffairService(*player, [this] { return now; }));
     const gs::TGameLoginUserInfo u = player->player();
     ASSERT_FALSE(u.vecGameHerosInfo.empty());
     // As the run starts: the first hero back from an affair.
@@ -185,7 +185,7 @@ class AdventureScript : public ::testing::Test {
   screens::Stage stage;
   zeltest::GameTestServer server;
   std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<zeltest::AffairService> affairs;
+  std::unique_ptr<zeltest::ActivityAffairService> affairs;
   std::time_t now = kAdventureNow;
   int firstHero = 0;
   lua_State* L = nullptr;

@@ -9,7 +9,7 @@
 #include "client/Scene/ActivityConsume/ActivityConsumeScene.h"
 #include "client/Scene/ActivityLogin/ActivityLoginScene.h"
 #include "client/Scene/Util/WaitingAnimation.h"
-#include "server/ActivityService.h"
+#include "server/ActivityConsumeService.h"
 #include "server/PlayerWorld.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
@@ -19,7 +19,7 @@ namespace G = GameSvrClientProto;
 
 namespace {
 
-using zeltest::ActivityService;
+using zeltest::ActivityConsumeService;
 
 const int kAccumulatePageTop = 120;
 const int kAccumulateFrames = 8;
@@ -34,13 +34,13 @@ void placeAccumulatePage(RootScene* root, AccumulatePage* page) {
 ActivityLoginScene* showLoginPage(screens::Stage& s) {
   RootScene* root = screens::showRootScene(s);
   zeltest::PlayerWorld world;
-  ActivityService service(world);
+  ActivityConsumeService service(world);
   service.loggedIn();
   service.loggedIn();
   G::TGameLoginUserInfo player;
-  service.take(ActivityService::kLoginActivity, 11, player);
-  auto* page = new ActivityLoginScene(ActivityService::kLoginActivity, nullptr);
-  G::TGetAccumulateInfoRsp rsp = service.info(ActivityService::kLoginActivity);
+  service.take(ActivityConsumeService::kLoginActivity, 11, player);
+  auto* page = new ActivityLoginScene(ActivityConsumeService::kLoginActivity, nullptr);
+  G::TGetAccumulateInfoRsp rsp = service.info(ActivityConsumeService::kLoginActivity);
   page->getController()->execute(msg::AccumulateInfo::kId, &rsp);
   placeAccumulatePage(root, page);
   return page;
@@ -49,11 +49,11 @@ ActivityLoginScene* showLoginPage(screens::Stage& s) {
 void showConsumePage(screens::Stage& s) {
   RootScene* root = screens::showRootScene(s);
   zeltest::PlayerWorld world;
-  ActivityService service(world);
+  ActivityConsumeService service(world);
   service.ingotsNow(1000);
   service.ingotsNow(850);
-  auto* page = new ActivityConsumeScene(ActivityService::kConsumeActivity, nullptr);
-  G::TGetAccumulateInfoRsp rsp = service.info(ActivityService::kConsumeActivity);
+  auto* page = new ActivityConsumeScene(ActivityConsumeService::kConsumeActivity, nullptr);
+  G::TGetAccumulateInfoRsp rsp = service.info(ActivityConsumeService::kConsumeActivity);
   page->getController()->execute(msg::AccumulateInfo::kId, &rsp);
   placeAccumulatePage(root, page);
 }
@@ -61,7 +61,7 @@ void showConsumePage(screens::Stage& s) {
 void showRewardDialog(screens::Stage& s) {
   ActivityLoginScene* page = showLoginPage(s);
   zeltest::PlayerWorld world;
-  ActivityService service(world);
+  ActivityConsumeService service(world);
   ShopSvrClientProto::TShopWhGoodsDetailReq req;
   req.iGoodsID = page->getModel()->getAccumulateInfo()[1].stItemBriefCfgInfo.iID;
   req.iSource = G::E_SHOP_GOODSDETAIL_SOURCE_ACCUMULATE_LOGIN;

@@ -7,7 +7,7 @@
 #include "client/Scene/TerritoryScene/HonorExchange/HonorExchangeDialog.h"
 #include "client/Scene/TerritoryScene/HonorExchange/HonorModel.h"
 #include "client/Scene/Util/WaitingAnimation.h"
-#include "server/HonorShopService.h"
+#include "server/HonorExchangeService.h"
 #include "tools/screens/Stage.h"
 
 using namespace zelframe;
@@ -32,7 +32,7 @@ void showHonourExchange(screens::Stage& s) {
   // The list answered, as the controller stores it.
   if (HonorModel* model = HonorModel::sharedModel()) model->setListRequested(false);
   ShopSvrClientProto::TTerriShopGoodsListRsp rsp;
-  rsp.vecShopGoodsInfo = zeltest::HonorShopService::listAt(0);
+  rsp.vecShopGoodsInfo = zeltest::HonorExchangeService::listAt(0);
   rsp.vecParam2 = {kHonourBoughtMall};
   rsp.iParam3 = 3600;
   rsp.iParam8 = kHonourNextHour;

@@ -12,7 +12,7 @@
 #include "client/Scene/goods/GiftSceneResult.h"
 #include "client/Scene/goods/GiftScenePropsList.h"
 #include "server/PlayerWorld.h"
-#include "server/StoreService.h"
+#include "server/GoodsService.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
 
@@ -57,7 +57,7 @@ RootScene* showStore(screens::Stage& s, eStoreTabIndex tab) {
   DataCenter* dc = DataCenter::sharedDataCenter();
   // The inbox and item list the local server answers the demo player.
   zeltest::PlayerWorld world;
-  zeltest::StoreService store(world);
+  zeltest::GoodsService store(world);
   G::TGameLoginUserInfo player;
   player.stAutoIncreaseGoods.iServerTimeStamp = static_cast<int>(screens::kStartMs / 1000);
   const S::TGiftInboxListInfoRsp inbox = store.inbox(player);
@@ -94,7 +94,7 @@ const bool registered[] = {
         "store-contents",
         [](screens::Stage& s) {
           showStore(s, STORE_TAB_ITEMS);
-          GiftScenePropsList::open(storeGoods(8), zeltest::StoreService::kTreasureBag);
+          GiftScenePropsList::open(storeGoods(8), zeltest::GoodsService::kTreasureBag);
         },
         kDialogFrames),
     screens::registerScreen(

@@ -11,7 +11,7 @@
 #include "client/Protocol/GameSvrClientReqShop.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/Util/WaitingAnimation.h"
-#include "server/AffairService.h"
+#include "server/ActivityAffairService.h"
 #include "server/PlayerWorld.h"
 #include "support/heros/RequestFixture.h"
 #include "support/script/LuaEngineFixture.h"
@@ -20,7 +20,7 @@ namespace zelframe {
 namespace {
 
 namespace gs = GameSvrClientProto;
-using zeltest::AffairService;
+using zeltest::ActivityAffairService;
 
 class AffairTest : public zeltest::RequestFixture<zeltest::HeroWorld> {
  protected:
@@ -50,7 +50,7 @@ class AffairTest : public zeltest::RequestFixture<zeltest::HeroWorld> {
   }
 
   zeltest::PlayerWorld runWorld;
-  AffairService affairs{runWorld};
+  ActivityAffairService affairs{runWorld};
   zeltest::LuaEngineFixture lua;
   AffairController controller;
 };
@@ -112,40 +112,40 @@ TEST_F(AffairTest, ARunOfDispatchesUnlocksAndRewardsReachTheScript) {
     return lua.number("count") == 6;
   }));
   EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
-  EXPECT_EQ(runWorld.player().iIngotLeftAmount, 60 - AffairService::kUnlockIngots);
+  EXPECT_EQ(runWorld.player().iIngotLeftAmount, 60 - ActivityAffairService::kUnlockIngots);
   EXPECT_EQ(runWorld.player().iSilverBalance, silver);
   lua.run("ids = table.concat(offered, ',')");
   EXPECT_EQ(lua.string("ids"), "18045,18046,18046,18047,18047,18048");
 }
 
-TEST(AffairService, AFinishedAffairPaysOnceAndFreesItsSlot) {
+TEST(ActivityAffairService, AFinishedAffairPaysOnceAndFreesItsSlot) {
   std::time_t now = 1767268800;
   zeltest::PlayerWorld world;
-  AffairService affairs(world, [&] { return now; });
+  ActivityAffairService affairs(world, [&] { return now; });
   gs::TGameHeroInfo hero;
   hero.iID = 7;
   world.change([&](gs::TGameLoginUserInfo& u) { u.vecGameHerosInfo = {hero}; });
   gs::TGameLoginUserInfo u = world.player();
   EXPECT_EQ(affairs.send(7, 1, 0, u).iReturn, 0);
-  EXPECT_EQ(affairs.send(8, 1, 1, u).iReturn, AffairService::kNotYourHero);
-  EXPECT_EQ(affairs.info(u).vecAffairSlotInfo[0].iLeftTime, AffairService::kAffairSeconds);
-  EXPECT_EQ(affairs.gain(7, 1, 0, u).iReturn, AffairService::kNotFinished);
-  now += AffairService::kAffairSeconds;
+  EXPECT_EQ(affairs.send(8, 1, 1, u).iReturn, ActivityAffairService::kNotYourHero);
+  EXPECT_EQ(affairs.info(u).vecAffairSlotInfo[0].iLeftTime, ActivityAffairService::kAffairSeconds);
+  EXPECT_EQ(affairs.gain(7, 1, 0, u).iReturn, ActivityAffairService::kNotFinished);
+  now += ActivityAffairService::kAffairSeconds;
   const int silver = u.iSilverBalance;
   gs::TGovAffairDispatchGainRsp paid = affairs.gain(7, 1, 0, u);
   EXPECT_EQ(paid.iReturn, 0);
   EXPECT_EQ(paid.stGeneral.iID, 7);
   EXPECT_EQ(u.iSilverBalance, silver + 500);
-  EXPECT_EQ(affairs.gain(7, 1, 0, u).iReturn, AffairService::kNoSuchAffair);
+  EXPECT_EQ(affairs.gain(7, 1, 0, u).iReturn, ActivityAffairService::kNoSuchAffair);
   EXPECT_EQ(paid.vecAffairSlotInfo[0].iSlotStatus, 1);
 }
 
 // An affair settled before the run is due at once, and only an open slot
 // and a known affair take one.
-TEST(AffairService, ASettledAffairIsDueAtOnce) {
+TEST(ActivityAffairService, ASettledAffairIsDueAtOnce) {
   std::time_t now = 1767268800;
   zeltest::PlayerWorld world;
-  AffairService affairs(world, [&] { return now; });
+  ActivityAffairService affairs(world, [&] { return now; });
   EXPECT_FALSE(affairs.settle(2, 1, 7));  // to unlock first
   EXPECT_FALSE(affairs.settle(0, 9, 7));  // no such affair
   EXPECT_FALSE(affairs.settle(4, 1, 7));

@@ -24,10 +24,11 @@
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
-#include "server/ActivityService.h"
+#include "server/PurchaseRouter.h"
+#include "server/ActivityConsumeService.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
-#include "server/StoreService.h"
+#include "server/GoodsService.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -38,7 +39,7 @@ namespace zelframe {
 namespace {
 
 namespace gs = GameSvrClientProto;
-using zeltest::ActivityService;
+using zeltest::ActivityConsumeService;
 
 std::string pageText(StringItem* s) {
   return s && s->getString() ? ZAduzev::G_CodeConverter::toUtf8(s->getString()) : std::string();
@@ -53,7 +54,7 @@ gs::TGetAccumulateInfoRsp pageReply(int activityId, int count, const std::vector
     gs::TAccumulateInfo r;
     r.iAccumulativeCfgId = 30 + static_cast<int>(i);
     r.iAccumulateCount = thresholds[i];
-    zeltest::StoreService::itemCfg(zeltest::StoreService::kKey, &r.stItemBriefCfgInfo);
+    zeltest::GoodsService::itemCfg(zeltest::GoodsService::kKey, &r.stItemBriefCfgInfo);
     r.stItemBriefCfgInfo.iID = 70000 + static_cast<int>(i);
     rsp.vecAccumulateInfo.push_back(r);
   }
@@ -75,7 +76,8 @@ class AccumulatePages : public ::testing::Test {
   }
   void connect() {
     state.login();
-    store.install(server, nullptr);
+    store.install(server, purchases);
+    purchases.install(server, &world);
     activities.install(server, store);
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
@@ -109,8 +111,9 @@ class AccumulatePages : public ::testing::Test {
   zeltest::ProtocolState state;
   zeltest::GameTestServer server;
   zeltest::PlayerWorld world;
-  zeltest::StoreService store{world};
-  ActivityService activities{world};
+  zeltest::GoodsService store{world};
+  zeltest::PurchaseRouter purchases;
+  ActivityConsumeService activities{world};
 };
 
 int heldCount(const std::vector<gs::TUserItemInfo>& items, int id) {
@@ -122,7 +125,7 @@ int heldCount(const std::vector<gs::TUserItemInfo>& items, int id) {
 TEST_F(AccumulatePages, ALoginRewardTakenFromItsDialogIsPaidOnceIntoThePlayersItems) {
   connect();
   activities.loggedIn();
-  auto* page = place(new ActivityLoginScene(ActivityService::kLoginActivity, nullptr));
+  auto* page = place(new ActivityLoginScene(ActivityConsumeService::kLoginActivity, nullptr));
   ASSERT_TRUE(pumpUntil([&] { return page->getItems().size() == 5; }));
   ActivityLoginRewardItem* first = page->getItems()[0];
   EXPECT_EQ(first->getStatus(), kActivityLoginRewardCanTake);
@@ -161,8 +164,8 @@ TEST_F(AccumulatePages, TwoPagesOpenAtOnceEachTakeOnlyTheirActivity) {
   // Spent elsewhere in the run.
   world.change([](gs::TGameLoginUserInfo& u) { u.iIngotLeftAmount = 850; });
   activities.ingotsNow(850);
-  auto* login = place(new ActivityLoginScene(ActivityService::kLoginActivity, nullptr));
-  auto* consume = place(new ActivityConsumeScene(ActivityService::kConsumeActivity, nullptr));
+  auto* login = place(new ActivityLoginScene(ActivityConsumeService::kLoginActivity, nullptr));
+  auto* consume = place(new ActivityConsumeScene(ActivityConsumeService::kConsumeActivity, nullptr));
   ActivityConsumeModel* l = login->getModel();
   ActivityConsumeModel* c = consume->getModel();
   ASSERT_TRUE(pumpUntil([&] { return l->getAccumulateType() != -1 && c->getAccumulateType() != -1; }));
@@ -195,7 +198,7 @@ TEST_F(AccumulatePages, TwoPagesOpenAtOnceEachTakeOnlyTheirActivity) {
 
 TEST_F(AccumulatePages, TheLoginPageAsksAgainAfterAReconnectionAndAtMidnight) {
   connect();
-  auto* page = place(new ActivityLoginScene(ActivityService::kLoginActivity, nullptr));
+  auto* page = place(new ActivityLoginScene(ActivityConsumeService::kLoginActivity, nullptr));
   ASSERT_TRUE(pumpUntil([&] { return page->getItems().size() == 5; }));
   stage.system().getCommunicationMgr()->notifyReplaySuccess();
   EXPECT_EQ(sent(msg::AccumulateInfo::kId), 1u);  // not from inside the notice
@@ -212,20 +215,20 @@ TEST_F(AccumulatePages, TheLoginPageAsksAgainAfterAReconnectionAndAtMidnight) {
 
 TEST_F(AccumulatePages, TheCountdownFollowsTheActivitysPhase) {
   struct Case {
-    ActivityService::Phase phase;
+    ActivityConsumeService::Phase phase;
     bool labelBefore, tipBefore;
     bool labelAfter, tipAfter;  // 31 s on
   } cases[] = {
-      {ActivityService::kBeforeStart, false, false, true, false},
-      {ActivityService::kRunning, true, false, true, false},
-      {ActivityService::kEnded, false, true, false, true},
-      {ActivityService::kEndless, false, false, false, false},
+      {ActivityConsumeService::kBeforeStart, false, false, true, false},
+      {ActivityConsumeService::kRunning, true, false, true, false},
+      {ActivityConsumeService::kEnded, false, true, false, true},
+      {ActivityConsumeService::kEndless, false, false, false, false},
   };
   for (const Case& c : cases) {
     activities.setPhase(c.phase);
-    auto* page = place(new ActivityConsumeScene(ActivityService::kConsumeActivity, nullptr));
+    auto* page = place(new ActivityConsumeScene(ActivityConsumeService::kConsumeActivity, nullptr));
     WaitingAnimation::notifyDispose();
-    gs::TGetAccumulateInfoRsp rsp = activities.info(ActivityService::kConsumeActivity);
+    gs::TGetAccumulateInfoRsp rsp = activities.info(ActivityConsumeService::kConsumeActivity);
     ASSERT_TRUE(page->getController()->execute(msg::AccumulateInfo::kId, &rsp));
     stage.frames(2);
     auto shown = [](StringItem* s) { return s && s->isVisible(); };
@@ -241,12 +244,12 @@ TEST_F(AccumulatePages, TheCountdownFollowsTheActivitysPhase) {
     stage.frames(40);
     EXPECT_EQ(shown(page->getTimeLeftLabel()), c.labelAfter) << c.phase;
     EXPECT_EQ(shown(page->getFinishTip()), c.tipAfter) << c.phase;
-    if (c.phase == ActivityService::kBeforeStart) {
+    if (c.phase == ActivityConsumeService::kBeforeStart) {
       // Started: the rewards drawn anew, the countdown from the reply's end.
       EXPECT_NE(page->getItems()[0], firstBefore);
       EXPECT_EQ(pageText(page->getTimeLeftLabel()), "活动剩余时间：3天0小时59分");
     }
-    if (c.phase == ActivityService::kEnded) {
+    if (c.phase == ActivityConsumeService::kEnded) {
       EXPECT_EQ(pageText(page->getFinishTip()), "活动已结束，感谢主公参与");
     }
     root->remove(page);
@@ -255,10 +258,10 @@ TEST_F(AccumulatePages, TheCountdownFollowsTheActivitysPhase) {
 }
 
 TEST_F(AccumulatePages, TheConsumptionBarStandsARewardUnderEachMark) {
-  auto* page = place(new ActivityConsumeScene(ActivityService::kConsumeActivity, nullptr));
+  auto* page = place(new ActivityConsumeScene(ActivityConsumeService::kConsumeActivity, nullptr));
   WaitingAnimation::notifyDispose();
-  gs::TGetAccumulateInfoRsp rsp = pageReply(ActivityService::kConsumeActivity, 150, {100, 200, 300, 400},
-                                            gs::E_ACCUMULATE_CONSUME_GOLDBAR);
+  gs::TGetAccumulateInfoRsp rsp = pageReply(ActivityConsumeService::kConsumeActivity, 150,
+                                            {100, 200, 300, 400}, gs::E_ACCUMULATE_CONSUME_GOLDBAR);
   rsp.vecAccumulateInfo[1].iRewardGetState = gs::E_AFFAIRS_ACTIVITY_REWARD_GET_STATUS_OK;
   ASSERT_TRUE(page->getController()->execute(msg::AccumulateInfo::kId, &rsp));
   const std::vector<RewardItemInfo*>& items = page->getItems();
@@ -287,7 +290,7 @@ TEST_F(AccumulatePages, TheConsumptionBarStandsARewardUnderEachMark) {
   EXPECT_EQ(items[2]->getCanTakeMark(), nullptr);
 
   // One reward: its mark at the base, hidden; no division by nothing.
-  rsp = pageReply(ActivityService::kConsumeActivity, 0, {100}, gs::E_ACCUMULATE_CONSUME_GOLDBAR);
+  rsp = pageReply(ActivityConsumeService::kConsumeActivity, 0, {100}, gs::E_ACCUMULATE_CONSUME_GOLDBAR);
   ASSERT_TRUE(page->getController()->execute(msg::AccumulateInfo::kId, &rsp));
   ASSERT_EQ(page->getItems().size(), 1u);
   EXPECT_EQ(page->getItems()[0]->getMark()->getX(), baseX);
@@ -300,13 +303,13 @@ TEST_F(AccumulatePages, TheLoginBarAndMarkersFollowTheCount) {
     std::vector<int> frames;
     float progress;
   } cases[] = {{5, {1, 1, 0}, 0.75f}, {3, {1, 2, 0}, 0.5f}, {0, {0, 0, 0}, 0.0f}, {9, {1, 1, 1}, 1.0f}};
-  auto* page = place(new ActivityLoginScene(ActivityService::kLoginActivity, nullptr));
+  auto* page = place(new ActivityLoginScene(ActivityConsumeService::kLoginActivity, nullptr));
   WaitingAnimation::notifyDispose();
   ASSERT_NE(page->getBar(), nullptr);
   const int full = page->getBar()->getWidth();
   for (const Case& c : cases) {
     gs::TGetAccumulateInfoRsp rsp =
-        pageReply(ActivityService::kLoginActivity, c.value, {1, 3, 7}, gs::E_ACCUMULATE_LOGIN);
+        pageReply(ActivityConsumeService::kLoginActivity, c.value, {1, 3, 7}, gs::E_ACCUMULATE_LOGIN);
     ASSERT_TRUE(page->getController()->execute(msg::AccumulateInfo::kId, &rsp));
     EXPECT_EQ(page->getShownValue(), c.value);
     EXPECT_STREQ(page->getCurrentValueNumber()->getString(), std::to_string(c.value).c_str());
@@ -322,10 +325,10 @@ TEST_F(AccumulatePages, TheLoginBarAndMarkersFollowTheCount) {
 }
 
 TEST_F(AccumulatePages, ADialogOfNoRewardOrOfAGonePageTakesNothing) {
-  auto* page = place(new ActivityLoginScene(ActivityService::kLoginActivity, nullptr));
+  auto* page = place(new ActivityLoginScene(ActivityConsumeService::kLoginActivity, nullptr));
   WaitingAnimation::notifyDispose();
   gs::TGetAccumulateInfoRsp rsp =
-      pageReply(ActivityService::kLoginActivity, 5, {1, 3}, gs::E_ACCUMULATE_LOGIN);
+      pageReply(ActivityConsumeService::kLoginActivity, 5, {1, 3}, gs::E_ACCUMULATE_LOGIN);
   ASSERT_TRUE(page->getController()->execute(msg::AccumulateInfo::kId, &rsp));
   ShopSvrClientProto::TShopWhGoodsDetailRsp detail;
   detail.iReturn = 0;

@@ -18,7 +18,7 @@
 #include "client/Scene/Fight/FightRegistry.h"
 #include "client/Scene/DefendDragon/model/DefendDragonResultModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
-#include "server/DragonService.h"
+#include "server/DefendDragonService.h"
 #include "server/PlayerWorld.h"
 #include "support/heros/RequestFixture.h"
 #include "support/table/TableWriter.h"
@@ -30,7 +30,7 @@ namespace gs = GameSvrClientProto;
 namespace bb = BloodyBattle;
 namespace bc = BloodyBattleComm;
 namespace db = GameDBConfigProto;
-using zeltest::DragonService;
+using zeltest::DefendDragonService;
 
 // General 101, soul 801 (of general 101), equipment 500, skill 40001,
 // items 60210 and 60211, silver (currency 1).
@@ -345,7 +345,7 @@ TEST_F(DragonTest, ARunAgainstTheLocalServerEndsInItsSummary) {
   u.iUin = request::uin();
   u.iSilverBalance = 100;
   zeltest::PlayerWorld player(u);
-  DragonService dragon(player);
+  DefendDragonService dragon(player);
   dragon.install(server);
   connect();
   auto waitNote = [&](int id) {
@@ -358,7 +358,7 @@ TEST_F(DragonTest, ARunAgainstTheLocalServerEndsInItsSummary) {
   control->requestBloodyBattleInitReq();
   ASSERT_TRUE(waitNote(Blood_Battle_Init_Update));
   EXPECT_EQ(model->iClientPageStatus, DefendDragonModel::PAGE_START);
-  EXPECT_EQ(model->stIndexPageInfo.iLeftBattleCount, DragonService::kRunsPerDay);
+  EXPECT_EQ(model->stIndexPageInfo.iLeftBattleCount, DefendDragonService::kRunsPerDay);
   control->requestBloodyBattleGetYDSpecialRewardReq();
   ASSERT_TRUE(waitNote(Blood_YD_Special_Reward_Page_Update));
   ASSERT_EQ(model->stYDSpecialRewardPageInfo.vecYDAttrAdd.size(), 3u);
@@ -389,7 +389,7 @@ TEST_F(DragonTest, ARunAgainstTheLocalServerEndsInItsSummary) {
   ASSERT_TRUE(waitNote(Blood_Battle_Fight_Update));
   EXPECT_FALSE(model->isIWin);
   EXPECT_TRUE(model->isNeedShowRewardDetail());
-  EXPECT_EQ(model->stIndexPageInfo.iLeftBattleCount, DragonService::kRunsPerDay - 1);
+  EXPECT_EQ(model->stIndexPageInfo.iLeftBattleCount, DefendDragonService::kRunsPerDay - 1);
   DefendDragonResultModel summary;
   EXPECT_EQ(summary.iChaptersPassed, 2);
   EXPECT_EQ(summary.iStarsGained, 9);

@@ -18,7 +18,7 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
-#include "server/EquipService.h"
+#include "server/EquipmentService.h"
 #include "server/GameTestServer.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
@@ -30,7 +30,7 @@ namespace zelframe {
 namespace {
 
 namespace gs = GameSvrClientProto;
-using zeltest::EquipService;
+using zeltest::EquipmentService;
 
 struct Notices : Observer {
   void updateSelf(void* p) override {
@@ -45,18 +45,18 @@ struct Notices : Observer {
 
 class EquipRequests : public zeltest::RequestFixture<zeltest::EquipWorld> {
  protected:
-  void start(EquipService::Options options = EquipService::Options()) {
+  void start(EquipmentService::Options options = EquipmentService::Options()) {
     // This world's formula script prices a step from level L at L x 100.
     options.upgradeCost = [](int, int level) { return 100LL * level; };
     DataCenter* dc = DataCenter::sharedDataCenter();
     dc->equipDataSource.notifyObservers(nullptr);  // the model takes what the test changed
-    EquipService::Player player;
+    EquipmentService::Player player;
     player.equipment = dc->equipDataSource.getData().vecEquipSimpleInfo;
     player.debris = dc->equipDebrisDataSource.getData();
     player.silver = dc->mainCityDataSource.getData().iSilverBalance;
     player.ingots = 30;
     player.level = dc->mainCityDataSource.getData().iLevel;
-    service.reset(new EquipService(player, options));
+    service.reset(new EquipmentService(player, options));
     service->install(server);
     connect();
   }
@@ -72,7 +72,7 @@ class EquipRequests : public zeltest::RequestFixture<zeltest::EquipWorld> {
     return p ? p->equipLevel : -1;
   }
 
-  std::unique_ptr<EquipService> service;
+  std::unique_ptr<EquipmentService> service;
   EquipControler equip;
   EquipSellControler sell;
 };
@@ -101,7 +101,7 @@ TEST_F(EquipRequests, UpgradeRaisesThePieceAndStoresTheSilverLeft) {
 }
 
 TEST_F(EquipRequests, ACriticalUpgradeGainsALevelMoreAndCarriesItsFlag) {
-  EquipService::Options every;
+  EquipmentService::Options every;
   every.critEvery = 1;
   start(every);
   equips()->setDstEquipID(63);
@@ -161,7 +161,7 @@ TEST_F(EquipRequests, EvolutionConsumesPiecesOfTheSameKind) {
 
 // Fragment 700 needs 3; the service composes with its debrisPerPiece.
 TEST_F(EquipRequests, ComposingAtTheNeededCountAddsThePieceAndDropsTheKind) {
-  EquipService::Options three;
+  EquipmentService::Options three;
   three.debrisPerPiece = 3;
   three.debrisEquip[700] = 500;
   start(three);

@@ -16,7 +16,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Feed/model/FeedModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
-#include "server/FriendsService.h"
+#include "server/FriendService.h"
 #include "server/PlayerWorld.h"
 #include "support/heros/RequestFixture.h"
 #include "support/table/TableWriter.h"
@@ -25,7 +25,7 @@ namespace zelframe {
 namespace {
 
 namespace gs = GameSvrClientProto;
-using zeltest::FriendsService;
+using zeltest::FriendService;
 
 const int kServerTime = 1767607200;
 
@@ -54,7 +54,7 @@ class FeedTest : public zeltest::RequestFixture<FeedWorld> {
     u.iUin = request::uin();
     u.stAutoIncreaseGoods.iServerTimeStamp = kServerTime;
     player.reset(new zeltest::PlayerWorld(u));
-    friends.reset(new FriendsService(*player, ticket));
+    friends.reset(new FriendService(*player, ticket));
     ASSERT_TRUE(friends->start());
     Settings::set(kFriendServiceUrlSetting, friends->url());
     FeedModel::sharedModel()->addObserver(&notices);
@@ -69,7 +69,7 @@ class FeedTest : public zeltest::RequestFixture<FeedWorld> {
 
   Notices notices;
   std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<FriendsService> friends;
+  std::unique_ptr<FriendService> friends;
 };
 
 TEST_F(FeedTest, TheFeedArrivesWithAFightAtEveryAgeBorder) {
@@ -85,7 +85,7 @@ TEST_F(FeedTest, TheFeedArrivesWithAFightAtEveryAgeBorder) {
   EXPECT_EQ(ages, (std::vector<int>{59, 60, 3600, 3601, 86400, 86401, 259200, 259201}));
   EXPECT_EQ(feed().vecMainFight[0].iType, 1);
   EXPECT_EQ(feed().vecMainFight[1].iType, 2);
-  EXPECT_EQ(feed().tMinorFight.iParam1, FriendsService::kFendedAttacks);
+  EXPECT_EQ(feed().tMinorFight.iParam1, FriendService::kFendedAttacks);
   EXPECT_EQ(feed().iTopFeedFlag, 1);
   EXPECT_EQ(friends->commands(), std::vector<int>{msg::GetPvpFeedInfo::kId});
 }

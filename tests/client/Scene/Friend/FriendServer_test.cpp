@@ -22,11 +22,12 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "server/ForageService.h"
-#include "server/FormationService.h"
+#include "server/PurchaseRouter.h"
+#include "server/GroupService.h"
 #include "server/FriendBook.h"
 #include "server/FriendGarrisonService.h"
-#include "server/FriendsService.h"
-#include "server/LadderService.h"
+#include "server/FriendService.h"
+#include "server/PVPService.h"
 #include "server/PlayerWorld.h"
 #include "server/WireText.h"
 #include "support/gameserver/HttpsServer.h"
@@ -78,15 +79,18 @@ class FriendServerTest : public zeltest::RequestFixture<FriendWorld> {
     DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItems = {held};
     player.reset(new zeltest::PlayerWorld(u));
     book = bookOfTest ? std::move(bookOfTest) : std::unique_ptr<FriendBook>(new FriendBook());
-    formations.reset(new zeltest::FormationService(*player));
+    formations.reset(new zeltest::GroupService(*player));
     forage.reset(new zeltest::ForageService(*player));
-    ladder.reset(new zeltest::LadderService(*player, *formations, *forage, ""));
+    ladder.reset(new zeltest::PVPService(*player, *formations, ""));
     ladder->setFriendBook(book.get());
-    ladder->install(server);
+    forage->install(server, commonBuys);
+    ladder->install(server, purchases, commonBuys);
     garrison.reset(new zeltest::FriendGarrisonService(*player, *book));
     garrison->install(server);
+    purchases.install(server, player.get());
+    commonBuys.install(server, player.get());
     connect();
-    friends.reset(new zeltest::FriendsService(*player, *book, ticket));
+    friends.reset(new zeltest::FriendService(*player, *book, ticket));
     ASSERT_TRUE(friends->start());
     Settings::set(kFriendServiceUrlSetting, friends->url());
     model = FriendModel::sharedModel();
@@ -122,11 +126,13 @@ class FriendServerTest : public zeltest::RequestFixture<FriendWorld> {
 
   std::unique_ptr<zeltest::PlayerWorld> player;
   std::unique_ptr<FriendBook> book;
-  std::unique_ptr<zeltest::FormationService> formations;
+  std::unique_ptr<zeltest::GroupService> formations;
   std::unique_ptr<zeltest::ForageService> forage;
-  std::unique_ptr<zeltest::LadderService> ladder;
+  std::unique_ptr<zeltest::PVPService> ladder;
+  zeltest::PurchaseRouter purchases;
+  zeltest::CommonBuyRouter commonBuys;
   std::unique_ptr<zeltest::FriendGarrisonService> garrison;
-  std::unique_ptr<zeltest::FriendsService> friends;
+  std::unique_ptr<zeltest::FriendService> friends;
   std::unique_ptr<FriendControler> controler;
   FriendModel* model = nullptr;
   FriendNotices notices;

@@ -17,7 +17,7 @@
 #include "client/Scene/GroupScene/GroupModel.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
-#include "server/FormationService.h"
+#include "server/GroupService.h"
 #include "server/GameTestServer.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
@@ -49,8 +49,9 @@ class GroupRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
     login.vecGameSkill = dc->skillDataSource.getData().vecSkillSimpleInfo;
     login.vecEquipmentInfo = dc->equipDataSource.getData().vecEquipSimpleInfo;
     login.iSilverBalance = kServerSilver;
-    service.reset(new zeltest::FormationService(login));
+    service.reset(new zeltest::GroupService(login));
     service->install(server);
+    service->installStrengthening(server);
     connect();
     model = GroupModel::sharedModel();
     ASSERT_NE(model, nullptr);
@@ -60,7 +61,7 @@ class GroupRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
     return DataCenter::sharedDataCenter()->groupDataSource.getData().vecGroupInfo;
   }
 
-  std::unique_ptr<zeltest::FormationService> service;
+  std::unique_ptr<zeltest::GroupService> service;
   FakeScreen screen;
   GroupController controller{&screen};
   GroupModel* model = nullptr;
@@ -95,7 +96,7 @@ TEST_F(GroupRequests, ARefusedSaveShowsItsCodeAndKeepsTheLocalFormation) {
   const std::vector<gs::TUserBattle> before = stored();
   controller.sendUpdateBattle(entries);
   ASSERT_TRUE(pumpUntil([&] { return !toastText().empty(); }));
-  EXPECT_EQ(toastText(), "errorCode:" + std::to_string(zeltest::FormationService::kNoLord));
+  EXPECT_EQ(toastText(), "errorCode:" + std::to_string(zeltest::GroupService::kNoLord));
   EXPECT_TRUE(screen.calls.empty());
   EXPECT_EQ(stored().size(), before.size());
 }
@@ -141,7 +142,7 @@ TEST_F(GroupRequests, ARefusedStrengtheningShowsTheCodeWithoutATableText) {
   dc->updateGroupInfo(list);
   controller.sendEquipUpLevelReq();
   ASSERT_TRUE(pumpUntil([&] { return !toastText().empty(); }));
-  EXPECT_EQ(toastText(), "错误码：" + std::to_string(zeltest::FormationService::kNotEnoughSilver));
+  EXPECT_EQ(toastText(), "错误码：" + std::to_string(zeltest::GroupService::kNotEnoughSilver));
   EXPECT_TRUE(screen.calls.empty());
   EXPECT_EQ(dc->mainCityDataSource.getData().iSilverBalance, 250);
 }

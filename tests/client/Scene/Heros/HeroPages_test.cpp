@@ -45,7 +45,7 @@
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
-#include "server/HeroService.h"
+#include "server/HerosService.h"
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "support/script/LuaEngineFixture.h"
@@ -60,7 +60,7 @@ using namespace GameEnum;
 namespace {
 
 namespace gs = GameSvrClientProto;
-using zeltest::HeroService;
+using zeltest::HerosService;
 
 using zeltest::heroInfo;
 using zeltest::item;
@@ -223,12 +223,12 @@ TEST_F(Pages, TheEvolutionResultConsumesThePickAndPlaysTheEffect) {
   auto* page = push(new HeroEvolveScene(hero(kDeployedRank0)));
   std::vector<int> picked{kSecond101};
   page->okSelNotify(picked);
-  HeroService::Player p;
+  HerosService::Player p;
   p.heroes = dc()->heroDataSource.getData().vecGameHerosInfo;
   for (gs::TGameHeroInfo& h : p.heroes)
     if (h.iID == kDeployedRank0)
       h.stBattlePos.nRow = h.stBattlePos.nCol = -1;  // the target may stand anywhere
-  HeroService server(p);
+  HerosService server(p);
   gs::THeroEvolutionRsp rsp = server.evolveHero(kDeployedRank0, {kSecond101});
   ASSERT_EQ(rsp.iReturn, 0);
   HerosController controller;
@@ -348,10 +348,10 @@ class TransferRoundTrip : public zeltest::RequestFixture<zeltest::HeroWorld> {
       }
     dc->heroDataSource.notifyObservers(nullptr);
     setPills(2, advanced);
-    HeroService::Player p;
+    HerosService::Player p;
     p.heroes = dc->heroDataSource.getData().vecGameHerosInfo;
-    service.reset(new HeroService(p));
-    HeroService::Purse purse;
+    service.reset(new HerosService(p));
+    HerosService::Purse purse;
     purse.items = dc->itemsDataSource.getData().vecItems;
     service->setPurse(purse);
     service->install(server);
@@ -361,7 +361,7 @@ class TransferRoundTrip : public zeltest::RequestFixture<zeltest::HeroWorld> {
     ItemsParam* p = ItemsModel::sharedModel() ? ItemsModel::sharedModel()->getItem(id) : nullptr;
     return p ? p->itemInfo.iCount : 0;
   }
-  std::unique_ptr<HeroService> service;
+  std::unique_ptr<HerosService> service;
 };
 
 // Teacher 15 gives 3 x 100 + 30 = 330 to heir 13 (level 1, 0 exp): level 4

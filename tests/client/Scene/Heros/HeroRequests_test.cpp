@@ -17,7 +17,7 @@
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "server/GameTestServer.h"
-#include "server/HeroService.h"
+#include "server/HerosService.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -48,21 +48,22 @@ struct Counter : Observer {
 class HeroRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
  protected:
   void SetUp() override {
-    zeltest::HeroService::Options options;
+    zeltest::HerosService::Options options;
     options.soulsPerRecruit = 4;
     options.soulGeneral[801] = 103;
-    service.reset(new zeltest::HeroService(
-        zeltest::HeroService::Player{
+    service.reset(new zeltest::HerosService(
+        zeltest::HerosService::Player{
             DataCenter::sharedDataCenter()->heroDataSource.getData().vecGameHerosInfo,
             DataCenter::sharedDataCenter()->soulDataSource.getData().vecSoul,
             DataCenter::sharedDataCenter()->skillDataSource.getData().vecSkillSimpleInfo,
             {}},
         options));
     service->install(server);
+    service->installSkillEvolution(server);
     connect();
   }
 
-  std::unique_ptr<zeltest::HeroService> service;
+  std::unique_ptr<zeltest::HerosService> service;
   HerosController heros;
 };
 

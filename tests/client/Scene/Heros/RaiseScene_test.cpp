@@ -15,7 +15,7 @@
 #include "client/Scene/Icon/HeroCardIcon.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Heros/RaiseScene.h"
-#include "server/HeroService.h"
+#include "server/HerosService.h"
 #include "tests/client/Scene/Heros/HeroStage.h"
 
 using namespace zelframe;
@@ -45,13 +45,13 @@ class Training : public HeroStage {
     dc()->itemsDataSource.updateData({pill}, true);
   }
   // The local server's rules over the data centre's heroes, pills and ingots.
-  static std::unique_ptr<zeltest::HeroService> server() {
-    zeltest::HeroService::Player p;
+  static std::unique_ptr<zeltest::HerosService> server() {
+    zeltest::HerosService::Player p;
     p.heroes = dc()->heroDataSource.getData().vecGameHerosInfo;
-    zeltest::HeroService::Purse purse;
+    zeltest::HerosService::Purse purse;
     purse.items = dc()->itemsDataSource.getData().vecItems;
     purse.ingots = dc()->mainCityDataSource.getData().iIngotLeftAmount;
-    auto service = std::make_unique<zeltest::HeroService>(p);
+    auto service = std::make_unique<zeltest::HerosService>(p);
     service->setPurse(purse);
     return service;
   }

@@ -23,7 +23,7 @@
 #include "client/Scene/LordScene/LordScenePalace.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Toast.h"
-#include "server/HaremService.h"
+#include "server/LordHaremService.h"
 #include "server/PlayerWorld.h"
 #include "support/clock/FakeClock.h"
 #include "support/heros/HeroWorld.h"
@@ -34,7 +34,7 @@ namespace {
 
 namespace gs = GameSvrClientProto;
 namespace db = GameDBConfigProto;
-using zeltest::HaremService;
+using zeltest::LordHaremService;
 
 const int kHaremPlain = 60701, kHaremPrecious = 60703, kHaremOther = 60002;
 const int kHaremCodeWithText = 86;
@@ -265,11 +265,11 @@ TEST(HaremRules, RefusedGiftsChangeNothing) {
   gs::TGameLoginUserInfo start;
   start.vecItemInfo = {haremItem(kHaremOther, 5), haremItem(kHaremPlain, 2)};
   zeltest::PlayerWorld world(start);
-  HaremService harem(world);
+  LordHaremService harem(world);
   const std::time_t now = 1700000000;
   gs::TGameLoginUserInfo u = start;
-  ASSERT_EQ(harem.change(u, HaremService::kPick, now).iReturn, 0);
-  const int chosen = HaremService::kBeauties[0].id;
+  ASSERT_EQ(harem.change(u, LordHaremService::kPick, now).iReturn, 0);
+  const int chosen = LordHaremService::kBeauties[0].id;
   struct Case {
     const char* name;
     int beauty;
@@ -277,18 +277,18 @@ TEST(HaremRules, RefusedGiftsChangeNothing) {
     int code;
   } cases[] = {
       {"another beauty",
-       HaremService::kBeauties[1].id,
+       LordHaremService::kBeauties[1].id,
        {haremItem(kHaremPlain, 1)},
-       HaremService::kNotChosen},
-      {"no piece", chosen, {haremItem(kHaremPlain, 0)}, HaremService::kNoGift},
+       LordHaremService::kNotChosen},
+      {"no piece", chosen, {haremItem(kHaremPlain, 0)}, LordHaremService::kNoGift},
       {"no jewellery",
        chosen,
        {haremItem(kHaremPlain, 1), haremItem(kHaremOther, 1)},
-       HaremService::kNotJewelry},
+       LordHaremService::kNotJewelry},
       {"more than held",
        chosen,
        {haremItem(kHaremPlain, 1), haremItem(kHaremPlain, 2)},
-       HaremService::kNotHeld},
+       LordHaremService::kNotHeld},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -296,20 +296,20 @@ TEST(HaremRules, RefusedGiftsChangeNothing) {
     EXPECT_EQ(harem.present(mine, c.beauty, c.items, now).iReturn, c.code);
     ASSERT_EQ(mine.vecItemInfo.size(), 2u);
     EXPECT_EQ(mine.vecItemInfo[1].iCount, 2);
-    EXPECT_EQ(harem.harems(now).vecBeauty[0].iIntimacy, HaremService::kStartIntimacy);
+    EXPECT_EQ(harem.harems(now).vecBeauty[0].iIntimacy, LordHaremService::kStartIntimacy);
   }
   // Three of the most precious fill her up (1 + 4 + 4, then to 11); a fourth is refused.
   gs::TGameLoginUserInfo rich;
   rich.vecItemInfo = {haremItem(kHaremPrecious, 4)};
-  for (int code : {0, 0, 0, HaremService::kIntimacyFull})
+  for (int code : {0, 0, 0, LordHaremService::kIntimacyFull})
     EXPECT_EQ(harem.present(rich, chosen, {haremItem(kHaremPrecious, 1)}, now).iReturn, code);
-  EXPECT_EQ(harem.harems(now).vecBeauty[0].iIntimacy, HaremService::kMaxIntimacy);
+  EXPECT_EQ(harem.harems(now).vecBeauty[0].iIntimacy, LordHaremService::kMaxIntimacy);
   EXPECT_EQ(rich.vecItemInfo[0].iCount, 1);
   // Her term ends: none is chosen, and a gift is refused.
-  const std::time_t later = now + HaremService::kTermSeconds;
+  const std::time_t later = now + LordHaremService::kTermSeconds;
   EXPECT_EQ(harem.harems(later).iChosenBeautyID, 0);
   EXPECT_EQ(harem.present(rich, chosen, {haremItem(kHaremPrecious, 1)}, later).iReturn,
-            HaremService::kNotChosen);
+            LordHaremService::kNotChosen);
 }
 
 // ---- against the local server's harem ----------------------------------------
@@ -320,12 +320,12 @@ class HaremServer : public zeltest::RequestFixture<zeltest::HeroWorld> {
     writeHaremRows(world.tables);
     gs::TGameLoginUserInfo u;
     u.iUin = request::uin();
-    u.iIngotLeftAmount = HaremService::kChangeCost;
+    u.iIngotLeftAmount = LordHaremService::kChangeCost;
     u.vecItemInfo = {haremItem(kHaremOther, 5), haremItem(kHaremPlain, 3), haremItem(kHaremPrecious, 1)};
     DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItems = u.vecItemInfo;
     DataCenter::sharedDataCenter()->mainCityDataSource.getData().iIngotLeftAmount = u.iIngotLeftAmount;
     player.reset(new zeltest::PlayerWorld(u));
-    harem.reset(new HaremService(*player, [this] { return serverNow; }));
+    harem.reset(new LordHaremService(*player, [this] { return serverNow; }));
     harem->install(server);
     server.onAnswered([this](const zeltest::GamePacket& p, const std::vector<zeltest::GamePacket>&) {
       if (p.msgId == msg::GetHarems::kId) ++lists;
@@ -353,7 +353,7 @@ class HaremServer : public zeltest::RequestFixture<zeltest::HeroWorld> {
 
   std::time_t serverNow = 1700000000;
   std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<HaremService> harem;
+  std::unique_ptr<LordHaremService> harem;
   std::atomic<int> lists{0};
   LordHaremModel* model = nullptr;
   HaremNotices told;
@@ -369,8 +369,8 @@ TEST_F(HaremServer, AGiftRaisesIntimacyAndUsesItsJewelOnce) {
   // The selector closes before the beauty is redrawn.
   EXPECT_EQ(told.ids,
             (std::vector<int>{LordHaremModel::HAREM_NOTIFY_PRESENTED, LordHaremModel::HAREM_NOTIFY_BEAUTY}));
-  EXPECT_EQ(told.beauties.back().iIntimacy, HaremService::kStartIntimacy + 1);
-  EXPECT_EQ(model->chosenBeauty()->iIntimacy, HaremService::kStartIntimacy + 1);
+  EXPECT_EQ(told.beauties.back().iIntimacy, LordHaremService::kStartIntimacy + 1);
+  EXPECT_EQ(model->chosenBeauty()->iIntimacy, LordHaremService::kStartIntimacy + 1);
   const std::vector<gs::TUserItemInfo>& mine =
       DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItems;
   EXPECT_EQ(held(mine, kHaremPlain), 2);
@@ -383,7 +383,7 @@ TEST_F(HaremServer, AGiftRaisesIntimacyAndUsesItsJewelOnce) {
   control.sendPresentJewelryReq(gift);
   EXPECT_EQ(model->words(), E_BEAUTY_WORDS_PRECIOUS_GIFT);
   ASSERT_TRUE(pumpUntil([&] { return told.count(LordHaremModel::HAREM_NOTIFY_BEAUTY) > 1; }));
-  EXPECT_EQ(model->chosenBeauty()->iIntimacy, HaremService::kStartIntimacy + 1 + 4);
+  EXPECT_EQ(model->chosenBeauty()->iIntimacy, LordHaremService::kStartIntimacy + 1 + 4);
   EXPECT_EQ(held(mine, kHaremPrecious), 0);
   EXPECT_EQ(held(player->player().vecItemInfo, kHaremPrecious), 0);
 }
@@ -391,7 +391,7 @@ TEST_F(HaremServer, AGiftRaisesIntimacyAndUsesItsJewelOnce) {
 TEST_F(HaremServer, AGiftAfterTheTermStillNamesTheLastBeauty) {
   pick();
   const int chosen = model->chosenBeautyId();
-  serverNow += HaremService::kTermSeconds;
+  serverNow += LordHaremService::kTermSeconds;
   control.sendGetHaremInfoReq();
   ASSERT_TRUE(pumpUntil([&] { return told.count(LordHaremModel::HAREM_NOTIFY_NO_BEAUTY) > 0; }));
   EXPECT_EQ(model->chosenBeautyId(), chosen);
@@ -399,7 +399,7 @@ TEST_F(HaremServer, AGiftAfterTheTermStillNamesTheLastBeauty) {
   control.sendPresentJewelryReq(gift);
   EXPECT_EQ(lastRequest<Harem::TPresentJewelryReq>(msg::PresentJewelry::kId).iBeautyID, chosen);
   ASSERT_TRUE(
-      pumpUntil([&] { return toastText() == "错误码：" + std::to_string(HaremService::kNotChosen); }));
+      pumpUntil([&] { return toastText() == "错误码：" + std::to_string(LordHaremService::kNotChosen); }));
   EXPECT_EQ(held(player->player().vecItemInfo, kHaremPlain), 3);
   EXPECT_EQ(told.count(LordHaremModel::HAREM_NOTIFY_PRESENTED), 0);
 }
@@ -408,23 +408,23 @@ TEST_F(HaremServer, ChangingTheBeautySpendsTheChangeCost) {
   pick();
   control.sendPickBeautyReq(true);
   ASSERT_TRUE(pumpUntil([&] { return told.count(LordHaremModel::HAREM_NOTIFY_BEAUTY) > 0; }));
-  EXPECT_EQ(model->chosenBeautyId(), HaremService::kBeauties[1].id);
+  EXPECT_EQ(model->chosenBeautyId(), LordHaremService::kBeauties[1].id);
   EXPECT_EQ(DataCenter::sharedDataCenter()->mainCityDataSource.getData().iIngotLeftAmount, 0);
   EXPECT_EQ(player->player().iIngotLeftAmount, 0);
-  EXPECT_EQ(model->changeCost(), HaremService::kChangeCost);
+  EXPECT_EQ(model->changeCost(), LordHaremService::kChangeCost);
   // Nothing left to pay with.
   control.sendPickBeautyReq(true);
-  ASSERT_TRUE(
-      pumpUntil([&] { return toastText() == "错误码：" + std::to_string(HaremService::kNotEnoughIngots); }));
-  EXPECT_EQ(model->chosenBeautyId(), HaremService::kBeauties[1].id);
+  ASSERT_TRUE(pumpUntil(
+      [&] { return toastText() == "错误码：" + std::to_string(LordHaremService::kNotEnoughIngots); }));
+  EXPECT_EQ(model->chosenBeautyId(), LordHaremService::kBeauties[1].id);
 }
 
 TEST_F(HaremServer, EachDetailAsksOnceWhenTheTermRunsOut) {
   zeltest::FakeClock clock;
   pick();
   const int before = lists;
-  serverNow += HaremService::kTermSeconds;
-  clock.advance(int64_t(HaremService::kTermSeconds) * 1000);
+  serverNow += LordHaremService::kTermSeconds;
+  clock.advance(int64_t(LordHaremService::kTermSeconds) * 1000);
   std::unique_ptr<LordSceneBeautyDetail> first(
       LordSceneBeautyDetail::createByBeautyInfo(*model->chosenBeauty()));
   std::unique_ptr<LordSceneBeautyDetail> second(
@@ -459,7 +459,7 @@ TEST_F(HaremServer, FailuresAreShownThroughTheOneText) {
          std::vector<gs::TUserItemInfo> none;
          control.sendPresentJewelryReq(none);
        },
-       "错误码：" + std::to_string(HaremService::kNotChosen)},
+       "错误码：" + std::to_string(LordHaremService::kNotChosen)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -42,7 +42,7 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "server/GameTestServer.h"
-#include "server/HaremService.h"
+#include "server/LordHaremService.h"
 #include "server/LordPositionService.h"
 #include "server/LordService.h"
 #include "server/PlayerFile.h"
@@ -97,7 +97,7 @@ class LordPlay : public ::testing::Test {
     zeltest::LordPositionService::Options held;
     held.holders[1] = kPlayRunHolder;
     positions.reset(new zeltest::LordPositionService(*player, held));
-    harem.reset(new zeltest::HaremService(*player));
+    harem.reset(new zeltest::LordHaremService(*player));
     lord->install(server);
     positions->install(server);
     harem->install(server);
@@ -165,7 +165,7 @@ class LordPlay : public ::testing::Test {
   std::unique_ptr<zeltest::PlayerWorld> player;
   std::unique_ptr<zeltest::LordService> lord;
   std::unique_ptr<zeltest::LordPositionService> positions;
-  std::unique_ptr<zeltest::HaremService> harem;
+  std::unique_ptr<zeltest::LordHaremService> harem;
   RootScene* root = nullptr;
 };
 
@@ -343,9 +343,9 @@ TEST_F(LordPlay, FromTheCityWashLockUpgradeSetAndGive) {
   ASSERT_TRUE(framesUntil([&] { return palace->detail() != nullptr; }));
   LordHaremModel* beauties = LordHaremModel::sharedModel();
   ASSERT_NE(beauties->chosenBeauty(), nullptr);
-  EXPECT_EQ(beauties->chosenBeautyId(), zeltest::HaremService::kBeauties[0].id);
+  EXPECT_EQ(beauties->chosenBeautyId(), zeltest::LordHaremService::kBeauties[0].id);
   const int intimacy = beauties->chosenBeauty()->iIntimacy;
-  EXPECT_EQ(intimacy, zeltest::HaremService::kStartIntimacy);
+  EXPECT_EQ(intimacy, zeltest::LordHaremService::kStartIntimacy);
   const int jewels = lordPlayHeld(held().vecItemInfo, kPlayJewel);
   ASSERT_EQ(lordPlayHeld(clientItems(), kPlayJewel), jewels);
   ASSERT_TRUE(tap(palace->detail(), LordSceneBeautyDetail::kGiveSprite));

@@ -12,7 +12,7 @@
 #include "client/Scene/PVEScene/PVEController.h"
 #include "client/Scene/PVEScene/PVEModel.h"
 #include "client/Scene/Util/WaitingAnimation.h"
-#include "server/CampaignService.h"
+#include "server/PVEService.h"
 #include "server/PlayerWorld.h"
 #include "support/heros/RequestFixture.h"
 #include "tests/client/Scene/PVEScene/CampaignWorld.h"
@@ -23,12 +23,12 @@ namespace controllertest {
 namespace {
 
 namespace gs = GameSvrClientProto;
-using zeltest::CampaignService;
+using zeltest::PVEService;
 
 // The server's view of the same stages.
-CampaignService::Quests serverStages() {
+PVEService::Quests serverStages() {
   auto q = [](int id, int chapter, int stage, int type, int difficulty, std::vector<int> next) {
-    CampaignService::Quest s;
+    PVEService::Quest s;
     s.id = id;
     s.chapter = chapter;
     s.stage = stage;
@@ -61,7 +61,7 @@ class PVERequests : public zeltest::RequestFixture<CampaignWorld> {
  protected:
   void SetUp() override { world.write(); }
   void start() {
-    campaign.reset(new CampaignService(player, serverStages()));
+    campaign.reset(new PVEService(player, serverStages()));
     std::string why;
     ASSERT_TRUE(campaign->install(server, "basic", &why)) << why;
     connect();
@@ -79,7 +79,7 @@ class PVERequests : public zeltest::RequestFixture<CampaignWorld> {
   }
 
   zeltest::PlayerWorld player{lord()};
-  std::unique_ptr<CampaignService> campaign;
+  std::unique_ptr<PVEService> campaign;
   std::unique_ptr<PVEController> controller;
   Target target;
 };

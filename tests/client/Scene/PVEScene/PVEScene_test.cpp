@@ -30,7 +30,7 @@
 #include "client/Scene/Story/StoryCenter.h"
 #include "client/Scene/Util/Page.h"
 #include "client/Scene/Util/WaitingAnimation.h"
-#include "server/CampaignService.h"
+#include "server/PVEService.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
 #include "support/gameserver/GameConnection.h"
@@ -69,7 +69,7 @@ class CampaignScreenTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(harness.ok()) << harness.error();
     state.login();
-    campaign.reset(new zeltest::CampaignService(player));
+    campaign.reset(new zeltest::PVEService(player));
     std::string why;
     ASSERT_TRUE(campaign->install(server, "basic", &why)) << why;
     ASSERT_TRUE(server.start());
@@ -132,7 +132,7 @@ class CampaignScreenTest : public ::testing::Test {
   screens::Stage harness;
   zeltest::ProtocolState state;
   zeltest::PlayerWorld player{campaignLord()};
-  std::unique_ptr<zeltest::CampaignService> campaign;
+  std::unique_ptr<zeltest::PVEService> campaign;
   zeltest::GameTestServer server;
   RootScene* root = nullptr;
   PVEScene* page = nullptr;

@@ -18,9 +18,10 @@
 #include "client/Scene/PVP/PVPSkyLadder.h"
 #include "client/Scene/PVP/model/PVPModel.h"
 #include "server/ForageService.h"
-#include "server/FormationService.h"
+#include "server/PurchaseRouter.h"
+#include "server/GroupService.h"
 #include "server/GameTestServer.h"
-#include "server/LadderService.h"
+#include "server/PVPService.h"
 #include "server/PlayerWorld.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
@@ -30,7 +31,7 @@
 #include "support/screens/FramesUntil.h"
 
 using namespace zelframe;
-using zeltest::LadderService;
+using zeltest::PVPService;
 
 namespace {
 
@@ -45,10 +46,13 @@ class LadderChallenge : public ::testing::Test {
     GameSvrClientProto::TGameLoginUserInfo* me = DataCenter::sharedDataCenter()->getGameLoginUserInfo();
     ASSERT_NE(me, nullptr);
     player.reset(new zeltest::PlayerWorld(*me));
-    formations.reset(new zeltest::FormationService(*player));
+    formations.reset(new zeltest::GroupService(*player));
     forage.reset(new zeltest::ForageService(*player));
-    ladder.reset(new LadderService(*player, *formations, *forage, ""));
-    ladder->install(server);
+    ladder.reset(new PVPService(*player, *formations, ""));
+    forage->install(server, commonBuys);
+    ladder->install(server, purchases, commonBuys);
+    purchases.install(server, player.get());
+    commonBuys.install(server, player.get());
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
   }
@@ -77,9 +81,11 @@ class LadderChallenge : public ::testing::Test {
   screens::Stage stage;
   zeltest::GameTestServer server;
   std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<zeltest::FormationService> formations;
+  std::unique_ptr<zeltest::GroupService> formations;
   std::unique_ptr<zeltest::ForageService> forage;
-  std::unique_ptr<LadderService> ladder;
+  std::unique_ptr<PVPService> ladder;
+  zeltest::PurchaseRouter purchases;
+  zeltest::CommonBuyRouter commonBuys;
 };
 
 TEST_F(LadderChallenge, FromTheLadderEntryThroughTheFightToTheRebuiltLadder) {
@@ -88,10 +94,10 @@ TEST_F(LadderChallenge, FromTheLadderEntryThroughTheFightToTheRebuiltLadder) {
   auto* page = dynamic_cast<PVPSkyLadder*>(root->getMainUI());
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(framesUntil([&] { return !page->getRows().empty(); }));
-  ASSERT_EQ(page->getRecordCount(), static_cast<size_t>(LadderService::kRows));
+  ASSERT_EQ(page->getRecordCount(), static_cast<size_t>(PVPService::kRows));
   ASSERT_NE(page->getOwnStage()->getPVPPara(), nullptr);
   const int mine = page->getOwnStage()->getPVPPara()->iRank;
-  EXPECT_EQ(mine, LadderService::kStartRank);
+  EXPECT_EQ(mine, PVPService::kStartRank);
 
   PVPItem* target = rowOfRank(page, mine - 1);
   ASSERT_NE(target, nullptr);
@@ -115,7 +121,7 @@ TEST_F(LadderChallenge, FromTheLadderEntryThroughTheFightToTheRebuiltLadder) {
   ASSERT_NE(page->getOwnStage()->getPVPPara(), nullptr);
   EXPECT_EQ(page->getOwnStage()->getPVPPara()->iRank, won ? mine - 1 : mine);
   EXPECT_EQ(page->getCurrentOpponent(), nullptr);
-  EXPECT_EQ(ladder->attempts(), LadderService::kStartAttempts - 1);
+  EXPECT_EQ(ladder->attempts(), PVPService::kStartAttempts - 1);
 
   // The fight plays to its result; leaving it shows the rebuilt ladder.
   ASSERT_TRUE(framesUntil([&] { return resultShown() != nullptr; }, kFightMs));

@@ -24,8 +24,9 @@
 #include "client/Scene/PVP/model/PVPModel.h"
 #include "client/Scene/Util/Toast.h"
 #include "server/ForageService.h"
-#include "server/FormationService.h"
-#include "server/LadderService.h"
+#include "server/PurchaseRouter.h"
+#include "server/GroupService.h"
+#include "server/PVPService.h"
 #include "server/PlayerWorld.h"
 #include "support/heros/RequestFixture.h"
 #include "support/table/TableWriter.h"
@@ -34,7 +35,7 @@ namespace zelframe {
 namespace {
 
 namespace gs = GameSvrClientProto;
-using zeltest::LadderService;
+using zeltest::PVPService;
 
 // The client's side: tables, the data centre and the model registry.
 struct LadderWorld {
@@ -100,10 +101,13 @@ class LadderTest : public zeltest::RequestFixture<LadderWorld> {
     lord.iUserHeroID = 1;
     u.vecUserBattle.push_back(lord);
     player.reset(new zeltest::PlayerWorld(u));
-    formations.reset(new zeltest::FormationService(*player));
+    formations.reset(new zeltest::GroupService(*player));
     forage.reset(new zeltest::ForageService(*player));
-    ladder.reset(new LadderService(*player, *formations, *forage, ""));
-    ladder->install(server);
+    ladder.reset(new PVPService(*player, *formations, ""));
+    forage->install(server, commonBuys);
+    ladder->install(server, purchases, commonBuys);
+    purchases.install(server, player.get());
+    commonBuys.install(server, player.get());
     connect();
     MainData& main = DataCenter::sharedDataCenter()->mainCityDataSource.getData();
     main.iPrestigeCount = u.iPrestigeCount;
@@ -123,9 +127,11 @@ class LadderTest : public zeltest::RequestFixture<LadderWorld> {
   PVPGiftModel* gifts = nullptr;
   Seen seen;
   std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<zeltest::FormationService> formations;
+  std::unique_ptr<zeltest::GroupService> formations;
   std::unique_ptr<zeltest::ForageService> forage;
-  std::unique_ptr<LadderService> ladder;
+  std::unique_ptr<PVPService> ladder;
+  zeltest::PurchaseRouter purchases;
+  zeltest::CommonBuyRouter commonBuys;
 };
 
 TEST_F(LadderTest, RankListsMoveTheRanksAndKeepTheOwnRowWithoutOne) {
@@ -394,9 +400,9 @@ TEST_F(LadderTest, AChallengeAgainstTheServerSwapsTheRanks) {
   controler.requestPVPRank();
   ASSERT_TRUE(waitId(PVPModel::PVP_RANK_LIST));
   const int before = model->getCurRank();
-  EXPECT_EQ(before, LadderService::kStartRank);
-  EXPECT_EQ(model->getPVPParaList().size(), static_cast<size_t>(LadderService::kRows));
-  EXPECT_EQ(model->getChallengeTime(), LadderService::kStartAttempts);
+  EXPECT_EQ(before, PVPService::kStartRank);
+  EXPECT_EQ(model->getPVPParaList().size(), static_cast<size_t>(PVPService::kRows));
+  EXPECT_EQ(model->getChallengeTime(), PVPService::kStartAttempts);
   // The best rank the player may challenge, an uin above 2^31.
   _TPVPPara target;
   for (const _TPVPPara* p : model->getPVPParaList())
@@ -410,7 +416,7 @@ TEST_F(LadderTest, AChallengeAgainstTheServerSwapsTheRanks) {
   EXPECT_EQ(model->getCurRank(), target.iRank);
   EXPECT_EQ(model->getLastRank(), before);
   EXPECT_EQ(ladder->playerRank(), target.iRank);
-  EXPECT_EQ(model->getChallengeTime(), LadderService::kStartAttempts - 1);
+  EXPECT_EQ(model->getChallengeTime(), PVPService::kStartAttempts - 1);
   ASSERT_NE(model->searchPVPParaByUin(target.iUin), nullptr);
   EXPECT_EQ(model->searchPVPParaByUin(target.iUin)->iRank, before);
   const PVPRankData& stored = DataCenter::sharedDataCenter()->pvpDataSource.getData();
@@ -435,7 +441,7 @@ TEST_F(LadderTest, FightsStopWithoutOrdersAndAttemptsAreBoughtForIngots) {
   seen.ids.clear();
   controler.requestPVPBattle(someone, E_PVP_RANK_MATCH_TYPE_COMMON);
   ASSERT_TRUE(waitId(PVPModel::PVP_MILITARY_NOT_ENOUGH));
-  EXPECT_EQ(model->getChallengeTime(), LadderService::kStartAttempts - 3);
+  EXPECT_EQ(model->getChallengeTime(), PVPService::kStartAttempts - 3);
   // One purchase: five attempts more for 20 ingots; the next is refused.
   const int held = model->getChallengeTime();
   RootController::requestBuyPvpCount(RootController::kPvpTimesGoodsId);

@@ -13,8 +13,9 @@
 #include "client/Scene/ShopScene/ShopModel.h"
 #include "client/Scene/ShopScene/model/ItemsModel.h"
 #include "server/ForageService.h"
-#include "server/FormationService.h"
-#include "server/LadderService.h"
+#include "server/PurchaseRouter.h"
+#include "server/GroupService.h"
+#include "server/PVPService.h"
 #include "server/PlayerWorld.h"
 #include "server/ShopService.h"
 #include "support/heros/RequestFixture.h"
@@ -33,12 +34,15 @@ class ShopServerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
     u.iSilverBalance = 10000;
     u.iIngotLeftAmount = 500;
     player.reset(new zeltest::PlayerWorld(u));
-    formations.reset(new zeltest::FormationService(*player));
+    formations.reset(new zeltest::GroupService(*player));
     forage.reset(new zeltest::ForageService(*player));
-    ladder.reset(new zeltest::LadderService(*player, *formations, *forage, ""));
+    ladder.reset(new zeltest::PVPService(*player, *formations, ""));
     shop.reset(new zeltest::ShopService(*player));
-    ladder->install(server);
-    shop->install(server, ladder.get());
+    forage->install(server, commonBuys);
+    ladder->install(server, purchases, commonBuys);
+    shop->install(server, purchases);
+    purchases.install(server, player.get());
+    commonBuys.install(server, player.get());
     connect();
     ASSERT_NE(MainModel::sharedModel(), nullptr);
     MainModel::sharedModel()->getMainParam()->silverBalance = u.iSilverBalance;
@@ -57,9 +61,11 @@ class ShopServerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
   }
 
   std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<zeltest::FormationService> formations;
+  std::unique_ptr<zeltest::GroupService> formations;
   std::unique_ptr<zeltest::ForageService> forage;
-  std::unique_ptr<zeltest::LadderService> ladder;
+  std::unique_ptr<zeltest::PVPService> ladder;
+  zeltest::PurchaseRouter purchases;
+  zeltest::CommonBuyRouter commonBuys;
   std::unique_ptr<zeltest::ShopService> shop;
   std::unique_ptr<ShopControler> controler;
   ShopModel* model = nullptr;

@@ -15,9 +15,10 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/MainCityController.h"
 #include "client/Scene/goods/ExchangeScene.h"
-#include "server/FriendsService.h"
+#include "server/PurchaseRouter.h"
+#include "server/FriendService.h"
 #include "server/PlayerWorld.h"
-#include "server/StoreService.h"
+#include "server/GoodsService.h"
 #include "support/clock/FakeClock.h"
 #include "support/heros/RequestFixture.h"
 #include "tests/client/Scene/goods/StoreWorld.h"
@@ -26,7 +27,7 @@ namespace zelframe {
 namespace {
 
 namespace gs = GameSvrClientProto;
-using zeltest::StoreService;
+using zeltest::GoodsService;
 
 class ExchangeTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
  protected:
@@ -35,8 +36,8 @@ class ExchangeTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
     gs::TGameLoginUserInfo u;
     u.iUin = request::uin();
     player.reset(new zeltest::PlayerWorld(u));
-    store.reset(new StoreService(*player));
-    friends.reset(new zeltest::FriendsService(*player, zeltest::ProtocolState::kHttpTicket));
+    store.reset(new GoodsService(*player));
+    friends.reset(new zeltest::FriendService(*player, zeltest::ProtocolState::kHttpTicket));
     friends->setCommand(msg::GiftByCdKey::kId, [this](const std::vector<char>& body, int* command,
                                                       std::vector<unsigned char>* answer) {
       return store->giftCode(body, player->player(), command, answer);
@@ -44,7 +45,8 @@ class ExchangeTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
     ASSERT_TRUE(friends->start());
     Settings::set(kGiftCodeUrlSetting, friends->url());
     // The inbox list is the store's, taken by the main city's controller.
-    store->install(server, nullptr);
+    store->install(server, purchases);
+    purchases.install(server, player.get());
     connect();
     mainCity.reset(new MainCityController());
     DataCenter::sharedDataCenter()->inboxDataSource.getData().vecInboxInfo.clear();
@@ -74,8 +76,9 @@ class ExchangeTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
 
   zeltest::FakeClock clock{1767607200000ull};
   std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<StoreService> store;
-  std::unique_ptr<zeltest::FriendsService> friends;
+  std::unique_ptr<GoodsService> store;
+  zeltest::PurchaseRouter purchases;
+  std::unique_ptr<zeltest::FriendService> friends;
   std::unique_ptr<ExchangeScene> page;
   std::unique_ptr<MainCityController> mainCity;
 };
@@ -99,24 +102,24 @@ TEST_F(ExchangeTest, WrongInputIsRefusedBeforeAnythingIsSent) {
 
 TEST_F(ExchangeTest, ACodeIsUsableOnceAndItsGiftWaitsInTheInbox) {
   const size_t before = inboxSize();
-  submit(StoreService::kGoodCode);
+  submit(GoodsService::kGoodCode);
   ASSERT_TRUE(pumpUntil([&] { return toastText() == "兑换成功,请到礼物中查看"; }))
       << toastText() << " refusals " << friends->refusals() << " commands " << friends->commands().size();
   EXPECT_EQ(page->getInputField()->getString(), "");
   EXPECT_EQ(inboxSize(), before + 1);
   // The client's inbox, which the gifts tab shows, is asked for again.
   ASSERT_TRUE(pumpUntil([&] { return heldGifts() == before + 1; }));
-  submit(StoreService::kGoodCode);
+  submit(GoodsService::kGoodCode);
   ASSERT_TRUE(pumpUntil([&] { return !page->getController()->isWaiting(); }));
   EXPECT_EQ(toastText(), "服务器返回错误码=38");
-  EXPECT_EQ(page->getInputField()->getString(), StoreService::kGoodCode);  // kept for another try
+  EXPECT_EQ(page->getInputField()->getString(), GoodsService::kGoodCode);  // kept for another try
   EXPECT_EQ(inboxSize(), before + 1);
 }
 
 TEST_F(ExchangeTest, NoAnswerTimesOutAfterFifteenSecondsAndClosesTheConnection) {
   // Off while the page is shown.
   EXPECT_FALSE(comm()->isReconnectionEnabled());
-  for (const char* code : {StoreService::kWrongCommandCode, StoreService::kNoReplyCode}) {
+  for (const char* code : {GoodsService::kWrongCommandCode, GoodsService::kNoReplyCode}) {
     SCOPED_TRACE(code);
     Toast::destroyInstance();
     const size_t sent = exchanges();

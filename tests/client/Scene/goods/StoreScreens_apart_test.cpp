@@ -29,7 +29,7 @@
 #include "client/Scene/goods/StoreScene.h"
 #include "server/LordService.h"
 #include "server/PlayerWorld.h"
-#include "server/StoreService.h"
+#include "server/GoodsService.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
 
@@ -38,7 +38,7 @@ namespace {
 
 namespace gs = GameSvrClientProto;
 namespace sp = ShopSvrClientProto;
-using zeltest::StoreService;
+using zeltest::GoodsService;
 
 TShopParaDetail good(int kind, int id, int count) {
   TShopParaDetail d;
@@ -68,7 +68,7 @@ class StoreStage : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(stage.ok()) << stage.error();
     zeltest::PlayerWorld world;
-    StoreService store(world);
+    GoodsService store(world);
     DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItemBriefCfgInfo =
         store.itemList().vecItemBriefCfgInfo;
     DataCenter::sharedDataCenter()->itemsDataSource.notifyObservers(nullptr);
@@ -131,9 +131,9 @@ TEST_F(StoreStage, AMinimumCountHidesSmallerCounts) {
 
 TEST_F(StoreStage, ContentsDialogKeepsItsRowsWhenRefilledWithFewer) {
   GiftScenePropsList d;
-  d.initDisplay(goods(5), StoreService::kTreasureBag);
+  d.initDisplay(goods(5), GoodsService::kTreasureBag);
   ASSERT_EQ(d.getList()->getList().size(), 5u);
-  d.initDisplay(goods(3), StoreService::kTreasureBag);
+  d.initDisplay(goods(3), GoodsService::kTreasureBag);
   ASSERT_EQ(d.getList()->getList().size(), 5u);
   int shown = 0;
   for (Component* r : d.getList()->getList()) shown += r->isVisible();
@@ -170,7 +170,7 @@ TEST_F(StoreStage, TheStoreOpensOnItsTabAndKeepsItsPanels) {
   EXPECT_EQ(store->getCurrentTab(), STORE_TAB_ITEMS);
   EXPECT_EQ(exchange->getCodeLength(), 16);  // the package's length
   // A contents dialog left open goes when the store is shown again.
-  GiftScenePropsList* contents = GiftScenePropsList::open(goods(2), StoreService::kTreasureBag);
+  GiftScenePropsList* contents = GiftScenePropsList::open(goods(2), GoodsService::kTreasureBag);
   Component* sys = SystemManager::getRoot();
   ASSERT_GE(sys->getPopComponentIndexOf(contents), 0);
   store->hideNotify();
@@ -231,7 +231,7 @@ TEST_F(StoreStage, UsesGoWhereTheirItemTypeSays) {
   RootScene* root = screens::showRootScene(stage);
   ItemsData& items = DataCenter::sharedDataCenter()->itemsDataSource.getData();
   items.vecItems.clear();
-  for (int id : {60621, 60610, 60611, StoreService::kKey, StoreService::kLockedChest}) {
+  for (int id : {60621, 60610, 60611, GoodsService::kKey, GoodsService::kLockedChest}) {
     gs::TUserItemInfo held;
     held.iItemID = id;
     held.iCount = 1;
@@ -246,9 +246,9 @@ TEST_F(StoreStage, UsesGoWhereTheirItemTypeSays) {
   } cases[] = {{60621, ENTRY_SELF, ""},
                {60610, ENTRY_HERO, ""},
                {60611, ENTRY_HERO, ""},
-               {StoreService::kKey, ENTRY_MAINSCENE, "未知的道具类型：0"},
+               {GoodsService::kKey, ENTRY_MAINSCENE, "未知的道具类型：0"},
                // One key of the two: error row 102 names the key; nothing is sent.
-               {StoreService::kLockedChest, ENTRY_MAINSCENE, "缺少青铜钥匙，无法打开"},
+               {GoodsService::kLockedChest, ENTRY_MAINSCENE, "缺少青铜钥匙，无法打开"},
                {424242, ENTRY_MAINSCENE, "该道具不存在！"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -289,7 +289,7 @@ TEST_F(StoreStage, ASecondContainerDuringTheAnimationShowsTheFirstsGoodsAndRelea
   screens::showRootScene(stage);
   ItemsData& items = DataCenter::sharedDataCenter()->itemsDataSource.getData();
   gs::TUserItemInfo bag;
-  bag.iItemID = StoreService::kTreasureBag;
+  bag.iItemID = GoodsService::kTreasureBag;
   bag.iCount = 2;
   items.vecItems = {bag};
   DataCenter::sharedDataCenter()->itemsDataSource.notifyObservers(nullptr);
@@ -299,9 +299,9 @@ TEST_F(StoreStage, ASecondContainerDuringTheAnimationShowsTheFirstsGoodsAndRelea
   {
     PropsListController controller(nullptr);
     sp::TShopWhGoodsUseRsp rsp;
-    rsp.iGoodsID = StoreService::kTreasureBag;
+    rsp.iGoodsID = GoodsService::kTreasureBag;
     rsp.iReturn = 0;
-    rsp.stRewardBag = StoreService::bagOf(StoreService::kTreasureBag);
+    rsp.stRewardBag = GoodsService::bagOf(GoodsService::kTreasureBag);
     controller.handleItemUsed(&rsp);
     EXPECT_EQ(controller.getPendingGoods().size(), 8u);
     EXPECT_EQ(res->countOf("Store.pakx"), held + 1);
@@ -318,7 +318,7 @@ TEST_F(StoreStage, ASecondContainerDuringTheAnimationShowsTheFirstsGoodsAndRelea
     EXPECT_EQ(SystemManager::getRoot()->getPopComponentsCount(), pops + 2);
     bool bagHeld = false;
     for (const gs::TUserItemInfo& i : items.vecItems)
-      bagHeld = bagHeld || i.iItemID == StoreService::kTreasureBag;
+      bagHeld = bagHeld || i.iItemID == GoodsService::kTreasureBag;
     EXPECT_FALSE(bagHeld);  // both bags used
   }
   Component* root = SystemManager::getRoot();

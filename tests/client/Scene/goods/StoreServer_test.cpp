@@ -15,10 +15,11 @@
 #include "client/Scene/goods/Inbox/InboxModel.h"
 #include "client/Scene/goods/PropsListController.h"
 #include "server/ForageService.h"
-#include "server/FormationService.h"
-#include "server/LadderService.h"
+#include "server/PurchaseRouter.h"
+#include "server/GroupService.h"
+#include "server/PVPService.h"
 #include "server/PlayerWorld.h"
-#include "server/StoreService.h"
+#include "server/GoodsService.h"
 #include "support/heros/RequestFixture.h"
 #include "tests/client/Scene/goods/StoreWorld.h"
 
@@ -26,7 +27,7 @@ namespace zelframe {
 namespace {
 
 namespace gs = GameSvrClientProto;
-using zeltest::StoreService;
+using zeltest::GoodsService;
 
 gs::TUserItemInfo heldOf(int id, int count) {
   gs::TUserItemInfo i;
@@ -48,15 +49,18 @@ class StoreServerTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
     u.iUin = request::uin();
     u.iSilverBalance = 200;
     u.iIngotLeftAmount = 10;
-    u.vecItemInfo = {heldOf(StoreService::kTreasureBag, 2), heldOf(StoreService::kPouch, 1),
-                     heldOf(StoreService::kLockedChest, 1), heldOf(StoreService::kKey, 1)};
+    u.vecItemInfo = {heldOf(GoodsService::kTreasureBag, 2), heldOf(GoodsService::kPouch, 1),
+                     heldOf(GoodsService::kLockedChest, 1), heldOf(GoodsService::kKey, 1)};
     player.reset(new zeltest::PlayerWorld(u));
-    formations.reset(new zeltest::FormationService(*player));
+    formations.reset(new zeltest::GroupService(*player));
     forage.reset(new zeltest::ForageService(*player));
-    ladder.reset(new zeltest::LadderService(*player, *formations, *forage, ""));
-    store.reset(new StoreService(*player));
-    ladder->install(server);
-    store->install(server, ladder.get());
+    ladder.reset(new zeltest::PVPService(*player, *formations, ""));
+    store.reset(new GoodsService(*player));
+    forage->install(server, commonBuys);
+    ladder->install(server, purchases, commonBuys);
+    store->install(server, purchases);
+    purchases.install(server, player.get());
+    commonBuys.install(server, player.get());
     connect();
     DataCenter* dc = DataCenter::sharedDataCenter();
     dc->mainCityDataSource.getData().iSilverBalance = u.iSilverBalance;
@@ -95,45 +99,47 @@ class StoreServerTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
   }
 
   std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<zeltest::FormationService> formations;
+  std::unique_ptr<zeltest::GroupService> formations;
   std::unique_ptr<zeltest::ForageService> forage;
-  std::unique_ptr<zeltest::LadderService> ladder;
-  std::unique_ptr<StoreService> store;
+  std::unique_ptr<zeltest::PVPService> ladder;
+  zeltest::PurchaseRouter purchases;
+  zeltest::CommonBuyRouter commonBuys;
+  std::unique_ptr<GoodsService> store;
   std::unique_ptr<PropsListController> controller;
 };
 
 TEST_F(StoreServerTest, OpeningContainersLeavesItemsAndWalletAgreeing) {
   const size_t heroes = dc()->heroDataSource.getData().vecGameHerosInfo.size();
-  controller->requestItemUsed(StoreService::kTreasureBag);
-  ASSERT_TRUE(pumpUntil([&] { return clientCount(StoreService::kTreasureBag) == 1; }));
+  controller->requestItemUsed(GoodsService::kTreasureBag);
+  ASSERT_TRUE(pumpUntil([&] { return clientCount(GoodsService::kTreasureBag) == 1; }));
   EXPECT_EQ(dc()->heroDataSource.getData().vecGameHerosInfo.size(), heroes + 1);
   expectAgreement();
   // Silver -500 of 3200 and a washing item; the fragment without a row is
   // not the client's.
-  controller->requestItemUsed(StoreService::kPouch);
-  ASSERT_TRUE(pumpUntil([&] { return clientCount(StoreService::kPouch) == 0; }));
+  controller->requestItemUsed(GoodsService::kPouch);
+  ASSERT_TRUE(pumpUntil([&] { return clientCount(GoodsService::kPouch) == 0; }));
   EXPECT_EQ(toastText().rfind("获得", 0), 0u) << toastText();
   expectAgreement();
   EXPECT_EQ(dc()->mainCityDataSource.getData().iSilverBalance, 2700);
   for (const gs::TUserEquipDebris& d : dc()->equipDebrisDataSource.getData())
-    EXPECT_NE(d.iDebrisID, StoreService::kRowlessFragment);
+    EXPECT_NE(d.iDebrisID, GoodsService::kRowlessFragment);
 }
 
 TEST_F(StoreServerTest, AKeyShortOfTheUseNamesTheKeyAndSendsNothing) {
-  controller->requestItemUsed(StoreService::kLockedChest);
+  controller->requestItemUsed(GoodsService::kLockedChest);
   // The key has no row of the item table here.
   EXPECT_EQ(toastText(), "need 缺少未知道具");
   // A second key: the chest opens and both keys go, as on the server.
   for (gs::TUserItemInfo& i : dc()->itemsDataSource.getData().vecItems)
-    if (i.iItemID == StoreService::kKey) i.iCount = 2;
+    if (i.iItemID == GoodsService::kKey) i.iCount = 2;
   player->change([](gs::TGameLoginUserInfo& u) {
     for (gs::TUserItemInfo& i : u.vecItemInfo)
-      if (i.iItemID == StoreService::kKey) i.iCount = 2;
+      if (i.iItemID == GoodsService::kKey) i.iCount = 2;
   });
   dc()->itemsDataSource.notifyObservers(nullptr);
-  controller->requestItemUsed(StoreService::kLockedChest);
-  ASSERT_TRUE(pumpUntil([&] { return clientCount(StoreService::kLockedChest) == 0; }));
-  EXPECT_EQ(clientCount(StoreService::kKey), 0);
+  controller->requestItemUsed(GoodsService::kLockedChest);
+  ASSERT_TRUE(pumpUntil([&] { return clientCount(GoodsService::kLockedChest) == 0; }));
+  EXPECT_EQ(clientCount(GoodsService::kKey), 0);
   expectAgreement();
   EXPECT_EQ(dc()->mainCityDataSource.getData().tAutoIncreaseGoods.iMilitaryOrders, 10);
 }
@@ -143,15 +149,15 @@ TEST_F(StoreServerTest, ReceivingOneOfTwoGiftsOfOneMallId) {
   InboxModel* model = listInbox();
   ASSERT_NE(model, nullptr);
   ASSERT_EQ(model->getInboxParamList()->size(), 4u);
-  inbox.sendInboxReceivedMsg(StoreService::kTwinMall);
+  inbox.sendInboxReceivedMsg(GoodsService::kTwinMall);
   ASSERT_TRUE(pumpUntil([&] { return model->getInboxParamList()->size() == 3u; }));
   EXPECT_EQ(toastText(), "领取成功，请到仓库中查看礼包");
   int twins = 0;
   for (const InboxParam& p : *model->getInboxParamList())
-    twins += p.inboxInfo.iMallID == StoreService::kTwinMall;
+    twins += p.inboxInfo.iMallID == GoodsService::kTwinMall;
   EXPECT_EQ(twins, 1);
-  EXPECT_EQ(clientCount(StoreService::kTreasureBag), 3);
-  inbox.sendInboxReceivedMsg(StoreService::kWashMall);
+  EXPECT_EQ(clientCount(GoodsService::kTreasureBag), 3);
+  inbox.sendInboxReceivedMsg(GoodsService::kWashMall);
   ASSERT_TRUE(pumpUntil([&] { return model->getInboxParamList()->size() == 2u; }));
   expectAgreement();
   EXPECT_EQ(store->inbox(player->player()).vecGiftInboxInfo.size(), 2u);
@@ -164,7 +170,7 @@ TEST_F(StoreServerTest, AReceivedSilverGiftIsInTheWalletAtOnce) {
   InboxModel* model = listInbox();
   ASSERT_NE(model, nullptr);
   const size_t rows = model->getInboxParamList()->size();
-  inbox.sendInboxReceivedMsg(StoreService::kSilverMall);
+  inbox.sendInboxReceivedMsg(GoodsService::kSilverMall);
   ASSERT_TRUE(pumpUntil([&] { return model->getInboxParamList()->size() == rows - 1; }));
   EXPECT_EQ(dc()->mainCityDataSource.getData().iSilverBalance, 200 + 1000);  // held + the gift
   expectAgreement();

@@ -32,8 +32,9 @@
 #include "client/Scene/Util/ImageNumber.h"
 #include "client/Scene/Util/Toast.h"
 #include "server/GameTestServer.h"
-#include "server/HonorShopService.h"
+#include "server/HonorExchangeService.h"
 #include "server/PlayerWorld.h"
+#include "server/PurchaseRouter.h"
 #include "server/TerritoryService.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
@@ -45,7 +46,7 @@ namespace {
 
 namespace G = GameSvrClientProto;
 namespace S = ShopSvrClientProto;
-using zeltest::HonorShopService;
+using zeltest::HonorExchangeService;
 using zeltest::TerritoryService;
 
 std::string honourUtf8(const char* gbk) {
@@ -67,8 +68,9 @@ class HonourStage : public ::testing::Test {
     u.iIngotLeftAmount = 50;
     player.reset(new zeltest::PlayerWorld(u));
     territory.reset(new TerritoryService(*player, "", false));
-    shop.reset(new HonorShopService(*player, *territory, [] { return kHonourServerNow; }));
-    shop->install(server, nullptr);
+    shop.reset(new HonorExchangeService(*player, *territory, [] { return kHonourServerNow; }));
+    shop->install(server, purchases);
+    purchases.install(server, player.get());
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
     // As the territory's progress left them.
@@ -156,8 +158,9 @@ class HonourStage : public ::testing::Test {
   zeltest::ProtocolState state;
   zeltest::GameTestServer server;
   std::unique_ptr<zeltest::PlayerWorld> player;
+  zeltest::PurchaseRouter purchases;
   std::unique_ptr<TerritoryService> territory;
-  std::unique_ptr<HonorShopService> shop;
+  std::unique_ptr<HonorExchangeService> shop;
   HonorModel* model = nullptr;
   HonorExchangeDialog* dialog = nullptr;
   RewardPath saved;
@@ -171,7 +174,7 @@ TEST_F(HonourStage, OpeningAsksOneFreeListOnItsFirstFrameAndShowsIt) {
   const std::vector<S::TTerriShopGoodsListReq> asked = listRequests();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].iListFlag, 0);
-  EXPECT_EQ(dialog->goodsList()->getList().size(), size_t(HonorShopService::kListSize));
+  EXPECT_EQ(dialog->goodsList()->getList().size(), size_t(HonorExchangeService::kListSize));
   ASSERT_NE(dialog->honourNumber(), nullptr);
   EXPECT_EQ(dialog->honourNumber()->getNumber(), TerritoryService::kStartHonour);
   ASSERT_NE(dialog->refreshTimeLine(), nullptr);

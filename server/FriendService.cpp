@@ -1,0 +1,254 @@
+#include "server/FriendService.h"
+
+#include <ctime>
+
+#include "client/Protocol/HttpProto.h"
+#include "client/Protocol/Messages.h"
+#include "client/Protocol/VKFriendBean.h"
+#include "client/Protocol/VKFriendBeanReq.h"
+#include "client/Protocol/WyzStream.h"
+#include "server/FriendBook.h"
+#include "server/GameTestServer.h"
+#include "server/LoopbackHttp.h"
+#include "server/PlayerWorld.h"
+#include "server/WireText.h"
+
+namespace zeltest {
+
+namespace {
+
+namespace V = VKFriendBean;
+
+// The borders of the feed's ages, each on both sides.
+const int kAges[] = {59, 60, 3600, 3601, 86400, 86401, 259200, 259201};
+const int kChallengeWon = 1, kChallengeLost = 2;
+const char* const kEnvelopeType = "application/octet-stream";
+
+std::string envelopeOfBytes(int cmd, uint32_t uin, const std::vector<unsigned char>& bytes) {
+  HttpProto::THttpComm env;
+  env.stHead.iCmd = cmd;
+  env.stHead.iUin = uin;
+  env.stBody.vecBytes.assign(bytes.begin(), bytes.end());
+  const std::vector<unsigned char> out = wyzPayload(env);
+  return std::string(out.begin(), out.end());
+}
+
+template <typename T>
+std::string envelopeOf(int cmd, uint32_t uin, const T& body) {
+  return envelopeOfBytes(cmd, uin, wyzPayload(body));
+}
+
+// The list without its optional requests when there are none.
+std::vector<unsigned char> friendListBytes(int result, const std::vector<V::TFriendInfo>& friends,
+                                           const std::vector<V::TFriendAddNotify>& requests) {
+  oyb::WyzWriter os;
+  os.write(result, 0);
+  os.write(friends, 1);
+  if (!requests.empty()) os.write(requests, 2);
+  return std::vector<unsigned char>(os.getBuffer(), os.getBuffer() + os.getLength());
+}
+
+template <typename T>
+bool readFriendRequest(const HttpProto::THttpComm& env, T& out) {
+  try {
+    oyb::WyzReader r(reinterpret_cast<const unsigned char*>(env.stBody.vecBytes.data()),
+                     env.stBody.vecBytes.size());
+    out.readFrom(r);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+const char* const FriendService::kPath = "/friends";
+
+FriendService::FriendService(PlayerWorld& world, std::string ticket, uint16_t port)
+    : m_world(world),
+      m_ownBook(new FriendBook()),
+      m_book(*m_ownBook),
+      m_ticket(std::move(ticket)),
+      m_wanted(port) {}
+
+FriendService::FriendService(PlayerWorld& world, FriendBook& book, std::string ticket, uint16_t port)
+    : m_world(world), m_book(book), m_ticket(std::move(ticket)), m_wanted(port) {}
+
+FriendService::~FriendService() { stop(); }
+
+bool FriendService::start() {
+  return m_acceptor.start(m_wanted, [this](int fd) { serve(fd); });
+}
+
+void FriendService::stop() { m_acceptor.stop(); }
+
+std::string FriendService::url() const { return "http://127.0.0.1:" + std::to_string(port()) + kPath; }
+
+void FriendService::setCommand(int cmd, Command handler) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_handlers[cmd] = std::move(handler);
+}
+
+std::vector<int> FriendService::commands() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_commands;
+}
+
+int FriendService::refusals() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_refusals;
+}
+
+std::vector<int> FriendService::feedAges() { return std::vector<int>(std::begin(kAges), std::end(kAges)); }
+
+void FriendService::serve(int fd) {
+  localserver::serveHttpRequests(
+      m_acceptor, fd,
+      [this](int conn, const std::string& head, const std::string& body) { answer(conn, head, body); });
+}
+
+void FriendService::answer(int fd, const std::string& head, const std::string& body) {
+  std::string method, path;
+  localserver::httpRequestLine(head, &method, &path);
+  if (method != "POST" || path != kPath) {
+    localserver::sendHttpReply(fd, 404, "Not Found");
+    return;
+  }
+  HttpProto::THttpComm env;
+  try {
+    oyb::WyzReader r(reinterpret_cast<const unsigned char*>(body.data()), body.size());
+    env.readFrom(r);
+  } catch (...) {
+    localserver::sendHttpReply(fd, 400, "Bad Request");
+    return;
+  }
+  const GameSvrClientProto::TGameLoginUserInfo player = m_world.player();
+  if (env.stHead.iUin == player.iUin && env.stHead.sTicket != m_ticket &&
+      env.stHead.iCmd == msg::GetFriend::kId) {
+    // The list tells the client its session is no longer valid.
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      ++m_refusals;
+    }
+    localserver::sendHttpReply(fd, 200, "OK",
+                               envelopeOfBytes(env.stHead.iCmd, player.iUin,
+                                               friendListBytes(FriendBook::kSessionVerifyFailed, {}, {})),
+                               kEnvelopeType);
+    return;
+  }
+  if (env.stHead.iUin != player.iUin || env.stHead.sTicket != m_ticket) {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      ++m_refusals;
+    }
+    localserver::sendHttpReply(fd, 403, "Forbidden");
+    return;
+  }
+  const int cmd = env.stHead.iCmd;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_commands.push_back(cmd);
+  }
+  std::string reply;
+  Command handler;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_handlers.find(cmd);
+    if (found != m_handlers.end()) handler = found->second;
+  }
+  if (handler) {
+    int replyCommand = cmd;
+    std::vector<unsigned char> replyBody;
+    if (!handler(env.stBody.vecBytes, &replyCommand, &replyBody)) return;
+    HttpProto::THttpComm out;
+    out.stHead.iCmd = replyCommand;
+    out.stHead.iUin = player.iUin;
+    out.stBody.vecBytes.assign(replyBody.begin(), replyBody.end());
+    const std::vector<unsigned char> bytes = wyzPayload(out);
+    reply.assign(bytes.begin(), bytes.end());
+  } else if (cmd >= msg::GetFriend::kId && cmd <= msg::FriendNotify::kId) {
+    reply = friendReply(cmd, player.iUin,
+                        std::vector<unsigned char>(env.stBody.vecBytes.begin(), env.stBody.vecBytes.end()));
+    if (reply.empty()) {
+      localserver::sendHttpReply(fd, 400, "Bad Request");
+      return;
+    }
+  } else if (cmd == msg::GetPvpFeedFlag::kId) {
+    V::TGetPVPFeedFlagRsp rsp;
+    rsp.iFlag = 1;
+    std::lock_guard<std::mutex> guard(m_lock);
+    rsp.iTopFlag = m_topFlag ? 1 : 0;
+    reply = envelopeOf(cmd, player.iUin, rsp);
+  } else if (cmd == msg::CancelTopPvpFeedFlag::kId) {
+    V::TCancelTopPVPFeedFlagRsp rsp;
+    rsp.iFlag = 1;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_topFlag = false;
+    reply = envelopeOf(cmd, player.iUin, rsp);
+  } else if (cmd == msg::GetPvpFeedInfo::kId) {
+    V::TGetPVPFeedInfoRsp rsp;
+    int now = player.stAutoIncreaseGoods.iServerTimeStamp;
+    if (now == 0) now = static_cast<int>(std::time(nullptr));
+    int n = 0;
+    for (int age : kAges) {
+      V::TPVPMainFightInfo f;
+      f.iType = n % 2 == 0 ? kChallengeWon : kChallengeLost;
+      f.iRank = 20 + n;
+      f.sName = wireText("对手" + std::to_string(30 + n));
+      f.iTime = now - age;
+      f.iRankChanged = n % 4 < 2 ? 1 : 0;
+      rsp.vecMainFightInfo.push_back(f);
+      ++n;
+    }
+    rsp.stMinorFightInfo.sName = wireText("对手40");
+    rsp.stMinorFightInfo.iParam1 = kFendedAttacks;
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      rsp.iParam3 = m_topFlag ? 1 : 0;
+    }
+    rsp.iParam4 = 1;
+    rsp.iParam5 = now;
+    reply = envelopeOf(cmd, player.iUin, rsp);
+  } else {
+    V::TGetPVPFeedFlagRsp rsp;
+    rsp.iReturn = kUnknownCommand;
+    reply = envelopeOf(cmd, player.iUin, rsp);
+  }
+  localserver::sendHttpReply(fd, 200, "OK", reply, kEnvelopeType);
+}
+
+std::string FriendService::friendReply(int cmd, uint32_t uin, const std::vector<unsigned char>& body) {
+  HttpProto::THttpComm env;
+  env.stBody.vecBytes.assign(body.begin(), body.end());
+  if (cmd == msg::GetFriend::kId) {
+    V::TGetFriendReq req;
+    if (!readFriendRequest(env, req)) return std::string();
+    m_book.clearFightNotice();
+    return envelopeOfBytes(cmd, uin, friendListBytes(0, m_book.friends(), m_book.requests()));
+  }
+  if (cmd == msg::AddFriend::kId) {
+    V::TAddFriendReq req;
+    if (!readFriendRequest(env, req)) return std::string();
+    V::TAddFriendRsp rsp;
+    rsp.iReturn = m_book.add(req.sFriendName, &rsp.vecFriendInfo);
+    return envelopeOf(cmd, uin, rsp);
+  }
+  if (cmd == msg::DeleteFriend::kId) {
+    V::TDelFriendReq req;
+    if (!readFriendRequest(env, req)) return std::string();
+    V::TDelFriendRsp rsp;
+    rsp.iReturn = m_book.remove(req.iFriendUin);
+    rsp.iFriendUin = req.iFriendUin;
+    return envelopeOf(cmd, uin, rsp);
+  }
+  V::TFriendNotifyReq req;
+  if (!readFriendRequest(env, req)) return std::string();
+  V::TFriendNotifyRsp rsp;
+  for (const auto& n : m_book.requests()) {
+    if (n.iStatus == 0) rsp.iNotifyState = 1;
+  }
+  rsp.iFightNotifyState = m_book.fightNotice();
+  return envelopeOf(cmd, uin, rsp);
+}
+
+}  // namespace zeltest

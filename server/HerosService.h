@@ -1,0 +1,133 @@
+// The hero, skill and equipment requests of the local server, over a
+// player's heroes, souls, skills and equipment (the demo login's, or a
+// test's): hero evolution (HeroEvolution), skill evolution (SkillEvolution), recruiting from
+// souls (HeroRecruit), the hero chart (GeneralChart), training (GeneralTrain) and transfer
+// (Teach). Replies follow simple rules of this server's own, not the game's:
+// - evolution consumes heroes of the same general; each gives its rank + 1
+//   points, and every kEvolutionPointsPerRank points raise the rank;
+// - skill evolution consumes other skills; each gives its level x 10
+//   points, and every kSkillPointsPerLevel points raise the level;
+// - a recruit takes `soulsPerRecruit` souls of a kind and adds a level-1
+//   hero of the general the soul names (`soulGeneral`, else the soul's own
+//   id, as the demo set numbers its souls), with the next free instance id;
+// - the chart names every owned general (state 2) and every general a held
+//   soul recruits (state 1), by general id;
+// - a training of kind k (1 to 3) costs the pills and ingots of
+//   `trainCosts` (the demo set's develop table) and adds k x kTrainAttack
+//   to the hero's attack, k x kTrainDefence to its defence and takes
+//   k x kTrainTroops off its troops (HP), never below 0;
+// - a transfer removes the teacher (not in the formation, with experience
+//   to give) and adds its experience, counted kTeachExpPerLevel a level,
+//   to the heir's: all of it for the advanced kind, which costs one
+//   advanced pill (kAdvancedPill), kCommonTeachPercent for the common one,
+//   which costs nothing; the reply carries the pill record of its kind.
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
+
+namespace zeltest {
+
+class GameTestServer;
+class PlayerWorld;
+
+class HerosService {
+ public:
+  static constexpr int kEvolutionPointsPerRank = 2;
+  static constexpr int kSkillPointsPerLevel = 30;
+  // Result codes of refused requests.
+  static constexpr int kNoSuchHero = 23;
+  static constexpr int kBadMaterial = 3;
+  static constexpr int kNoSuchSoul = 26;
+  static constexpr int kNotEnoughSouls = 28;
+  static constexpr int kNotEnoughPills = 31;
+  static constexpr int kNotEnoughIngots = 2;
+  static constexpr int kBadTrainKind = 3;
+  static constexpr int kTrainAttack = 3, kTrainDefence = 2, kTrainTroops = 5;
+  static constexpr int kNotEnoughAdvancedPills = 18;
+  static constexpr int kBadTeachType = 24;
+  static constexpr int kTeacherInFormation = 38;
+  static constexpr int kTeachExpPerLevel = 100;
+  static constexpr int kCommonTeachPercent = 50;
+  static constexpr int kCommonPill = 60610, kAdvancedPill = 60611;
+
+  struct Player {
+    std::vector<GameSvrClientProto::TGameHeroInfo> heroes;
+    std::vector<GameSvrClientProto::TUserHeroSoul> souls;
+    std::vector<GameSvrClientProto::TGameSkill> skills;
+    std::vector<GameSvrClientProto::TEquipmentInfo> equipment;
+  };
+  // What training spends: the items held and the ingot balance.
+  struct Purse {
+    std::vector<GameSvrClientProto::TUserItemInfo> items;
+    int ingots = 0;
+  };
+  struct TrainCost {
+    int pillItem, pills, ingots;
+  };
+  struct Options {
+    int soulsPerRecruit = 10;
+    std::map<int, int> soulGeneral;  // soul id -> general id
+    // By training kind.
+    std::map<int, TrainCost> trainCosts = {{1, {60004, 1, 0}}, {2, {60004, 2, 20}}, {3, {60004, 5, 100}}};
+  };
+
+  // Over a player of the service's own, with no items and no ingots until
+  // setPurse().
+  explicit HerosService(const Player& player);
+  HerosService(const Player& player, const Options& options);
+  // Over the world's player: its requests and calls read and change the
+  // world's heroes, souls, skills, equipment, items and ingots in place.
+  explicit HerosService(PlayerWorld& world);
+  HerosService(PlayerWorld& world, const Options& options);
+  ~HerosService();
+  static Player playerOf(const GameSvrClientProto::TGameLoginUserInfo& login);
+  static Purse purseOf(const GameSvrClientProto::TGameLoginUserInfo& login);
+  void setPurse(const Purse& purse);
+  Purse purse() const;
+
+  // Answers its requests on the server from now on but the skill
+  // evolution, which is the skill service's (evolveSkill() stays a call);
+  // the service must outlive the server's run.
+  void install(GameTestServer& server);
+  // A test's server without the skill service: the skill evolution by this
+  // service's own rule. A run never installs it.
+  void installSkillEvolution(GameTestServer& server);
+  Player player() const;
+
+  GameSvrClientProto::THeroEvolutionRsp evolveHero(int heroId, const std::vector<int>& materials);
+  GameSvrClientProto::TSkillEvolutionRsp evolveSkill(int skillId, const std::vector<int>& materials);
+  GameSvrClientProto::THeroRecruitRsp recruit(int soulId);
+  GameSvrClientProto::TGetGeneralChartRsp chart() const;
+  GameSvrClientProto::TGeneralTrainedRsp train(int heroId, int kind, int count);
+  GameSvrClientProto::TGeneralTeachRsp teach(int teacherId, int heirId, int type);
+
+ private:
+  using Login = GameSvrClientProto::TGameLoginUserInfo;
+  // The rules on the player itself, run under the world's lock.
+  GameSvrClientProto::THeroEvolutionRsp evolveHero(Login& u, int heroId,
+                                                   const std::vector<int>& materials) const;
+  GameSvrClientProto::TSkillEvolutionRsp evolveSkill(Login& u, int skillId,
+                                                     const std::vector<int>& materials) const;
+  GameSvrClientProto::THeroRecruitRsp recruit(Login& u, int soulId) const;
+  GameSvrClientProto::TGetGeneralChartRsp chart(const Login& u) const;
+  GameSvrClientProto::TGeneralTrainedRsp train(Login& u, int heroId, int kind, int count) const;
+  GameSvrClientProto::TGeneralTeachRsp teach(Login& u, int teacherId, int heirId, int type) const;
+  // The rules of its requests.
+  msg::HeroEvolution::Reply evolveRule(const msg::HeroEvolution::Request& req, Login& u);
+  msg::HeroRecruit::Reply recruitRule(const msg::HeroRecruit::Request& req, Login& u);
+  msg::GeneralChart::Reply chartRule(const msg::GeneralChart::Request& req, Login& u);
+  msg::GeneralTrain::Reply trainRule(const msg::GeneralTrain::Request& req, Login& u);
+  msg::Teach::Reply teachRule(const msg::Teach::Request& req, Login& u);
+  msg::SkillEvolution::Reply evolveSkillRule(const msg::SkillEvolution::Request& req, Login& u);
+
+  Options m_options;
+  std::unique_ptr<PlayerWorld> m_own;  // the player of a service without a world
+  PlayerWorld* m_world;
+};
+
+}  // namespace zeltest
