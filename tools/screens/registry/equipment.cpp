@@ -21,6 +21,9 @@ namespace {
 
 // Past the list entry animation.
 const int kSettledFrames = 45;
+// Past the evolution effect's fade of its after-slot (500 ms, after its
+// 500 ms move), within the pause before it goes back.
+const int kEffectLitFrames = 40;
 
 EquipScene* showEquipPage(screens::Stage& s) {
   RootScene* root = screens::showRootScene(s);
@@ -105,7 +108,7 @@ const bool registered[] = {
           EquipScene* page = showEquipPage(s);
           if (page && !page->debrisRows().empty()) page->debrisRows().front()->showComposeAnimation();
         },
-        20),
+        kEffectLitFrames),
 };
 
 }  // namespace

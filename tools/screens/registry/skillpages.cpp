@@ -21,6 +21,9 @@ namespace {
 
 // Past the list entry animation.
 const int kSettledFrames = 45;
+// Past the evolution effect's fade of its after-slot (500 ms, after its
+// 500 ms move), within the pause before it goes back.
+const int kEffectLitFrames = 40;
 // Skills of the demo login (tools/demores/desc/replies/login.json): 3004
 // and 3005 lie loose, 3006 too; 3001 is carried.
 const int kTarget = 3004, kMaterialA = 3006, kMaterialB = 3005;
@@ -99,7 +102,7 @@ const bool registered[] = {
         [](screens::Stage& s) {
           if (SkillUpgradeScene* page = showUpgrade(s)) page->showEvolveAnimation();
         },
-        20),
+        kEffectLitFrames),
     screens::registerScreen("hire", &showHire, 40),
     screens::registerScreen("hire-brief", &showHire, 150),
 };
