@@ -20,9 +20,9 @@ const uint32_t kUnder = 0x4E7A3C;
 const uint32_t kGlow = 0xFFEB3B, kGuideFuncBack = 0x101820, kGuideSelected = 0xFFD34D, kCityGround = 0x3B6E3B;
 const double kShadowAlpha = 0xBF / 255.0;
 // The controls the demo player's pages name (Mainscene.pakx, Lord.pakx,
-// Equipment.pakx; the head's frame and a greyed 升级 share one grey).
+// Equipment.pakx, Territory.pakx; the head's frame and a greyed 升级 share one grey).
 const uint32_t kMansion = 0xB71C1C, kHeroesHall = 0x1565C0, kCampaignItem = 0x2A3B4C, kLordHead = 0x7F8C8D,
-               kLordLabel = 0x4A235A, kLordBlue = 0x1F618D, kPositionCard = 0x4A3B22;
+               kLordLabel = 0x4A235A, kLordBlue = 0x1F618D, kPositionCard = 0x4A3B22, kCity = 0x8A6A5A;
 
 uint32_t shaded(uint32_t rgb) {
   auto ch = [&](int shift) { return uint32_t(((rgb >> shift) & 0xFF) * (1 - kShadowAlpha) + 0.5) << shift; };
@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"guide-equipment",
                            {{510, 270, kLordHead, "the first row's 升级 (greyed) in the hole"},
                             {510, 390, shaded(kLordHead), "the next 升级 outside it"}}},
+                      Case{"guide-territory",
+                           {{280, 400, kCity, "江陵, the middle city, in the hole"},
+                            {60, 400, shaded(kCity), "新野 beside it"}}},
                       Case{"guide-lord-positions",
                            {{60, 340, kPositionCard, "the first position in the hole"},
                             {300, 340, shaded(kPositionCard), "the second outside it"}}}),

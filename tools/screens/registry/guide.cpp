@@ -1,12 +1,14 @@
 // The tutorial's screens: a tutorial step with its mask over a screen, the
-// pages the demo player meets over the screens they stand on (their holes
-// over the controls their tips name), and the last frame of a feature's
-// unlock animation over the main screen.
+// pages the demo player meets and the territory tutorial's first over the
+// screens they stand on (their holes over the controls their tips name),
+// and the last frame of a feature's unlock animation over the main screen.
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/NewerGuide/GuideScene.h"
+#include "client/Scene/TerritoryScene/TerritoryMap.h"
+#include "client/Scene/TerritoryScene/TerritoryScene.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "tools/screens/Stage.h"
@@ -69,7 +71,27 @@ void showPageOver(screens::Stage& s, int page, Open open) {
   guide->showNotify();
 }
 
+// The territory tutorial's page over the territory page of a player who
+// holds no city yet, its map scrolled where the tutorial scrolls it.
+const int kTutorialMapX = 260, kTutorialMapY = 391;
+void showTerritoryPage(screens::Stage& s, int page) {
+  GuideCenter::sharedInstance()->setGuideEnabled(false);
+  s.onTeardown([] { GuideCenter::sharedInstance()->setGuideEnabled(true); });
+  auto* territory = new TerritoryScene();
+  territory->setSize(screens::kScreenW, screens::kScreenH);
+  s.adopt(territory);
+  territory->initUI();
+  territory->asyncLoadedNotify(nullptr);
+  if (TerritoryMap* map = territory->map()) map->setViewWindowPos(kTutorialMapX, kTutorialMapY);
+  GuideScene* guide = new GuideScene(&s.system(), page);
+  s.system().append(guide);
+  s.system().setFocusItem(guide);
+  guide->showNotify();
+}
+
 const bool registered[] = {
+    screens::registerScreen(
+        "guide-territory", [](screens::Stage& s) { showTerritoryPage(s, 47); }, kStepFrames),
     screens::registerScreen(
         "guide-lord-page",
         [](screens::Stage& s) { showPageOver(s, 24, [](RootScene* r) { r->gotoSelf(LORD_TAB_INFO); }); },
