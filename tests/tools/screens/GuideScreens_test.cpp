@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                            {{280, 400, kCity, "江陵, the middle city, in the hole"},
                             {60, 400, shaded(kCity), "新野 beside it"}}},
                       Case{"guide-lord-positions",
-                           {{60, 340, kPositionCard, "the first position in the hole"},
-                            {300, 340, shaded(kPositionCard), "the second outside it"}}}),
+                           {{240, 330, kPositionCard, "太尉 in the hole"},
+                            {60, 340, shaded(kPositionCard), "丞相 outside it"}}}),
     caseName);
 
 }  // namespace
