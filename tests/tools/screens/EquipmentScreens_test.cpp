@@ -62,8 +62,8 @@ TEST(EquipmentScreens, TheEvolutionScreen) {
                           {{80, 900, 160, 60, kEquipEvolve, "evolve"}});
 }
 
-// The effect fades the after-slot in over its second half second: the
-// picture is taken past it, where the piece shows lit as the fragment does.
+// 0.4 s into the effect, as a play's last frame shows it, the after-slot
+// has faded in: the piece shows lit as the fragment does.
 TEST(EquipmentScreens, TheComposeEffectShowsThePieceLit) {
   const uint32_t kPieceRed = 0x943126, kPieceLight = 0xF0E6D2;
   screentest::expectSpots("equipment-compose", {

@@ -58,8 +58,8 @@ TEST(SkillScreens, TheHireShowsItsFireAndHoldsTheCloseButtonBack) {
                           {{220, 900, 200, 70, kSkillPageClose, "关闭"}});
 }
 
-// The after-icon fades in over the effect's second half second: past it
-// the evolved skill's icon shows as brightly as the one before.
+// 0.4 s into the effect, as a play's last frame shows it, the after-icon
+// has faded in: the evolved skill's icon shows as brightly as the one before.
 TEST(SkillScreens, TheEvolutionEffectShowsTheIconAfterLit) {
   const uint32_t kIconDark = 0x7D6608, kIconLight = 0xF7DC6F;
   screentest::expectSpots("skills-evolved", {

@@ -21,9 +21,10 @@ namespace {
 
 // Past the list entry animation.
 const int kSettledFrames = 45;
-// Past the evolution effect's fade of its after-slot (500 ms, after its
-// 500 ms move), within the pause before it goes back.
-const int kEffectLitFrames = 40;
+// The evolution effect about as long after its start as a play's last
+// frame (ten frames after the answer): its after-slot has faded in (150 ms,
+// after its 150 ms move).
+const int kEffectLitFrames = 12;
 
 EquipScene* showEquipPage(screens::Stage& s) {
   RootScene* root = screens::showRootScene(s);
