@@ -105,6 +105,9 @@ const bool registered[] = {
         [](screens::Stage& s) { showPageOver(s, 31, [](RootScene* r) { r->gotoEquip(); }); }, kStepFrames),
     screens::registerScreen(
         "guide-main-forage", [](screens::Stage& s) { showPageOver(s, 28, [](RootScene*) {}); }, kStepFrames),
+    // A page that only tells: a tap anywhere goes on, as it says.
+    screens::registerScreen(
+        "guide-main-end", [](screens::Stage& s) { showPageOver(s, 22, [](RootScene*) {}); }, kStepFrames),
     screens::registerScreen(
         "guide-main-lord", [](screens::Stage& s) { showPageOver(s, 23, [](RootScene*) {}); }, kStepFrames),
     screens::registerScreen(
