@@ -20,7 +20,6 @@ namespace {
 namespace G = GameSvrClientProto;
 namespace S = ShopSvrClientProto;
 
-const char* const kOwnFight = "basic";
 // The period of the rewards the run offers, and their goods.
 const int kRewardPeriod = 1767600000;
 const int kItemGoods = 4;

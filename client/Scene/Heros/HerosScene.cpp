@@ -25,6 +25,7 @@
 #include "client/Scene/Util/ListEntryAction.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
+#include "client/Scene/Util/StringItemUtils.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Sound/SoundEngine.h"
 
@@ -36,6 +37,9 @@ const char* const kNoHeroDetail = "错误：找不到英雄详细信息";
 const char* const kNoSoulDetail = "错误：找不到魂魄详细信息";
 const char* const kNoEvolveHero = "抱歉，找不到英雄进化信息";
 constexpr int kIdSlot = 0;
+// The recruited hero's name, in the card's stats panel (a recruit card shows
+// no values there), in the card's value colour.
+constexpr int kRecruitNameHeight = 36, kRecruitNameAlign = 1;  // centred
 constexpr int kShowPriority = -1;
 
 RootScene* root() { return RootScene::isInitialized() ? RootScene::shareRootScene() : nullptr; }
@@ -407,6 +411,12 @@ void HerosScene::showRecruitAnimation(THeroParam* hero) {
   card.category = hero->category;
   card.evolutionLevel = hero->rank;
   m_recruitCard = new HeroCardIcon(this, m_cardWindow, card);
+  if (CABase* panel = heroitem::element(m_cardWindow, 0, HeroCardIcon::kStatsElement))
+    StringItemUtils::appendString(
+        m_recruitCard, hero->heroName,
+        orect(panel->getX(), panel->getY() + (panel->getHeight() - herosscreen::kRecruitNameHeight) / 2,
+              panel->getWidth(), herosscreen::kRecruitNameHeight),
+        HeroCardIcon::kValueColour, herosscreen::kRecruitNameAlign, true);
   RecuitAnimation* animation = RecuitAnimation::create();
   animation->setIconComponent(m_recruitCard);
   animation->showRecuitAnimation();

@@ -2,7 +2,8 @@
 // (tools/demores/desc/packages/Equipment.pakx/equipment.json): the page's
 // tabs and rows, greyed upgrade buttons above the lord's level 12, the
 // fragment rows with and without their compose button, the sell page's
-// ticks, the upgrade screen's switch and tabs and the critical title.
+// ticks, the upgrade screen's switch and tabs and the critical title, and
+// the compose effect once its after-slot has faded in.
 #include <gtest/gtest.h>
 
 #include "tests/tools/screens/ScreenSpots.h"
@@ -59,6 +60,17 @@ TEST(EquipmentScreens, TheUpgradeScreenAndItsCriticalTitle) {
 TEST(EquipmentScreens, TheEvolutionScreen) {
   screentest::expectSpots("equipment-evolve", {{85, 905, kEquipEvolve, "the evolve button"}},
                           {{80, 900, 160, 60, kEquipEvolve, "evolve"}});
+}
+
+// 0.4 s into the effect, as a play's last frame shows it, the after-slot
+// has faded in: the piece shows lit as the fragment does.
+TEST(EquipmentScreens, TheComposeEffectShowsThePieceLit) {
+  const uint32_t kPieceRed = 0x943126, kPieceLight = 0xF0E6D2;
+  screentest::expectSpots("equipment-compose", {
+                                                   {165, 520, kPieceRed, "the fragment's picture"},
+                                                   {405, 520, kPieceRed, "the composed piece's picture"},
+                                                   {445, 520, kPieceLight, "its light half"},
+                                               });
 }
 
 }  // namespace

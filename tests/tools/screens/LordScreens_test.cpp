@@ -1,5 +1,6 @@
 // The lord's tab and dialogs as the harness draws them from the demo set:
-// the fates' rows in the frame of their state and the button of their lock.
+// the fates' rows in the frame of their state and the button of their lock,
+// and a wash's gain rising where it covers nothing.
 #include <gtest/gtest.h>
 
 #include "tests/tools/screens/ScreenSpots.h"
@@ -35,6 +36,14 @@ INSTANTIATE_TEST_SUITE_P(Demo, LordScreens,
                                                  {25, 175, 0x8C6A3A, "the information tab"},
                                                  {100, 345, 0xB03A2E, "an unlocked skill"},
                                                  {300, 345, 0xD4AC0D, "the skill in use"},
-                                                 {100, 755, 0x4D5656, "a locked skill"}}}));
+                                                 {100, 755, 0x4D5656, "a locked skill"}}},
+                                           // A wash's attack gain risen (info.json's combiner 9) beside
+                                           // the troops figure, under the shade of the gains' overlay:
+                                           // the troops label and the name show through it.
+                                           Case{"lord-page-wash",
+                                                {{440, 312, 0xB03A2E, "the attack gain's marker"},
+                                                 {525, 312, 0x1E8449, "its figure"},
+                                                 {200, 312, 0x271330, "the troops label, shaded"},
+                                                 {300, 275, 0x888888, "the name, shaded"}}}));
 
 }  // namespace

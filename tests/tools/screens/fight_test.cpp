@@ -1,7 +1,8 @@
 // The fight screens on the fixture fights, on a set clock: the battlefield
 // of scene 0 of "FightRes.pakx" with the cards entered, a blow landing
 // (the hit card tinted red, the attacker standing in front of it), a
-// general's skill dimming the board, and the melee's face-off.
+// general's skill dimming the board, the melee's face-off, and the ladder's
+// fight with the opponent's portraits.
 #include <gtest/gtest.h>
 
 #include "tests/tools/screens/ScreenSpots.h"
@@ -28,6 +29,16 @@ TEST(FightScreens, OpeningMidTurnSkillAndMelee) {
   screentest::expectSpots(
       "fight-melee", {{300, 640, kBarFrame, "the player's bar frame"}, {600, 520, kFaceOff, "the face-off"}},
       {});
+}
+
+// The ladder's own fight is against another player: his cards take the
+// heroes' art, as the player's do, where a campaign's monsters have none.
+TEST(FightScreens, TheLadderOpponentsCardsShowTheirPortraits) {
+  screentest::expectSpots("fight-ladder",
+                          {{455, 155, kPortrait, "the hero at row 0, column 3"},
+                           {160, 330, kPortrait, "the hero at row 1, column 1"},
+                           {290, 330, kPortrait, "the opponent's lord at row 1, column 2"}},
+                          {});
 }
 
 }  // namespace

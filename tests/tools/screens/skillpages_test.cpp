@@ -1,7 +1,8 @@
 // The skill pages and the hire animation as the harness draws them from the
 // demo set (tools/demores/desc/packages/Skill.pakx/base.json and
 // Recruit.pakx/hire.json): the skills page's rows and upgrade buttons, the
-// selection's ticks, the upgrade screen's bar, slots and material, and the
+// selection's ticks, the upgrade screen's bar, slots and material, the
+// evolution effect with both icons lit, and the
 // hire's fire, its close button held back until the effect calls "close".
 #include <gtest/gtest.h>
 
@@ -55,6 +56,17 @@ TEST(SkillScreens, TheHireShowsItsFireAndHoldsTheCloseButtonBack) {
                                   });
   screentest::expectSpots("hire-brief", {{230, 905, kSkillPageClose, "the close button"}},
                           {{220, 900, 200, 70, kSkillPageClose, "关闭"}});
+}
+
+// 0.4 s into the effect, as a play's last frame shows it, the after-icon
+// has faded in: the evolved skill's icon shows as brightly as the one before.
+TEST(SkillScreens, TheEvolutionEffectShowsTheIconAfterLit) {
+  const uint32_t kIconDark = 0x7D6608, kIconLight = 0xF7DC6F;
+  screentest::expectSpots("skills-evolved", {
+                                                {170, 510, kIconDark, "the icon before"},
+                                                {410, 510, kIconDark, "the icon after"},
+                                                {445, 510, kIconLight, "its light half"},
+                                            });
 }
 
 }  // namespace

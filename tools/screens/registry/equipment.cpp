@@ -21,6 +21,10 @@ namespace {
 
 // Past the list entry animation.
 const int kSettledFrames = 45;
+// The evolution effect about as long after its start as a play's last
+// frame (ten frames after the answer): its after-slot has faded in (150 ms,
+// after its 150 ms move).
+const int kEffectLitFrames = 12;
 
 EquipScene* showEquipPage(screens::Stage& s) {
   RootScene* root = screens::showRootScene(s);
@@ -105,7 +109,7 @@ const bool registered[] = {
           EquipScene* page = showEquipPage(s);
           if (page && !page->debrisRows().empty()) page->debrisRows().front()->showComposeAnimation();
         },
-        20),
+        kEffectLitFrames),
 };
 
 }  // namespace

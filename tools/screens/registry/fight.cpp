@@ -1,22 +1,24 @@
 // The fight scene on fixture fights of the local server: the opening, a
-// turn with its numbers, a general's skill, and the melee's face-off.
+// turn with its numbers, a general's skill, the melee's face-off, and the
+// ladder's own fight against another player's side.
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Fight/FightScene.h"
 #include "server/FightFixtures.h"
+#include "server/LadderService.h"
 #include "tools/screens/Stage.h"
 
 using namespace zelframe;
 
 namespace {
 
-void showFight(screens::Stage& s, const char* fixture) {
+void showFight(screens::Stage& s, const char* fixture, _E_Fight_Type type = PVE_FIGHT_TYPE) {
   GameSvrClientProto::TPVERsp r;
   zeltest::fightFixtureReply(fixture, r);
   // The references the loading dialog would hand on.
   ResManager::sharedInstance()->loadRes("FightEffect.pakx");
   ResManager::sharedInstance()->loadRes("FightRes.pakx");
   // No result dialog at the end: it has screens of its own (fightresult.cpp).
-  FightScene* scene = new FightScene(nullptr, &r.stFightSequence, false, PVE_FIGHT_TYPE, false);
+  FightScene* scene = new FightScene(nullptr, &r.stFightSequence, false, type, false);
   s.adopt(scene);
   scene->showNotify();
 }
@@ -31,6 +33,10 @@ const bool registered[] = {
         "fight-opening", [](screens::Stage& s) { showFight(s, "basic"); }, kOpeningFrames),
     screens::registerScreen(
         "fight-midturn", [](screens::Stage& s) { showFight(s, "basic"); }, kMidTurnFrames),
+    screens::registerScreen(
+        "fight-ladder",
+        [](screens::Stage& s) { showFight(s, zeltest::LadderService::kOwnFight, PVP_FIGHT_TYPE); },
+        kOpeningFrames),
     screens::registerScreen(
         "fight-skill", [](screens::Stage& s) { showFight(s, "skills"); }, kSkillFrames),
     screens::registerScreen(

@@ -1,7 +1,7 @@
 // The lord's dialogs over the demo lord: the fate locks with four fates
 // (two active, one locked) and two fate-lock items; the lord page on each
 // of its tabs as the main city opens it, the skill dialog and the skill
-// upgrade page with a soul offered.
+// upgrade page with a soul offered, and a wash's rising gains.
 #include <vector>
 
 #include "ZEL_Framework/framework/studio/CClip.h"
@@ -93,8 +93,17 @@ void showSkillUpgrade(screens::Stage& s) {
   page->onHeroSelected(souls);
 }
 
+// A wash's gains over the information tab, 0.46 s in: the first (the
+// attack's) has risen with its marker and not yet begun to fade (at 0.5 s).
+const int kWashRisenFrames = 14;
+void showWash(screens::Stage& s) {
+  LordScene* page = showLordPage(s, LORD_TAB_INFO);
+  if (LordSceneInfo* info = page ? page->infoPanel() : nullptr) info->showWashAnimation(12, 8, 0, 0, 0, 0, 0);
+}
+
 const bool registered[] = {
     screens::registerScreen("lord-page-info", [](screens::Stage& s) { showLordPage(s, LORD_TAB_INFO); }),
+    screens::registerScreen("lord-page-wash", showWash, kWashRisenFrames),
     screens::registerScreen("lord-page-skill", [](screens::Stage& s) { showLordPage(s, LORD_TAB_SKILL); }),
     screens::registerScreen("lord-page-position",
                             [](screens::Stage& s) { showLordPage(s, LORD_TAB_POSITION); }),

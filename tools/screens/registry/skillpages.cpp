@@ -21,6 +21,10 @@ namespace {
 
 // Past the list entry animation.
 const int kSettledFrames = 45;
+// The evolution effect about as long after its start as a play's last
+// frame (ten frames after the answer): its after-slot has faded in (150 ms,
+// after its 150 ms move).
+const int kEffectLitFrames = 12;
 // Skills of the demo login (tools/demores/desc/replies/login.json): 3004
 // and 3005 lie loose, 3006 too; 3001 is carried.
 const int kTarget = 3004, kMaterialA = 3006, kMaterialB = 3005;
@@ -99,7 +103,7 @@ const bool registered[] = {
         [](screens::Stage& s) {
           if (SkillUpgradeScene* page = showUpgrade(s)) page->showEvolveAnimation();
         },
-        20),
+        kEffectLitFrames),
     screens::registerScreen("hire", &showHire, 40),
     screens::registerScreen("hire-brief", &showHire, 150),
 };

@@ -247,6 +247,25 @@ TEST_F(GuideSceneTest, TapsThatDoNotQualifyLeaveThePage) {
   }
 }
 
+// A hide-on-click tip with a pass-through hole (the main city's idle tip
+// over 战役): a tap beside the hole closes the tip, as its text says, and
+// does not reach the screen; the same tap again reaches the control there.
+TEST_F(GuideSceneTest, ATapBesideAHideOnClickTipClosesItAndTheNextReachesTheScreen) {
+  GuidePackage p;
+  p.holeRole = 3;
+  p.rows = lastPages(0, 1);
+  p.rows[0].hideOnClick = 1;
+  write(p);
+  open(0);
+  tap(10, 10);
+  EXPECT_TRUE(pages().empty());
+  EXPECT_EQ(listener.ended, std::vector<int>{0});
+  EXPECT_TRUE(screen.ups.empty());
+  SystemManager::gc();
+  tap(10, 10);
+  EXPECT_EQ(screen.ups, (std::vector<std::pair<int, int>>{{10, 10}}));
+}
+
 TEST_F(GuideSceneTest, ANoFromTheCallbackKeepsThePageAndAsksAgain) {
   GuidePackage p;
   p.rows = lastPages(0, 9);
