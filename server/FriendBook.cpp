@@ -34,11 +34,11 @@ FriendBook::Person bookPerson(uint32_t uin, const char* name, int type, int comb
 }  // namespace
 
 FriendBook::FriendBook()
-    : FriendBook({bookPerson(3500000001u, "好友1", 0, 1200, "arena", 3, 1),
+    : FriendBook({bookPerson(3500000001u, "好友1", 0, 1200, "rival", 3, 1),
                   bookPerson(3500000002u, "好友2", 1, 5400, "melee-lost", 2, 0),
-                  bookPerson(3500000003u, "好友3", 0, 2600, "arena", 2, 2),
-                  bookPerson(3500000007u, "玩家7", 0, 800, "arena", 1, 0),
-                  bookPerson(3500000008u, "玩家8", 0, 900, "arena", 0, 0),
+                  bookPerson(3500000003u, "好友3", 0, 2600, "rival", 2, 2),
+                  bookPerson(3500000007u, "玩家7", 0, 800, "rival", 1, 0),
+                  bookPerson(3500000008u, "玩家8", 0, 900, "rival", 0, 0),
                   bookPerson(3500000009u, "玩家9", 0, 1000, "melee-lost", 1, 0)},
                  {3500000001u, 3500000002u, 3500000003u}, {3500000007u, 3500000008u}) {}
 

@@ -6,7 +6,7 @@
 //   type 0; ranks above the player within kChallengeReach are type 2
 //   (challenged), further above type 1 (looked at only), below type 3;
 // - 18025 fights the fixture of `--fight` (when it has a ladder part) or
-//   its own ("arena": another player's side); a win against a better rank swaps the two ranks; a
+//   its own ("rival": another player's side); a win against a better rank swaps the two ranks; a
 //   fight costs one attempt and kOrdersPerFight military orders, refused
 //   with 62 without attempts and 74 without orders (nothing changes); the
 //   rewards go to the wallet (silver, prestige); a friend fight (request
@@ -65,7 +65,7 @@ class PVPService {
   static constexpr int kNoMoreToday = 71, kTooFewIngots = 27;
   // The fight without `--fight`: another player's side, a lord and heroes,
   // whose cards take the heroes' art (a campaign's monsters have none there).
-  static constexpr const char* kOwnFight = "arena";
+  static constexpr const char* kOwnFight = "rival";
   static constexpr int kPrestigeShop = 3, kBuyAttempts = 2, kAttemptsGoodsId = 70007;
   static constexpr int kPrestigeCurrency = 6;
   static constexpr int kSilverCurrency = 1;

@@ -154,15 +154,15 @@ TEST_F(BoardTest, CardPicturesTakeTheirArtByQualityRankAndSide) {
   } levels[] = {{0, 0, 0}, {1, 0, 1}, {1, 1, 2}, {2, 3, 3}, {3, 1, 3}, {3, 0, 3}};
   for (const Case& c : levels) EXPECT_EQ(CardItem::borderLevel(c.quality, c.rank), c.level);
   // A monster of the other side without a lord: the monster table; a hero
-  // of an arena fight: the hero table.
+  // of a ladder fight: the hero table.
   CardItem monster(window, character, 101, 0, 0, E_PROFESSION_2, false, PVE_FIGHT_TYPE, false,
                    E_ADDITIONAL_BUFF_NONE);
-  CardItem arena(window, character, 101, 0, 0, E_PROFESSION_2, false, PVP_FIGHT_TYPE, false,
+  CardItem ladder(window, character, 101, 0, 0, E_PROFESSION_2, false, PVP_FIGHT_TYPE, false,
                  E_ADDITIONAL_BUFF_NONE);
   CardItem own(window, character, 3, 2, 1, E_PROFESSION_0, true, PVE_FIGHT_TYPE, true,
                E_ADDITIONAL_BUFF_NONE);
   EXPECT_NE(monster.getPortrait(), nullptr);
-  EXPECT_EQ(arena.getPortrait(), nullptr);  // icon 101 is no hero
+  EXPECT_EQ(ladder.getPortrait(), nullptr);  // icon 101 is no hero
   ASSERT_NE(own.getPortrait(), nullptr);
   // The portrait sits 2 left of centre and 10 above the bottom.
   EXPECT_EQ(own.getPortrait()->getX(), (110 - 90) / 2 - 2);

@@ -311,7 +311,7 @@ TEST_F(GuideTest, LevelGuidesOnTheResultAndAfterIt) {
       {"campaign win at level 5", PVE_FIGHT_TYPE, 5, true, {12}, {11}},
       {"territory win at level 8: no page after", TERRITORY_FIGHT_TYPE, 8, true, {15}, {}},
       {"campaign win at level 10: none on the result", PVE_FIGHT_TYPE, 10, true, {}, {14}},
-      {"arena win: only the page after", PVP_FIGHT_TYPE, 5, true, {}, {11}},
+      {"ladder win: only the page after", PVP_FIGHT_TYPE, 5, true, {}, {11}},
       {"a level without a row", PVE_FIGHT_TYPE, 6, true, {}, {}},
       {"a lost fight", PVE_FIGHT_TYPE, 5, false, {}, {}},
       {"no new level", PVE_FIGHT_TYPE, 0, true, {}, {}},
