@@ -4,7 +4,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Fight/FightScene.h"
 #include "server/FightFixtures.h"
-#include "server/LadderService.h"
+#include "server/PVPService.h"
 #include "tools/screens/Stage.h"
 
 using namespace zelframe;
@@ -35,7 +35,7 @@ const bool registered[] = {
         "fight-midturn", [](screens::Stage& s) { showFight(s, "basic"); }, kMidTurnFrames),
     screens::registerScreen(
         "fight-ladder",
-        [](screens::Stage& s) { showFight(s, zeltest::LadderService::kOwnFight, PVP_FIGHT_TYPE); },
+        [](screens::Stage& s) { showFight(s, zeltest::PVPService::kOwnFight, PVP_FIGHT_TYPE); },
         kOpeningFrames),
     screens::registerScreen(
         "fight-skill", [](screens::Stage& s) { showFight(s, "skills"); }, kSkillFrames),
