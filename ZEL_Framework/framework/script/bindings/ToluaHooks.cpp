@@ -797,16 +797,39 @@ namespace zelbind {
 
 namespace {
 
-// Upvalues of the fast index: 1 tolua's own, 2 whether the class is a
-// const one, then per metatable of the chain its table, its getter table
-// (or nil) and its element access (or nil).
-const int kFastIndexFirstLevel = 3;
-const int kFastIndexLevelSlots = 3;
-const int kFastIndexMaxLevels = 8;
+// What a fast index knows of its class besides its tables, in a box of its
+// own (one call reads it).
+struct FastClass {
+  lua_CFunction geti;   // the chain's first element access, or null
+  unsigned generation;  // of the field table
+  bool constClass;
+  bool noPeer;  // its boxes keep no fields of their own (borrowed ones)
+};
+
+// Bumped by any assignment to a class table (and by each fastening): a
+// field table built before it is built again on its next use.
+unsigned g_classGeneration = 1;
+
+// Upvalues of the fast index: tolua's own, the FastClass, the metatable
+// the box must have, the field table, then per metatable of the chain its
+// table and its getter table. The field table holds every key of the
+// chain, the first one tolua would find: for an entry the level whose table
+// holds it (read there, so a replaced entry is seen), for a getter the C
+// function as a light userdata, false for a getter that is no C function.
+const int kOwnIndex = 1;
+const int kClassInfo = 2;
+const int kMetatable = 3;
+const int kFields = 4;
+const int kFirstLevel = 5;
+const int kLevelSlots = 2;
+const int kMaxLevels = 8;
+
+int levelTable(int level) { return lua_upvalueindex(kFirstLevel + level * kLevelSlots); }
+int levelGetters(int level) { return lua_upvalueindex(kFirstLevel + level * kLevelSlots + 1); }
 
 int toluaIndex(lua_State* L) {
   lua_settop(L, 2);
-  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_pushvalue(L, lua_upvalueindex(kOwnIndex));
   lua_insert(L, 1);
   lua_call(L, 2, 1);
   return 1;
@@ -815,8 +838,7 @@ int toluaIndex(lua_State* L) {
 // What tolua's lua_isnumber test says of the key, without a strtod for
 // the usual member name (only "inf" and "nan" of the names that start
 // with a letter or '_' read as numbers).
-bool numericKey(lua_State* L) {
-  int type = lua_type(L, 2);
+bool numericKey(lua_State* L, int type) {
   if (type == LUA_TNUMBER) return true;
   if (type != LUA_TSTRING) return false;
   const char* key = lua_tostring(L, 2);
@@ -833,67 +855,157 @@ bool numericKey(lua_State* L) {
   return lua_isnumber(L, 2) != 0;
 }
 
-int fastIndex(lua_State* L) {
-  if (lua_type(L, 1) != LUA_TUSERDATA) return toluaIndex(L);
-  lua_settop(L, 2);
-  lua_getfenv(L, 1);
-  if (!lua_rawequal(L, 3, TOLUA_NOPEER)) {
-    lua_pushvalue(L, 2);
-    lua_gettable(L, 3);
-    if (!lua_isnil(L, -1)) return 1;
-    lua_settop(L, 2);
-  }
-  // The chain is that of the box's own metatable, as tolua walks it.
-  if (!lua_getmetatable(L, 1) || !lua_rawequal(L, -1, lua_upvalueindex(kFastIndexFirstLevel)))
-    return toluaIndex(L);
-  bool numeric = numericKey(L);
-  for (int level = 0; level < kFastIndexMaxLevels; ++level) {
-    int base = kFastIndexFirstLevel + level * kFastIndexLevelSlots;
-    if (lua_isnone(L, lua_upvalueindex(base))) break;
-    if (numeric) {
-      lua_CFunction geti = lua_tocfunction(L, lua_upvalueindex(base + 2));
-      if (geti) {
-        lua_settop(L, 2);
-        g_vouchedSelf = lua_touserdata(L, 1);
-        g_vouchedConst = lua_toboolean(L, lua_upvalueindex(2)) != 0;
-        const int results = geti(L);
-        g_vouchedSelf = nullptr;
-        return results;
+// Builds the field table from the level tables as they are now.
+void buildFields(lua_State* L, FastClass* info) {
+  const int top = lua_gettop(L);
+  lua_newtable(L);
+  const int fields = top + 1;
+  info->geti = nullptr;
+  for (int level = 0; level < kMaxLevels && !lua_isnone(L, levelTable(level)); ++level) {
+    if (!info->geti) {
+      lua_pushliteral(L, ".geti");
+      lua_rawget(L, levelTable(level));
+      info->geti = lua_tocfunction(L, -1);
+      lua_pop(L, 1);
+    }
+    for (int getters = 0; getters < 2; ++getters) {
+      const int from = getters ? levelGetters(level) : levelTable(level);
+      lua_pushnil(L);
+      while (lua_next(L, from) != 0) {
+        lua_pushvalue(L, -2);
+        lua_rawget(L, fields);
+        const bool seen = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (!seen) {
+          lua_pushvalue(L, -2);
+          if (!getters)
+            lua_pushinteger(L, level);
+          else if (lua_CFunction get = lua_tocfunction(L, -2))
+            lua_pushlightuserdata(L, reinterpret_cast<void*>(get));
+          else
+            lua_pushboolean(L, 0);
+          lua_rawset(L, fields);
+        }
+        lua_pop(L, 1);
       }
-      continue;
     }
+  }
+  lua_replace(L, lua_upvalueindex(kFields));
+  info->generation = g_classGeneration;
+  lua_settop(L, top);
+}
+
+// Calls a getter or element access of the box at slot 1, vouching for it:
+// the box's own chain holds the function, so its class is right.
+int callVouched(lua_State* L, lua_CFunction function, const FastClass* info) {
+  lua_settop(L, 2);
+  g_vouchedSelf = lua_touserdata(L, 1);
+  g_vouchedConst = info->constClass;
+  const int results = function(L);
+  g_vouchedSelf = nullptr;
+  return results;
+}
+
+// tolua's walk over the level tables, for a key the field table does not
+// name (an entry added since it was built) or one whose entry is gone.
+int walkLevels(lua_State* L, const FastClass* info) {
+  for (int level = 0; level < kMaxLevels && !lua_isnone(L, levelTable(level)); ++level) {
     lua_settop(L, 2);
     lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(base));
+    lua_rawget(L, levelTable(level));
     if (!lua_isnil(L, 3)) return 1;
-    // Every level has its getter table (fastenTable makes the missing ones).
     lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(base + 1));
-    if (lua_CFunction get = lua_tocfunction(L, 4)) {
-      lua_settop(L, 2);
-      // The box's own chain holds the getter: its class is right.
-      g_vouchedSelf = lua_touserdata(L, 1);
-      const int results = get(L);
-      g_vouchedSelf = nullptr;
-      return results;
-    }
+    lua_rawget(L, levelGetters(level));
+    if (lua_CFunction get = lua_tocfunction(L, 4)) return callVouched(L, get, info);
     if (!lua_isnil(L, 4)) return toluaIndex(L);
   }
+  lua_settop(L, 2);
   lua_pushnil(L);
   return 1;
 }
 
+int fastIndex(lua_State* L) {
+  if (lua_type(L, 1) != LUA_TUSERDATA) return toluaIndex(L);
+  auto* info = static_cast<FastClass*>(lua_touserdata(L, lua_upvalueindex(kClassInfo)));
+  lua_settop(L, 2);
+  if (!info->noPeer) {
+    lua_getfenv(L, 1);
+    if (!lua_rawequal(L, 3, TOLUA_NOPEER)) {
+      lua_pushvalue(L, 2);
+      lua_gettable(L, 3);
+      if (!lua_isnil(L, -1)) return 1;
+    }
+    lua_settop(L, 2);
+  }
+  // The chain is that of the box's own metatable, as tolua walks it.
+  if (!lua_getmetatable(L, 1) || !lua_rawequal(L, 3, lua_upvalueindex(kMetatable))) return toluaIndex(L);
+  if (info->generation != g_classGeneration) buildFields(L, info);
+  const int keyType = lua_type(L, 2);
+  if (numericKey(L, keyType)) {
+    if (!info->geti) {
+      lua_pushnil(L);
+      return 1;
+    }
+    return callVouched(L, info->geti, info);
+  }
+  lua_settop(L, 2);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(kFields));
+  switch (lua_type(L, 3)) {
+    case LUA_TLIGHTUSERDATA:
+      return callVouched(L, reinterpret_cast<lua_CFunction>(lua_touserdata(L, 3)), info);
+    case LUA_TNUMBER: {
+      const int level = static_cast<int>(lua_tointeger(L, 3));
+      lua_settop(L, 2);
+      lua_pushvalue(L, 2);
+      lua_rawget(L, levelTable(level));
+      if (!lua_isnil(L, 3)) return 1;
+      return walkLevels(L, info);
+    }
+    case LUA_TBOOLEAN: return toluaIndex(L);
+    default: return walkLevels(L, info);
+  }
+}
+
+// An assignment to a class table (its metatable's __newindex, tolua's own
+// first upvalue) may shadow what the field tables name: they are built
+// again. tolua's own is called in place when it has no upvalues.
+int classNewIndex(lua_State* L) {
+  if (lua_type(L, 1) == LUA_TTABLE) ++g_classGeneration;
+  if (lua_toboolean(L, lua_upvalueindex(2))) return lua_tocfunction(L, lua_upvalueindex(1))(L);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 0);
+  return 0;
+}
+
+void watchAssignments(lua_State* L, int mt) {
+  lua_pushliteral(L, "__newindex");
+  lua_rawget(L, mt);
+  lua_CFunction own = lua_tocfunction(L, -1);
+  if (!own || own == classNewIndex) {
+    lua_pop(L, 1);
+    return;
+  }
+  const bool direct = lua_getupvalue(L, -1, 1) == nullptr;
+  if (!direct) lua_pop(L, 1);
+  lua_pushboolean(L, direct);
+  lua_pushcclosure(L, classNewIndex, 2);
+  lua_pushliteral(L, "__newindex");
+  lua_insert(L, -2);
+  lua_rawset(L, mt);
+}
+
 // Gives the metatable at `mt` the fast index over its chain, keeping
 // tolua's own (also when `mt` got it copied from a class already fastened).
-}  // namespace
-
-void fastenTable(lua_State* L, int mt) {
-  int top = lua_gettop(L);
+void fasten(lua_State* L, int mt, bool noPeer) {
+  const int top = lua_gettop(L);
+  ++g_classGeneration;
   lua_pushliteral(L, "__index");
   lua_rawget(L, mt);
   lua_CFunction own = lua_tocfunction(L, -1);
   if (own == fastIndex) {
-    if (!lua_getupvalue(L, -1, 1)) {
+    if (!lua_getupvalue(L, -1, kOwnIndex)) {
       lua_settop(L, top);
       return;
     }
@@ -910,11 +1022,17 @@ void fastenTable(lua_State* L, int mt) {
   const char* name = lua_tostring(L, -1);
   const bool constClass = name && std::strncmp(name, "const ", 6) == 0;
   lua_pop(L, 1);
-  lua_pushboolean(L, constClass);
+  auto* info = static_cast<FastClass*>(lua_newuserdata(L, sizeof(FastClass)));
+  *info = FastClass{nullptr, 0, constClass, noPeer};
+  lua_pushvalue(L, mt);
+  lua_pushnil(L);  // the field table, built on first use
   int levels = 0;
   lua_pushvalue(L, mt);
-  while (levels < kFastIndexMaxLevels) {
+  while (levels < kMaxLevels) {
     int level = lua_gettop(L);
+    // Each level is the metatable of the class table below it (the last,
+    // tolua's common class, of a class without a base).
+    watchAssignments(L, level);
     // A getter table made now is the one tolua adds later variables to.
     lua_pushliteral(L, ".get");
     lua_rawget(L, level);
@@ -925,26 +1043,26 @@ void fastenTable(lua_State* L, int mt) {
       lua_pushvalue(L, -2);
       lua_rawset(L, level);
     }
-    lua_pushliteral(L, ".geti");
-    lua_rawget(L, level);
-    if (!lua_iscfunction(L, -1)) {
-      lua_pop(L, 1);
-      lua_pushnil(L);
-    }
     ++levels;
     if (!lua_getmetatable(L, level)) break;
   }
   // A chain longer than the upvalues hold stays with tolua's own.
-  if (lua_istable(L, -1) && levels == kFastIndexMaxLevels) {
+  if (lua_istable(L, -1) && levels == kMaxLevels) {
     lua_settop(L, top);
     return;
   }
-  lua_pushcclosure(L, fastIndex, kFastIndexFirstLevel - 1 + levels * kFastIndexLevelSlots);
+  lua_pushcclosure(L, fastIndex, kFirstLevel - 1 + levels * kLevelSlots);
   lua_pushliteral(L, "__index");
   lua_insert(L, -2);
   lua_rawset(L, mt);
   lua_settop(L, top);
 }
+
+}  // namespace
+
+void fastenTable(lua_State* L, int mt) { fasten(L, mt, false); }
+
+void fastenBorrowedTable(lua_State* L, int mt) { fasten(L, mt, true); }
 
 namespace {
 

@@ -179,11 +179,17 @@ inline int isSelf(lua_State* L, const char* type, tolua_Error* err) {
 // Replaces the index metamethod of the named classes (and their "const"
 // forms) with one that finds what tolua's would, in the same order (peer,
 // then each metatable up the chain: its entries, its getters, its element
-// access), from the chain captured once, calling getters and element
-// access directly; anything else goes to tolua's own.
+// access), from the chain captured once and flattened into one table
+// (built again after an assignment to a class table), calling getters and
+// element access directly; anything else goes to tolua's own. A key set
+// on a class table by rawset is found only where nothing of the chain has
+// that name.
 void fastenIndex(lua_State* L, const char* const* classes, size_t count);
 // The same for the metatable at `mt` alone.
 void fastenTable(lua_State* L, int mt);
+// The same for a metatable whose boxes keep no fields of their own (their
+// peer, if any, is never looked in).
+void fastenBorrowedTable(lua_State* L, int mt);
 
 }  // namespace zelbind
 
