@@ -503,6 +503,10 @@ bool isChild(lua_State* L, int slot, const void* parent, BorrowStep step, const 
   return last.at == step.at && last.arg == step.arg;
 }
 
+void* resolveSelf(lua_State* L);
+void pushBorrowedElement(lua_State* L, const void* at, const char* type);
+const zelbind::BorrowedBoxes kBorrowedBoxes = {resolveSelf, pushBorrowedElement};
+
 }  // namespace
 
 void* resolveBorrowed(lua_State* L, const BorrowHead* head) {
@@ -531,6 +535,7 @@ void* resolveBorrowed(lua_State* L, const BorrowHead* head) {
 
 void pushBorrowed(lua_State* L, BorrowStep step, const char* type) {
   const BorrowHead* parent = borrowedBox(L, 1);
+  if (step.at) zelbind::learnElement(L, reinterpret_cast<const void*>(step.at), type, &kBorrowedBoxes);
   int key = step.at ? static_cast<int>(step.arg) : -static_cast<int>(step.arg) - 1;
   int cache = pushChildCache(L, parent != nullptr);
   lua_rawgeti(L, cache, key);
@@ -572,6 +577,28 @@ void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, co
   if (!parent) guardRuntimeOwnership(L);
   pushBorrowPeer(L, 1);
   lua_setfenv(L, -2);
+}
+
+}  // namespace
+
+namespace {
+
+// The object the box at slot 1 names now, as toObject reads self.
+void* resolveSelf(lua_State* L) {
+  if (const BorrowHead* head = borrowedBox(L, 1)) return resolveBorrowed(L, head);
+  return *static_cast<void**>(lua_touserdata(L, 1));
+}
+
+// An element of the list the box at slot 1 names, at the number at slot
+// 2, as its class's element access pushes it (with zelbind::at's check).
+void pushBorrowedElement(lua_State* L, const void* at, const char* type) {
+  auto step = reinterpret_cast<void* (*)(void*, std::uint32_t, std::size_t*)>(const_cast<void*>(at));
+  void* list = resolveSelf(L);
+  if (!list) luaL_error(L, "invalid 'self' in function 'operator[]'");
+  const int index = zelbind::toPosition(lua_tonumber(L, 2));
+  std::size_t size = 0;
+  if (!step(list, static_cast<std::uint32_t>(index), &size)) zelbind::indexError(L, index, size);
+  pushBorrowed(L, BorrowStep{step, static_cast<std::uint32_t>(index)}, type);
 }
 
 }  // namespace
@@ -668,7 +695,7 @@ bool pushBorrowMetatable(lua_State* L, const char* type) {
     }
   }
   lua_pop(L, 1);
-  zelbind::fastenBorrowedTable(L, mt);
+  zelbind::fastenBorrowedTable(L, mt, &kBorrowedBoxes);
   lua_pushlightuserdata(L, const_cast<char*>(type));
   lua_pushvalue(L, mt);
   lua_rawset(L, LUA_REGISTRYINDEX);

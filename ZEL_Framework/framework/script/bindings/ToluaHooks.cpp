@@ -277,6 +277,7 @@ opoint zelbind_zcpNormalize(const opoint& p) {
 namespace zelbind {
 
 const void* g_vouchedSelf = nullptr;
+void* g_vouchedObject = nullptr;
 bool g_vouchedConst = false;
 
 namespace {
@@ -797,18 +798,44 @@ namespace zelbind {
 
 namespace {
 
+// A string key the fast index found in a field table, by the address of
+// its text: Lua keeps one copy of each string, and the field table holds
+// this one, so the address names the key while the table lives.
+struct FieldSlot {
+  const char* key;
+  lua_CFunction get;  // a getter, or null for an entry
+  int level;          // the level that holds it, or kDeferred
+};
+const int kDeferred = -1;
+const int kFieldSlots = 32;
+
+std::size_t slotOf(const char* key) {
+  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(key) >> 3) * 0x9e3779b97f4a7c15ull >> 59);
+}
+static_assert(kFieldSlots == 32, "slotOf keeps five bits");
+
 // What a fast index knows of its class besides its tables, in a box of its
 // own (one call reads it).
 struct FastClass {
   lua_CFunction geti;   // the chain's first element access, or null
   unsigned generation;  // of the field table
   bool constClass;
-  bool noPeer;  // its boxes keep no fields of their own (borrowed ones)
+  const BorrowedBoxes* borrowed;  // boxes of another layer's making, with no peer fields
+  // The step and type the element access used on its first run, and the
+  // layer that pushes by them.
+  const void* elementAt;
+  const char* elementType;
+  const BorrowedBoxes* elements;
+  FieldSlot* slots;  // kFieldSlots of them, in a box the field table holds
 };
 
 // Bumped by any assignment to a class table (and by each fastening): a
 // field table built before it is built again on its next use.
 unsigned g_classGeneration = 1;
+
+// The class whose element access runs for the first time on a borrowed box.
+FastClass* g_learning = nullptr;
+const void* g_learningBox = nullptr;
 
 // Upvalues of the fast index: tolua's own, the FastClass, the metatable
 // the box must have, the field table, then per metatable of the chain its
@@ -823,6 +850,10 @@ const int kFields = 4;
 const int kFirstLevel = 5;
 const int kLevelSlots = 2;
 const int kMaxLevels = 8;
+// The field table's keys (no script can name them) of its slots' box and
+// of the table of its getters' levels.
+char g_fieldSlotsKey;
+char g_getterLevelsKey;
 
 int levelTable(int level) { return lua_upvalueindex(kFirstLevel + level * kLevelSlots); }
 int levelGetters(int level) { return lua_upvalueindex(kFirstLevel + level * kLevelSlots + 1); }
@@ -835,13 +866,10 @@ int toluaIndex(lua_State* L) {
   return 1;
 }
 
-// What tolua's lua_isnumber test says of the key, without a strtod for
-// the usual member name (only "inf" and "nan" of the names that start
+// What tolua's lua_isnumber test says of a string key, without a strtod
+// for the usual member name (only "inf" and "nan" of the names that start
 // with a letter or '_' read as numbers).
-bool numericKey(lua_State* L, int type) {
-  if (type == LUA_TNUMBER) return true;
-  if (type != LUA_TSTRING) return false;
-  const char* key = lua_tostring(L, 2);
+bool numericString(lua_State* L, const char* key) {
   char first = key[0];
   bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_';
   if (letter) {
@@ -860,6 +888,8 @@ void buildFields(lua_State* L, FastClass* info) {
   const int top = lua_gettop(L);
   lua_newtable(L);
   const int fields = top + 1;
+  lua_newtable(L);
+  const int getterLevels = top + 2;
   info->geti = nullptr;
   for (int level = 0; level < kMaxLevels && !lua_isnone(L, levelTable(level)); ++level) {
     if (!info->geti) {
@@ -885,26 +915,62 @@ void buildFields(lua_State* L, FastClass* info) {
           else
             lua_pushboolean(L, 0);
           lua_rawset(L, fields);
+          if (getters) {
+            lua_pushvalue(L, -2);
+            lua_pushinteger(L, level);
+            lua_rawset(L, getterLevels);
+          }
         }
         lua_pop(L, 1);
       }
     }
   }
+  lua_pushlightuserdata(L, &g_getterLevelsKey);
+  lua_insert(L, getterLevels);
+  lua_rawset(L, fields);
+  lua_pushlightuserdata(L, &g_fieldSlotsKey);
+  info->slots = static_cast<FieldSlot*>(lua_newuserdata(L, sizeof(FieldSlot) * kFieldSlots));
+  std::memset(static_cast<void*>(info->slots), 0, sizeof(FieldSlot) * kFieldSlots);
+  lua_rawset(L, fields);
   lua_replace(L, lua_upvalueindex(kFields));
   info->generation = g_classGeneration;
   lua_settop(L, top);
 }
 
-// Calls a getter or element access of the box at slot 1, vouching for it:
-// the box's own chain holds the function, so its class is right.
-int callVouched(lua_State* L, lua_CFunction function, const FastClass* info) {
+// Calls a getter of the box at slot 1, vouching for it (the box's own
+// chain holds the getter, so its class is right) and for the object it
+// names.
+int callGetter(lua_State* L, lua_CFunction get, const FastClass* info) {
   lua_settop(L, 2);
-  g_vouchedSelf = lua_touserdata(L, 1);
+  void* box = lua_touserdata(L, 1);
+  void* object = info->borrowed ? info->borrowed->resolve(L) : *static_cast<void**>(box);
+  g_vouchedObject = object;
+  g_vouchedSelf = box;
   g_vouchedConst = info->constClass;
-  const int results = function(L);
+  const int results = get(L);
   g_vouchedSelf = nullptr;
   return results;
 }
+
+int callElementAccess(lua_State* L, FastClass* info) {
+  lua_settop(L, 2);
+  if (info->elementAt) {
+    info->elements->pushElement(L, info->elementAt, info->elementType);
+    return 1;
+  }
+  void* box = lua_touserdata(L, 1);
+  g_learning = info;
+  g_learningBox = box;
+  g_vouchedSelf = box;
+  g_vouchedConst = info->constClass;
+  const int results = info->geti(L);
+  g_vouchedSelf = nullptr;
+  g_learning = nullptr;
+  return results;
+}
+
+// The key at slot 2 found as `slot` says.
+int found(lua_State* L, const FieldSlot& slot, const FastClass* info);
 
 // tolua's walk over the level tables, for a key the field table does not
 // name (an entry added since it was built) or one whose entry is gone.
@@ -916,7 +982,7 @@ int walkLevels(lua_State* L, const FastClass* info) {
     if (!lua_isnil(L, 3)) return 1;
     lua_pushvalue(L, 2);
     lua_rawget(L, levelGetters(level));
-    if (lua_CFunction get = lua_tocfunction(L, 4)) return callVouched(L, get, info);
+    if (lua_CFunction get = lua_tocfunction(L, 4)) return callGetter(L, get, info);
     if (!lua_isnil(L, 4)) return toluaIndex(L);
   }
   lua_settop(L, 2);
@@ -924,11 +990,56 @@ int walkLevels(lua_State* L, const FastClass* info) {
   return 1;
 }
 
+int found(lua_State* L, const FieldSlot& slot, const FastClass* info) {
+  if (slot.level == kDeferred) return toluaIndex(L);
+  // An entry a script set by rawset on a class below the one that holds
+  // the key comes first (the metatable of borrowed boxes is none of theirs).
+  lua_settop(L, 2);
+  for (int level = info->borrowed ? 1 : 0; level < slot.level; ++level) {
+    lua_pushvalue(L, 2);
+    lua_rawget(L, levelTable(level));
+    if (!lua_isnil(L, 3)) return 1;
+    lua_pop(L, 1);
+  }
+  if (slot.get) return callGetter(L, slot.get, info);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, levelTable(slot.level));
+  if (!lua_isnil(L, 3)) return 1;
+  return walkLevels(L, info);
+}
+
+// Reads the field table's word on the key at slot 2; false when it has none.
+bool lookUp(lua_State* L, FieldSlot* slot) {
+  lua_settop(L, 2);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(kFields));
+  switch (lua_type(L, 3)) {
+    case LUA_TLIGHTUSERDATA:
+      slot->get = reinterpret_cast<lua_CFunction>(lua_touserdata(L, 3));
+      lua_pushlightuserdata(L, &g_getterLevelsKey);
+      lua_rawget(L, lua_upvalueindex(kFields));
+      lua_pushvalue(L, 2);
+      lua_rawget(L, -2);
+      slot->level = static_cast<int>(lua_tointeger(L, -1));
+      lua_settop(L, 2);
+      return true;
+    case LUA_TNUMBER:
+      slot->get = nullptr;
+      slot->level = static_cast<int>(lua_tointeger(L, 3));
+      return true;
+    case LUA_TBOOLEAN:
+      slot->get = nullptr;
+      slot->level = kDeferred;
+      return true;
+    default: return false;
+  }
+}
+
 int fastIndex(lua_State* L) {
   if (lua_type(L, 1) != LUA_TUSERDATA) return toluaIndex(L);
   auto* info = static_cast<FastClass*>(lua_touserdata(L, lua_upvalueindex(kClassInfo)));
   lua_settop(L, 2);
-  if (!info->noPeer) {
+  if (!info->borrowed) {
     lua_getfenv(L, 1);
     if (!lua_rawequal(L, 3, TOLUA_NOPEER)) {
       lua_pushvalue(L, 2);
@@ -940,31 +1051,29 @@ int fastIndex(lua_State* L) {
   // The chain is that of the box's own metatable, as tolua walks it.
   if (!lua_getmetatable(L, 1) || !lua_rawequal(L, 3, lua_upvalueindex(kMetatable))) return toluaIndex(L);
   if (info->generation != g_classGeneration) buildFields(L, info);
-  const int keyType = lua_type(L, 2);
-  if (numericKey(L, keyType)) {
-    if (!info->geti) {
-      lua_pushnil(L);
-      return 1;
+  FieldSlot slot{};
+  switch (lua_type(L, 2)) {
+    case LUA_TSTRING: {
+      const char* key = lua_tostring(L, 2);
+      FieldSlot& cached = info->slots[slotOf(key)];
+      if (cached.key == key) return found(L, cached, info);
+      if (numericString(L, key)) break;
+      if (!lookUp(L, &slot)) return walkLevels(L, info);
+      slot.key = key;
+      cached = slot;
+      return found(L, cached, info);
     }
-    return callVouched(L, info->geti, info);
+    case LUA_TNUMBER: break;
+    default:
+      if (!lookUp(L, &slot)) return walkLevels(L, info);
+      return found(L, slot, info);
   }
-  lua_settop(L, 2);
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(kFields));
-  switch (lua_type(L, 3)) {
-    case LUA_TLIGHTUSERDATA:
-      return callVouched(L, reinterpret_cast<lua_CFunction>(lua_touserdata(L, 3)), info);
-    case LUA_TNUMBER: {
-      const int level = static_cast<int>(lua_tointeger(L, 3));
-      lua_settop(L, 2);
-      lua_pushvalue(L, 2);
-      lua_rawget(L, levelTable(level));
-      if (!lua_isnil(L, 3)) return 1;
-      return walkLevels(L, info);
-    }
-    case LUA_TBOOLEAN: return toluaIndex(L);
-    default: return walkLevels(L, info);
+  if (!info->geti) {
+    lua_settop(L, 2);
+    lua_pushnil(L);
+    return 1;
   }
+  return callElementAccess(L, info);
 }
 
 // An assignment to a class table (its metatable's __newindex, tolua's own
@@ -998,7 +1107,7 @@ void watchAssignments(lua_State* L, int mt) {
 
 // Gives the metatable at `mt` the fast index over its chain, keeping
 // tolua's own (also when `mt` got it copied from a class already fastened).
-void fasten(lua_State* L, int mt, bool noPeer) {
+void fasten(lua_State* L, int mt, const BorrowedBoxes* borrowed) {
   const int top = lua_gettop(L);
   ++g_classGeneration;
   lua_pushliteral(L, "__index");
@@ -1023,7 +1132,7 @@ void fasten(lua_State* L, int mt, bool noPeer) {
   const bool constClass = name && std::strncmp(name, "const ", 6) == 0;
   lua_pop(L, 1);
   auto* info = static_cast<FastClass*>(lua_newuserdata(L, sizeof(FastClass)));
-  *info = FastClass{nullptr, 0, constClass, noPeer};
+  *info = FastClass{nullptr, 0, constClass, borrowed, nullptr, nullptr, nullptr, nullptr};
   lua_pushvalue(L, mt);
   lua_pushnil(L);  // the field table, built on first use
   int levels = 0;
@@ -1060,9 +1169,17 @@ void fasten(lua_State* L, int mt, bool noPeer) {
 
 }  // namespace
 
-void fastenTable(lua_State* L, int mt) { fasten(L, mt, false); }
+void fastenTable(lua_State* L, int mt) { fasten(L, mt, nullptr); }
 
-void fastenBorrowedTable(lua_State* L, int mt) { fasten(L, mt, true); }
+void fastenBorrowedTable(lua_State* L, int mt, const BorrowedBoxes* boxes) { fasten(L, mt, boxes); }
+
+void learnElement(lua_State* L, const void* at, const char* type, const BorrowedBoxes* boxes) {
+  if (!g_learning || lua_touserdata(L, 1) != g_learningBox) return;
+  g_learning->elementAt = at;
+  g_learning->elementType = type;
+  g_learning->elements = boxes;
+  g_learning = nullptr;
+}
 
 namespace {
 
