@@ -273,7 +273,7 @@ bool pushHeldBox(lua_State* L, const void* object, const char* type) {
   if (lua_type(L, box) == LUA_TUSERDATA && *static_cast<void**>(lua_touserdata(L, box)) == object &&
       lua_getmetatable(L, box)) {
     lua_rawgeti(L, entry, 1);
-    same = lua_rawequal(L, -1, -2) != 0;
+    same = lua_topointer(L, -1) == lua_topointer(L, -2);
   }
   if (!same) {
     lua_settop(L, top);
@@ -505,7 +505,25 @@ bool isChild(lua_State* L, int slot, const void* parent, BorrowStep step, const 
 
 void* resolveSelf(lua_State* L);
 void pushBorrowedElement(lua_State* L, const void* at, const char* type);
+void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type);
 const zelbind::BorrowedBoxes kBorrowedBoxes = {resolveSelf, pushBorrowedElement};
+
+// pushBorrowed from the box at slot 1, `parent` when it is a borrowed one.
+void pushBorrowedFrom(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type) {
+  if (step.at) zelbind::learnElement(L, reinterpret_cast<const void*>(step.at), type, &kBorrowedBoxes);
+  int key = step.at ? static_cast<int>(step.arg) : -static_cast<int>(step.arg) - 1;
+  int cache = pushChildCache(L, parent != nullptr);
+  lua_rawgeti(L, cache, key);
+  if (isChild(L, -1, parent ? static_cast<const void*>(parent) : lua_touserdata(L, 1), step, type)) {
+    lua_replace(L, cache);
+    return;
+  }
+  lua_pop(L, 1);
+  pushNewBorrowed(L, parent, step, type);
+  lua_pushvalue(L, -1);
+  lua_rawseti(L, cache, key);
+  lua_replace(L, cache);
+}
 
 }  // namespace
 
@@ -534,20 +552,7 @@ void* resolveBorrowed(lua_State* L, const BorrowHead* head) {
 }
 
 void pushBorrowed(lua_State* L, BorrowStep step, const char* type) {
-  const BorrowHead* parent = borrowedBox(L, 1);
-  if (step.at) zelbind::learnElement(L, reinterpret_cast<const void*>(step.at), type, &kBorrowedBoxes);
-  int key = step.at ? static_cast<int>(step.arg) : -static_cast<int>(step.arg) - 1;
-  int cache = pushChildCache(L, parent != nullptr);
-  lua_rawgeti(L, cache, key);
-  if (isChild(L, -1, lua_touserdata(L, 1), step, type)) {
-    lua_remove(L, cache);
-    return;
-  }
-  lua_pop(L, 1);
-  pushNewBorrowed(L, parent, step, type);
-  lua_pushvalue(L, -1);
-  lua_rawseti(L, cache, key);
-  lua_remove(L, cache);
+  pushBorrowedFrom(L, borrowedBox(L, 1), step, type);
 }
 
 namespace {
@@ -593,12 +598,13 @@ void* resolveSelf(lua_State* L) {
 // 2, as its class's element access pushes it (with zelbind::at's check).
 void pushBorrowedElement(lua_State* L, const void* at, const char* type) {
   auto step = reinterpret_cast<void* (*)(void*, std::uint32_t, std::size_t*)>(const_cast<void*>(at));
-  void* list = resolveSelf(L);
+  const BorrowHead* head = borrowedBox(L, 1);
+  void* list = head ? resolveBorrowed(L, head) : *static_cast<void**>(lua_touserdata(L, 1));
   if (!list) luaL_error(L, "invalid 'self' in function 'operator[]'");
   const int index = zelbind::toPosition(lua_tonumber(L, 2));
   std::size_t size = 0;
   if (!step(list, static_cast<std::uint32_t>(index), &size)) zelbind::indexError(L, index, size);
-  pushBorrowed(L, BorrowStep{step, static_cast<std::uint32_t>(index)}, type);
+  pushBorrowedFrom(L, head, BorrowStep{step, static_cast<std::uint32_t>(index)}, type);
 }
 
 }  // namespace

@@ -821,6 +821,10 @@ struct FastClass {
   unsigned generation;  // of the field table
   bool constClass;
   const BorrowedBoxes* borrowed;  // boxes of another layer's making, with no peer fields
+  // The registry (tolua's "no peer") and the metatable the box must have,
+  // by address: a comparison of addresses costs less than a raw equality.
+  const void* noPeer;
+  const void* metatable;
   // The step and type the element access used on its first run, and the
   // layer that pushes by them.
   const void* elementAt;
@@ -1041,7 +1045,7 @@ int fastIndex(lua_State* L) {
   lua_settop(L, 2);
   if (!info->borrowed) {
     lua_getfenv(L, 1);
-    if (!lua_rawequal(L, 3, TOLUA_NOPEER)) {
+    if (lua_topointer(L, 3) != info->noPeer) {
       lua_pushvalue(L, 2);
       lua_gettable(L, 3);
       if (!lua_isnil(L, -1)) return 1;
@@ -1049,7 +1053,7 @@ int fastIndex(lua_State* L) {
     lua_settop(L, 2);
   }
   // The chain is that of the box's own metatable, as tolua walks it.
-  if (!lua_getmetatable(L, 1) || !lua_rawequal(L, 3, lua_upvalueindex(kMetatable))) return toluaIndex(L);
+  if (!lua_getmetatable(L, 1) || lua_topointer(L, 3) != info->metatable) return toluaIndex(L);
   if (info->generation != g_classGeneration) buildFields(L, info);
   FieldSlot slot{};
   switch (lua_type(L, 2)) {
@@ -1132,7 +1136,9 @@ void fasten(lua_State* L, int mt, const BorrowedBoxes* borrowed) {
   const bool constClass = name && std::strncmp(name, "const ", 6) == 0;
   lua_pop(L, 1);
   auto* info = static_cast<FastClass*>(lua_newuserdata(L, sizeof(FastClass)));
-  *info = FastClass{nullptr, 0, constClass, borrowed, nullptr, nullptr, nullptr, nullptr};
+  *info =
+      FastClass{nullptr, 0,       constClass, borrowed, lua_topointer(L, TOLUA_NOPEER), lua_topointer(L, mt),
+                nullptr, nullptr, nullptr,    nullptr};
   lua_pushvalue(L, mt);
   lua_pushnil(L);  // the field table, built on first use
   int levels = 0;
