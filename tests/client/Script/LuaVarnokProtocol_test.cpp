@@ -737,6 +737,12 @@ TEST_F(ProtocolBindingTest, TheFastIndexFollowsClassesChangedLaterAndKeptBoxes) 
       {"tolua.type(hurts[1])", "TFightHurt"},
       {"(function() TFightHurt.note = 'entry' return plain.note .. '/' .. hurts[1].note end)()",
        "entry/entry"},
+      // The first element access of a class raises; the next ones learn.
+      {"(function() local ok = pcall(function() return fight.vecMeFightPlayers[5] end)"
+       " local other = vector_TFightPlayerBase_['.geti'](fight.vecEnemyFightPlayers, 0)"
+       " return tostring(ok) .. '/' .. other.iHeroID .. '/' .. fight.vecMeFightPlayers[0].iHeroID .. '/' .."
+       " fight.vecEnemyFightPlayers[0].iHeroID end)()",
+       "false/71/70/71"},
   };
   for (const Case& c : found) EXPECT_EQ(c.expected, text(c.expression)) << c.expression;
   const Faulty refused[] = {

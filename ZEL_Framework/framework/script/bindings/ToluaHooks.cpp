@@ -837,9 +837,13 @@ struct FastClass {
 // field table built before it is built again on its next use.
 unsigned g_classGeneration = 1;
 
-// The class whose element access runs for the first time on a borrowed box.
+// The class whose element access runs for the first time, on which box of
+// which state and metatable: an access that raised leaves them behind, so
+// what is learned later must come from a box of that very class.
 FastClass* g_learning = nullptr;
 const void* g_learningBox = nullptr;
+const lua_State* g_learningState = nullptr;
+const void* g_learningMetatable = nullptr;
 
 // Upvalues of the fast index: tolua's own, the FastClass, the metatable
 // the box must have, the field table, then per metatable of the chain its
@@ -965,6 +969,8 @@ int callElementAccess(lua_State* L, FastClass* info) {
   void* box = lua_touserdata(L, 1);
   g_learning = info;
   g_learningBox = box;
+  g_learningState = L;
+  g_learningMetatable = info->metatable;
   g_vouchedSelf = box;
   g_vouchedConst = info->constClass;
   const int results = info->geti(L);
@@ -1114,6 +1120,8 @@ void watchAssignments(lua_State* L, int mt) {
 void fasten(lua_State* L, int mt, const BorrowedBoxes* borrowed) {
   const int top = lua_gettop(L);
   ++g_classGeneration;
+  // A class fastened again may free the one being learned.
+  g_learning = nullptr;
   lua_pushliteral(L, "__index");
   lua_rawget(L, mt);
   lua_CFunction own = lua_tocfunction(L, -1);
@@ -1180,7 +1188,11 @@ void fastenTable(lua_State* L, int mt) { fasten(L, mt, nullptr); }
 void fastenBorrowedTable(lua_State* L, int mt, const BorrowedBoxes* boxes) { fasten(L, mt, boxes); }
 
 void learnElement(lua_State* L, const void* at, const char* type, const BorrowedBoxes* boxes) {
-  if (!g_learning || lua_touserdata(L, 1) != g_learningBox) return;
+  if (!g_learning || L != g_learningState || lua_touserdata(L, 1) != g_learningBox) return;
+  if (!lua_getmetatable(L, 1)) return;
+  const bool same = lua_topointer(L, -1) == g_learningMetatable;
+  lua_pop(L, 1);
+  if (!same) return;
   g_learning->elementAt = at;
   g_learning->elementType = type;
   g_learning->elements = boxes;
