@@ -273,7 +273,7 @@ bool pushHeldBox(lua_State* L, const void* object, const char* type) {
   if (lua_type(L, box) == LUA_TUSERDATA && *static_cast<void**>(lua_touserdata(L, box)) == object &&
       lua_getmetatable(L, box)) {
     lua_rawgeti(L, entry, 1);
-    same = lua_rawequal(L, -1, -2) != 0;
+    same = lua_topointer(L, -1) == lua_topointer(L, -2);
   }
   if (!same) {
     lua_settop(L, top);
@@ -347,11 +347,10 @@ void adoptCopy(lua_State* L, const char* type) {
 
 namespace {
 
-// Keys no script can name: the root box in a borrowed box's peer table,
-// that peer table in the root's own peer, the peer tables' shared
-// metatable, and the mark that the runtime's ownership calls are wrapped.
-char g_borrowRootKey;
-char g_borrowPeerKey;
+// Keys no script can name: a borrowed box's parent in its peer table,
+// the peer tables' shared metatable, the mark that the runtime's ownership
+// calls are wrapped, and a plain box's borrowed boxes in its peer.
+char g_borrowParentKey;
 char g_borrowPeerMetaKey;
 char g_borrowGuardKey;
 char g_borrowCacheKey;
@@ -359,8 +358,8 @@ char g_borrowCacheKey;
 BorrowStep* stepsOf(BorrowHead* head) { return reinterpret_cast<BorrowStep*>(head + 1); }
 const BorrowStep* stepsOf(const BorrowHead* head) { return reinterpret_cast<const BorrowStep*>(head + 1); }
 
-// A borrowed element has no fields of its own: the peer table is shared by
-// every box borrowed from one root.
+// A borrowed element has no fields of its own: its peer table holds only
+// its parent box and the boxes borrowed from it.
 int refuseBorrowedField(lua_State* L) {
   return luaL_error(L, "a list element read in place takes no fields of its own (field '%s')",
                     lua_isstring(L, 2) ? lua_tostring(L, 2) : "?");
@@ -377,7 +376,7 @@ int refuseBorrowedOr(lua_State* L, const char* what) {
 }
 int guardedTakeOwnership(lua_State* L) { return refuseBorrowedOr(L, "be taken into the script's ownership"); }
 int guardedSetPeer(lua_State* L) { return refuseBorrowedOr(L, "change its peer"); }
-// Its peer is the one its root's boxes share, not its own: it has none.
+// Its peer is the box's own bookkeeping, not a script's: it has none.
 int guardedGetPeer(lua_State* L) {
   if (borrowedBox(L, 1)) {
     lua_pushnil(L);
@@ -418,27 +417,14 @@ void guardRuntimeOwnership(lua_State* L) {
   lua_pop(L, 1);
 }
 
-// Pushes the peer table every box borrowed from the root at `slot` shares:
-// it holds the root box, and is kept in the root's own peer.
-void pushBorrowPeer(lua_State* L, int slot) {
-  lua_getfenv(L, slot);
-  if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushvalue(L, -1);
-    lua_setfenv(L, slot);
-  }
-  lua_pushlightuserdata(L, &g_borrowPeerKey);
-  lua_rawget(L, -2);
-  if (lua_istable(L, -1)) {
-    lua_remove(L, -2);
-    return;
-  }
-  lua_pop(L, 1);
-  guardRuntimeOwnership(L);
+// Pushes a new peer table for a box borrowed from the box at `parent`: it
+// holds that box (so the root outlives every box borrowed from it) and,
+// by their steps, the boxes borrowed from the new one; a field a script
+// sets on it is refused.
+void pushBorrowPeer(lua_State* L, int parent) {
   lua_createtable(L, 0, 1);
-  lua_pushlightuserdata(L, &g_borrowRootKey);
-  lua_pushvalue(L, slot);
+  lua_pushlightuserdata(L, &g_borrowParentKey);
+  lua_pushvalue(L, parent);
   lua_rawset(L, -3);
   lua_pushlightuserdata(L, &g_borrowPeerMetaKey);
   lua_rawget(L, LUA_REGISTRYINDEX);
@@ -452,10 +438,6 @@ void pushBorrowPeer(lua_State* L, int slot) {
     lua_rawset(L, LUA_REGISTRYINDEX);
   }
   lua_setmetatable(L, -2);
-  lua_pushlightuserdata(L, &g_borrowPeerKey);
-  lua_pushvalue(L, -2);
-  lua_rawset(L, -4);
-  lua_remove(L, -2);
 }
 
 bool pushBorrowMetatable(lua_State* L, const char* type);
@@ -494,36 +476,53 @@ void pushHeld(lua_State* L, int holder, void* key, const char* mode) {
   lua_rawset(L, holder);
 }
 
-// Pushes the boxes borrowed from the box at slot 1 by their steps (weak
-// values): in its own peer for a plain box, in the shared peer by box (weak
-// keys) for a borrowed one. Returns its slot.
+// Pushes the boxes borrowed from the box at slot 1 by their steps: for a
+// plain box a table in its peer whose values are weak (the script's box
+// of the root is its own to drop), for a borrowed one its peer (each box
+// holds the boxes borrowed from it). Returns its slot.
 int pushChildCache(lua_State* L, bool borrowed) {
-  if (!borrowed) {
-    lua_getfenv(L, 1);
-    if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
-      lua_pop(L, 1);
-      lua_newtable(L);
-      lua_pushvalue(L, -1);
-      lua_setfenv(L, 1);
-    }
-    pushHeld(L, lua_gettop(L), &g_borrowCacheKey, "v");
-    lua_remove(L, -2);
-    return lua_gettop(L);
-  }
   lua_getfenv(L, 1);
-  pushHeld(L, lua_gettop(L), &g_borrowCacheKey, "k");
-  lua_pushvalue(L, 1);
-  lua_rawget(L, -2);
-  if (!lua_istable(L, -1)) {
+  if (borrowed) return lua_gettop(L);
+  if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
     lua_pop(L, 1);
-    pushWeakTable(L, "v");
-    lua_pushvalue(L, 1);
-    lua_pushvalue(L, -2);
-    lua_rawset(L, -4);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfenv(L, 1);
   }
-  lua_replace(L, -3);
-  lua_pop(L, 1);
+  pushHeld(L, lua_gettop(L), &g_borrowCacheKey, "v");
+  lua_remove(L, -2);
   return lua_gettop(L);
+}
+
+// Whether the box at `slot` is the one borrowed from `parent` by `step`
+// under `type` (a script may have set another value at its step's key).
+bool isChild(lua_State* L, int slot, const void* parent, BorrowStep step, const char* type) {
+  const BorrowHead* hit = borrowedBox(L, slot);
+  if (!hit || hit->type != type || hit->parent != parent) return false;
+  const BorrowStep& last = stepsOf(hit)[hit->depth - 1];
+  return last.at == step.at && last.arg == step.arg;
+}
+
+void* resolveSelf(lua_State* L);
+void pushBorrowedElement(lua_State* L, const void* at, const char* type);
+void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type);
+const zelbind::BorrowedBoxes kBorrowedBoxes = {resolveSelf, pushBorrowedElement};
+
+// pushBorrowed from the box at slot 1, `parent` when it is a borrowed one.
+void pushBorrowedFrom(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type) {
+  if (step.at) zelbind::learnElement(L, reinterpret_cast<const void*>(step.at), type, &kBorrowedBoxes);
+  int key = step.at ? static_cast<int>(step.arg) : -static_cast<int>(step.arg) - 1;
+  int cache = pushChildCache(L, parent != nullptr);
+  lua_rawgeti(L, cache, key);
+  if (isChild(L, -1, parent ? static_cast<const void*>(parent) : lua_touserdata(L, 1), step, type)) {
+    lua_replace(L, cache);
+    return;
+  }
+  lua_pop(L, 1);
+  pushNewBorrowed(L, parent, step, type);
+  lua_pushvalue(L, -1);
+  lua_rawseti(L, cache, key);
+  lua_replace(L, cache);
 }
 
 }  // namespace
@@ -553,20 +552,7 @@ void* resolveBorrowed(lua_State* L, const BorrowHead* head) {
 }
 
 void pushBorrowed(lua_State* L, BorrowStep step, const char* type) {
-  const BorrowHead* parent = borrowedBox(L, 1);
-  int key = step.at ? static_cast<int>(step.arg) : -static_cast<int>(step.arg) - 1;
-  int cache = pushChildCache(L, parent != nullptr);
-  lua_rawgeti(L, cache, key);
-  const BorrowHead* hit = borrowedBox(L, -1);
-  if (hit && hit->type == type) {
-    lua_remove(L, cache);
-    return;
-  }
-  lua_pop(L, 1);
-  pushNewBorrowed(L, parent, step, type);
-  lua_pushvalue(L, -1);
-  lua_rawseti(L, cache, key);
-  lua_remove(L, cache);
+  pushBorrowedFrom(L, borrowedBox(L, 1), step, type);
 }
 
 namespace {
@@ -579,6 +565,7 @@ void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, co
   head->mark = kBorrowMark;
   head->depth = depth;
   head->type = type;
+  head->parent = lua_touserdata(L, 1);
   if (parent) {
     head->root = parent->root;
     std::memcpy(stepsOf(head), stepsOf(parent), parent->depth * sizeof(BorrowStep));
@@ -592,23 +579,42 @@ void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, co
     return;
   }
   lua_setmetatable(L, -2);
-  if (parent)
-    lua_getfenv(L, 1);
-  else
-    pushBorrowPeer(L, 1);
+  if (!parent) guardRuntimeOwnership(L);
+  pushBorrowPeer(L, 1);
   lua_setfenv(L, -2);
 }
 
 }  // namespace
 
-void pushMember(lua_State* L, void* member, const char* type) {
-  const BorrowHead* owner = borrowedBox(L, 1);
-  if (!owner) {
+namespace {
+
+// The object the box at slot 1 names now, as toObject reads self.
+void* resolveSelf(lua_State* L) {
+  if (const BorrowHead* head = borrowedBox(L, 1)) return resolveBorrowed(L, head);
+  return *static_cast<void**>(lua_touserdata(L, 1));
+}
+
+// An element of the list the box at slot 1 names, at the number at slot
+// 2, as its class's element access pushes it (with zelbind::at's check).
+void pushBorrowedElement(lua_State* L, const void* at, const char* type) {
+  auto step = reinterpret_cast<void* (*)(void*, std::uint32_t, std::size_t*)>(const_cast<void*>(at));
+  const BorrowHead* head = borrowedBox(L, 1);
+  void* list = head ? resolveBorrowed(L, head) : *static_cast<void**>(lua_touserdata(L, 1));
+  if (!list) luaL_error(L, "invalid 'self' in function 'operator[]'");
+  const int index = zelbind::toPosition(lua_tonumber(L, 2));
+  std::size_t size = 0;
+  if (!step(list, static_cast<std::uint32_t>(index), &size)) zelbind::indexError(L, index, size);
+  pushBorrowedFrom(L, head, BorrowStep{step, static_cast<std::uint32_t>(index)}, type);
+}
+
+}  // namespace
+
+void pushMember(lua_State* L, const void* owner, void* member, const char* type) {
+  if (!borrowedBox(L, 1)) {
     zelbind::pushView(L, member, type);
     return;
   }
-  auto offset =
-      static_cast<std::uint32_t>(static_cast<char*>(member) - static_cast<char*>(resolveBorrowed(L, owner)));
+  auto offset = static_cast<std::uint32_t>(static_cast<char*>(member) - static_cast<const char*>(owner));
   pushBorrowed(L, BorrowStep{nullptr, offset}, type);
 }
 
@@ -695,7 +701,7 @@ bool pushBorrowMetatable(lua_State* L, const char* type) {
     }
   }
   lua_pop(L, 1);
-  zelbind::fastenTable(L, mt);
+  zelbind::fastenBorrowedTable(L, mt, &kBorrowedBoxes);
   lua_pushlightuserdata(L, const_cast<char*>(type));
   lua_pushvalue(L, mt);
   lua_rawset(L, LUA_REGISTRYINDEX);

@@ -84,10 +84,11 @@ void pushCopy(lua_State* L, const T& source, const char* type) {
 // raises an error once its element is gone. Members of a borrowed element
 // (a nested list, a structure) are borrowed the same way. The box's
 // address word stays null, so nothing that reads it directly reaches a
-// moved element; its peer table holds the root box, which holds the
-// root's owner. A box borrowed again from the same box by the same step
-// comes back while the script still holds it or the collector has not
-// taken it yet.
+// moved element; its peer table holds the box it was borrowed from (so
+// the root box, which holds the root's owner, lives while any of them
+// does) and the boxes borrowed from it, which come back for the same
+// step. The boxes borrowed from a plain box come back while the script
+// still holds them or the collector has not taken them yet.
 struct BorrowStep {
   // Null for a member at offset `arg`; else the element at position `arg`
   // of the list there (null when it has no such element; `size` is set).
@@ -99,7 +100,8 @@ struct BorrowHead {
   void* object;  // always null
   std::uint64_t mark;
   void** root;
-  const char* type;  // the class name it was pushed under
+  const char* type;    // the class name it was pushed under
+  const void* parent;  // the box it was borrowed from
   std::uint32_t depth;
 };
 
@@ -141,16 +143,16 @@ const T& deref(lua_State* L, int slot) {
 // Pushes the box borrowing `step` from the box at slot 1 under `type`.
 void pushBorrowed(lua_State* L, BorrowStep step, const char* type);
 
-// A structure, vector or map member of the object at slot 1: borrowed when
-// that object is, else a view (zelbind::pushView).
-void pushMember(lua_State* L, void* member, const char* type);
+// A structure, vector or map member of `owner`, the object at slot 1:
+// borrowed when that object is, else a view (zelbind::pushView).
+void pushMember(lua_State* L, const void* owner, void* member, const char* type);
 
 // The same for a member of `owner`. A view of a member of a record that
 // its native owner frees (a model's display record) goes invalid with the
 // record, as the record's own box does.
 template <class O>
 void pushMemberOf(lua_State* L, O* owner, void* member, const char* type) {
-  pushMember(L, member, type);
+  pushMember(L, owner, member, type);
   if constexpr (std::is_base_of<zelscript::TrackedRecord, typename std::remove_cv<O>::type>::value) {
     if (!borrowedBox(L, 1) && lua_isuserdata(L, -1)) zelscript::noteRecordPushed(L, owner, member, type);
   }

@@ -708,6 +708,68 @@ TEST_F(ProtocolBindingTest, TheFastIndexKeepsToluasOrderAndItsSelfTests) {
   collect();
 }
 
+// What the field tables and the element boxes kept by their parents could
+// get wrong: a class changed by a script after its first reads (a method
+// or a value added, a base's method overridden by rawset, as tolua refuses
+// to assign to a class with a base), an element access taken the learned way (its checks, a
+// number given as a string or with a fraction), and a kept box whose root
+// is deleted or whose parents are collected.
+TEST_F(ProtocolBindingTest, TheFastIndexFollowsClassesChangedLaterAndKeptBoxes) {
+  TFightSequence fight = fixtureFight();
+  give("fight", &fight, "TFightSequence");
+  ASSERT_EQ("", run("array = ZCArray:create() hurts = fight.vecRounds[1].vecFightTurns[1].vecFightHurt"
+                    " plain = TFightHurt() plain.iDamage = 7"
+                    " local warm = plain.iDamage + array:retainCount() + hurts[0].iDamage"
+                    " function TFightHurt:twice() return 2 * self.iDamage end"
+                    " rawset(ZCArray, 'retainCount', function() return 'overridden' end)"));
+  struct Case {
+    const char* expression;
+    const char* expected;
+  };
+  const Case found[] = {
+      {"tostring(plain:twice())", "14"},
+      {"tostring(hurts[1]:twice())", "222"},
+      {"tostring(array:retainCount())", "overridden"},
+      {"tostring(ZCArray:create():retainCount())", "overridden"},
+      {"tostring(hurts['1'].iDamage)", "111"},
+      {"tostring(hurts['1'] == hurts[1])", "true"},
+      {"tostring(hurts[1.9] == hurts[1])", "true"},
+      {"tolua.type(hurts[1])", "TFightHurt"},
+      {"(function() TFightHurt.note = 'entry' return plain.note .. '/' .. hurts[1].note end)()",
+       "entry/entry"},
+      // The first element access of a class raises; the next ones learn.
+      {"(function() local ok = pcall(function() return fight.vecMeFightPlayers[5] end)"
+       " local other = vector_TFightPlayerBase_['.geti'](fight.vecEnemyFightPlayers, 0)"
+       " return tostring(ok) .. '/' .. other.iHeroID .. '/' .. fight.vecMeFightPlayers[0].iHeroID .. '/' .."
+       " fight.vecEnemyFightPlayers[0].iHeroID end)()",
+       "false/71/70/71"},
+  };
+  for (const Case& c : found) EXPECT_EQ(c.expected, text(c.expression)) << c.expression;
+  const Faulty refused[] = {
+      {"return hurts[2]", "out of range"},
+      {"return hurts[1e10]", "out of range"},
+      {"return vector_TFightHurt_['.geti'](fight.vecRounds, 0)", "'.geti'"},
+      {"return TFightHurt['.get'].iDamage(array)", "invalid 'self'"},
+  };
+  expectErrors(refused);
+
+  // A box kept past its root's delete fails cleanly; one kept past the
+  // collection of every box between it and its root still reads its place.
+  ASSERT_EQ("", run("owned = vector_TRound_:new() owned:push_back(TRound())"
+                    " owned[0].vecFightTurns:push_back(TFightTurn())"
+                    " deep = owned[0].vecFightTurns[0] deep.iSkillID = 9"
+                    " kept = fight.vecRounds[1].vecFightTurns[1].vecFightHurt[1] hurts = nil"));
+  collect();
+  EXPECT_EQ(9, number("deep.iSkillID"));
+  EXPECT_EQ(111, number("kept.iDamage"));
+  EXPECT_EQ("", run("owned:delete()"));
+  collect();
+  const Faulty gone[] = {{"return deep.iSkillID", "is gone"}, {"deep.iSkillID = 1", "is gone"}};
+  expectErrors(gone);
+  EXPECT_EQ("", run("plain, array, owned, deep, kept = nil"));
+  collect();
+}
+
 TEST_F(ProtocolBindingTest, ConfigurationRowsAreReadAndWrittenInPlace) {
   GameDBConfigProto::TLevel level;
   level.iTroops = 6;

@@ -277,6 +277,7 @@ opoint zelbind_zcpNormalize(const opoint& p) {
 namespace zelbind {
 
 const void* g_vouchedSelf = nullptr;
+void* g_vouchedObject = nullptr;
 bool g_vouchedConst = false;
 
 namespace {
@@ -797,29 +798,86 @@ namespace zelbind {
 
 namespace {
 
-// Upvalues of the fast index: 1 tolua's own, 2 whether the class is a
-// const one, then per metatable of the chain its table, its getter table
-// (or nil) and its element access (or nil).
-const int kFastIndexFirstLevel = 3;
-const int kFastIndexLevelSlots = 3;
-const int kFastIndexMaxLevels = 8;
+// A string key the fast index found in a field table, by the address of
+// its text: Lua keeps one copy of each string, and the field table holds
+// this one, so the address names the key while the table lives.
+struct FieldSlot {
+  const char* key;
+  lua_CFunction get;  // a getter, or null for an entry
+  int level;          // the level that holds it, or kDeferred
+};
+const int kDeferred = -1;
+const int kFieldSlots = 32;
+
+std::size_t slotOf(const char* key) {
+  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(key) >> 3) * 0x9e3779b97f4a7c15ull >> 59);
+}
+static_assert(kFieldSlots == 32, "slotOf keeps five bits");
+
+// What a fast index knows of its class besides its tables, in a box of its
+// own (one call reads it).
+struct FastClass {
+  lua_CFunction geti;   // the chain's first element access, or null
+  unsigned generation;  // of the field table
+  bool constClass;
+  const BorrowedBoxes* borrowed;  // boxes of another layer's making, with no peer fields
+  // The registry (tolua's "no peer") and the metatable the box must have,
+  // by address: a comparison of addresses costs less than a raw equality.
+  const void* noPeer;
+  const void* metatable;
+  // The step and type the element access used on its first run, and the
+  // layer that pushes by them.
+  const void* elementAt;
+  const char* elementType;
+  const BorrowedBoxes* elements;
+  FieldSlot* slots;  // kFieldSlots of them, in a box the field table holds
+};
+
+// Bumped by any assignment to a class table (and by each fastening): a
+// field table built before it is built again on its next use.
+unsigned g_classGeneration = 1;
+
+// The class whose element access runs for the first time, on which box of
+// which state and metatable: an access that raised leaves them behind, so
+// what is learned later must come from a box of that very class.
+FastClass* g_learning = nullptr;
+const void* g_learningBox = nullptr;
+const lua_State* g_learningState = nullptr;
+const void* g_learningMetatable = nullptr;
+
+// Upvalues of the fast index: tolua's own, the FastClass, the metatable
+// the box must have, the field table, then per metatable of the chain its
+// table and its getter table. The field table holds every key of the
+// chain, the first one tolua would find: for an entry the level whose table
+// holds it (read there, so a replaced entry is seen), for a getter the C
+// function as a light userdata, false for a getter that is no C function.
+const int kOwnIndex = 1;
+const int kClassInfo = 2;
+const int kMetatable = 3;
+const int kFields = 4;
+const int kFirstLevel = 5;
+const int kLevelSlots = 2;
+const int kMaxLevels = 8;
+// The field table's keys (no script can name them) of its slots' box and
+// of the table of its getters' levels.
+char g_fieldSlotsKey;
+char g_getterLevelsKey;
+
+int levelTable(int level) { return lua_upvalueindex(kFirstLevel + level * kLevelSlots); }
+int levelGetters(int level) { return lua_upvalueindex(kFirstLevel + level * kLevelSlots + 1); }
 
 int toluaIndex(lua_State* L) {
   lua_settop(L, 2);
-  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_pushvalue(L, lua_upvalueindex(kOwnIndex));
   lua_insert(L, 1);
   lua_call(L, 2, 1);
   return 1;
 }
 
-// What tolua's lua_isnumber test says of the key, without a strtod for
-// the usual member name (only "inf" and "nan" of the names that start
+// What tolua's lua_isnumber test says of a string key, without a strtod
+// for the usual member name (only "inf" and "nan" of the names that start
 // with a letter or '_' read as numbers).
-bool numericKey(lua_State* L) {
-  int type = lua_type(L, 2);
-  if (type == LUA_TNUMBER) return true;
-  if (type != LUA_TSTRING) return false;
-  const char* key = lua_tostring(L, 2);
+bool numericString(lua_State* L, const char* key) {
   char first = key[0];
   bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_';
   if (letter) {
@@ -833,67 +891,242 @@ bool numericKey(lua_State* L) {
   return lua_isnumber(L, 2) != 0;
 }
 
-int fastIndex(lua_State* L) {
-  if (lua_type(L, 1) != LUA_TUSERDATA) return toluaIndex(L);
-  lua_settop(L, 2);
-  lua_getfenv(L, 1);
-  if (!lua_rawequal(L, 3, TOLUA_NOPEER)) {
-    lua_pushvalue(L, 2);
-    lua_gettable(L, 3);
-    if (!lua_isnil(L, -1)) return 1;
-    lua_settop(L, 2);
-  }
-  // The chain is that of the box's own metatable, as tolua walks it.
-  if (!lua_getmetatable(L, 1) || !lua_rawequal(L, -1, lua_upvalueindex(kFastIndexFirstLevel)))
-    return toluaIndex(L);
-  bool numeric = numericKey(L);
-  for (int level = 0; level < kFastIndexMaxLevels; ++level) {
-    int base = kFastIndexFirstLevel + level * kFastIndexLevelSlots;
-    if (lua_isnone(L, lua_upvalueindex(base))) break;
-    if (numeric) {
-      lua_CFunction geti = lua_tocfunction(L, lua_upvalueindex(base + 2));
-      if (geti) {
-        lua_settop(L, 2);
-        g_vouchedSelf = lua_touserdata(L, 1);
-        g_vouchedConst = lua_toboolean(L, lua_upvalueindex(2)) != 0;
-        const int results = geti(L);
-        g_vouchedSelf = nullptr;
-        return results;
+// Builds the field table from the level tables as they are now.
+void buildFields(lua_State* L, FastClass* info) {
+  const int top = lua_gettop(L);
+  lua_newtable(L);
+  const int fields = top + 1;
+  lua_newtable(L);
+  const int getterLevels = top + 2;
+  info->geti = nullptr;
+  for (int level = 0; level < kMaxLevels && !lua_isnone(L, levelTable(level)); ++level) {
+    if (!info->geti) {
+      lua_pushliteral(L, ".geti");
+      lua_rawget(L, levelTable(level));
+      info->geti = lua_tocfunction(L, -1);
+      lua_pop(L, 1);
+    }
+    for (int getters = 0; getters < 2; ++getters) {
+      const int from = getters ? levelGetters(level) : levelTable(level);
+      lua_pushnil(L);
+      while (lua_next(L, from) != 0) {
+        lua_pushvalue(L, -2);
+        lua_rawget(L, fields);
+        const bool seen = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (!seen) {
+          lua_pushvalue(L, -2);
+          if (!getters)
+            lua_pushinteger(L, level);
+          else if (lua_CFunction get = lua_tocfunction(L, -2))
+            lua_pushlightuserdata(L, reinterpret_cast<void*>(get));
+          else
+            lua_pushboolean(L, 0);
+          lua_rawset(L, fields);
+          if (getters) {
+            lua_pushvalue(L, -2);
+            lua_pushinteger(L, level);
+            lua_rawset(L, getterLevels);
+          }
+        }
+        lua_pop(L, 1);
       }
-      continue;
     }
+  }
+  lua_pushlightuserdata(L, &g_getterLevelsKey);
+  lua_insert(L, getterLevels);
+  lua_rawset(L, fields);
+  lua_pushlightuserdata(L, &g_fieldSlotsKey);
+  info->slots = static_cast<FieldSlot*>(lua_newuserdata(L, sizeof(FieldSlot) * kFieldSlots));
+  std::memset(static_cast<void*>(info->slots), 0, sizeof(FieldSlot) * kFieldSlots);
+  lua_rawset(L, fields);
+  lua_replace(L, lua_upvalueindex(kFields));
+  info->generation = g_classGeneration;
+  lua_settop(L, top);
+}
+
+// Calls a getter of the box at slot 1, vouching for it (the box's own
+// chain holds the getter, so its class is right) and for the object it
+// names.
+int callGetter(lua_State* L, lua_CFunction get, const FastClass* info) {
+  lua_settop(L, 2);
+  void* box = lua_touserdata(L, 1);
+  void* object = info->borrowed ? info->borrowed->resolve(L) : *static_cast<void**>(box);
+  g_vouchedObject = object;
+  g_vouchedSelf = box;
+  g_vouchedConst = info->constClass;
+  const int results = get(L);
+  g_vouchedSelf = nullptr;
+  return results;
+}
+
+int callElementAccess(lua_State* L, FastClass* info) {
+  lua_settop(L, 2);
+  if (info->elementAt) {
+    info->elements->pushElement(L, info->elementAt, info->elementType);
+    return 1;
+  }
+  void* box = lua_touserdata(L, 1);
+  g_learning = info;
+  g_learningBox = box;
+  g_learningState = L;
+  g_learningMetatable = info->metatable;
+  g_vouchedSelf = box;
+  g_vouchedConst = info->constClass;
+  const int results = info->geti(L);
+  g_vouchedSelf = nullptr;
+  g_learning = nullptr;
+  return results;
+}
+
+// The key at slot 2 found as `slot` says.
+int found(lua_State* L, const FieldSlot& slot, const FastClass* info);
+
+// tolua's walk over the level tables, for a key the field table does not
+// name (an entry added since it was built) or one whose entry is gone.
+int walkLevels(lua_State* L, const FastClass* info) {
+  for (int level = 0; level < kMaxLevels && !lua_isnone(L, levelTable(level)); ++level) {
     lua_settop(L, 2);
     lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(base));
+    lua_rawget(L, levelTable(level));
     if (!lua_isnil(L, 3)) return 1;
-    // Every level has its getter table (fastenTable makes the missing ones).
     lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(base + 1));
-    if (lua_CFunction get = lua_tocfunction(L, 4)) {
-      lua_settop(L, 2);
-      // The box's own chain holds the getter: its class is right.
-      g_vouchedSelf = lua_touserdata(L, 1);
-      const int results = get(L);
-      g_vouchedSelf = nullptr;
-      return results;
-    }
+    lua_rawget(L, levelGetters(level));
+    if (lua_CFunction get = lua_tocfunction(L, 4)) return callGetter(L, get, info);
     if (!lua_isnil(L, 4)) return toluaIndex(L);
   }
+  lua_settop(L, 2);
   lua_pushnil(L);
   return 1;
 }
 
+int found(lua_State* L, const FieldSlot& slot, const FastClass* info) {
+  if (slot.level == kDeferred) return toluaIndex(L);
+  // An entry a script set by rawset on a class below the one that holds
+  // the key comes first (the metatable of borrowed boxes is none of theirs).
+  lua_settop(L, 2);
+  for (int level = info->borrowed ? 1 : 0; level < slot.level; ++level) {
+    lua_pushvalue(L, 2);
+    lua_rawget(L, levelTable(level));
+    if (!lua_isnil(L, 3)) return 1;
+    lua_pop(L, 1);
+  }
+  if (slot.get) return callGetter(L, slot.get, info);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, levelTable(slot.level));
+  if (!lua_isnil(L, 3)) return 1;
+  return walkLevels(L, info);
+}
+
+// Reads the field table's word on the key at slot 2; false when it has none.
+bool lookUp(lua_State* L, FieldSlot* slot) {
+  lua_settop(L, 2);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(kFields));
+  switch (lua_type(L, 3)) {
+    case LUA_TLIGHTUSERDATA:
+      slot->get = reinterpret_cast<lua_CFunction>(lua_touserdata(L, 3));
+      lua_pushlightuserdata(L, &g_getterLevelsKey);
+      lua_rawget(L, lua_upvalueindex(kFields));
+      lua_pushvalue(L, 2);
+      lua_rawget(L, -2);
+      slot->level = static_cast<int>(lua_tointeger(L, -1));
+      lua_settop(L, 2);
+      return true;
+    case LUA_TNUMBER:
+      slot->get = nullptr;
+      slot->level = static_cast<int>(lua_tointeger(L, 3));
+      return true;
+    case LUA_TBOOLEAN:
+      slot->get = nullptr;
+      slot->level = kDeferred;
+      return true;
+    default: return false;
+  }
+}
+
+int fastIndex(lua_State* L) {
+  if (lua_type(L, 1) != LUA_TUSERDATA) return toluaIndex(L);
+  auto* info = static_cast<FastClass*>(lua_touserdata(L, lua_upvalueindex(kClassInfo)));
+  lua_settop(L, 2);
+  if (!info->borrowed) {
+    lua_getfenv(L, 1);
+    if (lua_topointer(L, 3) != info->noPeer) {
+      lua_pushvalue(L, 2);
+      lua_gettable(L, 3);
+      if (!lua_isnil(L, -1)) return 1;
+    }
+    lua_settop(L, 2);
+  }
+  // The chain is that of the box's own metatable, as tolua walks it.
+  if (!lua_getmetatable(L, 1) || lua_topointer(L, 3) != info->metatable) return toluaIndex(L);
+  if (info->generation != g_classGeneration) buildFields(L, info);
+  FieldSlot slot{};
+  switch (lua_type(L, 2)) {
+    case LUA_TSTRING: {
+      const char* key = lua_tostring(L, 2);
+      FieldSlot& cached = info->slots[slotOf(key)];
+      if (cached.key == key) return found(L, cached, info);
+      if (numericString(L, key)) break;
+      if (!lookUp(L, &slot)) return walkLevels(L, info);
+      slot.key = key;
+      cached = slot;
+      return found(L, cached, info);
+    }
+    case LUA_TNUMBER: break;
+    default:
+      if (!lookUp(L, &slot)) return walkLevels(L, info);
+      return found(L, slot, info);
+  }
+  if (!info->geti) {
+    lua_settop(L, 2);
+    lua_pushnil(L);
+    return 1;
+  }
+  return callElementAccess(L, info);
+}
+
+// An assignment to a class table (its metatable's __newindex, tolua's own
+// first upvalue) may shadow what the field tables name: they are built
+// again. tolua's own is called in place when it has no upvalues.
+int classNewIndex(lua_State* L) {
+  if (lua_type(L, 1) == LUA_TTABLE) ++g_classGeneration;
+  if (lua_toboolean(L, lua_upvalueindex(2))) return lua_tocfunction(L, lua_upvalueindex(1))(L);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 0);
+  return 0;
+}
+
+void watchAssignments(lua_State* L, int mt) {
+  lua_pushliteral(L, "__newindex");
+  lua_rawget(L, mt);
+  lua_CFunction own = lua_tocfunction(L, -1);
+  if (!own || own == classNewIndex) {
+    lua_pop(L, 1);
+    return;
+  }
+  const bool direct = lua_getupvalue(L, -1, 1) == nullptr;
+  if (!direct) lua_pop(L, 1);
+  lua_pushboolean(L, direct);
+  lua_pushcclosure(L, classNewIndex, 2);
+  lua_pushliteral(L, "__newindex");
+  lua_insert(L, -2);
+  lua_rawset(L, mt);
+}
+
 // Gives the metatable at `mt` the fast index over its chain, keeping
 // tolua's own (also when `mt` got it copied from a class already fastened).
-}  // namespace
-
-void fastenTable(lua_State* L, int mt) {
-  int top = lua_gettop(L);
+void fasten(lua_State* L, int mt, const BorrowedBoxes* borrowed) {
+  const int top = lua_gettop(L);
+  ++g_classGeneration;
+  // A class fastened again may free the one being learned.
+  g_learning = nullptr;
   lua_pushliteral(L, "__index");
   lua_rawget(L, mt);
   lua_CFunction own = lua_tocfunction(L, -1);
   if (own == fastIndex) {
-    if (!lua_getupvalue(L, -1, 1)) {
+    if (!lua_getupvalue(L, -1, kOwnIndex)) {
       lua_settop(L, top);
       return;
     }
@@ -910,11 +1143,19 @@ void fastenTable(lua_State* L, int mt) {
   const char* name = lua_tostring(L, -1);
   const bool constClass = name && std::strncmp(name, "const ", 6) == 0;
   lua_pop(L, 1);
-  lua_pushboolean(L, constClass);
+  auto* info = static_cast<FastClass*>(lua_newuserdata(L, sizeof(FastClass)));
+  *info =
+      FastClass{nullptr, 0,       constClass, borrowed, lua_topointer(L, TOLUA_NOPEER), lua_topointer(L, mt),
+                nullptr, nullptr, nullptr,    nullptr};
+  lua_pushvalue(L, mt);
+  lua_pushnil(L);  // the field table, built on first use
   int levels = 0;
   lua_pushvalue(L, mt);
-  while (levels < kFastIndexMaxLevels) {
+  while (levels < kMaxLevels) {
     int level = lua_gettop(L);
+    // Each level is the metatable of the class table below it (the last,
+    // tolua's common class, of a class without a base).
+    watchAssignments(L, level);
     // A getter table made now is the one tolua adds later variables to.
     lua_pushliteral(L, ".get");
     lua_rawget(L, level);
@@ -925,25 +1166,37 @@ void fastenTable(lua_State* L, int mt) {
       lua_pushvalue(L, -2);
       lua_rawset(L, level);
     }
-    lua_pushliteral(L, ".geti");
-    lua_rawget(L, level);
-    if (!lua_iscfunction(L, -1)) {
-      lua_pop(L, 1);
-      lua_pushnil(L);
-    }
     ++levels;
     if (!lua_getmetatable(L, level)) break;
   }
   // A chain longer than the upvalues hold stays with tolua's own.
-  if (lua_istable(L, -1) && levels == kFastIndexMaxLevels) {
+  if (lua_istable(L, -1) && levels == kMaxLevels) {
     lua_settop(L, top);
     return;
   }
-  lua_pushcclosure(L, fastIndex, kFastIndexFirstLevel - 1 + levels * kFastIndexLevelSlots);
+  lua_pushcclosure(L, fastIndex, kFirstLevel - 1 + levels * kLevelSlots);
   lua_pushliteral(L, "__index");
   lua_insert(L, -2);
   lua_rawset(L, mt);
   lua_settop(L, top);
+}
+
+}  // namespace
+
+void fastenTable(lua_State* L, int mt) { fasten(L, mt, nullptr); }
+
+void fastenBorrowedTable(lua_State* L, int mt, const BorrowedBoxes* boxes) { fasten(L, mt, boxes); }
+
+void learnElement(lua_State* L, const void* at, const char* type, const BorrowedBoxes* boxes) {
+  if (!g_learning || L != g_learningState || lua_touserdata(L, 1) != g_learningBox) return;
+  if (!lua_getmetatable(L, 1)) return;
+  const bool same = lua_topointer(L, -1) == g_learningMetatable;
+  lua_pop(L, 1);
+  if (!same) return;
+  g_learning->elementAt = at;
+  g_learning->elementType = type;
+  g_learning->elements = boxes;
+  g_learning = nullptr;
 }
 
 namespace {

@@ -140,21 +140,26 @@ const T& deref(lua_State* L, int slot) {
 int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* err);
 
 // A field accessor's self (slot 1) checked against its class: the fast
-// index vouches for the box it found the getter for (one comparison);
-// any other call, as through a class's ".set" or ".get" table, checks the
-// box's class and raises "invalid 'self'" for one of another class. A
-// value that is no box is left to the accessor's own nil test.
+// index vouches for the box it found the getter for (one comparison) and
+// gives the object it names; any other call, as through a class's ".set"
+// or ".get" table, checks the box's class and raises "invalid 'self'" for
+// one of another class. A value that is no box is left to the accessor's
+// own nil test.
 extern const void* g_vouchedSelf;
+extern void* g_vouchedObject;
 // Whether the vouched box is of a const class (its chain holds the
 // functions of the class's other form as well, which refuse it).
 extern bool g_vouchedConst;
 void selfOfOtherClass(lua_State* L, const char* type);
 // The mark is spent by the check, so one left by a call that raised an
-// error vouches for nothing later.
-inline int checkSelf(lua_State* L, const char* type) {
-  if (lua_touserdata(L, 1) != g_vouchedSelf) selfOfOtherClass(L, type);
+// error vouches for nothing later. True when the vouched object stands
+// for self; false when the accessor reads self itself.
+inline bool checkSelf(lua_State* L, const char* type) {
+  const void* vouched = g_vouchedSelf;
   g_vouchedSelf = nullptr;
-  return 0;
+  if (vouched && lua_touserdata(L, 1) == vouched) return true;
+  selfOfOtherClass(L, type);
+  return false;
 }
 
 // The self test of an element access whose self is "const `type`": a box
@@ -179,11 +184,31 @@ inline int isSelf(lua_State* L, const char* type, tolua_Error* err) {
 // Replaces the index metamethod of the named classes (and their "const"
 // forms) with one that finds what tolua's would, in the same order (peer,
 // then each metatable up the chain: its entries, its getters, its element
-// access), from the chain captured once, calling getters and element
-// access directly; anything else goes to tolua's own.
+// access), from the chain captured once and flattened into one table
+// (built again after an assignment to a class table), calling getters and
+// element access directly; anything else goes to tolua's own. An entry a
+// script sets by rawset (tolua refuses an assignment to a class with a
+// base) is found over a base's key of that name, not over a getter of its
+// own class.
 void fastenIndex(lua_State* L, const char* const* classes, size_t count);
 // The same for the metatable at `mt` alone.
 void fastenTable(lua_State* L, int mt);
+// What the fast index asks the layer that borrows elements (client/Script):
+// the object the box at slot 1 names now (raising when a borrowed one's is
+// gone), and the element at the number at slot 2 of the list it names,
+// pushed by the step (`at`) and under the type that the class's element
+// access used the first time it ran.
+struct BorrowedBoxes {
+  void* (*resolve)(lua_State* L);
+  void (*pushElement)(lua_State* L, const void* at, const char* type);
+};
+// The same for a metatable of borrowed boxes: they keep no fields of their
+// own (their peer is never looked in).
+void fastenBorrowedTable(lua_State* L, int mt, const BorrowedBoxes* boxes);
+// Told by the borrowing push of an element of the box at slot 1 (its step
+// and type): the element access that the fast index runs for the first
+// time learns the step from it, and pushes by it from then on.
+void learnElement(lua_State* L, const void* at, const char* type, const BorrowedBoxes* boxes);
 
 }  // namespace zelbind
 

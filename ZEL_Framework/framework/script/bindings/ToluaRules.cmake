@@ -15,14 +15,15 @@
 #    arguments followed by the call of the same name;
 #  - a field accessor checks that self is of its class (zelbind::checkSelf),
 #    so one reached through another class's ".get" or ".set" table never
-#    reads or writes through the wrong type; so does an element access of
+#    reads or writes through the wrong type, and takes the object the fast
+#    index vouched for without reading the box again; so does an element access of
 #    a const self (zelbind::isConstSelf), at the same cost;
 #  - object arguments are tested by the box's class name first, then by
 #    tolua's earlier yes for the box's class, then by tolua's test
 #    (zelbind::isUserType).
 macro(zel_tolua_shared_rules)
   string(REGEX REPLACE "(static int tolua_[gs]et_[A-Za-z0-9_]+\\(lua_State\\* tolua_S\\)\n{\n  )([A-Za-z_][A-Za-z0-9_]*)\\* self = \\(([A-Za-z_][A-Za-z0-9_]*)\\*\\)  tolua_tousertype\\(tolua_S,1,0\\);"
-         "\\1\\2* self = (zelbind::checkSelf(tolua_S,\"\\2\"), (\\3*)  tolua_tousertype(tolua_S,1,0));" code "${code}")
+         "\\1\\2* self = zelbind::checkSelf(tolua_S,\"\\2\") ? (\\3*) zelbind::g_vouchedObject : (\\3*)  tolua_tousertype(tolua_S,1,0);" code "${code}")
   string(REGEX REPLACE "(_geti[0-9]+\\(lua_State\\* tolua_S\\)\n{\n(#ifndef TOLUA_RELEASE\n)? tolua_Error tolua_err;\n if \\(\n     !)tolua_isusertype\\(tolua_S,1,(\"const [^\"]+\"),0,&tolua_err\\)"
          "\\1zelbind::isConstSelf(tolua_S,\\3,&tolua_err)" code "${code}")
   string(REGEX REPLACE "(_geti[0-9]+\\(lua_State\\* tolua_S\\)\n{\n(#ifndef TOLUA_RELEASE\n)? tolua_Error tolua_err;\n if \\(\n     !)tolua_isusertype\\(tolua_S,1,(\"[^\"]+\"),0,&tolua_err\\)"
