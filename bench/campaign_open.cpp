@@ -1,8 +1,9 @@
 // The campaign screen's opening with ten chapter maps on the demo packages
 // and the software renderer: from the progress reply (the package loaded,
-// as the screen loads it when made) through the worker's decoding and the
-// maps' building to the first frame painted with them, the best of several,
-// against loading "PVESceneRes.pakx" afresh and painting its scene 0 plainly.
+// as the screen loads it when made) through the maps' building to the
+// first frame painted with them, the best of several, against the work that
+// frame cannot do without: the package's scene 0 and the shown chapter's
+// map, their images decoded and painted plainly in one frame.
 #include <chrono>
 #include <vector>
 
@@ -12,9 +13,11 @@
 #include "bench_report.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/PVEScene/ChapterScene.h"
 #include "client/Scene/PVEScene/PVEController.h"
 #include "client/Scene/PVEScene/PVEModel.h"
 #include "client/Scene/PVEScene/PVEScene.h"
+#include "client/Scene/Util/Page.h"
 #include "engine_frame.h"
 #include "tools/screens/Stage.h"
 
@@ -85,30 +88,41 @@ int main() {
     GameSvrClientProto::TPVEProgressRsp reply = openedProgress();
     auto t0 = std::chrono::steady_clock::now();
     page->getController()->parsePVEProgressMsg(&reply);
+    // At least one frame: the figure ends with the built screen painted.
     int frames = 0;
-    while (!page->isLoaded() && frames++ < kFrameCap) {
+    do {
       TestClock::advance(kFrameMs);
       zelbench::engineFrame(sys, kFrameMs / 1000.0f);
-    }
+    } while (!page->isLoaded() && ++frames < kFrameCap);
     opened.push_back(zelbench::msSince(t0));
     if (!page->isLoaded() || page->getChapterScenes().size() != static_cast<size_t>(kChapters))
       return zelbench::missing("campaign-open", "the screen did not build its ten maps");
+    const int shown = page->getPage()->getCurPageIndex();
+    const int mapScene = page->getChapterScenes()[size_t(shown)]->getChapterModel()->chapterSceneId;
     sys.remove(page);
     delete page;
     SystemManager::gc();
 
-    // The reference: the package from its file and its scene 0, plainly.
+    // The reference: the package afresh (its images not decoded yet), then,
+    // timed, its scene 0 over the shown chapter's map, plainly.
     res->removeRes(kPackage);
+    CProject* project = res->loadRes(kPackage);
     t0 = std::chrono::steady_clock::now();
+    StudioWindow* map = new StudioWindow();
+    map->setProject(project);
+    map->loadMapScene(mapScene);
     StudioWindow* plainWindow = new StudioWindow();
-    plainWindow->setProject(res->loadRes(kPackage));
+    plainWindow->setProject(project);
     plainWindow->loadMapScene(pve::PVEScene::kScene);
+    sys.append(map);
     sys.append(plainWindow);
     TestClock::advance(kFrameMs);
     zelbench::engineFrame(sys, kFrameMs / 1000.0f);
     plain.push_back(zelbench::msSince(t0));
     sys.remove(plainWindow);
+    sys.remove(map);
     delete plainWindow;
+    delete map;
     res->releaseRes(kPackage);
     SystemManager::gc();
   }
@@ -116,6 +130,6 @@ int main() {
   for (double t : opened) best = t < best ? t : best;
   for (double t : plain) ref = t < ref ? t : ref;
   zelbench::report("campaign-open", best, "ms", ref > 0 ? best / ref : 0,
-                   "loading PVESceneRes.pakx and painting its scene 0");
+                   "painting PVESceneRes.pakx's scene 0 over the shown map");
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "ZEL_Framework/framework/util/MemberCall.h"
+#include "ZEL_Platform/platform/zelRender.h"
 
 namespace zelframe {
 
@@ -77,8 +78,10 @@ void StudioWindow::loadMapScene(int id, bool copy) {
   } else {
     m_scene = source;
   }
-  m_resLoaded = true;
-  CProject::InitFileRes(m_scene);
+  if (!m_holdImages) {
+    m_resLoaded = true;
+    CProject::InitFileRes(m_scene);
+  }
   m_scene->setPosition(0, 0);
   SystemManager* sys = SystemManager::getSystemInstance();
   int w = sys ? sys->getPhysicalWidth() : studiohost::viewWidth();
@@ -241,9 +244,20 @@ opoint StudioWindow::ToGraphicsPosition(int x, int y) {
   return m ? m->ToGraphicsPosition(x, y) : opoint(0, 0);
 }
 
+void StudioWindow::holdSceneImages(bool hold) {
+  if (hold == m_holdImages) return;
+  m_holdImages = hold;
+  if (hold) return;
+  if (m_project && m_scene && !m_resLoaded) {
+    m_resLoaded = true;
+    CProject::InitFileRes(m_scene);
+  }
+  addToFreshRect(0, 0, getWidth(), getHeight());
+}
+
 void StudioWindow::showNotify() {
   Component::showNotify();
-  if (!m_resLoaded) {
+  if (!m_resLoaded && !m_holdImages) {
     m_resLoaded = true;
     if (m_project && m_scene) CProject::InitFileRes(m_scene);
   }
@@ -270,10 +284,61 @@ void StudioWindow::handle(float dt) {
   }
 }
 
+namespace {
+
+// A child that hides what is under it: opaque, shown as it is painted (no
+// fade, tint, turn or scale), and, for a window, painting its scene.
+bool hidesUnder(Component* c) {
+  if (!c || !c->isOpaque() || !c->isVisible() || c->getWidth() <= 0 || c->getHeight() <= 0) return false;
+  if (c->getAlpha() < 0.99999f || c->getRotateAngle() != 0) return false;
+  if (c->getScaleX() != 1.0f || c->getScaleY() != 1.0f) return false;
+  if (c->isTexColorEnabled() && (static_cast<unsigned>(c->getTexColor()) >> 24) != 0xFFu) return false;
+  if (auto* w = dynamic_cast<StudioWindow*>(c)) return w->getScene() && !w->holdsSceneImages();
+  return true;
+}
+
+}  // namespace
+
+orect StudioWindow::opaqueCover() {
+  orect best;
+  if (zelGetCurrentAlpha() < 0.99999f) return best;
+  long bestArea = 0;
+  for (int i = 0; i < getComponentsCount(); ++i) {
+    Component* c = getComponent(i);
+    if (!hidesUnder(c)) continue;
+    const long area = long(c->getWidth()) * long(c->getHeight());
+    if (area <= bestArea) continue;
+    bestArea = area;
+    best.set(c->getX(), c->getY(), c->getX() + c->getWidth(), c->getY() + c->getHeight());
+  }
+  return best;
+}
+
 void StudioWindow::paint() {
   if (!isVisible()) return;
   Component::paint();
-  if (m_scene) m_scene->draw();
+  m_cover = orect();
+  if (!m_scene || m_holdImages) return;
+  m_cover = opaqueCover();
+  if (m_cover.getw() <= 0 || m_cover.geth() <= 0) {
+    m_scene->draw();
+    return;
+  }
+  // The scene only around what the child paints over: the bands above and
+  // below it, and beside it. The current clip bounds the far edges.
+  const int far = 1 << 14;
+  const orect bands[4] = {orect(-far, -far, far, m_cover.iay), orect(-far, m_cover.iby, far, far),
+                          orect(-far, m_cover.iay, m_cover.iax, m_cover.iby),
+                          orect(m_cover.ibx, m_cover.iay, far, m_cover.iby)};
+  for (const orect& b : bands) {
+    if (b.getw() <= 0 || b.geth() <= 0) continue;
+    int saved[4];
+    zelBeginScissor(b.iax, b.iay, b.getw(), b.geth(), saved);
+    int box[4];
+    zelGetScissorBox(box);
+    if (box[2] > 0 && box[3] > 0) m_scene->draw();
+    zelEndScissor(saved);
+  }
 }
 
 void StudioWindow::paintPopComponents() {

@@ -64,6 +64,16 @@ class StudioWindow : public Window {
   void setNeedShadow(bool on) { m_needShadow = on; }
   bool isNeedShadow() const { return m_needShadow; }
   bool isResLoaded() const { return m_resLoaded; }
+  // Held, the scene's images are left alone: loading the scene and showing
+  // the window decode nothing and painting leaves the scene out, so that a
+  // worker may decode them meanwhile. Let go, they are taken as a load takes
+  // them.
+  void holdSceneImages(bool hold);
+  bool holdsSceneImages() const { return m_holdImages; }
+  // What the last paint left out of the scene: the rectangle of the
+  // largest opaque child shown over it whole (empty: the scene was painted
+  // whole).
+  orect getSceneCover() const { return m_cover; }
   int getTouchLayer() const { return m_touchLayer; }
   void setTouchLayer(int l) { m_touchLayer = l; }
   int getEventLayer() const { return m_eventLayer; }
@@ -74,6 +84,9 @@ class StudioWindow : public Window {
   static void setScriptResolver(ScriptResolver resolver);
 
  protected:
+  // The rectangle of the largest child that hides the scene under it.
+  orect opaqueCover();
+
   int m_touchLayer = 1;
   int m_eventLayer = 2;
   CProject* m_project = nullptr;
@@ -81,6 +94,8 @@ class StudioWindow : public Window {
   CScene* m_scene = nullptr;
   CSprite* m_selectSprite = nullptr;
   bool m_resLoaded = false;
+  bool m_holdImages = false;
+  orect m_cover;
   bool m_needShadow = false;
   TriggerActionListener* m_triggerListener = nullptr;
 };

@@ -47,6 +47,9 @@ int lordPageVariable(int id, int fallback) {
 LordScene::LordScene(eLordTabIndex tab) {
   if (CProject* p = m_kit.loadPackage(lordskill::kPackage)) setProject(p);
   loadMapScene(kScene);
+  // Its background fills the page: the main screen's own under it is left
+  // unpainted, and so is the page's under the panel shown.
+  setOpaque(true);
   m_tab = kNoTab;
   loadGlobalVariables();
   initDisplay(tab);

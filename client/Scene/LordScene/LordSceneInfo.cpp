@@ -64,6 +64,7 @@ LordSceneInfo::LordSceneInfo(Component* lordScene) : m_lordScene(lordScene) {
   CProject* p = m_kit.loadPackage(kPackage);
   setProject(p);
   if (p) loadMapScene(kScene);
+  setOpaque(true);  // its background fills the panel
   if (CSprite* wash = infoSprite(this, kWashSprite))
     wash->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&LordSceneInfo::gotoWashing));
   if (CSprite* lock = infoSprite(this, kFateLockSprite))

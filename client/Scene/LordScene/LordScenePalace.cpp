@@ -290,6 +290,7 @@ LordScenePalace::LordScenePalace() {
     setProject(p);
     loadMapScene(kScene);
   }
+  setOpaque(true);  // its background fills the panel
   lazyInit();
   m_control.sendGetHaremInfoReq();
 }

@@ -203,6 +203,7 @@ LordScenePosition::LordScenePosition(LordScene* owner) : m_owner(owner), m_contr
   m_lord = m_kit.loadPackage(kPackage);
   setProject(m_lord);
   if (m_lord) loadMapScene(kScene);
+  setOpaque(true);  // its background fills the panel
   setSlop(0);
   m_kit.listenReconnection(this);
   m_kit.observeModel<LordPositionModel>(this);

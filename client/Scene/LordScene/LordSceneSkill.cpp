@@ -170,6 +170,7 @@ LordSceneSkill::LordSceneSkill(LordScene* lordScene) : m_lordScene(lordScene) {
   CProject* p = m_kit.loadPackage(lordskill::kPackage);
   setProject(p);
   if (p) loadMapScene(kScene);
+  setOpaque(true);  // its background fills the panel
   if (CSprite* help = skillSceneSprite(this, kHelpSprite))
     if (GuideCenter* guide = GuideCenter::sharedInstance())
       help->registerItemActionCallback(guide, static_cast<SEL_ComponentAction>(&GuideCenter::onHelpGuide));

@@ -33,7 +33,8 @@ bool chapterBoss(const StageModel* s) {
 
 }  // namespace
 
-ChapterScene::ChapterScene(ChapterModel* chapter) : m_chapter(chapter) {
+ChapterScene::ChapterScene(ChapterModel* chapter, bool holdImages) : m_chapter(chapter) {
+  holdSceneImages(holdImages);
   if (CProject* p = m_kit.loadPackage(kPackage)) setProject(p);
   m_commonProject = m_kit.loadPackage(kCommonPackage);
   CProject* p = getProject();

@@ -38,7 +38,9 @@ class ChapterScene : public StudioWindow, public Observer {
   static constexpr const char* kMissionBaseSetting = "campaign.mission_base_url";
   static constexpr const char* kDefaultMissionBase = "https://www.varnok.invalid/g/mission/";
 
-  explicit ChapterScene(ChapterModel* chapter);
+  // `holdImages`: the map is built (its layout and icons) without decoding
+  // its images; they are taken when the screen lets go (holdSceneImages).
+  explicit ChapterScene(ChapterModel* chapter, bool holdImages = false);
   ~ChapterScene() override;
 
   void updateSelf(void* param) override;

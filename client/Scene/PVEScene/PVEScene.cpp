@@ -1,5 +1,7 @@
 #include "client/Scene/PVEScene/PVEScene.h"
 
+#include <algorithm>
+
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
@@ -116,29 +118,66 @@ PVEScene::~PVEScene() {
 
 void PVEScene::pveNetMsgCallback() {
   if (!m_loaded) {
-    if (m_worker.joinable()) return;  // the first reply's build is under way
-    WaitingAnimation::notifyShow();
-    asynStart(nullptr);
+    build();
     return;
   }
   m_replayPending = false;
   WaitingAnimation::notifyDispose();
 }
 
-void PVEScene::asynStart(void* data) {
+// The screen opens in the frame of the reply: only the map it opens on
+// decodes now; the others are built holding their images, which the worker
+// decodes after the first paint, nearest first, as a swipe reaches them.
+void PVEScene::build() {
+  PVEModel* model = m_controller->getPVEModel();
+  model->setStageUnlockListener(this);
+  std::vector<ChapterModel*> open;
+  for (int i = 0; i < model->getChapterSize(); ++i) {
+    ChapterModel* c = model->getChapter(i);
+    if (c && !c->isLock) open.push_back(c);
+  }
+  m_heldScenes.clear();
+  const int current = model->getCurrentChapterId();
+  const size_t shown = current >= 0 && current < static_cast<int>(open.size()) ? size_t(current) : 0;
+  const int shownScene = open.empty() ? -1 : chapterScene(m_project, open[shown]);
+  // Kept decoded while the screen lives, as the worker keeps the others:
+  // the maps free theirs when hidden and take them again when shown.
+  if (CABase* scene = m_project ? m_project->GetObject(shownScene, ATYPE_SCENE) : nullptr)
+    CProject::InitFileRes(scene);
+  auto hold = [&](size_t k) {
+    const int scene = chapterScene(m_project, open[k]);
+    if (scene != shownScene &&
+        std::find(m_heldScenes.begin(), m_heldScenes.end(), scene) == m_heldScenes.end())
+      m_heldScenes.push_back(scene);
+  };
+  for (size_t d = 1; d < open.size(); ++d) {
+    if (shown + d < open.size()) hold(shown + d);
+    if (d <= shown) hold(shown - d);
+  }
+  for (ChapterModel* c : open) {
+    const int scene = chapterScene(m_project, c);
+    makeChapter(c, std::find(m_heldScenes.begin(), m_heldScenes.end(), scene) != m_heldScenes.end());
+  }
+  m_heldDue = !m_heldScenes.empty();
+  m_paintedBuilt = false;
+  init();
+  WaitingAnimation::notifyDispose();
+  if (mayGuide())
+    if (GuideCenter* g = GuideCenter::shareInstance()) g->onPVESceneShowed();
+  if (RootScene* root = RootScene::shareRootScene()) root->sceneLoadedNotify();
+  zelReachMilestone("campaign-screen");
+  openDemoStage();
+}
+
+void PVEScene::asynStart(void*) {
   if (m_worker.joinable()) return;
   // The worker reads neither the model nor the screen: what it decodes is
   // chosen here.
-  m_decodeScenes.clear();
-  PVEModel* model = m_controller->getPVEModel();
-  for (int i = 0; model && i < model->getChapterSize(); ++i) {
-    ChapterModel* c = model->getChapter(i);
-    if (c && !c->isLock) m_decodeScenes.push_back(chapterScene(m_project, c));
-  }
+  m_decodeScenes = m_heldScenes;
   m_cancel = false;
   m_decoded = false;
-  m_worker = std::thread([this, data] {
-    asyncLoading(data);
+  m_worker = std::thread([this] {
+    asyncLoading(nullptr);
     m_decoded = true;
   });
   if (ZCScheduler* s = sharedScheduler())
@@ -150,11 +189,6 @@ void PVEScene::asyncLoading(void*) {
   for (int id : m_decodeScenes) {
     if (m_cancel) return;
     if (CABase* scene = m_project->GetObject(id, ATYPE_SCENE)) CProject::InitFileRes(scene);
-  }
-  const int sprites[] = {StageIcon::kRewardSprite, StageIcon::kStageSprite};
-  for (int id : sprites) {
-    if (m_cancel) return;
-    if (CABase* s = m_project->GetObject(id, ATYPE_SPRITE)) CProject::InitFileRes(s);
   }
 }
 
@@ -170,28 +204,17 @@ void PVEScene::joinWorker() {
   if (m_worker.joinable()) m_worker.join();
 }
 
-ChapterScene* PVEScene::makeChapter(ChapterModel* chapter) {
-  ChapterScene* map = new ChapterScene(chapter);
+ChapterScene* PVEScene::makeChapter(ChapterModel* chapter, bool holdImages) {
+  ChapterScene* map = new ChapterScene(chapter, holdImages);
   map->setOwnerScene(this);
   m_controller->registerModelListener(map);
   m_chapterScenes.push_back(map);
   return map;
 }
 
+// The held maps' images are decoded: the maps take them.
 void PVEScene::asyncLoadedNotify(void*) {
-  PVEModel* model = m_controller->getPVEModel();
-  model->setStageUnlockListener(this);
-  for (int i = 0; i < model->getChapterSize(); ++i) {
-    ChapterModel* c = model->getChapter(i);
-    if (c && !c->isLock) makeChapter(c);
-  }
-  init();
-  WaitingAnimation::notifyDispose();
-  if (mayGuide())
-    if (GuideCenter* g = GuideCenter::shareInstance()) g->onPVESceneShowed();
-  if (RootScene* root = RootScene::shareRootScene()) root->sceneLoadedNotify();
-  zelReachMilestone("campaign-screen");
-  openDemoStage();
+  for (ChapterScene* map : m_chapterScenes) map->holdSceneImages(false);
 }
 
 void PVEScene::init() {
@@ -453,12 +476,21 @@ void PVEScene::callBackShowAnimationEnd() {
 
 void PVEScene::handle(float dt) {
   SceneBase::handle(dt);
+  if (m_heldDue && m_paintedBuilt) {
+    m_heldDue = false;
+    asynStart(nullptr);
+  }
   if (m_refreshTimer.canRefresh()) m_refreshTimer.doRefresh();
   if (m_replayPending) {
     m_replayPending = false;
     PVEController::sendUpdatePVEMsg();
     WaitingAnimation::notifyShow();
   }
+}
+
+void PVEScene::paint() {
+  SceneBase::paint();
+  if (m_loaded) m_paintedBuilt = true;
 }
 
 void PVEScene::notifyRefresh() { PVEController::sendUpdatePVEMsg(); }

@@ -1,8 +1,9 @@
 // The campaign page of the main screen: one chapter map a page, the
 // previous and next buttons, the chapter's title and the help. It asks for
-// the progress when made, builds the maps behind the waiting animation,
-// refreshes at hour 0 and after a reconnection, and, shown again after a
-// win, plays what the win opened and the stage's after-win story.
+// the progress when made behind the waiting animation, opens at the reply
+// on the chapter reached (the other maps' images decoded after the first
+// paint), refreshes at hour 0 and after a reconnection, and, shown again
+// after a win, plays what the win opened and the stage's after-win story.
 #pragma once
 #include <atomic>
 #include <thread>
@@ -53,6 +54,7 @@ class PVEScene : public SceneBase,
   ~PVEScene() override;
 
   void handle(float dt) override;
+  void paint() override;
   void showNotify() override;
   void hideNotify() override;
 
@@ -61,8 +63,9 @@ class PVEScene : public SceneBase,
   void notifySpecialBossStageUnlock(StageModel* stage) override;
   void notifyChapterClearance(ChapterModel* chapter) override;
 
-  // The worker decodes the opened chapters' maps; the maps are made on the
-  // main thread once it is done.
+  // The screen is built at the first reply with the map it opens on; the
+  // worker decodes the other maps' images after the first paint and they
+  // take them on the main thread.
   void asynStart(void* data) override;
   void asyncLoading(void* data) override;
   void asyncLoadedNotify(void* data) override;
@@ -92,6 +95,7 @@ class PVEScene : public SceneBase,
   CSprite* getNextButton() const { return m_nextButton; }
   CSprite* getTitleSprite() const { return m_titleSprite; }
   bool isLoaded() const { return m_loaded; }
+  // The worker is decoding the held maps' images.
   bool isLoading() const { return m_worker.joinable(); }
   bool isReplayPending() const { return m_replayPending; }
   const std::vector<StageModel*>& getUnlockedStages() const { return m_unlockedStages; }
@@ -116,8 +120,9 @@ class PVEScene : public SceneBase,
   void showGuideAndStory();
   bool mayGuide();
   void checkLoaded(float dt);
+  void build();
   void joinWorker();
-  ChapterScene* makeChapter(ChapterModel* chapter);
+  ChapterScene* makeChapter(ChapterModel* chapter, bool holdImages = false);
   void openDemoStage();
 
   ScreenKit m_kit;  // first: it goes last
@@ -137,9 +142,13 @@ class PVEScene : public SceneBase,
   bool m_inputLocked = false;
   RefreshTimer m_refreshTimer;
   CProject* m_project = nullptr;
-  // The worker: the map scenes it decodes, chosen before it starts.
+  // The worker: the map scenes it decodes, chosen before it starts (the
+  // held maps' scenes); due once the built screen has painted.
   std::thread m_worker;
   std::vector<int> m_decodeScenes;
+  std::vector<int> m_heldScenes;
+  bool m_heldDue = false;
+  bool m_paintedBuilt = false;
   std::atomic<bool> m_cancel{false};
   std::atomic<bool> m_decoded{false};
 };

@@ -5,6 +5,8 @@
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/util/zelEnds.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/Toast.h"
@@ -66,8 +68,13 @@ void WaitingAnimation::notifyShow() {
   g_raising = true;
   WaitingAnimation* w = shareInstance();
   g_shown = w;
+  // Taken down and shown again at once: its full-screen images stay
+  // decoded in between rather than freed and decoded again.
+  CScene* held = w->isResLoaded() ? w->getScene() : nullptr;
+  if (held) CProject::InitFileRes(held);
   takeDown();
   w->show(SystemManager::getSystemInstance());
+  if (held) CProject::FreeFileRes(held);
   w->runAction(ZCFadeIn::create(kWaitFadeInSeconds));
   ZelNode::sharedScheduler()->scheduleSelector(schedule_selector(WaitingAnimation::reconnectionCallback), w,
                                                kWaitReconnectSeconds, 0, 0.0f, false);

@@ -188,6 +188,12 @@ class Component : public ZelNode, public EventFace {
   bool isTexColorEnabled() const { return m_texColorEnabled; }
   void setTexColorEnabled(bool on) { m_texColorEnabled = on; }
 
+  // Said by whoever knows the art: the component paints every pixel of its
+  // rectangle, so that a window's own scene under it is left out
+  // (StudioWindow::paint).
+  void setOpaque(bool on) { m_opaque = on; }
+  bool isOpaque() const { return m_opaque; }
+
   // Decorations (not children): drawn behind or above the content.
   void setFocusBackground(Component* c) { m_focusBackground = c; }
   Component* getFocusBackground() const { return m_focusBackground; }
@@ -328,6 +334,7 @@ class Component : public ZelNode, public EventFace {
   float m_scaleX = 1.0f, m_scaleY = 1.0f, m_scaleZ = 1.0f;
   int m_texColor = (int)0xFFFFFFFF;
   bool m_texColorEnabled = false;
+  bool m_opaque = false;
   int m_clipSave[4] = {0, 0, 0, 0};  // scissor box to restore after a clipped draw
   SEL_ComponentAction m_itemActionCallback = nullptr;
   ZelNode* m_itemActionTarget = nullptr;

@@ -182,3 +182,93 @@ TEST_F(ScenePaint, LayoutEntriesAndSpritesFollowTheViewWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window leaves its scene out under a child said to be opaque, as long as
+// that child is painted as it is: the child here paints nothing, so what
+// the scene left out shows as the cleared black. Around the child, every
+// band of the scene is still painted.
+struct CoverCase {
+  const char* what;
+  bool opaque, visible;
+  float alpha;
+  bool leftOut;
+};
+
+std::ostream& operator<<(std::ostream& o, const CoverCase& c) { return o << c.what; }
+
+class SceneCover : public ScenePaint, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(SceneCover, TheSceneUnderAnOpaqueChildIsLeftOut) {
+  const CoverCase& c = GetParam();
+  startGL(64, 64);
+  if (!haveGL()) GTEST_SKIP() << "no headless GL";
+  SystemManager sys;
+  sys.setPhysicalWidth(64);
+  sys.setPhysicalHeight(64);
+  writePackage(PAKX, "/res/Cover/c.pakx");
+  StudioWindow win;
+  win.setProject(new CProject("/res/Cover/c.pakx", 0));
+  win.loadMapScene(0, true);
+  Component child;
+  child.setPosition(16, 16);
+  child.setSize(32, 32);
+  child.setOpaque(c.opaque);
+  child.setVisible(c.visible);
+  child.setAlpha(c.alpha);
+  win.append(&child);
+  paint(win);
+  std::vector<uint8_t> px = readPixels();
+  const Pixel under = atIn(px, 20, 20);  // a red tile
+  EXPECT_EQ(!isRed(under), c.leftOut);
+  EXPECT_EQ(win.getSceneCover().getw() > 0, c.leftOut);
+  EXPECT_TRUE(isRed(atIn(px, 8, 8)));
+  EXPECT_TRUE(isBlue(atIn(px, 24, 8)));   // above
+  EXPECT_TRUE(isBlue(atIn(px, 8, 24)));   // left
+  EXPECT_TRUE(isBlue(atIn(px, 56, 40)));  // right
+  EXPECT_TRUE(isBlue(atIn(px, 40, 56)));  // below
+  // The child gone, the scene is painted whole again.
+  win.remove(&child);
+  paint(win);
+  EXPECT_TRUE(isRed(at(20, 20)));
+  EXPECT_EQ(win.getSceneCover().getw(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Studio, SceneCover,
+                         ::testing::Values(CoverCase{"opaque", true, true, 1.0f, true},
+                                           CoverCase{"notOpaque", false, true, 1.0f, false},
+                                           CoverCase{"hidden", true, false, 1.0f, false},
+                                           CoverCase{"fading", true, true, 0.5f, false}));
+
+// A window holding its scene's images decodes none of them, not even when
+// shown, and paints no scene; let go, it takes them as a load does.
+TEST_F(ScenePaint, AHeldSceneDecodesAndPaintsNothingUntilLetGo) {
+  startGL(64, 64);
+  if (!haveGL()) GTEST_SKIP() << "no headless GL";
+  SystemManager sys;
+  sys.setPhysicalWidth(64);
+  sys.setPhysicalHeight(64);
+  writePackage(PAKX, "/res/Held/h.pakx");
+  StudioWindow win;
+  win.setProject(new CProject("/res/Held/h.pakx", 0));
+  win.holdSceneImages(true);
+  win.loadMapScene(0, true);
+  ASSERT_NE(win.getScene(), nullptr);
+  auto* red = dynamic_cast<CResFile*>(win.getProject()->GetObject(0, ATYPE_FILE));
+  ASSERT_NE(red, nullptr);
+  win.showNotify();
+  EXPECT_EQ(red->getUsedTime(), 0);
+  EXPECT_EQ(red->getProxyTexture(), nullptr);
+  paint(win);
+  EXPECT_FALSE(isRed(at(8, 8)));
+  EXPECT_EQ(red->getProxyTexture(), nullptr);  // painting decoded nothing either
+  win.holdSceneImages(false);
+  EXPECT_TRUE(win.isResLoaded());
+  EXPECT_EQ(red->getUsedTime(), 1);
+  paint(win);
+  EXPECT_TRUE(isRed(at(8, 8)));
+  EXPECT_TRUE(isBlue(at(24, 8)));
+}
+
+}  // namespace

@@ -214,6 +214,50 @@ TEST_F(LordPage, GoingToTheLordFromOutsideClosesItsOpenDialog) {
   }
 }
 
+bool lordPageNear(screens::Pixel p, unsigned rgb) {
+  auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
+  return near(p.r, int(rgb >> 16 & 0xFF)) && near(p.g, int(rgb >> 8 & 0xFF)) && near(p.b, int(rgb & 0xFF));
+}
+
+bool sameRect(const orect& a, const orect& b) {
+  return a.iax == b.iax && a.iay == b.iay && a.ibx == b.ibx && a.iby == b.iby;
+}
+
+// The page and its panels paint their whole rectangles: while the page is
+// shown the main screen's own scene is left out under it and the page's
+// under its panel, the rest of the screen painted as before (the main
+// screen's background in the row between the player bar and the page);
+// back on the main city, the main screen paints whole and the city shows.
+TEST_F(LordPage, WhatThePageCoversIsLeftOutUntilItGoes) {
+  const unsigned kRootBackground = 0x1E2A33, kCityGround = 0x3B6E3B;
+  const int kGapX = 320, kGapY = 157, kCityX = 320, kCityY = 710;
+  const eLordTabIndex tabs[] = {LORD_TAB_INFO, LORD_TAB_SKILL};
+  for (eLordTabIndex tab : tabs) {
+    SCOPED_TRACE(tab);
+    root->gotoMainScene();
+    stage.frames(1);
+    EXPECT_EQ(root->getSceneCover().getw(), 0);
+    EXPECT_TRUE(lordPageNear(stage.at(kCityX, kCityY), kCityGround));
+    ASSERT_TRUE(root->gotoSelf(tab));
+    auto* p = dynamic_cast<LordScene*>(root->getMainUI());
+    ASSERT_NE(p, nullptr);
+    stage.frames(1);
+    StudioWindow* panel = p->shownPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(sameRect(root->getSceneCover(),
+                         orect(p->getX(), p->getY(), p->getX() + p->getWidth(), p->getY() + p->getHeight())));
+    EXPECT_TRUE(
+        sameRect(p->getSceneCover(), orect(panel->getX(), panel->getY(), panel->getX() + panel->getWidth(),
+                                           panel->getY() + panel->getHeight())));
+    EXPECT_TRUE(lordPageNear(stage.at(kGapX, kGapY), kRootBackground));
+    EXPECT_FALSE(lordPageNear(stage.at(kCityX, kCityY), kCityGround));
+  }
+  root->gotoMainScene();
+  stage.frames(1);
+  EXPECT_EQ(root->getSceneCover().getw(), 0);
+  EXPECT_TRUE(lordPageNear(stage.at(kCityX, kCityY), kCityGround));
+}
+
 class LordSkills : public LordPage {
  protected:
   void SetUp() override {

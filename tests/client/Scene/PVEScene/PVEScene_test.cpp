@@ -258,15 +258,68 @@ TEST_F(CampaignScreenTest, TheInputGuardEndsAfterThreeSeconds) {
   EXPECT_TRUE(root->isFocusable());
 }
 
-// A screen deleted while its maps are decoded stops the worker and waits
-// for it; nothing of it runs after.
+// A progress that reaches chapter 1: the screen opens on its map.
+gs::TPVEProgressRsp secondChapterReached() {
+  gs::TPVEProgressRsp r;
+  gs::TBigGapPVEInfo& ch = r.mapBigGapPVEInfo[0];
+  ch.iChapterID = 0;
+  ch.mapPVEMonsterInfo[0] = record(0, 0, 3);
+  ch.mapPVEMonsterInfo[1] = record(0, 1, 3);
+  ch.mapPVEMonsterInfo[2] = record(0, 2, 1);
+  r.iProgressValue = 1;
+  return r;
+}
+
+// A place on the maps that neither a stage icon, a button nor a bar covers,
+// and the colours of the demo maps of chapters 0 and 1 there.
+const int kMapX = 600, kMapY = 860;
+const screens::Pixel kFirstMap{0x2E, 0x4A, 0x2E, 0xFF}, kSecondMap{0x4A, 0x3A, 0x2A, 0xFF};
+
+bool shows(const screens::Stage& stage, screens::Pixel want) {
+  const screens::Pixel p = stage.at(kMapX, kMapY);
+  auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
+  return near(p.r, want.r) && near(p.g, want.g) && near(p.b, want.b);
+}
+
+// The screen opens in the frame of the reply on the chapter reached, with
+// that map's images; the other map is built holding its images, which the
+// worker decodes after that first paint, and shows them once scrolled to.
+TEST_F(CampaignScreenTest, OpensOnTheReachedMapAndTheOthersFollow) {
+  server.serve<msg::PveProgress>([](const gs::TPVEProgressReq&) { return secondChapterReached(); });
+  ASSERT_NE(open(), nullptr);
+  ASSERT_EQ(page->getChapterScenes().size(), 2u);
+  ChapterScene* first = page->getChapterScenes()[0];
+  ChapterScene* second = page->getChapterScenes()[1];
+  EXPECT_EQ(page->getPage()->getCurPageIndex(), 1);
+  EXPECT_FALSE(second->holdsSceneImages());
+  EXPECT_TRUE(shows(harness, kSecondMap)) << "the first frame";
+  EXPECT_TRUE(first->holdsSceneImages());
+  EXPECT_FALSE(first->isResLoaded());
+  ASSERT_TRUE(until([&] { return !page->isLoading() && !first->holdsSceneImages(); }));
+  EXPECT_TRUE(first->isResLoaded());
+  page->priorChapter(nullptr, nullptr);
+  ASSERT_TRUE(until([&] { return page->getPage()->getState() == Page::kIdle; }));
+  harness.frames(1);
+  EXPECT_EQ(page->getPage()->getCurPageIndex(), 0);
+  EXPECT_TRUE(shows(harness, kFirstMap));
+  // Nothing the first chapter's stages show went with the wait.
+  EXPECT_FALSE(first->getStageIcons().empty());
+}
+
+// A screen deleted while the other maps are decoded stops the worker and
+// waits for it; nothing of it runs after.
 TEST_F(CampaignScreenTest, AScreenDeletedMidLoadCancelsAndJoins) {
   root = screens::showRootScene(harness);
   for (int i = 0; i < 5; ++i) {
     PVEScene* early = new PVEScene();
-    gs::TPVEProgressRsp r;
+    SystemManager::getSystemInstance()->append(early);
+    gs::TPVEProgressRsp r = secondChapterReached();
     early->getController()->parsePVEProgressMsg(&r);
-    EXPECT_TRUE(early->isLoading() || early->isLoaded());
+    EXPECT_TRUE(early->isLoaded());
+    harness.frames(1);  // painted: the next handling starts the worker
+    early->handle(0);
+    EXPECT_TRUE(early->isLoading());
+    SystemManager::getSystemInstance()->remove(early);
     delete early;
     harness.frames(2);
   }

@@ -3,6 +3,7 @@
 // reconnection, and the counted shows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/CResFile.h"
+#include "ZEL_Framework/framework/Texture/ProxyTexture.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "support/clock/FakeClock.h"
@@ -138,6 +142,24 @@ TEST_F(NoticeTest, TheWaitDialogStartsTheReconnectionAfterThirtySeconds) {
   EXPECT_TRUE(WaitingAnimation::hasWaitingAnimation());  // stays up meanwhile
   run(60000, 1000);
   EXPECT_EQ(starts.size(), 1u);  // it fires once
+}
+
+// Raised again while up, the wait is taken down and shown at once: its
+// image stays decoded in between, so a re-raise reads no file (the image's
+// file is gone before it); taken down for good, the image goes with it.
+TEST_F(NoticeTest, TheWaitRaisedAgainWhileUpKeepsItsImage) {
+  WaitingAnimation::notifyShow();
+  WaitingAnimation* w = WaitingAnimation::shareInstance();
+  auto* image = dynamic_cast<CResFile*>(w->getProject()->GetObject(0, ATYPE_FILE));
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->getProxyTexture(), nullptr);
+  ASSERT_EQ(std::remove(image->getImagePath().c_str()), 0);
+  WaitingAnimation::notifyShow();
+  EXPECT_TRUE(WaitingAnimation::hasWaitingAnimation());
+  ASSERT_NE(image->getProxyTexture(), nullptr);
+  EXPECT_TRUE(image->getProxyTexture()->hasImage());
+  WaitingAnimation::notifyDispose();
+  EXPECT_EQ(image->getProxyTexture(), nullptr);
 }
 
 TEST_F(NoticeTest, AReplyBeforeThirtySecondsCancelsTheWatch) {
