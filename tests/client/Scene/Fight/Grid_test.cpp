@@ -158,7 +158,7 @@ TEST_F(BoardTest, CardPicturesTakeTheirArtByQualityRankAndSide) {
   CardItem monster(window, character, 101, 0, 0, E_PROFESSION_2, false, PVE_FIGHT_TYPE, false,
                    E_ADDITIONAL_BUFF_NONE);
   CardItem ladder(window, character, 101, 0, 0, E_PROFESSION_2, false, PVP_FIGHT_TYPE, false,
-                 E_ADDITIONAL_BUFF_NONE);
+                  E_ADDITIONAL_BUFF_NONE);
   CardItem own(window, character, 3, 2, 1, E_PROFESSION_0, true, PVE_FIGHT_TYPE, true,
                E_ADDITIONAL_BUFF_NONE);
   EXPECT_NE(monster.getPortrait(), nullptr);
