@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/studio/CABase.h"
+#include "ZEL_Framework/framework/util/ByteBuffer.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
 
 namespace zelframe {
@@ -58,7 +59,7 @@ class CMap : public CABase {
   bool m_ownsLayout = true;
   bool m_tileGrid = true;
   int16_t m_tileW = 0, m_tileH = 0, m_rows = 0, m_cols = 0, m_entryCount = 0;
-  std::vector<uint8_t> m_tiles;
+  ByteBuffer m_tiles;
   unsigned char m_mapType = 0;
   int m_kind;
   int m_viewX = 0, m_viewY = 0, m_viewW = 0, m_viewH = 0;
