@@ -54,6 +54,9 @@ bool MainScreenPreload::step() {
   if (scene) {
     CProject::InitFileRes(scene);     // decoded, and counted as used
     CProject::InitTextureRes(scene);  // uploaded
+    // The layouts' copies of their chips, made at their first use.
+    for (int i = 0; i < scene->GetLayerCount(); ++i)
+      if (CMap* map = scene->GetLayoutMap(i)) map->GetLayout();
   }
   return !done();
 }

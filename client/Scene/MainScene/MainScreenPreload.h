@@ -1,9 +1,9 @@
 // The main screen's pictures made ready ahead of it. While the zone screen
 // waits for the player's start and the game login for its answer, each
-// frame readies one of the main screen's scenes: its images decoded and
-// uploaded in the packages the main screen will load, so that the frame
-// that builds it finds them there. Held until dropped; by then the main
-// screen holds its own.
+// frame readies one of the main screen's scenes in the packages the main
+// screen will load: its images decoded and uploaded, its layouts made. The
+// frame that builds the main screen finds them there. Held until dropped;
+// by then the main screen holds its own.
 #pragma once
 #include <cstddef>
 #include <vector>
