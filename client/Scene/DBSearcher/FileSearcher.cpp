@@ -197,19 +197,19 @@ const char* FileSearcher::loadData(int* outLength, int key) {
   if (!chosen) return nullptr;
   m_lastPath = chosen->path;
   if (!chosen->readable) return nullptr;
-  if (!m_isFolder && !insideRoot(chosen->path)) return fail(*chosen, FileDataInfo::Stamp());
-  // One look at the open file against a read and a decode that failed
-  // before: a broken or missing table costs each look-up no more than that.
-  // The same look gives the length, so the file is opened, sized and read
-  // in three calls.
+  // One look at the file against a read and a decode that failed before:
+  // a broken or missing table costs each look-up no more than that.
+  if (chosen->failed && stampOf(chosen->path) == chosen->failedAs) return nullptr;
+  chosen->failed = false;
+  // The single file is checked when it is read: it may appear after the
+  // searcher was made.
+  if (!m_isFolder && !insideRoot(chosen->path)) return fail(*chosen, stampOf(chosen->path));
+  // The open file's own look gives the length and the stamp, so it is
+  // opened, sized and read in three calls.
   FileDescriptor file(chosen->path.c_str());
   struct stat st;
   const bool opened = file.fd >= 0 && fstat(file.fd, &st) == 0;
   const FileDataInfo::Stamp stamp = opened ? stampOf(st) : stampOf(chosen->path);
-  if (chosen->failed && stamp == chosen->failedAs) return nullptr;
-  chosen->failed = false;
-  // The single file is checked when it is read: it may appear after the
-  // searcher was made.
   if (!opened || !S_ISREG(st.st_mode) || st.st_size < 0 || st.st_size > INT_MAX) return fail(*chosen, stamp);
   const size_t n = size_t(st.st_size);
   // One byte more than the file, so an empty file still has an address.
