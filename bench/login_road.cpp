@@ -37,24 +37,26 @@ constexpr int kRounds = 5;
 constexpr float kFrameSecs = 1.0f / 60;
 constexpr int kFrameMs = 17;
 constexpr int kWaitFrames = 20000;
+constexpr std::chrono::seconds kWaitLimit(60);
 const char* const kBodyKey = "0123456789ABCDEF";
 
-void frame(LumoGameSystem& sys) {
+void frame(LumoGameSystem& sys, int advanceMs = kFrameMs) {
   // The stage's clock stands still unless moved: a frame is its length.
-  zelframe::TestClock::advance(kFrameMs);
+  zelframe::TestClock::advance(advanceMs);
   mainThreadTasks().execute();
   zelbench::engineFrame(sys, kFrameSecs);
 }
 
-// Frames until `done`, giving the server's thread the processor between
-// them; false when it never holds.
-bool frameUntil(LumoGameSystem& sys, const std::function<bool()>& done) {
-  for (int i = 0; i < kWaitFrames; ++i) {
-    if (done()) return true;
-    frame(sys);
+// Frames of `advanceMs` each until `done`, giving the server's thread the
+// processor between them; false when it does not hold within a minute.
+bool frameUntil(LumoGameSystem& sys, const std::function<bool()>& done, int advanceMs = kFrameMs) {
+  const auto until = std::chrono::steady_clock::now() + kWaitLimit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    frame(sys, advanceMs);
     std::this_thread::yield();
   }
-  return done();
+  return true;
 }
 
 }  // namespace
@@ -103,8 +105,17 @@ int main() {
   Steps bestSteps;
   double best = 1e30;
   for (int round = 0; round < kRounds; ++round) {
-    if (!frameUntil(sys, [&] { return m->zoneScene() && SystemManager::getRoot() == m->zoneScene(); })) {
+    auto zoneShown = [&] { return m->zoneScene() && SystemManager::getRoot() == m->zoneScene(); };
+    // The first round waits for the zone list's reply on clock-still
+    // frames: nearly empty, they would otherwise run the zone list's
+    // timeout out before a busy machine's server answers.
+    if ((round == 0 && !frameUntil(sys, zoneShown, 0)) || !frameUntil(sys, zoneShown)) {
       return zelbench::missing("login-road", "no zone screen");
+    }
+    // The player taps start on a zone screen that has settled: the main
+    // screen's pictures are ready by then.
+    if (!frameUntil(sys, [&] { return m->isMainScreenPreloaded(); })) {
+      return zelbench::missing("login-road", "the main screen's pictures never got ready");
     }
     frame(sys);
     zelResetMilestones();

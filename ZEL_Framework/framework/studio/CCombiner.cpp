@@ -183,7 +183,7 @@ bool CParticleFile::InputStream(zel_ifstream& stream, int format) {
   PackIn in(stream);
   if (m_project && m_project->checkVersion(3, 1) && !readCommon(in)) return false;
   if (format == FORMAT_PAK) {
-    std::vector<uint8_t> b;
+    ByteBuffer b;
     if (!in.array3(b, "particle file bytes")) return false;
     m_data.swap(b);
     if (m_texture) m_texture->releaseImage();

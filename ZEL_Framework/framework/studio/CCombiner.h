@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/studio/CABase.h"
+#include "ZEL_Framework/framework/util/ByteBuffer.h"
 
 namespace ZAduzev {
 class G_ABaseTexture;
@@ -87,13 +88,13 @@ class CParticleFile : public CABase {
   void CreatImage();
   int GetFileID() const { return m_fileId; }
   std::string const& getFileName() const { return m_fileName; }
-  std::vector<unsigned char> const& getFileData() const { return m_data; }
+  ByteBuffer const& getFileData() const { return m_data; }
 
  private:
   void deleteTexture();
 
   CProject* m_project;
-  std::vector<unsigned char> m_data;
+  ByteBuffer m_data;
   int m_fileId;
   ZAduzev::G_ABaseTexture* m_texture = nullptr;  // owned
   std::string m_fileName;

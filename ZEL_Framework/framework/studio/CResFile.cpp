@@ -26,7 +26,7 @@ bool CResFile::InputStream(zel_ifstream& stream, int format) {
   PackIn in(stream);
   if (m_project && m_project->checkVersion(3, 1) && !readCommon(in)) return false;
   if (format == FORMAT_PAK) {
-    std::vector<uint8_t> b;
+    ByteBuffer b;
     if (!in.array3(b, "resource file bytes")) return false;
     m_data.swap(b);
     if (m_texture) m_texture->releaseImage();
@@ -46,7 +46,7 @@ std::string CResFile::getImagePath() {
   return studiohost::resRoot() + rel;
 }
 
-std::vector<unsigned char>& CResFile::GetFileData() {
+ByteBuffer& CResFile::GetFileData() {
   if (m_data.empty()) {
     std::string path = getImagePath();
     zel_ifstream s(path.c_str());

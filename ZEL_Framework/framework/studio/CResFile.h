@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/studio/CABase.h"
+#include "ZEL_Framework/framework/util/ByteBuffer.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
 
 namespace zelframe {
@@ -21,7 +22,7 @@ class CResFile : public CABase {
   virtual int getTextureId();
 
   std::string getImagePath();
-  std::vector<unsigned char>& GetFileData();
+  ByteBuffer& GetFileData();
   int GetResFileSize() const { return static_cast<int>(m_data.size()); }
   void SetFileData(unsigned char const* data, int length);
   void SetFileData(std::vector<char>& data);
@@ -48,7 +49,7 @@ class CResFile : public CABase {
   void sizeFromTexture();
 
   CProject* m_project;
-  std::vector<unsigned char> m_data;
+  ByteBuffer m_data;
   int m_fileId;
   int m_useCount = 0;
   ProxyTexture* m_texture = nullptr;

@@ -30,6 +30,20 @@ void CMap::clearLayout() {
   if (m_ownsLayout)
     for (CABase* e : m_layout) delete e;
   m_layout.clear();
+  m_pending.clear();
+}
+
+void CMap::makeLayout() {
+  if (m_pending.empty()) return;
+  std::vector<PendingEntry> pending;
+  pending.swap(m_pending);
+  for (const PendingEntry& p : pending) {
+    CABase* entry = GetBaseActionLayoutCopyed(p.chip);
+    if (!entry) continue;
+    entry->SetID(p.chip);
+    entry->setPosition(p.x, p.y);
+    m_layout.push_back(entry);
+  }
 }
 
 bool CMap::InputStream(zel_ifstream& stream, int format) {
@@ -72,8 +86,13 @@ bool CMap::InputStream(zel_ifstream& stream, int format) {
       return false;
     if (chip == 255 || chip >= c) continue;
     // Copy layers place a (then empty) copy even of a chip that names no
-    // object; a layer of the chip objects themselves has nothing to place.
-    CABase* entry = m_ownsLayout ? GetBaseActionLayoutCopyed(chip) : m_chips[chip];
+    // object, when the layout is first used; a layer of the chip objects
+    // themselves has nothing to place.
+    if (m_ownsLayout) {
+      m_pending.push_back({chip, x, y});
+      continue;
+    }
+    CABase* entry = m_chips[chip];
     if (!entry) continue;
     entry->SetID(chip);
     entry->setPosition(x, y);
@@ -224,6 +243,7 @@ void CMap::HandleTextureRes(bool free) {
 void CMap::paint() {
   CABase::paint();
   if (!m_tileGrid) {
+    makeLayout();
     studiohost::translate(-m_viewX, -m_viewY);
     for (CABase* e : m_layout)
       if (e && e->collidesWithRect(m_viewX, m_viewY, m_viewW, m_viewH)) e->draw();
@@ -245,6 +265,7 @@ void CMap::paint() {
 void CMap::handle(float dt) {
   Component::handle(dt);
   if (m_tileGrid) return;
+  makeLayout();
   for (size_t i = m_layout.size(); i-- > 0;) {
     CABase* e = m_layout[i];
     if (!e || !e->isVisible() || e->GetActionCount() <= 0) continue;
@@ -279,7 +300,7 @@ void CMap::CopyFrom(ZelObject* source) {
   m_tiles = src->m_tiles;
   clearLayout();
   m_ownsLayout = true;
-  for (CABase* e : src->m_layout) {
+  for (CABase* e : src->GetLayout()) {
     CABase* copy = CProject::getBaseInstance(e, m_project ? m_project : src->m_project);
     if (!copy) continue;
     copy->CopyFrom(e);

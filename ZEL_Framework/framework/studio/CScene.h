@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/studio/CABase.h"
+#include "ZEL_Framework/framework/util/ByteBuffer.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
 
 namespace zelframe {
@@ -39,7 +40,11 @@ class CMap : public CABase {
   int GetKind() const { return m_kind; }
   bool IsTileGrid() const { return m_tileGrid; }
   std::vector<CABase*>& GetChipSet() { return m_chips; }
-  std::vector<CABase*>& GetLayout() { return m_layout; }
+  // The layout's entries; copies of chips are made on the first call.
+  std::vector<CABase*>& GetLayout() {
+    makeLayout();
+    return m_layout;
+  }
   int GetRows() const { return m_rows; }
   int GetColumns() const { return m_cols; }
   int GetTileWidth() const { return m_tileW; }
@@ -50,15 +55,25 @@ class CMap : public CABase {
   void setOwnsLayout(bool own) { m_ownsLayout = own; }
 
  private:
+  // A layout entry read but not made yet: which chip, where.
+  struct PendingEntry {
+    unsigned char chip;
+    int16_t x, y;
+  };
   void clearLayout();
+  // Makes the pending entries' copies. A package holds every scene of its
+  // screens and most are never shown: their copies cost nothing until one
+  // is drawn, handled or asked for.
+  void makeLayout();
 
   CProject* m_project;
   std::vector<CABase*> m_chips;
   std::vector<CABase*> m_layout;
+  std::vector<PendingEntry> m_pending;
   bool m_ownsLayout = true;
   bool m_tileGrid = true;
   int16_t m_tileW = 0, m_tileH = 0, m_rows = 0, m_cols = 0, m_entryCount = 0;
-  std::vector<uint8_t> m_tiles;
+  ByteBuffer m_tiles;
   unsigned char m_mapType = 0;
   int m_kind;
   int m_viewX = 0, m_viewY = 0, m_viewW = 0, m_viewH = 0;

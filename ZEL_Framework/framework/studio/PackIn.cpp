@@ -103,9 +103,9 @@ bool PackIn::str(std::string& v, const char* what) {
   return true;
 }
 
-bool PackIn::bytes(std::vector<uint8_t>& v, long n, const char* what) {
+bool PackIn::bytes(ByteBuffer& v, long n, const char* what) {
   if (!need(n, what)) return false;
-  std::vector<uint8_t> t(static_cast<size_t>(n));
+  ByteBuffer t(static_cast<size_t>(n));
   if (n > 0 && !raw(t.data(), static_cast<int>(n), what)) return false;
   v.swap(t);
   return true;
@@ -174,7 +174,7 @@ bool PackIn::array5(std::vector<int>& v, const char* what) {
   return true;
 }
 
-bool PackIn::array3(std::vector<uint8_t>& v, const char* what) {
+bool PackIn::array3(ByteBuffer& v, const char* what) {
   int n = 0;
   if (!u16(n, what)) return false;
   long len = n;
@@ -202,7 +202,7 @@ bool PackIn::safeName(std::string const& name) {
 }
 
 bool PackIn::array3Text(std::string& v, const char* what) {
-  std::vector<uint8_t> b;
+  ByteBuffer b;
   if (!array3(b, what)) return false;
   size_t n = 0;
   while (n < b.size() && b[n] != 0) ++n;

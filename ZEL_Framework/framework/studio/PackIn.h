@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/util/ByteBuffer.h"
+
 namespace zelframe {
 
 class zel_ifstream;
@@ -42,7 +44,7 @@ class PackIn {
   bool s8(signed char& v, const char* what);
   // Stream string: signed 16-bit length (negative is refused), then bytes.
   bool str(std::string& v, const char* what);
-  bool bytes(std::vector<uint8_t>& v, long n, const char* what);
+  bool bytes(ByteBuffer& v, long n, const char* what);
   bool skip(long n, const char* what);
   // Variable-length signed integer; a value cut off by the end fails.
   bool varint(int& v, const char* what);
@@ -50,7 +52,7 @@ class PackIn {
   bool array5(std::vector<int>& v, const char* what);
   // Array of kind 3: unsigned 16-bit length (0xFFFF: a 32-bit length
   // follows), then the bytes.
-  bool array3(std::vector<uint8_t>& v, const char* what);
+  bool array3(ByteBuffer& v, const char* what);
   // Array of kind 3 taken as text up to its first zero byte.
   bool array3Text(std::string& v, const char* what);
 

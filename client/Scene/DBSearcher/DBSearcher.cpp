@@ -70,7 +70,7 @@ template <typename T>
 void fill(RuntimeCache<int, T>& cache, std::map<int, T>& rows) {
   if (rows.size() > size_t(cache.capacity()))
     cache.setCapacity(uint32_t(std::min<size_t>(rows.size(), UINT32_MAX)));
-  for (auto& r : rows) cache.Put(r.first, std::move(r.second));
+  cache.take(rows);
 }
 
 // Reads a single-file table whole into its cache, once.
@@ -149,7 +149,7 @@ std::vector<int> keysIn(const RuntimeCache<int, T>& cache, long long low, long l
 template <typename T, typename Field>
 int sumBelow(const RuntimeCache<int, T>& cache, int bound, Field field) {
   long long sum = 0;
-  for (int k : keysIn(cache, 0, (long long)bound - 1)) sum += field(cache.entries().at(k).row);
+  for (int k : keysIn(cache, 0, (long long)bound - 1)) sum += field(cache.entries().at(k));
   return int(sum);
 }
 
@@ -287,7 +287,7 @@ T* walkToReached(RuntimeCache<int, T>& cache, long long start, long long last, O
   bool havePrevious = false;
   int previous = 0;
   for (int key : keysIn(cache, start, last)) {
-    const T& row = cache.entries().at(key).row;
+    const T& row = cache.entries().at(key);
     if (over(row, key)) return havePrevious ? cache.Get(previous) : firstOver(key);
     previous = key;
     havePrevious = true;
@@ -344,8 +344,8 @@ TRank* DBSearcher::searchMaxRank() {
   int best = 0;
   bool found = false;
   for (int key : keysIn(cache, 0, (long long)cache.size() - 1)) {
-    const TRank& row = cache.entries().at(key).row;
-    if (row.iID > 0 && (!found || row.iID > cache.entries().at(best).row.iID)) {
+    const TRank& row = cache.entries().at(key);
+    if (row.iID > 0 && (!found || row.iID > cache.entries().at(best).iID)) {
       best = key;
       found = true;
     }
@@ -359,8 +359,8 @@ TEquipLvl* DBSearcher::searchMaxEquipLvl() {
   int best = 0;
   bool found = false;
   for (int key : keysIn(cache, 0, (long long)cache.size() - 1)) {
-    const TEquipLvl& row = cache.entries().at(key).row;
-    if (row.iLvl >= 0 && (!found || row.iLvl >= cache.entries().at(best).row.iLvl)) {
+    const TEquipLvl& row = cache.entries().at(key);
+    if (row.iLvl >= 0 && (!found || row.iLvl >= cache.entries().at(best).iLvl)) {
       best = key;
       found = true;
     }
@@ -382,7 +382,7 @@ int DBSearcher::searchMaxVip() {
 std::map<int, TTerritory> DBSearcher::getTerritoryCityMap() {
   loadWhole(m->territory);
   std::map<int, TTerritory> cities;
-  for (const auto& e : m->territory.cache.entries()) cities.emplace_hint(cities.end(), e.first, e.second.row);
+  for (const auto& e : m->territory.cache.entries()) cities.emplace_hint(cities.end(), e.first, e.second);
   return cities;
 }
 

@@ -1,14 +1,16 @@
 #include "client/Scene/DBSearcher/FileSearcher.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <memory>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Framework/framework/util/zel_ifstream.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 
 namespace zelframe {
@@ -130,16 +132,44 @@ int FileSearcher::getFilesCount() {
 
 namespace {
 
-FileSearcher::FileDataInfo::Stamp stampOf(const std::string& path) {
+FileSearcher::FileDataInfo::Stamp stampOf(const struct stat& st) {
   FileSearcher::FileDataInfo::Stamp s;
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return s;
   s.exists = true;
   s.dev = (unsigned long long)st.st_dev;
   s.ino = (unsigned long long)st.st_ino;
   s.size = (unsigned long long)st.st_size;
   s.mtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
   return s;
+}
+
+FileSearcher::FileDataInfo::Stamp stampOf(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return FileSearcher::FileDataInfo::Stamp();
+  return stampOf(st);
+}
+
+// An open file, closed on every way out.
+struct FileDescriptor {
+  // Not blocking, so that a pipe in a table's place cannot hold the open.
+  explicit FileDescriptor(const char* path) : fd(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int fd;
+};
+
+// All n bytes from the start of the file, or false.
+bool readAll(int fd, char* to, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::pread(fd, to + got, n - got, off_t(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    got += size_t(r);
+  }
+  return true;
 }
 
 }  // namespace
@@ -169,29 +199,22 @@ const char* FileSearcher::loadData(int* outLength, int key) {
   if (!chosen->readable) return nullptr;
   // One look at the file against a read and a decode that failed before:
   // a broken or missing table costs each look-up no more than that.
-  const FileDataInfo::Stamp stamp = stampOf(chosen->path);
-  if (chosen->failed && stamp == chosen->failedAs) return nullptr;
+  if (chosen->failed && stampOf(chosen->path) == chosen->failedAs) return nullptr;
   chosen->failed = false;
-  if (!m_isFolder) {
-    // The single file is checked when it is read: it may appear after the
-    // searcher was made.
-    struct stat st;
-    if (!insideRoot(chosen->path) || stat(chosen->path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-      return fail(*chosen, stamp);
-  }
-  zel_ifstream in(chosen->path.c_str());
-  if (in.fail()) {
-    in.close();
-    return fail(*chosen, stamp);
-  }
-  in.seek(0, SEEK_END);
-  long n = in.tell();
-  if (n < 0 || n > INT_MAX) return fail(*chosen, stamp);
+  // The single file is checked when it is read: it may appear after the
+  // searcher was made.
+  if (!m_isFolder && !insideRoot(chosen->path)) return fail(*chosen, stampOf(chosen->path));
+  // The open file's own look gives the length and the stamp, so it is
+  // opened, sized and read in three calls.
+  FileDescriptor file(chosen->path.c_str());
+  struct stat st;
+  const bool opened = file.fd >= 0 && fstat(file.fd, &st) == 0;
+  const FileDataInfo::Stamp stamp = opened ? stampOf(st) : stampOf(chosen->path);
+  if (!opened || !S_ISREG(st.st_mode) || st.st_size < 0 || st.st_size > INT_MAX) return fail(*chosen, stamp);
+  const size_t n = size_t(st.st_size);
   // One byte more than the file, so an empty file still has an address.
-  if (m_bytes.size() < size_t(n) + 1) m_bytes.resize(size_t(n) + 1);
-  in.seek(0, SEEK_SET);
-  if (in.read(m_bytes.data(), int(n)) != int(n)) return fail(*chosen, stamp);
-  in.close();
+  if (m_bytes.size() < n + 1) m_bytes.resize(n + 1);
+  if (!readAll(file.fd, m_bytes.data(), n)) return fail(*chosen, stamp);
   m_last = chosen;
   m_lastStamp = stamp;
   if (outLength) *outLength = int(n);

@@ -23,6 +23,7 @@
 #include "client/Scene/Login/LoginScenes.h"
 #include "client/Scene/Login/LordChooseScene.h"
 #include "client/Scene/MainScene/MainGuideHost.h"
+#include "client/Scene/MainScene/MainScreenPreload.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/Util/DialogUtil.h"
@@ -234,6 +235,12 @@ void LoginManager::toLoginGaugeScene() {
 void LoginManager::toLoginZoneScene() {
   lazyinit();
   SystemManager::show(m_zoneScene);
+  // The player's start comes next: the main screen's pictures are made
+  // ready meanwhile, a scene a frame.
+  if (!m_preload) m_preload.reset(new MainScreenPreload());
+  ZCScheduler* s = ZelNode::sharedScheduler();
+  s->unscheduleSelector(schedule_selector(LoginManager::preloadStep), this);
+  s->scheduleSelector(schedule_selector(LoginManager::preloadStep), this, 0, false);
   playLoop(kZoneMusic);
   log(kLoginLogTag, "zone screen shown");
   zelReachMilestone(kZoneScreenMilestone);
@@ -298,6 +305,13 @@ void LoginManager::parseGetZoneList(void* msg) {
   toLoginZoneScene();
   ZelNode::sharedScheduler()->unscheduleSelector(schedule_selector(LoginManager::zoneTimeoutCallback), this);
 }
+
+void LoginManager::preloadStep(float) {
+  if (!m_preload || !m_preload->step())
+    ZelNode::sharedScheduler()->unscheduleSelector(schedule_selector(LoginManager::preloadStep), this);
+}
+
+bool LoginManager::isMainScreenPreloaded() const { return m_preload && m_preload->done(); }
 
 void LoginManager::zoneTimeoutCallback(float) {
   loginToast(screenkit::gbk(kZoneTimeoutToast));
@@ -472,7 +486,10 @@ void LoginManager::loginEnd() {
   // The opening film's end shows the main screen through the host: there
   // is no main screen yet to have installed it.
   installMainGuideHost();
-  if (GuideCenter::shareInstance()->enterNewerGuideNode(kOpeningGuideNode, -1)) return;
+  if (GuideCenter::shareInstance()->enterNewerGuideNode(kOpeningGuideNode, -1)) {
+    dropPreload();
+    return;
+  }
   RootScene* root = RootScene::shareRootScene();
   if (!root) root = new RootScene();
   SystemManager::show(root);
@@ -480,7 +497,14 @@ void LoginManager::loginEnd() {
   GuideCenter* guide = GuideCenter::shareInstance();
   if (guide->shouldShowActivity()) root->showActivityLogined();
   guide->onMainSceneShowed();
+  // The main screen holds what it shows now.
+  dropPreload();
   zelReachMilestone(kMainScreenMilestone);
+}
+
+void LoginManager::dropPreload() {
+  ZelNode::sharedScheduler()->unscheduleSelector(schedule_selector(LoginManager::preloadStep), this);
+  m_preload.reset();
 }
 
 void LoginManager::freeall() {

@@ -5,6 +5,7 @@
 // the platform SDK's results and polls the safe login's requests for as long
 // as it lives. Main thread only.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
@@ -15,6 +16,7 @@ namespace zelframe {
 
 class GaugeScene;
 class LordChooseScene;
+class MainScreenPreload;
 class TLGaugeScene;
 class TLLoginScene;
 class TLZoneScene;
@@ -84,6 +86,11 @@ class LoginManager : public ZelNode, public CommunicationListener, public CTLLog
   bool clientPkgNoMatch(ZelNode* sender, ZelNode* dialog);
   bool skeyFetchFailCallback(ZelNode* sender, ZelNode* dialog);
   void zoneTimeoutCallback(float dt);
+  // Readies the next scene of the main screen ahead of the login's answer.
+  void preloadStep(float dt);
+  // Every scene of the main screen ready (none is started before the zone
+  // screen shows).
+  bool isMainScreenPreloaded() const;
   bool zoneTimeoutItemAction(ZelNode* sender, ZelNode* dialog);
 
   void notifyReset() override {}
@@ -110,6 +117,7 @@ class LoginManager : public ZelNode, public CommunicationListener, public CTLLog
 
   CommunicationMgr* comm();
   void sendTimed(char* data, int len, bool timed);
+  void dropPreload();
 
   TLGaugeScene* m_tlGauge = nullptr;
   LordChooseScene* m_lordScene = nullptr;
@@ -122,6 +130,7 @@ class LoginManager : public ZelNode, public CommunicationListener, public CTLLog
   // msg::BookRouter names no result and no request: only the reply to our own
   // booking counts.
   bool m_bookingOutstanding = false;
+  std::unique_ptr<MainScreenPreload> m_preload;
   static bool s_initialized;
 };
 

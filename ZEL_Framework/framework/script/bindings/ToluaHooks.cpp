@@ -734,7 +734,7 @@ void zelbind_chk_setUserDefinedInt(lua_State* L, CABase* self, int index, int va
 }
 
 std::string zelbind_GetFileData(CResFile* self) {
-  const std::vector<unsigned char>& data = self->GetFileData();
+  const ByteBuffer& data = self->GetFileData();
   auto end = std::find(data.begin(), data.end(), static_cast<unsigned char>(0));
   return std::string(data.begin(), end);
 }

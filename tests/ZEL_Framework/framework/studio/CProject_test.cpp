@@ -288,7 +288,7 @@ TEST_F(ProjectTest, FindsPakWhenPakxIsAbsentAndPrefersTheWritableRoot) {
   EXPECT_EQ(p->GetResFile(), "/res/Test/ScreenSize.640x1024/main.pak");
   auto* rf = dynamic_cast<CResFile*>(p->GetObject(0, ATYPE_FILE));
   ASSERT_NE(rf, nullptr);
-  EXPECT_EQ(rf->GetFileData(), (std::vector<unsigned char>{1, 2, 3, 4}));
+  EXPECT_EQ(rf->GetFileData(), (ByteBuffer{1, 2, 3, 4}));
 
   PackageWriter flash(3, 3);
   flash.addClip(ClipRec{});

@@ -22,7 +22,7 @@ TEST(ResFileData, FoldersGiveNoBytesAndFilesTheirOwn) {
   CProject project(pkg, 0);  // no package there: only its folder matters
   struct Case {
     const char* name;
-    std::vector<unsigned char> bytes;
+    ByteBuffer bytes;
   };
   const Case cases[] = {
       {"img.bin", {1, 2, 3}},

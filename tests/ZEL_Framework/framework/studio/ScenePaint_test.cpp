@@ -164,21 +164,26 @@ TEST_F(ScenePaint, LayoutEntriesAndSpritesFollowTheViewWindow) {
   sc.layers = {ground, actors};
   w.addScene(sc);
   ASSERT_TRUE(dir.put(w, "/res/L/l.pak"));
-  StudioWindow win;
-  win.setProject(new CProject("/res/L/l.pak", 0));
-  win.loadMapScene(0, true);
-  ASSERT_NE(win.getScene(), nullptr);
-  paint(win);
-  std::vector<uint8_t> px = readPixels();
-  EXPECT_TRUE(isRed(atIn(px, 24, 24)));
-  EXPECT_TRUE(isBlue(atIn(px, 44, 24)));
-  EXPECT_FALSE(isRed(atIn(px, 14, 14)));
-  win.setViewWindow(10, 10, 64, 64);
-  paint(win);
-  px = readPixels();
-  EXPECT_TRUE(isRed(atIn(px, 14, 14)));
-  EXPECT_TRUE(isBlue(atIn(px, 34, 14)));
-  EXPECT_FALSE(isRed(atIn(px, 24, 24)));
+  // The package's own scene is painted before anything asked for its
+  // layouts; a copy takes them from it.
+  for (bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "a copy of the scene" : "the package's scene");
+    StudioWindow win;
+    win.setProject(new CProject("/res/L/l.pak", 0));
+    win.loadMapScene(0, copy);
+    ASSERT_NE(win.getScene(), nullptr);
+    paint(win);
+    std::vector<uint8_t> px = readPixels();
+    EXPECT_TRUE(isRed(atIn(px, 24, 24)));
+    EXPECT_TRUE(isBlue(atIn(px, 44, 24)));
+    EXPECT_FALSE(isRed(atIn(px, 14, 14)));
+    win.setViewWindow(10, 10, 64, 64);
+    paint(win);
+    px = readPixels();
+    EXPECT_TRUE(isRed(atIn(px, 14, 14)));
+    EXPECT_TRUE(isBlue(atIn(px, 34, 14)));
+    EXPECT_FALSE(isRed(atIn(px, 24, 24)));
+  }
 }
 
 }  // namespace

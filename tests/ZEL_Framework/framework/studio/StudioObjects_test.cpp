@@ -514,8 +514,13 @@ TEST_F(StudioObjects, SpriteLayerCopiesAreIndependentAndFoundById) {
   auto p = load(w);
   auto* scene = dynamic_cast<CScene*>(p->GetObject(0, ATYPE_SCENE));
   ASSERT_NE(scene, nullptr);
+  // A copy made before the layouts were first used has their entries too.
+  CScene early(p.get());
+  early.CopyFrom(scene);
   std::vector<CABase*>& layout = scene->GetLayoutMap(1)->GetLayout();
   ASSERT_EQ(layout.size(), 3u);  // chip 9 is past the chip set
+  ASSERT_EQ(early.GetLayoutMap(1)->GetLayout().size(), 3u);
+  EXPECT_NE(early.GetSprite(3), layout[0]);
   EXPECT_EQ(layout[0]->GetID(), 3);
   EXPECT_EQ(layout[1]->GetID(), 3);
   EXPECT_NE(layout[0], layout[1]);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ TEST(RuntimeCache, GetRefreshesTheStamp) {
   cache.Put(2, "two");
   cache.Put(3, "three");
   ASSERT_NE(cache.Get(1), nullptr);  // key 1 now at 40: keys 2 and 3 are older
-  EXPECT_EQ(cache.entries().at(1).stamp, 40);
+  EXPECT_EQ(cache.stampOf(1), 40);
   cache.removeRencentlyLeastAccess();
   EXPECT_EQ(keys(cache), (std::vector<int>{1, 2}));
   EXPECT_EQ(cache.Get(9), nullptr);
@@ -89,7 +90,7 @@ TEST(RuntimeCache, PutOnAFullCacheEvictsEvenForAPresentKey) {
   // Below the capacity nothing is evicted and a present key is kept.
   cache.Put(3, "again");
   EXPECT_EQ(keys(cache), (std::vector<int>{2, 3}));
-  EXPECT_EQ(cache.entries().at(3).row, "three");
+  EXPECT_EQ(cache.entries().at(3), "three");
 }
 
 // Look-ups answer what the entries hold after every change: an evicted key
@@ -125,7 +126,7 @@ TEST(RuntimeCache, LookUpsFollowEvictionCopiesAndMoves) {
       } else {
         ASSERT_NE(row, nullptr) << key;
         EXPECT_EQ(*row, want);
-        EXPECT_EQ(row, &c.cache.entries().at(key).row);
+        EXPECT_EQ(row, &c.cache.entries().at(key));
       }
     }
   }
@@ -136,7 +137,41 @@ TEST(RuntimeCache, StampsWithoutASourceNeverRepeat) {
   cache.Put(1, "one");
   cache.Put(2, "two");
   cache.Get(1);
-  EXPECT_GT(cache.entries().at(1).stamp, cache.entries().at(2).stamp);
+  EXPECT_GT(cache.stampOf(1), cache.stampOf(2));
 }
 
 }  // namespace
+
+// Taking over a decoded file's rows: a new key's row is the very row the
+// file decoded (its node moves, nothing is copied), a present key keeps
+// the cache's row and leaves the file's behind, and a full cache evicts
+// before each row as Put does.
+TEST(RuntimeCache, TakeMovesTheRowsOwnNodes) {
+  struct Case {
+    const char* name;
+    uint32_t capacity;
+    std::vector<int> keysAfter;
+    std::vector<int> leftInFile;
+  } cases[] = {
+      {"room for all", 10, {1, 2, 3, 4, 5}, {2}},
+      {"full", 3, {3, 4, 5}, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedStamps stamps({10, 20, 30, 40, 50, 60, 70});
+    RuntimeCache<int, std::string> cache(c.capacity);
+    cache.Put(1, "one");
+    cache.Put(2, "two");
+    std::map<int, std::string> file{{2, "file two"}, {3, "three"}, {4, "four"}, {5, "five"}};
+    const std::string* four = &file.at(4);
+    cache.take(file);
+    EXPECT_EQ(keys(cache), c.keysAfter);
+    std::vector<int> left;
+    for (const auto& e : file) left.push_back(e.first);
+    EXPECT_EQ(left, c.leftInFile);
+    EXPECT_EQ(cache.Get(4), four);
+    if (const std::string* two = cache.Get(2)) {
+      EXPECT_EQ(*two, "two");
+    }
+  }
+}

@@ -7,10 +7,17 @@
 #include <filesystem>
 #include <map>
 #include <tuple>
+#include <vector>
 
+#include "ZEL_Framework/framework/Texture/ProxyTexture.h"
+#include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/CResFile.h"
+#include "ZEL_Framework/framework/studio/CScene.h"
+#include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Scene/AccessSdks/Belvo/TL/CRememberLoginInfoManager.h"
+#include "client/Scene/MainScene/MainCityScene.h"
 #include "client/Scene/Util/GaugeScene.h"
 #include "client/Scene/Util/Setting.h"
 #include "tests/client/Scene/Login/LoginFixture.h"
@@ -133,6 +140,36 @@ TEST_F(LoginRoadTest, LogoutWithThePlatformEndsOnTheStartScreenWithoutKeys) {
   TicketsProtocol::tickets = tickets_t();
   TicketsProtocol::getInstance()->getLoginInfo().loadTicketsInfo();
   EXPECT_TRUE(TicketsProtocol::tickets.sessionKey.empty());
+}
+
+// The zone screen readies the main screen's pictures before the start (the
+// main package held, the city's images decoded), and lets them go once the
+// main screen holds its own: after a logout to the start screen nothing
+// keeps the package.
+TEST_F(LoginRoadTest, TheZoneScreenReadiesTheMainScreensPicturesAndLetsThemGo) {
+  verify();
+  ASSERT_TRUE(runUntil([&] { return zoneShown() && manager()->isMainScreenPreloaded(); }));
+  ResManager* res = ResManager::sharedInstance();
+  ASSERT_GT(res->countOf(kMainScenePackage), 0);
+  CProject* main = res->loadRes(kMainScenePackage);
+  CScene* city = dynamic_cast<CScene*>(main->GetObject(MainCityScene::kCityMapScene, ATYPE_SCENE));
+  ASSERT_NE(nullptr, city);
+  std::vector<CResFile*> files;
+  for (int i = 0; i < main->GetSize(ATYPE_FILE); ++i)
+    if (CResFile* f = dynamic_cast<CResFile*>(main->GetObject(i, ATYPE_FILE)))
+      if (f->getUsedTime() > 0) files.push_back(f);
+  ASSERT_FALSE(files.empty());
+  for (CResFile* f : files) {
+    ASSERT_NE(nullptr, f->getProxyTexture()) << f->getFileName();
+    EXPECT_GT(f->getProxyTexture()->getWidth(), 0) << f->getFileName();
+  }
+  res->releaseRes(kMainScenePackage);
+  pressStart();
+  ASSERT_TRUE(runUntil([&] { return mainShown(); }));
+  EXPECT_FALSE(manager()->isMainScreenPreloaded());
+  manager()->loginOut(true);
+  ASSERT_TRUE(runUntil([&] { return SystemManager::getRoot() == manager()->loginStartScene(); }));
+  EXPECT_EQ(0, res->countOf(kMainScenePackage));
 }
 
 TEST_F(LoginRoadTest, AReconnectionReplaysTheLoginAndKeepsTheMainScreen) {
