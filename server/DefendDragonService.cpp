@@ -8,6 +8,7 @@
 #include "server/GameTestServer.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
+#include "server/RewardBag.h"
 
 namespace zeltest {
 
@@ -44,18 +45,6 @@ C::TAttrAdd bonus(int type, float value, int pos) {
 
 bool sameBonus(const C::TAttrAdd& a, const C::TAttrAdd& b) {
   return a.iAttrType == b.iAttrType && a.iPos == b.iPos && a.fAttrValue == b.fAttrValue;
-}
-
-void addDragonItem(G::TGameLoginUserInfo& u, int id, int count) {
-  for (G::TUserItemInfo& i : u.vecItemInfo) {
-    if (i.iItemID != id) continue;
-    i.iCount += count;
-    return;
-  }
-  G::TUserItemInfo item;
-  item.iItemID = id;
-  item.iCount = count;
-  u.vecItemInfo.push_back(item);
 }
 
 G::TFightSequence fixtureFight(const char* name) {
@@ -241,11 +230,7 @@ B::TBloodyBattleTDSpecialRewardSelectedRsp DefendDragonService::chooseToday(
   m_record.iLeftStars -= price;
   m_bonuses.insert(m_bonuses.end(), chosen.vecAttrAdd.begin(), chosen.vecAttrAdd.end());
   for (const C::TGoodsInfo& g : chosen.vecGoodsInfo) {
-    addDragonItem(u, g.iGoodsID, g.iCount);
-    G::TUserItemInfo item;
-    item.iItemID = g.iGoodsID;
-    item.iCount = g.iCount;
-    rsp.stGoodsReward.vecItem.push_back(item);
+    rsp.stGoodsReward.vecItem.push_back(giveItem(u, g.iGoodsID, g.iCount));
     gather(kGoodsItem, g.iGoodsID, g.iCount);
   }
   m_page = PAGE_ENEMIES;
@@ -292,12 +277,8 @@ G::TBloodyBattleFightRsp DefendDragonService::fight(Player& u, int chapter, int 
     m_runStars += stars;
     ++m_runChapters;
     u.iSilverBalance += silver;
-    addDragonItem(u, kFightItem, 1);
     rsp.stRewardBag.mapCurrency[kSilver] = silver;
-    G::TUserItemInfo item;
-    item.iItemID = kFightItem;
-    item.iCount = 1;
-    rsp.stRewardBag.vecItem.push_back(item);
+    rsp.stRewardBag.vecItem.push_back(giveItem(u, kFightItem, 1));
     gather(kGoodsCurrency, kSilver, silver);
     gather(kGoodsItem, kFightItem, 1);
     rsp.iStars = stars;

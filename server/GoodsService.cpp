@@ -12,6 +12,7 @@
 #include "server/RunServices.h"
 #include "server/PVPService.h"
 #include "server/PlayerWorld.h"
+#include "server/RewardBag.h"
 #include "server/ShopService.h"
 #include "server/WireText.h"
 
@@ -146,19 +147,6 @@ void takeHeld(G::TGameLoginUserInfo& u, int id, int count) {
   }
 }
 
-void addHeld(G::TGameLoginUserInfo& u, int id, int count) {
-  if (id == GoodsService::kWashItem) {
-    u.stCustomHeroInfo.iWashCapsCount += count;
-    return;
-  }
-  for (G::TUserItemInfo& i : u.vecItemInfo)
-    if (i.iItemID == id) {
-      i.iCount += count;
-      return;
-    }
-  u.vecItemInfo.push_back(itemOf(id, count));
-}
-
 template <typename T>
 int nextStoreId(const std::vector<T>& list) {
   int id = 0;
@@ -172,7 +160,7 @@ void addBag(G::TGameLoginUserInfo& u, G::TRewardBag& bag) {
   for (const auto& c : bag.mapCurrency)
     if (int* b = storeBalance(u, c.first)) *b = std::max(0, *b + c.second);
   if (bag.mapCurrency.count(6)) u.iPrestigeCount += static_cast<unsigned int>(bag.mapCurrency[6]);
-  for (const G::TUserItemInfo& i : bag.vecItem) addHeld(u, i.iItemID, i.iCount);
+  for (const G::TUserItemInfo& i : bag.vecItem) giveItem(u, i.iItemID, i.iCount);
   for (G::TEquipmentInfo& e : bag.vecEquip) {
     e.iID = nextStoreId(u.vecEquipmentInfo);
     u.vecEquipmentInfo.push_back(e);
@@ -416,7 +404,7 @@ S::TBuyShopGoodsRsp GoodsService::receive(const S::TBuyShopGoodsReq& req, G::TGa
   }
   const G::TShopGoodsInfo g = it->stShopGoodsInfo;
   m_inbox.erase(it);
-  if (g.iGoodsType == 4) addHeld(u, g.iGoods, g.iNum);
+  if (g.iGoodsType == 4) giveItem(u, g.iGoods, g.iNum);
   if (g.iGoodsType == 5) {
     // A currency gift's receipt carries the balance it leaves.
     if (int* b = storeBalance(u, g.iGoods)) {

@@ -5,7 +5,6 @@
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
-#include "server/EquipmentService.h"
 #include "server/GameTestServer.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
@@ -41,14 +40,8 @@ GroupService::~GroupService() = default;
 
 std::vector<G::TUserBattle> GroupService::formation() const { return m_world->player().vecUserBattle; }
 
-int GroupService::silver() const { return m_world->player().iSilverBalance; }
-
 G::TUpdateBattleRsp GroupService::updateBattle(const std::vector<G::TUserBattle>& entries) {
   return m_world->change([&](Login& u) { return updateBattle(u, entries); });
-}
-
-G::TEquipUpLevelRsp GroupService::upLevel(const std::map<int32_t, int32_t>& levels) {
-  return m_world->change([&](Login& u) { return upLevel(u, levels); });
 }
 
 G::TGetPlayerBattlesRsp GroupService::playerBattles(uint32_t uin) const {
@@ -123,45 +116,6 @@ G::TUpdateBattleRsp GroupService::updateBattle(Login& u, const std::vector<G::TU
   return rsp;
 }
 
-G::TEquipUpLevelRsp GroupService::upLevel(Login& u, const std::map<int32_t, int32_t>& levels) {
-  G::TEquipUpLevelRsp rsp;
-  rsp.iSilverBalance = u.iSilverBalance;
-  std::vector<G::TEquipmentInfo*> pieces;
-  long long cost = 0;
-  for (const auto& asked : levels) {
-    G::TEquipmentInfo* piece = nullptr;
-    for (G::TEquipmentInfo& e : u.vecEquipmentInfo)
-      if (e.iID == asked.first) piece = &e;
-    if (!piece || asked.second <= 0) {
-      rsp.iReturn = kNoSuchPiece;
-      return rsp;
-    }
-    pieces.push_back(piece);
-    const long long step = EquipmentService::demoUpgradeCost(piece->iEquipId, piece->iEquipLevel);
-    if (step < 0) {
-      rsp.iReturn = kNoSuchPiece;
-      return rsp;
-    }
-    cost += step;
-  }
-  if (pieces.empty()) {
-    rsp.iReturn = kNoSuchPiece;
-    return rsp;
-  }
-  if (cost > u.iSilverBalance) {
-    rsp.iReturn = kNotEnoughSilver;
-    return rsp;
-  }
-  u.iSilverBalance -= static_cast<int>(cost);
-  for (G::TEquipmentInfo* piece : pieces) {
-    piece->iLastUpgradeLevel = piece->iEquipLevel;
-    piece->iEquipLevel += 1;
-    rsp.vecEquipmentInfo.push_back(*piece);
-  }
-  rsp.iSilverBalance = u.iSilverBalance;
-  return rsp;
-}
-
 G::TGetPlayerBattlesRsp GroupService::playerBattles(const Login& u, uint32_t uin) {
   G::TGetPlayerBattlesRsp rsp;
   if (uin == 0) {
@@ -224,15 +178,6 @@ G::TGetPlayerBattlesRsp GroupService::playerBattles(const Login& u, uint32_t uin
 
 G::TUpdateBattleRsp GroupService::saveRule(const G::TUpdateBattleReq& req, Login& u) {
   return updateBattle(u, req.vecUserBattle);
-}
-
-G::TEquipUpLevelRsp GroupService::strengthenRule(const G::TEquipUpLevelReq& req, Login& u) {
-  return upLevel(u, req.mapEquipUpLevel);
-}
-
-void GroupService::installStrengthening(GameTestServer& server) {
-  ServiceRules rules(server, m_world, this);
-  rules.serve<msg::EquipUpgrade>(&GroupService::strengthenRule);
 }
 
 void GroupService::install(GameTestServer& server) {

@@ -1,21 +1,17 @@
 // The formation requests of the local server, over a player's formation,
-// heroes, skills, equipment and silver (the demo login's, or a test's): the
-// formation save (UpdateBattle), the strengthening of equipment (EquipUpgrade) and
-// another player's formation (PvpBattleInfo). Rules of this server's own:
+// heroes, skills and equipment (the demo login's, or a test's): the
+// formation save (UpdateBattle) and another player's formation
+// (PvpBattleInfo); the strengthening of the formation's pieces is the
+// equipment service's upgrade (server/EquipmentService.h). Rules of this
+// server's own:
 // - a save is taken whole when every place lies on the 2 x 5 grid, no two
 //   entries share a place or a hero, the lord (hero 1) stands in it, every
 //   other hero is owned, and every worn piece or skill is owned and worn
 //   once (the server knows no equipment table, so not the kind); the reply carries
 //   the stored list and the heroes, skills and pieces whose place changed;
-// - strengthening raises each named piece by one level for the equipment
-//   service's price of that step (EquipmentService::demoUpgradeCost), and is
-//   refused whole when a piece is not owned or priced or the silver does not
-//   cover every piece (a call: the equipment service serves it);
 // - another player's formation is the player's own shown under the name
 //   kOpponentName, with the asked account number; account 0 is no player.
 #pragma once
-#include <map>
-#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +34,6 @@ class GroupService {
   static constexpr int kBadHero = 23;
   static constexpr int kBadItem = 3;
   static constexpr int kNoLord = 8;
-  static constexpr int kNotEnoughSilver = 12;
-  static constexpr int kNoSuchPiece = 31;
   static constexpr int kNoSuchPlayer = 17;
 
   // Over a player of the service's own.
@@ -49,22 +43,16 @@ class GroupService {
   explicit GroupService(PlayerWorld& world);
   ~GroupService();
 
-  // Answers the formation save on the server from now on; the
-  // strengthening is the equipment service's and another player's
-  // formation the ladder's, which call upLevel() and playerBattles(). The
+  // Answers the formation save on the server from now on; another
+  // player's formation is the ladder's, which calls playerBattles(). The
   // service must outlive the server's run.
   void install(GameTestServer& server);
-  // A test's server without the equipment service: the strengthening by
-  // this service's own rule. A run never installs it.
-  void installStrengthening(GameTestServer& server);
 
   GameSvrClientProto::TUpdateBattleRsp updateBattle(
       const std::vector<GameSvrClientProto::TUserBattle>& entries);
-  GameSvrClientProto::TEquipUpLevelRsp upLevel(const std::map<int32_t, int32_t>& levels);
   GameSvrClientProto::TGetPlayerBattlesRsp playerBattles(uint32_t uin) const;
 
   std::vector<GameSvrClientProto::TUserBattle> formation() const;
-  int silver() const;
 
  private:
   using Login = GameSvrClientProto::TGameLoginUserInfo;
@@ -72,11 +60,9 @@ class GroupService {
   static int checkEntries(const Login& u, const std::vector<GameSvrClientProto::TUserBattle>& entries);
   static GameSvrClientProto::TUpdateBattleRsp updateBattle(
       Login& u, const std::vector<GameSvrClientProto::TUserBattle>& entries);
-  static GameSvrClientProto::TEquipUpLevelRsp upLevel(Login& u, const std::map<int32_t, int32_t>& levels);
   static GameSvrClientProto::TGetPlayerBattlesRsp playerBattles(const Login& u, uint32_t uin);
   // The rule of the save.
   msg::UpdateBattle::Reply saveRule(const msg::UpdateBattle::Request& req, Login& u);
-  msg::EquipUpgrade::Reply strengthenRule(const msg::EquipUpgrade::Request& req, Login& u);
 
   std::unique_ptr<PlayerWorld> m_own;  // the player of a service without a world
   PlayerWorld* m_world;

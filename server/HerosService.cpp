@@ -20,7 +20,6 @@ namespace G = GameSvrClientProto;
 const int kTeachCommon = 1, kTeachAdvanced = 2;
 const int kChartMet = 1;
 const int kChartOwned = 2;
-const int kSkillPointsPerMaterialLevel = 10;
 
 template <typename V>
 auto findById(V& list, int id) -> decltype(&list[0]) {
@@ -102,10 +101,6 @@ G::THeroEvolutionRsp HerosService::evolveHero(int heroId, const std::vector<int>
   return m_world->change([&](Login& u) { return evolveHero(u, heroId, materials); });
 }
 
-G::TSkillEvolutionRsp HerosService::evolveSkill(int skillId, const std::vector<int>& materials) {
-  return m_world->change([&](Login& u) { return evolveSkill(u, skillId, materials); });
-}
-
 G::THeroRecruitRsp HerosService::recruit(int soulId) {
   return m_world->change([&](Login& u) { return recruit(u, soulId); });
 }
@@ -147,27 +142,6 @@ G::THeroEvolutionRsp HerosService::evolveHero(Login& u, int heroId, const std::v
   rsp.stGameHeroInfo = *hero;
   rsp.vecCostHeroID = materials;
   removeIds(u.vecGameHerosInfo, materials);
-  return rsp;
-}
-
-G::TSkillEvolutionRsp HerosService::evolveSkill(Login& u, int skillId,
-                                                const std::vector<int>& materials) const {
-  G::TSkillEvolutionRsp rsp;
-  G::TGameSkill* skill = findById(u.vecGameSkill, skillId);
-  if (!skill || !validMaterials(u.vecGameSkill, skillId, materials)) {
-    rsp.iReturn = kBadMaterial;
-    return rsp;
-  }
-  for (int id : materials)
-    skill->iEvolution += findById(u.vecGameSkill, id)->iLevel * kSkillPointsPerMaterialLevel;
-  while (skill->iEvolution >= kSkillPointsPerLevel) {
-    skill->iEvolution -= kSkillPointsPerLevel;
-    ++skill->iLevel;
-  }
-  rsp.iReturn = 0;
-  rsp.stGameSkill = *skill;
-  rsp.vecCostSkillID = materials;
-  removeIds(u.vecGameSkill, materials);
   return rsp;
 }
 
@@ -323,15 +297,6 @@ G::TGeneralTrainedRsp HerosService::trainRule(const G::TGeneralTrainedReq& req, 
 
 G::TGeneralTeachRsp HerosService::teachRule(const G::TGeneralTeachReq& req, Login& u) {
   return teach(u, req.iTeacherHeroID, req.iStudentHeroID, req.iTeachType);
-}
-
-G::TSkillEvolutionRsp HerosService::evolveSkillRule(const G::TSkillEvolutionReq& req, Login& u) {
-  return evolveSkill(u, req.iSkillID, req.vecCostSkillID);
-}
-
-void HerosService::installSkillEvolution(GameTestServer& server) {
-  ServiceRules rules(server, m_world, this);
-  rules.serve<msg::SkillEvolution>(&HerosService::evolveSkillRule);
 }
 
 void HerosService::install(GameTestServer& server) {

@@ -1,12 +1,11 @@
-// The hero, skill and equipment requests of the local server, over a
-// player's heroes, souls, skills and equipment (the demo login's, or a
-// test's): hero evolution (HeroEvolution), skill evolution (SkillEvolution), recruiting from
-// souls (HeroRecruit), the hero chart (GeneralChart), training (GeneralTrain) and transfer
-// (Teach). Replies follow simple rules of this server's own, not the game's:
+// The hero requests of the local server, over a player's heroes, souls,
+// skills and equipment (the demo login's, or a test's): hero evolution
+// (HeroEvolution), recruiting from souls (HeroRecruit), the hero chart
+// (GeneralChart), training (GeneralTrain) and transfer (Teach); the skill
+// evolution is the skill service's (server/SkillService.h). Replies follow
+// simple rules of this server's own, not the game's:
 // - evolution consumes heroes of the same general; each gives its rank + 1
 //   points, and every kEvolutionPointsPerRank points raise the rank;
-// - skill evolution consumes other skills; each gives its level x 10
-//   points, and every kSkillPointsPerLevel points raise the level;
 // - a recruit takes `soulsPerRecruit` souls of a kind and adds a level-1
 //   hero of the general the soul names (`soulGeneral`, else the soul's own
 //   id, as the demo set numbers its souls), with the next free instance id;
@@ -38,7 +37,6 @@ class PlayerWorld;
 class HerosService {
  public:
   static constexpr int kEvolutionPointsPerRank = 2;
-  static constexpr int kSkillPointsPerLevel = 30;
   // Result codes of refused requests.
   static constexpr int kNoSuchHero = 23;
   static constexpr int kBadMaterial = 3;
@@ -90,17 +88,12 @@ class HerosService {
   void setPurse(const Purse& purse);
   Purse purse() const;
 
-  // Answers its requests on the server from now on but the skill
-  // evolution, which is the skill service's (evolveSkill() stays a call);
-  // the service must outlive the server's run.
+  // Answers its requests on the server from now on; the service must
+  // outlive the server's run.
   void install(GameTestServer& server);
-  // A test's server without the skill service: the skill evolution by this
-  // service's own rule. A run never installs it.
-  void installSkillEvolution(GameTestServer& server);
   Player player() const;
 
   GameSvrClientProto::THeroEvolutionRsp evolveHero(int heroId, const std::vector<int>& materials);
-  GameSvrClientProto::TSkillEvolutionRsp evolveSkill(int skillId, const std::vector<int>& materials);
   GameSvrClientProto::THeroRecruitRsp recruit(int soulId);
   GameSvrClientProto::TGetGeneralChartRsp chart() const;
   GameSvrClientProto::TGeneralTrainedRsp train(int heroId, int kind, int count);
@@ -111,8 +104,6 @@ class HerosService {
   // The rules on the player itself, run under the world's lock.
   GameSvrClientProto::THeroEvolutionRsp evolveHero(Login& u, int heroId,
                                                    const std::vector<int>& materials) const;
-  GameSvrClientProto::TSkillEvolutionRsp evolveSkill(Login& u, int skillId,
-                                                     const std::vector<int>& materials) const;
   GameSvrClientProto::THeroRecruitRsp recruit(Login& u, int soulId) const;
   GameSvrClientProto::TGetGeneralChartRsp chart(const Login& u) const;
   GameSvrClientProto::TGeneralTrainedRsp train(Login& u, int heroId, int kind, int count) const;
@@ -123,7 +114,6 @@ class HerosService {
   msg::GeneralChart::Reply chartRule(const msg::GeneralChart::Request& req, Login& u);
   msg::GeneralTrain::Reply trainRule(const msg::GeneralTrain::Request& req, Login& u);
   msg::Teach::Reply teachRule(const msg::Teach::Request& req, Login& u);
-  msg::SkillEvolution::Reply evolveSkillRule(const msg::SkillEvolution::Request& req, Login& u);
 
   Options m_options;
   std::unique_ptr<PlayerWorld> m_own;  // the player of a service without a world

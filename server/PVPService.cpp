@@ -41,22 +41,6 @@ const Reward kRewards[] = {
     {60001, 1, kRewardPeriod + 1, "上期连胜奖励"},
 };
 
-void addItem(G::TGameLoginUserInfo& u, int id, int count) {
-  if (id == rewardbag::kWashItem) {
-    u.stCustomHeroInfo.iWashCapsCount += count;
-    return;
-  }
-  for (G::TUserItemInfo& i : u.vecItemInfo) {
-    if (i.iItemID != id) continue;
-    i.iCount += count;
-    return;
-  }
-  G::TUserItemInfo item;
-  item.iItemID = id;
-  item.iCount = count;
-  u.vecItemInfo.push_back(item);
-}
-
 }  // namespace
 
 PVPService::PVPService(PlayerWorld& world, GroupService& formations, std::string fight)
@@ -285,11 +269,7 @@ G::TReceivePVPRewardRsp PVPService::receiveReward(const G::TReceivePVPRewardReq&
     return rsp;
   }
   m_rewardsTaken.push_back(found->stamp);
-  addItem(u, found->goods, found->num);
-  G::TUserItemInfo item;
-  item.iItemID = found->goods;
-  item.iCount = found->num;
-  rsp.vecItem.push_back(item);
+  rsp.vecItem.push_back(giveItem(u, found->goods, found->num));
   return rsp;
 }
 
@@ -310,7 +290,7 @@ S::TBuyShopGoodsRsp PVPService::exchange(const S::TBuyShopGoodsReq& req, Player&
     rsp.iReturn = kTooLittlePrestige;
   } else {
     u.iPrestigeCount -= static_cast<unsigned int>(goods->price);
-    addItem(u, goods->goods, goods->num);
+    giveItem(u, goods->goods, goods->num);
   }
   rsp.iLeftCurrency = static_cast<int>(u.iPrestigeCount);
   return rsp;

@@ -54,6 +54,23 @@ void addCurrency(gs::TGameLoginUserInfo& u, int kind, int amount) {
   }
 }
 
+gs::TUserItemInfo giveItem(gs::TGameLoginUserInfo& u, int id, int count) {
+  gs::TUserItemInfo given;
+  given.iItemID = id;
+  given.iCount = count;
+  if (id == rewardbag::kWashItem) {
+    u.stCustomHeroInfo.iWashCapsCount += count;
+    return given;
+  }
+  for (gs::TUserItemInfo& i : u.vecItemInfo)
+    if (i.iItemID == id) {
+      i.iCount += count;
+      return given;
+    }
+  u.vecItemInfo.push_back(given);
+  return given;
+}
+
 // Gives the bag to the player; its new pieces, generals and skills take
 // the player's next instance ids, which the bag then carries.
 void giveRewardBag(gs::TRewardBag& bag, gs::TGameLoginUserInfo& u) {

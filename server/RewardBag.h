@@ -18,6 +18,9 @@ constexpr int kMaxUnits = 9999;
 }  // namespace rewardbag
 
 void addCurrency(GameSvrClientProto::TGameLoginUserInfo& u, int kind, int amount);
+// Adds `count` of item `id` to the held count (the washing item to the
+// lord's record); gives the record of what was given, as replies carry it.
+GameSvrClientProto::TUserItemInfo giveItem(GameSvrClientProto::TGameLoginUserInfo& u, int id, int count);
 // The units `count` times the goods give (their number each, at least one),
 // reckoned in 64 bits; -1 when the count is below 1 or the units exceed
 // rewardbag::kMaxUnits.

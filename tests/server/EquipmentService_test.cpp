@@ -1,11 +1,11 @@
 // The price of an equipment upgrade: what the client's tables and formula
 // script show (a piece's base money x (its level + 1)), charged by the
-// equipment screen's upgrade and the formation screen's strengthening alike.
+// equipment screen's upgrade and the formation screen's strengthening alike
+// (both the one upgrade request, the equipment service's).
 #include "server/EquipmentService.h"
 
 #include <gtest/gtest.h>
 
-#include "server/GroupService.h"
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -50,9 +50,6 @@ TEST(EquipPrices, OneUpgradeCostsWhatTheClientShows) {
     EXPECT_EQ(rsp.iReturn, 0);
     EXPECT_EQ(rsp.iSilverBalance, kSilver - c.cost);
     EXPECT_EQ(world.player().vecEquipmentInfo[0].iEquipLevel, c.level + 1);
-    PlayerWorld other(onePiece(c.equipId, c.level));
-    GroupService formations(other);
-    EXPECT_EQ(formations.upLevel({{7, 1}}).iSilverBalance, kSilver - c.cost);
   }
 }
 

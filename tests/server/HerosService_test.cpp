@@ -1,6 +1,5 @@
-// The local server's hero service: its own rules for evolution, skill
-// evolution, recruiting, the chart, training and transfer, and what it
-// refuses.
+// The local server's hero service: its own rules for evolution,
+// recruiting, the chart, training and transfer, and what it refuses.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -72,9 +71,8 @@ TEST(HerosService, RefusedRequestsChangeNothing) {
     EXPECT_EQ(service.player().heroes.size(), 4u);
   }
   HerosService service(player());
-  EXPECT_EQ(service.evolveSkill(10, {10}).iReturn, HerosService::kBadMaterial);
   EXPECT_EQ(service.recruit(999).iReturn, HerosService::kNoSuchSoul);
-  EXPECT_EQ(service.player().skills.size(), 3u);
+  EXPECT_EQ(service.player().heroes.size(), 4u);
   HerosService::Options many;
   many.soulsPerRecruit = 20;
   HerosService greedy(player(), many);
@@ -82,16 +80,10 @@ TEST(HerosService, RefusedRequestsChangeNothing) {
   EXPECT_EQ(greedy.player().souls[0].iCount, 12);
 }
 
-TEST(HerosService, SkillEvolutionAndRecruits) {
+TEST(HerosService, RecruitsAndTheChart) {
   HerosService::Options options;
   options.soulsPerRecruit = 6;
   HerosService service(player(), options);
-  // Levels 2 and 1 give 30 points: one level up.
-  G::TSkillEvolutionRsp s = service.evolveSkill(10, {11, 12});
-  EXPECT_EQ(s.iReturn, 0);
-  EXPECT_EQ(s.stGameSkill.iLevel, 2);
-  EXPECT_EQ(s.stGameSkill.iEvolution, 0);
-  EXPECT_EQ(service.player().skills.size(), 1u);
   G::THeroRecruitRsp r = service.recruit(102);
   EXPECT_EQ(r.iReturn, 0);
   EXPECT_EQ(r.stGameHeroInfo.iID, 5);

@@ -539,7 +539,7 @@ TEST(OneWorld, EachServicesCallStartsWhereAnothersLeftThePlayer) {
   ASSERT_EQ(forage.buy().iReturn, 0);
   // 100 - 30 for the forage, then 20 for the training.
   EXPECT_EQ(heroes.train(5, 2, 1).iIngotLeftAmount, 50);
-  ASSERT_EQ(formations.upLevel({{2002, 1}}).iSilverBalance, 0);
+  ASSERT_EQ(equipment.upgrade({{2002, 1}}).iSilverBalance, 0);
   // Piece 2001 at level 1 costs 100 silver, and none is left.
   EXPECT_EQ(equipment.upgrade({{2001, 1}}).iReturn, EquipmentService::kNotEnoughSilver);
   ASSERT_EQ(heroes.recruit(101).stGameHeroInfo.iID, 6);

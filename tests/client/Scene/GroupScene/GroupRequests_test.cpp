@@ -1,5 +1,6 @@
 // The formation controller's save and strengthening through the local
-// server's formation service, over the small hero world (HeroWorld.h).
+// server's formation and equipment services over one player, as a run
+// installs them, over the small hero world (HeroWorld.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,8 +18,10 @@
 #include "client/Scene/GroupScene/GroupModel.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
+#include "server/EquipmentService.h"
 #include "server/GroupService.h"
 #include "server/GameTestServer.h"
+#include "server/PlayerWorld.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -41,17 +44,26 @@ struct FakeScreen : GroupControllerScreen {
 class GroupRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
  protected:
   static constexpr int kServerSilver = 500;
+  // A step starts from no higher than the lord's level: at 1, a piece of
+  // level 1 rises one level whatever count it is asked for.
+  static constexpr int kLordLevel = 1;
   void SetUp() override {
     gs::TGameLoginUserInfo login;
     DataCenter* dc = DataCenter::sharedDataCenter();
+    MainData main = dc->mainCityDataSource.getData();
+    main.iLevel = kLordLevel;
+    dc->mainCityDataSource.setData(main);
+    login.iLevel = kLordLevel;
     login.vecUserBattle = dc->groupDataSource.getData().vecGroupInfo;
     login.vecGameHerosInfo = dc->heroDataSource.getData().vecGameHerosInfo;
     login.vecGameSkill = dc->skillDataSource.getData().vecSkillSimpleInfo;
     login.vecEquipmentInfo = dc->equipDataSource.getData().vecEquipSimpleInfo;
     login.iSilverBalance = kServerSilver;
-    service.reset(new zeltest::GroupService(login));
+    world.reset(new zeltest::PlayerWorld(login));
+    service.reset(new zeltest::GroupService(*world));
+    equipment.reset(new zeltest::EquipmentService(*world));
     service->install(server);
-    service->installStrengthening(server);
+    equipment->install(server);
     connect();
     model = GroupModel::sharedModel();
     ASSERT_NE(model, nullptr);
@@ -61,7 +73,9 @@ class GroupRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
     return DataCenter::sharedDataCenter()->groupDataSource.getData().vecGroupInfo;
   }
 
+  std::unique_ptr<zeltest::PlayerWorld> world;
   std::unique_ptr<zeltest::GroupService> service;
+  std::unique_ptr<zeltest::EquipmentService> equipment;
   FakeScreen screen;
   GroupController controller{&screen};
   GroupModel* model = nullptr;
@@ -115,8 +129,10 @@ TEST_F(GroupRequests, StrengtheningAsksEveryWornPieceAndStoresSilverAndLevels) {
   EXPECT_EQ(req.nBatch, 1);
   ASSERT_TRUE(pumpUntil([&] { return !screen.calls.empty(); }));
   EXPECT_EQ(screen.calls, std::vector<std::string>({"animation"}));
-  // Both at level 1: each rises to 2 for 200 silver.
+  // Both at level 1: each rises to 2 for 200 silver (the demo tables' base
+  // money 100 x (1 + 1)).
   EXPECT_EQ(dc->mainCityDataSource.getData().iSilverBalance, kServerSilver - 2 * 200);
+  EXPECT_EQ(equipment->player().silver, kServerSilver - 2 * 200);
   const std::vector<gs::TEquipmentInfo>& pieces = dc->equipDataSource.getData().vecEquipSimpleInfo;
   for (const gs::TEquipmentInfo& e : pieces) {
     if (e.iID == 62 || e.iID == 63) {
@@ -131,7 +147,7 @@ TEST_F(GroupRequests, ARefusedStrengtheningShowsTheCodeWithoutATableText) {
   main.iSilverBalance = 250;
   dc->mainCityDataSource.setData(main);
   // Three pieces at level 1 on one place cost 600 silver: more than the
-  // server's 500.
+  // server's 500, so none rises.
   model->setCurGroupItemPos(opoint(0, 1));
   std::vector<gs::TUserBattle> list = stored();
   for (gs::TUserBattle& b : list) {
@@ -142,9 +158,11 @@ TEST_F(GroupRequests, ARefusedStrengtheningShowsTheCodeWithoutATableText) {
   dc->updateGroupInfo(list);
   controller.sendEquipUpLevelReq();
   ASSERT_TRUE(pumpUntil([&] { return !toastText().empty(); }));
-  EXPECT_EQ(toastText(), "错误码：" + std::to_string(zeltest::GroupService::kNotEnoughSilver));
+  EXPECT_EQ(toastText(), "错误码：" + std::to_string(zeltest::EquipmentService::kNotEnoughSilver));
   EXPECT_TRUE(screen.calls.empty());
   EXPECT_EQ(dc->mainCityDataSource.getData().iSilverBalance, 250);
+  EXPECT_EQ(equipment->player().silver, kServerSilver);
+  for (const gs::TEquipmentInfo& e : equipment->player().equipment) EXPECT_EQ(e.iEquipLevel, 1) << e.iID;
 }
 
 }  // namespace

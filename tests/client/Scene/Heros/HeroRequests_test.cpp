@@ -1,5 +1,6 @@
 // The hero and skill controllers' requests and replies through the local
-// server's hero service, over the small hero world (HeroWorld.h).
+// server's hero and skill services over one player, as a run installs
+// them, over the small hero world (HeroWorld.h).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,6 +19,8 @@
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "server/GameTestServer.h"
 #include "server/HerosService.h"
+#include "server/PlayerWorld.h"
+#include "server/SkillService.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -51,19 +54,27 @@ class HeroRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
     zeltest::HerosService::Options options;
     options.soulsPerRecruit = 4;
     options.soulGeneral[801] = 103;
-    service.reset(new zeltest::HerosService(
-        zeltest::HerosService::Player{
-            DataCenter::sharedDataCenter()->heroDataSource.getData().vecGameHerosInfo,
-            DataCenter::sharedDataCenter()->soulDataSource.getData().vecSoul,
-            DataCenter::sharedDataCenter()->skillDataSource.getData().vecSkillSimpleInfo,
-            {}},
-        options));
+    DataCenter* dc = DataCenter::sharedDataCenter();
+    // Skill 73 stands at nobody's place, as the formation carries it
+    // nowhere: the skill service takes no carried skill as material.
+    for (gs::TGameSkill& s : dc->skillDataSource.getData().vecSkillSimpleInfo)
+      if (s.iID == 73) s.stBattlePos = zeltest::heroworld::pos(-1, -1);
+    dc->skillDataSource.notifyObservers(nullptr);
+    gs::TGameLoginUserInfo login;
+    login.vecGameHerosInfo = dc->heroDataSource.getData().vecGameHerosInfo;
+    login.vecSoul = dc->soulDataSource.getData().vecSoul;
+    login.vecGameSkill = dc->skillDataSource.getData().vecSkillSimpleInfo;
+    world.reset(new zeltest::PlayerWorld(login));
+    service.reset(new zeltest::HerosService(*world, options));
+    skills.reset(new zeltest::SkillService(*world));
     service->install(server);
-    service->installSkillEvolution(server);
+    skills->install(server);
     connect();
   }
 
+  std::unique_ptr<zeltest::PlayerWorld> world;
   std::unique_ptr<zeltest::HerosService> service;
+  std::unique_ptr<zeltest::SkillService> skills;
   HerosController heros;
 };
 
@@ -139,7 +150,10 @@ TEST_F(HeroRequests, SkillEvolutionRemovesTheMaterialBeforeUpdatingTheTarget) {
   EXPECT_EQ(sourceWatch.ids, std::vector<int>{SkillModel::kNotifyEvolved});
   EXPECT_EQ(modelWatch.ids, std::vector<int>{SkillModel::kNotifyEvolved});
   EXPECT_EQ(SkillModel::sharedModel()->searchSkillParaById(73), nullptr);
-  EXPECT_EQ(SkillControler::getSkillData(71)->iEvolution, 10);
+  // Level 1 gives 50, short of the 60 level 2 needs.
+  EXPECT_EQ(SkillControler::getSkillData(71)->iEvolution, 50);
+  EXPECT_EQ(SkillControler::getSkillData(71)->skillLevel, 2);
+  EXPECT_EQ(skills->player().skills.size(), 2u);
   DataCenter::sharedDataCenter()->skillDataSource.removeObserver(&sourceWatch);
   SkillModel::sharedModel()->removeObserver(&modelWatch);
   controller.removeObserver(&controllerWatch);
