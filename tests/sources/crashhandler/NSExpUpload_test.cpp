@@ -79,6 +79,44 @@ TEST(NSExpUploadTest, EncodingAndDecodingGivesEveryValueBackInNewObjects) {
       << "a missing nested object comes back with empty texts";
 }
 
+// Encoding lends the attachment bytes to the structure it writes: they are
+// back in the record afterwards, and one attachment listed twice is written
+// twice with its bytes.
+TEST(NSExpUploadTest, EncodingLeavesTheAttachmentsAsTheyWere) {
+  auto log = std::make_shared<vny::NSExpAttachment>();
+  log->fileName = std::string("crash.log");
+  log->data = fnd::Bytes{'l', 'o', 'g'};
+  auto none = std::make_shared<vny::NSExpAttachment>();
+  none->fileName = std::string("empty.log");
+  struct Case {
+    const char* what;
+    vny::ExpAttachments list;
+  } cases[] = {
+      {"one", {log}},
+      {"twice", {log, log}},
+      {"with a null and one without bytes", {nullptr, none, log}},
+      {"around one without bytes", {log, none, log}},
+  };
+  for (const Case& c : cases) {
+    vny::NSExpUpload r;
+    r.attachmentList = c.list;
+    vny::NSExpUpload back;
+    ASSERT_TRUE(back.setEncodeData(*r.encodeData())) << c.what;
+    EXPECT_EQ((fnd::Bytes{'l', 'o', 'g'}), log->data.value_or(fnd::Bytes())) << c.what;
+    EXPECT_FALSE(none->data.has_value()) << c.what;
+    std::vector<vny::NSExpAttachment*> sent;
+    for (const auto& a : c.list)
+      if (a) sent.push_back(a.get());
+    ASSERT_TRUE(back.attachmentList);
+    ASSERT_EQ(sent.size(), back.attachmentList->size()) << c.what;
+    for (size_t i = 0; i < sent.size(); ++i) {
+      const auto& got = (*back.attachmentList)[i];
+      EXPECT_EQ(*sent[i]->fileName, got->fileName.value_or("nil")) << c.what << " " << i;
+      EXPECT_EQ(sent[i]->data.value_or(fnd::Bytes()), got->data.value_or(fnd::Bytes())) << c.what << " " << i;
+    }
+  }
+}
+
 TEST(NSExpUploadTest, RequiredTagsDecideWhetherAStoredBlobReads) {
   vny::AnaWyzOutputStream os;
   os.write(std::string("SIGABRT"), 0);
