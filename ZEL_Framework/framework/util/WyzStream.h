@@ -102,7 +102,9 @@ class BufferReader {
 };
 
 // Growable byte sink that owns its bytes; a finished message can be
-// taken out whole, with no copy.
+// taken out whole, with no copy. The vector's size is the room made so
+// far (grown to twice the need, so a message is built with few moves), the
+// length the bytes written.
 class BufferWriter {
  public:
   BufferWriter() = default;
@@ -110,33 +112,37 @@ class BufferWriter {
   BufferWriter& operator=(const BufferWriter&) = delete;
 
   // Room for `total` bytes in all: a writer that knows its size asks once.
-  void reserve(size_t total) { m_buf.reserve(total); }
+  void reserve(size_t total) {
+    if (total > m_buf.size()) m_buf.resize(total);
+  }
   void append(const void* data, size_t n) {
-    grow(n);
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    m_buf.insert(m_buf.end(), p, p + n);
+    if (m_buf.size() - m_len < n) grow(n);
+    if (n) std::memcpy(m_buf.data() + m_len, data, n);
+    m_len += n;
   }
   void appendByte(unsigned char b) {
-    grow(1);
-    m_buf.push_back(b);
+    if (m_buf.size() == m_len) grow(1);
+    m_buf[m_len++] = b;
   }
-  void reset() { m_buf.clear(); }
+  void reset() { m_len = 0; }
   const unsigned char* getBuffer() const { return m_buf.data(); }
-  size_t getLength() const { return m_buf.size(); }
-  std::vector<unsigned char> bytes() const { return m_buf; }
+  size_t getLength() const { return m_len; }
+  std::vector<unsigned char> bytes() const {
+    return std::vector<unsigned char>(m_buf.begin(), m_buf.begin() + long(m_len));
+  }
   // The bytes written, handed over; the writer is empty after it.
   std::vector<unsigned char> takeBytes() {
+    m_buf.resize(m_len);
+    m_len = 0;
     std::vector<unsigned char> out;
     out.swap(m_buf);
     return out;
   }
 
  protected:
-  // Grows to twice the needed total, so a message is built with few moves.
-  void grow(size_t n) {
-    if (m_buf.capacity() - m_buf.size() < n) m_buf.reserve((m_buf.size() + n) * 2);
-  }
+  void grow(size_t n) { m_buf.resize((m_len + n) * 2); }
   std::vector<unsigned char> m_buf;
+  size_t m_len = 0;
 };
 
 template <typename Reader, typename Policy = WyzGamePolicy>
@@ -158,15 +164,15 @@ class WyzInputStream : public Reader {
   WyzInputStream(const void* data, size_t length) { this->setBuffer(data, length); }
 
   // Head at the position, not consumed: returns its length (1 or 2).
+  // Every field read looks here, most twice: read in place.
   size_t peekHead(uint8_t& type, uint8_t& tag) const {
-    unsigned char b;
-    peekBuf(&b, 1, 0);
+    if (this->m_pos >= this->m_len) overflow();
+    unsigned char b = this->m_buf[this->m_pos];
     type = b & 0x0F;
     tag = b >> 4;
     if (tag != 15) return 1;
-    unsigned char t;
-    peekBuf(&t, 1, 1);
-    tag = t;
+    if (this->m_len - this->m_pos < 2) overflow();
+    tag = this->m_buf[this->m_pos + 1];
     return 2;
   }
 

@@ -14,13 +14,44 @@ void putText(const OptText& text, std::string& field) {
   if (text) field = *text;
 }
 
-// A field's text up to its first zero byte; none when that is not UTF-8.
-// The field is read last here, so its text is taken, not copied.
+namespace {
+
+// ASCII with no zero byte, as nearly every text of a record is: such a
+// text is whole and valid as it stands. Eight bytes at a time.
+bool isPlainText(const std::string& text) {
+  const char* p = text.data();
+  size_t n = text.size(), i = 0;
+  for (; n - i >= 8; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    const uint64_t high = 0x8080808080808080ull, low = 0x0101010101010101ull;
+    if ((w & high) || ((w - low) & ~w & high)) return false;
+  }
+  for (; i < n; ++i)
+    if (p[i] == 0 || (p[i] & 0x80)) return false;
+  return true;
+}
+
+// Into `text` the field's text up to its first zero byte, taken, or none
+// when that is not UTF-8.
+void takeText(OptText& text, std::string& field) {
+  if (!isPlainText(field)) {
+    if (const void* zero = std::memchr(field.data(), 0, field.size()))
+      field.resize(size_t(static_cast<const char*>(zero) - field.data()));
+    if (!fnd::isValidUTF8(field)) {
+      text.reset();
+      return;
+    }
+  }
+  text = std::move(field);
+}
+
+}  // namespace
+
 OptText textOf(std::string&& field) {
-  if (const void* zero = std::memchr(field.data(), 0, field.size()))
-    field.resize(size_t(static_cast<const char*>(zero) - field.data()));
-  if (!fnd::isValidUTF8(field)) return std::nullopt;
-  return std::move(field);
+  OptText text;
+  takeText(text, field);
+  return text;
 }
 
 OptText textOf(const std::string& field) { return textOf(std::string(field)); }
@@ -37,7 +68,7 @@ void NSExpAttachment::initWithHIXModel(const exceptionupload::Attachment* model)
 
 void NSExpAttachment::initWithHIXModel(exceptionupload::Attachment&& model) {
   type = int8_t(model.type);
-  fileName = textOf(std::move(model.fileName));
+  takeText(fileName, model.fileName);
   data = std::move(model.data);
 }
 
@@ -145,9 +176,9 @@ void NSExpUpload::initWithHIXModel(const exceptionupload::ExceptionUpload* model
 }
 
 void NSExpUpload::initWithHIXModel(exceptionupload::ExceptionUpload&& model) {
-  exceptionType = textOf(std::move(model.exceptionType));
-  excepitonAddress = textOf(std::move(model.excepitonAddress));
-  hash = textOf(std::move(model.hash));
+  takeText(exceptionType, model.exceptionType);
+  takeText(excepitonAddress, model.excepitonAddress);
+  takeText(hash, model.hash);
   cashTime = model.cashTime;
   attachmentList = ExpAttachments();
   attachmentList->reserve(model.attachmentList.size());
@@ -157,9 +188,9 @@ void NSExpUpload::initWithHIXModel(exceptionupload::ExceptionUpload&& model) {
     a->initWithHIXModel(std::move(s));
     attachmentList->push_back(std::move(a));
   }
-  threadName = textOf(std::move(model.threadName));
-  callStack = textOf(std::move(model.callStack));
-  causedBy = textOf(std::move(model.causedBy));
+  takeText(threadName, model.threadName);
+  takeText(callStack, model.callStack);
+  takeText(causedBy, model.causedBy);
   mobileInfo = std::make_shared<NSMobileInfo>();
   mobileInfo->initWithHIXModel(&model.mobileInfo);
   runInfo = std::make_shared<NSRunInfo>();
@@ -174,14 +205,14 @@ void NSExpUpload::initWithHIXModel(exceptionupload::ExceptionUpload&& model) {
     appInfoList->push_back(std::move(a));
   }
   setCount(int32_t(uint32_t(uint64_t(model.count))));
-  memo = textOf(std::move(model.memo));
-  appArch = textOf(std::move(model.appArch));
-  appName = textOf(std::move(model.appName));
-  appUUID = textOf(std::move(model.appUUID));
-  crashType = textOf(std::move(model.crashType));
-  attachBuildStr = textOf(std::move(model.attachBuildStr));
-  appBaseAddr = textOf(std::move(model.appBaseAddr));
-  expUid = textOf(std::move(model.expUid));
+  takeText(memo, model.memo);
+  takeText(appArch, model.appArch);
+  takeText(appName, model.appName);
+  takeText(appUUID, model.appUUID);
+  takeText(crashType, model.crashType);
+  takeText(attachBuildStr, model.attachBuildStr);
+  takeText(appBaseAddr, model.appBaseAddr);
+  takeText(expUid, model.expUid);
 }
 
 namespace {

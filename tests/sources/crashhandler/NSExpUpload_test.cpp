@@ -151,6 +151,36 @@ TEST(NSExpUploadTest, TextsThatAreNotUtf8BecomeNoText) {
   EXPECT_EQ("before", again.exceptionType) << "no text leaves the field as it was";
 }
 
+// Texts long and short, plain and not, as a stored record brings them.
+TEST(NSExpUploadTest, StoredTextsReadUpToTheirFirstZeroAndOnlyAsUtf8) {
+  struct Case {
+    std::string field;
+    const char* text;  // null: no text
+  } cases[] = {
+      {"", ""},
+      {"0x0000002c", "0x0000002c"},
+      {"0  varnok 0x4012a0\n1  varnok 0x401300\n", "0  varnok 0x4012a0\n1  varnok 0x401300\n"},
+      {std::string("abcdefgh\0ijk", 12), "abcdefgh"},
+      {std::string("abcdefghijklmno\0", 16), "abcdefghijklmno"},
+      {std::string("\0abcdefghijklmnop", 17), ""},
+      {"abcdefghijkl\xff", nullptr},
+      {"abcdefghijklmnop\xe4\xb8", nullptr},
+      {"\xe5\xb4\xa9\xe6\xba\x83 crash", "\xe5\xb4\xa9\xe6\xba\x83 crash"},
+      {std::string("abcdefgh\0\xff", 10), "abcdefgh"},
+  };
+  for (const Case& c : cases) {
+    exceptionupload::ExceptionUpload s;
+    s.callStack = c.field;
+    s.contactInfo.tel = c.field;
+    vny::NSExpUpload r;
+    r.initWithHIXModel(&s);
+    std::optional<std::string> want = c.text ? std::optional<std::string>(c.text) : std::nullopt;
+    EXPECT_EQ(want, r.callStack) << hexOf(fnd::Bytes(c.field.begin(), c.field.end()));
+    ASSERT_TRUE(r.contactInfo);
+    EXPECT_EQ(want, r.contactInfo->tel) << hexOf(fnd::Bytes(c.field.begin(), c.field.end()));
+  }
+}
+
 TEST(NSExpUploadTest, MirrorObjectsMadeWithInitWriteUnknown) {
   exceptionupload::MobileDetail m;
   vny::NSMobileInfo().createHIXModel(&m);
