@@ -29,6 +29,9 @@ struct PropertyInfo {
   int slot = -1;                      // where the value lives on the object; -1: no such key
   const ClassInfo<P>* cls = nullptr;  // "@\"Class\"" of a structure class
   Desc<P> classDesc;                  // the class of an object field
+  // Whatever the field's description reads is of the field's class (a
+  // text field read as a text): unpacking need not check it.
+  bool readsItsClass = false;
 
   int compareWithTag(const PropertyInfo& o) const { return tag < o.tag ? -1 : tag > o.tag ? 1 : 0; }
   std::string description() const;
@@ -68,11 +71,19 @@ struct ClassInfo {
   // the structures share them; an object's slot is null here, as each
   // structure makes its own.
   const std::vector<Value>& initialValues() const;
+  // The slots whose initial value each structure makes for itself (an
+  // object), in ascending order.
+  const std::vector<size_t>& slotsMadeEach() const;
 
  private:
+  struct Initials {
+    std::vector<Value> values;
+    std::vector<size_t> madeEach;
+  };
+  const Initials& initials() const;
   mutable const std::map<int, PropertyInfo<P>>* fields_ = nullptr;
   mutable std::atomic<const std::vector<const PropertyInfo<P>*>*> fieldList_{nullptr};
-  mutable std::atomic<const std::vector<Value>*> initials_{nullptr};
+  mutable std::atomic<const Initials*> initials_{nullptr};
 };
 
 // The description string's grammar (analyzeExtStr:, pairFromExtStr:).
@@ -138,6 +149,7 @@ class ObjectV2 : public Object<P> {
 
 // The number a scalar property of type code `code` holds after a store.
 Value numberOfType(const Value& number, char code);
+Value numberOfType(long long number, char code);
 
 }  // namespace wyz
 

@@ -55,7 +55,13 @@ class GrowBuffer {
 
   // Makes room for n more bytes: the capacity doubles until they fit.
   void preventBufferOverflow(int n);
+  // Every field head and number comes here: what fits is stored in line.
   void append(const void* data, size_t n) {
+    if (size_ != 0 && n <= size_t(size_ - cursor_)) {
+      if (n) std::memcpy(buf_.get() + cursor_, data, n);
+      cursor_ += int(n);
+      return;
+    }
     if (n > size_t(INT_MAX - cursor_)) {
       P::failed("-[WyzOutputStream preventBufferOverflow:]", __LINE__, "_streamBuffer");
       throw PushAbandon();
@@ -64,7 +70,13 @@ class GrowBuffer {
     if (n) std::memcpy(buf_.get() + cursor_, data, n);
     cursor_ += int(n);
   }
-  void appendByte(unsigned char b) { append(&b, 1); }
+  void appendByte(unsigned char b) {
+    if (cursor_ < size_) {
+      buf_.get()[cursor_++] = b;
+      return;
+    }
+    append(&b, 1);
+  }
 
  protected:
   GrowBuffer() = default;
@@ -162,6 +174,9 @@ class InputStream : public oyb::WyzInputStream<oyb::BufferReader, CorePolicy<P>>
   float readFloat(int tag);
   double readDouble(int tag);
   Value readNumber(int tag, bool required);
+  // A number field as the property of type code `code` holds it, an
+  // integer made straight into that type.
+  Value readNumberAs(int tag, bool required, char code);
   Value readString(int tag, bool required);
   Value readData(int tag, bool required);
   Value readObject(int tag, bool required, const Desc<P>& description);
@@ -170,6 +185,8 @@ class InputStream : public oyb::WyzInputStream<oyb::BufferReader, CorePolicy<P>>
   Value readAnything(int tag, bool required, const Desc<P>& description);
 
  private:
+  // The number whose head was just read.
+  Value numberAtHead();
   // The field at the position has this tag (its head then consumed).
   bool lookUp(int tag, bool required);
   // n items of `width` bytes each from the position fit (the count comes

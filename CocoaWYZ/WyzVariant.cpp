@@ -27,23 +27,41 @@ void wyzLog(const char* format, ...) {
   zelframe::log("Wyz", "%s", text);
 }
 
+Value numberOfType(long long number, char code) {
+  switch (code) {
+    case 'c': return Value::numberWithChar(static_cast<signed char>(number));
+    case 'C': return Value::numberWithUnsignedChar(static_cast<unsigned char>(number));
+    case 's': return Value::numberWithShort(static_cast<short>(number));
+    case 'S': return Value::numberWithUnsignedShort(static_cast<unsigned short>(number));
+    case 'i': return Value(static_cast<int>(number));
+    case 'I': return Value(static_cast<unsigned>(number));
+    case 'l': return Value(static_cast<int>(static_cast<int32_t>(number)));
+    case 'L': return Value(static_cast<unsigned>(static_cast<uint32_t>(number)));
+    case 'Q': return Value(static_cast<unsigned long long>(number));
+    case 'B': return Value(number != 0);
+    case 'f': return Value(static_cast<float>(number));
+    case 'd': return Value(static_cast<double>(number));
+    default: return Value(number);
+  }
+}
+
 Value numberOfType(const Value& number, char code) {
   switch (code) {
-    case 'c': return Value::numberWithChar(static_cast<signed char>(number.longLongValue()));
-    case 'C': return Value::numberWithUnsignedChar(static_cast<unsigned char>(number.longLongValue()));
-    case 's': return Value::numberWithShort(static_cast<short>(number.longLongValue()));
-    case 'S': return Value::numberWithUnsignedShort(static_cast<unsigned short>(number.longLongValue()));
-    case 'i': return Value(static_cast<int>(number.longLongValue()));
-    case 'I': return Value(static_cast<unsigned>(number.longLongValue()));
-    // "l" and "L" are 32 bits wide on every platform the classes are
-    // declared for.
-    case 'l': return Value(static_cast<int>(static_cast<int32_t>(number.longLongValue())));
-    case 'L': return Value(static_cast<unsigned>(static_cast<uint32_t>(number.longLongValue())));
-    case 'q': return Value(static_cast<long long>(number.longLongValue()));
-    case 'Q': return Value(static_cast<unsigned long long>(number.longLongValue()));
-    case 'B': return Value(number.longLongValue() != 0);
     case 'f': return Value(number.floatValue());
     case 'd': return Value(number.doubleValue());
+    case 'c':
+    case 'C':
+    case 's':
+    case 'S':
+    case 'i':
+    case 'I':
+    // "l" and "L" are 32 bits wide on every platform the classes are
+    // declared for.
+    case 'l':
+    case 'L':
+    case 'q':
+    case 'Q':
+    case 'B': return numberOfType(number.longLongValue(), code);
     default: return number;
   }
 }

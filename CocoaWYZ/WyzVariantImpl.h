@@ -384,18 +384,39 @@ double InputStream<P>::readDouble(int tag) {
 }
 
 template <class P>
+Value InputStream<P>::numberAtHead() {
+  switch (headType_) {
+    case oyb::kWyzInt8: return Value::numberWithChar(static_cast<signed char>(this->readU8()));
+    case oyb::kWyzInt16: return Value::numberWithShort(static_cast<short>(this->readU16()));
+    case oyb::kWyzInt32: return Value(static_cast<int>(this->readU32()));
+    case oyb::kWyzInt64: return Value(static_cast<long long>(this->readU64()));
+    case oyb::kWyzFloat: return Value(bitsToFloat(this->readU32()));
+    case oyb::kWyzDouble: return Value(bitsToDouble(this->readU64()));
+    case oyb::kWyzZero: return Value::numberWithChar(0);
+    default: P::failed("-[WyzInputStream readNumber:required:]", __LINE__, "0"); return Value();
+  }
+}
+
+template <class P>
 Value InputStream<P>::readNumber(int tag, bool required) {
+  if (!lookUp(tag, required)) return Value();
+  return guarded<Value>(Value(), [&] { return numberAtHead(); });
+}
+
+template <class P>
+Value InputStream<P>::readNumberAs(int tag, bool required, char code) {
   if (!lookUp(tag, required)) return Value();
   return guarded<Value>(Value(), [&]() -> Value {
     switch (headType_) {
-      case oyb::kWyzInt8: return Value::numberWithChar(static_cast<signed char>(this->readU8()));
-      case oyb::kWyzInt16: return Value::numberWithShort(static_cast<short>(this->readU16()));
-      case oyb::kWyzInt32: return Value(static_cast<int>(this->readU32()));
-      case oyb::kWyzInt64: return Value(static_cast<long long>(this->readU64()));
-      case oyb::kWyzFloat: return Value(bitsToFloat(this->readU32()));
-      case oyb::kWyzDouble: return Value(bitsToDouble(this->readU64()));
-      case oyb::kWyzZero: return Value::numberWithChar(0);
-      default: P::failed("-[WyzInputStream readNumber:required:]", __LINE__, "0"); return Value();
+      case oyb::kWyzZero: return numberOfType(0LL, code);
+      case oyb::kWyzInt8: return numberOfType(static_cast<signed char>(this->readU8()), code);
+      case oyb::kWyzInt16: return numberOfType(static_cast<short>(this->readU16()), code);
+      case oyb::kWyzInt32: return numberOfType(static_cast<int>(this->readU32()), code);
+      case oyb::kWyzInt64: return numberOfType(static_cast<long long>(this->readU64()), code);
+      default: {
+        Value v = numberAtHead();
+        return v.isNull() ? v : numberOfType(v, code);
+      }
     }
   });
 }
@@ -587,6 +608,23 @@ Value InputStream<P>::readAnything(int tag, bool required, const Desc<P>& descri
 
 // ---- classes and field tables ----
 
+inline bool isKindOfClass(const Value& v, const std::string& typeText) {
+  // typeText is "@\"Class\""; mutable classes count as their bases. Read
+  // in place: many a field of an unpack comes here.
+  std::string_view cls =
+      typeText.size() > 3 ? std::string_view(typeText).substr(2, typeText.size() - 3) : std::string_view();
+  if (cls.empty()) return true;
+  std::string_view tail = cls;
+  const bool mutableForm = cls.compare(0, 9, "NSMutable") == 0;
+  if (mutableForm) tail = cls.substr(9);
+  // Whether the class, its mutable prefix read as "NS", is `name`.
+  auto is = [&](std::string_view name) {
+    if (!mutableForm) return cls == name;
+    return name.size() >= 2 && name.compare(0, 2, "NS") == 0 && name.substr(2) == tail;
+  };
+  return is("NSObject") || is(v.className());
+}
+
 template <class P>
 std::recursive_mutex& classLock() {
   static std::recursive_mutex lock;
@@ -714,6 +752,13 @@ const std::map<int, PropertyInfo<P>>& ClassInfo<P>::fields() const {
       std::string cls = info.type.substr(2, info.type.size() - 3);
       if (auto d = analyzeExtStr<P>("O" + cls)) info.classDesc = *d;
       info.cls = info.classDesc.cls;
+      const Desc<P>& reads = info.ext ? *info.ext : info.classDesc;
+      switch (reads.kind) {
+        case Desc<P>::String: info.readsItsClass = isKindOfClass(Value(""), info.type); break;
+        case Desc<P>::Number: info.readsItsClass = isKindOfClass(Value(0), info.type); break;
+        case Desc<P>::Data: info.readsItsClass = isKindOfClass(Value::data(Bytes()), info.type); break;
+        default: break;
+      }
     }
     (*table)[info.tag] = std::move(info);
   }
@@ -831,28 +876,35 @@ void Object<P>::setValueForKey(const Value& value, const std::string& key) {
 }
 
 template <class P>
-const std::vector<Value>& ClassInfo<P>::initialValues() const {
-  if (const auto* list = initials_.load(std::memory_order_acquire)) return *list;
+const typename ClassInfo<P>::Initials& ClassInfo<P>::initials() const {
+  if (const auto* made = initials_.load(std::memory_order_acquire)) return *made;
   std::lock_guard<std::recursive_mutex> guard(classLock<P>());
-  if (const auto* list = initials_.load(std::memory_order_relaxed)) return *list;
-  auto* list = new std::vector<Value>();
-  list->reserve(properties.size());
-  for (const auto& p : properties) {
-    Value v = p.initial ? p.initial() : Value();
-    list->push_back(v.isObject() ? Value() : std::move(v));
+  if (const auto* made = initials_.load(std::memory_order_relaxed)) return *made;
+  auto* made = new Initials();
+  made->values.reserve(properties.size());
+  for (size_t i = 0; i < properties.size(); ++i) {
+    Value v = properties[i].initial ? properties[i].initial() : Value();
+    if (v.isObject()) made->madeEach.push_back(i);
+    made->values.push_back(v.isObject() ? Value() : std::move(v));
   }
-  initials_.store(list, std::memory_order_release);
-  return *list;
+  initials_.store(made, std::memory_order_release);
+  return *made;
+}
+
+template <class P>
+const std::vector<Value>& ClassInfo<P>::initialValues() const {
+  return initials().values;
+}
+
+template <class P>
+const std::vector<size_t>& ClassInfo<P>::slotsMadeEach() const {
+  return initials().madeEach;
 }
 
 template <class P>
 ObjectV2<P>::ObjectV2(const ClassInfo<P>& info) : Object<P>(info) {
-  const std::vector<Value>& initials = info.initialValues();
-  this->slots_.reserve(initials.size());
-  for (size_t i = 0; i < initials.size(); ++i) {
-    Value (*initial)() = info.properties[i].initial;
-    this->slots_.push_back(initials[i].isNull() && initial ? initial() : initials[i]);
-  }
+  this->slots_ = info.initialValues();
+  for (size_t i : info.slotsMadeEach()) this->slots_[i] = info.properties[i].initial();
 }
 
 // Asked for every field packed and unpacked: a switch, not a string search.
@@ -893,23 +945,6 @@ void ObjectV2<P>::pack(OutputStream<P>& out) {
   }
 }
 
-inline bool isKindOfClass(const Value& v, const std::string& typeText) {
-  // typeText is "@\"Class\""; mutable classes count as their bases. Read
-  // in place: every structure field of every unpack comes here.
-  std::string_view cls =
-      typeText.size() > 3 ? std::string_view(typeText).substr(2, typeText.size() - 3) : std::string_view();
-  if (cls.empty()) return true;
-  std::string_view tail = cls;
-  const bool mutableForm = cls.compare(0, 9, "NSMutable") == 0;
-  if (mutableForm) tail = cls.substr(9);
-  // Whether the class, its mutable prefix read as "NS", is `name`.
-  auto is = [&](std::string_view name) {
-    if (!mutableForm) return cls == name;
-    return name.size() >= 2 && name.compare(0, 2, "NS") == 0 && name.substr(2) == tail;
-  };
-  return is("NSObject") || is(v.className());
-}
-
 template <class P>
 void ObjectV2<P>::unpack(InputStream<P>& in) {
   for (const PropertyInfo<P>* field : this->info_->fieldList()) {
@@ -919,13 +954,13 @@ void ObjectV2<P>::unpack(InputStream<P>& in) {
       const Desc<P>* d = f.ext ? f.ext.get() : &f.classDesc;
       Value v = in.readAnything(f.tag, f.flag, *d);
       if (v.isNull()) continue;
-      if (!isKindOfClass(v, f.type)) {
+      if (!f.readsItsClass && !isKindOfClass(v, f.type)) {
         P::failed("-[WyzObjectV2 __unpack:]", __LINE__, "[[value class] isSubclassOfClass:cls]");
       }
       if (f.slot >= 0) this->slots_[size_t(f.slot)] = std::move(v);
     } else if (isIntegerCode(code) || code == 'd' || code == 'f') {
-      Value v = in.readNumber(f.tag, f.flag);
-      if (!v.isNull() && f.slot >= 0) this->slots_[size_t(f.slot)] = numberOfType(v, code);
+      Value v = in.readNumberAs(f.tag, f.flag, code);
+      if (!v.isNull() && f.slot >= 0) this->slots_[size_t(f.slot)] = std::move(v);
     } else {
       P::failed("-[WyzObjectV2 __unpack:]", __LINE__, "0");
     }

@@ -28,7 +28,6 @@ const int kGzip = 2;
 bool isMixCommand(int cmd) { return cmd == 200 || cmd == 204 || cmd == 207; }
 
 std::string bytesText(const std::vector<char>& v) { return std::string(v.begin(), v.end()); }
-std::vector<char> textBytes(const std::string& s) { return std::vector<char>(s.begin(), s.end()); }
 std::string writtenText(const Writer& os) {
   return std::string(os.getBuffer(), os.getBuffer() + os.getLength());
 }
@@ -113,7 +112,7 @@ bool openVnyUpload(const std::string& bytes, const std::string& requestKey, VnyU
     upload.appVerBuild = pkg.appVerBuild;
     upload.reserved = pkg.reserved;
     upload.bundleId = pkg.bundleId;
-    fnd::Bytes body(pkg.sBuffer.begin(), pkg.sBuffer.end());
+    fnd::Bytes body = std::move(pkg.sBuffer);
     if (!body.empty()) {
       if (pkg.encryType != kDes || pkg.zipType != kGzip)
         throw std::runtime_error("body neither DES nor gzip");
@@ -141,8 +140,8 @@ bool openVnyUpload(const std::string& bytes, const std::string& requestKey, VnyU
 }
 
 std::string vnyMixBody(const std::map<int, std::string>& entries) {
-  std::map<int, std::vector<char>> mix;
-  for (const auto& kv : entries) mix[kv.first] = textBytes(kv.second);
+  std::map<int, fnd::Bytes> mix;
+  for (const auto& kv : entries) mix[kv.first] = asBytes(kv.second);
   Writer os;
   os.write(mix, 0);
   return writtenText(os);
@@ -158,11 +157,11 @@ std::string encodeVnyAnswer(const VnyAnswer& answer, const std::string& replyKey
   pkg.zipType = char(kNoStep);
   if (!answer.body.empty()) {
     if (answer.plainBody) {
-      pkg.sBuffer = textBytes(answer.body);
+      pkg.sBuffer = asBytes(answer.body);
     } else {
       auto zipped = fnd::gzip(asBytes(answer.body));
       auto sealed = zipped ? fnd::desEncrypt(*zipped, replyKey) : std::nullopt;
-      if (sealed) pkg.sBuffer.assign(sealed->begin(), sealed->end());
+      if (sealed) pkg.sBuffer = std::move(*sealed);
       pkg.encryType = char(kDes);
       pkg.zipType = char(kGzip);
     }

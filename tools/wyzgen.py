@@ -34,7 +34,8 @@ described in several files (replies in one, requests in another).
     0 nRow int16 required 0          tag name type required|optional [default]
 
 Types: int8 bool int16 int32 int64 uint32 float string bytes vector<T>
-map<K,V> and structure names (Ns::Name for another namespace). Defaults are
+map<K,V> and structure names (Ns::Name for another namespace). A bytes
+field is of its serialiser variant's byte type (<streams>::WyzBytes). Defaults are
 numbers, true/false or "quoted text"; '-' or nothing means the type's own.
 
 Generated files #include each other by "<prefix>/<namespace>.h"; the prefix
@@ -55,7 +56,8 @@ SCALARS = {
     "uint32": "unsigned int",
     "float": "float",
     "string": "std::string",
-    "bytes": "std::vector<char>",
+    # Each serialiser variant names its byte-block type (<streams>::WyzBytes).
+    "bytes": None,
 }
 INT_RANGES = {
     "int8": (-128, 127),
@@ -78,13 +80,15 @@ class Type:
         self.name = name
         self.args = list(args)
 
-    def cpp(self):
+    def cpp(self, streams="oyb"):
         if self.kind == "scalar":
+            if self.name == "bytes":
+                return "%s::WyzBytes" % streams
             return SCALARS[self.name]
         if self.kind == "vector":
-            return "std::vector<%s>" % self.args[0].cpp()
+            return "std::vector<%s>" % self.args[0].cpp(streams)
         if self.kind == "map":
-            return "std::map<%s, %s>" % (self.args[0].cpp(), self.args[1].cpp())
+            return "std::map<%s, %s>" % (self.args[0].cpp(streams), self.args[1].cpp(streams))
         return self.name
 
     def is_reset(self):
@@ -351,7 +355,7 @@ def emit_header(desc):
     for s in desc.structs:
         out.append("struct %s : public %s::WyzStructBase {" % (s.name, desc.streams[0]))
         for f in s.fields:
-            out.append("  %s %s;" % (f.type.cpp(), f.name))
+            out.append("  %s %s;" % (f.type.cpp(desc.streams[0]), f.name))
         out += ["",
                 "  %s();" % s.name,
                 "  // Its namespace and name joined by a full stop.",
@@ -383,7 +387,8 @@ def emit_source(desc):
         inits = []
         for f in s.fields:
             d = f.default_cpp()
-            if d is not None:
+            # An empty text is a string's own start.
+            if d is not None and d != '""':
                 inits.append("%s(%s)" % (f.name, d))
         out.append("%s::%s()%s {}" % (n, n, (" : " + ", ".join(inits)) if inits else ""))
         out.append("")
@@ -391,7 +396,10 @@ def emit_source(desc):
         for f in s.fields:
             if f.type.is_reset():
                 d = f.default_cpp()
-                out.append("  %s = %s;" % (f.name, d) if d is not None else "  %s.clear();" % f.name)
+                if d is None or d == '""':
+                    out.append("  %s.clear();" % f.name)
+                else:
+                    out.append("  %s = %s;" % (f.name, d))
         if s.optional_fields():
             out += ["  " + x for x in rec.clear()]
         out += ["}", ""]
@@ -439,7 +447,7 @@ def emit_source(desc):
     return "\n".join(out)
 
 
-def sample_value(t, var, indent, counter):
+def sample_value(t, var, indent, counter, streams):
     """Lines that give `var` a value different from every default."""
     pad = " " * indent
     if t.kind == "scalar":
@@ -449,7 +457,8 @@ def sample_value(t, var, indent, counter):
         if k == "string":
             return ["%s%s = \"s\" + std::to_string(n++);" % (pad, var)]
         if k == "bytes":
-            return ["%s%s = {char(n++), char(0), char(-1)};" % (pad, var)]
+            b = "%s::WyzBytes::value_type" % streams
+            return ["%s%s = {%s(n++), %s(0), %s(-1)};" % (pad, var, b, b, b)]
         if k == "float":
             return ["%s%s = 0.5f + float(n++);" % (pad, var)]
         if k == "int8":
@@ -467,16 +476,16 @@ def sample_value(t, var, indent, counter):
         counter[0] += 1
         e = "e%d" % counter[0]
         lines = ["%s%s.clear();" % (pad, var), "%sfor (int i%d = 0; i%d < 2; ++i%d) {" % ((pad,) + (counter[0],) * 3),
-                 "%s  %s %s{};" % (pad, t.args[0].cpp(), e)]
-        lines += sample_value(t.args[0], e, indent + 2, counter)
+                 "%s  %s %s{};" % (pad, t.args[0].cpp(streams), e)]
+        lines += sample_value(t.args[0], e, indent + 2, counter, streams)
         lines += ["%s  %s.push_back(%s);" % (pad, var, e), "%s}" % pad]
         return lines
     counter[0] += 1
     k, v = "k%d" % counter[0], "v%d" % counter[0]
     lines = ["%s%s.clear();" % (pad, var), "%sfor (int i%d = 0; i%d < 2; ++i%d) {" % ((pad,) + (counter[0],) * 3),
-             "%s  %s %s{};" % (pad, t.args[0].cpp(), k), "%s  %s %s{};" % (pad, t.args[1].cpp(), v)]
-    lines += sample_value(t.args[0], k, indent + 2, counter)
-    lines += sample_value(t.args[1], v, indent + 2, counter)
+             "%s  %s %s{};" % (pad, t.args[0].cpp(streams), k), "%s  %s %s{};" % (pad, t.args[1].cpp(streams), v)]
+    lines += sample_value(t.args[0], k, indent + 2, counter, streams)
+    lines += sample_value(t.args[1], v, indent + 2, counter, streams)
     lines += ["%s  %s[%s] = %s;" % (pad, var, k, v), "%s}" % pad]
     return lines
 
@@ -520,7 +529,7 @@ def emit_samples_source(desc):
         out.append("void wyzFillSample(%s&%s, int&%s) {" % (s.name, " s" if s.fields else "", " n" if s.fields else ""))
         counter = [0]
         for f in s.fields:
-            out += sample_value(f.type, "s." + f.name, 2, counter)
+            out += sample_value(f.type, "s." + f.name, 2, counter, desc.streams[0])
         out += ["}", ""]
     out += ["}  // namespace %s" % ns, ""]
     return "\n".join(out)
@@ -534,7 +543,7 @@ def emit_pkg(desc):
         out.append("class %s : public oyb::WyzStructBase {" % s.name)
         out.append("  %s();" % s.name)
         for f in s.fields:
-            out.append("  %s %s;" % (f.type.cpp(), f.name))
+            out.append("  %s %s;" % (f.type.cpp(desc.streams[0]), f.name))
         out += ["};", ""]
     out += ["}", ""]
     return "\n".join(out)

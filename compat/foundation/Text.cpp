@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "ZEL_Framework/framework/util/TextCodec.h"
@@ -17,6 +18,12 @@ const char kUpper[] = "0123456789ABCDEF";
 bool validUTF8(const uint8_t* p, size_t n) {
   size_t i = 0;
   while (i < n) {
+    // Plain ASCII, most of every text, eight bytes at a time.
+    uint64_t word;
+    if (n - i >= 8 && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080ull) == 0)) {
+      i += 8;
+      continue;
+    }
     uint8_t c = p[i];
     if (c < 0x80) {
       ++i;

@@ -210,6 +210,55 @@ TYPED_TEST(WyzObjectsTest, LongFieldsKeepThirtyTwoBits) {
   EXPECT_EQ(f.valueForKey("wyz_ul").longLongValue(), 0);
 }
 
+// Optional number fields of several type codes, to read every width of
+// number into.
+template <class Base>
+class NumberFields : public Base {
+ public:
+  NumberFields() : Base(info()) {}
+  static const typename Base::Info& info() {
+    static const typename Base::Info* made =
+        Base::Info::define(Base::Variant::kPush ? "PushNumberFields" : "NumberFields", "Test.NumberFields",
+                           [] { return std::make_shared<NumberFields>(); },
+                           {{"wyzv2_p_0_o_c", "c", [] { return Value(0); }, nullptr},
+                            {"wyzv2_p_1_o_S", "S", [] { return Value(0); }, nullptr},
+                            {"wyzv2_p_2_o_i", "i", [] { return Value(0); }, nullptr},
+                            {"wyzv2_p_3_o_q", "q", [] { return Value(0); }, nullptr},
+                            {"wyzv2_p_4_o_f", "f", [] { return Value(0); }, nullptr},
+                            {"wyzv2_p_5_o_d", "d", [] { return Value(0); }, nullptr},
+                            {"wyzv2_p_6_o_B", "B", [] { return Value(0); }, nullptr}});
+    return *made;
+  }
+};
+
+// A number comes back as its field's type, whatever width the wire gives it.
+TYPED_TEST(WyzObjectsTest, NumbersTakeTheTypeOfTheirField) {
+  using Fields = NumberFields<typename std::conditional<std::is_same<TypeParam, Sdk>::value, hix::WyzObjectV2,
+                                                        kp::KPWyzObjectV2>::type>;
+  struct Case {
+    Bytes wire;
+    const char* key;
+    double value;
+    char code;
+  } cases[] = {
+      {B({0x01, 0x01, 0x2C}), "wyz_c", 44, 'c'},  // 300 cut to eight bits
+      {B({0x10, 0xFF}), "wyz_S", 65535, 'S'},
+      {B({0x23, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x05}), "wyz_i", 5, 'i'},
+      {B({0x3C}), "wyz_q", 0, 'q'},
+      {B({0x42, 0x00, 0x01, 0x11, 0x70}), "wyz_f", 70000, 'f'},
+      {B({0x24, 0x40, 0x30, 0x00, 0x00}), "wyz_i", 2, 'i'},  // 2.75 to an integer field
+      {B({0x55, 0x3F, 0xF8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}), "wyz_d", 1.5, 'd'},
+      {B({0x60, 0x07}), "wyz_B", 1, 'c'},  // a boolean, which reports 'c'
+  };
+  for (const Case& c : cases) {
+    Fields f;
+    ASSERT_TRUE(f.fromData(c.wire)) << c.key;
+    Value v = f.valueForKey(c.key);
+    EXPECT_EQ(v.doubleValue(), c.value) << c.key << " " << hex(c.wire);
+    EXPECT_EQ(v.typeCode(), c.code) << c.key << " " << hex(c.wire);
+  }
+}
+
 class ColorHelper : public hix::WyzEnumHelper {
  public:
   std::string className() const override { return "ColorHelper"; }

@@ -71,6 +71,9 @@ struct WyzGamePolicy {
   static const bool kStructEndMatchesTag = false;
 };
 
+// What a structure's byte-block field holds in the game's structures.
+using WyzBytes = std::vector<char>;
+
 class WyzStructBase {
  public:
   virtual ~WyzStructBase() = default;
@@ -98,41 +101,48 @@ class BufferReader {
   size_t m_pos = 0;
 };
 
-// Growable byte sink that owns its array.
+// Growable byte sink that owns its bytes; a finished message can be
+// taken out whole, with no copy. The vector's size is the room made so
+// far (grown to twice the need, so a message is built with few moves), the
+// length the bytes written.
 class BufferWriter {
  public:
   BufferWriter() = default;
   BufferWriter(const BufferWriter&) = delete;
   BufferWriter& operator=(const BufferWriter&) = delete;
 
-  // Grows to twice the needed total, so a message is built with few moves.
+  // Room for `total` bytes in all: a writer that knows its size asks once.
   void reserve(size_t total) {
-    if (total <= m_cap) return;
-    std::unique_ptr<unsigned char[]> grown(new unsigned char[total * 2]);
-    if (m_len) std::memcpy(grown.get(), m_buf.get(), m_len);
-    m_buf = std::move(grown);
-    m_cap = total * 2;
+    if (total > m_buf.size()) m_buf.resize(total);
   }
   void append(const void* data, size_t n) {
-    reserve(m_len + n);
-    if (n) std::memcpy(m_buf.get() + m_len, data, n);
+    if (m_buf.size() - m_len < n) grow(n);
+    if (n) std::memcpy(m_buf.data() + m_len, data, n);
     m_len += n;
   }
   void appendByte(unsigned char b) {
-    reserve(m_len + 1);
+    if (m_buf.size() == m_len) grow(1);
     m_buf[m_len++] = b;
   }
   void reset() { m_len = 0; }
-  const unsigned char* getBuffer() const { return m_buf.get(); }
+  const unsigned char* getBuffer() const { return m_buf.data(); }
   size_t getLength() const { return m_len; }
   std::vector<unsigned char> bytes() const {
-    return std::vector<unsigned char>(m_buf.get(), m_buf.get() + m_len);
+    return std::vector<unsigned char>(m_buf.begin(), m_buf.begin() + long(m_len));
+  }
+  // The bytes written, handed over; the writer is empty after it.
+  std::vector<unsigned char> takeBytes() {
+    m_buf.resize(m_len);
+    m_len = 0;
+    std::vector<unsigned char> out;
+    out.swap(m_buf);
+    return out;
   }
 
  protected:
-  std::unique_ptr<unsigned char[]> m_buf;
+  void grow(size_t n) { m_buf.resize((m_len + n) * 2); }
+  std::vector<unsigned char> m_buf;
   size_t m_len = 0;
-  size_t m_cap = 0;
 };
 
 template <typename Reader, typename Policy = WyzGamePolicy>
@@ -154,15 +164,15 @@ class WyzInputStream : public Reader {
   WyzInputStream(const void* data, size_t length) { this->setBuffer(data, length); }
 
   // Head at the position, not consumed: returns its length (1 or 2).
+  // Every field read looks here, most twice: read in place.
   size_t peekHead(uint8_t& type, uint8_t& tag) const {
-    unsigned char b;
-    peekBuf(&b, 1, 0);
+    if (this->m_pos >= this->m_len) overflow();
+    unsigned char b = this->m_buf[this->m_pos];
     type = b & 0x0F;
     tag = b >> 4;
     if (tag != 15) return 1;
-    unsigned char t;
-    peekBuf(&t, 1, 1);
-    tag = t;
+    if (this->m_len - this->m_pos < 2) overflow();
+    tag = this->m_buf[this->m_pos + 1];
     return 2;
   }
 
@@ -317,30 +327,9 @@ class WyzInputStream : public Reader {
   }
 
   // ---- containers ----
-  void read(std::vector<char>& v, uint8_t tag, bool required) {
-    uint8_t type;
-    if (!find(tag, required, "require field not exist, tag: %d", type)) return;
-    if (type == kWyzList) {
-      int count = readCount("invalid size, tag: %d, type: %d, size: %d", tag, type, 1);
-      v.resize(size_t(count));
-      for (int i = 0; i < count; ++i) read(v[size_t(i)], 0, true);
-    } else if (type == kWyzSimpleList) {
-      uint8_t inner, innerTag;
-      skip(peekHead(inner, innerTag));
-      if (inner != kWyzInt8)
-        Policy::fail(WyzError::Mismatch, wyzFormat("type mismatch, tag: %d, type: %d, %d", tag, type, inner));
-      int count = 0;
-      read(count, 0, true);
-      if (count < 0 || size_t(count) > this->remaining())
-        Policy::fail(WyzError::InvalidValue,
-                     wyzFormat("invalid size, tag: %d, type: %d, %d, size: %d", tag, type, inner, count));
-      v.assign(reinterpret_cast<const char*>(this->m_buf + this->m_pos),
-               reinterpret_cast<const char*>(this->m_buf + this->m_pos) + count);
-      this->m_pos += size_t(count);
-    } else {
-      Policy::fail(WyzError::Mismatch, wyzFormat("type mismatch, tag: %d, type: %d", tag, type));
-    }
-  }
+  // A byte block, into either byte type.
+  void read(std::vector<char>& v, uint8_t tag, bool required) { readBytes(v, tag, required); }
+  void read(std::vector<unsigned char>& v, uint8_t tag, bool required) { readBytes(v, tag, required); }
 
   template <typename T>
   void read(std::vector<T>& v, uint8_t tag, bool required) {
@@ -479,6 +468,36 @@ class WyzInputStream : public Reader {
     return count;
   }
 
+  template <typename Byte>
+  void readBytes(std::vector<Byte>& v, uint8_t tag, bool required) {
+    uint8_t type;
+    if (!find(tag, required, "require field not exist, tag: %d", type)) return;
+    if (type == kWyzList) {
+      int count = readCount("invalid size, tag: %d, type: %d, size: %d", tag, type, 1);
+      v.resize(size_t(count));
+      for (int i = 0; i < count; ++i) {
+        char c = 0;
+        read(c, 0, true);
+        v[size_t(i)] = Byte(c);
+      }
+    } else if (type == kWyzSimpleList) {
+      uint8_t inner, innerTag;
+      skip(peekHead(inner, innerTag));
+      if (inner != kWyzInt8)
+        Policy::fail(WyzError::Mismatch, wyzFormat("type mismatch, tag: %d, type: %d, %d", tag, type, inner));
+      int count = 0;
+      read(count, 0, true);
+      if (count < 0 || size_t(count) > this->remaining())
+        Policy::fail(WyzError::InvalidValue,
+                     wyzFormat("invalid size, tag: %d, type: %d, %d, size: %d", tag, type, inner, count));
+      const Byte* at = reinterpret_cast<const Byte*>(this->m_buf + this->m_pos);
+      v.assign(at, at + count);
+      this->m_pos += size_t(count);
+    } else {
+      Policy::fail(WyzError::Mismatch, wyzFormat("type mismatch, tag: %d, type: %d", tag, type));
+    }
+  }
+
   int m_depth = 0;
 };
 
@@ -547,6 +566,7 @@ class WyzOutputStream : public Writer {
     be(bits, 8);
   }
   void write(const std::vector<char>& v, uint8_t tag) { writeSimpleList(v.data(), v.size(), tag); }
+  void write(const std::vector<unsigned char>& v, uint8_t tag) { writeSimpleList(v.data(), v.size(), tag); }
   // A byte block: head, the inner head 0x00, the count, the bytes.
   void writeSimpleList(const void* data, size_t n, uint8_t tag) {
     writeHead(kWyzSimpleList, tag);

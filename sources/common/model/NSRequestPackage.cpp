@@ -19,10 +19,10 @@ std::optional<std::string> factOf(const std::string& value) {
 }
 
 // The bytes a body writes into a fresh stream.
-std::vector<char> bodyBytes(AnaNSObjTransToWyzBufferProtocol& body) {
+fnd::Bytes bodyBytes(AnaNSObjTransToWyzBufferProtocol& body) {
   AnaWyzOutputStream os;
   body.setDataToBuffer(&os);
-  return std::vector<char>(os.getBuffer(), os.getBuffer() + os.getLength());
+  return os.takeBytes();
 }
 
 }  // namespace
@@ -138,12 +138,12 @@ void NSMixPackage::setDataToBuffer(AnaWyzOutputStream* jout) {
     vnyLog("ERROR: setDataToBuffer meet nil jout");
     return;
   }
-  std::map<int, std::vector<char>> model;
+  std::map<int, analyticsoyb::WyzBytes> model;
   createHIXModle(&model);
   jout->write(model, 0);
 }
 
-void NSMixPackage::createHIXModle(std::map<int, std::vector<char>>* model) const {
+void NSMixPackage::createHIXModle(std::map<int, analyticsoyb::WyzBytes>* model) const {
   if (!m_hasMap) return;
   for (const Entry& e : m_entries) {
     if (!e.request) {
@@ -156,7 +156,7 @@ void NSMixPackage::createHIXModle(std::map<int, std::vector<char>>* model) const
 
 void NSMixPackage::initLocalObjWithHixBuffer(AnaWyzInputStream* jin) {
   if (!jin) return;
-  std::map<int, std::vector<char>> model;
+  std::map<int, analyticsoyb::WyzBytes> model;
   try {
     jin->read(model, 0, true);
   } catch (const std::exception& e) {
@@ -166,7 +166,7 @@ void NSMixPackage::initLocalObjWithHixBuffer(AnaWyzInputStream* jin) {
   initWithMXHIXModel(model);
 }
 
-NSMixPackage& NSMixPackage::initWithMXHIXModel(const std::map<int, std::vector<char>>& model) {
+NSMixPackage& NSMixPackage::initWithMXHIXModel(const std::map<int, analyticsoyb::WyzBytes>& model) {
   m_entries.clear();
   m_hasMap = true;
   for (const auto& kv : model) {
@@ -178,7 +178,7 @@ NSMixPackage& NSMixPackage::initWithMXHIXModel(const std::map<int, std::vector<c
       vnyLog("ERROR: mix data element did not implement protocol AnaLocalObjInitWithHixProtocol");
       continue;
     }
-    std::vector<char> bytes = kv.second;
+    const analyticsoyb::WyzBytes& bytes = kv.second;
     AnaWyzInputStream is;
     is.setBuffer(bytes.data(), bytes.size());
     body->initLocalObjWithHixBuffer(&is);

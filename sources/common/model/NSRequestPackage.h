@@ -71,8 +71,8 @@ class NSMixPackage : public AnaNSObjTransToWyzBufferProtocol, public AnaLocalObj
 
   void setDataToBuffer(AnaWyzOutputStream* jout) override;
   void initLocalObjWithHixBuffer(AnaWyzInputStream* jin) override;
-  void createHIXModle(std::map<int, std::vector<char>>* model) const;
-  NSMixPackage& initWithMXHIXModel(const std::map<int, std::vector<char>>& model);
+  void createHIXModle(std::map<int, analyticsoyb::WyzBytes>* model) const;
+  NSMixPackage& initWithMXHIXModel(const std::map<int, analyticsoyb::WyzBytes>& model);
   // Lets every registered request body take its records of the list.
   void addUploadElements(const AnaRecordList& records);
   AnaRecordList getUploadElements() const;

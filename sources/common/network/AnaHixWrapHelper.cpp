@@ -71,7 +71,7 @@ std::optional<fnd::Bytes> AnaHixWrapHelper::createReqData(
     if (encAlg == kNoStep) key = anaDefaultEncKey();
     if (zipAlg == kNoStep) zipAlg = kGzip;
     if (encAlg == kNoStep) encAlg = kDes;
-    fnd::Bytes body(model.sBuffer.begin(), model.sBuffer.end());
+    const fnd::Bytes& body = model.sBuffer;
     AnaZip* zipper = AnaZipUtil::getAnaZipUtil(zipAlg);
     if (!zipper) {
       packFailure(error, kAnaErrUtil, "error got zip util");
@@ -92,7 +92,7 @@ std::optional<fnd::Bytes> AnaHixWrapHelper::createReqData(
       packFailure(error, kAnaErrUtil, "error encrypt or zip data");
       return std::nullopt;
     }
-    model.sBuffer.assign(sealed->begin(), sealed->end());
+    model.sBuffer = std::move(*sealed);
   }
   try {
     analyticshix::HixPacket packet;
@@ -127,7 +127,7 @@ int AnaHixWrapHelper::createRespPkg(common::ResponsePackage* model, const fnd::B
     return -1;
   }
   if (model->sBuffer.empty()) return 0;
-  fnd::Bytes body(model->sBuffer.begin(), model->sBuffer.end());
+  const fnd::Bytes& body = model->sBuffer;
   std::optional<fnd::Bytes> result = body;
   bool applied = false;
   if (model->encryType != kNoStep) {
@@ -150,7 +150,7 @@ int AnaHixWrapHelper::createRespPkg(common::ResponsePackage* model, const fnd::B
     applied = true;
   }
   if (result) {
-    model->sBuffer.assign(result->begin(), result->end());
+    model->sBuffer = std::move(*result);
     return 0;
   }
   if (applied) {

@@ -12,6 +12,10 @@ struct VnyWyzPolicy {
   static const bool kStructEndMatchesTag = true;
 };
 
+// A byte-block field holds the object side's bytes (fnd::Bytes), so that
+// they move between a structure and its mirror object without a copy.
+using WyzBytes = std::vector<unsigned char>;
+
 using oyb::BufferReader;
 using oyb::BufferWriter;
 using oyb::WyzDecodeException;

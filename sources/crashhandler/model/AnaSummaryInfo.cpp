@@ -26,7 +26,7 @@ std::optional<Bytes> AnaSummaryInfo::encodeData() const {
   createHIXModel(&s);
   AnaWyzOutputStream os;
   s.writeTo(os);
-  return Bytes(os.getBuffer(), os.getBuffer() + os.getLength());
+  return os.takeBytes();
 }
 
 bool AnaSummaryInfo::setEncodeData(const Bytes& data) {
@@ -62,7 +62,7 @@ void AnaUserInfoPackage::createHIXModel(userinfo::UserInfoPackage* model) const 
         text = entry.second.stringValue();
       else
         continue;
-      model->valueMap[entry.first.stringValue()] = std::vector<char>(text.begin(), text.end());
+      model->valueMap[entry.first.stringValue()] = fnd::Bytes(text.begin(), text.end());
     }
   }
 }

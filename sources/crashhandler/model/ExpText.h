@@ -9,5 +9,7 @@ namespace vny {
 
 void putText(const std::optional<std::string>& text, std::string& field);
 std::optional<std::string> textOf(const std::string& field);
+// The same, taking the field's text.
+std::optional<std::string> textOf(std::string&& field);
 
 }  // namespace vny

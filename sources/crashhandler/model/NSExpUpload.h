@@ -35,6 +35,8 @@ class NSExpAttachment {
  public:
   void createHIXModel(exceptionupload::Attachment* model) const;
   void initWithHIXModel(const exceptionupload::Attachment* model);
+  // The same, taking the model's bytes and texts.
+  void initWithHIXModel(exceptionupload::Attachment&& model);
   int8_t type = 0;
   OptText fileName;
   std::optional<Bytes> data;
@@ -81,6 +83,8 @@ class NSExpUpload : public AnalyticsPersistObject {
  public:
   void createHIXModel(exceptionupload::ExceptionUpload* model) const;
   void initWithHIXModel(const exceptionupload::ExceptionUpload* model);
+  // The same, taking the model's attachment bytes and texts.
+  void initWithHIXModel(exceptionupload::ExceptionUpload&& model);
   // The structure's fields only, with no structure head around them.
   std::optional<Bytes> encodeData() const override;
   // A decode error reaches the caller (the store drops the row); nothing

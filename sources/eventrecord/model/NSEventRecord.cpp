@@ -58,7 +58,7 @@ std::optional<Bytes> NSEventRecord::encodeData() const {
   createHIXModel(&model);
   AnaWyzOutputStream os;
   model.writeTo(os);
-  return Bytes(os.getBuffer(), os.getBuffer() + os.getLength());
+  return os.takeBytes();
 }
 
 bool NSEventRecord::setEncodeData(const Bytes& data) {

@@ -27,14 +27,11 @@ fnd::Dictionary baseParams(const NSSpeedResult& r) {
   return p;
 }
 
-Bytes asBytes(const std::vector<char>& v) { return Bytes(v.begin(), v.end()); }
-std::vector<char> asChars(const Bytes& b) { return std::vector<char>(b.begin(), b.end()); }
-
 template <class Model>
 Bytes written(const Model& model) {
   AnaWyzOutputStream os;
   model.writeTo(os);
-  return Bytes(os.getBuffer(), os.getBuffer() + os.getLength());
+  return os.takeBytes();
 }
 
 // Reads a struct of the record's kind; a decode error drops the row
@@ -126,7 +123,7 @@ void NSIPMonitor::createHIXModel(speedmonitor::IpMonitor* m) const {
   m->rspReadTime = rspReadTime;
   m->protocolType = protocolType;
   m->resultCode = resultCode;
-  m->errorInfo = asChars(errorInfo);
+  m->errorInfo = errorInfo;
 }
 
 void NSIPMonitor::initWithHIXModel(const speedmonitor::IpMonitor& m) {
@@ -141,7 +138,7 @@ void NSIPMonitor::initWithHIXModel(const speedmonitor::IpMonitor& m) {
   srcIp = m.srcIp;
   destIp = m.destIp;
   apn = m.apn;
-  errorInfo = asBytes(m.errorInfo);
+  errorInfo = m.errorInfo;
   setTime(testTime);
 }
 

@@ -125,7 +125,7 @@ std::optional<Bytes> NSSpeedMonitorSource::encodeData() const {
   createHIXModel(&model);
   AnaWyzOutputStream os;
   model.writeTo(os);
-  return Bytes(os.getBuffer(), os.getBuffer() + os.getLength());
+  return os.takeBytes();
 }
 
 bool NSSpeedMonitorSource::setEncodeData(const Bytes& data) {

@@ -18,6 +18,16 @@ TEST(Text, Utf8ChecksGiveNoStringForBadInput) {
       {"\xc0\xaf", false},          // overlong
       {"\xed\xa0\x80", false},      // surrogate
       {"\xf4\x90\x80\x80", false},  // above U+10FFFF
+      // Past and across the eight plain bytes read at once.
+      {"abcdefgh\xe4\xb8\xad", true},
+      {"abcdefgh\x80", false},
+      {"abcdefg\xe4\xb8\xad"
+       "abcdefgh",
+       true},
+      {"abcdefg\xe4\xb8"
+       "abcdefgh",
+       false},
+      {"abcdefghijklmnop\xc0\xaf", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isValidUTF8(c.bytes), c.ok) << c.bytes;

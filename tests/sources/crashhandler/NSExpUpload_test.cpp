@@ -79,6 +79,44 @@ TEST(NSExpUploadTest, EncodingAndDecodingGivesEveryValueBackInNewObjects) {
       << "a missing nested object comes back with empty texts";
 }
 
+// Encoding lends the attachment bytes to the structure it writes: they are
+// back in the record afterwards, and one attachment listed twice is written
+// twice with its bytes.
+TEST(NSExpUploadTest, EncodingLeavesTheAttachmentsAsTheyWere) {
+  auto log = std::make_shared<vny::NSExpAttachment>();
+  log->fileName = std::string("crash.log");
+  log->data = fnd::Bytes{'l', 'o', 'g'};
+  auto none = std::make_shared<vny::NSExpAttachment>();
+  none->fileName = std::string("empty.log");
+  struct Case {
+    const char* what;
+    vny::ExpAttachments list;
+  } cases[] = {
+      {"one", {log}},
+      {"twice", {log, log}},
+      {"with a null and one without bytes", {nullptr, none, log}},
+      {"around one without bytes", {log, none, log}},
+  };
+  for (const Case& c : cases) {
+    vny::NSExpUpload r;
+    r.attachmentList = c.list;
+    vny::NSExpUpload back;
+    ASSERT_TRUE(back.setEncodeData(*r.encodeData())) << c.what;
+    EXPECT_EQ((fnd::Bytes{'l', 'o', 'g'}), log->data.value_or(fnd::Bytes())) << c.what;
+    EXPECT_FALSE(none->data.has_value()) << c.what;
+    std::vector<vny::NSExpAttachment*> sent;
+    for (const auto& a : c.list)
+      if (a) sent.push_back(a.get());
+    ASSERT_TRUE(back.attachmentList);
+    ASSERT_EQ(sent.size(), back.attachmentList->size()) << c.what;
+    for (size_t i = 0; i < sent.size(); ++i) {
+      const auto& got = (*back.attachmentList)[i];
+      EXPECT_EQ(*sent[i]->fileName, got->fileName.value_or("nil")) << c.what << " " << i;
+      EXPECT_EQ(sent[i]->data.value_or(fnd::Bytes()), got->data.value_or(fnd::Bytes())) << c.what << " " << i;
+    }
+  }
+}
+
 TEST(NSExpUploadTest, RequiredTagsDecideWhetherAStoredBlobReads) {
   vny::AnaWyzOutputStream os;
   os.write(std::string("SIGABRT"), 0);
@@ -111,6 +149,36 @@ TEST(NSExpUploadTest, TextsThatAreNotUtf8BecomeNoText) {
   again.exceptionType = "before";
   r.createHIXModel(&again);
   EXPECT_EQ("before", again.exceptionType) << "no text leaves the field as it was";
+}
+
+// Texts long and short, plain and not, as a stored record brings them.
+TEST(NSExpUploadTest, StoredTextsReadUpToTheirFirstZeroAndOnlyAsUtf8) {
+  struct Case {
+    std::string field;
+    const char* text;  // null: no text
+  } cases[] = {
+      {"", ""},
+      {"0x0000002c", "0x0000002c"},
+      {"0  varnok 0x4012a0\n1  varnok 0x401300\n", "0  varnok 0x4012a0\n1  varnok 0x401300\n"},
+      {std::string("abcdefgh\0ijk", 12), "abcdefgh"},
+      {std::string("abcdefghijklmno\0", 16), "abcdefghijklmno"},
+      {std::string("\0abcdefghijklmnop", 17), ""},
+      {"abcdefghijkl\xff", nullptr},
+      {"abcdefghijklmnop\xe4\xb8", nullptr},
+      {"\xe5\xb4\xa9\xe6\xba\x83 crash", "\xe5\xb4\xa9\xe6\xba\x83 crash"},
+      {std::string("abcdefgh\0\xff", 10), "abcdefgh"},
+  };
+  for (const Case& c : cases) {
+    exceptionupload::ExceptionUpload s;
+    s.callStack = c.field;
+    s.contactInfo.tel = c.field;
+    vny::NSExpUpload r;
+    r.initWithHIXModel(&s);
+    std::optional<std::string> want = c.text ? std::optional<std::string>(c.text) : std::nullopt;
+    EXPECT_EQ(want, r.callStack) << hexOf(fnd::Bytes(c.field.begin(), c.field.end()));
+    ASSERT_TRUE(r.contactInfo);
+    EXPECT_EQ(want, r.contactInfo->tel) << hexOf(fnd::Bytes(c.field.begin(), c.field.end()));
+  }
 }
 
 TEST(NSExpUploadTest, MirrorObjectsMadeWithInitWriteUnknown) {

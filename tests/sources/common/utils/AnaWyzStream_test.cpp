@@ -198,6 +198,18 @@ TEST(AnaWyzStreamTest, MapsKeepTheFirstOfARepeatedKeyAndByteListsReadAlike) {
   lb.read(b, 0, true);
   EXPECT_EQ((std::vector<char>{'A', 0}), a);
   EXPECT_EQ(a, b);
+
+  // The structures' byte type reads both forms alike and writes the block.
+  analyticsoyb::WyzBytes ua, ub;
+  VnyReader ra(asList.data(), asList.size());
+  ra.read(ua, 0, true);
+  VnyReader rb(asBlock.data(), asBlock.size());
+  rb.read(ub, 0, true);
+  EXPECT_EQ((analyticsoyb::WyzBytes{'A', 0}), ua);
+  EXPECT_EQ(ua, ub);
+  analyticsoyb::VnyWriter out;
+  out.write(ua, 0);
+  EXPECT_EQ(asBlock, out.bytes());
 }
 
 }  // namespace
