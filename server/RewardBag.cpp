@@ -95,7 +95,8 @@ void giveRewardBag(gs::TRewardBag& bag, gs::TGameLoginUserInfo& u) {
     u.vecGameSkill.push_back(k);
   }
   addCounts(u.vecSoul, bag.vecSoul, [](const gs::TUserHeroSoul& s) { return s.iSoulID; });
-  addCounts(u.vecItemInfo, bag.vecItem, [](const gs::TUserItemInfo& i) { return i.iItemID; });
+  // The wash pill is the lord's count, whichever service's bag brings it.
+  for (const gs::TUserItemInfo& i : bag.vecItem) giveItem(u, i.iItemID, i.iCount);
   addCounts(u.vecEquipDebris, bag.vecEquipDebris, [](const gs::TUserEquipDebris& d) { return d.iDebrisID; });
 }
 

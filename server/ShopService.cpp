@@ -84,12 +84,8 @@ int* shopBalance(G::TGameLoginUserInfo& u, int currency) {
 // `count` is one goodsUnits accepts.
 void addShopGood(G::TGameLoginUserInfo& u, const G::TShopGoodsInfo& g, int count) {
   const int units = goodsUnits(g, count);
-  // The wash item lives in the lord's record and the shop's currencies in
-  // its own balances; everything else is the goods' bag.
-  if (g.iGoodsType == 4 && g.iGoods == rewardbag::kWashItem) {
-    u.stCustomHeroInfo.iWashCapsCount += units;
-    return;
-  }
+  // The shop's currencies live in its own balances; everything else is the
+  // goods' bag (whose wash item the bag gives to the lord's record).
   if (g.iGoodsType == 5) {
     if (int* b = shopBalance(u, g.iGoods)) *b += units;
     return;
