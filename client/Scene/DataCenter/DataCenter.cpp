@@ -320,7 +320,7 @@ void DataCenter::updateEnemyTerritoryFightInfo(gs::TMatcherTerritoryFightRsp* rs
 }
 
 void DataCenter::updateHireInfo(const std::vector<shop::TShopGainSageInfo>& offers, int value,
-                                gs::TGainShowedHeroInfo& shown) {
+                                const gs::TGainShowedHeroInfo& shown) {
   HireData& d = hireDataSource.getData();
   d.vecShopGainSageInfo = offers;
   d.iHireValue = value;

@@ -57,7 +57,7 @@ class DataCenter : public ZelObject {
   void updateTerritoryFightInfo(gs::TTerritoryFightRsp* rsp);
   void updateEnemyTerritoryFightInfo(gs::TMatcherTerritoryFightRsp* rsp);
   void updateHireInfo(const std::vector<shop::TShopGainSageInfo>& offers, int value,
-                      gs::TGainShowedHeroInfo& shown);
+                      const gs::TGainShowedHeroInfo& shown);
 
   void unRegisterSkillDataListner(Observer* o);
   void registerEquipDataListner(Observer* o);
