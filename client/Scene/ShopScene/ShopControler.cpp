@@ -321,14 +321,14 @@ void ShopControler::parseGoodsDetailInfo(const ShopSvrClientProto::TQueryGoodsDe
   WaitingAnimation::notifyDispose();
 }
 
-void ShopControler::parseGoodsDetailInfoVIP(ShopSvrClientProto::TQueryGoodsDetailRsp* rsp) {
+void ShopControler::parseGoodsDetailInfoVIP(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp) {
   storeContents(*rsp);
   notifyShop(nullptr);
   ShopModel* model = shopModel();
   notifyShop(kNotifyVipContents, model ? model->getVipParaByMallID(rsp->iMallID) : nullptr);
 }
 
-void ShopControler::parseGoodsDetailInfoItem(ShopSvrClientProto::TQueryGoodsDetailRsp* rsp) {
+void ShopControler::parseGoodsDetailInfoItem(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp) {
   storeContents(*rsp);
   notifyShop(nullptr);
   ShopModel* model = shopModel();
@@ -357,7 +357,7 @@ bool ShopControler::parseBuyShopGoods(const ShopSvrClientProto::TBuyShopGoodsRsp
   return true;
 }
 
-void ShopControler::parseBuyShopGoodsVIP(ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
+void ShopControler::parseBuyShopGoodsVIP(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
   ShopModel* model = shopModel();
   if (model) model->updateBuyVipItemEnd(rsp->iMallID, rsp->iNum);
   TShopPara* gift = model ? model->getVipParaByMallID(rsp->iMallID) : nullptr;
@@ -390,7 +390,7 @@ void ShopControler::parseBuyShopGoodsVIP(ShopSvrClientProto::TBuyShopGoodsRsp* r
   toastUtf8(kVipBought);
 }
 
-void ShopControler::parseBuyShopGoodsItem(ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
+void ShopControler::parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
   ShopModel* model = shopModel();
   TShopPara* found = model ? model->getGoodParaByMallID(rsp->iMallID) : nullptr;
   if (!found) return;

@@ -58,10 +58,10 @@ class ShopControler : public Component, public CommunicationListener {
   void parseShopGoodsInfo(const ShopSvrClientProto::TShopGoodsListRsp* rsp);
   void parseGoodsDetailInfo(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp);
   bool parseBuyShopGoods(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
-  void parseGoodsDetailInfoVIP(ShopSvrClientProto::TQueryGoodsDetailRsp* rsp);
-  void parseGoodsDetailInfoItem(ShopSvrClientProto::TQueryGoodsDetailRsp* rsp);
-  void parseBuyShopGoodsVIP(ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
-  void parseBuyShopGoodsItem(ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
+  void parseGoodsDetailInfoVIP(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp);
+  void parseGoodsDetailInfoItem(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp);
+  void parseBuyShopGoodsVIP(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
+  void parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
 
  private:
   void openGiftPack(TShopPara& record);
