@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Protocol/GameEnum.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/MainScene/SceneBase.h"
@@ -137,6 +138,10 @@ class TransitionScene : public SceneBase,
   StringItem* m_costNumber = nullptr;
   StringItem* m_ownedCount = nullptr;
   CAction* m_animation = nullptr;
+
+ private:
+  bool onTaught(const GameSvrClientProto::TGeneralTeachRsp* rsp);
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe
