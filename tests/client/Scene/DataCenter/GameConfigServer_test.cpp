@@ -123,7 +123,7 @@ TEST_F(GameConfigServerTest, SaveAndQueryRoundTrip) {
   TClientDataQueryRsp q;
   q.stGameConfig = onServer;
   q.stGameConfig.stNewerGuideData.iKeyNodeId = 5;
-  ASSERT_TRUE(server_.push(server_.reply(kMsgIdClientDataQuery, zeltest::wyzPayload(q))));
+  ASSERT_TRUE(server_.push(server_.reply(msg::ClientDataQuery::kId, zeltest::wyzPayload(q))));
   ASSERT_TRUE(pumpUntil([&] { return refresh_.calls > 0; }));
   EXPECT_TRUE(cfg_->hasInited());
   EXPECT_EQ(cfg_->getNewerGuideData().iKeyNodeId, 5);

@@ -75,7 +75,7 @@ TEST_F(GameConfigTest, QueryReplyTakesTheSettingsAndNotifiesOnce) {
   TClientDataQueryRsp rsp;
   rsp.stGameConfig = sampleConfig();
   rsp = throughWire<TClientDataQueryRsp>(rsp);
-  EXPECT_EQ(cfg->execute(kMsgIdClientDataQuery, &rsp), 1);
+  EXPECT_EQ(cfg->execute(msg::ClientDataQuery::kId, &rsp), 1);
   EXPECT_TRUE(cfg->hasInited());
   EXPECT_EQ(cfg->settings(), sampleConfig());
   ASSERT_EQ(obs.seen.size(), 1u);
@@ -88,7 +88,7 @@ TEST_F(GameConfigTest, FailedQueryKeepsSettingsAndStaysQuiet) {
   TClientDataQueryRsp rsp;
   rsp.iReturn = 7;
   rsp = throughWire<TClientDataQueryRsp>(rsp);
-  cfg->execute(kMsgIdClientDataQuery, &rsp);
+  cfg->execute(msg::ClientDataQuery::kId, &rsp);
   EXPECT_EQ(cfg->settings(), sampleConfig());
   EXPECT_TRUE(obs.seen.empty());
   EXPECT_EQ(reported, std::vector<int>{7});
@@ -101,14 +101,14 @@ TEST_F(GameConfigTest, QueryWithoutSettingsKeepsHeldProgress) {
   DataCenterTestProto::TThinClientDataQueryRsp bare;
   TClientDataQueryRsp rsp = throughWire<TClientDataQueryRsp>(bare);
   ASSERT_FALSE(rsp.received(2));
-  cfg->execute(kMsgIdClientDataQuery, &rsp);
+  cfg->execute(msg::ClientDataQuery::kId, &rsp);
   EXPECT_EQ(cfg->settings(), sampleConfig());
 
   DataCenterTestProto::TStoryOnlyQueryRsp story;
   story.stGameConfig.stPVEStoryData.questIdStart = 205;
   story.stGameConfig.stPVEStoryData.questIdOver = 204;
   rsp = throughWire<TClientDataQueryRsp>(story);
-  cfg->execute(kMsgIdClientDataQuery, &rsp);
+  cfg->execute(msg::ClientDataQuery::kId, &rsp);
   EXPECT_EQ(cfg->getNewerGuideData(), sampleConfig().stNewerGuideData);
   EXPECT_EQ(cfg->getPVEStoryData().questIdStart, 205);
 }
