@@ -47,18 +47,6 @@ const uint32_t kDirDefaultUin = 80000;
 // Largest enciphering output: packet lengths are 16-bit.
 const int kEncryptOutputSize = 65536;
 
-// Ids of the login path and the account under the names the screens and
-// the script controller know them by.
-const int kMsgIdNotifySvrMsg = msg::ServerNotice::kId;
-const int kMsgIdGoodsAutoIncrease = msg::GoodsAutoIncrease::kId;
-const int kMsgIdSpeedTest = msg::SpeedTest::kId;
-const int kMsgIdClientDataSave = msg::ClientDataSave::kId;
-const int kMsgIdNotifyBroadCast = msg::Broadcast::kId;
-const int kMsgIdLuaUniversal = msg::LuaUniversal::kId;
-const int kMsgIdActionStat = msg::ActionStat::kId;
-const int kMsgIdUserNewSkey = msg::UserNewSkey::kId;
-const int kMsgIdZoneList = msg::ZoneList::kId;
-
 // Texts and numbers the login-path requests carry.
 extern const char* const kGameVersionText;  // "917"
 extern const char* const kChannelText;      // "10002"

@@ -43,7 +43,6 @@ class RaiseScene : public SceneBase,
                    public Observer,
                    public ReconnectionListener {
  public:
-  static constexpr int kMsgTrain = msg::GeneralTrain::kId;
   static constexpr int kRaiseScene = 6;
   enum Element {
     kCardElement = 15,

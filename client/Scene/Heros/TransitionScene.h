@@ -36,7 +36,6 @@ class TransitionScene : public SceneBase,
                         public Observer,
                         public ReconnectionListener {
  public:
-  static constexpr int kMsgTeach = msg::Teach::kId;
   static constexpr int kTransitionScene = 5;
   enum Element {
     kTeacherHead = 3,

@@ -138,7 +138,6 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
   static constexpr int kLastTutorialPage = 22;
   static constexpr int kShopUnlockNextPage = 14;
   static constexpr int kStatReportType = 10;
-  static constexpr int kMsgIdActionStat = msg::ActionStat::kId;
   static constexpr int TRIGGER_GUIDE_LORD_PALACE = 128;
 
   static GuideCenter* shareInstance();

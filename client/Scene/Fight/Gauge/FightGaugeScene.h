@@ -21,7 +21,6 @@ class StageModel;
 
 class FightGaugeScene : public StudioDialog, public ReconnectionListener {
  public:
-  static constexpr int kPVEReply = msg::PveFight::kId, kTerritoryReply = msg::TerritoryFight::kId;
   static constexpr int kEffectTable = 0, kEffectKeyColumn = 1, kEffectSpriteColumn = 0;
   static constexpr int kEffectPreloadTable = 2, kResPreloadTable = 0;
 

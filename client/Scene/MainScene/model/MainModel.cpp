@@ -24,7 +24,6 @@ namespace zelframe {
 
 namespace {
 
-const int kHttpCmdFriendNotify = msg::FriendNotify::kId;
 const float kToastDuration = 1.0f;
 const float kToastDelay = 0.0f;
 
@@ -299,7 +298,7 @@ void MainModel::sendFriendStateMsg() {
 
 void MainModel::handleMessage(void* reply) {
   HttpProto::THttpComm* envelope = static_cast<HttpProto::THttpComm*>(reply);
-  if (!envelope || envelope->stHead.iCmd != kHttpCmdFriendNotify) return;
+  if (!envelope || envelope->stHead.iCmd != msg::FriendNotify::kId) return;
   const std::vector<char>& body = envelope->stBody.vecBytes;
   VKFriendBean::TFriendNotifyRsp rsp;
   try {

@@ -38,7 +38,7 @@ class GameConfigTest : public ::testing::Test {
     });
     // Acknowledge whatever an earlier case left pending.
     TClientDataSaveRsp ok;
-    cfg->execute(kMsgIdClientDataSave, &ok);
+    cfg->execute(msg::ClientDataSave::kId, &ok);
     cfg->addObserver(&obs);
   }
   void TearDown() override {
@@ -59,15 +59,15 @@ TEST_F(GameConfigTest, SaveIsAcknowledgedOnlyBySuccess) {
   TClientDataSaveRsp failed;
   failed.iReturn = 5;
   failed = throughWire<TClientDataSaveRsp>(failed);
-  EXPECT_EQ(cfg->execute(kMsgIdClientDataSave, &failed), 1);
+  EXPECT_EQ(cfg->execute(msg::ClientDataSave::kId, &failed), 1);
   EXPECT_FALSE(cfg->hasLastSavedSucceed());
   EXPECT_EQ(reported, std::vector<int>{5});
   ASSERT_EQ(texts, std::vector<std::string>{serverErrorText(5)});
   EXPECT_NE(texts[0].find("= 5"), std::string::npos);  // no table row: the unknown-code text
   TClientDataSaveRsp ok = throughWire<TClientDataSaveRsp>(TClientDataSaveRsp());
-  cfg->execute(kMsgIdClientDataSave, &ok);
+  cfg->execute(msg::ClientDataSave::kId, &ok);
   EXPECT_TRUE(cfg->hasLastSavedSucceed());
-  EXPECT_EQ(cfg->execute(kMsgIdClientDataSave, nullptr), 1);  // nothing happens
+  EXPECT_EQ(cfg->execute(msg::ClientDataSave::kId, nullptr), 1);  // nothing happens
   EXPECT_TRUE(cfg->hasLastSavedSucceed());
 }
 
