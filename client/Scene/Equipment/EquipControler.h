@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Protocol/Messages.h"
 
@@ -16,10 +17,6 @@ struct _TEquipmentPara;
 
 class EquipControler : public CommunicationListener, public Observable {
  public:
-  static constexpr int kMsgEquipEvolution = msg::EquipEvolution::kId;
-  static constexpr int kMsgEquipUpLevel = msg::EquipUpgrade::kId;
-  static constexpr int kMsgDebrisCompose = msg::EquipDebrisCompose::kId;
-
   EquipControler();
   ~EquipControler() override;
   EquipControler(const EquipControler&) = delete;
@@ -33,14 +30,16 @@ class EquipControler : public CommunicationListener, public Observable {
   static _TEquipmentPara* getEquipData(int iID);
 
  private:
-  static void parseEquipUpLevelRep(void* msg);
-  static void parseEquipEvolutionRep(void* msg);
-  static void parseEquipDebrisComposeRsp(void* msg);
+  static void parseEquipUpLevelRep(const GameSvrClientProto::TEquipUpLevelRsp* rsp);
+  static void parseEquipEvolutionRep(const GameSvrClientProto::TEquipEvolutionRsp* rsp);
+  static void parseEquipDebrisComposeRsp(const GameSvrClientProto::TEquipDebrisComposeRsp* rsp);
+
+ private:
+  msg::Replies m_replies;
 };
 
 class EquipSellControler : public CommunicationListener, public Observable {
  public:
-  static constexpr int kMsgEquipSell = msg::EquipSell::kId;
   // The sale reply's currency types.
   static constexpr int kCurrencySilver = 1;
   static constexpr int kCurrencyIngot = 2;
@@ -56,7 +55,10 @@ class EquipSellControler : public CommunicationListener, public Observable {
   static std::string currencyName(int type);
 
  private:
-  static void parseShopEquipSellRsp(void* msg);
+  static void parseShopEquipSellRsp(const ShopSvrClientProto::TShopEquipSellRsp* rsp);
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

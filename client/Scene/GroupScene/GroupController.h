@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
 
@@ -25,8 +26,6 @@ class GroupControllerScreen {
 
 class GroupController : public CommunicationListener {
  public:
-  static constexpr int kMsgUpdateBattle = msg::UpdateBattle::kId;
-  static constexpr int kMsgEquipUpLevel = msg::EquipUpgrade::kId;
   // Every worn piece is asked as far as it can go.
   static constexpr int kUpLevelAsMuchAsPossible = 9999;
 
@@ -39,11 +38,14 @@ class GroupController : public CommunicationListener {
   void sendEquipUpLevelReq();
 
   bool execute(int msgId, void* msg) override;
-  void parseUpdateBattle(void* reply);
-  void parseEquipUpLevelRep(void* reply);
+  void parseUpdateBattle(const GameSvrClientProto::TUpdateBattleRsp* rsp);
+  void parseEquipUpLevelRep(const GameSvrClientProto::TEquipUpLevelRsp* rsp);
 
  private:
   GroupControllerScreen* m_scene;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

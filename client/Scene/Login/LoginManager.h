@@ -10,6 +10,7 @@
 
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Scene/AccessSdks/Belvo/TL/Lumo/CLumoLoginManager.h"
 
 namespace zelframe {
@@ -67,9 +68,10 @@ class LoginManager : public ZelNode, public CommunicationListener, public CTLLog
   void sendLoginMsg();
   void sendLogout();
   void sendGetZoneList(std::string uin);
-  void parseGameLogin(void* msg);
-  void parseCustomHeroInitMsg(void* msg);
-  void parseGetZoneList(void* msg);
+  void onRouterBooked();
+  void parseGameLogin(const GameSvrClientProto::TUserLoginRsp* rsp);
+  void parseCustomHeroInitMsg(const GameSvrClientProto::TCustomHeroInitRsp* rsp);
+  void parseGetZoneList(const DirSvrClientProto::TGetZoneListRsp* rsp);
   void loginEnd();
   void freeall();
   void reconnectionSucceeded();
@@ -132,6 +134,7 @@ class LoginManager : public ZelNode, public CommunicationListener, public CTLLog
   bool m_bookingOutstanding = false;
   std::unique_ptr<MainScreenPreload> m_preload;
   static bool s_initialized;
+  msg::Replies m_replies;
 };
 
 // Fills what the layers below ask of the login flow: the main model's

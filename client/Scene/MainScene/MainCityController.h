@@ -1,11 +1,10 @@
 // The main city's server-facing partner: fetches the gift inbox.
 #pragma once
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Protocol/Messages.h"
 
 namespace zelframe {
-
-const int kMsgIdGiftInboxListInfo = msg::GiftInboxList::kId;
 
 class MainCityController : public CommunicationListener {
  public:
@@ -15,7 +14,10 @@ class MainCityController : public CommunicationListener {
   static void sendGiftInboxListInfoReq();
   bool execute(int id, void* msg) override;
   // Reply msg::GiftInboxList: a successful list replaces the inbox record.
-  static void parseGiftInboxListInfoReq(void* msg);
+  static void parseGiftInboxListInfoReq(const ShopSvrClientProto::TGiftInboxListInfoRsp* rsp);
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -63,6 +63,11 @@ class PVPModel final : public Model, public PvpChallengeTimes {
   static const int PVP_RANK_LIST = 50001;
   static const int PVP_CHALENGE_RET = 50002;
   static const int PVP_SHOW_GROUP_SCENE = 50003;  // updateData: the TGetPlayerBattlesRsp
+  // The typed form of PVP_SHOW_GROUP_SCENE.
+  struct ShowGroup {
+    static constexpr int kId = PVP_SHOW_GROUP_SCENE;
+    using Data = GameSvrClientProto::TGetPlayerBattlesRsp;
+  };
   static const int PVP_UPDATE_CHALLENGE_TIME = 50004;
   static const int PVP_RECEIVE_PVP_REWARD = 50005;  // updateData: int[2] goods id, time stamp
   static const int PVP_UPDATE_HU_FU_COUNT = 50006;  // updateData: int, the new prestige
