@@ -180,7 +180,8 @@ TEST_F(SummaryStage, TheRisingCopiesNeverCoverTheFiguresTheyAddTo) {
         const int y = in->getY() + copy->getY();
         const bool apart = x >= textEnd || y + copy->getFontHeight() <= top || y >= bottom;
         EXPECT_TRUE(apart) << c.name << " copy " << i << " at frame " << f << ": (" << x << ", " << y
-                           << ") over the line's text up to x " << textEnd << " on y " << top << ".." << bottom;
+                           << ") over the line's text up to x " << textEnd << " on y " << top << ".."
+                           << bottom;
       }
     }
     if (HasFailure()) break;
