@@ -22,7 +22,8 @@ const double kShadowAlpha = 0xBF / 255.0;
 // The controls the demo player's pages name (Mainscene.pakx, Lord.pakx,
 // Equipment.pakx, Territory.pakx; the head's frame and a greyed 升级 share one grey).
 const uint32_t kMansion = 0xB71C1C, kHeroesHall = 0x1565C0, kCampaignItem = 0x2A3B4C, kLordHead = 0x7F8C8D,
-               kLordLabel = 0x4A235A, kLordBlue = 0x1F618D, kPositionCard = 0x4A3B22, kCity = 0x8A6A5A;
+               kLordLabel = 0x4A235A, kLordBlue = 0x1F618D, kPositionCard = 0x4A3B22, kCity = 0x8A6A5A,
+               kTerritoryGround = 0x5E7F3C;
 
 uint32_t shaded(uint32_t rgb) {
   auto ch = [&](int shift) { return uint32_t(((rgb >> shift) & 0xFF) * (1 - kShadowAlpha) + 0.5) << shift; };
@@ -72,6 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"guide-territory",
                            {{280, 400, kCity, "江陵, the middle city, in the hole"},
                             {60, 400, shaded(kCity), "新野 beside it"}}},
+                      // The next capture's page only tells: what its middle hole cleared, below
+                      // 江陵 (taken by then), is shaded with the rest.
+                      Case{"guide-territory-next",
+                           {{320, 540, shaded(kTerritoryGround), "the field below 江陵"},
+                            {280, 400, shaded(kCity), "江陵"}}},
                       Case{"guide-lord-positions",
                            {{240, 330, kPositionCard, "太尉 in the hole"},
                             {60, 340, shaded(kPositionCard), "丞相 outside it"}}}),

@@ -92,6 +92,9 @@ void showTerritoryPage(screens::Stage& s, int page) {
 const bool registered[] = {
     screens::registerScreen(
         "guide-territory", [](screens::Stage& s) { showTerritoryPage(s, 47); }, kStepFrames),
+    // The next capture's page only tells: any border city may be the next.
+    screens::registerScreen(
+        "guide-territory-next", [](screens::Stage& s) { showTerritoryPage(s, 55); }, kStepFrames),
     screens::registerScreen(
         "guide-lord-page",
         [](screens::Stage& s) { showPageOver(s, 24, [](RootScene* r) { r->gotoSelf(LORD_TAB_INFO); }); },

@@ -59,11 +59,9 @@ void EnemyFightRewardDialog::initUI() {
     append(m_count);
     addToRecycleList(m_count);
   }
-  StringItem* silver[2] = {nullptr, nullptr};
-  StringItem* honour[2] = {nullptr, nullptr};
-  m_silverLine = line(kSilverItem, "银两：", model ? model->capturedSilver() : 0, silver);
-  m_honourLine = line(kHonourItem, "荣誉：", model ? model->capturedHonour() : 0, honour);
-  createRewardAnimation(silver[0], silver[1], honour[0], honour[1]);
+  m_silverLine = line(kSilverItem, "银两：", model ? model->capturedSilver() : 0, m_copies);
+  m_honourLine = line(kHonourItem, "荣誉：", model ? model->capturedHonour() : 0, m_copies + 2);
+  createRewardAnimation(m_copies[0], m_copies[1], m_copies[2], m_copies[3]);
 }
 
 void EnemyFightRewardDialog::createRewardAnimation(Component* silverA, Component* silverB, Component* honourA,

@@ -31,6 +31,9 @@ class EnemyFightRewardDialog : public StudioDialog {
   StringItem* silverLine() const { return m_silverLine; }
   StringItem* honourLine() const { return m_honourLine; }
   bool animated() const { return m_animated; }
+  // The rising copies of the silver (0, 1) and honour (2, 3) figures.
+  StringItem* risingCopy(int i) const { return i >= 0 && i < 4 ? m_copies[i] : nullptr; }
+  Component* rewardHolder() const { return m_rewardAnimationHolder; }
 
  private:
   StringItem* line(int item, const char* label, int amount, StringItem** copies);
@@ -41,6 +44,7 @@ class EnemyFightRewardDialog : public StudioDialog {
   ImageText* m_count = nullptr;
   StringItem* m_silverLine = nullptr;
   StringItem* m_honourLine = nullptr;
+  StringItem* m_copies[4] = {nullptr, nullptr, nullptr, nullptr};
   bool m_animated = false;
   bool m_left = false;
 };

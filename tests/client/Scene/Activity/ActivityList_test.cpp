@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,19 @@
 #include "ZEL_Platform/platform/zelWebView.h"
 #include "client/Scene/Activity/ActivityModel.h"
 #include "client/Scene/Activity/WebScene.h"
+#include "client/Scene/ActivityConsume/ActivityConsumeScene.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Heros/HeroDetailScene.h"
 #include "client/Scene/Heros/model/HeroModel.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/Scene/MainScene/FuncSelScene.h"
 #include "client/Scene/MainScene/MainCityScene.h"
+#include "client/Scene/MainScene/PlayerInfo.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/ShopScene/ShopScene.h"
 #include "client/Scene/Util/SettingScene.h"
+#include "client/Scene/Util/WaitingAnimation.h"
 #include "compat/uikit/UIWebView.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
@@ -249,6 +255,38 @@ TEST_F(ActivityStage, TheSettingsHelpAndAHerosHistoryOpenTheWebPage) {
     EXPECT_EQ(dynamic_cast<MainCityScene*>(root->getMainUI()), nullptr) << c.name;
   }
   Settings::unset("hero.history_url");
+}
+
+// The accumulate pages the list's script opens are pages of no bars, as
+// the dragon defence is: their 返回, tapped, brings the main city back with
+// its bars.
+TEST_F(ActivityStage, AnAccumulatePagesBackButtonTappedBringsTheMainCityBack) {
+  ActivityList* list = open();
+  ASSERT_NE(list, nullptr);
+  Component* city = root->getMainUI();
+  ASSERT_NE(city, nullptr);
+  auto tap = [this](int x, int y) {
+    stage.system().touchEventDown(x, y);
+    stage.frames(1);
+    stage.system().touchEventUp(x, y);
+    stage.frames(2);
+  };
+  // The list's buttons under its rows (its script): 累计登录有礼, then 累计消费有礼.
+  const int consumeX = list->getX() + (list->getWidth() - 2 * 270 - 20) / 2 + 270 + 20 + 135;
+  tap(consumeX, list->getY() + 736 + 30);
+  Component* page = root->getMainUI();
+  ASSERT_NE(dynamic_cast<ActivityConsumeScene*>(page), nullptr);
+  WaitingAnimation::notifyDispose();
+  stage.frames(1);
+  const std::vector<Component*> shown = root->getChildren();
+  auto onRoot = [&shown](Component* c) { return std::find(shown.begin(), shown.end(), c) != shown.end(); };
+  EXPECT_FALSE(onRoot(root->getPlayerInfo()));
+  EXPECT_FALSE(onRoot(root->getFuncSelScene()));
+  // 返回 at (16, 16), 112 x 56, on the page.
+  tap(page->getX() + 16 + 56, page->getY() + 16 + 28);
+  EXPECT_EQ(root->getMainUI(), city);
+  const std::vector<Component*> back = root->getChildren();
+  EXPECT_NE(std::find(back.begin(), back.end(), root->getFuncSelScene()), back.end());
 }
 
 }  // namespace

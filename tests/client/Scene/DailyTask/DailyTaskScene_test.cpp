@@ -13,6 +13,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
 
@@ -101,6 +102,25 @@ TEST_F(DailyTaskDialog, TheRewardRowFollowsThePoints) {
   ASSERT_NE(tiles[1]->getCount(), nullptr);
   EXPECT_STREQ(tiles[1]->getCount()->getString(), "2/5");
   EXPECT_NE(tiles[1]->getTile(), nullptr);
+}
+
+// A tile's count ("2/5") and its points ("+20" with the activity mark)
+// each read on their own: the count stood over the points' top and hid them.
+TEST_F(DailyTaskDialog, ATilesCountStandsClearOfItsPoints) {
+  info(0, {sceneReward(1, 20)}, {sceneTask(1, 5, 2), sceneTask(2, 12, 10)});
+  DailyTaskScene* d = open();
+  for (TaskIcon* tile : d->getTaskIcons()) {
+    ImageText* count = tile->getCount();
+    ASSERT_NE(count, nullptr);
+    SCOPED_TRACE(count->getString());
+    const int top = count->getY(), bottom = count->getY() + count->getHeight();
+    for (int item : {TaskIcon::kPointsItem, TaskIcon::kActivityIconItem}) {
+      const orect r = screenkit::layoutRect(tile, item);
+      EXPECT_TRUE(bottom <= r.iay || top >= r.iay + r.geth())
+          << "item " << item << " on y " << r.iay << ".." << r.iay + r.geth() << ", the count on " << top
+          << ".." << bottom;
+    }
+  }
 }
 
 TEST_F(DailyTaskDialog, AClaimRebuildsTheDialogWithTheClaimedMark) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/ImageText.h"
@@ -143,6 +145,50 @@ TEST_F(SummaryStage, TheSummaryShowsTheCitiesCentredAndTheSilverAndHonourTaken) 
   d->dispose();
   stage.frames(1);
   EXPECT_EQ(left, 1);
+}
+
+// Each figure reads on its own at every frame of the animation: a rising
+// copy, once shown, stands clear of its line's text ("银两：1350" read
+// "13501350" while the copy rose from the line's own number).
+TEST_F(SummaryStage, TheRisingCopiesNeverCoverTheFiguresTheyAddTo) {
+  EnemyFightRewardDialog* d = open();
+  ASSERT_TRUE(d->animated());
+  struct Case {
+    const char* name;
+    StringItem* line;
+    int first;
+  } cases[] = {{"silver", d->silverLine(), 0}, {"honour", d->honourLine(), 2}};
+  int shownCopies = 0;
+  const int frames = 120;  // past the combiner's 1.3 s
+  for (int f = 0; f < frames; ++f) {
+    stage.frames(1);
+    for (const Case& c : cases) {
+      const int textEnd =
+          c.line->getX() + StringItem::getGBKStringWidth(c.line->getString(), c.line->getFontHeight());
+      const int top = c.line->getY(), bottom = c.line->getY() + c.line->getFontHeight();
+      for (int i = c.first; i < c.first + 2; ++i) {
+        StringItem* copy = d->risingCopy(i);
+        ASSERT_NE(copy, nullptr);
+        Component* in = d->rewardHolder();
+        const std::vector<Component*> placed = in->getChildren();
+        if (std::find(placed.begin(), placed.end(), copy) == placed.end()) continue;
+        if (!copy->isVisible() || copy->getAlpha() <= 0) continue;
+        ++shownCopies;
+        // The copies centre their text in their box.
+        const int copyText = StringItem::getGBKStringWidth(copy->getString(), copy->getFontHeight());
+        const int x = in->getX() + copy->getX() + (copy->getWidth() - copyText) / 2;
+        const int y = in->getY() + copy->getY();
+        const bool apart = x >= textEnd || y + copy->getFontHeight() <= top || y >= bottom;
+        EXPECT_TRUE(apart) << c.name << " copy " << i << " at frame " << f << ": (" << x << ", " << y
+                           << ") over the line's text up to x " << textEnd << " on y " << top << ".."
+                           << bottom;
+      }
+    }
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(shownCopies, 0) << "no copy ever rose";
+  d->dispose();
+  stage.frames(1);
 }
 
 TEST_F(SummaryStage, TheBackKeyLeavesTheEnemyTerritoryOnceLikeATap) {
