@@ -193,7 +193,7 @@ void DataCenter::updateSoulInfoList(const std::vector<gs::TUserHeroSoul>& list) 
   soulDataSource.notifyObservers(nullptr);
 }
 
-void DataCenter::updateLordInfo(gs::TCustomHeroInfo& hero, gs::TExInfo* ex) {
+void DataCenter::updateLordInfo(const gs::TCustomHeroInfo& hero, gs::TExInfo* ex) {
   LordData& d = lordDataSource.getData();
   d.customHeroInfo = hero;
   if (ex) d.tExInfo = *ex;
@@ -262,7 +262,7 @@ bool DataCenter::levelBookkeeping(PVEFightData& fight, int newLevel,
   return lordRose;
 }
 
-void DataCenter::updatePVEFightInfo(gs::TPVERsp& rsp) {
+void DataCenter::updatePVEFightInfo(const gs::TPVERsp& rsp) {
   // A failed reply carries no fight: its default stage and level would
   // overwrite the held progress and main record.
   if (rsp.iReturn != 0) return;
@@ -320,7 +320,7 @@ void DataCenter::updateEnemyTerritoryFightInfo(gs::TMatcherTerritoryFightRsp* rs
 }
 
 void DataCenter::updateHireInfo(const std::vector<shop::TShopGainSageInfo>& offers, int value,
-                                gs::TGainShowedHeroInfo& shown) {
+                                const gs::TGainShowedHeroInfo& shown) {
   HireData& d = hireDataSource.getData();
   d.vecShopGainSageInfo = offers;
   d.iHireValue = value;

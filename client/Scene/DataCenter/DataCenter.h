@@ -48,16 +48,16 @@ class DataCenter : public ZelObject {
   void updateSkillInfoList(const std::vector<gs::TGameSkill>& list);
   void updateHeroInfoList(const std::vector<gs::TGameHeroInfo>& list);
   void updateSoulInfoList(const std::vector<gs::TUserHeroSoul>& list);
-  void updateLordInfo(gs::TCustomHeroInfo& hero, gs::TExInfo* ex);
+  void updateLordInfo(const gs::TCustomHeroInfo& hero, gs::TExInfo* ex);
   void updateLordName(const std::string& name);
   void updateActivityInfo(const std::vector<gs::TActivityMsg>& list);
   void updateEquipDebrisInfoList(const std::vector<gs::TUserEquipDebris>& list);
   void handleRewardBag(gs::TRewardBag bag, int newLordLevel);
-  void updatePVEFightInfo(gs::TPVERsp& rsp);
+  void updatePVEFightInfo(const gs::TPVERsp& rsp);
   void updateTerritoryFightInfo(gs::TTerritoryFightRsp* rsp);
   void updateEnemyTerritoryFightInfo(gs::TMatcherTerritoryFightRsp* rsp);
   void updateHireInfo(const std::vector<shop::TShopGainSageInfo>& offers, int value,
-                      gs::TGainShowedHeroInfo& shown);
+                      const gs::TGainShowedHeroInfo& shown);
 
   void unRegisterSkillDataListner(Observer* o);
   void registerEquipDataListner(Observer* o);

@@ -53,6 +53,13 @@ DefendDragonDataSource<BloodBattleInitData>* dragonSource() {
 }  // namespace
 
 DragonControler::DragonControler() {
+  m_replies.on<msg::BloodyBattleInit>(this, &DragonControler::parseBloodyBattleInit);
+  m_replies.on<msg::BloodyBattleYesterdayReward>(this, &DragonControler::parseBloodyBattleGetYDSpecialReward);
+  m_replies.on<msg::BloodyBattleYesterdayRewardChosen>(this,
+                                                       &DragonControler::parseBloodyBattleYDRewardSelected);
+  m_replies.on<msg::BloodyBattleTodayRewardChosen>(
+      this, &DragonControler::parseBloodyBattleTodaySpecialRewardSelected);
+  m_replies.on<msg::BloodyBattleFight>(this, &DragonControler::parseBloodyBattleFight);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -91,31 +98,18 @@ void DragonControler::requestBloodyBattleFightReq(int chapterId, int childChapte
   sendDragonMsg(e);
 }
 
-bool DragonControler::execute(int msgId, void* msg) {
-  switch (msgId) {
-    case msg::BloodyBattleInit::kId: parseBloodyBattleInit(msg); return true;
-    case msg::BloodyBattleYesterdayReward::kId: parseBloodyBattleGetYDSpecialReward(msg); return true;
-    case msg::BloodyBattleYesterdayRewardChosen::kId: parseBloodyBattleYDRewardSelected(msg); return true;
-    case msg::BloodyBattleTodayRewardChosen::kId:
-      parseBloodyBattleTodaySpecialRewardSelected(msg);
-      return true;
-    case msg::BloodyBattleFight::kId: parseBloodyBattleFight(msg); return true;
-    default: return false;
-  }
-}
+bool DragonControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
-void DragonControler::parseBloodyBattleInit(void* msg) {
+void DragonControler::parseBloodyBattleInit(const bb::TBloodyBattleInitRsp* rsp) {
   // First: a fight reply opens the fight's loading dialog, whose own
   // waiting animation must not be the one dismissed.
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<bb::TBloodyBattleInitRsp*>(msg);
   if (rsp && dragonReplyOk(rsp->iReturn))
     if (auto* src = dragonSource()) src->updateData(*rsp, true);
 }
 
-void DragonControler::parseBloodyBattleGetYDSpecialReward(void* msg) {
+void DragonControler::parseBloodyBattleGetYDSpecialReward(const bb::TBloodyBattleGetYDSpecialRewardRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<bb::TBloodyBattleGetYDSpecialRewardRsp*>(msg);
   if (rsp && dragonReplyOk(rsp->iReturn)) {
     if (auto* src = dragonSource()) {
       if (rsp->iHasYDReward != 0)
@@ -126,16 +120,16 @@ void DragonControler::parseBloodyBattleGetYDSpecialReward(void* msg) {
   }
 }
 
-void DragonControler::parseBloodyBattleYDRewardSelected(void* msg) {
+void DragonControler::parseBloodyBattleYDRewardSelected(
+    const bb::TBloodyBattleYDSpecialRewardSelectedRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<bb::TBloodyBattleYDSpecialRewardSelectedRsp*>(msg);
   if (rsp && dragonReplyOk(rsp->iReturn))
     if (auto* src = dragonSource()) src->updateData(rsp->stChapterPage, true);
 }
 
-void DragonControler::parseBloodyBattleTodaySpecialRewardSelected(void* msg) {
+void DragonControler::parseBloodyBattleTodaySpecialRewardSelected(
+    const bb::TBloodyBattleTDSpecialRewardSelectedRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<bb::TBloodyBattleTDSpecialRewardSelectedRsp*>(msg);
   if (rsp && dragonReplyOk(rsp->iReturn)) {
     if (DataCenter* dc = DataCenter::sharedDataCenter()) {
       dc->defendDragonDataSource.updateData(rsp->stChapterPageInfo, true);
@@ -145,9 +139,8 @@ void DragonControler::parseBloodyBattleTodaySpecialRewardSelected(void* msg) {
   }
 }
 
-void DragonControler::parseBloodyBattleFight(void* msg) {
+void DragonControler::parseBloodyBattleFight(const gs::TBloodyBattleFightRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<gs::TBloodyBattleFightRsp*>(msg);
   if (rsp && dragonReplyOk(rsp->iReturn))
     if (auto* src = dragonSource()) src->updateData(*rsp, true);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/BloodyBattleComm.h"
 
@@ -27,11 +28,15 @@ class DragonControler : public Component, public CommunicationListener {
   // True for the event's five replies, false for any other.
   bool execute(int msgId, void* msg) override;
 
-  void parseBloodyBattleInit(void* msg);
-  void parseBloodyBattleGetYDSpecialReward(void* msg);
-  void parseBloodyBattleYDRewardSelected(void* msg);
-  void parseBloodyBattleTodaySpecialRewardSelected(void* msg);
-  void parseBloodyBattleFight(void* msg);
+  void parseBloodyBattleInit(const BloodyBattle::TBloodyBattleInitRsp* rsp);
+  void parseBloodyBattleGetYDSpecialReward(const BloodyBattle::TBloodyBattleGetYDSpecialRewardRsp* rsp);
+  void parseBloodyBattleYDRewardSelected(const BloodyBattle::TBloodyBattleYDSpecialRewardSelectedRsp* rsp);
+  void parseBloodyBattleTodaySpecialRewardSelected(
+      const BloodyBattle::TBloodyBattleTDSpecialRewardSelectedRsp* rsp);
+  void parseBloodyBattleFight(const GameSvrClientProto::TBloodyBattleFightRsp* rsp);
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -1,4 +1,5 @@
 #include "client/Scene/Equipment/EquipControler.h"
+#include "client/Protocol/Messages.h"
 
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
@@ -49,7 +50,12 @@ void unregisterListener(L* listener) {
 
 }  // namespace
 
-EquipControler::EquipControler() { registerListener(this); }
+EquipControler::EquipControler() {
+  m_replies.on<msg::EquipDebrisCompose>(&EquipControler::parseEquipDebrisComposeRsp);
+  m_replies.on<msg::EquipUpgrade>(&EquipControler::parseEquipUpLevelRep);
+  m_replies.on<msg::EquipEvolution>(&EquipControler::parseEquipEvolutionRep);
+  registerListener(this);
+}
 
 EquipControler::~EquipControler() { unregisterListener(this); }
 
@@ -73,14 +79,7 @@ void EquipControler::sendEquipDebirsComposeReq(int debrisId) {
   sendBuilt(e);
 }
 
-bool EquipControler::execute(int msgId, void* msg) {
-  switch (msgId) {
-    case kMsgDebrisCompose: parseEquipDebrisComposeRsp(msg); return true;
-    case kMsgEquipUpLevel: parseEquipUpLevelRep(msg); return true;
-    case kMsgEquipEvolution: parseEquipEvolutionRep(msg); return true;
-    default: return false;
-  }
-}
+bool EquipControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 _TEquipmentPara* EquipControler::getEquipData(int iID) {
   EquipModel* model = EquipModel::sharedModel();
@@ -90,8 +89,7 @@ _TEquipmentPara* EquipControler::getEquipData(int iID) {
   return nullptr;
 }
 
-void EquipControler::parseEquipUpLevelRep(void* msg) {
-  auto* rsp = static_cast<gs::TEquipUpLevelRsp*>(msg);
+void EquipControler::parseEquipUpLevelRep(const gs::TEquipUpLevelRsp* rsp) {
   if (rsp && rsp->iReturn != 0) {
     showEquipError(rsp->iReturn);
   } else if (rsp) {
@@ -114,8 +112,7 @@ void EquipControler::parseEquipUpLevelRep(void* msg) {
   WaitingAnimation::notifyDispose();
 }
 
-void EquipControler::parseEquipEvolutionRep(void* msg) {
-  auto* rsp = static_cast<gs::TEquipEvolutionRsp*>(msg);
+void EquipControler::parseEquipEvolutionRep(const gs::TEquipEvolutionRsp* rsp) {
   if (rsp && rsp->iReturn != 0) {
     showEquipError(rsp->iReturn);
   } else if (rsp) {
@@ -130,8 +127,7 @@ void EquipControler::parseEquipEvolutionRep(void* msg) {
   WaitingAnimation::notifyDispose();
 }
 
-void EquipControler::parseEquipDebrisComposeRsp(void* msg) {
-  auto* rsp = static_cast<gs::TEquipDebrisComposeRsp*>(msg);
+void EquipControler::parseEquipDebrisComposeRsp(const gs::TEquipDebrisComposeRsp* rsp) {
   if (rsp && rsp->iReturn != 0) {
     showEquipError(rsp->iReturn);
   } else if (rsp) {
@@ -143,7 +139,10 @@ void EquipControler::parseEquipDebrisComposeRsp(void* msg) {
   WaitingAnimation::notifyDispose();
 }
 
-EquipSellControler::EquipSellControler() { registerListener(this); }
+EquipSellControler::EquipSellControler() {
+  m_replies.on<msg::EquipSell>(&EquipSellControler::parseShopEquipSellRsp);
+  registerListener(this);
+}
 
 EquipSellControler::~EquipSellControler() { unregisterListener(this); }
 
@@ -153,11 +152,7 @@ void EquipSellControler::sendShopEquipSellReq(std::vector<int>& ids) {
   sendBuilt(e);
 }
 
-bool EquipSellControler::execute(int msgId, void* msg) {
-  if (msgId != kMsgEquipSell) return false;
-  parseShopEquipSellRsp(msg);
-  return true;
-}
+bool EquipSellControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 std::string EquipSellControler::currencyName(int type) {
   if (type == kCurrencySilver) return screenkit::gbk("银两");
@@ -166,8 +161,7 @@ std::string EquipSellControler::currencyName(int type) {
   return row ? row->sName : std::string();
 }
 
-void EquipSellControler::parseShopEquipSellRsp(void* msg) {
-  auto* rsp = static_cast<ShopSvrClientProto::TShopEquipSellRsp*>(msg);
+void EquipSellControler::parseShopEquipSellRsp(const ShopSvrClientProto::TShopEquipSellRsp* rsp) {
   if (rsp && rsp->iReturn != 0) {
     // Every refusal is shown, with the table's reason when it has one.
     std::string text = screenkit::gbk("请求待出售装备列表信息出错,errorcode:" + std::to_string(rsp->iReturn));

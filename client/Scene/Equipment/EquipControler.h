@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Protocol/Messages.h"
 
@@ -33,9 +34,12 @@ class EquipControler : public CommunicationListener, public Observable {
   static _TEquipmentPara* getEquipData(int iID);
 
  private:
-  static void parseEquipUpLevelRep(void* msg);
-  static void parseEquipEvolutionRep(void* msg);
-  static void parseEquipDebrisComposeRsp(void* msg);
+  static void parseEquipUpLevelRep(const GameSvrClientProto::TEquipUpLevelRsp* rsp);
+  static void parseEquipEvolutionRep(const GameSvrClientProto::TEquipEvolutionRsp* rsp);
+  static void parseEquipDebrisComposeRsp(const GameSvrClientProto::TEquipDebrisComposeRsp* rsp);
+
+ private:
+  msg::Replies m_replies;
 };
 
 class EquipSellControler : public CommunicationListener, public Observable {
@@ -56,7 +60,10 @@ class EquipSellControler : public CommunicationListener, public Observable {
   static std::string currencyName(int type);
 
  private:
-  static void parseShopEquipSellRsp(void* msg);
+  static void parseShopEquipSellRsp(const ShopSvrClientProto::TShopEquipSellRsp* rsp);
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

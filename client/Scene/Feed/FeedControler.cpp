@@ -21,6 +21,7 @@ const size_t kFeedControlErrorMax = 63;
 }  // namespace
 
 FeedControler::FeedControler() {
+  m_replies.on<msg::ExpeditionFeed>(this, &FeedControler::parseGetTerritoryFeedInfoRsp);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -36,14 +37,10 @@ void FeedControler::sendGetTerritoryFeedInfoReq() {
     sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
 }
 
-bool FeedControler::execute(int msgId, void* msg) {
-  if (msgId != msg::ExpeditionFeed::kId) return false;
-  parseGetTerritoryFeedInfoRsp(msg);
-  return true;
-}
+bool FeedControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
-void FeedControler::parseGetTerritoryFeedInfoRsp(void* msg) {
-  if (auto* rsp = static_cast<TerritoryClient::TGetExpeditionFeedRsp*>(msg)) {
+void FeedControler::parseGetTerritoryFeedInfoRsp(const TerritoryClient::TGetExpeditionFeedRsp* rsp) {
+  if (rsp) {
     if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
       MainModel::handleTokenInvalid();
     } else if (rsp->iReturn != 0) {

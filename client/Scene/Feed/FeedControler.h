@@ -2,6 +2,7 @@
 // centre's feed source.
 #pragma once
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 
 namespace zelframe {
@@ -17,7 +18,10 @@ class FeedControler : public Component, public CommunicationListener {
 
   static void sendGetTerritoryFeedInfoReq();
   bool execute(int msgId, void* msg) override;
-  void parseGetTerritoryFeedInfoRsp(void* msg);
+  void parseGetTerritoryFeedInfoRsp(const TerritoryClient::TGetExpeditionFeedRsp* rsp);
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -1,4 +1,5 @@
 #include "client/Scene/GroupScene/GroupController.h"
+#include "client/Protocol/Messages.h"
 
 #include <map>
 
@@ -32,6 +33,8 @@ void sendGroupRequest(MsgEncoder& e) {
 }  // namespace
 
 GroupController::GroupController(GroupControllerScreen* scene) : m_scene(scene) {
+  m_replies.on<msg::EquipUpgrade>(this, &GroupController::parseEquipUpLevelRep);
+  m_replies.on<msg::UpdateBattle>(this, &GroupController::parseUpdateBattle);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -57,17 +60,10 @@ void GroupController::sendEquipUpLevelReq() {
   sendGroupRequest(e);
 }
 
-bool GroupController::execute(int msgId, void* msg) {
-  switch (msgId) {
-    case kMsgEquipUpLevel: parseEquipUpLevelRep(msg); return true;
-    case kMsgUpdateBattle: parseUpdateBattle(msg); return true;
-    default: return false;
-  }
-}
+bool GroupController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
-void GroupController::parseUpdateBattle(void* reply) {
+void GroupController::parseUpdateBattle(const gs::TUpdateBattleRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  const gs::TUpdateBattleRsp* rsp = static_cast<const gs::TUpdateBattleRsp*>(reply);
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     screenkit::toastGbk("errorCode:" + std::to_string(rsp->iReturn));
@@ -84,9 +80,8 @@ void GroupController::parseUpdateBattle(void* reply) {
   zelReachMilestone("formation-saved");
 }
 
-void GroupController::parseEquipUpLevelRep(void* reply) {
+void GroupController::parseEquipUpLevelRep(const gs::TEquipUpLevelRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  const gs::TEquipUpLevelRsp* rsp = static_cast<const gs::TEquipUpLevelRsp*>(reply);
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     const GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(rsp->iReturn);

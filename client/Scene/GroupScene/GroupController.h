@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
 
@@ -39,11 +40,14 @@ class GroupController : public CommunicationListener {
   void sendEquipUpLevelReq();
 
   bool execute(int msgId, void* msg) override;
-  void parseUpdateBattle(void* reply);
-  void parseEquipUpLevelRep(void* reply);
+  void parseUpdateBattle(const GameSvrClientProto::TUpdateBattleRsp* rsp);
+  void parseEquipUpLevelRep(const GameSvrClientProto::TEquipUpLevelRsp* rsp);
 
  private:
   GroupControllerScreen* m_scene;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -1,4 +1,5 @@
 #include "client/Scene/Heros/HerosController.h"
+#include "client/Protocol/Messages.h"
 
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
@@ -39,6 +40,9 @@ bool succeeded(int result, const char* ownText) {
 }  // namespace
 
 HerosController::HerosController() {
+  m_replies.on<msg::GeneralChart>(this, &HerosController::parseHeroChartRsp);
+  m_replies.on<msg::HeroRecruit>(this, &HerosController::parseSoulRecruitRsp);
+  m_replies.on<msg::HeroEvolution>(this, &HerosController::parseHeroEvolutionRsp);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -69,17 +73,9 @@ void HerosController::sendHeroChartReq() {
   send(e);
 }
 
-bool HerosController::execute(int msgId, void* msg) {
-  switch (msgId) {
-    case kMsgHeroChart: parseHeroChartRsp(msg); return true;
-    case kMsgSoulRecruit: parseSoulRecruitRsp(msg); return true;
-    case kMsgHeroEvolution: parseHeroEvolutionRsp(msg); return true;
-    default: return false;
-  }
-}
+bool HerosController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
-void HerosController::parseHeroEvolutionRsp(void* msg) {
-  auto* rsp = static_cast<gs::THeroEvolutionRsp*>(msg);
+void HerosController::parseHeroEvolutionRsp(const gs::THeroEvolutionRsp* rsp) {
   if (rsp && succeeded(rsp->iReturn, kEvolutionFailed)) {
     HeroDataSource<HeroData>& heros = DataCenter::sharedDataCenter()->heroDataSource;
     std::vector<gs::TGameHeroInfo> consumed;
@@ -96,8 +92,7 @@ void HerosController::parseHeroEvolutionRsp(void* msg) {
   WaitingAnimation::notifyDispose();
 }
 
-void HerosController::parseSoulRecruitRsp(void* msg) {
-  auto* rsp = static_cast<gs::THeroRecruitRsp*>(msg);
+void HerosController::parseSoulRecruitRsp(const gs::THeroRecruitRsp* rsp) {
   if (rsp && succeeded(rsp->iReturn, kRecruitFailed)) {
     DataCenter* dc = DataCenter::sharedDataCenter();
     std::vector<gs::TGameHeroInfo> recruited{rsp->stGameHeroInfo};
@@ -112,10 +107,10 @@ void HerosController::parseSoulRecruitRsp(void* msg) {
   WaitingAnimation::notifyDispose();
 }
 
-void HerosController::parseHeroChartRsp(void* msg) {
-  auto* rsp = static_cast<gs::TGetGeneralChartRsp*>(msg);
+void HerosController::parseHeroChartRsp(const GameSvrClientProto::TGetGeneralChartRsp* rsp) {
+  // The chart screen's callback reads the reply and leaves it as it is.
   if (rsp && succeeded(rsp->iReturn, kChartFailed) && m_target && m_handler)
-    (m_target->*m_handler)(kMsgHeroChart, msg);
+    (m_target->*m_handler)(kMsgHeroChart, const_cast<GameSvrClientProto::TGetGeneralChartRsp*>(rsp));
   WaitingAnimation::notifyDispose();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Protocol/Messages.h"
 
 namespace zelframe {
@@ -30,13 +31,16 @@ class HerosController : public CommunicationListener {
   static void sendHeroChartReq();
 
   bool execute(int msgId, void* msg) override;
-  void parseHeroEvolutionRsp(void* msg);
-  void parseSoulRecruitRsp(void* msg);
-  void parseHeroChartRsp(void* msg);
+  void parseHeroEvolutionRsp(const GameSvrClientProto::THeroEvolutionRsp* rsp);
+  void parseSoulRecruitRsp(const GameSvrClientProto::THeroRecruitRsp* rsp);
+  void parseHeroChartRsp(const GameSvrClientProto::TGetGeneralChartRsp* rsp);
 
  private:
   ZelNode* m_target = nullptr;
   NotifyHandler m_handler = nullptr;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

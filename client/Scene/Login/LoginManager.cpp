@@ -66,7 +66,6 @@ const char* const kLordCreatedMilestone = "lord-created";
 const float kLoginToastSeconds = 1.0f;
 const uint64_t kLoginMsPerSecond = 1000;
 const int kLoginConfirmButton = 0;
-const int kMsgIdLordCreation = msg::LordCreation::kId;
 LoginManager* s_LoginManager = nullptr;
 
 void loginToast(const std::string& gbk) { Toast::show(gbk, kLoginToastSeconds, 0); }
@@ -133,6 +132,10 @@ void LoginManager::destroy() {
 LoginManager::LoginManager() {
   // The tickets ask the account facade for the account's identity.
   CTLAccount::installAsTicketsSource();
+  m_replies.on<msg::BookRouter>(this, &LoginManager::onRouterBooked);
+  m_replies.on<msg::GameLogin>(this, &LoginManager::parseGameLogin);
+  m_replies.on<msg::LordCreation>(this, &LoginManager::parseCustomHeroInitMsg);
+  m_replies.on<msg::ZoneList>(this, &LoginManager::parseGetZoneList);
   if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->registerMsgListener(this);
 }
 
@@ -292,9 +295,9 @@ void LoginManager::sendGetZoneList(std::string uin) {
   s->scheduleSelector(schedule_selector(LoginManager::zoneTimeoutCallback), this, 0, 0, kZoneTimeout, false);
 }
 
-void LoginManager::parseGetZoneList(void* msg) {
-  if (!msg) return;
-  GlobalDataUtil::putZoneListData(static_cast<DirSvrClientProto::TGetZoneListRsp*>(msg));
+void LoginManager::parseGetZoneList(const DirSvrClientProto::TGetZoneListRsp* rsp) {
+  if (!rsp) return;
+  GlobalDataUtil::putZoneListData(rsp);
   toLoginZoneScene();
   ZelNode::sharedScheduler()->unscheduleSelector(schedule_selector(LoginManager::zoneTimeoutCallback), this);
 }
@@ -325,22 +328,16 @@ bool LoginManager::checkLastZone() {
 
 // ---- game login
 
-bool LoginManager::execute(int msgId, void* msg) {
-  switch (msgId) {
-    case kMsgIdBookRouter:
-      if (!m_bookingOutstanding) {
-        log(kLoginLogTag, "a router booking reply without a booking: dropped");
-        return true;
-      }
-      m_bookingOutstanding = false;
-      log(kLoginLogTag, "router booked: game login sent");
-      sendLoginMsg();
-      return true;
-    case kMsgIdGameLogin: parseGameLogin(msg); return true;
-    case kMsgIdLordCreation: parseCustomHeroInitMsg(msg); return true;
-    case kMsgIdZoneList: parseGetZoneList(msg); return true;
-    default: return false;
+bool LoginManager::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
+
+void LoginManager::onRouterBooked() {
+  if (!m_bookingOutstanding) {
+    log(kLoginLogTag, "a router booking reply without a booking: dropped");
+    return;
   }
+  m_bookingOutstanding = false;
+  log(kLoginLogTag, "router booked: game login sent");
+  sendLoginMsg();
 }
 
 void LoginManager::sendBookRouterMsg() {
@@ -363,8 +360,7 @@ void LoginManager::sendLogout() {
   sendTimed(e.getBuffer(), e.getLength(), false);
 }
 
-void LoginManager::parseGameLogin(void* msg) {
-  auto* rsp = static_cast<GameSvrClientProto::TUserLoginRsp*>(msg);
+void LoginManager::parseGameLogin(const GameSvrClientProto::TUserLoginRsp* rsp) {
   if (!rsp) return;
   CommunicationMgr* c = comm();
   const bool replay = c && c->isReconnecting();
@@ -374,15 +370,15 @@ void LoginManager::parseGameLogin(void* msg) {
   zelReachMilestone(kGameLoginMilestone);
   // Only a first login that brings a player (or asks for a lord) fills the
   // data centre: a failed reply carries nothing, and a replay keeps what the
-  // main screen shows. The reply is deleted after dispatch, so the data
-  // centre takes its record over and the rest reads it there.
-  GameSvrClientProto::TGameLoginUserInfo* userInfo = &rsp->stUserInfo;
+  // main screen shows. The data centre keeps a copy of the record and the
+  // rest reads it there.
+  const GameSvrClientProto::TGameLoginUserInfo* userInfo = &rsp->stUserInfo;
   if (!replay && (rsp->iReturn == kResultSucc || rsp->iReturn == kResultNeedInitName)) {
     DataCenter* dc = DataCenter::sharedDataCenter();
-    dc->initDataCenter(std::move(rsp->stUserInfo));
+    dc->initDataCenter(GameSvrClientProto::TGameLoginUserInfo(rsp->stUserInfo));
     userInfo = dc->getGameLoginUserInfo();
   }
-  GameSvrClientProto::TGameLoginUserInfo& user = *userInfo;
+  const GameSvrClientProto::TGameLoginUserInfo& user = *userInfo;
   switch (rsp->iReturn) {
     case kResultSucc: {
       RefreshTimer::resetStartTime(user.stAutoIncreaseGoods.iServerTimeStamp);
@@ -434,8 +430,7 @@ bool LoginManager::clientPkgNoMatch(ZelNode*, ZelNode*) {
   return true;
 }
 
-void LoginManager::parseCustomHeroInitMsg(void* msg) {
-  auto* rsp = static_cast<GameSvrClientProto::TCustomHeroInitRsp*>(msg);
+void LoginManager::parseCustomHeroInitMsg(const GameSvrClientProto::TCustomHeroInitRsp* rsp) {
   if (rsp) {
     log(kLoginLogTag, "lord creation answered: %d (%s)", int(rsp->iReturn),
         GameSvrClientProto::etos(GameSvrClientProto::E_SVR_RET(rsp->iReturn)).c_str());

@@ -9,6 +9,7 @@
 
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Scene/AccessSdks/Belvo/TL/Lumo/CLumoLoginManager.h"
 
 namespace zelframe {
@@ -65,9 +66,10 @@ class LoginManager : public ZelNode, public CommunicationListener, public CTLLog
   void sendLoginMsg();
   void sendLogout();
   void sendGetZoneList(std::string uin);
-  void parseGameLogin(void* msg);
-  void parseCustomHeroInitMsg(void* msg);
-  void parseGetZoneList(void* msg);
+  void onRouterBooked();
+  void parseGameLogin(const GameSvrClientProto::TUserLoginRsp* rsp);
+  void parseCustomHeroInitMsg(const GameSvrClientProto::TCustomHeroInitRsp* rsp);
+  void parseGetZoneList(const DirSvrClientProto::TGetZoneListRsp* rsp);
   void loginEnd();
   void freeall();
   void reconnectionSucceeded();
@@ -123,6 +125,7 @@ class LoginManager : public ZelNode, public CommunicationListener, public CTLLog
   // booking counts.
   bool m_bookingOutstanding = false;
   static bool s_initialized;
+  msg::Replies m_replies;
 };
 
 // Fills what the layers below ask of the login flow: the main model's

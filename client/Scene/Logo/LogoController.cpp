@@ -1,4 +1,5 @@
 #include "client/Scene/Logo/LogoController.h"
+#include "client/Protocol/Messages.h"
 
 #include <arpa/inet.h>
 
@@ -112,6 +113,8 @@ std::string lowerCase(std::string s) {
 }  // namespace
 
 LogoController::LogoController() {
+  m_replies.on<msg::ConfigFile>(this, &LogoController::parseGetCfgFile);
+  m_replies.on<msg::ZoneList>(this, &LogoController::parseGetZoneInfo);
   TicketsProtocol::getInstance()->getLoginInfo().loadTicketsInfo();
   scheduler()->scheduleSelector(schedule_selector(LogoController::splashCallback), this, kLogoMinSeconds, 0,
                                 0, false);
@@ -362,10 +365,9 @@ void showIPInfo(unsigned address, const std::string& prefix) {
   Toast::show(prefix + dotted(address), kServerToastHoldSeconds, 0);
 }
 
-void LogoController::parseGetZoneInfo(void* msg) {
+void LogoController::parseGetZoneInfo(const DirSvrClientProto::TGetZoneListRsp* reply) {
   scheduler()->unscheduleSelector(schedule_selector(LogoController::zoneTimeoutCallback), this);
-  if (!msg) return;
-  DirSvrClientProto::TGetZoneListRsp* reply = static_cast<DirSvrClientProto::TGetZoneListRsp*>(msg);
+  if (!reply) return;
   if (reply->nReturn != 0) {
     // Offered again instead of leaving the player on the logo.
     log(kLogoLogTag, "zone list refused: result %d", int(reply->nReturn));
@@ -404,10 +406,9 @@ void LogoController::cfgFileTimeoutCallback(float) {
   if (m_listener) m_listener->onCfgFileTimeout(screenkit::gbk(kNetworkCutText));
 }
 
-void LogoController::parseGetCfgFile(void* msg) {
+void LogoController::parseGetCfgFile(const DirSvrClientProto::TGetCfgFileRsp* reply) {
   scheduler()->unscheduleSelector(schedule_selector(LogoController::cfgFileTimeoutCallback), this);
-  if (!msg) return;
-  DirSvrClientProto::TGetCfgFileRsp* reply = static_cast<DirSvrClientProto::TGetCfgFileRsp*>(msg);
+  if (!reply) return;
   if (reply->nReturn == kCfgUpToDate) {
     log(kLogoLogTag, "resource configuration: resources up to date");
     m_cfgChecked = true;
@@ -460,17 +461,7 @@ void LogoController::parseGetCfgFile(void* msg) {
   finish();
 }
 
-bool LogoController::execute(int msgId, void* msg) {
-  if (msgId == kCfgFileMsgId) {
-    parseGetCfgFile(msg);
-    return true;
-  }
-  if (msgId == kZoneListMsgId) {
-    parseGetZoneInfo(msg);
-    return true;
-  }
-  return false;
-}
+bool LogoController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void LogoController::onResUpgradeFinised() {
   g_isLogoComplete = true;

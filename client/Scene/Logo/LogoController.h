@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "ZEL_Platform/platform/zelTask.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/Messages.h"
@@ -87,11 +88,11 @@ class LogoController : public ZelNode, public AsyncLoader, public CommunicationL
   void sendZoneRequest();
   void sendZoneRequestLater(float dt);
   void zoneTimeoutCallback(float dt);
-  void parseGetZoneInfo(void* reply);
+  void parseGetZoneInfo(const DirSvrClientProto::TGetZoneListRsp* reply);
 
   void sendGetCfgFile();
   void cfgFileTimeoutCallback(float dt);
-  void parseGetCfgFile(void* reply);
+  void parseGetCfgFile(const DirSvrClientProto::TGetCfgFileRsp* reply);
 
   bool execute(int msgId, void* msg) override;
   void onResUpgradeFinised();
@@ -123,6 +124,9 @@ class LogoController : public ZelNode, public AsyncLoader, public CommunicationL
   bool m_finished = false;  // the login was started
   CHttpUrlTracker* m_urlTracker = nullptr;
   ControllerListener* m_listener = nullptr;
+
+ private:
+  msg::Replies m_replies;
 };
 
 // The platform's answer to the first-run copy (request 1).

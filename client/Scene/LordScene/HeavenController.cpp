@@ -45,6 +45,7 @@ const float kHeavenToastSeconds = 1.0f;
 constexpr int HeavenController::kIconNodes[6];
 
 HeavenController::HeavenController(HeavenScene* scene) : m_scene(scene) {
+  m_replies.on<msg::Offering>(this, &HeavenController::handleHeaven);
   m_lord = m_kit.loadPackage(kLordPackage);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
     sys->registerMsgListener(this);
@@ -79,15 +80,10 @@ void HeavenController::requestHeaven(std::vector<int>& ids) {
   WaitingAnimation::notifyShow();
 }
 
-bool HeavenController::execute(int msgId, void* msg) {
-  if (msgId != msg::Offering::kId) return false;
-  handleHeaven(msg);
-  return true;
-}
+bool HeavenController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
-void HeavenController::handleHeaven(void* msg) {
+void HeavenController::handleHeaven(const gs::TOfferingRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<gs::TOfferingRsp*>(msg);
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     if (m_scene) m_scene->clearIcons();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/ShopScene/model/ShopRecords.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -31,7 +32,7 @@ class HeavenController : public Component, public CommunicationListener {
 
   void requestHeaven(std::vector<int>& ids);
   bool execute(int msgId, void* msg) override;
-  void handleHeaven(void* msg);
+  void handleHeaven(const GameSvrClientProto::TOfferingRsp* rsp);
   void onHeavenAnimationBegin(float dt);
   void onHeavenAnimationEnd();
 
@@ -51,6 +52,9 @@ class HeavenController : public Component, public CommunicationListener {
   bool m_shadowWas = false;
   bool m_shadowOff = false;
   std::vector<TShopParaDetail> m_rewards;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -44,6 +44,7 @@ TLordParam* fateLord() {
 }  // namespace
 
 LordControllerFateLock::LordControllerFateLock(LordFateLockScene* dialog) : m_dialog(dialog) {
+  m_replies.on<msg::OperateFate>(this, &LordControllerFateLock::handleFateLockRsp);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -81,15 +82,10 @@ void LordControllerFateLock::requestFateLockReq(GameEnum::E_OPERATE_FATE_TYPE op
   WaitingAnimation::notifyShow();
 }
 
-bool LordControllerFateLock::execute(int msgId, void* msg) {
-  if (msgId != msg::OperateFate::kId) return false;
-  handleFateLockRsp(msg);
-  return true;
-}
+bool LordControllerFateLock::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
-void LordControllerFateLock::handleFateLockRsp(void* msg) {
+void LordControllerFateLock::handleFateLockRsp(const gs::TOperateFateRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<gs::TOperateFateRsp*>(msg);
   const int operation = m_operation;
   m_operation = -1;
   if (!rsp) return;

@@ -3,6 +3,7 @@
 // redraws from them.
 #pragma once
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameEnum.h"
 
@@ -24,7 +25,7 @@ class LordControllerFateLock : public Component, public CommunicationListener {
   // item or past the cap; an unlock always goes.
   void requestFateLockReq(GameEnum::E_OPERATE_FATE_TYPE op, int fateId);
   bool execute(int msgId, void* msg) override;
-  void handleFateLockRsp(void* msg);
+  void handleFateLockRsp(const GameSvrClientProto::TOperateFateRsp* rsp);
 
   // Global 37, 3 when its row is missing or is no number.
   static int lockCap();
@@ -33,6 +34,9 @@ class LordControllerFateLock : public Component, public CommunicationListener {
  private:
   LordFateLockScene* m_dialog;
   int m_operation = -1;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

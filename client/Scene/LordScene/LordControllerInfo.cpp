@@ -57,6 +57,7 @@ bool g_washedFlag = true;
 
 LordControllerInfo::LordControllerInfo(CProject* lordPackage, Component* parent)
     : m_lord(lordPackage), m_parent(parent) {
+  m_replies.on<msg::WashProp>(this, &LordControllerInfo::handleWashing);
   m_common = m_kit.loadPackage(kCommonPackage);
   m_timer = new RefreshTimer(kResetHour);
   m_kit.onRelease([this] {
@@ -161,15 +162,10 @@ bool LordControllerInfo::itemAction(Component* source, Component* dialog) {
   return false;
 }
 
-bool LordControllerInfo::execute(int msgId, void* msg) {
-  if (msgId != msg::WashProp::kId) return false;
-  handleWashing(msg);
-  return true;
-}
+bool LordControllerInfo::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
-void LordControllerInfo::handleWashing(void* msg) {
+void LordControllerInfo::handleWashing(const gs::TWashPropRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<gs::TWashPropRsp*>(msg);
   if (!rsp) return;
   if (rsp->iReturn == kWashTokenInvalid) {
     MainModel::handleTokenInvalid();

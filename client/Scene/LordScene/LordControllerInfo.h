@@ -3,6 +3,7 @@
 // the lord model that a wash happened (the panel animates the gains).
 #pragma once
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameEnum.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -33,7 +34,7 @@ class LordControllerInfo : public Component, public CommunicationListener {
   void requestWashing();
   bool itemAction(Component* source, Component* dialog) override;
   bool execute(int msgId, void* msg) override;
-  void handleWashing(void* msg);
+  void handleWashing(const GameSvrClientProto::TWashPropRsp* rsp);
 
   GameSvrClientProto::E_WASH_USEDTYPE washType() const { return m_washType; }
   StudioDialog* lastDialog() const { return m_dialog; }
@@ -50,6 +51,8 @@ class LordControllerInfo : public Component, public CommunicationListener {
   GameSvrClientProto::E_WASH_USEDTYPE m_washType = GameSvrClientProto::E_WASH_CAPS;
   RefreshTimer* m_timer = nullptr;
   StudioDialog* m_dialog = nullptr;  // the last pay dialog shown, for the tests
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -33,6 +33,8 @@ void sendPositionRequest(MsgEncoder& e) {
 }  // namespace
 
 LordControllerPosition::LordControllerPosition(LordScenePosition* screen) : m_screen(screen) {
+  m_replies.on<msg::OfficialPositions>(this, &LordControllerPosition::handlePositionInfo);
+  m_replies.on<msg::OfficialPositionDesignate>(this, &LordControllerPosition::handlePositionAssign);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -52,17 +54,7 @@ void LordControllerPosition::requestPositionAssign(int positionId, int heroId) {
   sendPositionRequest(e);
 }
 
-bool LordControllerPosition::execute(int msgId, void* msg) {
-  if (msgId == msg::OfficialPositions::kId) {
-    handlePositionInfo(msg);
-    return true;
-  }
-  if (msgId == msg::OfficialPositionDesignate::kId) {
-    handlePositionAssign(msg);
-    return true;
-  }
-  return false;
-}
+bool LordControllerPosition::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 bool LordControllerPosition::accepted(int result) {
   if (result == 0) return true;
@@ -83,9 +75,8 @@ std::vector<int> LordControllerPosition::positionBuffIds(const gs::TOfficialPosi
   return ids;
 }
 
-void LordControllerPosition::handlePositionInfo(void* msg) {
+void LordControllerPosition::handlePositionInfo(const gs::TOfficialPositionShowMsgRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<gs::TOfficialPositionShowMsgRsp*>(msg);
   if (!rsp || !accepted(rsp->iReturn)) return;
   DataCenter* dc = DataCenter::sharedDataCenter();
   if (!dc) return;
@@ -94,9 +85,8 @@ void LordControllerPosition::handlePositionInfo(void* msg) {
   dc->lordPositionDataSource.updateData(*rsp, true);
 }
 
-void LordControllerPosition::handlePositionAssign(void* msg) {
+void LordControllerPosition::handlePositionAssign(const gs::TOfficialPositionDesignatedRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<gs::TOfficialPositionDesignatedRsp*>(msg);
   if (!rsp || !accepted(rsp->iReturn)) return;
   DataCenter* dc = DataCenter::sharedDataCenter();
   if (!dc) return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Protocol/GameSvrClientProto.h"
 
 namespace zelframe {
@@ -25,8 +26,8 @@ class LordControllerPosition : public CommunicationListener {
   // A hero id of -1 empties the position.
   void requestPositionAssign(int positionId, int heroId);
   bool execute(int msgId, void* msg) override;
-  void handlePositionInfo(void* msg);
-  void handlePositionAssign(void* msg);
+  void handlePositionInfo(const GameSvrClientProto::TOfficialPositionShowMsgRsp* rsp);
+  void handlePositionAssign(const GameSvrClientProto::TOfficialPositionDesignatedRsp* rsp);
 
   // The buff ids a held position gives its holder, in order, without the
   // negative ones.
@@ -37,6 +38,8 @@ class LordControllerPosition : public CommunicationListener {
   static bool accepted(int result);
 
   LordScenePosition* m_screen;  // kept, not used
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

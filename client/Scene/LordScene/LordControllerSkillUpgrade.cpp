@@ -67,6 +67,7 @@ std::vector<gs::TUserHeroSoul> soulsAfter(const std::vector<gs::TUserHeroSoul>& 
 
 LordControllerSkillUpgrade::LordControllerSkillUpgrade(LordSkillUpgradeOwner* page, CProject* lordPackage)
     : m_page(page), m_lord(lordPackage) {
+  m_replies.on<msg::UpgradeLordSkill>(this, &LordControllerSkillUpgrade::handleUpdateSkill);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -88,15 +89,10 @@ void LordControllerSkillUpgrade::requestUpdateSkill(int key, std::vector<gs::TUs
   WaitingAnimation::notifyShow();
 }
 
-bool LordControllerSkillUpgrade::execute(int msgId, void* msg) {
-  if (msgId != msg::UpgradeLordSkill::kId) return false;
-  handleUpdateSkill(msg);
-  return true;
-}
+bool LordControllerSkillUpgrade::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
-void LordControllerSkillUpgrade::handleUpdateSkill(void* msg) {
+void LordControllerSkillUpgrade::handleUpdateSkill(const gs::TCustHeroSkillUpLevelRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<gs::TCustHeroSkillUpLevelRsp*>(msg);
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     if (rsp->iReturn == kSkillTokenInvalid) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
 
@@ -51,11 +52,14 @@ class LordControllerSkillUpgrade : public Component, public CommunicationListene
   // No souls: a toast and nothing sent.
   void requestUpdateSkill(int key, std::vector<GameSvrClientProto::TUserHeroSoul>& souls);
   bool execute(int msgId, void* msg) override;
-  void handleUpdateSkill(void* msg);
+  void handleUpdateSkill(const GameSvrClientProto::TCustHeroSkillUpLevelRsp* rsp);
 
  private:
   LordSkillUpgradeOwner* m_page;
   CProject* m_lord;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -120,6 +120,7 @@ int skillInUse() {
 
 LordControllerSkillInfo::LordControllerSkillInfo(LordSceneSkill* panel, LordSceneSkillInfo* dialog)
     : m_panel(panel), m_dialog(dialog) {
+  m_replies.on<msg::SetLordSkill>(this, &LordControllerSkillInfo::handleLoadSkill);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -136,15 +137,10 @@ void LordControllerSkillInfo::requestLoadSkill(int key) {
   WaitingAnimation::notifyShow();
 }
 
-bool LordControllerSkillInfo::execute(int msgId, void* msg) {
-  if (msgId != msg::SetLordSkill::kId) return false;
-  handleLoadSkill(msg);
-  return true;
-}
+bool LordControllerSkillInfo::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
-void LordControllerSkillInfo::handleLoadSkill(void* msg) {
+void LordControllerSkillInfo::handleLoadSkill(const gs::TSetCustHeroSkillRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<gs::TSetCustHeroSkillRsp*>(msg);
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     if (rsp->iReturn == kLoadTokenInvalid) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -54,13 +55,16 @@ class LordControllerSkillInfo : public CommunicationListener {
 
   void requestLoadSkill(int key);
   bool execute(int msgId, void* msg) override;
-  void handleLoadSkill(void* msg);
+  void handleLoadSkill(const GameSvrClientProto::TSetCustHeroSkillRsp* rsp);
   void detachPanel() { m_panel = nullptr; }
 
  private:
   LordSceneSkill* m_panel;
   LordSceneSkillInfo* m_dialog;
   int m_key = 1;
+
+ private:
+  msg::Replies m_replies;
 };
 
 class LordSceneSkill : public StudioWindow {

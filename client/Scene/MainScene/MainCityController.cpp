@@ -1,4 +1,5 @@
 #include "client/Scene/MainScene/MainCityController.h"
+#include "client/Protocol/Messages.h"
 
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
@@ -8,6 +9,7 @@
 namespace zelframe {
 
 MainCityController::MainCityController() {
+  m_replies.on<msg::GiftInboxList>(&MainCityController::parseGiftInboxListInfoReq);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -23,14 +25,9 @@ void MainCityController::sendGiftInboxListInfoReq() {
   if (e.getLength() > 0) sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
 }
 
-bool MainCityController::execute(int id, void* msg) {
-  if (id != kMsgIdGiftInboxListInfo) return false;
-  parseGiftInboxListInfoReq(msg);
-  return true;
-}
+bool MainCityController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
-void MainCityController::parseGiftInboxListInfoReq(void* msg) {
-  auto* rsp = static_cast<ShopSvrClientProto::TGiftInboxListInfoRsp*>(msg);
+void MainCityController::parseGiftInboxListInfoReq(const ShopSvrClientProto::TGiftInboxListInfoRsp* rsp) {
   if (!rsp || rsp->iReturn != 0) return;
   DataCenter::sharedDataCenter()->inboxDataSource.updateData(rsp->vecGiftInboxInfo,
                                                              static_cast<unsigned int>(rsp->iParam2));

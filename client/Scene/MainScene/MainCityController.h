@@ -1,6 +1,7 @@
 // The main city's server-facing partner: fetches the gift inbox.
 #pragma once
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Protocol/Messages.h"
 
 namespace zelframe {
@@ -15,7 +16,10 @@ class MainCityController : public CommunicationListener {
   static void sendGiftInboxListInfoReq();
   bool execute(int id, void* msg) override;
   // Reply msg::GiftInboxList: a successful list replaces the inbox record.
-  static void parseGiftInboxListInfoReq(void* msg);
+  static void parseGiftInboxListInfoReq(const ShopSvrClientProto::TGiftInboxListInfoRsp* rsp);
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -101,6 +101,11 @@ void purchaseFailed(const Kind& kind, const ShopSvrClientProto::TCommonBuyRsp& r
 }  // namespace
 
 RootController::RootController() {
+  m_replies.on<msg::CommonBuy>([this](const ShopSvrClientProto::TCommonBuyRsp* rsp) {
+    return parseBuyPvpCount(rsp) || parseBuyMilitary(rsp) || parseBuyForage(rsp);
+  });
+  m_replies.on<msg::GoodsFullWarning>(this, &RootController::parseNotifyListLimit);
+  m_replies.on<msg::PvpNotice>(this, &RootController::parseNotifyPvp);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -132,14 +137,7 @@ void RootController::sendCancelTopPVPFeedFlagReq() {
     sys->sendHttpData(url.c_str(), e.getBuffer(), e.getLength(), this);
 }
 
-bool RootController::execute(int msgId, void* msg) {
-  switch (msgId) {
-    case kMsgCommonBuy: return parseBuyPvpCount(msg) || parseBuyMilitary(msg) || parseBuyForage(msg);
-    case kMsgGoodsFullWarning: parseNotifyListLimit(msg); return true;
-    case kMsgPvpNotify: parseNotifyPvp(msg); return true;
-    default: return false;
-  }
-}
+bool RootController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 namespace {
 
@@ -148,9 +146,8 @@ int buyTypeOf(const ShopSvrClientProto::TCommonBuyRsp& rsp) { return rsp.receive
 
 }  // namespace
 
-bool RootController::parseBuyPvpCount(void* msg) {
+bool RootController::parseBuyPvpCount(const ShopSvrClientProto::TCommonBuyRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<ShopSvrClientProto::TCommonBuyRsp*>(msg);
   if (!rsp || buyTypeOf(*rsp) != kBuyPvpTimes) return false;
   if (rsp->stItem.iItemID != kPvp.goodsId) return true;
   if (rsp->iReturn != 0) {
@@ -191,9 +188,8 @@ void boughtGoods(const Kind& kind, int GameSvrClientProto::TAutoIncreaseGoods::*
 
 }  // namespace
 
-bool RootController::parseBuyMilitary(void* msg) {
+bool RootController::parseBuyMilitary(const ShopSvrClientProto::TCommonBuyRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<ShopSvrClientProto::TCommonBuyRsp*>(msg);
   if (!rsp || buyTypeOf(*rsp) != kBuyMilitary) return false;
   if (rsp->stItem.iItemID != kMilitary.goodsId) return true;
   if (rsp->iReturn != 0) {
@@ -204,8 +200,7 @@ bool RootController::parseBuyMilitary(void* msg) {
   return true;
 }
 
-bool RootController::parseBuyForage(void* msg) {
-  auto* rsp = static_cast<ShopSvrClientProto::TCommonBuyRsp*>(msg);
+bool RootController::parseBuyForage(const ShopSvrClientProto::TCommonBuyRsp* rsp) {
   if (!rsp || buyTypeOf(*rsp) != kBuyForage) return false;
   WaitingAnimation::notifyDispose();
   if (rsp->stItem.iItemID != kForage.goodsId) return true;
@@ -217,8 +212,7 @@ bool RootController::parseBuyForage(void* msg) {
   return true;
 }
 
-void RootController::parseNotifyListLimit(void* msg) {
-  auto* warning = static_cast<GameSvrClientProto::TGoodsFullWarning*>(msg);
+void RootController::parseNotifyListLimit(const GameSvrClientProto::TGoodsFullWarning* warning) {
   if (!warning) return;
   if (!m_commonScene) m_commonScene = ResManager::sharedInstance()->loadRes(kCommonScenePackage);
   // Tag 0 of the warning is the check type, tag 0 of its first entry the
@@ -240,8 +234,7 @@ void RootController::parseNotifyListLimit(void* msg) {
                                 kPayTipsType);
 }
 
-void RootController::parseNotifyPvp(void* msg) {
-  auto* notice = static_cast<GameSvrClientProto::TPVPNotifyInfo*>(msg);
+void RootController::parseNotifyPvp(const GameSvrClientProto::TPVPNotifyInfo* notice) {
   if (!notice || notice->iParam5 != 0) return;
   FeedData& feed = DataCenter::sharedDataCenter()->feedDataSource.getData();
   feed.tNotify = *notice;

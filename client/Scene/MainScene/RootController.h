@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/Messages.h"
 
@@ -53,14 +54,17 @@ class RootController : public CommunicationListener, public HttpCallback {
   static void parseGetPVPFeedFlagRsp(VKFriendBean::TGetPVPFeedFlagRsp* rsp);
 
  private:
-  bool parseBuyPvpCount(void* msg);
-  bool parseBuyMilitary(void* msg);
-  bool parseBuyForage(void* msg);
-  void parseNotifyListLimit(void* msg);
-  void parseNotifyPvp(void* msg);
+  bool parseBuyPvpCount(const ShopSvrClientProto::TCommonBuyRsp* rsp);
+  bool parseBuyMilitary(const ShopSvrClientProto::TCommonBuyRsp* rsp);
+  bool parseBuyForage(const ShopSvrClientProto::TCommonBuyRsp* rsp);
+  void parseNotifyListLimit(const GameSvrClientProto::TGoodsFullWarning* warning);
+  void parseNotifyPvp(const GameSvrClientProto::TPVPNotifyInfo* notice);
   void parseCancelTopPVPFeedFlagRsp(VKFriendBean::TCancelTopPVPFeedFlagRsp* rsp);
 
   CProject* m_commonScene = nullptr;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

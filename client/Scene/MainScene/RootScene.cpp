@@ -138,6 +138,9 @@ std::string RootScene::formatLockText(const std::string& format, int level) {
 RootScene::RootScene()
     : m_dailyTaskController(MainPages::makeDailyTask()), m_giftBagController(MainPages::makeGiftBag()) {
   g_rootScene = this;
+  m_replies.on<msg::GarrisonFriendCityPush>(this, &RootScene::parseTerritoryFriendGarrisonPush);
+  m_replies.on<msg::CancelGarrisonCityPush>(this, &RootScene::parseTCancelGarrisonCityPushRsp);
+  m_replies.on<msg::TwentyFourRefresh>(this, &RootScene::parseTTwentyFourRefreshInfo);
   ComponentPool::sharedInstance()->setInUse(&RootScene::showsPage);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->setMainScreenEnd(&RootScene::destroy);
   // The server's broadcasts reach the band of whichever root scene is current.
@@ -627,28 +630,20 @@ void RootScene::sendTTwentyFourRefreshInfoReq() {
 }
 
 bool RootScene::execute(int msgId, void* msg) {
-  switch (msgId) {
-    case kPushGarrisonFriendCity: parseTerritoryFriendGarrisonPush(msg); return true;
-    case kPushCancelGarrisonCity: parseTCancelGarrisonCityPushRsp(msg); return true;
-    case kReplyTwentyFourRefresh: parseTTwentyFourRefreshInfo(msg); return true;
-    default: return StudioWindow::execute(msgId, msg);
-  }
+  return m_replies.dispatch(msgId, msg) || StudioWindow::execute(msgId, msg);
 }
 
-void RootScene::parseTerritoryFriendGarrisonPush(void* msg) {
-  auto* push = static_cast<TerritoryClient::TGarrisonFriendCityPushRsp*>(msg);
+void RootScene::parseTerritoryFriendGarrisonPush(const TerritoryClient::TGarrisonFriendCityPushRsp* push) {
   if (!push || push->iReturn != 0) return;
   DataCenter::sharedDataCenter()->territoryDataSource.updateData(push);
 }
 
-void RootScene::parseTCancelGarrisonCityPushRsp(void* msg) {
-  auto* push = static_cast<TerritoryClient::TCancelGarrisonCityPushRsp*>(msg);
+void RootScene::parseTCancelGarrisonCityPushRsp(const TerritoryClient::TCancelGarrisonCityPushRsp* push) {
   if (!push || push->iReturn != 0) return;
   DataCenter::sharedDataCenter()->territoryDataSource.updateData(push);
 }
 
-void RootScene::parseTTwentyFourRefreshInfo(void* msg) {
-  auto* rsp = static_cast<GameSvrClientProto::TTwentyFourRefreshInfoRsp*>(msg);
+void RootScene::parseTTwentyFourRefreshInfo(const GameSvrClientProto::TTwentyFourRefreshInfoRsp* rsp) {
   if (!rsp || rsp->iReturn != 0) return;
   DataCenter* dc = DataCenter::sharedDataCenter();
   MainData& main = dc->mainCityDataSource.getData();

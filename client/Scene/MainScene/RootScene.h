@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
 #include "ZEL_Platform/platform/zelTask.h"
 #include "client/Scene/MainScene/MainPages.h"
@@ -156,9 +157,9 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   void logMissingOnce(const char* what);
   bool playInfoDetailItemAction(ZelNode* sender, ZelNode* sub);
   bool onShowNextContent(Component* story);
-  void parseTerritoryFriendGarrisonPush(void* msg);
-  void parseTCancelGarrisonCityPushRsp(void* msg);
-  void parseTTwentyFourRefreshInfo(void* msg);
+  void parseTerritoryFriendGarrisonPush(const TerritoryClient::TGarrisonFriendCityPushRsp* push);
+  void parseTCancelGarrisonCityPushRsp(const TerritoryClient::TCancelGarrisonCityPushRsp* push);
+  void parseTTwentyFourRefreshInfo(const GameSvrClientProto::TTwentyFourRefreshInfoRsp* rsp);
 
   ScreenKit m_kit;  // first: it goes last
   bool m_npcTipShowing = false;
@@ -178,6 +179,9 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   std::unique_ptr<BroadcastArt> m_rollArt;
   CProject* m_mainProject = nullptr;
   std::set<std::string> m_missingLogged;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

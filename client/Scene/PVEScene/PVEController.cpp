@@ -26,6 +26,8 @@ void sendFramed(MsgEncoder& e) {
 }  // namespace
 
 PVEController::PVEController() : pveModel(new PVEModel()) {
+  m_replies.on<msg::PveFight>(this, &PVEController::parsePVEFightMsg);
+  m_replies.on<msg::PveProgress>(this, &PVEController::parsePVEProgressMsg);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -56,20 +58,9 @@ void PVEController::sendUpdatePVEMsg() {
   sendFramed(e);
 }
 
-bool PVEController::execute(int msgId, void* msg) {
-  if (msgId == msg::PveFight::kId) {
-    parsePVEFightMsg(msg);
-    return true;
-  }
-  if (msgId == msg::PveProgress::kId) {
-    parsePVEProgressMsg(msg);
-    return true;
-  }
-  return false;
-}
+bool PVEController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
-void PVEController::parsePVEProgressMsg(void* msg) {
-  auto* rsp = static_cast<gs::TPVEProgressRsp*>(msg);
+void PVEController::parsePVEProgressMsg(const gs::TPVEProgressRsp* rsp) {
   if (rsp && rsp->iReturn == RootController::kResultTokenInvalid) {
     MainModel::handleTokenInvalid();
   } else if (rsp && rsp->iReturn != 0) {
@@ -81,9 +72,8 @@ void PVEController::parsePVEProgressMsg(void* msg) {
   if (netMsgNotifyTarget && netMsgNotifyCallback) (netMsgNotifyTarget->*netMsgNotifyCallback)();
 }
 
-void PVEController::parsePVEFightMsg(void* msg) {
+void PVEController::parsePVEFightMsg(const gs::TPVERsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<gs::TPVERsp*>(msg);
   if (!rsp || rsp->iReturn != 0) return;
   if (DataCenter* dc = DataCenter::sharedDataCenter()) dc->updatePVEFightInfo(*rsp);
 }

@@ -3,6 +3,7 @@
 // model applies. Owned by the campaign screen.
 #pragma once
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 
 namespace zelframe {
 
@@ -33,13 +34,16 @@ class PVEController : public CommunicationListener {
   static void sendUpdatePVEMsg();
 
   bool execute(int msgId, void* msg) override;
-  void parsePVEProgressMsg(void* msg);
-  void parsePVEFightMsg(void* msg);
+  void parsePVEProgressMsg(const GameSvrClientProto::TPVEProgressRsp* rsp);
+  void parsePVEFightMsg(const GameSvrClientProto::TPVERsp* rsp);
 
  private:
   PVEModel* pveModel;
   Component* netMsgNotifyTarget = nullptr;
   NetMsgNotify netMsgNotifyCallback = nullptr;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace pve

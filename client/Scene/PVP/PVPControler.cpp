@@ -72,6 +72,14 @@ LadderFriends::AddFriendRequest g_addFriend = nullptr;
 }  // namespace
 
 PVPControler::PVPControler() {
+  m_replies.on<msg::PvpRank>([this](const GameSvrClientProto::TGetPVPRankRsp* rsp) { parsePVPRank(rsp); });
+  m_replies.on<msg::PvpBattle>(this, &PVPControler::parsePVPBattle);
+  m_replies.on<msg::PvpBattleInfo>(this, &PVPControler::parsePVPPlayerInfo);
+  m_replies.on<msg::ReceivePvpReward>(
+      [this](const GameSvrClientProto::TReceivePVPRewardRsp* rsp) { parseReceivePvpReward(rsp); });
+  m_replies.on<msg::PvpPeriodReward>(
+      [this](const GameSvrClientProto::TPVPPeriodRewardRsp* rsp) { parsePVPPeriodReward(rsp); });
+  m_replies.on<msg::ShopGoodsBuy>(this, &PVPControler::parseBuyReply);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
   m_package = ResManager::sharedInstance()->loadRes(kPvpPackage) != nullptr;
 }
@@ -137,30 +145,20 @@ void PVPControler::sendGetPVPFeedInfoReq() { m_feed.sendGetPVPFeedInfoReq(); }
 
 void PVPControler::handleMessage(void* reply) { m_feed.handleMessage(reply); }
 
-bool PVPControler::execute(int msgId, void* msg) {
-  switch (msgId) {
-    case msg::PvpRank::kId: parsePVPRank(msg); return true;
-    case msg::PvpBattle::kId: return parsePVPBattle(msg);
-    case msg::PvpBattleInfo::kId: return parsePVPPlayerInfo(msg);
-    case msg::ReceivePvpReward::kId: parseReceivePvpReward(msg); return true;
-    case msg::PvpPeriodReward::kId: parsePVPPeriodReward(msg); return true;
-    case msg::ShopGoodsBuy::kId: {
-      auto* rsp = static_cast<ShopSvrClientProto::TBuyShopGoodsRsp*>(msg);
-      if (!rsp) return false;
-      if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
-        MainModel::handleTokenInvalid();
-        return false;
-      }
-      if (rsp->iBuyType != E_BUY_GOODS_SCENES_TYPE_PRESTIGE_EX) return false;
-      return parseExchangeGoods(msg);
-    }
-    default: return false;
+bool PVPControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
+
+bool PVPControler::parseBuyReply(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
+  if (!rsp) return false;
+  if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
+    MainModel::handleTokenInvalid();
+    return false;
   }
+  if (rsp->iBuyType != E_BUY_GOODS_SCENES_TYPE_PRESTIGE_EX) return false;
+  return parseExchangeGoods(rsp);
 }
 
-bool PVPControler::parsePVPRank(void* msg) {
+bool PVPControler::parsePVPRank(const gs::TGetPVPRankRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<gs::TGetPVPRankRsp*>(msg);
   PVPModel* model = pvpModel();
   if (!rsp) return true;
   if (rsp->iReturn != 0) {
@@ -175,8 +173,7 @@ bool PVPControler::parsePVPRank(void* msg) {
   return true;
 }
 
-bool PVPControler::parsePVPBattle(void* msg) {
-  auto* rsp = static_cast<gs::TPVPBattleRsp*>(msg);
+bool PVPControler::parsePVPBattle(const gs::TPVPBattleRsp* rsp) {
   if (!rsp) return false;
   // A friend fight shares the reply: the friends' controller takes it.
   if (rsp->iReqType != 0) return false;
@@ -216,8 +213,7 @@ bool PVPControler::parsePVPBattle(void* msg) {
   return true;
 }
 
-bool PVPControler::parsePVPPlayerInfo(void* msg) {
-  auto* rsp = static_cast<gs::TGetPlayerBattlesRsp*>(msg);
+bool PVPControler::parsePVPPlayerInfo(const gs::TGetPlayerBattlesRsp* rsp) {
   if (!rsp) return false;
   if (rsp->iReqType != 0) return false;
   WaitingAnimation::notifyDispose();
@@ -229,9 +225,8 @@ bool PVPControler::parsePVPPlayerInfo(void* msg) {
   return true;
 }
 
-bool PVPControler::parsePVPPeriodReward(void* msg) {
+bool PVPControler::parsePVPPeriodReward(const gs::TPVPPeriodRewardRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<gs::TPVPPeriodRewardRsp*>(msg);
   if (!rsp) return true;
   if (rsp->iReturn != 0) {
     replyError(rsp->iReturn);
@@ -243,9 +238,8 @@ bool PVPControler::parsePVPPeriodReward(void* msg) {
   return true;
 }
 
-bool PVPControler::parseReceivePvpReward(void* msg) {
+bool PVPControler::parseReceivePvpReward(const gs::TReceivePVPRewardRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<gs::TReceivePVPRewardRsp*>(msg);
   if (!rsp) return true;
   PVPModel* model = pvpModel();
   if (rsp->iReturn != 0) {
@@ -269,9 +263,8 @@ bool PVPControler::parseReceivePvpReward(void* msg) {
   return true;
 }
 
-bool PVPControler::parseExchangeGoods(void* msg) {
+bool PVPControler::parseExchangeGoods(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<ShopSvrClientProto::TBuyShopGoodsRsp*>(msg);
   if (!rsp) return true;
   if (rsp->iReturn != 0) {
     // Nobody else waits for a failed exchange: shown here.

@@ -6,6 +6,7 @@
 // first registered takes each reply.
 #pragma once
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
@@ -47,17 +48,21 @@ class PVPControler : public Component, public CommunicationListener, public Http
   void handleMessage(void* reply) override;
 
   // The reply handlers; each returns whether it took the reply.
-  bool parsePVPRank(void* msg);
-  bool parsePVPBattle(void* msg);
-  bool parsePVPPlayerInfo(void* msg);
-  bool parsePVPPeriodReward(void* msg);
-  bool parseReceivePvpReward(void* msg);
+  bool parsePVPRank(const GameSvrClientProto::TGetPVPRankRsp* rsp);
+  bool parsePVPBattle(const GameSvrClientProto::TPVPBattleRsp* rsp);
+  bool parsePVPPlayerInfo(const GameSvrClientProto::TGetPlayerBattlesRsp* rsp);
+  bool parsePVPPeriodReward(const GameSvrClientProto::TPVPPeriodRewardRsp* rsp);
+  bool parseReceivePvpReward(const GameSvrClientProto::TReceivePVPRewardRsp* rsp);
   // 18088 of shop type 3, whatever its result.
-  bool parseExchangeGoods(void* msg);
+  bool parseBuyReply(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
+  bool parseExchangeGoods(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
 
  private:
   PVPFeedRequest m_feed;
   bool m_package = false;
+
+ private:
+  msg::Replies m_replies;
 };
 
 // Adding a ladder opponent as friend: the friends' feature fills this in;

@@ -134,6 +134,8 @@ void HireModel::hireCheckSchedule(float) {
 // ---- the controller ---------------------------------------------------------
 
 HireController::HireController() {
+  m_replies.on<msg::ShopGainSageList>(this, &HireController::parseShopGainSageList);
+  m_replies.on<msg::ShopGainSageDo>(this, &HireController::parseShopGainSageDo);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -141,13 +143,7 @@ HireController::~HireController() {
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
 }
 
-bool HireController::execute(int msgId, void* msg) {
-  switch (msgId) {
-    case msg::ShopGainSageList::kId: parseShopGainSageList(msg); return true;
-    case msg::ShopGainSageDo::kId: parseShopGainSageDo(msg); return true;
-    default: return false;
-  }
-}
+bool HireController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void HireController::requetShopGainSageList(int type, bool busy) {
   MsgEncoder e;
@@ -163,16 +159,14 @@ void HireController::requetShopGainSageDo(int mallId) {
   WaitingAnimation::notifyShow();
 }
 
-void HireController::parseShopGainSageList(void* msg) {
-  auto* rsp = static_cast<ShopSvrClientProto::TShopGainSageListRsp*>(msg);
+void HireController::parseShopGainSageList(const ShopSvrClientProto::TShopGainSageListRsp* rsp) {
   if (!rsp) return;
   if (rsp->iReturn != 0) return hireErrorToast(rsp->iReturn, kHireListFailed);
   DataCenter::sharedDataCenter()->updateHireInfo(rsp->vecShopGainSageInfo, rsp->iHireExtra,
                                                  rsp->stGainShowedHeroInfo);
 }
 
-void HireController::parseShopGainSageDo(void* msg) {
-  auto* rsp = static_cast<ShopSvrClientProto::TShopGainSageDoRsp*>(msg);
+void HireController::parseShopGainSageDo(const ShopSvrClientProto::TShopGainSageDoRsp* rsp) {
   if (!rsp) return;
   if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();

@@ -8,6 +8,7 @@
 
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Scene/ModelManager/Model.h"
@@ -78,11 +79,12 @@ class HireController : public CommunicationListener {
   static void requetShopGainSageDo(int mallId);
   void setNetMsgNotify(NetMsgNotify notify) { m_notify = std::move(notify); }
 
-  void parseShopGainSageList(void* msg);
-  void parseShopGainSageDo(void* msg);
+  void parseShopGainSageList(const ShopSvrClientProto::TShopGainSageListRsp* rsp);
+  void parseShopGainSageDo(const ShopSvrClientProto::TShopGainSageDoRsp* rsp);
 
  private:
   NetMsgNotify m_notify;
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

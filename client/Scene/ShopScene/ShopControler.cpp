@@ -138,6 +138,9 @@ void ShopControler::setGiftPackOpener(const GiftPackOpener& opener) { giftPackOp
 ShopControler::GiftPackOpener ShopControler::currentGiftPackOpener() { return giftPackOpener(); }
 
 ShopControler::ShopControler() {
+  m_replies.on<msg::ShopGoodsList>(this, &ShopControler::parseShopGoodsInfo);
+  m_replies.on<msg::ShopGoodsDetail>(this, &ShopControler::parseGoodsDetailInfo);
+  m_replies.on<msg::ShopGoodsBuy>(this, &ShopControler::parseBuyShopGoods);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
   m_package = ResManager::sharedInstance()->loadRes(kShopPackage) != nullptr;
 }
@@ -148,14 +151,7 @@ ShopControler::~ShopControler() {
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
 }
 
-bool ShopControler::execute(int msgId, void* msg) {
-  switch (msgId) {
-    case msg::ShopGoodsList::kId: parseShopGoodsInfo(msg); return true;
-    case msg::ShopGoodsDetail::kId: parseGoodsDetailInfo(msg); return true;
-    case msg::ShopGoodsBuy::kId: return parseBuyShopGoods(msg);
-    default: return false;
-  }
-}
+bool ShopControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 bool ShopControler::isListAwaited() const {
   return m_listAskedAt != 0 && zelGetCurTime() - m_listAskedAt < kListReplyWaitMs;
@@ -289,8 +285,7 @@ void ShopControler::openGiftPack(TShopPara& record) {
   if (giftPackOpener()) giftPackOpener()(*this, record);
 }
 
-void ShopControler::parseShopGoodsInfo(void* msg) {
-  auto* rsp = static_cast<ShopSvrClientProto::TShopGoodsListRsp*>(msg);
+void ShopControler::parseShopGoodsInfo(const ShopSvrClientProto::TShopGoodsListRsp* rsp) {
   m_listAskedAt = 0;
   if (rsp && rsp->iReturn != 0) {
     errorToast(rsp->iReturn, kListErrorFormat);
@@ -313,8 +308,7 @@ void ShopControler::parseShopGoodsInfo(void* msg) {
   WaitingAnimation::notifyDispose();
 }
 
-void ShopControler::parseGoodsDetailInfo(void* msg) {
-  auto* rsp = static_cast<ShopSvrClientProto::TQueryGoodsDetailRsp*>(msg);
+void ShopControler::parseGoodsDetailInfo(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp) {
   if (rsp && rsp->iReturn != 0) {
     errorToast(rsp->iReturn, kReplyErrorFormat);
   } else if (rsp) {
@@ -327,14 +321,14 @@ void ShopControler::parseGoodsDetailInfo(void* msg) {
   WaitingAnimation::notifyDispose();
 }
 
-void ShopControler::parseGoodsDetailInfoVIP(ShopSvrClientProto::TQueryGoodsDetailRsp* rsp) {
+void ShopControler::parseGoodsDetailInfoVIP(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp) {
   storeContents(*rsp);
   notifyShop(nullptr);
   ShopModel* model = shopModel();
   notifyShop(kNotifyVipContents, model ? model->getVipParaByMallID(rsp->iMallID) : nullptr);
 }
 
-void ShopControler::parseGoodsDetailInfoItem(ShopSvrClientProto::TQueryGoodsDetailRsp* rsp) {
+void ShopControler::parseGoodsDetailInfoItem(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp) {
   storeContents(*rsp);
   notifyShop(nullptr);
   ShopModel* model = shopModel();
@@ -345,8 +339,7 @@ void ShopControler::parseGoodsDetailInfoItem(ShopSvrClientProto::TQueryGoodsDeta
   openGiftPack(*good);
 }
 
-bool ShopControler::parseBuyShopGoods(void* msg) {
-  auto* rsp = static_cast<ShopSvrClientProto::TBuyShopGoodsRsp*>(msg);
+bool ShopControler::parseBuyShopGoods(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
   if (!rsp) return true;
   if (rsp->iBuyType != kBuyGoods && rsp->iBuyType != kBuyVipGift) return false;
   if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
@@ -364,7 +357,7 @@ bool ShopControler::parseBuyShopGoods(void* msg) {
   return true;
 }
 
-void ShopControler::parseBuyShopGoodsVIP(ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
+void ShopControler::parseBuyShopGoodsVIP(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
   ShopModel* model = shopModel();
   if (model) model->updateBuyVipItemEnd(rsp->iMallID, rsp->iNum);
   TShopPara* gift = model ? model->getVipParaByMallID(rsp->iMallID) : nullptr;
@@ -397,7 +390,7 @@ void ShopControler::parseBuyShopGoodsVIP(ShopSvrClientProto::TBuyShopGoodsRsp* r
   toastUtf8(kVipBought);
 }
 
-void ShopControler::parseBuyShopGoodsItem(ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
+void ShopControler::parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
   ShopModel* model = shopModel();
   TShopPara* found = model ? model->getGoodParaByMallID(rsp->iMallID) : nullptr;
   if (!found) return;

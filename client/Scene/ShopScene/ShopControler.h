@@ -8,6 +8,7 @@
 
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Scene/ShopScene/GiftSceneList.h"
 
@@ -54,19 +55,20 @@ class ShopControler : public Component, public CommunicationListener {
   // The gift-pack dialogs this controller opened and are still open.
   GiftDialogs& dialogs() { return m_dialogs; }
 
-  void parseShopGoodsInfo(void* msg);
-  void parseGoodsDetailInfo(void* msg);
-  bool parseBuyShopGoods(void* msg);
-  void parseGoodsDetailInfoVIP(ShopSvrClientProto::TQueryGoodsDetailRsp* rsp);
-  void parseGoodsDetailInfoItem(ShopSvrClientProto::TQueryGoodsDetailRsp* rsp);
-  void parseBuyShopGoodsVIP(ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
-  void parseBuyShopGoodsItem(ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
+  void parseShopGoodsInfo(const ShopSvrClientProto::TShopGoodsListRsp* rsp);
+  void parseGoodsDetailInfo(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp);
+  bool parseBuyShopGoods(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
+  void parseGoodsDetailInfoVIP(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp);
+  void parseGoodsDetailInfoItem(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp);
+  void parseBuyShopGoodsVIP(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
+  void parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
 
  private:
   void openGiftPack(TShopPara& record);
   bool m_package = false;
   uint64_t m_listAskedAt = 0;  // 0: no goods list awaited
   GiftDialogs m_dialogs;
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -1,4 +1,5 @@
 #include "client/Scene/Skill/SkillControler.h"
+#include "client/Protocol/Messages.h"
 
 #include <cstdio>
 
@@ -25,6 +26,7 @@ const char* const kSkillEvolvedSound = "Effect/yingxiongjinjie.ogg";
 }  // namespace
 
 SkillControler::SkillControler() {
+  m_replies.on<msg::SkillEvolution>(this, &SkillControler::parseSkillEvolutionRep);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -40,11 +42,7 @@ void SkillControler::sendSkillEvolutionReq(int dstId, std::vector<int>& material
   WaitingAnimation::notifyShow();
 }
 
-bool SkillControler::execute(int msgId, void* msg) {
-  if (msgId != kMsgSkillEvolution) return false;
-  parseSkillEvolutionRep(msg);
-  return true;
-}
+bool SkillControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 _TSkillPara* SkillControler::getSkillData(int iId) {
   SkillModel* model = SkillModel::sharedModel();
@@ -54,8 +52,7 @@ _TSkillPara* SkillControler::getSkillData(int iId) {
   return nullptr;
 }
 
-void SkillControler::parseSkillEvolutionRep(void* msg) {
-  auto* rsp = static_cast<GameSvrClientProto::TSkillEvolutionRsp*>(msg);
+void SkillControler::parseSkillEvolutionRep(const GameSvrClientProto::TSkillEvolutionRsp* rsp) {
   if (rsp && rsp->iReturn != 0) {
     const std::string text = screenkit::formatText(kSkillErrorFormat, {rsp->iReturn}, kErrorTextMax);
     screenkit::toastGbk(serverErrorText(rsp->iReturn, screenkit::gbk(text)));

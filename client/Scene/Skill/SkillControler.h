@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Protocol/Messages.h"
 
@@ -25,7 +26,10 @@ class SkillControler : public CommunicationListener, public Observable {
   static _TSkillPara* getSkillData(int iId);
 
  private:
-  void parseSkillEvolutionRep(void* msg);
+  void parseSkillEvolutionRep(const GameSvrClientProto::TSkillEvolutionRsp* rsp);
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

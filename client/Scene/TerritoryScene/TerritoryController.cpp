@@ -54,6 +54,12 @@ void setIngotCollections(int left, int price) {
 }  // namespace
 
 TerritoryController::TerritoryController() {
+  m_replies.on<msg::TerritoryProgress>(this, &TerritoryController::parseGetTerritoryProgressMsg);
+  m_replies.on<msg::UpgradeCity>(this, &TerritoryController::parseUpgradeCityMsg);
+  m_replies.on<msg::PayTaxes>(this, &TerritoryController::parseAttackPayTaxes);
+  m_replies.on<msg::AskFriendsGarrison>(this, &TerritoryController::parseAskFriendsGarrisonRsp);
+  m_replies.on<msg::NowCityCanTaxes>(this, &TerritoryController::parseGetNowCityCanTaxesRsp);
+  m_replies.on<msg::UpgradeCityConfirm>(this, &TerritoryController::parseUpgradeCityConfirmMsg);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -115,21 +121,10 @@ void TerritoryController::setReceiveProgressMsgCallBack(Component* target, Progr
   m_callback = callback;
 }
 
-bool TerritoryController::execute(int msgId, void* msg) {
-  switch (msgId) {
-    case msg::TerritoryProgress::kId: parseGetTerritoryProgressMsg(msg); return true;
-    case msg::UpgradeCity::kId: parseUpgradeCityMsg(msg); return true;
-    case msg::PayTaxes::kId: parseAttackPayTaxes(msg); return true;
-    case msg::AskFriendsGarrison::kId: parseAskFriendsGarrisonRsp(msg); return true;
-    case msg::NowCityCanTaxes::kId: parseGetNowCityCanTaxesRsp(msg); return true;
-    case msg::UpgradeCityConfirm::kId: parseUpgradeCityConfirmMsg(msg); return true;
-    default: return false;
-  }
-}
+bool TerritoryController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
-void TerritoryController::parseGetTerritoryProgressMsg(void* msg) {
+void TerritoryController::parseGetTerritoryProgressMsg(const T::TGetTerritoryProgressRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<T::TGetTerritoryProgressRsp*>(msg);
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     territory().updateLeftFreePayTaxesCount(0);
@@ -143,9 +138,8 @@ void TerritoryController::parseGetTerritoryProgressMsg(void* msg) {
   if (m_target && m_callback) (m_target->*m_callback)();
 }
 
-void TerritoryController::parseUpgradeCityMsg(void* msg) {
+void TerritoryController::parseUpgradeCityMsg(const T::TUpgradeCityRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<T::TUpgradeCityRsp*>(msg);
   if (!rsp) return;
   if (rsp->iReturn == E_SVR_RET_TERRITORY_UPGRADE_CITY_NOT_IN) {
     territory().updateCancelUpgradeData({rsp->stCity.iCityID}, &rsp->stCity);
@@ -164,9 +158,8 @@ void TerritoryController::parseUpgradeCityMsg(void* msg) {
   mainSource().notifyObservers(nullptr);
 }
 
-void TerritoryController::parseAttackPayTaxes(void* msg) {
+void TerritoryController::parseAttackPayTaxes(const T::TPayTaxesRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<T::TPayTaxesRsp*>(msg);
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     errorToast(rsp->iReturn, kTaxErrorFormat);
@@ -183,9 +176,8 @@ void TerritoryController::parseAttackPayTaxes(void* msg) {
   sendGetNowCityCanTaxesReq();
 }
 
-void TerritoryController::parseAskFriendsGarrisonRsp(void* msg) {
+void TerritoryController::parseAskFriendsGarrisonRsp(const T::TAskFriendsGarrisonRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<T::TAskFriendsGarrisonRsp*>(msg);
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     errorToast(rsp->iReturn, kErrorFormat);
@@ -194,9 +186,8 @@ void TerritoryController::parseAskFriendsGarrisonRsp(void* msg) {
   territory().updateData(rsp);
 }
 
-void TerritoryController::parseGetNowCityCanTaxesRsp(void* msg) {
+void TerritoryController::parseGetNowCityCanTaxesRsp(const T::TGetNowCityCanTaxesRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<T::TGetNowCityCanTaxesRsp*>(msg);
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     errorToast(rsp->iReturn, kTaxErrorFormat);
@@ -205,9 +196,8 @@ void TerritoryController::parseGetNowCityCanTaxesRsp(void* msg) {
   territory().updateGetNowCityCanTaxes(rsp->vecCanPayTaxesInfo);
 }
 
-void TerritoryController::parseUpgradeCityConfirmMsg(void* msg) {
+void TerritoryController::parseUpgradeCityConfirmMsg(const T::TUpgradeCityConfirmRsp* rsp) {
   CountWaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<T::TUpgradeCityConfirmRsp*>(msg);
   if (!rsp) return;
   if (rsp->iReturn == E_SVR_RET_TERRITORY_CACHE_NOT_FIND) return;
   if (rsp->iReturn != 0) {

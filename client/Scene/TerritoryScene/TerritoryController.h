@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameEnum.h"
 
@@ -44,16 +45,19 @@ class TerritoryController : public CommunicationListener {
 
   bool execute(int msgId, void* msg) override;
 
-  void parseGetTerritoryProgressMsg(void* msg);
-  void parseUpgradeCityMsg(void* msg);
-  void parseAttackPayTaxes(void* msg);
-  void parseAskFriendsGarrisonRsp(void* msg);
-  void parseGetNowCityCanTaxesRsp(void* msg);
-  void parseUpgradeCityConfirmMsg(void* msg);
+  void parseGetTerritoryProgressMsg(const TerritoryClient::TGetTerritoryProgressRsp* rsp);
+  void parseUpgradeCityMsg(const TerritoryClient::TUpgradeCityRsp* rsp);
+  void parseAttackPayTaxes(const TerritoryClient::TPayTaxesRsp* rsp);
+  void parseAskFriendsGarrisonRsp(const TerritoryClient::TAskFriendsGarrisonRsp* rsp);
+  void parseGetNowCityCanTaxesRsp(const TerritoryClient::TGetNowCityCanTaxesRsp* rsp);
+  void parseUpgradeCityConfirmMsg(const TerritoryClient::TUpgradeCityConfirmRsp* rsp);
 
  private:
   Component* m_target = nullptr;
   ProgressCallback m_callback = nullptr;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

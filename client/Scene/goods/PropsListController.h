@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/ShopScene/model/ShopRecords.h"
 
@@ -36,9 +37,10 @@ class PropsListController : public Component, public CommunicationListener {
   void requestItemUsed(int itemId);
   void requestItemShowDetail(int itemId);
 
-  void handleItemList(void* msg);
-  void handleItemUsed(void* msg);
-  void handleItemShowDetail(void* msg);
+  void handleItemList(const GameSvrClientProto::TGetItemBriefInfoListRsp* rsp);
+  bool onDetail(const ShopSvrClientProto::TShopWhGoodsDetailRsp* rsp);
+  void handleItemUsed(const ShopSvrClientProto::TShopWhGoodsUseRsp* rsp);
+  void handleItemShowDetail(const ShopSvrClientProto::TShopWhGoodsDetailRsp* rsp);
   void onAniPlayEnd(Component* layer, void* data);
 
   // The reward path.
@@ -85,6 +87,9 @@ class PropsListController : public Component, public CommunicationListener {
   PropsList* m_list;
   // "Store.pakx" references held by running opening animations.
   int m_animationPackages = 0;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -77,6 +77,9 @@ void notifyItems() { DataCenter::sharedDataCenter()->itemsDataSource.notifyObser
 }  // namespace
 
 PropsListController::PropsListController(PropsList* list) : m_list(list) {
+  m_replies.on<msg::ItemBriefInfoList>(this, &PropsListController::handleItemList);
+  m_replies.on<msg::WarehouseGoodsDetail>(this, &PropsListController::onDetail);
+  m_replies.on<msg::WarehouseGoodsUse>(this, &PropsListController::handleItemUsed);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -93,18 +96,12 @@ PropsListController::~PropsListController() {
     ResManager::sharedInstance()->releaseRes(goodsrow::kStorePackage);
 }
 
-bool PropsListController::execute(int msgId, void* msg) {
-  switch (msgId) {
-    case msg::ItemBriefInfoList::kId: handleItemList(msg); return true;
-    case msg::WarehouseGoodsDetail::kId: {
-      auto* rsp = static_cast<sp::TShopWhGoodsDetailRsp*>(msg);
-      if (rsp && rsp->received(3) && rsp->iDetailExtra != kDetailForItems) return false;
-      handleItemShowDetail(msg);
-      return true;
-    }
-    case msg::WarehouseGoodsUse::kId: handleItemUsed(msg); return true;
-    default: return false;
-  }
+bool PropsListController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
+
+bool PropsListController::onDetail(const sp::TShopWhGoodsDetailRsp* rsp) {
+  if (rsp && rsp->received(3) && rsp->iDetailExtra != kDetailForItems) return false;
+  handleItemShowDetail(rsp);
+  return true;
 }
 
 void PropsListController::refreshList(bool top) {
@@ -117,8 +114,8 @@ void PropsListController::requestItemList() {
   sendItems(e);
 }
 
-void PropsListController::handleItemList(void* msg) {
-  if (auto* rsp = static_cast<gs::TGetItemBriefInfoListRsp*>(msg)) {
+void PropsListController::handleItemList(const gs::TGetItemBriefInfoListRsp* rsp) {
+  if (rsp) {
     if (rsp->iReturn != 0) {
       itemsErrorToast(rsp->iReturn, "服务器返回错误码 = %d");
     } else {
@@ -180,9 +177,8 @@ void PropsListController::requestItemUsed(int itemId) {
   }
 }
 
-void PropsListController::handleItemUsed(void* msg) {
+void PropsListController::handleItemUsed(const sp::TShopWhGoodsUseRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<sp::TShopWhGoodsUseRsp*>(msg);
   if (!rsp) return;
   ItemsParam* found = heldItem(rsp->iGoodsID);
   if (!found) {
@@ -294,9 +290,8 @@ void PropsListController::requestItemShowDetail(int itemId) {
   GiftScenePropsList::open(item->vecItemsDetail, itemId);
 }
 
-void PropsListController::handleItemShowDetail(void* msg) {
+void PropsListController::handleItemShowDetail(const sp::TShopWhGoodsDetailRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<sp::TShopWhGoodsDetailRsp*>(msg);
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     itemsErrorToast(rsp->iReturn, "服务器返回未知错误码 = %d");

@@ -243,7 +243,7 @@ int getAppSize() {
 
 void resetAppCRC() { appCrcCache().clear(); }
 
-int checkIncUpgrade(DirSvrClientProto::TGetZoneListRsp* reply) {
+int checkIncUpgrade(const DirSvrClientProto::TGetZoneListRsp* reply) {
   if (!reply) return 0;
   const DirSvrClientProto::TIncPkgInfo& inc = reply->stIncPkgInfo;
   DownVersionInfo down = readDownVersionInfo();

@@ -95,7 +95,7 @@ DownVersionInfo readDownVersionInfo();
 std::string getAppCRC();
 int getAppSize();
 // 1 when the zone list's incremental application package applies, else 0.
-int checkIncUpgrade(DirSvrClientProto::TGetZoneListRsp* reply);
+int checkIncUpgrade(const DirSvrClientProto::TGetZoneListRsp* reply);
 // Forgets the cached CRC (tests).
 void resetAppCRC();
 

@@ -114,7 +114,7 @@ class PVPModel final : public Model, public PvpChallengeTimes {
   static int getCurrentJunLingCount();
 
   // Sends a notification with that id (and data) to the model's observers.
-  void notifyId(int id, void* updateData = nullptr, bool updateAll = false, void* addData = nullptr);
+  void notifyId(int id, const void* updateData = nullptr, bool updateAll = false, void* addData = nullptr);
 
  private:
   std::vector<_TPVPPara*> m_rows;

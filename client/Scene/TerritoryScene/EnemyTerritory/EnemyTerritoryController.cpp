@@ -42,6 +42,8 @@ void enemyErrorToast(int code) {
 }  // namespace
 
 EnemyTerritoryController::EnemyTerritoryController(EnemyMatchView* view) : m_view(view) {
+  m_replies.on<msg::MatcherTerritoryFight>(this, &EnemyTerritoryController::parseMatcherTerritoryFightRsp);
+  m_replies.on<msg::GetMatcher>(this, &EnemyTerritoryController::parseGetMatcherRsp);
   g_liveEnemyController = this;
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
@@ -66,21 +68,10 @@ void EnemyTerritoryController::sendMatcherTerritoryFightReq(uint32_t enemyUin, i
   sendEnemySocket(e);
 }
 
-bool EnemyTerritoryController::execute(int msgId, void* msg) {
-  if (msgId == msg::MatcherTerritoryFight::kId) {
-    parseMatcherTerritoryFightRsp(msg);
-    return true;
-  }
-  if (msgId == msg::GetMatcher::kId) {
-    parseGetMatcherRsp(msg);
-    return true;
-  }
-  return false;
-}
+bool EnemyTerritoryController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
-void EnemyTerritoryController::parseGetMatcherRsp(void* msg) {
+void EnemyTerritoryController::parseGetMatcherRsp(const TerritoryClient::TGetMatcherRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<TerritoryClient::TGetMatcherRsp*>(msg);
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     enemyErrorToast(rsp->iReturn);
@@ -93,9 +84,9 @@ void EnemyTerritoryController::parseGetMatcherRsp(void* msg) {
   if (m_view) m_view->centreEnemyMap();
 }
 
-void EnemyTerritoryController::parseMatcherTerritoryFightRsp(void* msg) {
+void EnemyTerritoryController::parseMatcherTerritoryFightRsp(
+    const GameSvrClientProto::TMatcherTerritoryFightRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<GameSvrClientProto::TMatcherTerritoryFightRsp*>(msg);
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     enemyErrorToast(rsp->iReturn);

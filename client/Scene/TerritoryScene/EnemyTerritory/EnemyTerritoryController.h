@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
 
@@ -40,8 +41,8 @@ class EnemyTerritoryController : public ZelNode, public CommunicationListener {
   static void sendMatcherTerritoryFightReq(uint32_t enemyUin, int cityId);
 
   bool execute(int msgId, void* msg) override;
-  void parseGetMatcherRsp(void* msg);
-  void parseMatcherTerritoryFightRsp(void* msg);
+  void parseGetMatcherRsp(const TerritoryClient::TGetMatcherRsp* rsp);
+  void parseMatcherTerritoryFightRsp(const GameSvrClientProto::TMatcherTerritoryFightRsp* rsp);
   void notifyReceiveFightMsg(float dt);
   // Stores a fight still waiting for its timer now (the replay ended first).
   void flushPendingFight();
@@ -55,6 +56,9 @@ class EnemyTerritoryController : public ZelNode, public CommunicationListener {
   EnemyMatchView* m_view;
   GameSvrClientProto::TMatcherTerritoryFightRsp m_lastFightReply;
   bool m_storePending = false;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -39,6 +39,8 @@ void honourErrorToast(int code, const char* format) {
 }  // namespace
 
 HonorExchangeController::HonorExchangeController() {
+  m_replies.on<msg::ShopGoodsBuy>(this, &HonorExchangeController::parseHonorExchange);
+  m_replies.on<msg::TerriShopGoodsList>(this, &HonorExchangeController::parseHonorList);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -60,18 +62,10 @@ void HonorExchangeController::sendHonorExchange(int mallId, int count) {
   sendHonourSocket(e);
 }
 
-bool HonorExchangeController::execute(int msgId, void* msg) {
-  if (msgId == msg::ShopGoodsBuy::kId) return parseHonorExchange(msg);
-  if (msgId == msg::TerriShopGoodsList::kId) {
-    parseHonorList(msg);
-    return true;
-  }
-  return false;
-}
+bool HonorExchangeController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
-void HonorExchangeController::parseHonorList(void* msg) {
+void HonorExchangeController::parseHonorList(const ShopSvrClientProto::TTerriShopGoodsListRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<ShopSvrClientProto::TTerriShopGoodsListRsp*>(msg);
   if (!rsp) return;
   if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();
@@ -89,9 +83,8 @@ void HonorExchangeController::parseHonorList(void* msg) {
   }
 }
 
-bool HonorExchangeController::parseHonorExchange(void* msg) {
+bool HonorExchangeController::parseHonorExchange(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<ShopSvrClientProto::TBuyShopGoodsRsp*>(msg);
   if (!rsp || rsp->iBuyType != kHonourShopKind) return false;
   if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();

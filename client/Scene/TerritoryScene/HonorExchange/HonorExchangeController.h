@@ -4,6 +4,7 @@
 // reply of another kind goes on to the next listener.
 #pragma once
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 
 namespace zelframe {
 
@@ -22,9 +23,12 @@ class HonorExchangeController : public CommunicationListener {
   static void sendHonorExchange(int mallId, int count);
 
   bool execute(int msgId, void* msg) override;
-  void parseHonorList(void* msg);
+  void parseHonorList(const ShopSvrClientProto::TTerriShopGoodsListRsp* rsp);
   // False for a reply this exchange does not own.
-  bool parseHonorExchange(void* msg);
+  bool parseHonorExchange(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -50,6 +50,8 @@ InboxParam* inboxGift(int mallId) {
 }  // namespace
 
 InboxController::InboxController() {
+  m_replies.on<msg::WarehouseGoodsDetail>(this, &InboxController::onDetail);
+  m_replies.on<msg::ShopGoodsBuy>(this, &InboxController::onReceived);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -57,28 +59,26 @@ InboxController::~InboxController() {
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
 }
 
-bool InboxController::execute(int msgId, void* msg) {
-  if (msgId == msg::WarehouseGoodsDetail::kId) {
-    auto* rsp = static_cast<sp::TShopWhGoodsDetailRsp*>(msg);
-    if (!rsp || !rsp->received(3) || rsp->iDetailExtra != kDetailForInbox) return false;
-    parseInboxDetailMsg(msg);
-    return true;
+bool InboxController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
+
+bool InboxController::onDetail(const sp::TShopWhGoodsDetailRsp* rsp) {
+  if (!rsp || !rsp->received(3) || rsp->iDetailExtra != kDetailForInbox) return false;
+  parseInboxDetailMsg(rsp);
+  return true;
+}
+
+bool InboxController::onReceived(const sp::TBuyShopGoodsRsp* rsp) {
+  if (!rsp || rsp->iBuyType != kReceiveKind) return false;
+  if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
+    WaitingAnimation::notifyDispose();
+    MainModel::handleTokenInvalid();
+  } else if (rsp->iReturn == 0) {
+    parseInboxReceivedMsg(rsp);
+  } else {
+    WaitingAnimation::notifyDispose();
+    inboxErrorToast(rsp->iReturn);
   }
-  if (msgId == msg::ShopGoodsBuy::kId) {
-    auto* rsp = static_cast<sp::TBuyShopGoodsRsp*>(msg);
-    if (!rsp || rsp->iBuyType != kReceiveKind) return false;
-    if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
-      WaitingAnimation::notifyDispose();
-      MainModel::handleTokenInvalid();
-    } else if (rsp->iReturn == 0) {
-      parseInboxReceivedMsg(msg);
-    } else {
-      WaitingAnimation::notifyDispose();
-      inboxErrorToast(rsp->iReturn);
-    }
-    return true;
-  }
-  return false;
+  return true;
 }
 
 void InboxController::sendInboxDetailMsg(int goodsId) {
@@ -93,9 +93,8 @@ void InboxController::sendInboxReceivedMsg(int mallId) {
   sendInbox(e);
 }
 
-void InboxController::parseInboxDetailMsg(void* msg) {
+void InboxController::parseInboxDetailMsg(const sp::TShopWhGoodsDetailRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<sp::TShopWhGoodsDetailRsp*>(msg);
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     inboxErrorToast(rsp->iReturn);
@@ -118,9 +117,8 @@ void InboxController::parseInboxDetailMsg(void* msg) {
   GiftScenePropsList::open(records, rsp->iGoodsID);
 }
 
-void InboxController::parseInboxReceivedMsg(void* msg) {
+void InboxController::parseInboxReceivedMsg(const sp::TBuyShopGoodsRsp* rsp) {
   WaitingAnimation::notifyDispose();
-  auto* rsp = static_cast<sp::TBuyShopGoodsRsp*>(msg);
   InboxParam* found = rsp ? inboxGift(rsp->iMallID) : nullptr;
   if (!found) return;
   const gs::TShopGoodsInfo gift = found->inboxInfo;  // the notifications below rebuild the model

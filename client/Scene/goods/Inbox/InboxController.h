@@ -2,6 +2,7 @@
 // receiving a gift (18088 of buy kind 2), and their replies.
 #pragma once
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 
 namespace zelframe {
 
@@ -19,8 +20,13 @@ class InboxController : public CommunicationListener {
   bool execute(int msgId, void* msg) override;
   void sendInboxDetailMsg(int goodsId);
   void sendInboxReceivedMsg(int mallId);
-  void parseInboxDetailMsg(void* msg);
-  void parseInboxReceivedMsg(void* msg);
+  bool onDetail(const ShopSvrClientProto::TShopWhGoodsDetailRsp* rsp);
+  bool onReceived(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
+  void parseInboxDetailMsg(const ShopSvrClientProto::TShopWhGoodsDetailRsp* rsp);
+  void parseInboxReceivedMsg(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe
