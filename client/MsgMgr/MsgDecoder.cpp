@@ -125,7 +125,7 @@ void MsgDecoder::decodePackages(const unsigned char* bytes, int length, std::vec
       log(kDecoderLogTag, "packet %d is no reply this client reads; dropped", msgId);
       return;
     }
-    if (msgId == kMsgIdGameLogin) Common::sDialogID = csHead.dialogId;
+    if (msgId == msg::GameLogin::kId) Common::sDialogID = csHead.dialogId;
     std::unique_ptr<oyb::WyzStructBase> reply(entry->parse ? entry->parse(reader) : nullptr);
     output.emplace_back(msgId, nullptr);
     output.back().second = reply.release();

@@ -12,10 +12,6 @@ namespace zelframe {
 
 class CBytesReader;
 
-// Message ids with special handling in the decoder.
-const int kMsgIdBookRouter = msg::BookRouter::kId;  // reply carries no structure
-const int kMsgIdGameLogin = msg::GameLogin::kId;    // its head gives the dialog id
-
 // Smallest packet: the client/server head without option, length included.
 const int kMinPacketLength = 16;
 // Deciphered text never exceeds this: packet lengths are 16-bit.

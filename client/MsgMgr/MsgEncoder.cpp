@@ -35,11 +35,6 @@ LoginInfo& loginInfo() { return TicketsProtocol::getInstance()->getLoginInfo(); 
 // The number the next packet carries; taken only once the packet is made.
 int32_t nextSequence() { return int32_t(int16_t(uint16_t(MsgEncoder::iSeqNo + 1))); }
 
-template <typename T>
-void writeBody(const T& body, oyb::WyzWriter& os) {
-  body.writeTo(os);
-}
-
 }  // namespace
 
 bool hasSessionKey() { return TicketsProtocol::tickets.sessionKey.size() >= size_t(kSessionKeyLength); }
@@ -165,9 +160,7 @@ void MsgEncoder::encodeZoneListMsg(const std::string& uinText) {
   req.iClientType = kClientType;
   req.sGameVersion = kGameVersionText;
   req.sChannel = kChannelText;
-  oyb::WyzWriter os;
-  writeBody(req, os);
-  encodeDirMsg(msg::ZoneList::kId, os, false, uinText);
+  sendDir<msg::ZoneList>(req, uinText);
 }
 
 void MsgEncoder::encodeGetCfgFileReq(int version) {
@@ -175,9 +168,7 @@ void MsgEncoder::encodeGetCfgFileReq(int version) {
   req.iUin = int(loginInfo().getUinValue());
   req.iClientType = kClientType;
   req.iResVersion = version;
-  oyb::WyzWriter os;
-  writeBody(req, os);
-  encodeDirMsg(msg::ConfigFile::kId, os, false, std::string());
+  sendDir<msg::ConfigFile>(req, std::string());
 }
 
 void MsgEncoder::encodeLoginMsg() {
@@ -217,9 +208,7 @@ void MsgEncoder::encodeSpeedTest(int sec, int usec) {
   GameSvrClientProto::TMsgPushSpeedTest req;
   req.iSec = sec;
   req.iUSec = usec;
-  oyb::WyzWriter os;
-  writeBody(req, os);
-  encodeMsg(msg::SpeedTest::kId, os, true, SVR_MSG_TYPE_ECHO);
+  send<msg::SpeedTest>(req, SVR_MSG_TYPE_ECHO);
 }
 
 void MsgEncoder::encodeClientDataSaveReq(const GameSvrClientProto::TGameConfig& config) {

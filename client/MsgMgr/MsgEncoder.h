@@ -47,18 +47,6 @@ const uint32_t kDirDefaultUin = 80000;
 // Largest enciphering output: packet lengths are 16-bit.
 const int kEncryptOutputSize = 65536;
 
-// Ids of the login path and the account under the names the screens and
-// the script controller know them by.
-const int kMsgIdNotifySvrMsg = msg::ServerNotice::kId;
-const int kMsgIdGoodsAutoIncrease = msg::GoodsAutoIncrease::kId;
-const int kMsgIdSpeedTest = msg::SpeedTest::kId;
-const int kMsgIdClientDataSave = msg::ClientDataSave::kId;
-const int kMsgIdNotifyBroadCast = msg::Broadcast::kId;
-const int kMsgIdLuaUniversal = msg::LuaUniversal::kId;
-const int kMsgIdActionStat = msg::ActionStat::kId;
-const int kMsgIdUserNewSkey = msg::UserNewSkey::kId;
-const int kMsgIdZoneList = msg::ZoneList::kId;
-
 // Texts and numbers the login-path requests carry.
 extern const char* const kGameVersionText;  // "917"
 extern const char* const kChannelText;      // "10002"
@@ -186,6 +174,33 @@ class MsgEncoder {
   void encodeCancelTopPVPFeedFlagReq();
   void encodeCDKeyExchange(int param, std::string& key, std::vector<char>& data);
 
+  // The typed request: writes message M's request structure at the top
+  // level and frames it as M travels (enciphered to the game server, or
+  // in the HTTP envelope). Only M's own structure is taken.
+  template <typename M, typename T>
+  void send(const T& body, eumSVRMSGTYPE type = SVR_MSG_TYPE_NORMAL) {
+    static_assert(std::is_same<typename M::Request, T>::value, "not the request structure of the message");
+    static_assert(M::kTransport == msg::Transport::Game || M::kTransport == msg::Transport::Http,
+                  "a directory request is sent with sendDir");
+    oyb::WyzWriter os;
+    body.writeTo(os);
+    if constexpr (M::kTransport == msg::Transport::Game) {
+      encodeMsg(M::kId, os, true, type);
+    } else {
+      encodeHttpMsg(M::kId, os);
+    }
+  }
+  // The same for the directory server, unciphered, for the account of
+  // `uinText` (the logged-in one when empty).
+  template <typename M, typename T>
+  void sendDir(const T& body, const std::string& uinText) {
+    static_assert(std::is_same<typename M::Request, T>::value, "not the request structure of the message");
+    static_assert(M::kTransport == msg::Transport::Directory, "not a directory-server message");
+    oyb::WyzWriter os;
+    body.writeTo(os);
+    encodeDirMsg(M::kId, os, false, uinText);
+  }
+
   // Whether the caller sends the request of `msgId` with the reply timer.
   static bool startsReplyTimer(int msgId);
 
@@ -200,26 +215,6 @@ class MsgEncoder {
  private:
   void frame(int id, const unsigned char* payload, int payloadLength, bool encrypt, int16_t dialogId,
              uint32_t uin, int svrMsgType, int service, int16_t flag);
-
-  // Writes the request of message M at the top level and frames it for
-  // the game server; the body must be the message's request structure.
-  template <typename M, typename T>
-  void send(const T& body) {
-    static_assert(std::is_same<typename M::Request, T>::value, "not the request structure of the message");
-    static_assert(M::kTransport == msg::Transport::Game, "not a game-server message");
-    oyb::WyzWriter os;
-    body.writeTo(os);
-    encodeMsg(M::kId, os, true, SVR_MSG_TYPE_NORMAL);
-  }
-  // The same for a command of the HTTP envelope.
-  template <typename M, typename T>
-  void sendHttp(const T& body) {
-    static_assert(std::is_same<typename M::Request, T>::value, "not the request structure of the command");
-    static_assert(M::kTransport == msg::Transport::Http, "not a command of the HTTP envelope");
-    oyb::WyzWriter os;
-    body.writeTo(os);
-    encodeHttpMsg(M::kId, os);
-  }
 
   std::vector<unsigned char> m_packet;
 };

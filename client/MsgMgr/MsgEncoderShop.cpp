@@ -187,33 +187,33 @@ void MsgEncoder::encodeGetFriendReq() {
   V::TGetFriendReq req = playerInZone<V::TGetFriendReq>();
   req.sOpenId = request::openId();
   req.sAccessToken = request::accessToken();
-  sendHttp<msg::GetFriend>(req);
+  send<msg::GetFriend>(req);
 }
 
 void MsgEncoder::encodeAddFriendReq(const char* name) {
   V::TAddFriendReq req = playerInZone<V::TAddFriendReq>();
   req.sFriendName = name ? name : "";
-  sendHttp<msg::AddFriend>(req);
+  send<msg::AddFriend>(req);
 }
 
 void MsgEncoder::encodeDeleteFriendReq(uint32_t friendUin) {
   V::TDelFriendReq req = playerInZone<V::TDelFriendReq>();
   req.iFriendUin = friendUin;
-  sendHttp<msg::DeleteFriend>(req);
+  send<msg::DeleteFriend>(req);
 }
 
-void MsgEncoder::encodeFriendNotifyReq() { sendHttp<msg::FriendNotify>(playerInZone<V::TFriendNotifyReq>()); }
+void MsgEncoder::encodeFriendNotifyReq() { send<msg::FriendNotify>(playerInZone<V::TFriendNotifyReq>()); }
 
 void MsgEncoder::encodeGetPVPFeedFlagReq() {
-  sendHttp<msg::GetPvpFeedFlag>(playerInZone<V::TGetPVPFeedFlagReq>());
+  send<msg::GetPvpFeedFlag>(playerInZone<V::TGetPVPFeedFlagReq>());
 }
 
 void MsgEncoder::encodeGetPVPFeedInfoReq() {
-  sendHttp<msg::GetPvpFeedInfo>(playerInZone<V::TGetPVPFeedInfoReq>());
+  send<msg::GetPvpFeedInfo>(playerInZone<V::TGetPVPFeedInfoReq>());
 }
 
 void MsgEncoder::encodeCancelTopPVPFeedFlagReq() {
-  sendHttp<msg::CancelTopPvpFeedFlag>(playerInZone<V::TCancelTopPVPFeedFlagReq>());
+  send<msg::CancelTopPvpFeedFlag>(playerInZone<V::TCancelTopPVPFeedFlagReq>());
 }
 
 void MsgEncoder::encodeCDKeyExchange(int param, std::string& key, std::vector<char>& data) {
@@ -221,7 +221,7 @@ void MsgEncoder::encodeCDKeyExchange(int param, std::string& key, std::vector<ch
   req.iExchangeParam = param;
   req.sCDKey = key;
   req.vecExchangeData = data;
-  sendHttp<msg::GiftByCdKey>(req);
+  send<msg::GiftByCdKey>(req);
 }
 
 }  // namespace zelframe

@@ -3,6 +3,8 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 
 namespace zelframe {
@@ -21,17 +23,18 @@ void MsgHandle::setCommunicationMgr(CommunicationMgr* mgr) { g_mgr = mgr; }
 void MsgHandle::setBroadcastSink(BroadcastSink s) { sink() = std::move(s); }
 
 int MsgHandle::execute(int id, void* msg) {
-  switch (id) {
-    case kMsgIdNotifySvrMsg: parseNotify(msg); return 1;
-    case kMsgIdNotifyBroadCast: parseBroadCast(msg); return 1;
-    case kMsgIdSpeedTest: parseSpeedTest(msg); return 1;
-    default: return 0;
-  }
+  static const msg::Replies replies = [] {
+    msg::Replies r;
+    r.on<msg::ServerNotice>(&MsgHandle::parseNotify);
+    r.on<msg::Broadcast>(&MsgHandle::parseBroadCast);
+    r.on<msg::SpeedTest>(&MsgHandle::parseSpeedTest);
+    return r;
+  }();
+  return replies.dispatch(id, msg) ? 1 : 0;
 }
 
-void MsgHandle::parseNotify(void* msg) {
-  if (!msg || !g_mgr) return;
-  const auto* notice = static_cast<const GameSvrClientProto::TNotifySvrMsg*>(msg);
+void MsgHandle::parseNotify(const GameSvrClientProto::TNotifySvrMsg* notice) {
+  if (!notice || !g_mgr) return;
   if (notice->iNotifyID == E_SVR_NOTIFY_OFFLINE) {
     g_mgr->handleReconnection(nullptr, false);
   } else if (notice->iNotifyID == E_SVR_NOTIFY_MULTILOGIN) {
@@ -40,17 +43,15 @@ void MsgHandle::parseNotify(void* msg) {
   }
 }
 
-void MsgHandle::parseSpeedTest(void* msg) {
-  if (!msg || !g_mgr) return;
-  const auto* test = static_cast<const GameSvrClientProto::TMsgPushSpeedTestAck*>(msg);
+void MsgHandle::parseSpeedTest(const GameSvrClientProto::TMsgPushSpeedTestAck* test) {
+  if (!test || !g_mgr) return;
   MsgEncoder e;
   e.encodeSpeedTest(test->iSec, test->iUSec);
   g_mgr->sendSocketMsg(e.getBuffer(), e.getLength(), false);
 }
 
-void MsgHandle::parseBroadCast(void* msg) {
-  if (!msg) return;
-  const auto* b = static_cast<const GameSvrClientProto::TNotifyBroadCast*>(msg);
+void MsgHandle::parseBroadCast(const GameSvrClientProto::TNotifyBroadCast* b) {
+  if (!b) return;
   if (sink()) sink()(b->vecBroadCastMsg);
 }
 

@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+namespace GameSvrClientProto {
+struct TNotifySvrMsg;
+struct TMsgPushSpeedTestAck;
+struct TNotifyBroadCast;
+}  // namespace GameSvrClientProto
+
 namespace zelframe {
 
 class CommunicationMgr;
@@ -30,9 +36,9 @@ class MsgHandle {
   static void setBroadcastSink(BroadcastSink sink);
 
  private:
-  static void parseNotify(void* msg);
-  static void parseSpeedTest(void* msg);
-  static void parseBroadCast(void* msg);
+  static void parseNotify(const GameSvrClientProto::TNotifySvrMsg* notice);
+  static void parseSpeedTest(const GameSvrClientProto::TMsgPushSpeedTestAck* test);
+  static void parseBroadCast(const GameSvrClientProto::TNotifyBroadCast* broadcast);
 };
 
 }  // namespace zelframe

@@ -28,6 +28,7 @@ void LuaController::setTokenInvalidHandler(std::function<void()> handler) {
 void LuaController::resetTokenInvalid() { g_tokenInvalidShown = false; }
 
 LuaController::LuaController() {
+  m_replies.on<msg::LuaUniversal>(this, &LuaController::onReply);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -44,27 +45,27 @@ void LuaController::sendMessage(int subCommand, const std::string& payload) {
     sys->sendSocketMsg(enc.getBuffer(), enc.getLength(), true);
 }
 
-bool LuaController::execute(int msgId, void* msg) {
-  if (msgId != kMsgIdLuaUniversal || !msg) return false;
+bool LuaController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
+
+bool LuaController::onReply(const GameSvrClientProto::TLuaUniversalRsp& rsp) {
   WaitingAnimation::notifyDispose();
-  const auto* rsp = static_cast<const GameSvrClientProto::TLuaUniversalRsp*>(msg);
   // A failed reply is consumed here, so later listeners neither show it
   // again nor leave their own waits up.
-  if (rsp->iReturn == kResultLoginInvalid) {
+  if (rsp.iReturn == kResultLoginInvalid) {
     if (!g_tokenInvalidShown) {
       g_tokenInvalidShown = true;
       if (tokenInvalidHandler()) tokenInvalidHandler()();
     }
     return true;
   }
-  if (rsp->iReturn != 0) {
-    Toast::show(serverErrorText(rsp->iReturn), TOAST_DEFAULT_DURATION, TOAST_DEFAULT_DELAY);
+  if (rsp.iReturn != 0) {
+    Toast::show(serverErrorText(rsp.iReturn), TOAST_DEFAULT_DURATION, TOAST_DEFAULT_DELAY);
     return true;
   }
   g_tokenInvalidShown = false;
   if (!getScriptHandlerExecute()) return false;
   VarnokLuaEngine* engine = VarnokLuaEngine::defaultEngine();
-  return engine->executeAdventureExecute(this, rsp->iCmd, rsp->sData) == 1;
+  return engine->executeAdventureExecute(this, rsp.iCmd, rsp.sData) == 1;
 }
 
 }  // namespace zelframe

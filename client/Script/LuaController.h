@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/Config/ServerResult.h"
 
@@ -29,6 +30,10 @@ class LuaController : public CommunicationListener, public Component {
   // removing it releases the old one in the script engine.
   void sendMessage(int subCommand, const std::string& payload);
   bool execute(int msgId, void* msg) override;
+
+ private:
+  bool onReply(const GameSvrClientProto::TLuaUniversalRsp& rsp);
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

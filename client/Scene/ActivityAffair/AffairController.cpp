@@ -21,6 +21,10 @@ void sendAffairMsg(MsgEncoder& e) {
 }  // namespace
 
 AffairController::AffairController() {
+  leftByScript<msg::GovAffairInfo>();
+  leftByScript<msg::GovAffairSetGeneral>();
+  leftByScript<msg::GovAffairUnlock>();
+  leftByScript<msg::GovAffairReward>();
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -52,9 +56,14 @@ void AffairController::requestGetReward(int showConditionId, int generalId, int 
   sendAffairMsg(e);
 }
 
-bool AffairController::isAffairReply(int msgId) {
-  return msgId == msg::GovAffairInfo::kId || msgId == msg::GovAffairSetGeneral::kId ||
-         msgId == msg::GovAffairUnlock::kId || msgId == msg::GovAffairReward::kId;
+template <typename M>
+void AffairController::leftByScript() {
+  // Left up, the busy indicator would block the screen until its time-out
+  // started a reconnection.
+  m_replies.on<M>([](const typename M::Reply*) {
+    WaitingAnimation::notifyDispose();
+    log(kAffairLogTag, "reply %s was not handled by the affair script", M::kName);
+  });
 }
 
 bool AffairController::execute(int msgId, void* msg) {
@@ -62,12 +71,7 @@ bool AffairController::execute(int msgId, void* msg) {
     WaitingAnimation::notifyDispose();
     return true;
   }
-  if (!isAffairReply(msgId)) return false;
-  // Left up, the busy indicator would block the screen until its time-out
-  // started a reconnection.
-  WaitingAnimation::notifyDispose();
-  log(kAffairLogTag, "reply %d was not handled by the affair script", msgId);
-  return true;
+  return m_replies.dispatch(msgId, msg);
 }
 
 }  // namespace zelframe

@@ -3,6 +3,7 @@
 // unread to the component's execute script handler.
 #pragma once
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 
 namespace zelframe {
@@ -24,7 +25,11 @@ class AffairController : public Component, public CommunicationListener {
   // handler); the affair replies are taken whether handled or not.
   bool execute(int msgId, void* msg) override;
 
-  static bool isAffairReply(int msgId);
+ private:
+  // An affair reply the script did not take.
+  template <typename M>
+  void leftByScript();
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

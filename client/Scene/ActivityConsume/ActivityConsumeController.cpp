@@ -41,6 +41,23 @@ void toastAccumulateError(int code, const char* fallbackFormat) {
 
 ActivityConsumeController::ActivityConsumeController(int activityId, int detailSource)
     : m_activityId(activityId), m_detailSource(detailSource), m_model(new ActivityConsumeModel()) {
+  // Another activity's replies, and details asked by another screen, are
+  // left to the other listeners.
+  m_replies.on<msg::AccumulateInfo>([this](const gs::TGetAccumulateInfoRsp& rsp) {
+    if (rsp.iActivityID != m_activityId) return false;
+    parseGetAccumulateInfoRsp(&rsp);
+    return true;
+  });
+  m_replies.on<msg::AccumulateReceive>([this](const gs::TGetAccumulateInfoDoRsp& rsp) {
+    if (rsp.iActivityID != m_activityId) return false;
+    parseGetAccumulateInfoDoRsp(&rsp);
+    return true;
+  });
+  m_replies.on<msg::WarehouseGoodsDetail>([this](const ss::TShopWhGoodsDetailRsp& rsp) {
+    if (rsp.iDetailExtra != m_detailSource) return false;
+    parseDetailMsg(&rsp);
+    return true;
+  });
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -75,30 +92,7 @@ void ActivityConsumeController::sendDetailMsg(int goodsId) {
   sendAccumulateMsg(e);
 }
 
-bool ActivityConsumeController::execute(int msgId, void* msg) {
-  if (!msg) return false;
-  switch (msgId) {
-    case msg::AccumulateInfo::kId: {
-      auto* rsp = static_cast<const gs::TGetAccumulateInfoRsp*>(msg);
-      if (rsp->iActivityID != m_activityId) return false;
-      parseGetAccumulateInfoRsp(rsp);
-      return true;
-    }
-    case msg::AccumulateReceive::kId: {
-      auto* rsp = static_cast<const gs::TGetAccumulateInfoDoRsp*>(msg);
-      if (rsp->iActivityID != m_activityId) return false;
-      parseGetAccumulateInfoDoRsp(rsp);
-      return true;
-    }
-    case msg::WarehouseGoodsDetail::kId: {
-      auto* rsp = static_cast<const ss::TShopWhGoodsDetailRsp*>(msg);
-      if (rsp->iDetailExtra != m_detailSource) return false;
-      parseDetailMsg(rsp);
-      return true;
-    }
-    default: return false;
-  }
-}
+bool ActivityConsumeController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void ActivityConsumeController::parseGetAccumulateInfoRsp(const gs::TGetAccumulateInfoRsp* rsp) {
   WaitingAnimation::notifyDispose();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 
 namespace GameSvrClientProto {
@@ -53,6 +54,9 @@ class ActivityConsumeController : public ZelNode, public CommunicationListener {
   int m_detailSource;
   std::unique_ptr<ActivityConsumeModel> m_model;
   ActivityRewardDialog* m_dialog = nullptr;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

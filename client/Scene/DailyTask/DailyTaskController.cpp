@@ -35,6 +35,9 @@ bool DailyTaskController::receivedTaskInfoMsg = false;
 bool DailyTaskController::isReconnect = false;
 
 DailyTaskController::DailyTaskController() {
+  m_replies.on<msg::DailyQuestList>(this, &DailyTaskController::parseGetTaskInfo);
+  m_replies.on<msg::DailyQuestFinished>(this, &DailyTaskController::parseDailyTaskPushMsg);
+  m_replies.on<msg::DailyQuestReward>(this, &DailyTaskController::parseGetTaskReward);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
     sys->registerMsgListener(this);
     sys->registerReconnectionListener(this);
@@ -67,20 +70,7 @@ void DailyTaskController::sendReconnectGetTaskInfo() {
   sendGetTaskInfo();
 }
 
-bool DailyTaskController::execute(int msgId, void* msg) {
-  switch (msgId) {
-    case msg::DailyQuestList::kId:
-      parseGetTaskInfo(static_cast<const gs::TDailyQuestGetMsgRsp*>(msg));
-      return true;
-    case msg::DailyQuestFinished::kId:
-      parseDailyTaskPushMsg(static_cast<const gs::TDailyQuestFinishTaskRsp*>(msg));
-      return true;
-    case msg::DailyQuestReward::kId:
-      parseGetTaskReward(static_cast<const gs::TDailyQuestGetRewardRsp*>(msg));
-      return true;
-    default: return false;
-  }
-}
+bool DailyTaskController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void DailyTaskController::parseGetTaskInfo(const gs::TDailyQuestGetMsgRsp* msg) {
   receivedTaskInfoMsg = true;

@@ -3,6 +3,7 @@
 // for its whole life; the dialog asks through the class functions.
 #pragma once
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/MainScene/MainPages.h"
 
@@ -41,6 +42,9 @@ class DailyTaskController : public ZelNode,
 
   void replayStart() override {}
   void replaySuccess() override { isReconnect = true; }
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -137,7 +137,7 @@ void DataCenter::replayScriptStates(const gs::TGameLoginUserInfo& info) {
   }
 }
 
-void DataCenter::updataMainInfo(gs::TGameLoginUserInfo* info, gs::TAutoIncreaseGoods& goods) {
+void DataCenter::updataMainInfo(gs::TGameLoginUserInfo* info, const gs::TAutoIncreaseGoods& goods) {
   MainData d = mainCityDataSource.getData();
   if (info) {
     d.sName = info->sName;

@@ -41,7 +41,7 @@ class DataCenter : public ZelObject {
   bool initFromLoginFile(const std::string& path);
   gs::TGameLoginUserInfo* getGameLoginUserInfo() { return gameLoginUserInfo.get(); }
 
-  void updataMainInfo(gs::TGameLoginUserInfo* info, gs::TAutoIncreaseGoods& goods);
+  void updataMainInfo(gs::TGameLoginUserInfo* info, const gs::TAutoIncreaseGoods& goods);
   void updateItemsInfo(const std::vector<gs::TUserItemInfo>& items);
   void updateGroupInfo(const std::vector<gs::TUserBattle>& group);
   void updateEquipInfoList(const std::vector<gs::TEquipmentInfo>& list);

@@ -31,20 +31,15 @@ GameConfig* GameConfig::shareInstance() {
   return &instance;
 }
 
+GameConfig::GameConfig() {
+  m_replies.on<msg::ClientDataQuery>(this, &GameConfig::onQueryReply);
+  m_replies.on<msg::ClientDataSave>(this, &GameConfig::onSaveReply);
+}
+
 void GameConfig::setSaveSender(SaveSender sender) { saveSender() = std::move(sender); }
 void GameConfig::setResultReporter(ResultReporter reporter) { resultReporter() = std::move(reporter); }
 
-int GameConfig::execute(int msgId, void* msg) {
-  if (msgId == kMsgIdClientDataQuery) {
-    onQueryReply(static_cast<GameSvrClientProto::TClientDataQueryRsp*>(msg));
-    return 1;
-  }
-  if (msgId == kMsgIdClientDataSave) {
-    onSaveReply(static_cast<GameSvrClientProto::TClientDataSaveRsp*>(msg));
-    return 1;
-  }
-  return 0;
-}
+int GameConfig::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg) ? 1 : 0; }
 
 void GameConfig::onSaveReply(const GameSvrClientProto::TClientDataSaveRsp* rsp) {
   if (!rsp) return;

@@ -5,14 +5,12 @@
 #include <string>
 
 #include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Protocol/Messages.h"
 
 namespace zelframe {
-
-// The settings query reply (the save id kMsgIdClientDataSave is the encoder's).
-const int kMsgIdClientDataQuery = msg::ClientDataQuery::kId;
 
 class GameConfig : public Observable {
  public:
@@ -40,13 +38,16 @@ class GameConfig : public Observable {
   const GameSvrClientProto::TGameConfig& settings() const { return m_settings; }
 
  private:
-  GameConfig() = default;
+  GameConfig();
   void onSaveReply(const GameSvrClientProto::TClientDataSaveRsp* rsp);
   void onQueryReply(const GameSvrClientProto::TClientDataQueryRsp* rsp);
 
   bool m_inited = false;
   GameSvrClientProto::TGameConfig m_settings;
   bool m_saveAcknowledged = true;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -17,10 +17,6 @@ struct _TEquipmentPara;
 
 class EquipControler : public CommunicationListener, public Observable {
  public:
-  static constexpr int kMsgEquipEvolution = msg::EquipEvolution::kId;
-  static constexpr int kMsgEquipUpLevel = msg::EquipUpgrade::kId;
-  static constexpr int kMsgDebrisCompose = msg::EquipDebrisCompose::kId;
-
   EquipControler();
   ~EquipControler() override;
   EquipControler(const EquipControler&) = delete;
@@ -44,7 +40,6 @@ class EquipControler : public CommunicationListener, public Observable {
 
 class EquipSellControler : public CommunicationListener, public Observable {
  public:
-  static constexpr int kMsgEquipSell = msg::EquipSell::kId;
   // The sale reply's currency types.
   static constexpr int kCurrencySilver = 1;
   static constexpr int kCurrencyIngot = 2;

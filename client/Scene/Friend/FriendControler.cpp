@@ -54,8 +54,10 @@ void sendFriendSocket(MsgEncoder& e) {
   if (sys && e.getLength() > 0) sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
 }
 
-void notifyFriendModel(int id, void* updateData = nullptr) {
-  if (FriendModel* m = FriendModel::sharedModel()) notifyWithId(*m, id, nullptr, updateData);
+// Observers only read what a notice carries.
+void notifyFriendModel(int id, const void* updateData = nullptr) {
+  if (FriendModel* m = FriendModel::sharedModel())
+    notifyWithId(*m, id, nullptr, const_cast<void*>(updateData));
 }
 
 template <typename T>
@@ -67,6 +69,9 @@ void readFriendBody(const HttpProto::THttpCommBody& body, T& out) {
 }  // namespace
 
 FriendControler::FriendControler(bool listen) : m_listen(listen) {
+  m_replies.on<msg::PvpBattle>(this, &FriendControler::parseFriendBattle);
+  m_replies.on<msg::PvpBattleInfo>(this, &FriendControler::parseFriendPlayerInfo);
+  m_replies.on<msg::GarrisonFriendCity>(this, &FriendControler::parseGarrisonFriendCityRsp);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
     if (m_listen) sys->registerMsgListener(this);
   }
@@ -186,17 +191,9 @@ void FriendControler::execute(const HttpProto::THttpCommHead& head, const HttpPr
   }
 }
 
-bool FriendControler::execute(int msgId, void* msg) {
-  switch (msgId) {
-    case msg::PvpBattle::kId: return parseFriendBattle(static_cast<gs::TPVPBattleRsp*>(msg));
-    case msg::PvpBattleInfo::kId: return parseFriendPlayerInfo(static_cast<gs::TGetPlayerBattlesRsp*>(msg));
-    case msg::GarrisonFriendCity::kId:
-      return parseGarrisonFriendCityRsp(static_cast<TerritoryClient::TGarrisonFriendCityRsp*>(msg));
-    default: return false;
-  }
-}
+bool FriendControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
-bool FriendControler::parseFriendBattle(gs::TPVPBattleRsp* rsp) {
+bool FriendControler::parseFriendBattle(const gs::TPVPBattleRsp* rsp) {
   WaitingAnimation::notifyDispose();
   if (!rsp || rsp->iReqType != kFriendRequestType) return false;
   if (rsp->iReturn == E_SVR_RET_NO_ENOUGH_MILITARYORDERS) {
@@ -226,7 +223,7 @@ bool FriendControler::parseFriendBattle(gs::TPVPBattleRsp* rsp) {
   return true;
 }
 
-bool FriendControler::parseFriendPlayerInfo(gs::TGetPlayerBattlesRsp* rsp) {
+bool FriendControler::parseFriendPlayerInfo(const gs::TGetPlayerBattlesRsp* rsp) {
   WaitingAnimation::notifyDispose();
   if (!rsp || rsp->iReqType != kFriendRequestType) return false;
   if (rsp->iReturn != 0)
@@ -236,7 +233,7 @@ bool FriendControler::parseFriendPlayerInfo(gs::TGetPlayerBattlesRsp* rsp) {
   return true;
 }
 
-bool FriendControler::parseGarrisonFriendCityRsp(TerritoryClient::TGarrisonFriendCityRsp* rsp) {
+bool FriendControler::parseGarrisonFriendCityRsp(const TerritoryClient::TGarrisonFriendCityRsp* rsp) {
   WaitingAnimation::notifyDispose();
   if (!rsp) return false;
   if (rsp->iReturn != 0) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
@@ -49,12 +50,15 @@ class FriendControler : public ZelNode, public HttpCallback, public Communicatio
   void execute(const HttpProto::THttpCommHead& head, const HttpProto::THttpCommBody& body);
   bool execute(int msgId, void* msg) override;
 
-  bool parseFriendBattle(GameSvrClientProto::TPVPBattleRsp* rsp);
-  bool parseFriendPlayerInfo(GameSvrClientProto::TGetPlayerBattlesRsp* rsp);
-  bool parseGarrisonFriendCityRsp(TerritoryClient::TGarrisonFriendCityRsp* rsp);
+  bool parseFriendBattle(const GameSvrClientProto::TPVPBattleRsp* rsp);
+  bool parseFriendPlayerInfo(const GameSvrClientProto::TGetPlayerBattlesRsp* rsp);
+  bool parseGarrisonFriendCityRsp(const TerritoryClient::TGarrisonFriendCityRsp* rsp);
 
  private:
   bool m_listen;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

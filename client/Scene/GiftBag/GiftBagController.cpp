@@ -44,6 +44,8 @@ GiftBagDataSource<GiftBagData>* giftBagSource() {
 }  // namespace
 
 GiftBagController::GiftBagController() {
+  m_replies.on<msg::GiftPacksGetReward>(this, &GiftBagController::handleGiftBagGet);
+  m_replies.on<msg::GiftPacksShow>(this, &GiftBagController::handleGiftBagInfo);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
     sys->registerMsgListener(this);
     sys->registerReconnectionListener(this);
@@ -83,17 +85,7 @@ void GiftBagController::checkIfReSendGiftBagReq() {
   m_infoReceived = false;
 }
 
-bool GiftBagController::execute(int msgId, void* msg) {
-  switch (msgId) {
-    case msg::GiftPacksGetReward::kId:
-      handleGiftBagGet(static_cast<const gs::TGiftPacksGetRewardRsp*>(msg));
-      return true;
-    case msg::GiftPacksShow::kId:
-      handleGiftBagInfo(static_cast<const gs::TGiftPacksShowMsgRsp*>(msg));
-      return true;
-    default: return false;
-  }
-}
+bool GiftBagController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void GiftBagController::handleGiftBagInfo(const gs::TGiftPacksShowMsgRsp* msg) {
   WaitingAnimation::notifyDispose();

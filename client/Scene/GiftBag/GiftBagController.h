@@ -3,6 +3,7 @@
 // dialog asks through the class functions.
 #pragma once
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameEnum.h"
 #include "client/Scene/MainScene/MainPages.h"
@@ -48,6 +49,9 @@ class GiftBagController : public ZelNode,
   bool m_infoReceived = false;
   bool m_showErrors = false;
   bool m_resendPending = false;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

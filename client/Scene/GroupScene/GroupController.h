@@ -26,8 +26,6 @@ class GroupControllerScreen {
 
 class GroupController : public CommunicationListener {
  public:
-  static constexpr int kMsgUpdateBattle = msg::UpdateBattle::kId;
-  static constexpr int kMsgEquipUpLevel = msg::EquipUpgrade::kId;
   // Every worn piece is asked as far as it can go.
   static constexpr int kUpLevelAsMuchAsPossible = 9999;
 

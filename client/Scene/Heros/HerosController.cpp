@@ -110,7 +110,7 @@ void HerosController::parseSoulRecruitRsp(const gs::THeroRecruitRsp* rsp) {
 void HerosController::parseHeroChartRsp(const GameSvrClientProto::TGetGeneralChartRsp* rsp) {
   // The chart screen's callback reads the reply and leaves it as it is.
   if (rsp && succeeded(rsp->iReturn, kChartFailed) && m_target && m_handler)
-    (m_target->*m_handler)(kMsgHeroChart, const_cast<GameSvrClientProto::TGetGeneralChartRsp*>(rsp));
+    (m_target->*m_handler)(msg::GeneralChart::kId, const_cast<GameSvrClientProto::TGetGeneralChartRsp*>(rsp));
   WaitingAnimation::notifyDispose();
 }
 

@@ -14,9 +14,6 @@ class ZelNode;
 
 class HerosController : public CommunicationListener {
  public:
-  static constexpr int kMsgHeroEvolution = msg::HeroEvolution::kId;
-  static constexpr int kMsgSoulRecruit = msg::HeroRecruit::kId;
-  static constexpr int kMsgHeroChart = msg::GeneralChart::kId;
   typedef void (ZelNode::*NotifyHandler)(int msgId, void* msg);
 
   HerosController();

@@ -377,7 +377,7 @@ void HerosScene::purgeHeroTree() {
 }
 
 void HerosScene::heroMsgNotify(int msgId, void* msg) {
-  if (msgId != HerosController::kMsgHeroChart || !m_tree || !msg) return;
+  if (msgId != msg::GeneralChart::kId || !m_tree || !msg) return;
   m_tree->setRefreshNeeded(false);
   m_tree->updateUI(static_cast<herosscreen::gs::TGetGeneralChartRsp*>(msg)->vecGeneralChartState);
 }

@@ -89,6 +89,7 @@ using namespace herotraining;
 using heroitem::kHerosPackage;
 
 RaiseScene::RaiseScene(THeroParam* hero) : m_characters(m_kit.loadPackage(kCharacterPackage)) {
+  m_replies.on<msg::GeneralTrain>(this, &RaiseScene::onTrained);
   setProject(m_kit.loadPackage(kHerosPackage));
   loadMapScene(kRaiseScene);
   setHasPlayerInfo(false);
@@ -335,9 +336,9 @@ void RaiseScene::sendTrainReq(int heroId, int kind, int count) {
   WaitingAnimation::notifyShow();
 }
 
-bool RaiseScene::execute(int msgId, void* msg) {
-  if (msgId != kMsgTrain) return false;
-  auto* rsp = static_cast<GameSvrClientProto::TGeneralTrainedRsp*>(msg);
+bool RaiseScene::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
+
+bool RaiseScene::onTrained(const GameSvrClientProto::TGeneralTrainedRsp* rsp) {
   if (!rsp) {
     WaitingAnimation::notifyDispose();
     return true;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/Heros/model/HeroParam.h"
 #include "client/Scene/MainScene/SceneBase.h"
@@ -42,7 +43,6 @@ class RaiseScene : public SceneBase,
                    public Observer,
                    public ReconnectionListener {
  public:
-  static constexpr int kMsgTrain = msg::GeneralTrain::kId;
   static constexpr int kRaiseScene = 6;
   enum Element {
     kCardElement = 15,
@@ -128,6 +128,10 @@ class RaiseScene : public SceneBase,
   int m_gHeroID = 0;
   THeroParam m_previous;
   THeroParam* m_hero = nullptr;
+
+ private:
+  bool onTrained(const GameSvrClientProto::TGeneralTrainedRsp* rsp);
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

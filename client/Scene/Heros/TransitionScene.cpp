@@ -79,6 +79,7 @@ using heroitem::kHerosPackage;
 
 TransitionScene::TransitionScene()
     : m_heros(m_kit.loadPackage(kHerosPackage)), m_characters(m_kit.loadPackage(kCharacterPackage)) {
+  m_replies.on<msg::Teach>(this, &TransitionScene::onTaught);
   setProject(m_heros);
   loadMapScene(kTransitionScene);
   setHasPlayerInfo(false);
@@ -380,9 +381,9 @@ void TransitionScene::sendTeachReq(int teacher, int heir, E_TEACH_TYPE type) {
   WaitingAnimation::notifyShow();
 }
 
-bool TransitionScene::execute(int msgId, void* msg) {
-  if (msgId != kMsgTeach) return false;
-  auto* rsp = static_cast<gs::TGeneralTeachRsp*>(msg);
+bool TransitionScene::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
+
+bool TransitionScene::onTaught(const gs::TGeneralTeachRsp* rsp) {
   if (!rsp) {
     WaitingAnimation::notifyDispose();
     return true;

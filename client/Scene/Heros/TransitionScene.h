@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Protocol/GameEnum.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/MainScene/SceneBase.h"
@@ -35,7 +36,6 @@ class TransitionScene : public SceneBase,
                         public Observer,
                         public ReconnectionListener {
  public:
-  static constexpr int kMsgTeach = msg::Teach::kId;
   static constexpr int kTransitionScene = 5;
   enum Element {
     kTeacherHead = 3,
@@ -137,6 +137,10 @@ class TransitionScene : public SceneBase,
   StringItem* m_costNumber = nullptr;
   StringItem* m_ownedCount = nullptr;
   CAction* m_animation = nullptr;
+
+ private:
+  bool onTaught(const GameSvrClientProto::TGeneralTeachRsp* rsp);
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -36,8 +36,6 @@ const float kDefaultStartupTimeoutSeconds = 10.0f;
 const int kZoneRetries = 4;
 const int kFallbackServerCount = 4;
 const int16_t kCfgUpToDate = 201;
-const int kZoneListMsgId = msg::ZoneList::kId;
-const int kCfgFileMsgId = msg::ConfigFile::kId;
 const int kResCopyRequest = 1;
 
 // The texts of the start-up (UTF-8 here; shown as GBK).

@@ -36,8 +36,7 @@ void haremSend(MsgEncoder& e) {
 // The reply when it carries a success; an empty one shows its text, an
 // error its code, and either closes the waiting animation.
 template <class Reply, class OnError>
-Reply* haremReply(void* msg, const char* emptyText, OnError onError) {
-  auto* rsp = static_cast<Reply*>(msg);
+const Reply* haremReply(const Reply* rsp, const char* emptyText, OnError onError) {
   if (!rsp) {
     WaitingAnimation::notifyDispose();
     LordHaremController::showHaremError(emptyText);
@@ -70,6 +69,9 @@ void LordHaremController::mergeItemCounts(std::vector<GameSvrClientProto::TUserI
 }
 
 LordHaremController::LordHaremController() {
+  m_replies.on<msg::GetHarems>(this, &LordHaremController::parseGetHaremInfoRsp);
+  m_replies.on<msg::ChangeHarem>(this, &LordHaremController::parsePickBeautyRsp);
+  m_replies.on<msg::PresentJewelry>(this, &LordHaremController::parsePresentJewelryRsp);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
 }
 
@@ -119,19 +121,9 @@ void LordHaremController::sendPresentJewelryReq(std::vector<GameSvrClientProto::
   model->setWords(row && row->iQuality > kPlainQuality ? E_BEAUTY_WORDS_PRECIOUS_GIFT : E_BEAUTY_WORDS_GIFT);
 }
 
-bool LordHaremController::execute(int msgId, void* msg) {
-  if (msgId == msg::GetHarems::kId)
-    parseGetHaremInfoRsp(msg);
-  else if (msgId == msg::ChangeHarem::kId)
-    parsePickBeautyRsp(msg);
-  else if (msgId == msg::PresentJewelry::kId)
-    parsePresentJewelryRsp(msg);
-  else
-    return false;
-  return true;
-}
+bool LordHaremController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
-void LordHaremController::parseGetHaremInfoRsp(void* msg) {
+void LordHaremController::parseGetHaremInfoRsp(const Harem::TGetHaremsRsp* msg) {
   auto* rsp = haremReply<Harem::TGetHaremsRsp>(msg, kHaremEmptyInfo, [this](int code) { onRspError(code); });
   if (!rsp) return;
   LordHaremModel* model = LordHaremModel::sharedModel();
@@ -142,7 +134,7 @@ void LordHaremController::parseGetHaremInfoRsp(void* msg) {
   WaitingAnimation::notifyDispose();
 }
 
-void LordHaremController::parsePickBeautyRsp(void* msg) {
+void LordHaremController::parsePickBeautyRsp(const Harem::TChangeHaremRsp* msg) {
   auto* rsp =
       haremReply<Harem::TChangeHaremRsp>(msg, kHaremEmptyInfo, [this](int code) { onRspError(code); });
   if (!rsp) return;
@@ -155,7 +147,7 @@ void LordHaremController::parsePickBeautyRsp(void* msg) {
   sendGetHaremInfoReq();
 }
 
-void LordHaremController::parsePresentJewelryRsp(void* msg) {
+void LordHaremController::parsePresentJewelryRsp(const Harem::TPresentJewelryRsp* msg) {
   auto* rsp =
       haremReply<Harem::TPresentJewelryRsp>(msg, kHaremEmptyGift, [this](int code) { onRspError(code); });
   if (!rsp) return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
 
@@ -27,9 +28,9 @@ class LordHaremController : public Component, public CommunicationListener {
   bool execute(int msgId, void* msg) override;
   void onRspError(int code);
 
-  void parseGetHaremInfoRsp(void* msg);
-  void parsePickBeautyRsp(void* msg);
-  void parsePresentJewelryRsp(void* msg);
+  void parseGetHaremInfoRsp(const Harem::TGetHaremsRsp* msg);
+  void parsePickBeautyRsp(const Harem::TChangeHaremRsp* msg);
+  void parsePresentJewelryRsp(const Harem::TPresentJewelryRsp* msg);
 
   // Every failure the harem shows goes through here: the text (UTF-8),
   // held 1 s.
@@ -40,6 +41,9 @@ class LordHaremController : public Component, public CommunicationListener {
   // The held items after a reply's changed counts (0 or less: gone).
   static void mergeItemCounts(std::vector<GameSvrClientProto::TUserItemInfo>& held,
                               const std::vector<GameSvrClientProto::TUserItemInfo>& changed);
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

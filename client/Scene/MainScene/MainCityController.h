@@ -6,8 +6,6 @@
 
 namespace zelframe {
 
-const int kMsgIdGiftInboxListInfo = msg::GiftInboxList::kId;
-
 class MainCityController : public CommunicationListener {
  public:
   MainCityController();

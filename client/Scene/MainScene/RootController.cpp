@@ -271,10 +271,10 @@ bool readBody(const HttpProto::THttpComm& envelope, T& out) {
 void RootController::handleMessage(void* reply) {
   auto* envelope = static_cast<HttpProto::THttpComm*>(reply);
   if (!envelope) return;
-  if (envelope->stHead.iCmd == kHttpCancelTopPvpFeedFlag) {
+  if (envelope->stHead.iCmd == msg::CancelTopPvpFeedFlag::kId) {
     VKFriendBean::TCancelTopPVPFeedFlagRsp rsp;
     if (readBody(*envelope, rsp)) parseCancelTopPVPFeedFlagRsp(&rsp);
-  } else if (envelope->stHead.iCmd == kHttpGetPvpFeedFlag) {
+  } else if (envelope->stHead.iCmd == msg::GetPvpFeedFlag::kId) {
     VKFriendBean::TGetPVPFeedFlagRsp rsp;
     rsp.iReturn = 0;
     rsp.iFlag = 0;

@@ -20,11 +20,6 @@ class CProject;
 
 class RootController : public CommunicationListener, public HttpCallback {
  public:
-  static constexpr int kMsgCommonBuy = msg::CommonBuy::kId;
-  static constexpr int kMsgGoodsFullWarning = msg::GoodsFullWarning::kId;
-  static constexpr int kMsgPvpNotify = msg::PvpNotice::kId;
-  static constexpr int kHttpGetPvpFeedFlag = msg::GetPvpFeedFlag::kId;
-  static constexpr int kHttpCancelTopPvpFeedFlag = msg::CancelTopPvpFeedFlag::kId;
   static constexpr int kBuyMilitary = 0;
   static constexpr int kBuyForage = 1;
   static constexpr int kBuyPvpTimes = 2;

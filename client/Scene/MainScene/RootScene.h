@@ -56,9 +56,6 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   static constexpr int kRollShowPriority = 11;
   static constexpr int kRollWidth = 640;
   static constexpr int kRollHeight = 42;
-  static constexpr int kPushGarrisonFriendCity = msg::GarrisonFriendCityPush::kId;
-  static constexpr int kPushCancelGarrisonCity = msg::CancelGarrisonCityPush::kId;
-  static constexpr int kReplyTwentyFourRefresh = msg::TwentyFourRefresh::kId;
   static constexpr int kActivityListTab = 1;
 
   RootScene();

@@ -14,8 +14,6 @@ struct _TSkillPara;
 
 class SkillControler : public CommunicationListener, public Observable {
  public:
-  static constexpr int kMsgSkillEvolution = msg::SkillEvolution::kId;
-
   SkillControler();
   ~SkillControler() override;
   SkillControler(const SkillControler&) = delete;

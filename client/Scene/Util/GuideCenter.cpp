@@ -170,6 +170,9 @@ GuideFeatureHooks& GuideCenter::featureHooks() {
 }
 
 GuideCenter::GuideCenter() {
+  m_replies.on<msg::ActionStat>([](const GameSvrClientProto::TActionStatRsp* rsp) {
+    if (rsp && rsp->iReturn != 0) Toast::show(serverErrorText(rsp->iReturn));
+  });
   liveControllers().insert(this);
   loadGlobalVariables();
   GameConfig::shareInstance()->addObserver(this);
@@ -602,12 +605,7 @@ void GuideCenter::reportStatNode(int value) {
   if (game && e.getLength() > 0) game->sendSocketMsg(e.getBuffer(), e.getLength(), false);
 }
 
-bool GuideCenter::execute(int msgId, void* msg) {
-  if (msgId != kMsgIdActionStat) return false;
-  const GameSvrClientProto::TActionStatRsp* rsp = static_cast<const GameSvrClientProto::TActionStatRsp*>(msg);
-  if (rsp && rsp->iReturn != 0) Toast::show(serverErrorText(rsp->iReturn));
-  return true;
-}
+bool GuideCenter::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 // ---- feature unlocks --------------------------------------------------------
 

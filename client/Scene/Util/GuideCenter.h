@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "ZEL_Platform/platform/zelResourceCopy.h"
 #include "ZEL_Platform/platform/zelVideoPlay.h"
 #include "client/MsgMgr/CommunicationMgr.h"
@@ -137,7 +138,6 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
   static constexpr int kLastTutorialPage = 22;
   static constexpr int kShopUnlockNextPage = 14;
   static constexpr int kStatReportType = 10;
-  static constexpr int kMsgIdActionStat = msg::ActionStat::kId;
   static constexpr int TRIGGER_GUIDE_LORD_PALACE = 128;
 
   static GuideCenter* shareInstance();
@@ -328,6 +328,9 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
   int m_pendingLevel = kNoPendingLevel;
   CProject* m_levelGuide = nullptr;
   CProject* m_helpGuide = nullptr;
+
+ private:
+  msg::Replies m_replies;
 };
 
 // The platform's call-backs of the opening video and its skip button; the

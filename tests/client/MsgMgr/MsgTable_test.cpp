@@ -185,14 +185,14 @@ TEST_F(ReplyTable, EveryIdDecodesItsOwnStructure) {
 
 // The table holds these rows and no others.
 TEST_F(ReplyTable, HoldsExactlyTheRowsOfTheProtocol) {
-  std::set<int> expected{kMsgIdBookRouter};
+  std::set<int> expected{msg::BookRouter::kId};
   for (const Row& row : kTable) expected.insert(row.id);
   std::set<int> held;
   for (size_t i = 0; i < replyCount(); ++i) {
     const ReplyEntry& e = replyAt(i);
     held.insert(e.msgId);
     EXPECT_EQ(findReply(e.msgId), &e) << e.msgId;
-    EXPECT_EQ(e.parse == nullptr, e.msgId == kMsgIdBookRouter) << e.msgId;
+    EXPECT_EQ(e.parse == nullptr, e.msgId == msg::BookRouter::kId) << e.msgId;
   }
   EXPECT_EQ(held, expected);
 }
@@ -254,7 +254,7 @@ TEST_F(ReplyTable, FuzzSeedsReachEveryId) {
   if (!source) GTEST_SKIP() << "ZEL_SOURCE_DIR names the source tree";
   const char* writeTo = std::getenv("ZEL_WRITE_REPLY_SEEDS");
   std::vector<Row> rows(std::begin(kTable), std::end(kTable));
-  rows.push_back({kMsgIdBookRouter, nullptr, [] { return Bytes(); }});
+  rows.push_back({msg::BookRouter::kId, nullptr, [] { return Bytes(); }});
   for (const Row& r : rows) {
     const std::string name = "reply-" + std::to_string(r.id);
     if (writeTo) {
@@ -270,7 +270,7 @@ TEST_F(ReplyTable, FuzzSeedsReachEveryId) {
     EXPECT_EQ(d.decode(seed.data(), int(seed.size()), out), int(seed.size())) << name;
     ASSERT_EQ(out.size(), 1u) << name;
     EXPECT_EQ(out[0].first, r.id);
-    EXPECT_EQ(out[0].second == nullptr, r.id == kMsgIdBookRouter) << name;
+    EXPECT_EQ(out[0].second == nullptr, r.id == msg::BookRouter::kId) << name;
     delete out[0].second;
   }
 }

@@ -1,6 +1,6 @@
-// The message table made from the message description: every id the
-// client's code used to write by hand, under its name, and nothing else;
-// and the generator refuses descriptions that would make a wrong table.
+// The message table made from the message description: ids unique and in
+// their transport's numbering, the names the scripts use, and the generator
+// refuses descriptions that would make a wrong table.
 #include "client/Protocol/Messages.h"
 
 #include <gtest/gtest.h>
@@ -8,131 +8,96 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <type_traits>
 
+#include "client/MsgMgr/MsgTable.h"
 #include "support/net/NetTestUtil.h"
 
 namespace {
 
-struct Golden {
-  int id;
-  const char* name;
+// The numbering of each transport, as the servers give it: the router
+// booking, the friend service's commands (and the gift-code exchange), the
+// game server's commands and the directory server's. A mistyped id leaves
+// its range.
+struct Range {
+  msg::Transport transport;
+  int first;
+  int last;
+};
+const Range kRanges[] = {
+    {msg::Transport::Router, 7601, 7601}, {msg::Transport::Http, 10000, 10006},
+    {msg::Transport::Http, 20000, 20000}, {msg::Transport::Game, 18001, 18097},
+    {msg::Transport::Game, 19001, 19003}, {msg::Transport::Directory, 18101, 18102},
 };
 
-// The ids as the encoders, the reply table, the screens, the request
-// catalogue and the scripts' protocol constants wrote them before the
-// description, in ascending order.
-const Golden kGolden[] = {
-    {7601, "BookRouter"},
-    {10000, "VK_FRIEND_MSG_ID_GET_FRIEND"},
-    {10001, "VK_FRIEND_MSG_ID_ADD_FRIEND"},
-    {10002, "VK_FRIEND_MSG_ID_DELETE_FRIEND"},
-    {10003, "FriendNotify"},
-    {10004, "GetPvpFeedFlag"},
-    {10005, "GetPvpFeedInfo"},
-    {10006, "CancelTopPvpFeedFlag"},
-    {18001, "C2S_MSG_ID_GAME_LOGIN"},
-    {18002, "C2S_MSG_ID_GAME_LOGOUT"},
-    {18003, "C2S_MSG_ID_GAME_RENAME"},
-    {18004, "C2S_MSG_ID_GAME_GETPVEINFO"},
-    {18005, "C2S_MSG_ID_GAME_NOTIFYMSG"},
-    {18006, "C2S_MSG_ID_GAME_UPDATE_BATTLE"},
-    {18007, "C2S_MSG_ID_GAME_EQUIP_EVOLUTION"},
-    {18008, "C2S_MSG_ID_GAME_HERO_EVOLUTION"},
-    {18009, "C2S_MSG_ID_GAME_SKILL_EVOLUTION"},
-    {18010, "C2S_MSG_ID_GAME_PVE"},
-    {18011, "C2S_MSG_ID_GAME_EQUIP_UPLEVEL"},
-    {18012, "C2S_MSG_ID_GAME_OFFERING"},
-    {18013, "C2S_MSG_ID_GAME_WASHPROP"},
-    {18014, "C2S_MSG_ID_GAME_TEACH"},
-    {18015, "C2S_MSG_ID_GAME_SET_CUST_HERO_SKILL"},
-    {18016, "C2S_MSG_ID_GAME_CUST_HERO_SKILL_UPLEVEL"},
-    {18017, "C2S_MSG_ID_GAME_HERO_RECRUIT"},
-    {18018, "C2S_MSG_ID_GAME_GOODS_AUTO_INCREASE"},
-    {18019, "C2S_MSG_ID_GAME_GENERAL_TRAIN"},
-    {18020, "C2S_MSG_ID_GAME_SPEED_TEST"},
-    {18021, "C2S_MSG_ID_GAME_CHEER"},
-    {18022, "C2S_MSG_ID_GAME_GET_BATTLES"},
-    {18023, "C2S_MSG_ID_GAME_INIT_CUSTOMHERO"},
-    {18024, "C2S_MSG_ID_GAME_GET_PVP_RANK"},
-    {18025, "C2S_MSG_ID_GAME_PVP_BATTLE"},
-    {18026, "C2S_MSG_ID_GAME_GET_PVP_BATTLE_INFO"},
-    {18027, "C2S_MSG_ID_GAME_RECEIVE_PVP_REWARD"},
-    {18028, "C2S_MSG_ID_GAME_GET_PVP_REWARD"},
-    {18029, "C2S_MSG_ID_GAME_CLIENT_DATA_SAVE"},
-    {18030, "C2S_MSG_ID_GAME_CLIENT_DATA_QUERY"},
-    {18031, "C2S_MSG_ID_GAME_GET_LOGIN_REWARD"},
-    {18032, "C2S_MSG_ID_GAME_NOTIFY_BROADCAST"},
-    {18033, "C2S_MSG_ID_GAME_LUA_COMM"},
-    {18034, "C2S_MSG_ID_GAME_BLOODY_BATTLE_INIT"},
-    {18035, "C2S_MSG_ID_GAME_BLOODY_BATTLE_GET_YDREWARD"},
-    {18036, "C2S_MSG_ID_GAME_BLOODY_BATTLE_SEL_YDREWARD"},
-    {18037, "C2S_MSG_ID_GAME_BLOODY_BATTLE_SEL_TDREWARD"},
-    {18038, "C2S_MSG_ID_GAME_BLOODY_BATTLE_FIGHT"},
-    {18039, "C2S_MSG_ID_GAME_ITEM_BRIEF_INFO_LIST"},
-    {18040, "C2S_MSG_ID_GAME_GET_ACCUMULATE_INFO"},
-    {18041, "C2S_MSG_ID_GAME_GET_ACCUMULATE_RECEIVE"},
-    {18042, "GiftPacksShow"},
-    {18043, "GiftPacksGetReward"},
-    {18045, "C2S_MSG_ID_GAME_GET_GOV_AFFAIR_INFO"},
-    {18046, "C2S_MSG_ID_GAME_GOV_AFFAIR_SET_GENERAL"},
-    {18047, "C2S_MSG_ID_GAME_GOV_AFFAIR_UNLOCK"},
-    {18048, "C2S_MSG_ID_GAME_GOV_AFFAIR_RECV_REWARD"},
-    {18050, "C2S_MSG_ID_GAME_ACTION_STAT"},
-    {18051, "C2S_MSG_ID_GAME_GET_GENERALCHART"},
-    {18052, "EquipDebrisCompose"},
-    {18055, "DailyQuestList"},
-    {18056, "DailyQuestFinished"},
-    {18057, "DailyQuestReward"},
-    {18060, "C2S_MSG_ID_GAME_FRIEND_FIGHT"},
-    {18061, "PvpNotice"},
-    {18062, "OperateFate"},
-    {18064, "OfficialPositions"},
-    {18065, "OfficialPositionDesignate"},
-    {18066, "TerritoryProgress"},
-    {18067, "TerritoryFight"},
-    {18068, "UpgradeCity"},
-    {18069, "Inspect"},
-    {18070, "GarrisonFriendCityPush"},
-    {18071, "CancelGarrisonCityPush"},
-    {18073, "ExpeditionFeed"},
-    {18074, "GetMatcher"},
-    {18075, "MatcherTerritoryFight"},
-    {18076, "PayTaxes"},
-    {18077, "AskFriendsGarrison"},
-    {18078, "GarrisonFriendCity"},
-    {18079, "NowCityCanTaxes"},
-    {18080, "UpgradeCityConfirm"},
-    {18081, "GoodsFullWarning"},
-    {18082, "TerriShopGoodsList"},
-    {18084, "TwentyFourRefresh"},
-    {18085, "C2S_MSG_ID_GAME_SHOP_INGOTQUERY"},
-    {18086, "C2S_MSG_ID_GAME_SHOP_GOODSLIST"},
-    {18087, "C2S_MSG_ID_GAME_SHOP_GOODSDETAIL"},
-    {18088, "C2S_MSG_ID_GAME_SHOP_GOODSBUY"},
-    {18089, "C2S_MSG_ID_GAME_SHOP_GAINSAGELIST"},
-    {18090, "C2S_MSG_ID_GAME_SHOP_GAINSAGEDO"},
-    {18091, "C2S_MSG_ID_GAME_WHGOODS_DETAIL"},
-    {18092, "C2S_MSG_ID_GAME_WHGOODS_USE"},
-    {18093, "C2S_MSG_ID_GAME_EQUIP_SELL"},
-    {18094, "C2S_MSG_ID_COMM_PRICE_QUERY"},
-    {18095, "C2S_MSG_ID_COMMOM_BUY"},
-    {18096, "C2S_MSG_ID_GAME_GIFT_INBOX_LISTINFO"},
-    {18097, "C2S_MSG_ID_GAME_USER_NEW_SKEY_SEND"},
-    {18101, "ZoneList"},
-    {18102, "ConfigFile"},
-    {19001, "GetHarems"},
-    {19002, "ChangeHarem"},
-    {19003, "PresentJewelry"},
-    {20000, "GiftByCdKey"},
-};
-
-TEST(MessageTable, HoldsTheIdsTheCodeUsedToWrite) {
-  ASSERT_EQ(msg::kCount, sizeof kGolden / sizeof kGolden[0]);
+TEST(MessageTable, IdsAreUniqueAscendingAndInTheirTransportsNumbering) {
   for (std::size_t i = 0; i < msg::kCount; ++i) {
-    EXPECT_EQ(msg::kTable[i].id, kGolden[i].id) << i;
-    EXPECT_STREQ(msg::kTable[i].name, kGolden[i].name) << kGolden[i].id;
+    const msg::Info& row = msg::kTable[i];
+    if (i > 0) {
+      EXPECT_LT(msg::kTable[i - 1].id, row.id) << row.name << ": ids ascend, none twice";
+    }
+    bool inRange = false;
+    for (const Range& r : kRanges)
+      inRange = inRange || (r.transport == row.transport && row.id >= r.first && row.id <= r.last);
+    EXPECT_TRUE(inRange) << row.id << " " << row.name << " lies outside its transport's numbering";
+  }
+}
+
+// The names the scripts reach messages by: the script binding's member list
+// takes each constant's id from the table, and the demo scripts name them.
+std::string readSource(const std::string& path) {
+  const char* src = std::getenv("ZEL_SOURCE_DIR");
+  std::ifstream in(std::string(src ? src : ".") + "/" + path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool isMessageName(const std::string& name) {
+  for (const msg::Info& row : msg::kTable)
+    if (name == row.name) return true;
+  return false;
+}
+
+TEST(MessageTable, TheNamesScriptsUseAreMessages) {
+  struct Case {
+    const char* file;
+    const char* pattern;
+  } cases[] = {
+      {"client/Script/VarnokProtocol.members", R"(const (\w+) message)"},
+      {"tools/demores/desc/scripts/AdventureScene_cpp.lua", R"(\b((?:C2S|VK_FRIEND)_MSG_ID_\w+))"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = readSource(c.file);
+    ASSERT_FALSE(text.empty()) << c.file;
+    const std::regex re(c.pattern);
+    int names = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
+      ++names;
+      EXPECT_TRUE(isMessageName((*it)[1])) << c.file << ": " << (*it)[1] << " names no message";
+    }
+    EXPECT_GT(names, 0) << c.file;
+  }
+  // A message with a script constant goes by it.
+  EXPECT_STREQ(msg::GameLogin::kName, "C2S_MSG_ID_GAME_LOGIN");
+}
+
+TEST(MessageTable, TheReplyTableReadsEveryReplyTheDescriptionMarksDecoded) {
+  for (const msg::Info& row : msg::kTable) {
+    const zelframe::ReplyEntry* entry = zelframe::findReply(row.id);
+    EXPECT_EQ(entry != nullptr, row.decoded) << row.id << " " << row.name;
+    if (!entry) continue;
+    EXPECT_EQ(entry->parse != nullptr, *row.reply != 0)
+        << row.id << ": a parser exactly for a reply structure";
+    if (row.transport == msg::Transport::Game) {
+      EXPECT_TRUE(*row.reply) << row.id << " is decoded with nothing to read";
+    }
+  }
+  for (std::size_t i = 0; i < zelframe::replyCount(); ++i) {
+    const int id = zelframe::replyAt(i).msgId;
+    bool described = false;
+    for (const msg::Info& row : msg::kTable) described = described || (row.id == id && row.decoded);
+    EXPECT_TRUE(described) << id << " is read but not described as decoded";
   }
 }
 

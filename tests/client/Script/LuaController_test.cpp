@@ -76,7 +76,7 @@ class LuaControllerTest : public ::testing::Test {
   // Offers a reply to the listeners as the manager does: in order, until one takes it.
   bool offer(std::vector<CommunicationListener*> ls, GameSvrClientProto::TLuaUniversalRsp r) {
     for (CommunicationListener* l : ls)
-      if (l->execute(kMsgIdLuaUniversal, &r)) return true;
+      if (l->execute(msg::LuaUniversal::kId, &r)) return true;
     return false;
   }
 
@@ -91,12 +91,12 @@ class LuaControllerTest : public ::testing::Test {
 TEST_F(LuaControllerTest, TheUniversalRequestThroughTheTestServer) {
   state.login();
   zeltest::GameTestServer server;
-  server.on(kMsgIdLuaUniversal, [&server](const zeltest::GamePacket& req) {
+  server.on(msg::LuaUniversal::kId, [&server](const zeltest::GamePacket& req) {
     GameSvrClientProto::TLuaUniversalReq r;
     oyb::WyzReader is(req.payload.data(), req.payload.size());
     r.readFrom(is);
     return std::vector<zeltest::GamePacket>{server.reply(
-        kMsgIdLuaUniversal, zeltest::wyzPayload(reply(r.iLuaOperSource + 1, r.sLuaParam + "!", 0)))};
+        msg::LuaUniversal::kId, zeltest::wyzPayload(reply(r.iLuaOperSource + 1, r.sLuaParam + "!", 0)))};
   });
   ASSERT_TRUE(server.start());
   ASSERT_TRUE(zeltest::connectTo(*game->getCommunicationMgr(), server));
@@ -106,7 +106,7 @@ TEST_F(LuaControllerTest, TheUniversalRequestThroughTheTestServer) {
   WaitingAnimation::notifyShow();
   controller.sendMessage(41, "{\"x\":2}");
   zeltest::GamePacket sent;
-  ASSERT_TRUE(server.waitForRequest(kMsgIdLuaUniversal, &sent));
+  ASSERT_TRUE(server.waitForRequest(msg::LuaUniversal::kId, &sent));
   GameSvrClientProto::TLuaUniversalReq req;
   oyb::WyzReader is(sent.payload.data(), sent.payload.size());
   req.readFrom(is);
@@ -154,7 +154,7 @@ TEST_F(LuaControllerTest, OnlyAHandlerAnsweringOneTakesTheReply) {
   EXPECT_TRUE(offer({&c, &later}, reply(7, "p", 0)));
   EXPECT_TRUE(later.got.empty());
   EXPECT_TRUE(offer({&c, &later}, reply(8, "p", 0)));
-  EXPECT_EQ(later.got, std::vector<int>{kMsgIdLuaUniversal});
+  EXPECT_EQ(later.got, std::vector<int>{msg::LuaUniversal::kId});
   EXPECT_EQ(global("calls"), "2");
   EXPECT_FALSE(c.execute(18002, nullptr));  // other messages are not its
 }

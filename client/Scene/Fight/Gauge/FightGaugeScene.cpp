@@ -47,6 +47,8 @@ std::vector<int> FightGaugeScene::getIdsFromWyzData(const gs::TFightSequence& fi
 FightGaugeScene::FightGaugeScene(StageModel* stage, gs::TFightSequence* sequence, _E_Fight_Type type,
                                  bool isReplay, bool blackBackground)
     : m_stage(stage), m_type(type), m_isReplay(isReplay) {
+  m_replies.on<msg::PveFight>(this, &FightGaugeScene::onPveFight);
+  m_replies.on<msg::TerritoryFight>(this, &FightGaugeScene::onTerritoryFight);
   if (blackBackground) setBackColor(kBlack);
   setCanHandleMessageAsPop(true);
   SystemManager* s = SystemManager::getSystemInstance();
@@ -159,32 +161,36 @@ void FightGaugeScene::asyncLoadedNotify() {
   dispose();
 }
 
-bool FightGaugeScene::execute(int msgId, void* msg) {
-  if (msgId != kPVEReply && msgId != kTerritoryReply) return false;
-  // Only the reply this dialog waits for: a stray fight travels on and
-  // never touches a fight being loaded.
-  if (!m_awaiting || m_closed) return false;
-  if (msgId == kTerritoryReply) WaitingAnimation::notifyDispose();
-  if (!msg) return false;
+bool FightGaugeScene::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
+
+// Only the reply this dialog waits for: a stray fight travels on and never
+// touches a fight being loaded.
+bool FightGaugeScene::onPveFight(const gs::TPVERsp* rsp) {
+  if (!m_awaiting || m_closed || !rsp) return false;
   m_awaiting = false;
-  if (msgId == kPVEReply) {
-    m_pveRsp = *static_cast<gs::TPVERsp*>(msg);
-    if (m_pveRsp.iReturn != 0) {
-      if (RootScene::isInitialized()) SystemManager::show(RootScene::shareRootScene());
-      screenkit::toast(kPVEErrorText + std::to_string(m_pveRsp.iReturn));
-      closeWithoutFight();
-      if (GuideCenter* guide = GuideCenter::existingInstance()) guide->onPVESceneShowed();
-      return true;
-    }
-    m_pveArrived = true;
-    m_WyzData = m_pveRsp.stFightSequence;
-    lastFight() = m_WyzData;
-    startPreload();
-    GuideCenter* guide = GuideCenter::existingInstance();
-    if (guide && m_stage) guide->onFightShowed(PVE_FIGHT_TYPE, m_stage->id, m_WyzData.iWin == 0);
+  m_pveRsp = *rsp;
+  if (m_pveRsp.iReturn != 0) {
+    if (RootScene::isInitialized()) SystemManager::show(RootScene::shareRootScene());
+    screenkit::toast(kPVEErrorText + std::to_string(m_pveRsp.iReturn));
+    closeWithoutFight();
+    if (GuideCenter* guide = GuideCenter::existingInstance()) guide->onPVESceneShowed();
     return true;
   }
-  m_territoryRsp = *static_cast<gs::TTerritoryFightRsp*>(msg);
+  m_pveArrived = true;
+  m_WyzData = m_pveRsp.stFightSequence;
+  lastFight() = m_WyzData;
+  startPreload();
+  GuideCenter* guide = GuideCenter::existingInstance();
+  if (guide && m_stage) guide->onFightShowed(PVE_FIGHT_TYPE, m_stage->id, m_WyzData.iWin == 0);
+  return true;
+}
+
+bool FightGaugeScene::onTerritoryFight(const gs::TTerritoryFightRsp* rsp) {
+  if (!m_awaiting || m_closed) return false;
+  WaitingAnimation::notifyDispose();
+  if (!rsp) return false;
+  m_awaiting = false;
+  m_territoryRsp = *rsp;
   if (m_territoryRsp.iReturn != 0) {
     DBSearcher* db = DBSearcher::sharedInstance();
     auto* row = db ? db->searchError(m_territoryRsp.iReturn) : nullptr;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/Fight/FightTypes.h"
@@ -20,7 +21,6 @@ class StageModel;
 
 class FightGaugeScene : public StudioDialog, public ReconnectionListener {
  public:
-  static constexpr int kPVEReply = msg::PveFight::kId, kTerritoryReply = msg::TerritoryFight::kId;
   static constexpr int kEffectTable = 0, kEffectKeyColumn = 1, kEffectSpriteColumn = 0;
   static constexpr int kEffectPreloadTable = 2, kResPreloadTable = 0;
 
@@ -78,6 +78,11 @@ class FightGaugeScene : public StudioDialog, public ReconnectionListener {
   bool m_closed = false;
   bool m_raisingWait = false;
   bool m_leaving = false;
+
+ private:
+  bool onPveFight(const GameSvrClientProto::TPVERsp* rsp);
+  bool onTerritoryFight(const GameSvrClientProto::TTerritoryFightRsp* rsp);
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

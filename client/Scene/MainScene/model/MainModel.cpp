@@ -24,9 +24,6 @@ namespace zelframe {
 
 namespace {
 
-const int kMsgIdFriendFightNotify = msg::FriendFight::kId;
-const int kMsgIdQueryUserCoin = msg::QueryUserCoin::kId;
-const int kHttpCmdFriendNotify = msg::FriendNotify::kId;
 const float kToastDuration = 1.0f;
 const float kToastDelay = 0.0f;
 
@@ -154,6 +151,10 @@ MainModel* MainModel::sharedModel() {
 }
 
 MainModel::MainModel() {
+  m_replies.on<msg::GoodsAutoIncrease>(this, &MainModel::parseGoodsAutoIncrease);
+  m_replies.on<msg::FriendFight>(this, &MainModel::parseFriendFightNotify);
+  m_replies.on<msg::QueryUserCoin>(this, &MainModel::parseQueryUserCoinAccount);
+  m_replies.on<msg::UserNewSkey>(this, &MainModel::parseUserNewSkey);
   DataCenter* dc = DataCenter::sharedDataCenter();
   m_mainParam.tAutoIncreaseGoods = &dc->mainCityDataSource.getData().tAutoIncreaseGoods;
   if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->registerMsgListener(this);
@@ -297,7 +298,7 @@ void MainModel::sendFriendStateMsg() {
 
 void MainModel::handleMessage(void* reply) {
   HttpProto::THttpComm* envelope = static_cast<HttpProto::THttpComm*>(reply);
-  if (!envelope || envelope->stHead.iCmd != kHttpCmdFriendNotify) return;
+  if (!envelope || envelope->stHead.iCmd != msg::FriendNotify::kId) return;
   const std::vector<char>& body = envelope->stBody.vecBytes;
   VKFriendBean::TFriendNotifyRsp rsp;
   try {
@@ -314,33 +315,20 @@ void MainModel::handleMessage(void* reply) {
   notifyWithId(dc->friendDataSource, kFriendNotifyStateKind);
 }
 
-bool MainModel::execute(int msgId, void* msg) {
-  switch (msgId) {
-    case kMsgIdGoodsAutoIncrease: {
-      auto* rsp = static_cast<GameSvrClientProto::TGoodsAutoIncreaseRsp*>(msg);
-      // A failed reply carries no valid growth: the held amounts and times stay.
-      if (rsp && rsp->iReturn == 0)
-        DataCenter::sharedDataCenter()->updataMainInfo(nullptr, rsp->stAutoIncreaseGoods);
-      return true;
-    }
-    case kMsgIdFriendFightNotify: {
-      auto* notice = static_cast<GameSvrClientProto::TFriendFightNotify*>(msg);
-      if (notice) {
-        m_friendFightNotify = *notice;
-        DataCenter::sharedDataCenter()->friendDataSource.getData().fightNotify = *notice;
-        notifyWithId(DataCenter::sharedDataCenter()->friendDataSource, kFriendFightNotifyKind,
-                     &m_friendFightNotify);
-      }
-      return true;
-    }
-    case kMsgIdQueryUserCoin:
-      parseQueryUserCoinAccount(static_cast<ShopSvrClientProto::TQueryeUserCoinAcountRsp*>(msg));
-      return true;
-    case kMsgIdUserNewSkey:
-      parseUserNewSkey(static_cast<ShopSvrClientProto::TUserNewSkeyInfoRsp*>(msg));
-      return true;
-    default: return false;
-  }
+bool MainModel::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
+
+void MainModel::parseGoodsAutoIncrease(const GameSvrClientProto::TGoodsAutoIncreaseRsp* rsp) {
+  // A failed reply carries no valid growth: the held amounts and times stay.
+  if (rsp && rsp->iReturn == 0)
+    DataCenter::sharedDataCenter()->updataMainInfo(nullptr, rsp->stAutoIncreaseGoods);
+}
+
+void MainModel::parseFriendFightNotify(const GameSvrClientProto::TFriendFightNotify* notice) {
+  if (!notice) return;
+  m_friendFightNotify = *notice;
+  DataCenter::sharedDataCenter()->friendDataSource.getData().fightNotify = *notice;
+  notifyWithId(DataCenter::sharedDataCenter()->friendDataSource, kFriendFightNotifyKind,
+               &m_friendFightNotify);
 }
 
 void MainModel::notifyTicketsInfo(tickets_t&) { sendUserNewSkey(TicketsProtocol::tickets.httpTicket); }
@@ -351,7 +339,7 @@ void MainModel::notifyVerifyCodeInfo(const std::string&, const std::vector<char>
 
 void MainModel::notifyFailInfo(int, const std::string&) { toast(kTicketsFailText); }
 
-void MainModel::parseUserNewSkey(ShopSvrClientProto::TUserNewSkeyInfoRsp* rsp) {
+void MainModel::parseUserNewSkey(const ShopSvrClientProto::TUserNewSkeyInfoRsp* rsp) {
   if (m_skeyTestFlag) {
     m_skeyTestFlag = false;
     return;
@@ -378,7 +366,7 @@ void MainModel::parseUserNewSkey(ShopSvrClientProto::TUserNewSkeyInfoRsp* rsp) {
   toast(kSkeyLoginAgainText);
 }
 
-void MainModel::parseQueryUserCoinAccount(ShopSvrClientProto::TQueryeUserCoinAcountRsp* rsp) {
+void MainModel::parseQueryUserCoinAccount(const ShopSvrClientProto::TQueryeUserCoinAcountRsp* rsp) {
   if (!rsp) return;
   if (rsp->iReturn == 0) {
     if (replayingLogin() && hooks().loginEnd) hooks().loginEnd();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
@@ -141,8 +142,10 @@ class MainModel : public ZelNode,
 
   // The replies' handling (execute's), which scripts call too; a null reply
   // changes nothing.
-  void parseUserNewSkey(ShopSvrClientProto::TUserNewSkeyInfoRsp* rsp);
-  void parseQueryUserCoinAccount(ShopSvrClientProto::TQueryeUserCoinAcountRsp* rsp);
+  void parseGoodsAutoIncrease(const GameSvrClientProto::TGoodsAutoIncreaseRsp* rsp);
+  void parseFriendFightNotify(const GameSvrClientProto::TFriendFightNotify* notice);
+  void parseUserNewSkey(const ShopSvrClientProto::TUserNewSkeyInfoRsp* rsp);
+  void parseQueryUserCoinAccount(const ShopSvrClientProto::TQueryeUserCoinAcountRsp* rsp);
 
  private:
   bool m_skeyTestFlag = false;
@@ -154,6 +157,9 @@ class MainModel : public ZelNode,
   SkeyCallback m_skeyFn = nullptr;
   int64_t m_lastFriendStatePoll = 0;
   GameSvrClientProto::TFriendFightNotify m_friendFightNotify;
+
+ private:
+  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -40,7 +40,7 @@ class GameConfigServerTest : public ::testing::Test {
   void SetUp() override {
     clock_.realSleep(true);
     state_.login("10001", 2);
-    server_.on(kMsgIdClientDataSave, [this](const GamePacket& p) {
+    server_.on(msg::ClientDataSave::kId, [this](const GamePacket& p) {
       TClientDataSaveReq req;
       oyb::WyzReader r(p.payload.data(), p.payload.size());
       req.readFrom(r);
@@ -50,7 +50,7 @@ class GameConfigServerTest : public ::testing::Test {
       }
       TClientDataSaveRsp rsp;
       rsp.iReturn = saveResult_;
-      return std::vector<GamePacket>{server_.reply(kMsgIdClientDataSave, zeltest::wyzPayload(rsp))};
+      return std::vector<GamePacket>{server_.reply(msg::ClientDataSave::kId, zeltest::wyzPayload(rsp))};
     });
     ASSERT_TRUE(server_.start());
     mgr_.reset(new CommunicationMgr());
@@ -123,7 +123,7 @@ TEST_F(GameConfigServerTest, SaveAndQueryRoundTrip) {
   TClientDataQueryRsp q;
   q.stGameConfig = onServer;
   q.stGameConfig.stNewerGuideData.iKeyNodeId = 5;
-  ASSERT_TRUE(server_.push(server_.reply(kMsgIdClientDataQuery, zeltest::wyzPayload(q))));
+  ASSERT_TRUE(server_.push(server_.reply(msg::ClientDataQuery::kId, zeltest::wyzPayload(q))));
   ASSERT_TRUE(pumpUntil([&] { return refresh_.calls > 0; }));
   EXPECT_TRUE(cfg_->hasInited());
   EXPECT_EQ(cfg_->getNewerGuideData().iKeyNodeId, 5);

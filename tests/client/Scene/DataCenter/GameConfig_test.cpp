@@ -38,7 +38,7 @@ class GameConfigTest : public ::testing::Test {
     });
     // Acknowledge whatever an earlier case left pending.
     TClientDataSaveRsp ok;
-    cfg->execute(kMsgIdClientDataSave, &ok);
+    cfg->execute(msg::ClientDataSave::kId, &ok);
     cfg->addObserver(&obs);
   }
   void TearDown() override {
@@ -59,15 +59,15 @@ TEST_F(GameConfigTest, SaveIsAcknowledgedOnlyBySuccess) {
   TClientDataSaveRsp failed;
   failed.iReturn = 5;
   failed = throughWire<TClientDataSaveRsp>(failed);
-  EXPECT_EQ(cfg->execute(kMsgIdClientDataSave, &failed), 1);
+  EXPECT_EQ(cfg->execute(msg::ClientDataSave::kId, &failed), 1);
   EXPECT_FALSE(cfg->hasLastSavedSucceed());
   EXPECT_EQ(reported, std::vector<int>{5});
   ASSERT_EQ(texts, std::vector<std::string>{serverErrorText(5)});
   EXPECT_NE(texts[0].find("= 5"), std::string::npos);  // no table row: the unknown-code text
   TClientDataSaveRsp ok = throughWire<TClientDataSaveRsp>(TClientDataSaveRsp());
-  cfg->execute(kMsgIdClientDataSave, &ok);
+  cfg->execute(msg::ClientDataSave::kId, &ok);
   EXPECT_TRUE(cfg->hasLastSavedSucceed());
-  EXPECT_EQ(cfg->execute(kMsgIdClientDataSave, nullptr), 1);  // nothing happens
+  EXPECT_EQ(cfg->execute(msg::ClientDataSave::kId, nullptr), 1);  // nothing happens
   EXPECT_TRUE(cfg->hasLastSavedSucceed());
 }
 
@@ -75,7 +75,7 @@ TEST_F(GameConfigTest, QueryReplyTakesTheSettingsAndNotifiesOnce) {
   TClientDataQueryRsp rsp;
   rsp.stGameConfig = sampleConfig();
   rsp = throughWire<TClientDataQueryRsp>(rsp);
-  EXPECT_EQ(cfg->execute(kMsgIdClientDataQuery, &rsp), 1);
+  EXPECT_EQ(cfg->execute(msg::ClientDataQuery::kId, &rsp), 1);
   EXPECT_TRUE(cfg->hasInited());
   EXPECT_EQ(cfg->settings(), sampleConfig());
   ASSERT_EQ(obs.seen.size(), 1u);
@@ -88,7 +88,7 @@ TEST_F(GameConfigTest, FailedQueryKeepsSettingsAndStaysQuiet) {
   TClientDataQueryRsp rsp;
   rsp.iReturn = 7;
   rsp = throughWire<TClientDataQueryRsp>(rsp);
-  cfg->execute(kMsgIdClientDataQuery, &rsp);
+  cfg->execute(msg::ClientDataQuery::kId, &rsp);
   EXPECT_EQ(cfg->settings(), sampleConfig());
   EXPECT_TRUE(obs.seen.empty());
   EXPECT_EQ(reported, std::vector<int>{7});
@@ -101,14 +101,14 @@ TEST_F(GameConfigTest, QueryWithoutSettingsKeepsHeldProgress) {
   DataCenterTestProto::TThinClientDataQueryRsp bare;
   TClientDataQueryRsp rsp = throughWire<TClientDataQueryRsp>(bare);
   ASSERT_FALSE(rsp.received(2));
-  cfg->execute(kMsgIdClientDataQuery, &rsp);
+  cfg->execute(msg::ClientDataQuery::kId, &rsp);
   EXPECT_EQ(cfg->settings(), sampleConfig());
 
   DataCenterTestProto::TStoryOnlyQueryRsp story;
   story.stGameConfig.stPVEStoryData.questIdStart = 205;
   story.stGameConfig.stPVEStoryData.questIdOver = 204;
   rsp = throughWire<TClientDataQueryRsp>(story);
-  cfg->execute(kMsgIdClientDataQuery, &rsp);
+  cfg->execute(msg::ClientDataQuery::kId, &rsp);
   EXPECT_EQ(cfg->getNewerGuideData(), sampleConfig().stNewerGuideData);
   EXPECT_EQ(cfg->getPVEStoryData().questIdStart, 205);
 }

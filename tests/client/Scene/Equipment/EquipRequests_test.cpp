@@ -87,7 +87,7 @@ TEST_F(EquipRequests, UpgradeRaisesThePieceAndStoresTheSilverLeft) {
   ASSERT_TRUE(pumpUntil([&] { return level(63) != 1; }));
   gs::TEquipUpLevelReq req;
   zeltest::GamePacket p;
-  ASSERT_TRUE(server.waitForRequest(EquipControler::kMsgEquipUpLevel, &p));
+  ASSERT_TRUE(server.waitForRequest(msg::EquipUpgrade::kId, &p));
   oyb::WyzReader is(p.payload.data(), p.payload.size());
   req.readFrom(is);
   EXPECT_EQ(req.mapEquipUpLevel, (std::map<int, int>{{63, 9999}}));

@@ -89,8 +89,8 @@ TEST_F(GaugeTest, OnlyAnAwaitedReplyIsTaken) {
   gs::TPVERsp stray = reply("skills");
   FightGaugeScene* loading =
       show(new FightGaugeScene(nullptr, &given.stFightSequence, PVP_FIGHT_TYPE, false, false));
-  EXPECT_FALSE(loading->execute(FightGaugeScene::kPVEReply, &stray));
-  EXPECT_FALSE(loading->execute(FightGaugeScene::kTerritoryReply, nullptr));
+  EXPECT_FALSE(loading->execute(msg::PveFight::kId, &stray));
+  EXPECT_FALSE(loading->execute(msg::TerritoryFight::kId, nullptr));
   EXPECT_EQ(loading->getFight().vecRounds.size(), given.stFightSequence.vecRounds.size());
   ASSERT_TRUE(loadUntilShown());
   FightScene* played = shownScene();
@@ -102,9 +102,9 @@ TEST_F(GaugeTest, OnlyAnAwaitedReplyIsTaken) {
   FightGaugeScene* waiting = show(new FightGaugeScene(&stage, nullptr, PVE_FIGHT_TYPE, false, false));
   EXPECT_TRUE(waiting->isAwaitingReply());
   EXPECT_FALSE(waiting->execute(18011, &stray));
-  EXPECT_TRUE(waiting->execute(FightGaugeScene::kPVEReply, &given));
+  EXPECT_TRUE(waiting->execute(msg::PveFight::kId, &given));
   EXPECT_FALSE(waiting->isAwaitingReply());
-  EXPECT_FALSE(waiting->execute(FightGaugeScene::kPVEReply, &stray));
+  EXPECT_FALSE(waiting->execute(msg::PveFight::kId, &stray));
   EXPECT_EQ(waiting->getFight().vecRounds.size(), given.stFightSequence.vecRounds.size());
   ASSERT_TRUE(loadUntilShown());
 }
@@ -113,7 +113,7 @@ TEST_F(GaugeTest, AnErrorReplyClosesTheDialogWithoutAFight) {
   StageModel stage;
   FightGaugeScene* g = show(new FightGaugeScene(&stage, nullptr, PVE_FIGHT_TYPE, false, false));
   gs::TPVERsp r = reply("error");
-  EXPECT_TRUE(g->execute(FightGaugeScene::kPVEReply, &r));
+  EXPECT_TRUE(g->execute(msg::PveFight::kId, &r));
   frames(kLoadFrames / 4);
   EXPECT_EQ(shownScene(), nullptr);
   EXPECT_FALSE(sys->hasPopComponent(g));
@@ -149,7 +149,7 @@ TEST_F(GaugeTest, ADialogDeletedMidLoadLeavesNothingBehind) {
       {"its reply taken", true,
        [&] {
          auto* g = new FightGaugeScene(&stage, nullptr, PVE_FIGHT_TYPE, false, false);
-         EXPECT_TRUE(g->execute(FightGaugeScene::kPVEReply, &r));
+         EXPECT_TRUE(g->execute(msg::PveFight::kId, &r));
          return g;
        }},
   };
@@ -174,7 +174,7 @@ TEST_F(GaugeTest, AReplayLoadsTheLastFightSkippableAtOnce) {
   StageModel stage;
   FightGaugeScene* first = show(new FightGaugeScene(&stage, nullptr, PVE_FIGHT_TYPE, false, false));
   gs::TPVERsp r = reply("basic");
-  ASSERT_TRUE(first->execute(FightGaugeScene::kPVEReply, &r));
+  ASSERT_TRUE(first->execute(msg::PveFight::kId, &r));
   ASSERT_TRUE(loadUntilShown());
   FightScene* played = shownScene();
   SystemManager::show(window);
@@ -205,7 +205,7 @@ TEST_F(GaugeTest, TheDemoFightOfTheSetStageWaitsForItsReply) {
   EXPECT_TRUE(gauge->isAwaitingReply());
   EXPECT_EQ(demoStage()->id, 7);
   gs::TPVERsp r = reply("basic");
-  EXPECT_TRUE(gauge->execute(FightGaugeScene::kPVEReply, &r));
+  EXPECT_TRUE(gauge->execute(msg::PveFight::kId, &r));
   ASSERT_TRUE(loadUntilShown());
   Settings::unset(kDemoStageSetting);
 }

@@ -71,7 +71,7 @@ TEST_F(GroupRequests, ASavedSwapIsStoredAndClosesTheScreen) {
   ASSERT_TRUE(model->isChanged());
   std::vector<gs::TUserBattle> entries = model->convertToWyzData();
   controller.sendUpdateBattle(entries);
-  gs::TUpdateBattleReq req = lastRequest<gs::TUpdateBattleReq>(GroupController::kMsgUpdateBattle);
+  gs::TUpdateBattleReq req = lastRequest<gs::TUpdateBattleReq>(msg::UpdateBattle::kId);
   ASSERT_EQ(req.vecUserBattle.size(), 3u);
   auto hero11 = std::find_if(req.vecUserBattle.begin(), req.vecUserBattle.end(), UserBattleFinder{11});
   ASSERT_NE(hero11, req.vecUserBattle.end());
@@ -109,7 +109,7 @@ TEST_F(GroupRequests, StrengtheningAsksEveryWornPieceAndStoresSilverAndLevels) {
   dc->updateGroupInfo(list);
   model->setCurGroupItemPos(opoint(1, 0));
   controller.sendEquipUpLevelReq();
-  gs::TEquipUpLevelReq req = lastRequest<gs::TEquipUpLevelReq>(GroupController::kMsgEquipUpLevel);
+  gs::TEquipUpLevelReq req = lastRequest<gs::TEquipUpLevelReq>(msg::EquipUpgrade::kId);
   EXPECT_EQ(req.mapEquipUpLevel, (std::map<int32_t, int32_t>{{62, 9999}, {63, 9999}}));
   EXPECT_EQ(req.nBatch, 1);
   ASSERT_TRUE(pumpUntil([&] { return !screen.calls.empty(); }));

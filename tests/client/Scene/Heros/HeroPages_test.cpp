@@ -232,7 +232,7 @@ TEST_F(Pages, TheEvolutionResultConsumesThePickAndPlaysTheEffect) {
   gs::THeroEvolutionRsp rsp = server.evolveHero(kDeployedRank0, {kSecond101});
   ASSERT_EQ(rsp.iReturn, 0);
   HerosController controller;
-  ASSERT_TRUE(controller.execute(HerosController::kMsgHeroEvolution, &rsp));
+  ASSERT_TRUE(controller.execute(msg::HeroEvolution::kId, &rsp));
   EXPECT_EQ(hero(kSecond101), nullptr);
   EXPECT_EQ(dc()->heroDataSource.findHero(kSecond101), nullptr);
   auto* effect = dynamic_cast<EvolveAnimationBig*>(root->getMainUI());
@@ -374,7 +374,7 @@ TEST_F(TransferRoundTrip, AnAdvancedTransferChangesTheHeirAndSpendsThePill) {
   page.actionWithStudentSelection({13});
   page.comfirmTransitionCallback(nullptr, nullptr);
   ASSERT_TRUE(pumpUntil([] { return HeroModel::getHeroParam(15) == nullptr; }));
-  gs::TGeneralTeachReq req = lastRequest<gs::TGeneralTeachReq>(TransitionScene::kMsgTeach);
+  gs::TGeneralTeachReq req = lastRequest<gs::TGeneralTeachReq>(msg::Teach::kId);
   EXPECT_EQ(req.iTeacherHeroID, 15);
   EXPECT_EQ(req.iStudentHeroID, 13);
   EXPECT_EQ(req.iTeachType, E_TEACH_TYPE_ADVANCED);

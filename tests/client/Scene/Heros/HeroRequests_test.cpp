@@ -69,7 +69,7 @@ class HeroRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
 TEST_F(HeroRequests, EvolutionConsumesTheHeroesOfTheSameGeneral) {
   HerosController::sendHeroEvolutionReq(12, {13});
   ASSERT_TRUE(pumpUntil([] { return HeroModel::getHeroParam(13) == nullptr; }));
-  gs::THeroEvolutionReq req = lastRequest<gs::THeroEvolutionReq>(HerosController::kMsgHeroEvolution);
+  gs::THeroEvolutionReq req = lastRequest<gs::THeroEvolutionReq>(msg::HeroEvolution::kId);
   EXPECT_EQ(req.iHeroID, 12);
   EXPECT_EQ(req.vecCostHeroID, std::vector<int>{13});
   EXPECT_EQ(HeroModel::getHeroParam(12)->getEvolution(), 1);
@@ -107,7 +107,7 @@ TEST_F(HeroRequests, TheChartGoesToTheScreenThatAsked) {
   heros.setMsgNotify(&screen, static_cast<HerosController::NotifyHandler>(&ChartScreen::onReply));
   HerosController::sendHeroChartReq();
   ASSERT_TRUE(pumpUntil([&] { return !screen.ids.empty(); }));
-  EXPECT_EQ(screen.ids, std::vector<int>{HerosController::kMsgHeroChart});
+  EXPECT_EQ(screen.ids, std::vector<int>{msg::GeneralChart::kId});
   // Owned 101, 102, 103 (also a soul's) and 999 (hero 14); met 802 and 803 by their souls.
   ASSERT_EQ(screen.states.size(), 6u);
   EXPECT_EQ(screen.states[3].iGeneralID, 802);
@@ -132,7 +132,7 @@ TEST_F(HeroRequests, SkillEvolutionRemovesTheMaterialBeforeUpdatingTheTarget) {
   std::vector<int> materials{73};
   controller.sendSkillEvolutionReq(71, materials);
   ASSERT_TRUE(pumpUntil([&] { return !controllerWatch.ids.empty(); }));
-  gs::TSkillEvolutionReq req = lastRequest<gs::TSkillEvolutionReq>(SkillControler::kMsgSkillEvolution);
+  gs::TSkillEvolutionReq req = lastRequest<gs::TSkillEvolutionReq>(msg::SkillEvolution::kId);
   EXPECT_EQ(req.iSkillID, 71);
   EXPECT_EQ(req.vecCostSkillID, materials);
   EXPECT_EQ(sourceWatch.ids, std::vector<int>{SkillModel::kNotifyEvolved});

@@ -132,7 +132,7 @@ TEST_F(Training, ATrainingMarksTheValuesThatRoseAndFell) {
   gs::TGeneralTrainedRsp rsp = service->train(kRank2, E_GENERAL_TRAIN_TYPE_COMMON, 1);
   ASSERT_EQ(rsp.iReturn, 0);
   const THeroParam before = *hero(kRank2);
-  EXPECT_TRUE(s.execute(RaiseScene::kMsgTrain, &rsp));
+  EXPECT_TRUE(s.execute(msg::GeneralTrain::kId, &rsp));
   // The server's rules: attack +3, defence +2, troops (HP) -5.
   ASSERT_NE(s.getHero(), nullptr);
   EXPECT_EQ(s.getHero()->getAttack(), before.getAttack() + 3);
@@ -162,7 +162,7 @@ TEST_F(Training, OnlyTheChangedValueIsMarked) {
   rsp.stUserItemInfo.iItemID = kPill;
   rsp.stUserItemInfo.iCount = 1;
   rsp.iIngotLeftAmount = -1;
-  s.execute(RaiseScene::kMsgTrain, &rsp);
+  s.execute(msg::GeneralTrain::kId, &rsp);
   EXPECT_EQ(s.getMarker(0), nullptr);
   EXPECT_NE(s.getMarker(1), nullptr);
   EXPECT_EQ(s.getMarker(2), nullptr);
@@ -178,13 +178,13 @@ TEST_F(Training, TheTrainingTopIsADialogOtherFailuresAToast) {
   ASSERT_EQ(SystemManager::getRoot(), shown);
   gs::TGeneralTrainedRsp top;
   top.iReturn = RaiseScene::kResultTrainTop;
-  s.execute(RaiseScene::kMsgTrain, &top);
+  s.execute(msg::GeneralTrain::kId, &top);
   EXPECT_EQ(s.getPopComponentsCount(), 1);
   EXPECT_EQ(s.getMarker(1), nullptr);
   auto service = server();
   gs::TGeneralTrainedRsp refused = service->train(4242, E_GENERAL_TRAIN_TYPE_COMMON, 1);
   ASSERT_NE(refused.iReturn, 0);
-  s.execute(RaiseScene::kMsgTrain, &refused);
+  s.execute(msg::GeneralTrain::kId, &refused);
   EXPECT_FALSE(toastText().empty());
   EXPECT_FALSE(s.execute(18008, nullptr));
 }

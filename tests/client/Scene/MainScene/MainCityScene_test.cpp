@@ -554,12 +554,12 @@ TEST_F(MainCityTest, TheControllerFetchesTheInboxThroughTheTestServer) {
   zeltest::ProtocolState state;
   state.login();
   zeltest::GameTestServer server;
-  server.on(kMsgIdGiftInboxListInfo, [&server](const zeltest::GamePacket&) {
+  server.on(msg::GiftInboxList::kId, [&server](const zeltest::GamePacket&) {
     ShopSvrClientProto::TGiftInboxListInfoRsp r;
     r.vecGiftInboxInfo.resize(3);
     r.vecGiftInboxInfo[1].iGainGiftTimeStamp = 77;
     r.iParam2 = 1234;
-    return std::vector<zeltest::GamePacket>{server.reply(kMsgIdGiftInboxListInfo, zeltest::wyzPayload(r))};
+    return std::vector<zeltest::GamePacket>{server.reply(msg::GiftInboxList::kId, zeltest::wyzPayload(r))};
   });
   ASSERT_TRUE(server.start());
   ASSERT_TRUE(zeltest::connectTo(*game->getCommunicationMgr(), server));
@@ -567,7 +567,7 @@ TEST_F(MainCityTest, TheControllerFetchesTheInboxThroughTheTestServer) {
   MainCityScene& c = build();
   frames(2);  // the controller comes and asks
   zeltest::GamePacket sent;
-  ASSERT_TRUE(server.waitForRequest(kMsgIdGiftInboxListInfo, &sent));
+  ASSERT_TRUE(server.waitForRequest(msg::GiftInboxList::kId, &sent));
   ShopSvrClientProto::TGiftInboxListInfoReq req;
   oyb::WyzReader is(sent.payload.data(), sent.payload.size());
   req.readFrom(is);
@@ -589,7 +589,7 @@ TEST_F(MainCityTest, TheControllerTakesOnlyTheInboxReply) {
   rsp.vecGiftInboxInfo.resize(1);
   EXPECT_FALSE(controller.execute(18095, &rsp));
   EXPECT_TRUE(DataCenter::sharedDataCenter()->inboxDataSource.getData().vecInboxInfo.empty());
-  EXPECT_TRUE(controller.execute(kMsgIdGiftInboxListInfo, &rsp));
+  EXPECT_TRUE(controller.execute(msg::GiftInboxList::kId, &rsp));
   EXPECT_EQ(DataCenter::sharedDataCenter()->inboxDataSource.getData().vecInboxInfo.size(), 1u);
 }
 

@@ -145,12 +145,12 @@ TEST_F(MainModelTest, ARefreshOfTheRecordMakesNoGrowthDue) {
     seconds(30);
     EXPECT_EQ(goods().iMilitaryOrders, 27);
     EXPECT_EQ(goods().iForage, 20);
-    EXPECT_EQ(game->count(kMsgIdGoodsAutoIncrease), 0);
+    EXPECT_EQ(game->count(msg::GoodsAutoIncrease::kId), 0);
     // A full growth time on, one unit each and one request.
     seconds(600);
     EXPECT_EQ(goods().iMilitaryOrders, 28);
     EXPECT_EQ(goods().iForage, 21);
-    EXPECT_EQ(game->count(kMsgIdGoodsAutoIncrease), 1);
+    EXPECT_EQ(game->count(msg::GoodsAutoIncrease::kId), 1);
     // The record's growth times are server times.
     EXPECT_EQ(goods().iMilitaryOrdersUpdateTime, stamp + 690);
     EXPECT_EQ(goods().iForageUpdateTime, stamp + 690);
@@ -183,7 +183,7 @@ TEST_F(MainModelTest, OrdersAndForageGrowOneUnitPerCheckWithOneRequest) {
     model->checkGoods(start + c.elapsed);
     EXPECT_EQ(goods().iMilitaryOrders, c.ordersAfter);
     EXPECT_EQ(goods().iForage, c.forageAfter);
-    EXPECT_EQ(game->count(kMsgIdGoodsAutoIncrease), c.requests);
+    EXPECT_EQ(game->count(msg::GoodsAutoIncrease::kId), c.requests);
     EXPECT_EQ(goods().iForageUpdateTime,
               c.forageUpdateAfter < 0 ? 0 : static_cast<int>(start) + c.forageUpdateAfter);
     for (const auto& s : game->sent) EXPECT_FALSE(s.startTimer);  // the refresh has no reply timer
@@ -206,7 +206,7 @@ TEST_F(MainModelTest, TheScheduledCheckGrowsOnTheSetClock) {
   clock.advance(1000);
   model->mainCheckSchedule(1.0f);
   EXPECT_EQ(goods().iForage, 7);
-  EXPECT_EQ(game->count(kMsgIdGoodsAutoIncrease), 3);
+  EXPECT_EQ(game->count(msg::GoodsAutoIncrease::kId), 3);
   // Growth itself notifies nobody: the server's reply refreshes the record.
   EXPECT_EQ(seen.ids, std::vector<int>{0});
   // No friend poll before the main city made the first one.
@@ -240,14 +240,14 @@ TEST_F(MainModelTest, AFailedGrowthReplyKeepsTheHeldGoods) {
   rsp.iReturn = 3;
   rsp.stAutoIncreaseGoods.iMilitaryOrders = 0;
   rsp.stAutoIncreaseGoods.iForage = 0;
-  EXPECT_TRUE(model->execute(kMsgIdGoodsAutoIncrease, &rsp));
+  EXPECT_TRUE(model->execute(msg::GoodsAutoIncrease::kId, &rsp));
   EXPECT_EQ(goods().iMilitaryOrders, 10);
   EXPECT_EQ(goods().iForage, 4);
   EXPECT_TRUE(seen.ids.empty());
   rsp.iReturn = 0;
   rsp.stAutoIncreaseGoods.iMilitaryOrders = 12;
   rsp.stAutoIncreaseGoods.iForage = 8;
-  EXPECT_TRUE(model->execute(kMsgIdGoodsAutoIncrease, &rsp));
+  EXPECT_TRUE(model->execute(msg::GoodsAutoIncrease::kId, &rsp));
   EXPECT_EQ(goods().iMilitaryOrders, 12);
   EXPECT_EQ(goods().iForage, 8);
   EXPECT_EQ(seen.ids, std::vector<int>{0});
@@ -258,7 +258,7 @@ TEST_F(MainModelTest, EverySuccessfulKeyRenewalQueriesTheBalance) {
   ShopSvrClientProto::TUserNewSkeyInfoRsp ok;
   ok.iReturn = 0;
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_TRUE(model->execute(kMsgIdUserNewSkey, &ok));
+    EXPECT_TRUE(model->execute(msg::UserNewSkey::kId, &ok));
     EXPECT_EQ(game->count(kQueryUserCoin), i);
   }
   EXPECT_EQ(model->getSkeyRenewalSuccesses(), 3);
@@ -270,7 +270,7 @@ TEST_F(MainModelTest, AFailedKeyRenewalAsksToLogInAgainOrRetriesAReplay) {
   ShopSvrClientProto::TUserNewSkeyInfoRsp bad;
   bad.iReturn = 4;
   WaitingAnimation::notifyShow();
-  EXPECT_TRUE(model->execute(kMsgIdUserNewSkey, &bad));
+  EXPECT_TRUE(model->execute(msg::UserNewSkey::kId, &bad));
   EXPECT_EQ(toastText(), "主公，数据总是出错！请重新登录试试!");
   EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
   EXPECT_EQ(game->count(kQueryUserCoin), 0);
@@ -283,17 +283,17 @@ TEST_F(MainModelTest, AFailedKeyRenewalAsksToLogInAgainOrRetriesAReplay) {
   MainModel::setLoginHooks(hooks);
   ShopSvrClientProto::TUserNewSkeyInfoRsp ok;
   ok.iReturn = 0;
-  model->execute(kMsgIdUserNewSkey, &ok);  // failures in a row start again
+  model->execute(msg::UserNewSkey::kId, &ok);  // failures in a row start again
   CommunicationMgr* comm = game->getCommunicationMgr();
   comm->setReconnectionEnabled(true);
   comm->setReconnectionAttempts(1);
   std::string dialog;
   comm->hooks().showReconnectDialog = [&](const std::string& text, std::function<void()>) { dialog = text; };
-  model->execute(kMsgIdUserNewSkey, &bad);
+  model->execute(msg::UserNewSkey::kId, &bad);
   EXPECT_EQ(dialog, "主公，数据总是出错！请重试一下!");
   EXPECT_EQ(toastText(), "");
   dialog.clear();
-  model->execute(kMsgIdUserNewSkey, &bad);
+  model->execute(msg::UserNewSkey::kId, &bad);
   EXPECT_EQ(dialog, "");
   EXPECT_EQ(toastText(), "主公，数据总是出错！请重新登录试试!");
   EXPECT_EQ(model->getSkeyRenewalFailures(), 2);
@@ -303,19 +303,19 @@ TEST_F(MainModelTest, TheTestFlagSkipsOneRenewalReply) {
   ShopSvrClientProto::TUserNewSkeyInfoRsp ok;
   ok.iReturn = 0;
   model->setSkeyTestFlag(true);
-  model->execute(kMsgIdUserNewSkey, &ok);
+  model->execute(msg::UserNewSkey::kId, &ok);
   EXPECT_FALSE(model->hasSkeyTestFlag());
   EXPECT_EQ(game->count(kQueryUserCoin), 0);
-  model->execute(kMsgIdUserNewSkey, nullptr);
+  model->execute(msg::UserNewSkey::kId, nullptr);
   EXPECT_EQ(game->count(kQueryUserCoin), 0);
-  model->execute(kMsgIdUserNewSkey, &ok);
+  model->execute(msg::UserNewSkey::kId, &ok);
   EXPECT_EQ(game->count(kQueryUserCoin), 1);
 }
 
 TEST_F(MainModelTest, NewTicketsRenewTheKeyWithTheHttpTicket) {
   tickets_t t;
   model->notifyTicketsInfo(t);
-  ASSERT_EQ(game->count(kMsgIdUserNewSkey), 1);
+  ASSERT_EQ(game->count(msg::UserNewSkey::kId), 1);
   ShopSvrClientProto::TUserNewSkeyInfoReq req;
   oyb::WyzReader is(game->sent[0].payload.data(), game->sent[0].payload.size());
   req.readFrom(is);
@@ -513,10 +513,10 @@ TEST(MainModelServer, RenewedTicketsBringTheNewBalanceThroughTheTestServer) {
   std::unique_ptr<LumoGameSystem> game(new LumoGameSystem());
   game->setFirstSceneFactory(nullptr);
   zeltest::GameTestServer server;
-  server.on(kMsgIdUserNewSkey, [&server](const zeltest::GamePacket&) {
+  server.on(msg::UserNewSkey::kId, [&server](const zeltest::GamePacket&) {
     ShopSvrClientProto::TUserNewSkeyInfoRsp rsp;
     rsp.iReturn = 0;
-    return std::vector<zeltest::GamePacket>{server.reply(kMsgIdUserNewSkey, zeltest::wyzPayload(rsp))};
+    return std::vector<zeltest::GamePacket>{server.reply(msg::UserNewSkey::kId, zeltest::wyzPayload(rsp))};
   });
   server.on(kQueryUserCoin, [&server](const zeltest::GamePacket&) {
     ShopSvrClientProto::TQueryeUserCoinAcountRsp rsp;
@@ -541,7 +541,7 @@ TEST(MainModelServer, RenewedTicketsBringTheNewBalanceThroughTheTestServer) {
     EXPECT_EQ(d.iVIPLevel, 4);
     EXPECT_EQ(model.getMainParam()->ingotLeftAmount, 777);
     zeltest::GamePacket renewal;
-    ASSERT_TRUE(server.waitForRequest(kMsgIdUserNewSkey, &renewal));
+    ASSERT_TRUE(server.waitForRequest(msg::UserNewSkey::kId, &renewal));
     ShopSvrClientProto::TUserNewSkeyInfoReq req;
     oyb::WyzReader is(renewal.payload.data(), renewal.payload.size());
     req.readFrom(is);

@@ -135,7 +135,7 @@ class RootControllerTest : public RootSceneTest {
 TEST_F(RootControllerTest, ForageBoughtAtItsPriceWithTheGainInTheToast) {
   WaitingAnimation::notifyShow();
   S::TCommonBuyRsp r = buy(RootController::kBuyForage, RootController::kForageGoodsId, 42, 4, 15, 0);
-  EXPECT_TRUE(controller_->execute(RootController::kMsgCommonBuy, &r));
+  EXPECT_TRUE(controller_->execute(msg::CommonBuy::kId, &r));
   EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
   EXPECT_EQ(main().iIngotLeftAmount, 90);
   EXPECT_EQ(main().tAutoIncreaseGoods.iForage, 42);
@@ -147,7 +147,7 @@ TEST_F(RootControllerTest, ForageBoughtAtItsPriceWithTheGainInTheToast) {
 
 TEST_F(RootControllerTest, MilitaryOrdersBought) {
   S::TCommonBuyRsp r = buy(RootController::kBuyMilitary, RootController::kMilitaryGoodsId, 25, 2, 30, 0);
-  EXPECT_TRUE(controller_->execute(RootController::kMsgCommonBuy, &r));
+  EXPECT_TRUE(controller_->execute(msg::CommonBuy::kId, &r));
   EXPECT_EQ(main().iIngotLeftAmount, 85);
   EXPECT_EQ(main().tAutoIncreaseGoods.iMilitaryOrders, 25);
   EXPECT_EQ(main().iNowLeftIngotBuyMOrdersTimes, 2);
@@ -158,7 +158,7 @@ TEST_F(RootControllerTest, MilitaryOrdersBought) {
 TEST_F(RootControllerTest, LadderTimesAddToTheModelAndTellItsObservers) {
   pvp()->times = 3;
   S::TCommonBuyRsp r = buy(RootController::kBuyPvpTimes, RootController::kPvpTimesGoodsId, 5, 1, 40, 0);
-  EXPECT_TRUE(controller_->execute(RootController::kMsgCommonBuy, &r));
+  EXPECT_TRUE(controller_->execute(msg::CommonBuy::kId, &r));
   EXPECT_EQ(pvp()->times, 8);
   EXPECT_EQ(main().iIngotLeftAmount, 80);
   EXPECT_EQ(main().iNowLeftIngotBuyPvpTimes, 1);
@@ -190,7 +190,7 @@ TEST_F(RootControllerTest, RepliesOfAnotherKindOrGoodsAreTakenOnlyByTheirHandler
     WaitingAnimation::notifyShow();
     S::TCommonBuyRsp r = buy(c.type, c.goods, 99, 9, 99, 0);
     if (!c.typed) r = S::TCommonBuyRsp(), r.stItem.iItemID = c.goods;
-    EXPECT_EQ(controller_->execute(RootController::kMsgCommonBuy, &r), c.taken);
+    EXPECT_EQ(controller_->execute(msg::CommonBuy::kId, &r), c.taken);
     EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
     EXPECT_EQ(main().iIngotLeftAmount, 100);
     EXPECT_EQ(main().tAutoIncreaseGoods.iForage, 12);
@@ -204,7 +204,7 @@ TEST_F(RootControllerTest, NoMorePurchasesTodayOnlyRecordsWhatIsLeft) {
   main().iNowLeftIngotBuyPvpTimes = 3;
   S::TCommonBuyRsp r = buy(RootController::kBuyPvpTimes, RootController::kPvpTimesGoodsId, 5, 0, 40,
                            RootController::kResultNoMoreToday);
-  EXPECT_TRUE(controller_->execute(RootController::kMsgCommonBuy, &r));
+  EXPECT_TRUE(controller_->execute(msg::CommonBuy::kId, &r));
   EXPECT_EQ(main().iNowLeftIngotBuyPvpTimes, 0);
   EXPECT_EQ(main().iNowIngotPvpTimesAmount, 20);
   EXPECT_EQ(main().iIngotLeftAmount, 100);
@@ -215,7 +215,7 @@ TEST_F(RootControllerTest, NoMorePurchasesTodayOnlyRecordsWhatIsLeft) {
 
 TEST_F(RootControllerTest, OtherFailuresShowTheirErrorText) {
   S::TCommonBuyRsp r = buy(RootController::kBuyForage, RootController::kForageGoodsId, 42, 4, 15, 512);
-  EXPECT_TRUE(controller_->execute(RootController::kMsgCommonBuy, &r));
+  EXPECT_TRUE(controller_->execute(msg::CommonBuy::kId, &r));
   // No error table here: the code itself.
   EXPECT_EQ(toastText(), gbk("服务器返回错误码 = 512"));
   EXPECT_EQ(main().tAutoIncreaseGoods.iForage, 12);
@@ -225,9 +225,9 @@ TEST_F(RootControllerTest, OtherFailuresShowTheirErrorText) {
 TEST_F(RootControllerTest, OtherMessagesAreNotTaken) {
   G::TGoodsFullWarning w;
   EXPECT_FALSE(controller_->execute(18096, &w));
-  EXPECT_TRUE(controller_->execute(RootController::kMsgGoodsFullWarning, nullptr));
-  EXPECT_TRUE(controller_->execute(RootController::kMsgPvpNotify, nullptr));
-  EXPECT_FALSE(controller_->execute(RootController::kMsgCommonBuy, nullptr));
+  EXPECT_TRUE(controller_->execute(msg::GoodsFullWarning::kId, nullptr));
+  EXPECT_TRUE(controller_->execute(msg::PvpNotice::kId, nullptr));
+  EXPECT_FALSE(controller_->execute(msg::CommonBuy::kId, nullptr));
 }
 
 struct WarningCase {
@@ -256,7 +256,7 @@ TEST_F(RootControllerTest, WarningsOutsideTheirTableAreReportedAsSuch) {
       g.iCheckType = t;  // tag 0: the goods type
       w.vecWarningGoods.push_back(g);
     }
-    EXPECT_TRUE(controller_->execute(RootController::kMsgGoodsFullWarning, &w));
+    EXPECT_TRUE(controller_->execute(msg::GoodsFullWarning::kId, &w));
     EXPECT_EQ(toastText(), gbk(c.toast));
   }
 }
@@ -283,7 +283,7 @@ TEST_F(RootControllerTest, ALadderNoticeIsRecordedAndMarksTheLadderUnlessItIsSho
     n.iParam3 = 7;
     n.iParam4 = 8;
     n.iParam5 = 0;
-    EXPECT_TRUE(controller_->execute(RootController::kMsgPvpNotify, &n));
+    EXPECT_TRUE(controller_->execute(msg::PvpNotice::kId, &n));
     EXPECT_EQ(feed.tNotify, n);
     EXPECT_EQ(feed.iFeedFlag, 1);
     EXPECT_EQ(feed.iTopFeedFlag, 1);
@@ -297,7 +297,7 @@ TEST_F(RootControllerTest, ALadderNoticeIsRecordedAndMarksTheLadderUnlessItIsSho
   feed = FeedData();
   G::TPVPNotifyInfo other;
   other.iParam5 = 1;
-  EXPECT_TRUE(controller_->execute(RootController::kMsgPvpNotify, &other));
+  EXPECT_TRUE(controller_->execute(msg::PvpNotice::kId, &other));
   EXPECT_EQ(feed.iFeedFlag, 0);
 }
 
@@ -353,21 +353,21 @@ TEST_F(RootFeedTest, TheFeedFlagQueryMarksTheLadderAsNew) {
   rsp.iReturn = 0;
   rsp.iFlag = 1;
   rsp.iTopFlag = 1;
-  reply(RootController::kHttpGetPvpFeedFlag, rsp);
+  reply(msg::GetPvpFeedFlag::kId, rsp);
   controller_->sendGetPVPFeedFlagReq();
   ASSERT_TRUE(pumpUntil([&] { return feed().iFeedFlag == 1; }));
   EXPECT_EQ(feed().iTopFeedFlag, 1);
   FunctionItem* item = root_->getFuncSelScene()->getFunctionItem(RootController::kPvpFuncItem);
   ASSERT_NE(item, nullptr);
   EXPECT_TRUE(item->getNewFlag());
-  EXPECT_TRUE(zeltest::waitFor([&] { return requestsOf(RootController::kHttpGetPvpFeedFlag) == 1; }));
+  EXPECT_TRUE(zeltest::waitFor([&] { return requestsOf(msg::GetPvpFeedFlag::kId) == 1; }));
 }
 
 TEST_F(RootFeedTest, GoingToTheLadderWithTheFlagSetCancelsTheTopFeed) {
   VKFriendBean::TCancelTopPVPFeedFlagRsp rsp;
   rsp.iReturn = 0;
   rsp.iFlag = 5;
-  reply(RootController::kHttpCancelTopPvpFeedFlag, rsp);
+  reply(msg::CancelTopPvpFeedFlag::kId, rsp);
   feed().iFeedFlag = 1;
   FuncSelScene* bar = root_->getFuncSelScene();
   bar->setFunctionItemNewFlag(RootController::kPvpFuncItem, true);
@@ -379,24 +379,24 @@ TEST_F(RootFeedTest, GoingToTheLadderWithTheFlagSetCancelsTheTopFeed) {
   EXPECT_FALSE(item->getNewFlag());
   // The cancel's reply brings the flag the service keeps.
   ASSERT_TRUE(pumpUntil([&] { return feed().iFeedFlag == 5; }));
-  EXPECT_TRUE(zeltest::waitFor([&] { return requestsOf(RootController::kHttpCancelTopPvpFeedFlag) == 1; }));
-  EXPECT_EQ(requestsOf(RootController::kHttpGetPvpFeedFlag), 0u);
+  EXPECT_TRUE(zeltest::waitFor([&] { return requestsOf(msg::CancelTopPvpFeedFlag::kId) == 1; }));
+  EXPECT_EQ(requestsOf(msg::GetPvpFeedFlag::kId), 0u);
 }
 
 TEST_F(RootFeedTest, ANoticeTheLadderIsShowingCancelsTheTopFeedOnce) {
   VKFriendBean::TCancelTopPVPFeedFlagRsp rsp;
   rsp.iReturn = 0;
   rsp.iFlag = 0;
-  reply(RootController::kHttpCancelTopPvpFeedFlag, rsp);
+  reply(msg::CancelTopPvpFeedFlag::kId, rsp);
   pvpObserver_.showing = true;
   G::TPVPNotifyInfo n;
   n.iParam5 = 0;
-  EXPECT_TRUE(controller_->execute(RootController::kMsgPvpNotify, &n));
+  EXPECT_TRUE(controller_->execute(msg::PvpNotice::kId, &n));
   EXPECT_EQ(feed().iFeedFlag, 1);
   // The service's answer puts the flag it keeps.
   ASSERT_TRUE(pumpUntil([&] { return feed().iFeedFlag == 0; }));
   // The server logs a request after answering it.
-  EXPECT_TRUE(zeltest::waitFor([&] { return requestsOf(RootController::kHttpCancelTopPvpFeedFlag) == 1; }));
+  EXPECT_TRUE(zeltest::waitFor([&] { return requestsOf(msg::CancelTopPvpFeedFlag::kId) == 1; }));
   FunctionItem* item = root_->getFuncSelScene()->getFunctionItem(RootController::kPvpFuncItem);
   ASSERT_NE(item, nullptr);
   EXPECT_FALSE(item->getNewFlag());
@@ -411,7 +411,7 @@ TEST_F(RootFeedTest, FailedOrBrokenFeedRepliesChangeNothing) {
   RootController::parseGetPVPFeedFlagRsp(nullptr);
   EXPECT_EQ(feed().iFeedFlag, 0);
   HttpProto::THttpComm envelope;
-  envelope.stHead.iCmd = RootController::kHttpGetPvpFeedFlag;
+  envelope.stHead.iCmd = msg::GetPvpFeedFlag::kId;
   envelope.stBody.vecBytes = {0x7F, 0x01};
   controller_->handleMessage(&envelope);
   controller_->handleMessage(nullptr);
@@ -471,7 +471,7 @@ TEST_F(RootWarningTest, EachCheckTypeAndGoodsTypeReadsItsRow) {
     G::TWarningGoods g;
     g.iCheckType = c.goodsType;
     w.vecWarningGoods = {g, G::TWarningGoods()};
-    EXPECT_TRUE(controller_->execute(RootController::kMsgGoodsFullWarning, &w));
+    EXPECT_TRUE(controller_->execute(msg::GoodsFullWarning::kId, &w));
     EXPECT_EQ(dialogText(), "limit " + std::to_string(c.row));
   }
 }

@@ -101,11 +101,11 @@ class RootPushTest : public RootSceneTest {
     if (kind == 11) {
       T::TCancelGarrisonCityPushRsp m;
       m.iOpType = 2;
-      ASSERT_TRUE(server_.push(server_.reply(RootScene::kPushCancelGarrisonCity, zeltest::wyzPayload(m))));
+      ASSERT_TRUE(server_.push(server_.reply(msg::CancelGarrisonCityPush::kId, zeltest::wyzPayload(m))));
     } else {
       T::TGarrisonFriendCityPushRsp m;
       m.stGarrisonCityInfo = garrisonCity(0, 1);
-      ASSERT_TRUE(server_.push(server_.reply(RootScene::kPushGarrisonFriendCity, zeltest::wyzPayload(m))));
+      ASSERT_TRUE(server_.push(server_.reply(msg::GarrisonFriendCityPush::kId, zeltest::wyzPayload(m))));
     }
   }
   bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = 2000) {
@@ -157,7 +157,7 @@ TEST_F(RootPushTest, FriendGarrisonPush) {
     T::TGarrisonFriendCityPushRsp p;
     p.iReturn = c.iReturn;
     p.stGarrisonCityInfo = garrisonCity(c.city, c.state);
-    ASSERT_TRUE(server_.push(server_.reply(RootScene::kPushGarrisonFriendCity, zeltest::wyzPayload(p))));
+    ASSERT_TRUE(server_.push(server_.reply(msg::GarrisonFriendCityPush::kId, zeltest::wyzPayload(p))));
     pushMarker(11);
     ASSERT_TRUE(pumpUntil([&] { return !territory_.cancel.empty(); }));
     std::vector<int> kinds = c.kinds;
@@ -202,7 +202,7 @@ TEST_F(RootPushTest, CancelGarrisonPush) {
     p.iCityID = c.city;
     p.iOpType = c.opType;
     p.sPushInfo = "gone";
-    ASSERT_TRUE(server_.push(server_.reply(RootScene::kPushCancelGarrisonCity, zeltest::wyzPayload(p))));
+    ASSERT_TRUE(server_.push(server_.reply(msg::CancelGarrisonCityPush::kId, zeltest::wyzPayload(p))));
     pushMarker(5);
     ASSERT_TRUE(pumpUntil([&] { return !territory_.garrison.empty(); }));
     std::vector<int> kinds = c.kinds;
@@ -258,11 +258,11 @@ G::TTwentyFourRefreshInfoRsp refreshReply() {
 TEST_F(RootPushTest, MidnightAsksForTheDaysDataAndTheReplyFillsTheDataCentre) {
   std::atomic<int> asked{0};
   std::atomic<int> result{0};
-  server_.on(RootScene::kReplyTwentyFourRefresh, [&](const GamePacket&) {
+  server_.on(msg::TwentyFourRefresh::kId, [&](const GamePacket&) {
     ++asked;
     G::TTwentyFourRefreshInfoRsp r = refreshReply();
     r.iReturn = result;
-    return std::vector<GamePacket>{server_.reply(RootScene::kReplyTwentyFourRefresh, zeltest::wyzPayload(r))};
+    return std::vector<GamePacket>{server_.reply(msg::TwentyFourRefresh::kId, zeltest::wyzPayload(r))};
   });
   RefreshTimer::resetStartTime(kMidnight - 90);
   showRoot();
@@ -275,18 +275,18 @@ TEST_F(RootPushTest, MidnightAsksForTheDaysDataAndTheReplyFillsTheDataCentre) {
   clock_.advance(60000);
   root_->getRefreshTimer().doCheckTime();
   root_->handle(0.0f);
-  EXPECT_FALSE(server_.waitForRequest(RootScene::kReplyTwentyFourRefresh, nullptr, 200));
+  EXPECT_FALSE(server_.waitForRequest(msg::TwentyFourRefresh::kId, nullptr, 200));
   clock_.advance(60000);  // past midnight
   root_->getRefreshTimer().doCheckTime();
   // Withheld while the connection is being re-established, not lost.
   sys_->getCommunicationMgr()->setReconnecting(true);
   root_->handle(0.0f);
   EXPECT_TRUE(root_->getRefreshTimer().isDue());
-  EXPECT_FALSE(server_.waitForRequest(RootScene::kReplyTwentyFourRefresh, nullptr, 200));
+  EXPECT_FALSE(server_.waitForRequest(msg::TwentyFourRefresh::kId, nullptr, 200));
   sys_->getCommunicationMgr()->setReconnecting(false);
   root_->handle(0.0f);
   GamePacket request;
-  ASSERT_TRUE(server_.waitForRequest(RootScene::kReplyTwentyFourRefresh, &request));
+  ASSERT_TRUE(server_.waitForRequest(msg::TwentyFourRefresh::kId, &request));
   EXPECT_FALSE(sys_->getCommunicationMgr()->isReplyTimerRunning());
   ASSERT_TRUE(pumpUntil([&] { return !gifts_.kinds.empty(); }));
   EXPECT_EQ(asked, 1);
@@ -331,7 +331,7 @@ TEST_F(RootPushTest, AFailedRefreshReplyChangesNothing) {
   dc->territoryDataSource.getData().vecRewardInspect.resize(3);
   G::TTwentyFourRefreshInfoRsp r = refreshReply();
   r.iReturn = 3;
-  ASSERT_TRUE(server_.push(server_.reply(RootScene::kReplyTwentyFourRefresh, zeltest::wyzPayload(r))));
+  ASSERT_TRUE(server_.push(server_.reply(msg::TwentyFourRefresh::kId, zeltest::wyzPayload(r))));
   pushMarker(11);
   ASSERT_TRUE(pumpUntil([&] { return !territory_.kinds.empty(); }));
   EXPECT_EQ(territory_.kinds, std::vector<int>{11});  // the marker only
@@ -345,9 +345,9 @@ TEST_F(RootPushTest, AFailedRefreshReplyChangesNothing) {
 TEST_F(RootPushTest, OtherMessagesGoToTheWindowsOwnHandling) {
   showRoot();
   G::TTwentyFourRefreshInfoRsp r;
-  EXPECT_TRUE(root_->execute(RootScene::kReplyTwentyFourRefresh, nullptr));
-  EXPECT_TRUE(root_->execute(RootScene::kPushGarrisonFriendCity, nullptr));
-  EXPECT_TRUE(root_->execute(RootScene::kPushCancelGarrisonCity, nullptr));
+  EXPECT_TRUE(root_->execute(msg::TwentyFourRefresh::kId, nullptr));
+  EXPECT_TRUE(root_->execute(msg::GarrisonFriendCityPush::kId, nullptr));
+  EXPECT_TRUE(root_->execute(msg::CancelGarrisonCityPush::kId, nullptr));
   EXPECT_FALSE(root_->execute(18032, &r));
   EXPECT_TRUE(main_.kinds.empty());
   EXPECT_TRUE(territory_.kinds.empty());
@@ -376,7 +376,7 @@ TEST_F(RootPushTest, APurchaseTravelsToTheServerAndItsReplyBack) {
        RootController::kForageGoodsId},
   };
   std::atomic<int> count{0};
-  server_.on(RootController::kMsgCommonBuy, [&](const GamePacket& p) {
+  server_.on(msg::CommonBuy::kId, [&](const GamePacket& p) {
     ShopSvrClientProto::TCommonBuyReq req;
     oyb::WyzReader r(p.payload.data(), p.payload.size());
     req.readFrom(r);
@@ -387,7 +387,7 @@ TEST_F(RootPushTest, APurchaseTravelsToTheServerAndItsReplyBack) {
     rsp.iNextPrice = 9;
     rsp.iReturn = 0;
     rsp.iBuyType = req.iBuyType;
-    return std::vector<GamePacket>{server_.reply(RootController::kMsgCommonBuy, zeltest::wyzPayload(rsp))};
+    return std::vector<GamePacket>{server_.reply(msg::CommonBuy::kId, zeltest::wyzPayload(rsp))};
   });
   showRoot();
   // As after login: requests with the reply timer start it.
@@ -404,7 +404,7 @@ TEST_F(RootPushTest, APurchaseTravelsToTheServerAndItsReplyBack) {
     EXPECT_TRUE(WaitingAnimation::hasWaitingAnimation());
     ASSERT_TRUE(server_.waitForRequests(requests + 1));
     GamePacket sent = server_.received().back();
-    EXPECT_EQ(sent.msgId, RootController::kMsgCommonBuy);
+    EXPECT_EQ(sent.msgId, msg::CommonBuy::kId);
     ShopSvrClientProto::TCommonBuyReq req;
     oyb::WyzReader r(sent.payload.data(), sent.payload.size());
     req.readFrom(r);

@@ -534,10 +534,10 @@ TEST_F(RootSceneTest, TheServersBroadcastPushRollsOnTheBand) {
   makeRoot();
   ScrollText* band = root_->getRollMsgBar();
   EXPECT_FALSE(band->isActive());
-  EXPECT_EQ(MsgHandle::execute(kMsgIdNotifyBroadCast, &push), 1);
+  EXPECT_EQ(MsgHandle::execute(msg::Broadcast::kId, &push), 1);
   EXPECT_TRUE(band->isActive());
   destroyRoot();
-  EXPECT_EQ(MsgHandle::execute(kMsgIdNotifyBroadCast, &push), 1);
+  EXPECT_EQ(MsgHandle::execute(msg::Broadcast::kId, &push), 1);
 }
 
 TEST_F(RootSceneTest, DestroyingReleasesThePoolAndTheNextRootInitialisesFully) {

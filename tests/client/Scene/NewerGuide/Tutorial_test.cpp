@@ -413,7 +413,7 @@ TEST_F(TutorialTest, ARefusedStatisticsReportShowsItsErrorText) {
   }));
   // The reply is the controller's: nothing else sees it as unhandled.
   GameSvrClientProto::TActionStatRsp ok;
-  EXPECT_TRUE(guide->execute(GuideCenter::kMsgIdActionStat, &ok));
+  EXPECT_TRUE(guide->execute(msg::ActionStat::kId, &ok));
   EXPECT_FALSE(guide->execute(18001, &ok));
 }
 

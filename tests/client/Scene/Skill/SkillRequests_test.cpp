@@ -62,7 +62,7 @@ TEST_F(SkillRequests, TheUpgradeRoundTripsAndRefreshesTheScreen) {
   std::vector<int> ids = pick.vecGID;
   page.controler()->sendSkillEvolutionReq(73, ids);
   ASSERT_TRUE(pumpUntil([&] { return page.current().skillLevel != 1; }));
-  gs::TSkillEvolutionReq req = lastRequest<gs::TSkillEvolutionReq>(SkillControler::kMsgSkillEvolution);
+  gs::TSkillEvolutionReq req = lastRequest<gs::TSkillEvolutionReq>(msg::SkillEvolution::kId);
   EXPECT_EQ(req.iSkillID, 73);
   EXPECT_EQ(req.vecCostSkillID, (std::vector<int>{74, 75}));
   // 50 + 50 experience: level 1 takes 60, 40 remain.
