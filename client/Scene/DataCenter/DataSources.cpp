@@ -630,8 +630,7 @@ void GiftBagDataSource<T>::updateTGiftPacksGetRewardRsp(const gs::TGiftPacksGetR
       it->second.stRewardBag = rsp.stGiftPacksInfo.stRewardBag;
     }
   }
-  gs::TGiftPacksGetRewardRsp copy = rsp;
-  notifyWithId(*this, 1, nullptr, &copy);
+  post<GiftPackClaimed>(*this, rsp);
 }
 
 template <typename T>

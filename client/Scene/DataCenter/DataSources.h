@@ -362,6 +362,11 @@ class LordPositionDataSource : public DataSource<T> {
   void updateData(const gs::TOfficialPositionShowMsgRsp& rsp, bool notify);
   void updateData(const gs::TOfficialPositionDesignatedRsp& rsp, bool notify);
 };
+// A claimed gift pack: the claim's reply, told by the gift-pack source.
+struct GiftPackClaimed {
+  static constexpr int kId = 1;
+  using Data = gs::TGiftPacksGetRewardRsp;
+};
 template <typename T>
 class GiftBagDataSource : public DataSource<T> {
  public:

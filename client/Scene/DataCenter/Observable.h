@@ -20,6 +20,8 @@ class ObserverParam : public ZelObject {
   void* addData = nullptr;
   void* deleteData = nullptr;
   void* updateData = nullptr;
+  // The type of updateData when a typed notice carries it (post), else null.
+  const void* updateType = nullptr;
   bool bUpdateAll = true;
   int id = 0;  // the sender's notification code; 0 means none
 };
@@ -88,5 +90,42 @@ class Observable {
 // Sends a fresh parameter with `id` (and the given data) and destroys it after.
 void notifyWithId(Observable& source, int id, void* addData = nullptr, void* updateData = nullptr,
                   void* deleteData = nullptr);
+
+// Typed notices: a notice of an observable names its id and the type it
+// carries once,
+//   struct Claimed { static constexpr int kId = 1; using Data = TReply; };
+// post<Claimed>(source, data) tells the observers, and a receiver reads
+// noticeData<Claimed>(param): the datum of a Claimed notice, null for any
+// other id and for a datum of another type posted under the same id.
+namespace notice {
+template <typename T>
+struct TypeTag {
+  static constexpr char kTag = 0;
+};
+template <typename T>
+constexpr const void* typeOf() {
+  return &TypeTag<T>::kTag;
+}
+}  // namespace notice
+
+template <typename N>
+void post(Observable& source, const typename N::Data& data) {
+  ObserverParam p;
+  p.id = N::kId;
+  // Observers only read what a notice carries.
+  p.updateData = const_cast<typename N::Data*>(&data);
+  p.updateType = notice::typeOf<typename N::Data>();
+  source.notifyObservers(&p);
+}
+
+// `param` as an observer's updateSelf receives it (an ObserverParam*, or null).
+// A datum posted without a type (notifyWithId) is taken as the notice's.
+template <typename N>
+const typename N::Data* noticeData(const void* param) {
+  const auto* p = static_cast<const ObserverParam*>(param);
+  if (!p || p->id != N::kId || !p->updateData) return nullptr;
+  if (p->updateType && p->updateType != notice::typeOf<typename N::Data>()) return nullptr;
+  return static_cast<const typename N::Data*>(p->updateData);
+}
 
 }  // namespace zelframe

@@ -243,8 +243,7 @@ void GiftBagScene::updateSelf(void* param) {
   if (!p) return;
   if (p->id == GiftBagModel::kNotifyRebuild) {
     updateDisplay();
-  } else if (p->id == GiftBagModel::kNotifyClaimed && p->updateData) {
-    const auto* rsp = static_cast<const GameSvrClientProto::TGiftPacksGetRewardRsp*>(p->updateData);
+  } else if (const auto* rsp = noticeData<GiftPackClaimed>(p)) {
     updateDisplay(rsp->iGiftPacksType, rsp->iGiftPacksValue);
   }
 }

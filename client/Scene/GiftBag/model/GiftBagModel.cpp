@@ -82,8 +82,7 @@ std::vector<GiftBagListRewardData>* GiftBagModel::listOf(int series) {
 }
 
 void GiftBagModel::updateGetRewardRsp(void* param) {
-  auto* p = static_cast<ObserverParam*>(param);
-  const auto* rsp = p ? static_cast<const gs::TGiftPacksGetRewardRsp*>(p->updateData) : nullptr;
+  const gs::TGiftPacksGetRewardRsp* rsp = noticeData<GiftPackClaimed>(param);
   if (!rsp) return;
   std::vector<GiftBagListRewardData>* list = listOf(rsp->iGiftPacksType);
   if (!list) return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Scene/DataCenter/DataSources.h"
 #include "client/Scene/ModelManager/Model.h"
 #include "client/Scene/ShopScene/model/ShopRecords.h"
 
@@ -22,7 +23,7 @@ struct GiftBagListRewardData {
 class GiftBagModel final : public Model {
  public:
   // Notice ids: the whole state, one pack claimed.
-  static constexpr int kNotifyRebuild = 0, kNotifyClaimed = 1;
+  static constexpr int kNotifyRebuild = 0, kNotifyClaimed = GiftPackClaimed::kId;
   static constexpr int kVipSignKey = 100;
   static constexpr size_t kMaxDetails = 3;
 

@@ -245,3 +245,72 @@ TEST(ObservableLuaTest, HandlersRunInTheInstalledEngine) {
 
 }  // namespace
 }  // namespace zelframe
+
+namespace zelframe {
+namespace {
+
+struct Count {
+  int value = 0;
+};
+struct Name {
+  const char* value = "";
+};
+// Two notices of one source under one id with different data, and a third
+// with another id and the same datum as the first.
+struct CountChanged {
+  static constexpr int kId = 7;
+  using Data = Count;
+};
+struct NameChanged {
+  static constexpr int kId = 7;
+  using Data = Name;
+};
+struct CountReset {
+  static constexpr int kId = 8;
+  using Data = Count;
+};
+
+// Keeps what each typed reading of the last notice gave.
+struct TypedReader : Observer {
+  const Count* changed = nullptr;
+  const Name* named = nullptr;
+  const Count* reset = nullptr;
+  void updateSelf(void* param) override {
+    changed = noticeData<CountChanged>(param);
+    named = noticeData<NameChanged>(param);
+    reset = noticeData<CountReset>(param);
+  }
+};
+
+TEST(TypedNotice, AReceiverReadsOnlyTheNoticeItNames) {
+  Observable source;
+  TypedReader reader;
+  source.addObserver(&reader);
+  Count count;
+  count.value = 3;
+  Name name;
+  name.value = "x";
+  struct Case {
+    const char* what;
+    std::function<void()> send;
+    const void* changed;
+    const void* named;
+    const void* reset;
+  } cases[] = {
+      {"a count", [&] { post<CountChanged>(source, count); }, &count, nullptr, nullptr},
+      {"a name under the same id", [&] { post<NameChanged>(source, name); }, nullptr, &name, nullptr},
+      {"the same datum under another id", [&] { post<CountReset>(source, count); }, nullptr, nullptr, &count},
+      {"a notice without data", [&] { notifyWithId(source, CountChanged::kId); }, nullptr, nullptr, nullptr},
+      {"a full refresh", [&] { source.notifyObservers(nullptr); }, nullptr, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    c.send();
+    EXPECT_EQ(reader.changed, c.changed) << c.what;
+    EXPECT_EQ(reader.named, c.named) << c.what;
+    EXPECT_EQ(reader.reset, c.reset) << c.what;
+  }
+  source.removeObserver(&reader);
+}
+
+}  // namespace
+}  // namespace zelframe
