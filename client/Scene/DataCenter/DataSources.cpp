@@ -380,7 +380,7 @@ void TerritoryDataSource<T>::updateData(const TerritoryClient::TGarrisonFriendCi
     if (!held) return;
     *held = pushed;
   }
-  notifyWithId(*this, kNotifyFriendGarrison, nullptr, &pushed);
+  post<TerritoryFriendGarrison>(*this, pushed);
 }
 
 template <typename T>
@@ -392,8 +392,7 @@ void TerritoryDataSource<T>::updateData(const TerritoryClient::TCancelGarrisonCi
     freeGarrison(*held);
     held->iParam7 = 0;
   }
-  TerritoryClient::TCancelGarrisonCityPushRsp copy = *push;
-  notifyWithId(*this, kNotifyCancelGarrison, nullptr, &copy);
+  post<TerritoryCancelGarrison>(*this, *push);
 }
 
 template <typename T>
@@ -508,8 +507,7 @@ void TerritoryDataSource<T>::updateUpgradeConfirm(const TerritoryClient::TUpgrad
       }
     }
     if (TerritoryComm::TCity* found = searchCityFromMap(rsp.stCity.iCityID)) *found = rsp.stCity;
-    TerritoryComm::TCity copy = rsp.stCity;
-    notifyWithId(*this, kNotifyUpgradeFinished, nullptr, &copy);
+    post<TerritoryUpgradeFinished>(*this, rsp.stCity);
     return;
   }
   for (auto& h : held) {
@@ -545,7 +543,7 @@ void TerritoryDataSource<T>::updateData(const TerritoryClient::TAskFriendsGarris
   GameFriendSvrComm::TGarrisonCityInfo told;
   told.iParam0 = rsp->iCityID;
   told.iParam1 = rsp->iOpType;
-  notifyWithId(*this, kNotifyGarrisonState, nullptr, &told);
+  post<TerritoryGarrisonState>(*this, told);
 }
 
 template <typename T>

@@ -164,6 +164,24 @@ class ItemsDataSource : public DataSource<T> {
   void updateData(const std::vector<gs::TUserItemInfo>& list, bool notify);
 };
 
+// The territory source's notices that carry a datum.
+struct TerritoryUpgradeFinished {
+  static constexpr int kId = 1;
+  using Data = TerritoryComm::TCity;
+};
+struct TerritoryGarrisonState {
+  static constexpr int kId = 4;
+  using Data = GameFriendSvrComm::TGarrisonCityInfo;
+};
+struct TerritoryFriendGarrison {
+  static constexpr int kId = 5;
+  using Data = GameFriendSvrComm::TGarrisonCityInfo;
+};
+struct TerritoryCancelGarrison {
+  static constexpr int kId = 11;
+  using Data = TerritoryClient::TCancelGarrisonCityPushRsp;
+};
+
 template <typename T>
 class TerritoryDataSource : public DataSource<T> {
  public:
@@ -175,9 +193,9 @@ class TerritoryDataSource : public DataSource<T> {
   void updateTroops(int troops);
   // The main screen's pushes and cross-day refresh.
   static const int kNotifyReward = 2;
-  static const int kNotifyFriendGarrison = 5;
+  static const int kNotifyFriendGarrison = TerritoryFriendGarrison::kId;
   static const int kNotifyTwentyFourRefresh = 10;
-  static const int kNotifyCancelGarrison = 11;
+  static const int kNotifyCancelGarrison = TerritoryCancelGarrison::kId;
   // State 2 updates the garrison entry of the pushed city; a state-2 push
   // for a city not held changes and tells nothing.
   void updateData(const TerritoryClient::TGarrisonFriendCityPushRsp* push);
@@ -189,9 +207,9 @@ class TerritoryDataSource : public DataSource<T> {
   void updateTerritoryTwentyFourRefreshInfo(const gs::TCrossDayDynamicInfo& info);
 
   // The territory replies' updates.
-  static const int kNotifyUpgradeFinished = 1;  // updateData: the finished TCity
+  static const int kNotifyUpgradeFinished = TerritoryUpgradeFinished::kId;
   static const int kNotifyProgress = 2;
-  static const int kNotifyGarrisonState = 4;  // updateData: a TGarrisonCityInfo (city, state)
+  static const int kNotifyGarrisonState = TerritoryGarrisonState::kId;  // the city and its state
   static const int kNotifyPayTaxes = 6;
   static const int kNotifyCityTaxes = 7;
   static const int kNotifyFreePayTaxesCount = 8;

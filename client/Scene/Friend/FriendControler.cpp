@@ -54,10 +54,8 @@ void sendFriendSocket(MsgEncoder& e) {
   if (sys && e.getLength() > 0) sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
 }
 
-// Observers only read what a notice carries.
-void notifyFriendModel(int id, const void* updateData = nullptr) {
-  if (FriendModel* m = FriendModel::sharedModel())
-    notifyWithId(*m, id, nullptr, const_cast<void*>(updateData));
+void notifyFriendModel(int id, void* updateData = nullptr) {
+  if (FriendModel* m = FriendModel::sharedModel()) notifyWithId(*m, id, nullptr, updateData);
 }
 
 template <typename T>
@@ -223,8 +221,8 @@ bool FriendControler::parseFriendPlayerInfo(const gs::TGetPlayerBattlesRsp* rsp)
   if (!rsp || rsp->iReqType != kFriendRequestType) return false;
   if (rsp->iReturn != 0)
     friendErrorToast(rsp->iReturn, kFightErrorFormat);
-  else
-    notifyFriendModel(FriendModel::kNotifyFormation, rsp);
+  else if (FriendModel* m = FriendModel::sharedModel())
+    post<FriendModel::Formation>(*m, *rsp);
   return true;
 }
 

@@ -133,9 +133,7 @@ void FriendScene::updateSelf(void* param) {
       break;
     case FriendModel::kNotifyDeleted: deleteFriend(); break;
     case FriendModel::kNotifyFightReady: startFightWithFriend(); break;
-    case FriendModel::kNotifyFormation:
-      showFriendGroup(static_cast<const GameSvrClientProto::TGetPlayerBattlesRsp*>(p->updateData));
-      break;
+    case FriendModel::kNotifyFormation: showFriendGroup(noticeData<FriendModel::Formation>(p)); break;
     case FriendModel::kNotifyNoOrders: showBuyMilitaryMsgBox(); break;
     case FriendModel::kNotifyGarrison:
       if (m_list) m_list->updateFriendAssistBtnState();

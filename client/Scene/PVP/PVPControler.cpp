@@ -219,7 +219,7 @@ bool PVPControler::parsePVPPlayerInfo(const gs::TGetPlayerBattlesRsp* rsp) {
     replyError(rsp->iReturn);
     return true;
   }
-  if (PVPModel* model = pvpModel()) model->notifyId(PVPModel::PVP_SHOW_GROUP_SCENE, rsp);
+  if (PVPModel* model = pvpModel()) post<PVPModel::ShowGroup>(*model, *rsp);
   return true;
 }
 

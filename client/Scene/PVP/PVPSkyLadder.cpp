@@ -418,7 +418,7 @@ void PVPSkyLadder::updateSelf(void* param) {
       break;
     }
     case PVPModel::PVP_SHOW_GROUP_SCENE: {
-      auto* reply = static_cast<const GameSvrClientProto::TGetPlayerBattlesRsp*>(p->updateData);
+      const auto* reply = noticeData<PVPModel::ShowGroup>(p);
       auto* group = new PVPGroupScene(reply, true, false);
       group->setBackUI(RootScene::shareRootScene());
       if (SystemManager* s = SystemManager::getSystemInstance()) s->show(group);

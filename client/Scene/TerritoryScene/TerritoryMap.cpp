@@ -111,9 +111,8 @@ int TerritoryMap::toCityState(CityInfo* city, CityUI* ui) {
 void TerritoryMap::updateUpgradeUI(void* param) {
   int finished = -1;
   auto* p = static_cast<ObserverParam*>(param);
-  if (p && p->id == TerritoryDataSource<TerritoryData>::kNotifyUpgradeFinished && p->self == m_model &&
-      p->updateData)
-    finished = static_cast<TerritoryComm::TCity*>(p->updateData)->iCityID;
+  const TerritoryComm::TCity* upgraded = noticeData<TerritoryUpgradeFinished>(p);
+  if (upgraded && p->self == m_model) finished = upgraded->iCityID;
   const unsigned long long now = zelGetCurTime() / 1000;
   for (CityUI* ui : m_cityUIs) {
     CityInfo* city = m_model ? m_model->searchCityInfoById(ui->cityId) : nullptr;
@@ -214,8 +213,7 @@ void TerritoryMap::updateGarrisonUI(void* param) {
     }
   }
   auto* p = static_cast<ObserverParam*>(param);
-  if (p && p->id == TerritoryDataSource<TerritoryData>::kNotifyCancelGarrison && p->updateData) {
-    const auto* push = static_cast<TerritoryClient::TCancelGarrisonCityPushRsp*>(p->updateData);
+  if (const auto* push = noticeData<TerritoryCancelGarrison>(p)) {
     Toast::show(push->sPushInfo + screenkit::gbk(kAttackedSuffix), 1.0f, 0.0f);
   }
 }

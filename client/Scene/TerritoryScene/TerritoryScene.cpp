@@ -350,7 +350,7 @@ void TerritoryScene::updateSelf(void* param) {
   using Source = TerritoryDataSource<TerritoryData>;
   switch (p->id) {
     case Source::kNotifyUpgradeFinished: {
-      auto* city = static_cast<TerritoryComm::TCity*>(p->updateData);
+      const TerritoryComm::TCity* city = noticeData<TerritoryUpgradeFinished>(p);
       if (m_cityPanel && city) m_cityPanel->updateCastle(city->iCityID);
       TerritoryModel* model = TerritoryModel::sharedModel();
       CityInfo* info = city && model ? model->searchCityInfoById(city->iCityID) : nullptr;
@@ -371,7 +371,9 @@ void TerritoryScene::updateSelf(void* param) {
     }
     case Source::kNotifyGarrisonState:
     case Source::kNotifyFriendGarrison: {
-      auto* g = static_cast<GameFriendSvrComm::TGarrisonCityInfo*>(p->updateData);
+      const GameFriendSvrComm::TGarrisonCityInfo* g = p->id == Source::kNotifyGarrisonState
+                                                          ? noticeData<TerritoryGarrisonState>(p)
+                                                          : noticeData<TerritoryFriendGarrison>(p);
       if (m_cityPanel && g) m_cityPanel->updateCastle(g->iParam0);
       break;
     }
@@ -386,7 +388,7 @@ void TerritoryScene::updateSelf(void* param) {
       showCurrentClickCityPanel(m_clickedCityId);
       break;
     case Source::kNotifyCancelGarrison: {
-      auto* push = static_cast<TerritoryClient::TCancelGarrisonCityPushRsp*>(p->updateData);
+      const auto* push = noticeData<TerritoryCancelGarrison>(p);
       if (m_cityPanel && push) m_cityPanel->updateCastle(push->iCityID);
       break;
     }

@@ -18,6 +18,10 @@ class FriendModel final : public Model {
   static constexpr int kNotifyDeleted = 20303;
   static constexpr int kNotifyFightReady = 20304;
   static constexpr int kNotifyFormation = 20305;  // updateData: the TGetPlayerBattlesRsp
+  struct Formation {
+    static constexpr int kId = kNotifyFormation;
+    using Data = GameSvrClientProto::TGetPlayerBattlesRsp;
+  };
   static constexpr int kNotifyListFailed = 20306;
   static constexpr int kNotifyNoOrders = 20307;
   static constexpr int kNotifyFlags = 20308;

@@ -142,9 +142,8 @@ int PVPModel::getCurrentJunLingCount() {
   return goods ? goods->iMilitaryOrders : 0;
 }
 
-void PVPModel::notifyId(int id, const void* updateData, bool, void* addData) {
-  // Observers only read what a notice carries (a reply, a figure).
-  notifyWithId(*this, id, addData, const_cast<void*>(updateData));
+void PVPModel::notifyId(int id, void* updateData, bool, void* addData) {
+  notifyWithId(*this, id, addData, updateData);
 }
 
 }  // namespace zelframe

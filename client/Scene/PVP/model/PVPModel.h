@@ -63,6 +63,11 @@ class PVPModel final : public Model, public PvpChallengeTimes {
   static const int PVP_RANK_LIST = 50001;
   static const int PVP_CHALENGE_RET = 50002;
   static const int PVP_SHOW_GROUP_SCENE = 50003;  // updateData: the TGetPlayerBattlesRsp
+  // The typed form of PVP_SHOW_GROUP_SCENE.
+  struct ShowGroup {
+    static constexpr int kId = PVP_SHOW_GROUP_SCENE;
+    using Data = GameSvrClientProto::TGetPlayerBattlesRsp;
+  };
   static const int PVP_UPDATE_CHALLENGE_TIME = 50004;
   static const int PVP_RECEIVE_PVP_REWARD = 50005;  // updateData: int[2] goods id, time stamp
   static const int PVP_UPDATE_HU_FU_COUNT = 50006;  // updateData: int, the new prestige
@@ -114,7 +119,7 @@ class PVPModel final : public Model, public PvpChallengeTimes {
   static int getCurrentJunLingCount();
 
   // Sends a notification with that id (and data) to the model's observers.
-  void notifyId(int id, const void* updateData = nullptr, bool updateAll = false, void* addData = nullptr);
+  void notifyId(int id, void* updateData = nullptr, bool updateAll = false, void* addData = nullptr);
 
  private:
   std::vector<_TPVPPara*> m_rows;
