@@ -38,4 +38,25 @@ class ResManager {
   std::map<std::string, Entry> m_entries;
 };
 
+// One reference of a package, held for the holder's life: for what is not a
+// screen (a model) and keeps a package.
+class HeldPackage {
+ public:
+  explicit HeldPackage(const char* name) : m_name(name ? name : "") {
+    ResManager* res = ResManager::sharedInstance();
+    m_project = res && name ? res->loadRes(name) : nullptr;
+  }
+  ~HeldPackage() {
+    if (!m_project) return;
+    if (ResManager* res = ResManager::sharedInstance()) res->releaseRes(m_name.c_str());
+  }
+  HeldPackage(const HeldPackage&) = delete;
+  HeldPackage& operator=(const HeldPackage&) = delete;
+  CProject* project() const { return m_project; }
+
+ private:
+  std::string m_name;
+  CProject* m_project = nullptr;
+};
+
 }  // namespace zelframe

@@ -29,13 +29,10 @@ void LuaController::resetTokenInvalid() { g_tokenInvalidShown = false; }
 
 LuaController::LuaController() {
   m_replies.on<msg::LuaUniversal>(this, &LuaController::onReply);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-LuaController::~LuaController() {
-  removeScriptHandlerExecute();
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
+LuaController::~LuaController() { removeScriptHandlerExecute(); }
 
 void LuaController::sendMessage(int subCommand, const std::string& payload) {
   MsgEncoder enc;

@@ -9,6 +9,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/Config/ServerResult.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -33,6 +34,7 @@ class LuaController : public CommunicationListener, public Component {
 
  private:
   bool onReply(const GameSvrClientProto::TLuaUniversalRsp& rsp);
+  ScreenKit m_kit;  // first: it goes last
   msg::Replies m_replies;
 };
 

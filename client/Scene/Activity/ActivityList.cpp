@@ -1,7 +1,6 @@
 #include "client/Scene/Activity/ActivityList.h"
 
 #include "ZEL_Framework/framework/item/widget/List.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Scene/Activity/ActivityModel.h"
@@ -30,7 +29,6 @@ ActivityList::ActivityList(bool closeOnJump) : m_closeOnJump(closeOnJump) {
 
 ActivityList::~ActivityList() {
   clearList();
-  if (ZCScheduler* s = getScheduler()) s->unscheduleAllForTarget(this);
   removeAll();
 }
 

@@ -25,12 +25,10 @@ AffairController::AffairController() {
   leftByScript<msg::GovAffairSetGeneral>();
   leftByScript<msg::GovAffairUnlock>();
   leftByScript<msg::GovAffairReward>();
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-AffairController::~AffairController() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
+AffairController::~AffairController() {}
 
 void AffairController::requestGetInfo(int value) {
   MsgEncoder e;

@@ -5,6 +5,7 @@
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -29,6 +30,7 @@ class AffairController : public Component, public CommunicationListener {
   // An affair reply the script did not take.
   template <typename M>
   void leftByScript();
+  ScreenKit m_kit;  // first: it goes last
   msg::Replies m_replies;
 };
 

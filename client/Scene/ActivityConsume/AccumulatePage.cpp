@@ -3,7 +3,6 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Platform/platform/zelTime.h"
@@ -30,7 +29,6 @@ AccumulatePage::AccumulatePage(int activityId, int detailSource, int labelItem)
 }
 
 AccumulatePage::~AccumulatePage() {
-  unscheduleAllSelectors();
   if (m_controller) m_controller->getActivityConsumeModel()->removeObserver(this);
   m_controller.reset();
   removeAll();
@@ -47,9 +45,14 @@ ActivityConsumeModel* AccumulatePage::getModel() const {
   return m_controller ? m_controller->getActivityConsumeModel() : nullptr;
 }
 
+void AccumulatePage::stopTimers() {
+  m_kit.unschedule(this, &AccumulatePage::scheduleTimeCountDownStart);
+  m_kit.unschedule(this, &AccumulatePage::scheduleTimeCountDown);
+}
+
 void AccumulatePage::hideNotify() {
   StudioWindow::hideNotify();
-  unscheduleAllSelectors();
+  stopTimers();
 }
 
 void AccumulatePage::updateSelf(void*) {
@@ -66,14 +69,12 @@ void AccumulatePage::scheduleTimeCountDownStart(float dt) {
   ActivityConsumeModel* model = getModel();
   if (!model) return;
   const int start = model->getStartLeftSeconds(), end = model->getEndLeftSeconds(), e = elapsed();
-  ZCScheduler* s = getScheduler();
-  const SEL_SCHEDULE self = schedule_selector(AccumulatePage::scheduleTimeCountDownStart);
   if (end == -1) {
     updateTimeLeft(-1);
     setFinishTipsVisible(false);
-    unscheduleAllSelectors();
+    stopTimers();
     if (start - e > 0) {
-      if (s) s->scheduleSelector(self, this, kStartCheckSeconds, false);
+      m_kit.schedule(this, &AccumulatePage::scheduleTimeCountDownStart, kStartCheckSeconds);
     } else if (dt > 0.01f) {
       initDisplay();  // it has just started
     }
@@ -81,14 +82,14 @@ void AccumulatePage::scheduleTimeCountDownStart(float dt) {
     updateTimeLeft(-1);
     setFinishTipsVisible(true);
   } else if (start - e <= 0) {
-    unscheduleAllSelectors();
+    stopTimers();
     if (dt > 0.01f) initDisplay();
     setTimeLeft(end, model->getTimeStamp());
     setFinishTipsVisible(false);
   } else {
     updateTimeLeft(-1);
-    unscheduleAllSelectors();
-    if (s) s->scheduleSelector(self, this, kStartCheckSeconds, false);
+    stopTimers();
+    m_kit.schedule(this, &AccumulatePage::scheduleTimeCountDownStart, kStartCheckSeconds);
     setFinishTipsVisible(false);
   }
 }
@@ -96,13 +97,11 @@ void AccumulatePage::scheduleTimeCountDownStart(float dt) {
 void AccumulatePage::setTimeLeft(int endSeconds, uint64_t timeStamp) {
   m_end = endSeconds;
   m_timeStamp = timeStamp;
-  unscheduleAllSelectors();
+  stopTimers();
   if (endSeconds > 0 && timeStamp != 0) {
     setFinishTipsVisible(false);
     scheduleTimeCountDown(0);
-    if (ZCScheduler* s = getScheduler())
-      s->scheduleSelector(schedule_selector(AccumulatePage::scheduleTimeCountDown), this, kCountdownSeconds,
-                          false);
+    m_kit.schedule(this, &AccumulatePage::scheduleTimeCountDown, kCountdownSeconds);
   } else {
     updateTimeLeft(endSeconds);
   }
@@ -116,7 +115,7 @@ void AccumulatePage::scheduleTimeCountDown(float) {
   if (left < 0) {
     initDisplay();
     setFinishTipsVisible(true);
-    unscheduleAllSelectors();
+    stopTimers();
   }
 }
 

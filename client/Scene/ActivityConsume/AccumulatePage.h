@@ -40,6 +40,8 @@ class AccumulatePage : public StudioWindow, public Observer {
   void scheduleTimeCountDown(float dt);
   void updateTimeLeft(int seconds);
   void setFinishTipsVisible(bool show);
+  // Both countdowns (to the start, to the end) stop.
+  void stopTimers();
 
   StringItem* getTimeLeftLabel() const { return m_timeLeft; }
   StringItem* getFinishTip() const { return m_finishTip; }

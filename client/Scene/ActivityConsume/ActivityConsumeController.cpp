@@ -58,11 +58,10 @@ ActivityConsumeController::ActivityConsumeController(int activityId, int detailS
     parseDetailMsg(&rsp);
     return true;
   });
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
 ActivityConsumeController::~ActivityConsumeController() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
   // A dialog still open would call back into this controller.
   if (ActivityRewardDialog* d = m_dialog) {
     m_dialog = nullptr;

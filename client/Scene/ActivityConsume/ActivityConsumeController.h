@@ -9,6 +9,7 @@
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace GameSvrClientProto {
 struct TGetAccumulateInfoRsp;
@@ -50,6 +51,7 @@ class ActivityConsumeController : public ZelNode, public CommunicationListener {
  private:
   void receive(int rewardId) { sendGetAccumulateInfoDoReq(rewardId); }
 
+  ScreenKit m_kit;  // first: it goes last
   int m_activityId;
   int m_detailSource;
   std::unique_ptr<ActivityConsumeModel> m_model;

@@ -113,7 +113,6 @@ ActivityConsumeScene::ActivityConsumeScene(int activityId, const char* package)
 }
 
 ActivityConsumeScene::~ActivityConsumeScene() {
-  unscheduleAllSelectors();
   clearUI();
   // The fill is the package's own sprite: the frame must not draw it after.
   if (m_frame) m_frame->setBackground(nullptr);

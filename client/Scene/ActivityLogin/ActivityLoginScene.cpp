@@ -167,7 +167,6 @@ ActivityLoginScene::ActivityLoginScene(int activityId, const char* package)
 
 ActivityLoginScene::~ActivityLoginScene() {
   m_midnight.setListener(nullptr);
-  unscheduleAllSelectors();
   removeAndDelete(this, m_value);
   clearNumbers();
   for (ActivityLoginRewardItem*& item : m_items) removeAndDelete(this, item);

@@ -38,19 +38,12 @@ DailyTaskController::DailyTaskController() {
   m_replies.on<msg::DailyQuestList>(this, &DailyTaskController::parseGetTaskInfo);
   m_replies.on<msg::DailyQuestFinished>(this, &DailyTaskController::parseDailyTaskPushMsg);
   m_replies.on<msg::DailyQuestReward>(this, &DailyTaskController::parseGetTaskReward);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->registerMsgListener(this);
-    sys->registerReconnectionListener(this);
-  }
+  m_kit.listenMessages(this);
+  m_kit.listenReconnection(this);
   sendGetTaskInfo();
 }
 
-DailyTaskController::~DailyTaskController() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->unregisterMsgListener(this);
-    sys->unregisterReconnectionListener(this);
-  }
-}
+DailyTaskController::~DailyTaskController() = default;
 
 void DailyTaskController::sendGetTaskInfo() {
   MsgEncoder e;

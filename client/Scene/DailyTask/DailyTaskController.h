@@ -6,6 +6,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/MainScene/MainPages.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace GameSvrClientProto {
 struct TDailyQuestGetMsgRsp;
@@ -44,6 +45,7 @@ class DailyTaskController : public ZelNode,
   void replaySuccess() override { isReconnect = true; }
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   msg::Replies m_replies;
 };
 

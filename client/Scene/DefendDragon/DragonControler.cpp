@@ -60,12 +60,10 @@ DragonControler::DragonControler() {
   m_replies.on<msg::BloodyBattleTodayRewardChosen>(
       this, &DragonControler::parseBloodyBattleTodaySpecialRewardSelected);
   m_replies.on<msg::BloodyBattleFight>(this, &DragonControler::parseBloodyBattleFight);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-DragonControler::~DragonControler() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
+DragonControler::~DragonControler() {}
 
 void DragonControler::requestBloodyBattleInitReq() {
   MsgEncoder e;

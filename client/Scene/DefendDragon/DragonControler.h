@@ -9,6 +9,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/BloodyBattleComm.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -36,6 +37,7 @@ class DragonControler : public Component, public CommunicationListener {
   void parseBloodyBattleFight(const GameSvrClientProto::TBloodyBattleFightRsp* rsp);
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   msg::Replies m_replies;
 };
 

@@ -38,26 +38,16 @@ void showEquipError(int code) {
   screenkit::toastGbk(serverErrorText(code, screenkit::gbk("错误码：" + std::to_string(code))));
 }
 
-template <typename L>
-void registerListener(L* listener) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(listener);
-}
-
-template <typename L>
-void unregisterListener(L* listener) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(listener);
-}
-
 }  // namespace
 
 EquipControler::EquipControler() {
   m_replies.on<msg::EquipDebrisCompose>(&EquipControler::parseEquipDebrisComposeRsp);
   m_replies.on<msg::EquipUpgrade>(&EquipControler::parseEquipUpLevelRep);
   m_replies.on<msg::EquipEvolution>(&EquipControler::parseEquipEvolutionRep);
-  registerListener(this);
+  m_kit.listenMessages(this);
 }
 
-EquipControler::~EquipControler() { unregisterListener(this); }
+EquipControler::~EquipControler() = default;
 
 void EquipControler::sendEquipUpLevelReq(int count) {
   EquipModel* model = EquipModel::sharedModel();
@@ -141,10 +131,10 @@ void EquipControler::parseEquipDebrisComposeRsp(const gs::TEquipDebrisComposeRsp
 
 EquipSellControler::EquipSellControler() {
   m_replies.on<msg::EquipSell>(&EquipSellControler::parseShopEquipSellRsp);
-  registerListener(this);
+  m_kit.listenMessages(this);
 }
 
-EquipSellControler::~EquipSellControler() { unregisterListener(this); }
+EquipSellControler::~EquipSellControler() = default;
 
 void EquipSellControler::sendShopEquipSellReq(std::vector<int>& ids) {
   MsgEncoder e;

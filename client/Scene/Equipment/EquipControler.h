@@ -10,6 +10,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -35,6 +36,7 @@ class EquipControler : public CommunicationListener, public Observable {
   static void parseEquipDebrisComposeRsp(const GameSvrClientProto::TEquipDebrisComposeRsp* rsp);
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   msg::Replies m_replies;
 };
 
@@ -58,6 +60,7 @@ class EquipSellControler : public CommunicationListener, public Observable {
   static void parseShopEquipSellRsp(const ShopSvrClientProto::TShopEquipSellRsp* rsp);
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   msg::Replies m_replies;
 };
 

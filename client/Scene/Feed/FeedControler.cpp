@@ -22,12 +22,10 @@ const size_t kFeedControlErrorMax = 63;
 
 FeedControler::FeedControler() {
   m_replies.on<msg::ExpeditionFeed>(this, &FeedControler::parseGetTerritoryFeedInfoRsp);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-FeedControler::~FeedControler() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
+FeedControler::~FeedControler() {}
 
 void FeedControler::sendGetTerritoryFeedInfoReq() {
   WaitingAnimation::notifyShow();

@@ -70,17 +70,12 @@ FriendControler::FriendControler(bool listen) : m_listen(listen) {
   m_replies.on<msg::PvpBattle>(this, &FriendControler::parseFriendBattle);
   m_replies.on<msg::PvpBattleInfo>(this, &FriendControler::parseFriendPlayerInfo);
   m_replies.on<msg::GarrisonFriendCity>(this, &FriendControler::parseGarrisonFriendCityRsp);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    if (m_listen) sys->registerMsgListener(this);
-  }
+  if (m_listen) m_kit.listenMessages(this);
 }
 
 FriendControler::~FriendControler() {
   if (MainModel* main = MainModel::sharedModel()) main->setSkeyCallback(nullptr, nullptr);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    if (m_listen) sys->unregisterMsgListener(this);
-    sys->unregisterHttpCallback(this);
-  }
+  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterHttpCallback(this);
 }
 
 void FriendControler::getFriendRequest() {

@@ -13,6 +13,7 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/HttpProto.h"
 #include "client/Protocol/TerritoryClient.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -55,6 +56,7 @@ class FriendControler : public ZelNode, public HttpCallback, public Communicatio
   bool parseGarrisonFriendCityRsp(const TerritoryClient::TGarrisonFriendCityRsp* rsp);
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   bool m_listen;
 
  private:

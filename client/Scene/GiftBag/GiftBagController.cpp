@@ -46,19 +46,12 @@ GiftBagDataSource<GiftBagData>* giftBagSource() {
 GiftBagController::GiftBagController() {
   m_replies.on<msg::GiftPacksGetReward>(this, &GiftBagController::handleGiftBagGet);
   m_replies.on<msg::GiftPacksShow>(this, &GiftBagController::handleGiftBagInfo);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->registerMsgListener(this);
-    sys->registerReconnectionListener(this);
-  }
+  m_kit.listenMessages(this);
+  m_kit.listenReconnection(this);
   sendGiftBagInfoReq();
 }
 
-GiftBagController::~GiftBagController() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->unregisterMsgListener(this);
-    sys->unregisterReconnectionListener(this);
-  }
-}
+GiftBagController::~GiftBagController() = default;
 
 GiftBagController* GiftBagController::shared() {
   RootScene* root = RootScene::shareRootScene();

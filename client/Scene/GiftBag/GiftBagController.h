@@ -7,6 +7,7 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameEnum.h"
 #include "client/Scene/MainScene/MainPages.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace GameSvrClientProto {
 struct TGiftPacksShowMsgRsp;
@@ -46,6 +47,7 @@ class GiftBagController : public ZelNode,
   void replaySuccess() override { m_resendPending = true; }
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   bool m_infoReceived = false;
   bool m_showErrors = false;
   bool m_resendPending = false;

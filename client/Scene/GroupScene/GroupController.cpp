@@ -35,12 +35,10 @@ void sendGroupRequest(MsgEncoder& e) {
 GroupController::GroupController(GroupControllerScreen* scene) : m_scene(scene) {
   m_replies.on<msg::EquipUpgrade>(this, &GroupController::parseEquipUpLevelRep);
   m_replies.on<msg::UpdateBattle>(this, &GroupController::parseUpdateBattle);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-GroupController::~GroupController() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
+GroupController::~GroupController() {}
 
 void GroupController::sendUpdateBattle(std::vector<gs::TUserBattle>& entries) {
   MsgEncoder e;

@@ -8,6 +8,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -42,6 +43,7 @@ class GroupController : public CommunicationListener {
   void parseEquipUpLevelRep(const GameSvrClientProto::TEquipUpLevelRsp* rsp);
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   GroupControllerScreen* m_scene;
 
  private:

@@ -43,12 +43,10 @@ HerosController::HerosController() {
   m_replies.on<msg::GeneralChart>(this, &HerosController::parseHeroChartRsp);
   m_replies.on<msg::HeroRecruit>(this, &HerosController::parseSoulRecruitRsp);
   m_replies.on<msg::HeroEvolution>(this, &HerosController::parseHeroEvolutionRsp);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-HerosController::~HerosController() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
+HerosController::~HerosController() {}
 
 void HerosController::setMsgNotify(ZelNode* target, NotifyHandler handler) {
   m_target = target;

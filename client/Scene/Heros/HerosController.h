@@ -7,6 +7,7 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/ReplyRouter.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -33,6 +34,7 @@ class HerosController : public CommunicationListener {
   void parseHeroChartRsp(const GameSvrClientProto::TGetGeneralChartRsp* rsp);
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   ZelNode* m_target = nullptr;
   NotifyHandler m_handler = nullptr;
 

@@ -101,12 +101,7 @@ RaiseScene::RaiseScene(THeroParam* hero) : m_characters(m_kit.loadPackage(kChara
     return dc ? &dc->itemsDataSource : nullptr;
   });
   m_kit.observeModel<MainModel>(this);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->registerMsgListener(this);
-    m_kit.onRelease([this, sys] {
-      if (LumoGameSystem::getSystemInstance() == sys) sys->unregisterMsgListener(this);
-    });
-  }
+  m_kit.listenMessages(this);
   m_kit.listenReconnection(this);
 }
 

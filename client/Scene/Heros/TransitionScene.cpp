@@ -85,12 +85,7 @@ TransitionScene::TransitionScene()
   setHasPlayerInfo(false);
   sethasFuncBar(false);
   init();
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->registerMsgListener(this);
-    m_kit.onRelease([sys, this] {
-      if (LumoGameSystem::getSystemInstance() == sys) sys->unregisterMsgListener(this);
-    });
-  }
+  m_kit.listenMessages(this);
   m_kit.observeModel<ItemsModel>(this);
   m_kit.listenReconnection(this);
 }

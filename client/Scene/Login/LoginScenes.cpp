@@ -5,7 +5,6 @@
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CCombiner.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
@@ -106,9 +105,7 @@ TLGaugeScene::TLGaugeScene() {
   onSpritePress(this, kCancelButton, static_cast<SEL_ComponentAction>(&TLGaugeScene::cancelBtnItemAction));
 }
 
-TLGaugeScene::~TLGaugeScene() {
-  if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
-}
+TLGaugeScene::~TLGaugeScene() = default;
 
 void TLGaugeScene::showNotify() {
   StudioWindow::showNotify();
@@ -141,7 +138,6 @@ TLZoneScene::TLZoneScene() {
 
 TLZoneScene::~TLZoneScene() {
   ZoneListScene::closeOpenNow();
-  if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
   removeAndDelete(this, m_account);
   removeAndDelete(this, m_zone);
   removeAndDelete(this, m_version);

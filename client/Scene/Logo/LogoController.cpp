@@ -116,10 +116,8 @@ LogoController::LogoController() {
   m_replies.on<msg::ConfigFile>(this, &LogoController::parseGetCfgFile);
   m_replies.on<msg::ZoneList>(this, &LogoController::parseGetZoneInfo);
   TicketsProtocol::getInstance()->getLoginInfo().loadTicketsInfo();
-  scheduler()->scheduleSelector(schedule_selector(LogoController::splashCallback), this, kLogoMinSeconds, 0,
-                                0, false);
-  scheduler()->scheduleSelector(schedule_selector(LogoController::dnsSendCallback), this, kNetworkPollSeconds,
-                                false);
+  m_kit.schedule(this, &LogoController::splashCallback, kLogoMinSeconds, 0, 0);
+  m_kit.schedule(this, &LogoController::dnsSendCallback, kNetworkPollSeconds);
   if (ResPackageInstaller::interruptedInstall(zelGetFlashResRoot())) {
     // A swap of resources never ended: start again from the shipped ones.
     log(kLogoLogTag, "an update was interrupted: the resources are copied again");
@@ -132,12 +130,10 @@ LogoController::LogoController() {
 
 LogoController::~LogoController() {
   if (m_urlTracker) m_urlTracker->setCancelled(true);
-  scheduler()->unscheduleAllForTarget(this);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
   if (g_tempInstance == this) g_tempInstance = nullptr;
 }
 
-ZCScheduler* LogoController::scheduler() { return getScheduler() ? getScheduler() : sharedScheduler(); }
+void LogoController::endStartUp() { m_kit.releaseAll(); }
 
 bool LogoController::isRequestComplete() { return g_isRequestComplete; }
 bool LogoController::isLogoComplete() { return g_isLogoComplete; }
@@ -265,22 +261,20 @@ void LogoController::splashCallback(float) {
 // ---- network check and host lookup
 
 void LogoController::sendDnsRequest() {
-  scheduler()->scheduleSelector(schedule_selector(LogoController::dnsSendCallback), this, kNetworkPollSeconds,
-                                false);
+  m_kit.schedule(this, &LogoController::dnsSendCallback, kNetworkPollSeconds);
 }
 
 void LogoController::dnsSendCallback(float) {
   if (!IsNetworkAvailable() && !directoryOnLoopback()) {
-    scheduler()->unscheduleSelector(schedule_selector(LogoController::dnsSendCallback), this);
+    m_kit.unschedule(this, &LogoController::dnsSendCallback);
     log(kLogoLogTag, "no network");
     if (m_listener) m_listener->onDnsTimeout(screenkit::gbk(kNoNetworkText));
     return;
   }
   if (!g_isRequestComplete) return;  // the lookup waits for the copy
   dnsParse();
-  scheduler()->unscheduleSelector(schedule_selector(LogoController::dnsSendCallback), this);
-  scheduler()->scheduleSelector(schedule_selector(LogoController::dnsTimeoutCallback), this,
-                                timeoutSetting(kDnsTimeoutSetting), 0, 0, false);
+  m_kit.unschedule(this, &LogoController::dnsSendCallback);
+  m_kit.schedule(this, &LogoController::dnsTimeoutCallback, timeoutSetting(kDnsTimeoutSetting), 0, 0);
 }
 
 void LogoController::dnsParse() {
@@ -302,8 +296,8 @@ bool LogoController::httpUrlTrackCallBack(void* address) {
     log(kLogoLogTag, "directory lookup failed: the default server %s", dotted(a).c_str());
   }
   if (CommunicationMgr* c = comm()) c->setServerAddress(a);
-  scheduler()->unscheduleSelector(schedule_selector(LogoController::dnsTimeoutCallback), this);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.unschedule(this, &LogoController::dnsTimeoutCallback);
+  m_kit.listenMessages(this);
   sendZoneRequest();
   return true;
 }
@@ -326,8 +320,7 @@ void LogoController::sendZoneRequest() {
     log(kLogoLogTag, "zone list asked of %s:%u", dotted(c->getServerAddress()).c_str(),
         unsigned(c->getServerPort()));
   sendGetZoneList();
-  scheduler()->scheduleSelector(schedule_selector(LogoController::zoneTimeoutCallback), this,
-                                timeoutSetting(kZoneTimeoutSetting), 0, 0, false);
+  m_kit.schedule(this, &LogoController::zoneTimeoutCallback, timeoutSetting(kZoneTimeoutSetting), 0, 0);
 }
 
 void sendGetZoneList() {
@@ -344,8 +337,7 @@ void LogoController::zoneTimeoutCallback(float) {
     --g_reconnectCount;
     log(kLogoLogTag, "zone list timed out: switching server, %d switches left", g_reconnectCount);
     switchServer();
-    scheduler()->scheduleSelector(schedule_selector(LogoController::sendZoneRequestLater), this, 0, 0, 0,
-                                  false);
+    m_kit.schedule(this, &LogoController::sendZoneRequestLater, 0, 0, 0);
     return;
   }
   log(kLogoLogTag, "zone list timed out");
@@ -366,7 +358,7 @@ void showIPInfo(unsigned address, const std::string& prefix) {
 }
 
 void LogoController::parseGetZoneInfo(const DirSvrClientProto::TGetZoneListRsp* reply) {
-  scheduler()->unscheduleSelector(schedule_selector(LogoController::zoneTimeoutCallback), this);
+  m_kit.unschedule(this, &LogoController::zoneTimeoutCallback);
   if (!reply) return;
   if (reply->nReturn != 0) {
     // Offered again instead of leaving the player on the logo.
@@ -386,8 +378,7 @@ void LogoController::parseGetZoneInfo(const DirSvrClientProto::TGetZoneListRsp* 
     return;
   }
   sendGetCfgFile();
-  scheduler()->scheduleSelector(schedule_selector(LogoController::cfgFileTimeoutCallback), this,
-                                timeoutSetting(kCfgTimeoutSetting), 0, 0, false);
+  m_kit.schedule(this, &LogoController::cfgFileTimeoutCallback, timeoutSetting(kCfgTimeoutSetting), 0, 0);
 }
 
 // ---- resource configuration
@@ -407,7 +398,7 @@ void LogoController::cfgFileTimeoutCallback(float) {
 }
 
 void LogoController::parseGetCfgFile(const DirSvrClientProto::TGetCfgFileRsp* reply) {
-  scheduler()->unscheduleSelector(schedule_selector(LogoController::cfgFileTimeoutCallback), this);
+  m_kit.unschedule(this, &LogoController::cfgFileTimeoutCallback);
   if (!reply) return;
   if (reply->nReturn == kCfgUpToDate) {
     log(kLogoLogTag, "resource configuration: resources up to date");

@@ -15,6 +15,7 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/Logo/upgrade/ResUpgradeHelper.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -114,10 +115,11 @@ class LogoController : public ZelNode, public AsyncLoader, public CommunicationL
   static std::string directoryHost();
   // Whether the upgrade link may be opened: https to an allowed host.
   static bool isUpgradeLinkAllowed(const std::string& url);
+  // The start-up is over: no timer or late reply reaches the controller.
+  void endStartUp();
 
  private:
-  ZCScheduler* scheduler();
-
+  ScreenKit m_kit;  // first: it goes last
   bool m_cfgChecked = false;
   bool m_finished = false;  // the login was started
   CHttpUrlTracker* m_urlTracker = nullptr;

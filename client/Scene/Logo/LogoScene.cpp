@@ -60,8 +60,7 @@ void LogoScene::showLoginScene() {
   if (SystemManager::getRoot() == this) {
     // Its start-up is over: no timer or late reply may hand over twice.
     log(kLogoSceneLogTag, "no login screen was shown: the logo stays");
-    m_controller.getScheduler()->unscheduleAllForTarget(&m_controller);
-    if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(&m_controller);
+    m_controller.endStartUp();
     return;
   }
   SystemManager::deleteGC(this);

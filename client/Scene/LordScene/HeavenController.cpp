@@ -7,7 +7,6 @@
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CCombiner.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
@@ -47,16 +46,10 @@ constexpr int HeavenController::kIconNodes[6];
 HeavenController::HeavenController(HeavenScene* scene) : m_scene(scene) {
   m_replies.on<msg::Offering>(this, &HeavenController::handleHeaven);
   m_lord = m_kit.loadPackage(kLordPackage);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->registerMsgListener(this);
-    m_kit.onRelease([this] {
-      if (LumoGameSystem* now = LumoGameSystem::getSystemInstance()) now->unregisterMsgListener(this);
-    });
-  }
+  m_kit.listenMessages(this);
 }
 
 HeavenController::~HeavenController() {
-  if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForTarget(this);
   // Gone mid-animation: the dialog's tree would call back into this.
   if (m_dialog) {
     m_dialog->remvoveAllActions();
@@ -112,8 +105,7 @@ void HeavenController::handleHeaven(const gs::TOfferingRsp* rsp) {
     dc->updateHeroInfoList(kept);
   }
   showAnimation(carried);
-  if (ZCScheduler* s = sharedScheduler())
-    s->scheduleSelector(schedule_selector(HeavenController::onHeavenAnimationBegin), this, 0, false);
+  m_kit.schedule(this, &HeavenController::onHeavenAnimationBegin, 0);
 }
 
 void HeavenController::setRootShadow(bool on) {
@@ -175,8 +167,7 @@ void HeavenController::showAnimation(Component* const (&carried)[6]) {
 }
 
 void HeavenController::onHeavenAnimationBegin(float) {
-  if (ZCScheduler* s = sharedScheduler())
-    s->unscheduleSelector(schedule_selector(HeavenController::onHeavenAnimationBegin), this);
+  m_kit.unschedule(this, &HeavenController::onHeavenAnimationBegin);
   if (m_scene) m_scene->clearIcons();
 }
 

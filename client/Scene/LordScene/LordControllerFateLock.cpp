@@ -45,12 +45,10 @@ TLordParam* fateLord() {
 
 LordControllerFateLock::LordControllerFateLock(LordFateLockScene* dialog) : m_dialog(dialog) {
   m_replies.on<msg::OperateFate>(this, &LordControllerFateLock::handleFateLockRsp);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-LordControllerFateLock::~LordControllerFateLock() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
+LordControllerFateLock::~LordControllerFateLock() {}
 
 int LordControllerFateLock::lockCap() {
   DBSearcher* db = DBSearcher::sharedInstance();

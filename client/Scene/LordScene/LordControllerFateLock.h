@@ -6,6 +6,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameEnum.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -32,6 +33,7 @@ class LordControllerFateLock : public Component, public CommunicationListener {
   int operationInFlight() const { return m_operation; }
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   LordFateLockScene* m_dialog;
   int m_operation = -1;
 

@@ -64,12 +64,7 @@ LordControllerInfo::LordControllerInfo(CProject* lordPackage, Component* parent)
     delete m_timer;
     m_timer = nullptr;
   });
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->registerMsgListener(this);
-    m_kit.onRelease([this] {
-      if (LumoGameSystem* now = LumoGameSystem::getSystemInstance()) now->unregisterMsgListener(this);
-    });
-  }
+  m_kit.listenMessages(this);
 }
 
 LordControllerInfo::~LordControllerInfo() { m_kit.releaseAll(); }

@@ -35,12 +35,10 @@ void sendPositionRequest(MsgEncoder& e) {
 LordControllerPosition::LordControllerPosition(LordScenePosition* screen) : m_screen(screen) {
   m_replies.on<msg::OfficialPositions>(this, &LordControllerPosition::handlePositionInfo);
   m_replies.on<msg::OfficialPositionDesignate>(this, &LordControllerPosition::handlePositionAssign);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-LordControllerPosition::~LordControllerPosition() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
+LordControllerPosition::~LordControllerPosition() {}
 
 void LordControllerPosition::requestPositionInfo() {
   MsgEncoder e;

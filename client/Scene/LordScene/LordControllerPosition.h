@@ -7,6 +7,7 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/ReplyRouter.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -37,6 +38,7 @@ class LordControllerPosition : public CommunicationListener {
   // False (with the toast or the login's end) for a refused reply.
   static bool accepted(int result);
 
+  ScreenKit m_kit;              // first: it goes last
   LordScenePosition* m_screen;  // kept, not used
  private:
   msg::Replies m_replies;

@@ -68,12 +68,10 @@ std::vector<gs::TUserHeroSoul> soulsAfter(const std::vector<gs::TUserHeroSoul>& 
 LordControllerSkillUpgrade::LordControllerSkillUpgrade(LordSkillUpgradeOwner* page, CProject* lordPackage)
     : m_page(page), m_lord(lordPackage) {
   m_replies.on<msg::UpgradeLordSkill>(this, &LordControllerSkillUpgrade::handleUpdateSkill);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-LordControllerSkillUpgrade::~LordControllerSkillUpgrade() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
+LordControllerSkillUpgrade::~LordControllerSkillUpgrade() {}
 
 void LordControllerSkillUpgrade::requestUpdateSkill(int key, std::vector<gs::TUserHeroSoul>& souls) {
   if (souls.empty()) {

@@ -8,6 +8,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -55,6 +56,7 @@ class LordControllerSkillUpgrade : public Component, public CommunicationListene
   void handleUpdateSkill(const GameSvrClientProto::TCustHeroSkillUpLevelRsp* rsp);
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   LordSkillUpgradeOwner* m_page;
   CProject* m_lord;
 

@@ -72,12 +72,10 @@ LordHaremController::LordHaremController() {
   m_replies.on<msg::GetHarems>(this, &LordHaremController::parseGetHaremInfoRsp);
   m_replies.on<msg::ChangeHarem>(this, &LordHaremController::parsePickBeautyRsp);
   m_replies.on<msg::PresentJewelry>(this, &LordHaremController::parsePresentJewelryRsp);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-LordHaremController::~LordHaremController() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
+LordHaremController::~LordHaremController() {}
 
 void LordHaremController::showHaremError(const std::string& text) {
   Toast::show(screenkit::gbk(text), kHaremToastSeconds, 0.0f);

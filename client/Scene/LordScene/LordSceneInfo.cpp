@@ -6,9 +6,9 @@
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/ComponentLife.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/object/ZCArray.h"
 #include "ZEL_Framework/framework/item/widget/ImageText.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
@@ -74,10 +74,7 @@ LordSceneInfo::LordSceneInfo(Component* lordScene) : m_lordScene(lordScene) {
     if (GuideCenter* guide = GuideCenter::sharedInstance())
       help->registerItemActionCallback(guide, static_cast<SEL_ComponentAction>(&GuideCenter::onHelpGuide));
   m_control.reset(new LordControllerInfo(p, lordScene ? lordScene : this));
-  m_kit.onRelease([this] {
-    if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForTarget(this);
-    m_control.reset();
-  });
+  m_kit.onRelease([this] { m_control.reset(); });
   initStaticData();
   initDisplay(false);
   m_kit.observe(this, []() -> Observable* { return infoLordModel(); });
@@ -275,10 +272,9 @@ void LordSceneInfo::setFate(const std::vector<FateInfo>& fates, bool animated) {
       longest = std::max(longest, fade->getDuration());
       c->runAction(fade);
     }
-  if (ZCScheduler* s = sharedScheduler()) {
-    s->unscheduleSelector(schedule_selector(LordSceneInfo::onFateInfoSetTick), this);
-    s->scheduleSelector(schedule_selector(LordSceneInfo::onFateInfoSetTick), this, longest, false);
-  }
+  // Afresh: a second schedule would keep the old timer's elapsed time.
+  m_kit.unschedule(this, &LordSceneInfo::onFateInfoSetTick);
+  m_kit.schedule(this, &LordSceneInfo::onFateInfoSetTick, longest);
 }
 
 void LordSceneInfo::onFateInfoSet() {
@@ -295,8 +291,7 @@ void LordSceneInfo::onFateInfoSet() {
 }
 
 void LordSceneInfo::onFateInfoSetTick(float) {
-  if (ZCScheduler* s = sharedScheduler())
-    s->unscheduleSelector(schedule_selector(LordSceneInfo::onFateInfoSetTick), this);
+  m_kit.unschedule(this, &LordSceneInfo::onFateInfoSetTick);
   onFateInfoSet();
 }
 

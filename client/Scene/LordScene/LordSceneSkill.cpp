@@ -121,12 +121,10 @@ int skillInUse() {
 LordControllerSkillInfo::LordControllerSkillInfo(LordSceneSkill* panel, LordSceneSkillInfo* dialog)
     : m_panel(panel), m_dialog(dialog) {
   m_replies.on<msg::SetLordSkill>(this, &LordControllerSkillInfo::handleLoadSkill);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-LordControllerSkillInfo::~LordControllerSkillInfo() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
+LordControllerSkillInfo::~LordControllerSkillInfo() {}
 
 void LordControllerSkillInfo::requestLoadSkill(int key) {
   m_key = key;

@@ -59,6 +59,7 @@ class LordControllerSkillInfo : public CommunicationListener {
   void detachPanel() { m_panel = nullptr; }
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   LordSceneSkill* m_panel;
   LordSceneSkillInfo* m_dialog;
   int m_key = 1;

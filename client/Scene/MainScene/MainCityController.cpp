@@ -10,12 +10,10 @@ namespace zelframe {
 
 MainCityController::MainCityController() {
   m_replies.on<msg::GiftInboxList>(&MainCityController::parseGiftInboxListInfoReq);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-MainCityController::~MainCityController() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
+MainCityController::~MainCityController() {}
 
 void MainCityController::sendGiftInboxListInfoReq() {
   LumoGameSystem* sys = LumoGameSystem::getSystemInstance();

@@ -5,7 +5,6 @@
 
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
@@ -89,14 +88,12 @@ MainCityScene::MainCityScene(RootScene* root) : m_root(root) {
   loadGlobalVariables();
   lazyInit();
   initGlobalFontColor();
-  sharedScheduler()->scheduleSelector(schedule_selector(MainCityScene::initUiCallback), this, 0.0f, 0, 0.0f,
-                                      false);
+  m_kit.schedule(this, &MainCityScene::initUiCallback, 0.0f, 0);
 }
 
 MainCityScene::~MainCityScene() {
   delete m_controller;
   m_controller = nullptr;
-  sharedScheduler()->unscheduleAllForTarget(this);
   // The copies are the page's own; the map scene's sprites are the package's.
   for (CSprite* s : {m_giftIcon, m_inboxIcon, m_dailyTaskButton, m_activityButton}) {
     if (!s) continue;

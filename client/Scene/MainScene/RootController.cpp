@@ -106,16 +106,14 @@ RootController::RootController() {
   });
   m_replies.on<msg::GoodsFullWarning>(this, &RootController::parseNotifyListLimit);
   m_replies.on<msg::PvpNotice>(this, &RootController::parseNotifyPvp);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
+  // Each request registers this for its reply: none reaches it once gone.
+  m_kit.onRelease([this] {
+    if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterHttpCallback(this);
+  });
 }
 
-RootController::~RootController() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->unregisterMsgListener(this);
-    sys->unregisterHttpCallback(this);
-  }
-  if (m_commonScene) ResManager::sharedInstance()->releaseRes(kCommonScenePackage);
-}
+RootController::~RootController() = default;
 
 void RootController::requestBuyMilitary(int goodsId) { sendBuy(goodsId, kBuyMilitary); }
 void RootController::requestBuyForage(int goodsId) { sendBuy(goodsId, kBuyForage); }
@@ -214,7 +212,7 @@ bool RootController::parseBuyForage(const ShopSvrClientProto::TCommonBuyRsp* rsp
 
 void RootController::parseNotifyListLimit(const GameSvrClientProto::TGoodsFullWarning* warning) {
   if (!warning) return;
-  if (!m_commonScene) m_commonScene = ResManager::sharedInstance()->loadRes(kCommonScenePackage);
+  if (!m_commonScene) m_commonScene = m_kit.loadPackage(kCommonScenePackage);
   // Tag 0 of the warning is the check type, tag 0 of its first entry the
   // goods type (the generated names have them the other way round).
   int checkType = warning->iType;

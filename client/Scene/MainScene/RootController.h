@@ -8,6 +8,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace VKFriendBean {
 struct TGetPVPFeedFlagRsp;
@@ -56,6 +57,7 @@ class RootController : public CommunicationListener, public HttpCallback {
   void parseNotifyPvp(const GameSvrClientProto::TPVPNotifyInfo* notice);
   void parseCancelTopPVPFeedFlagRsp(VKFriendBean::TCancelTopPVPFeedFlagRsp* rsp);
 
+  ScreenKit m_kit;  // first: it goes last
   CProject* m_commonScene = nullptr;
 
  private:

@@ -8,7 +8,6 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/Progress.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
@@ -104,7 +103,6 @@ GuideScene::GuideScene(Component* motherWindow, int page, const char* package)
 
 GuideScene::~GuideScene() {
   livePages().erase(m_serial);
-  if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForFreedTarget(this);
   remvoveAllActions();
   if (m_ownsScriptHandlers) {
     unregisterHandler(m_shouldShowNextHandler);
@@ -216,18 +214,17 @@ void GuideScene::initDisplay(int page) {
   createMaskPanel(rects, m_shadowColor);
   createTipsString();
 
-  if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForTarget(this);
+  stopTimers();
   remvoveAllActions();
   if (missing) {
     // Nothing to show or tap: the page moves on by itself at the next update.
     m_ready = false;
-    sharedScheduler()->scheduleSelector(schedule_selector(GuideScene::skipMissingPage), this, 0, 0, 0, false);
+    m_kit.schedule(this, &GuideScene::skipMissingPage, 0, 0);
   } else if (!m_expectedWindow.empty()) {
     setAlpha(0);
     m_ready = false;
     m_startTime = zelGetCurTime();
-    sharedScheduler()->scheduleSelector(schedule_selector(GuideScene::updateDisplay), this,
-                                        kExpectedWindowPoll, false);
+    m_kit.schedule(this, &GuideScene::updateDisplay, kExpectedWindowPoll);
   } else {
     startShowing();
   }
@@ -341,11 +338,16 @@ void GuideScene::setShadowColor(int color) {
   m_maskPanel->initDisplay();
 }
 
+void GuideScene::stopTimers() {
+  m_kit.unschedule(this, &GuideScene::skipMissingPage);
+  m_kit.unschedule(this, &GuideScene::updateDisplay);
+}
+
 void GuideScene::destroySelf() {
   if (m_destroyed) return;
   m_destroyed = true;
   livePages().erase(m_serial);
-  if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForTarget(this);
+  stopTimers();
   if (m_motherWindow) {
     m_motherWindow->remove(this);
     m_motherWindow->addToFreshRect(0, 0, m_motherWindow->getWidth(), m_motherWindow->getHeight());
@@ -440,12 +442,12 @@ bool GuideScene::isGuidedSceneShowed(Component* root, const std::string& fileNam
 
 void GuideScene::updateDisplay(float) {
   if (isGuidedSceneShowed(SystemManager::getRoot(), m_expectedWindow, m_expectedSceneId)) {
-    sharedScheduler()->unscheduleSelector(schedule_selector(GuideScene::updateDisplay), this);
+    m_kit.unschedule(this, &GuideScene::updateDisplay);
     startShowing();
     return;
   }
   if (zelGetCurTime() - m_startTime <= kExpectedWindowWaitMs) return;
-  sharedScheduler()->unscheduleSelector(schedule_selector(GuideScene::updateDisplay), this);
+  m_kit.unschedule(this, &GuideScene::updateDisplay);
   log(kLogTag, "page %d: %s scene %d never showed, page removed", m_pageIndex, m_expectedWindow.c_str(),
       m_expectedSceneId);
   destroySelf();

@@ -96,6 +96,7 @@ class GuideScene : public Component {
   void onGuideSceneOpaque();
 
  private:
+  void stopTimers();
   void createMaskPanel(const std::vector<MaskRect>& rects, int shadowColor);
   void createTipsString();
   void startShowing();

@@ -28,13 +28,10 @@ void sendFramed(MsgEncoder& e) {
 PVEController::PVEController() : pveModel(new PVEModel()) {
   m_replies.on<msg::PveFight>(this, &PVEController::parsePVEFightMsg);
   m_replies.on<msg::PveProgress>(this, &PVEController::parsePVEProgressMsg);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-PVEController::~PVEController() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-  delete pveModel;
-}
+PVEController::~PVEController() { delete pveModel; }
 
 void PVEController::registerModelListener(Observer* observer) {
   if (observer) pveModel->addObserver(observer);

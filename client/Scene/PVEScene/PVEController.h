@@ -4,6 +4,7 @@
 #pragma once
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/ReplyRouter.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -43,6 +44,7 @@ class PVEController : public CommunicationListener {
   NetMsgNotify netMsgNotifyCallback = nullptr;
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   msg::Replies m_replies;
 };
 

@@ -6,7 +6,6 @@
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CCombiner.h"
@@ -93,7 +92,6 @@ PVEScene::~PVEScene() {
   m_cancel = true;
   joinWorker();
   m_refreshTimer.setListener(nullptr);
-  if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForTarget(this);
   remvoveAllActions();
   if (m_inputLocked)
     if (RootScene* root = RootScene::shareRootScene()) root->setFocusable(true);
@@ -180,8 +178,7 @@ void PVEScene::asynStart(void*) {
     asyncLoading(nullptr);
     m_decoded = true;
   });
-  if (ZCScheduler* s = sharedScheduler())
-    s->scheduleSelector(schedule_selector(PVEScene::checkLoaded), this, 0, kZCRepeatForever, 0, false);
+  m_kit.schedule(this, &PVEScene::checkLoaded, 0);
 }
 
 void PVEScene::asyncLoading(void*) {
@@ -194,8 +191,7 @@ void PVEScene::asyncLoading(void*) {
 
 void PVEScene::checkLoaded(float) {
   if (!m_decoded || !m_worker.joinable()) return;
-  if (ZCScheduler* s = sharedScheduler())
-    s->unscheduleSelector(schedule_selector(PVEScene::checkLoaded), this);
+  m_kit.unschedule(this, &PVEScene::checkLoaded);
   joinWorker();
   asyncLoadedNotify(nullptr);
 }
@@ -383,9 +379,7 @@ void PVEScene::callBackStoryEnd(StoryScene* story, int, void*) {
   RootScene* root = RootScene::shareRootScene();
   if (root) root->setFocusable(false);
   m_inputLocked = true;
-  if (ZCScheduler* s = sharedScheduler())
-    s->scheduleSelector(schedule_selector(PVEScene::callBackUnLockScreen), this, 0, 0, kInputLockSeconds,
-                        false);
+  m_kit.schedule(this, &PVEScene::callBackUnLockScreen, 0, 0, kInputLockSeconds);
   if (m_clearedChapter) {
     PLAY_EFFECT(kClearedSound);
     if (CAction* effect = screenkit::copyFirstAction(m_project, kClearedSprite)) {
@@ -421,8 +415,7 @@ void PVEScene::callBackStoryEnd(StoryScene* story, int, void*) {
 }
 
 void PVEScene::callBackUnLockScreen(float) {
-  if (ZCScheduler* s = sharedScheduler())
-    s->unscheduleSelector(schedule_selector(PVEScene::callBackUnLockScreen), this);
+  m_kit.unschedule(this, &PVEScene::callBackUnLockScreen);
   m_inputLocked = false;
   if (RootScene* root = RootScene::shareRootScene()) root->setFocusable(true);
 }

@@ -80,17 +80,15 @@ PVPControler::PVPControler() {
   m_replies.on<msg::PvpPeriodReward>(
       [this](const GameSvrClientProto::TPVPPeriodRewardRsp* rsp) { parsePVPPeriodReward(rsp); });
   m_replies.on<msg::ShopGoodsBuy>(this, &PVPControler::parseBuyReply);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
-  m_package = ResManager::sharedInstance()->loadRes(kPvpPackage) != nullptr;
+  m_kit.listenMessages(this);
+  m_package = m_kit.loadPackage(kPvpPackage) != nullptr;
+  // Each request registers this for its reply: none reaches it once gone.
+  m_kit.onRelease([this] {
+    if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterHttpCallback(this);
+  });
 }
 
-PVPControler::~PVPControler() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) {
-    sys->unregisterMsgListener(this);
-    sys->unregisterHttpCallback(this);
-  }
-  if (m_package) ResManager::sharedInstance()->releaseRes(kPvpPackage);
-}
+PVPControler::~PVPControler() = default;
 
 void PVPControler::requestPVPRank() {
   WaitingAnimation::notifyShow();

@@ -12,6 +12,7 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/Feed/PVPFeedRequest.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -58,6 +59,7 @@ class PVPControler : public Component, public CommunicationListener, public Http
   bool parseExchangeGoods(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   PVPFeedRequest m_feed;
   bool m_package = false;
 

@@ -6,7 +6,6 @@
 #include "ZEL_Framework/framework/item/widget/ImageText.h"
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
@@ -121,8 +120,6 @@ GiftSceneList::GiftSceneList() {
 }
 
 GiftSceneList::~GiftSceneList() {
-  stopCountdown();
-  if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
   clearList();
   removeAndDelete(this, m_currency);
   removeAll();
@@ -180,8 +177,7 @@ void GiftSceneList::setCurrencyType(int currencyIconId) {
 void GiftSceneList::stopCountdown() {
   if (!m_ticking) return;
   m_ticking = false;
-  if (ZCScheduler* s = ZelNode::sharedScheduler())
-    s->unscheduleSelector(schedule_selector(GiftSceneList::scheduleTimeCountDown), this);
+  m_kit.unschedule(this, &GiftSceneList::scheduleTimeCountDown);
 }
 
 void GiftSceneList::setTimeLeft(int secondsLeft, uint64_t stamp) {
@@ -191,11 +187,8 @@ void GiftSceneList::setTimeLeft(int secondsLeft, uint64_t stamp) {
   if (secondsLeft > 0 && stamp != 0) {
     scheduleTimeCountDown(0.0f);
     if (m_closing) return;
-    if (ZCScheduler* s = ZelNode::sharedScheduler()) {
-      s->scheduleSelector(schedule_selector(GiftSceneList::scheduleTimeCountDown), this, kGiftTick,
-                          kZCRepeatForever, 0.0f, false);
-      m_ticking = true;
-    }
+    m_kit.schedule(this, &GiftSceneList::scheduleTimeCountDown, kGiftTick);
+    m_ticking = true;
   } else {
     updateTimeLeft(secondsLeft);
   }

@@ -5,7 +5,6 @@
 
 #include "ZEL_Framework/framework/item/widget/ImageText.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Platform/platform/zelTime.h"
@@ -65,8 +64,6 @@ GoodListItem::GoodListItem(ShopControler* controler) : m_controler(controler) {
 }
 
 GoodListItem::~GoodListItem() {
-  stopCountdown();
-  if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
   removeAndDelete(this, m_count);
   removeAndDelete(this, m_icon);
   removeAndDelete(this, m_frame);
@@ -129,8 +126,7 @@ void GoodListItem::setGoodDescription(const char* text) {
 void GoodListItem::stopCountdown() {
   if (!m_ticking) return;
   m_ticking = false;
-  if (ZCScheduler* s = ZelNode::sharedScheduler())
-    s->unscheduleSelector(schedule_selector(GoodListItem::scheduleTimeCountDown), this);
+  m_kit.unschedule(this, &GoodListItem::scheduleTimeCountDown);
 }
 
 void GoodListItem::setTimeLeft(int secondsLeft, uint64_t stamp) {
@@ -138,11 +134,8 @@ void GoodListItem::setTimeLeft(int secondsLeft, uint64_t stamp) {
   m_stamp = stamp;
   stopCountdown();
   if (secondsLeft > 0 && stamp != 0) {
-    if (ZCScheduler* s = ZelNode::sharedScheduler()) {
-      s->scheduleSelector(schedule_selector(GoodListItem::scheduleTimeCountDown), this, kGoodsTick,
-                          kZCRepeatForever, 0.0f, false);
-      m_ticking = true;
-    }
+    m_kit.schedule(this, &GoodListItem::scheduleTimeCountDown, kGoodsTick);
+    m_ticking = true;
     scheduleTimeCountDown(0.0f);
   } else {
     updateTimeLeft(secondsLeft);

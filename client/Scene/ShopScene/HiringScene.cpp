@@ -5,7 +5,6 @@
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
@@ -64,12 +63,10 @@ class HireShowQueue : public Component {
     if (GuideCenter* guide = GuideCenter::existingInstance()) guide->onHireAnimationEnd(page);
     if (m_next >= m_heroes.size()) return;
     // After the animation has gone back to the page under it.
-    if (ZCScheduler* s = ZelNode::sharedScheduler())
-      s->scheduleSelector(schedule_selector(HireShowQueue::showNext), this, 0.0f, 0, 0.0f, false);
+    m_kit.schedule(this, &HireShowQueue::showNext, 0.0f, 0);
   }
   void showNext(float) {
-    if (ZCScheduler* s = ZelNode::sharedScheduler())
-      s->unscheduleSelector(schedule_selector(HireShowQueue::showNext), this);
+    m_kit.unschedule(this, &HireShowQueue::showNext);
     RootScene* root = RootScene::shareRootScene();
     if (!root) return;
     THeroParam* hero = nullptr;
@@ -91,6 +88,7 @@ class HireShowQueue : public Component {
   }
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   std::vector<int> m_heroes;
   int m_soul = 0;
   size_t m_next = 0;

@@ -141,14 +141,13 @@ ShopControler::ShopControler() {
   m_replies.on<msg::ShopGoodsList>(this, &ShopControler::parseShopGoodsInfo);
   m_replies.on<msg::ShopGoodsDetail>(this, &ShopControler::parseGoodsDetailInfo);
   m_replies.on<msg::ShopGoodsBuy>(this, &ShopControler::parseBuyShopGoods);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
   m_package = ResManager::sharedInstance()->loadRes(kShopPackage) != nullptr;
 }
 
 ShopControler::~ShopControler() {
   m_dialogs.closeAll();
   if (m_package) ResManager::sharedInstance()->releaseRes(kShopPackage);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
 }
 
 bool ShopControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }

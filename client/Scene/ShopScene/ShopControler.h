@@ -11,6 +11,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Scene/ShopScene/GiftSceneList.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -65,6 +66,7 @@ class ShopControler : public Component, public CommunicationListener {
 
  private:
   void openGiftPack(TShopPara& record);
+  ScreenKit m_kit;  // first: it goes last
   bool m_package = false;
   uint64_t m_listAskedAt = 0;  // 0: no goods list awaited
   GiftDialogs m_dialogs;

@@ -27,12 +27,10 @@ const char* const kSkillEvolvedSound = "Effect/yingxiongjinjie.ogg";
 
 SkillControler::SkillControler() {
   m_replies.on<msg::SkillEvolution>(this, &SkillControler::parseSkillEvolutionRep);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-SkillControler::~SkillControler() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
+SkillControler::~SkillControler() {}
 
 void SkillControler::sendSkillEvolutionReq(int dstId, std::vector<int>& materialIds) {
   MsgEncoder e;

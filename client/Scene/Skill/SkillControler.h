@@ -7,6 +7,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -27,6 +28,7 @@ class SkillControler : public CommunicationListener, public Observable {
   void parseSkillEvolutionRep(const GameSvrClientProto::TSkillEvolutionRsp* rsp);
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   msg::Replies m_replies;
 };
 

@@ -46,13 +46,10 @@ void dropMark(CSprite* owner, CSprite*& mark) {
 }  // namespace
 
 AbstractTerritoryMap::AbstractTerritoryMap(AbstractTerritoryModel* model) : m_model(model) {
-  if (m_model) m_model->addObserver(this);
+  if (m_model) m_kit.observe(this, [model]() -> Observable* { return model; });
 }
 
-AbstractTerritoryMap::~AbstractTerritoryMap() {
-  m_scroller.abortAnimation();
-  if (m_model) m_model->removeObserver(this);
-}
+AbstractTerritoryMap::~AbstractTerritoryMap() { m_scroller.abortAnimation(); }
 
 void AbstractTerritoryMap::updateSelf(void*) { updateUI(); }
 

@@ -12,6 +12,7 @@
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/TerritoryScene/TerritoryListeners.h"
 #include "client/Scene/TerritoryScene/model/AbstractTerritoryModel.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -79,6 +80,9 @@ class AbstractTerritoryMap : public StudioWindow, public Observer {
   void handleDragged();
   void stopFling();
 
+  // First: it goes last. The maps' family kit (the observer here, the
+  // packages and timer of the own map).
+  ScreenKit m_kit;
   AbstractTerritoryModel* m_model;
   std::vector<CityUI*> m_cityUIs;
   std::vector<CityClickListener*> m_clickListeners;

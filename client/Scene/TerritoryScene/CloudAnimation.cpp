@@ -1,7 +1,6 @@
 #include "client/Scene/TerritoryScene/CloudAnimation.h"
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "client/Scene/Util/ComponentUtil.h"
@@ -24,17 +23,11 @@ CloudAnimation::CloudAnimation() {
     append(m_cloud);
     addToRecycleList(m_cloud);
   }
-  if (ZCScheduler* s = sharedScheduler()) {
-    s->scheduleSelector(schedule_selector(CloudAnimation::callBackCloudOpen), this, 0, 0, kOpenSeconds,
-                        false);
-    s->scheduleSelector(schedule_selector(CloudAnimation::callBackHide), this, 0, 0, kHideSeconds, false);
-  }
+  m_kit.schedule(this, &CloudAnimation::callBackCloudOpen, 0, 0, kOpenSeconds);
+  m_kit.schedule(this, &CloudAnimation::callBackHide, 0, 0, kHideSeconds);
 }
 
-CloudAnimation::~CloudAnimation() {
-  if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForFreedTarget(this);
-  removeAll();
-}
+CloudAnimation::~CloudAnimation() { removeAll(); }
 
 void CloudAnimation::setOpenCallBack(Component* target, Callback callback) {
   m_openTarget = target;
@@ -47,7 +40,8 @@ void CloudAnimation::setCloseCallBack(Component* target, Callback callback) {
 }
 
 void CloudAnimation::cancel() {
-  if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForFreedTarget(this);
+  m_kit.unschedule(this, &CloudAnimation::callBackCloudOpen);
+  m_kit.unschedule(this, &CloudAnimation::callBackHide);
   m_openTarget = m_closeTarget = nullptr;
   m_open = m_close = nullptr;
   dispose();

@@ -60,12 +60,10 @@ TerritoryController::TerritoryController() {
   m_replies.on<msg::AskFriendsGarrison>(this, &TerritoryController::parseAskFriendsGarrisonRsp);
   m_replies.on<msg::NowCityCanTaxes>(this, &TerritoryController::parseGetNowCityCanTaxesRsp);
   m_replies.on<msg::UpgradeCityConfirm>(this, &TerritoryController::parseUpgradeCityConfirmMsg);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-TerritoryController::~TerritoryController() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
+TerritoryController::~TerritoryController() {}
 
 void TerritoryController::sendGetTerritoryProgressMsg() {
   WaitingAnimation::notifyShow();

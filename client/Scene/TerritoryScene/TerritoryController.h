@@ -9,6 +9,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameEnum.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -53,6 +54,7 @@ class TerritoryController : public CommunicationListener {
   void parseUpgradeCityConfirmMsg(const TerritoryClient::TUpgradeCityConfirmRsp* rsp);
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   Component* m_target = nullptr;
   ProgressCallback m_callback = nullptr;
 

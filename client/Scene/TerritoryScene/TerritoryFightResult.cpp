@@ -1,7 +1,6 @@
 #include "client/Scene/TerritoryScene/TerritoryFightResult.h"
 
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/FightResult/ResultParts.h"
@@ -99,15 +98,10 @@ void TerritoryFightResultScene::lordUpgradeCallback(Component*, void*) {
 FightWinAnimation::FightWinAnimation() {
   setProject(m_kit.loadPackage(kWinPicturePackage));
   loadMapScene(kScene);
-  if (ZCScheduler* s = sharedScheduler())
-    s->scheduleSelector(schedule_selector(FightWinAnimation::callBackUnLockScreen), this, 0, 0, kLockSeconds,
-                        false);
+  m_kit.schedule(this, &FightWinAnimation::callBackUnLockScreen, 0, 0, kLockSeconds);
 }
 
-FightWinAnimation::~FightWinAnimation() {
-  if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForFreedTarget(this);
-  remvoveAllActions();
-}
+FightWinAnimation::~FightWinAnimation() { remvoveAllActions(); }
 
 void FightWinAnimation::callBackUnLockScreen(float) { m_unlocked = true; }
 

@@ -5,7 +5,6 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/studio/CCombiner.h"
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/util/TextUtil.h"
@@ -13,7 +12,6 @@
 #include "ZEL_Framework/framework/item/widget/ImageView.h"
 #include "ZEL_Framework/framework/studio/CResFile.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Heros/model/HeroParam.h"
 #include "client/Scene/Icon/HeroIcon.h"
@@ -54,34 +52,25 @@ TerritoryModel* ownModel() { return TerritoryModel::sharedModel(); }
 int TerritoryMap::levelTier(int level) { return level <= 4 ? 0 : (level <= 7 ? 1 : 2); }
 
 TerritoryMap::TerritoryMap(AbstractTerritoryModel* model) : AbstractTerritoryMap(model) {
-  setProject(ResManager::sharedInstance()->loadRes(kPackage));
+  setProject(m_kit.loadPackage(kPackage));
   initUI();
   float interval = 1.0f;
   if (SystemManager* sys = SystemManager::getSystemInstance()) interval = sys->getSpeed();
-  if (ZCScheduler* s = ZelNode::sharedScheduler())
-    s->scheduleSelector(schedule_selector(TerritoryMap::timeCheckSchedule), this, interval, kZCRepeatForever,
-                        0.0f, false);
+  m_kit.schedule(this, &TerritoryMap::timeCheckSchedule, interval);
   m_heroWindow = new StudioWindow();
-  m_heroWindow->setProject(ResManager::sharedInstance()->loadRes(kHeroIconPackage));
+  m_heroWindow->setProject(m_kit.loadPackage(kHeroIconPackage));
   m_heroWindow->loadMapScene(kHeroMapScene);
-  m_commonProject = ResManager::sharedInstance()->loadRes(kCommonPackage);
+  m_commonProject = m_kit.loadPackage(kCommonPackage);
   updateSelf(nullptr);
 }
 
 TerritoryMap::~TerritoryMap() {
-  if (m_commonProject) ResManager::sharedInstance()->releaseRes(kCommonPackage);
-  if (m_heroWindow && m_heroWindow->getProject()) ResManager::sharedInstance()->releaseRes(kHeroIconPackage);
   delete m_heroWindow;
-  unscheduleAllSelectors();
-  if (ZCScheduler* s = ZelNode::sharedScheduler())
-    s->unscheduleSelector(schedule_selector(TerritoryMap::timeCheckSchedule), this);
   destroyAnimation();
   destroyUpgradeUI();
   destroyGarrisonUI();
   destroyUI();
-  const bool held = getProject() != nullptr;
   setProject(nullptr);
-  if (held) ResManager::sharedInstance()->releaseRes(kPackage);
 }
 
 void TerritoryMap::showNotify() {

@@ -5,7 +5,6 @@
 
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/Util/ComponentUtil.h"
@@ -36,7 +35,6 @@ GaugeScene::GaugeScene() {
 }
 
 GaugeScene::~GaugeScene() {
-  if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
   removeAndDelete(this, m_tips);
   removeAndDelete(this, m_zoneName);
 }
@@ -81,10 +79,9 @@ void GaugeScene::showNotify() {
   StudioWindow::showNotify();
   diableGaugeSceneBtn();
   bool hall = TicketsProtocol::getInstance()->getLoginInfo().isStartFromHall();
-  ZCScheduler* s = ZelNode::sharedScheduler();
-  s->unscheduleSelector(schedule_selector(GaugeScene::showCancelBtnCallback), this);
-  s->scheduleSelector(schedule_selector(GaugeScene::showCancelBtnCallback), this,
-                      hall ? kCancelDelayFromHall : kCancelDelay, 0, 0.0f, false);
+  // Afresh on every showing: a second schedule would keep the old delay.
+  m_kit.unschedule(this, &GaugeScene::showCancelBtnCallback);
+  m_kit.schedule(this, &GaugeScene::showCancelBtnCallback, hall ? kCancelDelayFromHall : kCancelDelay, 0);
   updateZoneName();
 }
 

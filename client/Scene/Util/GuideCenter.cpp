@@ -7,7 +7,6 @@
 #include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
@@ -176,14 +175,12 @@ GuideCenter::GuideCenter() {
   liveControllers().insert(this);
   loadGlobalVariables();
   GameConfig::shareInstance()->addObserver(this);
-  ResManager::sharedInstance()->loadRes(kNewerGuidePackage);
-  if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->registerMsgListener(this);
+  m_kit.loadPackage(kNewerGuidePackage);
+  m_kit.listenMessages(this);
 }
 
 GuideCenter::~GuideCenter() {
   liveControllers().erase(this);
-  if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForFreedTarget(this);
-  if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->unregisterMsgListener(this);
   GameConfig::shareInstance()->removeObserver(this);
   stopEnabledAnimations();
   GuideScene::destroyPagesOf(this);
@@ -191,7 +188,6 @@ GuideCenter::~GuideCenter() {
   if (m_levelGuide) ResManager::sharedInstance()->releaseRes(kLevelGuidePackage);
   if (m_helpGuide) ResManager::sharedInstance()->releaseRes(kHelpGuidePackage);
   if (m_unlockAniPackage) ResManager::sharedInstance()->releaseRes(kNewerGuidePackage);
-  ResManager::sharedInstance()->releaseRes(kNewerGuidePackage);
 }
 
 int GuideCenter::lordLevel() const {
@@ -230,7 +226,11 @@ bool GuideCenter::storyOnTop() {
   return featureHooks().isStoryScene(last);
 }
 
-void GuideCenter::stopAllTimers() { sharedScheduler()->unscheduleAllForTarget(this); }
+void GuideCenter::stopAllTimers() {
+  m_kit.unschedule(this, &GuideCenter::onVideoEndCallback);
+  m_kit.unschedule(this, &GuideCenter::scheduleMainIdleTips);
+  m_kit.unschedule(this, &GuideCenter::scheduleMainGuiding);
+}
 
 void GuideCenter::forgetIdlePage() { m_idlePage = 0; }
 
@@ -803,10 +803,7 @@ void GuideCenter::onVideoEndCallback(float) {
   enterNewerGuideNode(4, kVideoEndPage);
 }
 
-void GuideCenter::scheduleVideoEnd() {
-  sharedScheduler()->scheduleSelector(schedule_selector(GuideCenter::onVideoEndCallback), this, 0, 0, 0,
-                                      false);
-}
+void GuideCenter::scheduleVideoEnd() { m_kit.schedule(this, &GuideCenter::onVideoEndCallback, 0, 0); }
 
 void onVideoEndCallback(zelVideoHandle handle, int code, void* userData) {
   GuideCenter* g = static_cast<GuideCenter*>(userData);
@@ -828,9 +825,8 @@ void onJumpActionCallback(int action, void* userData) {
 // ---- idle tips --------------------------------------------------------------
 
 void GuideCenter::armMainIdleTips() {
-  ZCScheduler* s = sharedScheduler();
-  s->unscheduleSelector(schedule_selector(GuideCenter::scheduleMainIdleTips), this);
-  s->scheduleSelector(schedule_selector(GuideCenter::scheduleMainIdleTips), this, kIdleCheckInterval, false);
+  m_kit.unschedule(this, &GuideCenter::scheduleMainIdleTips);
+  m_kit.schedule(this, &GuideCenter::scheduleMainIdleTips, kIdleCheckInterval);
   m_idleStart = zelGetCurTime();
 }
 
@@ -858,8 +854,7 @@ void GuideCenter::scheduleMainIdleTips(float) {
   }
   if (m_idlePage) {
     stopAllTimers();
-    sharedScheduler()->scheduleSelector(schedule_selector(GuideCenter::scheduleMainGuiding), this,
-                                        kIdleGuidingInterval, false);
+    m_kit.schedule(this, &GuideCenter::scheduleMainGuiding, kIdleGuidingInterval);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/NewerGuide/GuideScene.h"
 #include "client/Scene/Util/FightType.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Protocol/Messages.h"
 
 namespace zelframe {
@@ -300,6 +301,7 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
   void scrollTerritoryMap();
   bool storyOnTop();
 
+  ScreenKit m_kit;  // first: it goes last
   GuideHost* m_host = nullptr;
   int m_keyNodeId = 0;
   int m_guidedBits = 0;

@@ -4,9 +4,7 @@
 
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Utils/GameRandom.h"
 
@@ -21,16 +19,12 @@ const int kAlignCentre = 1;  // the string item's centred alignment
 }  // namespace
 
 RandomTips::RandomTips(orect area) : m_area(area) {
-  m_project = ResManager::sharedInstance()->loadRes(kLoginResPackage);
+  m_project = m_kit.loadPackage(kLoginResPackage);
   initUI();
   start();
 }
 
-RandomTips::~RandomTips() {
-  if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
-  removeAndDelete(this, m_text);
-  ResManager::sharedInstance()->releaseRes(kLoginResPackage);
-}
+RandomTips::~RandomTips() { removeAndDelete(this, m_text); }
 
 void RandomTips::initUI() {
   int w = m_area.ibx - m_area.iax, h = m_area.iby - m_area.iay;
@@ -50,8 +44,7 @@ void RandomTips::start() {
   if (m_count <= 0) return;
   m_index = GameRandom::below(m_count);
   changeTips(0);
-  ZelNode::sharedScheduler()->scheduleSelector(schedule_selector(RandomTips::changeTips), this, kTipInterval,
-                                               kZCRepeatForever, 0.0f, false);
+  m_kit.schedule(this, &RandomTips::changeTips, kTipInterval);
 }
 
 void RandomTips::changeTips(float) {

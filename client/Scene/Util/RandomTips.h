@@ -5,6 +5,7 @@
 
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -33,6 +34,7 @@ class RandomTips : public Component {
   int getTipCount() const { return m_count; }
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   CProject* m_project = nullptr;
   StringItem* m_text = nullptr;
   int m_index = 0;

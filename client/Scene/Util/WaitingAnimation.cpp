@@ -4,11 +4,9 @@
 
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/util/zelEnds.h"
-#include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/Toast.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 
@@ -38,15 +36,13 @@ WaitingAnimation::ReconnectionStarter& starter() {
 void WaitingAnimation::setReconnectionStarter(ReconnectionStarter s) { starter() = std::move(s); }
 
 WaitingAnimation::WaitingAnimation() {
-  setProject(ResManager::sharedInstance()->loadRes(kCommonScenePackage));
+  setProject(m_kit.loadPackage(kCommonScenePackage));
   loadMapScene(kWaitingScene);
 }
 
 WaitingAnimation::~WaitingAnimation() {
   if (g_shown == this) g_shown = nullptr;
-  if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
   if (getMotherWindow()) getMotherWindow()->removePopComponent(this);
-  ResManager::sharedInstance()->releaseRes(kCommonScenePackage);
 }
 
 WaitingAnimation* WaitingAnimation::shareInstance() {
@@ -76,8 +72,7 @@ void WaitingAnimation::notifyShow() {
   w->show(SystemManager::getSystemInstance());
   if (held) CProject::FreeFileRes(held);
   w->runAction(ZCFadeIn::create(kWaitFadeInSeconds));
-  ZelNode::sharedScheduler()->scheduleSelector(schedule_selector(WaitingAnimation::reconnectionCallback), w,
-                                               kWaitReconnectSeconds, 0, 0.0f, false);
+  w->m_kit.schedule(w, &WaitingAnimation::reconnectionCallback, kWaitReconnectSeconds, 0);
   g_raising = false;
 }
 
@@ -88,8 +83,7 @@ void WaitingAnimation::notifyDispose() {
 
 void WaitingAnimation::takeDown() {
   if (g_shown) {
-    ZelNode::sharedScheduler()->unscheduleSelector(schedule_selector(WaitingAnimation::reconnectionCallback),
-                                                   g_shown);
+    g_shown->m_kit.unschedule(g_shown, &WaitingAnimation::reconnectionCallback);
     // Taken down, not deleted: the instance is shown again next time.
     Component* parent = g_shown->getMotherWindow();
     if (!parent) parent = SystemManager::getSystemInstance();
@@ -106,8 +100,7 @@ bool WaitingAnimation::hasWaitingAnimation() {
 }
 
 void WaitingAnimation::reconnectionCallback(float) {
-  ZelNode::sharedScheduler()->scheduleSelector(
-      schedule_selector(WaitingAnimation::reconnectionStartupCallback), this, 0.0f, 0, 0.0f, false);
+  m_kit.schedule(this, &WaitingAnimation::reconnectionStartupCallback, 0.0f, 0);
 }
 
 void WaitingAnimation::reconnectionStartupCallback(float) {

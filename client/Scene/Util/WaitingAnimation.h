@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -38,6 +39,8 @@ class WaitingAnimation : public StudioDialog {
  private:
   // Off the screen however often it went up; no notice of its own.
   static void takeDown();
+
+  ScreenKit m_kit;  // first: it goes last
 };
 
 class CountWaitingAnimation {

@@ -2,7 +2,6 @@
 
 #include "ZEL_Framework/framework/item/widget/InputField_sys.h"
 #include "ZEL_Framework/framework/item/widget/WebViewItem.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Platform/platform/zelSettings.h"
@@ -42,13 +41,14 @@ CommunicationMgr* exchangeComm() {
 
 // ---- the controller ------------------------------------------------------------
 
-ExchangeController::ExchangeController(ExchangeScene* page) : m_page(page) {}
-
-ExchangeController::~ExchangeController() {
-  ZelNode::sharedScheduler()->unscheduleSelector(schedule_selector(ExchangeController::cdKeyTimeoutCallback),
-                                                 this);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterHttpCallback(this);
+ExchangeController::ExchangeController(ExchangeScene* page) : m_page(page) {
+  // Each request registers this for its reply: none reaches it once gone.
+  m_kit.onRelease([this] {
+    if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterHttpCallback(this);
+  });
 }
+
+ExchangeController::~ExchangeController() = default;
 
 void ExchangeController::requestCDKeyExchange(int param, std::string& code, std::vector<char>& extra) {
   MsgEncoder e;
@@ -57,15 +57,12 @@ void ExchangeController::requestCDKeyExchange(int param, std::string& code, std:
     sys->sendHttpData(giftCodeUrl().c_str(), e.getBuffer(), e.getLength(), this);
   WaitingAnimation::notifyShow();
   m_waiting = true;
-  ZCScheduler* s = ZelNode::sharedScheduler();
-  s->unscheduleSelector(schedule_selector(ExchangeController::cdKeyTimeoutCallback), this);
-  s->scheduleSelector(schedule_selector(ExchangeController::cdKeyTimeoutCallback), this, 0, 0, kReplySeconds,
-                      false);
+  m_kit.unschedule(this, &ExchangeController::cdKeyTimeoutCallback);
+  m_kit.schedule(this, &ExchangeController::cdKeyTimeoutCallback, 0, 0, kReplySeconds);
 }
 
 void ExchangeController::cdKeyTimeoutCallback(float) {
-  ZelNode::sharedScheduler()->unscheduleSelector(schedule_selector(ExchangeController::cdKeyTimeoutCallback),
-                                                 this);
+  m_kit.unschedule(this, &ExchangeController::cdKeyTimeoutCallback);
   m_waiting = false;
   WaitingAnimation::notifyDispose();
   screenkit::toast("主公，网络好像不太给力， 请重新登录试试");
@@ -80,8 +77,7 @@ void ExchangeController::handleMessage(void* reply) {
 
 void ExchangeController::execute(const HttpProto::THttpCommHead& head, const HttpProto::THttpCommBody& body) {
   if (head.iCmd != msg::GiftByCdKey::kId) return;
-  ZelNode::sharedScheduler()->unscheduleSelector(schedule_selector(ExchangeController::cdKeyTimeoutCallback),
-                                                 this);
+  m_kit.unschedule(this, &ExchangeController::cdKeyTimeoutCallback);
   m_waiting = false;
   VKFriendBean::TGetGiftByCDKeyRsp rsp;
   rsp.iReturn = 0;

@@ -36,6 +36,7 @@ class ExchangeController : public ZelNode, public HttpCallback {
   bool isWaiting() const { return m_waiting; }
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   ExchangeScene* m_page;
   bool m_waiting = false;
 };

@@ -18,7 +18,6 @@ GiftScenePropsList::GiftScenePropsList() {
 
 GiftScenePropsList::~GiftScenePropsList() {
   if (m_list) clearList();
-  unscheduleAllSelectors();
   removeAll();
 }
 

@@ -11,6 +11,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/ShopScene/model/ShopRecords.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -80,6 +81,7 @@ class PropsListController : public Component, public CommunicationListener {
   bool playOpening(CProject* store, int combiner, const std::vector<TShopParaDetail>& goods, bool asList);
   void refreshList(bool top);
 
+  ScreenKit m_kit;  // first: it goes last
   std::vector<TShopParaDetail> m_pending;
   bool m_showAsList = true;
   Component* m_layer = nullptr;

@@ -80,11 +80,10 @@ PropsListController::PropsListController(PropsList* list) : m_list(list) {
   m_replies.on<msg::ItemBriefInfoList>(this, &PropsListController::handleItemList);
   m_replies.on<msg::WarehouseGoodsDetail>(this, &PropsListController::onDetail);
   m_replies.on<msg::WarehouseGoodsUse>(this, &PropsListController::handleItemUsed);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
 PropsListController::~PropsListController() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
   if (m_layer) {
     if (m_holder) m_holder->remvoveAllActions();
     if (RootScene* root = RootScene::shareRootScene())

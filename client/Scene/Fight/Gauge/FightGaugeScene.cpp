@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
@@ -57,10 +56,9 @@ FightGaugeScene::FightGaugeScene(StageModel* stage, gs::TFightSequence* sequence
   setModuleDialog(false);
   m_fightEffect = m_kit.loadPackage(kGaugeFightEffect);
   m_fightRes = m_kit.loadPackage(kGaugeFightRes);
-  // The worker reads the packages: it stops before they go.
+  // The worker reads the packages: it stops before they go (after the
+  // poll, scheduled later, has stopped).
   m_kit.onRelease([this] {
-    if (ZCScheduler* poll = ZelNode::sharedScheduler())
-      poll->unscheduleSelector(schedule_selector(FightGaugeScene::checkLoaded), this);
     m_cancel = true;
     joinWorker();
   });
@@ -75,7 +73,6 @@ FightGaugeScene::FightGaugeScene(StageModel* stage, gs::TFightSequence* sequence
 }
 
 FightGaugeScene::~FightGaugeScene() {
-  if (ZCScheduler* s = ZelNode::sharedScheduler()) s->unscheduleAllForFreedTarget(this);
   // Now, not when the kit goes: the worker is joined before its thread
   // member is destroyed.
   m_kit.releaseAll();
@@ -114,8 +111,7 @@ void FightGaugeScene::startPreload() {
     asyncLoading();
     m_loaded = true;
   });
-  if (ZCScheduler* s = ZelNode::sharedScheduler())
-    s->scheduleSelector(schedule_selector(FightGaugeScene::checkLoaded), this, 0, kZCRepeatForever, 0, false);
+  m_kit.schedule(this, &FightGaugeScene::checkLoaded, 0);
 }
 
 void FightGaugeScene::replayFightProgress() {
@@ -145,8 +141,7 @@ void FightGaugeScene::asyncLoading() { forEachPreloaded(&CProject::InitFileRes);
 
 void FightGaugeScene::checkLoaded(float) {
   if (!m_loaded || !m_worker.joinable() || m_closed) return;
-  if (ZCScheduler* s = ZelNode::sharedScheduler())
-    s->unscheduleSelector(schedule_selector(FightGaugeScene::checkLoaded), this);
+  m_kit.unschedule(this, &FightGaugeScene::checkLoaded);
   joinWorker();
   asyncLoadedNotify();
 }

@@ -4,7 +4,6 @@
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
@@ -44,7 +43,6 @@ EncounterEnemyAnimation::EncounterEnemyAnimation(GameSvrClientProto::TFightSeque
 }
 
 EncounterEnemyAnimation::~EncounterEnemyAnimation() {
-  if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForFreedTarget(this);
   if (m_animationHolder) m_animationHolder->remvoveAllActions();
   remvoveAllActions();
   m_parts.clear();
@@ -126,7 +124,7 @@ void EncounterEnemyAnimation::createEnemyOutAnimation() {
 }
 
 void EncounterEnemyAnimation::cancel() {
-  if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForFreedTarget(this);
+  m_kit.unschedule(this, &EncounterEnemyAnimation::notifyStartFight);
   if (m_animationHolder) m_animationHolder->remvoveAllActions();
   remvoveAllActions();
   m_started = true;
@@ -143,14 +141,11 @@ void EncounterEnemyAnimation::callBackShakeScreen() {
 void EncounterEnemyAnimation::startFight() {
   if (m_started) return;
   m_started = true;
-  if (ZCScheduler* s = sharedScheduler())
-    s->scheduleSelector(schedule_selector(EncounterEnemyAnimation::notifyStartFight), this, 0, 0, kStartDelay,
-                        false);
+  m_kit.schedule(this, &EncounterEnemyAnimation::notifyStartFight, 0, 0, kStartDelay);
 }
 
 void EncounterEnemyAnimation::notifyStartFight(float) {
-  if (ZCScheduler* s = sharedScheduler())
-    s->unscheduleSelector(schedule_selector(EncounterEnemyAnimation::notifyStartFight), this);
+  m_kit.unschedule(this, &EncounterEnemyAnimation::notifyStartFight);
   ZCFiniteTimeAction* close = fightresult::combinerAction(getProject(), kCloseCombiner);
   ZCFiniteTimeAction* start =
       ZCCallFunc::create(this, callfunc_selector(EncounterEnemyAnimation::callBackStartFight));

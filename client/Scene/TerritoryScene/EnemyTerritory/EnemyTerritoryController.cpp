@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
@@ -45,13 +44,11 @@ EnemyTerritoryController::EnemyTerritoryController(EnemyMatchView* view) : m_vie
   m_replies.on<msg::MatcherTerritoryFight>(this, &EnemyTerritoryController::parseMatcherTerritoryFightRsp);
   m_replies.on<msg::GetMatcher>(this, &EnemyTerritoryController::parseGetMatcherRsp);
   g_liveEnemyController = this;
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
 EnemyTerritoryController::~EnemyTerritoryController() {
   if (g_liveEnemyController == this) g_liveEnemyController = nullptr;
-  if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForFreedTarget(this);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
 }
 
 void EnemyTerritoryController::sendGetMatcherReq(int mode) {
@@ -96,17 +93,15 @@ void EnemyTerritoryController::parseMatcherTerritoryFightRsp(
   flushPendingFight();
   m_lastFightReply = *rsp;
   m_storePending = true;
-  if (ZCScheduler* s = sharedScheduler())
-    s->scheduleSelector(schedule_selector(EnemyTerritoryController::notifyReceiveFightMsg), this, 0, 0,
-                        m_lastFightReply.bFriendGuard ? kGuardedStoreSeconds : kStoreSeconds, false);
+  m_kit.schedule(this, &EnemyTerritoryController::notifyReceiveFightMsg, 0, 0,
+                 m_lastFightReply.bFriendGuard ? kGuardedStoreSeconds : kStoreSeconds);
   if (m_view)
     m_view->checkCastleIsFriendGuard(&m_lastFightReply.stFightSequence, m_lastFightReply.bFriendGuard,
                                      m_lastFightReply.stGuardFriendInfo);
 }
 
 void EnemyTerritoryController::notifyReceiveFightMsg(float) {
-  if (ZCScheduler* s = sharedScheduler())
-    s->unscheduleSelector(schedule_selector(EnemyTerritoryController::notifyReceiveFightMsg), this);
+  m_kit.unschedule(this, &EnemyTerritoryController::notifyReceiveFightMsg);
   if (!m_storePending) return;
   m_storePending = false;
   DataCenter::sharedDataCenter()->updateEnemyTerritoryFightInfo(&m_lastFightReply);

@@ -10,6 +10,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -53,6 +54,7 @@ class EnemyTerritoryController : public ZelNode, public CommunicationListener {
   GameSvrClientProto::TMatcherTerritoryFightRsp& lastFightReply() { return m_lastFightReply; }
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   EnemyMatchView* m_view;
   GameSvrClientProto::TMatcherTerritoryFightRsp m_lastFightReply;
   bool m_storePending = false;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/util/TextUtil.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
@@ -53,7 +52,6 @@ EnemyTerritoryMainScene::EnemyTerritoryMainScene() : m_model(EnemyTerritoryModel
 }
 
 EnemyTerritoryMainScene::~EnemyTerritoryMainScene() {
-  if (ZCScheduler* s = sharedScheduler()) s->unscheduleAllForFreedTarget(this);
   if (m_pumpHeld) {
     // Gone before the clouds opened: the replies must not stay held.
     log(kEnemyScreenTag, "the screen went with the message pump held: it runs again");
@@ -125,9 +123,7 @@ void EnemyTerritoryMainScene::initUI() {
 void EnemyTerritoryMainScene::showCloudAnimation(int mode) {
   EnemyTerritoryController::sendGetMatcherReq(mode);
   setPump(false);
-  if (ZCScheduler* s = sharedScheduler())
-    s->scheduleSelector(schedule_selector(EnemyTerritoryMainScene::restoreHeldPump), this, 0, 0,
-                        pumpHoldSeconds(), false);
+  m_kit.schedule(this, &EnemyTerritoryMainScene::restoreHeldPump, 0, 0, pumpHoldSeconds());
   auto* clouds = new CloudAnimation();
   clouds->setOpenCallBack(
       this, static_cast<CloudAnimation::Callback>(&EnemyTerritoryMainScene::callBackChangeEnemy));
@@ -137,14 +133,12 @@ void EnemyTerritoryMainScene::showCloudAnimation(int mode) {
 }
 
 void EnemyTerritoryMainScene::callBackChangeEnemy() {
-  if (ZCScheduler* s = sharedScheduler())
-    s->unscheduleSelector(schedule_selector(EnemyTerritoryMainScene::restoreHeldPump), this);
+  m_kit.unschedule(this, &EnemyTerritoryMainScene::restoreHeldPump);
   setPump(true);
 }
 
 void EnemyTerritoryMainScene::restoreHeldPump(float) {
-  if (ZCScheduler* s = sharedScheduler())
-    s->unscheduleSelector(schedule_selector(EnemyTerritoryMainScene::restoreHeldPump), this);
+  m_kit.unschedule(this, &EnemyTerritoryMainScene::restoreHeldPump);
   if (!m_pumpHeld) return;
   log(kEnemyScreenTag, "the clouds never opened: the message pump runs again");
   setPump(true);

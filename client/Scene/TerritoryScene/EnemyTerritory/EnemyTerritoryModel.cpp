@@ -31,8 +31,8 @@ void EnemyTerritoryModel::destroyInstance() {
   g_enemyModel = nullptr;
 }
 
-EnemyTerritoryModel::EnemyTerritoryModel() {
-  m_territoryProject = m_kit.loadPackage(kEnemyModelPackage);
+EnemyTerritoryModel::EnemyTerritoryModel() : m_territoryPackage(kEnemyModelPackage) {
+  m_territoryProject = m_territoryPackage.project();
   enemySource().addObserver(this);
   initFromDB();
 }

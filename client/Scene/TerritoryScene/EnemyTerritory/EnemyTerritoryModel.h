@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "client/AppEntry/ResManager.h"
 #include "client/Scene/TerritoryScene/model/AbstractTerritoryModel.h"
-#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -48,7 +48,7 @@ class EnemyTerritoryModel final : public AbstractTerritoryModel {
   int m_troops = 0;
   int m_capturedSilver = 0;
   int m_capturedHonour = 0;
-  ScreenKit m_kit;
+  HeldPackage m_territoryPackage;
   CProject* m_territoryProject = nullptr;
 };
 

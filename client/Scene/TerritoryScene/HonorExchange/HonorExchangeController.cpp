@@ -41,12 +41,10 @@ void honourErrorToast(int code, const char* format) {
 HonorExchangeController::HonorExchangeController() {
   m_replies.on<msg::ShopGoodsBuy>(this, &HonorExchangeController::parseHonorExchange);
   m_replies.on<msg::TerriShopGoodsList>(this, &HonorExchangeController::parseHonorList);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-HonorExchangeController::~HonorExchangeController() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
+HonorExchangeController::~HonorExchangeController() {}
 
 void HonorExchangeController::sendHonorList(bool free) {
   MsgEncoder e;

@@ -5,6 +5,7 @@
 #pragma once
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/ReplyRouter.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -28,6 +29,7 @@ class HonorExchangeController : public CommunicationListener {
   bool parseHonorExchange(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   msg::Replies m_replies;
 };
 

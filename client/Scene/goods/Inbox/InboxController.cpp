@@ -52,12 +52,10 @@ InboxParam* inboxGift(int mallId) {
 InboxController::InboxController() {
   m_replies.on<msg::WarehouseGoodsDetail>(this, &InboxController::onDetail);
   m_replies.on<msg::ShopGoodsBuy>(this, &InboxController::onReceived);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+  m_kit.listenMessages(this);
 }
 
-InboxController::~InboxController() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
+InboxController::~InboxController() {}
 
 bool InboxController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/ReplyRouter.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -26,6 +27,7 @@ class InboxController : public CommunicationListener {
   void parseInboxReceivedMsg(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   msg::Replies m_replies;
 };
 
