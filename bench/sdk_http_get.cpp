@@ -11,6 +11,7 @@
 #include "curl_reference.h"
 #include "compat/foundation/RunLoop.h"
 #include "compat/foundation/net/NSURLConnection.h"
+#include "ZEL_Platform/platform/zelSettings.h"
 #include "support/net/NetTestUtil.h"
 #include "support/net/NginxServer.h"
 
@@ -50,6 +51,9 @@ bool fetchThroughConnection(const std::string& url) {
 
 int main() {
   if (!zelbench::wanted("sdk-http-get")) return 0;
+  // The file is past the replies' default cap: the download's own size is
+  // what the connection is told to take.
+  zelframe::Settings::set("http.max_reply_bytes", std::to_string(kSize));
   zeltest::TempDir dir;
   zeltest::NginxServer nginx(dir.path());
   if (!nginx.start()) {
