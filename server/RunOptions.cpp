@@ -21,12 +21,12 @@ bool wholeNumber(const std::string& v, long long min, long long max, long long* 
 }
 
 // Reads one flag's value: false with the reason.
-using Reader = std::function<bool(const std::string& value, RunOptions& o, std::string* why)>;
+using FlagReader = std::function<bool(const std::string& value, RunOptions& o, std::string* why)>;
 
 struct Flag {
   const char* name;
   bool takesValue;
-  Reader read;
+  FlagReader read;
 };
 
 template <typename T>
@@ -42,7 +42,7 @@ bool numberInto(const std::string& v, T& into, std::string* why) {
 }
 
 template <typename T>
-Reader number(T RunOptions::*field) {
+FlagReader number(T RunOptions::*field) {
   return
       [field](const std::string& v, RunOptions& o, std::string* why) { return numberInto(v, o.*field, why); };
 }
