@@ -293,7 +293,14 @@ void MainDataSource<T>::updateVipDynamicInfo(const shop::TVipDynamicInfo& info) 
 template <typename T>
 void ItemsDataSource<T>::addData(const std::vector<gs::TUserItemInfo>& list, bool notify) {
   auto& held = this->m_data.vecItems;
+  bool washed = false, kept = list.empty();
   for (const auto& it : list) {
+    if (m_lord && it.iItemID == kWashCapsItem) {
+      m_lord->getData().customHeroInfo.iWashCapsCount += it.iCount;
+      washed = true;
+      continue;
+    }
+    kept = true;
     bool found = false;
     for (auto& h : held) {
       if (h.iItemID == it.iItemID) {
@@ -304,7 +311,8 @@ void ItemsDataSource<T>::addData(const std::vector<gs::TUserItemInfo>& list, boo
     }
     if (!found) held.push_back(it);
   }
-  if (notify) this->notifyObservers(nullptr);
+  if (notify && washed) m_lord->notifyObservers(nullptr);
+  if (notify && kept) this->notifyObservers(nullptr);
 }
 
 template <typename T>

@@ -157,11 +157,18 @@ class GroupDataSource : public DataSource<T> {};
 template <typename T>
 class ItemsDataSource : public DataSource<T> {
  public:
-  // Counts of held items grow; new items are appended.
+  // Counts of held items grow; new items are appended. The washing item is
+  // never held: its count goes to the lord's record, whose source is told.
   void addData(const std::vector<gs::TUserItemInfo>& list, bool notify);
   // Held items of the same iItemID take the given counts; items not held
   // are ignored.
   void updateData(const std::vector<gs::TUserItemInfo>& list, bool notify);
+  // The lord source the washing item counts in; without one it is held as
+  // any other item.
+  void setLordSource(DataSource<LordData>* lord) { m_lord = lord; }
+
+ private:
+  DataSource<LordData>* m_lord = nullptr;
 };
 
 // The territory source's notices that carry a datum.

@@ -38,7 +38,6 @@ const int kTextColumn = 1;
 const int kTextPrestigeShort = 0;
 const int kTextExchanged = 2;
 // The item kept in the lord record instead of the item list.
-const int kWashCapsItem = 61000;
 
 void sendSocket(MsgEncoder& e) {
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
@@ -285,26 +284,10 @@ bool PVPControler::parseExchangeGoods(const ShopSvrClientProto::TBuyShopGoodsRsp
     }
   }
   if (bought.iType == E_PVP_GIFT_ITEM) {
-    if (bought.iGoods == kWashCapsItem) {
-      dc->lordDataSource.getData().customHeroInfo.iWashCapsCount += bought.iNum;
-      dc->lordDataSource.notifyObservers(nullptr);
-    } else {
-      std::vector<gs::TUserItemInfo>& items = dc->itemsDataSource.getData().vecItems;
-      bool held = false;
-      for (gs::TUserItemInfo& i : items) {
-        if (i.iItemID != bought.iGoods) continue;
-        i.iCount += bought.iNum;
-        held = true;
-        break;
-      }
-      if (!held) {
-        gs::TUserItemInfo item;
-        item.iItemID = bought.iGoods;
-        item.iCount = bought.iNum;
-        items.push_back(item);
-      }
-      dc->itemsDataSource.notifyObservers(nullptr);
-    }
+    gs::TUserItemInfo item;
+    item.iItemID = bought.iGoods;
+    item.iCount = bought.iNum;
+    dc->itemsDataSource.addData({item}, true);
   }
   return true;
 }

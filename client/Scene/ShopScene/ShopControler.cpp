@@ -118,19 +118,6 @@ void storeContents(const ShopSvrClientProto::TQueryGoodsDetailRsp& rsp) {
   known.push_back(d);
 }
 
-void addItems(int itemId, int count) {
-  std::vector<gs::TUserItemInfo>& items = DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItems;
-  for (gs::TUserItemInfo& i : items) {
-    if (i.iItemID != itemId) continue;
-    i.iCount += count;
-    return;
-  }
-  gs::TUserItemInfo i;
-  i.iItemID = itemId;
-  i.iCount = count;
-  items.push_back(i);
-}
-
 }  // namespace
 
 void ShopControler::setGiftPackOpener(const GiftPackOpener& opener) { giftPackOpener() = opener; }
@@ -403,15 +390,13 @@ void ShopControler::parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGood
     dc->mainCityDataSource.notifyObservers(nullptr);
   }
   if (good.iGoodsType == kGoodsItem) {
-    if (good.iGoods == kWashItemId) {
-      dc->lordDataSource.getData().customHeroInfo.iWashCapsCount += good.iNum;
-      dc->lordDataSource.notifyObservers(nullptr);
-    } else {
-      addItems(good.iGoods, good.iNum);
+    if (good.iGoods != kWashCapsItem)
       describeItemOnce(dc->itemsDataSource.getData().vecItemBriefCfgInfo, good.iGoods,
                        good.stMallItemCfgInfo);
-      dc->itemsDataSource.notifyObservers(nullptr);
-    }
+    gs::TUserItemInfo item;
+    item.iItemID = good.iGoods;
+    item.iCount = good.iNum;
+    dc->itemsDataSource.addData({item}, true);
   } else {
     toastGbk(screenkit::gbk(screenkit::formatText(kNonItemBought, {good.iGoodsType}, kTextMax)));
   }

@@ -255,7 +255,7 @@ TEST_F(ShopControlerTest, AnItemBoughtUpdatesTheBalanceItemsAndSoldOutList) {
   key.iNum = 3;
   key.stMallItemCfgInfo.iIcon = 44;
   key.stMallItemCfgInfo.sName = "key";
-  gs::TShopGoodsInfo wash = good(51, kGoodsItem, kWashItemId, 2, 5);
+  gs::TShopGoodsInfo wash = good(51, kGoodsItem, kWashCapsItem, 2, 5);
   wash.iNum = 2;
   setGoods({key, wash, good(52, kGoodsHero, 101, 1, 1)});
   sp::TBuyShopGoodsRsp r = bought(50, 70, 1, 0);
@@ -274,7 +274,7 @@ TEST_F(ShopControlerTest, AnItemBoughtUpdatesTheBalanceItemsAndSoldOutList) {
   controler.execute(msg::ShopGoodsBuy::kId, &w);
   EXPECT_EQ(dc->lordDataSource.getData().customHeroInfo.iWashCapsCount, 2);
   EXPECT_EQ(dc->mainCityDataSource.getData().iIngotLeftAmount, 45);
-  EXPECT_EQ(ItemsModel::sharedModel()->getItem(kWashItemId)->itemInfo.iCount, 2);
+  EXPECT_EQ(ItemsModel::sharedModel()->getItem(kWashCapsItem)->itemInfo.iCount, 2);
 
   sp::TBuyShopGoodsRsp hero = bought(52, -1, 1, 0);
   hero.iBuyExtra = 0;
