@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,40 @@ TEST(RuntimeCache, StampsWithoutASourceNeverRepeat) {
   cache.Put(2, "two");
   cache.Get(1);
   EXPECT_GT(cache.stampOf(1), cache.stampOf(2));
+}
+
+// The key index against an ordered map under the same inserts and erases:
+// keys near each other, far apart and negative, so that runs of probed
+// slots form, wrap round the array's end and are closed up by erases.
+TEST(KeyIndex, AnswersAsAMapDoes) {
+  std::vector<int> pool;
+  for (int k = -40; k < 40; ++k) pool.push_back(k);
+  for (int k = 1; k < 40; ++k) pool.push_back(k * (1 << 20));
+  pool.push_back(INT_MIN);
+  pool.push_back(INT_MAX);
+  std::mt19937 random(7);
+  zelframe::KeyIndex<int, long> index;
+  std::map<int, long> want;
+  for (int step = 0; step < 5000; ++step) {
+    int key = pool[random() % pool.size()];
+    if (random() % 3 == 0) {
+      index.erase(key);
+      want.erase(key);
+    } else if (!index.find(key)) {
+      index.insert(key, step);
+      want[key] = step;
+    }
+    if (step % 50 != 0) continue;
+    for (int k : pool) {
+      const long* got = index.find(k);
+      auto it = want.find(k);
+      ASSERT_EQ(got != nullptr, it != want.end()) << "key " << k << " step " << step;
+      if (got) {
+        ASSERT_EQ(*got, it->second) << "key " << k;
+      }
+    }
+    ASSERT_EQ(index.size(), want.size());
+  }
 }
 
 }  // namespace
