@@ -46,6 +46,13 @@ struct LogCapture {
   std::vector<std::string> lines;
 };
 
+// A table file that does not decode, and the reason its log line gives.
+struct BrokenFile {
+  const char* what;
+  TableBytes bytes;
+  const char* reason;
+};
+
 TRank rank(int id, int genExp, int equipExp) {
   TRank r;
   r.iID = id;
@@ -183,15 +190,11 @@ TEST_F(DBSearcherTest, ABrokenRangeFileLeavesTheCachedRows) {
   for (int code = 0; code < 20; ++code) rows[code] = error(code, "e" + std::to_string(code));
   TableBytes whole = zeltest::tableFileBytes<TDErrorInfo>(
       {{10, error(10, "ten")}, {11, error(11, "eleven")}, {12, error(12, "twelve")}});
-  struct Case {
-    const char* what;
-    TableBytes bytes;
-    const char* reason;
-  } cases[] = {
+  BrokenFile cases[] = {
       {"empty", {}, "require field not exist, tag: 0"},
       {"cut in the last row", TableBytes(whole.begin(), whole.end() - 3), "buffer overflow"},
   };
-  for (const Case& c : cases) {
+  for (const BrokenFile& c : cases) {
     DBSearcher::destroyInstance();
     ASSERT_TRUE(tables.writeRangeFile<TDErrorInfo>("errorinfo/", 0, 9, rows));
     ASSERT_TRUE(tables.writeBytes("errorinfo/10_19.d", c.bytes));
@@ -215,18 +218,14 @@ TEST_F(DBSearcherTest, ABrokenRangeFileLeavesTheCachedRows) {
 TEST_F(DBSearcherTest, FileThatFailsToDecodeIsLoggedAndAnswersNothing) {
   LogCapture log;
   std::vector<std::string>& lines = log.lines;
-  struct Case {
-    const char* what;
-    TableBytes bytes;
-    const char* reason;
-  } cases[] = {
+  BrokenFile cases[] = {
       {"empty file", {}, "require field not exist, tag: 0"},
       {"no map at tag 0", {0x18, 0x0C}, "require field not exist, tag: 0"},
       {"tag 0 of another type", {0x06, 0x01, 'x'}, "read 'map' type mismatch"},
       {"negative map size", {0x08, 0x00, 0xFF}, "invalid map"},
       {"truncated row", {0x08, 0x00, 0x01, 0x00, 0x07, 0x1A, 0x00}, "buffer overflow"},
   };
-  for (const Case& c : cases) {
+  for (const BrokenFile& c : cases) {
     DBSearcher::destroyInstance();
     lines.clear();
     ASSERT_TRUE(tables.writeBytes("buff/7.d", c.bytes));
