@@ -256,7 +256,7 @@ void PVEDataSource<T>::updateData(const gs::TPVEMonsterInfo& info, int value) {
   gs::TPVEMonsterInfo& stage = chapter.mapPVEMonsterInfo[info.iStageID];
   stage = info;
   this->m_data.iLastUpdateValue = value;
-  notifyWithId(*this, 0, nullptr, &stage);
+  post<PVEStageChanged>(*this, stage);
 }
 
 template <typename T>

@@ -92,6 +92,12 @@ class HeroDataSource : public DataSource<T> {
   gs::TGameHeroInfo* getGameHeroInfo(int id) { return findHero(id); }
 };
 
+// A campaign stage's changed record.
+struct PVEStageChanged {
+  static constexpr int kId = 0;
+  using Data = gs::TPVEMonsterInfo;
+};
+
 template <typename T>
 class PVEDataSource : public DataSource<T> {
  public:
@@ -277,6 +283,11 @@ class LordDataSource : public DataSource<T> {
   void updateCustSkillFlag(int level);
   gs::TCustomHeroInfo& getCustomHeroInfo() { return this->m_data.customHeroInfo; }
 };
+// A hiring kind's changed record, under its mall id.
+struct HireKindChanged {
+  using Data = shop::TShopGainSageInfo;
+};
+
 template <typename T>
 class HireDataSource : public DataSource<T> {
  public:
@@ -292,11 +303,7 @@ class HireDataSource : public DataSource<T> {
       if (kind.iMallID != mallId) continue;
       kind.iNowUsedFreeTimes = usedFree;
       kind.iLeftFreeDoSageSecs = leftSecs;
-      ObserverParam p;
-      p.id = mallId;
-      p.updateData = &kind;
-      p.bUpdateAll = false;
-      this->notifyObservers(&p);
+      postKeyed<HireKindChanged>(*this, mallId, kind);
       return;
     }
   }

@@ -108,24 +108,50 @@ constexpr const void* typeOf() {
 }
 }  // namespace notice
 
+namespace notice {
+template <typename Data>
+void send(Observable& source, int id, const Data& data) {
+  ObserverParam p;
+  p.id = id;
+  // Observers only read what a notice carries.
+  p.updateData = const_cast<Data*>(&data);
+  p.updateType = typeOf<Data>();
+  source.notifyObservers(&p);
+}
+template <typename Data>
+const Data* datum(const ObserverParam* p) {
+  if (!p || !p->updateData) return nullptr;
+  if (p->updateType && p->updateType != typeOf<Data>()) return nullptr;
+  return static_cast<const Data*>(p->updateData);
+}
+}  // namespace notice
+
 template <typename N>
 void post(Observable& source, const typename N::Data& data) {
-  ObserverParam p;
-  p.id = N::kId;
-  // Observers only read what a notice carries.
-  p.updateData = const_cast<typename N::Data*>(&data);
-  p.updateType = notice::typeOf<typename N::Data>();
-  source.notifyObservers(&p);
+  notice::send(source, N::kId, data);
 }
 
 // `param` as an observer's updateSelf receives it (an ObserverParam*, or null).
-// A datum posted without a type (notifyWithId) is taken as the notice's.
+// A datum posted without a type (notifyWithId, a script) is taken as the notice's.
 template <typename N>
 const typename N::Data* noticeData(const void* param) {
   const auto* p = static_cast<const ObserverParam*>(param);
-  if (!p || p->id != N::kId || !p->updateData) return nullptr;
-  if (p->updateType && p->updateType != notice::typeOf<typename N::Data>()) return nullptr;
-  return static_cast<const typename N::Data*>(p->updateData);
+  return p && p->id == N::kId ? notice::datum<typename N::Data>(p) : nullptr;
+}
+
+// A keyed notice has no id of its own: its id is the key of the record it
+// carries (a hiring kind's mall id),
+//   struct KindChanged { using Data = TKind; };
+// postKeyed<KindChanged>(source, key, data) sends it, and
+// keyedNoticeData<KindChanged>(param) reads its datum under whatever id.
+template <typename N>
+void postKeyed(Observable& source, int key, const typename N::Data& data) {
+  notice::send(source, key, data);
+}
+
+template <typename N>
+const typename N::Data* keyedNoticeData(const void* param) {
+  return notice::datum<typename N::Data>(static_cast<const ObserverParam*>(param));
 }
 
 }  // namespace zelframe

@@ -269,16 +269,22 @@ struct CountReset {
   static constexpr int kId = 8;
   using Data = Count;
 };
+// A notice whose id is the key of the count it carries.
+struct KeyedName {
+  using Data = Name;
+};
 
 // Keeps what each typed reading of the last notice gave.
 struct TypedReader : Observer {
   const Count* changed = nullptr;
   const Name* named = nullptr;
   const Count* reset = nullptr;
+  const Name* keyed = nullptr;
   void updateSelf(void* param) override {
     changed = noticeData<CountChanged>(param);
     named = noticeData<NameChanged>(param);
     reset = noticeData<CountReset>(param);
+    keyed = keyedNoticeData<KeyedName>(param);
   }
 };
 
@@ -296,18 +302,26 @@ TEST(TypedNotice, AReceiverReadsOnlyTheNoticeItNames) {
     const void* changed;
     const void* named;
     const void* reset;
+    const void* keyed;
   } cases[] = {
-      {"a count", [&] { post<CountChanged>(source, count); }, &count, nullptr, nullptr},
-      {"a name under the same id", [&] { post<NameChanged>(source, name); }, nullptr, &name, nullptr},
-      {"the same datum under another id", [&] { post<CountReset>(source, count); }, nullptr, nullptr, &count},
-      {"a notice without data", [&] { notifyWithId(source, CountChanged::kId); }, nullptr, nullptr, nullptr},
-      {"a full refresh", [&] { source.notifyObservers(nullptr); }, nullptr, nullptr, nullptr},
+      {"a count", [&] { post<CountChanged>(source, count); }, &count, nullptr, nullptr, nullptr},
+      {"a name under the same id", [&] { post<NameChanged>(source, name); }, nullptr, &name, nullptr, &name},
+      {"the same datum under another id", [&] { post<CountReset>(source, count); }, nullptr, nullptr, &count,
+       nullptr},
+      {"a keyed name under a count's id", [&] { postKeyed<KeyedName>(source, CountReset::kId, name); }, nullptr,
+       nullptr, nullptr, &name},
+      {"a keyed name under a key of its own", [&] { postKeyed<KeyedName>(source, 41, name); }, nullptr, nullptr,
+       nullptr, &name},
+      {"a notice without data", [&] { notifyWithId(source, CountChanged::kId); }, nullptr, nullptr, nullptr,
+       nullptr},
+      {"a full refresh", [&] { source.notifyObservers(nullptr); }, nullptr, nullptr, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     c.send();
     EXPECT_EQ(reader.changed, c.changed) << c.what;
     EXPECT_EQ(reader.named, c.named) << c.what;
     EXPECT_EQ(reader.reset, c.reset) << c.what;
+    EXPECT_EQ(reader.keyed, c.keyed) << c.what;
   }
   source.removeObserver(&reader);
 }
