@@ -31,8 +31,7 @@ void LordHaremModel::initBeautyDetail(const Harem::TGetHaremsRsp& rsp) {
   }
   m_chosenId = rsp.iChosenBeautyID;
   m_changeInfo = rsp.stChangeBeautyInfo;
-  if (Harem::TBeautyInfo* chosen = getBeautyInfoById(m_chosenId))
-    post<Beauty>(*this, *chosen);
+  if (Harem::TBeautyInfo* chosen = getBeautyInfoById(m_chosenId)) post<Beauty>(*this, *chosen);
 }
 
 void LordHaremModel::initBeautyCache(std::vector<Harem::TBeautyInfo>& beauties) { m_beauties = beauties; }
