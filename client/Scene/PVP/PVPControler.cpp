@@ -251,8 +251,7 @@ bool PVPControler::parseReceivePvpReward(const gs::TReceivePVPRewardRsp* rsp) {
   if (!rsp->vecSoul.empty()) dc->soulDataSource.addData(rsp->vecSoul);
   if (!rsp->vecSkill.empty()) dc->skillDataSource.addData(rsp->vecSkill, true);
   if (!rsp->vecEquip.empty()) dc->equipDataSource.addData(rsp->vecEquip, true);
-  int received[2] = {rsp->iGoodsID, rsp->iTimeStamp};
-  if (model) model->notifyId(PVPModel::PVP_RECEIVE_PVP_REWARD, received);
+  if (model) post<PVPModel::RewardReceived>(*model, {rsp->iGoodsID, rsp->iTimeStamp});
   if (PVPGiftModel* gifts = PVPGiftModel::sharedModel()) {
     for (PVPGiftPara& p : gifts->getPVPPeriodRewardParaList())
       if (p.iGoods == rsp->iGoodsID && p.iTimeStamp == rsp->iTimeStamp) p.iTimeStamp = 0;
@@ -279,8 +278,7 @@ bool PVPControler::parseExchangeGoods(const ShopSvrClientProto::TBuyShopGoodsRsp
     dc->mainCityDataSource.notifyObservers(nullptr);
     if (PVPModel* model = pvpModel()) {
       model->setPrestigeCount(rsp->iLeftCurrency);
-      int prestige = rsp->iLeftCurrency;
-      model->notifyId(PVPModel::PVP_UPDATE_HU_FU_COUNT, &prestige, true);
+      post<PVPModel::PrestigeChanged>(*model, rsp->iLeftCurrency);
     }
   }
   if (bought.iType == E_PVP_GIFT_ITEM) {

@@ -91,17 +91,18 @@ void notifyShop(ObserverParam* param) {
   DataCenter::sharedDataCenter()->shopDataSource.notifyObservers(param);
 }
 
-void notifyShop(int id, void* data) {
-  ObserverParam param;
-  param.id = id;
-  param.updateData = data;
-  param.bUpdateAll = false;
-  notifyShop(&param);
+// A notice of a good looked up: without the good it goes out bare.
+template <typename N>
+void notifyShop(const typename N::Data* data) {
+  ShopDataSource<ShopData>& source = DataCenter::sharedDataCenter()->shopDataSource;
+  if (data)
+    post<N>(source, *data);
+  else
+    notifyWithId(source, N::kId);
 }
 
 void notifyIngotsShort(int mallId, int price) {
-  int pair[2] = {mallId, price};
-  notifyShop(ShopControler::kNotifyIngotsShort, pair);
+  post<ShopControler::IngotsShort>(DataCenter::sharedDataCenter()->shopDataSource, {mallId, price});
 }
 
 void storeContents(const ShopSvrClientProto::TQueryGoodsDetailRsp& rsp) {
@@ -242,7 +243,7 @@ void ShopControler::requestGoodsDetailInfoVIP(int mallId) {
     sendSocket(e);
     return;
   }
-  notifyShop(kNotifyVipContents, gift);
+  notifyShop<VipContents>(gift);
 }
 
 void ShopControler::requestGoodsDetailInfoItem(int mallId) {
@@ -311,7 +312,7 @@ void ShopControler::parseGoodsDetailInfoVIP(const ShopSvrClientProto::TQueryGood
   storeContents(*rsp);
   notifyShop(nullptr);
   ShopModel* model = shopModel();
-  notifyShop(kNotifyVipContents, model ? model->getVipParaByMallID(rsp->iMallID) : nullptr);
+  notifyShop<VipContents>(model ? model->getVipParaByMallID(rsp->iMallID) : nullptr);
 }
 
 void ShopControler::parseGoodsDetailInfoItem(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp) {
@@ -371,7 +372,7 @@ void ShopControler::parseBuyShopGoodsVIP(const ShopSvrClientProto::TBuyShopGoods
     dc->mainCityDataSource.getData().iIngotLeftAmount = rsp->iLeftCurrency;
     dc->mainCityDataSource.notifyObservers(nullptr);
     // The notifications above rebuilt the records: look the gift up again.
-    notifyShop(kNotifyVipBought, model->getVipParaByMallID(mallId));
+    notifyShop<VipBought>(model->getVipParaByMallID(mallId));
   }
   toastUtf8(kVipBought);
 }

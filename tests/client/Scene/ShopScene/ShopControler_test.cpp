@@ -32,12 +32,11 @@ struct SeenByControler : Observer {
   void updateSelf(void* p) override {
     auto* param = static_cast<ObserverParam*>(p);
     ids.push_back(param->id);
-    if (param->id == ShopControler::kNotifyIngotsShort) {
-      const int* pair = static_cast<const int*>(param->updateData);
-      pairs.emplace_back(pair[0], pair[1]);
-    } else if (param->updateData && param->id != 0) {
-      malls.push_back(static_cast<TShopPara*>(param->updateData)->shopItemsInfo.iMallID);
-    }
+    if (const IngotsShortage* shortage = noticeData<ShopControler::IngotsShort>(param))
+      pairs.emplace_back(shortage->mallId, shortage->price);
+    const TShopPara* gift = noticeData<ShopControler::VipContents>(param);
+    if (!gift) gift = noticeData<ShopControler::VipBought>(param);
+    if (gift) malls.push_back(gift->shopItemsInfo.iMallID);
   }
 };
 

@@ -32,7 +32,7 @@ struct Seen : Observer {
   void updateSelf(void* p) override {
     auto* param = static_cast<ObserverParam*>(p);
     ids.push_back(param->id);
-    if (param->updateData) records.push_back(*static_cast<TShopPara*>(param->updateData));
+    if (const TShopPara* owned = noticeData<ShopModel::VipOwned>(param)) records.push_back(*owned);
   }
 };
 
