@@ -201,8 +201,9 @@ class MsgEncoder {
     encodeDirMsg(M::kId, os, false, uinText);
   }
 
-  // Whether the caller sends the request of `msgId` with the reply timer.
-  static bool startsReplyTimer(int msgId);
+  // Whether the request framed here is sent with the reply timer: the
+  // description marks the requests whose reply nobody waits for untimed.
+  bool startsReplyTimer() const { return m_timed; }
 
   // The TEA step: false (nothing appended) without a 16-byte session key or
   // when the enciphered body would take the packet past its 16-bit length.
@@ -217,6 +218,7 @@ class MsgEncoder {
              uint32_t uin, int svrMsgType, int service, int16_t flag);
 
   std::vector<unsigned char> m_packet;
+  bool m_timed = true;
 };
 
 // Whether the session key can key the TEA step.

@@ -238,6 +238,35 @@ TEST_F(CommunicationMgrTest, TheReplyTimerRunsOnlyForTimedRequestsOnceReconnecti
   EXPECT_TRUE(mgr_->isReplyTimerRunning());
 }
 
+// The encoder says whether the request it framed starts the timer, as the
+// description marks it; the senders hand that on.
+TEST_F(CommunicationMgrTest, OnlyTheRequestsTheDescriptionLeavesTimedStartTheReplyTimer) {
+  struct Case {
+    const char* name;
+    std::function<void(MsgEncoder&)> build;
+    bool timer;
+  } cases[] = {
+      {"goods refresh", [](MsgEncoder& e) { e.encodeGoodsAutoIncreaseMsg(); }, false},
+      {"daily refresh", [](MsgEncoder& e) { e.encodeTTwentyFourRefreshInfoReq(); }, false},
+      {"logout", [](MsgEncoder& e) { e.encodeLogout(); }, false},
+      {"speed answer", [](MsgEncoder& e) { e.encodeSpeedTest(1, 2); }, false},
+      {"ladder ranks", [](MsgEncoder& e) { e.encodePVPRankReq(); }, true},
+      {"coin balance", [](MsgEncoder& e) { e.encodeQueryUserCoin(); }, true},
+      {"zone list", [](MsgEncoder& e) { e.encodeZoneListMsg(std::string()); }, true},
+  };
+  mgr_->setReconnectionEnabled(true);
+  connect();
+  for (const Case& c : cases) {
+    mgr_->clearCountTime();
+    MsgEncoder e;
+    c.build(e);
+    ASSERT_GT(e.getLength(), 0) << c.name;
+    EXPECT_EQ(e.startsReplyTimer(), c.timer) << c.name;
+    mgr_->sendSocketMsg(e.getBuffer(), e.getLength(), e.startsReplyTimer());
+    EXPECT_EQ(mgr_->isReplyTimerRunning(), c.timer) << c.name;
+  }
+}
+
 TEST_F(CommunicationMgrTest, SilenceForTwelveSecondsReconnectsAndAnyReplyStopsTheTimer) {
   Listener a(log_, "a", true);
   mgr_->addNetMsgListener(&a);

@@ -326,7 +326,7 @@ TEST_F(RequestCatalogueTest, GameRequestsCarryTheirFieldsFramedAsTheServerReadsT
     EXPECT_EQ(p.svrMsgType, SVR_MSG_TYPE_NORMAL) << c.name;
     EXPECT_EQ(p.uin, 3000000000u) << c.name;
     EXPECT_EQ(toHex(p.payload), toHex(hex(c.payload))) << c.name;
-    EXPECT_EQ(MsgEncoder::startsReplyTimer(c.id), c.timer) << c.name;
+    EXPECT_EQ(e.startsReplyTimer(), c.timer) << c.name;
     const zeltest::CatalogueEntry* entry = zeltest::findCatalogueEntry(c.id, false);
     ASSERT_NE(entry, nullptr) << c.name;
     EXPECT_TRUE(entry->read(p.payload, &why)) << c.name << ": " << why;
