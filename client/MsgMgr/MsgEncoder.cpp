@@ -8,6 +8,7 @@
 #include "client/Protocol/CBytesStream.h"
 #include "client/Protocol/DirSvrClientReq.h"
 #include "client/Protocol/GameSvrClientReq.h"
+#include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/HttpProto.h"
 #include "client/Protocol/MsgHead.h"
 #include "client/Protocol/ShopSvrClientReq.h"
@@ -199,6 +200,15 @@ void MsgEncoder::encodeLoginMsg() {
   req.sPf = tp->getPf();
   req.sPfKey = tp->getPfKey();
   send<msg::GameLogin>(req);
+}
+
+void MsgEncoder::encodeCustomHeroInitReq(int iconId, int sex, std::string name) {
+  GameSvrClientProto::TCustomHeroInitReq req;
+  req.iUin = loginInfo().getUinValue();
+  req.iIconID = iconId;
+  req.iSex = sex;
+  req.sName = std::move(name);
+  send<msg::LordCreation>(req);
 }
 
 void MsgEncoder::encodeLogout() {
