@@ -9,6 +9,7 @@
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "client/Protocol/BloodyBattleComm.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/VKFriendBean.h"
 #include "client/Scene/DBSearcher/GameDBConfigProto.h"
@@ -267,10 +268,10 @@ TEST_F(ProtocolBindingTest, ConstantsAreGlobalNumbers) {
       {"E_REWARD_POS_1", 0},
       {"E_GLOBAL_INDEX_TERRITORY_FRIEND_GUARD_LVL", 63},
       {"E_GLOBAL_INDEX_GENERAL_THRESHOLD", 90},
-      {"C2S_MSG_ID_GAME_LOGIN", 18001},
-      {"C2S_MSG_ID_GAME_PVE", 18010},
-      {"C2S_MSG_ID_GAME_GET_ACCUMULATE_RECEIVE", 18041},
-      {"C2S_MSG_ID_GAME_GET_GOV_AFFAIR_INFO", 18045},
+      {"C2S_MSG_ID_GAME_LOGIN", msg::GameLogin::kId},
+      {"C2S_MSG_ID_GAME_PVE", msg::PveFight::kId},
+      {"C2S_MSG_ID_GAME_GET_ACCUMULATE_RECEIVE", msg::AccumulateReceive::kId},
+      {"C2S_MSG_ID_GAME_GET_GOV_AFFAIR_INFO", msg::GovAffairInfo::kId},
       {"E_SVR_NOTIFY_MULTILOGIN", 1},
       {"E_SVR_NOTIFY_ACTION_LOGIN", 1},
       {"E_NEWUSER_INIT", 10},

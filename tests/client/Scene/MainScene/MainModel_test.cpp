@@ -1,6 +1,7 @@
 // The main model: the display record taken from the main record, the growth
 // of military orders and forage over a set clock, spending and adding, the
 // session-key renewal and the balance query, the growth and friend replies.
+#include "client/Protocol/Messages.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,8 @@ using namespace zelframe;
 
 namespace {
 
-const int kQueryUserCoin = 18085;
-const int kFriendFightNotify = 18060;
+const int kQueryUserCoin = msg::QueryUserCoin::kId;
+const int kFriendFightNotify = msg::FriendFight::kId;
 
 struct Recorder : Observer {
   std::vector<int> ids;  // 0 for a notification without a parameter
@@ -251,7 +252,7 @@ TEST_F(MainModelTest, AFailedGrowthReplyKeepsTheHeldGoods) {
   EXPECT_EQ(goods().iMilitaryOrders, 12);
   EXPECT_EQ(goods().iForage, 8);
   EXPECT_EQ(seen.ids, std::vector<int>{0});
-  EXPECT_FALSE(model->execute(18001, &rsp));
+  EXPECT_FALSE(model->execute(msg::GameLogin::kId, &rsp));
 }
 
 TEST_F(MainModelTest, EverySuccessfulKeyRenewalQueriesTheBalance) {
