@@ -280,7 +280,7 @@ TEST_F(ProtocolBindingTest, ConstantsAreGlobalNumbers) {
       {"E_S_G_CHART_NOT_OPEN", 3},
       {"E_F_OPP_SIDE", 1},
       {"E_SKIP_TIME_THIRD_ROUND", 3},
-      {"VK_FRIEND_MSG_ID_DELETE_FRIEND", 10002},
+      {"VK_FRIEND_MSG_ID_DELETE_FRIEND", msg::DeleteFriend::kId},
       {"VK_FRIEND_RET_USER_NOT_IN_FRIEND", 10055},
       {"VK_FRIEND_RET_GET_LUMO_FRIEND_FAILED", 10101},
       {"E_FRIEND_TYPE_LUMO", 1},

@@ -448,7 +448,7 @@ TEST_F(MainModelTest, FriendNoticesReachTheFriendSource) {
   body.iNotifyState = 1;
   body.iFightNotifyState = 2;
   HttpProto::THttpComm envelope;
-  envelope.stHead.iCmd = 10003;
+  envelope.stHead.iCmd = msg::FriendNotify::kId;
   std::vector<unsigned char> bytes = zeltest::wyzPayload(body);
   envelope.stBody.vecBytes.assign(bytes.begin(), bytes.end());
   model->handleMessage(&envelope);
@@ -456,9 +456,9 @@ TEST_F(MainModelTest, FriendNoticesReachTheFriendSource) {
   EXPECT_EQ(dc->friendDataSource.getData().fightNotifyFlag, 2);
   EXPECT_EQ(friends.ids, std::vector<int>{kFriendNotifyStateKind});
   // Other commands, broken bodies and nothing at all are dropped.
-  envelope.stHead.iCmd = 10004;
+  envelope.stHead.iCmd = msg::GetPvpFeedFlag::kId;
   model->handleMessage(&envelope);
-  envelope.stHead.iCmd = 10003;
+  envelope.stHead.iCmd = msg::FriendNotify::kId;
   envelope.stBody.vecBytes.assign(3, '\x7f');
   model->handleMessage(&envelope);
   model->handleMessage(nullptr);

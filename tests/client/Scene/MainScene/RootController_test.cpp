@@ -416,7 +416,7 @@ TEST_F(RootFeedTest, FailedOrBrokenFeedRepliesChangeNothing) {
   envelope.stBody.vecBytes = {0x7F, 0x01};
   controller_->handleMessage(&envelope);
   controller_->handleMessage(nullptr);
-  envelope.stHead.iCmd = 10005;
+  envelope.stHead.iCmd = msg::GetPvpFeedInfo::kId;
   controller_->handleMessage(&envelope);
   EXPECT_EQ(feed().iFeedFlag, 0);
   EXPECT_EQ(feed().iTopFeedFlag, 0);
