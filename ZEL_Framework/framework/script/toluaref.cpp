@@ -50,7 +50,8 @@ struct Pushed {
 std::mutex g_mutex;
 // Changes whenever a state opens or closes (TrackedRecord::notedOn).
 std::atomic<unsigned long> g_stateEra{1};
-std::unordered_map<const zelframe::ZelObject*, std::vector<Pushed>> g_pushed;
+// Nearly every object reaches one state: one entry (one node) per state.
+std::unordered_multimap<const zelframe::ZelObject*, Pushed> g_pushed;
 std::unordered_map<const zelscript::TrackedRecord*, std::vector<Pushed>> g_pushedRecords;
 std::vector<lua_State*> g_states;
 std::unordered_set<std::string> g_typeNames;
@@ -64,7 +65,8 @@ const char* typeName(const char* type) { return g_typeNames.insert(type).first->
 // type name the bindings pass (their literals), checked against the text.
 struct BoxClass {
   const char* type = nullptr;
-  std::string name;
+  // The text, interned (typeName).
+  const char* name = nullptr;
   // False for a name without a metatable or without a box table of its
   // own (a class a later module registers): tolua's push serves it.
   bool cached = false;
@@ -80,22 +82,15 @@ struct BoxClass {
 
 class BoxClasses {
  public:
+  BoxClasses() : slots_(256) {}
   BoxClass* find(lua_State* L, const char* type) {
-    if (slots_.empty()) slots_.resize(256);
     size_t mask = slots_.size() - 1;
-    size_t i = (reinterpret_cast<uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull >> 40 & mask;
-    while (slots_[i].type && slots_[i].type != type) i = (i + 1) & mask;
-    BoxClass& slot = slots_[i];
-    if (slot.type) return slot.name == type ? &slot : nullptr;
-    if (2 * (used_ + 1) > slots_.size()) {
-      grow();
-      return find(L, type);
+    for (size_t i = slotOf(type) & mask;; i = (i + 1) & mask) {
+      BoxClass& slot = slots_[i];
+      if (slot.type == type) return std::strcmp(slot.name, type) == 0 ? &slot : nullptr;
+      if (!slot.type) break;
     }
-    ++used_;
-    slot.type = type;
-    slot.name = type;
-    fill(L, slot);
-    return &slot;
+    return add(L, type);
   }
   int ref(lua_State* L, int& slot, const char* name) {
     if (slot == LUA_NOREF) {
@@ -109,13 +104,17 @@ class BoxClasses {
   int supers = LUA_NOREF;     // tolua_super
 
  private:
+  static size_t slotOf(const char* type) {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 40);
+  }
+  BoxClass* add(lua_State* L, const char* type);
   void grow() {
     std::vector<BoxClass> old(slots_.size() * 2);
     old.swap(slots_);
     size_t mask = slots_.size() - 1;
     for (BoxClass& c : old) {
       if (!c.type) continue;
-      size_t i = (reinterpret_cast<uintptr_t>(c.type) >> 3) * 0x9E3779B97F4A7C15ull >> 40 & mask;
+      size_t i = slotOf(c.type) & mask;
       while (slots_[i].type) i = (i + 1) & mask;
       slots_[i] = std::move(c);
     }
@@ -139,6 +138,22 @@ class BoxClasses {
   std::vector<BoxClass> slots_;
   size_t used_ = 0;
 };
+
+BoxClass* BoxClasses::add(lua_State* L, const char* type) {
+  if (2 * (used_ + 1) > slots_.size()) grow();
+  size_t mask = slots_.size() - 1;
+  size_t i = slotOf(type) & mask;
+  while (slots_[i].type) i = (i + 1) & mask;
+  BoxClass& slot = slots_[i];
+  ++used_;
+  slot.type = type;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    slot.name = typeName(type);
+  }
+  fill(L, slot);
+  return &slot;
+}
 
 std::unordered_map<const lua_State*, std::unique_ptr<BoxClasses>> g_boxClasses;
 
@@ -262,8 +277,15 @@ int clearBox(lua_State* L, void* key, const char* type, int refId) {
   pushCollected(L);
   if (lua_istable(L, -1)) {
     lua_pushlightuserdata(L, key);
-    lua_pushnil(L);
-    lua_rawset(L, -3);
+    lua_rawget(L, -2);
+    // (Setting an absent key to nil would make the entry.)
+    bool registered = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (registered) {
+      lua_pushlightuserdata(L, key);
+      lua_pushnil(L);
+      lua_rawset(L, -3);
+    }
   }
   lua_settop(L, top);
   return rc;
@@ -283,6 +305,10 @@ std::vector<Pushed> takePushed(Table& table, Key key) {
   return open;
 }
 
+void forgetState(std::unordered_multimap<const zelframe::ZelObject*, Pushed>& table, lua_State* L) {
+  for (auto it = table.begin(); it != table.end();) it = it->second.L == L ? table.erase(it) : std::next(it);
+}
+
 template <class Table>
 void forgetState(Table& table, lua_State* L) {
   for (auto it = table.begin(); it != table.end();) {
@@ -294,26 +320,34 @@ void forgetState(Table& table, lua_State* L) {
 }
 
 void onObjectDestroyed(zelframe::ZelObject* object) {
-  std::vector<Pushed> entries;
+  // The entries of states still open, taken out under the lock; the Lua
+  // work runs after it (a state closes on the thread that runs it).
+  Pushed found[4];
+  size_t count = 0;
+  std::vector<Pushed> more;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_pushed.find(object);
-    if (it == g_pushed.end()) return;
-    entries.swap(it->second);
-    g_pushed.erase(it);
-  }
-  for (const Pushed& p : entries) {
-    {
-      std::lock_guard<std::mutex> lock(g_mutex);
-      if (std::find(g_states.begin(), g_states.end(), p.L) == g_states.end()) continue;
+    auto range = g_pushed.equal_range(object);
+    if (range.first == range.second) return;
+    for (auto it = range.first; it != range.second; ++it) {
+      if (std::find(g_states.begin(), g_states.end(), it->second.L) == g_states.end()) continue;
+      if (count < 4)
+        found[count++] = it->second;
+      else
+        more.push_back(it->second);
     }
+    g_pushed.erase(range.first, range.second);
+  }
+  auto clear = [object](const Pushed& p) {
     int ref = object->getScriptRef();
     if (ref != 0) {
       toluaref_remove_zcobject_by_refid(p.L, ref);
       object->setScriptRef(0);
     }
     clearBox(p.L, p.key, p.type, ref);
-  }
+  };
+  for (size_t i = 0; i < count; ++i) clear(found[i]);
+  for (const Pushed& p : more) clear(p);
 }
 
 }  // namespace
@@ -439,11 +473,13 @@ int toluaref_remove_zcobject_by_refid(lua_State* L, int refId) {
 namespace zelscript {
 
 void notePushed(lua_State* L, const zelframe::ZelObject* object, void* key, const char* type) {
+  BoxClasses* classes = classesOf(L);
+  BoxClass* c = classes ? classes->find(L, type) : nullptr;
   std::lock_guard<std::mutex> lock(g_mutex);
-  std::vector<Pushed>& list = g_pushed[object];
-  for (const Pushed& p : list)
-    if (p.L == L) return;
-  list.push_back(Pushed{L, key, typeName(type)});
+  auto range = g_pushed.equal_range(object);
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second.L == L) return;
+  g_pushed.emplace(object, Pushed{L, key, c ? c->name : typeName(type)});
 }
 
 bool scriptMayFree(zelframe::ZelObject* object) {
