@@ -87,8 +87,8 @@ void pushCopy(lua_State* L, const T& source, const char* type) {
 // moved element; its peer table holds the box it was borrowed from (so
 // the root box, which holds the root's owner, lives while any of them
 // does) and the boxes borrowed from it, which come back for the same
-// step. The boxes borrowed from a plain box come back while the script
-// still holds them or the collector has not taken them yet.
+// step. A plain box holds the boxes borrowed from it (and the views of its
+// members) in its peer the same way: they come back while it lives.
 struct BorrowStep {
   // Null for a member at offset `arg`; else the element at position `arg`
   // of the list there (null when it has no such element; `size` is set).

@@ -193,17 +193,22 @@ void fastenIndex(lua_State* L, const char* const* classes, size_t count);
 // The same for the metatable at `mt` alone.
 void fastenTable(lua_State* L, int mt);
 // What the fast index asks the layer that borrows elements (client/Script):
-// the object the box at slot 1 names now (raising when a borrowed one's is
-// gone), and the element at the number at slot 2 of the list it names,
-// pushed by the step (`at`) and under the type that the class's element
-// access used the first time it ran.
+// whether the box at slot 1 (its memory at `box`) is one of its boxes,
+// pushed under `type` (its class is then that type's, whatever metatable a
+// script gave it); the object such a box names now (raising when it is
+// gone); and the element at the number at slot 2 of `list`, the list the
+// box at slot 1 names (`parent`: that box when it is a borrowed one, else
+// null), pushed by the step (`at`) and under the type that the class's
+// element access used the first time it ran.
 struct BorrowedBoxes {
-  void* (*resolve)(lua_State* L);
-  void (*pushElement)(lua_State* L, const void* at, const char* type);
+  bool (*owns)(lua_State* L, const void* box, const char* type);
+  void* (*resolve)(lua_State* L, const void* box);
+  void (*pushElement)(lua_State* L, void* list, const void* parent, const void* at, const char* type);
 };
-// The same for a metatable of borrowed boxes: they keep no fields of their
-// own (their peer is never looked in).
-void fastenBorrowedTable(lua_State* L, int mt, const BorrowedBoxes* boxes);
+// The same for a metatable of borrowed boxes pushed under `type`: they keep
+// no fields of their own (their peer is never looked in), and a box is
+// known as one of them by its own memory (no metatable read).
+void fastenBorrowedTable(lua_State* L, int mt, const char* type, const BorrowedBoxes* boxes);
 // Told by the borrowing push of an element of the box at slot 1 (its step
 // and type): the element access that the fast index runs for the first
 // time learns the step from it, and pushes by it from then on.
