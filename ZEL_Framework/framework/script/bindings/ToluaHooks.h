@@ -41,13 +41,12 @@ namespace zelbind {
 template <class T>
 void push(lua_State* L, T* object, const char* type) {
   void* address = const_cast<void*>(static_cast<const void*>(object));
-  tolua_pushusertype(L, address, type);
+  pushBox(L, address, type);
   if constexpr (std::is_base_of<zelframe::ZelObject, typename std::remove_cv<T>::type>::value) {
     if (!object) return;
     zelscript::notePushed(L, object, address, type);
     const zelframe::ZelObject* root = object;
-    if (static_cast<const void*>(root) == address && zelscript::unowned(root))
-      tolua_register_gc(L, lua_gettop(L));
+    if (static_cast<const void*>(root) == address && zelscript::unowned(root)) collect(L, lua_gettop(L));
   }
   if constexpr (std::is_base_of<zelscript::TrackedRecord, typename std::remove_cv<T>::type>::value) {
     if (object && !object->notedOn(L)) zelscript::noteRecordPushed(L, object, address, type);
