@@ -349,11 +349,13 @@ namespace {
 
 // Keys no script can name: a borrowed box's parent in its peer table,
 // the peer tables' shared metatable, the mark that the runtime's ownership
-// calls are wrapped, and a plain box's borrowed boxes in its peer.
+// calls are wrapped, and a plain box's borrowed boxes and the boxes of its
+// record elements in its peer.
 char g_borrowParentKey;
 char g_borrowPeerMetaKey;
 char g_borrowGuardKey;
 char g_borrowCacheKey;
+char g_recordCacheKey;
 
 BorrowStep* stepsOf(BorrowHead* head) { return reinterpret_cast<BorrowStep*>(head + 1); }
 const BorrowStep* stepsOf(const BorrowHead* head) { return reinterpret_cast<const BorrowStep*>(head + 1); }
@@ -443,13 +445,29 @@ void pushBorrowPeer(lua_State* L, int parent) {
 bool pushBorrowMetatable(lua_State* L, const char* type);
 void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type);
 
-// The table in `holder` under `key`, made when missing.
-void pushHeld(lua_State* L, int holder, void* key) {
+// The table in `holder` under `key`, made when missing (with values the
+// collector may take when `weak`: their metatable is made once per state).
+char g_weakValuesKey;
+void pushHeld(lua_State* L, int holder, void* key, bool weak = false) {
   lua_pushlightuserdata(L, key);
   lua_rawget(L, holder);
   if (lua_istable(L, -1)) return;
   lua_pop(L, 1);
   lua_newtable(L);
+  if (weak) {
+    lua_pushlightuserdata(L, &g_weakValuesKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+      lua_pop(L, 1);
+      lua_createtable(L, 0, 1);
+      lua_pushliteral(L, "v");
+      lua_setfield(L, -2, "__mode");
+      lua_pushlightuserdata(L, &g_weakValuesKey);
+      lua_pushvalue(L, -2);
+      lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_setmetatable(L, -2);
+  }
   lua_pushlightuserdata(L, key);
   lua_pushvalue(L, -2);
   lua_rawset(L, holder);
@@ -461,7 +479,7 @@ void pushHeld(lua_State* L, int holder, void* key) {
 // from it, so a walk over a list read again finds its boxes instead of
 // making them anew; they go with the box (each holds its parent, a cycle
 // the collector takes whole). Returns its slot.
-int pushChildCache(lua_State* L, bool borrowed) {
+int pushChildCache(lua_State* L, bool borrowed, void* key = &g_borrowCacheKey, bool weak = false) {
   lua_getfenv(L, 1);
   if (borrowed) return lua_gettop(L);
   if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
@@ -470,7 +488,7 @@ int pushChildCache(lua_State* L, bool borrowed) {
     lua_pushvalue(L, -1);
     lua_setfenv(L, 1);
   }
-  pushHeld(L, lua_gettop(L), &g_borrowCacheKey);
+  pushHeld(L, lua_gettop(L), key, weak);
   lua_remove(L, -2);
   return lua_gettop(L);
 }
@@ -610,6 +628,50 @@ void pushListElement(lua_State* L, void* list, const void* parent, const void* a
 }
 
 }  // namespace
+
+namespace {
+
+// A record element of `list` at the number at slot 2: the box the list's
+// box notes at that position (while the collector has not taken it) when it
+// names the record there under the element's class (as pushHeldBox), else
+// the record pushed as the generated access pushes it (and noted).
+void pushRecordElement(lua_State* L, void* list, const void*, const void* at, const char* type) {
+  const auto* step = static_cast<const RecordStep*>(at);
+  const int index = zelbind::toPosition(lua_tonumber(L, 2));
+  std::size_t size = 0;
+  void* record = step->at(list, static_cast<std::uint32_t>(index), &size);
+  if (static_cast<std::size_t>(index) >= size) zelbind::indexError(L, index, size);
+  if (!record) {
+    step->push(L, nullptr, type);
+    return;
+  }
+  const int cache = pushChildCache(L, false, &g_recordCacheKey, true);
+  lua_rawgeti(L, cache, index);
+  if (lua_type(L, -1) == LUA_TUSERDATA && lua_objlen(L, -1) >= sizeof(void*) &&
+      *static_cast<void**>(lua_touserdata(L, -1)) == record && lua_getmetatable(L, -1)) {
+    const bool same = lua_topointer(L, -1) == zelbind::classMetatable(L, type);
+    lua_pop(L, 1);
+    if (same) {
+      lua_replace(L, cache);
+      return;
+    }
+  }
+  lua_settop(L, cache);
+  step->push(L, record, type);
+  if (lua_type(L, -1) == LUA_TUSERDATA) {
+    lua_pushvalue(L, -1);
+    lua_rawseti(L, cache, index);
+  }
+  lua_replace(L, cache);
+}
+
+const zelbind::BorrowedBoxes kRecordBoxes = {nullptr, nullptr, pushRecordElement};
+
+}  // namespace
+
+void learnRecordElement(lua_State* L, const RecordStep* step, const char* type) {
+  zelbind::learnElement(L, step, type, &kRecordBoxes);
+}
 
 void pushMember(lua_State* L, const void* owner, void* member, const char* type) {
   const BorrowHead* head = borrowedBox(L, 1);

@@ -371,6 +371,26 @@ void watchStateEnd(lua_State* L) {
 
 }  // namespace
 
+const void* classMetatable(lua_State* L, const char* type) {
+  struct Known {
+    const void* registry;
+    const char* type;
+    unsigned era;
+    const void* metatable;
+  };
+  static Known known[16];
+  const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
+  Known& k = known[(reinterpret_cast<std::uintptr_t>(type) >> 3) % 16];
+  if (k.registry == registry && k.type == type && k.era == g_typeEra) return k.metatable;
+  luaL_getmetatable(L, type);
+  const void* metatable = lua_topointer(L, -1);
+  lua_pop(L, 1);
+  if (!metatable) return nullptr;
+  watchStateEnd(L);
+  k = Known{registry, type, g_typeEra, metatable};
+  return metatable;
+}
+
 int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* err) {
   // Only a box: a table may carry a class's metatable too.
   if (lua_type(L, slot) != LUA_TUSERDATA || !lua_getmetatable(L, slot))

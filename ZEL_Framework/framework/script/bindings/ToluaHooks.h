@@ -138,6 +138,11 @@ const T& deref(lua_State* L, int slot) {
 // name each call. A no is tolua's own, with its error.
 int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* err);
 
+// The metatable of the class named `type` (by the name's address), by
+// address; null when there is none. Remembered until a state closes or a
+// class is made.
+const void* classMetatable(lua_State* L, const char* type);
+
 // A field accessor's self (slot 1) checked against its class: the fast
 // index vouches for the box it found the getter for (one comparison) and
 // gives the object it names; any other call, as through a class's ".set"
