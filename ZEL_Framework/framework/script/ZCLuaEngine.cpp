@@ -351,9 +351,8 @@ int ZCLuaEngine::pushZCObject(ZelObject* object, const char* typeName) {
   int ref = object ? object->getScriptRef() : 0;
   // A box cache exists only for a bound type name, so a box found there
   // needs no look-up of the class (the per-event bridges come this way).
-  auto cache = m_boxCaches.find(typeName);
-  if (ref != 0 && cache != m_boxCaches.end()) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, cache->second);
+  if (ref != 0 && typeName == m_lastBoxType) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_lastBoxCache);
     lua_rawgeti(L, -1, ref);
     // A cleared box (the object died or was removed) holds null; the
     // cache holds boxes only.
@@ -363,6 +362,12 @@ int ZCLuaEngine::pushZCObject(ZelObject* object, const char* typeName) {
       return lua_gettop(L);
     }
     lua_pop(L, 2);
+  }
+  auto cache = m_boxCaches.find(typeName);
+  if (ref != 0 && cache != m_boxCaches.end() && typeName != m_lastBoxType) {
+    m_lastBoxType = typeName;
+    m_lastBoxCache = cache->second;
+    return pushZCObject(object, typeName);
   }
   if (object && typeName && !isBound(L, typeName)) {
     const char* bound = nearestBoundType(object);
@@ -466,8 +471,10 @@ int ZCLuaEngine::callProtected(int argumentCount, int handlerIndex, const Called
 bool ZCLuaEngine::beginBridge(int handler) {
   lua_State* L = m_luaState;
   lua_settop(L, 0);
-  if (m_tracebackRef != LUA_REFNIL) pushTraceback();
-  if (lua_gettop(L) != 0 && lua_type(L, -1) != LUA_TFUNCTION) lua_settop(L, 0);
+  if (m_tracebackRef != LUA_REFNIL) {
+    pushTraceback();
+    if (lua_type(L, -1) != LUA_TFUNCTION) lua_settop(L, 0);
+  }
   if (!pushFunction(handler)) {
     lua_settop(L, 0);
     return false;

@@ -91,6 +91,9 @@ class ZCLuaEngine : public ZCScriptEngineProtocol {
   // Registered objects' userdata per pushed type name (weak values), so a
   // bridge's repeated push of the same object skips the runtime's lookups.
   std::map<const char*, int> m_boxCaches;
+  // The last type name's entry there: a bridge pushes one type again and again.
+  const char* m_lastBoxType = nullptr;
+  int m_lastBoxCache = 0;
   int m_tracebackNameRef = 0;
   int m_functionTableRef = 0;
   // The scripts' error handler as found after the last chunk ran: a

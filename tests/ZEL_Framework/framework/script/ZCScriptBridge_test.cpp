@@ -353,13 +353,14 @@ TEST_F(ScriptBridgeTest, ABoxTakesTheMostDerivedClassItWasPushedAs) {
   } pushes[] = {
       {"bindings", [](lua_State* L, ZelObject* o, const char* t) { zelbind::pushBox(L, o, t); }},
       {"tolua", [](lua_State* L, ZelObject* o, const char* t) { tolua_pushusertype(L, o, t); }},
+      {"engine", [this](lua_State*, ZelObject* o, const char* t) { lua.engine().pushZCObject(o, t); }},
   };
   const struct {
     const char* as;
     const char* reached;
   } steps[] = {{"ZelNode", "ZelNode"},  {"Component", "Component"}, {"Window", "Window"},
                {"Component", "Window"}, {"ZelObject", "Window"},    {"Window", "Window"}};
-  Window windows[2];
+  Window windows[3];
   int used = 0;
   for (const auto& p : pushes) {
     Window& w = windows[used++];
