@@ -349,11 +349,13 @@ namespace {
 
 // Keys no script can name: a borrowed box's parent in its peer table,
 // the peer tables' shared metatable, the mark that the runtime's ownership
-// calls are wrapped, and a plain box's borrowed boxes in its peer.
+// calls are wrapped, and a plain box's borrowed boxes and the boxes of its
+// record elements in its peer.
 char g_borrowParentKey;
 char g_borrowPeerMetaKey;
 char g_borrowGuardKey;
 char g_borrowCacheKey;
+char g_recordCacheKey;
 
 BorrowStep* stepsOf(BorrowHead* head) { return reinterpret_cast<BorrowStep*>(head + 1); }
 const BorrowStep* stepsOf(const BorrowHead* head) { return reinterpret_cast<const BorrowStep*>(head + 1); }
@@ -443,44 +445,41 @@ void pushBorrowPeer(lua_State* L, int parent) {
 bool pushBorrowMetatable(lua_State* L, const char* type);
 void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type);
 
-// Pushes a new table whose keys ("k") or values ("v") are weak; the two
-// metatables are made once per state.
-char g_weakKeysKey;
+// The table in `holder` under `key`, made when missing (with values the
+// collector may take when `weak`: their metatable is made once per state).
 char g_weakValuesKey;
-void pushWeakTable(lua_State* L, const char* mode) {
-  void* key = mode[0] == 'k' ? &g_weakKeysKey : &g_weakValuesKey;
-  lua_newtable(L);
-  lua_pushlightuserdata(L, key);
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  if (!lua_istable(L, -1)) {
-    lua_pop(L, 1);
-    lua_createtable(L, 0, 1);
-    lua_pushstring(L, mode);
-    lua_setfield(L, -2, "__mode");
-    lua_pushlightuserdata(L, key);
-    lua_pushvalue(L, -2);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-  }
-  lua_setmetatable(L, -2);
-}
-
-// The table in `holder` under `key`, made weak by `mode` when missing.
-void pushHeld(lua_State* L, int holder, void* key, const char* mode) {
+void pushHeld(lua_State* L, int holder, void* key, bool weak = false) {
   lua_pushlightuserdata(L, key);
   lua_rawget(L, holder);
   if (lua_istable(L, -1)) return;
   lua_pop(L, 1);
-  pushWeakTable(L, mode);
+  lua_newtable(L);
+  if (weak) {
+    lua_pushlightuserdata(L, &g_weakValuesKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+      lua_pop(L, 1);
+      lua_createtable(L, 0, 1);
+      lua_pushliteral(L, "v");
+      lua_setfield(L, -2, "__mode");
+      lua_pushlightuserdata(L, &g_weakValuesKey);
+      lua_pushvalue(L, -2);
+      lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_setmetatable(L, -2);
+  }
   lua_pushlightuserdata(L, key);
   lua_pushvalue(L, -2);
   lua_rawset(L, holder);
 }
 
-// Pushes the boxes borrowed from the box at slot 1 by their steps: for a
-// plain box a table in its peer whose values are weak (the script's box
-// of the root is its own to drop), for a borrowed one its peer (each box
-// holds the boxes borrowed from it). Returns its slot.
-int pushChildCache(lua_State* L, bool borrowed) {
+// Pushes the boxes borrowed from the box at slot 1 by their steps (and,
+// for a plain box, the views of its members): for a plain box a table in
+// its peer, for a borrowed one its peer. Each box holds what was borrowed
+// from it, so a walk over a list read again finds its boxes instead of
+// making them anew; they go with the box (each holds its parent, a cycle
+// the collector takes whole). Returns its slot.
+int pushChildCache(lua_State* L, bool borrowed, void* key = &g_borrowCacheKey, bool weak = false) {
   lua_getfenv(L, 1);
   if (borrowed) return lua_gettop(L);
   if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
@@ -489,7 +488,7 @@ int pushChildCache(lua_State* L, bool borrowed) {
     lua_pushvalue(L, -1);
     lua_setfenv(L, 1);
   }
-  pushHeld(L, lua_gettop(L), &g_borrowCacheKey, "v");
+  pushHeld(L, lua_gettop(L), key, weak);
   lua_remove(L, -2);
   return lua_gettop(L);
 }
@@ -503,14 +502,15 @@ bool isChild(lua_State* L, int slot, const void* parent, BorrowStep step, const 
   return last.at == step.at && last.arg == step.arg;
 }
 
-void* resolveSelf(lua_State* L);
-void pushBorrowedElement(lua_State* L, const void* at, const char* type);
+bool ownsBox(lua_State* L, const void* box, const char* type);
+void* resolveBox(lua_State* L, const void* box);
+void pushListElement(lua_State* L, void* list, const void* parent, const void* at, const char* type);
 void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type);
-const zelbind::BorrowedBoxes kBorrowedBoxes = {resolveSelf, pushBorrowedElement};
+const zelbind::BorrowedBoxes kBorrowedBoxes = {ownsBox, resolveBox, pushListElement};
 
-// pushBorrowed from the box at slot 1, `parent` when it is a borrowed one.
-void pushBorrowedFrom(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type) {
-  if (step.at) zelbind::learnElement(L, reinterpret_cast<const void*>(step.at), type, &kBorrowedBoxes);
+// The box borrowing `step` from the box at slot 1, `parent` when it is a
+// borrowed one: the one it holds already, or a new one.
+void pushChild(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type) {
   int key = step.at ? static_cast<int>(step.arg) : -static_cast<int>(step.arg) - 1;
   int cache = pushChildCache(L, parent != nullptr);
   lua_rawgeti(L, cache, key);
@@ -523,6 +523,13 @@ void pushBorrowedFrom(lua_State* L, const BorrowHead* parent, BorrowStep step, c
   lua_pushvalue(L, -1);
   lua_rawseti(L, cache, key);
   lua_replace(L, cache);
+}
+
+// The same, telling an element access that runs for the first time how it
+// pushes (the fast index pushes by that from then on).
+void pushBorrowedFrom(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type) {
+  if (step.at) zelbind::learnElement(L, reinterpret_cast<const void*>(step.at), type, &kBorrowedBoxes);
+  pushChild(L, parent, step, type);
 }
 
 }  // namespace
@@ -588,34 +595,104 @@ void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, co
 
 namespace {
 
-// The object the box at slot 1 names now, as toObject reads self.
-void* resolveSelf(lua_State* L) {
-  if (const BorrowHead* head = borrowedBox(L, 1)) return resolveBorrowed(L, head);
-  return *static_cast<void**>(lua_touserdata(L, 1));
+// The box at slot 1, its memory at `box`, when it is a borrowed box pushed
+// under `type` (its size is read before its head).
+bool ownsBox(lua_State* L, const void* box, const char* type) {
+  if (lua_objlen(L, 1) < sizeof(BorrowHead)) return false;
+  const auto* head = static_cast<const BorrowHead*>(box);
+  return head->mark == kBorrowMark && head->type == type;
 }
 
-// An element of the list the box at slot 1 names, at the number at slot
-// 2, as its class's element access pushes it (with zelbind::at's check).
-void pushBorrowedElement(lua_State* L, const void* at, const char* type) {
+void* resolveBox(lua_State* L, const void* box) {
+  return resolveBorrowed(L, static_cast<const BorrowHead*>(box));
+}
+
+// An element of `list`, at the number at slot 2, as its class's element
+// access pushes it (with zelbind::at's check).
+void pushListElement(lua_State* L, void* list, const void* parent, const void* at, const char* type) {
   auto step = reinterpret_cast<void* (*)(void*, std::uint32_t, std::size_t*)>(const_cast<void*>(at));
-  const BorrowHead* head = borrowedBox(L, 1);
-  void* list = head ? resolveBorrowed(L, head) : *static_cast<void**>(lua_touserdata(L, 1));
-  if (!list) luaL_error(L, "invalid 'self' in function 'operator[]'");
   const int index = zelbind::toPosition(lua_tonumber(L, 2));
   std::size_t size = 0;
   if (!step(list, static_cast<std::uint32_t>(index), &size)) zelbind::indexError(L, index, size);
-  pushBorrowedFrom(L, head, BorrowStep{step, static_cast<std::uint32_t>(index)}, type);
+  // A box at an element's position is the one pushChild left there: a
+  // list's class has one element access, so one step and one type.
+  const int cache = pushChildCache(L, parent != nullptr);
+  lua_rawgeti(L, cache, index);
+  if (lua_type(L, -1) == LUA_TUSERDATA) {
+    lua_replace(L, cache);
+    return;
+  }
+  lua_settop(L, cache - 1);
+  pushChild(L, static_cast<const BorrowHead*>(parent), BorrowStep{step, static_cast<std::uint32_t>(index)},
+            type);
 }
 
 }  // namespace
 
-void pushMember(lua_State* L, const void* owner, void* member, const char* type) {
-  if (!borrowedBox(L, 1)) {
-    zelbind::pushView(L, member, type);
+namespace {
+
+// A record element of `list` at the number at slot 2: the box the list's
+// box notes at that position (while the collector has not taken it) when it
+// names the record there under the element's class (as pushHeldBox), else
+// the record pushed as the generated access pushes it (and noted).
+void pushRecordElement(lua_State* L, void* list, const void*, const void* at, const char* type) {
+  const auto* step = static_cast<const RecordStep*>(at);
+  const int index = zelbind::toPosition(lua_tonumber(L, 2));
+  std::size_t size = 0;
+  void* record = step->at(list, static_cast<std::uint32_t>(index), &size);
+  if (static_cast<std::size_t>(index) >= size) zelbind::indexError(L, index, size);
+  if (!record) {
+    step->push(L, nullptr, type);
     return;
   }
+  const int cache = pushChildCache(L, false, &g_recordCacheKey, true);
+  lua_rawgeti(L, cache, index);
+  if (lua_type(L, -1) == LUA_TUSERDATA && lua_objlen(L, -1) >= sizeof(void*) &&
+      *static_cast<void**>(lua_touserdata(L, -1)) == record && lua_getmetatable(L, -1)) {
+    const bool same = lua_topointer(L, -1) == zelbind::classMetatable(L, type);
+    lua_pop(L, 1);
+    if (same) {
+      lua_replace(L, cache);
+      return;
+    }
+  }
+  lua_settop(L, cache);
+  step->push(L, record, type);
+  if (lua_type(L, -1) == LUA_TUSERDATA) {
+    lua_pushvalue(L, -1);
+    lua_rawseti(L, cache, index);
+  }
+  lua_replace(L, cache);
+}
+
+const zelbind::BorrowedBoxes kRecordBoxes = {nullptr, nullptr, pushRecordElement};
+
+}  // namespace
+
+void learnRecordElement(lua_State* L, const RecordStep* step, const char* type) {
+  zelbind::learnElement(L, step, type, &kRecordBoxes);
+}
+
+void pushMember(lua_State* L, const void* owner, void* member, const char* type) {
+  const BorrowHead* head = borrowedBox(L, 1);
   auto offset = static_cast<std::uint32_t>(static_cast<char*>(member) - static_cast<const char*>(owner));
-  pushBorrowed(L, BorrowStep{nullptr, offset}, type);
+  if (!head) {
+    zelbind::pushView(L, member, type);
+    // Held by its owner's box, so the boxes borrowed from it last as long.
+    if (lua_type(L, -1) == LUA_TUSERDATA && lua_type(L, 1) == LUA_TUSERDATA) {
+      const int view = lua_gettop(L);
+      const int cache = pushChildCache(L, false);
+      const int key = -static_cast<int>(offset) - 1;
+      lua_rawgeti(L, cache, key);
+      if (!lua_rawequal(L, -1, view)) {
+        lua_pushvalue(L, view);
+        lua_rawseti(L, cache, key);
+      }
+      lua_settop(L, view);
+    }
+    return;
+  }
+  pushChild(L, head, BorrowStep{nullptr, offset}, type);
 }
 
 [[noreturn]] void refuseBorrowedDelete(lua_State* L) {
@@ -701,7 +778,7 @@ bool pushBorrowMetatable(lua_State* L, const char* type) {
     }
   }
   lua_pop(L, 1);
-  zelbind::fastenBorrowedTable(L, mt, &kBorrowedBoxes);
+  zelbind::fastenBorrowedTable(L, mt, type, &kBorrowedBoxes);
   lua_pushlightuserdata(L, const_cast<char*>(type));
   lua_pushvalue(L, mt);
   lua_rawset(L, LUA_REGISTRYINDEX);

@@ -87,8 +87,8 @@ void pushCopy(lua_State* L, const T& source, const char* type) {
 // moved element; its peer table holds the box it was borrowed from (so
 // the root box, which holds the root's owner, lives while any of them
 // does) and the boxes borrowed from it, which come back for the same
-// step. The boxes borrowed from a plain box come back while the script
-// still holds them or the collector has not taken them yet.
+// step. A plain box holds the boxes borrowed from it (and the views of its
+// members) in its peer the same way: they come back while it lives.
 struct BorrowStep {
   // Null for a member at offset `arg`; else the element at position `arg`
   // of the list there (null when it has no such element; `size` is set).
@@ -208,6 +208,46 @@ void pushElement(lua_State* L, T* record, const char* type) {
     if (record && record->notedOn(L) && pushHeldBox(L, record, type)) return;
   }
   zelbind::push(L, record, type);
+}
+
+// A pointer element of a list read by position (the generated element
+// access): as pushElement, and for a record the first read of a class's
+// element access tells the fast index how to read the list and push the
+// record, so that the next reads take the box the list's box notes for
+// each position (while the collector has not taken it and it still names
+// the record there under the element's class).
+struct RecordStep {
+  // The record at `index` (null for a null one); `size` is set.
+  void* (*at)(const void* list, std::uint32_t index, std::size_t* size);
+  void (*push)(lua_State* L, void* record, const char* type);
+};
+void learnRecordElement(lua_State* L, const RecordStep* step, const char* type);
+
+template <class V>
+void* recordAt(const void* list, std::uint32_t index, std::size_t* size) {
+  const auto& v = *static_cast<const V*>(list);
+  *size = v.size();
+  return index < v.size() ? const_cast<void*>(static_cast<const void*>(v[index])) : nullptr;
+}
+
+template <class T>
+void pushRecord(lua_State* L, void* record, const char* type) {
+  pushElement(L, static_cast<T*>(record), type);
+}
+
+template <class V>
+const RecordStep kRecordStep = {&recordAt<V>,
+                                &pushRecord<typename std::remove_pointer<typename V::value_type>::type>};
+
+template <class V, class T>
+void pushElementOf(lua_State* L, const V&, T* record, const char* type) {
+  using Plain = typename std::remove_cv<T>::type;
+  if constexpr (std::is_base_of<zelscript::TrackedRecord, Plain>::value &&
+                std::is_same<
+                    typename std::remove_cv<typename std::remove_pointer<typename V::value_type>::type>::type,
+                    Plain>::value)
+    learnRecordElement(L, &kRecordStep<V>, type);
+  pushElement(L, record, type);
 }
 
 // A model a model registry holds is the game's: a script's "delete" of it

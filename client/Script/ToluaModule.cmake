@@ -103,7 +103,7 @@ else()
   # A pointer element reaches the script as its record, which must clear
   # the script's box when its owner frees it (zelgamebind::pushElement).
   string(REGEX REPLACE "(tolua_ret = \\([^\n]*\\*\\)  zelbind::at\\(tolua_S,\\*self,index\\);\n +)zelbind::push\\(tolua_S,tolua_ret,"
-         "\\1zelgamebind::pushElement(tolua_S,tolua_ret," code "${code}")
+         "\\1zelgamebind::pushElementOf(tolua_S,*self,tolua_ret," code "${code}")
 endif()
 # A script's delete refuses a borrowed element and takes what its
 # collection owns out of it first: the collector would free it again.
@@ -159,5 +159,6 @@ foreach(o ${owned})
     message(FATAL_ERROR "${PKG}: a script-owned ${t} without a collector of its class")
   endif()
 endforeach()
+zel_tolua_cached_pushes()
 file(WRITE ${OUT}.new "#include \"ZEL_Framework/framework/script/bindings/ToluaHooks.h\"\n#include \"client/Script/ToluaGameHooks.h\"\n${code}")
 file(RENAME ${OUT}.new ${OUT})

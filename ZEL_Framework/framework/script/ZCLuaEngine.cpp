@@ -235,6 +235,7 @@ int ZCLuaEngine::runChunk(const char* buffer, size_t length, const char* chunkNa
     --m_callFromLua;
   }
   ZC_ASSERT(kAssertSource, m_callFromLua >= 0, "m_callFromLua >= 0");
+  forgetBridged();
   lua_gc(L, LUA_GCCOLLECT, 0);
   // What the collector left to the engine's holders and they let go of
   // meanwhile; not from inside a handler, whose objects are in use.
@@ -350,16 +351,23 @@ int ZCLuaEngine::pushZCObject(ZelObject* object, const char* typeName) {
   int ref = object ? object->getScriptRef() : 0;
   // A box cache exists only for a bound type name, so a box found there
   // needs no look-up of the class (the per-event bridges come this way).
-  auto cache = m_boxCaches.find(typeName);
-  if (ref != 0 && cache != m_boxCaches.end()) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, cache->second);
+  if (ref != 0 && typeName == m_lastBoxType) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_lastBoxCache);
     lua_rawgeti(L, -1, ref);
-    // A cleared box (the object died or was removed) holds null.
-    if (lua_isuserdata(L, -1) && *static_cast<void**>(lua_touserdata(L, -1)) == object) {
-      lua_remove(L, -2);
+    // A cleared box (the object died or was removed) holds null; the
+    // cache holds boxes only.
+    void** box = static_cast<void**>(lua_touserdata(L, -1));
+    if (box && *box == object) {
+      lua_replace(L, -2);
       return lua_gettop(L);
     }
     lua_pop(L, 2);
+  }
+  auto cache = m_boxCaches.find(typeName);
+  if (ref != 0 && cache != m_boxCaches.end() && typeName != m_lastBoxType) {
+    m_lastBoxType = typeName;
+    m_lastBoxCache = cache->second;
+    return pushZCObject(object, typeName);
   }
   if (object && typeName && !isBound(L, typeName)) {
     const char* bound = nearestBoundType(object);
@@ -390,29 +398,54 @@ int ZCLuaEngine::pushZCObject(ZelObject* object, const char* typeName) {
 }
 
 bool ZCLuaEngine::pushFunction(int handler) {
-  lua_rawgeti(m_luaState, LUA_REGISTRYINDEX, m_functionTableRef);
-  lua_rawgeti(m_luaState, -1, handler);
-  lua_remove(m_luaState, -2);
-  if (!lua_isfunction(m_luaState, -1)) {
-    lua_pop(m_luaState, 1);
+  lua_State* L = m_luaState;
+  BridgedFunction& slot = m_bridged[static_cast<unsigned>(handler) % kBridgedSlots];
+  if (slot.handler == handler && slot.ref != 0) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, slot.ref);
+    return true;
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, m_functionTableRef);
+  lua_rawgeti(L, -1, handler);
+  lua_remove(L, -2);
+  if (lua_type(L, -1) != LUA_TFUNCTION) {
+    lua_pop(L, 1);
     return false;
   }
+  if (slot.ref != 0) luaL_unref(L, LUA_REGISTRYINDEX, slot.ref);
+  lua_pushvalue(L, -1);
+  slot = BridgedFunction{handler, luaL_ref(L, LUA_REGISTRYINDEX)};
   return true;
 }
 
-// The error handler, when the scripts define one, goes below the function
-// at `handlerIndex` (negative, counted from the top); 0 when there is none.
+void ZCLuaEngine::forgetBridged() {
+  lua_State* L = m_luaState;
+  for (BridgedFunction& slot : m_bridged) {
+    if (slot.ref != 0) luaL_unref(L, LUA_REGISTRYINDEX, slot.ref);
+    slot = BridgedFunction{0, 0};
+  }
+  if (m_tracebackRef > 0) luaL_unref(L, LUA_REGISTRYINDEX, m_tracebackRef);
+  m_tracebackRef = 0;
+}
+
 // Pushes the scripts' error handler, or nil when they define none. The
-// global is looked up on every call (scripts may define it any time), by a
-// name already made.
+// global is looked up once after each chunk ran (scripts define it as they
+// load), by a name already made.
 void ZCLuaEngine::pushTraceback() {
   lua_State* L = m_luaState;
-  if (m_tracebackNameRef == 0) {
-    lua_pushstring(L, kTracebackName);
-    m_tracebackNameRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  if (m_tracebackRef == 0) {
+    if (m_tracebackNameRef == 0) {
+      lua_pushstring(L, kTracebackName);
+      m_tracebackNameRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_tracebackNameRef);
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    if (lua_type(L, -1) != LUA_TFUNCTION) {
+      lua_pop(L, 1);
+      lua_pushnil(L);
+    }
+    m_tracebackRef = luaL_ref(L, LUA_REGISTRYINDEX);
   }
-  lua_rawgeti(L, LUA_REGISTRYINDEX, m_tracebackNameRef);
-  lua_gettable(L, LUA_GLOBALSINDEX);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, m_tracebackRef);
 }
 
 // The error handler, when the scripts define one, goes below the function
@@ -438,8 +471,10 @@ int ZCLuaEngine::callProtected(int argumentCount, int handlerIndex, const Called
 bool ZCLuaEngine::beginBridge(int handler) {
   lua_State* L = m_luaState;
   lua_settop(L, 0);
-  pushTraceback();
-  if (!lua_isfunction(L, -1)) lua_pop(L, 1);
+  if (m_tracebackRef != LUA_REFNIL) {
+    pushTraceback();
+    if (lua_type(L, -1) != LUA_TFUNCTION) lua_settop(L, 0);
+  }
   if (!pushFunction(handler)) {
     lua_settop(L, 0);
     return false;
@@ -471,11 +506,12 @@ int ZCLuaEngine::resultOfCall(int status, bool withHandler, const Called& called
     return 0;
   }
   int result = 0;
-  if (lua_isnumber(L, -1))
+  int type = lua_type(L, -1);
+  if (type == LUA_TBOOLEAN)
+    result = lua_toboolean(L, -1);
+  else if (type == LUA_TNUMBER || (type == LUA_TSTRING && lua_isnumber(L, -1)))
     result = static_cast<int>(lua_tointeger(L, -1));
-  else if (lua_isboolean(L, -1))
-    result = lua_toboolean(L, -1) ? 1 : 0;
-  lua_pop(L, 1);
+  lua_settop(L, -2);
   return result;
 }
 
@@ -533,7 +569,14 @@ void ZCLuaEngine::removeScriptObjectByZCObject(ZelObject* object) {
   object->setScriptRef(0);
 }
 
-void ZCLuaEngine::removeScriptHandler(int handler) { toluaref_remove_function_by_refid(m_luaState, handler); }
+void ZCLuaEngine::removeScriptHandler(int handler) {
+  BridgedFunction& slot = m_bridged[static_cast<unsigned>(handler) % kBridgedSlots];
+  if (slot.handler == handler && slot.ref != 0) {
+    luaL_unref(m_luaState, LUA_REGISTRYINDEX, slot.ref);
+    slot = BridgedFunction{0, 0};
+  }
+  toluaref_remove_function_by_refid(m_luaState, handler);
+}
 
 int ZCLuaEngine::executeComponentEvent(Component* component, int event, int a, int b) {
   if (!component) return 0;

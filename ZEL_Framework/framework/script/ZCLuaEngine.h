@@ -91,8 +91,26 @@ class ZCLuaEngine : public ZCScriptEngineProtocol {
   // Registered objects' userdata per pushed type name (weak values), so a
   // bridge's repeated push of the same object skips the runtime's lookups.
   std::map<const char*, int> m_boxCaches;
+  // The last type name's entry there: a bridge pushes one type again and again.
+  const char* m_lastBoxType = nullptr;
+  int m_lastBoxCache = 0;
   int m_tracebackNameRef = 0;
   int m_functionTableRef = 0;
+  // The scripts' error handler as found after the last chunk ran: a
+  // registry reference (-1, nil, when they define none; 0 until looked
+  // up). Scripts define it as they load.
+  int m_tracebackRef = 0;
+  // Handlers' functions called lately, each under a registry reference of
+  // its own (direct-mapped by handler id), so a call fetches it in one
+  // step. Ids are never reused and their function never changes; a
+  // removed handler leaves, and every chunk run starts afresh.
+  struct BridgedFunction {
+    int handler;
+    int ref;
+  };
+  static const int kBridgedSlots = 64;
+  BridgedFunction m_bridged[kBridgedSlots] = {};
+  void forgetBridged();
   // The engine's own bridges: the stack is emptied and the handler's
   // function pushed first, so the arguments need no moving.
   bool beginBridge(int handler);

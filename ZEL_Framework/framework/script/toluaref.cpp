@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <limits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
@@ -31,8 +35,203 @@ void pushRegistryTable(lua_State* L, const char* name) {
   lua_rawget(L, LUA_REGISTRYINDEX);
 }
 
+// Tracked engine objects, per state. Objects die on any thread (texture
+// proxies on loader threads), so the record is locked; the Lua work happens
+// after the lock is released and only for objects a script was given,
+// which live on the main thread.
+struct Pushed {
+  lua_State* L;
+  void* key;
+  // Interned (typeName): the same text is the same address, which the
+  // class cache of the clearing keys by.
+  const char* type;
+};
+
+std::mutex g_mutex;
+// Changes whenever a state opens or closes (TrackedRecord::notedOn).
+std::atomic<unsigned long> g_stateEra{1};
+// Nearly every object reaches one state: one entry (one node) per state.
+std::unordered_multimap<const zelframe::ZelObject*, Pushed> g_pushed;
+std::unordered_map<const zelscript::TrackedRecord*, std::vector<Pushed>> g_pushedRecords;
+std::vector<lua_State*> g_states;
+std::unordered_set<std::string> g_typeNames;
+
+// The one copy of a type name's text (under the lock).
+const char* typeName(const char* type) { return g_typeNames.insert(type).first->c_str(); }
+
+// What a push needs of a bound class, per state: its metatable and the box
+// table its objects' userdata go in, as registry references, so that a push
+// makes no string and looks nothing up by name. Keyed by the address of the
+// type name the bindings pass (their literals), checked against the text.
+struct BoxClass {
+  const char* type = nullptr;
+  // The text, interned (typeName).
+  const char* name = nullptr;
+  // False for a name without a metatable or without a box table of its
+  // own (a class a later module registers): tolua's push serves it.
+  bool cached = false;
+  int metatableRef = LUA_NOREF;
+  int boxesRef = LUA_NOREF;
+  const void* metatable = nullptr;
+  // Metatables of classes found to derive from this one: a box of one of
+  // them pushed as this class keeps its class (bases only grow, so a yes
+  // stays one).
+  const void* derived[6] = {};
+  int derivedCount = 0;
+};
+
+class BoxClasses {
+ public:
+  BoxClasses() : slots_(256) {}
+  BoxClass* find(lua_State* L, const char* type) {
+    size_t mask = slots_.size() - 1;
+    for (size_t i = slotOf(type) & mask;; i = (i + 1) & mask) {
+      BoxClass& slot = slots_[i];
+      if (slot.type == type) return std::strcmp(slot.name, type) == 0 ? &slot : nullptr;
+      if (!slot.type) break;
+    }
+    return add(L, type);
+  }
+  int ref(lua_State* L, int& slot, const char* name) {
+    if (slot == LUA_NOREF) {
+      lua_pushstring(L, name);
+      lua_rawget(L, LUA_REGISTRYINDEX);
+      slot = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    return slot;
+  }
+  int collected = LUA_NOREF;  // tolua_gc
+  int supers = LUA_NOREF;     // tolua_super
+
+ private:
+  static size_t slotOf(const char* type) {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 40);
+  }
+  BoxClass* add(lua_State* L, const char* type);
+  void grow() {
+    std::vector<BoxClass> old(slots_.size() * 2);
+    old.swap(slots_);
+    size_t mask = slots_.size() - 1;
+    for (BoxClass& c : old) {
+      if (!c.type) continue;
+      size_t i = slotOf(c.type) & mask;
+      while (slots_[i].type) i = (i + 1) & mask;
+      slots_[i] = std::move(c);
+    }
+  }
+  static void fill(lua_State* L, BoxClass& slot) {
+    int top = lua_gettop(L);
+    luaL_getmetatable(L, slot.type);
+    if (lua_istable(L, -1)) {
+      lua_pushstring(L, "tolua_ubox");
+      lua_rawget(L, -2);
+      if (lua_istable(L, -1)) {
+        slot.boxesRef = luaL_ref(L, LUA_REGISTRYINDEX);
+        slot.metatable = lua_topointer(L, -1);
+        slot.metatableRef = luaL_ref(L, LUA_REGISTRYINDEX);
+        slot.cached = true;
+      }
+    }
+    lua_settop(L, top);
+  }
+
+  std::vector<BoxClass> slots_;
+  size_t used_ = 0;
+};
+
+BoxClass* BoxClasses::add(lua_State* L, const char* type) {
+  if (2 * (used_ + 1) > slots_.size()) grow();
+  size_t mask = slots_.size() - 1;
+  size_t i = slotOf(type) & mask;
+  while (slots_[i].type) i = (i + 1) & mask;
+  BoxClass& slot = slots_[i];
+  ++used_;
+  slot.type = type;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    slot.name = typeName(type);
+  }
+  fill(L, slot);
+  return &slot;
+}
+
+std::unordered_map<const lua_State*, std::unique_ptr<BoxClasses>> g_boxClasses;
+
+// The last state pushed on by this thread, valid while no state opened or
+// closed since (the era).
+struct LastClasses {
+  const lua_State* L = nullptr;
+  unsigned long era = 0;
+  BoxClasses* classes = nullptr;
+};
+thread_local LastClasses t_lastClasses;
+
+BoxClasses* classesOf(lua_State* L) {
+  LastClasses& last = t_lastClasses;
+  if (last.L == L && last.era == g_stateEra.load(std::memory_order_relaxed)) return last.classes;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = g_boxClasses.find(L);
+  last.L = L;
+  last.era = g_stateEra.load(std::memory_order_relaxed);
+  last.classes = it == g_boxClasses.end() ? nullptr : it->second.get();
+  return last.classes;
+}
+
+// The cached class of `type` on `L` (and the state's classes), or null
+// where tolua's own push serves.
+BoxClass* boxClass(lua_State* L, const char* type, BoxClasses** classes) {
+  *classes = type ? classesOf(L) : nullptr;
+  BoxClass* c = *classes ? (*classes)->find(L, type) : nullptr;
+  return c && c->cached ? c : nullptr;
+}
+
+// With the box of an object at the top, whether its class stays as it is
+// when pushed as `c`: its own class, or one derived from it. Otherwise the
+// box takes `c`'s class (the push names a more derived one), as tolua's
+// push does.
+bool keepsClass(lua_State* L, BoxClasses& classes, BoxClass& c, const char* type) {
+  if (!lua_getmetatable(L, -1)) return false;
+  const void* mt = lua_topointer(L, -1);
+  if (mt == c.metatable) {
+    lua_pop(L, 1);
+    return true;
+  }
+  for (int i = 0; i < c.derivedCount; ++i) {
+    if (c.derived[i] == mt) {
+      lua_pop(L, 1);
+      return true;
+    }
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, classes.ref(L, classes.supers, "tolua_super"));
+  lua_pushvalue(L, -2);
+  lua_rawget(L, -2);
+  bool derived = false;
+  if (lua_istable(L, -1)) {
+    lua_getfield(L, -1, type);
+    derived = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 3);
+  if (derived && c.derivedCount < static_cast<int>(sizeof c.derived / sizeof c.derived[0]))
+    c.derived[c.derivedCount++] = mt;
+  return derived;
+}
+
+// tolua's table of the objects its collection frees (by address).
+void pushCollected(lua_State* L) {
+  if (BoxClasses* classes = classesOf(L))
+    lua_rawgeti(L, LUA_REGISTRYINDEX, classes->ref(L, classes->collected, "tolua_gc"));
+  else
+    pushRegistryTable(L, "tolua_gc");
+}
+
 // The box table in which tolua++ keeps the userdata of `type`'s objects.
 void pushUbox(lua_State* L, const char* type) {
+  BoxClasses* classes = nullptr;
+  if (BoxClass* c = boxClass(L, type, &classes)) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, c->boxesRef);
+    return;
+  }
   luaL_getmetatable(L, type);
   if (lua_istable(L, -1)) {
     lua_pushstring(L, "tolua_ubox");
@@ -75,32 +274,22 @@ int clearBox(lua_State* L, void* key, const char* type, int refId) {
   }
   lua_settop(L, top);
   // A collector left behind would later free whatever lives at the address.
-  pushRegistryTable(L, "tolua_gc");
+  pushCollected(L);
   if (lua_istable(L, -1)) {
     lua_pushlightuserdata(L, key);
-    lua_pushnil(L);
-    lua_rawset(L, -3);
+    lua_rawget(L, -2);
+    // (Setting an absent key to nil would make the entry.)
+    bool registered = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (registered) {
+      lua_pushlightuserdata(L, key);
+      lua_pushnil(L);
+      lua_rawset(L, -3);
+    }
   }
   lua_settop(L, top);
   return rc;
 }
-
-// Tracked engine objects, per state. Objects die on any thread (texture
-// proxies on loader threads), so the record is locked; the Lua work happens
-// after the lock is released and only for objects a script was given,
-// which live on the main thread.
-struct Pushed {
-  lua_State* L;
-  void* key;
-  std::string type;
-};
-
-std::mutex g_mutex;
-// Changes whenever a state opens or closes (TrackedRecord::notedOn).
-std::atomic<unsigned long> g_stateEra{1};
-std::unordered_map<const zelframe::ZelObject*, std::vector<Pushed>> g_pushed;
-std::unordered_map<const zelscript::TrackedRecord*, std::vector<Pushed>> g_pushedRecords;
-std::vector<lua_State*> g_states;
 
 // Takes the entries of `key` out of `table` (under the lock) and keeps
 // those of states still open.
@@ -116,6 +305,10 @@ std::vector<Pushed> takePushed(Table& table, Key key) {
   return open;
 }
 
+void forgetState(std::unordered_multimap<const zelframe::ZelObject*, Pushed>& table, lua_State* L) {
+  for (auto it = table.begin(); it != table.end();) it = it->second.L == L ? table.erase(it) : std::next(it);
+}
+
 template <class Table>
 void forgetState(Table& table, lua_State* L) {
   for (auto it = table.begin(); it != table.end();) {
@@ -127,26 +320,34 @@ void forgetState(Table& table, lua_State* L) {
 }
 
 void onObjectDestroyed(zelframe::ZelObject* object) {
-  std::vector<Pushed> entries;
+  // The entries of states still open, taken out under the lock; the Lua
+  // work runs after it (a state closes on the thread that runs it).
+  Pushed found[4];
+  size_t count = 0;
+  std::vector<Pushed> more;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_pushed.find(object);
-    if (it == g_pushed.end()) return;
-    entries.swap(it->second);
-    g_pushed.erase(it);
-  }
-  for (const Pushed& p : entries) {
-    {
-      std::lock_guard<std::mutex> lock(g_mutex);
-      if (std::find(g_states.begin(), g_states.end(), p.L) == g_states.end()) continue;
+    auto range = g_pushed.equal_range(object);
+    if (range.first == range.second) return;
+    for (auto it = range.first; it != range.second; ++it) {
+      if (std::find(g_states.begin(), g_states.end(), it->second.L) == g_states.end()) continue;
+      if (count < 4)
+        found[count++] = it->second;
+      else
+        more.push_back(it->second);
     }
+    g_pushed.erase(range.first, range.second);
+  }
+  auto clear = [object](const Pushed& p) {
     int ref = object->getScriptRef();
     if (ref != 0) {
       toluaref_remove_zcobject_by_refid(p.L, ref);
       object->setScriptRef(0);
     }
-    clearBox(p.L, p.key, p.type.c_str(), ref);
-  }
+    clearBox(p.L, p.key, p.type, ref);
+  };
+  for (size_t i = 0; i < count; ++i) clear(found[i]);
+  for (const Pushed& p : more) clear(p);
 }
 
 }  // namespace
@@ -228,7 +429,7 @@ int toluaref_pushusertype_zcobject(lua_State* L, int objectId, int* refId, zelfr
     lua_rawset(L, -3);
     lua_pop(L, 1);
   }
-  tolua_pushusertype(L, object, type);
+  zelbind::pushBox(L, object, type);
   // A registered object was noted at its first push.
   if (first) zelscript::notePushed(L, object, object, type);
   return 0;
@@ -272,11 +473,13 @@ int toluaref_remove_zcobject_by_refid(lua_State* L, int refId) {
 namespace zelscript {
 
 void notePushed(lua_State* L, const zelframe::ZelObject* object, void* key, const char* type) {
+  BoxClasses* classes = classesOf(L);
+  BoxClass* c = classes ? classes->find(L, type) : nullptr;
   std::lock_guard<std::mutex> lock(g_mutex);
-  std::vector<Pushed>& list = g_pushed[object];
-  for (const Pushed& p : list)
-    if (p.L == L) return;
-  list.push_back(Pushed{L, key, type});
+  auto range = g_pushed.equal_range(object);
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second.L == L) return;
+  g_pushed.emplace(object, Pushed{L, key, c ? c->name : typeName(type)});
 }
 
 bool scriptMayFree(zelframe::ZelObject* object) {
@@ -452,7 +655,7 @@ void TrackedRecord::forgetPushes() {
   if (!notedState_) return;
   notedState_ = nullptr;
   notedEra_ = 0;
-  for (const Pushed& p : takePushed(g_pushedRecords, this)) clearBox(p.L, p.key, p.type.c_str(), 0);
+  for (const Pushed& p : takePushed(g_pushedRecords, this)) clearBox(p.L, p.key, p.type, 0);
 }
 
 bool TrackedRecord::notedOn(const lua_State* L) const {
@@ -465,8 +668,8 @@ void noteRecordPushed(lua_State* L, const TrackedRecord* record, void* key, cons
   record->notedEra_ = g_stateEra.load(std::memory_order_relaxed);
   std::vector<Pushed>& list = g_pushedRecords[record];
   for (const Pushed& p : list)
-    if (p.L == L && p.key == key && p.type == type) return;
-  list.push_back(Pushed{L, key, type});
+    if (p.L == L && p.key == key && std::strcmp(p.type, type) == 0) return;
+  list.push_back(Pushed{L, key, typeName(type)});
 }
 
 void stateOpened(lua_State* L) {
@@ -474,6 +677,7 @@ void stateOpened(lua_State* L) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_stateEra.fetch_add(1, std::memory_order_relaxed);
   g_states.push_back(L);
+  g_boxClasses[L] = std::make_unique<BoxClasses>();
 }
 
 void stateClosing(lua_State* L) {
@@ -484,6 +688,7 @@ void stateClosing(lua_State* L) {
   g_states.erase(std::remove(g_states.begin(), g_states.end(), L), g_states.end());
   forgetState(g_pushed, L);
   forgetState(g_pushedRecords, L);
+  g_boxClasses.erase(L);
 }
 
 }  // namespace zelscript
@@ -526,8 +731,55 @@ int toPosition(double number) {
              : static_cast<int>(position);
 }
 
+void pushBox(lua_State* L, void* address, const char* type) {
+  BoxClasses* classes = nullptr;
+  BoxClass* c = address ? boxClass(L, type, &classes) : nullptr;
+  if (!c) {
+    tolua_pushusertype(L, address, type);
+    return;
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, c->boxesRef);
+  lua_pushlightuserdata(L, address);
+  lua_rawget(L, -2);
+  if (lua_touserdata(L, -1)) {
+    if (!keepsClass(L, *classes, *c, type)) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, c->metatableRef);
+      lua_setmetatable(L, -2);
+    }
+  } else {
+    lua_pop(L, 1);
+    *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = address;
+    lua_pushlightuserdata(L, address);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, -4);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, c->metatableRef);
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, TOLUA_NOPEER);
+    lua_setfenv(L, -2);
+  }
+  lua_replace(L, -2);
+}
+
+int collect(lua_State* L, int index) {
+  if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
+  void* address = *static_cast<void**>(lua_touserdata(L, index));
+  pushCollected(L);
+  lua_pushlightuserdata(L, address);
+  lua_rawget(L, -2);
+  // An object the collection holds already keeps its entry.
+  bool fresh = lua_isnil(L, -1);
+  lua_pop(L, 1);
+  if (fresh) {
+    lua_pushlightuserdata(L, address);
+    lua_getmetatable(L, index);
+    lua_rawset(L, -3);
+  }
+  lua_pop(L, 1);
+  return fresh ? 1 : 0;
+}
+
 void pushView(lua_State* L, void* member, const char* type) {
-  tolua_pushusertype(L, member, type);
+  pushBox(L, member, type);
   if (!lua_isuserdata(L, -1)) return;
   zelscript::holdOwner(L, lua_gettop(L), 1);
 }

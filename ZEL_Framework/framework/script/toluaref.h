@@ -22,6 +22,20 @@ int toluaref_pushusertype_zcobject(lua_State* L, int objectId, int* refId, zelfr
                                    const char* type);
 int toluaref_remove_zcobject_by_refid(lua_State* L, int refId);
 
+namespace zelbind {
+
+// tolua's push of the object at `address` as `type` (its box, made on
+// first push; a box of a base class takes the more derived class), from
+// the class's metatable and box table cached per state instead of looked
+// up by name. A name the bindings lack, or a state the engine did not
+// open, goes to tolua's own push.
+void pushBox(lua_State* L, void* address, const char* type);
+// tolua_register_gc of the box at `index`, by the same cache: its object
+// is freed by its class's collector (0 when the collection held it already).
+int collect(lua_State* L, int index);
+
+}  // namespace zelbind
+
 namespace zelscript {
 
 // `key` is the address the userdata holds (the pushed type's pointer).

@@ -237,6 +237,44 @@ TEST_F(ElementRule, APointerElementIsLiveUntilItsOwnerFreesIt) {
   }
 }
 
+// What the element reads a list of records learns could get wrong: the
+// box each position keeps must follow the native list (another record put
+// at the position, the record refilled as another one, the list shrunk, a
+// null element), and a box taken out lives on with its record.
+TEST_F(ElementRule, RecordElementsFollowTheirListOnEveryRead) {
+  THeroParam first, second;
+  first.level = 3;
+  second.level = 7;
+  std::vector<THeroParam*> heroes{&first};
+  setGlobal("v", &heroes, "vector<THeroParam*>");
+  ASSERT_EQ("", run("r = v[0] assert(r == v[0] and v[0].level == 3)"));
+  const struct {
+    const char* step;
+    void (*change)(std::vector<THeroParam*>& list, THeroParam& first, THeroParam& second);
+    const char* script;
+    const char* error;
+  } steps[] = {
+      {"another record at the position", [](auto& list, auto&, auto& b) { list[0] = &b; },
+       "assert(v[0].level == 7 and v[0] ~= r and r.level == 3)", ""},
+      {"the record back", [](auto& list, auto& a, auto&) { list[0] = &a; }, "assert(v[0] == r)", ""},
+      {"the record refilled as another one", [](auto&, auto& a, auto&) { a.forgetPushes(); },
+       "local x = r.level", "invalid 'self' in accessing variable 'level'"},
+      {"read anew", [](auto&, auto&, auto&) {}, "r = v[0] assert(r.level == 3 and r == v[0])", ""},
+      {"a null element", [](auto& list, auto&, auto&) { list.push_back(nullptr); }, "assert(v[1] == nil)",
+       ""},
+      {"the list shrunk", [](auto& list, auto&, auto&) { list.resize(1); }, "return v[1]",
+       "vector index 1 out of range (size 1)"},
+      {"the list's box collected", [](auto&, auto&, auto&) {},
+       "v = nil collectgarbage() assert(r.level == 3)", ""},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.change(heroes, first, second);
+    EXPECT_EQ(s.error, run(s.script));
+  }
+  EXPECT_EQ("", run("r = nil collectgarbage()"));
+}
+
 // A record read from lists of its class and of its base is one object:
 // the box narrows to the record's class and stays so.
 TEST_F(ElementRule, ARecordIsOneObjectWhicheverListItIsReadFrom) {

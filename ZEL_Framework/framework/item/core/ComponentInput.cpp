@@ -71,6 +71,7 @@ bool Component::touchEventDown(int x, int y) {
 bool Component::touchEventDownComponents(int x, int y) {
   static const int kTolerance[3] = {0, 5, 10};
   const int count = getComponentsCount();
+  if (count == 0) return false;
   for (int t : kTolerance) {
     for (int i = count - 1; i >= 0; i--) {
       Component* c = getComponent(i);

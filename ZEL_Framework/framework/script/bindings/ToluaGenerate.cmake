@@ -32,5 +32,6 @@ if(fast_names)
          " tolua_endmodule(tolua_S);\n {\n  static const char* const fast[] = {${fast_names}};\n  zelbind::fastenIndex(tolua_S,fast,sizeof(fast)/sizeof(fast[0]));\n }\n return 1;\n}"
          code "${code}")
 endif()
+zel_tolua_cached_pushes()
 file(WRITE ${OUT}.new "#include \"ZEL_Framework/framework/script/bindings/ToluaHooks.h\"\n${code}")
 file(RENAME ${OUT}.new ${OUT})

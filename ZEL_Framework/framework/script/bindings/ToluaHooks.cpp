@@ -322,10 +322,87 @@ void pushTypeTests(lua_State* L, int mt, bool make) {
 
 }  // namespace
 
+namespace {
+
+// The last yes per metatable and type name, by address, in C: the test of
+// an argument (or of self, as a method's first check) finds it without a
+// table read. A metatable a yes was given for is a class's, which lives as
+// long as its state; the registry's address tells states apart, and any
+// state's close or new class ends every yes (g_typeEra).
+struct TypeYes {
+  const void* registry;
+  const void* metatable;
+  const char* type;
+  unsigned era;
+};
+const int kTypeYeses = 256;
+TypeYes g_typeYeses[kTypeYeses];
+unsigned g_typeEra = 1;
+char g_typeEraKey;
+
+TypeYes& typeYesOf(const void* metatable, const char* type) {
+  auto mix = reinterpret_cast<std::uintptr_t>(metatable) ^ (reinterpret_cast<std::uintptr_t>(type) << 4);
+  return g_typeYeses[(mix >> 4) * 0x9e3779b97f4a7c15ull >> 56];
+}
+static_assert(kTypeYeses == 256, "typeYesOf keeps eight bits");
+
+int endTypeEra(lua_State*) {
+  ++g_typeEra;
+  return 0;
+}
+
+// A box in the registry whose collection (at the latest the state's close)
+// ends the era, made once per state.
+void watchStateEnd(lua_State* L) {
+  lua_pushlightuserdata(L, &g_typeEraKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  const bool watched = !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  if (watched) return;
+  lua_pushlightuserdata(L, &g_typeEraKey);
+  lua_newuserdata(L, 1);
+  lua_createtable(L, 0, 1);
+  lua_pushcfunction(L, endTypeEra);
+  lua_setfield(L, -2, "__gc");
+  lua_setmetatable(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  ++g_typeEra;
+}
+
+}  // namespace
+
+const void* classMetatable(lua_State* L, const char* type) {
+  struct Known {
+    const void* registry;
+    const char* type;
+    unsigned era;
+    const void* metatable;
+  };
+  static Known known[16];
+  const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
+  Known& k = known[(reinterpret_cast<std::uintptr_t>(type) >> 3) % 16];
+  if (k.registry == registry && k.type == type && k.era == g_typeEra) return k.metatable;
+  luaL_getmetatable(L, type);
+  const void* metatable = lua_topointer(L, -1);
+  lua_pop(L, 1);
+  if (!metatable) return nullptr;
+  watchStateEnd(L);
+  k = Known{registry, type, g_typeEra, metatable};
+  return metatable;
+}
+
 int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* err) {
   // Only a box: a table may carry a class's metatable too.
   if (lua_type(L, slot) != LUA_TUSERDATA || !lua_getmetatable(L, slot))
     return tolua_isusertype(L, slot, type, def, err);
+  const void* metatable = lua_topointer(L, -1);
+  const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
+  TypeYes& memo = typeYesOf(metatable, type);
+  if (memo.metatable == metatable && memo.type == type && memo.registry == registry &&
+      memo.era == g_typeEra) {
+    lua_pop(L, 1);
+    return 1;
+  }
   const int mt = lua_gettop(L);
   lua_pushvalue(L, mt);
   lua_rawget(L, LUA_REGISTRYINDEX);
@@ -342,15 +419,18 @@ int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* e
     }
   }
   lua_settop(L, mt - 1);
-  if (yes) return 1;
-  // A class's bases only grow: a yes stays one.
-  if (!tolua_isusertype(L, slot, type, def, err)) return 0;
-  lua_getmetatable(L, slot);
-  pushTypeTests(L, lua_gettop(L), true);
-  lua_pushlightuserdata(L, const_cast<char*>(type));
-  lua_pushboolean(L, 1);
-  lua_rawset(L, -3);
-  lua_pop(L, 2);
+  if (!yes) {
+    // A class's bases only grow: a yes stays one.
+    if (!tolua_isusertype(L, slot, type, def, err)) return 0;
+    lua_getmetatable(L, slot);
+    pushTypeTests(L, lua_gettop(L), true);
+    lua_pushlightuserdata(L, const_cast<char*>(type));
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 2);
+  }
+  watchStateEnd(L);
+  memo = TypeYes{registry, metatable, type, g_typeEra};
   return 1;
 }
 
@@ -821,6 +901,7 @@ struct FastClass {
   unsigned generation;  // of the field table
   bool constClass;
   const BorrowedBoxes* borrowed;  // boxes of another layer's making, with no peer fields
+  const char* boxType;            // the type those boxes were pushed under
   // The registry (tolua's "no peer") and the metatable the box must have,
   // by address: a comparison of addresses costs less than a raw equality.
   const void* noPeer;
@@ -945,13 +1026,16 @@ void buildFields(lua_State* L, FastClass* info) {
   lua_settop(L, top);
 }
 
-// Calls a getter of the box at slot 1, vouching for it (the box's own
-// chain holds the getter, so its class is right) and for the object it
-// names.
-int callGetter(lua_State* L, lua_CFunction get, const FastClass* info) {
-  lua_settop(L, 2);
-  void* box = lua_touserdata(L, 1);
-  void* object = info->borrowed ? info->borrowed->resolve(L) : *static_cast<void**>(box);
+// The object the box at slot 1 (`box`) names now.
+void* objectOf(lua_State* L, const void* box, const FastClass* info) {
+  return info->borrowed ? info->borrowed->resolve(L, box) : *static_cast<void* const*>(box);
+}
+
+// Calls a getter of the box at slot 1 (`box`), vouching for it (the box's
+// own chain holds the getter, so its class is right) and for the object it
+// names. The getter reads slot 1 alone and pushes its value on top.
+int callGetter(lua_State* L, lua_CFunction get, const FastClass* info, void* box) {
+  void* object = objectOf(L, box, info);
   g_vouchedObject = object;
   g_vouchedSelf = box;
   g_vouchedConst = info->constClass;
@@ -960,13 +1044,14 @@ int callGetter(lua_State* L, lua_CFunction get, const FastClass* info) {
   return results;
 }
 
-int callElementAccess(lua_State* L, FastClass* info) {
-  lua_settop(L, 2);
+int callElementAccess(lua_State* L, FastClass* info, void* box) {
   if (info->elementAt) {
-    info->elements->pushElement(L, info->elementAt, info->elementType);
+    void* list = objectOf(L, box, info);
+    if (!list) luaL_error(L, "invalid 'self' in function 'operator[]'");
+    info->elements->pushElement(L, list, info->borrowed ? box : nullptr, info->elementAt, info->elementType);
     return 1;
   }
-  void* box = lua_touserdata(L, 1);
+  lua_settop(L, 2);
   g_learning = info;
   g_learningBox = box;
   g_learningState = L;
@@ -979,12 +1064,9 @@ int callElementAccess(lua_State* L, FastClass* info) {
   return results;
 }
 
-// The key at slot 2 found as `slot` says.
-int found(lua_State* L, const FieldSlot& slot, const FastClass* info);
-
 // tolua's walk over the level tables, for a key the field table does not
 // name (an entry added since it was built) or one whose entry is gone.
-int walkLevels(lua_State* L, const FastClass* info) {
+int walkLevels(lua_State* L, const FastClass* info, void* box) {
   for (int level = 0; level < kMaxLevels && !lua_isnone(L, levelTable(level)); ++level) {
     lua_settop(L, 2);
     lua_pushvalue(L, 2);
@@ -992,7 +1074,7 @@ int walkLevels(lua_State* L, const FastClass* info) {
     if (!lua_isnil(L, 3)) return 1;
     lua_pushvalue(L, 2);
     lua_rawget(L, levelGetters(level));
-    if (lua_CFunction get = lua_tocfunction(L, 4)) return callGetter(L, get, info);
+    if (lua_CFunction get = lua_tocfunction(L, 4)) return callGetter(L, get, info, box);
     if (!lua_isnil(L, 4)) return toluaIndex(L);
   }
   lua_settop(L, 2);
@@ -1000,22 +1082,26 @@ int walkLevels(lua_State* L, const FastClass* info) {
   return 1;
 }
 
-int found(lua_State* L, const FieldSlot& slot, const FastClass* info) {
+// The key at slot 2 found as `slot` says, on the box at slot 1 (`box`).
+int found(lua_State* L, const FieldSlot& slot, const FastClass* info, void* box) {
   if (slot.level == kDeferred) return toluaIndex(L);
   // An entry a script set by rawset on a class below the one that holds
   // the key comes first (the metatable of borrowed boxes is none of theirs).
-  lua_settop(L, 2);
-  for (int level = info->borrowed ? 1 : 0; level < slot.level; ++level) {
-    lua_pushvalue(L, 2);
-    lua_rawget(L, levelTable(level));
-    if (!lua_isnil(L, 3)) return 1;
-    lua_pop(L, 1);
+  const int first = info->borrowed ? 1 : 0;
+  if (first < slot.level) {
+    lua_settop(L, 2);
+    for (int level = first; level < slot.level; ++level) {
+      lua_pushvalue(L, 2);
+      lua_rawget(L, levelTable(level));
+      if (!lua_isnil(L, 3)) return 1;
+      lua_pop(L, 1);
+    }
   }
-  if (slot.get) return callGetter(L, slot.get, info);
+  if (slot.get) return callGetter(L, slot.get, info, box);
   lua_pushvalue(L, 2);
   lua_rawget(L, levelTable(slot.level));
-  if (!lua_isnil(L, 3)) return 1;
-  return walkLevels(L, info);
+  if (!lua_isnil(L, -1)) return 1;
+  return walkLevels(L, info, box);
 }
 
 // Reads the field table's word on the key at slot 2; false when it has none.
@@ -1045,45 +1131,51 @@ bool lookUp(lua_State* L, FieldSlot* slot) {
   }
 }
 
+// Each read of a field or an element runs this: it makes as few calls into
+// Lua as it can (each costs as much as a table read).
 int fastIndex(lua_State* L) {
   if (lua_type(L, 1) != LUA_TUSERDATA) return toluaIndex(L);
   auto* info = static_cast<FastClass*>(lua_touserdata(L, lua_upvalueindex(kClassInfo)));
-  lua_settop(L, 2);
-  if (!info->borrowed) {
+  void* box = lua_touserdata(L, 1);
+  if (info->borrowed) {
+    // Any other box (this function called directly) goes to tolua's own.
+    if (!info->borrowed->owns(L, box, info->boxType)) return toluaIndex(L);
+  } else {
     lua_getfenv(L, 1);
-    if (lua_topointer(L, 3) != info->noPeer) {
+    if (lua_topointer(L, -1) != info->noPeer) {
       lua_pushvalue(L, 2);
-      lua_gettable(L, 3);
+      lua_gettable(L, -2);
       if (!lua_isnil(L, -1)) return 1;
     }
+    // The chain is that of the box's own metatable, as tolua walks it.
+    const bool own = lua_getmetatable(L, 1) && lua_topointer(L, -1) == info->metatable;
     lua_settop(L, 2);
+    if (!own) return toluaIndex(L);
   }
-  // The chain is that of the box's own metatable, as tolua walks it.
-  if (!lua_getmetatable(L, 1) || lua_topointer(L, 3) != info->metatable) return toluaIndex(L);
   if (info->generation != g_classGeneration) buildFields(L, info);
   FieldSlot slot{};
   switch (lua_type(L, 2)) {
     case LUA_TSTRING: {
       const char* key = lua_tostring(L, 2);
       FieldSlot& cached = info->slots[slotOf(key)];
-      if (cached.key == key) return found(L, cached, info);
+      if (cached.key == key) return found(L, cached, info, box);
       if (numericString(L, key)) break;
-      if (!lookUp(L, &slot)) return walkLevels(L, info);
+      if (!lookUp(L, &slot)) return walkLevels(L, info, box);
       slot.key = key;
       cached = slot;
-      return found(L, cached, info);
+      return found(L, cached, info, box);
     }
     case LUA_TNUMBER: break;
     default:
-      if (!lookUp(L, &slot)) return walkLevels(L, info);
-      return found(L, slot, info);
+      if (!lookUp(L, &slot)) return walkLevels(L, info, box);
+      return found(L, slot, info, box);
   }
   if (!info->geti) {
     lua_settop(L, 2);
     lua_pushnil(L);
     return 1;
   }
-  return callElementAccess(L, info);
+  return callElementAccess(L, info, box);
 }
 
 // An assignment to a class table (its metatable's __newindex, tolua's own
@@ -1117,9 +1209,10 @@ void watchAssignments(lua_State* L, int mt) {
 
 // Gives the metatable at `mt` the fast index over its chain, keeping
 // tolua's own (also when `mt` got it copied from a class already fastened).
-void fasten(lua_State* L, int mt, const BorrowedBoxes* borrowed) {
+void fasten(lua_State* L, int mt, const BorrowedBoxes* borrowed, const char* boxType) {
   const int top = lua_gettop(L);
   ++g_classGeneration;
+  ++g_typeEra;
   // A class fastened again may free the one being learned.
   g_learning = nullptr;
   lua_pushliteral(L, "__index");
@@ -1144,9 +1237,9 @@ void fasten(lua_State* L, int mt, const BorrowedBoxes* borrowed) {
   const bool constClass = name && std::strncmp(name, "const ", 6) == 0;
   lua_pop(L, 1);
   auto* info = static_cast<FastClass*>(lua_newuserdata(L, sizeof(FastClass)));
-  *info =
-      FastClass{nullptr, 0,       constClass, borrowed, lua_topointer(L, TOLUA_NOPEER), lua_topointer(L, mt),
-                nullptr, nullptr, nullptr,    nullptr};
+  *info = FastClass{
+      nullptr, 0,       constClass, borrowed, boxType, lua_topointer(L, TOLUA_NOPEER), lua_topointer(L, mt),
+      nullptr, nullptr, nullptr,    nullptr};
   lua_pushvalue(L, mt);
   lua_pushnil(L);  // the field table, built on first use
   int levels = 0;
@@ -1183,9 +1276,11 @@ void fasten(lua_State* L, int mt, const BorrowedBoxes* borrowed) {
 
 }  // namespace
 
-void fastenTable(lua_State* L, int mt) { fasten(L, mt, nullptr); }
+void fastenTable(lua_State* L, int mt) { fasten(L, mt, nullptr, nullptr); }
 
-void fastenBorrowedTable(lua_State* L, int mt, const BorrowedBoxes* boxes) { fasten(L, mt, boxes); }
+void fastenBorrowedTable(lua_State* L, int mt, const char* type, const BorrowedBoxes* boxes) {
+  fasten(L, mt, boxes, type);
+}
 
 void learnElement(lua_State* L, const void* at, const char* type, const BorrowedBoxes* boxes) {
   if (!g_learning || L != g_learningState || lua_touserdata(L, 1) != g_learningBox) return;

@@ -41,13 +41,12 @@ namespace zelbind {
 template <class T>
 void push(lua_State* L, T* object, const char* type) {
   void* address = const_cast<void*>(static_cast<const void*>(object));
-  tolua_pushusertype(L, address, type);
+  pushBox(L, address, type);
   if constexpr (std::is_base_of<zelframe::ZelObject, typename std::remove_cv<T>::type>::value) {
     if (!object) return;
     zelscript::notePushed(L, object, address, type);
     const zelframe::ZelObject* root = object;
-    if (static_cast<const void*>(root) == address && zelscript::unowned(root))
-      tolua_register_gc(L, lua_gettop(L));
+    if (static_cast<const void*>(root) == address && zelscript::unowned(root)) collect(L, lua_gettop(L));
   }
   if constexpr (std::is_base_of<zelscript::TrackedRecord, typename std::remove_cv<T>::type>::value) {
     if (object && !object->notedOn(L)) zelscript::noteRecordPushed(L, object, address, type);
@@ -139,6 +138,11 @@ const T& deref(lua_State* L, int slot) {
 // name each call. A no is tolua's own, with its error.
 int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* err);
 
+// The metatable of the class named `type` (by the name's address), by
+// address; null when there is none. Remembered until a state closes or a
+// class is made.
+const void* classMetatable(lua_State* L, const char* type);
+
 // A field accessor's self (slot 1) checked against its class: the fast
 // index vouches for the box it found the getter for (one comparison) and
 // gives the object it names; any other call, as through a class's ".set"
@@ -194,17 +198,22 @@ void fastenIndex(lua_State* L, const char* const* classes, size_t count);
 // The same for the metatable at `mt` alone.
 void fastenTable(lua_State* L, int mt);
 // What the fast index asks the layer that borrows elements (client/Script):
-// the object the box at slot 1 names now (raising when a borrowed one's is
-// gone), and the element at the number at slot 2 of the list it names,
-// pushed by the step (`at`) and under the type that the class's element
-// access used the first time it ran.
+// whether the box at slot 1 (its memory at `box`) is one of its boxes,
+// pushed under `type` (its class is then that type's, whatever metatable a
+// script gave it); the object such a box names now (raising when it is
+// gone); and the element at the number at slot 2 of `list`, the list the
+// box at slot 1 names (`parent`: that box when it is a borrowed one, else
+// null), pushed by the step (`at`) and under the type that the class's
+// element access used the first time it ran.
 struct BorrowedBoxes {
-  void* (*resolve)(lua_State* L);
-  void (*pushElement)(lua_State* L, const void* at, const char* type);
+  bool (*owns)(lua_State* L, const void* box, const char* type);
+  void* (*resolve)(lua_State* L, const void* box);
+  void (*pushElement)(lua_State* L, void* list, const void* parent, const void* at, const char* type);
 };
-// The same for a metatable of borrowed boxes: they keep no fields of their
-// own (their peer is never looked in).
-void fastenBorrowedTable(lua_State* L, int mt, const BorrowedBoxes* boxes);
+// The same for a metatable of borrowed boxes pushed under `type`: they keep
+// no fields of their own (their peer is never looked in), and a box is
+// known as one of them by its own memory (no metatable read).
+void fastenBorrowedTable(lua_State* L, int mt, const char* type, const BorrowedBoxes* boxes);
 // Told by the borrowing push of an element of the box at slot 1 (its step
 // and type): the element access that the fast index runs for the first
 // time learns the step from it, and pushes by it from then on.

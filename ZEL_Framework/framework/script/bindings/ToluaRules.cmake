@@ -46,3 +46,11 @@ macro(zel_tolua_shared_rules)
   string(REGEX REPLACE "in function 'zelbind_(chk_|nn_)?([A-Za-z0-9]+)'" "in function '\\2'" code "${code}")
   string(REPLACE "tolua_isusertype(tolua_S," "zelbind::isUserType(tolua_S," code "${code}")
 endmacro()
+
+# Applied last (the game's rules match tolua's own push and collection
+# calls): every remaining push and collection registration goes through the
+# class cache of the script registries (zelbind::pushBox, zelbind::collect).
+macro(zel_tolua_cached_pushes)
+  string(REPLACE "tolua_pushusertype(tolua_S," "zelbind::pushBox(tolua_S," code "${code}")
+  string(REPLACE "tolua_register_gc(tolua_S," "zelbind::collect(tolua_S," code "${code}")
+endmacro()

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "ZEL_Framework/framework/item/core/Window.h"
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
+#include "ZEL_Framework/framework/script/bindings/ToluaHooks.h"
 #include "ZEL_Framework/framework/script/toluaref.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
@@ -114,6 +117,69 @@ TEST_F(ScriptBridgeTest, ErrorsGoOnlyToTheTraceback) {
   EXPECT_EQ(1, lua.number("n"));
   EXPECT_EQ("boom", lua.string("msg"));
   EXPECT_TRUE(lua.lines.empty());
+}
+
+// The bridges keep each handler's function and the error handler from
+// one call to the next: what a later chunk defines is what runs next.
+TEST_F(ScriptBridgeTest, WhatAChunkRedefinesIsWhatTheNextEventCalls) {
+  Component c;
+  lua.setGlobal("c", &c, "Component");
+  const char* const kSetUp =
+      "function onTouch() return 1 end c:setScriptHandlerComponentEvent(onTouch)\n"
+      "traced = {} function __ZEL_TRACEBACK__(e) traced[#traced + 1] = 'first ' .. e return e end";
+  struct Case {
+    const char* name;
+    const char* rerun;
+    int result;
+    const char* traced;  // the last error the scripts' handler got, "" for none
+    size_t logged;
+  };
+  const Case cases[] = {
+      {"the handler itself", "function onTouch() return 2 end c:setScriptHandlerComponentEvent(onTouch)", 2,
+       "", 0},
+      {"a handler that fails now", "c:setScriptHandlerComponentEvent(function() error('boom', 0) end)", 0,
+       "first boom", 0},
+      {"the error handler",
+       "function __ZEL_TRACEBACK__(e) traced[#traced + 1] = 'second ' .. e return e end\n"
+       "c:setScriptHandlerComponentEvent(function() error('boom', 0) end)",
+       0, "second boom", 0},
+      {"no error handler any more",
+       "__ZEL_TRACEBACK__ = nil c:setScriptHandlerComponentEvent(function() error('boom', 0) end)", 0, "", 1},
+      {"a handler removed", "c:removeScriptHandlerComponentEvent()", 0, "", 0},
+  };
+  for (const Case& k : cases) {
+    lua.lines.clear();
+    lua.run(kSetUp);
+    EXPECT_EQ(1, lua.engine().executeComponentEvent(&c, kZCComponentEventTouchDown, 0, 0)) << k.name;
+    lua.run(k.rerun);
+    EXPECT_EQ(k.result, lua.engine().executeComponentEvent(&c, kZCComponentEventTouchDown, 0, 0)) << k.name;
+    lua.run("last = traced[#traced] or ''");
+    EXPECT_EQ(k.traced, lua.string("last")) << k.name;
+    EXPECT_EQ(k.logged, lua.lines.size()) << k.name;
+  }
+  c.removeScriptHandlerComponentEvent();
+}
+
+// Handlers whose ids fall on the same slot of the bridges' function cache
+// (ids 64 apart) each call their own function.
+TEST_F(ScriptBridgeTest, HandlersSharingACacheSlotCallTheirOwnFunctions) {
+  lua.run("made = {} for i = 1, 65 do made[i] = function() return i end end");
+  std::vector<int> ids;
+  for (int i = 1; i <= 65; ++i) {
+    lua_getglobal(lua.L(), "made");
+    lua_rawgeti(lua.L(), -1, i);
+    ids.push_back(toluaref_ref_function(lua.L(), -1, 0));
+    lua_pop(lua.L(), 2);
+  }
+  ASSERT_EQ(ids.front() + 64, ids.back());
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(1, lua.engine().executeFunctionByHandler(ids.front(), 0));
+    EXPECT_EQ(65, lua.engine().executeFunctionByHandler(ids.back(), 0));
+  }
+  lua.engine().removeScriptHandler(ids.back());
+  EXPECT_EQ(0, lua.engine().executeFunctionByHandler(ids.back(), 0));
+  EXPECT_EQ(1, lua.engine().executeFunctionByHandler(ids.front(), 0));
+  for (int id : ids) lua.engine().removeScriptHandler(id);
 }
 
 // Without a traceback handler each failing handler is logged once, with
@@ -274,6 +340,79 @@ TEST_F(ScriptBridgeTest, AnObjectKeepsItsFirstTypeAndItsUserdata) {
   lua_rawgeti(lua.L(), -1, c.getScriptRef());
   EXPECT_STREQ("Component", lua_tostring(lua.L(), -1));
   lua_settop(lua.L(), 0);
+}
+
+// A box found for an address takes the class a push names when that one
+// is more derived, and keeps its own otherwise; through the engine's push,
+// the bindings' and tolua's own alike.
+TEST_F(ScriptBridgeTest, ABoxTakesTheMostDerivedClassItWasPushedAs) {
+  using Push = std::function<void(lua_State*, ZelObject*, const char*)>;
+  const struct {
+    const char* name;
+    Push push;
+  } pushes[] = {
+      {"bindings", [](lua_State* L, ZelObject* o, const char* t) { zelbind::pushBox(L, o, t); }},
+      {"tolua", [](lua_State* L, ZelObject* o, const char* t) { tolua_pushusertype(L, o, t); }},
+      {"engine", [this](lua_State*, ZelObject* o, const char* t) { lua.engine().pushZCObject(o, t); }},
+  };
+  const struct {
+    const char* as;
+    const char* reached;
+  } steps[] = {{"ZelNode", "ZelNode"},  {"Component", "Component"}, {"Window", "Window"},
+               {"Component", "Window"}, {"ZelObject", "Window"},    {"Window", "Window"}};
+  Window windows[3];
+  int used = 0;
+  for (const auto& p : pushes) {
+    Window& w = windows[used++];
+    lua_State* L = lua.L();
+    p.push(L, &w, "ZelNode");
+    int first = lua_gettop(L);
+    for (const auto& step : steps) {
+      p.push(L, &w, step.as);
+      EXPECT_TRUE(lua_rawequal(L, first, -1)) << p.name << " as " << step.as;
+      lua_setglobal(L, "got");
+      lua.run("kind = tolua.type(got) got = nil");
+      EXPECT_EQ(step.reached, lua.string("kind")) << p.name << " as " << step.as;
+    }
+    lua_settop(L, 0);
+  }
+}
+
+// An object that dies leaves its address to the next one made there: that
+// one gets a box of its own class, and the dead one's box stays cleared.
+TEST_F(ScriptBridgeTest, AnAddressFreedAndUsedAgainGetsAFreshBoxOfItsClass) {
+  alignas(
+      Window) unsigned char place[sizeof(Window) > sizeof(Component) ? sizeof(Window) : sizeof(Component)];
+  using Push = std::function<void(ZelObject*, const char*)>;
+  const struct {
+    const char* name;
+    Push push;
+  } pushes[] = {
+      {"bindings",
+       [&](ZelObject* o, const char* t) { zelbind::push(lua.L(), static_cast<Component*>(o), t); }},
+      {"engine", [&](ZelObject* o, const char* t) { lua.engine().pushZCObject(o, t); }},
+  };
+  for (const auto& p : pushes) {
+    Window* w = new (place) Window();
+    p.push(w, "Window");
+    lua_setglobal(lua.L(), "old");
+    w->~Window();
+    Component* c = new (place) Component();
+    c->setPosition(7, 0);
+    p.push(c, "Component");
+    lua_setglobal(lua.L(), "new");
+    lua.run("kind = tolua.type(new) x = new:getX() same = rawequal(old, new)");
+    EXPECT_EQ("Component", lua.string("kind")) << p.name;
+    EXPECT_EQ(7, lua.number("x")) << p.name;
+    lua.run("assert(not same)");
+    lua.lines.clear();
+    // (A chunk of its own per push: the log folds a line said again.)
+    EXPECT_EQ(1, lua.engine().executeString((std::string("old:getX() -- ") + p.name).c_str())) << p.name;
+    ASSERT_EQ(1u, lua.lines.size()) << p.name;
+    EXPECT_NE(std::string::npos, lua.lines[0].find("invalid 'self'")) << lua.lines[0];
+    lua.run("old = nil new = nil");
+    c->~Component();
+  }
 }
 
 // Counts its deaths, so that a double free shows.
