@@ -203,9 +203,11 @@ void NSMobileInfo::initWithHIXModel(const exceptionupload::MobileDetail* model) 
   initWithHIXModel(exceptionupload::MobileDetail(*model));
 }
 
+NSMobileInfo::NSMobileInfo(exceptionupload::MobileDetail&& model)
+    : symbol(textOf(std::move(model.symbol))), other(textOf(std::move(model.other))) {}
+
 void NSMobileInfo::initWithHIXModel(exceptionupload::MobileDetail&& model) {
-  takeText(symbol, model.symbol);
-  takeText(other, model.other);
+  *this = NSMobileInfo(std::move(model));
 }
 
 void NSContactInfo::createHIXModel(exceptionupload::ContactInfo* model) const {
@@ -217,13 +219,16 @@ void NSContactInfo::initWithHIXModel(const exceptionupload::ContactInfo* model) 
   initWithHIXModel(exceptionupload::ContactInfo(*model));
 }
 
+NSContactInfo::NSContactInfo(exceptionupload::ContactInfo&& model)
+    : all(textOf(std::move(model.all))),
+      tel(textOf(std::move(model.tel))),
+      lumoua(textOf(std::move(model.lumoua))),
+      email(textOf(std::move(model.email))),
+      comment(textOf(std::move(model.comment))),
+      other(textOf(std::move(model.other))) {}
+
 void NSContactInfo::initWithHIXModel(exceptionupload::ContactInfo&& model) {
-  takeText(all, model.all);
-  takeText(tel, model.tel);
-  takeText(lumoua, model.lumoua);
-  takeText(email, model.email);
-  takeText(comment, model.comment);
-  takeText(other, model.other);
+  *this = NSContactInfo(std::move(model));
 }
 
 void NSRunInfo::createHIXModel(exceptionupload::RunInfo* model) const {
@@ -283,12 +288,10 @@ void NSExpUpload::initWithHIXModel(exceptionupload::ExceptionUpload&& model) {
   takeText(threadName, model.threadName);
   takeText(callStack, model.callStack);
   takeText(causedBy, model.causedBy);
-  mobileInfo = std::make_shared<NSMobileInfo>();
-  mobileInfo->initWithHIXModel(std::move(model.mobileInfo));
+  mobileInfo = std::make_shared<NSMobileInfo>(std::move(model.mobileInfo));
   runInfo = std::make_shared<NSRunInfo>();
   runInfo->initWithHIXModel(&model.runInfo);
-  contactInfo = std::make_shared<NSContactInfo>();
-  contactInfo->initWithHIXModel(std::move(model.contactInfo));
+  contactInfo = std::make_shared<NSContactInfo>(std::move(model.contactInfo));
   appInfoList = AppInfos();
   appInfoList->reserve(model.appInfoList.size());
   for (auto& s : model.appInfoList) {

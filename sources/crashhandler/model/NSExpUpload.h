@@ -44,6 +44,9 @@ class NSExpAttachment {
 
 class NSMobileInfo {
  public:
+  NSMobileInfo() = default;
+  // Made from a model, taking its texts.
+  explicit NSMobileInfo(exceptionupload::MobileDetail&& model);
   void createHIXModel(exceptionupload::MobileDetail* model) const;
   void initWithHIXModel(const exceptionupload::MobileDetail* model);
   // The same, taking the model's texts.
@@ -54,6 +57,9 @@ class NSMobileInfo {
 
 class NSContactInfo {
  public:
+  NSContactInfo() = default;
+  // Made from a model, taking its texts.
+  explicit NSContactInfo(exceptionupload::ContactInfo&& model);
   void createHIXModel(exceptionupload::ContactInfo* model) const;
   void initWithHIXModel(const exceptionupload::ContactInfo* model);
   // The same, taking the model's texts.

@@ -9,6 +9,7 @@
 #include "sources/common/model/NSRequestPackage.h"
 #include "sources/common/utils/AnaLog.h"
 #include "compat/foundation/NSError.h"
+#include "support/wyz/WyzTestBytes.h"
 
 #include <algorithm>
 #include <functional>
@@ -118,13 +119,6 @@ TEST(NSExpUploadTest, EncodingLeavesTheAttachmentsAsTheyWere) {
   }
 }
 
-fnd::Bytes bytesOfHex(const std::string& hex) {
-  fnd::Bytes out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 3)
-    out.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return out;
-}
-
 const char* const kEmptyRecord =
     "06 00 16 00 26 00 3C 49 0C 56 00 66 00 76 00 "
     "8A 06 00 16 00 0B "
@@ -152,7 +146,7 @@ const size_t kFilledRequiredEnd = 44;
 
 TEST(NSExpUploadTest, ARecordReadChangedAndWrittenAgainIsTheGolden) {
   vny::NSExpUpload r;
-  ASSERT_TRUE(r.setEncodeData(bytesOfHex(kEmptyRecord)));
+  ASSERT_TRUE(r.setEncodeData(wyztest::hex(kEmptyRecord)));
   EXPECT_EQ(kEmptyRecord, hexOf(*r.encodeData())) << "read and written unchanged";
   r.exceptionType = std::string("A");
   r.hash = std::string("0123456789ABCDEF0123");
@@ -172,7 +166,7 @@ TEST(NSExpUploadTest, ARecordReadChangedAndWrittenAgainIsTheGolden) {
   EXPECT_EQ("libvarnok-core.so.1", image->processName.value_or("nil"));
 
   vny::NSExpUpload back;
-  ASSERT_TRUE(back.setEncodeData(bytesOfHex(kFilledRecord)));
+  ASSERT_TRUE(back.setEncodeData(wyztest::hex(kFilledRecord)));
   EXPECT_EQ(kFilledRecord, hexOf(*back.encodeData()));
 }
 
@@ -181,7 +175,7 @@ TEST(NSExpUploadTest, ARecordReadChangedAndWrittenAgainIsTheGolden) {
 TEST(NSExpUploadTest, ARecordsTextsOutliveTheBytesItWasReadFrom) {
   vny::NSExpUpload r;
   {
-    fnd::Bytes stored = bytesOfHex(kFilledRecord);
+    fnd::Bytes stored = wyztest::hex(kFilledRecord);
     ASSERT_TRUE(r.setEncodeData(stored));
     std::fill(stored.begin(), stored.end(), 0xEE);
     stored.clear();
@@ -265,7 +259,7 @@ TEST(NSExpUploadTest, BadTextsAndCutRecordsAreRefusedCleanly) {
   EXPECT_FALSE((*r.attachmentList)[0]->fileName.has_value());
   EXPECT_EQ((fnd::Bytes{1, 2, 3}), (*r.attachmentList)[0]->data.value_or(fnd::Bytes()));
 
-  const fnd::Bytes whole = bytesOfHex(kFilledRecord);
+  const fnd::Bytes whole = wyztest::hex(kFilledRecord);
   for (size_t cut = 0; cut < whole.size(); ++cut) {
     vny::NSExpUpload kept;
     kept.exceptionType = std::string("kept");
