@@ -138,34 +138,33 @@ void fill(const NSAppInfo& a, exceptionupload::AppInfo* model, Put& put) {
   put(a.processBaseAddr, model->processBaseAddr);
 }
 
+// Each entry of a list that holds one, into a structure of its own.
+template <typename Entry, typename Model, typename Put>
+void fillList(const std::optional<std::vector<std::shared_ptr<Entry>>>& list, std::vector<Model>& models,
+              Put& put) {
+  if (!list) return;
+  models.reserve(list->size());
+  for (const auto& e : *list) {
+    if (!e) continue;
+    models.emplace_back();
+    fill(*e, &models.back(), put);
+  }
+}
+
 template <typename Put>
 void fill(const NSExpUpload& r, exceptionupload::ExceptionUpload* model, Put& put) {
   put(r.exceptionType, model->exceptionType);
   put(r.excepitonAddress, model->excepitonAddress);
   put(r.hash, model->hash);
   model->cashTime = r.cashTime;
-  if (r.attachmentList) {
-    model->attachmentList.reserve(r.attachmentList->size());
-    for (const auto& a : *r.attachmentList) {
-      if (!a) continue;
-      model->attachmentList.emplace_back();
-      fill(*a, &model->attachmentList.back(), put);
-    }
-  }
+  fillList(r.attachmentList, model->attachmentList, put);
   put(r.threadName, model->threadName);
   put(r.callStack, model->callStack);
   put(r.causedBy, model->causedBy);
   if (r.mobileInfo) fill(*r.mobileInfo, &model->mobileInfo, put);
   if (r.runInfo) r.runInfo->createHIXModel(&model->runInfo);
   if (r.contactInfo) fill(*r.contactInfo, &model->contactInfo, put);
-  if (r.appInfoList) {
-    model->appInfoList.reserve(r.appInfoList->size());
-    for (const auto& a : *r.appInfoList) {
-      if (!a) continue;
-      model->appInfoList.emplace_back();
-      fill(*a, &model->appInfoList.back(), put);
-    }
-  }
+  fillList(r.appInfoList, model->appInfoList, put);
   model->count = int64_t(r.count());
   put(r.memo, model->memo);
   put(r.appArch, model->appArch);
