@@ -1,5 +1,6 @@
 #include "BVPlatform/BelvoDBHelper/BelvoDBHelper.h"
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -96,22 +97,52 @@ const char* const kPermissionColumns[] = {"BVLoginLumo",   "BVLoginTAVVI",      
 
 }  // namespace
 
-std::optional<std::string> sealSecret(const std::string& plain) {
-  auto key = tableKey();
-  if (!key) return std::nullopt;
-  auto sealed = fnd::seal(fnd::bytesOf(plain), *key);
+namespace {
+
+std::optional<std::string> sealUnder(const std::string& plain, const fnd::Bytes& key) {
+  auto sealed = fnd::seal(fnd::bytesOf(plain), key);
   if (!sealed) return std::nullopt;
   return std::string(kSealedPrefix) + fnd::base64Encode(*sealed);
 }
 
-std::string unsealSecret(const std::string& sealed) {
-  const std::string prefix = kSealedPrefix;
-  if (sealed.compare(0, prefix.size(), prefix) != 0) return std::string();
-  auto bytes = fnd::base64Decode(sealed.substr(prefix.size()));
-  auto key = tableKey();
-  if (!bytes || !key) return std::string();
-  auto plain = fnd::unseal(*bytes, *key);
+std::string openUnder(const std::string& sealed, const fnd::Bytes& key) {
+  const size_t prefix = std::strlen(kSealedPrefix);
+  if (sealed.compare(0, prefix, kSealedPrefix) != 0) return std::string();
+  auto bytes = fnd::base64Decode(sealed.substr(prefix));
+  if (!bytes) return std::string();
+  auto plain = fnd::unseal(*bytes, key);
   return plain ? fnd::stringOf(*plain) : std::string();
+}
+
+// The table key, looked up at the first column that needs it and kept for
+// the rest of the rows: finding the keychain's file touches the disk.
+class RowKey {
+ public:
+  const fnd::Bytes* get() {
+    if (!m_looked) {
+      m_key = tableKey();
+      m_looked = true;
+    }
+    return m_key ? &*m_key : nullptr;
+  }
+
+ private:
+  std::optional<fnd::Bytes> m_key;
+  bool m_looked = false;
+};
+
+}  // namespace
+
+std::optional<std::string> sealSecret(const std::string& plain) {
+  auto key = tableKey();
+  if (!key) return std::nullopt;
+  return sealUnder(plain, *key);
+}
+
+std::string unsealSecret(const std::string& sealed) {
+  if (sealed.compare(0, std::strlen(kSealedPrefix), kSealedPrefix) != 0) return std::string();
+  auto key = tableKey();
+  return key ? openUnder(sealed, *key) : std::string();
 }
 
 BelvoDBHelper::BelvoDBHelper(const char* tableName, fnd::Dictionary structure, bool keyedByOpenId)
@@ -127,9 +158,12 @@ BelvoDBHelper::~BelvoDBHelper() = default;
 
 std::optional<fnd::Dictionary> BelvoDBHelper::sealed(const fnd::Dictionary& data) const {
   fnd::Dictionary out;
+  RowKey key;
   for (const auto& e : data) {
     if (isProtected(e.first) && !e.second.isNull()) {
-      auto text = sealSecret(e.second.isString() ? e.second.str() : e.second.stringValue());
+      const fnd::Bytes* k = key.get();
+      if (!k) return std::nullopt;
+      auto text = sealUnder(e.second.isString() ? e.second.str() : e.second.stringValue(), *k);
       if (!text) return std::nullopt;
       out.setObject(fnd::Value(*text), e.first);
     } else {
@@ -140,12 +174,15 @@ std::optional<fnd::Dictionary> BelvoDBHelper::sealed(const fnd::Dictionary& data
 }
 
 fnd::Array BelvoDBHelper::opened(fnd::Array rows) const {
+  RowKey key;
   for (auto& row : rows) {
     if (!row.isDictionary()) continue;
     fnd::Dictionary& d = row.mutableDict();
     for (const char* c : kProtectedColumns) {
       fnd::Value* v = d.find(fnd::Value(c));
-      if (v && !v->isNull()) *v = fnd::Value(unsealSecret(v->isString() ? v->str() : std::string()));
+      if (!v || v->isNull()) continue;
+      const fnd::Bytes* k = v->isString() ? key.get() : nullptr;
+      *v = fnd::Value(k ? openUnder(v->str(), *k) : std::string());
     }
   }
   return rows;

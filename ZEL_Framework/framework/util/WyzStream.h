@@ -187,21 +187,12 @@ class WyzInputStream : public Reader {
     this->m_pos += n;
   }
 
+  // Whether the field of that tag is at the position, skipping the fields
+  // before it. Most often it is the next one: its head is read in place.
   bool skipToTag(uint8_t tag) {
-    try {
-      while (this->m_pos < this->m_len) {
-        uint8_t type, got;
-        size_t n = peekHead(type, got);
-        if (got >= tag || type == kWyzStructEnd) {
-          if (type == kWyzStructEnd) return Policy::kStructEndMatchesTag && got == tag;
-          return got == tag;
-        }
-        this->m_pos += n;
-        skipField(type);
-      }
-    } catch (const WyzDecodeException&) {
-    }
-    return false;
+    uint8_t type, got;
+    if (headHere(type, got) && got == tag && type != kWyzStructEnd) return true;
+    return seekTag(tag);
   }
 
   void skipField(uint8_t type) {
@@ -325,12 +316,14 @@ class WyzInputStream : public Reader {
     }
     if (n > this->m_len - this->m_pos) overflow();
     const char* at = reinterpret_cast<const char*>(this->m_buf + this->m_pos);
-    // A string with the room keeps it; a new one is made at its length in
-    // one step, which assigning into an empty string takes several for.
-    if (v.capacity() >= n)
-      v.assign(at, n);
-    else
+    // A string with the room takes the plain copy (no overlap to mind); a
+    // new one is made at its length in one step.
+    if (v.capacity() >= n) {
+      v.clear();
+      v.append(at, n);
+    } else {
       v = std::string(at, n);
+    }
     this->m_pos += n;
   }
 
@@ -420,6 +413,24 @@ class WyzInputStream : public Reader {
   }
 
  private:
+  // The search itself, skipping the fields before the tag.
+  bool seekTag(uint8_t tag) {
+    try {
+      while (this->m_pos < this->m_len) {
+        uint8_t type, got;
+        size_t n = peekHead(type, got);
+        if (got >= tag || type == kWyzStructEnd) {
+          if (type == kWyzStructEnd) return Policy::kStructEndMatchesTag && got == tag;
+          return got == tag;
+        }
+        this->m_pos += n;
+        skipField(type);
+      }
+    } catch (const WyzDecodeException&) {
+    }
+    return false;
+  }
+
   struct DepthGuard {
     explicit DepthGuard(WyzInputStream& s) : stream(s) {
       if (++stream.m_depth > kWyzMaxDepth) {
@@ -467,9 +478,34 @@ class WyzInputStream : public Reader {
     return true;
   }
 
-  // Finds the field and consumes its head; false when an optional field is absent.
+  // The head at the position and its length, or 0 when no whole head is
+  // left; never fails.
+  size_t headHere(uint8_t& type, uint8_t& tag) const {
+    if (this->m_pos >= this->m_len) return 0;
+    unsigned char b = this->m_buf[this->m_pos];
+    type = b & 0x0F;
+    tag = b >> 4;
+    if (tag != 15) return 1;
+    if (this->m_len - this->m_pos < 2) return 0;
+    tag = this->m_buf[this->m_pos + 1];
+    return 2;
+  }
+
+  // Finds the field and consumes its head; false when an optional field is
+  // absent. The next field, most often the one sought, is taken in line.
   bool find(uint8_t tag, bool required, const char* missing, uint8_t& type) {
-    if (!skipToTag(tag)) {
+    uint8_t here;
+    if (size_t n = headHere(type, here)) {
+      if (here == tag && type != kWyzStructEnd) {
+        this->m_pos += n;
+        return true;
+      }
+    }
+    return findPast(tag, required, missing, type);
+  }
+
+  bool findPast(uint8_t tag, bool required, const char* missing, uint8_t& type) {
+    if (!seekTag(tag)) {
       if (required) Policy::fail(WyzError::RequireNotExist, wyzFormat(missing, tag));
       return false;
     }

@@ -56,10 +56,131 @@ OptText textOf(std::string&& field) {
 
 OptText textOf(const std::string& field) { return textOf(std::string(field)); }
 
+namespace {
+
+// Copies each text into its field.
+struct TextCopy {
+  void operator()(const OptText& text, std::string& field) const { putText(text, field); }
+};
+
+// Lends the long texts of a record to its structure while that is written
+// and takes them back when it goes (after a write error too): a record is
+// written by the one thread that holds it, and its texts are its own again
+// before the write returns. Short texts live inside their strings, and are
+// copied as cheaply as they would be lent; a text met twice (an entry
+// listed twice) is copied from the field that holds it.
+class TextLoan {
+ public:
+  TextLoan() = default;
+  TextLoan(const TextLoan&) = delete;
+  TextLoan& operator=(const TextLoan&) = delete;
+  void operator()(const OptText& text, std::string& field) {
+    if (!text) return;
+    // A lent text is empty until it comes back: looked for first.
+    auto* owned = const_cast<std::string*>(&*text);
+    for (size_t i = 0; i < m_count; ++i) {
+      if (m_loans[i].text == owned) {
+        field = *m_loans[i].field;
+        return;
+      }
+    }
+    if (owned->size() < kLongText || m_count == kLoans) {
+      field = *owned;
+      return;
+    }
+    field = std::move(*owned);
+    m_loans[m_count++] = Loan{owned, &field};
+  }
+  ~TextLoan() {
+    for (size_t i = 0; i < m_count; ++i) *m_loans[i].text = std::move(*m_loans[i].field);
+  }
+
+ private:
+  // Past the room a string keeps inside itself.
+  static const size_t kLongText = 16;
+  static const size_t kLoans = 16;
+  struct Loan {
+    std::string* text;
+    std::string* field;
+  };
+  Loan m_loans[kLoans];
+  size_t m_count = 0;
+};
+
+template <typename Put>
+void fill(const NSExpAttachment& a, exceptionupload::Attachment* model, Put& put) {
+  model->type = char(a.type);
+  put(a.fileName, model->fileName);
+  if (a.data) model->data = *a.data;
+}
+
+template <typename Put>
+void fill(const NSMobileInfo& m, exceptionupload::MobileDetail* model, Put& put) {
+  put(m.symbol, model->symbol);
+  put(m.other, model->other);
+}
+
+template <typename Put>
+void fill(const NSContactInfo& c, exceptionupload::ContactInfo* model, Put& put) {
+  put(c.all, model->all);
+  put(c.tel, model->tel);
+  put(c.lumoua, model->lumoua);
+  put(c.email, model->email);
+  put(c.comment, model->comment);
+  put(c.other, model->other);
+}
+
+template <typename Put>
+void fill(const NSAppInfo& a, exceptionupload::AppInfo* model, Put& put) {
+  put(a.processName, model->processName);
+  put(a.cpuArchVersion, model->cpuArchVersion);
+  put(a.processUUID, model->processUUID);
+  put(a.processBaseAddr, model->processBaseAddr);
+}
+
+// Each entry of a list that holds one, into a structure of its own.
+template <typename Entry, typename Model, typename Put>
+void fillList(const std::optional<std::vector<std::shared_ptr<Entry>>>& list, std::vector<Model>& models,
+              Put& put) {
+  if (!list) return;
+  models.reserve(list->size());
+  for (const auto& e : *list) {
+    if (!e) continue;
+    models.emplace_back();
+    fill(*e, &models.back(), put);
+  }
+}
+
+template <typename Put>
+void fill(const NSExpUpload& r, exceptionupload::ExceptionUpload* model, Put& put) {
+  put(r.exceptionType, model->exceptionType);
+  put(r.excepitonAddress, model->excepitonAddress);
+  put(r.hash, model->hash);
+  model->cashTime = r.cashTime;
+  fillList(r.attachmentList, model->attachmentList, put);
+  put(r.threadName, model->threadName);
+  put(r.callStack, model->callStack);
+  put(r.causedBy, model->causedBy);
+  if (r.mobileInfo) fill(*r.mobileInfo, &model->mobileInfo, put);
+  if (r.runInfo) r.runInfo->createHIXModel(&model->runInfo);
+  if (r.contactInfo) fill(*r.contactInfo, &model->contactInfo, put);
+  fillList(r.appInfoList, model->appInfoList, put);
+  model->count = int64_t(r.count());
+  put(r.memo, model->memo);
+  put(r.appArch, model->appArch);
+  put(r.appName, model->appName);
+  put(r.appUUID, model->appUUID);
+  put(r.crashType, model->crashType);
+  put(r.attachBuildStr, model->attachBuildStr);
+  put(r.appBaseAddr, model->appBaseAddr);
+  put(r.expUid, model->expUid);
+}
+
+}  // namespace
+
 void NSExpAttachment::createHIXModel(exceptionupload::Attachment* model) const {
-  model->type = char(type);
-  putText(fileName, model->fileName);
-  if (data) model->data = *data;
+  TextCopy copy;
+  fill(*this, model, copy);
 }
 
 void NSExpAttachment::initWithHIXModel(const exceptionupload::Attachment* model) {
@@ -73,31 +194,40 @@ void NSExpAttachment::initWithHIXModel(exceptionupload::Attachment&& model) {
 }
 
 void NSMobileInfo::createHIXModel(exceptionupload::MobileDetail* model) const {
-  putText(symbol, model->symbol);
-  putText(other, model->other);
+  TextCopy copy;
+  fill(*this, model, copy);
 }
 
 void NSMobileInfo::initWithHIXModel(const exceptionupload::MobileDetail* model) {
-  symbol = textOf(model->symbol);
-  other = textOf(model->other);
+  initWithHIXModel(exceptionupload::MobileDetail(*model));
+}
+
+NSMobileInfo::NSMobileInfo(exceptionupload::MobileDetail&& model)
+    : symbol(textOf(std::move(model.symbol))), other(textOf(std::move(model.other))) {}
+
+void NSMobileInfo::initWithHIXModel(exceptionupload::MobileDetail&& model) {
+  *this = NSMobileInfo(std::move(model));
 }
 
 void NSContactInfo::createHIXModel(exceptionupload::ContactInfo* model) const {
-  putText(all, model->all);
-  putText(tel, model->tel);
-  putText(lumoua, model->lumoua);
-  putText(email, model->email);
-  putText(comment, model->comment);
-  putText(other, model->other);
+  TextCopy copy;
+  fill(*this, model, copy);
 }
 
 void NSContactInfo::initWithHIXModel(const exceptionupload::ContactInfo* model) {
-  all = textOf(model->all);
-  tel = textOf(model->tel);
-  lumoua = textOf(model->lumoua);
-  email = textOf(model->email);
-  comment = textOf(model->comment);
-  other = textOf(model->other);
+  initWithHIXModel(exceptionupload::ContactInfo(*model));
+}
+
+NSContactInfo::NSContactInfo(exceptionupload::ContactInfo&& model)
+    : all(textOf(std::move(model.all))),
+      tel(textOf(std::move(model.tel))),
+      lumoua(textOf(std::move(model.lumoua))),
+      email(textOf(std::move(model.email))),
+      comment(textOf(std::move(model.comment))),
+      other(textOf(std::move(model.other))) {}
+
+void NSContactInfo::initWithHIXModel(exceptionupload::ContactInfo&& model) {
+  *this = NSContactInfo(std::move(model));
 }
 
 void NSRunInfo::createHIXModel(exceptionupload::RunInfo* model) const {
@@ -117,58 +247,24 @@ void NSRunInfo::initWithHIXModel(const exceptionupload::RunInfo* model) {
 }
 
 void NSAppInfo::createHIXModel(exceptionupload::AppInfo* model) const {
-  putText(processName, model->processName);
-  putText(cpuArchVersion, model->cpuArchVersion);
-  putText(processUUID, model->processUUID);
-  putText(processBaseAddr, model->processBaseAddr);
+  TextCopy copy;
+  fill(*this, model, copy);
 }
 
 void NSAppInfo::initWithHIXModel(const exceptionupload::AppInfo* model) {
-  processName = textOf(model->processName);
-  cpuArchVersion = textOf(model->cpuArchVersion);
-  processUUID = textOf(model->processUUID);
-  processBaseAddr = textOf(model->processBaseAddr);
+  initWithHIXModel(exceptionupload::AppInfo(*model));
+}
+
+void NSAppInfo::initWithHIXModel(exceptionupload::AppInfo&& model) {
+  takeText(processName, model.processName);
+  takeText(cpuArchVersion, model.cpuArchVersion);
+  takeText(processUUID, model.processUUID);
+  takeText(processBaseAddr, model.processBaseAddr);
 }
 
 void NSExpUpload::createHIXModel(exceptionupload::ExceptionUpload* model) const {
-  putText(exceptionType, model->exceptionType);
-  putText(excepitonAddress, model->excepitonAddress);
-  putText(hash, model->hash);
-  model->cashTime = cashTime;
-  if (attachmentList) {
-    model->attachmentList.reserve(attachmentList->size());
-    for (const auto& a : *attachmentList) {
-      if (!a) continue;
-      exceptionupload::Attachment s;
-      a->createHIXModel(&s);
-      // Moved: the attachment bytes are most of the record.
-      model->attachmentList.push_back(std::move(s));
-    }
-  }
-  putText(threadName, model->threadName);
-  putText(callStack, model->callStack);
-  putText(causedBy, model->causedBy);
-  if (mobileInfo) mobileInfo->createHIXModel(&model->mobileInfo);
-  if (runInfo) runInfo->createHIXModel(&model->runInfo);
-  if (contactInfo) contactInfo->createHIXModel(&model->contactInfo);
-  if (appInfoList) {
-    model->appInfoList.reserve(appInfoList->size());
-    for (const auto& a : *appInfoList) {
-      if (!a) continue;
-      exceptionupload::AppInfo s;
-      a->createHIXModel(&s);
-      model->appInfoList.push_back(std::move(s));
-    }
-  }
-  model->count = int64_t(count());
-  putText(memo, model->memo);
-  putText(appArch, model->appArch);
-  putText(appName, model->appName);
-  putText(appUUID, model->appUUID);
-  putText(crashType, model->crashType);
-  putText(attachBuildStr, model->attachBuildStr);
-  putText(appBaseAddr, model->appBaseAddr);
-  putText(expUid, model->expUid);
+  TextCopy copy;
+  fill(*this, model, copy);
 }
 
 void NSExpUpload::initWithHIXModel(const exceptionupload::ExceptionUpload* model) {
@@ -191,17 +287,15 @@ void NSExpUpload::initWithHIXModel(exceptionupload::ExceptionUpload&& model) {
   takeText(threadName, model.threadName);
   takeText(callStack, model.callStack);
   takeText(causedBy, model.causedBy);
-  mobileInfo = std::make_shared<NSMobileInfo>();
-  mobileInfo->initWithHIXModel(&model.mobileInfo);
+  mobileInfo = std::make_shared<NSMobileInfo>(std::move(model.mobileInfo));
   runInfo = std::make_shared<NSRunInfo>();
   runInfo->initWithHIXModel(&model.runInfo);
-  contactInfo = std::make_shared<NSContactInfo>();
-  contactInfo->initWithHIXModel(&model.contactInfo);
+  contactInfo = std::make_shared<NSContactInfo>(std::move(model.contactInfo));
   appInfoList = AppInfos();
   appInfoList->reserve(model.appInfoList.size());
-  for (const auto& s : model.appInfoList) {
+  for (auto& s : model.appInfoList) {
     auto a = std::make_shared<NSAppInfo>();
-    a->initWithHIXModel(&s);
+    a->initWithHIXModel(std::move(s));
     appInfoList->push_back(std::move(a));
   }
   setCount(int32_t(uint32_t(uint64_t(model.count))));
@@ -274,7 +368,8 @@ class AttachmentLoan {
 std::optional<Bytes> NSExpUpload::encodeData() const {
   exceptionupload::ExceptionUpload s;
   AttachmentLoan loan(attachmentList);
-  createHIXModel(&s);
+  TextLoan texts;
+  fill(*this, &s, texts);
   loan.lend(s.attachmentList);
   AnaWyzOutputStream os;
   // Sized once: the attachments and the call stack are most of a record.

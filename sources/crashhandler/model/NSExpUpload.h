@@ -44,16 +44,26 @@ class NSExpAttachment {
 
 class NSMobileInfo {
  public:
+  NSMobileInfo() = default;
+  // Made from a model, taking its texts.
+  explicit NSMobileInfo(exceptionupload::MobileDetail&& model);
   void createHIXModel(exceptionupload::MobileDetail* model) const;
   void initWithHIXModel(const exceptionupload::MobileDetail* model);
+  // The same, taking the model's texts.
+  void initWithHIXModel(exceptionupload::MobileDetail&& model);
   OptText symbol = std::string("unknown");
   OptText other = std::string("unknown");
 };
 
 class NSContactInfo {
  public:
+  NSContactInfo() = default;
+  // Made from a model, taking its texts.
+  explicit NSContactInfo(exceptionupload::ContactInfo&& model);
   void createHIXModel(exceptionupload::ContactInfo* model) const;
   void initWithHIXModel(const exceptionupload::ContactInfo* model);
+  // The same, taking the model's texts.
+  void initWithHIXModel(exceptionupload::ContactInfo&& model);
   OptText all = std::string("unknown"), tel = std::string("unknown"), lumoua = std::string("unknown"),
           email = std::string("unknown"), comment = std::string("unknown"), other = std::string("unknown");
 };
@@ -73,6 +83,8 @@ class NSAppInfo {
  public:
   void createHIXModel(exceptionupload::AppInfo* model) const;
   void initWithHIXModel(const exceptionupload::AppInfo* model);
+  // The same, taking the model's texts.
+  void initWithHIXModel(exceptionupload::AppInfo&& model);
   OptText processName, cpuArchVersion, processUUID, processBaseAddr;
 };
 

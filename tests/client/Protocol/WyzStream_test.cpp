@@ -266,6 +266,36 @@ TEST(WyzRead, RequiredAndOptional) {
   EXPECT_EQ(a, 2);
 }
 
+// The field sought at the position is taken at once, whatever its head;
+// anything else goes through the search.
+TEST(WyzRead, TheFieldSoughtWhereverItsHeadLies) {
+  struct Case {
+    const char* bytes;
+    uint8_t tag;
+    bool found;
+    int value;
+    size_t left;
+  } cases[] = {
+      {"30 07", 3, true, 7, 0},        // the next field
+      {"F0 03 07", 3, true, 7, 0},     // a two-byte head with a small tag
+      {"F0 20 07", 32, true, 7, 0},    // a two-byte head
+      {"10 01 30 07", 3, true, 7, 0},  // past a field before it
+      {"40 07", 3, false, -1, 2},      // a later tag: absent, left to be read
+      {"F0", 3, false, -1, 1},         // a head cut after its first byte
+      {"", 3, false, -1, 0},
+  };
+  for (const Case& c : cases) {
+    Bytes b = hex(c.bytes);
+    WyzReader seek(b.data(), b.size());
+    EXPECT_EQ(c.found, seek.skipToTag(c.tag)) << c.bytes;
+    WyzReader is(b.data(), b.size());
+    int v = -1;
+    is.read(v, c.tag, false);
+    EXPECT_EQ(c.value, v) << c.bytes;
+    EXPECT_EQ(c.left, is.remaining()) << c.bytes;
+  }
+}
+
 // Every kind of field before the wanted tag is skipped.
 TEST(WyzRead, UnknownTagsAreSkipped) {
   const char* skipped[] = {

@@ -9,7 +9,9 @@
 #include "sources/common/model/NSRequestPackage.h"
 #include "sources/common/utils/AnaLog.h"
 #include "compat/foundation/NSError.h"
+#include "support/wyz/WyzTestBytes.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -113,6 +115,165 @@ TEST(NSExpUploadTest, EncodingLeavesTheAttachmentsAsTheyWere) {
       const auto& got = (*back.attachmentList)[i];
       EXPECT_EQ(*sent[i]->fileName, got->fileName.value_or("nil")) << c.what << " " << i;
       EXPECT_EQ(sent[i]->data.value_or(fnd::Bytes()), got->data.value_or(fnd::Bytes())) << c.what << " " << i;
+    }
+  }
+}
+
+const char* const kEmptyRecord =
+    "06 00 16 00 26 00 3C 49 0C 56 00 66 00 76 00 "
+    "8A 06 00 16 00 0B "
+    "9A 04 00 00 00 00 14 00 00 00 00 2C 3C 4C 0B "
+    "AA 06 00 16 00 26 00 36 00 46 00 56 00 0B "
+    "B6 00 C9 0C DC E6 00 "
+    "F6 0F 00 F6 10 00 F6 11 00 F6 12 00 F6 13 00 F6 14 00 F9 15 0C F6 16 00";
+
+// Worked by hand: the empty record with a type "A", a hash of 20 digits,
+// one text attachment "b" of two bytes, one image "libvarnok-core.so.1", a
+// memo "m" and an app name of three UTF-8 bytes.
+const char* const kFilledRecord =
+    "06 01 41 16 00 "
+    "26 14 30 31 32 33 34 35 36 37 38 39 41 42 43 44 45 46 30 31 32 33 "
+    "3C 49 00 01 0A 00 0B 16 01 62 2D 00 00 02 78 79 0B "
+    "56 00 66 00 76 00 "
+    "8A 06 00 16 00 0B "
+    "9A 04 00 00 00 00 14 00 00 00 00 2C 3C 4C 0B "
+    "AA 06 00 16 00 26 00 36 00 46 00 56 00 0B "
+    "B6 00 C9 00 01 0A 06 13 6C 69 62 76 61 72 6E 6F 6B 2D 63 6F 72 65 2E 73 6F 2E 31 16 00 26 00 36 00 0B "
+    "DC E6 01 6D "
+    "F6 0F 00 F6 10 03 E5 B4 A9 F6 11 00 F6 12 00 F6 13 00 F6 14 00 F9 15 0C F6 16 00";
+// Where the required fields of the filled record end (after tag 4).
+const size_t kFilledRequiredEnd = 44;
+
+TEST(NSExpUploadTest, ARecordReadChangedAndWrittenAgainIsTheGolden) {
+  vny::NSExpUpload r;
+  ASSERT_TRUE(r.setEncodeData(wyztest::hex(kEmptyRecord)));
+  EXPECT_EQ(kEmptyRecord, hexOf(*r.encodeData())) << "read and written unchanged";
+  r.exceptionType = std::string("A");
+  r.hash = std::string("0123456789ABCDEF0123");
+  auto log = std::make_shared<vny::NSExpAttachment>();
+  log->type = vny::kExpAttachmentText;
+  log->fileName = std::string("b");
+  log->data = fnd::Bytes{'x', 'y'};
+  r.attachmentList = vny::ExpAttachments{log};
+  auto image = std::make_shared<vny::NSAppInfo>();
+  image->processName = std::string("libvarnok-core.so.1");
+  r.appInfoList = vny::AppInfos{image};
+  r.memo = std::string("m");
+  r.appName = std::string("\xe5\xb4\xa9");
+  EXPECT_EQ(kFilledRecord, hexOf(*r.encodeData()));
+  EXPECT_EQ(kFilledRecord, hexOf(*r.encodeData())) << "a second write: the texts came back";
+  EXPECT_EQ("0123456789ABCDEF0123", r.hash.value_or("nil"));
+  EXPECT_EQ("libvarnok-core.so.1", image->processName.value_or("nil"));
+
+  vny::NSExpUpload back;
+  ASSERT_TRUE(back.setEncodeData(wyztest::hex(kFilledRecord)));
+  EXPECT_EQ(kFilledRecord, hexOf(*back.encodeData()));
+}
+
+// The texts and bytes a record reads are its own: the buffer they came from
+// can be overwritten and freed.
+TEST(NSExpUploadTest, ARecordsTextsOutliveTheBytesItWasReadFrom) {
+  vny::NSExpUpload r;
+  {
+    fnd::Bytes stored = wyztest::hex(kFilledRecord);
+    ASSERT_TRUE(r.setEncodeData(stored));
+    std::fill(stored.begin(), stored.end(), 0xEE);
+    stored.clear();
+    stored.shrink_to_fit();
+  }
+  EXPECT_EQ("A", r.exceptionType.value_or("nil"));
+  EXPECT_EQ("0123456789ABCDEF0123", r.hash.value_or("nil"));
+  EXPECT_EQ("\xe5\xb4\xa9", r.appName.value_or("nil"));
+  ASSERT_TRUE(r.attachmentList);
+  ASSERT_EQ(1u, r.attachmentList->size());
+  EXPECT_EQ("b", (*r.attachmentList)[0]->fileName.value_or("nil"));
+  EXPECT_EQ((fnd::Bytes{'x', 'y'}), (*r.attachmentList)[0]->data.value_or(fnd::Bytes()));
+  ASSERT_TRUE(r.appInfoList);
+  ASSERT_EQ(1u, r.appInfoList->size());
+  EXPECT_EQ("libvarnok-core.so.1", (*r.appInfoList)[0]->processName.value_or("nil"));
+  EXPECT_EQ(kFilledRecord, hexOf(*r.encodeData()));
+}
+
+// Writing leaves each text as it was, absent or empty, short or long, and
+// a text of an entry listed twice is written twice.
+TEST(NSExpUploadTest, WritingKeepsEveryTextAbsentEmptyShortOrLong) {
+  const std::optional<std::string> cases[] = {
+      std::nullopt,
+      std::string(),
+      std::string("SIGSEGV"),
+      std::string("0  varnok 0x4012a0\n1  varnok 0x401300\n"),
+  };
+  for (const auto& text : cases) {
+    const std::string what = text ? "\"" + *text + "\"" : "none";
+    vny::NSExpUpload r;
+    r.hash = text;
+    r.callStack = text;
+    r.mobileInfo = std::make_shared<vny::NSMobileInfo>();
+    r.mobileInfo->other = text;
+    auto image = std::make_shared<vny::NSAppInfo>();
+    image->processName = text;
+    auto log = std::make_shared<vny::NSExpAttachment>();
+    log->fileName = text;
+    r.appInfoList = vny::AppInfos{image, image};
+    r.attachmentList = vny::ExpAttachments{log, log};
+    const fnd::Bytes written = *r.encodeData();
+    EXPECT_EQ(text, r.hash) << what;
+    EXPECT_EQ(text, r.callStack) << what;
+    EXPECT_EQ(text, r.mobileInfo->other) << what;
+    EXPECT_EQ(text, image->processName) << what;
+    EXPECT_EQ(text, log->fileName) << what;
+    EXPECT_EQ(written, *r.encodeData()) << what;
+
+    vny::NSExpUpload back;
+    ASSERT_TRUE(back.setEncodeData(written)) << what;
+    const std::string stored = text.value_or("");
+    EXPECT_EQ(stored, back.hash.value_or("nil")) << what;
+    EXPECT_EQ(stored, back.callStack.value_or("nil")) << what;
+    EXPECT_EQ(stored, back.mobileInfo->other.value_or("nil")) << what;
+    ASSERT_EQ(2u, back.appInfoList->size()) << what;
+    ASSERT_EQ(2u, back.attachmentList->size()) << what;
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(stored, (*back.appInfoList)[i]->processName.value_or("nil")) << what << " " << i;
+      EXPECT_EQ(stored, (*back.attachmentList)[i]->fileName.value_or("nil")) << what << " " << i;
+    }
+  }
+}
+
+// A stored text that is not UTF-8 comes back as no text; a record cut
+// short fails with the decoder's error and leaves the record as it was.
+TEST(NSExpUploadTest, BadTextsAndCutRecordsAreRefusedCleanly) {
+  exceptionupload::ExceptionUpload s;
+  s.hash = "0123456789abcdef\xff";
+  s.memo = "\xc3";
+  exceptionupload::Attachment a;
+  a.fileName = "\xff.log";
+  a.data = {1, 2, 3};
+  s.attachmentList.push_back(a);
+  vny::AnaWyzOutputStream os;
+  s.writeTo(os);
+  vny::NSExpUpload r;
+  ASSERT_TRUE(r.setEncodeData(os.takeBytes()));
+  EXPECT_FALSE(r.hash.has_value());
+  EXPECT_FALSE(r.memo.has_value());
+  ASSERT_EQ(1u, r.attachmentList->size());
+  EXPECT_FALSE((*r.attachmentList)[0]->fileName.has_value());
+  EXPECT_EQ((fnd::Bytes{1, 2, 3}), (*r.attachmentList)[0]->data.value_or(fnd::Bytes()));
+
+  const fnd::Bytes whole = wyztest::hex(kFilledRecord);
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    vny::NSExpUpload kept;
+    kept.exceptionType = std::string("kept");
+    bool refused = false;
+    try {
+      kept.setEncodeData(fnd::Bytes(whole.begin(), whole.begin() + long(cut)));
+    } catch (const analyticsoyb::WyzDecodeException&) {
+      refused = true;
+    }
+    if (cut < kFilledRequiredEnd) {
+      EXPECT_TRUE(refused) << cut;
+    }
+    if (refused) {
+      EXPECT_EQ("kept", kept.exceptionType.value_or("nil")) << cut;
     }
   }
 }
