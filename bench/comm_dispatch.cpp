@@ -12,6 +12,7 @@
 #include "bench_report.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -37,8 +38,9 @@ std::vector<unsigned char> replyBytes(const zeltest::GameTestServer& server) {
     GameSvrClientProto::TNotifySvrMsg notice;
     notice.iNotifyID = i;
     notice.strNotifyInfo = "n";
-    std::vector<unsigned char> p = zeltest::frameGamePacket(server.reply(18005, zeltest::wyzPayload(notice)),
-                                                            zeltest::ProtocolState::kSessionKey);
+    std::vector<unsigned char> p =
+        zeltest::frameGamePacket(server.reply(msg::ServerNotice::kId, zeltest::wyzPayload(notice)),
+                                 zeltest::ProtocolState::kSessionKey);
     all.insert(all.end(), p.begin(), p.end());
   }
   return all;

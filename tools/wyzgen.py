@@ -682,10 +682,11 @@ def emit_bind(descs, members):
 
 
 class Message:
-    def __init__(self, id_, name, transport, request, reply, decoded, constant, where):
+    def __init__(self, id_, name, transport, request, reply, decoded, constant, where, timed=True):
         self.id, self.name, self.transport = id_, name, transport
         self.request, self.reply = request, reply
         self.decoded, self.constant, self.where = decoded, constant, where
+        self.timed = timed
 
     def in_reply_table(self):
         if self.transport == "http":
@@ -699,7 +700,7 @@ MAX_MESSAGE_ID = 32767
 
 
 def parse_messages(path):
-    """Message list: '<id> <Name> <transport> <request|-> <reply|-> [decoded] [CONSTANT]'."""
+    """Message list: '<id> <Name> <transport> <request|-> <reply|-> [decoded] [untimed] [CONSTANT]'."""
     out = []
     with open(path, encoding="utf-8") as f:
         for no, raw in enumerate(f, 1):
@@ -708,7 +709,7 @@ def parse_messages(path):
                 continue
             where = "%s:%d" % (path, no)
             if len(words) < 5:
-                raise DescError("%s: expected '<id> <Name> <transport> <request> <reply> [decoded] [CONSTANT]'" % where)
+                raise DescError("%s: expected '<id> <Name> <transport> <request> <reply> [decoded] [untimed] [CONSTANT]'" % where)
             id_text, name, transport, request, reply = words[:5]
             if not re.match(r"^[1-9][0-9]*$", id_text) or int(id_text) > MAX_MESSAGE_ID:
                 raise DescError("%s: id %r is not a number from 1 to %d" % (where, id_text, MAX_MESSAGE_ID))
@@ -724,17 +725,21 @@ def parse_messages(path):
                     structs.append(t)
                 else:
                     raise DescError("%s: %r is neither '-' nor Namespace::Structure" % (where, t))
-            decoded, constant = False, None
+            decoded, timed, constant = False, True, None
             for w in words[5:]:
                 if w == "decoded" and not decoded:
                     decoded = True
+                elif w == "untimed" and timed:
+                    timed = False
                 elif re.match(r"^[A-Z][A-Z0-9_]*$", w) and constant is None:
                     constant = w
                 else:
                     raise DescError("%s: unexpected %r" % (where, w))
             if decoded and transport != "http":
                 raise DescError("%s: only http commands take 'decoded'" % where)
-            m = Message(int(id_text), name, transport, structs[0], structs[1], decoded, constant, where)
+            if not timed and structs[0] is None:
+                raise DescError("%s: 'untimed' is for a message the client sends (it has no request)" % where)
+            m = Message(int(id_text), name, transport, structs[0], structs[1], decoded, constant, where, timed)
             for o in out:
                 if o.id == m.id:
                     raise DescError("%s: id %d is also %s" % (where, m.id, o.name))
@@ -776,14 +781,17 @@ def emit_messages(messages, descs):
             "enum class Transport { Game, Directory, Router, Http };", "",
             "// Each message: its id (the message head's, or the HTTP command), its",
             "// name (the scripts' protocol constant where it has one), how it travels,",
-            "// whether the client's reply table decodes it, and its request and reply",
-            "// structures (void where it has none) with their names (empty for none).", ""]
+            "// whether the client's reply table decodes it, whether its request starts",
+            "// the reply timer (false where nobody waits for the reply), and its request",
+            "// and reply structures (void where it has none) with their names (empty",
+            "// for none).", ""]
     for m in messages:
         out += ["struct %s {" % m.name,
                 "  static constexpr int kId = %d;" % m.id,
                 "  static constexpr const char* kName = %s;" % cstr(m.constant or m.name),
                 "  static constexpr Transport kTransport = Transport::%s;" % TRANSPORTS[m.transport],
                 "  static constexpr bool kDecoded = %s;" % ("true" if m.in_reply_table() else "false"),
+                "  static constexpr bool kTimed = %s;" % ("true" if m.timed else "false"),
                 "  using Request = %s;" % (m.request or "void"),
                 "  using Reply = %s;" % (m.reply or "void"),
                 "  static constexpr const char* kRequestName = %s;" % cstr(m.request),
@@ -795,13 +803,19 @@ def emit_messages(messages, descs):
             "// The messages of the client's reply table, in ascending order of id.",
             "using Decoded = List<%s>;" % ", ".join(m.name for m in messages if m.in_reply_table()), "",
             "struct Info {", "  int id;", "  const char* name;", "  Transport transport;", "  bool decoded;",
+            "  bool timed;",
             "  const char* request;  // empty: none", "  const char* reply;    // empty: none", "};", "",
             "// Every message, in ascending order of id.",
             "inline constexpr Info kTable[] = {"]
     for m in messages:
-        out.append("    {%s::kId, %s::kName, %s::kTransport, %s::kDecoded, %s::kRequestName, %s::kReplyName}," %
-                   ((m.name,) * 6))
+        out.append("    {%s::kId, %s::kName, %s::kTransport, %s::kDecoded, %s::kTimed, %s::kRequestName, %s::kReplyName}," %
+                   ((m.name,) * 7))
     out += ["};", "inline constexpr std::size_t kCount = sizeof kTable / sizeof kTable[0];", "",
+            "// The row of a message id, or null for an id not described.",
+            "inline constexpr const Info* find(int id) {",
+            "  for (const Info& row : kTable)",
+            "    if (row.id == id) return &row;",
+            "  return nullptr;", "}", "",
             "}  // namespace msg", ""]
     return "\n".join(out)
 

@@ -65,7 +65,7 @@ void installGameServices(LumoGameSystem* game) {
   QuitDialog::setLogoutSender([game] {
     MsgEncoder e;
     e.encodeLogout();
-    if (e.getLength() > 0) game->sendSocketMsg(e.getBuffer(), e.getLength(), false);
+    if (e.getLength() > 0) game->sendSocketMsg(e.getBuffer(), e.getLength(), e.startsReplyTimer());
   });
   game->setQuitDialog([game] { (new QuitDialog())->show(game); });
   // The tip line follows the lord's level; before the game login there is

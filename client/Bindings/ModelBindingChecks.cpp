@@ -42,15 +42,13 @@ void requireReply(lua_State* L, int slot, const char* type, const char* function
   }
 }
 
-// The reply classes by message id of the main model's messages.
-const char* mainReplyType(int msgId) {
-  switch (msgId) {
-    case msg::GoodsAutoIncrease::kId: return "TGoodsAutoIncreaseRsp";
-    case msg::FriendFight::kId: return "TFriendFightNotify";
-    case msg::QueryUserCoin::kId: return "TQueryeUserCoinAcountRsp";
-    case msg::UserNewSkey::kId: return "TUserNewSkeyInfoRsp";
-    default: return nullptr;
-  }
+// The reply class (the binding's name, without its namespace) of a message
+// the main model takes, as the description names it; null for other ids.
+const char* mainReplyType(const zelframe::MainModel& model, int msgId) {
+  const msg::Info* row = model.handlesReply(msgId) ? msg::find(msgId) : nullptr;
+  if (!row || !*row->reply) return nullptr;
+  const char* name = std::strrchr(row->reply, ':');
+  return name ? name + 1 : row->reply;
 }
 
 // A partial notice's offer from a script is a TShopGainSageInfo.
@@ -66,7 +64,7 @@ void requireHireOffer(lua_State* L, void* param) {
 }  // namespace
 
 bool zelbind_chk_execute(lua_State* L, zelframe::MainModel* self, int msgId, void* msg) {
-  if (const char* type = mainReplyType(msgId)) requireReply(L, 3, type, "execute");
+  if (const char* type = mainReplyType(*self, msgId)) requireReply(L, 3, type, "execute");
   return self->execute(msgId, msg);
 }
 

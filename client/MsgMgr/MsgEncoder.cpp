@@ -8,6 +8,7 @@
 #include "client/Protocol/CBytesStream.h"
 #include "client/Protocol/DirSvrClientReq.h"
 #include "client/Protocol/GameSvrClientReq.h"
+#include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/HttpProto.h"
 #include "client/Protocol/MsgHead.h"
 #include "client/Protocol/ShopSvrClientReq.h"
@@ -31,6 +32,13 @@ const int kLoginType = 1;
 const int kMaxPacketLength = 0xFFFF;
 
 LoginInfo& loginInfo() { return TicketsProtocol::getInstance()->getLoginInfo(); }
+
+// Whether the described request of `id` starts the reply timer; an id the
+// description lacks does, as most requests do.
+bool timedRequest(int id) {
+  const msg::Info* row = msg::find(id);
+  return !row || row->timed;
+}
 
 // The number the next packet carries; taken only once the packet is made.
 int32_t nextSequence() { return int32_t(int16_t(uint16_t(MsgEncoder::iSeqNo + 1))); }
@@ -57,6 +65,7 @@ bool MsgEncoder::encrypt(const CBytesWriter& body, CBytesWriter& packet) {
 void MsgEncoder::frame(int id, const unsigned char* payload, int payloadLength, bool encipher,
                        int16_t dialogId, uint32_t uin, int svrMsgType, int service, int16_t flag) {
   m_packet.clear();
+  m_timed = timedRequest(id);
   // A refused request takes no sequence number.
   if (encipher && !hasSessionKey()) {
     log(kEncoderLogTag, "request %d not sent: no 16-byte session key to encipher it", id);
@@ -137,6 +146,7 @@ void MsgEncoder::encodeBookRouterMsg() {
 }
 
 void MsgEncoder::encodeHttpMsg(int cmd, const oyb::WyzWriter& payload) {
+  m_timed = timedRequest(cmd);
   HttpProto::THttpComm env;
   env.stHead.iCmd = cmd;
   env.stHead.iUin = loginInfo().getUinValue();
@@ -192,6 +202,15 @@ void MsgEncoder::encodeLoginMsg() {
   send<msg::GameLogin>(req);
 }
 
+void MsgEncoder::encodeCustomHeroInitReq(int iconId, int sex, std::string name) {
+  GameSvrClientProto::TCustomHeroInitReq req;
+  req.iUin = loginInfo().getUinValue();
+  req.iIconID = iconId;
+  req.iSex = sex;
+  req.sName = std::move(name);
+  send<msg::LordCreation>(req);
+}
+
 void MsgEncoder::encodeLogout() {
   GameSvrClientProto::TUserLogoutReq req;
   req.iUin = loginInfo().getUinValue();
@@ -245,16 +264,6 @@ void MsgEncoder::encodeUserNewSkeyInfoReq(const std::string& skey) {
   req.iUin = loginInfo().getUinValue();
   req.sSkey = skey;
   send<msg::UserNewSkey>(req);
-}
-
-bool MsgEncoder::startsReplyTimer(int msgId) {
-  // Requests whose reply, if any, nobody waits for.
-  static const int kUntimed[] = {msg::GameLogout::kId,         msg::GoodsAutoIncrease::kId,
-                                 msg::SpeedTest::kId,          msg::ActionStat::kId,
-                                 msg::UpgradeCityConfirm::kId, msg::TwentyFourRefresh::kId};
-  for (int id : kUntimed)
-    if (id == msgId) return false;
-  return true;
 }
 
 void readHttpEnvelope(const unsigned char* bytes, size_t length, HttpProto::THttpComm& out) {

@@ -69,10 +69,11 @@ class MsgEncoder {
   void encodeBookRouterMsg();
   void encodeHttpMsg(int cmd, const oyb::WyzWriter& payload);
 
-  // The login path.
+  // The login path and the lord's creation (MsgEncoder.cpp).
   void encodeZoneListMsg(const std::string& uinText);
   void encodeGetCfgFileReq(int version);
   void encodeLoginMsg();
+  void encodeCustomHeroInitReq(int iconId, int sex, std::string name);
 
   // The account.
   void encodeLogout();
@@ -84,6 +85,7 @@ class MsgEncoder {
   void encodeTTwentyFourRefreshInfoReq();
   void encodeUserNewSkeyInfoReq(const std::string& skey);
 
+  // The features' requests, each in MsgEncoder<feature folder>.cpp.
   // Equipment: upgrades, evolution, composing and selling.
   void encodeEquipUpLevelMsg(int& equipId, int levels);
   void encodeEquipUpLevelMsg(std::map<int, int>& upgrades);
@@ -91,19 +93,24 @@ class MsgEncoder {
   void encodeEquipDebirsComposeMsg(int debrisId);
   void encodeShopEquipSellReq(std::vector<int>& equipIds);
 
-  // Heroes, skills, formations and the lord.
-  void encodeUpdateBattle(std::vector<GameSvrClientProto::TUserBattle>& formation);
+  // Heros.
   void encodeHeroEvolve(int heroId, std::vector<int> materials);
-  void encodeSkillEvolutionMsg(int& skillId, std::vector<int>& materials);
   void encodeTeach(int teacherHeroId, int studentHeroId, GameEnum::E_TEACH_TYPE type);
   void encodeSoulRecruit(int soulId);
   void encodeTrain(int heroId, int trainType, int trainCount);
   void encodeHeroChartReq();
+
+  // Skill.
+  void encodeSkillEvolutionMsg(int& skillId, std::vector<int>& materials);
+
+  // GroupScene.
+  void encodeUpdateBattle(std::vector<GameSvrClientProto::TUserBattle>& formation);
+
+  // LordScene.
   void encodeHeavenMsg(std::vector<int>& offerings);
   void encodeWashMsg(GameSvrClientProto::E_WASH_USEDTYPE type);
   void encodeSetLordSkill(int skillId);
   void encodeUpgradeLordSkill(int skillId, std::vector<GameSvrClientProto::TUserHeroSoul>& souls);
-  void encodeCustomHeroInitReq(int iconId, int sex, std::string name);
   void encodeFateLockMsg(GameEnum::E_OPERATE_FATE_TYPE op, int fateId);
   void encodeOfficialPositionShowMsgReq();
   void encodeOfficialPositionDesignatedReq(int positionId, int heroId);
@@ -112,67 +119,82 @@ class MsgEncoder {
   void encodeChangeBeautyReq();
   void encodePresentJewelryReq(int beautyId, const std::vector<GameSvrClientProto::TUserItemInfo>& items);
 
-  // Campaigns, the ladder and dragon defence.
+  // PVEScene, the campaign.
   void encodePVEProgressMsg();
   void encodePVEFightMsg(int stageId);
+
+  // PVP, the ladder.
   void encodePVPRankReq();
   void encodePVPBattleReq(unsigned int targetUin, int matchType, int fightSource);
   void encodePVPPlayerInfoReq(unsigned int targetUin, int fightSource);
   void encodeReceivePvpReward(GameSvrClientProto::TMiniPVPPeriodReward reward);
   void encodePVPPeriodRewardReq();
+
+  // DefendDragon.
   void encodeBloodyBattleInitReq();
   void encodeBloodyBattleGetYDSpecialRewardReq();
   void encodeBloodyBattleYDRewardReq(std::vector<BloodyBattleComm::TAttrAdd>& attrs);
   void encodeBloodyBattleTodaySpecialRewardSelectedReq(BloodyBattleComm::TBloodyBattleSpecialReward& reward);
   void encodeBloodyBattleFightReq(int stageIndex, int challengeId);
 
-  // Territory.
+  // TerritoryScene (with the enemy territory and the honour exchange).
   void encodeGetTerritoryProgressMsg();
   void encodeTerritoryFightMsg(int cityId);
   void encodeCastleUpgradeReq(int opType, std::vector<int> cities);
-  void encodeGetTerritoryFeedInfoReq();
   void encodeGetMatcherReq(int matchOp);
   void encodeTMatcherTerritoryFightReq(uint32_t matcherUin, int cityId);
   void encodePayTaxesReq(int timesUsedUp);
   void encodeAskGarrisonReq(int cityId, TerritoryClient::E_TERRITORY_CITY_OP_TYPE op);
-  void encodeGarrisonReq(unsigned int friendUin);
   void encodeGetNowCityCanTaxesReq();
   void encodeUpgradeCityConfirmReq(int cityId);
   void encodeTerriShopGoodsListReq(bool flag);
 
-  // Shop, goods, gifts, activities, affairs and daily tasks.
-  void encodeItemListReq();
-  void encodeGetAccumulateInfoReq(int activityId);
-  void encodeGetAccumulateInfoDoReq(int activityId, int cfgId);
-  void encodeGiftBagInfoReq();
-  void encodeGiftBagGetReq(GameEnum::E_GIFT_PACKS_TYPE type, int value);
-  void encodeGetGovAffairDispatchReq(int queryParam);
-  // The first argument of the affair builders travels last.
-  void encodeSendGeneralToGovAffairDispatchReq(int a, int b, int c, int d);
-  void encodeGovAffairDispatchUnlockReq(int a, int b);
-  void encodeGovAffairDispatchGainReq(int a, int b, int c, int d);
-  void encodeDailyQuestGetMsgReq();
-  void encodeDailyQuestGetRewardReq(int questId);
+  // Feed: the territory feed, and the ladder feed of the friend service.
+  void encodeGetTerritoryFeedInfoReq();
+  void encodeGetPVPFeedFlagReq();
+  void encodeGetPVPFeedInfoReq();
+  void encodeCancelTopPVPFeedFlagReq();
+
+  // Friend: the friend service (HTTP envelope) and friends' garrisons.
+  void encodeGetFriendReq();
+  void encodeAddFriendReq(const char* name);
+  void encodeDeleteFriendReq(uint32_t friendUin);
+  void encodeFriendNotifyReq();
+  void encodeGarrisonReq(unsigned int friendUin);
+
+  // ShopScene.
   void encodeQueryUserCoin();
   void encodeShopGoodsList(int shopType);
   void encodeShopGoodsDetail(int mallId);
   void encodeBuyShopGoods(int mallId, int count, int buyType);
   void encodeShopGainSageList(int listType);
   void encodeShopGainSageDo(int mallId);
+  void encodeBuyHiddenItem(int goodsId, int buyType);
+
+  // goods, the store (the gift-code exchange in the HTTP envelope).
+  void encodeItemListReq();
   void encodeWhGoodsDetail(int goodsId, int source);
   void encodeWhGoodsUse(int goodsId);
-  void encodeBuyHiddenItem(int goodsId, int buyType);
   void encodeGiftInboxListInfo();
-
-  // The friend service and the gift-code exchange (HTTP envelope).
-  void encodeGetFriendReq();
-  void encodeAddFriendReq(const char* name);
-  void encodeDeleteFriendReq(uint32_t friendUin);
-  void encodeFriendNotifyReq();
-  void encodeGetPVPFeedFlagReq();
-  void encodeGetPVPFeedInfoReq();
-  void encodeCancelTopPVPFeedFlagReq();
   void encodeCDKeyExchange(int param, std::string& key, std::vector<char>& data);
+
+  // ActivityConsume.
+  void encodeGetAccumulateInfoReq(int activityId);
+  void encodeGetAccumulateInfoDoReq(int activityId, int cfgId);
+
+  // GiftBag.
+  void encodeGiftBagInfoReq();
+  void encodeGiftBagGetReq(GameEnum::E_GIFT_PACKS_TYPE type, int value);
+
+  // ActivityAffair; the first argument of the affair builders travels last.
+  void encodeGetGovAffairDispatchReq(int queryParam);
+  void encodeSendGeneralToGovAffairDispatchReq(int a, int b, int c, int d);
+  void encodeGovAffairDispatchUnlockReq(int a, int b);
+  void encodeGovAffairDispatchGainReq(int a, int b, int c, int d);
+
+  // DailyTask.
+  void encodeDailyQuestGetMsgReq();
+  void encodeDailyQuestGetRewardReq(int questId);
 
   // The typed request: writes message M's request structure at the top
   // level and frames it as M travels (enciphered to the game server, or
@@ -201,8 +223,9 @@ class MsgEncoder {
     encodeDirMsg(M::kId, os, false, uinText);
   }
 
-  // Whether the caller sends the request of `msgId` with the reply timer.
-  static bool startsReplyTimer(int msgId);
+  // Whether the request framed here is sent with the reply timer: the
+  // description marks the requests whose reply nobody waits for untimed.
+  bool startsReplyTimer() const { return m_timed; }
 
   // The TEA step: false (nothing appended) without a 16-byte session key or
   // when the enciphered body would take the packet past its 16-bit length.
@@ -217,6 +240,7 @@ class MsgEncoder {
              uint32_t uin, int svrMsgType, int service, int16_t flag);
 
   std::vector<unsigned char> m_packet;
+  bool m_timed = true;
 };
 
 // Whether the session key can key the TEA step.

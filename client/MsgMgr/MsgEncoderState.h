@@ -15,5 +15,14 @@ inline int zoneId() { return TicketsProtocol::getInstance()->getLoginInfo().getS
 inline std::string openId() { return TicketsProtocol::getInstance()->getOpenId(); }
 inline std::string accessToken() { return TicketsProtocol::getInstance()->getAccessToke(); }
 
+// The friend-service requests that carry only the player and the zone.
+template <typename T>
+T playerInZone() {
+  T req;
+  req.iUin = uin();
+  req.iZoneID = zoneId();
+  return req;
+}
+
 }  // namespace request
 }  // namespace zelframe

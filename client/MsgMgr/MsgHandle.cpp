@@ -47,7 +47,7 @@ void MsgHandle::parseSpeedTest(const GameSvrClientProto::TMsgPushSpeedTestAck* t
   if (!test || !g_mgr) return;
   MsgEncoder e;
   e.encodeSpeedTest(test->iSec, test->iUSec);
-  g_mgr->sendSocketMsg(e.getBuffer(), e.getLength(), false);
+  g_mgr->sendSocketMsg(e.getBuffer(), e.getLength(), e.startsReplyTimer());
 }
 
 void MsgHandle::parseBroadCast(const GameSvrClientProto::TNotifyBroadCast* b) {

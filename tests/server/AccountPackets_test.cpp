@@ -50,14 +50,14 @@ TEST(LocalLogin, AnAccountsPlainDirectoryPacketsNeedNoOptionItsEncipheredOnesDo)
   int fd = zeltest::connectToLoopback(server.port());
   ASSERT_GE(fd, 0);
   // The zone list goes plain, under no key.
-  sendOne(server, fd, request(18101, false, ""), "");
+  sendOne(server, fd, request(msg::ZoneList::kId, false, ""), "");
   EXPECT_TRUE(server.errors().empty()) << server.errors()[0];
   ASSERT_EQ(1u, server.receivedCount());
   // An enciphered one without the account's option is refused, with it taken.
-  sendOne(server, fd, request(7601, true, ""), "KEY-4242-KEY-424");
+  sendOne(server, fd, request(msg::BookRouter::kId, true, ""), "KEY-4242-KEY-424");
   ASSERT_EQ(1u, server.errors().size());
   EXPECT_EQ("option is not the account's key", server.errors()[0]);
-  sendOne(server, fd, request(7601, true, "OPT-4242"), "KEY-4242-KEY-424");
+  sendOne(server, fd, request(msg::BookRouter::kId, true, "OPT-4242"), "KEY-4242-KEY-424");
   EXPECT_EQ(2u, server.receivedCount());
   ::close(fd);
 }
@@ -82,10 +82,10 @@ TEST_P(AccountPushes, GoOutUnderTheConnectedAccountsKey) {
   server.setAccountKeys(&keys);
   ASSERT_TRUE(server.start());
   zeltest::LocalWire wire(server, kAccount, key, option);
-  ASSERT_TRUE(wire.send(7601, {}));
+  ASSERT_TRUE(wire.send(msg::BookRouter::kId, {}));
   GamePacket booked;
   ASSERT_TRUE(wire.next(booked));
-  ASSERT_EQ(7601, booked.msgId);
+  ASSERT_EQ(msg::BookRouter::kId, booked.msgId);
   ASSERT_TRUE(GetParam().push(server));
   GamePacket pushed;
   ASSERT_TRUE(wire.next(pushed));
@@ -119,12 +119,14 @@ TEST(LocalReplies, OneTooLongToFrameIsRecordedAndTheStreamGoesOn) {
   ASSERT_TRUE(server.start());
   zeltest::LocalWire wire(server, kAccount);
   ASSERT_TRUE(wire.send(kLongId, {}));
-  ASSERT_TRUE(wire.send(7601, {}));
+  ASSERT_TRUE(wire.send(msg::BookRouter::kId, {}));
   GamePacket next;
   ASSERT_TRUE(wire.next(next));
-  EXPECT_EQ(7601, next.msgId);
+  EXPECT_EQ(msg::BookRouter::kId, next.msgId);
   ASSERT_EQ(1u, server.errors().size());
-  EXPECT_NE(server.errors()[0].find("packet 18056 of 70000 payload bytes does not fit"), std::string::npos)
+  EXPECT_NE(
+      server.errors()[0].find("packet " + std::to_string(kLongId) + " of 70000 payload bytes does not fit"),
+      std::string::npos)
       << server.errors()[0];
 }
 

@@ -97,6 +97,7 @@ TEST(LocalDirectory, ServedConfigurationIsSignedUnlessAFaultSaysOtherwise) {
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Protocol/DirSvrClientReq.h"
+#include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
 #include "server/WireText.h"
 
@@ -139,7 +140,7 @@ TEST(LocalDirectory, AZoneListReplyDecodesToTheZoneNames) {
   zeltest::LocalWire wire(server, 10001);
   DirSvrClientProto::TGetZoneListReq req;
   DirSvrClientProto::TGetZoneListRsp rsp;
-  ASSERT_TRUE(wire.ask(18101, req, rsp, true));
+  ASSERT_TRUE(wire.ask(msg::ZoneList::kId, req, rsp, true));
   ASSERT_EQ(rsp.vecGameZoneInfo.size(), 2u);
   EXPECT_EQ(rsp.vecGameZoneInfo[1].sZoneName, kWhiteTigerGbk);
   using ZAduzev::G_CodeConverter;

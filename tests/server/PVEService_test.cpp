@@ -11,6 +11,7 @@
 #include "LocalWire.h"
 #include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
+#include "client/Protocol/Messages.h"
 #include "server/PVEService.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
@@ -63,14 +64,14 @@ struct Wire : LocalWire {
     req.iUin = kAccount;
     req.iStageID = stage;
     G::TPVERsp rsp;
-    EXPECT_TRUE(ask(18010, req, rsp));
+    EXPECT_TRUE(ask(msg::PveFight::kId, req, rsp));
     return rsp;
   }
   G::TPVEProgressRsp progress() {
     G::TPVEProgressReq req;
     req.iUin = static_cast<int>(kAccount);
     G::TPVEProgressRsp rsp;
-    EXPECT_TRUE(ask(18004, req, rsp));
+    EXPECT_TRUE(ask(msg::PveProgress::kId, req, rsp));
     return rsp;
   }
 };

@@ -11,6 +11,7 @@
 #include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "server/EquipmentService.h"
@@ -69,7 +70,7 @@ struct Wire : LocalWire {
     G::TUserLoginReq req;
     req.iUin = kWorldAccount;
     G::TUserLoginRsp rsp;
-    EXPECT_TRUE(ask(18001, req, rsp));
+    EXPECT_TRUE(ask(msg::GameLogin::kId, req, rsp));
     return rsp.stUserInfo;
   }
   G::TPVERsp fight() {
@@ -77,7 +78,7 @@ struct Wire : LocalWire {
     req.iUin = kWorldAccount;
     req.iStageID = 1;
     G::TPVERsp rsp;
-    EXPECT_TRUE(ask(18010, req, rsp));
+    EXPECT_TRUE(ask(msg::PveFight::kId, req, rsp));
     return rsp;
   }
 };
@@ -151,7 +152,7 @@ TEST_F(DefaultRun, OneWalletIsSeenByEveryService) {
   buy.iBuyType = ForageService::kBuyForage;
   buy.iGoodsID = ForageService::kForageGoodsId;
   S::TCommonBuyRsp bought;
-  ASSERT_TRUE(wire.ask(18095, buy, bought));
+  ASSERT_TRUE(wire.ask(msg::CommonBuy::kId, buy, bought));
   ASSERT_EQ(bought.iReturn, 0);
   EXPECT_EQ(bought.stItem.iCount, 30);
   // Military orders from the same ingots: 50 for 10 of them.
@@ -159,7 +160,7 @@ TEST_F(DefaultRun, OneWalletIsSeenByEveryService) {
   orders.iBuyType = ForageService::kBuyOrders;
   orders.iGoodsID = ForageService::kOrdersGoodsId;
   S::TCommonBuyRsp ordered;
-  ASSERT_TRUE(wire.ask(18095, orders, ordered));
+  ASSERT_TRUE(wire.ask(msg::CommonBuy::kId, orders, ordered));
   ASSERT_EQ(ordered.iReturn, 0);
   EXPECT_EQ(ordered.iBuyType, ForageService::kBuyOrders);
   EXPECT_EQ(ordered.stItem.iItemID, ForageService::kOrdersGoodsId);
@@ -170,7 +171,7 @@ TEST_F(DefaultRun, OneWalletIsSeenByEveryService) {
   S::TShopEquipSellReq sale;
   sale.vecEquipID = {2002};
   S::TShopEquipSellRsp sold;
-  ASSERT_TRUE(wire.ask(18093, sale, sold));
+  ASSERT_TRUE(wire.ask(msg::EquipSell::kId, sale, sold));
   ASSERT_EQ(sold.iReturn, 0);
   // The lord alone at (1, 2), wearing piece 2001.
   G::TUpdateBattleReq save;
@@ -181,7 +182,7 @@ TEST_F(DefaultRun, OneWalletIsSeenByEveryService) {
   place.iUserArmyID = 2001;
   save.vecUserBattle = {place};
   G::TUpdateBattleRsp saved;
-  ASSERT_TRUE(wire.ask(18006, save, saved));
+  ASSERT_TRUE(wire.ask(msg::UpdateBattle::kId, save, saved));
   ASSERT_EQ(saved.iReturn, 0);
 
   const G::TPVERsp r = wire.fight();
@@ -234,15 +235,15 @@ TEST_F(DefaultRun, RequestsAnsweredWithABareDefaultAreNamed) {
   Wire wire(server);
   S::TQueryUserCoinAccountReq coins;
   S::TQueryeUserCoinAcountRsp account;
-  ASSERT_TRUE(wire.ask(18085, coins, account));
+  ASSERT_TRUE(wire.ask(msg::QueryUserCoin::kId, coins, account));
   wire.fight();
   S::TGiftInboxListInfoReq inbox;
   S::TGiftInboxListInfoRsp gifts;
-  ASSERT_TRUE(wire.ask(18096, inbox, gifts));
+  ASSERT_TRUE(wire.ask(msg::GiftInboxList::kId, inbox, gifts));
   EXPECT_EQ(gifts.iReturn, 0);
   EXPECT_EQ(gifts.iParam2, 1767607300);
   EXPECT_EQ(gifts.vecGiftInboxInfo.size(), 4u);
-  EXPECT_EQ(server.defaultAnswers(), std::vector<int>{18085});
+  EXPECT_EQ(server.defaultAnswers(), std::vector<int>{msg::QueryUserCoin::kId});
 }
 
 // A lord with a company: level 7, 200 silver, 100 ingots, 10 forage (four

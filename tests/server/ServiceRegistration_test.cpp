@@ -51,7 +51,8 @@ TEST(ServiceRegistration, AnIdServedTwiceBeforeTheRunFailsItsStart) {
   EXPECT_FALSE(server.start());
   const std::vector<std::string> errors = server.registrationErrors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "request 18096 (ShopSvrClientProto::TGiftInboxListInfoReq) is served twice");
+  EXPECT_EQ(errors[0], "request " + std::to_string(msg::GiftInboxList::kId) +
+                           " (ShopSvrClientProto::TGiftInboxListInfoReq) is served twice");
 }
 
 TEST(ServiceRegistration, DefaultsGiveWayToOneServiceEach) {
@@ -307,7 +308,8 @@ TEST(ServiceRegistration, AnotherServiceOfARunsIdFailsTheStart) {
   second.install(server);
   EXPECT_FALSE(server.start());
   EXPECT_EQ(server.registrationErrors(),
-            std::vector<std::string>{"request 18009 (TSkillEvolutionReq) is served twice"});
+            std::vector<std::string>{"request " + std::to_string(msg::SkillEvolution::kId) +
+                                     " (TSkillEvolutionReq) is served twice"});
 }
 
 }  // namespace

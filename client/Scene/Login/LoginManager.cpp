@@ -371,7 +371,7 @@ void LoginManager::sendLoginMsg() {
 void LoginManager::sendLogout() {
   MsgEncoder e;
   e.encodeLogout();
-  sendTimed(e.getBuffer(), e.getLength(), false);
+  sendTimed(e.getBuffer(), e.getLength(), e.startsReplyTimer());
 }
 
 void LoginManager::parseGameLogin(const GameSvrClientProto::TUserLoginRsp* rsp) {

@@ -626,7 +626,7 @@ void RootScene::sendTTwentyFourRefreshInfoReq() {
   MsgEncoder e;
   e.encodeTTwentyFourRefreshInfoReq();
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), false);
+    sys->sendSocketMsg(e.getBuffer(), e.getLength(), e.startsReplyTimer());
 }
 
 bool RootScene::execute(int msgId, void* msg) {

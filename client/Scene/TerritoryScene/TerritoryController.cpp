@@ -111,7 +111,7 @@ void TerritoryController::sendTUpgradeCityConfirmReq(int cityId) {
   CountWaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeUpgradeCityConfirmReq(cityId);
-  sendSocket(e, false);
+  sendSocket(e, e.startsReplyTimer());
 }
 
 void TerritoryController::setReceiveProgressMsgCallBack(Component* target, ProgressCallback callback) {

@@ -599,7 +599,7 @@ void GuideCenter::reportStatNode(int value) {
   MsgEncoder e;
   e.encodeActionStatReq(kStatReportType, std::to_string(value));
   LumoGameSystem* game = LumoGameSystem::getSystemInstance();
-  if (game && e.getLength() > 0) game->sendSocketMsg(e.getBuffer(), e.getLength(), false);
+  if (game && e.getLength() > 0) game->sendSocketMsg(e.getBuffer(), e.getLength(), e.startsReplyTimer());
 }
 
 bool GuideCenter::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }

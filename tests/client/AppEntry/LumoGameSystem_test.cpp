@@ -19,6 +19,7 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Notification/NotificationCenter.h"
+#include "client/Protocol/Messages.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Util/RefreshTimer.h"
 #include "client/Protocol/DirSvrClientProto.h"
@@ -93,17 +94,20 @@ TEST_F(LumoGameSystemTest, RoutesToPopupsTopDownThenTheSceneThenTheFallback) {
   SystemManager::show(&scene);
   game_->addPopComponent(&low);
   game_->addPopComponent(&high);
-  EXPECT_TRUE(game_->execute(18032, &broadcast));  // the fallback takes broadcasts
-  EXPECT_EQ(log_, (std::vector<std::string>{"high:18032", "low:18032", "scene:18032"}));
+  EXPECT_TRUE(game_->execute(msg::Broadcast::kId, &broadcast));  // the fallback takes broadcasts
+  EXPECT_EQ(log_, (std::vector<std::string>{"high:" + std::to_string(msg::Broadcast::kId),
+                                            "low:" + std::to_string(msg::Broadcast::kId),
+                                            "scene:" + std::to_string(msg::Broadcast::kId)}));
   log_.clear();
-  EXPECT_FALSE(game_->execute(18101, &broadcast));
+  EXPECT_FALSE(game_->execute(msg::ZoneList::kId, &broadcast));
   EXPECT_EQ(log_.size(), 3u);
   log_.clear();
   low.takes = true;
-  EXPECT_TRUE(game_->execute(18101, &broadcast));
-  EXPECT_EQ(log_, (std::vector<std::string>{"high:18101", "low:18101"}));
+  EXPECT_TRUE(game_->execute(msg::ZoneList::kId, &broadcast));
+  EXPECT_EQ(log_, (std::vector<std::string>{"high:" + std::to_string(msg::ZoneList::kId),
+                                            "low:" + std::to_string(msg::ZoneList::kId)}));
   log_.clear();
-  EXPECT_FALSE(game_->execute(18101, nullptr));
+  EXPECT_FALSE(game_->execute(msg::ZoneList::kId, nullptr));
   EXPECT_TRUE(log_.empty());
   game_->removePopComponent(&high);
   game_->removePopComponent(&low);
@@ -212,13 +216,13 @@ TEST_F(LumoGameSystemTest, PushesFromTheServerReachTheFallbackThenLaterListeners
   EXPECT_EQ(game_->startSocketCommunicatorCenter(), 1);
   ASSERT_TRUE(server.waitForConnections(1));
   ASSERT_TRUE(server.pushSpeedTest(1, 2));
-  ASSERT_TRUE(server.push(server.reply(7601, {})));
+  ASSERT_TRUE(server.push(server.reply(msg::BookRouter::kId, {})));
   ASSERT_TRUE(zeltest::waitFor([&] {
     game_->handle(0.016f);
     return !log_.empty();
   }));
-  EXPECT_EQ(log_, std::vector<std::string>{"later:7601"});
-  ASSERT_TRUE(server.waitForRequest(18020));
+  EXPECT_EQ(log_, std::vector<std::string>{"later:" + std::to_string(msg::BookRouter::kId)});
+  ASSERT_TRUE(server.waitForRequest(msg::SpeedTest::kId));
   game_->unregisterMsgListener(&later);
 }
 

@@ -90,15 +90,18 @@ TEST_F(ControllerBindings, TheAffairControllerKeepsItsRepliesAndPassesOnTheRest)
   ASSERT_EQ("", run("affair = AffairController:new() offered = '' claim = {}"
                     " affair:setScriptHandlerExecute(function(self, id, msg)"
                     "   offered = offered .. id .. ' ' return claim[id] == true end)"));
+  const std::string setGeneral = std::to_string(msg::GovAffairSetGeneral::kId),
+                    items = std::to_string(msg::ItemBriefInfoList::kId),
+                    info = std::to_string(msg::GovAffairInfo::kId);
   struct Case {
-    const char* call;
-    const char* expected;
+    std::string call;
+    std::string expected;
   } cases[] = {
-      {"affair:execute(18046, nil)", "true"},
-      {"affair:execute(18039, nil)", "false"},
-      {"affair:execute(18045, nil)", "true"},
-      {"(function() claim[18039] = true return affair:execute(18039, nil) end)()", "true"},
-      {"offered", "18046 18039 18045 18039 "},
+      {"affair:execute(" + setGeneral + ", nil)", "true"},
+      {"affair:execute(" + items + ", nil)", "false"},
+      {"affair:execute(" + info + ", nil)", "true"},
+      {"(function() claim[" + items + "] = true return affair:execute(" + items + ", nil) end)()", "true"},
+      {"offered", setGeneral + " " + items + " " + info + " " + items + " "},
       {"affair.__CommunicationListener__ ~= nil", "true"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.expected, result(c.call)) << c.call;

@@ -11,6 +11,7 @@
 #include "client/Bindings/LuaVarnok.h"
 #include "client/Bindings/LuaVarnokDataCenter.h"
 #include "client/Bindings/LuaVarnokDataModel.h"
+#include "client/Protocol/Messages.h"
 #include "client/Scene/Equipment/EquipModel.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Formular/FormularHolder.h"
@@ -86,6 +87,11 @@ class ModelBindings : public ::testing::Test {
 std::string noMatch(const char* function, int argument, const char* found, const char* expected) {
   return std::string("error in function '") + function + "'.\n     argument #" + std::to_string(argument) +
          " is '" + found + "'; '" + expected + "' expected.\n";
+}
+
+// A script's call of the main model's execute with a message of `id`.
+std::string executes(int id, const char* message) {
+  return "main:execute(" + std::to_string(id) + ", " + message + ")";
 }
 
 // A notice a model passes on keeps its id; the others become full refreshes.
@@ -628,7 +634,7 @@ TEST_F(ModelBindings, TheMainModelAnswersAndIgnoresANilMessage) {
   main->addObserver(&log);
   ASSERT_EQ("", run("main = ModelManager:sharedInstance():getMainModel() p = main:getMainParam()"));
   struct Case {
-    const char* expression;
+    std::string expression;
     const char* expected;
   } cases[] = {
       {"p == main:getMainParam()", "true"},
@@ -642,10 +648,11 @@ TEST_F(ModelBindings, TheMainModelAnswersAndIgnoresANilMessage) {
       {"main:addMilitaryOrder(2)", "true"},
       {"p:isMilitaryOrdersFull()", "true"},
       {"main:execute(18000, nil)", "false"},
-      {"main:execute(18060, nil)", "true"},
-      {"main:execute(18018, nil)", "true"},
-      {"main:execute(18085, nil)", "true"},
-      {"main:execute(18097, nil)", "true"},
+      {executes(msg::FriendFight::kId, "nil"), "true"},
+      {executes(msg::GoodsAutoIncrease::kId, "nil"), "true"},
+      {executes(msg::QueryUserCoin::kId, "nil"), "true"},
+      {executes(msg::UserNewSkey::kId, "nil"), "true"},
+      {executes(msg::PvpRank::kId, "TFriendInfo()"), "false"},
       {"(main:parseQueryUserCoinAccount(nil))", "nil"},
       {"(main:parseUserNewSkey(nil))", "nil"},
       {"main:notifyFailInfo(3, 'kept')", "kept"},
@@ -662,8 +669,18 @@ TEST_F(ModelBindings, TheMainModelAnswersAndIgnoresANilMessage) {
   // consumeForage(3) and addMilitaryOrder(2) told the observers.
   EXPECT_EQ(2u, log.seen.size());
   EXPECT_EQ(goods.iMilitaryOrders, 7);
-  EXPECT_EQ(noMatch("execute", 3, "TFriendInfo", "TGoodsAutoIncreaseRsp"),
-            run("main:execute(18018, TFriendInfo())"));
+  // Each message the model takes wants the reply class its description names.
+  const struct {
+    int id;
+    const char* reply;
+  } replies[] = {
+      {msg::GoodsAutoIncrease::kId, "TGoodsAutoIncreaseRsp"},
+      {msg::FriendFight::kId, "TFriendFightNotify"},
+      {msg::QueryUserCoin::kId, "TQueryeUserCoinAcountRsp"},
+      {msg::UserNewSkey::kId, "TUserNewSkeyInfoRsp"},
+  };
+  for (const auto& r : replies)
+    EXPECT_EQ(noMatch("execute", 3, "TFriendInfo", r.reply), run(executes(r.id, "TFriendInfo()"))) << r.id;
   EXPECT_EQ(noMatch("parseQueryUserCoinAccount", 2, "TFriendInfo", "TQueryeUserCoinAcountRsp"),
             run("main:parseQueryUserCoinAccount(TFriendInfo())"));
   EXPECT_EQ(goods.iMilitaryOrders, 7);

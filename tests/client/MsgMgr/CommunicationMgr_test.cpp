@@ -15,6 +15,7 @@
 #include "client/MsgMgr/MsgHandle.h"
 #include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelSettings.h"
@@ -30,10 +31,13 @@ using zeltest::GamePacket;
 using zeltest::GameTestServer;
 using zeltest::ProtocolState;
 
+// What a listener's log says when it is offered message `id`.
+std::string heard(const std::string& who, int id) { return who + ":" + std::to_string(id); }
+
 struct Listener : CommunicationListener {
   Listener(std::vector<std::string>& l, std::string n, bool t) : log(l), name(std::move(n)), takes(t) {}
   bool execute(int id, void*) override {
-    log.push_back(name + ":" + std::to_string(id));
+    log.push_back(heard(name, id));
     return takes;
   }
   std::vector<std::string>& log;
@@ -129,12 +133,14 @@ TEST_F(CommunicationMgrTest, RepliesGoToTheFirstListenerThatTakesThem) {
   ASSERT_TRUE(server_.pushNotice(7));
   ASSERT_TRUE(server_.pushBroadcast({"x"}));
   ASSERT_TRUE(pumpUntil(4));
-  EXPECT_EQ(log_, (std::vector<std::string>{"a:18005", "b:18005", "a:18032", "b:18032"}));
+  EXPECT_EQ(log_,
+            (std::vector<std::string>{heard("a", msg::ServerNotice::kId), heard("b", msg::ServerNotice::kId),
+                                      heard("a", msg::Broadcast::kId), heard("b", msg::Broadcast::kId)}));
   mgr_->removeNetMsgListener(&b);
   ASSERT_TRUE(server_.pushNotice(7));
   ASSERT_TRUE(pumpUntil(6));
-  EXPECT_EQ(log_[4], "a:18005");
-  EXPECT_EQ(log_[5], "c:18005");
+  EXPECT_EQ(log_[4], heard("a", msg::ServerNotice::kId));
+  EXPECT_EQ(log_[5], heard("c", msg::ServerNotice::kId));
 }
 
 // Removes another listener when asked, then passes the reply on.
@@ -159,14 +165,16 @@ TEST_F(CommunicationMgrTest, AListenerRemovedDuringADispatchIsNotAskedAgain) {
   mgr_->addNetMsgListener(&last);
   connect();
   // Both in one burst, so one dispatch carries them.
-  std::vector<unsigned char> two =
-      zeltest::frameGamePacket(server_.reply(18005, {0x0C, 0x1C, 0x26, 0x00}), ProtocolState::kSessionKey);
+  std::vector<unsigned char> two = zeltest::frameGamePacket(
+      server_.reply(msg::ServerNotice::kId, {0x0C, 0x1C, 0x26, 0x00}), ProtocolState::kSessionKey);
   std::vector<unsigned char> second =
-      zeltest::frameGamePacket(server_.reply(18032, {0x09, 0x0C}), ProtocolState::kSessionKey);
+      zeltest::frameGamePacket(server_.reply(msg::Broadcast::kId, {0x09, 0x0C}), ProtocolState::kSessionKey);
   two.insert(two.end(), second.begin(), second.end());
   ASSERT_TRUE(server_.pushRaw(two));
   ASSERT_TRUE(pumpUntil(4));
-  EXPECT_EQ(log_, (std::vector<std::string>{"remover:18005", "last:18005", "remover:18032", "last:18032"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{
+                      heard("remover", msg::ServerNotice::kId), heard("last", msg::ServerNotice::kId),
+                      heard("remover", msg::Broadcast::kId), heard("last", msg::Broadcast::kId)}));
 }
 
 TEST_F(CommunicationMgrTest, ScriptHandlersAreKeptOnceAndReplayNoticesReachEveryone) {
@@ -238,6 +246,35 @@ TEST_F(CommunicationMgrTest, TheReplyTimerRunsOnlyForTimedRequestsOnceReconnecti
   EXPECT_TRUE(mgr_->isReplyTimerRunning());
 }
 
+// The encoder says whether the request it framed starts the timer, as the
+// description marks it; the senders hand that on.
+TEST_F(CommunicationMgrTest, OnlyTheRequestsTheDescriptionLeavesTimedStartTheReplyTimer) {
+  struct Case {
+    const char* name;
+    std::function<void(MsgEncoder&)> build;
+    bool timer;
+  } cases[] = {
+      {"goods refresh", [](MsgEncoder& e) { e.encodeGoodsAutoIncreaseMsg(); }, false},
+      {"daily refresh", [](MsgEncoder& e) { e.encodeTTwentyFourRefreshInfoReq(); }, false},
+      {"logout", [](MsgEncoder& e) { e.encodeLogout(); }, false},
+      {"speed answer", [](MsgEncoder& e) { e.encodeSpeedTest(1, 2); }, false},
+      {"ladder ranks", [](MsgEncoder& e) { e.encodePVPRankReq(); }, true},
+      {"coin balance", [](MsgEncoder& e) { e.encodeQueryUserCoin(); }, true},
+      {"zone list", [](MsgEncoder& e) { e.encodeZoneListMsg(std::string()); }, true},
+  };
+  mgr_->setReconnectionEnabled(true);
+  connect();
+  for (const Case& c : cases) {
+    mgr_->clearCountTime();
+    MsgEncoder e;
+    c.build(e);
+    ASSERT_GT(e.getLength(), 0) << c.name;
+    EXPECT_EQ(e.startsReplyTimer(), c.timer) << c.name;
+    mgr_->sendSocketMsg(e.getBuffer(), e.getLength(), e.startsReplyTimer());
+    EXPECT_EQ(mgr_->isReplyTimerRunning(), c.timer) << c.name;
+  }
+}
+
 TEST_F(CommunicationMgrTest, SilenceForTwelveSecondsReconnectsAndAnyReplyStopsTheTimer) {
   Listener a(log_, "a", true);
   mgr_->addNetMsgListener(&a);
@@ -258,7 +295,7 @@ TEST_F(CommunicationMgrTest, SilenceForTwelveSecondsReconnectsAndAnyReplyStopsTh
   EXPECT_TRUE(dialogs_.empty());
   EXPECT_EQ(waitingShows_, 1);
   ASSERT_TRUE(server_.waitForConnections(2));
-  ASSERT_TRUE(server_.waitForRequest(7601));
+  ASSERT_TRUE(server_.waitForRequest(msg::BookRouter::kId));
 
   // The booking was timed; a pushed notice within the time stops the timer.
   EXPECT_TRUE(mgr_->isReplyTimerRunning());
@@ -340,7 +377,8 @@ TEST_F(CommunicationMgrTest, ABrokenStreamClosesAndReconnects) {
   EXPECT_EQ(mgr_->decoder().state(), MsgDecoder::kOk);
   ASSERT_TRUE(pumpUntil([&] { return server_.connectionsAccepted() >= 2 && server_.pushNotice(3); }));
   // The booking's answer may come first.
-  ASSERT_TRUE(pumpUntil([&] { return std::find(log_.begin(), log_.end(), "a:18005") != log_.end(); }));
+  ASSERT_TRUE(pumpUntil(
+      [&] { return std::find(log_.begin(), log_.end(), heard("a", msg::ServerNotice::kId)) != log_.end(); }));
 }
 
 // Megabytes of small notices, all on the client's side of the connection
@@ -350,7 +388,8 @@ TEST_F(CommunicationMgrTest, ABurstOfManyMegabytesIsDeliveredInOrder) {
   struct Ids : CommunicationListener {
     std::vector<int> ids;
     bool execute(int id, void* s) override {
-      if (id == 18005 && s) ids.push_back(static_cast<GameSvrClientProto::TNotifySvrMsg*>(s)->iNotifyID);
+      if (id == msg::ServerNotice::kId && s)
+        ids.push_back(static_cast<GameSvrClientProto::TNotifySvrMsg*>(s)->iNotifyID);
       return true;
     }
   } listener;
@@ -365,7 +404,7 @@ TEST_F(CommunicationMgrTest, ABurstOfManyMegabytesIsDeliveredInOrder) {
   GameSvrClientProto::TNotifySvrMsg msg;
   for (int i = 1; i <= kCount; ++i) {
     msg.iNotifyID = i;
-    burst.push_back(server_.reply(18005, zeltest::wyzPayload(msg)));
+    burst.push_back(server_.reply(msg::ServerNotice::kId, zeltest::wyzPayload(msg)));
   }
   ASSERT_GT(burst.size() * zeltest::frameGamePacket(burst.back(), ProtocolState::kSessionKey).size(),
             size_t(4 * kDefaultRecvBufferCap));
@@ -392,11 +431,11 @@ TEST_F(CommunicationMgrTest, AnUndecodablePacketIsDroppedAndTheRestDispatched) {
   mgr_->setReconnectionEnabled(true);
   connect();
   // A notice whose body is a string where a structure's int stands.
-  GamePacket bad = server_.reply(18005, {0x06, 0x02, 'x', 'y'});
+  GamePacket bad = server_.reply(msg::ServerNotice::kId, {0x06, 0x02, 'x', 'y'});
   ASSERT_TRUE(server_.push(bad));
   ASSERT_TRUE(server_.pushBroadcast({"ok"}));
   ASSERT_TRUE(pumpUntil(1));
-  EXPECT_EQ(log_, std::vector<std::string>{"a:18032"});
+  EXPECT_EQ(log_, std::vector<std::string>{heard("a", msg::Broadcast::kId)});
   EXPECT_TRUE(mgr_->hasConnection());
   EXPECT_EQ(replays_, 0);
 }
@@ -472,9 +511,9 @@ TEST_F(MsgHandleTest, OfflineNoticeReconnectsOnlyWhenEnabled) {
   ASSERT_TRUE(server_.pushNotice(E_SVR_NOTIFY_OFFLINE));
   ASSERT_TRUE(server_.pushNotice(99));  // the fallback's id: taken, nothing done
   // A reply no one before the later listener takes marks that both were seen.
-  ASSERT_TRUE(server_.push(server_.reply(7601, {})));
+  ASSERT_TRUE(server_.push(server_.reply(msg::BookRouter::kId, {})));
   ASSERT_TRUE(pumpUntil(1));
-  EXPECT_EQ(log_, std::vector<std::string>{"later:7601"});
+  EXPECT_EQ(log_, std::vector<std::string>{heard("later", msg::BookRouter::kId)});
   EXPECT_TRUE(mgr_->hasConnection());
   EXPECT_EQ(replays_, 0);
   EXPECT_TRUE(dialogs_.empty());
@@ -506,7 +545,7 @@ TEST_F(MsgHandleTest, SpeedTestIsEchoedUntimedWithTypeTwo) {
   GamePacket echo;
   ASSERT_TRUE(zeltest::waitFor([&] {
     mgr_->handle();
-    return server_.waitForRequest(18020, &echo, 1);
+    return server_.waitForRequest(msg::SpeedTest::kId, &echo, 1);
   }));
   EXPECT_EQ(echo.svrMsgType, 2);
   EXPECT_EQ(echo.flags, 0x11);
@@ -523,9 +562,9 @@ TEST_F(MsgHandleTest, BroadcastLinesReachTheMainScreenOrAreDropped) {
   connect();
   // Before the main screen exists: taken and dropped.
   ASSERT_TRUE(server_.pushBroadcast({"early"}));
-  ASSERT_TRUE(server_.push(server_.reply(7601, {})));
+  ASSERT_TRUE(server_.push(server_.reply(msg::BookRouter::kId, {})));
   ASSERT_TRUE(pumpUntil(1));
-  EXPECT_EQ(log_, std::vector<std::string>{"later:7601"});
+  EXPECT_EQ(log_, std::vector<std::string>{heard("later", msg::BookRouter::kId)});
   std::vector<std::string> shown;
   MsgHandle::setBroadcastSink([&](const std::vector<std::string>& lines) {
     shown.insert(shown.end(), lines.begin(), lines.end());
@@ -539,13 +578,13 @@ TEST_F(MsgHandleTest, BroadcastLinesReachTheMainScreenOrAreDropped) {
 
 TEST_F(MsgHandleTest, OtherIdsPassToLaterListenersAndNullStructuresAreHandled) {
   connect();
-  ASSERT_TRUE(server_.push(server_.reply(7601, {})));
+  ASSERT_TRUE(server_.push(server_.reply(msg::BookRouter::kId, {})));
   ASSERT_TRUE(pumpUntil(1));
-  EXPECT_EQ(log_[0], "later:7601");
-  EXPECT_EQ(MsgHandle::execute(18005, nullptr), 1);
-  EXPECT_EQ(MsgHandle::execute(18020, nullptr), 1);
-  EXPECT_EQ(MsgHandle::execute(18032, nullptr), 1);
-  EXPECT_EQ(MsgHandle::execute(18001, nullptr), 0);
+  EXPECT_EQ(log_[0], heard("later", msg::BookRouter::kId));
+  EXPECT_EQ(MsgHandle::execute(msg::ServerNotice::kId, nullptr), 1);
+  EXPECT_EQ(MsgHandle::execute(msg::SpeedTest::kId, nullptr), 1);
+  EXPECT_EQ(MsgHandle::execute(msg::Broadcast::kId, nullptr), 1);
+  EXPECT_EQ(MsgHandle::execute(msg::GameLogin::kId, nullptr), 0);
   EXPECT_EQ(server_.receivedCount(), 0u);
 }
 
@@ -564,7 +603,7 @@ std::vector<int> requestIds(const GameTestServer& server) {
 // booking, once the replay succeeded, whether the server came back before
 // the silent reconnection or only after the player was asked.
 TEST_F(CommunicationMgrTest, ARequestTheConnectionLostReachesTheNextServerAfterTheReplay) {
-  const int kBooking = 7601, kRequest = msg::GoodsAutoIncrease::kId;
+  const int kBooking = msg::BookRouter::kId, kRequest = msg::GoodsAutoIncrease::kId;
   struct Case {
     const char* name;
     bool backBeforeTheSilentAttempt;

@@ -12,6 +12,7 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Protocol/GameSvrClientReq.h"
+#include "client/Protocol/Messages.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "server/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"
@@ -35,7 +36,7 @@ TEST(GameTestServerFraming, WritesTheWorkedConfigurationRequest) {
   p.sequence = 0;
   p.dialogId = -1000;
   p.uin = 80000;
-  p.msgId = 18102;
+  p.msgId = msg::ConfigFile::kId;
   p.service = 181;
   p.msgReserved2 = 0xFFFF;
   p.flag = 0xFFFF;
@@ -52,7 +53,7 @@ TEST(GameTestServerFraming, ReadsTheWorkedConfigurationRequest) {
   EXPECT_EQ(p.dialogId, -1000);
   EXPECT_EQ(p.uin, 80000u);
   EXPECT_EQ(p.flags, 0);
-  EXPECT_EQ(p.msgId, 18102);
+  EXPECT_EQ(p.msgId, msg::ConfigFile::kId);
   EXPECT_EQ(p.service, 181);
   EXPECT_EQ(p.flag, 0xFFFF);
   EXPECT_EQ(p.size, 7);
@@ -96,7 +97,7 @@ TEST_F(GameTestServerTest, ReadsTheClientsEncipheredLogin) {
   EXPECT_EQ(p.option, ProtocolState::kOption);
   EXPECT_EQ(p.dialogId, -3);
   EXPECT_EQ(p.uin, 3000000000u);
-  EXPECT_EQ(p.msgId, 18001);
+  EXPECT_EQ(p.msgId, msg::GameLogin::kId);
   EXPECT_EQ(p.service, 180);
   EXPECT_EQ(p.flag, 1);
   EXPECT_EQ(p.msgSequence, p.sequence);
@@ -145,7 +146,7 @@ TEST_F(GameTestServerTest, AnswersTheZoneListAndTheLogin) {
   c.send(zones);
   std::vector<DecodedReply> r = c.waitReplies(1);
   ASSERT_EQ(r.size(), 1u);
-  EXPECT_EQ(r[0].first, 18101);
+  EXPECT_EQ(r[0].first, msg::ZoneList::kId);
   auto* list = static_cast<DirSvrClientProto::TGetZoneListRsp*>(r[0].second);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->vecGameZoneInfo.size(), 2u);
@@ -157,10 +158,10 @@ TEST_F(GameTestServerTest, AnswersTheZoneListAndTheLogin) {
   c.send(login);
   r = c.waitReplies(1);
   ASSERT_EQ(r.size(), 1u);
-  EXPECT_EQ(r[0].first, 18001);
+  EXPECT_EQ(r[0].first, msg::GameLogin::kId);
   RawClient::free(r);
   GamePacket seen;
-  ASSERT_TRUE(server.waitForRequest(18001, &seen));
+  ASSERT_TRUE(server.waitForRequest(msg::GameLogin::kId, &seen));
   EXPECT_EQ(seen.uin, 10001u);
   EXPECT_TRUE(server.errors().empty());
 }
@@ -178,7 +179,7 @@ TEST_F(GameTestServerTest, StaysSilentAndDropsOnCue) {
   EXPECT_TRUE(c.waitReplies(1, 300).empty());
 
   server.setSilent(false);
-  server.dropOnRequest(18101);
+  server.dropOnRequest(msg::ZoneList::kId);
   MsgEncoder again;
   again.encodeZoneListMsg("1");
   c.send(again);
@@ -198,9 +199,9 @@ TEST_F(GameTestServerTest, PushesNoticesSpeedTestsAndBroadcasts) {
   ASSERT_TRUE(server.pushBroadcast({"a", "b"}));
   std::vector<DecodedReply> r = c.waitReplies(3);
   ASSERT_EQ(r.size(), 3u);
-  EXPECT_EQ(r[0].first, 18005);
-  EXPECT_EQ(r[1].first, 18020);
-  EXPECT_EQ(r[2].first, 18032);
+  EXPECT_EQ(r[0].first, msg::ServerNotice::kId);
+  EXPECT_EQ(r[1].first, msg::SpeedTest::kId);
+  EXPECT_EQ(r[2].first, msg::Broadcast::kId);
   RawClient::free(r);
 }
 

@@ -14,6 +14,7 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/HttpProto.h"
+#include "client/Protocol/Messages.h"
 #include "support/gameserver/HttpsServer.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -45,7 +46,7 @@ class HttpsTest : public ::testing::Test {
     oyb::WyzWriter body;
     body.write(int(7), 0);
     MsgEncoder e;
-    e.encodeHttpMsg(10000, body);
+    e.encodeHttpMsg(msg::GetFriend::kId, body);
     return e.bytes();
   }
   bool pumpUntil(CommunicationMgr& mgr, const std::function<bool()>& done) {
@@ -67,13 +68,13 @@ TEST_F(HttpsTest, EnvelopesTravelBothWaysOverTls) {
   oyb::WyzWriter payload;
   payload.write(int(300), 1);
   MsgEncoder request;
-  request.encodeHttpMsg(10001, payload);
+  request.encodeHttpMsg(msg::AddFriend::kId, payload);
   CommunicationMgr mgr;
   Recorder cb;
   mgr.sendHttpData(server_.tlsUrl().c_str(), request.getBuffer(), request.getLength(), &cb);
   ASSERT_TRUE(pumpUntil(mgr, [&] { return !cb.replies.empty(); }));
   EXPECT_EQ(mgr.pendingHttpCount(), 0u);
-  EXPECT_EQ(cb.replies[0].stHead.iCmd, 10000);
+  EXPECT_EQ(cb.replies[0].stHead.iCmd, msg::GetFriend::kId);
   EXPECT_EQ(cb.replies[0].stHead.iUin, 3000000000u);
   EXPECT_EQ(cb.replies[0].stBody.vecBytes, std::vector<char>({0x00, 0x07}));
   std::vector<std::vector<unsigned char>> bodies;

@@ -17,6 +17,7 @@
 #include "client/Protocol/CBytesStream.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/MsgHead.h"
 #include "client/Tickets/TicketsProtocol.h"
 
@@ -36,7 +37,8 @@ const char* const kCfgFileRequest =
 TEST(MsgFraming, AgreesWithTheRequestSidesWorkedExample) {
   Bytes example = hex(kCfgFileRequest);
   ASSERT_EQ(example.size(), 37u);
-  EXPECT_EQ(toHex(packet(18102, hex("0C 10 02 20 05"), false, -1000, 0, 80000, 181)), toHex(example));
+  EXPECT_EQ(toHex(packet(msg::ConfigFile::kId, hex("0C 10 02 20 05"), false, -1000, 0, 80000, 181)),
+            toHex(example));
 
   CBytesReader reader(example.data() + 2, int(example.size()) - 2);
   CCSHead cs;
@@ -48,7 +50,7 @@ TEST(MsgFraming, AgreesWithTheRequestSidesWorkedExample) {
   EXPECT_EQ(cs.optionLength, 0);
   CMsgHead head;
   head.Decode(reader);
-  EXPECT_EQ(head.msgId, 18102);
+  EXPECT_EQ(head.msgId, msg::ConfigFile::kId);
   EXPECT_EQ(head.service, 181);
   EXPECT_EQ(reader.readShort(), 7);
   oyb::WyzReader body(reader.data + reader.position, size_t(reader.available()));
@@ -105,39 +107,39 @@ class Decoding : public ::testing::Test {
   static Bytes mixedStream() {
     Bytes s;
     auto add = [&](const Bytes& p) { s.insert(s.end(), p.begin(), p.end()); };
-    add(packet(18001, loginBody(0), false, 41));
-    add(packet(18101, zoneBody("east"), true));
+    add(packet(msg::GameLogin::kId, loginBody(0), false, 41));
+    add(packet(msg::ZoneList::kId, zoneBody("east"), true));
     Bytes truncated = zoneBody("cut");
     truncated.resize(truncated.size() - 3);
-    add(packet(18101, truncated));       // broken body
-    add(packet(18002, hex("0C")));       // not a reply the client reads
-    add(packet(7601, hex("01 02 03")));  // no structure, whatever the body
-    Bytes bad = packet(18101, zoneBody("x"), true);
+    add(packet(msg::ZoneList::kId, truncated));          // broken body
+    add(packet(msg::GameLogout::kId, hex("0C")));        // not a reply the client reads
+    add(packet(msg::BookRouter::kId, hex("01 02 03")));  // no structure, whatever the body
+    Bytes bad = packet(msg::ZoneList::kId, zoneBody("x"), true);
     bad.pop_back();  // cipher text not a multiple of 8
     bad[1] = uint8_t(bad[1] - 1);
     add(bad);
     Bytes extra = zoneBody("west");
     extra.push_back(0x0C);  // bytes after the body are ignored
     extra.push_back(0x5C);
-    add(packet(18101, extra, true));
+    add(packet(msg::ZoneList::kId, extra, true));
     return s;
   }
 
   void expectMixedResult() {
     ASSERT_EQ(out_.size(), 4u);
-    EXPECT_EQ(out_[0].first, 18001);
+    EXPECT_EQ(out_[0].first, msg::GameLogin::kId);
     auto* login = static_cast<GameSvrClientProto::TUserLoginRsp*>(out_[0].second);
     EXPECT_EQ(login->stUserInfo.iUin, 4000000001u);
     EXPECT_EQ(login->stUserInfo.sName, "lord");
     ASSERT_EQ(login->stUserInfo.vecGameHerosInfo.size(), 1u);
     EXPECT_EQ(login->stUserInfo.vecGameHerosInfo[0].mapBuff.at(1), std::vector<int>{1000001});
-    EXPECT_EQ(out_[1].first, 18101);
+    EXPECT_EQ(out_[1].first, msg::ZoneList::kId);
     auto* zones = static_cast<DirSvrClientProto::TGetZoneListRsp*>(out_[1].second);
     EXPECT_EQ(zones->vecGameZoneInfo.at(0).sZoneName, "east");
     EXPECT_FALSE(zones->bUpdatePubKey);
-    EXPECT_EQ(out_[2].first, 7601);
+    EXPECT_EQ(out_[2].first, msg::BookRouter::kId);
     EXPECT_EQ(out_[2].second, nullptr);
-    EXPECT_EQ(out_[3].first, 18101);
+    EXPECT_EQ(out_[3].first, msg::ZoneList::kId);
     EXPECT_EQ(
         static_cast<DirSvrClientProto::TGetZoneListRsp*>(out_[3].second)->vecGameZoneInfo.at(0).sZoneName,
         "west");
@@ -187,8 +189,8 @@ TEST_F(Decoding, WholeByteByByteAndInRandomSplits) {
 }
 
 TEST_F(Decoding, PartialPacketWaitsForTheRest) {
-  Bytes p = packet(18101, zoneBody("a"));
-  Bytes next = packet(7601, Bytes());
+  Bytes p = packet(msg::ZoneList::kId, zoneBody("a"));
+  Bytes next = packet(msg::BookRouter::kId, Bytes());
   MsgDecoder d;
   d.input(p.data(), 10);
   d.decode(out_);
@@ -209,12 +211,12 @@ TEST_F(Decoding, TooShortLengthIsAFramingError) {
   for (int length : {0, 1, 2, 15}) {
     for (auto& r : out_) delete r.second;
     out_.clear();
-    Bytes s = packet(7601, Bytes());
-    Bytes bad = packet(7601, Bytes());
+    Bytes s = packet(msg::BookRouter::kId, Bytes());
+    Bytes bad = packet(msg::BookRouter::kId, Bytes());
     bad[0] = uint8_t(length >> 8);
     bad[1] = uint8_t(length);
     s.insert(s.end(), bad.begin(), bad.end());
-    Bytes good = packet(7601, Bytes());
+    Bytes good = packet(msg::BookRouter::kId, Bytes());
     s.insert(s.end(), good.begin(), good.end());
     MsgDecoder d;
     d.input(s.data(), int(s.size()));
@@ -253,12 +255,14 @@ TEST_F(Decoding, ReceiveBufferIsCapped) {
 // replies come out whole and in order, the longest packet possible too.
 TEST_F(Decoding, ReceivingDecodesAsTheBytesArrive) {
   std::string name(65400, 'n');
-  Bytes longest = packet(18101, zoneBody(name));
+  Bytes longest = packet(msg::ZoneList::kId, zoneBody(name));
   name.resize(name.size() + 65535 - longest.size(), 'n');
-  longest = packet(18101, zoneBody(name));
+  longest = packet(msg::ZoneList::kId, zoneBody(name));
   ASSERT_EQ(longest.size(), 65535u);
   const Bytes mixed = mixedStream();
-  const std::vector<std::string> mixedReplies = {"18001", "18101 east", "7601", "18101 west"};
+  const std::string zones = std::to_string(msg::ZoneList::kId);
+  const std::vector<std::string> mixedReplies = {std::to_string(msg::GameLogin::kId), zones + " east",
+                                                 std::to_string(msg::BookRouter::kId), zones + " west"};
   Bytes stream;
   std::vector<std::string> expected;
   while (stream.size() < 3 * size_t(kDefaultRecvBufferCap)) {
@@ -266,7 +270,7 @@ TEST_F(Decoding, ReceivingDecodesAsTheBytesArrive) {
     const Bytes& unit = isLong ? longest : mixed;
     stream.insert(stream.end(), unit.begin(), unit.end());
     if (isLong)
-      expected.push_back("18101 " + std::to_string(name.size()));
+      expected.push_back(zones + " " + std::to_string(name.size()));
     else
       expected.insert(expected.end(), mixedReplies.begin(), mixedReplies.end());
   }
@@ -283,7 +287,7 @@ TEST_F(Decoding, ReceivingDecodesAsTheBytesArrive) {
     std::vector<std::string> got;
     for (const DecodedReply& r : out_) {
       std::string g = std::to_string(r.first);
-      if (r.first == 18101) {
+      if (r.first == msg::ZoneList::kId) {
         const std::string& zone =
             static_cast<DirSvrClientProto::TGetZoneListRsp*>(r.second)->vecGameZoneInfo.at(0).sZoneName;
         g += " " + (zone.size() > 100 ? std::to_string(zone.size()) : zone);
@@ -302,7 +306,7 @@ TEST_F(Decoding, ReceivingDecodesAsTheBytesArrive) {
 TEST_F(Decoding, LoginReplySetsTheDialogIdEvenWhenItsBodyFails) {
   Bytes body = loginBody(0);
   body.pop_back();  // drops tag 1, the result code
-  Bytes p = packet(18001, body, false, 99);
+  Bytes p = packet(msg::GameLogin::kId, body, false, 99);
   MsgDecoder d;
   d.input(p.data(), int(p.size()));
   d.decode(out_);
@@ -311,7 +315,7 @@ TEST_F(Decoding, LoginReplySetsTheDialogIdEvenWhenItsBodyFails) {
 }
 
 TEST_F(Decoding, EncipheredPacketsNeedTheSessionKey) {
-  Bytes p = packet(18101, zoneBody("a"), true);
+  Bytes p = packet(msg::ZoneList::kId, zoneBody("a"), true);
   TicketsProtocol::tickets.sessionKey = "short";
   MsgDecoder d;
   d.input(p.data(), int(p.size()));
@@ -339,12 +343,15 @@ TEST_F(Decoding, EveryDroppedPacketIsLoggedWithItsIdOrItsSequence) {
     const char* name;
     Bytes packet;
     std::string key;
-    const char* expected;
+    std::string expected;
   } cases[] = {
-      {"unknown id", packet(18002, hex("0C"), true, 7, kSequence), kKey, "packet 18002"},
-      {"broken body", packet(18101, truncated, true, 7, kSequence), kKey, "packet 18101"},
-      {"wrong key", packet(18101, zoneBody("a"), true, 7, kSequence), "fedcba9876543210", "sequence 77"},
-      {"no key yet", packet(18101, zoneBody("a"), true, 7, kSequence), "", "sequence 77"},
+      {"unknown id", packet(msg::GameLogout::kId, hex("0C"), true, 7, kSequence), kKey,
+       "packet " + std::to_string(msg::GameLogout::kId)},
+      {"broken body", packet(msg::ZoneList::kId, truncated, true, 7, kSequence), kKey,
+       "packet " + std::to_string(msg::ZoneList::kId)},
+      {"wrong key", packet(msg::ZoneList::kId, zoneBody("a"), true, 7, kSequence), "fedcba9876543210",
+       "sequence 77"},
+      {"no key yet", packet(msg::ZoneList::kId, zoneBody("a"), true, 7, kSequence), "", "sequence 77"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> logged;
@@ -364,18 +371,18 @@ TEST_F(Decoding, EveryDroppedPacketIsLoggedWithItsIdOrItsSequence) {
 }
 
 TEST_F(Decoding, PacketShorterThanItsHeadsYieldsNothing) {
-  Bytes p = packet(18101, Bytes());
+  Bytes p = packet(msg::ZoneList::kId, Bytes());
   Bytes cut(p.begin(), p.begin() + 20);
   cut[0] = 0;
   cut[1] = 20;
   Bytes s = cut;
-  Bytes good = packet(7601, Bytes());
+  Bytes good = packet(msg::BookRouter::kId, Bytes());
   s.insert(s.end(), good.begin(), good.end());
   MsgDecoder d;
   d.input(s.data(), int(s.size()));
   EXPECT_EQ(d.decode(out_), MsgDecoder::kOk);
   ASSERT_EQ(out_.size(), 1u);
-  EXPECT_EQ(out_[0].first, 7601);
+  EXPECT_EQ(out_[0].first, msg::BookRouter::kId);
 }
 
 }  // namespace

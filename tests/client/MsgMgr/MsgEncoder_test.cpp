@@ -12,6 +12,7 @@
 #include "client/Protocol/CBytesStream.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/HttpProto.h"
+#include "client/Protocol/Messages.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "support/gameserver/ProtocolState.h"
 
@@ -77,7 +78,7 @@ TEST_F(MsgEncoderTest, UnencipheredGameRequestLayout) {
   oyb::WyzWriter payload;
   payload.write(int(300), 0);  // 01 01 2C
   MsgEncoder e;
-  e.encodeMsg(18003, payload, false, SVR_MSG_TYPE_NORMAL);
+  e.encodeMsg(msg::Rename::kId, payload, false, SVR_MSG_TYPE_NORMAL);
   // dialog id -3 before the login reply, flags 0, no option, flag 1,
   // size 3 + 2, total 16 + 16 + 3.
   EXPECT_EQ(toHex(packetOf(e)), toHex(hex("00 23 00 00 00 00 00 00 FF FD 00 00 00 00 00 00"
@@ -89,7 +90,7 @@ TEST_F(MsgEncoderTest, DialogIdOfTheLoginReplyIsUsedFromTheNextPacket) {
   Common::sDialogID = 0x1234;
   oyb::WyzWriter payload;
   MsgEncoder e;
-  e.encodeMsg(18003, payload, false, SVR_MSG_TYPE_NORMAL);
+  e.encodeMsg(msg::Rename::kId, payload, false, SVR_MSG_TYPE_NORMAL);
   EXPECT_EQ(packetOf(e).at(8), 0x12);
   EXPECT_EQ(packetOf(e).at(9), 0x34);
 }
@@ -123,7 +124,7 @@ TEST_F(MsgEncoderTest, EncipheredLengthsFollowThePlainBody) {
     oyb::WyzWriter payload;
     for (int i = 0; i < c.payloadBytes; ++i) payload.appendByte(0x0C);
     MsgEncoder e;
-    e.encodeMsg(18003, payload, true, SVR_MSG_TYPE_NORMAL);
+    e.encodeMsg(msg::Rename::kId, payload, true, SVR_MSG_TYPE_NORMAL);
     Bytes p = packetOf(e);
     ASSERT_FALSE(p.empty()) << c.payloadBytes;
     EXPECT_EQ(p.size() - 19, c.cipherBytes) << c.payloadBytes;
@@ -153,7 +154,7 @@ TEST_F(MsgEncoderTest, RequestsLongerThanAPacketAreRefusedBeforeEnciphering) {
     for (int i = 0; i < c.payloadBytes; ++i) payload.appendByte(0x0C);
     const uint16_t before = MsgEncoder::iSeqNo;
     MsgEncoder e;
-    e.encodeMsg(18003, payload, c.encipher, SVR_MSG_TYPE_NORMAL);
+    e.encodeMsg(msg::Rename::kId, payload, c.encipher, SVR_MSG_TYPE_NORMAL);
     Bytes p = packetOf(e);
     if (!c.sent) {
       EXPECT_TRUE(p.empty()) << c.payloadBytes;
@@ -199,7 +200,7 @@ TEST_F(MsgEncoderTest, EncipheringWithoutAFullSessionKeyIsRefused) {
   // The refused requests took no sequence number.
   oyb::WyzWriter payload;
   MsgEncoder e;
-  e.encodeMsg(18003, payload, false, SVR_MSG_TYPE_NORMAL);
+  e.encodeMsg(msg::Rename::kId, payload, false, SVR_MSG_TYPE_NORMAL);
   Bytes p = packetOf(e);
   EXPECT_EQ(toHex(Bytes(p.begin() + 4, p.begin() + 8)), "00 00 00 00");
 }
@@ -208,7 +209,7 @@ TEST_F(MsgEncoderTest, SequenceCountsFromZeroAndSignExtendsPastTheSignBoundary) 
   auto sequenceOfNext = [] {
     oyb::WyzWriter payload;
     MsgEncoder e;
-    e.encodeMsg(18003, payload, false, SVR_MSG_TYPE_NORMAL);
+    e.encodeMsg(msg::Rename::kId, payload, false, SVR_MSG_TYPE_NORMAL);
     Bytes p = e.bytes();
     Bytes body(p.begin() + 20, p.begin() + 24);
     EXPECT_EQ(toHex(Bytes(p.begin() + 4, p.begin() + 8)), toHex(body));
@@ -268,18 +269,19 @@ TEST_F(MsgEncoderTest, AccountRequestsZeroExtendTheUin) {
     const char* payload;
   };
   const Case cases[] = {
-      {"logout", [](MsgEncoder& e) { e.encodeLogout(); }, 18002, "03 00 00 00 00 B2 D0 5E 00"},
-      {"auto increase", [](MsgEncoder& e) { e.encodeGoodsAutoIncreaseMsg(); }, 18018,
+      {"logout", [](MsgEncoder& e) { e.encodeLogout(); }, msg::GameLogout::kId, "03 00 00 00 00 B2 D0 5E 00"},
+      {"auto increase", [](MsgEncoder& e) { e.encodeGoodsAutoIncreaseMsg(); }, msg::GoodsAutoIncrease::kId,
        "03 00 00 00 00 B2 D0 5E 00"},
-      {"cross day", [](MsgEncoder& e) { e.encodeTTwentyFourRefreshInfoReq(); }, 18084,
+      {"cross day", [](MsgEncoder& e) { e.encodeTTwentyFourRefreshInfoReq(); }, msg::TwentyFourRefresh::kId,
        "03 00 00 00 00 B2 D0 5E 00"},
-      {"script", [](MsgEncoder& e) { e.encodeLuaCommMsg(9, "ab"); }, 18033,
+      {"script", [](MsgEncoder& e) { e.encodeLuaCommMsg(9, "ab"); }, msg::LuaUniversal::kId,
        "03 00 00 00 00 B2 D0 5E 00  10 09  26 02 61 62"},
-      {"statistics", [](MsgEncoder& e) { e.encodeActionStatReq(10, "n"); }, 18050, "06 00  10 0A  26 01 6E"},
-      {"new key", [](MsgEncoder& e) { e.encodeUserNewSkeyInfoReq("k"); }, 18097,
+      {"statistics", [](MsgEncoder& e) { e.encodeActionStatReq(10, "n"); }, msg::ActionStat::kId,
+       "06 00  10 0A  26 01 6E"},
+      {"new key", [](MsgEncoder& e) { e.encodeUserNewSkeyInfoReq("k"); }, msg::UserNewSkey::kId,
        "03 00 00 00 00 B2 D0 5E 00  16 01 6B"},
       {"settings save", [](MsgEncoder& e) { e.encodeClientDataSaveReq(GameSvrClientProto::TGameConfig()); },
-       18029,
+       msg::ClientDataSave::kId,
        // The empty configuration still holds its two records.
        "03 00 00 00 00 B2 D0 5E 00  16 00  2A  0A 0C 1C 29 0C 0B  1A 0C 1C 0B  0B"},
   };
@@ -309,12 +311,12 @@ TEST_F(MsgEncoderTest, HttpEnvelopeWrapsThePayloadWithHeadAndTicket) {
   oyb::WyzWriter payload;
   payload.write(int(2), 1);  // 10 02
   MsgEncoder e;
-  e.encodeHttpMsg(10000, payload);
+  e.encodeHttpMsg(msg::GetFriend::kId, payload);
   EXPECT_EQ(toHex(packetOf(e)), toHex(hex("0A 01 27 10 10 05 26 02 74 6B 0B  1A 0D 00 00 02 10 02 0B")));
 
   HttpProto::THttpComm back;
   readHttpEnvelope(e.bytes().data(), e.bytes().size(), back);
-  EXPECT_EQ(back.stHead.iCmd, 10000);
+  EXPECT_EQ(back.stHead.iCmd, msg::GetFriend::kId);
   EXPECT_EQ(back.stHead.iUin, 5u);
   EXPECT_EQ(back.stHead.sTicket, "tk");
   EXPECT_EQ(back.stBody.vecBytes, std::vector<char>({0x10, 0x02}));

@@ -19,6 +19,7 @@
 #include "client/Protocol/DirSvrClientProto_samples.h"
 #include "client/Protocol/GameSvrClientProto_samples.h"
 #include "client/Protocol/Harem_samples.h"
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/ShopSvrClientProto_samples.h"
 #include "client/Protocol/TerritoryClient_samples.h"
 #include "client/Protocol/VKFriendBean_samples.h"
@@ -69,97 +70,97 @@ namespace T = TerritoryClient;
 
 // The reply table of the protocol, row by row (7601 carries no structure).
 const Row kTable[] = {
-    row<VKFriendBean::TGetPVPFeedInfoRsp>(10005),
-    row<VKFriendBean::TCancelTopPVPFeedFlagRsp>(10006),
-    row<G::TUserLoginRsp>(18001),
-    row<G::TRenameRsp>(18003),
-    row<G::TPVEProgressRsp>(18004),
-    row<G::TNotifySvrMsg>(18005),
-    row<G::TUpdateBattleRsp>(18006),
-    row<G::TEquipEvolutionRsp>(18007),
-    row<G::THeroEvolutionRsp>(18008),
-    row<G::TSkillEvolutionRsp>(18009),
-    row<G::TPVERsp>(18010),
-    row<G::TEquipUpLevelRsp>(18011),
-    row<G::TOfferingRsp>(18012),
-    row<G::TWashPropRsp>(18013),
-    row<G::TGeneralTeachRsp>(18014),
-    row<G::TSetCustHeroSkillRsp>(18015),
-    row<G::TCustHeroSkillUpLevelRsp>(18016),
-    row<G::THeroRecruitRsp>(18017),
-    row<G::TGoodsAutoIncreaseRsp>(18018),
-    row<G::TGeneralTrainedRsp>(18019),
-    row<G::TMsgPushSpeedTestAck>(18020),
-    row<G::TCustomHeroInitRsp>(18023),
-    row<G::TGetPVPRankRsp>(18024),
-    row<G::TPVPBattleRsp>(18025),
-    row<G::TGetPlayerBattlesRsp>(18026),
-    row<G::TReceivePVPRewardRsp>(18027),
-    row<G::TPVPPeriodRewardRsp>(18028),
-    row<G::TClientDataSaveRsp>(18029),
-    row<G::TClientDataQueryRsp>(18030),
-    row<G::TGetLoginRewardRsp>(18031),
-    row<G::TNotifyBroadCast>(18032),
-    row<G::TLuaUniversalRsp>(18033),
-    row<BloodyBattle::TBloodyBattleInitRsp>(18034),
-    row<BloodyBattle::TBloodyBattleGetYDSpecialRewardRsp>(18035),
-    row<BloodyBattle::TBloodyBattleYDSpecialRewardSelectedRsp>(18036),
-    row<BloodyBattle::TBloodyBattleTDSpecialRewardSelectedRsp>(18037),
-    row<G::TBloodyBattleFightRsp>(18038),
-    row<G::TGetItemBriefInfoListRsp>(18039),
-    row<G::TGetAccumulateInfoRsp>(18040),
-    row<G::TGetAccumulateInfoDoRsp>(18041),
-    row<G::TGiftPacksShowMsgRsp>(18042),
-    row<G::TGiftPacksGetRewardRsp>(18043),
-    row<G::TGetGovAffairDispatchRsp>(18045),
-    row<G::TSendGeneralToGovAffairDispatchRsp>(18046),
-    row<G::TGovAffairDispatchUnlockRsp>(18047),
-    row<G::TGovAffairDispatchGainRsp>(18048),
-    row<G::TActionStatRsp>(18050),
-    row<G::TGetGeneralChartRsp>(18051),
-    row<G::TEquipDebrisComposeRsp>(18052),
-    row<G::TDailyQuestGetMsgRsp>(18055),
-    row<G::TDailyQuestFinishTaskRsp>(18056),
-    row<G::TDailyQuestGetRewardRsp>(18057),
-    row<G::TFriendFightNotify>(18060),
-    row<G::TPVPNotifyInfo>(18061),
-    row<G::TOperateFateRsp>(18062),
-    row<G::TOfficialPositionShowMsgRsp>(18064),
-    row<G::TOfficialPositionDesignatedRsp>(18065),
-    row<T::TGetTerritoryProgressRsp>(18066),
-    row<G::TTerritoryFightRsp>(18067),
-    row<T::TUpgradeCityRsp>(18068),
-    row<T::TInspectRsp>(18069),
-    row<T::TGarrisonFriendCityPushRsp>(18070),
-    row<T::TCancelGarrisonCityPushRsp>(18071),
-    row<T::TGetExpeditionFeedRsp>(18073),
-    row<T::TGetMatcherRsp>(18074),
-    row<G::TMatcherTerritoryFightRsp>(18075),
-    row<T::TPayTaxesRsp>(18076),
-    row<T::TAskFriendsGarrisonRsp>(18077),
-    row<T::TGarrisonFriendCityRsp>(18078),
-    row<T::TGetNowCityCanTaxesRsp>(18079),
-    row<T::TUpgradeCityConfirmRsp>(18080),
-    row<G::TGoodsFullWarning>(18081),
-    row<S::TTerriShopGoodsListRsp>(18082),
-    row<G::TTwentyFourRefreshInfoRsp>(18084),
-    row<S::TQueryeUserCoinAcountRsp>(18085),
-    row<S::TShopGoodsListRsp>(18086),
-    row<S::TQueryGoodsDetailRsp>(18087),
-    row<S::TBuyShopGoodsRsp>(18088),
-    row<S::TShopGainSageListRsp>(18089),
-    row<S::TShopGainSageDoRsp>(18090),
-    row<S::TShopWhGoodsDetailRsp>(18091),
-    row<S::TShopWhGoodsUseRsp>(18092),
-    row<S::TShopEquipSellRsp>(18093),
-    row<S::TCommonBuyRsp>(18095),
-    row<S::TGiftInboxListInfoRsp>(18096),
-    row<S::TUserNewSkeyInfoRsp>(18097),
-    row<DirSvrClientProto::TGetZoneListRsp>(18101),
-    row<DirSvrClientProto::TGetCfgFileRsp>(18102),
-    row<Harem::TGetHaremsRsp>(19001),
-    row<Harem::TChangeHaremRsp>(19002),
-    row<Harem::TPresentJewelryRsp>(19003),
+    row<VKFriendBean::TGetPVPFeedInfoRsp>(msg::GetPvpFeedInfo::kId),
+    row<VKFriendBean::TCancelTopPVPFeedFlagRsp>(msg::CancelTopPvpFeedFlag::kId),
+    row<G::TUserLoginRsp>(msg::GameLogin::kId),
+    row<G::TRenameRsp>(msg::Rename::kId),
+    row<G::TPVEProgressRsp>(msg::PveProgress::kId),
+    row<G::TNotifySvrMsg>(msg::ServerNotice::kId),
+    row<G::TUpdateBattleRsp>(msg::UpdateBattle::kId),
+    row<G::TEquipEvolutionRsp>(msg::EquipEvolution::kId),
+    row<G::THeroEvolutionRsp>(msg::HeroEvolution::kId),
+    row<G::TSkillEvolutionRsp>(msg::SkillEvolution::kId),
+    row<G::TPVERsp>(msg::PveFight::kId),
+    row<G::TEquipUpLevelRsp>(msg::EquipUpgrade::kId),
+    row<G::TOfferingRsp>(msg::Offering::kId),
+    row<G::TWashPropRsp>(msg::WashProp::kId),
+    row<G::TGeneralTeachRsp>(msg::Teach::kId),
+    row<G::TSetCustHeroSkillRsp>(msg::SetLordSkill::kId),
+    row<G::TCustHeroSkillUpLevelRsp>(msg::UpgradeLordSkill::kId),
+    row<G::THeroRecruitRsp>(msg::HeroRecruit::kId),
+    row<G::TGoodsAutoIncreaseRsp>(msg::GoodsAutoIncrease::kId),
+    row<G::TGeneralTrainedRsp>(msg::GeneralTrain::kId),
+    row<G::TMsgPushSpeedTestAck>(msg::SpeedTest::kId),
+    row<G::TCustomHeroInitRsp>(msg::LordCreation::kId),
+    row<G::TGetPVPRankRsp>(msg::PvpRank::kId),
+    row<G::TPVPBattleRsp>(msg::PvpBattle::kId),
+    row<G::TGetPlayerBattlesRsp>(msg::PvpBattleInfo::kId),
+    row<G::TReceivePVPRewardRsp>(msg::ReceivePvpReward::kId),
+    row<G::TPVPPeriodRewardRsp>(msg::PvpPeriodReward::kId),
+    row<G::TClientDataSaveRsp>(msg::ClientDataSave::kId),
+    row<G::TClientDataQueryRsp>(msg::ClientDataQuery::kId),
+    row<G::TGetLoginRewardRsp>(msg::LoginReward::kId),
+    row<G::TNotifyBroadCast>(msg::Broadcast::kId),
+    row<G::TLuaUniversalRsp>(msg::LuaUniversal::kId),
+    row<BloodyBattle::TBloodyBattleInitRsp>(msg::BloodyBattleInit::kId),
+    row<BloodyBattle::TBloodyBattleGetYDSpecialRewardRsp>(msg::BloodyBattleYesterdayReward::kId),
+    row<BloodyBattle::TBloodyBattleYDSpecialRewardSelectedRsp>(msg::BloodyBattleYesterdayRewardChosen::kId),
+    row<BloodyBattle::TBloodyBattleTDSpecialRewardSelectedRsp>(msg::BloodyBattleTodayRewardChosen::kId),
+    row<G::TBloodyBattleFightRsp>(msg::BloodyBattleFight::kId),
+    row<G::TGetItemBriefInfoListRsp>(msg::ItemBriefInfoList::kId),
+    row<G::TGetAccumulateInfoRsp>(msg::AccumulateInfo::kId),
+    row<G::TGetAccumulateInfoDoRsp>(msg::AccumulateReceive::kId),
+    row<G::TGiftPacksShowMsgRsp>(msg::GiftPacksShow::kId),
+    row<G::TGiftPacksGetRewardRsp>(msg::GiftPacksGetReward::kId),
+    row<G::TGetGovAffairDispatchRsp>(msg::GovAffairInfo::kId),
+    row<G::TSendGeneralToGovAffairDispatchRsp>(msg::GovAffairSetGeneral::kId),
+    row<G::TGovAffairDispatchUnlockRsp>(msg::GovAffairUnlock::kId),
+    row<G::TGovAffairDispatchGainRsp>(msg::GovAffairReward::kId),
+    row<G::TActionStatRsp>(msg::ActionStat::kId),
+    row<G::TGetGeneralChartRsp>(msg::GeneralChart::kId),
+    row<G::TEquipDebrisComposeRsp>(msg::EquipDebrisCompose::kId),
+    row<G::TDailyQuestGetMsgRsp>(msg::DailyQuestList::kId),
+    row<G::TDailyQuestFinishTaskRsp>(msg::DailyQuestFinished::kId),
+    row<G::TDailyQuestGetRewardRsp>(msg::DailyQuestReward::kId),
+    row<G::TFriendFightNotify>(msg::FriendFight::kId),
+    row<G::TPVPNotifyInfo>(msg::PvpNotice::kId),
+    row<G::TOperateFateRsp>(msg::OperateFate::kId),
+    row<G::TOfficialPositionShowMsgRsp>(msg::OfficialPositions::kId),
+    row<G::TOfficialPositionDesignatedRsp>(msg::OfficialPositionDesignate::kId),
+    row<T::TGetTerritoryProgressRsp>(msg::TerritoryProgress::kId),
+    row<G::TTerritoryFightRsp>(msg::TerritoryFight::kId),
+    row<T::TUpgradeCityRsp>(msg::UpgradeCity::kId),
+    row<T::TInspectRsp>(msg::Inspect::kId),
+    row<T::TGarrisonFriendCityPushRsp>(msg::GarrisonFriendCityPush::kId),
+    row<T::TCancelGarrisonCityPushRsp>(msg::CancelGarrisonCityPush::kId),
+    row<T::TGetExpeditionFeedRsp>(msg::ExpeditionFeed::kId),
+    row<T::TGetMatcherRsp>(msg::GetMatcher::kId),
+    row<G::TMatcherTerritoryFightRsp>(msg::MatcherTerritoryFight::kId),
+    row<T::TPayTaxesRsp>(msg::PayTaxes::kId),
+    row<T::TAskFriendsGarrisonRsp>(msg::AskFriendsGarrison::kId),
+    row<T::TGarrisonFriendCityRsp>(msg::GarrisonFriendCity::kId),
+    row<T::TGetNowCityCanTaxesRsp>(msg::NowCityCanTaxes::kId),
+    row<T::TUpgradeCityConfirmRsp>(msg::UpgradeCityConfirm::kId),
+    row<G::TGoodsFullWarning>(msg::GoodsFullWarning::kId),
+    row<S::TTerriShopGoodsListRsp>(msg::TerriShopGoodsList::kId),
+    row<G::TTwentyFourRefreshInfoRsp>(msg::TwentyFourRefresh::kId),
+    row<S::TQueryeUserCoinAcountRsp>(msg::QueryUserCoin::kId),
+    row<S::TShopGoodsListRsp>(msg::ShopGoodsList::kId),
+    row<S::TQueryGoodsDetailRsp>(msg::ShopGoodsDetail::kId),
+    row<S::TBuyShopGoodsRsp>(msg::ShopGoodsBuy::kId),
+    row<S::TShopGainSageListRsp>(msg::ShopGainSageList::kId),
+    row<S::TShopGainSageDoRsp>(msg::ShopGainSageDo::kId),
+    row<S::TShopWhGoodsDetailRsp>(msg::WarehouseGoodsDetail::kId),
+    row<S::TShopWhGoodsUseRsp>(msg::WarehouseGoodsUse::kId),
+    row<S::TShopEquipSellRsp>(msg::EquipSell::kId),
+    row<S::TCommonBuyRsp>(msg::CommonBuy::kId),
+    row<S::TGiftInboxListInfoRsp>(msg::GiftInboxList::kId),
+    row<S::TUserNewSkeyInfoRsp>(msg::UserNewSkey::kId),
+    row<DirSvrClientProto::TGetZoneListRsp>(msg::ZoneList::kId),
+    row<DirSvrClientProto::TGetCfgFileRsp>(msg::ConfigFile::kId),
+    row<Harem::TGetHaremsRsp>(msg::GetHarems::kId),
+    row<Harem::TChangeHaremRsp>(msg::ChangeHarem::kId),
+    row<Harem::TPresentJewelryRsp>(msg::PresentJewelry::kId),
 };
 
 class ReplyTable : public ::testing::Test {
@@ -200,12 +201,37 @@ TEST_F(ReplyTable, HoldsExactlyTheRowsOfTheProtocol) {
 // The ids inside the game's range that the table leaves out, and ids beyond
 // it, yield nothing; the good packets around each still decode.
 TEST_F(ReplyTable, UnknownIdsAreDroppedBetweenGoodPackets) {
-  const int unknown[] = {18002, 18021, 18022, 18044, 18049, 18053, 18054, 18058, 18059, 18063,
-                         18072, 18083, 18094, 18098, 18099, 18100, 0,     -1,    7600,  7602,
-                         10004, 10007, 18000, 18103, 19000, 19004, 32767, -32768};
+  const int unknown[] = {msg::GameLogout::kId,
+                         msg::Cheer::kId,
+                         msg::GetBattles::kId,
+                         18044,
+                         18049,
+                         18053,
+                         18054,
+                         18058,
+                         18059,
+                         18063,
+                         18072,
+                         18083,
+                         msg::PriceQuery::kId,
+                         18098,
+                         18099,
+                         18100,
+                         0,
+                         -1,
+                         7600,
+                         7602,
+                         msg::GetPvpFeedFlag::kId,
+                         10007,
+                         18000,
+                         18103,
+                         19000,
+                         19004,
+                         32767,
+                         -32768};
   GameSvrClientProto::TRenameRsp rename;
   rename.iReturn = 21;
-  const Bytes good = packet(18003, writtenTop(rename));
+  const Bytes good = packet(msg::Rename::kId, writtenTop(rename));
   // A body that would decode as the rename reply, so only the id drops it.
   const Bytes body = writtenTop(rename);
   Bytes stream = good;
@@ -220,7 +246,7 @@ TEST_F(ReplyTable, UnknownIdsAreDroppedBetweenGoodPackets) {
   EXPECT_EQ(d.buffered(), 0u);
   ASSERT_EQ(out_.size(), sizeof unknown / sizeof unknown[0] + 1);
   for (const DecodedReply& r : out_) {
-    ASSERT_EQ(r.first, 18003);
+    ASSERT_EQ(r.first, msg::Rename::kId);
     EXPECT_EQ(static_cast<GameSvrClientProto::TRenameRsp*>(r.second)->iReturn, 21);
   }
 }
@@ -231,17 +257,17 @@ TEST_F(ReplyTable, BrokenBodyOfAKnownIdIsDroppedAlone) {
       sample<GameSvrClientProto::TTwentyFourRefreshInfoRsp>();
   Bytes noLoginReward = fieldsOf(refresh, [](int tag) { return tag != 1; });
   Harem::TGetHaremsRsp harems = sample<Harem::TGetHaremsRsp>();
-  Bytes stream = packet(19001, writtenTop(harems));
-  Bytes bad = packet(18084, noLoginReward, true);
+  Bytes stream = packet(msg::GetHarems::kId, writtenTop(harems));
+  Bytes bad = packet(msg::TwentyFourRefresh::kId, noLoginReward, true);
   stream.insert(stream.end(), bad.begin(), bad.end());
-  Bytes after = packet(19001, writtenTop(harems), true);
+  Bytes after = packet(msg::GetHarems::kId, writtenTop(harems), true);
   stream.insert(stream.end(), after.begin(), after.end());
   MsgDecoder d;
   d.input(stream.data(), int(stream.size()));
   d.decode(out_);
   ASSERT_EQ(out_.size(), 2u);
   for (const DecodedReply& r : out_) {
-    EXPECT_EQ(r.first, 19001);
+    EXPECT_EQ(r.first, msg::GetHarems::kId);
     EXPECT_TRUE(*static_cast<Harem::TGetHaremsRsp*>(r.second) == harems);
   }
 }

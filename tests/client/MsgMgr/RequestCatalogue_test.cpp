@@ -22,6 +22,7 @@
 #include "client/Protocol/BloodyBattleComm.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/HttpProto.h"
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/VKFriendBean.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "server/GameTestServer.h"
@@ -87,45 +88,47 @@ const std::vector<Case>& gameCases() {
          std::vector<G::TUserBattle> f{cell()};
          e.encodeUpdateBattle(f);
        },
-       18006, true, U64 "19 00 01 0A 0A 00 01 10 02 0B 10 03 20 04 30 05 40 06 50 07 0B"},
+       msg::UpdateBattle::kId, true, U64 "19 00 01 0A 0A 00 01 10 02 0B 10 03 20 04 30 05 40 06 50 07 0B"},
       {"equipment evolution",
        [](MsgEncoder& e) {
          int id = 20001;
          std::vector<int> m{20002, 20003};
          e.encodeEquipEvolutionMsg(id, m);
        },
-       18007, true, U64 "11 4E 21 29 00 02 01 4E 22 01 4E 23"},
-      {"hero evolution without material", [](MsgEncoder& e) { e.encodeHeroEvolve(5, {}); }, 18008, true,
-       U64 "10 05 29 0C"},
+       msg::EquipEvolution::kId, true, U64 "11 4E 21 29 00 02 01 4E 22 01 4E 23"},
+      {"hero evolution without material", [](MsgEncoder& e) { e.encodeHeroEvolve(5, {}); },
+       msg::HeroEvolution::kId, true, U64 "10 05 29 0C"},
       {"skill evolution",
        [](MsgEncoder& e) {
          int id = 40001;
          std::vector<int> m{7};
          e.encodeSkillEvolutionMsg(id, m);
        },
-       18009, true, U64 "12 00 00 9C 41 29 00 01 00 07"},
+       msg::SkillEvolution::kId, true, U64 "12 00 00 9C 41 29 00 01 00 07"},
       {"equipment upgrade, one piece",
        [](MsgEncoder& e) {
          int id = 20001;
          e.encodeEquipUpLevelMsg(id, 5);
        },
-       18011, true, U64 "18 00 01 01 4E 21 10 05 2C"},
+       msg::EquipUpgrade::kId, true, U64 "18 00 01 01 4E 21 10 05 2C"},
       {"equipment upgrade, a batch in key order",
        [](MsgEncoder& e) {
          std::map<int, int> m{{3, 9999}, {1, 9999}};
          e.encodeEquipUpLevelMsg(m);
        },
-       18011, true, U64 "18 00 02 00 01 11 27 0F 00 03 11 27 0F 20 01"},
+       msg::EquipUpgrade::kId, true, U64 "18 00 02 00 01 11 27 0F 00 03 11 27 0F 20 01"},
       {"offering",
        [](MsgEncoder& e) {
          std::vector<int> o{1, 2};
          e.encodeHeavenMsg(o);
        },
-       18012, true, U32 "19 00 02 00 01 00 02"},
-      {"wash", [](MsgEncoder& e) { e.encodeWashMsg(G::E_WASH_INGOT); }, 18013, true, U64 "10 01"},
-      {"teach", [](MsgEncoder& e) { e.encodeTeach(11, 12, GameEnum::E_TEACH_TYPE_ADVANCED); }, 18014, true,
-       U64 "10 0B 20 0C 30 02"},
-      {"lord skill", [](MsgEncoder& e) { e.encodeSetLordSkill(300); }, 18015, true, U32 "11 01 2C"},
+       msg::Offering::kId, true, U32 "19 00 02 00 01 00 02"},
+      {"wash", [](MsgEncoder& e) { e.encodeWashMsg(G::E_WASH_INGOT); }, msg::WashProp::kId, true,
+       U64 "10 01"},
+      {"teach", [](MsgEncoder& e) { e.encodeTeach(11, 12, GameEnum::E_TEACH_TYPE_ADVANCED); },
+       msg::Teach::kId, true, U64 "10 0B 20 0C 30 02"},
+      {"lord skill", [](MsgEncoder& e) { e.encodeSetLordSkill(300); }, msg::SetLordSkill::kId, true,
+       U32 "11 01 2C"},
       {"lord skill upgrade",
        [](MsgEncoder& e) {
          G::TUserHeroSoul soul;
@@ -134,22 +137,27 @@ const std::vector<Case>& gameCases() {
          std::vector<G::TUserHeroSoul> souls{soul};
          e.encodeUpgradeLordSkill(3, souls);
        },
-       18016, true, U32 "10 03 29 00 01 0A 01 27 11 10 02 0B"},
-      {"recruit", [](MsgEncoder& e) { e.encodeSoulRecruit(10001); }, 18017, true, U32 "11 27 11"},
-      {"train", [](MsgEncoder& e) { e.encodeTrain(5, 2, 1); }, 18019, true, U32 "10 05 20 02 30 01"},
-      {"lord creation", [](MsgEncoder& e) { e.encodeCustomHeroInitReq(4, 1, "ab"); }, 18023, true,
-       U64 "10 04 20 01 36 02 61 62"},
-      {"hero chart", [](MsgEncoder& e) { e.encodeHeroChartReq(); }, 18051, true, U32},
-      {"debris compose", [](MsgEncoder& e) { e.encodeEquipDebirsComposeMsg(90001); }, 18052, true,
-       U64 "12 00 01 5F 91"},
-      {"fate unlock", [](MsgEncoder& e) { e.encodeFateLockMsg(GameEnum::E_OPERATE_FATE_UNLOCK, 9); }, 18062,
-       true, U64 "10 02 20 09"},
-      {"positions", [](MsgEncoder& e) { e.encodeOfficialPositionShowMsgReq(); }, 18064, true, U64},
-      {"clear a position", [](MsgEncoder& e) { e.encodeOfficialPositionDesignatedReq(3, -1); }, 18065, true,
-       U64 "10 03 20 FF"},
-      {"harem", [](MsgEncoder& e) { e.encodeHaremReq(); }, 19001, true, U64},
-      {"pick a beauty", [](MsgEncoder& e) { e.encodePickBeautyReq(); }, 19002, true, U64 "1C"},
-      {"change a beauty", [](MsgEncoder& e) { e.encodeChangeBeautyReq(); }, 19002, true, U64 "10 01"},
+       msg::UpgradeLordSkill::kId, true, U32 "10 03 29 00 01 0A 01 27 11 10 02 0B"},
+      {"recruit", [](MsgEncoder& e) { e.encodeSoulRecruit(10001); }, msg::HeroRecruit::kId, true,
+       U32 "11 27 11"},
+      {"train", [](MsgEncoder& e) { e.encodeTrain(5, 2, 1); }, msg::GeneralTrain::kId, true,
+       U32 "10 05 20 02 30 01"},
+      {"lord creation", [](MsgEncoder& e) { e.encodeCustomHeroInitReq(4, 1, "ab"); }, msg::LordCreation::kId,
+       true, U64 "10 04 20 01 36 02 61 62"},
+      {"hero chart", [](MsgEncoder& e) { e.encodeHeroChartReq(); }, msg::GeneralChart::kId, true, U32},
+      {"debris compose", [](MsgEncoder& e) { e.encodeEquipDebirsComposeMsg(90001); },
+       msg::EquipDebrisCompose::kId, true, U64 "12 00 01 5F 91"},
+      {"fate unlock", [](MsgEncoder& e) { e.encodeFateLockMsg(GameEnum::E_OPERATE_FATE_UNLOCK, 9); },
+       msg::OperateFate::kId, true, U64 "10 02 20 09"},
+      {"positions", [](MsgEncoder& e) { e.encodeOfficialPositionShowMsgReq(); }, msg::OfficialPositions::kId,
+       true, U64},
+      {"clear a position", [](MsgEncoder& e) { e.encodeOfficialPositionDesignatedReq(3, -1); },
+       msg::OfficialPositionDesignate::kId, true, U64 "10 03 20 FF"},
+      {"harem", [](MsgEncoder& e) { e.encodeHaremReq(); }, msg::GetHarems::kId, true, U64},
+      {"pick a beauty", [](MsgEncoder& e) { e.encodePickBeautyReq(); }, msg::ChangeHarem::kId, true,
+       U64 "1C"},
+      {"change a beauty", [](MsgEncoder& e) { e.encodeChangeBeautyReq(); }, msg::ChangeHarem::kId, true,
+       U64 "10 01"},
       {"jewels",
        [](MsgEncoder& e) {
          G::TUserItemInfo item;
@@ -157,16 +165,19 @@ const std::vector<Case>& gameCases() {
          item.iCount = 3;
          e.encodePresentJewelryReq(2, {item});
        },
-       19003, true, U64 "10 02 29 00 01 0A 02 00 00 EA 61 10 03 0B"},
+       msg::PresentJewelry::kId, true, U64 "10 02 29 00 01 0A 02 00 00 EA 61 10 03 0B"},
 
       // Campaigns, the ladder and dragon defence.
-      {"campaign progress", [](MsgEncoder& e) { e.encodePVEProgressMsg(); }, 18004, true, U32 "1C"},
-      {"campaign fight", [](MsgEncoder& e) { e.encodePVEFightMsg(101); }, 18010, true, U64 "10 65"},
-      {"ladder rank", [](MsgEncoder& e) { e.encodePVPRankReq(); }, 18024, true, U64},
+      {"campaign progress", [](MsgEncoder& e) { e.encodePVEProgressMsg(); }, msg::PveProgress::kId, true,
+       U32 "1C"},
+      {"campaign fight", [](MsgEncoder& e) { e.encodePVEFightMsg(101); }, msg::PveFight::kId, true,
+       U64 "10 65"},
+      {"ladder rank", [](MsgEncoder& e) { e.encodePVPRankReq(); }, msg::PvpRank::kId, true, U64},
       {"friend fight carries the friend, not the player",
-       [](MsgEncoder& e) { e.encodePVPBattleReq(kOtherUin, 3, 1); }, 18025, true, "03 " OTHER "10 03 20 01"},
-      {"opponent formation", [](MsgEncoder& e) { e.encodePVPPlayerInfoReq(3000000001u, 0); }, 18026, true,
-       "03 " OTHER "1C"},
+       [](MsgEncoder& e) { e.encodePVPBattleReq(kOtherUin, 3, 1); }, msg::PvpBattle::kId, true,
+       "03 " OTHER "10 03 20 01"},
+      {"opponent formation", [](MsgEncoder& e) { e.encodePVPPlayerInfoReq(3000000001u, 0); },
+       msg::PvpBattleInfo::kId, true, "03 " OTHER "1C"},
       {"ladder reward sends goods and time only",
        [](MsgEncoder& e) {
          G::TMiniPVPPeriodReward r;
@@ -177,11 +188,13 @@ const std::vector<Case>& gameCases() {
          r.iTimeStamp = 1700000000;
          e.encodeReceivePvpReward(r);
        },
-       18027, true, U32 "12 00 00 EA 62 22 65 53 F1 00"},
-      {"ladder period rewards", [](MsgEncoder& e) { e.encodePVPPeriodRewardReq(); }, 18028, true, U64},
-      {"dragon defence", [](MsgEncoder& e) { e.encodeBloodyBattleInitReq(); }, 18034, true, U64},
-      {"yesterday's reward", [](MsgEncoder& e) { e.encodeBloodyBattleGetYDSpecialRewardReq(); }, 18035, true,
-       U64},
+       msg::ReceivePvpReward::kId, true, U32 "12 00 00 EA 62 22 65 53 F1 00"},
+      {"ladder period rewards", [](MsgEncoder& e) { e.encodePVPPeriodRewardReq(); },
+       msg::PvpPeriodReward::kId, true, U64},
+      {"dragon defence", [](MsgEncoder& e) { e.encodeBloodyBattleInitReq(); }, msg::BloodyBattleInit::kId,
+       true, U64},
+      {"yesterday's reward", [](MsgEncoder& e) { e.encodeBloodyBattleGetYDSpecialRewardReq(); },
+       msg::BloodyBattleYesterdayReward::kId, true, U64},
       {"yesterday's reward chosen",
        [](MsgEncoder& e) {
          BC::TAttrAdd a;
@@ -191,7 +204,7 @@ const std::vector<Case>& gameCases() {
          std::vector<BC::TAttrAdd> attrs{a};
          e.encodeBloodyBattleYDRewardReq(attrs);
        },
-       18036, true, U64 "19 00 01 0A 00 02 14 3F C0 00 00 20 03 0B"},
+       msg::BloodyBattleYesterdayRewardChosen::kId, true, U64 "19 00 01 0A 00 02 14 3F C0 00 00 20 03 0B"},
       {"today's reward chosen",
        [](MsgEncoder& e) {
          BC::TGoodsInfo g;
@@ -203,99 +216,113 @@ const std::vector<Case>& gameCases() {
          r.vecGoodsInfo.push_back(g);
          e.encodeBloodyBattleTodaySpecialRewardSelectedReq(r);
        },
-       18037, true, U64 "1A 09 0C 19 00 01 0A 00 01 12 00 00 EA 61 20 02 30 04 0B 0B"},
-      {"dragon fight", [](MsgEncoder& e) { e.encodeBloodyBattleFightReq(2, 3); }, 18038, true,
-       U32 "10 02 20 03"},
+       msg::BloodyBattleTodayRewardChosen::kId, true,
+       U64 "1A 09 0C 19 00 01 0A 00 01 12 00 00 EA 61 20 02 30 04 0B 0B"},
+      {"dragon fight", [](MsgEncoder& e) { e.encodeBloodyBattleFightReq(2, 3); }, msg::BloodyBattleFight::kId,
+       true, U32 "10 02 20 03"},
 
       // Territory.
-      {"territory", [](MsgEncoder& e) { e.encodeGetTerritoryProgressMsg(); }, 18066, true,
-       U64 "10 07 26 03 6F 69 64 36 03 74 6F 6B"},
-      {"territory fight", [](MsgEncoder& e) { e.encodeTerritoryFightMsg(5); }, 18067, true, U32 "10 05"},
-      {"city upgrade", [](MsgEncoder& e) { e.encodeCastleUpgradeReq(1, {3}); }, 18068, true,
+      {"territory", [](MsgEncoder& e) { e.encodeGetTerritoryProgressMsg(); }, msg::TerritoryProgress::kId,
+       true, U64 "10 07 26 03 6F 69 64 36 03 74 6F 6B"},
+      {"territory fight", [](MsgEncoder& e) { e.encodeTerritoryFightMsg(5); }, msg::TerritoryFight::kId, true,
+       U32 "10 05"},
+      {"city upgrade", [](MsgEncoder& e) { e.encodeCastleUpgradeReq(1, {3}); }, msg::UpgradeCity::kId, true,
        U64 "10 01 29 00 01 00 03"},
-      {"city upgrade without cities", [](MsgEncoder& e) { e.encodeCastleUpgradeReq(2, {}); }, 18068, true,
-       U64 "10 02 29 0C"},
-      {"territory feed", [](MsgEncoder& e) { e.encodeGetTerritoryFeedInfoReq(); }, 18073, true, U32},
-      {"matcher", [](MsgEncoder& e) { e.encodeGetMatcherReq(2); }, 18074, true, U64 "10 07 20 02"},
-      {"matcher fight", [](MsgEncoder& e) { e.encodeTMatcherTerritoryFightReq(kOtherUin, 4); }, 18075, true,
-       U64 "13 " OTHER "20 04"},
-      {"taxes", [](MsgEncoder& e) { e.encodePayTaxesReq(1); }, 18076, true, U64 "10 01"},
+      {"city upgrade without cities", [](MsgEncoder& e) { e.encodeCastleUpgradeReq(2, {}); },
+       msg::UpgradeCity::kId, true, U64 "10 02 29 0C"},
+      {"territory feed", [](MsgEncoder& e) { e.encodeGetTerritoryFeedInfoReq(); }, msg::ExpeditionFeed::kId,
+       true, U32},
+      {"matcher", [](MsgEncoder& e) { e.encodeGetMatcherReq(2); }, msg::GetMatcher::kId, true,
+       U64 "10 07 20 02"},
+      {"matcher fight", [](MsgEncoder& e) { e.encodeTMatcherTerritoryFightReq(kOtherUin, 4); },
+       msg::MatcherTerritoryFight::kId, true, U64 "13 " OTHER "20 04"},
+      {"taxes", [](MsgEncoder& e) { e.encodePayTaxesReq(1); }, msg::PayTaxes::kId, true, U64 "10 01"},
       {"open a city to friends",
-       [](MsgEncoder& e) { e.encodeAskGarrisonReq(6, TerritoryClient::E_CITY_OP_OPEN); }, 18077, true,
-       U64 "10 06 20 02"},
-      {"garrison a friend", [](MsgEncoder& e) { e.encodeGarrisonReq(3000000001u); }, 18078, true,
-       U64 "13 " OTHER "20 07 36 03 6F 69 64 46 03 74 6F 6B"},
-      {"taxable cities", [](MsgEncoder& e) { e.encodeGetNowCityCanTaxesReq(); }, 18079, true, U64},
-      {"upgrade confirmation, untimed", [](MsgEncoder& e) { e.encodeUpgradeCityConfirmReq(6); }, 18080, false,
-       U64 "10 06"},
-      {"honour list, flag true", [](MsgEncoder& e) { e.encodeTerriShopGoodsListReq(true); }, 18082, true,
-       U64 "1C"},
-      {"honour list, flag false", [](MsgEncoder& e) { e.encodeTerriShopGoodsListReq(false); }, 18082, true,
-       U64 "10 01"},
+       [](MsgEncoder& e) { e.encodeAskGarrisonReq(6, TerritoryClient::E_CITY_OP_OPEN); },
+       msg::AskFriendsGarrison::kId, true, U64 "10 06 20 02"},
+      {"garrison a friend", [](MsgEncoder& e) { e.encodeGarrisonReq(3000000001u); },
+       msg::GarrisonFriendCity::kId, true, U64 "13 " OTHER "20 07 36 03 6F 69 64 46 03 74 6F 6B"},
+      {"taxable cities", [](MsgEncoder& e) { e.encodeGetNowCityCanTaxesReq(); }, msg::NowCityCanTaxes::kId,
+       true, U64},
+      {"upgrade confirmation, untimed", [](MsgEncoder& e) { e.encodeUpgradeCityConfirmReq(6); },
+       msg::UpgradeCityConfirm::kId, false, U64 "10 06"},
+      {"honour list, flag true", [](MsgEncoder& e) { e.encodeTerriShopGoodsListReq(true); },
+       msg::TerriShopGoodsList::kId, true, U64 "1C"},
+      {"honour list, flag false", [](MsgEncoder& e) { e.encodeTerriShopGoodsListReq(false); },
+       msg::TerriShopGoodsList::kId, true, U64 "10 01"},
 
       // Shop, goods, gifts, activities, affairs and daily tasks.
-      {"items", [](MsgEncoder& e) { e.encodeItemListReq(); }, 18039, true, U32},
-      {"consumption activity", [](MsgEncoder& e) { e.encodeGetAccumulateInfoReq(8); }, 18040, true,
-       U32 "10 08"},
-      {"consumption reward", [](MsgEncoder& e) { e.encodeGetAccumulateInfoDoReq(8, 9); }, 18041, true,
-       U32 "10 08 20 09"},
-      {"gift bags", [](MsgEncoder& e) { e.encodeGiftBagInfoReq(); }, 18042, true, U64},
+      {"items", [](MsgEncoder& e) { e.encodeItemListReq(); }, msg::ItemBriefInfoList::kId, true, U32},
+      {"consumption activity", [](MsgEncoder& e) { e.encodeGetAccumulateInfoReq(8); },
+       msg::AccumulateInfo::kId, true, U32 "10 08"},
+      {"consumption reward", [](MsgEncoder& e) { e.encodeGetAccumulateInfoDoReq(8, 9); },
+       msg::AccumulateReceive::kId, true, U32 "10 08 20 09"},
+      {"gift bags", [](MsgEncoder& e) { e.encodeGiftBagInfoReq(); }, msg::GiftPacksShow::kId, true, U64},
       {"gift bag claim", [](MsgEncoder& e) { e.encodeGiftBagGetReq(GameEnum::E_GIFT_PACKS_LEVEL, 20); },
-       18043, true, U64 "10 03 20 14"},
-      {"affairs", [](MsgEncoder& e) { e.encodeGetGovAffairDispatchReq(1); }, 18045, true, U64 "10 01"},
+       msg::GiftPacksGetReward::kId, true, U64 "10 03 20 14"},
+      {"affairs", [](MsgEncoder& e) { e.encodeGetGovAffairDispatchReq(1); }, msg::GovAffairInfo::kId, true,
+       U64 "10 01"},
       {"affair dispatch moves the first argument last",
-       [](MsgEncoder& e) { e.encodeSendGeneralToGovAffairDispatchReq(1, 2, 3, 4); }, 18046, true,
-       U64 "10 02 20 03 30 04 40 01"},
-      {"affair slot unlock", [](MsgEncoder& e) { e.encodeGovAffairDispatchUnlockReq(1, 2); }, 18047, true,
-       U64 "10 02 20 01"},
-      {"affair gain", [](MsgEncoder& e) { e.encodeGovAffairDispatchGainReq(1, 2, 3, 4); }, 18048, true,
-       U64 "10 02 20 03 30 04 40 01"},
-      {"daily tasks", [](MsgEncoder& e) { e.encodeDailyQuestGetMsgReq(); }, 18055, true, U64},
-      {"daily task reward", [](MsgEncoder& e) { e.encodeDailyQuestGetRewardReq(12); }, 18057, true,
-       U64 "10 0C"},
-      {"coins", [](MsgEncoder& e) { e.encodeQueryUserCoin(); }, 18085, true, U64},
-      {"all shops", [](MsgEncoder& e) { e.encodeShopGoodsList(-1); }, 18086, true, U64 "10 FF"},
-      {"goods detail", [](MsgEncoder& e) { e.encodeShopGoodsDetail(1001); }, 18087, true, U64 "11 03 E9"},
-      {"buy VIP goods", [](MsgEncoder& e) { e.encodeBuyShopGoods(1001, 2, 1); }, 18088, true,
+       [](MsgEncoder& e) { e.encodeSendGeneralToGovAffairDispatchReq(1, 2, 3, 4); },
+       msg::GovAffairSetGeneral::kId, true, U64 "10 02 20 03 30 04 40 01"},
+      {"affair slot unlock", [](MsgEncoder& e) { e.encodeGovAffairDispatchUnlockReq(1, 2); },
+       msg::GovAffairUnlock::kId, true, U64 "10 02 20 01"},
+      {"affair gain", [](MsgEncoder& e) { e.encodeGovAffairDispatchGainReq(1, 2, 3, 4); },
+       msg::GovAffairReward::kId, true, U64 "10 02 20 03 30 04 40 01"},
+      {"daily tasks", [](MsgEncoder& e) { e.encodeDailyQuestGetMsgReq(); }, msg::DailyQuestList::kId, true,
+       U64},
+      {"daily task reward", [](MsgEncoder& e) { e.encodeDailyQuestGetRewardReq(12); },
+       msg::DailyQuestReward::kId, true, U64 "10 0C"},
+      {"coins", [](MsgEncoder& e) { e.encodeQueryUserCoin(); }, msg::QueryUserCoin::kId, true, U64},
+      {"all shops", [](MsgEncoder& e) { e.encodeShopGoodsList(-1); }, msg::ShopGoodsList::kId, true,
+       U64 "10 FF"},
+      {"goods detail", [](MsgEncoder& e) { e.encodeShopGoodsDetail(1001); }, msg::ShopGoodsDetail::kId, true,
+       U64 "11 03 E9"},
+      {"buy VIP goods", [](MsgEncoder& e) { e.encodeBuyShopGoods(1001, 2, 1); }, msg::ShopGoodsBuy::kId, true,
        U64 "11 03 E9 20 02 30 01"},
-      {"recruits", [](MsgEncoder& e) { e.encodeShopGainSageList(0); }, 18089, true, U64 "1C"},
-      {"hire", [](MsgEncoder& e) { e.encodeShopGainSageDo(7); }, 18090, true, U64 "10 07"},
-      {"warehouse detail from the inbox", [](MsgEncoder& e) { e.encodeWhGoodsDetail(60001, 1); }, 18091, true,
-       U64 "12 00 00 EA 61 20 01"},
-      {"use an item", [](MsgEncoder& e) { e.encodeWhGoodsUse(60001); }, 18092, true, U64 "12 00 00 EA 61"},
+      {"recruits", [](MsgEncoder& e) { e.encodeShopGainSageList(0); }, msg::ShopGainSageList::kId, true,
+       U64 "1C"},
+      {"hire", [](MsgEncoder& e) { e.encodeShopGainSageDo(7); }, msg::ShopGainSageDo::kId, true, U64 "10 07"},
+      {"warehouse detail from the inbox", [](MsgEncoder& e) { e.encodeWhGoodsDetail(60001, 1); },
+       msg::WarehouseGoodsDetail::kId, true, U64 "12 00 00 EA 61 20 01"},
+      {"use an item", [](MsgEncoder& e) { e.encodeWhGoodsUse(60001); }, msg::WarehouseGoodsUse::kId, true,
+       U64 "12 00 00 EA 61"},
       {"sell equipment",
        [](MsgEncoder& e) {
          std::vector<int> ids{20001};
          e.encodeShopEquipSellReq(ids);
        },
-       18093, true, U64 "19 00 01 01 4E 21"},
-      {"buy military orders", [](MsgEncoder& e) { e.encodeBuyHiddenItem(70004, 0); }, 18095, true,
-       U64 "12 00 01 11 74 2C"},
-      {"inbox", [](MsgEncoder& e) { e.encodeGiftInboxListInfo(); }, 18096, true, U64},
+       msg::EquipSell::kId, true, U64 "19 00 01 01 4E 21"},
+      {"buy military orders", [](MsgEncoder& e) { e.encodeBuyHiddenItem(70004, 0); }, msg::CommonBuy::kId,
+       true, U64 "12 00 01 11 74 2C"},
+      {"inbox", [](MsgEncoder& e) { e.encodeGiftInboxListInfo(); }, msg::GiftInboxList::kId, true, U64},
   };
   return cases;
 }
 
 const std::vector<Case>& httpCases() {
   static const std::vector<Case> cases = {
-      {"friends", [](MsgEncoder& e) { e.encodeGetFriendReq(); }, 10000, true,
+      {"friends", [](MsgEncoder& e) { e.encodeGetFriendReq(); }, msg::GetFriend::kId, true,
        U64 "10 07 2C 36 03 6F 69 64 46 03 74 6F 6B"},
-      {"add a friend", [](MsgEncoder& e) { e.encodeAddFriendReq("ab"); }, 10001, true,
+      {"add a friend", [](MsgEncoder& e) { e.encodeAddFriendReq("ab"); }, msg::AddFriend::kId, true,
        U64 "16 02 61 62 20 07"},
-      {"delete a friend", [](MsgEncoder& e) { e.encodeDeleteFriendReq(kOtherUin); }, 10002, true,
-       U64 "13 " OTHER "20 07"},
-      {"friend notices", [](MsgEncoder& e) { e.encodeFriendNotifyReq(); }, 10003, true, U64 "10 07"},
-      {"feed flag", [](MsgEncoder& e) { e.encodeGetPVPFeedFlagReq(); }, 10004, true, U64 "10 07"},
-      {"feed", [](MsgEncoder& e) { e.encodeGetPVPFeedInfoReq(); }, 10005, true, U64 "10 07"},
-      {"feed flag cancel", [](MsgEncoder& e) { e.encodeCancelTopPVPFeedFlagReq(); }, 10006, true,
+      {"delete a friend", [](MsgEncoder& e) { e.encodeDeleteFriendReq(kOtherUin); }, msg::DeleteFriend::kId,
+       true, U64 "13 " OTHER "20 07"},
+      {"friend notices", [](MsgEncoder& e) { e.encodeFriendNotifyReq(); }, msg::FriendNotify::kId, true,
        U64 "10 07"},
+      {"feed flag", [](MsgEncoder& e) { e.encodeGetPVPFeedFlagReq(); }, msg::GetPvpFeedFlag::kId, true,
+       U64 "10 07"},
+      {"feed", [](MsgEncoder& e) { e.encodeGetPVPFeedInfoReq(); }, msg::GetPvpFeedInfo::kId, true,
+       U64 "10 07"},
+      {"feed flag cancel", [](MsgEncoder& e) { e.encodeCancelTopPVPFeedFlagReq(); },
+       msg::CancelTopPvpFeedFlag::kId, true, U64 "10 07"},
       {"gift code with no data",
        [](MsgEncoder& e) {
          std::string key = "k1";
          std::vector<char> data;
          e.encodeCDKeyExchange(0, key, data);
        },
-       20000, true, U64 "10 07 2C 36 02 6B 31 4D 00 0C"},
+       msg::GiftByCdKey::kId, true, U64 "10 07 2C 36 02 6B 31 4D 00 0C"},
   };
   return cases;
 }
@@ -326,7 +353,7 @@ TEST_F(RequestCatalogueTest, GameRequestsCarryTheirFieldsFramedAsTheServerReadsT
     EXPECT_EQ(p.svrMsgType, SVR_MSG_TYPE_NORMAL) << c.name;
     EXPECT_EQ(p.uin, 3000000000u) << c.name;
     EXPECT_EQ(toHex(p.payload), toHex(hex(c.payload))) << c.name;
-    EXPECT_EQ(MsgEncoder::startsReplyTimer(c.id), c.timer) << c.name;
+    EXPECT_EQ(e.startsReplyTimer(), c.timer) << c.name;
     const zeltest::CatalogueEntry* entry = zeltest::findCatalogueEntry(c.id, false);
     ASSERT_NE(entry, nullptr) << c.name;
     EXPECT_TRUE(entry->read(p.payload, &why)) << c.name << ": " << why;
@@ -362,7 +389,8 @@ TEST_F(RequestCatalogueTest, EveryRequestOfTheServerCatalogueHasACase) {
 }
 
 TEST_F(RequestCatalogueTest, TheServerRefusesABodyThatIsNotItsStructure) {
-  const zeltest::CatalogueEntry* entry = zeltest::findCatalogueEntry(18065, false);
+  const zeltest::CatalogueEntry* entry =
+      zeltest::findCatalogueEntry(msg::OfficialPositionDesignate::kId, false);
   ASSERT_NE(entry, nullptr);
   std::string why;
   // The uin written as a plain int, a field missing, a field out of order.
@@ -449,11 +477,11 @@ TEST_F(RequestCatalogueTest, FriendServiceRequestsArriveWholeOverTls) {
   ASSERT_TRUE(server.start()) << server.error();
   Settings::set(kHttpCaFileSetting, server.caFile());
   // The feed's reply as the server's writer writes it, in the envelope.
-  const zeltest::CatalogueEntry* feed = zeltest::findCatalogueEntry(10005, true);
+  const zeltest::CatalogueEntry* feed = zeltest::findCatalogueEntry(msg::GetPvpFeedInfo::kId, true);
   ASSERT_NE(feed, nullptr);
   std::vector<unsigned char> rsp = feed->reply();
   HttpProto::THttpComm env;
-  env.stHead.iCmd = 10005;
+  env.stHead.iCmd = msg::GetPvpFeedInfo::kId;
   env.stBody.vecBytes.assign(rsp.begin(), rsp.end());
   oyb::WyzWriter os;
   env.writeTo(os);
@@ -470,7 +498,7 @@ TEST_F(RequestCatalogueTest, FriendServiceRequestsArriveWholeOverTls) {
         return !cb.replies.empty();
       },
       10000));
-  EXPECT_EQ(cb.replies[0].stHead.iCmd, 10005);
+  EXPECT_EQ(cb.replies[0].stHead.iCmd, msg::GetPvpFeedInfo::kId);
   const std::vector<char>& got = cb.replies[0].stBody.vecBytes;
   VKFriendBean::TGetPVPFeedInfoRsp decoded;
   oyb::WyzReader is(reinterpret_cast<const unsigned char*>(got.data()), got.size());

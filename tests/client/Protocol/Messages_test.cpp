@@ -112,22 +112,24 @@ TEST(MessageTable, TraitsAgreeWithTheirRow) {
     int id;
     msg::Transport transport;
     bool decoded;
+    bool timed;
     const char* request;
     const char* reply;
   } cases[] = {
-      {msg::kTable[0], 7601, msg::Transport::Router, true, "", ""},
-      {msg::kTable[3], 10002, msg::Transport::Http, false, "VKFriendBean::TDelFriendReq",
+      {msg::kTable[0], 7601, msg::Transport::Router, true, true, "", ""},
+      {msg::kTable[3], 10002, msg::Transport::Http, false, true, "VKFriendBean::TDelFriendReq",
        "VKFriendBean::TDelFriendRsp"},
-      {msg::kTable[6], 10005, msg::Transport::Http, true, "VKFriendBean::TGetPVPFeedInfoReq",
+      {msg::kTable[6], 10005, msg::Transport::Http, true, true, "VKFriendBean::TGetPVPFeedInfoReq",
        "VKFriendBean::TGetPVPFeedInfoRsp"},
-      {msg::kTable[9], 18002, msg::Transport::Game, false, "GameSvrClientProto::TUserLogoutReq", ""},
-      {msg::kTable[msg::kCount - 1], 20000, msg::Transport::Http, false, "VKFriendBean::TGetGiftByCDKeyReq",
-       "VKFriendBean::TGetGiftByCDKeyRsp"},
+      {msg::kTable[9], 18002, msg::Transport::Game, false, false, "GameSvrClientProto::TUserLogoutReq", ""},
+      {msg::kTable[msg::kCount - 1], 20000, msg::Transport::Http, false, true,
+       "VKFriendBean::TGetGiftByCDKeyReq", "VKFriendBean::TGetGiftByCDKeyRsp"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.row.id, c.id);
     EXPECT_EQ(c.row.transport, c.transport) << c.id;
     EXPECT_EQ(c.row.decoded, c.decoded) << c.id;
+    EXPECT_EQ(c.row.timed, c.timed) << c.id;
     EXPECT_STREQ(c.row.request, c.request) << c.id;
     EXPECT_STREQ(c.row.reply, c.reply) << c.id;
   }
@@ -136,6 +138,10 @@ TEST(MessageTable, TraitsAgreeWithTheirRow) {
       EXPECT_EQ(row.transport, msg::Transport::Directory);
     }
   }
+  // The look-up by id finds each row, and nothing for an id not described.
+  for (const msg::Info& row : msg::kTable) EXPECT_EQ(msg::find(row.id), &row) << row.id;
+  EXPECT_EQ(msg::find(0), nullptr);
+  EXPECT_EQ(msg::find(18000), nullptr);
 }
 
 // Runs the generator over one structure description and a message list.
@@ -173,6 +179,8 @@ TEST(MessageTable, GeneratorRefusesWhatWouldMakeAWrongTable) {
       {"decoded on a game message", "5 A game - Check::TRsp decoded\n"},
       {"a missing reply column", "5 A game Check::TReq\n"},
       {"a stray word", "5 A game - - decoded x\n"},
+      {"untimed on a push, which the client never sends", "5 A game - Check::TRsp untimed\n"},
+      {"untimed twice", "5 A game Check::TReq - untimed untimed\n"},
   };
   for (const Case& c : cases) {
     zeltest::TempDir dir;
@@ -185,7 +193,7 @@ TEST(MessageTable, GeneratorSortsByIdAndDecodesWhatNamesAReply) {
   std::string h;
   ASSERT_EQ(generate(dir,
                      "# comment\n9 Later game Check::TReq Check::TRsp C_LATER\n"
-                     "3 Cmd http Check::TReq Check::TRsp\n4 Push game - Check::TRsp\n"
+                     "3 Cmd http Check::TReq Check::TRsp untimed\n4 Push game - Check::TRsp\n"
                      "2 Cmd2 http - Check::TRsp decoded\n",
                      &h),
             0);
@@ -194,6 +202,20 @@ TEST(MessageTable, GeneratorSortsByIdAndDecodesWhatNamesAReply) {
   EXPECT_NE(h.find("  static constexpr const char* kName = \"C_LATER\";"), std::string::npos) << h;
   EXPECT_NE(h.find("  using Request = void;"), std::string::npos) << h;
   EXPECT_NE(h.find("#include \"client/Protocol/Check.h\""), std::string::npos) << h;
+  // Only the request marked untimed starts no reply timer.
+  struct Timed {
+    const char* name;
+    bool timed;
+  } timed[] = {{"Cmd", false}, {"Later", true}, {"Push", true}};
+  for (const Timed& t : timed) {
+    const std::size_t at = h.find(std::string("struct ") + t.name + " {");
+    ASSERT_NE(at, std::string::npos) << t.name;
+    const std::size_t flag = h.find("  static constexpr bool kTimed = ", at);
+    ASSERT_NE(flag, std::string::npos) << t.name;
+    EXPECT_EQ(h.substr(flag, h.find('\n', flag) - flag),
+              std::string("  static constexpr bool kTimed = ") + (t.timed ? "true;" : "false;"))
+        << t.name;
+  }
 }
 
 // The script binding's member list takes a message's id by its constant.

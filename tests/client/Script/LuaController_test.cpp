@@ -15,6 +15,7 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/GameSvrClientReq.h"
+#include "client/Protocol/Messages.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Script/LuaController.h"
@@ -156,7 +157,7 @@ TEST_F(LuaControllerTest, OnlyAHandlerAnsweringOneTakesTheReply) {
   EXPECT_TRUE(offer({&c, &later}, reply(8, "p", 0)));
   EXPECT_EQ(later.got, std::vector<int>{msg::LuaUniversal::kId});
   EXPECT_EQ(global("calls"), "2");
-  EXPECT_FALSE(c.execute(18002, nullptr));  // other messages are not its
+  EXPECT_FALSE(c.execute(msg::GameLogout::kId, nullptr));  // other messages are not its
 }
 
 TEST_F(LuaControllerTest, ReplacingTheHandlerReleasesTheOld) {

@@ -9,6 +9,7 @@
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "client/Protocol/BloodyBattleComm.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/VKFriendBean.h"
 #include "client/Scene/DBSearcher/GameDBConfigProto.h"
@@ -267,10 +268,10 @@ TEST_F(ProtocolBindingTest, ConstantsAreGlobalNumbers) {
       {"E_REWARD_POS_1", 0},
       {"E_GLOBAL_INDEX_TERRITORY_FRIEND_GUARD_LVL", 63},
       {"E_GLOBAL_INDEX_GENERAL_THRESHOLD", 90},
-      {"C2S_MSG_ID_GAME_LOGIN", 18001},
-      {"C2S_MSG_ID_GAME_PVE", 18010},
-      {"C2S_MSG_ID_GAME_GET_ACCUMULATE_RECEIVE", 18041},
-      {"C2S_MSG_ID_GAME_GET_GOV_AFFAIR_INFO", 18045},
+      {"C2S_MSG_ID_GAME_LOGIN", msg::GameLogin::kId},
+      {"C2S_MSG_ID_GAME_PVE", msg::PveFight::kId},
+      {"C2S_MSG_ID_GAME_GET_ACCUMULATE_RECEIVE", msg::AccumulateReceive::kId},
+      {"C2S_MSG_ID_GAME_GET_GOV_AFFAIR_INFO", msg::GovAffairInfo::kId},
       {"E_SVR_NOTIFY_MULTILOGIN", 1},
       {"E_SVR_NOTIFY_ACTION_LOGIN", 1},
       {"E_NEWUSER_INIT", 10},
@@ -279,7 +280,7 @@ TEST_F(ProtocolBindingTest, ConstantsAreGlobalNumbers) {
       {"E_S_G_CHART_NOT_OPEN", 3},
       {"E_F_OPP_SIDE", 1},
       {"E_SKIP_TIME_THIRD_ROUND", 3},
-      {"VK_FRIEND_MSG_ID_DELETE_FRIEND", 10002},
+      {"VK_FRIEND_MSG_ID_DELETE_FRIEND", msg::DeleteFriend::kId},
       {"VK_FRIEND_RET_USER_NOT_IN_FRIEND", 10055},
       {"VK_FRIEND_RET_GET_LUMO_FRIEND_FAILED", 10101},
       {"E_FRIEND_TYPE_LUMO", 1},

@@ -221,7 +221,7 @@ void MainModel::mainCheckSchedule(float) {
 void MainModel::sendGoodsAutoIncreaseReq() {
   MsgEncoder e;
   e.encodeGoodsAutoIncreaseMsg();
-  sendSocket(e, false);
+  sendSocket(e, e.startsReplyTimer());
 }
 
 bool MainModel::hasEnoughMilitaryOrder(int n) {

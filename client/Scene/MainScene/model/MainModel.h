@@ -103,6 +103,8 @@ class MainModel : public ZelNode,
   void updateSelf(void* param) override;
   void* convertWyz2UiData(void* data) override;
   bool execute(int msgId, void* msg) override;
+  // Whether execute takes the replies of `msgId`.
+  bool handlesReply(int msgId) const { return m_replies.handles(msgId); }
   void notifyTicketsInfo(tickets_t& tickets) override;
   void notifyVerifyCodeInfo(const std::string& text, const std::vector<char>& image) override;
   void notifyFailInfo(int code, const std::string& text) override;

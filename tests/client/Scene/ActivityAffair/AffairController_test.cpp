@@ -99,7 +99,12 @@ TEST_F(AffairTest, EveryAffairReplyIsTakenAndEndsTheWaitHandledOrNot) {
 }
 
 TEST_F(AffairTest, ARunOfDispatchesUnlocksAndRewardsReachTheScript) {
-  lua.run("handled = {[18045] = true, [18046] = true, [18047] = true, [18048] = true}");
+  const std::string info = std::to_string(msg::GovAffairInfo::kId),
+                    send = std::to_string(msg::GovAffairSetGeneral::kId),
+                    unlock = std::to_string(msg::GovAffairUnlock::kId),
+                    reward = std::to_string(msg::GovAffairReward::kId);
+  lua.run("handled = {[" + info + "] = true, [" + send + "] = true, [" + unlock + "] = true, [" + reward +
+          "] = true}");
   const int silver = runWorld.player().iSilverBalance;
   controller.requestGetInfo(0);
   controller.requestSendGeneral(1, 501, 1, 0);
@@ -115,7 +120,7 @@ TEST_F(AffairTest, ARunOfDispatchesUnlocksAndRewardsReachTheScript) {
   EXPECT_EQ(runWorld.player().iIngotLeftAmount, 60 - ActivityAffairService::kUnlockIngots);
   EXPECT_EQ(runWorld.player().iSilverBalance, silver);
   lua.run("ids = table.concat(offered, ',')");
-  EXPECT_EQ(lua.string("ids"), "18045,18046,18046,18047,18047,18048");
+  EXPECT_EQ(lua.string("ids"), info + "," + send + "," + send + "," + unlock + "," + unlock + "," + reward);
 }
 
 TEST(ActivityAffairService, AFinishedAffairPaysOnceAndFreesItsSlot) {

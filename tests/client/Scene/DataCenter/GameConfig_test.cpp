@@ -1,3 +1,4 @@
+#include "client/Protocol/Messages.h"
 #include "client/Scene/DataCenter/GameConfig.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ TEST_F(GameConfigTest, QueryWithoutSettingsKeepsHeldProgress) {
 
 TEST_F(GameConfigTest, OtherMessagesAreNotHandled) {
   TClientDataSaveRsp rsp;
-  EXPECT_EQ(cfg->execute(18001, &rsp), 0);
+  EXPECT_EQ(cfg->execute(msg::GameLogin::kId, &rsp), 0);
   EXPECT_TRUE(reported.empty());
 }
 

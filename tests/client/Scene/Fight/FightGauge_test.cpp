@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "client/Protocol/Messages.h"
 #include "client/Scene/Fight/Card/CardManager.h"
 #include "client/Scene/Fight/FightEntry.h"
 #include "client/Scene/MainScene/MainPages.h"
@@ -101,7 +102,7 @@ TEST_F(GaugeTest, OnlyAnAwaitedReplyIsTaken) {
   stage.id = 1;
   FightGaugeScene* waiting = show(new FightGaugeScene(&stage, nullptr, PVE_FIGHT_TYPE, false, false));
   EXPECT_TRUE(waiting->isAwaitingReply());
-  EXPECT_FALSE(waiting->execute(18011, &stray));
+  EXPECT_FALSE(waiting->execute(msg::EquipUpgrade::kId, &stray));
   EXPECT_TRUE(waiting->execute(msg::PveFight::kId, &given));
   EXPECT_FALSE(waiting->isAwaitingReply());
   EXPECT_FALSE(waiting->execute(msg::PveFight::kId, &stray));

@@ -11,6 +11,7 @@
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
+#include "client/Protocol/Messages.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Icon/HeroCardIcon.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -186,7 +187,7 @@ TEST_F(Training, TheTrainingTopIsADialogOtherFailuresAToast) {
   ASSERT_NE(refused.iReturn, 0);
   s.execute(msg::GeneralTrain::kId, &refused);
   EXPECT_FALSE(toastText().empty());
-  EXPECT_FALSE(s.execute(18008, nullptr));
+  EXPECT_FALSE(s.execute(msg::HeroEvolution::kId, nullptr));
 }
 
 }  // namespace

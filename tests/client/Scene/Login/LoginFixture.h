@@ -9,6 +9,7 @@
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
+#include "client/Protocol/Messages.h"
 #include "client/Scene/AccessSdks/Belvo/TL/Lumo/CLumoLoginManager.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DataCenter/GameConfig.h"
@@ -35,7 +36,8 @@ using namespace zelframe;
 constexpr const char* kBodyKey = "0123456789ABCDEF";
 constexpr const char* kOption = "OPTION-BYTES-7";
 constexpr uint32_t kUin = 10001;
-constexpr int kZoneListId = 18101, kBookingId = 7601, kLoginId = 18001, kLordId = 18023;
+constexpr int kZoneListId = msg::ZoneList::kId, kBookingId = msg::BookRouter::kId,
+              kLoginId = msg::GameLogin::kId, kLordId = msg::LordCreation::kId;
 
 class LoginRoadTest : public startuptest::StartupTest {
  protected:

@@ -16,6 +16,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/DirSvrClientProto.h"
+#include "client/Protocol/Messages.h"
 #include "client/Scene/AccessSdks/Belvo/TL/CRememberLoginInfoManager.h"
 #include "client/Scene/MainScene/MainCityScene.h"
 #include "client/Scene/Util/GaugeScene.h"
@@ -110,7 +111,7 @@ TEST_F(LoginRoadTest, TheSameAccountAfterALogoutUsesTheStoredZonesAnotherAsksAga
   ASSERT_TRUE(runUntil([&] { return zoneShown(); }));
   EXPECT_EQ(nullptr, RootScene::shareRootScene());
   EXPECT_FALSE(TicketsProtocol::getInstance()->getLoginInfo().isLogined());
-  EXPECT_TRUE(server->waitForRequest(18002));
+  EXPECT_TRUE(server->waitForRequest(msg::GameLogout::kId));
   // The platform login stays: the same account goes on without a zone list.
   verify();
   runFor(0.5f);
@@ -135,7 +136,7 @@ TEST_F(LoginRoadTest, LogoutWithThePlatformEndsOnTheStartScreenWithoutKeys) {
   EXPECT_TRUE(TicketsProtocol::tickets.packetOption.empty());
   EXPECT_EQ(0, CLumoLoginManager::sharedLoginManager()->getAccountFromLumo()->skeylen);
   EXPECT_EQ(0, CRememberLoginInfoManager::shareRLoginInfoManager()->info().platform);
-  EXPECT_TRUE(server->waitForRequest(18002)) << "sent while the keys were there";
+  EXPECT_TRUE(server->waitForRequest(msg::GameLogout::kId)) << "sent while the keys were there";
   // The stored tickets hold no key either.
   TicketsProtocol::tickets = tickets_t();
   TicketsProtocol::getInstance()->getLoginInfo().loadTicketsInfo();

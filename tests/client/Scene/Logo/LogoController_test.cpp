@@ -1,6 +1,7 @@
 // The start-up controller against the local server: the three events that
 // end the logo in any order, the fallback switches of a silent directory
 // server, the zone-list and configuration replies each to its outcome.
+#include "client/Protocol/Messages.h"
 #include "client/Scene/Logo/LogoController.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,8 @@ TEST_F(StartupTest, ConfigurationBeforeTheTwoSecondFloorWaitsForIt) {
   EXPECT_FALSE(LogoController::isLogoComplete());
   runFor(2.0f);
   EXPECT_EQ(l.events, std::vector<std::string>{"goto"});
-  ASSERT_TRUE(server->waitForRequest(18101));
-  ASSERT_TRUE(server->waitForRequest(18102));
+  ASSERT_TRUE(server->waitForRequest(msg::ZoneList::kId));
+  ASSERT_TRUE(server->waitForRequest(msg::ConfigFile::kId));
 }
 
 // An update that ends before the splash does: neither the splash's end nor
@@ -49,7 +50,7 @@ TEST_F(StartupTest, AnUpdateEndingBeforeTheSplashStartsTheLoginOnce) {
   c.onResUpgradeFinised();
   EXPECT_EQ(l.events, std::vector<std::string>{"goto"});
   runFor(2.5f);
-  ASSERT_TRUE(server->waitForRequest(18102));
+  ASSERT_TRUE(server->waitForRequest(msg::ConfigFile::kId));
   runFor(0.5f);
   EXPECT_EQ(l.events, std::vector<std::string>{"goto"});
 }
@@ -57,7 +58,7 @@ TEST_F(StartupTest, AnUpdateEndingBeforeTheSplashStartsTheLoginOnce) {
 TEST_F(StartupTest, ConfigurationAfterTheFloorEndsTheLogoWhenItArrives) {
   zeltest::GamePacket held;
   bool asked = false;
-  server->on(18102, [&](const zeltest::GamePacket&) {
+  server->on(msg::ConfigFile::kId, [&](const zeltest::GamePacket&) {
     asked = true;
     return std::vector<zeltest::GamePacket>();
   });
@@ -70,7 +71,7 @@ TEST_F(StartupTest, ConfigurationAfterTheFloorEndsTheLogoWhenItArrives) {
   EXPECT_TRUE(l.events.empty());
   DirSvrClientProto::TGetCfgFileRsp rsp;
   rsp.nReturn = 201;
-  zeltest::GamePacket r = server->reply(18102, zeltest::wyzPayload(rsp), false);
+  zeltest::GamePacket r = server->reply(msg::ConfigFile::kId, zeltest::wyzPayload(rsp), false);
   r.service = 181;
   ASSERT_TRUE(server->push(r));
   ASSERT_TRUE(runUntil([&] { return !l.events.empty(); }));
@@ -333,7 +334,7 @@ TEST_F(StartupTest, ZoneListRepliesEachToTheirOutcome) {
     }
     // Neither asks for the configuration.
     std::vector<zeltest::GamePacket> got = server->received();
-    for (size_t i = before; i < got.size(); ++i) EXPECT_NE(got[i].msgId, 18102) << zc.what;
+    for (size_t i = before; i < got.size(); ++i) EXPECT_NE(got[i].msgId, msg::ConfigFile::kId) << zc.what;
     if (zc.result == 0) {
       // Kept as it came: wire text, as the zone screen's dialog shows it.
       EXPECT_EQ(UserDefault::sharedInstance()->getStringForKey("ANNOUCEMENT"),

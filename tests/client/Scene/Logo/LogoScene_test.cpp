@@ -1,5 +1,6 @@
 // The logo scene: its dialogs and their buttons, the upgrade prompt, and
 // the hand-over to the login at the end of the start-up.
+#include "client/Protocol/Messages.h"
 #include "client/Scene/Logo/LogoScene.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST_F(LogoSceneTest, ReconnectionDialogsRetryTheirStepOrExit) {
   Button retry(0), exit(1);
   EXPECT_TRUE(logo->zoneDialogBtnItemAction(&retry.sprite, nullptr));
   ASSERT_TRUE(runUntil([&] { return server->receivedCount() == 2; }));
-  EXPECT_EQ(server->received().back().msgId, 18101);
+  EXPECT_EQ(server->received().back().msgId, msg::ZoneList::kId);
   EXPECT_EQ(exits, 0);
   EXPECT_TRUE(logo->zoneDialogBtnItemAction(&exit.sprite, nullptr));
   EXPECT_TRUE(logo->dnsDialogBtnItemAction(&exit.sprite, nullptr));

@@ -17,6 +17,7 @@
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"
@@ -587,7 +588,7 @@ TEST_F(MainCityTest, TheControllerTakesOnlyTheInboxReply) {
   MainCityController controller;
   ShopSvrClientProto::TGiftInboxListInfoRsp rsp;
   rsp.vecGiftInboxInfo.resize(1);
-  EXPECT_FALSE(controller.execute(18095, &rsp));
+  EXPECT_FALSE(controller.execute(msg::CommonBuy::kId, &rsp));
   EXPECT_TRUE(DataCenter::sharedDataCenter()->inboxDataSource.getData().vecInboxInfo.empty());
   EXPECT_TRUE(controller.execute(msg::GiftInboxList::kId, &rsp));
   EXPECT_EQ(DataCenter::sharedDataCenter()->inboxDataSource.getData().vecInboxInfo.size(), 1u);

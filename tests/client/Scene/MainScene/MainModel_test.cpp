@@ -1,6 +1,7 @@
 // The main model: the display record taken from the main record, the growth
 // of military orders and forage over a set clock, spending and adding, the
 // session-key renewal and the balance query, the growth and friend replies.
+#include "client/Protocol/Messages.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,8 @@ using namespace zelframe;
 
 namespace {
 
-const int kQueryUserCoin = 18085;
-const int kFriendFightNotify = 18060;
+const int kQueryUserCoin = msg::QueryUserCoin::kId;
+const int kFriendFightNotify = msg::FriendFight::kId;
 
 struct Recorder : Observer {
   std::vector<int> ids;  // 0 for a notification without a parameter
@@ -251,7 +252,7 @@ TEST_F(MainModelTest, AFailedGrowthReplyKeepsTheHeldGoods) {
   EXPECT_EQ(goods().iMilitaryOrders, 12);
   EXPECT_EQ(goods().iForage, 8);
   EXPECT_EQ(seen.ids, std::vector<int>{0});
-  EXPECT_FALSE(model->execute(18001, &rsp));
+  EXPECT_FALSE(model->execute(msg::GameLogin::kId, &rsp));
 }
 
 TEST_F(MainModelTest, EverySuccessfulKeyRenewalQueriesTheBalance) {
@@ -447,7 +448,7 @@ TEST_F(MainModelTest, FriendNoticesReachTheFriendSource) {
   body.iNotifyState = 1;
   body.iFightNotifyState = 2;
   HttpProto::THttpComm envelope;
-  envelope.stHead.iCmd = 10003;
+  envelope.stHead.iCmd = msg::FriendNotify::kId;
   std::vector<unsigned char> bytes = zeltest::wyzPayload(body);
   envelope.stBody.vecBytes.assign(bytes.begin(), bytes.end());
   model->handleMessage(&envelope);
@@ -455,9 +456,9 @@ TEST_F(MainModelTest, FriendNoticesReachTheFriendSource) {
   EXPECT_EQ(dc->friendDataSource.getData().fightNotifyFlag, 2);
   EXPECT_EQ(friends.ids, std::vector<int>{kFriendNotifyStateKind});
   // Other commands, broken bodies and nothing at all are dropped.
-  envelope.stHead.iCmd = 10004;
+  envelope.stHead.iCmd = msg::GetPvpFeedFlag::kId;
   model->handleMessage(&envelope);
-  envelope.stHead.iCmd = 10003;
+  envelope.stHead.iCmd = msg::FriendNotify::kId;
   envelope.stBody.vecBytes.assign(3, '\x7f');
   model->handleMessage(&envelope);
   model->handleMessage(nullptr);

@@ -1,6 +1,7 @@
 // The main screen's controller: purchases of military orders, forage and
 // ladder challenges and their results, the purchase-limit warnings, the
 // ladder notices, and the feed flags from the friend service over HTTP.
+#include "client/Protocol/Messages.h"
 #include "client/Scene/MainScene/RootController.h"
 
 #include <gtest/gtest.h>
@@ -224,7 +225,7 @@ TEST_F(RootControllerTest, OtherFailuresShowTheirErrorText) {
 
 TEST_F(RootControllerTest, OtherMessagesAreNotTaken) {
   G::TGoodsFullWarning w;
-  EXPECT_FALSE(controller_->execute(18096, &w));
+  EXPECT_FALSE(controller_->execute(msg::GiftInboxList::kId, &w));
   EXPECT_TRUE(controller_->execute(msg::GoodsFullWarning::kId, nullptr));
   EXPECT_TRUE(controller_->execute(msg::PvpNotice::kId, nullptr));
   EXPECT_FALSE(controller_->execute(msg::CommonBuy::kId, nullptr));
@@ -415,7 +416,7 @@ TEST_F(RootFeedTest, FailedOrBrokenFeedRepliesChangeNothing) {
   envelope.stBody.vecBytes = {0x7F, 0x01};
   controller_->handleMessage(&envelope);
   controller_->handleMessage(nullptr);
-  envelope.stHead.iCmd = 10005;
+  envelope.stHead.iCmd = msg::GetPvpFeedInfo::kId;
   controller_->handleMessage(&envelope);
   EXPECT_EQ(feed().iFeedFlag, 0);
   EXPECT_EQ(feed().iTopFeedFlag, 0);

@@ -11,6 +11,7 @@
 
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "client/Scene/Util/WaitingAnimation.h"
@@ -348,7 +349,7 @@ TEST_F(RootPushTest, OtherMessagesGoToTheWindowsOwnHandling) {
   EXPECT_TRUE(root_->execute(msg::TwentyFourRefresh::kId, nullptr));
   EXPECT_TRUE(root_->execute(msg::GarrisonFriendCityPush::kId, nullptr));
   EXPECT_TRUE(root_->execute(msg::CancelGarrisonCityPush::kId, nullptr));
-  EXPECT_FALSE(root_->execute(18032, &r));
+  EXPECT_FALSE(root_->execute(msg::Broadcast::kId, &r));
   EXPECT_TRUE(main_.kinds.empty());
   EXPECT_TRUE(territory_.kinds.empty());
 }

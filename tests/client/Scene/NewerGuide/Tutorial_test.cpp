@@ -22,6 +22,7 @@
 #include "client/AppEntry/GameServices.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Protocol/Messages.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DataCenter/GameConfig.h"
 #include "client/Scene/ModelManager/ModelManager.h"
@@ -414,7 +415,7 @@ TEST_F(TutorialTest, ARefusedStatisticsReportShowsItsErrorText) {
   // The reply is the controller's: nothing else sees it as unhandled.
   GameSvrClientProto::TActionStatRsp ok;
   EXPECT_TRUE(guide->execute(msg::ActionStat::kId, &ok));
-  EXPECT_FALSE(guide->execute(18001, &ok));
+  EXPECT_FALSE(guide->execute(msg::GameLogin::kId, &ok));
 }
 
 TEST_F(TutorialTest, ProgressComesBackWithTheSettingsQueryReply) {

@@ -1,4 +1,5 @@
-// Requests of the hero, skill, formation and lord screens.
+// Requests of the lord page: heaven worship, washes, the lord's skills,
+// fate locks, official positions and the palace's beauty.
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/MsgMgr/MsgEncoderState.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
@@ -17,60 +18,6 @@ using request::uin;
 using request::uin32;
 
 }  // namespace
-
-void MsgEncoder::encodeUpdateBattle(std::vector<G::TUserBattle>& formation) {
-  G::TUpdateBattleReq req;
-  req.iUin = uin();
-  req.vecUserBattle = formation;
-  send<msg::UpdateBattle>(req);
-}
-
-void MsgEncoder::encodeHeroEvolve(int heroId, std::vector<int> materials) {
-  G::THeroEvolutionReq req;
-  req.iUin = uin();
-  req.iHeroID = heroId;
-  req.vecCostHeroID = std::move(materials);
-  send<msg::HeroEvolution>(req);
-}
-
-void MsgEncoder::encodeSkillEvolutionMsg(int& skillId, std::vector<int>& materials) {
-  G::TSkillEvolutionReq req;
-  req.iUin = uin();
-  req.iSkillID = skillId;
-  req.vecCostSkillID = materials;
-  send<msg::SkillEvolution>(req);
-}
-
-void MsgEncoder::encodeTeach(int teacherHeroId, int studentHeroId, GameEnum::E_TEACH_TYPE type) {
-  G::TGeneralTeachReq req;
-  req.iUin = uin();
-  req.iTeacherHeroID = teacherHeroId;
-  req.iStudentHeroID = studentHeroId;
-  req.iTeachType = int(type);
-  send<msg::Teach>(req);
-}
-
-void MsgEncoder::encodeSoulRecruit(int soulId) {
-  G::THeroRecruitReq req;
-  req.iUin = uin32();
-  req.iSoulID = soulId;
-  send<msg::HeroRecruit>(req);
-}
-
-void MsgEncoder::encodeTrain(int heroId, int trainType, int trainCount) {
-  G::TGeneralTrainedReq req;
-  req.iUin = uin32();
-  req.iHeroID = heroId;
-  req.iTrainType = trainType;
-  req.iTrainCount = trainCount;
-  send<msg::GeneralTrain>(req);
-}
-
-void MsgEncoder::encodeHeroChartReq() {
-  G::TGetGeneralChartReq req;
-  req.iUin = uin32();
-  send<msg::GeneralChart>(req);
-}
 
 void MsgEncoder::encodeHeavenMsg(std::vector<int>& offerings) {
   G::TOfferingReq req;
@@ -99,15 +46,6 @@ void MsgEncoder::encodeUpgradeLordSkill(int skillId, std::vector<G::TUserHeroSou
   req.iSkillID = skillId;
   req.vecCostSoul = souls;
   send<msg::UpgradeLordSkill>(req);
-}
-
-void MsgEncoder::encodeCustomHeroInitReq(int iconId, int sex, std::string name) {
-  G::TCustomHeroInitReq req;
-  req.iUin = uin();
-  req.iIconID = iconId;
-  req.iSex = sex;
-  req.sName = std::move(name);
-  send<msg::LordCreation>(req);
 }
 
 void MsgEncoder::encodeFateLockMsg(GameEnum::E_OPERATE_FATE_TYPE op, int fateId) {

@@ -1,4 +1,5 @@
-// Requests of the campaign, ladder and dragon-defence screens.
+// Requests of dragon defence: the day's state, the bonuses offered and
+// chosen, and a stage's fight.
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/MsgMgr/MsgEncoderState.h"
 #include "client/Protocol/BloodyBattleReq.h"
@@ -8,64 +9,12 @@ namespace zelframe {
 
 namespace {
 
-// The progress request's parameter is always 0.
-const int kPVEProgressParam = 0;
-
 namespace G = GameSvrClientProto;
 namespace B = BloodyBattle;
 using request::uin;
 using request::uin32;
 
 }  // namespace
-
-void MsgEncoder::encodePVEProgressMsg() {
-  G::TPVEProgressReq req;
-  req.iUin = uin32();
-  req.iParam = kPVEProgressParam;
-  send<msg::PveProgress>(req);
-}
-
-void MsgEncoder::encodePVEFightMsg(int stageId) {
-  G::TPVEReq req;
-  req.iUin = uin();
-  req.iStageID = stageId;
-  send<msg::PveFight>(req);
-}
-
-void MsgEncoder::encodePVPRankReq() {
-  G::TGetPVPRankReq req;
-  req.iUin = uin();
-  send<msg::PvpRank>(req);
-}
-
-void MsgEncoder::encodePVPBattleReq(unsigned int targetUin, int matchType, int fightSource) {
-  G::TPVPBattleReq req;
-  req.iTargetUin = targetUin;
-  req.iMatchType = matchType;
-  req.iFightSource = fightSource;
-  send<msg::PvpBattle>(req);
-}
-
-void MsgEncoder::encodePVPPlayerInfoReq(unsigned int targetUin, int fightSource) {
-  G::TGetPlayerBattlesReq req;
-  req.iTargetUin = targetUin;
-  req.iFightSource = fightSource;
-  send<msg::PvpBattleInfo>(req);
-}
-
-void MsgEncoder::encodeReceivePvpReward(G::TMiniPVPPeriodReward reward) {
-  G::TReceivePVPRewardReq req;
-  req.iUin = uin32();
-  req.iGoodsID = reward.iGoodsID;
-  req.iTimeStamp = reward.iTimeStamp;
-  send<msg::ReceivePvpReward>(req);
-}
-
-void MsgEncoder::encodePVPPeriodRewardReq() {
-  G::TPVPPeriodRewardReq req;
-  req.iUin = uin();
-  send<msg::PvpPeriodReward>(req);
-}
 
 void MsgEncoder::encodeBloodyBattleInitReq() {
   B::TBloodyBattleInitReq req;

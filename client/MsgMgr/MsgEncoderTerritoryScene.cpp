@@ -1,4 +1,5 @@
-// Requests of the territory screens and the friends' garrison request.
+// Requests of the territory screens: the map, fights, upgrades, the
+// enemy territory, taxes, garrisons and the honour exchange's list.
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/MsgMgr/MsgEncoderState.h"
 #include "client/Protocol/GameSvrClientReqTerritory.h"
@@ -17,6 +18,7 @@ namespace G = GameSvrClientProto;
 namespace T = TerritoryClient;
 using request::uin;
 using request::uin32;
+using request::zoneId;
 
 }  // namespace
 
@@ -42,12 +44,6 @@ void MsgEncoder::encodeCastleUpgradeReq(int opType, std::vector<int> cities) {
   req.iOpType = opType;
   req.vecCityID = std::move(cities);
   send<msg::UpgradeCity>(req);
-}
-
-void MsgEncoder::encodeGetTerritoryFeedInfoReq() {
-  T::TGetExpeditionFeedReq req;
-  req.iUin = uin32();
-  send<msg::ExpeditionFeed>(req);
 }
 
 void MsgEncoder::encodeGetMatcherReq(int matchOp) {
@@ -79,16 +75,6 @@ void MsgEncoder::encodeAskGarrisonReq(int cityId, T::E_TERRITORY_CITY_OP_TYPE op
   req.iCityID = cityId;
   req.iOpType = int(op);
   send<msg::AskFriendsGarrison>(req);
-}
-
-void MsgEncoder::encodeGarrisonReq(unsigned int friendUin) {
-  T::TGarrisonFriendCityReq req;
-  req.iUin = uin();
-  req.iFriendUin = friendUin;
-  req.iZoneID = request::zoneId();
-  req.sOpenId = request::openId();
-  req.sAccessToken = request::accessToken();
-  send<msg::GarrisonFriendCity>(req);
 }
 
 void MsgEncoder::encodeGetNowCityCanTaxesReq() {
