@@ -11,6 +11,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace oyb {
@@ -322,7 +324,13 @@ class WyzInputStream : public Reader {
       mismatch("read 'string' type mismatch, tag: %d, get type: %d.", tag, type);
     }
     if (n > this->m_len - this->m_pos) overflow();
-    v.assign(reinterpret_cast<const char*>(this->m_buf + this->m_pos), n);
+    const char* at = reinterpret_cast<const char*>(this->m_buf + this->m_pos);
+    // A string with the room keeps it; a new one is made at its length in
+    // one step, which assigning into an empty string takes several for.
+    if (v.capacity() >= n)
+      v.assign(at, n);
+    else
+      v = std::string(at, n);
     this->m_pos += n;
   }
 
@@ -356,10 +364,23 @@ class WyzInputStream : public Reader {
     m.clear();
     for (int i = 0; i < count; ++i) {
       K key{};
-      V value{};
       read(key, 0, true);
-      read(value, 1, true);
-      m.emplace_hint(m.end(), std::move(key), std::move(value));  // a repeated key keeps the first
+      if (m.empty() || m.rbegin()->first < key) {
+        // Keys come in ascending order as written: the value is read
+        // straight into its own node at the end.
+        auto at = m.emplace_hint(m.end(), std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                                 std::forward_as_tuple());
+        try {
+          read(at->second, 1, true);
+        } catch (...) {
+          m.erase(at);
+          throw;
+        }
+      } else {
+        V value{};
+        read(value, 1, true);
+        m.emplace(std::move(key), std::move(value));  // a repeated key keeps the first
+      }
     }
   }
 

@@ -138,10 +138,11 @@ template <typename T>
 std::vector<int> keysIn(const RuntimeCache<int, T>& cache, long long low, long long high) {
   std::vector<int> keys;
   if (low > high) return keys;
-  const auto& e = cache.entries();
-  for (auto it = e.lower_bound(int(std::max<long long>(low, INT_MIN))); it != e.end() && it->first <= high;
-       ++it)
-    keys.push_back(it->first);
+  cache.visitFrom(int(std::max<long long>(low, INT_MIN)), [&](int key, const T&) {
+    if (key > high) return false;
+    keys.push_back(key);
+    return true;
+  });
   return keys;
 }
 
@@ -149,7 +150,7 @@ std::vector<int> keysIn(const RuntimeCache<int, T>& cache, long long low, long l
 template <typename T, typename Field>
 int sumBelow(const RuntimeCache<int, T>& cache, int bound, Field field) {
   long long sum = 0;
-  for (int k : keysIn(cache, 0, (long long)bound - 1)) sum += field(cache.entries().at(k));
+  for (int k : keysIn(cache, 0, (long long)bound - 1)) sum += field(*cache.find(k));
   return int(sum);
 }
 
@@ -287,7 +288,7 @@ T* walkToReached(RuntimeCache<int, T>& cache, long long start, long long last, O
   bool havePrevious = false;
   int previous = 0;
   for (int key : keysIn(cache, start, last)) {
-    const T& row = cache.entries().at(key);
+    const T& row = *cache.find(key);
     if (over(row, key)) return havePrevious ? cache.Get(previous) : firstOver(key);
     previous = key;
     havePrevious = true;
@@ -344,8 +345,8 @@ TRank* DBSearcher::searchMaxRank() {
   int best = 0;
   bool found = false;
   for (int key : keysIn(cache, 0, (long long)cache.size() - 1)) {
-    const TRank& row = cache.entries().at(key);
-    if (row.iID > 0 && (!found || row.iID > cache.entries().at(best).iID)) {
+    const TRank& row = *cache.find(key);
+    if (row.iID > 0 && (!found || row.iID > cache.find(best)->iID)) {
       best = key;
       found = true;
     }
@@ -359,8 +360,8 @@ TEquipLvl* DBSearcher::searchMaxEquipLvl() {
   int best = 0;
   bool found = false;
   for (int key : keysIn(cache, 0, (long long)cache.size() - 1)) {
-    const TEquipLvl& row = cache.entries().at(key);
-    if (row.iLvl >= 0 && (!found || row.iLvl >= cache.entries().at(best).iLvl)) {
+    const TEquipLvl& row = *cache.find(key);
+    if (row.iLvl >= 0 && (!found || row.iLvl >= cache.find(best)->iLvl)) {
       best = key;
       found = true;
     }
@@ -382,7 +383,8 @@ int DBSearcher::searchMaxVip() {
 std::map<int, TTerritory> DBSearcher::getTerritoryCityMap() {
   loadWhole(m->territory);
   std::map<int, TTerritory> cities;
-  for (const auto& e : m->territory.cache.entries()) cities.emplace_hint(cities.end(), e.first, e.second);
+  m->territory.cache.visit(
+      [&](int id, const TTerritory& row) { cities.emplace_hint(cities.end(), id, row); });
   return cities;
 }
 

@@ -74,6 +74,8 @@ void DataCenter::destroy() {
   }
 }
 
+DataCenter::DataCenter() { itemsDataSource.setLordSource(&lordDataSource); }
+
 DataCenter::~DataCenter() {
   // Models unregister from the sources while the sources still stand and
   // while sharedDataCenter() still answers with this object.

@@ -127,7 +127,7 @@ class DataCenter : public ZelObject {
   std::unique_ptr<gs::TGameLoginUserInfo> gameLoginUserInfo;
 
  private:
-  DataCenter() = default;
+  DataCenter();
 
   // The lord's attack, defence and troops as the lord model has them.
   void lordAttributes(int out[kLordAttributeCount]);

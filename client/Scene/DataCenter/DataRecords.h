@@ -18,6 +18,10 @@ namespace zelframe {
 namespace gs = GameSvrClientProto;
 namespace shop = ShopSvrClientProto;
 
+// The washing item: never in the item list, counted in the lord's
+// iWashCapsCount.
+constexpr int kWashCapsItem = 61000;
+
 // Equipment-source codes.
 enum { UPDATE_LORD_LEVEL = 6001, UPDATE_UPGRADE_LEVEL = 6002, UPDATE_EVOLVE = 6003 };
 // Hero-source addition kinds.

@@ -114,7 +114,7 @@ void SoulDataSource<T>::updateData(const std::vector<gs::TUserHeroSoul>& list) {
     auto it = std::find_if(held.begin(), held.end(), SoulFinder{s.iSoulID});
     if (it != held.end()) it->iCount = s.iCount;
   }
-  notifyWithId(*this, 0, nullptr, const_cast<std::vector<gs::TUserHeroSoul>*>(&list));
+  postChange<SoulsChanged>(*this, 0, {nullptr, nullptr, &list});
 }
 
 template <typename T>
@@ -124,7 +124,7 @@ void SoulDataSource<T>::removeData(const std::vector<gs::TUserHeroSoul>& list) {
     auto it = std::find_if(held.begin(), held.end(), SoulFinder{s.iSoulID});
     if (it != held.end()) held.erase(it);
   }
-  notifyWithId(*this, 0, nullptr, nullptr, const_cast<std::vector<gs::TUserHeroSoul>*>(&list));
+  postChange<SoulsChanged>(*this, 0, {nullptr, &list, nullptr});
 }
 
 template <typename T>
@@ -141,14 +141,14 @@ void SoulDataSource<T>::addData(const std::vector<gs::TUserHeroSoul>& list) {
     }
     if (!found) held.push_back(s);
   }
-  notifyWithId(*this, 0, const_cast<std::vector<gs::TUserHeroSoul>*>(&list));
+  postChange<SoulsChanged>(*this, 0, {&list, nullptr, nullptr});
 }
 
 template <typename T>
 void HeroDataSource<T>::addData(const std::vector<gs::TGameHeroInfo>& list, HERODATASOURCE_NOTIFY kind) {
   auto& held = this->m_data.vecGameHerosInfo;
   held.insert(held.end(), list.begin(), list.end());
-  notifyWithId(*this, kind, const_cast<std::vector<gs::TGameHeroInfo>*>(&list));
+  postChange<HeroesChanged>(*this, kind, {&list, nullptr, nullptr});
 }
 
 template <typename T>
@@ -165,7 +165,33 @@ void HeroDataSource<T>::updateData(const std::vector<gs::TGameHeroInfo>& list) {
     // A reply hero without its buff map keeps the held buffs.
     if (gs::TGameHeroInfo* held = findHero(h.iID)) held->mergeFrom(h);
   }
-  notifyWithId(*this, 0, nullptr, const_cast<std::vector<gs::TGameHeroInfo>*>(&list));
+  postChange<HeroesChanged>(*this, 0, {nullptr, nullptr, &list});
+}
+
+template <typename T>
+void HeroDataSource<T>::apply(const Change<HeroesChanged>& change) {
+  auto& held = this->m_data.vecGameHerosInfo;
+  if (change.added) held.insert(held.end(), change.added->begin(), change.added->end());
+  if (change.removed) {
+    for (const auto& g : *change.removed) {
+      for (auto it = held.begin(); it != held.end(); ++it) {
+        if (it->iID != g.iID) continue;
+        held.erase(it);
+        break;
+      }
+    }
+  }
+  if (change.updated) {
+    for (const auto& h : *change.updated) {
+      if (gs::TGameHeroInfo* mine = findHero(h.iID)) mine->mergeFrom(h);
+    }
+  }
+}
+
+template <typename T>
+void HeroDataSource<T>::update(const Change<HeroesChanged>& change) {
+  apply(change);
+  postChange<HeroesChanged>(*this, 0, change);
 }
 
 template <typename T>
@@ -174,23 +200,7 @@ void HeroDataSource<T>::update(ObserverParam* param) {
     this->notifyObservers(nullptr);
     return;
   }
-  auto& held = this->m_data.vecGameHerosInfo;
-  if (auto* add = static_cast<std::vector<gs::TGameHeroInfo>*>(param->addData))
-    held.insert(held.end(), add->begin(), add->end());
-  if (auto* gone = static_cast<std::vector<gs::TGameHeroInfo>*>(param->deleteData)) {
-    for (const auto& g : *gone) {
-      for (auto it = held.begin(); it != held.end(); ++it) {
-        if (it->iID != g.iID) continue;
-        held.erase(it);
-        break;
-      }
-    }
-  }
-  if (auto* changed = static_cast<std::vector<gs::TGameHeroInfo>*>(param->updateData)) {
-    for (const auto& h : *changed) {
-      if (gs::TGameHeroInfo* mine = findHero(h.iID)) mine->mergeFrom(h);
-    }
-  }
+  apply(noticeChange<HeroesChanged>(param));
   param->bUpdateAll = false;
   this->notifyObservers(param);
 }
@@ -202,7 +212,7 @@ void HeroDataSource<T>::removeData(const std::vector<gs::TGameHeroInfo>& list) {
     auto it = std::find_if(held.begin(), held.end(), HeroFinder{h.iID});
     if (it != held.end()) held.erase(it);
   }
-  notifyWithId(*this, 0, nullptr, nullptr, const_cast<std::vector<gs::TGameHeroInfo>*>(&list));
+  postChange<HeroesChanged>(*this, 0, {nullptr, &list, nullptr});
 }
 
 template <typename T>
@@ -256,7 +266,7 @@ void PVEDataSource<T>::updateData(const gs::TPVEMonsterInfo& info, int value) {
   gs::TPVEMonsterInfo& stage = chapter.mapPVEMonsterInfo[info.iStageID];
   stage = info;
   this->m_data.iLastUpdateValue = value;
-  notifyWithId(*this, 0, nullptr, &stage);
+  post<PVEStageChanged>(*this, stage);
 }
 
 template <typename T>
@@ -293,7 +303,14 @@ void MainDataSource<T>::updateVipDynamicInfo(const shop::TVipDynamicInfo& info) 
 template <typename T>
 void ItemsDataSource<T>::addData(const std::vector<gs::TUserItemInfo>& list, bool notify) {
   auto& held = this->m_data.vecItems;
+  bool washed = false, kept = list.empty();
   for (const auto& it : list) {
+    if (m_lord && it.iItemID == kWashCapsItem) {
+      m_lord->getData().customHeroInfo.iWashCapsCount += it.iCount;
+      washed = true;
+      continue;
+    }
+    kept = true;
     bool found = false;
     for (auto& h : held) {
       if (h.iItemID == it.iItemID) {
@@ -304,7 +321,8 @@ void ItemsDataSource<T>::addData(const std::vector<gs::TUserItemInfo>& list, boo
     }
     if (!found) held.push_back(it);
   }
-  if (notify) this->notifyObservers(nullptr);
+  if (notify && washed) m_lord->notifyObservers(nullptr);
+  if (notify && kept) this->notifyObservers(nullptr);
 }
 
 template <typename T>
@@ -850,7 +868,7 @@ int EquipDebrisDataSource::updateEquipDebris(const gs::TUserEquipDebris& d, DEBR
   } else {
     m_data.push_back(d);
   }
-  if (kind != DEBRIS_NOTIFY_NONE) sendDebrisNotify(const_cast<gs::TUserEquipDebris*>(&d), kind, false);
+  if (kind != DEBRIS_NOTIFY_NONE) sendDebrisNotify(&d, kind, false);
   return 0;
 }
 
@@ -861,7 +879,7 @@ int EquipDebrisDataSource::addEquipDebris(const gs::TUserEquipDebris& d, DEBRIS_
   } else {
     m_data.push_back(d);
   }
-  if (kind != DEBRIS_NOTIFY_NONE) sendDebrisNotify(const_cast<gs::TUserEquipDebris*>(&d), kind, false);
+  if (kind != DEBRIS_NOTIFY_NONE) sendDebrisNotify(&d, kind, false);
   return 0;
 }
 
@@ -877,11 +895,12 @@ int EquipDebrisDataSource::addData(const std::vector<gs::TUserEquipDebris>& list
   return 0;
 }
 
-int EquipDebrisDataSource::sendDebrisNotify(void* data, DEBRIS_NOTITY_TYPE kind, bool) {
+int EquipDebrisDataSource::sendDebrisNotify(const gs::TUserEquipDebris* entry, DEBRIS_NOTITY_TYPE kind,
+                                            bool) {
   if (kind == DEBRIS_NOTIFY_ADD) {
-    notifyWithId(*this, kind, data);
+    postChange<EquipDebrisChanged>(*this, kind, {entry, nullptr, nullptr});
   } else if (kind == DEBRIS_NOTIFY_UPDATE) {
-    notifyWithId(*this, kind, nullptr, data);
+    postChange<EquipDebrisChanged>(*this, kind, {nullptr, nullptr, entry});
   } else {
     return -1;
   }

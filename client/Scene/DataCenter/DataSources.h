@@ -53,6 +53,15 @@ class SkillDataSource : public DataSource<T> {
   gs::TGameSkill* getSkillInfoById(int id);
 };
 
+// The changes of the held souls and heroes (change notices: the id is the
+// change's kind).
+struct SoulsChanged {
+  using Data = std::vector<gs::TUserHeroSoul>;
+};
+struct HeroesChanged {
+  using Data = std::vector<gs::TGameHeroInfo>;
+};
+
 template <typename T>
 class SoulDataSource : public DataSource<T> {
  public:
@@ -71,9 +80,11 @@ class HeroDataSource : public DataSource<T> {
   void addData(const std::vector<gs::TGameHeroInfo>& list, HERODATASOURCE_NOTIFY kind);
   // Overwrites held heroes of the same iID; heroes not held are ignored.
   void updateData(const std::vector<gs::TGameHeroInfo>& list);
-  // Appends `addData`, drops `deleteData` (by iID), overwrites with
-  // `updateData` (lists of TGameHeroInfo, each optional), clears the
-  // full-update flag and tells the parameter.
+  // Appends the added heroes, drops the removed ones (by iID), overwrites
+  // with the updated ones and tells the change (id 0).
+  void update(const Change<HeroesChanged>& change);
+  // The same from a script's parameter (its add, delete and update data,
+  // lists of TGameHeroInfo, each optional); the parameter is told.
   void update(ObserverParam* param);
   // Drops the first held hero of each listed iID; tells the list as
   // deleteData, also when nothing matched.
@@ -90,6 +101,15 @@ class HeroDataSource : public DataSource<T> {
   void removeBuffIds(int heroId, int key);
   gs::TGameHeroInfo* findHero(int id);
   gs::TGameHeroInfo* getGameHeroInfo(int id) { return findHero(id); }
+
+ private:
+  void apply(const Change<HeroesChanged>& change);
+};
+
+// A campaign stage's changed record.
+struct PVEStageChanged {
+  static constexpr int kId = 0;
+  using Data = gs::TPVEMonsterInfo;
 };
 
 template <typename T>
@@ -157,11 +177,18 @@ class GroupDataSource : public DataSource<T> {};
 template <typename T>
 class ItemsDataSource : public DataSource<T> {
  public:
-  // Counts of held items grow; new items are appended.
+  // Counts of held items grow; new items are appended. The washing item is
+  // never held: its count goes to the lord's record, whose source is told.
   void addData(const std::vector<gs::TUserItemInfo>& list, bool notify);
   // Held items of the same iItemID take the given counts; items not held
   // are ignored.
   void updateData(const std::vector<gs::TUserItemInfo>& list, bool notify);
+  // The lord source the washing item counts in; without one it is held as
+  // any other item.
+  void setLordSource(DataSource<LordData>* lord) { m_lord = lord; }
+
+ private:
+  DataSource<LordData>* m_lord = nullptr;
 };
 
 // The territory source's notices that carry a datum.
@@ -268,6 +295,12 @@ class ShopDataSource : public DataSource<T> {
   void updateShopInfo(const std::vector<gs::TShopGoodsInfo>& goods,
                       const std::vector<gs::TShopGoodsInfo>& vipGifts, bool notify);
 };
+// A wash of the lord's attributes: the washed record (screens animate it).
+struct LordWashed {
+  static constexpr int kId = 0;
+  using Data = gs::TCustomHeroInfo;
+};
+
 template <typename T>
 class LordDataSource : public DataSource<T> {
  public:
@@ -277,6 +310,11 @@ class LordDataSource : public DataSource<T> {
   void updateCustSkillFlag(int level);
   gs::TCustomHeroInfo& getCustomHeroInfo() { return this->m_data.customHeroInfo; }
 };
+// A hiring kind's changed record, under its mall id.
+struct HireKindChanged {
+  using Data = shop::TShopGainSageInfo;
+};
+
 template <typename T>
 class HireDataSource : public DataSource<T> {
  public:
@@ -292,11 +330,7 @@ class HireDataSource : public DataSource<T> {
       if (kind.iMallID != mallId) continue;
       kind.iNowUsedFreeTimes = usedFree;
       kind.iLeftFreeDoSageSecs = leftSecs;
-      ObserverParam p;
-      p.id = mallId;
-      p.updateData = &kind;
-      p.bUpdateAll = false;
-      this->notifyObservers(&p);
+      postKeyed<HireKindChanged>(*this, mallId, kind);
       return;
     }
   }
@@ -418,6 +452,11 @@ enum DEBRIS_NOTITY_TYPE {
   DEBRIS_NOTIFY_ADD = 10088,
 };
 
+// A debris entry added (DEBRIS_NOTIFY_ADD) or updated (DEBRIS_NOTIFY_UPDATE).
+struct EquipDebrisChanged {
+  using Data = gs::TUserEquipDebris;
+};
+
 class EquipDebrisDataSource : public DataSource<std::vector<gs::TUserEquipDebris>> {
  public:
   // A count of 0 removes a held entry; an unheld id is appended as it is.
@@ -425,7 +464,8 @@ class EquipDebrisDataSource : public DataSource<std::vector<gs::TUserEquipDebris
   // -1 (and no change) when the held entry's count is below 1.
   int addEquipDebris(const gs::TUserEquipDebris& d, DEBRIS_NOTITY_TYPE kind);
   int addData(const std::vector<gs::TUserEquipDebris>& list, bool notify);
-  int sendDebrisNotify(void* data, DEBRIS_NOTITY_TYPE kind, bool flag);
+  // Tells `entry` as added or updated; -1 (and nothing told) for another kind.
+  int sendDebrisNotify(const gs::TUserEquipDebris* entry, DEBRIS_NOTITY_TYPE kind, bool flag);
 
  private:
   gs::TUserEquipDebris* find(int id);

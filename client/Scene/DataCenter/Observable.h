@@ -20,7 +20,10 @@ class ObserverParam : public ZelObject {
   void* addData = nullptr;
   void* deleteData = nullptr;
   void* updateData = nullptr;
-  // The type of updateData when a typed notice carries it (post), else null.
+  // The types of the data when a typed notice carries them (post,
+  // postChange), else null.
+  const void* addType = nullptr;
+  const void* deleteType = nullptr;
   const void* updateType = nullptr;
   bool bUpdateAll = true;
   int id = 0;  // the sender's notification code; 0 means none
@@ -108,24 +111,92 @@ constexpr const void* typeOf() {
 }
 }  // namespace notice
 
+namespace notice {
+template <typename Data>
+void send(Observable& source, int id, const Data& data) {
+  ObserverParam p;
+  p.id = id;
+  // Observers only read what a notice carries.
+  p.updateData = const_cast<Data*>(&data);
+  p.updateType = typeOf<Data>();
+  source.notifyObservers(&p);
+}
+// One datum slot of a notice as `Data`: null when empty or of another type.
+template <typename Data>
+const Data* slot(const void* data, const void* type) {
+  if (!data || (type && type != typeOf<Data>())) return nullptr;
+  return static_cast<const Data*>(data);
+}
+template <typename Data>
+const Data* datum(const ObserverParam* p) {
+  return p ? slot<Data>(p->updateData, p->updateType) : nullptr;
+}
+}  // namespace notice
+
 template <typename N>
 void post(Observable& source, const typename N::Data& data) {
-  ObserverParam p;
-  p.id = N::kId;
-  // Observers only read what a notice carries.
-  p.updateData = const_cast<typename N::Data*>(&data);
-  p.updateType = notice::typeOf<typename N::Data>();
-  source.notifyObservers(&p);
+  notice::send(source, N::kId, data);
 }
 
 // `param` as an observer's updateSelf receives it (an ObserverParam*, or null).
-// A datum posted without a type (notifyWithId) is taken as the notice's.
+// A datum posted without a type (notifyWithId, a script) is taken as the notice's.
 template <typename N>
 const typename N::Data* noticeData(const void* param) {
   const auto* p = static_cast<const ObserverParam*>(param);
-  if (!p || p->id != N::kId || !p->updateData) return nullptr;
-  if (p->updateType && p->updateType != notice::typeOf<typename N::Data>()) return nullptr;
-  return static_cast<const typename N::Data*>(p->updateData);
+  return p && p->id == N::kId ? notice::datum<typename N::Data>(p) : nullptr;
+}
+
+// A keyed notice has no id of its own: its id is the key of the record it
+// carries (a hiring kind's mall id),
+//   struct KindChanged { using Data = TKind; };
+// postKeyed<KindChanged>(source, key, data) sends it, and
+// keyedNoticeData<KindChanged>(param) reads its datum under whatever id.
+template <typename N>
+void postKeyed(Observable& source, int key, const typename N::Data& data) {
+  notice::send(source, key, data);
+}
+
+template <typename N>
+const typename N::Data* keyedNoticeData(const void* param) {
+  return notice::datum<typename N::Data>(static_cast<const ObserverParam*>(param));
+}
+
+// A change notice names the records a change added, removed and updated,
+// each given or not, under an id that tells the change's kind:
+//   struct ItemsChanged { using Data = std::vector<TItem>; };
+// postChange<ItemsChanged>(source, kind, {&added, nullptr, &updated}) sends
+// them in the add, delete and update data, and noticeChange<ItemsChanged>(param)
+// reads each back, null where absent or of another type.
+template <typename N>
+struct Change {
+  const typename N::Data* added = nullptr;
+  const typename N::Data* removed = nullptr;
+  const typename N::Data* updated = nullptr;
+};
+
+template <typename N>
+void postChange(Observable& source, int id, const Change<N>& change) {
+  using Data = typename N::Data;
+  ObserverParam p;
+  p.id = id;
+  // Observers only read what a notice carries.
+  p.addData = const_cast<Data*>(change.added);
+  p.deleteData = const_cast<Data*>(change.removed);
+  p.updateData = const_cast<Data*>(change.updated);
+  const void* type = notice::typeOf<Data>();
+  p.addType = change.added ? type : nullptr;
+  p.deleteType = change.removed ? type : nullptr;
+  p.updateType = change.updated ? type : nullptr;
+  source.notifyObservers(&p);
+}
+
+template <typename N>
+Change<N> noticeChange(const void* param) {
+  using Data = typename N::Data;
+  const auto* p = static_cast<const ObserverParam*>(param);
+  if (!p) return {};
+  return {notice::slot<Data>(p->addData, p->addType), notice::slot<Data>(p->deleteData, p->deleteType),
+          notice::slot<Data>(p->updateData, p->updateType)};
 }
 
 }  // namespace zelframe

@@ -89,11 +89,8 @@ void EquipControler::parseEquipUpLevelRep(const gs::TEquipUpLevelRsp* rsp) {
     EquipUpgradeNotice notice;
     notice.list = rsp->vecEquipmentInfo;
     notice.critFlag = rsp->iCritFlag;
-    ObserverParam param;
-    param.id = EquipModel::kNotifyUpgraded;
-    param.updateData = &notice;
-    dc->equipDataSource.updateData(rsp->vecEquipmentInfo, true, &param);
-    param.updateData = nullptr;
+    dc->equipDataSource.updateData(rsp->vecEquipmentInfo, false, nullptr);
+    post<EquipModel::Upgraded>(dc->equipDataSource, notice);
     if (EquipModel* model = EquipModel::sharedModel())
       model->setEquipUpgradeCritFlag(rsp->vecEquipmentInfo, rsp->iCritFlag);
     PLAY_EFFECT(kUpgradeSound);

@@ -97,7 +97,7 @@ void EquipModel::updateSelf(void* param) {
   switch (p->id) {
     case kNotifyLordLevel: notifyObservers(param); return;
     case kNotifyUpgraded:
-      if (auto* notice = static_cast<EquipUpgradeNotice*>(p->updateData)) {
+      if (const EquipUpgradeNotice* notice = noticeData<Upgraded>(p)) {
         updateEquipUpgradeAttribute(notice->list);
         setEquipUpgradeCritFlag(notice->list, notice->critFlag);
       }

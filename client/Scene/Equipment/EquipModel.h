@@ -54,7 +54,7 @@ struct _TEquipmentPara : zelscript::TrackedRecord {
 // The name scripts know the record by.
 typedef _TEquipmentPara TEquipmentPara;
 
-// The updateData of notice 6002: the upgraded pieces and the critical flag.
+// What an upgrade tells: the upgraded pieces and the critical flag.
 struct EquipUpgradeNotice {
   std::vector<GameSvrClientProto::TEquipmentInfo> list;
   int critFlag = 0;
@@ -63,7 +63,12 @@ struct EquipUpgradeNotice {
 class EquipModel final : public Model {
  public:
   static constexpr int kNotifyLordLevel = 6001;
-  static constexpr int kNotifyUpgraded = 6002;
+  // The equipment source's upgrade notice (the model passes it on).
+  struct Upgraded {
+    static constexpr int kId = 6002;
+    using Data = EquipUpgradeNotice;
+  };
+  static constexpr int kNotifyUpgraded = Upgraded::kId;
   static constexpr int kNotifyEvolved = 6003;
 
   EquipModel();

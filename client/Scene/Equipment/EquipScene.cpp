@@ -261,13 +261,13 @@ void EquipScene::updateSelf(void* param) {
   const auto* p = static_cast<ObserverParam*>(param);
   const int id = p ? p->id : 0;
   if (id == DEBRIS_NOTIFY_UPDATE) {
-    const auto* record = static_cast<const GameSvrClientProto::TUserEquipDebris*>(p->updateData);
+    const GameSvrClientProto::TUserEquipDebris* record = noticeChange<EquipDebrisChanged>(p).updated;
     if (record)
       for (EquipDebrisItem* d : m_debris)
         if (d->getDebrisId() == record->iDebrisID) d->showComposeAnimation();
   } else if (id == EquipModel::kNotifyUpgraded) {
     EquipModel* model = EquipModel::sharedModel();
-    const auto* notice = static_cast<const EquipUpgradeNotice*>(p->updateData);
+    const EquipUpgradeNotice* notice = noticeData<EquipModel::Upgraded>(p);
     if (model && notice) {
       for (const GameSvrClientProto::TEquipmentInfo& info : notice->list) {
         _TEquipmentPara* record = model->searchEquipParaById(info.iID);

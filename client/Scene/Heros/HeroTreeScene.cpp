@@ -50,7 +50,7 @@ void HeroTreeScene::clear() {
   m_grid = nullptr;
 }
 
-void HeroTreeScene::updateUI(std::vector<GameSvrClientProto::TGeneralChartState>& states) {
+void HeroTreeScene::updateUI(const std::vector<GameSvrClientProto::TGeneralChartState>& states) {
   clear();
   m_repeated = false;
   m_grid = new Table();

@@ -27,7 +27,7 @@ class HeroTreeScene : public StudioWindow, public ReconnectionListener {
   HeroTreeScene();
   ~HeroTreeScene() override;
 
-  void updateUI(std::vector<GameSvrClientProto::TGeneralChartState>& states);
+  void updateUI(const std::vector<GameSvrClientProto::TGeneralChartState>& states);
   void clear();
   bool heroHeadCallback(ZelNode* sender, ZelNode* head);
   void replayStart() override {}

@@ -48,10 +48,7 @@ HerosController::HerosController() {
 
 HerosController::~HerosController() {}
 
-void HerosController::setMsgNotify(ZelNode* target, NotifyHandler handler) {
-  m_target = target;
-  m_handler = handler;
-}
+void HerosController::onChart(ChartHandler handler) { m_chart = std::move(handler); }
 
 void HerosController::sendHeroEvolutionReq(int gHeroID, std::vector<int> materialIds) {
   MsgEncoder e;
@@ -80,11 +77,7 @@ void HerosController::parseHeroEvolutionRsp(const gs::THeroEvolutionRsp* rsp) {
     for (int id : rsp->vecCostHeroID)
       if (const gs::TGameHeroInfo* h = heros.findHero(id)) consumed.push_back(*h);
     std::vector<gs::TGameHeroInfo> evolved{rsp->stGameHeroInfo};
-    ObserverParam param;
-    param.deleteData = &consumed;
-    param.updateData = &evolved;
-    param.id = 0;
-    heros.update(&param);
+    heros.update({nullptr, &consumed, &evolved});
     PLAY_EFFECT(kEvolvedSound);
   }
   WaitingAnimation::notifyDispose();
@@ -106,9 +99,7 @@ void HerosController::parseSoulRecruitRsp(const gs::THeroRecruitRsp* rsp) {
 }
 
 void HerosController::parseHeroChartRsp(const GameSvrClientProto::TGetGeneralChartRsp* rsp) {
-  // The chart screen's callback reads the reply and leaves it as it is.
-  if (rsp && succeeded(rsp->iReturn, kChartFailed) && m_target && m_handler)
-    (m_target->*m_handler)(msg::GeneralChart::kId, const_cast<GameSvrClientProto::TGetGeneralChartRsp*>(rsp));
+  if (rsp && succeeded(rsp->iReturn, kChartFailed) && m_chart) m_chart(*rsp);
   WaitingAnimation::notifyDispose();
 }
 

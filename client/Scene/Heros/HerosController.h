@@ -2,6 +2,7 @@
 // the hero chart (msg::GeneralChart). Successful replies go into the data centre's hero
 // and soul sources; the chart goes to the screen that asked for it.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "client/MsgMgr/CommunicationMgr.h"
@@ -11,18 +12,18 @@
 
 namespace zelframe {
 
-class ZelNode;
-
 class HerosController : public CommunicationListener {
  public:
-  typedef void (ZelNode::*NotifyHandler)(int msgId, void* msg);
+  // Where a successful chart reply goes (read only, during the call).
+  using ChartHandler = std::function<void(const GameSvrClientProto::TGetGeneralChartRsp& chart)>;
 
   HerosController();
   ~HerosController() override;
   HerosController(const HerosController&) = delete;
   HerosController& operator=(const HerosController&) = delete;
 
-  void setMsgNotify(ZelNode* target, NotifyHandler handler);
+  // The chart's receiver; an empty handler drops the chart.
+  void onChart(ChartHandler handler);
 
   static void sendHeroEvolutionReq(int gHeroID, std::vector<int> materialIds);
   static void sendSoulRecruitReq(int soulID);
@@ -35,8 +36,7 @@ class HerosController : public CommunicationListener {
 
  private:
   ScreenKit m_kit;  // first: it goes last
-  ZelNode* m_target = nullptr;
-  NotifyHandler m_handler = nullptr;
+  ChartHandler m_chart;
 
  private:
   msg::Replies m_replies;

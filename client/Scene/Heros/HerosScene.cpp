@@ -9,6 +9,7 @@
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DataCenter/DataRecords.h"
+#include "client/Scene/DataCenter/DataSources.h"
 #include "client/Scene/Heros/HeroDetailScene.h"
 #include "client/Scene/Heros/HeroEvolveScene.h"
 #include "client/Scene/Heros/HeroItem.h"
@@ -78,7 +79,7 @@ HerosScene::~HerosScene() {
 }
 
 void HerosScene::init() {
-  m_controller.setMsgNotify(this, static_cast<HerosController::NotifyHandler>(&HerosScene::heroMsgNotify));
+  m_controller.onChart([this](const herosscreen::gs::TGetGeneralChartRsp& chart) { showChart(chart); });
   CScene* scene = getScene();
   const struct {
     int id;
@@ -380,10 +381,10 @@ void HerosScene::purgeHeroTree() {
   m_tree = nullptr;
 }
 
-void HerosScene::heroMsgNotify(int msgId, void* msg) {
-  if (msgId != msg::GeneralChart::kId || !m_tree || !msg) return;
+void HerosScene::showChart(const herosscreen::gs::TGetGeneralChartRsp& chart) {
+  if (!m_tree) return;
   m_tree->setRefreshNeeded(false);
-  m_tree->updateUI(static_cast<herosscreen::gs::TGetGeneralChartRsp*>(msg)->vecGeneralChartState);
+  m_tree->updateUI(chart.vecGeneralChartState);
 }
 
 void HerosScene::updateSelf(void* param) {
@@ -393,7 +394,7 @@ void HerosScene::updateSelf(void* param) {
   if (m_tree) m_tree->setRefreshNeeded(true);
   if (p->id != HERODATASOURCE_NOTIFY_SOUL_RECRUIT) return;
   WaitingAnimation::notifyDispose();
-  auto* added = static_cast<std::vector<herosscreen::gs::TGameHeroInfo>*>(p->addData);
+  const auto* added = noticeChange<HeroesChanged>(p).added;
   if (added && !added->empty()) showRecruitAnimation(HeroModel::getHeroParam(added->front().iID));
 }
 

@@ -52,7 +52,8 @@ class HerosScene : public SceneBase, public Observer {
   bool heroEvoCallback(ZelNode* sender, ZelNode* other);
   bool heroRaiseCallback(ZelNode* sender, ZelNode* other);
   bool soulEnlistCallback(ZelNode* sender, ZelNode* other);
-  void heroMsgNotify(int msgId, void* msg);
+  // The hero chart asked for, into the chart tab.
+  void showChart(const GameSvrClientProto::TGetGeneralChartRsp& chart);
 
   void changeTab(int tab);
   void updateHeroList();

@@ -392,12 +392,7 @@ bool TransitionScene::onTaught(const gs::TGeneralTeachRsp* rsp) {
   std::vector<gs::TGameHeroInfo> removed;
   if (const gs::TGameHeroInfo* t = dc->heroDataSource.findHero(m_teacherId)) removed.push_back(*t);
   std::vector<gs::TGameHeroInfo> heir{rsp->stGameHeroInfo};
-  ObserverParam param;
-  param.deleteData = removed.empty() ? nullptr : &removed;
-  param.updateData = &heir;
-  param.bUpdateAll = true;
-  param.id = 0;
-  dc->heroDataSource.update(&param);
+  dc->heroDataSource.update({nullptr, removed.empty() ? nullptr : &removed, &heir});
   std::vector<gs::TUserItemInfo> pills{rsp->stUserItemInfo};
   dc->itemsDataSource.updateData(pills, true);
   m_teacherId = -1;

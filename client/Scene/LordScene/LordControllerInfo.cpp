@@ -50,9 +50,6 @@ std::string washText(CProject* p, int table, int row) {
   return text;
 }
 
-// The wash's own flag for the lord model's notice: a wash, to animate.
-bool g_washedFlag = true;
-
 }  // namespace
 
 LordControllerInfo::LordControllerInfo(CProject* lordPackage, Component* parent)
@@ -184,11 +181,7 @@ void LordControllerInfo::handleWashing(const gs::TWashPropRsp* rsp) {
       dc->lordDataSource.getData().tExInfo.iNowIngotWashAmount = rsp->iNowIngotWashAmount;
     }
     dc->lordDataSource.getData().customHeroInfo = rsp->stCustomHeroInfo;
-    ObserverParam washed;
-    washed.id = 0;
-    washed.bUpdateAll = true;
-    washed.addData = &g_washedFlag;
-    dc->lordDataSource.notifyObservers(&washed);
+    post<LordWashed>(dc->lordDataSource, dc->lordDataSource.getData().customHeroInfo);
     zelReachMilestone("lord-washed");
   } else {
     screenkit::toast(kWashUnknownType);

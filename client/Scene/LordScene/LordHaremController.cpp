@@ -151,7 +151,7 @@ void LordHaremController::parsePresentJewelryRsp(const Harem::TPresentJewelryRsp
   if (!rsp) return;
   LordHaremModel* model = LordHaremModel::sharedModel();
   if (model) {
-    model->sendNotify(nullptr, LordHaremModel::HAREM_NOTIFY_PRESENTED, true);
+    model->sendNotify(LordHaremModel::HAREM_NOTIFY_PRESENTED);
     model->updateChosenBeautyInfo(rsp->stBeauty);
   }
   if (DataCenter* dc = DataCenter::sharedDataCenter()) {

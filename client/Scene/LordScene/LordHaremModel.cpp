@@ -26,13 +26,12 @@ void LordHaremModel::initBeautyDetail(const Harem::TGetHaremsRsp& rsp) {
   initBeautyCache(beauties);
   if (rsp.iChosenBeautyID <= 0) {
     // The chosen id stays: a later gift still names her.
-    sendNotify(nullptr, HAREM_NOTIFY_NO_BEAUTY, true);
+    sendNotify(HAREM_NOTIFY_NO_BEAUTY);
     return;
   }
   m_chosenId = rsp.iChosenBeautyID;
   m_changeInfo = rsp.stChangeBeautyInfo;
-  if (Harem::TBeautyInfo* chosen = getBeautyInfoById(m_chosenId))
-    sendNotify(chosen, HAREM_NOTIFY_BEAUTY, true);
+  if (Harem::TBeautyInfo* chosen = getBeautyInfoById(m_chosenId)) post<Beauty>(*this, *chosen);
 }
 
 void LordHaremModel::initBeautyCache(std::vector<Harem::TBeautyInfo>& beauties) { m_beauties = beauties; }
@@ -42,7 +41,7 @@ void LordHaremModel::updateChosenBeautyInfo(const Harem::TBeautyInfo& info) {
   Harem::TBeautyInfo* stored = getBeautyInfoById(info.iBeautyID);
   if (!stored) return;
   *stored = info;
-  sendNotify(stored, HAREM_NOTIFY_BEAUTY, true);
+  post<Beauty>(*this, *stored);
 }
 
 Harem::TBeautyInfo* LordHaremModel::getBeautyInfoById(int id) {
@@ -68,13 +67,9 @@ void LordHaremModel::getItemInfoByType(std::vector<GameSvrClientProto::TUserItem
   }
 }
 
-void LordHaremModel::sendNotify(void* record, HaremNotifyType type, bool bUpdateAll) {
-  if (type != HAREM_NOTIFY_NO_BEAUTY && type != HAREM_NOTIFY_BEAUTY && type != HAREM_NOTIFY_PRESENTED) return;
-  ObserverParam param;
-  param.id = type;
-  param.bUpdateAll = bUpdateAll;
-  if (type == HAREM_NOTIFY_BEAUTY) param.updateData = record;
-  notifyObservers(&param);
+void LordHaremModel::sendNotify(HaremNotifyType type) {
+  if (type != HAREM_NOTIFY_NO_BEAUTY && type != HAREM_NOTIFY_PRESENTED) return;
+  notifyWithId(*this, type);
 }
 
 }  // namespace zelframe

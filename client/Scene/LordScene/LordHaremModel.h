@@ -27,6 +27,11 @@ class LordHaremModel final : public Model {
     HAREM_NOTIFY_BEAUTY = 1236,
     HAREM_NOTIFY_PRESENTED = 1238,
   };
+  // The chosen beauty's record.
+  struct Beauty {
+    static constexpr int kId = HAREM_NOTIFY_BEAUTY;
+    using Data = Harem::TBeautyInfo;
+  };
   // Jewellery, the only gifts.
   static constexpr int kJewelryType = 6;
 
@@ -51,7 +56,8 @@ class LordHaremModel final : public Model {
   int64_t getLastExpireDuration() const;
   // The held items whose row is jewellery, in the list's order.
   void getItemInfoByType(std::vector<GameSvrClientProto::TUserItemInfo>& out, int type);
-  void sendNotify(void* record, HaremNotifyType type, bool bUpdateAll);
+  // Tells a notice that carries nothing: no beauty chosen, a gift presented.
+  void sendNotify(HaremNotifyType type);
 
   const std::vector<Harem::TBeautyInfo>& beauties() const { return m_beauties; }
   int chosenBeautyId() const { return m_chosenId; }

@@ -13,6 +13,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
+#include "client/Scene/DataCenter/DataSources.h"
 #include "client/Scene/FightResult/ResultParts.h"
 #include "client/Scene/LordScene/LordControllerInfo.h"
 #include "client/Scene/ModelManager/ModelManager.h"
@@ -170,10 +171,7 @@ void LordSceneInfo::initDisplay(bool animated) {
   m_shownDefence = lord.iDefenseValue;
 }
 
-void LordSceneInfo::updateSelf(void* param) {
-  auto* p = static_cast<ObserverParam*>(param);
-  initDisplay(p && p->addData);
-}
+void LordSceneInfo::updateSelf(void* param) { initDisplay(noticeData<LordWashed>(param) != nullptr); }
 
 void LordSceneInfo::showFatesNow() {
   if (LordModel* model = infoLordModel()) setFate(model->getLordParam().vecFateInfo, false);

@@ -313,8 +313,8 @@ void LordScenePalace::showNotify() { StudioWindow::showNotify(); }
 void LordScenePalace::updateSelf(void* param) {
   auto* p = static_cast<ObserverParam*>(param);
   if (!p) return;
-  if (p->id == LordHaremModel::HAREM_NOTIFY_BEAUTY && p->updateData)
-    showBeautyDetail(*static_cast<Harem::TBeautyInfo*>(p->updateData));
+  if (const Harem::TBeautyInfo* beauty = noticeData<LordHaremModel::Beauty>(p))
+    showBeautyDetail(*beauty);
   else if (p->id == LordHaremModel::HAREM_NOTIFY_NO_BEAUTY)
     showBeautyChoose();
 }

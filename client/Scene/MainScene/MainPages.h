@@ -79,6 +79,17 @@ class PvpChallengeTimes {
   virtual void setChallengeTime(int times) = 0;
 };
 
+// The ladder model's notice of a new top feed, which the root controller
+// sends: a ladder page that shows the feed marks it taken, and the function
+// bar's new flag is then left alone.
+struct PvpFeedArrival {
+  bool* taken = nullptr;
+};
+struct PvpNewFeed {
+  static constexpr int kId = 50012;
+  using Data = PvpFeedArrival;
+};
+
 // The controllers the root scene holds for the daily tasks and the gift
 // bags; the main city calls them every frame.
 class DailyTaskControl {

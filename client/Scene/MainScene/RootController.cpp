@@ -235,9 +235,9 @@ void RootController::parseNotifyPvp(const GameSvrClientProto::TPVPNotifyInfo* no
   feed.tNotify = *notice;
   feed.iTopFeedFlag = 1;
   feed.iFeedFlag = 1;
-  int shown = 0;
-  if (Model* model = pvpModel()) notifyWithId(*model, kPvpNotifyNotice, &shown);
-  if (shown == 1) {
+  bool shown = false;
+  if (Model* model = pvpModel()) post<PvpNewFeed>(*model, {&shown});
+  if (shown) {
     sendCancelTopPVPFeedFlagReq();
   } else if (FuncSelScene* bar = funcBar()) {
     mainparts::setNewFlag(bar, kPvpFuncItem, true);

@@ -8,6 +8,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/Util/ScreenKit.h"
 
 namespace VKFriendBean {
@@ -31,7 +32,7 @@ class RootController : public CommunicationListener, public HttpCallback {
   static constexpr int kResultNoMoreToday = 71;   // 'G'
   static constexpr int kPvpFuncItem = 3;
   static constexpr int kPvpNotifyBuy = 50004;
-  static constexpr int kPvpNotifyNotice = 50012;
+  static constexpr int kPvpNotifyNotice = PvpNewFeed::kId;
 
   RootController();
   ~RootController() override;

@@ -376,8 +376,8 @@ void* PVEModel::convertWyz2UiData(void* param) {
 
 void PVEModel::initFromSrvMsg(void* param) {
   auto* p = static_cast<ObserverParam*>(param);
-  if (p && p->updateData)
-    applyStage(*static_cast<const gs::TPVEMonsterInfo*>(p->updateData));
+  if (const gs::TPVEMonsterInfo* stage = noticeData<PVEStageChanged>(p))
+    applyStage(*stage);
   else if (p)
     applyAll();
   DataCenter* dc = DataCenter::sharedDataCenter();

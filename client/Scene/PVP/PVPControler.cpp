@@ -37,7 +37,6 @@ const int kTextColumn = 1;
 const int kTextPrestigeShort = 0;
 const int kTextExchanged = 2;
 // The item kept in the lord record instead of the item list.
-const int kWashCapsItem = 61000;
 
 void sendSocket(MsgEncoder& e) {
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
@@ -245,8 +244,7 @@ bool PVPControler::parseReceivePvpReward(const gs::TReceivePVPRewardRsp* rsp) {
   if (!rsp->vecSoul.empty()) dc->soulDataSource.addData(rsp->vecSoul);
   if (!rsp->vecSkill.empty()) dc->skillDataSource.addData(rsp->vecSkill, true);
   if (!rsp->vecEquip.empty()) dc->equipDataSource.addData(rsp->vecEquip, true);
-  int received[2] = {rsp->iGoodsID, rsp->iTimeStamp};
-  if (model) model->notifyId(PVPModel::PVP_RECEIVE_PVP_REWARD, received);
+  if (model) post<PVPModel::RewardReceived>(*model, {rsp->iGoodsID, rsp->iTimeStamp});
   if (PVPGiftModel* gifts = PVPGiftModel::sharedModel()) {
     for (PVPGiftPara& p : gifts->getPVPPeriodRewardParaList())
       if (p.iGoods == rsp->iGoodsID && p.iTimeStamp == rsp->iTimeStamp) p.iTimeStamp = 0;
@@ -273,31 +271,14 @@ bool PVPControler::parseExchangeGoods(const ShopSvrClientProto::TBuyShopGoodsRsp
     dc->mainCityDataSource.notifyObservers(nullptr);
     if (PVPModel* model = pvpModel()) {
       model->setPrestigeCount(rsp->iLeftCurrency);
-      int prestige = rsp->iLeftCurrency;
-      model->notifyId(PVPModel::PVP_UPDATE_HU_FU_COUNT, &prestige, true);
+      post<PVPModel::PrestigeChanged>(*model, rsp->iLeftCurrency);
     }
   }
   if (bought.iType == E_PVP_GIFT_ITEM) {
-    if (bought.iGoods == kWashCapsItem) {
-      dc->lordDataSource.getData().customHeroInfo.iWashCapsCount += bought.iNum;
-      dc->lordDataSource.notifyObservers(nullptr);
-    } else {
-      std::vector<gs::TUserItemInfo>& items = dc->itemsDataSource.getData().vecItems;
-      bool held = false;
-      for (gs::TUserItemInfo& i : items) {
-        if (i.iItemID != bought.iGoods) continue;
-        i.iCount += bought.iNum;
-        held = true;
-        break;
-      }
-      if (!held) {
-        gs::TUserItemInfo item;
-        item.iItemID = bought.iGoods;
-        item.iCount = bought.iNum;
-        items.push_back(item);
-      }
-      dc->itemsDataSource.notifyObservers(nullptr);
-    }
+    gs::TUserItemInfo item;
+    item.iItemID = bought.iGoods;
+    item.iCount = bought.iNum;
+    dc->itemsDataSource.addData({item}, true);
   }
   return true;
 }

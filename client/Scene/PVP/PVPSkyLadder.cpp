@@ -429,14 +429,13 @@ void PVPSkyLadder::updateSelf(void* param) {
         m_ownStage->updateChallengeTimes(ladderPvpModel()->getChallengeTime());
       break;
     case PVPModel::PVP_RECEIVE_PVP_REWARD:
-      if (m_giftScene && hasPopComponent(m_giftScene) && p->updateData) {
-        const int* v = static_cast<const int*>(p->updateData);
-        m_giftScene->removeReceiveReward(v[0], v[1]);
-      }
+      if (const PvpReceivedReward* reward = noticeData<PVPModel::RewardReceived>(p))
+        if (m_giftScene && hasPopComponent(m_giftScene))
+          m_giftScene->removeReceiveReward(reward->goodsId, reward->timeStamp);
       break;
     case PVPModel::PVP_UPDATE_HU_FU_COUNT:
-      if (m_giftScene && hasPopComponent(m_giftScene) && p->updateData)
-        m_giftScene->updateHufushu(*static_cast<const int*>(p->updateData));
+      if (const int* prestige = noticeData<PVPModel::PrestigeChanged>(p))
+        if (m_giftScene && hasPopComponent(m_giftScene)) m_giftScene->updateHufushu(*prestige);
       break;
     case PVPModel::PVP_CHALENGE_TIME_NOT_ENOUGH:
       m_purchase = PURCHASE_PVP_TIMES;
@@ -476,7 +475,8 @@ void PVPSkyLadder::updateSelf(void* param) {
       m_controller->requestPVPPeriodReward();
       break;
     case PVPModel::PVP_NEW_FEED_NOTIFY: {
-      if (p->addData) *static_cast<int*>(p->addData) = 1;
+      if (const PvpFeedArrival* feed = noticeData<PVPModel::NewFeed>(p))
+        if (feed->taken) *feed->taken = true;
       const uint32_t me = ladderui::loggedInUin();
       m_ownNew = true;
       for (PVPItem* row : getRows())

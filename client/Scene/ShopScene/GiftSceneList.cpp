@@ -137,7 +137,7 @@ void GiftSceneList::close() {
   dispose();
 }
 
-void GiftSceneList::initDisplay(TShopPara* record, uint64_t stamp) {
+void GiftSceneList::initDisplay(const TShopPara* record, uint64_t stamp) {
   if (!record) return;
   setListItemData(record->shopItemsDetailInfo);
   m_mallId = record->shopItemsInfo.iMallID;

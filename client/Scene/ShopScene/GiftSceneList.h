@@ -60,7 +60,7 @@ class GiftSceneList : public StudioDialog {
   ~GiftSceneList() override;
 
   // A stamp of 0: the time left stands still.
-  void initDisplay(TShopPara* record, uint64_t stamp);
+  void initDisplay(const TShopPara* record, uint64_t stamp);
   void setListItemData(const std::vector<TShopParaDetail>& entries);
   void setItemData(unsigned index, const TShopParaDetail& entry);
   void setCurrencyType(int currencyIconId);

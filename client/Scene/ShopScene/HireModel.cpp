@@ -89,7 +89,7 @@ void* HireModel::convertWyz2UiData(void* param) {
     m_list.resize(data.vecShopGainSageInfo.size());
     for (size_t i = 0; i < m_list.size(); ++i) m_list[i].updatBase(data.vecShopGainSageInfo[i]);
   } else if (HireParam* h = getHireParma(p->id)) {
-    if (p->updateData) h->updatBase(*static_cast<ShopSvrClientProto::TShopGainSageInfo*>(p->updateData));
+    if (const auto* kind = keyedNoticeData<HireKindChanged>(p)) h->updatBase(*kind);
   }
   m_showHeroNum = data.iHireValue;
   const GameSvrClientProto::TGainShowedHeroInfo& shown = data.tShowedHeroInfo;

@@ -91,17 +91,18 @@ void notifyShop(ObserverParam* param) {
   DataCenter::sharedDataCenter()->shopDataSource.notifyObservers(param);
 }
 
-void notifyShop(int id, void* data) {
-  ObserverParam param;
-  param.id = id;
-  param.updateData = data;
-  param.bUpdateAll = false;
-  notifyShop(&param);
+// A notice of a good looked up: without the good it goes out bare.
+template <typename N>
+void notifyShop(const typename N::Data* data) {
+  ShopDataSource<ShopData>& source = DataCenter::sharedDataCenter()->shopDataSource;
+  if (data)
+    post<N>(source, *data);
+  else
+    notifyWithId(source, N::kId);
 }
 
 void notifyIngotsShort(int mallId, int price) {
-  int pair[2] = {mallId, price};
-  notifyShop(ShopControler::kNotifyIngotsShort, pair);
+  post<ShopControler::IngotsShort>(DataCenter::sharedDataCenter()->shopDataSource, {mallId, price});
 }
 
 void storeContents(const ShopSvrClientProto::TQueryGoodsDetailRsp& rsp) {
@@ -116,19 +117,6 @@ void storeContents(const ShopSvrClientProto::TQueryGoodsDetailRsp& rsp) {
   d.iMallID = rsp.iMallID;
   d.vecGoodsBriefInfo = rsp.vecGoodsBriefInfo;
   known.push_back(d);
-}
-
-void addItems(int itemId, int count) {
-  std::vector<gs::TUserItemInfo>& items = DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItems;
-  for (gs::TUserItemInfo& i : items) {
-    if (i.iItemID != itemId) continue;
-    i.iCount += count;
-    return;
-  }
-  gs::TUserItemInfo i;
-  i.iItemID = itemId;
-  i.iCount = count;
-  items.push_back(i);
 }
 
 }  // namespace
@@ -255,7 +243,7 @@ void ShopControler::requestGoodsDetailInfoVIP(int mallId) {
     sendSocket(e);
     return;
   }
-  notifyShop(kNotifyVipContents, gift);
+  notifyShop<VipContents>(gift);
 }
 
 void ShopControler::requestGoodsDetailInfoItem(int mallId) {
@@ -324,7 +312,7 @@ void ShopControler::parseGoodsDetailInfoVIP(const ShopSvrClientProto::TQueryGood
   storeContents(*rsp);
   notifyShop(nullptr);
   ShopModel* model = shopModel();
-  notifyShop(kNotifyVipContents, model ? model->getVipParaByMallID(rsp->iMallID) : nullptr);
+  notifyShop<VipContents>(model ? model->getVipParaByMallID(rsp->iMallID) : nullptr);
 }
 
 void ShopControler::parseGoodsDetailInfoItem(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp) {
@@ -384,7 +372,7 @@ void ShopControler::parseBuyShopGoodsVIP(const ShopSvrClientProto::TBuyShopGoods
     dc->mainCityDataSource.getData().iIngotLeftAmount = rsp->iLeftCurrency;
     dc->mainCityDataSource.notifyObservers(nullptr);
     // The notifications above rebuilt the records: look the gift up again.
-    notifyShop(kNotifyVipBought, model->getVipParaByMallID(mallId));
+    notifyShop<VipBought>(model->getVipParaByMallID(mallId));
   }
   toastUtf8(kVipBought);
 }
@@ -403,15 +391,13 @@ void ShopControler::parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGood
     dc->mainCityDataSource.notifyObservers(nullptr);
   }
   if (good.iGoodsType == kGoodsItem) {
-    if (good.iGoods == kWashItemId) {
-      dc->lordDataSource.getData().customHeroInfo.iWashCapsCount += good.iNum;
-      dc->lordDataSource.notifyObservers(nullptr);
-    } else {
-      addItems(good.iGoods, good.iNum);
+    if (good.iGoods != kWashCapsItem)
       describeItemOnce(dc->itemsDataSource.getData().vecItemBriefCfgInfo, good.iGoods,
                        good.stMallItemCfgInfo);
-      dc->itemsDataSource.notifyObservers(nullptr);
-    }
+    gs::TUserItemInfo item;
+    item.iItemID = good.iGoods;
+    item.iCount = good.iNum;
+    dc->itemsDataSource.addData({item}, true);
   } else {
     toastGbk(screenkit::gbk(screenkit::formatText(kNonItemBought, {good.iGoodsType}, kTextMax)));
   }

@@ -17,13 +17,34 @@ namespace zelframe {
 
 struct TShopPara;
 
+// A purchase refused for want of ingots: the good and the price asked.
+struct IngotsShortage {
+  int mallId = 0;
+  int price = 0;
+};
+
 class ShopControler : public Component, public CommunicationListener {
  public:
+  // The shop data source's notices that carry a datum (the shop model
+  // passes them on): a VIP gift whose contents arrived, a VIP gift bought,
+  // a purchase the balance does not cover.
+  struct VipContents {
+    static constexpr int kId = 1001;
+    using Data = TShopPara;
+  };
+  struct VipBought {
+    static constexpr int kId = 1002;
+    using Data = TShopPara;
+  };
+  struct IngotsShort {
+    static constexpr int kId = 1005;
+    using Data = IngotsShortage;
+  };
   // Notification ids of the shop data source and the shop model.
-  static constexpr int kNotifyVipContents = 1001;
-  static constexpr int kNotifyVipBought = 1002;
+  static constexpr int kNotifyVipContents = VipContents::kId;
+  static constexpr int kNotifyVipBought = VipBought::kId;
   static constexpr int kNotifyListArrived = 1004;
-  static constexpr int kNotifyIngotsShort = 1005;  // updateData: int[2], mall id and price
+  static constexpr int kNotifyIngotsShort = IngotsShort::kId;
   // Purchase kinds of 18088.
   static constexpr int kBuyGoods = 0;
   static constexpr int kBuyVipGift = 1;

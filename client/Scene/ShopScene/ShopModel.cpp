@@ -253,10 +253,7 @@ void ShopModel::updateBuyVipItemEnd(int mallId, int count) {
     p->iNumOwn = count;
     copy = *p;
   }
-  ObserverParam param;
-  param.updateData = &copy;
-  param.bUpdateAll = false;
-  notifyObservers(&param);
+  post<VipOwned>(*this, copy);
 }
 
 int ShopModel::secondsLeft(const TShopPara& para, uint64_t nowSeconds) const {

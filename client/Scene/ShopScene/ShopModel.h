@@ -14,6 +14,13 @@ namespace zelframe {
 
 class ShopModel final : public Model {
  public:
+  // A VIP gift's owned count after its purchase (the gift's record, a
+  // default one for a gift not held).
+  struct VipOwned {
+    static constexpr int kId = 0;
+    using Data = TShopPara;
+  };
+
   ShopModel();
   ~ShopModel();
   ShopModel(const ShopModel&) = delete;

@@ -270,8 +270,8 @@ void ShopScene::initVipProgress() {
 void ShopScene::updateSelf(void* param) {
   auto* p = static_cast<ObserverParam*>(param);
   const int id = p ? p->id : 0;
-  if (id == ShopControler::kNotifyIngotsShort && p->updateData) {
-    const int price = static_cast<const int*>(p->updateData)[1];
+  if (const IngotsShortage* shortage = noticeData<ShopControler::IngotsShort>(p)) {
+    const int price = shortage->price;
     std::string format;
     if (m_common)
       TableDataSearcher::searchValue(m_common, kShopTipsTable, kShopTipsRow, kShopTipsColumn, DTYPE_STRING,
@@ -289,7 +289,7 @@ void ShopScene::updateSelf(void* param) {
       setTab(m_tab);
     }
   } else if (id == ShopControler::kNotifyVipContents && m_tab == SHOP_TAB_VIP && m_vip) {
-    m_vip->showVipItemDetail(static_cast<TShopPara*>(p->updateData));
+    m_vip->showVipItemDetail(noticeData<ShopControler::VipContents>(p));
   }
   setEconomy();
 }

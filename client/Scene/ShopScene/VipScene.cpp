@@ -321,7 +321,7 @@ void VipScene::scrollToCurrentVipItem() {
   m_list->updateView();
 }
 
-void VipScene::showVipItemDetail(TShopPara* gift) {
+void VipScene::showVipItemDetail(const TShopPara* gift) {
   if (!gift) return;
   auto* dialog = new GiftSceneList();
   dialog->initDisplay(gift, 0);
@@ -338,7 +338,7 @@ void VipScene::showVipItemDetail(TShopPara* gift) {
   }
 }
 
-void VipScene::updateVipItem(TShopPara* gift) {
+void VipScene::updateVipItem(const TShopPara* gift) {
   if (!gift) return;
   for (VipItem* row : m_rows) {
     if (!row->hasGift() || row->getMallId() != gift->shopItemsInfo.iMallID) continue;
@@ -349,8 +349,7 @@ void VipScene::updateVipItem(TShopPara* gift) {
 }
 
 void VipScene::updateSelf(void* param) {
-  auto* p = static_cast<ObserverParam*>(param);
-  if (p && p->id == ShopControler::kNotifyVipBought) updateVipItem(static_cast<TShopPara*>(p->updateData));
+  if (const TShopPara* gift = noticeData<ShopControler::VipBought>(param)) updateVipItem(gift);
 }
 
 bool VipScene::onBuyEventExcute(int mallId) {

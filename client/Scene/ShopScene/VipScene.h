@@ -98,8 +98,8 @@ class VipScene : public StudioWindow, public Observer {
   void generateVipList();
   void scrollToCurrentVipItem();
   // The gift pack's contents over the root screen; nothing for null.
-  void showVipItemDetail(TShopPara* gift);
-  void updateVipItem(TShopPara* gift);
+  void showVipItemDetail(const TShopPara* gift);
+  void updateVipItem(const TShopPara* gift);
   void updateSelf(void* param) override;
   bool onBuyEventExcute(int mallId);
   void onClickIconEvent(int mallId);

@@ -106,24 +106,13 @@ void PropsListController::handleCurrency(std::vector<TShopParaDetail>& out,
 
 void PropsListController::handleItems(std::vector<TShopParaDetail>& out,
                                       const std::vector<gs::TUserItemInfo>& items, bool apply) {
-  std::vector<gs::TUserItemInfo> kept;
-  bool washed = false;
   for (const gs::TUserItemInfo& i : items) {
     TShopParaDetail d = rewardRecord(kGoodsItem, i.iItemID, i.iCount);
     if (db::TItem* row = tables()->searcheItem(i.iItemID))
       nameRecord(d, row->sName, row->sDesc, row->iIcon, row->iQuality);
     out.push_back(d);
-    if (!apply) continue;
-    if (i.iItemID == kWashItemId) {
-      centre()->lordDataSource.getData().customHeroInfo.iWashCapsCount += i.iCount;
-      washed = true;
-    } else {
-      kept.push_back(i);
-    }
   }
-  if (!apply || items.empty()) return;
-  if (washed) centre()->lordDataSource.notifyObservers(nullptr);
-  centre()->itemsDataSource.addData(kept, true);
+  if (apply && !items.empty()) centre()->itemsDataSource.addData(items, true);
 }
 
 void PropsListController::handleEquipment(std::vector<TShopParaDetail>& out,

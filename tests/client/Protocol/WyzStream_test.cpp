@@ -318,6 +318,29 @@ TEST(WyzRead, ContainersAndStructures) {
   auto m = readAt0<std::map<int, int>>(hex("08 00 02 00 05 10 01 00 05 10 02"));
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[5], 1);
+  // Keys out of order are read as well as ascending ones, the first of a
+  // repeated key still winning; a value that fails leaves no entry of its
+  // own behind.
+  struct MapCase {
+    const char* bytes;
+    std::map<int, int> want;
+    bool fails;
+  } maps[] = {
+      {"08 00 03 00 05 10 01 00 02 10 02 00 05 10 03", {{2, 2}, {5, 1}}, false},
+      {"08 00 03 00 02 10 01 00 05 10 02 00 03 10 03", {{2, 1}, {3, 3}, {5, 2}}, false},
+      {"08 00 02 00 05 10 01 00 06 16 01 61", {{5, 1}}, true},
+      {"08 00 02 00 05 10 01 00 02 16 01 61", {{5, 1}}, true},
+  };
+  for (const MapCase& c : maps) {
+    Bytes bytes = hex(c.bytes);
+    WyzReader is(bytes.data(), bytes.size());
+    std::map<int, int> got;
+    if (c.fails)
+      EXPECT_THROW(is.read(got, 0, true), oyb::WyzDecodeMismatch) << c.bytes;
+    else
+      is.read(got, 0, true);
+    EXPECT_EQ(got, c.want) << c.bytes;
+  }
   // A map is cleared first; a vector keeps no element past the count.
   std::map<int, int> held{{9, 9}};
   EXPECT_EQ((readAt0<std::map<int, int>>(hex("08 0C"), true, held).size()), 0u);

@@ -13,29 +13,6 @@ namespace gs = GameSvrClientProto;
 
 const int kSpecialRewardOffered = 1;
 
-void addDragonItem(DataCenter& dc, const gs::TUserItemInfo& item) {
-  if (item.iItemID == DefendDragonModel::kWashCapsItem) {
-    dc.lordDataSource.getData().customHeroInfo.iWashCapsCount += item.iCount;
-    dc.lordDataSource.notifyObservers(nullptr);
-    return;
-  }
-  std::vector<gs::TUserItemInfo>& items = dc.itemsDataSource.getData().vecItems;
-  bool held = false;
-  for (gs::TUserItemInfo& i : items) {
-    if (i.iItemID != item.iItemID) continue;
-    i.iCount += item.iCount;
-    held = true;
-    break;
-  }
-  if (!held) {
-    gs::TUserItemInfo added;
-    added.iItemID = item.iItemID;
-    added.iCount = item.iCount;
-    items.push_back(added);
-  }
-  dc.itemsDataSource.notifyObservers(nullptr);
-}
-
 }  // namespace
 
 DefendDragonModel::DefendDragonModel() {
@@ -110,7 +87,7 @@ void DefendDragonModel::giveRewardBag(const gs::TRewardBag& bag) {
   if (!bag.vecSkill.empty()) dc.skillDataSource.addData(bag.vecSkill, true);
   if (!bag.vecGeneral.empty()) dc.heroDataSource.addData(bag.vecGeneral, HERODATASOURCE_NOTIFY_NONE);
   if (!bag.vecSoul.empty()) dc.soulDataSource.addData(bag.vecSoul);
-  for (const gs::TUserItemInfo& item : bag.vecItem) addDragonItem(dc, item);
+  if (!bag.vecItem.empty()) dc.itemsDataSource.addData(bag.vecItem, true);
 }
 
 }  // namespace zelframe

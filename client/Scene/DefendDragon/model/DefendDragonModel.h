@@ -14,9 +14,6 @@ class DefendDragonModel final : public Model {
  public:
   // The page the event opens on (iClientPageStatus).
   enum { PAGE_START = 0, PAGE_START_REWARD = 1, PAGE_ENEMY_SELECT = 2, PAGE_WIN_REWARD = 3 };
-  // Item kept in the lord record instead of the item list.
-  static const int kWashCapsItem = 61000;
-
   DefendDragonModel();
   ~DefendDragonModel();
   DefendDragonModel(const DefendDragonModel&) = delete;

@@ -315,8 +315,7 @@ void MainModel::parseFriendFightNotify(const GameSvrClientProto::TFriendFightNot
   if (!notice) return;
   m_friendFightNotify = *notice;
   DataCenter::sharedDataCenter()->friendDataSource.getData().fightNotify = *notice;
-  notifyWithId(DataCenter::sharedDataCenter()->friendDataSource, kFriendFightNotifyKind,
-               &m_friendFightNotify);
+  post<FriendFightTold>(DataCenter::sharedDataCenter()->friendDataSource, m_friendFightNotify);
 }
 
 void MainModel::notifyTicketsInfo(tickets_t&) { sendUserNewSkey(TicketsProtocol::tickets.httpTicket); }

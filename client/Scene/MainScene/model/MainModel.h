@@ -30,6 +30,11 @@ const int64_t kFriendStatePollSecs = 600;
 // Notification kinds of the friend source.
 const int kFriendNotifyStateKind = 20308;
 const int kFriendFightNotifyKind = 20309;
+// The friend source's notice of a friend's fight, with the pushed record.
+struct FriendFightTold {
+  static constexpr int kId = kFriendFightNotifyKind;
+  using Data = GameSvrClientProto::TFriendFightNotify;
+};
 
 struct TMainParam {
   int level = 0;

@@ -142,8 +142,6 @@ int PVPModel::getCurrentJunLingCount() {
   return goods ? goods->iMilitaryOrders : 0;
 }
 
-void PVPModel::notifyId(int id, void* updateData, bool, void* addData) {
-  notifyWithId(*this, id, addData, updateData);
-}
+void PVPModel::notifyId(int id) { notifyWithId(*this, id); }
 
 }  // namespace zelframe

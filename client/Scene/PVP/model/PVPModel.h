@@ -51,6 +51,11 @@ struct _TPVPPara : zelscript::TrackedRecord {
 typedef _TPVPPara TPVPPara;
 
 // Finds a row by its uin.
+struct PvpReceivedReward {
+  int goodsId = 0;
+  int timeStamp = 0;
+};
+
 struct PVPParaFinder {
   unsigned int uin;
   explicit PVPParaFinder(unsigned int u) : uin(u) {}
@@ -69,13 +74,24 @@ class PVPModel final : public Model, public PvpChallengeTimes {
     using Data = GameSvrClientProto::TGetPlayerBattlesRsp;
   };
   static const int PVP_UPDATE_CHALLENGE_TIME = 50004;
-  static const int PVP_RECEIVE_PVP_REWARD = 50005;  // updateData: int[2] goods id, time stamp
-  static const int PVP_UPDATE_HU_FU_COUNT = 50006;  // updateData: int, the new prestige
+  static const int PVP_RECEIVE_PVP_REWARD = 50005;
+  static const int PVP_UPDATE_HU_FU_COUNT = 50006;
+  // A period reward received, by its goods and time stamp.
+  struct RewardReceived {
+    static constexpr int kId = PVP_RECEIVE_PVP_REWARD;
+    using Data = PvpReceivedReward;
+  };
+  // The prestige after an exchange.
+  struct PrestigeChanged {
+    static constexpr int kId = PVP_UPDATE_HU_FU_COUNT;
+    using Data = int;
+  };
   static const int PVP_CHALENGE_TIME_NOT_ENOUGH = 50007;
   static const int PVP_MILITARY_NOT_ENOUGH = 50008;
   static const int PVP_UPDATE_RECEIVE_REWARD = 50009;
   static const int PVP_REFRESH_PERIOD_REWARD = 50010;
-  static const int PVP_NEW_FEED_NOTIFY = 50012;  // addData: int, 0; a screen taking it sets 1
+  static const int PVP_NEW_FEED_NOTIFY = PvpNewFeed::kId;
+  using NewFeed = PvpNewFeed;
 
   PVPModel();
   ~PVPModel();
@@ -118,8 +134,8 @@ class PVPModel final : public Model, public PvpChallengeTimes {
   static int getTotalJunLingCount();
   static int getCurrentJunLingCount();
 
-  // Sends a notification with that id (and data) to the model's observers.
-  void notifyId(int id, void* updateData = nullptr, bool updateAll = false, void* addData = nullptr);
+  // Sends a notification with that id and no data to the model's observers.
+  void notifyId(int id);
 
  private:
   std::vector<_TPVPPara*> m_rows;

@@ -119,7 +119,7 @@ void* ItemsModel::convertWyz2UiData(void*) {
     m_pending.push_back(p);
   };
   GameSvrClientProto::TUserItemInfo wash;
-  wash.iItemID = kWashItemId;
+  wash.iItemID = kWashCapsItem;
   wash.iCount = dc->lordDataSource.getData().customHeroInfo.iWashCapsCount;
   if (wash.iCount > 0) pend(wash, nullptr, nullptr);
   // First configuration record and first non-empty contents of each id, as

@@ -35,9 +35,6 @@ struct MainData;
 // hold as a plain count.
 int* heldCurrency(MainData& main, int currency);
 
-// The washing item: never in the item list, counted in the lord's record.
-const int kWashItemId = 61000;
-
 struct TShopParaDetail {
   ShopSvrClientProto::TGoodsBriefInfo tGoodsBriefInfo;
   int iconID = 0;

@@ -122,17 +122,13 @@ void InboxController::parseInboxReceivedMsg(const sp::TBuyShopGoodsRsp* rsp) {
   const gs::TShopGoodsInfo gift = found->inboxInfo;  // the notifications below rebuild the model
   DataCenter* dc = DataCenter::sharedDataCenter();
   if (gift.iGoodsType == kGoodsItem) {
-    if (gift.iGoods == kWashItemId) {
-      dc->lordDataSource.getData().customHeroInfo.iWashCapsCount += gift.iNum;
-      dc->lordDataSource.notifyObservers(nullptr);
-    } else {
+    if (gift.iGoods != kWashCapsItem)
       describeItemOnce(dc->itemsDataSource.getData().vecItemBriefCfgInfo, gift.iGoods,
                        gift.stMallItemCfgInfo);
-      gs::TUserItemInfo held;
-      held.iItemID = gift.iGoods;
-      held.iCount = gift.iNum;
-      dc->itemsDataSource.addData({held}, true);
-    }
+    gs::TUserItemInfo held;
+    held.iItemID = gift.iGoods;
+    held.iCount = gift.iNum;
+    dc->itemsDataSource.addData({held}, true);
   } else if (gift.iGoodsType == kGoodsCurrency) {
     // The wallet shows the gift at once: the balance the server holds now
     // when the reply carries it, else the held one plus what was given.

@@ -46,6 +46,13 @@ struct LogCapture {
   std::vector<std::string> lines;
 };
 
+// A table file that does not decode, and the reason its log line gives.
+struct BrokenFile {
+  const char* what;
+  TableBytes bytes;
+  const char* reason;
+};
+
 TRank rank(int id, int genExp, int equipExp) {
   TRank r;
   r.iID = id;
@@ -145,23 +152,80 @@ TEST_F(DBSearcherTest, FolderTableOverTheCapacityEvictsOneEntryPerNewRow) {
   } cases[] = {{0, false},    {4, false},    {5, true},     {6, true},    {9904, true},
                {9905, false}, {9999, false}, {10000, true}, {10099, true}};
   for (const auto& c : cases) EXPECT_EQ(db()->searchError(c.code) != nullptr, c.cached) << c.code;
+  // An evicted code is read again from its file.
+  big[0] = error(0, "back");
+  ASSERT_TRUE(tables.writeRangeFile<TDErrorInfo>("errorinfo/", 0, 9999, big));
+  ASSERT_NE(db()->searchError(0), nullptr);
+  EXPECT_EQ(db()->searchError(0)->sErrorDesc, "back");
+  EXPECT_EQ(db()->searchError(5)->sErrorDesc, "");
+}
+
+// A file may hold a key of another file's range: the row read first stays,
+// whichever file that was, and the rest of the later file still comes in.
+TEST_F(DBSearcherTest, AKeyInTwoFilesKeepsTheRowReadFirst) {
+  TableRows<TDErrorInfo> low, high;
+  for (int code = 0; code < 10; ++code) low[code] = error(code, "low");
+  low[15] = error(15, "in the low file");
+  for (int code = 10; code < 20; ++code) high[code] = error(code, "high");
+  ASSERT_TRUE(tables.writeFile<TDErrorInfo>("errorinfo/0_9.d", low));
+  ASSERT_TRUE(tables.writeFile<TDErrorInfo>("errorinfo/10_19.d", high));
+  struct Case {
+    int first, second;
+    const char* fifteen;
+  } cases[] = {{5, 12, "in the low file"}, {12, 5, "high"}};
+  for (const Case& c : cases) {
+    DBSearcher::destroyInstance();
+    ASSERT_NE(db()->searchError(c.first), nullptr);
+    ASSERT_NE(db()->searchError(c.second), nullptr);
+    for (int code : {0, 9, 10, 14, 16, 19}) EXPECT_NE(db()->searchError(code), nullptr) << code;
+    ASSERT_NE(db()->searchError(15), nullptr);
+    EXPECT_EQ(db()->searchError(15)->sErrorDesc, c.fifteen) << c.first;
+  }
+}
+
+// A range file that is empty or cut short, beside one already cached:
+// its keys answer nothing, the cached rows stay, and nothing crashes.
+TEST_F(DBSearcherTest, ABrokenRangeFileLeavesTheCachedRows) {
+  TableRows<TDErrorInfo> rows;
+  for (int code = 0; code < 20; ++code) rows[code] = error(code, "e" + std::to_string(code));
+  TableBytes whole = zeltest::tableFileBytes<TDErrorInfo>(
+      {{10, error(10, "ten")}, {11, error(11, "eleven")}, {12, error(12, "twelve")}});
+  BrokenFile cases[] = {
+      {"empty", {}, "require field not exist, tag: 0"},
+      {"cut in the last row", TableBytes(whole.begin(), whole.end() - 3), "buffer overflow"},
+  };
+  for (const BrokenFile& c : cases) {
+    DBSearcher::destroyInstance();
+    ASSERT_TRUE(tables.writeRangeFile<TDErrorInfo>("errorinfo/", 0, 9, rows));
+    ASSERT_TRUE(tables.writeBytes("errorinfo/10_19.d", c.bytes));
+    ASSERT_NE(db()->searchError(3), nullptr) << c.what;
+    LogCapture log;
+    EXPECT_EQ(db()->searchError(10), nullptr) << c.what;
+    EXPECT_EQ(db()->searchError(11), nullptr) << c.what;
+    ASSERT_FALSE(log.lines.empty()) << c.what;
+    EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
+    for (int code = 0; code < 10; ++code) {
+      ASSERT_NE(db()->searchError(code), nullptr) << c.what << " " << code;
+      EXPECT_EQ(db()->searchError(code)->sErrorDesc, "e" + std::to_string(code));
+    }
+    // Mended, the file is read again.
+    ASSERT_TRUE(tables.writeBytes("errorinfo/10_19.d", whole));
+    ASSERT_NE(db()->searchError(12), nullptr) << c.what;
+    EXPECT_EQ(db()->searchError(12)->sErrorDesc, "twelve");
+  }
 }
 
 TEST_F(DBSearcherTest, FileThatFailsToDecodeIsLoggedAndAnswersNothing) {
   LogCapture log;
   std::vector<std::string>& lines = log.lines;
-  struct Case {
-    const char* what;
-    TableBytes bytes;
-    const char* reason;
-  } cases[] = {
+  BrokenFile cases[] = {
       {"empty file", {}, "require field not exist, tag: 0"},
       {"no map at tag 0", {0x18, 0x0C}, "require field not exist, tag: 0"},
       {"tag 0 of another type", {0x06, 0x01, 'x'}, "read 'map' type mismatch"},
       {"negative map size", {0x08, 0x00, 0xFF}, "invalid map"},
       {"truncated row", {0x08, 0x00, 0x01, 0x00, 0x07, 0x1A, 0x00}, "buffer overflow"},
   };
-  for (const Case& c : cases) {
+  for (const BrokenFile& c : cases) {
     DBSearcher::destroyInstance();
     lines.clear();
     ASSERT_TRUE(tables.writeBytes("buff/7.d", c.bytes));

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,7 +31,7 @@ struct ScriptedStamps {
 
 std::vector<int> keys(const RuntimeCache<int, std::string>& c) {
   std::vector<int> k;
-  for (const auto& e : c.entries()) k.push_back(e.first);
+  c.visit([&](int key, const std::string&) { k.push_back(key); });
   return k;
 }
 
@@ -90,7 +93,7 @@ TEST(RuntimeCache, PutOnAFullCacheEvictsEvenForAPresentKey) {
   // Below the capacity nothing is evicted and a present key is kept.
   cache.Put(3, "again");
   EXPECT_EQ(keys(cache), (std::vector<int>{2, 3}));
-  EXPECT_EQ(cache.entries().at(3), "three");
+  EXPECT_EQ(*cache.find(3), "three");
 }
 
 // Look-ups answer what the entries hold after every change: an evicted key
@@ -126,7 +129,7 @@ TEST(RuntimeCache, LookUpsFollowEvictionCopiesAndMoves) {
       } else {
         ASSERT_NE(row, nullptr) << key;
         EXPECT_EQ(*row, want);
-        EXPECT_EQ(row, &c.cache.entries().at(key));
+        EXPECT_EQ(row, c.cache.find(key));
       }
     }
   }
@@ -138,6 +141,40 @@ TEST(RuntimeCache, StampsWithoutASourceNeverRepeat) {
   cache.Put(2, "two");
   cache.Get(1);
   EXPECT_GT(cache.stampOf(1), cache.stampOf(2));
+}
+
+// The key index against an ordered map under the same inserts and erases:
+// keys near each other, far apart and negative, so that runs of probed
+// slots form, wrap round the array's end and are closed up by erases.
+TEST(KeyIndex, AnswersAsAMapDoes) {
+  std::vector<int> pool;
+  for (int k = -40; k < 40; ++k) pool.push_back(k);
+  for (int k = 1; k < 40; ++k) pool.push_back(k * (1 << 20));
+  pool.push_back(INT_MIN);
+  pool.push_back(INT_MAX);
+  std::mt19937 random(7);
+  zelframe::KeyIndex<int, long> index;
+  std::map<int, long> want;
+  for (int step = 0; step < 5000; ++step) {
+    int key = pool[random() % pool.size()];
+    if (random() % 3 == 0) {
+      index.erase(key);
+      want.erase(key);
+    } else if (!index.find(key)) {
+      index.insert(key, step);
+      want[key] = step;
+    }
+    if (step % 50 != 0) continue;
+    for (int k : pool) {
+      const long* got = index.find(k);
+      auto it = want.find(k);
+      ASSERT_EQ(got != nullptr, it != want.end()) << "key " << k << " step " << step;
+      if (got) {
+        ASSERT_EQ(*got, it->second) << "key " << k;
+      }
+    }
+    ASSERT_EQ(index.size(), want.size());
+  }
 }
 
 }  // namespace
@@ -174,4 +211,81 @@ TEST(RuntimeCache, TakeMovesTheRowsOwnNodes) {
       EXPECT_EQ(*two, "two");
     }
   }
+}
+
+// Files taken one after another: rows between or below the cached ones,
+// a range that meets cached rows, a key already cached, and a capacity
+// passed in the middle of a file. Whatever path a file takes, the rows
+// answer by key and walk in key order, and the evicted ones are gone.
+TEST(RuntimeCache, TakeOfFilesAroundTheCachedRows) {
+  struct Case {
+    const char* name;
+    uint32_t capacity;
+    std::vector<std::vector<int>> files;
+    std::vector<int> keysAfter;
+  } cases[] = {
+      {"apart", 100, {{10, 11}, {1, 2}, {20, 21}, {5, 6}}, {1, 2, 5, 6, 10, 11, 20, 21}},
+      {"interleaved", 100, {{10, 20}, {5, 15, 25}, {12}}, {5, 10, 12, 15, 20, 25}},
+      {"present keys", 100, {{1, 2, 3}, {3, 4}, {0, 1}}, {0, 1, 2, 3, 4}},
+      {"full mid-file", 4, {{1, 2, 3}, {4, 5, 6}}, {3, 4, 5, 6}},
+      {"full, below the rows", 3, {{5, 6}, {1, 2}}, {1, 2, 5}},  // 1 is the newest lowest key: 6 goes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RuntimeCache<int, std::string> cache(c.capacity);
+    std::map<int, const std::string*> taken;
+    for (const std::vector<int>& keysOfFile : c.files) {
+      std::map<int, std::string> file;
+      for (int k : keysOfFile) file[k] = "row " + std::to_string(k);
+      std::map<int, const std::string*> rows;
+      for (const auto& e : file) rows[e.first] = &e.second;
+      cache.take(file);
+      for (const auto& r : rows)
+        if (!file.count(r.first)) taken[r.first] = r.second;
+    }
+    EXPECT_EQ(keys(cache), c.keysAfter);
+    EXPECT_EQ(cache.size(), c.keysAfter.size());
+    for (const auto& t : taken) {
+      bool kept = std::find(c.keysAfter.begin(), c.keysAfter.end(), t.first) != c.keysAfter.end();
+      EXPECT_EQ(cache.Get(t.first), kept ? t.second : nullptr) << t.first;
+    }
+    // An evicted key comes back with the next file that has it.
+    std::map<int, std::string> again{{c.files[0][0], "again"}};
+    cache.take(again);
+    ASSERT_NE(cache.Get(c.files[0][0]), nullptr);
+  }
+}
+
+TEST(RuntimeCache, VisitFromWalksEveryBlockInKeyOrder) {
+  RuntimeCache<int, std::string> cache;
+  for (std::map<int, std::string> file :
+       std::vector<std::map<int, std::string>>{{{10, "a"}, {11, "b"}}, {{1, "c"}, {2, "d"}}, {{20, "e"}}})
+    cache.take(file);
+  cache.Put(15, "f");
+  struct Case {
+    int low;
+    std::vector<int> keys;
+  } cases[] = {
+      {INT_MIN, {1, 2, 10, 11, 15, 20}},
+      {2, {2, 10, 11, 15, 20}},
+      {5, {10, 11, 15, 20}},
+      {11, {11, 15, 20}},
+      {16, {20}},
+      {21, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> seen;
+    cache.visitFrom(c.low, [&](int key, const std::string& row) {
+      EXPECT_EQ(&row, cache.find(key));
+      seen.push_back(key);
+      return true;
+    });
+    EXPECT_EQ(seen, c.keys) << c.low;
+  }
+  std::vector<int> firstTwo;
+  cache.visitFrom(0, [&](int key, const std::string&) {
+    firstTwo.push_back(key);
+    return firstTwo.size() < 2;
+  });
+  EXPECT_EQ(firstTwo, (std::vector<int>{1, 2}));
 }

@@ -275,6 +275,46 @@ TEST_F(DataCenterTest, RewardBagAppliesEachListAndSendsTheLevelNoticeOnlyWithout
   }
 }
 
+// The washing item is the lord's count wherever items arrive: a reward bag
+// carrying it, alone or beside other items, never puts it in the item list.
+TEST_F(DataCenterTest, RewardBagWashingItemCountsInTheLordRecord) {
+  TGameLoginUserInfo login = throughWire<TGameLoginUserInfo>(fullLogin());
+  dc->initDataCenter(login);
+  auto item = [](int id, int n) {
+    TUserItemInfo i;
+    i.iItemID = id;
+    i.iCount = n;
+    return i;
+  };
+  struct Case {
+    const char* name;
+    std::vector<TUserItemInfo> items;
+    int washGain;
+    size_t itemsNotices, lordNotices;
+  } cases[] = {
+      {"washing item alone", {item(kWashCapsItem, 3)}, 3, 0, 1},
+      {"beside another item", {item(70001, 2), item(kWashCapsItem, 1)}, 1, 1, 1},
+      {"no washing item", {item(70001, 2)}, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CountingObserver items, lord;
+    dc->itemsDataSource.addObserver(&items);
+    dc->lordDataSource.addObserver(&lord);
+    const int before = dc->lordDataSource.getData().customHeroInfo.iWashCapsCount;
+    TRewardBag bag;
+    bag.vecItem = c.items;
+    dc->handleRewardBag(bag, 0);
+    EXPECT_EQ(dc->lordDataSource.getData().customHeroInfo.iWashCapsCount, before + c.washGain);
+    for (const TUserItemInfo& held : dc->itemsDataSource.getData().vecItems)
+      EXPECT_NE(held.iItemID, kWashCapsItem);
+    EXPECT_EQ(items.seen.size(), c.itemsNotices);
+    EXPECT_EQ(lord.seen.size(), c.lordNotices);
+    dc->itemsDataSource.removeObserver(&items);
+    dc->lordDataSource.removeObserver(&lord);
+  }
+}
+
 TPVERsp pveReply(int level, std::vector<TGameHeroInfo> heroes) {
   TPVERsp r;
   r.iLevel = level;

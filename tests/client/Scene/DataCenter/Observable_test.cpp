@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ZEL_Framework/framework/script/toluaref.h"
@@ -269,16 +271,22 @@ struct CountReset {
   static constexpr int kId = 8;
   using Data = Count;
 };
+// A notice whose id is the key of the count it carries.
+struct KeyedName {
+  using Data = Name;
+};
 
 // Keeps what each typed reading of the last notice gave.
 struct TypedReader : Observer {
   const Count* changed = nullptr;
   const Name* named = nullptr;
   const Count* reset = nullptr;
+  const Name* keyed = nullptr;
   void updateSelf(void* param) override {
     changed = noticeData<CountChanged>(param);
     named = noticeData<NameChanged>(param);
     reset = noticeData<CountReset>(param);
+    keyed = keyedNoticeData<KeyedName>(param);
   }
 };
 
@@ -296,18 +304,94 @@ TEST(TypedNotice, AReceiverReadsOnlyTheNoticeItNames) {
     const void* changed;
     const void* named;
     const void* reset;
+    const void* keyed;
   } cases[] = {
-      {"a count", [&] { post<CountChanged>(source, count); }, &count, nullptr, nullptr},
-      {"a name under the same id", [&] { post<NameChanged>(source, name); }, nullptr, &name, nullptr},
-      {"the same datum under another id", [&] { post<CountReset>(source, count); }, nullptr, nullptr, &count},
-      {"a notice without data", [&] { notifyWithId(source, CountChanged::kId); }, nullptr, nullptr, nullptr},
-      {"a full refresh", [&] { source.notifyObservers(nullptr); }, nullptr, nullptr, nullptr},
+      {"a count", [&] { post<CountChanged>(source, count); }, &count, nullptr, nullptr, nullptr},
+      {"a name under the same id", [&] { post<NameChanged>(source, name); }, nullptr, &name, nullptr, &name},
+      {"the same datum under another id", [&] { post<CountReset>(source, count); }, nullptr, nullptr, &count,
+       nullptr},
+      {"a keyed name under a count's id", [&] { postKeyed<KeyedName>(source, CountReset::kId, name); },
+       nullptr, nullptr, nullptr, &name},
+      {"a keyed name under a key of its own", [&] { postKeyed<KeyedName>(source, 41, name); }, nullptr,
+       nullptr, nullptr, &name},
+      {"a notice without data", [&] { notifyWithId(source, CountChanged::kId); }, nullptr, nullptr, nullptr,
+       nullptr},
+      {"a full refresh", [&] { source.notifyObservers(nullptr); }, nullptr, nullptr, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     c.send();
     EXPECT_EQ(reader.changed, c.changed) << c.what;
     EXPECT_EQ(reader.named, c.named) << c.what;
     EXPECT_EQ(reader.reset, c.reset) << c.what;
+    EXPECT_EQ(reader.keyed, c.keyed) << c.what;
+  }
+  source.removeObserver(&reader);
+}
+
+// Change notices of two record types; the add, delete and update lists each
+// read back only as the type they went out as.
+struct CountsChanged {
+  using Data = std::vector<int>;
+};
+struct NamesChanged {
+  using Data = std::vector<std::string>;
+};
+
+struct ChangeReader : Observer {
+  Change<CountsChanged> counts;
+  Change<NamesChanged> names;
+  void updateSelf(void* param) override {
+    counts = noticeChange<CountsChanged>(param);
+    names = noticeChange<NamesChanged>(param);
+  }
+};
+
+TEST(ChangeNotice, EachListReadsOnlyAsTheTypeItWentOutAs) {
+  Observable source;
+  ChangeReader reader;
+  source.addObserver(&reader);
+  std::vector<int> added{1}, updated{2};
+  std::vector<std::string> removed{"x"};
+  Count count;
+  struct Case {
+    const char* what;
+    std::function<void()> send;
+    std::array<const void*, 3> counts;  // added, removed, updated
+    std::array<const void*, 3> names;
+  } cases[] = {
+      {"counts added and updated",
+       [&] {
+         postChange<CountsChanged>(source, 1, {&added, nullptr, &updated});
+       },
+       {&added, nullptr, &updated},
+       {nullptr, nullptr, nullptr}},
+      {"names removed",
+       [&] {
+         postChange<NamesChanged>(source, 1, {nullptr, &removed, nullptr});
+       },
+       {nullptr, nullptr, nullptr},
+       {nullptr, &removed, nullptr}},
+      {"a typed notice of another datum",
+       [&] { post<CountChanged>(source, count); },
+       {nullptr, nullptr, nullptr},
+       {nullptr, nullptr, nullptr}},
+      {"lists without a type, as a script gives them",
+       [&] { notifyWithId(source, 0, &added, &updated); },
+       {&added, nullptr, &updated},
+       {&added, nullptr, &updated}},
+      {"a full refresh",
+       [&] { source.notifyObservers(nullptr); },
+       {nullptr, nullptr, nullptr},
+       {nullptr, nullptr, nullptr}},
+  };
+  for (const Case& c : cases) {
+    c.send();
+    EXPECT_EQ((std::array<const void*, 3>{reader.counts.added, reader.counts.removed, reader.counts.updated}),
+              c.counts)
+        << c.what;
+    EXPECT_EQ((std::array<const void*, 3>{reader.names.added, reader.names.removed, reader.names.updated}),
+              c.names)
+        << c.what;
   }
   source.removeObserver(&reader);
 }

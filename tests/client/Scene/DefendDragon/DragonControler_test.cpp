@@ -212,7 +212,7 @@ TEST_F(DragonTest, TheWashCapsuleOfABagGoesToTheLordNotTheItems) {
   dc().lordDataSource.getData().customHeroInfo.iWashCapsCount = 1;
   gs::TBloodyBattleFightRsp rsp;
   gs::TUserItemInfo caps, more, fresh;
-  caps.iItemID = DefendDragonModel::kWashCapsItem;
+  caps.iItemID = kWashCapsItem;
   caps.iCount = 5;
   more.iItemID = 60210;
   more.iCount = 3;

@@ -33,13 +33,12 @@ namespace {
 namespace gs = GameSvrClientProto;
 
 // Receives the chart the controller hands on.
-class ChartScreen : public ZelNode {
- public:
-  void onReply(int msgId, void* msg) {
-    ids.push_back(msgId);
-    states = static_cast<gs::TGetGeneralChartRsp*>(msg)->vecGeneralChartState;
+struct ChartScreen {
+  void onReply(const gs::TGetGeneralChartRsp& chart) {
+    ++shown;
+    states = chart.vecGeneralChartState;
   }
-  std::vector<int> ids;
+  size_t shown = 0;
   std::vector<gs::TGeneralChartState> states;
 };
 
@@ -116,10 +115,10 @@ TEST_F(HeroRequests, RecruitingTheLastSoulsAddsTheHeroAndDropsTheSoul) {
 
 TEST_F(HeroRequests, TheChartGoesToTheScreenThatAsked) {
   ChartScreen screen;
-  heros.setMsgNotify(&screen, static_cast<HerosController::NotifyHandler>(&ChartScreen::onReply));
+  heros.onChart([&screen](const gs::TGetGeneralChartRsp& chart) { screen.onReply(chart); });
   HerosController::sendHeroChartReq();
-  ASSERT_TRUE(pumpUntil([&] { return !screen.ids.empty(); }));
-  EXPECT_EQ(screen.ids, std::vector<int>{msg::GeneralChart::kId});
+  ASSERT_TRUE(pumpUntil([&] { return screen.shown != 0; }));
+  EXPECT_EQ(screen.shown, 1u);
   // Owned 101, 102, 103 (also a soul's) and 999 (hero 14); met 802 and 803 by their souls.
   ASSERT_EQ(screen.states.size(), 6u);
   EXPECT_EQ(screen.states[3].iGeneralID, 802);
@@ -127,12 +126,12 @@ TEST_F(HeroRequests, TheChartGoesToTheScreenThatAsked) {
   EXPECT_EQ(screen.states[2].iGeneralID, 103);
   EXPECT_EQ(screen.states[2].iState, 2);
   // Without a target the reply only takes the wait down.
-  heros.setMsgNotify(nullptr, nullptr);
+  heros.onChart(nullptr);
   const size_t before = server.receivedCount();
   HerosController::sendHeroChartReq();
   ASSERT_TRUE(server.waitForRequests(before + 1));
   for (int i = 0; i < 20; ++i) game->handle(0.016f);
-  EXPECT_EQ(screen.ids.size(), 1u);
+  EXPECT_EQ(screen.shown, 1u);
 }
 
 TEST_F(HeroRequests, SkillEvolutionRemovesTheMaterialBeforeUpdatingTheTarget) {

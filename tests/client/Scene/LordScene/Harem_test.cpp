@@ -94,7 +94,7 @@ struct HaremNotices : Observer {
   void updateSelf(void* p) override {
     auto* param = static_cast<ObserverParam*>(p);
     ids.push_back(param->id);
-    if (param->updateData) beauties.push_back(*static_cast<Harem::TBeautyInfo*>(param->updateData));
+    if (const auto* beauty = noticeData<LordHaremModel::Beauty>(param)) beauties.push_back(*beauty);
   }
   int count(int id) const {
     int n = 0;

@@ -42,10 +42,8 @@ class LordInfo : public ::testing::Test {
   }
   TLordParam& lord() { return ModelManager::sharedInstance()->getLordModel()->lordParam(); }
   void washed() {
-    static bool flag = true;
-    ObserverParam p;
-    p.addData = &flag;
-    ModelManager::sharedInstance()->getLordModel()->notifyObservers(&p);
+    post<LordWashed>(*ModelManager::sharedInstance()->getLordModel(),
+                     DataCenter::sharedDataCenter()->lordDataSource.getData().customHeroInfo);
   }
   std::string text(StringItem* s) { return s && s->getString() ? s->getString() : std::string(); }
 

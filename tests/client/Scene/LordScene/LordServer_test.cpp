@@ -30,7 +30,7 @@ struct Told : Observer {
   int washes = 0, any = 0;
   void updateSelf(void* p) override {
     ++any;
-    if (p && static_cast<ObserverParam*>(p)->addData) ++washes;
+    if (noticeData<LordWashed>(p)) ++washes;
   }
 };
 

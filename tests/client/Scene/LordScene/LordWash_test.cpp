@@ -40,10 +40,7 @@ std::string washDialogText(Component* c) {
 
 struct WashSeen : Observer {
   int washes = 0, plain = 0;
-  void updateSelf(void* p) override {
-    auto* param = static_cast<ObserverParam*>(p);
-    (param && param->addData ? washes : plain)++;
-  }
+  void updateSelf(void* p) override { (noticeData<LordWashed>(p) ? washes : plain)++; }
 };
 
 class LordWash : public ::testing::Test {

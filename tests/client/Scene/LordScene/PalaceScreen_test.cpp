@@ -170,7 +170,7 @@ TEST_F(PalaceScreen, TenStillGivesAndEachPieceIsARowOfOne) {
   EXPECT_EQ(given[0].iItemID, 60703);
   EXPECT_EQ(given[0].iCount, 1);
   // The accepted gift closes it.
-  model->sendNotify(nullptr, LordHaremModel::HAREM_NOTIFY_PRESENTED, true);
+  model->sendNotify(LordHaremModel::HAREM_NOTIFY_PRESENTED);
   stage.frames(2);
   EXPECT_EQ(openSelector(), nullptr);
 }

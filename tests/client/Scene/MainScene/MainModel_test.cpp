@@ -30,8 +30,12 @@ const int kQueryUserCoin = msg::QueryUserCoin::kId;
 const int kFriendFightNotify = msg::FriendFight::kId;
 
 struct Recorder : Observer {
-  std::vector<int> ids;  // 0 for a notification without a parameter
-  void updateSelf(void* p) override { ids.push_back(static_cast<ObserverParam*>(p)->id); }
+  std::vector<int> ids;                   // 0 for a notification without a parameter
+  std::vector<unsigned> fightingFriends;  // the friend of each fight notice
+  void updateSelf(void* p) override {
+    ids.push_back(static_cast<ObserverParam*>(p)->id);
+    if (const auto* fight = noticeData<FriendFightTold>(p)) fightingFriends.push_back(fight->iFriendUin);
+  }
 };
 
 class MainModelTest : public maintest::LoggedInTest {
@@ -470,6 +474,7 @@ TEST_F(MainModelTest, FriendNoticesReachTheFriendSource) {
   fight.iMyStatus = 2;
   EXPECT_TRUE(model->execute(kFriendFightNotify, &fight));
   EXPECT_EQ(friends.ids.back(), kFriendFightNotifyKind);
+  EXPECT_EQ(friends.fightingFriends, std::vector<unsigned>{77u});
   EXPECT_EQ(model->getFriendFightNotify().iFriendUin, 77u);
   EXPECT_TRUE(model->execute(kFriendFightNotify, nullptr));
   EXPECT_EQ(friends.ids.size(), 2u);

@@ -59,7 +59,8 @@ struct PvpObserver : Observer {
     auto* param = static_cast<ObserverParam*>(p);
     kinds.push_back(param->id);
     timesSeen.push_back(FakePvpModel::last ? FakePvpModel::last->times : -1);
-    if (param->id == RootController::kPvpNotifyNotice && showing) *static_cast<int*>(param->addData) = 1;
+    const PvpFeedArrival* feed = noticeData<PvpNewFeed>(param);
+    if (feed && feed->taken && showing) *feed->taken = true;
   }
   std::vector<int> kinds;
   std::vector<int> timesSeen;

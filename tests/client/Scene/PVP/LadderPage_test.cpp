@@ -64,9 +64,7 @@ class LadderPage : public ::testing::Test {
     }
     PVPModel::sharedModel()->updatePvpRankList(list);
   }
-  static void notify(int id, void* updateData = nullptr, void* addData = nullptr) {
-    PVPModel::sharedModel()->notifyId(id, updateData, false, addData);
-  }
+  static void notify(int id) { PVPModel::sharedModel()->notifyId(id); }
   PVPItem* rowOfRank(int rank) {
     for (PVPItem* r : page->getRows())
       if (r->getPlayerPara() && r->getPlayerPara()->iRank == rank) return r;
@@ -173,9 +171,9 @@ TEST_F(LadderPage, AttemptsAFeedNoticeAndANullNotice) {
   PVPModel::sharedModel()->setChallengeTime(4);
   notify(PVPModel::PVP_UPDATE_CHALLENGE_TIME);
   EXPECT_EQ(utf8(page->getOwnStage()->getCounter()->getString()), "4次");
-  int taken = 0;
-  notify(PVPModel::PVP_NEW_FEED_NOTIFY, nullptr, &taken);
-  EXPECT_EQ(taken, 1);
+  bool taken = false;
+  post<PVPModel::NewFeed>(*PVPModel::sharedModel(), {&taken});
+  EXPECT_TRUE(taken);
   EXPECT_NE(rowOfRank(12)->getNewMark(), nullptr);
   EXPECT_EQ(rowOfRank(11)->getNewMark(), nullptr);
   page->updateSelf(nullptr);  // ignored

@@ -65,9 +65,14 @@ gs::TPVPRankInfoClient rankRow(unsigned int uin, int rank, int matchType) {
 struct Seen : Observer {
   std::vector<int> ids;
   std::vector<void*> data;
+  std::vector<int> prestige;
+  std::vector<std::pair<int, int>> rewards;
   void updateSelf(void* p) override {
     ids.push_back(static_cast<ObserverParam*>(p)->id);
     data.push_back(static_cast<ObserverParam*>(p)->updateData);
+    if (const int* now = noticeData<PVPModel::PrestigeChanged>(p)) prestige.push_back(*now);
+    if (const PvpReceivedReward* r = noticeData<PVPModel::RewardReceived>(p))
+      rewards.emplace_back(r->goodsId, r->timeStamp);
   }
 };
 
@@ -307,6 +312,8 @@ TEST_F(LadderTest, ExchangesApplyTheirGoodsByKind) {
       continue;
     }
     EXPECT_EQ(seen.ids, std::vector<int>{PVPModel::PVP_UPDATE_HU_FU_COUNT});
+    ASSERT_FALSE(seen.prestige.empty());
+    EXPECT_EQ(seen.prestige.back(), c.prestige);
     EXPECT_EQ(dc->mainCityDataSource.getData().iPrestigeCount, static_cast<unsigned int>(c.prestige));
     if (c.mallId == 302) stoneCount += 2;
   }
@@ -338,6 +345,7 @@ TEST_F(LadderTest, AReceivedRewardClearsEveryMatchingStamp) {
   EXPECT_EQ(list[1].iTimeStamp, 600);
   EXPECT_EQ(list[2].iTimeStamp, 0);
   EXPECT_EQ(seen.ids, std::vector<int>{PVPModel::PVP_RECEIVE_PVP_REWARD});
+  EXPECT_EQ(seen.rewards, (std::vector<std::pair<int, int>>{{60002, 500}}));
   EXPECT_EQ(DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItems.size(), 1u);
   // An empty list keeps the rewards shown; a reward over date refreshes.
   std::vector<gs::TMiniPVPPeriodReward> none;

@@ -32,12 +32,11 @@ struct SeenByControler : Observer {
   void updateSelf(void* p) override {
     auto* param = static_cast<ObserverParam*>(p);
     ids.push_back(param->id);
-    if (param->id == ShopControler::kNotifyIngotsShort) {
-      const int* pair = static_cast<const int*>(param->updateData);
-      pairs.emplace_back(pair[0], pair[1]);
-    } else if (param->updateData && param->id != 0) {
-      malls.push_back(static_cast<TShopPara*>(param->updateData)->shopItemsInfo.iMallID);
-    }
+    if (const IngotsShortage* shortage = noticeData<ShopControler::IngotsShort>(param))
+      pairs.emplace_back(shortage->mallId, shortage->price);
+    const TShopPara* gift = noticeData<ShopControler::VipContents>(param);
+    if (!gift) gift = noticeData<ShopControler::VipBought>(param);
+    if (gift) malls.push_back(gift->shopItemsInfo.iMallID);
   }
 };
 
@@ -255,7 +254,7 @@ TEST_F(ShopControlerTest, AnItemBoughtUpdatesTheBalanceItemsAndSoldOutList) {
   key.iNum = 3;
   key.stMallItemCfgInfo.iIcon = 44;
   key.stMallItemCfgInfo.sName = "key";
-  gs::TShopGoodsInfo wash = good(51, kGoodsItem, kWashItemId, 2, 5);
+  gs::TShopGoodsInfo wash = good(51, kGoodsItem, kWashCapsItem, 2, 5);
   wash.iNum = 2;
   setGoods({key, wash, good(52, kGoodsHero, 101, 1, 1)});
   sp::TBuyShopGoodsRsp r = bought(50, 70, 1, 0);
@@ -274,7 +273,7 @@ TEST_F(ShopControlerTest, AnItemBoughtUpdatesTheBalanceItemsAndSoldOutList) {
   controler.execute(msg::ShopGoodsBuy::kId, &w);
   EXPECT_EQ(dc->lordDataSource.getData().customHeroInfo.iWashCapsCount, 2);
   EXPECT_EQ(dc->mainCityDataSource.getData().iIngotLeftAmount, 45);
-  EXPECT_EQ(ItemsModel::sharedModel()->getItem(kWashItemId)->itemInfo.iCount, 2);
+  EXPECT_EQ(ItemsModel::sharedModel()->getItem(kWashCapsItem)->itemInfo.iCount, 2);
 
   sp::TBuyShopGoodsRsp hero = bought(52, -1, 1, 0);
   hero.iBuyExtra = 0;

@@ -32,7 +32,7 @@ struct Seen : Observer {
   void updateSelf(void* p) override {
     auto* param = static_cast<ObserverParam*>(p);
     ids.push_back(param->id);
-    if (param->updateData) records.push_back(*static_cast<TShopPara*>(param->updateData));
+    if (const TShopPara* owned = noticeData<ShopModel::VipOwned>(param)) records.push_back(*owned);
   }
 };
 
@@ -237,7 +237,7 @@ TEST_F(ShopModelTest, ItemsSortAndTheWashingItemComesFromTheLord) {
   EXPECT_EQ(order, (std::vector<int>{900, 200, 300, 61000}));  // type 3 sorts last
 
   // A washing item on sale counts what the lord holds, as it changes.
-  setGoods({good(70, kGoodsItem, kWashItemId, 1, 10)});
+  setGoods({good(70, kGoodsItem, kWashCapsItem, 1, 10)});
   EXPECT_EQ(model->getGoodParaByMallID(70)->iNumOwn, 5);
   dc->lordDataSource.getData().customHeroInfo.iWashCapsCount = 7;
   dc->lordDataSource.notifyObservers(nullptr);
@@ -452,12 +452,12 @@ TEST_F(ShopModelTest, ManyItemsSortWithTheirOwnCountsAndContents) {
 TEST_F(ShopModelTest, AHeldWashingItemFollowsTheLordsCount) {
   DataCenter* dc = DataCenter::sharedDataCenter();
   dc->lordDataSource.getData().customHeroInfo.iWashCapsCount = 5;
-  setItems({held(kWashItemId, 2), held(900, 1)});
+  setItems({held(kWashCapsItem, 2), held(900, 1)});
   std::vector<int> counts;
   for (const ItemsParam& p : items->getAllItems()) counts.push_back(p.itemInfo.iCount);
   EXPECT_EQ(counts, (std::vector<int>{1, 5, 2}));
-  ASSERT_NE(items->getItem(kWashItemId), nullptr);
-  EXPECT_EQ(items->getItem(kWashItemId)->itemInfo.iCount, 5);
+  ASSERT_NE(items->getItem(kWashCapsItem), nullptr);
+  EXPECT_EQ(items->getItem(kWashCapsItem)->itemInfo.iCount, 5);
 }
 
 }  // namespace

@@ -228,6 +228,22 @@ TEST_F(ShopPanesTest, AVipBuyAfterTheModelRebuiltSendsTheRowsMallId) {
   EXPECT_NE(pane.getRows()[0]->getBuyComponent(), nullptr);
 }
 
+// A gift's contents and its purchase are told with the same record: only
+// the purchase turns the row to its privileges.
+TEST_F(ShopPanesTest, AGiftsContentsLeaveItsRowForSale) {
+  reply({}, {gift(31, 1, 10), gift(32, 2, 20)});
+  VipScene pane(orect(0, 0, 600, 800));
+  pane.setControler(controler.get());
+  ASSERT_EQ(pane.getRows().size(), 3u);
+  sp::TQueryGoodsDetailRsp contents;
+  contents.iMallID = 32;
+  contents.iReturn = 0;
+  contents.vecGoodsBriefInfo = {brief(kGoodsItem, 900, 2)};
+  controler->execute(msg::ShopGoodsDetail::kId, &contents);
+  ASSERT_EQ(model->getVipParaByMallID(32)->shopItemsDetailInfo.size(), 1u);
+  EXPECT_NE(pane.getRows()[1]->getBuyComponent(), nullptr);
+}
+
 TEST_F(ShopPanesTest, APaneGoneUnderItsOpenDialogLeavesTheDialogHarmless) {
   reply({}, {gift(41, 1, 10)});
   auto* pane = new VipScene(orect(0, 0, 600, 800));

@@ -113,7 +113,7 @@ TEST_F(RewardPathTest, AppliedBagChangesThePlayersData) {
   main().tAutoIncreaseGoods.iMilitaryOrders = 2;
   gs::TRewardBag bag;
   bag.mapCurrency = {{1, -500}, {2, 7}, {3, 10}, {4, 20}, {6, 30}, {11, 1}};
-  bag.vecItem = {itemOf(kOre, 2), itemOf(kWashItemId, 3), itemOf(kKey, 1)};
+  bag.vecItem = {itemOf(kOre, 2), itemOf(kWashCapsItem, 3), itemOf(kKey, 1)};
   gs::TGameHeroInfo hero;
   hero.iID = 9002;
   hero.iHeroID = 103;
@@ -134,7 +134,7 @@ TEST_F(RewardPathTest, AppliedBagChangesThePlayersData) {
   EXPECT_EQ(main().iPrestigeCount, 35u);
   EXPECT_EQ(heldCount(kOre), 3);
   EXPECT_EQ(heldCount(kKey), 1);
-  EXPECT_EQ(heldCount(kWashItemId), 0);  // the washing item is the lord's count
+  EXPECT_EQ(heldCount(kWashCapsItem), 0);  // the washing item is the lord's count
   EXPECT_EQ(dc->lordDataSource.getData().customHeroInfo.iWashCapsCount, 4);
   EXPECT_EQ(dc->heroDataSource.getData().vecGameHerosInfo.size(), heroes + 1);
   // The fragment without a row gives no record and changes nothing.
