@@ -143,8 +143,7 @@ std::vector<CatalogueEntry> makeCatalogue() {
       game<msg::EquipSell>(),
       game<msg::CommonBuy>(),
       game<msg::GiftInboxList>(),
-      // The friend service and the gift-code exchange; of their replies
-      // only the ladder feed's are described.
+      // The friend service and the gift-code exchange.
       http<msg::GetFriend>(),
       http<msg::AddFriend>(),
       http<msg::DeleteFriend>(),

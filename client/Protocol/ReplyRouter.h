@@ -2,12 +2,17 @@
 // registers one handler per message (msg::X traits of Messages.h) and its
 // execute hands the id and the reply to dispatch. The id compare and the
 // cast to the message's reply structure happen here and nowhere else, so a
-// handler cannot be given another message's reply.
+// handler cannot be given another message's reply. The HTTP envelope's
+// replies take the same path by command (HttpReplies).
 #pragma once
 #include <functional>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "client/Protocol/HttpProto.h"
+#include "client/Protocol/Messages.h"
+#include "client/Protocol/WyzStream.h"
 
 namespace msg {
 
@@ -134,5 +139,85 @@ class Replies {
 
   std::vector<Entry> m_entries;
 };
+
+// Whether F handles the reply of HTTP command M: M travels in the envelope,
+// has a reply structure, and F takes it by const reference and returns void
+// or bool.
+template <typename M, typename F>
+constexpr bool isHttpReplyHandler =
+    M::kTransport == Transport::Http && !std::is_void<typename M::Reply>::value &&
+    detail::formOf<M, F>() == detail::Form::ByReference;
+
+// One HTTP callback's handlers, by the envelope's command. The callback's
+// handleMessage hands the envelope on to dispatch, which reads the body as
+// the command's reply structure for that command's handler only.
+class HttpReplies {
+ public:
+  // Registers the handler of command M; a second one of M is refused
+  // (false) and the first stays.
+  template <typename M, typename F>
+  bool on(F handler) {
+    static_assert(M::kTransport == Transport::Http, "not a command of the HTTP envelope");
+    static_assert(isHttpReplyHandler<M, F>, "the handler does not take this command's reply");
+    if (handles(M::kId)) return false;
+    m_entries.push_back({M::kId, wrap<M>(std::move(handler))});
+    return true;
+  }
+  template <typename M, typename C, typename B, typename Fn>
+  bool on(C* self, Fn B::*fn) {
+    return on<M>(detail::Member<C, Fn B::*>{self, fn});
+  }
+  // Run, after the drop is logged, when the body of a command handled here
+  // does not read as its reply (the callback takes down what waits for it).
+  void onUnreadable(std::function<void(int command)> fn) { m_unreadable = std::move(fn); }
+
+  // Hands on the envelope the communication manager gives (a
+  // HttpProto::THttpComm, or null). False, and logged, for a command with
+  // no handler here and for a body that does not read; false for no
+  // envelope; else whether the handler took the reply.
+  bool dispatch(void* envelope) const;
+  bool dispatch(const HttpProto::THttpComm& envelope) const;
+
+  bool handles(int command) const {
+    for (const Entry& e : m_entries)
+      if (e.command == command) return true;
+    return false;
+  }
+
+ private:
+  using Body = std::vector<char>;
+  struct Entry {
+    int command;
+    // False in `read` when the body did not read; else whether taken.
+    std::function<bool(const Body&, bool& read)> call;
+  };
+  // Reads `body` into `out`: false when it does not read.
+  template <typename T>
+  static bool readBody(const Body& body, T& out);
+
+  template <typename M, typename F>
+  static std::function<bool(const Body&, bool&)> wrap(F f) {
+    using Reply = typename M::Reply;
+    return [f](const Body& body, bool& read) mutable {
+      Reply reply;
+      read = readBody(body, reply);
+      return read && detail::taken(f, static_cast<const Reply&>(reply));
+    };
+  }
+
+  std::vector<Entry> m_entries;
+  std::function<void(int)> m_unreadable;
+};
+
+template <typename T>
+bool HttpReplies::readBody(const Body& body, T& out) {
+  try {
+    oyb::WyzReader r(reinterpret_cast<const unsigned char*>(body.data()), body.size());
+    out.readFrom(r);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
 
 }  // namespace msg

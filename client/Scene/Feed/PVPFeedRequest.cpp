@@ -2,14 +2,11 @@
 
 #include <string>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/MsgMgr/MsgEncoder.h"
-#include "client/Protocol/HttpProto.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/VKFriendBean.h"
-#include "client/Protocol/WyzStream.h"
 #include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Feed/model/FeedModel.h"
@@ -20,15 +17,18 @@ namespace zelframe {
 
 namespace {
 
-const char* const kFeedLogTag = "PVPFeed";
 const char* const kFeedErrorFormat = "服务器返回错误码 = %d";
 const size_t kFeedErrorMax = 63;
 
 }  // namespace
 
-PVPFeedRequest::~PVPFeedRequest() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterHttpCallback(this);
+PVPFeedRequest::PVPFeedRequest() {
+  m_replies.on<msg::GetPvpFeedInfo>(&PVPFeedRequest::parseGetPVPFeedInfoRsp);
+  m_replies.onUnreadable([](int) { WaitingAnimation::notifyDispose(); });
+  m_kit.listenHttp(this);
 }
+
+PVPFeedRequest::~PVPFeedRequest() = default;
 
 void PVPFeedRequest::sendGetPVPFeedInfoReq() {
   WaitingAnimation::notifyShow();
@@ -39,21 +39,7 @@ void PVPFeedRequest::sendGetPVPFeedInfoReq() {
     sys->sendHttpData(url.c_str(), e.getBuffer(), e.getLength(), this);
 }
 
-void PVPFeedRequest::handleMessage(void* reply) {
-  auto* envelope = static_cast<HttpProto::THttpComm*>(reply);
-  if (!envelope || envelope->stHead.iCmd != msg::GetPvpFeedInfo::kId) return;
-  VKFriendBean::TGetPVPFeedInfoRsp rsp;
-  const std::vector<char>& bytes = envelope->stBody.vecBytes;
-  try {
-    oyb::WyzReader r(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    rsp.readFrom(r);
-  } catch (...) {
-    WaitingAnimation::notifyDispose();
-    log(kFeedLogTag, "feed reply dropped: broken body");
-    return;
-  }
-  parseGetPVPFeedInfoRsp(rsp);
-}
+void PVPFeedRequest::handleMessage(void* reply) { m_replies.dispatch(reply); }
 
 void PVPFeedRequest::parseGetPVPFeedInfoRsp(const VKFriendBean::TGetPVPFeedInfoRsp& rsp) {
   WaitingAnimation::notifyDispose();

@@ -4,16 +4,14 @@
 // and the feed dialog send through one of these.
 #pragma once
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
-
-namespace VKFriendBean {
-struct TGetPVPFeedInfoRsp;
-}
+#include "client/Protocol/ReplyRouter.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
 class PVPFeedRequest : public HttpCallback {
  public:
-  PVPFeedRequest() = default;
+  PVPFeedRequest();
   ~PVPFeedRequest() override;
   PVPFeedRequest(const PVPFeedRequest&) = delete;
   PVPFeedRequest& operator=(const PVPFeedRequest&) = delete;
@@ -21,12 +19,16 @@ class PVPFeedRequest : public HttpCallback {
   // Shows the waiting animation and posts the request to the friends
   // service's endpoint (the setting comm.friends_url).
   void sendGetPVPFeedInfoReq();
-  // Takes an envelope of command 10005; others are ignored.
+  // Takes an envelope of command 10005; others are logged and dropped.
   void handleMessage(void* reply) override;
 
   // A result other than 0 is toasted and the feed held stays; otherwise
   // the reply becomes the feed record.
   static void parseGetPVPFeedInfoRsp(const VKFriendBean::TGetPVPFeedInfoRsp& rsp);
+
+ private:
+  ScreenKit m_kit;  // first: it goes last
+  msg::HttpReplies m_replies;
 };
 
 }  // namespace zelframe

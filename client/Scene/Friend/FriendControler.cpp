@@ -1,6 +1,5 @@
 #include "client/Scene/Friend/FriendControler.h"
 
-#include <exception>
 #include <vector>
 
 #include "ZEL_Framework/framework/util/zelLog.h"
@@ -8,7 +7,6 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/VKFriendBean.h"
-#include "client/Protocol/WyzStream.h"
 #include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Friend/model/FriendModel.h"
@@ -23,7 +21,6 @@ namespace {
 namespace gs = GameSvrClientProto;
 namespace V = VKFriendBean;
 
-const char* const kFriendLogTag = "FriendControler";
 const size_t kFriendErrorMax = 63;
 // The fight reply's goods and its reward bag (both optional).
 const int kBattleTagGoods = 10;
@@ -58,24 +55,26 @@ void notifyFriendModel(int id, void* updateData = nullptr) {
   if (FriendModel* m = FriendModel::sharedModel()) notifyWithId(*m, id, nullptr, updateData);
 }
 
-template <typename T>
-void readFriendBody(const HttpProto::THttpCommBody& body, T& out) {
-  oyb::WyzReader r(reinterpret_cast<const unsigned char*>(body.vecBytes.data()), body.vecBytes.size());
-  out.readFrom(r);
-}
-
 }  // namespace
 
 FriendControler::FriendControler(bool listen) : m_listen(listen) {
   m_replies.on<msg::PvpBattle>(this, &FriendControler::parseFriendBattle);
   m_replies.on<msg::PvpBattleInfo>(this, &FriendControler::parseFriendPlayerInfo);
   m_replies.on<msg::GarrisonFriendCity>(this, &FriendControler::parseGarrisonFriendCityRsp);
+  m_httpReplies.on<msg::GetFriend>(this, &FriendControler::parseGetFriendRsp);
+  m_httpReplies.on<msg::AddFriend>(this, &FriendControler::parseAddFriendRsp);
+  m_httpReplies.on<msg::DeleteFriend>(this, &FriendControler::parseDeleteFriendRsp);
+  // Nothing is written; the indicator would otherwise wait for the reconnection.
+  m_httpReplies.onUnreadable([](int) {
+    WaitingAnimation::notifyDispose();
+    screenkit::toast(kUnreadableReply);
+  });
   if (m_listen) m_kit.listenMessages(this);
+  m_kit.listenHttp(this);
 }
 
 FriendControler::~FriendControler() {
   if (MainModel* main = MainModel::sharedModel()) main->setSkeyCallback(nullptr, nullptr);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterHttpCallback(this);
 }
 
 void FriendControler::getFriendRequest() {
@@ -123,65 +122,41 @@ void FriendControler::sendGarrisonFriendCityReq(uint32_t uin) {
   sendFriendSocket(e);
 }
 
-void FriendControler::handleMessage(void* reply) {
-  auto* env = static_cast<HttpProto::THttpComm*>(reply);
-  if (!env) return;
-  try {
-    execute(env->stHead, env->stBody);
-  } catch (const std::exception& e) {
-    // Nothing is written; the indicator would otherwise wait for the reconnection.
-    log(kFriendLogTag, "friend service reply %d dropped: %s", env->stHead.iCmd, e.what());
-    WaitingAnimation::notifyDispose();
-    screenkit::toast(kUnreadableReply);
+void FriendControler::handleMessage(void* reply) { m_httpReplies.dispatch(reply); }
+
+void FriendControler::parseGetFriendRsp(const V::TGetFriendRsp& rsp) {
+  if (rsp.iReturn == VK_FRIEND_RET_SESSION_VERIFY_FAILED) {
+    MainModel::handleTokenInvalid();
+    return;
   }
+  if (rsp.iReturn != 0) {
+    notifyFriendModel(FriendModel::kNotifyListFailed);
+    friendErrorToast(rsp.iReturn, kListErrorFormat);
+    WaitingAnimation::notifyDispose();
+    return;
+  }
+  DataCenter::sharedDataCenter()->friendDataSource.updateData(rsp.vecFriendInfo, rsp.vecAddNotify, true);
+  WaitingAnimation::notifyDispose();
 }
 
-void FriendControler::execute(const HttpProto::THttpCommHead& head, const HttpProto::THttpCommBody& body) {
-  FriendDataSource<FriendData>& source = DataCenter::sharedDataCenter()->friendDataSource;
-  switch (head.iCmd) {
-    case msg::GetFriend::kId: {
-      V::TGetFriendRsp rsp;
-      readFriendBody(body, rsp);
-      if (rsp.iReturn == VK_FRIEND_RET_SESSION_VERIFY_FAILED) {
-        MainModel::handleTokenInvalid();
-        return;
-      }
-      if (rsp.iReturn != 0) {
-        notifyFriendModel(FriendModel::kNotifyListFailed);
-        friendErrorToast(rsp.iReturn, kListErrorFormat);
-        WaitingAnimation::notifyDispose();
-        return;
-      }
-      source.updateData(rsp.vecFriendInfo, rsp.vecAddNotify, true);
-      WaitingAnimation::notifyDispose();
-      return;
-    }
-    case msg::AddFriend::kId: {
-      V::TAddFriendRsp rsp;
-      readFriendBody(body, rsp);
-      if (rsp.iReturn != 0) {
-        friendErrorToast(rsp.iReturn, kEditErrorFormat);
-      } else {
-        source.addData(rsp.vecFriendInfo, true);
-        if (!rsp.vecFriendInfo.empty())
-          screenkit::toastGbk(screenkit::gbk(kAddedHead) + rsp.vecFriendInfo[0].sName +
-                              screenkit::gbk(kAddedTail));
-      }
-      WaitingAnimation::notifyDispose();
-      return;
-    }
-    case msg::DeleteFriend::kId: {
-      V::TDelFriendRsp rsp;
-      readFriendBody(body, rsp);
-      if (rsp.iReturn != 0)
-        friendErrorToast(rsp.iReturn, kEditErrorFormat);
-      else
-        source.removeData(rsp.iFriendUin, true);
-      WaitingAnimation::notifyDispose();
-      return;
-    }
-    default: return;
+void FriendControler::parseAddFriendRsp(const V::TAddFriendRsp& rsp) {
+  if (rsp.iReturn != 0) {
+    friendErrorToast(rsp.iReturn, kEditErrorFormat);
+  } else {
+    DataCenter::sharedDataCenter()->friendDataSource.addData(rsp.vecFriendInfo, true);
+    if (!rsp.vecFriendInfo.empty())
+      screenkit::toastGbk(screenkit::gbk(kAddedHead) + rsp.vecFriendInfo[0].sName +
+                          screenkit::gbk(kAddedTail));
   }
+  WaitingAnimation::notifyDispose();
+}
+
+void FriendControler::parseDeleteFriendRsp(const V::TDelFriendRsp& rsp) {
+  if (rsp.iReturn != 0)
+    friendErrorToast(rsp.iReturn, kEditErrorFormat);
+  else
+    DataCenter::sharedDataCenter()->friendDataSource.removeData(rsp.iFriendUin, true);
+  WaitingAnimation::notifyDispose();
 }
 
 bool FriendControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }

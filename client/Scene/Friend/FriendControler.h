@@ -7,12 +7,12 @@
 #include <string>
 
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
-#include "client/Protocol/ReplyRouter.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
-#include "client/Protocol/HttpProto.h"
 #include "client/Protocol/TerritoryClient.h"
+#include "client/Protocol/VKFriendBean.h"
 #include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
@@ -48,8 +48,11 @@ class FriendControler : public ZelNode, public HttpCallback, public Communicatio
   void sendGarrisonFriendCityReq(uint32_t uin);
 
   void handleMessage(void* reply) override;
-  void execute(const HttpProto::THttpCommHead& head, const HttpProto::THttpCommBody& body);
   bool execute(int msgId, void* msg) override;
+
+  void parseGetFriendRsp(const VKFriendBean::TGetFriendRsp& rsp);
+  void parseAddFriendRsp(const VKFriendBean::TAddFriendRsp& rsp);
+  void parseDeleteFriendRsp(const VKFriendBean::TDelFriendRsp& rsp);
 
   bool parseFriendBattle(const GameSvrClientProto::TPVPBattleRsp* rsp);
   bool parseFriendPlayerInfo(const GameSvrClientProto::TGetPlayerBattlesRsp* rsp);
@@ -61,6 +64,7 @@ class FriendControler : public ZelNode, public HttpCallback, public Communicatio
 
  private:
   msg::Replies m_replies;
+  msg::HttpReplies m_httpReplies;
 };
 
 }  // namespace zelframe

@@ -4,13 +4,11 @@
 #include <string>
 
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
-#include "client/Protocol/HttpProto.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Protocol/VKFriendBean.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
@@ -29,7 +27,6 @@ namespace zelframe {
 
 namespace {
 
-const char* const kControllerLogTag = "RootController";
 // The purchase-limit texts: table 0 of "CommonScene.pakx", column 1.
 const int kLimitTextTable = 0;
 const int kLimitTextColumn = 1;
@@ -106,11 +103,11 @@ RootController::RootController() {
   });
   m_replies.on<msg::GoodsFullWarning>(this, &RootController::parseNotifyListLimit);
   m_replies.on<msg::PvpNotice>(this, &RootController::parseNotifyPvp);
+  m_httpReplies.on<msg::GetPvpFeedFlag>(
+      [](const VKFriendBean::TGetPVPFeedFlagRsp& rsp) { parseGetPVPFeedFlagRsp(&rsp); });
+  m_httpReplies.on<msg::CancelTopPvpFeedFlag>(this, &RootController::parseCancelTopPVPFeedFlagRsp);
   m_kit.listenMessages(this);
-  // Each request registers this for its reply: none reaches it once gone.
-  m_kit.onRelease([this] {
-    if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterHttpCallback(this);
-  });
+  m_kit.listenHttp(this);
 }
 
 RootController::~RootController() = default;
@@ -247,41 +244,9 @@ void RootController::parseNotifyPvp(const GameSvrClientProto::TPVPNotifyInfo* no
   }
 }
 
-namespace {
+void RootController::handleMessage(void* reply) { m_httpReplies.dispatch(reply); }
 
-// The reply inside an HTTP envelope's body; false when the bytes do not
-// hold one.
-template <typename T>
-bool readBody(const HttpProto::THttpComm& envelope, T& out) {
-  const std::vector<char>& bytes = envelope.stBody.vecBytes;
-  try {
-    oyb::WyzReader r(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    out.readFrom(r);
-  } catch (...) {
-    log(kControllerLogTag, "friend-service reply %d dropped: broken body", envelope.stHead.iCmd);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-void RootController::handleMessage(void* reply) {
-  auto* envelope = static_cast<HttpProto::THttpComm*>(reply);
-  if (!envelope) return;
-  if (envelope->stHead.iCmd == msg::CancelTopPvpFeedFlag::kId) {
-    VKFriendBean::TCancelTopPVPFeedFlagRsp rsp;
-    if (readBody(*envelope, rsp)) parseCancelTopPVPFeedFlagRsp(&rsp);
-  } else if (envelope->stHead.iCmd == msg::GetPvpFeedFlag::kId) {
-    VKFriendBean::TGetPVPFeedFlagRsp rsp;
-    rsp.iReturn = 0;
-    rsp.iFlag = 0;
-    rsp.iTopFlag = 0;
-    if (readBody(*envelope, rsp)) parseGetPVPFeedFlagRsp(&rsp);
-  }
-}
-
-void RootController::parseGetPVPFeedFlagRsp(VKFriendBean::TGetPVPFeedFlagRsp* rsp) {
+void RootController::parseGetPVPFeedFlagRsp(const VKFriendBean::TGetPVPFeedFlagRsp* rsp) {
   if (!rsp || rsp->iReturn != 0) return;
   FeedData& feed = DataCenter::sharedDataCenter()->feedDataSource.getData();
   feed.iFeedFlag = rsp->iFlag;
@@ -291,9 +256,9 @@ void RootController::parseGetPVPFeedFlagRsp(VKFriendBean::TGetPVPFeedFlagRsp* rs
   }
 }
 
-void RootController::parseCancelTopPVPFeedFlagRsp(VKFriendBean::TCancelTopPVPFeedFlagRsp* rsp) {
-  if (!rsp || rsp->iReturn != 0) return;
-  DataCenter::sharedDataCenter()->feedDataSource.getData().iFeedFlag = rsp->iFlag;
+void RootController::parseCancelTopPVPFeedFlagRsp(const VKFriendBean::TCancelTopPVPFeedFlagRsp& rsp) {
+  if (rsp.iReturn != 0) return;
+  DataCenter::sharedDataCenter()->feedDataSource.getData().iFeedFlag = rsp.iFlag;
 }
 
 }  // namespace zelframe

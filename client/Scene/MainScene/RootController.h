@@ -48,7 +48,7 @@ class RootController : public CommunicationListener, public HttpCallback {
 
   bool execute(int msgId, void* msg) override;
   void handleMessage(void* reply) override;
-  static void parseGetPVPFeedFlagRsp(VKFriendBean::TGetPVPFeedFlagRsp* rsp);
+  static void parseGetPVPFeedFlagRsp(const VKFriendBean::TGetPVPFeedFlagRsp* rsp);
 
  private:
   bool parseBuyPvpCount(const ShopSvrClientProto::TCommonBuyRsp* rsp);
@@ -56,13 +56,14 @@ class RootController : public CommunicationListener, public HttpCallback {
   bool parseBuyForage(const ShopSvrClientProto::TCommonBuyRsp* rsp);
   void parseNotifyListLimit(const GameSvrClientProto::TGoodsFullWarning* warning);
   void parseNotifyPvp(const GameSvrClientProto::TPVPNotifyInfo* notice);
-  void parseCancelTopPVPFeedFlagRsp(VKFriendBean::TCancelTopPVPFeedFlagRsp* rsp);
+  void parseCancelTopPVPFeedFlagRsp(const VKFriendBean::TCancelTopPVPFeedFlagRsp& rsp);
 
   ScreenKit m_kit;  // first: it goes last
   CProject* m_commonScene = nullptr;
 
  private:
   msg::Replies m_replies;
+  msg::HttpReplies m_httpReplies;
 };
 
 }  // namespace zelframe

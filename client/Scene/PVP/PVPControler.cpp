@@ -8,7 +8,6 @@
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
-#include "client/Protocol/HttpProto.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -81,10 +80,6 @@ PVPControler::PVPControler() {
   m_replies.on<msg::ShopGoodsBuy>(this, &PVPControler::parseBuyReply);
   m_kit.listenMessages(this);
   m_package = m_kit.loadPackage(kPvpPackage) != nullptr;
-  // Each request registers this for its reply: none reaches it once gone.
-  m_kit.onRelease([this] {
-    if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterHttpCallback(this);
-  });
 }
 
 PVPControler::~PVPControler() = default;
@@ -139,8 +134,6 @@ void PVPControler::requestExchangeGoods(const PVPGiftPara& goods) {
 }
 
 void PVPControler::sendGetPVPFeedInfoReq() { m_feed.sendGetPVPFeedInfoReq(); }
-
-void PVPControler::handleMessage(void* reply) { m_feed.handleMessage(reply); }
 
 bool PVPControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 

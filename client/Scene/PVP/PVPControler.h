@@ -5,9 +5,8 @@
 // each controller registers as message listener while it lives, and the
 // first registered takes each reply.
 #pragma once
-#include "ZEL_Framework/framework/http/CHttpTransfer.h"
-#include "client/Protocol/ReplyRouter.h"
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
@@ -18,7 +17,7 @@ namespace zelframe {
 
 struct PVPGiftPara;
 
-class PVPControler : public Component, public CommunicationListener, public HttpCallback {
+class PVPControler : public Component, public CommunicationListener {
  public:
   static const int PVP_BATTLE_REQ_TYPE_PVP = 0;
   // The prestige exchange's shop type on 18088.
@@ -44,9 +43,6 @@ class PVPControler : public Component, public CommunicationListener, public Http
   void sendGetPVPFeedInfoReq();
 
   bool execute(int msgId, void* msg) override;
-  // The friends service's replies: the feed (10005) goes to the feed's
-  // request, others are ignored.
-  void handleMessage(void* reply) override;
 
   // The reply handlers; each returns whether it took the reply.
   bool parsePVPRank(const GameSvrClientProto::TGetPVPRankRsp* rsp);

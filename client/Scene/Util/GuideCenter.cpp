@@ -174,19 +174,16 @@ GuideCenter::GuideCenter() {
   });
   liveControllers().insert(this);
   loadGlobalVariables();
-  GameConfig::shareInstance()->addObserver(this);
+  m_kit.observe(this, []() -> Observable* { return GameConfig::shareInstance(); });
   m_kit.loadPackage(kNewerGuidePackage);
   m_kit.listenMessages(this);
 }
 
 GuideCenter::~GuideCenter() {
   liveControllers().erase(this);
-  GameConfig::shareInstance()->removeObserver(this);
   stopEnabledAnimations();
   GuideScene::destroyPagesOf(this);
   destroyVideoComponent();
-  if (m_levelGuide) ResManager::sharedInstance()->releaseRes(kLevelGuidePackage);
-  if (m_helpGuide) ResManager::sharedInstance()->releaseRes(kHelpGuidePackage);
   if (m_unlockAniPackage) ResManager::sharedInstance()->releaseRes(kNewerGuidePackage);
 }
 
@@ -885,12 +882,12 @@ void GuideCenter::onMainSceneHided() {
 // ---- level guides -----------------------------------------------------------
 
 CProject* GuideCenter::levelGuide() {
-  if (!m_levelGuide) m_levelGuide = ResManager::sharedInstance()->loadRes(kLevelGuidePackage);
+  if (!m_levelGuide) m_levelGuide = m_kit.loadPackage(kLevelGuidePackage);
   return m_levelGuide;
 }
 
 CProject* GuideCenter::helpGuide() {
-  if (!m_helpGuide) m_helpGuide = ResManager::sharedInstance()->loadRes(kHelpGuidePackage);
+  if (!m_helpGuide) m_helpGuide = m_kit.loadPackage(kHelpGuidePackage);
   return m_helpGuide;
 }
 

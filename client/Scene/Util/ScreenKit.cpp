@@ -281,6 +281,18 @@ bool ScreenKit::listenMessages(CommunicationListener* listener) {
   return true;
 }
 
+bool ScreenKit::listenHttp(HttpCallback* callback) {
+  if (!callback || std::find(m_http.begin(), m_http.end(), callback) != m_http.end()) return false;
+  m_http.push_back(callback);
+  onRelease([this, callback] {
+    // Requests go to the system there is when they are sent: the one there
+    // is now holds whatever still waits.
+    if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterHttpCallback(callback);
+    m_http.erase(std::find(m_http.begin(), m_http.end(), callback));
+  });
+  return true;
+}
+
 void ScreenKit::scheduleSelector(ZelObject* target, SEL_SCHEDULE selector, float interval, unsigned repeat,
                                  float delay) {
   ZCScheduler* s = ZelNode::sharedScheduler();

@@ -1,7 +1,7 @@
 // What every feature screen shares: the GBK conversion, the toast, the press
 // sound, the safe formatter for package texts, and ScreenKit, the owner of
 // what a screen registers (packages, model observers, reconnection
-// listeners, named calls). A screen holds one ScreenKit as a member; what it
+// listeners, named calls, timers, HTTP callbacks). A screen holds one ScreenKit as a member; what it
 // registered through it is undone, newest first, when the screen goes, even
 // when the screen goes half-built or from inside a notice.
 #pragma once
@@ -22,6 +22,7 @@ class CommunicationListener;
 class Component;
 class CProject;
 class CSprite;
+class HttpCallback;
 class Observable;
 class Observer;
 class ReconnectionListener;
@@ -130,6 +131,11 @@ class ScreenKit {
   // Registers `listener` for the game server's replies with the game system,
   // when there is one; unregistered at release from that same system.
   bool listenMessages(CommunicationListener* listener);
+  // Covers the HTTP requests sent for `callback` (through the game system,
+  // before or after this call): at release those still waiting are dropped
+  // from the game system there is then, so no reply reaches a gone
+  // callback. Held once however often it is asked (false again).
+  bool listenHttp(HttpCallback* callback);
   // Schedules `selector` of `target` on the engine's scheduler (again:
   // the new interval replaces the old); `repeat` more calls after the first,
   // or for ever. At release every selector scheduled through the kit is
@@ -180,6 +186,7 @@ class ScreenKit {
     SEL_SCHEDULE selector;
   };
   std::vector<Scheduled> m_scheduled;
+  std::vector<HttpCallback*> m_http;
 
   std::vector<Undo> m_undo;
 };

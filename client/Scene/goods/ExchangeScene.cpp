@@ -10,7 +10,6 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/VKFriendBean.h"
-#include "client/Protocol/WyzStream.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/MainScene/MainCityController.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -42,10 +41,10 @@ CommunicationMgr* exchangeComm() {
 // ---- the controller ------------------------------------------------------------
 
 ExchangeController::ExchangeController(ExchangeScene* page) : m_page(page) {
-  // Each request registers this for its reply: none reaches it once gone.
-  m_kit.onRelease([this] {
-    if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterHttpCallback(this);
-  });
+  m_replies.on<msg::GiftByCdKey>(
+      [this](const VKFriendBean::TGetGiftByCDKeyRsp& rsp) { finish(rsp.received(0) ? rsp.iReturn : 0); });
+  m_replies.onUnreadable([this](int) { finish(0); });
+  m_kit.listenHttp(this);
 }
 
 ExchangeController::~ExchangeController() = default;
@@ -69,25 +68,11 @@ void ExchangeController::cdKeyTimeoutCallback(float) {
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->closeSocketCommunicatorCenter(false);
 }
 
-void ExchangeController::handleMessage(void* reply) {
-  auto* envelope = static_cast<HttpProto::THttpComm*>(reply);
-  if (!envelope) return;
-  execute(envelope->stHead, envelope->stBody);
-}
+void ExchangeController::handleMessage(void* reply) { m_replies.dispatch(reply); }
 
-void ExchangeController::execute(const HttpProto::THttpCommHead& head, const HttpProto::THttpCommBody& body) {
-  if (head.iCmd != msg::GiftByCdKey::kId) return;
+void ExchangeController::finish(int code) {
   m_kit.unschedule(this, &ExchangeController::cdKeyTimeoutCallback);
   m_waiting = false;
-  VKFriendBean::TGetGiftByCDKeyRsp rsp;
-  rsp.iReturn = 0;
-  try {
-    oyb::WyzReader is(reinterpret_cast<const unsigned char*>(body.vecBytes.data()), body.vecBytes.size());
-    rsp.readFrom(is);
-  } catch (...) {
-    rsp.iReturn = 0;
-  }
-  const int code = rsp.received(0) ? rsp.iReturn : 0;
   if (code == 0) {
     if (m_page) m_page->clearInputField();
     screenkit::toast("兑换成功,请到礼物中查看");

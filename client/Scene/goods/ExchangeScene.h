@@ -10,7 +10,7 @@
 #include "ZEL_Framework/framework/item/widget/TextEditor.h"
 #include "ZEL_Framework/framework/item/widget/VirtualKeyboard.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
-#include "client/Protocol/HttpProto.h"
+#include "client/Protocol/ReplyRouter.h"
 #include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
@@ -32,13 +32,17 @@ class ExchangeController : public ZelNode, public HttpCallback {
   void requestCDKeyExchange(int param, std::string& code, std::vector<char>& extra);
   void cdKeyTimeoutCallback(float dt);
   void handleMessage(void* reply) override;
-  void execute(const HttpProto::THttpCommHead& head, const HttpProto::THttpCommBody& body);
   bool isWaiting() const { return m_waiting; }
 
  private:
+  // The exchange's result; a reply without one, or one that does not read,
+  // counts as done.
+  void finish(int code);
+
   ScreenKit m_kit;  // first: it goes last
   ExchangeScene* m_page;
   bool m_waiting = false;
+  msg::HttpReplies m_replies;
 };
 
 class ExchangeScene : public StudioWindow, public VirtualKeyboard::OnStateListener, public TextWatcher {

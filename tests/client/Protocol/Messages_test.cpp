@@ -123,7 +123,7 @@ TEST(MessageTable, TraitsAgreeWithTheirRow) {
        "VKFriendBean::TGetPVPFeedInfoRsp"},
       {msg::kTable[9], 18002, msg::Transport::Game, false, false, "GameSvrClientProto::TUserLogoutReq", ""},
       {msg::kTable[msg::kCount - 1], 20000, msg::Transport::Http, false, true,
-       "VKFriendBean::TGetGiftByCDKeyReq", ""},
+       "VKFriendBean::TGetGiftByCDKeyReq", "VKFriendBean::TGetGiftByCDKeyRsp"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.row.id, c.id);

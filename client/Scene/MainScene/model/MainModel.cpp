@@ -1,17 +1,13 @@
 #include "client/Scene/MainScene/model/MainModel.h"
 
 #include <cstdlib>
-#include <exception>
 
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelTime.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
-#include "client/Protocol/HttpProto.h"
 #include "client/Protocol/VKFriendBean.h"
-#include "client/Protocol/WyzStream.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/ModelManager/ModelManager.h"
@@ -155,6 +151,7 @@ MainModel::MainModel() {
   m_replies.on<msg::FriendFight>(this, &MainModel::parseFriendFightNotify);
   m_replies.on<msg::QueryUserCoin>(this, &MainModel::parseQueryUserCoinAccount);
   m_replies.on<msg::UserNewSkey>(this, &MainModel::parseUserNewSkey);
+  m_httpReplies.on<msg::FriendNotify>(this, &MainModel::parseFriendNotify);
   DataCenter* dc = DataCenter::sharedDataCenter();
   m_mainParam.tAutoIncreaseGoods = &dc->mainCityDataSource.getData().tAutoIncreaseGoods;
   if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->registerMsgListener(this);
@@ -296,18 +293,9 @@ void MainModel::sendFriendStateMsg() {
     game->sendHttpData(friendServiceUrl().c_str(), e.getBuffer(), e.getLength(), this);
 }
 
-void MainModel::handleMessage(void* reply) {
-  HttpProto::THttpComm* envelope = static_cast<HttpProto::THttpComm*>(reply);
-  if (!envelope || envelope->stHead.iCmd != msg::FriendNotify::kId) return;
-  const std::vector<char>& body = envelope->stBody.vecBytes;
-  VKFriendBean::TFriendNotifyRsp rsp;
-  try {
-    oyb::WyzReader is(reinterpret_cast<const unsigned char*>(body.data()), body.size());
-    rsp.readFrom(is);
-  } catch (const std::exception& e) {
-    log("MainModel", "friend notice reply dropped: %s", e.what());
-    return;
-  }
+void MainModel::handleMessage(void* reply) { m_httpReplies.dispatch(reply); }
+
+void MainModel::parseFriendNotify(const VKFriendBean::TFriendNotifyRsp& rsp) {
   DataCenter* dc = DataCenter::sharedDataCenter();
   FriendData& f = dc->friendDataSource.getData();
   f.friendNotifyFlag = rsp.iNotifyState;

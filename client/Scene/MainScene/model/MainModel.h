@@ -153,6 +153,7 @@ class MainModel : public ZelNode,
   void parseFriendFightNotify(const GameSvrClientProto::TFriendFightNotify* notice);
   void parseUserNewSkey(const ShopSvrClientProto::TUserNewSkeyInfoRsp* rsp);
   void parseQueryUserCoinAccount(const ShopSvrClientProto::TQueryeUserCoinAcountRsp* rsp);
+  void parseFriendNotify(const VKFriendBean::TFriendNotifyRsp& rsp);
 
  private:
   bool m_skeyTestFlag = false;
@@ -167,6 +168,7 @@ class MainModel : public ZelNode,
 
  private:
   msg::Replies m_replies;
+  msg::HttpReplies m_httpReplies;
 };
 
 }  // namespace zelframe

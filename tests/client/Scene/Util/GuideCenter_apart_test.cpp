@@ -357,6 +357,34 @@ TEST_F(GuideTest, LevelGuidesOnTheResultAndAfterIt) {
   EXPECT_EQ(ResManager::sharedInstance()->countOf(kLevelGuidePackage), 1);
 }
 
+// The guides taken on first use and the settings model's observer go with
+// the controller, whenever it goes.
+TEST_F(GuideTest, WhatTheControllerTookGoesWithIt) {
+  writeLevelGuide(dir);
+  writeHelpGuide(dir);
+  writeScreen(dir);
+  guide->onFightResultLevelGuide(PVE_FIGHT_TYPE, 5, true);
+  EXPECT_EQ(shown().size(), 1u);
+  for (GuideScene* g : pagesUp()) g->destroySelf();
+  guide->startHelpGuide("HeroScene.pakx", 2);
+  EXPECT_EQ(shown().size(), 1u);
+  for (GuideScene* g : pagesUp()) g->destroySelf();
+  SystemManager::gc();
+  auto held = [](const char* package) { return ResManager::sharedInstance()->countOf(package); };
+  const std::vector<Observer*>& observers = GameConfig::shareInstance()->observers();
+  auto observing = [&observers](Observer* o) { return std::count(observers.begin(), observers.end(), o); };
+  Observer* center = guide.get();
+  EXPECT_EQ(held(kLevelGuidePackage), 1);
+  EXPECT_EQ(held(kHelpGuidePackage), 1);
+  EXPECT_EQ(observing(center), 1);
+  guide.reset();
+  SystemManager::gc();
+  EXPECT_EQ(held(kLevelGuidePackage), 0);
+  EXPECT_EQ(held(kHelpGuidePackage), 0);
+  EXPECT_EQ(held(kNewerGuidePackage), 0);
+  EXPECT_EQ(observing(center), 0);
+}
+
 TEST_F(GuideTest, TheTerritoryCloudPageShowsOnceAndIsSaved) {
   writeLevelGuide(dir);
   guide->setGuideEnabled(false);  // not consulted here

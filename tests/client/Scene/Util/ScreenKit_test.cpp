@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,11 @@
 #include "client/AppEntry/ResManager.h"
 #include "ZEL_Platform/platform/zelApp.h"
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/HttpProto.h"
+#include "client/Protocol/WyzStream.h"
+#include "ZEL_Framework/framework/http/CHttpTransfer.h"
+#include "support/net/FaultHttpServer.h"
+#include "support/net/NetTestUtil.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
@@ -332,6 +338,55 @@ TEST_F(ScreenKitTest, TimersAndReplyListeningEndWithTheKit) {
   kit.releaseAll();
   EXPECT_EQ(ticksOver(t), 0);
   EXPECT_EQ(t.others, 1);
+}
+
+// A callback's HTTP requests go through its kit: a reply still waiting
+// when the kit releases never reaches it.
+struct Envelopes : HttpCallback {
+  void handleMessage(void* reply) override {
+    if (reply) commands.push_back(static_cast<HttpProto::THttpComm*>(reply)->stHead.iCmd);
+  }
+  std::vector<int> commands;
+};
+
+TEST_F(ScreenKitTest, HttpRepliesEndWithTheKit) {
+  CommunicationMgr* comm = game_->getCommunicationMgr();
+  ASSERT_NE(comm, nullptr);
+  HttpProto::THttpComm envelope;
+  envelope.stHead.iCmd = 10000;
+  oyb::WyzWriter os;
+  envelope.writeTo(os);
+  const std::string body(os.getBuffer(), os.getBuffer() + os.getLength());
+  zeltest::FaultHttpServer server([&body](const zeltest::HttpRequest&, zeltest::HttpConnection& conn) {
+    conn.send(zeltest::FaultHttpServer::reply(200, "OK", body));
+  });
+  const std::string url = server.url("/");
+  auto pumpUntil = [comm](const std::function<bool()>& done) {
+    return zeltest::waitFor([&] {
+      comm->handle();
+      return done();
+    });
+  };
+  Envelopes held, apart;
+  ScreenKit kit;
+  EXPECT_TRUE(kit.listenHttp(&held));
+  EXPECT_FALSE(kit.listenHttp(&held));  // again: one undo
+  EXPECT_EQ(kit.held(), 1u);
+  game_->sendHttpData(url.c_str(), "a", 1, &held);
+  ASSERT_TRUE(pumpUntil([&] { return held.commands.size() == 1; }));
+  EXPECT_EQ(held.commands[0], 10000);
+  // One request of the kit's callback waits, and one of another.
+  game_->sendHttpData(url.c_str(), "b", 1, &held);
+  game_->sendHttpData(url.c_str(), "c", 1, &apart);
+  EXPECT_EQ(comm->pendingHttpCount(), 2u);
+  kit.releaseAll();
+  EXPECT_EQ(kit.held(), 0u);
+  EXPECT_EQ(comm->pendingHttpCount(), 1u) << "only the request of the callback outside the kit waits";
+  ASSERT_TRUE(pumpUntil([&] { return apart.commands.size() == 1; }));
+  EXPECT_EQ(held.commands.size(), 1u);
+  // Released, the kit holds the callback afresh.
+  EXPECT_TRUE(kit.listenHttp(&held));
+  EXPECT_EQ(kit.held(), 1u);
 }
 
 TEST(ScreenKitText, GbkOfUtf8) {

@@ -147,7 +147,9 @@ TEST_F(StoreTest, AnUnregisteredTypeIsRefusedAndWritesNothing) {
 TEST_F(StoreTest, UnreadableRowsDeleteThemselves) {
   save({record("one"), record("refuse"), record("two"), record("throw"), record("three"),
         record("kept", kOther)});
-  rawSql("update ana_persist set encodeData = x'0011223344556677' where id = 3");
+  // Seven bytes: no whole cipher block, so it never deciphers (eight random
+  // bytes decipher now and then under a new key, with a padding that fits).
+  rawSql("update ana_persist set encodeData = x'00112233445566' where id = 3");
   AnalyticsPersistObjectRegister::sharedInstance()->clearForTesting();
   AnalyticsPersistObjectRegister::sharedInstance()->registPersisteObjectType<TextRecord>(kText);
 
