@@ -30,6 +30,10 @@ const size_t kExchangeErrorText = 128;
 // The information page's address, a setting of the run.
 const char* const kInfoPageSetting = "store.info_url";
 const char* const kDefaultInfoPage = "https://www.varnok.local/g/link/link.html";
+// finish()'s code for a reply whose body does not read (the server's codes
+// are never negative).
+const int kUnreadableReply = -1;
+const char* const kUnreadableText = "兑换服务的回复无法读取，请稍后再试";
 
 CommunicationMgr* exchangeComm() {
   LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
@@ -43,7 +47,8 @@ CommunicationMgr* exchangeComm() {
 ExchangeController::ExchangeController(ExchangeScene* page) : m_page(page) {
   m_replies.on<msg::GiftByCdKey>(
       [this](const VKFriendBean::TGetGiftByCDKeyRsp& rsp) { finish(rsp.received(0) ? rsp.iReturn : 0); });
-  m_replies.onUnreadable([this](int) { finish(0); });
+  // A body that does not read is no success: the code is kept for another try.
+  m_replies.onUnreadable([this](int) { finish(kUnreadableReply); });
   m_kit.listenHttp(this);
 }
 
@@ -73,7 +78,9 @@ void ExchangeController::handleMessage(void* reply) { m_replies.dispatch(reply);
 void ExchangeController::finish(int code) {
   m_kit.unschedule(this, &ExchangeController::cdKeyTimeoutCallback);
   m_waiting = false;
-  if (code == 0) {
+  if (code == kUnreadableReply) {
+    screenkit::toast(kUnreadableText);
+  } else if (code == 0) {
     if (m_page) m_page->clearInputField();
     screenkit::toast("兑换成功,请到礼物中查看");
     // The gift waits in the inbox, which the client holds since the main

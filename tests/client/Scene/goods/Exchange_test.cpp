@@ -116,6 +116,21 @@ TEST_F(ExchangeTest, ACodeIsUsableOnceAndItsGiftWaitsInTheInbox) {
   EXPECT_EQ(inboxSize(), before + 1);
 }
 
+// A reply whose body does not read is no success: nothing is said to be
+// exchanged, the code stays for another try and the wait ends.
+TEST_F(ExchangeTest, AnUnreadableReplyIsNoSuccess) {
+  friends->setCommand(msg::GiftByCdKey::kId,
+                      [](const std::vector<char>&, int* command, std::vector<unsigned char>* answer) {
+                        *command = msg::GiftByCdKey::kId;
+                        *answer = {0x06, 0x10, 0x61};  // tag 0, a 16-byte text with one byte left
+                        return true;
+                      });
+  submit(GoodsService::kGoodCode);
+  ASSERT_TRUE(pumpUntil([&] { return !page->getController()->isWaiting(); }));
+  EXPECT_EQ(toastText(), "兑换服务的回复无法读取，请稍后再试");
+  EXPECT_EQ(page->getInputField()->getString(), GoodsService::kGoodCode);
+}
+
 TEST_F(ExchangeTest, NoAnswerTimesOutAfterFifteenSecondsAndClosesTheConnection) {
   // Off while the page is shown.
   EXPECT_FALSE(comm()->isReconnectionEnabled());
