@@ -30,9 +30,6 @@ const size_t kExchangeErrorText = 128;
 // The information page's address, a setting of the run.
 const char* const kInfoPageSetting = "store.info_url";
 const char* const kDefaultInfoPage = "https://www.varnok.local/g/link/link.html";
-// finish()'s code for a reply whose body does not read (the server's codes
-// are never negative).
-const int kUnreadableReply = -1;
 const char* const kUnreadableText = "兑换服务的回复无法读取，请稍后再试";
 
 CommunicationMgr* exchangeComm() {
@@ -48,7 +45,7 @@ ExchangeController::ExchangeController(ExchangeScene* page) : m_page(page) {
   m_replies.on<msg::GiftByCdKey>(
       [this](const VKFriendBean::TGetGiftByCDKeyRsp& rsp) { finish(rsp.received(0) ? rsp.iReturn : 0); });
   // A body that does not read is no success: the code is kept for another try.
-  m_replies.onUnreadable([this](int) { finish(kUnreadableReply); });
+  m_replies.onUnreadable([this](int) { finish(std::nullopt); });
   m_kit.listenHttp(this);
 }
 
@@ -75,22 +72,22 @@ void ExchangeController::cdKeyTimeoutCallback(float) {
 
 void ExchangeController::handleMessage(void* reply) { m_replies.dispatch(reply); }
 
-void ExchangeController::finish(int code) {
+void ExchangeController::finish(std::optional<int> code) {
   m_kit.unschedule(this, &ExchangeController::cdKeyTimeoutCallback);
   m_waiting = false;
-  if (code == kUnreadableReply) {
+  if (!code) {
     screenkit::toast(kUnreadableText);
-  } else if (code == 0) {
+  } else if (*code == 0) {
     if (m_page) m_page->clearInputField();
     screenkit::toast("兑换成功,请到礼物中查看");
     // The gift waits in the inbox, which the client holds since the main
     // city asked for it: ask again, so that the gifts tab shows it.
     MainCityController::sendGiftInboxListInfoReq();
-  } else if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code)) {
-    screenkit::toastGbk(screenkit::formatText(row->sErrorDesc, {code}, kExchangeErrorText));
+  } else if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(*code)) {
+    screenkit::toastGbk(screenkit::formatText(row->sErrorDesc, {*code}, kExchangeErrorText));
   } else {
     screenkit::toastGbk(
-        screenkit::gbk(screenkit::formatText("服务器返回错误码=%d", {code}, kExchangeErrorText)));
+        screenkit::gbk(screenkit::formatText("服务器返回错误码=%d", {*code}, kExchangeErrorText)));
   }
   WaitingAnimation::notifyDispose();
 }

@@ -2,6 +2,7 @@
 // service, beside an information page. While the tab is shown the game
 // connection neither times out replies nor reconnects.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ class ExchangeController : public ZelNode, public HttpCallback {
  private:
   // The exchange's result; a reply without one, or one that does not read,
   // counts as done.
-  void finish(int code);
+  // The outcome: the reply's code, none for a body that does not read.
+  void finish(std::optional<int> code);
 
   ScreenKit m_kit;  // first: it goes last
   ExchangeScene* m_page;
