@@ -274,20 +274,7 @@ int clearBox(lua_State* L, void* key, const char* type, int refId) {
   }
   lua_settop(L, top);
   // A collector left behind would later free whatever lives at the address.
-  pushCollected(L);
-  if (lua_istable(L, -1)) {
-    lua_pushlightuserdata(L, key);
-    lua_rawget(L, -2);
-    // (Setting an absent key to nil would make the entry.)
-    bool registered = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (registered) {
-      lua_pushlightuserdata(L, key);
-      lua_pushnil(L);
-      lua_rawset(L, -3);
-    }
-  }
-  lua_settop(L, top);
+  zelbind::uncollect(L, key);
   return rc;
 }
 
@@ -776,6 +763,23 @@ int collect(lua_State* L, int index) {
   }
   lua_pop(L, 1);
   return fresh ? 1 : 0;
+}
+
+void uncollect(lua_State* L, void* address) {
+  pushCollected(L);
+  if (lua_istable(L, -1)) {
+    lua_pushlightuserdata(L, address);
+    lua_rawget(L, -2);
+    // (Setting an absent key to nil would make the entry.)
+    bool registered = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (registered) {
+      lua_pushlightuserdata(L, address);
+      lua_pushnil(L);
+      lua_rawset(L, -3);
+    }
+  }
+  lua_pop(L, 1);
 }
 
 void pushView(lua_State* L, void* member, const char* type) {

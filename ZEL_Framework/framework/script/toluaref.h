@@ -33,6 +33,9 @@ void pushBox(lua_State* L, void* address, const char* type);
 // tolua_register_gc of the box at `index`, by the same cache: its object
 // is freed by its class's collector (0 when the collection held it already).
 int collect(lua_State* L, int index);
+// The collection's entry of `address` goes (if any): a later object there
+// does not count as the runtime's to free.
+void uncollect(lua_State* L, void* address);
 
 }  // namespace zelbind
 
