@@ -462,11 +462,16 @@ namespace zelscript {
 void notePushed(lua_State* L, const zelframe::ZelObject* object, void* key, const char* type) {
   BoxClasses* classes = classesOf(L);
   BoxClass* c = classes ? classes->find(L, type) : nullptr;
+  notePushedAs(L, object, key, c ? c->name : nullptr, type);
+}
+
+void notePushedAs(lua_State* L, const zelframe::ZelObject* object, void* key, const char* interned,
+                  const char* type) {
   std::lock_guard<std::mutex> lock(g_mutex);
   auto range = g_pushed.equal_range(object);
   for (auto it = range.first; it != range.second; ++it)
     if (it->second.L == L) return;
-  g_pushed.emplace(object, Pushed{L, key, c ? c->name : typeName(type)});
+  g_pushed.emplace(object, Pushed{L, key, interned ? interned : typeName(type)});
 }
 
 bool scriptMayFree(zelframe::ZelObject* object) {
@@ -718,9 +723,10 @@ int toPosition(double number) {
              : static_cast<int>(position);
 }
 
-void pushBox(lua_State* L, void* address, const char* type) {
-  BoxClasses* classes = nullptr;
-  BoxClass* c = address ? boxClass(L, type, &classes) : nullptr;
+namespace {
+
+// pushBox with the class already looked up (null: tolua's own push).
+void pushBoxOf(lua_State* L, void* address, const char* type, BoxClasses* classes, BoxClass* c) {
   if (!c) {
     tolua_pushusertype(L, address, type);
     return;
@@ -745,6 +751,21 @@ void pushBox(lua_State* L, void* address, const char* type) {
     lua_setfenv(L, -2);
   }
   lua_replace(L, -2);
+}
+
+}  // namespace
+
+void pushBox(lua_State* L, void* address, const char* type) {
+  BoxClasses* classes = nullptr;
+  BoxClass* c = address ? boxClass(L, type, &classes) : nullptr;
+  pushBoxOf(L, address, type, classes, c);
+}
+
+void pushNoted(lua_State* L, const zelframe::ZelObject* object, void* address, const char* type) {
+  BoxClasses* classes = nullptr;
+  BoxClass* c = address ? boxClass(L, type, &classes) : nullptr;
+  pushBoxOf(L, address, type, classes, c);
+  if (object) zelscript::notePushedAs(L, object, address, c ? c->name : nullptr, type);
 }
 
 int collect(lua_State* L, int index) {
