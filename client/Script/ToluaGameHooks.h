@@ -213,8 +213,9 @@ void pushElement(lua_State* L, T* record, const char* type) {
 // A pointer element of a list read by position (the generated element
 // access): as pushElement, and for a record the first read of a class's
 // element access tells the fast index how to read the list and push the
-// record, so that the next reads take the box the list's box keeps for
-// each position (while it still names the record there).
+// record, so that the next reads take the box the list's box notes for
+// each position (while the collector has not taken it and it still names
+// the record there under the element's class).
 struct RecordStep {
   // The record at `index` (null for a null one); `size` is set.
   void* (*at)(const void* list, std::uint32_t index, std::size_t* size);

@@ -770,6 +770,44 @@ TEST_F(ProtocolBindingTest, TheFastIndexFollowsClassesChangedLaterAndKeptBoxes) 
   collect();
 }
 
+// Every box keeps the boxes borrowed from it and the views of its members
+// (a walk read again makes none anew): the same box comes back after a
+// collection, and a root the script lets go is still collected with all
+// it kept, the list as well as a view's owner (each holds its parent: a
+// cycle the collector takes whole).
+TEST_F(ProtocolBindingTest, BoxesKeptByTheirParentsGoWithTheirRoot) {
+  TFightSequence fight = fixtureFight();
+  give("fight", &fight, "TFightSequence");
+  ASSERT_EQ(
+      "", run("gone = setmetatable({}, {__mode = 'v'})"
+              " gone.view = fight.vecRounds gone.round = fight.vecRounds[1]"
+              " gone.hurt = gone.round.vecFightTurns[1].vecFightHurt[1]"
+              " seen = {view = tostring(gone.view), round = tostring(gone.round), hurt = tostring(gone.hurt)}"
+              " owned = vector_TRound_:new() owned:push_back(TRound())"
+              " owned[0].vecFightTurns:push_back(TFightTurn())"
+              " gone.owned = owned gone.deep = owned[0].vecFightTurns[0]"));
+  collect();
+  struct Case {
+    const char* expression;
+    const char* expected;
+  };
+  const Case kept[] = {
+      {"tostring(fight.vecRounds == gone.view and tostring(fight.vecRounds) == seen.view)", "true"},
+      {"tostring(fight.vecRounds[1] == gone.round and tostring(gone.round) == seen.round)", "true"},
+      {"tostring(fight.vecRounds[1].vecFightTurns[1].vecFightHurt[1] == gone.hurt)", "true"},
+      {"tostring(owned[0].vecFightTurns[0] == gone.deep)", "true"},
+  };
+  for (const Case& c : kept) EXPECT_EQ(c.expected, text(c.expression)) << c.expression;
+  ASSERT_EQ("", run("owned = nil fight = nil"));
+  collect();
+  const Case collected[] = {
+      {"tostring(gone.owned)", "nil"}, {"tostring(gone.deep)", "nil"}, {"tostring(gone.view)", "nil"},
+      {"tostring(gone.round)", "nil"}, {"tostring(gone.hurt)", "nil"},
+  };
+  for (const Case& c : collected) EXPECT_EQ(c.expected, text(c.expression)) << c.expression;
+  EXPECT_EQ("", run("gone, seen = nil"));
+}
+
 TEST_F(ProtocolBindingTest, ConfigurationRowsAreReadAndWrittenInPlace) {
   GameDBConfigProto::TLevel level;
   level.iTroops = 6;
