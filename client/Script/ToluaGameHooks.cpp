@@ -45,20 +45,7 @@ void destroyCopy(lua_State* L, CopyHead* head) {
   head->destroy(object);
   // Taken into the runtime's ownership by a script: the entry goes too,
   // or a later object at the same address would count as owned.
-  lua_pushliteral(L, "tolua_gc");
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  if (lua_istable(L, -1)) {
-    lua_pushlightuserdata(L, object);
-    lua_rawget(L, -2);
-    bool registered = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (registered) {
-      lua_pushlightuserdata(L, object);
-      lua_pushnil(L);
-      lua_rawset(L, -3);
-    }
-  }
-  lua_pop(L, 1);
+  zelbind::uncollect(L, object);
 }
 
 // The class's collector: a copy box destroys its copy, any other box goes

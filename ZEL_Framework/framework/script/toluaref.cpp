@@ -274,20 +274,7 @@ int clearBox(lua_State* L, void* key, const char* type, int refId) {
   }
   lua_settop(L, top);
   // A collector left behind would later free whatever lives at the address.
-  pushCollected(L);
-  if (lua_istable(L, -1)) {
-    lua_pushlightuserdata(L, key);
-    lua_rawget(L, -2);
-    // (Setting an absent key to nil would make the entry.)
-    bool registered = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (registered) {
-      lua_pushlightuserdata(L, key);
-      lua_pushnil(L);
-      lua_rawset(L, -3);
-    }
-  }
-  lua_settop(L, top);
+  zelbind::uncollect(L, key);
   return rc;
 }
 
@@ -475,11 +462,16 @@ namespace zelscript {
 void notePushed(lua_State* L, const zelframe::ZelObject* object, void* key, const char* type) {
   BoxClasses* classes = classesOf(L);
   BoxClass* c = classes ? classes->find(L, type) : nullptr;
+  notePushedAs(L, object, key, c ? c->name : nullptr, type);
+}
+
+void notePushedAs(lua_State* L, const zelframe::ZelObject* object, void* key, const char* interned,
+                  const char* type) {
   std::lock_guard<std::mutex> lock(g_mutex);
   auto range = g_pushed.equal_range(object);
   for (auto it = range.first; it != range.second; ++it)
     if (it->second.L == L) return;
-  g_pushed.emplace(object, Pushed{L, key, c ? c->name : typeName(type)});
+  g_pushed.emplace(object, Pushed{L, key, interned ? interned : typeName(type)});
 }
 
 bool scriptMayFree(zelframe::ZelObject* object) {
@@ -731,9 +723,10 @@ int toPosition(double number) {
              : static_cast<int>(position);
 }
 
-void pushBox(lua_State* L, void* address, const char* type) {
-  BoxClasses* classes = nullptr;
-  BoxClass* c = address ? boxClass(L, type, &classes) : nullptr;
+namespace {
+
+// pushBox with the class already looked up (null: tolua's own push).
+void pushBoxOf(lua_State* L, void* address, const char* type, BoxClasses* classes, BoxClass* c) {
   if (!c) {
     tolua_pushusertype(L, address, type);
     return;
@@ -760,6 +753,21 @@ void pushBox(lua_State* L, void* address, const char* type) {
   lua_replace(L, -2);
 }
 
+}  // namespace
+
+void pushBox(lua_State* L, void* address, const char* type) {
+  BoxClasses* classes = nullptr;
+  BoxClass* c = address ? boxClass(L, type, &classes) : nullptr;
+  pushBoxOf(L, address, type, classes, c);
+}
+
+void pushNoted(lua_State* L, const zelframe::ZelObject* object, void* address, const char* type) {
+  BoxClasses* classes = nullptr;
+  BoxClass* c = address ? boxClass(L, type, &classes) : nullptr;
+  pushBoxOf(L, address, type, classes, c);
+  if (object) zelscript::notePushedAs(L, object, address, c ? c->name : nullptr, type);
+}
+
 int collect(lua_State* L, int index) {
   if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
   void* address = *static_cast<void**>(lua_touserdata(L, index));
@@ -776,6 +784,23 @@ int collect(lua_State* L, int index) {
   }
   lua_pop(L, 1);
   return fresh ? 1 : 0;
+}
+
+void uncollect(lua_State* L, void* address) {
+  pushCollected(L);
+  if (lua_istable(L, -1)) {
+    lua_pushlightuserdata(L, address);
+    lua_rawget(L, -2);
+    // (Setting an absent key to nil would make the entry.)
+    bool registered = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (registered) {
+      lua_pushlightuserdata(L, address);
+      lua_pushnil(L);
+      lua_rawset(L, -3);
+    }
+  }
+  lua_pop(L, 1);
 }
 
 void pushView(lua_State* L, void* member, const char* type) {

@@ -30,9 +30,15 @@ namespace zelbind {
 // up by name. A name the bindings lack, or a state the engine did not
 // open, goes to tolua's own push.
 void pushBox(lua_State* L, void* address, const char* type);
+// pushBox of an engine object at `address` (the pushed type's pointer to
+// it), noted as zelscript::notePushed does, with one look-up of the class.
+void pushNoted(lua_State* L, const zelframe::ZelObject* object, void* address, const char* type);
 // tolua_register_gc of the box at `index`, by the same cache: its object
 // is freed by its class's collector (0 when the collection held it already).
 int collect(lua_State* L, int index);
+// The collection's entry of `address` goes (if any): a later object there
+// does not count as the runtime's to free.
+void uncollect(lua_State* L, void* address);
 
 }  // namespace zelbind
 
@@ -40,6 +46,9 @@ namespace zelscript {
 
 // `key` is the address the userdata holds (the pushed type's pointer).
 void notePushed(lua_State* L, const zelframe::ZelObject* object, void* key, const char* type);
+// The same with the type name's interned text when known (else null).
+void notePushedAs(lua_State* L, const zelframe::ZelObject* object, void* key, const char* interned,
+                  const char* type);
 // False while an engine owner holds the object: a script must not free it.
 // A component held in the tree is then left to its holders, which free it
 // once none of them holds it any more.

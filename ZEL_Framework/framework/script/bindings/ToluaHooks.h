@@ -41,12 +41,13 @@ namespace zelbind {
 template <class T>
 void push(lua_State* L, T* object, const char* type) {
   void* address = const_cast<void*>(static_cast<const void*>(object));
-  pushBox(L, address, type);
   if constexpr (std::is_base_of<zelframe::ZelObject, typename std::remove_cv<T>::type>::value) {
+    pushNoted(L, object, address, type);
     if (!object) return;
-    zelscript::notePushed(L, object, address, type);
     const zelframe::ZelObject* root = object;
     if (static_cast<const void*>(root) == address && zelscript::unowned(root)) collect(L, lua_gettop(L));
+  } else {
+    pushBox(L, address, type);
   }
   if constexpr (std::is_base_of<zelscript::TrackedRecord, typename std::remove_cv<T>::type>::value) {
     if (object && !object->notedOn(L)) zelscript::noteRecordPushed(L, object, address, type);
