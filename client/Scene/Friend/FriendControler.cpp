@@ -51,8 +51,9 @@ void sendFriendSocket(MsgEncoder& e) {
   if (sys && e.getLength() > 0) sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
 }
 
-void notifyFriendModel(int id, void* updateData = nullptr) {
-  if (FriendModel* m = FriendModel::sharedModel()) notifyWithId(*m, id, nullptr, updateData);
+// A notice that carries no datum (those that do are posted typed).
+void notifyFriendModel(int id) {
+  if (FriendModel* m = FriendModel::sharedModel()) notifyWithId(*m, id, nullptr, nullptr);
 }
 
 }  // namespace

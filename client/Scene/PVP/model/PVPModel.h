@@ -67,8 +67,8 @@ class PVPModel final : public Model, public PvpChallengeTimes {
   // Notification ids (ObserverParam::id) on this model.
   static const int PVP_RANK_LIST = 50001;
   static const int PVP_CHALENGE_RET = 50002;
-  static const int PVP_SHOW_GROUP_SCENE = 50003;  // updateData: the TGetPlayerBattlesRsp
-  // The typed form of PVP_SHOW_GROUP_SCENE.
+  static const int PVP_SHOW_GROUP_SCENE = 50003;
+  // PVP_SHOW_GROUP_SCENE carries the rival's battles.
   struct ShowGroup {
     static constexpr int kId = PVP_SHOW_GROUP_SCENE;
     using Data = GameSvrClientProto::TGetPlayerBattlesRsp;
