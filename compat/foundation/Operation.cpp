@@ -23,6 +23,8 @@ struct OperationQueueCore : std::enable_shared_from_this<OperationQueueCore> {
   std::vector<NSOperation*> started;
   long maxCount = NSOperationQueueDefaultMaxConcurrentOperationCount;
   bool suspended = false;
+  // Above zero while every operation is being cancelled: nothing starts.
+  int holding = 0;
   std::string name;
 
   long limit() const {
@@ -38,7 +40,7 @@ struct OperationQueueCore : std::enable_shared_from_this<OperationQueueCore> {
   // cancelled before their start go into `ended`: they take no place.
   std::vector<std::shared_ptr<NSOperation>> pickLocked(std::vector<std::shared_ptr<NSOperation>>& ended) {
     std::vector<std::shared_ptr<NSOperation>> picked;
-    if (suspended) return picked;
+    if (suspended || holding) return picked;
     long running = 0;
     for (auto& op : ops) {
       if (wasStarted(op.get())) {
@@ -278,7 +280,18 @@ size_t NSOperationQueue::operationCount() const {
 }
 
 void NSOperationQueue::cancelAllOperations() {
+  // The queue starts nothing until every operation is marked: one that
+  // ends meanwhile would otherwise start the next before its cancel came.
+  {
+    std::lock_guard<std::mutex> g(core_->lock);
+    ++core_->holding;
+  }
   for (auto& op : operations()) op->cancel();
+  {
+    std::lock_guard<std::mutex> g(core_->lock);
+    --core_->holding;
+  }
+  core_->schedule();
 }
 
 void NSOperationQueue::waitUntilAllOperationsAreFinished() {
