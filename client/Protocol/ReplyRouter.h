@@ -89,8 +89,7 @@ class Replies {
   template <typename M, typename F>
   bool on(F handler) {
     static_assert(isReplyHandler<M, F>, "the handler does not take this message's reply");
-    for (const Entry& e : m_entries)
-      if (e.id == M::kId) return false;
+    if (handles(M::kId)) return false;
     m_entries.push_back({M::kId, wrap<M>(std::move(handler))});
     return true;
   }

@@ -109,9 +109,7 @@ template <typename T>
 constexpr const void* typeOf() {
   return &TypeTag<T>::kTag;
 }
-}  // namespace notice
 
-namespace notice {
 template <typename Data>
 void send(Observable& source, int id, const Data& data) {
   ObserverParam p;
@@ -183,10 +181,7 @@ void postChange(Observable& source, int id, const Change<N>& change) {
   p.addData = const_cast<Data*>(change.added);
   p.deleteData = const_cast<Data*>(change.removed);
   p.updateData = const_cast<Data*>(change.updated);
-  const void* type = notice::typeOf<Data>();
-  p.addType = change.added ? type : nullptr;
-  p.deleteType = change.removed ? type : nullptr;
-  p.updateType = change.updated ? type : nullptr;
+  p.addType = p.deleteType = p.updateType = notice::typeOf<Data>();
   source.notifyObservers(&p);
 }
 
