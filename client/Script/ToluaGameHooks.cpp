@@ -101,8 +101,10 @@ bool widenSupers(lua_State* L, int supers) {
 
 namespace {
 
-// The key beside a record under which a field's type name is noted.
-std::string notedKey(const char* field) { return std::string("zelgamebind:") + field; }
+// The table in a record's peer of the type names its fields were set with,
+// under a key no script can name (the fast index reads no peer for a
+// script's field until a script has put one in a peer).
+char g_notedTypesKey;
 
 }  // namespace
 
@@ -121,11 +123,19 @@ void* notedPointer(lua_State* L, const char* field) {
     lua_pushvalue(L, -1);
     lua_setfenv(L, 1);
   }
-  std::string key = notedKey(field);
-  lua_pushlstring(L, key.data(), key.size());
+  lua_pushlightuserdata(L, &g_notedTypesKey);
+  lua_rawget(L, -2);
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushlightuserdata(L, &g_notedTypesKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, -4);
+  }
+  lua_pushstring(L, field);
   lua_pushlstring(L, type.data(), type.size());
   lua_rawset(L, -3);
-  lua_pop(L, 1);
+  lua_pop(L, 2);
   return tolua_touserdata(L, 2, 0);
 }
 
@@ -136,12 +146,17 @@ const char* notedType(lua_State* L, int record, const char* field) {
     lua_pop(L, 1);
     return nullptr;
   }
-  std::string key = notedKey(field);
-  lua_pushlstring(L, key.data(), key.size());
+  lua_pushlightuserdata(L, &g_notedTypesKey);
+  lua_rawget(L, -2);
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 2);
+    return nullptr;
+  }
+  lua_pushstring(L, field);
   lua_rawget(L, -2);
   // The string stays referenced from the peer table, which the box holds.
   const char* type = lua_isstring(L, -1) ? lua_tostring(L, -1) : nullptr;
-  lua_pop(L, 2);
+  lua_pop(L, 3);
   return type;
 }
 

@@ -709,6 +709,49 @@ TEST_F(ProtocolBindingTest, TheFastIndexKeepsToluasOrderAndItsSelfTests) {
   collect();
 }
 
+// The fast index reads no peer until a script has put a field of its own in
+// one: each way a script can (in a state of its own, after the class was
+// read the fast way) is seen at the next read.
+TEST(FastIndexPeers, AScriptsOwnPeerFieldIsReadOverTheClassOnceItIsSet) {
+  struct Case {
+    const char* how;
+    const char* code;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"assignment", "h.note = 'mine' return tostring(h.note)", "mine"},
+      {"element assignment", "h[3] = 'three' return tostring(h[3])", "three"},
+      {"tolua.setpeer", "tolua.setpeer(h, {iDamage = 'peer'}) return tostring(h.iDamage)", "peer"},
+      {"debug.setfenv", "debug.setfenv(h, {iDamage = 'env'}) return tostring(h.iDamage)", "env"},
+      // The engine's own peer of a box (its members' boxes), reached by a script.
+      {"tolua.getpeer", "tolua.getpeer(fight).iWeather = 'mine' return tostring(fight.iWeather)", "mine"},
+      {"debug.getfenv", "debug.getfenv(fight).iWeather = 'mine' return tostring(fight.iWeather)", "mine"},
+      {"none", "return tostring(fight.iWeather) .. tostring(h.iDamage)", "27"},
+  };
+  for (const Case& c : cases) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    tolua_ZEL_open(L);
+    tolua_VarnokProtocol_open(L);
+    TFightSequence fight;
+    fight.iWeather = 2;
+    fight.vecRounds.resize(1);
+    tolua_pushusertype(L, &fight, "TFightSequence");
+    lua_setglobal(L, "fight");
+    const std::string code = std::string(
+                                 "h = TFightHurt() h.iDamage = 7 local read = h.iDamage + fight.iWeather\n"
+                                 "local round = fight.vecRounds[0]\n") +
+                             c.code;
+    std::string result;
+    if (luaL_dostring(L, code.c_str()) != 0 || !lua_isstring(L, -1))
+      result = std::string("error: ") + (lua_isstring(L, -1) ? lua_tostring(L, -1) : "no text");
+    else
+      result = lua_tostring(L, -1);
+    EXPECT_EQ(c.expected, result) << c.how;
+    lua_close(L);
+  }
+}
+
 // What the field tables and the element boxes kept by their parents could
 // get wrong: a class changed by a script after its first reads (a method
 // or a value added, a base's method overridden by rawset, as tolua refuses

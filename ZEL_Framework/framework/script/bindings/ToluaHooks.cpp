@@ -894,6 +894,60 @@ std::size_t slotOf(const char* key) {
 }
 static_assert(kFieldSlots == 32, "slotOf keeps five bits");
 
+// What the fast indexes of one state share: whether a script may have given
+// some box a field of its own in its peer table (an assignment tolua keeps
+// there, or the peer calls of tolua and of the debug library). Until then
+// they read no peer: what the engine keeps in peers sits under keys no
+// script can name.
+struct StateWatch {
+  bool scriptPeerFields;
+};
+char g_stateWatchKey;
+
+int peerCall(lua_State* L) {
+  if (lua_type(L, 1) == LUA_TUSERDATA)
+    static_cast<StateWatch*>(lua_touserdata(L, lua_upvalueindex(2)))->scriptPeerFields = true;
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+// The state's watch, pushed (made once per state, in its registry, with
+// the calls that reach a box's peer wrapped: the bindings open before any
+// script runs).
+StateWatch* pushStateWatch(lua_State* L) {
+  lua_pushlightuserdata(L, &g_stateWatchKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (auto* watch = static_cast<StateWatch*>(lua_touserdata(L, -1))) return watch;
+  lua_pop(L, 1);
+  auto* watch = static_cast<StateWatch*>(lua_newuserdata(L, sizeof(StateWatch)));
+  watch->scriptPeerFields = false;
+  lua_pushlightuserdata(L, &g_stateWatchKey);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  const int box = lua_gettop(L);
+  const struct {
+    const char* library;
+    const char* call;
+  } calls[] = {{"tolua", "setpeer"}, {"tolua", "getpeer"}, {"debug", "setfenv"}, {"debug", "getfenv"}};
+  for (const auto& c : calls) {
+    lua_getglobal(L, c.library);
+    if (lua_istable(L, -1)) {
+      lua_getfield(L, -1, c.call);
+      if (lua_isfunction(L, -1)) {
+        lua_pushvalue(L, box);
+        lua_pushcclosure(L, peerCall, 2);
+        lua_setfield(L, -2, c.call);
+      } else {
+        lua_pop(L, 1);
+      }
+    }
+    lua_pop(L, 1);
+  }
+  return watch;
+}
+
 // What a fast index knows of its class besides its tables, in a box of its
 // own (one call reads it).
 struct FastClass {
@@ -912,6 +966,7 @@ struct FastClass {
   const char* elementType;
   const BorrowedBoxes* elements;
   FieldSlot* slots;  // kFieldSlots of them, in a box the field table holds
+  const StateWatch* watch;
 };
 
 // Bumped by any assignment to a class table (and by each fastening): a
@@ -1134,23 +1189,28 @@ bool lookUp(lua_State* L, FieldSlot* slot) {
 // Each read of a field or an element runs this: it makes as few calls into
 // Lua as it can (each costs as much as a table read).
 int fastIndex(lua_State* L) {
-  if (lua_type(L, 1) != LUA_TUSERDATA) return toluaIndex(L);
-  auto* info = static_cast<FastClass*>(lua_touserdata(L, lua_upvalueindex(kClassInfo)));
+  // Null for anything but a box; a light userdata is no box of a class
+  // (it has no length and none of its metatables).
   void* box = lua_touserdata(L, 1);
+  if (!box) return toluaIndex(L);
+  auto* info = static_cast<FastClass*>(lua_touserdata(L, lua_upvalueindex(kClassInfo)));
   if (info->borrowed) {
     // Any other box (this function called directly) goes to tolua's own.
     if (!info->borrowed->owns(L, box, info->boxType)) return toluaIndex(L);
   } else {
-    lua_getfenv(L, 1);
-    if (lua_topointer(L, -1) != info->noPeer) {
-      lua_pushvalue(L, 2);
-      lua_gettable(L, -2);
-      if (!lua_isnil(L, -1)) return 1;
+    if (info->watch->scriptPeerFields) {
+      lua_getfenv(L, 1);
+      if (lua_topointer(L, -1) != info->noPeer) {
+        lua_pushvalue(L, 2);
+        lua_gettable(L, -2);
+        if (!lua_isnil(L, -1)) return 1;
+      }
+      lua_settop(L, 2);
     }
-    // The chain is that of the box's own metatable, as tolua walks it.
-    const bool own = lua_getmetatable(L, 1) && lua_topointer(L, -1) == info->metatable;
-    lua_settop(L, 2);
-    if (!own) return toluaIndex(L);
+    // The chain is that of the box's own metatable, as tolua walks it (left
+    // at slot 3: every path below pushes its answer on top, or sets the
+    // stack to the box and the key first).
+    if (!lua_getmetatable(L, 1) || lua_topointer(L, -1) != info->metatable) return toluaIndex(L);
   }
   if (info->generation != g_classGeneration) buildFields(L, info);
   FieldSlot slot{};
@@ -1182,7 +1242,23 @@ int fastIndex(lua_State* L) {
 // first upvalue) may shadow what the field tables name: they are built
 // again. tolua's own is called in place when it has no upvalues.
 int classNewIndex(lua_State* L) {
-  if (lua_type(L, 1) == LUA_TTABLE) ++g_classGeneration;
+  const int selfType = lua_type(L, 1);
+  if (selfType == LUA_TTABLE) ++g_classGeneration;
+  auto* watch = static_cast<StateWatch*>(lua_touserdata(L, lua_upvalueindex(3)));
+  if (selfType == LUA_TUSERDATA && !watch->scriptPeerFields) {
+    // tolua keeps a field no setter takes in the box's peer table.
+    lua_settop(L, 3);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    for (int slot = 1; slot <= 3; ++slot) lua_pushvalue(L, slot);
+    lua_call(L, 3, 0);
+    lua_getfenv(L, 1);
+    if (lua_istable(L, -1) && lua_topointer(L, -1) != lua_topointer(L, TOLUA_NOPEER)) {
+      lua_pushvalue(L, 2);
+      lua_rawget(L, -2);
+      if (!lua_isnil(L, -1)) watch->scriptPeerFields = true;
+    }
+    return 0;
+  }
   if (lua_toboolean(L, lua_upvalueindex(2))) return lua_tocfunction(L, lua_upvalueindex(1))(L);
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
@@ -1190,7 +1266,8 @@ int classNewIndex(lua_State* L) {
   return 0;
 }
 
-void watchAssignments(lua_State* L, int mt) {
+// `watch`: the slot of the state's watch.
+void watchAssignments(lua_State* L, int mt, int watch) {
   lua_pushliteral(L, "__newindex");
   lua_rawget(L, mt);
   lua_CFunction own = lua_tocfunction(L, -1);
@@ -1201,7 +1278,8 @@ void watchAssignments(lua_State* L, int mt) {
   const bool direct = lua_getupvalue(L, -1, 1) == nullptr;
   if (!direct) lua_pop(L, 1);
   lua_pushboolean(L, direct);
-  lua_pushcclosure(L, classNewIndex, 2);
+  lua_pushvalue(L, watch);
+  lua_pushcclosure(L, classNewIndex, 3);
   lua_pushliteral(L, "__newindex");
   lua_insert(L, -2);
   lua_rawset(L, mt);
@@ -1211,6 +1289,8 @@ void watchAssignments(lua_State* L, int mt) {
 // tolua's own (also when `mt` got it copied from a class already fastened).
 void fasten(lua_State* L, int mt, const BorrowedBoxes* borrowed, const char* boxType) {
   const int top = lua_gettop(L);
+  const StateWatch* watch = pushStateWatch(L);
+  const int watchSlot = top + 1;
   ++g_classGeneration;
   ++g_typeEra;
   // A class fastened again may free the one being learned.
@@ -1239,7 +1319,7 @@ void fasten(lua_State* L, int mt, const BorrowedBoxes* borrowed, const char* box
   auto* info = static_cast<FastClass*>(lua_newuserdata(L, sizeof(FastClass)));
   *info = FastClass{
       nullptr, 0,       constClass, borrowed, boxType, lua_topointer(L, TOLUA_NOPEER), lua_topointer(L, mt),
-      nullptr, nullptr, nullptr,    nullptr};
+      nullptr, nullptr, nullptr,    nullptr,  watch};
   lua_pushvalue(L, mt);
   lua_pushnil(L);  // the field table, built on first use
   int levels = 0;
@@ -1248,7 +1328,7 @@ void fasten(lua_State* L, int mt, const BorrowedBoxes* borrowed, const char* box
     int level = lua_gettop(L);
     // Each level is the metatable of the class table below it (the last,
     // tolua's common class, of a class without a base).
-    watchAssignments(L, level);
+    watchAssignments(L, level, watchSlot);
     // A getter table made now is the one tolua adds later variables to.
     lua_pushliteral(L, ".get");
     lua_rawget(L, level);

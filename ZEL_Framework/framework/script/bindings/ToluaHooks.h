@@ -188,6 +188,7 @@ inline int isSelf(lua_State* L, const char* type, tolua_Error* err) {
 
 // Replaces the index metamethod of the named classes (and their "const"
 // forms) with one that finds what tolua's would, in the same order (peer,
+// read once a script of the state has put a field of its own in a peer,
 // then each metatable up the chain: its entries, its getters, its element
 // access), from the chain captured once and flattened into one table
 // (built again after an assignment to a class table), calling getters and
