@@ -6,6 +6,7 @@
 
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "bench_report.h"
+#include "script_index_floor.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Script/LuaVarnokProtocol.h"
 #include "lualib.h"
@@ -92,8 +93,8 @@ int main() {
                 "  plain[r] = {vecFightTurns = turns, n = round.vecFightTurns:size()}\n"
                 "end\n"
                 "plain.n = fight.vecRounds:size()\n"
-                "function walkPlain()\n"
-                "  local sum, rounds = 0, plain\n"
+                "function walkPlain(rounds)\n"
+                "  local sum = 0\n"
                 "  for r = 0, rounds.n - 1 do\n"
                 "    local round = rounds[r]\n"
                 "    local turns = round.vecFightTurns\n"
@@ -105,20 +106,29 @@ int main() {
                 "  end\n"
                 "  return sum\n"
                 "end");
-  double plainSum = 0;
-  double plain = zelbench::bestSeconds([&] {
-    for (int i = 0; i < kWalks; ++i) {
-      lua_getglobal(L, "walkPlain");
-      if (lua_pcall(L, 0, 1, 0) == 0) plainSum += lua_tonumber(L, -1);
-      lua_pop(L, 1);
-    }
-  });
-  if (scriptSum != static_cast<double>(nativeSum) || plainSum != scriptSum)
+  auto walkPlain = [&](const char* over, double* sum) {
+    return zelbench::bestSeconds([&] {
+      for (int i = 0; i < kWalks; ++i) {
+        lua_getglobal(L, "walkPlain");
+        lua_getglobal(L, over);
+        if (lua_pcall(L, 1, 1, 0) == 0) *sum += lua_tonumber(L, -1);
+        lua_pop(L, 1);
+      }
+    });
+  };
+  double plainSum = 0, floorSum = 0;
+  double plain = walkPlain("plain", &plainSum);
+  double floor = 0;
+  if (zelbench::openIndexFloor(L) && luaL_dostring(L, "floor = boxed(plain)") == 0)
+    floor = walkPlain("floor", &floorSum);
+  if (scriptSum != static_cast<double>(nativeSum) || plainSum != scriptSum || floorSum != plainSum)
     std::printf("script walk disagrees with the native one\n");
   zelbench::report("script-fight-read", script * 1e3 / kWalks, "ms/walk", script / plain,
                    "the same walk over plain Lua tables");
   zelbench::report("script-fight-read-plain-tables", plain * 1e3 / kWalks, "ms/walk", plain / native,
                    "the same walk in C++");
+  zelbench::report("script-fight-read-c-index-floor", floor * 1e3 / kWalks, "ms/walk", floor / plain,
+                   "the same walk over plain Lua tables (each read one call of a bare C index)");
   lua_close(L);
   return 0;
 }

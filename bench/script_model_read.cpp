@@ -7,6 +7,7 @@
 
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "bench_report.h"
+#include "script_index_floor.h"
 #include "client/Bindings/LuaVarnok.h"
 #include "client/Bindings/LuaVarnokDataCenter.h"
 #include "client/Bindings/LuaVarnokDataModel.h"
@@ -91,7 +92,7 @@ int main() {
   tolua_VarnokDataCenter_open(L);
   tolua_VarnokDataModel_open(L);
   tolua_Varnok_open(L);
-  double model = 0, plain = 0;
+  double model = 0, plain = 0, floor = 0;
   {
     HeroModel heros;
     heros.convertWyz2UiData(nullptr);
@@ -113,11 +114,19 @@ int main() {
     plain = zelbench::bestSeconds([&] { reads("readPlain", "plain", &sums[1]); }) / kRounds;
     if (sums[0] != sums[1] || sums[0] == 0)
       return zelbench::missing("script-model-read", "the two reads differ");
-    luaL_dostring(L, "heros, plain = nil");
+    double floorSum = 0;
+    if (zelbench::openIndexFloor(L) && luaL_dostring(L, "floor = boxed(plain)") == 0)
+      floor = zelbench::bestSeconds([&] { reads("readPlain", "floor", &floorSum); }) / kRounds;
+    if (floorSum != sums[1]) floor = 0;
+    luaL_dostring(L, "heros, plain, floor = nil");
     lua_gc(L, LUA_GCCOLLECT, 0);
   }
   zelbench::report("script-model-read", model * 1e6 / kModelReadHeroes, "us/hero", model / plain,
                    "the same reads from plain Lua tables");
+  if (floor > 0)
+    zelbench::report("script-model-read-c-index-floor", floor * 1e6 / kModelReadHeroes, "us/hero",
+                     floor / plain,
+                     "the same reads from plain Lua tables (each read one call of a bare C index)");
   FormularHolder::destroyInstance();
   DataCenter::destroy();
   DBSearcher::destroyInstance();

@@ -1,0 +1,50 @@
+// The least a binding of native records can cost a script in this runtime:
+// the walk over plain tables, each table behind a box whose every read is
+// one call of a C index that reads the table (no class check, no look-up
+// of the key, no native read). A walk through the real bindings, over the
+// same walk on plain tables, is no lower than this one's ratio.
+#pragma once
+#include <lua.hpp>
+
+namespace zelbench {
+
+inline int floorIndex(lua_State* L) {
+  lua_getfenv(L, 1);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, -2);
+  return 1;
+}
+
+inline int floorLength(lua_State* L) {
+  lua_getfenv(L, 1);
+  lua_pushinteger(L, static_cast<lua_Integer>(lua_objlen(L, -1)));
+  return 1;
+}
+
+inline int floorBox(lua_State* L) {
+  lua_newuserdata(L, 1);
+  lua_pushvalue(L, 1);
+  lua_setfenv(L, -2);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_setmetatable(L, -2);
+  return 1;
+}
+
+// Defines boxed(t): a box over a copy of t whose table values are boxed too.
+inline bool openIndexFloor(lua_State* L) {
+  lua_createtable(L, 0, 2);
+  lua_pushcfunction(L, floorIndex);
+  lua_setfield(L, -2, "__index");
+  lua_pushcfunction(L, floorLength);
+  lua_setfield(L, -2, "__len");
+  lua_pushcclosure(L, floorBox, 1);
+  lua_setglobal(L, "floorBox");
+  return luaL_dostring(L,
+                       "function boxed(t)\n"
+                       "  local copy = {}\n"
+                       "  for k, v in pairs(t) do copy[k] = type(v) == 'table' and boxed(v) or v end\n"
+                       "  return floorBox(copy)\n"
+                       "end") == 0;
+}
+
+}  // namespace zelbench
