@@ -647,18 +647,28 @@ void pushRecordElement(lua_State* L, void* list, const void*, const void* at, co
     step->push(L, nullptr, type);
     return;
   }
-  const int cache = pushChildCache(L, false, &g_recordCacheKey, true);
-  lua_rawgeti(L, cache, index);
-  if (lua_type(L, -1) == LUA_TUSERDATA && lua_objlen(L, -1) >= sizeof(void*) &&
-      *static_cast<void**>(lua_touserdata(L, -1)) == record && lua_getmetatable(L, -1)) {
-    const bool same = lua_topointer(L, -1) == zelbind::classMetatable(L, type);
-    lua_pop(L, 1);
-    if (same) {
-      lua_replace(L, cache);
-      return;
+  // The usual read of a list read before: its cache is in the box's peer
+  // (the registry, when it has none, holds no such key), and the box there
+  // still names the record under the class. The answer is left on top.
+  const int top = lua_gettop(L);
+  lua_getfenv(L, 1);
+  lua_pushlightuserdata(L, &g_recordCacheKey);
+  lua_rawget(L, -2);
+  if (lua_istable(L, -1)) {
+    lua_rawgeti(L, -1, index);
+    if (lua_objlen(L, -1) >= sizeof(void*)) {
+      auto* box = static_cast<void**>(lua_touserdata(L, -1));
+      if (box && *box == record && lua_getmetatable(L, -1)) {
+        if (lua_topointer(L, -1) == zelbind::classMetatable(L, type)) {
+          lua_pop(L, 1);
+          return;
+        }
+        lua_pop(L, 1);
+      }
     }
   }
-  lua_settop(L, cache);
+  lua_settop(L, top);
+  const int cache = pushChildCache(L, false, &g_recordCacheKey, true);
   step->push(L, record, type);
   if (lua_type(L, -1) == LUA_TUSERDATA) {
     lua_pushvalue(L, -1);

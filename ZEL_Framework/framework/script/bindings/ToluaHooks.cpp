@@ -1089,7 +1089,7 @@ void* objectOf(lua_State* L, const void* box, const FastClass* info) {
 // Calls a getter of the box at slot 1 (`box`), vouching for it (the box's
 // own chain holds the getter, so its class is right) and for the object it
 // names. The getter reads slot 1 alone and pushes its value on top.
-int callGetter(lua_State* L, lua_CFunction get, const FastClass* info, void* box) {
+inline int callGetter(lua_State* L, lua_CFunction get, const FastClass* info, void* box) {
   void* object = objectOf(L, box, info);
   g_vouchedObject = object;
   g_vouchedSelf = box;
@@ -1213,22 +1213,30 @@ int fastIndex(lua_State* L) {
     if (!lua_getmetatable(L, 1) || lua_topointer(L, -1) != info->metatable) return toluaIndex(L);
   }
   if (info->generation != g_classGeneration) buildFields(L, info);
-  FieldSlot slot{};
   switch (lua_type(L, 2)) {
     case LUA_TSTRING: {
       const char* key = lua_tostring(L, 2);
       FieldSlot& cached = info->slots[slotOf(key)];
-      if (cached.key == key) return found(L, cached, info, box);
+      if (cached.key == key) {
+        // The usual read: a getter of the box's own class (no level below
+        // it to look in first).
+        if (cached.get && cached.level <= (info->borrowed ? 1 : 0))
+          return callGetter(L, cached.get, info, box);
+        return found(L, cached, info, box);
+      }
       if (numericString(L, key)) break;
+      FieldSlot slot{};
       if (!lookUp(L, &slot)) return walkLevels(L, info, box);
       slot.key = key;
       cached = slot;
       return found(L, cached, info, box);
     }
     case LUA_TNUMBER: break;
-    default:
+    default: {
+      FieldSlot slot{};
       if (!lookUp(L, &slot)) return walkLevels(L, info, box);
       return found(L, slot, info, box);
+    }
   }
   if (!info->geti) {
     lua_settop(L, 2);
