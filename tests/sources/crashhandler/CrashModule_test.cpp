@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "compat/foundation/Clock.h"
+#include "compat/foundation/Operation.h"
 #include "compat/foundation/RunLoop.h"
 #include "sources/analytics/Analytics.h"
 #include "sources/analytics/persist/AnaLocalDataRecordInterface.h"
@@ -108,8 +109,14 @@ TEST_F(CrashModuleTest, SummariesGoTenAtATimeWithTheStartSummaryFirst) {
   start->startTime = 5;
   auto handler = vny::AnaUserInfoUploadHandler::sharedInstance();
   handler->setStartSm(start);
+  // The network queue holds the first package on its way: on a loaded
+  // machine it could otherwise be answered before the second call.
+  fnd::NSOperationQueue& network = vny::AnalyticsOperationCenter::sharedInstance()->reqQueue();
+  network.setSuspended(true);
   handler->startUserInfoUpload();
   handler->startUserInfoUpload();  // while one is on its way: nothing more
+  EXPECT_EQ(1u, network.operationCount());
+  network.setSuspended(false);
   ASSERT_TRUE(waitFor([&] { return uploadsOf(110) == 1 && !vny::AnaUserInfoUploadHandler::isUploading(); }));
   auto sent = zeltest::vnySummaries(vnyPeer_->uploads().at(0));
   ASSERT_TRUE(sent);
@@ -122,8 +129,8 @@ TEST_F(CrashModuleTest, SummariesGoTenAtATimeWithTheStartSummaryFirst) {
   ASSERT_TRUE(waitFor([&] { return uploadsOf(110) == 2 && !vny::AnaUserInfoUploadHandler::isUploading(); }));
   EXPECT_EQ(2, zeltest::vnySummaries(vnyPeer_->uploads().at(1))->type);
   handler->startUserInfoUpload();
-  waitFor([] { return false; }, 0.1);
-  EXPECT_EQ(2u, uploadsOf(110)) << "nothing left: nothing sent";
+  EXPECT_FALSE(vny::AnaUserInfoUploadHandler::isUploading()) << "nothing left: nothing on its way";
+  EXPECT_EQ(2u, uploadsOf(110));
 }
 
 TEST_F(CrashModuleTest, AssertsMergeByKeyAndGoAtTheCountOrTheTime) {
