@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <string>
+
 #include "compat/foundation/Clock.h"
 #include "compat/foundation/Operation.h"
 #include "compat/foundation/RunLoop.h"
@@ -9,6 +13,7 @@
 #include "sources/common/AnaModel.h"
 #include "sources/common/AnalyticsOperationCenter.h"
 #include "sources/common/network/AnaNetWorkHandlerQueue.h"
+#include "sources/common/utils/AnaLog.h"
 #include "sources/crashhandler/AnaAssertHandler.h"
 #include "sources/crashhandler/AnalyticsCrashModule.h"
 #include "sources/crashhandler/CrashReporter.h"
@@ -131,6 +136,40 @@ TEST_F(CrashModuleTest, SummariesGoTenAtATimeWithTheStartSummaryFirst) {
   handler->startUserInfoUpload();
   EXPECT_FALSE(vny::AnaUserInfoUploadHandler::isUploading()) << "nothing left: nothing on its way";
   EXPECT_EQ(2u, uploadsOf(110));
+}
+
+// Runs `call` once, on the thread that logs the first line holding `text`.
+class OnceAtLine : public vny::AnaVnyLogListener {
+ public:
+  OnceAtLine(std::string text, std::function<void()> call) : text_(std::move(text)), call_(std::move(call)) {
+    vny::AnaVnyLoggerManager::sharedInstance()->registVnyLogListerners(this);
+  }
+  ~OnceAtLine() override { vny::AnaVnyLoggerManager::sharedInstance()->regMoveLogListerners(this); }
+  void onLog(const std::string& line) override {
+    if (line.find(text_) != std::string::npos && !done_.exchange(true)) call_();
+  }
+  bool isEnabled() const override { return true; }
+
+ private:
+  std::string text_;
+  std::function<void()> call_;
+  std::atomic<bool> done_{false};
+};
+
+TEST_F(CrashModuleTest, NoPackageIsBuiltWhileTheSentSummariesAreStillStored) {
+  vny::AnaNetWorkHandlerQueue::sharedInstance()->registHandlerClass<vny::AnaUserInfoUploadHandler>(
+      vny::kAnaUserInfoUploadHandlerKey);
+  storeSummaries(12, 1000);
+  auto handler = vny::AnaUserInfoUploadHandler::sharedInstance();
+  // Another upload asked for as the reply comes in, before the ten it
+  // accepted are deleted: it must not send them again.
+  OnceAtLine again("success finish request", [&] { handler->startUserInfoUpload(); });
+  handler->startUserInfoUpload();
+  fnd::NSOperationQueue& network = vny::AnalyticsOperationCenter::sharedInstance()->reqQueue();
+  ASSERT_TRUE(waitFor(
+      [&] { return network.operationCount() == 0 && !vny::AnaUserInfoUploadHandler::isUploading(); }));
+  EXPECT_EQ(1u, uploadsOf(110)) << "the ten accepted are not sent again";
+  EXPECT_EQ(2u, storedSummaries().size());
 }
 
 TEST_F(CrashModuleTest, AssertsMergeByKeyAndGoAtTheCountOrTheTime) {
