@@ -19,6 +19,13 @@ std::atomic<bool> isStart{false};
 std::atomic<int> packageCount{0};
 
 bool summaryStoreFailed(const fnd::NSError& e) { return e.code() != 0 || !e.domain().empty(); }
+
+// Clears the flag when the outcome is handled: only once the summaries the
+// server accepted are deleted, or a package built meanwhile carries them
+// again.
+struct UploadEnds {
+  ~UploadEnds() { uplaoding = false; }
+};
 }  // namespace
 
 std::shared_ptr<AnaUserInfoUploadHandler> AnaUserInfoUploadHandler::sharedInstance() {
@@ -113,7 +120,7 @@ void AnaUserInfoUploadHandler::startUserInfoUpload() {
 }
 
 bool AnaUserInfoUploadHandler::cleanUserInfoData(const std::shared_ptr<AnaUserInfoPackage>& package) {
-  uplaoding = false;
+  UploadEnds ends;
   if (!package || !package->summaryInfos || package->summaryInfos->empty()) return false;
   PersistObjects rows;
   for (const auto& s : *package->summaryInfos)
@@ -129,7 +136,7 @@ bool AnaUserInfoUploadHandler::cleanUserInfoData(const std::shared_ptr<AnaUserIn
 }
 
 void AnaUserInfoUploadHandler::finishWithResponse(const std::shared_ptr<NSResponsePackage>& response) {
-  uplaoding = false;
+  UploadEnds ends;
   if (!response) {
     vnyLog("ERROR: VNY UserInfoUploadHandler failed with nil rsponse");
     return;

@@ -1,6 +1,7 @@
 // Gathers the waiting usage summaries (the start summary and up to ten
 // stored ones) into one package, sends it as command 110, and deletes the
-// sent summaries once the server accepted them.
+// sent summaries once the server accepted them. No second package is built
+// until the outcome of the first is handled, the deletion included.
 #pragma once
 #include <atomic>
 #include <memory>

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <string>
+
 #include "compat/foundation/Clock.h"
+#include "compat/foundation/Operation.h"
 #include "compat/foundation/RunLoop.h"
 #include "sources/analytics/Analytics.h"
 #include "sources/analytics/persist/AnaLocalDataRecordInterface.h"
@@ -8,6 +13,7 @@
 #include "sources/common/AnaModel.h"
 #include "sources/common/AnalyticsOperationCenter.h"
 #include "sources/common/network/AnaNetWorkHandlerQueue.h"
+#include "sources/common/utils/AnaLog.h"
 #include "sources/crashhandler/AnaAssertHandler.h"
 #include "sources/crashhandler/AnalyticsCrashModule.h"
 #include "sources/crashhandler/CrashReporter.h"
@@ -108,8 +114,14 @@ TEST_F(CrashModuleTest, SummariesGoTenAtATimeWithTheStartSummaryFirst) {
   start->startTime = 5;
   auto handler = vny::AnaUserInfoUploadHandler::sharedInstance();
   handler->setStartSm(start);
+  // The network queue holds the first package on its way: on a loaded
+  // machine it could otherwise be answered before the second call.
+  fnd::NSOperationQueue& network = vny::AnalyticsOperationCenter::sharedInstance()->reqQueue();
+  network.setSuspended(true);
   handler->startUserInfoUpload();
   handler->startUserInfoUpload();  // while one is on its way: nothing more
+  EXPECT_EQ(1u, network.operationCount());
+  network.setSuspended(false);
   ASSERT_TRUE(waitFor([&] { return uploadsOf(110) == 1 && !vny::AnaUserInfoUploadHandler::isUploading(); }));
   auto sent = zeltest::vnySummaries(vnyPeer_->uploads().at(0));
   ASSERT_TRUE(sent);
@@ -122,8 +134,42 @@ TEST_F(CrashModuleTest, SummariesGoTenAtATimeWithTheStartSummaryFirst) {
   ASSERT_TRUE(waitFor([&] { return uploadsOf(110) == 2 && !vny::AnaUserInfoUploadHandler::isUploading(); }));
   EXPECT_EQ(2, zeltest::vnySummaries(vnyPeer_->uploads().at(1))->type);
   handler->startUserInfoUpload();
-  waitFor([] { return false; }, 0.1);
-  EXPECT_EQ(2u, uploadsOf(110)) << "nothing left: nothing sent";
+  EXPECT_FALSE(vny::AnaUserInfoUploadHandler::isUploading()) << "nothing left: nothing on its way";
+  EXPECT_EQ(2u, uploadsOf(110));
+}
+
+// Runs `call` once, on the thread that logs the first line holding `text`.
+class OnceAtLine : public vny::AnaVnyLogListener {
+ public:
+  OnceAtLine(std::string text, std::function<void()> call) : text_(std::move(text)), call_(std::move(call)) {
+    vny::AnaVnyLoggerManager::sharedInstance()->registVnyLogListerners(this);
+  }
+  ~OnceAtLine() override { vny::AnaVnyLoggerManager::sharedInstance()->regMoveLogListerners(this); }
+  void onLog(const std::string& line) override {
+    if (line.find(text_) != std::string::npos && !done_.exchange(true)) call_();
+  }
+  bool isEnabled() const override { return true; }
+
+ private:
+  std::string text_;
+  std::function<void()> call_;
+  std::atomic<bool> done_{false};
+};
+
+TEST_F(CrashModuleTest, NoPackageIsBuiltWhileTheSentSummariesAreStillStored) {
+  vny::AnaNetWorkHandlerQueue::sharedInstance()->registHandlerClass<vny::AnaUserInfoUploadHandler>(
+      vny::kAnaUserInfoUploadHandlerKey);
+  storeSummaries(12, 1000);
+  auto handler = vny::AnaUserInfoUploadHandler::sharedInstance();
+  // Another upload asked for as the reply comes in, before the ten it
+  // accepted are deleted: it must not send them again.
+  OnceAtLine again("success finish request", [&] { handler->startUserInfoUpload(); });
+  handler->startUserInfoUpload();
+  fnd::NSOperationQueue& network = vny::AnalyticsOperationCenter::sharedInstance()->reqQueue();
+  ASSERT_TRUE(waitFor(
+      [&] { return network.operationCount() == 0 && !vny::AnaUserInfoUploadHandler::isUploading(); }));
+  EXPECT_EQ(1u, uploadsOf(110)) << "the ten accepted are not sent again";
+  EXPECT_EQ(2u, storedSummaries().size());
 }
 
 TEST_F(CrashModuleTest, AssertsMergeByKeyAndGoAtTheCountOrTheTime) {
