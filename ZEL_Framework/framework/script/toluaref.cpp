@@ -598,6 +598,68 @@ int castKeepingCollection(lua_State* L) {
   return 1;
 }
 
+// tolua's collector of every class, done here: most boxes the collector
+// meets hold an object that died (their address cleared) or one the
+// collection never held, and have nothing to free; tolua's own finds that
+// out only after walking the box's class names, and makes the name of the
+// class's collector anew for each box it frees.
+// Upvalues: the collection, tolua's table of bases, ".collector".
+int collectBox(lua_State* L) {
+  void* address = *static_cast<void**>(lua_touserdata(L, 1));
+  lua_pushlightuserdata(L, address);
+  lua_rawget(L, lua_upvalueindex(1));  // 2: the class it was collected as
+  if (lua_isnil(L, 2) || !lua_getmetatable(L, 1)) return 0;
+  // Only a box still of that class (or one derived from it) is freed.
+  if (!tolua_fast_isa(L, 3, 2, lua_upvalueindex(2))) return 0;
+  lua_pushvalue(L, lua_upvalueindex(3));
+  lua_rawget(L, 3);
+  if (!lua_isfunction(L, -1)) {
+    lua_pop(L, 1);
+    lua_pushcfunction(L, tolua_default_collect);
+  }
+  lua_pushvalue(L, 1);
+  lua_call(L, 1, 0);
+  lua_pushlightuserdata(L, address);
+  lua_pushnil(L);
+  lua_rawset(L, lua_upvalueindex(1));
+  return 0;
+}
+
+// Every class's "__gc" that is tolua's becomes collectBox.
+void collectBoxesHere(lua_State* L) {
+  int top = lua_gettop(L);
+  lua_pushstring(L, "tolua_super");
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  lua_pushstring(L, "tolua_gc");
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  lua_pushstring(L, "tolua_gc_event");
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  const int super = top + 1, collection = top + 2, tolua = top + 3;
+  if (!lua_istable(L, super) || !lua_istable(L, collection) || !lua_iscfunction(L, tolua)) {
+    lua_settop(L, top);
+    return;
+  }
+  lua_pushvalue(L, collection);
+  lua_pushvalue(L, super);
+  lua_pushliteral(L, ".collector");
+  lua_pushcclosure(L, collectBox, 3);
+  const int here = top + 4;
+  lua_pushnil(L);
+  while (lua_next(L, super) != 0) {
+    lua_pop(L, 1);
+    if (!lua_istable(L, -1)) continue;
+    lua_pushliteral(L, "__gc");
+    lua_rawget(L, -2);
+    bool toluas = lua_rawequal(L, -1, tolua) != 0;
+    lua_pop(L, 1);
+    if (!toluas) continue;
+    lua_pushliteral(L, "__gc");
+    lua_pushvalue(L, here);
+    lua_rawset(L, -3);
+  }
+  lua_settop(L, top);
+}
+
 void wrapCast(lua_State* L) {
   lua_getglobal(L, "tolua");
   if (lua_istable(L, -1)) {
@@ -637,6 +699,7 @@ void collectUnownedObjects(lua_State* L) {
   }
   lua_settop(L, top);
   wrapCast(L);
+  collectBoxesHere(L);
 }
 
 TrackedRecord::~TrackedRecord() { forgetPushes(); }

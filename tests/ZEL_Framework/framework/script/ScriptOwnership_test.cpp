@@ -13,6 +13,7 @@
 #include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "support/script/LuaEngineFixture.h"
+#include "tolua++.h"
 
 using zelframe::Component;
 
@@ -150,6 +151,37 @@ TEST_F(ScriptOwnershipTest, ContainersHoldTheirObjectsAndCreatedObjectsAreCollec
   // A made action that the script drops without running it.
   lua.run("do local d = ZCSequence:createWithTwoActions(ZCDelayTime:create(1), ZCShow:create()) end");
   collect();
+}
+
+// A box cast to a class its object is not keeps the collection of the
+// class it was made as: the collector passes over it rather than free the
+// object as what it is not. A box of its own class is freed as usual.
+TEST_F(ScriptOwnershipTest, TheCollectorFreesAnObjectOnlyAsAClassItIs) {
+  struct Case {
+    const char* name;
+    const char* castTo;
+    int freedByCollector;
+  };
+  const Case cases[] = {
+      {"its own class", "StringItem", 1},
+      {"a base class", "Component", 1},
+      {"an unrelated class", "ZCArray", 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    lua.run("freed = 0 item = made_local()");
+    lua_State* L = lua.L();
+    lua_getglobal(L, "item");
+    auto* item = static_cast<Component*>(*static_cast<void**>(lua_touserdata(L, -1)));
+    lua_pop(L, 1);
+    lua.run(std::string("tolua.cast(item, '") + k.castTo + "') item = nil");
+    collect();
+    EXPECT_EQ(k.freedByCollector, freed());
+    if (freed() == 0) {
+      delete item;
+      EXPECT_EQ(1, freed()) << "left to its owner";
+    }
+  }
 }
 
 // A released component moved to another holder before the sweep stays.
