@@ -173,6 +173,14 @@ bool ZCLuaEngine::init() {
   lua_setfield(L, -2, "cpath");
   lua_pop(L, 1);
   zelscript::stateOpened(L);
+  // Made before the bindings fill the registry: the first reference is
+  // then among its array slots, found without hashing on every event.
+  lua_createtable(L, 2 * kBridgedSlots, 0);
+  lua_createtable(L, 0, 1);
+  lua_pushliteral(L, "v");
+  lua_setfield(L, -2, "__mode");
+  lua_setmetatable(L, -2);
+  m_bridgeTableRef = luaL_ref(L, LUA_REGISTRYINDEX);
   tolua_ZEL_open(L);
   zelscript::collectUnownedObjects(L);
   toluaref_open(L);
@@ -397,13 +405,22 @@ int ZCLuaEngine::pushZCObject(ZelObject* object, const char* typeName) {
   return lua_gettop(L);
 }
 
-bool ZCLuaEngine::pushFunction(int handler) {
+// The bridges' steps are inline here, each with its miss out of line: an
+// event is a handful of runtime calls, and calls between them would be a
+// good part of it.
+inline bool ZCLuaEngine::pushBridgedFunction(int table, int handler) {
   lua_State* L = m_luaState;
-  BridgedFunction& slot = m_bridged[static_cast<unsigned>(handler) % kBridgedSlots];
-  if (slot.handler == handler && slot.ref != 0) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, slot.ref);
-    return true;
+  const int slot = static_cast<int>(static_cast<unsigned>(handler) % kBridgedSlots);
+  if (m_bridgedHandlers[slot] == handler) {
+    lua_rawgeti(L, table, 1 + slot);
+    if (lua_type(L, -1) == LUA_TFUNCTION) return true;
+    lua_pop(L, 1);
   }
+  return fetchBridgedFunction(table, handler);
+}
+
+bool ZCLuaEngine::fetchBridgedFunction(int table, int handler) {
+  lua_State* L = m_luaState;
   lua_rawgeti(L, LUA_REGISTRYINDEX, m_functionTableRef);
   lua_rawgeti(L, -1, handler);
   lua_remove(L, -2);
@@ -411,18 +428,51 @@ bool ZCLuaEngine::pushFunction(int handler) {
     lua_pop(L, 1);
     return false;
   }
-  if (slot.ref != 0) luaL_unref(L, LUA_REGISTRYINDEX, slot.ref);
+  const int slot = static_cast<int>(static_cast<unsigned>(handler) % kBridgedSlots);
   lua_pushvalue(L, -1);
-  slot = BridgedFunction{handler, luaL_ref(L, LUA_REGISTRYINDEX)};
+  lua_rawseti(L, table, 1 + slot);
+  m_bridgedHandlers[slot] = handler;
   return true;
+}
+
+inline void ZCLuaEngine::pushBridgedComponent(int table, Component* component) {
+  lua_State* L = m_luaState;
+  ZelObject* object = component;
+  const int ref = object->getScriptRef();
+  const int slot = static_cast<int>(static_cast<unsigned>(ref) % kBridgedSlots);
+  if (ref != 0 && m_bridgedBoxes[slot] == ref) {
+    lua_rawgeti(L, table, 1 + kBridgedSlots + slot);
+    // A cleared box (the object died or was removed) holds null.
+    void** box = static_cast<void**>(lua_touserdata(L, -1));
+    if (box && *box == object) return;
+    lua_pop(L, 1);
+  }
+  fetchBridgedComponent(table, object);
+}
+
+void ZCLuaEngine::fetchBridgedComponent(int table, ZelObject* object) {
+  lua_State* L = m_luaState;
+  pushZCObject(object, "Component");
+  const int ref = object->getScriptRef();
+  if (ref == 0 || !lua_isuserdata(L, -1)) return;
+  const int slot = static_cast<int>(static_cast<unsigned>(ref) % kBridgedSlots);
+  lua_pushvalue(L, -1);
+  lua_rawseti(L, table, 1 + kBridgedSlots + slot);
+  m_bridgedBoxes[slot] = ref;
+}
+
+bool ZCLuaEngine::pushFunction(int handler) {
+  lua_State* L = m_luaState;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, m_bridgeTableRef);
+  bool found = pushBridgedFunction(lua_gettop(L), handler);
+  lua_remove(L, found ? -2 : -1);
+  return found;
 }
 
 void ZCLuaEngine::forgetBridged() {
   lua_State* L = m_luaState;
-  for (BridgedFunction& slot : m_bridged) {
-    if (slot.ref != 0) luaL_unref(L, LUA_REGISTRYINDEX, slot.ref);
-    slot = BridgedFunction{0, 0};
-  }
+  for (int& h : m_bridgedHandlers) h = 0;
+  for (int& r : m_bridgedBoxes) r = 0;
   if (m_tracebackRef > 0) luaL_unref(L, LUA_REGISTRYINDEX, m_tracebackRef);
   m_tracebackRef = 0;
 }
@@ -466,28 +516,44 @@ int ZCLuaEngine::callProtected(int argumentCount, int handlerIndex, const Called
   return resultOfCall(status, errfunc != 0, called);
 }
 
-// Stack: [error handler], function; false (stack empty) when the handler
-// names no function.
-bool ZCLuaEngine::beginBridge(int handler) {
+inline int ZCLuaEngine::topResult() {
+  lua_State* L = m_luaState;
+  int type = lua_type(L, -1);
+  if (type == LUA_TBOOLEAN) return lua_toboolean(L, -1);
+  if (type == LUA_TNUMBER || (type == LUA_TSTRING && lua_isnumber(L, -1)))
+    return static_cast<int>(lua_tointeger(L, -1));
+  return 0;
+}
+
+// Stack: [error handler], bridge table, function.
+inline int ZCLuaEngine::beginBridge(int handler) {
   lua_State* L = m_luaState;
   lua_settop(L, 0);
   if (m_tracebackRef != LUA_REFNIL) {
     pushTraceback();
     if (lua_type(L, -1) != LUA_TFUNCTION) lua_settop(L, 0);
   }
-  if (!pushFunction(handler)) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, m_bridgeTableRef);
+  const int table = lua_gettop(L);
+  if (!pushBridgedFunction(table, handler)) {
     lua_settop(L, 0);
-    return false;
+    return 0;
   }
-  return true;
+  return table;
 }
 
-int ZCLuaEngine::endBridge(int handler, int argumentCount) {
+inline int ZCLuaEngine::endBridge(int handler, int table, int argumentCount) {
   lua_State* L = m_luaState;
-  int errfunc = lua_gettop(L) - argumentCount - 1;  // 1 with a handler below the function, else 0
+  const int errfunc = table - 1;  // 1 with a handler below the table, else 0
   ++m_callFromLua;
   int status = lua_pcall(L, argumentCount, 1, errfunc);
   --m_callFromLua;
+  if (status == 0) {
+    int result = topResult();
+    lua_settop(L, errfunc);
+    return result;
+  }
+  lua_remove(L, table);
   return resultOfCall(status, errfunc != 0, Called{handler, nullptr, nullptr});
 }
 
@@ -505,12 +571,7 @@ int ZCLuaEngine::resultOfCall(int status, bool withHandler, const Called& called
       lua_pop(L, 1);
     return 0;
   }
-  int result = 0;
-  int type = lua_type(L, -1);
-  if (type == LUA_TBOOLEAN)
-    result = lua_toboolean(L, -1);
-  else if (type == LUA_TNUMBER || (type == LUA_TSTRING && lua_isnumber(L, -1)))
-    result = static_cast<int>(lua_tointeger(L, -1));
+  int result = topResult();
   lua_settop(L, -2);
   return result;
 }
@@ -570,23 +631,21 @@ void ZCLuaEngine::removeScriptObjectByZCObject(ZelObject* object) {
 }
 
 void ZCLuaEngine::removeScriptHandler(int handler) {
-  BridgedFunction& slot = m_bridged[static_cast<unsigned>(handler) % kBridgedSlots];
-  if (slot.handler == handler && slot.ref != 0) {
-    luaL_unref(m_luaState, LUA_REGISTRYINDEX, slot.ref);
-    slot = BridgedFunction{0, 0};
-  }
+  int& slot = m_bridgedHandlers[static_cast<unsigned>(handler) % kBridgedSlots];
+  if (slot == handler) slot = 0;
   toluaref_remove_function_by_refid(m_luaState, handler);
 }
 
 int ZCLuaEngine::executeComponentEvent(Component* component, int event, int a, int b) {
   if (!component) return 0;
   int handler = component->getScriptHandlerComponentEvent();
-  if (!handler || !beginBridge(handler)) return 0;
-  pushZCObject(component, "Component");
+  int table = handler ? beginBridge(handler) : 0;
+  if (!table) return 0;
+  pushBridgedComponent(table, component);
   lua_pushinteger(m_luaState, event);
   lua_pushinteger(m_luaState, a);
   lua_pushinteger(m_luaState, b);
-  return endBridge(handler, 4);
+  return endBridge(handler, table, 4);
 }
 
 int ZCLuaEngine::executeComponentItemAction(int handler, Component* source, Component* sub) {
@@ -606,9 +665,10 @@ int ZCLuaEngine::executeComponentItemAction(int handler, Component* source, Comp
 int ZCLuaEngine::executeComponentHandle(Component* component) {
   if (!component) return 0;
   int handler = component->getScriptHandlerHandle();
-  if (!handler || !beginBridge(handler)) return 0;
-  pushZCObject(component, "Component");
-  return endBridge(handler, 1);
+  int table = handler ? beginBridge(handler) : 0;
+  if (!table) return 0;
+  pushBridgedComponent(table, component);
+  return endBridge(handler, table, 1);
 }
 
 int ZCLuaEngine::executeItemActionCallback(Component* item, Component* other) {
@@ -638,9 +698,10 @@ int ZCLuaEngine::executeComponentExecute(Component* component, int msgId, void* 
 int ZCLuaEngine::executeComponentPaint(Component* component) {
   if (!component) return 0;
   int handler = component->getScriptHandlerPaint();
-  if (!handler || !beginBridge(handler)) return 0;
-  pushZCObject(component, "Component");
-  return endBridge(handler, 1);
+  int table = handler ? beginBridge(handler) : 0;
+  if (!table) return 0;
+  pushBridgedComponent(table, component);
+  return endBridge(handler, table, 1);
 }
 
 int ZCLuaEngine::executeSliderChanged(int, Slider* slider, float value) {

@@ -100,21 +100,33 @@ class ZCLuaEngine : public ZCScriptEngineProtocol {
   // registry reference (-1, nil, when they define none; 0 until looked
   // up). Scripts define it as they load.
   int m_tracebackRef = 0;
-  // Handlers' functions called lately, each under a registry reference of
-  // its own (direct-mapped by handler id), so a call fetches it in one
-  // step. Ids are never reused and their function never changes; a
-  // removed handler leaves, and every chunk run starts afresh.
-  struct BridgedFunction {
-    int handler;
-    int ref;
-  };
+  // Handlers' functions and the components their bridges were given
+  // lately, in one table of the engine's (direct-mapped by handler id and
+  // by object reference: functions from 1, boxes after them), so that a
+  // bridge fetches both by a single registry look-up. Its values are weak:
+  // the handler table holds the functions, and a box lives as long as the
+  // scripts and the box caches keep it. The slots here say whose value an
+  // entry is; ids are never reused and a handler's function never changes.
+  // A removed handler leaves, and every chunk run starts afresh.
   static const int kBridgedSlots = 64;
-  BridgedFunction m_bridged[kBridgedSlots] = {};
+  int m_bridgedHandlers[kBridgedSlots] = {};
+  int m_bridgedBoxes[kBridgedSlots] = {};
+  int m_bridgeTableRef = 0;
   void forgetBridged();
-  // The engine's own bridges: the stack is emptied and the handler's
-  // function pushed first, so the arguments need no moving.
-  bool beginBridge(int handler);
-  int endBridge(int handler, int argumentCount);
+  // With the bridge table at `table`, pushes the handler's function
+  // (false, nothing pushed, when it names none) or the component's box.
+  bool pushBridgedFunction(int table, int handler);
+  void pushBridgedComponent(int table, Component* component);
+  bool fetchBridgedFunction(int table, int handler);
+  void fetchBridgedComponent(int table, ZelObject* object);
+  // The engine's own bridges: the stack is emptied, the error handler (if
+  // any) and the bridge table go below, and the handler's function is
+  // pushed, so the arguments need no moving. Returns the table's index, 0
+  // (stack empty) when the handler names no function.
+  int beginBridge(int handler);
+  // Calls the function; a call that returns leaves the stack as it was
+  // below the bridge table.
+  int endBridge(int handler, int table, int argumentCount);
 
   // Names the called function in the log (a handler id, or a
   // table and function name) when its error has no handler to go to.
@@ -126,6 +138,8 @@ class ZCLuaEngine : public ZCScriptEngineProtocol {
   int callProtected(int argumentCount, int handlerIndex, const Called& called);
   void pushTraceback();
   int resultOfCall(int status, bool withHandler, const Called& called);
+  // The top value as a handler's result (true 1, false 0, numbers truncated).
+  int topResult();
   // Each failing function is logged once: a timer failing on every tick
   // would flood the log.
   std::set<std::string> m_loggedFailures;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 
@@ -180,6 +182,48 @@ TEST_F(ScriptBridgeTest, HandlersSharingACacheSlotCallTheirOwnFunctions) {
   EXPECT_EQ(0, lua.engine().executeFunctionByHandler(ids.back(), 0));
   EXPECT_EQ(1, lua.engine().executeFunctionByHandler(ids.front(), 0));
   for (int id : ids) lua.engine().removeScriptHandler(id);
+}
+
+// Components whose references fall on the same slot of the bridges' box
+// cache (64 apart), each handed to its handler as the box the script holds,
+// also when their events alternate and one of them was removed and pushed
+// again in between.
+TEST_F(ScriptBridgeTest, ComponentsSharingACacheSlotReachTheirHandlersAsThemselves) {
+  std::vector<std::unique_ptr<Component>> made;
+  Component* first = nullptr;
+  Component* second = nullptr;
+  while (!second) {
+    made.push_back(std::make_unique<Component>());
+    Component* c = made.back().get();
+    if (!first)
+      first = c;
+    else if ((c->getObjectID() - first->getObjectID()) % 64 == 0)
+      second = c;
+  }
+  lua.setGlobal("first", first, "Component");
+  lua.setGlobal("second", second, "Component");
+  lua.run(
+      "local function which(self)\n"
+      "  return self == first and 1 or self == second and 2 or -self:getObjectID()\n"
+      "end\n"
+      "first:setScriptHandlerComponentEvent(which)\n"
+      "second:setScriptHandlerComponentEvent(which)");
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(1, lua.engine().executeComponentEvent(first, kZCComponentEventShown, 0, 0));
+    EXPECT_EQ(2, lua.engine().executeComponentEvent(second, kZCComponentEventShown, 0, 0));
+  }
+  // A fresh box for the first (the script's global is the old one, cleared).
+  lua.engine().removeScriptObjectByZCObject(first);
+  const int fresh = -static_cast<int>(first->getObjectID());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(fresh, lua.engine().executeComponentEvent(first, kZCComponentEventShown, 0, 0));
+    EXPECT_EQ(2, lua.engine().executeComponentEvent(second, kZCComponentEventShown, 0, 0));
+  }
+  EXPECT_TRUE(lua.lines.empty());
+  first->removeScriptHandlerComponentEvent();
+  second->removeScriptHandlerComponentEvent();
 }
 
 // Without a traceback handler each failing handler is logged once, with
