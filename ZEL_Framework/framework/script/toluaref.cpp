@@ -50,8 +50,85 @@ struct Pushed {
 std::mutex g_mutex;
 // Changes whenever a state opens or closes (TrackedRecord::notedOn).
 std::atomic<unsigned long> g_stateEra{1};
-// Nearly every object reaches one state: one entry (one node) per state.
-std::unordered_multimap<const zelframe::ZelObject*, Pushed> g_pushed;
+
+// The engine objects pushed, an entry per object and state, in one open
+// table (linear probing): a note or a death allocates nothing, and nearly
+// every object reaches one state. An entry taken out leaves a mark that
+// probes pass over (its state null) until the table is next rebuilt.
+class PushedObjects {
+ public:
+  // The entry to fill for `object` on `L`, null when it is noted there.
+  Pushed* noteOnce(const zelframe::ZelObject* object, const lua_State* L) {
+    if (2 * (live_ + marks_ + 1) > slots_.size()) rebuild();
+    Slot* free = nullptr;
+    for (size_t i = start(object);; i = (i + 1) & mask()) {
+      Slot& slot = slots_[i];
+      if (!slot.object) {
+        if (!free) free = &slot;
+        break;
+      }
+      if (slot.object == object && slot.pushed.L == L) return nullptr;
+      if (!slot.pushed.L && !free) free = &slot;
+    }
+    if (free->object) --marks_;
+    ++live_;
+    free->object = object;
+    return &free->pushed;
+  }
+  // Calls `f` with each entry of `object` as it takes it out; false when
+  // there is none.
+  template <class F>
+  bool take(const zelframe::ZelObject* object, F&& f) {
+    bool any = false;
+    for (size_t i = start(object);; i = (i + 1) & mask()) {
+      Slot& slot = slots_[i];
+      if (!slot.object) return any;
+      if (slot.object != object || !slot.pushed.L) continue;
+      f(slot.pushed);
+      slot.pushed.L = nullptr;
+      --live_;
+      ++marks_;
+      any = true;
+    }
+  }
+  void forget(const lua_State* L) {
+    for (Slot& slot : slots_) {
+      if (!slot.object || slot.pushed.L != L) continue;
+      slot.pushed.L = nullptr;
+      --live_;
+      ++marks_;
+    }
+  }
+
+ private:
+  struct Slot {
+    const zelframe::ZelObject* object = nullptr;
+    Pushed pushed{};
+  };
+  size_t mask() const { return slots_.size() - 1; }
+  size_t start(const zelframe::ZelObject* object) const {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> 32) &
+           mask();
+  }
+  // Drops the marks, doubling the table when the entries fill a quarter.
+  void rebuild() {
+    std::vector<Slot> old(4 * (live_ + 1) > slots_.size() ? 2 * slots_.size() : slots_.size());
+    old.swap(slots_);
+    marks_ = 0;
+    for (const Slot& slot : old) {
+      if (!slot.object || !slot.pushed.L) continue;
+      size_t i = start(slot.object);
+      while (slots_[i].object) i = (i + 1) & mask();
+      slots_[i] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_ = std::vector<Slot>(1024);
+  size_t live_ = 0;
+  size_t marks_ = 0;
+};
+
+PushedObjects g_pushed;
 std::unordered_map<const zelscript::TrackedRecord*, std::vector<Pushed>> g_pushedRecords;
 std::vector<lua_State*> g_states;
 std::unordered_set<std::string> g_typeNames;
@@ -292,10 +369,6 @@ std::vector<Pushed> takePushed(Table& table, Key key) {
   return open;
 }
 
-void forgetState(std::unordered_multimap<const zelframe::ZelObject*, Pushed>& table, lua_State* L) {
-  for (auto it = table.begin(); it != table.end();) it = it->second.L == L ? table.erase(it) : std::next(it);
-}
-
 template <class Table>
 void forgetState(Table& table, lua_State* L) {
   for (auto it = table.begin(); it != table.end();) {
@@ -314,16 +387,14 @@ void onObjectDestroyed(zelframe::ZelObject* object) {
   std::vector<Pushed> more;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
-    auto range = g_pushed.equal_range(object);
-    if (range.first == range.second) return;
-    for (auto it = range.first; it != range.second; ++it) {
-      if (std::find(g_states.begin(), g_states.end(), it->second.L) == g_states.end()) continue;
+    bool any = g_pushed.take(object, [&](const Pushed& p) {
+      if (std::find(g_states.begin(), g_states.end(), p.L) == g_states.end()) return;
       if (count < 4)
-        found[count++] = it->second;
+        found[count++] = p;
       else
-        more.push_back(it->second);
-    }
-    g_pushed.erase(range.first, range.second);
+        more.push_back(p);
+    });
+    if (!any) return;
   }
   auto clear = [object](const Pushed& p) {
     int ref = object->getScriptRef();
@@ -468,10 +539,8 @@ void notePushed(lua_State* L, const zelframe::ZelObject* object, void* key, cons
 void notePushedAs(lua_State* L, const zelframe::ZelObject* object, void* key, const char* interned,
                   const char* type) {
   std::lock_guard<std::mutex> lock(g_mutex);
-  auto range = g_pushed.equal_range(object);
-  for (auto it = range.first; it != range.second; ++it)
-    if (it->second.L == L) return;
-  g_pushed.emplace(object, Pushed{L, key, interned ? interned : typeName(type)});
+  if (Pushed* entry = g_pushed.noteOnce(object, L))
+    *entry = Pushed{L, key, interned ? interned : typeName(type)};
 }
 
 bool scriptMayFree(zelframe::ZelObject* object) {
@@ -741,7 +810,7 @@ void stateClosing(lua_State* L) {
   // notes its pushes anew.
   g_stateEra.fetch_add(1, std::memory_order_relaxed);
   g_states.erase(std::remove(g_states.begin(), g_states.end(), L), g_states.end());
-  forgetState(g_pushed, L);
+  g_pushed.forget(L);
   forgetState(g_pushedRecords, L);
   g_boxClasses.erase(L);
 }

@@ -226,6 +226,55 @@ TEST_F(ScriptBridgeTest, ComponentsSharingACacheSlotReachTheirHandlersAsThemselv
   second->removeScriptHandlerComponentEvent();
 }
 
+// Thousands of objects handed to scripts in waves, a third of them on a
+// second state as well, dying between the waves: each death clears the object's box on
+// every state still open, and a state closed meanwhile is left alone.
+TEST_F(ScriptBridgeTest, EveryDeathClearsTheObjectsBoxOnEachOpenState) {
+  auto other = std::make_unique<ZCLuaEngine>();
+  other->init();
+  lua_State* L = lua.L();
+  lua_State* O = other->getLuaState();
+  lua.run("kids = {}");
+  other->executeString("kids = {}");
+  std::vector<std::unique_ptr<Component>> alive;
+  int pushed = 0, pushedOther = 0;
+  auto wave = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      alive.push_back(std::make_unique<Component>());
+      Component* c = alive.back().get();
+      lua_getglobal(L, "kids");
+      zelbind::push(L, c, "Component");
+      lua_rawseti(L, -2, ++pushed);
+      lua_pop(L, 1);
+      if (pushed % 3 != 0) continue;
+      lua_getglobal(O, "kids");
+      zelbind::push(O, c, "Component");
+      lua_rawseti(O, -2, ++pushedOther);
+      lua_pop(O, 1);
+    }
+  };
+  auto cleared = [](ZCLuaEngine& engine) {
+    engine.executeString(
+        "cleared = 0 for _, k in ipairs(kids) do if not pcall(k.getX, k) then cleared = cleared + 1 end end");
+    lua_getglobal(engine.getLuaState(), "cleared");
+    int n = static_cast<int>(lua_tointeger(engine.getLuaState(), -1));
+    lua_pop(engine.getLuaState(), 1);
+    return n;
+  };
+  wave(1500);
+  alive.erase(alive.begin(), alive.begin() + 1000);
+  EXPECT_EQ(1000, cleared(lua.engine()));
+  EXPECT_EQ(333, cleared(*other));
+  wave(2000);
+  alive.erase(alive.begin(), alive.begin() + 1500);
+  EXPECT_EQ(2500, cleared(lua.engine()));
+  EXPECT_EQ(833, cleared(*other));
+  other.reset();
+  alive.clear();
+  EXPECT_EQ(pushed, cleared(lua.engine()));
+  EXPECT_TRUE(lua.lines.empty());
+}
+
 // Without a traceback handler each failing handler is logged once, with
 // its chunk and line, however often it fails (a timer fails every tick).
 TEST_F(ScriptBridgeTest, WithoutATracebackEachFailingHandlerIsLoggedOnce) {
