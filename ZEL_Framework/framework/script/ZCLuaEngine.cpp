@@ -411,10 +411,11 @@ int ZCLuaEngine::pushZCObject(ZelObject* object, const char* typeName) {
 inline bool ZCLuaEngine::pushBridgedFunction(int table, int handler) {
   lua_State* L = m_luaState;
   const int slot = static_cast<int>(static_cast<unsigned>(handler) % kBridgedSlots);
+  // The handler table holds the function until the handler is removed,
+  // which empties its slot here: a slot of the handler is its function.
   if (m_bridgedHandlers[slot] == handler) {
     lua_rawgeti(L, table, 1 + slot);
-    if (lua_type(L, -1) == LUA_TFUNCTION) return true;
-    lua_pop(L, 1);
+    return true;
   }
   return fetchBridgedFunction(table, handler);
 }
@@ -529,12 +530,15 @@ inline int ZCLuaEngine::topResult() {
 inline int ZCLuaEngine::beginBridge(int handler) {
   lua_State* L = m_luaState;
   lua_settop(L, 0);
+  int table = 1;
   if (m_tracebackRef != LUA_REFNIL) {
     pushTraceback();
-    if (lua_type(L, -1) != LUA_TFUNCTION) lua_settop(L, 0);
+    if (lua_type(L, -1) == LUA_TFUNCTION)
+      table = 2;
+    else
+      lua_settop(L, 0);
   }
   lua_rawgeti(L, LUA_REGISTRYINDEX, m_bridgeTableRef);
-  const int table = lua_gettop(L);
   if (!pushBridgedFunction(table, handler)) {
     lua_settop(L, 0);
     return 0;
