@@ -434,6 +434,30 @@ int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* e
   return 1;
 }
 
+int isUserTable(lua_State* L, int slot, const char* type, int def, tolua_Error* err) {
+  // The last yes per type name, by address: the table a class's functions
+  // are called on is that class's, which lives as long as its state (the
+  // registry's address and the era, as for a box's yes).
+  struct TableYes {
+    const void* registry;
+    const void* table;
+    const char* type;
+    unsigned era;
+  };
+  static TableYes yeses[64];
+  const void* table = lua_topointer(L, slot);
+  const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
+  TableYes& memo = yeses[(reinterpret_cast<std::uintptr_t>(type) * 0x9e3779b97f4a7c15ull) >> 58];
+  if (table && memo.table == table && memo.type == type && memo.registry == registry &&
+      memo.era == g_typeEra && lua_type(L, slot) == LUA_TTABLE)
+    return 1;
+  if (!tolua_isusertable(L, slot, type, def, err)) return 0;
+  if (!table || lua_type(L, slot) != LUA_TTABLE) return 1;
+  watchStateEnd(L);
+  memo = TableYes{registry, table, type, g_typeEra};
+  return 1;
+}
+
 void selfOfOtherClass(lua_State* L, const char* type) {
   // The error leaves by a long jump: nothing with a destructor is alive here.
   if (lua_type(L, 1) != LUA_TUSERDATA || selfIsOf(L, type)) return;

@@ -138,6 +138,9 @@ const T& deref(lua_State* L, int slot) {
 // other yes remembered per metatable and name: tolua walks the bases by
 // name each call. A no is tolua's own, with its error.
 int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* err);
+// tolua_isusertable, its last yes per type name found by the table's
+// address; anything else is tolua's test, with its error.
+int isUserTable(lua_State* L, int slot, const char* type, int def, tolua_Error* err);
 
 // The metatable of the class named `type` (by the name's address), by
 // address; null when there is none. Remembered until a state closes or a

@@ -20,7 +20,8 @@
 #    a const self (zelbind::isConstSelf), at the same cost;
 #  - object arguments are tested by the box's class name first, then by
 #    tolua's earlier yes for the box's class, then by tolua's test
-#    (zelbind::isUserType).
+#    (zelbind::isUserType); a class table argument by its address first
+#    (zelbind::isUserTable).
 macro(zel_tolua_shared_rules)
   string(REGEX REPLACE "(static int tolua_[gs]et_[A-Za-z0-9_]+\\(lua_State\\* tolua_S\\)\n{\n  )([A-Za-z_][A-Za-z0-9_]*)\\* self = \\(([A-Za-z_][A-Za-z0-9_]*)\\*\\)  tolua_tousertype\\(tolua_S,1,0\\);"
          "\\1\\2* self = zelbind::checkSelf(tolua_S,\"\\2\") ? (\\3*) zelbind::g_vouchedObject : (\\3*)  tolua_tousertype(tolua_S,1,0);" code "${code}")
@@ -45,6 +46,7 @@ macro(zel_tolua_shared_rules)
          "(zelbind::requireObjects(tolua_S,\"\\2\",\\3), \\1::\\2(\\3))" code "${code}")
   string(REGEX REPLACE "in function 'zelbind_(chk_|nn_)?([A-Za-z0-9]+)'" "in function '\\2'" code "${code}")
   string(REPLACE "tolua_isusertype(tolua_S," "zelbind::isUserType(tolua_S," code "${code}")
+  string(REPLACE "tolua_isusertable(tolua_S," "zelbind::isUserTable(tolua_S," code "${code}")
 endmacro()
 
 # Applied last (the game's rules match tolua's own push and collection

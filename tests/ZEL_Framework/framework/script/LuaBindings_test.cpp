@@ -62,6 +62,29 @@ TEST_F(LuaBindingsTest, ErrorMessagesAreThoseOfTheRuntime) {
   for (const Case& k : cases) EXPECT_EQ(k.message, errorOf(k.code)) << k.code;
 }
 
+// A class function called on its own class table passes, on any other
+// table it fails, also once the right table passed before.
+TEST_F(LuaBindingsTest, ClassFunctionsTakeOnlyTheirOwnClassTable) {
+  struct Case {
+    const char* code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"ZCMoveBy:create(1, opoint(1, 2))", "<no error>"},
+      {"ZCMoveBy.create(ZCRotateBy, 1, opoint(1, 2))",
+       "error in function 'create'.\n     argument #1 is 'class ZCRotateBy'; 'ZCMoveBy' expected.\n"},
+      {"ZCMoveBy.create(ZCAction, 1, opoint(1, 2))",
+       "error in function 'create'.\n     argument #1 is 'class ZCAction'; 'ZCMoveBy' expected.\n"},
+      {"ZCMoveBy.create({}, 1, opoint(1, 2))",
+       "error in function 'create'.\n     argument #1 is 'table'; 'ZCMoveBy' expected.\n"},
+      {"ZCMoveBy:create(1, opoint(1, 2))", "<no error>"},
+      {"ZCRotateBy:create(1, 90)", "<no error>"},
+      {"ZCRotateBy.create(ZCMoveBy, 1, 90)",
+       "error in function 'create'.\n     argument #1 is 'class ZCMoveBy'; 'ZCRotateBy' expected.\n"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(k.message, errorOf(k.code)) << k.code;
+}
+
 TEST_F(LuaBindingsTest, CallAndNewLocalAreCollectedNewIsNot) {
   lua.run("p = opoint(5, 6) q = opoint:new(5, 6) same = p:equals(q) q:delete()");
   lua.run("assert(same == true and p.ix == 5 and p.iy == 6)");
