@@ -17,6 +17,15 @@
 
 namespace oyb {
 
+// The way past a field that is not the next one, or past an error: kept
+// out of the callers, so that a field read where it is expected takes a
+// few instructions and no stack frame of its own.
+#if defined(__GNUC__)
+#define OYB_SLOW_PATH __attribute__((noinline))
+#else
+#define OYB_SLOW_PATH
+#endif
+
 // Type codes of a field head.
 enum WyzType : uint8_t {
   kWyzInt8 = 0,
@@ -105,8 +114,10 @@ class BufferReader {
 
 // Growable byte sink that owns its bytes; a finished message can be
 // taken out whole, with no copy. The vector's size is the room made so
-// far (grown to twice the need, so a message is built with few moves), the
-// length the bytes written.
+// far, the length the bytes written: small writes are stored in line. A
+// write past the room is appended to the bytes written, so the vector
+// moves only those and the new bytes are not zeroed before they are
+// copied; a message sized beforehand is copied into its output once.
 class BufferWriter {
  public:
   BufferWriter() = default;
@@ -115,15 +126,17 @@ class BufferWriter {
 
   // Room for `total` bytes in all: a writer that knows its size asks once.
   void reserve(size_t total) {
-    if (total > m_buf.size()) m_buf.resize(total);
+    if (total <= m_buf.capacity()) return;
+    m_buf.resize(m_len);
+    m_buf.reserve(total);
   }
   void append(const void* data, size_t n) {
-    if (m_buf.size() - m_len < n) grow(n);
+    if (m_buf.size() - m_len < n) return appendPast(data, n);
     if (n) std::memcpy(m_buf.data() + m_len, data, n);
     m_len += n;
   }
   void appendByte(unsigned char b) {
-    if (m_buf.size() == m_len) grow(1);
+    if (m_buf.size() == m_len) grow();
     m_buf[m_len++] = b;
   }
   void reset() { m_len = 0; }
@@ -142,7 +155,12 @@ class BufferWriter {
   }
 
  protected:
-  void grow(size_t n) { m_buf.resize((m_len + n) * 2); }
+  // Room for more bytes, twice the bytes written (a message is built with
+  // few moves); within what the vector holds already when it holds more,
+  // so the room reserved for a later long write is not zeroed. Out of
+  // line, so that the writes that fit stay small enough to go in line.
+  void grow();
+  void appendPast(const void* data, size_t n);
   std::vector<unsigned char> m_buf;
   size_t m_len = 0;
 };
@@ -414,7 +432,7 @@ class WyzInputStream : public Reader {
 
  private:
   // The search itself, skipping the fields before the tag.
-  bool seekTag(uint8_t tag) {
+  OYB_SLOW_PATH bool seekTag(uint8_t tag) {
     try {
       while (this->m_pos < this->m_len) {
         uint8_t type, got;
@@ -442,11 +460,11 @@ class WyzInputStream : public Reader {
     WyzInputStream& stream;
   };
 
-  [[noreturn]] void overflow() const {
+  [[noreturn]] OYB_SLOW_PATH void overflow() const {
     Policy::fail(WyzError::Overflow,
                  wyzFormat("buffer overflow when peekBuf, over %u.", unsigned(this->m_len)));
   }
-  [[noreturn]] static void mismatch(const char* format, int tag, int type) {
+  [[noreturn]] OYB_SLOW_PATH static void mismatch(const char* format, int tag, int type) {
     Policy::fail(WyzError::Mismatch, wyzFormat(format, tag, type));
   }
 
@@ -504,7 +522,7 @@ class WyzInputStream : public Reader {
     return findPast(tag, required, missing, type);
   }
 
-  bool findPast(uint8_t tag, bool required, const char* missing, uint8_t& type) {
+  OYB_SLOW_PATH bool findPast(uint8_t tag, bool required, const char* missing, uint8_t& type) {
     if (!seekTag(tag)) {
       if (required) Policy::fail(WyzError::RequireNotExist, wyzFormat(missing, tag));
       return false;
