@@ -17,15 +17,6 @@
 
 namespace oyb {
 
-// The way past a field that is not the next one, or past an error: kept
-// out of the callers, so that a field read where it is expected takes a
-// few instructions and no stack frame of its own.
-#if defined(__GNUC__)
-#define OYB_SLOW_PATH __attribute__((noinline))
-#else
-#define OYB_SLOW_PATH
-#endif
-
 // Type codes of a field head.
 enum WyzType : uint8_t {
   kWyzInt8 = 0,
@@ -432,7 +423,7 @@ class WyzInputStream : public Reader {
 
  private:
   // The search itself, skipping the fields before the tag.
-  OYB_SLOW_PATH bool seekTag(uint8_t tag) {
+  bool seekTag(uint8_t tag) {
     try {
       while (this->m_pos < this->m_len) {
         uint8_t type, got;
@@ -460,11 +451,11 @@ class WyzInputStream : public Reader {
     WyzInputStream& stream;
   };
 
-  [[noreturn]] OYB_SLOW_PATH void overflow() const {
+  [[noreturn]] void overflow() const {
     Policy::fail(WyzError::Overflow,
                  wyzFormat("buffer overflow when peekBuf, over %u.", unsigned(this->m_len)));
   }
-  [[noreturn]] OYB_SLOW_PATH static void mismatch(const char* format, int tag, int type) {
+  [[noreturn]] static void mismatch(const char* format, int tag, int type) {
     Policy::fail(WyzError::Mismatch, wyzFormat(format, tag, type));
   }
 
@@ -522,7 +513,7 @@ class WyzInputStream : public Reader {
     return findPast(tag, required, missing, type);
   }
 
-  OYB_SLOW_PATH bool findPast(uint8_t tag, bool required, const char* missing, uint8_t& type) {
+  bool findPast(uint8_t tag, bool required, const char* missing, uint8_t& type) {
     if (!seekTag(tag)) {
       if (required) Policy::fail(WyzError::RequireNotExist, wyzFormat(missing, tag));
       return false;
