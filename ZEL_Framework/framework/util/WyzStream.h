@@ -105,8 +105,10 @@ class BufferReader {
 
 // Growable byte sink that owns its bytes; a finished message can be
 // taken out whole, with no copy. The vector's size is the room made so
-// far (grown to twice the need, so a message is built with few moves), the
-// length the bytes written.
+// far, the length the bytes written: small writes are stored in line. A
+// write past the room is appended to the bytes written, so the vector
+// moves only those and the new bytes are not zeroed before they are
+// copied; a message sized beforehand is copied into its output once.
 class BufferWriter {
  public:
   BufferWriter() = default;
@@ -115,15 +117,17 @@ class BufferWriter {
 
   // Room for `total` bytes in all: a writer that knows its size asks once.
   void reserve(size_t total) {
-    if (total > m_buf.size()) m_buf.resize(total);
+    if (total <= m_buf.capacity()) return;
+    m_buf.resize(m_len);
+    m_buf.reserve(total);
   }
   void append(const void* data, size_t n) {
-    if (m_buf.size() - m_len < n) grow(n);
+    if (m_buf.size() - m_len < n) return appendPast(data, n);
     if (n) std::memcpy(m_buf.data() + m_len, data, n);
     m_len += n;
   }
   void appendByte(unsigned char b) {
-    if (m_buf.size() == m_len) grow(1);
+    if (m_buf.size() == m_len) grow();
     m_buf[m_len++] = b;
   }
   void reset() { m_len = 0; }
@@ -142,7 +146,12 @@ class BufferWriter {
   }
 
  protected:
-  void grow(size_t n) { m_buf.resize((m_len + n) * 2); }
+  // Room for more bytes, twice the bytes written (a message is built with
+  // few moves); within what the vector holds already when it holds more,
+  // so the room reserved for a later long write is not zeroed. Out of
+  // line, so that the writes that fit stay small enough to go in line.
+  void grow();
+  void appendPast(const void* data, size_t n);
   std::vector<unsigned char> m_buf;
   size_t m_len = 0;
 };

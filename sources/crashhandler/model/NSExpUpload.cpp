@@ -17,19 +17,36 @@ void putText(const OptText& text, std::string& field) {
 namespace {
 
 // ASCII with no zero byte, as nearly every text of a record is: such a
-// text is whole and valid as it stands. Eight bytes at a time.
+// text is whole and valid as it stands. Eight bytes at a time, the last
+// word overlapping the one before it; a short text in one word padded
+// with bytes that pass.
 bool isPlainText(const std::string& text) {
-  const char* p = text.data();
-  size_t n = text.size(), i = 0;
-  for (; n - i >= 8; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    const uint64_t high = 0x8080808080808080ull, low = 0x0101010101010101ull;
-    if ((w & high) || ((w - low) & ~w & high)) return false;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  const uint64_t high = 0x8080808080808080ull, low = 0x0101010101010101ull;
+  auto bad = [&](uint64_t w) { return (w & high) | ((w - low) & ~w & high); };
+  uint64_t w;
+  if (n >= 8) {
+    uint64_t found = 0;
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&w, p + i, 8);
+      found |= bad(w);
+    }
+    std::memcpy(&w, p + n - 8, 8);
+    return !(found | bad(w));
   }
-  for (; i < n; ++i)
-    if (p[i] == 0 || (p[i] & 0x80)) return false;
-  return true;
+  if (n >= 4) {
+    uint32_t first, last;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    w = first | uint64_t(last) << 32;
+  } else if (n > 0) {
+    w = low & ~uint64_t(0xFFFFFF);
+    w |= uint64_t(p[0]) | uint64_t(p[n / 2]) << 8 | uint64_t(p[n - 1]) << 16;
+  } else {
+    return true;
+  }
+  return !bad(w);
 }
 
 // Into `text` the field's text up to its first zero byte, taken, or none

@@ -517,6 +517,43 @@ TEST(WyzWriter, GrowsToTwiceTheNeed) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(w.getBuffer()), 8), "abcdefgh");
 }
 
+// Room reserved or not, long blocks landing before, inside and past it,
+// single bytes after them: every byte written comes out once, in order,
+// and a writer taken empty starts again from nothing.
+TEST(WyzWriter, EveryByteWrittenComesOutOnceInOrder) {
+  struct Case {
+    const char* name;
+    size_t reserve;              // 0: none
+    std::vector<size_t> writes;  // a block of that length; 1 is a single byte
+  } cases[] = {
+      {"bytes only", 0, std::vector<size_t>(70, 1)},          {"a long block first", 0, {5000, 1, 3, 1}},
+      {"a long block after bytes", 0, {1, 1, 7, 5000, 1, 1}}, {"room for all", 6000, {1, 7, 5000, 1, 300, 1}},
+      {"room too small", 100, {1, 7, 5000, 1, 300, 1}},       {"room filled exactly", 5010, {1, 1, 8, 5000}},
+      {"past exact room", 5010, {1, 1, 8, 5000, 1, 2}},       {"empty blocks", 16, {0, 1, 0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    oyb::BufferWriter w;
+    for (int round = 0; round < 2; ++round) {
+      if (c.reserve) w.reserve(c.reserve);
+      std::vector<unsigned char> want;
+      unsigned char next = 1;
+      for (size_t n : c.writes) {
+        std::vector<unsigned char> block(n);
+        for (auto& b : block) b = next++;
+        if (n == 1)
+          w.appendByte(block[0]);
+        else
+          w.append(block.data(), n);
+        want.insert(want.end(), block.begin(), block.end());
+        ASSERT_EQ(w.getLength(), want.size()) << c.name;
+      }
+      EXPECT_EQ(w.bytes(), want) << c.name;
+      EXPECT_EQ(w.takeBytes(), want) << c.name << " round " << round;
+      EXPECT_EQ(w.getLength(), 0u) << c.name;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

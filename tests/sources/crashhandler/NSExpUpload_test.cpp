@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sources/crashhandler/CrashFixture.h"
+#include "sources/crashhandler/model/ExpText.h"
 #include "sources/crashhandler/model/NSAssertUploadPackage.h"
 #include "sources/crashhandler/model/exceptionupload.h"
 #include "sources/crashhandler/network/AnaAssertUploadHandler.h"
@@ -339,6 +340,23 @@ TEST(NSExpUploadTest, StoredTextsReadUpToTheirFirstZeroAndOnlyAsUtf8) {
     EXPECT_EQ(want, r.callStack) << hexOf(fnd::Bytes(c.field.begin(), c.field.end()));
     ASSERT_TRUE(r.contactInfo);
     EXPECT_EQ(want, r.contactInfo->tel) << hexOf(fnd::Bytes(c.field.begin(), c.field.end()));
+  }
+}
+
+// A zero byte or a byte that is never UTF-8 is found wherever it stands:
+// at every place of every length around the eight-byte words the plain
+// text check reads, in a whole word, the last overlapping one or a short
+// text read in one word.
+TEST(NSExpUploadTest, AZeroOrABadByteIsFoundAtEveryPlace) {
+  for (size_t n = 1; n <= 20; ++n) {
+    for (size_t at = 0; at < n; ++at) {
+      std::string zero(n, 'a'), bad(n, 'a');
+      zero[at] = '\0';
+      bad[at] = '\xff';
+      EXPECT_EQ(std::optional<std::string>(std::string(at, 'a')), vny::textOf(zero)) << n << " " << at;
+      EXPECT_EQ(std::nullopt, vny::textOf(bad)) << n << " " << at;
+    }
+    EXPECT_EQ(std::optional<std::string>(std::string(n, 'a')), vny::textOf(std::string(n, 'a'))) << n;
   }
 }
 
