@@ -827,7 +827,7 @@ TEST_F(ProtocolBindingTest, BoxesKeptByTheirParentsGoWithTheirRoot) {
               " gone.view = fight.vecRounds gone.round = fight.vecRounds[1]"
               " gone.hurt = gone.round.vecFightTurns[1].vecFightHurt[1]"
               " seen = {view = tostring(gone.view), round = tostring(gone.round), hurt = tostring(gone.hurt)}"
-              " owned = vector_TRound_:new() owned:push_back(TRound())"
+              " owned = vector_TRound_:new_local() owned:push_back(TRound())"
               " owned[0].vecFightTurns:push_back(TFightTurn())"
               " gone.owned = owned gone.deep = owned[0].vecFightTurns[0]"));
   collect();
