@@ -106,6 +106,34 @@ namespace {
 // script's field until a script has put one in a peer).
 char g_notedTypesKey;
 
+// The table in `holder` under `key`, made when missing (with values the
+// collector may take when `weak`: their metatable is made once per state).
+char g_weakValuesKey;
+void pushHeld(lua_State* L, int holder, void* key, bool weak = false) {
+  lua_pushlightuserdata(L, key);
+  lua_rawget(L, holder);
+  if (lua_istable(L, -1)) return;
+  lua_pop(L, 1);
+  lua_newtable(L);
+  if (weak) {
+    lua_pushlightuserdata(L, &g_weakValuesKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+      lua_pop(L, 1);
+      lua_createtable(L, 0, 1);
+      lua_pushliteral(L, "v");
+      lua_setfield(L, -2, "__mode");
+      lua_pushlightuserdata(L, &g_weakValuesKey);
+      lua_pushvalue(L, -2);
+      lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_setmetatable(L, -2);
+  }
+  lua_pushlightuserdata(L, key);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, holder);
+}
+
 }  // namespace
 
 void* notedPointer(lua_State* L, const char* field) {
@@ -123,15 +151,7 @@ void* notedPointer(lua_State* L, const char* field) {
     lua_pushvalue(L, -1);
     lua_setfenv(L, 1);
   }
-  lua_pushlightuserdata(L, &g_notedTypesKey);
-  lua_rawget(L, -2);
-  if (!lua_istable(L, -1)) {
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushlightuserdata(L, &g_notedTypesKey);
-    lua_pushvalue(L, -2);
-    lua_rawset(L, -4);
-  }
+  pushHeld(L, lua_gettop(L), &g_notedTypesKey);
   lua_pushstring(L, field);
   lua_pushlstring(L, type.data(), type.size());
   lua_rawset(L, -3);
@@ -373,10 +393,7 @@ int refuseBorrowedField(lua_State* L) {
 // its list holds; another peer would let the root go.
 int refuseBorrowedOr(lua_State* L, const char* what) {
   if (borrowedBox(L, 1)) return luaL_error(L, "a list element read in place cannot %s", what);
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-  return lua_gettop(L);
+  return zelbind::callWrapped(L);
 }
 int guardedTakeOwnership(lua_State* L) { return refuseBorrowedOr(L, "be taken into the script's ownership"); }
 int guardedSetPeer(lua_State* L) { return refuseBorrowedOr(L, "change its peer"); }
@@ -386,10 +403,7 @@ int guardedGetPeer(lua_State* L) {
     lua_pushnil(L);
     return 1;
   }
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-  return lua_gettop(L);
+  return zelbind::callWrapped(L);
 }
 
 void guardRuntimeOwnership(lua_State* L) {
@@ -446,34 +460,6 @@ void pushBorrowPeer(lua_State* L, int parent) {
 
 bool pushBorrowMetatable(lua_State* L, const char* type);
 void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type);
-
-// The table in `holder` under `key`, made when missing (with values the
-// collector may take when `weak`: their metatable is made once per state).
-char g_weakValuesKey;
-void pushHeld(lua_State* L, int holder, void* key, bool weak = false) {
-  lua_pushlightuserdata(L, key);
-  lua_rawget(L, holder);
-  if (lua_istable(L, -1)) return;
-  lua_pop(L, 1);
-  lua_newtable(L);
-  if (weak) {
-    lua_pushlightuserdata(L, &g_weakValuesKey);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (!lua_istable(L, -1)) {
-      lua_pop(L, 1);
-      lua_createtable(L, 0, 1);
-      lua_pushliteral(L, "v");
-      lua_setfield(L, -2, "__mode");
-      lua_pushlightuserdata(L, &g_weakValuesKey);
-      lua_pushvalue(L, -2);
-      lua_rawset(L, LUA_REGISTRYINDEX);
-    }
-    lua_setmetatable(L, -2);
-  }
-  lua_pushlightuserdata(L, key);
-  lua_pushvalue(L, -2);
-  lua_rawset(L, holder);
-}
 
 // Pushes the boxes borrowed from the box at slot 1 by their steps (and,
 // for a plain box, the views of its members): for a plain box a table in

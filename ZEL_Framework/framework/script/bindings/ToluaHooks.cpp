@@ -276,6 +276,13 @@ opoint zelbind_zcpNormalize(const opoint& p) {
 
 namespace zelbind {
 
+int callWrapped(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
 const void* g_vouchedSelf = nullptr;
 void* g_vouchedObject = nullptr;
 bool g_vouchedConst = false;
@@ -931,10 +938,7 @@ char g_stateWatchKey;
 int peerCall(lua_State* L) {
   if (lua_type(L, 1) == LUA_TUSERDATA)
     static_cast<StateWatch*>(lua_touserdata(L, lua_upvalueindex(2)))->scriptPeerFields = true;
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-  return lua_gettop(L);
+  return callWrapped(L);
 }
 
 // The state's watch, pushed (made once per state, in its registry, with
@@ -1161,12 +1165,16 @@ int walkLevels(lua_State* L, const FastClass* info, void* box) {
   return 1;
 }
 
+// The first level a key is looked for in: the metatable of borrowed boxes
+// is none of their class's.
+int firstLevel(const FastClass* info) { return info->borrowed ? 1 : 0; }
+
 // The key at slot 2 found as `slot` says, on the box at slot 1 (`box`).
 int found(lua_State* L, const FieldSlot& slot, const FastClass* info, void* box) {
   if (slot.level == kDeferred) return toluaIndex(L);
   // An entry a script set by rawset on a class below the one that holds
-  // the key comes first (the metatable of borrowed boxes is none of theirs).
-  const int first = info->borrowed ? 1 : 0;
+  // the key comes first.
+  const int first = firstLevel(info);
   if (first < slot.level) {
     lua_settop(L, 2);
     for (int level = first; level < slot.level; ++level) {
@@ -1244,8 +1252,7 @@ int fastIndex(lua_State* L) {
       if (cached.key == key) {
         // The usual read: a getter of the box's own class (no level below
         // it to look in first).
-        if (cached.get && cached.level <= (info->borrowed ? 1 : 0))
-          return callGetter(L, cached.get, info, box);
+        if (cached.get && cached.level <= firstLevel(info)) return callGetter(L, cached.get, info, box);
         return found(L, cached, info, box);
       }
       if (numericString(L, key)) break;

@@ -97,6 +97,10 @@ void popBack(lua_State* L, V& v) {
 // raises a Lua error naming its slot (slot 1 is self or the class table).
 [[noreturn]] void nilError(lua_State* L, const char* function, int slot);
 
+// The body of a wrapper closure: calls the function in its first upvalue
+// with the wrapper's arguments and returns all its results.
+int callWrapped(lua_State* L);
+
 template <class T>
 void requireObject(lua_State* L, const char* function, int slot, const T& value) {
   if constexpr (std::is_pointer<T>::value) {
