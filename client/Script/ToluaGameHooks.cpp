@@ -492,7 +492,8 @@ bool isChild(lua_State* L, int slot, const void* parent, BorrowStep step, const 
 
 bool ownsBox(lua_State* L, const void* box, const char* type);
 void* resolveBox(lua_State* L, const void* box);
-void pushListElement(lua_State* L, void* list, const void* parent, const void* at, const char* type);
+void pushListElement(lua_State* L, void* list, const void* parent, const void* at, const char* type,
+                     zelbind::ElementMemo*);
 void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type);
 const zelbind::BorrowedBoxes kBorrowedBoxes = {ownsBox, resolveBox, pushListElement};
 
@@ -597,7 +598,8 @@ void* resolveBox(lua_State* L, const void* box) {
 
 // An element of `list`, at the number at slot 2, as its class's element
 // access pushes it (with zelbind::at's check).
-void pushListElement(lua_State* L, void* list, const void* parent, const void* at, const char* type) {
+void pushListElement(lua_State* L, void* list, const void* parent, const void* at, const char* type,
+                     zelbind::ElementMemo*) {
   auto step = reinterpret_cast<void* (*)(void*, std::uint32_t, std::size_t*)>(const_cast<void*>(at));
   const int index = zelbind::toPosition(lua_tonumber(L, 2));
   std::size_t size = 0;
@@ -619,11 +621,37 @@ void pushListElement(lua_State* L, void* list, const void* parent, const void* a
 
 namespace {
 
+// The box at `index` of the record cache at `cache` when it names `record`
+// under the class whose metatable is `metatable`, left on top; else false
+// with the stack as it was.
+bool pushKeptRecord(lua_State* L, int cache, int index, const void* record, const void* metatable) {
+  lua_rawgeti(L, cache, index);
+  if (lua_objlen(L, -1) >= sizeof(void*)) {
+    auto* box = static_cast<void**>(lua_touserdata(L, -1));
+    if (*box == record && lua_getmetatable(L, -1)) {
+      const bool same = lua_topointer(L, -1) == metatable;
+      lua_pop(L, 1);
+      if (same) return true;
+    }
+  }
+  lua_pop(L, 1);
+  return false;
+}
+
+// Makes the record cache at `cache` of the list box at slot 1 the memo's.
+void remember(lua_State* L, int cache, zelbind::ElementMemo* memo, const void* metatable) {
+  lua_pushvalue(L, cache);
+  lua_replace(L, memo->slot);
+  memo->box = lua_touserdata(L, 1);
+  memo->metatable = metatable;
+}
+
 // A record element of `list` at the number at slot 2: the box the list's
 // box notes at that position (while the collector has not taken it) when it
 // names the record there under the element's class (as pushHeldBox), else
 // the record pushed as the generated access pushes it (and noted).
-void pushRecordElement(lua_State* L, void* list, const void*, const void* at, const char* type) {
+void pushRecordElement(lua_State* L, void* list, const void*, const void* at, const char* type,
+                       zelbind::ElementMemo* memo) {
   const auto* step = static_cast<const RecordStep*>(at);
   const int index = zelbind::toPosition(lua_tonumber(L, 2));
   std::size_t size = 0;
@@ -633,28 +661,32 @@ void pushRecordElement(lua_State* L, void* list, const void*, const void* at, co
     step->push(L, nullptr, type);
     return;
   }
+  // A loop over one list: the memo holds the cache of the list box read
+  // last. A box of any cache that names this record under the class is the
+  // record's own box, so a later list box at the same address is served
+  // right from the old cache too.
+  if (memo->box == lua_touserdata(L, 1) && pushKeptRecord(L, memo->slot, index, record, memo->metatable))
+    return;
   // The usual read of a list read before: its cache is in the box's peer
   // (the registry, when it has none, holds no such key), and the box there
   // still names the record under the class. The answer is left on top.
   const int top = lua_gettop(L);
+  const void* metatable = zelbind::classMetatable(L, type);
   lua_getfenv(L, 1);
   lua_pushlightuserdata(L, &g_recordCacheKey);
   lua_rawget(L, -2);
   if (lua_istable(L, -1)) {
-    lua_rawgeti(L, -1, index);
-    if (lua_objlen(L, -1) >= sizeof(void*)) {
-      auto* box = static_cast<void**>(lua_touserdata(L, -1));
-      if (box && *box == record && lua_getmetatable(L, -1)) {
-        if (lua_topointer(L, -1) == zelbind::classMetatable(L, type)) {
-          lua_pop(L, 1);
-          return;
-        }
-        lua_pop(L, 1);
-      }
+    const int cache = lua_gettop(L);
+    remember(L, cache, memo, metatable);
+    if (pushKeptRecord(L, cache, index, record, metatable)) {
+      lua_replace(L, top + 1);
+      lua_settop(L, top + 1);
+      return;
     }
   }
   lua_settop(L, top);
   const int cache = pushChildCache(L, false, &g_recordCacheKey, true);
+  remember(L, cache, memo, metatable);
   step->push(L, record, type);
   if (lua_type(L, -1) == LUA_TUSERDATA) {
     lua_pushvalue(L, -1);

@@ -32,7 +32,9 @@
 #  - a notice record's pointer set by a script notes its type name;
 #  - every class reaches all its bases' bases, whatever the order of
 #    registration, and classes without a base get a faster index
-#    metamethod of the same lookups (zelbind::fastenIndex);
+#    metamethod of the same lookups (zelbind::fastenIndex), which reads a
+#    plain number or flag member by the getter's lean form
+#    (zelbind::learnFieldRead);
 #  - the build fails where a script-owned object would be left to the
 #    runtime's default collector, which calls free().
 get_filename_component(outdir ${OUT} DIRECTORY)
@@ -109,6 +111,11 @@ endif()
 # collection owns out of it first: the collector would free it again.
 string(REPLACE "\n  Mtolua_delete(self);\n }" "\n  zelgamebind::deleteOwned(tolua_S,self);\n }" code "${code}")
 string(REPLACE "tolua_tousertype(tolua_S," "zelgamebind::toObject(tolua_S," code "${code}")
+# A getter of a plain number or flag member tells the fast index its lean
+# form, which pushes the member of the object the index has already found.
+string(REGEX REPLACE "static int tolua_get_([A-Za-z0-9_]+)\\(lua_State\\* tolua_S\\)\n{\n  [A-Za-z0-9_:]+\\* self = zelbind::checkSelf\\(tolua_S,\"[^\"\n]*\"\\) \\? \\(([A-Za-z0-9_:]+)\\*\\) zelbind::g_vouchedObject : \\([A-Za-z0-9_:]+\\*\\)  zelgamebind::toObject\\(tolua_S,1,0\\);\n#ifndef TOLUA_RELEASE\n  if \\(!self\\) tolua_error\\(tolua_S,\"[^\"\n]*\",NULL\\);\n#endif\n  (tolua_pushnumber\\(tolua_S,\\(lua_Number\\)|tolua_pushboolean\\(tolua_S,\\(bool\\))self->([A-Za-z0-9_]+)\\);\n return 1;\n}\n"
+       "\\0[[maybe_unused]] static const bool tolua_read_\\1 = zelbind::learnFieldRead(tolua_get_\\1,[](lua_State* tolua_S,void* object) { \\3static_cast<\\2*>(object)->\\4); });\n"
+       code "${code}")
 set(gc_lines)
 if(MEMBERS)
   file(STRINGS ${MEMBERS} gc_lines REGEX "^[A-Za-z0-9_]+[ \t]+gc([ \t]|$)")

@@ -275,6 +275,28 @@ TEST_F(ElementRule, RecordElementsFollowTheirListOnEveryRead) {
   EXPECT_EQ("", run("r = nil collectgarbage()"));
 }
 
+// Lists of one class read in turn, each giving its own records at the same
+// positions (the element reads keep the last list's boxes at hand), also
+// once one list's box is collected and another list takes its name.
+TEST_F(ElementRule, ListsOfOneClassReadInTurnGiveEachItsOwnRecords) {
+  THeroParam x, y;
+  x.level = 1;
+  y.level = 2;
+  std::vector<THeroParam*> a{&x, &y}, b{&y, &x}, c{&y};
+  setGlobal("a", &a, "vector<THeroParam*>");
+  setGlobal("b", &b, "vector<THeroParam*>");
+  EXPECT_EQ("", run("for round = 1, 3 do\n"
+                    "  assert(a[0].level == 1 and a[1].level == 2 and b[0].level == 2 and b[1].level == 1)\n"
+                    "  assert(a[0] == b[1] and a[1] == b[0] and a[0] ~= a[1])\n"
+                    "end"));
+  EXPECT_EQ("", run("assert(a[0].level == 1) a = nil collectgarbage()"));
+  setGlobal("a", &c, "vector<THeroParam*>");
+  EXPECT_EQ("", run("assert(a[0].level == 2 and a[0] == b[0]) assert(b[1].level == 1)"));
+  x.level = 5;
+  EXPECT_EQ("", run("assert(b[1].level == 5)"));
+  EXPECT_EQ("", run("a, b = nil collectgarbage()"));
+}
+
 // A record read from lists of its class and of its base is one object:
 // the box narrows to the record's class and stays so.
 TEST_F(ElementRule, ARecordIsOneObjectWhicheverListItIsReadFrom) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 #include "ZEL_Framework/framework/actions/ZCAction.h"
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
@@ -915,10 +916,23 @@ namespace {
 struct FieldSlot {
   const char* key;
   lua_CFunction get;  // a getter, or null for an entry
+  FieldRead read;     // the getter's lean form, or null
   int level;          // the level that holds it, or kDeferred
 };
 const int kDeferred = -1;
 const int kFieldSlots = 32;
+
+// Each getter's lean form, as the generated modules told it.
+std::unordered_map<lua_CFunction, FieldRead>& fieldReads() {
+  static std::unordered_map<lua_CFunction, FieldRead> reads;
+  return reads;
+}
+
+FieldRead fieldReadOf(lua_CFunction get) {
+  const auto& reads = fieldReads();
+  auto it = reads.find(get);
+  return it == reads.end() ? nullptr : it->second;
+}
 
 std::size_t slotOf(const char* key) {
   return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(key) >> 3) * 0x9e3779b97f4a7c15ull >> 59);
@@ -995,6 +1009,7 @@ struct FastClass {
   const BorrowedBoxes* elements;
   FieldSlot* slots;  // kFieldSlots of them, in a box the field table holds
   const StateWatch* watch;
+  ElementMemo memo;  // the element access's
 };
 
 // Bumped by any assignment to a class table (and by each fastening): a
@@ -1010,7 +1025,8 @@ const lua_State* g_learningState = nullptr;
 const void* g_learningMetatable = nullptr;
 
 // Upvalues of the fast index: tolua's own, the FastClass, the metatable
-// the box must have, the field table, then per metatable of the chain its
+// the box must have, the field table, the element access's memo, then per
+// metatable of the chain its
 // table and its getter table. The field table holds every key of the
 // chain, the first one tolua would find: for an entry the level whose table
 // holds it (read there, so a replaced entry is seen), for a getter the C
@@ -1019,7 +1035,8 @@ const int kOwnIndex = 1;
 const int kClassInfo = 2;
 const int kMetatable = 3;
 const int kFields = 4;
-const int kFirstLevel = 5;
+const int kMemo = 5;
+const int kFirstLevel = 6;
 const int kLevelSlots = 2;
 const int kMaxLevels = 8;
 // The field table's keys (no script can name them) of its slots' box and
@@ -1127,11 +1144,24 @@ inline int callGetter(lua_State* L, lua_CFunction get, const FastClass* info, vo
   return results;
 }
 
+// The same by the getter's lean form when it has one and the box names an
+// object (a box whose object is gone gets the getter's own error).
+inline int readField(lua_State* L, const FieldSlot& slot, const FastClass* info, void* box) {
+  if (slot.read) {
+    if (void* object = objectOf(L, box, info)) {
+      slot.read(L, object);
+      return 1;
+    }
+  }
+  return callGetter(L, slot.get, info, box);
+}
+
 int callElementAccess(lua_State* L, FastClass* info, void* box) {
   if (info->elementAt) {
     void* list = objectOf(L, box, info);
     if (!list) luaL_error(L, "invalid 'self' in function 'operator[]'");
-    info->elements->pushElement(L, list, info->borrowed ? box : nullptr, info->elementAt, info->elementType);
+    info->elements->pushElement(L, list, info->borrowed ? box : nullptr, info->elementAt, info->elementType,
+                                &info->memo);
     return 1;
   }
   lua_settop(L, 2);
@@ -1184,7 +1214,7 @@ int found(lua_State* L, const FieldSlot& slot, const FastClass* info, void* box)
       lua_pop(L, 1);
     }
   }
-  if (slot.get) return callGetter(L, slot.get, info, box);
+  if (slot.get) return readField(L, slot, info, box);
   lua_pushvalue(L, 2);
   lua_rawget(L, levelTable(slot.level));
   if (!lua_isnil(L, -1)) return 1;
@@ -1199,6 +1229,7 @@ bool lookUp(lua_State* L, FieldSlot* slot) {
   switch (lua_type(L, 3)) {
     case LUA_TLIGHTUSERDATA:
       slot->get = reinterpret_cast<lua_CFunction>(lua_touserdata(L, 3));
+      slot->read = fieldReadOf(slot->get);
       lua_pushlightuserdata(L, &g_getterLevelsKey);
       lua_rawget(L, lua_upvalueindex(kFields));
       lua_pushvalue(L, 2);
@@ -1208,10 +1239,12 @@ bool lookUp(lua_State* L, FieldSlot* slot) {
       return true;
     case LUA_TNUMBER:
       slot->get = nullptr;
+      slot->read = nullptr;
       slot->level = static_cast<int>(lua_tointeger(L, 3));
       return true;
     case LUA_TBOOLEAN:
       slot->get = nullptr;
+      slot->read = nullptr;
       slot->level = kDeferred;
       return true;
     default: return false;
@@ -1252,7 +1285,7 @@ int fastIndex(lua_State* L) {
       if (cached.key == key) {
         // The usual read: a getter of the box's own class (no level below
         // it to look in first).
-        if (cached.get && cached.level <= firstLevel(info)) return callGetter(L, cached.get, info, box);
+        if (cached.get && cached.level <= firstLevel(info)) return readField(L, cached, info, box);
         return found(L, cached, info, box);
       }
       if (numericString(L, key)) break;
@@ -1356,11 +1389,22 @@ void fasten(lua_State* L, int mt, const BorrowedBoxes* borrowed, const char* box
   const bool constClass = name && std::strncmp(name, "const ", 6) == 0;
   lua_pop(L, 1);
   auto* info = static_cast<FastClass*>(lua_newuserdata(L, sizeof(FastClass)));
-  *info = FastClass{
-      nullptr, 0,       constClass, borrowed, boxType, lua_topointer(L, TOLUA_NOPEER), lua_topointer(L, mt),
-      nullptr, nullptr, nullptr,    nullptr,  watch};
+  *info = FastClass{nullptr,
+                    0,
+                    constClass,
+                    borrowed,
+                    boxType,
+                    lua_topointer(L, TOLUA_NOPEER),
+                    lua_topointer(L, mt),
+                    nullptr,
+                    nullptr,
+                    nullptr,
+                    nullptr,
+                    watch,
+                    ElementMemo{nullptr, lua_upvalueindex(kMemo), nullptr}};
   lua_pushvalue(L, mt);
   lua_pushnil(L);  // the field table, built on first use
+  lua_pushnil(L);  // the memo
   int levels = 0;
   lua_pushvalue(L, mt);
   while (levels < kMaxLevels) {
@@ -1399,6 +1443,11 @@ void fastenTable(lua_State* L, int mt) { fasten(L, mt, nullptr, nullptr); }
 
 void fastenBorrowedTable(lua_State* L, int mt, const char* type, const BorrowedBoxes* boxes) {
   fasten(L, mt, boxes, type);
+}
+
+bool learnFieldRead(lua_CFunction get, FieldRead read) {
+  fieldReads()[get] = read;
+  return true;
 }
 
 void learnElement(lua_State* L, const void* at, const char* type, const BorrowedBoxes* boxes) {

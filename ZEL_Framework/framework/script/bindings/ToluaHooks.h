@@ -214,10 +214,21 @@ void fastenTable(lua_State* L, int mt);
 // box at slot 1 names (`parent`: that box when it is a borrowed one, else
 // null), pushed by the step (`at`) and under the type that the class's
 // element access used the first time it ran.
+// What an element access may keep from one read of its class's lists to
+// the next (per state): the list box it read last, by address, and a value
+// of its own in the fast index's upvalue `slot` (nil at first), with
+// `metatable` free for it. The memo keeps no box alive: a later box may
+// have the address.
+struct ElementMemo {
+  const void* box;
+  int slot;
+  const void* metatable;
+};
 struct BorrowedBoxes {
   bool (*owns)(lua_State* L, const void* box, const char* type);
   void* (*resolve)(lua_State* L, const void* box);
-  void (*pushElement)(lua_State* L, void* list, const void* parent, const void* at, const char* type);
+  void (*pushElement)(lua_State* L, void* list, const void* parent, const void* at, const char* type,
+                      ElementMemo* memo);
 };
 // The same for a metatable of borrowed boxes pushed under `type`: they keep
 // no fields of their own (their peer is never looked in), and a box is
@@ -227,6 +238,14 @@ void fastenBorrowedTable(lua_State* L, int mt, const char* type, const BorrowedB
 // and type): the element access that the fast index runs for the first
 // time learns the step from it, and pushes by it from then on.
 void learnElement(lua_State* L, const void* at, const char* type, const BorrowedBoxes* boxes);
+
+// A getter's lean form: pushes the member of `object`, an object of the
+// getter's class (never null). The fast index calls it for the getter's
+// reads once it knows it; the getter itself still serves every other call.
+using FieldRead = void (*)(lua_State* L, void* object);
+// Tells the fast index that `read` pushes what `get` does (the generated
+// modules do, for each plain number or flag member, before any state opens).
+bool learnFieldRead(lua_CFunction get, FieldRead read);
 
 }  // namespace zelbind
 
