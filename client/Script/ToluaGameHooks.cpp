@@ -675,17 +675,18 @@ void pushRecordElement(lua_State* L, void* list, const void*, const void* at, co
   lua_getfenv(L, 1);
   lua_pushlightuserdata(L, &g_recordCacheKey);
   lua_rawget(L, -2);
-  if (lua_istable(L, -1)) {
-    const int cache = lua_gettop(L);
-    remember(L, cache, memo, metatable);
+  int cache = lua_gettop(L);
+  if (lua_istable(L, cache)) {
     if (pushKeptRecord(L, cache, index, record, metatable)) {
+      remember(L, cache, memo, metatable);
       lua_replace(L, top + 1);
       lua_settop(L, top + 1);
       return;
     }
+  } else {
+    lua_settop(L, top);
+    cache = pushChildCache(L, false, &g_recordCacheKey, true);
   }
-  lua_settop(L, top);
-  const int cache = pushChildCache(L, false, &g_recordCacheKey, true);
   remember(L, cache, memo, metatable);
   step->push(L, record, type);
   if (lua_type(L, -1) == LUA_TUSERDATA) {

@@ -1026,11 +1026,11 @@ const void* g_learningMetatable = nullptr;
 
 // Upvalues of the fast index: tolua's own, the FastClass, the metatable
 // the box must have, the field table, the element access's memo, then per
-// metatable of the chain its
-// table and its getter table. The field table holds every key of the
-// chain, the first one tolua would find: for an entry the level whose table
-// holds it (read there, so a replaced entry is seen), for a getter the C
-// function as a light userdata, false for a getter that is no C function.
+// metatable of the chain its table and its getter table. The field table
+// holds every key of the chain, the first one tolua would find: for an
+// entry the level whose table holds it (read there, so a replaced entry is
+// seen), for a getter the C function as a light userdata, false for a
+// getter that is no C function.
 const int kOwnIndex = 1;
 const int kClassInfo = 2;
 const int kMetatable = 3;

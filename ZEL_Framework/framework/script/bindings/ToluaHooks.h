@@ -206,14 +206,6 @@ inline int isSelf(lua_State* L, const char* type, tolua_Error* err) {
 void fastenIndex(lua_State* L, const char* const* classes, size_t count);
 // The same for the metatable at `mt` alone.
 void fastenTable(lua_State* L, int mt);
-// What the fast index asks the layer that borrows elements (client/Script):
-// whether the box at slot 1 (its memory at `box`) is one of its boxes,
-// pushed under `type` (its class is then that type's, whatever metatable a
-// script gave it); the object such a box names now (raising when it is
-// gone); and the element at the number at slot 2 of `list`, the list the
-// box at slot 1 names (`parent`: that box when it is a borrowed one, else
-// null), pushed by the step (`at`) and under the type that the class's
-// element access used the first time it ran.
 // What an element access may keep from one read of its class's lists to
 // the next (per state): the list box it read last, by address, and a value
 // of its own in the fast index's upvalue `slot` (nil at first), with
@@ -224,6 +216,14 @@ struct ElementMemo {
   int slot;
   const void* metatable;
 };
+// What the fast index asks the layer that borrows elements (client/Script):
+// whether the box at slot 1 (its memory at `box`) is one of its boxes,
+// pushed under `type` (its class is then that type's, whatever metatable a
+// script gave it); the object such a box names now (raising when it is
+// gone); and the element at the number at slot 2 of `list`, the list the
+// box at slot 1 names (`parent`: that box when it is a borrowed one, else
+// null), pushed by the step (`at`) and under the type that the class's
+// element access used the first time it ran, with that access's memo.
 struct BorrowedBoxes {
   bool (*owns)(lua_State* L, const void* box, const char* type);
   void* (*resolve)(lua_State* L, const void* box);
