@@ -1,5 +1,6 @@
 // scripts/check-layers over small trees of its own: the includes and the
-// link dependencies of two layers, each either way round.
+// link dependencies of two layers, each either way round, written out, in
+// variables or in generator expressions.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -45,7 +46,8 @@ struct Case {
   const char* lowCmake;    // low's CMakeLists.txt
   const char* highCmake;   // high's
   bool passes;
-  const char* says;  // a piece of the fault line, when it fails
+  const char* says;                 // a piece of the fault line, when it fails
+  const char* rootCmake = nullptr;  // the top CMakeLists.txt, when the case has one
 };
 
 const Case kCases[] = {
@@ -61,6 +63,29 @@ const Case kCases[] = {
      "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:2: low links high"},
     {"ACommentedLinkIsNone", "low/a.h", "zel_library(low DIRS .)\n# target_link_libraries(low high)\n",
      "zel_library(high DIRS .)\n", true, ""},
+    {"DownwardVariableIsFine", "low/a.h", "zel_library(low DIRS .)\n",
+     "set(HIGH_BELOW low)\nlist(APPEND HIGH_BELOW ZLIB::ZLIB)\nzel_library(high DIRS . DEPS ${HIGH_BELOW})\n",
+     true, ""},
+    {"UpwardVariableFails", "low/a.h",
+     "set(LOW_BELOW Threads::Threads high)\nzel_library(low DIRS . DEPS ${LOW_BELOW})\n",
+     "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:2: low links high, which is not below it"},
+    {"UpwardAppendedVariableFails", "low/a.h",
+     "set(LOW_BELOW Threads::Threads)\nlist(APPEND LOW_BELOW high)\nzel_library(low DIRS . PRIVATE_DEPS "
+     "${LOW_BELOW})\n",
+     "zel_library(high DIRS .)\n", false, "low links high"},
+    {"UpwardParentVariableFails", "low/a.h", "zel_library(low DIRS . DEPS ${ABOVE})\n",
+     "zel_library(high DIRS .)\n", false, "low links high",
+     "set(ABOVE high)\nadd_subdirectory(low)\nadd_subdirectory(high)\n"},
+    {"AVariableSetAfterTheCallIsNotRead", "low/a.h",
+     "zel_library(low DIRS . DEPS ${LATER})\nset(LATER high)\n", "zel_library(high DIRS .)\n", false,
+     "low links ${LATER}, which no set()"},
+    {"AVariableSetNowhereFails", "low/a.h",
+     "target_link_libraries(low PUBLIC ${SOMEWHERE})\nzel_library(low DIRS .)\n",
+     "zel_library(high DIRS .)\n", false, "low links ${SOMEWHERE}, which no set()"},
+    {"UpwardGeneratorExpressionFails", "low/a.h", "zel_library(low DIRS . DEPS $<$<CONFIG:Debug>:high>)\n",
+     "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:1: low links high"},
+    {"CMakesOwnVariableIsNoLayer", "low/a.h", "zel_library(low DIRS . PRIVATE_DEPS ${CMAKE_DL_LIBS})\n",
+     "zel_library(high DIRS . DEPS $<BUILD_INTERFACE:low>)\n", true, ""},
 };
 
 class CheckLayers : public ::testing::TestWithParam<Case> {};
@@ -74,6 +99,7 @@ TEST_P(CheckLayers, RefusesWhatIsNotBelow) {
   put(root, "low/CMakeLists.txt", c.lowCmake);
   put(root, "high/b.h", "#pragma once\n#include \"low/a.h\"\n");
   put(root, "high/CMakeLists.txt", c.highCmake);
+  if (c.rootCmake) put(root, "CMakeLists.txt", c.rootCmake);
   ASSERT_EQ(0, std::system(("git -C '" + root + "' init -q 2>/dev/null").c_str()));
   Result r = checkLayers(root);
   EXPECT_EQ(c.passes ? 0 : 1, r.status) << r.out;
