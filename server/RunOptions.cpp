@@ -9,9 +9,11 @@ namespace zeltest {
 
 namespace {
 
-// A whole number from `min` to `max`, or false.
+// A whole number from `min` to `max`, or false. Only digits and a leading
+// minus: strtoll would also take leading white space and a plus.
 bool wholeNumber(const std::string& v, long long min, long long max, long long* out) {
-  if (v.empty() || v[0] == ' ' || v[0] == '+') return false;
+  const size_t first = !v.empty() && v[0] == '-' ? 1 : 0;
+  if (first >= v.size() || v[first] < '0' || v[first] > '9') return false;
   errno = 0;
   char* end = nullptr;
   const long long n = std::strtoll(v.c_str(), &end, 10);
@@ -202,6 +204,7 @@ const std::vector<Flag>& flags() {
       {"qiv-key", true, [](const std::string& v, O& o, std::string*) { return o.qivKey = v, true; }},
       {"vny-speed-host", true,
        [](const std::string& v, O& o, std::string*) { return o.vnySpeedHost = v, true; }},
+      {"help", false, [](const std::string&, O& o, std::string*) { return o.helpAsked = true, true; }},
       {"new-account", false,
        [](const std::string&, O& o, std::string*) { return o.login.newAccount = true, true; }},
       {"login-silent", false,
@@ -226,6 +229,10 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
+    if (word == "-h") {
+      out.helpAsked = true;
+      continue;
+    }
     if (word.size() < 3 || word.compare(0, 2, "--") != 0) return fail(word + " is no flag");
     const size_t eq = word.find('=');
     const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
@@ -247,7 +254,7 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
 }
 
 const char* runUsage() {
-  return "usage: zel_localserver [--port N] [--http-port N] [--files DIR] [--verbose]\n"
+  return "usage: zel_localserver [--help] [--port N] [--http-port N] [--files DIR] [--verbose]\n"
          "         [--zone NAME[:STATE]]... [--login-zone ID]... [--announcement TEXT]\n"
          "         [--zone-result CODE] [--upgrade full|inc] [--upgrade-url URL] [--upgrade-prompt TEXT]\n"
          "         [--config uptodate|empty|ini|bad-ini|corrupt|error:CODE] [--config-stamp N]\n"

@@ -36,6 +36,8 @@ struct RunOptions {
   LoginService::Options login;
   // Whether a --zone has replaced the default zones yet.
   bool zonesGiven = false;
+  // --help or -h: the usage on standard output, and nothing started.
+  bool helpAsked = false;
 };
 
 // Reads the flags (argv without the program's name) over `out`'s defaults.

@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zel_localserver: %s\n", bad.c_str());
     return usage();
   }
+  if (opt.helpAsked) {
+    std::fputs(zeltest::runUsage(), stdout);
+    return 0;
+  }
   zeltest::GameTestServer::Options& o = opt.game;
   zeltest::DirectoryOptions& d = o.directory;
   zeltest::SafeLoginService::Options& safe = opt.safe;

@@ -59,8 +59,16 @@ TEST(RunOptions, GoodListsReachTheirOptions) {
                 o.activityPhase == ActivityConsumeService::kEnded && o.game.log;
        },
        "the game's modes"},
+      {{"--help"}, [](const RunOptions& o) { return o.helpAsked; }, "the usage asked for"},
+      {{"--port", "5", "-h"},
+       [](const RunOptions& o) { return o.helpAsked && o.game.port == 5; },
+       "the usage asked for in short"},
+      {{"--port", "-0"},
+       [](const RunOptions& o) { return o.game.port == 0 && !o.helpAsked; },
+       "minus nought is nought"},
   };
   for (const Good& c : cases) {
+    SCOPED_TRACE(c.what);
     RunOptions o;
     std::string why;
     ASSERT_TRUE(parseRunOptions(c.args, o, &why)) << c.what << ": " << why;
@@ -82,6 +90,12 @@ TEST(RunOptions, BadListsAreRefusedNamingTheFlag) {
       {{"--port", "80x"}, "--port: 80x is not a port (1 to 65535, or 0 for a free one)"},
       {{"--vny-port", ""}, "--vny-port:  is not a port (1 to 65535, or 0 for a free one)"},
       {{"--friends-port", " 80"}, "--friends-port:  80 is not a port (1 to 65535, or 0 for a free one)"},
+      {{"--port", "\t5"}, "--port: \t5 is not a port (1 to 65535, or 0 for a free one)"},
+      {{"--port=\n5"}, "--port: \n5 is not a port (1 to 65535, or 0 for a free one)"},
+      {{"--port", "+5"}, "--port: +5 is not a port (1 to 65535, or 0 for a free one)"},
+      {{"--dialog", "-"}, "--dialog: - is not a number from -32768 to 32767"},
+      {{"--dialog", "- 7"}, "--dialog: - 7 is not a number from -32768 to 32767"},
+      {{"--help=1"}, "--help takes no value"},
       {{"--dialog", "40000"}, "--dialog: 40000 is not a number from -32768 to 32767"},
       {{"--shop-error", "five"}, "--shop-error: five is not a number from -2147483648 to 2147483647"},
       {{"--zone", "东:x"}, "--zone: x is not a number from -32768 to 32767"},
