@@ -36,7 +36,6 @@ const int kTextTable = 2;
 const int kTextColumn = 1;
 const int kTextPrestigeShort = 0;
 const int kTextExchanged = 2;
-// The item kept in the lord record instead of the item list.
 
 void sendSocket(MsgEncoder& e) {
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
