@@ -69,10 +69,14 @@ FriendService::FriendService(PlayerWorld& world, std::string ticket, uint16_t po
       m_ownBook(new FriendBook()),
       m_book(*m_ownBook),
       m_ticket(std::move(ticket)),
-      m_wanted(port) {}
+      m_wanted(port) {
+  installRules();
+}
 
 FriendService::FriendService(PlayerWorld& world, FriendBook& book, std::string ticket, uint16_t port)
-    : m_world(world), m_book(book), m_ticket(std::move(ticket)), m_wanted(port) {}
+    : m_world(world), m_book(book), m_ticket(std::move(ticket)), m_wanted(port) {
+  installRules();
+}
 
 FriendService::~FriendService() { stop(); }
 
@@ -145,70 +149,29 @@ void FriendService::answer(int fd, const std::string& head, const std::string& b
     return;
   }
   const int cmd = env.stHead.iCmd;
+  Command handler;
+  Rule rule;
   {
     std::lock_guard<std::mutex> guard(m_lock);
     m_commands.push_back(cmd);
+    auto given = m_handlers.find(cmd);
+    if (given != m_handlers.end()) handler = given->second;
   }
+  auto own = m_rules.find(cmd);
+  if (own != m_rules.end()) rule = own->second;
   std::string reply;
-  Command handler;
-  {
-    std::lock_guard<std::mutex> guard(m_lock);
-    auto found = m_handlers.find(cmd);
-    if (found != m_handlers.end()) handler = found->second;
-  }
   if (handler) {
     int replyCommand = cmd;
     std::vector<unsigned char> replyBody;
     if (!handler(env.stBody.vecBytes, &replyCommand, &replyBody)) return;
-    HttpProto::THttpComm out;
-    out.stHead.iCmd = replyCommand;
-    out.stHead.iUin = player.iUin;
-    out.stBody.vecBytes.assign(replyBody.begin(), replyBody.end());
-    const std::vector<unsigned char> bytes = wyzPayload(out);
-    reply.assign(bytes.begin(), bytes.end());
-  } else if (cmd >= msg::GetFriend::kId && cmd <= msg::FriendNotify::kId) {
-    reply = friendReply(cmd, player.iUin,
-                        std::vector<unsigned char>(env.stBody.vecBytes.begin(), env.stBody.vecBytes.end()));
-    if (reply.empty()) {
+    reply = envelopeOfBytes(replyCommand, player.iUin, replyBody);
+  } else if (rule) {
+    std::vector<unsigned char> replyBody;
+    if (!rule(env, player.iUin, &replyBody)) {
       localserver::sendHttpReply(fd, 400, "Bad Request");
       return;
     }
-  } else if (cmd == msg::GetPvpFeedFlag::kId) {
-    V::TGetPVPFeedFlagRsp rsp;
-    rsp.iFlag = 1;
-    std::lock_guard<std::mutex> guard(m_lock);
-    rsp.iTopFlag = m_topFlag ? 1 : 0;
-    reply = envelopeOf(cmd, player.iUin, rsp);
-  } else if (cmd == msg::CancelTopPvpFeedFlag::kId) {
-    V::TCancelTopPVPFeedFlagRsp rsp;
-    rsp.iFlag = 1;
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_topFlag = false;
-    reply = envelopeOf(cmd, player.iUin, rsp);
-  } else if (cmd == msg::GetPvpFeedInfo::kId) {
-    V::TGetPVPFeedInfoRsp rsp;
-    int now = player.stAutoIncreaseGoods.iServerTimeStamp;
-    if (now == 0) now = static_cast<int>(std::time(nullptr));
-    int n = 0;
-    for (int age : kAges) {
-      V::TPVPMainFightInfo f;
-      f.iType = n % 2 == 0 ? kChallengeWon : kChallengeLost;
-      f.iRank = 20 + n;
-      f.sName = wireText("对手" + std::to_string(30 + n));
-      f.iTime = now - age;
-      f.iRankChanged = n % 4 < 2 ? 1 : 0;
-      rsp.vecMainFightInfo.push_back(f);
-      ++n;
-    }
-    rsp.stMinorFightInfo.sName = wireText("对手40");
-    rsp.stMinorFightInfo.iParam1 = kFendedAttacks;
-    {
-      std::lock_guard<std::mutex> guard(m_lock);
-      rsp.iParam3 = m_topFlag ? 1 : 0;
-    }
-    rsp.iParam4 = 1;
-    rsp.iParam5 = now;
-    reply = envelopeOf(cmd, player.iUin, rsp);
+    reply = envelopeOfBytes(cmd, player.iUin, replyBody);
   } else {
     V::TGetPVPFeedFlagRsp rsp;
     rsp.iReturn = kUnknownCommand;
@@ -217,38 +180,81 @@ void FriendService::answer(int fd, const std::string& head, const std::string& b
   localserver::sendHttpReply(fd, 200, "OK", reply, kEnvelopeType);
 }
 
-std::string FriendService::friendReply(int cmd, uint32_t uin, const std::vector<unsigned char>& body) {
-  HttpProto::THttpComm env;
-  env.stBody.vecBytes.assign(body.begin(), body.end());
-  if (cmd == msg::GetFriend::kId) {
-    V::TGetFriendReq req;
-    if (!readFriendRequest(env, req)) return std::string();
+template <typename M, typename F>
+void FriendService::rule(F answer) {
+  m_rules[M::kId] = [answer](const HttpProto::THttpComm& env, uint32_t uin, std::vector<unsigned char>* out) {
+    typename M::Request req;
+    if (!readFriendRequest(env, req)) return false;
+    *out = answer(req, uin);
+    return true;
+  };
+}
+
+void FriendService::installRules() {
+  rule<msg::GetFriend>([this](const V::TGetFriendReq&, uint32_t) {
     m_book.clearFightNotice();
-    return envelopeOfBytes(cmd, uin, friendListBytes(0, m_book.friends(), m_book.requests()));
-  }
-  if (cmd == msg::AddFriend::kId) {
-    V::TAddFriendReq req;
-    if (!readFriendRequest(env, req)) return std::string();
+    return friendListBytes(0, m_book.friends(), m_book.requests());
+  });
+  rule<msg::AddFriend>([this](const V::TAddFriendReq& req, uint32_t) {
     V::TAddFriendRsp rsp;
     rsp.iReturn = m_book.add(req.sFriendName, &rsp.vecFriendInfo);
-    return envelopeOf(cmd, uin, rsp);
-  }
-  if (cmd == msg::DeleteFriend::kId) {
-    V::TDelFriendReq req;
-    if (!readFriendRequest(env, req)) return std::string();
+    return wyzPayload(rsp);
+  });
+  rule<msg::DeleteFriend>([this](const V::TDelFriendReq& req, uint32_t) {
     V::TDelFriendRsp rsp;
     rsp.iReturn = m_book.remove(req.iFriendUin);
     rsp.iFriendUin = req.iFriendUin;
-    return envelopeOf(cmd, uin, rsp);
+    return wyzPayload(rsp);
+  });
+  rule<msg::FriendNotify>([this](const V::TFriendNotifyReq&, uint32_t) {
+    V::TFriendNotifyRsp rsp;
+    for (const auto& n : m_book.requests()) {
+      if (n.iStatus == 0) rsp.iNotifyState = 1;
+    }
+    rsp.iFightNotifyState = m_book.fightNotice();
+    return wyzPayload(rsp);
+  });
+  rule<msg::GetPvpFeedFlag>([this](const V::TGetPVPFeedFlagReq&, uint32_t) {
+    V::TGetPVPFeedFlagRsp rsp;
+    rsp.iFlag = 1;
+    std::lock_guard<std::mutex> guard(m_lock);
+    rsp.iTopFlag = m_topFlag ? 1 : 0;
+    return wyzPayload(rsp);
+  });
+  rule<msg::CancelTopPvpFeedFlag>([this](const V::TCancelTopPVPFeedFlagReq&, uint32_t) {
+    V::TCancelTopPVPFeedFlagRsp rsp;
+    rsp.iFlag = 1;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_topFlag = false;
+    return wyzPayload(rsp);
+  });
+  rule<msg::GetPvpFeedInfo>([this](const V::TGetPVPFeedInfoReq&, uint32_t) { return feedInfo(); });
+}
+
+std::vector<unsigned char> FriendService::feedInfo() {
+  V::TGetPVPFeedInfoRsp rsp;
+  int now = m_world.player().stAutoIncreaseGoods.iServerTimeStamp;
+  if (now == 0) now = static_cast<int>(std::time(nullptr));
+  int n = 0;
+  for (int age : kAges) {
+    V::TPVPMainFightInfo f;
+    f.iType = n % 2 == 0 ? kChallengeWon : kChallengeLost;
+    f.iRank = 20 + n;
+    f.sName = wireText("对手" + std::to_string(30 + n));
+    f.iTime = now - age;
+    f.iRankChanged = n % 4 < 2 ? 1 : 0;
+    rsp.vecMainFightInfo.push_back(f);
+    ++n;
   }
-  V::TFriendNotifyReq req;
-  if (!readFriendRequest(env, req)) return std::string();
-  V::TFriendNotifyRsp rsp;
-  for (const auto& n : m_book.requests()) {
-    if (n.iStatus == 0) rsp.iNotifyState = 1;
+  rsp.stMinorFightInfo.sName = wireText("对手40");
+  rsp.stMinorFightInfo.iParam1 = kFendedAttacks;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    rsp.iParam3 = m_topFlag ? 1 : 0;
   }
-  rsp.iFightNotifyState = m_book.fightNotice();
-  return envelopeOf(cmd, uin, rsp);
+  rsp.iParam4 = 1;
+  rsp.iParam5 = now;
+  return wyzPayload(rsp);
 }
 
 }  // namespace zeltest

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/HttpProto.h"
 #include "server/LoopbackAcceptor.h"
 
 namespace zeltest {
@@ -67,13 +68,21 @@ class FriendService {
   void serve(int fd);
   void answer(int fd, const std::string& head, const std::string& body);
 
-  std::string friendReply(int cmd, uint32_t uin, const std::vector<unsigned char>& body);
+  // Its own answers, by message: the request read strictly (a body that
+  // does not read is refused with 400) into the reply's body.
+  using Rule =
+      std::function<bool(const HttpProto::THttpComm& env, uint32_t uin, std::vector<unsigned char>* reply)>;
+  template <typename M, typename F>
+  void rule(F answer);
+  void installRules();
+  std::vector<unsigned char> feedInfo();
 
   PlayerWorld& m_world;
   std::unique_ptr<FriendBook> m_ownBook;
   FriendBook& m_book;
   std::string m_ticket;
   uint16_t m_wanted;
+  std::map<int, Rule> m_rules;  // made in the constructor, read only after
   mutable std::mutex m_lock;
   std::vector<int> m_commands;
   int m_refusals = 0;
