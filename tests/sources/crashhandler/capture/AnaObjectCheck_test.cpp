@@ -1,11 +1,7 @@
-// The object check over made registers and a made object in memory: two
-// pages at a fixed address below 4 GB, the first readable, the second not,
-// so that the 32-bit words of the class chain reach them on any machine.
-// The expected texts are worked out by hand: "x-detect:", " %s " of the
-// 64 bytes at r0, the line " %s %s " of class name and selector, and the
-// error "%@ %@" of the old error and each text.
-#include <sys/mman.h>
-
+// The object check over made registers and a made object in memory (see
+// FakeObject.h). The expected texts are worked out by hand: "x-detect:",
+// " %s " of the 64 bytes at r0, the line " %s %s " of class name and
+// selector, and the error "%@ %@" of the old error and each text.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,61 +9,36 @@
 #include <string>
 
 #include "sources/crashhandler/capture/AnaCrashState.h"
+#include "sources/crashhandler/capture/child/FakeObject.h"
 
 namespace {
 
 using namespace vny;
+using namespace vnytest;
 
-const uint64_t kBase = 0x41424000;  // page A, readable
-const uint64_t kNone = 0x41425000;  // page B, no access
-const uint64_t kObject = kBase + 0x100;
-const uint64_t kClass = 0x41424344;  // its bytes read "DCBA"
-const uint64_t kData = kBase + 0x400;
-const uint64_t kReadOnly = kBase + 0x500;
-const uint64_t kName = kBase + 0x600;
-const uint64_t kSelector = kBase + 0x700;
+const uint64_t kNone = kObjPageB;
 
 class ObjectCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    void* at = mmap(reinterpret_cast<void*>(kBase), 2 * 4096, PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
-    if (at == MAP_FAILED) GTEST_SKIP() << "the pages at " << std::hex << kBase << " are taken";
-    if (at != reinterpret_cast<void*>(kBase)) {
-      munmap(at, 2 * 4096);
-      GTEST_SKIP() << "no fixed mapping here";
-    }
+    if (!mapFakeObject()) GTEST_SKIP() << "the pages at " << std::hex << kObjPageA << " are taken";
     mapped_ = true;
-    ASSERT_EQ(mprotect(reinterpret_cast<void*>(kNone), 4096, PROT_NONE), 0);
     layout();
   }
   void TearDown() override {
-    if (mapped_) munmap(reinterpret_cast<void*>(kBase), 2 * 4096);
+    if (mapped_) unmapFakeObject();
   }
 
   // The object, its class chain and the selector, and a record whose
   // report text ends with the register block.
   void layout() {
-    std::memset(reinterpret_cast<void*>(kBase), 0, 4096);
-    // The receiver: its class pointer, then bytes of its own.
-    word(kObject, uint32_t(kClass));
-    bytes(kObject + 4, "fake receiver");
-    word(kClass + 16, uint32_t(kData));
-    word(kData + 8, uint32_t(kReadOnly));
-    word(kReadOnly + 16, uint32_t(kName));
-    bytes(kName, "VNYFakeObject");
-    bytes(kSelector, "lengthOfBytes:");
-
+    writeFakeObject();
     state_ = std::make_unique<AnaCrashState>();
     state_->crashlog.text("registers\n");
     std::strcpy(state_->error, "SEGV_MAPERR");
     state_->hasError = true;
   }
 
-  static void word(uint64_t at, uint32_t value) { std::memcpy(reinterpret_cast<void*>(at), &value, 4); }
-  static void bytes(uint64_t at, const char* text) {
-    std::memcpy(reinterpret_cast<void*>(at), text, std::strlen(text) + 1);
-  }
   static void fill(uint64_t at, char c, size_t n) { std::memset(reinterpret_cast<void*>(at), c, n); }
 
   // What the check appended behind the register block.
@@ -93,19 +64,21 @@ TEST_F(ObjectCheckTest, AChainThatReadsNamesTheReceiverItsClassAndTheSelector) {
 TEST_F(ObjectCheckTest, AChainBrokenAtAnyReadLeavesTheClassNameEmpty) {
   struct Case {
     const char* what;
-    uint64_t at;  // the word made to point into page B; 0: r0 itself
+    uint64_t at;  // the word moved into page B, so the read after it fails; 0: r0
     const char* log;
     const char* error;
   } const cases[] = {
-      {"the class pointer at r0", 0, "x-detect:  lengthOfBytes: \n", "SEGV_MAPERR   lengthOfBytes: "},
+      {"read 1, the class at r0", 0, "x-detect:  lengthOfBytes: \n", "SEGV_MAPERR   lengthOfBytes: "},
       // The class word 0x41425344 reads "DSBA".
-      {"the class's data", kObject, "x-detect: DSBAfake receiver   lengthOfBytes: \n",
+      {"read 2, the data at class + 16", kObject, "x-detect: DSBAfake receiver   lengthOfBytes: \n",
        "SEGV_MAPERR  DSBAfake receiver    lengthOfBytes: "},
-      {"the read-only part", kClass + 16, "x-detect: DCBAfake receiver   lengthOfBytes: \n",
+      {"read 3, the read-only part at data + 8", kClass + 16,
+       "x-detect: DCBAfake receiver   lengthOfBytes: \n",
        "SEGV_MAPERR  DCBAfake receiver    lengthOfBytes: "},
-      {"the name pointer", kData + 8, "x-detect: DCBAfake receiver   lengthOfBytes: \n",
+      {"read 4, the name at read-only part + 16", kClassData + 8,
+       "x-detect: DCBAfake receiver   lengthOfBytes: \n",
        "SEGV_MAPERR  DCBAfake receiver    lengthOfBytes: "},
-      {"the name", kReadOnly + 16, "x-detect: DCBAfake receiver   lengthOfBytes: \n",
+      {"the name's bytes", kClassReadOnly + 16, "x-detect: DCBAfake receiver   lengthOfBytes: \n",
        "SEGV_MAPERR  DCBAfake receiver    lengthOfBytes: "},
   };
   for (const Case& c : cases) {
@@ -117,7 +90,7 @@ TEST_F(ObjectCheckTest, AChainBrokenAtAnyReadLeavesTheClassNameEmpty) {
     } else {
       uint32_t old = 0;
       std::memcpy(&old, reinterpret_cast<void*>(c.at), 4);
-      word(c.at, old + 0x1000);
+      putWord(c.at, old + 0x1000);
     }
     EXPECT_EQ(check(r0, kSelector), c.log);
     EXPECT_EQ(error(), c.error);
@@ -150,14 +123,14 @@ TEST_F(ObjectCheckTest, UnreadableRegistersLeaveOnlyTheHeading) {
 // shows no bytes, though its class chain is still followed.
 TEST_F(ObjectCheckTest, AReceiverShortOfSixtyFourReadableBytesShowsNone) {
   uint64_t last = kNone - 8;
-  word(last, uint32_t(kClass));
+  putWord(last, uint32_t(kClass));
   EXPECT_EQ(check(last, kSelector), "x-detect: VNYFakeObject lengthOfBytes: \n");
   EXPECT_EQ(error(), "SEGV_MAPERR  VNYFakeObject lengthOfBytes: ");
 }
 
 TEST_F(ObjectCheckTest, TextsWithoutAZeroInSixtyFourBytesAreCutThere) {
   fill(kObject + 4, 'o', 100);
-  fill(kName, 'N', 100);
+  fill(kClassName, 'N', 100);
   fill(kSelector, 's', 100);
   const std::string receiver = "DCBA" + std::string(60, 'o');
   const std::string names = std::string(64, 'N') + " " + std::string(64, 's');
@@ -168,8 +141,8 @@ TEST_F(ObjectCheckTest, TextsWithoutAZeroInSixtyFourBytesAreCutThere) {
 // The texts are stored and sent as UTF-8: a byte outside a valid sequence
 // shows as "?", a valid one is kept.
 TEST_F(ObjectCheckTest, BytesThatAreNotUtf8ShowAsQuestionMarks) {
-  bytes(kObject + 4, "\xff\xfe ok \xc3\xa9 \xe2\x82 \xed\xa0\x80 \xc0\xaf");
-  bytes(kName, "Caf\xc3\xa9");
+  putBytes(kObject + 4, "\xff\xfe ok \xc3\xa9 \xe2\x82 \xed\xa0\x80 \xc0\xaf");
+  putBytes(kClassName, "Caf\xc3\xa9");
   EXPECT_EQ(check(kObject, kSelector),
             "x-detect: DCBA?? ok \xc3\xa9 ?? ??? ??  Caf\xc3\xa9 lengthOfBytes: \n");
 }
