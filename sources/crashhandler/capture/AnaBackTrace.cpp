@@ -14,11 +14,18 @@ AnaThreadRegs ana_regs_of(const mcontext_t& context) {
   r.pc = static_cast<uint64_t>(context.gregs[REG_RIP]);
   r.fp = static_cast<uint64_t>(context.gregs[REG_RBP]);
   r.sp = static_cast<uint64_t>(context.gregs[REG_RSP]);
+  r.arg0 = static_cast<uint64_t>(context.gregs[REG_RDI]);
+  r.arg1 = static_cast<uint64_t>(context.gregs[REG_RSI]);
 #elif defined(__aarch64__)
   r.pc = context.pc;
   r.fp = context.regs[29];
   r.lr = context.regs[30];
   r.sp = context.sp;
+  r.arg0 = context.regs[0];
+  r.arg1 = context.regs[1];
+#elif defined(__arm__)
+  r.arg0 = context.arm_r0;
+  r.arg1 = context.arm_r1;
 #else
   (void)context;
 #endif

@@ -16,6 +16,10 @@ struct AnaThreadRegs {
   uint64_t fp = 0;
   uint64_t lr = 0;  // 0 where the machine keeps the return address on the stack
   uint64_t sp = 0;
+  // The first two argument registers (r0 and r1 on 32-bit ARM): at a fault
+  // inside a message send, its receiver and selector.
+  uint64_t arg0 = 0;
+  uint64_t arg1 = 0;
 };
 AnaThreadRegs ana_regs_of(const mcontext_t& context);
 

@@ -552,6 +552,7 @@ void generateVNYCrashReport(const mcontext_t* context, const pid_t* keepRunning,
   log.text("Crashed Thread: ").dec(crashed).ch('\n');
 
   pid_t self = anaCurrentTid();
+  bool objectCheck = false;
   for (int j = 0; j < threads; ++j) {
     pid_t tid = g_tids[j];
     char name[256];
@@ -588,11 +589,17 @@ void generateVNYCrashReport(const mcontext_t* context, const pid_t* keepRunning,
       log.text(line.data(), line.size()).ch('\n');
       listAdd(s.allImages, s.allImageCount, image);
       if (j == crashed && !s.hasExp.load()) stackFrame(s, image, g_frames[k], line.data(), line.size());
+      if (j == crashed && k == 0 && std::strncmp(AnaCrashImages::image(image).shortName, "libobjc.", 8) == 0)
+        objectCheck = true;
     }
     if (parked) releaseThread();
   }
 
   registers(log, *context, crashed);
+  if (objectCheck) {
+    AnaThreadRegs regs = ana_regs_of(*context);
+    anaObjectCheck(s, regs.arg0, regs.arg1);
+  }
 
   log.text("Binary Images:\n");
   const char* exe = AnaCrashImages::executablePath();

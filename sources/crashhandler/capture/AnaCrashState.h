@@ -81,6 +81,13 @@ struct AnaArm32ThreadState {
 // The register block of a crashed 32-bit ARM thread. Signal-safe.
 void anaArm32Registers(AnaCrashText& t, const AnaArm32ThreadState& s, unsigned index);
 
+// The object check of a crash whose first frame lies in an image named
+// "libobjc.*": r0 and r1 are the receiver and selector of the message send
+// (the first two argument registers). Appends "x-detect:", " <64 bytes at
+// r0> " and the line " <class name> <selector> " to the report text, each
+// text also to the error, leaving out what cannot be read. Signal-safe.
+void anaObjectCheck(AnaCrashState& s, uint64_t r0, uint64_t r1);
+
 // Sets up the other threads' state capture (a real-time signal); restores
 // the earlier action. Outside the handler.
 bool anaThreadStateInstall();

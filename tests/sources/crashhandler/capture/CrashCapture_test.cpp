@@ -184,6 +184,31 @@ TEST_F(CrashCaptureTest, SegvStackBeginsInTheFaultingFunction) {
   EXPECT_FALSE(d.exp.has_value());
   EXPECT_EQ(d.crashlog->find("objc_exception_name:"), std::string::npos);
   EXPECT_EQ(d.crashlog->find("Last Exception Backtrace :"), std::string::npos);
+  EXPECT_EQ(d.crashlog->find("x-detect:"), std::string::npos);
+}
+
+// A fault whose first frame lies in an image named like the Objective-C
+// runtime: the object check follows the register block and extends the
+// error (the codes line, written before, keeps the old one).
+TEST_F(CrashCaptureTest, ACrashInTheObjcRuntimeNamesTheReceiverAndSelector) {
+#if !defined(__x86_64__) && !defined(__aarch64__)
+  GTEST_SKIP() << "no fault here that keeps the argument registers";
+#endif
+  int status = runChild("objc");
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 7) GTEST_SKIP() << "the made object's pages are taken";
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  CrashReportData d = onlyRecord();
+  ASSERT_TRUE(d.crashlog.has_value());
+  const std::string& log = *d.crashlog;
+  ASSERT_TRUE(d.thread.has_value());
+  EXPECT_NE(log.find("\nThread " + *d.thread + " Crashed:\n0  libobjc.vnytest.so "), std::string::npos);
+  EXPECT_NE(log.find("\n\nx-detect: DCBAfake receiver  VNYFakeObject lengthOfBytes: \nBinary Images:\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(lineOf(log, "Exception Codes: "), "Exception Codes: SEGV_MAPERR at 0x0000002c");
+  EXPECT_EQ(d.error, "SEGV_MAPERR  DCBAfake receiver   VNYFakeObject lengthOfBytes: ");
+  ASSERT_FALSE(d.crashStackShortNames.empty());
+  EXPECT_EQ(d.crashStackShortNames[0], "libobjc.vnytest.so");
 }
 
 TEST_F(CrashCaptureTest, UncaughtExceptionKeepsItsNameReasonAndStack) {

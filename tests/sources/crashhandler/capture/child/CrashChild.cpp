@@ -1,6 +1,7 @@
 // Crashes on demand with the crash handlers installed:
 //   vny_crash_child <mode> <data folder>
-// modes: segv (a write at 0x2c), abort, throw (an uncaught exception),
+// modes: segv (a write at 0x2c), objc (a write at 0x2c in libobjc.vnytest.so
+// with a made receiver and selector in the argument registers), abort, throw (an uncaught exception),
 // thread (a write at 0x2c on a second thread), symbols (segv with the
 // report naming each frame's symbol), copy (segv with a copy of the crash
 // file for Documents/.qiv_crash), deaf (segv with a thread
@@ -33,6 +34,8 @@
 #include "sources/crashhandler/capture/AnaCrashFile.h"
 #include "sources/crashhandler/capture/AnaCrashImages.h"
 #include "sources/crashhandler/capture/AnaSigHandler.h"
+#include "FakeObject.h"
+#include "ObjcFault.h"
 
 // Allocations made once the crash has begun: the handler must make none.
 std::atomic<bool> g_crashing{false};
@@ -168,6 +171,13 @@ int main(int argc, char** argv) {
   if (mode == "segv" || mode == "chain" || mode == "deaf" || mode == "symbols" || mode == "copy") {
     g_crashing = true;
     writeAtKnownAddress();
+  }
+  if (mode == "objc") {
+    // The pages are taken: the test has nothing to see.
+    if (!vnytest::mapFakeObject()) return 7;
+    g_crashing = true;
+    vny_objc_fault(reinterpret_cast<const void*>(vnytest::kObject),
+                   reinterpret_cast<const char*>(vnytest::kSelector));
   }
   if (mode == "abort") std::abort();
   if (mode == "again") {
