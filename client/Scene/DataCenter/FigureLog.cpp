@@ -24,6 +24,7 @@ std::string figureLine(DataCenter* dc) {
   f.pills = dc->lordDataSource.getData().customHeroInfo.iWashCapsCount;
   f.addItems(dc->itemsDataSource.getData().vecItems);
   f.addSkills(dc->skillDataSource.getData().vecSkillSimpleInfo);
+  f.addEquipment(dc->equipDataSource.getData().vecEquipSimpleInfo);
   for (const auto& p : dc->lordPositionDataSource.getData().mapPositionInfo)
     if (p.second.iGHeroID > 0) f.positions[p.first] = p.second.iGHeroID;
   return f.line();
