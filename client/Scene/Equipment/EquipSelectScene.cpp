@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Equipment/EquipModel.h"
@@ -184,9 +186,17 @@ bool EquipSelectScene::itemActionForBtn(ZelNode* a, ZelNode* b) {
 }
 
 void EquipSelectScene::excuteListAction() {
-  if (!m_list || m_rows.empty() || m_list->empty()) return;
-  m_list->runAction(ListEntryAction::create(m_list, m_rows.front()->getIconRect(), kEntrySeconds));
+  if (!m_list || m_rows.empty() || m_list->empty()) {
+    onListEntered();
+    return;
+  }
+  // Rows take taps once they stand in place.
+  m_list->runAction(ZCSequence::create(
+      ListEntryAction::create(m_list, m_rows.front()->getIconRect(), kEntrySeconds),
+      ZCCallFunc::create(this, callfunc_selector(EquipSelectScene::onListEntered)), nullptr));
 }
+
+void EquipSelectScene::onListEntered() { zelReachMilestone("equipment-select-shown"); }
 
 void EquipSelectScene::showNotify() {
   StudioWindow::showNotify();

@@ -57,6 +57,7 @@ class EquipSelectScene : public StudioWindow, public Observer, public Reconnecti
   void setSelectionNum();
   virtual bool equipItemSelCallBack(void* record);
   void excuteListAction();
+  void onListEntered();
 
   const std::vector<EquipItem*>& rows() const { return m_rows; }
   const std::vector<int>& checkedIds() const { return m_checkedIds; }
