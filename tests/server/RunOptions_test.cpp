@@ -59,6 +59,9 @@ TEST(RunOptions, GoodListsReachTheirOptions) {
                 o.activityPhase == ActivityConsumeService::kEnded && o.game.log;
        },
        "the game's modes"},
+      {{"--sessions", "out/localserver.sessions"},
+       [](const RunOptions& o) { return o.sessionsFile == "out/localserver.sessions"; },
+       "where the sessions are kept"},
   };
   for (const Good& c : cases) {
     RunOptions o;
@@ -90,6 +93,7 @@ TEST(RunOptions, BadListsAreRefusedNamingTheFlag) {
       {{"--upgrade", "half"}, "--upgrade: half is none of full, inc"},
       {{"--port"}, "--port needs a value"},
       {{"--fight", "basic", "--ports-file"}, "--ports-file needs a value"},
+      {{"--sessions"}, "--sessions needs a value"},
       {{"--verbose=1"}, "--verbose takes no value"},
       {{"--bogus"}, "unknown flag --bogus"},
       {{"--po", "1"}, "unknown flag --po"},
