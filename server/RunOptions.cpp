@@ -162,6 +162,7 @@ const std::vector<Flag>& flags() {
        }},
       {"player", true, [](const std::string& v, O& o, std::string*) { return o.playerFile = v, true; }},
       {"ports-file", true, [](const std::string& v, O& o, std::string*) { return o.portsFile = v, true; }},
+      {"sessions", true, [](const std::string& v, O& o, std::string*) { return o.sessionsFile = v, true; }},
       {"sign-key", true,
        [](const std::string& v, O& o, std::string*) {
          return o.game.directory.update.signingKeyFile = v, true;
@@ -266,7 +267,8 @@ const char* runUsage() {
          "         [--app APPID:KEY]... [--qiv-port N] [--qiv-key KEY] [--vny-port N]\n"
          "         [--vny-speed-host HOST] [--friends-port N]\n"
          "         [--new-account] [--login-silent] [--key-lifetime SECONDS] [--ports-file FILE]\n"
-         "         [--territory-empty] [--activity-phase running|before|ended|endless]\n";
+         "         [--territory-empty] [--activity-phase running|before|ended|endless]\n"
+         "         [--sessions FILE]\n";
 }
 
 }  // namespace zeltest

@@ -32,6 +32,8 @@ struct RunOptions {
   ActivityConsumeService::Phase activityPhase = ActivityConsumeService::kRunning;
   std::string playerFile;
   std::string portsFile;
+  // Where the sessions the safe login gave out are kept ("" only in memory).
+  std::string sessionsFile;
   SafeLoginService::Options safe;
   LoginService::Options login;
   // Whether a --zone has replaced the default zones yet.

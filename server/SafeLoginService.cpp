@@ -105,6 +105,7 @@ std::string reply(int status, const char* reason, const std::string& type, const
 void AccountKeys::learn(uint32_t uin, const Keys& keys) {
   std::lock_guard<std::mutex> guard(m_lock);
   m_keys[uin] = keys;
+  if (!m_path.empty()) writeLocked();
 }
 
 bool AccountKeys::find(uint32_t uin, Keys& out) const {

@@ -29,9 +29,22 @@ class AccountKeys {
   void learn(uint32_t uin, const Keys& keys);
   bool find(uint32_t uin, Keys& out) const;
 
+  // Keeps the sessions in the file `path` as well, as a real server keeps
+  // them across a restart: those it holds are read now (over any learnt
+  // before), and the file is written whole, readable by its owner alone,
+  // each time one is learnt. False, with the reason, when the file is there
+  // and does not read; the sessions are then those learnt, and the next
+  // one learnt writes the file afresh.
+  bool keepIn(const std::string& path, std::string* why = nullptr);
+  size_t size() const;
+
  private:
+  // Writes the file (the lock held); false, logged, when it cannot.
+  bool writeLocked() const;
+
   mutable std::mutex m_lock;
   std::map<uint32_t, Keys> m_keys;
+  std::string m_path;
 };
 
 // The reply cipher: chained 16-round TEA with the pad count in the first

@@ -83,6 +83,11 @@ int main(int argc, char** argv) {
   zeltest::FileServer fileServer(files, opt.httpPort);
   fileServer.setLog(o.log);
   zeltest::AccountKeys accountKeys;
+  // The sessions outlive the process there, so a server started again on
+  // the same port still reads the clients logged in before.
+  std::string unread;
+  if (!opt.sessionsFile.empty() && !accountKeys.keepIn(opt.sessionsFile, &unread))
+    std::fprintf(stderr, "zel_localserver: %s; starting without those sessions\n", unread.c_str());
   zeltest::SafeLoginService safeLogin(safe, &accountKeys);
   zeltest::QivReportService qivReports(opt.qivKey, opt.qivPort);
   zeltest::VnyReportService vnyReports(opt.vnyPort);

@@ -32,6 +32,7 @@ std::string giftCodeUrl() { return Settings::get(kGiftCodeUrlSetting, friendServ
 
 const char* const kReconnectDefaultText = "主公，网络好像被敌军切断了！要不再尝试一下？";
 const char* const kKeyInvalidText = "主公，登录信息失效，请退出游戏重新登录。";
+const char* const kNoReplyText = "no reply within 12 s";
 
 namespace {
 
@@ -102,11 +103,11 @@ int CommunicationMgr::sendSocketMsg(char* data, int len, bool startTimer) {
   if (!data || len <= 0) return 0;
   if (m_sendingNow > 0) return sendSocketMsgNow(data, len, startTimer);
   if (m_reconnectionEnabled && (m_reconnecting || !m_socket)) {
-    keep(m_kept, data, len, startTimer);
+    keep(data, len, startTimer);
     return len;
   }
   if (!m_socket) return 0;
-  if (startTimer && m_reconnectionEnabled) keep(m_unanswered, data, len, true);
+  if (startTimer && m_reconnectionEnabled) noteUnanswered(data, len);
   return sendSocketMsgNow(data, len, startTimer);
 }
 
@@ -117,21 +118,64 @@ int CommunicationMgr::sendSocketMsgNow(char* data, int len, bool startTimer) {
   return len;
 }
 
-void CommunicationMgr::keep(std::vector<KeptRequest>& list, const char* data, int len, bool timed) {
-  if (list.size() >= kMaxKeptRequests) {
+void CommunicationMgr::keep(const char* data, int len, bool timed) {
+  KeptRequest r{FramedRequest(), timed};
+  // Its frame would be stale by the time it goes: the request is kept.
+  if (!MsgEncoder::unframe(reinterpret_cast<const unsigned char*>(data), len, r.request)) {
+    log(kCommLogTag, "a request of %d bytes that does not read as a packet is dropped", len);
+    return;
+  }
+  if (m_kept.size() >= kMaxKeptRequests) {
     log(kCommLogTag, "more than %zu requests wait for the connection: the oldest is dropped",
         kMaxKeptRequests);
-    list.erase(list.begin());
+    m_kept.erase(m_kept.begin());
   }
-  list.push_back(KeptRequest{std::vector<char>(data, data + len), timed});
+  m_kept.push_back(std::move(r));
+}
+
+void CommunicationMgr::noteUnanswered(const char* data, int len) {
+  FramedRequest r;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
+  const int id = MsgEncoder::unframe(bytes, len, r) ? r.id : -1;
+  // The head's sequence lies in the clear, after the two length bytes.
+  int32_t sequence = len >= 8 ? int32_t((uint32_t(bytes[4]) << 24) | (uint32_t(bytes[5]) << 16) |
+                                        (uint32_t(bytes[6]) << 8) | uint32_t(bytes[7]))
+                              : -1;
+  if (m_unanswered.size() >= kMaxKeptRequests) m_unanswered.erase(m_unanswered.begin());
+  m_unanswered.push_back(Unanswered{id, sequence});
 }
 
 void CommunicationMgr::sendKept() {
   std::vector<KeptRequest> kept;
   kept.swap(m_kept);
-  for (KeptRequest& r : kept) {
-    if (r.timed && m_reconnectionEnabled) keep(m_unanswered, r.bytes.data(), int(r.bytes.size()), true);
-    sendSocketMsgNow(r.bytes.data(), int(r.bytes.size()), r.timed);
+  for (const KeptRequest& r : kept) {
+    MsgEncoder e;
+    e.reframe(r.request);
+    if (e.getLength() <= 0) continue;  // refused by the framer, which logged why
+    if (r.timed && m_reconnectionEnabled) noteUnanswered(e.getBuffer(), e.getLength());
+    sendSocketMsgNow(e.getBuffer(), e.getLength(), r.timed);
+  }
+}
+
+void CommunicationMgr::failUnanswered() {
+  std::vector<Unanswered> lost;
+  lost.swap(m_unanswered);
+  for (const Unanswered& u : lost) {
+    log(kCommLogTag, "request %d (sequence %d) failed: %s; it is not sent again", u.msgId, int(u.sequence),
+        kNoReplyText);
+    // As in a dispatch: one removed while another is told is not told.
+    const std::vector<CommunicationListener*> listeners = m_listeners;
+    for (CommunicationListener* l : listeners) {
+      if (std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end()) continue;
+      bool taken = false;
+      try {
+        taken = l->requestFailed(u.msgId, kNoReplyText);
+      } catch (...) {
+        log(kCommLogTag, "listener failed on the failure of request %d", u.msgId);
+        taken = true;
+      }
+      if (taken) break;
+    }
   }
 }
 
@@ -348,6 +392,7 @@ void CommunicationMgr::handleReconnection(const char* text, bool checkKey) {
   if (!m_reconnectionEnabled) return;
   clearCountTime();
   closeSocketCommunicatorCenter(false);
+  failUnanswered();
   if (m_attempts < 1) {
     if (m_hooks.isWaitingShown && m_hooks.isWaitingShown()) m_waitingWasUp = true;
     reconnection();
@@ -372,12 +417,10 @@ void CommunicationMgr::reconnection() {
   if (m_hooks.showWaiting) m_hooks.showWaiting();
   ++m_attempts;
   m_reconnecting = true;
-  // What the lost connection did not answer goes again after the replay,
-  // before what was sent since.
-  m_kept.insert(m_kept.begin(), m_unanswered.begin(), m_unanswered.end());
-  m_unanswered.clear();
-  while (m_kept.size() > kMaxKeptRequests) m_kept.erase(m_kept.begin());
   closeSocketCommunicatorCenter(false);
+  // What the closed connection left unanswered (a notice closed it without
+  // a reconnection's handling) is reported, never sent again.
+  failUnanswered();
   startSocketCommunicatorCenter();
   notifyReplayStart();
   if (m_hooks.replayLogin) m_hooks.replayLogin();
@@ -414,7 +457,7 @@ void CommunicationMgr::clearCountTime() { m_timerRunning = false; }
 
 void CommunicationMgr::socketMsgTimeout(float) {
   m_timerRunning = false;
-  log(kCommLogTag, "no reply within %.0f s", double(kReplyTimeoutSeconds));
+  log(kCommLogTag, "%s", kNoReplyText);
   handleReconnection(nullptr, true);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "client/MsgMgr/FramedRequest.h"
 #include "client/MsgMgr/MsgDecoder.h"
 
 namespace HttpProto {
@@ -27,6 +28,15 @@ class CommunicationListener {
  public:
   virtual ~CommunicationListener() {}
   virtual bool execute(int msgId, void* msg) = 0;
+  // A timed request of `msgId` went out and its connection failed (or the
+  // reply timer ran out) before anything answered it. The server may have
+  // carried it out, so it is not sent again: its sender decides. Offered
+  // as a reply is; true takes it.
+  virtual bool requestFailed(int msgId, const std::string& reason) {
+    (void)msgId;
+    (void)reason;
+    return false;
+  }
 };
 
 class ReconnectionListener {
@@ -87,6 +97,8 @@ std::string giftCodeUrl();
 
 extern const char* const kReconnectDefaultText;
 extern const char* const kKeyInvalidText;
+// The reply timer's failure, also the reason a lost timed request is given.
+extern const char* const kNoReplyText;  // "no reply within 12 s"
 
 class CommunicationMgr : public ZelNode {
  public:
@@ -97,10 +109,13 @@ class CommunicationMgr : public ZelNode {
   virtual int startSocketCommunicatorCenter();
   virtual void closeSocketCommunicatorCenter(bool unused);
   // While reconnection is enabled a request that cannot go out now (the
-  // connection is down or its login is being replayed) is kept, as is one
-  // sent with startTimer and not followed by a decoded packet when the
-  // connection fails: the kept ones go out, in order, once the replayed
-  // login succeeded (notifyReplaySuccess), so no request is lost.
+  // connection is down or its login is being replayed) is kept, as the
+  // request its builder made: once the replayed login succeeded
+  // (notifyReplaySuccess) the kept ones are framed afresh, in order, with
+  // the sequence and dialog id of then, and sent. One that went out with
+  // startTimer and had no decoded packet after it when the connection
+  // failed is never sent again (the server may have carried it out): each
+  // such is offered to the listeners as failed (requestFailed).
   virtual int sendSocketMsg(char* data, int len, bool startTimer);
   // Sends on the connection as it is, also while reconnecting: the login
   // flow's own replay (booking and game login). 0 without a connection.
@@ -120,8 +135,10 @@ class CommunicationMgr : public ZelNode {
    private:
     CommunicationMgr* m_mgr;
   };
-  // Requests waiting for the replayed login.
+  // Requests waiting for the replayed login, and timed ones out and not
+  // answered yet.
   size_t keptRequestCount() const { return m_kept.size(); }
+  size_t unansweredRequestCount() const { return m_unanswered.size(); }
 
   // HTTP.
   virtual void startHttpTransfer();
@@ -189,13 +206,21 @@ class CommunicationMgr : public ZelNode {
     std::unique_ptr<CHttpTransfer> transfer;
   };
   struct KeptRequest {
-    std::vector<char> bytes;
+    FramedRequest request;
     bool timed;
+  };
+  struct Unanswered {
+    int msgId;
+    int32_t sequence;
   };
   void dispatch(std::vector<DecodedReply>& replies);
   void notifyReplay(bool success);
-  void keep(std::vector<KeptRequest>& list, const char* data, int len, bool timed);
+  void keep(const char* data, int len, bool timed);
+  void noteUnanswered(const char* data, int len);
   void sendKept();
+  // Tells the listeners of every timed request the lost connection left
+  // unanswered, and forgets them.
+  void failUnanswered();
 
   unsigned char m_recvBuffer[kRecvChunkSize];
   std::unique_ptr<CNetTransfer> m_socket;
@@ -217,7 +242,7 @@ class CommunicationMgr : public ZelNode {
   CommunicationHooks m_hooks;
   // Timed requests sent since the last decoded packet, and the requests
   // waiting for the replayed login.
-  std::vector<KeptRequest> m_unanswered;
+  std::vector<Unanswered> m_unanswered;
   std::vector<KeptRequest> m_kept;
   int m_sendingNow = 0;
 };

@@ -115,6 +115,53 @@ void MsgEncoder::frame(int id, const unsigned char* payload, int payloadLength, 
   m_packet = packet.toSocketMsgByteArray();
 }
 
+bool MsgEncoder::unframe(const unsigned char* bytes, int length, FramedRequest& out) {
+  if (!bytes || length < kCSHeadSize) return false;
+  try {
+    CBytesReader reader(bytes, length);
+    if (reader.readUnsignedShort() != length) return false;
+    CCSHead cs;
+    cs.Decode(reader);
+    std::vector<unsigned char> plain;
+    const bool enciphered = (cs.flags & kCSHeadFlagEncrypted) != 0;
+    if (enciphered) {
+      if (!hasSessionKey()) return false;
+      CCrypt crypt;
+      crypt.SetArith(0, 0);
+      crypt.SetKey(reinterpret_cast<const unsigned char*>(TicketsProtocol::tickets.sessionKey.data()),
+                   kSessionKeyLength);
+      int plainLength = reader.available();
+      plain.resize(size_t(plainLength > 0 ? plainLength : 1));
+      if (!crypt.Decrypt(reader.data + reader.position, reader.available(), plain.data(), plainLength))
+        return false;
+      plain.resize(size_t(plainLength));
+      reader.reSetReaderData(plain.data(), plainLength);
+    }
+    CMsgHead mh;
+    mh.Decode(reader);
+    const int size = reader.readUnsignedShort();
+    if (size != reader.available() + 2) return false;
+    out.id = uint16_t(mh.msgId);
+    out.svrMsgType = mh.svrMsgType;
+    out.service = mh.service;
+    out.flag = mh.flag;
+    out.dialogId = cs.dialogId;
+    out.uin = uint32_t(cs.uin);
+    out.encipher = enciphered;
+    out.payload.assign(reader.data + reader.position, reader.data + reader.size);
+    return true;
+  } catch (...) {
+    // The reader's end-of-data error: a packet cut short.
+    return false;
+  }
+}
+
+void MsgEncoder::reframe(const FramedRequest& r) {
+  const int16_t dialogId = r.service == kServiceGame ? Common::sDialogID : r.dialogId;
+  frame(r.id, r.payload.data(), int(r.payload.size()), r.encipher, dialogId, r.uin, r.svrMsgType, r.service,
+        r.flag);
+}
+
 void MsgEncoder::encodeMsg(int id, const oyb::WyzWriter& payload, bool encipher, eumSVRMSGTYPE type) {
   frame(id, payload.getBuffer(), int(payload.getLength()), encipher, Common::sDialogID,
         loginInfo().getUinValue(), type, kServiceGame, kGameMsgFlag);

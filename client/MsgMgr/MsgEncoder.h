@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "client/MsgMgr/FramedRequest.h"
 #include "client/Protocol/GameEnum.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/WyzStream.h"
@@ -230,6 +231,14 @@ class MsgEncoder {
   // The TEA step: false (nothing appended) without a 16-byte session key or
   // when the enciphered body would take the packet past its 16-bit length.
   static bool encrypt(const CBytesWriter& body, CBytesWriter& packet);
+
+  // Reads a packet framed here back into its request (an enciphered body
+  // under the session key held now). False for bytes that are no such
+  // packet: too short, lengths that disagree, a body that does not decipher.
+  static bool unframe(const unsigned char* bytes, int length, FramedRequest& out);
+  // Frames `r` as it goes now: the next sequence, and a game-server
+  // request the dialog id of now (a replayed login may have brought a new one).
+  void reframe(const FramedRequest& r);
 
   char* getBuffer() { return m_packet.empty() ? nullptr : reinterpret_cast<char*>(m_packet.data()); }
   int getLength() const { return int(m_packet.size()); }

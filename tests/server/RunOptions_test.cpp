@@ -66,6 +66,9 @@ TEST(RunOptions, GoodListsReachTheirOptions) {
       {{"--port", "-0"},
        [](const RunOptions& o) { return o.game.port == 0 && !o.helpAsked; },
        "minus nought is nought"},
+      {{"--sessions", "out/localserver.sessions"},
+       [](const RunOptions& o) { return o.sessionsFile == "out/localserver.sessions"; },
+       "where the sessions are kept"},
   };
   for (const Good& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,6 +107,7 @@ TEST(RunOptions, BadListsAreRefusedNamingTheFlag) {
       {{"--upgrade", "half"}, "--upgrade: half is none of full, inc"},
       {{"--port"}, "--port needs a value"},
       {{"--fight", "basic", "--ports-file"}, "--ports-file needs a value"},
+      {{"--sessions"}, "--sessions needs a value"},
       {{"--verbose=1"}, "--verbose takes no value"},
       {{"--bogus"}, "unknown flag --bogus"},
       {{"--po", "1"}, "unknown flag --po"},

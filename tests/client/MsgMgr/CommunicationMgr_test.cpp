@@ -5,17 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "client/MsgMgr/Common.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/MsgMgr/MsgHandle.h"
 #include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
+#include "client/Protocol/ShopSvrClientReq.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelSettings.h"
@@ -598,26 +601,43 @@ std::vector<int> requestIds(const GameTestServer& server) {
   return ids;
 }
 
-// A request sent while the connection is down, or sent and not answered
-// before it failed, reaches the server that comes back: after the replayed
-// booking, once the replay succeeded, whether the server came back before
-// the silent reconnection or only after the player was asked.
-TEST_F(CommunicationMgrTest, ARequestTheConnectionLostReachesTheNextServerAfterTheReplay) {
-  const int kBooking = msg::BookRouter::kId, kRequest = msg::GoodsAutoIncrease::kId;
+// Told of the timed requests a lost connection left unanswered.
+struct FailureListener : CommunicationListener {
+  bool execute(int, void*) override { return false; }
+  bool requestFailed(int id, const std::string& reason) override {
+    failed.push_back(id);
+    reasons.push_back(reason);
+    return true;
+  }
+  std::vector<int> failed;
+  std::vector<std::string> reasons;
+};
+
+size_t count(const std::vector<int>& ids, int id) { return size_t(std::count(ids.begin(), ids.end(), id)); }
+
+// Across a lost connection: a request sent while it is down (or while the
+// login is replayed) never left, so it goes once after the replayed login;
+// one that went out just before the loss may have been carried out, so it
+// is reported to its sender as failed and never sent again; whether the
+// server came back before the silent reconnection or only after the
+// player was asked.
+TEST_F(CommunicationMgrTest, AcrossALostConnectionTheUnsentGoOnceAfterTheReplayTheUnansweredFail) {
+  const int kBooking = msg::BookRouter::kId, kLost = msg::GoodsAutoIncrease::kId,
+            kUnsent = msg::GameLogout::kId;
   struct Case {
     const char* name;
     bool backBeforeTheSilentAttempt;
-    bool sentWhileAsked;  // a second request while the question is up
   } cases[] = {
-      {"back at once", true, false},
-      {"back after the question", false, false},
-      {"back after the question, a second request meanwhile", false, true},
+      {"back at once, sent while the login is replayed", true},
+      {"back after the question, sent while asked", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     server_.stop();
     ASSERT_TRUE(server_.start());
     makeManager();
+    FailureListener sender;
+    mgr_->addNetMsgListener(&sender);
     dialogs_.clear();
     replays_ = 0;
     mgr_->setReconnectionEnabled(true);
@@ -625,6 +645,8 @@ TEST_F(CommunicationMgrTest, ARequestTheConnectionLostReachesTheNextServerAfterT
     // The server goes; the request is sent before the client knows.
     server_.stop();
     sendTimed();
+    MsgEncoder unsent;
+    unsent.encodeLogout();
     GameTestServer::Options again;
     again.port = server_.port();
     std::unique_ptr<GameTestServer> next;
@@ -632,28 +654,141 @@ TEST_F(CommunicationMgrTest, ARequestTheConnectionLostReachesTheNextServerAfterT
       next.reset(new GameTestServer(again));
       ASSERT_TRUE(next->start());
       ASSERT_TRUE(pumpUntil([&] { return replays_ == 1; }));
+      mgr_->sendSocketMsg(unsent.getBuffer(), unsent.getLength(), true);
     } else {
       ASSERT_TRUE(pumpUntil([&] { return !dialogs_.empty(); }));
-      if (c.sentWhileAsked) sendTimed();
+      mgr_->sendSocketMsg(unsent.getBuffer(), unsent.getLength(), true);
       next.reset(new GameTestServer(again));
       ASSERT_TRUE(next->start());
       ASSERT_TRUE(confirm_);
       confirm_();
     }
+    EXPECT_EQ(std::vector<int>{kLost}, sender.failed);
+    EXPECT_EQ(std::vector<std::string>{kNoReplyText}, sender.reasons);
     ASSERT_TRUE(next->waitForRequest(kBooking));
     // Nothing but the replay goes out before the replay succeeded.
     EXPECT_EQ(std::vector<int>{kBooking}, requestIds(*next));
     mgr_->setReconnecting(false);
     mgr_->setReconnectionAttempts(0);
     mgr_->notifyReplaySuccess();
-    std::vector<int> wanted = {kBooking, kRequest};
-    if (c.sentWhileAsked) wanted.push_back(kRequest);
-    EXPECT_TRUE(pumpUntil([&] { return next->receivedCount() >= wanted.size(); }));
-    EXPECT_EQ(wanted, requestIds(*next));
+    EXPECT_TRUE(pumpUntil([&] { return next->receivedCount() >= 2; }));
+    // One more request after it, so a late copy would show.
+    MsgEncoder after;
+    after.encodeTTwentyFourRefreshInfoReq();
+    mgr_->sendSocketMsg(after.getBuffer(), after.getLength(), false);
+    EXPECT_TRUE(pumpUntil([&] { return next->receivedCount() >= 3; }));
+    const std::vector<int> ids = requestIds(*next);
+    EXPECT_EQ((std::vector<int>{kBooking, kUnsent, msg::TwentyFourRefresh::kId}), ids);
+    EXPECT_EQ(1u, count(ids, kUnsent));
     EXPECT_EQ(0u, mgr_->keptRequestCount());
+    EXPECT_EQ(std::vector<int>{kLost}, sender.failed);
     mgr_.reset();
     next->stop();
   }
+}
+
+// A replayed login may bring a new dialog id: the request kept meanwhile
+// is framed when it goes, with that id and a sequence after the login's.
+TEST_F(CommunicationMgrTest, ARequestKeptForTheReplayCarriesTheReplayedLoginsDialogId) {
+  mgr_->hooks().replayLogin = [this] {
+    ++replays_;
+    MsgEncoder book, login;
+    book.encodeBookRouterMsg();
+    login.encodeLoginMsg();
+    mgr_->sendSocketMsgNow(book.getBuffer(), book.getLength(), true);
+    mgr_->sendSocketMsgNow(login.getBuffer(), login.getLength(), true);
+  };
+  mgr_->setReconnectionEnabled(true);
+  connect();
+  MsgEncoder first;
+  first.encodeLoginMsg();
+  mgr_->sendSocketMsgNow(first.getBuffer(), first.getLength(), true);
+  const int16_t kFirstDialog = server_.options().loginDialogId, kNextDialog = 0x0203;
+  ASSERT_TRUE(pumpUntil([&] { return Common::sDialogID == kFirstDialog; }));
+  server_.stop();
+  ASSERT_TRUE(pumpUntil([&] { return !dialogs_.empty(); }));
+  MsgEncoder kept;
+  kept.encodeBuyShopGoods(301, 1, 1);
+  mgr_->sendSocketMsg(kept.getBuffer(), kept.getLength(), true);
+  EXPECT_EQ(1u, mgr_->keptRequestCount());
+  GameTestServer::Options again;
+  again.port = server_.port();
+  again.loginDialogId = kNextDialog;
+  GameTestServer next(again);
+  ASSERT_TRUE(next.start());
+  ASSERT_TRUE(confirm_);
+  confirm_();
+  ASSERT_TRUE(pumpUntil([&] { return Common::sDialogID == kNextDialog; }));
+  mgr_->setReconnecting(false);
+  mgr_->setReconnectionAttempts(0);
+  mgr_->notifyReplaySuccess();
+  GamePacket buy, login;
+  ASSERT_TRUE(pumpUntil([&] { return next.waitForRequest(msg::ShopGoodsBuy::kId, &buy, 0); }));
+  ASSERT_TRUE(next.waitForRequest(msg::GameLogin::kId, &login));
+  EXPECT_EQ(kNextDialog, buy.dialogId);
+  EXPECT_EQ(login.sequence + 1, buy.sequence);
+  EXPECT_EQ(buy.sequence, buy.msgSequence);
+  EXPECT_TRUE(next.errors().empty()) << next.errors()[0];
+  ShopSvrClientProto::TBuyShopGoodsReq req;
+  ASSERT_TRUE(zeltest::readWyzPayload(buy, req));
+  EXPECT_EQ(301, req.iMallID);
+  EXPECT_EQ((std::vector<int>{msg::BookRouter::kId, msg::GameLogin::kId, msg::ShopGoodsBuy::kId}),
+            requestIds(next));
+}
+
+// A purchase the server carried out and whose reply was lost, with the
+// connection or to silence: carried out once, its sender told.
+TEST_F(CommunicationMgrTest, APurchaseWhoseReplyWasLostIsCarriedOutOnceAndItsSenderTold) {
+  struct Case {
+    const char* name;
+    bool drops;  // else the server stays silent past the reply time-out
+  } cases[] = {{"the connection drops", true}, {"no reply within the time", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.stop();
+    GameTestServer server;
+    std::atomic<int> bought{0};
+    server.on(msg::ShopGoodsBuy::kId, [&](const GamePacket&) {
+      ++bought;
+      // Carried out; the reply goes with the connection, or never comes.
+      if (c.drops) server.dropConnection();
+      return std::vector<GamePacket>();
+    });
+    ASSERT_TRUE(server.start());
+    makeManager();
+    mgr_->setServerPort(server.port());
+    FailureListener sender;
+    Listener later(log_, "later", false);
+    mgr_->addNetMsgListener(&sender);
+    mgr_->addNetMsgListener(&later);
+    replays_ = 0;
+    mgr_->setReconnectionEnabled(true);
+    mgr_->startSocketCommunicatorCenter();
+    ASSERT_TRUE(server.waitForConnections(1));
+    MsgEncoder buy;
+    buy.encodeBuyShopGoods(301, 1, 1);
+    mgr_->sendSocketMsg(buy.getBuffer(), buy.getLength(), true);
+    ASSERT_TRUE(server.waitForRequest(msg::ShopGoodsBuy::kId));
+    if (!c.drops) {
+      clock_.advance(12000);
+      mgr_->handle();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return replays_ == 1; }));
+    EXPECT_EQ(std::vector<int>{msg::ShopGoodsBuy::kId}, sender.failed);
+    EXPECT_EQ(std::vector<std::string>{kNoReplyText}, sender.reasons);
+    ASSERT_TRUE(server.waitForRequest(msg::BookRouter::kId));
+    mgr_->setReconnecting(false);
+    mgr_->setReconnectionAttempts(0);
+    mgr_->notifyReplaySuccess();
+    sendTimed(false);
+    ASSERT_TRUE(server.waitForRequest(msg::GoodsAutoIncrease::kId));
+    EXPECT_EQ(1, bought.load());
+    EXPECT_EQ(1u, count(requestIds(server), msg::ShopGoodsBuy::kId));
+    EXPECT_EQ(0u, mgr_->keptRequestCount());
+    mgr_.reset();
+    server.stop();
+  }
+  ASSERT_TRUE(server_.start());
 }
 
 // A logout ends the reconnection: what waited is dropped, not sent later.

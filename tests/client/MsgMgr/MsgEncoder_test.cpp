@@ -3,6 +3,7 @@
 // the login path and the account, and the HTTP envelope.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "support/wyz/WyzTestBytes.h"
@@ -396,6 +397,84 @@ TEST(CBytesReader, ReadIntOnThreeBytesRaisesEOF) {
   } catch (const CBytesException& e) {
     EXPECT_STREQ(e.what(), "new EOFException()");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A request read back from its packet and framed again later is the same
+// packet but for what the later moment decides: the next sequence, and the
+// game server's dialog id of then (the directory's and the booking's stay).
+TEST_F(MsgEncoderTest, ARequestReadBackFromItsPacketIsFramedAgainWithTheSequenceAndDialogIdOfThen) {
+  state_.login();
+  struct Case {
+    const char* name;
+    std::function<void(MsgEncoder&)> build;
+    int16_t dialogThen;  // the dialog id the packet framed again carries
+  } cases[] = {
+      {"game, enciphered", [](MsgEncoder& e) { e.encodeBuyShopGoods(301, 2, 1); }, 0x0203},
+      {"directory, plain", [](MsgEncoder& e) { e.encodeGetCfgFileReq(5); }, kDirDialogID},
+      {"booking", [](MsgEncoder& e) { e.encodeBookRouterMsg(); }, kBookRouterDialogID},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Common::sDialogID = 0x0102;
+    MsgEncoder first;
+    c.build(first);
+    FramedRequest r;
+    ASSERT_TRUE(MsgEncoder::unframe(first.bytes().data(), first.getLength(), r));
+    Common::sDialogID = 0x0203;
+    MsgEncoder between;
+    between.encodeLogout();
+    MsgEncoder again;
+    again.reframe(r);
+    const Bytes a = packetOf(first), b = packetOf(again);
+    ASSERT_EQ(a.size(), b.size());
+    CBytesReader head(b.data(), int(b.size()));
+    head.readShort();
+    head.readShort();
+    EXPECT_EQ(int(MsgEncoder::iSeqNo), int(uint16_t(head.readInt())));
+    EXPECT_EQ(c.dialogThen, int16_t(head.readShort()));
+    // Everything after the dialog id but the body's own sequence is as it was.
+    EXPECT_EQ(Bytes(a.begin() + 10, a.begin() + 16), Bytes(b.begin() + 10, b.begin() + 16));
+    const bool enciphered = (a[14] & 1) != 0;
+    Bytes bodyA = enciphered ? decipheredBody(a) : Bytes(a.begin() + 16, a.end());
+    Bytes bodyB = enciphered ? decipheredBody(b) : Bytes(b.begin() + 16 + b[15], b.end());
+    ASSERT_EQ(bodyA.size(), bodyB.size());
+    EXPECT_EQ(Bytes(bodyA.begin(), bodyA.begin() + 4), Bytes(bodyB.begin(), bodyB.begin() + 4));
+    EXPECT_EQ(Bytes(bodyB.begin() + 4, bodyB.begin() + 8), Bytes(b.begin() + 4, b.begin() + 8));
+    EXPECT_EQ(Bytes(bodyA.begin() + 8, bodyA.end()), Bytes(bodyB.begin() + 8, bodyB.end()));
+  }
+}
+
+TEST_F(MsgEncoderTest, BytesThatAreNoPacketOfOursDoNotReadBack) {
+  state_.login();
+  MsgEncoder e;
+  e.encodeBuyShopGoods(301, 2, 1);
+  const Bytes good = packetOf(e);
+  Bytes longer = good;
+  longer.push_back(0);
+  Bytes spoiled = good;
+  spoiled.back() ^= 0x5A;
+  Bytes cut(good.begin(), good.begin() + 20);
+  cut[0] = 0;
+  cut[1] = 20;
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  } cases[] = {{"shorter than a head", Bytes(good.begin(), good.begin() + 12)},
+               {"length field disagrees", longer},
+               {"body does not decipher", spoiled},
+               {"cut inside the body", cut}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FramedRequest r;
+    EXPECT_FALSE(MsgEncoder::unframe(c.bytes.data(), int(c.bytes.size()), r));
+  }
+  FramedRequest r;
+  TicketsProtocol::tickets.sessionKey.clear();
+  EXPECT_FALSE(MsgEncoder::unframe(good.data(), int(good.size()), r));
 }
 
 }  // namespace

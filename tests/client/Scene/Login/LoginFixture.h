@@ -97,13 +97,14 @@ class LoginRoadTest : public startuptest::StartupTest {
 
   LoginManager* manager() { return LoginManager::sharedInstance(); }
   // The Lumo login's outcome for `uin`, reported to the manager.
-  void verify(uint32_t uin = kUin) {
+  // With the keys `option` and `bodyKey` (16 bytes) the safe login gave.
+  void verify(uint32_t uin = kUin, const char* option = kOption, const char* bodyKey = kBodyKey) {
     _RspAccountFromLumo* a = CLumoLoginManager::sharedLoginManager()->getAccountFromLumo();
     a->uin = uin;
-    a->skeylen = int(std::string(kOption).size());
-    std::copy(kOption, kOption + a->skeylen, a->skey);
+    a->skeylen = int(std::string(option).size());
+    std::copy(option, option + a->skeylen, a->skey);
     a->enckeylen = 16;
-    std::copy(kBodyKey, kBodyKey + 16, a->enckey);
+    std::copy(bodyKey, bodyKey + 16, a->enckey);
     manager()->notifyVerifyAccountSucc();
   }
   size_t requests(int id) const {
@@ -118,8 +119,8 @@ class LoginRoadTest : public startuptest::StartupTest {
   // The zone screen's start button.
   void pressStart() { manager()->zoneScene()->gameLoginStartCallback(nullptr, nullptr); }
   // From a verified account to the main screen.
-  void loginToMainScreen(uint32_t uin = kUin) {
-    verify(uin);
+  void loginToMainScreen(uint32_t uin = kUin, const char* option = kOption, const char* bodyKey = kBodyKey) {
+    verify(uin, option, bodyKey);
     ASSERT_TRUE(runUntil([&] { return zoneShown(); }));
     runFor(0.1f);
     pressStart();

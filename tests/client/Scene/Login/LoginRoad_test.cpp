@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <tuple>
@@ -15,12 +16,16 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/AccessSdks/Belvo/TL/CRememberLoginInfoManager.h"
 #include "client/Scene/MainScene/MainCityScene.h"
 #include "client/Scene/Util/GaugeScene.h"
 #include "client/Scene/Util/Setting.h"
+#include "server/RunServices.h"
+#include "server/SafeLoginService.h"
+#include "support/fs/TestDir.h"
 #include "tests/client/Scene/Login/LoginFixture.h"
 
 namespace logintest {
@@ -190,6 +195,122 @@ TEST_F(LoginRoadTest, AReconnectionReplaysTheLoginAndKeepsTheMainScreen) {
   EXPECT_EQ(SystemManager::getRoot(), root);
   EXPECT_EQ(0, game->getPopComponentsCount());
   EXPECT_TRUE(c->hasConnection());
+}
+
+// Told of the timed requests a lost connection left unanswered.
+struct FailedRequests : CommunicationListener {
+  bool execute(int, void*) override { return false; }
+  bool requestFailed(int id, const std::string& reason) override {
+    ids.push_back(id);
+    reasons.push_back(reason);
+    return true;
+  }
+  std::vector<int> ids;
+  std::vector<std::string> reasons;
+};
+
+// Sends a request of the running game when told that a replay starts: a
+// screen asking while the login is replayed.
+struct AsksDuringTheReplay : ReconnectionListener {
+  void replayStart() override {
+    MsgEncoder e;
+    e.encodeDailyQuestGetMsgReq();
+    LumoGameSystem::getSystemInstance()->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  }
+  void replaySuccess() override {}
+};
+
+// The local server (the program's services over the demo player) stopped
+// and started again on its port mid-session, its sessions kept in the run
+// folder: the new process reads the replayed login under the session's
+// keys (not its own), the request asked for during the replay reaches it
+// once, after the login and with the dialog id that login gave, and the
+// purchase the old process took and never answered is reported to its
+// sender as failed, not bought again.
+TEST_F(LoginRoadTest, AServerRestartedMidSessionKnowsItsSessionsAndNothingRunsTwice) {
+  // The safe login's keys for the account, not the server's own key.
+  const char* kSessionOption = "SESSION-OPTION-9";
+  const char* kSessionKey = "SESSION-BODYKEY9";
+  const std::string sessions = zeltest::testFile("localserver.sessions");
+  std::unique_ptr<zeltest::AccountKeys> sessionKeys(new zeltest::AccountKeys);
+  ASSERT_TRUE(sessionKeys->keepIn(sessions));
+  sessionKeys->learn(kUin, {kSessionOption, kSessionKey});
+  zeltest::GameTestServer::Options so;
+  so.sessionKey = kBodyKey;
+  so.directory = zones();
+  game->closeSocketCommunicatorCenter(false);
+  // As the program starts: its whole service list on a server of its own.
+  std::unique_ptr<zeltest::RunServices> services;
+  auto startProgram = [&] {
+    server.reset();
+    services.reset(new zeltest::RunServices(loginOptions().player, loginOptions()));
+    server.reset(new zeltest::GameTestServer(so));
+    std::string why;
+    ASSERT_TRUE(services->install(*server, "", &why)) << why;
+    server->setAccountKeys(sessionKeys.get());
+    ASSERT_TRUE(server->start());
+  };
+  startProgram();
+  CommunicationMgr* c = game->getCommunicationMgr();
+  c->setServerPort(server->port());
+  loginToMainScreen(kUin, kSessionOption, kSessionKey);
+  // What the main screen asks when shown is answered first.
+  ASSERT_TRUE(waitStill([&] { return c->unansweredRequestCount() == 0 && !c->isReplyTimerRunning(); }));
+  FailedRequests sender;
+  AsksDuringTheReplay asking;
+  game->registerMsgListener(&sender);
+  game->registerReconnectionListener(&asking);
+
+  // The old process takes a purchase and ends before it answers.
+  server->setSilent(true);
+  MsgEncoder buy;
+  buy.encodeBuyShopGoods(301, 1, 1);
+  game->sendSocketMsg(buy.getBuffer(), buy.getLength(), true);
+  ASSERT_TRUE(server->waitForRequest(msg::ShopGoodsBuy::kId));
+  so.port = server->port();
+  so.loginDialogId = 0x0305;
+  // The process ends, its memory with it; a new one reads the run folder.
+  server.reset();
+  services.reset();
+  sessionKeys.reset(new zeltest::AccountKeys);
+  std::string why;
+  ASSERT_TRUE(sessionKeys->keepIn(sessions, &why)) << why;
+  startProgram();
+
+  // The replay and the request asked meanwhile answered (the server's
+  // thread answers in real time), a quiet while past the reply time shows
+  // no time-out and no second replay.
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return requests(msg::DailyQuestList::kId) == 1 && !c->isReconnecting() &&
+               c->unansweredRequestCount() == 0 && !c->isReplyTimerRunning();
+      },
+      20.0f));
+  runFor(15.0f);
+  EXPECT_TRUE(server->errors().empty()) << server->errors()[0];
+  std::vector<int> ids;
+  for (const zeltest::GamePacket& p : server->received()) ids.push_back(p.msgId);
+  // What the screens ask after a reconnection may follow.
+  ASSERT_GE(ids.size(), 3u);
+  EXPECT_EQ((std::vector<int>{kBookingId, kLoginId, msg::DailyQuestList::kId}),
+            std::vector<int>(ids.begin(), ids.begin() + 3));
+  EXPECT_EQ(1u, requests(msg::DailyQuestList::kId));
+  EXPECT_EQ(0u, requests(msg::ShopGoodsBuy::kId));
+  zeltest::GamePacket asked;
+  ASSERT_TRUE(server->waitForRequest(msg::DailyQuestList::kId, &asked));
+  EXPECT_EQ(0x0305, asked.dialogId);
+  // Told once, with the reply timer's text (a screen's own request the old
+  // process took meanwhile fails as well).
+  EXPECT_EQ(1, std::count(sender.ids.begin(), sender.ids.end(), int(msg::ShopGoodsBuy::kId)));
+  EXPECT_EQ(0, std::count(sender.ids.begin(), sender.ids.end(), int(msg::DailyQuestList::kId)));
+  EXPECT_EQ(std::vector<std::string>(sender.ids.size(), kNoReplyText), sender.reasons);
+  EXPECT_FALSE(c->isReconnecting());
+  EXPECT_EQ(0, c->getReconnectionAttempts());
+  EXPECT_EQ(0, game->getPopComponentsCount());
+  game->unregisterReconnectionListener(&asking);
+  game->unregisterMsgListener(&sender);
+  // Its services answer on the server's thread: it stops before they go.
+  server->stop();
 }
 
 TEST_F(LoginRoadTest, ANewAccountCreatesItsLordUnderTheNameRules) {
