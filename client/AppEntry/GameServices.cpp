@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Scene/DataCenter/GameConfig.h"
@@ -99,6 +100,11 @@ void installGameServices(LumoGameSystem* game) {
   };
   h.scriptReconnectionEvent = [](int handler, int event) {
     VarnokLuaEngine::defaultEngine()->executeReconnectionEvent(handler, event);
+  };
+  // A purchase or fight that may have been carried out is not sent again:
+  // the player hears that it did not go through and may try again.
+  h.requestFailed = [](int, const std::string&) {
+    Toast::show(ZAduzev::G_CodeConverter::toGbk(kNetworkTimeoutText), kSettingsToastSeconds, 0);
   };
   h.showConfirmDialog = [](const std::string& text, std::function<void()> onConfirm) {
     DialogCallback* cb = new DialogCallback(std::move(onConfirm));

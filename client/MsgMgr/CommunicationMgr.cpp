@@ -165,9 +165,9 @@ void CommunicationMgr::failUnanswered() {
         kNoReplyText);
     // As in a dispatch: one removed while another is told is not told.
     const std::vector<CommunicationListener*> listeners = m_listeners;
+    bool taken = false;
     for (CommunicationListener* l : listeners) {
       if (std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end()) continue;
-      bool taken = false;
       try {
         taken = l->requestFailed(u.msgId, kNoReplyText);
       } catch (...) {
@@ -176,6 +176,7 @@ void CommunicationMgr::failUnanswered() {
       }
       if (taken) break;
     }
+    if (!taken && m_hooks.requestFailed) m_hooks.requestFailed(u.msgId, kNoReplyText);
   }
 }
 

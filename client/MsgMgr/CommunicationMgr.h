@@ -66,6 +66,8 @@ struct CommunicationHooks {
   std::function<void(int handler, int event)> scriptReconnectionEvent;
   // Ends the application.
   std::function<void()> exitApplication;
+  // A timed request reported failed that no listener took: the player is told.
+  std::function<void(int msgId, const std::string& reason)> requestFailed;
 };
 
 // Last-error values of the connection.

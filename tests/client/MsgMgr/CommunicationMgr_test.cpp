@@ -687,6 +687,35 @@ TEST_F(CommunicationMgrTest, AcrossALostConnectionTheUnsentGoOnceAfterTheReplayT
   }
 }
 
+// A failure no listener takes goes to the hook, which tells the player;
+// one a listener takes does not.
+TEST_F(CommunicationMgrTest, AFailedRequestNoListenerTakesReachesTheHook) {
+  struct Passing : CommunicationListener {
+    bool execute(int, void*) override { return false; }
+  } passing;
+  for (bool taken : {false, true}) {
+    SCOPED_TRACE(taken ? "a listener takes it" : "no listener takes it");
+    server_.stop();
+    ASSERT_TRUE(server_.start());
+    makeManager();
+    FailureListener sender;
+    mgr_->addNetMsgListener(taken ? static_cast<CommunicationListener*>(&sender) : &passing);
+    std::vector<int> told;
+    mgr_->hooks().requestFailed = [&](int id, const std::string& reason) {
+      told.push_back(id);
+      EXPECT_EQ(kNoReplyText, reason);
+    };
+    mgr_->setReconnectionEnabled(true);
+    connect();
+    server_.stop();
+    sendTimed();
+    ASSERT_TRUE(pumpUntil([&] { return replays_ >= 1 || !dialogs_.empty(); }));
+    EXPECT_EQ(taken ? std::vector<int>{} : std::vector<int>{msg::GoodsAutoIncrease::kId}, told);
+    EXPECT_EQ(taken ? std::vector<int>{msg::GoodsAutoIncrease::kId} : std::vector<int>{}, sender.failed);
+    mgr_.reset();
+  }
+}
+
 // A replayed login may bring a new dialog id: the request kept meanwhile
 // is framed when it goes, with that id and a sequence after the login's.
 TEST_F(CommunicationMgrTest, ARequestKeptForTheReplayCarriesTheReplayedLoginsDialogId) {
