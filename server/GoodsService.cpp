@@ -386,7 +386,9 @@ S::TBuyShopGoodsRsp GoodsService::receive(const S::TBuyShopGoodsReq& req, G::TGa
   rsp.iMallID = req.iMallID;
   rsp.iBuyType = req.iBuyType;
   rsp.iNum = 0;
-  rsp.iLeftCurrency = -1;
+  // A receipt pays nothing, so it carries no balance of a paid currency;
+  // the client raises its wallet by the gift's own count.
+  rsp.iLeftCurrency = 0;
   rsp.iBuyExtra = -1;
   rsp.iReturn = 0;
   if (req.iUin != u.iUin) {
@@ -405,13 +407,8 @@ S::TBuyShopGoodsRsp GoodsService::receive(const S::TBuyShopGoodsReq& req, G::TGa
   const G::TShopGoodsInfo g = it->stShopGoodsInfo;
   m_inbox.erase(it);
   if (g.iGoodsType == 4) giveItem(u, g.iGoods, g.iNum);
-  if (g.iGoodsType == 5) {
-    // A currency gift's receipt carries the balance it leaves.
-    if (int* b = storeBalance(u, g.iGoods)) {
-      *b += g.iNum;
-      rsp.iLeftCurrency = *b;
-    }
-  }
+  if (g.iGoodsType == 5)
+    if (int* b = storeBalance(u, g.iGoods)) *b += g.iNum;
   rsp.iNum = g.iNum;
   return rsp;
 }

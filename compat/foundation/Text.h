@@ -40,12 +40,14 @@ std::optional<Bytes> base64Decode(const std::string& text, bool ignoreUnknown = 
 // Everything else (blanks, '%', '"', '<', '>', '\', '^', '`', '{', '|', '}',
 // '[', ']', controls, all beyond ASCII) is written %XX in upper-case hex of
 // its UTF-8 bytes. `alsoEscape` names legal characters to escape as well
-// (the Parts' "!*'();:@&=+$,/?%#[]"); `leaveUnescaped` names characters to
+// (kQueryValueEscapes for a query value); `leaveUnescaped` names characters to
 // keep although illegal. Characters beyond ASCII in either list do not
 // change anything (such a character is always escaped).
 std::string percentEscape(const std::string& text, const std::string& alsoEscape = std::string(),
                           const std::string& leaveUnescaped = std::string());
-// The characters the Parts escape in query values besides the illegal ones.
+// The URL's reserved delimiters and '%', escaped in a query value besides
+// the illegal characters: a value holding one of them neither ends its
+// field or the query nor reads as an escape.
 extern const char* const kQueryValueEscapes;  // "!*'();:@&=+$,/?%#[]"
 // %XX sequences replaced by their bytes; none when a '%' is not followed by
 // two hexadecimal digits or the result is not UTF-8. '+' stays '+'.

@@ -220,8 +220,7 @@ bool Analytics::initLocalService() {
   AnaStrategyProcessFactory::setStrategyHost(std::make_shared<CoreStrategyHost>());
   AnaStrategyProcessFactory::sharedInstance()->registProcesser(AnaCommonStrategyProcesser::sharedInstance());
   AnaStrategyProcessFactory::sharedInstance()->registProcesser(AnaLogStrategyProcesser::sharedInstance());
-  AnaLocalDataRecordInterface::sharedInstance()->setPersistListener(
-      AnaMixDataUploader::sharedInstance().get());
+  AnaLocalDataRecordInterface::sharedInstance()->setPersistListener(AnaMixDataUploader::sharedInstance());
   AnaLocalDataRecordInterface::setDbMaxSizeSource(
       [] { return Analytics::getDefualtAnalytics()->localStrategy()->dbMaxSize; });
 

@@ -73,13 +73,6 @@ void CWakeFd::raise() {
   (void)written;  // a full counter is readable all the same
 }
 
-void CWakeFd::drain() {
-  if (m_fd < 0) return;
-  uint64_t count = 0;
-  ssize_t got = ::read(m_fd, &count, sizeof count);
-  (void)got;  // nothing raised: EAGAIN
-}
-
 // ---------------------------------------------------------------- worker
 
 CNetTransferImp::CNetTransferImp(eProtocolType type)
@@ -98,9 +91,7 @@ CNetTransferImp::CNetTransferImp(eProtocolType type)
       m_transferRunning(false),
       m_recvRunning(false),
       m_recvHeld(false),
-      m_readySignal(nullptr),
-      m_queuedCount(0),
-      m_passCount(0) {
+      m_readySignal(nullptr) {
   std::memset(&m_peer, 0, sizeof m_peer);
   ++s_live;
 }
@@ -172,9 +163,7 @@ int CNetTransferImp::send(void const* data, int length) {
   b->attachBack(data, length, 0);
   std::lock_guard<CThreadSync> guard(m_sendSync);
   m_sendQueue.push_back(std::move(b));
-  ++m_queuedCount;
   m_sendSync.signal();
-  m_queued.raise();
   return length;
 }
 
@@ -250,38 +239,26 @@ void CNetTransferImp::joinThreads() {
 }
 
 void CNetTransferImp::pause(int ms) {
+  // Whole, unless shut down: the send pass's pause is the peer's rate, so
+  // a signal must not cut it short.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   pollfd p;
   p.fd = m_wake.fd();
   p.events = POLLIN;
-  p.revents = 0;
   if (p.fd < 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    std::this_thread::sleep_until(until);
     return;
   }
-  ::poll(&p, 1, ms);
-}
-
-void CNetTransferImp::sendPause(int ms) {
-  // A login's next request follows its answer within milliseconds; waiting
-  // out the whole pass would add up to its length to every step. What was
-  // queued before the pass took its buffer still waits its turn.
-  m_queued.drain();
-  const unsigned now = m_queuedCount.load();
-  const bool newer = now != m_passCount;
-  m_passCount = now;
-  if (newer) return;
-  pollfd p[2];
-  p[0].fd = m_wake.fd();
-  p[0].events = POLLIN;
-  p[0].revents = 0;
-  p[1].fd = m_queued.fd();  // a negative fd is left out by poll
-  p[1].events = POLLIN;
-  p[1].revents = 0;
-  if (p[0].fd < 0 && p[1].fd < 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    return;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
+            .count();
+    if (left <= 0) return;
+    p.revents = 0;
+    // Rounded up, so the wait never ends a fraction of a millisecond
+    // early; only the wake fd (raised at shutdown) makes it return early.
+    if (::poll(&p, 1, static_cast<int>(left) + 1) > 0 || stopping()) return;
   }
-  ::poll(p, 2, ms);
 }
 
 int CNetTransferImp::pollSocket(short events, int ms, short& revents) {
@@ -365,8 +342,11 @@ void CNetTransferImp::transferLoop() {
     // The pause paces the send queue; a connect that is still pending
     // has nothing to send and is waited for at once.
     if (m_state == eSocketState::Connecting) continue;
-    thread_transfer_send();
-    sendPause(kSendPassMs);
+    // One buffer a pass and a whole pause after it, a burst included: a
+    // peer may count on that rate. A pass that wrote nothing waited for
+    // the queue and pauses not, so a message after a quiet spell leaves
+    // at once.
+    if (thread_transfer_send() || m_state != eSocketState::Connected) pause(kSendPassMs);
   }
 }
 
@@ -410,13 +390,13 @@ void CNetTransferImp::thread_transfer_connect() {
   }
 }
 
-void CNetTransferImp::thread_transfer_send() {
-  if (m_state != eSocketState::Connected) return;
+bool CNetTransferImp::thread_transfer_send() {
+  if (m_state != eSocketState::Connected) return false;
   {
     std::lock_guard<CThreadSync> guard(m_sendSync);
     if (m_sendQueue.empty() && !m_stopTransfer && !stopping() && m_state == eSocketState::Connected)
       m_sendSync.wait();
-    if (m_sendQueue.empty() || m_stopTransfer || stopping()) return;
+    if (m_sendQueue.empty() || m_stopTransfer || stopping()) return false;
   }
 
   short revents = 0;
@@ -426,20 +406,19 @@ void CNetTransferImp::thread_transfer_send() {
     m_stopTransfer = true;
     m_stopRecv = true;
     m_error = e;
-    return;
+    return false;
   }
-  if (stopping() || r <= 0 || revents == 0) return;
+  if (stopping() || r <= 0 || revents == 0) return false;
 
   std::lock_guard<CThreadSync> guard(m_sendSync);
   // The state is checked again under the lock the reader takes to drop it,
   // so bytes queued after a close never leave on the dead socket.
-  if (m_sendQueue.empty() || m_state != eSocketState::Connected || m_stopTransfer) return;
+  if (m_sendQueue.empty() || m_state != eSocketState::Connected || m_stopTransfer) return false;
   std::unique_ptr<CBuffer> b = std::move(m_sendQueue.front());
   m_sendQueue.pop_front();
-  m_passCount = m_queuedCount.load();
   int e = 0;
   int sent = CNetSocket::send(b->getBuffer(), static_cast<unsigned int>(b->getLength()), 0, &e);
-  if (sent == b->getLength()) return;
+  if (sent == b->getLength()) return true;
   if (sent > 0) b->detachFront(sent);
   m_sendQueue.push_front(std::move(b));
   if (sent < 0 && !isRetryableSend(e)) {
@@ -447,6 +426,7 @@ void CNetTransferImp::thread_transfer_send() {
     m_stopRecv = true;
     m_error = e;
   }
+  return true;
 }
 
 // -------------------------------------------------------- receive thread

@@ -25,8 +25,7 @@ enum class eSocketState {
   Connected = 3,
 };
 
-// An eventfd that wakes the worker's waits: when the facade goes away, and
-// when a message is queued.
+// An eventfd that wakes the worker's waits when the facade goes away.
 class CWakeFd {
  public:
   CWakeFd();
@@ -34,9 +33,8 @@ class CWakeFd {
   CWakeFd(CWakeFd const&) = delete;
   CWakeFd& operator=(CWakeFd const&) = delete;
   int fd() const { return m_fd; }
-  // Stays readable until drained.
+  // Stays readable from then on.
   void raise();
-  void drain();
 
  private:
   int m_fd;
@@ -75,7 +73,8 @@ class CNetTransferImp : public CNetSocket {
   void transferLoop();
   void recvLoop();
   void thread_transfer_connect();
-  void thread_transfer_send();
+  // True when the pass took a buffer to write (sent or not).
+  bool thread_transfer_send();
   void startRecvThread();
   void stopThreads();
   void addRecvBuffer(unsigned char const* data, int length);
@@ -83,8 +82,6 @@ class CNetTransferImp : public CNetSocket {
   bool waitForRecvRoom();
   // Sleeps `ms`, or less when the worker is shut down.
   void pause(int ms);
-  // The pause after a send, which a newly queued message ends.
-  void sendPause(int ms);
   // poll on the socket and the wake fd; the socket's revents in `revents`.
   int pollSocket(short events, int ms, short& revents);
   bool stopping() const { return m_shutdown.load(); }
@@ -114,9 +111,6 @@ class CNetTransferImp : public CNetSocket {
   std::atomic<bool> m_recvHeld;  // the reader waits for room
   std::atomic<CNetReadySignal*> m_readySignal;
   CWakeFd m_wake;
-  CWakeFd m_queued;
-  std::atomic<unsigned> m_queuedCount;  // messages queued so far, counted under m_sendSync
-  unsigned m_passCount;                 // the count the last pass saw (transfer thread only)
   std::thread m_transferThread;
   std::thread m_recvThread;
 };

@@ -21,7 +21,7 @@ struct WriterState {
   fnd::NSOperationQueue serial;
   AnaSqlitePersistHandler* store = nullptr;
   std::shared_ptr<fnd::NSTimer> timer;
-  AnaPersistListener* listener = nullptr;
+  std::weak_ptr<AnaPersistListener> listener;
   bool disabled = false;
   bool recordTimerInited = false;
   bool persistOperationExecuting = false;
@@ -191,7 +191,7 @@ bool AnaLocalDataRecordInterface::isFull() const {
   return s->queue.isFUll() && s->persistOperationExecuting;
 }
 
-void AnaLocalDataRecordInterface::setPersistListener(AnaPersistListener* listener) {
+void AnaLocalDataRecordInterface::setPersistListener(const std::shared_ptr<AnaPersistListener>& listener) {
   std::shared_ptr<WriterState> s = state();
   std::lock_guard<std::recursive_mutex> g(s->lock);
   s->listener = listener;
@@ -263,7 +263,7 @@ void AnaLocalDataRecordInterface::doPersist() {
   PersistObjects batch;
   AnaSqlitePersistHandler* store;
   std::function<int()> bound;
-  AnaPersistListener* listener;
+  std::weak_ptr<AnaPersistListener> listener;
   {
     std::lock_guard<std::recursive_mutex> g(s->lock);
     batch = s->queue.fetchAllObjectsAndClean();
@@ -286,9 +286,13 @@ void AnaLocalDataRecordInterface::doPersist() {
   } else if (!store->saveObjects(batch, &error)) {
     vnyLog("ERROR: save buffered records failed %s", error.description().c_str());
     dropBatch(batch.size(), "record store write failed");
-  } else if (listener) {
+  } else if (!listener.expired()) {
+    // Told on the operation queue, maybe after the listener went (a test's
+    // reset frees the uploader): the notice then has no one to tell.
     AnalyticsOperationCenter::sharedInstance()->addOperation(
-        fnd::NSBlockOperation::blockOperationWithBlock([listener] { listener->onPersist(); }));
+        fnd::NSBlockOperation::blockOperationWithBlock([listener] {
+          if (std::shared_ptr<AnaPersistListener> l = listener.lock()) l->onPersist();
+        }));
   }
   bool again;
   {

@@ -74,7 +74,9 @@ class AnaLocalDataRecordInterface {
   void saveObjects(const PersistObjects& objects);
   bool isFull() const;
   void flushObjectsToDB();
-  void setPersistListener(AnaPersistListener* listener);
+  // Held weakly: a notice queued for a listener that has gone since is
+  // dropped, never delivered to what is freed.
+  void setPersistListener(const std::shared_ptr<AnaPersistListener>& listener);
   void setMaxSize(int size);
   void setMaxTriggerTime(int seconds) { m_maxTime = seconds; }
   void setDisabled();

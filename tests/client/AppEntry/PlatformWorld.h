@@ -73,12 +73,14 @@ class PlatformWorld : public ::testing::Test {
     vny::Analytics::resetForTesting();
     vny::AnaMixDataUploader::resetForTesting();
     vny::AnaStrategyProcessFactory::sharedInstance()->resetForTesting();
+    // The writer stops before the store goes: a batch it still writes
+    // would use the store freed.
+    vny::AnaLocalDataRecordInterface::resetForTesting();
     vny::AnaSqlitePersistHandler::resetForTesting();
     // The event module another test enabled would query on its own.
     vny::AnalyticsEventModule::resetForTesting();
     vny::AnaRealTimeEventHandler::resetForTesting();
     vny::AnaRealTimeEventUploader::resetForTesting();
-    vny::AnaLocalDataRecordInterface::resetForTesting();
   }
   static void reload() {
     reloadStorageRoots();

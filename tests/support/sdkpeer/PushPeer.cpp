@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "support/net/NetTestUtil.h"
 
 namespace zeltest {
@@ -46,25 +48,30 @@ int PushPeer::closedCount() const {
 }
 
 std::vector<uint8_t> PushPeer::frame(int command, uint8_t result, const std::vector<uint8_t>& message) {
-  uint32_t total = uint32_t(17 + message.size());
-  std::vector<uint8_t> f = {0x50,
-                            0x0A,
-                            0,
-                            0,
-                            0,
-                            0,
-                            uint8_t(total >> 24),
-                            uint8_t(total >> 16),
-                            uint8_t(total >> 8),
-                            uint8_t(total),
-                            0,
-                            0,
-                            0,
-                            0,
-                            1,
-                            uint8_t(command & 0x7F),
-                            result};
-  f.insert(f.end(), message.begin(), message.end());
+  const size_t kHead = 17;
+  const uint32_t total = uint32_t(kHead + message.size());
+  const uint8_t head[kHead] = {0x50,
+                               0x0A,
+                               0,
+                               0,
+                               0,
+                               0,
+                               uint8_t(total >> 24),
+                               uint8_t(total >> 16),
+                               uint8_t(total >> 8),
+                               uint8_t(total),
+                               0,
+                               0,
+                               0,
+                               0,
+                               1,
+                               uint8_t(command & 0x7F),
+                               result};
+  // Made at its whole size: GCC 12 takes an insert behind a fixed-size
+  // start for an overflow.
+  std::vector<uint8_t> f(total);
+  std::copy(head, head + kHead, f.begin());
+  std::copy(message.begin(), message.end(), f.begin() + kHead);
   return f;
 }
 

@@ -1,5 +1,6 @@
 #include "client/Scene/goods/Inbox/InboxController.h"
 
+#include <climits>
 #include <vector>
 
 #include "ZEL_Platform/platform/zelMilestones.h"
@@ -130,10 +131,11 @@ void InboxController::parseInboxReceivedMsg(const sp::TBuyShopGoodsRsp* rsp) {
     held.iCount = gift.iNum;
     dc->itemsDataSource.addData({held}, true);
   } else if (gift.iGoodsType == kGoodsCurrency) {
-    // The wallet shows the gift at once: the balance the server holds now
-    // when the reply carries it, else the held one plus what was given.
+    // The wallet shows the gift at once, raised by the gift's own count. A
+    // receipt pays nothing, so its balance of a paid currency is no balance
+    // of this one.
     if (int* held = heldCurrency(dc->mainCityDataSource.getData(), gift.iGoods)) {
-      *held = rsp->iLeftCurrency >= 0 ? rsp->iLeftCurrency : *held + rsp->iNum;
+      if (gift.iNum > 0) *held = *held > INT_MAX - gift.iNum ? INT_MAX : *held + gift.iNum;
       dc->mainCityDataSource.notifyObservers(nullptr);
     }
   }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ZEL_Framework/framework/net/CNetUtility.h"
 #include "ZEL_Platform/platform/zelSettings.h"
@@ -244,35 +245,59 @@ TEST_F(NetTransferTest, PendingConnectIsWaitedForWithoutASendPause) {
   EXPECT_LT(bestMs, 50);
 }
 
-// The pause after a send paces what was already queued; a message queued
-// after the send's pass (a login's next request, answering a reply) leaves
-// at once. Best of three, for a loaded machine.
-TEST_F(NetTransferTest, TheSendPausePacesTheQueueButNotANewMessage) {
+// One buffer leaves a pass and passes are 100 ms apart, however the
+// requests come: all queued at once, or each as soon as the one before it
+// arrived (a login's next request answering a reply). Arrival times on the
+// monotonic clock; the bounds allow for a loaded machine.
+TEST_F(NetTransferTest, ABurstLeavesOneBufferEvery100Ms) {
   using Clock = std::chrono::steady_clock;
-  auto msSince = [](Clock::time_point t0) {
-    return static_cast<long long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
+  auto ms = [](Clock::duration d) {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
   };
-  long long newMs = 1000000, queuedMs = 1000000;
-  for (int i = 0; i < 3; ++i) {
+  const int kBurst = 5;
+  for (bool eachOnArrival : {false, true}) {
+    SCOPED_TRACE(eachOnArrival ? "each sent on the last one's arrival" : "queued at once");
     LoopbackListener peer;
     CNetTransfer t(zelframe::eProtocolTCP);
-    // Queued before the connection: both wait in the queue for the first pass.
-    t.send("a", 1);
-    t.send("b", 1);
     t.connect(kLoopback, peer.port());
     ASSERT_TRUE(peer.accept());
-    ASSERT_EQ("a", peer.readExactly(1));
-    auto t0 = Clock::now();
-    ASSERT_EQ("b", peer.readExactly(1));
-    queuedMs = std::min(queuedMs, msSince(t0));
-    t0 = Clock::now();
-    t.send("c", 1);
-    ASSERT_EQ("c", peer.readExactly(1));
-    newMs = std::min(newMs, msSince(t0));
+    ASSERT_TRUE(waitFor([&] { return t.isConnected(); }));
+    const std::string bytes = "abcde";
+    if (!eachOnArrival)
+      for (int i = 0; i < kBurst; ++i) t.send(&bytes[i], 1);
+    std::vector<Clock::time_point> at;
+    for (int i = 0; i < kBurst; ++i) {
+      if (eachOnArrival) t.send(&bytes[i], 1);
+      ASSERT_EQ(bytes.substr(i, 1), peer.readExactly(1));
+      at.push_back(Clock::now());
+    }
+    for (int i = 1; i < kBurst; ++i) EXPECT_GE(ms(at[i] - at[i - 1]), 60) << "gap before " << bytes[i];
+    EXPECT_GE(ms(at.back() - at.front()), (kBurst - 1) * 100 - 40);
+    EXPECT_LT(ms(at.back() - at.front()), (kBurst - 1) * 100 + 1000) << "no pass waits twice";
   }
-  EXPECT_GE(queuedMs, 60);
-  EXPECT_LT(newMs, 50);
+}
+
+// Nothing has gone out for a second: a request leaves at once, not at the
+// next pass. Best of three, for a loaded machine.
+TEST_F(NetTransferTest, ALoneRequestAfterAQuietSecondLeavesAtOnce) {
+  using Clock = std::chrono::steady_clock;
+  LoopbackListener peer;
+  CNetTransfer t(zelframe::eProtocolTCP);
+  t.connect(kLoopback, peer.port());
+  ASSERT_TRUE(peer.accept());
+  long long bestMs = 1000000;
+  for (int i = 0; i < 3; ++i) {
+    t.send("q", 1);
+    ASSERT_EQ("q", peer.readExactly(1));
+    // The quiet second is what is tested, not a wait for something.
+    std::this_thread::sleep_until(Clock::now() + std::chrono::seconds(1));
+    const Clock::time_point t0 = Clock::now();
+    t.send("r", 1);
+    ASSERT_EQ("r", peer.readExactly(1));
+    bestMs = std::min<long long>(
+        bestMs, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
+  }
+  EXPECT_LT(bestMs, 10);
 }
 
 // Read in pieces larger than a socket read, and smaller ones that leave the

@@ -3,6 +3,7 @@
 // them, while files with real tags still play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,8 +30,12 @@ TEST(Mp3Player, DeclaredTagSizesCostNothingBeyondTheFile) {
   const std::vector<uint8_t> plain = zeltest::readBytes(dir.file("plain.mp3"));
   ASSERT_FALSE(plain.empty());
   // A 10-byte ID3v2.3 header whose size field (7 bits a byte) says 256 MiB.
-  std::vector<uint8_t> huge = {'I', 'D', '3', 3, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F};
-  huge.insert(huge.end(), plain.begin(), plain.end());
+  // Made at its whole size: GCC 12 takes an insert behind a fixed-size
+  // start for an overflow.
+  const uint8_t tag[] = {'I', 'D', '3', 3, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F};
+  std::vector<uint8_t> huge(sizeof tag + plain.size());
+  std::copy(tag, tag + sizeof tag, huge.begin());
+  std::copy(plain.begin(), plain.end(), huge.begin() + sizeof tag);
   ASSERT_TRUE(zeltest::writeBytes(dir.file("huge-tag.mp3"), huge));
 
   struct Case {

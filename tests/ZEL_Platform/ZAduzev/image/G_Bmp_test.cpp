@@ -2,6 +2,10 @@
 // ImageMagick compared with its own decoding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "support/media/MediaFiles.h"
 #include "tests/ZEL_Platform/ZAduzev/image/ImageTestUtil.h"
 
@@ -131,11 +135,9 @@ TEST(BmpDecoder, PaletteSizeFromColoursUsed) {
 }
 
 std::vector<uint8_t> greyPalette(int n) {
-  std::vector<uint8_t> pal;
-  for (int i = 0; i < n; ++i) {
-    uint8_t v = static_cast<uint8_t>(i * 10);
-    pal.insert(pal.end(), {v, v, v, 0});
-  }
+  // Made at its whole size: GCC 12 takes growing inserts for overflows.
+  std::vector<uint8_t> pal(static_cast<size_t>(4 * n), 0);
+  for (int i = 0; i < n; ++i) std::fill_n(pal.begin() + 4 * i, 3, static_cast<uint8_t>(i * 10));
   return pal;
 }
 

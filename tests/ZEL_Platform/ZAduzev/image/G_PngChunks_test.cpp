@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -61,12 +62,11 @@ std::vector<uint8_t> picture(const std::vector<uint8_t>& extra) {
   return b;
 }
 
-// A chunk header declaring length bytes, with nothing behind it.
+// A chunk header declaring length bytes, with nothing behind it. Made whole
+// (as the file below): GCC 12 takes growing inserts for overflows.
 std::vector<uint8_t> bareHeader(const char* type, uint32_t length) {
-  std::vector<uint8_t> b;
-  pushBe32(b, length);
-  b.insert(b.end(), type, type + 4);
-  return b;
+  return {uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length),
+          uint8_t(type[0]),      uint8_t(type[1]),      uint8_t(type[2]),     uint8_t(type[3])};
 }
 
 std::vector<uint8_t> text(const char* type, const std::vector<uint8_t>& body) {
@@ -126,8 +126,8 @@ TEST(PngChunks, OpenFilesAreCheckedFromTheirPosition) {
   for (const Case& c : cases()) {
     // Behind other bytes, as in a texture package; the rest of the file
     // must not count as room for the chunks.
-    std::vector<uint8_t> file(16, 0xEE);
-    file.insert(file.end(), c.bytes.begin(), c.bytes.end());
+    std::vector<uint8_t> file(16 + c.bytes.size(), 0xEE);
+    std::copy(c.bytes.begin(), c.bytes.end(), file.begin() + 16);
     const std::string path = dir.file("entry.bin");
     ASSERT_TRUE(zeltest::writeBytes(path, file));
     zeltest::PeakOutcome o = zeltest::measurePeakGrowth([&] {

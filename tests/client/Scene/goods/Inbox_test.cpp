@@ -1,6 +1,7 @@
 // The inbox's model and source: ages on the server's clock with their
 // borders, one gift of a twice-held mall id received, and the 18091 replies
-// each taken by its own requester only.
+// each taken by its own requester only, and a currency receipt raising the
+// wallet by the gift.
 #include <gtest/gtest.h>
 
 #include "client/Protocol/Messages.h"
@@ -117,6 +118,32 @@ TEST_F(InboxTest, ContentsRepliesReachOnlyTheirRequester) {
     buy.iBuyType = kind;
     buy.iReturn = 0;
     EXPECT_FALSE(inbox.execute(msg::ShopGoodsBuy::kId, &buy)) << kind;
+  }
+}
+
+// A receipt pays nothing: whatever its balance field holds (a real server
+// may leave it 0), the wallet rises by the gift's own count, from the
+// inbox's record and not from the receipt's count.
+TEST_F(InboxTest, ACurrencyReceiptRaisesTheWalletByTheGiftsCount) {
+  InboxController inbox;
+  int& silver = DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance;
+  const int kGiven = 1000, kHeld = 200;
+  for (int balanceField : {0, 5, -1, kHeld + kGiven + 7}) {
+    SCOPED_TRACE(balanceField);
+    sp::TGiftInboxInfo g = gift(31, kCurrencySilver, 1);
+    g.stShopGoodsInfo.iGoodsType = kGoodsCurrency;
+    g.stShopGoodsInfo.iNum = kGiven;
+    source().updateData({g}, 10);
+    silver = kHeld;
+    sp::TBuyShopGoodsRsp receipt;
+    receipt.iMallID = 31;
+    receipt.iBuyType = InboxController::kReceiveKind;
+    receipt.iReturn = 0;
+    receipt.iLeftCurrency = balanceField;
+    receipt.iNum = 0;  // the request's count
+    EXPECT_TRUE(inbox.execute(msg::ShopGoodsBuy::kId, &receipt));
+    EXPECT_EQ(silver, kHeld + kGiven);
+    EXPECT_TRUE(source().getData().vecInboxInfo.empty());
   }
 }
 

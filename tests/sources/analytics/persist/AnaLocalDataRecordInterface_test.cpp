@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "support/vny/VnyFixture.h"
 #include "sources/analytics/persist/AnaSqlitePersistHandler.h"
 #include "sources/analytics/persist/NamedRecord.h"
+#include "sources/common/AnalyticsOperationCenter.h"
 #include "support/clock/FakeClock.h"
 
 namespace vnytest {
@@ -80,7 +83,7 @@ class WriterTest : public VnyTest {
     vny::AnalyticsPersistObjectRegister::sharedInstance()->registPersisteObjectType<NamedRecord>(
         kStoredRecordType);
     AnaLocalDataRecordInterface::resetForTesting();
-    writer()->setPersistListener(&listener_);
+    writer()->setPersistListener(listener_);
     store()->deleteObjectsByType(kStoredRecordType, nullptr);
   }
   void TearDown() override {
@@ -97,7 +100,7 @@ class WriterTest : public VnyTest {
   static bool until(const std::function<bool()>& done) {
     return fnd::NSRunLoop::currentRunLoop()->runUntil(done, 5.0);
   }
-  Listener listener_;
+  std::shared_ptr<Listener> listener_ = std::make_shared<Listener>();
 };
 
 TEST_F(WriterTest, TheTwentiethRecordWritesTheBatchAtOnce) {
@@ -106,7 +109,37 @@ TEST_F(WriterTest, TheTwentiethRecordWritesTheBatchAtOnce) {
   EXPECT_EQ(0, stored());
   writer()->saveObject(rec("e19", 1));
   ASSERT_TRUE(until([] { return stored() == 20; }));
-  EXPECT_TRUE(until([&] { return listener_.told == 1; }));
+  EXPECT_TRUE(until([&] { return listener_->told == 1; }));
+}
+
+// A notice waits on the operation queue; a test's reset may free the
+// uploader it is for meanwhile. It then finds its listener gone and tells
+// no one.
+TEST_F(WriterTest, ANoticeForAListenerGoneMeanwhileTellsNoOne) {
+  struct Watched : vny::AnaPersistListener {
+    void onPersist() override { ++(gone ? toldWhenGone : told); }
+    std::atomic<bool> gone{false};
+    std::atomic<int> told{0}, toldWhenGone{0};
+  } watched;
+  // Its owner lets go without freeing it, so that a late call is seen.
+  std::shared_ptr<vny::AnaPersistListener> held(&watched,
+                                                [&](vny::AnaPersistListener*) { watched.gone = true; });
+  writer()->setPersistListener(held);
+  vny::AnalyticsOperationCenter* center = vny::AnalyticsOperationCenter::sharedInstance();
+  struct Held {
+    fnd::NSOperationQueue& q;
+    ~Held() { q.setSuspended(false); }
+  } notices{center->opQueue()};
+  notices.q.setSuspended(true);
+  const size_t before = center->pendingOperationCount();
+  for (int i = 0; i < 20; ++i) writer()->saveObject(rec("g" + std::to_string(i), 1));
+  ASSERT_TRUE(until([&] { return stored() == 20 && center->pendingOperationCount() > before; }));
+  held.reset();
+  notices.q.setSuspended(false);
+  ASSERT_TRUE(center->waitForPendingOperations(std::chrono::seconds(5)));
+  EXPECT_TRUE(watched.gone);
+  EXPECT_EQ(0, watched.toldWhenGone);
+  EXPECT_EQ(0, watched.told);
 }
 
 TEST_F(WriterTest, ASingleRecordWaitsForTheTimer) {
@@ -130,7 +163,7 @@ TEST_F(WriterTest, ABatchMeetingAFullStoreIsDroppedAndCounted) {
   ASSERT_TRUE(until([&] { return AnaLocalDataRecordInterface::droppedRecordCount() == before + 2; }));
   EXPECT_EQ(3, stored());
   fnd::NSRunLoop::currentRunLoop()->runUntil([] { return false; }, 0.05);
-  EXPECT_EQ(0, listener_.told) << "the listener hears of stored batches only";
+  EXPECT_EQ(0, listener_->told) << "the listener hears of stored batches only";
 }
 
 TEST_F(WriterTest, ARecordTheFullQueueDropsIsNotReportedAsSaved) {

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,7 +100,12 @@ void earlier(int signal) {
   raise(signal);
 }
 
-__attribute__((noinline)) void writeAtKnownAddress() { *reinterpret_cast<volatile int*>(0x2c) = 1; }
+// The address is read at run time: GCC 12 reports a write through a
+// constant small address as out of bounds, although the fault is the aim.
+__attribute__((noinline)) void writeAtKnownAddress() {
+  volatile uintptr_t address = 0x2c;
+  *reinterpret_cast<volatile int*>(address) = 1;
+}
 
 __attribute__((noinline)) void throwUncaught() { throw std::runtime_error("no such table: ana_persist"); }
 
