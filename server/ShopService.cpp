@@ -106,9 +106,12 @@ struct ShopHireKind {
   const char* name;
   int currency, price, free;
 };
-const ShopHireKind kShopHireKinds[] = {{1, "铜币纳贤", 1, 5000, ShopService::kCopperFree},
-                                       {2, "银币纳贤", 2, 100, 1},
-                                       {3, "金币纳贤", 2, 300, 1}};
+// Every kind is paid in ingots: the hire's reply carries the ingot balance
+// alone, so a kind paid in another currency would leave the client's stale.
+const ShopHireKind kShopHireKinds[] = {
+    {1, "铜币纳贤", 2, ShopService::kCopperPrice, ShopService::kCopperFree},
+    {2, "银币纳贤", 2, 100, 1},
+    {3, "金币纳贤", 2, 300, 1}};
 // Heads previewed and hired: gold and silver heroes by turns, copper souls.
 const int kShopGoldHeroes[] = {110, 112, 109, 111};
 const int kShopSilverHeroes[] = {105, 106, 107, 108};
@@ -304,7 +307,10 @@ S::TBuyShopGoodsRsp ShopService::buy(const S::TBuyShopGoodsReq& req, G::TGameLog
     rsp.iReturn = kTooLittleMoney;
   } else {
     *wallet -= static_cast<int>(price);
-    addShopGood(u, *g, count);
+    // The reply carries what was given, with the new instances' ids, so
+    // that the client holds what the world holds.
+    rsp.stRewardBag = goodsBag(*g, count);
+    giveRewardBag(rsp.stRewardBag, u);
     m_sold[g->iMallID] += count;
     rsp.iLeftCurrency = *wallet;
     if (limited) rsp.iBuyExtra = kStock - m_sold[g->iMallID];

@@ -216,10 +216,14 @@ TEST_F(ShopServiceTest, HiresAreFreeWhileLeftThenPaidAndTheListShowsThem) {
     int mall, result, ingots, heroes, souls, walletIngots, walletSilver;
   } steps[] = {{2, 0, -1, 1, 0, 500, 10000},   // silver's free hire
                {2, 0, 400, 1, 0, 400, 10000},  // then for ingots
-               {1, 0, -1, 0, 1, 400, 10000},   // copper, free
-               {3, 0, 100, 1, 0, 100, 10000},  // gold: its free hire hours off
-               {3, ShopService::kTooLittleMoney, -1, 0, 0, 100, 10000},
-               {9, ShopService::kNoSuchGoods, -1, 0, 0, 100, 10000}};
+               {1, 0, -1, 0, 1, 400, 10000},   // copper, free three times
+               {1, 0, -1, 0, 1, 400, 10000},
+               {1, 0, -1, 0, 1, 400, 10000},
+               // then for ingots too: the reply carries no other balance
+               {1, 0, 400 - ShopService::kCopperPrice, 0, 1, 400 - ShopService::kCopperPrice, 10000},
+               {3, 0, 100 - ShopService::kCopperPrice, 1, 0, 100 - ShopService::kCopperPrice, 10000},
+               {3, ShopService::kTooLittleMoney, -1, 0, 0, 100 - ShopService::kCopperPrice, 10000},
+               {9, ShopService::kNoSuchGoods, -1, 0, 0, 100 - ShopService::kCopperPrice, 10000}};
   for (const auto& s : steps) {
     S::TShopGainSageDoRsp r = hire(s.mall);
     EXPECT_EQ(r.iReturn, s.result) << s.mall;
@@ -230,10 +234,11 @@ TEST_F(ShopServiceTest, HiresAreFreeWhileLeftThenPaidAndTheListShowsThem) {
     EXPECT_EQ(world->player().iSilverBalance, s.walletSilver) << s.mall;
   }
   EXPECT_EQ(world->player().vecGameHerosInfo.size(), 3u);
-  EXPECT_EQ(world->player().vecSoul.size(), 1u);
+  EXPECT_EQ(world->player().vecSoul.size(), 3u);
   EXPECT_EQ(hire(1, 1000, 9).iReturn, ShopService::kIdentityFail);
   list = shop->hireList(1000 + ShopService::kGoldWait);
-  EXPECT_EQ(list.vecShopGainSageInfo[0].iNowUsedFreeTimes, 1);
+  for (const S::TShopGainSageInfo& k : list.vecShopGainSageInfo) EXPECT_EQ(k.iCurryType, 2) << k.iMallID;
+  EXPECT_EQ(list.vecShopGainSageInfo[0].iNowUsedFreeTimes, ShopService::kCopperFree);
   EXPECT_EQ(list.vecShopGainSageInfo[1].iNowUsedFreeTimes, 1);
   EXPECT_EQ(list.vecShopGainSageInfo[2].iLeftFreeDoSageSecs, 0);
   // The gold kind's free hire, once it has come.

@@ -15,6 +15,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/ShopModel.h"
+#include "client/Scene/ShopScene/model/RewardPath.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Toast.h"
@@ -86,6 +87,13 @@ bool affords(int balance, int price, int count) {
 }
 
 ShopModel* shopModel() { return ShopModel::sharedModel(); }
+
+// Whether a purchase's bag (absent: empty) gives anything.
+bool holdsGoods(const gs::TRewardBag& bag) {
+  return !bag.mapCurrency.empty() || !bag.vecItem.empty() || !bag.vecEquip.empty() ||
+         !bag.vecGeneral.empty() || !bag.vecSkill.empty() || !bag.vecSoul.empty() ||
+         !bag.vecEquipDebris.empty();
+}
 
 void notifyShop(ObserverParam* param) {
   DataCenter::sharedDataCenter()->shopDataSource.notifyObservers(param);
@@ -384,13 +392,26 @@ void ShopControler::parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGood
   const gs::TShopGoodsInfo good = found->shopItemsInfo;  // the notifications below rebuild the records
   zelReachMilestone("shop-bought");
   DataCenter* dc = DataCenter::sharedDataCenter();
-  if (good.iGoodsType == kGoodsItem) tableToast(kTextBought);
+  // Goods other than items reach the player's lists through the bag the
+  // reply carries (their new instances' ids with them); without one the
+  // client cannot know them.
+  const bool bagged = good.iGoodsType != kGoodsItem && holdsGoods(rsp->stRewardBag);
+  if (good.iGoodsType == kGoodsItem || bagged) tableToast(kTextBought);
+  if (bagged) {
+    std::vector<TShopParaDetail> given;
+    rewardHandleBag(given, rsp->stRewardBag, true);
+  }
+  // After the bag: the balance paid is the world's whatever the bag held.
   if (rsp->iLeftCurrency >= 0) {
     if (int* held = heldCurrency(dc->mainCityDataSource.getData(), good.iCurryType))
       *held = rsp->iLeftCurrency;
     dc->mainCityDataSource.notifyObservers(nullptr);
   }
-  if (good.iGoodsType == kGoodsItem) {
+  if (bagged) {
+    // The owned counts of heroes, souls, equipment and skills come from
+    // their models, which the bag has just refilled.
+    notifyShop(nullptr);
+  } else if (good.iGoodsType == kGoodsItem) {
     if (good.iGoods != kWashCapsItem)
       describeItemOnce(dc->itemsDataSource.getData().vecItemBriefCfgInfo, good.iGoods,
                        good.stMallItemCfgInfo);
