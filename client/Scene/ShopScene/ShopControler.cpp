@@ -13,6 +13,7 @@
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/ShopModel.h"
 #include "client/Scene/ShopScene/model/RewardPath.h"
@@ -136,8 +137,12 @@ ShopControler::GiftPackOpener ShopControler::currentGiftPackOpener() { return gi
 ShopControler::ShopControler() {
   m_replies.on<msg::ShopGoodsList>(this, &ShopControler::parseShopGoodsInfo);
   m_replies.on<msg::ShopGoodsDetail>(this, &ShopControler::parseGoodsDetailInfo);
-  m_replies.on<msg::ShopGoodsBuy>(this, &ShopControler::parseBuyShopGoods);
   m_kit.listenMessages(this);
+  // The purchases come through the one router, by kind.
+  for (int kind : {kBuyGoods, kBuyVipGift})
+    PurchaseRouter::shared().own(
+        m_kit, kind, "the shop",
+        [this](const ShopSvrClientProto::TBuyShopGoodsRsp& rsp) { parseBuyShopGoods(&rsp); });
   m_package = ResManager::sharedInstance()->loadRes(kShopPackage) != nullptr;
 }
 

@@ -3,6 +3,7 @@
 // each taken by its own requester only.
 #include <gtest/gtest.h>
 
+#include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/goods/Inbox/InboxController.h"
@@ -111,13 +112,15 @@ TEST_F(InboxTest, ContentsRepliesReachOnlyTheirRequester) {
     EXPECT_EQ(items.execute(msg::WarehouseGoodsDetail::kId, &rsp), c.byItems);
     EXPECT_EQ(inbox.execute(msg::WarehouseGoodsDetail::kId, &rsp), c.byInbox);
   }
-  // Receipts are the inbox's kind only.
+  // Receipts are the inbox's kind only, given by the purchase router.
   for (int kind : {0, 1, 3}) {
     sp::TBuyShopGoodsRsp buy;
     buy.iBuyType = kind;
     buy.iReturn = 0;
     EXPECT_FALSE(inbox.execute(msg::ShopGoodsBuy::kId, &buy)) << kind;
+    EXPECT_NE(PurchaseRouter::shared().ownerOf(kind), "the inbox") << kind;
   }
+  EXPECT_EQ(PurchaseRouter::shared().ownerOf(InboxController::kReceiveKind), "the inbox");
 }
 
 }  // namespace
