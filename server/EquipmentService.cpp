@@ -6,6 +6,7 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "client/Protocol/WyzStream.h"
+#include "server/FormulaScripts.h"
 #include "server/GameTestServer.h"
 #include "server/RunServices.h"
 #include "server/HeroTables.h"
@@ -144,31 +145,30 @@ G::TEquipEvolutionRsp EquipmentService::evolve(Login& u, int pieceId,
     rsp.iReturn = kNoSuchPiece;
     return rsp;
   }
-  if (piece->iEvolutionLevel >= m_options.maxRank) {
-    rsp.iReturn = kTopRank;
-    return rsp;
-  }
   std::set<int> seen;
-  int points = 0;
   for (int id : materials) {
     const G::TEquipmentInfo* m = pieceOf(u.vecEquipmentInfo, id);
     if (id == pieceId || !seen.insert(id).second || !m || worn(*m) || m->iEquipId != piece->iEquipId) {
       rsp.iReturn = kBadMaterial;
       return rsp;
     }
-    points += m->iEvolutionLevel + 1;
   }
   if (materials.empty()) {
     rsp.iReturn = kBadMaterial;
     return rsp;
   }
-  piece->iEvolution += points;
-  while (piece->iEvolutionLevel < m_options.maxRank &&
-         piece->iEvolution >= (piece->iEvolutionLevel + 1) * kPointsPerRank) {
-    piece->iEvolution -= (piece->iEvolutionLevel + 1) * kPointsPerRank;
-    ++piece->iEvolutionLevel;
+  // What the evolution screen previews, from the same script.
+  const formulas::Climb c = formulas::equipEvolution(u.vecEquipmentInfo, pieceId, materials);
+  if (!c.ok) {
+    rsp.iReturn = kNoSuchPiece;
+    return rsp;
   }
-  if (piece->iEvolutionLevel >= m_options.maxRank) piece->iEvolution = 0;
+  if (c.top) {
+    rsp.iReturn = kTopRank;
+    return rsp;
+  }
+  piece->iEvolutionLevel = c.reached;
+  piece->iEvolution = c.progress;
   rsp.iReturn = 0;
   rsp.stEquipmentInfo = *piece;
   rsp.vecCostEquipID = materials;

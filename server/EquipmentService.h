@@ -8,9 +8,10 @@
 //   price and is not raised (kNoSuchPiece); as on the upgrade screen, a
 //   step starts from no higher than the player's level; every `critEvery`-th upgrade
 //   that gains a level is critical and gains one more level for nothing;
-// - evolution consumes pieces of the same equipment id; each gives its rank
-//   + 1 points, and rank r needs (r + 1) x kPointsPerRank points to rise, up
-//   to `maxRank`;
+// - evolution consumes pieces of the same equipment id, loose ones, and
+//   gives what the client's formula script previews (server/FormulaScripts.h):
+//   its points climb the rank rows, the rest is the progress into the rank
+//   reached; a piece at the top rank is not evolved (kTopRank);
 // - composing takes `debrisPerPiece` fragments of a kind and adds a level-1
 //   piece of the equipment the fragment names (`debrisEquip`, else the
 //   fragment's own id, as the demo set numbers them);
@@ -34,7 +35,6 @@ class PlayerWorld;
 
 class EquipmentService {
  public:
-  static constexpr int kPointsPerRank = 3;
   static constexpr int kSilverPerSoldLevel = 10;
   // Result codes of refused requests.
   static constexpr int kNoSuchPiece = 40;
@@ -65,7 +65,6 @@ class EquipmentService {
   struct Options {
     UpgradeCost upgradeCost = demoUpgradeCost;
     int critEvery = 3;
-    int maxRank = 5;
     int debrisPerPiece = 10;
     std::map<int, int> debrisEquip;  // fragment id -> equipment id
   };

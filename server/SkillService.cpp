@@ -5,6 +5,7 @@
 
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
+#include "server/FormulaScripts.h"
 #include "server/GameTestServer.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
@@ -59,17 +60,6 @@ G::TSkillEvolutionRsp SkillService::evolve(int skillId, const std::vector<int>& 
   return m_world->change([&](G::TGameLoginUserInfo& u) { return evolve(u, skillId, materials); });
 }
 
-int SkillService::needed(int level) const {
-  auto it = m_options.levelExp.find(level);
-  return it == m_options.levelExp.end() ? 0 : it->second;
-}
-
-int SkillService::gathered(const G::TGameSkill& s) const {
-  int points = s.iEvolution;
-  for (int level = 1; level < s.iLevel; ++level) points += std::max(needed(level), 0);
-  return points;
-}
-
 G::TSkillEvolutionRsp SkillService::evolve(G::TGameLoginUserInfo& u, int skillId,
                                            const std::vector<int>& materials) const {
   G::TSkillEvolutionRsp rsp;
@@ -78,12 +68,7 @@ G::TSkillEvolutionRsp SkillService::evolve(G::TGameLoginUserInfo& u, int skillId
     rsp.iReturn = kNoSuchSkill;
     return rsp;
   }
-  if (needed(skill->iLevel) <= 0) {
-    rsp.iReturn = kTopLevel;
-    return rsp;
-  }
   std::set<int> seen;
-  int points = 0;
   for (int id : materials) {
     const G::TGameSkill* m = findSkill(u.vecGameSkill, id);
     if (id == skillId || !seen.insert(id).second || !m) {
@@ -94,19 +79,23 @@ G::TSkillEvolutionRsp SkillService::evolve(G::TGameLoginUserInfo& u, int skillId
       rsp.iReturn = kCarriedMaterial;
       return rsp;
     }
-    points += kBasePoints + gathered(*m);
+  }
+  // What the upgrade screen previews, from the same script.
+  const formulas::Climb c = formulas::skillEvolution(u.vecGameSkill, skillId, materials, m_options.levelExp);
+  if (!c.ok) {
+    rsp.iReturn = kNoSuchSkill;
+    return rsp;
+  }
+  if (c.top) {
+    rsp.iReturn = kTopLevel;
+    return rsp;
   }
   if (materials.empty()) {
     rsp.iReturn = kBadMaterial;
     return rsp;
   }
-  skill->iEvolution += points;
-  for (int need = needed(skill->iLevel); need > 0 && skill->iEvolution >= need;
-       need = needed(skill->iLevel)) {
-    skill->iEvolution -= need;
-    ++skill->iLevel;
-  }
-  if (needed(skill->iLevel) <= 0) skill->iEvolution = 0;
+  skill->iLevel = c.reached;
+  skill->iEvolution = c.progress;
   rsp.iReturn = 0;
   rsp.stGameSkill = *skill;
   rsp.vecCostSkillID = materials;

@@ -2,12 +2,11 @@
 // skills (the demo login's, or a test's). Replies follow simple rules of
 // this server's own, not the game's:
 // - the consumed skills must be held, distinct, other than the target and
-//   carried by nobody (no formation cell); each gives what the client's
-//   formula script previews: kBasePoints plus what it had gathered (the
-//   experience of its levels below its own and its progress);
-// - a skill at level L needs `levelExp[L]` experience to rise (the demo
-//   set's skill table: 30, 60, 90, 120); a level without a positive entry is
-//   the top, which takes no more experience and refuses an evolution;
+//   carried by nobody (no formation cell);
+// - the target gets what the client's formula script previews
+//   (server/FormulaScripts.h): the level reached and the experience into it,
+//   the last level keeping what is left past it; a skill at its last level
+//   (no row for the next) refuses an evolution;
 // - nothing changes on a refused request.
 #pragma once
 #include <map>
@@ -24,7 +23,6 @@ class PlayerWorld;
 
 class SkillService {
  public:
-  static constexpr int kBasePoints = 50;
   // Result codes of refused requests.
   static constexpr int kNoSuchSkill = 50;
   static constexpr int kBadMaterial = 51;
@@ -35,7 +33,9 @@ class SkillService {
     std::vector<GameSvrClientProto::TGameSkill> skills;
   };
   struct Options {
-    std::map<int, int> levelExp = {{1, 30}, {2, 60}, {3, 90}, {4, 120}};
+    // Empty: the demo set's skill rows. Else the experience each level
+    // needs, for every skill; a level without a positive entry is the top.
+    std::map<int, int> levelExp;
   };
 
   // Over a player of the service's own.
@@ -60,9 +60,6 @@ class SkillService {
   msg::SkillEvolution::Reply skillEvolution(const msg::SkillEvolution::Request& req,
                                             GameSvrClientProto::TGameLoginUserInfo& u);
 
-  int needed(int level) const;
-  // The experience a skill has gathered since level 1.
-  int gathered(const GameSvrClientProto::TGameSkill& s) const;
   // The rule on the player itself, run under the world's lock.
   GameSvrClientProto::TSkillEvolutionRsp evolve(GameSvrClientProto::TGameLoginUserInfo& u, int skillId,
                                                 const std::vector<int>& materials) const;

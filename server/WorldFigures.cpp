@@ -14,6 +14,7 @@ std::string worldFigures(RunServices& services) {
     f.pills = u.stCustomHeroInfo.iWashCapsCount;
     f.addItems(u.vecItemInfo);
     f.addSkills(u.vecGameSkill);
+    f.addEquipment(u.vecEquipmentInfo);
     for (int p = 1; p <= LordPositionService::kPositionCount; ++p) {
       const int hero = services.lordPositions().position(p).iGHeroID;
       if (hero > 0) f.positions[p] = hero;

@@ -11,7 +11,18 @@ void PlayFigures::addItems(const std::vector<TUserItemInfo>& list) {
 }
 
 void PlayFigures::addSkills(const std::vector<TGameSkill>& list) {
-  for (const TGameSkill& s : list) skills[s.iID] = s.iLevel;
+  for (const TGameSkill& s : list) {
+    skills[s.iID] = s.iLevel;
+    if (s.iEvolution != 0) skillExp[s.iID] = s.iEvolution;
+  }
+}
+
+void PlayFigures::addEquipment(const std::vector<TEquipmentInfo>& list) {
+  for (const TEquipmentInfo& e : list) {
+    pieces[e.iID] = e.iEquipId;
+    if (e.iEvolutionLevel != 0) ranks[e.iID] = e.iEvolutionLevel;
+    if (e.iEvolution != 0) evolutions[e.iID] = e.iEvolution;
+  }
 }
 
 std::string PlayFigures::line() const {
@@ -25,7 +36,11 @@ std::string PlayFigures::line() const {
   };
   add("item", items);
   add("skill", skills);
+  add("skillexp", skillExp);
   add("position", positions);
+  add("piece", pieces);
+  add("rank", ranks);
+  add("evolution", evolutions);
   return out;
 }
 

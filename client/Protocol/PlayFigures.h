@@ -2,7 +2,9 @@
 // the client's figure log and the local server's world line share, which a
 // play's checker (scripts/play-check) reads:
 //   silver=S ingots=I prestige=P orders=O grain=G honour=H gifts=N pills=W item.ID=C... skill.ID=L...
-//   position.P=HERO...
+//   skillexp.ID=E... position.P=HERO... piece.ID=EQUIP... rank.ID=R... evolution.ID=E...
+// A figure of zero in a kind of many (an item none of which is left, a
+// skill's experience, a piece's rank and progress) is left out.
 #pragma once
 #include <map>
 #include <string>
@@ -12,13 +14,18 @@ namespace GameSvrClientProto {
 
 struct TUserItemInfo;
 struct TGameSkill;
+struct TEquipmentInfo;
 
 struct PlayFigures {
   long long silver = 0, ingots = 0, prestige = 0, orders = 0, grain = 0, honour = 0, gifts = 0;
-  long long pills = 0;           // the lord's wash pills
-  std::map<int, int> items;      // item id -> count held (none left: no figure)
-  std::map<int, int> skills;     // skill instance -> level
-  std::map<int, int> positions;  // position -> seated hero (held ones only)
+  long long pills = 0;            // the lord's wash pills
+  std::map<int, int> items;       // item id -> count held (none left: no figure)
+  std::map<int, int> skills;      // skill instance -> level
+  std::map<int, int> skillExp;    // skill instance -> experience into its level
+  std::map<int, int> positions;   // position -> seated hero (held ones only)
+  std::map<int, int> pieces;      // equipment instance -> its equipment id
+  std::map<int, int> ranks;       // equipment instance -> rank (evolution level)
+  std::map<int, int> evolutions;  // equipment instance -> progress into its rank
 
   // The wallet of a player record, the login's or the data centre's (which
   // name its fields alike), and its orders and forage.
@@ -32,6 +39,7 @@ struct PlayFigures {
   }
   void addItems(const std::vector<TUserItemInfo>& list);
   void addSkills(const std::vector<TGameSkill>& list);
+  void addEquipment(const std::vector<TEquipmentInfo>& list);
   std::string line() const;
 };
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "server/PlayerWorld.h"
 
 namespace zeltest {
@@ -91,6 +93,75 @@ TEST(EquipPrices, ALordLevelCapsAStepAsTheScreenDoes) {
     EXPECT_EQ(equipment.upgrade({{7, c.count}}).iReturn, c.result);
     EXPECT_EQ(world.player().vecEquipmentInfo[0].iEquipLevel, c.reached);
     EXPECT_EQ(world.player().iSilverBalance, kSilver - c.cost);
+  }
+}
+
+// An evolution gives what the evolution screen previews from the demo set's
+// formula script: each consumed piece 3 points and what it had gathered (the
+// rank rows' iEquipExp below its rank and its progress); rank 0 needs 3,
+// rank 1 6, rank 2 9; what is left is the progress into the rank reached.
+TEST(EquipEvolution, GivesWhatThePreviewShows) {
+  struct Material {
+    int rank, progress;
+  };
+  struct Case {
+    const char* name;
+    int rank, progress;
+    std::vector<Material> materials;
+    int reached, left;
+  } const cases[] = {
+      {"one 青铜剑 to a 青铜剑 at 1 of 3: 4, rank 1 with 1 of 6", 0, 1, {{0, 0}}, 1, 1},
+      {"two: 7, rank 1 with 4", 0, 1, {{0, 0}, {0, 0}}, 1, 4},
+      {"a ranked one at 2 of 6: 3 + 3 + 2 = 8, rank 1 with 5", 0, 0, {{1, 2}}, 1, 5},
+      {"past two ranks: 1 + 3 + 3 + 9 + 1, rank 2 with 8", 0, 1, {{0, 0}, {2, 1}}, 2, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    G::TGameLoginUserInfo u = onePiece(500, 2);
+    u.vecEquipmentInfo[0].iEvolutionLevel = c.rank;
+    u.vecEquipmentInfo[0].iEvolution = c.progress;
+    std::vector<int> ids;
+    for (const Material& m : c.materials) {
+      G::TEquipmentInfo e = u.vecEquipmentInfo[0];
+      e.iID = 20 + static_cast<int>(ids.size());
+      e.iEvolutionLevel = m.rank;
+      e.iEvolution = m.progress;
+      u.vecEquipmentInfo.push_back(e);
+      ids.push_back(e.iID);
+    }
+    PlayerWorld world(u);
+    EquipmentService service(world);
+    const G::TEquipEvolutionRsp rsp = service.evolve(7, ids);
+    EXPECT_EQ(rsp.iReturn, 0);
+    EXPECT_EQ(rsp.stEquipmentInfo.iEvolutionLevel, c.reached);
+    EXPECT_EQ(rsp.stEquipmentInfo.iEvolution, c.left);
+    EXPECT_EQ(rsp.vecCostEquipID, ids);
+    ASSERT_EQ(service.player().equipment.size(), 1u);
+    EXPECT_EQ(service.player().equipment[0].iEvolutionLevel, c.reached);
+    EXPECT_EQ(service.player().equipment[0].iEvolution, c.left);
+  }
+}
+
+TEST(EquipEvolution, APieceAtTheTopRankOrWithoutARowIsNotEvolved) {
+  struct Case {
+    const char* name;
+    int equipId, rank, code;
+  } const cases[] = {
+      {"rank 5 needs nothing more", 500, 5, EquipmentService::kTopRank},
+      {"no equipment row", 999, 0, EquipmentService::kNoSuchPiece},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    G::TGameLoginUserInfo u = onePiece(c.equipId, 2);
+    u.vecEquipmentInfo[0].iEvolutionLevel = c.rank;
+    G::TEquipmentInfo m = u.vecEquipmentInfo[0];
+    m.iID = 8;
+    m.iEvolutionLevel = 0;
+    u.vecEquipmentInfo.push_back(m);
+    PlayerWorld world(u);
+    EquipmentService service(world);
+    EXPECT_EQ(service.evolve(7, {8}).iReturn, c.code);
+    EXPECT_EQ(service.player().equipment.size(), 2u);
   }
 }
 

@@ -55,7 +55,7 @@ TEST(SkillService, AFeedGivesTheLevelThePreviewShows) {
   } cases[] = {
       {"two level-1 skills: 100 of 120", 1, 0, 4, 100},
       {"two level-1 skills with 10 each: 120 of 120, one level", 1, 10, 5, 0},
-      {"two level-3 skills: 280, the top", 3, 0, 5, 0},
+      {"two level-3 skills: 280, the top with 160 left", 3, 0, 5, 160},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,14 +71,26 @@ TEST(SkillService, AFeedGivesTheLevelThePreviewShows) {
   }
 }
 
-TEST(SkillService, ReachingTheTopDropsTheExperienceLeft) {
+// The experience past the last level stays with the skill (it still counts
+// when the skill is consumed), as the formula script previews it.
+TEST(SkillService, TheLastLevelKeepsTheExperienceLeft) {
+  // 疾风诀 (40004) at level 4 fed 寒冰诀 level 1 (50) and 烈火诀 level 5
+  // (50 + 30 + 60 + 90 + 120): 400, 120 of it to level 5, the last.
+  SkillService::Player demo;
+  demo.skills = {skill(1, 4), skill(2, 1), skill(3, 5)};
+  demo.skills[0].iSkillID = 40004;
+  demo.skills[1].iSkillID = 40002;
+  G::TSkillEvolutionRsp rsp = SkillService(demo).evolve(1, {2, 3});
+  EXPECT_EQ(rsp.iReturn, 0);
+  EXPECT_EQ(rsp.stGameSkill.iLevel, 5);
+  EXPECT_EQ(rsp.stGameSkill.iEvolution, 280);
+  // A table of its own: level 1 needs 10, level 2 is the last; 10 + 60 of 10.
   SkillService::Options options;
   options.levelExp = {{1, 10}};
-  SkillService service(player(), options);
-  G::TSkillEvolutionRsp rsp = service.evolve(10, {12});  // 10 + 30 of 10
+  rsp = SkillService(player(), options).evolve(10, {12});
   EXPECT_EQ(rsp.iReturn, 0);
   EXPECT_EQ(rsp.stGameSkill.iLevel, 2);
-  EXPECT_EQ(rsp.stGameSkill.iEvolution, 0);
+  EXPECT_EQ(rsp.stGameSkill.iEvolution, 60);
 }
 
 TEST(SkillService, RefusedRequestsChangeNothing) {

@@ -1,9 +1,11 @@
 // The world's figure line, which a play's checker holds against the
 // client's: one player's wallet, orders, forage, the territory's honour,
-// the inbox, items, skills and seated heroes, worked out by hand.
+// the inbox, items, skills, seated heroes and pieces, worked out by hand.
 #include "server/WorldFigures.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "server/RunServices.h"
 
@@ -34,7 +36,17 @@ G::TUserLoginRsp worldPlayer() {
   s.iID = 3004;
   s.iSkillID = 7;
   s.iLevel = 4;
+  s.iEvolution = 40;
   u.vecGameSkill.push_back(s);
+  // Pieces by instance: their equipment, and their rank and progress when not 0.
+  for (auto p : {std::make_tuple(61, 500, 1, 2), std::make_tuple(62, 501, 0, 0)}) {
+    G::TEquipmentInfo e;
+    e.iID = std::get<0>(p);
+    e.iEquipId = std::get<1>(p);
+    e.iEvolutionLevel = std::get<2>(p);
+    e.iEvolution = std::get<3>(p);
+    u.vecEquipmentInfo.push_back(e);
+  }
   // The run seats hero 1002 in position 1.
   G::TGameHeroInfo h;
   h.iID = 1002;
@@ -45,17 +57,19 @@ G::TUserLoginRsp worldPlayer() {
 
 TEST(WorldFigures, NameEveryFigureTheScreensShowInTheClientsLineForm) {
   RunServices services(worldPlayer(), LoginService::Options());
-  EXPECT_EQ(worldFigures(services),
-            "silver=58000 ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=4 pills=2 item.60001=3 "
-            "item.60210=3 "
-            "skill.3004=4 position.1=1002");
+  EXPECT_EQ(
+      worldFigures(services),
+      "silver=58000 ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=4 pills=2 item.60001=3 "
+      "item.60210=3 "
+      "skill.3004=4 skillexp.3004=40 position.1=1002 piece.61=500 piece.62=501 rank.61=1 evolution.61=2");
   // A change of the world is the next line's.
   services.world().change([](G::TGameLoginUserInfo& u) { return u.iSilverBalance -= 2000; });
   services.territory().addHonour(-60);
-  EXPECT_EQ(worldFigures(services),
-            "silver=56000 ingots=300 prestige=350 orders=28 grain=44 honour=40 gifts=4 pills=2 item.60001=3 "
-            "item.60210=3 "
-            "skill.3004=4 position.1=1002");
+  EXPECT_EQ(
+      worldFigures(services),
+      "silver=56000 ingots=300 prestige=350 orders=28 grain=44 honour=40 gifts=4 pills=2 item.60001=3 "
+      "item.60210=3 "
+      "skill.3004=4 skillexp.3004=40 position.1=1002 piece.61=500 piece.62=501 rank.61=1 evolution.61=2");
 }
 
 }  // namespace

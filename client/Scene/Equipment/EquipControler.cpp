@@ -110,6 +110,7 @@ void EquipControler::parseEquipEvolutionRep(const gs::TEquipEvolutionRsp* rsp) {
     std::vector<gs::TEquipmentInfo> evolved{rsp->stEquipmentInfo};
     source.updateData(evolved, true, &param);
     PLAY_EFFECT(kEquipEvolvedSound);
+    zelReachMilestone("equipment-evolved");
   }
   WaitingAnimation::notifyDispose();
 }

@@ -11,7 +11,9 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
 #include "client/Scene/Equipment/EquipControler.h"
 #include "client/Scene/Equipment/EquipSelectScene.h"
 #include "client/Scene/Equipment/EquipUi.h"
@@ -61,6 +63,7 @@ EquipEvolveScene::EquipEvolveScene(_TEquipmentPara* record)
   GuideCenter::attachHelpButton(screenkit::sceneSprite(this, kHelpSprite));
   m_kit.observeModel<EquipModel>(this);
   m_kit.listenReconnection(this);
+  zelReachMilestone("equipment-evolve-shown");
 }
 
 EquipEvolveScene::~EquipEvolveScene() { removeAll(); }
@@ -338,6 +341,13 @@ void EquipEvolveScene::updatePreview() {
   initEquipQuality(m_current.quality, rank);
   setEquipSelectTotalExp(f ? f->calcSelectEquipTotalExp() : 0);
   initEquipIcon(m_current.equipIconID, m_current.quality, m_current.equipLevel, rank, m_current.equipName);
+  // What the evolution will leave: the previewed rank and progress, the pick gone.
+  if (!f || m_selected.empty()) return;
+  Promise promise("equipment-evolved");
+  promise.endsAt(Promise::figureKey("rank", m_iID), rank)
+      .endsAt(Promise::figureKey("evolution", m_iID), f->getEvolutionPreview());
+  for (int id : m_selected) promise.endsAt(Promise::figureKey("piece", id), 0);
+  promise.log();
 }
 
 void EquipEvolveScene::clearEquipSelection() {

@@ -40,6 +40,7 @@ int EquipFormular::getEquipAttackPreview() { return formulaTrunc(callFloat("getE
 int EquipFormular::getEquipDefensePreview() { return formulaTrunc(callFloat("getEquipDefensePreview")); }
 int EquipFormular::getEquipHpPreview() { return formulaTrunc(callFloat("getEquipHPPreview")); }
 int EquipFormular::getRankPreview() { return callInt("getEquipRankPreview"); }
+int EquipFormular::getEvolutionPreview() { return callInt("getEquipEvolutionPreview"); }
 int EquipFormular::getCostMoneyByUpgrade(int level) { return callInt("getCostMoneyByUpgrade", level); }
 
 GameSvrClientProto::TEquipmentInfo* EquipFormular::getEquipInfoByEquipId(int id) {

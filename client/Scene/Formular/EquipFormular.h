@@ -28,6 +28,8 @@ class EquipFormular : public FormularBridge {
   int getEquipDefensePreview();
   int getEquipHpPreview();
   int getRankPreview();
+  // The progress into the previewed rank (the local server gives the same).
+  int getEvolutionPreview();
   int getCostMoneyByUpgrade(int level);
   const std::vector<int>& getSelEquipIDList() const { return m_selected; }
   // The list itself, for a script that fills it before asking its script.

@@ -29,6 +29,7 @@ int SkillFormular::calcSelectSkillTotalExp() { return callInt("calcSelectSkillTo
 int SkillFormular::getSkillSword() { return callInt("getSkillSword"); }
 int SkillFormular::getSkillSwordPreview() { return callInt("getSkillSwordPreview"); }
 int SkillFormular::getSkillLevelPreview() { return callInt("getSkillLevelPreview"); }
+int SkillFormular::getSkillExpPreview() { return callInt("getSkillExpPreview"); }
 
 GameSvrClientProto::TGameSkill* SkillFormular::getSkillInfoById(int id) {
   for (GameSvrClientProto::TGameSkill& s :

@@ -35,6 +35,8 @@ class SkillFormular : public FormularBridge {
   int getSkillSword();
   int getSkillSwordPreview();
   int getSkillLevelPreview();
+  // The experience into the previewed level (the local server gives the same).
+  int getSkillExpPreview();
   const std::vector<int>& getSelSkillIDList() const { return m_selected.vecGID; }
   const _TSelectSkillInfo& getSelection() const { return m_selected; }
   // The selection itself, for a script that fills it before asking its

@@ -12,6 +12,7 @@
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
 #include "client/Scene/Equipment/EquipEvolveScene.h"
 #include "client/Scene/Equipment/EquipUi.h"
 #include "client/Scene/Formular/FormularHolder.h"
@@ -333,6 +334,13 @@ void SkillUpgradeScene::updatePreview() {
       static_cast<float>((f ? f->getSkillSwordPreview() : m_current.fSword) - m_current.fSword));
   setProgressBarPreview(getProgressPreviewPercent());
   setSkillSelectTotalExp(pickExperience());
+  // What the feed will leave: the previewed level and the experience into it, the pick gone.
+  if (!f) return;
+  Promise promise("skill-upgraded");
+  promise.endsAt(Promise::figureKey("skill", m_target), f->getSkillLevelPreview())
+      .endsAt(Promise::figureKey("skillexp", m_target), f->getSkillExpPreview());
+  for (int id : m_pick.vecGID) promise.endsAt(Promise::figureKey("skill", id), 0);
+  promise.log();
 }
 
 namespace {

@@ -135,19 +135,26 @@ TEST_F(DemoFormulas, AnEquipmentEvolutionPreviewAddsTheRankGrowth) {
   EXPECT_EQ(f->getRankPreview(), 1);
   EXPECT_EQ(f->getEquipAttack(), 30);
   EXPECT_EQ(f->getEquipAttackPreview(), 36);  // 30 + 30 * 0.2 * 1.05
+  EXPECT_EQ(f->getEvolutionPreview(), 0);     // all 3 taken by rank 0
+  // 2013 (level 2, 1 of 3) consuming 2014: 4, rank 1 with 1 of 6; 33 +6.
+  ASSERT_TRUE(f->initPreview(2013, &materials));
+  EXPECT_EQ(f->getRankPreview(), 1);
+  EXPECT_EQ(f->getEvolutionPreview(), 1);
+  EXPECT_EQ(f->getEquipAttack(), 33);
+  EXPECT_EQ(f->getEquipAttackPreview(), 39);  // 33 + 30 * 0.2 * 1.1
 }
 
 // 烈火诀 (skill 3001, 40001 level 1: power 60); levels need 30, 60, 90, 120.
 TEST_F(DemoFormulas, ASkillUpgradePreviewClimbsTheLevelRows) {
   struct Case {
     std::vector<int> materials;
-    int points, level, power;
+    int points, level, power, left;
   };
   const Case cases[] = {
-      {{3006}, 50, 2, 70},         // 寒冰诀 level 1: 50; 30 to level 2
-      {{3005}, 350, 5, 100},       // 烈火诀 level 5: 50 + 30 + 60 + 90 + 120
-      {{3006, 3004}, 280, 4, 90},  // and 疾风诀 level 4: 50 + 30 + 60 + 90; 120 short of 5
-      {{}, 0, 1, 60},
+      {{3006}, 50, 2, 70, 20},          // 寒冰诀 level 1: 50; 30 to level 2
+      {{3005}, 350, 5, 100, 50},        // 烈火诀 level 5: 50 + 30 + 60 + 90 + 120; 300 to the last level
+      {{3006, 3004}, 280, 4, 90, 100},  // and 疾风诀 level 4: 50 + 30 + 60 + 90; 120 short of 5
+      {{}, 0, 1, 60, 0},
   };
   SkillFormular* f = holder->getSkillFormular();
   for (const Case& c : cases) {
@@ -157,6 +164,7 @@ TEST_F(DemoFormulas, ASkillUpgradePreviewClimbsTheLevelRows) {
     EXPECT_EQ(f->calcSelectSkillTotalExp(), c.points) << c.materials.size();
     EXPECT_EQ(f->getSkillLevelPreview(), c.level) << c.points;
     EXPECT_EQ(f->getSkillSwordPreview(), c.power) << c.points;
+    EXPECT_EQ(f->getSkillExpPreview(), c.left) << c.points;
     EXPECT_EQ(f->getSkillSword(), 60);
   }
 }

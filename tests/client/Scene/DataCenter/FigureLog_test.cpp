@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ZEL_Platform/platform/zelLogout.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
 
 namespace zelframe {
 namespace {
@@ -24,7 +26,9 @@ class FigureLogTest : public ::testing::Test {
     zelResetMilestones();
     lines().clear();
     setLogHook([](int, const char* tag, const char* text) {
-      if (std::string(tag).find("] figures") != std::string::npos) lines().push_back(text);
+      const std::string t(tag);
+      if (t.find("] figures") != std::string::npos) lines().push_back(text);
+      if (t.find("] promise") != std::string::npos) lines().push_back("promise " + std::string(text));
     });
   }
   void TearDown() override {
@@ -56,7 +60,17 @@ TEST_F(FigureLogTest, NamesTheFiguresTheScreensReadOnceTheLoginIsAnswered) {
   gs::TGameSkill s;
   s.iID = 3004;
   s.iLevel = 4;
+  s.iEvolution = 40;
   dc->skillDataSource.getData().vecSkillSimpleInfo.push_back(s);
+  // Pieces by instance: their equipment, and their rank and progress when not 0.
+  for (auto p : {std::make_tuple(61, 500, 1, 2), std::make_tuple(62, 501, 0, 0)}) {
+    gs::TEquipmentInfo e;
+    e.iID = std::get<0>(p);
+    e.iEquipId = std::get<1>(p);
+    e.iEvolutionLevel = std::get<2>(p);
+    e.iEvolution = std::get<3>(p);
+    dc->equipDataSource.getData().vecEquipSimpleInfo.push_back(e);
+  }
   // An empty position is no figure.
   gs::TOfficialPositionInfo held, empty;
   held.iGHeroID = 1015;
@@ -73,10 +87,29 @@ TEST_F(FigureLogTest, NamesTheFiguresTheScreensReadOnceTheLoginIsAnswered) {
   zelTellRunEnd();
   const std::string figures =
       " ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=1 pills=2 item.60001=3 "
-      "item.60210=3 skill.3004=4 position.2=1015";
+      "item.60210=3 skill.3004=4 skillexp.3004=40 position.2=1015 piece.61=500 piece.62=501 rank.61=1 "
+      "evolution.61=2";
   EXPECT_EQ(lines(),
             (std::vector<std::string>{"game-login-answered silver=58000" + figures,
                                       "main-screen silver=58000" + figures, "end silver=56000" + figures}));
+}
+
+// A promise goes after the figures the screen held as it made it, and only
+// once the login is answered (as the figures); an empty one is not logged.
+TEST_F(FigureLogTest, APromiseFollowsTheFiguresItWasMadeOver) {
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  dc->mainCityDataSource.getData().iSilverBalance = 58000;
+  Promise bought("shop-bought");
+  bought.movesBy("silver", -2000).movesBy(Promise::figureKey("item", 60002), 1).endsAt("rank.61", 0);
+  bought.log();
+  EXPECT_TRUE(lines().empty());
+  zelReachMilestone("game-login-answered");
+  lines().clear();
+  Promise("shop-bought").log();
+  bought.log();
+  const std::string held = "silver=58000 ingots=0 prestige=0 orders=0 grain=0 honour=0 gifts=0 pills=0";
+  EXPECT_EQ(lines(), (std::vector<std::string>{"shop-bought.promised " + held,
+                                               "promise shop-bought silver=-2000 item.60002=+1 rank.61=0"}));
 }
 
 TEST_F(FigureLogTest, MakesNoDataCentreOfItsOwn) {

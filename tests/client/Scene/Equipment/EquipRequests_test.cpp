@@ -146,8 +146,9 @@ TEST_F(EquipRequests, EvolutionConsumesPiecesOfTheSameKind) {
   equip.sendEquipEvolutionReq(61, materials);
   ASSERT_TRUE(pumpUntil([&] { return !equips()->searchEquipParaById(63); }));
   EXPECT_EQ(equips()->searchEquipParaById(64), nullptr);
-  // Two points of rank 0 pieces: the first 3 are not reached yet.
-  EXPECT_EQ(equips()->searchEquipParaById(61)->iEvolution, 2);
+  // The demo formula's 3 points a rank-0 piece: 6, rank 0 takes 3, 3 of rank 1's 6 are left.
+  EXPECT_EQ(equips()->searchEquipParaById(61)->iEvolutionLevel, 1);
+  EXPECT_EQ(equips()->searchEquipParaById(61)->iEvolution, 3);
   EXPECT_EQ(watch.ids, std::vector<int>{EquipModel::kNotifyEvolved});
   equips()->removeObserver(&watch);
   // The robe is of another kind; the worn sword cannot be consumed.

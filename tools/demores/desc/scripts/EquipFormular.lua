@@ -6,7 +6,8 @@
 -- One upgrade from level L costs iEnBaseMoney * (L + 1) silver. An upgrade
 -- preview adds its bonus as a percentage. An evolution consumes pieces;
 -- each yields BASE_POINTS plus what it had gathered (its ranks' iEquipExp
--- and its progress), climbing the rank rows' iEquipExp.
+-- and its progress), climbing the rank rows' iEquipExp; what is left past
+-- the last rank climbed is the progress into the rank reached.
 
 EquipFormular = {}
 
@@ -53,7 +54,7 @@ end
 
 local function gathered(p) return RankSteps.gathered("iEquipExp", p.rank, p.evolution) end
 
-local function rankAfter(rank, points) return RankSteps.after("iEquipExp", rank, points) end
+local function climb(rank, points) return RankSteps.climb("iEquipExp", rank, points) end
 
 function EquipFormular.init(id)
   piece = pieceOf(id)
@@ -69,14 +70,14 @@ function EquipFormular.initPreview()
     local p = pieceOf(selected[i])
     if p ~= nil then points = points + BASE_POINTS + gathered(p) end
   end
-  preview = {level = piece.level, rank = rankAfter(piece.rank, piece.evolution + points), bonus = 0,
-             points = points}
+  local rank, progress = climb(piece.rank, piece.evolution + points)
+  preview = {level = piece.level, rank = rank, progress = progress, bonus = 0, points = points}
   return true
 end
 
 function EquipFormular.initUpgradeLvlPreview(level, bonus)
   if piece == nil then return false end
-  preview = {level = level, rank = piece.rank, bonus = bonus, points = 0}
+  preview = {level = level, rank = piece.rank, progress = piece.evolution, bonus = bonus, points = 0}
   return true
 end
 
@@ -105,6 +106,12 @@ function EquipFormular.getEquipHPPreview() return previewed("hp") end
 function EquipFormular.getEquipRankPreview()
   if piece == nil then return 0 end
   return preview and preview.rank or piece.rank
+end
+
+-- The progress into the previewed rank (the local server gives the same).
+function EquipFormular.getEquipEvolutionPreview()
+  if piece == nil then return 0 end
+  return preview and preview.progress or piece.evolution
 end
 
 function EquipFormular.getCostMoneyByUpgrade(level)

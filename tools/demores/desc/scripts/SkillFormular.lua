@@ -2,7 +2,8 @@
 -- scripts"). A skill's power is fSword of its level's row. An upgrade
 -- consumes skills; each yields BASE_POINTS plus what it had gathered (the
 -- iSkillExp of its levels below its own and its progress), and the points
--- climb the skill's level rows' iSkillExp from its own progress.
+-- climb the skill's level rows' iSkillExp from its own progress; what is left
+-- is the experience into the level reached (the last level keeps it).
 
 SkillFormular = {}
 
@@ -42,11 +43,12 @@ local function gathered(s)
   return points
 end
 
+-- The level reached and the experience into it; the top keeps what is left.
 local function levelAfter(s, points)
   local level = s.level
   while true do
     local n = need(s.id, level)
-    if n <= 0 or points < n then return level end
+    if n <= 0 or points < n then return level, points end
     points = points - n
     level = level + 1
   end
@@ -66,7 +68,8 @@ function SkillFormular.initPreview(id)
     local s = skillOf(ids[i])
     if s ~= nil then points = points + BASE_POINTS + gathered(s) end
   end
-  preview = {points = points, level = levelAfter(skill, skill.evolution + points)}
+  local level, progress = levelAfter(skill, skill.evolution + points)
+  preview = {points = points, level = level, progress = progress}
   return true
 end
 
@@ -87,4 +90,10 @@ end
 function SkillFormular.getSkillLevelPreview()
   if skill == nil then return 0 end
   return preview and preview.level or skill.level
+end
+
+-- The experience into the previewed level (the local server gives the same).
+function SkillFormular.getSkillExpPreview()
+  if skill == nil then return 0 end
+  return preview and preview.progress or skill.evolution
 end

@@ -15,17 +15,27 @@ function RankSteps.gathered(field, rank, progress)
   return points
 end
 
--- The rank reached from `rank` with `points` of progress; a rank without a
--- next row (or needing nothing) is the top.
-function RankSteps.after(field, rank, points)
-  while true do
-    local row = rankRow(rank)
-    if row == nil then return rank end
-    local need = row[field]
-    if need <= 0 or points < need or rankRow(rank + 1) == nil then return rank end
+-- A rank without a next row (or needing nothing) is the top.
+function RankSteps.isTop(field, rank)
+  local row = rankRow(rank)
+  return row == nil or row[field] <= 0 or rankRow(rank + 1) == nil
+end
+
+-- The rank reached from `rank` with `points` of progress, and the progress
+-- into it; the top keeps what is left.
+function RankSteps.climb(field, rank, points)
+  while not RankSteps.isTop(field, rank) do
+    local need = rankRow(rank)[field]
+    if points < need then break end
     points = points - need
     rank = rank + 1
   end
+  return rank, points
+end
+
+function RankSteps.after(field, rank, points)
+  local reached = RankSteps.climb(field, rank, points)
+  return reached
 end
 
 return RankSteps
