@@ -11,12 +11,14 @@
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
 #include "client/Scene/Heros/HireAnimation.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/Icon/HeroIcon.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/model/ShopConst.h"
+#include "client/Scene/ShopScene/model/ShopRecords.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
@@ -43,6 +45,18 @@ int freeTipElement(int mallId) { return mallId >= 1 && mallId <= 3 ? 3 + mallId 
 int previewElement(int mallId) { return mallId >= 1 && mallId <= 3 ? 10 - mallId : -1; }
 const int kHirePriceElements[HiringScene::kPositions] = {1, 2, 3};
 const int kHireQualityIcons[] = {5, 4, 3};
+
+// What a hire sent will leave: free as the screen shows it (no price), else
+// its price off its own currency's balance.
+void promiseHire(int mallId, int price) {
+  HireModel* model = HireModel::sharedModel();
+  HireParam* kind = model ? model->getHireParma(mallId) : nullptr;
+  if (!kind) return;
+  const char* figure = currencyFigure(kind->tShopGainSageInfo.iCurryType);
+  if (!figure) return;
+  const bool free = kind->hasFreeOppotunities() && !kind->hasTime();
+  Promise("shop-hired").movesBy(figure, free ? 0 : -static_cast<long long>(price)).log();
+}
 
 std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
@@ -237,6 +251,7 @@ bool HiringScene::itemAction(Component* source, Component* sub) {
     m_tips = DialogUtil::showPayTipsDialog(text.c_str(), m_common, this, this, 1);
     return true;
   }
+  promiseHire(mallId, price);
   HireController::requetShopGainSageDo(mallId);
   return true;
 }

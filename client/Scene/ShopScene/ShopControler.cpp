@@ -13,6 +13,7 @@
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
 #include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/ShopModel.h"
@@ -88,6 +89,21 @@ bool affords(int balance, int price, int count) {
 }
 
 ShopModel* shopModel() { return ShopModel::sharedModel(); }
+
+// What a purchase sent will leave: its price off its own currency's balance
+// and, for an item, its units held more (the washing item is the lord's
+// pills).
+void promisePurchase(const gs::TShopGoodsInfo& good, int price, int count) {
+  Promise promise("shop-bought");
+  if (const char* figure = currencyFigure(good.iCurryType))
+    promise.movesBy(figure, -static_cast<long long>(price) * count);
+  const long long units = static_cast<long long>(good.iNum) * count;
+  if (good.iGoodsType == kGoodsItem && good.iGoods == kWashCapsItem)
+    promise.movesBy("pills", units);
+  else if (good.iGoodsType == kGoodsItem)
+    promise.movesBy(Promise::figureKey("item", good.iGoods), units);
+  promise.log();
+}
 
 // Whether a purchase's bag (absent: empty) gives anything.
 bool holdsGoods(const gs::TRewardBag& bag) {
@@ -229,6 +245,7 @@ void ShopControler::requestBuyShopGoodsItem(int mallId, int count) {
     default: break;
   }
   if (info.iLimiteVipLev > model->getVipLevel()) return tableToast(kTextVipTooLow);
+  promisePurchase(info, price, count);
   MsgEncoder e;
   e.encodeBuyShopGoods(mallId, count, kBuyGoods);
   sendSocket(e);
@@ -395,7 +412,6 @@ void ShopControler::parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGood
   TShopPara* found = model ? model->getGoodParaByMallID(rsp->iMallID) : nullptr;
   if (!found) return;
   const gs::TShopGoodsInfo good = found->shopItemsInfo;  // the notifications below rebuild the records
-  zelReachMilestone("shop-bought");
   DataCenter* dc = DataCenter::sharedDataCenter();
   // Goods other than items reach the player's lists through the bag the
   // reply carries (their new instances' ids with them); without one the
@@ -437,6 +453,8 @@ void ShopControler::parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGood
       }
     notifyShop(nullptr);
   }
+  // Once the purchase is held: the figures of the milestone are its result.
+  zelReachMilestone("shop-bought");
 }
 
 }  // namespace zelframe

@@ -49,6 +49,7 @@ class ShopServerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
     MainModel::sharedModel()->getMainParam()->silverBalance = u.iSilverBalance;
     MainModel::sharedModel()->getMainParam()->ingotLeftAmount = u.iIngotLeftAmount;
     DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance = u.iSilverBalance;
+    DataCenter::sharedDataCenter()->mainCityDataSource.getData().iIngotLeftAmount = u.iIngotLeftAmount;
     model = ShopModel::sharedModel();
     ASSERT_NE(model, nullptr);
     controler.reset(new ShopControler());
@@ -72,7 +73,8 @@ class ShopServerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
   ShopModel* model = nullptr;
 };
 
-// Goods 102: five souls for 4000 silver; goods 104: two units of a skill.
+// Goods 102: five souls for 4000 silver; goods 104: two units of a skill
+// for 60 ingots each.
 TEST_F(ShopServerTest, BuyingTwiceLeavesWalletAndListAgreeing) {
   controler->requestShopGoodsInfo();
   ASSERT_TRUE(pumpUntil([&] { return !model->getShopGoodsData().empty(); }));
@@ -93,8 +95,8 @@ TEST_F(ShopServerTest, BuyingTwiceLeavesWalletAndListAgreeing) {
 
   // A VIP gift spends the same wallet's ingots.
   controler->requestBuyShopGoods(201, 1);
-  ASSERT_TRUE(pumpUntil([&] { return model->getIngotLeftAmount() == 420; }));
-  EXPECT_EQ(player->player().iIngotLeftAmount, 420);
+  ASSERT_TRUE(pumpUntil([&] { return model->getIngotLeftAmount() == 300; }));
+  EXPECT_EQ(player->player().iIngotLeftAmount, 300);
   ASSERT_NE(ItemsModel::sharedModel()->getItem(321), nullptr);
 
   shop->setError(12);
@@ -127,12 +129,12 @@ TEST_F(ShopServerTest, BoughtSkillsAndHeroesReachTheirListsAndOwnedCounts) {
   ASSERT_NE(model->getGoodParaByMallID(104), nullptr);
   EXPECT_EQ(model->getGoodParaByMallID(104)->iNumOwn, skillOwned + 1);
 
-  // A hero for 300 ingots.
+  // A hero for 300 ingots, after the skill's 60.
   const int heroOwned = model->getGoodParaByMallID(101)->iNumOwn;
   controler->requestBuyShopGoods(101, 1);
   ASSERT_TRUE(pumpUntil([&] { return model->getGoodParaByMallID(101)->iNumOwn == heroOwned + 1; }));
-  EXPECT_EQ(player->player().iIngotLeftAmount, 200);
-  EXPECT_EQ(DataCenter::sharedDataCenter()->mainCityDataSource.getData().iIngotLeftAmount, 200);
+  EXPECT_EQ(player->player().iIngotLeftAmount, 140);
+  EXPECT_EQ(DataCenter::sharedDataCenter()->mainCityDataSource.getData().iIngotLeftAmount, 140);
   ASSERT_EQ(player->player().vecGameHerosInfo.size(), 1u);
   EXPECT_NE(DataCenter::sharedDataCenter()->heroDataSource.findHero(player->player().vecGameHerosInfo[0].iID),
             nullptr);
