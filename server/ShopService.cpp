@@ -106,9 +106,12 @@ struct ShopHireKind {
   const char* name;
   int currency, price, free;
 };
-const ShopHireKind kShopHireKinds[] = {{1, "铜币纳贤", 1, 5000, ShopService::kCopperFree},
-                                       {2, "银币纳贤", 2, 100, 1},
-                                       {3, "金币纳贤", 2, 300, 1}};
+// Every kind is paid in ingots: the hire's reply carries the ingot balance
+// alone, so a kind paid in another currency would leave the client's stale.
+const ShopHireKind kShopHireKinds[] = {
+    {1, "铜币纳贤", 2, ShopService::kCopperPrice, ShopService::kCopperFree},
+    {2, "银币纳贤", 2, 100, 1},
+    {3, "金币纳贤", 2, 300, 1}};
 // Heads previewed and hired: gold and silver heroes by turns, copper souls.
 const int kShopGoldHeroes[] = {110, 112, 109, 111};
 const int kShopSilverHeroes[] = {105, 106, 107, 108};
@@ -215,11 +218,11 @@ std::vector<G::TShopGoodsInfo> ShopService::goods() {
                    rewardbag::kWashItem, 2),
           shopGood(102, 1, 101, "关羽将魂", 1, 5000, 4000, -1, 0, 5),
           shopGood(103, 2, 500, "青龙刀", 1, 8000, -1, kShortSale, 0, 1),
-          shopGood(kLimitedMall, 3, 40001, "火计", 2, 120, 0, -1, 0, 1),
+          shopGood(kLimitedMall, 3, 40001, "烈火诀", 2, 120, 60, -1, 0, 1),
           shopPack(shopGood(kPackMall, 4, 60001, "新手礼包", 2, 50, 30, -1, 0, 1), 60005),
           shopPack(shopGood(kEmptyPackMall, 4, 60002, "空礼包", 1, 100, -1, -1, 0, 1), 60002),
           shopGood(108, 5, 3, "粮草", 1, 1000, -1, -1, 0, 50),
-          shopItem(shopGood(109, 4, 60003, "过期道具", 1, 10, -1, 0, 0, 1), 60003, 0)};
+          shopItem(shopGood(109, 4, 60003, "过期道具", 1, 10, 0, 0, 0, 1), 60003, 0)};
 }
 
 std::string ShopService::vipGiftName(int level) { return "VIP" + std::to_string(level) + "礼包"; }
@@ -304,7 +307,10 @@ S::TBuyShopGoodsRsp ShopService::buy(const S::TBuyShopGoodsReq& req, G::TGameLog
     rsp.iReturn = kTooLittleMoney;
   } else {
     *wallet -= static_cast<int>(price);
-    addShopGood(u, *g, count);
+    // The reply carries what was given, with the new instances' ids, so
+    // that the client holds what the world holds.
+    rsp.stRewardBag = goodsBag(*g, count);
+    giveRewardBag(rsp.stRewardBag, u);
     m_sold[g->iMallID] += count;
     rsp.iLeftCurrency = *wallet;
     if (limited) rsp.iBuyExtra = kStock - m_sold[g->iMallID];

@@ -11,14 +11,16 @@
 // - 18088 of kinds 0 (goods) and 1 (VIP gifts) spends price x count of the
 //   good's currency and adds the good (items, currencies, souls, heroes,
 //   equipment, skills) to the player, at most rewardbag::kMaxUnits units a
-//   purchase (kTooMany above); a limited good sells kStock units (then
+//   purchase (kTooMany above), and answers with the bag given (its new
+//   instances' ids among it); a limited good sells kStock units (then
 //   kSoldOut), a good no more on sale answers kNotOnSale, too little
 //   money kTooLittleMoney, a request of another account than the player's
 //   78; other shop types are the ladder's;
-// - 18089 lists three hire kinds (kHireKinds): copper for silver with
-//   kCopperFree free hires a day, silver for ingots with one free hire
-//   a day, gold for ingots whose free hire comes kGoldWait seconds after the
-//   list was first asked for; previews of two heads (gold and silver) and
+// - 18089 lists three hire kinds (kHireKinds), all paid in ingots (the
+//   hire's reply carries no other balance): copper for kCopperPrice with
+//   kCopperFree free hires a day, silver with one free hire a day, gold
+//   whose free hire comes kGoldWait seconds after the list was first asked
+//   for; previews of two heads (gold and silver) and
 //   none (copper); the error of `--shop-error` fails it too;
 // - 18090 hires one of a kind: free while a free hire is left and no
 //   countdown runs (the wallet is untouched, ingots -1 in the reply), else
@@ -52,7 +54,8 @@ class ShopService {
   static constexpr int kNoSuchGoods = 31, kSoldOut = 32, kNotOnSale = 33, kTooLittleMoney = 27;
   static constexpr int kNoContents = 34, kTooMany = 35, kIdentityFail = 78;
   static constexpr int kBuyGoods = 0, kBuyVipGift = 1;
-  static constexpr int kHireKinds = 3, kCopperFree = 3, kGoldWait = 7200, kPreviewHeads = 2;
+  static constexpr int kHireKinds = 3, kCopperFree = 3, kCopperPrice = 20, kGoldWait = 7200,
+                       kPreviewHeads = 2;
 
   explicit ShopService(PlayerWorld& world) : m_world(world) {}
 

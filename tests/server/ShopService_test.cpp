@@ -81,7 +81,8 @@ TEST_F(ShopServiceTest, ContentsOfPacksAndNoneOfOtherGoods) {
 }
 
 // Silver 10000, ingots 500: goods 102 costs 4000 silver for 5 souls,
-// goods 104 (a skill, discount 0) sells two units, the VIP 2 gift 160 ingots.
+// goods 104 (a skill for 60 ingots) sells two units, the VIP 2 gift 160
+// ingots.
 TEST_F(ShopServiceTest, PurchasesSpendTheWalletAndAddTheGood) {
   shop->list(1000);
   S::TBuyShopGoodsRsp r = buy(102, 2, 0);
@@ -99,11 +100,15 @@ TEST_F(ShopServiceTest, PurchasesSpendTheWalletAndAddTheGood) {
   EXPECT_EQ(buy(104, 1, 0).iBuyExtra, 0);
   EXPECT_EQ(buy(104, 1, 0).iReturn, ShopService::kSoldOut);
   EXPECT_EQ(world->player().vecGameSkill.size(), 2u);
-  EXPECT_EQ(world->player().iIngotLeftAmount, 500);
+  EXPECT_EQ(world->player().iIngotLeftAmount, 380);
+  // The bag of the reply names the skill given, by its new instance id.
+  ASSERT_EQ(skill.stRewardBag.vecSkill.size(), 1u);
+  EXPECT_EQ(skill.stRewardBag.vecSkill[0].iSkillID, 40001);
+  EXPECT_EQ(skill.stRewardBag.vecSkill[0].iID, world->player().vecGameSkill[0].iID);
 
   S::TBuyShopGoodsRsp gift = buy(202, 1, 1);
   EXPECT_EQ(gift.iReturn, 0);
-  EXPECT_EQ(gift.iLeftCurrency, 340);
+  EXPECT_EQ(gift.iLeftCurrency, 220);
   EXPECT_EQ(gift.iNum, 1);  // the number now held
   EXPECT_EQ(buy(202, 1, 1).iNum, 2);
   EXPECT_EQ(buy(202, 1, 0).iReturn, ShopService::kNoSuchGoods);  // not a goods of kind 0
@@ -112,7 +117,7 @@ TEST_F(ShopServiceTest, PurchasesSpendTheWalletAndAddTheGood) {
   EXPECT_EQ(buy(103, 1, 0, 1000 + ShopService::kShortSale).iReturn, ShopService::kNotOnSale);
   EXPECT_EQ(buy(101, 1, 0, 1000, 9).iReturn, ShopService::kIdentityFail);
   EXPECT_EQ(world->player().vecGameHerosInfo.size(), 0u);
-  EXPECT_EQ(world->player().iIngotLeftAmount, 180);
+  EXPECT_EQ(world->player().iIngotLeftAmount, 60);
 }
 
 // Counts come from the request: units are reckoned in 64 bits and bounded,
@@ -216,10 +221,14 @@ TEST_F(ShopServiceTest, HiresAreFreeWhileLeftThenPaidAndTheListShowsThem) {
     int mall, result, ingots, heroes, souls, walletIngots, walletSilver;
   } steps[] = {{2, 0, -1, 1, 0, 500, 10000},   // silver's free hire
                {2, 0, 400, 1, 0, 400, 10000},  // then for ingots
-               {1, 0, -1, 0, 1, 400, 10000},   // copper, free
-               {3, 0, 100, 1, 0, 100, 10000},  // gold: its free hire hours off
-               {3, ShopService::kTooLittleMoney, -1, 0, 0, 100, 10000},
-               {9, ShopService::kNoSuchGoods, -1, 0, 0, 100, 10000}};
+               {1, 0, -1, 0, 1, 400, 10000},   // copper, free three times
+               {1, 0, -1, 0, 1, 400, 10000},
+               {1, 0, -1, 0, 1, 400, 10000},
+               // then for ingots too: the reply carries no other balance
+               {1, 0, 400 - ShopService::kCopperPrice, 0, 1, 400 - ShopService::kCopperPrice, 10000},
+               {3, 0, 100 - ShopService::kCopperPrice, 1, 0, 100 - ShopService::kCopperPrice, 10000},
+               {3, ShopService::kTooLittleMoney, -1, 0, 0, 100 - ShopService::kCopperPrice, 10000},
+               {9, ShopService::kNoSuchGoods, -1, 0, 0, 100 - ShopService::kCopperPrice, 10000}};
   for (const auto& s : steps) {
     S::TShopGainSageDoRsp r = hire(s.mall);
     EXPECT_EQ(r.iReturn, s.result) << s.mall;
@@ -230,10 +239,11 @@ TEST_F(ShopServiceTest, HiresAreFreeWhileLeftThenPaidAndTheListShowsThem) {
     EXPECT_EQ(world->player().iSilverBalance, s.walletSilver) << s.mall;
   }
   EXPECT_EQ(world->player().vecGameHerosInfo.size(), 3u);
-  EXPECT_EQ(world->player().vecSoul.size(), 1u);
+  EXPECT_EQ(world->player().vecSoul.size(), 3u);
   EXPECT_EQ(hire(1, 1000, 9).iReturn, ShopService::kIdentityFail);
   list = shop->hireList(1000 + ShopService::kGoldWait);
-  EXPECT_EQ(list.vecShopGainSageInfo[0].iNowUsedFreeTimes, 1);
+  for (const S::TShopGainSageInfo& k : list.vecShopGainSageInfo) EXPECT_EQ(k.iCurryType, 2) << k.iMallID;
+  EXPECT_EQ(list.vecShopGainSageInfo[0].iNowUsedFreeTimes, ShopService::kCopperFree);
   EXPECT_EQ(list.vecShopGainSageInfo[1].iNowUsedFreeTimes, 1);
   EXPECT_EQ(list.vecShopGainSageInfo[2].iLeftFreeDoSageSecs, 0);
   // The gold kind's free hire, once it has come.

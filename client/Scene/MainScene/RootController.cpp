@@ -15,6 +15,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/MainScene/MainParts.h"
+#include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/ModelManager/Model.h"
 #include "client/Scene/ModelManager/ModelManager.h"
@@ -98,9 +99,6 @@ void purchaseFailed(const Kind& kind, const ShopSvrClientProto::TCommonBuyRsp& r
 }  // namespace
 
 RootController::RootController() {
-  m_replies.on<msg::CommonBuy>([this](const ShopSvrClientProto::TCommonBuyRsp* rsp) {
-    return parseBuyPvpCount(rsp) || parseBuyMilitary(rsp) || parseBuyForage(rsp);
-  });
   m_replies.on<msg::GoodsFullWarning>(this, &RootController::parseNotifyListLimit);
   m_replies.on<msg::PvpNotice>(this, &RootController::parseNotifyPvp);
   m_httpReplies.on<msg::GetPvpFeedFlag>(
@@ -108,6 +106,12 @@ RootController::RootController() {
   m_httpReplies.on<msg::CancelTopPvpFeedFlag>(this, &RootController::parseCancelTopPVPFeedFlagRsp);
   m_kit.listenMessages(this);
   m_kit.listenHttp(this);
+  // The common purchases come through the one router, by kind.
+  CommonBuyRouter& buys = CommonBuyRouter::shared();
+  using Rsp = ShopSvrClientProto::TCommonBuyRsp;
+  buys.own(m_kit, kBuyMilitary, "the main screen", [this](const Rsp& rsp) { parseBuyMilitary(&rsp); });
+  buys.own(m_kit, kBuyForage, "the main screen", [this](const Rsp& rsp) { parseBuyForage(&rsp); });
+  buys.own(m_kit, kBuyPvpTimes, "the main screen", [this](const Rsp& rsp) { parseBuyPvpCount(&rsp); });
 }
 
 RootController::~RootController() = default;

@@ -12,7 +12,8 @@ namespace {
 // The feed's own controller: registered while the dialog is open.
 class LadderFeedRequester : public FeedRequester {
  public:
-  LadderFeedRequester() : m_controller(new PVPControler()) {}
+  // The ladder screen's controller owns the exchange; this one only asks.
+  LadderFeedRequester() : m_controller(new PVPControler(PVPControler::kFeedOnly)) {}
   void sendGetPVPFeedInfoReq() override { m_controller->sendGetPVPFeedInfoReq(); }
 
  private:

@@ -12,6 +12,7 @@
 #include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/FightResult/PVPFightResultModel.h"
+#include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/PVP/model/PVPGiftModel.h"
 #include "client/Scene/PVP/model/PVPModel.h"
@@ -68,7 +69,7 @@ LadderFriends::AddFriendRequest g_addFriend = nullptr;
 
 }  // namespace
 
-PVPControler::PVPControler() {
+PVPControler::PVPControler(Role role) {
   m_replies.on<msg::PvpRank>([this](const GameSvrClientProto::TGetPVPRankRsp* rsp) { parsePVPRank(rsp); });
   m_replies.on<msg::PvpBattle>(this, &PVPControler::parsePVPBattle);
   m_replies.on<msg::PvpBattleInfo>(this, &PVPControler::parsePVPPlayerInfo);
@@ -76,8 +77,11 @@ PVPControler::PVPControler() {
       [this](const GameSvrClientProto::TReceivePVPRewardRsp* rsp) { parseReceivePvpReward(rsp); });
   m_replies.on<msg::PvpPeriodReward>(
       [this](const GameSvrClientProto::TPVPPeriodRewardRsp* rsp) { parsePVPPeriodReward(rsp); });
-  m_replies.on<msg::ShopGoodsBuy>(this, &PVPControler::parseBuyReply);
   m_kit.listenMessages(this);
+  if (role == kWithExchange)
+    PurchaseRouter::shared().own(
+        m_kit, E_BUY_GOODS_SCENES_TYPE_PRESTIGE_EX, "the ladder",
+        [this](const ShopSvrClientProto::TBuyShopGoodsRsp& rsp) { parseBuyReply(&rsp); });
   m_package = m_kit.loadPackage(kPvpPackage) != nullptr;
 }
 
@@ -137,11 +141,8 @@ void PVPControler::sendGetPVPFeedInfoReq() { m_feed.sendGetPVPFeedInfoReq(); }
 bool PVPControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 bool PVPControler::parseBuyReply(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
+  // The expired login is the purchase router's, handled once for every kind.
   if (!rsp) return false;
-  if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
-    MainModel::handleTokenInvalid();
-    return false;
-  }
   if (rsp->iBuyType != E_BUY_GOODS_SCENES_TYPE_PRESTIGE_EX) return false;
   return parseExchangeGoods(rsp);
 }

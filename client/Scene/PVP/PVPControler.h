@@ -28,7 +28,10 @@ class PVPControler : public Component, public CommunicationListener {
   static const int E_SVR_RET_NO_ENOUGH_MILITARYORDERS = 74;
   static const int E_SVR_RET_USER_INDENTITY_FAIL = 78;
 
-  PVPControler();
+  // Whether the controller owns the prestige exchange's purchases (the
+  // ladder screen's) or only asks (the battle feed's).
+  enum Role { kWithExchange, kFeedOnly };
+  explicit PVPControler(Role role = kWithExchange);
   ~PVPControler() override;
   PVPControler(const PVPControler&) = delete;
   PVPControler& operator=(const PVPControler&) = delete;
@@ -50,7 +53,8 @@ class PVPControler : public Component, public CommunicationListener {
   bool parsePVPPlayerInfo(const GameSvrClientProto::TGetPlayerBattlesRsp* rsp);
   bool parsePVPPeriodReward(const GameSvrClientProto::TPVPPeriodRewardRsp* rsp);
   bool parseReceivePvpReward(const GameSvrClientProto::TReceivePVPRewardRsp* rsp);
-  // 18088 of shop type 3, whatever its result.
+  // 18088 of shop type 3, whatever its result, as the purchase router
+  // hands it over.
   bool parseBuyReply(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
   bool parseExchangeGoods(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
 

@@ -53,6 +53,7 @@ class GoodListItem : public StudioWindow {
 
   int getMallId() const { return m_mallId; }
   CAction* getIcon() const { return m_icon; }
+  CAction* getCurrencyMark() const { return m_currency; }
   CAction* getFrame() const { return m_frame; }
   StringItem* getCountdown() const { return m_countdown.text(); }
   StringItem* getName() const { return m_name; }

@@ -5,16 +5,20 @@
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
 #include "client/Scene/Heros/HireAnimation.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/Icon/HeroIcon.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/ShopScene/model/ShopConst.h"
+#include "client/Scene/ShopScene/model/ShopRecords.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
@@ -26,7 +30,8 @@ namespace {
 
 const char* const kHireShopPackage = "shop.pakx";
 const char* const kHireCommonPackage = "CommonScene.pakx";
-const int kHireCurrencySprite = 2;
+// The currency marks of the shop's prices: table 1, key column 1.
+const int kHireCurrencyTable = 1, kHireCurrencyKey = 1, kHireCurrencyAction = 0;
 const int kHireTipsScene = 7;
 const int kHireTipsTable = 0, kHireTipsRow = 5, kHireTipsColumn = 1;
 const size_t kHireTipsBytes = 128;
@@ -40,6 +45,18 @@ int freeTipElement(int mallId) { return mallId >= 1 && mallId <= 3 ? 3 + mallId 
 int previewElement(int mallId) { return mallId >= 1 && mallId <= 3 ? 10 - mallId : -1; }
 const int kHirePriceElements[HiringScene::kPositions] = {1, 2, 3};
 const int kHireQualityIcons[] = {5, 4, 3};
+
+// What a hire sent will leave: free as the screen shows it (no price), else
+// its price off its own currency's balance.
+void promiseHire(int mallId, int price) {
+  HireModel* model = HireModel::sharedModel();
+  HireParam* kind = model ? model->getHireParma(mallId) : nullptr;
+  if (!kind) return;
+  const char* figure = currencyFigure(kind->tShopGainSageInfo.iCurryType);
+  if (!figure) return;
+  const bool free = kind->hasFreeOppotunities() && !kind->hasTime();
+  Promise("shop-hired").movesBy(figure, free ? 0 : -static_cast<long long>(price)).log();
+}
 
 std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
@@ -234,6 +251,7 @@ bool HiringScene::itemAction(Component* source, Component* sub) {
     m_tips = DialogUtil::showPayTipsDialog(text.c_str(), m_common, this, this, 1);
     return true;
   }
+  promiseHire(mallId, price);
   HireController::requetShopGainSageDo(mallId);
   return true;
 }
@@ -347,10 +365,21 @@ void HiringScene::updatePrice() {
   for (int i = 0; i < kPositions && i < static_cast<int>(list.size()); ++i) {
     HireParam* h = &list[static_cast<size_t>(i)];
     const orect area = element(kHirePriceElements[i]);
-    if (!m_currencies[i] && (m_currencies[i] = copyPackageSprite(m_shop, kHireCurrencySprite))) {
-      m_currencies[i]->setFocusable(false);
-      m_currencies[i]->setPosition(area.iax - m_currencies[i]->getWidth(), area.iay);
-      append(m_currencies[i]);
+    // The kind's own currency, by the mark every price of the shop shows
+    // for it: a price names what it costs.
+    const int currency = h->tShopGainSageInfo.iCurryType;
+    if (currency != m_shownCurrencies[i]) {
+      m_shownCurrencies[i] = currency;
+      removeAndDelete(this, m_currencies[i]);
+      const GameDBConfigProto::TCurrency* row = DBSearcher::sharedInstance()->searchCurrency(currency);
+      m_currencies[i] = row ? ShopConst::searchTableByColumn(m_shop, kHireCurrencyTable, row->iIcon,
+                                                             kHireCurrencyKey, kHireCurrencyAction)
+                            : nullptr;
+      if (m_currencies[i]) {
+        m_currencies[i]->setFocusable(false);
+        m_currencies[i]->setPosition(area.iax - m_currencies[i]->getWidth(), area.iay);
+        append(m_currencies[i]);
+      }
     }
     if (!m_prices[i]) {
       auto* s = new StringItem(false);

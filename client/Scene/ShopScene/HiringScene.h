@@ -14,6 +14,7 @@
 
 namespace zelframe {
 
+class CAction;
 class CSprite;
 class HeroIcon;
 class StringItem;
@@ -48,6 +49,7 @@ class HiringScene : public StudioWindow, public Observer {
   HireController& getController() { return m_controller; }
   StringItem* getFreeTip(int position) const { return m_freeTips[position]; }
   StringItem* getPriceText(int position) const { return m_prices[position]; }
+  CAction* getCurrencyMark(int position) const { return m_currencies[position]; }
   const std::vector<std::vector<HeroIcon*>>& getIconGroups() const { return m_groups; }
   int getRedraws() const { return m_redraws; }
   StudioDialog* getTipsDialog() const { return m_tips; }
@@ -70,7 +72,9 @@ class HiringScene : public StudioWindow, public Observer {
   StringItem* m_freeTips[kPositions] = {};
   StringItem* m_prices[kPositions] = {};
   int m_shownPrices[kPositions] = {-1, -1, -1};
-  CSprite* m_currencies[kPositions] = {};
+  // The mark of each position's currency, and the currency it shows.
+  CAction* m_currencies[kPositions] = {};
+  int m_shownCurrencies[kPositions] = {-1, -1, -1};
   bool m_refresh = false;
   int m_redraws = 0;
   StudioDialog* m_tips = nullptr;

@@ -13,8 +13,11 @@
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
+#include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/ShopModel.h"
+#include "client/Scene/ShopScene/model/RewardPath.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Toast.h"
@@ -87,6 +90,28 @@ bool affords(int balance, int price, int count) {
 
 ShopModel* shopModel() { return ShopModel::sharedModel(); }
 
+// What a purchase sent will leave: its price off its own currency's balance
+// and, for an item, its units held more (the washing item is the lord's
+// pills).
+void promisePurchase(const gs::TShopGoodsInfo& good, int price, int count) {
+  Promise promise("shop-bought");
+  if (const char* figure = currencyFigure(good.iCurryType))
+    promise.movesBy(figure, -static_cast<long long>(price) * count);
+  const long long units = static_cast<long long>(good.iNum) * count;
+  if (good.iGoodsType == kGoodsItem && good.iGoods == kWashCapsItem)
+    promise.movesBy("pills", units);
+  else if (good.iGoodsType == kGoodsItem)
+    promise.movesBy(Promise::figureKey("item", good.iGoods), units);
+  promise.log();
+}
+
+// Whether a purchase's bag (absent: empty) gives anything.
+bool holdsGoods(const gs::TRewardBag& bag) {
+  return !bag.mapCurrency.empty() || !bag.vecItem.empty() || !bag.vecEquip.empty() ||
+         !bag.vecGeneral.empty() || !bag.vecSkill.empty() || !bag.vecSoul.empty() ||
+         !bag.vecEquipDebris.empty();
+}
+
 void notifyShop(ObserverParam* param) {
   DataCenter::sharedDataCenter()->shopDataSource.notifyObservers(param);
 }
@@ -128,8 +153,12 @@ ShopControler::GiftPackOpener ShopControler::currentGiftPackOpener() { return gi
 ShopControler::ShopControler() {
   m_replies.on<msg::ShopGoodsList>(this, &ShopControler::parseShopGoodsInfo);
   m_replies.on<msg::ShopGoodsDetail>(this, &ShopControler::parseGoodsDetailInfo);
-  m_replies.on<msg::ShopGoodsBuy>(this, &ShopControler::parseBuyShopGoods);
   m_kit.listenMessages(this);
+  // The purchases come through the one router, by kind.
+  for (int kind : {kBuyGoods, kBuyVipGift})
+    PurchaseRouter::shared().own(
+        m_kit, kind, "the shop",
+        [this](const ShopSvrClientProto::TBuyShopGoodsRsp& rsp) { parseBuyShopGoods(&rsp); });
   m_package = ResManager::sharedInstance()->loadRes(kShopPackage) != nullptr;
 }
 
@@ -216,6 +245,7 @@ void ShopControler::requestBuyShopGoodsItem(int mallId, int count) {
     default: break;
   }
   if (info.iLimiteVipLev > model->getVipLevel()) return tableToast(kTextVipTooLow);
+  promisePurchase(info, price, count);
   MsgEncoder e;
   e.encodeBuyShopGoods(mallId, count, kBuyGoods);
   sendSocket(e);
@@ -382,15 +412,27 @@ void ShopControler::parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGood
   TShopPara* found = model ? model->getGoodParaByMallID(rsp->iMallID) : nullptr;
   if (!found) return;
   const gs::TShopGoodsInfo good = found->shopItemsInfo;  // the notifications below rebuild the records
-  zelReachMilestone("shop-bought");
   DataCenter* dc = DataCenter::sharedDataCenter();
-  if (good.iGoodsType == kGoodsItem) tableToast(kTextBought);
+  // Goods other than items reach the player's lists through the bag the
+  // reply carries (their new instances' ids with them); without one the
+  // client cannot know them.
+  const bool bagged = good.iGoodsType != kGoodsItem && holdsGoods(rsp->stRewardBag);
+  if (good.iGoodsType == kGoodsItem || bagged) tableToast(kTextBought);
+  if (bagged) {
+    std::vector<TShopParaDetail> given;
+    rewardHandleBag(given, rsp->stRewardBag, true);
+  }
+  // After the bag: the balance paid is the world's whatever the bag held.
   if (rsp->iLeftCurrency >= 0) {
     if (int* held = heldCurrency(dc->mainCityDataSource.getData(), good.iCurryType))
       *held = rsp->iLeftCurrency;
     dc->mainCityDataSource.notifyObservers(nullptr);
   }
-  if (good.iGoodsType == kGoodsItem) {
+  if (bagged) {
+    // The owned counts of heroes, souls, equipment and skills come from
+    // their models, which the bag has just refilled.
+    notifyShop(nullptr);
+  } else if (good.iGoodsType == kGoodsItem) {
     if (good.iGoods != kWashCapsItem)
       describeItemOnce(dc->itemsDataSource.getData().vecItemBriefCfgInfo, good.iGoods,
                        good.stMallItemCfgInfo);
@@ -411,6 +453,8 @@ void ShopControler::parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGood
       }
     notifyShop(nullptr);
   }
+  // Once the purchase is held: the figures of the milestone are its result.
+  zelReachMilestone("shop-bought");
 }
 
 }  // namespace zelframe

@@ -28,6 +28,8 @@ const char* const kVipLevelGlyphs = "0123456789";
 const int kVipLevelDigits = 6;
 const int kVipBuySprite = 0;
 const int kVipRowExtra = 10;
+// Space between the currency mark and the price.
+const int kVipMarkGap = 6;
 // Colour rows of a VIP row.
 enum {
   kVipNameColour = 2,
@@ -77,6 +79,7 @@ VipItem::VipItem(TShopPara* gift, int vipLevel, bool bought) : m_level(vipLevel)
     m_units = info.iNum;
     m_giftPrice = info.iPrice;
     m_disPrice = info.iDisPrice;
+    m_currencyIcon = gift->currencyIconID;
     m_name = info.sName;
     m_description = info.sDesc;
   }
@@ -105,7 +108,7 @@ void VipItem::updateVipBuyState(bool bought) {
   if (bought || !m_hasGift) {
     removeAndDelete(this, m_buyComponent);
     m_buyButton = nullptr;
-    m_icon = m_frame = nullptr;
+    m_icon = m_frame = m_currency = nullptr;
     m_count = nullptr;
     m_nameText = m_descriptionText = m_price = m_discount = nullptr;
     if (m_shop) loadMapScene(kPlainScene, true);
@@ -237,6 +240,13 @@ void VipItem::setBuyMoney(int price, int discount) {
   m_price = shopparts::lineText(m_buyComponent, r, discount < 1 ? m_plainColour : m_struckColour);
   m_buyComponent->addToRecycleList(m_price);
   shopparts::setLineText(m_price, std::to_string(price));
+  // The currency's mark before the price, as every price of the shop names
+  // what it costs.
+  const int mark = r.geth() + kVipMarkGap;
+  shopparts::setCurrency(
+      m_buyComponent, m_shop, m_currency, m_currencyIcon,
+      orect(r.iax - mark, r.iay - mark / 2 + r.geth() / 2, r.iax, r.iay + mark / 2 + r.geth() / 2));
+  if (m_currency) m_buyComponent->addToRecycleList(m_currency);
   if (discount < 1) return;
   shopparts::strike(m_price, m_struckColour, true);
   const int x = m_price->getX() + m_price->getWidth();

@@ -57,6 +57,7 @@ class VipItem : public StudioWindow {
   StringItem* getPrivileges() const { return m_privileges; }
   StringItem* getPrice() const { return m_price; }
   StringItem* getDiscount() const { return m_discount; }
+  CAction* getCurrencyMark() const { return m_currency; }
 
   bool itemActionForBuyEvent(ZelNode*, ZelNode*);
   bool itemActionForIcon(ZelNode*, ZelNode*);
@@ -69,7 +70,7 @@ class VipItem : public StudioWindow {
   bool m_hasGift = false;
   int m_level;
   // What the row shows of its gift, taken when it was made.
-  int m_quality = 0, m_iconId = 0, m_units = 0, m_giftPrice = 0, m_disPrice = -1;
+  int m_quality = 0, m_iconId = 0, m_units = 0, m_giftPrice = 0, m_disPrice = -1, m_currencyIcon = 0;
   std::string m_name, m_description;
   int m_nameColour, m_textColour, m_plainColour, m_struckColour, m_discountColour;
   orect m_levelRect;
@@ -82,6 +83,7 @@ class VipItem : public StudioWindow {
   CSprite* m_buyButton = nullptr;
   CAction* m_icon = nullptr;
   CAction* m_frame = nullptr;
+  CAction* m_currency = nullptr;
   ImageText* m_count = nullptr;
   ImageText* m_levelNumber = nullptr;
   BuyNotify m_buyNotify;

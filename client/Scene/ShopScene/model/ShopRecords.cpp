@@ -104,6 +104,16 @@ void describeItemOnce(std::vector<GameSvrClientProto::TItemBriefCfgInfo>& cfgs, 
   cfgs.push_back(c);
 }
 
+const char* currencyFigure(int currency) {
+  switch (currency) {
+    case kCurrencySilver: return "silver";
+    case kCurrencyIngots: return "ingots";
+    case kCurrencyForage: return "grain";
+    case kCurrencyMilitaryOrders: return "orders";
+    default: return nullptr;
+  }
+}
+
 int* heldCurrency(MainData& main, int currency) {
   switch (currency) {
     case kCurrencySilver: return &main.iSilverBalance;

@@ -34,6 +34,9 @@ struct MainData;
 // The main record's figure of a currency kind; null for a kind it does not
 // hold as a plain count.
 int* heldCurrency(MainData& main, int currency);
+// The figure a currency's balance is logged as (silver, ingots, grain,
+// orders); null for one the figures do not log.
+const char* currencyFigure(int currency);
 
 struct TShopParaDetail {
   ShopSvrClientProto::TGoodsBriefInfo tGoodsBriefInfo;

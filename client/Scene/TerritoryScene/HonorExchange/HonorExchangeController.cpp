@@ -9,6 +9,7 @@
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/model/RewardPath.h"
 #include "client/Scene/TerritoryScene/HonorExchange/HonorModel.h"
@@ -39,9 +40,11 @@ void honourErrorToast(int code, const char* format) {
 }  // namespace
 
 HonorExchangeController::HonorExchangeController() {
-  m_replies.on<msg::ShopGoodsBuy>(this, &HonorExchangeController::parseHonorExchange);
   m_replies.on<msg::TerriShopGoodsList>(this, &HonorExchangeController::parseHonorList);
   m_kit.listenMessages(this);
+  PurchaseRouter::shared().own(
+      m_kit, kHonourShopKind, "the honour exchange",
+      [this](const ShopSvrClientProto::TBuyShopGoodsRsp& rsp) { parseHonorExchange(&rsp); });
 }
 
 HonorExchangeController::~HonorExchangeController() {}

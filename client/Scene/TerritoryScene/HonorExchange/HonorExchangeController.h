@@ -1,7 +1,7 @@
 // The honour exchange's requests: the goods list (18082, free or a paid
 // refresh) and a purchase for honour (18088 of shop kind 4), and their
-// replies into the data centre. 18088 is shared with the other shops: a
-// reply of another kind goes on to the next listener.
+// replies into the data centre. 18088 is shared with the other shops: the
+// purchase router hands over the replies of kind 4 alone.
 #pragma once
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/ReplyRouter.h"

@@ -9,6 +9,7 @@
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/model/ShopRecords.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -52,8 +53,9 @@ InboxParam* inboxGift(int mallId) {
 
 InboxController::InboxController() {
   m_replies.on<msg::WarehouseGoodsDetail>(this, &InboxController::onDetail);
-  m_replies.on<msg::ShopGoodsBuy>(this, &InboxController::onReceived);
   m_kit.listenMessages(this);
+  PurchaseRouter::shared().own(m_kit, kReceiveKind, "the inbox",
+                               [this](const sp::TBuyShopGoodsRsp& rsp) { onReceived(&rsp); });
 }
 
 InboxController::~InboxController() {}

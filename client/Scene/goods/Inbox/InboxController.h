@@ -1,5 +1,6 @@
 // The inbox's requests: a gift's contents (18091 as requester 1) and
-// receiving a gift (18088 of buy kind 2), and their replies.
+// receiving a gift (18088 of buy kind 2, which the purchase router hands
+// over), and their replies.
 #pragma once
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/ReplyRouter.h"

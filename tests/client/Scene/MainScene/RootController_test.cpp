@@ -2,6 +2,7 @@
 // ladder challenges and their results, the purchase-limit warnings, the
 // ladder notices, and the feed flags from the friend service over HTTP.
 #include "client/Protocol/Messages.h"
+#include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Scene/MainScene/RootController.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,9 @@ class RootControllerTest : public RootSceneTest {
     return got;
   }
 
+  // The common purchases reach the controller through their one router.
+  static bool route(S::TCommonBuyRsp* r) { return CommonBuyRouter::shared().execute(msg::CommonBuy::kId, r); }
+
   RootController* controller_ = nullptr;
   CountingObserver mainObserver_;
   PvpObserver pvpObserver_;
@@ -137,7 +141,7 @@ class RootControllerTest : public RootSceneTest {
 TEST_F(RootControllerTest, ForageBoughtAtItsPriceWithTheGainInTheToast) {
   WaitingAnimation::notifyShow();
   S::TCommonBuyRsp r = buy(RootController::kBuyForage, RootController::kForageGoodsId, 42, 4, 15, 0);
-  EXPECT_TRUE(controller_->execute(msg::CommonBuy::kId, &r));
+  EXPECT_TRUE(route(&r));
   EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
   EXPECT_EQ(main().iIngotLeftAmount, 90);
   EXPECT_EQ(main().tAutoIncreaseGoods.iForage, 42);
@@ -149,7 +153,7 @@ TEST_F(RootControllerTest, ForageBoughtAtItsPriceWithTheGainInTheToast) {
 
 TEST_F(RootControllerTest, MilitaryOrdersBought) {
   S::TCommonBuyRsp r = buy(RootController::kBuyMilitary, RootController::kMilitaryGoodsId, 25, 2, 30, 0);
-  EXPECT_TRUE(controller_->execute(msg::CommonBuy::kId, &r));
+  EXPECT_TRUE(route(&r));
   EXPECT_EQ(main().iIngotLeftAmount, 85);
   EXPECT_EQ(main().tAutoIncreaseGoods.iMilitaryOrders, 25);
   EXPECT_EQ(main().iNowLeftIngotBuyMOrdersTimes, 2);
@@ -160,7 +164,7 @@ TEST_F(RootControllerTest, MilitaryOrdersBought) {
 TEST_F(RootControllerTest, LadderTimesAddToTheModelAndTellItsObservers) {
   pvp()->times = 3;
   S::TCommonBuyRsp r = buy(RootController::kBuyPvpTimes, RootController::kPvpTimesGoodsId, 5, 1, 40, 0);
-  EXPECT_TRUE(controller_->execute(msg::CommonBuy::kId, &r));
+  EXPECT_TRUE(route(&r));
   EXPECT_EQ(pvp()->times, 8);
   EXPECT_EQ(main().iIngotLeftAmount, 80);
   EXPECT_EQ(main().iNowLeftIngotBuyPvpTimes, 1);
@@ -192,7 +196,8 @@ TEST_F(RootControllerTest, RepliesOfAnotherKindOrGoodsAreTakenOnlyByTheirHandler
     WaitingAnimation::notifyShow();
     S::TCommonBuyRsp r = buy(c.type, c.goods, 99, 9, 99, 0);
     if (!c.typed) r = S::TCommonBuyRsp(), r.stItem.iItemID = c.goods;
-    EXPECT_EQ(controller_->execute(msg::CommonBuy::kId, &r), c.taken);
+    EXPECT_TRUE(route(&r));
+    EXPECT_EQ(CommonBuyRouter::shared().ownerOf(c.typed ? c.type : CommonBuyRouter::kNoKind) != "", c.taken);
     EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
     EXPECT_EQ(main().iIngotLeftAmount, 100);
     EXPECT_EQ(main().tAutoIncreaseGoods.iForage, 12);
@@ -206,7 +211,7 @@ TEST_F(RootControllerTest, NoMorePurchasesTodayOnlyRecordsWhatIsLeft) {
   main().iNowLeftIngotBuyPvpTimes = 3;
   S::TCommonBuyRsp r = buy(RootController::kBuyPvpTimes, RootController::kPvpTimesGoodsId, 5, 0, 40,
                            RootController::kResultNoMoreToday);
-  EXPECT_TRUE(controller_->execute(msg::CommonBuy::kId, &r));
+  EXPECT_TRUE(route(&r));
   EXPECT_EQ(main().iNowLeftIngotBuyPvpTimes, 0);
   EXPECT_EQ(main().iNowIngotPvpTimesAmount, 20);
   EXPECT_EQ(main().iIngotLeftAmount, 100);
@@ -217,7 +222,7 @@ TEST_F(RootControllerTest, NoMorePurchasesTodayOnlyRecordsWhatIsLeft) {
 
 TEST_F(RootControllerTest, OtherFailuresShowTheirErrorText) {
   S::TCommonBuyRsp r = buy(RootController::kBuyForage, RootController::kForageGoodsId, 42, 4, 15, 512);
-  EXPECT_TRUE(controller_->execute(msg::CommonBuy::kId, &r));
+  EXPECT_TRUE(route(&r));
   // No error table here: the code itself.
   EXPECT_EQ(toastText(), gbk("服务器返回错误码 = 512"));
   EXPECT_EQ(main().tAutoIncreaseGoods.iForage, 12);

@@ -1,6 +1,7 @@
 // The ladder's controller and models: replies handed to the controller as
 // the communication manager hands them, and the requests through the local
 // server's ladder over a small player.
+#include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Scene/PVP/PVPControler.h"
 
 #include <gtest/gtest.h>
@@ -215,14 +216,15 @@ TEST_F(LadderTest, SharedRepliesOfOtherKindsAreLeftToTheNextListener) {
   EXPECT_TRUE(controler.execute(msg::PvpBattleInfo::kId, &ladderFormation));
   ASSERT_EQ(seen.ids, std::vector<int>{PVPModel::PVP_SHOW_GROUP_SCENE});
   EXPECT_EQ(seen.data[0], &ladderFormation);
-  ShopSvrClientProto::TBuyShopGoodsRsp otherShop;
-  otherShop.iBuyType = 4;
-  EXPECT_FALSE(controler.execute(msg::ShopGoodsBuy::kId, &otherShop));
-  // A failed exchange is the ladder's: shown, not left waiting.
+  // Purchases come through their router: another shop type is not the
+  // ladder's; a failed exchange is, shown, not left waiting.
+  EXPECT_EQ(PurchaseRouter::shared().ownerOf(4), "");
+  EXPECT_EQ(PurchaseRouter::shared().ownerOf(PVPControler::E_BUY_GOODS_SCENES_TYPE_PRESTIGE_EX),
+            "the ladder");
   ShopSvrClientProto::TBuyShopGoodsRsp failed;
   failed.iBuyType = PVPControler::E_BUY_GOODS_SCENES_TYPE_PRESTIGE_EX;
   failed.iReturn = 30;
-  EXPECT_TRUE(controler.execute(msg::ShopGoodsBuy::kId, &failed));
+  EXPECT_TRUE(PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &failed));
   EXPECT_EQ(toastText(), "服务器返回错误码 = 30");
 }
 
@@ -304,7 +306,7 @@ TEST_F(LadderTest, ExchangesApplyTheirGoodsByKind) {
     rsp.iBuyType = PVPControler::E_BUY_GOODS_SCENES_TYPE_PRESTIGE_EX;
     rsp.iMallID = c.mallId;
     rsp.iLeftCurrency = c.prestige;
-    EXPECT_TRUE(controler.execute(msg::ShopGoodsBuy::kId, &rsp));
+    EXPECT_TRUE(PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &rsp));
     EXPECT_EQ(dc->lordDataSource.getData().customHeroInfo.iWashCapsCount, c.washCaps);
     EXPECT_EQ(dc->itemsDataSource.getData().vecItems.size(), static_cast<size_t>(c.items));
     if (c.mallId == 999) {

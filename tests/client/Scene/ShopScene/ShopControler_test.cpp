@@ -1,6 +1,7 @@
 // The shop controller: its checks before a purchase, read from the requests
 // that reach a local game server, and each reply path, with replies handed
 // to the controller as the communication manager hands them.
+#include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Scene/ShopScene/ShopControler.h"
 
 #include <gtest/gtest.h>
@@ -258,19 +259,19 @@ TEST_F(ShopControlerTest, AnItemBoughtUpdatesTheBalanceItemsAndSoldOutList) {
   wash.iNum = 2;
   setGoods({key, wash, good(52, kGoodsHero, 101, 1, 1)});
   sp::TBuyShopGoodsRsp r = bought(50, 70, 1, 0);
-  EXPECT_TRUE(controler.execute(msg::ShopGoodsBuy::kId, &r));
+  EXPECT_TRUE(PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &r));
   DataCenter* dc = DataCenter::sharedDataCenter();
   EXPECT_EQ(dc->mainCityDataSource.getData().iSilverBalance, 70);
   ASSERT_NE(ItemsModel::sharedModel()->getItem(4242), nullptr);
   EXPECT_EQ(ItemsModel::sharedModel()->getItem(4242)->itemInfo.iCount, 3);
   EXPECT_EQ(ItemsModel::sharedModel()->getItem(4242)->iconID, 44);
   EXPECT_EQ(model->getGoodParaByMallID(50)->iNumOwn, 3);
-  controler.execute(msg::ShopGoodsBuy::kId, &r);
+  PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &r);
   EXPECT_EQ(ItemsModel::sharedModel()->getItem(4242)->itemInfo.iCount, 6);
   EXPECT_EQ(dc->itemsDataSource.getData().vecItemBriefCfgInfo.size(), 1u);
 
   sp::TBuyShopGoodsRsp w = bought(51, 45, 1, 0);
-  controler.execute(msg::ShopGoodsBuy::kId, &w);
+  PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &w);
   EXPECT_EQ(dc->lordDataSource.getData().customHeroInfo.iWashCapsCount, 2);
   EXPECT_EQ(dc->mainCityDataSource.getData().iIngotLeftAmount, 45);
   EXPECT_EQ(ItemsModel::sharedModel()->getItem(kWashCapsItem)->itemInfo.iCount, 2);
@@ -281,7 +282,7 @@ TEST_F(ShopControlerTest, AnItemBoughtUpdatesTheBalanceItemsAndSoldOutList) {
   sp::TBuyShopGoodsRsp heard;  // tag 5 received: sold out
   oyb::WyzReader is(bytes.data(), bytes.size());
   heard.readFrom(is);
-  controler.execute(msg::ShopGoodsBuy::kId, &heard);
+  PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &heard);
   EXPECT_EQ(toastText(), "购买了非道具类型的商品（0），需要重新登录进行数据刷新！");
   EXPECT_EQ(model->getGoodParaByMallID(52), nullptr);
   EXPECT_EQ(dc->mainCityDataSource.getData().iSilverBalance, 70);  // -1 changes nothing
@@ -293,32 +294,35 @@ TEST_F(ShopControlerTest, AVipGiftBoughtAndTheRepliesLeftToOthers) {
   gift.iNum = 2;
   setGoods({}, {gift});
   sp::TBuyShopGoodsRsp r = bought(60, 40, 1, 1);
-  EXPECT_TRUE(controler.execute(msg::ShopGoodsBuy::kId, &r));
+  EXPECT_TRUE(PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &r));
   EXPECT_EQ(toastText(), "购买成功!");
   EXPECT_EQ(DataCenter::sharedDataCenter()->mainCityDataSource.getData().iIngotLeftAmount, 40);
   EXPECT_EQ(model->getIngotLeftAmount(), 40);
   EXPECT_EQ(ItemsModel::sharedModel()->getItem(900)->itemInfo.iCount, 1);
   EXPECT_EQ(seen.malls.back(), 60);
   EXPECT_EQ(seen.ids.back(), ShopControler::kNotifyVipBought);
-  controler.execute(msg::ShopGoodsBuy::kId, &r);
+  PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &r);
   EXPECT_EQ(ItemsModel::sharedModel()->getItem(900)->itemInfo.iCount, 3);  // adds the gift's units
 
-  sp::TBuyShopGoodsRsp other = bought(60, 1, 1, 3);
-  EXPECT_FALSE(controler.execute(msg::ShopGoodsBuy::kId, &other));
+  // Other shop types are not the shop's: the router has them.
+  EXPECT_EQ(PurchaseRouter::shared().ownerOf(ShopControler::kBuyGoods), "the shop");
+  EXPECT_EQ(PurchaseRouter::shared().ownerOf(ShopControler::kBuyVipGift), "the shop");
+  EXPECT_NE(PurchaseRouter::shared().ownerOf(3), "the shop");
+  EXPECT_FALSE(controler.execute(msg::ShopGoodsBuy::kId, &r));
   int expired = 0;
   MainLoginHooks hooks;
   hooks.handleTokenInvalid = [&] { ++expired; };
   MainModel::setLoginHooks(hooks);
   sp::TBuyShopGoodsRsp gone = bought(60, 1, 1, 0);
   gone.iReturn = ShopControler::E_SVR_RET_USER_INDENTITY_FAIL;
-  EXPECT_TRUE(controler.execute(msg::ShopGoodsBuy::kId, &gone));
+  EXPECT_TRUE(PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &gone));
   MainModel::setLoginHooks(MainLoginHooks());
   EXPECT_EQ(expired, 1);
   sp::TBuyShopGoodsRsp failed = bought(60, 1, 1, 1);
   failed.iReturn = 15;
-  EXPECT_TRUE(controler.execute(msg::ShopGoodsBuy::kId, &failed));
+  EXPECT_TRUE(PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &failed));
   EXPECT_EQ(toastText(), "服务器返回错误码=15");
-  EXPECT_TRUE(controler.execute(msg::ShopGoodsBuy::kId, nullptr));
+  EXPECT_TRUE(PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, nullptr));
   EXPECT_FALSE(controler.execute(msg::ShopGoodsDetail::kId + 100, nullptr));
 }
 

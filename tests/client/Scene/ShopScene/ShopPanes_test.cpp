@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -223,7 +224,7 @@ TEST_F(ShopPanesTest, AVipBuyAfterTheModelRebuiltSendsTheRowsMallId) {
   done.iLeftCurrency = 480;
   done.iReturn = 0;
   done.iBuyType = ShopControler::kBuyVipGift;
-  controler->execute(msg::ShopGoodsBuy::kId, &done);
+  PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &done);
   EXPECT_EQ(pane.getRows()[1]->getBuyComponent(), nullptr);
   EXPECT_NE(pane.getRows()[0]->getBuyComponent(), nullptr);
 }

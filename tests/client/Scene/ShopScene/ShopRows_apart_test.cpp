@@ -15,6 +15,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/Protocol/Messages.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Util/WaitingAnimation.h"
@@ -183,10 +184,19 @@ TEST_F(ShopRowsTest, TheVipPaneScrollsToThePlayersLevelWithinItsRows) {
     pane.scrollToCurrentVipItem();
     EXPECT_TRUE(inView(c.row)) << c.vip;
   }
-  // Levels the server offers no gift show their privileges only.
-  for (VipItem* r : pane.getRows())
-    EXPECT_EQ(r->getBuyButton() != nullptr, r->getVipLevel() <= zeltest::ShopService::kMaxVip)
-        << r->getVipLevel();
+  // Levels the server offers no gift show their privileges only; a gift's
+  // price names its currency (ingots) by the mark the goods rows show.
+  GoodListItem ingots(nullptr);
+  ingots.setCurrencyType(DBSearcher::sharedInstance()->searchCurrency(2)->iIcon);
+  ASSERT_NE(ingots.getCurrencyMark(), nullptr);
+  for (VipItem* r : pane.getRows()) {
+    const bool offered = r->getVipLevel() <= zeltest::ShopService::kMaxVip;
+    EXPECT_EQ(r->getBuyButton() != nullptr, offered) << r->getVipLevel();
+    ASSERT_EQ(r->getCurrencyMark() != nullptr, offered) << r->getVipLevel();
+    if (offered) {
+      EXPECT_EQ(r->getCurrencyMark()->GetID(), ingots.getCurrencyMark()->GetID());
+    }
+  }
 }
 
 TEST_F(ShopRowsTest, TheDialogReusesItsRowsAndClosesWhenTheSaleEnds) {
@@ -232,7 +242,7 @@ TEST_F(ShopRowsTest, TheDialogReusesItsRowsAndClosesWhenTheSaleEnds) {
 }
 
 // The local server's kinds: gold 300 ingots with its free hire two hours
-// off, silver 100 with one free hire, copper silver-priced.
+// off, silver 100 with one free hire, copper 20.
 TEST_F(ShopRowsTest, TheIngotsTipsOpenOnlyWithACountdownRunningAndTooFewIngots) {
   zeltest::PlayerWorld world;
   zeltest::ShopService shop(world);
@@ -270,6 +280,20 @@ TEST_F(ShopRowsTest, TheIngotsTipsOpenOnlyWithACountdownRunningAndTooFewIngots) 
   EXPECT_FALSE(tab.getPriceText(1)->isVisible());
   EXPECT_TRUE(tab.getPriceText(2)->isVisible());
   EXPECT_EQ(utf8(tab.getPriceText(2)), "300");
+  // Each price names its currency by the mark a good of that currency shows.
+  for (int i = 0; i < HiringScene::kPositions; ++i) {
+    const int currency = list.vecShopGainSageInfo[static_cast<size_t>(i)].iCurryType;
+    GameSvrClientProto::TShopGoodsInfo info;
+    info.iCurryType = currency;
+    TShopPara good;
+    good.updateData(info);
+    good.currencyIconID = DBSearcher::sharedInstance()->searchCurrency(currency)->iIcon;
+    GoodListItem row(nullptr);
+    row.setCurrencyType(good.currencyIconID);
+    ASSERT_NE(row.getCurrencyMark(), nullptr) << currency;
+    ASSERT_NE(tab.getCurrencyMark(i), nullptr) << i;
+    EXPECT_EQ(tab.getCurrencyMark(i)->GetID(), row.getCurrencyMark()->GetID()) << i;
+  }
   // Two heads for each kind (copper's: the generals of its souls).
   ObserverParam changed;
   tab.updateSelf(&changed);

@@ -12,6 +12,7 @@
 #include "client/Scene/ShopScene/ShopControler.h"
 #include "client/Scene/ShopScene/ShopModel.h"
 #include "client/Scene/ShopScene/model/ItemsModel.h"
+#include "client/Scene/Skill/SkillModel.h"
 #include "server/ForageService.h"
 #include "server/PurchaseRouter.h"
 #include "server/GroupService.h"
@@ -48,6 +49,7 @@ class ShopServerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
     MainModel::sharedModel()->getMainParam()->silverBalance = u.iSilverBalance;
     MainModel::sharedModel()->getMainParam()->ingotLeftAmount = u.iIngotLeftAmount;
     DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance = u.iSilverBalance;
+    DataCenter::sharedDataCenter()->mainCityDataSource.getData().iIngotLeftAmount = u.iIngotLeftAmount;
     model = ShopModel::sharedModel();
     ASSERT_NE(model, nullptr);
     controler.reset(new ShopControler());
@@ -71,7 +73,8 @@ class ShopServerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
   ShopModel* model = nullptr;
 };
 
-// Goods 102: five souls for 4000 silver; goods 104: two units of a skill.
+// Goods 102: five souls for 4000 silver; goods 104: two units of a skill
+// for 60 ingots each.
 TEST_F(ShopServerTest, BuyingTwiceLeavesWalletAndListAgreeing) {
   controler->requestShopGoodsInfo();
   ASSERT_TRUE(pumpUntil([&] { return !model->getShopGoodsData().empty(); }));
@@ -92,8 +95,8 @@ TEST_F(ShopServerTest, BuyingTwiceLeavesWalletAndListAgreeing) {
 
   // A VIP gift spends the same wallet's ingots.
   controler->requestBuyShopGoods(201, 1);
-  ASSERT_TRUE(pumpUntil([&] { return model->getIngotLeftAmount() == 420; }));
-  EXPECT_EQ(player->player().iIngotLeftAmount, 420);
+  ASSERT_TRUE(pumpUntil([&] { return model->getIngotLeftAmount() == 300; }));
+  EXPECT_EQ(player->player().iIngotLeftAmount, 300);
   ASSERT_NE(ItemsModel::sharedModel()->getItem(321), nullptr);
 
   shop->setError(12);
@@ -101,6 +104,40 @@ TEST_F(ShopServerTest, BuyingTwiceLeavesWalletAndListAgreeing) {
   controler->requestShopGoodsInfo();
   ASSERT_TRUE(pumpUntil([&] { return toastText() == "服务器返回错误码 = 12"; }));
   EXPECT_EQ(model->getShopGoodsData().size(), before);
+}
+
+// Goods the item list does not hold (a skill, a hero) reach the lists that
+// show them at once, by the bag the reply carries with the new instances'
+// ids, and the goods' owned counts follow.
+TEST_F(ShopServerTest, BoughtSkillsAndHeroesReachTheirListsAndOwnedCounts) {
+  controler->requestShopGoodsInfo();
+  ASSERT_TRUE(pumpUntil([&] { return model->getGoodParaByMallID(104) != nullptr; }));
+  SkillModel* skills = SkillModel::sharedModel();
+  ASSERT_NE(skills, nullptr);
+  auto held = [&](int skillId) {
+    int n = 0;
+    for (_TSkillPara* s : skills->getSkillParaInfoList()) n += s && s->skillId == skillId;
+    return n;
+  };
+  const int skillsBefore = held(40001);
+  const int skillOwned = model->getGoodParaByMallID(104)->iNumOwn;
+  EXPECT_EQ(skillOwned, skillsBefore);
+  controler->requestBuyShopGoods(104, 1);
+  ASSERT_TRUE(pumpUntil([&] { return held(40001) == skillsBefore + 1; }));
+  ASSERT_EQ(player->player().vecGameSkill.size(), 1u);
+  EXPECT_NE(skills->searchSkillParaById(player->player().vecGameSkill[0].iID), nullptr);
+  ASSERT_NE(model->getGoodParaByMallID(104), nullptr);
+  EXPECT_EQ(model->getGoodParaByMallID(104)->iNumOwn, skillOwned + 1);
+
+  // A hero for 300 ingots, after the skill's 60.
+  const int heroOwned = model->getGoodParaByMallID(101)->iNumOwn;
+  controler->requestBuyShopGoods(101, 1);
+  ASSERT_TRUE(pumpUntil([&] { return model->getGoodParaByMallID(101)->iNumOwn == heroOwned + 1; }));
+  EXPECT_EQ(player->player().iIngotLeftAmount, 140);
+  EXPECT_EQ(DataCenter::sharedDataCenter()->mainCityDataSource.getData().iIngotLeftAmount, 140);
+  ASSERT_EQ(player->player().vecGameHerosInfo.size(), 1u);
+  EXPECT_NE(DataCenter::sharedDataCenter()->heroDataSource.findHero(player->player().vecGameHerosInfo[0].iID),
+            nullptr);
 }
 
 // Copper (kind 1): 3 free a day; silver (2): 1 free, then 100 ingots; gold

@@ -4,6 +4,7 @@
 // wallet by the gift.
 #include <gtest/gtest.h>
 
+#include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/goods/Inbox/InboxController.h"
@@ -112,13 +113,15 @@ TEST_F(InboxTest, ContentsRepliesReachOnlyTheirRequester) {
     EXPECT_EQ(items.execute(msg::WarehouseGoodsDetail::kId, &rsp), c.byItems);
     EXPECT_EQ(inbox.execute(msg::WarehouseGoodsDetail::kId, &rsp), c.byInbox);
   }
-  // Receipts are the inbox's kind only.
+  // Receipts are the inbox's kind only, given by the purchase router.
   for (int kind : {0, 1, 3}) {
     sp::TBuyShopGoodsRsp buy;
     buy.iBuyType = kind;
     buy.iReturn = 0;
     EXPECT_FALSE(inbox.execute(msg::ShopGoodsBuy::kId, &buy)) << kind;
+    EXPECT_NE(PurchaseRouter::shared().ownerOf(kind), "the inbox") << kind;
   }
+  EXPECT_EQ(PurchaseRouter::shared().ownerOf(InboxController::kReceiveKind), "the inbox");
 }
 
 // A receipt pays nothing: whatever its balance field holds (a real server

@@ -13,6 +13,7 @@
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/TerritoryScene/HonorExchange/HonorExchangeController.h"
@@ -147,7 +148,7 @@ TEST_F(HonourModelTest, AListBecomesShopRecordsAndAPurchaseIsMarkedBeforeTheMode
   rsp.iBuyType = HonorExchangeController::kHonourShopKind;
   rsp.iMallID = 402;
   rsp.iLeftCurrency = 30;
-  EXPECT_TRUE(controller.execute(msg::ShopGoodsBuy::kId, &rsp));
+  EXPECT_TRUE(PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &rsp));
   EXPECT_EQ(model->lastBoughtMallId(), 402);
   EXPECT_EQ(model->honour(), 30);
   EXPECT_EQ(d->territoryDataSource.getData().iHonor, 30);
@@ -163,8 +164,11 @@ TEST_F(HonourModelTest, RepliesOfAnotherShopAreLeftAndOnlyAPaidListReplacesTheGo
   prestige.iMallID = 402;
   prestige.iLeftCurrency = 1;
   WaitingAnimation::notifyShow();
+  // Purchases come through their router: the ladder's kind is not this one's.
+  EXPECT_EQ(PurchaseRouter::shared().ownerOf(HonorExchangeController::kHonourShopKind),
+            "the honour exchange");
+  EXPECT_TRUE(PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &prestige));
   EXPECT_FALSE(controller.execute(msg::ShopGoodsBuy::kId, &prestige));
-  EXPECT_FALSE(controller.execute(msg::ShopGoodsBuy::kId, nullptr));
   EXPECT_EQ(model->lastBoughtMallId(), -1);
   EXPECT_TRUE(DataCenter::sharedDataCenter()->honorDataSource.getData().vecIds.empty());
 
@@ -183,8 +187,8 @@ TEST_F(HonourModelTest, RepliesOfAnotherShopAreLeftAndOnlyAPaidListReplacesTheGo
   WaitingAnimation::destroyInstance();
 }
 
-// 78 on either reply ends the login and changes nothing; the reply is this
-// exchange's and goes no further.
+// 78 on either reply ends the login once and changes nothing; a purchase's
+// is the router's, before any owner sees it.
 TEST_F(HonourModelTest, AnExpiredLoginOnEitherReplyChangesNothing) {
   DataCenter* d = DataCenter::sharedDataCenter();
   d->territoryDataSource.getData().iHonor = 70;
@@ -199,7 +203,7 @@ TEST_F(HonourModelTest, AnExpiredLoginOnEitherReplyChangesNothing) {
   buy.iMallID = 402;
   buy.iLeftCurrency = 0;
   buy.iReturn = HonorExchangeController::E_SVR_RET_USER_INDENTITY_FAIL;
-  EXPECT_TRUE(controller.execute(msg::ShopGoodsBuy::kId, &buy));
+  EXPECT_TRUE(PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &buy));
   S::TTerriShopGoodsListRsp list = honourList(5);
   list.iReturn = HonorExchangeController::E_SVR_RET_USER_INDENTITY_FAIL;
   EXPECT_TRUE(controller.execute(msg::TerriShopGoodsList::kId, &list));

@@ -1,0 +1,103 @@
+#include "client/Scene/MainScene/PurchaseRouter.h"
+
+#include "ZEL_Framework/framework/util/zelLog.h"
+#include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+
+namespace zelframe {
+
+namespace {
+
+const char* const kRouterLogTag = "purchases";
+// The optional buy type of 18095.
+const int kBuyTypeTag = 5;
+
+}  // namespace
+
+template <typename M>
+KindRouter<M>& KindRouter<M>::shared() {
+  // Kept for the process: controllers give their kinds up from their own
+  // destructors, whenever those run.
+  static KindRouter* router = new KindRouter();
+  return *router;
+}
+
+template <typename M>
+bool KindRouter<M>::own(ScreenKit& kit, int kind, const std::string& owner, Handler handler) {
+  auto found = m_owners.find(kind);
+  if (found != m_owners.end()) {
+    log(kRouterLogTag, "reply %d: kind %d is owned by %s; %s is refused", M::kId, kind,
+        found->second.name.c_str(), owner.c_str());
+    return false;
+  }
+  if (m_owners.empty()) m_kit.listenMessages(this);
+  m_owners.emplace(kind, Owner{owner, &kit, std::move(handler)});
+  const ScreenKit* holder = &kit;
+  kit.onRelease([kind, holder] { shared().disown(kind, holder); });
+  return true;
+}
+
+template <typename M>
+void KindRouter<M>::disown(int kind, const ScreenKit* holder) {
+  auto found = m_owners.find(kind);
+  if (found == m_owners.end() || found->second.holder != holder) return;
+  m_owners.erase(found);
+  if (m_owners.empty()) m_kit.releaseAll();
+}
+
+template <typename M>
+std::string KindRouter<M>::ownerOf(int kind) const {
+  auto found = m_owners.find(kind);
+  return found == m_owners.end() ? std::string() : found->second.name;
+}
+
+template <>
+int KindRouter<msg::ShopGoodsBuy>::kindOf(const Reply& reply) {
+  // Absent, the optional shop type reads as 0: an ordinary good.
+  return reply.iBuyType;
+}
+
+template <>
+int KindRouter<msg::CommonBuy>::kindOf(const Reply& reply) {
+  return reply.received(kBuyTypeTag) ? reply.iBuyType : kNoKind;
+}
+
+template <typename M>
+KindRouter<M>::KindRouter() {
+  m_replies.on<M>([this](const Reply* reply) { route(reply); });
+}
+
+template <typename M>
+bool KindRouter<M>::execute(int msgId, void* msg) {
+  return m_replies.dispatch(msgId, msg);
+}
+
+template <typename M>
+void KindRouter<M>::route(const Reply* reply) {
+  if (!reply) {
+    log(kRouterLogTag, "reply %d without its structure dropped", M::kId);
+    WaitingAnimation::notifyDispose();
+    return;
+  }
+  // Once, whoever asked: every owner would otherwise end the login again.
+  if (reply->iReturn == kLoginExpired) {
+    MainModel::handleTokenInvalid();
+    return;
+  }
+  const int kind = kindOf(*reply);
+  auto found = m_owners.find(kind);
+  if (found == m_owners.end()) {
+    log(kRouterLogTag, "reply %d of kind %d dropped: no screen owns the kind", M::kId, kind);
+    WaitingAnimation::notifyDispose();
+    return;
+  }
+  // A copy: the handler may close the screen that owns the kind.
+  const Handler handler = found->second.handler;
+  handler(*reply);
+}
+
+template class KindRouter<msg::ShopGoodsBuy>;
+template class KindRouter<msg::CommonBuy>;
+
+}  // namespace zelframe
