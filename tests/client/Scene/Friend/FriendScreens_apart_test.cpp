@@ -27,6 +27,7 @@
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "support/net/NetTestUtil.h"
 #include "client/Scene/Friend/FriendInviteScene.h"
+#include "client/Scene/Share/TLShare.h"
 #include "client/Scene/Friend/FriendList.h"
 #include "client/Scene/Fight/GameItem/CallFuncManager.h"
 #include "client/Scene/Friend/FriendListItem.h"
@@ -315,6 +316,15 @@ TEST_F(FriendStage, ARowBoundAgainMidStampFiresNoCallItDropped) {
   setLogOutput({&zelLogout, &noDate});
   for (const std::string& line : keptLogLines())
     EXPECT_EQ(line.find("nothing registered"), std::string::npos) << line;
+}
+
+// 邀请Lumo好友 sends the invitation picture: the demo set ships one.
+TEST_F(FriendStage, TheDemoSetHasTheInvitationPicture) {
+  std::ifstream picture(TLShare::invitationPicturePath(), std::ios::binary);
+  ASSERT_TRUE(picture.good()) << TLShare::invitationPicturePath();
+  char head[4] = {};
+  picture.read(head, sizeof head);
+  EXPECT_EQ(std::string(head + 1, 3), "PNG");
 }
 
 TEST_F(FriendStage, ThePageListsTheFriendsWithTheRequestBadge) {
