@@ -35,7 +35,7 @@ struct StoreItem {
 
 const StoreItem kStoreItems[] = {
     {GoodsService::kTreasureBag, 1, 1, 60005, 3, 1, -1, -1, -1, "百宝礼包",
-     "打开可获得银两、金条、道具、装备、武将、技能、将魂和碎片"},
+     "打开可获得银两、金条、道具、装备、武将、技能、魂魄和碎片"},
     {GoodsService::kPouch, 1, 1, 60004, 2, -1, 5, -1, -1, "福祸锦囊", "福祸相依：可能破财，也可能得到洗炼丹"},
     {GoodsService::kLockedChest, 1, 1, 60006, 2, -1, -1, GoodsService::kKey, GoodsService::kKeysNeeded,
      "青铜宝箱", "需要两把青铜钥匙才能打开，内有军令"},
@@ -58,7 +58,7 @@ const std::vector<StoreItem>& vipPacks() {
     std::vector<StoreItem> out;
     for (int level = 0; level <= ShopService::kMaxVip; ++level)
       out.push_back({ShopService::vipPackItem(level), 1, 1, 60006, 3, -1, -1, -1, -1, names[level].c_str(),
-                     "VIP礼包：打开可获得金条和将魂"});
+                     "VIP礼包：打开可获得金条和魂魄"});
     return out;
   }();
   return packs;
@@ -346,7 +346,7 @@ S::TShopWhGoodsDetailRsp GoodsService::contents(const S::TShopWhGoodsDetailReq& 
     rsp.vecGoodsBriefInfo = {briefOf(5, 1, "银两", 3000),    briefOf(5, 2, "金条", 20),
                              briefOf(4, 60002, "经验丹", 2), briefOf(2, 503, "白银剑", 1),
                              briefOf(0, 105, "武将", 1),     briefOf(3, 40002, "技能", 1),
-                             briefOf(1, 104, "将魂", 5),     briefOf(7, 503, "白银剑碎片", 3)};
+                             briefOf(1, 104, "魂魄", 5),     briefOf(7, 503, "白银剑碎片", 3)};
   } else if (req.iGoodsID == kPouch) {
     rsp.vecGoodsBriefInfo = {briefOf(5, 1, "银两", -500), briefOf(4, kWashItem, "洗炼丹", 1)};
   } else if (req.iGoodsID == kLockedChest) {

@@ -47,7 +47,7 @@ const std::vector<int>& HonorExchangeService::refreshHours() {
 const std::vector<G::TShopGoodsInfo>& HonorExchangeService::pool() {
   static const std::vector<G::TShopGoodsInfo> goods = {
       honourGoods(401, 0, 101, "关羽", 300, 1, "蜀国猛将，以荣誉换得"),
-      honourGoods(402, 1, 101, "关羽将魂", 60, 5, "集齐将魂可招募关羽"),
+      honourGoods(402, 1, 101, "关羽魂魄", 60, 5, "集齐魂魄可招募关羽"),
       honourGoods(403, 2, 500, "青铜剑", 120, 1, "一把青铜打造的长剑"),
       honourGoods(404, 3, 40001, "烈火诀", 150, 1, "以烈火灼烧敌军的技能"),
       honourGoods(405, 4, 60006, "强化石", 40, 2, "强化装备所需的材料"),

@@ -697,6 +697,10 @@ void media(const Json::Value& v, const std::string& w, const fs::path& bundle, c
   if (!member(v, "text").isNull()) {
     std::string t = text(v, "text", w);
     writeOut(out, Bytes(t.begin(), t.end()));
+    if (member(v, "flash").asBool()) {
+      fs::create_directories((flash / rel).parent_path());
+      writeOut(flash / rel, Bytes(t.begin(), t.end()));
+    }
     return;
   }
   int hz = num(v, "hz", w, 440), ms = num(v, "ms", w, 200);

@@ -10,6 +10,7 @@
 namespace zelframe {
 
 class CSprite;
+class TextItem;
 class WebViewItem;
 
 // Frames of the title bar.
@@ -53,12 +54,21 @@ class WebScene : public StudioDialog {
   bool returnCallback(ZelNode* sender, ZelNode* data);
 
   WebViewItem* getWebView() const { return m_webView; }
+  // A local page (file://) or a plain text (data:text/plain,...) is shown
+  // as its text over the page area, which the host's web view would leave
+  // blank; null for other addresses.
+  TextItem* getPageText() const { return m_pageText; }
+  // The readable text of a page: tags dropped, line breaks kept, the
+  // common entities decoded; the text of a plain-text data address.
+  static std::string pageTextOf(const std::string& html);
+  static bool localText(const std::string& url, std::string& utf8);
   CSprite* getTitle() const { return m_title; }
   eWebReturnType getReturnType() const { return m_returnType; }
 
  private:
   ScreenKit m_kit;  // first: it goes last
   WebViewItem* m_webView = nullptr;
+  TextItem* m_pageText = nullptr;
   CSprite* m_title = nullptr;
   eWebReturnType m_returnType;
 };

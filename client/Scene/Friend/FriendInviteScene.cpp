@@ -29,6 +29,7 @@ bool invitePlatformIsLumo() {
 }  // namespace
 
 const char* const FriendInviteScene::kInstallLumo = "请安装最新版本手机Lumo";
+const char* const FriendInviteScene::kInviteFailed = "邀请发送失败，请稍后再试";
 
 bool FriendInviteScene::qrBitmap(const std::string& text, std::vector<unsigned char>& bmp, int* modules) {
   if (text.empty()) return false;
@@ -126,8 +127,8 @@ bool FriendInviteScene::itemCallbackInvite(ZelNode*, ZelNode*) {
   screenkit::playPress();
   if (!TLShare::canShareToLumo())
     screenkit::toast(kInstallLumo);
-  else
-    TLShare::shareLumo();
+  else if (!TLShare::shareLumo())
+    screenkit::toast(kInviteFailed);
   return true;
 }
 

@@ -16,6 +16,8 @@ class FriendInviteScene : public StudioWindow {
   static constexpr int kScene = 4, kReturnSprite = 0, kNoInviteSprite = 3, kInviteSprite = 4, kQrPlace = 7;
   static constexpr int kQrVersion = 4, kModulePixels = 3, kQuietPixels = 15, kBmpHeader = 54;
   static const char* const kInstallLumo;  // "请安装最新版本手机Lumo"
+  // Said when the invitation could not be handed to the Lumo app.
+  static const char* const kInviteFailed;
 
   FriendInviteScene();
   ~FriendInviteScene() override;

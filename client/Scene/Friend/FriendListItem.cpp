@@ -225,6 +225,9 @@ void FriendListItem::animationCallback() {
 
 void FriendListItem::clearListItemAction() {
   if (m_shakeCallName.empty() || !m_shakeHolder) return;
+  // The stamp that fires the shake call stops with it (a row bound again
+  // shows its brand at once).
+  m_animation.detach();
   if (CallFuncManager* calls = CallFuncManager::sharedInstance())
     calls->removeScudCallFunc(m_shakeCallName.c_str(), m_shakeHolder);
 }

@@ -153,9 +153,11 @@ void GiftBagListItem::initDisplay() {
     else
       inactive = GiftBagModel::getUserLevel() < m_data.iKey;
   }
+  m_inactive = inactive;
   if (m_button) {
     m_button->SetSubIndex(inactive ? kClaimedLook : kActiveLook);
-    m_button->setFocusable(!inactive);
+    // Grey but tappable: the tap says why nothing is claimed.
+    m_button->setFocusable(true);
   }
   for (size_t i = 0; i < m_data.vDetails.size() && i < GiftBagModel::kMaxDetails; ++i) {
     auto* cell = new SingleRewardItem(m_data.vDetails[i], &m_data.stRewardBag);
@@ -198,6 +200,10 @@ void GiftBagListItem::showClaimed() {
 
 bool GiftBagListItem::fetchCallBack(ZelNode*, ZelNode*) {
   screenkit::playPress();
+  if (m_inactive) {
+    screenkit::toast(m_data.iStatus == 1 ? kClaimedText : kNotYetText);
+    return true;
+  }
   GiftBagController::sendGiftBagGetReq(static_cast<GameEnum::E_GIFT_PACKS_TYPE>(m_data.iType), m_data.iKey);
   return true;
 }

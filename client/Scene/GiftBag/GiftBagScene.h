@@ -60,6 +60,9 @@ class GiftBagListItem : public StudioWindow {
   static constexpr int kDigitSprite = 81, kLevelTitle = 82, kSignTitle = 83, kLoginTitle = 84,
                        kVipSignTitle = 85, kButtonSprite = 89;
   static constexpr int kClaimedLook = 2, kActiveLook = 0;
+  // What a tap on a grey claim button says.
+  static constexpr const char* kNotYetText = "未达到领取条件";
+  static constexpr const char* kClaimedText = "该礼包已领取";
 
   explicit GiftBagListItem(const GiftBagListUIData& data);
   ~GiftBagListItem() override;
@@ -84,6 +87,7 @@ class GiftBagListItem : public StudioWindow {
   CSprite* m_title = nullptr;
   ImageText* m_key = nullptr;
   std::vector<SingleRewardItem*> m_rewards;
+  bool m_inactive = false;  // shown grey: not to be claimed now
 };
 
 class GiftBagScene : public StudioDialog, public Observer {

@@ -1,5 +1,7 @@
 #include "client/Scene/Heros/HeroDetailScene.h"
 
+#include <cctype>
+
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/item/widget/TextItem.h"
@@ -219,9 +221,39 @@ bool HeroDetailScene::itemAction(Component* source, Component*) {
   return true;
 }
 
+namespace {
+
+// A plain-text page of `utf8`, every byte past the letters and digits
+// escaped.
+std::string plainTextAddress(const std::string& utf8) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out = "data:text/plain;charset=utf-8,";
+  for (unsigned char c : utf8) {
+    if (std::isalnum(c)) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string HeroDetailScene::historyAddress() const {
-  if (m_hero) return Settings::get(kHistorySetting) + std::to_string(m_hero->heroID) + ".html";
-  return Settings::get(kFallbackSetting);
+  if (!m_hero) return Settings::get(kFallbackSetting);
+  const std::string base = Settings::get(kHistorySetting);
+  if (!base.empty()) return base + std::to_string(m_hero->heroID) + ".html";
+  // No site of hero pages: the page tells what the hero's row holds.
+  DBSearcher* db = DBSearcher::sharedInstance();
+  const GameDBConfigProto::TGeneral* general = db ? db->searchHeroGeneral(m_hero->heroID) : nullptr;
+  std::string name = general ? general->sName : m_hero->heroName;
+  std::string text = ZAduzev::G_CodeConverter::toUtf8(name.c_str());
+  if (general && !general->sDesc.empty())
+    text += "\n\n" + ZAduzev::G_CodeConverter::toUtf8(general->sDesc.c_str());
+  return plainTextAddress(text);
 }
 
 bool HeroDetailScene::goToHeroHistory(ZelNode*, ZelNode*) {

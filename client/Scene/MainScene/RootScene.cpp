@@ -457,13 +457,14 @@ bool RootScene::gotoAlliance() {
   m_funcSelIndex = kEntries[ENTRY_ALLIENCE].funcIndex;
   FeedData& feed = DataCenter::sharedDataCenter()->feedDataSource.getData();
   if (feed.iFeedFlag == 1) {
-    // The tap on the item already highlighted it; only the mark goes.
     feed.iFeedFlag = 0;
     m_rootController.sendCancelTopPVPFeedFlagReq();
     mainparts::setNewFlag(m_funcBar, m_funcSelIndex, false);
-  } else {
-    highlightFuncBar(m_funcSelIndex);
   }
+  // Highlighted after the mark goes (clearing it shows the plain look): a
+  // jump from elsewhere (a daily task) leaves no other button lit and
+  // unfocusable.
+  highlightFuncBar(m_funcSelIndex);
   return true;
 }
 

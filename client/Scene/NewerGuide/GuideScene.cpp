@@ -18,6 +18,7 @@
 #include "ZEL_Platform/platform/zelTime.h"
 #include "client/Scene/NewerGuide/MaskPanel.h"
 #include "client/Scene/Util/ComponentUtil.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Script/VarnokLuaEngine.h"
 #include "ZEL_Framework/framework/util/MemberCall.h"
 
@@ -30,6 +31,8 @@ const char* const kDefaultPackage = "NewerGuide.pakx";
 const int kPageWindowPriority = 1;
 const int kTipStrokeWidth = 2;
 const float kMsPerSecond = 1000.0f;
+// Said for a tap beside the one control a page waits for.
+const char* const kTapTheHoleText = "请点击亮处的按钮继续";
 
 // Columns of the page table.
 enum {
@@ -173,6 +176,7 @@ void GuideScene::initDisplay(int page) {
   }
   m_frames.clear();
   m_tipLayoutIds.clear();
+  m_hasPassHole = false;
   std::vector<MaskRect> rects;
   CScene* scene = m_pageWindow->getScene();
   CMap* layout = scene ? scene->GetLayoutMap(0) : nullptr;
@@ -189,6 +193,7 @@ void GuideScene::initDisplay(int page) {
         m.target = this;
         m.callback = static_cast<SEL_MaskAction>(&GuideScene::onMaskItemAction);
         rects.push_back(m);
+        m_hasPassHole = true;
       } else if (role == ROLE_HOLE) {
         MaskRect m;
         m.rect = r;
@@ -367,6 +372,11 @@ bool GuideScene::touchEventUp(int x, int y) {
     return true;
   }
   bool childHandled = Component::touchEventUp(x, y);
+  if (!childHandled && !m_hideOnClick && m_hasPassHole && !m_destroyed) {
+    // The page waits for its lit control: a tap beside it says so.
+    screenkit::toast(kTapTheHoleText);
+    return true;
+  }
   if (!(childHandled || m_hideOnClick) || !m_motherWindow || m_destroyed) return true;
   advance();
   return true;

@@ -116,6 +116,7 @@ class GuideScene : public Component {
   int m_pageIndex = kNoPage;
   int m_nextPageIndex = kNoPage;
   bool m_hideOnClick = false;
+  bool m_hasPassHole = false;  // a hole that passes its tap on
   int m_delayMs = 0;
   int m_fadeInMs = 0;
   std::string m_expectedWindow;

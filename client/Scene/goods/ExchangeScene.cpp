@@ -126,7 +126,8 @@ void ExchangeScene::initUI() {
 void ExchangeScene::setOkActive(bool active) {
   if (!m_ok) return;
   m_ok->SetSubIndex(active ? kOkActive : kOkInactive);
-  m_ok->setFocusable(active);
+  // Grey but tappable: a code of the wrong length is told why it goes nowhere.
+  m_ok->setFocusable(true);
 }
 
 void ExchangeScene::initInputField() {

@@ -23,7 +23,7 @@ TEST(ShopScreens, TheHiringTabShowsItsThreeKindsButtons) {
                               {445, 576, kShopSilver, "the silver hire button"},
                               {445, 796, kShopCopper, "the copper hire button"},
                           },
-                          {{420 + 20, 120 + 450 + 220, 160, 60, kShopCopper, "铜币纳贤"}});
+                          {{420 + 20, 120 + 450 + 220, 160, 60, kShopCopper, "铜牌纳贤"}});
 }
 
 TEST(ShopScreens, TheGoodsTabShowsRowsWithBuyButtons) {

@@ -12,16 +12,20 @@
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/List.h"
+#include "ZEL_Framework/framework/item/widget/TextItem.h"
 #include "ZEL_Framework/framework/item/widget/WebViewItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/util/zelEnds.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelLogout.h"
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "ZEL_Platform/platform/zelWebView.h"
 #include "client/Scene/Activity/ActivityModel.h"
 #include "client/Scene/Activity/WebScene.h"
 #include "client/Scene/ActivityConsume/ActivityConsumeScene.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Heros/model/HeroParam.h"
 #include "client/Scene/Heros/HeroDetailScene.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/AppEntry/LumoGameSystem.h"
@@ -246,7 +250,8 @@ TEST_F(ActivityStage, TheSettingsHelpAndAHerosHistoryOpenTheWebPage) {
     ASSERT_NE(page, nullptr) << c.name;
     EXPECT_EQ(page->getTitle()->GetSubIndex(), c.title) << c.name;
     EXPECT_EQ(page->getReturnType(), c.ret) << c.name;
-    EXPECT_FALSE(page->getWebView()->getURL().empty()) << c.name;
+    EXPECT_TRUE(page->getPageText() || (page->getWebView() && !page->getWebView()->getURL().empty()))
+        << c.name;
     // The back key closes it as the return button does, leaving the page.
     root->gotoBag(STORE_TAB_ITEMS);
     page->keyPressed(WebScene::kBackKey);
@@ -255,6 +260,51 @@ TEST_F(ActivityStage, TheSettingsHelpAndAHerosHistoryOpenTheWebPage) {
     EXPECT_EQ(dynamic_cast<MainCityScene*>(root->getMainUI()), nullptr) << c.name;
   }
   Settings::unset("hero.history_url");
+}
+
+// The host's web view draws no page: the settings' help (a local page of
+// the demo set) and a hero's history without a site of hero pages show
+// their texts over the page area instead of a blank one.
+TEST_F(ActivityStage, TheHelpAndAHerosHistoryShowTheirTexts) {
+  auto shownText = [this]() -> std::string {
+    WebScene* page = webPage();
+    if (!page || !page->getPageText()) return std::string();
+    return ZAduzev::G_CodeConverter::toUtf8(page->getPageText()->getString().c_str());
+  };
+  auto* settings = new SettingScene();
+  stage.adopt(settings);
+  settings->callBackShowWebScene(settings->getBaseInLayout(1, 1), nullptr);
+  std::string help = shownText();
+  EXPECT_NE(help.find("游戏帮助"), std::string::npos) << help;
+  EXPECT_EQ(help.find("<"), std::string::npos) << help;
+  webPage()->returnCallback(nullptr, nullptr);
+  stage.frames(2);
+
+  Settings::unset("hero.history_url");
+  HeroModel* heroes = dynamic_cast<HeroModel*>(ModelManager::sharedInstance()->getHeroModel());
+  ASSERT_TRUE(heroes && !heroes->getHeroParamList().empty());
+  THeroParam* hero = heroes->getHeroParamList()[0];
+  auto* detail = new HeroDetailScene(HeroDetailScene::SCENE_STATE_HEROS, hero);
+  stage.adopt(detail);
+  detail->goToHeroHistory(nullptr, nullptr);
+  const GameDBConfigProto::TGeneral* row = DBSearcher::sharedInstance()->searchHeroGeneral(hero->heroID);
+  ASSERT_NE(row, nullptr);
+  const std::string history = shownText();
+  EXPECT_NE(history.find(ZAduzev::G_CodeConverter::toUtf8(row->sName.c_str())), std::string::npos) << history;
+  EXPECT_NE(history.find(ZAduzev::G_CodeConverter::toUtf8(row->sDesc.c_str())), std::string::npos) << history;
+  if (WebScene* page = webPage()) page->returnCallback(nullptr, nullptr);
+  stage.frames(2);
+}
+
+TEST(WebPageText, TagsGoLineBreaksStayEntitiesRead) {
+  EXPECT_EQ(WebScene::pageTextOf("<html><head><title>T</title><style>p{}</style></head><body>"
+                                 "<h1>标题</h1><p>一\n  行 &amp; &lt;二&gt;</p>三<br>四</body></html>"),
+            "标题\n一 行 & <二>\n三\n四");
+  std::string text;
+  EXPECT_TRUE(WebScene::localText("data:text/plain;charset=utf-8,%E5%85%B3%E7%BE%BD%0A%0Aa%2Cb", text));
+  EXPECT_EQ(text, "关羽\n\na,b");
+  EXPECT_FALSE(WebScene::localText("https://ev.example/a.html", text));
+  EXPECT_FALSE(WebScene::localText("file:///no/such/page.html", text));
 }
 
 // The accumulate pages the list's script opens are pages of no bars, as

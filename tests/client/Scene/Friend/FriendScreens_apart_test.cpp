@@ -27,6 +27,7 @@
 #include "ZEL_Platform/platform/zelSettings.h"
 #include "support/net/NetTestUtil.h"
 #include "client/Scene/Friend/FriendInviteScene.h"
+#include "client/Scene/Share/TLShare.h"
 #include "client/Scene/Friend/FriendList.h"
 #include "client/Scene/Fight/GameItem/CallFuncManager.h"
 #include "client/Scene/Friend/FriendListItem.h"
@@ -35,6 +36,8 @@
 #include "client/Scene/Util/Toast.h"
 #include "tools/screens/registry/RootStage.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "ZEL_Platform/platform/zelLogout.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
 #include "client/Scene/Util/FightType.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Utils/GlobalDataUtil.h"
@@ -277,6 +280,51 @@ TEST_F(FriendStage, EachRowsShakeCallOutlivesTheOtherRow) {
   list.deleteFriendFromList(&gone);
   EXPECT_EQ(list.searchFriendItemByLumoNum(1), nullptr);
   EXPECT_TRUE(CallFuncManager::sharedInstance()->isExist(kept.c_str()));
+}
+
+// The log lines written while a test runs, kept to be read.
+std::vector<std::string>& keptLogLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+struct tm noDate() {
+  return {};
+}
+void keepLogLine(int type, const char* tag, const char* text) {
+  keptLogLines().push_back(std::string(tag ? tag : "") + " : " + (text ? text : ""));
+  zelLogout(type, tag, text);
+}
+
+// A row bound again (after a friend fight the list binds its rows anew)
+// while its stamp still runs: the stamp stops with the row's shake call, so
+// no named call fires with nothing registered.
+TEST_F(FriendStage, ARowBoundAgainMidStampFiresNoCallItDropped) {
+  FriendList list(nullptr);
+  VKFriendBean::TFriendInfo a;
+  a.iUin = 1;
+  const std::vector<VKFriendBean::TFriendInfo> friends{a};
+  list.updateList(&friends, nullptr);
+  FriendListItem* row = list.searchFriendItemByLumoNum(1);
+  ASSERT_NE(row, nullptr);
+  row->createBrandAnimation(1, 7, 0.0f);
+  ASSERT_TRUE(CallFuncManager::sharedInstance()->isExist(row->shakeCallName().c_str()));
+  row->clearListItemAction();
+  keptLogLines().clear();
+  setLogOutput({&keepLogLine, &noDate});
+  stage.frames(600);
+  flushLog();
+  setLogOutput({&zelLogout, &noDate});
+  for (const std::string& line : keptLogLines())
+    EXPECT_EQ(line.find("nothing registered"), std::string::npos) << line;
+}
+
+// 邀请Lumo好友 sends the invitation picture: the demo set ships one.
+TEST_F(FriendStage, TheDemoSetHasTheInvitationPicture) {
+  std::ifstream picture(TLShare::invitationPicturePath(), std::ios::binary);
+  ASSERT_TRUE(picture.good()) << TLShare::invitationPicturePath();
+  char head[4] = {};
+  picture.read(head, sizeof head);
+  EXPECT_EQ(std::string(head + 1, 3), "PNG");
 }
 
 TEST_F(FriendStage, ThePageListsTheFriendsWithTheRequestBadge) {

@@ -255,7 +255,13 @@ TEST_F(GiftBagDialog, RowsShowWhatCanBeClaimedAndAClaimTakesExactlyItsRow) {
   EXPECT_EQ(row(login, 2)->getButton()->GetSubIndex(), GiftBagListItem::kActiveLook);
   // Seven logins needed, six made: the claimed look, though not claimed.
   EXPECT_EQ(row(login, 3)->getButton()->GetSubIndex(), GiftBagListItem::kClaimedLook);
-  EXPECT_FALSE(row(login, 3)->getButton()->isFocusable());
+  // Grey, yet its tap says why and claims nothing.
+  ASSERT_TRUE(row(login, 3)->getButton()->isFocusable());
+  EXPECT_TRUE(row(login, 3)->fetchCallBack(nullptr, nullptr));
+  Toast* toast = Toast::getInstance();
+  ASSERT_NE(toast->getTextItem(), nullptr);
+  EXPECT_EQ(ZAduzev::G_CodeConverter::toUtf8(toast->getTextItem()->getString()), "未达到领取条件");
+  Toast::destroyInstance();
   EXPECT_STREQ(row(login, 3)->getKeyText()->getString(), "7");
   // The VIP pack: its own title, no number, active only for a VIP.
   List* sign = d->getList(GiftBagScene::TAB_SIGN);

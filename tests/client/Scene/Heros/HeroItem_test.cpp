@@ -233,9 +233,9 @@ TEST_F(HeroRows, ASoulRowIsCheckedOnlyWhenItsHandlerAccepts) {
   EXPECT_TRUE(row.isChecked());
   EXPECT_TRUE(row.getCheckMark()->isVisible());
   EXPECT_EQ(asker.souls, (std::vector<int>{kSoulEnough, kSoulEnough}));
-  // The package's format "集齐%d个魂魄可招募" with the soul's needed count.
+  // The package's format "积累%d个可招募" with the soul's needed count.
   ASSERT_NE(row.getSoulCountText(), nullptr);
-  EXPECT_EQ(utf8(row.getSoulCountText()->getString()), "集齐10个魂魄可招募");
+  EXPECT_EQ(utf8(row.getSoulCountText()->getString()), "积累10个可招募");
   EXPECT_EQ(row.getSoulCountText()->getFrontColor(), (int)0xFF7A5A00);
 }
 

@@ -456,7 +456,7 @@ TEST_F(LordSkills, ConfirmingWithoutSoulsSaysSoAndSendsNothing) {
   skills(9, 6, 2);
   LordSceneSkillUpgrade upgrade(2);
   upgrade.confirmItemAction(nullptr, nullptr);
-  EXPECT_EQ(toast(), "请先选择要吞噬的将魂");
+  EXPECT_EQ(toast(), "请先选择要吞噬的魂魄");
 }
 
 }  // namespace

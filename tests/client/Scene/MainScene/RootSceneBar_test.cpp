@@ -68,16 +68,22 @@ TEST_F(RootBarTest, ARefusedFeatureGivesTheHighlightBack) {
   EXPECT_EQ(root_->getFuncSelIndex(), kFuncBattle);
 }
 
-TEST_F(RootBarTest, TheLadderWithTheFeedFlagLosesItsMarkAndKeepsTheHighlight) {
+TEST_F(RootBarTest, TheLadderWithTheFeedFlagLosesItsMarkAndTakesTheHighlight) {
   makeRoot();
   FunctionItem* ladder = root_->getFuncSelScene()->getFunctionItem(kFuncPvpLadder);
+  FunctionItem* city = root_->getFuncSelScene()->getFunctionItem(kFuncMainCity);
   ASSERT_NE(ladder, nullptr);
+  ASSERT_NE(city, nullptr);
   root_->getFuncSelScene()->setFunctionItemNewFlag(kFuncPvpLadder, true);
   DataCenter::sharedDataCenter()->feedDataSource.getData().iFeedFlag = 1;
+  // Reached by a jump (a daily task), not by the bar: the main city's
+  // button must not stay lit and untappable.
   ASSERT_TRUE(root_->gotoAlliance());
   EXPECT_FALSE(ladder->getNewFlag());
   EXPECT_EQ(DataCenter::sharedDataCenter()->feedDataSource.getData().iFeedFlag, 0);
-  // Not moved by the root scene: still the main city's, as before the tap.
+  EXPECT_EQ(selected(), kFuncPvpLadder);
+  EXPECT_TRUE(city->isFocusable());
+  EXPECT_TRUE(root_->gotoMainScene());
   EXPECT_EQ(selected(), kFuncMainCity);
 }
 

@@ -14,8 +14,10 @@
 #include "ZEL_Framework/framework/script/toluaref.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/NewerGuide/MaskPanel.h"
+#include "client/Scene/Util/Toast.h"
 #include "client/Script/VarnokLuaEngine.h"
 #include "support/clock/FakeClock.h"
 #include "support/gl/GLFixture.h"
@@ -114,6 +116,11 @@ class GuideSceneTest : public ::testing::Test {
     sys.touchEventUp(x, y);
   }
   void tapHole() { tap(kHoleX + 10, kHoleY + 10); }
+  std::string toastText() {
+    Toast* t = Toast::getInstance();
+    if (!t->getTextItem() || !t->getTextItem()->getString()) return std::string();
+    return ZAduzev::G_CodeConverter::toUtf8(t->getTextItem()->getString());
+  }
   void run(int ms, int stepMs = 10) {
     for (int t = 0; t < ms; t += stepMs) {
       clock.advance(stepMs);
@@ -210,6 +217,8 @@ TEST_F(GuideSceneTest, ATapOnThePassThroughHoleReachesTheScreenAndMovesOn) {
   EXPECT_EQ(screen.ups.size(), 2u);
 }
 
+// A page that waits for its lit control says why a tap beside it does
+// nothing; a page that waits for its creator says nothing.
 TEST_F(GuideSceneTest, TapsThatDoNotQualifyLeaveThePage) {
   struct Case {
     const char* name;
@@ -217,12 +226,13 @@ TEST_F(GuideSceneTest, TapsThatDoNotQualifyLeaveThePage) {
     int hideOnClick;
     bool tapInHole;
     bool moves;
+    const char* toast;
   };
   const Case cases[] = {
-      {"plain hole, no hide on click", 2, 0, true, false},
-      {"outside the pass-through hole", 3, 0, false, false},
-      {"hide on click 2 is not 1", 2, 2, true, false},
-      {"hide on click: any tap", 2, 1, false, true},
+      {"plain hole, no hide on click", 2, 0, true, false, ""},
+      {"outside the pass-through hole", 3, 0, false, false, "请点击亮处的按钮继续"},
+      {"hide on click 2 is not 1", 2, 2, true, false, ""},
+      {"hide on click: any tap", 2, 1, false, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,6 +251,8 @@ TEST_F(GuideSceneTest, TapsThatDoNotQualifyLeaveThePage) {
     EXPECT_EQ(pages().size(), c.moves ? 0u : 1u);
     EXPECT_EQ(listener.ended.size(), c.moves ? 1u : 0u);
     EXPECT_TRUE(screen.ups.empty());
+    EXPECT_EQ(toastText(), c.toast);
+    Toast::destroyInstance();
     for (GuideScene* g : pages()) g->destroySelf();
     SystemManager::gc();
     ResManager::sharedInstance()->removeRes("NewerGuide.pakx");

@@ -1,6 +1,6 @@
 // The gift code's length from "Store.pakx" (table 3, row 0, column 1): a
-// positive value is the length, 0 or less keeps 16; the OK button is active
-// only at that length.
+// positive value is the length, 0 or less keeps 16; the OK button looks
+// active only at that length, and is tappable at any (its tap says why).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,7 +71,8 @@ TEST_F(ExchangeLength, APositivePackageValueIsTheLengthAndOthersKeepSixteen) {
     EXPECT_TRUE(page.getOkButton()->isFocusable());
     page.onTextChanged(*page.getInputField(), shorter, old);
     EXPECT_EQ(page.getOkButton()->GetSubIndex(), ExchangeScene::kOkInactive);
-    EXPECT_FALSE(page.getOkButton()->isFocusable());
+    // Grey, yet a tap reaches it: its refusal says the length wanted.
+    EXPECT_TRUE(page.getOkButton()->isFocusable());
   }
 }
 
