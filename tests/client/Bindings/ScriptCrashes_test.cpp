@@ -1,7 +1,8 @@
 // Scripts of the started client that once crashed it or reached freed or
 // mistyped memory: the main screen's pages freed from the page pool, a field
 // accessor given an object of another class, a cast of a copied map entry,
-// and forged notices to the shop screens.
+// forged notices to the shop screens, and engine values deleted and then
+// used.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/ShopScene/ShopControler.h"
 #include "client/Scene/Util/ComponentPool.h"
+#include "support/process/InChild.h"
 #include "support/script/LuaGlobals.h"
 #include "tests/client/Bindings/AfterStart.h"
 #include "tools/screens/registry/RootStage.h"
@@ -132,6 +134,46 @@ TEST_F(ScriptCrashes, AForgedShopNoticeIsRefused) {
       EXPECT_NE(error.find(c.refusal), std::string::npos) << c.code << ": " << error;
     else
       EXPECT_EQ(error, "") << c.code;
+  }
+}
+
+// An engine value a script deleted is refused by the game's bindings as
+// their own objects are; a copy that a game binding handed out is
+// destroyed in place by its delete or its class's collector, and marked.
+// Each runs in a child: before, some of them freed what was never the
+// heap's.
+TEST_F(ScriptCrashes, ADeletedEngineValueIsRefusedByTheGameBindings) {
+  const std::string page = "Page(LEFTORRIGHT, orect(0, 0, 200, 100))";
+  const std::string copy = "local p = GroupModel:new():getCurGroupItemPos() ";
+  struct Case {
+    std::string code;
+    const char* error;  // "" for none
+  } cases[] = {
+      {"local p = opoint:new(1, 2) p:delete() " + page + ":setStartPointAndItemSize(p, osize(40, 40))",
+       "argument #2 is a null object"},
+      {"local s = osize:new(40, 40) s:delete() " + page + ":setStartPointAndItemSize(opoint(0, 0), s)",
+       "argument #3 is a null object"},
+      {"local r = orect:new_local(0, 0, 200, 100) r:delete() Page(LEFTORRIGHT, r)",
+       "argument #3 is a null object"},
+      {"local ids = vector_int_:new() ids:delete()"
+       " FormularHolder:shareInstance():getSkillFormular():getSelSkillIDList().vecGID = ids",
+       "argument #2 is a null object"},
+      {copy + "p:delete() p:delete()", "invalid 'self' in function 'delete'"},
+      {copy + "p:delete() return p.ix", "invalid 'self' in accessing variable 'ix'"},
+      {copy + "p:delete() p = nil collectgarbage() collectgarbage()", ""},
+      {copy + "opoint['.collector'](p) opoint['.collector'](p)", "invalid 'self' in function 'collector'"},
+      {copy + "opoint['.collector'](p) " + page + ":setStartPointAndItemSize(p, osize(40, 40))",
+       "argument #2 is a null object"},
+  };
+  for (const Case& c : cases) {
+    const zeltest::ChildOutcome out = zeltest::runInChild([&] {
+      std::string error = run(c.code);
+      lua_gc(L, LUA_GCCOLLECT, 0);
+      lua_gc(L, LUA_GCCOLLECT, 0);
+      return error;
+    });
+    EXPECT_TRUE(out.exited) << c.code << ": the client died";
+    EXPECT_EQ(c.error, out.said) << c.code;
   }
 }
 
