@@ -309,6 +309,24 @@ void deleteOwned(lua_State* L, T* self) {
   if constexpr (!std::is_base_of<zelframe::ZelObject, T>::value) forgetDeleted(L, key);
 }
 
+// The class's collector. The collection calls it for what it owns; a
+// script's own call of it on anything else is a delete, refused where a
+// delete is. Either way the box is marked: the collector again raises
+// "invalid 'self'".
+template <class T>
+void collectOwned(lua_State* L, T* self) {
+  if (!self) zelbind::collectedError(L);
+  void* key = const_cast<void*>(static_cast<const void*>(self));
+  if (!zelbind::isCollected(L, key)) {
+    deleteOwned(L, self);
+    return;
+  }
+  if (deleteCopy(L, self)) return;
+  zelbind::uncollect(L, key);
+  Mtolua_delete(self);
+  if constexpr (!std::is_base_of<zelframe::ZelObject, T>::value) zelbind::forgetBox(L, key);
+}
+
 // The pointer a script stores into a notice record's field (the value at
 // slot 2, as the runtime reads it), noting beside the record the type name
 // it came with ("" for a light userdata or nil).

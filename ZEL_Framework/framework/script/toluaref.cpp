@@ -945,6 +945,19 @@ void uncollect(lua_State* L, void* address) {
   lua_pop(L, 1);
 }
 
+bool isCollected(lua_State* L, void* address) {
+  pushCollected(L);
+  bool held = false;
+  if (lua_istable(L, -1)) {
+    lua_pushlightuserdata(L, address);
+    lua_rawget(L, -2);
+    held = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  return held;
+}
+
 void forgetBox(lua_State* L, void* object) {
   if (!object || lua_type(L, 1) != LUA_TUSERDATA) return;
   auto** box = static_cast<void**>(lua_touserdata(L, 1));

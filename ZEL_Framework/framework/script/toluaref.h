@@ -39,6 +39,9 @@ int collect(lua_State* L, int index);
 // The collection's entry of `address` goes (if any): a later object there
 // does not count as the runtime's to free.
 void uncollect(lua_State* L, void* address);
+// Whether the collection holds the object at `address` (a collector the
+// collection did not call is a script's delete).
+bool isCollected(lua_State* L, void* address);
 
 // The mark of a deleted box: the address word of the box at slot 1, when it
 // names `object`, is cleared, and its box entry goes, so every wrapper's

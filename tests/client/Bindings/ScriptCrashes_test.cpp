@@ -31,6 +31,16 @@ class ScriptCrashes : public zeltest::AfterStartTest {
     zeltest::AfterStartTest::TearDown();
   }
   std::string run(const std::string& code) { return zeltest::chunkError(L, code); }
+  // The code run in a child of the started client, then the collection:
+  // whether the child lived, and the code's error.
+  zeltest::ChildOutcome runApart(const std::string& code) {
+    return zeltest::runInChild([&] {
+      std::string error = run(code);
+      lua_gc(L, LUA_GCCOLLECT, 0);
+      lua_gc(L, LUA_GCCOLLECT, 0);
+      return error;
+    });
+  }
   lua_State* L = nullptr;
 };
 
@@ -166,12 +176,31 @@ TEST_F(ScriptCrashes, ADeletedEngineValueIsRefusedByTheGameBindings) {
        "argument #2 is a null object"},
   };
   for (const Case& c : cases) {
-    const zeltest::ChildOutcome out = zeltest::runInChild([&] {
-      std::string error = run(c.code);
-      lua_gc(L, LUA_GCCOLLECT, 0);
-      lua_gc(L, LUA_GCCOLLECT, 0);
-      return error;
-    });
+    const zeltest::ChildOutcome out = runApart(c.code);
+    EXPECT_TRUE(out.exited) << c.code << ": the client died";
+    EXPECT_EQ(c.error, out.said) << c.code;
+  }
+}
+
+// A game class's collector marks the box it freed, as its delete does;
+// called by a script on what the collection does not own it is a delete,
+// refused where a delete is.
+TEST_F(ScriptCrashes, AGameCollectorCalledByAScriptIsADelete) {
+  struct Case {
+    const char* code;
+    const char* error;
+  } cases[] = {
+      {"local m = map_int_int_() map_int_int_['.collector'](m) map_int_int_['.collector'](m)",
+       "invalid 'self' in function 'collector'"},
+      {"local m = map_int_int_() map_int_int_['.collector'](m) m = nil collectgarbage() collectgarbage()",
+       ""},
+      {"local v = vector_TSkillBaseInfo_:new() vector_TSkillBaseInfo_['.collector'](v) return v:size()",
+       "invalid 'self' in function 'size'"},
+      {"ModelManager['.collector'](ModelManager:sharedInstance())",
+       "the shared model registry belongs to the game: ModelManager:destroyInstance() ends it"},
+  };
+  for (const Case& c : cases) {
+    const zeltest::ChildOutcome out = runApart(c.code);
     EXPECT_TRUE(out.exited) << c.code << ": the client died";
     EXPECT_EQ(c.error, out.said) << c.code;
   }
