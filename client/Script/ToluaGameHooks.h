@@ -292,6 +292,9 @@ bool deleteCopy(lua_State* L, const void* object);
 template <class T>
 void deleteOwned(lua_State* L, T* self) {
   if (borrowedBox(L, 1)) refuseBorrowedDelete(L);
+  if constexpr (!std::is_base_of<zelframe::ZelObject, T>::value) {
+    if (zelbind::isView(L, 1)) zelbind::refuseViewDelete(L);
+  }
   if (deleteCopy(L, self)) return;
   if constexpr (GameSingleton<T>::name != nullptr) refuseSingletonDelete(L, GameSingleton<T>::name);
   if constexpr (std::is_base_of<zelframe::Model, T>::value) {
@@ -319,6 +322,11 @@ void collectOwned(lua_State* L, T* self) {
   void* key = const_cast<void*>(static_cast<const void*>(self));
   if (!zelbind::isCollected(L, key)) {
     deleteOwned(L, self);
+    return;
+  }
+  // The collection frees no member (a script may have given it one).
+  if (zelbind::isView(L, 1)) {
+    zelbind::uncollect(L, key);
     return;
   }
   if (deleteCopy(L, self)) return;

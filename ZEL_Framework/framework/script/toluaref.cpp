@@ -839,6 +839,25 @@ namespace zelbind {
   __builtin_unreachable();
 }
 
+bool isView(lua_State* L, int slot) {
+  if (lua_type(L, slot) != LUA_TUSERDATA) return false;
+  lua_getfenv(L, slot);
+  bool view = false;
+  if (lua_istable(L, -1)) {
+    lua_pushlightuserdata(L, &zelscript::g_viewOwnerKey);
+    lua_rawget(L, -2);
+    view = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  return view;
+}
+
+[[noreturn]] void refuseViewDelete(lua_State* L) {
+  luaL_error(L, "a member read from another object goes with that object and cannot be deleted");
+  __builtin_unreachable();
+}
+
 [[noreturn]] void collectedError(lua_State* L) {
   luaL_error(L, "invalid 'self' in function 'collector'");
   __builtin_unreachable();

@@ -54,6 +54,10 @@ void forgetBox(lua_State* L, void* object);
 bool heldInBox(lua_State* L, const void* object);
 // A script's call of a class's collector on a box cleared so.
 [[noreturn]] void collectedError(lua_State* L);
+// Whether the box at `slot` is a view: a member of another object (or a
+// cast of a copy held in another box), which goes with that object.
+bool isView(lua_State* L, int slot);
+[[noreturn]] void refuseViewDelete(lua_State* L);
 
 }  // namespace zelbind
 

@@ -206,4 +206,30 @@ TEST_F(ScriptCrashes, AGameCollectorCalledByAScriptIsADelete) {
   }
 }
 
+// A member read from another object (a list field of a record, a cast of
+// a copy held in its box) goes with that object: a script's delete of it
+// is refused, and the collection frees nothing of it even when a script
+// gave it the member.
+TEST_F(ScriptCrashes, AMemberOfAnotherObjectIsNotDeleted) {
+  const std::string sel = "local s = FormularHolder:shareInstance():getSkillFormular():getSelSkillIDList() ";
+  const std::string refused = "a member read from another object goes with that object and cannot be deleted";
+  struct Case {
+    std::string code;
+    std::string error;
+  } cases[] = {
+      {sel + "s.vecGID:delete()", refused},
+      {sel + "s.vecBaseInfo:delete()", refused},
+      {sel + "vector_int_['.collector'](s.vecGID)", refused},
+      {sel + "s.vecGID:push_back(3) local v = s.vecGID tolua.takeownership(v) v = nil collectgarbage()"
+             " collectgarbage() assert(s.vecGID:size() == 1 and s.vecGID[0] == 3)",
+       ""},
+      {"local p = GroupModel:new():getCurGroupItemPos() tolua.cast(p, 'opoint'):delete()", refused},
+  };
+  for (const Case& c : cases) {
+    const zeltest::ChildOutcome out = runApart(c.code);
+    EXPECT_TRUE(out.exited) << c.code << ": the client died";
+    EXPECT_EQ(c.error, out.said) << c.code;
+  }
+}
+
 }  // namespace

@@ -72,27 +72,44 @@ void pushMade(lua_State* L, T* object, const char* type) {
 // A script's "delete" and the class's collector. A deleted box is marked
 // (forgetBox): a second delete, a member call, a collection or a pass to
 // another binding finds no object. A copy that its box holds (what a game
-// module hands out) is destroyed in place.
+// module hands out) is destroyed in place; a member of another object is
+// that object's.
+template <class T>
+void freeValue(lua_State* L, T* self) {
+  void* key = const_cast<void*>(static_cast<const void*>(self));
+  uncollect(L, key);
+  if (heldInBox(L, key))
+    self->~T();
+  else
+    destroy(self);
+  forgetBox(L, key);
+}
+
 template <class T>
 void deleteSelf(lua_State* L, T* self) {
   if constexpr (std::is_base_of<zelframe::ZelObject, T>::value) {
     // Its death clears its boxes; one an owner holds stays.
     destroy(self);
   } else {
-    void* key = const_cast<void*>(static_cast<const void*>(self));
-    uncollect(L, key);
-    if (heldInBox(L, key))
-      self->~T();
-    else
-      destroy(self);
-    forgetBox(L, key);
+    if (isView(L, 1)) refuseViewDelete(L);
+    freeValue(L, self);
   }
 }
 
 template <class T>
 void collectSelf(lua_State* L, T* self) {
   if (!self) collectedError(L);
-  deleteSelf(L, self);
+  if constexpr (std::is_base_of<zelframe::ZelObject, T>::value) {
+    destroy(self);
+  } else if (isView(L, 1)) {
+    // The collection frees no member (a script may have given it one); a
+    // script's own call is a delete.
+    void* key = const_cast<void*>(static_cast<const void*>(self));
+    if (!isCollected(L, key)) refuseViewDelete(L);
+    uncollect(L, key);
+  } else {
+    freeValue(L, self);
+  }
 }
 
 // What the generated code reads an object with: a box's address word,
