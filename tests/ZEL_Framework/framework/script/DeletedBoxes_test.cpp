@@ -204,4 +204,19 @@ TEST_F(DeletedBoxesTest, AFreedBoxIsRefusedAsAnArgument) {
   }
 }
 
+// An engine object's own death clears its boxes; its class's collector
+// called again on one finds none, whether the collector is the class's
+// own or the one of counted objects.
+TEST_F(DeletedBoxesTest, AnEngineObjectsCollectorTwiceIsAnError) {
+  const char* const cases[] = {
+      "local n = ZelNode:new_local() ZelNode['.collector'](n) ZelNode['.collector'](n)",
+      "local a = ZCMoveBy:create(1, opoint(1, 2)) ZCMoveBy['.collector'](a) ZCMoveBy['.collector'](a)",
+  };
+  for (const char* code : cases) {
+    const zeltest::ChildOutcome out = runFresh(code);
+    EXPECT_TRUE(out.exited) << code << ": the client died";
+    EXPECT_EQ("invalid 'self' in function 'collector'", out.said) << code;
+  }
+}
+
 }  // namespace
