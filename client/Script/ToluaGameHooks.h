@@ -292,6 +292,9 @@ bool deleteCopy(lua_State* L, const void* object);
 template <class T>
 void deleteOwned(lua_State* L, T* self) {
   if (borrowedBox(L, 1)) refuseBorrowedDelete(L);
+  if constexpr (!std::is_base_of<zelframe::ZelObject, T>::value) {
+    if (zelbind::isView(L, 1)) zelbind::refuseViewDelete(L);
+  }
   if (deleteCopy(L, self)) return;
   if constexpr (GameSingleton<T>::name != nullptr) refuseSingletonDelete(L, GameSingleton<T>::name);
   if constexpr (std::is_base_of<zelframe::Model, T>::value) {
@@ -307,6 +310,29 @@ void deleteOwned(lua_State* L, T* self) {
   forgetOwned(L, key);
   Mtolua_delete(self);
   if constexpr (!std::is_base_of<zelframe::ZelObject, T>::value) forgetDeleted(L, key);
+}
+
+// The class's collector. The collection calls it for what it owns; a
+// script's own call of it on anything else is a delete, refused where a
+// delete is. Either way the box is marked: the collector again raises
+// "invalid 'self'".
+template <class T>
+void collectOwned(lua_State* L, T* self) {
+  if (!self) zelbind::collectedError(L);
+  void* key = const_cast<void*>(static_cast<const void*>(self));
+  if (!zelbind::isCollected(L, key)) {
+    deleteOwned(L, self);
+    return;
+  }
+  // The collection frees no member (a script may have given it one).
+  if (zelbind::isView(L, 1)) {
+    zelbind::uncollect(L, key);
+    return;
+  }
+  if (deleteCopy(L, self)) return;
+  zelbind::uncollect(L, key);
+  Mtolua_delete(self);
+  if constexpr (!std::is_base_of<zelframe::ZelObject, T>::value) zelbind::forgetBox(L, key);
 }
 
 // The pointer a script stores into a notice record's field (the value at

@@ -28,7 +28,9 @@
 #    zelbind_nn_ forms) refuses nil with the no-match error;
 #  - "delete" of a model that the model registry holds raises an error;
 #  - "delete" refuses a borrowed element, takes a script-owned object out
-#    of the collection and clears the script's box of what it deleted;
+#    of the collection and clears the script's box of what it deleted; the
+#    collector clears it too, and called by a script on what the
+#    collection does not own it is a delete;
 #  - a notice record's pointer set by a script notes its type name;
 #  - every class reaches all its bases' bases, whatever the order of
 #    registration, and classes without a base get a faster index
@@ -110,6 +112,8 @@ endif()
 # A script's delete refuses a borrowed element and takes what its
 # collection owns out of it first: the collector would free it again.
 string(REPLACE "\n  Mtolua_delete(self);\n }" "\n  zelgamebind::deleteOwned(tolua_S,self);\n }" code "${code}")
+# The collector marks the box too, and a script's own call of it is a delete.
+string(REPLACE "\tMtolua_delete(self);\n\treturn 0;" "\tzelgamebind::collectOwned(tolua_S,self);\n\treturn 0;" code "${code}")
 string(REPLACE "tolua_tousertype(tolua_S," "zelgamebind::toObject(tolua_S," code "${code}")
 # A getter of a plain number or flag member tells the fast index its lean
 # form, which pushes the member of the object the index has already found.

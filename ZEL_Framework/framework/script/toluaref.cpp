@@ -568,7 +568,9 @@ namespace {
 int collectUnowned(lua_State* L) {
   void* address = lua_isuserdata(L, 1) ? *static_cast<void**>(lua_touserdata(L, 1)) : nullptr;
   auto* object = static_cast<zelframe::ZelObject*>(address);
-  if (object && unowned(object)) delete object;
+  // The collection never calls it for a cleared box; a script's call does.
+  if (!object) zelbind::collectedError(L);
+  if (unowned(object)) delete object;
   return 0;
 }
 
@@ -675,6 +677,9 @@ int castKeepingCollection(lua_State* L) {
 // Upvalues: the collection, tolua's table of bases, ".collector".
 int collectBox(lua_State* L) {
   void* address = *static_cast<void**>(lua_touserdata(L, 1));
+  // A deleted box (its address cleared) frees nothing, whatever a script
+  // registered for it.
+  if (!address) return 0;
   lua_pushlightuserdata(L, address);
   lua_rawget(L, lua_upvalueindex(1));  // 2: the class it was collected as
   if (lua_isnil(L, 2) || !lua_getmetatable(L, 1)) return 0;
@@ -834,6 +839,30 @@ namespace zelbind {
   __builtin_unreachable();
 }
 
+bool isView(lua_State* L, int slot) {
+  if (lua_type(L, slot) != LUA_TUSERDATA) return false;
+  lua_getfenv(L, slot);
+  bool view = false;
+  if (lua_istable(L, -1)) {
+    lua_pushlightuserdata(L, &zelscript::g_viewOwnerKey);
+    lua_rawget(L, -2);
+    view = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  return view;
+}
+
+[[noreturn]] void refuseViewDelete(lua_State* L) {
+  luaL_error(L, "a member read from another object goes with that object and cannot be deleted");
+  __builtin_unreachable();
+}
+
+[[noreturn]] void collectedError(lua_State* L) {
+  luaL_error(L, "invalid 'self' in function 'collector'");
+  __builtin_unreachable();
+}
+
 int toInt32(double number) {
   if (std::isnan(number)) return 0;
   if (number <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
@@ -933,6 +962,51 @@ void uncollect(lua_State* L, void* address) {
     }
   }
   lua_pop(L, 1);
+}
+
+bool isCollected(lua_State* L, void* address) {
+  pushCollected(L);
+  bool held = false;
+  if (lua_istable(L, -1)) {
+    lua_pushlightuserdata(L, address);
+    lua_rawget(L, -2);
+    held = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  return held;
+}
+
+void forgetBox(lua_State* L, void* object) {
+  if (!object || lua_type(L, 1) != LUA_TUSERDATA) return;
+  auto** box = static_cast<void**>(lua_touserdata(L, 1));
+  if (*box != object) return;
+  *box = nullptr;
+  const int top = lua_gettop(L);
+  if (lua_getmetatable(L, 1)) {
+    lua_pushliteral(L, "tolua_ubox");
+    lua_rawget(L, -2);
+    if (lua_istable(L, -1)) {
+      lua_pushlightuserdata(L, object);
+      lua_rawget(L, -2);
+      // Only this box's entry: a later push of the address made its own.
+      const bool same = lua_rawequal(L, -1, 1) != 0;
+      lua_pop(L, 1);
+      if (same) {
+        lua_pushlightuserdata(L, object);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+      }
+    }
+  }
+  lua_settop(L, top);
+}
+
+bool heldInBox(lua_State* L, const void* object) {
+  if (lua_type(L, 1) != LUA_TUSERDATA) return false;
+  const char* box = static_cast<const char*>(lua_touserdata(L, 1));
+  const char* at = static_cast<const char*>(object);
+  return at > box && at < box + lua_objlen(L, 1);
 }
 
 void pushView(lua_State* L, void* member, const char* type) {

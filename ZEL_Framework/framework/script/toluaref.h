@@ -39,6 +39,25 @@ int collect(lua_State* L, int index);
 // The collection's entry of `address` goes (if any): a later object there
 // does not count as the runtime's to free.
 void uncollect(lua_State* L, void* address);
+// Whether the collection holds the object at `address` (a collector the
+// collection did not call is a script's delete).
+bool isCollected(lua_State* L, void* address);
+
+// The mark of a deleted box: the address word of the box at slot 1, when it
+// names `object`, is cleared, and its box entry goes, so every wrapper's
+// self test raises "invalid 'self'", the collector passes over it and an
+// argument check refuses it. (An engine object's death clears its boxes
+// through the destroy hook.)
+void forgetBox(lua_State* L, void* object);
+// Whether `object` lies inside the box at slot 1 (a copy its box holds):
+// not the heap's to free.
+bool heldInBox(lua_State* L, const void* object);
+// A script's call of a class's collector on a box cleared so.
+[[noreturn]] void collectedError(lua_State* L);
+// Whether the box at `slot` is a view: a member of another object (or a
+// cast of a copy held in another box), which goes with that object.
+bool isView(lua_State* L, int slot);
+[[noreturn]] void refuseViewDelete(lua_State* L);
 
 }  // namespace zelbind
 

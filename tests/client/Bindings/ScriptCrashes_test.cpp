@@ -1,7 +1,8 @@
 // Scripts of the started client that once crashed it or reached freed or
 // mistyped memory: the main screen's pages freed from the page pool, a field
 // accessor given an object of another class, a cast of a copied map entry,
-// and forged notices to the shop screens.
+// forged notices to the shop screens, and engine values deleted and then
+// used.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/ShopScene/ShopControler.h"
 #include "client/Scene/Util/ComponentPool.h"
+#include "support/process/InChild.h"
 #include "support/script/LuaGlobals.h"
 #include "tests/client/Bindings/AfterStart.h"
 #include "tools/screens/registry/RootStage.h"
@@ -29,6 +31,16 @@ class ScriptCrashes : public zeltest::AfterStartTest {
     zeltest::AfterStartTest::TearDown();
   }
   std::string run(const std::string& code) { return zeltest::chunkError(L, code); }
+  // The code run in a child of the started client, then the collection:
+  // whether the child lived, and the code's error.
+  zeltest::ChildOutcome runApart(const std::string& code) {
+    return zeltest::runInChild([&] {
+      std::string error = run(code);
+      lua_gc(L, LUA_GCCOLLECT, 0);
+      lua_gc(L, LUA_GCCOLLECT, 0);
+      return error;
+    });
+  }
   lua_State* L = nullptr;
 };
 
@@ -132,6 +144,91 @@ TEST_F(ScriptCrashes, AForgedShopNoticeIsRefused) {
       EXPECT_NE(error.find(c.refusal), std::string::npos) << c.code << ": " << error;
     else
       EXPECT_EQ(error, "") << c.code;
+  }
+}
+
+// An engine value a script deleted is refused by the game's bindings as
+// their own objects are; a copy that a game binding handed out is
+// destroyed in place by its delete or its class's collector, and marked.
+// Each runs in a child: before, some of them freed what was never the
+// heap's.
+TEST_F(ScriptCrashes, ADeletedEngineValueIsRefusedByTheGameBindings) {
+  const std::string page = "Page(LEFTORRIGHT, orect(0, 0, 200, 100))";
+  const std::string copy = "local p = GroupModel:new():getCurGroupItemPos() ";
+  struct Case {
+    std::string code;
+    const char* error;  // "" for none
+  } cases[] = {
+      {"local p = opoint:new(1, 2) p:delete() " + page + ":setStartPointAndItemSize(p, osize(40, 40))",
+       "argument #2 is a null object"},
+      {"local s = osize:new(40, 40) s:delete() " + page + ":setStartPointAndItemSize(opoint(0, 0), s)",
+       "argument #3 is a null object"},
+      {"local r = orect:new_local(0, 0, 200, 100) r:delete() Page(LEFTORRIGHT, r)",
+       "argument #3 is a null object"},
+      {"local ids = vector_int_:new() ids:delete()"
+       " FormularHolder:shareInstance():getSkillFormular():getSelSkillIDList().vecGID = ids",
+       "argument #2 is a null object"},
+      {copy + "p:delete() p:delete()", "invalid 'self' in function 'delete'"},
+      {copy + "p:delete() return p.ix", "invalid 'self' in accessing variable 'ix'"},
+      {copy + "p:delete() p = nil collectgarbage() collectgarbage()", ""},
+      {copy + "opoint['.collector'](p) opoint['.collector'](p)", "invalid 'self' in function 'collector'"},
+      {copy + "opoint['.collector'](p) " + page + ":setStartPointAndItemSize(p, osize(40, 40))",
+       "argument #2 is a null object"},
+  };
+  for (const Case& c : cases) {
+    const zeltest::ChildOutcome out = runApart(c.code);
+    EXPECT_TRUE(out.exited) << c.code << ": the client died";
+    EXPECT_EQ(c.error, out.said) << c.code;
+  }
+}
+
+// A game class's collector marks the box it freed, as its delete does;
+// called by a script on what the collection does not own it is a delete,
+// refused where a delete is.
+TEST_F(ScriptCrashes, AGameCollectorCalledByAScriptIsADelete) {
+  struct Case {
+    const char* code;
+    const char* error;
+  } cases[] = {
+      {"local m = map_int_int_() map_int_int_['.collector'](m) map_int_int_['.collector'](m)",
+       "invalid 'self' in function 'collector'"},
+      {"local m = map_int_int_() map_int_int_['.collector'](m) m = nil collectgarbage() collectgarbage()",
+       ""},
+      {"local v = vector_TSkillBaseInfo_:new() vector_TSkillBaseInfo_['.collector'](v) return v:size()",
+       "invalid 'self' in function 'size'"},
+      {"ModelManager['.collector'](ModelManager:sharedInstance())",
+       "the shared model registry belongs to the game: ModelManager:destroyInstance() ends it"},
+  };
+  for (const Case& c : cases) {
+    const zeltest::ChildOutcome out = runApart(c.code);
+    EXPECT_TRUE(out.exited) << c.code << ": the client died";
+    EXPECT_EQ(c.error, out.said) << c.code;
+  }
+}
+
+// A member read from another object (a list field of a record, a cast of
+// a copy held in its box) goes with that object: a script's delete of it
+// is refused, and the collection frees nothing of it even when a script
+// gave it the member.
+TEST_F(ScriptCrashes, AMemberOfAnotherObjectIsNotDeleted) {
+  const std::string sel = "local s = FormularHolder:shareInstance():getSkillFormular():getSelSkillIDList() ";
+  const std::string refused = "a member read from another object goes with that object and cannot be deleted";
+  struct Case {
+    std::string code;
+    std::string error;
+  } cases[] = {
+      {sel + "s.vecGID:delete()", refused},
+      {sel + "s.vecBaseInfo:delete()", refused},
+      {sel + "vector_int_['.collector'](s.vecGID)", refused},
+      {sel + "s.vecGID:push_back(3) local v = s.vecGID tolua.takeownership(v) v = nil collectgarbage()"
+             " collectgarbage() assert(s.vecGID:size() == 1 and s.vecGID[0] == 3)",
+       ""},
+      {"local p = GroupModel:new():getCurGroupItemPos() tolua.cast(p, 'opoint'):delete()", refused},
+  };
+  for (const Case& c : cases) {
+    const zeltest::ChildOutcome out = runApart(c.code);
+    EXPECT_TRUE(out.exited) << c.code << ": the client died";
+    EXPECT_EQ(c.error, out.said) << c.code;
   }
 }
 

@@ -3,6 +3,8 @@
 #  - the hook header comes first, before tolua++.h, so that it can route
 #    deletion of engine objects and pushes of them through our own helpers;
 #  - the rules every module shares (ToluaRules.cmake);
+#  - "delete" and the collectors mark the box of what they freed, and
+#    objects are read so that a marked box is refused as an argument;
 #  - StringItem's class variables are the engine's globals of those names.
 get_filename_component(outdir ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${outdir})
@@ -14,6 +16,16 @@ file(READ ${OUT}.tmp code)
 file(REMOVE ${OUT}.tmp)
 include(${CMAKE_CURRENT_LIST_DIR}/ToluaRules.cmake)
 zel_tolua_shared_rules()
+# A script's delete and the class's collector mark the box they freed, and
+# an object is read through zelbind::toObject, which refuses a marked box
+# as an argument (ToluaHooks.h).
+string(REPLACE "\n  Mtolua_delete(self);\n }" "\n  zelbind::deleteSelf(tolua_S,self);\n }" code "${code}")
+string(REPLACE "\tMtolua_delete(self);\n\treturn 0;" "\tzelbind::collectSelf(tolua_S,self);\n\treturn 0;" code "${code}")
+string(FIND "${code}" "Mtolua_delete(" unmarked)
+if(NOT unmarked EQUAL -1)
+  message(FATAL_ERROR "${PKG}: a delete the rules do not mark its box for")
+endif()
+string(REPLACE "tolua_tousertype(tolua_S," "zelbind::toObject(tolua_S," code "${code}")
 string(REPLACE "StringItem::g_Default_" "g_Default_" code "${code}")
 string(REPLACE "StringItem::Graphics_" "Graphics_" code "${code}")
 # Every class gets the fast index metamethod once the module is registered

@@ -69,6 +69,63 @@ void pushMade(lua_State* L, T* object, const char* type) {
   push(L, object, type);
 }
 
+// A script's "delete" and the class's collector. A deleted box is marked
+// (forgetBox): a second delete, a member call, a collection or a pass to
+// another binding finds no object. A copy that its box holds (what a game
+// module hands out) is destroyed in place; a member of another object is
+// that object's.
+template <class T>
+void freeValue(lua_State* L, T* self) {
+  void* key = const_cast<void*>(static_cast<const void*>(self));
+  uncollect(L, key);
+  if (heldInBox(L, key))
+    self->~T();
+  else
+    destroy(self);
+  forgetBox(L, key);
+}
+
+template <class T>
+void deleteSelf(lua_State* L, T* self) {
+  if constexpr (std::is_base_of<zelframe::ZelObject, T>::value) {
+    // Its death clears its boxes; one an owner holds stays.
+    destroy(self);
+  } else {
+    if (isView(L, 1)) refuseViewDelete(L);
+    freeValue(L, self);
+  }
+}
+
+template <class T>
+void collectSelf(lua_State* L, T* self) {
+  if (!self) collectedError(L);
+  if constexpr (std::is_base_of<zelframe::ZelObject, T>::value) {
+    destroy(self);
+  } else if (isView(L, 1)) {
+    // The collection frees no member (a script may have given it one); a
+    // script's own call is a delete.
+    void* key = const_cast<void*>(static_cast<const void*>(self));
+    if (!isCollected(L, key)) refuseViewDelete(L);
+    uncollect(L, key);
+  } else {
+    freeValue(L, self);
+  }
+}
+
+// What the generated code reads an object with: a box's address word,
+// null once its object is gone. As an argument (slot 2 on) such a box is
+// refused: the binding would take it for no object, or read through it;
+// self keeps the invalid-self error of its wrapper.
+[[noreturn]] void clearedError(lua_State* L, int slot);
+inline void* toObject(lua_State* L, int slot, void* fallback) {
+  if (lua_type(L, slot) == LUA_TUSERDATA) {
+    void* object = *static_cast<void**>(lua_touserdata(L, slot));
+    if (!object && slot > 1) clearedError(L, slot);
+    return object;
+  }
+  return tolua_tousertype(L, slot, fallback);
+}
+
 // Element access and pop_back checked against the size: a Lua error
 // instead of a read or write outside the vector.
 [[noreturn]] void indexError(lua_State* L, int index, size_t size);
@@ -129,7 +186,6 @@ int toPosition(double number);
 void pushView(lua_State* L, void* member, const char* type);
 
 // An object argument copied by value; a null one is refused.
-[[noreturn]] void clearedError(lua_State* L, int slot);
 template <class T>
 const T& deref(lua_State* L, int slot) {
   const void* p = tolua_tousertype(L, slot, 0);
