@@ -2,7 +2,7 @@
 // (the information, skills, positions and palace tabs in turn; the panels
 // already made), against one painted frame of the main city, the medians
 // on the screens harness's stage; and the same switches against their
-// frames' GL ES calls issued plainly (lord-tab-paint).
+// frames' pictures drawn minimally (lord-tab-paint).
 #include <chrono>
 #include <vector>
 
